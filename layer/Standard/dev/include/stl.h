@@ -1,0 +1,19 @@
+/*
+ * stl.h: the standard layer's public interface.  Every other layer includes
+ * this header and nothing below it.
+ */
+#ifndef _STL_H_
+#define _STL_H_ 1
+
+#include <stlDef.h>
+#include <stlError.h>
+#include <stlErrorCode.h>
+#include <stlStrings.h>
+#include <stlMemorys.h>
+#include <stlAllocator.h>
+#include <stlDynamicAllocator.h>
+#include <stlSpinLock.h>
+#include <stlStaticHash.h>
+#include <stlFile.h>
+
+#endif /* _STL_H_ */

@@ -1,0 +1,10 @@
+/*
+ * stlDynamicAllocator.h
+ */
+#ifndef _STL_DYNAMIC_ALLOCATOR_H_
+#define _STL_DYNAMIC_ALLOCATOR_H_ 1
+
+#include <stlDef.h>
+#include <stlError.h>
+
+#endif /* _STL_DYNAMIC_ALLOCATOR_H_ */
