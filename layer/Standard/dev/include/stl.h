@@ -15,5 +15,15 @@
 #include <stlSpinLock.h>
 #include <stlStaticHash.h>
 #include <stlFile.h>
+#include <stlEnv.h>
+#include <stlTime.h>
+#include <stlThreadProc.h>
+#include <stlSignal.h>
+#include <stlInitialize.h>
+#include <stlNumber.h>
+#include <stlIni.h>
+#include <stlGetOpt.h>
+#include <stlDigest.h>
+#include <stlUInt128.h>
 
 #endif /* _STL_H_ */
