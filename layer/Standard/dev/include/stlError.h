@@ -71,7 +71,7 @@ typedef struct stlErrorRecord
     const stlChar * mErrorMessage;
 } stlErrorRecord;
 
-extern const stlErrorRecord * gLayerErrorTables[STL_ERROR_LAYER_COUNT];
+extern const stlErrorRecord * const gLayerErrorTables[STL_ERROR_LAYER_COUNT];
 
 /* Record handed to a fatal handler. */
 #define STL_FATAL_FLAG_EXIT_PROCESS  0x1
@@ -147,6 +147,13 @@ void stlPrintFirstErrorCallstackToStr( const stlErrorStack * aErrorStack,
 void stlAssert( const stlChar * aFormat, ... ) STL_PRINTF_FORMAT( 1, 2 );
 void stlSilentAssert( const stlChar * aFormat, ... ) STL_PRINTF_FORMAT( 1, 2 );
 void stlHookFatalHandler( stlFatalHandler aHandler, stlFatalHandler * aPrevHandler );
+
+/*
+ * Writes the banner line, "CALL STACK", the banner again and the frames of
+ * the current call stack (at most 100) to standard error; the signal
+ * information and context are accepted and not used.
+ */
+void stlLogCallstack( void * aSigInfo, void * aContext );
 
 #define STL_ASSERT( aExpression )                                              \
     do {                                                                       \
