@@ -177,7 +177,7 @@ void stlPushUserDefinedError( stlInt32        aErrorLevel,
 
 void stlPushFatalErrorCallstack( void * aSigInfo, void * aContext, stlErrorStack * aErrorStack )
 {
-    const stlErrorRecord * sRecord = &gSteStandardErrorTable[STL_ERRCODE_INTERNAL_ERROR - 11000];
+    const stlErrorRecord * sRecord = &gSteStandardErrorTable[STL_ERRCODE_INTERNAL_ERROR % 1000];
     stlBool                sWasEmpty;
 
     (void)aSigInfo;
@@ -207,8 +207,7 @@ void stlPushFatalErrorCallstack( void * aSigInfo, void * aContext, stlErrorStack
 
 void stlAppendErrors( stlErrorStack * aErrorStack, const stlErrorStack * aOtherErrorStack )
 {
-    stlErrorData sData;
-    stlInt32     sLast;
+    stlInt32 sLast;
 
     if( ( aErrorStack == NULL ) || ( aOtherErrorStack == NULL ) )
     {
@@ -232,8 +231,7 @@ void stlAppendErrors( stlErrorStack * aErrorStack, const stlErrorStack * aOtherE
 
     for( stlInt32 i = 0; i <= sLast; i++ )
     {
-        memcpy( &sData, &aOtherErrorStack->mErrorData[i], sizeof( stlErrorData ) );
-        stlPushErrorData( &sData, aErrorStack );
+        stlPushErrorData( &aOtherErrorStack->mErrorData[i], aErrorStack );
     }
 }
 
