@@ -1,0 +1,185 @@
+#!/usr/bin/env python3
+"""Test peer: the server side of the session protocol and a location-service
+stub, on 127.0.0.1 only.
+
+The first line of standard output is the session port; with --locator the
+second line is the locator's UDP port. The peer stops on SIGTERM or SIGINT,
+when its parent process ends, and with --stdin-eof when standard input ends.
+"""
+
+import argparse
+import os
+import signal
+import socket
+import sys
+import threading
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from peerlib.codec import BIG, LITTLE                      # noqa: E402
+from peerlib.faults import FaultError, Faults              # noqa: E402
+from peerlib.locator import LocatorStub                    # noqa: E402
+from peerlib.session import (CommandLog, PeerConfig, ServerState, Session,  # noqa: E402
+                             passwordDigest)
+from peerlib.store import Rules, SqliteStore               # noqa: E402
+
+HOST = '127.0.0.1'
+
+
+def parseArgs(aArgv):
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument('--port', type=int, default=0, help='session port (0: any free port)')
+    p.add_argument('--byte-order', choices=('little', 'big'), default='little',
+                   help='byte order the PreHandshake answer names (little: 0xFF, the client\'s own)')
+    p.add_argument('--packet-size', type=int, default=1024, help='packet size the Handshake answer names')
+    p.add_argument('--db', default=':memory:', help='SQLite database file (default: in memory)')
+    p.add_argument('--rules', help='rules file (JSON): users, statements, server, locator, faults')
+    p.add_argument('--user', action='append', default=[], metavar='NAME=PASSWORD',
+                   help='a user that may log in (repeatable)')
+    p.add_argument('--log', help='command log file (one line per command)')
+    p.add_argument('--fault', action='append', default=[], metavar='NAME[=VALUE]',
+                   help='fault switch (repeatable; see peerlib/faults.py)')
+    p.add_argument('--state', default=None, help='instance status at start (OPEN, MOUNTED, DOWN, ...)')
+    p.add_argument('--stmt-id-base', type=int, default=None, help='first statement id handed out')
+    p.add_argument('--fetch-block-rows', type=int, default=None, help='rows per row block of a Fetch answer')
+    p.add_argument('--close-cursor-at-end', action='store_true', help='close cursors when a Fetch reaches the end')
+    p.add_argument('--db-charset', type=int, default=None, help='database character set id (default 1, UTF8)')
+    p.add_argument('--locator', action='store_true', help='also run the location-service stub')
+    p.add_argument('--locator-port', type=int, default=0)
+    p.add_argument('--lp-byte-order', choices=('little', 'big'), default='little')
+    p.add_argument('--lp-member', action='append', default=[], metavar='NAME=HOST:PORT[:DB_HOME]')
+    p.add_argument('--lp-service', action='append', default=[], metavar='NAME=MEMBER[,MEMBER...]')
+    p.add_argument('--stdin-eof', action='store_true', help='stop when standard input ends')
+    p.add_argument('--parent-pid', type=int, default=None, help='stop when this process is gone')
+    sArgs = p.parse_args(aArgv)
+    if sArgs.packet_size < 32 or sArgs.packet_size > (1 << 30):
+        p.error('--packet-size must lie in 32..2^30')
+    return sArgs
+
+
+def buildUsers(aRules, aUserArgs):
+    """Only digests are kept: the Connect command carries nothing else."""
+    sUsers = {}
+    for sName, sObj in aRules.mUsers.items():
+        if 'digest' in sObj:
+            sDigest = sObj['digest'].lower()
+        else:
+            sDigest = passwordDigest(sObj.get('password', '')) if sObj.get('password', '') else ''
+        sUsers[sName] = {'digest': sDigest, 'expired': bool(sObj.get('expired', False))}
+    for sSpec in aUserArgs:
+        sName, sEq, sPassword = sSpec.partition('=')
+        if not sEq or not sName:
+            raise ValueError('--user wants NAME=PASSWORD')
+        sUsers[sName] = {'digest': passwordDigest(sPassword) if sPassword else '', 'expired': False}
+    return sUsers
+
+
+def buildLocator(aRules, aArgs):
+    sMembers = {}
+    for sName, sObj in aRules.mLocator.get('members', {}).items():
+        sMembers[sName] = (sObj.get('host', ''), int(sObj.get('port', 0)), sObj.get('home', ''))
+    for sSpec in aArgs.lp_member:
+        sName, _, sRest = sSpec.partition('=')
+        sParts = sRest.split(':', 2)
+        sMembers[sName] = (sParts[0], int(sParts[1]), sParts[2] if len(sParts) > 2 else '')
+    sServices = {k: list(v) for k, v in aRules.mLocator.get('services', {}).items()}
+    for sSpec in aArgs.lp_service:
+        sName, _, sRest = sSpec.partition('=')
+        sServices[sName] = [m for m in sRest.split(',') if m]
+    return sMembers, sServices
+
+
+def acceptLoop(aServer, aConfig):
+    while not aConfig.mStop.is_set():
+        try:
+            sConn, _ = aServer.accept()
+        except socket.timeout:
+            continue
+        except OSError:
+            return
+        sConn.settimeout(None)
+        sConn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        threading.Thread(target=Session(sConn, aConfig).run, daemon=True).start()
+
+
+def main(aArgv=None):
+    sArgs = parseArgs(aArgv)
+    try:
+        sRules = Rules.load(sArgs.rules) if sArgs.rules else Rules()
+        sFaults = Faults()
+        sFaults.addAll(sRules.mFaults)
+        for sSpec in sArgs.fault:
+            sFaults.addSpec(sSpec)
+        sUsers = buildUsers(sRules, sArgs.user)
+    except (OSError, ValueError, KeyError) as sErr:
+        print('velpeer: %s' % sErr, file=sys.stderr)
+        return 2
+    sServer = sRules.mServer
+    sStop = threading.Event()
+    sState = ServerState(sUsers, (sArgs.state or sServer.get('state', 'OPEN')).upper())
+    sLog = CommandLog(sArgs.log)
+    sStore = SqliteStore(sArgs.db)
+    sConfig = PeerConfig(
+        LITTLE if sArgs.byte_order == 'little' else BIG, sArgs.packet_size, sStore, sRules, sFaults,
+        sLog, sState, sStop,
+        aStmtIdBase=sArgs.stmt_id_base if sArgs.stmt_id_base is not None else int(sServer.get('stmt_id_base', 1)),
+        aFetchBlockRows=max(1, sArgs.fetch_block_rows or int(sServer.get('fetch_block_rows', 64))),
+        aCloseAtEnd=sArgs.close_cursor_at_end or bool(sServer.get('close_cursor_at_end', False)),
+        aDbCharset=sArgs.db_charset if sArgs.db_charset is not None else int(sServer.get('db_charset', 1)),
+        aCharset2=int(sServer.get('charset2', 1)))
+
+    sListener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    sListener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    sListener.bind((HOST, sArgs.port))
+    sListener.listen(16)
+    sListener.settimeout(0.2)
+    sLines = [str(sListener.getsockname()[1])]
+
+    sLocator = None
+    if sArgs.locator:
+        sMembers, sServices = buildLocator(sRules, sArgs)
+        sLocator = LocatorStub(sMembers, sServices, sFaults, '<' if sArgs.lp_byte_order == 'little' else '>',
+                               sLog, HOST, sArgs.locator_port)
+        sLocator.start()
+        sLines.append(str(sLocator.mPort))
+
+    def stop(*_):
+        sStop.set()
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGINT, stop)
+
+    threading.Thread(target=acceptLoop, args=(sListener, sConfig), daemon=True).start()
+    if sArgs.stdin_eof:
+        def watchStdin():
+            while sys.stdin.buffer.read(4096):
+                pass
+            sStop.set()
+        threading.Thread(target=watchStdin, daemon=True).start()
+
+    sys.stdout.write('\n'.join(sLines) + '\n')
+    sys.stdout.flush()
+
+    sParent = sArgs.parent_pid if sArgs.parent_pid is not None else os.getppid()
+    while not sStop.wait(0.25):
+        if sArgs.parent_pid is None and os.getppid() != sParent:
+            break
+        if sArgs.parent_pid is not None:
+            try:
+                os.kill(sParent, 0)
+            except ProcessLookupError:
+                break
+            except PermissionError:
+                pass
+    sStop.set()
+    sListener.close()
+    if sLocator:
+        sLocator.close()
+    return 0
+
+
+if __name__ == '__main__':
+    try:
+        sys.exit(main())
+    except FaultError as sErr:
+        print('velpeer: %s' % sErr, file=sys.stderr)
+        sys.exit(2)

@@ -1,0 +1,108 @@
+"""Fault switches, given as NAME[=VALUE] on the command line (--fault) or
+as keys of the "faults" object of a rules file.
+
+Session faults (commands are counted per connection from 1, PreHandshake
+included):
+  close-after=K        close the connection when command K has been read,
+                       before anything of its message is answered
+  close-mid-result=K   send the first half of the bytes of the answer that
+                       holds command K's result, then close
+  stall=K[:SECONDS]    wait before answering command K (for ever when no
+                       time is given; the peer's stop still ends the wait)
+  refuse-login         every Connect fails
+  malformed=KIND[@K]   KIND bad-type (data-type byte 99 in TargetType,
+                       DescribeCol and GetOutBindData results), long-value
+                       (fetched values, names and notice texts of 300 bytes
+                       and more), long-packet (the answer holding command K's
+                       result, by default the first after Connect, goes out
+                       as one packet longer than the agreed size)
+  warnings=N           executions and prepares succeed with N warnings
+  errors=N             executions fail with N records
+  notice=KIND:VALUE    add a notice to every execution result (VALUE a
+                       number, or text when it is not one); repeatable
+  split-results        every result goes out as a message of its own
+Locator faults:
+  lp-fragment          replies end with an empty last fragment
+  lp-reorder           fragments go out last first
+  lp-duplicate         every fragment goes out twice
+  lp-wrong-sequence    replies carry the request's sequence, not + 1
+  lp-wrong-version     replies carry version 1.1.2
+  lp-silence           no reply at all
+"""
+
+MALFORMED_KINDS = ('bad-type', 'long-value', 'long-packet')
+LONG_VALUE = 300
+BAD_TYPE = 99
+
+_FLAGS = {'refuse-login': 'mRefuseLogin', 'split-results': 'mSplitResults',
+          'lp-fragment': 'mLpFragment', 'lp-reorder': 'mLpReorder',
+          'lp-duplicate': 'mLpDuplicate', 'lp-wrong-sequence': 'mLpWrongSequence',
+          'lp-wrong-version': 'mLpWrongVersion', 'lp-silence': 'mLpSilence'}
+
+
+class FaultError(ValueError):
+    pass
+
+
+def _flag(aValue):
+    return aValue in (None, True, 1, 'true', '1', 'yes', 'on')
+
+
+class Faults:
+    def __init__(self):
+        self.mCloseAfter = None
+        self.mCloseMidResult = None
+        self.mStall = None            # (command number, seconds or None)
+        self.mMalformed = {}          # kind -> command number or None
+        self.mWarnings = 0
+        self.mErrors = 0
+        self.mNotices = []
+        for sAttr in _FLAGS.values():
+            setattr(self, sAttr, False)
+
+    def add(self, aName, aValue=None):
+        sName = aName.strip().lower().replace('_', '-')
+        try:
+            if sName in _FLAGS:
+                setattr(self, _FLAGS[sName], _flag(aValue))
+            elif sName == 'close-after':
+                self.mCloseAfter = int(aValue)
+            elif sName == 'close-mid-result':
+                self.mCloseMidResult = int(aValue)
+            elif sName == 'stall':
+                sParts = str(aValue).split(':')
+                self.mStall = (int(sParts[0]), float(sParts[1]) if len(sParts) > 1 and sParts[1] else None)
+            elif sName == 'malformed':
+                sKind, _, sAt = str(aValue).partition('@')
+                if sKind not in MALFORMED_KINDS:
+                    raise FaultError('unknown malformed kind %r' % sKind)
+                self.mMalformed[sKind] = int(sAt) if sAt else None
+            elif sName == 'warnings':
+                self.mWarnings = int(aValue)
+            elif sName == 'errors':
+                self.mErrors = int(aValue)
+            elif sName == 'notice':
+                for sOne in (aValue if isinstance(aValue, list) else [aValue]):
+                    sKind, _, sText = str(sOne).partition(':')
+                    try:
+                        sValue = int(sText)
+                    except ValueError:
+                        sValue = sText.encode('utf-8')
+                    self.mNotices.append((int(sKind), sValue))
+            else:
+                raise FaultError('unknown fault %r' % aName)
+        except FaultError:
+            raise
+        except (TypeError, ValueError) as sErr:
+            raise FaultError('bad value %r for fault %s' % (aValue, aName)) from sErr
+
+    def addSpec(self, aSpec):
+        sName, sEq, sValue = aSpec.partition('=')
+        self.add(sName, sValue if sEq else None)
+
+    def addAll(self, aObj):
+        for sName, sValue in (aObj or {}).items():
+            self.add(sName, sValue)
+
+    def malformed(self, aKind):
+        return aKind in self.mMalformed

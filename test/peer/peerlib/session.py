@@ -1,0 +1,1070 @@
+"""One connection of the session protocol, serving side: version exchange,
+PreHandshake, Handshake, then messages of commands, one result per command
+in order."""
+
+import hashlib
+import hmac
+import itertools
+import struct
+import sys
+import threading
+
+from . import images as im
+from .codec import (LITTLE, DEFAULT_PACKET_SIZE, NOT_APPLICABLE, SID_NONE, SID_REPEAT,
+                    ConnectionClosed, MessageReader, MessageWriter, ProtocolError,
+                    framePacket, recvExact, recvMessage)
+from .faults import BAD_TYPE, LONG_VALUE
+from .store import (ERR_CURSOR, ERR_DESCRIPTOR, ERR_LOGIN, ERR_NOT_RUNNING,
+                    ERR_PASSWORD_EXPIRED, ERR_ROW, ERR_STATE, ERR_STATEMENT, ERR_VALUE, ERR_XA,
+                    Record, SqliteSession, StoreError, fail, peerError, scanSql)
+
+COMMAND_NAMES = {
+    1: 'Handshake', 2: 'Connect', 3: 'Disconnect', 5: 'SetConnAttr', 6: 'FreeStmt',
+    8: 'DescribeCol', 9: 'Transaction', 10: 'Prepare', 11: 'ExecDirect', 12: 'Execute',
+    13: 'GetOutBindData', 14: 'Fetch', 15: 'TargetType', 16: 'BindType', 17: 'BindData',
+    18: 'GetStmtAttr', 19: 'SetStmtAttr', 20: 'NumParams', 21: 'NumResultCols',
+    22: 'GetCursorName', 23: 'SetCursorName', 24: 'SetPos', 25: 'CloseCursor', 26: 'Startup',
+    27: 'XaClose', 28: 'XaCommit', 29: 'XaRollback', 30: 'XaPrepare', 31: 'XaStart',
+    32: 'XaEnd', 33: 'XaForget', 34: 'XaRecover', 35: 'ParameterType', 38: 'PreHandshake',
+    39: 'TargetTypeWithName',
+}
+
+# Commands whose id -1 makes a new statement when none was made earlier in
+# the same message (their results carry the id).
+CREATING_COMMANDS = (10, 11, 16, 17, 18, 19, 22, 23)
+LOGIN_COMMANDS = (1, 2, 3, 26, 38)
+XA_COMMANDS = range(27, 35)
+
+XA_OK, XA_RDONLY = 0, 3
+XAER_NOTA, XAER_INVAL, XAER_PROTO, XAER_RMFAIL, XAER_DUPID = -4, -5, -6, -7, -8
+TMJOIN, TMRESUME, TMSUSPEND, TMONEPHASE = 0x00200000, 0x08000000, 0x02000000, 0x40000000
+TMSTARTRSCAN, TMENDRSCAN, TMFAIL = 0x01000000, 0x00800000, 0x20000000
+
+
+def passwordDigest(aPassword):
+    """The Connect command's form of a password: SHA-1 as lower-case hex."""
+    return hashlib.sha1(aPassword.encode('utf-8')).hexdigest()
+
+
+class CloseConnection(Exception):
+    pass
+
+
+class CommandLog:
+    """One line per command: code, name, statement id as sent ('-1', '=' for
+    the repeat marker, the number), the id it stands for, and the SQL text or
+    a short account of the fields. Passwords and digests never appear."""
+
+    def __init__(self, aPath):
+        self.mLock = threading.Lock()
+        self.mFile = open(aPath, 'a', encoding='utf-8') if aPath else None
+
+    def write(self, aConnection, aCode, aName, aWireSid, aSid, aText):
+        if self.mFile is None:
+            return
+        sText = aText.replace('\\', '\\\\').replace('\n', '\\n').replace('\r', '\\r').replace('\t', '\\t')
+        with self.mLock:
+            self.mFile.write('%d\t%d\t%s\t%s\t%s\t%s\n' % (aConnection, aCode, aName, aWireSid, aSid, sText))
+            self.mFile.flush()
+
+
+class ServerState:
+    """What all connections share: users, the instance status, XA branches."""
+
+    def __init__(self, aUsers, aStatus='OPEN'):
+        self.mLock = threading.Lock()
+        self.mUsers = aUsers          # name -> {'digest': hex, 'expired': bool}
+        self.mStatus = aStatus
+        self.mBranches = {}           # xid key -> [state, owner connection]
+        self.mSessionIds = itertools.count(1)
+        self.mConnectionIds = itertools.count(1)
+
+
+class PeerConfig:
+    def __init__(self, aOrder, aPacketSize, aStore, aRules, aFaults, aLog, aState, aStop,
+                 aStmtIdBase=1, aFetchBlockRows=64, aCloseAtEnd=False, aDbCharset=1, aCharset2=1):
+        self.mOrder = aOrder
+        self.mPacketSize = aPacketSize
+        self.mStore = aStore
+        self.mRules = aRules
+        self.mFaults = aFaults
+        self.mLog = aLog
+        self.mState = aState
+        self.mStop = aStop
+        self.mStmtIdBase = aStmtIdBase
+        self.mFetchBlockRows = aFetchBlockRows
+        self.mCloseAtEnd = aCloseAtEnd
+        self.mDbCharset = aDbCharset
+        self.mCharset2 = aCharset2
+
+
+class Result:
+    def __init__(self, aStatus=0, aRecords=(), aBody=None, aXaCode=None):
+        self.mStatus = aStatus
+        self.mRecords = list(aRecords)
+        self.mBody = aBody
+        self.mXaCode = aXaCode
+
+
+class Statement:
+    def __init__(self, aId):
+        self.mId = aId
+        self.mSql = None
+        self.mRule = None
+        self.mColumns = None
+        self.mParamCount = 0
+        self.mParamIo = {}            # number -> input/output type from the rule
+        self.mBindTypes = {}          # number -> (io, type, arg1, arg2, unit, indicator)
+        self.mParamRows = None        # rows of values by parameter, from BindData
+        self.mRows = None             # open cursor's rows, None when closed
+        self.mDescribed = None
+        self.mTargetSent = None
+        self.mReply = None
+        self.mAttrs = {}
+        self.mCursorName = None
+        self.mWithoutHold = 0
+
+    def columnKeys(self):
+        return None if self.mColumns is None else [c.key() for c in self.mColumns]
+
+
+def _text(aBytes):
+    return aBytes.decode('utf-8', 'replace')
+
+
+def _xidText(aXid):
+    sFormat, sGtrid, sBqual = aXid
+    return '%d.%s.%s' % (sFormat, sGtrid.hex().upper(), sBqual.hex().upper())
+
+
+class Session:
+    def __init__(self, aSock, aConfig):
+        self.mSock = aSock
+        self.mConfig = aConfig
+        self.mFaults = aConfig.mFaults
+        self.mState = aConfig.mState
+        self.mId = next(self.mState.mConnectionIds)
+        self.mOrder = LITTLE
+        self.mPacketSize = DEFAULT_PACKET_SIZE
+        self.mSendSeq = 0
+        self.mPreHandshakeDone = False
+        self.mConnected = False
+        self.mRole = ''
+        self.mStartupAsked = False
+        self.mStatements = {}
+        self.mNextStmtId = aConfig.mStmtIdBase
+        self.mCommandCount = 0
+        self.mCloseAfterSend = False
+        self.mSql = None
+        self.mConnAttrs = {}
+        self.mRecoverPos = 0
+        self.mWriter = MessageWriter(self.mPacketSize, LITTLE)
+        self.mPending = []            # command numbers whose results the writer holds
+
+    # ------------------------------------------------------------ main loop
+
+    def run(self):
+        try:
+            sVersion = struct.unpack('<hhh', recvExact(self.mSock, 6))
+            self.mVersion = sVersion
+            while not self.mCloseAfterSend:
+                sOrder = self.mOrder if self.mPreHandshakeDone else LITTLE
+                sPayloads, _ = recvMessage(self.mSock, sOrder, self.mPacketSize)
+                self._processMessage(sPayloads)
+        except (ConnectionClosed, CloseConnection, OSError):
+            pass
+        except ProtocolError as sErr:
+            self.mConfig.mLog.write(self.mId, 0, 'ProtocolError', '-', '-', str(sErr))
+            print('velpeer: connection %d: protocol error: %s' % (self.mId, sErr), file=sys.stderr)
+        finally:
+            self._cleanup()
+
+    def _cleanup(self):
+        if self.mSql is not None:
+            self.mSql.close()
+            self.mSql = None
+        try:
+            self.mSock.close()
+        except OSError:
+            pass
+
+    def _processMessage(self, aPayloads):
+        sReader = MessageReader(aPayloads, self.mOrder if self.mPreHandshakeDone else LITTLE)
+        self.mCreatedSid = None
+        sGroupFailed = False
+        while not sReader.atEnd():
+            sCode = sReader.varint(16)
+            sControl = sReader.byte()
+            self.mCommandCount += 1
+            sNumber = self.mCommandCount
+            if sCode not in PARSERS:
+                raise ProtocolError('unknown command code %d' % sCode)
+            if not self.mPreHandshakeDone and sCode != 38:
+                raise ProtocolError('first command is %d, not PreHandshake' % sCode)
+            sFields = PARSERS[sCode](sReader)
+            self._resolveSid(sCode, sFields, sReader)
+            self.mConfig.mLog.write(self.mId, sCode, COMMAND_NAMES[sCode], sFields.get('wire', '-'),
+                                    sFields.get('sidText', '-'), sFields.get('text', ''))
+            if self.mFaults.mCloseAfter == sNumber:
+                raise CloseConnection()
+            if self.mFaults.mStall and self.mFaults.mStall[0] == sNumber:
+                self.mConfig.mStop.wait(self.mFaults.mStall[1])
+            if sControl & 1:
+                sGroupFailed = False
+            if sGroupFailed and sControl in (0, 2):
+                sResult = Result(4)
+            else:
+                sResult = self._execute(sCode, sFields)
+                if sResult.mStatus > 0 and sResult.mStatus != 4 and sControl != 3:
+                    sGroupFailed = True
+            if sControl & 2:
+                sGroupFailed = False
+            self._writeResult(sCode, sResult)
+            self.mPending.append(sNumber)
+            if sCode == 38:
+                self._sendPending()
+                self.mPreHandshakeDone = True
+                self.mOrder = self.mConfig.mOrder
+                self.mWriter = MessageWriter(self.mPacketSize, self.mOrder)
+            elif sCode == 1 and sResult.mStatus <= 1:
+                self._sendPending()
+                self.mPacketSize = self.mConfig.mPacketSize
+                self.mWriter = MessageWriter(self.mPacketSize, self.mOrder)
+            elif self.mFaults.mSplitResults:
+                self._sendPending()
+        self._sendPending()
+
+    def _execute(self, aCode, aFields):
+        try:
+            if aCode not in LOGIN_COMMANDS and not self.mConnected:
+                if aCode in XA_COMMANDS:
+                    return self._xaResult(XAER_RMFAIL, 'connection does not exist')
+                raise peerError('08003', 90013, 'connection does not exist')
+            return EXECUTORS[aCode](self, aFields)
+        except StoreError as sErr:
+            return Result(sErr.mStatus, sErr.mRecords)
+
+    # ---------------------------------------------------------- sending
+
+    def _writeResult(self, aCode, aResult):
+        w = self.mWriter
+        w.type(aCode)
+        sStatus = aResult.mStatus
+        w.byte(sStatus)
+        if aCode in XA_COMMANDS:
+            w.fixed('i', aResult.mXaCode or 0)
+        if sStatus > 0 and sStatus != 4:
+            w.byte(len(aResult.mRecords))
+            for sRecord in aResult.mRecords:
+                w.fixed('i', sRecord.packed())
+                w.fixed('i', sRecord.mCode)
+                w.bytestring(sRecord.mMessage.encode('utf-8'))
+                w.bytestring(sRecord.mDetail.encode('utf-8'))
+        if sStatus <= 1 and aResult.mBody is not None:
+            aResult.mBody(w)
+
+    def _sendPending(self):
+        self.mWriter.endMessage()
+        sPackets = self.mWriter.takePackets()
+        sNumbers, self.mPending = self.mPending, []
+        if not sPackets:
+            return
+        sHeaderOrder = self.mOrder if self.mPreHandshakeDone else LITTLE
+        sFlagsBase = self.mSendSeq
+        self.mSendSeq = (self.mSendSeq + 1) & 0x7F
+        sLongAt = self.mFaults.mMalformed.get('long-packet', -1)
+        if self.mConnected and 'long-packet' in self.mFaults.mMalformed and \
+                (sLongAt in sNumbers or sLongAt is None):
+            self.mFaults.mMalformed.pop('long-packet')
+            sPayload = b''.join(p for p, _ in sPackets)
+            sPayload += b'\x00' * max(0, self.mPacketSize + 16 - 8 - len(sPayload))
+            sData = framePacket(sPayload, sFlagsBase | 0x80, sHeaderOrder)
+        else:
+            sData = b''.join(framePacket(p, sFlagsBase | (0x80 if sLast else 0), sHeaderOrder)
+                             for p, sLast in sPackets)
+        if self.mFaults.mCloseMidResult in sNumbers:
+            self.mSock.sendall(sData[:max(1, len(sData) // 2)])
+            raise CloseConnection()
+        self.mSock.sendall(sData)
+
+    # --------------------------------------------------------- statements
+
+    def _resolveSid(self, aCode, aFields, aReader):
+        if 'wire' not in aFields:
+            return
+        sWire = aFields['wire']
+        if sWire is SID_REPEAT:
+            aFields['wire'] = '='
+            sId = aReader.mLastFullSid
+        elif sWire == SID_NONE:
+            aFields['wire'] = '-1'
+            sId = self.mCreatedSid
+            if sId is None and aCode in CREATING_COMMANDS and self.mConnected:
+                sId = self.mNextStmtId
+                self.mNextStmtId += 1
+                self.mStatements[sId] = Statement(sId)
+                self.mCreatedSid = sId
+        else:
+            aFields['wire'] = str(sWire)
+            sId = sWire
+        aFields['sid'] = sId
+        aFields['sidText'] = '-' if sId is None else str(sId)
+
+    def _stmt(self, aFields):
+        sId = aFields.get('sid')
+        if sId is None or sId not in self.mStatements:
+            raise fail(ERR_STATEMENT, 'invalid statement identifier',
+                       'statement id %s' % aFields.get('wire'))
+        return self.mStatements[sId]
+
+    def _sqlSession(self):
+        if self.mSql is None:
+            self.mSql = SqliteSession(self.mConfig.mStore)
+        return self.mSql
+
+    def _closeCursorsWithoutHold(self):
+        for sStmt in self.mStatements.values():
+            if sStmt.mWithoutHold:
+                sStmt.mRows = None
+
+    def _checkState(self, aRule):
+        sNeeded = aRule.requiredState() if aRule else None
+        if sNeeded is None:
+            return
+        sNeeded = [sNeeded] if isinstance(sNeeded, str) else sNeeded
+        with self.mState.mLock:
+            sStatus = self.mState.mStatus
+        if sStatus not in sNeeded:
+            raise fail(ERR_STATE, 'the instance is %s' % sStatus)
+
+    def _warnings(self, aReply=None):
+        sRecords = list(aReply.mWarnings) if aReply else []
+        for i in range(self.mFaults.mWarnings):
+            sRecords.append(Record('01000', 90100 + i, 'warning %d of the peer' % (i + 1)))
+        return sRecords
+
+    def _paramRows(self, aStmt):
+        sCount = aStmt.mParamCount
+        if not aStmt.mParamRows:
+            return [[None] * sCount]
+        return [(r + [None] * sCount)[:sCount] for r in aStmt.mParamRows]
+
+    def _run(self, aStmt):
+        """Executes the statement's text; returns the reply and its warnings."""
+        if self.mFaults.mErrors:
+            raise StoreError([Record('HY000', 90200 + i, 'error %d of the peer' % (i + 1))
+                              for i in range(self.mFaults.mErrors)])
+        if aStmt.mRule is not None:
+            self._checkState(aStmt.mRule)
+            sReply = aStmt.mRule.executeReply(self.mId)
+        else:
+            aStmt.mParamCount = len(scanSql(aStmt.mSql))
+            sReply = self._sqlSession().execute(aStmt.mSql, self._paramRows(aStmt))
+        if sReply.mSetState:
+            with self.mState.mLock:
+                self.mState.mStatus = sReply.mSetState
+        if sReply.mTxnEnded:
+            self._closeCursorsWithoutHold()
+        aStmt.mReply = sReply
+        aStmt.mColumns = sReply.mColumns
+        aStmt.mParamCount = sReply.mParamCount
+        aStmt.mParamIo = sReply.mParamTypes
+        aStmt.mWithoutHold = sReply.mWithoutHold
+        aStmt.mRows = list(sReply.mRows) if sReply.mColumns is not None else None
+        sKeys = aStmt.columnKeys()
+        sChanged = 1 if sReply.mColumns is not None and sKeys != aStmt.mDescribed else 0
+        aStmt.mDescribed = sKeys
+        sNotices = list(sReply.mNotices) + list(self.mFaults.mNotices)
+        if any(k == 4 for k, _ in sNotices):
+            self.mCloseAfterSend = True
+        if self.mFaults.malformed('long-value'):
+            sNotices = [(k, v.ljust(LONG_VALUE, b'x') if isinstance(v, bytes) else v) for k, v in sNotices]
+        return sReply, sChanged, sNotices, self._warnings(sReply)
+
+    # ----------------------------------------------- connection commands
+
+    def _preHandshake(self, aFields):
+        sByte = 0xFF if self.mConfig.mOrder == LITTLE else 0x00
+        return Result(0, (), lambda w: w.byte(sByte))
+
+    def _handshake(self, aFields):
+        self.mRole = aFields['role']
+        sSize = self.mConfig.mPacketSize
+        return Result(0, (), lambda w: w.varint(sSize))
+
+    def _startup(self, aFields):
+        self.mStartupAsked = True
+        with self.mState.mLock:
+            if self.mState.mStatus == 'DOWN':
+                self.mState.mStatus = 'STARTED'
+        return Result()
+
+    def _connect(self, aFields):
+        if self.mFaults.mRefuseLogin:
+            raise fail(ERR_LOGIN, 'login refused')
+        with self.mState.mLock:
+            if self.mState.mStatus == 'DOWN':
+                raise fail(ERR_NOT_RUNNING, 'the server is not running')
+            sUser = self.mState.mUsers.get(aFields['user'])
+            if sUser is None:
+                raise fail(ERR_LOGIN, 'invalid user name or password')
+            if aFields['new']:
+                if not hmac.compare_digest(passwordDigest(aFields['current']), sUser['digest']):
+                    raise fail(ERR_LOGIN, 'invalid user name or password')
+                sUser['digest'] = passwordDigest(aFields['new'])
+                sUser['expired'] = False
+            else:
+                if not hmac.compare_digest(aFields['digest'], sUser['digest']):
+                    raise fail(ERR_LOGIN, 'invalid user name or password')
+                if sUser.get('expired'):
+                    raise fail(ERR_PASSWORD_EXPIRED, 'the password has expired')
+            sSessionId = next(self.mState.mSessionIds)
+        self.mConnected = True
+        self.mConnAttrs[2] = aFields['tz']
+        sConfig = self.mConfig
+
+        def body(w):
+            w.varint(sSessionId)
+            w.varint(sSessionId)
+            w.fixed('h', sConfig.mDbCharset)
+            w.fixed('h', sConfig.mCharset2)
+            w.fixed('i', 0)
+        return Result(0, (), body)
+
+    def _disconnect(self, aFields):
+        if self.mSql is not None:
+            self.mSql.rollback()
+        self.mCloseAfterSend = True
+        return Result()
+
+    def _setConnAttr(self, aFields):
+        self.mConnAttrs[aFields['attr']] = aFields['value']
+        return Result()
+
+    def _transaction(self, aFields):
+        sSql = self._sqlSession()
+        try:
+            sSql.commit() if aFields['op'] == 0 else sSql.rollback()
+        except Exception as sErr:   # sqlite3.Error
+            raise peerError('40000', 90014, str(sErr)) from sErr
+        self._closeCursorsWithoutHold()
+        return Result()
+
+    # ---------------------------------------------------- execution
+
+    def _prepare(self, aFields):
+        sStmt = self._stmt(aFields)
+        sStmt.mSql = aFields['sql']
+        sStmt.mRule = self.mConfig.mRules.match(sStmt.mSql)
+        sStmt.mRows = None
+        if sStmt.mRule is not None:
+            self._checkState(sStmt.mRule)
+            sReply = sStmt.mRule.prepareReply()
+        else:
+            sReply = self._sqlSession().prepare(sStmt.mSql)
+        sStmt.mColumns = sReply.mColumns
+        sStmt.mDescribed = sStmt.columnKeys()
+        sStmt.mParamCount = sReply.mParamCount
+        sStmt.mParamIo = sReply.mParamTypes
+        sStmt.mReply = sReply
+        sWarnings = self._warnings()
+
+        def body(w):
+            w.sid(sStmt.mId)
+            w.varint(sReply.mFunctionCode)
+            for sByte in (0, 1 if sReply.mColumns is not None else 0, sReply.mWithoutHold,
+                          sReply.mUpdatable, sReply.mSensitivity):
+                w.byte(sByte)
+        return Result(1 if sWarnings else 0, sWarnings, body)
+
+    def _writeNotices(self, w, aNotices):
+        w.byte(len(aNotices))
+        for sKind, sValue in aNotices:
+            w.varint(sKind)
+            if isinstance(sValue, int):
+                w.byte(2)
+                w.varint(sValue)
+            else:
+                w.byte(1)
+                w.bytestring(sValue)
+
+    def _execDirect(self, aFields):
+        sStmt = self._stmt(aFields)
+        sStmt.mSql = aFields['sql']
+        sStmt.mRule = self.mConfig.mRules.match(sStmt.mSql)
+        sReply, sChanged, sNotices, sWarnings = self._run(sStmt)
+        sResultSet = 1 if sReply.mColumns is not None else 0
+
+        def body(w):
+            w.sid(sStmt.mId)
+            w.varint(sReply.mFunctionCode)
+            w.varint(sReply.mRowCount)
+            for sByte in (sChanged, sResultSet, sReply.mWithoutHold, sReply.mUpdatable,
+                          sReply.mSensitivity, sReply.mTxnStarted):
+                w.byte(sByte)
+            self._writeNotices(w, sNotices)
+        return Result(1 if sWarnings else 0, sWarnings, body)
+
+    def _executeCmd(self, aFields):
+        sStmt = self._stmt(aFields)
+        if sStmt.mSql is None:
+            raise fail(ERR_STATEMENT, 'statement not prepared')
+        sReply, sChanged, sNotices, sWarnings = self._run(sStmt)
+        sResultSet = 1 if sReply.mColumns is not None else 0
+
+        def body(w):
+            w.varint(sReply.mRowCount)
+            for sByte in (sChanged, sResultSet, sReply.mTxnStarted):
+                w.byte(sByte)
+            self._writeNotices(w, sNotices)
+        return Result(1 if sWarnings else 0, sWarnings, body)
+
+    def _fetch(self, aFields):
+        sStmt = self._stmt(aFields)
+        if sStmt.mRows is None:
+            raise fail(ERR_CURSOR, 'invalid cursor state')
+        sTotal = len(sStmt.mRows)
+        sPosition, sCount = aFields['position'], max(0, aFields['count'])
+        sStart = sPosition if sPosition > 0 else max(1, sTotal + sPosition + 1)
+        sEnd = min(sTotal, sStart + sCount - 1)      # last row delivered
+        sFetchError = sStmt.mReply.mFetchError if sStmt.mReply else None
+        sFailAt = None
+        if sFetchError is not None and sEnd >= sFetchError[0] + 1:
+            sFailAt = sFetchError[0]
+            sEnd = max(sStart - 1, sFailAt)
+        sImages = []
+        sLong = self.mFaults.malformed('long-value')
+        try:
+            for sRow in sStmt.mRows[sStart - 1:sEnd]:
+                if sRow.mStatus == 4:
+                    sImages.append((4, None))
+                    continue
+                sValues = [c.encode(v, self.mOrder) for c, v in zip(sStmt.mColumns, sRow.mValues)]
+                if sLong and sValues and sValues[0]:
+                    sValues[0] = sValues[0].ljust(LONG_VALUE, b'\x00')
+                sImages.append((sRow.mStatus, sValues))
+        except ValueError as sErr:
+            raise fail(ERR_VALUE, str(sErr)) from sErr
+        sReachedEnd = sFailAt is None and sEnd >= sTotal
+        sClose = sReachedEnd and (sStmt.mReply.mCloseAtEnd if sStmt.mReply and sStmt.mReply.mCloseAtEnd is not None
+                                  else self.mConfig.mCloseAtEnd)
+        if sClose:
+            sStmt.mRows = None
+        sBlock = self.mConfig.mFetchBlockRows
+
+        def body(w):
+            w.varint(0)
+            w.varint(sStart)
+            for i in range(0, len(sImages), sBlock):
+                sChunk = sImages[i:i + sBlock]
+                w.varint(len(sChunk))
+                for sStatus, sValues in sChunk:
+                    w.byte(sStatus)
+                    for sImage in (sValues or []):
+                        w.bytestring(sImage)
+            if sFailAt is not None:
+                w.varint(-1)
+                w.byte(len(sFetchError[1]))
+                for sRecord in sFetchError[1]:
+                    w.fixed('i', sRecord.packed())
+                    w.fixed('i', sRecord.mCode)
+                    w.bytestring(sRecord.mMessage.encode('utf-8'))
+                    w.bytestring(sRecord.mDetail.encode('utf-8'))
+                return
+            w.varint(0)
+            w.varint(sTotal if sReachedEnd else -1)
+            w.byte(1 if sClose else 0)
+        return Result(0, (), body)
+
+    # ---------------------------------------------------- description
+
+    def _columns(self, aStmt):
+        return aStmt.mColumns or []
+
+    def _describeCol(self, aFields):
+        sStmt = self._stmt(aFields)
+        sColumns = self._columns(sStmt)
+        sNumber = aFields['col']
+        if not 1 <= sNumber <= len(sColumns):
+            raise fail(ERR_DESCRIPTOR, 'invalid descriptor index')
+        sColumn = sColumns[sNumber - 1]
+        d = sColumn.describe()
+        sType = BAD_TYPE if self.mFaults.malformed('bad-type') and sNumber == 1 else sColumn.mType
+        sName = sColumn.mName
+        if self.mFaults.malformed('long-value'):
+            sName = sName.ljust(LONG_VALUE, 'X')
+
+        def body(w):
+            for sText in (d['catalog'], d['schema'], d['table'], d['base_table'], sName,
+                          d['label'] if not self.mFaults.malformed('long-value') else sName,
+                          d['base_column'], d['literal_prefix'], d['literal_suffix']):
+                w.bytestring(sText.encode('utf-8'))
+            w.byte(sType)
+            w.varint(sColumn.mIndicator)
+            w.varint(d['radix'])
+            w.varint(d['datetime_precision'])
+            w.varint(d['display_size'])
+            w.byte(sColumn.mUnit)
+            w.varint(d['char_length'])
+            w.varint(d['octet_length'])
+            w.varint(d['desc_precision'])
+            w.varint(d['desc_scale'])
+            for sKey in ('nullable', 'unnamed', 'case_sensitive', 'unsigned', 'fixed',
+                         'updatable', 'auto_unique', 'row_version', 'searchable'):
+                w.byte(int(d[sKey]))
+        return Result(0, (), body)
+
+    def _numResultCols(self, aFields):
+        sCount = len(self._columns(self._stmt(aFields)))
+        return Result(0, (), lambda w: w.varint(sCount))
+
+    def _numParams(self, aFields):
+        sStmt = self._stmt(aFields)
+        if sStmt.mRule is None and sStmt.mSql is not None:
+            sStmt.mParamCount = len(scanSql(sStmt.mSql))
+        sCount = sStmt.mParamCount
+        return Result(0, (), lambda w: w.varint(sCount))
+
+    def _parameterType(self, aFields):
+        sStmt = self._stmt(aFields)
+        sNumber = aFields['param']
+        if not 1 <= sNumber <= sStmt.mParamCount:
+            raise fail(ERR_DESCRIPTOR, 'invalid descriptor index')
+        sIo = sStmt.mParamIo.get(sNumber) or sStmt.mBindTypes.get(sNumber, (1,))[0]
+        return Result(0, (), lambda w: w.varint(sIo))
+
+    # ------------------------------------------------------- binding
+
+    def _bindType(self, aFields):
+        sStmt = self._stmt(aFields)
+        sStmt.mBindTypes[aFields['param']] = aFields['binding']
+        return Result(0, (), lambda w: w.sid(sStmt.mId))
+
+    def _bindData(self, aFields):
+        sStmt = self._stmt(aFields)
+        sRows = [[None] * aFields['params'] for _ in range(aFields['rows'])]
+        try:
+            for sIndex, (sType, sImages) in enumerate(aFields['sections']):
+                if sType is None:
+                    continue
+                for sRow, sImage in zip(sRows, sImages):
+                    sRow[sIndex] = im.decodeValue(sType, sImage, self.mOrder)
+        except ValueError as sErr:
+            raise fail(ERR_VALUE, 'bad parameter value: %s' % sErr) from sErr
+        sStmt.mParamRows = sRows
+        return Result()
+
+    def _getOutBindData(self, aFields):
+        sStmt = self._stmt(aFields)
+        sNumber = aFields['param']
+        sBinding = sStmt.mBindTypes.get(sNumber)
+        sBoundType = sBinding[1] if sBinding else im.VARCHAR
+        sOut = sStmt.mReply.mOutValues if sStmt.mReply else {}
+        if sNumber in sOut:
+            sType, sValue = sOut[sNumber]
+            sType = sBoundType if sType is None else sType
+        else:
+            sType = sBoundType
+            sValue = None
+            if sBinding and sBinding[0] == 2 and sStmt.mParamRows:
+                sValue = sStmt.mParamRows[-1][sNumber - 1] if sNumber <= len(sStmt.mParamRows[-1]) else None
+        try:
+            sImage = im.encodeValue(sType, sValue, self.mOrder,
+                                    sBinding[3] if sBinding else NOT_APPLICABLE,
+                                    sBinding[5] if sBinding else 0)
+        except (ValueError, KeyError) as sErr:
+            raise fail(ERR_VALUE, str(sErr)) from sErr
+        if self.mFaults.malformed('bad-type'):
+            sType = BAD_TYPE
+
+        def body(w):
+            w.byte(sType)
+            w.bytestring(sImage)
+        return Result(0, (), body)
+
+    def _targetType(self, aFields, aWithName=False):
+        sStmt = self._stmt(aFields)
+        sColumns = self._columns(sStmt)
+        sKeys = [c.key() for c in sColumns]
+        sChanged = 1 if sKeys != sStmt.mTargetSent else 0
+        sStmt.mTargetSent = sKeys
+        sBad = self.mFaults.malformed('bad-type')
+        sLong = self.mFaults.malformed('long-value')
+
+        def body(w):
+            w.byte(sChanged)
+            w.varint(len(sColumns))
+            for i, c in enumerate(sColumns):
+                w.byte(BAD_TYPE if sBad and i == 0 else c.mType)
+                if aWithName:
+                    w.bytestring((c.mName.ljust(LONG_VALUE, 'X') if sLong else c.mName).encode('utf-8'))
+                w.varint(c.mPrecision)
+                w.varint(c.mScale)
+                w.byte(c.mUnit)
+                w.byte(c.mIndicator)
+        return Result(0, (), body)
+
+    # ------------------------------------------ attributes and cursors
+
+    STMT_ATTR_DEFAULTS = {0: 1, 1: 1, 2: 1, 3: 1, 4: 1, 5: 0, 6: 0, 8: 1, 9: 0}
+
+    def _getStmtAttr(self, aFields):
+        sStmt = self._stmt(aFields)
+        sAttr = aFields['attr']
+        if not 0 <= sAttr <= 9:
+            raise peerError('HY092', 90015, 'invalid attribute identifier')
+        if sAttr == 7:
+            sPlan = (sStmt.mReply.mPlan if sStmt.mReply and sStmt.mReply.mPlan else '').encode('utf-8')
+            sLimit = max(0, aFields['buflen'])
+
+            def body(w):
+                w.sid(sStmt.mId)
+                w.varint(sAttr)
+                w.byte(1)
+                w.bytestring(sPlan[:sLimit])
+                w.varint(len(sPlan))
+            return Result(0, (), body)
+        sValue = sStmt.mAttrs.get(sAttr, self.STMT_ATTR_DEFAULTS[sAttr])
+
+        def body(w):
+            w.sid(sStmt.mId)
+            w.varint(sAttr)
+            if isinstance(sValue, int):
+                w.byte(2)
+                w.varint(sValue)
+                w.varint(4)
+            else:
+                w.byte(1)
+                w.bytestring(sValue)
+                w.varint(len(sValue))
+        return Result(0, (), body)
+
+    def _setStmtAttr(self, aFields):
+        sStmt = self._stmt(aFields)
+        if not 0 <= aFields['attr'] <= 9 or aFields['attr'] == 7:
+            raise peerError('HY092', 90015, 'invalid attribute identifier')
+        sStmt.mAttrs[aFields['attr']] = aFields['value']
+        return Result(0, (), lambda w: w.sid(sStmt.mId))
+
+    def _getCursorName(self, aFields):
+        sStmt = self._stmt(aFields)
+        sName = sStmt.mCursorName or ('SQL_CUR%d' % sStmt.mId).encode('utf-8')
+        if self.mFaults.malformed('long-value'):
+            sName = sName.ljust(LONG_VALUE, b'X')
+
+        def body(w):
+            w.sid(sStmt.mId)
+            w.bytestring(sName)
+        return Result(0, (), body)
+
+    def _setCursorName(self, aFields):
+        sStmt = self._stmt(aFields)
+        sStmt.mCursorName = aFields['name']
+        return Result(0, (), lambda w: w.sid(sStmt.mId))
+
+    def _setPos(self, aFields):
+        sStmt = self._stmt(aFields)
+        if sStmt.mRows is None:
+            raise fail(ERR_CURSOR, 'invalid cursor state')
+        if aFields['op'] != 0:
+            raise peerError('HYC00', 90016, 'optional feature not implemented')
+        if not 1 <= aFields['row'] <= len(sStmt.mRows):
+            raise fail(ERR_ROW, 'row value out of range')
+        return Result(0, (), lambda w: w.sid(sStmt.mId))
+
+    def _closeCursor(self, aFields):
+        self._stmt(aFields).mRows = None
+        return Result()
+
+    def _freeStmt(self, aFields):
+        sStmt = self._stmt(aFields)
+        sOption = aFields['option']
+        if sOption == 1:
+            del self.mStatements[sStmt.mId]
+        elif sOption == 0:
+            sStmt.mRows = None
+        elif sOption == 3:
+            sStmt.mParamRows = None
+            sStmt.mBindTypes = {}
+        return Result()
+
+    # ----------------------------------------------------------- XA
+
+    def _xaResult(self, aCode, aMessage=''):
+        if aCode < 0:
+            return Result(2, [Record(ERR_XA[1], ERR_XA[0], aMessage or 'XA error %d' % aCode)],
+                          None, aCode)
+        return Result(0, (), None, aCode)
+
+    def _xaClose(self, aFields):
+        return self._xaResult(XA_OK)
+
+    def _xaBranch(self, aFields):
+        sCode, sXid, sFlags = aFields['code'], aFields['xid'], aFields['flags']
+        if sXid is None:
+            return self._xaResult(XAER_INVAL, 'invalid XID')
+        with self.mState.mLock:
+            sBranches = self.mState.mBranches
+            sBranch = sBranches.get(sXid)
+            if sCode == 31:                                   # start
+                if sFlags & (TMJOIN | TMRESUME):
+                    if sBranch is None:
+                        return self._xaResult(XAER_NOTA, 'unknown XID')
+                    sBranch[0] = 'active'
+                    return self._xaResult(XA_OK)
+                if sBranch is not None:
+                    return self._xaResult(XAER_DUPID, 'duplicate XID')
+                sBranches[sXid] = ['active', self.mId]
+                return self._xaResult(XA_OK)
+            if sBranch is None:
+                return self._xaResult(XAER_NOTA, 'unknown XID')
+            if sCode == 32:                                   # end
+                if sBranch[0] != 'active':
+                    return self._xaResult(XAER_PROTO, 'branch is not active')
+                sBranch[0] = 'rollback-only' if sFlags & TMFAIL else 'idle'
+                return self._xaResult(XA_OK)
+            if sCode == 30:                                   # prepare
+                if sBranch[0] != 'idle':
+                    return self._xaResult(XAER_PROTO, 'branch is not idle')
+                sBranch[0] = 'prepared'
+                return self._xaResult(XA_OK)
+            if sCode == 28:                                   # commit
+                sWanted = 'idle' if sFlags & TMONEPHASE else 'prepared'
+                if sBranch[0] != sWanted:
+                    return self._xaResult(XAER_PROTO, 'branch is %s' % sBranch[0])
+                del sBranches[sXid]
+                sOwner = sBranch[1]
+            elif sCode == 29:                                 # rollback
+                del sBranches[sXid]
+                sOwner = sBranch[1]
+            else:                                             # forget
+                del sBranches[sXid]
+                return self._xaResult(XA_OK)
+        if sOwner == self.mId and self.mSql is not None:
+            self.mSql.commit() if sCode == 28 else self.mSql.rollback()
+        return self._xaResult(XA_OK)
+
+    def _xaRecover(self, aFields):
+        if aFields['flags'] & TMSTARTRSCAN:
+            self.mRecoverPos = 0
+        with self.mState.mLock:
+            sPrepared = [k for k, v in self.mState.mBranches.items() if v[0] == 'prepared']
+        sCount = max(0, aFields['count'])
+        sOut = sPrepared[self.mRecoverPos:self.mRecoverPos + sCount]
+        self.mRecoverPos += len(sOut)
+        if aFields['flags'] & TMENDRSCAN:
+            self.mRecoverPos = 0
+
+        def body(w):
+            w.fixed('q', len(sOut))
+            for sFormat, sGtrid, sBqual in sOut:
+                w.fixed('q', sFormat)
+                w.fixed('q', len(sGtrid))
+                w.fixed('q', len(sBqual))
+                w.bytestring(sGtrid + sBqual)
+        sResult = self._xaResult(XA_OK)
+        sResult.mBody = body
+        return sResult
+
+
+# -------------------------------------------------------------- parsers
+
+def _parseSid(r, aFields=None):
+    sFields = aFields if aFields is not None else {}
+    sFields['wire'] = r.sid()
+    return sFields
+
+
+def _pPreHandshake(r):
+    sMode = r.fixed('i')
+    return {'mode': sMode, 'text': 'mode=%d' % sMode}
+
+
+def _pHandshake(r):
+    sRole = _text(r.bytestring())
+    return {'role': sRole, 'text': 'role=%s' % sRole}
+
+
+def _pConnect(r):
+    sFields = {'user': _text(r.bytestring()), 'digest': _text(r.bytestring()),
+               'new': _text(r.bytestring()), 'current': _text(r.bytestring()),
+               'program': _text(r.bytestring()), 'pid': r.fixed('i'), 'charset': r.fixed('h'),
+               'tz': r.fixed('i'), 'constant': r.byte(), 'failover': r.byte(), 'reconnect': r.byte()}
+    sFields['text'] = 'user=%s program=%s pid=%d charset=%d tz=%d constant=%d failover=%d reconnect=%d%s' % (
+        sFields['user'], sFields['program'], sFields['pid'], sFields['charset'], sFields['tz'],
+        sFields['constant'], sFields['failover'], sFields['reconnect'],
+        ' password-change' if sFields['new'] else '')
+    return sFields
+
+
+def _pNone(r):
+    return {}
+
+
+def _pSetConnAttr(r):
+    sAttr = r.varint(32)
+    sKind = r.byte()
+    sValue = r.varint(32) if sKind == 2 else r.bytestring()
+    return {'attr': sAttr, 'kind': sKind, 'value': sValue, 'text': 'attr=%d value=%s' % (sAttr, sValue)}
+
+
+def _pTransaction(r):
+    sOp = r.varint(16)
+    return {'op': sOp, 'text': {0: 'commit', 1: 'rollback'}.get(sOp, 'op=%d' % sOp)}
+
+
+def _pPrepare(r):
+    sFields = _parseSid(r)
+    sFields['sql'] = _text(r.bytestring())
+    sFields['text'] = sFields['sql']
+    return sFields
+
+
+def _pExecDirect(r):
+    sFields = _parseSid(r)
+    sFields['paramTypes'] = r.byte()
+    sFields['sql'] = _text(r.bytestring())
+    sFields['text'] = sFields['sql']
+    return sFields
+
+
+def _pExecute(r):
+    sFields = _parseSid(r)
+    sFields['first'] = r.byte()
+    sFields['text'] = 'first=%d' % sFields['first']
+    return sFields
+
+
+def _pFetch(r):
+    sFields = _parseSid(r)
+    sFields['position'] = r.varint(64)
+    sFields['count'] = r.varint(32)
+    sFields['text'] = 'position=%d count=%d' % (sFields['position'], sFields['count'])
+    return sFields
+
+
+def _pSidNumber(aKey):
+    def parse(r):
+        sFields = _parseSid(r)
+        sFields[aKey] = r.varint(32)
+        sFields['text'] = '%s=%d' % (aKey, sFields[aKey])
+        return sFields
+    return parse
+
+
+def _pSidOnly(r):
+    return _parseSid(r)
+
+
+def _pBindType(r):
+    sFields = _parseSid(r)
+    sParam = r.varint(32)
+    sBinding = (r.byte(), r.byte(), r.varint(64), r.varint(64), r.byte(), r.byte())
+    sFields.update(param=sParam, binding=sBinding,
+                   text='param=%d io=%d type=%d arg1=%d arg2=%d unit=%d interval=%d' % ((sParam,) + sBinding))
+    return sFields
+
+
+def _pBindData(r):
+    sFields = _parseSid(r)
+    sParams = r.varint(32)
+    sRows = r.varint(64)
+    sSize = sum(len(p) for p in r.mPayloads)
+    if sParams < 0 or sRows < 0 or sParams * max(sRows, 1) > sSize:
+        raise ProtocolError('BindData with %d parameters and %d rows' % (sParams, sRows))
+    sSections = []
+    for _ in range(sParams):
+        sType = r.byte()
+        if sType == 0xFF:
+            sSections.append((None, None))
+            continue
+        sSections.append((sType, [r.bytestring() for _ in range(sRows)]))
+    sFields.update(params=sParams, rows=sRows, sections=sSections,
+                   text='params=%d rows=%d types=%s' % (sParams, sRows, ','.join(
+                       '-' if t is None else str(t) for t, _ in sSections)))
+    return sFields
+
+
+def _pGetStmtAttr(r):
+    sFields = _parseSid(r)
+    sFields['attr'] = r.varint(32)
+    sFields['buflen'] = r.varint(32)
+    sFields['text'] = 'attr=%d buflen=%d' % (sFields['attr'], sFields['buflen'])
+    return sFields
+
+
+def _pSetStmtAttr(r):
+    sFields = _parseSid(r)
+    sFields['attr'] = r.varint(32)
+    sKind = r.byte()
+    sFields['value'] = r.varint(32) if sKind == 2 else r.bytestring()
+    sFields['text'] = 'attr=%d value=%s' % (sFields['attr'], sFields['value'])
+    return sFields
+
+
+def _pSetCursorName(r):
+    sFields = _parseSid(r)
+    sFields['name'] = r.bytestring()
+    sFields['text'] = 'name=%s' % _text(sFields['name'])
+    return sFields
+
+
+def _pSetPos(r):
+    sFields = _parseSid(r)
+    sFields['row'] = r.varint(64)
+    sFields['op'] = r.varint(16)
+    sFields['text'] = 'row=%d op=%d' % (sFields['row'], sFields['op'])
+    return sFields
+
+
+def _pFreeStmt(r):
+    sFields = _parseSid(r)
+    sFields['option'] = r.varint(16)
+    sFields['text'] = 'option=%d' % sFields['option']
+    return sFields
+
+
+def _pXaBranch(aCode):
+    def parse(r):
+        sFormat, sGtridLen, sBqualLen = r.fixed('q'), r.fixed('q'), r.fixed('q')
+        sData = r.bytestring()
+        sRmid, sFlags = r.fixed('i'), r.fixed('q')
+        sXid = None
+        if 0 <= sGtridLen <= 64 and 0 <= sBqualLen <= 64 and sGtridLen + sBqualLen == len(sData):
+            sXid = (sFormat, sData[:sGtridLen], sData[sGtridLen:])
+        sText = (_xidText(sXid) if sXid else 'bad-xid') + ' rmid=%d flags=0x%X' % (sRmid, sFlags)
+        return {'code': aCode, 'xid': sXid, 'rmid': sRmid, 'flags': sFlags, 'text': sText}
+    return parse
+
+
+def _pXaRecover(r):
+    sCount, sRmid, sFlags = r.fixed('q'), r.fixed('i'), r.fixed('q')
+    return {'count': sCount, 'rmid': sRmid, 'flags': sFlags,
+            'text': 'count=%d rmid=%d flags=0x%X' % (sCount, sRmid, sFlags)}
+
+
+PARSERS = {
+    38: _pPreHandshake, 1: _pHandshake, 2: _pConnect, 3: _pNone, 26: _pNone,
+    5: _pSetConnAttr, 9: _pTransaction, 10: _pPrepare, 11: _pExecDirect, 12: _pExecute,
+    14: _pFetch, 8: _pSidNumber('col'), 21: _pSidOnly, 20: _pSidOnly,
+    35: _pSidNumber('param'), 16: _pBindType, 17: _pBindData, 13: _pSidNumber('param'),
+    15: _pSidOnly, 39: _pSidOnly, 18: _pGetStmtAttr, 19: _pSetStmtAttr, 22: _pSidOnly,
+    23: _pSetCursorName, 24: _pSetPos, 25: _pSidOnly, 6: _pFreeStmt, 27: _pNone,
+    28: _pXaBranch(28), 29: _pXaBranch(29), 30: _pXaBranch(30), 31: _pXaBranch(31),
+    32: _pXaBranch(32), 33: _pXaBranch(33), 34: _pXaRecover,
+}
+
+EXECUTORS = {
+    38: Session._preHandshake, 1: Session._handshake, 2: Session._connect,
+    3: Session._disconnect, 26: Session._startup, 5: Session._setConnAttr,
+    9: Session._transaction, 10: Session._prepare, 11: Session._execDirect,
+    12: Session._executeCmd, 14: Session._fetch, 8: Session._describeCol,
+    21: Session._numResultCols, 20: Session._numParams, 35: Session._parameterType,
+    16: Session._bindType, 17: Session._bindData, 13: Session._getOutBindData,
+    15: Session._targetType, 39: lambda s, f: s._targetType(f, True),
+    18: Session._getStmtAttr, 19: Session._setStmtAttr, 22: Session._getCursorName,
+    23: Session._setCursorName, 24: Session._setPos, 25: Session._closeCursor,
+    6: Session._freeStmt, 27: Session._xaClose, 28: Session._xaBranch, 29: Session._xaBranch,
+    30: Session._xaBranch, 31: Session._xaBranch, 32: Session._xaBranch,
+    33: Session._xaBranch, 34: Session._xaRecover,
+}

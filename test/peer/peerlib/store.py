@@ -1,0 +1,702 @@
+"""What the peer answers to SQL: an SQLite store for real row semantics, and
+scripted replies matched by SQL text for what SQLite cannot serve."""
+
+import itertools
+import json
+import os
+import re
+import sqlite3
+import threading
+from decimal import Decimal, InvalidOperation
+
+from . import images as im
+from .codec import NOT_APPLICABLE, packSqlState
+
+
+# ------------------------------------------------------------ result model
+
+class Record:
+    """One diagnostic record as the error result carries it."""
+
+    def __init__(self, aSqlState, aCode, aMessage, aDetail=''):
+        self.mSqlState = aSqlState
+        self.mCode = aCode
+        self.mMessage = aMessage
+        self.mDetail = aDetail
+
+    @classmethod
+    def fromJson(cls, aObj):
+        return cls(aObj.get('sqlstate', 'HY000'), int(aObj.get('code', 0)),
+                   aObj.get('message', ''), aObj.get('detail', ''))
+
+    def packed(self):
+        return packSqlState(self.mSqlState)
+
+
+class StoreError(Exception):
+    def __init__(self, aRecords, aStatus=2):
+        super().__init__('; '.join(r.mMessage for r in aRecords))
+        self.mRecords = aRecords
+        self.mStatus = aStatus
+
+
+# The peer's own diagnostics (codes from 90001 so that they cannot be taken
+# for a real server's).
+def peerError(aSqlState, aCode, aMessage, aDetail=''):
+    return StoreError([Record(aSqlState, aCode, aMessage, aDetail)])
+
+
+ERR_SQL = (90001, '42000')
+ERR_STATEMENT = (90002, 'HY000')
+ERR_CURSOR = (90003, '24000')
+ERR_DESCRIPTOR = (90004, '07009')
+ERR_ROW = (90005, 'HY107')
+ERR_LOGIN = (90006, '28000')
+ERR_VALUE = (90010, '22018')
+ERR_STATE = (90011, '55000')
+ERR_XA = (90012, 'HY000')
+ERR_PASSWORD_EXPIRED = (16312, '28000')
+ERR_NOT_RUNNING = (25001, '08001')
+
+
+def fail(aErr, aMessage, aDetail=''):
+    return peerError(aErr[1], aErr[0], aMessage, aDetail)
+
+
+class Column:
+    """A result column: the type the values travel in and its description."""
+
+    OVERRIDES = ('catalog', 'schema', 'table', 'base_table', 'label', 'base_column',
+                 'literal_prefix', 'literal_suffix', 'radix', 'datetime_precision',
+                 'display_size', 'char_length', 'octet_length', 'desc_precision', 'desc_scale',
+                 'nullable', 'unnamed', 'case_sensitive', 'unsigned', 'fixed', 'updatable',
+                 'auto_unique', 'row_version', 'searchable')
+
+    def __init__(self, aName, aType, aPrecision=NOT_APPLICABLE, aScale=NOT_APPLICABLE,
+                 aUnit=0, aIndicator=0, **aOverrides):
+        self.mName = aName
+        self.mType = aType
+        self.mPrecision = aPrecision
+        self.mScale = aScale
+        self.mUnit = aUnit
+        self.mIndicator = aIndicator
+        self.mOverrides = aOverrides
+
+    @classmethod
+    def fromJson(cls, aObj):
+        sType = im.typeId(aObj['type'])
+        sUnit = aObj.get('unit', 0)
+        if isinstance(sUnit, str):
+            sUnit = {'N/A': 0, 'CHARACTERS': 1, 'OCTETS': 2}[sUnit.upper()]
+        sColumn = cls(aObj.get('name', ''), sType,
+                      aObj.get('precision', NOT_APPLICABLE), aObj.get('scale', NOT_APPLICABLE),
+                      sUnit, im.intervalIndicator(aObj.get('interval', 0)),
+                      **{k: aObj[k] for k in cls.OVERRIDES if k in aObj})
+        sColumn.fillDefaults()
+        return sColumn
+
+    def fillDefaults(self):
+        """Defaults of the type catalogue for what the caller left open."""
+        t = self.mType
+        if t in (im.CHARACTER, im.VARCHAR):
+            if self.mPrecision == NOT_APPLICABLE:
+                self.mPrecision = 1 if t == im.CHARACTER else 4000
+            if self.mUnit == 0:
+                self.mUnit = 1
+        elif t in (im.LONGVARCHAR, im.LONGVARBINARY):
+            self.mPrecision = 104857600
+            self.mUnit = 2 if t == im.LONGVARCHAR else 0
+        elif t in (im.BINARY, im.VARBINARY):
+            if self.mPrecision == NOT_APPLICABLE:
+                self.mPrecision = 1 if t == im.BINARY else 4000
+        elif t == im.NUMBER and self.mPrecision == NOT_APPLICABLE:
+            self.mPrecision = 38
+        elif t == im.FLOAT and self.mPrecision == NOT_APPLICABLE:
+            self.mPrecision = 126
+        elif t in (im.TIME, im.TIMESTAMP, im.TIME_TZ, im.TIMESTAMP_TZ) and self.mPrecision == NOT_APPLICABLE:
+            self.mPrecision = 6
+        elif t == im.INTERVAL_YM:
+            if self.mPrecision == NOT_APPLICABLE:
+                self.mPrecision = 2
+            self.mIndicator = self.mIndicator or 7
+        elif t == im.INTERVAL_DS:
+            if self.mPrecision == NOT_APPLICABLE:
+                self.mPrecision = 2
+            self.mIndicator = self.mIndicator or 10
+            if self.mScale == NOT_APPLICABLE and self.mIndicator in (6, 10, 12, 13):
+                self.mScale = 6
+        elif t in NATIVE_PRECISION:
+            self.mPrecision = NATIVE_PRECISION[t]
+            self.mScale = 0 if t in (im.NATIVE_SMALLINT, im.NATIVE_INTEGER, im.NATIVE_BIGINT) else NOT_APPLICABLE
+        return self
+
+    def key(self):
+        return (self.mName, self.mType, self.mPrecision, self.mScale, self.mUnit, self.mIndicator)
+
+    def encode(self, aValue, aOrder):
+        """Image of one value of this column."""
+        sValue = aValue
+        if self.mType == im.CHARACTER and isinstance(sValue, str) and self.mPrecision > 0:
+            sValue = sValue.ljust(self.mPrecision)
+        return im.encodeValue(self.mType, sValue, aOrder, self.mScale, self.mIndicator, self.mPrecision)
+
+    def describe(self):
+        """The 28 DescribeCol fields, the caller's overrides applied."""
+        t = self.mType
+        sCharTypes = (im.CHARACTER, im.VARCHAR, im.LONGVARCHAR, im.CLOB)
+        sBinTypes = (im.BINARY, im.VARBINARY, im.LONGVARBINARY, im.BLOB)
+        sNumeric = t in NATIVE_PRECISION or t in (im.NUMBER, im.FLOAT)
+        sCharLength = self.mPrecision if t in sCharTypes else 0
+        if t in sCharTypes:
+            sOctets = self.mPrecision * (4 if self.mUnit == 1 else 1)
+        elif t in sBinTypes:
+            sOctets = self.mPrecision
+        else:
+            sOctets = FIXED_BUFFER.get(t, 0)
+            if t == im.NUMBER:
+                sOctets = im.numericBufferSize(self.mPrecision)
+            elif t == im.FLOAT:
+                sOctets = im.numericBufferSize(im.binaryToDecimalPrecision(self.mPrecision))
+        sFields = {
+            'catalog': '', 'schema': '', 'table': '', 'base_table': '',
+            'label': self.mName, 'base_column': self.mName,
+            'literal_prefix': "'" if t in sCharTypes else ("X'" if t in sBinTypes else ''),
+            'literal_suffix': "'" if t in sCharTypes or t in sBinTypes else '',
+            'radix': RADIX.get(t, 0),
+            'datetime_precision': self.mPrecision if t in (im.TIME, im.TIMESTAMP, im.TIME_TZ, im.TIMESTAMP_TZ, im.INTERVAL_YM, im.INTERVAL_DS) else 0,
+            'display_size': displaySize(self),
+            'char_length': sCharLength, 'octet_length': sOctets,
+            'desc_precision': self.mPrecision if self.mPrecision != NOT_APPLICABLE else 0,
+            'desc_scale': self.mScale,
+            'nullable': 1, 'unnamed': 0 if self.mName else 1,
+            'case_sensitive': 1 if t in sCharTypes else 0,
+            'unsigned': 0 if sNumeric else 1,
+            'fixed': 1 if t == im.NUMBER and self.mScale != NOT_APPLICABLE else 0,
+            'updatable': 0, 'auto_unique': 0, 'row_version': 0,
+            'searchable': 0 if t in sBinTypes else 1,
+        }
+        sFields.update(self.mOverrides)
+        return sFields
+
+
+NATIVE_PRECISION = {im.NATIVE_SMALLINT: 15, im.NATIVE_INTEGER: 31, im.NATIVE_BIGINT: 63,
+                    im.NATIVE_REAL: 23, im.NATIVE_DOUBLE: 52}
+RADIX = {im.NATIVE_SMALLINT: 2, im.NATIVE_INTEGER: 2, im.NATIVE_BIGINT: 2, im.NATIVE_REAL: 2,
+         im.NATIVE_DOUBLE: 2, im.FLOAT: 2, im.NUMBER: 10}
+FIXED_BUFFER = {im.BOOLEAN: 1, im.NATIVE_SMALLINT: 2, im.NATIVE_INTEGER: 4, im.NATIVE_BIGINT: 8,
+                im.NATIVE_REAL: 4, im.NATIVE_DOUBLE: 8, im.DATE: 8, im.TIME: 8, im.TIMESTAMP: 8,
+                im.TIME_TZ: 12, im.TIMESTAMP_TZ: 12, im.INTERVAL_YM: 8, im.INTERVAL_DS: 16,
+                im.ROWID: 16}
+# Widths of the default datetime formats ("SYYYY-MM-DD HH24:MI:SS" and kin).
+DATETIME_DISPLAY = {im.DATE: 20, im.TIME: 15, im.TIME_TZ: 22, im.TIMESTAMP: 27, im.TIMESTAMP_TZ: 34}
+
+
+def displaySize(aColumn):
+    t, p, s, ind = aColumn.mType, aColumn.mPrecision, aColumn.mScale, aColumn.mIndicator
+    sFixed = {im.BOOLEAN: 6, im.NATIVE_SMALLINT: 6, im.NATIVE_INTEGER: 11, im.NATIVE_BIGINT: 20,
+              im.NATIVE_REAL: 12, im.NATIVE_DOUBLE: 22, im.ROWID: 23}
+    if t in sFixed:
+        return sFixed[t]
+    if t == im.FLOAT:
+        return im.binaryToDecimalPrecision(p) + 7
+    if t == im.NUMBER:
+        return p + 7
+    if t in (im.CHARACTER, im.VARCHAR):
+        return p
+    if t in (im.BINARY, im.VARBINARY):
+        return p * 2
+    if t in (im.LONGVARCHAR, im.LONGVARBINARY):
+        return 2147483647
+    if t in DATETIME_DISPLAY:
+        return DATETIME_DISPLAY[t]
+    if t == im.INTERVAL_YM:
+        return 10 if p == NOT_APPLICABLE else p + 4
+    if t == im.INTERVAL_DS:
+        sLead = 6 if p == NOT_APPLICABLE else p
+        if ind in (6, 10, 12, 13):
+            if s == 0:
+                return sLead + 10
+            return sLead + 17 if s == NOT_APPLICABLE else sLead + s + 11
+        return sLead + 10
+    return 0
+
+
+class Row:
+    def __init__(self, aValues, aStatus=1):
+        self.mValues = aValues
+        self.mStatus = aStatus
+
+
+class Reply:
+    """The outcome of one execution (or of a prepare, without rows)."""
+
+    def __init__(self):
+        self.mColumns = None          # None: no result set
+        self.mRows = []
+        self.mRowCount = 0
+        self.mFunctionCode = 29
+        self.mParamCount = 0
+        self.mParamTypes = {}         # parameter number -> input/output type
+        self.mTxnStarted = 0
+        self.mTxnEnded = False
+        self.mNotices = []            # (kind, int or bytes)
+        self.mWarnings = []
+        self.mWithoutHold = 0
+        self.mUpdatable = 0
+        self.mSensitivity = 1
+        self.mOutValues = {}          # parameter number -> (type or None, value)
+        self.mPlan = None
+        self.mFetchError = None       # (rows delivered before it, records)
+        self.mCloseAtEnd = None
+        self.mSetState = None
+
+
+# ------------------------------------------------------------ SQL scanning
+
+def scanSql(aSql):
+    """Positions of '?' markers outside literals, quoted names and comments."""
+    sMarks = []
+    i, n = 0, len(aSql)
+    while i < n:
+        c = aSql[i]
+        if c in '\'"':
+            j = i + 1
+            while j < n:
+                if aSql[j] == c:
+                    if j + 1 < n and aSql[j + 1] == c:
+                        j += 2
+                        continue
+                    break
+                j += 1
+            i = j + 1
+        elif aSql.startswith('--', i):
+            j = aSql.find('\n', i)
+            i = n if j < 0 else j + 1
+        elif aSql.startswith('/*', i):
+            j = aSql.find('*/', i + 2)
+            i = n if j < 0 else j + 2
+        else:
+            if c == '?':
+                sMarks.append(i)
+            i += 1
+    return sMarks
+
+
+def firstWords(aSql, aCount=2):
+    sText = re.sub(r'/\*.*?\*/|--[^\n]*', ' ', aSql, flags=re.S)
+    return [w.upper() for w in re.findall(r'[A-Za-z_]+', sText)[:aCount]]
+
+
+FUNCTION_CODES = {
+    ('ALTER', 'TABLE'): 1, ('CALL',): 2, ('CREATE', 'INDEX'): 7, ('CREATE', 'UNIQUE'): 7,
+    ('CREATE', 'SCHEMA'): 8, ('CREATE', 'TABLE'): 9, ('CREATE', 'VIEW'): 11,
+    ('DELETE',): 12, ('DROP', 'INDEX'): 17, ('DROP', 'SCHEMA'): 18, ('DROP', 'TABLE'): 19,
+    ('DROP', 'VIEW'): 21, ('GRANT',): 24, ('INSERT',): 25, ('REVOKE',): 26, ('SELECT',): 27,
+    ('WITH',): 27, ('VALUES',): 27, ('UPDATE',): 28,
+}
+UNKNOWN_FUNCTION = 29
+
+
+def functionCode(aSql):
+    sWords = firstWords(aSql)
+    return FUNCTION_CODES.get(tuple(sWords[:2]), FUNCTION_CODES.get(tuple(sWords[:1]), UNKNOWN_FUNCTION))
+
+
+def normalizeSql(aSql):
+    return ' '.join(aSql.split()).upper()
+
+
+# -------------------------------------------------------- declared types
+
+_DECL_RE = re.compile(r'^\s*([A-Z_0-9]+(?: [A-Z_0-9]+)*)\s*(?:\(\s*([^)]*)\))?\s*(.*)$')
+
+
+def columnFromDecl(aName, aDecl):
+    """Column of a declared SQLite type, or None when the name means nothing here."""
+    sDecl = ' '.join(aDecl.upper().split())
+    if not sDecl:
+        return None
+    if sDecl.startswith('INTERVAL'):
+        sMatch = re.match(r'INTERVAL\s+(\w+)(?:\s*\((\d+)\))?(?:\s+TO\s+(\w+)(?:\s*\((\d+)\))?)?', sDecl)
+        if not sMatch:
+            return None
+        sFields = sMatch.group(1) + (' TO ' + sMatch.group(3) if sMatch.group(3) else '')
+        if sFields not in im.INTERVAL_INDICATORS:
+            return None
+        sInd = im.INTERVAL_INDICATORS[sFields]
+        sType = im.INTERVAL_YM if sInd in im.YEAR_MONTH_INDICATORS else im.INTERVAL_DS
+        sLead = int(sMatch.group(2)) if sMatch.group(2) else 2
+        sFrac = int(sMatch.group(4)) if sMatch.group(4) else NOT_APPLICABLE
+        if sType == im.INTERVAL_DS and sMatch.group(1) == 'SECOND' and sMatch.group(3) is None:
+            sFrac = NOT_APPLICABLE
+        return Column(aName, sType, sLead, sFrac, 0, sInd).fillDefaults()
+    sMatch = _DECL_RE.match(sDecl)
+    sBase, sArgs, sRest = sMatch.group(1).strip(), sMatch.group(2), sMatch.group(3)
+    if sRest.startswith('WITH TIME ZONE') and sBase in ('TIME', 'TIMESTAMP'):
+        sBase += ' WITH TIME ZONE'
+    try:
+        sType = im.typeId(sBase)
+    except ValueError:
+        return None
+    if sType in (im.DECIMAL,):
+        sType = im.NUMBER
+    if sType == im.CLOB:
+        sType = im.LONGVARCHAR
+    if sType == im.BLOB:
+        sType = im.LONGVARBINARY
+    sNums = []
+    sUnit = 0
+    for sPart in (sArgs or '').split(','):
+        sWords = sPart.split()
+        if sWords:
+            sNums.append(int(sWords[0]))
+            if len(sWords) > 1:
+                sUnit = 2 if sWords[1] in ('OCTETS', 'BYTE', 'BYTES') else 1
+    sColumn = Column(aName, sType)
+    if sType == im.NUMBER:
+        if sNums:
+            sColumn.mPrecision = sNums[0]
+            sColumn.mScale = sNums[1] if len(sNums) > 1 else 0
+    elif sNums:
+        sColumn.mPrecision = sNums[0]
+    sColumn.mUnit = sUnit
+    return sColumn.fillDefaults()
+
+
+def columnFromValues(aName, aValues):
+    sSeen = [v for v in aValues if v is not None]
+    if sSeen and all(isinstance(v, int) for v in sSeen):
+        return Column(aName, im.NUMBER, 38, 0).fillDefaults()
+    if sSeen and all(isinstance(v, (int, float)) for v in sSeen):
+        return Column(aName, im.NATIVE_DOUBLE).fillDefaults()
+    if sSeen and all(isinstance(v, bytes) for v in sSeen):
+        sLongest = max(len(v) for v in sSeen)
+        if sLongest > 4000:
+            return Column(aName, im.LONGVARBINARY).fillDefaults()
+        return Column(aName, im.VARBINARY, max(1, sLongest)).fillDefaults()
+    sLongest = max([len(str(v)) for v in sSeen] + [1])
+    if sLongest > 4000:
+        return Column(aName, im.LONGVARCHAR).fillDefaults()
+    return Column(aName, im.VARCHAR, sLongest, NOT_APPLICABLE, 1).fillDefaults()
+
+
+def fromSqlite(aColumn, aValue):
+    """An SQLite value in the Python form of the column's type."""
+    if aValue is None:
+        return None
+    t = aColumn.mType
+    try:
+        if t in (im.NUMBER, im.FLOAT):
+            return Decimal(repr(aValue)) if isinstance(aValue, float) else Decimal(str(aValue).strip())
+        if t in (im.NATIVE_SMALLINT, im.NATIVE_INTEGER, im.NATIVE_BIGINT):
+            return int(aValue)
+        if t in (im.NATIVE_REAL, im.NATIVE_DOUBLE):
+            return float(aValue)
+        if t in (im.CHARACTER, im.VARCHAR, im.LONGVARCHAR):
+            return aValue.decode('utf-8', 'replace') if isinstance(aValue, bytes) else str(aValue)
+        if t in (im.BINARY, im.VARBINARY, im.LONGVARBINARY):
+            return aValue if isinstance(aValue, bytes) else str(aValue).encode('utf-8')
+        if t == im.BOOLEAN:
+            return aValue if isinstance(aValue, str) else bool(aValue)
+        return str(aValue)
+    except (ValueError, InvalidOperation) as sErr:
+        raise fail(ERR_VALUE, 'value %r does not fit %s' % (aValue, im.TYPE_NAMES[t])) from sErr
+
+
+def toSqlite(aValue):
+    """A bound parameter's Python form as SQLite takes it."""
+    if isinstance(aValue, Decimal):
+        if aValue == aValue.to_integral_value() and abs(aValue) < (1 << 63):
+            return int(aValue)
+        return float(aValue)
+    if isinstance(aValue, bool):
+        return 1 if aValue else 0
+    return aValue
+
+
+def sqliteError(aErr):
+    sState = '23000' if isinstance(aErr, sqlite3.IntegrityError) else '42000'
+    return peerError(sState, ERR_SQL[0], str(aErr))
+
+
+# ------------------------------------------------------------ SQLite store
+
+class SqliteStore:
+    """The shared database: a file, or one in-memory database per peer."""
+
+    _gCounter = itertools.count(1)
+
+    def __init__(self, aPath):
+        if aPath == ':memory:':
+            self.mUri = 'file:velpeer-%d-%d?mode=memory&cache=shared' % (os.getpid(), next(self._gCounter))
+        else:
+            self.mUri = 'file:%s' % aPath
+        self.mKeeper = self.connect()
+        if not self.mKeeper.execute("SELECT 1 FROM sqlite_master WHERE name = 'DUAL'").fetchone():
+            self.mKeeper.execute('CREATE TABLE DUAL (DUMMY VARCHAR(1))')
+            self.mKeeper.execute("INSERT INTO DUAL VALUES ('X')")
+
+    def connect(self):
+        sConn = sqlite3.connect(self.mUri, uri=True, isolation_level=None,
+                                check_same_thread=False, timeout=5.0)
+        return sConn
+
+    def close(self):
+        self.mKeeper.close()
+
+
+class SqliteSession:
+    """One session's connection to the store."""
+
+    def __init__(self, aStore):
+        self.mConn = aStore.connect()
+
+    def close(self):
+        try:
+            if self.mConn.in_transaction:
+                self.mConn.execute('ROLLBACK')
+        except sqlite3.Error:
+            pass
+        self.mConn.close()
+
+    def inTransaction(self):
+        return self.mConn.in_transaction
+
+    def commit(self):
+        if self.mConn.in_transaction:
+            self.mConn.execute('COMMIT')
+
+    def rollback(self):
+        if self.mConn.in_transaction:
+            self.mConn.execute('ROLLBACK')
+
+    def _declTypes(self, aSql, aCount):
+        """Declared types of a query's columns, through a temporary view."""
+        sMarks = scanSql(aSql)
+        sText = aSql
+        for sPos in reversed(sMarks):
+            sText = sText[:sPos] + 'NULL' + sText[sPos + 1:]
+        sText = sText.strip().rstrip(';')
+        try:
+            self.mConn.execute('SAVEPOINT velpeer_describe')
+        except sqlite3.Error:
+            return [''] * aCount
+        try:
+            self.mConn.execute('CREATE TEMP VIEW velpeer_describe_v AS ' + sText)
+            sInfo = self.mConn.execute('PRAGMA temp.table_info(velpeer_describe_v)').fetchall()
+            sTypes = [r[2] for r in sInfo]
+        except sqlite3.Error:
+            sTypes = []
+        finally:
+            self.mConn.execute('ROLLBACK TO velpeer_describe')
+            self.mConn.execute('RELEASE velpeer_describe')
+        return sTypes if len(sTypes) == aCount else [''] * aCount
+
+    def _columns(self, aSql, aCursor, aRows):
+        sNames = [d[0] for d in aCursor.description]
+        sDecls = self._declTypes(aSql, len(sNames))
+        sColumns = []
+        for i, (sName, sDecl) in enumerate(zip(sNames, sDecls)):
+            sColumn = columnFromDecl(sName, sDecl) if sDecl else None
+            sColumns.append(sColumn or columnFromValues(sName, [r[i] for r in aRows]))
+        return sColumns
+
+    def prepare(self, aSql):
+        """Checks the statement and describes it without running a change."""
+        sReply = Reply()
+        sReply.mFunctionCode = functionCode(aSql)
+        sReply.mParamCount = len(scanSql(aSql))
+        sNulls = [None] * sReply.mParamCount
+        try:
+            self.mConn.execute('EXPLAIN ' + aSql, sNulls).fetchall()
+            if isQuery(aSql):
+                sCursor = self.mConn.execute(aSql, sNulls)
+                sRows = sCursor.fetchmany(100)
+                sReply.mColumns = self._columns(aSql, sCursor, sRows)
+                sCursor.close()
+        except sqlite3.Error as sErr:
+            raise sqliteError(sErr) from sErr
+        return sReply
+
+    def execute(self, aSql, aParamRows):
+        sReply = Reply()
+        sReply.mFunctionCode = functionCode(aSql)
+        sReply.mParamCount = len(scanSql(aSql))
+        sWords = firstWords(aSql)
+        sRows = [[toSqlite(v) for v in sRow] for sRow in (aParamRows or [[]])]
+        if sReply.mParamCount == 0:
+            sRows = [[]]
+        try:
+            if sWords[:1] in (['BEGIN'], ['START']):
+                if not self.mConn.in_transaction:
+                    self.mConn.execute('BEGIN')
+                    sReply.mTxnStarted = 1
+                return sReply
+            if sWords[:1] in (['COMMIT'], ['END']) or (sWords[:1] == ['ROLLBACK'] and 'TO' not in firstWords(aSql, 3)):
+                sWasOpen = self.mConn.in_transaction
+                if sWasOpen:
+                    self.mConn.execute('COMMIT' if sWords[0] != 'ROLLBACK' else 'ROLLBACK')
+                sReply.mTxnEnded = True
+                sReply.mNotices.append((1, 0))
+                return sReply
+            if isQuery(aSql):
+                sCursor = self.mConn.execute(aSql, sRows[-1])
+                sData = sCursor.fetchall()
+                sReply.mColumns = self._columns(aSql, sCursor, sData)
+                sReply.mRows = [Row([fromSqlite(c, v) for c, v in zip(sReply.mColumns, r)]) for r in sData]
+                sReply.mRowCount = -1
+                return sReply
+            if not self.mConn.in_transaction:
+                self.mConn.execute('BEGIN')
+                sReply.mTxnStarted = 1
+            sTotal = 0
+            for sRow in sRows:
+                sCursor = self.mConn.execute(aSql, sRow)
+                sTotal += max(sCursor.rowcount, 0)
+            sReply.mRowCount = sTotal
+            return sReply
+        except sqlite3.Error as sErr:
+            raise sqliteError(sErr) from sErr
+
+
+def isQuery(aSql):
+    return firstWords(aSql, 1)[:1] in (['SELECT'], ['WITH'], ['VALUES'], ['PRAGMA'], ['EXPLAIN'])
+
+
+# ---------------------------------------------------------- scripted rules
+
+def jsonValue(aValue):
+    """Row and out values of a rules file: {"raw": hex} sends an image as is."""
+    if isinstance(aValue, dict):
+        if 'raw' in aValue:
+            return im.RawImage(bytes.fromhex(aValue['raw']))
+        if 'number' in aValue:
+            return Decimal(str(aValue['number']))
+        raise ValueError('unknown value form %r' % aValue)
+    if isinstance(aValue, float):
+        return aValue
+    return aValue
+
+
+class Rule:
+    """A scripted reply for SQL texts that match."""
+
+    def __init__(self, aObj):
+        self.mObj = aObj
+        self.mMatch = normalizeSql(aObj['match']) if 'match' in aObj else None
+        self.mRegex = re.compile(aObj['regex'], re.I | re.S) if 'regex' in aObj else None
+        if self.mMatch is None and self.mRegex is None:
+            raise ValueError('a statement rule needs "match" or "regex"')
+        self.mReplies = aObj.get('replies') or [{}]
+        self.mCounts = {}
+        self.mLock = threading.Lock()
+        for sPart in [aObj] + list(self.mReplies):   # fail early on a bad file
+            try:
+                self._build(sPart)
+            except StoreError:
+                pass
+
+    def matches(self, aSql):
+        if self.mMatch is not None:
+            return normalizeSql(aSql).rstrip(';').strip() == self.mMatch.rstrip(';').strip()
+        return bool(self.mRegex.search(aSql))
+
+    def requiredState(self):
+        return self.mObj.get('require_state')
+
+    def prepareReply(self):
+        return self._build(self.mObj, aPrepare=True)
+
+    def executeReply(self, aSessionKey):
+        with self.mLock:
+            sIndex = self.mCounts.get(aSessionKey, 0)
+            self.mCounts[aSessionKey] = sIndex + 1
+        sPart = dict(self.mObj)
+        sPart.update(self.mReplies[min(sIndex, len(self.mReplies) - 1)])
+        return self._build(sPart)
+
+    def _build(self, aObj, aPrepare=False):
+        # An error fails every execution; with "fail_at": "prepare" the
+        # Prepare already fails.
+        if 'error' in aObj and (not aPrepare or aObj.get('fail_at') == 'prepare'):
+            raise StoreError([Record.fromJson(r) for r in aObj['error']], int(aObj.get('status', 2)))
+        sReply = Reply()
+        sColumns = aObj.get('columns')
+        if sColumns is not None:
+            sReply.mColumns = [Column.fromJson(c) for c in sColumns]
+            sReply.mRowCount = -1
+            sReply.mFunctionCode = 27
+        else:
+            sReply.mFunctionCode = functionCode(aObj.get('match', ''))
+        for sRow in aObj.get('rows', []):
+            if isinstance(sRow, dict):
+                sReply.mRows.append(Row([jsonValue(v) for v in sRow.get('values', [])], int(sRow.get('status', 1))))
+            else:
+                sReply.mRows.append(Row([jsonValue(v) for v in sRow]))
+        sReply.mFunctionCode = int(aObj.get('function_code', sReply.mFunctionCode))
+        sReply.mRowCount = int(aObj.get('row_count', sReply.mRowCount))
+        sParams = aObj.get('params', None)
+        if isinstance(sParams, list):
+            sReply.mParamCount = len(sParams)
+            sReply.mParamTypes = {i + 1: int(p.get('io', 1)) for i, p in enumerate(sParams)}
+        elif sParams is not None:
+            sReply.mParamCount = int(sParams)
+        else:
+            sReply.mParamCount = len(scanSql(aObj.get('match', '')))
+        sReply.mTxnStarted = int(aObj.get('txn_started', 0)) if not aPrepare else 0
+        sReply.mWithoutHold = int(aObj.get('without_hold', 0))
+        sReply.mUpdatable = int(aObj.get('updatable', 0))
+        sReply.mSensitivity = int(aObj.get('sensitivity', 1))
+        if not aPrepare:
+            for sNotice in aObj.get('notices', []):
+                sReply.mNotices.append(noticeFromJson(sNotice))
+            sReply.mWarnings = [Record.fromJson(r) for r in aObj.get('warnings', [])]
+        sOut = aObj.get('out', [])
+        sOutTypes = aObj.get('out_types', [])
+        for i, sValue in enumerate(sOut):
+            sType = im.typeId(sOutTypes[i]) if i < len(sOutTypes) and sOutTypes[i] is not None else None
+            sReply.mOutValues[i + 1] = (sType, jsonValue(sValue))
+        sReply.mPlan = aObj.get('plan')
+        if 'fetch_error' in aObj:
+            sFe = aObj['fetch_error']
+            sReply.mFetchError = (int(sFe.get('after_rows', 0)), [Record.fromJson(r) for r in sFe['records']])
+        if 'cursor_closed_at_end' in aObj:
+            sReply.mCloseAtEnd = bool(aObj['cursor_closed_at_end'])
+        sReply.mSetState = aObj.get('set_state')
+        if sReply.mColumns is not None:   # refuse rows that the columns cannot carry
+            for sRow in sReply.mRows:
+                if sRow.mStatus != 4 and len(sRow.mValues) != len(sReply.mColumns):
+                    raise ValueError('row %r does not have %d values' % (sRow.mValues, len(sReply.mColumns)))
+        return sReply
+
+
+def noticeFromJson(aObj):
+    sKind = int(aObj['kind'])
+    if 'text' in aObj:
+        return (sKind, aObj['text'].encode('utf-8'))
+    return (sKind, int(aObj.get('number', 0)))
+
+
+class Rules:
+    """A rules file: users, server settings, scripted statements, locator
+    data and faults. Every part is optional."""
+
+    def __init__(self, aObj=None):
+        aObj = aObj or {}
+        self.mObj = aObj
+        self.mStatements = [Rule(r) for r in aObj.get('statements', [])]
+        self.mUsers = aObj.get('users', {})
+        self.mServer = aObj.get('server', {})
+        self.mLocator = aObj.get('locator', {})
+        self.mFaults = aObj.get('faults', {})
+
+    @classmethod
+    def load(cls, aPath):
+        with open(aPath, encoding='utf-8') as sFile:
+            return cls(json.load(sFile))
+
+    def match(self, aSql):
+        for sRule in self.mStatements:
+            if sRule.matches(aSql):
+                return sRule
+        return None
