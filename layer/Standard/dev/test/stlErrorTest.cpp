@@ -906,11 +906,8 @@ TEST_F( FatalPathDeathTest, FailedAssertionPrintsTextAndCallStackThenAborts )
 {
     EXPECT_EXIT( STL_ASSERT( 1 + 1 == 3 ),
                  ::testing::KilledBySignal( SIGABRT ),
-                 "^ASSERT\\(1 \\+ 1 == 3\\)\nfailed in file [^\n]*stlErrorTest\\.cpp line [0-9]+\n\n"
-                 "=================================================\n"
-                 "CALL STACK\n"
-                 "=================================================\n"
-                 "." );
+                 std::string( "^ASSERT\\(1 \\+ 1 == 3\\)\nfailed in file [^\n]*stlErrorTest\\.cpp line [0-9]+\n\n" )
+                 + CALL_STACK_BLOCK + "." );
 }
 
 TEST_F( FatalPathDeathTest, SilentAssertionPrintsNothingAndAborts )
@@ -988,6 +985,56 @@ TEST( FatalPathTest, DefaultHandlerWithoutTheExitFlagEndsOnlyTheCallingThread )
     ASSERT_EQ( pthread_create( &sThread, NULL, FatalThreadOnly, NULL ), 0 );
     ASSERT_EQ( pthread_join( sThread, &sResult ), 0 );
     EXPECT_EQ( sResult, nullptr );
+}
+
+/* Present in sanitizer builds: hooks that see every allocation. */
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void ( *aMallocHook )( const volatile void *, size_t ),
+    void ( *aFreeHook )( const volatile void * ) ) __attribute__(( weak ));
+
+volatile bool gCountAllocations = false;
+volatile int  gAllocationCount  = 0;
+
+void CountMalloc( const volatile void *, size_t )
+{
+    if( gCountAllocations )
+    {
+        gAllocationCount = gAllocationCount + 1;
+    }
+}
+
+void IgnoreFree( const volatile void * )
+{
+}
+
+TEST( FatalPathTest, CallStackOutputAllocatesNoHeapMemory )
+{
+    if( __sanitizer_install_malloc_and_free_hooks == NULL )
+    {
+        GTEST_SKIP() << "allocation hooks need a sanitizer build";
+    }
+    ASSERT_NE( __sanitizer_install_malloc_and_free_hooks( CountMalloc, IgnoreFree ), 0 );
+
+    FILE * sFile  = tmpfile();
+    int    sSaved = dup( STDERR_FILENO );
+
+    dup2( fileno( sFile ), STDERR_FILENO );
+    gCountAllocations = true;
+    stlLogCallstack( NULL, NULL );
+    gCountAllocations = false;
+    dup2( sSaved, STDERR_FILENO );
+    close( sSaved );
+
+    char    sText[256] = { 0 };
+    ssize_t sRead;
+
+    lseek( fileno( sFile ), 0, SEEK_SET );
+    sRead = read( fileno( sFile ), sText, sizeof( sText ) - 1 );
+    fclose( sFile );
+
+    EXPECT_EQ( gAllocationCount, 0 );
+    ASSERT_GT( sRead, (ssize_t)strlen( CALL_STACK_BLOCK ) ) << "frames follow the banner";
+    EXPECT_EQ( std::string( sText, strlen( CALL_STACK_BLOCK ) ), CALL_STACK_BLOCK );
 }
 
 } /* namespace */
