@@ -265,3 +265,142 @@ def waitFor(aPredicate, aTimeout=10.0):
             return True
         time.sleep(0.05)
     return False
+
+
+# ------------------------------------------------------- command builders
+# Each returns the items of one command: code, control byte, fields.
+
+def cmd(aCode, aControl, *aItems):
+    sOut = [bytes([aCode, aControl])]
+    for sItem in aItems:
+        sOut.extend(sItem if isinstance(sItem, list) else [sItem])
+    return sOut
+
+
+class Commands:
+    """Builders bound to a client's byte order."""
+
+    def __init__(self, aClient):
+        self.o = aClient.mOrder
+
+    def execDirect(self, aSid, aSql, aControl=3, aParamTypes=0):
+        return cmd(11, aControl, aSid, bytes([aParamTypes]), bs(aSql, self.o))
+
+    def prepare(self, aSid, aSql, aControl=3):
+        return cmd(10, aControl, aSid, bs(aSql, self.o))
+
+    def execute(self, aSid, aControl=3, aFirst=1):
+        return cmd(12, aControl, aSid, bytes([aFirst]))
+
+    def fetch(self, aSid, aPos=1, aCount=1000, aControl=3):
+        return cmd(14, aControl, aSid, vi(aPos), vi(aCount))
+
+    def sidOnly(self, aCode, aSid, aControl=3):
+        return cmd(aCode, aControl, aSid)
+
+    def sidNumber(self, aCode, aSid, aNumber, aControl=3):
+        return cmd(aCode, aControl, aSid, vi(aNumber))
+
+    def bindType(self, aSid, aParam, aIo, aType, aArg1=-2**31, aArg2=-2**31, aUnit=0, aInd=0):
+        return cmd(16, 3, aSid, vi(aParam), bytes([aIo, aType]), vi(aArg1), vi(aArg2), bytes([aUnit, aInd]))
+
+    def bindData(self, aSid, aSections, aRows=1):
+        """Sections: None for a parameter without input, else (type, [images])."""
+        sItems = [aSid, vi(len(aSections)), vi(aRows)]
+        for sSection in aSections:
+            if sSection is None:
+                sItems.append(b'\xff')
+                continue
+            sItems.append(bytes([sSection[0]]))
+            for sImage in sSection[1]:
+                sItems.extend(bs(sImage, self.o))
+        return cmd(17, 3, *sItems)
+
+    def transaction(self, aOp):
+        return cmd(9, 3, vi(aOp))
+
+    def xid(self, aFormat, aData, aGtridLen, aBqualLen):
+        return [struct.pack(self.o + 'q', aFormat), struct.pack(self.o + 'q', aGtridLen),
+                struct.pack(self.o + 'q', aBqualLen)] + bs(aData, self.o)
+
+    def xa(self, aCode, aXid, aRmid=0, aFlags=0):
+        return cmd(aCode, 3, aXid, struct.pack(self.o + 'i', aRmid), struct.pack(self.o + 'q', aFlags))
+
+
+# -------------------------------------------------------- result readers
+
+def readExecDirect(c):
+    sHead = c.header()
+    if isinstance(sHead, Failure):
+        return sHead
+    sOut = {'warnings': sHead[2], 'sid': c.rsid(), 'function': c.vi(), 'rows': c.vi()}
+    for sName in ('changed', 'resultSet', 'withoutHold', 'updatable', 'sensitivity', 'txnStarted'):
+        sOut[sName] = c.byte()
+    sOut['notices'] = readNotices(c)
+    return sOut
+
+
+def readExecute(c):
+    sHead = c.header()
+    if isinstance(sHead, Failure):
+        return sHead
+    sOut = {'warnings': sHead[2], 'rows': c.vi(), 'changed': c.byte(), 'resultSet': c.byte(), 'txnStarted': c.byte()}
+    sOut['notices'] = readNotices(c)
+    return sOut
+
+
+def readNotices(c):
+    sNotices = []
+    for _ in range(max(0, c.sbyte())):
+        sKind = c.vi()
+        sForm = c.byte()
+        sNotices.append((sKind, c.vi() if sForm == 2 else c.bs()))
+    return sNotices
+
+
+def readPrepare(c):
+    sHead = c.header()
+    if isinstance(sHead, Failure):
+        return sHead
+    return {'warnings': sHead[2], 'sid': c.rsid(), 'function': c.vi(),
+            'flags': [c.byte() for _ in range(5)]}
+
+
+def readTargetType(c, aWithName=False):
+    sHead = c.header()
+    if isinstance(sHead, Failure):
+        return sHead
+    sChanged, sCount = c.byte(), c.vi()
+    sEntries = []
+    for _ in range(sCount):
+        sType = c.byte()
+        sName = c.bs().decode() if aWithName else None
+        sEntries.append((sType, sName, c.vi(), c.vi(), c.byte(), c.byte()))
+    return {'changed': sChanged, 'columns': sEntries}
+
+
+def readFetch(c, aColumns):
+    sHead = c.header()
+    if isinstance(sHead, Failure):
+        return sHead
+    c.vi()
+    sOut = {'first': c.vi(), 'blocks': [], 'rows': []}
+    sCount = c.vi()
+    while sCount > 0:
+        sOut['blocks'].append(sCount)
+        for _ in range(sCount):
+            sStatus = c.byte()
+            sOut['rows'].append((sStatus, [] if sStatus == 4 else [c.bs() for _ in range(aColumns)]))
+        sCount = c.vi()
+    if sCount < 0:
+        sOut['records'] = c.records()
+    else:
+        sOut['last'] = c.vi()
+        sOut['closed'] = c.byte()
+    return sOut
+
+
+def readSimple(c):
+    """A result with no fields: None on success, else the Failure."""
+    sHead = c.header()
+    return sHead if isinstance(sHead, Failure) else None

@@ -1,0 +1,366 @@
+"""The peer's session protocol, driven by the minimal client of miniclient.py."""
+
+import hashlib
+import json
+import os
+import socket
+import struct
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from miniclient import (REPEAT, Commands, Failure, MiniClient, PeerProcess, bs, cmd,  # noqa: E402
+                        readExecDirect, readExecute, readFetch, readPrepare, readSimple,
+                        readTargetType, sid, vi)
+
+DIGEST = hashlib.sha1(b'secret').hexdigest()
+NA = -2**31
+
+
+class PeerTest(unittest.TestCase):
+    """Starts a peer per test; the command log is at self.mLogPath."""
+
+    def startPeer(self, *aArgs, aRules=None):
+        self.mDir = tempfile.mkdtemp(prefix='velpeer')
+        self.mLogPath = os.path.join(self.mDir, 'commands.log')
+        sArgs = ['--user', 'U1=secret', '--log', self.mLogPath] + list(aArgs)
+        if aRules is not None:
+            sRulesPath = os.path.join(self.mDir, 'rules.json')
+            with open(sRulesPath, 'w') as sFile:
+                json.dump(aRules, sFile)
+            sArgs += ['--rules', sRulesPath]
+        self.mPeer = PeerProcess(*sArgs)
+        self.addCleanup(self.mPeer.stop)
+        return self.mPeer
+
+    def client(self, aLogin=True):
+        sClient = MiniClient(self.mPeer.mPort)
+        self.addCleanup(sClient.close)
+        sClient.handshake()
+        if aLogin:
+            self.assertNotIsInstance(sClient.login('U1', DIGEST), Failure)
+        return sClient, Commands(sClient)
+
+    def logLines(self):
+        with open(self.mLogPath) as sFile:
+            return [l.rstrip('\n').split('\t') for l in sFile]
+
+
+class VersionAndHandshake(PeerTest):
+    def test_prehandshake_answer_names_the_byte_order(self):
+        for sOrder, sByte in (('little', 'ff'), ('big', '00')):
+            self.startPeer('--byte-order', sOrder)
+            with socket.create_connection(('127.0.0.1', self.mPeer.mPort), timeout=10) as sSock:
+                sSock.sendall(bytes.fromhex('010003000200' '0600000080000000' '260303000000') + b'\x00' * 18)
+                sAnswer = b''
+                while len(sAnswer) < 32:
+                    sAnswer += sSock.recv(32 - len(sAnswer))
+            # header in the client's own order, sequence 0 with the last bit, then filler
+            self.assertEqual(sAnswer[:11].hex(), '0300000080000000' '2600' + sByte)
+            self.assertEqual(len(sAnswer), 32)
+            self.mPeer.stop()
+
+    def test_handshake_answer_carries_the_packet_size(self):
+        for sSize, sHex in ((4096, '0100821000'), (65536, '01008100010000')):
+            for sOrder in ('little', 'big'):
+                self.startPeer('--packet-size', str(sSize), '--byte-order', sOrder)
+                sClient = MiniClient(self.mPeer.mPort)
+                self.assertEqual(sClient.handshake(), sSize)
+                self.assertEqual(sClient.mRaw[-1][8:].hex(), sHex)
+                sLength = sClient.mRaw[-1][:4]
+                self.assertEqual(sLength, struct.pack('<i' if sOrder == 'little' else '>i', len(sHex) // 2))
+                sClient.close()
+                self.mPeer.stop()
+
+    def test_role_text_takes_a_two_byte_prefix_in_the_named_order(self):
+        self.startPeer('--byte-order', 'big')
+        sClient = MiniClient(self.mPeer.mPort)
+        self.addCleanup(sClient.close)
+        sClient.handshake('R' * 300)
+        self.assertEqual(self.logLines()[1][2:], ['Handshake', '-', '-', 'role=' + 'R' * 300])
+
+
+class Connect(PeerTest):
+    EXAMPLE = ('0203' '02' + b'U1'.hex() + '28' + DIGEST.encode().hex() + '00' '00' '06' + b'velsql'.hex()
+               + '%s' '01' '00' '00')
+
+    def test_connect_of_the_example_logs_in_and_hides_the_password(self):
+        for sOrder, sFields in (('little', '92100000' '0100' '907e0000'), ('big', '00001092' '0001' '00007e90')):
+            self.startPeer('--byte-order', sOrder)
+            sClient, _ = self.client(aLogin=False)
+            sPayload = bytes.fromhex(self.EXAMPLE % sFields)
+            sPacket = struct.pack(sClient.mOrder + 'i', len(sPayload)) + bytes([0x82, 0, 0, 0]) + sPayload
+            sClient.sendRaw(sPacket)
+            sHead = sClient.header()
+            self.assertEqual(sHead[:2], (2, 0))
+            sSessionId, sValue, sCharset, sCharset2, _ = (sClient.vi(), sClient.vi(), sClient.fixed('h'),
+                                                          sClient.fixed('h'), sClient.fixed('i'))
+            self.assertEqual((sSessionId, sCharset, sCharset2), (1, 1, 1))
+            sLine = self.logLines()[2]
+            self.assertEqual(sLine[5], 'user=U1 program=velsql pid=4242 charset=1 tz=32400 '
+                                       'constant=1 failover=0 reconnect=0')
+            with open(self.mLogPath) as sFile:
+                sLog = sFile.read()
+            self.assertNotIn(DIGEST, sLog)
+            self.assertNotIn('secret', sLog)
+            sClient.close()
+            self.mPeer.stop()
+
+    def test_wrong_password_unknown_user_and_refused_logins_fail(self):
+        self.startPeer()
+        for sUser, sDigest in (('U1', hashlib.sha1(b'wrong').hexdigest()), ('u1', DIGEST), ('NOBODY', DIGEST)):
+            sClient, _ = self.client(aLogin=False)
+            sAnswer = sClient.login(sUser, sDigest)
+            self.assertIsInstance(sAnswer, Failure)
+            self.assertEqual(sAnswer.mRecords[0][:2], ('28000', 90006))
+        self.mPeer.stop()
+        self.startPeer('--fault', 'refuse-login')
+        sClient, _ = self.client(aLogin=False)
+        self.assertIsInstance(sClient.login('U1', DIGEST), Failure)
+
+    def test_expired_password_is_changed_by_a_connect_with_both_passwords(self):
+        self.startPeer(aRules={'users': {'U2': {'password': 'old', 'expired': True}}})
+        sClient, _ = self.client(aLogin=False)
+        sAnswer = sClient.login('U2', hashlib.sha1(b'old').hexdigest())
+        self.assertEqual(sAnswer.mRecords[0][1], 16312)
+        sClient.send([sClient.connectCommand('U2', '', 'new', 'old')])
+        self.assertEqual(sClient.header()[:2], (2, 0))
+        sClient2, _ = self.client(aLogin=False)
+        self.assertNotIsInstance(sClient2.login('U2', hashlib.sha1(b'new').hexdigest()), Failure)
+        self.assertTrue(any(l[5].endswith('password-change') for l in self.logLines()))
+
+    def test_a_stopped_server_takes_logins_only_after_startup(self):
+        self.startPeer('--state', 'DOWN')
+        sClient, _ = self.client(aLogin=False)
+        self.assertEqual(sClient.login('U1', DIGEST).mRecords[0][1], 25001)
+        sClient2 = MiniClient(self.mPeer.mPort)
+        self.addCleanup(sClient2.close)
+        sClient2.handshake('SYSDBA')
+        sClient2.send([cmd(26, 3)])
+        self.assertIsNone(readSimple(sClient2))
+        self.assertNotIsInstance(sClient2.login('U1', DIGEST), Failure)
+
+    def test_statement_commands_need_a_login(self):
+        self.startPeer()
+        sClient, c = self.client(aLogin=False)
+        sClient.send([c.execDirect(sid(-1), 'SELECT 1 FROM DUAL')])
+        self.assertEqual(readExecDirect(sClient).mRecords[0][0], '08003')
+
+
+class StatementIdsAndChains(PeerTest):
+    def test_minus_one_names_the_statement_made_earlier_in_the_message(self):
+        self.startPeer('--stmt-id-base', '70000')
+        sClient, c = self.client()
+        sClient.send([c.prepare(sid(-1), 'SELECT DUMMY FROM DUAL', 1), c.sidOnly(21, sid(-1), 0),
+                      c.sidOnly(20, sid(-1), 2)])
+        sPrepared = readPrepare(sClient)
+        self.assertEqual(sPrepared['sid'], 70000)
+        self.assertIn(bytes.fromhex('00fe00011170'), sClient.mRaw[-1])
+        self.assertEqual(sPrepared['flags'], [0, 1, 0, 0, 1])
+        sClient.header()
+        self.assertEqual(sClient.vi(), 1)
+        sClient.header()
+        self.assertEqual(sClient.vi(), 0)
+        # next message: the id in full once, then the repeat marker
+        sClient.send([c.execute(sid(70000), 1), c.sidOnly(15, REPEAT, 0), c.fetch(REPEAT, aControl=2)])
+        self.assertEqual(readExecute(sClient)['resultSet'], 1)
+        self.assertEqual(readTargetType(sClient)['columns'], [(10, None, 1, NA, 1, 0)])
+        self.assertEqual(readFetch(sClient, 1)['rows'], [(1, [b'X'])])
+        sLines = self.logLines()
+        self.assertEqual([l[2:4] for l in sLines[3:6]], [['Prepare', '-1'], ['NumResultCols', '-1'], ['NumParams', '-1']])
+        self.assertEqual([l[3:5] for l in sLines[6:9]], [['70000', '70000'], ['=', '70000'], ['=', '70000']])
+
+    def test_commands_after_a_failure_in_a_group_are_skipped(self):
+        self.startPeer()
+        sClient, c = self.client()
+        sClient.send([c.execDirect(sid(-1), 'SELECT * FROM NO_SUCH_TABLE', 1), c.sidOnly(20, sid(-1), 0),
+                      c.sidOnly(15, sid(-1), 0), c.fetch(sid(-1), aControl=2), c.transaction(0)])
+        sFailure = readExecDirect(sClient)
+        self.assertEqual((sFailure.mStatus, sFailure.mRecords[0][0]), (2, '42000'))
+        for sCode in (20, 15, 14):
+            sSkipped = sClient.header()
+            self.assertEqual((sSkipped.mType, sSkipped.mStatus, sSkipped.mRecords), (sCode, 4, []))
+        self.assertIsNone(readSimple(sClient))
+        self.assertTrue(sClient.atMessageEnd())
+
+    def test_repeat_marker_without_an_id_in_full_is_refused(self):
+        self.startPeer()
+        sClient, c = self.client()
+        sClient.send([c.sidOnly(21, REPEAT)])
+        self.assertEqual(sClient.header().mRecords[0][:2], ('HY000', 90002))
+
+
+class SqliteStore(PeerTest):
+    def run_statement(self, aClient, c, aSql, aSections=None, aRows=1):
+        sCommands = []
+        if aSections:
+            sCommands.append(c.bindData(sid(-1), aSections, aRows))
+        sCommands.append(c.execDirect(sid(-1), aSql))
+        aClient.send(sCommands)
+        if aSections:
+            self.assertIsNone(readSimple(aClient))
+        return readExecDirect(aClient)
+
+    def query(self, aClient, c, aSql, aColumns):
+        aClient.send([c.execDirect(sid(-1), aSql, 1), c.sidOnly(15, sid(-1), 0), c.fetch(sid(-1), aControl=2)])
+        sExec = readExecDirect(aClient)
+        self.assertNotIsInstance(sExec, Failure, getattr(sExec, 'mRecords', None))
+        return sExec, readTargetType(aClient), readFetch(aClient, aColumns)
+
+    def test_create_insert_select_commit(self):
+        for sOrder in ('little', 'big'):
+            self.startPeer('--byte-order', sOrder)
+            sClient, c = self.client()
+            o = sClient.mOrder
+            sCreate = self.run_statement(sClient, c, 'CREATE TABLE T (ID INTEGER, NAME VARCHAR(20), '
+                                                     'AMOUNT NUMBER(10,2), D DATE)')
+            self.assertEqual((sCreate['function'], sCreate['txnStarted']), (9, 1))
+            sClient.send([c.transaction(0)])
+            self.assertIsNone(readSimple(sClient))
+            sInsert = self.run_statement(sClient, c, "INSERT INTO T VALUES (?, ?, ?, '2024-02-29')",
+                                         [(2, [struct.pack(o + 'i', 7), struct.pack(o + 'i', 8)]),
+                                          (10, [b'seven', b'']), (7, [bytes.fromhex('c10d33'), b'\x80'])], 2)
+            self.assertEqual((sInsert['function'], sInsert['rows'], sInsert['txnStarted']), (25, 2, 1))
+            sCommit = self.run_statement(sClient, c, 'COMMIT')
+            self.assertEqual(sCommit['notices'], [(1, 0)])
+            sExec, sTarget, sFetch = self.query(sClient, c, 'SELECT ID, NAME, AMOUNT, D FROM T ORDER BY ID', 4)
+            self.assertEqual((sExec['function'], sExec['resultSet'], sExec['changed']), (27, 1, 1))
+            self.assertEqual(sTarget['columns'], [(2, None, 31, 0, 0, 0), (10, None, 20, NA, 1, 0),
+                                                  (7, None, 10, 2, 0, 0), (17, None, NA, NA, 0, 0)])
+            sDate = struct.pack(o + 'q', (2460370 * 86400) * 1000000)
+            self.assertEqual(sFetch['rows'], [(1, [struct.pack(o + 'i', 7), b'seven', bytes.fromhex('c10d33'), sDate]),
+                                              (1, [struct.pack(o + 'i', 8), b'', b'\x80', sDate])])
+            self.assertEqual((sFetch['first'], sFetch['last'], sFetch['closed']), (1, 2, 0))
+            sClient.close()
+            self.mPeer.stop()
+
+    def test_rollback_discards_and_dual_answers(self):
+        self.startPeer()
+        sClient, c = self.client()
+        self.run_statement(sClient, c, 'CREATE TABLE R (A INTEGER)')
+        sClient.send([c.transaction(0)])
+        readSimple(sClient)
+        self.run_statement(sClient, c, 'INSERT INTO R VALUES (1)')
+        sClient.send([c.transaction(1)])
+        readSimple(sClient)
+        _, _, sFetch = self.query(sClient, c, 'SELECT COUNT(*) FROM R', 1)
+        self.assertEqual(sFetch['rows'], [(1, [b'\x80'])])
+        _, sTarget, sFetch = self.query(sClient, c, 'SELECT DUMMY FROM DUAL', 1)
+        self.assertEqual(sFetch['rows'], [(1, [b'X'])])
+
+    def test_fetch_in_blocks_from_any_position_and_closing_at_the_end(self):
+        self.startPeer('--fetch-block-rows', '2', '--close-cursor-at-end')
+        sClient, c = self.client()
+        self.run_statement(sClient, c, 'CREATE TABLE F (A INTEGER)')
+        self.run_statement(sClient, c, 'INSERT INTO F VALUES (1), (2), (3), (4), (5)')
+        sClient.send([c.prepare(sid(-1), 'SELECT A FROM F ORDER BY A')])
+        sId = readPrepare(sClient)['sid']
+        sClient.send([c.execute(sid(sId), 1), c.sidOnly(15, REPEAT, 0), c.fetch(REPEAT, 1, 3, 2)])
+        readExecute(sClient)
+        readTargetType(sClient)
+        sFetch = readFetch(sClient, 1)
+        self.assertEqual((sFetch['blocks'], sFetch['last'], sFetch['closed']), ([2, 1], -1, 0))
+        sClient.send([c.fetch(sid(sId), -2, 10)])
+        sFetch = readFetch(sClient, 1)
+        self.assertEqual((sFetch['first'], sFetch['blocks'], sFetch['last'], sFetch['closed']), (4, [2], 5, 1))
+        sClient.send([c.fetch(sid(sId), 1, 10)])
+        self.assertEqual(readFetch(sClient, 1).mRecords[0][0], '24000')
+
+    def test_description_and_cursor_commands(self):
+        self.startPeer()
+        sClient, c = self.client()
+        self.run_statement(sClient, c, 'CREATE TABLE D (AMOUNT NUMBER(10,2), S CHAR(3))')
+        self.run_statement(sClient, c, "INSERT INTO D VALUES (1.5, 'a')")
+        sClient.send([c.execDirect(sid(-1), 'SELECT AMOUNT, S FROM D', 1), c.sidOnly(15, sid(-1), 0),
+                      c.fetch(sid(-1), aControl=2)])
+        sId = readExecDirect(sClient)['sid']
+        readTargetType(sClient)
+        self.assertEqual(readFetch(sClient, 2)['rows'], [(1, [bytes.fromhex('c10233'), b'a  '])])
+        sClient.send([c.sidNumber(8, sid(sId), 1, 1), c.sidNumber(8, REPEAT, 2, 0), c.sidNumber(8, REPEAT, 3, 2)])
+        sClient.header()
+        sTexts = [sClient.bs() for _ in range(9)]
+        self.assertEqual(sTexts[4:6], [b'AMOUNT', b'AMOUNT'])
+        sFields = [sClient.byte(), sClient.vi(), sClient.vi(), sClient.vi(), sClient.vi(), sClient.byte(),
+                   sClient.vi(), sClient.vi(), sClient.vi(), sClient.vi()] + [sClient.byte() for _ in range(9)]
+        self.assertEqual(sFields[:10], [7, 0, 10, 0, 17, 0, 0, 7, 10, 2])
+        sClient.header()
+        [sClient.bs() for _ in range(9)]
+        self.assertEqual(sClient.byte(), 9)
+        [sClient.vi() for _ in range(4)], sClient.byte(), [sClient.vi() for _ in range(4)], [sClient.byte() for _ in range(9)]
+        self.assertEqual(sClient.header().mRecords[0][0], '07009')
+        sClient.send([cmd(23, 3, sid(sId), bs('C1', sClient.mOrder))])
+        sClient.header()
+        self.assertEqual(sClient.rsid(), sId)
+        sClient.send([c.sidOnly(22, sid(sId))])
+        sClient.header()
+        self.assertEqual((sClient.rsid(), sClient.bs()), (sId, b'C1'))
+        sClient.send([cmd(24, 3, sid(sId), vi(1), vi(0))])
+        sClient.header()
+        self.assertEqual(sClient.rsid(), sId)
+        sClient.send([cmd(24, 3, sid(sId), vi(9), vi(0))])
+        self.assertEqual(sClient.header().mRecords[0][0], 'HY107')
+        sClient.send([c.sidOnly(25, sid(sId))])
+        self.assertIsNone(readSimple(sClient))
+        sClient.send([cmd(6, 3, sid(sId), vi(1)), c.sidOnly(21, sid(sId))])
+        self.assertIsNone(readSimple(sClient))
+        self.assertEqual(sClient.header().mRecords[0][1], 90002)
+
+    def test_statement_attributes(self):
+        self.startPeer()
+        sClient, c = self.client()
+        sClient.send([cmd(19, 3, sid(-1), vi(9), b'\x02', vi(30))])
+        self.assertEqual(sClient.mRaw[-1][:0], b'')
+        sClient.header()
+        sId = sClient.rsid()
+        sClient.send([cmd(18, 3, sid(sId), vi(9), vi(0))])
+        sClient.header()
+        self.assertEqual((sClient.rsid(), sClient.vi(), sClient.byte(), sClient.vi(), sClient.vi()), (sId, 9, 2, 30, 4))
+        sClient.send([cmd(18, 3, sid(sId), vi(12), vi(0))])
+        self.assertEqual(sClient.header().mRecords[0][0], 'HY092')
+
+
+class PacketSplitting(PeerTest):
+    def test_small_packets_carry_long_texts_and_results(self):
+        for sOrder in ('little', 'big'):
+            self.startPeer('--packet-size', '64', '--byte-order', sOrder)
+            sClient, c = self.client()
+            sText = ''.join(chr(65 + i % 26) for i in range(300))
+            sSql = "SELECT '%s' AS LONGTEXT, 1 AS ONE FROM DUAL" % sText
+            sClient.send([c.execDirect(sid(-1), sSql, 1), c.sidOnly(39, sid(-1), 0), c.fetch(sid(-1), aControl=2)])
+            self.assertEqual(readExecDirect(sClient)['resultSet'], 1)
+            sTarget = readTargetType(sClient, True)
+            self.assertEqual([e[:2] for e in sTarget['columns']], [(10, 'LONGTEXT'), (7, 'ONE')])
+            sFetch = readFetch(sClient, 2)
+            self.assertEqual(sFetch['rows'], [(1, [sText.encode(), b'\xc1\x02'])])
+            self.assertTrue(all(len(p) <= 64 for p in sClient.mRaw))
+            self.assertGreater(len(sClient.mRaw), 8)
+            self.assertEqual(self.logLines()[3][5], sSql)
+            sClient.close()
+            self.mPeer.stop()
+
+    def test_large_packets_carry_a_long_value_with_a_four_byte_prefix(self):
+        self.startPeer('--packet-size', '65536', '--byte-order', 'big')
+        sClient, c = self.client()
+        sValue = b'v' * 40000
+        sClient.send([c.bindData(sid(-1), [(11, [sValue])]), c.execDirect(sid(-1), 'SELECT ? FROM DUAL', 1),
+                      c.sidOnly(15, sid(-1), 0), c.fetch(sid(-1), aControl=2)])
+        readSimple(sClient)
+        readExecDirect(sClient)
+        readTargetType(sClient)
+        self.assertEqual(readFetch(sClient, 1)['rows'], [(1, [sValue])])
+        self.assertTrue(any(bytes.fromhex('ff00009c40') in p for p in sClient.mRaw))
+
+    def test_a_client_packet_beyond_the_agreed_size_ends_the_connection(self):
+        self.startPeer('--packet-size', '64')
+        sClient, c = self.client()
+        sClient.mPacketSize = 128      # the client misbehaves
+        sClient.send([c.execDirect(sid(-1), 'SELECT ' + '1' * 90 + ' FROM DUAL')])
+        with self.assertRaises((EOFError, ConnectionError)):
+            sClient.header()
+        self.assertEqual(self.logLines()[-1][2], 'ProtocolError')
+
+
+if __name__ == '__main__':
+    unittest.main()
