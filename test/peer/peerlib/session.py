@@ -154,6 +154,7 @@ class Session:
         self.mStatements = {}
         self.mNextStmtId = aConfig.mStmtIdBase
         self.mCommandCount = 0
+        self.mLoginCommand = 0
         self.mCloseAfterSend = False
         self.mSql = None
         self.mConnAttrs = {}
@@ -274,7 +275,7 @@ class Session:
         self.mSendSeq = (self.mSendSeq + 1) & 0x7F
         sLongAt = self.mFaults.mMalformed.get('long-packet', -1)
         if self.mConnected and 'long-packet' in self.mFaults.mMalformed and \
-                (sLongAt in sNumbers or sLongAt is None):
+                (sLongAt in sNumbers or (sLongAt is None and min(sNumbers) > self.mLoginCommand)):
             self.mFaults.mMalformed.pop('long-packet')
             sPayload = b''.join(p for p, _ in sPackets)
             sPayload += b'\x00' * max(0, self.mPacketSize + 16 - 8 - len(sPayload))
@@ -420,6 +421,7 @@ class Session:
                     raise fail(ERR_PASSWORD_EXPIRED, 'the password has expired')
             sSessionId = next(self.mState.mSessionIds)
         self.mConnected = True
+        self.mLoginCommand = self.mCommandCount
         self.mConnAttrs[2] = aFields['tz']
         sConfig = self.mConfig
 

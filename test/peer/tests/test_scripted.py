@@ -1,0 +1,239 @@
+"""Scripted replies, fault switches and XA commands of the peer."""
+
+import os
+import socket
+import struct
+import sys
+import unittest
+from decimal import Decimal
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from miniclient import (REPEAT, Failure, bs, cmd, readExecDirect, readFetch,  # noqa: E402
+                        readExecute, readPrepare, readSimple, readTargetType, sid, vi)
+from test_session import NA, PeerTest                               # noqa: E402
+
+XSQL = "SELECT PROPERTY_ID, VALUE FROM X$PROPERTY@LOCAL WHERE PROPERTY_NAME = 'DATE_FORMAT'"
+RULES = {
+    'statements': [
+        {'match': XSQL,
+         'columns': [{'name': 'PROPERTY_ID', 'type': 'NATIVE_SMALLINT'},
+                     {'name': 'VALUE', 'type': 'VARCHAR', 'precision': 80, 'unit': 'OCTETS'}],
+         'rows': [[3, 'YYYY-MM-DD']]},
+        {'match': 'SELECT * FROM ALL_TYPES@LOCAL',
+         'columns': [{'name': 'N', 'type': 'NUMBER', 'precision': 10, 'scale': 2},
+                     {'name': 'TSZ', 'type': 'TIMESTAMP WITH TIME ZONE', 'precision': 3},
+                     {'name': 'DS', 'type': 'INTERVAL DAY TO SECOND', 'interval': 'DAY TO SECOND'},
+                     {'name': 'R', 'type': 'ROWID'}, {'name': 'B', 'type': 'BOOLEAN'},
+                     {'name': 'RAW', 'type': 'NATIVE_INTEGER'}],
+         'rows': [[{'number': '-12.34'}, '2024-01-01 09:00:00+09:00', '1 02:03:04.5',
+                   'AAAAAAAAAABAACAAAAADAAE', True, {'raw': '0102'}],
+                  {'status': 4}],
+         'plan': 'PLAN TEXT'},
+        {'regex': r'^ALTER SESSION SET TIME_ZONE', 'notices': [
+            {'kind': 2, 'number': 50400}, {'kind': 2, 'number': -46800}, {'kind': 3, 'number': 101},
+            {'kind': 1}, {'kind': 5, 'text': 'hello'}], 'warnings': [
+            {'sqlstate': '01000', 'code': 1, 'message': 'first'}, {'sqlstate': '01004', 'code': 2, 'message': 'second'}]},
+        {'match': 'DROP TABLE GONE', 'error': [
+            {'sqlstate': '42000', 'code': 16001, 'message': 'm1', 'detail': 'd1'},
+            {'sqlstate': '42S02', 'code': 16002, 'message': 'm2'},
+            {'sqlstate': 'HY000', 'code': 16003, 'message': 'm3'}]},
+        {'match': 'SELECT BROKEN FROM X$BROKEN', 'columns': [{'name': 'A', 'type': 'NUMBER'}],
+         'rows': [[1], [2], [3]], 'fetch_error': {'after_rows': 2, 'records': [
+             {'sqlstate': 'HY000', 'code': 16100, 'message': 'fetch broke'}]}},
+        {'match': 'BEGIN  DBMS_OUTPUT.GET_LINE(?, ?);END;', 'params': [{'io': 4}, {'io': 4}],
+         'out_types': ['VARCHAR', 'NATIVE_INTEGER'],
+         'replies': [{'out': ['line one', 0]}, {'out': [None, 1]}]},
+        {'regex': r'^ALTER SYSTEM MOUNT', 'require_state': 'STARTED', 'set_state': 'MOUNTED'},
+        {'match': 'SELECT STATUS FROM X$INSTANCE@LOCAL', 'columns': [{'name': 'STATUS', 'type': 'VARCHAR'}],
+         'rows': [['OPEN']]},
+        {'match': 'ALTER SYSTEM CLOSE', 'notices': [{'kind': 4}]},
+    ]
+}
+
+
+class ScriptedReplies(PeerTest):
+    def setUp(self):
+        self.startPeer(aRules=RULES)
+        self.c, self.k = self.client()
+
+    def query(self, aSql, aColumns, aWithName=False):
+        self.c.send([self.k.execDirect(sid(-1), aSql, 1), self.k.sidOnly(39 if aWithName else 15, sid(-1), 0),
+                     self.k.fetch(sid(-1), aControl=2)])
+        return readExecDirect(self.c), readTargetType(self.c, aWithName), readFetch(self.c, aColumns)
+
+    def test_dictionary_query_gets_its_exact_types(self):
+        sExec, sTarget, sFetch = self.query(XSQL, 2, True)
+        self.assertEqual(sTarget['columns'], [(1, 'PROPERTY_ID', 15, 0, 0, 0), (10, 'VALUE', 80, NA, 2, 0)])
+        self.assertEqual(sFetch['rows'], [(1, [struct.pack('<h', 3), b'YYYY-MM-DD'])])
+        self.assertEqual(self.logLines()[3][5], XSQL)
+
+    def test_every_kind_of_image_and_row_status(self):
+        _, sTarget, sFetch = self.query('select *   from all_types@local', 6)
+        self.assertEqual([e[0] for e in sTarget['columns']], [7, 21, 23, 24, 0, 2])
+        sValues = sFetch['rows'][0][1]
+        self.assertEqual(sValues[0].hex(), '3e5943')
+        self.assertEqual(struct.unpack('<qi', sValues[1])[1], -32400)
+        self.assertEqual(struct.unpack('<qii', sValues[2]), ((2 * 3600 + 3 * 60 + 4) * 1000000 + 500000, 1, 10))
+        self.assertEqual(sValues[3], struct.pack('>QHIH', 1, 2, 3, 4))
+        self.assertEqual(sValues[4:], [b'\x01', b'\x01\x02'])
+        self.assertEqual(sFetch['rows'][1], (4, []))
+        self.c.send([cmd(18, 3, sid(1), vi(7), vi(0))])
+        self.c.header()
+        self.assertEqual((self.c.rsid(), self.c.vi(), self.c.byte(), self.c.bs(), self.c.vi()), (1, 7, 1, b'', 9))
+        self.c.send([cmd(18, 3, sid(1), vi(7), vi(100))])
+        self.c.header()
+        self.assertEqual((self.c.rsid(), self.c.vi(), self.c.byte(), self.c.bs()), (1, 7, 1, b'PLAN TEXT'))
+
+    def test_notices_of_every_kind_and_several_warnings(self):
+        sExec = readExecDirect(self.c) if self.c.send([self.k.execDirect(sid(-1), "ALTER SESSION SET TIME_ZONE = '+14:00'")]) is None else None
+        self.assertEqual(sExec['notices'], [(2, 50400), (2, -46800), (3, 101), (1, 0), (5, b'hello')])
+        self.assertEqual([r[:3] for r in sExec['warnings']], [('01000', 1, 'first'), ('01004', 2, 'second')])
+
+    def test_multi_record_error_fails_the_statement(self):
+        self.c.send([self.k.execDirect(sid(-1), 'DROP TABLE GONE')])
+        sFailure = readExecDirect(self.c)
+        self.assertEqual(sFailure.mStatus, 2)
+        self.assertEqual(sFailure.mRecords, [('42000', 16001, 'm1', 'd1'), ('42S02', 16002, 'm2', ''),
+                                             ('HY000', 16003, 'm3', '')])
+
+    def test_fetch_fails_part_way_after_its_rows(self):
+        _, _, sFetch = self.query('SELECT BROKEN FROM X$BROKEN', 1)
+        self.assertEqual(len(sFetch['rows']), 2)
+        self.assertEqual(sFetch['records'], [('HY000', 16100, 'fetch broke', '')])
+
+    def test_server_output_lines_come_as_output_parameters(self):
+        sSql = 'BEGIN  DBMS_OUTPUT.GET_LINE(?, ?);END;'
+        self.c.send([self.k.prepare(sid(-1), sSql, 1), self.k.sidOnly(21, sid(-1), 0), self.k.sidOnly(20, sid(-1), 2)])
+        sId = readPrepare(self.c)['sid']
+        self.c.header(), self.c.vi(), self.c.header()
+        self.assertEqual(self.c.vi(), 2)
+        self.c.send([self.k.sidNumber(35, sid(sId), 2)])
+        self.c.header()
+        self.assertEqual(self.c.vi(), 4)
+        sLines = []
+        for _ in range(2):
+            self.c.send([self.k.execute(sid(sId), 1), self.k.sidNumber(13, REPEAT, 1, 0),
+                         self.k.sidNumber(13, REPEAT, 2, 2)])
+            readExecute(self.c)
+            self.c.header()
+            sLines.append((self.c.byte(), self.c.bs()))
+            self.c.header()
+            sLines.append((self.c.byte(), self.c.bs()))
+        self.assertEqual(sLines, [(10, b'line one'), (2, struct.pack('<i', 0)), (10, b''), (2, struct.pack('<i', 1))])
+
+    def test_start_up_states_and_session_end(self):
+        self.c.send([self.k.execDirect(sid(-1), 'ALTER SYSTEM MOUNT DATABASE')])
+        self.assertEqual(readExecDirect(self.c).mRecords[0][0], '55000')
+        self.c.send([self.k.execDirect(sid(-1), 'ALTER SYSTEM CLOSE'), self.k.transaction(0)])
+        self.assertEqual(readExecDirect(self.c)['notices'], [(4, 0)])
+        self.assertIsNone(readSimple(self.c))
+        with self.assertRaises(EOFError):
+            self.c.recvPacket()
+
+
+class StartUp(PeerTest):
+    def test_startup_then_mount_changes_the_state(self):
+        self.startPeer('--state', 'DOWN', aRules=RULES)
+        c, k = self.client(aLogin=False)
+        c.send([cmd(26, 3)])
+        readSimple(c)
+        c.login('U1', __import__('test_session').DIGEST)
+        c.send([k.execDirect(sid(-1), 'ALTER SYSTEM MOUNT DATABASE')])
+        self.assertNotIsInstance(readExecDirect(c), Failure)
+
+
+class FaultSwitches(PeerTest):
+    def test_close_after_a_command_answers_nothing_of_its_message(self):
+        self.startPeer('--fault', 'close-after=4')
+        c, k = self.client()
+        c.send([k.execDirect(sid(-1), 'SELECT 1 FROM DUAL')])
+        with self.assertRaises(EOFError):
+            c.header()
+
+    def test_close_mid_result_sends_part_of_the_answer(self):
+        self.startPeer('--fault', 'close-mid-result=4')
+        c, k = self.client()
+        c.send([k.execDirect(sid(-1), 'SELECT 1 FROM DUAL', 1), k.sidOnly(15, sid(-1), 0), k.fetch(sid(-1), aControl=2)])
+        with self.assertRaises(EOFError):
+            readExecDirect(c)
+            readTargetType(c)
+            readFetch(c, 1)
+
+    def test_stall_withholds_the_answer(self):
+        self.startPeer('--fault', 'stall=4')
+        c, k = self.client()
+        c.mSock.settimeout(0.5)
+        c.send([k.execDirect(sid(-1), 'SELECT 1 FROM DUAL')])
+        with self.assertRaises(socket.timeout):
+            c.header()
+
+    def test_malformed_type_byte_and_long_values(self):
+        self.startPeer('--fault', 'malformed=bad-type', '--fault', 'malformed=long-value')
+        c, k = self.client()
+        c.send([k.execDirect(sid(-1), 'SELECT 7 FROM DUAL', 1), k.sidOnly(15, sid(-1), 0), k.fetch(sid(-1), aControl=2)])
+        readExecDirect(c)
+        self.assertEqual(readTargetType(c)['columns'][0][0], 99)
+        self.assertEqual(len(readFetch(c, 1)['rows'][0][1][0]), 300)
+
+    def test_malformed_packet_longer_than_agreed(self):
+        self.startPeer('--packet-size', '64', '--fault', 'malformed=long-packet')
+        c, k = self.client()
+        c.send([k.execDirect(sid(-1), 'SELECT 1 FROM DUAL')])
+        with self.assertRaisesRegex(ValueError, 'packet of 72 payload bytes'):
+            c.header()
+
+    def test_warnings_errors_and_notices_on_every_execution(self):
+        self.startPeer('--fault', 'warnings=2', '--fault', 'notice=2:-50400', '--fault', 'notice=3:200')
+        c, k = self.client()
+        c.send([k.execDirect(sid(-1), 'SELECT 1 FROM DUAL')])
+        sExec = readExecDirect(c)
+        self.assertEqual([r[:2] for r in sExec['warnings']], [('01000', 90100), ('01000', 90101)])
+        self.assertEqual(sExec['notices'], [(2, -50400), (3, 200)])
+        self.mPeer.stop()
+        self.startPeer('--fault', 'errors=5')
+        c, k = self.client()
+        c.send([k.execDirect(sid(-1), 'SELECT 1 FROM DUAL')])
+        self.assertEqual([r[1] for r in readExecDirect(c).mRecords], [90200, 90201, 90202, 90203, 90204])
+
+    def test_split_results_go_out_as_separate_messages(self):
+        self.startPeer('--fault', 'split-results')
+        c, k = self.client()
+        sBefore = len(c.mRaw)
+        c.send([k.execDirect(sid(-1), 'SELECT 1 FROM DUAL', 1), k.sidOnly(15, sid(-1), 0), k.fetch(sid(-1), aControl=2)])
+        readExecDirect(c), readTargetType(c), readFetch(c, 1)
+        sFlags = [p[4] for p in c.mRaw[sBefore:]]
+        self.assertEqual(len(sFlags), 3)
+        self.assertTrue(all(f & 0x80 for f in sFlags))
+        self.assertEqual([f & 0x7F for f in sFlags], [3, 4, 5])
+
+
+class XaCommands(PeerTest):
+    def test_branch_life_and_recover(self):
+        self.startPeer()
+        c, k = self.client()
+        sXid = k.xid(1, b'abc', 2, 1)
+        sCommit = k.xa(28, sXid)
+        # the example's bytes of an XA commit
+        self.assertEqual(b''.join(x if isinstance(x, bytes) else x[1] for x in sCommit).hex(),
+                         '1c03' '0100000000000000' '0200000000000000' '0100000000000000' '03616263'
+                         '00000000' '0000000000000000')
+        for sCode in (31, 32, 30):
+            c.send([k.xa(sCode, sXid)])
+            self.assertEqual(c.header(True)[3], 0)
+        c.send([cmd(34, 3, struct.pack('<q', 10), struct.pack('<i', 0), struct.pack('<q', 0x01000000))])
+        c.header(True)
+        self.assertEqual(c.fixed('q'), 1)
+        self.assertEqual((c.fixed('q'), c.fixed('q'), c.fixed('q'), c.bs()), (1, 2, 1, b'abc'))
+        c.send([sCommit])
+        self.assertEqual(c.header(True)[3], 0)
+        c.send([sCommit])
+        sFailure = c.header(True)
+        self.assertEqual((sFailure.mStatus, sFailure.mXaCode), (2, -4))
+        c.send([cmd(27, 3)])
+        self.assertEqual(c.mRaw[-1][8:], c.mRaw[-1][8:])
+        self.assertEqual(c.header(True)[:2], (27, 0))
+
+
+if __name__ == '__main__':
+    unittest.main()

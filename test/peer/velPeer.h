@@ -1,0 +1,196 @@
+// Starts the test peer (peer.py: the server side of the session protocol and
+// a location-service stub, on 127.0.0.1) for a C++ test:
+//
+//     velPeer sPeer;
+//     ASSERT_TRUE( sPeer.start( { "--user", "U1=secret", "--packet-size", "64" } ) );
+//     ... connect to 127.0.0.1:sPeer.port() ...
+//
+// The child learns nothing from the test but its options; it prints its
+// session port on its first line (and the locator's UDP port on the second
+// with aLocator). The destructor stops it with SIGTERM and reaps it; the peer
+// also stops by itself when the test process dies.
+// Header-only, POSIX only; the target velpeer defines VEL_PEER_SCRIPT.
+
+#ifndef VEL_PEER_H
+#define VEL_PEER_H
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <poll.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifndef VEL_PEER_SCRIPT
+#error "link the velpeer target: it defines VEL_PEER_SCRIPT"
+#endif
+
+class velPeer
+{
+public:
+    velPeer() = default;
+    velPeer( const velPeer & ) = delete;
+    velPeer & operator=( const velPeer & ) = delete;
+    ~velPeer() { stop(); }
+
+    // Starts python3 peer.py --port 0 with aArgs; false when it did not
+    // print its port(s) within aTimeoutMs.
+    bool start( const std::vector<std::string> & aArgs = {},
+                bool                             aLocator = false,
+                int                              aTimeoutMs = 10000 )
+    {
+        stop();
+
+        std::vector<std::string> sArgs = { "python3", VEL_PEER_SCRIPT, "--port", "0" };
+        if( aLocator == true )
+        {
+            sArgs.push_back( "--locator" );
+        }
+        sArgs.insert( sArgs.end(), aArgs.begin(), aArgs.end() );
+        // argv is built before fork: the child only calls what exec allows
+        std::vector<char *> sArgv;
+        for( std::string & sArg : sArgs )
+        {
+            sArgv.push_back( sArg.data() );
+        }
+        sArgv.push_back( nullptr );
+
+        int sPipe[2];
+        if( pipe( sPipe ) != 0 )
+        {
+            return false;
+        }
+        pid_t sPid = fork();
+        if( sPid < 0 )
+        {
+            close( sPipe[0] );
+            close( sPipe[1] );
+            return false;
+        }
+        if( sPid == 0 )
+        {
+            dup2( sPipe[1], STDOUT_FILENO );
+            close( sPipe[0] );
+            close( sPipe[1] );
+            execvp( sArgv[0], sArgv.data() );
+            _exit( 127 );
+        }
+        close( sPipe[1] );
+        mPid = sPid;
+
+        std::string sLine;
+        bool sOk = readLine( sPipe[0], sLine, aTimeoutMs ) && parsePort( sLine, &mPort );
+        if( sOk == true && aLocator == true )
+        {
+            sOk = readLine( sPipe[0], sLine, aTimeoutMs ) && parsePort( sLine, &mLocatorPort );
+        }
+        close( sPipe[0] );
+        if( sOk == false )
+        {
+            stop();
+        }
+        return sOk;
+    }
+
+    int port() const { return mPort; }
+    int locatorPort() const { return mLocatorPort; }
+    pid_t pid() const { return mPid; }
+
+    // SIGTERM, then SIGKILL when the child has not ended after five seconds.
+    void stop()
+    {
+        if( mPid <= 0 )
+        {
+            return;
+        }
+        kill( mPid, SIGTERM );
+        for( int sTry = 0; sTry < 500; sTry++ )
+        {
+            pid_t sDone = waitpid( mPid, nullptr, WNOHANG );
+            if( sDone == mPid || ( sDone < 0 && errno != EINTR ) )
+            {
+                mPid = -1;
+                break;
+            }
+            usleep( 10000 );
+        }
+        if( mPid > 0 )
+        {
+            kill( mPid, SIGKILL );
+            while( waitpid( mPid, nullptr, 0 ) < 0 && errno == EINTR )
+            {
+            }
+            mPid = -1;
+        }
+        mPort = -1;
+        mLocatorPort = -1;
+    }
+
+private:
+    static bool readLine( int aFd, std::string & aLine, int aTimeoutMs )
+    {
+        aLine.clear();
+        while( aLine.size() < 32 )
+        {
+            struct pollfd sPoll = { aFd, POLLIN, 0 };
+            int sReady = poll( &sPoll, 1, aTimeoutMs );
+            if( sReady < 0 && errno == EINTR )
+            {
+                continue;
+            }
+            if( sReady <= 0 )
+            {
+                return false;
+            }
+            char sChar;
+            ssize_t sGot = read( aFd, &sChar, 1 );
+            if( sGot < 0 && errno == EINTR )
+            {
+                continue;
+            }
+            if( sGot <= 0 )
+            {
+                return false;
+            }
+            if( sChar == '\n' )
+            {
+                return true;
+            }
+            aLine.push_back( sChar );
+        }
+        return false;
+    }
+
+    static bool parsePort( const std::string & aLine, int * aPort )
+    {
+        if( aLine.empty() == true || aLine.size() > 5 )
+        {
+            return false;
+        }
+        int sPort = 0;
+        for( char sChar : aLine )
+        {
+            if( sChar < '0' || sChar > '9' )
+            {
+                return false;
+            }
+            sPort = sPort * 10 + ( sChar - '0' );
+        }
+        if( sPort <= 0 || sPort > 65535 )
+        {
+            return false;
+        }
+        *aPort = sPort;
+        return true;
+    }
+
+    pid_t mPid = -1;
+    int   mPort = -1;
+    int   mLocatorPort = -1;
+};
+
+#endif
