@@ -16,6 +16,7 @@ namespace
 #define STR_MAX_FIELD          ( (stlInt64)STL_INT32_MAX )
 #define STR_GFORM_BUF_SIZE     512
 #define STR_MAX_PIECES         8
+#define STR_MAX_CVT_PRECISION  1024
 
 const stlChar gStrDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -505,8 +506,9 @@ bool strEmitDouble( strOutput     * aOut,
     }
 
     sPrecision = ( aSpec->mHasPrecision == STL_TRUE ) ? aSpec->mPrecision : 6;
-    /* Digits stop at STR_CVT_MAX_DIGITS; zeros stand for the rest. */
-    sCvtPrecision = (stlInt32)STL_MIN( sPrecision, (stlInt64)STR_CVT_MAX_DIGITS + 1 );
+    /* Beyond this every wanted digit count exceeds STR_CVT_MAX_DIGITS, even
+     * for %f of the smallest double; zeros stand for the digits cut off. */
+    sCvtPrecision = (stlInt32)STL_MIN( sPrecision, (stlInt64)STR_MAX_CVT_PRECISION );
 
     switch( aConversion )
     {
