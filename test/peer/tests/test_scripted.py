@@ -5,11 +5,10 @@ import socket
 import struct
 import sys
 import unittest
-from decimal import Decimal
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from miniclient import (REPEAT, Failure, bs, cmd, readExecDirect, readFetch,  # noqa: E402
+from miniclient import (REPEAT, Failure, cmd, readExecDirect, readFetch,  # noqa: E402
                         readExecute, readPrepare, readSimple, readTargetType, sid, vi)
 from test_session import NA, PeerTest                               # noqa: E402
 
