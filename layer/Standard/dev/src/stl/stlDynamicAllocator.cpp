@@ -191,11 +191,17 @@ stlStatus stlAllocDynamicMem( stlDynamicAllocator * aAllocator,
  * Frees the block, merges it with free neighbours, returns trailing free
  * blocks to the open space and gives an emptied older chunk back to the
  * heap.  The newest chunk is kept even when empty.
+ *
+ * The outcome is that of: push the block at the free list's head; let a
+ * free block above join it; let it join a free block below; give free
+ * blocks at the bottom back to the open space.  Each case goes straight to
+ * that outcome instead of linking and unlinking in turn.
  */
 stlStatus stlFreeDynamicMem( stlDynamicAllocator * aAllocator, void * aAddr )
 {
     styBlockHeader  * sBlock = STY_BODY_BLOCK( aAddr );
-    styBlockHeader  * sNeighbour;
+    styBlockHeader  * sAbove;
+    styBlockHeader  * sBelow;
     styChunkTrailer * sTrailer;
 
     for( sTrailer = (styChunkTrailer *)aAllocator->mChunkFirst;
@@ -212,38 +218,44 @@ stlStatus stlFreeDynamicMem( stlDynamicAllocator * aAllocator, void * aAddr )
     STL_ASSERT( sTrailer != NULL );
 
     sBlock->mIsUsed = STL_FALSE;
-    styPushFreeBlock( sTrailer, sBlock );
+    sAbove = sBlock->mBlockPrev;
+    sBelow = sBlock->mBlockNext;
 
-    /* the block above (higher address) joins this one */
-    sNeighbour = sBlock->mBlockPrev;
-    if( ( sNeighbour != NULL ) && ( sNeighbour->mIsUsed == STL_FALSE ) )
+    if( ( sAbove != NULL ) && ( sAbove->mIsUsed == STL_FALSE ) )
     {
-        styUnlinkBlock( sTrailer, sNeighbour );
-        styUnlinkFreeBlock( sTrailer, sNeighbour );
-        sBlock->mSize += sNeighbour->mSize + STY_BLOCK_HEADER_SIZE;
-        sTrailer->mFreeSize += (stlUInt64)( sNeighbour->mSize + STY_BLOCK_HEADER_SIZE );
+        /* the block above joins this one */
+        styUnlinkBlock( sTrailer, sAbove );
+        styUnlinkFreeBlock( sTrailer, sAbove );
+        sBlock->mSize += sAbove->mSize + STY_BLOCK_HEADER_SIZE;
     }
 
-    /* this block joins the one below */
-    sNeighbour = sBlock->mBlockNext;
-    if( ( sNeighbour != NULL ) && ( sNeighbour->mIsUsed == STL_FALSE ) )
+    if( sBelow == NULL )
     {
+        /* the lowest block: its space goes back to the open space */
         styUnlinkBlock( sTrailer, sBlock );
-        styUnlinkFreeBlock( sTrailer, sBlock );
-        sNeighbour->mSize += sBlock->mSize + STY_BLOCK_HEADER_SIZE;
+    }
+    else if( sBelow->mIsUsed == STL_FALSE )
+    {
+        /* this block joins the one below, which keeps its place in the free list */
+        styUnlinkBlock( sTrailer, sBlock );
+        sBelow->mSize += sBlock->mSize + STY_BLOCK_HEADER_SIZE;
         sTrailer->mFreeSize += (stlUInt64)( sBlock->mSize + STY_BLOCK_HEADER_SIZE );
+    }
+    else
+    {
+        styPushFreeBlock( sTrailer, sBlock );
     }
 
     /* free blocks at the bottom go back to the open space */
     while( ( sTrailer->mBlockLast != NULL ) && ( sTrailer->mBlockLast->mIsUsed == STL_FALSE ) )
     {
-        sNeighbour = sTrailer->mBlockLast;
-        styUnlinkBlock( sTrailer, sNeighbour );
-        styUnlinkFreeBlock( sTrailer, sNeighbour );
+        sBelow = sTrailer->mBlockLast;
+        styUnlinkBlock( sTrailer, sBelow );
+        styUnlinkFreeBlock( sTrailer, sBelow );
     }
 
-    if( ( sTrailer != (styChunkTrailer *)aAllocator->mChunkFirst ) &&
-        ( sTrailer->mBlockFirst == NULL ) )
+    if( ( sTrailer->mBlockFirst == NULL ) &&
+        ( sTrailer != (styChunkTrailer *)aAllocator->mChunkFirst ) )
     {
         styFreeChunk( aAllocator, sTrailer );
     }
