@@ -69,7 +69,7 @@ std::vector<std::string> bucketNames( stlStaticHash * aHash, stlUInt32 aIndex )
     return sNames;
 }
 
-class StaticHashTest : public ::testing::TestWithParam<stlUInt8>
+class StaticHashTest : public ::testing::TestWithParam<stlInt32>
 {
 protected:
     void SetUp() override
@@ -78,7 +78,7 @@ protected:
         ASSERT_EQ( stlCreateStaticHash( &mHash, 5,
                                         (stlUInt16)offsetof( Item, mLink ),
                                         (stlUInt16)offsetof( Item, mName ),
-                                        GetParam(), &mErrorStack ), STL_SUCCESS );
+                                        (stlUInt8)GetParam(), &mErrorStack ), STL_SUCCESS );
     }
 
     void TearDown() override
@@ -266,7 +266,7 @@ TEST_P( StaticHashTest, IterationContinuesWhenTheCurrentElementIsRemoved )
     EXPECT_EQ( iterate( mHash ), ( std::vector<std::string>{} ) );
 }
 
-std::string lockModeName( const ::testing::TestParamInfo<stlUInt8> & aInfo )
+std::string lockModeName( const ::testing::TestParamInfo<stlInt32> & aInfo )
 {
     static const stlChar * sNames[] = { "NoLock", "TableLock", "BucketLock" };
 
