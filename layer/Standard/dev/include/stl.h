@@ -25,5 +25,9 @@
 #include <stlGetOpt.h>
 #include <stlDigest.h>
 #include <stlUInt128.h>
+#include <stlMsgQueue.h>
+#include <stlNetworkIo.h>
+#include <stlCommMgr.h>
+#include <stlPoll.h>
 
 #endif /* _STL_H_ */

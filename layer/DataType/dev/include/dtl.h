@@ -1,0 +1,11 @@
+/*
+ * dtl.h: the data-type layer's public interface: the type catalogue, the
+ * value record and the per-type value functions, character sets and
+ * datetime formats.
+ */
+#ifndef _DTL_H_
+#define _DTL_H_ 1
+
+#include <stl.h>
+
+#endif /* _DTL_H_ */
