@@ -20,10 +20,11 @@
 typedef void (*stlSignalFunc)( stlInt32 aSignalNo );
 typedef void (*stlSignalExFunc)( stlInt32 aSignalNo, void * aSigInfo, void * aContext );
 
+/* The system's default and ignore values in both handler types. */
 #define STL_SIGNAL_DEFAULT     ( (stlSignalFunc)SIG_DFL )
 #define STL_SIGNAL_IGNORE      ( (stlSignalFunc)SIG_IGN )
-#define STL_SIGNAL_EX_DEFAULT  ( (stlSignalExFunc)SIG_DFL )
-#define STL_SIGNAL_EX_IGNORE   ( (stlSignalExFunc)SIG_IGN )
+#define STL_SIGNAL_EX_DEFAULT  ( (stlSignalExFunc)(void (*)())SIG_DFL )
+#define STL_SIGNAL_EX_IGNORE   ( (stlSignalExFunc)(void (*)())SIG_IGN )
 
 stlStatus stlSetSignalHandler( stlInt32        aSignalNo,
                                stlSignalFunc   aNewFunc,

@@ -176,7 +176,8 @@ stlStatus stxSetSignalHandlerEx( stlInt32          aSignalNo,
 
     memset( &sNew, 0, sizeof( sNew ) );
     /* the system passes siginfo_t *: the same pointer as the layer's void * */
-    sNew.sa_sigaction = reinterpret_cast<void (*)( int, siginfo_t *, void * )>( aNewFunc );
+    sNew.sa_sigaction = reinterpret_cast<void (*)( int, siginfo_t *, void * )>(
+        reinterpret_cast<void (*)()>( aNewFunc ) );
     sNew.sa_flags     = SA_SIGINFO;
 
     STL_TRY( stxInstallHandler( aSignalNo, &sNew, &sOld, "stxSetSignalHandlerEx", aErrorStack )
@@ -184,7 +185,8 @@ stlStatus stxSetSignalHandlerEx( stlInt32          aSignalNo,
 
     if( aOldFunc != NULL )
     {
-        *aOldFunc = reinterpret_cast<stlSignalExFunc>( sOld.sa_sigaction );
+        *aOldFunc = reinterpret_cast<stlSignalExFunc>(
+            reinterpret_cast<void (*)()>( sOld.sa_sigaction ) );
     }
 
     return STL_SUCCESS;

@@ -10,12 +10,51 @@
 #include <unistd.h>
 #include <stx.h>
 
+#if defined( __SANITIZE_ADDRESS__ )
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace
 {
+
+#if defined( __SANITIZE_ADDRESS__ )
+/*
+ * A thread that is cancelled or calls pthread_exit leaves by unwinding, which
+ * does not clear the address sanitizer's marks on the frames it drops; the
+ * thread's own teardown then runs over those addresses and is reported.
+ * Clearing the dead part of the stack when the thread function is left keeps
+ * the report for real faults only.
+ */
+class stxStackUnpoisoner
+{
+public:
+    ~stxStackUnpoisoner()
+    {
+        pthread_attr_t sAttr;
+        void         * sBottom = NULL;
+        size_t         sSize   = 0;
+
+        if( pthread_getattr_np( pthread_self(), &sAttr ) != 0 )
+        {
+            return;
+        }
+        if( pthread_attr_getstack( &sAttr, &sBottom, &sSize ) == 0 )
+        {
+            stlChar * sFrame = (stlChar *)__builtin_frame_address( 0 );
+            __asan_unpoison_memory_region( sBottom, (size_t)( sFrame - (stlChar *)sBottom ) );
+        }
+        (void)pthread_attr_destroy( &sAttr );
+    }
+};
+#endif
 
 void * stxThreadMain( void * aArg )
 {
     stlThread * sThread = (stlThread *)aArg;
+
+#if defined( __SANITIZE_ADDRESS__ )
+    stxStackUnpoisoner sUnpoisoner;
+#endif
 
     (void)sThread->mThreadFunc( sThread, sThread->mArgs );
 
