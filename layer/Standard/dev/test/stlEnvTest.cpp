@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/resource.h>
@@ -449,6 +450,30 @@ TEST_F( LibraryTest, OpenFindCallAndClose )
 
     EXPECT_EQ( stlCloseLibrary( sLibrary, &mErrorStack ), STL_SUCCESS );
     EXPECT_EQ( stlGetErrorStackDepth( &mErrorStack ), 0 );
+}
+
+size_t CountOpenDescriptors()
+{
+    size_t sCount = 0;
+
+    for( int sFd = 0; sFd < 4096; sFd++ )
+    {
+        if( fcntl( sFd, F_GETFD ) != -1 )
+        {
+            sCount++;
+        }
+    }
+    return sCount;
+}
+
+TEST_F( LibraryTest, LoadingLeavesNoDescriptorOpen )
+{
+    stlDsoHandle sLibrary = NULL;
+    size_t       sBefore  = CountOpenDescriptors();
+
+    ASSERT_EQ( stlOpenLibrary( "libm.so.6", &sLibrary, &mErrorStack ), STL_SUCCESS );
+    EXPECT_EQ( CountOpenDescriptors(), sBefore );
+    EXPECT_EQ( stlCloseLibrary( sLibrary, &mErrorStack ), STL_SUCCESS );
 }
 
 TEST_F( LibraryTest, MissingLibraryNamesThePathLeavesANullHandleAndCanBeRetried )

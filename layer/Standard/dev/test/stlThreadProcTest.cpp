@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include <stl.h>
+#include <stx.h>
 
 namespace
 {
@@ -290,6 +292,16 @@ TEST_F( ProcTest, ProcNameIsTheCommandNameCutToTheBuffer )
     EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), STL_ERRCODE_NO_SUCH_OBJECT );
     EXPECT_STREQ( stlGetLastErrorMessage( &mErrorStack ), "No such object (/proc/999999999/stat)" );
     EXPECT_STREQ( stlGetLastDetailErrorMessage( &mErrorStack ), "stxGetProcName() returned errno(2)" );
+}
+
+TEST_F( ProcTest, ProcStatDescriptorIsCloseOnExec )
+{
+    stlInt32 sFd = -1;
+
+    ASSERT_EQ( stxOpenProcStat( { getpid() }, &sFd, &mErrorStack ), STL_SUCCESS );
+    ASSERT_GE( sFd, 0 );
+    EXPECT_NE( fcntl( sFd, F_GETFD ) & FD_CLOEXEC, 0 );
+    close( sFd );
 }
 
 TEST_F( ProcTest, ProcNameMayHoldParentheses )

@@ -281,12 +281,32 @@ void stxExitProc( stlInt32 aStatus )
     exit( aStatus );
 }
 
+stlStatus stxOpenProcStat( stlProc aProc, stlInt32 * aFd, stlErrorStack * aErrorStack )
+{
+    stlChar sPath[64];
+
+    (void)stlSnprintf( sPath, sizeof( sPath ), "/proc/%d/stat", aProc.mProcID );
+
+    /* close-on-exec: a program another thread starts meanwhile must not inherit it */
+    do
+    {
+        *aFd = open( sPath, O_RDONLY | O_CLOEXEC );
+    } while( ( *aFd == -1 ) && ( errno == EINTR ) );
+
+    if( *aFd == -1 )
+    {
+        stxPushOpenError( errno, sPath, aErrorStack );
+        return STL_FAILURE;
+    }
+
+    return STL_SUCCESS;
+}
+
 stlStatus stxGetProcName( stlProc         aProc,
                           stlChar       * aName,
                           stlInt32        aNameSize,
                           stlErrorStack * aErrorStack )
 {
-    stlChar         sPath[64];
     stlChar         sStat[STL_PROC_STAT_READ_SIZE + 1];
     stlInt32        sFd       = -1;
     stlInt32        sErrNo    = 0;
@@ -296,18 +316,7 @@ stlStatus stxGetProcName( stlProc         aProc,
     const stlChar * sEnd      = NULL;
     stlSize         sLength   = 0;
 
-    (void)stlSnprintf( sPath, sizeof( sPath ), "/proc/%d/stat", aProc.mProcID );
-
-    do
-    {
-        sFd = open( sPath, O_RDONLY | O_CLOEXEC );
-    } while( ( sFd == -1 ) && ( errno == EINTR ) );
-
-    if( sFd == -1 )
-    {
-        stxPushOpenError( errno, sPath, aErrorStack );
-        STL_THROW( RAMP_FINISH );
-    }
+    STL_TRY( stxOpenProcStat( aProc, &sFd, aErrorStack ) == STL_SUCCESS );
 
     while( sTotal < STL_PROC_STAT_READ_SIZE )
     {
@@ -378,7 +387,6 @@ stlStatus stxGetProcName( stlProc         aProc,
             steSetSystemError( sErrNo, "stxGetProcName", aErrorStack );
         }
     }
-    STL_RAMP( RAMP_FINISH );
     STL_FINISH;
 
     return STL_FAILURE;
