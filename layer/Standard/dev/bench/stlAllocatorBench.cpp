@@ -65,6 +65,35 @@ const std::vector<stlInt32> & shuffledOrder( stlInt32 aCount )
 }
 
 /*
+ * The caller's array of block addresses, at a chosen offset in a page.
+ * Stores into it can stall later loads of allocator data that share their low
+ * 12 address bits (4K aliasing), and which offsets collide depends on the
+ * layout of the process; the short batches therefore run at two offsets,
+ * so that neither side is flattered or wronged by where the heap happened
+ * to put the array.  Both sides of a comparison use the same array.
+ */
+class PointerArray
+{
+public:
+    PointerArray( stlInt32 aCount, stlInt32 aPageOffset )
+        : mStorage( (stlChar *)aligned_alloc( 4096, 4096 + STL_ALIGN( aCount * 8, 4096 ) ) )
+    {
+        mPointers = (void **)( mStorage + aPageOffset );
+    }
+
+    ~PointerArray()
+    {
+        free( mStorage );
+    }
+
+    void *& operator[]( stlInt32 aIndex ) { return mPointers[aIndex]; }
+
+private:
+    stlChar  * mStorage;
+    void    ** mPointers;
+};
+
+/*
  * Region: a batch of small blocks, then a restore to the mark taken before
  * it (what a command does), against malloc of the batch and free of each.
  */
@@ -187,7 +216,7 @@ void BM_DynamicBatch( benchmark::State & aState )
     const std::vector<stlInt32> & sSizes = mixedSizes();
     const stlInt32 sCount = (stlInt32)aState.range( 0 );
     const std::vector<stlInt32> & sOrder = shuffledOrder( sCount );
-    std::vector<void *> sBlocks( sCount );
+    PointerArray sBlocks( sCount, (stlInt32)aState.range( 1 ) );
     stlDynamicAllocator sAllocator;
     stlErrorStack sErrorStack;
 
@@ -222,7 +251,7 @@ void BM_MallocBatch( benchmark::State & aState )
     const std::vector<stlInt32> & sSizes = mixedSizes();
     const stlInt32 sCount = (stlInt32)aState.range( 0 );
     const std::vector<stlInt32> & sOrder = shuffledOrder( sCount );
-    std::vector<void *> sBlocks( sCount );
+    PointerArray sBlocks( sCount, (stlInt32)aState.range( 1 ) );
 
     for( auto _ : aState )
     {
@@ -241,10 +270,13 @@ void BM_MallocBatch( benchmark::State & aState )
     aState.SetItemsProcessed( aState.iterations() * sCount );
 }
 
-BENCHMARK_TEMPLATE( BM_DynamicBatch, false )->Arg( 64 )->Arg( 1024 );
-BENCHMARK_TEMPLATE( BM_MallocBatch, false )->Arg( 64 )->Arg( 1024 );
-BENCHMARK_TEMPLATE( BM_DynamicBatch, true )->Arg( 64 )->Arg( 1024 );
-BENCHMARK_TEMPLATE( BM_MallocBatch, true )->Arg( 64 )->Arg( 1024 );
+/* batch size, page offset of the address array */
+#define BATCH_ARGS  Args( { 64, 2048 } )->Args( { 64, 0 } )->Args( { 1024, 2048 } )
+
+BENCHMARK_TEMPLATE( BM_DynamicBatch, false )->BATCH_ARGS;
+BENCHMARK_TEMPLATE( BM_MallocBatch, false )->BATCH_ARGS;
+BENCHMARK_TEMPLATE( BM_DynamicBatch, true )->BATCH_ARGS;
+BENCHMARK_TEMPLATE( BM_MallocBatch, true )->BATCH_ARGS;
 
 /*
  * Steady churn: a working set of live blocks in which each step frees one
@@ -271,7 +303,7 @@ void BM_DynamicChurn( benchmark::State & aState )
 {
     const std::vector<stlInt32> & sSizes = mixedSizes();
     const std::vector<stlInt32> & sSlots = churnSlots();
-    std::vector<void *> sLive( CHURN_LIVE );
+    PointerArray sLive( CHURN_LIVE, 2048 );
     stlDynamicAllocator sAllocator;
     stlErrorStack sErrorStack;
 
@@ -306,7 +338,7 @@ void BM_MallocChurn( benchmark::State & aState )
 {
     const std::vector<stlInt32> & sSizes = mixedSizes();
     const std::vector<stlInt32> & sSlots = churnSlots();
-    std::vector<void *> sLive( CHURN_LIVE );
+    PointerArray sLive( CHURN_LIVE, 2048 );
 
     for( stlInt32 i = 0; i < CHURN_LIVE; i++ )
     {
@@ -325,9 +357,9 @@ void BM_MallocChurn( benchmark::State & aState )
     }
 
     aState.SetItemsProcessed( aState.iterations() * BATCH );
-    for( void * sBlock : sLive )
+    for( stlInt32 i = 0; i < CHURN_LIVE; i++ )
     {
-        free( sBlock );
+        free( sLive[i] );
     }
 }
 BENCHMARK( BM_MallocChurn );
