@@ -11,8 +11,8 @@
 namespace
 {
 
-/* Appending to one's own buffer copies the old text here first. */
-#define STL_SOURCE_COPY_STACK_SIZE  1024
+/* Texts up to this size are formatted on the stack before they are stored. */
+#define STL_SNPRINTF_STAGE_SIZE  512
 
 #define STL_PAINT_COLOR_COUNT  15
 
@@ -67,7 +67,8 @@ stlInt32 stlVsnprintf( stlChar       * aBuffer,
     const stlChar  * sSpanLow;
     const stlChar  * sSpanHigh;
     stlSize          sSpanSize;
-    stlChar          sStackCopy[STL_SOURCE_COPY_STACK_SIZE];
+    stlSize          sStageSize;
+    stlChar          sStage[STL_SNPRINTF_STAGE_SIZE];
     stlChar        * sCopy;
     stlInt64         sResult;
 
@@ -76,9 +77,40 @@ stlInt32 stlVsnprintf( stlChar       * aBuffer,
         return 0;
     }
 
+    /*
+     * Arguments may point into the destination (a buffer appended to with
+     * "%s%s", itself, more).  Short texts are therefore formatted on the
+     * stack and copied once every argument has been read.
+     */
+    sStageSize = STL_MIN( aSize - 1, sizeof( sStage ) );
+    sBuffer.mCurPos = sStage;
+    sBuffer.mEndPos = sStage + sStageSize;
+    sResult = strVformatter( NULL, NULL, &sBuffer, aFormat, aArgs, NULL );
+    if( ( sResult >= 0 ) || ( sStageSize == aSize - 1 ) )
+    {
+        sSpanSize = sBuffer.mCurPos - sStage;
+        if( sSpanSize <= 16 )
+        {
+            /* The usual short number or word: no call for the copy. */
+            for( stlSize i = 0; i < sSpanSize; i++ )
+            {
+                aBuffer[i] = sStage[i];
+            }
+        }
+        else
+        {
+            memcpy( aBuffer, sStage, sSpanSize );
+        }
+        aBuffer[sSpanSize] = '\0';
+        STL_THROW( RAMP_FINISH );
+    }
+
+    /*
+     * A longer text goes straight into the destination, which is still
+     * untouched: sources that lie in it are copied aside first.
+     */
     sBuffer.mCurPos = aBuffer;
     sBuffer.mEndPos = aBuffer + aSize - 1;
-
     if( strFindOverlappingSources( aFormat, aArgs, aBuffer, aBuffer + aSize,
                                    &sSpanLow, &sSpanHigh ) == STL_FALSE )
     {
@@ -86,9 +118,8 @@ stlInt32 stlVsnprintf( stlChar       * aBuffer,
     }
     else
     {
-        /* An argument lies in the destination: read it from a copy taken before writing. */
         sSpanSize = sSpanHigh - sSpanLow;
-        sCopy = ( sSpanSize <= sizeof( sStackCopy ) ) ? sStackCopy : (stlChar *)malloc( sSpanSize );
+        sCopy = ( sSpanSize <= sizeof( sStage ) ) ? sStage : (stlChar *)malloc( sSpanSize );
         if( sCopy == NULL )
         {
             aBuffer[0] = '\0';
@@ -99,13 +130,15 @@ stlInt32 stlVsnprintf( stlChar       * aBuffer,
         sSourceCopy.mHigh = aBuffer + aSize;
         sSourceCopy.mCopy = sCopy;
         sResult = strVformatter( NULL, NULL, &sBuffer, aFormat, aArgs, &sSourceCopy );
-        if( sCopy != sStackCopy )
+        if( sCopy != sStage )
         {
             free( sCopy );
         }
     }
-
     *sBuffer.mCurPos = '\0';
+
+    STL_RAMP( RAMP_FINISH );
+
     if( sResult < 0 )
     {
         /* Cut: the count written, not the length needed. */

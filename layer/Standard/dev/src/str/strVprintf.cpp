@@ -23,6 +23,18 @@ const stlChar gStrDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+const stlUInt64 gStrPowersOf10[20] =
+{
+    STL_UINT64_C( 1 ), STL_UINT64_C( 10 ), STL_UINT64_C( 100 ), STL_UINT64_C( 1000 ),
+    STL_UINT64_C( 10000 ), STL_UINT64_C( 100000 ), STL_UINT64_C( 1000000 ),
+    STL_UINT64_C( 10000000 ), STL_UINT64_C( 100000000 ), STL_UINT64_C( 1000000000 ),
+    STL_UINT64_C( 10000000000 ), STL_UINT64_C( 100000000000 ), STL_UINT64_C( 1000000000000 ),
+    STL_UINT64_C( 10000000000000 ), STL_UINT64_C( 100000000000000 ),
+    STL_UINT64_C( 1000000000000000 ), STL_UINT64_C( 10000000000000000 ),
+    STL_UINT64_C( 100000000000000000 ), STL_UINT64_C( 1000000000000000000 ),
+    STL_UINT64_C( 10000000000000000000 )
+};
+
 const stlChar gStrLowerHex[] = "0123456789abcdef";
 const stlChar gStrUpperHex[] = "0123456789ABCDEF";
 
@@ -74,6 +86,40 @@ bool strFlushOutput( strOutput * aOut )
     return ( aOut->mCur != NULL ) && ( aOut->mCur < aOut->mEnd );
 }
 
+/* Most pieces are a few bytes: overlapping fixed-size moves beat a call. */
+inline void strCopyBytes( stlChar * aDest, const stlChar * aSource, stlInt64 aLen )
+{
+    stlUInt64 sHead;
+    stlUInt64 sTail;
+    stlUInt32 sHead4;
+    stlUInt32 sTail4;
+
+    if( aLen > 16 )
+    {
+        memcpy( aDest, aSource, aLen );
+    }
+    else if( aLen >= 8 )
+    {
+        memcpy( &sHead, aSource, 8 );
+        memcpy( &sTail, aSource + aLen - 8, 8 );
+        memcpy( aDest, &sHead, 8 );
+        memcpy( aDest + aLen - 8, &sTail, 8 );
+    }
+    else if( aLen >= 4 )
+    {
+        memcpy( &sHead4, aSource, 4 );
+        memcpy( &sTail4, aSource + aLen - 4, 4 );
+        memcpy( aDest, &sHead4, 4 );
+        memcpy( aDest + aLen - 4, &sTail4, 4 );
+    }
+    else if( aLen > 0 )
+    {
+        aDest[0] = aSource[0];
+        aDest[aLen >> 1] = aSource[aLen >> 1];
+        aDest[aLen - 1] = aSource[aLen - 1];
+    }
+}
+
 inline bool strPut( strOutput * aOut, const stlChar * aText, stlInt64 aLen )
 {
     stlInt64 sRoom;
@@ -88,7 +134,7 @@ inline bool strPut( strOutput * aOut, const stlChar * aText, stlInt64 aLen )
         sRoom = aOut->mEnd - aOut->mCur;
         if( aLen <= sRoom )
         {
-            memcpy( aOut->mCur, aText, aLen );
+            strCopyBytes( aOut->mCur, aText, aLen );
             aOut->mCur += aLen;
             return true;
         }
@@ -260,6 +306,43 @@ inline stlChar * strFormatOctal( stlUInt64 aValue, stlChar * aEnd )
     return sPos;
 }
 
+/* Number of digits of a value in base 10, 16 or 8. */
+inline stlInt64 strCountDigits( stlUInt64 aValue, stlChar aConversion )
+{
+    stlInt32 sBits = 64 - __builtin_clzll( aValue | 1 );
+    stlInt64 sCount;
+
+    switch( aConversion )
+    {
+        case 'x':
+        case 'X':
+            return ( sBits + 3 ) / 4;
+        case 'o':
+            return ( sBits + 2 ) / 3;
+        default:
+            /* log10 from log2, corrected by one comparison. */
+            sCount = ( sBits * 1233 ) >> 12;
+            /* "| 1" gives 0 its one digit and changes no other comparison. */
+            return sCount + 1 - ( ( aValue | 1 ) < gStrPowersOf10[sCount] ? 1 : 0 );
+    }
+}
+
+/* Writes exactly the digits of the value backwards, ending at aEnd. */
+inline stlChar * strFormatDigits( stlUInt64 aValue, stlChar aConversion, stlChar * aEnd )
+{
+    switch( aConversion )
+    {
+        case 'x':
+            return strFormatHex( aValue, aEnd, gStrLowerHex );
+        case 'X':
+            return strFormatHex( aValue, aEnd, gStrUpperHex );
+        case 'o':
+            return strFormatOctal( aValue, aEnd );
+        default:
+            return strFormatDecimal( aValue, aEnd );
+    }
+}
+
 /* Integer conversions: d i u o x X. */
 bool strEmitInteger( strOutput     * aOut,
                      const strSpec * aSpec,
@@ -268,30 +351,12 @@ bool strEmitInteger( strOutput     * aOut,
                      stlBool         aNegative )
 {
     stlChar    sBuffer[32];
-    stlChar  * sEnd = sBuffer + sizeof( sBuffer );
     stlChar  * sDigits;
     stlChar    sPrefix[2];
     stlInt64   sPrefixLen = 0;
-    stlInt64   sDigitLen;
+    stlInt64   sDigitLen = strCountDigits( aMagnitude, aConversion );
     stlInt64   sZeros = 0;
     strPiece   sPieces[2];
-
-    switch( aConversion )
-    {
-        case 'x':
-            sDigits = strFormatHex( aMagnitude, sEnd, gStrLowerHex );
-            break;
-        case 'X':
-            sDigits = strFormatHex( aMagnitude, sEnd, gStrUpperHex );
-            break;
-        case 'o':
-            sDigits = strFormatOctal( aMagnitude, sEnd );
-            break;
-        default:
-            sDigits = strFormatDecimal( aMagnitude, sEnd );
-            break;
-    }
-    sDigitLen = sEnd - sDigits;
 
     if( ( aSpec->mHasPrecision == STL_TRUE ) && ( aSpec->mPrecision > sDigitLen ) )
     {
@@ -317,7 +382,7 @@ bool strEmitInteger( strOutput     * aOut,
             break;
         case 'o':
             /* "#": a leading "0" unless the digits already start with one. */
-            if( ( aSpec->mAlternate == STL_TRUE ) && ( sZeros == 0 ) && ( sDigits[0] != '0' ) )
+            if( ( aSpec->mAlternate == STL_TRUE ) && ( sZeros == 0 ) && ( aMagnitude != 0 ) )
             {
                 sZeros = 1;
             }
@@ -334,6 +399,29 @@ bool strEmitInteger( strOutput     * aOut,
             break;
     }
 
+    if( ( sZeros == 0 ) && ( aSpec->mWidth <= sPrefixLen + sDigitLen ) )
+    {
+        /* No padding: straight into the output when it has the room. */
+        if( aOut->mCur == NULL )
+        {
+            aOut->mCount += sPrefixLen + sDigitLen;
+            return true;
+        }
+        if( aOut->mEnd - aOut->mCur >= sPrefixLen + sDigitLen )
+        {
+            if( sPrefixLen > 0 )
+            {
+                aOut->mCur[0] = sPrefix[0];
+                aOut->mCur[sPrefixLen - 1] = sPrefix[sPrefixLen - 1];
+            }
+            aOut->mCur += sPrefixLen + sDigitLen;
+            aOut->mCount += sPrefixLen + sDigitLen;
+            (void)strFormatDigits( aMagnitude, aConversion, aOut->mCur );
+            return true;
+        }
+    }
+
+    sDigits = strFormatDigits( aMagnitude, aConversion, sBuffer + sizeof( sBuffer ) );
     sPieces[0].mText = NULL;
     sPieces[0].mLen  = sZeros;
     sPieces[1].mText = sDigits;
@@ -614,6 +702,21 @@ bool strEmitDouble( strOutput     * aOut,
     return strEmitField( aOut, aSpec, STL_TRUE, sPrefix, sPrefixLen, sPieces, sPieceCount );
 }
 
+/* The next "%" or the NUL; formats are mostly short runs between conversions. */
+inline const stlChar * strFindPercent( const stlChar * aFormat )
+{
+    stlInt32 i;
+
+    for( i = 0; i < 16; i++ )
+    {
+        if( ( aFormat[i] == '%' ) || ( aFormat[i] == '\0' ) )
+        {
+            return aFormat + i;
+        }
+    }
+    return strchrnul( aFormat + 16, '%' );
+}
+
 inline stlBool strIsLower( stlChar aChar )
 {
     return ( ( aChar >= 'a' ) && ( aChar <= 'z' ) ) ? STL_TRUE : STL_FALSE;
@@ -747,7 +850,7 @@ stlInt64 strFormat( strOutput           * aOut,
 
     for( ; ; )
     {
-        sPercent = strchrnul( sFormat, '%' );
+        sPercent = strFindPercent( sFormat );
         if( sPercent != sFormat )
         {
             if( strPut( aOut, sFormat, sPercent - sFormat ) == false )
@@ -962,7 +1065,9 @@ stlInt64 strVformatter( strFlushFunc          aFlushFunc,
     stlInt64  sResult;
     va_list   sArgs;
 
+    /* Two plain loads: a merged wide load would stall on the caller's two stores. */
     sOut.mCur          = aBuffer->mCurPos;
+    __asm__ volatile( "" ::: "memory" );
     sOut.mEnd          = aBuffer->mEndPos;
     sOut.mBuffer       = aBuffer;
     sOut.mFlushFunc    = aFlushFunc;
@@ -999,7 +1104,7 @@ stlBool strFindOverlappingSources( const stlChar  * aFormat,
     va_copy( sArgs, aArgs );
     for( ; ; )
     {
-        sFormat = strchrnul( sFormat, '%' );
+        sFormat = strFindPercent( sFormat );
         if( *sFormat == '\0' )
         {
             break;
