@@ -15,7 +15,7 @@ const stlErrorRecord * const gLayerErrorTables[STL_ERROR_LAYER_COUNT] =
 {
     NULL,                               /* 10 no error */
     gSteStandardErrorTable,             /* 11 */
-    NULL,                               /* 12 gSteDataTypeErrorTable */
+    gSteDataTypeErrorTable,             /* 12 */
     gSteKernelErrorTable,               /* 13 */
     gSteStorageManagerErrorTable,       /* 14 */
     gSteExecutionLibraryErrorTable,     /* 15 */
