@@ -161,6 +161,20 @@ stlBool stlGetToRealFromUInt128( stlUInt128 aValue, stlFloat32 * aResult )
 }
 
 /*
+ * The logarithm rounds up to the next integer just below a power of ten
+ * (log10(999999999999999) gives 15.0), which would count one digit too
+ * many and keep one significant digit too few.
+ */
+static stlInt32 stlCountIntegerDigits( stlFloat64 aValue, stlInt32 aLogDigits )
+{
+    if( ( aLogDigits > 1 ) && ( aValue < std::pow( 10.0, aLogDigits - 1 ) ) )
+    {
+        return aLogDigits - 1;
+    }
+    return aLogDigits;
+}
+
+/*
  * Rounds a non-negative binary floating-point value to aDigits significant
  * decimal digits and stores it as an integer (the fraction rounded half
  * up).  tFloat is the working precision (double or float).
@@ -195,7 +209,7 @@ static stlBool stlSetToUInt128FromFloat( stlUInt128    * aResult,
 
     if( aValue > (tFloat)STL_TWO_POW_64_DOUBLE )
     {
-        sIntDigits = (stlInt32)std::log10( aValue ) + 1;
+        sIntDigits = stlCountIntegerDigits( aValue, (stlInt32)std::log10( aValue ) + 1 );
         if( sIntDigits > gPreDefinedPowMaxUInt128 )
         {
             return STL_FALSE;
@@ -215,7 +229,7 @@ static stlBool stlSetToUInt128FromFloat( stlUInt128    * aResult,
 
     if( aValue >= (tFloat)1 )
     {
-        sIntDigits = (stlInt32)std::log10( aValue ) + 1;
+        sIntDigits = stlCountIntegerDigits( aValue, (stlInt32)std::log10( aValue ) + 1 );
     }
     else
     {

@@ -6,7 +6,6 @@
  * loop stops there, and the same code serves NUL-terminated text.
  */
 #include <cctype>
-#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <strNumber.h>
@@ -425,17 +424,17 @@ static stlInt32 strScanFloatText( const stlChar * aString,
 }
 
 /*
- * M * 10^E, or STL_ERRCODE_OUT_OF_RANGE.  Powers below the table's range
- * are split so that a mantissa of several digits still reaches the values
- * just above the smallest normal double; what stays below it is an
- * underflow, as for the table's limit itself.
+ * M * 10^E, or STL_ERRCODE_OUT_OF_RANGE.  Below the table's range the C
+ * library's power of ten is subnormal and has lost most of its digits, so
+ * such a power is split: M * 10^(E + 308) * 10^-308.  A product that is
+ * infinite, or zero from a non-zero mantissa, is out of range.
  */
 static stlInt32 strScaleMantissa( stlFloat64      aMantissa,
                                   stlInt64        aExponent,
                                   stlFloat64    * aValue,
                                   stlErrorStack * aErrorStack )
 {
-    stlFloat64 sPow = 0.0;
+    stlFloat64 sPow      = 0.0;
     stlFloat64 sTablePow = 0.0;
     stlFloat64 sValue;
     stlInt32   sExponent;
@@ -449,27 +448,25 @@ static stlInt32 strScaleMantissa( stlFloat64      aMantissa,
 
     sExponent = (stlInt32)STL_MAX( STL_MIN( aExponent, STR_EXPONENT_LIMIT ), -STR_EXPONENT_LIMIT );
 
-    if( stlGet10Pow( sExponent, &sPow, aErrorStack ) == STL_TRUE )
+    if( sExponent < STR_MIN_TABLE_POWER )
     {
-        sValue = aMantissa * sPow;
-    }
-    else
-    {
-        if( ( sExponent > 0 ) ||
-            ( stlGet10Pow( sExponent - STR_MIN_TABLE_POWER, &sPow, aErrorStack ) == STL_FALSE ) ||
+        if( ( stlGet10Pow( sExponent - STR_MIN_TABLE_POWER, &sPow, aErrorStack ) == STL_FALSE ) ||
             ( stlGet10Pow( STR_MIN_TABLE_POWER, &sTablePow, aErrorStack ) == STL_FALSE ) )
         {
             return STL_ERRCODE_OUT_OF_RANGE;
         }
-
         sValue = aMantissa * sPow * sTablePow;
-        if( sValue < DBL_MIN )
+    }
+    else
+    {
+        if( stlGet10Pow( sExponent, &sPow, aErrorStack ) == STL_FALSE )
         {
             return STL_ERRCODE_OUT_OF_RANGE;
         }
+        sValue = aMantissa * sPow;
     }
 
-    if( std::isinf( sValue ) )
+    if( std::isinf( sValue ) || ( sValue == 0.0 ) )
     {
         return STL_ERRCODE_OUT_OF_RANGE;
     }
