@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -587,6 +588,39 @@ TEST( StlSnprintfBounds, CutTextReturnsSizeMinusOne )
     EXPECT_STREQ( sBuffer, "1.0" );
 }
 
+TEST( StlSnprintfBounds, EveryBufferSizeHoldsAPrefixOfTheText )
+{
+    /* Texts around the engine's 512-byte stack stage, cut at every size. */
+    std::string sLong( 700, 'w' );
+    struct Case
+    {
+        const char * mFormat;
+        const char * mText;
+        int          mNumber;
+    };
+    const Case sCases[] = {
+        { "%s|%d", "abc", 12345 },
+        { "%s|%d", sLong.c_str(), -7 },
+        { "%-600s|%5d", "left", 42 },
+        { "%.300s%300d", sLong.c_str(), 9 },
+    };
+    for( const Case & sCase : sCases )
+    {
+        std::string sFull = GlibcFormat( sCase.mFormat, sCase.mText, sCase.mNumber );
+        ASSERT_EQ( StlFormat( sCase.mFormat, sCase.mText, sCase.mNumber ), sFull );
+        std::vector<char> sBuffer( sFull.size() + 8 );
+        for( size_t sSize = 1; sSize <= sFull.size() + 2; sSize++ )
+        {
+            std::fill( sBuffer.begin(), sBuffer.end(), '#' );
+            int sLen = stlSnprintf( sBuffer.data(), sSize, sCase.mFormat, sCase.mText, sCase.mNumber );
+            size_t sWant = std::min( sSize - 1, sFull.size() );
+            ASSERT_EQ( sLen, (int)sWant ) << sCase.mFormat << " into " << sSize;
+            ASSERT_EQ( std::string( sBuffer.data() ), sFull.substr( 0, sWant ) ) << sSize;
+            ASSERT_EQ( sBuffer[sSize], '#' ) << "wrote past " << sSize;
+        }
+    }
+}
+
 TEST( StlSnprintfBounds, SizeZeroWritesNothing )
 {
     char sBuffer[4] = { '#', '#', '#', '#' };
@@ -693,6 +727,27 @@ TEST( StlSnprintfSelfReference, LongTextsAreCopiedOffTheStackToo )
 
     stlSnprintf( sBuffer.data(), sBuffer.size(), "<%s>", sBuffer.data() );
     EXPECT_EQ( std::string( sBuffer.data() ), "<" + sExpected + ">" );
+}
+
+TEST( StlSnprintfSelfReference, LongOutputsReadTheirSourcesBeforeWriting )
+{
+    std::vector<char> sBuffer( 2048 );
+
+    /* A short source, a long text: the source is copied aside on the stack. */
+    strcpy( sBuffer.data(), "abc" );
+    EXPECT_EQ( stlSnprintf( sBuffer.data(), sBuffer.size(), "x%s%700d", sBuffer.data(), 5 ), 704 );
+    EXPECT_EQ( std::string( sBuffer.data() ), "xabc" + std::string( 699, ' ' ) + "5" );
+
+    /* The same, cut by the buffer. */
+    strcpy( sBuffer.data(), "abc" );
+    EXPECT_EQ( stlSnprintf( sBuffer.data(), 600, "x%s%700d", sBuffer.data(), 5 ), 599 );
+    EXPECT_EQ( std::string( sBuffer.data() ), "xabc" + std::string( 595, ' ' ) );
+
+    /* The count of "%n" is the same whichever way the text was made. */
+    int sCount = 0;
+    strcpy( sBuffer.data(), "abc" );
+    stlSnprintf( sBuffer.data(), sBuffer.size(), "%s%600d%n", sBuffer.data(), 1, &sCount );
+    EXPECT_EQ( sCount, 603 );
 }
 
 /* ------------------------------------------------------------------ */
