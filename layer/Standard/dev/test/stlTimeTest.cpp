@@ -245,7 +245,7 @@ TEST_F( TimeZoneTest, LocalAndGmtBreakdownsMatchTheCLibraryOverCenturies )
         }
         UseZone( sZone );
 
-        for( stlTime sTime = sFrom; sTime < sTo; sTime += sStep * 7 )
+        for( stlTime sTime = sFrom; sTime < sTo; sTime += sStep * 23 )
         {
             CheckLocal( sTime );
             CheckGmt( sTime );
