@@ -23,6 +23,7 @@ typedef struct stlProc
 /* Longest command name text read from /proc/PID/stat. */
 #define STL_PROC_STAT_READ_SIZE  4095
 
+/* The parent gets the child's id, the child its own; aIsChild may be NULL. */
 stlStatus stlForkProc( stlProc * aProc, stlBool * aIsChild, stlErrorStack * aErrorStack );
 stlStatus stlExecuteProc( const stlChar * aPath,
                           stlChar * const aArgv[],
@@ -31,6 +32,11 @@ stlStatus stlCreateProc( const stlChar * aPath,
                          stlChar * const aArgv[],
                          stlInt32      * aExitStatus,
                          stlErrorStack * aErrorStack );
+/*
+ * The exit status is the child's exit code, or the signal that stopped it.
+ * A child killed by a signal fails the wait with 11018 (detail naming the
+ * signal) and gives 128 + the signal as its exit status.
+ */
 stlStatus stlWaitProc( stlProc * aProc, stlInt32 * aExitStatus, stlErrorStack * aErrorStack );
 stlStatus stlWaitAnyProc( stlInt32 * aExitStatus, stlErrorStack * aErrorStack );
 stlBool   stlIsActiveProc( stlProc aProc );
