@@ -7,5 +7,9 @@
 #define _DTL_H_ 1
 
 #include <stl.h>
+#include <dtlDef.h>
+#include <dtlErrorCode.h>
+#include <dtlCharacterSet.h>
+#include <dtlDataType.h>
 
 #endif /* _DTL_H_ */

@@ -1,0 +1,39 @@
+/*
+ * dtlErrorCode.h: internal codes of the data-type layer (12000 + row of
+ * its message table).
+ */
+#ifndef _DTL_ERROR_CODE_H_
+#define _DTL_ERROR_CODE_H_ 1
+
+#define DTL_ERRCODE_INITIALIZE                          12000
+#define DTL_ERRCODE_NOT_IMPLEMENTED                     12001
+#define DTL_ERRCODE_STRING_LENGTH_GREATER               12002   /* byte length */
+#define DTL_ERRCODE_CHAR_LENGTH_GREATER                 12003   /* character length */
+#define DTL_ERRCODE_FRACTIONAL_TRUNCATED                12004
+#define DTL_ERRCODE_LOSS_OF_WHOLE_DIGITS                12005
+#define DTL_ERRCODE_INVALID_NUMERIC_LITERAL             12006
+#define DTL_ERRCODE_STRING_OUT_OF_RANGE                 12007   /* from text */
+#define DTL_ERRCODE_INVALID_HEX_VALUE                   12011
+#define DTL_ERRCODE_VALUE_OUT_OF_RANGE                  12023   /* from an integer or double */
+#define DTL_ERRCODE_BOOLEAN_OUT_OF_RANGE                12025
+#define DTL_ERRCODE_NOT_NUMERIC_LITERAL                 12059
+#define DTL_ERRCODE_WHOLE_DIGITS_GREATER_THAN_BUFFER    12072
+#define DTL_ERRCODE_INVALID_TIME_ZONE                   12116
+#define DTL_ERRCODE_INVALID_CHARACTER                   12121
+#define DTL_ERRCODE_NOT_BOOLEAN_LITERAL                 12123
+#define DTL_ERRCODE_INVALID_ROWID                       12127
+#define DTL_ERRCODE_INVALID_CHARACTER_SET               12129
+#define DTL_ERRCODE_NOT_ENOUGH_FORMAT_INFO_BUFFER       12151
+#define DTL_ERRCODE_INVALID_XID_STRING                  12162
+#define DTL_ERRCODE_INVALID_LENGTH_UNIT_KEYWORD         12173
+#define DTL_ERRCODE_INTERNAL                            12176
+#define DTL_ERRCODE_NOT_SUPPORTED_TYPE                  12177
+#define DTL_ERRCODE_TYPE_OUT_OF_RANGE                   12178
+#define DTL_ERRCODE_PRECISION_OUT_OF_RANGE              12179
+#define DTL_ERRCODE_LEADING_PRECISION_OUT_OF_RANGE      12180
+#define DTL_ERRCODE_SCALE_OUT_OF_RANGE                  12181
+#define DTL_ERRCODE_FRACTIONAL_PRECISION_OUT_OF_RANGE   12182
+#define DTL_ERRCODE_LENGTH_UNIT_OUT_OF_RANGE            12183
+#define DTL_ERRCODE_INTERVAL_INDICATOR_OUT_OF_RANGE     12184
+
+#endif /* _DTL_ERROR_CODE_H_ */

@@ -1,0 +1,707 @@
+/*
+ * dtdFloatCommon.cpp: floating-point text in both directions for
+ * NATIVE_REAL (6 significant digits) and NATIVE_DOUBLE (15).
+ */
+#include <cmath>
+#include <dtdFloatCommon.h>
+
+/* Beyond this an exponent decides the outcome alone; saturate instead of wrapping. */
+#define DTD_FLOAT_EXPONENT_LIMIT  1000000
+
+/* Exactly representable powers of ten. */
+static const stlFloat64 dtdExactPow10[] =
+{
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22
+};
+
+#define DTD_EXACT_POW10_MAX  22
+
+static stlStatus dtdPushNotNumeric( stlErrorStack * aErrorStack )
+{
+    stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_NOT_NUMERIC_LITERAL, NULL, aErrorStack );
+    return STL_FAILURE;
+}
+
+/*
+ * m x 10^E.  Within the exact powers the result is the double nearest the
+ * decimal value; further out the product is formed in extended precision.
+ */
+static stlFloat64 dtdScaleMantissa( stlUInt64 aMantissa, stlInt64 aExponent )
+{
+    stlFloat64 sMantissa = (stlFloat64)aMantissa;
+
+    if( aExponent == 0 )
+    {
+        return sMantissa;
+    }
+    if( ( aExponent > 0 ) && ( aExponent <= DTD_EXACT_POW10_MAX ) )
+    {
+        return sMantissa * dtdExactPow10[aExponent];
+    }
+    if( ( aExponent < 0 ) && ( -aExponent <= DTD_EXACT_POW10_MAX ) )
+    {
+        return sMantissa / dtdExactPow10[-aExponent];
+    }
+    if( aExponent > 400 )
+    {
+        return HUGE_VAL;
+    }
+    if( aExponent < -400 )
+    {
+        return 0.0;
+    }
+    return (stlFloat64)( (long double)aMantissa * powl( 10.0L, (long double)aExponent ) );
+}
+
+stlStatus dtdParseFloatText( const stlChar * aString,
+                             stlInt64        aStringLength,
+                             stlInt32        aDigits,
+                             stlFloat64    * aResult,
+                             stlBool       * aUnderflow,
+                             stlErrorStack * aErrorStack )
+{
+    const stlChar * sPos = aString;
+    const stlChar * sEnd = aString + ( aStringLength > 0 ? aStringLength : 0 );
+    stlBool         sIsNegative = STL_FALSE;
+    stlInt64        sLeadingZeros = 0;
+    stlInt64        sPointZeros = 0;
+    stlBool         sPointSeen = STL_FALSE;
+    stlBool         sPointInMantissa = STL_FALSE;
+    stlInt64        sSignificant = 0;
+    stlInt32        sKept = 0;
+    stlBool         sRounded = STL_FALSE;
+    stlUInt64       sMantissa = 0;
+    stlInt64        sExponent = 0;
+    stlBool         sHasExponent = STL_FALSE;
+    stlBool         sExpNegative = STL_FALSE;
+    stlInt64        sExpValue = 0;
+    stlFloat64      sValue;
+
+    *aUnderflow = STL_FALSE;
+
+    while( ( sEnd > sPos ) && dtdIsSpace( (stlUInt8)sEnd[-1] ) )
+    {
+        sEnd--;
+    }
+    while( ( sPos < sEnd ) && dtdIsSpace( (stlUInt8)*sPos ) )
+    {
+        sPos++;
+    }
+    STL_TRY( sPos < sEnd );
+
+    if( ( *sPos == '+' ) || ( *sPos == '-' ) )
+    {
+        sIsNegative = ( *sPos == '-' );
+        sPos++;
+        while( ( sPos < sEnd ) && dtdIsSpace( (stlUInt8)*sPos ) )
+        {
+            sPos++;
+        }
+        STL_TRY( sPos < sEnd );
+    }
+
+    /* leading zeros, and the zeros right after a point that is not the last character */
+    while( ( sPos < sEnd ) && ( *sPos == '0' ) )
+    {
+        sPos++;
+        sLeadingZeros++;
+    }
+    if( ( sPos + 1 < sEnd ) && ( *sPos == '.' ) )
+    {
+        sPos++;
+        sPointSeen = STL_TRUE;
+        while( ( sPos < sEnd ) && ( *sPos == '0' ) )
+        {
+            sPos++;
+            sPointZeros++;
+            sExponent--;
+        }
+    }
+
+    /* the significant digits with at most one point among them */
+    while( sPos < sEnd )
+    {
+        if( ( *sPos >= '0' ) && ( *sPos <= '9' ) )
+        {
+            if( sKept < aDigits )
+            {
+                sMantissa = sMantissa * 10 + (stlUInt64)( *sPos - '0' );
+                sKept++;
+                if( sPointSeen )
+                {
+                    sExponent--;
+                }
+            }
+            else
+            {
+                if( !sRounded && ( *sPos >= '5' ) )
+                {
+                    sMantissa++;
+                }
+                sRounded = STL_TRUE;
+                if( !sPointSeen )
+                {
+                    sExponent++;
+                }
+            }
+            sSignificant++;
+        }
+        else if( ( *sPos == '.' ) && !sPointSeen )
+        {
+            sPointSeen = STL_TRUE;
+            sPointInMantissa = ( sSignificant == 0 );
+        }
+        else
+        {
+            break;
+        }
+        sPos++;
+    }
+
+    if( sPos < sEnd )
+    {
+        STL_TRY( ( *sPos == 'e' ) || ( *sPos == 'E' ) );
+        sHasExponent = STL_TRUE;
+        sPos++;
+        if( ( sPos < sEnd ) && ( ( *sPos == '+' ) || ( *sPos == '-' ) ) )
+        {
+            sExpNegative = ( *sPos == '-' );
+            sPos++;
+        }
+        STL_TRY( ( sPos < sEnd ) && ( *sPos >= '0' ) && ( *sPos <= '9' ) );
+        while( ( sPos < sEnd ) && ( *sPos >= '0' ) && ( *sPos <= '9' ) )
+        {
+            if( sExpValue < DTD_FLOAT_EXPONENT_LIMIT )
+            {
+                sExpValue = sExpValue * 10 + ( *sPos - '0' );
+            }
+            sPos++;
+        }
+        STL_TRY( sPos == sEnd );
+    }
+
+    if( sSignificant == 0 )
+    {
+        /* zeros only: 0, 000, .0, 0.00, 0E5 and 0.E5, but not ".", "0.", ".E5" or "E5" */
+        STL_TRY( !sPointInMantissa );
+        if( sHasExponent )
+        {
+            STL_TRY( sLeadingZeros > 0 );
+        }
+        else
+        {
+            STL_TRY( sLeadingZeros + sPointZeros > 0 );
+        }
+        *aResult = sIsNegative ? -0.0 : 0.0;
+        return STL_SUCCESS;
+    }
+
+    sExponent += sExpNegative ? -sExpValue : sExpValue;
+    sValue = dtdScaleMantissa( sMantissa, sExponent );
+
+    STL_TRY_THROW( std::isfinite( sValue ), RAMP_ERR_OUT_OF_RANGE );
+    if( sValue == 0.0 )
+    {
+        *aUnderflow = STL_TRUE;
+    }
+
+    *aResult = sIsNegative ? -sValue : sValue;
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_OUT_OF_RANGE )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_STRING_OUT_OF_RANGE, NULL, aErrorStack );
+        return STL_FAILURE;
+    }
+
+    STL_FINISH;
+
+    return dtdPushNotNumeric( aErrorStack );
+}
+
+/*
+ * The digits come from the layer's formatter, which rounds the exact
+ * binary value: the same digits "%.*E" gives.
+ */
+void dtdGetFloatDigits( stlFloat64 aValue, stlInt32 aDigits, dtdFloatDigits * aFloatDigits )
+{
+    stlChar         sText[64];
+    const stlChar * sPos = sText;
+    stlInt32        sCount = 0;
+    stlInt32        sExponent = 0;
+    stlBool         sExpNegative;
+
+    aFloatDigits->mIsNegative = std::signbit( aValue ) ? STL_TRUE : STL_FALSE;
+    (void)stlSnprintf( sText, sizeof( sText ), "%.*E", aDigits - 1, std::fabs( aValue ) );
+
+    while( *sPos != 'E' )
+    {
+        if( ( *sPos >= '0' ) && ( *sPos <= '9' ) && ( sCount < DTD_FLOAT_MAX_DIGITS ) )
+        {
+            aFloatDigits->mDigits[sCount++] = *sPos;
+        }
+        sPos++;
+    }
+    sPos++;
+    sExpNegative = ( *sPos == '-' );
+    sPos++;
+    while( ( *sPos >= '0' ) && ( *sPos <= '9' ) )
+    {
+        sExponent = sExponent * 10 + ( *sPos - '0' );
+        sPos++;
+    }
+
+    while( ( sCount > 1 ) && ( aFloatDigits->mDigits[sCount - 1] == '0' ) )
+    {
+        sCount--;
+    }
+    aFloatDigits->mDigits[sCount] = '\0';
+    aFloatDigits->mDigitCount  = sCount;
+    aFloatDigits->mSciExponent = sExpNegative ? -sExponent : sExponent;
+    aFloatDigits->mExponent    = aFloatDigits->mSciExponent - ( sCount - 1 );
+}
+
+static stlInt32 dtdDecimalDigitCount( stlInt32 aValue )
+{
+    stlInt32 sCount = 1;
+
+    aValue = ( aValue < 0 ) ? -aValue : aValue;
+    while( aValue >= 10 )
+    {
+        aValue /= 10;
+        sCount++;
+    }
+    return sCount;
+}
+
+static stlInt64 dtdSignLength( const dtdFloatDigits * aDigits )
+{
+    return aDigits->mIsNegative ? 1 : 0;
+}
+
+static stlInt64 dtdPlainLength( const dtdFloatDigits * aDigits )
+{
+    stlInt64 sN = aDigits->mDigitCount;
+    stlInt64 sE = aDigits->mExponent;
+
+    if( sE >= 0 )
+    {
+        return dtdSignLength( aDigits ) + sN + sE;
+    }
+    if( sN <= -sE )
+    {
+        return dtdSignLength( aDigits ) + 1 - sE;
+    }
+    return dtdSignLength( aDigits ) + sN + 1;
+}
+
+/* Exponent form with the first aCount digits. */
+static stlInt64 dtdExponentLength( const dtdFloatDigits * aDigits, stlInt32 aCount, stlInt32 aSciExponent )
+{
+    return dtdSignLength( aDigits ) + aCount + ( aCount > 1 ? 1 : 0 ) + 2 +
+        dtdDecimalDigitCount( aSciExponent );
+}
+
+/* The plain form; the caller has checked that it fits. */
+static stlInt64 dtdWritePlain( const dtdFloatDigits * aDigits, stlChar * aBuffer )
+{
+    stlInt64 sN = aDigits->mDigitCount;
+    stlInt64 sE = aDigits->mExponent;
+    stlInt64 sPos = 0;
+    stlInt64 i;
+
+    if( aDigits->mIsNegative )
+    {
+        aBuffer[sPos++] = '-';
+    }
+
+    if( sE >= 0 )
+    {
+        stlMemmove( aBuffer + sPos, aDigits->mDigits, sN );
+        sPos += sN;
+        stlMemset( aBuffer + sPos, '0', sE );
+        sPos += sE;
+    }
+    else if( sN <= -sE )
+    {
+        aBuffer[sPos++] = '.';
+        for( i = 0; i < -sE - sN; i++ )
+        {
+            aBuffer[sPos++] = '0';
+        }
+        stlMemmove( aBuffer + sPos, aDigits->mDigits, sN );
+        sPos += sN;
+    }
+    else
+    {
+        stlMemmove( aBuffer + sPos, aDigits->mDigits, sN + sE );
+        sPos += sN + sE;
+        aBuffer[sPos++] = '.';
+        stlMemmove( aBuffer + sPos, aDigits->mDigits + sN + sE, -sE );
+        sPos += -sE;
+    }
+
+    return sPos;
+}
+
+static stlInt64 dtdWriteExponent( const dtdFloatDigits * aDigits,
+                                  const stlChar        * aDigitText,
+                                  stlInt32               aCount,
+                                  stlInt32               aSciExponent,
+                                  stlChar              * aBuffer )
+{
+    stlInt64 sPos = 0;
+    stlInt64 sLength;
+
+    if( aDigits->mIsNegative )
+    {
+        aBuffer[sPos++] = '-';
+    }
+    aBuffer[sPos++] = aDigitText[0];
+    if( aCount > 1 )
+    {
+        aBuffer[sPos++] = '.';
+        stlMemmove( aBuffer + sPos, aDigitText + 1, aCount - 1 );
+        sPos += aCount - 1;
+    }
+    aBuffer[sPos++] = 'E';
+    aBuffer[sPos++] = ( aSciExponent < 0 ) ? '-' : '+';
+    dtdInt64ToString( ( aSciExponent < 0 ) ? -(stlInt64)aSciExponent : aSciExponent,
+                      aBuffer + sPos,
+                      &sLength );
+
+    return sPos + sLength;
+}
+
+static stlStatus dtdPushNoRoom( stlErrorStack * aErrorStack )
+{
+    stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_WHOLE_DIGITS_GREATER_THAN_BUFFER, NULL, aErrorStack );
+    return STL_FAILURE;
+}
+
+/* "INFINITY" and "0": the texts every rendering shares. */
+static stlBool dtdWriteSpecial( stlFloat64      aValue,
+                                stlInt64        aAvailableSize,
+                                stlChar       * aBuffer,
+                                stlInt64      * aLength,
+                                stlStatus     * aStatus,
+                                stlErrorStack * aErrorStack )
+{
+    if( !std::isfinite( aValue ) )
+    {
+        if( aAvailableSize < 8 )
+        {
+            *aStatus = dtdPushNoRoom( aErrorStack );
+        }
+        else
+        {
+            stlMemmove( aBuffer, "INFINITY", 8 );
+            *aLength = 8;
+            *aStatus = STL_SUCCESS;
+        }
+        return STL_TRUE;
+    }
+    if( aAvailableSize < 1 )
+    {
+        *aStatus = dtdPushNoRoom( aErrorStack );
+        return STL_TRUE;
+    }
+    if( aValue == 0.0 )
+    {
+        aBuffer[0] = '0';
+        *aLength = 1;
+        *aStatus = STL_SUCCESS;
+        return STL_TRUE;
+    }
+    return STL_FALSE;
+}
+
+stlStatus dtdFloatToString( stlFloat64      aValue,
+                            stlInt32        aDigits,
+                            stlInt64        aAvailableSize,
+                            stlChar       * aBuffer,
+                            stlInt64      * aLength,
+                            stlErrorStack * aErrorStack )
+{
+    dtdFloatDigits sDigits;
+    stlStatus      sStatus = STL_SUCCESS;
+    stlInt64       sSign;
+    stlInt64       sShortest;
+    stlInt64       sIntDigits;
+    stlInt64       sRoom;
+    stlInt64       sZeros;
+    stlInt64       sCount;
+    stlInt64       sPos;
+    stlBool        sUseExponent;
+    stlInt32       sX;
+
+    if( dtdWriteSpecial( aValue, aAvailableSize, aBuffer, aLength, &sStatus, aErrorStack ) )
+    {
+        return sStatus;
+    }
+
+    dtdGetFloatDigits( aValue, aDigits, &sDigits );
+    sSign = dtdSignLength( &sDigits );
+    sX    = sDigits.mSciExponent;
+
+    if( dtdPlainLength( &sDigits ) <= aAvailableSize )
+    {
+        *aLength = dtdWritePlain( &sDigits, aBuffer );
+        return STL_SUCCESS;
+    }
+
+    if( dtdExponentLength( &sDigits, sDigits.mDigitCount, sX ) <= aAvailableSize )
+    {
+        *aLength = dtdWriteExponent( &sDigits, sDigits.mDigits, sDigits.mDigitCount, sX, aBuffer );
+        return STL_SUCCESS;
+    }
+
+    sShortest  = dtdExponentLength( &sDigits, 1, sX );
+    sIntDigits = ( sX >= 0 ) ? sX + 1 : 0;
+    sZeros     = ( sX < 0 ) ? -sX - 1 : 0;
+
+    if( sX >= 0 )
+    {
+        sUseExponent = ( sSign + sIntDigits > aAvailableSize );
+    }
+    else
+    {
+        sUseExponent = ( sShortest <= sZeros + 1 );
+    }
+
+    if( sUseExponent )
+    {
+        /* a shortened exponent form: the digits are cut, not rounded */
+        STL_TRY_THROW( sShortest <= aAvailableSize, RAMP_ERR_NO_ROOM );
+        sCount = ( aAvailableSize - sShortest >= 2 ) ? ( aAvailableSize - sShortest ) : 1;
+        *aLength = dtdWriteExponent( &sDigits, sDigits.mDigits, (stlInt32)sCount, sX, aBuffer );
+        return STL_SUCCESS;
+    }
+
+    /* a plain form cut to the room after the sign */
+    sRoom = aAvailableSize - sSign;
+    sPos  = 0;
+    if( sX >= 0 )
+    {
+        if( sSign > 0 )
+        {
+            aBuffer[sPos++] = '-';
+        }
+        stlMemmove( aBuffer + sPos, sDigits.mDigits, sIntDigits );
+        sPos += sIntDigits;
+        if( sRoom > sIntDigits )
+        {
+            aBuffer[sPos++] = '.';
+            sCount = STL_MIN( sRoom - sIntDigits - 1, sDigits.mDigitCount - sIntDigits );
+            stlMemmove( aBuffer + sPos, sDigits.mDigits + sIntDigits, sCount );
+            sPos += sCount;
+        }
+    }
+    else if( sZeros + 2 <= sRoom )
+    {
+        if( sSign > 0 )
+        {
+            aBuffer[sPos++] = '-';
+        }
+        aBuffer[sPos++] = '.';
+        stlMemset( aBuffer + sPos, '0', sZeros );
+        sPos += sZeros;
+        sCount = STL_MIN( sRoom - 1 - sZeros, (stlInt64)sDigits.mDigitCount );
+        stlMemmove( aBuffer + sPos, sDigits.mDigits, sCount );
+        sPos += sCount;
+    }
+    else
+    {
+        /* not even the first significant digit fits */
+        aBuffer[sPos++] = '0';
+    }
+
+    *aLength = sPos;
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_NO_ROOM )
+    {
+        (void)dtdPushNoRoom( aErrorStack );
+    }
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus dtdFloatToNonTruncateExponentString( stlFloat64      aValue,
+                                               stlInt32        aDigits,
+                                               stlInt64        aAvailableSize,
+                                               stlChar       * aBuffer,
+                                               stlInt64      * aLength,
+                                               stlErrorStack * aErrorStack )
+{
+    dtdFloatDigits sDigits;
+    stlStatus      sStatus = STL_SUCCESS;
+
+    if( dtdWriteSpecial( aValue, aAvailableSize, aBuffer, aLength, &sStatus, aErrorStack ) )
+    {
+        return sStatus;
+    }
+
+    dtdGetFloatDigits( aValue, aDigits, &sDigits );
+    if( dtdExponentLength( &sDigits, sDigits.mDigitCount, sDigits.mSciExponent ) > aAvailableSize )
+    {
+        return dtdPushNoRoom( aErrorStack );
+    }
+
+    *aLength = dtdWriteExponent( &sDigits, sDigits.mDigits, sDigits.mDigitCount, sDigits.mSciExponent, aBuffer );
+
+    return STL_SUCCESS;
+}
+
+stlStatus dtdFloatToExponentString( stlFloat64      aValue,
+                                    stlInt32        aDigits,
+                                    stlInt64        aAvailableSize,
+                                    stlChar       * aBuffer,
+                                    stlInt64      * aLength,
+                                    stlBool       * aIsTruncated,
+                                    stlErrorStack * aErrorStack )
+{
+    dtdFloatDigits sDigits;
+    stlChar        sRounded[DTD_FLOAT_MAX_DIGITS + 2];
+    stlStatus      sStatus = STL_SUCCESS;
+    stlInt64       sShortest;
+    stlInt32       sCount;
+    stlInt32       sX;
+    stlInt32       i;
+
+    *aIsTruncated = STL_FALSE;
+
+    if( dtdWriteSpecial( aValue, aAvailableSize, aBuffer, aLength, &sStatus, aErrorStack ) )
+    {
+        return sStatus;
+    }
+
+    dtdGetFloatDigits( aValue, aDigits, &sDigits );
+    sX = sDigits.mSciExponent;
+
+    if( dtdExponentLength( &sDigits, sDigits.mDigitCount, sX ) <= aAvailableSize )
+    {
+        *aLength = dtdWriteExponent( &sDigits, sDigits.mDigits, sDigits.mDigitCount, sX, aBuffer );
+        return STL_SUCCESS;
+    }
+
+    sShortest = dtdExponentLength( &sDigits, 1, sX );
+    if( sShortest > aAvailableSize )
+    {
+        return dtdPushNoRoom( aErrorStack );
+    }
+    /* the point takes one place */
+    sCount = ( aAvailableSize - sShortest >= 2 ) ? (stlInt32)( aAvailableSize - sShortest ) : 1;
+
+    /* round half up at the first digit dropped (there is one: the full form did not fit) */
+    stlMemmove( sRounded, sDigits.mDigits, sCount );
+    if( sDigits.mDigits[sCount] >= '5' )
+    {
+        for( i = sCount - 1; i >= 0; i-- )
+        {
+            if( sRounded[i] == '9' )
+            {
+                sRounded[i] = '0';
+            }
+            else
+            {
+                sRounded[i]++;
+                break;
+            }
+        }
+        if( i < 0 )
+        {
+            /* carried into a new digit */
+            sRounded[0] = '1';
+            sX++;
+            if( dtdExponentLength( &sDigits, 1, sX ) > aAvailableSize )
+            {
+                return dtdPushNoRoom( aErrorStack );
+            }
+        }
+    }
+    while( ( sCount > 1 ) && ( sRounded[sCount - 1] == '0' ) )
+    {
+        sCount--;
+    }
+    while( ( sCount > 1 ) && ( dtdExponentLength( &sDigits, sCount, sX ) > aAvailableSize ) )
+    {
+        sCount--;
+    }
+
+    *aIsTruncated = STL_TRUE;
+    *aLength = dtdWriteExponent( &sDigits, sRounded, sCount, sX, aBuffer );
+
+    return STL_SUCCESS;
+}
+
+void dtdGetFloatValidNumberLength( stlFloat64 aValue, stlInt32 aDigits, stlInt64 * aLength )
+{
+    dtdFloatDigits sDigits;
+    stlInt64       sN;
+    stlInt64       sE;
+
+    if( !std::isfinite( aValue ) )
+    {
+        *aLength = 8;
+        return;
+    }
+    if( aValue == 0.0 )
+    {
+        *aLength = 1;
+        return;
+    }
+
+    dtdGetFloatDigits( aValue, aDigits, &sDigits );
+    sN = sDigits.mDigitCount;
+    sE = sDigits.mExponent;
+
+    if( sE >= 0 )
+    {
+        /* every integer digit counts, the trailing zeros too */
+        *aLength = dtdSignLength( &sDigits ) + sN + sE;
+    }
+    else if( sN <= -sE )
+    {
+        *aLength = dtdSignLength( &sDigits ) + 1;
+    }
+    else
+    {
+        *aLength = dtdSignLength( &sDigits ) + sN + sE;
+    }
+}
+
+void dtdGetFloatStringLength( stlFloat64 aValue,
+                              stlInt32   aDigits,
+                              stlInt64 * aMinLength,
+                              stlInt64 * aPlainLength,
+                              stlInt64 * aExponentLength )
+{
+    dtdFloatDigits sDigits;
+
+    if( !std::isfinite( aValue ) )
+    {
+        *aMinLength = 8;
+        *aPlainLength = 8;
+        *aExponentLength = 8;
+        return;
+    }
+    if( aValue == 0.0 )
+    {
+        *aMinLength = 1;
+        *aPlainLength = 1;
+        *aExponentLength = 1;
+        return;
+    }
+
+    dtdGetFloatDigits( aValue, aDigits, &sDigits );
+    *aMinLength = dtdSignLength( &sDigits ) +
+        ( ( sDigits.mSciExponent >= 0 ) ? sDigits.mSciExponent + 1 : 1 );
+    *aPlainLength = dtdPlainLength( &sDigits );
+    *aExponentLength = dtdExponentLength( &sDigits, sDigits.mDigitCount, sDigits.mSciExponent );
+}

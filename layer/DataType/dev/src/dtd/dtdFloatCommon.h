@@ -1,0 +1,63 @@
+/*
+ * dtdFloatCommon.h: text conversions NATIVE_REAL and NATIVE_DOUBLE share,
+ * written once over the number of significant digits (6 or 15).
+ */
+#ifndef _DTD_FLOAT_COMMON_H_
+#define _DTD_FLOAT_COMMON_H_ 1
+
+#include <dtd.h>
+
+#define DTD_FLOAT_MAX_DIGITS  15
+
+/* A finite non-zero value as m x 10^E, m of N significant digits without trailing zeros. */
+typedef struct dtdFloatDigits
+{
+    stlBool  mIsNegative;
+    stlChar  mDigits[DTD_FLOAT_MAX_DIGITS + 1];
+    stlInt32 mDigitCount;      /* N */
+    stlInt32 mExponent;        /* E: exponent of the last digit */
+    stlInt32 mSciExponent;     /* X: exponent of the first digit */
+} dtdFloatDigits;
+
+/* Parses floating-point text into a double rounded to aDigits significant digits. */
+stlStatus dtdParseFloatText( const stlChar * aString,
+                             stlInt64        aStringLength,
+                             stlInt32        aDigits,
+                             stlFloat64    * aResult,
+                             stlBool       * aUnderflow,
+                             stlErrorStack * aErrorStack );
+
+/* Digits of a finite non-zero value rounded to aDigits significant digits. */
+void dtdGetFloatDigits( stlFloat64 aValue, stlInt32 aDigits, dtdFloatDigits * aFloatDigits );
+
+/* The ToString rendering of a value of aDigits digits. */
+stlStatus dtdFloatToString( stlFloat64      aValue,
+                            stlInt32        aDigits,
+                            stlInt64        aAvailableSize,
+                            stlChar       * aBuffer,
+                            stlInt64      * aLength,
+                            stlErrorStack * aErrorStack );
+
+stlStatus dtdFloatToNonTruncateExponentString( stlFloat64      aValue,
+                                               stlInt32        aDigits,
+                                               stlInt64        aAvailableSize,
+                                               stlChar       * aBuffer,
+                                               stlInt64      * aLength,
+                                               stlErrorStack * aErrorStack );
+
+stlStatus dtdFloatToExponentString( stlFloat64      aValue,
+                                    stlInt32        aDigits,
+                                    stlInt64        aAvailableSize,
+                                    stlChar       * aBuffer,
+                                    stlInt64      * aLength,
+                                    stlBool       * aIsTruncated,
+                                    stlErrorStack * aErrorStack );
+
+void dtdGetFloatValidNumberLength( stlFloat64 aValue, stlInt32 aDigits, stlInt64 * aLength );
+void dtdGetFloatStringLength( stlFloat64 aValue,
+                              stlInt32   aDigits,
+                              stlInt64 * aMinLength,
+                              stlInt64 * aPlainLength,
+                              stlInt64 * aExponentLength );
+
+#endif /* _DTD_FLOAT_COMMON_H_ */

@@ -1,0 +1,26 @@
+/*
+ * dtdTimeTz.cpp: TIME WITH TIME ZONE values: image size and byte order.  Text
+ * conversions come with the datetime work.
+ */
+#include <dtd.h>
+
+DTD_DECLARE_GET_LENGTH( dtdTimeTzGetLength )
+{
+    (void)aPrecision; (void)aStringUnit; (void)aVectorFunc; (void)aVectorArg; (void)aErrorStack;
+    *aBufferSize = DTL_TIMETZ_SIZE;
+    return STL_SUCCESS;
+}
+
+/* Each field reversed on its own: the UTC microseconds of the day, then the zone. */
+DTD_DECLARE_REVERSE_BYTE_ORDER( dtdTimeTzReverseByteOrder )
+{
+    stlUInt8 * sBytes = (stlUInt8 *)aValue;
+
+    (void)aErrorStack;
+    if( !aIsSameEndian )
+    {
+        dtdReverseByteOrder( sBytes + 0, 8, sBytes + 0 );
+        dtdReverseByteOrder( sBytes + 8, 4, sBytes + 8 );
+    }
+    return STL_SUCCESS;
+}

@@ -1,0 +1,25 @@
+/*
+ * dtdTimestamp.cpp: TIMESTAMP WITHOUT TIME ZONE values: image size and byte order.  Text
+ * conversions come with the datetime work.
+ */
+#include <dtd.h>
+
+DTD_DECLARE_GET_LENGTH( dtdTimestampGetLength )
+{
+    (void)aPrecision; (void)aStringUnit; (void)aVectorFunc; (void)aVectorArg; (void)aErrorStack;
+    *aBufferSize = DTL_TIMESTAMP_SIZE;
+    return STL_SUCCESS;
+}
+
+/* Each field reversed on its own: one 64-bit field. */
+DTD_DECLARE_REVERSE_BYTE_ORDER( dtdTimestampReverseByteOrder )
+{
+    stlUInt8 * sBytes = (stlUInt8 *)aValue;
+
+    (void)aErrorStack;
+    if( !aIsSameEndian )
+    {
+        dtdReverseByteOrder( sBytes + 0, 8, sBytes + 0 );
+    }
+    return STL_SUCCESS;
+}

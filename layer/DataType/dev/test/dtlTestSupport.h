@@ -1,0 +1,149 @@
+/*
+ * dtlTestSupport.h: a session vector whose character set a test chooses,
+ * error-stack helpers and the Python oracle runner.
+ */
+#ifndef _DTL_TEST_SUPPORT_H_
+#define _DTL_TEST_SUPPORT_H_ 1
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+#include <unistd.h>
+#include <gtest/gtest.h>
+#include <dtl.h>
+
+namespace dtltest
+{
+
+/* The vector argument: the set slot 0 reports and the buffers slot 2 handed out. */
+struct Session
+{
+    dtlCharacterSetID   mCharacterSet = DTL_UTF8;
+    stlInt32            mReallocCount = 0;
+    stlInt32            mLastRequest  = 0;
+    std::vector<void *> mBuffers;
+
+    ~Session()
+    {
+        for( void * sBuffer : mBuffers )
+        {
+            free( sBuffer );
+        }
+    }
+};
+
+inline dtlCharacterSetID GetCharSet( void * aArgs )
+{
+    return ( (Session *)aArgs )->mCharacterSet;
+}
+
+inline stlInt32 GetGmtOffset( void * ) { return 0; }
+
+inline stlStatus Realloc( void * aArgs, stlInt32 aSize, void ** aAddr, stlErrorStack * )
+{
+    Session * sSession = (Session *)aArgs;
+    void    * sBuffer = malloc( aSize );
+
+    sSession->mReallocCount++;
+    sSession->mLastRequest = aSize;
+    sSession->mBuffers.push_back( sBuffer );
+    *aAddr = sBuffer;
+    return STL_SUCCESS;
+}
+
+inline stlStatus ReallocAndMove( void *, dtlDataValue *, stlInt32, stlErrorStack * ) { return STL_SUCCESS; }
+
+inline dtlFuncVector MakeVector()
+{
+    dtlFuncVector sVector{};
+    sVector.mGetCharSetIDFunc = GetCharSet;
+    sVector.mGetGMTOffsetFunc = GetGmtOffset;
+    sVector.mReallocLongVaryingMemFunc = Realloc;
+    sVector.mReallocAndMoveLongVaryingMemFunc = ReallocAndMove;
+    return sVector;
+}
+
+/* An error stack with the last entry's code and message at hand. */
+struct Errors
+{
+    stlErrorStack mStack;
+
+    Errors() { STL_INIT_ERROR_STACK( &mStack ); }
+    stlErrorStack * operator&() { return &mStack; }
+    stlInt32 Code() const { return stlGetLastErrorCode( &mStack ); }
+    std::string Message() const { return stlGetLastErrorMessage( &mStack ); }
+    stlInt32 Depth() const { return stlGetErrorStackDepth( &mStack ); }
+    void Clear() { STL_INIT_ERROR_STACK( &mStack ); }
+};
+
+/* Runs a Python 3 script and returns its standard output. */
+inline std::string RunPython( const std::string & aScript )
+{
+    char        sPath[] = "/tmp/dtltest_XXXXXX";
+    int         sFd = mkstemp( sPath );
+    std::string sOutput;
+    char        sBuffer[4096];
+    size_t      sRead;
+    FILE      * sPipe;
+
+    if( sFd < 0 )
+    {
+        return sOutput;
+    }
+    if( write( sFd, aScript.data(), aScript.size() ) != (ssize_t)aScript.size() )
+    {
+        close( sFd );
+        unlink( sPath );
+        return sOutput;
+    }
+    close( sFd );
+
+    sPipe = popen( ( std::string( "python3 " ) + sPath ).c_str(), "r" );
+    if( sPipe != NULL )
+    {
+        while( ( sRead = fread( sBuffer, 1, sizeof( sBuffer ), sPipe ) ) > 0 )
+        {
+            sOutput.append( sBuffer, sRead );
+        }
+        pclose( sPipe );
+    }
+    unlink( sPath );
+    return sOutput;
+}
+
+/* Lines of text split at tabs. */
+inline std::vector<std::vector<std::string>> SplitLines( const std::string & aText )
+{
+    std::vector<std::vector<std::string>> sRows;
+    size_t sStart = 0;
+
+    while( sStart < aText.size() )
+    {
+        size_t sEnd = aText.find( '\n', sStart );
+        if( sEnd == std::string::npos )
+        {
+            sEnd = aText.size();
+        }
+        std::vector<std::string> sFields;
+        size_t sFieldStart = sStart;
+        while( true )
+        {
+            size_t sTab = aText.find( '\t', sFieldStart );
+            if( ( sTab == std::string::npos ) || ( sTab > sEnd ) )
+            {
+                sFields.push_back( aText.substr( sFieldStart, sEnd - sFieldStart ) );
+                break;
+            }
+            sFields.push_back( aText.substr( sFieldStart, sTab - sFieldStart ) );
+            sFieldStart = sTab + 1;
+        }
+        sRows.push_back( sFields );
+        sStart = sEnd + 1;
+    }
+    return sRows;
+}
+
+} // namespace dtltest
+
+#endif /* _DTL_TEST_SUPPORT_H_ */
