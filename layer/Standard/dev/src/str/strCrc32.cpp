@@ -16,8 +16,8 @@
 #define STR_CRC32_POLY_REFLECTED  0xEDB88320U
 #define STR_CRC32_POLY_NORMAL     STL_UINT64_C( 0x104C11DB7 )
 
-/* Below this the folding set-up costs more than it saves. */
-#define STR_CRC32_FOLD_MIN_LENGTH 128
+/* The folding form starts from one whole 64-byte stripe. */
+#define STR_CRC32_FOLD_MIN_LENGTH 64
 
 static constexpr strCrc32Tables strMakeCrc32Tables()
 {
@@ -148,7 +148,7 @@ static inline __m128i strCrc32Fold( __m128i aLane, __m128i aConstants, __m128i a
     return _mm_xor_si128( _mm_xor_si128( sLow, sHigh ), aInto );
 }
 
-/* aLength >= 64 */
+/* aLength >= STR_CRC32_FOLD_MIN_LENGTH */
 STR_CRC32_CLMUL_TARGET
 static stlUInt32 strCrc32UpdateClmul( stlUInt32 aCrc, const stlUInt8 * aData, stlUInt64 aLength )
 {
