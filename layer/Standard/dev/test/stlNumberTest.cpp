@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 #include <clocale>
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -864,7 +865,31 @@ PromptResult PromptThroughTerminal( const char  * aPrompt,
     return sResult;
 }
 
-TEST( GetPassword, ReadsALineFromTheTerminalWithoutEcho )
+bool HasPseudoTerminals()
+{
+    int sFd = posix_openpt( O_RDWR | O_NOCTTY );
+
+    if( sFd < 0 )
+    {
+        return false;
+    }
+    close( sFd );
+    return true;
+}
+
+class GetPassword : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if( !HasPseudoTerminals() )
+        {
+            GTEST_SKIP() << "no pseudo-terminals here";
+        }
+    }
+};
+
+TEST_F( GetPassword, ReadsALineFromTheTerminalWithoutEcho )
 {
     std::string  sShown;
     PromptResult sResult = PromptThroughTerminal( NULL, 64, "s3cret-Pw\n", &sShown );
@@ -876,7 +901,7 @@ TEST( GetPassword, ReadsALineFromTheTerminalWithoutEcho )
     EXPECT_TRUE( sResult.mEchoRestored );
 }
 
-TEST( GetPassword, ShowsTheGivenPromptAndAcceptsAnEmptyLine )
+TEST_F( GetPassword, ShowsTheGivenPromptAndAcceptsAnEmptyLine )
 {
     std::string  sShown;
     PromptResult sResult = PromptThroughTerminal( "PIN> ", 16, "\n", &sShown );
@@ -887,7 +912,7 @@ TEST( GetPassword, ShowsTheGivenPromptAndAcceptsAnEmptyLine )
     EXPECT_EQ( sShown.find( "Enter password" ), std::string::npos );
 }
 
-TEST( GetPassword, APasswordThatDoesNotFitKeepsSizeMinusOneCharactersAndFails )
+TEST_F( GetPassword, APasswordThatDoesNotFitKeepsSizeMinusOneCharactersAndFails )
 {
     std::string  sShown;
     PromptResult sResult = PromptThroughTerminal( NULL, 16, "abcdefghijklmnopqrst\n", &sShown );
