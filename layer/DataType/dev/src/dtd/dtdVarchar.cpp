@@ -2,6 +2,7 @@
  * dtdVarchar.cpp: CHARACTER VARYING values, and the character-text helpers
  * CHARACTER and CHARACTER LONG VARYING build on.
  */
+#include <cmath>
 #include <dtd.h>
 
 stlStatus dtdGetCharSetID( dtlFuncVector     * aVectorFunc,
@@ -108,11 +109,102 @@ stlStatus dtdStoreFormedText( const stlChar       * aText,
     return STL_SUCCESS;
 }
 
+/*
+ * The C "%.15G" text: "0.1", "1E+20", "-1.23456789012346E+17".  The layer's
+ * formatter gives the digits ("%.14E"); its own general form differs
+ * (".1", "1.E+20"), so the form is assembled here.
+ */
 void dtdRealToCharacterText( stlFloat64 aReal, stlChar * aText, stlInt64 * aLength )
 {
-    stlInt32 sLength = stlSnprintf( aText, DTD_REAL_TEXT_SIZE, "%.*G", 15, aReal );
+    stlChar   sDigitText[40];
+    stlChar   sDigits[16];
+    stlInt32  sDigitCount = 0;
+    stlInt32  sExponent;
+    stlInt64  sPos = 0;
+    stlChar * sExp;
+    stlInt32  i;
 
-    *aLength = STL_MIN( (stlInt64)sLength, (stlInt64)( DTD_REAL_TEXT_SIZE - 1 ) );
+    if( !std::isfinite( aReal ) )
+    {
+        /* NaN and the infinities as the C library writes them */
+        const stlChar * sWord = std::isnan( aReal ) ? "NAN" : ( ( aReal < 0 ) ? "-INF" : "INF" );
+        *aLength = (stlInt64)stlStrlen( sWord );
+        stlMemmove( aText, sWord, *aLength );
+        return;
+    }
+
+    (void)stlSnprintf( sDigitText, sizeof( sDigitText ), "%.14E", aReal );
+    sExp = stlStrchr( sDigitText, 'E' );
+    sExponent = 0;
+    for( stlChar * sChar = sExp + 2; ( *sChar >= '0' ) && ( *sChar <= '9' ); sChar++ )
+    {
+        sExponent = sExponent * 10 + ( *sChar - '0' );
+    }
+    if( sExp[1] == '-' )
+    {
+        sExponent = -sExponent;
+    }
+    for( stlChar * sChar = sDigitText; sChar < sExp; sChar++ )
+    {
+        if( ( *sChar >= '0' ) && ( *sChar <= '9' ) )
+        {
+            sDigits[sDigitCount++] = *sChar;
+        }
+    }
+    while( ( sDigitCount > 1 ) && ( sDigits[sDigitCount - 1] == '0' ) )
+    {
+        sDigitCount--;
+    }
+
+    if( sDigitText[0] == '-' )
+    {
+        aText[sPos++] = '-';
+    }
+
+    if( ( sExponent < -4 ) || ( sExponent >= 15 ) )
+    {
+        aText[sPos++] = sDigits[0];
+        if( sDigitCount > 1 )
+        {
+            aText[sPos++] = '.';
+            for( i = 1; i < sDigitCount; i++ )
+            {
+                aText[sPos++] = sDigits[i];
+            }
+        }
+        sPos += stlSnprintf( aText + sPos, DTD_REAL_TEXT_SIZE - sPos, "E%c%02d",
+                             ( sExponent < 0 ) ? '-' : '+', ( sExponent < 0 ) ? -sExponent : sExponent );
+    }
+    else if( sExponent < 0 )
+    {
+        aText[sPos++] = '0';
+        aText[sPos++] = '.';
+        for( i = sExponent + 1; i < 0; i++ )
+        {
+            aText[sPos++] = '0';
+        }
+        for( i = 0; i < sDigitCount; i++ )
+        {
+            aText[sPos++] = sDigits[i];
+        }
+    }
+    else
+    {
+        for( i = 0; i <= sExponent; i++ )
+        {
+            aText[sPos++] = ( i < sDigitCount ) ? sDigits[i] : '0';
+        }
+        if( sDigitCount > sExponent + 1 )
+        {
+            aText[sPos++] = '.';
+            for( i = sExponent + 1; i < sDigitCount; i++ )
+            {
+                aText[sPos++] = sDigits[i];
+            }
+        }
+    }
+
+    *aLength = sPos;
 }
 
 stlStatus dtdCopyWholeValue( const dtlDataValue * aValue,
