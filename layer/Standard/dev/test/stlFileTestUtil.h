@@ -64,11 +64,11 @@ inline std::string StlReadWholeFile( const std::string & aPath )
 }
 
 /*
- * Runs aBody in a forked child, as user and group 65534 when the tests run
- * as root (root passes every permission check), and returns its exit
- * status; 200 + n: the child could not drop its privileges.
+ * Runs aBody in a forked child, as user and group aUserID (65534 unless
+ * given) when the tests run as root (root passes every permission check),
+ * and returns its exit status; 201: the child could not drop its privileges.
  */
-inline int StlRunAsUnprivileged( const std::function<int()> & aBody )
+inline int StlRunAsUnprivileged( const std::function<int()> & aBody, uid_t aUserID = 65534 )
 {
     pid_t sPid = fork();
     int   sStatus = 0;
@@ -77,7 +77,7 @@ inline int StlRunAsUnprivileged( const std::function<int()> & aBody )
     {
         if( geteuid() == 0 )
         {
-            if( ( setgroups( 0, NULL ) != 0 ) || ( setgid( 65534 ) != 0 ) || ( setuid( 65534 ) != 0 ) )
+            if( ( setgroups( 0, NULL ) != 0 ) || ( setgid( aUserID ) != 0 ) || ( setuid( aUserID ) != 0 ) )
             {
                 _exit( 201 );
             }
