@@ -16,6 +16,7 @@
 #define DTL_ERRCODE_INVALID_HEX_VALUE                   12011
 #define DTL_ERRCODE_VALUE_OUT_OF_RANGE                  12023   /* from an integer or double */
 #define DTL_ERRCODE_BOOLEAN_OUT_OF_RANGE                12025
+#define DTL_ERRCODE_DATA_LENGTH_NOT_EQUAL               12029
 #define DTL_ERRCODE_NOT_NUMERIC_LITERAL                 12059
 #define DTL_ERRCODE_WHOLE_DIGITS_GREATER_THAN_BUFFER    12072
 #define DTL_ERRCODE_INVALID_TIME_ZONE                   12116

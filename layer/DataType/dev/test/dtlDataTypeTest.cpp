@@ -433,6 +433,53 @@ TEST( DataTypeDispatchTest, MissingOperationsNameTheirFillerAndLeaveTheValue )
     EXPECT_EQ( sValue.mLength, 9 );
 }
 
+/* Type ids and lengths of values that may come from a server are checked before use. */
+TEST( DataTypeDispatchTest, OutsideTypeIdsAndImageLengthsAreRefused )
+{
+    stlUInt8     sImage[16] = { 1, 2, 3, 4 };
+    dtlDataValue sValue = { 200, 16, 4, sImage };
+    stlChar      sBuffer[64];
+    stlInt64     sLength;
+    Errors       sErrors;
+
+    EXPECT_EQ( dtlToStringDataValue( &sValue, NA, NA, 64, sBuffer, &sLength, NULL, NULL, &sErrors ), STL_FAILURE );
+    EXPECT_EQ( sErrors.Message(), "data type specifier is out of range ( type : 200, range : 0 to 24 )" );
+    EXPECT_EQ( dtlReverseByteOrderValue( 25, sImage, STL_FALSE, &sErrors ), STL_FAILURE );
+    EXPECT_EQ( sErrors.Code(), 12178 );
+    EXPECT_EQ( sImage[0], 1 );
+
+    /* fixed-width images of another length */
+    const dtlDataType sFixed[] = { DTL_TYPE_BOOLEAN, DTL_TYPE_NATIVE_SMALLINT, DTL_TYPE_NATIVE_INTEGER,
+                                   DTL_TYPE_NATIVE_BIGINT, DTL_TYPE_NATIVE_REAL, DTL_TYPE_NATIVE_DOUBLE,
+                                   DTL_TYPE_ROWID };
+    for( dtlDataType sType : sFixed )
+    {
+        sValue = { sType, 16, 3, sImage };
+        sErrors.Clear();
+        EXPECT_EQ( dtlToStringDataValue( &sValue, NA, NA, 64, sBuffer, &sLength, NULL, NULL, &sErrors ),
+                   STL_FAILURE ) << sType;
+        EXPECT_EQ( sErrors.Code(), 12029 ) << sType;
+        EXPECT_EQ( dtlToStringForAvailableSizeDataValue( &sValue, NA, NA, 64, sBuffer, &sLength, NULL, NULL,
+                                                         &sErrors ), STL_FAILURE ) << sType;
+        EXPECT_EQ( sErrors.Message(), "byte length of data not equal to SQL data length" );
+    }
+
+    /* a length beyond the buffer is not read */
+    for( dtlDataType sType : { DTL_TYPE_CHAR, DTL_TYPE_VARCHAR, DTL_TYPE_LONGVARCHAR, DTL_TYPE_BINARY,
+                               DTL_TYPE_VARBINARY, DTL_TYPE_LONGVARBINARY } )
+    {
+        sValue = { sType, 16, 17, sImage };
+        sErrors.Clear();
+        EXPECT_EQ( dtlToStringDataValue( &sValue, NA, NA, 64, sBuffer, &sLength, NULL, NULL, &sErrors ),
+                   STL_FAILURE ) << sType;
+        EXPECT_EQ( sErrors.Code(), 12029 ) << sType;
+    }
+
+    stlInt64 sTime = 1;
+    sValue = { DTL_TYPE_TIME, 8, 4, &sTime };
+    EXPECT_FALSE( dtlIsValidDataValue( &sValue ) );
+}
+
 TEST( DataTypeDispatchTest, IntegerSetterOfItsOwnLeavesTheWithInfoFlag )
 {
     stlInt32     sImage = 0;

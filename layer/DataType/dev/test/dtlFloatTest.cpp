@@ -368,7 +368,9 @@ TEST( FloatRenderTest, ToStringFollowsPlainExponentShortenedAndCutForms )
     {
         stlFloat64   sDouble = sCase.mValue;
         stlFloat32   sReal = (stlFloat32)sCase.mValue;
-        dtlDataValue sValue = { sCase.mType, 8, 8, ( sCase.mType == DTL_TYPE_NATIVE_REAL ) ? (void *)&sReal : (void *)&sDouble };
+        stlInt64     sSize = ( sCase.mType == DTL_TYPE_NATIVE_REAL ) ? 4 : 8;
+        dtlDataValue sValue = { sCase.mType, (stlInt32)sSize, sSize,
+                                ( sCase.mType == DTL_TYPE_NATIVE_REAL ) ? (void *)&sReal : (void *)&sDouble };
         stlChar      sBuffer[64];
         stlInt64     sLength = -1;
         Errors       sErrors;

@@ -216,6 +216,14 @@ extern const stlChar (&dtdTable2)[100][4];
 extern const stlChar (&dtdTable3)[1000][4];
 extern const stlChar (&dtdTable4)[10000][8];
 
+/*
+ * A value's length checked before its bytes are read (values may come
+ * from a server): fixed-width images have exactly their size (12029),
+ * others lie within their buffer.
+ */
+stlStatus dtdCheckImageLength( const dtlDataValue * aValue, stlInt64 aSize, stlErrorStack * aErrorStack );
+stlStatus dtdCheckValueLength( const dtlDataValue * aValue, stlErrorStack * aErrorStack );
+
 /* Copies up to aAvailableSize bytes of a rendered text (render-and-cut). */
 stlInt64 dtdCopyCut( const stlChar * aText, stlInt64 aTextLength, stlInt64 aAvailableSize, void * aBuffer );
 

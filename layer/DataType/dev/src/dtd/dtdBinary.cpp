@@ -304,6 +304,10 @@ stlStatus dtlValidateBitString( const stlChar * aString,
 stlStatus dtdBinaryValueToString( dtlDataValue * aValue, stlInt64 aAvailableSize, void * aBuffer,
                                   stlInt64 * aLength, stlErrorStack * aErrorStack )
 {
+    if( dtdCheckValueLength( aValue, aErrorStack ) != STL_SUCCESS )
+    {
+        return STL_FAILURE;
+    }
     return dtdToStringFromBinaryString( (const stlInt8 *)aValue->mValue, aValue->mLength, aAvailableSize,
                                         (stlChar *)aBuffer, aLength, aErrorStack );
 }
@@ -314,6 +318,10 @@ stlStatus dtdBinaryValueToStringForAvailableSize( dtlDataValue * aValue, stlInt6
 {
     stlInt64 sCount = aValue->mLength;
 
+    if( dtdCheckValueLength( aValue, aErrorStack ) != STL_SUCCESS )
+    {
+        return STL_FAILURE;
+    }
     if( sCount * 2 > aAvailableSize )
     {
         sCount = ( aAvailableSize > 0 ) ? aAvailableSize / 2 : 0;

@@ -203,6 +203,10 @@ DTD_DECLARE_TO_STRING( dtdBooleanToString )
     stlInt64        sLength;
 
     (void)aPrecision; (void)aScale; (void)aVectorFunc; (void)aVectorArg;
+    if( dtdCheckImageLength( aValue, DTL_BOOLEAN_SIZE, aErrorStack ) != STL_SUCCESS )
+    {
+        return STL_FAILURE;
+    }
     dtdBooleanText( aValue, &sText, &sLength );
     if( sLength > aAvailableSize )
     {
@@ -219,7 +223,11 @@ DTD_DECLARE_TO_STRING( dtdBooleanToStringForAvailableSize )
     const stlChar * sText;
     stlInt64        sLength;
 
-    (void)aPrecision; (void)aScale; (void)aVectorFunc; (void)aVectorArg; (void)aErrorStack;
+    (void)aPrecision; (void)aScale; (void)aVectorFunc; (void)aVectorArg;
+    if( dtdCheckImageLength( aValue, DTL_BOOLEAN_SIZE, aErrorStack ) != STL_SUCCESS )
+    {
+        return STL_FAILURE;
+    }
     dtdBooleanText( aValue, &sText, &sLength );
     *aLength = dtdCopyCut( sText, sLength, aAvailableSize, aBuffer );
     return STL_SUCCESS;

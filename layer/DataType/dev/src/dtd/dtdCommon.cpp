@@ -582,6 +582,26 @@ stlStatus dtdGetPrecisionForDestStringUnitLength( dtlDataType           aType,
     return STL_FAILURE;
 }
 
+stlStatus dtdCheckImageLength( const dtlDataValue * aValue, stlInt64 aSize, stlErrorStack * aErrorStack )
+{
+    if( aValue->mLength != aSize )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_DATA_LENGTH_NOT_EQUAL, NULL, aErrorStack );
+        return STL_FAILURE;
+    }
+    return STL_SUCCESS;
+}
+
+stlStatus dtdCheckValueLength( const dtlDataValue * aValue, stlErrorStack * aErrorStack )
+{
+    if( ( aValue->mLength < 0 ) || ( aValue->mLength > aValue->mBufferSize ) )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_DATA_LENGTH_NOT_EQUAL, NULL, aErrorStack );
+        return STL_FAILURE;
+    }
+    return STL_SUCCESS;
+}
+
 stlInt64 dtdCopyCut( const stlChar * aText, stlInt64 aTextLength, stlInt64 aAvailableSize, void * aBuffer )
 {
     stlInt64 sLength = STL_MIN( aTextLength, aAvailableSize );

@@ -135,6 +135,10 @@ DTL_DECLARE_SET_FROM_REAL( dtdDoubleSetValueFromReal )
 DTD_DECLARE_TO_STRING( dtdDoubleToString )
 {
     (void)aPrecision; (void)aScale; (void)aVectorFunc; (void)aVectorArg;
+    if( dtdCheckImageLength( aValue, DTL_NATIVE_DOUBLE_SIZE, aErrorStack ) != STL_SUCCESS )
+    {
+        return STL_FAILURE;
+    }
     return dtdFloatToString( dtdDoubleLoad( aValue ), DTD_DOUBLE_DIGITS, aAvailableSize,
                              (stlChar *)aBuffer, aLength, aErrorStack );
 }
@@ -145,6 +149,8 @@ DTD_DECLARE_TO_STRING( dtdDoubleToStringForAvailableSize )
     stlInt64 sLength;
 
     (void)aPrecision; (void)aScale; (void)aVectorFunc; (void)aVectorArg;
+
+    STL_TRY( dtdCheckImageLength( aValue, DTL_NATIVE_DOUBLE_SIZE, aErrorStack ) == STL_SUCCESS );
 
     if( aAvailableSize >= DTD_DOUBLE_STRING_SIZE )
     {

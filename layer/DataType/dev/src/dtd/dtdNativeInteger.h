@@ -169,6 +169,10 @@ struct dtdNativeInteger
         stlChar  sText[DTD_INT64_STRING_MAX_SIZE + 1];
         stlInt64 sLength;
 
+        if( dtdCheckImageLength( aValue, SIZE, aErrorStack ) != STL_SUCCESS )
+        {
+            return STL_FAILURE;
+        }
         dtdInt64ToString( load( aValue ), sText, &sLength );
         if( sLength > aAvailableSize )
         {
@@ -179,14 +183,19 @@ struct dtdNativeInteger
         return STL_SUCCESS;
     }
 
-    static stlStatus toStringForAvailableSize( dtlDataValue * aValue,
-                                               stlInt64       aAvailableSize,
-                                               void         * aBuffer,
-                                               stlInt64     * aLength )
+    static stlStatus toStringForAvailableSize( dtlDataValue  * aValue,
+                                               stlInt64        aAvailableSize,
+                                               void          * aBuffer,
+                                               stlInt64      * aLength,
+                                               stlErrorStack * aErrorStack )
     {
         stlChar  sText[DTD_INT64_STRING_MAX_SIZE + 1];
         stlInt64 sLength;
 
+        if( dtdCheckImageLength( aValue, SIZE, aErrorStack ) != STL_SUCCESS )
+        {
+            return STL_FAILURE;
+        }
         dtdInt64ToString( load( aValue ), sText, &sLength );
         *aLength = dtdCopyCut( sText, sLength, aAvailableSize, aBuffer );
         return STL_SUCCESS;
@@ -261,9 +270,8 @@ struct dtdNativeInteger
     DTD_DECLARE_TO_STRING( dtd##aStem##ToStringForAvailableSize )                             \
     {                                                                                         \
         (void)aPrecision; (void)aScale; (void)aVectorFunc; (void)aVectorArg;                  \
-        (void)aErrorStack;                                                                    \
         return aStem##Ops::toStringForAvailableSize( aValue, aAvailableSize, aBuffer,         \
-                                                     aLength );                               \
+                                                     aLength, aErrorStack );                  \
     }                                                                                         \
     DTD_DECLARE_REVERSE_BYTE_ORDER( dtd##aStem##ReverseByteOrder )                            \
     {                                                                                         \

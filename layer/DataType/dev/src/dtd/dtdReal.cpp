@@ -143,6 +143,10 @@ DTL_DECLARE_SET_FROM_REAL( dtdRealSetValueFromReal )
 DTD_DECLARE_TO_STRING( dtdRealToString )
 {
     (void)aPrecision; (void)aScale; (void)aVectorFunc; (void)aVectorArg;
+    if( dtdCheckImageLength( aValue, DTL_NATIVE_REAL_SIZE, aErrorStack ) != STL_SUCCESS )
+    {
+        return STL_FAILURE;
+    }
     return dtdFloatToString( dtdRealLoad( aValue ), DTD_REAL_DIGITS, aAvailableSize,
                              (stlChar *)aBuffer, aLength, aErrorStack );
 }
@@ -153,6 +157,8 @@ DTD_DECLARE_TO_STRING( dtdRealToStringForAvailableSize )
     stlInt64 sLength;
 
     (void)aPrecision; (void)aScale; (void)aVectorFunc; (void)aVectorArg;
+
+    STL_TRY( dtdCheckImageLength( aValue, DTL_NATIVE_REAL_SIZE, aErrorStack ) == STL_SUCCESS );
 
     if( aAvailableSize >= DTD_REAL_STRING_SIZE )
     {

@@ -265,6 +265,10 @@ DTD_DECLARE_SET_FROM_WCHAR_STRING( dtdRowIdSetValueFromUtf32WCharString )
 DTD_DECLARE_TO_STRING( dtdRowIdToString )
 {
     (void)aPrecision; (void)aScale; (void)aVectorFunc; (void)aVectorArg;
+    if( dtdCheckImageLength( aValue, DTL_ROWID_SIZE, aErrorStack ) != STL_SUCCESS )
+    {
+        return STL_FAILURE;
+    }
     if( aAvailableSize < DTL_ROWID_TO_STRING_LENGTH )
     {
         return dtdRowIdNoRoom( aErrorStack );
@@ -278,7 +282,11 @@ DTD_DECLARE_TO_STRING( dtdRowIdToStringForAvailableSize )
 {
     stlChar sText[DTL_ROWID_TO_STRING_LENGTH];
 
-    (void)aPrecision; (void)aScale; (void)aVectorFunc; (void)aVectorArg; (void)aErrorStack;
+    (void)aPrecision; (void)aScale; (void)aVectorFunc; (void)aVectorArg;
+    if( dtdCheckImageLength( aValue, DTL_ROWID_SIZE, aErrorStack ) != STL_SUCCESS )
+    {
+        return STL_FAILURE;
+    }
     dtdToStringFromDtlRowId( (const dtlRowId *)aValue->mValue, sText );
     *aLength = dtdCopyCut( sText, DTL_ROWID_TO_STRING_LENGTH, aAvailableSize, aBuffer );
     return STL_SUCCESS;
@@ -287,6 +295,10 @@ DTD_DECLARE_TO_STRING( dtdRowIdToStringForAvailableSize )
 DTD_DECLARE_TO_STRING( dtdRowIdToUtf16WCharString )
 {
     (void)aPrecision; (void)aScale; (void)aVectorFunc; (void)aVectorArg;
+    if( dtdCheckImageLength( aValue, DTL_ROWID_SIZE, aErrorStack ) != STL_SUCCESS )
+    {
+        return STL_FAILURE;
+    }
     if( aAvailableSize < DTL_ROWID_TO_STRING_LENGTH * 2 )
     {
         return dtdRowIdNoRoom( aErrorStack );
@@ -299,6 +311,10 @@ DTD_DECLARE_TO_STRING( dtdRowIdToUtf16WCharString )
 DTD_DECLARE_TO_STRING( dtdRowIdToUtf32WCharString )
 {
     (void)aPrecision; (void)aScale; (void)aVectorFunc; (void)aVectorArg;
+    if( dtdCheckImageLength( aValue, DTL_ROWID_SIZE, aErrorStack ) != STL_SUCCESS )
+    {
+        return STL_FAILURE;
+    }
     if( aAvailableSize < DTL_ROWID_TO_STRING_LENGTH * 4 )
     {
         return dtdRowIdNoRoom( aErrorStack );

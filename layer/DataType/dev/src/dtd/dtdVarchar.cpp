@@ -213,6 +213,10 @@ stlStatus dtdCopyWholeValue( const dtlDataValue * aValue,
                              stlInt64           * aLength,
                              stlErrorStack      * aErrorStack )
 {
+    if( dtdCheckValueLength( aValue, aErrorStack ) != STL_SUCCESS )
+    {
+        return STL_FAILURE;
+    }
     if( aValue->mLength > aAvailableSize )
     {
         return dtdPushLength( DTL_ERRCODE_STRING_LENGTH_GREATER, aErrorStack );
@@ -245,6 +249,8 @@ stlStatus dtdCharStringToStringForAvailableSize( dtlDataValue  * aValue,
     stlInt64          sCut;
     stlInt64          sPos;
     stlInt8           sCharLength;
+
+    STL_TRY( dtdCheckValueLength( aValue, aErrorStack ) == STL_SUCCESS );
 
     if( aValue->mLength <= aAvailableSize )
     {

@@ -401,6 +401,11 @@ stlBool dtlIsValidDataValue( const dtlDataValue * aValue )
         case DTL_TYPE_BLOB:
             return STL_FALSE;
         case DTL_TYPE_TIME:
+            /* an image of another length is no TIME */
+            if( aValue->mLength != DTL_TIME_SIZE )
+            {
+                return STL_FALSE;
+            }
             stlMemmove( &sTime, aValue->mValue, sizeof( sTime ) );
             return ( sTime <= STL_INT64_C( 86399999999 ) ) ? STL_TRUE : STL_FALSE;
         default:

@@ -7,6 +7,34 @@
 /* Every dispatcher answers exactly success or failure. */
 #define DTL_STATUS( aCall )  ( ( (aCall) == STL_SUCCESS ) ? STL_SUCCESS : STL_FAILURE )
 
+/*
+ * Type ids and encodings may come from a server's description: they are
+ * checked before they index a table.
+ */
+static stlBool dtlIsValidSlot( dtlDataType aType, dtlUnicodeEncoding aEncoding, stlErrorStack * aErrorStack )
+{
+    if( aType >= DTL_TYPE_MAX )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_TYPE_OUT_OF_RANGE, NULL, aErrorStack,
+                      (stlInt32)aType, 0, DTL_TYPE_MAX - 1 );
+        return STL_FALSE;
+    }
+    if( ( aEncoding < 0 ) || ( aEncoding >= DTL_UNICODE_MAX ) )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_INTERNAL, NULL, aErrorStack, "dtlIsValidSlot()" );
+        return STL_FALSE;
+    }
+    return STL_TRUE;
+}
+
+#define DTL_CHECK_SLOT( aType, aEncoding )                                    \
+    do {                                                                      \
+        if( !dtlIsValidSlot( (aType), (aEncoding), aErrorStack ) )            \
+        {                                                                     \
+            return STL_FAILURE;                                               \
+        }                                                                     \
+    } while( 0 )
+
 stlStatus dtlGetDataValueBufferSize( dtlDataType           aType,
                                      stlInt64              aPrecision,
                                      dtlStringLengthUnit   aStringUnit,
@@ -15,6 +43,7 @@ stlStatus dtlGetDataValueBufferSize( dtlDataType           aType,
                                      void                * aVectorArg,
                                      stlErrorStack       * aErrorStack )
 {
+    DTL_CHECK_SLOT( aType, 0 );
     return DTL_STATUS( dtdGetLengthFuncList[aType]( aPrecision, aStringUnit, aBufferSize,
                                                     aVectorFunc, aVectorArg, aErrorStack ) );
 }
@@ -30,6 +59,7 @@ stlStatus dtlGetDataValueBufferSizeFromString( dtlDataType           aType,
                                                void                * aVectorArg,
                                                stlErrorStack       * aErrorStack )
 {
+    DTL_CHECK_SLOT( aType, 0 );
     return DTL_STATUS( dtdGetLengthFromStringFuncList[aType]( aPrecision, aScale, aStringUnit, aString,
                                                               aStringLength, aBufferSize, aVectorFunc,
                                                               aVectorArg, aErrorStack ) );
@@ -42,6 +72,7 @@ stlStatus dtlGetDataValueBufferSizeFromInteger( dtlDataType     aType,
                                                 stlInt64      * aBufferSize,
                                                 stlErrorStack * aErrorStack )
 {
+    DTL_CHECK_SLOT( aType, 0 );
     return DTL_STATUS( dtdGetLengthFromIntegerFuncList[aType]( aPrecision, aScale, aInteger, aBufferSize,
                                                                aErrorStack ) );
 }
@@ -53,6 +84,7 @@ stlStatus dtlGetDataValueBufferSizeFromReal( dtlDataType     aType,
                                              stlInt64      * aBufferSize,
                                              stlErrorStack * aErrorStack )
 {
+    DTL_CHECK_SLOT( aType, 0 );
     return DTL_STATUS( dtdGetLengthFromRealFuncList[aType]( aReal, aPrecision, aScale, aBufferSize, aErrorStack ) );
 }
 
@@ -72,6 +104,7 @@ stlStatus dtlSetValueFromString( dtlDataType            aType,
                                  void                 * aDestVectorArg,
                                  stlErrorStack        * aErrorStack )
 {
+    DTL_CHECK_SLOT( aType, 0 );
     return DTL_STATUS( dtdSetValueFromStringFuncList[aType]( aString, aStringLength, aPrecision, aScale,
                                                              aStringUnit, aIntervalIndicator, aAvailableSize,
                                                              aValue, aSuccessWithInfo, aSourceVectorFunc,
@@ -92,6 +125,7 @@ stlStatus dtlSetValueFromInteger( dtlDataType            aType,
                                   void                 * aVectorArg,
                                   stlErrorStack        * aErrorStack )
 {
+    DTL_CHECK_SLOT( aType, 0 );
     return DTL_STATUS( dtdSetValueFromIntegerFuncList[aType]( aInteger, aPrecision, aScale, aStringUnit,
                                                               aIntervalIndicator, aAvailableSize, aValue,
                                                               aSuccessWithInfo, aVectorFunc, aVectorArg,
@@ -111,6 +145,7 @@ stlStatus dtlSetValueFromReal( dtlDataType            aType,
                                void                 * aVectorArg,
                                stlErrorStack        * aErrorStack )
 {
+    DTL_CHECK_SLOT( aType, 0 );
     return DTL_STATUS( dtdSetValueFromRealFuncList[aType]( aReal, aPrecision, aScale, aStringUnit,
                                                            aIntervalIndicator, aAvailableSize, aValue,
                                                            aSuccessWithInfo, aVectorFunc, aVectorArg,
@@ -126,6 +161,7 @@ stlStatus dtlSetDateTimeValueFromTypedLiteral( dtlDataType     aType,
                                                void          * aVectorArg,
                                                stlErrorStack * aErrorStack )
 {
+    DTL_CHECK_SLOT( aType, 0 );
     return DTL_STATUS( dtdDateTimeSetValueFromTypedLiteralFuncList[aType]( aString, aStringLength, aPrecision,
                                                                            aValue, aVectorFunc, aVectorArg,
                                                                            aErrorStack ) );
@@ -140,6 +176,7 @@ stlStatus dtlReverseByteOrderValue( dtlDataType     aType,
     {
         return STL_SUCCESS;
     }
+    DTL_CHECK_SLOT( aType, 0 );
     return DTL_STATUS( dtdReverseByteOrderFuncList[aType]( aValue, STL_FALSE, aErrorStack ) );
 }
 
@@ -153,6 +190,7 @@ stlStatus dtlToStringDataValue( dtlDataValue  * aValue,
                                 void          * aVectorArg,
                                 stlErrorStack * aErrorStack )
 {
+    DTL_CHECK_SLOT( aValue->mType, 0 );
     return DTL_STATUS( dtdToStringFuncList[aValue->mType]( aValue, aPrecision, aScale, aAvailableSize, aBuffer,
                                                            aLength, aVectorFunc, aVectorArg, aErrorStack ) );
 }
@@ -167,6 +205,7 @@ stlStatus dtlToStringForAvailableSizeDataValue( dtlDataValue  * aValue,
                                                 void          * aVectorArg,
                                                 stlErrorStack * aErrorStack )
 {
+    DTL_CHECK_SLOT( aValue->mType, 0 );
     return DTL_STATUS( dtdToStringForAvailableSizeFuncList[aValue->mType]( aValue, aPrecision, aScale,
                                                                            aAvailableSize, aBuffer, aLength,
                                                                            aVectorFunc, aVectorArg,
@@ -184,6 +223,7 @@ stlStatus dtlToWCharStringDataValue( dtlUnicodeEncoding   aEncoding,
                                      void               * aVectorArg,
                                      stlErrorStack      * aErrorStack )
 {
+    DTL_CHECK_SLOT( aValue->mType, aEncoding );
     return DTL_STATUS( dtdToWCharStringFuncList[DTD_WCHAR_SLOT( aValue->mType, aEncoding )](
                            aValue, aPrecision, aScale, aAvailableSize, aBuffer, aLength,
                            aVectorFunc, aVectorArg, aErrorStack ) );
@@ -197,6 +237,7 @@ stlStatus dtlGetWCharStringFromBinaryString( dtlUnicodeEncoding   aEncoding,
                                              stlInt64           * aLength,
                                              stlErrorStack      * aErrorStack )
 {
+    DTL_CHECK_SLOT( 0, aEncoding );
     return DTL_STATUS( dtdGetWCharStringFromBinaryStringFuncList[aEncoding]( aBinary, aBinaryLength,
                                                                              aAvailableSize, aBuffer, aLength,
                                                                              aErrorStack ) );
@@ -455,6 +496,7 @@ DTL_DECLARE_SET_FROM_REAL( dtlCharSetValueFromRealWithoutPaddNull )
 
 DTL_DECLARE_SET_FROM_WCHAR_STRING( dtlBooleanSetValueFromWCharString )
 {
+    DTL_CHECK_SLOT( DTL_TYPE_BOOLEAN, aEncoding );
     return DTL_STATUS( dtdSetValueFromWCharStringFuncList[DTD_WCHAR_SLOT( DTL_TYPE_BOOLEAN, aEncoding )](
                            aString, aStringLength, aPrecision, aScale, aStringUnit, aIntervalIndicator,
                            aAvailableSize, aValue, aSuccessWithInfo, aVectorFunc, aVectorArg, aErrorStack ) );
@@ -463,6 +505,7 @@ DTL_DECLARE_SET_FROM_WCHAR_STRING( dtlBooleanSetValueFromWCharString )
 
 DTL_DECLARE_SET_FROM_WCHAR_STRING( dtlCharSetValueFromWCharStringWithoutPaddNull )
 {
+    DTL_CHECK_SLOT( DTL_TYPE_VARCHAR, aEncoding );
     return DTL_STATUS( dtdSetValueFromWCharStringFuncList[DTD_WCHAR_SLOT( DTL_TYPE_VARCHAR, aEncoding )](
                            aString, aStringLength, aPrecision, aScale, aStringUnit, aIntervalIndicator,
                            aAvailableSize, aValue, aSuccessWithInfo, aVectorFunc, aVectorArg, aErrorStack ) );
@@ -471,6 +514,7 @@ DTL_DECLARE_SET_FROM_WCHAR_STRING( dtlCharSetValueFromWCharStringWithoutPaddNull
 
 DTL_DECLARE_SET_FROM_WCHAR_STRING( dtlVarcharSetValueFromWCharString )
 {
+    DTL_CHECK_SLOT( DTL_TYPE_VARCHAR, aEncoding );
     return DTL_STATUS( dtdSetValueFromWCharStringFuncList[DTD_WCHAR_SLOT( DTL_TYPE_VARCHAR, aEncoding )](
                            aString, aStringLength, aPrecision, aScale, aStringUnit, aIntervalIndicator,
                            aAvailableSize, aValue, aSuccessWithInfo, aVectorFunc, aVectorArg, aErrorStack ) );
@@ -479,6 +523,7 @@ DTL_DECLARE_SET_FROM_WCHAR_STRING( dtlVarcharSetValueFromWCharString )
 
 DTL_DECLARE_SET_FROM_WCHAR_STRING( dtlLongvarcharSetValueFromWCharString )
 {
+    DTL_CHECK_SLOT( DTL_TYPE_LONGVARCHAR, aEncoding );
     return DTL_STATUS( dtdSetValueFromWCharStringFuncList[DTD_WCHAR_SLOT( DTL_TYPE_LONGVARCHAR, aEncoding )](
                            aString, aStringLength, aPrecision, aScale, aStringUnit, aIntervalIndicator,
                            aAvailableSize, aValue, aSuccessWithInfo, aVectorFunc, aVectorArg, aErrorStack ) );
@@ -487,6 +532,7 @@ DTL_DECLARE_SET_FROM_WCHAR_STRING( dtlLongvarcharSetValueFromWCharString )
 
 DTL_DECLARE_SET_FROM_WCHAR_STRING( dtlBinarySetValueFromWCharStringWithoutPaddNull )
 {
+    DTL_CHECK_SLOT( DTL_TYPE_VARBINARY, aEncoding );
     return DTL_STATUS( dtdSetValueFromWCharStringFuncList[DTD_WCHAR_SLOT( DTL_TYPE_VARBINARY, aEncoding )](
                            aString, aStringLength, aPrecision, aScale, aStringUnit, aIntervalIndicator,
                            aAvailableSize, aValue, aSuccessWithInfo, aVectorFunc, aVectorArg, aErrorStack ) );
@@ -495,6 +541,7 @@ DTL_DECLARE_SET_FROM_WCHAR_STRING( dtlBinarySetValueFromWCharStringWithoutPaddNu
 
 DTL_DECLARE_SET_FROM_WCHAR_STRING( dtlVarbinarySetValueFromWCharString )
 {
+    DTL_CHECK_SLOT( DTL_TYPE_VARBINARY, aEncoding );
     return DTL_STATUS( dtdSetValueFromWCharStringFuncList[DTD_WCHAR_SLOT( DTL_TYPE_VARBINARY, aEncoding )](
                            aString, aStringLength, aPrecision, aScale, aStringUnit, aIntervalIndicator,
                            aAvailableSize, aValue, aSuccessWithInfo, aVectorFunc, aVectorArg, aErrorStack ) );
@@ -503,6 +550,7 @@ DTL_DECLARE_SET_FROM_WCHAR_STRING( dtlVarbinarySetValueFromWCharString )
 
 DTL_DECLARE_SET_FROM_WCHAR_STRING( dtlLongvarbinarySetValueFromWCharString )
 {
+    DTL_CHECK_SLOT( DTL_TYPE_LONGVARBINARY, aEncoding );
     return DTL_STATUS( dtdSetValueFromWCharStringFuncList[DTD_WCHAR_SLOT( DTL_TYPE_LONGVARBINARY, aEncoding )](
                            aString, aStringLength, aPrecision, aScale, aStringUnit, aIntervalIndicator,
                            aAvailableSize, aValue, aSuccessWithInfo, aVectorFunc, aVectorArg, aErrorStack ) );
@@ -511,6 +559,7 @@ DTL_DECLARE_SET_FROM_WCHAR_STRING( dtlLongvarbinarySetValueFromWCharString )
 
 DTL_DECLARE_SET_FROM_WCHAR_STRING( dtlRowIdSetValueFromWCharString )
 {
+    DTL_CHECK_SLOT( DTL_TYPE_ROWID, aEncoding );
     return DTL_STATUS( dtdSetValueFromWCharStringFuncList[DTD_WCHAR_SLOT( DTL_TYPE_ROWID, aEncoding )](
                            aString, aStringLength, aPrecision, aScale, aStringUnit, aIntervalIndicator,
                            aAvailableSize, aValue, aSuccessWithInfo, aVectorFunc, aVectorArg, aErrorStack ) );
