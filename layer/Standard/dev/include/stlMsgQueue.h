@@ -1,5 +1,11 @@
 /*
- * stlMsgQueue.h: System V message queues and message buffers.
+ * stlMsgQueue.h: System V message queues, message buffers and the start-up
+ * handshake of programs started with stlExecuteProcAndWait.
+ *
+ * A started program finds "--msgqkey=N" as its last argument and reports
+ * once with stlWakeupExecProc( N, its error stack ): an empty message of
+ * type 1 when its start-up succeeded, or the 6600-byte image of its error
+ * stack when it failed.
  */
 #ifndef _STL_MSG_QUEUE_H_
 #define _STL_MSG_QUEUE_H_ 1
@@ -34,8 +40,14 @@ static_assert( offsetof( stlMsgBuffer, mText ) == 8 );
 #define STL_MSGQ_FLAG_NOERROR  MSG_NOERROR
 #define STL_MSGQ_FLAG_EXCEPT   MSG_EXCEPT
 
-/* Start-up queues take the first free key from here on. */
+/* Start-up handshake */
 #define STL_MSGQ_STARTUP_FIRST_KEY      22581
+#define STL_MSGQ_STARTUP_MSG_TYPE       1
+#define STL_MSGQ_STARTUP_KEY_FORMAT     "--msgqkey=%d"
+#define STL_MSGQ_STARTUP_MAX_ARGUMENTS  18
+#define STL_MSGQ_STARTUP_REPORT_SIZE    ( (stlInt64)sizeof( stlErrorStack ) )
+
+static_assert( sizeof( stlErrorStack ) == 6600 );
 
 /* Message buffers */
 stlStatus stlAllocMsgBuffer( stlInt64        aPayloadSize,
@@ -66,5 +78,9 @@ stlStatus stlRecvMsgQueue( const stlMsgQueue * aMsgQueue,
                            stlInt64          * aReceivedLength,
                            stlErrorStack     * aErrorStack );
 stlStatus stlDestroyMsgQueue( const stlMsgQueue * aMsgQueue, stlErrorStack * aErrorStack );
+
+/* Start-up handshake */
+stlStatus stlExecuteProcAndWait( stlChar * const aArgv[], stlErrorStack * aErrorStack );
+stlStatus stlWakeupExecProc( stlInt32 aKey, stlErrorStack * aErrorStack );
 
 #endif /* _STL_MSG_QUEUE_H_ */

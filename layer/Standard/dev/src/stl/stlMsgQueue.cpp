@@ -1,6 +1,6 @@
 /*
  * stlMsgQueue.cpp: public entries of the message queue module: message
- * buffers and queues.
+ * buffers, queues and the start-up handshake.
  */
 #include <cstring>
 #include <stq.h>
@@ -109,4 +109,17 @@ stlStatus stlRecvMsgQueue( const stlMsgQueue * aMsgQueue,
 stlStatus stlDestroyMsgQueue( const stlMsgQueue * aMsgQueue, stlErrorStack * aErrorStack )
 {
     return stqClose( aMsgQueue, aErrorStack );
+}
+
+/*
+ * Start-up handshake
+ */
+stlStatus stlExecuteProcAndWait( stlChar * const aArgv[], stlErrorStack * aErrorStack )
+{
+    return stqExecuteProcAndWait( aArgv, aErrorStack );
+}
+
+stlStatus stlWakeupExecProc( stlInt32 aKey, stlErrorStack * aErrorStack )
+{
+    return stqWakeupExecProc( aKey, aErrorStack );
 }
