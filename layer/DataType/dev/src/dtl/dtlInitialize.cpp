@@ -46,6 +46,34 @@ static stlStatus dtlBuildDefaultDateTimeFormats( stlErrorStack * aErrorStack )
     return STL_SUCCESS;
 }
 
+/*
+ * Once per process: the standard layer first, then the defaults on an
+ * error stack of this function's own.  A failure leaves the flag unset so
+ * that a later call tries again; the caller learns only the status.
+ */
+stlStatus dtlInitialize()
+{
+    stlErrorStack sErrorStack;
+
+    if( stlGetProcessInitialized( STL_LAYER_DATATYPE ) == STL_TRUE )
+    {
+        return STL_SUCCESS;
+    }
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+
+    STL_TRY( stlInitialize() == STL_SUCCESS );
+    STL_TRY( dtlInitializeForInternal( &sErrorStack ) == STL_SUCCESS );
+
+    stlSetProcessInitialized( STL_LAYER_DATATYPE );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
 stlStatus dtlInitializeForInternal( stlErrorStack * aErrorStack )
 {
     STL_TRY( dtlBuildDefaultDateTimeFormats( aErrorStack ) == STL_SUCCESS );
