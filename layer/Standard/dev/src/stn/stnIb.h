@@ -278,7 +278,7 @@ typedef stlInt32 (*stnRGetSockOptFunc)( stlInt32    aSocket,
                                         socklen_t * aLength );
 typedef stlInt32 (*stnRFntlFunc)( stlInt32 aSocket, stlInt32 aCommand, ... );
 
-/* Calls slot aName with the arguments that follow; binds first when needed. */
+/* The function of slot aName into aFuncVar, binding the table first when the slot is empty. */
 #define STN_IB_GET( aName, aFuncVar, aErrorStack )                                 \
     ( stnIbGetFunc( STN_IB_SLOT_##aName, (void **)&(aFuncVar), (aErrorStack) ) )
 
