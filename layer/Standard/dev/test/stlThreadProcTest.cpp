@@ -291,17 +291,17 @@ TEST_F( ProcTest, ProcNameIsTheCommandNameCutToTheBuffer )
     ASSERT_EQ( stlGetProcName( { 999999999 }, sName, sizeof( sName ), &mErrorStack ), STL_FAILURE );
     EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), STL_ERRCODE_NO_SUCH_OBJECT );
     EXPECT_STREQ( stlGetLastErrorMessage( &mErrorStack ), "No such object (/proc/999999999/stat)" );
-    EXPECT_STREQ( stlGetLastDetailErrorMessage( &mErrorStack ), "stxGetProcName() returned errno(2)" );
+    EXPECT_STREQ( stlGetLastDetailErrorMessage( &mErrorStack ), "stfOpen() returned errno(2)" );
 }
 
 TEST_F( ProcTest, ProcStatDescriptorIsCloseOnExec )
 {
-    stlInt32 sFd = -1;
+    stlFile sFile;
 
-    ASSERT_EQ( stxOpenProcStat( { getpid() }, &sFd, &mErrorStack ), STL_SUCCESS );
-    ASSERT_GE( sFd, 0 );
-    EXPECT_NE( fcntl( sFd, F_GETFD ) & FD_CLOEXEC, 0 );
-    close( sFd );
+    ASSERT_EQ( stxOpenProcStat( { getpid() }, &sFile, &mErrorStack ), STL_SUCCESS );
+    ASSERT_GE( sFile.mFileDesc, 0 );
+    EXPECT_NE( fcntl( sFile.mFileDesc, F_GETFD ) & FD_CLOEXEC, 0 );
+    EXPECT_EQ( stlCloseFile( &sFile, &mErrorStack ), STL_SUCCESS );
 }
 
 TEST_F( ProcTest, ProcNameMayHoldParentheses )

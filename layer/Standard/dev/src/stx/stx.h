@@ -23,7 +23,7 @@ void      stxGetCurrentProc( stlProc * aProc );
 void      stxGetParentProc( stlProc * aProc );
 [[noreturn]] void stxExitProc( stlInt32 aStatus );
 /* Opens /proc/PID/stat for reading (close-on-exec); the caller closes it. */
-stlStatus stxOpenProcStat( stlProc aProc, stlInt32 * aFd, stlErrorStack * aErrorStack );
+stlStatus stxOpenProcStat( stlProc aProc, stlFile * aFile, stlErrorStack * aErrorStack );
 stlStatus stxGetProcName( stlProc         aProc,
                           stlChar       * aName,
                           stlInt32        aNameSize,

@@ -73,32 +73,6 @@ stlStatus stxWaitChild( pid_t           aProcID,
     return stxMakeExitStatus( sWaitedID, sWaitStatus, aExitStatus, aErrorStack );
 }
 
-/* Errors of opening and reading a file, mapped as the file module maps them. */
-void stxPushOpenError( stlInt32 aErrNo, const stlChar * aPath, stlErrorStack * aErrorStack )
-{
-    switch( aErrNo )
-    {
-        case EACCES:
-        case EPERM:
-            stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_PERMISSION_DENIED, NULL, aErrorStack, aPath );
-            break;
-        case ENOENT:
-            stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_NO_SUCH_OBJECT, NULL, aErrorStack, aPath );
-            break;
-        case ENOMEM:
-            stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_NOT_ENOUGH_MEMORY, NULL, aErrorStack );
-            break;
-        case EMFILE:
-        case ENFILE:
-            stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_INSUFFICIENT_RESOURCE, NULL, aErrorStack );
-            break;
-        default:
-            stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_OPEN_FILE, NULL, aErrorStack, aPath );
-            break;
-    }
-    steSetSystemError( aErrNo, "stxGetProcName", aErrorStack );
-}
-
 }  // namespace
 
 stlStatus stxForkProc( stlProc * aProc, stlBool * aIsChild, stlErrorStack * aErrorStack )
@@ -281,25 +255,14 @@ void stxExitProc( stlInt32 aStatus )
     exit( aStatus );
 }
 
-stlStatus stxOpenProcStat( stlProc aProc, stlInt32 * aFd, stlErrorStack * aErrorStack )
+stlStatus stxOpenProcStat( stlProc aProc, stlFile * aFile, stlErrorStack * aErrorStack )
 {
     stlChar sPath[64];
 
     (void)stlSnprintf( sPath, sizeof( sPath ), "/proc/%d/stat", aProc.mProcID );
 
-    /* close-on-exec: a program another thread starts meanwhile must not inherit it */
-    do
-    {
-        *aFd = open( sPath, O_RDONLY | O_CLOEXEC );
-    } while( ( *aFd == -1 ) && ( errno == EINTR ) );
-
-    if( *aFd == -1 )
-    {
-        stxPushOpenError( errno, sPath, aErrorStack );
-        return STL_FAILURE;
-    }
-
-    return STL_SUCCESS;
+    /* the file module opens close-on-exec and reports as files do */
+    return stlOpenFile( aFile, sPath, STL_FOPEN_READ, 0, aErrorStack );
 }
 
 stlStatus stxGetProcName( stlProc         aProc,
@@ -308,39 +271,27 @@ stlStatus stxGetProcName( stlProc         aProc,
                           stlErrorStack * aErrorStack )
 {
     stlChar         sStat[STL_PROC_STAT_READ_SIZE + 1];
-    stlInt32        sFd       = -1;
-    stlInt32        sErrNo    = 0;
-    stlSsize        sRead     = 0;
-    stlSsize        sTotal    = 0;
+    stlFile         sFile;
+    stlErrorStack   sCloseErrorStack;
+    stlSize         sTotal    = 0;
+    stlBool         sOpened   = STL_FALSE;
     const stlChar * sBegin    = NULL;
     const stlChar * sEnd      = NULL;
     stlSize         sLength   = 0;
 
-    STL_TRY( stxOpenProcStat( aProc, &sFd, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( stxOpenProcStat( aProc, &sFile, aErrorStack ) == STL_SUCCESS );
+    sOpened = STL_TRUE;
 
-    while( sTotal < STL_PROC_STAT_READ_SIZE )
-    {
-        sRead = read( sFd, sStat + sTotal, STL_PROC_STAT_READ_SIZE - sTotal );
-        if( sRead > 0 )
-        {
-            sTotal += sRead;
-            continue;
-        }
-        if( sRead == 0 )
-        {
-            break;
-        }
-        if( errno == EINTR )
-        {
-            continue;
-        }
-        /* an error after some bytes keeps what was read */
-        sErrNo = errno;
-        break;
-    }
-    (void)close( sFd );
+    /* a short read is the whole file: the read stops at its end */
+    STL_TRY( stlReadFile( &sFile,
+                          sStat,
+                          STL_PROC_STAT_READ_SIZE,
+                          &sTotal,
+                          aErrorStack ) == STL_SUCCESS );
 
-    STL_TRY_THROW( sTotal > 0, RAMP_ERR_READ );
+    sOpened = STL_FALSE;
+    STL_TRY( stlCloseFile( &sFile, aErrorStack ) == STL_SUCCESS );
+
     sStat[sTotal] = '\0';
 
     /*
@@ -370,24 +321,14 @@ stlStatus stxGetProcName( stlProc         aProc,
 
     return STL_SUCCESS;
 
-    STL_CATCH( RAMP_ERR_READ )
-    {
-        if( sErrNo == 0 )
-        {
-            stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_EOF, NULL, aErrorStack );
-        }
-        else if( sErrNo == EBADF )
-        {
-            stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_INVALID_FILE_DESCRIPTOR, NULL, aErrorStack );
-            steSetSystemError( sErrNo, "stxGetProcName", aErrorStack );
-        }
-        else
-        {
-            stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_READ_FILE, NULL, aErrorStack );
-            steSetSystemError( sErrNo, "stxGetProcName", aErrorStack );
-        }
-    }
     STL_FINISH;
+
+    if( sOpened == STL_TRUE )
+    {
+        /* the read's error is the one to report */
+        STL_INIT_ERROR_STACK( &sCloseErrorStack );
+        (void)stlCloseFile( &sFile, &sCloseErrorStack );
+    }
 
     return STL_FAILURE;
 }
