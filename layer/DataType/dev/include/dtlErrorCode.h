@@ -37,4 +37,16 @@
 #define DTL_ERRCODE_LENGTH_UNIT_OUT_OF_RANGE            12183
 #define DTL_ERRCODE_INTERVAL_INDICATOR_OUT_OF_RANGE     12184
 
+/* NUMERIC values, arithmetic, number format models and function resolution */
+#define DTL_ERRCODE_NUMERIC_OUT_OF_RANGE                12060   /* text, multiplication, division */
+#define DTL_ERRCODE_NUMERIC_RESULT_OUT_OF_RANGE         12075   /* to integers, addition, rounding */
+#define DTL_ERRCODE_BYTE_LENGTH_GREATER_THAN_BUFFER     12078
+#define DTL_ERRCODE_INCONSISTENT_FUNCTION_PARAMETERS    12118
+#define DTL_ERRCODE_DIVISOR_IS_ZERO                     12122
+#define DTL_ERRCODE_FORMAT_CODE_APPEARS_TWICE           12134
+#define DTL_ERRCODE_NUMBER_FORMAT_TOO_LONG              12165
+#define DTL_ERRCODE_INVALID_NUMBER_FORMAT               12166
+#define DTL_ERRCODE_CANNOT_USE_TOGETHER                 12168
+#define DTL_ERRCODE_MAXIMUM_ARGUMENTS_EXCEEDED          12172
+
 #endif /* _DTL_ERROR_CODE_H_ */
