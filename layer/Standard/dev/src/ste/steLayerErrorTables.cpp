@@ -22,7 +22,7 @@ const stlErrorRecord * const gLayerErrorTables[STL_ERROR_LAYER_COUNT] =
     gSteSqlProcessorErrorTable,         /* 16 */
     gStePsmProcessorErrorTable,         /* 17 */
     gSteSessionErrorTable,              /* 18 */
-    NULL,                               /* 19 gSteOdbcErrorTable */
+    gSteOdbcErrorTable,                 /* 19 */
     NULL,                               /* 20 user-defined */
     gSteJdbcErrorTable,                 /* 21 */
     NULL,                               /* 22 */
