@@ -27,7 +27,7 @@ const stlErrorRecord * const gLayerErrorTables[STL_ERROR_LAYER_COUNT] =
     gSteJdbcErrorTable,                 /* 21 */
     NULL,                               /* 22 */
     gSteEmbededSqlErrorTable,           /* 23 */
-    NULL,                               /* 24 gSteCommunicationErrorTable */
+    gSteCommunicationErrorTable,        /* 24 */
     gSteServerLibraryErrorTable,        /* 25 */
     NULL,                               /* 26 */
     NULL,                               /* 27 */

@@ -1,0 +1,756 @@
+/*
+ * cml.h: the wire protocol client's public interface: the protocol handle
+ * with its packet buffers and memory manager, the packet transport, and
+ * one writer and one reader per command of the session protocol.
+ *
+ * Every command is written into the current message; the message leaves
+ * with one cmlSendPacket, and then one result is read per command, in the
+ * order the commands were written.  Every value the server sends is
+ * checked before it is used: a value the protocol does not define pushes
+ * CML_ERRCODE_INVALID_COMMUNICATION_PROTOCOL and marks the handle broken,
+ * after which every transfer on it fails with
+ * CML_ERRCODE_COMMUNICATION_LINK_FAILURE until the next version exchange.
+ */
+#ifndef _CML_H_
+#define _CML_H_ 1
+
+#include <stl.h>
+#include <dtl.h>
+
+/*
+ * Message table of this layer (layer 24)
+ */
+#define CML_ERROR_LAYER_COMMUNICATION                24
+
+#define CML_ERRCODE_COMMUNICATION_LINK_FAILURE       24000
+#define CML_ERRCODE_INVALID_COMMUNICATION_PROTOCOL   24001
+#define CML_ERRCODE_INVALID_DATA_DIRECTORY           24002
+#define CML_ERRCODE_NOT_SUPPORTED_FUNCTION           24003
+#define CML_ERRCODE_INVALID_INTERPROCESS_PROTOCOL    24004
+#define CML_ERRCODE_ATTACH_STATIC_AREA               24005
+#define CML_ERRCODE_INVALID_STRING_LENGTH            24006
+#define CML_ERRCODE_COMMAND_SEQUENCE_MISMATCH        24007
+
+/*
+ * Protocol constants
+ */
+#define CML_PROTOCOL_MAJOR_VERSION       1
+#define CML_PROTOCOL_MINOR_VERSION       3
+#define CML_PROTOCOL_PATCH_VERSION       2
+
+/* Wire byte order 0xFF: the client's own order; any other: big-endian. */
+#define CML_WIRE_BYTE_ORDER_NATIVE       ( (stlUInt8)0xFF )
+#define CML_WIRE_BYTE_ORDER_BIG_ENDIAN   ( (stlUInt8)0x00 )
+
+#define CML_PACKET_HEADER_SIZE           8
+#define CML_MIN_PACKET_ON_STREAM         32
+#define CML_PACKET_LAST                  0x80
+#define CML_SEQUENCE_MASK                0x7F
+
+#define CML_DEFAULT_PACKET_SIZE          1024
+#define CML_DEFAULT_OPERATION_MEM_SIZE   32768
+/* Packet sizes a Handshake result may name: a packet must hold its 32 bytes
+ * on the stream; the upper bound keeps a wrong size from sizing buffers. */
+#define CML_MIN_PACKET_SIZE              32
+#define CML_MAX_PACKET_SIZE              ( 16 * 1024 * 1024 )
+
+/* Connection modes of the PreHandshake command */
+#define CML_CONNECTION_MODE_DEDICATED    1
+#define CML_CONNECTION_MODE_SHARED       2
+#define CML_CONNECTION_MODE_DEFAULT      3
+
+/* Control byte of a command */
+#define CML_CONTROL_NONE                 0
+#define CML_CONTROL_HEAD                 1
+#define CML_CONTROL_TAIL                 2
+#define CML_CONTROL_ALONE                3
+
+/* A statement the server does not know yet */
+#define CML_STATEMENT_ID_UNDEFINED       STL_INT64_C( -1 )
+
+/* Error-result status bytes */
+#define CML_RESULT_STATUS_SUCCESS        0
+#define CML_RESULT_STATUS_WARNING        1
+#define CML_RESULT_STATUS_SKIPPED        4
+
+/* Command codes */
+#define CML_COMMAND_HANDSHAKE             1
+#define CML_COMMAND_CONNECT               2
+#define CML_COMMAND_DISCONNECT            3
+#define CML_COMMAND_SETCONNATTR           5
+#define CML_COMMAND_FREESTMT              6
+#define CML_COMMAND_DESCRIBECOL           8
+#define CML_COMMAND_TRANSACTION           9
+#define CML_COMMAND_PREPARE               10
+#define CML_COMMAND_EXECDIRECT            11
+#define CML_COMMAND_EXECUTE               12
+#define CML_COMMAND_GETOUTBINDDATA        13
+#define CML_COMMAND_FETCH                 14
+#define CML_COMMAND_TARGETTYPE            15
+#define CML_COMMAND_BINDTYPE              16
+#define CML_COMMAND_BINDDATA              17
+#define CML_COMMAND_GETSTMTATTR           18
+#define CML_COMMAND_SETSTMTATTR           19
+#define CML_COMMAND_NUMPARAMS             20
+#define CML_COMMAND_NUMRESULTCOLS         21
+#define CML_COMMAND_GETCURSORNAME         22
+#define CML_COMMAND_SETCURSORNAME         23
+#define CML_COMMAND_SETPOS                24
+#define CML_COMMAND_CLOSECURSOR           25
+#define CML_COMMAND_STARTUP               26
+#define CML_COMMAND_XA_CLOSE              27
+#define CML_COMMAND_XA_COMMIT             28
+#define CML_COMMAND_XA_ROLLBACK           29
+#define CML_COMMAND_XA_PREPARE            30
+#define CML_COMMAND_XA_START              31
+#define CML_COMMAND_XA_END                32
+#define CML_COMMAND_XA_FORGET             33
+#define CML_COMMAND_XA_RECOVER            34
+#define CML_COMMAND_PARAMETERTYPE         35
+#define CML_COMMAND_PREHANDSHAKE          38
+#define CML_COMMAND_TARGETTYPEWITHNAME    39
+
+/* Transaction operations */
+#define CML_TRANSACTION_COMMIT            0
+#define CML_TRANSACTION_ROLLBACK          1
+
+/* SetConnAttr and Set/GetStmtAttr: value kind of an integer */
+#define CML_VALUE_KIND_INTEGER            2
+
+/* Notices of an execution result */
+#define CML_NOTICE_TRANSACTION_ENDED      1
+#define CML_NOTICE_TIME_ZONE              2
+#define CML_NOTICE_CHARACTER_SET          3
+#define CML_NOTICE_SESSION_ENDED          4
+#define CML_NOTICE_MAX_COUNT              4
+#define CML_NOTICE_TEXT_SIZE              128
+#define CML_NOTICE_VALUE_FORM_NUMBER      2
+
+/* Fetch row statuses */
+#define CML_ROW_STATUS_SUCCESS            1
+#define CML_ROW_STATUS_ADDED              2
+#define CML_ROW_STATUS_UPDATED            3
+#define CML_ROW_STATUS_DELETED            4
+
+/* Parameter section of BindData for a parameter without input value */
+#define CML_BIND_DATA_NO_INPUT            ( (stlUInt8)0xFF )
+
+/* DescribeCol texts: at most 128 bytes and a NUL */
+#define CML_DESCRIBE_TEXT_BUFFER_SIZE     129
+#define CML_DESCRIBE_TEXT_COUNT           9
+#define CML_DESCRIBE_FLAG_COUNT           9
+/* TargetTypeWithName names: at most 127 bytes and a NUL */
+#define CML_TARGET_NAME_SIZE              128
+/* Result columns a target-type result may announce */
+#define CML_MAX_TARGET_COLUMN_COUNT       65535
+
+/* Static-area record file */
+#define CML_STATIC_AREA_INFO_SIZE         80
+#define CML_STATIC_AREA_FILE_NAME         "conf/shmstatic_info"
+#define CML_DATA_DIRECTORY_ENV            "VELLUMBASE_DATA"
+
+/*
+ * Records
+ */
+
+/* The region allocator that owns one connection's packet buffers. */
+typedef struct cmlMemoryManager
+{
+    stlRegionMem    mRegionMem;
+    stlInt64        mPacketSize;
+    stlChar       * mSendBuffer;
+    stlChar       * mRecvBuffer;
+    stlRegionMark   mOperationMark;
+    stlInt64        mOperationMemSize;
+    void          * mOperationMem;
+} cmlMemoryManager;
+
+/* One connection's packet buffers and where reading and writing stand. */
+typedef struct cmlProtocolSentence
+{
+    cmlMemoryManager * mMemoryManager;
+    stlChar          * mSendBuffer;
+    stlChar          * mWritePos;
+    stlChar          * mWriteEnd;
+    stlChar          * mRecvBuffer;
+    stlChar          * mReadPos;
+    stlChar          * mReadEnd;
+    stlInt8            mEndOfMessage;
+    stlInt32           mPayloadLength;
+    stlInt64           mLastStatementId;
+} cmlProtocolSentence;
+
+/* One connection's protocol handle. */
+typedef struct cmlHandle
+{
+    stlContext          * mContext;
+    stlInt16              mPeerMajorVersion;
+    stlInt16              mPeerMinorVersion;
+    stlInt16              mPeerPatchVersion;
+    stlUInt8              mWireByteOrder;
+    stlUInt8              mSendSequence;
+    stlUInt8              mRecvSequence;
+    cmlProtocolSentence * mSentence;
+    /* set by a protocol violation or a failed transfer; cleared by cmlWriteVersion */
+    stlBool               mIsBroken;
+} cmlHandle;
+
+/* Largest fixed-width value image (INTERVAL DAY TO SECOND, ROWID). */
+#define CMP_CURSOR_SCRATCH_SIZE  16
+
+/* Position and end in the current packet, with room to turn an image around. */
+typedef struct cmpCursor
+{
+    stlChar * mPos;
+    stlChar * mEnd;
+    stlChar   mScratch[CMP_CURSOR_SCRATCH_SIZE];
+} cmpCursor;
+
+/* A notice of an ExecDirect or Execute result. */
+typedef struct cmlSessionNotice
+{
+    stlInt32 mKind;
+    union
+    {
+        stlInt32 mNumber;
+        stlChar  mText[CML_NOTICE_TEXT_SIZE];
+    } mValue;
+} cmlSessionNotice;
+
+static_assert( sizeof( cmlSessionNotice ) == 4 + CML_NOTICE_TEXT_SIZE );
+
+/* One entry of a TargetType or TargetTypeWithName result. */
+typedef struct cmlTargetTypeInfo
+{
+    stlUInt8 mDataType;
+    stlUInt8 mLengthUnit;
+    stlUInt8 mIntervalIndicator;
+    stlInt64 mPrecision;
+    stlInt64 mScale;
+    stlChar  mName[CML_TARGET_NAME_SIZE];
+} cmlTargetTypeInfo;
+
+/* The values of one result column or one parameter, one record per row. */
+typedef struct zlcValueBlock
+{
+    stlInt8        mIsArray;
+    stlInt32       mValueCount;
+    stlInt32       mRowCount;
+    stlInt32       mStartIndex;
+    stlInt64       mPrecision;
+    stlInt64       mScale;
+    stlInt32       mLengthUnit;
+    stlInt32       mIntervalIndicator;
+    stlInt64       mValueSize;
+    dtlDataValue * mValues;
+} zlcValueBlock;
+
+/* A statement's blocks, chained in column order. */
+typedef struct zlcValueBlockNode
+{
+    zlcValueBlock            * mBlock;
+    struct zlcValueBlockNode * mNext;
+} zlcValueBlockNode;
+
+/*
+ * Gives aDataValue a buffer of at least its mLength bytes (mValue and
+ * mBufferSize); the old content need not be kept.
+ */
+typedef stlStatus (*cmlReallocLongVaryingFunc)( cmlHandle     * aHandle,
+                                                dtlDataValue  * aDataValue,
+                                                void          * aCallbackContext,
+                                                stlErrorStack * aErrorStack );
+
+/*
+ * Process
+ */
+stlStatus cmlInitialize();
+stlStatus cmlTerminate();
+
+/*
+ * Connection set-up and tear-down
+ */
+stlStatus cmlInitializeMemoryManager( cmlMemoryManager * aMemoryManager,
+                                      stlInt64           aPacketSize,
+                                      stlInt64           aOperationMemSize,
+                                      stlErrorStack    * aErrorStack );
+stlStatus cmlFinalizeMemoryManager( cmlMemoryManager * aMemoryManager, stlErrorStack * aErrorStack );
+stlStatus cmlInitializeHandle( cmlHandle     * aHandle,
+                               stlContext    * aContext,
+                               stlUInt8        aWireByteOrder,
+                               stlInt16        aMajorVersion,
+                               stlInt16        aMinorVersion,
+                               stlInt16        aPatchVersion,
+                               stlErrorStack * aErrorStack );
+stlStatus cmlFinalizeHandle( cmlHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlInitializeProtocolSentence( cmlHandle           * aHandle,
+                                         cmlProtocolSentence * aSentence,
+                                         cmlMemoryManager    * aMemoryManager,
+                                         stlErrorStack       * aErrorStack );
+stlStatus cmlFinalizeProtocolSentence( cmlProtocolSentence * aSentence, stlErrorStack * aErrorStack );
+stlStatus cmlInitSockOption( stlContext * aContext, void * aReserved, stlErrorStack * aErrorStack );
+
+/*
+ * Packets
+ */
+stlStatus cmpBeginWriting( cmlHandle * aHandle, cmpCursor * aCursor, stlErrorStack * aErrorStack );
+stlStatus cmpEndWriting( cmlHandle * aHandle, cmpCursor * aCursor, stlErrorStack * aErrorStack );
+stlStatus cmpWriteNBytes( cmlHandle     * aHandle,
+                          cmpCursor     * aCursor,
+                          const void    * aSource,
+                          stlInt64        aLength,
+                          stlErrorStack * aErrorStack );
+stlStatus cmlFlushPacket( cmlHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlSendPacket( cmlHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlSendPacketInternal( cmlHandle * aHandle, stlUInt8 aFlags, stlErrorStack * aErrorStack );
+stlStatus cmlSendVersion( cmlHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlSend( stlInt32        aSocket,
+                   stlInt8         aIoKind,
+                   const stlChar * aBuffer,
+                   stlInt64        aLength,
+                   stlInt32        aPad,
+                   stlErrorStack * aErrorStack );
+stlStatus cmgSend( stlInt32        aSocket,
+                   stlInt8         aIoKind,
+                   const stlChar * aBuffer,
+                   stlInt64        aLength,
+                   stlInt32        aPad,
+                   stlErrorStack * aErrorStack );
+
+stlStatus cmlRecvPacket( cmlHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmgRecv( cmlHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmpBeginReading( cmlHandle * aHandle, cmpCursor * aCursor, stlErrorStack * aErrorStack );
+stlStatus cmpEndReading( cmlHandle * aHandle, cmpCursor * aCursor, stlErrorStack * aErrorStack );
+stlStatus cmpReadNBytes( cmlHandle     * aHandle,
+                         cmpCursor     * aCursor,
+                         void          * aTarget,
+                         stlInt64        aLength,
+                         stlErrorStack * aErrorStack );
+stlStatus cmgAllocOperationMem( cmlHandle     * aHandle,
+                                stlInt64        aSize,
+                                void         ** aMemory,
+                                stlErrorStack * aErrorStack );
+/* aBuffer holds aBufferSize bytes; a packet that would not fit is refused. */
+stlStatus cmlRecvRequestAsync( stlContext    * aContext,
+                               stlChar       * aBuffer,
+                               stlInt32        aBufferSize,
+                               void          * aIgnored,
+                               stlInt32      * aReceived,
+                               stlInt32      * aPayloadLength,
+                               stlInt8       * aEndFlag,
+                               stlBool       * aIsComplete,
+                               stlErrorStack * aErrorStack );
+stlStatus cmgRecvRequestAsync( stlContext    * aContext,
+                               stlChar       * aBuffer,
+                               stlInt32        aBufferSize,
+                               stlInt32      * aReceived,
+                               stlInt32      * aPayloadLength,
+                               stlInt8       * aEndFlag,
+                               stlBool       * aIsComplete,
+                               stlErrorStack * aErrorStack );
+
+/*
+ * Result envelopes
+ */
+stlStatus cmpReadErrorResult( cmlHandle     * aHandle,
+                              stlBool       * aIsSkipped,
+                              cmpCursor     * aCursor,
+                              stlErrorStack * aErrorStack );
+stlStatus cmpReadXaErrorResult( cmlHandle     * aHandle,
+                                stlBool       * aIsSkipped,
+                                cmpCursor     * aCursor,
+                                stlInt32      * aXaReturnCode,
+                                stlErrorStack * aErrorStack );
+stlStatus cmpWriteErrorResult( cmlHandle     * aHandle,
+                               cmpCursor     * aCursor,
+                               stlErrorStack * aErrorStack );
+
+/*
+ * Version exchange and handshake
+ */
+stlStatus cmlWriteVersion( cmlHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlWritePreHandshakeCommand( cmlHandle * aHandle, stlInt32 aMode, stlErrorStack * aErrorStack );
+stlStatus cmlReadPreHandshakeResult( cmlHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlWriteHandshakeCommand( cmlHandle     * aHandle,
+                                    const stlChar * aRole,
+                                    stlErrorStack * aErrorStack );
+stlStatus cmlReadHandshakeResult( cmlHandle * aHandle, stlInt32 * aPacketSize, stlErrorStack * aErrorStack );
+
+stlStatus cmlReadVersion( cmlHandle     * aHandle,
+                          stlInt16      * aMajorVersion,
+                          stlInt16      * aMinorVersion,
+                          stlInt16      * aPatchVersion,
+                          stlErrorStack * aErrorStack );
+stlStatus cmlReadPreHandshake( cmlHandle * aHandle, stlInt32 * aMode, stlErrorStack * aErrorStack );
+stlStatus cmlWritePreHandshakeResult( cmlHandle * aHandle, stlErrorStack * aErrorStack );
+
+/*
+ * Connection commands
+ */
+stlStatus cmlWriteConnectCommand( cmlHandle     * aHandle,
+                                  stlInt8         aControl,
+                                  const stlChar * aUserName,
+                                  const stlChar * aPasswordDigest,
+                                  const stlChar * aNewPassword,
+                                  const stlChar * aCurrentPassword,
+                                  const stlChar * aProgramName,
+                                  stlInt32        aProcessId,
+                                  stlInt16        aCharacterSet,
+                                  stlInt32        aTimezone,
+                                  stlInt8         aConstant,
+                                  stlInt8         aFailoverType,
+                                  stlInt8         aFailoverReconnect,
+                                  stlErrorStack * aErrorStack );
+stlStatus cmlReadConnectResult( cmlHandle     * aHandle,
+                                stlInt32      * aSessionId,
+                                stlInt64      * aSessionValue,
+                                stlInt32      * aDbCharacterSet,
+                                stlInt32      * aSecondCharacterSet,
+                                stlInt32      * aSessionValue2,
+                                stlErrorStack * aErrorStack );
+stlStatus cmlWriteStartupCommand( cmlHandle * aHandle, stlInt8 aControl, stlErrorStack * aErrorStack );
+stlStatus cmlReadStartupResult( cmlHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlWriteDisconnectCommand( cmlHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlReadDisconnectResult( cmlHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlWriteSetConnAttrCommand( cmlHandle     * aHandle,
+                                      stlInt8         aControl,
+                                      stlInt32        aAttribute,
+                                      stlInt8         aValueKind,
+                                      const void    * aValue,
+                                      stlInt32        aValueLength,
+                                      stlErrorStack * aErrorStack );
+stlStatus cmlReadSetConnAttrResult( cmlHandle * aHandle, stlBool * aIsSkipped, stlErrorStack * aErrorStack );
+stlStatus cmlWriteTransactionCommand( cmlHandle     * aHandle,
+                                      stlInt8         aControl,
+                                      stlInt16        aOperation,
+                                      stlErrorStack * aErrorStack );
+stlStatus cmlReadTransactionResult( cmlHandle * aHandle, stlErrorStack * aErrorStack );
+
+/*
+ * XA commands
+ */
+stlStatus cmlWriteXaCloseCommand( cmlHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlWriteXaCommand( cmlHandle     * aHandle,
+                             stlInt16        aType,
+                             const XID     * aXid,
+                             stlInt32        aRmId,
+                             stlInt64        aFlags,
+                             stlErrorStack * aErrorStack );
+stlStatus cmlWriteXaRecoverCommand( cmlHandle     * aHandle,
+                                    stlInt64        aCount,
+                                    stlInt32        aRmId,
+                                    stlInt64        aFlags,
+                                    stlErrorStack * aErrorStack );
+stlStatus cmlReadXaResult( cmlHandle     * aHandle,
+                           stlInt16      * aResultType,
+                           stlInt32      * aXaReturnCode,
+                           stlErrorStack * aErrorStack );
+/* aXids holds aXidCapacity records (the count the recover command asked for). */
+stlStatus cmlReadXaRecoverResult( cmlHandle     * aHandle,
+                                  stlInt64      * aXidCount,
+                                  XID           * aXids,
+                                  stlInt64        aXidCapacity,
+                                  stlInt32      * aXaReturnCode,
+                                  stlErrorStack * aErrorStack );
+
+/*
+ * Static-area record file
+ */
+stlStatus cmlLoadStaticAreaInfo( const stlChar * aDirectory, void * aRecord, stlErrorStack * aErrorStack );
+stlStatus cmlSaveStaticAreaInfo( const stlChar * aDirectory,
+                                 const void    * aRecord,
+                                 stlErrorStack * aErrorStack );
+
+/*
+ * Statement execution
+ */
+stlStatus cmlWritePrepareCommand( cmlHandle     * aHandle,
+                                  stlInt8         aControl,
+                                  stlInt64        aStatementId,
+                                  const stlChar * aSqlText,
+                                  stlInt64        aSqlTextLength,
+                                  stlErrorStack * aErrorStack );
+stlStatus cmlReadPrepareResult( cmlHandle     * aHandle,
+                                stlBool       * aIsSkipped,
+                                stlInt64      * aStatementId,
+                                stlInt32      * aStatementType,
+                                stlInt8       * aIsTransactionStarted,
+                                stlInt8       * aHasResultSet,
+                                stlInt8       * aIsWithoutHold,
+                                stlInt8       * aIsUpdatable,
+                                stlInt8       * aSensitivity,
+                                stlErrorStack * aErrorStack );
+stlStatus cmlWriteExecDirectCommand( cmlHandle     * aHandle,
+                                     stlInt8         aControl,
+                                     stlInt64        aStatementId,
+                                     stlInt8         aHasParameterTypes,
+                                     const stlChar * aSqlText,
+                                     stlInt64        aSqlTextLength,
+                                     stlErrorStack * aErrorStack );
+stlStatus cmlReadExecDirectResult( cmlHandle        * aHandle,
+                                   stlBool          * aIsSkipped,
+                                   stlInt64         * aStatementId,
+                                   stlInt32         * aStatementType,
+                                   stlInt64         * aAffectedRowCount,
+                                   stlInt8          * aIsDescriptionChanged,
+                                   stlInt8          * aHasResultSet,
+                                   stlInt8          * aIsWithoutHold,
+                                   stlInt8          * aIsUpdatable,
+                                   stlInt8          * aSensitivity,
+                                   stlInt8          * aIsTransactionStarted,
+                                   stlInt8          * aNoticeCount,
+                                   cmlSessionNotice * aNotices,
+                                   stlBool          * aIsSessionEnded,
+                                   stlBool          * aIsTransactionEnded,
+                                   stlErrorStack    * aErrorStack );
+stlStatus cmlWriteExecuteCommand( cmlHandle     * aHandle,
+                                  stlInt8         aControl,
+                                  stlInt64        aStatementId,
+                                  stlInt8         aIsFirstExecution,
+                                  stlErrorStack * aErrorStack );
+stlStatus cmlReadExecuteResult( cmlHandle        * aHandle,
+                                stlBool          * aIsSkipped,
+                                stlInt64         * aAffectedRowCount,
+                                stlInt8          * aIsDescriptionChanged,
+                                stlInt8          * aHasResultSet,
+                                stlInt8          * aIsTransactionStarted,
+                                stlInt8          * aNoticeCount,
+                                cmlSessionNotice * aNotices,
+                                stlBool          * aIsSessionEnded,
+                                stlBool          * aIsTransactionEnded,
+                                stlErrorStack    * aErrorStack );
+
+/*
+ * Fetch
+ *
+ * The rows land at the first column block's mRowCount onwards; every
+ * column block must hold at least as many records as the others' mValueCount
+ * says, and aRowStatus as many bytes: element r receives row r's status.
+ */
+stlStatus cmlWriteFetchCommand( cmlHandle     * aHandle,
+                                stlInt8         aControl,
+                                stlInt64        aStatementId,
+                                stlInt64        aPosition,
+                                stlInt32        aCount,
+                                stlErrorStack * aErrorStack );
+stlStatus cmlReadFetchResult( cmlHandle                 * aHandle,
+                              stlBool                   * aIsSkipped,
+                              zlcValueBlockNode         * aColumnNode,
+                              stlInt64                  * aFirstRowIdx,
+                              stlInt64                  * aLastRowIdx,
+                              stlInt8                   * aRowStatus,
+                              stlInt8                   * aIsCursorClosed,
+                              cmlReallocLongVaryingFunc   aReallocFunc,
+                              void                      * aCallbackContext,
+                              stlErrorStack             * aErrorStack );
+
+/*
+ * Description
+ */
+stlStatus cmlWriteDescribeColCommand( cmlHandle     * aHandle,
+                                      stlInt8         aControl,
+                                      stlInt64        aStatementId,
+                                      stlInt32        aColumnIdx,
+                                      stlErrorStack * aErrorStack );
+/* Each text buffer holds CML_DESCRIBE_TEXT_BUFFER_SIZE bytes. */
+stlStatus cmlReadDescribeColResult( cmlHandle     * aHandle,
+                                    stlBool       * aIsSkipped,
+                                    stlChar       * aCatalogName,
+                                    stlChar       * aSchemaName,
+                                    stlChar       * aTableName,
+                                    stlChar       * aBaseTableName,
+                                    stlChar       * aColumnName,
+                                    stlChar       * aColumnLabel,
+                                    stlChar       * aBaseColumnName,
+                                    stlChar       * aLiteralPrefix,
+                                    stlChar       * aLiteralSuffix,
+                                    stlInt32      * aDataType,
+                                    stlInt16      * aIntervalCode,
+                                    stlInt16      * aNumPrecRadix,
+                                    stlInt16      * aDateTimeIntervalPrecision,
+                                    stlInt64      * aDisplaySize,
+                                    stlInt32      * aStringLengthUnit,
+                                    stlInt64      * aCharacterLength,
+                                    stlInt64      * aOctetLength,
+                                    stlInt32      * aPrecision,
+                                    stlInt32      * aScale,
+                                    stlBool       * aNullable,
+                                    stlBool       * aUnnamed,
+                                    stlBool       * aCaseSensitive,
+                                    stlBool       * aUnsigned,
+                                    stlBool       * aFixedPrecScale,
+                                    stlBool       * aUpdatable,
+                                    stlBool       * aAutoUnique,
+                                    stlBool       * aRowVersion,
+                                    stlBool       * aSearchable,
+                                    stlErrorStack * aErrorStack );
+stlStatus cmlWriteNumResultColsCommand( cmlHandle     * aHandle,
+                                        stlInt8         aControl,
+                                        stlInt64        aStatementId,
+                                        stlErrorStack * aErrorStack );
+stlStatus cmlReadNumResultColsResult( cmlHandle     * aHandle,
+                                      stlBool       * aIsSkipped,
+                                      stlInt32      * aColumnCount,
+                                      stlErrorStack * aErrorStack );
+stlStatus cmlWriteNumParamsCommand( cmlHandle     * aHandle,
+                                    stlInt8         aControl,
+                                    stlInt64        aStatementId,
+                                    stlErrorStack * aErrorStack );
+stlStatus cmlReadNumParamsResult( cmlHandle     * aHandle,
+                                  stlBool       * aIsSkipped,
+                                  stlInt32      * aParameterCount,
+                                  stlErrorStack * aErrorStack );
+stlStatus cmlWriteParameterTypeCommand( cmlHandle     * aHandle,
+                                        stlInt8         aControl,
+                                        stlInt64        aStatementId,
+                                        stlInt32        aParameterIdx,
+                                        stlErrorStack * aErrorStack );
+stlStatus cmlReadParameterTypeResult( cmlHandle     * aHandle,
+                                      stlBool       * aIsSkipped,
+                                      stlInt16      * aInputOutputType,
+                                      stlErrorStack * aErrorStack );
+
+/*
+ * Binding
+ */
+stlStatus cmlWriteBindTypeCommand( cmlHandle     * aHandle,
+                                   stlInt8         aControl,
+                                   stlInt64        aStatementId,
+                                   stlInt32        aParameterIdx,
+                                   stlInt8         aInputOutputType,
+                                   stlInt8         aDataType,
+                                   stlInt64        aArgNum1,
+                                   stlInt64        aArgNum2,
+                                   stlInt8         aStringLengthUnit,
+                                   stlInt8         aIntervalIndicator,
+                                   stlErrorStack * aErrorStack );
+stlStatus cmlReadBindTypeResult( cmlHandle     * aHandle,
+                                 stlBool       * aIsSkipped,
+                                 stlInt64      * aStatementId,
+                                 stlErrorStack * aErrorStack );
+stlStatus cmlWriteBindDataBeginCommand( cmlHandle     * aHandle,
+                                        stlInt8         aControl,
+                                        stlInt64        aStatementId,
+                                        stlInt32        aParameterCount,
+                                        stlInt64        aRowCount,
+                                        stlErrorStack * aErrorStack );
+stlStatus cmlWriteBindDataCommand( cmlHandle     * aHandle,
+                                   stlBool         aHasNoInput,
+                                   stlInt64        aRowCount,
+                                   dtlDataValue  * aValues,
+                                   stlErrorStack * aErrorStack );
+stlStatus cmlReadBindDataResult( cmlHandle * aHandle, stlBool * aIsSkipped, stlErrorStack * aErrorStack );
+stlStatus cmlWriteGetOutBindDataCommand( cmlHandle     * aHandle,
+                                         stlInt8         aControl,
+                                         stlInt64        aStatementId,
+                                         stlInt32        aParameterIdx,
+                                         stlErrorStack * aErrorStack );
+stlStatus cmlReadGetOutBindDataResult( cmlHandle                 * aHandle,
+                                       stlBool                   * aIsSkipped,
+                                       dtlDataValue              * aValue,
+                                       cmlReallocLongVaryingFunc   aReallocFunc,
+                                       void                      * aCallbackContext,
+                                       stlErrorStack             * aErrorStack );
+
+/*
+ * Target types
+ */
+stlStatus cmlWriteTargetTypeCommand( cmlHandle     * aHandle,
+                                     stlInt8         aControl,
+                                     stlInt64        aStatementId,
+                                     stlErrorStack * aErrorStack );
+stlStatus cmlReadTargetTypeResult( cmlHandle          * aHandle,
+                                   stlBool            * aIsSkipped,
+                                   stlInt8            * aIsChanged,
+                                   stlInt32           * aColumnCount,
+                                   cmlTargetTypeInfo ** aTargetTypes,
+                                   stlErrorStack      * aErrorStack );
+stlStatus cmlWriteTargetTypeWithNameCommand( cmlHandle     * aHandle,
+                                             stlInt8         aControl,
+                                             stlInt64        aStatementId,
+                                             stlErrorStack * aErrorStack );
+stlStatus cmlReadTargetTypeWithNameResult( cmlHandle          * aHandle,
+                                           stlBool            * aIsSkipped,
+                                           stlInt8            * aIsChanged,
+                                           stlInt32           * aColumnCount,
+                                           cmlTargetTypeInfo ** aTargetTypes,
+                                           stlErrorStack      * aErrorStack );
+
+/*
+ * Statement attributes and cursors
+ */
+stlStatus cmlWriteGetStmtAttrCommand( cmlHandle     * aHandle,
+                                      stlInt8         aControl,
+                                      stlInt64        aStatementId,
+                                      stlInt32        aAttribute,
+                                      stlInt32        aBufferLength,
+                                      stlErrorStack * aErrorStack );
+/*
+ * aValue holds aBufferLength bytes: an int32 for an integer value, else
+ * the text (no terminator is added; bytes beyond aBufferLength are dropped).
+ */
+stlStatus cmlReadGetStmtAttrResult( cmlHandle     * aHandle,
+                                    stlBool       * aIsSkipped,
+                                    stlInt64      * aStatementId,
+                                    stlInt32      * aAttribute,
+                                    stlInt32      * aValueKind,
+                                    void          * aValue,
+                                    stlInt32        aBufferLength,
+                                    stlInt32      * aCopiedLength,
+                                    stlInt32      * aValueLength,
+                                    stlErrorStack * aErrorStack );
+stlStatus cmlWriteSetStmtAttrCommand( cmlHandle     * aHandle,
+                                      stlInt8         aControl,
+                                      stlInt64        aStatementId,
+                                      stlInt32        aAttribute,
+                                      stlInt8         aValueKind,
+                                      const void    * aValue,
+                                      stlInt32        aValueLength,
+                                      stlErrorStack * aErrorStack );
+stlStatus cmlReadSetStmtAttrResult( cmlHandle     * aHandle,
+                                    stlBool       * aIsSkipped,
+                                    stlInt64      * aStatementId,
+                                    stlErrorStack * aErrorStack );
+stlStatus cmlWriteGetCursorNameCommand( cmlHandle     * aHandle,
+                                        stlInt8         aControl,
+                                        stlInt64        aStatementId,
+                                        stlErrorStack * aErrorStack );
+/* The name and a NUL go into aNameBuffer of aNameBufferSize bytes (cut to fit). */
+stlStatus cmlReadGetCursorNameResult( cmlHandle     * aHandle,
+                                      stlBool       * aIsSkipped,
+                                      stlInt64      * aStatementId,
+                                      stlChar       * aNameBuffer,
+                                      stlInt32        aNameBufferSize,
+                                      stlErrorStack * aErrorStack );
+stlStatus cmlWriteSetCursorNameCommand( cmlHandle     * aHandle,
+                                        stlInt8         aControl,
+                                        stlInt64        aStatementId,
+                                        const stlChar * aCursorName,
+                                        stlErrorStack * aErrorStack );
+stlStatus cmlReadSetCursorNameResult( cmlHandle     * aHandle,
+                                      stlBool       * aIsSkipped,
+                                      stlInt64      * aStatementId,
+                                      stlErrorStack * aErrorStack );
+stlStatus cmlWriteSetPosCommand( cmlHandle     * aHandle,
+                                 stlInt8         aControl,
+                                 stlInt64        aStatementId,
+                                 stlInt64        aRowNumber,
+                                 stlInt16        aOperation,
+                                 stlErrorStack * aErrorStack );
+stlStatus cmlReadSetPosResult( cmlHandle     * aHandle,
+                               stlBool       * aIsSkipped,
+                               stlInt64      * aStatementId,
+                               stlErrorStack * aErrorStack );
+stlStatus cmlWriteCloseCursorCommand( cmlHandle     * aHandle,
+                                      stlInt8         aControl,
+                                      stlInt64        aStatementId,
+                                      stlErrorStack * aErrorStack );
+stlStatus cmlReadCloseCursorResult( cmlHandle * aHandle, stlBool * aIsSkipped, stlErrorStack * aErrorStack );
+stlStatus cmlWriteFreeStmtCommand( cmlHandle     * aHandle,
+                                   stlInt8         aControl,
+                                   stlInt64        aStatementId,
+                                   stlInt16        aOption,
+                                   stlErrorStack * aErrorStack );
+stlStatus cmlReadFreeStmtResult( cmlHandle * aHandle, stlBool * aIsSkipped, stlErrorStack * aErrorStack );
+
+#endif /* _CML_H_ */

@@ -1,0 +1,271 @@
+/*
+ * cmlGeneral.cpp: once-per-process set-up, the protocol handle and its
+ * sentence, and sending and receiving whole packets.
+ */
+#include <cmpProtocol.h>
+
+/*
+ * Process
+ */
+
+stlStatus cmlInitialize()
+{
+    if( stlGetProcessInitialized( STL_LAYER_COMMUNICATION ) == STL_TRUE )
+    {
+        return STL_SUCCESS;
+    }
+
+    STL_TRY( dtlInitialize() == STL_SUCCESS );
+
+    stlSetProcessInitialized( STL_LAYER_COMMUNICATION );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus cmlTerminate()
+{
+    return dtlTerminate();
+}
+
+/*
+ * Handle and sentence
+ */
+
+stlStatus cmlInitializeHandle( cmlHandle     * aHandle,
+                               stlContext    * aContext,
+                               stlUInt8        aWireByteOrder,
+                               stlInt16        aMajorVersion,
+                               stlInt16        aMinorVersion,
+                               stlInt16        aPatchVersion,
+                               stlErrorStack * aErrorStack )
+{
+    (void)aErrorStack;
+
+    aHandle->mContext          = aContext;
+    aHandle->mPeerMajorVersion = aMajorVersion;
+    aHandle->mPeerMinorVersion = aMinorVersion;
+    aHandle->mPeerPatchVersion = aPatchVersion;
+    aHandle->mWireByteOrder    = aWireByteOrder;
+    aHandle->mSendSequence     = 0;
+    aHandle->mRecvSequence     = 0;
+    aHandle->mSentence         = NULL;
+    aHandle->mIsBroken         = STL_FALSE;
+
+    return STL_SUCCESS;
+}
+
+stlStatus cmlFinalizeHandle( cmlHandle * aHandle, stlErrorStack * aErrorStack )
+{
+    (void)aErrorStack;
+
+    aHandle->mSentence = NULL;
+
+    return STL_SUCCESS;
+}
+
+stlStatus cmlInitializeProtocolSentence( cmlHandle           * aHandle,
+                                         cmlProtocolSentence * aSentence,
+                                         cmlMemoryManager    * aMemoryManager,
+                                         stlErrorStack       * aErrorStack )
+{
+    (void)aErrorStack;
+
+    aSentence->mMemoryManager   = aMemoryManager;
+    aSentence->mSendBuffer      = aMemoryManager->mSendBuffer;
+    aSentence->mWritePos        = aMemoryManager->mSendBuffer + CML_PACKET_HEADER_SIZE;
+    aSentence->mWriteEnd        = aMemoryManager->mSendBuffer + aMemoryManager->mPacketSize;
+    aSentence->mRecvBuffer      = aMemoryManager->mRecvBuffer;
+    aSentence->mReadPos         = aMemoryManager->mRecvBuffer + CML_PACKET_HEADER_SIZE;
+    aSentence->mReadEnd         = aSentence->mReadPos;
+    aSentence->mEndOfMessage    = 0;
+    aSentence->mPayloadLength   = 0;
+    aSentence->mLastStatementId = CML_STATEMENT_ID_UNDEFINED;
+
+    aHandle->mSentence = aSentence;
+
+    return STL_SUCCESS;
+}
+
+stlStatus cmlFinalizeProtocolSentence( cmlProtocolSentence * aSentence, stlErrorStack * aErrorStack )
+{
+    (void)aSentence;
+    (void)aErrorStack;
+
+    return STL_SUCCESS;
+}
+
+stlStatus cmlInitSockOption( stlContext * aContext, void * aReserved, stlErrorStack * aErrorStack )
+{
+    (void)aContext;
+    (void)aReserved;
+    (void)aErrorStack;
+
+    return STL_SUCCESS;
+}
+
+/*
+ * Sending
+ */
+
+stlStatus cmlSendPacketInternal( cmlHandle * aHandle, stlUInt8 aFlags, stlErrorStack * aErrorStack )
+{
+    cmlProtocolSentence * sSentence = aHandle->mSentence;
+    stlChar             * sBuffer   = sSentence->mSendBuffer;
+    stlInt64              sLength   = sSentence->mWritePos - sBuffer - CML_PACKET_HEADER_SIZE;
+
+    STL_TRY_THROW( aHandle->mIsBroken == STL_FALSE, RAMP_ERR_BROKEN );
+
+    /* an empty packet is never sent, and an empty message does not count */
+    STL_TRY_THROW( sLength > 0, RAMP_SUCCESS );
+
+    cmpPutInt32( aHandle, sBuffer, (stlInt32)sLength );
+    sBuffer[4] = (stlChar)( aHandle->mSendSequence | aFlags );
+    sBuffer[5] = 0;
+    sBuffer[6] = 0;
+    sBuffer[7] = 0;
+
+    if( ( aFlags & CML_PACKET_LAST ) != 0 )
+    {
+        aHandle->mSendSequence = ( aHandle->mSendSequence + 1 ) & CML_SEQUENCE_MASK;
+    }
+
+    STL_TRY_THROW( cmgSend( aHandle->mContext->mSocket,
+                            aHandle->mContext->mIoKind,
+                            sBuffer,
+                            sLength + CML_PACKET_HEADER_SIZE,
+                            1,
+                            aErrorStack ) == STL_SUCCESS,
+                   RAMP_ERR_SEND );
+
+    sSentence->mWritePos = sBuffer + CML_PACKET_HEADER_SIZE;
+    sSentence->mWriteEnd = sBuffer + sSentence->mMemoryManager->mPacketSize;
+
+    STL_RAMP( RAMP_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_BROKEN )
+    {
+        STL_IGNORE( cmpBrokenLinkError( aErrorStack ) );
+    }
+
+    STL_CATCH( RAMP_ERR_SEND )
+    {
+        /* part of the packet may have left: the stream is out of step */
+        aHandle->mIsBroken = STL_TRUE;
+    }
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus cmlFlushPacket( cmlHandle * aHandle, stlErrorStack * aErrorStack )
+{
+    return cmlSendPacketInternal( aHandle, 0, aErrorStack );
+}
+
+stlStatus cmlSendPacket( cmlHandle * aHandle, stlErrorStack * aErrorStack )
+{
+    aHandle->mSentence->mLastStatementId = CML_STATEMENT_ID_UNDEFINED;
+
+    return cmlSendPacketInternal( aHandle, CML_PACKET_LAST, aErrorStack );
+}
+
+stlStatus cmlSendVersion( cmlHandle * aHandle, stlErrorStack * aErrorStack )
+{
+    cmlProtocolSentence * sSentence = aHandle->mSentence;
+    stlChar             * sPayload  = sSentence->mSendBuffer + CML_PACKET_HEADER_SIZE;
+
+    STL_TRY_THROW( cmgSend( aHandle->mContext->mSocket,
+                            aHandle->mContext->mIoKind,
+                            sPayload,
+                            sSentence->mWritePos - sPayload,
+                            0,
+                            aErrorStack ) == STL_SUCCESS,
+                   RAMP_ERR_SEND );
+
+    sSentence->mWritePos = sPayload;
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_SEND )
+    {
+        aHandle->mIsBroken = STL_TRUE;
+    }
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus cmlSend( stlInt32        aSocket,
+                   stlInt8         aIoKind,
+                   const stlChar * aBuffer,
+                   stlInt64        aLength,
+                   stlInt32        aPad,
+                   stlErrorStack * aErrorStack )
+{
+    return cmgSend( aSocket, aIoKind, aBuffer, aLength, aPad, aErrorStack );
+}
+
+/*
+ * Receiving
+ */
+
+stlStatus cmlRecvPacket( cmlHandle * aHandle, stlErrorStack * aErrorStack )
+{
+    cmlProtocolSentence * sSentence = aHandle->mSentence;
+
+    STL_TRY_THROW( aHandle->mIsBroken == STL_FALSE, RAMP_ERR_BROKEN );
+
+    STL_TRY_THROW( cmgRecv( aHandle, aErrorStack ) == STL_SUCCESS, RAMP_ERR_RECV );
+
+    sSentence->mReadPos = sSentence->mRecvBuffer + CML_PACKET_HEADER_SIZE;
+    sSentence->mReadEnd = sSentence->mReadPos + sSentence->mPayloadLength;
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_BROKEN )
+    {
+        STL_IGNORE( cmpBrokenLinkError( aErrorStack ) );
+    }
+
+    STL_CATCH( RAMP_ERR_RECV )
+    {
+        /* nothing of the current packet can be trusted any more */
+        aHandle->mIsBroken  = STL_TRUE;
+        sSentence->mReadPos = sSentence->mRecvBuffer + CML_PACKET_HEADER_SIZE;
+        sSentence->mReadEnd = sSentence->mReadPos;
+    }
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus cmlRecvRequestAsync( stlContext    * aContext,
+                               stlChar       * aBuffer,
+                               stlInt32        aBufferSize,
+                               void          * aIgnored,
+                               stlInt32      * aReceived,
+                               stlInt32      * aPayloadLength,
+                               stlInt8       * aEndFlag,
+                               stlBool       * aIsComplete,
+                               stlErrorStack * aErrorStack )
+{
+    (void)aIgnored;
+
+    return cmgRecvRequestAsync( aContext,
+                                aBuffer,
+                                aBufferSize,
+                                aReceived,
+                                aPayloadLength,
+                                aEndFlag,
+                                aIsComplete,
+                                aErrorStack );
+}

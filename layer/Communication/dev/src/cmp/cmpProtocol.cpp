@@ -1,0 +1,548 @@
+/*
+ * cmpProtocol.cpp: result envelopes (the error result and its XA form,
+ * diagnostic records, notices), value images and the protocol's failure
+ * paths.
+ */
+#include <cstring>
+#include <cmpProtocol.h>
+
+/*
+ * Failures
+ */
+
+stlStatus cmpProtocolError( cmlHandle * aHandle, const stlChar * aDetail, stlErrorStack * aErrorStack )
+{
+    /* the rest of the stream cannot be framed any more */
+    aHandle->mIsBroken = STL_TRUE;
+
+    stlPushError( STL_ERROR_LEVEL_ABORT,
+                  CML_ERRCODE_INVALID_COMMUNICATION_PROTOCOL,
+                  aDetail,
+                  aErrorStack );
+
+    return STL_FAILURE;
+}
+
+stlStatus cmpBrokenLinkError( stlErrorStack * aErrorStack )
+{
+    stlPushError( STL_ERROR_LEVEL_ABORT,
+                  CML_ERRCODE_COMMUNICATION_LINK_FAILURE,
+                  NULL,
+                  aErrorStack );
+
+    return STL_FAILURE;
+}
+
+void cmpPushFailureWithoutDiagnostics( stlErrorStack * aErrorStack )
+{
+    /* a failed command must never leave the caller without a reason */
+    stlPushError( STL_ERROR_LEVEL_ABORT,
+                  STL_ERRCODE_INTERNAL_ERROR,
+                  "the server failed the command without diagnostics",
+                  aErrorStack );
+}
+
+/*
+ * Result envelopes
+ */
+
+stlStatus cmpReadResultHeader( cmlHandle     * aHandle,
+                               cmpCursor     * aCursor,
+                               stlInt16      * aType,
+                               stlErrorStack * aErrorStack )
+{
+    STL_IGNORE( cmpBeginReading( aHandle, aCursor, aErrorStack ) );
+
+    return cmpReadVarInt16( aHandle, aCursor, aType, aErrorStack );
+}
+
+stlStatus cmpReadDiagnostics( cmlHandle     * aHandle,
+                              cmpCursor     * aCursor,
+                              stlInt32        aCount,
+                              stlErrorStack * aErrorStack )
+{
+    stlErrorData sErrorData;
+    stlInt32     i;
+
+    for( i = 0; i < aCount; i++ )
+    {
+        sErrorData.mErrorLevel = STL_ERROR_LEVEL_ABORT;
+
+        STL_TRY( cmpReadInt32( aHandle, aCursor, &sErrorData.mExternalErrorCode, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( cmpReadInt32( aHandle, aCursor, &sErrorData.mErrorCode, aErrorStack ) == STL_SUCCESS );
+        /* longer texts are cut to the record's fields */
+        STL_TRY( cmpReadBytesBounded( aHandle,
+                                      aCursor,
+                                      sErrorData.mErrorMessage,
+                                      STL_MAX_ERROR_MESSAGE,
+                                      STL_TRUE,
+                                      NULL,
+                                      NULL,
+                                      aErrorStack ) == STL_SUCCESS );
+        STL_TRY( cmpReadBytesBounded( aHandle,
+                                      aCursor,
+                                      sErrorData.mDetailErrorMessage,
+                                      STL_MAX_ERROR_DETAIL,
+                                      STL_TRUE,
+                                      NULL,
+                                      NULL,
+                                      aErrorStack ) == STL_SUCCESS );
+
+        stlPushErrorData( &sErrorData, aErrorStack );
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus cmpReadErrorResultWithCount( cmlHandle     * aHandle,
+                                       stlBool       * aIsSkipped,
+                                       cmpCursor     * aCursor,
+                                       stlBool         aHasXaCode,
+                                       stlInt32      * aXaReturnCode,
+                                       stlInt32      * aPushedCount,
+                                       stlErrorStack * aErrorStack )
+{
+    stlInt8  sStatus  = 0;
+    stlInt8  sCount   = 0;
+    stlInt32 sXaCode  = 0;
+
+    if( aIsSkipped != NULL )
+    {
+        *aIsSkipped = STL_FALSE;
+    }
+    if( aPushedCount != NULL )
+    {
+        *aPushedCount = 0;
+    }
+
+    STL_TRY( cmpReadByte( aHandle, aCursor, &sStatus, aErrorStack ) == STL_SUCCESS );
+
+    if( aHasXaCode == STL_TRUE )
+    {
+        STL_TRY( cmpReadInt32( aHandle, aCursor, &sXaCode, aErrorStack ) == STL_SUCCESS );
+        *aXaReturnCode = sXaCode;
+    }
+
+    STL_TRY_THROW( sStatus > CML_RESULT_STATUS_SUCCESS, RAMP_SUCCESS );
+
+    if( sStatus == CML_RESULT_STATUS_SKIPPED )
+    {
+        /* only a command of a group is ever skipped */
+        STL_TRY_THROW( aIsSkipped != NULL, RAMP_ERR_SKIPPED_ALONE );
+        *aIsSkipped = STL_TRUE;
+        STL_THROW( RAMP_SUCCESS );
+    }
+
+    STL_TRY( cmpReadByte( aHandle, aCursor, &sCount, aErrorStack ) == STL_SUCCESS );
+    /* a negative count carries no records */
+    sCount = STL_MAX( sCount, 0 );
+
+    STL_TRY( cmpReadDiagnostics( aHandle, aCursor, sCount, aErrorStack ) == STL_SUCCESS );
+
+    if( aPushedCount != NULL )
+    {
+        *aPushedCount = sCount;
+    }
+
+    STL_TRY_THROW( sStatus != CML_RESULT_STATUS_WARNING, RAMP_SUCCESS );
+
+    /* the command failed: the next result starts here */
+    STL_IGNORE( cmpEndReading( aHandle, aCursor, aErrorStack ) );
+
+    if( sCount == 0 )
+    {
+        cmpPushFailureWithoutDiagnostics( aErrorStack );
+    }
+
+    return STL_FAILURE;
+
+    STL_RAMP( RAMP_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_SKIPPED_ALONE )
+    {
+        STL_IGNORE( cmpEndReading( aHandle, aCursor, aErrorStack ) );
+        STL_IGNORE( cmpProtocolError( aHandle, "a command that stands alone came back skipped", aErrorStack ) );
+    }
+
+    STL_FINISH;
+
+    STL_IGNORE( cmpEndReading( aHandle, aCursor, aErrorStack ) );
+
+    return STL_FAILURE;
+}
+
+stlStatus cmpReadErrorResult( cmlHandle     * aHandle,
+                              stlBool       * aIsSkipped,
+                              cmpCursor     * aCursor,
+                              stlErrorStack * aErrorStack )
+{
+    return cmpReadErrorResultWithCount( aHandle, aIsSkipped, aCursor, STL_FALSE, NULL, NULL, aErrorStack );
+}
+
+stlStatus cmpReadXaErrorResult( cmlHandle     * aHandle,
+                                stlBool       * aIsSkipped,
+                                cmpCursor     * aCursor,
+                                stlInt32      * aXaReturnCode,
+                                stlErrorStack * aErrorStack )
+{
+    return cmpReadErrorResultWithCount( aHandle, aIsSkipped, aCursor, STL_TRUE, aXaReturnCode, NULL, aErrorStack );
+}
+
+stlStatus cmpWriteErrorResult( cmlHandle     * aHandle,
+                               cmpCursor     * aCursor,
+                               stlErrorStack * aErrorStack )
+{
+    stlInt32       sDepth = stlGetErrorStackDepth( aErrorStack );
+    stlErrorData * sData;
+    stlInt32       i;
+
+    if( sDepth == 0 )
+    {
+        STL_TRY( cmpWriteByte( aHandle, aCursor, CML_RESULT_STATUS_SUCCESS, aErrorStack ) == STL_SUCCESS );
+        return STL_SUCCESS;
+    }
+
+    STL_TRY( cmpWriteByte( aHandle, aCursor, CML_RESULT_STATUS_WARNING, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( cmpWriteByte( aHandle, aCursor, (stlUInt8)sDepth, aErrorStack ) == STL_SUCCESS );
+
+    /* oldest first: index 0 is the bottom of the stack */
+    for( i = 0; i < sDepth; i++ )
+    {
+        sData = stlGetErrorDataWithIdx( aErrorStack, (stlInt16)i );
+        STL_TRY( cmpWriteInt32( aHandle, aCursor, sData->mExternalErrorCode, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( cmpWriteInt32( aHandle, aCursor, sData->mErrorCode, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( cmpWriteText( aHandle, aCursor, sData->mErrorMessage, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( cmpWriteText( aHandle, aCursor, sData->mDetailErrorMessage, aErrorStack ) == STL_SUCCESS );
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus cmpBeginResult( cmlHandle     * aHandle,
+                          cmpCursor     * aCursor,
+                          stlBool       * aIsSkipped,
+                          stlBool       * aIsDone,
+                          stlErrorStack * aErrorStack )
+{
+    stlInt16 sType = 0;
+
+    *aIsDone = STL_FALSE;
+
+    STL_TRY( cmpReadResultHeader( aHandle, aCursor, &sType, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( cmpReadErrorResult( aHandle, aIsSkipped, aCursor, aErrorStack ) == STL_SUCCESS );
+
+    if( ( aIsSkipped != NULL ) && ( *aIsSkipped == STL_TRUE ) )
+    {
+        STL_IGNORE( cmpEndReading( aHandle, aCursor, aErrorStack ) );
+        *aIsDone = STL_TRUE;
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    STL_IGNORE( cmpEndReading( aHandle, aCursor, aErrorStack ) );
+
+    return STL_FAILURE;
+}
+
+/*
+ * Notices
+ */
+
+stlStatus cmpReadNotices( cmlHandle        * aHandle,
+                          cmpCursor        * aCursor,
+                          stlInt8          * aNoticeCount,
+                          cmlSessionNotice * aNotices,
+                          stlBool          * aIsSessionEnded,
+                          stlBool          * aIsTransactionEnded,
+                          stlErrorStack    * aErrorStack )
+{
+    stlInt8            sCount  = 0;
+    stlInt32           sKind   = 0;
+    stlInt8            sForm   = 0;
+    stlInt32           sNumber = 0;
+    cmlSessionNotice * sNotice;
+    stlInt32           i;
+
+    STL_TRY( cmpReadByte( aHandle, aCursor, &sCount, aErrorStack ) == STL_SUCCESS );
+
+    /* the caller's array holds four; later notices are read and dropped */
+    *aNoticeCount = STL_MIN( sCount, CML_NOTICE_MAX_COUNT );
+
+    for( i = 0; i < sCount; i++ )
+    {
+        sNotice = ( ( aNotices != NULL ) && ( i < CML_NOTICE_MAX_COUNT ) ) ? &aNotices[i] : NULL;
+
+        STL_TRY( cmpReadVarInt32( aHandle, aCursor, &sKind, aErrorStack ) == STL_SUCCESS );
+
+        if( sKind == CML_NOTICE_TRANSACTION_ENDED )
+        {
+            *aIsTransactionEnded = STL_TRUE;
+        }
+        else if( sKind == CML_NOTICE_SESSION_ENDED )
+        {
+            *aIsSessionEnded = STL_TRUE;
+        }
+
+        if( sNotice != NULL )
+        {
+            sNotice->mKind = sKind;
+        }
+
+        STL_TRY( cmpReadByte( aHandle, aCursor, &sForm, aErrorStack ) == STL_SUCCESS );
+
+        if( sForm == CML_NOTICE_VALUE_FORM_NUMBER )
+        {
+            /* 32 bits: GMT offsets reach beyond what 16 bits hold */
+            STL_TRY( cmpReadVarInt32( aHandle, aCursor, &sNumber, aErrorStack ) == STL_SUCCESS );
+            if( sNotice != NULL )
+            {
+                sNotice->mValue.mNumber = sNumber;
+            }
+        }
+        else
+        {
+            STL_TRY( cmpReadBytesBounded( aHandle,
+                                          aCursor,
+                                          ( sNotice != NULL ) ? sNotice->mValue.mText : NULL,
+                                          CML_NOTICE_TEXT_SIZE,
+                                          STL_FALSE,
+                                          NULL,
+                                          NULL,
+                                          aErrorStack ) == STL_SUCCESS );
+        }
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/*
+ * Values
+ */
+
+/* Image sizes of the fixed-width types, by type id; 0 for varying lengths. */
+static const stlInt64 gCmpFixedImageSize[DTL_TYPE_MAX] =
+{
+    DTL_BOOLEAN_SIZE,                  /* BOOLEAN */
+    DTL_NATIVE_SMALLINT_SIZE,          /* NATIVE_SMALLINT */
+    DTL_NATIVE_INTEGER_SIZE,           /* NATIVE_INTEGER */
+    DTL_NATIVE_BIGINT_SIZE,            /* NATIVE_BIGINT */
+    DTL_NATIVE_REAL_SIZE,              /* NATIVE_REAL */
+    DTL_NATIVE_DOUBLE_SIZE,            /* NATIVE_DOUBLE */
+    0,                                 /* FLOAT */
+    0,                                 /* NUMBER */
+    0,                                 /* DECIMAL */
+    0,                                 /* CHAR */
+    0,                                 /* VARCHAR */
+    0,                                 /* LONGVARCHAR */
+    0,                                 /* CLOB */
+    0,                                 /* BINARY */
+    0,                                 /* VARBINARY */
+    0,                                 /* LONGVARBINARY */
+    0,                                 /* BLOB */
+    DTL_DATE_SIZE,                     /* DATE */
+    DTL_TIME_SIZE,                     /* TIME */
+    DTL_TIMESTAMP_SIZE,                /* TIMESTAMP */
+    DTL_TIMETZ_SIZE,                   /* TIME WITH TIME ZONE */
+    DTL_TIMESTAMPTZ_SIZE,              /* TIMESTAMP WITH TIME ZONE */
+    DTL_INTERVAL_YEAR_TO_MONTH_SIZE,   /* INTERVAL YEAR TO MONTH */
+    DTL_INTERVAL_DAY_TO_SECOND_SIZE,   /* INTERVAL DAY TO SECOND */
+    DTL_ROWID_SIZE                     /* ROWID */
+};
+
+static_assert( DTL_TYPE_ROWID == DTL_TYPE_MAX - 1 );
+static_assert( DTL_INTERVAL_DAY_TO_SECOND_SIZE <= CMP_CURSOR_SCRATCH_SIZE );
+static_assert( DTL_ROWID_SIZE <= CMP_CURSOR_SCRATCH_SIZE );
+
+stlInt64 cmpFixedImageSize( dtlDataType aType )
+{
+    return ( aType < DTL_TYPE_MAX ) ? gCmpFixedImageSize[aType] : 0;
+}
+
+stlStatus cmpCheckDataType( cmlHandle * aHandle, stlInt64 aDataType, stlErrorStack * aErrorStack )
+{
+    if( STL_EXPECT_TRUE( ( aDataType >= 0 ) && ( aDataType < DTL_TYPE_MAX ) ) )
+    {
+        return STL_SUCCESS;
+    }
+    return cmpProtocolError( aHandle, "a data type outside the catalogue", aErrorStack );
+}
+
+stlStatus cmpCheckTypeAttributes( cmlHandle     * aHandle,
+                                  stlInt64        aLengthUnit,
+                                  stlInt64        aIntervalIndicator,
+                                  stlErrorStack * aErrorStack )
+{
+    STL_TRY_THROW( ( aLengthUnit >= 0 ) && ( aLengthUnit < DTL_STRING_LENGTH_UNIT_MAX ), RAMP_ERR_ATTRIBUTE );
+    STL_TRY_THROW( ( aIntervalIndicator >= 0 ) && ( aIntervalIndicator < DTL_INTERVAL_INDICATOR_MAX ),
+                   RAMP_ERR_ATTRIBUTE );
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_ATTRIBUTE )
+    {
+        STL_IGNORE( cmpProtocolError( aHandle, "a length unit or interval indicator out of range", aErrorStack ) );
+    }
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus cmpReadValue( cmlHandle                 * aHandle,
+                        cmpCursor                 * aCursor,
+                        dtlDataValue              * aValue,
+                        cmlReallocLongVaryingFunc   aReallocFunc,
+                        void                      * aCallbackContext,
+                        stlErrorStack             * aErrorStack )
+{
+    stlInt64 sLength = 0;
+    stlInt64 sFixed;
+
+    STL_TRY( cmpReadBytesLength( aHandle, aCursor, &sLength, aErrorStack ) == STL_SUCCESS );
+
+    STL_TRY_THROW( aValue->mType < DTL_TYPE_MAX, RAMP_ERR_TYPE );
+    sFixed = gCmpFixedImageSize[aValue->mType];
+
+    /* a fixed-width image is whole or NULL: anything else cannot be turned around */
+    STL_TRY_THROW( ( sFixed == 0 ) || ( sLength == 0 ) || ( sLength == sFixed ), RAMP_ERR_IMAGE );
+
+    aValue->mLength = sLength;
+
+    if( STL_EXPECT_FALSE( sLength > aValue->mBufferSize ) )
+    {
+        STL_TRY_THROW( aReallocFunc != NULL, RAMP_ERR_BUFFER );
+        STL_TRY_THROW( aReallocFunc( aHandle, aValue, aCallbackContext, aErrorStack ) == STL_SUCCESS,
+                       RAMP_ERR_UNREAD );
+        STL_TRY_THROW( ( aValue->mValue != NULL ) && ( aValue->mBufferSize >= sLength ), RAMP_ERR_BUFFER );
+    }
+
+    STL_TRY( cmpReadNBytes( aHandle, aCursor, aValue->mValue, sLength, aErrorStack ) == STL_SUCCESS );
+
+    if( ( sLength > 0 ) && ( cmpIsNativeOrder( aHandle ) == STL_FALSE ) )
+    {
+        STL_TRY( dtlReverseByteOrderValue( aValue->mType, aValue->mValue, STL_FALSE, aErrorStack )
+                 == STL_SUCCESS );
+    }
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_TYPE )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT,
+                      STL_ERRCODE_INVALID_ARGUMENT,
+                      "a value record without a data type",
+                      aErrorStack );
+        /* the value stays unread: the rest of the message cannot be framed */
+        aHandle->mIsBroken = STL_TRUE;
+    }
+
+    STL_CATCH( RAMP_ERR_IMAGE )
+    {
+        STL_IGNORE( cmpProtocolError( aHandle, "a value whose length does not fit its data type", aErrorStack ) );
+    }
+
+    STL_CATCH( RAMP_ERR_BUFFER )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT,
+                      CML_ERRCODE_INVALID_STRING_LENGTH,
+                      "a value longer than its buffer",
+                      aErrorStack );
+        aHandle->mIsBroken = STL_TRUE;
+    }
+
+    STL_CATCH( RAMP_ERR_UNREAD )
+    {
+        aHandle->mIsBroken = STL_TRUE;
+    }
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/*
+ * Short commands and results
+ */
+
+stlStatus cmpReadEmptyResult( cmlHandle * aHandle, stlBool * aIsSkipped, stlErrorStack * aErrorStack )
+{
+    cmpCursor sCursor;
+    stlBool   sIsDone = STL_FALSE;
+
+    STL_TRY( cmpBeginResult( aHandle, &sCursor, aIsSkipped, &sIsDone, aErrorStack ) == STL_SUCCESS );
+    STL_IGNORE( cmpEndReading( aHandle, &sCursor, aErrorStack ) );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus cmpWriteShortCommand( cmlHandle     * aHandle,
+                                stlInt16        aType,
+                                stlInt8         aControl,
+                                stlBool         aHasStatementId,
+                                stlInt64        aStatementId,
+                                stlErrorStack * aErrorStack )
+{
+    cmpCursor sCursor;
+
+    STL_IGNORE( cmpBeginWriting( aHandle, &sCursor, aErrorStack ) );
+
+    STL_TRY( cmpWriteCommandHeader( aHandle, &sCursor, aType, aControl, aErrorStack ) == STL_SUCCESS );
+    if( aHasStatementId == STL_TRUE )
+    {
+        STL_TRY( cmpWriteStatementId( aHandle, &sCursor, aStatementId, aErrorStack ) == STL_SUCCESS );
+    }
+
+    STL_IGNORE( cmpEndWriting( aHandle, &sCursor, aErrorStack ) );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus cmpReadStatementIdResult( cmlHandle     * aHandle,
+                                    stlBool       * aIsSkipped,
+                                    stlInt64      * aStatementId,
+                                    stlErrorStack * aErrorStack )
+{
+    cmpCursor sCursor;
+    stlBool   sIsDone      = STL_FALSE;
+    stlInt64  sStatementId = 0;
+
+    STL_TRY( cmpBeginResult( aHandle, &sCursor, aIsSkipped, &sIsDone, aErrorStack ) == STL_SUCCESS );
+    STL_TRY_THROW( sIsDone == STL_FALSE, RAMP_SUCCESS );
+
+    STL_TRY( cmpReadStatementId( aHandle, &sCursor, &sStatementId, aErrorStack ) == STL_SUCCESS );
+    STL_IGNORE( cmpEndReading( aHandle, &sCursor, aErrorStack ) );
+
+    *aStatementId = sStatementId;
+
+    STL_RAMP( RAMP_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
