@@ -1,16 +1,50 @@
 /*
- * dtlCharacterSet.h: per-character-set rules (character length, maximum
- * bytes per character, validation of one character, character count).
+ * dtlCharacterSet.h: character sets (names and aliases, the client's set,
+ * per-set character length, maximum bytes per character, validation,
+ * display width and character count), string length units, GMT offset
+ * checks, and the conversions between the sets and UTF-16/UTF-32.
  */
 #ifndef _DTL_CHARACTER_SET_H_
 #define _DTL_CHARACTER_SET_H_ 1
 
 #include <dtlDef.h>
 
+/* Canonical names by id: the conversion libraries are named after them. */
 extern const stlChar * const gDtlCharacterSetString[DTL_CHARACTERSET_MAX];
 
-/* Ids must be 0..3 (from the lookups or dtlCheckCharacterSet). */
+/* Names and aliases, searched in order; the row without name ends it. */
+typedef struct dtlCharacterSetMap
+{
+    const stlChar     * mName;
+    dtlCharacterSetID   mCharacterSet;
+} dtlCharacterSetMap;
+
+extern const dtlCharacterSetMap gDtlCharacterSet[];
+
+/* String length unit keywords; the row without keyword ends it. */
+typedef struct dtlLengthUnitMap
+{
+    const stlChar       * mKeyword;
+    dtlStringLengthUnit   mUnit;
+} dtlLengthUnitMap;
+
+extern const dtlLengthUnitMap gDtlLengthUnitMap[];
+
+#define DTL_GMT_OFFSET_MAX  50400   /* seconds, 14 hours */
+#define DTL_GMT_OFFSET_MIN  ( -DTL_GMT_OFFSET_MAX )
+
+stlStatus dtlGetCharacterSet( const stlChar     * aName,
+                              dtlCharacterSetID * aCharacterSet,
+                              stlErrorStack     * aErrorStack );
+/* From VELLUMBASE_NLS_CHARACTERSET, else the locale's codeset; 4 until found. */
+stlStatus dtlGetSystemCharacterset( dtlCharacterSetID * aCharacterSet, stlErrorStack * aErrorStack );
 stlStatus dtlCheckCharacterSet( dtlCharacterSetID aCharacterSet, stlErrorStack * aErrorStack );
+
+/*
+ * Per-set rules.  Ids must be 0..3 (from the lookups or
+ * dtlCheckCharacterSet); an id outside fails with 12129, or, where a
+ * function cannot fail, gets the answer of SQL_ASCII.
+ */
 stlInt8   dtlGetMbMaxLength( dtlCharacterSetID aCharacterSet );
 stlStatus dtlGetMbLength( dtlCharacterSetID   aCharacterSet,
                           const stlChar     * aString,
@@ -21,6 +55,12 @@ stlStatus dtlMbStrVerify( dtlCharacterSetID   aCharacterSet,
                           stlInt64            aAvailableLength,
                           stlInt8           * aLength,
                           stlErrorStack     * aErrorStack );
+stlInt32  dtlGetMbDisplayLength( dtlCharacterSetID aCharacterSet, const stlChar * aString );
+stlStatus dtlGetMbDisplayLengthWithLen( dtlCharacterSetID   aCharacterSet,
+                                        const stlChar     * aString,
+                                        stlInt64            aStringLength,
+                                        stlInt32          * aDisplayLength,
+                                        stlErrorStack     * aErrorStack );
 stlStatus dtlGetMbstrlenWithLen( dtlCharacterSetID   aCharacterSet,
                                  const stlChar     * aString,
                                  stlInt64            aStringLength,
@@ -29,11 +69,25 @@ stlStatus dtlGetMbstrlenWithLen( dtlCharacterSetID   aCharacterSet,
                                  void              * aVectorArg,
                                  stlErrorStack     * aErrorStack );
 
+stlStatus dtlGetCharLengthUnit( const stlChar       * aKeyword,
+                                dtlStringLengthUnit * aLengthUnit,
+                                stlErrorStack       * aErrorStack );
+
+stlStatus dtlCheckGMTOffset( stlInt64 aGMTOffset, stlErrorStack * aErrorStack );
+/* aIntervalTime: the microseconds of an INTERVAL DAY TO SECOND value. */
+stlStatus dtlTimeZoneToGMTOffset( const stlInt64 * aIntervalTime,
+                                  stlInt32       * aGMTOffset,
+                                  stlErrorStack  * aErrorStack );
+
 /*
- * Conversions.  A character is stored only when all its bytes fit; the
- * total counts every character.  Conversions between UTF8 and UHC or
- * GB18030 need the run-time mapping libraries and are not available yet:
- * they fail with 12001.
+ * Conversions.  Text is converted character by character; the characters
+ * are stored in order while they fit whole, and the first one that does
+ * not fit ends the storing.  aSourceOffset (may be NULL) receives the
+ * source bytes of the stored characters, so a caller continues from there;
+ * aTotalLength (may be NULL) the bytes the whole converted text needs.
+ * Nothing is NUL-terminated; with no destination nothing is stored.
+ * Characters without a counterpart become "?".  Conversions that involve
+ * UHC or GB18030 load that set's conversion library at first use.
  */
 stlStatus dtlMbConversion( dtlCharacterSetID   aSourceCharacterSet,
                            dtlCharacterSetID   aDestCharacterSet,
@@ -44,6 +98,16 @@ stlStatus dtlMbConversion( dtlCharacterSetID   aSourceCharacterSet,
                            stlInt64          * aSourceOffset,
                            stlInt64          * aTotalLength,
                            stlErrorStack     * aErrorStack );
+/* UTF-16 and UTF-32 units are in the machine's byte order; lengths in bytes. */
+stlStatus dtlMbToUnicodeConversion( dtlCharacterSetID    aSourceCharacterSet,
+                                    dtlUnicodeEncoding   aUniEncoding,
+                                    const stlChar      * aSource,
+                                    stlInt64             aSourceLength,
+                                    void               * aDest,
+                                    stlInt64             aDestSize,
+                                    stlInt64           * aSourceOffset,
+                                    stlInt64           * aTotalLength,
+                                    stlErrorStack      * aErrorStack );
 stlStatus dtlUnicodeToMbConversion( dtlUnicodeEncoding   aUniEncoding,
                                     dtlCharacterSetID    aDestCharacterSet,
                                     const void         * aSource,

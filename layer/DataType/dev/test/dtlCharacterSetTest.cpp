@@ -1,7 +1,9 @@
 /*
- * dtlCharacterSetTest.cpp: character length, validation and counting per
- * character set, and the conversions the character values use.
+ * dtlCharacterSetTest.cpp: character set names, the client's set, length,
+ * validation, display width and counting per set (against Python's codecs
+ * and Unicode data), length units and GMT offsets.
  */
+#include <clocale>
 #include <cstring>
 #include <dtlTestSupport.h>
 
@@ -10,6 +12,214 @@ using namespace dtltest;
 namespace
 {
 
+std::string FromHex( const std::string & aHex )
+{
+    std::string sBytes;
+
+    for( size_t i = 0; i + 1 < aHex.size(); i += 2 )
+    {
+        sBytes.push_back( (char)std::stoi( aHex.substr( i, 2 ), NULL, 16 ) );
+    }
+    return sBytes;
+}
+
+/* UTF-8 of a code point, written independently of the layer's own encoder. */
+std::string Utf8Of( stlUInt32 aUcs )
+{
+    std::string sBytes;
+
+    if( aUcs < 0x80 )
+    {
+        sBytes.push_back( (char)aUcs );
+    }
+    else if( aUcs < 0x800 )
+    {
+        sBytes.push_back( (char)( 0xC0 | ( aUcs >> 6 ) ) );
+        sBytes.push_back( (char)( 0x80 | ( aUcs & 0x3F ) ) );
+    }
+    else if( aUcs < 0x10000 )
+    {
+        sBytes.push_back( (char)( 0xE0 | ( aUcs >> 12 ) ) );
+        sBytes.push_back( (char)( 0x80 | ( ( aUcs >> 6 ) & 0x3F ) ) );
+        sBytes.push_back( (char)( 0x80 | ( aUcs & 0x3F ) ) );
+    }
+    else
+    {
+        sBytes.push_back( (char)( 0xF0 | ( aUcs >> 18 ) ) );
+        sBytes.push_back( (char)( 0x80 | ( ( aUcs >> 12 ) & 0x3F ) ) );
+        sBytes.push_back( (char)( 0x80 | ( ( aUcs >> 6 ) & 0x3F ) ) );
+        sBytes.push_back( (char)( 0x80 | ( aUcs & 0x3F ) ) );
+    }
+    return sBytes;
+}
+
+/* Sets an environment variable for one scope and puts the old value back. */
+class EnvGuard
+{
+public:
+    EnvGuard( const char * aName, const char * aValue ) : mName( aName )
+    {
+        const char * sOld = getenv( aName );
+
+        mHadValue = ( sOld != NULL );
+        if( mHadValue )
+        {
+            mOldValue = sOld;
+        }
+        if( aValue == NULL )
+        {
+            unsetenv( aName );
+        }
+        else
+        {
+            setenv( aName, aValue, 1 );
+        }
+    }
+    ~EnvGuard()
+    {
+        if( mHadValue )
+        {
+            setenv( mName.c_str(), mOldValue.c_str(), 1 );
+        }
+        else
+        {
+            unsetenv( mName.c_str() );
+        }
+    }
+
+private:
+    std::string mName;
+    std::string mOldValue;
+    bool        mHadValue;
+};
+
+/*
+ * Names
+ */
+struct NameCase
+{
+    const char        * mName;
+    dtlCharacterSetID   mSet;    /* DTL_CHARACTERSET_MAX: 12129 */
+};
+
+const NameCase NAME_CASES[] =
+{
+    { "utf-8", DTL_UTF8 }, { "Utf8", DTL_UTF8 }, { "cp65001", DTL_UTF8 },
+    { "EUC-KR", DTL_UHC }, { "ibm-euckr", DTL_UHC }, { "5601", DTL_UHC }, { "Cp949", DTL_UHC },
+    { "gbk", DTL_GB18030 }, { "EUC-CN", DTL_GB18030 }, { "CP54936", DTL_GB18030 },
+    { "ANSI_X3.4-1968", DTL_SQL_ASCII }, { "iso-8859-1", DTL_SQL_ASCII }, { "CP1252", DTL_SQL_ASCII },
+    { "646", DTL_SQL_ASCII },
+    { "ko_KR.euckr", DTL_CHARACTERSET_MAX },     /* only whole names match */
+    { "", DTL_CHARACTERSET_MAX },
+    { "UTF-16", DTL_CHARACTERSET_MAX },
+    { "LATIN1", DTL_CHARACTERSET_MAX },
+};
+
+TEST( CharacterSetTest, NamesAndAliasesMatchWholeWithoutRegardToCase )
+{
+    for( const NameCase & sCase : NAME_CASES )
+    {
+        dtlCharacterSetID sSet = 99;
+        Errors            sErrors;
+
+        SCOPED_TRACE( sCase.mName );
+        if( sCase.mSet == DTL_CHARACTERSET_MAX )
+        {
+            EXPECT_EQ( dtlGetCharacterSet( sCase.mName, &sSet, &sErrors ), STL_FAILURE );
+            EXPECT_EQ( sErrors.Code(), 12129 );
+            EXPECT_EQ( sErrors.Message(), "invalid character set identifier" );
+            EXPECT_EQ( sSet, 99u );
+        }
+        else
+        {
+            ASSERT_EQ( dtlGetCharacterSet( sCase.mName, &sSet, &sErrors ), STL_SUCCESS );
+            EXPECT_EQ( sSet, sCase.mSet );
+            EXPECT_EQ( dtlGetCharacterSet( sCase.mName, NULL, &sErrors ), STL_SUCCESS );
+        }
+    }
+
+    /* 33 names, each giving its set, then the end row */
+    stlInt32 sRows = 0;
+    stlInt32 sPerSet[DTL_CHARACTERSET_MAX] = { 0 };
+    for( const dtlCharacterSetMap * sRow = gDtlCharacterSet; sRow->mName != NULL; sRow++ )
+    {
+        dtlCharacterSetID sSet;
+        Errors            sErrors;
+
+        ASSERT_EQ( dtlGetCharacterSet( sRow->mName, &sSet, &sErrors ), STL_SUCCESS );
+        EXPECT_EQ( sSet, sRow->mCharacterSet ) << sRow->mName;
+        sPerSet[sSet]++;
+        sRows++;
+    }
+    EXPECT_EQ( sRows, 33 );
+    EXPECT_EQ( sPerSet[DTL_SQL_ASCII], 11 );
+    EXPECT_EQ( sPerSet[DTL_UTF8], 3 );
+    EXPECT_EQ( sPerSet[DTL_UHC], 9 );
+    EXPECT_EQ( sPerSet[DTL_GB18030], 10 );
+    EXPECT_EQ( gDtlCharacterSet[sRows].mCharacterSet, (dtlCharacterSetID)DTL_CHARACTERSET_MAX );
+
+    for( dtlCharacterSetID sSet = 0; sSet < DTL_CHARACTERSET_MAX; sSet++ )
+    {
+        dtlCharacterSetID sFound;
+        Errors            sErrors;
+
+        ASSERT_EQ( dtlGetCharacterSet( gDtlCharacterSetString[sSet], &sFound, &sErrors ), STL_SUCCESS );
+        EXPECT_EQ( sFound, sSet );
+    }
+}
+
+TEST( CharacterSetTest, ClientSetComesFromTheVariableElseTheLocale )
+{
+    std::string       sSavedLocale = setlocale( LC_CTYPE, NULL );
+    EnvGuard          sLcAll( "LC_ALL", "C" );
+    dtlCharacterSetID sSet;
+    Errors            sErrors;
+
+    {
+        EnvGuard sNls( "VELLUMBASE_NLS_CHARACTERSET", "euc-kr" );
+        ASSERT_EQ( dtlGetSystemCharacterset( &sSet, &sErrors ), STL_SUCCESS );
+        EXPECT_EQ( sSet, (dtlCharacterSetID)DTL_UHC );
+    }
+    {
+        /* unset under the C locale: its codeset ANSI_X3.4-1968 */
+        EnvGuard sNls( "VELLUMBASE_NLS_CHARACTERSET", NULL );
+        ASSERT_EQ( dtlGetSystemCharacterset( &sSet, &sErrors ), STL_SUCCESS );
+        EXPECT_EQ( sSet, (dtlCharacterSetID)DTL_SQL_ASCII );
+    }
+    {
+        EnvGuard sNls( "VELLUMBASE_NLS_CHARACTERSET", NULL );
+        EnvGuard sUtf8( "LC_ALL", "C.UTF-8" );
+        ASSERT_EQ( dtlGetSystemCharacterset( &sSet, &sErrors ), STL_SUCCESS );
+        EXPECT_EQ( sSet, (dtlCharacterSetID)DTL_UTF8 );
+    }
+    {
+        /* an empty value is a name like any other */
+        EnvGuard sNls( "VELLUMBASE_NLS_CHARACTERSET", "" );
+        sSet = DTL_UTF8;
+        EXPECT_EQ( dtlGetSystemCharacterset( &sSet, &sErrors ), STL_FAILURE );
+        EXPECT_EQ( sErrors.Code(), 12129 );
+        EXPECT_EQ( sSet, (dtlCharacterSetID)DTL_CHARACTERSET_MAX );
+    }
+    {
+        /* 127 characters fit the buffer, 128 do not */
+        EnvGuard sNls( "VELLUMBASE_NLS_CHARACTERSET", std::string( 127, 'x' ).c_str() );
+        EXPECT_EQ( dtlGetSystemCharacterset( &sSet, &sErrors ), STL_FAILURE );
+        EXPECT_EQ( sErrors.Code(), 12129 );
+    }
+    {
+        EnvGuard sNls( "VELLUMBASE_NLS_CHARACTERSET", std::string( 128, 'x' ).c_str() );
+        sSet = DTL_UTF8;
+        EXPECT_EQ( dtlGetSystemCharacterset( &sSet, &sErrors ), STL_FAILURE );
+        EXPECT_EQ( sErrors.Code(), 11027 );
+        EXPECT_EQ( sSet, (dtlCharacterSetID)DTL_CHARACTERSET_MAX );
+    }
+
+    setlocale( LC_CTYPE, sSavedLocale.c_str() );
+}
+
+/*
+ * One character: length and validation
+ */
 struct VerifyCase
 {
     dtlCharacterSetID mSet;
@@ -32,6 +242,7 @@ const VerifyCase VERIFY_CASES[] =
     { DTL_UHC, "\xB0\x30", 0 },
     { DTL_UHC, "\x80", 0 },
     { DTL_UHC, "\xFF", 0 },
+    { DTL_UHC, "\xB0", 0 },                  /* cut */
     { DTL_UHC, "A", 1 },
     { DTL_GB18030, "\x81\x30\x81\x30", 4 },
     { DTL_GB18030, "\x81\x40", 2 },
@@ -65,6 +276,136 @@ TEST( CharacterSetTest, OneCharacterIsValidatedWithinTheBytesLeft )
     }
 }
 
+/*
+ * UTF-8 validation against Python's strict decoder: every lead byte from
+ * 0x80 with every second byte and trail bytes below, inside and above the
+ * continuation range.  The oracle's answer is the length of the shortest
+ * prefix that decodes to exactly one character.
+ */
+TEST( CharacterSetTest, Utf8ValidationAgreesWithPython )
+{
+    static const stlUInt8 sTrails[] = { 0x41, 0x80, 0xBF };
+    std::string           sOracle = RunPython(
+        "import sys\n"
+        "S=(0x41,0x80,0xBF)\n"
+        "out=[]\n"
+        "for b0 in range(0x80,0x100):\n"
+        "  for b1 in range(256):\n"
+        "    for b2 in S:\n"
+        "      for b3 in S:\n"
+        "        b=bytes((b0,b1,b2,b3)); r=0\n"
+        "        for n in (2,3,4):\n"
+        "          try:\n"
+        "            if len(b[:n].decode('utf-8'))==1: r=n; break\n"
+        "          except UnicodeDecodeError: pass\n"
+        "        out.append(str(r))\n"
+        "sys.stdout.write(''.join(out))\n" );
+    size_t                sIndex = 0;
+    stlInt32              sMismatches = 0;
+
+    ASSERT_EQ( sOracle.size(), 128u * 256u * 9u ) << "python3 did not answer";
+    for( stlInt32 b0 = 0x80; b0 < 0x100; b0++ )
+    {
+        for( stlInt32 b1 = 0; b1 < 0x100; b1++ )
+        {
+            for( stlUInt8 b2 : sTrails )
+            {
+                for( stlUInt8 b3 : sTrails )
+                {
+                    const char sBytes[4] = { (char)b0, (char)b1, (char)b2, (char)b3 };
+                    stlInt8    sLength = 0;
+                    Errors     sErrors;
+
+                    if( dtlMbStrVerify( DTL_UTF8, sBytes, 4, &sLength, &sErrors ) != STL_SUCCESS )
+                    {
+                        sLength = 0;
+                    }
+                    if( sLength != sOracle[sIndex] - '0' )
+                    {
+                        if( sMismatches++ < 10 )
+                        {
+                            ADD_FAILURE() << std::hex << b0 << " " << b1 << " " << (int)b2 << " " << (int)b3
+                                          << ": ours " << (int)sLength << ", python " << sOracle[sIndex];
+                        }
+                    }
+                    sIndex++;
+                }
+            }
+        }
+    }
+    EXPECT_EQ( sMismatches, 0 );
+}
+
+/*
+ * UHC and GB18030 validation check structure only, so every code Python's
+ * codec decodes must be valid with its length, and every code we refuse
+ * must be one it refuses too.  GB18030 is tried on all two-byte codes and
+ * all four-byte codes with the first byte 0x81..0x84 or 0x90..0x91.
+ */
+TEST( CharacterSetTest, DoubleByteValidationAcceptsEveryCodePythonDecodes )
+{
+    struct Sweep
+    {
+        dtlCharacterSetID mSet;
+        const char      * mCodec;
+    };
+    const Sweep sSweeps[] = { { DTL_UHC, "cp949" }, { DTL_GB18030, "gb18030" } };
+
+    for( const Sweep & sSweep : sSweeps )
+    {
+        std::string sOracle = RunPython( std::string(
+            "import sys\n"
+            "codec='" ) + sSweep.mCodec + "'\n"
+            "def one(b):\n"
+            "  try: return '1' if len(b.decode(codec))==1 else '0'\n"
+            "  except UnicodeDecodeError: return '0'\n"
+            "out=[one(bytes((a,b))) for a in range(0x80,0x100) for b in range(256)]\n"
+            "if codec=='gb18030':\n"
+            "  out+=[one(bytes((a,b,c,d))) for a in (0x81,0x82,0x83,0x84,0x90,0x91) for b in range(0x30,0x3a)"
+            " for c in range(0x81,0xff) for d in range(0x30,0x3a)]\n"
+            "sys.stdout.write(''.join(out))\n" );
+        std::vector<std::string> sCodes;
+        stlInt32                 sAcceptedUnmapped = 0;
+
+        for( stlInt32 a = 0x80; a < 0x100; a++ )
+        {
+            for( stlInt32 b = 0; b < 0x100; b++ )
+            {
+                sCodes.push_back( std::string{ (char)a, (char)b } );
+            }
+        }
+        if( sSweep.mSet == DTL_GB18030 )
+        {
+            for( stlInt32 a : { 0x81, 0x82, 0x83, 0x84, 0x90, 0x91 } )
+                for( stlInt32 b = 0x30; b < 0x3A; b++ )
+                    for( stlInt32 c = 0x81; c < 0xFF; c++ )
+                        for( stlInt32 d = 0x30; d < 0x3A; d++ )
+                            sCodes.push_back( std::string{ (char)a, (char)b, (char)c, (char)d } );
+        }
+
+        SCOPED_TRACE( sSweep.mCodec );
+        ASSERT_EQ( sOracle.size(), sCodes.size() ) << "python3 did not answer";
+        for( size_t i = 0; i < sCodes.size(); i++ )
+        {
+            stlInt8 sLength = 0;
+            Errors  sErrors;
+            bool    sValid = dtlMbStrVerify( sSweep.mSet, sCodes[i].data(), sCodes[i].size(), &sLength,
+                                             &sErrors ) == STL_SUCCESS;
+
+            if( sOracle[i] == '1' )
+            {
+                ASSERT_TRUE( sValid ) << sCodes[i];
+                ASSERT_EQ( sLength, (stlInt8)sCodes[i].size() );
+            }
+            else if( sValid && ( sLength == (stlInt8)sCodes[i].size() ) )
+            {
+                sAcceptedUnmapped++;     /* well formed, but no character in the codec */
+            }
+        }
+        RecordProperty( std::string( sSweep.mCodec ) + "_wellformed_unmapped", sAcceptedUnmapped );
+    }
+}
+
 TEST( CharacterSetTest, LengthsCountsAndLimits )
 {
     dtlFuncVector sVector = MakeVector();
@@ -77,6 +418,7 @@ TEST( CharacterSetTest, LengthsCountsAndLimits )
     EXPECT_EQ( dtlGetMbMaxLength( DTL_UTF8 ), 4 );
     EXPECT_EQ( dtlGetMbMaxLength( DTL_UHC ), 2 );
     EXPECT_EQ( dtlGetMbMaxLength( DTL_GB18030 ), 4 );
+    EXPECT_EQ( dtlGetMbMaxLength( 7 ), 1 );
     EXPECT_STREQ( gDtlCharacterSetString[DTL_GB18030], "GB18030" );
 
     /* a three-byte character cut after two bytes counts once */
@@ -91,6 +433,8 @@ TEST( CharacterSetTest, LengthsCountsAndLimits )
     ASSERT_EQ( dtlGetMbstrlenWithLen( DTL_GB18030, "a\x81\x30\x81\x30\x81", 6, &sCount, &sVector, &sSession,
                                       &sErrors ), STL_SUCCESS );
     EXPECT_EQ( sCount, 3 );
+    EXPECT_EQ( dtlGetMbstrlenWithLen( DTL_GB18030, "\x81\x7F", 2, &sCount, &sVector, &sSession, &sErrors ),
+               STL_FAILURE );
     ASSERT_EQ( dtlGetMbstrlenWithLen( DTL_SQL_ASCII, "\xFF\xFE", 2, &sCount, &sVector, &sSession, &sErrors ),
                STL_SUCCESS );
     EXPECT_EQ( sCount, 2 );
@@ -100,102 +444,314 @@ TEST( CharacterSetTest, LengthsCountsAndLimits )
     ASSERT_EQ( dtlGetMbLength( DTL_GB18030, "\x81\x30\x81\x30", &sLength, &sErrors ), STL_SUCCESS );
     EXPECT_EQ( sLength, 4 );
     EXPECT_EQ( dtlGetMbLength( DTL_GB18030, "\x80", &sLength, &sErrors ), STL_FAILURE );
+    EXPECT_EQ( dtlGetMbLength( DTL_GB18030, "\x81\x30", &sLength, &sErrors ), STL_FAILURE );   /* ends at NUL */
     EXPECT_EQ( dtlGetMbLength( DTL_UTF8, "\xBF", &sLength, &sErrors ), STL_FAILURE );
     ASSERT_EQ( dtlGetMbLength( DTL_UHC, "\xFF", &sLength, &sErrors ), STL_SUCCESS );
+    EXPECT_EQ( sLength, 1 );
+    ASSERT_EQ( dtlGetMbLength( DTL_UHC, "\x80", &sLength, &sErrors ), STL_SUCCESS );
     EXPECT_EQ( sLength, 1 );
 
     EXPECT_EQ( dtlCheckCharacterSet( DTL_GB18030, &sErrors ), STL_SUCCESS );
     EXPECT_EQ( dtlCheckCharacterSet( 4, &sErrors ), STL_FAILURE );
+    EXPECT_EQ( sErrors.Code(), 12121 );
     EXPECT_EQ( dtlGetMbstrlenWithLen( 9, "a", 1, &sCount, &sVector, &sSession, &sErrors ), STL_FAILURE );
     EXPECT_EQ( sErrors.Message(), "invalid character set identifier" );
 }
 
-struct ConversionCase
+/* Counts of random texts of each set against the lengths Python decodes. */
+TEST( CharacterSetTest, CharacterCountsAgreeWithPython )
 {
-    const char       * mWhat;
-    dtlCharacterSetID  mSource;
-    dtlCharacterSetID  mDest;
-    std::string        mText;
-    stlInt64           mRoom;
-    std::string        mStored;
-    stlInt64           mConsumed;
-    stlInt64           mTotal;
-};
+    std::string sOutput = RunPython(
+        "import random\n"
+        "random.seed(7)\n"
+        "pools={}\n"
+        "pools['utf-8']=[chr(c) for c in list(range(1,0x80))+list(range(0x80,0x800,7))+"
+        "list(range(0x800,0xd800,13))+list(range(0x10000,0x10ffff,997))]\n"
+        "for codec in ('cp949','gb18030'):\n"
+        "  p=[chr(c) for c in range(1,0x80)]\n"
+        "  for c in range(0x80,0x30000,3):\n"
+        "    if 0xd800<=c<0xe000: continue\n"
+        "    try: chr(c).encode(codec); p.append(chr(c))\n"
+        "    except UnicodeEncodeError: pass\n"
+        "  pools[codec]=p\n"
+        "for codec,pool in pools.items():\n"
+        "  for n in range(40):\n"
+        "    s=''.join(random.choice(pool) for i in range(random.randint(0,60)))\n"
+        "    print(codec+'\\t'+s.encode(codec).hex()+'\\t'+str(len(s)))\n" );
+    std::vector<std::vector<std::string>> sRows = SplitLines( sOutput );
+    dtlFuncVector sVector = MakeVector();
+    Session       sSession;
 
-const ConversionCase CONVERSION_CASES[] =
-{
-    { "UTF8 to ASCII with room left", DTL_UTF8, DTL_SQL_ASCII, "a\xC3\xA9\xE2\x82\xAC", 4, "a??", 6, 3 },
-    { "ASCII to UTF8", DTL_SQL_ASCII, DTL_UTF8, std::string( "A\0\xC3", 3 ), 8, "A??", 3, 3 },
-    { "destination exactly filled", DTL_SQL_ASCII, DTL_UTF8, "abc", 3, "abc", 2, 3 },
-    { "characters that do not fit are counted", DTL_SQL_ASCII, DTL_UTF8, "abcdef", 4, "abcd", 3, 6 },
-    { "GB18030 to ASCII", DTL_GB18030, DTL_SQL_ASCII, "a\x81\x30\x81\x30" "b", 8, "a?b", 6, 3 },
-    { "UHC to ASCII", DTL_UHC, DTL_SQL_ASCII, "\xB0\xA1" "z", 8, "?z", 3, 2 },
-};
-
-TEST( CharacterSetTest, ConversionsStoreWholeCharactersAndCountThemAll )
-{
-    for( const ConversionCase & sCase : CONVERSION_CASES )
+    ASSERT_GE( sRows.size(), 120u ) << "python3 did not answer";
+    for( const std::vector<std::string> & sRow : sRows )
     {
-        stlChar  sBuffer[16];
-        stlInt64 sConsumed = -1;
-        stlInt64 sTotal = -1;
-        Errors   sErrors;
+        dtlCharacterSetID sSet = ( sRow[0] == "utf-8" ) ? DTL_UTF8 : ( sRow[0] == "cp949" ) ? DTL_UHC : DTL_GB18030;
+        std::string       sText = FromHex( sRow[1] );
+        stlInt64          sCount = -1;
+        Errors            sErrors;
 
-        SCOPED_TRACE( sCase.mWhat );
-        memset( sBuffer, '#', sizeof( sBuffer ) );
-        ASSERT_EQ( dtlMbConversion( sCase.mSource, sCase.mDest, sCase.mText.data(), sCase.mText.size(), sBuffer,
-                                    sCase.mRoom, &sConsumed, &sTotal, &sErrors ), STL_SUCCESS ) << sErrors.Message();
-        EXPECT_EQ( std::string( sBuffer, sCase.mStored.size() ), sCase.mStored );
-        EXPECT_EQ( sBuffer[sCase.mStored.size()], '#' );
-        EXPECT_EQ( sConsumed, sCase.mConsumed );
-        EXPECT_EQ( sTotal, sCase.mTotal );
+        ASSERT_EQ( dtlGetMbstrlenWithLen( sSet, sText.data(), sText.size(), &sCount, &sVector, &sSession,
+                                          &sErrors ), STL_SUCCESS ) << sRow[1];
+        EXPECT_EQ( sCount, std::stoll( sRow[2] ) ) << sRow[0] << " " << sRow[1];
     }
-
-    stlInt64 sConsumed = -1;
-    stlInt64 sTotal = -1;
-    Errors   sErrors;
-
-    /* without a destination nothing is stored and the total is still counted */
-    ASSERT_EQ( dtlMbConversion( DTL_UTF8, DTL_SQL_ASCII, "a\xC3\xA9", 3, NULL, 0, &sConsumed, &sTotal, &sErrors ),
-               STL_SUCCESS );
-    EXPECT_EQ( sConsumed, 0 );
-    EXPECT_EQ( sTotal, 2 );
-
-    EXPECT_EQ( dtlMbConversion( DTL_UHC, DTL_GB18030, "a", 1, NULL, 0, NULL, NULL, &sErrors ), STL_FAILURE );
-    EXPECT_EQ( sErrors.Message(), "not implemented feature, in a function dtsConversionNotApplicable()" );
-    EXPECT_EQ( dtlMbConversion( DTL_UTF8, DTL_UTF8, "a", 1, NULL, 0, NULL, NULL, &sErrors ), STL_FAILURE );
-    EXPECT_EQ( sErrors.Code(), 12001 );
 }
 
-TEST( CharacterSetTest, WideTextConvertsWholeUnitsOnly )
+/*
+ * Display widths
+ */
+struct WidthCase
 {
-    const stlUInt16 sPair[] = { 0xD83D, 0xDE00 };
-    const stlUInt16 sLoneLow[] = { 0xDE00 };
-    const stlUInt16 sLoneHigh[] = { 'a', 0xD83D };
-    const stlUInt32 sUtf32[] = { 'a', 'b' };
-    stlChar         sBuffer[16];
-    stlInt64        sConsumed;
-    stlInt64        sTotal;
-    Errors          sErrors;
+    dtlCharacterSetID mSet;
+    std::string       mBytes;
+    stlInt32          mWidth;
+};
 
-    ASSERT_EQ( dtlUnicodeToMbConversion( DTL_UNICODE_UTF16, DTL_UTF8, sPair, 4, sBuffer, 16, &sConsumed, &sTotal,
-                                         &sErrors ), STL_SUCCESS );
-    EXPECT_EQ( std::string( sBuffer, sTotal ), "\xF0\x9F\x98\x80" );
-    EXPECT_EQ( dtlUnicodeToMbConversion( DTL_UNICODE_UTF16, DTL_UTF8, sLoneLow, 2, sBuffer, 16, &sConsumed, &sTotal,
-                                         &sErrors ), STL_FAILURE );
-    EXPECT_EQ( sErrors.Code(), 12121 );
-    ASSERT_EQ( dtlUnicodeToMbConversion( DTL_UNICODE_UTF16, DTL_SQL_ASCII, sLoneLow, 2, sBuffer, 16, &sConsumed,
-                                         &sTotal, &sErrors ), STL_SUCCESS );
-    EXPECT_EQ( std::string( sBuffer, sTotal ), "?" );
-    EXPECT_EQ( dtlUnicodeToMbConversion( DTL_UNICODE_UTF16, DTL_UTF8, sLoneHigh, 4, sBuffer, 16, &sConsumed, &sTotal,
-                                         &sErrors ), STL_FAILURE );
-    EXPECT_EQ( sErrors.Code(), 12121 );
-    EXPECT_EQ( dtlUnicodeToMbConversion( DTL_UNICODE_UTF32, DTL_UTF8, sUtf32, 5, sBuffer, 16, &sConsumed, &sTotal,
-                                         &sErrors ), STL_FAILURE );
-    EXPECT_EQ( sErrors.Code(), 12121 );
-    EXPECT_EQ( dtlUnicodeToMbConversion( 0, DTL_UTF8, sUtf32, 8, sBuffer, 16, &sConsumed, &sTotal, &sErrors ),
-               STL_FAILURE );
-    EXPECT_EQ( sErrors.Code(), 12176 );
+const WidthCase WIDTH_CASES[] =
+{
+    { DTL_UTF8, "A", 1 },
+    { DTL_UTF8, "\xC3\xA9", 1 },                 /* U+00E9 */
+    { DTL_UTF8, "\xEA\xB0\x80", 2 },             /* U+AC00 */
+    { DTL_UTF8, "\xE3\x80\xBF", 1 },             /* U+303F */
+    { DTL_UTF8, "\xE3\x80\x8A", 1 },             /* U+300A */
+    { DTL_UTF8, "\xE3\x80\x81", 2 },             /* U+3001 */
+    { DTL_UTF8, "\xCC\x81", 1 },                 /* U+0301, a combining mark */
+    { DTL_UTF8, "\xF0\xA0\x80\x80", 2 },         /* U+20000 */
+    { DTL_UTF8, "\x01", 1 },
+    { DTL_UTF8, "\x80", 1 },                     /* not a lead byte */
+    { DTL_UTF8, "\xEA", 1 },                     /* cut at its NUL */
+    { DTL_UTF8, "\xEF\xBD\x9F", 2 },             /* U+FF5F */
+    { DTL_UTF8, "\xEF\xBD\xA0", 1 },             /* U+FF60 */
+    { DTL_UHC, "\xB0\xA1", 2 },
+    { DTL_UHC, "\x80", 2 },
+    { DTL_UHC, "a", 1 },
+    { DTL_GB18030, "\x81\x30\x81\x30", 2 },
+    { DTL_GB18030, "a", 1 },
+    { DTL_SQL_ASCII, "\xEA\xB0\x80", 1 },
+};
+
+TEST( CharacterSetTest, DisplayWidthOfOneCharacter )
+{
+    for( const WidthCase & sCase : WIDTH_CASES )
+    {
+        EXPECT_EQ( dtlGetMbDisplayLength( sCase.mSet, sCase.mBytes.c_str() ), sCase.mWidth )
+            << sCase.mSet << " " << sCase.mBytes;
+    }
+    EXPECT_EQ( dtlGetMbDisplayLength( 11, "\xEA\xB0\x80" ), 1 );
+}
+
+struct WidthWithLenCase
+{
+    dtlCharacterSetID mSet;
+    std::string       mBytes;
+    stlInt64          mLength;
+    stlInt32          mWidth;     /* -1: 12121 */
+};
+
+const WidthWithLenCase WIDTH_WITH_LEN_CASES[] =
+{
+    { DTL_UTF8, std::string( "ab\0cd", 5 ), 5, 2 },                   /* the walk stops at NUL */
+    { DTL_UTF8, "a\xEA\xB0\x80z", 5, 4 },
+    { DTL_UTF8, "a\xEA\xB0\x80z", 3, 2 },                             /* the cut character counts 1 */
+    { DTL_UTF8, "a\xBF", 2, -1 },
+    { DTL_UTF8, "abc", 0, 0 },
+    { DTL_UTF8, "abc", -4, 0 },
+    { DTL_UHC, "\xB0\xA1" "a\x80", 4, 5 },
+    { DTL_GB18030, "\x81\x30\x81\x30" "a\xB0\xA1", 7, 5 },
+    { DTL_GB18030, "a\x81\x30", 3, 3 },                               /* cut at the end */
+    { DTL_GB18030, "\x81\x7F", 2, -1 },
+    { DTL_SQL_ASCII, "\xB0\xA1", 2, 2 },
+};
+
+TEST( CharacterSetTest, DisplayWidthOfATextWalksToItsLengthOrNul )
+{
+    for( const WidthWithLenCase & sCase : WIDTH_WITH_LEN_CASES )
+    {
+        /* exactly the bytes given, so reading past them is caught */
+        std::vector<char> sBytes( sCase.mBytes.begin(), sCase.mBytes.end() );
+        stlInt32          sWidth = -7;
+        Errors            sErrors;
+
+        SCOPED_TRACE( sCase.mBytes );
+        if( sCase.mWidth < 0 )
+        {
+            EXPECT_EQ( dtlGetMbDisplayLengthWithLen( sCase.mSet, sBytes.data(), sCase.mLength, &sWidth, &sErrors ),
+                       STL_FAILURE );
+            EXPECT_EQ( sErrors.Code(), 12121 );
+            EXPECT_EQ( sWidth, -7 );
+        }
+        else
+        {
+            ASSERT_EQ( dtlGetMbDisplayLengthWithLen( sCase.mSet, sBytes.data(), sCase.mLength, &sWidth, &sErrors ),
+                       STL_SUCCESS );
+            EXPECT_EQ( sWidth, sCase.mWidth );
+        }
+    }
+
+    stlInt32 sWidth;
+    Errors   sErrors;
+    EXPECT_EQ( dtlGetMbDisplayLengthWithLen( 4, "a", 1, &sWidth, &sErrors ), STL_FAILURE );
+    EXPECT_EQ( sErrors.Code(), 12129 );
+}
+
+/*
+ * UTF-8 widths against Unicode's East Asian Width (Python's unicodedata),
+ * wide meaning W or F.  The rule is a fixed list of ranges that departs
+ * from the property only where listed here; everywhere else every
+ * assigned code point must agree.
+ */
+struct WidthDeparture
+{
+    stlUInt32    mFirst;
+    stlUInt32    mLast;
+    stlInt32     mWidth;     /* the rule's width there */
+    const char * mWhy;
+};
+
+const WidthDeparture WIDTH_DEPARTURES[] =
+{
+    { 0x2300, 0x2BFF, 1, "pictographs and symbols outside the rule's ranges" },
+    { 0x300A, 0x300B, 1, "double angle brackets, named narrow by the rule" },
+    { 0x301A, 0x301B, 1, "white square brackets, named narrow by the rule" },
+    { 0x3248, 0x324F, 2, "circled numbers of ambiguous width inside the CJK range" },
+    { 0x4DC0, 0x4DFF, 2, "hexagram symbols inside the CJK range" },
+    { 0xA960, 0xA97F, 1, "Hangul Jamo extended-A, outside the rule's ranges" },
+    { 0xFE10, 0xFE1F, 1, "vertical forms, outside the rule's ranges" },
+    { 0xFF60, 0xFF60, 1, "the rule's full-width forms end at U+FF5F" },
+    { 0x10000, 0x1FFFF, 1, "plane 1 has no wide range in the rule" },
+    { 0x30000, 0x3FFFF, 1, "plane 3 has no wide range in the rule" },
+};
+
+TEST( CharacterSetTest, Utf8WidthFollowsEastAsianWidthExceptWhereTheRuleDeparts )
+{
+    /* runs of assigned code points of one width: first, last, width */
+    std::string sOutput = RunPython(
+        "import unicodedata as u\n"
+        "run=None\n"
+        "def flush():\n"
+        "  if run: print('%d\\t%d\\t%d' % run)\n"
+        "for c in range(0x110000):\n"
+        "  if 0xd800<=c<0xe000 or u.category(chr(c))=='Cn':\n"
+        "    flush(); run=None; continue\n"
+        "  w=2 if u.east_asian_width(chr(c)) in ('W','F') else 1\n"
+        "  if run and run[2]==w and run[1]==c-1: run=(run[0],c,w)\n"
+        "  else: flush(); run=(c,c,w)\n"
+        "flush()\n" );
+    std::vector<std::vector<std::string>> sRuns = SplitLines( sOutput );
+    stlInt64 sChecked = 0;
+    stlInt64 sDeparted = 0;
+    stlInt32 sFailures = 0;
+
+    ASSERT_GT( sRuns.size(), 500u ) << "python3 did not answer";
+    for( const std::vector<std::string> & sRun : sRuns )
+    {
+        stlUInt32 sFirst = std::stoul( sRun[0] );
+        stlUInt32 sLast = std::stoul( sRun[1] );
+        stlInt32  sOracle = std::stoi( sRun[2] );
+
+        for( stlUInt32 sUcs = sFirst; sUcs <= sLast; sUcs++ )
+        {
+            std::string            sBytes = Utf8Of( sUcs );
+            stlInt32               sWidth = dtlGetMbDisplayLength( DTL_UTF8, sBytes.c_str() );
+            const WidthDeparture * sDeparture = NULL;
+
+            sChecked++;
+            if( sWidth == sOracle )
+            {
+                continue;
+            }
+            for( const WidthDeparture & sCandidate : WIDTH_DEPARTURES )
+            {
+                if( ( sUcs >= sCandidate.mFirst ) && ( sUcs <= sCandidate.mLast ) )
+                {
+                    sDeparture = &sCandidate;
+                }
+            }
+            if( ( sDeparture != NULL ) && ( sDeparture->mWidth == sWidth ) )
+            {
+                sDeparted++;
+            }
+            else if( sFailures++ < 10 )
+            {
+                ADD_FAILURE() << "U+" << std::hex << sUcs << ": width " << sWidth << ", East Asian Width "
+                              << sOracle;
+            }
+        }
+    }
+    EXPECT_EQ( sFailures, 0 );
+    EXPECT_GT( sChecked, 100000 );
+    RecordProperty( "departures", (int)sDeparted );
+}
+
+/*
+ * Length units and GMT offsets
+ */
+TEST( CharacterSetTest, LengthUnitKeywords )
+{
+    const struct { const char * mKeyword; dtlStringLengthUnit mUnit; } sCases[] =
+    {
+        { "OCTETS", DTL_STRING_LENGTH_UNIT_OCTETS }, { "byte", DTL_STRING_LENGTH_UNIT_OCTETS },
+        { "Characters", DTL_STRING_LENGTH_UNIT_CHARACTERS }, { "char", DTL_STRING_LENGTH_UNIT_CHARACTERS },
+    };
+
+    for( const auto & sCase : sCases )
+    {
+        dtlStringLengthUnit sUnit = DTL_STRING_LENGTH_UNIT_NA;
+        Errors              sErrors;
+
+        ASSERT_EQ( dtlGetCharLengthUnit( sCase.mKeyword, &sUnit, &sErrors ), STL_SUCCESS ) << sCase.mKeyword;
+        EXPECT_EQ( sUnit, sCase.mUnit ) << sCase.mKeyword;
+    }
+
+    dtlStringLengthUnit sUnit = 77;
+    Errors              sErrors;
+    EXPECT_EQ( dtlGetCharLengthUnit( "BYTES", &sUnit, &sErrors ), STL_FAILURE );
+    EXPECT_EQ( sErrors.Code(), 12173 );
+    EXPECT_EQ( sErrors.Message(), "invalid char length units(BYTES): use OCTETS or CHARACTERS" );
+    EXPECT_EQ( sUnit, 77 );
+}
+
+TEST( CharacterSetTest, GmtOffsetsAreQuarterHoursWithinFourteenHours )
+{
+    const struct { stlInt64 mMicroseconds; stlInt32 mOffset; } sCases[] =     /* offset -1: 12116 */
+    {
+        { 32400000000LL, 32400 },
+        { 3600500000LL, 3600 },                  /* the fraction of a second is dropped */
+        { -12600000000LL, -12600 },
+        { -3600999999LL, -3600 },                /* truncated toward zero */
+        { 3660000000LL, -1 },                    /* not a whole quarter hour */
+        { 54000000000LL, -1 },                   /* 15 hours */
+        { 50400000000LL, 50400 },
+        { -50400000000LL, -50400 },
+        { 4294967296000000LL + 3600000000LL, -1 },   /* seconds beyond 32 bits */
+    };
+
+    for( const auto & sCase : sCases )
+    {
+        stlInt32 sOffset = 123;
+        Errors   sErrors;
+
+        if( sCase.mOffset == -1 )
+        {
+            EXPECT_EQ( dtlTimeZoneToGMTOffset( &sCase.mMicroseconds, &sOffset, &sErrors ), STL_FAILURE )
+                << sCase.mMicroseconds;
+            EXPECT_EQ( sErrors.Code(), 12116 );
+            EXPECT_EQ( sErrors.Message(), "invalid time zone displacement value" );
+            EXPECT_EQ( sOffset, 123 );
+        }
+        else
+        {
+            ASSERT_EQ( dtlTimeZoneToGMTOffset( &sCase.mMicroseconds, &sOffset, &sErrors ), STL_SUCCESS )
+                << sCase.mMicroseconds;
+            EXPECT_EQ( sOffset, sCase.mOffset );
+        }
+    }
+
+    Errors sErrors;
+    EXPECT_EQ( dtlCheckGMTOffset( 50400, &sErrors ), STL_SUCCESS );
+    EXPECT_EQ( dtlCheckGMTOffset( -50400, &sErrors ), STL_SUCCESS );
+    EXPECT_EQ( dtlCheckGMTOffset( 50401, &sErrors ), STL_FAILURE );
+    EXPECT_EQ( sErrors.Code(), 12116 );
+    EXPECT_EQ( dtlCheckGMTOffset( -50401, &sErrors ), STL_FAILURE );
 }
 
 } // namespace

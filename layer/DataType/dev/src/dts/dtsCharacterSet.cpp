@@ -1,6 +1,7 @@
 /*
  * dtsCharacterSet.cpp: character length, maximum length, validation of
- * one character and character count for SQL_ASCII, UTF8, UHC and GB18030.
+ * one character, display width and character count for SQL_ASCII, UTF8,
+ * UHC and GB18030.
  */
 #include <dts.h>
 
@@ -10,59 +11,9 @@ static stlStatus dtsPushInvalidCharacter( stlErrorStack * aErrorStack )
     return STL_FAILURE;
 }
 
-/* Length of a UTF-8 character by its lead byte; 0 for a byte that cannot lead. */
-static stlInt8 dtsUtf8LeadLength( stlUInt8 aLead )
-{
-    if( aLead < 0x80 )
-    {
-        return 1;
-    }
-    if( ( aLead & 0xE0 ) == 0xC0 )
-    {
-        return 2;
-    }
-    if( ( aLead & 0xF0 ) == 0xE0 )
-    {
-        return 3;
-    }
-    if( ( aLead & 0xF8 ) == 0xF0 )
-    {
-        return 4;
-    }
-    return 0;
-}
-
 static stlInt8 dtsUhcLeadLength( stlUInt8 aLead )
 {
     return ( ( aLead <= 0x80 ) || ( aLead == 0xFF ) ) ? 1 : 2;
-}
-
-/* GB18030 structure over at most aAvailable bytes; 0 when invalid or cut. */
-static stlInt8 dtsGb18030Length( const stlUInt8 * aBytes, stlInt64 aAvailable )
-{
-    if( aAvailable < 1 )
-    {
-        return 0;
-    }
-    if( aBytes[0] < 0x80 )
-    {
-        return 1;
-    }
-    if( ( aBytes[0] < 0x81 ) || ( aBytes[0] > 0xFE ) || ( aAvailable < 2 ) )
-    {
-        return 0;
-    }
-    if( ( ( aBytes[1] >= 0x40 ) && ( aBytes[1] <= 0x7E ) ) || ( ( aBytes[1] >= 0x80 ) && ( aBytes[1] <= 0xFE ) ) )
-    {
-        return 2;
-    }
-    if( ( aBytes[1] >= 0x30 ) && ( aBytes[1] <= 0x39 ) && ( aAvailable >= 4 ) &&
-        ( aBytes[2] >= 0x81 ) && ( aBytes[2] <= 0xFE ) &&
-        ( aBytes[3] >= 0x30 ) && ( aBytes[3] <= 0x39 ) )
-    {
-        return 4;
-    }
-    return 0;
 }
 
 /*
@@ -94,14 +45,30 @@ static stlStatus dtsGetUhcMbLength( const stlChar * aString, stlInt8 * aLength, 
     return STL_SUCCESS;
 }
 
-/* The caller vouches for four readable bytes (the front-end has no length). */
+/*
+ * The front-end has no length: the trail bytes are read up to the first
+ * byte that cannot continue the character, so a text that ends (NUL or
+ * otherwise) inside a character is never read past that point.
+ */
 static stlStatus dtsGetGb18030MbLength( const stlChar * aString, stlInt8 * aLength, stlErrorStack * aErrorStack )
 {
     const stlUInt8 * sBytes = (const stlUInt8 *)aString;
+    stlInt64         sAvailable = 1;
     stlInt8          sLength;
 
-    /* never look past a NUL: a short text ends there */
-    sLength = dtsGb18030Length( sBytes, ( sBytes[0] == 0 ) ? 1 : ( sBytes[1] == 0 ) ? 2 : ( sBytes[2] == 0 ) ? 3 : 4 );
+    if( ( sBytes[0] >= 0x81 ) && ( sBytes[0] <= 0xFE ) )
+    {
+        sAvailable = 2;
+        if( ( sBytes[1] >= 0x30 ) && ( sBytes[1] <= 0x39 ) )
+        {
+            sAvailable = 3;
+            if( ( sBytes[2] >= 0x81 ) && ( sBytes[2] <= 0xFE ) )
+            {
+                sAvailable = 4;
+            }
+        }
+    }
+    sLength = dtsGb18030CharLength( sBytes, sAvailable );
     if( sLength == 0 )
     {
         return dtsPushInvalidCharacter( aErrorStack );
@@ -136,69 +103,30 @@ static stlStatus dtsAsciiVerify( const stlChar * aString, stlInt64 aAvailableLen
 static stlStatus dtsUtf8Verify( const stlChar * aString, stlInt64 aAvailableLength,
                                 stlInt8 * aLength, stlErrorStack * aErrorStack )
 {
-    const stlUInt8 * sBytes = (const stlUInt8 *)aString;
-    stlInt8          sLength;
-    stlUInt8         sLow = 0x80;
-    stlUInt8         sHigh = 0xBF;
-    stlInt32         i;
+    stlInt8 sLength = dtsUtf8CharLength( (const stlUInt8 *)aString, aAvailableLength );
 
-    if( aAvailableLength < 1 )
+    if( sLength == 0 )
     {
         return dtsPushInvalidCharacter( aErrorStack );
     }
-    sLength = dtsUtf8LeadLength( sBytes[0] );
-    if( ( sLength == 0 ) || ( sLength > aAvailableLength ) ||
-        ( sBytes[0] == 0xC0 ) || ( sBytes[0] == 0xC1 ) || ( sBytes[0] > 0xF4 ) )
-    {
-        return dtsPushInvalidCharacter( aErrorStack );
-    }
-
-    switch( sBytes[0] )
-    {
-        case 0xE0: sLow = 0xA0; break;
-        case 0xED: sHigh = 0x9F; break;
-        case 0xF0: sLow = 0x90; break;
-        case 0xF4: sHigh = 0x8F; break;
-        default: break;
-    }
-
-    for( i = 1; i < sLength; i++ )
-    {
-        if( ( i == 1 ) ? ( ( sBytes[i] < sLow ) || ( sBytes[i] > sHigh ) )
-                       : ( ( sBytes[i] < 0x80 ) || ( sBytes[i] > 0xBF ) ) )
-        {
-            return dtsPushInvalidCharacter( aErrorStack );
-        }
-    }
-
     *aLength = sLength;
     return STL_SUCCESS;
+}
+
+stlStatus dtsUtf8Validate( const stlChar * aString, stlInt64 aAvailableLength,
+                           stlInt8 * aLength, stlErrorStack * aErrorStack )
+{
+    return dtsUtf8Verify( aString, aAvailableLength, aLength, aErrorStack );
 }
 
 static stlStatus dtsUhcVerify( const stlChar * aString, stlInt64 aAvailableLength,
                                stlInt8 * aLength, stlErrorStack * aErrorStack )
 {
-    const stlUInt8 * sBytes = (const stlUInt8 *)aString;
-    stlInt8          sLength;
+    stlInt8 sLength = dtsUhcCharLength( (const stlUInt8 *)aString, aAvailableLength );
 
-    if( aAvailableLength < 1 )
+    if( sLength == 0 )
     {
         return dtsPushInvalidCharacter( aErrorStack );
-    }
-    sLength = dtsUhcLeadLength( sBytes[0] );
-    if( sLength > aAvailableLength )
-    {
-        return dtsPushInvalidCharacter( aErrorStack );
-    }
-    if( sBytes[0] >= 0x80 )
-    {
-        if( ( sLength != 2 ) ||
-            !( ( ( sBytes[1] >= 0x41 ) && ( sBytes[1] <= 0x5A ) ) ||
-               ( ( sBytes[1] >= 0x61 ) && ( sBytes[1] <= 0x7A ) ) ||
-               ( ( sBytes[1] >= 0x81 ) && ( sBytes[1] <= 0xFE ) ) ) )
-        {
-            return dtsPushInvalidCharacter( aErrorStack );
-        }
     }
     *aLength = sLength;
     return STL_SUCCESS;
@@ -207,7 +135,7 @@ static stlStatus dtsUhcVerify( const stlChar * aString, stlInt64 aAvailableLengt
 static stlStatus dtsGb18030Verify( const stlChar * aString, stlInt64 aAvailableLength,
                                    stlInt8 * aLength, stlErrorStack * aErrorStack )
 {
-    stlInt8 sLength = dtsGb18030Length( (const stlUInt8 *)aString, STL_MIN( aAvailableLength, (stlInt64)4 ) );
+    stlInt8 sLength = dtsGb18030CharLength( (const stlUInt8 *)aString, STL_MIN( aAvailableLength, (stlInt64)4 ) );
 
     if( sLength == 0 )
     {
@@ -284,13 +212,11 @@ static stlStatus dtsGetGb18030MbstrlenWithLen( const stlChar * aString, stlInt64
     while( sPos < aStringLength )
     {
         sLeft = aStringLength - sPos;
-        sLength = dtsGb18030Length( sBytes + sPos, STL_MIN( sLeft, (stlInt64)4 ) );
+        sLength = dtsGb18030CharLength( sBytes + sPos, STL_MIN( sLeft, (stlInt64)4 ) );
         if( sLength == 0 )
         {
             /* a lead byte whose character is cut by the end still counts once */
-            if( ( sBytes[sPos] >= 0x81 ) && ( sBytes[sPos] <= 0xFE ) &&
-                ( ( sLeft == 1 ) ||
-                  ( ( sLeft < 4 ) && ( sBytes[sPos + 1] >= 0x30 ) && ( sBytes[sPos + 1] <= 0x39 ) ) ) )
+            if( dtsGb18030IsCutCharacter( sBytes + sPos, sLeft ) )
             {
                 sCount++;
                 break;
@@ -302,6 +228,118 @@ static stlStatus dtsGetGb18030MbstrlenWithLen( const stlChar * aString, stlInt64
     }
     *aCharacterCount = sCount;
     return STL_SUCCESS;
+}
+
+/*
+ * Display width of one character on a terminal
+ */
+
+/* Wide code points of the basic plane, as sorted {first, last} intervals. */
+static const stlUInt16 DTS_WIDE_INTERVALS[][2] =
+{
+    { 0x1100, 0x115F },     /* Hangul Jamo initial consonants */
+    { 0x2E80, 0x3009 },     /* CJK radicals .. CJK punctuation, */
+    { 0x300C, 0x3019 },     /* but the angle and white brackets */
+    { 0x301C, 0x303E },     /* and the half-fill space are narrow */
+    { 0x3040, 0xA4CF },     /* kana .. CJK ideographs .. Yi */
+    { 0xAC00, 0xD7A3 },     /* Hangul syllables */
+    { 0xF900, 0xFAFF },     /* CJK compatibility ideographs */
+    { 0xFE30, 0xFE6F },     /* CJK compatibility forms, small forms */
+    { 0xFF00, 0xFF5F },     /* full-width forms */
+    { 0xFFE0, 0xFFE6 },     /* full-width signs */
+};
+
+#define DTS_WIDE_INTERVAL_MAX  ( (stlInt32)( sizeof( DTS_WIDE_INTERVALS ) / sizeof( DTS_WIDE_INTERVALS[0] ) ) - 1 )
+
+stlBool dtsMbIntervalBinarySearch( stlUInt32 aUcs, const stlUInt16 (*aTable)[2], stlInt32 aMax )
+{
+    stlInt32 sLow = 0;
+    stlInt32 sHigh = aMax;
+    stlInt32 sMid;
+
+    if( ( aMax < 0 ) || ( aUcs < aTable[0][0] ) || ( aUcs > aTable[aMax][1] ) )
+    {
+        return STL_FALSE;
+    }
+    while( sLow <= sHigh )
+    {
+        sMid = ( sLow + sHigh ) / 2;
+        if( aUcs > aTable[sMid][1] )
+        {
+            sLow = sMid + 1;
+        }
+        else if( aUcs < aTable[sMid][0] )
+        {
+            sHigh = sMid - 1;
+        }
+        else
+        {
+            return STL_TRUE;
+        }
+    }
+    return STL_FALSE;
+}
+
+/* Every code point is 1 or 2 columns: controls and combining marks count 1. */
+stlInt32 dtsUcsWcWidth( stlUInt32 aUcs )
+{
+    if( ( aUcs >= 0x20000 ) && ( aUcs <= 0x2FFFF ) )
+    {
+        return 2;
+    }
+    return dtsMbIntervalBinarySearch( aUcs, DTS_WIDE_INTERVALS, DTS_WIDE_INTERVAL_MAX ) ? 2 : 1;
+}
+
+/*
+ * The trail bytes contribute their low six bits unchecked, but the decoding
+ * stops at a byte that cannot be a trail byte (a NUL ending the text among
+ * them), so it never reads past the end of a cut character.
+ */
+stlUInt32 dtsUtf2Ucs( const stlUInt8 * aString )
+{
+    static const stlUInt8 sLeadMask[5] = { 0, 0x7F, 0x1F, 0x0F, 0x07 };
+    stlInt8   sLength = dtsUtf8LeadLength( aString[0] );
+    stlUInt32 sUcs;
+    stlInt32  i;
+
+    if( sLength == 0 )
+    {
+        return 0xFFFFFFFF;
+    }
+    sUcs = aString[0] & sLeadMask[sLength];
+    for( i = 1; i < sLength; i++ )
+    {
+        if( ( aString[i] & 0xC0 ) != 0x80 )
+        {
+            return 0xFFFFFFFF;
+        }
+        sUcs = ( sUcs << 6 ) | ( aString[i] & 0x3F );
+    }
+    return sUcs;
+}
+
+static stlInt32 dtsGetAsciiDisplayLength( const stlChar * aString )
+{
+    (void)aString;
+    return 1;
+}
+
+static stlInt32 dtsGetUtf8DisplayLength( const stlChar * aString )
+{
+    stlUInt32 sUcs = dtsUtf2Ucs( (const stlUInt8 *)aString );
+
+    return ( sUcs == 0xFFFFFFFF ) ? 1 : dtsUcsWcWidth( sUcs );
+}
+
+/* UHC and GB18030: every character of two or more bytes takes two columns. */
+static stlInt32 dtsGetUhcDisplayLength( const stlChar * aString )
+{
+    return ( (stlUInt8)aString[0] >= 0x80 ) ? 2 : 1;
+}
+
+static stlInt32 dtsGetGb18030DisplayLength( const stlChar * aString )
+{
+    return ( (stlUInt8)aString[0] >= 0x80 ) ? 2 : 1;
 }
 
 const dtsGetMbLengthFunc dtsGetMbLengthFuncList[DTL_CHARACTERSET_MAX] =
@@ -317,6 +355,11 @@ const dtsGetMbMaxLengthFunc dtsGetMbMaxLengthFuncList[DTL_CHARACTERSET_MAX] =
 const dtsMbVerifyFunc dtsMbVerifyFuncList[DTL_CHARACTERSET_MAX] =
 {
     dtsAsciiVerify, dtsUtf8Verify, dtsUhcVerify, dtsGb18030Verify
+};
+
+const dtsGetMbDisplayLengthFunc dtsGetMbDisplayLengthFuncList[DTL_CHARACTERSET_MAX] =
+{
+    dtsGetAsciiDisplayLength, dtsGetUtf8DisplayLength, dtsGetUhcDisplayLength, dtsGetGb18030DisplayLength
 };
 
 const dtsGetMbstrlenWithLenFunc dtsGetMbstrlenWithLenFuncList[DTL_CHARACTERSET_MAX] =
