@@ -11,5 +11,6 @@
 #include <dtlErrorCode.h>
 #include <dtlCharacterSet.h>
 #include <dtlDataType.h>
+#include <dtlNumeric.h>
 
 #endif /* _DTL_H_ */

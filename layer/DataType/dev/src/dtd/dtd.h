@@ -451,4 +451,7 @@ DTD_DECLARE_SET_FROM_WCHAR_STRING( dtdRowIdSetValueFromUtf32WCharString );
 DTD_DECLARE_TO_STRING( dtdRowIdToUtf16WCharString );
 DTD_DECLARE_TO_STRING( dtdRowIdToUtf32WCharString );
 
+/* NUMBER and FLOAT values */
+#include <dtdNumeric.h>
+
 #endif /* _DTD_H_ */

@@ -154,8 +154,8 @@ dtdGetLengthFromStringFunc dtdGetLengthFromStringFuncList[DTL_TYPE_MAX] =
     dtdBigIntGetLengthFromString,
     dtdRealGetLengthFromString,
     dtdDoubleGetLengthFromString,
-    dtdNotApplicableGetLengthFromString,    /* FLOAT */
-    dtdNotApplicableGetLengthFromString,    /* NUMBER */
+    dtdFloatGetLengthFromString,
+    dtdNumericGetLengthFromString,
     dtdNotApplicableGetLengthFromString,    /* DECIMAL */
     dtdCharGetLengthFromString,
     dtdVarcharGetLengthFromString,
@@ -183,8 +183,8 @@ dtdGetLengthFromIntegerFunc dtdGetLengthFromIntegerFuncList[DTL_TYPE_MAX] =
     dtdBigIntGetLengthFromInteger,
     dtdRealGetLengthFromInteger,
     dtdDoubleGetLengthFromInteger,
-    dtdNotApplicableGetLengthFromInteger,   /* FLOAT */
-    dtdNotApplicableGetLengthFromInteger,   /* NUMBER */
+    dtdFloatGetLengthFromInteger,
+    dtdNumericGetLengthFromInteger,
     dtdNotApplicableGetLengthFromInteger,
     dtdNotApplicableGetLengthFromInteger,
     dtdNotApplicableGetLengthFromInteger,
@@ -212,8 +212,8 @@ dtdGetLengthFromRealFunc dtdGetLengthFromRealFuncList[DTL_TYPE_MAX] =
     dtdBigIntGetLengthFromReal,
     dtdRealGetLengthFromReal,
     dtdDoubleGetLengthFromReal,
-    dtdNotApplicableGetLengthFromReal,      /* FLOAT */
-    dtdNotApplicableGetLengthFromReal,      /* NUMBER */
+    dtdFloatGetLengthFromReal,
+    dtdNumericGetLengthFromReal,
     dtdNotApplicableGetLengthFromReal,
     dtdNotApplicableGetLengthFromReal,
     dtdNotApplicableGetLengthFromReal,
@@ -241,8 +241,8 @@ dtdSetValueFromStringFunc dtdSetValueFromStringFuncList[DTL_TYPE_MAX] =
     dtdBigIntSetValueFromString,
     dtdRealSetValueFromString,
     dtdDoubleSetValueFromString,
-    dtdNotApplicableSetValueFromString,     /* FLOAT */
-    dtdNotApplicableSetValueFromString,     /* NUMBER */
+    dtdFloatSetValueFromString,
+    dtdNumericSetValueFromString,
     dtdNotApplicableSetValueFromString,     /* DECIMAL */
     dtdCharSetValueFromString,
     dtdVarcharSetValueFromString,
@@ -270,8 +270,8 @@ dtdSetValueFromIntegerFunc dtdSetValueFromIntegerFuncList[DTL_TYPE_MAX] =
     dtdBigIntSetValueFromInteger,
     dtdRealSetValueFromInteger,
     dtdDoubleSetValueFromInteger,
-    dtdNotApplicableSetValueFromInteger,    /* FLOAT */
-    dtdNotApplicableSetValueFromInteger,    /* NUMBER */
+    dtdFloatSetValueFromInteger,
+    dtdNumericSetValueFromInteger,
     dtdNotApplicableSetValueFromInteger,
     dtdCharSetValueFromInteger,
     dtdVarcharSetValueFromInteger,
@@ -299,8 +299,8 @@ dtdSetValueFromRealFunc dtdSetValueFromRealFuncList[DTL_TYPE_MAX] =
     dtdBigIntSetValueFromReal,
     dtdRealSetValueFromReal,
     dtdDoubleSetValueFromReal,
-    dtdNotApplicableSetValueFromReal,       /* FLOAT */
-    dtdNotApplicableSetValueFromReal,       /* NUMBER */
+    dtdFloatSetValueFromReal,
+    dtdNumericSetValueFromReal,
     dtdNotApplicableSetValueFromReal,
     dtdCharSetValueFromReal,
     dtdVarcharSetValueFromReal,
@@ -357,8 +357,8 @@ dtdToStringFunc dtdToStringFuncList[DTL_TYPE_MAX] =
     dtdBigIntToString,
     dtdRealToString,
     dtdDoubleToString,
-    dtdNotApplicableToString,               /* FLOAT */
-    dtdNotApplicableToString,               /* NUMBER */
+    dtdNumericToString,                     /* FLOAT shares NUMBER's */
+    dtdNumericToString,
     dtdNotApplicableToString,               /* DECIMAL */
     dtdCharToString,
     dtdVarcharToString,
@@ -386,8 +386,8 @@ dtdToStringFunc dtdToStringForAvailableSizeFuncList[DTL_TYPE_MAX] =
     dtdBigIntToStringForAvailableSize,
     dtdRealToStringForAvailableSize,
     dtdDoubleToStringForAvailableSize,
-    dtdNotApplicableToString,               /* FLOAT */
-    dtdNotApplicableToString,               /* NUMBER */
+    dtdNumericToStringForAvailableSize,     /* FLOAT shares NUMBER's */
+    dtdNumericToStringForAvailableSize,
     dtdNotApplicableToString,               /* DECIMAL */
     dtdCharToStringForAvailableSize,
     dtdVarcharToStringForAvailableSize,
@@ -438,8 +438,8 @@ dtdSetValueFromWCharStringFunc dtdSetValueFromWCharStringFuncList[DTL_TYPE_MAX *
     DTD_NA_WSET, DTD_NA_WSET, DTD_NA_WSET,          /* NATIVE_BIGINT */
     DTD_NA_WSET, DTD_NA_WSET, DTD_NA_WSET,          /* NATIVE_REAL */
     DTD_NA_WSET, DTD_NA_WSET, DTD_NA_WSET,          /* NATIVE_DOUBLE */
-    DTD_NA_WSET, DTD_NA_WSET, DTD_NA_WSET,          /* FLOAT */
-    DTD_NA_WSET, DTD_NA_WSET, DTD_NA_WSET,          /* NUMBER */
+    DTD_NA_WSET, dtdFloatSetValueFromUtf16WCharString, dtdFloatSetValueFromUtf32WCharString,
+    DTD_NA_WSET, dtdNumericSetValueFromUtf16WCharString, dtdNumericSetValueFromUtf32WCharString,
     DTD_NA_WSET, DTD_NA_WSET, DTD_NA_WSET,          /* DECIMAL */
     DTD_NA_WSET, DTD_NA_WSET, DTD_NA_WSET,          /* CHARACTER: through CHARACTER VARYING */
     DTD_NA_WSET, dtdVarcharSetValueFromUtf16WCharString, dtdVarcharSetValueFromUtf32WCharString,

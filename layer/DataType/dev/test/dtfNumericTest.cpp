@@ -1,0 +1,547 @@
+/*
+ * dtfNumericTest.cpp: the operator library's NUMERIC arithmetic on encoded
+ * images (Python's decimal with the 20-digit result rule as the oracle)
+ * and the compilation of number format models.
+ */
+#include <cstring>
+#include <dtlNumericTestSupport.h>
+
+using namespace dtltest;
+
+namespace
+{
+
+typedef stlStatus ( *BinaryOp )( dtlDataValue *, dtlDataValue *, dtlDataValue *, stlErrorStack * );
+
+/* Twenty 99 digits at exponent 62. */
+std::string LargestHex()
+{
+    std::string sHex = "FF";
+    for( int i = 0; i < 20; i++ )
+    {
+        sHex += "64";
+    }
+    return sHex;
+}
+
+std::string Apply( BinaryOp aOp, const std::string & aLeft, const std::string & aRight )
+{
+    Numeric sLeft;
+    Numeric sRight;
+    Numeric sResult;
+    Errors  sErrors;
+
+    sLeft.Set( aLeft );
+    sRight.Set( aRight );
+    if( aOp( &sLeft, &sRight, &sResult, &sErrors ) != STL_SUCCESS )
+    {
+        return "ERR" + std::to_string( sErrors.Code() );
+    }
+    /* the operands are not changed */
+    EXPECT_EQ( aLeft, sLeft.Hex() );
+    EXPECT_EQ( aRight, sRight.Hex() );
+    return sResult.Hex();
+}
+
+std::string Hex( const char * aText )
+{
+    return NumericFromText( aText ).Hex();
+}
+
+struct ArithmeticCase
+{
+    BinaryOp     mOp;
+    std::string  mLeft;
+    std::string  mRight;
+    std::string  mResult;
+};
+
+TEST( NumericArithmeticTest, TheEdgeCasesOfTheOperations )
+{
+    std::string sThirds = "C0";       /* 1/3: twenty digits of 33 */
+    std::string sTwoThirds = "C0";    /* 2/3: nineteen digits of 66 and a last one of 67 */
+    std::string sNines = "C0";        /* nineteen digits of 99 and a last one of 49 */
+    for( int i = 0; i < 20; i++ )
+    {
+        sThirds += "22";
+        sTwoThirds += ( i < 19 ) ? "43" : "44";
+    }
+    for( int i = 0; i < 19; i++ )
+    {
+        sNines += "64";
+    }
+    sNines += "32";
+
+    const ArithmeticCase sCases[] =
+    {
+        { dtfNumericAddition, Hex( "1" ), Hex( "2" ), "C104" },
+        { dtfNumericSubtraction, Hex( "1" ), Hex( "2" ), "3E64" },
+        { dtfNumericAddition, Hex( "99" ), Hex( "1" ), "C202" },
+        { dtfNumericAddition, Hex( "-5" ), Hex( "5" ), "80" },
+        { dtfNumericSubtraction, Hex( "5" ), Hex( "5" ), "80" },
+        { dtfNumericSubtraction, "80", Hex( "5" ), "3E60" },
+        { dtfNumericSubtraction, "80", Hex( "-5" ), "C106" },
+        { dtfNumericAddition, "80", Hex( "-5" ), Hex( "-5" ) },
+        { dtfNumericAddition, Hex( "-5" ), "80", Hex( "-5" ) },
+        { dtfNumericDivision, Hex( "1" ), Hex( "3" ), sThirds },
+        { dtfNumericDivision, Hex( "2" ), Hex( "3" ), sTwoThirds },
+        /* a 21st digit of exactly 50 rounds away from zero */
+        { dtfNumericDivision, Hex( "3.00000000000000000000000000000000000001" ), Hex( "2" ),
+          Hex( "1.50000000000000000000000000000000000001" ) },
+        { dtfNumericDivision, Hex( "-3.00000000000000000000000000000000000001" ), Hex( "2" ),
+          Hex( "-1.50000000000000000000000000000000000001" ) },
+        { dtfNumericDivision, Hex( "3.00000000000000000000000000000000000001" ), Hex( "-2" ),
+          Hex( "-1.50000000000000000000000000000000000001" ) },
+        /* the range: 12075 for sums, 12060 for products and quotients; zero below */
+        { dtfNumericAddition, LargestHex(), "EC02", "ERR12075" },
+        { dtfNumericAddition, LargestHex(), "EB32", LargestHex() },
+        { dtfNumericMultiplication, LargestHex(), "C202", "ERR12060" },
+        { dtfNumericDivision, LargestHex(), "C002", "ERR12060" },
+        { dtfNumericMultiplication, "8002", "8002", "80" },
+        { dtfNumericDivision, "8002", Hex( "3" ), "80" },
+        { dtfNumericDivision, "80", "80", "ERR12122" },
+        { dtfNumericDivision, Hex( "5" ), "80", "ERR12122" },
+        { dtfNumericDivision, "80", Hex( "5" ), "80" },
+        /* an operand more than 20 places below is not looked at */
+        { dtfNumericSubtraction, Hex( "1" ), "AC34", "C102" },
+        { dtfNumericSubtraction, Hex( "1" ), "AD34", sNines },
+        { dtfNumericMultiplication, Hex( "-12.5" ), Hex( "8" ), Hex( "-100" ) },
+        /* forty exact digits need no rounding */
+        { dtfNumericMultiplication, Hex( "99999999999999999999" ), Hex( "99999999999999999999" ),
+          "D46464646464646464646301010101010101010102" },
+    };
+
+    for( const ArithmeticCase & sCase : sCases )
+    {
+        EXPECT_EQ( sCase.mResult, Apply( sCase.mOp, sCase.mLeft, sCase.mRight ) )
+            << sCase.mLeft << " op " << sCase.mRight;
+    }
+}
+
+struct RoundingCase
+{
+    const char * mValue;
+    stlInt32     mScale;
+    const char * mResult;     /* NULL: 12075 */
+};
+
+const RoundingCase ROUNDING_CASES[] =
+{
+    { "12345", -2, "12300" },
+    { "-9999.5", 0, "-10000" },
+    { "55", -2, "100" },
+    { "50", -2, "100" },
+    { "-50", -2, "-100" },
+    { "49", -2, "0" },
+    { "-0.5", 0, "-1" },
+    { "0.4", 0, "0" },
+    { "9999.5", 0, "10000" },
+    { "1.23456789", 3, "1.235" },
+    { "99.99", 1, "100" },
+    { "0.00005", 4, ".0001" },
+    { "0.005", 2, ".01" },
+    { "0.004", 2, "0" },
+    { "123.456", 10, "123.456" },
+    { "0", 3, "0" },
+};
+
+TEST( NumericArithmeticTest, RoundingToDecimalPlacesHalfAwayFromZero )
+{
+    for( const RoundingCase & sCase : ROUNDING_CASES )
+    {
+        Numeric sValue = NumericFromText( sCase.mValue );
+        Numeric sResult;
+        Errors  sErrors;
+
+        ASSERT_EQ( STL_SUCCESS, dtfNumericRounding( &sValue, sCase.mScale, &sResult, &sErrors ) ) << sCase.mValue;
+        EXPECT_EQ( sCase.mResult, NumericText( sResult ) ) << sCase.mValue << " at " << sCase.mScale;
+
+        /* in place */
+        ASSERT_EQ( STL_SUCCESS, dtfNumericRounding( &sValue, sCase.mScale, &sValue, &sErrors ) );
+        EXPECT_EQ( sCase.mResult, NumericText( sValue ) );
+    }
+
+    Numeric sLargest;
+    Numeric sResult;
+    Errors  sErrors;
+    sLargest.Set( LargestHex() );
+    ASSERT_EQ( STL_SUCCESS, dtfNumericRounding( &sLargest, -86, &sResult, &sErrors ) );
+    EXPECT_EQ( LargestHex(), sResult.Hex() );
+    EXPECT_EQ( STL_FAILURE, dtfNumericRounding( &sLargest, -87, &sResult, &sErrors ) );
+    EXPECT_EQ( 12075, sErrors.Code() );
+}
+
+TEST( NumericArithmeticTest, InPlaceSumsAndTheirDispatchBySign )
+{
+    struct SumCase
+    {
+        const char * mAccumulator;
+        const char * mAddend;
+        const char * mResult;
+    };
+    const SumCase sCases[] =
+    {
+        { "5", "-5", "0" },
+        { "0", "7.5", "7.5" },
+        { "7.5", "0", "7.5" },
+        { "-1.25", "-2", "-3.25" },
+        { "1.25", "2", "3.25" },
+        { "-10", "0.01", "-9.99" },
+    };
+
+    for( const SumCase & sCase : sCases )
+    {
+        Numeric sAccumulator = NumericFromText( sCase.mAccumulator );
+        Numeric sAddend = NumericFromText( sCase.mAddend );
+        Errors  sErrors;
+        stlInt32 sIndex = ( ( sAccumulator.mBytes[0] >> 7 ) << 1 ) | ( sAddend.mBytes[0] >> 7 );
+
+        ASSERT_EQ( STL_SUCCESS, gDtlNumericSum[sIndex]( &sAccumulator, &sAddend, &sErrors ) );
+        EXPECT_EQ( sCase.mResult, NumericText( sAccumulator ) ) << sCase.mAccumulator << " + " << sCase.mAddend;
+    }
+    EXPECT_EQ( (void *)dtfNumericSumNegaNega, (void *)gDtlNumericSum[0] );
+    EXPECT_EQ( (void *)dtfNumericSumPosPos, (void *)gDtlNumericSum[3] );
+
+    /* the one-call entries of the value layer */
+    Numeric sLeft = NumericFromText( "1.5" );
+    Numeric sRight = NumericFromText( "-4" );
+    Numeric sResult;
+    Errors  sErrors;
+    ASSERT_EQ( STL_SUCCESS, dtlNumAddition( &sLeft, &sRight, &sResult, &sErrors ) );
+    EXPECT_EQ( "-2.5", NumericText( sResult ) );
+    ASSERT_EQ( STL_SUCCESS, dtlNumericMultiplication( &sLeft, &sRight, &sResult, &sErrors ) );
+    EXPECT_EQ( "-6", NumericText( sResult ) );
+    /* a result may share its record with an operand */
+    ASSERT_EQ( STL_SUCCESS, dtfNumericMultiplication( &sLeft, &sLeft, &sLeft, &sErrors ) );
+    EXPECT_EQ( "2.25", NumericText( sLeft ) );
+}
+
+/*
+ * Random operands against Python: the exact result, cut to 20 base-100
+ * digits with the 21st rounding half away from zero.
+ */
+TEST( NumericArithmeticTest, RandomOperationsMatchPythonDecimal )
+{
+    std::string sScript = std::string( PythonNumericHelpers() ) + R"PY(
+rng = random.Random(4242)
+def operand(rng):
+    k = rng.random()
+    if k < 0.05:
+        return Decimal(0)
+    if k < 0.10:
+        # nines at the very top: sums and roundings carry past exponent 62
+        n = rng.randint(1, 40)
+        return Decimal('9' * n).scaleb(126 - n) * rng.choice([1, -1])
+    if k < 0.15:
+        lead = Decimal(rng.randint(50, 99)).scaleb(124) + abs(rand_image_value(rng, 30, 60, 123))
+        return lead.quantize(Decimal(1).scaleb(2 * (62 - 19)), rounding=ROUND_DOWN) * rng.choice([1, -1])
+    if k < 0.25:
+        return rand_image_value(rng, rng.randint(1, 40), 100, 125)     # near the top
+    if k < 0.40:
+        return rand_image_value(rng, rng.randint(1, 40), -130, -100)   # near the bottom
+    return rand_image_value(rng, rng.choice([1, 2, 5, 12, 20, 39, 40]), -60, 60)
+
+def addsub(a, b, sub):
+    if sub:
+        b = -b
+    if a == 0:
+        return enc(b)
+    if b == 0:
+        return enc(a)
+    big, small = (a, b) if abs(a) >= abs(b) else (b, a)
+    if abs(big).adjusted() // 2 - abs(small).adjusted() // 2 > 20:
+        return enc(big)
+    return finish(a + b, 12075)
+
+for i in range(6000):
+    a = operand(rng)
+    op = rng.choice(['add', 'sub', 'mul', 'div', 'round'])
+    if op in ('add', 'sub') and rng.random() < 0.2:
+        # cancellation: nearly equal magnitudes
+        b = -a if op == 'add' else a
+        if b != 0 and rng.random() < 0.5:
+            e = abs(b).adjusted() // 2
+            b = b + Decimal(rng.randint(1, 99)).scaleb(2 * (e - rng.randint(10, 25)))
+            e = abs(b).adjusted() // 2 if b != 0 else 0
+            if b == 0 or e > 62 or b != b.quantize(Decimal(1).scaleb(2 * (e - 19))):
+                b = a
+    else:
+        b = operand(rng)
+    scale = rng.randint(-130, 135)
+    if op == 'add':
+        out = addsub(a, b, False)
+    elif op == 'sub':
+        out = addsub(a, b, True)
+    elif op == 'mul':
+        out = "80" if a == 0 or b == 0 else finish(a * b, 12060)
+    elif op == 'div':
+        if b == 0:
+            out = "ERR12122"
+        elif a == 0:
+            out = "80"
+        else:
+            with localcontext() as ctx:
+                ctx.prec = 120
+                ctx.rounding = ROUND_DOWN
+                q = a / b
+            out = finish(q, 12060)
+    else:
+        r = a.quantize(Decimal(1).scaleb(-scale), rounding=ROUND_HALF_UP)
+        h = enc(r)
+        out = "ERR12075" if h is None else h
+    print("%s\t%s\t%s\t%d\t%s" % (op, enc(a), enc(b), scale, out))
+)PY";
+    auto sRows = SplitLines( RunPython( sScript ) );
+    stlInt32 sChecked = 0;
+
+    ASSERT_GE( sRows.size(), 6000u );
+    for( auto & sRow : sRows )
+    {
+        if( sRow.size() < 5 )
+        {
+            continue;
+        }
+        std::string sResult;
+
+        if( sRow[0] == "round" )
+        {
+            Numeric sValue;
+            Numeric sRounded;
+            Errors  sErrors;
+            sValue.Set( sRow[1] );
+            sResult = ( dtfNumericRounding( &sValue, std::stoi( sRow[3] ), &sRounded, &sErrors ) == STL_SUCCESS ) ?
+                sRounded.Hex() : "ERR" + std::to_string( sErrors.Code() );
+        }
+        else
+        {
+            BinaryOp sOp = ( sRow[0] == "add" ) ? dtfNumericAddition :
+                           ( sRow[0] == "sub" ) ? dtfNumericSubtraction :
+                           ( sRow[0] == "mul" ) ? dtfNumericMultiplication : dtfNumericDivision;
+            sResult = Apply( sOp, sRow[1], sRow[2] );
+        }
+        EXPECT_EQ( sRow[4], sResult ) << sRow[0] << " " << sRow[1] << " " << sRow[2] << " " << sRow[3];
+        sChecked++;
+    }
+    EXPECT_EQ( 6000, sChecked );
+}
+
+/*
+ * Number format models
+ */
+struct FormatCase
+{
+    const char * mModel;
+    stlBool      mToNumber;
+    stlInt32     mCode;          /* 0: compiles */
+    const char * mMessage;       /* the error text, or NULL */
+    stlInt32     mIntDigits;
+    stlInt32     mFracDigits;
+    stlInt32     mVDigits;
+    stlInt32     mCommas;
+    stlInt32     mSignPosition;
+    stlInt32     mOutputLen;
+    stlInt32     mLeadingZero;
+    stlInt32     mIsUpper;
+    stlUInt32    mFlags;
+};
+
+#define OK_TC( aModel, aInt, aFrac, aV, aComma, aSign, aOut, aZero, aUpper, aFlags ) \
+    { aModel, STL_FALSE, 0, NULL, aInt, aFrac, aV, aComma, aSign, aOut, aZero, aUpper, aFlags }
+#define OK_TN( aModel, aOut ) \
+    { aModel, STL_TRUE, 0, NULL, -1, -1, -1, -1, 0, aOut, -1, 1, 0 }
+#define BAD( aModel, aToNumber, aCode, aMessage ) \
+    { aModel, aToNumber, aCode, aMessage, 0, 0, 0, 0, 0, 0, 0, 0, 0 }
+
+const FormatCase FORMAT_CASES[] =
+{
+    OK_TC( "9,999.99", 4, 2, 0, 1, 0, 9, 0, 1, DTF_NUMBER_FLAG_DECIMAL ),
+    OK_TC( "S0000", 4, 0, 0, 0, -1, 5, 1, 1, DTF_NUMBER_FLAG_SIGN | DTF_NUMBER_FLAG_ZERO ),
+    OK_TC( "0000S", 4, 0, 0, 0, 1, 5, 1, 1, DTF_NUMBER_FLAG_SIGN | DTF_NUMBER_FLAG_ZERO ),
+    OK_TC( "FMS999", 3, 0, 0, 0, -1, 4, 0, 1, DTF_NUMBER_FLAG_FM | DTF_NUMBER_FLAG_SIGN ),
+    OK_TC( "SFM999", 3, 0, 0, 0, -1, 4, 0, 1, DTF_NUMBER_FLAG_FM | DTF_NUMBER_FLAG_SIGN ),
+    OK_TC( "999MI", 3, 0, 0, 0, 1, 4, 0, 1, DTF_NUMBER_FLAG_MI ),
+    OK_TC( "999PR", 3, 0, 0, 0, 0, 5, 0, 1, DTF_NUMBER_FLAG_PR ),
+    OK_TC( "99.9PR", 2, 1, 0, 0, 0, 6, 0, 1, DTF_NUMBER_FLAG_PR | DTF_NUMBER_FLAG_DECIMAL ),
+    OK_TC( "9.99EEEE", 1, 2, 0, 0, 0, 10, 0, 1, DTF_NUMBER_FLAG_EEEE | DTF_NUMBER_FLAG_DECIMAL ),
+    OK_TC( "9.99EEEES", 1, 2, 0, 0, 1, 10, 0, 1, DTF_NUMBER_FLAG_EEEE | DTF_NUMBER_FLAG_DECIMAL | DTF_NUMBER_FLAG_SIGN ),
+    OK_TC( "9.99EEEEMI", 1, 2, 0, 0, 1, 10, 0, 1, DTF_NUMBER_FLAG_EEEE | DTF_NUMBER_FLAG_DECIMAL | DTF_NUMBER_FLAG_MI ),
+    OK_TC( "9.99eeeepr", 1, 2, 0, 0, 0, 11, 0, 1, DTF_NUMBER_FLAG_EEEE | DTF_NUMBER_FLAG_DECIMAL | DTF_NUMBER_FLAG_PR ),
+    OK_TC( "99V99", 4, 0, 2, 0, 0, 5, 0, 1, DTF_NUMBER_FLAG_V ),
+    OK_TC( "99V", 2, 0, 0, 0, 0, 3, 0, 1, 0 ),
+    OK_TC( "9V99EEEE", 3, 0, 2, 0, 0, 9, 0, 1, DTF_NUMBER_FLAG_V | DTF_NUMBER_FLAG_EEEE ),
+    OK_TC( "RN", 0, 0, 0, 0, 0, 15, 0, 1, DTF_NUMBER_FLAG_RN ),
+    OK_TC( "Rn", 0, 0, 0, 0, 0, 15, 0, 1, DTF_NUMBER_FLAG_RN ),
+    OK_TC( "rn", 0, 0, 0, 0, 0, 15, 0, 0, DTF_NUMBER_FLAG_RN ),
+    OK_TC( "FMRN", 0, 0, 0, 0, 0, 15, 0, 1, DTF_NUMBER_FLAG_RN | DTF_NUMBER_FLAG_FM ),
+    OK_TC( "fmrn", 0, 0, 0, 0, 0, 15, 0, 0, DTF_NUMBER_FLAG_RN | DTF_NUMBER_FLAG_FM ),
+    OK_TC( "XXXX", 0, 0, 0, 0, 0, 5, 0, 1, DTF_NUMBER_FLAG_X ),
+    OK_TC( "xxXX", 0, 0, 0, 0, 0, 5, 0, 0, DTF_NUMBER_FLAG_X ),
+    OK_TC( "0XXX", 1, 0, 0, 0, 0, 5, 1, 1, DTF_NUMBER_FLAG_X | DTF_NUMBER_FLAG_ZERO ),
+    OK_TC( "09XX", 2, 0, 0, 0, 0, 5, 1, 1, DTF_NUMBER_FLAG_X | DTF_NUMBER_FLAG_ZERO ),
+    OK_TC( "9,099", 4, 0, 0, 1, 0, 6, 2, 1, DTF_NUMBER_FLAG_ZERO ),
+    OK_TC( "$9,999", 4, 0, 0, 1, 0, 7, 0, 1, DTF_NUMBER_FLAG_DOLLAR ),
+    OK_TC( "B9.00", 1, 2, 0, 0, 0, 5, 0, 1, DTF_NUMBER_FLAG_BLANK | DTF_NUMBER_FLAG_DECIMAL ),
+    OK_TC( "", 0, 0, 0, 0, 0, 1, 0, 1, 0 ),
+    BAD( "9S9", STL_FALSE, 12166, NULL ),
+    BAD( "MI999", STL_FALSE, 12166, NULL ),
+    BAD( "S999MI", STL_FALSE, 12168, "cannot use MI and S PR together" ),
+    BAD( "S999PR", STL_FALSE, 12168, "cannot use PR and S MI together" ),
+    BAD( "999MIS", STL_FALSE, 12166, NULL ),
+    BAD( "9.99EEEE9", STL_FALSE, 12166, NULL ),
+    BAD( "EEEE", STL_FALSE, 12166, NULL ),
+    BAD( "9,9.9EEEE", STL_FALSE, 12166, NULL ),
+    BAD( "9.9V9", STL_FALSE, 12168, "cannot use V and decimal point together" ),
+    BAD( "9V9.9", STL_FALSE, 12168, "cannot use decimal point and V together" ),
+    BAD( "RN9", STL_FALSE, 12166, NULL ),
+    BAD( "9RN", STL_FALSE, 12166, NULL ),
+    BAD( "RNRN", STL_FALSE, 12166, NULL ),
+    BAD( "FMRNRN", STL_FALSE, 12166, NULL ),
+    BAD( "9XX", STL_FALSE, 12166, NULL ),
+    BAD( "X.X", STL_FALSE, 12166, NULL ),
+    BAD( "X,X", STL_FALSE, 12166, NULL ),
+    BAD( "SXX", STL_FALSE, 12166, NULL ),
+    BAD( "XXMI", STL_FALSE, 12166, NULL ),
+    BAD( "X9", STL_FALSE, 12166, NULL ),
+    BAD( "$$99", STL_FALSE, 12134, "format code appears twice" ),
+    BAD( "99.9.9", STL_FALSE, 12134, NULL ),
+    BAD( "S9S", STL_FALSE, 12134, NULL ),
+    BAD( "9VV9", STL_FALSE, 12134, NULL ),
+    BAD( "BB99", STL_FALSE, 12166, NULL ),
+    BAD( "FMFM99", STL_FALSE, 12166, NULL ),
+    BAD( "9FM", STL_FALSE, 12166, NULL ),
+    BAD( ",99", STL_FALSE, 12166, NULL ),
+    BAD( "9A9", STL_FALSE, 12166, "invalid number format model" ),
+    BAD( "919", STL_FALSE, 12166, NULL ),
+    BAD( "9E", STL_FALSE, 12166, NULL ),
+    BAD( "99999999999999999999999999999999999999999999999999999999999999999", STL_FALSE, 12165,
+         "number format value exceeds maximum length (64)" ),
+    BAD( "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", STL_FALSE, 12165,
+         "number format value exceeds maximum length (63)" ),
+    /* TO_NUMBER */
+    OK_TN( "B9,999.99", 9 ),
+    OK_TN( "9,999.99", 0 ),
+    OK_TN( "B9.9EEEE", 9 ),
+    BAD( "99V9", STL_TRUE, 12166, NULL ),
+    BAD( "RN", STL_TRUE, 12166, NULL ),
+    BAD( "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", STL_TRUE, 12165,
+         "number format value exceeds maximum length (63)" ),
+    BAD( "99999999999999999999999999999999999999999999999999999999999999999", STL_TRUE, 12165, NULL ),
+};
+
+TEST( NumberFormatTest, ModelsCompileOrFailWithTheirCode )
+{
+    for( const FormatCase & sCase : FORMAT_CASES )
+    {
+        dtfNumberFormatInfo sInfo;
+        Errors              sErrors;
+        stlStatus           sStatus;
+        stlInt64            sLength = (stlInt64)strlen( sCase.mModel );
+
+        memset( &sInfo, 0x5A, sizeof( sInfo ) );
+        sStatus = sCase.mToNumber ?
+            dtfGetNumberFormatInfoForToNumber( DTL_TYPE_NUMBER, sCase.mModel, sLength, &sInfo, sizeof( sInfo ),
+                                               NULL, NULL, &sErrors ) :
+            dtfGetNumberFormatInfoForToChar( DTL_TYPE_NUMBER, sCase.mModel, sLength, &sInfo, sizeof( sInfo ),
+                                             NULL, NULL, &sErrors );
+        if( sCase.mCode != 0 )
+        {
+            EXPECT_EQ( STL_FAILURE, sStatus ) << sCase.mModel;
+            EXPECT_EQ( sCase.mCode, sErrors.Code() ) << sCase.mModel;
+            if( sCase.mMessage != NULL )
+            {
+                EXPECT_EQ( sCase.mMessage, sErrors.Message() ) << sCase.mModel;
+            }
+            continue;
+        }
+        ASSERT_EQ( STL_SUCCESS, sStatus ) << sCase.mModel << ": " << sErrors.Message();
+        EXPECT_STREQ( sCase.mModel, sInfo.mFormat );
+        EXPECT_EQ( sLength, sInfo.mFormatLen );
+        EXPECT_EQ( sCase.mOutputLen, sInfo.mOutputLen ) << sCase.mModel;
+        EXPECT_EQ( sCase.mIsUpper, sInfo.mIsUpper ) << sCase.mModel;
+        if( sCase.mToNumber )
+        {
+            EXPECT_EQ( nullptr, (void *)sInfo.mToCharFunc ) << sCase.mModel;
+            continue;
+        }
+        EXPECT_EQ( sCase.mIntDigits, sInfo.mIntDigitCount ) << sCase.mModel;
+        EXPECT_EQ( sCase.mFracDigits, sInfo.mFracDigitCount ) << sCase.mModel;
+        EXPECT_EQ( sCase.mVDigits, sInfo.mVDigitCount ) << sCase.mModel;
+        EXPECT_EQ( sCase.mCommas, sInfo.mCommaCount ) << sCase.mModel;
+        EXPECT_EQ( sCase.mSignPosition, sInfo.mSignPosition ) << sCase.mModel;
+        EXPECT_EQ( sCase.mLeadingZero, sInfo.mLeadingZeroPos ) << sCase.mModel;
+        EXPECT_EQ( sCase.mFlags, sInfo.mFlags ) << sCase.mModel;
+        EXPECT_NE( nullptr, (void *)sInfo.mToCharFunc ) << sCase.mModel;
+    }
+}
+
+TEST( NumberFormatTest, RendererFollowsTheModelKindAndTheValueType )
+{
+    struct RendererCase
+    {
+        const char                * mModel;
+        dtlDataType                 mType;
+        const dtfToCharFormatFunc * mList;
+    };
+    const RendererCase sCases[] =
+    {
+        { "9.99", DTL_TYPE_NUMBER, dtfToCharFormatFuncList },
+        { "99V99", DTL_TYPE_NATIVE_DOUBLE, dtfToCharVFormatFuncList },
+        { "9V9EEEE", DTL_TYPE_NATIVE_REAL, dtfToCharEEEEFormatFuncList },
+        { "RN", DTL_TYPE_NUMBER, dtfToCharRNFormatFuncList },
+        { "XX", DTL_TYPE_NATIVE_DOUBLE, dtfToCharXFormatFuncList },
+    };
+
+    for( const RendererCase & sCase : sCases )
+    {
+        dtfNumberFormatInfo sInfo;
+        Errors              sErrors;
+
+        ASSERT_EQ( STL_SUCCESS, dtfGetNumberFormatInfoForToChar( sCase.mType, sCase.mModel,
+                                                                 (stlInt64)strlen( sCase.mModel ), &sInfo,
+                                                                 sizeof( sInfo ), NULL, NULL, &sErrors ) );
+        EXPECT_EQ( (void *)sCase.mList[sCase.mType], (void *)sInfo.mToCharFunc ) << sCase.mModel;
+    }
+
+    /* the fields the renderers read */
+    dtfNumberFormatInfo sInfo;
+    Errors              sErrors;
+    ASSERT_EQ( STL_SUCCESS, dtfGetNumberFormatInfoForToChar( DTL_TYPE_NUMBER, "FM99.090", 8, &sInfo, sizeof( sInfo ),
+                                                             NULL, NULL, &sErrors ) );
+    EXPECT_EQ( &sInfo.mFormat[2], sInfo.mFirstDigit );
+    EXPECT_EQ( 3, sInfo.mLastFracZeroPos );
+    EXPECT_TRUE( sInfo.mFracDigitOdd );
+    ASSERT_EQ( STL_SUCCESS, dtfGetNumberFormatInfoForToChar( DTL_TYPE_NUMBER, "99V999", 6, &sInfo, sizeof( sInfo ),
+                                                             NULL, NULL, &sErrors ) );
+    EXPECT_TRUE( sInfo.mVDigitOdd );
+}
+
+TEST( NumberFormatTest, KeywordSearchIgnoresCaseWithinTheModel )
+{
+    EXPECT_EQ( DTF_NUMBER_FMT_FM, dtfGetNumberFormatKeyWord( "fm9" )->mKeyWordId );
+    EXPECT_EQ( DTF_NUMBER_FMT_FM, dtfGetNumberFormatKeyWord( "Fm9" )->mKeyWordId );
+    EXPECT_EQ( DTF_NUMBER_FMT_EEEE_LOWER, dtfGetNumberFormatKeyWord( "eeee" )->mKeyWordId );
+    EXPECT_EQ( DTF_NUMBER_FMT_X_LOWER, dtfGetNumberFormatKeyWord( "x" )->mKeyWordId );
+    EXPECT_EQ( nullptr, dtfGetNumberFormatKeyWord( "EEE" ) );
+    EXPECT_EQ( nullptr, dtfGetNumberFormatKeyWord( "fx" ) );
+    EXPECT_EQ( nullptr, dtfGetNumberFormatKeyWord( "1" ) );
+    for( stlInt32 i = 0; i < DTF_NUMBER_FMT_KEYWORD_COUNT; i++ )
+    {
+        EXPECT_EQ( i, dtfNumberFormattingKeyword[i].mKeyWordId );
+    }
+
+    /* a NUL inside the given length is no keyword */
+    dtfNumberFormatInfo sInfo;
+    Errors              sErrors;
+    EXPECT_EQ( STL_FAILURE, dtfGetNumberFormatInfoForToChar( DTL_TYPE_NUMBER, "9\0" "9", 3, &sInfo, sizeof( sInfo ),
+                                                             NULL, NULL, &sErrors ) );
+    EXPECT_EQ( 12166, sErrors.Code() );
+    /* the record is written whole only into a buffer that holds it */
+    EXPECT_EQ( STL_FAILURE, dtfGetNumberFormatInfoForToChar( DTL_TYPE_NUMBER, "99", 2, &sInfo, 100, NULL, NULL,
+                                                             &sErrors ) );
+    EXPECT_EQ( 12151, sErrors.Code() );
+    EXPECT_EQ( STL_FAILURE, dtfGetNumberFormatInfoForToChar( 25, "99", 2, &sInfo, sizeof( sInfo ), NULL, NULL,
+                                                             &sErrors ) );
+    EXPECT_EQ( 12178, sErrors.Code() );
+}
+
+} // namespace

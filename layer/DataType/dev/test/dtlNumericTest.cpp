@@ -1,0 +1,790 @@
+/*
+ * dtlNumericTest.cpp: the NUMERIC image: text, integers and doubles into
+ * it (with precision and scale), back to numbers, NUMBER and FLOAT
+ * operations, and images from outside that break the format.  Python's
+ * decimal module is the oracle for the random cases.
+ */
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <dtlNumericTestSupport.h>
+
+using namespace dtltest;
+
+namespace
+{
+
+#define NA DTL_NOT_APPLICABLE
+
+/*
+ * Text to the image
+ */
+struct TextCase
+{
+    const char * mText;
+    stlInt64     mPrecision;   /* decimal digits */
+    stlInt64     mScale;
+    stlInt32     mCode;        /* 0: converts */
+    const char * mHex;         /* image, or NULL to check only the text */
+    const char * mPlain;
+};
+
+const TextCase TEXT_CASES[] =
+{
+    /* the examples of the image's description */
+    { "-0012.3400", 5, 2, 0, "3E5943", "-12.34" },
+    { "0.005", 3, 2, 0, "C002", ".01" },
+    { "1E3", 3, 0, 12060, NULL, NULL },
+    { ".", 38, NA, 0, "80", "0" },
+    /* zero in every spelling */
+    { "0", 38, NA, 0, "80", "0" },
+    { "-0", 38, NA, 0, "80", "0" },
+    { "+000", 38, NA, 0, "80", "0" },
+    { "0.000", 38, NA, 0, "80", "0" },
+    { "0E5", 38, NA, 0, "80", "0" },
+    { ".0E3", 38, NA, 0, "80", "0" },
+    { "0.E5", 38, NA, 0, "80", "0" },
+    /* not numbers */
+    { "E5", 38, NA, 12006, NULL, NULL },
+    { ".E1", 38, NA, 12006, NULL, NULL },
+    { "1E", 38, NA, 12006, NULL, NULL },
+    { "1E+", 38, NA, 12006, NULL, NULL },
+    { "--1", 38, NA, 12006, NULL, NULL },
+    { "1 2", 38, NA, 12006, NULL, NULL },
+    { "1.2.3", 38, NA, 12006, NULL, NULL },
+    { "", 38, NA, 12006, NULL, NULL },
+    { "  ", 38, NA, 12006, NULL, NULL },
+    { "-", 38, NA, 12006, NULL, NULL },
+    { "1E5x", 38, NA, 12006, NULL, NULL },
+    { "1e 5", 38, NA, 12006, NULL, NULL },
+    /* blanks around the sign and the number */
+    { " + 12 ", 38, NA, 0, "C10D", "12" },
+    { "\t-  7\n", 38, NA, 0, "3E5E", "-7" },
+    /* rounding to the scale, and the range checked after it */
+    { "123.456", 5, 2, 0, "C202182F", "123.46" },
+    { "999.995", 5, 2, 12060, NULL, NULL },
+    { "999.994", 5, 2, 0, NULL, "999.99" },
+    { "0.0049", 3, 2, 0, "80", "0" },
+    { "-0.005", 3, 2, 0, NULL, "-.01" },
+    { "9.99", 2, 1, 12060, NULL, NULL },
+    { "12345", 5, -2, 0, NULL, "12300" },
+    { "12350", 5, -2, 0, NULL, "12400" },
+    /* FLOAT: significant digits, values below 10^126 */
+    { "12345", 4, NA, 0, "C3021833", "12350" },
+    { "1E126", 38, NA, 12060, NULL, NULL },
+    { "9.9E125", 38, NA, 0, "FF64", NULL },
+    { "99999999999999999999999999999999999999999", 38, NA, 0, NULL,
+      "100000000000000000000000000000000000000000" },
+    /* the exponent is bounded; tiny values are zero */
+    { "1E65535", 38, NA, 12060, NULL, NULL },
+    { "1E65536", 38, NA, 12060, NULL, NULL },
+    { "1E-65536", 38, NA, 12060, NULL, NULL },
+    { "1E-131", 38, NA, 0, "80", "0" },
+    { "1E-130", 38, NA, 0, "8002", NULL },
+    { "1e-000003", 38, NA, 0, NULL, ".001" },
+    /* more than 39 digits: the dropped ones still count for the point */
+    { "1234567890123456789012345678901234567890123.5", 38, NA, 0, NULL,
+      "1234567890123456789012345678901234567900000" },
+};
+
+TEST( NumericTextTest, TextBecomesTheImageWithPrecisionAndScale )
+{
+    for( const TextCase & sCase : TEXT_CASES )
+    {
+        Numeric sValue;
+        Errors  sErrors;
+        stlStatus sStatus = dtdToNumericFromString( sCase.mText, (stlInt64)strlen( sCase.mText ), sCase.mPrecision,
+                                                    sCase.mScale, &sValue, &sErrors );
+        if( sCase.mCode != 0 )
+        {
+            EXPECT_EQ( STL_FAILURE, sStatus ) << sCase.mText;
+            EXPECT_EQ( sCase.mCode, sErrors.Code() ) << sCase.mText;
+            continue;
+        }
+        ASSERT_EQ( STL_SUCCESS, sStatus ) << sCase.mText << " " << sErrors.Message();
+        if( sCase.mHex != NULL )
+        {
+            EXPECT_EQ( sCase.mHex, sValue.Hex() ) << sCase.mText;
+        }
+        if( sCase.mPlain != NULL )
+        {
+            EXPECT_EQ( sCase.mPlain, NumericText( sValue ) ) << sCase.mText;
+        }
+    }
+}
+
+TEST( NumericTextTest, WideTextTakesWholeAsciiCodeUnitsOnly )
+{
+    const stlUInt16 sUtf16[] = { ' ', '-', '1', '2', '.', '5', ' ' };
+    const stlUInt32 sUtf32[] = { '9', '9', 'E', '-', '1' };
+    const stlUInt16 sArabicDigit[] = { '1', 0x0662 };
+    Numeric         sValue;
+    Errors          sErrors;
+
+    /* a trailing half code unit is ignored */
+    ASSERT_EQ( STL_SUCCESS, dtdToNumericFromUtf16WCharString( sUtf16, sizeof( sUtf16 ) + 1, 38, NA, &sValue,
+                                                              &sErrors ) );
+    EXPECT_EQ( "-12.5", NumericText( sValue ) );
+    ASSERT_EQ( STL_SUCCESS, dtdToNumericFromUtf32WCharString( sUtf32, sizeof( sUtf32 ), 38, NA, &sValue,
+                                                              &sErrors ) );
+    EXPECT_EQ( "9.9", NumericText( sValue ) );
+    EXPECT_EQ( STL_FAILURE, dtdToNumericFromUtf16WCharString( sArabicDigit, sizeof( sArabicDigit ), 38, NA,
+                                                              &sValue, &sErrors ) );
+    EXPECT_EQ( 12006, sErrors.Code() );
+}
+
+/* The random texts, in the spellings a client may send, against Python's exact rounding. */
+TEST( NumericTextTest, RandomTextMatchesPythonDecimal )
+{
+    std::string sScript = std::string( PythonNumericHelpers() ) + R"PY(
+rng = random.Random(20240611)
+def spell(d, rng):
+    sign, digits, exp = d.as_tuple()
+    c = "".join(map(str, digits))
+    s = '-' if sign else rng.choice(['', '+'])
+    k = rng.randint(0, 4)
+    if k == 0:
+        body = c + rng.choice('Ee') + str(exp)
+    elif k == 1:
+        x = exp + len(c) - 1
+        body = c[0] + '.' + c[1:] + rng.choice('Ee') + (rng.choice(['', '+']) if x >= 0 else '') + str(x)
+    elif k == 2:
+        body = rng.choice(['', '0', '000']) + format(abs(d), 'f')
+    elif k == 3:
+        body = format(abs(d), 'f') + ('.' if '.' not in format(abs(d), 'f') else '') + '0' * rng.randint(0, 3)
+    else:
+        body = format(abs(d), 'f')
+        if body.startswith('0.'):
+            body = body[1:]
+    return rng.choice(['', ' ', '   ']) + s + body + rng.choice(['', ' ', '  '])
+for i in range(4000):
+    d = rand_decimal(rng, 45, -140, 130)
+    text = spell(d, rng)
+    if rng.random() < 0.3:
+        p, s = rng.randint(1, 38), None
+    else:
+        p, s = rng.randint(1, 38), rng.choice([rng.randint(-84, 127), rng.randint(-5, 10)])
+    if s is None:
+        q = d.quantize(Decimal(1).scaleb(d.adjusted() - p + 1), rounding=ROUND_HALF_UP)
+        bad = q.adjusted() + 1 > 126
+    else:
+        q = d.quantize(Decimal(1).scaleb(-s), rounding=ROUND_HALF_UP)
+        bad = q != 0 and q.adjusted() + 1 > p - s
+    if bad:
+        print("%s\t%d\t%s\tERR12060\t" % (text, p, "NA" if s is None else s))
+        continue
+    h = enc(q)
+    print("%s\t%d\t%s\t%s\t%s" % (text, p, "NA" if s is None else s, h, plain(q) if h != "80" else "0"))
+)PY";
+    auto sRows = SplitLines( RunPython( sScript ) );
+    stlInt32 sChecked = 0;
+
+    ASSERT_GE( sRows.size(), 4000u ) << "python3 with decimal is needed";
+    for( auto & sRow : sRows )
+    {
+        if( sRow.size() < 5 )
+        {
+            continue;
+        }
+        stlInt64 sPrecision = std::stoll( sRow[1] );
+        stlInt64 sScale = ( sRow[2] == "NA" ) ? NA : std::stoll( sRow[2] );
+        Numeric  sValue;
+        Errors   sErrors;
+        stlStatus sStatus = dtdToNumericFromString( sRow[0].c_str(), (stlInt64)sRow[0].size(), sPrecision,
+                                                    sScale, &sValue, &sErrors );
+        if( sRow[3].rfind( "ERR", 0 ) == 0 )
+        {
+            EXPECT_EQ( STL_FAILURE, sStatus ) << "'" << sRow[0] << "' " << sRow[1] << "," << sRow[2];
+            EXPECT_EQ( std::stoi( sRow[3].substr( 3 ) ), sErrors.Code() ) << sRow[0];
+        }
+        else
+        {
+            ASSERT_EQ( STL_SUCCESS, sStatus ) << "'" << sRow[0] << "' " << sErrors.Message();
+            EXPECT_EQ( sRow[3], sValue.Hex() ) << "'" << sRow[0] << "' " << sRow[1] << "," << sRow[2];
+            EXPECT_EQ( sRow[4], NumericText( sValue ) ) << "'" << sRow[0] << "'";
+        }
+        sChecked++;
+    }
+    EXPECT_EQ( 4000, sChecked );
+}
+
+/*
+ * Integers
+ */
+struct IntegerCase
+{
+    stlInt64     mInteger;
+    stlInt64     mPrecision;
+    stlInt64     mScale;
+    stlInt32     mCode;
+    const char * mPlain;
+};
+
+const IntegerCase INTEGER_CASES[] =
+{
+    /* exact: no detour through a double */
+    { STL_INT64_C( 999999999999999999 ), 18, 0, 0, "999999999999999999" },
+    { STL_INT64_C( 1000000000000000000 ), 18, 0, 12023, NULL },
+    { STL_INT64_C( 1234567890123456789 ), 19, -1, 0, "1234567890123456790" },
+    { STL_INT64_C( 1234567890123456785 ), 18, -1, 0, "1234567890123456790" },
+    { STL_INT64_C( 9007199254740993 ), 16, 0, 0, "9007199254740993" },
+    { STL_INT64_MIN, 38, NA, 0, "-9223372036854775808" },
+    { STL_INT64_MAX, 19, 0, 0, "9223372036854775807" },
+    { STL_INT64_MAX, 18, 0, 12023, NULL },
+    /* rounding to a negative scale comes before the precision check */
+    { 994, 2, -1, 0, "990" },
+    { 995, 2, -1, 12023, NULL },
+    { -995, 3, -1, 0, "-1000" },
+    { 12345, 4, 0, 12023, NULL },
+    { 49, 1, -2, 0, "0" },
+    { 50, 1, -2, 0, "100" },
+    /* FLOAT: significant digits */
+    { 123, 2, NA, 0, "120" },
+    { 125, 2, NA, 0, "130" },
+    { 99, 1, NA, 0, "100" },
+    { -1234567, 3, NA, 0, "-1230000" },
+    { 0, 1, NA, 0, "0" },
+};
+
+TEST( NumericIntegerTest, IntegersConvertExactlyRoundingBeforeThePrecisionCheck )
+{
+    for( const IntegerCase & sCase : INTEGER_CASES )
+    {
+        Numeric   sValue;
+        Errors    sErrors;
+        stlStatus sStatus = dtdToNumericFromInt64( sCase.mInteger, sCase.mPrecision, sCase.mScale, &sValue,
+                                                   &sErrors );
+        if( sCase.mCode != 0 )
+        {
+            EXPECT_EQ( STL_FAILURE, sStatus ) << sCase.mInteger;
+            EXPECT_EQ( sCase.mCode, sErrors.Code() ) << sCase.mInteger;
+            continue;
+        }
+        ASSERT_EQ( STL_SUCCESS, sStatus ) << sCase.mInteger << " " << sErrors.Message();
+        EXPECT_EQ( sCase.mPlain, NumericText( sValue ) ) << sCase.mInteger;
+    }
+}
+
+TEST( NumericIntegerTest, UnsignedAndUntrimmedIntegerImages )
+{
+    Numeric sValue;
+    Errors  sErrors;
+    stlBool sWithInfo = STL_TRUE;
+
+    ASSERT_EQ( STL_SUCCESS, dtdToNumericFromUInt64( STL_UINT64_MAX, 20, 0, &sValue, &sErrors ) );
+    EXPECT_EQ( "18446744073709551615", NumericText( sValue ) );
+    EXPECT_EQ( STL_FAILURE, dtdToNumericFromUInt64( STL_UINT64_MAX, 19, 0, &sValue, &sErrors ) );
+    EXPECT_EQ( 12023, sErrors.Code() );
+
+    ASSERT_EQ( STL_SUCCESS, dtlNumericSetValueFromUInt64Integer( STL_UINT64_C( 18446744073709551600 ), 38, 0, 0, 0,
+                                                                 21, &sValue, &sWithInfo, NULL, NULL, &sErrors ) );
+    EXPECT_FALSE( sWithInfo );
+    EXPECT_EQ( "CA132D442D08260A3811", sValue.Hex() );
+
+    /* every base-100 digit is kept, trailing zero digits too */
+    dtlInt64ToNumeric( 100, &sValue );
+    EXPECT_EQ( "C20201", sValue.Hex() );
+    EXPECT_EQ( "100", NumericText( sValue ) );
+    dtlInt64ToNumeric( -10000, &sValue );
+    EXPECT_EQ( "3C646565", sValue.Hex() );
+    EXPECT_EQ( "-10000", NumericText( sValue ) );
+    dtlInt64ToNumeric( 0, &sValue );
+    EXPECT_EQ( "80", sValue.Hex() );
+    dtlInt64ToNumeric( STL_INT64_MIN, &sValue );
+    EXPECT_EQ( "-9223372036854775808", NumericText( sValue ) );
+}
+
+TEST( NumericIntegerTest, RandomIntegersMatchPythonDecimal )
+{
+    std::string sScript = std::string( PythonNumericHelpers() ) + R"PY(
+rng = random.Random(7)
+for i in range(3000):
+    bits = rng.randint(1, 64)
+    v = rng.getrandbits(bits)
+    if rng.random() < 0.5:
+        v = -v
+    v = max(min(v, 2**63 - 1), -2**63)
+    if rng.random() < 0.3:
+        p, s = rng.randint(1, 38), None
+        d = Decimal(v)
+        q = d.quantize(Decimal(1).scaleb(d.adjusted() - p + 1), rounding=ROUND_HALF_UP) if v != 0 else d
+        bad = False
+    else:
+        p, s = rng.randint(1, 38), rng.randint(-25, 5)
+        q = Decimal(v).quantize(Decimal(1).scaleb(-s), rounding=ROUND_HALF_UP) if s < 0 else Decimal(v)
+        bad = q != 0 and q.adjusted() + 1 > p - s
+    print("%d\t%d\t%s\t%s" % (v, p, "NA" if s is None else s, "ERR12023" if bad else enc(q)))
+)PY";
+    auto sRows = SplitLines( RunPython( sScript ) );
+    stlInt32 sChecked = 0;
+
+    ASSERT_GE( sRows.size(), 3000u );
+    for( auto & sRow : sRows )
+    {
+        if( sRow.size() < 4 )
+        {
+            continue;
+        }
+        stlInt64  sInteger = std::stoll( sRow[0] );
+        stlInt64  sScale = ( sRow[2] == "NA" ) ? NA : std::stoll( sRow[2] );
+        Numeric   sValue;
+        Errors    sErrors;
+        stlStatus sStatus = dtdToNumericFromInt64( sInteger, std::stoll( sRow[1] ), sScale, &sValue, &sErrors );
+
+        if( sRow[3] == "ERR12023" )
+        {
+            EXPECT_EQ( STL_FAILURE, sStatus ) << sRow[0] << " " << sRow[1] << "," << sRow[2];
+            EXPECT_EQ( 12023, sErrors.Code() );
+        }
+        else
+        {
+            ASSERT_EQ( STL_SUCCESS, sStatus ) << sRow[0];
+            EXPECT_EQ( sRow[3], sValue.Hex() ) << sRow[0] << " " << sRow[1] << "," << sRow[2];
+        }
+        sChecked++;
+    }
+    EXPECT_EQ( 3000, sChecked );
+}
+
+/*
+ * Back to integers
+ */
+struct ToIntegerCase
+{
+    const char * mText;
+    stlInt32     mCode;
+    stlInt64     mResult;
+    stlBool      mDropped;
+    stlInt32     mUnsignedCode;
+    stlUInt64    mUnsigned;
+};
+
+const ToIntegerCase TO_INTEGER_CASES[] =
+{
+    { "-9223372036854775808", 0, STL_INT64_MIN, STL_FALSE, 12075, 0 },
+    { "9223372036854775807", 0, STL_INT64_MAX, STL_FALSE, 0, STL_UINT64_C( 9223372036854775807 ) },
+    { "9223372036854775800", 0, STL_INT64_C( 9223372036854775800 ), STL_FALSE, 0, STL_UINT64_C( 9223372036854775800 ) },
+    { "9223372036854775808", 12075, 0, STL_FALSE, 0, STL_UINT64_C( 9223372036854775808 ) },
+    { "-9223372036854775809", 12075, 0, STL_FALSE, 12075, 0 },
+    { "18446744073709551600", 12075, 0, STL_FALSE, 0, STL_UINT64_C( 18446744073709551600 ) },
+    { "18446744073709551615", 12075, 0, STL_FALSE, 0, STL_UINT64_MAX },
+    { "18446744073709551616", 12075, 0, STL_FALSE, 12075, 0 },
+    { "1E20", 12075, 0, STL_FALSE, 12075, 0 },
+    { "0.7", 0, 0, STL_TRUE, 0, 0 },
+    { "-0.7", 0, 0, STL_TRUE, 0, 0 },
+    { "-1", 0, -1, STL_FALSE, 12075, 0 },
+    { "123.99", 0, 123, STL_TRUE, 0, 123 },
+    { "-123.99", 0, -123, STL_TRUE, 12075, 0 },
+    { "1200", 0, 1200, STL_FALSE, 0, 1200 },
+    { "0", 0, 0, STL_FALSE, 0, 0 },
+};
+
+TEST( NumericIntegerTest, ImageToIntegersTruncatesAndChecksTheRangeExactly )
+{
+    for( const ToIntegerCase & sCase : TO_INTEGER_CASES )
+    {
+        Numeric   sValue = NumericFromText( sCase.mText );
+        Errors    sErrors;
+        stlInt64  sResult = 0;
+        stlUInt64 sUnsigned = 0;
+        stlBool   sDropped = STL_FALSE;
+
+        if( sCase.mCode == 0 )
+        {
+            ASSERT_EQ( STL_SUCCESS, dtlNumericToInt64( &sValue, &sResult, &sDropped, &sErrors ) ) << sCase.mText;
+            EXPECT_EQ( sCase.mResult, sResult ) << sCase.mText;
+            EXPECT_EQ( sCase.mDropped, sDropped ) << sCase.mText;
+        }
+        else
+        {
+            EXPECT_EQ( STL_FAILURE, dtlNumericToInt64( &sValue, &sResult, &sDropped, &sErrors ) ) << sCase.mText;
+            EXPECT_EQ( sCase.mCode, sErrors.Code() ) << sCase.mText;
+        }
+        if( sCase.mUnsignedCode == 0 )
+        {
+            ASSERT_EQ( STL_SUCCESS, dtlNumericToUInt64( &sValue, &sUnsigned, &sDropped, &sErrors ) ) << sCase.mText;
+            EXPECT_EQ( sCase.mUnsigned, sUnsigned ) << sCase.mText;
+        }
+        else
+        {
+            EXPECT_EQ( STL_FAILURE, dtlNumericToUInt64( &sValue, &sUnsigned, &sDropped, &sErrors ) ) << sCase.mText;
+            EXPECT_EQ( sCase.mUnsignedCode, sErrors.Code() ) << sCase.mText;
+        }
+    }
+}
+
+/*
+ * Binary floating point
+ */
+struct DoubleCase
+{
+    stlFloat64   mReal;
+    stlInt64     mPrecision;
+    stlInt64     mScale;
+    stlInt32     mCode;
+    const char * mPlain;
+};
+
+const DoubleCase DOUBLE_CASES[] =
+{
+    { 0.1, 38, NA, 0, ".1" },
+    { 1.0 / 3.0, 38, NA, 0, ".333333333333333" },
+    { 2.0 / 3.0, 38, NA, 0, ".666666666666667" },
+    { 1e126, 38, NA, 12023, NULL },
+    { 9.99999999999999e125, 38, NA, 0, NULL },
+    { 0.1, 38, 0, 0, "0" },
+    { 0.5, 38, 0, 0, "1" },
+    { -0.5, 38, 0, 0, "-1" },
+    { 3.14159, 4, NA, 0, "3.142" },
+    /* rounding to the scale reaches a new digit: checked after rounding */
+    { 9.996, 3, 2, 12023, NULL },
+    { 9.994, 3, 2, 0, "9.99" },
+    { 0.006, 3, 2, 0, ".01" },
+    { 0.004, 3, 2, 0, "0" },
+    /* the exact binary value decides a half: 0.125 is exact, 2.675 lies below */
+    { 0.125, 2, NA, 0, ".13" },
+    { 2.675, 38, 2, 0, "2.67" },
+    { 1e-131, 38, NA, 0, "0" },
+    { 123456789012345678.0, 38, NA, 0, "123456789012346000" },
+    { 5e-324, 38, NA, 0, "0" },
+    { 1.7976931348623157e308, 38, NA, 12023, NULL },
+    { -0.0, 38, NA, 0, "0" },
+    { NAN, 38, NA, 12023, NULL },
+    { INFINITY, 38, NA, 12023, NULL },
+};
+
+TEST( NumericDoubleTest, DoublesKeepFifteenDigitsRoundedOnTheirExactValue )
+{
+    for( const DoubleCase & sCase : DOUBLE_CASES )
+    {
+        Numeric   sValue;
+        Errors    sErrors;
+        stlStatus sStatus = dtdToNumericFromFloat64( sCase.mReal, sCase.mPrecision, sCase.mScale, &sValue, &sErrors );
+
+        if( sCase.mCode != 0 )
+        {
+            EXPECT_EQ( STL_FAILURE, sStatus ) << sCase.mReal;
+            EXPECT_EQ( sCase.mCode, sErrors.Code() ) << sCase.mReal;
+            continue;
+        }
+        ASSERT_EQ( STL_SUCCESS, sStatus ) << sCase.mReal << " " << sErrors.Message();
+        if( sCase.mPlain != NULL )
+        {
+            EXPECT_EQ( sCase.mPlain, NumericText( sValue ) ) << sCase.mReal;
+        }
+    }
+}
+
+TEST( NumericDoubleTest, FloatsKeepSixDigits )
+{
+    Numeric sValue;
+    Errors  sErrors;
+
+    ASSERT_EQ( STL_SUCCESS, dtdToNumericFromFloat32( 0.1f, 38, NA, &sValue, &sErrors ) );
+    EXPECT_EQ( ".1", NumericText( sValue ) );
+    ASSERT_EQ( STL_SUCCESS, dtdToNumericFromFloat32( 16777217.0f, 38, NA, &sValue, &sErrors ) );
+    EXPECT_EQ( "16777200", NumericText( sValue ) );
+    ASSERT_EQ( STL_SUCCESS, dtdToNumericFromFloat32( 3.4028235e38f, 38, NA, &sValue, &sErrors ) );
+    EXPECT_EQ( "340282000000000000000000000000000000000", NumericText( sValue ) );
+    EXPECT_EQ( STL_FAILURE, dtdToNumericFromFloat32( INFINITY, 38, NA, &sValue, &sErrors ) );
+    EXPECT_EQ( 12023, sErrors.Code() );
+}
+
+TEST( NumericDoubleTest, RandomDoublesMatchPythonDecimal )
+{
+    std::string sScript = std::string( PythonNumericHelpers() ) + R"PY(
+import struct, math
+rng = random.Random(99)
+count = 0
+while count < 4000:
+    if rng.random() < 0.5:
+        x = struct.unpack('<d', struct.pack('<Q', rng.getrandbits(64)))[0]
+        if not math.isfinite(x):
+            continue
+    else:
+        x = float(rand_decimal(rng, 17, -140, 130))
+    if rng.random() < 0.3:
+        p, s = rng.randint(1, 38), None
+    else:
+        p, s = rng.randint(1, 38), rng.randint(-84, 127)
+    d = Decimal(x)
+    if d == 0:
+        out = "80"
+    else:
+        adj = d.adjusted()
+        if s is None:
+            bad = adj + 1 > 126
+            q = d.quantize(Decimal(1).scaleb(adj - min(p, 15) + 1), rounding=ROUND_HALF_UP)
+            bad = bad or q.adjusted() + 1 > 126
+        else:
+            bad = adj + 1 > p - s
+            q = d.quantize(Decimal(1).scaleb(max(adj - 14, -s)), rounding=ROUND_HALF_UP)
+            bad = bad or (q != 0 and q.adjusted() + 1 > p - s)
+        out = "ERR12023" if bad else enc(q)
+    print("%d\t%d\t%s\t%s" % (struct.unpack('<Q', struct.pack('<d', x))[0], p, "NA" if s is None else s, out))
+    count += 1
+)PY";
+    auto sRows = SplitLines( RunPython( sScript ) );
+    stlInt32 sChecked = 0;
+
+    ASSERT_GE( sRows.size(), 4000u );
+    for( auto & sRow : sRows )
+    {
+        if( sRow.size() < 4 )
+        {
+            continue;
+        }
+        stlFloat64 sReal = std::bit_cast<stlFloat64>( (stlUInt64)std::stoull( sRow[0] ) );
+        stlInt64   sScale = ( sRow[2] == "NA" ) ? NA : std::stoll( sRow[2] );
+        Numeric    sValue;
+        Errors     sErrors;
+        stlStatus  sStatus = dtdToNumericFromFloat64( sReal, std::stoll( sRow[1] ), sScale, &sValue, &sErrors );
+
+        if( sRow[3] == "ERR12023" )
+        {
+            EXPECT_EQ( STL_FAILURE, sStatus ) << sReal << " " << sRow[1] << "," << sRow[2];
+            EXPECT_EQ( 12023, sErrors.Code() );
+        }
+        else
+        {
+            ASSERT_EQ( STL_SUCCESS, sStatus ) << sReal << " " << sErrors.Message();
+            EXPECT_EQ( sRow[3], sValue.Hex() ) << std::hexfloat << sReal << " " << sRow[1] << "," << sRow[2];
+        }
+        sChecked++;
+    }
+    EXPECT_EQ( 4000, sChecked );
+}
+
+/*
+ * Images back to binary floating point: values of at most 15 digits whose
+ * scale is an exact power of ten come back correctly rounded, every other
+ * value within two units in the last place (the image keeps 40 digits, a
+ * double fewer than 17).
+ */
+TEST( NumericDoubleTest, RandomImagesToDoubleAgreeWithPython )
+{
+    std::string sScript = std::string( PythonNumericHelpers() ) + R"PY(
+import struct, math
+rng = random.Random(5)
+for i in range(4000):
+    d = rand_image_value(rng, rng.choice([3, 8, 15, 18, 40]), -130, 125)
+    h = enc(d)
+    nbytes = len(h) // 2 - 1
+    m = 0
+    for k in range(min(nbytes, 9)):
+        b = int(h[2 + 2 * k: 4 + 2 * k], 16)
+        m = m * 100 + (b - 1 if d > 0 else 101 - b)
+    power = 2 * (abs(d).adjusted() // 2 - min(nbytes, 9) + 1)
+    exact = nbytes <= 9 and float(m) == m and abs(power) <= 22
+    f = float(d)
+    print("%s\t%d\t%d\t%d" % (h, struct.unpack('<Q', struct.pack('<d', f))[0],
+                              struct.unpack('<Q', struct.pack('<d', math.ulp(f)))[0], 1 if exact else 0))
+)PY";
+    auto sRows = SplitLines( RunPython( sScript ) );
+    stlInt32 sChecked = 0;
+
+    ASSERT_GE( sRows.size(), 4000u );
+    for( auto & sRow : sRows )
+    {
+        if( sRow.size() < 4 )
+        {
+            continue;
+        }
+        Numeric    sValue;
+        Errors     sErrors;
+        stlFloat64 sResult;
+        stlFloat64 sExpected = std::bit_cast<stlFloat64>( (stlUInt64)std::stoull( sRow[1] ) );
+        stlFloat64 sUlp = std::bit_cast<stlFloat64>( (stlUInt64)std::stoull( sRow[2] ) );
+
+        sValue.Set( sRow[0] );
+        ASSERT_EQ( STL_SUCCESS, dtlNumericToFloat64( &sValue, &sResult, &sErrors ) ) << sRow[0];
+        if( sRow[3] == "1" )
+        {
+            EXPECT_EQ( sExpected, sResult ) << sRow[0];
+        }
+        else
+        {
+            EXPECT_LE( std::fabs( sResult - sExpected ), 2 * sUlp ) << sRow[0];
+        }
+        sChecked++;
+    }
+    EXPECT_EQ( 4000, sChecked );
+}
+
+TEST( NumericDoubleTest, ImageToFloatFailsWhenNotFinite )
+{
+    Numeric    sValue = NumericFromText( "1E39" );
+    Errors     sErrors;
+    stlFloat32 sReal = 7.0f;
+    stlFloat64 sDouble = 0.0;
+
+    EXPECT_EQ( STL_FAILURE, dtlNumericToFloat32( &sValue, &sReal, &sErrors ) );
+    EXPECT_EQ( 12007, sErrors.Code() );
+    EXPECT_EQ( 7.0f, sReal );
+
+    sValue = NumericFromText( "-2.5" );
+    ASSERT_EQ( STL_SUCCESS, dtlNumericToFloat32( &sValue, &sReal, &sErrors ) );
+    EXPECT_EQ( -2.5f, sReal );
+    sValue = NumericFromText( "0.1" );
+    ASSERT_EQ( STL_SUCCESS, dtlNumericToFloat64( &sValue, &sDouble, &sErrors ) );
+    EXPECT_EQ( 0.1, sDouble );
+    sValue = NumericFromText( "1E-130" );
+    ASSERT_EQ( STL_SUCCESS, dtlNumericToFloat64( &sValue, &sDouble, &sErrors ) );
+    EXPECT_DOUBLE_EQ( 1e-130, sDouble );
+}
+
+/*
+ * NUMBER and FLOAT operations through the type's tables
+ */
+TEST( NumericOperationTest, SettersRoundSilentlyAndSizeByPrecision )
+{
+    Numeric  sValue;
+    Errors   sErrors;
+    stlBool  sWithInfo = STL_TRUE;
+    stlInt64 sSize = 0;
+    stlChar  sText[64];
+    stlInt64 sLength = 0;
+
+    ASSERT_EQ( STL_SUCCESS, dtlSetValueFromString( DTL_TYPE_NUMBER, "123.456", 7, 5, 2, 0, 0, 21, &sValue,
+                                                   &sWithInfo, NULL, NULL, NULL, NULL, &sErrors ) );
+    EXPECT_EQ( "123.46", NumericText( sValue ) );
+    EXPECT_FALSE( sWithInfo );
+
+    /* FLOAT(10) keeps 4 decimal digits */
+    ASSERT_EQ( STL_SUCCESS, dtlFloatSetValueFromString( "12345", 5, 10, NA, 0, 0, 21, &sValue, &sWithInfo,
+                                                        NULL, NULL, NULL, NULL, &sErrors ) );
+    EXPECT_EQ( "12350", NumericText( sValue ) );
+    ASSERT_EQ( STL_SUCCESS, dtlFloatSetValueFromReal( 3.14159, 10, NA, 0, 0, 21, &sValue, &sWithInfo, NULL, NULL,
+                                                      &sErrors ) );
+    EXPECT_EQ( "3.142", NumericText( sValue ) );
+    ASSERT_EQ( STL_SUCCESS, dtlNumericSetValueFromInteger( -42, 5, 0, 0, 0, 21, &sValue, &sWithInfo, NULL, NULL,
+                                                           &sErrors ) );
+    EXPECT_EQ( "-42", NumericText( sValue ) );
+
+    /* the room the caller gives is respected */
+    EXPECT_EQ( STL_FAILURE, dtlNumericSetValueFromString( "123.45", 6, 5, 2, 0, 0, 2, &sValue, &sWithInfo,
+                                                          NULL, NULL, NULL, NULL, &sErrors ) );
+    EXPECT_EQ( 12002, sErrors.Code() );
+    /* attributes outside the domain */
+    EXPECT_EQ( STL_FAILURE, dtlNumericSetValueFromString( "1", 1, 39, 0, 0, 0, 21, &sValue, &sWithInfo,
+                                                          NULL, NULL, NULL, NULL, &sErrors ) );
+    EXPECT_EQ( 12179, sErrors.Code() );
+    EXPECT_EQ( STL_FAILURE, dtlNumericSetValueFromString( "1", 1, 10, 128, 0, 0, 21, &sValue, &sWithInfo,
+                                                          NULL, NULL, NULL, NULL, &sErrors ) );
+    EXPECT_EQ( 12181, sErrors.Code() );
+
+    ASSERT_EQ( STL_SUCCESS, dtlGetDataValueBufferSize( DTL_TYPE_NUMBER, 38, 0, &sSize, NULL, NULL, &sErrors ) );
+    EXPECT_EQ( 21, sSize );
+    ASSERT_EQ( STL_SUCCESS, dtlGetDataValueBufferSize( DTL_TYPE_NUMBER, 1, 0, &sSize, NULL, NULL, &sErrors ) );
+    EXPECT_EQ( 2, sSize );
+    ASSERT_EQ( STL_SUCCESS, dtlGetDataValueBufferSize( DTL_TYPE_FLOAT, 126, 0, &sSize, NULL, NULL, &sErrors ) );
+    EXPECT_EQ( 21, sSize );
+    ASSERT_EQ( STL_SUCCESS, dtlGetDataValueBufferSizeFromString( DTL_TYPE_FLOAT, 53, NA, 0, "1.5", 3, &sSize,
+                                                                 NULL, NULL, &sErrors ) );
+    EXPECT_EQ( 10, sSize );
+    ASSERT_EQ( STL_SUCCESS, dtlGetDataValueBufferSizeFromInteger( DTL_TYPE_NUMBER, 5, 0, 123456789, &sSize,
+                                                                  &sErrors ) );
+    EXPECT_EQ( 4, sSize );
+
+    /* ToString falls back to the exponent form; ToStringForAvailableSize cuts */
+    sValue = NumericFromText( "12345678" );
+    ASSERT_EQ( STL_SUCCESS, dtlToStringDataValue( &sValue, 38, 0, 4, sText, &sLength, NULL, NULL, &sErrors ) );
+    EXPECT_EQ( "1E+7", std::string( sText, (size_t)sLength ) );
+    ASSERT_EQ( STL_SUCCESS, dtlToStringForAvailableSizeDataValue( &sValue, 38, 0, 4, sText, &sLength, NULL, NULL,
+                                                                  &sErrors ) );
+    EXPECT_EQ( "1234", std::string( sText, (size_t)sLength ) );
+    sValue.mValue.mType = DTL_TYPE_FLOAT;
+    ASSERT_EQ( STL_SUCCESS, dtlToStringDataValue( &sValue, 126, NA, 64, sText, &sLength, NULL, NULL, &sErrors ) );
+    EXPECT_EQ( "12345678", std::string( sText, (size_t)sLength ) );
+}
+
+TEST( NumericOperationTest, WideTextSettersAndLengthCheck )
+{
+    const stlUInt16 sUtf16[] = { '1', '.', '2', '5' };
+    Numeric         sValue;
+    Errors          sErrors;
+    stlBool         sWithInfo = STL_TRUE;
+    stlInt64        sSize = 0;
+
+    ASSERT_EQ( STL_SUCCESS, dtlNumericSetValueFromWCharString( DTL_UNICODE_UTF16, sUtf16, sizeof( sUtf16 ), 3, 1, 0,
+                                                               0, 21, &sValue, &sWithInfo, NULL, NULL, &sErrors ) );
+    EXPECT_EQ( "1.3", NumericText( sValue ) );
+    EXPECT_EQ( STL_FAILURE, dtlFloatSetValueFromWCharString( DTL_UNICODE_NONE, sUtf16, sizeof( sUtf16 ), 3, NA, 0,
+                                                             0, 21, &sValue, &sWithInfo, NULL, NULL, &sErrors ) );
+    EXPECT_EQ( 12001, sErrors.Code() );
+
+    /* the length check reads the shape only: E5 passes, a lone point does not */
+    EXPECT_EQ( STL_SUCCESS, dtlGetDataValueBufferSizeFromString( DTL_TYPE_NUMBER, 5, 0, 0, "E5", 2, &sSize, NULL,
+                                                                 NULL, &sErrors ) );
+    EXPECT_EQ( STL_FAILURE, dtlGetDataValueBufferSizeFromString( DTL_TYPE_NUMBER, 5, 0, 0, ".", 1, &sSize, NULL,
+                                                                 NULL, &sErrors ) );
+    EXPECT_EQ( 12006, sErrors.Code() );
+    EXPECT_EQ( STL_FAILURE, dtlGetDataValueBufferSizeFromString( DTL_TYPE_NUMBER, 5, 0, 0, "1E94", 4, &sSize, NULL,
+                                                                 NULL, &sErrors ) );
+    EXPECT_EQ( 12060, sErrors.Code() );
+    EXPECT_EQ( STL_SUCCESS, dtlGetDataValueBufferSizeFromString( DTL_TYPE_NUMBER, 5, 0, 0, "0.001E93", 8, &sSize,
+                                                                 NULL, NULL, &sErrors ) );
+    EXPECT_EQ( STL_SUCCESS, dtlGetDataValueBufferSizeFromString( DTL_TYPE_NUMBER, 5, 0, 0, "0E999", 5, &sSize,
+                                                                 NULL, NULL, &sErrors ) );
+    EXPECT_EQ( STL_FAILURE, dtlGetDataValueBufferSizeFromString( DTL_TYPE_NUMBER, 5, 0, 0, "1E9999999999", 12,
+                                                                 &sSize, NULL, NULL, &sErrors ) );
+    EXPECT_EQ( 12060, sErrors.Code() );
+}
+
+/*
+ * Images from outside: a length or a digit byte out of range is refused
+ * before it indexes any table.
+ */
+struct BadImageCase
+{
+    const char * mHex;
+    stlInt32     mCode;
+};
+
+const BadImageCase BAD_IMAGE_CASES[] =
+{
+    { "", 12029 },
+    { "C1020304050607080910111213141516171819202122", 12029 },   /* 22 bytes */
+    { "C1", 12006 },               /* a positive value without digits */
+    { "3E", 12006 },
+    { "C100", 12006 },             /* positive digit 0 */
+    { "C165", 12006 },             /* positive digit 101 */
+    { "C1FF", 12006 },
+    { "3E01", 12006 },             /* negative digit 1 */
+    { "3E66", 12006 },             /* negative digit 102 */
+};
+
+TEST( NumericImageTest, ImagesThatBreakTheFormatAreRefused )
+{
+    for( const BadImageCase & sCase : BAD_IMAGE_CASES )
+    {
+        Numeric    sValue;
+        Numeric    sResult;
+        Numeric    sOne = NumericFromText( "1" );
+        Errors     sErrors;
+        stlChar    sText[64];
+        stlInt64   sLength;
+        stlInt64   sInteger;
+        stlFloat64 sReal;
+        stlBool    sDropped;
+        stlInt64   sMin, sPlain, sExp;
+
+        sValue.Set( sCase.mHex );
+        EXPECT_EQ( STL_FAILURE, dtdToStringFromNumeric( &sValue, sizeof( sText ), sText, &sLength, &sErrors ) );
+        EXPECT_EQ( sCase.mCode, sErrors.Code() ) << sCase.mHex;
+        EXPECT_EQ( STL_FAILURE, dtlNumericToInt64( &sValue, &sInteger, &sDropped, &sErrors ) );
+        EXPECT_EQ( sCase.mCode, sErrors.Code() ) << sCase.mHex;
+        EXPECT_EQ( STL_FAILURE, dtlNumericToFloat64( &sValue, &sReal, &sErrors ) );
+        EXPECT_EQ( STL_FAILURE, dtdCastNumericToString( &sValue, 4, sText, &sLength, &sErrors ) );
+        EXPECT_EQ( STL_FAILURE, dtfNumericAddition( &sValue, &sOne, &sResult, &sErrors ) );
+        EXPECT_EQ( sCase.mCode, sErrors.Code() ) << sCase.mHex;
+        EXPECT_EQ( STL_FAILURE, dtfNumericMultiplication( &sOne, &sValue, &sResult, &sErrors ) );
+        EXPECT_EQ( STL_FAILURE, dtfNumericDivision( &sOne, &sValue, &sResult, &sErrors ) );
+        EXPECT_EQ( STL_FAILURE, dtfNumericRounding( &sValue, 2, &sResult, &sErrors ) );
+
+        /* the lengths never fail: they read no table through the bytes */
+        dtlGetStringLengthFromNumeric( &sValue, &sMin, &sPlain, &sExp );
+    }
+}
+
+} // namespace
