@@ -15,6 +15,7 @@
 #define DTF_NUMERIC_LIMB_BASE     STL_UINT64_C( 100000000 )   /* four base-100 digits */
 #define DTF_NUMERIC_LIMB_DIGITS   4
 #define DTF_NUMERIC_MAX_LIMBS     5
+#define DTF_NUMERIC_RESULT_LIMBS  7
 #define DTF_NUMERIC_QUOTIENT_DIGITS  ( DTF_NUMERIC_KEEP_DIGITS + 2 )
 
 typedef struct dtfNumericOperand
@@ -239,6 +240,7 @@ static stlStatus dtfAddOperands( const dtfNumericOperand * aLeft,
     const dtfNumericOperand * sBig;
     const dtfNumericOperand * sSmall;
     stlUInt8                  sSum[2 * DTL_NUMERIC_MAX_DIGIT_COUNT + 2];
+    stlUInt8                  sAligned[2 * DTL_NUMERIC_MAX_DIGIT_COUNT + 2];
     stlBool                   sLeftPositive = aLeft->mIsPositive;
     stlBool                   sRightPositive = aSubtract ? !aRight->mIsPositive : aRight->mIsPositive;
     stlBool                   sBigPositive;
@@ -285,15 +287,14 @@ static stlStatus dtfAddOperands( const dtfNumericOperand * aLeft,
     stlMemset( &sSum[1], 0, (stlSize)sWidth );
     stlMemmove( &sSum[1], sBig->mDigits, (stlSize)sBig->mCount );
 
+    stlMemset( &sAligned[1], 0, (stlSize)sWidth );
+    stlMemmove( &sAligned[1 + sShift], sSmall->mDigits, (stlSize)sSmall->mCount );
+
     if( sLeftPositive == sRightPositive )
     {
         for( p = sWidth; p >= 1; p-- )
         {
-            sValue = sSum[p] + sCarry;
-            if( ( p - 1 - sShift >= 0 ) && ( p - 1 - sShift < sSmall->mCount ) )
-            {
-                sValue += sSmall->mDigits[p - 1 - sShift];
-            }
+            sValue = sSum[p] + sAligned[p] + sCarry;
             sCarry = ( sValue >= 100 ) ? 1 : 0;
             sSum[p] = (stlUInt8)( sValue - 100 * sCarry );
         }
@@ -302,11 +303,7 @@ static stlStatus dtfAddOperands( const dtfNumericOperand * aLeft,
     {
         for( p = sWidth; p >= 1; p-- )
         {
-            sValue = sSum[p] - sCarry;
-            if( ( p - 1 - sShift >= 0 ) && ( p - 1 - sShift < sSmall->mCount ) )
-            {
-                sValue -= sSmall->mDigits[p - 1 - sShift];
-            }
+            sValue = sSum[p] - sAligned[p] - sCarry;
             sCarry = ( sValue < 0 ) ? 1 : 0;
             sSum[p] = (stlUInt8)( sValue + 100 * sCarry );
         }
@@ -393,27 +390,100 @@ const dtfNumericSumFunc gDtlNumericSum[4] =
 /*
  * Multiplication in limbs of four base-100 digits (below 10^8), so every
  * partial product fits in 64 bits and a limb sums at most five of them.
+ * The limbs are read straight from the image bytes, checking every digit
+ * byte on the way; a leading zero digit changes nothing here (the
+ * exponent of the last digit does not depend on it).
  */
-static stlInt32 dtfToLimbs( const dtfNumericOperand * aOperand, stlUInt64 * aLimbs )
+/* Digit value of a stored byte by sign bit; bytes outside the sign's range carry DTF_INVALID_DIGIT. */
+#define DTF_INVALID_DIGIT  0x80
+
+struct dtfDigitValueTable
 {
-    stlInt32 sLimbCount = ( aOperand->mCount + DTF_NUMERIC_LIMB_DIGITS - 1 ) / DTF_NUMERIC_LIMB_DIGITS;
-    stlInt32 sDigit = aOperand->mCount - 1;
-    stlInt32 k;
-    stlInt32 j;
+    stlUInt8 mRows[2][256];
+};
 
-    for( k = 0; k < sLimbCount; k++ )
+static constexpr dtfDigitValueTable dtfMakeDigitValues()
+{
+    dtfDigitValueTable sTable{};
+
+    for( stlInt32 b = 0; b < 256; b++ )
     {
-        stlUInt64 sLimb = 0;
-        stlUInt64 sScale = 1;
-
-        for( j = 0; ( j < DTF_NUMERIC_LIMB_DIGITS ) && ( sDigit >= 0 ); j++, sDigit-- )
-        {
-            sLimb += aOperand->mDigits[sDigit] * sScale;
-            sScale *= 100;
-        }
-        aLimbs[k] = sLimb;
+        sTable.mRows[0][b] = ( ( b >= 2 ) && ( b <= 101 ) ) ? (stlUInt8)( 101 - b ) : DTF_INVALID_DIGIT;
+        sTable.mRows[1][b] = ( ( b >= 1 ) && ( b <= 100 ) ) ? (stlUInt8)( b - 1 ) : DTF_INVALID_DIGIT;
     }
-    return sLimbCount;
+    return sTable;
+}
+
+static constexpr dtfDigitValueTable gDtfDigitValue = dtfMakeDigitValues();
+
+typedef struct dtfNumericLimbs
+{
+    stlBool   mIsZero;
+    stlBool   mIsPositive;
+    stlInt32  mUnitExponent;                  /* of the last digit */
+    stlInt32  mCount;
+    stlUInt64 mLimbs[DTF_NUMERIC_MAX_LIMBS];  /* least significant first */
+} dtfNumericLimbs;
+
+static stlStatus dtfImageToLimbs( dtlDataValue * aValue, dtfNumericLimbs * aLimbs, stlErrorStack * aErrorStack )
+{
+    const stlUInt8  * sImage = (const stlUInt8 *)aValue->mValue;
+    stlInt64          sLength = aValue->mLength;
+    const stlUInt8  * sValues;
+    stlUInt32         sBad = 0;
+    stlInt32          i;
+    stlInt32          k = 0;
+    dtfNumericOperand sOperand;
+
+    if( ( sLength < 2 ) || ( sLength > DTL_NUMERIC_MAX_SIZE ) || ( sImage == NULL ) )
+    {
+        /* zero, or a length the general decoder reports */
+        STL_TRY( dtfDecodeOperand( aValue, &sOperand, aErrorStack ) == STL_SUCCESS );
+        aLimbs->mIsZero = STL_TRUE;
+        return STL_SUCCESS;
+    }
+
+    aLimbs->mIsZero = STL_FALSE;
+    aLimbs->mIsPositive = DTL_NUMERIC_IS_POSITIVE( sImage[0] );
+    aLimbs->mUnitExponent = dtlNumericExponent( sImage[0] ) - (stlInt32)( sLength - 1 ) + 1;
+    sValues = gDtfDigitValue.mRows[aLimbs->mIsPositive ? 1 : 0];
+
+#define DTF_DIGIT( aIndex )  ( sDigit = sValues[sImage[aIndex]], sBad |= sDigit, sDigit & 0x7F )
+
+    {
+        stlUInt32 sDigit;
+
+        for( i = (stlInt32)sLength - 1; i >= 4; i -= 4 )
+        {
+            stlUInt64 sLimb = DTF_DIGIT( i - 3 );
+            sLimb = sLimb * 100 + DTF_DIGIT( i - 2 );
+            sLimb = sLimb * 100 + DTF_DIGIT( i - 1 );
+            sLimb = sLimb * 100 + DTF_DIGIT( i );
+            aLimbs->mLimbs[k++] = sLimb;
+        }
+        if( i >= 1 )
+        {
+            stlUInt64 sLimb = 0;
+            stlInt32  j;
+            for( j = 1; j <= i; j++ )
+            {
+                sLimb = sLimb * 100 + DTF_DIGIT( j );
+            }
+            aLimbs->mLimbs[k++] = sLimb;
+        }
+    }
+#undef DTF_DIGIT
+
+    aLimbs->mCount = k;
+    if( ( sBad & DTF_INVALID_DIGIT ) != 0 )
+    {
+        /* the general decoder names the fault */
+        STL_TRY( dtfDecodeOperand( aValue, &sOperand, aErrorStack ) == STL_SUCCESS );
+    }
+    return STL_SUCCESS;
+
+    STL_FINISH;
+    return STL_FAILURE;
 }
 
 stlStatus dtfNumericMultiplication( dtlDataValue  * aLeft,
@@ -421,24 +491,23 @@ stlStatus dtfNumericMultiplication( dtlDataValue  * aLeft,
                                     dtlDataValue  * aResult,
                                     stlErrorStack * aErrorStack )
 {
-    dtfNumericOperand sLeft;
-    dtfNumericOperand sRight;
-    stlUInt64         sLeftLimbs[DTF_NUMERIC_MAX_LIMBS];
-    stlUInt64         sRightLimbs[DTF_NUMERIC_MAX_LIMBS];
+    dtfNumericLimbs   sLeft;
+    dtfNumericLimbs   sRight;
     stlUInt64         sProduct[2 * DTF_NUMERIC_MAX_LIMBS];
     stlUInt8          sDigits[2 * DTF_NUMERIC_MAX_LIMBS * DTF_NUMERIC_LIMB_DIGITS];
-    stlInt32          sLeftCount;
-    stlInt32          sRightCount;
     stlInt32          sProductCount;
     stlInt32          sDigitCount;
-    stlInt32          sUnitExponent;
+    stlInt32          sFirstLimb;
+    stlUInt32         sSmall;
     stlUInt64         sCarry = 0;
     stlUInt64         sLimb;
+    stlUInt32         sHigh;
+    stlUInt32         sLow;
     stlInt32          i;
     stlInt32          j;
 
-    STL_TRY( dtfDecodeOperand( aLeft, &sLeft, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( dtfDecodeOperand( aRight, &sRight, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( dtfImageToLimbs( aLeft, &sLeft, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( dtfImageToLimbs( aRight, &sRight, aErrorStack ) == STL_SUCCESS );
 
     if( sLeft.mIsZero || sRight.mIsZero )
     {
@@ -446,43 +515,67 @@ stlStatus dtfNumericMultiplication( dtlDataValue  * aLeft,
         return STL_SUCCESS;
     }
 
-    sLeftCount = dtfToLimbs( &sLeft, sLeftLimbs );
-    sRightCount = dtfToLimbs( &sRight, sRightLimbs );
-    sProductCount = sLeftCount + sRightCount;
-    for( i = 0; i < sProductCount; i++ )
+    /* fixed bounds over zero-padded limbs: the loops unroll */
+    sProductCount = sLeft.mCount + sRight.mCount;
+    for( i = sLeft.mCount; i < DTF_NUMERIC_MAX_LIMBS; i++ )
+    {
+        sLeft.mLimbs[i] = 0;
+    }
+    for( i = sRight.mCount; i < DTF_NUMERIC_MAX_LIMBS; i++ )
+    {
+        sRight.mLimbs[i] = 0;
+    }
+    for( i = 0; i < 2 * DTF_NUMERIC_MAX_LIMBS; i++ )
     {
         sProduct[i] = 0;
     }
-    for( i = 0; i < sLeftCount; i++ )
+    for( i = 0; i < DTF_NUMERIC_MAX_LIMBS; i++ )
     {
-        for( j = 0; j < sRightCount; j++ )
+        for( j = 0; j < DTF_NUMERIC_MAX_LIMBS; j++ )
         {
-            sProduct[i + j] += sLeftLimbs[i] * sRightLimbs[j];
+            sProduct[i + j] += sLeft.mLimbs[i] * sRight.mLimbs[j];
         }
     }
-    for( i = 0; i < sProductCount; i++ )
+
+    /* every limb's quotient moves up at once (no chain of divisions), then the small carries */
+    for( i = 2 * DTF_NUMERIC_MAX_LIMBS - 1; i > 0; i-- )
     {
+        sCarry = sProduct[i - 1] / DTF_NUMERIC_LIMB_BASE;
+        sProduct[i - 1] -= sCarry * DTF_NUMERIC_LIMB_BASE;
         sProduct[i] += sCarry;
-        sCarry = sProduct[i] / DTF_NUMERIC_LIMB_BASE;
-        sProduct[i] %= DTF_NUMERIC_LIMB_BASE;
     }
-
-    /* limbs back to base-100 digits, most significant first */
-    sDigitCount = sProductCount * DTF_NUMERIC_LIMB_DIGITS;
-    for( i = 0; i < sProductCount; i++ )
+    /* a limb is now below 6 x 10^8: its carry is at most 5 */
+    sCarry = 0;
+    for( i = 0; i < 2 * DTF_NUMERIC_MAX_LIMBS; i++ )
     {
-        sLimb = sProduct[sProductCount - 1 - i];
-        sDigits[4 * i]     = (stlUInt8)( sLimb / 1000000 );
-        sDigits[4 * i + 1] = (stlUInt8)( ( sLimb / 10000 ) % 100 );
-        sDigits[4 * i + 2] = (stlUInt8)( ( sLimb / 100 ) % 100 );
-        sDigits[4 * i + 3] = (stlUInt8)( sLimb % 100 );
+        sSmall = (stlUInt32)sProduct[i] + sCarry;
+        sCarry = sSmall / (stlUInt32)DTF_NUMERIC_LIMB_BASE;
+        sProduct[i] = sSmall - sCarry * (stlUInt32)DTF_NUMERIC_LIMB_BASE;
     }
 
-    /* the last digit of each operand stands at 100^(e - count + 1) */
-    sUnitExponent = ( sLeft.mExponent - sLeft.mCount + 1 ) + ( sRight.mExponent - sRight.mCount + 1 );
+    /*
+     * Only the top limbs reach the result: 20 digits and the one that rounds,
+     * after at most one zero limb and three zero digits, lie in the top 7.
+     */
+    sFirstLimb = STL_MAX( sProductCount - DTF_NUMERIC_RESULT_LIMBS, 0 );
+    sDigitCount = ( sProductCount - sFirstLimb ) * DTF_NUMERIC_LIMB_DIGITS;
+    for( i = sFirstLimb; i < sProductCount; i++ )
+    {
+        sLimb = sProduct[i];
+        sHigh = (stlUInt32)( sLimb / 10000 );
+        sLow = (stlUInt32)( sLimb - (stlUInt64)sHigh * 10000 );
+        j = ( sProductCount - 1 - i ) * DTF_NUMERIC_LIMB_DIGITS;
+        sDigits[j]     = (stlUInt8)( sHigh / 100 );
+        sDigits[j + 1] = (stlUInt8)( sHigh % 100 );
+        sDigits[j + 2] = (stlUInt8)( sLow / 100 );
+        sDigits[j + 3] = (stlUInt8)( sLow % 100 );
+    }
 
+    /* the last digit of the whole product stands at the sum of the operands' unit exponents */
     return dtfFinishResult( ( sLeft.mIsPositive == sRight.mIsPositive ) ? STL_FALSE : STL_TRUE,
-                            sDigits, sDigitCount, sUnitExponent + sDigitCount - 1,
+                            sDigits, sDigitCount,
+                            sLeft.mUnitExponent + sRight.mUnitExponent +
+                            sProductCount * DTF_NUMERIC_LIMB_DIGITS - 1,
                             DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack );
 
     STL_FINISH;
