@@ -12,5 +12,6 @@
 #include <dtlCharacterSet.h>
 #include <dtlDataType.h>
 #include <dtlNumeric.h>
+#include <dtlDateTime.h>
 
 #endif /* _DTL_H_ */

@@ -37,6 +37,49 @@
 #define DTL_ERRCODE_LENGTH_UNIT_OUT_OF_RANGE            12183
 #define DTL_ERRCODE_INTERVAL_INDICATOR_OUT_OF_RANGE     12184
 
+/* Datetimes, intervals and datetime format models. */
+#define DTL_ERRCODE_INVALID_DATE_LITERAL                12013
+#define DTL_ERRCODE_INVALID_TIME_LITERAL                12015
+#define DTL_ERRCODE_INTERVAL_FIELD_TRUNCATED            12018
+#define DTL_ERRCODE_INVALID_INTERVAL_LITERAL            12019
+#define DTL_ERRCODE_INVALID_DATE                        12031
+#define DTL_ERRCODE_NOT_A_VALID_DATE                    12042
+#define DTL_ERRCODE_NOT_A_VALID_TIMESTAMP               12046
+#define DTL_ERRCODE_INTERVAL_YEAR_TO_MONTH_TRUNCATED    12050
+#define DTL_ERRCODE_INTERVAL_DAY_TO_SECOND_INVALID      12052
+#define DTL_ERRCODE_INTERVAL_DAY_TO_SECOND_TRUNCATED    12054
+#define DTL_ERRCODE_DATETIME_RESULT_TOO_LONG            12088
+#define DTL_ERRCODE_DATETIME_FIELD_OVERFLOW             12126
+#define DTL_ERRCODE_DATE_FORMAT_TOO_LONG                12132
+#define DTL_ERRCODE_DATE_FORMAT_NOT_RECOGNIZED          12133
+#define DTL_ERRCODE_FIELD_CONFLICT                      12135
+#define DTL_ERRCODE_LITERAL_MISMATCH                    12136
+#define DTL_ERRCODE_INPUT_TOO_SHORT                     12137
+#define DTL_ERRCODE_INPUT_TOO_LONG                      12138
+#define DTL_ERRCODE_INVALID_YEAR                        12139
+#define DTL_ERRCODE_INVALID_MONTH                       12141
+#define DTL_ERRCODE_NON_NUMERIC_CHARACTER               12142
+#define DTL_ERRCODE_INVALID_DAY_OF_MONTH                12143
+#define DTL_ERRCODE_INVALID_DAY_OF_WEEK                 12144
+#define DTL_ERRCODE_INVALID_DAY_OF_YEAR                 12145
+#define DTL_ERRCODE_FORMAT_CODE_NOT_FOR_INPUT           12146
+#define DTL_ERRCODE_ERA_REQUIRED                        12147
+#define DTL_ERRCODE_INVALID_JULIAN_DATE                 12148
+#define DTL_ERRCODE_FIELD_SPECIFIED_TWICE               12149
+#define DTL_ERRCODE_JULIAN_WITH_DAY_OF_YEAR             12150
+#define DTL_ERRCODE_INVALID_HOUR                        12152
+#define DTL_ERRCODE_INVALID_MINUTE                      12153
+#define DTL_ERRCODE_INVALID_SECOND                      12154
+#define DTL_ERRCODE_INVALID_FRACTIONAL_SECOND           12155
+#define DTL_ERRCODE_INVALID_TIME_ZONE_HOUR              12156
+#define DTL_ERRCODE_INVALID_TIME_ZONE_MINUTE            12157
+#define DTL_ERRCODE_INVALID_SECONDS_IN_DAY              12158
+#define DTL_ERRCODE_MERIDIAN_REQUIRED                   12159
+#define DTL_ERRCODE_HH24_WITH_MERIDIAN                  12160
+#define DTL_ERRCODE_INDICATOR_CONFLICT                  12161
+#define DTL_ERRCODE_INVALID_DAY_FOR_MONTH               12163
+#define DTL_ERRCODE_SIGNED_YEAR_WITH_ERA                12164
+
 /* NUMERIC values, arithmetic, number format models and function resolution */
 #define DTL_ERRCODE_NUMERIC_OUT_OF_RANGE                12060   /* text, multiplication, division */
 #define DTL_ERRCODE_NUMERIC_RESULT_OUT_OF_RANGE         12075   /* to integers, addition, rounding */

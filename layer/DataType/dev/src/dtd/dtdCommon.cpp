@@ -3,6 +3,7 @@
  * operations and helpers every type uses.
  */
 #include <dtd.h>
+#include <dtdDateTime.h>
 
 #define DTD_PUSH_NOT_APPLICABLE( aName )                                  \
     stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_NOT_IMPLEMENTED,     \
@@ -165,11 +166,11 @@ dtdGetLengthFromStringFunc dtdGetLengthFromStringFuncList[DTL_TYPE_MAX] =
     dtdVarbinaryGetLengthFromString,
     dtdLongvarbinaryGetLengthFromString,
     dtdNotApplicableGetLengthFromString,    /* BLOB */
-    dtdNotApplicableGetLengthFromString,    /* DATE */
-    dtdNotApplicableGetLengthFromString,    /* TIME */
-    dtdNotApplicableGetLengthFromString,    /* TIMESTAMP */
-    dtdNotApplicableGetLengthFromString,    /* TIME WITH TIME ZONE */
-    dtdNotApplicableGetLengthFromString,    /* TIMESTAMP WITH TIME ZONE */
+    dtdDateGetLengthFromString,             /* DATE */
+    dtdTimeGetLengthFromString,             /* TIME */
+    dtdTimestampGetLengthFromString,        /* TIMESTAMP */
+    dtdTimeTzGetLengthFromString,           /* TIME WITH TIME ZONE */
+    dtdTimestampTzGetLengthFromString,      /* TIMESTAMP WITH TIME ZONE */
     dtdNotApplicableGetLengthFromString,    /* INTERVAL YEAR TO MONTH */
     dtdNotApplicableGetLengthFromString,    /* INTERVAL DAY TO SECOND */
     dtdRowIdGetLengthFromString
@@ -252,11 +253,11 @@ dtdSetValueFromStringFunc dtdSetValueFromStringFuncList[DTL_TYPE_MAX] =
     dtdVarbinarySetValueFromString,
     dtdLongvarbinarySetValueFromString,
     dtdNotApplicableSetValueFromString,     /* BLOB */
-    dtdNotApplicableSetValueFromString,     /* DATE */
-    dtdNotApplicableSetValueFromString,     /* TIME */
-    dtdNotApplicableSetValueFromString,     /* TIMESTAMP */
-    dtdNotApplicableSetValueFromString,     /* TIME WITH TIME ZONE */
-    dtdNotApplicableSetValueFromString,     /* TIMESTAMP WITH TIME ZONE */
+    dtdDateSetValueFromString,              /* DATE */
+    dtdTimeSetValueFromString,              /* TIME */
+    dtdTimestampSetValueFromString,         /* TIMESTAMP */
+    dtdTimeTzSetValueFromString,            /* TIME WITH TIME ZONE */
+    dtdTimestampTzSetValueFromString,       /* TIMESTAMP WITH TIME ZONE */
     dtdNotApplicableSetValueFromString,     /* INTERVAL YEAR TO MONTH */
     dtdNotApplicableSetValueFromString,     /* INTERVAL DAY TO SECOND */
     dtdRowIdSetValueFromString
@@ -368,11 +369,11 @@ dtdToStringFunc dtdToStringFuncList[DTL_TYPE_MAX] =
     dtdVarbinaryToString,
     dtdLongvarbinaryToString,
     dtdNotApplicableToString,               /* BLOB */
-    dtdNotApplicableToString,               /* DATE */
-    dtdNotApplicableToString,               /* TIME */
-    dtdNotApplicableToString,               /* TIMESTAMP */
-    dtdNotApplicableToString,               /* TIME WITH TIME ZONE */
-    dtdNotApplicableToString,               /* TIMESTAMP WITH TIME ZONE */
+    dtdDateToString,                        /* DATE */
+    dtdTimeToString,                        /* TIME */
+    dtdTimestampToString,                   /* TIMESTAMP */
+    dtdTimeTzToString,                      /* TIME WITH TIME ZONE */
+    dtdTimestampTzToString,                 /* TIMESTAMP WITH TIME ZONE */
     dtdNotApplicableToString,               /* INTERVAL YEAR TO MONTH */
     dtdNotApplicableToString,               /* INTERVAL DAY TO SECOND */
     dtdRowIdToString
@@ -397,11 +398,11 @@ dtdToStringFunc dtdToStringForAvailableSizeFuncList[DTL_TYPE_MAX] =
     dtdVarbinaryToStringForAvailableSize,
     dtdLongvarbinaryToStringForAvailableSize,
     dtdNotApplicableToString,               /* BLOB */
-    dtdNotApplicableToString,               /* DATE */
-    dtdNotApplicableToString,               /* TIME */
-    dtdNotApplicableToString,               /* TIMESTAMP */
-    dtdNotApplicableToString,               /* TIME WITH TIME ZONE */
-    dtdNotApplicableToString,               /* TIMESTAMP WITH TIME ZONE */
+    dtdDateToStringForAvailableSize,        /* DATE */
+    dtdTimeToStringForAvailableSize,        /* TIME */
+    dtdTimestampToStringForAvailableSize,   /* TIMESTAMP */
+    dtdTimeTzToStringForAvailableSize,      /* TIME WITH TIME ZONE */
+    dtdTimestampTzToStringForAvailableSize, /* TIMESTAMP WITH TIME ZONE */
     dtdNotApplicableToString,               /* INTERVAL YEAR TO MONTH */
     dtdNotApplicableToString,               /* INTERVAL DAY TO SECOND */
     dtdRowIdToStringForAvailableSize
@@ -418,11 +419,11 @@ dtdSetValueFromTypedLiteralFunc dtdDateTimeSetValueFromTypedLiteralFuncList[DTL_
     dtdNotApplicableSetValueFromTypedLiteral, dtdNotApplicableSetValueFromTypedLiteral,
     dtdNotApplicableSetValueFromTypedLiteral, dtdNotApplicableSetValueFromTypedLiteral,
     dtdNotApplicableSetValueFromTypedLiteral,
-    dtdNotApplicableSetValueFromTypedLiteral,   /* DATE .. TIMESTAMP WITH TIME ZONE */
-    dtdNotApplicableSetValueFromTypedLiteral,
-    dtdNotApplicableSetValueFromTypedLiteral,
-    dtdNotApplicableSetValueFromTypedLiteral,
-    dtdNotApplicableSetValueFromTypedLiteral,
+    dtdDateSetValueFromTypedLiteral,            /* DATE .. TIMESTAMP WITH TIME ZONE */
+    dtdTimeSetValueFromTypedLiteral,
+    dtdTimestampSetValueFromTypedLiteral,
+    dtdTimeTzSetValueFromTypedLiteral,
+    dtdTimestampTzSetValueFromTypedLiteral,
     dtdNotApplicableSetValueFromTypedLiteral, dtdNotApplicableSetValueFromTypedLiteral,
     dtdNotApplicableSetValueFromTypedLiteral
 };
@@ -449,11 +450,11 @@ dtdSetValueFromWCharStringFunc dtdSetValueFromWCharStringFuncList[DTL_TYPE_MAX *
     DTD_NA_WSET, dtdVarbinarySetValueFromUtf16WCharString, dtdVarbinarySetValueFromUtf32WCharString,
     DTD_NA_WSET, dtdLongvarbinarySetValueFromUtf16WCharString, dtdLongvarbinarySetValueFromUtf32WCharString,
     DTD_NA_WSET, DTD_NA_WSET, DTD_NA_WSET,          /* BLOB */
-    DTD_NA_WSET, DTD_NA_WSET, DTD_NA_WSET,          /* DATE */
-    DTD_NA_WSET, DTD_NA_WSET, DTD_NA_WSET,          /* TIME */
-    DTD_NA_WSET, DTD_NA_WSET, DTD_NA_WSET,          /* TIMESTAMP */
-    DTD_NA_WSET, DTD_NA_WSET, DTD_NA_WSET,          /* TIME WITH TIME ZONE */
-    DTD_NA_WSET, DTD_NA_WSET, DTD_NA_WSET,          /* TIMESTAMP WITH TIME ZONE */
+    DTD_NA_WSET, dtdDateSetValueFromUtf16WCharString, dtdDateSetValueFromUtf32WCharString,  /* DATE */
+    DTD_NA_WSET, dtdTimeSetValueFromUtf16WCharString, dtdTimeSetValueFromUtf32WCharString,  /* TIME */
+    DTD_NA_WSET, dtdTimestampSetValueFromUtf16WCharString, dtdTimestampSetValueFromUtf32WCharString,  /* TIMESTAMP */
+    DTD_NA_WSET, dtdTimeTzSetValueFromUtf16WCharString, dtdTimeTzSetValueFromUtf32WCharString,  /* TIME WITH TIME ZONE */
+    DTD_NA_WSET, dtdTimestampTzSetValueFromUtf16WCharString, dtdTimestampTzSetValueFromUtf32WCharString,  /* TIMESTAMP WITH TIME ZONE */
     DTD_NA_WSET, DTD_NA_WSET, DTD_NA_WSET,          /* INTERVAL YEAR TO MONTH */
     DTD_NA_WSET, DTD_NA_WSET, DTD_NA_WSET,          /* INTERVAL DAY TO SECOND */
     DTD_NA_WSET, dtdRowIdSetValueFromUtf16WCharString, dtdRowIdSetValueFromUtf32WCharString
@@ -480,11 +481,11 @@ dtdToStringFunc dtdToWCharStringFuncList[DTL_TYPE_MAX * DTL_UNICODE_MAX] =
     DTD_NA_WTO, DTD_NA_WTO, DTD_NA_WTO,
     DTD_NA_WTO, DTD_NA_WTO, DTD_NA_WTO,
     DTD_NA_WTO, DTD_NA_WTO, DTD_NA_WTO,   /* BLOB */
-    DTD_NA_WTO, DTD_NA_WTO, DTD_NA_WTO,   /* DATE */
-    DTD_NA_WTO, DTD_NA_WTO, DTD_NA_WTO,   /* TIME */
-    DTD_NA_WTO, DTD_NA_WTO, DTD_NA_WTO,   /* TIMESTAMP */
-    DTD_NA_WTO, DTD_NA_WTO, DTD_NA_WTO,   /* TIME WITH TIME ZONE */
-    DTD_NA_WTO, DTD_NA_WTO, DTD_NA_WTO,   /* TIMESTAMP WITH TIME ZONE */
+    DTD_NA_WTO, dtdDateToUtf16WCharString, dtdDateToUtf32WCharString,   /* DATE */
+    DTD_NA_WTO, dtdTimeToUtf16WCharString, dtdTimeToUtf32WCharString,   /* TIME */
+    DTD_NA_WTO, dtdTimestampToUtf16WCharString, dtdTimestampToUtf32WCharString,   /* TIMESTAMP */
+    DTD_NA_WTO, dtdTimeTzToUtf16WCharString, dtdTimeTzToUtf32WCharString,   /* TIME WITH TIME ZONE */
+    DTD_NA_WTO, dtdTimestampTzToUtf16WCharString, dtdTimestampTzToUtf32WCharString,   /* TIMESTAMP WITH TIME ZONE */
     DTD_NA_WTO, DTD_NA_WTO, DTD_NA_WTO,   /* INTERVAL YEAR TO MONTH */
     DTD_NA_WTO, DTD_NA_WTO, DTD_NA_WTO,   /* INTERVAL DAY TO SECOND */
     DTD_NA_WTO, dtdRowIdToUtf16WCharString, dtdRowIdToUtf32WCharString

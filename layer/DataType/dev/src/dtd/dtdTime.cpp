@@ -1,8 +1,8 @@
 /*
- * dtdTime.cpp: TIME WITHOUT TIME ZONE values: image size and byte order.  Text
- * conversions come with the datetime work.
+ * dtdTime.cpp: TIME WITHOUT TIME ZONE values: image size, byte order and the text, wide-text and
+ * typed-literal operations (through the session's compiled formats).
  */
-#include <dtd.h>
+#include <dtdDateTimeValue.h>
 
 DTD_DECLARE_GET_LENGTH( dtdTimeGetLength )
 {
@@ -23,3 +23,5 @@ DTD_DECLARE_REVERSE_BYTE_ORDER( dtdTimeReverseByteOrder )
     }
     return STL_SUCCESS;
 }
+
+DTD_DEFINE_DATETIME_OPS( Time, DTL_TYPE_TIME )

@@ -1,8 +1,8 @@
 /*
- * dtdTimeTz.cpp: TIME WITH TIME ZONE values: image size and byte order.  Text
- * conversions come with the datetime work.
+ * dtdTimeTz.cpp: TIME WITH TIME ZONE values: image size, byte order and the text, wide-text and
+ * typed-literal operations (through the session's compiled formats).
  */
-#include <dtd.h>
+#include <dtdDateTimeValue.h>
 
 DTD_DECLARE_GET_LENGTH( dtdTimeTzGetLength )
 {
@@ -24,3 +24,5 @@ DTD_DECLARE_REVERSE_BYTE_ORDER( dtdTimeTzReverseByteOrder )
     }
     return STL_SUCCESS;
 }
+
+DTD_DEFINE_DATETIME_OPS( TimeTz, DTL_TYPE_TIME_WITH_TIME_ZONE )

@@ -1,8 +1,8 @@
 /*
- * dtdTimestamp.cpp: TIMESTAMP WITHOUT TIME ZONE values: image size and byte order.  Text
- * conversions come with the datetime work.
+ * dtdTimestamp.cpp: TIMESTAMP WITHOUT TIME ZONE values: image size, byte order and the text, wide-text and
+ * typed-literal operations (through the session's compiled formats).
  */
-#include <dtd.h>
+#include <dtdDateTimeValue.h>
 
 DTD_DECLARE_GET_LENGTH( dtdTimestampGetLength )
 {
@@ -23,3 +23,5 @@ DTD_DECLARE_REVERSE_BYTE_ORDER( dtdTimestampReverseByteOrder )
     }
     return STL_SUCCESS;
 }
+
+DTD_DEFINE_DATETIME_OPS( Timestamp, DTL_TYPE_TIMESTAMP )

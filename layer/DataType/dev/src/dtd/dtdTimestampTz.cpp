@@ -1,8 +1,8 @@
 /*
- * dtdTimestampTz.cpp: TIMESTAMP WITH TIME ZONE values: image size and byte order.  Text
- * conversions come with the datetime work.
+ * dtdTimestampTz.cpp: TIMESTAMP WITH TIME ZONE values: image size, byte order and the text, wide-text and
+ * typed-literal operations (through the session's compiled formats).
  */
-#include <dtd.h>
+#include <dtdDateTimeValue.h>
 
 DTD_DECLARE_GET_LENGTH( dtdTimestampTzGetLength )
 {
@@ -24,3 +24,5 @@ DTD_DECLARE_REVERSE_BYTE_ORDER( dtdTimestampTzReverseByteOrder )
     }
     return STL_SUCCESS;
 }
+
+DTD_DEFINE_DATETIME_OPS( TimestampTz, DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE )

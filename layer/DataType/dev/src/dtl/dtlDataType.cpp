@@ -180,15 +180,34 @@ stlStatus dtlIsStaticType( dtlDataType aType, stlBool * aIsStatic, stlErrorStack
     return STL_SUCCESS;
 }
 
-/*
- * The widest text of a datetime under the vector's compiled format.  The
- * compiled format records its widest output; until the format-model
- * compiler is part of this layer no width can be read from it.
- */
+/* The widest text of a datetime under the vector's compiled format of the type. */
 static stlInt32 dtlGetDateTimeDisplaySize( dtlDataType aType, dtlFuncVector * aVectorFunc, void * aVectorArg )
 {
-    (void)aType; (void)aVectorFunc; (void)aVectorArg;
-    return 0;
+    dtlDateTimeFormatInfo * sFormatInfo = NULL;
+
+    if( aVectorFunc == NULL )
+    {
+        return 0;
+    }
+    switch( aType )
+    {
+        case DTL_TYPE_DATE:
+            sFormatInfo = aVectorFunc->mGetDateFormatInfoFunc( aVectorArg );
+            break;
+        case DTL_TYPE_TIME:
+            sFormatInfo = aVectorFunc->mGetTimeFormatInfoFunc( aVectorArg );
+            break;
+        case DTL_TYPE_TIMESTAMP:
+            sFormatInfo = aVectorFunc->mGetTimestampFormatInfoFunc( aVectorArg );
+            break;
+        case DTL_TYPE_TIME_WITH_TIME_ZONE:
+            sFormatInfo = aVectorFunc->mGetTimeWithTimeZoneFormatInfoFunc( aVectorArg );
+            break;
+        default:
+            sFormatInfo = aVectorFunc->mGetTimestampWithTimeZoneFormatInfoFunc( aVectorArg );
+            break;
+    }
+    return ( sFormatInfo != NULL ) ? sFormatInfo->mMaxResultLength : 0;
 }
 
 stlInt32 dtlGetDisplaySize( dtlDataType            aType,

@@ -27,15 +27,11 @@ static stlChar gDtlTimestampWithTimeZoneFormat[] = DTL_TIMESTAMP_WITH_TIME_ZONE_
 
 /*
  * The five default formats, in the order DATE, TIME, TIME WITH TIME ZONE,
- * TIMESTAMP, TIMESTAMP WITH TIME ZONE.  Compiling them (for rendering,
- * then again for parsing into the same buffer) belongs to the datetime
- * format-model compiler; until it is part of this layer the buffers stay
- * empty and only their addresses are published.
+ * TIMESTAMP, TIMESTAMP WITH TIME ZONE, each compiled for rendering and
+ * then again for parsing into the same buffer.
  */
 static stlStatus dtlBuildDefaultDateTimeFormats( stlErrorStack * aErrorStack )
 {
-    (void)aErrorStack;
-
     gDtlNLSDateFormatInfoForODBC = (dtlDateTimeFormatInfo *)dtlNLSDateFormatInfoBufForODBC;
     gDtlNLSTimeFormatInfoForODBC = (dtlDateTimeFormatInfo *)dtlNLSTimeFormatInfoBufForODBC;
     gDtlNLSTimeWithTimeZoneFormatInfoForODBC = (dtlDateTimeFormatInfo *)dtlNLSTimeWithTimeZoneFormatInfoBufForODBC;
@@ -43,7 +39,7 @@ static stlStatus dtlBuildDefaultDateTimeFormats( stlErrorStack * aErrorStack )
     gDtlNLSTimestampWithTimeZoneFormatInfoForODBC =
         (dtlDateTimeFormatInfo *)dtlNLSTimestampWithTimeZonwFormatInfoBufForODBC;
 
-    return STL_SUCCESS;
+    return dtlBuildNLSDateTimeFormatInfoForODBC( aErrorStack );
 }
 
 /*
