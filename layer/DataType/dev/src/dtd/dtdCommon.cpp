@@ -171,8 +171,8 @@ dtdGetLengthFromStringFunc dtdGetLengthFromStringFuncList[DTL_TYPE_MAX] =
     dtdTimestampGetLengthFromString,        /* TIMESTAMP */
     dtdTimeTzGetLengthFromString,           /* TIME WITH TIME ZONE */
     dtdTimestampTzGetLengthFromString,      /* TIMESTAMP WITH TIME ZONE */
-    dtdNotApplicableGetLengthFromString,    /* INTERVAL YEAR TO MONTH */
-    dtdNotApplicableGetLengthFromString,    /* INTERVAL DAY TO SECOND */
+    dtdIntervalYearToMonthGetLengthFromString, /* INTERVAL YEAR TO MONTH */
+    dtdIntervalDayToSecondGetLengthFromString, /* INTERVAL DAY TO SECOND */
     dtdRowIdGetLengthFromString
 };
 
@@ -200,8 +200,8 @@ dtdGetLengthFromIntegerFunc dtdGetLengthFromIntegerFuncList[DTL_TYPE_MAX] =
     dtdNotApplicableGetLengthFromInteger,
     dtdNotApplicableGetLengthFromInteger,
     dtdNotApplicableGetLengthFromInteger,
-    dtdNotApplicableGetLengthFromInteger,   /* INTERVAL YEAR TO MONTH */
-    dtdNotApplicableGetLengthFromInteger,   /* INTERVAL DAY TO SECOND */
+    dtdIntervalYearToMonthGetLengthFromInteger, /* INTERVAL YEAR TO MONTH */
+    dtdIntervalDayToSecondGetLengthFromInteger, /* INTERVAL DAY TO SECOND */
     dtdNotApplicableGetLengthFromInteger
 };
 
@@ -258,8 +258,8 @@ dtdSetValueFromStringFunc dtdSetValueFromStringFuncList[DTL_TYPE_MAX] =
     dtdTimestampSetValueFromString,         /* TIMESTAMP */
     dtdTimeTzSetValueFromString,            /* TIME WITH TIME ZONE */
     dtdTimestampTzSetValueFromString,       /* TIMESTAMP WITH TIME ZONE */
-    dtdNotApplicableSetValueFromString,     /* INTERVAL YEAR TO MONTH */
-    dtdNotApplicableSetValueFromString,     /* INTERVAL DAY TO SECOND */
+    dtdIntervalYearToMonthSetValueFromString, /* INTERVAL YEAR TO MONTH */
+    dtdIntervalDayToSecondSetValueFromString, /* INTERVAL DAY TO SECOND */
     dtdRowIdSetValueFromString
 };
 
@@ -287,8 +287,8 @@ dtdSetValueFromIntegerFunc dtdSetValueFromIntegerFuncList[DTL_TYPE_MAX] =
     dtdNotApplicableSetValueFromInteger,
     dtdNotApplicableSetValueFromInteger,
     dtdNotApplicableSetValueFromInteger,
-    dtdNotApplicableSetValueFromInteger,    /* INTERVAL YEAR TO MONTH */
-    dtdNotApplicableSetValueFromInteger,    /* INTERVAL DAY TO SECOND */
+    dtdIntervalYearToMonthSetValueFromInteger, /* INTERVAL YEAR TO MONTH */
+    dtdIntervalDayToSecondSetValueFromInteger, /* INTERVAL DAY TO SECOND */
     dtdNotApplicableSetValueFromInteger
 };
 
@@ -374,8 +374,8 @@ dtdToStringFunc dtdToStringFuncList[DTL_TYPE_MAX] =
     dtdTimestampToString,                   /* TIMESTAMP */
     dtdTimeTzToString,                      /* TIME WITH TIME ZONE */
     dtdTimestampTzToString,                 /* TIMESTAMP WITH TIME ZONE */
-    dtdNotApplicableToString,               /* INTERVAL YEAR TO MONTH */
-    dtdNotApplicableToString,               /* INTERVAL DAY TO SECOND */
+    dtdIntervalYearToMonthToString,         /* INTERVAL YEAR TO MONTH */
+    dtdIntervalDayToSecondToString,         /* INTERVAL DAY TO SECOND */
     dtdRowIdToString
 };
 
@@ -403,8 +403,8 @@ dtdToStringFunc dtdToStringForAvailableSizeFuncList[DTL_TYPE_MAX] =
     dtdTimestampToStringForAvailableSize,   /* TIMESTAMP */
     dtdTimeTzToStringForAvailableSize,      /* TIME WITH TIME ZONE */
     dtdTimestampTzToStringForAvailableSize, /* TIMESTAMP WITH TIME ZONE */
-    dtdNotApplicableToString,               /* INTERVAL YEAR TO MONTH */
-    dtdNotApplicableToString,               /* INTERVAL DAY TO SECOND */
+    dtdIntervalYearToMonthToStringForAvailableSize, /* INTERVAL YEAR TO MONTH */
+    dtdIntervalDayToSecondToStringForAvailableSize, /* INTERVAL DAY TO SECOND */
     dtdRowIdToStringForAvailableSize
 };
 
@@ -455,8 +455,8 @@ dtdSetValueFromWCharStringFunc dtdSetValueFromWCharStringFuncList[DTL_TYPE_MAX *
     DTD_NA_WSET, dtdTimestampSetValueFromUtf16WCharString, dtdTimestampSetValueFromUtf32WCharString,  /* TIMESTAMP */
     DTD_NA_WSET, dtdTimeTzSetValueFromUtf16WCharString, dtdTimeTzSetValueFromUtf32WCharString,  /* TIME WITH TIME ZONE */
     DTD_NA_WSET, dtdTimestampTzSetValueFromUtf16WCharString, dtdTimestampTzSetValueFromUtf32WCharString,  /* TIMESTAMP WITH TIME ZONE */
-    DTD_NA_WSET, DTD_NA_WSET, DTD_NA_WSET,          /* INTERVAL YEAR TO MONTH */
-    DTD_NA_WSET, DTD_NA_WSET, DTD_NA_WSET,          /* INTERVAL DAY TO SECOND */
+    DTD_NA_WSET, dtdIntervalYearToMonthSetValueFromUtf16WCharString, dtdIntervalYearToMonthSetValueFromUtf32WCharString,  /* INTERVAL YEAR TO MONTH */
+    DTD_NA_WSET, dtdIntervalDayToSecondSetValueFromUtf16WCharString, dtdIntervalDayToSecondSetValueFromUtf32WCharString,  /* INTERVAL DAY TO SECOND */
     DTD_NA_WSET, dtdRowIdSetValueFromUtf16WCharString, dtdRowIdSetValueFromUtf32WCharString
 };
 
@@ -486,8 +486,8 @@ dtdToStringFunc dtdToWCharStringFuncList[DTL_TYPE_MAX * DTL_UNICODE_MAX] =
     DTD_NA_WTO, dtdTimestampToUtf16WCharString, dtdTimestampToUtf32WCharString,   /* TIMESTAMP */
     DTD_NA_WTO, dtdTimeTzToUtf16WCharString, dtdTimeTzToUtf32WCharString,   /* TIME WITH TIME ZONE */
     DTD_NA_WTO, dtdTimestampTzToUtf16WCharString, dtdTimestampTzToUtf32WCharString,   /* TIMESTAMP WITH TIME ZONE */
-    DTD_NA_WTO, DTD_NA_WTO, DTD_NA_WTO,   /* INTERVAL YEAR TO MONTH */
-    DTD_NA_WTO, DTD_NA_WTO, DTD_NA_WTO,   /* INTERVAL DAY TO SECOND */
+    DTD_NA_WTO, dtdIntervalYearToMonthToUtf16WCharString, dtdIntervalYearToMonthToUtf32WCharString,   /* INTERVAL YEAR TO MONTH */
+    DTD_NA_WTO, dtdIntervalDayToSecondToUtf16WCharString, dtdIntervalDayToSecondToUtf32WCharString,   /* INTERVAL DAY TO SECOND */
     DTD_NA_WTO, dtdRowIdToUtf16WCharString, dtdRowIdToUtf32WCharString
 };
 
