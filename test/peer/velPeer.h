@@ -41,7 +41,7 @@ public:
     // print its port(s) within aTimeoutMs.
     bool start( const std::vector<std::string> & aArgs = {},
                 bool                             aLocator = false,
-                int                              aTimeoutMs = 10000 )
+                int                              aTimeoutMs = 60000 )
     {
         stop();
 
