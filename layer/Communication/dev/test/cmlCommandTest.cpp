@@ -631,6 +631,8 @@ TEST_P( CommandTest, FetchRefusesWhatTheArraysOrTheTypesCannotHold )
         EXPECT_EQ( TopCode( mStack ), sCase.mCode ) << sCase.mName;
         EXPECT_TRUE( mHandle->mIsBroken ) << sCase.mName;
         EXPECT_EQ( sBlocks.mBlock.mRowCount, 0 ) << sCase.mName;
+        /* a value left unread never claims more than its buffer */
+        EXPECT_LE( sBlocks.mValues[0].mLength, sBlocks.mValues[0].mBufferSize ) << sCase.mName;
     }
 }
 

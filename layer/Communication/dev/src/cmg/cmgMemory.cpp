@@ -79,6 +79,10 @@ stlStatus cmlFinalizeMemoryManager( cmlMemoryManager * aMemoryManager, stlErrorS
 {
     (void)aErrorStack;
 
+    if( aMemoryManager->mRecvBuffer != NULL )
+    {
+        CMP_UNPOISON( aMemoryManager->mRecvBuffer, aMemoryManager->mPacketSize );
+    }
     STL_IGNORE( stlDestroyRegionAllocator( &aMemoryManager->mRegionMem ) );
 
     aMemoryManager->mSendBuffer       = NULL;

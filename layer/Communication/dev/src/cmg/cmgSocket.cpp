@@ -80,6 +80,8 @@ stlStatus cmgRecv( cmlHandle * aHandle, stlErrorStack * aErrorStack )
     stlInt64              sReceived   = 0;
     stlInt32              sLength;
 
+    CMP_UNPOISON( sBuffer, sPacketSize );
+
     STL_TRY( cmgRecvFully( aHandle->mContext,
                            sBuffer,
                            CML_MIN_PACKET_ON_STREAM,
@@ -105,6 +107,9 @@ stlStatus cmgRecv( cmlHandle * aHandle, stlErrorStack * aErrorStack )
                            (stlInt64)sLength + CML_PACKET_HEADER_SIZE,
                            &sReceived,
                            aErrorStack ) == STL_SUCCESS );
+
+    /* filler and stale bytes past the payload are nothing a reader may look at */
+    CMP_POISON( sBuffer + CML_PACKET_HEADER_SIZE + sLength, sPacketSize - CML_PACKET_HEADER_SIZE - sLength );
 
     return STL_SUCCESS;
 

@@ -411,7 +411,8 @@ stlStatus cmpReadValue( cmlHandle                 * aHandle,
                         void                      * aCallbackContext,
                         stlErrorStack             * aErrorStack )
 {
-    stlInt64 sLength = 0;
+    stlInt64 sLength    = 0;
+    stlInt64 sOldLength = aValue->mLength;
     stlInt64 sFixed;
 
     STL_TRY( cmpReadBytesLength( aHandle, aCursor, &sLength, aErrorStack ) == STL_SUCCESS );
@@ -472,6 +473,12 @@ stlStatus cmpReadValue( cmlHandle                 * aHandle,
     }
 
     STL_FINISH;
+
+    /* a value left unread must not claim more bytes than its buffer holds */
+    if( aValue->mLength > aValue->mBufferSize )
+    {
+        aValue->mLength = ( sOldLength <= aValue->mBufferSize ) ? sOldLength : 0;
+    }
 
     return STL_FAILURE;
 }

@@ -17,6 +17,20 @@
 
 #include <cml.h>
 
+/*
+ * Under AddressSanitizer the part of the receive buffer past the current
+ * packet is poisoned, so that a reader that strays past its packet is
+ * caught even though the buffer itself is larger.
+ */
+#if defined( __SANITIZE_ADDRESS__ )
+#include <sanitizer/asan_interface.h>
+#define CMP_POISON( aAddr, aSize )    ASAN_POISON_MEMORY_REGION( ( aAddr ), ( aSize ) )
+#define CMP_UNPOISON( aAddr, aSize )  ASAN_UNPOISON_MEMORY_REGION( ( aAddr ), ( aSize ) )
+#else
+#define CMP_POISON( aAddr, aSize )    ( (void)( aAddr ), (void)( aSize ) )
+#define CMP_UNPOISON( aAddr, aSize )  ( (void)( aAddr ), (void)( aSize ) )
+#endif
+
 /* Room a writer demands before each kind of item. */
 #define CMP_ROOM_BYTE              1
 #define CMP_ROOM_VARINT            9
