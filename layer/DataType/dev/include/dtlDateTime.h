@@ -7,6 +7,7 @@
 #define _DTL_DATE_TIME_H_ 1
 
 #include <dtlDef.h>
+#include <dtlFunction.h>
 
 /*
  * Calendar and clock constants (microsecond counts are signed 64-bit).
@@ -565,5 +566,55 @@ stlStatus dtlGetIntervalSecondInfoFromDtlNumericValue( const dtlDataValue   * aN
                                                        stlBool              * aIsNegative,
                                                        stlBool              * aIsTruncated,
                                                        stlErrorStack        * aErrorStack );
+
+/*
+ * Format-argument built-ins (the built-in call form of the operator
+ * library): the compiled format of a TO_CHAR, TO_NUMBER or TO_DATE model
+ * argument, written into the result value.
+ */
+#define DTL_DECLARE_BUILT_IN( aName )                                          \
+    stlStatus aName( stlInt32          aArgumentCount,                         \
+                     dtlDataValue   ** aArguments,                             \
+                     dtlDataValue    * aResult,                                \
+                     dtlDataTypeAttr * aArgumentAttrs,                         \
+                     dtlFuncVector   * aVectorFunc,                            \
+                     void            * aVectorArg,                             \
+                     stlErrorStack   * aErrorStack )
+
+DTL_DECLARE_BUILT_IN( dtlDateToCharFormat );
+DTL_DECLARE_BUILT_IN( dtlTimeToCharFormat );
+DTL_DECLARE_BUILT_IN( dtlTimeWithTimeZoneToCharFormat );
+DTL_DECLARE_BUILT_IN( dtlTimestampToCharFormat );
+DTL_DECLARE_BUILT_IN( dtlTimestampWithTimeZoneToCharFormat );
+DTL_DECLARE_BUILT_IN( dtlToDateTimeFormat );
+DTL_DECLARE_BUILT_IN( dtlRealToCharFormat );
+DTL_DECLARE_BUILT_IN( dtlDoubleToCharFormat );
+DTL_DECLARE_BUILT_IN( dtlNumericToCharFormat );
+DTL_DECLARE_BUILT_IN( dtlToNumberFormat );
+
+/* Number of the TIMESTAMP for a NUMBER of microseconds since 1970-01-01 00:00:00 UTC. */
+DTL_DECLARE_BUILT_IN( dtfFromUnixTime );
+
+/* The signature lists the format-argument resolvers match against. */
+extern const stlChar          dtlFuncToCharFormatInfo[DTL_FUNC_MAX_ARGUMENT_COUNT];
+extern const dtlFuncListEntry dtlFuncToCharFormatList[3];
+extern const stlChar          dtlFuncToNumberFormatInfo[DTL_FUNC_MAX_ARGUMENT_COUNT];
+extern const dtlFuncListEntry dtlFuncToNumberFormatList[3];
+extern const stlChar          dtlFuncToDateTimeFormatInfo[DTL_FUNC_MAX_ARGUMENT_COUNT];
+extern const dtlFuncListEntry dtlFuncToDateTimeFormatList[3];
+
+stlStatus dtlGetFuncInfoToCharFormat( dtlFuncInfo * aFuncInfo, void * aArg1, void * aArg2, stlErrorStack * aErrorStack );
+stlStatus dtlGetFuncInfoToNumberFormat( dtlFuncInfo * aFuncInfo, void * aArg1, void * aArg2,
+                                        stlErrorStack * aErrorStack );
+stlStatus dtlGetFuncInfoToDateTimeFormat( dtlFuncInfo * aFuncInfo, void * aArg1, void * aArg2,
+                                          stlErrorStack * aErrorStack );
+
+/* stlTime plus a NUMERIC number of days (fractional microseconds dropped). */
+stlStatus dtlFuncStlTimeAddNumber( stlTime         aStlTime,
+                                   dtlDataValue  * aDays,
+                                   stlTime       * aResult,
+                                   dtlFuncVector * aVectorFunc,
+                                   void          * aVectorArg,
+                                   stlErrorStack * aErrorStack );
 
 #endif /* _DTL_DATE_TIME_H_ */

@@ -79,6 +79,7 @@
 #define DTL_ERRCODE_INDICATOR_CONFLICT                  12161
 #define DTL_ERRCODE_INVALID_DAY_FOR_MONTH               12163
 #define DTL_ERRCODE_SIGNED_YEAR_WITH_ERA                12164
+#define DTL_ERRCODE_INVALID_ARGUMENT_COUNT              12117
 
 /* NUMERIC values, arithmetic, number format models and function resolution */
 #define DTL_ERRCODE_NUMERIC_OUT_OF_RANGE                12060   /* text, multiplication, division */

@@ -3,6 +3,7 @@
  * offset (or the system's), rendering for callers without a session, and
  * the zone-part scan of typed literals.
  */
+#include <dtfNumeric.h>
 #include <dtdDateTimeValue.h>
 
 namespace
@@ -169,4 +170,83 @@ stlStatus dtlGetToCharDateTime( dtlDataType             aDataType,
 stlBool dtlIsExistTimeZoneStr( const stlChar * aString, stlInt64 aStringLength, stlInt8 aHasDatePart )
 {
     return dtfIsExistTimeZoneStr( aString, aStringLength, aHasDatePart );
+}
+
+/*
+ * stlTime plus a NUMERIC number of days: the product with 86400000000 is
+ * formed as NUMERIC values and its integer part added.  The sum is not
+ * checked against the stlTime range (the caller keeps both within the
+ * range it needs); it wraps instead of overflowing.
+ */
+stlStatus dtlFuncStlTimeAddNumber( stlTime         aStlTime,
+                                   dtlDataValue  * aDays,
+                                   stlTime       * aResult,
+                                   dtlFuncVector * aVectorFunc,
+                                   void          * aVectorArg,
+                                   stlErrorStack * aErrorStack )
+{
+    dtlNumericValue  sDayImage;
+    dtlNumericValue  sProductImage;
+    dtlDataValue     sDayValue = { DTL_TYPE_NUMBER, DTL_NUMERIC_MAX_SIZE, 0, &sDayImage };
+    dtlDataValue     sProduct = { DTL_TYPE_NUMBER, DTL_NUMERIC_MAX_SIZE, 0, &sProductImage };
+    const stlUInt8 * sBytes;
+    stlInt32         sExponent;
+    stlUInt64        sMicro = 0;
+    stlInt64         i;
+
+    (void)aVectorFunc; (void)aVectorArg;
+
+    STL_TRY_THROW( ( aDays->mLength >= 1 ) && ( aDays->mLength <= DTL_NUMERIC_MAX_SIZE ) &&
+                   ( aDays->mLength <= aDays->mBufferSize ), RAMP_ERR_LENGTH );
+    sBytes = (const stlUInt8 *)aDays->mValue;
+    if( ( aDays->mLength == 1 ) && ( sBytes[0] == DTL_NUMERIC_ZERO_BYTE ) )
+    {
+        *aResult = aStlTime;
+        return STL_SUCCESS;
+    }
+
+    STL_TRY( dtdToNumericFromInt64( DTL_USECS_PER_DAY, DTL_NUMERIC_MAX_PRECISION, 0, &sDayValue,
+                                    aErrorStack ) == STL_SUCCESS );
+    STL_TRY( dtfNumericMultiplication( aDays, &sDayValue, &sProduct, aErrorStack ) == STL_SUCCESS );
+
+    sBytes = (const stlUInt8 *)sProduct.mValue;
+    if( !( ( sProduct.mLength == 1 ) && ( sBytes[0] == DTL_NUMERIC_ZERO_BYTE ) ) )
+    {
+        sExponent = ( sBytes[0] & 0x80 ) ? (stlInt32)( sBytes[0] & 0x7F ) - DTL_NUMERIC_EXPONENT_BIAS :
+                                           62 - (stlInt32)sBytes[0];
+        /* below one microsecond in magnitude adds nothing */
+        if( sExponent >= 0 )
+        {
+            STL_TRY_THROW( ( sBytes[0] & 0x80 ) != 0, RAMP_ERR_RANGE );
+            STL_TRY_THROW( sExponent < 10, RAMP_ERR_RANGE );
+            for( i = 1; ( i < sProduct.mLength ) && ( i <= sExponent + 1 ); i++ )
+            {
+                STL_TRY_THROW( !__builtin_mul_overflow( sMicro, 100, &sMicro ), RAMP_ERR_RANGE );
+                STL_TRY_THROW( !__builtin_add_overflow( sMicro, (stlUInt64)( sBytes[i] - 1 ), &sMicro ),
+                               RAMP_ERR_RANGE );
+            }
+            /* trailing zero digits dropped from the image */
+            for( ; i <= sExponent + 1; i++ )
+            {
+                STL_TRY_THROW( !__builtin_mul_overflow( sMicro, 100, &sMicro ), RAMP_ERR_RANGE );
+            }
+        }
+    }
+
+    *aResult = (stlTime)( (stlUInt64)aStlTime + sMicro );
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_LENGTH )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_DATA_LENGTH_NOT_EQUAL, NULL, aErrorStack );
+    }
+
+    STL_CATCH( RAMP_ERR_RANGE )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_NUMERIC_RESULT_OUT_OF_RANGE, NULL, aErrorStack );
+    }
+
+    STL_FINISH;
+
+    return STL_FAILURE;
 }
