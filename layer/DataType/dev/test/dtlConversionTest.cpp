@@ -20,6 +20,7 @@ static_assert( __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the iconv names below
 
 const char * const CVT_HOME = DTL_CVT_HOME;
 const std::string  CVT_BROKEN_HOME = std::string( DTL_CVT_HOME ) + "/broken";
+const std::string  CVT_BAD_ENTRY_HOME = std::string( DTL_CVT_HOME ) + "/badentry";
 
 /* iconv between two encodings, all or nothing. */
 class Iconv
@@ -823,6 +824,14 @@ int MissingLibraryScenario()
         fprintf( stderr, "short table: %d %s: %s\n", sResult.mCode, sResult.mMessage.c_str(),
                  sResult.mDetail.c_str() );
         return 6;
+    }
+    /* every entry is checked when the library is loaded */
+    setenv( "VELLUMBASE_HOME", CVT_BAD_ENTRY_HOME.c_str(), 1 );
+    sResult = Convert( DTL_UTF8, DTL_UHC, "a", 8 );
+    if( ( sResult.mCode != 12176 ) || ( sResult.mDetail != "DTS_UHC_UTF8_HASH[2] = 0xFF is no character of UTF8" ) )
+    {
+        fprintf( stderr, "bad entry: %d %s: %s\n", sResult.mCode, sResult.mMessage.c_str(), sResult.mDetail.c_str() );
+        return 9;
     }
     /* once the home is right, the next conversion loads them */
     setenv( "VELLUMBASE_HOME", CVT_HOME, 1 );

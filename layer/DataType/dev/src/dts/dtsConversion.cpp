@@ -23,6 +23,15 @@ const stlUInt32 * dtsMbUTF8ConversionHashList[DTL_CHARACTERSET_MAX] = { NULL, NU
 /* Serialises the first loads; the tables are published only when whole. */
 static stlSpinLock gDtsConversionLibraryLock = STL_SPINLOCK_STATUS_INIT;
 
+/*
+ * Per set, one bit for each code point of the basic plane whose UTF-8 key
+ * the tables map there and back: the answer of the round trip, worked out
+ * once when the library is loaded and published with its tables.
+ */
+#define DTS_BMP_BITMAP_WORDS  ( 0x10000 / 64 )
+
+static stlUInt64 gDtsUtf8RoundTrip[DTL_CHARACTERSET_MAX][DTS_BMP_BITMAP_WORDS];
+
 /* VELLUMBASE_HOME up to 4095 characters, then the library's own part. */
 #define DTS_HOME_BUFFER_SIZE   4096
 #define DTS_LIBRARY_PATH_SIZE  ( DTS_HOME_BUFFER_SIZE + 64 )
@@ -267,7 +276,11 @@ inline stlStatus dtsReadUnicode( dtlUnicodeEncoding   aUniEncoding,
 }
 
 /*
- * Mapping tables, one pair per set that needs them
+ * Mapping tables, one pair per set that needs them.  The moduli of a set's tables, and from which key on a key of the set can
+ * share its entry with another valid key.  All UHC keys (0x8141..0xFEFE)
+ * differ modulo 32191, and so do the GB18030 two-byte keys and the
+ * four-byte keys up to 0x8431A439 (the basic plane) modulo 380503: there a
+ * nonzero entry is the key's own.  UTF-8 keys always can.
  */
 template <dtlCharacterSetID SET> struct dtsMapTraits;
 
@@ -275,18 +288,21 @@ template <> struct dtsMapTraits<DTL_UHC>
 {
     static constexpr stlUInt32 TO_UTF8_MODULUS   = DTS_UHC_UTF8_MODULUS;
     static constexpr stlUInt32 FROM_UTF8_MODULUS = DTS_UTF8_UHC_MODULUS;
+    static constexpr stlUInt32 SHARED_KEY_MIN    = 0xFFFFFFFF;
 };
 
 template <> struct dtsMapTraits<DTL_GB18030>
 {
     static constexpr stlUInt32 TO_UTF8_MODULUS   = DTS_GB18030_UTF8_MODULUS;
     static constexpr stlUInt32 FROM_UTF8_MODULUS = DTS_UTF8_GB18030_MODULUS;
+    static constexpr stlUInt32 SHARED_KEY_MIN    = 0x8431A43A;
 };
 
 struct dtsTables
 {
     const stlUInt32 * mToUtf8;      /* set -> UTF-8 */
     const stlUInt32 * mFromUtf8;    /* UTF-8 -> set */
+    const stlUInt64 * mRoundTrip;   /* basic-plane code points that map there and back */
 };
 
 /* The set's tables, loading its library when they are not there yet. */
@@ -300,6 +316,7 @@ inline stlStatus dtsGetTables( dtlCharacterSetID aCharacterSet, dtsTables * aTab
         aTables->mToUtf8 = __atomic_load_n( &dtsMbUTF8ConversionHashList[aCharacterSet], __ATOMIC_ACQUIRE );
         aTables->mFromUtf8 = __atomic_load_n( &dtsUTF8MbConversionHashList[aCharacterSet], __ATOMIC_ACQUIRE );
     }
+    aTables->mRoundTrip = gDtsUtf8RoundTrip[aCharacterSet];
     return STL_SUCCESS;
 
     STL_FINISH;
@@ -312,19 +329,27 @@ inline stlUInt32 dtsMapToUtf8( const dtsTables * aTables, stlUInt32 aKey )
 {
     stlUInt32 sEntry = aTables->mToUtf8[aKey % dtsMapTraits<SET>::TO_UTF8_MODULUS];
 
-    if( ( sEntry == 0 ) || ( aTables->mFromUtf8[sEntry % dtsMapTraits<SET>::FROM_UTF8_MODULUS] != aKey ) )
+    if( ( aKey >= dtsMapTraits<SET>::SHARED_KEY_MIN ) && ( sEntry != 0 ) &&
+        ( aTables->mFromUtf8[sEntry % dtsMapTraits<SET>::FROM_UTF8_MODULUS] != aKey ) )
     {
         return 0;
     }
     return sEntry;
 }
 
-/* UTF-8 key -> set character key, 0 when it has none. */
+/*
+ * UTF-8 key (of code point aUcs) -> set character key, 0 when it has none.
+ * In the basic plane the round trip was made when the tables were loaded.
+ */
 template <dtlCharacterSetID SET>
-inline stlUInt32 dtsMapFromUtf8( const dtsTables * aTables, stlUInt32 aKey )
+inline stlUInt32 dtsMapFromUtf8( const dtsTables * aTables, stlUInt32 aKey, stlUInt32 aUcs )
 {
     stlUInt32 sEntry = aTables->mFromUtf8[aKey % dtsMapTraits<SET>::FROM_UTF8_MODULUS];
 
+    if( aUcs < 0x10000 )
+    {
+        return ( ( aTables->mRoundTrip[aUcs >> 6] >> ( aUcs & 63 ) ) & 1 ) ? sEntry : 0;
+    }
     if( ( sEntry == 0 ) || ( aTables->mToUtf8[sEntry % dtsMapTraits<SET>::TO_UTF8_MODULUS] != aKey ) )
     {
         return 0;
@@ -333,49 +358,82 @@ inline stlUInt32 dtsMapFromUtf8( const dtsTables * aTables, stlUInt32 aKey )
 }
 
 /*
- * The bytes of a nonzero entry as a character of the target set; 0 when the
- * entry has a shape that set cannot have (the library is then wrong).
+ * Bytes of a nonzero entry.  The loader has checked that every entry is a
+ * whole character of its target set, so the length follows from its size.
  */
-inline stlInt64 dtsUtf8EntryBytes( stlUInt32 aEntry, stlUInt8 * aBytes )
+inline stlInt64 dtsUtf8EntryLength( stlUInt32 aEntry )
 {
-    stlInt64 sLength = ( aEntry >= 0x01000000 ) ? 4 : ( aEntry >= 0x10000 ) ? 3 : ( aEntry >= 0x100 ) ? 2 : 1;
-
-    dtsEntryBytes( aEntry, sLength, aBytes );
-    return ( dtsUtf8CharLength( aBytes, sLength ) == sLength ) ? sLength : 0;
-}
-
-inline stlInt64 dtsUhcEntryBytes( stlUInt32 aEntry, stlUInt8 * aBytes )
-{
-    stlInt64 sLength = ( aEntry >= 0x100 ) ? 2 : 1;
-
-    if( aEntry >= 0x10000 )
-    {
-        return 0;
-    }
-    dtsEntryBytes( aEntry, sLength, aBytes );
-    return ( dtsUhcCharLength( aBytes, sLength ) == sLength ) ? sLength : 0;
-}
-
-inline stlInt64 dtsGb18030EntryBytes( stlUInt32 aEntry, stlUInt8 * aBytes )
-{
-    stlInt64 sLength = ( aEntry >= 0x01000000 ) ? 4 : ( aEntry >= 0x100 ) ? 2 : 1;
-
-    if( ( aEntry >= 0x10000 ) && ( aEntry < 0x01000000 ) )
-    {
-        return 0;
-    }
-    dtsEntryBytes( aEntry, sLength, aBytes );
-    return ( dtsGb18030CharLength( aBytes, sLength ) == sLength ) ? sLength : 0;
+    return ( aEntry >= 0x01000000 ) ? 4 : ( aEntry >= 0x10000 ) ? 3 : ( aEntry >= 0x100 ) ? 2 : 1;
 }
 
 template <dtlCharacterSetID SET>
-inline stlInt64 dtsSetEntryBytes( stlUInt32 aEntry, stlUInt8 * aBytes )
+inline stlInt64 dtsSetEntryLength( stlUInt32 aEntry )
 {
-    if constexpr( SET == DTL_UHC )
+    return ( aEntry >= 0x01000000 ) ? 4 : ( aEntry >= 0x100 ) ? 2 : 1;
+}
+
+/* Whether a nonzero entry is one whole character of the set it leads to. */
+stlBool dtsIsUtf8Entry( stlUInt32 aEntry )
+{
+    stlUInt8 sBytes[4];
+    stlInt64 sLength = dtsUtf8EntryLength( aEntry );
+
+    dtsEntryBytes( aEntry, sLength, sBytes );
+    return ( dtsUtf8CharLength( sBytes, sLength ) == sLength ) ? STL_TRUE : STL_FALSE;
+}
+
+stlBool dtsIsSetEntry( dtlCharacterSetID aSet, stlUInt32 aEntry )
+{
+    stlUInt8 sBytes[4];
+    stlInt64 sLength = ( aEntry >= 0x01000000 ) ? 4 : ( aEntry >= 0x100 ) ? 2 : 1;
+
+    if( ( aEntry >= 0x10000 ) && ( ( aSet == DTL_UHC ) || ( aEntry < 0x01000000 ) ) )
     {
-        return dtsUhcEntryBytes( aEntry, aBytes );
+        return STL_FALSE;
     }
-    return dtsGb18030EntryBytes( aEntry, aBytes );
+    dtsEntryBytes( aEntry, sLength, sBytes );
+    if( aSet == DTL_UHC )
+    {
+        return ( dtsUhcCharLength( sBytes, sLength ) == sLength ) ? STL_TRUE : STL_FALSE;
+    }
+    return ( dtsGb18030CharLength( sBytes, sLength ) == sLength ) ? STL_TRUE : STL_FALSE;
+}
+
+/* Stores the aLength bytes of an entry, highest used byte first. */
+inline void dtsPutEntry( dtsSink * aSink, stlUInt32 aEntry, stlInt64 aLength, stlInt64 aSourceBytes )
+{
+    stlUInt8 * sDest;
+
+    aSink->mTotal += aLength;
+    if( aSink->mOpen == STL_TRUE )
+    {
+        if( aSink->mRoom >= aLength )
+        {
+            sDest = aSink->mDest;
+            switch( aLength )
+            {
+                case 4:
+                    *sDest++ = (stlUInt8)( aEntry >> 24 );
+                    [[fallthrough]];
+                case 3:
+                    *sDest++ = (stlUInt8)( aEntry >> 16 );
+                    [[fallthrough]];
+                case 2:
+                    *sDest++ = (stlUInt8)( aEntry >> 8 );
+                    [[fallthrough]];
+                default:
+                    *sDest++ = (stlUInt8)aEntry;
+                    break;
+            }
+            aSink->mDest = sDest;
+            aSink->mRoom -= aLength;
+            aSink->mConsumed += aSourceBytes;
+        }
+        else
+        {
+            aSink->mOpen = STL_FALSE;
+        }
+    }
 }
 
 /* Length of the multibyte character at aBytes (lead 0x80 or more), 0 when invalid or cut. */
@@ -390,163 +448,249 @@ inline stlInt64 dtsSetCharLength( const stlUInt8 * aBytes, stlInt64 aAvailable )
 }
 
 /*
- * One multibyte character of SET (lead 0x80 or more) as UTF-8 into aBytes
- * ("?" when it has no counterpart); its source length in aSourceLength.
+ * One multibyte character of SET (lead 0x80 or more): its UTF-8 as an
+ * entry and that entry's length ("?" when it has no counterpart).  Returns
+ * the source length, or 0 (12121 pushed) when the character is invalid or
+ * cut by the end.
  */
 template <dtlCharacterSetID SET>
-inline stlStatus dtsSetCharToUtf8( const dtsTables  * aTables,
-                                   const stlUInt8   * aSource,
-                                   stlInt64           aAvailable,
-                                   stlUInt8         * aBytes,
-                                   stlInt64         * aLength,
-                                   stlInt64         * aSourceLength,
-                                   const stlChar    * aFuncName,
-                                   stlErrorStack    * aErrorStack )
+inline stlInt64 dtsSetCharToUtf8( const dtsTables  * aTables,
+                                  const stlUInt8   * aSource,
+                                  stlInt64           aAvailable,
+                                  stlUInt32        * aUtf8,
+                                  stlInt64         * aUtf8Length,
+                                  stlErrorStack    * aErrorStack )
 {
     stlInt64  sLength = dtsSetCharLength<SET>( aSource, STL_MIN( aAvailable, (stlInt64)4 ) );
     stlUInt32 sEntry;
 
     if( sLength == 0 )
     {
-        return dtsPushInvalid( aErrorStack );
+        (void)dtsPushInvalid( aErrorStack );
+        return 0;
     }
-    *aSourceLength = sLength;
-
     sEntry = dtsMapToUtf8<SET>( aTables, dtsBigEndianKey( aSource, sLength ) );
     if( sEntry == 0 )
     {
-        aBytes[0] = DTS_REPLACEMENT_CHARACTER;
-        *aLength = 1;
-        return STL_SUCCESS;
+        *aUtf8 = DTS_REPLACEMENT_CHARACTER;
+        *aUtf8Length = 1;
     }
-    *aLength = dtsUtf8EntryBytes( sEntry, aBytes );
-    if( *aLength == 0 )
+    else
     {
-        return dtsPushInternal( aFuncName, NULL, aErrorStack );
+        *aUtf8 = sEntry;
+        *aUtf8Length = dtsUtf8EntryLength( sEntry );
     }
-    return STL_SUCCESS;
+    return sLength;
 }
 
-/*
- * One valid multibyte UTF-8 character (key of aLength bytes) as a
- * character of SET into aBytes ("?" when it has no counterpart).
- */
+/* One valid multibyte UTF-8 character as a code of SET, "?" when it has none. */
 template <dtlCharacterSetID SET>
-inline stlStatus dtsUtf8CharToSet( const dtsTables  * aTables,
-                                   stlUInt32          aKey,
-                                   stlUInt8         * aBytes,
-                                   stlInt64         * aLength,
-                                   const stlChar    * aFuncName,
-                                   stlErrorStack    * aErrorStack )
+inline void dtsUtf8CharToSet( const dtsTables * aTables,
+                              const stlUInt8  * aUtf8,
+                              stlInt64          aUtf8Length,
+                              stlUInt32       * aCode,
+                              stlInt64        * aCodeLength )
 {
-    stlUInt32 sEntry = dtsMapFromUtf8<SET>( aTables, aKey );
+    stlUInt32 sEntry = dtsMapFromUtf8<SET>( aTables, dtsBigEndianKey( aUtf8, aUtf8Length ),
+                                            dtsUtf8ToUcs( aUtf8, aUtf8Length ) );
 
     if( sEntry == 0 )
     {
-        aBytes[0] = DTS_REPLACEMENT_CHARACTER;
-        *aLength = 1;
-        return STL_SUCCESS;
+        *aCode = DTS_REPLACEMENT_CHARACTER;
+        *aCodeLength = 1;
     }
-    *aLength = dtsSetEntryBytes<SET>( sEntry, aBytes );
-    if( *aLength == 0 )
+    else
     {
-        return dtsPushInternal( aFuncName, NULL, aErrorStack );
+        *aCode = sEntry;
+        *aCodeLength = dtsSetEntryLength<SET>( sEntry );
     }
-    return STL_SUCCESS;
 }
 
 /*
- * UHC or GB18030 -> UTF8
+ * A destination with room for twice the source holds every character of a
+ * conversion between UTF-8 and UHC or GB18030 (none grows by more), so
+ * the conversion stores into it without counting the room.
  */
-template <dtlCharacterSetID SET>
-stlStatus dtsConvertSetToUtf8( const stlChar * aSource,
-                               stlInt64        aSourceLength,
-                               stlChar       * aDest,
-                               stlInt64        aDestSize,
-                               stlInt64      * aSourceOffset,
-                               stlInt64      * aTotalLength,
-                               const stlChar * aFuncName,
-                               stlErrorStack * aErrorStack )
+struct dtsRoomySink
+{
+    stlUInt8 * mDest;
+};
+
+inline void dtsPutByte( dtsRoomySink * aSink, stlUInt8 aByte, stlInt64 aSourceBytes )
+{
+    (void)aSourceBytes;
+    *aSink->mDest++ = aByte;
+}
+
+inline void dtsPutEntry( dtsRoomySink * aSink, stlUInt32 aEntry, stlInt64 aLength, stlInt64 aSourceBytes )
+{
+    stlUInt8 * sDest = aSink->mDest;
+
+    (void)aSourceBytes;
+    switch( aLength )
+    {
+        case 4:
+            *sDest++ = (stlUInt8)( aEntry >> 24 );
+            [[fallthrough]];
+        case 3:
+            *sDest++ = (stlUInt8)( aEntry >> 16 );
+            [[fallthrough]];
+        case 2:
+            *sDest++ = (stlUInt8)( aEntry >> 8 );
+            [[fallthrough]];
+        default:
+            *sDest++ = (stlUInt8)aEntry;
+            break;
+    }
+    aSink->mDest = sDest;
+}
+
+inline stlBool dtsIsRoomy( const stlChar * aDest, stlInt64 aDestSize, stlInt64 aSourceLength )
+{
+    return ( ( aDest != NULL ) && ( aSourceLength >= 0 ) && ( aDestSize / 2 >= aSourceLength ) ) ? STL_TRUE
+                                                                                                  : STL_FALSE;
+}
+
+/*
+ * UHC or GB18030 -> UTF8 from aPos on; the position reached, which is
+ * short of the end only at an invalid character (12121 pushed).
+ */
+template <dtlCharacterSetID SET, typename SINK>
+inline stlInt64 dtsSetToUtf8Loop( const dtsTables * aTables,
+                                  const stlUInt8  * aSource,
+                                  stlInt64          aSourceLength,
+                                  SINK            * aSink,
+                                  stlErrorStack   * aErrorStack )
+{
+    stlUInt32 sUtf8;
+    stlInt64  sLength;
+    stlInt64  sSourceLength;
+    stlInt64  sPos = 0;
+
+    while( sPos < aSourceLength )
+    {
+        if( aSource[sPos] < 0x80 )
+        {
+            dtsPutByte( aSink, aSource[sPos], 1 );
+            sPos++;
+            continue;
+        }
+        sSourceLength = dtsSetCharToUtf8<SET>( aTables, aSource + sPos, aSourceLength - sPos, &sUtf8, &sLength,
+                                               aErrorStack );
+        if( sSourceLength == 0 )
+        {
+            break;
+        }
+        dtsPutEntry( aSink, sUtf8, sLength, sSourceLength );
+        sPos += sSourceLength;
+    }
+    return sPos;
+}
+
+/*
+ * A valid multibyte UTF-8 character at aBytes: its length (0 when invalid
+ * or cut), its key and its code point, in one reading of its bytes.
+ */
+inline stlInt64 dtsReadUtf8Char( const stlUInt8 * aBytes, stlInt64 aAvailable, stlUInt32 * aKey, stlUInt32 * aUcs )
+{
+    stlUInt8 sLead = aBytes[0];
+
+    if( ( sLead >= 0xE1 ) && ( sLead <= 0xEF ) && ( sLead != 0xED ) && ( aAvailable >= 3 ) &&
+        ( ( aBytes[1] & 0xC0 ) == 0x80 ) && ( ( aBytes[2] & 0xC0 ) == 0x80 ) )
+    {
+        /* the three-byte form of most of the basic plane */
+        *aKey = ( (stlUInt32)sLead << 16 ) | ( (stlUInt32)aBytes[1] << 8 ) | aBytes[2];
+        *aUcs = ( ( sLead & 0x0Fu ) << 12 ) | ( ( aBytes[1] & 0x3Fu ) << 6 ) | ( aBytes[2] & 0x3Fu );
+        return 3;
+    }
+
+    stlInt64 sLength = dtsUtf8CharLength( aBytes, aAvailable );
+
+    if( sLength != 0 )
+    {
+        *aKey = dtsBigEndianKey( aBytes, sLength );
+        *aUcs = dtsUtf8ToUcs( aBytes, sLength );
+    }
+    return sLength;
+}
+
+/* UTF8 -> UHC or GB18030, the same way. */
+template <dtlCharacterSetID SET, typename SINK>
+inline stlInt64 dtsUtf8ToSetLoop( const dtsTables * aTables,
+                                  const stlUInt8  * aSource,
+                                  stlInt64          aSourceLength,
+                                  SINK            * aSink,
+                                  stlErrorStack   * aErrorStack )
+{
+    stlUInt32 sCode;
+    stlUInt32 sKey = 0;
+    stlUInt32 sUcs = 0;
+    stlInt64  sSourceLength;
+    stlInt64  sPos = 0;
+
+    while( sPos < aSourceLength )
+    {
+        if( aSource[sPos] < 0x80 )
+        {
+            dtsPutByte( aSink, aSource[sPos], 1 );
+            sPos++;
+            continue;
+        }
+        sSourceLength = dtsReadUtf8Char( aSource + sPos, aSourceLength - sPos, &sKey, &sUcs );
+        if( sSourceLength == 0 )
+        {
+            (void)dtsPushInvalid( aErrorStack );
+            break;
+        }
+        sCode = dtsMapFromUtf8<SET>( aTables, sKey, sUcs );
+        if( sCode == 0 )
+        {
+            dtsPutByte( aSink, DTS_REPLACEMENT_CHARACTER, sSourceLength );
+        }
+        else
+        {
+            dtsPutEntry( aSink, sCode, dtsSetEntryLength<SET>( sCode ), sSourceLength );
+        }
+        sPos += sSourceLength;
+    }
+    return sPos;
+}
+
+/* Runs a loop into a roomy destination or, when it may run short, a counting one. */
+template <stlInt64 (*ROOMY_LOOP)( const dtsTables *, const stlUInt8 *, stlInt64, dtsRoomySink *, stlErrorStack * ),
+          stlInt64 (*COUNTING_LOOP)( const dtsTables *, const stlUInt8 *, stlInt64, dtsSink *, stlErrorStack * )>
+inline stlStatus dtsRunMappedConversion( dtlCharacterSetID   aSet,
+                                         const stlChar     * aSource,
+                                         stlInt64            aSourceLength,
+                                         stlChar           * aDest,
+                                         stlInt64            aDestSize,
+                                         stlInt64          * aSourceOffset,
+                                         stlInt64          * aTotalLength,
+                                         stlErrorStack     * aErrorStack )
 {
     const stlUInt8 * sSource = (const stlUInt8 *)aSource;
     dtsTables        sTables;
     dtsSink          sSink;
-    stlUInt8         sBytes[4];
-    stlInt64         sLength;
-    stlInt64         sSourceLength;
-    stlInt64         sPos = 0;
+    dtsRoomySink     sRoomySink;
 
-    STL_TRY( dtsGetTables( SET, &sTables, aErrorStack ) == STL_SUCCESS );
-    dtsInitSink( &sSink, aDest, aDestSize );
+    STL_TRY( dtsGetTables( aSet, &sTables, aErrorStack ) == STL_SUCCESS );
 
-    while( sPos < aSourceLength )
+    if( dtsIsRoomy( aDest, aDestSize, aSourceLength ) == STL_TRUE )
     {
-        if( sSource[sPos] < 0x80 )
-        {
-            dtsPutByte( &sSink, sSource[sPos], 1 );
-            sPos++;
-            continue;
-        }
-        STL_TRY( dtsSetCharToUtf8<SET>( &sTables, sSource + sPos, aSourceLength - sPos, sBytes, &sLength,
-                                        &sSourceLength, aFuncName, aErrorStack ) == STL_SUCCESS );
-        dtsPutBytes( &sSink, sBytes, sLength, sSourceLength );
-        sPos += sSourceLength;
+        sRoomySink.mDest = (stlUInt8 *)aDest;
+        STL_TRY( ROOMY_LOOP( &sTables, sSource, aSourceLength, &sRoomySink, aErrorStack ) >= aSourceLength );
+        dtsInitSink( &sSink, NULL, 0 );
+        sSink.mTotal = sRoomySink.mDest - (stlUInt8 *)aDest;
+        sSink.mConsumed = aSourceLength;
+    }
+    else
+    {
+        dtsInitSink( &sSink, aDest, aDestSize );
+        STL_TRY( COUNTING_LOOP( &sTables, sSource, aSourceLength, &sSink, aErrorStack ) >= aSourceLength );
     }
 
     dtsFinishSink( &sSink, aSourceOffset, aTotalLength );
     return STL_SUCCESS;
-
-    STL_FINISH;
-    return STL_FAILURE;
-}
-
-/*
- * UTF8 -> UHC or GB18030
- */
-template <dtlCharacterSetID SET>
-stlStatus dtsConvertUtf8ToSet( const stlChar * aSource,
-                               stlInt64        aSourceLength,
-                               stlChar       * aDest,
-                               stlInt64        aDestSize,
-                               stlInt64      * aSourceOffset,
-                               stlInt64      * aTotalLength,
-                               const stlChar * aFuncName,
-                               stlErrorStack * aErrorStack )
-{
-    const stlUInt8 * sSource = (const stlUInt8 *)aSource;
-    dtsTables        sTables;
-    dtsSink          sSink;
-    stlUInt8         sBytes[4];
-    stlInt64         sLength;
-    stlInt64         sSourceLength;
-    stlInt64         sPos = 0;
-
-    STL_TRY( dtsGetTables( SET, &sTables, aErrorStack ) == STL_SUCCESS );
-    dtsInitSink( &sSink, aDest, aDestSize );
-
-    while( sPos < aSourceLength )
-    {
-        if( sSource[sPos] < 0x80 )
-        {
-            dtsPutByte( &sSink, sSource[sPos], 1 );
-            sPos++;
-            continue;
-        }
-        sSourceLength = dtsUtf8CharLength( sSource + sPos, aSourceLength - sPos );
-        STL_TRY_THROW( sSourceLength > 0, RAMP_ERR_INVALID );
-        STL_TRY( dtsUtf8CharToSet<SET>( &sTables, dtsBigEndianKey( sSource + sPos, sSourceLength ), sBytes,
-                                        &sLength, aFuncName, aErrorStack ) == STL_SUCCESS );
-        dtsPutBytes( &sSink, sBytes, sLength, sSourceLength );
-        sPos += sSourceLength;
-    }
-
-    dtsFinishSink( &sSink, aSourceOffset, aTotalLength );
-    return STL_SUCCESS;
-
-    STL_CATCH( RAMP_ERR_INVALID )
-    {
-        (void)dtsPushInvalid( aErrorStack );
-    }
 
     STL_FINISH;
     return STL_FAILURE;
@@ -563,7 +707,6 @@ stlStatus dtsConvertSetToUnicode( dtlUnicodeEncoding   aUniEncoding,
                                   stlInt64             aDestSize,
                                   stlInt64           * aSourceOffset,
                                   stlInt64           * aTotalLength,
-                                  const stlChar      * aFuncName,
                                   stlErrorStack      * aErrorStack )
 {
     const stlUInt8 * sSource = (const stlUInt8 *)aSource;
@@ -571,6 +714,7 @@ stlStatus dtsConvertSetToUnicode( dtlUnicodeEncoding   aUniEncoding,
     dtsSink          sSink;
     stlUInt8         sBytes[4];
     stlUInt8         sUnits[4];
+    stlUInt32        sUtf8;
     stlInt64         sLength;
     stlInt64         sSourceLength;
     stlInt64         sPos = 0;
@@ -588,8 +732,10 @@ stlStatus dtsConvertSetToUnicode( dtlUnicodeEncoding   aUniEncoding,
         }
         else
         {
-            STL_TRY( dtsSetCharToUtf8<SET>( &sTables, sSource + sPos, aSourceLength - sPos, sBytes, &sLength,
-                                            &sSourceLength, aFuncName, aErrorStack ) == STL_SUCCESS );
+            sSourceLength = dtsSetCharToUtf8<SET>( &sTables, sSource + sPos, aSourceLength - sPos, &sUtf8,
+                                                   &sLength, aErrorStack );
+            STL_TRY( sSourceLength > 0 );
+            dtsEntryBytes( sUtf8, sLength, sBytes );
         }
         dtsPutBytes( &sSink, sUnits, dtsUcsToUnicode( aUniEncoding, dtsUtf8ToUcs( sBytes, sLength ), sUnits ),
                      sSourceLength );
@@ -744,10 +890,10 @@ stlStatus dtsConvertUnicodeToMb( dtlUnicodeEncoding   aUniEncoding,
                                  stlErrorStack      * aErrorStack )
 {
     const stlUInt8 * sSource = (const stlUInt8 *)aSource;
-    dtsTables        sTables = { NULL, NULL };
+    dtsTables        sTables = { NULL, NULL, NULL };
     dtsSink          sSink;
     stlUInt8         sUtf8[4];
-    stlUInt8         sBytes[4];
+    stlUInt32        sCode;
     stlUInt32        sUcs;
     stlInt64         sUtf8Length;
     stlInt64         sLength;
@@ -794,9 +940,8 @@ stlStatus dtsConvertUnicodeToMb( dtlUnicodeEncoding   aUniEncoding,
             }
             else
             {
-                STL_TRY( dtsUtf8CharToSet<SET>( &sTables, dtsBigEndianKey( sUtf8, sUtf8Length ), sBytes, &sLength,
-                                                aFuncName, aErrorStack ) == STL_SUCCESS );
-                dtsPutBytes( &sSink, sBytes, sLength, sSourceLength );
+                dtsUtf8CharToSet<SET>( &sTables, sUtf8, sUtf8Length, &sCode, &sLength );
+                dtsPutEntry( &sSink, sCode, sLength, sSourceLength );
             }
         }
         sPos += sSourceLength;
@@ -883,26 +1028,26 @@ DTS_DEFINE_MB_CONVERSION( dtsConversionGb18030ToAscii )
 
 DTS_DEFINE_MB_CONVERSION( dtsConversionUtf8ToUhc )
 {
-    return dtsConvertUtf8ToSet<DTL_UHC>( aSource, aSourceLength, aDest, aDestSize, aSourceOffset, aTotalLength,
-                                         "dtsConversionUtf8ToUhc()", aErrorStack );
+    return dtsRunMappedConversion<dtsUtf8ToSetLoop<DTL_UHC, dtsRoomySink>, dtsUtf8ToSetLoop<DTL_UHC, dtsSink> >(
+        DTL_UHC, aSource, aSourceLength, aDest, aDestSize, aSourceOffset, aTotalLength, aErrorStack );
 }
 
 DTS_DEFINE_MB_CONVERSION( dtsConversionUtf8ToGb18030 )
 {
-    return dtsConvertUtf8ToSet<DTL_GB18030>( aSource, aSourceLength, aDest, aDestSize, aSourceOffset,
-                                             aTotalLength, "dtsConversionUtf8ToGb18030()", aErrorStack );
+    return dtsRunMappedConversion<dtsUtf8ToSetLoop<DTL_GB18030, dtsRoomySink>, dtsUtf8ToSetLoop<DTL_GB18030, dtsSink> >(
+        DTL_GB18030, aSource, aSourceLength, aDest, aDestSize, aSourceOffset, aTotalLength, aErrorStack );
 }
 
 DTS_DEFINE_MB_CONVERSION( dtsConversionUhcToUtf8 )
 {
-    return dtsConvertSetToUtf8<DTL_UHC>( aSource, aSourceLength, aDest, aDestSize, aSourceOffset, aTotalLength,
-                                         "dtsConversionUhcToUtf8()", aErrorStack );
+    return dtsRunMappedConversion<dtsSetToUtf8Loop<DTL_UHC, dtsRoomySink>, dtsSetToUtf8Loop<DTL_UHC, dtsSink> >(
+        DTL_UHC, aSource, aSourceLength, aDest, aDestSize, aSourceOffset, aTotalLength, aErrorStack );
 }
 
 DTS_DEFINE_MB_CONVERSION( dtsConversionGb18030ToUtf8 )
 {
-    return dtsConvertSetToUtf8<DTL_GB18030>( aSource, aSourceLength, aDest, aDestSize, aSourceOffset,
-                                             aTotalLength, "dtsConversionGb18030ToUtf8()", aErrorStack );
+    return dtsRunMappedConversion<dtsSetToUtf8Loop<DTL_GB18030, dtsRoomySink>, dtsSetToUtf8Loop<DTL_GB18030, dtsSink> >(
+        DTL_GB18030, aSource, aSourceLength, aDest, aDestSize, aSourceOffset, aTotalLength, aErrorStack );
 }
 
 const dtsMbConversionFunc dtsMbConversionFuncList[DTL_CHARACTERSET_MAX * DTL_CHARACTERSET_MAX] =
@@ -980,27 +1125,25 @@ stlStatus dtsConversionUtf8ToUtf32( const stlChar * aSource, stlInt64 aSourceLen
 DTS_DEFINE_FIXED_TO_UNICODE( dtsConversionUhcToUtf16 )
 {
     return dtsConvertSetToUnicode<DTL_UHC>( DTL_UNICODE_UTF16, aSource, aSourceLength, aDest, aDestSize,
-                                            aSourceOffset, aTotalLength, "dtsConversionUhcToUtf16()", aErrorStack );
+                                            aSourceOffset, aTotalLength, aErrorStack );
 }
 
 DTS_DEFINE_FIXED_TO_UNICODE( dtsConversionUhcToUtf32 )
 {
     return dtsConvertSetToUnicode<DTL_UHC>( DTL_UNICODE_UTF32, aSource, aSourceLength, aDest, aDestSize,
-                                            aSourceOffset, aTotalLength, "dtsConversionUhcToUtf32()", aErrorStack );
+                                            aSourceOffset, aTotalLength, aErrorStack );
 }
 
 DTS_DEFINE_FIXED_TO_UNICODE( dtsConversionGb18030ToUtf16 )
 {
     return dtsConvertSetToUnicode<DTL_GB18030>( DTL_UNICODE_UTF16, aSource, aSourceLength, aDest, aDestSize,
-                                                aSourceOffset, aTotalLength, "dtsConversionGb18030ToUtf16()",
-                                                aErrorStack );
+                                                aSourceOffset, aTotalLength, aErrorStack );
 }
 
 DTS_DEFINE_FIXED_TO_UNICODE( dtsConversionGb18030ToUtf32 )
 {
     return dtsConvertSetToUnicode<DTL_GB18030>( DTL_UNICODE_UTF32, aSource, aSourceLength, aDest, aDestSize,
-                                                aSourceOffset, aTotalLength, "dtsConversionGb18030ToUtf32()",
-                                                aErrorStack );
+                                                aSourceOffset, aTotalLength, aErrorStack );
 }
 
 DTS_DEFINE_MB_TO_UNICODE( dtsConversionUhcToUnicode )
@@ -1244,6 +1387,33 @@ static stlStatus dtsCheckTableSize( const void    * aTable,
     return dtsPushInternal( "dtsOpenConversionLibrary()", sDetail, aErrorStack );
 }
 
+/* Every nonzero entry must be one whole character of the set the table leads to. */
+static stlStatus dtsCheckTableEntries( const stlUInt32  * aTable,
+                                       const stlChar    * aSymbolName,
+                                       stlUInt32          aModulus,
+                                       dtlCharacterSetID  aTargetSet,
+                                       stlErrorStack    * aErrorStack )
+{
+    stlChar   sDetail[128];
+    stlUInt32 i;
+    stlBool   sValid;
+
+    for( i = 0; i < aModulus; i++ )
+    {
+        if( aTable[i] != 0 )
+        {
+            sValid = ( aTargetSet == DTL_UTF8 ) ? dtsIsUtf8Entry( aTable[i] ) : dtsIsSetEntry( aTargetSet, aTable[i] );
+            if( sValid == STL_FALSE )
+            {
+                stlSnprintf( sDetail, sizeof( sDetail ), "%s[%u] = 0x%X is no character of %s",
+                             aSymbolName, i, aTable[i], gDtlCharacterSetString[aTargetSet] );
+                return dtsPushInternal( "dtsOpenConversionLibrary()", sDetail, aErrorStack );
+            }
+        }
+    }
+    return STL_SUCCESS;
+}
+
 /*
  * Loads the set's library and publishes its two tables.  A failure leaves
  * the tables empty so that the next conversion tries again; a library
@@ -1258,6 +1428,12 @@ stlStatus dtsOpenConversionLibrary( dtlCharacterSetID aCharacterSet, stlErrorSta
     stlChar            sToUtf8Name[DTS_SYMBOL_NAME_SIZE];
     stlBool            sIsFound = STL_FALSE;
     stlDsoHandle       sHandle;
+    stlUInt64        * sRoundTrip = gDtsUtf8RoundTrip[aCharacterSet];
+    stlUInt8           sUtf8[4];
+    stlUInt32          sUcs;
+    stlUInt32          sKey;
+    stlUInt32          sEntry;
+    stlInt64           sUtf8Length;
     stlDsoSymHandle    sToSet = NULL;
     stlDsoSymHandle    sToUtf8 = NULL;
     stlUInt32          sToSetModulus;
@@ -1303,6 +1479,26 @@ stlStatus dtsOpenConversionLibrary( dtlCharacterSetID aCharacterSet, stlErrorSta
                    RAMP_ERR_UNUSABLE );
     STL_TRY_THROW( dtsCheckTableSize( sToUtf8, sToUtf8Name, sToUtf8Modulus, aErrorStack ) == STL_SUCCESS,
                    RAMP_ERR_UNUSABLE );
+    /* checked once here, so that a conversion can trust every entry's shape */
+    STL_TRY_THROW( dtsCheckTableEntries( (const stlUInt32 *)sToSet, sToSetName, sToSetModulus, aCharacterSet,
+                                         aErrorStack ) == STL_SUCCESS, RAMP_ERR_UNUSABLE );
+    STL_TRY_THROW( dtsCheckTableEntries( (const stlUInt32 *)sToUtf8, sToUtf8Name, sToUtf8Modulus, DTL_UTF8,
+                                         aErrorStack ) == STL_SUCCESS, RAMP_ERR_UNUSABLE );
+
+    stlMemset( sRoundTrip, 0, sizeof( gDtsUtf8RoundTrip[0] ) );
+    for( sUcs = 0x80; sUcs < 0x10000; sUcs++ )
+    {
+        if( ( sUcs < 0xD800 ) || ( sUcs > 0xDFFF ) )
+        {
+            sUtf8Length = dtsUcsToUtf8( sUcs, sUtf8 );
+            sKey = dtsBigEndianKey( sUtf8, sUtf8Length );
+            sEntry = ( (const stlUInt32 *)sToSet )[sKey % sToSetModulus];
+            if( ( sEntry != 0 ) && ( ( (const stlUInt32 *)sToUtf8 )[sEntry % sToUtf8Modulus] == sKey ) )
+            {
+                sRoundTrip[sUcs >> 6] |= (stlUInt64)1 << ( sUcs & 63 );
+            }
+        }
+    }
 
     __atomic_store_n( &dtsUTF8MbConversionHashList[aCharacterSet], (const stlUInt32 *)sToSet, __ATOMIC_RELEASE );
     __atomic_store_n( &dtsMbUTF8ConversionHashList[aCharacterSet], (const stlUInt32 *)sToUtf8, __ATOMIC_RELEASE );
