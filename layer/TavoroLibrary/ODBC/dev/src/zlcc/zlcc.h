@@ -1,0 +1,59 @@
+/*
+ * zlcc.h: the connection's side of the session protocol: its protocol
+ * objects and the exchanges of connect, disconnect and connection
+ * attributes.
+ */
+#ifndef _ZLCC_H_
+#define _ZLCC_H_ 1
+
+#include <zlDef.h>
+
+/* Set-up and release of the connection's protocol objects. */
+stlStatus zlccInitialize( zlcDbc * aDbc, stlErrorStack * aErrorStack );
+void      zlccFinalize( zlcDbc * aDbc );
+
+/* SetConnAttr exchange: attribute code 1 isolation level, 2 time zone. */
+#define ZLCC_SERVER_ATTR_ISOLATION_LEVEL  1
+#define ZLCC_SERVER_ATTR_TIMEZONE         2
+
+stlStatus zlccSetAttr( zlcDbc * aDbc, stlInt32 aAttribute, stlInt32 aValue, stlErrorStack * aErrorStack );
+stlStatus zlccDisconnect( zlcDbc * aDbc, stlErrorStack * aErrorStack );
+
+/* The connect road's exchanges: the locator's GET_SERVICE and the session's opening. */
+#define ZLCC_LOCATOR_NAME_SIZE  128
+#define ZLCC_LOCATOR_HOST_SIZE  128
+#define ZLCC_LOCATOR_HOME_SIZE  1024
+
+stlStatus zlccGetInfoFromLocator( stlRegionMem   * aRegionMem,
+                                  stlChar        * aLocatorHost,
+                                  stlInt32         aLocatorPort,
+                                  stlChar        * aLocatorService,
+                                  stlInt32       * aEntryCount,
+                                  stlChar       ** aNames,
+                                  stlChar       ** aHosts,
+                                  stlInt16      ** aPorts,
+                                  stlChar       ** aHomes,
+                                  stlErrorStack  * aErrorStack );
+stlStatus zlccConnect( zlcDbc        * aDbc,
+                       stlChar       * aHost,
+                       stlInt32        aPort,
+                       stlChar       * aCsMode,
+                       stlChar       * aUserName,
+                       stlChar       * aEncryptedPassword,
+                       stlChar       * aRole,
+                       stlChar       * aNewPassword,
+                       stlChar       * aCurrentPassword,
+                       stlBool         aWithStartup,
+                       stlChar       * aDbHome,
+                       stlInt32        aProcessId,
+                       stlChar       * aProgramName,
+                       stlBool       * aWithInfo,
+                       stlErrorStack * aErrorStack );
+
+/* Closes the connection's socket when it has one; a failure to close is dropped. */
+void      zlccCloseContext( zlcDbc * aDbc );
+
+stlStatus zlccPreHandshake( zlcDbc * aDbc, stlInt32 aServerMode, stlErrorStack * aErrorStack );
+stlStatus zlccHandshake( zlcDbc * aDbc, stlChar * aRole, stlInt32 * aPacketSize, stlErrorStack * aErrorStack );
+
+#endif /* _ZLCC_H_ */

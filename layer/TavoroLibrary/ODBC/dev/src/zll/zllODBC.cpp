@@ -1,0 +1,683 @@
+/*
+ * zllODBC.cpp: the entry points that allocate and free handles, the
+ * environment attributes, and the small statement entry points.
+ *
+ * An invalid handle is reported only by SQL_INVALID_HANDLE; nothing is
+ * recorded anywhere.
+ */
+#include <zlDef.h>
+#include <zllFrame.h>
+#include <zld.h>
+#include <zln.h>
+#include <zlc.h>
+#include <zls.h>
+
+#define ZLL_DETAIL_OUTPUT_HANDLE_NULL  "The OutputHandlePtr argument was a null pointer."
+#define ZLL_DETAIL_CONNECTION_HANDLE_NULL  "The ConnectionHandle argument was a null pointer."
+#define ZLL_DETAIL_STATEMENT_HANDLE_NULL  "The StatementHandle argument was a null pointer."
+#define ZLL_DETAIL_VERSION_NOT_SET \
+    "The HandleType argument was SQL_HANDLE_DBC, and SQLSetEnvAttr has not been called to set the SQL_ODBC_VERSION environment attribute."
+#define ZLL_DETAIL_HANDLE_NOT_OPEN \
+    "The HandleType argument was SQL_HANDLE_STMT or SQL_HANDLE_DESC, but the connection specified by the InputHandle argument was not open. The connection process must be completed successfully (and the connection must be open) for the driver to allocate a statement or descriptor handle."
+#define ZLL_DETAIL_CONNECTION_NOT_OPEN \
+    "The HandleType argument was SQL_HANDLE_STMT or SQL_HANDLE_DESC, but the connection specified by the ConnectionHandle argument was not open. The connection process must be completed successfully (and the connection must be open) for the driver to allocate a statement or descriptor handle."
+#define ZLL_DETAIL_NO_DESC_ALLOC \
+    "The HandleType argument was SQL_HANDLE_DESC, and the driver does not support allocating a descriptor handle."
+#define ZLL_DETAIL_DBC_NOT_DISCONNECTED \
+    "The HandleType argument was SQL_HANDLE_DBC, and the function was called before calling SQLDisconnect for the connection."
+#define ZLL_DETAIL_ENV_HAS_CONNECTIONS \
+    "The HandleType argument was SQL_HANDLE_ENV, and at least one connection was in an allocated or connected state. SQLDisconnect and SQLFreeHandle with a HandleType of SQL_HANDLE_DBC must be called for each connection before calling SQLFreeHandle with a HandleType of SQL_HANDLE_ENV."
+#define ZLL_DETAIL_ENV_ATTR_NOT_SUPPORTED \
+    "The value specified for the argument Attribute was a valid ODBC environment attribute for the version of ODBC supported by the driver, but was not supported by the driver."
+#define ZLL_DETAIL_INVALID_ATTRIBUTE \
+    "The value specified for the argument Attribute was not valid for the version of ODBC supported by the driver."
+#define ZLL_DETAIL_VERSION_NOT_YET_SET \
+    "SQL_ATTR_ODBC_VERSION has not yet been set via SQLSetEnvAttr. You do not need to set SQL_ATTR_ODBC_VERSION explicitly if you are using SQLAllocHandleStd."
+#define ZLL_DETAIL_FREE_STMT_OPTION \
+    "The value specified for the argument Option was not: SQL_CLOSE SQL_DROP SQL_UNBIND SQL_RESET_PARAMS."
+#define ZLL_DETAIL_ROW_COUNT_BEFORE_EXECUTE \
+    "The function was called prior to calling SQLExecute, SQLExecDirect, SQLBulkOperations, or SQLSetPos for the StatementHandle."
+#define ZLL_DETAIL_STMT_NOT_SUPPORTED \
+    "The driver associated with the StatementHandle does not support the function."
+#define ZLL_DETAIL_HANDLE_NOT_SUPPORTED \
+    "The driver associated with the Handle does not support the function."
+
+static stlBool zllIsNeedDataState( stlInt16 aState )
+{
+    return ( aState >= ZLS_STATE_S8 ) ? STL_TRUE : STL_FALSE;
+}
+
+/*
+ * Allocation
+ */
+static SQLRETURN zllAllocConnection( zlnEnv        * aEnv,
+                                     SQLHANDLE     * aOutputHandle,
+                                     const stlChar * aNullDetail,
+                                     stlErrorStack * aErrorStack )
+{
+    zlcDbc * sDbc = NULL;
+
+    STL_IGNORE( zldDiagClear( SQL_HANDLE_ENV, aEnv, aErrorStack ) );
+
+    if( aOutputHandle == NULL )
+    {
+        return zllFinish( SQL_HANDLE_ENV, aEnv, NULL,
+                          zllError( ZLE_ERRCODE_INVALID_USE_OF_NULL_POINTER, aNullDetail, aErrorStack ),
+                          aErrorStack );
+    }
+
+    if( zlnIsValidOdbcVersion( aEnv->mOdbcVersion ) == STL_FALSE )
+    {
+        return zllFinish( SQL_HANDLE_ENV, aEnv, NULL,
+                          zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, ZLL_DETAIL_VERSION_NOT_SET, aErrorStack ),
+                          aErrorStack );
+    }
+
+    if( zlcAlloc( aEnv, &sDbc, aErrorStack ) != STL_SUCCESS )
+    {
+        return zllFinish( SQL_HANDLE_ENV, aEnv, NULL, SQL_ERROR, aErrorStack );
+    }
+
+    *aOutputHandle = sDbc;
+
+    return zllFinish( SQL_HANDLE_ENV, aEnv, NULL, SQL_SUCCESS, aErrorStack );
+}
+
+/* States 2 and 3 of the connection are not open; 0 and 1 are no handle at all. */
+static SQLRETURN zllAllocStatement( zlcDbc        * aDbc,
+                                    SQLHANDLE     * aOutputHandle,
+                                    const stlChar * aNullDetail,
+                                    const stlChar * aNotOpenDetail,
+                                    stlErrorStack * aErrorStack )
+{
+    zlsStmt   * sStmt = NULL;
+    stlStatus   sStatus;
+
+    if( aDbc->mState <= ZLC_STATE_C1 )
+    {
+        return SQL_INVALID_HANDLE;
+    }
+
+    STL_IGNORE( zldDiagClear( SQL_HANDLE_DBC, aDbc, aErrorStack ) );
+
+    if( ( aDbc->mState == ZLC_STATE_ALLOCATED ) || ( aDbc->mState == ZLC_STATE_NEED_DATA ) )
+    {
+        return zllFinish( SQL_HANDLE_DBC, aDbc, aDbc,
+                          zllError( ZLE_ERRCODE_CONNECTION_NOT_OPEN, aNotOpenDetail, aErrorStack ),
+                          aErrorStack );
+    }
+
+    if( ( aDbc->mState <= ZLC_STATE_TRANSACTION ) &&
+        ( zlcCheckSession( aDbc, aErrorStack ) != STL_SUCCESS ) )
+    {
+        return zllFinish( SQL_HANDLE_DBC, aDbc, aDbc, SQL_ERROR, aErrorStack );
+    }
+
+    if( aOutputHandle == NULL )
+    {
+        return zllFinish( SQL_HANDLE_DBC, aDbc, aDbc,
+                          zllError( ZLE_ERRCODE_INVALID_USE_OF_NULL_POINTER, aNullDetail, aErrorStack ),
+                          aErrorStack );
+    }
+
+    {
+        zllApiLockGuard sLock( aDbc );
+
+        sStatus = zlsAlloc( aDbc, &sStmt, aErrorStack );
+    }
+
+    if( sStatus != STL_SUCCESS )
+    {
+        return zllFinish( SQL_HANDLE_DBC, aDbc, aDbc, SQL_ERROR, aErrorStack );
+    }
+
+    *aOutputHandle = sStmt;
+
+    return zllFinish( SQL_HANDLE_DBC, aDbc, aDbc, SQL_SUCCESS, aErrorStack );
+}
+
+extern "C" {
+
+SQLRETURN SQL_API SQLAllocHandle( SQLSMALLINT   HandleType,
+                                  SQLHANDLE     InputHandle,
+                                  SQLHANDLE   * OutputHandlePtr )
+{
+    stlErrorStack   sErrorStack;
+    zlnEnv        * sEnv = NULL;
+    zlcDbc        * sDbc;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+
+    switch( HandleType )
+    {
+        case SQL_HANDLE_ENV:
+            if( InputHandle != NULL )
+            {
+                return SQL_INVALID_HANDLE;
+            }
+            if( OutputHandlePtr == NULL )
+            {
+                return SQL_ERROR;
+            }
+            if( zlnAlloc( &sEnv, &sErrorStack ) != STL_SUCCESS )
+            {
+                return SQL_ERROR;
+            }
+            *OutputHandlePtr = sEnv;
+            return SQL_SUCCESS;
+
+        case SQL_HANDLE_DBC:
+            if( zllIsHandle( InputHandle, ZLL_HANDLE_TYPE_ENV ) == STL_FALSE )
+            {
+                return SQL_INVALID_HANDLE;
+            }
+            return zllAllocConnection( (zlnEnv *)InputHandle,
+                                       OutputHandlePtr,
+                                       ZLL_DETAIL_OUTPUT_HANDLE_NULL,
+                                       &sErrorStack );
+
+        case SQL_HANDLE_STMT:
+            if( zllIsHandle( InputHandle, ZLL_HANDLE_TYPE_DBC ) == STL_FALSE )
+            {
+                return SQL_INVALID_HANDLE;
+            }
+            return zllAllocStatement( (zlcDbc *)InputHandle,
+                                      OutputHandlePtr,
+                                      ZLL_DETAIL_OUTPUT_HANDLE_NULL,
+                                      ZLL_DETAIL_HANDLE_NOT_OPEN,
+                                      &sErrorStack );
+
+        case SQL_HANDLE_DESC:
+            if( zllIsHandle( InputHandle, ZLL_HANDLE_TYPE_DBC ) == STL_FALSE )
+            {
+                return SQL_INVALID_HANDLE;
+            }
+            sDbc = (zlcDbc *)InputHandle;
+            STL_IGNORE( zldDiagClear( SQL_HANDLE_DBC, sDbc, &sErrorStack ) );
+            if( OutputHandlePtr == NULL )
+            {
+                return zllFinish( SQL_HANDLE_DBC, sDbc, sDbc,
+                                  zllError( ZLE_ERRCODE_INVALID_USE_OF_NULL_POINTER,
+                                            ZLL_DETAIL_OUTPUT_HANDLE_NULL,
+                                            &sErrorStack ),
+                                  &sErrorStack );
+            }
+            if( zlcCheckSession( sDbc, &sErrorStack ) != STL_SUCCESS )
+            {
+                return zllFinish( SQL_HANDLE_DBC, sDbc, sDbc, SQL_ERROR, &sErrorStack );
+            }
+            return zllFinish( SQL_HANDLE_DBC, sDbc, sDbc,
+                              zllError( ZLE_ERRCODE_DRIVER_NOT_SUPPORT_FUNCTION,
+                                        ZLL_DETAIL_NO_DESC_ALLOC,
+                                        &sErrorStack ),
+                              &sErrorStack );
+
+        default:
+            break;
+    }
+
+    return SQL_ERROR;
+}
+
+SQLRETURN SQL_API SQLAllocEnv( SQLHENV * EnvironmentHandle )
+{
+    return ( EnvironmentHandle == NULL ) ?
+        SQL_ERROR : SQLAllocHandle( SQL_HANDLE_ENV, SQL_NULL_HANDLE, EnvironmentHandle );
+}
+
+SQLRETURN SQL_API SQLAllocConnect( SQLHENV EnvironmentHandle, SQLHDBC * ConnectionHandle )
+{
+    stlErrorStack sErrorStack;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+
+    if( zllIsHandle( EnvironmentHandle, ZLL_HANDLE_TYPE_ENV ) == STL_FALSE )
+    {
+        return SQL_INVALID_HANDLE;
+    }
+
+    return zllAllocConnection( (zlnEnv *)EnvironmentHandle,
+                               ConnectionHandle,
+                               ZLL_DETAIL_CONNECTION_HANDLE_NULL,
+                               &sErrorStack );
+}
+
+SQLRETURN SQL_API SQLAllocStmt( SQLHDBC ConnectionHandle, SQLHSTMT * StatementHandle )
+{
+    stlErrorStack sErrorStack;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+
+    if( zllIsHandle( ConnectionHandle, ZLL_HANDLE_TYPE_DBC ) == STL_FALSE )
+    {
+        return SQL_INVALID_HANDLE;
+    }
+
+    return zllAllocStatement( (zlcDbc *)ConnectionHandle,
+                              StatementHandle,
+                              ZLL_DETAIL_STATEMENT_HANDLE_NULL,
+                              ZLL_DETAIL_CONNECTION_NOT_OPEN,
+                              &sErrorStack );
+}
+
+/*
+ * Release
+ */
+static SQLRETURN zllFreeEnv( zlnEnv * aEnv, stlErrorStack * aErrorStack )
+{
+    STL_IGNORE( zldDiagClear( SQL_HANDLE_ENV, aEnv, aErrorStack ) );
+
+    if( zllRingIsEmpty( &aEnv->mDbcRing ) == STL_FALSE )
+    {
+        return zllFinish( SQL_HANDLE_ENV, aEnv, NULL,
+                          zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR,
+                                    ZLL_DETAIL_ENV_HAS_CONNECTIONS,
+                                    aErrorStack ),
+                          aErrorStack );
+    }
+
+    STL_IGNORE( zlnFree( aEnv, aErrorStack ) );
+
+    return SQL_SUCCESS;
+}
+
+static SQLRETURN zllFreeConnection( zlcDbc * aDbc, stlErrorStack * aErrorStack )
+{
+    STL_IGNORE( zldDiagClear( SQL_HANDLE_DBC, aDbc, aErrorStack ) );
+
+    if( aDbc->mState <= ZLC_STATE_C1 )
+    {
+        return SQL_INVALID_HANDLE;
+    }
+
+    if( aDbc->mState != ZLC_STATE_ALLOCATED )
+    {
+        return zllFinish( SQL_HANDLE_DBC, aDbc, aDbc,
+                          zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR,
+                                    ZLL_DETAIL_DBC_NOT_DISCONNECTED,
+                                    aErrorStack ),
+                          aErrorStack );
+    }
+
+    STL_IGNORE( zlcFree( aDbc, aErrorStack ) );
+
+    return SQL_SUCCESS;
+}
+
+static SQLRETURN zllFreeStatement( zlsStmt * aStmt, stlErrorStack * aErrorStack )
+{
+    zlcDbc  * sDbc = aStmt->mDbc;
+    stlBool   sSkipServer;
+
+    STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
+
+    if( ( sDbc->mState < ZLC_STATE_STATEMENT ) || ( aStmt->mStmtState == ZLS_STATE_NONE ) )
+    {
+        return SQL_INVALID_HANDLE;
+    }
+
+    if( zllIsNeedDataState( aStmt->mStmtState ) == STL_TRUE )
+    {
+        return zllFinish( SQL_HANDLE_STMT, aStmt, sDbc,
+                          zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack ),
+                          aErrorStack );
+    }
+
+    {
+        zllApiLockGuard sLock( sDbc );
+
+        /* a lost link: the statement goes without a word to the server */
+        sSkipServer = ( zlcCheckSession( sDbc, aErrorStack ) != STL_SUCCESS ) ? STL_TRUE : STL_FALSE;
+        STL_INIT_ERROR_STACK( aErrorStack );
+
+        STL_IGNORE( zlsFree( aStmt, sSkipServer, aErrorStack ) );
+    }
+
+    if( zllRingIsEmpty( &sDbc->mStmtRing ) == STL_TRUE )
+    {
+        if( sDbc->mState == ZLC_STATE_STATEMENT )
+        {
+            sDbc->mState = ZLC_STATE_CONNECTED;
+        }
+        else if( ( sDbc->mState == ZLC_STATE_TRANSACTION ) && ( sDbc->mAutocommit == STL_TRUE ) )
+        {
+            sDbc->mState = ZLC_STATE_CONNECTED;
+        }
+    }
+    else if( ( sDbc->mState == ZLC_STATE_TRANSACTION ) && ( sDbc->mAutocommit == STL_TRUE ) )
+    {
+        sDbc->mState = ZLC_STATE_STATEMENT;
+    }
+
+    return SQL_SUCCESS;
+}
+
+SQLRETURN SQL_API SQLFreeHandle( SQLSMALLINT HandleType, SQLHANDLE Handle )
+{
+    stlErrorStack sErrorStack;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+
+    switch( HandleType )
+    {
+        case SQL_HANDLE_ENV:
+            if( zllIsHandle( Handle, ZLL_HANDLE_TYPE_ENV ) == STL_FALSE )
+            {
+                return SQL_INVALID_HANDLE;
+            }
+            return zllFreeEnv( (zlnEnv *)Handle, &sErrorStack );
+        case SQL_HANDLE_DBC:
+            if( zllIsHandle( Handle, ZLL_HANDLE_TYPE_DBC ) == STL_FALSE )
+            {
+                return SQL_INVALID_HANDLE;
+            }
+            return zllFreeConnection( (zlcDbc *)Handle, &sErrorStack );
+        case SQL_HANDLE_STMT:
+            if( zllIsHandle( Handle, ZLL_HANDLE_TYPE_STMT ) == STL_FALSE )
+            {
+                return SQL_INVALID_HANDLE;
+            }
+            return zllFreeStatement( (zlsStmt *)Handle, &sErrorStack );
+        default:
+            break;
+    }
+
+    return SQL_ERROR;
+}
+
+SQLRETURN SQL_API SQLFreeEnv( SQLHENV EnvironmentHandle )
+{
+    return SQLFreeHandle( SQL_HANDLE_ENV, EnvironmentHandle );
+}
+
+SQLRETURN SQL_API SQLFreeConnect( SQLHDBC ConnectionHandle )
+{
+    return SQLFreeHandle( SQL_HANDLE_DBC, ConnectionHandle );
+}
+
+SQLRETURN SQL_API SQLFreeStmt( SQLHSTMT StatementHandle, SQLUSMALLINT Option )
+{
+    stlErrorStack   sErrorStack;
+    zlsStmt       * sStmt = (zlsStmt *)StatementHandle;
+    zlcDbc        * sDbc;
+    stlStatus       sStatus;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+
+    if( zllIsHandle( sStmt, ZLL_HANDLE_TYPE_STMT ) == STL_FALSE )
+    {
+        return SQL_INVALID_HANDLE;
+    }
+    sDbc = sStmt->mDbc;
+
+    STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, sStmt, &sErrorStack ) );
+
+    if( zlcCheckSession( sDbc, &sErrorStack ) != STL_SUCCESS )
+    {
+        return zllFinish( SQL_HANDLE_STMT, sStmt, sDbc, SQL_ERROR, &sErrorStack );
+    }
+
+    if( sStmt->mStmtState == ZLS_STATE_NONE )
+    {
+        return SQL_INVALID_HANDLE;
+    }
+
+    if( zllIsNeedDataState( sStmt->mStmtState ) == STL_TRUE )
+    {
+        return zllFinish( SQL_HANDLE_STMT, sStmt, sDbc,
+                          zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, &sErrorStack ),
+                          &sErrorStack );
+    }
+
+    switch( Option )
+    {
+        case SQL_DROP:
+            {
+                zllApiLockGuard sLock( sDbc );
+
+                STL_IGNORE( zlsFree( sStmt, STL_FALSE, &sErrorStack ) );
+            }
+            /* the handle is gone: nothing is stored in it */
+            return SQL_SUCCESS;
+        case SQL_CLOSE:
+        case SQL_UNBIND:
+        case SQL_RESET_PARAMS:
+            {
+                zllApiLockGuard sLock( sDbc );
+
+                sStatus = zlsClear( sStmt, Option, &sErrorStack );
+            }
+            return zllFinish( SQL_HANDLE_STMT, sStmt, sDbc,
+                              ( sStatus == STL_SUCCESS ) ? SQL_SUCCESS : SQL_ERROR,
+                              &sErrorStack );
+        default:
+            break;
+    }
+
+    return zllFinish( SQL_HANDLE_STMT, sStmt, sDbc,
+                      zllError( ZLE_ERRCODE_OPTION_TYPE_OUT_OF_RANGE, ZLL_DETAIL_FREE_STMT_OPTION, &sErrorStack ),
+                      &sErrorStack );
+}
+
+/*
+ * Environment attributes
+ */
+SQLRETURN SQL_API SQLSetEnvAttr( SQLHENV     EnvironmentHandle,
+                                 SQLINTEGER  Attribute,
+                                 SQLPOINTER  Value,
+                                 SQLINTEGER  StringLength )
+{
+    stlErrorStack   sErrorStack;
+    zlnEnv        * sEnv = (zlnEnv *)EnvironmentHandle;
+    SQLRETURN       sReturn;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+
+    if( zllIsHandle( sEnv, ZLL_HANDLE_TYPE_ENV ) == STL_FALSE )
+    {
+        return SQL_INVALID_HANDLE;
+    }
+
+    STL_IGNORE( zldDiagClear( SQL_HANDLE_ENV, sEnv, &sErrorStack ) );
+
+    switch( Attribute )
+    {
+        case SQL_ATTR_ODBC_VERSION:
+            sReturn = ( zlnSetAttr( sEnv, Attribute, Value, StringLength, &sErrorStack ) == STL_SUCCESS ) ?
+                SQL_SUCCESS : SQL_ERROR;
+            break;
+        case SQL_ATTR_CONNECTION_POOLING:
+        case SQL_ATTR_CP_MATCH:
+        case SQL_ATTR_OUTPUT_NTS:
+            sReturn = zllError( ZLE_ERRCODE_OPTIONAL_FEATURE_NOT_IMPLEMENTED,
+                                ZLL_DETAIL_ENV_ATTR_NOT_SUPPORTED,
+                                &sErrorStack );
+            break;
+        default:
+            sReturn = zllError( ZLE_ERRCODE_INVALID_ATTRIBUTE_OPTION_IDENTIFIER,
+                                ZLL_DETAIL_INVALID_ATTRIBUTE,
+                                &sErrorStack );
+            break;
+    }
+
+    return zllFinish( SQL_HANDLE_ENV, sEnv, NULL, sReturn, &sErrorStack );
+}
+
+SQLRETURN SQL_API SQLGetEnvAttr( SQLHENV      EnvironmentHandle,
+                                 SQLINTEGER   Attribute,
+                                 SQLPOINTER   Value,
+                                 SQLINTEGER   BufferLength,
+                                 SQLINTEGER * StringLength )
+{
+    stlErrorStack   sErrorStack;
+    zlnEnv        * sEnv = (zlnEnv *)EnvironmentHandle;
+    SQLRETURN       sReturn;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+
+    if( zllIsHandle( sEnv, ZLL_HANDLE_TYPE_ENV ) == STL_FALSE )
+    {
+        return SQL_INVALID_HANDLE;
+    }
+
+    STL_IGNORE( zldDiagClear( SQL_HANDLE_ENV, sEnv, &sErrorStack ) );
+
+    if( zlnIsValidOdbcVersion( sEnv->mOdbcVersion ) == STL_FALSE )
+    {
+        sReturn = zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, ZLL_DETAIL_VERSION_NOT_YET_SET, &sErrorStack );
+    }
+    else
+    {
+        switch( Attribute )
+        {
+            case SQL_ATTR_ODBC_VERSION:
+                sReturn = ( zlnGetAttr( sEnv, Attribute, Value, BufferLength, StringLength, &sErrorStack )
+                            == STL_SUCCESS ) ? SQL_SUCCESS : SQL_ERROR;
+                if( ( sReturn == SQL_SUCCESS ) && ( StringLength != NULL ) )
+                {
+                    *StringLength = 0;
+                }
+                break;
+            case SQL_ATTR_CONNECTION_POOLING:
+            case SQL_ATTR_CP_MATCH:
+            case SQL_ATTR_OUTPUT_NTS:
+                sReturn = zllError( ZLE_ERRCODE_OPTIONAL_FEATURE_NOT_IMPLEMENTED,
+                                    ZLL_DETAIL_ENV_ATTR_NOT_SUPPORTED,
+                                    &sErrorStack );
+                break;
+            default:
+                sReturn = zllError( ZLE_ERRCODE_INVALID_ATTRIBUTE_OPTION_IDENTIFIER,
+                                    ZLL_DETAIL_INVALID_ATTRIBUTE,
+                                    &sErrorStack );
+                break;
+        }
+    }
+
+    return zllFinish( SQL_HANDLE_ENV, sEnv, NULL, sReturn, &sErrorStack );
+}
+
+/*
+ * Small statement entry points
+ */
+SQLRETURN SQL_API SQLRowCount( SQLHSTMT StatementHandle, SQLLEN * RowCount )
+{
+    stlErrorStack   sErrorStack;
+    zlsStmt       * sStmt = (zlsStmt *)StatementHandle;
+    zlcDbc        * sDbc;
+    SQLRETURN       sReturn;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+
+    if( zllIsHandle( sStmt, ZLL_HANDLE_TYPE_STMT ) == STL_FALSE )
+    {
+        return SQL_INVALID_HANDLE;
+    }
+    sDbc = sStmt->mDbc;
+
+    STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, sStmt, &sErrorStack ) );
+
+    if( zlcCheckSession( sDbc, &sErrorStack ) != STL_SUCCESS )
+    {
+        return zllFinish( SQL_HANDLE_STMT, sStmt, sDbc, SQL_ERROR, &sErrorStack );
+    }
+
+    switch( sStmt->mStmtState )
+    {
+        case ZLS_STATE_NONE:
+            return SQL_INVALID_HANDLE;
+        case ZLS_STATE_S1:
+        case ZLS_STATE_S2:
+        case ZLS_STATE_S3:
+            sReturn = zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR,
+                                ZLL_DETAIL_ROW_COUNT_BEFORE_EXECUTE,
+                                &sErrorStack );
+            break;
+        case ZLS_STATE_S4:
+        case ZLS_STATE_S5:
+        case ZLS_STATE_S6:
+        case ZLS_STATE_S7:
+            if( RowCount != NULL )
+            {
+                *RowCount = sStmt->mRowCount;
+            }
+            sReturn = SQL_SUCCESS;
+            break;
+        default:
+            sReturn = zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, &sErrorStack );
+            break;
+    }
+
+    return zllFinish( SQL_HANDLE_STMT, sStmt, sDbc, sReturn, &sErrorStack );
+}
+
+static SQLRETURN zllStatementNotSupported( SQLHSTMT aStatementHandle )
+{
+    stlErrorStack   sErrorStack;
+    zlsStmt       * sStmt = (zlsStmt *)aStatementHandle;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+
+    if( zllIsHandle( sStmt, ZLL_HANDLE_TYPE_STMT ) == STL_FALSE )
+    {
+        return SQL_INVALID_HANDLE;
+    }
+
+    STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, sStmt, &sErrorStack ) );
+
+    if( zlcCheckSession( sStmt->mDbc, &sErrorStack ) == STL_SUCCESS )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT,
+                      ZLE_ERRCODE_DRIVER_NOT_SUPPORT_FUNCTION,
+                      ZLL_DETAIL_STMT_NOT_SUPPORTED,
+                      &sErrorStack );
+    }
+
+    return zllFinish( SQL_HANDLE_STMT, sStmt, sStmt->mDbc, SQL_ERROR, &sErrorStack );
+}
+
+SQLRETURN SQL_API SQLCancel( SQLHSTMT StatementHandle )
+{
+    return zllStatementNotSupported( StatementHandle );
+}
+
+SQLRETURN SQL_API SQLBulkOperations( SQLHSTMT StatementHandle, SQLSMALLINT Operation )
+{
+    (void)Operation;
+
+    return zllStatementNotSupported( StatementHandle );
+}
+
+SQLRETURN SQL_API SQLCancelHandle( SQLSMALLINT HandleType, SQLHANDLE InputHandle )
+{
+    stlErrorStack sErrorStack;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+
+    switch( HandleType )
+    {
+        case SQL_HANDLE_DBC:
+            if( zllIsHandle( InputHandle, ZLL_HANDLE_TYPE_DBC ) == STL_FALSE )
+            {
+                return SQL_INVALID_HANDLE;
+            }
+            break;
+        case SQL_HANDLE_STMT:
+            if( zllIsHandle( InputHandle, ZLL_HANDLE_TYPE_STMT ) == STL_FALSE )
+            {
+                return SQL_INVALID_HANDLE;
+            }
+            break;
+        default:
+            return SQL_ERROR;
+    }
+
+    STL_IGNORE( zldDiagClear( HandleType, InputHandle, &sErrorStack ) );
+
+    return zllFinish( HandleType, InputHandle, zllGetDbc( HandleType, InputHandle ),
+                      zllError( ZLE_ERRCODE_DRIVER_NOT_SUPPORT_FUNCTION,
+                                ZLL_DETAIL_HANDLE_NOT_SUPPORTED,
+                                &sErrorStack ),
+                      &sErrorStack );
+}
+
+} /* extern "C" */

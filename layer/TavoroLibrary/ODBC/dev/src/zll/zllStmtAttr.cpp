@@ -1,0 +1,453 @@
+/*
+ * zllStmtAttr.cpp: SQLSetStmtAttr, SQLGetStmtAttr, their wide forms and
+ * the ODBC 2 calls SQLSetStmtOption, SQLGetStmtOption and SQLParamOptions.
+ */
+#include <zlDef.h>
+#include <zllFrame.h>
+#include <zld.h>
+#include <zlc.h>
+#include <zls.h>
+
+#define ZLL_DETAIL_CURSOR_ATTR_PREPARED \
+    "The Attribute was SQL_ATTR_CONCURRENCY, SQL_ ATTR_CURSOR_TYPE, SQL_ ATTR_SIMULATE_CURSOR, SQL_ ATTR_USE_BOOKMARKS, SQL_ATTR_CURSOR_SCROLLABLE, or SQL_ATTR_CURSOR_SENSITIVITY, and the statement was prepared."
+#define ZLL_DETAIL_CURSOR_ATTR_OPEN \
+    "The Attribute was SQL_ATTR_CONCURRENCY, SQL_ATTR_CURSOR_TYPE, SQL_ ATTR_SIMULATE_CURSOR, SQL_ ATTR_USE_BOOKMARKS, SQL_ATTR_CURSOR_SCROLLABLE, or SQL_ATTR_CURSOR_SENSITIVITY, and the cursor was open."
+#define ZLL_DETAIL_STMT_ATTR_NOT_SUPPORTED \
+    "The value specified for the argument Attribute was a valid ODBC connection or statement attribute for the version of ODBC supported by the driver but was not supported by the driver."
+#define ZLL_DETAIL_STMT_ATTR_NOT_VALID \
+    "The value specified for the argument Attribute was not valid for the version of ODBC supported by the driver."
+#define ZLL_DETAIL_ROW_NUMBER \
+    "The argument Attribute was SQL_ATTR_ROW_NUMBER and the cursor was not open, or the cursor was positioned before the start of the result set or after the end of the result set."
+#define ZLL_DETAIL_PLAN_TRUNCATED \
+    "String or binary data returned for a column resulted in the truncation of nonblank character or non-NULL binary data. If it was a string value, it was right-truncated."
+
+#define ZLL_STMT_OPTION_BUFFER_LENGTH  256
+
+typedef enum zllStmtAttrClass
+{
+    ZLL_STMT_ATTR_SUPPORTED,
+    ZLL_STMT_ATTR_NOT_SUPPORTED,
+    ZLL_STMT_ATTR_NOT_VALID
+} zllStmtAttrClass;
+
+static stlBool zllIsCursorAttr( SQLINTEGER aAttribute, stlBool aOdbc2 )
+{
+    switch( aAttribute )
+    {
+        case SQL_ATTR_CONCURRENCY:
+        case SQL_ATTR_CURSOR_TYPE:
+        case SQL_ATTR_SIMULATE_CURSOR:
+        case SQL_ATTR_USE_BOOKMARKS:
+            return STL_TRUE;
+        case SQL_ATTR_CURSOR_SCROLLABLE:
+        case SQL_ATTR_CURSOR_SENSITIVITY:
+            return ( aOdbc2 == STL_TRUE ) ? STL_FALSE : STL_TRUE;
+        default:
+            break;
+    }
+
+    return STL_FALSE;
+}
+
+static zllStmtAttrClass zllGetSetClass( SQLINTEGER aAttribute )
+{
+    switch( aAttribute )
+    {
+        case SQL_ATTR_QUERY_TIMEOUT:
+        case SQL_ATTR_MAX_ROWS:
+        case SQL_ATTR_ROW_BIND_TYPE:
+        case SQL_ATTR_CURSOR_TYPE:
+        case SQL_ATTR_CONCURRENCY:
+        case SQL_ROWSET_SIZE:
+        case SQL_ATTR_RETRIEVE_DATA:
+        case SQL_ATTR_PARAM_BIND_OFFSET_PTR:
+        case SQL_ATTR_PARAM_BIND_TYPE:
+        case SQL_ATTR_PARAM_OPERATION_PTR:
+        case SQL_ATTR_PARAM_STATUS_PTR:
+        case SQL_ATTR_PARAMS_PROCESSED_PTR:
+        case SQL_ATTR_PARAMSET_SIZE:
+        case SQL_ATTR_ROW_BIND_OFFSET_PTR:
+        case SQL_ATTR_ROW_STATUS_PTR:
+        case SQL_ATTR_ROWS_FETCHED_PTR:
+        case SQL_ATTR_ROW_ARRAY_SIZE:
+        case SQL_ATTR_METADATA_ID:
+        case SQL_ATTR_AUTOTRACE:
+        case SQL_ATTR_EXPLAIN_PLAN_TEXT:
+        case SQL_ATTR_ATOMIC_EXECUTION:
+        case SQL_ATTR_PREFETCH_ROWS:
+        case SQL_ATTR_CURSOR_SCROLLABLE:
+        case SQL_ATTR_CURSOR_SENSITIVITY:
+        case SQL_ATTR_CURSOR_HOLDABLE:
+            return ZLL_STMT_ATTR_SUPPORTED;
+        case SQL_ATTR_NOSCAN:
+        case SQL_ATTR_MAX_LENGTH:
+        case SQL_ATTR_ASYNC_ENABLE:
+        case SQL_ATTR_KEYSET_SIZE:
+        case SQL_ATTR_SIMULATE_CURSOR:
+        case SQL_ATTR_USE_BOOKMARKS:
+        case SQL_ATTR_ROW_NUMBER:
+        case SQL_ATTR_ENABLE_AUTO_IPD:
+        case SQL_ATTR_FETCH_BOOKMARK_PTR:
+        case SQL_ATTR_ROW_OPERATION_PTR:
+        case SQL_ATTR_APP_ROW_DESC:
+        case SQL_ATTR_APP_PARAM_DESC:
+        case SQL_ATTR_IMP_ROW_DESC:
+        case SQL_ATTR_IMP_PARAM_DESC:
+            return ZLL_STMT_ATTR_NOT_SUPPORTED;
+        default:
+            break;
+    }
+
+    return ZLL_STMT_ATTR_NOT_VALID;
+}
+
+static zllStmtAttrClass zllGetGetClass( SQLINTEGER aAttribute, stlBool aOdbc2 )
+{
+    switch( aAttribute )
+    {
+        case SQL_ATTR_QUERY_TIMEOUT:
+        case SQL_ATTR_MAX_ROWS:
+        case SQL_ATTR_ROW_BIND_TYPE:
+        case SQL_ATTR_CURSOR_TYPE:
+        case SQL_ATTR_CONCURRENCY:
+        case SQL_ROWSET_SIZE:
+        case SQL_ATTR_PARAM_BIND_OFFSET_PTR:
+        case SQL_ATTR_PARAM_BIND_TYPE:
+        case SQL_ATTR_PARAM_OPERATION_PTR:
+        case SQL_ATTR_PARAM_STATUS_PTR:
+        case SQL_ATTR_PARAMS_PROCESSED_PTR:
+        case SQL_ATTR_PARAMSET_SIZE:
+        case SQL_ATTR_ROW_BIND_OFFSET_PTR:
+        case SQL_ATTR_ROW_STATUS_PTR:
+        case SQL_ATTR_ROWS_FETCHED_PTR:
+        case SQL_ATTR_ROW_ARRAY_SIZE:
+        case SQL_ATTR_APP_ROW_DESC:
+        case SQL_ATTR_APP_PARAM_DESC:
+        case SQL_ATTR_IMP_ROW_DESC:
+        case SQL_ATTR_IMP_PARAM_DESC:
+        case SQL_ATTR_METADATA_ID:
+        case SQL_ATTR_AUTOTRACE:
+        case SQL_ATTR_EXPLAIN_PLAN_TEXT:
+        case SQL_ATTR_ATOMIC_EXECUTION:
+        case SQL_ATTR_PREFETCH_ROWS:
+        case SQL_ATTR_ROW_NUMBER:
+            return ZLL_STMT_ATTR_SUPPORTED;
+        case SQL_ATTR_CURSOR_SCROLLABLE:
+        case SQL_ATTR_CURSOR_SENSITIVITY:
+        case SQL_ATTR_CURSOR_HOLDABLE:
+            return ( aOdbc2 == STL_TRUE ) ? ZLL_STMT_ATTR_NOT_VALID : ZLL_STMT_ATTR_SUPPORTED;
+        case SQL_ATTR_NOSCAN:
+        case SQL_ATTR_MAX_LENGTH:
+        case SQL_ATTR_ASYNC_ENABLE:
+        case SQL_ATTR_KEYSET_SIZE:
+        case SQL_ATTR_SIMULATE_CURSOR:
+        case SQL_ATTR_RETRIEVE_DATA:
+        case SQL_ATTR_USE_BOOKMARKS:
+        case SQL_ATTR_ENABLE_AUTO_IPD:
+        case SQL_ATTR_FETCH_BOOKMARK_PTR:
+        case SQL_ATTR_ROW_OPERATION_PTR:
+            return ZLL_STMT_ATTR_NOT_SUPPORTED;
+        default:
+            break;
+    }
+
+    return ZLL_STMT_ATTR_NOT_VALID;
+}
+
+/* The state checks and attribute classes of setting; aOdbc2 for SQLSetStmtOption. */
+static SQLRETURN zllCheckSetStmtAttr( zlsStmt       * aStmt,
+                                      SQLINTEGER      aAttribute,
+                                      stlBool         aOdbc2,
+                                      stlErrorStack * aErrorStack )
+{
+    STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
+
+    if( zlcCheckSession( aStmt->mDbc, aErrorStack ) != STL_SUCCESS )
+    {
+        return SQL_ERROR;
+    }
+
+    switch( aStmt->mStmtState )
+    {
+        case ZLS_STATE_NONE:
+            return SQL_INVALID_HANDLE;
+        case ZLS_STATE_S1:
+            break;
+        case ZLS_STATE_S2:
+        case ZLS_STATE_S3:
+            if( zllIsCursorAttr( aAttribute, aOdbc2 ) == STL_TRUE )
+            {
+                return zllError( ZLE_ERRCODE_ATTRIBUTE_CANNOT_BE_SET_NOW, ZLL_DETAIL_CURSOR_ATTR_PREPARED, aErrorStack );
+            }
+            break;
+        case ZLS_STATE_S4:
+        case ZLS_STATE_S5:
+        case ZLS_STATE_S6:
+        case ZLS_STATE_S7:
+            if( zllIsCursorAttr( aAttribute, aOdbc2 ) == STL_TRUE )
+            {
+                return zllError( ZLE_ERRCODE_INVALID_CURSOR_STATE, ZLL_DETAIL_CURSOR_ATTR_OPEN, aErrorStack );
+            }
+            break;
+        default:
+            return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
+    }
+
+    switch( zllGetSetClass( aAttribute ) )
+    {
+        case ZLL_STMT_ATTR_SUPPORTED:
+            return SQL_SUCCESS;
+        case ZLL_STMT_ATTR_NOT_SUPPORTED:
+            return zllError( ZLE_ERRCODE_OPTIONAL_FEATURE_NOT_IMPLEMENTED, ZLL_DETAIL_STMT_ATTR_NOT_SUPPORTED,
+                             aErrorStack );
+        default:
+            break;
+    }
+
+    return zllError( ZLE_ERRCODE_INVALID_ATTRIBUTE_OPTION_IDENTIFIER, ZLL_DETAIL_STMT_ATTR_NOT_VALID, aErrorStack );
+}
+
+SQLRETURN zllSetStmtAttr( zlsStmt       * aStmt,
+                          SQLINTEGER      aAttribute,
+                          SQLPOINTER      aValue,
+                          SQLINTEGER      aStringLength,
+                          stlErrorStack * aErrorStack )
+{
+    SQLRETURN sReturn = zllCheckSetStmtAttr( aStmt, aAttribute, STL_FALSE, aErrorStack );
+    stlBool   sWithInfo = STL_FALSE;
+
+    if( sReturn != SQL_SUCCESS )
+    {
+        return sReturn;
+    }
+
+    if( zlsSetAttr( aStmt, aAttribute, aValue, aStringLength, &sWithInfo, aErrorStack ) != STL_SUCCESS )
+    {
+        return SQL_ERROR;
+    }
+
+    return ( sWithInfo == STL_TRUE ) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
+}
+
+static SQLRETURN zllGetStmtAttr( zlsStmt       * aStmt,
+                                 SQLINTEGER      aAttribute,
+                                 SQLPOINTER      aValue,
+                                 SQLINTEGER      aBufferLength,
+                                 SQLINTEGER    * aStringLength,
+                                 stlBool         aOdbc2,
+                                 stlBool         aWide,
+                                 stlErrorStack * aErrorStack )
+{
+    SQLINTEGER sLength = 0;
+    stlStatus  sStatus;
+
+    STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
+
+    if( zlcCheckSession( aStmt->mDbc, aErrorStack ) != STL_SUCCESS )
+    {
+        return SQL_ERROR;
+    }
+
+    if( aStmt->mStmtState == ZLS_STATE_NONE )
+    {
+        return SQL_INVALID_HANDLE;
+    }
+    if( aStmt->mStmtState >= ZLS_STATE_S8 )
+    {
+        return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
+    }
+
+    if( ( aAttribute == SQL_ATTR_ROW_NUMBER ) && ( aStmt->mStmtState <= ZLS_STATE_S5 ) )
+    {
+        return zllError( ZLE_ERRCODE_INVALID_CURSOR_STATE, ZLL_DETAIL_ROW_NUMBER, aErrorStack );
+    }
+
+    switch( zllGetGetClass( aAttribute, aOdbc2 ) )
+    {
+        case ZLL_STMT_ATTR_SUPPORTED:
+            break;
+        case ZLL_STMT_ATTR_NOT_SUPPORTED:
+            return zllError( ZLE_ERRCODE_OPTIONAL_FEATURE_NOT_IMPLEMENTED, ZLL_DETAIL_STMT_ATTR_NOT_SUPPORTED,
+                             aErrorStack );
+        default:
+            return zllError( ZLE_ERRCODE_INVALID_ATTRIBUTE_OPTION_IDENTIFIER, ZLL_DETAIL_STMT_ATTR_NOT_VALID,
+                             aErrorStack );
+    }
+
+    {
+        stlRegionMarkGuard sMark( &aStmt->mRegionMem, STL_TRUE );
+
+        sStatus = ( aWide == STL_TRUE ) ?
+            zlsGetAttrW( aStmt, aAttribute, aValue, aBufferLength, &sLength, aErrorStack ) :
+            zlsGetAttr( aStmt, aAttribute, aValue, aBufferLength, &sLength, aErrorStack );
+    }
+
+    if( sStatus != STL_SUCCESS )
+    {
+        return SQL_ERROR;
+    }
+
+    if( aAttribute == SQL_ATTR_EXPLAIN_PLAN_TEXT )
+    {
+        if( aOdbc2 == STL_TRUE )
+        {
+            /* the option reads at most its fixed buffer */
+            if( sLength > ZLL_STMT_OPTION_BUFFER_LENGTH )
+            {
+                stlPushError( STL_ERROR_LEVEL_WARNING, ZLE_ERRCODE_STRING_DATA_RIGHT_TRUNCATED_WARNING,
+                              ZLL_DETAIL_PLAN_TRUNCATED, aErrorStack );
+                return SQL_SUCCESS_WITH_INFO;
+            }
+        }
+        else if( aStringLength != NULL )
+        {
+            *aStringLength = sLength;
+            if( sLength >= aBufferLength )
+            {
+                stlPushError( STL_ERROR_LEVEL_WARNING, ZLE_ERRCODE_STRING_DATA_RIGHT_TRUNCATED_WARNING,
+                              ZLL_DETAIL_PLAN_TRUNCATED, aErrorStack );
+                return SQL_SUCCESS_WITH_INFO;
+            }
+        }
+    }
+
+    return SQL_SUCCESS;
+}
+
+/* The common sequence on a statement: region marked, the connection's API lock around the work. */
+#define ZLL_STMT_CALL( aStatementHandle, aCall )                                      \
+    do {                                                                              \
+        stlErrorStack   sErrorStack;                                                  \
+        zlsStmt       * sStmt = (zlsStmt *)( aStatementHandle );                      \
+        zlcDbc        * sDbc;                                                         \
+        SQLRETURN       sReturn;                                                      \
+                                                                                      \
+        STL_INIT_ERROR_STACK( &sErrorStack );                                         \
+        if( zllIsHandle( sStmt, ZLL_HANDLE_TYPE_STMT ) == STL_FALSE )                \
+        {                                                                             \
+            return SQL_INVALID_HANDLE;                                                \
+        }                                                                             \
+        sDbc = sStmt->mDbc;                                                           \
+        stlRegionMarkGuard sMark( &sStmt->mRegionMem, STL_TRUE );                     \
+        {                                                                             \
+            zllApiLockGuard sLock( sDbc );                                            \
+            sReturn = aCall;                                                          \
+        }                                                                             \
+        return zllFinish( SQL_HANDLE_STMT, sStmt, sDbc, sReturn, &sErrorStack );      \
+    } while( 0 )
+
+static SQLRETURN zllSetStmtOption( zlsStmt       * aStmt,
+                                   SQLUSMALLINT    aOption,
+                                   SQLULEN         aValue,
+                                   stlErrorStack * aErrorStack )
+{
+    SQLRETURN sReturn = zllCheckSetStmtAttr( aStmt, aOption, STL_TRUE, aErrorStack );
+    stlBool   sWithInfo = STL_FALSE;
+
+    if( sReturn != SQL_SUCCESS )
+    {
+        return sReturn;
+    }
+
+    if( zlsSetAttr( aStmt, aOption, (SQLPOINTER)aValue, 0, &sWithInfo, aErrorStack ) != STL_SUCCESS )
+    {
+        return SQL_ERROR;
+    }
+
+    /* an ODBC 2 caller is not told that a value was changed */
+    STL_INIT_ERROR_STACK( aErrorStack );
+
+    return SQL_SUCCESS;
+}
+
+static SQLRETURN zllParamOptions( zlsStmt       * aStmt,
+                                  SQLULEN         aRowCount,
+                                  SQLULEN       * aRowsProcessed,
+                                  stlErrorStack * aErrorStack )
+{
+    stlBool sWithInfo = STL_FALSE;
+
+    STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
+
+    if( zlcCheckSession( aStmt->mDbc, aErrorStack ) != STL_SUCCESS )
+    {
+        return SQL_ERROR;
+    }
+    if( aStmt->mStmtState == ZLS_STATE_NONE )
+    {
+        return SQL_INVALID_HANDLE;
+    }
+    if( aStmt->mStmtState >= ZLS_STATE_S8 )
+    {
+        return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
+    }
+
+    if( ( zlsSetAttr( aStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)aRowCount, 0, &sWithInfo, aErrorStack )
+          != STL_SUCCESS ) ||
+        ( zlsSetAttr( aStmt, SQL_ATTR_PARAMS_PROCESSED_PTR, aRowsProcessed, 0, &sWithInfo, aErrorStack )
+          != STL_SUCCESS ) )
+    {
+        return SQL_ERROR;
+    }
+
+    return SQL_SUCCESS;
+}
+
+extern "C" {
+
+SQLRETURN SQL_API SQLSetStmtAttr( SQLHSTMT   StatementHandle,
+                                  SQLINTEGER Attribute,
+                                  SQLPOINTER Value,
+                                  SQLINTEGER StringLength )
+{
+    ZLL_STMT_CALL( StatementHandle, zllSetStmtAttr( sStmt, Attribute, Value, StringLength, &sErrorStack ) );
+}
+
+SQLRETURN SQL_API SQLSetStmtAttrW( SQLHSTMT   StatementHandle,
+                                   SQLINTEGER Attribute,
+                                   SQLPOINTER Value,
+                                   SQLINTEGER StringLength )
+{
+    ZLL_STMT_CALL( StatementHandle, zllSetStmtAttr( sStmt, Attribute, Value, StringLength, &sErrorStack ) );
+}
+
+SQLRETURN SQL_API SQLGetStmtAttr( SQLHSTMT     StatementHandle,
+                                  SQLINTEGER   Attribute,
+                                  SQLPOINTER   Value,
+                                  SQLINTEGER   BufferLength,
+                                  SQLINTEGER * StringLength )
+{
+    ZLL_STMT_CALL( StatementHandle,
+                   zllGetStmtAttr( sStmt, Attribute, Value, BufferLength, StringLength,
+                                   STL_FALSE, STL_FALSE, &sErrorStack ) );
+}
+
+SQLRETURN SQL_API SQLGetStmtAttrW( SQLHSTMT     StatementHandle,
+                                   SQLINTEGER   Attribute,
+                                   SQLPOINTER   Value,
+                                   SQLINTEGER   BufferLength,
+                                   SQLINTEGER * StringLength )
+{
+    ZLL_STMT_CALL( StatementHandle,
+                   zllGetStmtAttr( sStmt, Attribute, Value, BufferLength, StringLength,
+                                   STL_FALSE, STL_TRUE, &sErrorStack ) );
+}
+
+SQLRETURN SQL_API SQLSetStmtOption( SQLHSTMT StatementHandle, SQLUSMALLINT Option, SQLULEN Value )
+{
+    ZLL_STMT_CALL( StatementHandle, zllSetStmtOption( sStmt, Option, Value, &sErrorStack ) );
+}
+
+SQLRETURN SQL_API SQLGetStmtOption( SQLHSTMT StatementHandle, SQLUSMALLINT Option, SQLPOINTER Value )
+{
+    ZLL_STMT_CALL( StatementHandle,
+                   zllGetStmtAttr( sStmt, Option, Value, ZLL_STMT_OPTION_BUFFER_LENGTH, NULL,
+                                   STL_TRUE, STL_FALSE, &sErrorStack ) );
+}
+
+SQLRETURN SQL_API SQLParamOptions( SQLHSTMT StatementHandle, SQLULEN RowCount, SQLULEN * RowsProcessed )
+{
+    ZLL_STMT_CALL( StatementHandle, zllParamOptions( sStmt, RowCount, RowsProcessed, &sErrorStack ) );
+}
+
+} /* extern "C" */

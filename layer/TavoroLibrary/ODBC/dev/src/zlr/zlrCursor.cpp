@@ -1,0 +1,85 @@
+/*
+ * zlrCursor.cpp: closing a statement's cursor, and the cursors a
+ * transaction's end closes.
+ */
+#include <zlDef.h>
+#include <zlr.h>
+#include <zlc.h>
+
+static stlStatus zlcrExchangeClose( zlcDbc * aDbc, zlsStmt * aStmt, stlErrorStack * aErrorStack )
+{
+    cmlHandle * sHandle = &aDbc->mCmlHandle;
+    stlBool     sIsSkipped = STL_FALSE;
+
+    STL_TRY( cmlWriteCloseCursorCommand( sHandle, CML_CONTROL_ALONE, aStmt->mStmtId, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( cmlReadCloseCursorResult( sHandle, &sIsSkipped, aErrorStack ) == STL_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus zlcrClose( zlcDbc * aDbc, zlsStmt * aStmt, stlErrorStack * aErrorStack )
+{
+    if( ( aStmt->mServerCursorClosed == STL_TRUE ) || ( aStmt->mStmtId == CML_STATEMENT_ID_UNDEFINED ) )
+    {
+        return STL_SUCCESS;
+    }
+
+    while( zlcrExchangeClose( aDbc, aStmt, aErrorStack ) != STL_SUCCESS )
+    {
+        STL_TRY( aDbc->mInFailover == STL_FALSE );
+        STL_TRY( zlcFailover( aDbc, aErrorStack ) == STL_SUCCESS );
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus zlrClose( zlsStmt * aStmt, stlErrorStack * aErrorStack )
+{
+    STL_TRY( zlcrClose( aStmt->mDbc, aStmt, aErrorStack ) == STL_SUCCESS );
+
+    aStmt->mConcurrency = aStmt->mSavedConcurrency;
+    aStmt->mSensitivity = aStmt->mSavedSensitivity;
+    aStmt->mHoldability = aStmt->mSavedHoldability;
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/* The server has closed these cursors with the transaction: nothing is sent. */
+stlStatus zlrCloseWithoutHold( zlcDbc * aDbc, stlErrorStack * aErrorStack )
+{
+    zlsStmt * sStmt;
+
+    (void)aErrorStack;
+
+    if( aDbc->mCursorOpened == STL_FALSE )
+    {
+        return STL_SUCCESS;
+    }
+
+    ZLL_RING_FOREACH( &aDbc->mStmtRing, zlsStmt, sStmt )
+    {
+        if( ( sStmt->mStmtState >= ZLS_STATE_S5 ) &&
+            ( sStmt->mStmtState <= ZLS_STATE_S7 ) &&
+            ( sStmt->mHoldability == 0 ) )
+        {
+            sStmt->mStmtState = ( sStmt->mPrepared == STL_TRUE ) ? ZLS_STATE_S3 : ZLS_STATE_S1;
+        }
+    }
+
+    aDbc->mCursorOpened = STL_FALSE;
+
+    return STL_SUCCESS;
+}

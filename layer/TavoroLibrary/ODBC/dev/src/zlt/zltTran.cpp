@@ -1,0 +1,44 @@
+/*
+ * zltTran.cpp: the end of a transaction closes the cursors that were not
+ * opened with hold; a serialization failure of the server ends it too.
+ */
+#include <zlDef.h>
+#include <zlt.h>
+#include <zlr.h>
+
+/* The SQLSTATE class of the newest entry is "40" (40000 to 40004). */
+static stlBool zltIsRollbackClass( stlErrorStack * aErrorStack )
+{
+    stlErrorData * sErrorData = stlGetLastErrorData( aErrorStack );
+    stlChar        sSqlState[6];
+
+    if( sErrorData == NULL )
+    {
+        return STL_FALSE;
+    }
+
+    stlMakeSqlState( stlGetExternalErrorCode( sErrorData ), sSqlState );
+
+    return ( ( sSqlState[0] == '4' ) && ( sSqlState[1] == '0' ) ) ? STL_TRUE : STL_FALSE;
+}
+
+stlStatus zltEndTran( zlcDbc * aDbc, SQLSMALLINT aCompletionType, stlErrorStack * aErrorStack )
+{
+    STL_TRY( zlctEndTran( aDbc, aCompletionType, aErrorStack ) == STL_SUCCESS );
+
+    aDbc->mTransactionPending = STL_FALSE;
+    STL_IGNORE( zlrCloseWithoutHold( aDbc, aErrorStack ) );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    if( zltIsRollbackClass( aErrorStack ) == STL_TRUE )
+    {
+        STL_IGNORE( zlrCloseWithoutHold( aDbc, aErrorStack ) );
+        aDbc->mTransactionPending = STL_FALSE;
+        aDbc->mState = ZLC_STATE_STATEMENT;
+    }
+
+    return STL_FAILURE;
+}
