@@ -66,6 +66,75 @@ stlStatus dtfPushConflict( const stlChar * aFirst, const stlChar * aSecond, stlE
     return STL_FAILURE;
 }
 
+/* A number read by the digit reader. */
+struct dtfNumber
+{
+    stlInt32 mValue;
+    stlInt32 mConsumed;   /* leading zeros and digits */
+};
+
+/*
+ * The digit reader: at most the keyword's width (cut to the input left);
+ * before a literal of the model a separator ends the number, and a full
+ * width must be followed by a separator or that literal's first
+ * character.  Returns 0 or the code of the error to push.  Leading zeros
+ * are digits of value 0 here; the caller counts them when it needs them.
+ */
+inline __attribute__(( always_inline )) stlInt32 dtfReadNumber( const stlChar                  * aFormatText,
+                                                                const stlChar                  * aPosition,
+                                                                const stlChar                  * aEnd,
+                                                                const dtlDateTimeFormatElement * aElement,
+                                                                dtfNumber                      * aNumber )
+{
+    const dtlDateTimeFormatElement * sNext = aElement + 1;
+    stlInt64                         sWidth = aElement->mKeyword->mMaxLength;
+    stlInt32                         sCount = 0;
+    stlInt32                         sValue = 0;
+    stlUInt8                         sChar;
+
+    if( sWidth > aEnd - aPosition )
+    {
+        sWidth = aEnd - aPosition;
+    }
+
+    while( ( sCount < sWidth ) && ( dtfIsDigit( (stlUInt8)aPosition[sCount] ) == STL_TRUE ) )
+    {
+        sValue = sValue * 10 + ( aPosition[sCount] - '0' );
+        sCount++;
+    }
+
+    if( sCount < sWidth )
+    {
+        /* stopped early: a separator before a literal, white space otherwise */
+        sChar = (stlUInt8)aPosition[sCount];
+        if( sNext->mType == DTL_DATETIME_FORMAT_ELEMENT_LITERAL )
+        {
+            if( ( ( dtfIsPunctuation( sChar ) == STL_FALSE ) && ( dtfIsSpace( sChar ) == STL_FALSE ) ) ||
+                ( sCount == 0 ) )
+            {
+                return DTL_ERRCODE_NON_NUMERIC_CHARACTER;
+            }
+        }
+        else if( dtfIsSpace( sChar ) == STL_FALSE )
+        {
+            return DTL_ERRCODE_NON_NUMERIC_CHARACTER;
+        }
+    }
+    else if( ( sNext->mType == DTL_DATETIME_FORMAT_ELEMENT_LITERAL ) && ( aPosition + sWidth < aEnd ) )
+    {
+        /* too many digits before a separator */
+        sChar = (stlUInt8)aPosition[sWidth];
+        if( ( dtfIsPunctuation( sChar ) == STL_FALSE ) && ( (stlChar)sChar != aFormatText[sNext->mPosition] ) )
+        {
+            return DTL_ERRCODE_LITERAL_MISMATCH;
+        }
+    }
+
+    aNumber->mValue    = sValue;
+    aNumber->mConsumed = sCount;
+    return 0;
+}
+
 #define DTF_MERIDIAN_AM  1
 #define DTF_MERIDIAN_PM  2
 #define DTF_ERA_AD       1
@@ -763,89 +832,29 @@ stlStatus dtfToDateTimeGetIntValueFromParseString( const dtlDateTimeFormat      
                                                    void                           * aVectorArg,
                                                    stlErrorStack                  * aErrorStack )
 {
-    const dtlDateTimeFormatElement * sNext = aElement + 1;
-    stlInt64                         sWidth = aElement->mKeyword->mMaxLength;
-    stlInt32                         sZeros = 0;
-    stlInt32                         sDigits = 0;
-    stlInt32                         sValue = 0;
-    stlUInt8                         sChar;
-    stlChar                          sLiteral;
+    dtfNumber sNumber;
+    stlInt32  sCode;
+    stlInt32  sZeros;
 
     (void)aVectorFunc;
     (void)aVectorArg;
 
-    if( sWidth > aEnd - aPosition )
+    sCode = dtfReadNumber( dtlGetDateTimeFormatText( aFormat ), aPosition, aEnd, aElement, &sNumber );
+    if( sCode != 0 )
     {
-        sWidth = aEnd - aPosition;
+        return dtfPushParseError( sCode, aErrorStack );
     }
 
-    while( ( sZeros < sWidth ) && ( aPosition[sZeros] == '0' ) )
+    sZeros = 0;
+    while( ( sZeros < sNumber.mConsumed ) && ( aPosition[sZeros] == '0' ) )
     {
         sZeros++;
     }
-
-    if( sNext->mType == DTL_DATETIME_FORMAT_ELEMENT_LITERAL )
-    {
-        while( sZeros + sDigits < sWidth )
-        {
-            sChar = (stlUInt8)aPosition[sZeros + sDigits];
-            if( dtfIsDigit( sChar ) == STL_TRUE )
-            {
-                sValue = sValue * 10 + ( sChar - '0' );
-                sDigits++;
-                continue;
-            }
-            /* a separator ends the number, but something must have been read */
-            STL_TRY_THROW( ( dtfIsPunctuation( sChar ) == STL_TRUE ) || ( dtfIsSpace( sChar ) == STL_TRUE ),
-                           RAMP_ERR_NON_NUMERIC );
-            STL_TRY_THROW( sZeros + sDigits > 0, RAMP_ERR_NON_NUMERIC );
-            break;
-        }
-        if( ( sZeros + sDigits == sWidth ) && ( aPosition + sWidth < aEnd ) )
-        {
-            /* too many digits before a separator */
-            sChar    = (stlUInt8)aPosition[sWidth];
-            sLiteral = dtlGetDateTimeFormatText( aFormat )[sNext->mPosition];
-            STL_TRY_THROW( ( dtfIsPunctuation( sChar ) == STL_TRUE ) || ( (stlChar)sChar == sLiteral ),
-                           RAMP_ERR_LITERAL );
-        }
-    }
-    else
-    {
-        while( sZeros + sDigits < sWidth )
-        {
-            sChar = (stlUInt8)aPosition[sZeros + sDigits];
-            if( dtfIsDigit( sChar ) == STL_TRUE )
-            {
-                sValue = sValue * 10 + ( sChar - '0' );
-                sDigits++;
-                continue;
-            }
-            STL_TRY_THROW( dtfIsSpace( sChar ) == STL_TRUE, RAMP_ERR_NON_NUMERIC );
-            break;
-        }
-    }
-
-    *aValue             = sValue;
-    *aSignificantDigits = sDigits;
+    *aValue             = sNumber.mValue;
+    *aSignificantDigits = sNumber.mConsumed - sZeros;
     *aLeadingZeros      = sZeros;
-    *aConsumed          = sZeros + sDigits;
-
+    *aConsumed          = sNumber.mConsumed;
     return STL_SUCCESS;
-
-    STL_CATCH( RAMP_ERR_NON_NUMERIC )
-    {
-        (void)dtfPushParseError( DTL_ERRCODE_NON_NUMERIC_CHARACTER, aErrorStack );
-    }
-
-    STL_CATCH( RAMP_ERR_LITERAL )
-    {
-        (void)dtfPushParseError( DTL_ERRCODE_LITERAL_MISMATCH, aErrorStack );
-    }
-
-    STL_FINISH;
-
-    return STL_FAILURE;
 }
 
 stlStatus dtfToDateTimeFromString( dtlDataType             aDataType,
@@ -870,9 +879,8 @@ stlStatus dtfToDateTimeFromString( dtlDataType             aDataType,
     stlBool                          sIsZoneType;
     stlChar                          sLiteral;
     stlUInt8                         sChar;
-    stlInt32                         sValue;
-    stlInt32                         sDigits;
-    stlInt32                         sZeros;
+    dtfNumber                        sNumber;
+    stlInt32                         sCode;
     stlInt32                         sConsumed;
 
     sState.mSecondsInDay = -1;
@@ -935,17 +943,20 @@ stlStatus dtfToDateTimeFromString( dtlDataType             aDataType,
 
         if( sKeyword->mIsNumeric == 1 )
         {
-            if( dtfToDateTimeGetIntValueFromParseString( sFormat, sPos, sEnd, sElement, &sValue, &sDigits, &sZeros,
-                                                         &sConsumed, aVectorFunc, aVectorArg,
-                                                         aErrorStack ) != STL_SUCCESS )
+            sCode = dtfReadNumber( sText, sPos, sEnd, sElement, &sNumber );
+            if( sCode != 0 )
             {
-                /* in the zone types the digits of the fraction may be left out */
-                STL_TRY( ( sIsZoneType == STL_TRUE ) && ( dtfIsFractionKeyword( sKeyword->mId ) == STL_TRUE ) );
-                (void)stlPopError( aErrorStack );
-                sElement++;
-                continue;
+                /* in the zone types the digits of the fraction may be left out: the error is dropped */
+                if( ( sIsZoneType == STL_TRUE ) && ( dtfIsFractionKeyword( sKeyword->mId ) == STL_TRUE ) )
+                {
+                    sElement++;
+                    continue;
+                }
+                (void)dtfPushParseError( sCode, aErrorStack );
+                STL_TRY( STL_FALSE );
             }
-            STL_TRY( dtfSetNumericField( sKeyword->mId, sValue, sConsumed, aDtlExpTime, aFractionalSecond,
+            sConsumed = sNumber.mConsumed;
+            STL_TRY( dtfSetNumericField( sKeyword->mId, sNumber.mValue, sConsumed, aDtlExpTime, aFractionalSecond,
                                          &sState, aErrorStack ) == STL_SUCCESS );
         }
         else
