@@ -17,6 +17,8 @@ namespace
 {
 
 const char * const PASSWORD = "secret";
+/* the peer is a Python program: under a loaded parallel test run it starts slowly */
+const int PEER_START_TIMEOUT_MS = 90000;
 
 struct PeerParam
 {
@@ -44,7 +46,7 @@ protected:
                                            "--byte-order", aBigEndian ? "big" : "little",
                                            "--packet-size", std::to_string( aPacketSize ) };
         sArgs.insert( sArgs.end(), aExtra.begin(), aExtra.end() );
-        ASSERT_TRUE( mPeer.start( sArgs ) );
+        ASSERT_TRUE( mPeer.start( sArgs, false, PEER_START_TIMEOUT_MS ) );
         mBigEndian  = aBigEndian;
         mPacketSize = aPacketSize;
     }
@@ -490,7 +492,8 @@ TEST_P( PeerFaultTest, DeletedRowsKeepTheirOwnStatus )
                       {"status": 4}]}]})" );
     mPeer.stop();
     ASSERT_TRUE( mPeer.start( { "--user", std::string( "U1=" ) + PASSWORD, "--rules", sRules, "--byte-order",
-                                GetParam() ? "big" : "little", "--fetch-block-rows", "2" } ) );
+                                GetParam() ? "big" : "little", "--fetch-block-rows", "2" },
+                             false, PEER_START_TIMEOUT_MS ) );
     PeerClient sClient;
     loggedIn( sClient );
 
