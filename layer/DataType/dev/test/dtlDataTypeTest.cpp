@@ -149,7 +149,7 @@ TEST( DataTypeCatalogueTest, CatalogueRowsFollowTheirTypeIds )
 }
 
 /*
- * Descriptions: the spec'd accept and reject cases, with exact messages.
+ * Descriptions: the accepted and rejected cases, with exact messages.
  */
 struct ValidateCase
 {
