@@ -264,10 +264,13 @@ TEST_P( CommandTest, FiveRecordsLeaveTheNewestFourAndLongTextsAreCut )
 
 TEST_P( CommandTest, SkippedAnswerToACommandStandingAloneBreaksTheLink )
 {
-    replyHex( "09 04" );
+    /* a well-formed result follows in the same packet, but nothing after a violation is read */
+    replyHex( "09 04 09 00" );
     EXPECT_EQ( cmlReadTransactionResult( mHandle, mStack ), STL_FAILURE );
     EXPECT_TRUE( mHandle->mIsBroken );
     EXPECT_EQ( TopCode( mStack ), CML_ERRCODE_INVALID_COMMUNICATION_PROTOCOL );
+    EXPECT_EQ( cmlReadTransactionResult( mHandle, mStack ), STL_FAILURE );
+    EXPECT_EQ( TopCode( mStack ), CML_ERRCODE_COMMUNICATION_LINK_FAILURE );
 }
 
 TEST_P( CommandTest, PreHandshakeJudgesOnlyWhatItsOwnResultPushed )

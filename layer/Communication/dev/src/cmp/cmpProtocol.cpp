@@ -53,6 +53,12 @@ stlStatus cmpReadResultHeader( cmlHandle     * aHandle,
 {
     STL_IGNORE( cmpBeginReading( aHandle, aCursor, aErrorStack ) );
 
+    /* what is left of a packet after a violation is not a result */
+    if( aHandle->mIsBroken == STL_TRUE )
+    {
+        return cmpBrokenLinkError( aErrorStack );
+    }
+
     return cmpReadVarInt16( aHandle, aCursor, aType, aErrorStack );
 }
 
