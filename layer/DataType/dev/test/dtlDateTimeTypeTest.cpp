@@ -106,6 +106,39 @@ TEST( DateTimeTypeTest, RenderingThroughTheOperationTables )
     EXPECT_EQ( std::string( sBuffer, sLength ), "2024-03-05 14:07:09.123456" );
 }
 
+/* Wide text goes through the session's character set: a quoted literal may hold any character. */
+TEST( DateTimeTypeTest, WideTextConvertsThroughTheSessionsCharacterSet )
+{
+    DateTimeSession sSession;
+    CompiledFormat  sFormat;
+    dtlFuncVector   sVector = MakeDateTimeVector();
+    DateTimeValue   sValue( DTL_TYPE_DATE );
+    stlBool         sWithInfo;
+    stlInt64        sLength;
+    Errors          sErrors;
+
+    ASSERT_EQ( sFormat.Compile( DTL_TYPE_DATE, "\"\xC3\xA9t\xC3\xA9 \"YYYY" ), 0 );
+    sSession.mFormat[0] = sFormat.Info();
+
+    std::u16string sText = u"\u00e9t\u00e9 2024";
+    ASSERT_EQ( dtlDateSetValueFromWCharString( DTL_UNICODE_UTF16, sText.data(), (stlInt64)sText.size() * 2, 6,
+                                               DTL_NOT_APPLICABLE, 0, 0, 16, &sValue.mValue, &sWithInfo, &sVector,
+                                               &sSession, &sErrors ), STL_SUCCESS ) << sErrors.Message();
+
+    char16_t sUtf16[32];
+    ASSERT_EQ( dtlToWCharStringDataValue( DTL_UNICODE_UTF16, &sValue.mValue, 0, 0, sizeof( sUtf16 ), sUtf16, &sLength,
+                                          &sVector, &sSession, &sErrors ), STL_SUCCESS ) << sErrors.Message();
+    EXPECT_EQ( std::u16string( sUtf16, sLength / 2 ), sText );
+
+    /* wide text longer than the parser's scratch once converted */
+    std::u32string sLong( 8001, U' ' );
+    EXPECT_EQ( dtlDateSetValueFromWCharString( DTL_UNICODE_UTF32, sLong.data(), (stlInt64)sLong.size() * 4, 6,
+                                               DTL_NOT_APPLICABLE, 0, 0, 16, &sValue.mValue, &sWithInfo, &sVector,
+                                               &sSession, &sErrors ), STL_FAILURE );
+    EXPECT_EQ( sErrors.Code(), 12176 );
+    EXPECT_EQ( sErrors.Message(), "internal error, in a function dtfToDateTimeFromWCharString()" );
+}
+
 /* The built-in vector takes a missing zone as nine hours east. */
 TEST( DateTimeTypeTest, NoSessionVectorGivesTheZoneOfNineHoursEast )
 {
