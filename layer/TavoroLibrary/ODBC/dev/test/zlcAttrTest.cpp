@@ -292,6 +292,34 @@ TEST_F( ConnectAttrTest, OdbcTwoOptionsAndWideFormsCarryTheSameAttributes )
     EXPECT_EQ( std::u16string( (char16_t *)sWide ), u"SYYYY-MM-DD HH24:MI:SS" );
 }
 
+TEST_F( ConnectAttrTest, DatetimeFormatIsKeptWithItsCompiledFormOnlyWhenItCompiles )
+{
+    SQLCHAR sText[64];
+
+    EXPECT_EQ( SQLSetConnectAttr( mDbc, SQL_ATTR_DATE_FORMAT, (SQLPOINTER)"YYYY/MM/DDxxx", 10 ), SQL_SUCCESS )
+        << FirstMessage( SQL_HANDLE_DBC, mDbc );
+    EXPECT_EQ( SQLGetConnectAttr( mDbc, SQL_ATTR_DATE_FORMAT, sText, 64, NULL ), SQL_SUCCESS );
+    EXPECT_STREQ( (char *)sText, "YYYY/MM/DD" );
+    ASSERT_NE( Dbc( mDbc )->mDateFormatInfo, nullptr );
+    EXPECT_EQ( Dbc( mDbc )->mDateFormatInfo->mMaxResultLength, 10 );
+    EXPECT_EQ( Dbc( mDbc )->mClientFuncVector.mGetDateFormatInfoFunc( mDbc ), Dbc( mDbc )->mDateFormatInfo );
+
+    /* a format that does not compile drops the old one: the default is back */
+    EXPECT_EQ( SQLSetConnectAttr( mDbc, SQL_ATTR_DATE_FORMAT, (SQLPOINTER)"YYYY-QQ-NOPE", SQL_NTS ), SQL_ERROR );
+    EXPECT_EQ( SQLGetConnectAttr( mDbc, SQL_ATTR_DATE_FORMAT, sText, 64, NULL ), SQL_SUCCESS );
+    EXPECT_STREQ( (char *)sText, "SYYYY-MM-DD HH24:MI:SS" );
+    EXPECT_EQ( Dbc( mDbc )->mDateFormatInfo, nullptr );
+    EXPECT_EQ( Dbc( mDbc )->mClientFuncVector.mGetDateFormatInfoFunc( mDbc ), gDtlNLSDateFormatInfoForODBC );
+
+    /* each of the five formats has its own slot */
+    EXPECT_EQ( SQLSetConnectAttr( mDbc, SQL_ATTR_TIMESTAMP_WITH_TIMEZONE_FORMAT,
+                                  (SQLPOINTER)"YYYY-MM-DD HH24:MI:SS TZH:TZM", SQL_NTS ), SQL_SUCCESS );
+    EXPECT_EQ( SQLGetConnectAttr( mDbc, SQL_ATTR_TIMESTAMP_WITH_TIMEZONE_FORMAT, sText, 64, NULL ), SQL_SUCCESS );
+    EXPECT_STREQ( (char *)sText, "YYYY-MM-DD HH24:MI:SS TZH:TZM" );
+    EXPECT_EQ( SQLGetConnectAttr( mDbc, SQL_ATTR_TIMESTAMP_FORMAT, sText, 64, NULL ), SQL_SUCCESS );
+    EXPECT_STREQ( (char *)sText, "SYYYY-MM-DD HH24:MI:SS.FF6" );
+}
+
 TEST( ConnectVectorTest, LongValueBuffersAreReplacedOnlyAboveTheFirstSize )
 {
     SQLHENV  sEnv;

@@ -565,6 +565,38 @@ TEST_F( DescTest, TargetTypesFillApplicationRecords )
     }
 }
 
+TEST_F( DescTest, DatetimeTargetsTakeTheLengthOfTheClientsFormat )
+{
+    /* the default formats render at most these many bytes */
+    struct Case { SQLSMALLINT mCType; stlInt16 mCode; stlInt16 mPrecision; stlInt64 mLength; };
+    const Case sCases[] = {
+        { SQL_C_TYPE_DATE, 1, -1, 20 }, { SQL_C_TYPE_TIME, 2, 0, 15 }, { SQL_C_TIME_TZ, 4, 6, 22 },
+        { SQL_C_TYPE_TIMESTAMP, 3, 6, 27 }, { SQL_C_TIMESTAMP_TZ, 5, 6, 34 },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        zldDescRec sRec;
+
+        SCOPED_TRACE( sCase.mCType );
+        memset( &sRec, 0, sizeof( sRec ) );
+        sRec.mPrecision = -1;
+        zldDescSetTargetType( (zlsStmt *)mStmt, &sRec, sCase.mCType, 40 );
+        EXPECT_EQ( sRec.mType, SQL_DATETIME );
+        EXPECT_EQ( sRec.mConciseType, sCase.mCType );
+        EXPECT_EQ( sRec.mDatetimeIntervalCode, sCase.mCode );
+        EXPECT_EQ( sRec.mPrecision, sCase.mPrecision );
+        EXPECT_EQ( sRec.mLength, sCase.mLength );
+    }
+
+    /* a session format of its own changes the length */
+    ASSERT_EQ( SQLSetConnectAttr( mDbc, SQL_ATTR_DATE_FORMAT, (SQLPOINTER)"YYYYMMDD", SQL_NTS ), SQL_SUCCESS );
+    zldDescRec sRec;
+    memset( &sRec, 0, sizeof( sRec ) );
+    zldDescSetTargetType( (zlsStmt *)mStmt, &sRec, SQL_C_TYPE_DATE, 0 );
+    EXPECT_EQ( sRec.mLength, 8 );
+}
+
 TEST_F( DescTest, ParameterTypesFillImplementationRecords )
 {
     struct Case

@@ -6,14 +6,6 @@
 #include <zlc.h>
 #include <zlcc.h>
 
-/* The datetime format compiler and interval parser come with the data-type layer's datetime module. */
-#if __has_include( <dtlDateTime.h> )
-#include <dtlDateTime.h>
-#define ZLC_HAS_DATETIME_FORMATS 1
-#else
-#define ZLC_HAS_DATETIME_FORMATS 0
-#endif
-
 #define ZLC_DETAIL_NOT_SUPPORTED \
     "The value specified for the argument Attribute was a valid ODBC connection or statement attribute for the version of ODBC supported by the driver but was not supported by the driver."
 #define ZLC_DETAIL_INVALID_ATTRIBUTE \
@@ -75,9 +67,9 @@ static zlcFormatSlot zlcGetFormatSlot( zlcDbc * aDbc, SQLINTEGER aAttribute )
 }
 
 /*
- * A new format text replaces the old one at once; its compiled form (for
- * rendering, then for parsing into the same buffer) is kept only when
- * both compilations succeed.
+ * A new format drops the old one at once; the new text and its compiled
+ * form (for rendering, then for parsing into the same buffer) are kept
+ * only when both compilations succeed, else the defaults apply again.
  */
 static stlStatus zlcSetFormat( zlcDbc        * aDbc,
                                SQLINTEGER      aAttribute,
@@ -89,23 +81,20 @@ static stlStatus zlcSetFormat( zlcDbc        * aDbc,
     stlChar       * sText = NULL;
     void          * sInfo = NULL;
 
-    STL_TRY( zlcGetTextValue( aValue, aStringLength, &sText, aErrorStack ) == STL_SUCCESS );
-
     if( *sSlot.mText != NULL )
     {
         stlFreeHeap( *sSlot.mText );
+        *sSlot.mText = NULL;
     }
-    *sSlot.mText = sText;
-
     if( *sSlot.mInfo != NULL )
     {
         stlFreeHeap( *sSlot.mInfo );
         *sSlot.mInfo = NULL;
     }
 
+    STL_TRY( zlcGetTextValue( aValue, aStringLength, &sText, aErrorStack ) == STL_SUCCESS );
     STL_TRY( stlAllocHeap( &sInfo, DTL_DATETIME_FORMAT_INFO_BUFFER_SIZE, aErrorStack ) == STL_SUCCESS );
 
-#if ZLC_HAS_DATETIME_FORMATS
     STL_TRY( dtlGetDateTimeFormatInfoForToChar( sSlot.mDataType,
                                                 sText,
                                                 stlStrlen( sText ),
@@ -123,18 +112,18 @@ static stlStatus zlcSetFormat( zlcDbc        * aDbc,
                                                     &aDbc->mClientFuncVector,
                                                     aDbc,
                                                     aErrorStack ) == STL_SUCCESS );
-#else
-    stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_NOT_IMPLEMENTED, NULL, aErrorStack,
-                  "dtlGetDateTimeFormatInfoForToChar()" );
-    STL_TRY( STL_FALSE );
-#endif
 
+    *sSlot.mText = sText;
     *sSlot.mInfo = (dtlDateTimeFormatInfo *)sInfo;
 
     return STL_SUCCESS;
 
     STL_FINISH;
 
+    if( sText != NULL )
+    {
+        stlFreeHeap( sText );
+    }
     if( sInfo != NULL )
     {
         stlFreeHeap( sInfo );
@@ -156,7 +145,6 @@ static stlStatus zlcParseTimezone( zlcDbc        * aDbc,
     dtlInitDataValue( DTL_TYPE_INTERVAL_DAY_TO_SECOND, DTL_INTERVAL_DAY_TO_SECOND_SIZE, &sValue );
     sValue.mValue = sImage;
 
-#if ZLC_HAS_DATETIME_FORMATS
     STL_TRY( dtlIntervalDayToSecondSetValueFromString( aText,
                                                        stlStrlen( aText ),
                                                        2,
@@ -171,14 +159,6 @@ static stlStatus zlcParseTimezone( zlcDbc        * aDbc,
                                                        &aDbc->mClientFuncVector,
                                                        aDbc,
                                                        aErrorStack ) == STL_SUCCESS );
-#else
-    (void)sWithInfo;
-    (void)aText;
-    (void)aDbc;
-    stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_NOT_IMPLEMENTED, NULL, aErrorStack,
-                  "dtlIntervalDayToSecondSetValueFromString()" );
-    STL_TRY( STL_FALSE );
-#endif
 
     STL_TRY( dtlTimeZoneToGMTOffset( &sImage[0], aGmtOffset, aErrorStack ) == STL_SUCCESS );
 

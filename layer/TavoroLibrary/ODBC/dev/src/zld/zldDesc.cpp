@@ -1114,20 +1114,10 @@ stlStatus zldDescGetSqlType( dtlDataType      aDataType,
  * C types to application records
  */
 
-/* Header of a compiled datetime format: the driver reads only the longest text it renders. */
-typedef struct zldFormatInfoHead
-{
-    void      * mFormat;
-    stlUInt8    mFlags[15];
-    stlUInt8    mNeedCurrentDate;
-    stlUInt8    mNeedDefaultTimeZone;
-    stlUInt16   mMaxResultLength;
-    stlInt32    mUsedSize;
-} zldFormatInfoHead;
-
+/* Of a compiled datetime format the driver reads only the longest text it renders. */
 static stlInt64 zldGetFormatLength( dtlDateTimeFormatInfo * aInfo )
 {
-    return ( aInfo == NULL ) ? 0 : ( (zldFormatInfoHead *)aInfo )->mMaxResultLength;
+    return ( aInfo == NULL ) ? 0 : aInfo->mMaxResultLength;
 }
 
 void zldDescSetTargetType( zlsStmt     * aStmt,

@@ -1,0 +1,604 @@
+/*
+ * zlcConnectTest.cpp: connecting to and disconnecting from the test peer,
+ * connection attributes the server takes, transactions, and the statement
+ * attributes kept on the server; the peer's command log shows what was
+ * sent.
+ */
+#include <fstream>
+#include <sstream>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include "velPeer.h"
+#include <zlTestSupport.h>
+#include <zlc.h>
+#include <zlv.h>
+
+using namespace zltest;
+
+namespace
+{
+
+zlcDbc * Dbc( SQLHDBC aDbc )
+{
+    return (zlcDbc *)aDbc;
+}
+
+/* One line of the peer's command log: command name and its account of the fields. */
+struct LogLine
+{
+    std::string mName;
+    std::string mText;
+};
+
+class PeerTest : public EnvFixture
+{
+protected:
+    void SetUp() override
+    {
+        char sTemplate[] = "/tmp/zlpeerXXXXXX";
+        int  sFd = mkstemp( sTemplate );
+
+        ASSERT_GE( sFd, 0 );
+        close( sFd );
+        mLogPath = sTemplate;
+
+        std::vector<std::string> sArgs = { "--user", "U1=secret", "--user", "lower=pw", "--log", mLogPath };
+        sArgs.insert( sArgs.end(), mExtraArgs.begin(), mExtraArgs.end() );
+        ASSERT_TRUE( mPeer.start( sArgs ) );
+        EnvFixture::SetUp();
+    }
+
+    void TearDown() override
+    {
+        if( ( mDbc != SQL_NULL_HDBC ) && ( Dbc( mDbc )->mState >= ZLC_STATE_CONNECTED ) )
+        {
+            Dbc( mDbc )->mState = ZLC_STATE_CONNECTED;
+            EXPECT_EQ( SQLDisconnect( mDbc ), SQL_SUCCESS );
+        }
+        EnvFixture::TearDown();
+        mPeer.stop();
+        unlink( mLogPath.c_str() );
+    }
+
+    std::string Server()
+    {
+        return "HOST=127.0.0.1;PORT=" + std::to_string( mPeer.port() ) + ";";
+    }
+
+    SQLRETURN Connect( const std::string & aRest = "UID=u1;PWD=secret" )
+    {
+        return SQLDriverConnect( mDbc, NULL, (SQLCHAR *)( Server() + aRest ).c_str(), SQL_NTS,
+                                 NULL, 0, NULL, SQL_DRIVER_NOPROMPT );
+    }
+
+    std::vector<LogLine> Log()
+    {
+        std::vector<LogLine> sLines;
+        std::ifstream        sFile( mLogPath );
+        std::string          sLine;
+
+        while( std::getline( sFile, sLine ) )
+        {
+            std::vector<std::string> sFields;
+            std::stringstream        sStream( sLine );
+            std::string              sField;
+
+            while( std::getline( sStream, sField, '\t' ) )
+            {
+                sFields.push_back( sField );
+            }
+            /* a command without an account ends its line with the separator */
+            if( sFields.size() >= 5 )
+            {
+                sLines.push_back( { sFields[2], ( sFields.size() >= 6 ) ? sFields[5] : "" } );
+            }
+        }
+        return sLines;
+    }
+
+    /* The accounts of the logged commands of one name, in order. */
+    std::vector<std::string> Logged( const std::string & aName )
+    {
+        std::vector<std::string> sTexts;
+
+        for( const LogLine & sLine : Log() )
+        {
+            if( sLine.mName == aName )
+            {
+                sTexts.push_back( sLine.mText );
+            }
+        }
+        return sTexts;
+    }
+
+    std::vector<std::string> Names()
+    {
+        std::vector<std::string> sNames;
+
+        for( const LogLine & sLine : Log() )
+        {
+            sNames.push_back( sLine.mName );
+        }
+        return sNames;
+    }
+
+    velPeer                  mPeer;
+    std::string              mLogPath;
+    std::vector<std::string> mExtraArgs;
+};
+
+TEST_F( PeerTest, DriverConnectOpensASessionAndDisconnectEndsIt )
+{
+    ASSERT_EQ( Connect(), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, mDbc );
+    EXPECT_EQ( Dbc( mDbc )->mState, ZLC_STATE_CONNECTED );
+    EXPECT_GT( Dbc( mDbc )->mSessionId, 0 );
+    EXPECT_EQ( Dbc( mDbc )->mLinkKind, 1 );
+
+    /* the peer's database is UTF-8 like the client: the text slots pass through */
+    EXPECT_EQ( Dbc( mDbc )->mDbCharset, (dtlCharacterSetID)DTL_UTF8 );
+    EXPECT_EQ( Dbc( mDbc )->mConvertFuncVector.mConvertSQLFunc, zlvNonConvertSQL );
+
+    EXPECT_EQ( Names(), ( std::vector<std::string>{ "PreHandshake", "Handshake", "Connect" } ) );
+    EXPECT_EQ( Logged( "PreHandshake" )[0], "mode=3" );
+    EXPECT_EQ( Logged( "Handshake" )[0], "role=" );
+    std::string sConnect = Logged( "Connect" )[0];
+    EXPECT_EQ( sConnect.find( "user=U1 " ), 0u ) << sConnect;
+    EXPECT_NE( sConnect.find( " charset=1 " ), std::string::npos ) << sConnect;
+    EXPECT_NE( sConnect.find( " tz=" + std::to_string( Dbc( mDbc )->mGmtOffset ) + " " ), std::string::npos );
+    EXPECT_NE( sConnect.find( "constant=1 failover=0 reconnect=0" ), std::string::npos ) << sConnect;
+    EXPECT_EQ( sConnect.find( "secret" ), std::string::npos );
+
+    EXPECT_EQ( SQLDisconnect( mDbc ), SQL_SUCCESS );
+    EXPECT_EQ( Dbc( mDbc )->mState, ZLC_STATE_ALLOCATED );
+    EXPECT_EQ( Dbc( mDbc )->mSessionId, -1 );
+    EXPECT_EQ( Names().back(), "Disconnect" );
+
+    /* the handle connects again */
+    EXPECT_EQ( Connect(), SQL_SUCCESS );
+}
+
+TEST_F( PeerTest, CompletedConnectionStringNamesTheServerAndUserButNeverThePassword )
+{
+    SQLCHAR     sOut[512];
+    SQLCHAR     sShort[10];
+    SQLSMALLINT sLength = 0;
+    std::string sIn = Server() + "UID=u1;PWD=secret;CONNECTION_RETRY_COUNT=2";
+    std::string sExpected = Server() + "UID=u1;CONNECTION_RETRY_COUNT=2;CONNECTION_RETRY_DELAY=0;"
+                            "KEEPALIVE_IDLE_TIME=0;KEEPALIVE_COUNT=10;KEEPALIVE_INTERVAL=6;"
+                            "FAILOVER_TYPE=CONNECTION;FAILOVER_GRANULARITY=0;";
+
+    ASSERT_EQ( SQLDriverConnect( mDbc, NULL, (SQLCHAR *)sIn.c_str(), SQL_NTS, sOut, sizeof( sOut ), &sLength,
+                                 SQL_DRIVER_NOPROMPT ), SQL_SUCCESS );
+    EXPECT_EQ( std::string( (char *)sOut ), sExpected );
+    EXPECT_EQ( sLength, (SQLSMALLINT)sExpected.size() );
+    EXPECT_EQ( SQLDisconnect( mDbc ), SQL_SUCCESS );
+
+    /* a 10-byte buffer gets 9 bytes, the full length and the truncation warning */
+    ASSERT_EQ( SQLDriverConnect( mDbc, NULL, (SQLCHAR *)sIn.c_str(), SQL_NTS, sShort, sizeof( sShort ), &sLength,
+                                 SQL_DRIVER_COMPLETE ), SQL_SUCCESS_WITH_INFO );
+    EXPECT_EQ( std::string( (char *)sShort ), sExpected.substr( 0, 9 ) );
+    EXPECT_EQ( sLength, (SQLSMALLINT)sExpected.size() );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, mDbc ), "01004" );
+    EXPECT_EQ( SQLDisconnect( mDbc ), SQL_SUCCESS );
+
+    /* the wide form counts characters */
+    SQLWCHAR sWide[512];
+    std::u16string sWideIn( sIn.begin(), sIn.end() );
+    ASSERT_EQ( SQLDriverConnectW( mDbc, NULL, (SQLWCHAR *)sWideIn.c_str(), SQL_NTS, sWide, 512, &sLength,
+                                  SQL_DRIVER_NOPROMPT ), SQL_SUCCESS );
+    EXPECT_EQ( std::u16string( (char16_t *)sWide ), std::u16string( sExpected.begin(), sExpected.end() ) );
+    EXPECT_EQ( sLength, (SQLSMALLINT)sExpected.size() );
+}
+
+TEST_F( PeerTest, UserNameIsUpperCasedUnlessWrittenInQuotes )
+{
+    ASSERT_EQ( Connect( "UID=\"lower\";PWD=pw" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, mDbc );
+    EXPECT_EQ( Logged( "Connect" )[0].find( "user=lower " ), 0u );
+    EXPECT_EQ( SQLDisconnect( mDbc ), SQL_SUCCESS );
+
+    EXPECT_EQ( Connect( "UID=lower;PWD=pw" ), SQL_ERROR );
+    EXPECT_EQ( Logged( "Connect" ).back().find( "user=LOWER " ), 0u );
+}
+
+TEST_F( PeerTest, RefusedLoginReportsTheServersErrorAndLeavesTheHandleAllocated )
+{
+    EXPECT_EQ( Connect( "UID=u1;PWD=wrong" ), SQL_ERROR );
+
+    std::vector<DiagRecord> sRecords = GetDiagRecords( SQL_HANDLE_DBC, mDbc );
+    ASSERT_FALSE( sRecords.empty() );
+    EXPECT_EQ( sRecords[0].mSqlState, "28000" );
+    EXPECT_EQ( sRecords[0].mNative, 90006 );
+    EXPECT_EQ( Dbc( mDbc )->mState, ZLC_STATE_ALLOCATED );
+    EXPECT_EQ( Dbc( mDbc )->mHasContext, STL_FALSE );
+    EXPECT_STREQ( Dbc( mDbc )->mPrimaryServer.mHost, "127.0.0.1" );
+
+    /* the kept user name and password are those given */
+    EXPECT_STREQ( Dbc( mDbc )->mUserName, "u1" );
+    EXPECT_STREQ( Dbc( mDbc )->mPassword, "wrong" );
+}
+
+TEST_F( PeerTest, ServerModeFollowsCsMode )
+{
+    struct Case { const char * mMode; const char * mLogged; };
+    const Case sCases[] = { { "dedicated", "mode=1" }, { "SHARED", "mode=2" }, { "default", "mode=3" } };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mMode );
+        ASSERT_EQ( Connect( std::string( "UID=u1;PWD=secret;CS_MODE=" ) + sCase.mMode ), SQL_SUCCESS );
+        EXPECT_EQ( Logged( "PreHandshake" ).back(), sCase.mLogged );
+        EXPECT_EQ( SQLDisconnect( mDbc ), SQL_SUCCESS );
+    }
+}
+
+TEST_F( PeerTest, PrivilegeClauseSendsTheRoleAndStartupBeforeConnect )
+{
+    ASSERT_EQ( Connect( "UID=u1;PWD=secret AS sysdba WITH STARTUP" ), SQL_SUCCESS )
+        << FirstMessage( SQL_HANDLE_DBC, mDbc );
+    EXPECT_EQ( Names(), ( std::vector<std::string>{ "PreHandshake", "Handshake", "Startup", "Connect" } ) );
+    EXPECT_EQ( Logged( "Handshake" )[0], "role=SYSDBA" );
+    EXPECT_EQ( SQLDisconnect( mDbc ), SQL_SUCCESS );
+
+    ASSERT_EQ( Connect( "UID=u1;PWD=secret AS ADMIN" ), SQL_SUCCESS );
+    EXPECT_EQ( Logged( "Handshake" ).back(), "role=ADMIN" );
+    EXPECT_EQ( Logged( "Startup" ).size(), 1u );
+}
+
+TEST_F( PeerTest, ConnectReadsItsDataSource )
+{
+    SQLHENV sEnv = SQL_NULL_HENV;
+    SQLHDBC sDbc = SQL_NULL_HDBC;
+
+    /* the files are read by the first environment: this test's own comes after them */
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_DBC, mDbc ), SQL_SUCCESS );
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_ENV, mEnv ), SQL_SUCCESS );
+    mDbc = SQL_NULL_HDBC;
+    mEnv = SQL_NULL_HENV;
+
+    WriteUserDsnFile( "[PEER]\nHOST=127.0.0.1\nPORT=" + std::to_string( mPeer.port() ) + "\nUID=u1\nPWD=secret\n" );
+    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_ENV, SQL_NULL_HANDLE, &sEnv ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetEnvAttr( sEnv, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_DBC, sEnv, &sDbc ), SQL_SUCCESS );
+    RemoveDsnFiles();
+
+    EXPECT_EQ( SQLConnect( sDbc, (SQLCHAR *)"peer", SQL_NTS, NULL, 0, NULL, 0 ), SQL_SUCCESS )
+        << FirstMessage( SQL_HANDLE_DBC, sDbc );
+    EXPECT_STREQ( Dbc( sDbc )->mDsnName, "peer" );
+    EXPECT_EQ( SQLDisconnect( sDbc ), SQL_SUCCESS );
+    EXPECT_EQ( Dbc( sDbc )->mDsnName, nullptr );
+
+    /* the wide form with the user and password given */
+    EXPECT_EQ( SQLConnectW( sDbc, (SQLWCHAR *)u"peer", SQL_NTS, (SQLWCHAR *)u"u1", SQL_NTS,
+                            (SQLWCHAR *)u"secret", SQL_NTS ), SQL_SUCCESS );
+    EXPECT_EQ( SQLDisconnect( sDbc ), SQL_SUCCESS );
+
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_DBC, sDbc ), SQL_SUCCESS );
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_ENV, sEnv ), SQL_SUCCESS );
+}
+
+TEST_F( PeerTest, LoginTimeoutEndsAConnectThatTheServerDoesNotAnswer )
+{
+    int                sListener = socket( AF_INET, SOCK_STREAM, 0 );
+    struct sockaddr_in sAddress = {};
+    socklen_t          sSize = sizeof( sAddress );
+    std::vector<int>   sFillers;
+
+    /* a listener whose queue is full drops the connect's SYN */
+    sAddress.sin_family = AF_INET;
+    sAddress.sin_addr.s_addr = htonl( INADDR_LOOPBACK );
+    ASSERT_EQ( bind( sListener, (struct sockaddr *)&sAddress, sizeof( sAddress ) ), 0 );
+    ASSERT_EQ( listen( sListener, 0 ), 0 );
+    ASSERT_EQ( getsockname( sListener, (struct sockaddr *)&sAddress, &sSize ), 0 );
+    for( int i = 0; i < 3; i++ )
+    {
+        int sFiller = socket( AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0 );
+        connect( sFiller, (struct sockaddr *)&sAddress, sizeof( sAddress ) );
+        sFillers.push_back( sFiller );
+    }
+    usleep( 100000 );
+
+    ASSERT_EQ( SQLSetConnectAttr( mDbc, SQL_ATTR_LOGIN_TIMEOUT, (SQLPOINTER)1, 0 ), SQL_SUCCESS );
+    std::string sText = "HOST=127.0.0.1;PORT=" + std::to_string( ntohs( sAddress.sin_port ) ) + ";UID=u1;PWD=x";
+    EXPECT_EQ( SQLDriverConnect( mDbc, NULL, (SQLCHAR *)sText.c_str(), SQL_NTS, NULL, 0, NULL,
+                                 SQL_DRIVER_NOPROMPT ), SQL_ERROR );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, mDbc ), "HYT00" );
+    EXPECT_EQ( FirstMessage( SQL_HANDLE_DBC, mDbc ),
+               "Timeout expired : The timeout period expired before the connection to the data source completed. "
+               "The timeout period is set through SQLSetConnectAttr, SQL_ATTR_LOGIN_TIMEOUT." );
+
+    for( int sFiller : sFillers )
+    {
+        close( sFiller );
+    }
+    close( sListener );
+}
+
+TEST_F( PeerTest, IsolationLevelIsSentAndKeptOnlyWhenTheServerTakesIt )
+{
+    SQLUINTEGER sValue = 0;
+
+    ASSERT_EQ( Connect(), SQL_SUCCESS );
+    EXPECT_EQ( SQLSetConnectAttr( mDbc, SQL_ATTR_TXN_ISOLATION, (SQLPOINTER)SQL_TXN_SERIALIZABLE, 0 ), SQL_SUCCESS );
+    EXPECT_EQ( SQLGetConnectAttr( mDbc, SQL_ATTR_TXN_ISOLATION, &sValue, 0, NULL ), SQL_SUCCESS );
+    EXPECT_EQ( sValue, (SQLUINTEGER)SQL_TXN_SERIALIZABLE );
+    EXPECT_EQ( Logged( "SetConnAttr" ), ( std::vector<std::string>{ "attr=1 value=2" } ) );
+
+    /* autocommit is the client's own */
+    EXPECT_EQ( SQLSetConnectAttr( mDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0 ), SQL_SUCCESS );
+    EXPECT_EQ( Logged( "SetConnAttr" ).size(), 1u );
+
+    /* a lost link fails the exchange, breaks the connection and leaves the level */
+    mPeer.stop();
+    EXPECT_EQ( SQLSetConnectAttr( mDbc, SQL_ATTR_TXN_ISOLATION, (SQLPOINTER)SQL_TXN_READ_COMMITTED, 0 ), SQL_ERROR );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, mDbc ), "08S01" );
+    EXPECT_EQ( Dbc( mDbc )->mBroken, STL_TRUE );
+    EXPECT_EQ( Dbc( mDbc )->mTxnIsolation, ZLC_TXN_ISOLATION_SERIALIZABLE );
+}
+
+TEST_F( PeerTest, TimeZoneIsSentAsSecondsEastOfUtc )
+{
+    SQLCHAR sText[16];
+
+    ASSERT_EQ( Connect(), SQL_SUCCESS );
+    EXPECT_EQ( SQLSetConnectAttr( mDbc, SQL_ATTR_TIMEZONE, (SQLPOINTER)"+09:00", SQL_NTS ), SQL_SUCCESS )
+        << FirstMessage( SQL_HANDLE_DBC, mDbc );
+    EXPECT_EQ( SQLSetConnectAttr( mDbc, SQL_ATTR_TIMEZONE, (SQLPOINTER)"-05:30", SQL_NTS ), SQL_SUCCESS );
+    EXPECT_EQ( Logged( "SetConnAttr" ), ( std::vector<std::string>{ "attr=2 value=32400", "attr=2 value=-19800" } ) );
+    EXPECT_EQ( SQLGetConnectAttr( mDbc, SQL_ATTR_TIMEZONE, sText, 16, NULL ), SQL_SUCCESS );
+    EXPECT_STREQ( (char *)sText, "-05:30" );
+
+    /* not a whole quarter hour: refused before anything is sent */
+    EXPECT_EQ( SQLSetConnectAttr( mDbc, SQL_ATTR_TIMEZONE, (SQLPOINTER)"+09:10", SQL_NTS ), SQL_ERROR );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, mDbc ), "22009" );
+    EXPECT_EQ( Logged( "SetConnAttr" ).size(), 2u );
+    EXPECT_EQ( Dbc( mDbc )->mGmtOffset, -19800 );
+}
+
+TEST_F( PeerTest, EndTranSendsATransactionOnlyOutsideAutocommitOrWhenOneIsPending )
+{
+    ASSERT_EQ( Connect(), SQL_SUCCESS );
+
+    EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, mDbc, SQL_COMMIT ), SQL_SUCCESS );
+    EXPECT_TRUE( Logged( "Transaction" ).empty() );
+
+    Dbc( mDbc )->mTransactionPending = STL_TRUE;
+    EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, mDbc, SQL_ROLLBACK ), SQL_SUCCESS );
+    EXPECT_EQ( Logged( "Transaction" ), ( std::vector<std::string>{ "rollback" } ) );
+    EXPECT_EQ( Dbc( mDbc )->mTransactionPending, STL_FALSE );
+
+    ASSERT_EQ( SQLSetConnectAttr( mDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0 ), SQL_SUCCESS );
+    Dbc( mDbc )->mState = ZLC_STATE_TRANSACTION;
+    EXPECT_EQ( SQLTransact( SQL_NULL_HENV, mDbc, SQL_COMMIT ), SQL_SUCCESS );
+    EXPECT_EQ( Logged( "Transaction" ), ( std::vector<std::string>{ "rollback", "commit" } ) );
+    EXPECT_EQ( Dbc( mDbc )->mState, ZLC_STATE_STATEMENT );
+
+    EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, mDbc, 2 ), SQL_ERROR );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, mDbc ), "HY012" );
+    EXPECT_EQ( FirstMessage( SQL_HANDLE_DBC, mDbc ),
+               "Invalid transaction operation code : The value specified for the argument aCompletionType was "
+               "neither SQL_COMMIT nor SQL_ROLLBACK." );
+}
+
+TEST_F( PeerTest, EndTranClosesTheCursorsNotOpenedWithHold )
+{
+    SQLHSTMT sHeld;
+    SQLHSTMT sNotHeld;
+    SQLHSTMT sPrepared;
+
+    ASSERT_EQ( Connect(), SQL_SUCCESS );
+    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sHeld ), SQL_SUCCESS );
+    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sNotHeld ), SQL_SUCCESS );
+    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sPrepared ), SQL_SUCCESS );
+    ( (zlsStmt *)sHeld )->mStmtState = ZLS_STATE_S6;
+    ( (zlsStmt *)sHeld )->mHoldability = SQL_HOLDABLE;
+    ( (zlsStmt *)sNotHeld )->mStmtState = ZLS_STATE_S5;
+    ( (zlsStmt *)sNotHeld )->mHoldability = SQL_NONHOLDABLE;
+    ( (zlsStmt *)sPrepared )->mStmtState = ZLS_STATE_S7;
+    ( (zlsStmt *)sPrepared )->mHoldability = SQL_NONHOLDABLE;
+    ( (zlsStmt *)sPrepared )->mPrepared = STL_TRUE;
+    Dbc( mDbc )->mCursorOpened = STL_TRUE;
+    Dbc( mDbc )->mAutocommit = STL_FALSE;
+
+    EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, mDbc, SQL_COMMIT ), SQL_SUCCESS );
+    EXPECT_EQ( ( (zlsStmt *)sHeld )->mStmtState, ZLS_STATE_S6 );
+    EXPECT_EQ( ( (zlsStmt *)sNotHeld )->mStmtState, ZLS_STATE_S1 );
+    EXPECT_EQ( ( (zlsStmt *)sPrepared )->mStmtState, ZLS_STATE_S3 );
+    EXPECT_EQ( Dbc( mDbc )->mCursorOpened, STL_FALSE );
+}
+
+TEST_F( PeerTest, EndTranChecksTheHandle )
+{
+    SQLHENV sEnv = mEnv;
+
+    EXPECT_EQ( SQLEndTran( SQL_HANDLE_ENV, sEnv, SQL_COMMIT ), SQL_ERROR );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_ENV, sEnv ), "HY092" );
+    EXPECT_EQ( FirstMessage( SQL_HANDLE_ENV, sEnv ),
+               "Invalid attribute/option identifier : The value specified for the argument HandleType was not "
+               "SQL_HANDLE_DBC." );
+    EXPECT_EQ( SQLTransact( sEnv, SQL_NULL_HDBC, SQL_COMMIT ), SQL_ERROR );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_ENV, sEnv ), "HY092" );
+
+    EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, mDbc, SQL_COMMIT ), SQL_ERROR );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, mDbc ), "08003" );
+    EXPECT_EQ( FirstMessage( SQL_HANDLE_DBC, mDbc ),
+               "Connection not open : The HandleType was SQL_HANDLE_DBC, and the Handle was not in a connected state." );
+    EXPECT_EQ( SQLEndTran( SQL_HANDLE_STMT, mDbc, SQL_COMMIT ), SQL_ERROR );
+    EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, mEnv, SQL_COMMIT ), SQL_INVALID_HANDLE );
+}
+
+TEST_F( PeerTest, LostLinkDuringATransactionLetsTheConnectionBeDisconnected )
+{
+    ASSERT_EQ( Connect(), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetConnectAttr( mDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0 ), SQL_SUCCESS );
+    Dbc( mDbc )->mState = ZLC_STATE_TRANSACTION;
+
+    EXPECT_EQ( SQLDisconnect( mDbc ), SQL_ERROR );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, mDbc ), "25000" );
+
+    /* without failover the lost link is the commit's error, and the transaction is gone with it */
+    mPeer.stop();
+    EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, mDbc, SQL_COMMIT ), SQL_ERROR );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, mDbc ), "08S01" );
+    EXPECT_EQ( Dbc( mDbc )->mState, ZLC_STATE_CONNECTED );
+    EXPECT_EQ( SQLDisconnect( mDbc ), SQL_SUCCESS );
+}
+
+class PeerStatementTest : public PeerTest
+{
+protected:
+    void SetUp() override
+    {
+        PeerTest::SetUp();
+        ASSERT_EQ( Connect(), SQL_SUCCESS );
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &mStmt ), SQL_SUCCESS );
+    }
+
+    zlsStmt * Stmt() { return (zlsStmt *)mStmt; }
+
+    SQLHSTMT mStmt = SQL_NULL_HSTMT;
+};
+
+TEST_F( PeerStatementTest, RowVersionConcurrencyIsReadOnlyOnTheServerWithAWarning )
+{
+    SQLULEN sValue = 0;
+
+    EXPECT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_CONCURRENCY, (SQLPOINTER)SQL_CONCUR_ROWVER, 0 ), SQL_SUCCESS_WITH_INFO );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "01S02" );
+    EXPECT_EQ( SQLGetStmtAttr( mStmt, SQL_ATTR_CONCURRENCY, &sValue, 0, NULL ), SQL_SUCCESS );
+    EXPECT_EQ( sValue, (SQLULEN)SQL_CONCUR_ROWVER );
+    EXPECT_EQ( Logged( "SetStmtAttr" ), ( std::vector<std::string>{ "attr=1 value=1" } ) );
+
+    /* the statement now has the id the server gave it */
+    EXPECT_GT( Stmt()->mStmtId, 0 );
+
+    /* the ODBC 2 form does not report the change */
+    EXPECT_EQ( SQLSetStmtOption( mStmt, SQL_ATTR_CONCURRENCY, SQL_CONCUR_VALUES ), SQL_SUCCESS );
+}
+
+TEST_F( PeerStatementTest, ScrollableOnAForwardOnlyCursorStaysNotScrollableOnTheServer )
+{
+    SQLULEN sValue = 0;
+
+    EXPECT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_CURSOR_SCROLLABLE, (SQLPOINTER)SQL_SCROLLABLE, 0 ),
+               SQL_SUCCESS_WITH_INFO );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "01S02" );
+    EXPECT_EQ( SQLGetStmtAttr( mStmt, SQL_ATTR_CURSOR_SCROLLABLE, &sValue, 0, NULL ), SQL_SUCCESS );
+    EXPECT_EQ( sValue, (SQLULEN)SQL_SCROLLABLE );
+    EXPECT_EQ( Logged( "SetStmtAttr" ), ( std::vector<std::string>{ "attr=2 value=1" } ) );
+}
+
+TEST_F( PeerStatementTest, CursorTypeSendsTypeScrollabilityAndSensitivity )
+{
+    SQLULEN sValue = 0;
+
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)20, 0 ), SQL_SUCCESS );
+    EXPECT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_CURSOR_TYPE, (SQLPOINTER)SQL_CURSOR_STATIC, 0 ), SQL_SUCCESS );
+    EXPECT_EQ( Logged( "SetStmtAttr" ),
+               ( std::vector<std::string>{ "attr=4 value=2", "attr=2 value=2", "attr=3 value=3" } ) );
+    EXPECT_EQ( Stmt()->mPrefetchRows, 20 );
+    EXPECT_EQ( SQLGetStmtAttr( mStmt, SQL_ATTR_CURSOR_SCROLLABLE, &sValue, 0, NULL ), SQL_SUCCESS );
+    EXPECT_EQ( sValue, (SQLULEN)SQL_SCROLLABLE );
+
+    EXPECT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_CURSOR_TYPE, (SQLPOINTER)SQL_CURSOR_DYNAMIC, 0 ), SQL_SUCCESS_WITH_INFO );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "01S02" );
+    EXPECT_EQ( SQLGetStmtAttr( mStmt, SQL_ATTR_CURSOR_TYPE, &sValue, 0, NULL ), SQL_SUCCESS );
+    EXPECT_EQ( sValue, (SQLULEN)SQL_CURSOR_DYNAMIC );
+
+    EXPECT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_CURSOR_HOLDABLE, (SQLPOINTER)SQL_NONHOLDABLE, 0 ), SQL_SUCCESS );
+    EXPECT_EQ( Logged( "SetStmtAttr" ).back(), "attr=8 value=2" );
+}
+
+TEST_F( PeerStatementTest, QueryTimeoutIsAskedOnceAndMaySetInEveryState )
+{
+    SQLULEN sValue = 99;
+
+    EXPECT_EQ( SQLGetStmtAttr( mStmt, SQL_ATTR_QUERY_TIMEOUT, &sValue, 0, NULL ), SQL_SUCCESS )
+        << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( sValue, 0u );
+    EXPECT_EQ( SQLGetStmtAttr( mStmt, SQL_ATTR_QUERY_TIMEOUT, &sValue, 0, NULL ), SQL_SUCCESS );
+    EXPECT_EQ( Logged( "GetStmtAttr" ).size(), 1u );
+
+    for( stlInt16 sState = ZLS_STATE_S1; sState <= ZLS_STATE_S7; sState++ )
+    {
+        Stmt()->mStmtState = sState;
+        EXPECT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_QUERY_TIMEOUT, (SQLPOINTER)(SQLLEN)sState, 0 ), SQL_SUCCESS );
+    }
+    Stmt()->mStmtState = ZLS_STATE_S1;
+    EXPECT_EQ( SQLGetStmtAttr( mStmt, SQL_ATTR_QUERY_TIMEOUT, &sValue, 0, NULL ), SQL_SUCCESS );
+    EXPECT_EQ( sValue, 7u );
+    EXPECT_EQ( Logged( "SetStmtAttr" ).back(), "attr=9 value=7" );
+}
+
+TEST_F( PeerStatementTest, AtomicExecutionSizesTheServersParameterArray )
+{
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)4, 0 ), SQL_SUCCESS );
+    EXPECT_TRUE( Logged( "SetStmtAttr" ).empty() );
+
+    EXPECT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_ATOMIC_EXECUTION, (SQLPOINTER)SQL_ATOMIC_EXECUTION_ON, 0 ),
+               SQL_SUCCESS );
+    EXPECT_EQ( Stmt()->mIpd.mArraySize, 4 );
+    EXPECT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)6, 0 ), SQL_SUCCESS );
+    EXPECT_EQ( Stmt()->mIpd.mArraySize, 6 );
+    EXPECT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_ATOMIC_EXECUTION, (SQLPOINTER)SQL_ATOMIC_EXECUTION_OFF, 0 ),
+               SQL_SUCCESS );
+    EXPECT_EQ( Stmt()->mIpd.mArraySize, 1 );
+    EXPECT_EQ( Logged( "SetStmtAttr" ), ( std::vector<std::string>{ "attr=5 value=1", "attr=0 value=4",
+                                                                    "attr=0 value=6", "attr=5 value=0",
+                                                                    "attr=0 value=1" } ) );
+
+    SQLSMALLINT sAtomic = 9;
+    EXPECT_EQ( SQLGetStmtAttr( mStmt, SQL_ATTR_ATOMIC_EXECUTION, &sAtomic, 0, NULL ), SQL_SUCCESS );
+    EXPECT_EQ( sAtomic, SQL_ATOMIC_EXECUTION_OFF );
+}
+
+TEST_F( PeerStatementTest, AutotraceIsSentAndPlanTextOfANeverExecutedStatementIsEmpty )
+{
+    SQLSMALLINT sMode = 0;
+    SQLCHAR     sPlan[10];
+    SQLINTEGER  sLength = 99;
+
+    EXPECT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_AUTOTRACE, (SQLPOINTER)SQL_AUTOTRACE_TRACEONLY, 0 ), SQL_SUCCESS );
+    EXPECT_EQ( SQLGetStmtAttr( mStmt, SQL_ATTR_AUTOTRACE, &sMode, 0, NULL ), SQL_SUCCESS );
+    EXPECT_EQ( sMode, SQL_AUTOTRACE_TRACEONLY );
+    EXPECT_EQ( Logged( "SetStmtAttr" ), ( std::vector<std::string>{ "attr=6 value=3" } ) );
+
+    EXPECT_EQ( SQLGetStmtAttr( mStmt, SQL_ATTR_EXPLAIN_PLAN_TEXT, sPlan, 10, &sLength ), SQL_SUCCESS );
+    EXPECT_EQ( sLength, 0 );
+    EXPECT_STREQ( (char *)sPlan, "" );
+
+    SQLWCHAR sWide[10];
+    EXPECT_EQ( SQLGetStmtAttrW( mStmt, SQL_ATTR_EXPLAIN_PLAN_TEXT, sWide, sizeof( sWide ), &sLength ), SQL_SUCCESS );
+    EXPECT_EQ( sLength, 0 );
+}
+
+TEST_F( PeerStatementTest, StatementsTheServerKnowsAreFreedThere )
+{
+    SQLHSTMT sOther;
+
+    /* the server learns of a statement with its first command */
+    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sOther ), SQL_SUCCESS );
+    EXPECT_EQ( SQLFreeStmt( sOther, SQL_DROP ), SQL_SUCCESS );
+    EXPECT_TRUE( Logged( "FreeStmt" ).empty() );
+
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_QUERY_TIMEOUT, (SQLPOINTER)3, 0 ), SQL_SUCCESS );
+    EXPECT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
+    EXPECT_EQ( SQLFreeStmt( mStmt, SQL_CLOSE ), SQL_SUCCESS );
+    EXPECT_EQ( Logged( "CloseCursor" ).size(), 1u );
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, mStmt ), SQL_SUCCESS );
+    EXPECT_EQ( Logged( "FreeStmt" ), ( std::vector<std::string>{ "option=3", "option=1" } ) );
+    EXPECT_EQ( Dbc( mDbc )->mState, ZLC_STATE_CONNECTED );
+}
+
+TEST_F( PeerStatementTest, DisconnectDropsTheStatementsOnTheServer )
+{
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_QUERY_TIMEOUT, (SQLPOINTER)3, 0 ), SQL_SUCCESS );
+    EXPECT_EQ( SQLDisconnect( mDbc ), SQL_SUCCESS );
+    EXPECT_EQ( Names(), ( std::vector<std::string>{ "PreHandshake", "Handshake", "Connect", "SetStmtAttr",
+                                                     "FreeStmt", "Disconnect" } ) );
+    EXPECT_TRUE( zllRingIsEmpty( &Dbc( mDbc )->mStmtRing ) );
+}
+
+} // namespace
