@@ -43,7 +43,7 @@ const stlErrorRecord * const gLayerErrorTables[STL_ERROR_LAYER_COUNT] =
     NULL,                               /* 37 */
     NULL,                               /* 38 */
     NULL,                               /* 39 */
-    NULL,                               /* 40 gSteVelSqlErrorTable */
+    gSteVelSqlErrorTable,               /* 40 */
     gSteVelPecErrorTable,               /* 41 */
     gSteVelLoaderErrorTable,            /* 42 */
     NULL,                               /* 43 */
