@@ -1,0 +1,227 @@
+/*
+ * ztqDef.h: the types and session globals that the tool's modules share.
+ *
+ * Each module may add its own shared types at the end, in a section of its
+ * own; types that only one module needs stay in that module's header.
+ */
+#ifndef _ZTQ_DEF_H_
+#define _ZTQ_DEF_H_ 1
+
+#include <stl.h>
+#include <dtl.h>
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+#include <zllExtension.h>
+
+/*
+ * Sizes of the session's text settings (each includes the terminating NUL)
+ */
+#define ZTQ_MAX_USER_NAME_SIZE      128
+#define ZTQ_MAX_PASSWORD_SIZE       128
+#define ZTQ_MAX_DSN_SIZE            128
+#define ZTQ_MAX_PROMPT_SIZE         32
+#define ZTQ_MAX_DRIVER_PATH_SIZE    1024
+#define ZTQ_MAX_CONN_STRING_SIZE    1024
+#define ZTQ_MAX_IMPORT_PATH_SIZE    1024
+
+/* A line read holds at most 8191 bytes, its newline included. */
+#define ZTQ_MAX_LINE_SIZE           8192
+/* The command buffer's first size; one spare byte takes an inserted backslash. */
+#define ZTQ_MAX_COMMAND_BUFFER_SIZE 8192
+/* Token buffer of the word reader. */
+#define ZTQ_MAX_TOKEN_SIZE          8192
+
+/* The region allocator of the tool: first chunk and further chunks. */
+#define ZTQ_REGION_INIT_SIZE        ( 1024 * 1024 )
+#define ZTQ_REGION_NEXT_SIZE        ( 8 * 1024 )
+
+#define ZTQ_DEFAULT_DSN             "VELLUMBASE"
+#define ZTQ_DEFAULT_PROMPT          "velSQL>"
+
+/* Client-server mode, the only connect mode. */
+#define ZTQ_OPERATION_MODE_CS       1
+
+/*
+ * Session settings: defaults and ranges
+ */
+#define ZTQ_DEFAULT_LINE_SIZE       80
+#define ZTQ_DEFAULT_PAGE_SIZE       20
+#define ZTQ_DEFAULT_COL_SIZE        8192
+#define ZTQ_DEFAULT_NUM_SIZE        20
+#define ZTQ_DEFAULT_DDL_SIZE        10000
+#define ZTQ_DEFAULT_HISTORY_SIZE    128
+
+#define ZTQ_MIN_LINE_SIZE           1
+#define ZTQ_MAX_LINE_SIZE_SETTING   10000
+#define ZTQ_MIN_PAGE_SIZE           1
+#define ZTQ_MAX_PAGE_SIZE           10000
+#define ZTQ_MIN_COL_SIZE            1
+#define ZTQ_MAX_COL_SIZE            104857600
+#define ZTQ_MIN_NUM_SIZE            1
+#define ZTQ_MAX_NUM_SIZE            50
+#define ZTQ_MIN_DDL_SIZE            1
+#define ZTQ_MAX_DDL_SIZE            10485760
+
+#define ZTQ_AUTOTRACE_OFF           0
+#define ZTQ_AUTOTRACE_ON            1
+#define ZTQ_AUTOTRACE_VERBOSE       2
+#define ZTQ_AUTOTRACE_TRACEONLY     3
+
+/* SET ERROR: ON prints the messages, OFF only SQLSTATE and code. */
+#define ZTQ_PRINT_ERROR_MESSAGE     2
+#define ZTQ_PRINT_ERROR_NONE        0
+
+/*
+ * Types whose records belong to other modules; they are defined in the
+ * module headers that ztq.h includes.
+ */
+typedef struct ztqCmdTree       ztqCmdTree;
+typedef struct ztqIdentifier    ztqIdentifier;
+typedef struct ztqHostVariable  ztqHostVariable;
+typedef struct ztqSqlTree       ztqSqlTree;
+typedef struct ztqSqlStmt       ztqSqlStmt;
+
+/* A command handler of the dispatch table. */
+typedef stlStatus (*ztqCmdFunc)( ztqCmdTree    * aCmdTree,
+                                 stlChar       * aCmdStr,
+                                 stlRegionMem  * aAllocator,
+                                 stlErrorStack * aErrorStack );
+
+/*
+ * The command being gathered by the command loop
+ */
+typedef struct ztqCommandBuffer
+{
+    stlChar  * mBuffer;     /* NUL-terminated text */
+    stlInt32   mCapacity;
+    stlInt32   mLength;
+} ztqCommandBuffer;
+
+/*
+ * ODBC entry-point table
+ */
+#define ZTQ_DRIVER_MAP_COUNT  34
+
+/* Rows of gZtqDriverMap */
+#define ZTQ_FUNC_ALLOC_HANDLE          0
+#define ZTQ_FUNC_ALLOC_ENV             1
+#define ZTQ_FUNC_ALLOC_CONNECT         2
+#define ZTQ_FUNC_ALLOC_STMT            3
+#define ZTQ_FUNC_CONNECT               4
+#define ZTQ_FUNC_DRIVER_CONNECT        5
+#define ZTQ_FUNC_SET_ENV_ATTR          6
+#define ZTQ_FUNC_PREPARE               7
+#define ZTQ_FUNC_EXECUTE               8
+#define ZTQ_FUNC_FETCH                 9
+#define ZTQ_FUNC_NUM_RESULT_COLS       10
+#define ZTQ_FUNC_BIND_COL              11
+#define ZTQ_FUNC_DESCRIBE_COL          12
+#define ZTQ_FUNC_GET_DIAG_REC          13
+#define ZTQ_FUNC_ERROR                 14
+#define ZTQ_FUNC_EXEC_DIRECT           15
+#define ZTQ_FUNC_END_TRAN              16
+#define ZTQ_FUNC_TRANSACT              17
+#define ZTQ_FUNC_ROW_COUNT             18
+#define ZTQ_FUNC_FREE_HANDLE           19
+#define ZTQ_FUNC_FREE_ENV              20
+#define ZTQ_FUNC_FREE_CONNECT          21
+#define ZTQ_FUNC_FREE_STMT             22
+#define ZTQ_FUNC_BIND_PARAMETER        23
+#define ZTQ_FUNC_SET_CONNECT_ATTR      24
+#define ZTQ_FUNC_GET_CONNECT_ATTR      25
+#define ZTQ_FUNC_SET_CONNECT_OPTION    26
+#define ZTQ_FUNC_DISCONNECT            27
+#define ZTQ_FUNC_CLOSE_CURSOR          28
+#define ZTQ_FUNC_SET_STMT_ATTR         29
+#define ZTQ_FUNC_GET_STMT_ATTR         30
+#define ZTQ_FUNC_GET_DESC_FIELD        31
+#define ZTQ_FUNC_SET_DESC_FIELD        32
+#define ZTQ_FUNC_COL_ATTRIBUTE         33
+
+/* Functions of the table are kept untyped; each wrapper casts its own row. */
+typedef void (*ztqDriverFunc)( void );
+
+typedef struct ztqDriverMapEntry
+{
+    ztqDriverFunc   mFunc;        /* in use; NULL when the driver lacks it */
+    ztqDriverFunc   mLinkedFunc;  /* the linked driver's function */
+    const stlChar * mAnsiName;
+    const stlChar * mWideName;
+} ztqDriverMapEntry;
+
+extern ztqDriverMapEntry gZtqDriverMap[ZTQ_DRIVER_MAP_COUNT];
+
+/* The driver is the product's own (the linked one or vidiradivirovid.so). */
+extern stlBool gZtqTavoro;
+/* A loaded library used through its wide entry points. */
+extern stlBool gZtqUnicodeDriver;
+
+/*
+ * Session settings (defaults in ztqMain.cpp)
+ */
+extern stlInt32   gZtqLineSize;
+extern stlInt32   gZtqPageSize;
+extern stlInt32   gZtqColSize;
+extern stlInt32   gZtqNumSize;
+extern stlInt32   gZtqDdlSize;
+extern stlBool    gZtqVerticalColumnHeaderOrder;
+extern stlBool    gZtqTime;
+extern stlBool    gZtqTiming;
+extern stlBool    gZtqAutocommit;
+extern stlInt16   gZtqAutotrace;
+extern stlBool    gZtqPrintResult;
+extern stlInt32   gZtqPrintErrorLevel;
+extern stlBool    gZtqPrintServerOutput;
+extern stlBool    gZtqPrintCallstack;
+extern stlBool    gZtqVerbose;
+extern stlInt32   gZtqHistorySize;
+
+extern stlChar    gZtqPrompt[ZTQ_MAX_PROMPT_SIZE];
+extern stlInt32   gZtqPromptSize;
+extern stlBool    gZtqDisplayPrompt;
+extern stlBool    gZtqEcho;
+extern stlBool    gZtqSilent;
+extern stlChar    gZtqDsn[ZTQ_MAX_DSN_SIZE];
+extern stlChar    gZtqDriver[ZTQ_MAX_DRIVER_PATH_SIZE];
+extern stlChar    gZtqConnString[ZTQ_MAX_CONN_STRING_SIZE];
+extern stlChar    gZtqImportFile[ZTQ_MAX_IMPORT_PATH_SIZE];
+extern stlChar    gZtqUserName[ZTQ_MAX_USER_NAME_SIZE];
+extern stlChar    gZtqPassword[ZTQ_MAX_PASSWORD_SIZE];
+extern stlBool    gZtqAdmin;
+extern stlBool    gZtqSystemAdmin;
+extern stlInt64   gZtqOdbcVersion;
+extern stlInt32   gZtqOperationMode;
+extern dtlCharacterSetID gZtqCharacterSet;
+
+/*
+ * Session state
+ */
+extern SQLHENV    gZtqEnvHandle;
+extern SQLHDBC    gZtqDbcHandle;
+extern stlBool    gZtqConnectionEstablished;
+
+/* Set when a diagnostic says the connection is lost; the loop stops. */
+extern stlBool    gZtqExitProgram;
+/* Set by \quit. */
+extern stlBool    gZtqFinish;
+/* Set by the SIGINT handler, cleared by the command loop. */
+extern volatile stlBool gZtqSigInt;
+
+/* The command being gathered is a PSM block. */
+extern stlBool    gIsProcedualSql;
+/* Line number of the current command's line being read, 1 for its first. */
+extern stlInt32   gZtqLineNo;
+
+/* The five datetime display formats, compiled. */
+extern dtlDateTimeFormatInfo * gZtqNLSDateFormatInfo;
+extern dtlDateTimeFormatInfo * gZtqNLSTimeFormatInfo;
+extern dtlDateTimeFormatInfo * gZtqNLSTimeWithTimeZoneFormatInfo;
+extern dtlDateTimeFormatInfo * gZtqNLSTimestampFormatInfo;
+extern dtlDateTimeFormatInfo * gZtqNLSTimestampWithTimeZoneFormatInfo;
+
+/*
+ * Sections of the other modules follow.
+ */
+
+#endif /* _ZTQ_DEF_H_ */
