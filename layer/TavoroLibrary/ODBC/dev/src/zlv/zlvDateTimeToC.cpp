@@ -1,0 +1,58 @@
+/*
+ * zlvDateTimeToC.cpp: server DATE, TIME, TIMESTAMP and their time-zone forms to C.
+ */
+#include <zlDef.h>
+#include <zlvConvert.h>
+
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlDateToCChar )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlDateToCWchar )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlDateToCLongVarChar )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlDateToCBinary )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlDateToCLongVarBinary )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlDateToCDate )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlDateToCTime )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlDateToCTimestamp )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlDateToCTimeTz )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlDateToCTimestampTz )
+
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimeToCChar )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimeToCWchar )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimeToCLongVarChar )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimeToCBinary )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimeToCLongVarBinary )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimeToCTime )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimeToCTimestamp )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimeToCTimeTz )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimeToCTimestampTz )
+
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimestampToCChar )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimestampToCWchar )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimestampToCLongVarChar )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimestampToCBinary )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimestampToCLongVarBinary )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimestampToCDate )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimestampToCTime )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimestampToCTimestamp )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimestampToCTimeTz )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimestampToCTimestampTz )
+
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimeTzToCChar )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimeTzToCWchar )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimeTzToCLongVarChar )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimeTzToCBinary )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimeTzToCLongVarBinary )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimeTzToCTime )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimeTzToCTimestamp )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimeTzToCTimeTz )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimeTzToCTimestampTz )
+
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimestampTzToCChar )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimestampTzToCWchar )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimestampTzToCLongVarChar )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimestampTzToCBinary )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimestampTzToCLongVarBinary )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimestampTzToCDate )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimestampTzToCTime )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimestampTzToCTimestamp )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimestampTzToCTimeTz )
+ZLV_SQL_TO_C_NOT_BUILT( zlvSqlTimestampTzToCTimestampTz )
