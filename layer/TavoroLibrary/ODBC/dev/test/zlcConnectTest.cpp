@@ -6,6 +6,8 @@
  */
 #include <fstream>
 #include <sstream>
+#include <atomic>
+#include <thread>
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -427,6 +429,77 @@ TEST_F( PeerTest, EndTranChecksTheHandle )
                "Connection not open : The HandleType was SQL_HANDLE_DBC, and the Handle was not in a connected state." );
     EXPECT_EQ( SQLEndTran( SQL_HANDLE_STMT, mDbc, SQL_COMMIT ), SQL_ERROR );
     EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, mEnv, SQL_COMMIT ), SQL_INVALID_HANDLE );
+}
+
+/*
+ * Connections of one environment used from several threads at once: each
+ * thread has its own connection and statements; the environment's lists
+ * and the message tables are shared.
+ */
+TEST_F( PeerTest, ConnectionsFromSeveralThreadsAtOnceEachKeepTheirSession )
+{
+    constexpr int       sThreadCount = 8;
+    constexpr int       sRounds      = 5;
+    std::atomic<int>    sFailures{ 0 };
+    std::vector<std::thread> sThreads;
+
+    for( int i = 0; i < sThreadCount; i++ )
+    {
+        sThreads.emplace_back( [&, i]()
+        {
+            for( int sRound = 0; sRound < sRounds; sRound++ )
+            {
+                SQLHDBC  sDbc  = SQL_NULL_HDBC;
+                SQLHSTMT sStmt = SQL_NULL_HSTMT;
+                bool     sOk   = true;
+                /* half of the threads give a wrong password every other round */
+                bool     sBad  = ( ( i % 2 ) == 1 ) && ( ( sRound % 2 ) == 0 );
+                std::string sText = Server() + ( sBad ? "UID=u1;PWD=wrong" : "UID=u1;PWD=secret" );
+
+                sOk = sOk && ( SQLAllocHandle( SQL_HANDLE_DBC, mEnv, &sDbc ) == SQL_SUCCESS );
+                if( sOk == false )
+                {
+                    sFailures++;
+                    continue;
+                }
+                SQLRETURN sRet = SQLDriverConnect( sDbc, NULL, (SQLCHAR *)sText.c_str(), SQL_NTS,
+                                                   NULL, 0, NULL, SQL_DRIVER_NOPROMPT );
+                if( sBad )
+                {
+                    sOk = sOk && ( sRet == SQL_ERROR ) && ( FirstSqlState( SQL_HANDLE_DBC, sDbc ) == "28000" );
+                }
+                else
+                {
+                    sOk = sOk && ( sRet == SQL_SUCCESS );
+                    sOk = sOk && ( SQLSetConnectAttr( sDbc, SQL_ATTR_AUTOCOMMIT,
+                                                      (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0 ) == SQL_SUCCESS );
+                    sOk = sOk && ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ) == SQL_SUCCESS );
+                    sOk = sOk && ( SQLSetStmtAttr( sStmt, SQL_ATTR_QUERY_TIMEOUT,
+                                                   (SQLPOINTER)(SQLLEN)( i + 1 ), 0 ) == SQL_SUCCESS );
+                    SQLULEN sTimeout = 0;
+                    sOk = sOk && ( SQLGetStmtAttr( sStmt, SQL_ATTR_QUERY_TIMEOUT, &sTimeout, 0, NULL ) == SQL_SUCCESS );
+                    sOk = sOk && ( sTimeout == (SQLULEN)( i + 1 ) );
+                    sOk = sOk && ( SQLEndTran( SQL_HANDLE_DBC, sDbc,
+                                               ( sRound % 2 ) ? SQL_COMMIT : SQL_ROLLBACK ) == SQL_SUCCESS );
+                    sOk = sOk && ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ) == SQL_SUCCESS );
+                    sOk = sOk && ( SQLDisconnect( sDbc ) == SQL_SUCCESS );
+                }
+                sOk = sOk && ( SQLFreeHandle( SQL_HANDLE_DBC, sDbc ) == SQL_SUCCESS );
+                if( sOk == false )
+                {
+                    sFailures++;
+                }
+            }
+        } );
+    }
+    for( std::thread & sThread : sThreads )
+    {
+        sThread.join();
+    }
+    EXPECT_EQ( sFailures.load(), 0 );
+    /* every attempt reached the server; only the accepted ones disconnect */
+    EXPECT_EQ( Logged( "Connect" ).size(), (size_t)( sThreadCount * sRounds ) );
+    EXPECT_EQ( Logged( "Disconnect" ).size(), (size_t)( sThreadCount * sRounds - ( sThreadCount / 2 ) * 3 ) );
 }
 
 TEST_F( PeerTest, LostLinkDuringATransactionLetsTheConnectionBeDisconnected )

@@ -166,9 +166,17 @@ stlStatus zldDiagClear( SQLSMALLINT aHandleType, void * aHandle, stlErrorStack *
     return STL_FAILURE;
 }
 
+/*
+ * An environment's area is shared by every thread allocating connections
+ * on it, so the return code is stored under the area's lock.
+ */
 void zldDiagSetRetCode( SQLSMALLINT aHandleType, void * aHandle, SQLRETURN aReturnCode )
 {
-    zldDiagGetArea( aHandleType, aHandle )->mReturnCode = aReturnCode;
+    zldDiag * sDiag = zldDiagGetArea( aHandleType, aHandle );
+
+    zllAcquireBusyLock( &sDiag->mLock );
+    sDiag->mReturnCode = aReturnCode;
+    zllReleaseLock( &sDiag->mLock );
 }
 
 void zldDiagSetRowCount( zldDiag * aDiag, stlInt64 aRowCount )
