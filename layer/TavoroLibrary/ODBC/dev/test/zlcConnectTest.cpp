@@ -352,9 +352,12 @@ TEST_F( PeerTest, TimeZoneIsSentAsSecondsEastOfUtc )
     EXPECT_EQ( SQLGetConnectAttr( mDbc, SQL_ATTR_TIMEZONE, sText, 16, NULL ), SQL_SUCCESS );
     EXPECT_STREQ( (char *)sText, "-05:30" );
 
-    /* not a whole quarter hour: refused before anything is sent */
-    EXPECT_EQ( SQLSetConnectAttr( mDbc, SQL_ATTR_TIMEZONE, (SQLPOINTER)"+09:10", SQL_NTS ), SQL_ERROR );
-    EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, mDbc ), "22009" );
+    /* not a whole quarter hour, or past 14 hours (a day part counts): refused before anything is sent */
+    for( const char * sBad : { "+09:10", "+25:00", "-24:00", "+48:15", "+14:15" } )
+    {
+        EXPECT_EQ( SQLSetConnectAttr( mDbc, SQL_ATTR_TIMEZONE, (SQLPOINTER)sBad, SQL_NTS ), SQL_ERROR ) << sBad;
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, mDbc ), "22009" ) << sBad;
+    }
     EXPECT_EQ( Logged( "SetConnAttr" ).size(), 2u );
     EXPECT_EQ( Dbc( mDbc )->mGmtOffset, -19800 );
 }

@@ -141,6 +141,9 @@ static stlStatus zlcParseTimezone( zlcDbc        * aDbc,
     stlInt64     sImage[2] = { 0, 0 };
     dtlDataValue sValue;
     stlBool      sWithInfo = STL_FALSE;
+    stlInt64     sTotal    = 0;
+
+    dtlIntervalDayToSecondType * sInterval = NULL;
 
     dtlInitDataValue( DTL_TYPE_INTERVAL_DAY_TO_SECOND, DTL_INTERVAL_DAY_TO_SECOND_SIZE, &sValue );
     sValue.mValue = sImage;
@@ -160,7 +163,11 @@ static stlStatus zlcParseTimezone( zlcDbc        * aDbc,
                                                        aDbc,
                                                        aErrorStack ) == STL_SUCCESS );
 
-    STL_TRY( dtlTimeZoneToGMTOffset( &sImage[0], aGmtOffset, aErrorStack ) == STL_SUCCESS );
+    /* "+25:00" folds into one day and one hour: the day must count too */
+    sInterval = (dtlIntervalDayToSecondType *)sImage;
+    sTotal    = sInterval->mTime + (stlInt64)sInterval->mDay * DTL_USECS_PER_DAY;
+
+    STL_TRY( dtlTimeZoneToGMTOffset( &sTotal, aGmtOffset, aErrorStack ) == STL_SUCCESS );
 
     return STL_SUCCESS;
 
