@@ -6,6 +6,7 @@
  */
 #include <zlDef.h>
 #include <zlv.h>
+#include <zlvConvert.h>
 
 static dtlCharacterSetID zlvGetClientCharset( zlsStmt * aStmt )
 {
@@ -157,11 +158,15 @@ stlStatus zlvNonConvertResultSet( zlsStmt       * aStmt,
     stlInt64 sRemaining = aValue->mLength - *aOffset;
     stlInt64 sCount = STL_MIN( aBufferLength - 1, sRemaining );
 
-    (void)aStmt;
     (void)aErrorStack;
 
     if( sCount >= 0 )
     {
+        /* a cut piece ends at a whole character; the next piece starts at the next one */
+        sCount = zlvGetWholeCharBytes( aStmt->mDbc->mDbCharset,
+                                       (stlChar *)aValue->mValue + *aOffset,
+                                       sRemaining,
+                                       sCount );
         stlMemmove( aBuffer, (stlChar *)aValue->mValue + *aOffset, sCount );
         aBuffer[sCount] = '\0';
         *aOffset += sCount;
@@ -188,6 +193,7 @@ stlStatus zlvConvertResultSet( zlsStmt       * aStmt,
     stlInt64          sSpace = STL_MAX( aBufferLength - 1, 0 );
     stlInt64          sDelivered = 0;
     stlInt64          sTotal = 0;
+    stlInt64          sWritten = 0;
 
     STL_TRY( dtlMbConversion( sDbCharset,
                               sClientCharset,
@@ -201,7 +207,21 @@ stlStatus zlvConvertResultSet( zlsStmt       * aStmt,
 
     if( aBufferLength - 1 >= 0 )
     {
-        aBuffer[( sTotal < aBufferLength - 1 ) ? sTotal : aBufferLength - 1] = '\0';
+        /* a cut text ends at its last whole character: the zero byte follows it */
+        sWritten = sTotal;
+        if( sTotal > sSpace )
+        {
+            STL_TRY( dtlMbConversion( sDbCharset,
+                                      sClientCharset,
+                                      (stlChar *)aValue->mValue + *aOffset,
+                                      sDelivered,
+                                      NULL,
+                                      0,
+                                      NULL,
+                                      &sWritten,
+                                      aErrorStack ) == STL_SUCCESS );
+        }
+        aBuffer[sWritten] = '\0';
         *aOffset += sDelivered;
     }
 

@@ -138,13 +138,22 @@ inline stlBool zlvBeginSqlToC( const dtlDataValue * aDataValue,
  * The application's buffer and its length in bytes: the data pointer and
  * SQL_DESC_OCTET_LENGTH, or, for the long-varying C types, what the
  * SQL_LONG_VARYING_BUFFER the data pointer points at holds.  A negative
- * length counts as 0.
+ * length, or no buffer, counts as 0.
  */
 void zlvGetTargetBuffer( zldDescRec  * aArdRec,
                          void        * aTargetValuePtr,
                          stlBool       aLongVarying,
                          void       ** aBuffer,
                          stlInt64    * aBufferLength );
+
+/*
+ * The bytes of the whole characters at the start of aText (aLength bytes)
+ * that fit in aLimit bytes; text is never cut inside a character.
+ */
+stlInt64 zlvGetWholeCharBytes( dtlCharacterSetID   aCharset,
+                               const stlChar     * aText,
+                               stlInt64            aLength,
+                               stlInt64            aLimit );
 
 /*
  * End of a fixed-size member: the whole value is consumed, StrLen_or_Ind

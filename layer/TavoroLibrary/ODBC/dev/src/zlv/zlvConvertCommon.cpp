@@ -36,19 +36,60 @@ void zlvGetTargetBuffer( zldDescRec  * aArdRec,
                          stlInt64    * aBufferLength )
 {
     SQL_LONG_VARYING_BUFFER * sLongVarying;
-    stlInt64                  sLength;
+    void                    * sBuffer = aTargetValuePtr;
+    stlInt64                  sLength = aArdRec->mOctetLength;
 
-    if( aLongVarying == STL_TRUE )
+    if( ( aLongVarying == STL_TRUE ) && ( aTargetValuePtr != NULL ) )
     {
         sLongVarying = (SQL_LONG_VARYING_BUFFER *)aTargetValuePtr;
-        *aBuffer = sLongVarying->arr;
+        sBuffer = sLongVarying->arr;
         sLength = sLongVarying->len;
     }
-    else
+
+    /* no buffer holds nothing, whatever length came with it */
+    *aBuffer = sBuffer;
+    *aBufferLength = ( ( sBuffer == NULL ) || ( sLength < 0 ) ) ? 0 : sLength;
+}
+
+/*
+ * The bytes of the whole characters at the start of aText (aLength bytes)
+ * that fit in aLimit bytes.  A byte that starts no valid character counts
+ * as one character, so damaged text is still cut and never grows.
+ */
+stlInt64 zlvGetWholeCharBytes( dtlCharacterSetID   aCharset,
+                                      const stlChar     * aText,
+                                      stlInt64            aLength,
+                                      stlInt64            aLimit )
+{
+    stlErrorStack sErrorStack;
+    stlInt64      sPos = 0;
+    stlInt8       sCharLength = 0;
+
+    if( aLimit >= aLength )
     {
-        *aBuffer = aTargetValuePtr;
-        sLength = aArdRec->mOctetLength;
+        return aLength;
+    }
+    if( dtlGetMbMaxLength( aCharset ) == 1 )
+    {
+        return aLimit;
     }
 
-    *aBufferLength = ( sLength < 0 ) ? 0 : sLength;
+    STL_INIT_ERROR_STACK( &sErrorStack );
+
+    while( sPos < aLimit )
+    {
+        if( dtlMbStrVerify( aCharset, aText + sPos, aLength - sPos, &sCharLength, &sErrorStack )
+            != STL_SUCCESS )
+        {
+            STL_INIT_ERROR_STACK( &sErrorStack );
+            sCharLength = 1;
+        }
+        if( ( sCharLength < 1 ) || ( sPos + sCharLength > aLimit ) )
+        {
+            break;
+        }
+        sPos += sCharLength;
+    }
+
+    return sPos;
 }

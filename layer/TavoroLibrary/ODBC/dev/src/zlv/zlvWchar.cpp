@@ -77,6 +77,7 @@ stlStatus zlvCharToWchar( dtlCharacterSetID   aCharacterSet,
     stlInt64 sSpace = ( aBufferSize < 1 ) ? 0 : 2 * ( aBufferSize - 1 );
     stlInt64 sDelivered = 0;
     stlInt64 sTotal = 0;
+    stlInt64 sWritten = 0;
 
     if( aLength == SQL_NTS )
     {
@@ -99,7 +100,25 @@ stlStatus zlvCharToWchar( dtlCharacterSetID   aCharacterSet,
 
     if( ( aBuffer != NULL ) && ( aBufferSize > 0 ) )
     {
-        aBuffer[( sTotal > sSpace ) ? aBufferSize - 1 : sTotal / 2] = 0;
+        /*
+         * A cut text ends at the last whole character stored, which can be
+         * short of the space (a surrogate pair or a character that does not
+         * fit): the zero unit follows what was written.
+         */
+        sWritten = sTotal;
+        if( sTotal > sSpace )
+        {
+            STL_TRY( dtlMbToUnicodeConversion( aCharacterSet,
+                                               DTL_UNICODE_UTF16,
+                                               aText,
+                                               sDelivered,
+                                               NULL,
+                                               0,
+                                               NULL,
+                                               &sWritten,
+                                               aErrorStack ) == STL_SUCCESS );
+        }
+        aBuffer[sWritten / 2] = 0;
         if( aOffset != NULL )
         {
             *aOffset += sDelivered;

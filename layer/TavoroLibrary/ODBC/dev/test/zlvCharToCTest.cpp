@@ -1,0 +1,616 @@
+/*
+ * zlvCharToCTest.cpp: server character values into C buffers: piecewise
+ * text, wide text and binary delivery with their lengths and warnings,
+ * OUT parameters fitted to their declared column, numbers, BOOLEAN,
+ * datetimes and intervals parsed from text.
+ *
+ * Multi-byte expectations come from Python's codecs (cp949 is UHC); the
+ * UHC and GB18030 cases need the conversion libraries of the build.
+ */
+#include <cstring>
+#include <string>
+#include <vector>
+#include <unistd.h>
+#include <zlTestSupport.h>
+#include <zlc.h>
+#include <zlvConvert.h>
+
+using namespace zltest;
+
+namespace
+{
+
+std::string FromHex( const std::string & aHex )
+{
+    std::string sBytes;
+
+    for( size_t i = 0; i + 1 < aHex.size(); i += 2 )
+    {
+        sBytes.push_back( (char)std::stoi( aHex.substr( i, 2 ), nullptr, 16 ) );
+    }
+
+    return sBytes;
+}
+
+/* One entry of the error stack, oldest first. */
+struct Pushed
+{
+    stlInt32    mCode;
+    stlInt32    mLevel;
+    std::string mDetail;
+};
+
+class CharToCTest : public ConnectedFixture
+{
+protected:
+    void SetUp() override
+    {
+        ConnectedFixture::SetUp();
+        mS = (zlsStmt *)mStmt;
+        SetCharsets( DTL_UTF8, DTL_UTF8 );
+        std::memset( &mArd, 0, sizeof( mArd ) );
+        std::memset( &mIpd, 0, sizeof( mIpd ) );
+    }
+
+    void SetCharsets( dtlCharacterSetID aClient, dtlCharacterSetID aDb )
+    {
+        zlcDbc * sDbc = mS->mDbc;
+
+        sDbc->mClientCharset = aClient;
+        sDbc->mDbCharset = aDb;
+        zlcChooseConvertFuncVector( sDbc );
+    }
+
+    /* The stand-in UHC and GB18030 libraries lie beside the build's test programs. */
+    bool UseConversionLibraries()
+    {
+        char   sPath[4096];
+        size_t sLength = readlink( "/proc/self/exe", sPath, sizeof( sPath ) - 1 );
+
+        if( sLength == (size_t)-1 )
+        {
+            return false;
+        }
+        sPath[sLength] = '\0';
+
+        std::string sHome( sPath );
+        /* <build>/layer/TavoroLibrary/ODBC/<program> -> <build>/cvt */
+        for( int i = 0; i < 4; i++ )
+        {
+            sHome = sHome.substr( 0, sHome.rfind( '/' ) );
+        }
+        sHome += "/cvt";
+        if( access( ( sHome + "/lib/libvellumbasecvtUHC_64.so" ).c_str(), R_OK ) != 0 )
+        {
+            return false;
+        }
+        setenv( "VELLUMBASE_HOME", sHome.c_str(), 1 );
+        return true;
+    }
+
+    /* Runs one conversion of aValue (a CHARACTER value) from mOffset. */
+    stlStatus Run( zlvSqlToCFunc aFunc, const std::string & aValue, void * aTarget,
+                   SQLLEN aOctetLength, zldDescRec * aIpdRec = NULL )
+    {
+        mValueBytes = aValue;
+        mValue.mType = DTL_TYPE_CHAR;
+        mValue.mBufferSize = (stlInt32)mValueBytes.size();
+        mValue.mLength = (stlInt64)mValueBytes.size();
+        mValue.mValue = mValueBytes.data();
+        mArd.mOctetLength = aOctetLength;
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        mReturn = 12345;
+        return aFunc( mS, NULL, &mValue, &mOffset, aTarget, &mIndicator, &mArd, aIpdRec,
+                      &mReturn, &mErrorStack );
+    }
+
+    std::vector<Pushed> Errors()
+    {
+        std::vector<Pushed> sErrors;
+
+        for( stlInt32 i = 0; i <= mErrorStack.mTop; i++ )
+        {
+            sErrors.push_back( { mErrorStack.mErrorData[i].mErrorCode,
+                                 mErrorStack.mErrorData[i].mErrorLevel,
+                                 mErrorStack.mErrorData[i].mDetailErrorMessage } );
+        }
+        return sErrors;
+    }
+
+    /* Exactly one entry with this code. */
+    void ExpectOnly( stlInt32 aCode, const char * aDetail = NULL )
+    {
+        std::vector<Pushed> sErrors = Errors();
+
+        ASSERT_EQ( sErrors.size(), 1u );
+        EXPECT_EQ( sErrors[0].mCode, aCode );
+        EXPECT_EQ( sErrors[0].mLevel,
+                   ( aCode == 19033 || aCode == 19035 ) ? STL_ERROR_LEVEL_WARNING : STL_ERROR_LEVEL_ABORT );
+        if( aDetail != NULL )
+        {
+            EXPECT_EQ( sErrors[0].mDetail, aDetail );
+        }
+    }
+
+    zlsStmt       * mS = NULL;
+    zldDescRec      mArd;
+    zldDescRec      mIpd;
+    std::string     mValueBytes;
+    dtlDataValue    mValue;
+    stlInt64        mOffset = 0;
+    SQLLEN          mIndicator = -999;
+    SQLRETURN       mReturn = 0;
+    stlErrorStack   mErrorStack;
+};
+
+/*
+ * SQL_C_CHAR
+ */
+
+TEST_F( CharToCTest, CharDeliversWholeValueWithTerminatorWhenBufferExceedsIt )
+{
+    std::string sValue( "abcdefghijklmnopqrstuvwxy" );   /* 25 bytes */
+    char        sBuffer[32];
+
+    std::memset( sBuffer, 'Z', sizeof( sBuffer ) );
+    ASSERT_EQ( Run( zlvSqlCharToCChar, sValue, sBuffer, 26 ), STL_SUCCESS );
+    EXPECT_EQ( mReturn, SQL_SUCCESS );
+    EXPECT_STREQ( sBuffer, sValue.c_str() );
+    EXPECT_EQ( mIndicator, 25 );
+    EXPECT_EQ( mOffset, 25 );
+    EXPECT_TRUE( Errors().empty() );
+}
+
+TEST_F( CharToCTest, CharCutsToBufferMinusOneAndWarnsWhenLengthReachesBuffer )
+{
+    std::string sValue( "abcdefghijklmnopqrstuvwxy" );
+    char        sBuffer[32];
+
+    std::memset( sBuffer, 'Z', sizeof( sBuffer ) );
+    ASSERT_EQ( Run( zlvSqlCharToCChar, sValue, sBuffer, 25 ), STL_SUCCESS );
+    EXPECT_EQ( mReturn, SQL_SUCCESS_WITH_INFO );
+    EXPECT_EQ( std::string( sBuffer ), sValue.substr( 0, 24 ) );
+    EXPECT_EQ( mIndicator, 25 );
+    EXPECT_EQ( mOffset, 24 );
+    ExpectOnly( 19033, ZLV_DETAIL_TEXT_TRUNCATED );
+}
+
+TEST_F( CharToCTest, CharBufferOfOneGetsOnlyTheTerminatorAndKeepsTheOffset )
+{
+    char sBuffer[4] = { 'Z', 'Z', 'Z', 'Z' };
+
+    ASSERT_EQ( Run( zlvSqlCharToCChar, std::string( 25, 'q' ), sBuffer, 1 ), STL_SUCCESS );
+    EXPECT_EQ( mReturn, SQL_SUCCESS_WITH_INFO );
+    EXPECT_EQ( sBuffer[0], '\0' );
+    EXPECT_EQ( sBuffer[1], 'Z' );
+    EXPECT_EQ( mIndicator, 25 );
+    EXPECT_EQ( mOffset, 0 );
+    ExpectOnly( 19033 );
+}
+
+TEST_F( CharToCTest, CharBufferOfZeroReceivesNothingNotEvenTheTerminator )
+{
+    char sBuffer[4] = { 'Z', 'Z', 'Z', 'Z' };
+
+    ASSERT_EQ( Run( zlvSqlCharToCChar, "hello", sBuffer, 0 ), STL_SUCCESS );
+    EXPECT_EQ( mReturn, SQL_SUCCESS_WITH_INFO );
+    EXPECT_EQ( sBuffer[0], 'Z' );
+    EXPECT_EQ( mIndicator, 5 );
+    EXPECT_EQ( mOffset, 0 );
+    ExpectOnly( 19033 );
+}
+
+/* GetData with 11 bytes on 25: 10, 10 and 5 bytes, lengths 25, 15, 5, then no data. */
+TEST_F( CharToCTest, CharPiecewiseRetrievalContinuesAtTheOffsetUntilNoData )
+{
+    std::string sValue( "0123456789ABCDEFGHIJklmno" );
+    struct { const char * mText; SQLLEN mIndicator; SQLRETURN mReturn; } sPieces[] =
+    {
+        { "0123456789", 25, SQL_SUCCESS_WITH_INFO },
+        { "ABCDEFGHIJ", 15, SQL_SUCCESS_WITH_INFO },
+        { "klmno",       5, SQL_SUCCESS },
+    };
+    char sBuffer[11];
+
+    for( auto & sPiece : sPieces )
+    {
+        ASSERT_EQ( Run( zlvSqlCharToCChar, sValue, sBuffer, 11 ), STL_SUCCESS );
+        EXPECT_EQ( mReturn, sPiece.mReturn );
+        EXPECT_STREQ( sBuffer, sPiece.mText );
+        EXPECT_EQ( mIndicator, sPiece.mIndicator );
+    }
+
+    std::memset( sBuffer, 'Z', sizeof( sBuffer ) );
+    mIndicator = -999;
+    ASSERT_EQ( Run( zlvSqlCharToCChar, sValue, sBuffer, 11 ), STL_SUCCESS );
+    EXPECT_EQ( mReturn, SQL_NO_DATA );
+    EXPECT_EQ( sBuffer[0], 'Z' );
+    EXPECT_EQ( mIndicator, -999 );
+    EXPECT_EQ( mOffset, 25 );
+    EXPECT_TRUE( Errors().empty() );
+}
+
+/* Same character sets: a piece never ends inside a UTF-8 character. */
+TEST_F( CharToCTest, CharPassThroughCutsAtWholeCharacters )
+{
+    std::string sValue( "ab\xE2\x82\xAC" "cd" );   /* ab, euro sign, cd: 7 bytes */
+    struct { const char * mText; SQLLEN mIndicator; stlInt64 mOffset; SQLRETURN mReturn; } sPieces[] =
+    {
+        { "ab",           7, 2, SQL_SUCCESS_WITH_INFO },
+        { "\xE2\x82\xAC", 5, 5, SQL_SUCCESS_WITH_INFO },
+        { "cd",           2, 7, SQL_SUCCESS },
+    };
+    char sBuffer[4];
+
+    for( auto & sPiece : sPieces )
+    {
+        std::memset( sBuffer, 'Z', sizeof( sBuffer ) );
+        ASSERT_EQ( Run( zlvSqlCharToCChar, sValue, sBuffer, 4 ), STL_SUCCESS );
+        EXPECT_EQ( mReturn, sPiece.mReturn );
+        EXPECT_STREQ( sBuffer, sPiece.mText );
+        EXPECT_EQ( mIndicator, sPiece.mIndicator );
+        EXPECT_EQ( mOffset, sPiece.mOffset );
+    }
+}
+
+/* Database UTF-8, client ASCII: a character without counterpart becomes "?". */
+TEST_F( CharToCTest, CharConvertsToTheClientSetAndReportsTheConvertedLength )
+{
+    char sBuffer[4];
+
+    SetCharsets( DTL_SQL_ASCII, DTL_UTF8 );
+    ASSERT_EQ( Run( zlvSqlCharToCChar, "ab\xE2\x82\xAC" "cd", sBuffer, 4 ), STL_SUCCESS );
+    EXPECT_EQ( mReturn, SQL_SUCCESS_WITH_INFO );
+    EXPECT_STREQ( sBuffer, "ab?" );
+    EXPECT_EQ( mIndicator, 5 );
+    EXPECT_EQ( mOffset, 5 );
+
+    ASSERT_EQ( Run( zlvSqlCharToCChar, "ab\xE2\x82\xAC" "cd", sBuffer, 4 ), STL_SUCCESS );
+    EXPECT_EQ( mReturn, SQL_SUCCESS );
+    EXPECT_STREQ( sBuffer, "cd" );
+    EXPECT_EQ( mIndicator, 2 );
+}
+
+/*
+ * Multi-byte sets: each piece holds whole characters and its terminator
+ * follows them, even where the buffer had room for part of the next one.
+ */
+TEST_F( CharToCTest, CharConvertedPiecesEndAtWholeCharactersInMultiByteSets )
+{
+    struct Case
+    {
+        dtlCharacterSetID mDb;
+        dtlCharacterSetID mClient;
+        const char      * mValueHex;
+        SQLLEN            mBufferLength;
+        std::vector<std::pair<std::string, stlInt64>> mPieces;   /* hex text, offset after */
+        std::vector<SQLLEN> mIndicators;
+    };
+    /* 한글ab: cp949 c7d1b1db6162, utf-8 ed959c eab880 61 62 */
+    /* 中文€x: gb18030 d6d0cec4a2e378, utf-8 e4b8ad e69687 e282ac 78 */
+    std::vector<Case> sCases =
+    {
+        { DTL_UHC, DTL_UTF8, "c7d1b1db6162", 5,
+          { { "ed959c", 2 }, { "eab88061", 5 }, { "62", 6 } }, { 8, 5, 1 } },
+        { DTL_UTF8, DTL_UHC, "ed959ceab8806162", 4,
+          { { "c7d1", 3 }, { "b1db61", 7 }, { "62", 8 } }, { 6, 4, 1 } },
+        { DTL_GB18030, DTL_UTF8, "d6d0cec4a2e378", 6,
+          { { "e4b8ad", 2 }, { "e69687", 4 }, { "e282ac78", 7 } }, { 10, 7, 4 } },
+        { DTL_UTF8, DTL_GB18030, "e4b8ade69687e282ac78", 4,
+          { { "d6d0", 3 }, { "cec4", 6 }, { "a2e378", 10 } }, { 7, 5, 3 } },
+    };
+
+    if( UseConversionLibraries() == false )
+    {
+        GTEST_SKIP() << "the UHC and GB18030 conversion libraries are not built";
+    }
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mValueHex );
+        SetCharsets( sCase.mClient, sCase.mDb );
+        mOffset = 0;
+        for( size_t i = 0; i < sCase.mPieces.size(); i++ )
+        {
+            std::vector<char> sBuffer( sCase.mBufferLength, 'Z' );
+            std::string       sExpected = FromHex( sCase.mPieces[i].first );
+
+            ASSERT_EQ( Run( zlvSqlCharToCChar, FromHex( sCase.mValueHex ), sBuffer.data(),
+                            sCase.mBufferLength ), STL_SUCCESS );
+            EXPECT_EQ( std::string( sBuffer.data() ), sExpected );
+            EXPECT_EQ( mIndicator, sCase.mIndicators[i] );
+            EXPECT_EQ( mOffset, sCase.mPieces[i].second );
+            EXPECT_EQ( mReturn, ( i + 1 < sCase.mPieces.size() ) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS );
+        }
+    }
+}
+
+/* The three character source types are one family. */
+TEST_F( CharToCTest, VaryingAndLongVaryingSourcesBehaveAsCharacter )
+{
+    zlvSqlToCFunc sFuncs[] = { zlvSqlCharToCChar, zlvSqlVarCharToCChar, zlvSqlLongVarCharToCChar };
+
+    for( zlvSqlToCFunc sFunc : sFuncs )
+    {
+        char sBuffer[8];
+
+        mOffset = 0;
+        ASSERT_EQ( Run( sFunc, "0123456789", sBuffer, 8 ), STL_SUCCESS );
+        EXPECT_EQ( mReturn, SQL_SUCCESS_WITH_INFO );
+        EXPECT_STREQ( sBuffer, "0123456" );
+        EXPECT_EQ( mIndicator, 10 );
+        EXPECT_EQ( mOffset, 7 );
+    }
+}
+
+/*
+ * OUT parameters: padded or cut to the declared column size.
+ */
+struct OutTextCase
+{
+    const char  * mName;
+    stlInt32      mUnits;        /* SQL_CLU_OCTETS or SQL_CLU_CHARACTERS */
+    stlInt8       mFixed;
+    stlInt64      mColumnSize;
+    const char  * mValue;
+    SQLLEN        mBufferLength;
+    const char  * mExpected;
+    SQLLEN        mIndicator;
+    SQLRETURN     mReturn;
+};
+
+TEST_F( CharToCTest, OutParameterTextIsFittedToItsDeclaredColumn )
+{
+    /* \xC3\xA9 is é (2 bytes), \xE2\x82\xAC the euro sign (3 bytes) */
+    OutTextCase sCases[] =
+    {
+        { "fixed octets pads with blanks", SQL_CLU_OCTETS, 1, 10, "abc", 20, "abc       ", 10, SQL_SUCCESS },
+        { "varying octets keeps the value", SQL_CLU_OCTETS, 0, 10, "abc", 20, "abc", 3, SQL_SUCCESS },
+        { "longer value is cut to the size", SQL_CLU_OCTETS, 0, 10, "abcdefghijkl", 20, "abcdefghij", 10, SQL_SUCCESS },
+        { "fixed size beyond the buffer pads to it", SQL_CLU_OCTETS, 1, 10, "abc", 6, "abc  ", 5, SQL_SUCCESS },
+        { "octet cut keeps whole characters", SQL_CLU_OCTETS, 0, 4, "ab\xE2\x82\xAC", 20, "ab", 2, SQL_SUCCESS },
+        { "fixed characters pad per missing character", SQL_CLU_CHARACTERS, 1, 6,
+          "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 20, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9  ", 10, SQL_SUCCESS },
+        { "characters cut one by one", SQL_CLU_CHARACTERS, 1, 6,
+          "a\xC3\xA9" "b\xE2\x82\xAC" "cdef", 30, "a\xC3\xA9" "b\xE2\x82\xAC" "cd", 9, SQL_SUCCESS },
+        { "character padding stops inside the buffer", SQL_CLU_CHARACTERS, 1, 10, "\xC3\xA9", 6,
+          "\xC3\xA9   ", 5, SQL_SUCCESS },
+        { "a cut value is not padded", SQL_CLU_OCTETS, 1, 10, "abcdefgh", 5, "abcd", 8, SQL_SUCCESS_WITH_INFO },
+    };
+
+    for( const OutTextCase & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        std::vector<char> sBuffer( 64, 'Z' );
+
+        mIpd.mCharLengthUnits = sCase.mUnits;
+        mIpd.mFixedLength = sCase.mFixed;
+        mIpd.mOutColumnSize = sCase.mColumnSize;
+        mOffset = 0;
+        ASSERT_EQ( Run( zlvSqlCharToCChar, sCase.mValue, sBuffer.data(), sCase.mBufferLength, &mIpd ),
+                   STL_SUCCESS );
+        EXPECT_EQ( mReturn, sCase.mReturn );
+        EXPECT_EQ( std::string( sBuffer.data() ), sCase.mExpected );
+        EXPECT_EQ( mIndicator, sCase.mIndicator );
+        EXPECT_EQ( sBuffer[sCase.mBufferLength], 'Z' ) << "written past the buffer";
+    }
+}
+
+/*
+ * SQL_C_LONGVARCHAR and SQL_C_LONGVARBINARY: the buffer and its length
+ * come from the application's SQL_LONG_VARYING_BUFFER.
+ */
+TEST_F( CharToCTest, LongVaryingTargetsUseTheApplicationsBufferRecord )
+{
+    char                    sData[8];
+    SQL_LONG_VARYING_BUFFER sTarget = { 6, (SQLCHAR *)sData };
+
+    std::memset( sData, 'Z', sizeof( sData ) );
+    ASSERT_EQ( Run( zlvSqlCharToCLongVarChar, "abcdefgh", &sTarget, 1000 ), STL_SUCCESS );
+    EXPECT_EQ( mReturn, SQL_SUCCESS_WITH_INFO );
+    EXPECT_STREQ( sData, "abcde" );
+    EXPECT_EQ( mIndicator, 8 );
+    EXPECT_EQ( sData[6], 'Z' );
+
+    mOffset = 0;
+    std::memset( sData, 'Z', sizeof( sData ) );
+    ASSERT_EQ( Run( zlvSqlCharToCLongVarBinary, "abcdefgh", &sTarget, 1000 ), STL_SUCCESS );
+    EXPECT_EQ( mReturn, SQL_SUCCESS_WITH_INFO );
+    EXPECT_EQ( std::string( sData, 8 ), "abcdefZZ" );
+    EXPECT_EQ( mIndicator, 8 );
+    EXPECT_EQ( mOffset, 6 );
+}
+
+/*
+ * SQL_C_BINARY
+ */
+TEST_F( CharToCTest, BinaryCopiesRawBytesPiecewiseWithoutTerminator )
+{
+    std::string sValue( "\xE2\x82\xAC" "abcd", 7 );
+    char        sBuffer[8];
+
+    std::memset( sBuffer, 'Z', sizeof( sBuffer ) );
+    ASSERT_EQ( Run( zlvSqlCharToCBinary, sValue, sBuffer, 4 ), STL_SUCCESS );
+    EXPECT_EQ( mReturn, SQL_SUCCESS_WITH_INFO );
+    EXPECT_EQ( std::string( sBuffer, 5 ), std::string( "\xE2\x82\xAC" "aZ" ) );
+    EXPECT_EQ( mIndicator, 7 );
+    ExpectOnly( 19033 );
+
+    ASSERT_EQ( Run( zlvSqlCharToCBinary, sValue, sBuffer, 4 ), STL_SUCCESS );
+    EXPECT_EQ( mReturn, SQL_SUCCESS );
+    EXPECT_EQ( std::string( sBuffer, 3 ), "bcd" );
+    EXPECT_EQ( mIndicator, 3 );
+    EXPECT_EQ( mOffset, 7 );
+
+    ASSERT_EQ( Run( zlvSqlCharToCBinary, sValue, sBuffer, 4 ), STL_SUCCESS );
+    EXPECT_EQ( mReturn, SQL_NO_DATA );
+}
+
+TEST_F( CharToCTest, BinaryOutParameterIsPaddedWithZeroBytesInsideTheBuffer )
+{
+    char sBuffer[8];
+
+    std::memset( sBuffer, 'Z', sizeof( sBuffer ) );
+    mIpd.mFixedLength = 1;
+    mIpd.mOutColumnSize = 8;
+    ASSERT_EQ( Run( zlvSqlCharToCBinary, "abc", sBuffer, 6, &mIpd ), STL_SUCCESS );
+    EXPECT_EQ( mReturn, SQL_SUCCESS );
+    EXPECT_EQ( std::string( sBuffer, 7 ), std::string( "abc\0\0\0Z", 7 ) );
+    EXPECT_EQ( mIndicator, 6 );
+
+    /* varying: a value longer than the column is reported at the column's size */
+    mOffset = 0;
+    mIpd.mFixedLength = 0;
+    mIpd.mOutColumnSize = 2;
+    ASSERT_EQ( Run( zlvSqlCharToCBinary, "abc", sBuffer, 6, &mIpd ), STL_SUCCESS );
+    EXPECT_EQ( mIndicator, 2 );
+    EXPECT_EQ( mReturn, SQL_SUCCESS );
+}
+
+/*
+ * SQL_C_WCHAR: capacity in code units is half the buffer length, lengths in bytes.
+ */
+TEST_F( CharToCTest, WcharCapacityIsHalfTheBufferLengthInCodeUnits )
+{
+    struct Case
+    {
+        SQLLEN   mBufferLength;
+        size_t   mWritten;        /* code units before the zero unit; npos: nothing written */
+        stlInt64 mOffset;
+        SQLRETURN mReturn;
+    } sCases[] =
+    {
+        { 22, 10, 10, SQL_SUCCESS },
+        { 21, 9, 9, SQL_SUCCESS_WITH_INFO },     /* 10 units of capacity: room for 9 */
+        { 10, 4, 4, SQL_SUCCESS_WITH_INFO },
+        { 3, 0, 0, SQL_SUCCESS_WITH_INFO },      /* one unit: only the zero unit */
+        { 1, std::string::npos, 0, SQL_SUCCESS_WITH_INFO },
+        { 0, std::string::npos, 0, SQL_SUCCESS_WITH_INFO },
+    };
+
+    for( const auto & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mBufferLength );
+        SQLWCHAR sBuffer[16];
+
+        for( SQLWCHAR & sUnit : sBuffer )
+        {
+            sUnit = 0x5A5A;
+        }
+        mOffset = 0;
+        ASSERT_EQ( Run( zlvSqlCharToCWchar, "abcdefghij", sBuffer, sCase.mBufferLength ), STL_SUCCESS );
+        EXPECT_EQ( mReturn, sCase.mReturn );
+        EXPECT_EQ( mIndicator, 20 );
+        EXPECT_EQ( mOffset, sCase.mOffset );
+        if( sCase.mWritten == std::string::npos )
+        {
+            EXPECT_EQ( sBuffer[0], 0x5A5A );
+        }
+        else
+        {
+            for( size_t i = 0; i < sCase.mWritten; i++ )
+            {
+                EXPECT_EQ( sBuffer[i], (SQLWCHAR)( 'a' + i ) );
+            }
+            EXPECT_EQ( sBuffer[sCase.mWritten], 0 );
+        }
+    }
+}
+
+/* A surrogate pair that does not fit is left out whole; the zero unit follows 'a'. */
+TEST_F( CharToCTest, WcharTerminatesRightAfterTheUnitsWritten )
+{
+    SQLWCHAR sBuffer[4] = { 0x5A5A, 0x5A5A, 0x5A5A, 0x5A5A };
+
+    /* a, U+1F600, b: UTF-16 0061 d83d de00 0062 */
+    ASSERT_EQ( Run( zlvSqlCharToCWchar, "a\xF0\x9F\x98\x80" "b", sBuffer, 6 ), STL_SUCCESS );
+    EXPECT_EQ( mReturn, SQL_SUCCESS_WITH_INFO );
+    EXPECT_EQ( sBuffer[0], 0x0061 );
+    EXPECT_EQ( sBuffer[1], 0 );
+    EXPECT_EQ( mIndicator, 8 );
+    EXPECT_EQ( mOffset, 1 );
+
+    ASSERT_EQ( Run( zlvSqlCharToCWchar, "a\xF0\x9F\x98\x80" "b", sBuffer, 6 ), STL_SUCCESS );
+    EXPECT_EQ( mReturn, SQL_SUCCESS_WITH_INFO );
+    EXPECT_EQ( sBuffer[0], 0xD83D );
+    EXPECT_EQ( sBuffer[1], 0xDE00 );
+    EXPECT_EQ( sBuffer[2], 0 );
+    EXPECT_EQ( mIndicator, 6 );
+    EXPECT_EQ( mOffset, 5 );
+}
+
+TEST_F( CharToCTest, WcharConvertsFromTheDatabaseSetsAsPythonDoes )
+{
+    struct Case
+    {
+        dtlCharacterSetID mDb;
+        const char      * mValueHex;
+        const char      * mUtf16Hex;   /* Python: text.encode( 'utf-16-le' ) */
+    } sCases[] =
+    {
+        { DTL_UTF8, "ed959ceab8806162", "5cd500ae61006200" },
+        { DTL_UHC, "c7d1b1db6162", "5cd500ae61006200" },
+        { DTL_GB18030, "d6d0cec4a2e378", "2d4e8765ac207800" },
+    };
+
+    if( UseConversionLibraries() == false )
+    {
+        GTEST_SKIP() << "the UHC and GB18030 conversion libraries are not built";
+    }
+
+    for( const auto & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mValueHex );
+        std::string sExpected = FromHex( sCase.mUtf16Hex );
+        SQLWCHAR    sBuffer[16];
+
+        SetCharsets( DTL_UTF8, sCase.mDb );
+        mOffset = 0;
+        ASSERT_EQ( Run( zlvSqlCharToCWchar, FromHex( sCase.mValueHex ), sBuffer, sizeof( sBuffer ) ),
+                   STL_SUCCESS );
+        EXPECT_EQ( mReturn, SQL_SUCCESS );
+        EXPECT_EQ( mIndicator, (SQLLEN)sExpected.size() );
+        EXPECT_EQ( std::memcmp( sBuffer, sExpected.data(), sExpected.size() ), 0 );
+        EXPECT_EQ( sBuffer[sExpected.size() / 2], 0 );
+    }
+}
+
+TEST_F( CharToCTest, WcharOutParameterIsPaddedWithBlankUnitsOrCut )
+{
+    SQLWCHAR sBuffer[16];
+
+    for( SQLWCHAR & sUnit : sBuffer )
+    {
+        sUnit = 0x5A5A;
+    }
+    mIpd.mFixedLength = 1;
+    mIpd.mOutColumnSize = 5;
+    ASSERT_EQ( Run( zlvSqlCharToCWchar, "abc", sBuffer, 20, &mIpd ), STL_SUCCESS );
+    EXPECT_EQ( mReturn, SQL_SUCCESS );
+    EXPECT_EQ( mIndicator, 10 );
+    EXPECT_EQ( sBuffer[3], (SQLWCHAR)' ' );
+    EXPECT_EQ( sBuffer[4], (SQLWCHAR)' ' );
+    EXPECT_EQ( sBuffer[5], 0 );
+
+    /* padding stops at the capacity: 4 units, so 3 and the zero unit */
+    for( SQLWCHAR & sUnit : sBuffer )
+    {
+        sUnit = 0x5A5A;
+    }
+    mOffset = 0;
+    mIpd.mOutColumnSize = 10;
+    ASSERT_EQ( Run( zlvSqlCharToCWchar, "ab", sBuffer, 8, &mIpd ), STL_SUCCESS );
+    EXPECT_EQ( mIndicator, 6 );
+    EXPECT_EQ( sBuffer[2], (SQLWCHAR)' ' );
+    EXPECT_EQ( sBuffer[3], 0 );
+    EXPECT_EQ( sBuffer[4], 0x5A5A ) << "written past the capacity";
+
+    mOffset = 0;
+    mIpd.mFixedLength = 0;
+    mIpd.mOutColumnSize = 2;
+    ASSERT_EQ( Run( zlvSqlCharToCWchar, "abcd", sBuffer, 20, &mIpd ), STL_SUCCESS );
+    EXPECT_EQ( mIndicator, 4 );
+    EXPECT_EQ( sBuffer[2], 0 );
+}
+
+} // namespace
