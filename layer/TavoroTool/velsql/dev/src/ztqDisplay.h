@@ -1,0 +1,178 @@
+/*
+ * ztqDisplay.h: the tool's output functions (silent mode, the empty line
+ * before a command's first output, spool, colour), error-stack printing,
+ * result columns, row formatting and table printing.
+ */
+#ifndef _ZTQ_DISPLAY_H_
+#define _ZTQ_DISPLAY_H_ 1
+
+#include <stl.h>
+#include <dtl.h>
+#include <sql.h>
+#include <sqlext.h>
+
+/*
+ * One printed column: a result column, an OUT parameter or a column of a
+ * listing the tool builds itself.
+ */
+#define ZTQ_MAX_COLUMN_NAME        128
+#define ZTQ_COLUMN_FORMAT_SIZE     64
+
+#define ZTQ_ALIGN_LEFT             1
+#define ZTQ_ALIGN_RIGHT            2
+
+#define ZTQ_NULL_STRING            "null"
+#define ZTQ_NULL_STRING_LENGTH     4
+
+/* Datetime kinds: a DATE column, another DATE or TIMESTAMP column, anything else. */
+#define ZTQ_DATETIME_KIND_DATE       DTL_TYPE_DATE
+#define ZTQ_DATETIME_KIND_TIMESTAMP  DTL_TYPE_TIMESTAMP
+#define ZTQ_DATETIME_KIND_NONE       DTL_TYPE_MAX
+
+/* Cell sizes of the types whose text the tool makes itself. */
+#define ZTQ_NUMBER_CELL_SIZE         51
+#define ZTQ_DATETIME_CELL_SIZE       561
+#define ZTQ_YEAR_MONTH_CELL_SIZE     11
+#define ZTQ_DAY_SECOND_CELL_SIZE     24
+
+/* Rendering buffer of a datetime or interval value. */
+#define ZTQ_DATETIME_STRING_SIZE     560
+
+/* A vertical-mode row prints each column name right-aligned in this width. */
+#define ZTQ_VERTICAL_NAME_WIDTH      24
+
+typedef struct ztqTargetColumn
+{
+    stlChar    mName[ZTQ_MAX_COLUMN_NAME];
+    stlChar    mFormat[ZTQ_COLUMN_FORMAT_SIZE];
+    stlInt64   mBufferSize;
+    stlChar  * mValueBuf;
+    stlInt16   mSqlType;
+    SQLLEN     mIndicator;
+    stlInt16   mAlign;
+    stlInt32   mDateTimeKind;
+    stlInt32   mLeadingPrecision;
+    stlInt16   mSecondPrecision;
+} ztqTargetColumn;
+
+/* One column of a page of formatted rows. */
+typedef struct ztqRowBufferColumn
+{
+    ztqTargetColumn  * mTargetColumn;
+    stlInt32           mCellSize;
+    stlInt32           mDisplayWidth;
+    stlInt32           mPageLines;
+    stlInt32           mRowLines;
+    stlChar         ** mCells;
+} ztqRowBufferColumn;
+
+typedef struct ztqRowBuffer
+{
+    stlInt32             mColumnCount;
+    stlInt32             mRowCapacity;
+    ztqRowBufferColumn * mColumns;
+} ztqRowBuffer;
+
+/*
+ * Output state
+ */
+#define ZTQ_SPOOL_BUFFER_UNIT      8192
+
+/* Spool modes of the \spool command. */
+#define ZTQ_SPOOL_MODE_CREATE      0
+#define ZTQ_SPOOL_MODE_REPLACE     1
+#define ZTQ_SPOOL_MODE_APPEND      2
+#define ZTQ_SPOOL_MODE_OFF         3
+#define ZTQ_SPOOL_MODE_SHOW        4
+#define ZTQ_SPOOL_MODE_MAX         5
+
+typedef stlStatus (*ztqSpoolCmdFunc)( const stlChar * aPath,
+                                      stlInt32        aMode,
+                                      stlErrorStack * aErrorStack );
+
+extern stlInt32        gZtqPrintTryCount;
+extern stlPaintAttr    gZtqRowPaintAttr[2];
+extern stlPaintAttr    gZtqHeaderPaintAttr;
+extern stlPaintAttr    gZtqErrorPaintAttr;
+
+extern stlBool         gZtqSpoolOn;
+extern stlFile         gZtqSpoolFileHandle;
+extern stlChar         gZtqSpoolFilePath[STL_MAX_FILE_PATH_LENGTH];
+extern ztqSpoolCmdFunc gZtqSpoolCmdFunc[ZTQ_SPOOL_MODE_MAX];
+
+/*
+ * Output functions
+ */
+stlInt32 ztqPrintf( const stlChar * aFormat, ... ) STL_PRINTF_FORMAT( 1, 2 );
+stlInt32 ztqPaintf( const stlPaintAttr * aPaintAttr,
+                    const stlChar      * aFormat,
+                    ... ) STL_PRINTF_FORMAT( 2, 3 );
+stlInt32 ztqEchoPrintf( const stlChar * aFormat, ... ) STL_PRINTF_FORMAT( 1, 2 );
+stlInt32 ztqWriteSpoolPrintf( const stlChar * aFormat, ... ) STL_PRINTF_FORMAT( 1, 2 );
+
+void ztqPrintErrorStack( stlErrorStack * aErrorStack );
+void ztqPrintErrorCallstack( stlErrorStack * aErrorStack );
+
+void ztqEnableColoredText();
+void ztqDisableColoredText();
+
+/*
+ * Spool
+ */
+stlStatus ztqSpoolCommand( const stlChar * aPath, stlInt32 aMode, stlErrorStack * aErrorStack );
+stlStatus ztqSpoolBegin( const stlChar * aPath, stlInt32 aMode, stlErrorStack * aErrorStack );
+stlStatus ztqSpoolEnd( const stlChar * aPath, stlInt32 aMode, stlErrorStack * aErrorStack );
+stlStatus ztqSpoolStatus( const stlChar * aPath, stlInt32 aMode, stlErrorStack * aErrorStack );
+stlStatus ztqAllocSpoolBuffer( stlInt64 aSize, stlErrorStack * aErrorStack );
+void      ztqFreeSpoolBuffer();
+
+/*
+ * Result columns and row formatting
+ */
+stlInt32  ztqGetCellSize( stlInt16 aSqlType, stlInt64 aBufferSize );
+void      ztqSetColumnAlign( ztqTargetColumn * aColumn );
+
+stlStatus ztqBuildTargetColumns( SQLHSTMT           aStmt,
+                                 stlInt32           aColumnCount,
+                                 ztqTargetColumn ** aColumns,
+                                 stlRegionMem     * aRegionMem,
+                                 stlErrorStack    * aErrorStack );
+stlStatus ztqAllocRowBuffer( ztqRowBuffer    ** aRowBuffer,
+                             stlInt32           aColumnCount,
+                             stlInt32           aRowCapacity,
+                             ztqTargetColumn  * aColumns,
+                             stlRegionMem     * aRegionMem,
+                             stlErrorStack    * aErrorStack );
+void      ztqSetInitRowStringLen( ztqRowBuffer * aRowBuffer, ztqTargetColumn * aColumns );
+stlStatus ztqMakeRowString( ztqRowBuffer    * aRowBuffer,
+                            stlInt32          aRowSlot,
+                            ztqTargetColumn * aColumns,
+                            stlBool           aPrint,
+                            stlErrorStack   * aErrorStack );
+stlStatus ztqMakeColString( ztqRowBufferColumn * aBufferColumn,
+                            stlInt32             aRowSlot,
+                            ztqTargetColumn    * aColumn,
+                            stlErrorStack      * aErrorStack );
+stlStatus ztqMakeColFormatString( ztqTargetColumn * aColumn,
+                                  stlChar         * aBuffer,
+                                  stlInt64        * aLength,
+                                  stlErrorStack   * aErrorStack );
+stlStatus ztqResizeNumberString( ztqTargetColumn * aColumn,
+                                 stlInt64          aWidth,
+                                 stlChar         * aBuffer,
+                                 stlInt64        * aLength,
+                                 stlErrorStack   * aErrorStack );
+
+/*
+ * Table printing
+ */
+void      ztqPrintTableHeader( ztqRowBuffer * aRowBuffer, ztqTargetColumn * aColumns );
+stlStatus ztqPrintRowString( ztqRowBuffer    * aRowBuffer,
+                             ztqTargetColumn * aColumns,
+                             stlInt32          aRowSlot,
+                             stlRegionMem    * aRegionMem,
+                             stlErrorStack   * aErrorStack );
+
+void ztqPrintCommandHelp();
+
+#endif /* _ZTQ_DISPLAY_H_ */

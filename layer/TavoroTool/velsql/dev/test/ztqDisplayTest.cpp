@@ -1,0 +1,496 @@
+/*
+ * ztqDisplayTest.cpp: the output functions (silent mode, the leading empty
+ * line, spool, colour), error-stack printing, value formatting and the
+ * table printer's layout within LINESIZE.
+ */
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <ztq.h>
+
+namespace
+{
+
+/* Saves the settings a test changes and restores them afterwards. */
+class DisplayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ( dtlInitialize(), STL_SUCCESS );
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        ASSERT_EQ( stlCreateRegionAllocator( &mRegion, 1024 * 1024, 8192, &mErrorStack ), STL_SUCCESS );
+
+        mLineSize = gZtqLineSize;
+        mNumSize = gZtqNumSize;
+        mVertical = gZtqVerticalColumnHeaderOrder;
+        mSilent = gZtqSilent;
+        mErrorLevel = gZtqPrintErrorLevel;
+        mCharSet = gZtqCharacterSet;
+        mResult = gZtqPrintResult;
+
+        gZtqLineSize = 80;
+        gZtqNumSize = 20;
+        gZtqVerticalColumnHeaderOrder = STL_FALSE;
+        gZtqSilent = STL_FALSE;
+        gZtqPrintErrorLevel = 2;
+        gZtqCharacterSet = DTL_UTF8;
+        gZtqPrintResult = STL_TRUE;
+        gZtqPrintTryCount = 1;
+        ztqDisableColoredText();
+
+        mSpoolPath = ::testing::TempDir() + "ztqDisplayTest.spool." + std::to_string( getpid() );
+        unlink( mSpoolPath.c_str() );
+    }
+
+    void TearDown() override
+    {
+        STL_IGNORE( ztqSpoolEnd( NULL, ZTQ_SPOOL_MODE_OFF, &mErrorStack ) );
+        ztqFreeSpoolBuffer();
+        unlink( mSpoolPath.c_str() );
+        ztqDisableColoredText();
+        gZtqLineSize = mLineSize;
+        gZtqNumSize = mNumSize;
+        gZtqVerticalColumnHeaderOrder = mVertical;
+        gZtqSilent = mSilent;
+        gZtqPrintErrorLevel = mErrorLevel;
+        gZtqCharacterSet = mCharSet;
+        gZtqPrintResult = mResult;
+        STL_IGNORE( stlDestroyRegionAllocator( &mRegion ) );
+    }
+
+    std::string ReadSpool()
+    {
+        std::ifstream     sIn( mSpoolPath );
+        std::stringstream sText;
+
+        sText << sIn.rdbuf();
+        return sText.str();
+    }
+
+    /* A column whose fetched value is the given text (NULL for SQL NULL). */
+    void AddColumn( const char * aName, stlInt16 aSqlType, const char * aValue, stlInt64 aBufferSize = 100 )
+    {
+        ztqTargetColumn sColumn;
+
+        memset( &sColumn, 0, sizeof( sColumn ) );
+        stlStrncpy( sColumn.mName, aName, sizeof( sColumn.mName ) );
+        sColumn.mSqlType = aSqlType;
+        sColumn.mBufferSize = aBufferSize;
+        sColumn.mDateTimeKind = ZTQ_DATETIME_KIND_NONE;
+        ztqSetColumnAlign( &sColumn );
+        mColumns.push_back( sColumn );
+        mValues.push_back( aValue == NULL ? std::string() : std::string( aValue ) );
+        mIsNull.push_back( aValue == NULL );
+    }
+
+    /* Makes a one-page row buffer and formats every row given as a list of values per column. */
+    void Format( const std::vector<std::vector<const char *>> & aRows )
+    {
+        void * sAddr;
+
+        for( size_t i = 0; i < mColumns.size(); i++ )
+        {
+            ASSERT_EQ( stlAllocRegionMem( &mRegion, (stlInt32)mColumns[i].mBufferSize + 1, &sAddr, &mErrorStack ),
+                       STL_SUCCESS );
+            mColumns[i].mValueBuf = (stlChar *)sAddr;
+        }
+        ASSERT_EQ( ztqAllocRowBuffer( &mRowBuffer, (stlInt32)mColumns.size(), (stlInt32)aRows.size(),
+                                      mColumns.data(), &mRegion, &mErrorStack ), STL_SUCCESS );
+        for( size_t r = 0; r < aRows.size(); r++ )
+        {
+            for( size_t i = 0; i < mColumns.size(); i++ )
+            {
+                if( aRows[r][i] == NULL )
+                {
+                    mColumns[i].mIndicator = SQL_NULL_DATA;
+                }
+                else
+                {
+                    stlStrncpy( mColumns[i].mValueBuf, aRows[r][i], (stlSize)mColumns[i].mBufferSize + 1 );
+                    mColumns[i].mIndicator = (SQLLEN)strlen( aRows[r][i] );
+                }
+            }
+            ASSERT_EQ( ztqMakeRowString( mRowBuffer, (stlInt32)r, mColumns.data(), STL_TRUE, &mErrorStack ),
+                       STL_SUCCESS );
+        }
+        mRowCount = (stlInt32)aRows.size();
+    }
+
+    std::string PrintTable()
+    {
+        testing::internal::CaptureStdout();
+        ztqPrintTableHeader( mRowBuffer, mColumns.data() );
+        for( stlInt32 r = 0; r < mRowCount; r++ )
+        {
+            EXPECT_EQ( ztqPrintRowString( mRowBuffer, mColumns.data(), r, &mRegion, &mErrorStack ), STL_SUCCESS );
+        }
+        return testing::internal::GetCapturedStdout();
+    }
+
+    stlErrorStack                mErrorStack;
+    stlRegionMem                 mRegion;
+    std::string                  mSpoolPath;
+    std::vector<ztqTargetColumn> mColumns;
+    std::vector<std::string>     mValues;
+    std::vector<bool>            mIsNull;
+    ztqRowBuffer               * mRowBuffer = NULL;
+    stlInt32                     mRowCount = 0;
+
+    stlInt32          mLineSize;
+    stlInt32          mNumSize;
+    stlBool           mVertical;
+    stlBool           mSilent;
+    stlInt32          mErrorLevel;
+    dtlCharacterSetID mCharSet;
+    stlBool           mResult;
+};
+
+/* ------------------------------------------------------------ output rules */
+
+TEST_F( DisplayTest, FirstOutputOfACommandIsPrecededByOneEmptyLine )
+{
+    gZtqPrintTryCount = 0;
+    testing::internal::CaptureStdout();
+    ztqPrintf( "a %d\n", 1 );
+    ztqPrintf( "b\n" );
+    EXPECT_EQ( testing::internal::GetCapturedStdout(), "\na 1\nb\n" );
+    EXPECT_EQ( gZtqPrintTryCount, 2 );
+}
+
+TEST_F( DisplayTest, SilentModeSuppressesPrintAndPaintButNotEcho )
+{
+    gZtqSilent = STL_TRUE;
+    gZtqPrintTryCount = 0;
+    ASSERT_EQ( ztqSpoolBegin( mSpoolPath.c_str(), ZTQ_SPOOL_MODE_CREATE, &mErrorStack ), STL_SUCCESS );
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ( ztqPrintf( "result\n" ), 0 );
+    EXPECT_EQ( ztqPaintf( &gZtqErrorPaintAttr, "error\n" ), 0 );
+    ztqEchoPrintf( "velSQL> " );
+    EXPECT_EQ( testing::internal::GetCapturedStdout(), "velSQL> " );
+    EXPECT_EQ( gZtqPrintTryCount, 0 );
+
+    ASSERT_EQ( ztqSpoolEnd( NULL, ZTQ_SPOOL_MODE_OFF, &mErrorStack ), STL_SUCCESS );
+    EXPECT_EQ( ReadSpool(), "velSQL> " );
+}
+
+TEST_F( DisplayTest, SpoolGetsTheScreenTextWithoutColourCodes )
+{
+    ztqEnableColoredText();
+    gZtqPrintTryCount = 0;
+    ASSERT_EQ( ztqSpoolBegin( mSpoolPath.c_str(), ZTQ_SPOOL_MODE_CREATE, &mErrorStack ), STL_SUCCESS );
+
+    testing::internal::CaptureStdout();
+    ztqEchoPrintf( "velSQL> select 1;\n" );
+    ztqPaintf( &gZtqRowPaintAttr[1], "%s", "odd" );
+    ztqPrintf( "\n" );
+    ztqWriteSpoolPrintf( "spool only\n" );
+    std::string sScreen = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ( sScreen, "velSQL> select 1;\n\n\033[7m\33[22;33modd\33[0m\n" );
+    EXPECT_EQ( ReadSpool(), "velSQL> select 1;\n\nodd\nspool only\n" );
+}
+
+TEST_F( DisplayTest, SpoolTextLongerThanTheBufferUnitIsWrittenWhole )
+{
+    std::string sLong( 20000, 'x' );
+
+    ASSERT_EQ( ztqSpoolBegin( mSpoolPath.c_str(), ZTQ_SPOOL_MODE_REPLACE, &mErrorStack ), STL_SUCCESS );
+    testing::internal::CaptureStdout();
+    ztqPrintf( "%s\n", sLong.c_str() );
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ( ReadSpool(), sLong + "\n" );
+}
+
+TEST_F( DisplayTest, SpoolModesCreateReplaceAppend )
+{
+    ASSERT_EQ( ztqSpoolBegin( mSpoolPath.c_str(), ZTQ_SPOOL_MODE_CREATE, &mErrorStack ), STL_SUCCESS );
+    ztqWriteSpoolPrintf( "one\n" );
+    ASSERT_EQ( ztqSpoolEnd( NULL, ZTQ_SPOOL_MODE_OFF, &mErrorStack ), STL_SUCCESS );
+
+    /* create on an existing file fails and leaves spooling off */
+    EXPECT_EQ( ztqSpoolCommand( mSpoolPath.c_str(), ZTQ_SPOOL_MODE_CREATE, &mErrorStack ), STL_FAILURE );
+    EXPECT_EQ( stlGetErrorStackDepth( &mErrorStack ), 1 );
+    EXPECT_FALSE( gZtqSpoolOn );
+    STL_INIT_ERROR_STACK( &mErrorStack );
+
+    ASSERT_EQ( ztqSpoolCommand( mSpoolPath.c_str(), ZTQ_SPOOL_MODE_APPEND, &mErrorStack ), STL_SUCCESS );
+    ztqWriteSpoolPrintf( "two\n" );
+    ASSERT_EQ( ztqSpoolCommand( NULL, ZTQ_SPOOL_MODE_OFF, &mErrorStack ), STL_SUCCESS );
+    EXPECT_EQ( ReadSpool(), "one\ntwo\n" );
+
+    ASSERT_EQ( ztqSpoolCommand( mSpoolPath.c_str(), ZTQ_SPOOL_MODE_REPLACE, &mErrorStack ), STL_SUCCESS );
+    ztqWriteSpoolPrintf( "three\n" );
+    ASSERT_EQ( ztqSpoolCommand( NULL, ZTQ_SPOOL_MODE_OFF, &mErrorStack ), STL_SUCCESS );
+    EXPECT_EQ( ReadSpool(), "three\n" );
+
+    struct stat sStat;
+    ASSERT_EQ( stat( mSpoolPath.c_str(), &sStat ), 0 );
+    EXPECT_EQ( sStat.st_mode & 0777, 0600u );
+}
+
+TEST_F( DisplayTest, SpoolShowTellsWhetherAndWhere )
+{
+    testing::internal::CaptureStdout();
+    ztqSpoolCommand( NULL, ZTQ_SPOOL_MODE_SHOW, &mErrorStack );
+    ztqSpoolCommand( mSpoolPath.c_str(), ZTQ_SPOOL_MODE_CREATE, &mErrorStack );
+    ztqSpoolCommand( NULL, ZTQ_SPOOL_MODE_SHOW, &mErrorStack );
+    ztqSpoolCommand( NULL, ZTQ_SPOOL_MODE_OFF, &mErrorStack );
+    EXPECT_EQ( testing::internal::GetCapturedStdout(),
+               "not spooling currently\ncurrently spooling to " + mSpoolPath + "\n" );
+}
+
+TEST_F( DisplayTest, FailedSpoolWriteEndsSpoolingWithAMessage )
+{
+    int sSaved;
+
+    ASSERT_EQ( ztqSpoolBegin( mSpoolPath.c_str(), ZTQ_SPOOL_MODE_CREATE, &mErrorStack ), STL_SUCCESS );
+    /* A read-only descriptor in place of the spool file makes the write fail. */
+    sSaved = gZtqSpoolFileHandle.mFileDesc;
+    gZtqSpoolFileHandle.mFileDesc = open( "/dev/null", O_RDONLY );
+    close( sSaved );
+
+    testing::internal::CaptureStdout();
+    ztqPrintf( "lost\n" );
+    std::string sOut = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE( gZtqSpoolOn );
+    EXPECT_EQ( gZtqSpoolFilePath[0], '\0' );
+    EXPECT_NE( sOut.find( "lost\nERR-" ), std::string::npos ) << sOut;
+    EXPECT_NE( sOut.find( "\ncurrent spooling terminated abnormally\n" ), std::string::npos ) << sOut;
+}
+
+TEST_F( DisplayTest, ErrorStackPrintsNewestFirstAtTheErrorLevel )
+{
+    stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_STRING_IS_NOT_NUMBER, NULL, &mErrorStack );
+    stlPushError( STL_ERROR_LEVEL_ABORT, 40002, "detail", &mErrorStack, "X" );
+
+    testing::internal::CaptureStdout();
+    ztqPrintErrorStack( &mErrorStack );
+    gZtqPrintErrorLevel = 0;
+    ztqPrintErrorStack( &mErrorStack );
+    EXPECT_EQ( testing::internal::GetCapturedStdout(),
+               "ERR-HY000(40002): Bind variable \"X\" not declared: detail\n"
+               "ERR-HY000(11074): given string is not number\n"
+               "ERR-HY000(40002)\n"
+               "ERR-HY000(11074)\n" );
+}
+
+TEST_F( DisplayTest, ColourAttributesByTable )
+{
+    ztqEnableColoredText();
+    EXPECT_EQ( gZtqRowPaintAttr[0].mAttr, 0 );
+    EXPECT_EQ( gZtqRowPaintAttr[0].mForeColor, -1 );
+    EXPECT_EQ( gZtqRowPaintAttr[1].mAttr, 7 );
+    EXPECT_EQ( gZtqRowPaintAttr[1].mForeColor, 6 );
+    EXPECT_EQ( gZtqHeaderPaintAttr.mAttr, 1 );
+    EXPECT_EQ( gZtqErrorPaintAttr.mForeColor, 7 );
+    ztqDisableColoredText();
+    EXPECT_EQ( gZtqRowPaintAttr[1].mAttr, 0 );
+    EXPECT_EQ( gZtqRowPaintAttr[1].mForeColor, -1 );
+    EXPECT_EQ( gZtqErrorPaintAttr.mForeColor, -1 );
+}
+
+/* ------------------------------------------------------------ formatting */
+
+TEST_F( DisplayTest, CellTextWidthAndLinesOfOneValue )
+{
+    struct Case
+    {
+        stlInt16     mType;
+        const char * mValue;
+        stlInt32     mNumSize;
+        const char * mCell;
+        stlInt32     mWidth;
+        stlInt32     mLines;
+    };
+    const Case sCases[] =
+    {
+        { SQL_VARCHAR, NULL,             20, "null",        4, 1 },
+        { SQL_INTEGER, NULL,             20, "null",        4, 1 },
+        { SQL_VARCHAR, "abc",            20, "abc",         3, 1 },
+        { SQL_VARCHAR, "a\tb",           20, "a\tb",        6, 1 },
+        { SQL_VARCHAR, "ab\nabcdef\nx",  20, "ab\nabcdef\nx", 6, 3 },
+        { SQL_VARCHAR, "\xED\x95\x9C",   20, "\xED\x95\x9C", 2, 1 },
+        { SQL_INTEGER, "12345",          20, "12345",       5, 1 },
+        { SQL_INTEGER, "123456",         5,  "1E+5",        4, 1 },
+        { SQL_INTEGER, "123456",         3,  "###",         3, 1 },
+        { SQL_DOUBLE,  "1.25",           20, "1.25",        4, 1 },
+        { SQL_DECIMAL, "-12.5",          3,  "###",         3, 1 },
+        { SQL_DECIMAL, "-12.5",          5,  "-12.5",       5, 1 },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mValue == NULL ? "NULL" : sCase.mValue );
+        mColumns.clear();
+        gZtqNumSize = sCase.mNumSize;
+        AddColumn( "C", sCase.mType, sCase.mValue );
+        Format( { { sCase.mValue } } );
+        ztqRowBufferColumn * sEntry = &mRowBuffer->mColumns[0];
+        EXPECT_STREQ( sEntry->mCells[0], sCase.mCell );
+        EXPECT_EQ( sEntry->mDisplayWidth, sCase.mWidth );
+        EXPECT_EQ( sEntry->mPageLines, sCase.mLines );
+    }
+}
+
+TEST_F( DisplayTest, DriverLengthBeyondTheBufferIsCutAtTheBuffer )
+{
+    AddColumn( "C", SQL_VARCHAR, "", 8 );
+    Format( {} );
+    ztqRowBuffer * sBuffer = NULL;
+    ASSERT_EQ( ztqAllocRowBuffer( &sBuffer, 1, 1, mColumns.data(), &mRegion, &mErrorStack ), STL_SUCCESS );
+    memcpy( mColumns[0].mValueBuf, "abcdefg", 8 );
+    mColumns[0].mIndicator = 1000000;  /* truncated: longer than the buffer */
+    ASSERT_EQ( ztqMakeRowString( sBuffer, 0, mColumns.data(), STL_TRUE, &mErrorStack ), STL_SUCCESS );
+    EXPECT_STREQ( sBuffer->mColumns[0].mCells[0], "abcdefg" );
+}
+
+TEST_F( DisplayTest, CellSizeByType )
+{
+    EXPECT_EQ( ztqGetCellSize( SQL_INTEGER, 12 ), 51 );
+    EXPECT_EQ( ztqGetCellSize( SQL_BIGINT, 21 ), 51 );
+    EXPECT_EQ( ztqGetCellSize( SQL_TYPE_TIMESTAMP, 17 ), 561 );
+    EXPECT_EQ( ztqGetCellSize( SQL_TIMESTAMP_TZ, 21 ), 561 );
+    EXPECT_EQ( ztqGetCellSize( SQL_INTERVAL_YEAR_TO_MONTH, 29 ), 11 );
+    EXPECT_EQ( ztqGetCellSize( SQL_INTERVAL_DAY_TO_SECOND, 29 ), 24 );
+    EXPECT_EQ( ztqGetCellSize( SQL_VARCHAR, 41 ), 42 );
+}
+
+/* ------------------------------------------------------------ table layout */
+
+TEST_F( DisplayTest, HeaderDashesAndAlignment )
+{
+    AddColumn( "ID", SQL_INTEGER, NULL );
+    AddColumn( "NAME", SQL_VARCHAR, NULL );
+    Format( { { "1", "alpha" }, { "100", NULL } } );
+    EXPECT_EQ( PrintTable(),
+               " ID NAME \n"
+               "--- -----\n"
+               "  1 alpha\n"
+               "100 null \n" );
+}
+
+TEST_F( DisplayTest, EmbeddedNewlinePadsTheOtherColumns )
+{
+    AddColumn( "A", SQL_VARCHAR, NULL );
+    AddColumn( "B", SQL_VARCHAR, NULL );
+    AddColumn( "N", SQL_INTEGER, NULL );
+    Format( { { "x\nyy", "b", "7" } } );
+    EXPECT_EQ( PrintTable(),
+               "A  B N\n"
+               "-- - -\n"
+               "x  b 7\n"
+               "yy    \n" );
+}
+
+TEST_F( DisplayTest, EmptyTextStillPrintsItsRow )
+{
+    AddColumn( "A", SQL_VARCHAR, NULL );
+    Format( { { "" }, { "z" } } );
+    EXPECT_EQ( PrintTable(),
+               "A\n"
+               "-\n"
+               " \n"
+               "z\n" );
+}
+
+TEST_F( DisplayTest, ColumnsBeyondLineSizeFormGroupsEachWithItsHeader )
+{
+    gZtqLineSize = 10;
+    AddColumn( "AAAA", SQL_VARCHAR, NULL );
+    AddColumn( "BBBB", SQL_VARCHAR, NULL );
+    AddColumn( "CCCC", SQL_VARCHAR, NULL );
+    Format( { { "a", "b", "c" } } );
+    EXPECT_EQ( PrintTable(),
+               "AAAA BBBB\n"
+               "---- ----\n"
+               "CCCC\n"
+               "----\n"
+               "a    b   \n"
+               "c   \n" );
+}
+
+TEST_F( DisplayTest, ValueWiderThanLineSizeIsAloneAndWraps )
+{
+    gZtqLineSize = 4;
+    AddColumn( "A", SQL_VARCHAR, NULL );
+    AddColumn( "B", SQL_VARCHAR, NULL );
+    Format( { { "abcdefghij", "b" } } );
+    EXPECT_EQ( PrintTable(),
+               "A   \n"
+               "----\n"
+               "B\n"
+               "-\n"
+               "abcd\nefgh\nij  \n"
+               "b\n" );
+}
+
+TEST_F( DisplayTest, TabNearTheEndOfTheLineIsSplit )
+{
+    gZtqLineSize = 6;
+    AddColumn( "A", SQL_VARCHAR, NULL );
+    Format( { { "abcd\tef" } } );
+    /* width 4 + 4 + 2 = 10 > 6: the tab gives 2 blanks, a newline, then 2 more */
+    EXPECT_EQ( PrintTable(),
+               "A     \n"
+               "------\n"
+               "abcd  \n  ef  \n" );
+}
+
+TEST_F( DisplayTest, TabWithinTheLineIsFourBlanks )
+{
+    AddColumn( "A", SQL_VARCHAR, NULL );
+    Format( { { "a\tb" } } );
+    EXPECT_EQ( PrintTable(),
+               "A     \n"
+               "------\n"
+               "a    b\n" );
+}
+
+TEST_F( DisplayTest, VerticalModePrintsOneLinePerColumn )
+{
+    gZtqVerticalColumnHeaderOrder = STL_TRUE;
+    AddColumn( "ID", SQL_INTEGER, NULL );
+    AddColumn( "NAME", SQL_VARCHAR, NULL );
+    Format( { { "1", "alpha" }, { "2", NULL } } );
+    EXPECT_EQ( PrintTable(),
+               "                      ID # 1\n"
+               "                    NAME # alpha\n"
+               "\n"
+               "                      ID # 2\n"
+               "                    NAME # null\n"
+               "\n" );
+}
+
+TEST_F( DisplayTest, OddRowsArePaintedWhenColourIsOn )
+{
+    ztqEnableColoredText();
+    AddColumn( "A", SQL_VARCHAR, NULL );
+    Format( { { "x" }, { "y" } } );
+    EXPECT_EQ( PrintTable(),
+               "\033[1mA\n-\n\33[0m"
+               "x\n"
+               "\033[7m\33[22;33my\n\33[0m" );
+}
+
+TEST_F( DisplayTest, HelpTextStartsAndEndsAsListed )
+{
+    testing::internal::CaptureStdout();
+    ztqPrintCommandHelp();
+    std::string sHelp = testing::internal::GetCapturedStdout();
+    EXPECT_EQ( sHelp.rfind( "\\help                     \n\\q[uit]                   \n", 0 ), 0u );
+    EXPECT_NE( sHelp.find( "\\set linesize     {n}      0 < n <= 10000\n" ), std::string::npos );
+    EXPECT_NE( sHelp.find( "\\set ddlsize      {n}      0 < n <= 10485760\n" ), std::string::npos );
+    EXPECT_NE( sHelp.find( "\\\\                               Executes the most recent history entry \n" ),
+               std::string::npos );
+    std::string sLast = "\\connect         userid password [as {sysdba|admin}]      \n";
+    EXPECT_EQ( sHelp.substr( sHelp.size() - sLast.size() ), sLast );
+}
+
+}  // namespace
