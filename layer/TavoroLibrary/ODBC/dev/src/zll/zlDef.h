@@ -64,6 +64,17 @@
 #define ZLE_ERRCODE_FAILOVER_COMMUNICATION_LINK_FAILURE   19065
 #define ZLE_ERRCODE_INVALID_PRECISION_OR_SCALE_VALUE      19067
 
+/* Statement, result and cursor rows */
+#define ZLE_ERRCODE_INVALID_APPLICATION_BUFFER_TYPE       19013
+#define ZLE_ERRCODE_INDICATOR_VARIABLE_REQUIRED           19026
+#define ZLE_ERRCODE_INVALID_SQL_TYPE                      19039
+#define ZLE_ERRCODE_INVALID_CURSOR_NAME                   19040
+#define ZLE_ERRCODE_FAILED_TO_ATOMIC_EXECUTION            19041
+#define ZLE_ERRCODE_FETCH_TYPE_OUT_OF_RANGE               19047
+#define ZLE_ERRCODE_INVALID_CURSOR_POSITION               19055
+#define ZLE_ERRCODE_ROW_VALUE_OUT_OF_RANGE                19056
+#define ZLE_ERRCODE_STATEMENT_COMPLETION_UNKNOWN          19064
+
 /*
  * Intrusive doubly linked lists: the head keeps the first and last
  * element and where the link lies inside an element; elements are
@@ -544,6 +555,7 @@ typedef struct zlsStmt
     stlInt64            mResultSize;
     stlUInt8            mRowStatus;
     stlUInt8            mServerCursorClosed;
+    stlInt8           * mCacheRowStatus;    /* one Fetch row status per cached row */
     stlRegionMem        mRegionMem;
     zldDesc             mArd;
     zldDesc             mApd;

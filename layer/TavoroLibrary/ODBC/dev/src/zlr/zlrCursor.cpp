@@ -50,6 +50,9 @@ stlStatus zlrClose( zlsStmt * aStmt, stlErrorStack * aErrorStack )
     aStmt->mSensitivity = aStmt->mSavedSensitivity;
     aStmt->mHoldability = aStmt->mSavedHoldability;
 
+    /* no cursor: fetching fails until the next execution */
+    aStmt->mRowStatus = 0;
+
     return STL_SUCCESS;
 
     STL_FINISH;

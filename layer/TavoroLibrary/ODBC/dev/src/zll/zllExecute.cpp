@@ -1,0 +1,229 @@
+/*
+ * zllExecute.cpp: SQLExecDirect, SQLExecDirectW and SQLExecute.
+ */
+#include <zlDef.h>
+#include <zllFrame.h>
+#include <zllStmtCall.h>
+#include <zld.h>
+#include <zlc.h>
+#include <zlx.h>
+
+#define ZLL_DETAIL_STATEMENT_TEXT_NULL  "StatementText was a null pointer."
+#define ZLL_DETAIL_CURSOR_OPEN          "A cursor was open on the StatementHandle."
+#define ZLL_DETAIL_NOT_PREPARED         "The StatementHandle was not prepared."
+
+static void zllResetDataAtExec( zlsStmt * aStmt )
+{
+    aStmt->mDaeApdRec = NULL;
+    aStmt->mDaeIpdRec = NULL;
+    aStmt->mDaeParamNo = 0;
+    aStmt->mDaeRowNo = 0;
+    aStmt->mSavedState = 0;
+}
+
+/* SQL_NO_DATA for exactly 0 rows under ODBC 3; otherwise the warning decides. */
+static SQLRETURN zllExecutionReturn( zlsStmt * aStmt, stlInt64 aRowCount, stlBool aWithInfo )
+{
+    if( ( aStmt->mDbc->mEnv->mOdbcVersion == SQL_OV_ODBC3 ) && ( aRowCount == 0 ) )
+    {
+        return SQL_NO_DATA;
+    }
+
+    return ( aWithInfo == STL_TRUE ) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
+}
+
+SQLRETURN zllExecDirect( zlsStmt       * aStmt,
+                         SQLCHAR       * aText,
+                         stlInt64        aTextLength,
+                         stlErrorStack * aErrorStack )
+{
+    zlcDbc   * sDbc = aStmt->mDbc;
+    stlChar  * sSql = NULL;
+    stlInt64   sRowCount = -1;
+    stlBool    sWithInfo = STL_FALSE;
+
+    STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
+
+    STL_TRY( zlcCheckSession( sDbc, aErrorStack ) == STL_SUCCESS );
+
+    if( sDbc->mState <= ZLC_STATE_CONNECTED )
+    {
+        return SQL_INVALID_HANDLE;
+    }
+
+    switch( aStmt->mStmtState )
+    {
+        case ZLS_STATE_NONE:
+            return SQL_INVALID_HANDLE;
+        case ZLS_STATE_S5:
+        case ZLS_STATE_S6:
+        case ZLS_STATE_S7:
+            STL_THROW( RAMP_ERR_CURSOR_OPEN );
+            break;
+        case ZLS_STATE_S1:
+        case ZLS_STATE_S2:
+        case ZLS_STATE_S3:
+        case ZLS_STATE_S4:
+            break;
+        default:
+            STL_THROW( RAMP_ERR_SEQUENCE );
+            break;
+    }
+
+    STL_TRY_THROW( aText != NULL, RAMP_ERR_NULL_TEXT );
+
+    STL_TRY( sDbc->mConvertFuncVector.mConvertSQLFunc( aStmt,
+                                                       (stlChar *)aText,
+                                                       (stlInt32)STL_MAX( STL_MIN( aTextLength, STL_INT32_MAX ),
+                                                                          STL_INT32_MIN ),
+                                                       &sSql,
+                                                       aErrorStack ) == STL_SUCCESS );
+
+    aStmt->mParamCount = -1;
+    zllResetDataAtExec( aStmt );
+
+    STL_TRY( zlxExecDirect( aStmt, sSql, &sRowCount, &sWithInfo, aErrorStack ) == STL_SUCCESS );
+
+    return zllExecutionReturn( aStmt, sRowCount, sWithInfo );
+
+    STL_CATCH( RAMP_ERR_CURSOR_OPEN )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_INVALID_CURSOR_STATE, ZLL_DETAIL_CURSOR_OPEN, aErrorStack );
+    }
+
+    STL_CATCH( RAMP_ERR_SEQUENCE )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
+    }
+
+    STL_CATCH( RAMP_ERR_NULL_TEXT )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_INVALID_USE_OF_NULL_POINTER,
+                      ZLL_DETAIL_STATEMENT_TEXT_NULL, aErrorStack );
+    }
+
+    STL_FINISH;
+
+    return zllEnsureDiag( aStmt, SQL_ERROR, aErrorStack );
+}
+
+static SQLRETURN zllExecDirectW( zlsStmt * aStmt, SQLWCHAR * aText, SQLINTEGER aTextLength, stlErrorStack * aErrorStack )
+{
+    stlChar  * sText = NULL;
+    stlInt64   sLength = 0;
+
+    if( zllNarrowText( aStmt, aText, aTextLength, &sText, &sLength, aErrorStack ) != STL_SUCCESS )
+    {
+        STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
+        return SQL_ERROR;
+    }
+
+    {
+        zllApiLockGuard sLock( aStmt->mDbc );
+
+        return zllExecDirect( aStmt, (SQLCHAR *)sText, sLength, aErrorStack );
+    }
+}
+
+/* The checks of SQLExecute before the lock; SQL_SUCCESS when the execution may go on. */
+static SQLRETURN zllCheckExecute( zlsStmt * aStmt, stlErrorStack * aErrorStack )
+{
+    zlcDbc * sDbc = aStmt->mDbc;
+
+    STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
+
+    if( zlcCheckSession( sDbc, aErrorStack ) != STL_SUCCESS )
+    {
+        return SQL_ERROR;
+    }
+
+    if( ( sDbc->mState <= ZLC_STATE_CONNECTED ) || ( aStmt->mStmtState == ZLS_STATE_NONE ) )
+    {
+        return SQL_INVALID_HANDLE;
+    }
+
+    switch( aStmt->mStmtState )
+    {
+        case ZLS_STATE_S2:
+        case ZLS_STATE_S3:
+        case ZLS_STATE_S4:
+            break;
+        case ZLS_STATE_S5:
+        case ZLS_STATE_S6:
+        case ZLS_STATE_S7:
+            return zllError( ZLE_ERRCODE_INVALID_CURSOR_STATE, ZLL_DETAIL_CURSOR_OPEN, aErrorStack );
+        default:
+            return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, ZLL_DETAIL_NOT_PREPARED, aErrorStack );
+    }
+
+    zllResetDataAtExec( aStmt );
+
+    return SQL_SUCCESS;
+}
+
+extern "C" {
+
+SQLRETURN SQL_API SQLExecDirect( SQLHSTMT StatementHandle, SQLCHAR * StatementText, SQLINTEGER TextLength )
+{
+    ZLL_STMT_ENTRY( StatementHandle, zllExecDirect( sStmt, StatementText, TextLength, &sErrorStack ) );
+}
+
+SQLRETURN SQL_API SQLExecDirectW( SQLHSTMT StatementHandle, SQLWCHAR * StatementText, SQLINTEGER TextLength )
+{
+    stlErrorStack   sErrorStack;
+    zlsStmt       * sStmt = (zlsStmt *)StatementHandle;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+
+    if( zllIsHandle( sStmt, ZLL_HANDLE_TYPE_STMT ) == STL_FALSE )
+    {
+        return SQL_INVALID_HANDLE;
+    }
+
+    stlRegionMarkGuard sMark( &sStmt->mRegionMem, STL_TRUE );
+
+    return zllFinish( SQL_HANDLE_STMT, sStmt, sStmt->mDbc,
+                      zllExecDirectW( sStmt, StatementText, TextLength, &sErrorStack ),
+                      &sErrorStack );
+}
+
+SQLRETURN SQL_API SQLExecute( SQLHSTMT StatementHandle )
+{
+    stlErrorStack   sErrorStack;
+    zlsStmt       * sStmt = (zlsStmt *)StatementHandle;
+    SQLRETURN       sReturn;
+    stlInt64        sRowCount = -1;
+    stlBool         sWithInfo = STL_FALSE;
+    stlStatus       sStatus;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+
+    if( zllIsHandle( sStmt, ZLL_HANDLE_TYPE_STMT ) == STL_FALSE )
+    {
+        return SQL_INVALID_HANDLE;
+    }
+
+    sReturn = zllCheckExecute( sStmt, &sErrorStack );
+    if( sReturn != SQL_SUCCESS )
+    {
+        return zllFinish( SQL_HANDLE_STMT, sStmt, sStmt->mDbc, sReturn, &sErrorStack );
+    }
+
+    stlRegionMarkGuard sMark( &sStmt->mRegionMem, STL_TRUE );
+    {
+        zllApiLockGuard sLock( sStmt->mDbc );
+
+        sStatus = zlxExecute( sStmt, &sRowCount, &sWithInfo, &sErrorStack );
+    }
+
+    if( sStatus != STL_SUCCESS )
+    {
+        return zllFinish( SQL_HANDLE_STMT, sStmt, sStmt->mDbc,
+                          zllEnsureDiag( sStmt, SQL_ERROR, &sErrorStack ), &sErrorStack );
+    }
+
+    return zllFinish( SQL_HANDLE_STMT, sStmt, sStmt->mDbc,
+                      zllExecutionReturn( sStmt, sRowCount, sWithInfo ), &sErrorStack );
+}
+
+} /* extern "C" */

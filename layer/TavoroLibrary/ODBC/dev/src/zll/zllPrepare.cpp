@@ -1,0 +1,157 @@
+/*
+ * zllPrepare.cpp: SQLPrepare and SQLPrepareW, and the helpers the
+ * statement entry points share.
+ */
+#include <zlDef.h>
+#include <zllFrame.h>
+#include <zllStmtCall.h>
+#include <zld.h>
+#include <zlc.h>
+#include <zlv.h>
+#include <zlp.h>
+
+#define ZLL_DETAIL_STATEMENT_TEXT_NULL  "StatementText was a null pointer."
+#define ZLL_DETAIL_ERROR_WITHOUT_REASON "The call failed without a further reason."
+
+stlStatus zllNarrowText( zlsStmt        * aStmt,
+                         SQLWCHAR       * aText,
+                         stlInt64         aLength,
+                         stlChar       ** aNarrow,
+                         stlInt64       * aNarrowLength,
+                         stlErrorStack  * aErrorStack )
+{
+    dtlCharacterSetID   sCharset = aStmt->mDbc->mClientCharset;
+    stlChar           * sBuffer = NULL;
+    stlInt64            sSize = 0;
+    stlInt64            sConverted = 0;
+
+    *aNarrow = NULL;
+    *aNarrowLength = 0;
+
+    if( aText == NULL )
+    {
+        return STL_SUCCESS;
+    }
+
+    STL_TRY( zlvAllocCharBuffer( aText, aLength, sCharset, &sBuffer, &sSize,
+                                 &aStmt->mRegionMem, aErrorStack ) == STL_SUCCESS );
+    if( sSize == 0 )
+    {
+        /* an empty text: the text checks judge its length */
+        *aNarrow = (stlChar *)"";
+        *aNarrowLength = ( aLength == SQL_NTS ) ? SQL_NTS : 0;
+        return STL_SUCCESS;
+    }
+
+    STL_TRY( zlvWcharToChar( aText, aLength, sCharset, sBuffer, sSize, &sConverted, aErrorStack ) == STL_SUCCESS );
+
+    *aNarrow = sBuffer;
+    *aNarrowLength = (stlInt64)stlStrlen( sBuffer );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+SQLRETURN zllEnsureDiag( zlsStmt * aStmt, SQLRETURN aReturn, stlErrorStack * aErrorStack )
+{
+    if( ( aReturn == SQL_ERROR ) &&
+        ( stlGetLastErrorData( aErrorStack ) == NULL ) &&
+        ( aStmt->mDiag.mRecCount == 0 ) )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_GENERAL_ERROR,
+                      ZLL_DETAIL_ERROR_WITHOUT_REASON, aErrorStack );
+    }
+
+    return aReturn;
+}
+
+SQLRETURN zllPrepare( zlsStmt       * aStmt,
+                      SQLCHAR       * aText,
+                      stlInt64        aTextLength,
+                      stlErrorStack * aErrorStack )
+{
+    zlcDbc  * sDbc = aStmt->mDbc;
+    stlChar * sSql = NULL;
+    stlBool   sWithInfo = STL_FALSE;
+
+    STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
+
+    STL_TRY( zlcCheckSession( sDbc, aErrorStack ) == STL_SUCCESS );
+
+    if( sDbc->mState < ZLC_STATE_STATEMENT )
+    {
+        return SQL_INVALID_HANDLE;
+    }
+
+    STL_TRY_THROW( aText != NULL, RAMP_ERR_NULL_TEXT );
+
+    STL_TRY( sDbc->mConvertFuncVector.mConvertSQLFunc( aStmt,
+                                                       (stlChar *)aText,
+                                                       (stlInt32)STL_MAX( STL_MIN( aTextLength, STL_INT32_MAX ),
+                                                                          STL_INT32_MIN ),
+                                                       &sSql,
+                                                       aErrorStack ) == STL_SUCCESS );
+
+    STL_TRY( zlpPrepare( aStmt, sSql, &sWithInfo, aErrorStack ) == STL_SUCCESS );
+
+    return ( sWithInfo == STL_TRUE ) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_NULL_TEXT )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_INVALID_USE_OF_NULL_POINTER,
+                      ZLL_DETAIL_STATEMENT_TEXT_NULL, aErrorStack );
+    }
+
+    STL_FINISH;
+
+    return zllEnsureDiag( aStmt, SQL_ERROR, aErrorStack );
+}
+
+static SQLRETURN zllPrepareW( zlsStmt * aStmt, SQLWCHAR * aText, SQLINTEGER aTextLength, stlErrorStack * aErrorStack )
+{
+    stlChar  * sText = NULL;
+    stlInt64   sLength = 0;
+
+    if( zllNarrowText( aStmt, aText, aTextLength, &sText, &sLength, aErrorStack ) != STL_SUCCESS )
+    {
+        STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
+        return SQL_ERROR;
+    }
+
+    {
+        zllApiLockGuard sLock( aStmt->mDbc );
+
+        return zllPrepare( aStmt, (SQLCHAR *)sText, sLength, aErrorStack );
+    }
+}
+
+extern "C" {
+
+SQLRETURN SQL_API SQLPrepare( SQLHSTMT StatementHandle, SQLCHAR * StatementText, SQLINTEGER TextLength )
+{
+    ZLL_STMT_ENTRY( StatementHandle, zllPrepare( sStmt, StatementText, TextLength, &sErrorStack ) );
+}
+
+SQLRETURN SQL_API SQLPrepareW( SQLHSTMT StatementHandle, SQLWCHAR * StatementText, SQLINTEGER TextLength )
+{
+    stlErrorStack   sErrorStack;
+    zlsStmt       * sStmt = (zlsStmt *)StatementHandle;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+
+    if( zllIsHandle( sStmt, ZLL_HANDLE_TYPE_STMT ) == STL_FALSE )
+    {
+        return SQL_INVALID_HANDLE;
+    }
+
+    stlRegionMarkGuard sMark( &sStmt->mRegionMem, STL_TRUE );
+
+    return zllFinish( SQL_HANDLE_STMT, sStmt, sStmt->mDbc,
+                      zllPrepareW( sStmt, StatementText, TextLength, &sErrorStack ),
+                      &sErrorStack );
+}
+
+} /* extern "C" */

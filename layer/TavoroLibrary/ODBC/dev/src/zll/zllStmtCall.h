@@ -1,0 +1,58 @@
+/*
+ * zllStmtCall.h: the entry sequence of the statement entry points that
+ * run a zll worker: handle check, the statement's region mark for the
+ * call's scratch memory, the connection's API lock around the worker, and
+ * the end of the call into the statement's diagnostics.
+ */
+#ifndef _ZLL_STMT_CALL_H_
+#define _ZLL_STMT_CALL_H_ 1
+
+#include <zlDef.h>
+#include <zllFrame.h>
+
+#define ZLL_STMT_ENTRY( aStatementHandle, aCall )                                     \
+    do {                                                                              \
+        stlErrorStack   sErrorStack;                                                  \
+        zlsStmt       * sStmt = (zlsStmt *)( aStatementHandle );                      \
+        zlcDbc        * sDbc;                                                         \
+        SQLRETURN       sReturn;                                                      \
+                                                                                      \
+        STL_INIT_ERROR_STACK( &sErrorStack );                                         \
+        if( zllIsHandle( sStmt, ZLL_HANDLE_TYPE_STMT ) == STL_FALSE )                \
+        {                                                                             \
+            return SQL_INVALID_HANDLE;                                                \
+        }                                                                             \
+        sDbc = sStmt->mDbc;                                                           \
+        stlRegionMarkGuard sMark( &sStmt->mRegionMem, STL_TRUE );                     \
+        {                                                                             \
+            zllApiLockGuard sLock( sDbc );                                            \
+            sReturn = aCall;                                                          \
+        }                                                                             \
+        return zllFinish( SQL_HANDLE_STMT, sStmt, sDbc, sReturn, &sErrorStack );      \
+    } while( 0 )
+
+/*
+ * A wide text argument in the client character set, from the statement's
+ * region: a null text stays null, an empty one becomes "" with length 0.
+ */
+stlStatus zllNarrowText( zlsStmt        * aStmt,
+                         SQLWCHAR       * aText,
+                         stlInt64         aLength,
+                         stlChar       ** aNarrow,
+                         stlInt64       * aNarrowLength,
+                         stlErrorStack  * aErrorStack );
+
+/* Makes sure an SQL_ERROR of a statement leaves a diagnostic record. */
+SQLRETURN zllEnsureDiag( zlsStmt * aStmt, SQLRETURN aReturn, stlErrorStack * aErrorStack );
+
+/* The zll workers of the statement entry points. */
+SQLRETURN zllPrepare( zlsStmt       * aStmt,
+                      SQLCHAR       * aText,
+                      stlInt64        aTextLength,
+                      stlErrorStack * aErrorStack );
+SQLRETURN zllExecDirect( zlsStmt       * aStmt,
+                         SQLCHAR       * aText,
+                         stlInt64        aTextLength,
+                         stlErrorStack * aErrorStack );
+
+#endif /* _ZLL_STMT_CALL_H_ */

@@ -1,0 +1,56 @@
+/*
+ * zlx.h: executing statements, directly or after a prepare: the
+ * statement-state part and the protocol exchange of one execution.
+ */
+#ifndef _ZLX_H_
+#define _ZLX_H_ 1
+
+#include <zlDef.h>
+
+stlStatus zlxExecDirect( zlsStmt       * aStmt,
+                         stlChar       * aSql,
+                         stlInt64      * aRowCount,
+                         stlBool       * aWithInfo,
+                         stlErrorStack * aErrorStack );
+stlStatus zlxExecute( zlsStmt       * aStmt,
+                      stlInt64      * aRowCount,
+                      stlBool       * aWithInfo,
+                      stlErrorStack * aErrorStack );
+
+stlStatus zlcxExecDirect( zlcDbc        * aDbc,
+                          zlsStmt       * aStmt,
+                          stlChar       * aSql,
+                          stlInt8       * aHasResultSet,
+                          stlInt8       * aWithoutHold,
+                          stlInt8       * aUpdatable,
+                          stlInt32      * aSensitivity,
+                          stlInt64      * aRowCount,
+                          stlBool       * aWithInfo,
+                          stlErrorStack * aErrorStack );
+stlStatus zlcxExecute( zlcDbc        * aDbc,
+                       zlsStmt       * aStmt,
+                       stlInt8       * aHasResultSet,
+                       stlInt64      * aRowCount,
+                       stlBool       * aWithInfo,
+                       stlErrorStack * aErrorStack );
+
+/*
+ * The texts a statement's exchange pushes after the connection failed over:
+ * which server the connection is now attached to, and what became of the
+ * work in hand.
+ */
+#define ZLX_FAILOVER_RECONNECTED   0   /* ReconnectedAlternate / ReconnectedPrimary */
+#define ZLX_FAILOVER_ROLLED_BACK   1   /* RolledBackAlternate / RolledBackPrimary */
+#define ZLX_FAILOVER_REISSUE       2   /* ReissueAlternate / ReissuePrimary */
+
+void zlxPushFailoverError( zlcDbc        * aDbc,
+                           stlInt32        aErrorCode,
+                           stlInt32        aKind,
+                           stlErrorStack * aErrorStack );
+
+/* Whether the newest error of the stack has an SQLSTATE of class 40 (transaction rolled back). */
+stlBool zlxIsRollbackError( stlErrorStack * aErrorStack );
+/* Whether the newest error of the stack is a communication link failure (08S01). */
+stlBool zlxIsLinkFailure( stlErrorStack * aErrorStack );
+
+#endif /* _ZLX_H_ */

@@ -1,0 +1,1181 @@
+/*
+ * zlxExecute.cpp: one execution of a statement, directly (ExecDirect) or
+ * after a prepare (Execute).  Everything the execution needs goes into one
+ * message per chunk of at most 1000 parameter rows; the results are read
+ * back in the order written, and after a failure the results still
+ * outstanding are read and dropped, so the link stays in step.
+ */
+#include <zlDef.h>
+#include <zlx.h>
+#include <zlp.h>
+#include <zli.h>
+#include <zlr.h>
+#include <zld.h>
+#include <zlc.h>
+#include <zlv.h>
+
+#define ZLX_CHUNK_ROWS          1000
+#define ZLX_FAILOVER_TEXT_SIZE  256
+
+/* What one written command answers with, in the order the reader meets it. */
+#define ZLX_RESULT_BINDTYPE    1
+#define ZLX_RESULT_BINDDATA    2
+#define ZLX_RESULT_EXECDIRECT  3
+#define ZLX_RESULT_EXECUTE     4
+#define ZLX_RESULT_GETOUT      5
+#define ZLX_RESULT_NUMPARAMS   6
+#define ZLX_RESULT_TARGETTYPE  7
+#define ZLX_RESULT_FETCH       8
+#define ZLX_RESULT_COMMIT      9
+
+typedef struct zlxPending
+{
+    stlInt32 mKind;
+    stlInt64 mRow;      /* row of the parameter array (from 1), 0 for none */
+} zlxPending;
+
+/* One message of an execution: the results it still owes, and what its rows reported. */
+typedef struct zlxExchange
+{
+    zlxPending       * mPending;
+    stlInt32           mCapacity;
+    stlInt32           mCount;
+    stlInt32           mNext;
+    stlBool            mSent;
+    stlBool            mCommitWritten;
+    stlBool            mCommitRead;
+    /* the last row read */
+    stlInt8            mDescChanged;
+    stlInt8            mHasResultSet;
+    stlInt8            mWithoutHold;
+    stlInt8            mUpdatable;
+    stlInt8            mTxnStarted;
+    stlInt32           mSensitivity;
+    stlInt8            mNoticeCount;
+    cmlSessionNotice   mNotices[CML_NOTICE_MAX_COUNT];
+    stlBool            mSessionEnded;
+    stlBool            mTxnEnded;
+    stlBool            mExecSkipped;
+} zlxExchange;
+
+/* Counts of one call over all its messages. */
+typedef struct zlxTally
+{
+    stlInt64 mTotal;
+    stlInt64 mErrors;
+    stlInt64 mWarnings;
+    stlInt64 mSkipped;
+    stlInt64 mRows;
+} zlxTally;
+
+/*
+ * Failover texts
+ */
+void zlxPushFailoverError( zlcDbc        * aDbc,
+                           stlInt32        aErrorCode,
+                           stlInt32        aKind,
+                           stlErrorStack * aErrorStack )
+{
+    stlChar              sText[ZLX_FAILOVER_TEXT_SIZE];
+    zlcAlternateServer * sServer = ( aDbc->mCurAltServer != NULL ) ? aDbc->mCurAltServer : &aDbc->mPrimaryServer;
+    const stlChar      * sWhere = ( aDbc->mCurAltServer != NULL ) ?
+        "the next available AlternateServer" : "the primary database server";
+    const stlChar      * sTail = "";
+
+    switch( aKind )
+    {
+        case ZLX_FAILOVER_ROLLED_BACK:
+            sTail = " All active transactions have been rolled back.";
+            break;
+        case ZLX_FAILOVER_REISSUE:
+            sTail = " You must reissue the select statement.";
+            break;
+        default:
+            break;
+    }
+
+    STL_IGNORE( stlSnprintf( sText, STL_SIZEOF( sText ),
+                             "Your connection has been terminated. However, you have been successfully "
+                             "connected to %s: 'HOST=%s:PORT=%d'.%s",
+                             sWhere,
+                             ( sServer->mHost == NULL ) ? "" : sServer->mHost,
+                             sServer->mPort,
+                             sTail ) );
+
+    stlPushError( STL_ERROR_LEVEL_ABORT, aErrorCode, sText, aErrorStack );
+}
+
+static void zlxLastSqlState( stlErrorStack * aErrorStack, stlChar * aSqlState )
+{
+    stlErrorData * sData = stlGetLastErrorData( aErrorStack );
+
+    aSqlState[0] = '\0';
+    if( sData != NULL )
+    {
+        stlMakeSqlState( stlGetExternalErrorCode( sData ), aSqlState );
+    }
+}
+
+stlBool zlxIsRollbackError( stlErrorStack * aErrorStack )
+{
+    stlChar sSqlState[ZLD_SQLSTATE_SIZE];
+
+    zlxLastSqlState( aErrorStack, sSqlState );
+
+    return ( ( sSqlState[0] == '4' ) && ( sSqlState[1] == '0' ) && ( sSqlState[2] == '0' ) &&
+             ( sSqlState[3] == '0' ) && ( sSqlState[4] >= '0' ) && ( sSqlState[4] <= '4' ) ) ?
+        STL_TRUE : STL_FALSE;
+}
+
+stlBool zlxIsLinkFailure( stlErrorStack * aErrorStack )
+{
+    stlChar sSqlState[ZLD_SQLSTATE_SIZE];
+
+    zlxLastSqlState( aErrorStack, sSqlState );
+
+    return ( stlStrcmp( sSqlState, "08S01" ) == 0 ) ? STL_TRUE : STL_FALSE;
+}
+
+/*
+ * The results a message owes
+ */
+static stlStatus zlxInitExchange( zlsStmt       * aStmt,
+                                  zlxExchange   * aExchange,
+                                  stlInt64        aCapacity,
+                                  stlErrorStack * aErrorStack )
+{
+    stlMemset( aExchange, 0, STL_SIZEOF( zlxExchange ) );
+    aExchange->mSensitivity = SQL_INSENSITIVE;
+
+    STL_TRY( stlAllocRegionMem( &aStmt->mRegionMem,
+                                (stlInt32)( aCapacity * STL_SIZEOF( zlxPending ) ),
+                                (void **)&aExchange->mPending,
+                                aErrorStack ) == STL_SUCCESS );
+    aExchange->mCapacity = (stlInt32)aCapacity;
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+static void zlxOwe( zlxExchange * aExchange, stlInt32 aKind, stlInt64 aRow )
+{
+    STL_ASSERT( aExchange->mCount < aExchange->mCapacity );
+
+    aExchange->mPending[aExchange->mCount].mKind = aKind;
+    aExchange->mPending[aExchange->mCount].mRow = aRow;
+    aExchange->mCount++;
+}
+
+/* Reads one owed result and drops what it carries. */
+static void zlxDropResult( zlsStmt * aStmt, zlxPending * aPending )
+{
+    cmlHandle          * sHandle = &aStmt->mDbc->mCmlHandle;
+    stlErrorStack        sStack;
+    stlBool              sSkipped = STL_FALSE;
+    stlInt64             sId = aStmt->mStmtId;
+    stlInt64             sCount64 = 0;
+    stlInt32             sCount = 0;
+    stlInt32             sFunction = 0;
+    stlInt8              sBytes[6];
+    stlInt32             sSensitivity = 0;
+    stlInt8              sNotices = 0;
+    cmlSessionNotice     sNotice[CML_NOTICE_MAX_COUNT];
+    stlBool              sEnded = STL_FALSE;
+    stlBool              sTxnEnded = STL_FALSE;
+    cmlTargetTypeInfo  * sTypes = NULL;
+    stlInt64             sFirst = 0;
+    stlInt64             sLast = 0;
+    stlInt8              sClosed = 0;
+    stlInt8              sSensitivityByte = 0;
+
+    STL_INIT_ERROR_STACK( &sStack );
+    (void)sSensitivity;
+
+    switch( aPending->mKind )
+    {
+        case ZLX_RESULT_BINDTYPE:
+            STL_IGNORE( cmlReadBindTypeResult( sHandle, &sSkipped, &sId, &sStack ) );
+            break;
+        case ZLX_RESULT_BINDDATA:
+            STL_IGNORE( cmlReadBindDataResult( sHandle, &sSkipped, &sStack ) );
+            break;
+        case ZLX_RESULT_EXECDIRECT:
+            STL_IGNORE( cmlReadExecDirectResult( sHandle, &sSkipped, &sId, &sFunction, &sCount64,
+                                                 &sBytes[0], &sBytes[1], &sBytes[2], &sBytes[3],
+                                                 &sSensitivityByte, &sBytes[5], &sNotices, sNotice,
+                                                 &sEnded, &sTxnEnded, &sStack ) );
+            break;
+        case ZLX_RESULT_EXECUTE:
+            STL_IGNORE( cmlReadExecuteResult( sHandle, &sSkipped, &sCount64, &sBytes[0], &sBytes[1],
+                                              &sBytes[2], &sNotices, sNotice, &sEnded, &sTxnEnded, &sStack ) );
+            break;
+        case ZLX_RESULT_GETOUT:
+            STL_IGNORE( zlciGetOutParameterBlock( aStmt, &sSkipped, &sStack ) );
+            break;
+        case ZLX_RESULT_NUMPARAMS:
+            STL_IGNORE( cmlReadNumParamsResult( sHandle, &sSkipped, &sCount, &sStack ) );
+            break;
+        case ZLX_RESULT_TARGETTYPE:
+            STL_IGNORE( gZlciReadTargetTypeCommand[zlciTargetTypeIndex( aStmt->mDbc )]( sHandle, &sSkipped,
+                                                                                       &sBytes[0], &sCount,
+                                                                                       &sTypes, &sStack ) );
+            break;
+        case ZLX_RESULT_FETCH:
+            /* the rows of a dropped fetch land in the blocks and are forgotten with the cursor */
+            if( aStmt->mColumnBlocks != NULL )
+            {
+                aStmt->mColumnBlocks->mBlock->mRowCount = 0;
+            }
+            STL_IGNORE( cmlReadFetchResult( sHandle, &sSkipped, aStmt->mColumnBlocks, &sFirst, &sLast,
+                                            aStmt->mCacheRowStatus, &sClosed, zlcrReallocLongVaryingMem,
+                                            aStmt, &sStack ) );
+            aStmt->mRowStatus = 0;
+            aStmt->mCacheIndex = STL_INT64_MAX;
+            break;
+        case ZLX_RESULT_COMMIT:
+            STL_IGNORE( cmlReadTransactionResult( sHandle, &sStack ) );
+            break;
+        default:
+            break;
+    }
+}
+
+/* Drops every owed result up to the commit (which the transaction step reads). */
+static void zlxDropOwed( zlsStmt * aStmt, zlxExchange * aExchange, stlBool aWithCommit )
+{
+    while( aExchange->mNext < aExchange->mCount )
+    {
+        if( ( aExchange->mPending[aExchange->mNext].mKind == ZLX_RESULT_COMMIT ) && ( aWithCommit == STL_FALSE ) )
+        {
+            break;
+        }
+        zlxDropResult( aStmt, &aExchange->mPending[aExchange->mNext] );
+        aExchange->mNext++;
+    }
+}
+
+/* Drops the results that depend on row aRow's execute (after a session-end notice). */
+static void zlxDropRow( zlsStmt * aStmt, zlxExchange * aExchange, stlInt64 aRow )
+{
+    while( ( aExchange->mNext < aExchange->mCount ) &&
+           ( aExchange->mPending[aExchange->mNext].mRow == aRow ) &&
+           ( aExchange->mPending[aExchange->mNext].mKind != ZLX_RESULT_COMMIT ) )
+    {
+        zlxDropResult( aStmt, &aExchange->mPending[aExchange->mNext] );
+        aExchange->mNext++;
+    }
+}
+
+static stlStatus zlxReadCommit( zlcDbc * aDbc, zlxExchange * aExchange, stlErrorStack * aErrorStack )
+{
+    if( ( aExchange->mCommitWritten == STL_TRUE ) && ( aExchange->mCommitRead == STL_FALSE ) )
+    {
+        aExchange->mCommitRead = STL_TRUE;
+        if( aExchange->mNext < aExchange->mCount )
+        {
+            aExchange->mNext++;
+        }
+        return cmlReadTransactionResult( &aDbc->mCmlHandle, aErrorStack );
+    }
+
+    return STL_SUCCESS;
+}
+
+/*
+ * The connection's transaction after a message: the commit of autocommit,
+ * notices of a transaction the server ended, a transaction begun.
+ */
+static stlStatus zlxEndTransaction( zlcDbc        * aDbc,
+                                    zlsStmt       * aStmt,
+                                    zlxExchange   * aExchange,
+                                    stlBool         aIsExecute,
+                                    stlErrorStack * aErrorStack )
+{
+    stlErrorStack sIgnored;
+
+    if( aExchange->mTxnStarted == 1 )
+    {
+        aDbc->mTransactionPending = STL_TRUE;
+    }
+
+    if( aExchange->mSessionEnded == STL_TRUE )
+    {
+        STL_INIT_ERROR_STACK( &sIgnored );
+        STL_IGNORE( zlxReadCommit( aDbc, aExchange, &sIgnored ) );
+        aDbc->mTransactionPending = STL_FALSE;
+        aDbc->mBroken = STL_TRUE;
+        aDbc->mState = ZLC_STATE_STATEMENT;
+        return STL_SUCCESS;
+    }
+
+    if( aDbc->mState == ZLC_STATE_STATEMENT )
+    {
+        if( aDbc->mAutocommit == STL_TRUE )
+        {
+            STL_TRY( zlxReadCommit( aDbc, aExchange, aErrorStack ) == STL_SUCCESS );
+            STL_TRY( zlrCloseWithoutHold( aDbc, aErrorStack ) == STL_SUCCESS );
+            aDbc->mTransactionPending = STL_FALSE;
+            if( aExchange->mHasResultSet == 1 )
+            {
+                if( ( ( aIsExecute == STL_FALSE ) && ( aExchange->mWithoutHold == 0 ) ) ||
+                    ( ( aIsExecute == STL_TRUE ) && ( aStmt->mPreparedHoldability == 1 ) ) )
+                {
+                    aDbc->mState = ZLC_STATE_TRANSACTION;
+                }
+            }
+        }
+        else if( aExchange->mTxnStarted == 1 )
+        {
+            aDbc->mState = ZLC_STATE_TRANSACTION;
+        }
+    }
+    else if( aDbc->mState == ZLC_STATE_TRANSACTION )
+    {
+        if( aDbc->mAutocommit == STL_TRUE )
+        {
+            STL_TRY( zlxReadCommit( aDbc, aExchange, aErrorStack ) == STL_SUCCESS );
+            STL_TRY( zlrCloseWithoutHold( aDbc, aErrorStack ) == STL_SUCCESS );
+        }
+        if( aExchange->mTxnEnded == STL_TRUE )
+        {
+            STL_TRY( zlrCloseWithoutHold( aDbc, aErrorStack ) == STL_SUCCESS );
+            aDbc->mTransactionPending = STL_FALSE;
+            aDbc->mState = ZLC_STATE_STATEMENT;
+        }
+    }
+    else
+    {
+        STL_TRY( zlxReadCommit( aDbc, aExchange, aErrorStack ) == STL_SUCCESS );
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/* Time-zone and character-set notices of the last row read. */
+static stlStatus zlxApplyNotices( zlcDbc * aDbc, zlxExchange * aExchange, stlErrorStack * aErrorStack )
+{
+    stlInt32 sValue;
+    stlInt8  i;
+
+    for( i = 0; ( i < aExchange->mNoticeCount ) && ( i < CML_NOTICE_MAX_COUNT ); i++ )
+    {
+        sValue = aExchange->mNotices[i].mValue.mNumber;
+        switch( aExchange->mNotices[i].mKind )
+        {
+            case CML_NOTICE_TIME_ZONE:
+                aDbc->mGmtOffset = (stlInt16)sValue;
+                break;
+            case CML_NOTICE_CHARACTER_SET:
+                STL_TRY_THROW( ( sValue >= 0 ) && ( sValue % 100 < DTL_CHARACTERSET_MAX ), RAMP_ERR_CHARSET );
+                aDbc->mServerCharset2 = (dtlCharacterSetID)( sValue / 100 );
+                aDbc->mDbCharset = (dtlCharacterSetID)( sValue % 100 );
+                STL_TRY( zlcSetNlsDTFuncVector( aDbc ) == STL_SUCCESS );
+                break;
+            default:
+                break;
+        }
+    }
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_CHARSET )
+    {
+        STL_IGNORE( zlpPushBadFlag( aErrorStack ) );
+    }
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+static void zlxSetParamStatus( zlsStmt * aStmt, stlInt64 aRow, SQLUSMALLINT aStatus )
+{
+    SQLUSMALLINT * sStatus = (SQLUSMALLINT *)aStmt->mIpd.mArrayStatusPtr;
+
+    if( sStatus != NULL )
+    {
+        sStatus[aRow - 1] = aStatus;
+    }
+}
+
+static stlBool zlxIsIgnoredRow( zlsStmt * aStmt, stlInt64 aRow )
+{
+    SQLUSMALLINT * sOperation = (SQLUSMALLINT *)aStmt->mApd.mArrayStatusPtr;
+
+    return ( ( sOperation != NULL ) && ( sOperation[aRow - 1] == SQL_PARAM_IGNORE ) ) ? STL_TRUE : STL_FALSE;
+}
+
+/*
+ * Writes one chunk of rows [aFirst, aLast] into the message.
+ */
+static stlStatus zlxWriteChunk( zlcDbc        * aDbc,
+                                zlsStmt       * aStmt,
+                                stlChar       * aSql,
+                                stlBool         aIsExecute,
+                                stlInt64        aFirst,
+                                stlInt64        aLast,
+                                stlInt64        aRowCount,
+                                stlBool         aIsLastChunk,
+                                zlxExchange   * aExchange,
+                                zlxTally      * aTally,
+                                stlErrorStack * aErrorStack )
+{
+    cmlHandle * sHandle = &aDbc->mCmlHandle;
+    stlInt32    sTargetIdx = zlciTargetTypeIndex( aDbc );
+    stlInt16    sStatus;
+    stlInt32    sInCount = 0;
+    stlBool     sFirstExecute = STL_TRUE;
+    stlInt64    sRow;
+
+    for( sRow = aFirst; sRow <= aLast; sRow++ )
+    {
+        zlxSetParamStatus( aStmt, sRow, SQL_PARAM_UNUSED );
+
+        if( zlxIsIgnoredRow( aStmt, sRow ) == STL_TRUE )
+        {
+            aTally->mSkipped++;
+            continue;
+        }
+
+        if( aStmt->mHasInParams == STL_TRUE )
+        {
+            STL_TRY( zliSetParamValueIN( aStmt, sRow, &sStatus, aErrorStack ) == STL_SUCCESS );
+            if( sStatus == SQL_PARAM_ERROR )
+            {
+                STL_IGNORE( zldDiagAdds( SQL_HANDLE_STMT, aStmt, sRow, -1, aErrorStack ) );
+                zlxSetParamStatus( aStmt, sRow, SQL_PARAM_ERROR );
+                aTally->mErrors++;
+                continue;
+            }
+            if( sStatus == SQL_PARAM_SUCCESS_WITH_INFO )
+            {
+                STL_IGNORE( zldDiagAdds( SQL_HANDLE_STMT, aStmt, sRow, -1, aErrorStack ) );
+                aTally->mWarnings++;
+            }
+            zlxSetParamStatus( aStmt, sRow, sStatus );
+        }
+
+        STL_TRY( zlciExecuteParameterBlock( aStmt, &sInCount, aErrorStack ) == STL_SUCCESS );
+        if( sInCount > 0 )
+        {
+            zlxOwe( aExchange, ZLX_RESULT_BINDDATA, sRow );
+        }
+
+        if( aIsExecute == STL_FALSE )
+        {
+            STL_TRY( cmlWriteExecDirectCommand( sHandle, CML_CONTROL_HEAD, aStmt->mStmtId, aStmt->mParamsChanged,
+                                                aSql, stlStrlen( aSql ), aErrorStack ) == STL_SUCCESS );
+            zlxOwe( aExchange, ZLX_RESULT_EXECDIRECT, sRow );
+            aStmt->mRowSent[sRow - 1] = 1;
+
+            if( aStmt->mHasOutParams == STL_TRUE )
+            {
+                STL_TRY( zlciExecuteOutParameterBlock( aStmt, STL_FALSE, aErrorStack ) == STL_SUCCESS );
+                zlxOwe( aExchange, ZLX_RESULT_GETOUT, sRow );
+            }
+
+            if( aRowCount == 1 )
+            {
+                STL_TRY( cmlWriteNumParamsCommand( sHandle, CML_CONTROL_NONE, aStmt->mStmtId,
+                                                   aErrorStack ) == STL_SUCCESS );
+                zlxOwe( aExchange, ZLX_RESULT_NUMPARAMS, sRow );
+                STL_TRY( gZlciWriteTargetTypeCommand[sTargetIdx]( sHandle, CML_CONTROL_NONE, aStmt->mStmtId,
+                                                                  aErrorStack ) == STL_SUCCESS );
+                zlxOwe( aExchange, ZLX_RESULT_TARGETTYPE, sRow );
+                STL_TRY( zlcrReqFetch( aStmt, aErrorStack ) == STL_SUCCESS );
+                zlxOwe( aExchange, ZLX_RESULT_FETCH, sRow );
+            }
+            else
+            {
+                STL_TRY( cmlWriteNumParamsCommand( sHandle, CML_CONTROL_TAIL, aStmt->mStmtId,
+                                                   aErrorStack ) == STL_SUCCESS );
+                zlxOwe( aExchange, ZLX_RESULT_NUMPARAMS, sRow );
+            }
+        }
+        else
+        {
+            if( aStmt->mStmtState == ZLS_STATE_S3 )
+            {
+                STL_TRY( cmlWriteExecuteCommand( sHandle, CML_CONTROL_HEAD, aStmt->mStmtId,
+                                                 ( sFirstExecute == STL_TRUE ) ? 1 : 0,
+                                                 aErrorStack ) == STL_SUCCESS );
+                zlxOwe( aExchange, ZLX_RESULT_EXECUTE, sRow );
+                if( aStmt->mPreparedSensitivity == SQL_SENSITIVE )
+                {
+                    /* a sensitive cursor is not prefetched */
+                    STL_TRY( gZlciWriteTargetTypeCommand[sTargetIdx]( sHandle, CML_CONTROL_TAIL, aStmt->mStmtId,
+                                                                      aErrorStack ) == STL_SUCCESS );
+                    zlxOwe( aExchange, ZLX_RESULT_TARGETTYPE, sRow );
+                }
+                else
+                {
+                    STL_TRY( gZlciWriteTargetTypeCommand[sTargetIdx]( sHandle, CML_CONTROL_NONE, aStmt->mStmtId,
+                                                                      aErrorStack ) == STL_SUCCESS );
+                    zlxOwe( aExchange, ZLX_RESULT_TARGETTYPE, sRow );
+                    STL_TRY( zlcrReqFetch( aStmt, aErrorStack ) == STL_SUCCESS );
+                    zlxOwe( aExchange, ZLX_RESULT_FETCH, sRow );
+                }
+            }
+            else if( aStmt->mHasOutParams == STL_TRUE )
+            {
+                STL_TRY( cmlWriteExecuteCommand( sHandle, CML_CONTROL_HEAD, aStmt->mStmtId,
+                                                 ( sFirstExecute == STL_TRUE ) ? 1 : 0,
+                                                 aErrorStack ) == STL_SUCCESS );
+                zlxOwe( aExchange, ZLX_RESULT_EXECUTE, sRow );
+                STL_TRY( zlciExecuteOutParameterBlock( aStmt, STL_TRUE, aErrorStack ) == STL_SUCCESS );
+                zlxOwe( aExchange, ZLX_RESULT_GETOUT, sRow );
+            }
+            else
+            {
+                STL_TRY( cmlWriteExecuteCommand( sHandle, CML_CONTROL_ALONE, aStmt->mStmtId,
+                                                 ( sFirstExecute == STL_TRUE ) ? 1 : 0,
+                                                 aErrorStack ) == STL_SUCCESS );
+                zlxOwe( aExchange, ZLX_RESULT_EXECUTE, sRow );
+            }
+            aStmt->mRowSent[sRow - 1] = 1;
+            sFirstExecute = STL_FALSE;
+        }
+    }
+
+    if( ( aIsLastChunk == STL_TRUE ) && ( aDbc->mAutocommit == STL_TRUE ) )
+    {
+        STL_TRY( cmlWriteTransactionCommand( sHandle, CML_CONTROL_ALONE, CML_TRANSACTION_COMMIT,
+                                             aErrorStack ) == STL_SUCCESS );
+        zlxOwe( aExchange, ZLX_RESULT_COMMIT, 0 );
+        aExchange->mCommitWritten = STL_TRUE;
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/* The result of an execute command; a failure of a row other than the link's is the row's. */
+static stlStatus zlxReadExecResult( zlsStmt       * aStmt,
+                                    stlBool         aIsExecute,
+                                    stlInt64        aRow,
+                                    zlxExchange   * aExchange,
+                                    zlxTally      * aTally,
+                                    stlErrorStack * aErrorStack )
+{
+    cmlHandle * sHandle = &aStmt->mDbc->mCmlHandle;
+    stlBool     sSkipped = STL_FALSE;
+    stlInt32    sFunction = 0;
+    stlInt64    sCount = 0;
+    stlInt8     sSensitivity = 0;
+    stlStatus   sStatus;
+
+    aExchange->mDescChanged = 0;
+    aExchange->mHasResultSet = 0;
+    aExchange->mWithoutHold = 0;
+    aExchange->mUpdatable = 0;
+    aExchange->mTxnStarted = 0;
+    aExchange->mNoticeCount = 0;
+    aExchange->mSessionEnded = STL_FALSE;
+    aExchange->mTxnEnded = STL_FALSE;
+
+    if( aIsExecute == STL_FALSE )
+    {
+        sStatus = cmlReadExecDirectResult( sHandle, &sSkipped, &aStmt->mStmtId, &sFunction, &sCount,
+                                           &aExchange->mDescChanged, &aExchange->mHasResultSet,
+                                           &aExchange->mWithoutHold, &aExchange->mUpdatable, &sSensitivity,
+                                           &aExchange->mTxnStarted, &aExchange->mNoticeCount,
+                                           aExchange->mNotices, &aExchange->mSessionEnded,
+                                           &aExchange->mTxnEnded, aErrorStack );
+    }
+    else
+    {
+        sStatus = cmlReadExecuteResult( sHandle, &sSkipped, &sCount, &aExchange->mDescChanged,
+                                        &aExchange->mHasResultSet, &aExchange->mTxnStarted,
+                                        &aExchange->mNoticeCount, aExchange->mNotices,
+                                        &aExchange->mSessionEnded, &aExchange->mTxnEnded, aErrorStack );
+        sSensitivity = aStmt->mPreparedSensitivity;
+    }
+
+    if( sStatus != STL_SUCCESS )
+    {
+        STL_TRY( zlxIsLinkFailure( aErrorStack ) == STL_FALSE );
+        STL_IGNORE( zldDiagAdds( SQL_HANDLE_STMT, aStmt, aRow, -1, aErrorStack ) );
+        zlxSetParamStatus( aStmt, aRow, SQL_PARAM_ERROR );
+        aTally->mErrors++;
+        aExchange->mExecSkipped = STL_FALSE;
+        aExchange->mHasResultSet = 0;
+        return STL_SUCCESS;
+    }
+
+    aExchange->mExecSkipped = sSkipped;
+
+    if( ( aIsExecute == STL_TRUE ) && ( sSkipped == STL_TRUE ) )
+    {
+        aTally->mTotal = ( ( sCount < 0 ) || ( aTally->mTotal < 0 ) ) ? -1 : aTally->mTotal + sCount;
+    }
+
+    if( sSkipped == STL_FALSE )
+    {
+        STL_TRY_THROW( ( zlpIsFlagValid( aExchange->mDescChanged ) == STL_TRUE ) &&
+                       ( zlpIsFlagValid( aExchange->mHasResultSet ) == STL_TRUE ) &&
+                       ( zlpIsFlagValid( aExchange->mWithoutHold ) == STL_TRUE ) &&
+                       ( zlpIsFlagValid( aExchange->mUpdatable ) == STL_TRUE ) &&
+                       ( zlpIsFlagValid( aExchange->mTxnStarted ) == STL_TRUE ) &&
+                       ( ( aExchange->mHasResultSet == 0 ) ||
+                         ( zlpIsSensitivityValid( sSensitivity ) == STL_TRUE ) ),
+                       RAMP_ERR_BAD_FLAG );
+
+        if( stlGetLastErrorData( aErrorStack ) != NULL )
+        {
+            STL_IGNORE( zldDiagAdds( SQL_HANDLE_STMT, aStmt, aRow, -1, aErrorStack ) );
+            aTally->mWarnings++;
+        }
+        aExchange->mSensitivity = sSensitivity;
+        aTally->mTotal = ( ( sCount < 0 ) || ( aTally->mTotal < 0 ) ) ? -1 : aTally->mTotal + sCount;
+        if( aIsExecute == STL_FALSE )
+        {
+            zldDiagSetDynamicFunctionCode( &aStmt->mDiag, sFunction );
+        }
+    }
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_BAD_FLAG )
+    {
+        STL_IGNORE( zlpPushBadFlag( aErrorStack ) );
+    }
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/* Reads the chunk's results up to the commit; a failure leaves the rest owed. */
+static stlStatus zlxReadChunk( zlsStmt       * aStmt,
+                               stlBool         aIsExecute,
+                               zlxExchange   * aExchange,
+                               zlxTally      * aTally,
+                               stlInt32        aBindTypeCount,
+                               stlErrorStack * aErrorStack )
+{
+    zlcDbc            * sDbc = aStmt->mDbc;
+    cmlHandle         * sHandle = &sDbc->mCmlHandle;
+    stlInt32            sTargetIdx = zlciTargetTypeIndex( sDbc );
+    zlxPending        * sPending;
+    stlBool             sSkipped = STL_FALSE;
+    stlBool             sAllIgnored = STL_TRUE;
+    stlInt32            sCount = 0;
+    stlInt8             sChanged = 0;
+    cmlTargetTypeInfo * sTypes = NULL;
+    stlInt16            sStatus = 0;
+    stlInt32            sBindTypesRead = 0;
+    stlBool             sRowFailed = STL_FALSE;
+
+    /* each owed result names its own command */
+    (void)aIsExecute;
+
+    while( aExchange->mNext < aExchange->mCount )
+    {
+        sPending = &aExchange->mPending[aExchange->mNext];
+        if( sPending->mKind == ZLX_RESULT_COMMIT )
+        {
+            break;
+        }
+        aExchange->mNext++;
+
+        switch( sPending->mKind )
+        {
+            case ZLX_RESULT_BINDTYPE:
+                STL_TRY( cmlReadBindTypeResult( sHandle, &sSkipped, &aStmt->mStmtId, aErrorStack ) == STL_SUCCESS );
+                sBindTypesRead++;
+                if( sBindTypesRead == aBindTypeCount )
+                {
+                    STL_IGNORE( zlciSetParameterComplete( aStmt ) );
+                    aStmt->mParamsChanged = STL_FALSE;
+                }
+                break;
+            case ZLX_RESULT_BINDDATA:
+                STL_TRY( cmlReadBindDataResult( sHandle, &sSkipped, aErrorStack ) == STL_SUCCESS );
+                break;
+            case ZLX_RESULT_EXECDIRECT:
+            case ZLX_RESULT_EXECUTE:
+                sRowFailed = STL_FALSE;
+                sCount = (stlInt32)aTally->mErrors;
+                STL_TRY( zlxReadExecResult( aStmt, ( sPending->mKind == ZLX_RESULT_EXECUTE ) ? STL_TRUE : STL_FALSE,
+                                            sPending->mRow, aExchange, aTally, aErrorStack ) == STL_SUCCESS );
+                sRowFailed = ( aTally->mErrors > sCount ) ? STL_TRUE : STL_FALSE;
+                if( aExchange->mSessionEnded == STL_TRUE )
+                {
+                    zlxDropRow( aStmt, aExchange, sPending->mRow );
+                }
+                else if( ( sRowFailed == STL_FALSE ) && ( aExchange->mExecSkipped == STL_FALSE ) )
+                {
+                    /* the row's status stays as its input conversion left it, else success */
+                    if( aStmt->mHasInParams == STL_FALSE )
+                    {
+                        zlxSetParamStatus( aStmt, sPending->mRow, SQL_PARAM_SUCCESS );
+                    }
+                }
+                break;
+            case ZLX_RESULT_GETOUT:
+                STL_TRY( zlciGetOutParameterBlock( aStmt, &sAllIgnored, aErrorStack ) == STL_SUCCESS );
+                if( sAllIgnored == STL_FALSE )
+                {
+                    STL_TRY( zliSetParamValueOUT( aStmt, sPending->mRow, &sStatus, aErrorStack ) == STL_SUCCESS );
+                    if( sStatus == SQL_PARAM_ERROR )
+                    {
+                        aTally->mErrors++;
+                    }
+                    else if( sStatus == SQL_PARAM_SUCCESS_WITH_INFO )
+                    {
+                        aTally->mWarnings++;
+                    }
+                }
+                break;
+            case ZLX_RESULT_NUMPARAMS:
+                STL_TRY( cmlReadNumParamsResult( sHandle, &sSkipped, &sCount, aErrorStack ) == STL_SUCCESS );
+                if( sSkipped == STL_FALSE )
+                {
+                    aStmt->mParamCount = (stlInt16)sCount;
+                }
+                break;
+            case ZLX_RESULT_TARGETTYPE:
+                sChanged = 0;
+                sCount = 0;
+                STL_TRY( gZlciReadTargetTypeCommand[sTargetIdx]( sHandle, &sSkipped, &sChanged, &sCount,
+                                                                 &sTypes, aErrorStack ) == STL_SUCCESS );
+                if( ( sSkipped == STL_FALSE ) &&
+                    ( ( sChanged != 0 ) ||
+                      ( ( sCount > 0 ) && ( aStmt->mColumnBlocks == NULL ) ) ||
+                      ( ( aStmt->mColumnBlocks != NULL ) &&
+                        ( aStmt->mColumnBlocks->mBlock->mValueCount != STL_MAX( aStmt->mPrefetchRows, 1 ) ) ) ) )
+                {
+                    STL_TRY( gZlciBuildTargetType[sTargetIdx]( aStmt, sCount, sTypes, aErrorStack ) == STL_SUCCESS );
+                }
+                break;
+            case ZLX_RESULT_FETCH:
+                STL_TRY( zlcrResFetch( aStmt, aErrorStack ) == STL_SUCCESS );
+                break;
+            default:
+                break;
+        }
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/*
+ * One execution, every chunk; on a failure what is owed is read and the
+ * transaction state settled.  aRetry tells the caller to repeat the whole
+ * execution after a failover.
+ */
+static stlStatus zlxRun( zlcDbc        * aDbc,
+                         zlsStmt       * aStmt,
+                         stlChar       * aSql,
+                         stlBool         aIsExecute,
+                         zlxExchange   * aLast,
+                         zlxTally      * aTally,
+                         stlBool       * aRetry,
+                         stlErrorStack * aErrorStack )
+{
+    cmlHandle     * sHandle = &aDbc->mCmlHandle;
+    stlInt64        sRows = STL_MAX( (stlInt64)aStmt->mApd.mArraySize, 1 );
+    stlInt64        sFirst;
+    stlInt64        sLast;
+    stlInt32        sBindTypeCount = 0;
+    stlInt32        i;
+    zlxExchange     sExchange;
+    stlErrorStack   sIgnored;
+    stlBool         sTxnLost = STL_FALSE;
+    stlBool         sStarted = STL_FALSE;
+
+    *aRetry = STL_FALSE;
+    stlMemset( aTally, 0, STL_SIZEOF( zlxTally ) );
+    aTally->mRows = sRows;
+    stlMemset( &sExchange, 0, STL_SIZEOF( zlxExchange ) );
+
+    /* preparation: a new result may bring other column types */
+    {
+        zldDescRec * sRec;
+
+        ZLL_RING_FOREACH( &aStmt->mCurArd->mRecRing, zldDescRec, sRec )
+        {
+            sRec->mSqlToCFunc = zlvInvalidSqlToC;
+        }
+    }
+    zlrResetCursor( aStmt );
+    if( aStmt->mIpd.mRowsProcessedPtr != NULL )
+    {
+        *aStmt->mIpd.mRowsProcessedPtr = 0;
+    }
+    if( ( aStmt->mRowSent == NULL ) || ( aStmt->mRowSentSize != sRows ) )
+    {
+        STL_TRY_THROW( sRows <= STL_INT32_MAX, RAMP_ERR_ROWS );
+        if( aStmt->mRowSent != NULL )
+        {
+            stlFreeHeap( aStmt->mRowSent );
+            aStmt->mRowSent = NULL;
+            aStmt->mRowSentSize = 0;
+        }
+        STL_TRY( stlAllocHeap( (void **)&aStmt->mRowSent, sRows, aErrorStack ) == STL_SUCCESS );
+        aStmt->mRowSentSize = (stlInt32)sRows;
+    }
+    stlMemset( aStmt->mRowSent, 0, sRows );
+
+    if( aStmt->mParamsChanged == STL_TRUE )
+    {
+        STL_TRY( zlciInitParameterBlock( aStmt, &sBindTypeCount, aErrorStack ) == STL_SUCCESS );
+    }
+
+    for( sFirst = 1; sFirst <= sRows; sFirst = sLast + 1 )
+    {
+        sLast = STL_MIN( sFirst + ZLX_CHUNK_ROWS - 1, sRows );
+
+        STL_TRY( zlxInitExchange( aStmt, &sExchange,
+                                  sBindTypeCount + 6 * ( sLast - sFirst + 1 ) + 1,
+                                  aErrorStack ) == STL_SUCCESS );
+        sStarted = STL_TRUE;
+
+        if( sFirst == 1 )
+        {
+            if( aStmt->mParamsChanged == STL_TRUE )
+            {
+                STL_TRY( zlciExecuteParameterType( aStmt, aErrorStack ) == STL_SUCCESS );
+            }
+            for( i = 0; i < sBindTypeCount; i++ )
+            {
+                zlxOwe( &sExchange, ZLX_RESULT_BINDTYPE, 0 );
+            }
+        }
+
+        STL_TRY( zlxWriteChunk( aDbc, aStmt, aSql, aIsExecute, sFirst, sLast, sRows,
+                                ( sLast == sRows ) ? STL_TRUE : STL_FALSE,
+                                &sExchange, aTally, aErrorStack ) == STL_SUCCESS );
+
+        STL_TRY( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS );
+        sExchange.mSent = STL_TRUE;
+
+        STL_TRY( zlxReadChunk( aStmt, aIsExecute, &sExchange, aTally,
+                               ( sFirst == 1 ) ? sBindTypeCount : -1, aErrorStack ) == STL_SUCCESS );
+
+        STL_TRY( zlxEndTransaction( aDbc, aStmt, &sExchange, aIsExecute, aErrorStack ) == STL_SUCCESS );
+
+        if( sExchange.mSessionEnded == STL_TRUE )
+        {
+            break;
+        }
+    }
+
+    *aLast = sExchange;
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_ROWS )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_INVALID_ATTRIBUTE_VALUE, NULL, aErrorStack );
+    }
+
+    STL_FINISH;
+
+    *aLast = sExchange;
+
+    if( sStarted == STL_FALSE )
+    {
+        return STL_FAILURE;
+    }
+
+    sTxnLost = zlxIsRollbackError( aErrorStack );
+
+    /* what was written goes out, and every owed result comes back */
+    STL_INIT_ERROR_STACK( &sIgnored );
+    if( ( sExchange.mSent == STL_FALSE ) && ( sExchange.mCount > 0 ) )
+    {
+        if( cmlSendPacket( sHandle, &sIgnored ) == STL_SUCCESS )
+        {
+            sExchange.mSent = STL_TRUE;
+        }
+    }
+    if( sExchange.mSent == STL_TRUE )
+    {
+        zlxDropOwed( aStmt, &sExchange, STL_FALSE );
+        STL_IGNORE( zlxEndTransaction( aDbc, aStmt, &sExchange, aIsExecute, &sIgnored ) );
+    }
+
+    if( sTxnLost == STL_TRUE )
+    {
+        STL_IGNORE( zlrCloseWithoutHold( aDbc, &sIgnored ) );
+        aDbc->mTransactionPending = STL_FALSE;
+        aDbc->mState = ZLC_STATE_STATEMENT;
+    }
+
+    if( ( aDbc->mInFailover == STL_FALSE ) && ( zlcFailover( aDbc, aErrorStack ) == STL_SUCCESS ) )
+    {
+        if( aDbc->mTransactionPending == STL_TRUE )
+        {
+            zlxPushFailoverError( aDbc, ZLE_ERRCODE_TRANSACTION_ROLLBACK, ZLX_FAILOVER_ROLLED_BACK, aErrorStack );
+        }
+        else if( ( aStmt->mStmtState < ZLS_STATE_S1 ) || ( aStmt->mStmtState > ZLS_STATE_S4 ) )
+        {
+            zlxPushFailoverError( aDbc, ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, ZLX_FAILOVER_RECONNECTED, aErrorStack );
+        }
+        else
+        {
+            *aRetry = STL_TRUE;
+        }
+    }
+
+    return STL_FAILURE;
+}
+
+/* What an execution reports once its messages are read. */
+static stlStatus zlxConclude( zlsStmt       * aStmt,
+                              zlxExchange   * aExchange,
+                              zlxTally      * aTally,
+                              stlInt64      * aRowCount,
+                              stlBool       * aWithInfo,
+                              stlErrorStack * aErrorStack )
+{
+    if( ( aExchange->mSessionEnded == STL_TRUE ) || ( aExchange->mExecSkipped == STL_TRUE ) )
+    {
+        return STL_SUCCESS;
+    }
+
+    if( aExchange->mDescChanged == 1 )
+    {
+        aStmt->mDescribeNeeded = STL_TRUE;
+    }
+    if( aStmt->mIpd.mRowsProcessedPtr != NULL )
+    {
+        *aStmt->mIpd.mRowsProcessedPtr = aTally->mRows;
+    }
+
+    /* every row an error or skipped: the errors are already the statement's records */
+    STL_TRY( ( aTally->mRows < 1 ) || ( aTally->mErrors + aTally->mSkipped < aTally->mRows ) );
+
+    zldDiagSetRowCount( &aStmt->mDiag, aTally->mTotal );
+    aStmt->mRowCount = aTally->mTotal;
+    if( aRowCount != NULL )
+    {
+        *aRowCount = aTally->mTotal;
+    }
+    if( ( aWithInfo != NULL ) && ( ( aTally->mErrors > 0 ) || ( aTally->mWarnings > 0 ) ) )
+    {
+        *aWithInfo = STL_TRUE;
+    }
+    STL_TRY( zlxApplyNotices( aStmt->mDbc, aExchange, aErrorStack ) == STL_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus zlcxExecDirect( zlcDbc        * aDbc,
+                          zlsStmt       * aStmt,
+                          stlChar       * aSql,
+                          stlInt8       * aHasResultSet,
+                          stlInt8       * aWithoutHold,
+                          stlInt8       * aUpdatable,
+                          stlInt32      * aSensitivity,
+                          stlInt64      * aRowCount,
+                          stlBool       * aWithInfo,
+                          stlErrorStack * aErrorStack )
+{
+    zlxExchange sExchange;
+    zlxTally    sTally;
+    stlBool     sRetry = STL_FALSE;
+
+    while( zlxRun( aDbc, aStmt, aSql, STL_FALSE, &sExchange, &sTally, &sRetry, aErrorStack ) != STL_SUCCESS )
+    {
+        STL_TRY( sRetry == STL_TRUE );
+    }
+
+    STL_TRY( zlxConclude( aStmt, &sExchange, &sTally, aRowCount, aWithInfo,
+                          aErrorStack ) == STL_SUCCESS );
+
+    *aHasResultSet = sExchange.mHasResultSet;
+    *aWithoutHold = sExchange.mWithoutHold;
+    *aUpdatable = sExchange.mUpdatable;
+    *aSensitivity = sExchange.mSensitivity;
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus zlcxExecute( zlcDbc        * aDbc,
+                       zlsStmt       * aStmt,
+                       stlInt8       * aHasResultSet,
+                       stlInt64      * aRowCount,
+                       stlBool       * aWithInfo,
+                       stlErrorStack * aErrorStack )
+{
+    zlxExchange sExchange;
+    zlxTally    sTally;
+    stlBool     sRetry = STL_FALSE;
+
+    while( zlxRun( aDbc, aStmt, aStmt->mSqlText, STL_TRUE, &sExchange, &sTally, &sRetry,
+                   aErrorStack ) != STL_SUCCESS )
+    {
+        STL_TRY( sRetry == STL_TRUE );
+    }
+
+    STL_TRY( zlxConclude( aStmt, &sExchange, &sTally, aRowCount, aWithInfo,
+                          aErrorStack ) == STL_SUCCESS );
+
+    *aHasResultSet = sExchange.mHasResultSet;
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/*
+ * The statement-state part
+ */
+stlStatus zlxExecDirect( zlsStmt       * aStmt,
+                         stlChar       * aSql,
+                         stlInt64      * aRowCount,
+                         stlBool       * aWithInfo,
+                         stlErrorStack * aErrorStack )
+{
+    zlcDbc   * sDbc = aStmt->mDbc;
+    stlInt8    sHasResultSet = 0;
+    stlInt8    sWithoutHold = 0;
+    stlInt8    sUpdatable = 0;
+    stlInt32   sSensitivity = SQL_INSENSITIVE;
+    stlBool    sChanged = STL_FALSE;
+
+    *aWithInfo = STL_FALSE;
+
+    aStmt->mDescribeNeeded = STL_TRUE;
+    aStmt->mPrepared = STL_FALSE;
+    aStmt->mSavedConcurrency = aStmt->mConcurrency;
+    aStmt->mSavedSensitivity = aStmt->mSensitivity;
+    aStmt->mSavedHoldability = aStmt->mHoldability;
+
+    if( zlcxExecDirect( sDbc, aStmt, aSql, &sHasResultSet, &sWithoutHold, &sUpdatable, &sSensitivity,
+                        aRowCount, aWithInfo, aErrorStack ) != STL_SUCCESS )
+    {
+        aStmt->mStmtState = ZLS_STATE_S1;
+        STL_TRY( STL_FALSE );
+    }
+
+    if( sHasResultSet == 1 )
+    {
+        zlpApplyCursorProperties( aStmt, sWithoutHold, sUpdatable, sSensitivity, &sChanged );
+        if( aStmt->mHoldability != 0 )
+        {
+            aStmt->mStmtState = ZLS_STATE_S5;
+        }
+        else
+        {
+            aStmt->mStmtState = ( sDbc->mAutocommit == STL_TRUE ) ? ZLS_STATE_S4 : ZLS_STATE_S5;
+        }
+    }
+    else
+    {
+        aStmt->mStmtState = ZLS_STATE_S4;
+    }
+
+    if( sChanged == STL_TRUE )
+    {
+        *aWithInfo = STL_TRUE;
+        stlPushError( STL_ERROR_LEVEL_WARNING, ZLE_ERRCODE_OPTION_VALUE_CHANGED, NULL, aErrorStack );
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus zlxExecute( zlsStmt       * aStmt,
+                      stlInt64      * aRowCount,
+                      stlBool       * aWithInfo,
+                      stlErrorStack * aErrorStack )
+{
+    zlcDbc   * sDbc = aStmt->mDbc;
+    stlInt8    sHasResultSet = 0;
+    stlBool    sChanged = STL_FALSE;
+    stlBool    sWithInfo = STL_FALSE;
+
+    if( zlcxExecute( sDbc, aStmt, &sHasResultSet, aRowCount, &sWithInfo, aErrorStack ) != STL_SUCCESS )
+    {
+        if( aStmt->mStmtState == ZLS_STATE_S4 )
+        {
+            aStmt->mStmtState = ZLS_STATE_S2;
+        }
+        STL_TRY( STL_FALSE );
+    }
+
+    if( sHasResultSet == 1 )
+    {
+        if( ( aStmt->mHoldability != -1 ) && ( aStmt->mHoldability != aStmt->mPreparedHoldability ) )
+        {
+            sChanged = STL_TRUE;
+        }
+        aStmt->mHoldability = aStmt->mPreparedHoldability;
+        if( ( ( aStmt->mPreparedSensitivity == SQL_INSENSITIVE ) && ( aStmt->mSensitivity == SQL_SENSITIVE ) ) ||
+            ( ( aStmt->mPreparedSensitivity == SQL_SENSITIVE ) && ( aStmt->mSensitivity == SQL_INSENSITIVE ) ) )
+        {
+            sChanged = STL_TRUE;
+        }
+        aStmt->mSensitivity = aStmt->mPreparedSensitivity;
+        if( ( aStmt->mConcurrency != 0 ) && ( aStmt->mConcurrency != aStmt->mPreparedConcurrency ) )
+        {
+            sChanged = STL_TRUE;
+        }
+        aStmt->mConcurrency = aStmt->mPreparedConcurrency;
+
+        /* the commit of autocommit closes a cursor without hold */
+        if( ( aStmt->mHoldability == 0 ) && ( sDbc->mAutocommit == STL_TRUE ) )
+        {
+            sHasResultSet = 0;
+        }
+    }
+
+    switch( aStmt->mStmtState )
+    {
+        case ZLS_STATE_S3:
+            aStmt->mStmtState = ZLS_STATE_S5;
+            break;
+        case ZLS_STATE_S2:
+            aStmt->mStmtState = ZLS_STATE_S4;
+            break;
+        default:
+            aStmt->mStmtState = ( sHasResultSet == 1 ) ? ZLS_STATE_S5 : ZLS_STATE_S4;
+            break;
+    }
+
+    if( sChanged == STL_TRUE )
+    {
+        sWithInfo = STL_TRUE;
+        stlPushError( STL_ERROR_LEVEL_WARNING, ZLE_ERRCODE_OPTION_VALUE_CHANGED, NULL, aErrorStack );
+    }
+    if( aWithInfo != NULL )
+    {
+        *aWithInfo = sWithInfo;
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}

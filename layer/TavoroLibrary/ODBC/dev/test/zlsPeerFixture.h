@@ -1,0 +1,159 @@
+/*
+ * zlsPeerFixture.h: a statement connected to the test peer, for the
+ * prepare, execute, fetch and GetData tests.  The peer's command log
+ * tells what the driver sent; a rules file scripts the peer's answers.
+ */
+#ifndef _ZLS_PEER_FIXTURE_H_
+#define _ZLS_PEER_FIXTURE_H_ 1
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <unistd.h>
+#include "velPeer.h"
+#include <zlTestSupport.h>
+
+namespace zltest
+{
+
+class StmtPeerTest : public EnvFixture
+{
+protected:
+    /* Extra peer options and the rules, set by a derived fixture before SetUp. */
+    virtual std::string Rules() { return ""; }
+    virtual std::vector<std::string> PeerArgs() { return {}; }
+    virtual std::string ConnectExtra() { return ""; }
+
+    void SetUp() override
+    {
+        mLogPath = TempPath( "zlslog" );
+        std::vector<std::string> sArgs = { "--user", "U1=secret", "--log", mLogPath };
+        std::string sRules = Rules();
+        if( sRules.empty() == false )
+        {
+            mRulesPath = TempPath( "zlsrules" );
+            std::ofstream( mRulesPath, std::ios::trunc ) << sRules;
+            sArgs.push_back( "--rules" );
+            sArgs.push_back( mRulesPath );
+        }
+        for( const std::string & sArg : PeerArgs() )
+        {
+            sArgs.push_back( sArg );
+        }
+        ASSERT_TRUE( mPeer.start( sArgs ) );
+        EnvFixture::SetUp();
+
+        std::string sIn = "HOST=127.0.0.1;PORT=" + std::to_string( mPeer.port() ) + ";UID=u1;PWD=secret;" +
+                          ConnectExtra();
+        ASSERT_EQ( SQLDriverConnect( mDbc, NULL, (SQLCHAR *)sIn.c_str(), SQL_NTS, NULL, 0, NULL,
+                                     SQL_DRIVER_NOPROMPT ), SQL_SUCCESS )
+            << FirstMessage( SQL_HANDLE_DBC, mDbc );
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &mStmt ), SQL_SUCCESS );
+    }
+
+    void TearDown() override
+    {
+        if( mStmt != SQL_NULL_HSTMT )
+        {
+            SQLFreeHandle( SQL_HANDLE_STMT, mStmt );
+            mStmt = SQL_NULL_HSTMT;
+        }
+        if( mDbc != SQL_NULL_HDBC )
+        {
+            SQLEndTran( SQL_HANDLE_DBC, mDbc, SQL_ROLLBACK );
+            SQLDisconnect( mDbc );
+        }
+        EnvFixture::TearDown();
+        mPeer.stop();
+        unlink( mLogPath.c_str() );
+        if( mRulesPath.empty() == false )
+        {
+            unlink( mRulesPath.c_str() );
+        }
+    }
+
+    static std::string TempPath( const char * aStem )
+    {
+        std::string sTemplate = std::string( "/tmp/" ) + aStem + "XXXXXX";
+        int         sFd = mkstemp( sTemplate.data() );
+
+        EXPECT_GE( sFd, 0 );
+        close( sFd );
+        return sTemplate;
+    }
+
+    SQLRETURN ExecDirect( const std::string & aSql )
+    {
+        return SQLExecDirect( mStmt, (SQLCHAR *)aSql.c_str(), SQL_NTS );
+    }
+
+    /* The logged command names (and their accounts), in order. */
+    std::vector<std::string> Names()
+    {
+        std::vector<std::string> sNames;
+
+        for( const std::vector<std::string> & sLine : Lines() )
+        {
+            sNames.push_back( sLine[2] );
+        }
+        return sNames;
+    }
+
+    std::vector<std::string> Accounts( const std::string & aName )
+    {
+        std::vector<std::string> sTexts;
+
+        for( const std::vector<std::string> & sLine : Lines() )
+        {
+            if( sLine[2] == aName )
+            {
+                sTexts.push_back( ( sLine.size() >= 6 ) ? sLine[5] : "" );
+            }
+        }
+        return sTexts;
+    }
+
+    /* The names logged after the first aSkip lines (the login). */
+    std::vector<std::string> NamesSince( size_t aSkip )
+    {
+        std::vector<std::string> sNames = Names();
+
+        return std::vector<std::string>( sNames.begin() + std::min( aSkip, sNames.size() ), sNames.end() );
+    }
+
+    size_t LogSize() { return Names().size(); }
+
+    std::vector<std::vector<std::string>> Lines()
+    {
+        std::vector<std::vector<std::string>> sLines;
+        std::ifstream                         sFile( mLogPath );
+        std::string                           sLine;
+
+        while( std::getline( sFile, sLine ) )
+        {
+            std::vector<std::string> sFields;
+            std::stringstream        sStream( sLine );
+            std::string              sField;
+
+            while( std::getline( sStream, sField, '\t' ) )
+            {
+                sFields.push_back( sField );
+            }
+            if( sFields.size() >= 5 )
+            {
+                sLines.push_back( sFields );
+            }
+        }
+        return sLines;
+    }
+
+    velPeer     mPeer;
+    std::string mLogPath;
+    std::string mRulesPath;
+    SQLHSTMT    mStmt = SQL_NULL_HSTMT;
+};
+
+} // namespace zltest
+
+#endif /* _ZLS_PEER_FIXTURE_H_ */
