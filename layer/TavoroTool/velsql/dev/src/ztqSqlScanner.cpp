@@ -1,0 +1,715 @@
+/*
+ * ztqSqlScanner.cpp: cuts one SQL statement into tokens for the classifier.
+ *
+ * At each position the longest text that a rule matches is taken; of two
+ * rules that match the same length the earlier one wins.  The rules in
+ * priority order: "..", hint brackets, comments, the one- and two-character
+ * operators, white space, numbers, words, strings, quoted identifiers,
+ * hexadecimal strings, any other byte, then the multi-word tokens (which win
+ * over a word only by being longer).
+ */
+#include <ztq.h>
+
+/* --------------------------------------------------------------- keywords */
+
+const ztqKeyWord * ztqSqlScanKeyWordLookup( const stlChar * aWord )
+{
+    stlInt32 sLow = 0;
+    stlInt32 sHigh = ztqSqlKeyWordCount - 1;
+    stlInt32 sMiddle;
+    stlInt32 sCompare;
+
+    if( stlStrlen( aWord ) > ZTQ_SQL_MAX_KEYWORD_LOOKUP )
+    {
+        return NULL;
+    }
+
+    while( sLow <= sHigh )
+    {
+        sMiddle = ( sLow + sHigh ) / 2;
+        sCompare = stlStrcmp( ztqSqlKeyWordList[sMiddle].mKeyWord, aWord );
+        if( sCompare == 0 )
+        {
+            return &ztqSqlKeyWordList[sMiddle];
+        }
+        if( sCompare < 0 )
+        {
+            sLow = sMiddle + 1;
+        }
+        else
+        {
+            sHigh = sMiddle - 1;
+        }
+    }
+    return NULL;
+}
+
+/* ----------------------------------------------------------- char classes */
+
+static inline stlBool ztqIsWhiteSpace( stlUInt8 aChar )
+{
+    return ( ( aChar == ' ' ) || ( aChar == '\t' ) || ( aChar == '\n' ) ||
+             ( aChar == '\v' ) || ( aChar == '\f' ) || ( aChar == '\r' ) ) ? STL_TRUE : STL_FALSE;
+}
+
+static inline stlBool ztqIsDigit( stlUInt8 aChar )
+{
+    return ( ( aChar >= '0' ) && ( aChar <= '9' ) ) ? STL_TRUE : STL_FALSE;
+}
+
+static inline stlBool ztqIsLetter( stlUInt8 aChar )
+{
+    return ( ( ( aChar >= 'A' ) && ( aChar <= 'Z' ) ) || ( ( aChar >= 'a' ) && ( aChar <= 'z' ) ) ) ?
+        STL_TRUE : STL_FALSE;
+}
+
+static inline stlBool ztqIsWordStart( stlUInt8 aChar )
+{
+    return ( ( ztqIsLetter( aChar ) == STL_TRUE ) || ( aChar == '_' ) || ( aChar >= 0x80 ) ) ?
+        STL_TRUE : STL_FALSE;
+}
+
+static inline stlBool ztqIsWordPart( stlUInt8 aChar )
+{
+    return ( ( ztqIsWordStart( aChar ) == STL_TRUE ) || ( ztqIsDigit( aChar ) == STL_TRUE ) ||
+             ( aChar == '$' ) ) ? STL_TRUE : STL_FALSE;
+}
+
+static inline stlBool ztqIsHexDigit( stlUInt8 aChar )
+{
+    return ( ( ztqIsDigit( aChar ) == STL_TRUE ) ||
+             ( ( aChar >= 'a' ) && ( aChar <= 'f' ) ) ||
+             ( ( aChar >= 'A' ) && ( aChar <= 'F' ) ) ) ? STL_TRUE : STL_FALSE;
+}
+
+/* ------------------------------------------------------------- the matches */
+
+/* A candidate match: its length, its token code (0 for skipped text) and its rule. */
+typedef struct ztqSqlMatch
+{
+    stlInt32 mLength;
+    stlInt32 mToken;
+    stlInt32 mRule;
+    stlInt32 mValueLength;   /* bytes of the value (trailing context excluded) */
+} ztqSqlMatch;
+
+#define ZTQ_SQL_SKIP  ( -1 )
+
+static void ztqSqlOffer( ztqSqlMatch * aBest, stlInt32 aRule, stlInt32 aLength, stlInt32 aToken )
+{
+    if( ( aLength > aBest->mLength ) ||
+        ( ( aLength == aBest->mLength ) && ( aLength > 0 ) && ( aRule < aBest->mRule ) ) )
+    {
+        aBest->mLength = aLength;
+        aBest->mToken = aToken;
+        aBest->mRule = aRule;
+        aBest->mValueLength = aLength;
+    }
+}
+
+/* A keyword of a multi-word token at aText, in either case, followed by nothing in particular. */
+static stlInt32 ztqSqlMatchWord( const stlChar * aText, const stlChar * aWord )
+{
+    stlInt32 i;
+
+    for( i = 0; aWord[i] != '\0'; i++ )
+    {
+        if( stlToupper( (stlUInt8)aText[i] ) != aWord[i] )
+        {
+            return 0;
+        }
+    }
+    return i;
+}
+
+static stlInt32 ztqSqlMatchSpace( const stlChar * aText )
+{
+    stlInt32 i = 0;
+
+    while( ztqIsWhiteSpace( (stlUInt8)aText[i] ) == STL_TRUE )
+    {
+        i++;
+    }
+    return i;
+}
+
+/* Words separated by white space (at least one character between two words). */
+static stlInt32 ztqSqlMatchPhrase( const stlChar * aText, const stlChar * const * aWords, stlInt32 aCount )
+{
+    stlInt32 sLength = 0;
+    stlInt32 sPart;
+    stlInt32 i;
+
+    for( i = 0; i < aCount; i++ )
+    {
+        if( i > 0 )
+        {
+            sPart = ztqSqlMatchSpace( aText + sLength );
+            if( sPart == 0 )
+            {
+                return 0;
+            }
+            sLength += sPart;
+        }
+        sPart = ztqSqlMatchWord( aText + sLength, aWords[i] );
+        if( sPart == 0 )
+        {
+            return 0;
+        }
+        sLength += sPart;
+    }
+    return sLength;
+}
+
+/* Numbers: rules 48 to 51. */
+static void ztqSqlMatchNumber( const stlChar * aText, ztqSqlMatch * aBest )
+{
+    stlInt32 sDigits = 0;
+    stlInt32 sExact = 0;
+    stlInt32 sFraction = 0;
+    stlInt32 sPos;
+    stlInt32 sExpDigits;
+
+    while( ztqIsDigit( (stlUInt8)aText[sDigits] ) == STL_TRUE )
+    {
+        sDigits++;
+    }
+
+    /* exact: digits "." digits, digits ".", "." digits */
+    if( aText[sDigits] == '.' )
+    {
+        while( ztqIsDigit( (stlUInt8)aText[sDigits + 1 + sFraction] ) == STL_TRUE )
+        {
+            sFraction++;
+        }
+        if( ( sDigits > 0 ) || ( sFraction > 0 ) )
+        {
+            sExact = sDigits + 1 + sFraction;
+        }
+    }
+
+    /* approximate: an exact or integer number, then e, a sign and digits */
+    sPos = ( sExact > 0 ) ? sExact : sDigits;
+    if( ( sPos > 0 ) && ( ( aText[sPos] == 'e' ) || ( aText[sPos] == 'E' ) ) )
+    {
+        sPos++;
+        if( ( aText[sPos] == '+' ) || ( aText[sPos] == '-' ) )
+        {
+            sPos++;
+        }
+        sExpDigits = 0;
+        while( ztqIsDigit( (stlUInt8)aText[sPos + sExpDigits] ) == STL_TRUE )
+        {
+            sExpDigits++;
+        }
+        if( sExpDigits > 0 )
+        {
+            ztqSqlOffer( aBest, 48, sPos + sExpDigits, ZTQ_TOKEN_APPROX_NUMERIC );
+        }
+    }
+
+    /* digits followed by "..": the digits alone, the ".." is scanned again */
+    if( ( sDigits > 0 ) && ( aText[sDigits] == '.' ) && ( aText[sDigits + 1] == '.' ) )
+    {
+        ztqSqlOffer( aBest, 49, sDigits + 2, ZTQ_TOKEN_INTEGER );
+        if( aBest->mRule == 49 )
+        {
+            aBest->mValueLength = sDigits;
+        }
+    }
+    if( sExact > 0 )
+    {
+        ztqSqlOffer( aBest, 50, sExact, ZTQ_TOKEN_EXACT_NUMERIC );
+    }
+    if( sDigits > 0 )
+    {
+        ztqSqlOffer( aBest, 51, sDigits, ZTQ_TOKEN_INTEGER );
+    }
+}
+
+/* Hexadecimal string: X'', or an even number of hex digits with white space among them. */
+static stlInt32 ztqSqlMatchHexString( const stlChar * aText )
+{
+    stlInt32 sPos = 2;
+    stlInt32 sDigits = 0;
+
+    if( ( ( aText[0] != 'X' ) && ( aText[0] != 'x' ) ) || ( aText[1] != '\'' ) )
+    {
+        return 0;
+    }
+    while( aText[sPos] != '\'' )
+    {
+        if( ztqIsHexDigit( (stlUInt8)aText[sPos] ) == STL_TRUE )
+        {
+            sDigits++;
+        }
+        else if( ztqIsWhiteSpace( (stlUInt8)aText[sPos] ) == STL_FALSE )
+        {
+            return 0;
+        }
+        sPos++;
+    }
+    if( ( sDigits % 2 ) != 0 )
+    {
+        return 0;
+    }
+    if( ( sDigits == 0 ) && ( sPos > 2 ) )
+    {
+        return 0;
+    }
+    return sPos + 1;
+}
+
+/* Finds the best rule at aText. */
+static void ztqSqlMatchAt( const stlChar * aText, ztqSqlMatch * aBest )
+{
+    static const stlChar * const sWithTimeZone[] = { "WITH", "TIME", "ZONE" };
+    static const stlChar * const sWithData[] = { "WITH", "DATA" };
+    static const stlChar * const sWithNoData[] = { "WITH", "NO", "DATA" };
+    static const stlChar * const sNotDeferrable[] = { "NOT", "DEFERRABLE" };
+    static const stlChar * const sNotEnforced[] = { "NOT", "ENFORCED" };
+    static const stlChar * const sInReverse[] = { "IN", "REVERSE" };
+    static const stlChar * const sIntoDescriptor[] = { "INTO", "DESCRIPTOR" };
+    static const stlChar * const sUsingDescriptor[] = { "USING", "DESCRIPTOR" };
+
+    /* Two- and three-character operators, rule number and token. */
+    static const struct { const stlChar * mText; stlInt32 mRule; stlInt32 mToken; } sOperators[] =
+    {
+        { "..",  1,  ZTQ_TOKEN_DOUBLE_PERIOD },
+        { "/*+", 2,  ZTQ_TOKEN_HINT_BEGIN },
+        { "*/",  3,  ZTQ_TOKEN_HINT_END },
+        { "?" "?(", 24, ZTQ_TOKEN_LEFT_TRIGRAPH },
+        { "?" "?)", 25, ZTQ_TOKEN_RIGHT_TRIGRAPH },
+        { "<>",  35, ZTQ_TOKEN_NOT_EQUALS },
+        { "!=",  36, ZTQ_TOKEN_NOT_EQUALS2 },
+        { "<=",  37, ZTQ_TOKEN_LESS_EQUALS },
+        { ">=",  38, ZTQ_TOKEN_GREATER_EQUALS },
+        { "||",  39, ZTQ_TOKEN_CONCAT },
+        { "<<",  44, ZTQ_TOKEN_SHIFT_LEFT },
+        { ">>",  45, ZTQ_TOKEN_SHIFT_RIGHT },
+        { ":=",  46, ZTQ_TOKEN_ASSIGN }
+    };
+    /* Single characters, rule number and token. */
+    static const struct { stlChar mChar; stlInt32 mRule; stlInt32 mToken; } sSingles[] =
+    {
+        { '+', 7,  ZTQ_TOKEN_PLUS },          { '-', 8,  ZTQ_TOKEN_MINUS },
+        { '*', 9,  ZTQ_TOKEN_ASTERISK },      { '/', 10, ZTQ_TOKEN_SOLIDUS },
+        { ',', 11, ZTQ_TOKEN_COMMA },         { '.', 12, ZTQ_TOKEN_PERIOD },
+        { '\'', 13, ZTQ_TOKEN_QUOTE },        { '"', 14, ZTQ_TOKEN_DOUBLE_QUOTE },
+        { '\\', 15, ZTQ_TOKEN_BACKSLASH },    { '%', 16, ZTQ_TOKEN_PERCENT },
+        { '&', 17, ZTQ_TOKEN_AMPERSAND },     { '(', 18, ZTQ_TOKEN_LEFT_PAREN },
+        { ')', 19, ZTQ_TOKEN_RIGHT_PAREN },   { '[', 20, ZTQ_TOKEN_LEFT_BRACKET },
+        { ']', 21, ZTQ_TOKEN_RIGHT_BRACKET }, { '{', 22, ZTQ_TOKEN_LEFT_BRACE },
+        { '}', 23, ZTQ_TOKEN_RIGHT_BRACE },   { ':', 26, ZTQ_TOKEN_COLON },
+        { ';', 27, ZTQ_TOKEN_SEMICOLON },     { '_', 28, ZTQ_TOKEN_UNDERSCORE },
+        { '?', 29, ZTQ_TOKEN_QUESTION_MARK }, { '^', 30, ZTQ_TOKEN_CIRCUMFLEX },
+        { '|', 31, ZTQ_TOKEN_VERTICAL_BAR },  { '<', 32, ZTQ_TOKEN_LESS_THAN },
+        { '>', 33, ZTQ_TOKEN_GREATER_THAN },  { '=', 34, ZTQ_TOKEN_EQUALS },
+        { '$', 40, ZTQ_TOKEN_DOLLAR },        { '#', 41, ZTQ_TOKEN_SHARP },
+        { '@', 42, ZTQ_TOKEN_AT }
+    };
+    const stlUInt8 * sText = (const stlUInt8 *)aText;
+    const stlChar  * sEnd;
+    stlInt32         sLength;
+    stlInt32         i;
+
+    aBest->mLength = 0;
+    aBest->mToken = 0;
+    aBest->mRule = 1000;
+    aBest->mValueLength = 0;
+
+    for( i = 0; i < (stlInt32)( sizeof( sOperators ) / sizeof( sOperators[0] ) ); i++ )
+    {
+        sLength = (stlInt32)stlStrlen( sOperators[i].mText );
+        if( stlStrncmp( aText, sOperators[i].mText, sLength ) == 0 )
+        {
+            ztqSqlOffer( aBest, sOperators[i].mRule, sLength, sOperators[i].mToken );
+        }
+    }
+
+    /* comments */
+    if( ( aText[0] == '-' ) && ( aText[1] == '-' ) )
+    {
+        sEnd = stlStrchr( aText, '\n' );
+        ztqSqlOffer( aBest, 4, (stlInt32)( ( sEnd != NULL ) ? ( sEnd - aText ) : stlStrlen( aText ) ), ZTQ_SQL_SKIP );
+    }
+    if( ( aText[0] == '/' ) && ( aText[1] == '/' ) )
+    {
+        sEnd = stlStrchr( aText, '\n' );
+        ztqSqlOffer( aBest, 5, (stlInt32)( ( sEnd != NULL ) ? ( sEnd - aText ) : stlStrlen( aText ) ), ZTQ_SQL_SKIP );
+    }
+    if( ( aText[0] == '/' ) && ( aText[1] == '*' ) && ( aText[2] != '+' ) )
+    {
+        sEnd = stlStrstr( aText + 2, "*/" );
+        if( sEnd != NULL )
+        {
+            ztqSqlOffer( aBest, 6, (stlInt32)( sEnd + 2 - aText ), ZTQ_SQL_SKIP );
+        }
+    }
+
+    for( i = 0; i < (stlInt32)( sizeof( sSingles ) / sizeof( sSingles[0] ) ); i++ )
+    {
+        if( aText[0] == sSingles[i].mChar )
+        {
+            ztqSqlOffer( aBest, sSingles[i].mRule, 1, sSingles[i].mToken );
+            break;
+        }
+    }
+
+    /* "(" "+" ")" with white space anywhere between */
+    if( aText[0] == '(' )
+    {
+        sLength = 1 + ztqSqlMatchSpace( aText + 1 );
+        if( aText[sLength] == '+' )
+        {
+            sLength++;
+            sLength += ztqSqlMatchSpace( aText + sLength );
+            if( aText[sLength] == ')' )
+            {
+                ztqSqlOffer( aBest, 43, sLength + 1, ZTQ_TOKEN_OUTER_JOIN );
+            }
+        }
+    }
+
+    sLength = ztqSqlMatchSpace( aText );
+    if( sLength > 0 )
+    {
+        ztqSqlOffer( aBest, 47, sLength, ZTQ_SQL_SKIP );
+    }
+
+    if( ( ztqIsDigit( sText[0] ) == STL_TRUE ) || ( sText[0] == '.' ) )
+    {
+        ztqSqlMatchNumber( aText, aBest );
+    }
+
+    if( ztqIsWordStart( sText[0] ) == STL_TRUE )
+    {
+        sLength = 1;
+        while( ztqIsWordPart( sText[sLength] ) == STL_TRUE )
+        {
+            sLength++;
+        }
+        ztqSqlOffer( aBest, 52, sLength, ZTQ_TOKEN_IDENTIFIER );
+    }
+
+    /* 'string' where '' is one quote */
+    if( aText[0] == '\'' )
+    {
+        sLength = 1;
+        while( aText[sLength] != '\0' )
+        {
+            if( aText[sLength] == '\'' )
+            {
+                if( aText[sLength + 1] == '\'' )
+                {
+                    sLength += 2;
+                    continue;
+                }
+                ztqSqlOffer( aBest, 53, sLength + 1, ZTQ_TOKEN_STRING );
+                break;
+            }
+            sLength++;
+        }
+    }
+
+    if( aText[0] == '"' )
+    {
+        sEnd = stlStrchr( aText + 1, '"' );
+        if( sEnd != NULL )
+        {
+            ztqSqlOffer( aBest, 54, (stlInt32)( sEnd + 1 - aText ), ZTQ_TOKEN_QUOTED_IDENTIFIER );
+        }
+    }
+
+    sLength = ztqSqlMatchHexString( aText );
+    if( sLength > 0 )
+    {
+        ztqSqlOffer( aBest, 55, sLength, ZTQ_TOKEN_HEX_STRING );
+    }
+
+    /* any other byte */
+    ztqSqlOffer( aBest, 56, 1, ZTQ_TOKEN_OTHER );
+
+    ztqSqlOffer( aBest, 57, ztqSqlMatchPhrase( aText, sWithTimeZone, 3 ), ZTQ_TOKEN_WITH_TIME_ZONE );
+    ztqSqlOffer( aBest, 58, ztqSqlMatchPhrase( aText, sWithData, 2 ), ZTQ_TOKEN_WITH_DATA );
+    ztqSqlOffer( aBest, 59, ztqSqlMatchPhrase( aText, sWithNoData, 3 ), ZTQ_TOKEN_WITH_NO_DATA );
+    ztqSqlOffer( aBest, 60, ztqSqlMatchPhrase( aText, sNotDeferrable, 2 ), ZTQ_TOKEN_NOT_DEFERRABLE );
+    ztqSqlOffer( aBest, 61, ztqSqlMatchPhrase( aText, sNotEnforced, 2 ), ZTQ_TOKEN_NOT_ENFORCED );
+    ztqSqlOffer( aBest, 62, ztqSqlMatchPhrase( aText, sInReverse, 2 ), ZTQ_TOKEN_IN_REVERSE );
+    ztqSqlOffer( aBest, 63, ztqSqlMatchPhrase( aText, sIntoDescriptor, 2 ), ZTQ_TOKEN_INTO_DESCRIPTOR );
+    ztqSqlOffer( aBest, 64, ztqSqlMatchPhrase( aText, sUsingDescriptor, 2 ), ZTQ_TOKEN_USING_DESCRIPTOR );
+    ztqSqlOffer( aBest, 65, ztqSqlMatchWord( aText, "END-EXEC" ), ZTQ_TOKEN_END_EXEC );
+}
+
+/* ------------------------------------------------------ position and value */
+
+/* Line, column and marked length of the token just scanned (skipped ones included). */
+static void ztqSqlTrackPosition( ztqSqlScanner * aScanner, const stlChar * aToken, stlInt32 aLength )
+{
+    ztqSqlParseContext * sContext = aScanner->mContext;
+    stlInt32             sLastLineFeed = -1;
+    stlInt32             i;
+
+    for( i = 0; i < aLength; i++ )
+    {
+        if( aToken[i] == '\n' )
+        {
+            aScanner->mLineNo++;
+            sLastLineFeed = i;
+        }
+    }
+
+    if( aScanner->mLineNo == sContext->mLineNo )
+    {
+        sContext->mColumn += sContext->mLength;
+        sContext->mLength = aLength;
+    }
+    else
+    {
+        sContext->mColumn = 1;
+        sContext->mLength = ( sLastLineFeed >= 0 ) ? ( aLength - sLastLineFeed - 1 ) : aLength;
+    }
+
+    sContext->mLineNo = aScanner->mLineNo;
+    sContext->mCurrPosition = sContext->mNextPosition;
+    sContext->mNextPosition += aLength;
+}
+
+static stlChar * ztqSqlMakeValue( ztqSqlParseContext * aContext, const stlChar * aText, stlInt32 aLength )
+{
+    void * sAddr = NULL;
+
+    if( aContext->mAllocFunc( aContext->mAllocator, aLength + 1, &sAddr, aContext->mErrorStack ) != STL_SUCCESS )
+    {
+        aContext->mErrorStatus = 1;
+        return NULL;
+    }
+    stlMemmove( sAddr, aText, aLength );
+    ( (stlChar *)sAddr )[aLength] = '\0';
+    return (stlChar *)sAddr;
+}
+
+/* The value of a token: NULL for tokens without one. */
+static void * ztqSqlTokenValue( ztqSqlParseContext * aContext,
+                                ztqSqlMatch        * aMatch,
+                                const stlChar      * aText,
+                                stlInt32           * aToken )
+{
+    stlChar          sWord[ZTQ_SQL_MAX_KEYWORD_LOOKUP + 1];
+    const ztqKeyWord * sKeyWord = NULL;
+    stlChar        * sValue;
+    stlInt32         sIn;
+    stlInt32         sOut;
+    stlInt32         i;
+
+    switch( aMatch->mRule )
+    {
+        case 48:
+        case 49:
+        case 50:
+        case 51:
+        case 56:
+            return ztqSqlMakeValue( aContext, aText, aMatch->mValueLength );
+        case 52:
+            if( aMatch->mLength <= ZTQ_SQL_MAX_KEYWORD_LOOKUP )
+            {
+                for( i = 0; i < aMatch->mLength; i++ )
+                {
+                    sWord[i] = (stlChar)stlToupper( (stlUInt8)aText[i] );
+                }
+                sWord[aMatch->mLength] = '\0';
+                sKeyWord = ztqSqlScanKeyWordLookup( sWord );
+            }
+            if( sKeyWord != NULL )
+            {
+                *aToken = sKeyWord->mTokenCode;
+                return ztqSqlMakeValue( aContext, sKeyWord->mKeyWord, (stlInt32)stlStrlen( sKeyWord->mKeyWord ) );
+            }
+            sValue = ztqSqlMakeValue( aContext, aText, aMatch->mLength );
+            if( sValue != NULL )
+            {
+                for( i = 0; i < aMatch->mLength; i++ )
+                {
+                    sValue[i] = (stlChar)stlToupper( (stlUInt8)sValue[i] );
+                }
+            }
+            return sValue;
+        case 53:
+            /* the text between the quotes with each '' made one ' */
+            sValue = ztqSqlMakeValue( aContext, aText + 1, aMatch->mLength - 2 );
+            if( sValue != NULL )
+            {
+                for( sIn = 0, sOut = 0; sValue[sIn] != '\0'; sIn++, sOut++ )
+                {
+                    sValue[sOut] = sValue[sIn];
+                    if( ( sValue[sIn] == '\'' ) && ( sValue[sIn + 1] == '\'' ) )
+                    {
+                        sIn++;
+                    }
+                }
+                sValue[sOut] = '\0';
+            }
+            return sValue;
+        case 54:
+            return ztqSqlMakeValue( aContext, aText + 1, aMatch->mLength - 2 );
+        case 55:
+            return ztqSqlMakeValue( aContext, aText + 2, aMatch->mLength - 3 );
+        default:
+            break;
+    }
+    return NULL;
+}
+
+/* ------------------------------------------------------------- interfaces */
+
+stlInt32 ztqSqllex( void ** aValue, stlInt32 * aLocation, ztqSqlScanner * aScanner )
+{
+    ztqSqlParseContext * sContext = aScanner->mContext;
+    const stlChar      * sText;
+    ztqSqlMatch          sMatch;
+    stlInt32             sToken;
+
+    while( aScanner->mPosition < sContext->mTextLength )
+    {
+        sText = sContext->mText + aScanner->mPosition;
+        ztqSqlMatchAt( sText, &sMatch );
+
+        /* The trailing ".." of rule 49 stays for the next token. */
+        aScanner->mPosition += sMatch.mValueLength;
+        sContext->mReadPosition = aScanner->mPosition;
+        ztqSqlTrackPosition( aScanner, sText, sMatch.mValueLength );
+
+        if( sMatch.mToken == ZTQ_SQL_SKIP )
+        {
+            continue;
+        }
+
+        sToken = sMatch.mToken;
+        *aValue = ztqSqlTokenValue( sContext, &sMatch, sText, &sToken );
+        *aLocation = sContext->mCurrPosition;
+        return sToken;
+    }
+
+    *aValue = NULL;
+    *aLocation = sContext->mNextPosition;
+    return ZTQ_TOKEN_END;
+}
+
+stlInt32 ztqSqlGetNextToken( ztqSqlScanner * aScanner )
+{
+    void     * sValue;
+    stlInt32   sLocation;
+
+    return ztqSqllex( &sValue, &sLocation, aScanner );
+}
+
+stlStatus ztqSqlAllocator( void          * aAllocator,
+                           stlInt32        aSize,
+                           void         ** aAddr,
+                           stlErrorStack * aErrorStack )
+{
+    return stlAllocRegionMem( ( (ztqSqlAllocPair *)aAllocator )->mRegionMem, aSize, aAddr, aErrorStack );
+}
+
+void ztqSqlInitParseContext( ztqSqlParseContext * aContext,
+                             ztqSqlScanner      * aScanner,
+                             ztqSqlAllocPair    * aAllocator,
+                             stlChar            * aText,
+                             stlRegionMem       * aRegionMem,
+                             stlErrorStack      * aErrorStack )
+{
+    stlMemset( aContext, 0x00, STL_SIZEOF( ztqSqlParseContext ) );
+    aAllocator->mRegionMem = aRegionMem;
+    aAllocator->mHostVarList = NULL;
+
+    aContext->mScanner = aScanner;
+    aContext->mLineNo = 1;
+    aContext->mColumn = 1;
+    aContext->mTextLength = (stlInt32)stlStrlen( aText );
+    aContext->mText = aText;
+    aContext->mResult = NULL;
+    aContext->mAllocFunc = ztqSqlAllocator;
+    aContext->mErrorStack = aErrorStack;
+    aContext->mAllocator = aAllocator;
+
+    aScanner->mContext = aContext;
+    aScanner->mPosition = 0;
+    aScanner->mLineNo = 1;
+}
+
+/*
+ * The caret text for the last token: its source line, a marker line ("^",
+ * and a second "^" under its last character) and "Error at line %d".
+ */
+stlInt32 ztqSqlerror( stlInt32           * aLocation,
+                      ztqSqlParseContext * aContext,
+                      ztqSqlScanner      * aScanner,
+                      const stlChar      * aMessage )
+{
+    const stlChar * sLine;
+    const stlChar * sLineEnd;
+    stlChar       * sText;
+    void          * sAddr = NULL;
+    stlInt32        sSize;
+    stlInt32        sPos = 0;
+    stlInt32        sLineNo;
+    stlInt32        i;
+
+    (void)aLocation;
+    (void)aScanner;
+    (void)aMessage;
+
+    if( aContext->mNoError == STL_TRUE )
+    {
+        return 0;
+    }
+    aContext->mErrorStatus = 1;
+
+    sSize = 2 * aContext->mTextLength + 27;
+    if( aContext->mAllocFunc( aContext->mAllocator, sSize, &sAddr, aContext->mErrorStack ) != STL_SUCCESS )
+    {
+        return 0;
+    }
+    sText = (stlChar *)sAddr;
+
+    /* the source line of the context's line */
+    sLine = aContext->mText;
+    for( sLineNo = 1; ( sLineNo < aContext->mLineNo ) && ( sLine != NULL ); sLineNo++ )
+    {
+        sLine = stlStrchr( sLine, '\n' );
+        if( sLine != NULL )
+        {
+            sLine++;
+        }
+    }
+    if( sLine == NULL )
+    {
+        sLine = "";
+    }
+    sLineEnd = stlStrchr( sLine, '\n' );
+    if( sLineEnd == NULL )
+    {
+        sLineEnd = sLine + stlStrlen( sLine );
+    }
+
+    sPos = stlSnprintf( sText, sSize, "\n%.*s\n", (stlInt32)( sLineEnd - sLine ), sLine );
+    for( i = 0; ( i < aContext->mColumn - 1 ) && ( sPos < sSize - 1 ); i++ )
+    {
+        sText[sPos++] = ( ( sLine + i < sLineEnd ) && ( sLine[i] == '\t' ) ) ? '\t' : ' ';
+    }
+    sText[sPos] = '\0';
+    sPos += stlSnprintf( sText + sPos, sSize - sPos, "^" );
+    for( i = 0; ( i < aContext->mLength - 2 ) && ( sPos < sSize - 1 ); i++ )
+    {
+        sText[sPos++] = ' ';
+    }
+    sText[sPos] = '\0';
+    if( aContext->mLength > 1 )
+    {
+        sPos += stlSnprintf( sText + sPos, sSize - sPos, "^" );
+    }
+    STL_IGNORE( stlSnprintf( sText + sPos, sSize - sPos, "\nError at line %d", aContext->mLineNo ) );
+
+    aContext->mErrorMsg = sText;
+    return 0;
+}
