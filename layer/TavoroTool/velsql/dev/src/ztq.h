@@ -7,6 +7,7 @@
 
 #include <ztqDef.h>
 #include <ztqMain.h>
+#include <ztqFallback.h>
 #if __has_include(<ztqDisplay.h>)
 #include <ztqDisplay.h>
 #endif

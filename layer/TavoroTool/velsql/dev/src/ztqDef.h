@@ -73,6 +73,17 @@
 #define ZTQ_PRINT_ERROR_NONE        0
 
 /*
+ * The tool's own errors raised by start-up, the connection and the runners
+ */
+#define ZTQ_ERRCODE_SYNTAX                      40000
+#define ZTQ_ERRCODE_NOT_SUPPORTED_FEATURE       40001
+#define ZTQ_ERRCODE_SERVICE_NOT_AVAILABLE       40005
+#define ZTQ_ERRCODE_NOT_SUPPORTED_FUNCTION      40011
+#define ZTQ_ERRCODE_NOT_SUPPORTED_CONNECT_MODE  40013
+#define ZTQ_ERRCODE_CONNECTION_NOT_EXIST        40044
+#define ZTQ_ERRCODE_PASSWORD_MISMATCH           40053
+
+/*
  * Types whose records belong to other modules; they are defined in the
  * module headers that ztq.h includes.
  */
@@ -81,6 +92,16 @@ typedef struct ztqIdentifier    ztqIdentifier;
 typedef struct ztqHostVariable  ztqHostVariable;
 typedef struct ztqSqlTree       ztqSqlTree;
 typedef struct ztqSqlStmt       ztqSqlStmt;
+
+/* A parser's result that means: nothing to run. */
+#define ZTQ_EMPTY_TREE  ( (void *)(stlVarInt)1 )
+
+/* Kinds of an SQL classification: the classifier builds only the first. */
+#define ZTQ_SQL_KIND_EXECUTE      1
+#define ZTQ_SQL_KIND_TRANSACTION  0
+
+/* Slots of the dispatch table, indexed by command id. */
+#define ZTQ_CMD_FUNC_COUNT  68
 
 /* A command handler of the dispatch table. */
 typedef stlStatus (*ztqCmdFunc)( ztqCmdTree    * aCmdTree,

@@ -1,17 +1,1921 @@
 /*
- * ztqOdbcBridge.cpp: the ODBC entry-point table and its binding, the
- * wrappers of every ODBC call the tool makes, and the session connection.
+ * ztqOdbcBridge.cpp: the ODBC entry-point table and its binding, and the
+ * wrappers of every ODBC call the tool makes, with diagnostics printing.
  */
+#include <dlfcn.h>
 #include <ztq.h>
 
-ztqDriverMapEntry gZtqDriverMap[ZTQ_DRIVER_MAP_COUNT];
+/*
+ * The linked driver's functions are weak references: a build whose driver
+ * lacks one leaves that row empty, as a loaded library without the symbol
+ * would.
+ */
+#pragma weak SQLAllocHandle
+#pragma weak SQLAllocEnv
+#pragma weak SQLAllocConnect
+#pragma weak SQLAllocStmt
+#pragma weak SQLConnect
+#pragma weak SQLDriverConnect
+#pragma weak SQLSetEnvAttr
+#pragma weak SQLPrepare
+#pragma weak SQLExecute
+#pragma weak SQLFetch
+#pragma weak SQLNumResultCols
+#pragma weak SQLBindCol
+#pragma weak SQLDescribeCol
+#pragma weak SQLGetDiagRec
+#pragma weak SQLError
+#pragma weak SQLExecDirect
+#pragma weak SQLEndTran
+#pragma weak SQLTransact
+#pragma weak SQLRowCount
+#pragma weak SQLFreeHandle
+#pragma weak SQLFreeEnv
+#pragma weak SQLFreeConnect
+#pragma weak SQLFreeStmt
+#pragma weak SQLBindParameter
+#pragma weak SQLSetConnectAttr
+#pragma weak SQLGetConnectAttr
+#pragma weak SQLSetConnectOption
+#pragma weak SQLDisconnect
+#pragma weak SQLCloseCursor
+#pragma weak SQLSetStmtAttr
+#pragma weak SQLGetStmtAttr
+#pragma weak SQLGetDescField
+#pragma weak SQLSetDescField
+#pragma weak SQLColAttribute
+
+extern "C" struct xa_switch_t * SQLGetXaSwitch( void ) __attribute__(( weak ));
+extern "C" SQLHDBC SQLGetXaConnectionHandle( stlInt32 * aRmId ) __attribute__(( weak ));
+
+#define ZTQ_LINKED( aFunc )  ( (ztqDriverFunc)(void *)( aFunc ) )
+
+ztqDriverMapEntry gZtqDriverMap[ZTQ_DRIVER_MAP_COUNT] =
+{
+    { NULL, ZTQ_LINKED( SQLAllocHandle ),      "SQLAllocHandle",      "SQLAllocHandle" },
+    { NULL, ZTQ_LINKED( SQLAllocEnv ),         "SQLAllocEnv",         "SQLAllocEnv" },
+    { NULL, ZTQ_LINKED( SQLAllocConnect ),     "SQLAllocConnect",     "SQLAllocConnect" },
+    { NULL, ZTQ_LINKED( SQLAllocStmt ),        "SQLAllocStmt",        "SQLAllocStmt" },
+    { NULL, ZTQ_LINKED( SQLConnect ),          "SQLConnect",          "SQLConnectW" },
+    { NULL, ZTQ_LINKED( SQLDriverConnect ),    "SQLDriverConnect",    "SQLDriverConnectW" },
+    { NULL, ZTQ_LINKED( SQLSetEnvAttr ),       "SQLSetEnvAttr",       "SQLSetEnvAttr" },
+    { NULL, ZTQ_LINKED( SQLPrepare ),          "SQLPrepare",          "SQLPrepareW" },
+    { NULL, ZTQ_LINKED( SQLExecute ),          "SQLExecute",          "SQLExecute" },
+    { NULL, ZTQ_LINKED( SQLFetch ),            "SQLFetch",            "SQLFetch" },
+    { NULL, ZTQ_LINKED( SQLNumResultCols ),    "SQLNumResultCols",    "SQLNumResultCols" },
+    { NULL, ZTQ_LINKED( SQLBindCol ),          "SQLBindCol",          "SQLBindCol" },
+    { NULL, ZTQ_LINKED( SQLDescribeCol ),      "SQLDescribeCol",      "SQLDescribeColW" },
+    { NULL, ZTQ_LINKED( SQLGetDiagRec ),       "SQLGetDiagRec",       "SQLGetDiagRecW" },
+    { NULL, ZTQ_LINKED( SQLError ),            "SQLError",            "SQLErrorW" },
+    { NULL, ZTQ_LINKED( SQLExecDirect ),       "SQLExecDirect",       "SQLExecDirectW" },
+    { NULL, ZTQ_LINKED( SQLEndTran ),          "SQLEndTran",          "SQLEndTran" },
+    { NULL, ZTQ_LINKED( SQLTransact ),         "SQLTransact",         "SQLTransact" },
+    { NULL, ZTQ_LINKED( SQLRowCount ),         "SQLRowCount",         "SQLRowCount" },
+    { NULL, ZTQ_LINKED( SQLFreeHandle ),       "SQLFreeHandle",       "SQLFreeHandle" },
+    { NULL, ZTQ_LINKED( SQLFreeEnv ),          "SQLFreeEnv",          "SQLFreeEnv" },
+    { NULL, ZTQ_LINKED( SQLFreeConnect ),      "SQLFreeConnect",      "SQLFreeConnect" },
+    { NULL, ZTQ_LINKED( SQLFreeStmt ),         "SQLFreeStmt",         "SQLFreeStmt" },
+    { NULL, ZTQ_LINKED( SQLBindParameter ),    "SQLBindParameter",    "SQLBindParameter" },
+    { NULL, ZTQ_LINKED( SQLSetConnectAttr ),   "SQLSetConnectAttr",   "SQLSetConnectAttrW" },
+    { NULL, ZTQ_LINKED( SQLGetConnectAttr ),   "SQLGetConnectAttr",   "SQLGetConnectAttrW" },
+    { NULL, ZTQ_LINKED( SQLSetConnectOption ), "SQLSetConnectOption", "SQLSetConnectOptionW" },
+    { NULL, ZTQ_LINKED( SQLDisconnect ),       "SQLDisconnect",       "SQLDisconnect" },
+    { NULL, ZTQ_LINKED( SQLCloseCursor ),      "SQLCloseCursor",      "SQLCloseCursor" },
+    { NULL, ZTQ_LINKED( SQLSetStmtAttr ),      "SQLSetStmtAttr",      "SQLSetStmtAttrW" },
+    { NULL, ZTQ_LINKED( SQLGetStmtAttr ),      "SQLGetStmtAttr",      "SQLGetStmtAttrW" },
+    { NULL, ZTQ_LINKED( SQLGetDescField ),     "SQLGetDescField",     "SQLGetDescFieldW" },
+    { NULL, ZTQ_LINKED( SQLSetDescField ),     "SQLSetDescField",     "SQLSetDescFieldW" },
+    { NULL, ZTQ_LINKED( SQLColAttribute ),     "SQLColAttribute",     "SQLColAttributeW" },
+};
 
 stlBool gZtqTavoro        = STL_FALSE;
 stlBool gZtqUnicodeDriver = STL_FALSE;
 
+ztqGetXaSwitchFuncType           gZtqGetXaSwitchFunc           = NULL;
+ztqGetXaConnectionHandleFuncType gZtqGetXaConnectionHandleFunc = NULL;
+
+/*
+ * Shapes of the entry points, ANSI and wide
+ */
+typedef SQLRETURN (SQL_API *ztqAllocHandleFunc)( SQLSMALLINT, SQLHANDLE, SQLHANDLE * );
+typedef SQLRETURN (SQL_API *ztqAllocEnvFunc)( SQLHENV * );
+typedef SQLRETURN (SQL_API *ztqAllocConnectFunc)( SQLHENV, SQLHDBC * );
+typedef SQLRETURN (SQL_API *ztqAllocStmtFunc)( SQLHDBC, SQLHSTMT * );
+typedef SQLRETURN (SQL_API *ztqConnectFunc)( SQLHDBC, SQLCHAR *, SQLSMALLINT, SQLCHAR *, SQLSMALLINT,
+                                             SQLCHAR *, SQLSMALLINT );
+typedef SQLRETURN (SQL_API *ztqConnectWFunc)( SQLHDBC, SQLWCHAR *, SQLSMALLINT, SQLWCHAR *, SQLSMALLINT,
+                                              SQLWCHAR *, SQLSMALLINT );
+typedef SQLRETURN (SQL_API *ztqDriverConnectFunc)( SQLHDBC, SQLHWND, SQLCHAR *, SQLSMALLINT, SQLCHAR *,
+                                                   SQLSMALLINT, SQLSMALLINT *, SQLUSMALLINT );
+typedef SQLRETURN (SQL_API *ztqDriverConnectWFunc)( SQLHDBC, SQLHWND, SQLWCHAR *, SQLSMALLINT, SQLWCHAR *,
+                                                    SQLSMALLINT, SQLSMALLINT *, SQLUSMALLINT );
+typedef SQLRETURN (SQL_API *ztqSetEnvAttrFunc)( SQLHENV, SQLINTEGER, SQLPOINTER, SQLINTEGER );
+typedef SQLRETURN (SQL_API *ztqPrepareFunc)( SQLHSTMT, SQLCHAR *, SQLINTEGER );
+typedef SQLRETURN (SQL_API *ztqPrepareWFunc)( SQLHSTMT, SQLWCHAR *, SQLINTEGER );
+typedef SQLRETURN (SQL_API *ztqStmtFunc)( SQLHSTMT );
+typedef SQLRETURN (SQL_API *ztqNumResultColsFunc)( SQLHSTMT, SQLSMALLINT * );
+typedef SQLRETURN (SQL_API *ztqBindColFunc)( SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLPOINTER, SQLLEN,
+                                             SQLLEN * );
+typedef SQLRETURN (SQL_API *ztqDescribeColFunc)( SQLHSTMT, SQLUSMALLINT, SQLCHAR *, SQLSMALLINT,
+                                                 SQLSMALLINT *, SQLSMALLINT *, SQLULEN *, SQLSMALLINT *,
+                                                 SQLSMALLINT * );
+typedef SQLRETURN (SQL_API *ztqDescribeColWFunc)( SQLHSTMT, SQLUSMALLINT, SQLWCHAR *, SQLSMALLINT,
+                                                  SQLSMALLINT *, SQLSMALLINT *, SQLULEN *, SQLSMALLINT *,
+                                                  SQLSMALLINT * );
+typedef SQLRETURN (SQL_API *ztqGetDiagRecFunc)( SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLCHAR *, SQLINTEGER *,
+                                                SQLCHAR *, SQLSMALLINT, SQLSMALLINT * );
+typedef SQLRETURN (SQL_API *ztqGetDiagRecWFunc)( SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLWCHAR *,
+                                                 SQLINTEGER *, SQLWCHAR *, SQLSMALLINT, SQLSMALLINT * );
+typedef SQLRETURN (SQL_API *ztqErrorFunc)( SQLHENV, SQLHDBC, SQLHSTMT, SQLCHAR *, SQLINTEGER *, SQLCHAR *,
+                                           SQLSMALLINT, SQLSMALLINT * );
+typedef SQLRETURN (SQL_API *ztqErrorWFunc)( SQLHENV, SQLHDBC, SQLHSTMT, SQLWCHAR *, SQLINTEGER *, SQLWCHAR *,
+                                            SQLSMALLINT, SQLSMALLINT * );
+typedef SQLRETURN (SQL_API *ztqEndTranFunc)( SQLSMALLINT, SQLHANDLE, SQLSMALLINT );
+typedef SQLRETURN (SQL_API *ztqTransactFunc)( SQLHENV, SQLHDBC, SQLUSMALLINT );
+typedef SQLRETURN (SQL_API *ztqRowCountFunc)( SQLHSTMT, SQLLEN * );
+typedef SQLRETURN (SQL_API *ztqFreeHandleFunc)( SQLSMALLINT, SQLHANDLE );
+typedef SQLRETURN (SQL_API *ztqFreeOneFunc)( SQLHANDLE );
+typedef SQLRETURN (SQL_API *ztqFreeStmtFunc)( SQLHSTMT, SQLUSMALLINT );
+typedef SQLRETURN (SQL_API *ztqBindParameterFunc)( SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLSMALLINT,
+                                                   SQLSMALLINT, SQLULEN, SQLSMALLINT, SQLPOINTER, SQLLEN,
+                                                   SQLLEN * );
+typedef SQLRETURN (SQL_API *ztqSetAttrFunc)( SQLHANDLE, SQLINTEGER, SQLPOINTER, SQLINTEGER );
+typedef SQLRETURN (SQL_API *ztqGetAttrFunc)( SQLHANDLE, SQLINTEGER, SQLPOINTER, SQLINTEGER, SQLINTEGER * );
+typedef SQLRETURN (SQL_API *ztqSetConnectOptionFunc)( SQLHDBC, SQLUSMALLINT, SQLULEN );
+typedef SQLRETURN (SQL_API *ztqDisconnectFunc)( SQLHDBC );
+typedef SQLRETURN (SQL_API *ztqGetDescFieldFunc)( SQLHDESC, SQLSMALLINT, SQLSMALLINT, SQLPOINTER, SQLINTEGER,
+                                                  SQLINTEGER * );
+typedef SQLRETURN (SQL_API *ztqSetDescFieldFunc)( SQLHDESC, SQLSMALLINT, SQLSMALLINT, SQLPOINTER, SQLINTEGER );
+typedef SQLRETURN (SQL_API *ztqColAttributeFunc)( SQLHSTMT, SQLUSMALLINT, SQLUSMALLINT, SQLPOINTER,
+                                                  SQLSMALLINT, SQLSMALLINT *, SQLLEN * );
+
+#define ZTQ_FUNC( aRow, aType )  ( (aType)(void *)gZtqDriverMap[aRow].mFunc )
+
+#define ZTQ_IS_SUCCESS( aRet )  ( ( (aRet) == SQL_SUCCESS ) || ( (aRet) == SQL_SUCCESS_WITH_INFO ) )
+
+/* A loaded driver's own calls resolve inside it, never to the linked driver. */
+#if defined( __SANITIZE_ADDRESS__ )
+/* the address sanitizer's runtime refuses RTLD_DEEPBIND */
+#define ZTQ_DLOPEN_FLAGS  ( RTLD_LAZY | RTLD_LOCAL )
+#else
+#define ZTQ_DLOPEN_FLAGS  ( RTLD_LAZY | RTLD_LOCAL | RTLD_DEEPBIND )
+#endif
+
+/*
+ * Binding
+ */
+
+stlStatus ztqOpenDriver( const stlChar * aDriverPath,
+                         stlDsoHandle  * aLibraryHandle,
+                         stlErrorStack * aErrorStack )
+{
+    const stlChar * sFileName = NULL;
+    void          * sLibrary  = NULL;
+    stlInt32        i;
+
+    *aLibraryHandle = NULL;
+
+    if( ( aDriverPath == NULL ) || ( aDriverPath[0] == '\0' ) )
+    {
+        for( i = 0; i < ZTQ_DRIVER_MAP_COUNT; i++ )
+        {
+            gZtqDriverMap[i].mFunc = gZtqDriverMap[i].mLinkedFunc;
+        }
+        gZtqGetXaSwitchFunc           = SQLGetXaSwitch;
+        gZtqGetXaConnectionHandleFunc = SQLGetXaConnectionHandle;
+        gZtqTavoro                    = STL_TRUE;
+        gZtqUnicodeDriver             = STL_FALSE;
+
+        return STL_SUCCESS;
+    }
+
+    sLibrary = dlopen( aDriverPath, ZTQ_DLOPEN_FLAGS );
+    STL_TRY_THROW( sLibrary != NULL, RAMP_ERR_OPEN );
+
+    sFileName = stlStrrchr( aDriverPath, '/' );
+    sFileName = ( sFileName == NULL ) ? aDriverPath : sFileName + 1;
+    gZtqTavoro = ( stlStrcmp( sFileName, ZTQ_TAVORO_DRIVER_NAME ) == 0 ) ? STL_TRUE : STL_FALSE;
+
+    /* a library without the ANSI connect is used through its wide names */
+    gZtqUnicodeDriver = ( dlsym( sLibrary, "SQLConnect" ) == NULL ) ? STL_TRUE : STL_FALSE;
+
+    for( i = 0; i < ZTQ_DRIVER_MAP_COUNT; i++ )
+    {
+        gZtqDriverMap[i].mFunc =
+            (ztqDriverFunc)dlsym( sLibrary,
+                                  ( gZtqUnicodeDriver == STL_TRUE ) ?
+                                  gZtqDriverMap[i].mWideName : gZtqDriverMap[i].mAnsiName );
+    }
+
+    gZtqGetXaSwitchFunc =
+        (ztqGetXaSwitchFuncType)dlsym( sLibrary, "SQLGetXaSwitch" );
+    gZtqGetXaConnectionHandleFunc =
+        (ztqGetXaConnectionHandleFuncType)dlsym( sLibrary, "SQLGetXaConnectionHandle" );
+
+    *aLibraryHandle = sLibrary;
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_OPEN )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT,
+                      STL_ERRCODE_OPEN_LIBRARY,
+                      dlerror(),
+                      aErrorStack,
+                      aDriverPath );
+    }
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqCloseDriver( stlDsoHandle aLibraryHandle, stlErrorStack * aErrorStack )
+{
+    stlInt32 i;
+
+    for( i = 0; i < ZTQ_DRIVER_MAP_COUNT; i++ )
+    {
+        gZtqDriverMap[i].mFunc = NULL;
+    }
+    gZtqGetXaSwitchFunc           = NULL;
+    gZtqGetXaConnectionHandleFunc = NULL;
+
+    if( aLibraryHandle != NULL )
+    {
+        STL_TRY( stlCloseLibrary( aLibraryHandle, aErrorStack ) == STL_SUCCESS );
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqGetXaConnectionHandle( SQLHDBC * aDbcHandle, stlErrorStack * aErrorStack )
+{
+    stlInt32 sRmId = 0;
+
+    STL_TRY_THROW( gZtqGetXaConnectionHandleFunc != NULL, RAMP_ERR_NOT_SUPPORTED );
+
+    *aDbcHandle = gZtqGetXaConnectionHandleFunc( &sRmId );
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_NOT_SUPPORTED )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT,
+                      ZTQ_ERRCODE_NOT_SUPPORTED_FUNCTION,
+                      NULL,
+                      aErrorStack,
+                      "SQLGetXaConnectionHandle" );
+    }
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/*
+ * UTF-8 and UTF-16
+ */
+
+static void ztqPushInvalidCharacter( stlInt64 aPosition, stlErrorStack * aErrorStack )
+{
+    stlPushError( STL_ERROR_LEVEL_ABORT,
+                  DTL_ERRCODE_INVALID_CHARACTER,
+                  NULL,
+                  aErrorStack,
+                  aPosition );
+}
+
+/*
+ * Converts at most aSourceLength bytes of UTF-8 (or up to the NUL with
+ * SQL_NTS) into at most aCount code units, and ends the result with a zero
+ * unit: the target holds aCount + 1 units.
+ */
+static stlStatus ztqConvertCharToWchar( const stlChar * aSource,
+                                        stlInt64        aSourceLength,
+                                        SQLWCHAR      * aTarget,
+                                        stlInt64        aCount,
+                                        stlErrorStack * aErrorStack )
+{
+    const stlUInt8 * sSource = (const stlUInt8 *)aSource;
+    stlInt64         sPos    = 0;
+    stlInt64         sUnits  = 0;
+    stlUInt32        sCode;
+    stlInt32         sExtra;
+    stlInt32         i;
+
+    while( sUnits < aCount )
+    {
+        if( ( aSourceLength != SQL_NTS ) && ( sPos >= aSourceLength ) )
+        {
+            break;
+        }
+        if( sSource[sPos] == 0 )
+        {
+            break;
+        }
+
+        if( sSource[sPos] < 0x80 )
+        {
+            sCode  = sSource[sPos];
+            sExtra = 0;
+        }
+        else if( ( sSource[sPos] & 0xE0 ) == 0xC0 )
+        {
+            sCode  = sSource[sPos] & 0x1F;
+            sExtra = 1;
+        }
+        else if( ( sSource[sPos] & 0xF0 ) == 0xE0 )
+        {
+            sCode  = sSource[sPos] & 0x0F;
+            sExtra = 2;
+        }
+        else if( ( sSource[sPos] & 0xF8 ) == 0xF0 )
+        {
+            sCode  = sSource[sPos] & 0x07;
+            sExtra = 3;
+        }
+        else
+        {
+            STL_THROW( RAMP_ERR_INVALID );
+        }
+
+        /* a continuation byte is checked before it is read: the text may end there */
+        for( i = 1; i <= sExtra; i++ )
+        {
+            STL_TRY_THROW( ( aSourceLength == SQL_NTS ) || ( sPos + i < aSourceLength ),
+                           RAMP_ERR_INVALID );
+            STL_TRY_THROW( ( sSource[sPos + i] & 0xC0 ) == 0x80, RAMP_ERR_INVALID );
+            sCode = ( sCode << 6 ) | ( sSource[sPos + i] & 0x3F );
+        }
+
+        if( sCode > 0xFFFF )
+        {
+            if( sUnits + 2 > aCount )
+            {
+                break;
+            }
+            sCode -= 0x10000;
+            aTarget[sUnits++] = (SQLWCHAR)( 0xD800 + ( sCode >> 10 ) );
+            aTarget[sUnits++] = (SQLWCHAR)( 0xDC00 + ( sCode & 0x3FF ) );
+        }
+        else
+        {
+            aTarget[sUnits++] = (SQLWCHAR)sCode;
+        }
+
+        sPos += 1 + sExtra;
+    }
+
+    aTarget[sUnits] = 0;
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_INVALID )
+    {
+        ztqPushInvalidCharacter( sPos + 1, aErrorStack );
+    }
+    STL_FINISH;
+
+    aTarget[sUnits] = 0;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqCharToWchar( const stlChar * aSource,
+                          SQLWCHAR      * aTarget,
+                          stlInt64        aCount,
+                          stlErrorStack * aErrorStack )
+{
+    stlInt64 sCount = aCount;
+
+    if( sCount == SQL_NTS )
+    {
+        sCount = stlStrlen( aSource ) + 1;
+    }
+
+    return ztqConvertCharToWchar( aSource, SQL_NTS, aTarget, sCount, aErrorStack );
+}
+
+stlInt64 ztqStrlenW( const SQLWCHAR * aSource )
+{
+    stlInt64 sLength = 0;
+
+    while( aSource[sLength] != 0 )
+    {
+        sLength++;
+    }
+
+    return sLength;
+}
+
+/*
+ * Converts at most aCount units (up to the zero unit with SQL_NTS) into a
+ * UTF-8 buffer of aTargetSize bytes, always NUL-terminated; a character
+ * that does not fit ends the conversion.
+ */
+static void ztqConvertWcharToChar( const SQLWCHAR * aSource,
+                                   stlInt64         aCount,
+                                   stlChar        * aTarget,
+                                   stlInt64         aTargetSize )
+{
+    stlUInt8 * sTarget = (stlUInt8 *)aTarget;
+    stlInt64   sPos    = 0;
+    stlInt64   sOut    = 0;
+    stlUInt32  sCode;
+    stlInt32   sBytes;
+
+    if( aTargetSize <= 0 )
+    {
+        return;
+    }
+
+    while( ( aCount == SQL_NTS ) || ( sPos < aCount ) )
+    {
+        sCode = aSource[sPos];
+        if( sCode == 0 )
+        {
+            break;
+        }
+
+        if( ( sCode >= 0xD800 ) && ( sCode < 0xDC00 ) &&
+            ( ( aCount == SQL_NTS ) || ( sPos + 1 < aCount ) ) &&
+            ( aSource[sPos + 1] >= 0xDC00 ) && ( aSource[sPos + 1] < 0xE000 ) )
+        {
+            sCode = 0x10000 + ( ( sCode - 0xD800 ) << 10 ) + ( aSource[sPos + 1] - 0xDC00 );
+            sPos += 2;
+        }
+        else
+        {
+            sPos += 1;
+        }
+
+        sBytes = ( sCode < 0x80 ) ? 1 : ( sCode < 0x800 ) ? 2 : ( sCode < 0x10000 ) ? 3 : 4;
+        if( sOut + sBytes >= aTargetSize )
+        {
+            break;
+        }
+
+        switch( sBytes )
+        {
+            case 1:
+                sTarget[sOut++] = (stlUInt8)sCode;
+                break;
+            case 2:
+                sTarget[sOut++] = (stlUInt8)( 0xC0 | ( sCode >> 6 ) );
+                sTarget[sOut++] = (stlUInt8)( 0x80 | ( sCode & 0x3F ) );
+                break;
+            case 3:
+                sTarget[sOut++] = (stlUInt8)( 0xE0 | ( sCode >> 12 ) );
+                sTarget[sOut++] = (stlUInt8)( 0x80 | ( ( sCode >> 6 ) & 0x3F ) );
+                sTarget[sOut++] = (stlUInt8)( 0x80 | ( sCode & 0x3F ) );
+                break;
+            default:
+                sTarget[sOut++] = (stlUInt8)( 0xF0 | ( sCode >> 18 ) );
+                sTarget[sOut++] = (stlUInt8)( 0x80 | ( ( sCode >> 12 ) & 0x3F ) );
+                sTarget[sOut++] = (stlUInt8)( 0x80 | ( ( sCode >> 6 ) & 0x3F ) );
+                sTarget[sOut++] = (stlUInt8)( 0x80 | ( sCode & 0x3F ) );
+                break;
+        }
+    }
+
+    sTarget[sOut] = 0;
+}
+
+/* UTF-8 takes at most 3 bytes per code unit (4 per surrogate pair). */
+#define ZTQ_UTF8_BYTES_PER_UNIT  3
+
+stlStatus ztqWcharToChar( const SQLWCHAR * aSource,
+                          stlChar        * aTarget,
+                          stlInt64         aCount )
+{
+    stlInt64 sCount = aCount;
+
+    if( sCount == SQL_NTS )
+    {
+        sCount = ztqStrlenW( aSource ) + 1;
+    }
+
+    if( sCount <= 0 )
+    {
+        aTarget[0] = '\0';
+        return STL_SUCCESS;
+    }
+
+    /* the caller's buffer comes from ztqAllocCharBuffer with room for every unit */
+    ztqConvertWcharToChar( aSource, sCount, aTarget, sCount * ZTQ_UTF8_BYTES_PER_UNIT + 1 );
+
+    return STL_SUCCESS;
+}
+
+stlStatus ztqAllocWcharBuffer( const stlChar * aSource,
+                               SQLWCHAR     ** aBuffer,
+                               stlInt64        aCount,
+                               stlRegionMem  * aAllocator,
+                               stlErrorStack * aErrorStack )
+{
+    stlInt64 sCount = aCount;
+
+    if( sCount == SQL_NTS )
+    {
+        sCount = stlStrlen( aSource ) + 1;
+    }
+
+    STL_TRY_THROW( ( sCount >= 0 ) && ( sCount * 2 + 2 < STL_REGION_MAX_ALLOC_SIZE ), RAMP_ERR_TOO_LONG );
+
+    STL_TRY( stlAllocRegionMem( aAllocator,
+                                (stlInt32)( sCount * 2 + 2 ),
+                                (void **)aBuffer,
+                                aErrorStack ) == STL_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_TOO_LONG )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_INVALID_ARGUMENT, NULL, aErrorStack );
+    }
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqAllocCharBuffer( const SQLWCHAR * aSource,
+                              stlChar       ** aBuffer,
+                              stlInt64         aCount,
+                              stlRegionMem   * aAllocator,
+                              stlErrorStack  * aErrorStack )
+{
+    stlInt64 sUnits;
+    stlInt64 sUnitSize;
+
+    sUnits = ( aCount == SQL_NTS ) ? ztqStrlenW( aSource ) + 2 : aCount + 1;
+
+    /* never less than UTF-8 needs, whatever the client character set */
+    sUnitSize = STL_MAX( (stlInt64)dtlGetMbMaxLength( gZtqCharacterSet ), ZTQ_UTF8_BYTES_PER_UNIT );
+
+    STL_TRY_THROW( ( sUnits >= 0 ) && ( sUnits * sUnitSize < STL_REGION_MAX_ALLOC_SIZE ), RAMP_ERR_TOO_LONG );
+
+    STL_TRY( stlAllocRegionMem( aAllocator,
+                                (stlInt32)( sUnits * sUnitSize ),
+                                (void **)aBuffer,
+                                aErrorStack ) == STL_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_TOO_LONG )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_INVALID_ARGUMENT, NULL, aErrorStack );
+    }
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/*
+ * Text for a wide-character driver: the statement texts come from the
+ * region; the short texts of connecting use a buffer of the caller.
+ */
+static stlStatus ztqMakeWideText( const SQLCHAR * aText,
+                                  stlInt64        aLength,
+                                  SQLWCHAR     ** aWide,
+                                  stlRegionMem  * aAllocator,
+                                  stlErrorStack * aErrorStack )
+{
+    stlInt64 sLength = aLength;
+
+    if( ( sLength == SQL_NTS ) || ( sLength < 0 ) )
+    {
+        sLength = stlStrlen( (const stlChar *)aText );
+    }
+
+    STL_TRY( ztqAllocWcharBuffer( (const stlChar *)aText, aWide, sLength, aAllocator, aErrorStack )
+             == STL_SUCCESS );
+    STL_TRY( ztqConvertCharToWchar( (const stlChar *)aText, sLength, *aWide, sLength, aErrorStack )
+             == STL_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/*
+ * Diagnostics
+ */
+
+stlStatus ztqSQLGetDiagRec( SQLSMALLINT     aHandleType,
+                            SQLHANDLE       aHandle,
+                            SQLSMALLINT     aRecNumber,
+                            SQLCHAR       * aSqlState,
+                            SQLINTEGER    * aNativeError,
+                            SQLCHAR       * aMessageText,
+                            SQLSMALLINT     aBufferLength,
+                            SQLSMALLINT   * aTextLength,
+                            SQLRETURN     * aReturn,
+                            stlErrorStack * aErrorStack )
+{
+    SQLWCHAR    sWideState[ZTQ_SQLSTATE_SIZE];
+    SQLWCHAR    sWideMessage[ZTQ_MAX_DIAG_MESSAGE_SIZE];
+    SQLHENV     sEnv  = NULL;
+    SQLHDBC     sDbc  = NULL;
+    SQLHSTMT    sStmt = NULL;
+    SQLSMALLINT sLength = 0;
+    SQLRETURN   sRet = SQL_ERROR;
+
+    STL_IGNORE( aErrorStack );
+
+    if( gZtqDriverMap[ZTQ_FUNC_GET_DIAG_REC].mFunc != NULL )
+    {
+        if( gZtqUnicodeDriver == STL_TRUE )
+        {
+            sRet = ZTQ_FUNC( ZTQ_FUNC_GET_DIAG_REC, ztqGetDiagRecWFunc )( aHandleType,
+                                                                          aHandle,
+                                                                          aRecNumber,
+                                                                          sWideState,
+                                                                          aNativeError,
+                                                                          sWideMessage,
+                                                                          ZTQ_MAX_DIAG_MESSAGE_SIZE,
+                                                                          &sLength );
+        }
+        else
+        {
+            sRet = ZTQ_FUNC( ZTQ_FUNC_GET_DIAG_REC, ztqGetDiagRecFunc )( aHandleType,
+                                                                         aHandle,
+                                                                         aRecNumber,
+                                                                         aSqlState,
+                                                                         aNativeError,
+                                                                         aMessageText,
+                                                                         aBufferLength,
+                                                                         &sLength );
+        }
+    }
+    else if( gZtqDriverMap[ZTQ_FUNC_ERROR].mFunc != NULL )
+    {
+        switch( aHandleType )
+        {
+            case SQL_HANDLE_ENV:
+                sEnv = (SQLHENV)aHandle;
+                break;
+            case SQL_HANDLE_DBC:
+                sEnv = gZtqEnvHandle;
+                sDbc = gZtqDbcHandle;
+                break;
+            case SQL_HANDLE_STMT:
+                sEnv  = gZtqEnvHandle;
+                sDbc  = gZtqDbcHandle;
+                sStmt = (SQLHSTMT)aHandle;
+                break;
+            default:
+                STL_ASSERT( 0 );
+                break;
+        }
+
+        if( gZtqUnicodeDriver == STL_TRUE )
+        {
+            sRet = ZTQ_FUNC( ZTQ_FUNC_ERROR, ztqErrorWFunc )( sEnv,
+                                                              sDbc,
+                                                              sStmt,
+                                                              sWideState,
+                                                              aNativeError,
+                                                              sWideMessage,
+                                                              ZTQ_MAX_DIAG_MESSAGE_SIZE,
+                                                              &sLength );
+        }
+        else
+        {
+            sRet = ZTQ_FUNC( ZTQ_FUNC_ERROR, ztqErrorFunc )( sEnv,
+                                                             sDbc,
+                                                             sStmt,
+                                                             aSqlState,
+                                                             aNativeError,
+                                                             aMessageText,
+                                                             aBufferLength,
+                                                             &sLength );
+        }
+    }
+    else
+    {
+        *aReturn = SQL_ERROR;
+        return STL_FAILURE;
+    }
+
+    if( ( gZtqUnicodeDriver == STL_TRUE ) && ZTQ_IS_SUCCESS( sRet ) )
+    {
+        /* the driver's lengths are not trusted: the texts end at the buffers */
+        sWideState[ZTQ_SQLSTATE_SIZE - 1]          = 0;
+        sWideMessage[ZTQ_MAX_DIAG_MESSAGE_SIZE - 1] = 0;
+        ztqConvertWcharToChar( sWideState, SQL_NTS, (stlChar *)aSqlState, ZTQ_SQLSTATE_SIZE );
+        ztqConvertWcharToChar( sWideMessage, SQL_NTS, (stlChar *)aMessageText, aBufferLength );
+        sLength = (SQLSMALLINT)stlStrlen( (stlChar *)aMessageText );
+    }
+
+    if( aTextLength != NULL )
+    {
+        *aTextLength = sLength;
+    }
+    *aReturn = sRet;
+
+    return STL_SUCCESS;
+}
+
+SQLINTEGER ztqGetNativeErrorByRecNumber( SQLHANDLE   aHandle,
+                                         SQLSMALLINT aHandleType,
+                                         SQLSMALLINT aRecNumber )
+{
+    SQLCHAR       sSqlState[ZTQ_SQLSTATE_SIZE];
+    SQLCHAR       sMessage[ZTQ_MAX_DIAG_MESSAGE_SIZE];
+    SQLINTEGER    sNativeError = 0;
+    SQLSMALLINT   sLength      = 0;
+    SQLRETURN     sRet         = SQL_ERROR;
+    stlErrorStack sErrorStack;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+
+    if( ztqSQLGetDiagRec( aHandleType,
+                          aHandle,
+                          aRecNumber,
+                          sSqlState,
+                          &sNativeError,
+                          sMessage,
+                          ZTQ_MAX_DIAG_MESSAGE_SIZE,
+                          &sLength,
+                          &sRet,
+                          &sErrorStack ) != STL_SUCCESS )
+    {
+        return 0;
+    }
+
+    return ZTQ_IS_SUCCESS( sRet ) ? sNativeError : 0;
+}
+
+SQLINTEGER ztqGetNativeTopError( SQLHANDLE aHandle, SQLSMALLINT aHandleType )
+{
+    return ztqGetNativeErrorByRecNumber( aHandle, aHandleType, 1 );
+}
+
+/* The native error of the last record, 0 when there is none. */
+static SQLINTEGER ztqGetNativeLastError( SQLHANDLE aHandle, SQLSMALLINT aHandleType )
+{
+    SQLINTEGER  sNativeError = 0;
+    SQLINTEGER  sLast        = 0;
+    SQLSMALLINT sRecNumber;
+
+    /* the driver holds few records; the bound keeps a broken one from looping */
+    for( sRecNumber = 1; sRecNumber < 1024; sRecNumber++ )
+    {
+        sNativeError = ztqGetNativeErrorByRecNumber( aHandle, aHandleType, sRecNumber );
+        if( sNativeError == 0 )
+        {
+            break;
+        }
+        sLast = sNativeError;
+    }
+
+    return sLast;
+}
+
+/* The text after "[ODBC]" and the following "[VELLUMBASE]", blanks skipped. */
+static const stlChar * ztqSkipDriverPrefix( const stlChar * aMessage )
+{
+    const stlChar * sCursor;
+
+    sCursor = stlStrstr( aMessage, "[ODBC]" );
+    if( sCursor == NULL )
+    {
+        return aMessage;
+    }
+    sCursor += stlStrlen( "[ODBC]" );
+
+    sCursor = stlStrstr( sCursor, "[VELLUMBASE]" );
+    if( sCursor == NULL )
+    {
+        return aMessage;
+    }
+    sCursor += stlStrlen( "[VELLUMBASE]" );
+
+    while( ( *sCursor == ' ' ) || ( *sCursor == '\t' ) )
+    {
+        sCursor++;
+    }
+
+    return sCursor;
+}
+
+void ztqPrintError( SQLHANDLE aHandle, SQLSMALLINT aHandleType )
+{
+    SQLCHAR       sSqlState[ZTQ_SQLSTATE_SIZE];
+    SQLCHAR       sMessage[ZTQ_MAX_DIAG_MESSAGE_SIZE];
+    SQLINTEGER    sNativeError;
+    SQLSMALLINT   sLength;
+    SQLSMALLINT   sRecNumber;
+    SQLRETURN     sRet;
+    stlInt64      sEnd;
+    stlErrorStack sErrorStack;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+
+    for( sRecNumber = 1; sRecNumber < STL_INT16_MAX; sRecNumber++ )
+    {
+        stlMemset( sSqlState, 0, sizeof( sSqlState ) );
+        stlMemset( sMessage, 0, sizeof( sMessage ) );
+        sNativeError = 0;
+        sLength      = 0;
+
+        if( ztqSQLGetDiagRec( aHandleType,
+                              aHandle,
+                              sRecNumber,
+                              sSqlState,
+                              &sNativeError,
+                              sMessage,
+                              ZTQ_MAX_DIAG_MESSAGE_SIZE,
+                              &sLength,
+                              &sRet,
+                              &sErrorStack ) != STL_SUCCESS )
+        {
+            break;
+        }
+        if( !ZTQ_IS_SUCCESS( sRet ) )
+        {
+            break;
+        }
+
+        sSqlState[ZTQ_SQLSTATE_SIZE - 1]        = '\0';
+        sMessage[ZTQ_MAX_DIAG_MESSAGE_SIZE - 1] = '\0';
+
+        sEnd = stlStrlen( (stlChar *)sMessage );
+        while( ( sEnd > 0 ) &&
+               ( ( sMessage[sEnd - 1] == ' ' ) || ( sMessage[sEnd - 1] == '\t' ) ||
+                 ( sMessage[sEnd - 1] == '\n' ) || ( sMessage[sEnd - 1] == '\r' ) ) )
+        {
+            sMessage[--sEnd] = '\0';
+        }
+
+        if( gZtqExitProgram == STL_FALSE )
+        {
+            if( gZtqTavoro == STL_TRUE )
+            {
+                if( gZtqPrintErrorLevel == ZTQ_PRINT_ERROR_MESSAGE )
+                {
+                    ztqPaintf( &gZtqErrorPaintAttr,
+                               "ERR-%s(%d): %s\n",
+                               (stlChar *)sSqlState,
+                               (stlInt32)sNativeError,
+                               ztqSkipDriverPrefix( (stlChar *)sMessage ) );
+                }
+                else
+                {
+                    ztqPaintf( &gZtqErrorPaintAttr,
+                               "ERR-%s(%d)\n",
+                               (stlChar *)sSqlState,
+                               (stlInt32)sNativeError );
+                }
+            }
+            else
+            {
+                ztqPrintf( "ERR-%s: %s\n", (stlChar *)sSqlState, (stlChar *)sMessage );
+            }
+        }
+
+        if( ( stlStrcasecmp( (stlChar *)sSqlState, ZTQ_SQLSTATE_LINK_FAILURE ) == 0 ) ||
+            ( sNativeError == ZTQ_NATIVE_OPEN_LIBRARY ) )
+        {
+            gZtqExitProgram = STL_TRUE;
+        }
+    }
+}
+
+void ztqPushXaError( stlInt32 aXaReturn, stlInt32 aXaCommand, stlErrorStack * aErrorStack )
+{
+    /* XA command ids of the command grammar */
+    const stlInt32 sXaOpen  = 42;
+    const stlInt32 sXaClose = 43;
+    const stlInt32 sXaStart = 44;
+    const stlInt32 sXaEnd   = 45;
+    stlInt32       sCode;
+
+    switch( aXaReturn )
+    {
+        case XA_RDONLY:      sCode = 40029; break;
+        case XA_RETRY:       sCode = 40028; break;
+        case XA_HEURMIX:     sCode = 40027; break;
+        case XA_HEURRB:      sCode = 40026; break;
+        case XA_HEURCOM:     sCode = 40025; break;
+        case XA_HEURHAZ:     sCode = 40024; break;
+        case XA_NOMIGRATE:   sCode = 40023; break;
+        case XA_RBROLLBACK:
+            sCode = ( ( aXaCommand == sXaStart ) || ( aXaCommand == sXaEnd ) ) ? 40039 : 40014;
+            break;
+        case XA_RBCOMMFAIL:  sCode = 40015; break;
+        case XA_RBDEADLOCK:  sCode = 40016; break;
+        case XA_RBINTEGRITY: sCode = 40017; break;
+        case XA_RBOTHER:     sCode = 40018; break;
+        case XA_RBPROTO:     sCode = 40019; break;
+        case XA_RBTIMEOUT:   sCode = 40020; break;
+        case XA_RBTRANSIENT: sCode = 40021; break;
+        case XAER_ASYNC:     sCode = 40030; break;
+        case XAER_RMERR:
+            sCode = ( aXaCommand == sXaOpen ) ? 40040 : ( aXaCommand == sXaClose ) ? 40041 : 40031;
+            break;
+        case XAER_NOTA:      sCode = 40032; break;
+        case XAER_INVAL:     sCode = 40033; break;
+        case XAER_PROTO:     sCode = 40034; break;
+        case XAER_RMFAIL:    sCode = 40035; break;
+        case XAER_DUPID:     sCode = 40036; break;
+        case XAER_OUTSIDE:   sCode = 40037; break;
+        default:             sCode = 40038; break;
+    }
+
+    stlPushError( STL_ERROR_LEVEL_ABORT, sCode, NULL, aErrorStack );
+}
+
+/*
+ * Wrappers
+ */
+
+stlStatus ztqSQLAllocHandle( SQLSMALLINT     aHandleType,
+                             SQLHANDLE       aInputHandle,
+                             SQLHANDLE     * aOutputHandle,
+                             stlErrorStack * aErrorStack )
+{
+    SQLRETURN sRet = SQL_ERROR;
+
+    STL_IGNORE( aErrorStack );
+
+    if( gZtqDriverMap[ZTQ_FUNC_ALLOC_HANDLE].mFunc != NULL )
+    {
+        sRet = ZTQ_FUNC( ZTQ_FUNC_ALLOC_HANDLE, ztqAllocHandleFunc )( aHandleType, aInputHandle, aOutputHandle );
+    }
+    else
+    {
+        switch( aHandleType )
+        {
+            case SQL_HANDLE_ENV:
+                STL_TRY( gZtqDriverMap[ZTQ_FUNC_ALLOC_ENV].mFunc != NULL );
+                sRet = ZTQ_FUNC( ZTQ_FUNC_ALLOC_ENV, ztqAllocEnvFunc )( (SQLHENV *)aOutputHandle );
+                break;
+            case SQL_HANDLE_DBC:
+                STL_TRY( gZtqDriverMap[ZTQ_FUNC_ALLOC_CONNECT].mFunc != NULL );
+                STL_ASSERT( gZtqEnvHandle != NULL );
+                sRet = ZTQ_FUNC( ZTQ_FUNC_ALLOC_CONNECT, ztqAllocConnectFunc )( gZtqEnvHandle,
+                                                                                (SQLHDBC *)aOutputHandle );
+                break;
+            case SQL_HANDLE_STMT:
+                STL_TRY( gZtqDriverMap[ZTQ_FUNC_ALLOC_STMT].mFunc != NULL );
+                STL_ASSERT( gZtqDbcHandle != NULL );
+                sRet = ZTQ_FUNC( ZTQ_FUNC_ALLOC_STMT, ztqAllocStmtFunc )( gZtqDbcHandle,
+                                                                          (SQLHSTMT *)aOutputHandle );
+                break;
+            default:
+                STL_TRY( 0 );
+                break;
+        }
+    }
+
+    STL_TRY_THROW( ZTQ_IS_SUCCESS( sRet ), RAMP_ERR_ODBC );
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_ODBC )
+    {
+        if( aHandleType == SQL_HANDLE_DBC )
+        {
+            ztqPrintError( aInputHandle, SQL_HANDLE_ENV );
+        }
+        else if( aHandleType == SQL_HANDLE_STMT )
+        {
+            ztqPrintError( aInputHandle, SQL_HANDLE_DBC );
+        }
+    }
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqSQLFreeHandle( SQLSMALLINT aHandleType, SQLHANDLE aHandle, stlErrorStack * aErrorStack )
+{
+    SQLRETURN sRet = SQL_ERROR;
+
+    STL_IGNORE( aErrorStack );
+
+    if( gZtqDriverMap[ZTQ_FUNC_FREE_HANDLE].mFunc != NULL )
+    {
+        sRet = ZTQ_FUNC( ZTQ_FUNC_FREE_HANDLE, ztqFreeHandleFunc )( aHandleType, aHandle );
+    }
+    else
+    {
+        switch( aHandleType )
+        {
+            case SQL_HANDLE_ENV:
+                STL_TRY( gZtqDriverMap[ZTQ_FUNC_FREE_ENV].mFunc != NULL );
+                sRet = ZTQ_FUNC( ZTQ_FUNC_FREE_ENV, ztqFreeOneFunc )( aHandle );
+                break;
+            case SQL_HANDLE_DBC:
+                STL_TRY( gZtqDriverMap[ZTQ_FUNC_FREE_CONNECT].mFunc != NULL );
+                sRet = ZTQ_FUNC( ZTQ_FUNC_FREE_CONNECT, ztqFreeOneFunc )( aHandle );
+                break;
+            case SQL_HANDLE_STMT:
+                STL_TRY( gZtqDriverMap[ZTQ_FUNC_FREE_STMT].mFunc != NULL );
+                sRet = ZTQ_FUNC( ZTQ_FUNC_FREE_STMT, ztqFreeStmtFunc )( (SQLHSTMT)aHandle, SQL_DROP );
+                break;
+            default:
+                STL_TRY( 0 );
+                break;
+        }
+    }
+
+    STL_TRY_THROW( ZTQ_IS_SUCCESS( sRet ), RAMP_ERR_ODBC );
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_ODBC )
+    {
+        ztqPrintError( aHandle, aHandleType );
+    }
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqSQLFreeStmtHandle( SQLHSTMT aStmt, stlErrorStack * aErrorStack )
+{
+    return ztqSQLFreeHandle( SQL_HANDLE_STMT, aStmt, aErrorStack );
+}
+
+/* The common rule: success or success with information, else print and fail. */
+static stlStatus ztqCheckReturn( SQLRETURN aRet, SQLHANDLE aHandle, SQLSMALLINT aHandleType )
+{
+    if( ZTQ_IS_SUCCESS( aRet ) )
+    {
+        return STL_SUCCESS;
+    }
+
+    ztqPrintError( aHandle, aHandleType );
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqSQLFreeStmt( SQLHSTMT aStmt, SQLUSMALLINT aOption, stlErrorStack * aErrorStack )
+{
+    STL_IGNORE( aErrorStack );
+
+    STL_TRY( gZtqDriverMap[ZTQ_FUNC_FREE_STMT].mFunc != NULL );
+
+    return ztqCheckReturn( ZTQ_FUNC( ZTQ_FUNC_FREE_STMT, ztqFreeStmtFunc )( aStmt, aOption ),
+                           aStmt,
+                           SQL_HANDLE_STMT );
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/* Wide copy of a short connect text into a caller buffer of aUnits + 1 units. */
+static stlStatus ztqMakeShortWideText( const SQLCHAR * aText,
+                                       SQLSMALLINT     aLength,
+                                       SQLWCHAR      * aWide,
+                                       stlInt64        aUnits,
+                                       stlErrorStack * aErrorStack )
+{
+    if( aText == NULL )
+    {
+        aWide[0] = 0;
+        return STL_SUCCESS;
+    }
+
+    return ztqConvertCharToWchar( (const stlChar *)aText,
+                                  ( aLength < 0 ) ? SQL_NTS : aLength,
+                                  aWide,
+                                  aUnits,
+                                  aErrorStack );
+}
+
+stlStatus ztqSQLConnect( SQLHDBC         aDbc,
+                         SQLCHAR       * aDsn,
+                         SQLSMALLINT     aDsnLength,
+                         SQLCHAR       * aUserName,
+                         SQLSMALLINT     aUserNameLength,
+                         SQLCHAR       * aPassword,
+                         SQLSMALLINT     aPasswordLength,
+                         stlErrorStack * aErrorStack )
+{
+    SQLWCHAR  sDsn[ZTQ_MAX_CONN_STRING_SIZE + 1];
+    SQLWCHAR  sUserName[ZTQ_MAX_CONN_STRING_SIZE + 1];
+    SQLWCHAR  sPassword[ZTQ_MAX_CONN_STRING_SIZE + 1];
+    SQLRETURN sRet;
+
+    STL_TRY( gZtqDriverMap[ZTQ_FUNC_CONNECT].mFunc != NULL );
+
+    if( gZtqUnicodeDriver == STL_TRUE )
+    {
+        STL_TRY( ztqMakeShortWideText( aDsn, aDsnLength, sDsn, ZTQ_MAX_CONN_STRING_SIZE, aErrorStack )
+                 == STL_SUCCESS );
+        STL_TRY( ztqMakeShortWideText( aUserName, aUserNameLength, sUserName, ZTQ_MAX_CONN_STRING_SIZE,
+                                       aErrorStack ) == STL_SUCCESS );
+        STL_TRY( ztqMakeShortWideText( aPassword, aPasswordLength, sPassword, ZTQ_MAX_CONN_STRING_SIZE,
+                                       aErrorStack ) == STL_SUCCESS );
+
+        sRet = ZTQ_FUNC( ZTQ_FUNC_CONNECT, ztqConnectWFunc )( aDbc,
+                                                              sDsn, SQL_NTS,
+                                                              sUserName, SQL_NTS,
+                                                              sPassword, SQL_NTS );
+        stlMemset( sPassword, 0, sizeof( sPassword ) );
+    }
+    else
+    {
+        sRet = ZTQ_FUNC( ZTQ_FUNC_CONNECT, ztqConnectFunc )( aDbc,
+                                                             aDsn, aDsnLength,
+                                                             aUserName, aUserNameLength,
+                                                             aPassword, aPasswordLength );
+    }
+
+    if( sRet == SQL_SUCCESS_WITH_INFO )
+    {
+        ztqPrintError( aDbc, SQL_HANDLE_DBC );
+    }
+
+    STL_TRY_THROW( ZTQ_IS_SUCCESS( sRet ), RAMP_ERR_ODBC );
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_ODBC )
+    {
+        /* with a privilege the caller looks at the records itself */
+        if( gZtqAdmin == STL_FALSE )
+        {
+            ztqPrintError( aDbc, SQL_HANDLE_DBC );
+        }
+    }
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqSQLDriverConnect( SQLHDBC         aDbc,
+                               SQLCHAR       * aConnString,
+                               SQLSMALLINT     aConnStringLength,
+                               stlErrorStack * aErrorStack )
+{
+    SQLWCHAR  sConnString[ZTQ_MAX_CONN_STRING_SIZE + 1];
+    SQLRETURN sRet;
+
+    STL_TRY_THROW( gZtqDriverMap[ZTQ_FUNC_DRIVER_CONNECT].mFunc != NULL, RAMP_ERR_NOT_SUPPORTED );
+
+    if( gZtqUnicodeDriver == STL_TRUE )
+    {
+        STL_TRY( ztqMakeShortWideText( aConnString, aConnStringLength, sConnString, ZTQ_MAX_CONN_STRING_SIZE,
+                                       aErrorStack ) == STL_SUCCESS );
+        sRet = ZTQ_FUNC( ZTQ_FUNC_DRIVER_CONNECT, ztqDriverConnectWFunc )( aDbc,
+                                                                           NULL,
+                                                                           sConnString,
+                                                                           SQL_NTS,
+                                                                           NULL,
+                                                                           0,
+                                                                           NULL,
+                                                                           SQL_DRIVER_NOPROMPT );
+        stlMemset( sConnString, 0, sizeof( sConnString ) );
+    }
+    else
+    {
+        sRet = ZTQ_FUNC( ZTQ_FUNC_DRIVER_CONNECT, ztqDriverConnectFunc )( aDbc,
+                                                                          NULL,
+                                                                          aConnString,
+                                                                          aConnStringLength,
+                                                                          NULL,
+                                                                          0,
+                                                                          NULL,
+                                                                          SQL_DRIVER_NOPROMPT );
+    }
+
+    STL_TRY_THROW( ZTQ_IS_SUCCESS( sRet ), RAMP_ERR_ODBC );
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_NOT_SUPPORTED )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT,
+                      ZTQ_ERRCODE_NOT_SUPPORTED_FUNCTION,
+                      NULL,
+                      aErrorStack,
+                      "SQLDriverConnect" );
+    }
+    STL_CATCH( RAMP_ERR_ODBC )
+    {
+        if( gZtqAdmin == STL_FALSE )
+        {
+            ztqPrintError( aDbc, SQL_HANDLE_DBC );
+        }
+    }
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqSQLSetEnvAttr( SQLHENV         aEnv,
+                            SQLINTEGER      aAttribute,
+                            SQLPOINTER      aValue,
+                            SQLINTEGER      aStringLength,
+                            stlErrorStack * aErrorStack )
+{
+    STL_IGNORE( aErrorStack );
+
+    if( gZtqDriverMap[ZTQ_FUNC_SET_ENV_ATTR].mFunc == NULL )
+    {
+        return STL_SUCCESS;
+    }
+
+    return ztqCheckReturn( ZTQ_FUNC( ZTQ_FUNC_SET_ENV_ATTR, ztqSetEnvAttrFunc )( aEnv,
+                                                                                 aAttribute,
+                                                                                 aValue,
+                                                                                 aStringLength ),
+                           aEnv,
+                           SQL_HANDLE_ENV );
+}
+
+stlStatus ztqSQLSetConnectAttr( SQLHDBC         aDbc,
+                                SQLINTEGER      aAttribute,
+                                SQLPOINTER      aValue,
+                                SQLINTEGER      aStringLength,
+                                stlErrorStack * aErrorStack )
+{
+    SQLRETURN sRet;
+
+    STL_IGNORE( aErrorStack );
+
+    if( gZtqDriverMap[ZTQ_FUNC_SET_CONNECT_ATTR].mFunc != NULL )
+    {
+        sRet = ZTQ_FUNC( ZTQ_FUNC_SET_CONNECT_ATTR, ztqSetAttrFunc )( aDbc, aAttribute, aValue, aStringLength );
+    }
+    else
+    {
+        STL_TRY( gZtqDriverMap[ZTQ_FUNC_SET_CONNECT_OPTION].mFunc != NULL );
+        sRet = ZTQ_FUNC( ZTQ_FUNC_SET_CONNECT_OPTION, ztqSetConnectOptionFunc )( aDbc,
+                                                                                 (SQLUSMALLINT)aAttribute,
+                                                                                 (SQLULEN)aValue );
+    }
+
+    return ztqCheckReturn( sRet, aDbc, SQL_HANDLE_DBC );
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqSQLGetConnectAttr( SQLHDBC         aDbc,
+                                SQLINTEGER      aAttribute,
+                                SQLPOINTER      aValue,
+                                SQLINTEGER      aBufferLength,
+                                SQLINTEGER    * aStringLength,
+                                stlErrorStack * aErrorStack )
+{
+    STL_IGNORE( aErrorStack );
+
+    STL_TRY( gZtqDriverMap[ZTQ_FUNC_GET_CONNECT_ATTR].mFunc != NULL );
+
+    return ztqCheckReturn( ZTQ_FUNC( ZTQ_FUNC_GET_CONNECT_ATTR, ztqGetAttrFunc )( aDbc,
+                                                                                  aAttribute,
+                                                                                  aValue,
+                                                                                  aBufferLength,
+                                                                                  aStringLength ),
+                           aDbc,
+                           SQL_HANDLE_DBC );
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqSQLSetStmtAttr( SQLHSTMT        aStmt,
+                             SQLINTEGER      aAttribute,
+                             SQLLEN          aValue,
+                             stlErrorStack * aErrorStack )
+{
+    SQLRETURN sRet;
+
+    STL_IGNORE( aErrorStack );
+
+    STL_TRY( gZtqDriverMap[ZTQ_FUNC_SET_STMT_ATTR].mFunc != NULL );
+
+    sRet = ZTQ_FUNC( ZTQ_FUNC_SET_STMT_ATTR, ztqSetAttrFunc )( aStmt, aAttribute, (SQLPOINTER)aValue, 0 );
+
+    /* a driver that does not know a driver-specific attribute is no error here */
+    if( aAttribute >= ZTQ_DRIVER_SPECIFIC_ID )
+    {
+        return STL_SUCCESS;
+    }
+
+    return ztqCheckReturn( sRet, aStmt, SQL_HANDLE_STMT );
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqSQLGetStmtAttr( SQLHSTMT        aStmt,
+                             SQLINTEGER      aAttribute,
+                             SQLPOINTER      aValue,
+                             SQLINTEGER      aBufferLength,
+                             SQLINTEGER    * aStringLength,
+                             stlErrorStack * aErrorStack )
+{
+    SQLRETURN sRet;
+
+    STL_IGNORE( aErrorStack );
+
+    STL_TRY( gZtqDriverMap[ZTQ_FUNC_GET_STMT_ATTR].mFunc != NULL );
+
+    sRet = ZTQ_FUNC( ZTQ_FUNC_GET_STMT_ATTR, ztqGetAttrFunc )( aStmt,
+                                                               aAttribute,
+                                                               aValue,
+                                                               aBufferLength,
+                                                               aStringLength );
+
+    if( ( aAttribute >= ZTQ_DRIVER_SPECIFIC_ID ) && !ZTQ_IS_SUCCESS( sRet ) )
+    {
+        if( aStringLength != NULL )
+        {
+            *aStringLength = 0;
+        }
+        return STL_SUCCESS;
+    }
+
+    return ztqCheckReturn( sRet, aStmt, SQL_HANDLE_STMT );
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqSQLGetDescField( SQLHDESC        aDesc,
+                              SQLSMALLINT     aRecNumber,
+                              SQLSMALLINT     aFieldIdentifier,
+                              SQLPOINTER      aValue,
+                              SQLINTEGER      aBufferLength,
+                              SQLINTEGER    * aStringLength,
+                              stlErrorStack * aErrorStack )
+{
+    SQLRETURN sRet;
+
+    STL_IGNORE( aErrorStack );
+
+    STL_TRY( gZtqDriverMap[ZTQ_FUNC_GET_DESC_FIELD].mFunc != NULL );
+
+    sRet = ZTQ_FUNC( ZTQ_FUNC_GET_DESC_FIELD, ztqGetDescFieldFunc )( aDesc,
+                                                                     aRecNumber,
+                                                                     aFieldIdentifier,
+                                                                     aValue,
+                                                                     aBufferLength,
+                                                                     aStringLength );
+
+    if( ( aFieldIdentifier >= ZTQ_DRIVER_SPECIFIC_ID ) && !ZTQ_IS_SUCCESS( sRet ) )
+    {
+        if( aStringLength != NULL )
+        {
+            *aStringLength = 0;
+        }
+        return STL_SUCCESS;
+    }
+
+    return ztqCheckReturn( sRet, aDesc, SQL_HANDLE_DESC );
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqSQLSetDescField( SQLHDESC        aDesc,
+                              SQLSMALLINT     aRecNumber,
+                              SQLSMALLINT     aFieldIdentifier,
+                              SQLPOINTER      aValue,
+                              SQLINTEGER      aBufferLength,
+                              stlErrorStack * aErrorStack )
+{
+    SQLRETURN sRet;
+
+    STL_IGNORE( aErrorStack );
+
+    STL_TRY( gZtqDriverMap[ZTQ_FUNC_SET_DESC_FIELD].mFunc != NULL );
+
+    sRet = ZTQ_FUNC( ZTQ_FUNC_SET_DESC_FIELD, ztqSetDescFieldFunc )( aDesc,
+                                                                     aRecNumber,
+                                                                     aFieldIdentifier,
+                                                                     aValue,
+                                                                     aBufferLength );
+
+    if( aFieldIdentifier >= ZTQ_DRIVER_SPECIFIC_ID )
+    {
+        return STL_SUCCESS;
+    }
+
+    return ztqCheckReturn( sRet, aDesc, SQL_HANDLE_DESC );
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqSQLColAttribute( SQLHSTMT        aStmt,
+                              SQLUSMALLINT    aColumnNumber,
+                              SQLUSMALLINT    aFieldIdentifier,
+                              SQLPOINTER      aCharacterAttribute,
+                              SQLSMALLINT     aBufferLength,
+                              SQLSMALLINT   * aStringLength,
+                              SQLLEN        * aNumericAttribute,
+                              stlErrorStack * aErrorStack )
+{
+    SQLRETURN sRet;
+
+    STL_IGNORE( aErrorStack );
+
+    STL_TRY( gZtqDriverMap[ZTQ_FUNC_COL_ATTRIBUTE].mFunc != NULL );
+
+    sRet = ZTQ_FUNC( ZTQ_FUNC_COL_ATTRIBUTE, ztqColAttributeFunc )( aStmt,
+                                                                    aColumnNumber,
+                                                                    aFieldIdentifier,
+                                                                    aCharacterAttribute,
+                                                                    aBufferLength,
+                                                                    aStringLength,
+                                                                    aNumericAttribute );
+
+    if( ( aFieldIdentifier >= ZTQ_DRIVER_SPECIFIC_ID ) && !ZTQ_IS_SUCCESS( sRet ) )
+    {
+        if( aStringLength != NULL )
+        {
+            *aStringLength = 0;
+        }
+        if( aNumericAttribute != NULL )
+        {
+            *aNumericAttribute = 0;
+        }
+        return STL_SUCCESS;
+    }
+
+    return ztqCheckReturn( sRet, aStmt, SQL_HANDLE_STMT );
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqSQLDescribeCol( SQLHSTMT        aStmt,
+                             SQLUSMALLINT    aColumnNumber,
+                             SQLCHAR       * aColumnName,
+                             SQLSMALLINT     aBufferLength,
+                             SQLSMALLINT   * aNameLength,
+                             SQLSMALLINT   * aDataType,
+                             SQLULEN       * aColumnSize,
+                             SQLSMALLINT   * aDecimalDigits,
+                             SQLSMALLINT   * aNullable,
+                             stlErrorStack * aErrorStack )
+{
+    SQLWCHAR  sWideName[ZTQ_MAX_DIAG_MESSAGE_SIZE];
+    SQLRETURN sRet;
+
+    STL_IGNORE( aErrorStack );
+
+    STL_TRY( gZtqDriverMap[ZTQ_FUNC_DESCRIBE_COL].mFunc != NULL );
+
+    if( gZtqUnicodeDriver == STL_TRUE )
+    {
+        sWideName[0] = 0;
+        sRet = ZTQ_FUNC( ZTQ_FUNC_DESCRIBE_COL, ztqDescribeColWFunc )( aStmt,
+                                                                       aColumnNumber,
+                                                                       sWideName,
+                                                                       ZTQ_MAX_DIAG_MESSAGE_SIZE,
+                                                                       aNameLength,
+                                                                       aDataType,
+                                                                       aColumnSize,
+                                                                       aDecimalDigits,
+                                                                       aNullable );
+        if( ZTQ_IS_SUCCESS( sRet ) && ( aColumnName != NULL ) )
+        {
+            sWideName[ZTQ_MAX_DIAG_MESSAGE_SIZE - 1] = 0;
+            ztqConvertWcharToChar( sWideName, SQL_NTS, (stlChar *)aColumnName, aBufferLength );
+            if( aNameLength != NULL )
+            {
+                *aNameLength = (SQLSMALLINT)stlStrlen( (stlChar *)aColumnName );
+            }
+        }
+    }
+    else
+    {
+        sRet = ZTQ_FUNC( ZTQ_FUNC_DESCRIBE_COL, ztqDescribeColFunc )( aStmt,
+                                                                      aColumnNumber,
+                                                                      aColumnName,
+                                                                      aBufferLength,
+                                                                      aNameLength,
+                                                                      aDataType,
+                                                                      aColumnSize,
+                                                                      aDecimalDigits,
+                                                                      aNullable );
+    }
+
+    return ztqCheckReturn( sRet, aStmt, SQL_HANDLE_STMT );
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/* Prepare or ExecDirect with the text converted for a wide driver; the driver's code out. */
+static stlStatus ztqCallWithText( stlInt32        aRow,
+                                  SQLHSTMT        aStmt,
+                                  SQLCHAR       * aText,
+                                  SQLINTEGER      aTextLength,
+                                  SQLRETURN     * aReturn,
+                                  stlRegionMem  * aAllocator,
+                                  stlErrorStack * aErrorStack )
+{
+    SQLWCHAR    * sWide = NULL;
+    stlRegionMark sMark;
+    stlInt32      sState = 0;
+
+    STL_TRY( gZtqDriverMap[aRow].mFunc != NULL );
+
+    if( gZtqUnicodeDriver == STL_TRUE )
+    {
+        STL_TRY( stlMarkRegionMem( aAllocator, &sMark ) == STL_SUCCESS );
+        sState = 1;
+
+        STL_TRY( ztqMakeWideText( aText, aTextLength, &sWide, aAllocator, aErrorStack ) == STL_SUCCESS );
+        *aReturn = ZTQ_FUNC( aRow, ztqPrepareWFunc )( aStmt, sWide, SQL_NTS );
+
+        sState = 0;
+        STL_TRY( stlRestoreRegionMem( aAllocator, &sMark, STL_FALSE ) == STL_SUCCESS );
+    }
+    else
+    {
+        *aReturn = ZTQ_FUNC( aRow, ztqPrepareFunc )( aStmt, aText, aTextLength );
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    if( sState == 1 )
+    {
+        STL_IGNORE( stlRestoreRegionMem( aAllocator, &sMark, STL_FALSE ) );
+    }
+
+    *aReturn = SQL_ERROR;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqSQLPrepare( SQLHSTMT        aStmt,
+                         SQLCHAR       * aText,
+                         SQLINTEGER      aTextLength,
+                         stlRegionMem  * aAllocator,
+                         stlErrorStack * aErrorStack )
+{
+    SQLRETURN sRet = SQL_ERROR;
+
+    STL_TRY( ztqCallWithText( ZTQ_FUNC_PREPARE, aStmt, aText, aTextLength, &sRet, aAllocator, aErrorStack )
+             == STL_SUCCESS );
+
+    if( sRet == SQL_SUCCESS_WITH_INFO )
+    {
+        ztqPrintError( aStmt, SQL_HANDLE_STMT );
+        return STL_SUCCESS;
+    }
+
+    return ztqCheckReturn( sRet, aStmt, SQL_HANDLE_STMT );
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/* Execute and ExecDirect: warnings are printed; no data is success. */
+static stlStatus ztqCheckExecuteReturn( SQLRETURN aRet, SQLHSTMT aStmt )
+{
+    if( aRet == SQL_SUCCESS_WITH_INFO )
+    {
+        ztqPrintError( aStmt, SQL_HANDLE_STMT );
+        return STL_SUCCESS;
+    }
+    if( aRet == SQL_NO_DATA )
+    {
+        return STL_SUCCESS;
+    }
+
+    return ztqCheckReturn( aRet, aStmt, SQL_HANDLE_STMT );
+}
+
+stlStatus ztqSQLExecute( SQLHSTMT aStmt, SQLRETURN * aReturn, stlErrorStack * aErrorStack )
+{
+    STL_IGNORE( aErrorStack );
+
+    *aReturn = SQL_ERROR;
+
+    STL_TRY( gZtqDriverMap[ZTQ_FUNC_EXECUTE].mFunc != NULL );
+
+    *aReturn = ZTQ_FUNC( ZTQ_FUNC_EXECUTE, ztqStmtFunc )( aStmt );
+
+    return ztqCheckExecuteReturn( *aReturn, aStmt );
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqSQLExecDirect( SQLHSTMT        aStmt,
+                            SQLCHAR       * aText,
+                            SQLINTEGER      aTextLength,
+                            SQLRETURN     * aReturn,
+                            stlRegionMem  * aAllocator,
+                            stlErrorStack * aErrorStack )
+{
+    STL_TRY( ztqCallWithText( ZTQ_FUNC_EXEC_DIRECT, aStmt, aText, aTextLength, aReturn, aAllocator, aErrorStack )
+             == STL_SUCCESS );
+
+    return ztqCheckExecuteReturn( *aReturn, aStmt );
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqSQLFetch( SQLHSTMT aStmt, SQLRETURN * aReturn, stlErrorStack * aErrorStack )
+{
+    STL_IGNORE( aErrorStack );
+
+    *aReturn = SQL_ERROR;
+
+    STL_TRY( gZtqDriverMap[ZTQ_FUNC_FETCH].mFunc != NULL );
+
+    *aReturn = ZTQ_FUNC( ZTQ_FUNC_FETCH, ztqStmtFunc )( aStmt );
+
+    if( *aReturn == SQL_NO_DATA )
+    {
+        return STL_SUCCESS;
+    }
+
+    return ztqCheckReturn( *aReturn, aStmt, SQL_HANDLE_STMT );
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqSQLNumResultCols( SQLHSTMT        aStmt,
+                               SQLSMALLINT   * aColumnCount,
+                               stlErrorStack * aErrorStack )
+{
+    STL_IGNORE( aErrorStack );
+
+    STL_TRY( gZtqDriverMap[ZTQ_FUNC_NUM_RESULT_COLS].mFunc != NULL );
+
+    return ztqCheckReturn( ZTQ_FUNC( ZTQ_FUNC_NUM_RESULT_COLS, ztqNumResultColsFunc )( aStmt, aColumnCount ),
+                           aStmt,
+                           SQL_HANDLE_STMT );
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqSQLBindCol( SQLHSTMT        aStmt,
+                         SQLUSMALLINT    aColumnNumber,
+                         SQLSMALLINT     aTargetType,
+                         SQLPOINTER      aTargetValue,
+                         SQLLEN          aBufferLength,
+                         SQLLEN        * aIndicator,
+                         stlErrorStack * aErrorStack )
+{
+    STL_IGNORE( aErrorStack );
+
+    STL_TRY( gZtqDriverMap[ZTQ_FUNC_BIND_COL].mFunc != NULL );
+
+    return ztqCheckReturn( ZTQ_FUNC( ZTQ_FUNC_BIND_COL, ztqBindColFunc )( aStmt,
+                                                                          aColumnNumber,
+                                                                          aTargetType,
+                                                                          aTargetValue,
+                                                                          aBufferLength,
+                                                                          aIndicator ),
+                           aStmt,
+                           SQL_HANDLE_STMT );
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqSQLRowCount( SQLHSTMT aStmt, SQLLEN * aRowCount, stlErrorStack * aErrorStack )
+{
+    STL_IGNORE( aErrorStack );
+
+    STL_TRY( gZtqDriverMap[ZTQ_FUNC_ROW_COUNT].mFunc != NULL );
+
+    return ztqCheckReturn( ZTQ_FUNC( ZTQ_FUNC_ROW_COUNT, ztqRowCountFunc )( aStmt, aRowCount ),
+                           aStmt,
+                           SQL_HANDLE_STMT );
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqSQLBindParameter( SQLHSTMT        aStmt,
+                               SQLUSMALLINT    aParameterNumber,
+                               SQLSMALLINT     aInputOutputType,
+                               SQLSMALLINT     aValueType,
+                               SQLSMALLINT     aParameterType,
+                               SQLULEN         aColumnSize,
+                               SQLSMALLINT     aDecimalDigits,
+                               SQLPOINTER      aParameterValue,
+                               SQLLEN          aBufferLength,
+                               SQLLEN        * aIndicator,
+                               stlErrorStack * aErrorStack )
+{
+    STL_IGNORE( aErrorStack );
+
+    STL_TRY( gZtqDriverMap[ZTQ_FUNC_BIND_PARAMETER].mFunc != NULL );
+
+    return ztqCheckReturn( ZTQ_FUNC( ZTQ_FUNC_BIND_PARAMETER, ztqBindParameterFunc )( aStmt,
+                                                                                      aParameterNumber,
+                                                                                      aInputOutputType,
+                                                                                      aValueType,
+                                                                                      aParameterType,
+                                                                                      aColumnSize,
+                                                                                      aDecimalDigits,
+                                                                                      aParameterValue,
+                                                                                      aBufferLength,
+                                                                                      aIndicator ),
+                           aStmt,
+                           SQL_HANDLE_STMT );
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqSQLCloseCursor( SQLHSTMT aStmt, stlErrorStack * aErrorStack )
+{
+    SQLRETURN sRet;
+
+    STL_IGNORE( aErrorStack );
+
+    if( gZtqDriverMap[ZTQ_FUNC_CLOSE_CURSOR].mFunc != NULL )
+    {
+        sRet = ZTQ_FUNC( ZTQ_FUNC_CLOSE_CURSOR, ztqStmtFunc )( aStmt );
+    }
+    else
+    {
+        STL_TRY( gZtqDriverMap[ZTQ_FUNC_FREE_STMT].mFunc != NULL );
+        sRet = ZTQ_FUNC( ZTQ_FUNC_FREE_STMT, ztqFreeStmtFunc )( aStmt, SQL_CLOSE );
+    }
+
+    return ztqCheckReturn( sRet, aStmt, SQL_HANDLE_STMT );
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqSQLDisconnect( SQLHDBC aDbc, stlErrorStack * aErrorStack )
+{
+    STL_IGNORE( aErrorStack );
+
+    STL_TRY( gZtqDriverMap[ZTQ_FUNC_DISCONNECT].mFunc != NULL );
+
+    return ztqCheckReturn( ZTQ_FUNC( ZTQ_FUNC_DISCONNECT, ztqDisconnectFunc )( aDbc ), aDbc, SQL_HANDLE_DBC );
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqSQLEndTran( SQLSMALLINT     aHandleType,
+                         SQLHANDLE       aHandle,
+                         SQLSMALLINT     aCompletionType,
+                         stlBool         aQuiet,
+                         stlErrorStack * aErrorStack )
+{
+    SQLRETURN sRet;
+
+    STL_IGNORE( aErrorStack );
+
+    if( gZtqDriverMap[ZTQ_FUNC_END_TRAN].mFunc != NULL )
+    {
+        sRet = ZTQ_FUNC( ZTQ_FUNC_END_TRAN, ztqEndTranFunc )( aHandleType, aHandle, aCompletionType );
+    }
+    else
+    {
+        STL_TRY( gZtqDriverMap[ZTQ_FUNC_TRANSACT].mFunc != NULL );
+        sRet = ZTQ_FUNC( ZTQ_FUNC_TRANSACT, ztqTransactFunc )( gZtqEnvHandle,
+                                                               gZtqDbcHandle,
+                                                               (SQLUSMALLINT)aCompletionType );
+    }
+
+    if( aQuiet == STL_TRUE )
+    {
+        return STL_SUCCESS;
+    }
+
+    return ztqCheckReturn( sRet, aHandle, aHandleType );
+
+    STL_FINISH;
+
+    return ( aQuiet == STL_TRUE ) ? STL_SUCCESS : STL_FAILURE;
+}
+
+/*
+ * Calls that print nothing
+ */
+
+stlStatus ztqDescExecDirect( SQLHSTMT        aStmt,
+                             SQLCHAR       * aText,
+                             SQLINTEGER      aTextLength,
+                             SQLRETURN     * aReturn,
+                             stlRegionMem  * aAllocator,
+                             stlErrorStack * aErrorStack )
+{
+    *aReturn = SQL_ERROR;
+
+    if( gZtqDriverMap[ZTQ_FUNC_EXEC_DIRECT].mFunc == NULL )
+    {
+        return STL_SUCCESS;
+    }
+
+    return ztqCallWithText( ZTQ_FUNC_EXEC_DIRECT, aStmt, aText, aTextLength, aReturn, aAllocator, aErrorStack );
+}
+
+stlStatus ztqDescPrepare( SQLHSTMT        aStmt,
+                          SQLCHAR       * aText,
+                          SQLINTEGER      aTextLength,
+                          SQLRETURN     * aReturn,
+                          stlRegionMem  * aAllocator,
+                          stlErrorStack * aErrorStack )
+{
+    *aReturn = SQL_ERROR;
+
+    if( gZtqDriverMap[ZTQ_FUNC_PREPARE].mFunc == NULL )
+    {
+        return STL_SUCCESS;
+    }
+
+    return ztqCallWithText( ZTQ_FUNC_PREPARE, aStmt, aText, aTextLength, aReturn, aAllocator, aErrorStack );
+}
+
+stlStatus ztqRemoteExecDirect( SQLHDBC         aDbc,
+                               stlRegionMem  * aAllocator,
+                               stlChar       * aText,
+                               stlErrorStack * aErrorStack )
+{
+    SQLHSTMT  sStmt = NULL;
+    SQLRETURN sRet  = SQL_ERROR;
+    SQLRETURN sExecRet = SQL_ERROR;
+
+    if( gZtqDriverMap[ZTQ_FUNC_ALLOC_HANDLE].mFunc != NULL )
+    {
+        sRet = ZTQ_FUNC( ZTQ_FUNC_ALLOC_HANDLE, ztqAllocHandleFunc )( SQL_HANDLE_STMT, aDbc, &sStmt );
+    }
+    else
+    {
+        STL_TRY( gZtqDriverMap[ZTQ_FUNC_ALLOC_STMT].mFunc != NULL );
+        sRet = ZTQ_FUNC( ZTQ_FUNC_ALLOC_STMT, ztqAllocStmtFunc )( gZtqDbcHandle, &sStmt );
+    }
+    STL_TRY_THROW( ZTQ_IS_SUCCESS( sRet ), RAMP_ERR_ALLOC );
+
+    if( ztqCallWithText( ZTQ_FUNC_EXEC_DIRECT,
+                         sStmt,
+                         (SQLCHAR *)aText,
+                         SQL_NTS,
+                         &sExecRet,
+                         aAllocator,
+                         aErrorStack ) != STL_SUCCESS )
+    {
+        sExecRet = SQL_ERROR;
+    }
+
+    STL_TRY( ztqSQLFreeStmtHandle( sStmt, aErrorStack ) == STL_SUCCESS );
+
+    STL_TRY( ZTQ_IS_SUCCESS( sExecRet ) );
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_ALLOC )
+    {
+        ztqPrintError( aDbc, SQL_HANDLE_DBC );
+    }
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/*
+ * The session connection
+ */
+
 SQLHENV gZtqEnvHandle             = NULL;
 SQLHDBC gZtqDbcHandle             = NULL;
 stlBool gZtqConnectionEstablished = STL_FALSE;
+
+/* The compiled display formats live in buffers of their own. */
+alignas( 8 ) static stlChar gZtqNLSFormatBuffer[5][DTL_DATETIME_FORMAT_INFO_BUFFER_SIZE];
 
 dtlDateTimeFormatInfo * gZtqNLSDateFormatInfo                  = NULL;
 dtlDateTimeFormatInfo * gZtqNLSTimeFormatInfo                  = NULL;
@@ -19,5 +1923,685 @@ dtlDateTimeFormatInfo * gZtqNLSTimeWithTimeZoneFormatInfo      = NULL;
 dtlDateTimeFormatInfo * gZtqNLSTimestampFormatInfo             = NULL;
 dtlDateTimeFormatInfo * gZtqNLSTimestampWithTimeZoneFormatInfo = NULL;
 
-ztqGetXaSwitchFuncType           gZtqGetXaSwitchFunc           = NULL;
-ztqGetXaConnectionHandleFuncType gZtqGetXaConnectionHandleFunc = NULL;
+/* The password the last successful opening used: the new one after a change. */
+static stlChar gZtqOpenedPassword[ZTQ_MAX_PASSWORD_SIZE];
+
+#define ZTQ_NLS_FORMAT_VALUE_SIZE  81
+#define ZTQ_NLS_QUERY_SIZE         256
+
+typedef struct ztqNLSFormatDef
+{
+    dtlDataType              mType;
+    const stlChar          * mProperty;
+    const stlChar          * mDefault;
+    dtlDateTimeFormatInfo ** mInfo;
+} ztqNLSFormatDef;
+
+static const ztqNLSFormatDef gZtqNLSFormatDefs[5] =
+{
+    { DTL_TYPE_DATE, "NLS_DATE_FORMAT", "YYYY-MM-DD", &gZtqNLSDateFormatInfo },
+    { DTL_TYPE_TIME, "NLS_TIME_FORMAT", "HH24:MI:SS.FF6", &gZtqNLSTimeFormatInfo },
+    { DTL_TYPE_TIME_WITH_TIME_ZONE, "NLS_TIME_WITH_TIME_ZONE_FORMAT", "HH24:MI:SS.FF6 TZH:TZM",
+      &gZtqNLSTimeWithTimeZoneFormatInfo },
+    { DTL_TYPE_TIMESTAMP, "NLS_TIMESTAMP_FORMAT", "YYYY-MM-DD HH24:MI:SS.FF6", &gZtqNLSTimestampFormatInfo },
+    { DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE, "NLS_TIMESTAMP_WITH_TIME_ZONE_FORMAT",
+      "YYYY-MM-DD HH24:MI:SS.FF6 TZH:TZM", &gZtqNLSTimestampWithTimeZoneFormatInfo },
+};
+
+stlStatus ztqAppendConnStringValue( stlChar       * aConnString,
+                                    stlInt32        aSize,
+                                    const stlChar * aKey,
+                                    const stlChar * aValue,
+                                    stlErrorStack * aErrorStack )
+{
+    stlInt64        sLength;
+    const stlChar * sCursor;
+
+    STL_IGNORE( aErrorStack );
+
+    sLength = stlStrlen( aConnString );
+
+    if( ( sLength > 0 ) && ( aConnString[sLength - 1] != ';' ) && ( sLength + 1 < aSize ) )
+    {
+        aConnString[sLength++] = ';';
+    }
+
+    /* KEY={value}, a "}" of the value doubled; what does not fit is cut */
+    for( sCursor = aKey; ( *sCursor != '\0' ) && ( sLength + 1 < aSize ); sCursor++ )
+    {
+        aConnString[sLength++] = *sCursor;
+    }
+    if( sLength + 1 < aSize )
+    {
+        aConnString[sLength++] = '=';
+    }
+    if( sLength + 1 < aSize )
+    {
+        aConnString[sLength++] = '{';
+    }
+    for( sCursor = aValue; ( *sCursor != '\0' ) && ( sLength + 1 < aSize ); sCursor++ )
+    {
+        if( *sCursor == '}' )
+        {
+            if( sLength + 2 >= aSize )
+            {
+                break;
+            }
+            aConnString[sLength++] = '}';
+        }
+        aConnString[sLength++] = *sCursor;
+    }
+    if( sLength + 1 < aSize )
+    {
+        aConnString[sLength++] = '}';
+    }
+    aConnString[sLength] = '\0';
+
+    return STL_SUCCESS;
+}
+
+stlStatus ztqExecuteAutocommit( stlBool aOn, stlErrorStack * aErrorStack )
+{
+    return ztqSQLSetConnectAttr( gZtqDbcHandle,
+                                 SQL_ATTR_AUTOCOMMIT,
+                                 (SQLPOINTER)(stlVarUInt)( ( aOn == STL_TRUE ) ? SQL_AUTOCOMMIT_ON
+                                                                               : SQL_AUTOCOMMIT_OFF ),
+                                 SQL_IS_UINTEGER,
+                                 aErrorStack );
+}
+
+/* Reads one format text from the server; no id (or no row) keeps the default. */
+static stlStatus ztqReadNLSFormat( const ztqNLSFormatDef * aDef,
+                                   stlChar               * aFormat,
+                                   stlRegionMem          * aAllocator,
+                                   stlErrorStack         * aErrorStack )
+{
+    SQLHSTMT  sStmt = NULL;
+    SQLRETURN sRet  = SQL_ERROR;
+    SQLSMALLINT sPropertyId = 0;
+    SQLLEN    sIndicator = 0;
+    stlChar   sQuery[ZTQ_NLS_QUERY_SIZE];
+    stlBool   sFound = STL_FALSE;
+    stlInt32  sState = 0;
+
+    stlStrncpy( aFormat, aDef->mDefault, ZTQ_NLS_FORMAT_VALUE_SIZE );
+
+    stlSnprintf( sQuery, sizeof( sQuery ),
+                 "SELECT PROPERTY_ID   FROM X$PROPERTY@LOCAL WHERE PROPERTY_NAME = '%s'",
+                 aDef->mProperty );
+
+    STL_TRY( ztqSQLAllocHandle( SQL_HANDLE_STMT, gZtqDbcHandle, (SQLHANDLE *)&sStmt, aErrorStack )
+             == STL_SUCCESS );
+    sState = 1;
+
+    STL_TRY( ztqDescExecDirect( sStmt, (SQLCHAR *)sQuery, SQL_NTS, &sRet, aAllocator, aErrorStack )
+             == STL_SUCCESS );
+
+    if( ( sRet == SQL_SUCCESS ) &&
+        ( gZtqDriverMap[ZTQ_FUNC_BIND_COL].mFunc != NULL ) &&
+        ( gZtqDriverMap[ZTQ_FUNC_FETCH].mFunc != NULL ) )
+    {
+        sRet = ZTQ_FUNC( ZTQ_FUNC_BIND_COL, ztqBindColFunc )( sStmt, 1, SQL_C_SSHORT, &sPropertyId, 0,
+                                                              &sIndicator );
+        if( sRet == SQL_SUCCESS )
+        {
+            sRet = ZTQ_FUNC( ZTQ_FUNC_FETCH, ztqStmtFunc )( sStmt );
+            sFound = ( ( sRet == SQL_SUCCESS ) && ( sIndicator != SQL_NULL_DATA ) ) ? STL_TRUE : STL_FALSE;
+        }
+    }
+
+    sState = 0;
+    STL_TRY( ztqSQLFreeStmtHandle( sStmt, aErrorStack ) == STL_SUCCESS );
+    sStmt = NULL;
+
+    if( sFound == STL_TRUE )
+    {
+        stlSnprintf( sQuery, sizeof( sQuery ),
+                     "SELECT VALUE   FROM X$PROPERTY@LOCAL WHERE PROPERTY_ID = %d",
+                     (stlInt32)sPropertyId );
+
+        STL_TRY( ztqSQLAllocHandle( SQL_HANDLE_STMT, gZtqDbcHandle, (SQLHANDLE *)&sStmt, aErrorStack )
+                 == STL_SUCCESS );
+        sState = 1;
+
+        STL_TRY( ztqSQLExecDirect( sStmt, (SQLCHAR *)sQuery, SQL_NTS, &sRet, aAllocator, aErrorStack )
+                 == STL_SUCCESS );
+        STL_TRY( ztqSQLBindCol( sStmt, 1, SQL_C_CHAR, aFormat, ZTQ_NLS_FORMAT_VALUE_SIZE, &sIndicator,
+                                aErrorStack ) == STL_SUCCESS );
+        STL_TRY( ztqSQLFetch( sStmt, &sRet, aErrorStack ) == STL_SUCCESS );
+
+        if( ( sRet == SQL_NO_DATA ) || ( sIndicator == SQL_NULL_DATA ) )
+        {
+            stlStrncpy( aFormat, aDef->mDefault, ZTQ_NLS_FORMAT_VALUE_SIZE );
+        }
+        aFormat[ZTQ_NLS_FORMAT_VALUE_SIZE - 1] = '\0';
+
+        sState = 0;
+        STL_TRY( ztqSQLFreeStmtHandle( sStmt, aErrorStack ) == STL_SUCCESS );
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    if( sState == 1 )
+    {
+        STL_IGNORE( ztqSQLFreeStmtHandle( sStmt, aErrorStack ) );
+    }
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqBuildNLSToCharFormatInfo( stlRegionMem * aAllocator, stlErrorStack * aErrorStack )
+{
+    stlChar  sFormat[ZTQ_NLS_FORMAT_VALUE_SIZE];
+    stlInt32 i;
+
+    for( i = 0; i < 5; i++ )
+    {
+        STL_TRY( ztqReadNLSFormat( &gZtqNLSFormatDefs[i], sFormat, aAllocator, aErrorStack ) == STL_SUCCESS );
+
+        STL_TRY( dtlGetDateTimeFormatInfoForToChar( gZtqNLSFormatDefs[i].mType,
+                                                    sFormat,
+                                                    stlStrlen( sFormat ),
+                                                    gZtqNLSFormatBuffer[i],
+                                                    DTL_DATETIME_FORMAT_INFO_BUFFER_SIZE,
+                                                    NULL,
+                                                    NULL,
+                                                    aErrorStack ) == STL_SUCCESS );
+
+        *gZtqNLSFormatDefs[i].mInfo = (dtlDateTimeFormatInfo *)gZtqNLSFormatBuffer[i];
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/*
+ * Connecting with a privilege: the password carries " AS SYSDBA" or
+ * " AS ADMIN" (and " WITH STARTUP"); an idle server is no failure.
+ */
+static stlStatus ztqConnectWithPrivilege( const stlChar * aDsn,
+                                          const stlChar * aUserName,
+                                          const stlChar * aPassword,
+                                          stlBool         aStartUp,
+                                          stlBool       * aEstablished,
+                                          stlErrorStack * aErrorStack )
+{
+    stlChar    sLocal[ZTQ_MAX_PASSWORD_SIZE];
+    stlChar  * sText = sLocal;
+    stlInt64   sSize = sizeof( sLocal );
+    stlInt64   sPasswordLength;
+    SQLINTEGER sNative;
+    stlInt32   sState = 0;
+
+    sPasswordLength = ( aPassword == NULL ) ? 0 : stlStrlen( aPassword );
+    if( sPasswordLength + ZTQ_PRIVILEGE_SUFFIX_ROOM > (stlInt64)sizeof( sLocal ) )
+    {
+        sSize = sPasswordLength + ZTQ_PRIVILEGE_SUFFIX_ROOM;
+        STL_TRY( stlAllocHeap( (void **)&sText, sSize, aErrorStack ) == STL_SUCCESS );
+        sState = 1;
+    }
+
+    stlSnprintf( sText, sSize, "%s%s%s%s",
+                 ( sPasswordLength > 0 ) ? aPassword : "",
+                 ( sPasswordLength > 0 ) ? " " : "",
+                 ( gZtqSystemAdmin == STL_TRUE ) ? "AS ADMIN" : "AS SYSDBA",
+                 ( aStartUp == STL_TRUE ) ? " WITH STARTUP" : "" );
+
+    *aEstablished = STL_TRUE;
+
+    if( ztqSQLConnect( gZtqDbcHandle,
+                       (SQLCHAR *)aDsn, SQL_NTS,
+                       (SQLCHAR *)aUserName, SQL_NTS,
+                       (SQLCHAR *)sText, SQL_NTS,
+                       aErrorStack ) != STL_SUCCESS )
+    {
+        STL_TRY( stlGetErrorStackDepth( aErrorStack ) == 0 );
+
+        sNative = ztqGetNativeLastError( gZtqDbcHandle, SQL_HANDLE_DBC );
+
+        if( sNative == ZTQ_NATIVE_SERVER_NOT_RUNNING )
+        {
+            *aEstablished = STL_FALSE;
+        }
+        else if( ( sNative == ZTQ_NATIVE_SHM_ATTACH ) || ( sNative == ZTQ_NATIVE_SHM_ATTACH_COMM ) )
+        {
+            STL_THROW( RAMP_ERR_CONNECT_MODE );
+        }
+        else
+        {
+            ztqPrintError( gZtqDbcHandle, SQL_HANDLE_DBC );
+            STL_TRY( 0 );
+        }
+    }
+
+    stlMemset( sText, 0, sSize );
+    if( sState == 1 )
+    {
+        stlFreeHeap( sText );
+    }
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_CONNECT_MODE )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT,
+                      ZTQ_ERRCODE_NOT_SUPPORTED_CONNECT_MODE,
+                      NULL,
+                      aErrorStack,
+                      "DA" );
+    }
+    STL_FINISH;
+
+    stlMemset( sText, 0, sSize );
+    if( sState == 1 )
+    {
+        stlFreeHeap( sText );
+    }
+
+    return STL_FAILURE;
+}
+
+/* The user's own connection string, then UID and PWD as brace-quoted values. */
+static stlStatus ztqConnectWithConnString( const stlChar * aUserName,
+                                           const stlChar * aPassword,
+                                           stlErrorStack * aErrorStack )
+{
+    stlChar   sConnString[ZTQ_MAX_CONN_STRING_SIZE];
+    stlStatus sStatus;
+
+    stlStrncpy( sConnString, gZtqConnString, sizeof( sConnString ) );
+
+    if( ( aUserName != NULL ) && ( aUserName[0] != '\0' ) )
+    {
+        STL_IGNORE( ztqAppendConnStringValue( sConnString, sizeof( sConnString ), "UID", aUserName,
+                                              aErrorStack ) );
+    }
+    if( ( aPassword != NULL ) && ( aPassword[0] != '\0' ) )
+    {
+        STL_IGNORE( ztqAppendConnStringValue( sConnString, sizeof( sConnString ), "PWD", aPassword,
+                                              aErrorStack ) );
+    }
+
+    sStatus = ztqSQLDriverConnect( gZtqDbcHandle, (SQLCHAR *)sConnString, SQL_NTS, aErrorStack );
+
+    stlMemset( sConnString, 0, sizeof( sConnString ) );
+
+    return sStatus;
+}
+
+/* Reads a new password twice from the terminal; 40053 when they differ. */
+static stlStatus ztqAskNewPassword( stlChar * aNewPassword, stlErrorStack * aErrorStack )
+{
+    stlChar sConfirm[ZTQ_MAX_PASSWORD_SIZE];
+
+    STL_TRY( stlGetPassword( "New password: ", STL_TRUE, aNewPassword, ZTQ_MAX_PASSWORD_SIZE, aErrorStack )
+             == STL_SUCCESS );
+    STL_TRY( stlGetPassword( "Retype new password: ", STL_TRUE, sConfirm, ZTQ_MAX_PASSWORD_SIZE, aErrorStack )
+             == STL_SUCCESS );
+
+    STL_TRY_THROW( stlStrcmp( aNewPassword, sConfirm ) == 0, RAMP_ERR_MISMATCH );
+
+    stlMemset( sConfirm, 0, sizeof( sConfirm ) );
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_MISMATCH )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_PASSWORD_MISMATCH, NULL, aErrorStack );
+    }
+    STL_FINISH;
+
+    stlMemset( sConfirm, 0, sizeof( sConfirm ) );
+
+    return STL_FAILURE;
+}
+
+/*
+ * Connecting by data source; an expired password is changed: attribute
+ * 16394 takes the new password and the connect is repeated with the
+ * refused one.  The same new password refused again gets one retry.
+ */
+static stlStatus ztqConnectWithDsn( const stlChar * aDsn,
+                                    const stlChar * aUserName,
+                                    const stlChar * aPassword,
+                                    const stlChar * aNewPassword,
+                                    stlErrorStack * aErrorStack )
+{
+    stlChar  sNewPassword[ZTQ_MAX_PASSWORD_SIZE];
+    stlChar  sLastPassword[ZTQ_MAX_PASSWORD_SIZE];
+    stlInt32 sSameCount = 0;
+
+    sLastPassword[0] = '\0';
+    stlStrncpy( gZtqOpenedPassword, aPassword, sizeof( gZtqOpenedPassword ) );
+
+    while( ztqSQLConnect( gZtqDbcHandle,
+                          (SQLCHAR *)aDsn, SQL_NTS,
+                          (SQLCHAR *)aUserName, SQL_NTS,
+                          (SQLCHAR *)aPassword, SQL_NTS,
+                          aErrorStack ) != STL_SUCCESS )
+    {
+        STL_TRY( stlGetErrorStackDepth( aErrorStack ) == 0 );
+        STL_TRY( ztqGetNativeLastError( gZtqDbcHandle, SQL_HANDLE_DBC ) == ZTQ_NATIVE_PASSWORD_EXPIRED );
+
+        ztqPrintf( "\n\nChanging password for %s\n", aUserName );
+
+        if( ( aNewPassword != NULL ) && ( aNewPassword[0] != '\0' ) )
+        {
+            stlStrncpy( sNewPassword, aNewPassword, sizeof( sNewPassword ) );
+        }
+        else
+        {
+            STL_TRY( ztqAskNewPassword( sNewPassword, aErrorStack ) == STL_SUCCESS );
+        }
+
+        if( ( sLastPassword[0] != '\0' ) && ( stlStrcmp( sLastPassword, sNewPassword ) == 0 ) )
+        {
+            sSameCount++;
+            STL_TRY( sSameCount < 2 );
+        }
+        else
+        {
+            sSameCount = 0;
+        }
+        stlStrncpy( sLastPassword, sNewPassword, sizeof( sLastPassword ) );
+
+        STL_TRY( ztqSQLSetConnectAttr( gZtqDbcHandle,
+                                       SQL_ATTR_CHANGE_PASSWORD,
+                                       (SQLPOINTER)sNewPassword,
+                                       SQL_NTS,
+                                       aErrorStack ) == STL_SUCCESS );
+
+        stlStrncpy( gZtqOpenedPassword, sNewPassword, sizeof( gZtqOpenedPassword ) );
+    }
+
+    stlMemset( sNewPassword, 0, sizeof( sNewPassword ) );
+    stlMemset( sLastPassword, 0, sizeof( sLastPassword ) );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    stlMemset( sNewPassword, 0, sizeof( sNewPassword ) );
+    stlMemset( sLastPassword, 0, sizeof( sLastPassword ) );
+
+    return STL_FAILURE;
+}
+
+/* After a connect: autocommit on while the formats are read, then the setting. */
+static stlStatus ztqSetUpSession( stlRegionMem * aAllocator, stlErrorStack * aErrorStack )
+{
+    gZtqConnectionEstablished = STL_TRUE;
+
+    STL_TRY( ztqExecuteAutocommit( STL_TRUE, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqBuildNLSToCharFormatInfo( aAllocator, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqExecuteAutocommit( gZtqAutocommit, aErrorStack ) == STL_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    gZtqConnectionEstablished = STL_FALSE;
+
+    return STL_FAILURE;
+}
+
+static void ztqFreeSessionHandles()
+{
+    stlErrorStack sErrorStack;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+
+    gZtqConnectionEstablished = STL_FALSE;
+
+    if( gZtqDbcHandle != NULL )
+    {
+        STL_IGNORE( ztqSQLFreeHandle( SQL_HANDLE_DBC, gZtqDbcHandle, &sErrorStack ) );
+        gZtqDbcHandle = NULL;
+    }
+    if( gZtqEnvHandle != NULL )
+    {
+        STL_IGNORE( ztqSQLFreeHandle( SQL_HANDLE_ENV, gZtqEnvHandle, &sErrorStack ) );
+        gZtqEnvHandle = NULL;
+    }
+}
+
+/* Environment with the ODBC version, and a connection handle. */
+static stlStatus ztqAllocSessionHandles( stlErrorStack * aErrorStack )
+{
+    if( gZtqEnvHandle == NULL )
+    {
+        STL_TRY_THROW( ztqSQLAllocHandle( SQL_HANDLE_ENV, SQL_NULL_HANDLE, (SQLHANDLE *)&gZtqEnvHandle,
+                                          aErrorStack ) == STL_SUCCESS,
+                       RAMP_ERR_SERVICE );
+    }
+
+    STL_TRY( ztqSQLSetEnvAttr( gZtqEnvHandle,
+                               SQL_ATTR_ODBC_VERSION,
+                               (SQLPOINTER)(stlVarInt)gZtqOdbcVersion,
+                               0,
+                               aErrorStack ) == STL_SUCCESS );
+
+    if( gZtqDbcHandle == NULL )
+    {
+        STL_TRY( ztqSQLAllocHandle( SQL_HANDLE_DBC, gZtqEnvHandle, (SQLHANDLE *)&gZtqDbcHandle, aErrorStack )
+                 == STL_SUCCESS );
+    }
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_SERVICE )
+    {
+        gZtqEnvHandle = NULL;
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_SERVICE_NOT_AVAILABLE, NULL, aErrorStack );
+    }
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqOpenDatabase( const stlChar * aDsn,
+                           const stlChar * aUserName,
+                           const stlChar * aPassword,
+                           const stlChar * aNewPassword,
+                           stlBool         aStartUp,
+                           stlBool         aAnnounce,
+                           stlRegionMem  * aAllocator,
+                           stlErrorStack * aErrorStack )
+{
+    stlBool sEstablished = STL_TRUE;
+
+    gZtqConnectionEstablished = STL_FALSE;
+
+    STL_TRY( ztqAllocSessionHandles( aErrorStack ) == STL_SUCCESS );
+
+    stlStrncpy( gZtqOpenedPassword, aPassword, sizeof( gZtqOpenedPassword ) );
+
+    if( gZtqAdmin == STL_TRUE )
+    {
+        STL_TRY( ztqConnectWithPrivilege( aDsn, aUserName, aPassword, aStartUp, &sEstablished, aErrorStack )
+                 == STL_SUCCESS );
+    }
+    else if( gZtqConnString[0] != '\0' )
+    {
+        STL_TRY( ztqConnectWithConnString( aUserName, aPassword, aErrorStack ) == STL_SUCCESS );
+    }
+    else
+    {
+        STL_TRY( ztqConnectWithDsn( aDsn, aUserName, aPassword, aNewPassword, aErrorStack ) == STL_SUCCESS );
+    }
+
+    if( sEstablished == STL_TRUE )
+    {
+        STL_TRY( ztqSetUpSession( aAllocator, aErrorStack ) == STL_SUCCESS );
+    }
+
+    if( ( aAnnounce == STL_TRUE ) && ( gZtqDisplayPrompt == STL_TRUE ) )
+    {
+        ztqPrintf( ( gZtqConnectionEstablished == STL_TRUE ) ?
+                   "Connected to VELLUMBASE Database.\n" : "Connected to an idle instance.\n" );
+        ztqPrintf( "\n" );
+    }
+
+    STL_TRY( ztqRunLoginScripts( aAllocator, aErrorStack ) == STL_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    ztqFreeSessionHandles();
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqReopenDatabase( const stlChar * aDbHome,
+                             const stlChar * aHost,
+                             stlInt32        aPort,
+                             stlRegionMem  * aAllocator,
+                             stlErrorStack * aErrorStack )
+{
+    stlChar   sConnString[ZTQ_MAX_CONN_STRING_SIZE];
+    stlChar   sPassword[ZTQ_MAX_PASSWORD_SIZE + ZTQ_PRIVILEGE_SUFFIX_ROOM];
+    stlChar   sPort[16];
+    stlStatus sStatus;
+
+    gZtqConnectionEstablished = STL_FALSE;
+
+    STL_TRY( ztqAllocSessionHandles( aErrorStack ) == STL_SUCCESS );
+
+    sConnString[0] = '\0';
+    stlSnprintf( sPort, sizeof( sPort ), "%d", aPort );
+    stlSnprintf( sPassword, sizeof( sPassword ), "%s AS SYSDBA", gZtqPassword );
+
+    STL_IGNORE( ztqAppendConnStringValue( sConnString, sizeof( sConnString ), "HOST", aHost, aErrorStack ) );
+    STL_IGNORE( ztqAppendConnStringValue( sConnString, sizeof( sConnString ), "PORT", sPort, aErrorStack ) );
+    if( ( aDbHome != NULL ) && ( aDbHome[0] != '\0' ) )
+    {
+        STL_IGNORE( ztqAppendConnStringValue( sConnString, sizeof( sConnString ), "DB_HOME", aDbHome,
+                                              aErrorStack ) );
+    }
+    STL_IGNORE( ztqAppendConnStringValue( sConnString, sizeof( sConnString ), "UID", gZtqUserName,
+                                          aErrorStack ) );
+    STL_IGNORE( ztqAppendConnStringValue( sConnString, sizeof( sConnString ), "PWD", sPassword, aErrorStack ) );
+    stlStrncat( sConnString, ";", sizeof( sConnString ) );
+
+    sStatus = ztqSQLDriverConnect( gZtqDbcHandle, (SQLCHAR *)sConnString, SQL_NTS, aErrorStack );
+
+    stlMemset( sConnString, 0, sizeof( sConnString ) );
+    stlMemset( sPassword, 0, sizeof( sPassword ) );
+
+    STL_TRY( sStatus == STL_SUCCESS );
+    STL_TRY( ztqSetUpSession( aAllocator, aErrorStack ) == STL_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    ztqFreeSessionHandles();
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqCloseDatabase( stlErrorStack * aErrorStack )
+{
+    if( gZtqConnectionEstablished == STL_TRUE )
+    {
+        STL_IGNORE( ztqSQLEndTran( SQL_HANDLE_DBC, gZtqDbcHandle, SQL_COMMIT, STL_TRUE, aErrorStack ) );
+    }
+
+    ztqDestAllNamedCursor();
+    ztqDestAllNamedStmt( aErrorStack );
+    STL_TRY( ztqDestPreparedStmt( aErrorStack ) == STL_SUCCESS );
+
+    if( gZtqConnectionEstablished == STL_TRUE )
+    {
+        STL_TRY( ztqSQLDisconnect( gZtqDbcHandle, aErrorStack ) == STL_SUCCESS );
+        gZtqConnectionEstablished = STL_FALSE;
+    }
+
+    if( gZtqDbcHandle != NULL )
+    {
+        STL_TRY( ztqSQLFreeHandle( SQL_HANDLE_DBC, gZtqDbcHandle, aErrorStack ) == STL_SUCCESS );
+        gZtqDbcHandle = NULL;
+    }
+    if( gZtqEnvHandle != NULL )
+    {
+        STL_TRY( ztqSQLFreeHandle( SQL_HANDLE_ENV, gZtqEnvHandle, aErrorStack ) == STL_SUCCESS );
+        gZtqEnvHandle = NULL;
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/* The password the last successful opening ended up with. */
+const stlChar * ztqGetOpenedPassword()
+{
+    return gZtqOpenedPassword;
+}
+
+#if __has_include( <ztqCmdParser.h> )
+
+stlStatus ztqCmdConnect( ztqCmdTree    * aCmdTree,
+                         stlChar       * aCmdStr,
+                         stlRegionMem  * aAllocator,
+                         stlErrorStack * aErrorStack )
+{
+    ztqCmdConnectTree * sTree = (ztqCmdConnectTree *)aCmdTree;
+    stlChar             sUserName[ZTQ_MAX_USER_NAME_SIZE];
+
+    STL_IGNORE( aCmdStr );
+
+    STL_TRY( ztqCloseDatabase( aErrorStack ) == STL_SUCCESS );
+
+    switch( sTree->mConnectMode )
+    {
+        case ZTQ_CONNECT_MODE_SYSDBA:
+            gZtqAdmin       = STL_TRUE;
+            gZtqSystemAdmin = STL_FALSE;
+            break;
+        case ZTQ_CONNECT_MODE_ADMIN:
+            gZtqAdmin       = STL_TRUE;
+            gZtqSystemAdmin = STL_TRUE;
+            break;
+        default:
+            gZtqAdmin       = STL_FALSE;
+            gZtqSystemAdmin = STL_FALSE;
+            break;
+    }
+
+    STL_TRY( ztqOpenDatabase( gZtqDsn,
+                              sTree->mUserName,
+                              sTree->mPassword,
+                              ( sTree->mNewPassword[0] != '\0' ) ? sTree->mNewPassword : NULL,
+                              STL_FALSE,
+                              STL_FALSE,
+                              aAllocator,
+                              aErrorStack ) == STL_SUCCESS );
+
+    /* kept for the reconnects of STARTUP and \xa close */
+    stlToupperString( sTree->mUserName, sUserName );
+    stlStrncpy( gZtqUserName, sUserName, sizeof( gZtqUserName ) );
+    stlStrncpy( gZtqPassword, ztqGetOpenedPassword(), sizeof( gZtqPassword ) );
+
+    stlMemset( sTree->mPassword, 0, sizeof( sTree->mPassword ) );
+    stlMemset( sTree->mNewPassword, 0, sizeof( sTree->mNewPassword ) );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    stlMemset( sTree->mPassword, 0, sizeof( sTree->mPassword ) );
+    stlMemset( sTree->mNewPassword, 0, sizeof( sTree->mNewPassword ) );
+
+    return STL_FAILURE;
+}
+
+#endif

@@ -257,6 +257,8 @@ stlStatus ztqCmdConnect( ztqCmdTree    * aCmdTree,
                          stlChar       * aCmdStr,
                          stlRegionMem  * aAllocator,
                          stlErrorStack * aErrorStack );
+/* The password the last successful opening used: the new one after a change. */
+const stlChar * ztqGetOpenedPassword();
 stlStatus ztqExecuteAutocommit( stlBool aOn, stlErrorStack * aErrorStack );
 stlStatus ztqBuildNLSToCharFormatInfo( stlRegionMem * aAllocator, stlErrorStack * aErrorStack );
 
