@@ -1,117 +1,559 @@
 /*
- * zlvIntegerToC.cpp: server SMALLINT, INTEGER, BIGINT and BOOLEAN values to C.
+ * zlvIntegerToC.cpp: server SMALLINT, INTEGER, BIGINT and BOOLEAN values
+ * to C.  No member warns: a value either fits its target whole or the
+ * conversion fails.
  */
 #include <zlDef.h>
 #include <zlvConvert.h>
 
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBooleanToCChar )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBooleanToCWchar )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBooleanToCLongVarChar )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBooleanToCBinary )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBooleanToCLongVarBinary )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBooleanToCNumeric )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBooleanToCBit )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBooleanToCBoolean )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBooleanToCSTinyInt )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBooleanToCUTinyInt )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBooleanToCSShort )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBooleanToCUShort )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBooleanToCSLong )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBooleanToCULong )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBooleanToCSBigInt )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBooleanToCUBigInt )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBooleanToCFloat )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBooleanToCDouble )
+/* The integer C types by width and signedness. */
+typedef struct zlvIntegerTarget
+{
+    stlInt64  mMin;
+    stlUInt64 mSpan;     /* max - min, as an unsigned offset */
+    stlInt32  mWidth;
+    stlBool   mSigned;
+} zlvIntegerTarget;
 
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlSmallIntToCChar )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlSmallIntToCWchar )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlSmallIntToCLongVarChar )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlSmallIntToCBinary )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlSmallIntToCLongVarBinary )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlSmallIntToCNumeric )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlSmallIntToCBit )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlSmallIntToCSTinyInt )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlSmallIntToCUTinyInt )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlSmallIntToCSShort )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlSmallIntToCUShort )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlSmallIntToCSLong )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlSmallIntToCULong )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlSmallIntToCSBigInt )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlSmallIntToCUBigInt )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlSmallIntToCFloat )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlSmallIntToCDouble )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlSmallIntToCIntervalYear )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlSmallIntToCIntervalMonth )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlSmallIntToCIntervalDay )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlSmallIntToCIntervalHour )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlSmallIntToCIntervalMinute )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlSmallIntToCIntervalSecond )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlSmallIntToCIntervalYearToMonth )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlSmallIntToCIntervalDayToHour )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlSmallIntToCIntervalDayToMinute )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlSmallIntToCIntervalDayToSecond )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlSmallIntToCIntervalHourToMinute )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlSmallIntToCIntervalHourToSecond )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlSmallIntToCIntervalMinuteToSecond )
+static const zlvIntegerTarget gZlvUTinyInt = { 0, 255, 1, STL_FALSE };
+static const zlvIntegerTarget gZlvSTinyInt = { -128, 255, 1, STL_TRUE };
+static const zlvIntegerTarget gZlvUShort   = { 0, 65535, 2, STL_FALSE };
+static const zlvIntegerTarget gZlvSShort   = { -32768, 65535, 2, STL_TRUE };
+static const zlvIntegerTarget gZlvULong    = { 0, 4294967295ULL, 4, STL_FALSE };
+static const zlvIntegerTarget gZlvSLong    = { -2147483648LL, 4294967295ULL, 4, STL_TRUE };
+static const zlvIntegerTarget gZlvUBigInt  = { 0, 9223372036854775807ULL, 8, STL_FALSE };
+static const zlvIntegerTarget gZlvSBigInt  = { STL_INT64_MIN, 18446744073709551615ULL, 8, STL_TRUE };
+static const zlvIntegerTarget gZlvBit      = { 0, 1, 1, STL_FALSE };
 
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlIntegerToCChar )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlIntegerToCWchar )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlIntegerToCLongVarChar )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlIntegerToCBinary )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlIntegerToCLongVarBinary )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlIntegerToCNumeric )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlIntegerToCBit )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlIntegerToCSTinyInt )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlIntegerToCUTinyInt )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlIntegerToCSShort )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlIntegerToCUShort )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlIntegerToCSLong )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlIntegerToCULong )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlIntegerToCSBigInt )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlIntegerToCUBigInt )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlIntegerToCFloat )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlIntegerToCDouble )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlIntegerToCIntervalYear )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlIntegerToCIntervalMonth )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlIntegerToCIntervalDay )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlIntegerToCIntervalHour )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlIntegerToCIntervalMinute )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlIntegerToCIntervalSecond )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlIntegerToCIntervalYearToMonth )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlIntegerToCIntervalDayToHour )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlIntegerToCIntervalDayToMinute )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlIntegerToCIntervalDayToSecond )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlIntegerToCIntervalHourToMinute )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlIntegerToCIntervalHourToSecond )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlIntegerToCIntervalMinuteToSecond )
+static stlStatus zlvPushWholeTruncated( stlErrorStack * aErrorStack )
+{
+    zlvPushConvertError( ZLE_ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE, ZLV_DETAIL_WHOLE_TRUNCATED, aErrorStack );
+    return STL_FAILURE;
+}
 
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBigIntToCChar )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBigIntToCWchar )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBigIntToCLongVarChar )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBigIntToCBinary )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBigIntToCLongVarBinary )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBigIntToCNumeric )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBigIntToCBit )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBigIntToCSTinyInt )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBigIntToCUTinyInt )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBigIntToCSShort )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBigIntToCUShort )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBigIntToCSLong )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBigIntToCULong )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBigIntToCSBigInt )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBigIntToCUBigInt )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBigIntToCFloat )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBigIntToCDouble )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBigIntToCIntervalYear )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBigIntToCIntervalMonth )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBigIntToCIntervalDay )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBigIntToCIntervalHour )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBigIntToCIntervalMinute )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBigIntToCIntervalSecond )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBigIntToCIntervalYearToMonth )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBigIntToCIntervalDayToHour )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBigIntToCIntervalDayToMinute )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBigIntToCIntervalDayToSecond )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBigIntToCIntervalHourToMinute )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBigIntToCIntervalHourToSecond )
-ZLV_SQL_TO_C_NOT_BUILT( zlvSqlBigIntToCIntervalMinuteToSecond )
+/* The server image must have its type's width before it is read. */
+static stlStatus zlvReadInteger( const dtlDataValue * aDataValue,
+                                 stlInt32             aWidth,
+                                 stlInt64           * aValue,
+                                 stlErrorStack      * aErrorStack )
+{
+    stlInt16 sShort;
+    stlInt32 sLong;
+
+    if( ( aDataValue->mLength != aWidth ) || ( aDataValue->mValue == NULL ) )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_DATA_LENGTH_NOT_EQUAL, NULL, aErrorStack );
+        return STL_FAILURE;
+    }
+
+    switch( aWidth )
+    {
+        case 1:
+            /* BOOLEAN: 1 is TRUE, every other byte FALSE */
+            *aValue = ( *(const stlUInt8 *)aDataValue->mValue == 1 ) ? 1 : 0;
+            break;
+        case 2:
+            stlCopy2Bytes( &sShort, aDataValue->mValue );
+            *aValue = sShort;
+            break;
+        case 4:
+            stlCopy4Bytes( &sLong, aDataValue->mValue );
+            *aValue = sLong;
+            break;
+        default:
+            stlCopy8Bytes( aValue, aDataValue->mValue );
+            break;
+    }
+
+    return STL_SUCCESS;
+}
+
+static stlUInt64 zlvMagnitude( stlInt64 aValue )
+{
+    return ( aValue < 0 ) ? ( 0 - (stlUInt64)aValue ) : (stlUInt64)aValue;
+}
+
+/* Decimal text "%ld", whole or not at all. */
+static stlStatus zlvIntegerToChar( stlInt64        aValue,
+                                   stlBool         aLongVarying,
+                                   dtlDataValue  * aDataValue,
+                                   stlInt64      * aOffset,
+                                   void          * aTargetValuePtr,
+                                   SQLLEN        * aIndicator,
+                                   zldDescRec    * aArdRec,
+                                   SQLRETURN     * aReturn,
+                                   stlErrorStack * aErrorStack )
+{
+    void     * sBuffer;
+    stlInt64   sBufferLength;
+    stlInt64   sLength = stlGetPrintfBufferSize( "%ld", aValue );
+
+    zlvGetTargetBuffer( aArdRec, aTargetValuePtr, aLongVarying, &sBuffer, &sBufferLength );
+
+    if( sLength >= sBufferLength )
+    {
+        return zlvPushWholeTruncated( aErrorStack );
+    }
+
+    (void)stlSnprintf( (stlChar *)sBuffer, (stlSize)sBufferLength, "%ld", aValue );
+    zlvEndFixedSqlToC( aDataValue, aOffset, aIndicator, sLength, STL_FALSE, aReturn );
+
+    return STL_SUCCESS;
+}
+
+/* A short ASCII text as UTF-16 code units and a zero unit; the caller checked the room. */
+static void zlvWriteAsciiWide( void * aBuffer, const stlChar * aText, stlInt64 aLength )
+{
+    SQLWCHAR   sUnit;
+    stlChar  * sTarget = (stlChar *)aBuffer;
+    stlInt64   i;
+
+    for( i = 0; i <= aLength; i++ )
+    {
+        sUnit = ( i < aLength ) ? (SQLWCHAR)(stlUInt8)aText[i] : 0;
+        stlCopy2Bytes( sTarget + 2 * i, &sUnit );
+    }
+}
+
+static stlStatus zlvTextToWchar( const stlChar * aText,
+                                 stlInt64        aLength,
+                                 dtlDataValue  * aDataValue,
+                                 stlInt64      * aOffset,
+                                 void          * aTargetValuePtr,
+                                 SQLLEN        * aIndicator,
+                                 zldDescRec    * aArdRec,
+                                 SQLRETURN     * aReturn,
+                                 stlErrorStack * aErrorStack )
+{
+    if( aArdRec->mOctetLength < 2 * ( aLength + 1 ) )
+    {
+        return zlvPushWholeTruncated( aErrorStack );
+    }
+
+    zlvWriteAsciiWide( aTargetValuePtr, aText, aLength );
+    zlvEndFixedSqlToC( aDataValue, aOffset, aIndicator, 2 * aLength, STL_FALSE, aReturn );
+
+    return STL_SUCCESS;
+}
+
+static stlStatus zlvIntegerToWchar( stlInt64        aValue,
+                                    dtlDataValue  * aDataValue,
+                                    stlInt64      * aOffset,
+                                    void          * aTargetValuePtr,
+                                    SQLLEN        * aIndicator,
+                                    zldDescRec    * aArdRec,
+                                    SQLRETURN     * aReturn,
+                                    stlErrorStack * aErrorStack )
+{
+    stlChar  sText[32];
+    stlInt64 sLength = stlSnprintf( sText, STL_SIZEOF( sText ), "%ld", aValue );
+
+    return zlvTextToWchar( sText, sLength, aDataValue, aOffset, aTargetValuePtr,
+                           aIndicator, aArdRec, aReturn, aErrorStack );
+}
+
+/* The image bytes as the server sent them. */
+static stlStatus zlvImageToBinary( stlBool         aLongVarying,
+                                   dtlDataValue  * aDataValue,
+                                   stlInt64      * aOffset,
+                                   void          * aTargetValuePtr,
+                                   SQLLEN        * aIndicator,
+                                   zldDescRec    * aArdRec,
+                                   SQLRETURN     * aReturn,
+                                   stlErrorStack * aErrorStack )
+{
+    void     * sBuffer;
+    stlInt64   sBufferLength;
+    stlInt64   sWidth = aDataValue->mLength;
+
+    zlvGetTargetBuffer( aArdRec, aTargetValuePtr, aLongVarying, &sBuffer, &sBufferLength );
+
+    if( sBufferLength < sWidth )
+    {
+        return zlvPushWholeTruncated( aErrorStack );
+    }
+
+    gCopyFunc[sWidth]( sBuffer, aDataValue->mValue );
+    zlvEndFixedSqlToC( aDataValue, aOffset, aIndicator, sWidth, STL_FALSE, aReturn );
+
+    return STL_SUCCESS;
+}
+
+static stlStatus zlvIntegerToNumeric( stlInt64        aValue,
+                                      stlUInt8        aPrecision,
+                                      zlsStmt       * aStmt,
+                                      dtlDataValue  * aDataValue,
+                                      stlInt64      * aOffset,
+                                      void          * aTargetValuePtr,
+                                      SQLLEN        * aIndicator,
+                                      zldDescRec    * aArdRec,
+                                      SQLRETURN     * aReturn,
+                                      stlErrorStack * aErrorStack )
+{
+    if( ( aArdRec->mScale < -128 ) || ( aArdRec->mScale > 127 ) )
+    {
+        zlvPushConvertError( ZLE_ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE, ZLV_DETAIL_SCALE_OUT_OF_RANGE, aErrorStack );
+        return STL_FAILURE;
+    }
+
+    STL_TRY( zlvMakeCNumericFromInteger( aStmt,
+                                         (SQL_NUMERIC_STRUCT *)aTargetValuePtr,
+                                         zlvMagnitude( aValue ),
+                                         aArdRec->mScale,
+                                         aPrecision,
+                                         ( aValue < 0 ) ? STL_TRUE : STL_FALSE,
+                                         aErrorStack ) == STL_SUCCESS );
+
+    zlvEndFixedSqlToC( aDataValue, aOffset, aIndicator, ZLV_LENGTH_NUMERIC, STL_FALSE, aReturn );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/* Range-checked store in the target's width; negative values never pass an unsigned target. */
+static stlStatus zlvIntegerToInteger( stlInt64                 aValue,
+                                      const zlvIntegerTarget * aTarget,
+                                      dtlDataValue           * aDataValue,
+                                      stlInt64               * aOffset,
+                                      void                   * aTargetValuePtr,
+                                      SQLLEN                 * aIndicator,
+                                      SQLRETURN              * aReturn,
+                                      stlErrorStack          * aErrorStack )
+{
+    stlUInt8  sByte;
+    stlUInt16 sShort;
+    stlUInt32 sLong;
+
+    if( ( (stlUInt64)aValue - (stlUInt64)aTarget->mMin ) > aTarget->mSpan )
+    {
+        return zlvPushWholeTruncated( aErrorStack );
+    }
+
+    switch( aTarget->mWidth )
+    {
+        case 1:
+            sByte = (stlUInt8)aValue;
+            stlCopy1Bytes( aTargetValuePtr, &sByte );
+            break;
+        case 2:
+            sShort = (stlUInt16)aValue;
+            stlCopy2Bytes( aTargetValuePtr, &sShort );
+            break;
+        case 4:
+            sLong = (stlUInt32)aValue;
+            stlCopy4Bytes( aTargetValuePtr, &sLong );
+            break;
+        default:
+            stlCopy8Bytes( aTargetValuePtr, &aValue );
+            break;
+    }
+
+    zlvEndFixedSqlToC( aDataValue, aOffset, aIndicator, aTarget->mWidth, STL_FALSE, aReturn );
+
+    return STL_SUCCESS;
+}
+
+/* A single holds the integer only when it converts back to the same integer. */
+static stlStatus zlvIntegerToFloat( stlInt64        aValue,
+                                    dtlDataValue  * aDataValue,
+                                    stlInt64      * aOffset,
+                                    void          * aTargetValuePtr,
+                                    SQLLEN        * aIndicator,
+                                    SQLRETURN     * aReturn,
+                                    stlErrorStack * aErrorStack )
+{
+    stlFloat32 sFloat = (stlFloat32)aValue;
+
+    /* 2^63 is the single a BIGINT near its top rounds to, and no BIGINT */
+    if( ( sFloat >= 9223372036854775808.0f ) || ( (stlInt64)sFloat != aValue ) )
+    {
+        return zlvPushWholeTruncated( aErrorStack );
+    }
+
+    stlCopy4Bytes( aTargetValuePtr, &sFloat );
+    zlvEndFixedSqlToC( aDataValue, aOffset, aIndicator, 4, STL_FALSE, aReturn );
+
+    return STL_SUCCESS;
+}
+
+/* Nearest double; exact below 2^53. */
+static stlStatus zlvIntegerToDouble( stlInt64        aValue,
+                                     dtlDataValue  * aDataValue,
+                                     stlInt64      * aOffset,
+                                     void          * aTargetValuePtr,
+                                     SQLLEN        * aIndicator,
+                                     SQLRETURN     * aReturn )
+{
+    stlFloat64 sDouble = (stlFloat64)aValue;
+
+    stlCopy8Bytes( aTargetValuePtr, &sDouble );
+    zlvEndFixedSqlToC( aDataValue, aOffset, aIndicator, 8, STL_FALSE, aReturn );
+
+    return STL_SUCCESS;
+}
+
+/* One field of an interval: the leading precision must hold the whole magnitude. */
+static stlStatus zlvIntegerToInterval( stlInt64        aValue,
+                                       SQLINTERVAL     aIntervalType,
+                                       dtlDataValue  * aDataValue,
+                                       stlInt64      * aOffset,
+                                       void          * aTargetValuePtr,
+                                       SQLLEN        * aIndicator,
+                                       zldDescRec    * aArdRec,
+                                       SQLRETURN     * aReturn,
+                                       stlErrorStack * aErrorStack )
+{
+    SQL_INTERVAL_STRUCT * sInterval = (SQL_INTERVAL_STRUCT *)aTargetValuePtr;
+    stlUInt64             sMagnitude = zlvMagnitude( aValue );
+    stlFloat64            sLimit = 0.0;
+
+    if( ( stlGet10Pow( aArdRec->mDatetimeIntervalPrecision, &sLimit, aErrorStack ) == STL_FALSE ) ||
+        ( (stlFloat64)sMagnitude >= sLimit ) ||
+        ( sMagnitude > 4294967295ULL ) )
+    {
+        zlvPushConvertError( ZLE_ERRCODE_INTERVAL_FIELD_OVERFLOW, ZLV_DETAIL_LEADING_FIELD_LOSS, aErrorStack );
+        return STL_FAILURE;
+    }
+
+    stlMemset( sInterval, 0x00, STL_SIZEOF( SQL_INTERVAL_STRUCT ) );
+    sInterval->interval_type = aIntervalType;
+    sInterval->interval_sign = ( aValue < 0 ) ? SQL_TRUE : SQL_FALSE;
+
+    switch( aIntervalType )
+    {
+        case SQL_IS_YEAR:
+            sInterval->intval.year_month.year = (SQLUINTEGER)sMagnitude;
+            break;
+        case SQL_IS_MONTH:
+            sInterval->intval.year_month.month = (SQLUINTEGER)sMagnitude;
+            break;
+        case SQL_IS_DAY:
+            sInterval->intval.day_second.day = (SQLUINTEGER)sMagnitude;
+            break;
+        case SQL_IS_HOUR:
+            sInterval->intval.day_second.hour = (SQLUINTEGER)sMagnitude;
+            break;
+        case SQL_IS_MINUTE:
+            sInterval->intval.day_second.minute = (SQLUINTEGER)sMagnitude;
+            break;
+        default:
+            sInterval->intval.day_second.second = (SQLUINTEGER)sMagnitude;
+            break;
+    }
+
+    zlvEndFixedSqlToC( aDataValue, aOffset, aIndicator, ZLV_LENGTH_INTERVAL, STL_FALSE, aReturn );
+
+    return STL_SUCCESS;
+}
+
+static stlStatus zlvNoIntervalRepresentation( stlErrorStack * aErrorStack )
+{
+    zlvPushConvertError( ZLE_ERRCODE_INTERVAL_FIELD_OVERFLOW, ZLV_DETAIL_NO_INTERVAL_REPRESENTATION, aErrorStack );
+    return STL_FAILURE;
+}
+
+/*
+ * A member: the read-offset test, the image read at the source's width,
+ * then one worker.
+ */
+#define ZLV_INTEGER_MEMBER( aName, aWidth, aCall )                               \
+    ZLV_DECLARE_SQL_TO_C( aName )                                                \
+    {                                                                            \
+        stlInt64 sValue = 0;                                                     \
+                                                                                 \
+        (void)aStmt;                                                             \
+        (void)aValueBlock;                                                       \
+        (void)aTargetValuePtr;                                                   \
+        (void)aIndicator;                                                        \
+        (void)aArdRec;                                                           \
+        (void)aIpdRec;                                                           \
+                                                                                 \
+        if( zlvBeginSqlToC( aDataValue, aOffset, aReturn ) == STL_FALSE )        \
+        {                                                                        \
+            return STL_SUCCESS;                                                  \
+        }                                                                        \
+        if( zlvReadInteger( aDataValue, aWidth, &sValue, aErrorStack ) != STL_SUCCESS ) \
+        {                                                                        \
+            return STL_FAILURE;                                                  \
+        }                                                                        \
+        return aCall;                                                            \
+    }
+
+#define ZLV_ARGS_FIXED  aDataValue, aOffset, aTargetValuePtr, aIndicator
+#define ZLV_ARGS_TAIL   aArdRec, aReturn, aErrorStack
+
+#define ZLV_INTEGER_FAMILY( aSource, aWidth, aPrecision )                                                    \
+    ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCChar, aWidth,                                                    \
+                        zlvIntegerToChar( sValue, STL_FALSE, ZLV_ARGS_FIXED, ZLV_ARGS_TAIL ) )               \
+    ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCLongVarChar, aWidth,                                             \
+                        zlvIntegerToChar( sValue, STL_TRUE, ZLV_ARGS_FIXED, ZLV_ARGS_TAIL ) )                \
+    ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCWchar, aWidth,                                                   \
+                        zlvIntegerToWchar( sValue, ZLV_ARGS_FIXED, ZLV_ARGS_TAIL ) )                         \
+    ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCBinary, aWidth,                                                  \
+                        zlvImageToBinary( STL_FALSE, ZLV_ARGS_FIXED, ZLV_ARGS_TAIL ) )                       \
+    ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCLongVarBinary, aWidth,                                           \
+                        zlvImageToBinary( STL_TRUE, ZLV_ARGS_FIXED, ZLV_ARGS_TAIL ) )                        \
+    ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCNumeric, aWidth,                                                 \
+                        zlvIntegerToNumeric( sValue, aPrecision, aStmt, ZLV_ARGS_FIXED, ZLV_ARGS_TAIL ) )    \
+    ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCBit, aWidth,                                                     \
+                        zlvIntegerToInteger( sValue, &gZlvBit, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )      \
+    ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCUTinyInt, aWidth,                                                \
+                        zlvIntegerToInteger( sValue, &gZlvUTinyInt, ZLV_ARGS_FIXED, aReturn, aErrorStack ) ) \
+    ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCSTinyInt, aWidth,                                                \
+                        zlvIntegerToInteger( sValue, &gZlvSTinyInt, ZLV_ARGS_FIXED, aReturn, aErrorStack ) ) \
+    ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCUShort, aWidth,                                                  \
+                        zlvIntegerToInteger( sValue, &gZlvUShort, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )   \
+    ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCSShort, aWidth,                                                  \
+                        zlvIntegerToInteger( sValue, &gZlvSShort, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )   \
+    ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCULong, aWidth,                                                   \
+                        zlvIntegerToInteger( sValue, &gZlvULong, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )    \
+    ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCSLong, aWidth,                                                   \
+                        zlvIntegerToInteger( sValue, &gZlvSLong, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )    \
+    ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCUBigInt, aWidth,                                                 \
+                        zlvIntegerToInteger( sValue, &gZlvUBigInt, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )  \
+    ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCSBigInt, aWidth,                                                 \
+                        zlvIntegerToInteger( sValue, &gZlvSBigInt, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )  \
+    ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCFloat, aWidth,                                                   \
+                        zlvIntegerToFloat( sValue, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )                  \
+    ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCDouble, aWidth,                                                  \
+                        zlvIntegerToDouble( sValue, ZLV_ARGS_FIXED, aReturn ) )
+
+#define ZLV_INTERVAL_FAMILY( aSource, aWidth )                                                               \
+    ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCIntervalYear, aWidth,                                            \
+                        zlvIntegerToInterval( sValue, SQL_IS_YEAR, ZLV_ARGS_FIXED, ZLV_ARGS_TAIL ) )         \
+    ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCIntervalMonth, aWidth,                                           \
+                        zlvIntegerToInterval( sValue, SQL_IS_MONTH, ZLV_ARGS_FIXED, ZLV_ARGS_TAIL ) )        \
+    ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCIntervalDay, aWidth,                                             \
+                        zlvIntegerToInterval( sValue, SQL_IS_DAY, ZLV_ARGS_FIXED, ZLV_ARGS_TAIL ) )          \
+    ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCIntervalHour, aWidth,                                            \
+                        zlvIntegerToInterval( sValue, SQL_IS_HOUR, ZLV_ARGS_FIXED, ZLV_ARGS_TAIL ) )         \
+    ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCIntervalMinute, aWidth,                                          \
+                        zlvIntegerToInterval( sValue, SQL_IS_MINUTE, ZLV_ARGS_FIXED, ZLV_ARGS_TAIL ) )       \
+    ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCIntervalSecond, aWidth,                                          \
+                        zlvIntegerToInterval( sValue, SQL_IS_SECOND, ZLV_ARGS_FIXED, ZLV_ARGS_TAIL ) )       \
+    ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCIntervalYearToMonth, aWidth,                                     \
+                        zlvNoIntervalRepresentation( aErrorStack ) )                                         \
+    ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCIntervalDayToHour, aWidth,                                       \
+                        zlvNoIntervalRepresentation( aErrorStack ) )                                         \
+    ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCIntervalDayToMinute, aWidth,                                     \
+                        zlvNoIntervalRepresentation( aErrorStack ) )                                         \
+    ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCIntervalDayToSecond, aWidth,                                     \
+                        zlvNoIntervalRepresentation( aErrorStack ) )                                         \
+    ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCIntervalHourToMinute, aWidth,                                    \
+                        zlvNoIntervalRepresentation( aErrorStack ) )                                         \
+    ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCIntervalHourToSecond, aWidth,                                    \
+                        zlvNoIntervalRepresentation( aErrorStack ) )                                         \
+    ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCIntervalMinuteToSecond, aWidth,                                  \
+                        zlvNoIntervalRepresentation( aErrorStack ) )
+
+ZLV_INTEGER_FAMILY( SmallInt, DTL_NATIVE_SMALLINT_SIZE, 5 )
+ZLV_INTERVAL_FAMILY( SmallInt, DTL_NATIVE_SMALLINT_SIZE )
+
+ZLV_INTEGER_FAMILY( Integer, DTL_NATIVE_INTEGER_SIZE, 10 )
+ZLV_INTERVAL_FAMILY( Integer, DTL_NATIVE_INTEGER_SIZE )
+
+ZLV_INTEGER_FAMILY( BigInt, DTL_NATIVE_BIGINT_SIZE, 19 )
+ZLV_INTERVAL_FAMILY( BigInt, DTL_NATIVE_BIGINT_SIZE )
+
+/*
+ * BOOLEAN: the value read as 1 (TRUE) or 0 (FALSE) serves every target.
+ */
+static stlStatus zlvBooleanToChar( stlInt64        aValue,
+                                   stlBool         aLongVarying,
+                                   dtlDataValue  * aDataValue,
+                                   stlInt64      * aOffset,
+                                   void          * aTargetValuePtr,
+                                   SQLLEN        * aIndicator,
+                                   zldDescRec    * aArdRec,
+                                   SQLRETURN     * aReturn,
+                                   stlErrorStack * aErrorStack )
+{
+    const stlChar * sText = ( aValue == 1 ) ? "TRUE" : "FALSE";
+    stlInt64        sLength = stlStrlen( sText );
+    void          * sBuffer;
+    stlInt64        sBufferLength;
+
+    zlvGetTargetBuffer( aArdRec, aTargetValuePtr, aLongVarying, &sBuffer, &sBufferLength );
+
+    if( sBufferLength <= sLength )
+    {
+        return zlvPushWholeTruncated( aErrorStack );
+    }
+
+    stlMemmove( sBuffer, sText, (stlSize)( sLength + 1 ) );
+    zlvEndFixedSqlToC( aDataValue, aOffset, aIndicator, sLength, STL_FALSE, aReturn );
+
+    return STL_SUCCESS;
+}
+
+static stlStatus zlvBooleanToWchar( stlInt64        aValue,
+                                    dtlDataValue  * aDataValue,
+                                    stlInt64      * aOffset,
+                                    void          * aTargetValuePtr,
+                                    SQLLEN        * aIndicator,
+                                    zldDescRec    * aArdRec,
+                                    SQLRETURN     * aReturn,
+                                    stlErrorStack * aErrorStack )
+{
+    const stlChar * sText = ( aValue == 1 ) ? "TRUE" : "FALSE";
+
+    return zlvTextToWchar( sText, stlStrlen( sText ), aDataValue, aOffset, aTargetValuePtr,
+                           aIndicator, aArdRec, aReturn, aErrorStack );
+}
+
+static stlStatus zlvBooleanToFloat( stlInt64        aValue,
+                                    dtlDataValue  * aDataValue,
+                                    stlInt64      * aOffset,
+                                    void          * aTargetValuePtr,
+                                    SQLLEN        * aIndicator,
+                                    SQLRETURN     * aReturn )
+{
+    stlFloat32 sFloat = (stlFloat32)aValue;
+
+    stlCopy4Bytes( aTargetValuePtr, &sFloat );
+    zlvEndFixedSqlToC( aDataValue, aOffset, aIndicator, 4, STL_FALSE, aReturn );
+
+    return STL_SUCCESS;
+}
+
+#define ZLV_BOOLEAN_MEMBER( aName, aCall )  ZLV_INTEGER_MEMBER( aName, DTL_BOOLEAN_SIZE, aCall )
+
+ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCChar,
+                    zlvBooleanToChar( sValue, STL_FALSE, ZLV_ARGS_FIXED, ZLV_ARGS_TAIL ) )
+ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCLongVarChar,
+                    zlvBooleanToChar( sValue, STL_TRUE, ZLV_ARGS_FIXED, ZLV_ARGS_TAIL ) )
+ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCWchar,
+                    zlvBooleanToWchar( sValue, ZLV_ARGS_FIXED, ZLV_ARGS_TAIL ) )
+ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCBinary,
+                    zlvImageToBinary( STL_FALSE, ZLV_ARGS_FIXED, ZLV_ARGS_TAIL ) )
+ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCLongVarBinary,
+                    zlvImageToBinary( STL_TRUE, ZLV_ARGS_FIXED, ZLV_ARGS_TAIL ) )
+ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCNumeric,
+                    zlvIntegerToNumeric( sValue, 1, aStmt, ZLV_ARGS_FIXED, ZLV_ARGS_TAIL ) )
+ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCBit,
+                    zlvIntegerToInteger( sValue, &gZlvBit, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )
+ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCBoolean,
+                    zlvIntegerToInteger( sValue, &gZlvBit, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )
+ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCUTinyInt,
+                    zlvIntegerToInteger( sValue, &gZlvUTinyInt, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )
+ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCSTinyInt,
+                    zlvIntegerToInteger( sValue, &gZlvSTinyInt, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )
+ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCUShort,
+                    zlvIntegerToInteger( sValue, &gZlvUShort, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )
+ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCSShort,
+                    zlvIntegerToInteger( sValue, &gZlvSShort, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )
+ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCULong,
+                    zlvIntegerToInteger( sValue, &gZlvULong, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )
+ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCSLong,
+                    zlvIntegerToInteger( sValue, &gZlvSLong, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )
+ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCUBigInt,
+                    zlvIntegerToInteger( sValue, &gZlvUBigInt, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )
+ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCSBigInt,
+                    zlvIntegerToInteger( sValue, &gZlvSBigInt, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )
+ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCFloat,
+                    zlvBooleanToFloat( sValue, ZLV_ARGS_FIXED, aReturn ) )
+ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCDouble,
+                    zlvIntegerToDouble( sValue, ZLV_ARGS_FIXED, aReturn ) )
