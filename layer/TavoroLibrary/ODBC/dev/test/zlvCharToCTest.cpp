@@ -32,6 +32,14 @@ std::string FromHex( const std::string & aHex )
     return sBytes;
 }
 
+template <typename T> T Read( const void * aBytes )
+{
+    T sValue;
+
+    std::memcpy( &sValue, aBytes, sizeof( sValue ) );
+    return sValue;
+}
+
 /* One entry of the error stack, oldest first. */
 struct Pushed
 {
@@ -611,6 +619,387 @@ TEST_F( CharToCTest, WcharOutParameterIsPaddedWithBlankUnitsOrCut )
     ASSERT_EQ( Run( zlvSqlCharToCWchar, "abcd", sBuffer, 20, &mIpd ), STL_SUCCESS );
     EXPECT_EQ( mIndicator, 4 );
     EXPECT_EQ( sBuffer[2], 0 );
+}
+
+/*
+ * Numbers from text.  Trailing blanks are CHARACTER padding; any other
+ * character after the literal makes it invalid.
+ */
+struct IntegerCase
+{
+    const char    * mName;
+    zlvSqlToCFunc   mFunc;
+    const char    * mText;
+    stlInt32        mCode;       /* 0, 19035 (warning), 19032 or 19034 */
+    stlInt64        mValue;      /* read back in the target's width */
+    stlInt32        mWidth;
+    bool            mUnsigned;
+};
+
+TEST_F( CharToCTest, IntegerTargetsParseDecimalTextWithinTheirRange )
+{
+    IntegerCase sCases[] =
+    {
+        { "plain", zlvSqlCharToCSLong, "123", 0, 123, 4, false },
+        { "blank padded", zlvSqlCharToCSLong, "123   ", 0, 123, 4, false },
+        { "leading blanks and sign", zlvSqlCharToCSShort, "  -7", 0, -7, 2, false },
+        { "plus sign", zlvSqlCharToCSShort, "+7", 0, 7, 2, false },
+        { "fraction dropped", zlvSqlCharToCSLong, "12.5", 19035, 12, 4, false },
+        { "fraction dropped, then padding", zlvSqlCharToCSLong, "12.5  ", 19035, 12, 4, false },
+        { "zero fraction loses nothing", zlvSqlCharToCSLong, "12.00", 0, 12, 4, false },
+        { "letters after the number", zlvSqlCharToCSLong, "12abc", 19034, 0, 4, false },
+        { "blank inside", zlvSqlCharToCSLong, "12 3", 19034, 0, 4, false },
+        { "no digit", zlvSqlCharToCSLong, "abc", 19034, 0, 4, false },
+        { "only blanks", zlvSqlCharToCSLong, "   ", 19034, 0, 4, false },
+        { "sign alone", zlvSqlCharToCSLong, "-", 19034, 0, 4, false },
+        { "STINYINT low", zlvSqlCharToCSTinyInt, "-128", 0, -128, 1, false },
+        { "STINYINT over", zlvSqlCharToCSTinyInt, "128", 19032, 0, 1, false },
+        { "UTINYINT high", zlvSqlCharToCUTinyInt, "255", 0, 255, 1, true },
+        { "UTINYINT over", zlvSqlCharToCUTinyInt, "256", 19032, 0, 1, true },
+        { "UTINYINT negative", zlvSqlCharToCUTinyInt, "-1", 19032, 0, 1, true },
+        { "SSHORT over", zlvSqlCharToCSShort, "32768", 19032, 0, 2, false },
+        { "SSHORT low", zlvSqlCharToCSShort, "-32768", 0, -32768, 2, false },
+        { "USHORT high", zlvSqlCharToCUShort, "65535", 0, 65535, 2, true },
+        { "USHORT over", zlvSqlCharToCUShort, "65536", 19032, 0, 2, true },
+        { "SLONG over", zlvSqlCharToCSLong, "2147483648", 19032, 0, 4, false },
+        { "SLONG low", zlvSqlCharToCSLong, "-2147483648", 0, -2147483648LL, 4, false },
+        { "ULONG high", zlvSqlCharToCULong, "4294967295", 0, 4294967295LL, 4, true },
+        { "ULONG negative", zlvSqlCharToCULong, "-1", 19032, 0, 4, true },
+        { "SBIGINT low", zlvSqlCharToCSBigInt, "-9223372036854775808", 0, INT64_MIN, 8, false },
+        { "SBIGINT of 20 digits", zlvSqlCharToCSBigInt, "12345678901234567890", 19032, 0, 8, false },
+        { "UBIGINT high", zlvSqlCharToCUBigInt, "18446744073709551615", 0, -1, 8, true },
+        { "UBIGINT negative", zlvSqlCharToCUBigInt, "-1", 19032, 0, 8, true },
+        { "BIT one", zlvSqlCharToCBit, "1", 0, 1, 1, true },
+        { "BIT two", zlvSqlCharToCBit, "2", 19032, 0, 1, true },
+        { "BIT negative", zlvSqlCharToCBit, "-1", 19032, 0, 1, true },
+        { "TINYINT alias goes the same way", zlvSqlVarCharToCSTinyInt, " 5 ", 0, 5, 1, false },
+    };
+
+    for( const IntegerCase & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        stlInt64 sTarget = 0x5A5A5A5A5A5A5A5ALL;
+        stlInt64 sRead = 0;
+
+        mOffset = 0;
+        mIndicator = -999;
+        stlStatus sStatus = Run( sCase.mFunc, sCase.mText, &sTarget, 0 );
+        if( sCase.mCode == 19032 || sCase.mCode == 19034 )
+        {
+            EXPECT_EQ( sStatus, STL_FAILURE );
+            EXPECT_EQ( mReturn, SQL_ERROR );
+            EXPECT_EQ( mOffset, 0 );
+            EXPECT_EQ( mIndicator, -999 );
+            ExpectOnly( sCase.mCode, sCase.mCode == 19032 ? ZLV_DETAIL_WHOLE_TRUNCATED : ZLV_DETAIL_INVALID_LITERAL );
+            continue;
+        }
+        ASSERT_EQ( sStatus, STL_SUCCESS );
+        EXPECT_EQ( mReturn, sCase.mCode == 0 ? SQL_SUCCESS : SQL_SUCCESS_WITH_INFO );
+        EXPECT_EQ( mIndicator, sCase.mWidth );
+        EXPECT_EQ( mOffset, (stlInt64)std::strlen( sCase.mText ) );
+        switch( sCase.mWidth )
+        {
+            case 1: sRead = sCase.mUnsigned ? (stlInt64)Read<stlUInt8>( &sTarget ) : Read<stlInt8>( &sTarget ); break;
+            case 2: sRead = sCase.mUnsigned ? (stlInt64)Read<stlUInt16>( &sTarget ) : Read<stlInt16>( &sTarget ); break;
+            case 4: sRead = sCase.mUnsigned ? (stlInt64)Read<stlUInt32>( &sTarget ) : Read<stlInt32>( &sTarget ); break;
+            default: sRead = sTarget; break;
+        }
+        EXPECT_EQ( sRead, sCase.mValue );
+        if( sCase.mWidth < 8 )
+        {
+            EXPECT_EQ( ( (unsigned char *)&sTarget )[sCase.mWidth], 0x5A ) << "written past the target";
+        }
+        if( sCase.mCode == 19035 )
+        {
+            ExpectOnly( 19035, ZLV_DETAIL_FRACTION_TRUNCATED );
+        }
+        else
+        {
+            EXPECT_TRUE( Errors().empty() );
+        }
+    }
+}
+
+TEST_F( CharToCTest, FixedSizeTargetGivesNoDataOnTheSecondCall )
+{
+    stlInt32 sTarget = 0;
+
+    ASSERT_EQ( Run( zlvSqlCharToCSLong, "42", &sTarget, 0 ), STL_SUCCESS );
+    EXPECT_EQ( sTarget, 42 );
+    sTarget = 0;
+    ASSERT_EQ( Run( zlvSqlCharToCSLong, "42", &sTarget, 0 ), STL_SUCCESS );
+    EXPECT_EQ( mReturn, SQL_NO_DATA );
+    EXPECT_EQ( sTarget, 0 );
+}
+
+TEST_F( CharToCTest, FloatAndDoubleParseTheWholeLiteral )
+{
+    struct Case { zlvSqlToCFunc mFunc; const char * mText; stlInt32 mCode; double mValue; } sCases[] =
+    {
+        { zlvSqlCharToCDouble, "3.5", 0, 3.5 },
+        { zlvSqlCharToCDouble, "  -1.25e2  ", 0, -125.0 },
+        { zlvSqlCharToCDouble, "1e400", 19032, 0 },
+        { zlvSqlCharToCDouble, "3.5xyz", 19034, 0 },
+        { zlvSqlCharToCDouble, "abc", 19034, 0 },
+        { zlvSqlCharToCFloat, "0.25", 0, 0.25 },
+        { zlvSqlCharToCFloat, "1e39", 19032, 0 },
+        { zlvSqlCharToCFloat, "7 ", 0, 7.0 },
+    };
+
+    for( const auto & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mText );
+        double sDouble = 0;
+        float  sFloat = 0;
+        bool   sSingle = ( sCase.mFunc == zlvSqlCharToCFloat );
+
+        mOffset = 0;
+        stlStatus sStatus = Run( sCase.mFunc, sCase.mText, sSingle ? (void *)&sFloat : (void *)&sDouble, 0 );
+        if( sCase.mCode != 0 )
+        {
+            EXPECT_EQ( sStatus, STL_FAILURE );
+            ExpectOnly( sCase.mCode );
+            continue;
+        }
+        ASSERT_EQ( sStatus, STL_SUCCESS );
+        EXPECT_EQ( mReturn, SQL_SUCCESS );
+        EXPECT_EQ( mIndicator, sSingle ? 4 : 8 );
+        EXPECT_DOUBLE_EQ( sSingle ? (double)sFloat : sDouble, sCase.mValue );
+    }
+}
+
+TEST_F( CharToCTest, BooleanAcceptsOnlyTheTwoWordsInAnyCase )
+{
+    struct Case { const char * mText; int mValue; } sCases[] =
+    {
+        { "true", 1 }, { "False", 0 }, { "TRUE   ", 1 }, { "fAlSe ", 0 },
+        { " TRUE", -1 }, { "T", -1 }, { "TRUEX", -1 }, { "1", -1 }, { "FALSE.", -1 },
+    };
+
+    for( const auto & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mText );
+        unsigned char sTarget[2] = { 0x5A, 0x5A };
+
+        mOffset = 0;
+        stlStatus sStatus = Run( zlvSqlCharToCBoolean, sCase.mText, sTarget, 0 );
+        if( sCase.mValue < 0 )
+        {
+            EXPECT_EQ( sStatus, STL_FAILURE );
+            ExpectOnly( 19034, ZLV_DETAIL_INVALID_LITERAL );
+            continue;
+        }
+        ASSERT_EQ( sStatus, STL_SUCCESS );
+        EXPECT_EQ( sTarget[0], sCase.mValue );
+        EXPECT_EQ( sTarget[1], 0x5A );
+        EXPECT_EQ( mIndicator, 1 );
+    }
+}
+
+/*
+ * Datetimes from text, in the session's default formats.
+ */
+TEST_F( CharToCTest, TimeTextIntoTimeDropsTheFractionWithAWarning )
+{
+    SQL_TIME_STRUCT sTime = {};
+
+    ASSERT_EQ( Run( zlvSqlCharToCTime, "12:30:45.5 +09:00", &sTime, 0 ), STL_SUCCESS );
+    EXPECT_EQ( mReturn, SQL_SUCCESS_WITH_INFO );
+    EXPECT_EQ( sTime.hour, 12 );
+    EXPECT_EQ( sTime.minute, 30 );
+    EXPECT_EQ( sTime.second, 45 );
+    EXPECT_EQ( mIndicator, 6 );
+    ExpectOnly( 19035, ZLV_DETAIL_FRACTION_TRUNCATED );
+}
+
+TEST_F( CharToCTest, TimeTextIntoTimestampLeavesTheDateZero )
+{
+    SQL_TIMESTAMP_STRUCT sTimestamp;
+
+    std::memset( &sTimestamp, 0x5A, sizeof( sTimestamp ) );
+    ASSERT_EQ( Run( zlvSqlCharToCTimestamp, "12:30:45.5 +09:00", &sTimestamp, 0 ), STL_SUCCESS );
+    EXPECT_EQ( mReturn, SQL_SUCCESS );
+    EXPECT_EQ( sTimestamp.year, 0 );
+    EXPECT_EQ( sTimestamp.month, 0 );
+    EXPECT_EQ( sTimestamp.day, 0 );
+    EXPECT_EQ( sTimestamp.hour, 12 );
+    EXPECT_EQ( sTimestamp.fraction, 500000000u );
+    EXPECT_EQ( mIndicator, 16 );
+}
+
+TEST_F( CharToCTest, TimestampTextIntoDateWarnsWhenTheTimeIsDropped )
+{
+    SQL_DATE_STRUCT sDate = {};
+
+    ASSERT_EQ( Run( zlvSqlCharToCDate, "2020-02-29 10:00:00.000000 +00:00", &sDate, 0 ), STL_SUCCESS );
+    EXPECT_EQ( mReturn, SQL_SUCCESS_WITH_INFO );
+    EXPECT_EQ( sDate.year, 2020 );
+    EXPECT_EQ( sDate.month, 2 );
+    EXPECT_EQ( sDate.day, 29 );
+    EXPECT_EQ( mIndicator, 6 );
+    ExpectOnly( 19035 );
+
+    mOffset = 0;
+    ASSERT_EQ( Run( zlvSqlCharToCDate, "2020-02-29 00:00:00.000000 +00:00", &sDate, 0 ), STL_SUCCESS );
+    EXPECT_EQ( mReturn, SQL_SUCCESS );
+    EXPECT_TRUE( Errors().empty() );
+}
+
+/* The timestamp text fails as a time first: that attempt leaves no error behind. */
+TEST_F( CharToCTest, TimestampTextReadByTheTimeMembersLeavesNoErrorOfTheFirstAttempt )
+{
+    const char * sText = "2021-07-04 23:59:58.250000 -05:30";
+    zlvSqlToCFunc sFuncs[] = { zlvSqlCharToCTime, zlvSqlCharToCTimestamp, zlvSqlCharToCTimeTz,
+                               zlvSqlCharToCTimestampTz };
+
+    for( zlvSqlToCFunc sFunc : sFuncs )
+    {
+        unsigned char sTarget[32];
+
+        mOffset = 0;
+        ASSERT_EQ( Run( sFunc, sText, sTarget, 0 ), STL_SUCCESS );
+        for( const Pushed & sPushed : Errors() )
+        {
+            EXPECT_EQ( sPushed.mLevel, STL_ERROR_LEVEL_WARNING ) << sPushed.mCode;
+        }
+    }
+
+    SQL_TIMESTAMP_TZ_STRUCT sTimestampTz;
+    mOffset = 0;
+    ASSERT_EQ( Run( zlvSqlCharToCTimestampTz, sText, &sTimestampTz, 0 ), STL_SUCCESS );
+    EXPECT_EQ( mReturn, SQL_SUCCESS );
+    EXPECT_EQ( sTimestampTz.year, 2021 );
+    EXPECT_EQ( sTimestampTz.month, 7 );
+    EXPECT_EQ( sTimestampTz.day, 4 );
+    EXPECT_EQ( sTimestampTz.hour, 23 );
+    EXPECT_EQ( sTimestampTz.minute, 59 );
+    EXPECT_EQ( sTimestampTz.second, 58 );
+    EXPECT_EQ( sTimestampTz.fraction, 250000000u );
+    EXPECT_EQ( sTimestampTz.timezone_hour, -5 );
+    EXPECT_EQ( sTimestampTz.timezone_minute, -30 );
+    EXPECT_EQ( mIndicator, 20 );
+
+    SQL_TIME_TZ_STRUCT sTimeTz;
+    mOffset = 0;
+    ASSERT_EQ( Run( zlvSqlCharToCTimeTz, "01:02:03.000004 +05:45", &sTimeTz, 0 ), STL_SUCCESS );
+    EXPECT_EQ( mReturn, SQL_SUCCESS );
+    EXPECT_EQ( sTimeTz.hour, 1 );
+    EXPECT_EQ( sTimeTz.second, 3 );
+    EXPECT_EQ( sTimeTz.fraction, 4000u );
+    EXPECT_EQ( sTimeTz.timezone_hour, 5 );
+    EXPECT_EQ( sTimeTz.timezone_minute, 45 );
+    EXPECT_EQ( mIndicator, 14 );
+}
+
+TEST_F( CharToCTest, TextThatIsNoDatetimeFailsWithOneError )
+{
+    zlvSqlToCFunc sFuncs[] = { zlvSqlCharToCDate, zlvSqlCharToCTime, zlvSqlCharToCTimestamp,
+                               zlvSqlCharToCTimeTz, zlvSqlCharToCTimestampTz };
+
+    for( zlvSqlToCFunc sFunc : sFuncs )
+    {
+        unsigned char sTarget[32];
+
+        mOffset = 0;
+        EXPECT_EQ( Run( sFunc, "not a time", sTarget, 0 ), STL_FAILURE );
+        EXPECT_EQ( mReturn, SQL_ERROR );
+        ExpectOnly( 19034, ZLV_DETAIL_INVALID_LITERAL );
+    }
+}
+
+/*
+ * Intervals from text.
+ */
+struct IntervalCase
+{
+    const char    * mName;
+    zlvSqlToCFunc   mFunc;
+    const char    * mText;
+    stlInt16        mCode;              /* the ARD's interval code */
+    stlInt32        mLeading;
+    stlInt16        mFractional;
+    stlInt32        mError;             /* 0, 19035 (warning), or an error code */
+    SQL_INTERVAL_STRUCT mExpected;
+};
+
+SQL_INTERVAL_STRUCT YearMonth( SQLINTERVAL aType, SQLSMALLINT aSign, SQLUINTEGER aYear, SQLUINTEGER aMonth )
+{
+    SQL_INTERVAL_STRUCT sInterval;
+
+    std::memset( &sInterval, 0, sizeof( sInterval ) );
+    sInterval.interval_type = aType;
+    sInterval.interval_sign = aSign;
+    sInterval.intval.year_month.year = aYear;
+    sInterval.intval.year_month.month = aMonth;
+    return sInterval;
+}
+
+SQL_INTERVAL_STRUCT DaySecond( SQLINTERVAL aType, SQLSMALLINT aSign, SQLUINTEGER aDay, SQLUINTEGER aHour,
+                               SQLUINTEGER aMinute, SQLUINTEGER aSecond, SQLUINTEGER aFraction )
+{
+    SQL_INTERVAL_STRUCT sInterval;
+
+    std::memset( &sInterval, 0, sizeof( sInterval ) );
+    sInterval.interval_type = aType;
+    sInterval.interval_sign = aSign;
+    sInterval.intval.day_second.day = aDay;
+    sInterval.intval.day_second.hour = aHour;
+    sInterval.intval.day_second.minute = aMinute;
+    sInterval.intval.day_second.second = aSecond;
+    sInterval.intval.day_second.fraction = aFraction;
+    return sInterval;
+}
+
+TEST_F( CharToCTest, IntervalTargetsTakeTheLiteralOfTheirInterval )
+{
+    IntervalCase sCases[] =
+    {
+        { "minute of three digits", zlvSqlCharToCIntervalMinute, "100", SQL_IS_MINUTE, 3, 6, 0,
+          DaySecond( SQL_IS_MINUTE, 0, 0, 0, 100, 0, 0 ) },
+        { "year beyond the parser's precision", zlvSqlCharToCIntervalYear, "123", SQL_IS_YEAR, 2, 6, 12050, {} },
+        { "year beyond the leading precision", zlvSqlCharToCIntervalYear, "12", SQL_IS_YEAR, 1, 6, 19031, {} },
+        { "year within it", zlvSqlCharToCIntervalYear, "12", SQL_IS_YEAR, 2, 6, 0,
+          YearMonth( SQL_IS_YEAR, 0, 12, 0 ) },
+        { "negative year to month", zlvSqlCharToCIntervalYearToMonth, "-3-4", SQL_IS_YEAR_TO_MONTH, 2, 6, 0,
+          YearMonth( SQL_IS_YEAR_TO_MONTH, 1, 3, 4 ) },
+        { "day to second", zlvSqlCharToCIntervalDayToSecond, "1 02:03:04.5", SQL_IS_DAY_TO_SECOND, 2, 6, 0,
+          DaySecond( SQL_IS_DAY_TO_SECOND, 0, 1, 2, 3, 4, 500000000 ) },
+        { "hour to second", zlvSqlCharToCIntervalHourToSecond, "-26:03:04", SQL_IS_HOUR_TO_SECOND, 2, 6, 0,
+          DaySecond( SQL_IS_HOUR_TO_SECOND, 1, 0, 26, 3, 4, 0 ) },
+        { "not a literal", zlvSqlCharToCIntervalDay, "abc", SQL_IS_DAY, 2, 6, -1, {} },
+    };
+
+    for( const IntervalCase & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        SQL_INTERVAL_STRUCT sTarget;
+
+        std::memset( &sTarget, 0x5A, sizeof( sTarget ) );
+        mOffset = 0;
+        mArd.mDatetimeIntervalCode = sCase.mCode;
+        mArd.mDatetimeIntervalPrecision = sCase.mLeading;
+        mArd.mPrecision = sCase.mFractional;
+        stlStatus sStatus = Run( sCase.mFunc, sCase.mText, &sTarget, 0 );
+        if( sCase.mError != 0 && sCase.mError != 19035 )
+        {
+            EXPECT_EQ( sStatus, STL_FAILURE );
+            EXPECT_EQ( mReturn, SQL_ERROR );
+            ASSERT_EQ( Errors().size(), 1u );
+            if( sCase.mError > 0 )
+            {
+                EXPECT_EQ( Errors()[0].mCode, sCase.mError );
+            }
+            continue;
+        }
+        ASSERT_EQ( sStatus, STL_SUCCESS ) << ( Errors().empty() ? "" : Errors()[0].mDetail );
+        EXPECT_EQ( mReturn, sCase.mError == 0 ? SQL_SUCCESS : SQL_SUCCESS_WITH_INFO );
+        EXPECT_EQ( mIndicator, 28 );
+        EXPECT_EQ( std::memcmp( &sTarget, &sCase.mExpected, sizeof( sTarget ) ), 0 )
+            << sTarget.interval_type << " " << sTarget.interval_sign << " "
+            << sTarget.intval.day_second.day << " " << sTarget.intval.day_second.hour << " "
+            << sTarget.intval.day_second.minute << " " << sTarget.intval.day_second.second << " "
+            << sTarget.intval.day_second.fraction;
+    }
 }
 
 } // namespace
