@@ -1,0 +1,851 @@
+/*
+ * zlvNumberToCTest.cpp: server NUMBER, FLOAT, DOUBLE and REAL values to C.
+ * Integer and NUMERIC results are compared with Python's decimal and
+ * struct; text results with the forms the data-type layer renders.
+ */
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <unistd.h>
+#include <gtest/gtest.h>
+#include <zlTestSupport.h>
+#include <zlvConvert.h>
+
+namespace
+{
+
+struct Call
+{
+    stlStatus   mStatus;
+    SQLRETURN   mReturn;
+    std::string mState;
+    std::string mDetail;
+    stlInt32    mCode;
+    SQLLEN      mIndicator;
+    stlInt64    mOffset;
+};
+
+std::string Hex( const void * aBytes, size_t aLength )
+{
+    static const char sDigits[] = "0123456789abcdef";
+    std::string       sText;
+
+    for( size_t i = 0; i < aLength; i++ )
+    {
+        stlUInt8 sByte = ( (const stlUInt8 *)aBytes )[i];
+        sText += sDigits[sByte >> 4];
+        sText += sDigits[sByte & 0x0F];
+    }
+    return sText;
+}
+
+std::string ValText( const SQL_NUMERIC_STRUCT & aNumeric )
+{
+    unsigned __int128 sValue = 0;
+    std::string       sText;
+
+    for( int i = 15; i >= 0; i-- )
+    {
+        sValue = ( sValue << 8 ) | aNumeric.val[i];
+    }
+    do
+    {
+        sText.insert( sText.begin(), (char)( '0' + (int)( sValue % 10 ) ) );
+        sValue /= 10;
+    } while( sValue != 0 );
+    return sText;
+}
+
+std::string RunPython( const std::string & aScript )
+{
+    char        sPath[] = "/tmp/zlvnumXXXXXX";
+    int         sFd = mkstemp( sPath );
+    std::string sOutput;
+
+    if( sFd < 0 )
+    {
+        return sOutput;
+    }
+    (void)!write( sFd, aScript.data(), aScript.size() );
+    close( sFd );
+    FILE * sPipe = popen( ( std::string( "python3 " ) + sPath ).c_str(), "r" );
+    if( sPipe != NULL )
+    {
+        char   sBuffer[4096];
+        size_t sRead;
+        while( ( sRead = fread( sBuffer, 1, sizeof( sBuffer ), sPipe ) ) > 0 )
+        {
+            sOutput.append( sBuffer, sRead );
+        }
+        pclose( sPipe );
+    }
+    unlink( sPath );
+    return sOutput;
+}
+
+std::vector<std::vector<std::string>> SplitRows( const std::string & aText )
+{
+    std::vector<std::vector<std::string>> sRows;
+    std::istringstream                    sLines( aText );
+    std::string                           sLine;
+
+    while( std::getline( sLines, sLine ) )
+    {
+        std::vector<std::string> sFields;
+        size_t                   sStart = 0;
+        size_t                   sBar;
+        while( ( sBar = sLine.find( '|', sStart ) ) != std::string::npos )
+        {
+            sFields.push_back( sLine.substr( sStart, sBar - sStart ) );
+            sStart = sBar + 1;
+        }
+        sFields.push_back( sLine.substr( sStart ) );
+        sRows.push_back( sFields );
+    }
+    return sRows;
+}
+
+class NumberToC : public zltest::ConnectedFixture
+{
+protected:
+    void SetUp() override
+    {
+        zltest::ConnectedFixture::SetUp();
+        memset( &mArd, 0x00, sizeof( mArd ) );
+        memset( &mBlock, 0x00, sizeof( mBlock ) );
+        mBlock.mPrecision = 38;
+        mBlock.mScale = DTL_NOT_APPLICABLE;
+        mNode.mBlock = &mBlock;
+        mNode.mNext = NULL;
+    }
+
+    /* A NUMBER value from its text, through the data-type layer. */
+    dtlDataValue * Number( const std::string & aText )
+    {
+        stlErrorStack sStack;
+
+        STL_INIT_ERROR_STACK( &sStack );
+        memset( mImage, 0x00, sizeof( mImage ) );
+        mValue.mType = DTL_TYPE_NUMBER;
+        mValue.mValue = mImage;
+        mValue.mBufferSize = DTL_NUMERIC_MAX_SIZE;
+        mValue.mLength = 0;
+        EXPECT_EQ( dtlGetNumericFromString( aText.data(), (stlInt64)aText.size(), 38,
+                                            DTL_NOT_APPLICABLE, &mValue, &sStack ), STL_SUCCESS ) << aText;
+        return &mValue;
+    }
+
+    dtlDataValue * Double( stlFloat64 aDouble )
+    {
+        memcpy( mImage, &aDouble, 8 );
+        mValue.mType = DTL_TYPE_NATIVE_DOUBLE;
+        mValue.mValue = mImage;
+        mValue.mBufferSize = sizeof( mImage );
+        mValue.mLength = 8;
+        return &mValue;
+    }
+
+    dtlDataValue * Real( stlFloat32 aReal )
+    {
+        memcpy( mImage, &aReal, 4 );
+        mValue.mType = DTL_TYPE_NATIVE_REAL;
+        mValue.mValue = mImage;
+        mValue.mBufferSize = sizeof( mImage );
+        mValue.mLength = 4;
+        return &mValue;
+    }
+
+    Call Run( zlvSqlToCFunc aFunc, void * aTarget, stlInt64 aOffset = 0 )
+    {
+        stlErrorStack sStack;
+        Call          sCall;
+        stlChar       sState[6];
+
+        STL_INIT_ERROR_STACK( &sStack );
+        sCall.mIndicator = -999;
+        sCall.mOffset = aOffset;
+        sCall.mReturn = 77;
+        sCall.mStatus = aFunc( (zlsStmt *)mStmt, &mNode, &mValue, &sCall.mOffset, aTarget, &sCall.mIndicator,
+                               &mArd, NULL, &sCall.mReturn, &sStack );
+        sCall.mCode = 0;
+        if( sStack.mTop >= 0 )
+        {
+            stlMakeSqlState( sStack.mErrorData[sStack.mTop].mExternalErrorCode, sState );
+            sCall.mState = sState;
+            sCall.mDetail = sStack.mErrorData[sStack.mTop].mDetailErrorMessage;
+            sCall.mCode = sStack.mErrorData[sStack.mTop].mErrorCode;
+        }
+        return sCall;
+    }
+
+    /* Text through SQL_C_CHAR into a buffer of aLength bytes. */
+    Call Text( zlvSqlToCFunc aFunc, stlInt64 aLength, std::string * aText )
+    {
+        char sBuffer[256];
+
+        memset( sBuffer, 'x', sizeof( sBuffer ) );
+        mArd.mOctetLength = aLength;
+        Call sCall = Run( aFunc, sBuffer );
+        *aText = ( sCall.mStatus == STL_SUCCESS ) ? std::string( sBuffer, strnlen( sBuffer, sizeof( sBuffer ) ) ) :
+                                                    std::string( sBuffer, 1 );
+        return sCall;
+    }
+
+    zldDescRec        mArd;
+    zlcValueBlock     mBlock;
+    zlcValueBlockNode mNode;
+    dtlDataValue      mValue;
+    stlUInt8          mImage[32];
+};
+
+/*
+ * Text
+ */
+struct TextCase
+{
+    const char * mSource;       /* NUMBER text, or a double for the DOUBLE rows */
+    stlInt64     mLength;       /* SQL_DESC_OCTET_LENGTH */
+    const char * mState;
+    const char * mText;
+    SQLLEN       mIndicator;
+};
+
+TEST_F( NumberToC, NumberTextKeepsWholeDigitsAndNeverCutsTheExponent )
+{
+    const TextCase sCases[] = {
+        { "123.45", 7, "", "123.45", 6 },
+        /* fraction digits may go, with 01004 and the whole length */
+        { "123.45", 4, "01004", "123", 6 },
+        { "123.45", 6, "01004", "123.4", 6 },
+        { "123.45", 3, "22003", "x", -999 },
+        { "-0.5", 10, "", "-.5", 3 },
+        { "0", 2, "", "0", 1 },
+        { "0", 1, "22003", "x", -999 },
+        /* an integer keeps all its digits, plain or in exponent form */
+        { "150000000000000000000", 22, "", "150000000000000000000", 21 },
+        { "150000000000000000000", 8, "", "1.5E+20", 7 },
+        { "150000000000000000000", 7, "22003", "x", -999 },
+        { "1500", 5, "", "1500", 4 },
+        { "1500", 4, "22003", "x", -999 },
+        { "-12345678901234567890123456789012345678", 40, "", "-12345678901234567890123456789012345678", 39 },
+        { "-12345678901234567890123456789012345678", 39, "22003", "x", -999 },
+        /* a small value: the exponent form rounded to fit, or nothing */
+        { "0.00000000000000000000000000000123456789", 48, "", ".00000000000000000000000000000123456789", 39 },
+        { "0.00000000000000000000000000000123456789", 15, "", "1.23456789E-30", 14 },
+        { "0.00000000000000000000000000000123456789", 11, "01004", "1.2346E-30", 14 },
+        { "0.00000000000000000000000000000123456789", 6, "01004", "1E-30", 14 },
+        { "0.00000000000000000000000000000123456789", 5, "22003", "x", -999 },
+        /* a buffer of 200 bytes still gets at most 46 characters */
+        { "1234567890.1234567890123456789012345678", 200, "", "1234567890.1234567890123456789012345678", 39 },
+    };
+
+    for( const TextCase & sCase : sCases )
+    {
+        std::string sText;
+        SCOPED_TRACE( std::string( sCase.mSource ) + " in " + std::to_string( sCase.mLength ) );
+        Number( sCase.mSource );
+        Call sCall = Text( zlvSqlNumericToCChar, sCase.mLength, &sText );
+        EXPECT_EQ( sCall.mState, sCase.mState );
+        EXPECT_EQ( sText, sCase.mText );
+        EXPECT_EQ( sCall.mIndicator, sCase.mIndicator );
+        EXPECT_EQ( sCall.mReturn, ( sCase.mState[0] == '\0' ) ? SQL_SUCCESS :
+                                  ( ( sCase.mState[0] == '0' ) ? SQL_SUCCESS_WITH_INFO : SQL_ERROR ) );
+        /* never an exponent without its digits */
+        if( sText.find( 'E' ) != std::string::npos )
+        {
+            EXPECT_TRUE( isdigit( (unsigned char)sText.back() ) ) << sText;
+        }
+    }
+}
+
+TEST_F( NumberToC, DoubleAndRealText )
+{
+    const TextCase sCases[] = {
+        { "1.5", 10, "", "1.5", 3 },
+        { "0", 2, "", "0", 1 },
+        { "-0.25", 10, "", "-.25", 4 },
+        { "1.5e20", 100, "", "150000000000000000000", 21 },
+        { "1.5e20", 8, "", "1.5E+20", 7 },
+        { "1.5e20", 7, "22003", "x", -999 },
+        /* a large integer: its exponent form when the plain one needs more than 22 characters */
+        { "1e25", 100, "", "1E+25", 5 },
+        { "1.5e-20", 100, "", ".000000000000000000015", 22 },
+        { "1.5e-20", 8, "", "1.5E-20", 7 },
+        { "1.5e-20", 6, "01004", "1E-20", 22 },
+        { "1.5e-20", 5, "22003", "x", -999 },
+        { "3.14159265358979", 5, "01004", "3.14", 16 },
+        { "123456.5", 7, "01004", "123456", 8 },
+        { "123456.5", 6, "22003", "x", -999 },
+    };
+
+    for( const TextCase & sCase : sCases )
+    {
+        std::string sText;
+        SCOPED_TRACE( std::string( sCase.mSource ) + " in " + std::to_string( sCase.mLength ) );
+        Double( strtod( sCase.mSource, NULL ) );
+        Call sCall = Text( zlvSqlDoubleToCChar, sCase.mLength, &sText );
+        EXPECT_EQ( sCall.mState, sCase.mState );
+        EXPECT_EQ( sText, sCase.mText );
+        EXPECT_EQ( sCall.mIndicator, sCase.mIndicator );
+    }
+
+    std::string sText;
+    Real( 0.1f );
+    EXPECT_EQ( Text( zlvSqlRealToCChar, 20, &sText ).mIndicator, 2 );
+    EXPECT_EQ( sText, ".1" );
+    Real( 123456789.0f );
+    EXPECT_EQ( Text( zlvSqlRealToCChar, 20, &sText ).mState, "" );
+    EXPECT_EQ( sText, "123457000" );
+}
+
+TEST_F( NumberToC, InfinityAndNanHaveNoText )
+{
+    for( stlFloat64 sValue : { HUGE_VAL, -HUGE_VAL, std::nan( "" ) } )
+    {
+        std::string sText;
+        Double( sValue );
+        Call sCall = Text( zlvSqlDoubleToCChar, 100, &sText );
+        EXPECT_EQ( sCall.mState, "22003" );
+        EXPECT_EQ( sText, "x" );
+        SQLWCHAR sWide[64];
+        mArd.mOctetLength = sizeof( sWide );
+        EXPECT_EQ( Run( zlvSqlDoubleToCWchar, sWide ).mState, "22003" );
+        Real( (stlFloat32)sValue );
+        EXPECT_EQ( Text( zlvSqlRealToCChar, 100, &sText ).mState, "22003" );
+    }
+}
+
+TEST_F( NumberToC, WideTextCountsCodeUnits )
+{
+    SQLWCHAR sWide[64];
+
+    Number( "150000000000000000000" );
+    mArd.mOctetLength = 16;   /* 7 characters and the zero unit */
+    Call sCall = Run( zlvSqlNumericToCWchar, sWide );
+    EXPECT_EQ( sCall.mReturn, SQL_SUCCESS );
+    EXPECT_EQ( sCall.mIndicator, 14 );
+    const char * sExpected = "1.5E+20";
+    for( int i = 0; i < 7; i++ )
+    {
+        EXPECT_EQ( sWide[i], (SQLWCHAR)sExpected[i] );
+    }
+    EXPECT_EQ( sWide[7], 0 );
+
+    mArd.mOctetLength = 15;
+    EXPECT_EQ( Run( zlvSqlNumericToCWchar, sWide ).mState, "22003" );
+    mArd.mOctetLength = 1;
+    EXPECT_EQ( Run( zlvSqlNumericToCWchar, sWide ).mState, "22003" );
+
+    /* buffer length 10: at most 4 characters */
+    Number( "123.45" );
+    mArd.mOctetLength = 10;
+    sCall = Run( zlvSqlNumericToCWchar, sWide );
+    EXPECT_EQ( sCall.mState, "01004" );
+    EXPECT_EQ( sCall.mIndicator, 12 );
+    EXPECT_EQ( sWide[3], (SQLWCHAR)'.' );
+    EXPECT_EQ( sWide[4], 0 );
+}
+
+TEST_F( NumberToC, LongVaryingTextUsesTheApplicationRecord )
+{
+    char                    sBuffer[64];
+    SQL_LONG_VARYING_BUFFER sVarying = { 5, (SQLCHAR *)sBuffer };
+
+    Number( "-123.456" );
+    mArd.mOctetLength = 1000;
+    Call sCall = Run( zlvSqlNumericToCLongVarChar, &sVarying );
+    EXPECT_EQ( sCall.mState, "01004" );
+    EXPECT_STREQ( sBuffer, "-123" );
+    EXPECT_EQ( sCall.mIndicator, 8 );
+}
+
+/*
+ * Integer targets: truncation toward zero (01S07), then the range test.
+ */
+const char * gFormats[9] = { "B", "b", "H", "h", "I", "i", "Q", "q", "BIT" };
+const int    gWidths[9] = { 1, 1, 2, 2, 4, 4, 8, 8, 1 };
+
+const zlvSqlToCFunc gNumberTargets[9] = {
+    zlvSqlNumericToCUTinyInt, zlvSqlNumericToCSTinyInt, zlvSqlNumericToCUShort, zlvSqlNumericToCSShort,
+    zlvSqlNumericToCULong, zlvSqlNumericToCSLong, zlvSqlNumericToCUBigInt, zlvSqlNumericToCSBigInt,
+    zlvSqlNumericToCBit };
+const zlvSqlToCFunc gDoubleTargets[9] = {
+    zlvSqlDoubleToCUTinyInt, zlvSqlDoubleToCSTinyInt, zlvSqlDoubleToCUShort, zlvSqlDoubleToCSShort,
+    zlvSqlDoubleToCULong, zlvSqlDoubleToCSLong, zlvSqlDoubleToCUBigInt, zlvSqlDoubleToCSBigInt,
+    zlvSqlDoubleToCBit };
+const zlvSqlToCFunc gRealTargets[9] = {
+    zlvSqlRealToCUTinyInt, zlvSqlRealToCSTinyInt, zlvSqlRealToCUShort, zlvSqlRealToCSShort,
+    zlvSqlRealToCULong, zlvSqlRealToCSLong, zlvSqlRealToCUBigInt, zlvSqlRealToCSBigInt,
+    zlvSqlRealToCBit };
+
+/* value|kind|format|packed hex or ERR|01S07 or OK */
+const char * gIntegerScript = R"PY(
+import struct, math
+from decimal import Decimal
+texts = ['0', '0.5', '-0.5', '-0.9', '1', '1.0', '-1', '-1.5', '1.5', '2', '126.5', '127.5', '-128.5', '-129',
+         '255', '255.9', '256', '-32768.7', '32767.99', '65535.5', '65536', '2147483647.5', '2147483648',
+         '-2147483648.5', '-2147483649', '4294967295.5', '4294967296', '9223372036854775807',
+         '9223372036854775808', '-9223372036854775808', '-9223372036854775809', '18446744073709551615',
+         '18446744073709551616', '1e30', '-1e30', '1234.5678']
+def emit(kind, text, exact, whole):
+    for f in 'BbHhIiQq':
+        try:
+            packed = struct.pack('<' + f, whole).hex()
+        except struct.error:
+            packed = 'ERR'
+        print(f'{text}|{kind}|{f}|{packed}|{"OK" if exact else "01S07"}')
+    print(f'{text}|{kind}|BIT|{struct.pack("<B", whole).hex() if whole in (0, 1) else "ERR"}|{"OK" if exact else "01S07"}')
+for t in texts:
+    d = Decimal(t)
+    emit('N', t, d == int(d), int(d))
+    x = float(t)
+    emit('D', t, x == math.trunc(x), math.trunc(x))
+    r = struct.unpack('<f', struct.pack('<f', x))[0] if abs(x) < 3e38 else x
+    emit('R', t, r == math.trunc(r), math.trunc(r))
+)PY";
+
+TEST_F( NumberToC, IntegerTargetsTruncateThenCheckTheRange )
+{
+    auto sRows = SplitRows( RunPython( gIntegerScript ) );
+    int  sChecked = 0;
+
+    ASSERT_GE( sRows.size(), 36u * 27u ) << "python3 is needed for the oracle";
+    for( const auto & sRow : sRows )
+    {
+        int sIndex = 0;
+        while( sRow[2] != gFormats[sIndex] )
+        {
+            sIndex++;
+        }
+        const zlvSqlToCFunc * sTargets = ( sRow[1] == "N" ) ? gNumberTargets :
+                                         ( sRow[1] == "D" ) ? gDoubleTargets : gRealTargets;
+        if( sRow[1] == "N" )
+        {
+            Number( sRow[0] );
+        }
+        else if( sRow[1] == "D" )
+        {
+            Double( strtod( sRow[0].c_str(), NULL ) );
+        }
+        else
+        {
+            Real( strtof( sRow[0].c_str(), NULL ) );
+        }
+
+        stlUInt8 sTarget[8];
+        memset( sTarget, 0xEE, sizeof( sTarget ) );
+        Call sCall = Run( sTargets[sIndex], sTarget );
+
+        SCOPED_TRACE( sRow[1] + " " + sRow[0] + " to " + sRow[2] );
+        if( sRow[3] == "ERR" )
+        {
+            EXPECT_EQ( sCall.mStatus, STL_FAILURE );
+            EXPECT_EQ( sCall.mState, "22003" );
+            EXPECT_EQ( sCall.mIndicator, -999 );
+            EXPECT_EQ( sCall.mOffset, 0 );
+            EXPECT_EQ( Hex( sTarget, 8 ), "eeeeeeeeeeeeeeee" );
+        }
+        else
+        {
+            ASSERT_EQ( sCall.mStatus, STL_SUCCESS ) << sCall.mState;
+            EXPECT_EQ( Hex( sTarget, gWidths[sIndex] ), sRow[3] );
+            EXPECT_EQ( sCall.mIndicator, gWidths[sIndex] );
+            EXPECT_EQ( sCall.mState, ( sRow[4] == "OK" ) ? "" : sRow[4] );
+            EXPECT_EQ( sCall.mReturn, ( sRow[4] == "OK" ) ? SQL_SUCCESS : SQL_SUCCESS_WITH_INFO );
+            EXPECT_EQ( sCall.mOffset, mValue.mLength );
+        }
+        sChecked++;
+    }
+    EXPECT_EQ( sChecked, (int)sRows.size() );
+}
+
+TEST_F( NumberToC, NonFiniteValuesHaveNoInteger )
+{
+    stlInt64 sBig = 0;
+
+    for( stlFloat64 sValue : { HUGE_VAL, -HUGE_VAL, std::nan( "" ) } )
+    {
+        Double( sValue );
+        EXPECT_EQ( Run( zlvSqlDoubleToCSBigInt, &sBig ).mState, "22003" );
+        EXPECT_EQ( Run( zlvSqlDoubleToCBit, &sBig ).mState, "22003" );
+        Real( (stlFloat32)sValue );
+        EXPECT_EQ( Run( zlvSqlRealToCUBigInt, &sBig ).mState, "22003" );
+    }
+
+    /* NUMBER beyond 64 bits: the data-type layer's own error */
+    Number( "9223372036854775808" );
+    Call sCall = Run( zlvSqlNumericToCSBigInt, &sBig );
+    EXPECT_EQ( sCall.mState, "22003" );
+    EXPECT_EQ( sCall.mCode, 12075 );
+}
+
+TEST_F( NumberToC, FloatingTargets )
+{
+    stlFloat32 sReal = 0.0f;
+    stlFloat64 sDouble = 0.0;
+
+    Double( 1e300 );
+    EXPECT_EQ( Run( zlvSqlDoubleToCFloat, &sReal ).mState, "22003" );
+    Double( 1e-300 );
+    Call sCall = Run( zlvSqlDoubleToCFloat, &sReal );
+    EXPECT_EQ( sCall.mReturn, SQL_SUCCESS );
+    EXPECT_EQ( sReal, 0.0f );
+    Double( HUGE_VAL );
+    EXPECT_EQ( Run( zlvSqlDoubleToCFloat, &sReal ).mReturn, SQL_SUCCESS );
+    EXPECT_TRUE( std::isinf( sReal ) );
+    Double( std::nan( "" ) );
+    EXPECT_EQ( Run( zlvSqlDoubleToCFloat, &sReal ).mReturn, SQL_SUCCESS );
+    EXPECT_TRUE( std::isnan( sReal ) );
+    Double( 1.1 );
+    EXPECT_EQ( Run( zlvSqlDoubleToCFloat, &sReal ).mIndicator, 4 );
+    EXPECT_EQ( sReal, 1.1f );
+    EXPECT_EQ( Run( zlvSqlDoubleToCDouble, &sDouble ).mIndicator, 8 );
+    EXPECT_EQ( sDouble, 1.1 );
+
+    Real( 1.1f );
+    EXPECT_EQ( Run( zlvSqlRealToCDouble, &sDouble ).mIndicator, 8 );
+    EXPECT_EQ( sDouble, (stlFloat64)1.1f );
+
+    Number( "-2.5" );
+    EXPECT_EQ( Run( zlvSqlNumericToCDouble, &sDouble ).mReturn, SQL_SUCCESS );
+    EXPECT_EQ( sDouble, -2.5 );
+    EXPECT_EQ( Run( zlvSqlNumericToCFloat, &sReal ).mReturn, SQL_SUCCESS );
+    EXPECT_EQ( sReal, -2.5f );
+    Number( "1e39" );
+    sCall = Run( zlvSqlNumericToCFloat, &sReal );
+    EXPECT_EQ( sCall.mState, "22003" );
+    EXPECT_EQ( sCall.mCode, 12007 );
+}
+
+/*
+ * SQL_NUMERIC_STRUCT
+ */
+TEST_F( NumberToC, NumberToNumericMatchesPythonDecimal )
+{
+    const std::string sScript = R"PY(
+import random
+from decimal import Decimal, getcontext
+getcontext().prec = 400
+random.seed(1214)
+for _ in range(3000):
+    n = random.randint(1, 38)
+    digits = str(random.randint(1, 9)) + ''.join(random.choice('0123456789') for _ in range(n - 1))
+    value = Decimal(random.choice(['', '-']) + digits).scaleb(random.randint(-60, 40))
+    text = format(value, 'E')
+    scale = random.randint(-30, 45)
+    scaled = value.scaleb(scale)
+    whole = int(scaled)
+    if scale < 0 and int(value) % (10 ** -scale) != 0:
+        print(f'{text}|{scale}|22003')
+    elif abs(whole) >= 10 ** 38:
+        print(f'{text}|{scale}|22003')
+    else:
+        print(f'{text}|{scale}|{"OK" if scaled == whole else "01S07"}|{abs(whole)}|{0 if whole < 0 else 1}')
+)PY";
+    auto sRows = SplitRows( RunPython( sScript ) );
+
+    ASSERT_GE( sRows.size(), 3000u ) << "python3 with decimal is needed";
+    for( const auto & sRow : sRows )
+    {
+        SQL_NUMERIC_STRUCT sNumeric;
+
+        Number( sRow[0] );
+        mArd.mScale = (stlInt16)std::stoi( sRow[1] );
+        memset( &sNumeric, 0xEE, sizeof( sNumeric ) );
+        Call sCall = Run( zlvSqlNumericToCNumeric, &sNumeric );
+
+        SCOPED_TRACE( sRow[0] + " scale " + sRow[1] );
+        if( sRow[2] == "22003" )
+        {
+            EXPECT_EQ( sCall.mStatus, STL_FAILURE );
+            EXPECT_EQ( sCall.mState, "22003" );
+        }
+        else
+        {
+            ASSERT_EQ( sCall.mStatus, STL_SUCCESS ) << sCall.mState;
+            EXPECT_EQ( sCall.mState, ( sRow[2] == "OK" ) ? "" : sRow[2] );
+            EXPECT_EQ( sCall.mReturn, ( sRow[2] == "OK" ) ? SQL_SUCCESS : SQL_SUCCESS_WITH_INFO );
+            EXPECT_EQ( ValText( sNumeric ), sRow[3] );
+            EXPECT_EQ( sNumeric.sign, std::stoi( sRow[4] ) );
+            EXPECT_EQ( sNumeric.scale, mArd.mScale );
+            EXPECT_EQ( sNumeric.precision, 38 );
+            EXPECT_EQ( sCall.mIndicator, 19 );
+        }
+    }
+}
+
+TEST_F( NumberToC, NumericScaleOutsideTheByteFailsFirst )
+{
+    SQL_NUMERIC_STRUCT sNumeric;
+
+    Number( "1" );
+    mArd.mScale = 200;
+    Call sCall = Run( zlvSqlNumericToCNumeric, &sNumeric );
+    EXPECT_EQ( sCall.mState, "22003" );
+    EXPECT_EQ( sCall.mDetail, "Specified scale value is out of range( -128 to 127)" );
+    /* even when the value was already read */
+    sCall = Run( zlvSqlNumericToCNumeric, &sNumeric, mValue.mLength );
+    EXPECT_EQ( sCall.mState, "22003" );
+
+    Double( 1.0 );
+    sCall = Run( zlvSqlDoubleToCNumeric, &sNumeric );
+    EXPECT_EQ( sCall.mDetail, "Specified scale value is out of range( -128 to 127 )" );
+    sCall = Run( zlvSqlDoubleToCNumeric, &sNumeric, 8 );
+    EXPECT_EQ( sCall.mReturn, SQL_NO_DATA );
+}
+
+TEST_F( NumberToC, DoubleToNumericGoesThroughFifteenDigits )
+{
+    SQL_NUMERIC_STRUCT sNumeric;
+
+    Double( 0.0 );
+    mArd.mScale = 5;
+    Call sCall = Run( zlvSqlDoubleToCNumeric, &sNumeric );
+    EXPECT_EQ( sCall.mReturn, SQL_SUCCESS );
+    EXPECT_EQ( sNumeric.precision, 15 );
+    EXPECT_EQ( sNumeric.scale, 5 );
+    EXPECT_EQ( sNumeric.sign, 1 );
+    EXPECT_EQ( ValText( sNumeric ), "0" );
+
+    /* 0.1 is 1.00000000000000E-01 at 15 digits, not the binary value's expansion */
+    Double( 0.1 );
+    mArd.mScale = 20;
+    sCall = Run( zlvSqlDoubleToCNumeric, &sNumeric );
+    EXPECT_EQ( sCall.mReturn, SQL_SUCCESS );
+    EXPECT_EQ( ValText( sNumeric ), "10000000000000000000" );
+
+    Double( -1234.5678 );
+    mArd.mScale = 2;
+    sCall = Run( zlvSqlDoubleToCNumeric, &sNumeric );
+    EXPECT_EQ( sCall.mState, "01S07" );
+    EXPECT_EQ( ValText( sNumeric ), "123456" );
+    EXPECT_EQ( sNumeric.sign, 0 );
+
+    Real( 2.5f );
+    mArd.mScale = 1;
+    sCall = Run( zlvSqlRealToCNumeric, &sNumeric );
+    EXPECT_EQ( sNumeric.precision, 6 );
+    EXPECT_EQ( ValText( sNumeric ), "25" );
+
+    Double( std::nan( "" ) );
+    EXPECT_EQ( Run( zlvSqlDoubleToCNumeric, &sNumeric ).mState, "22003" );
+    Double( 1e300 );
+    EXPECT_EQ( Run( zlvSqlDoubleToCNumeric, &sNumeric ).mState, "22003" );
+}
+
+/*
+ * Intervals
+ */
+TEST_F( NumberToC, NumberToSingleFieldIntervals )
+{
+    SQL_INTERVAL_STRUCT sInterval;
+
+    Number( "12345" );
+    mArd.mDatetimeIntervalPrecision = 4;
+    memset( &sInterval, 0xEE, sizeof( sInterval ) );
+    EXPECT_EQ( Run( zlvSqlNumericToCIntervalHour, &sInterval ).mState, "22015" );
+    /* a failed conversion leaves the structure cleared */
+    EXPECT_EQ( Hex( &sInterval, 4 ), "00000000" );
+    mArd.mDatetimeIntervalPrecision = 5;
+    Call sCall = Run( zlvSqlNumericToCIntervalHour, &sInterval );
+    EXPECT_EQ( sCall.mReturn, SQL_SUCCESS );
+    EXPECT_EQ( sCall.mIndicator, 28 );
+    EXPECT_EQ( sInterval.interval_type, SQL_IS_HOUR );
+    EXPECT_EQ( sInterval.intval.day_second.hour, 12345u );
+    EXPECT_EQ( sInterval.interval_sign, SQL_FALSE );
+
+    Number( "-3.5" );
+    sCall = Run( zlvSqlNumericToCIntervalDay, &sInterval );
+    EXPECT_EQ( sCall.mState, "01S07" );
+    EXPECT_EQ( sInterval.intval.day_second.day, 3u );
+    EXPECT_EQ( sInterval.interval_sign, SQL_TRUE );
+
+    mArd.mDatetimeIntervalPrecision = 2;
+    mArd.mPrecision = 6;
+    Number( "12.345678" );
+    sCall = Run( zlvSqlNumericToCIntervalSecond, &sInterval );
+    EXPECT_EQ( sCall.mReturn, SQL_SUCCESS );
+    EXPECT_EQ( sInterval.interval_type, SQL_IS_SECOND );
+    EXPECT_EQ( sInterval.intval.day_second.second, 12u );
+    EXPECT_EQ( sInterval.intval.day_second.fraction, 345678000u );
+    Number( "0.25" );
+    sCall = Run( zlvSqlNumericToCIntervalSecond, &sInterval );
+    EXPECT_EQ( sInterval.intval.day_second.second, 0u );
+    EXPECT_EQ( sInterval.intval.day_second.fraction, 250000000u );
+    mArd.mPrecision = 0;
+    Number( "12.5" );
+    sCall = Run( zlvSqlNumericToCIntervalSecond, &sInterval );
+    EXPECT_EQ( sCall.mState, "01S07" );
+    EXPECT_EQ( sInterval.intval.day_second.second, 12u );
+    EXPECT_EQ( sInterval.intval.day_second.fraction, 0u );
+}
+
+TEST_F( NumberToC, MultiFieldIntervalsFail )
+{
+    SQL_INTERVAL_STRUCT sInterval;
+
+    memset( &sInterval, 0xEE, sizeof( sInterval ) );
+    Number( "1" );
+    Call sCall = Run( zlvSqlNumericToCIntervalDayToSecond, &sInterval );
+    EXPECT_EQ( sCall.mState, "22015" );
+    EXPECT_EQ( sCall.mDetail, ZLV_DETAIL_NO_INTERVAL_REPRESENTATION );
+    EXPECT_EQ( Hex( &sInterval, 4 ), "eeeeeeee" );
+
+    Double( 1.0 );
+    sCall = Run( zlvSqlDoubleToCIntervalDayToSecond, &sInterval );
+    EXPECT_EQ( sCall.mState, "22015" );
+    EXPECT_EQ( sCall.mDetail, "" );
+
+    Real( 1.0f );
+    sCall = Run( zlvSqlRealToCIntervalYearToMonth, &sInterval );
+    EXPECT_EQ( sCall.mDetail, ZLV_DETAIL_NO_INTERVAL_REPRESENTATION );
+    EXPECT_EQ( sCall.mIndicator, -999 );
+}
+
+/*
+ * Binary images
+ */
+TEST_F( NumberToC, BinaryTargetsCopyTheImage )
+{
+    stlUInt8 sBuffer[32];
+
+    Number( "0" );
+    mArd.mOctetLength = 0;
+    EXPECT_EQ( Run( zlvSqlNumericToCBinary, sBuffer ).mState, "22003" );
+    mArd.mOctetLength = 1;
+    Call sCall = Run( zlvSqlNumericToCBinary, sBuffer );
+    EXPECT_EQ( sCall.mIndicator, 1 );
+    EXPECT_EQ( sBuffer[0], 0x80 );
+
+    Number( "-123.456" );
+    mArd.mOctetLength = 2;
+    EXPECT_EQ( Run( zlvSqlNumericToCBinary, sBuffer ).mState, "22003" );
+    mArd.mOctetLength = 32;
+    sCall = Run( zlvSqlNumericToCBinary, sBuffer );
+    EXPECT_EQ( sCall.mIndicator, mValue.mLength );
+    EXPECT_EQ( memcmp( sBuffer, mImage, (size_t)mValue.mLength ), 0 );
+
+    SQL_LONG_VARYING_BUFFER sVarying = { 8, (SQLCHAR *)sBuffer };
+    Double( -2.0 );
+    sCall = Run( zlvSqlDoubleToCLongVarBinary, &sVarying );
+    EXPECT_EQ( sCall.mIndicator, 8 );
+    EXPECT_EQ( Hex( sBuffer, 8 ), "00000000000000c0" );
+}
+
+/*
+ * The fetched value is never changed: converting it again gives the same answer.
+ */
+TEST_F( NumberToC, ConvertingTheSameValueTwiceGivesTheSameAnswer )
+{
+    struct Case
+    {
+        const char    * mSource;
+        zlvSqlToCFunc   mMember;
+        stlInt64        mLength;
+        stlInt16        mScale;
+    };
+    const Case sCases[] = {
+        { "0.00000000000000000000000000000123456789", zlvSqlNumericToCChar, 11, 0 },
+        { "199.999", zlvSqlNumericToCChar, 4, 0 },
+        { "1234.5678", zlvSqlNumericToCNumeric, 0, 2 },
+        { "-0.999", zlvSqlNumericToCSLong, 0, 0 },
+        { "99.95", zlvSqlNumericToCWchar, 8, 0 },
+        { "7.5", zlvSqlNumericToCIntervalSecond, 0, 0 },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        stlUInt8 sFirst[128];
+        stlUInt8 sSecond[128];
+        stlUInt8 sImage[32];
+
+        SCOPED_TRACE( sCase.mSource );
+        Number( sCase.mSource );
+        memcpy( sImage, mImage, sizeof( sImage ) );
+        stlInt64 sLength = mValue.mLength;
+        mArd.mOctetLength = sCase.mLength;
+        mArd.mScale = sCase.mScale;
+        mArd.mDatetimeIntervalPrecision = 2;
+        mArd.mPrecision = 0;
+
+        memset( sFirst, 0, sizeof( sFirst ) );
+        memset( sSecond, 0, sizeof( sSecond ) );
+        Call sOne = Run( sCase.mMember, sFirst );
+        Call sTwo = Run( sCase.mMember, sSecond );
+        EXPECT_EQ( sOne.mState, sTwo.mState );
+        EXPECT_EQ( sOne.mIndicator, sTwo.mIndicator );
+        EXPECT_EQ( memcmp( sFirst, sSecond, sizeof( sFirst ) ), 0 );
+        EXPECT_EQ( memcmp( sImage, mImage, sizeof( sImage ) ), 0 );
+        EXPECT_EQ( mValue.mLength, sLength );
+    }
+
+    Double( 2.675 );
+    stlUInt8 sImage[8];
+    memcpy( sImage, mImage, 8 );
+    std::string sText;
+    Text( zlvSqlDoubleToCChar, 4, &sText );
+    Text( zlvSqlDoubleToCChar, 4, &sText );
+    EXPECT_EQ( memcmp( sImage, mImage, 8 ), 0 );
+}
+
+/*
+ * Images the server should never send: an error, never a read past them.
+ */
+TEST_F( NumberToC, ImpossibleImagesAreErrors )
+{
+    const zlvSqlToCFunc sMembers[] = {
+        zlvSqlNumericToCChar, zlvSqlNumericToCWchar, zlvSqlNumericToCLongVarChar, zlvSqlNumericToCBinary,
+        zlvSqlNumericToCLongVarBinary, zlvSqlNumericToCNumeric, zlvSqlNumericToCBit, zlvSqlNumericToCSTinyInt,
+        zlvSqlNumericToCUTinyInt, zlvSqlNumericToCSShort, zlvSqlNumericToCUShort, zlvSqlNumericToCSLong,
+        zlvSqlNumericToCULong, zlvSqlNumericToCSBigInt, zlvSqlNumericToCUBigInt, zlvSqlNumericToCFloat,
+        zlvSqlNumericToCDouble, zlvSqlNumericToCIntervalYear, zlvSqlNumericToCIntervalMonth,
+        zlvSqlNumericToCIntervalDay, zlvSqlNumericToCIntervalHour, zlvSqlNumericToCIntervalMinute,
+        zlvSqlNumericToCIntervalSecond,
+    };
+    /* {length, bytes}: too long, a digit byte out of range, zero with a digit, a negative digit of 1 */
+    const struct
+    {
+        stlInt64 mLength;
+        stlUInt8 mBytes[24];
+    } sImages[] = {
+        { 22, { 0xC1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2 } },
+        { 3, { 0xC1, 0, 5 } },
+        { 3, { 0xC1, 5, 0xFF } },
+        { 1, { 0x7F } },
+        { 2, { 0x3E, 1 } },
+    };
+
+    for( const auto & sImage : sImages )
+    {
+        for( zlvSqlToCFunc sMember : sMembers )
+        {
+            stlUInt8 sTarget[256];
+            SQL_LONG_VARYING_BUFFER sVarying = { 200, (SQLCHAR *)sTarget + 64 };
+
+            memcpy( mImage, sImage.mBytes, sizeof( sImage.mBytes ) );
+            mValue.mType = DTL_TYPE_NUMBER;
+            mValue.mValue = mImage;
+            mValue.mLength = sImage.mLength;
+            mArd.mOctetLength = 64;
+            mArd.mScale = 0;
+            mArd.mDatetimeIntervalPrecision = 9;
+            memcpy( sTarget, &sVarying, sizeof( sVarying ) );
+
+            Call sCall = Run( sMember, sTarget );
+            EXPECT_EQ( sCall.mStatus, STL_FAILURE ) << "length " << sImage.mLength;
+            EXPECT_EQ( sCall.mReturn, SQL_ERROR );
+            EXPECT_EQ( sCall.mIndicator, -999 );
+        }
+    }
+
+    /* a DOUBLE of 4 bytes is not read as 8 */
+    stlFloat64 sDouble;
+    Real( 1.0f );
+    mValue.mType = DTL_TYPE_NATIVE_DOUBLE;
+    EXPECT_EQ( Run( zlvSqlDoubleToCDouble, &sDouble ).mStatus, STL_FAILURE );
+}
+
+} // namespace
