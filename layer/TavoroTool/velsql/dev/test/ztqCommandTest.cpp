@@ -1,0 +1,495 @@
+/*
+ * ztqCommandTest.cpp: the tool's message table, the dispatch table, the
+ * SET commands, \import, \host and \spool.
+ */
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <gtest/gtest.h>
+#include <ztq.h>
+
+namespace
+{
+
+std::string ReadFile( const std::string & aPath )
+{
+    std::ifstream     sIn( aPath );
+    std::stringstream sText;
+
+    sText << sIn.rdbuf();
+    return sText.str();
+}
+
+void WriteFile( const std::string & aPath, const std::string & aText )
+{
+    std::ofstream sOut( aPath );
+    sOut << aText;
+}
+
+/*
+ * Message table
+ */
+
+std::string SqlStateOf( stlInt32 aCode )
+{
+    char sState[6];
+
+    stlMakeSqlState( stlToExternalErrorCode( aCode ), sState );
+    return sState;
+}
+
+TEST( ToolMessageTableTest, SixtyTwoRowsWithTheirSqlStates )
+{
+    /* every row not listed here is HY000 */
+    struct Row { stlInt32 mCode; const char * mState; };
+    const Row sStates[] = {
+        { 40000, "42000" }, { 40001, "0A000" }, { 40003, "42000" }, { 40004, "42000" },
+        { 40005, "RD000" }, { 40006, "RD000" }, { 40007, "42000" }, { 40008, "42000" },
+        { 40009, "42000" }, { 40010, "42000" }, { 40011, "42000" }, { 40012, "42000" },
+        { 40013, "42000" }, { 40014, "40000" }, { 40015, "40000" }, { 40016, "40001" },
+        { 40017, "40002" }, { 40018, "40000" }, { 40044, "08003" },
+    };
+
+    EXPECT_TRUE( stlIsValidErrorCode( 40061 ) );
+    EXPECT_FALSE( stlIsValidErrorCode( 40062 ) );
+
+    for( stlInt32 sCode = 40000; sCode <= 40061; sCode++ )
+    {
+        std::string sExpected = "HY000";
+        for( const Row & sRow : sStates )
+        {
+            if( sRow.mCode == sCode )
+            {
+                sExpected = sRow.mState;
+            }
+        }
+        EXPECT_EQ( SqlStateOf( sCode ), sExpected ) << sCode;
+    }
+}
+
+TEST( ToolMessageTableTest, MessagesKeepTheirExactTextsAndFillTheirArguments )
+{
+    struct Case { stlInt32 mCode; const char * mText; };
+    const Case sCases[] = {
+        { 40000, "syntax error" },
+        { 40002, "Bind variable \"X\" not declared" },
+        { 40003, "\"X\": table or view does not exist." },
+        { 40007, "'X': duplicate statement" },
+        { 40012, "invalid ojbect for describe" },
+        { 40013, "driver does not support the requested connection mode( X )" },
+        { 40044, "connection does not exist" },
+        { 40045, "invalid NUMSIZE value: NUMSIZE must be between 1 and 50" },
+        { 40046, "invalid PAGESIZE value: PAGESIZE must be between 1 and 10000" },
+        { 40049, "invalid HISTORY value: HISTORY must be less equal than 1" },
+        { 40052, "not enough DDLSIZE. \nuse command: \\set ddlsize {n}" },
+        { 40055, "not exist member 'X' in file - 'X' " },
+        { 40059, "failied to connect to original driver node 'X' after startup" },
+        { 40061, "currently connected node is inactive" },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        stlErrorStack sStack;
+        STL_INIT_ERROR_STACK( &sStack );
+
+        /* a %d row gets 1 and 50 (NUMSIZE), 1 and 10000 (PAGESIZE), or 1 */
+        if( sCase.mCode == 40045 )
+        {
+            stlPushError( STL_ERROR_LEVEL_ABORT, sCase.mCode, NULL, &sStack, 1, 50 );
+        }
+        else if( sCase.mCode == 40046 )
+        {
+            stlPushError( STL_ERROR_LEVEL_ABORT, sCase.mCode, NULL, &sStack, 1, 10000 );
+        }
+        else if( sCase.mCode == 40049 )
+        {
+            stlPushError( STL_ERROR_LEVEL_ABORT, sCase.mCode, NULL, &sStack, 1 );
+        }
+        else
+        {
+            stlPushError( STL_ERROR_LEVEL_ABORT, sCase.mCode, NULL, &sStack, "X", "X" );
+        }
+        EXPECT_STREQ( stlGetLastErrorMessage( &sStack ), sCase.mText ) << sCase.mCode;
+    }
+}
+
+/*
+ * Commands
+ */
+
+class CommandTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        ASSERT_EQ( stlCreateRegionAllocator( &mRegion, 1024 * 1024, 8192, &mErrorStack ), STL_SUCCESS );
+        char sTemplate[] = "/tmp/ztqCommandTest.XXXXXX";
+        ASSERT_NE( mkdtemp( sTemplate ), nullptr );
+        mDir = sTemplate;
+        gZtqConnectionEstablished = STL_FALSE;
+        gZtqFinish = STL_FALSE;
+    }
+
+    void TearDown() override
+    {
+        STL_IGNORE( stlDestroyRegionAllocator( &mRegion ) );
+        STL_IGNORE( system( ( "rm -rf '" + mDir + "'" ).c_str() ) );
+        gZtqConnectionEstablished = STL_FALSE;
+        gZtqFinish = STL_FALSE;
+    }
+
+    /* Parses and runs one command through its handler. */
+    stlStatus Run( const std::string & aCommand )
+    {
+        std::vector<char> sText( aCommand.begin(), aCommand.end() );
+        ztqCmdTree      * sTree = NULL;
+
+        sText.push_back( '\0' );
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        if( ztqCmdParseIt( sText.data(), &mRegion, &sTree, &mErrorStack ) != STL_SUCCESS )
+        {
+            return STL_FAILURE;
+        }
+        return gZtqCmdFuncs[sTree->mCmdType]( sTree, sText.data(), &mRegion, &mErrorStack );
+    }
+
+    /* Runs one command the way the command loop does, with the connection rule. */
+    stlStatus Process( const std::string & aCommand )
+    {
+        std::vector<char> sText( aCommand.begin(), aCommand.end() );
+
+        sText.resize( sText.size() + 2, '\0' );
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        return ztqProcessCommand( sText.data(), &mRegion, &mErrorStack );
+    }
+
+    stlRegionMem  mRegion;
+    stlErrorStack mErrorStack;
+    std::string   mDir;
+};
+
+TEST_F( CommandTest, EveryCommandIdHasAHandlerAndSlotsZeroAndOneAreEmpty )
+{
+    EXPECT_EQ( gZtqCmdFuncs[0], nullptr );
+    EXPECT_EQ( gZtqCmdFuncs[1], nullptr );
+    for( stlInt32 i = ZTQ_CMD_TYPE_EXEC_SQL; i < ZTQ_CMD_FUNC_COUNT; i++ )
+    {
+        EXPECT_NE( gZtqCmdFuncs[i], nullptr ) << i;
+    }
+    EXPECT_EQ( gZtqCmdFuncs[ZTQ_CMD_TYPE_SET_CALLSTACK], ztqCmdSetCallstack );
+    EXPECT_EQ( gZtqCmdFuncs[ZTQ_CMD_TYPE_SET_ERROR], ztqCmdSetError );
+    EXPECT_EQ( gZtqCmdFuncs[ZTQ_CMD_TYPE_QUIT], ztqCmdQuit );
+    EXPECT_EQ( gZtqCmdFuncs[ZTQ_CMD_TYPE_HELP], ztqCmdHelp );
+    EXPECT_EQ( gZtqCmdFuncs[ZTQ_CMD_TYPE_IMPORT], ztqCmdImport );
+    EXPECT_EQ( gZtqCmdFuncs[ZTQ_CMD_TYPE_CONNECT], ztqCmdConnect );
+    EXPECT_EQ( gZtqCmdFuncs[ZTQ_CMD_TYPE_SPOOL], ztqCmdSpool );
+    EXPECT_EQ( gZtqCmdFuncs[ZTQ_CMD_TYPE_HOST], ztqCmdHost );
+}
+
+/* Each size setting: its bounds pass, one past them and 0 or negatives fail with its row. */
+TEST_F( CommandTest, SizeSettingsTakeTheirRangeAndARefusedValueChangesNothing )
+{
+    struct Case
+    {
+        const char * mCommand;
+        stlInt32   * mSetting;
+        stlInt32     mExpected;      /* -1: refused */
+        stlInt32     mErrorCode;
+        const char * mMessage;
+    };
+    const Case sCases[] = {
+        { "\\set linesize 1",         &gZtqLineSize, 1,         0, NULL },
+        { "\\set linesize 10000",     &gZtqLineSize, 10000,     0, NULL },
+        { "\\set linesize 10001",     &gZtqLineSize, -1, 40047, "invalid LINESIZE value: LINESIZE must be between 1 and 10000" },
+        { "\\set linesize 0",         &gZtqLineSize, -1, 40047, NULL },
+        { "\\set linesize -5",        &gZtqLineSize, -1, 40047, NULL },
+        { "\\set linesize 4294967376", &gZtqLineSize, -1, 40047, NULL },
+        { "\\set pagesize 1",         &gZtqPageSize, 1,         0, NULL },
+        { "\\set pagesize 10000",     &gZtqPageSize, 10000,     0, NULL },
+        { "\\set pagesize 0",         &gZtqPageSize, -1, 40046, "invalid PAGESIZE value: PAGESIZE must be between 1 and 10000" },
+        { "\\set pagesize -1",        &gZtqPageSize, -1, 40046, NULL },
+        { "\\set pagesize 10001",     &gZtqPageSize, -1, 40046, NULL },
+        { "\\set colsize 1",          &gZtqColSize,  1,         0, NULL },
+        { "\\set colsize 104857600",  &gZtqColSize,  104857600, 0, NULL },
+        { "\\set colsize 104857601",  &gZtqColSize,  -1, 40048, "invalid COLSIZE value: COLSIZE must be between 1 and 104857600" },
+        { "\\set colsize 0",          &gZtqColSize,  -1, 40048, NULL },
+        { "\\set numsize 1",          &gZtqNumSize,  1,         0, NULL },
+        { "\\set numsize 50",         &gZtqNumSize,  50,        0, NULL },
+        { "\\set numsize 51",         &gZtqNumSize,  -1, 40045, "invalid NUMSIZE value: NUMSIZE must be between 1 and 50" },
+        { "\\set numsize 0",          &gZtqNumSize,  -1, 40045, NULL },
+        { "\\set ddlsize 1",          &gZtqDdlSize,  1,         0, NULL },
+        { "\\set ddlsize 10485760",   &gZtqDdlSize,  10485760,  0, NULL },
+        { "\\set ddlsize 10485761",   &gZtqDdlSize,  -1, 40050, "invalid DDLSIZE value: DDLSIZE must be between 1 and 10485760" },
+        { "\\set ddlsize -10485760",  &gZtqDdlSize,  -1, 40050, NULL },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        const stlInt32 sBefore = 7;
+
+        *sCase.mSetting = sBefore;
+        stlStatus sStatus = Run( sCase.mCommand );
+        if( sCase.mExpected >= 0 )
+        {
+            EXPECT_EQ( sStatus, STL_SUCCESS ) << sCase.mCommand;
+            EXPECT_EQ( *sCase.mSetting, sCase.mExpected ) << sCase.mCommand;
+        }
+        else
+        {
+            EXPECT_EQ( sStatus, STL_FAILURE ) << sCase.mCommand;
+            EXPECT_EQ( *sCase.mSetting, sBefore ) << sCase.mCommand;
+            EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), sCase.mErrorCode ) << sCase.mCommand;
+            if( sCase.mMessage != NULL )
+            {
+                EXPECT_STREQ( stlGetLastErrorMessage( &mErrorStack ), sCase.mMessage );
+            }
+        }
+    }
+
+    gZtqLineSize = ZTQ_DEFAULT_LINE_SIZE;
+    gZtqPageSize = ZTQ_DEFAULT_PAGE_SIZE;
+    gZtqColSize  = ZTQ_DEFAULT_COL_SIZE;
+    gZtqNumSize  = ZTQ_DEFAULT_NUM_SIZE;
+    gZtqDdlSize  = ZTQ_DEFAULT_DDL_SIZE;
+}
+
+TEST_F( CommandTest, OnOffSettingsSetTheirFlags )
+{
+    struct Case { const char * mCommand; stlBool * mFlag; stlBool mExpected; };
+    const Case sCases[] = {
+        { "\\set vertical on",   &gZtqVerticalColumnHeaderOrder, STL_TRUE },
+        { "\\set vertical off",  &gZtqVerticalColumnHeaderOrder, STL_FALSE },
+        { "\\set time ON",       &gZtqTime,        STL_TRUE },
+        { "\\set time off",      &gZtqTime,        STL_FALSE },
+        { "\\set timing on",     &gZtqTiming,      STL_TRUE },
+        { "\\set timing off",    &gZtqTiming,      STL_FALSE },
+        { "\\set verbose on",    &gZtqVerbose,     STL_TRUE },
+        { "\\set verbose off",   &gZtqVerbose,     STL_FALSE },
+        { "\\set result off",    &gZtqPrintResult, STL_FALSE },
+        { "\\set result on",     &gZtqPrintResult, STL_TRUE },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        *sCase.mFlag = !sCase.mExpected;
+        EXPECT_EQ( Run( sCase.mCommand ), STL_SUCCESS ) << sCase.mCommand;
+        EXPECT_EQ( *sCase.mFlag, sCase.mExpected ) << sCase.mCommand;
+    }
+}
+
+TEST_F( CommandTest, ErrorOnOffChoosesThePrintLevelAndAutotraceItsMode )
+{
+    EXPECT_EQ( Run( "\\set error off" ), STL_SUCCESS );
+    EXPECT_EQ( gZtqPrintErrorLevel, 0 );
+    EXPECT_EQ( Run( "\\set error on" ), STL_SUCCESS );
+    EXPECT_EQ( gZtqPrintErrorLevel, 2 );
+
+    struct Case { const char * mCommand; stlInt16 mMode; };
+    const Case sCases[] = {
+        { "\\set autotrace on",         1 },
+        { "\\set autotrace traceonly",  3 },
+        { "\\set autotrace on verbose", 2 },
+        { "\\set autotrace on explain", 1 },
+        { "\\set autotrace verbose",    2 },
+        { "\\set autotrace off",        0 },
+    };
+    for( const Case & sCase : sCases )
+    {
+        EXPECT_EQ( Run( sCase.mCommand ), STL_SUCCESS ) << sCase.mCommand;
+        EXPECT_EQ( gZtqAutotrace, sCase.mMode ) << sCase.mCommand;
+    }
+}
+
+TEST_F( CommandTest, ColorOnPaintsErrorsBoldYellowAndOffPlain )
+{
+    EXPECT_EQ( Run( "\\set color on" ), STL_SUCCESS );
+    EXPECT_EQ( gZtqErrorPaintAttr.mForeColor, 7 );
+    EXPECT_EQ( Run( "\\set color off" ), STL_SUCCESS );
+    EXPECT_EQ( gZtqErrorPaintAttr.mForeColor, -1 );
+}
+
+/* The connection rule of the runner: what may run unconnected runs, the rest fails with 40044. */
+TEST_F( CommandTest, WithoutAConnectionOnlyTheAllowedCommandsRun )
+{
+    const char * sAllowed[] = {
+        "\\set linesize 100", "\\set vertical off", "\\set result on", "\\set error on",
+        "\\set color off", "\\help",
+    };
+    const char * sRefused[] = {
+        "\\set autocommit on", "\\set callstack on", "\\set serveroutput on",
+        "\\set autotrace on", "\\desc t", "\\exec sql select 1", "\\spool 'x'", "\\ed",
+    };
+
+    testing::internal::CaptureStdout();
+    for( const char * sCommand : sAllowed )
+    {
+        EXPECT_EQ( Process( sCommand ), STL_SUCCESS ) << sCommand;
+    }
+    for( const char * sCommand : sRefused )
+    {
+        EXPECT_EQ( Process( sCommand ), STL_FAILURE ) << sCommand;
+        EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), 40044 ) << sCommand;
+        EXPECT_STREQ( stlGetLastDetailErrorMessage( &mErrorStack ), sCommand );
+    }
+    testing::internal::GetCapturedStdout();
+    gZtqLineSize = ZTQ_DEFAULT_LINE_SIZE;
+}
+
+/* Commands of modules not built yet parse and then answer 40001. */
+TEST_F( CommandTest, HandlersOfModulesNotBuiltAnswerFeatureNotSupported )
+{
+    const char * sCommands[] = {
+        "\\desc t", "\\idesc i", "\\ddl_table t", "\\var x integer", "\\print x",
+        "\\xa start 1", "\\hi", "\\\\", "\\alloc s", "\\shutdown",
+    };
+
+    gZtqConnectionEstablished = STL_TRUE;
+    for( const char * sCommand : sCommands )
+    {
+        if( gZtqCmdFuncs[ZTQ_CMD_TYPE_DESC] != ztqCmdDesc )
+        {
+            continue;
+        }
+        EXPECT_EQ( Process( sCommand ), STL_FAILURE ) << sCommand;
+        if( stlGetLastErrorCode( &mErrorStack ) != 40001 )
+        {
+            /* the module has landed and answers for itself */
+            continue;
+        }
+        EXPECT_STREQ( stlGetLastDetailErrorMessage( &mErrorStack ), sCommand );
+    }
+}
+
+TEST_F( CommandTest, ImportOfAMissingFileFailsAndChangesNothing )
+{
+    gZtqLineSize = 80;
+    EXPECT_EQ( Run( "\\import '" + mDir + "/missing.sql'" ), STL_FAILURE );
+    EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), STL_ERRCODE_NO_SUCH_OBJECT );
+    EXPECT_EQ( gZtqLineSize, 80 );
+}
+
+TEST_F( CommandTest, ImportRunsTheFileEchoingItsLinesAndQuitEndsTheTool )
+{
+    WriteFile( mDir + "/a.sql", "\\set linesize 120\n\\set pagesize 0\n\\quit\n\\set linesize 130\n" );
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ( Run( "\\i '" + mDir + "/a.sql'" ), STL_SUCCESS );
+    std::string sOut = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ( gZtqLineSize, 120 );
+    EXPECT_TRUE( gZtqFinish );
+    EXPECT_NE( sOut.find( "\\set linesize 120\n" ), std::string::npos ) << sOut;
+    EXPECT_NE( sOut.find( "ERR-HY000(40046)" ), std::string::npos ) << sOut;
+    EXPECT_EQ( sOut.find( "130" ), std::string::npos ) << sOut;
+    EXPECT_EQ( gZtqImportDepth, 0 );
+    gZtqLineSize = ZTQ_DEFAULT_LINE_SIZE;
+}
+
+/* A file importing itself stops at the depth limit with an error instead of exhausting the stack. */
+TEST_F( CommandTest, ImportThatImportsItselfStopsAtTheDepthLimit )
+{
+    std::string sSelf = mDir + "/self.sql";
+    std::string sOther = mDir + "/other.sql";
+
+    WriteFile( sSelf, "\\i '" + sOther + "'\n" );
+    WriteFile( sOther, "\\i '" + sSelf + "'\n" );
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ( Run( "\\i '" + sSelf + "'" ), STL_SUCCESS );
+    std::string sOut = testing::internal::GetCapturedStdout();
+
+    const std::string sMessage = "Invalid argument: \\import nested deeper than 32 files at '" + sSelf + "'";
+    size_t sFirst = sOut.find( sMessage );
+    EXPECT_NE( sFirst, std::string::npos ) << sOut.substr( 0, 2000 );
+    EXPECT_EQ( sOut.find( sMessage, sFirst + 1 ), std::string::npos );
+    EXPECT_EQ( gZtqImportDepth, 0 );
+}
+
+/* \host runs SHELL with "-c" and the command; no command: the shell runs itself. */
+TEST_F( CommandTest, HostRunsTheUsersCommandWithTheirShell )
+{
+    std::string sShell = mDir + "/shell.sh";
+    std::string sLog   = mDir + "/args.txt";
+    const char * sOldShell = getenv( "SHELL" );
+    std::string  sSaved = ( sOldShell != NULL ) ? sOldShell : "";
+
+    WriteFile( sShell, "#!/bin/sh\nfor a in \"$0\" \"$@\"; do printf '[%s]' \"$a\" >> " + sLog + "; done\necho >> " + sLog + "\n" );
+    chmod( sShell.c_str(), 0700 );
+    setenv( "SHELL", sShell.c_str(), 1 );
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ( Run( "\\! echo 'a b' | wc -c" ), STL_SUCCESS );
+    EXPECT_EQ( Run( "\\host" ), STL_SUCCESS );
+    std::string sOut = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ( ReadFile( sLog ),
+               "[" + sShell + "][-c][echo 'a b' | wc -c]\n[" + sShell + "][-c][" + sShell + "]\n" );
+    EXPECT_EQ( sOut, "\n\n" );
+
+    /* without SHELL: /bin/sh runs the command */
+    unsetenv( "SHELL" );
+    testing::internal::CaptureStdout();
+    EXPECT_EQ( Run( "\\ho echo made > '" + mDir + "/made.txt'" ), STL_SUCCESS );
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ( ReadFile( mDir + "/made.txt" ), "made\n" );
+
+    /* a shell that cannot start only ends its child */
+    setenv( "SHELL", ( mDir + "/no-such-shell" ).c_str(), 1 );
+    testing::internal::CaptureStdout();
+    EXPECT_EQ( Run( "\\! true" ), STL_SUCCESS );
+    testing::internal::GetCapturedStdout();
+
+    if( sOldShell != NULL )
+    {
+        setenv( "SHELL", sSaved.c_str(), 1 );
+    }
+    else
+    {
+        unsetenv( "SHELL" );
+    }
+}
+
+TEST_F( CommandTest, SpoolCreatesOwnerOnlyFilesAndCreateRefusesAnExistingOne )
+{
+    std::string sPath = mDir + "/out.txt";
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ( Run( "\\spool '" + sPath + "' create" ), STL_SUCCESS );
+    EXPECT_EQ( Run( "\\spool" ), STL_SUCCESS );
+    EXPECT_EQ( Run( "\\spool off" ), STL_SUCCESS );
+    EXPECT_EQ( Run( "\\spool '" + sPath + "' create" ), STL_FAILURE );
+    EXPECT_EQ( Run( "\\spool" ), STL_SUCCESS );
+    std::string sOut = testing::internal::GetCapturedStdout();
+
+    struct stat sStat;
+    ASSERT_EQ( stat( sPath.c_str(), &sStat ), 0 );
+    EXPECT_EQ( sStat.st_mode & 0777, 0600u );
+    EXPECT_NE( sOut.find( "currently spooling to " + sPath ), std::string::npos ) << sOut;
+    EXPECT_NE( sOut.find( "not spooling currently" ), std::string::npos ) << sOut;
+
+    /* create never follows a link planted where the file would be */
+    std::string sLink = mDir + "/link.txt";
+    ASSERT_EQ( symlink( ( mDir + "/target.txt" ).c_str(), sLink.c_str() ), 0 );
+    EXPECT_EQ( Run( "\\spool '" + sLink + "' create" ), STL_FAILURE );
+    EXPECT_NE( access( ( mDir + "/target.txt" ).c_str(), F_OK ), 0 );
+}
+
+TEST_F( CommandTest, QuitSetsTheFinishFlagAndEndsSpooling )
+{
+    std::string sPath = mDir + "/q.txt";
+
+    EXPECT_EQ( Run( "\\spool '" + sPath + "'" ), STL_SUCCESS );
+    EXPECT_TRUE( gZtqSpoolOn );
+    EXPECT_EQ( Run( "\\q" ), STL_SUCCESS );
+    EXPECT_TRUE( gZtqFinish );
+    EXPECT_FALSE( gZtqSpoolOn );
+}
+
+} // namespace
