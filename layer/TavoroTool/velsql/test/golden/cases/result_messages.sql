@@ -1,0 +1,15 @@
+create table rm (a integer);
+create index rm_i on rm (a);
+create view rm_v as select a from rm;
+insert into rm values (1);
+insert into rm select a + 1 from rm;
+insert into rm select a + 2 from rm;
+update rm set a = a where a > 100;
+update rm set a = a;
+delete from rm where a = 1;
+savepoint sp1;
+release savepoint sp1;
+drop view rm_v;
+drop index rm_i;
+delete from rm;
+drop table rm;
