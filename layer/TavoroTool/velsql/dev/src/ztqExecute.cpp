@@ -1,0 +1,1172 @@
+/*
+ * ztqExecute.cpp: runs one SQL statement for the user: autotrace, host
+ * variables, execution, result pages, OUT parameters, the declared cursor,
+ * server output, the answer message, the plan text and the display formats
+ * after ALTER SESSION; around it the statement handle and TIMING.
+ */
+#include <ztq.h>
+
+#define ZTQ_WEAK  __attribute__(( weak ))
+
+/*
+ * Host variables and named cursors live in their own modules; until those
+ * are linked, a statement that refers to a host variable answers 40002 and
+ * a declared cursor is not remembered.
+ */
+ZTQ_WEAK stlStatus ztqGetHostVariable( stlChar * aName, ztqHostVariable ** aHostVariable, stlErrorStack * aErrorStack );
+ZTQ_WEAK stlStatus ztqAssignSysHostVariable( stlChar * aName, stlChar * aValue, stlErrorStack * aErrorStack );
+ZTQ_WEAK stlStatus ztqCloneHostVarList( ztqHostVariable  * aFirst,
+                                        ztqHostVariable ** aFirstCopy,
+                                        stlErrorStack    * aErrorStack );
+ZTQ_WEAK stlStatus ztqAddNamedCursor( stlChar         * aCursorName,
+                                      ztqSqlStmt      * aSqlStmt,
+                                      stlErrorStack   * aErrorStack );
+
+ztqSqlStmt * gZtqSqlStmt = NULL;
+
+stlInt64 gZtqBeginTime = 0;
+stlInt64 gZtqEndTime = 0;
+stlInt64 gZtqPrepareBeginTime = 0;
+stlInt64 gZtqPrepareEndTime = 0;
+stlInt64 gZtqExecuteBeginTime = 0;
+stlInt64 gZtqExecuteEndTime = 0;
+stlInt64 gZtqBindBeginTime = 0;
+stlInt64 gZtqBindEndTime = 0;
+stlInt64 gZtqFetchBeginTime = 0;
+stlInt64 gZtqFetchEndTime = 0;
+
+#define ZTQ_ELAPSED_TIME_VAR  "VAR_ELAPSED_TIME__"
+
+/* Length argument of the standard layer's scanners for a NUL-terminated text. */
+#define ZTQ_NUL_TERMINATED    ( -3 )
+
+static inline void ztqTakeTime( stlInt64 * aPoint )
+{
+    if( gZtqTiming == STL_TRUE )
+    {
+        *aPoint = stlNow();
+    }
+}
+
+void ztqClearElapsedTime()
+{
+    gZtqBeginTime = 0;
+    gZtqEndTime = 0;
+    gZtqPrepareBeginTime = 0;
+    gZtqPrepareEndTime = 0;
+    gZtqExecuteBeginTime = 0;
+    gZtqExecuteEndTime = 0;
+    gZtqBindBeginTime = 0;
+    gZtqBindEndTime = 0;
+    gZtqFetchBeginTime = 0;
+    gZtqFetchEndTime = 0;
+}
+
+/* ---------------------------------------------------------- answer messages */
+
+static const stlChar * const gZtqVerbText[ZTQ_STMT_MAX] =
+{
+    "selected",                      /* 0 */
+    "selected",                      /* 1 */
+    "",                              /* 2 */
+    "",                              /* 3 */
+    "created",                       /* 4 */
+    "updated",                       /* 5 */
+    "deleted",                       /* 6 */
+    "created",                       /* 7 */
+    "dropped",                       /* 8 */
+    "altered",                       /* 9 */
+    "analyzed",                      /* 10 */
+    "truncated",                     /* 11 */
+    "Commit complete",               /* 12 */
+    "Rollback complete",             /* 13 */
+    "released",                      /* 14 */
+    "Grant succeeded",               /* 15 */
+    "Revoke succeeded",              /* 16 */
+    "set",                           /* 17 */
+    "Cursor declared",               /* 18 */
+    "Cursor is open",                /* 19 */
+    "Cursor closed",                 /* 20 */
+    "fetched",                       /* 21 */
+    "test",                          /* 22 */
+    "copied",                        /* 23 */
+    "locked",                        /* 24 */
+    "Comment created",               /* 25 */
+    "Call complete",                 /* 26 */
+    "Anonymous PL block executed"    /* 27 */
+};
+
+static const stlChar * const gZtqObjectWord[ZTQ_OBJECT_NONE] =
+{
+    "Database", "Cluster Group", "Index", "Sequence", "Session", "System", "Schema", "Procedure",
+    "Function", "Tablespace", "Table", "User", "View", "Role", "Constraints", "Savepoint",
+    "Transaction", "Synonym", "Profile"
+};
+
+static stlBool ztqIsRowCountStatement( stlInt32 aStmtType )
+{
+    return ( ( aStmtType == ZTQ_STMT_QUERY ) || ( aStmtType == ZTQ_STMT_QUERY_INTO ) ||
+             ( aStmtType == ZTQ_STMT_INSERT ) || ( aStmtType == ZTQ_STMT_UPDATE ) ||
+             ( aStmtType == ZTQ_STMT_DELETE ) || ( aStmtType == ZTQ_STMT_FETCH_CURSOR ) ) ? STL_TRUE : STL_FALSE;
+}
+
+void ztqPrintAnswerMessage( stlInt32        aStmtType,
+                            stlInt32        aObjectType,
+                            stlInt64        aRowCount,
+                            stlErrorStack * aErrorStack )
+{
+    const stlChar * sVerb;
+
+    (void)aErrorStack;
+    if( ( aStmtType < 0 ) || ( aStmtType >= ZTQ_STMT_MAX ) )
+    {
+        return;
+    }
+    sVerb = gZtqVerbText[aStmtType];
+
+    if( ztqIsRowCountStatement( aStmtType ) == STL_TRUE )
+    {
+        if( aRowCount == 0 )
+        {
+            STL_IGNORE( ztqPrintf( "no rows %s.\n", sVerb ) );
+        }
+        else if( aRowCount == 1 )
+        {
+            STL_IGNORE( ztqPrintf( "1 row %s.\n", sVerb ) );
+        }
+        else
+        {
+            STL_IGNORE( ztqPrintf( "%ld rows %s.\n", aRowCount, sVerb ) );
+        }
+    }
+    else if( ( aObjectType >= 0 ) && ( aObjectType < ZTQ_OBJECT_NONE ) )
+    {
+        STL_IGNORE( ztqPrintf( "%s %s.\n", gZtqObjectWord[aObjectType], sVerb ) );
+    }
+    else
+    {
+        STL_IGNORE( ztqPrintf( "%s.\n", sVerb ) );
+    }
+}
+
+void ztqPrintPreparedAnswerMessage()
+{
+    STL_IGNORE( ztqPrintf( "SQL prepared.\n" ) );
+}
+
+void ztqPrintTranAnswerMessage( stlBool aCommit )
+{
+    STL_IGNORE( ztqPrintf( ( aCommit == STL_TRUE ) ? "Commit complete.\n" : "Rollback complete.\n" ) );
+}
+
+/* Milliseconds between two timing points; a pair not taken gives 0. */
+static stlFloat64 ztqElapsedMs( stlInt64 aBegin, stlInt64 aEnd )
+{
+    if( ( aBegin == 0 ) || ( aEnd == 0 ) )
+    {
+        return 0.0;
+    }
+    return (stlFloat64)( (stlUInt64)aEnd - (stlUInt64)aBegin ) / 1000.0;
+}
+
+stlStatus ztqPrintElapsedTime( stlErrorStack * aErrorStack )
+{
+    stlChar    sText[64];
+    stlFloat64 sElapsed;
+
+    if( gZtqTiming == STL_FALSE )
+    {
+        return STL_SUCCESS;
+    }
+
+    sElapsed = (stlFloat64)( (stlUInt64)gZtqEndTime - (stlUInt64)gZtqBeginTime ) / 1000.0;
+    STL_IGNORE( ztqPrintf( "\n" ) );
+    STL_IGNORE( ztqPrintf( "Elapsed time: %0.5f ms \n", sElapsed ) );
+
+    if( ztqAssignSysHostVariable != NULL )
+    {
+        STL_IGNORE( stlSnprintf( sText, STL_SIZEOF( sText ), "%lf", sElapsed ) );
+        STL_TRY( ztqAssignSysHostVariable( (stlChar *)ZTQ_ELAPSED_TIME_VAR, sText, aErrorStack ) == STL_SUCCESS );
+    }
+
+    if( gZtqVerbose == STL_TRUE )
+    {
+        STL_IGNORE( ztqPrintf( "[PREPARE : %0.5f ms]\n", ztqElapsedMs( gZtqPrepareBeginTime, gZtqPrepareEndTime ) ) );
+        STL_IGNORE( ztqPrintf( "[EXECUTE : %0.5f ms]\n", ztqElapsedMs( gZtqExecuteBeginTime, gZtqExecuteEndTime ) ) );
+        STL_IGNORE( ztqPrintf( "[BIND    : %0.5f ms]\n", ztqElapsedMs( gZtqBindBeginTime, gZtqBindEndTime ) ) );
+        STL_IGNORE( ztqPrintf( "[FETCH   : %0.5f ms]\n", ztqElapsedMs( gZtqFetchBeginTime, gZtqFetchEndTime ) ) );
+    }
+    return STL_SUCCESS;
+
+    STL_FINISH;
+    return STL_FAILURE;
+}
+
+/* ------------------------------------------------------ statement records */
+
+stlStatus ztqAllocSqlStmt( ztqSqlStmt   ** aSqlStmt,
+                           ztqSqlTree    * aSqlTree,
+                           SQLHSTMT        aStmt,
+                           stlRegionMem  * aAllocator,
+                           stlErrorStack * aErrorStack )
+{
+    ztqSqlStmt * sSqlStmt = NULL;
+    void       * sAddr = NULL;
+
+    if( aAllocator != NULL )
+    {
+        STL_TRY( stlAllocRegionMem( aAllocator, STL_SIZEOF( ztqSqlStmt ), &sAddr, aErrorStack ) == STL_SUCCESS );
+    }
+    else
+    {
+        STL_TRY( stlAllocHeap( &sAddr, STL_SIZEOF( ztqSqlStmt ), aErrorStack ) == STL_SUCCESS );
+    }
+    sSqlStmt = (ztqSqlStmt *)sAddr;
+    stlMemset( sSqlStmt, 0x00, STL_SIZEOF( ztqSqlStmt ) );
+
+    sSqlStmt->mStmtType = aSqlTree->mStmtType;
+    sSqlStmt->mObjectType = aSqlTree->mObjectType;
+    if( aSqlTree->mName != NULL )
+    {
+        STL_IGNORE( stlStrncpy( sSqlStmt->mObjectName, aSqlTree->mName, STL_SIZEOF( sSqlStmt->mObjectName ) ) );
+    }
+    sSqlStmt->mStmt = aStmt;
+    sSqlStmt->mTraced = STL_FALSE;
+
+    if( aAllocator != NULL )
+    {
+        sSqlStmt->mHostVarList = aSqlTree->mHostVarList;
+    }
+    else
+    {
+        /* a kept record owns heap copies of the references */
+        if( aSqlTree->mHostVarList != NULL )
+        {
+            STL_TRY_THROW( ztqCloneHostVarList != NULL, RAMP_ERR_NOT_DECLARED );
+            STL_TRY( ztqCloneHostVarList( aSqlTree->mHostVarList, &sSqlStmt->mHostVarList, aErrorStack )
+                     == STL_SUCCESS );
+        }
+    }
+
+    *aSqlStmt = sSqlStmt;
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_NOT_DECLARED )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_HOST_VAR_NOT_DECLARED, NULL, aErrorStack,
+                      aSqlTree->mHostVarList->mName );
+    }
+    STL_FINISH;
+    if( ( aAllocator == NULL ) && ( sSqlStmt != NULL ) )
+    {
+        ztqFreeSqlStmt( sSqlStmt );
+    }
+    return STL_FAILURE;
+}
+
+void ztqFreeSqlStmt( ztqSqlStmt * aSqlStmt )
+{
+    ztqHostVariable * sNext;
+
+    if( aSqlStmt == NULL )
+    {
+        return;
+    }
+    while( aSqlStmt->mHostVarList != NULL )
+    {
+        sNext = aSqlStmt->mHostVarList->mNext;
+        stlFreeHeap( aSqlStmt->mHostVarList );
+        aSqlStmt->mHostVarList = sNext;
+    }
+    stlFreeHeap( aSqlStmt );
+}
+
+stlStatus ztqDestPreparedStmt( stlErrorStack * aErrorStack )
+{
+    ztqSqlStmt * sSqlStmt = gZtqSqlStmt;
+
+    STL_TRY_THROW( sSqlStmt != NULL, RAMP_FINISH );
+    gZtqSqlStmt = NULL;
+
+    if( sSqlStmt->mStmt != NULL )
+    {
+        if( ztqSQLFreeStmtHandle( sSqlStmt->mStmt, aErrorStack ) != STL_SUCCESS )
+        {
+            ztqFreeSqlStmt( sSqlStmt );
+            STL_TRY( STL_FALSE );
+        }
+    }
+    ztqFreeSqlStmt( sSqlStmt );
+
+    STL_RAMP( RAMP_FINISH );
+    return STL_SUCCESS;
+
+    STL_FINISH;
+    return STL_FAILURE;
+}
+
+/* ---------------------------------------------------------- host variables */
+
+void ztqGetParameterColSizeAndDecimalDigit( stlInt32      aSqlType,
+                                            stlInt32      aPrecision,
+                                            stlInt32      aScale,
+                                            SQLULEN     * aColumnSize,
+                                            SQLSMALLINT * aDecimalDigits )
+{
+    stlBool  sDefault = ( aPrecision == STL_INT32_MIN ) ? STL_TRUE : STL_FALSE;
+    stlInt64 sPrecision;
+
+    *aDecimalDigits = (SQLSMALLINT)aScale;
+
+    switch( aSqlType )
+    {
+        case SQL_ROWID:
+        case SQL_BIGINT:
+        case SQL_VARBINARY:
+        case SQL_BINARY:
+        case SQL_CHAR:
+        case SQL_NUMERIC:
+        case SQL_INTEGER:
+        case SQL_SMALLINT:
+        case SQL_FLOAT:
+        case SQL_REAL:
+        case SQL_DOUBLE:
+        case SQL_VARCHAR:
+        case SQL_BOOLEAN:
+            *aColumnSize = (SQLULEN)(stlInt64)aPrecision;
+            break;
+        case SQL_LONGVARBINARY:
+        case SQL_LONGVARCHAR:
+            *aColumnSize = 4294967292UL;
+            break;
+        case SQL_TYPE_DATE:
+            *aColumnSize = ZTQ_DATETIME_STRING_SIZE;
+            break;
+        case SQL_TYPE_TIME:
+        case SQL_TYPE_TIMESTAMP:
+        case SQL_TIME_TZ:
+        case SQL_TIMESTAMP_TZ:
+            *aColumnSize = ZTQ_DATETIME_STRING_SIZE;
+            *aDecimalDigits = (SQLSMALLINT)aPrecision;
+            break;
+        case SQL_INTERVAL_YEAR:
+        case SQL_INTERVAL_MONTH:
+        case SQL_INTERVAL_YEAR_TO_MONTH:
+            *aColumnSize = ( sDefault == STL_TRUE ) ? 10 : (SQLULEN)( (stlInt64)aPrecision + 4 );
+            break;
+        case SQL_INTERVAL_DAY:
+        case SQL_INTERVAL_HOUR:
+        case SQL_INTERVAL_MINUTE:
+        case SQL_INTERVAL_DAY_TO_HOUR:
+        case SQL_INTERVAL_DAY_TO_MINUTE:
+        case SQL_INTERVAL_HOUR_TO_MINUTE:
+            *aColumnSize = ( sDefault == STL_TRUE ) ? 16 : (SQLULEN)( (stlInt64)aPrecision + 10 );
+            break;
+        case SQL_INTERVAL_SECOND:
+        case SQL_INTERVAL_DAY_TO_SECOND:
+        case SQL_INTERVAL_HOUR_TO_SECOND:
+        case SQL_INTERVAL_MINUTE_TO_SECOND:
+            sPrecision = ( sDefault == STL_TRUE ) ? 6 : aPrecision;
+            if( aScale == 0 )
+            {
+                *aColumnSize = (SQLULEN)( sPrecision + aScale + 10 );
+            }
+            else if( aScale > 0 )
+            {
+                *aColumnSize = (SQLULEN)( sPrecision + aScale + 11 );
+            }
+            else
+            {
+                *aColumnSize = (SQLULEN)( sPrecision + 17 );
+            }
+            break;
+        default:
+            *aColumnSize = 0;
+            *aDecimalDigits = 0;
+            break;
+    }
+}
+
+/*
+ * C type of a host variable.  The time-zone structs are the product
+ * driver's own; a foreign driver gets TIME as SQL_C_TYPE_TIME and the
+ * zoned types as text.
+ */
+static SQLSMALLINT ztqGetParameterCType( stlInt32 aSqlType )
+{
+    switch( aSqlType )
+    {
+        case SQL_TYPE_DATE:
+        case SQL_TYPE_TIMESTAMP:
+            return SQL_C_TYPE_TIMESTAMP;
+        case SQL_TYPE_TIME:
+            return ( gZtqTavoro == STL_TRUE ) ? SQL_C_TIME_TZ : SQL_C_TYPE_TIME;
+        case SQL_TIME_TZ:
+            return ( gZtqTavoro == STL_TRUE ) ? SQL_C_TIME_TZ : SQL_C_CHAR;
+        case SQL_TIMESTAMP_TZ:
+            return ( gZtqTavoro == STL_TRUE ) ? SQL_C_TIMESTAMP_TZ : SQL_C_CHAR;
+        case SQL_INTERVAL_YEAR:
+        case SQL_INTERVAL_MONTH:
+        case SQL_INTERVAL_YEAR_TO_MONTH:
+            return SQL_C_INTERVAL_YEAR_TO_MONTH;
+        default:
+            break;
+    }
+    if( ( aSqlType >= SQL_INTERVAL_DAY ) && ( aSqlType <= SQL_INTERVAL_MINUTE_TO_SECOND ) )
+    {
+        return SQL_C_INTERVAL_DAY_TO_SECOND;
+    }
+    return SQL_C_CHAR;
+}
+
+/*
+ * The length an indicator variable gives its variable: -1 (NULL) or a
+ * length of 0 up to the value buffer; anything else would let the driver
+ * read past the buffer.
+ */
+static stlStatus ztqReadIndicator( ztqHostVariable * aIndicator,
+                                   stlInt64        * aLength,
+                                   stlErrorStack   * aErrorStack )
+{
+    stlChar  * sEnd = NULL;
+    stlInt64   sValue = 0;
+
+    if( aIndicator->mIndicator == -1 )
+    {
+        *aLength = -1;
+        return STL_SUCCESS;
+    }
+
+    STL_TRY( stlStrToInt64( aIndicator->mValue, ZTQ_NUL_TERMINATED, &sEnd, 10, &sValue, aErrorStack ) == STL_SUCCESS );
+    STL_TRY_THROW( ( sValue == -1 ) || ( ( sValue >= 0 ) && ( sValue <= ZTQ_HOST_VALUE_BUFFER_LENGTH ) ),
+                   RAMP_ERR_OUT_OF_RANGE );
+    *aLength = sValue;
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_OUT_OF_RANGE )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_OUT_OF_RANGE, aIndicator->mName, aErrorStack );
+    }
+    STL_FINISH;
+    return STL_FAILURE;
+}
+
+stlStatus ztqBindParameters( ztqSqlStmt    * aSqlStmt,
+                             stlErrorStack * aErrorStack )
+{
+    ztqHostVariable * sReference;
+    ztqHostVariable * sVariable = NULL;
+    ztqHostVariable * sIndicator = NULL;
+    SQLHDESC          sIpd = NULL;
+    SQLHDESC          sApd = NULL;
+    SQLPOINTER        sDataPtr = NULL;
+    SQLSMALLINT       sDirection;
+    SQLULEN           sColumnSize;
+    SQLSMALLINT       sDigits;
+    SQLSMALLINT       sLengthUnit;
+    SQLUSMALLINT      sNumber = 0;
+    stlInt64          sLength;
+    stlBool           sInOut;
+
+    sInOut = ( ( gIsProcedualSql == STL_TRUE ) ||
+               ( aSqlStmt->mStmtType == ZTQ_STMT_CALL ) ||
+               ( aSqlStmt->mStmtType == ZTQ_STMT_PSM ) ) ? STL_TRUE : STL_FALSE;
+
+    for( sReference = aSqlStmt->mHostVarList; sReference != NULL; sReference = sReference->mNext )
+    {
+        if( sReference->mBindType == ZTQ_HOST_BIND_INDICATOR )
+        {
+            continue;
+        }
+
+        STL_TRY_THROW( ztqGetHostVariable != NULL, RAMP_ERR_NOT_DECLARED );
+        STL_TRY( ztqGetHostVariable( sReference->mName, &sVariable, aErrorStack ) == STL_SUCCESS );
+
+        switch( sReference->mBindType )
+        {
+            case ZTQ_HOST_BIND_OUT:
+                sDirection = SQL_PARAM_OUTPUT;
+                break;
+            case ZTQ_HOST_BIND_INOUT:
+                sDirection = SQL_PARAM_INPUT_OUTPUT;
+                break;
+            default:
+                sDirection = ( sInOut == STL_TRUE ) ? SQL_PARAM_INPUT_OUTPUT : SQL_PARAM_INPUT;
+                break;
+        }
+
+        if( sReference->mIndicatorVariable != NULL )
+        {
+            STL_TRY( ztqGetHostVariable( sReference->mIndicatorVariable->mName, &sIndicator, aErrorStack )
+                     == STL_SUCCESS );
+            STL_TRY( ztqReadIndicator( sIndicator, &sLength, aErrorStack ) == STL_SUCCESS );
+            sVariable->mIndicator = sLength;
+        }
+        else if( ( sVariable->mIndicator < -1 ) || ( sVariable->mIndicator > ZTQ_HOST_VALUE_BUFFER_LENGTH ) )
+        {
+            /* a length the driver left beyond the buffer is not handed back to it */
+            sVariable->mIndicator = ZTQ_HOST_VALUE_BUFFER_LENGTH;
+        }
+
+        ztqGetParameterColSizeAndDecimalDigit( sVariable->mSqlType, sVariable->mPrecision, sVariable->mScale,
+                                               &sColumnSize, &sDigits );
+        sNumber++;
+
+        STL_TRY( ztqSQLBindParameter( aSqlStmt->mStmt,
+                                      sNumber,
+                                      sDirection,
+                                      ztqGetParameterCType( sVariable->mSqlType ),
+                                      (SQLSMALLINT)sVariable->mSqlType,
+                                      sColumnSize,
+                                      sDigits,
+                                      sVariable->mValue,
+                                      ZTQ_HOST_VALUE_BUFFER_LENGTH,
+                                      (SQLLEN *)&sVariable->mIndicator,
+                                      aErrorStack ) == STL_SUCCESS );
+
+        /* the product driver's length unit and descriptor fields; a foreign driver uses plain ODBC */
+        if( gZtqTavoro == STL_FALSE )
+        {
+            continue;
+        }
+        if( ( sVariable->mSqlType == SQL_CHAR ) || ( sVariable->mSqlType == SQL_VARCHAR ) )
+        {
+            if( sIpd == NULL )
+            {
+                STL_TRY( ztqSQLGetStmtAttr( aSqlStmt->mStmt, SQL_ATTR_IMP_PARAM_DESC, &sIpd, 0, NULL,
+                                            aErrorStack ) == STL_SUCCESS );
+            }
+            sLengthUnit = ( sVariable->mLengthUnit == DTL_STRING_LENGTH_UNIT_CHARACTERS ) ?
+                SQL_CLU_CHARACTERS : SQL_CLU_OCTETS;
+            STL_TRY( ztqSQLSetDescField( sIpd, (SQLSMALLINT)sNumber, SQL_DESC_CHAR_LENGTH_UNITS,
+                                         (SQLPOINTER)(SQLLEN)sLengthUnit, 0, aErrorStack ) == STL_SUCCESS );
+            STL_TRY( ztqSQLSetDescField( sIpd, (SQLSMALLINT)sNumber, SQL_DESC_DATA_PTR, NULL, 0, aErrorStack )
+                     == STL_SUCCESS );
+        }
+        else if( ( sVariable->mSqlType >= SQL_INTERVAL_YEAR ) &&
+                 ( sVariable->mSqlType <= SQL_INTERVAL_MINUTE_TO_SECOND ) )
+        {
+            if( sIpd == NULL )
+            {
+                STL_TRY( ztqSQLGetStmtAttr( aSqlStmt->mStmt, SQL_ATTR_IMP_PARAM_DESC, &sIpd, 0, NULL,
+                                            aErrorStack ) == STL_SUCCESS );
+            }
+            if( sApd == NULL )
+            {
+                STL_TRY( ztqSQLGetStmtAttr( aSqlStmt->mStmt, SQL_ATTR_APP_PARAM_DESC, &sApd, 0, NULL,
+                                            aErrorStack ) == STL_SUCCESS );
+            }
+            STL_TRY( ztqSQLSetDescField( sIpd, (SQLSMALLINT)sNumber, SQL_DESC_DATETIME_INTERVAL_PRECISION,
+                                         (SQLPOINTER)(SQLLEN)sVariable->mPrecision, 0, aErrorStack ) == STL_SUCCESS );
+            STL_TRY( ztqSQLSetDescField( sIpd, (SQLSMALLINT)sNumber, SQL_DESC_DATA_PTR, NULL, 0, aErrorStack )
+                     == STL_SUCCESS );
+            STL_TRY( ztqSQLGetDescField( sApd, (SQLSMALLINT)sNumber, SQL_DESC_DATA_PTR, &sDataPtr, 0, NULL,
+                                         aErrorStack ) == STL_SUCCESS );
+            STL_TRY( ztqSQLSetDescField( sApd, (SQLSMALLINT)sNumber, SQL_DESC_DATETIME_INTERVAL_PRECISION,
+                                         (SQLPOINTER)(SQLLEN)sVariable->mPrecision, 0, aErrorStack ) == STL_SUCCESS );
+            STL_TRY( ztqSQLSetDescField( sApd, (SQLSMALLINT)sNumber, SQL_DESC_DATA_PTR, sDataPtr, 0, aErrorStack )
+                     == STL_SUCCESS );
+        }
+    }
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_NOT_DECLARED )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_HOST_VAR_NOT_DECLARED, NULL, aErrorStack,
+                      sReference->mName );
+    }
+    STL_FINISH;
+    return STL_FAILURE;
+}
+
+/* Shows the OUT and INOUT values of a one-row statement as a one-row table. */
+static stlStatus ztqPrintOutParamIfExist( ztqSqlStmt    * aSqlStmt,
+                                          stlRegionMem  * aAllocator,
+                                          stlErrorStack * aErrorStack )
+{
+    ztqHostVariable * sReference;
+    ztqHostVariable * sVariable;
+    ztqHostVariable * sIndicator;
+    ztqTargetColumn * sColumns;
+    ztqTargetColumn * sColumn;
+    ztqRowBuffer    * sRowBuffer = NULL;
+    stlChar           sText[32];
+    stlInt32          sCount = 0;
+    void            * sAddr;
+    stlInt32          i = 0;
+
+    if( ( gZtqPrintResult == STL_FALSE ) || ( ztqGetHostVariable == NULL ) )
+    {
+        return STL_SUCCESS;
+    }
+
+    for( sReference = aSqlStmt->mHostVarList; sReference != NULL; sReference = sReference->mNext )
+    {
+        if( ( sReference->mBindType == ZTQ_HOST_BIND_OUT ) || ( sReference->mBindType == ZTQ_HOST_BIND_INOUT ) )
+        {
+            sCount++;
+        }
+    }
+    STL_TRY_THROW( sCount > 0, RAMP_FINISH );
+
+    STL_TRY( stlAllocRegionMem( aAllocator, STL_SIZEOF( ztqTargetColumn ) * sCount, &sAddr, aErrorStack )
+             == STL_SUCCESS );
+    sColumns = (ztqTargetColumn *)sAddr;
+    stlMemset( sColumns, 0x00, STL_SIZEOF( ztqTargetColumn ) * sCount );
+
+    for( sReference = aSqlStmt->mHostVarList; sReference != NULL; sReference = sReference->mNext )
+    {
+        if( ( sReference->mBindType != ZTQ_HOST_BIND_OUT ) && ( sReference->mBindType != ZTQ_HOST_BIND_INOUT ) )
+        {
+            continue;
+        }
+        STL_TRY( ztqGetHostVariable( sReference->mName, &sVariable, aErrorStack ) == STL_SUCCESS );
+
+        sColumn = &sColumns[i++];
+        STL_IGNORE( stlStrncpy( sColumn->mName, sVariable->mName, STL_SIZEOF( sColumn->mName ) ) );
+        sColumn->mValueBuf = sVariable->mValue;
+        sColumn->mBufferSize = ( sVariable->mIndicator == SQL_NULL_DATA ) ? ZTQ_NULL_STRING_LENGTH :
+            STL_MIN( STL_MAX( sVariable->mIndicator, 0 ), (stlInt64)ZTQ_HOST_VALUE_BUFFER_LENGTH );
+        sColumn->mIndicator = (SQLLEN)sVariable->mIndicator;
+        sColumn->mSqlType = (stlInt16)sVariable->mSqlType;
+        sColumn->mLeadingPrecision = sVariable->mPrecision;
+        sColumn->mSecondPrecision = (stlInt16)sVariable->mScale;
+        sColumn->mDateTimeKind = ZTQ_DATETIME_KIND_NONE;
+        ztqSetColumnAlign( sColumn );
+
+        if( ( sReference->mIndicatorVariable != NULL ) && ( ztqAssignSysHostVariable != NULL ) )
+        {
+            STL_TRY( ztqGetHostVariable( sReference->mIndicatorVariable->mName, &sIndicator, aErrorStack )
+                     == STL_SUCCESS );
+            STL_IGNORE( stlSnprintf( sText, STL_SIZEOF( sText ), "%ld",
+                                     ( sVariable->mIndicator == SQL_NULL_DATA ) ? -1L : sVariable->mIndicator ) );
+            STL_TRY( ztqAssignSysHostVariable( sIndicator->mName, sText, aErrorStack ) == STL_SUCCESS );
+            sReference->mIndicatorVariable = NULL;
+        }
+    }
+
+    STL_TRY( ztqAllocRowBuffer( &sRowBuffer, sCount, 1, sColumns, aAllocator, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqMakeRowString( sRowBuffer, 0, sColumns, STL_TRUE, aErrorStack ) == STL_SUCCESS );
+    ztqPrintTableHeader( sRowBuffer, sColumns );
+    STL_TRY( ztqPrintRowString( sRowBuffer, sColumns, 0, aAllocator, aErrorStack ) == STL_SUCCESS );
+    STL_IGNORE( ztqPrintf( "\n" ) );
+
+    STL_RAMP( RAMP_FINISH );
+    return STL_SUCCESS;
+
+    STL_FINISH;
+    return STL_FAILURE;
+}
+
+/* ------------------------------------------------------------ the pipeline */
+
+/* Sets the vendor autotrace attribute; only the product's own driver has it. */
+static void ztqSetAutotrace( ztqSqlStmt * aSqlStmt, stlInt32 aMode, stlErrorStack * aErrorStack )
+{
+    if( gZtqTavoro == STL_TRUE )
+    {
+        STL_IGNORE( ztqSQLSetStmtAttr( aSqlStmt->mStmt, ZTQ_STMT_ATTR_AUTOTRACE, (SQLLEN)aMode, aErrorStack ) );
+    }
+}
+
+static stlStatus ztqPrintPlanText( ztqSqlStmt    * aSqlStmt,
+                                   stlRegionMem  * aAllocator,
+                                   stlErrorStack * aErrorStack )
+{
+    stlRegionMark sMark;
+    SQLINTEGER    sLength = 0;
+    stlChar     * sPlan;
+    void        * sAddr;
+    stlBool       sMarked = STL_FALSE;
+
+    STL_TRY_THROW( gZtqTavoro == STL_TRUE, RAMP_FINISH );
+    STL_TRY( ztqSQLGetStmtAttr( aSqlStmt->mStmt, ZTQ_STMT_ATTR_PLAN_TEXT, NULL, 0, &sLength, aErrorStack )
+             == STL_SUCCESS );
+    STL_TRY_THROW( sLength >= 1, RAMP_FINISH );
+
+    STL_IGNORE( stlMarkRegionMem( aAllocator, &sMark ) );
+    sMarked = STL_TRUE;
+    STL_TRY( stlAllocRegionMem( aAllocator, sLength + 1, &sAddr, aErrorStack ) == STL_SUCCESS );
+    sPlan = (stlChar *)sAddr;
+    stlMemset( sPlan, 0x00, sLength + 1 );
+    STL_TRY( ztqSQLGetStmtAttr( aSqlStmt->mStmt, ZTQ_STMT_ATTR_PLAN_TEXT, sPlan, sLength + 1, NULL, aErrorStack )
+             == STL_SUCCESS );
+    sPlan[sLength] = '\0';
+
+    STL_IGNORE( ztqPrintf( "\n>>>  start print plan\n" ) );
+    STL_IGNORE( ztqPrintf( "\n%s\n", sPlan ) );
+    STL_IGNORE( ztqPrintf( "<<<  end print plan\n\n" ) );
+
+    STL_IGNORE( stlRestoreRegionMem( aAllocator, &sMark, STL_FALSE ) );
+
+    STL_RAMP( RAMP_FINISH );
+    return STL_SUCCESS;
+
+    STL_FINISH;
+    if( sMarked == STL_TRUE )
+    {
+        STL_IGNORE( stlRestoreRegionMem( aAllocator, &sMark, STL_FALSE ) );
+    }
+    return STL_FAILURE;
+}
+
+static stlBool ztqIsNLSFormatProperty( const stlChar * aName )
+{
+    static const stlChar * const sNames[] =
+    {
+        "NLS_DATE_FORMAT", "NLS_TIME_FORMAT", "NLS_TIME_WITH_TIME_ZONE_FORMAT",
+        "NLS_TIMESTAMP_FORMAT", "NLS_TIMESTAMP_WITH_TIME_ZONE_FORMAT"
+    };
+    stlInt32 i;
+
+    for( i = 0; i < (stlInt32)( sizeof( sNames ) / sizeof( sNames[0] ) ); i++ )
+    {
+        if( stlStrcmp( aName, sNames[i] ) == 0 )
+        {
+            return STL_TRUE;
+        }
+    }
+    return STL_FALSE;
+}
+
+/* Fetches every page, formatting and printing each; the count of rows fetched is handed back. */
+static stlStatus ztqFetchPages( ztqSqlStmt      * aSqlStmt,
+                                ztqRowBuffer    * aRowBuffer,
+                                ztqTargetColumn * aColumns,
+                                stlBool           aPrint,
+                                stlRegionMem    * aAllocator,
+                                stlInt64        * aRowCount,
+                                stlErrorStack   * aErrorStack )
+{
+    SQLRETURN sReturn = SQL_SUCCESS;
+    stlInt32  sRows;
+    stlInt32  r;
+
+    *aRowCount = 0;
+    while( sReturn != SQL_NO_DATA )
+    {
+        for( sRows = 0; sRows < aRowBuffer->mRowCapacity; sRows++ )
+        {
+            STL_TRY( ztqSQLFetch( aSqlStmt->mStmt, &sReturn, aErrorStack ) == STL_SUCCESS );
+            if( sReturn == SQL_NO_DATA )
+            {
+                break;
+            }
+            STL_TRY( ztqMakeRowString( aRowBuffer, sRows, aColumns, aPrint, aErrorStack ) == STL_SUCCESS );
+            ( *aRowCount )++;
+        }
+
+        if( ( sRows > 0 ) && ( aPrint == STL_TRUE ) && ( gZtqPrintResult == STL_TRUE ) )
+        {
+            ztqPrintTableHeader( aRowBuffer, aColumns );
+            for( r = 0; r < sRows; r++ )
+            {
+                STL_TRY( ztqPrintRowString( aRowBuffer, aColumns, r, aAllocator, aErrorStack ) == STL_SUCCESS );
+            }
+            STL_IGNORE( ztqPrintf( "\n" ) );
+        }
+        ztqSetInitRowStringLen( aRowBuffer, aColumns );
+    }
+    return STL_SUCCESS;
+
+    STL_FINISH;
+    STL_IGNORE( ztqSQLCloseCursor( aSqlStmt->mStmt, aErrorStack ) );
+    return STL_FAILURE;
+}
+
+stlStatus ztqExecuteSql( stlChar       * aSqlString,
+                         stlRegionMem  * aAllocator,
+                         ztqSqlStmt    * aSqlStmt,
+                         stlBool         aDirect,
+                         stlBool         aPrint,
+                         stlErrorStack * aErrorStack )
+{
+    ztqTargetColumn * sColumns = NULL;
+    ztqRowBuffer    * sRowBuffer = NULL;
+    SQLRETURN         sReturn = SQL_SUCCESS;
+    SQLSMALLINT       sColumnCount = 0;
+    SQLLEN            sDriverRowCount = 0;
+    stlInt64          sRowCount = 0;
+    stlBool           sPrint = aPrint;
+    stlErrorStack     sIgnored;
+
+    STL_TRY_THROW( ( aSqlStmt != NULL ) && ( aSqlStmt->mStmt != NULL ), RAMP_ERR_NOT_PREPARED );
+
+    /* 2. autotrace */
+    switch( gZtqAutotrace )
+    {
+        case ZTQ_AUTOTRACE_ON:
+        case ZTQ_AUTOTRACE_VERBOSE:
+            aSqlStmt->mTraced = STL_TRUE;
+            ztqSetAutotrace( aSqlStmt, gZtqAutotrace, aErrorStack );
+            break;
+        case ZTQ_AUTOTRACE_TRACEONLY:
+            sPrint = STL_FALSE;
+            aSqlStmt->mTraced = STL_TRUE;
+            ztqSetAutotrace( aSqlStmt, gZtqAutotrace, aErrorStack );
+            break;
+        default:
+            if( aSqlStmt->mTraced == STL_TRUE )
+            {
+                aSqlStmt->mTraced = STL_FALSE;
+                ztqSetAutotrace( aSqlStmt, ZTQ_AUTOTRACE_OFF, aErrorStack );
+            }
+            break;
+    }
+
+    /* 3. host variables */
+    if( aSqlStmt->mHostVarList != NULL )
+    {
+        STL_TRY( ztqBindParameters( aSqlStmt, aErrorStack ) == STL_SUCCESS );
+    }
+
+    /* 4. execute */
+    ztqTakeTime( &gZtqExecuteBeginTime );
+    if( aDirect == STL_TRUE )
+    {
+        STL_TRY( ztqSQLExecDirect( aSqlStmt->mStmt, (SQLCHAR *)aSqlString, SQL_NTS, &sReturn, aAllocator,
+                                   aErrorStack ) == STL_SUCCESS );
+    }
+    else
+    {
+        STL_TRY( ztqSQLExecute( aSqlStmt->mStmt, &sReturn, aErrorStack ) == STL_SUCCESS );
+    }
+    ztqTakeTime( &gZtqExecuteEndTime );
+
+    /* 5. describe and bind the result columns */
+    ztqTakeTime( &gZtqBindBeginTime );
+    STL_TRY( ztqSQLNumResultCols( aSqlStmt->mStmt, &sColumnCount, aErrorStack ) == STL_SUCCESS );
+    if( sColumnCount > 0 )
+    {
+        STL_TRY( ztqBuildTargetColumns( aSqlStmt->mStmt, sColumnCount, &sColumns, aAllocator, aErrorStack )
+                 == STL_SUCCESS );
+        STL_TRY( ztqAllocRowBuffer( &sRowBuffer, sColumnCount, gZtqPageSize, sColumns, aAllocator, aErrorStack )
+                 == STL_SUCCESS );
+    }
+    STL_TRY( ztqSQLRowCount( aSqlStmt->mStmt, &sDriverRowCount, aErrorStack ) == STL_SUCCESS );
+    ztqTakeTime( &gZtqBindEndTime );
+    sRowCount = sDriverRowCount;
+
+    /* 6. the rows, page by page */
+    if( sColumnCount > 0 )
+    {
+        ztqTakeTime( &gZtqFetchBeginTime );
+        STL_TRY( ztqFetchPages( aSqlStmt, sRowBuffer, sColumns, sPrint, aAllocator, &sRowCount, aErrorStack )
+                 == STL_SUCCESS );
+        STL_TRY( ztqSQLCloseCursor( aSqlStmt->mStmt, aErrorStack ) == STL_SUCCESS );
+        ztqTakeTime( &gZtqFetchEndTime );
+    }
+
+    /* 7. OUT parameters of a one-row statement */
+    if( ( sRowCount == 1 ) && ( sPrint == STL_TRUE ) &&
+        ( ( aSqlStmt->mStmtType == ZTQ_STMT_QUERY_INTO ) || ( aSqlStmt->mStmtType == ZTQ_STMT_INSERT ) ||
+          ( aSqlStmt->mStmtType == ZTQ_STMT_UPDATE ) || ( aSqlStmt->mStmtType == ZTQ_STMT_DELETE ) ||
+          ( aSqlStmt->mStmtType == ZTQ_STMT_FETCH_CURSOR ) ) )
+    {
+        STL_TRY( ztqPrintOutParamIfExist( aSqlStmt, aAllocator, aErrorStack ) == STL_SUCCESS );
+    }
+
+    /* 8. a declared cursor is remembered with its references */
+    if( ( aSqlStmt->mStmtType == ZTQ_STMT_DECLARE_CURSOR ) && ( ztqAddNamedCursor != NULL ) )
+    {
+        STL_TRY( ztqAddNamedCursor( aSqlStmt->mObjectName, aSqlStmt, aErrorStack ) == STL_SUCCESS );
+    }
+
+    /* 9. server output; its failure is ignored */
+    if( gZtqPrintServerOutput == STL_TRUE )
+    {
+        STL_INIT_ERROR_STACK( &sIgnored );
+        STL_IGNORE( ztqPrintServerOutput( aAllocator, STL_TRUE, &sIgnored ) );
+    }
+
+    /* 10. the answer */
+    if( sPrint == STL_TRUE )
+    {
+        ztqPrintAnswerMessage( aSqlStmt->mStmtType, aSqlStmt->mObjectType, sRowCount, aErrorStack );
+    }
+
+    /* 11. the plan text */
+    if( aSqlStmt->mTraced == STL_TRUE )
+    {
+        STL_TRY( ztqPrintPlanText( aSqlStmt, aAllocator, aErrorStack ) == STL_SUCCESS );
+    }
+
+    /* 12. the display formats after ALTER SESSION SET NLS_..._FORMAT */
+    if( ( aSqlStmt->mStmtType == ZTQ_STMT_ALTER ) && ( aSqlStmt->mObjectType == ZTQ_OBJECT_SESSION ) &&
+        ( ztqIsNLSFormatProperty( aSqlStmt->mObjectName ) == STL_TRUE ) )
+    {
+        STL_TRY( ztqBuildNLSToCharFormatInfo( aAllocator, aErrorStack ) == STL_SUCCESS );
+    }
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_NOT_PREPARED )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_STMT_NOT_PREPARED, NULL, aErrorStack );
+        return STL_FAILURE;
+    }
+    STL_FINISH;
+
+    if( gZtqPrintServerOutput == STL_TRUE )
+    {
+        STL_INIT_ERROR_STACK( &sIgnored );
+        STL_IGNORE( ztqPrintServerOutput( aAllocator, STL_FALSE, &sIgnored ) );
+    }
+    return STL_FAILURE;
+}
+
+stlStatus ztqPrepareSql( stlChar       * aSqlString,
+                         stlRegionMem  * aAllocator,
+                         ztqSqlStmt    * aSqlStmt,
+                         stlErrorStack * aErrorStack )
+{
+    ztqHostVariable * sReference;
+    ztqHostVariable * sVariable;
+
+    STL_TRY_THROW( aSqlStmt->mStmtType < ZTQ_STMT_MAX, RAMP_ERR_NOT_SUPPORTED );
+
+    ztqTakeTime( &gZtqPrepareBeginTime );
+    STL_TRY( ztqSQLPrepare( aSqlStmt->mStmt, (SQLCHAR *)aSqlString, SQL_NTS, aAllocator, aErrorStack )
+             == STL_SUCCESS );
+    ztqTakeTime( &gZtqPrepareEndTime );
+
+    for( sReference = aSqlStmt->mHostVarList; sReference != NULL; sReference = sReference->mNext )
+    {
+        STL_TRY_THROW( ztqGetHostVariable != NULL, RAMP_ERR_NOT_DECLARED );
+        STL_TRY( ztqGetHostVariable( sReference->mName, &sVariable, aErrorStack ) == STL_SUCCESS );
+    }
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_NOT_SUPPORTED )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_NOT_SUPPORTED_FEATURE, NULL, aErrorStack );
+    }
+    STL_CATCH( RAMP_ERR_NOT_DECLARED )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_HOST_VAR_NOT_DECLARED, NULL, aErrorStack,
+                      sReference->mName );
+    }
+    STL_FINISH;
+    return STL_FAILURE;
+}
+
+/* Shared by the direct and the prepared ways: the handle and the timing around the pipeline. */
+static stlStatus ztqRunSql( stlChar       * aSqlString,
+                            stlRegionMem  * aAllocator,
+                            ztqSqlTree    * aSqlTree,
+                            stlBool         aPrint,
+                            stlBool         aDirect,
+                            stlErrorStack * aErrorStack )
+{
+    SQLHSTMT     sStmt = NULL;
+    ztqSqlStmt * sSqlStmt = NULL;
+    stlStatus    sStatus = STL_FAILURE;
+
+    ztqClearElapsedTime();
+    STL_TRY( ztqSQLAllocHandle( SQL_HANDLE_STMT, gZtqDbcHandle, (SQLHANDLE *)&sStmt, aErrorStack ) == STL_SUCCESS );
+
+    if( ztqAllocSqlStmt( &sSqlStmt, aSqlTree, sStmt, aAllocator, aErrorStack ) == STL_SUCCESS )
+    {
+        ztqTakeTime( &gZtqBeginTime );
+        if( ( aDirect == STL_TRUE ) ||
+            ( ztqPrepareSql( aSqlString, aAllocator, sSqlStmt, aErrorStack ) == STL_SUCCESS ) )
+        {
+            sStatus = ztqExecuteSql( aSqlString, aAllocator, sSqlStmt, aDirect, aPrint, aErrorStack );
+        }
+        ztqTakeTime( &gZtqEndTime );
+
+        /* the time is printed after a failure too */
+        if( aPrint == STL_TRUE )
+        {
+            if( ztqPrintElapsedTime( aErrorStack ) != STL_SUCCESS )
+            {
+                sStatus = STL_FAILURE;
+            }
+        }
+    }
+
+    if( ztqSQLFreeStmtHandle( sStmt, aErrorStack ) != STL_SUCCESS )
+    {
+        sStatus = STL_FAILURE;
+    }
+    return sStatus;
+
+    STL_FINISH;
+    return STL_FAILURE;
+}
+
+stlStatus ztqDirectExecuteSql( stlChar       * aSqlString,
+                               stlRegionMem  * aAllocator,
+                               ztqSqlTree    * aSqlTree,
+                               stlBool         aPrint,
+                               stlErrorStack * aErrorStack )
+{
+    return ztqRunSql( aSqlString, aAllocator, aSqlTree, aPrint, STL_TRUE, aErrorStack );
+}
+
+stlStatus ztqPrepareExecuteSql( stlChar       * aSqlString,
+                                stlRegionMem  * aAllocator,
+                                ztqSqlTree    * aSqlTree,
+                                stlBool         aPrint,
+                                stlErrorStack * aErrorStack )
+{
+    return ztqRunSql( aSqlString, aAllocator, aSqlTree, aPrint, STL_FALSE, aErrorStack );
+}
+
+/* ----------------------------------------------------------- server output */
+
+stlStatus ztqExecuteServerOutput( stlBool         aOn,
+                                  stlRegionMem  * aAllocator,
+                                  stlErrorStack * aErrorStack )
+{
+    stlChar      sBlock[64];
+    ztqSqlTree * sTree = NULL;
+
+    STL_IGNORE( stlStrncpy( sBlock,
+                            ( aOn == STL_TRUE ) ? "BEGIN  DBMS_OUTPUT.ENABLE(NULL);END;" :
+                                                  "BEGIN  DBMS_OUTPUT.DISABLE;END;",
+                            STL_SIZEOF( sBlock ) ) );
+    STL_TRY( ztqSqlParseIt( sBlock, aAllocator, &sTree, aErrorStack ) == STL_SUCCESS );
+    return ztqPrepareExecuteSql( sBlock, aAllocator, sTree, STL_FALSE, aErrorStack );
+
+    STL_FINISH;
+    return STL_FAILURE;
+}
+
+stlStatus ztqPrintServerOutput( stlRegionMem  * aAllocator,
+                                stlBool         aPrint,
+                                stlErrorStack * aErrorStack )
+{
+    stlChar      sBlock[64];
+    ztqSqlTree * sTree = NULL;
+    SQLHSTMT     sStmt = NULL;
+    stlChar      sLine[ZTQ_SERVER_OUTPUT_LINE_SIZE];
+    SQLLEN       sLineLength = 0;
+    SQLINTEGER   sStatus = 0;
+    SQLLEN       sStatusLength = 0;
+    SQLRETURN    sReturn;
+
+    STL_IGNORE( stlStrncpy( sBlock, "BEGIN  DBMS_OUTPUT.GET_LINE(:Msg, :Status);END;", STL_SIZEOF( sBlock ) ) );
+    STL_TRY( ztqSqlParseIt( sBlock, aAllocator, &sTree, aErrorStack ) == STL_SUCCESS );
+
+    STL_TRY( ztqSQLAllocHandle( SQL_HANDLE_STMT, gZtqDbcHandle, (SQLHANDLE *)&sStmt, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqSQLPrepare( sStmt, (SQLCHAR *)sBlock, SQL_NTS, aAllocator, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqSQLBindParameter( sStmt, 1, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                  ZTQ_SERVER_OUTPUT_COLUMN_SIZE, 0, sLine, STL_SIZEOF( sLine ), &sLineLength,
+                                  aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqSQLBindParameter( sStmt, 2, SQL_PARAM_OUTPUT, SQL_C_SLONG, SQL_INTEGER,
+                                  0, 0, &sStatus, STL_SIZEOF( sStatus ), &sStatusLength,
+                                  aErrorStack ) == STL_SUCCESS );
+
+    while( STL_TRUE )
+    {
+        sLine[0] = '\0';
+        STL_TRY( ztqSQLExecute( sStmt, &sReturn, aErrorStack ) == STL_SUCCESS );
+        if( sStatus == 1 )
+        {
+            break;
+        }
+        if( aPrint == STL_TRUE )
+        {
+            sLine[STL_SIZEOF( sLine ) - 1] = '\0';
+            STL_IGNORE( stlPrintf( "%s", sLine ) );
+        }
+    }
+
+    STL_TRY( ztqSQLFreeStmtHandle( sStmt, aErrorStack ) == STL_SUCCESS );
+    return STL_SUCCESS;
+
+    STL_FINISH;
+    if( sStmt != NULL )
+    {
+        STL_IGNORE( ztqSQLFreeStmtHandle( sStmt, aErrorStack ) );
+    }
+    return STL_FAILURE;
+}
+
+/* ------------------------------------------------------------ transactions */
+
+stlStatus ztqExecuteTran( stlBool aCommit, stlErrorStack * aErrorStack )
+{
+    stlStatus sStatus;
+
+    ztqClearElapsedTime();
+    ztqTakeTime( &gZtqBeginTime );
+    sStatus = ztqSQLEndTran( SQL_HANDLE_DBC, gZtqDbcHandle, ( aCommit == STL_TRUE ) ? SQL_COMMIT : SQL_ROLLBACK,
+                             STL_FALSE, aErrorStack );
+    ztqTakeTime( &gZtqEndTime );
+    if( sStatus == STL_SUCCESS )
+    {
+        ztqPrintTranAnswerMessage( aCommit );
+    }
+    if( ztqPrintElapsedTime( aErrorStack ) != STL_SUCCESS )
+    {
+        sStatus = STL_FAILURE;
+    }
+    return sStatus;
+}
+
+/* ------------------------------------------------------------ explain plan */
+
+stlStatus ztqCmdExplainPlan( ztqCmdTree    * aCmdTree,
+                             stlChar       * aCmdStr,
+                             stlRegionMem  * aAllocator,
+                             stlErrorStack * aErrorStack )
+{
+    ztqCmdExplainTree * sTree = (ztqCmdExplainTree *)aCmdTree;
+    stlInt16            sSavedAutotrace = gZtqAutotrace;
+    ztqSqlTree        * sSqlTree = NULL;
+    ztqSqlStmt        * sSqlStmt = NULL;
+    SQLHSTMT            sStmt = NULL;
+    stlChar           * sSql;
+    stlBool             sPrint;
+    stlStatus           sStatus = STL_FAILURE;
+
+    sSql = aCmdStr + sTree->mSqlStartPos;
+    while( ( *sSql == ' ' ) || ( *sSql == '\t' ) || ( *sSql == '\n' ) || ( *sSql == '\r' ) )
+    {
+        sSql++;
+    }
+
+    STL_TRY( ztqSqlParseIt( sSql, aAllocator, &sSqlTree, aErrorStack ) == STL_SUCCESS );
+    STL_TRY_THROW( sSqlTree != ZTQ_SQL_TREE_NOTHING, RAMP_FINISH );
+
+    ztqClearElapsedTime();
+    STL_TRY( ztqSQLAllocHandle( SQL_HANDLE_STMT, gZtqDbcHandle, (SQLHANDLE *)&sStmt, aErrorStack ) == STL_SUCCESS );
+
+    if( ztqAllocSqlStmt( &sSqlStmt, sSqlTree, sStmt, aAllocator, aErrorStack ) == STL_SUCCESS )
+    {
+        ztqTakeTime( &gZtqBeginTime );
+
+        /* AUTOTRACE follows the mode for this command only */
+        gZtqAutotrace = sTree->mMode;
+        sSqlStmt->mTraced = STL_TRUE;
+        ztqSetAutotrace( sSqlStmt, sTree->mMode, aErrorStack );
+
+        sPrint = ( sTree->mMode == ZTQ_EXPLAIN_PLAN_ONLY ) ? STL_FALSE : STL_TRUE;
+        sStatus = ztqExecuteSql( sSql, aAllocator, sSqlStmt, STL_TRUE, sPrint, aErrorStack );
+        gZtqAutotrace = sSavedAutotrace;
+
+        ztqTakeTime( &gZtqEndTime );
+        if( sPrint == STL_TRUE )
+        {
+            if( ztqPrintElapsedTime( aErrorStack ) != STL_SUCCESS )
+            {
+                sStatus = STL_FAILURE;
+            }
+        }
+    }
+
+    if( ztqSQLFreeStmtHandle( sStmt, aErrorStack ) != STL_SUCCESS )
+    {
+        sStatus = STL_FAILURE;
+    }
+    gZtqAutotrace = sSavedAutotrace;
+    return sStatus;
+
+    STL_RAMP( RAMP_FINISH );
+    return STL_SUCCESS;
+
+    STL_FINISH;
+    gZtqAutotrace = sSavedAutotrace;
+    return STL_FAILURE;
+}
