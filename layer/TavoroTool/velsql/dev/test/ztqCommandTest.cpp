@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -490,6 +491,147 @@ TEST_F( CommandTest, QuitSetsTheFinishFlagAndEndsSpooling )
     EXPECT_EQ( Run( "\\q" ), STL_SUCCESS );
     EXPECT_TRUE( gZtqFinish );
     EXPECT_FALSE( gZtqSpoolOn );
+}
+
+} // namespace
+
+namespace
+{
+
+/*
+ * Golden run of the program: the per-user ini file is read from the home
+ * directory of the user database, so the run gets a home of its own by a
+ * bind mount in a private mount namespace.
+ */
+const char * SQLITE_DRIVER = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
+
+std::string RunCapture( const std::string & aCommand, int * aStatus )
+{
+    std::string sOut;
+    char        sBuffer[4096];
+    FILE      * sPipe = popen( aCommand.c_str(), "r" );
+
+    if( sPipe == NULL )
+    {
+        *aStatus = -1;
+        return sOut;
+    }
+    while( fgets( sBuffer, sizeof( sBuffer ), sPipe ) != NULL )
+    {
+        sOut += sBuffer;
+    }
+    *aStatus = pclose( sPipe );
+    return sOut;
+}
+
+TEST( IniGoldenTest, IniSettingsAndSetCommandsShapeTheNextResultTable )
+{
+    int sStatus = 0;
+
+    if( access( SQLITE_DRIVER, R_OK ) != 0 )
+    {
+        GTEST_SKIP() << SQLITE_DRIVER << " is not installed";
+    }
+
+    const char * sUnshare = ( geteuid() == 0 ) ? "unshare -m" : "unshare -Urm";
+    RunCapture( std::string( sUnshare ) + " true 2>/dev/null", &sStatus );
+    if( sStatus != 0 )
+    {
+        GTEST_SKIP() << "no private mount namespace here (" << sUnshare << ")";
+    }
+
+    char sTemplate[] = "/tmp/ztqIniGolden.XXXXXX";
+    ASSERT_NE( mkdtemp( sTemplate ), nullptr );
+    std::string sDir  = sTemplate;
+    std::string sHome = sDir + "/home";
+    ASSERT_EQ( mkdir( sHome.c_str(), 0700 ), 0 );
+
+    /* LINESIZE out of range is ignored; the other section is not read */
+    WriteFile( sHome + "/.velsql.ini",
+               "[VELLUMBASE]\nLINESIZE=20000\nPAGESIZE=2\nNUMSIZE=3\n[OTHER]\nPAGESIZE=1\n" );
+    WriteFile( sDir + "/script.sql",
+               "create table t(a integer, b varchar(20));\n"
+               "insert into t values(1,'one');\n"
+               "insert into t values(12345,'twenty-two');\n"
+               "insert into t values(3,'three');\n"
+               "select * from t;\n"
+               "\\set numsize 10\n"
+               "\\set pagesize 5\n"
+               "select * from t;\n"
+               "\\set linesize 12\n"
+               "select * from t;\n" );
+
+    struct passwd * sPasswd = getpwuid( getuid() );
+    ASSERT_NE( sPasswd, nullptr );
+
+    std::string sCommand = std::string( sUnshare ) +
+        " sh -c 'mount --bind \"$1\" \"$2\" && shift 2 && exec \"$@\"' sh '" + sHome + "' '" +
+        sPasswd->pw_dir + "' '" + ZTQ_TEST_VELSQL + "' u p --no-prompt --driver " + SQLITE_DRIVER +
+        " --conn-string 'Database=" + sDir + "/db.sqlite' --import '" + sDir + "/script.sql' </dev/null 2>&1";
+    std::string sOut = RunCapture( sCommand, &sStatus );
+
+    EXPECT_EQ( sStatus, 0 );
+    /* PAGESIZE 2 and NUMSIZE 3 from the file, LINESIZE 80 kept; then the SET values */
+    EXPECT_EQ( sOut, R"(create table t(a integer, b varchar(20));
+
+Table created.
+
+insert into t values(1,'one');
+
+1 row created.
+
+insert into t values(12345,'twenty-two');
+
+1 row created.
+
+insert into t values(3,'three');
+
+1 row created.
+
+select * from t;
+
+  a b         
+--- ----------
+  1 one       
+### twenty-two
+
+a b    
+- -----
+3 three
+
+3 rows selected.
+
+\set numsize 10
+\set pagesize 5
+select * from t;
+
+    a b         
+----- ----------
+    1 one       
+12345 twenty-two
+    3 three     
+
+3 rows selected.
+
+\set linesize 12
+select * from t;
+
+    a
+-----
+b         
+----------
+    1
+one       
+12345
+twenty-two
+    3
+three     
+
+3 rows selected.
+
+)" );
+
+    STL_IGNORE( system( ( "rm -rf '" + sDir + "'" ).c_str() ) );
 }
 
 } // namespace
