@@ -1,7 +1,8 @@
 /*
  * zlsExecuteTest.cpp: SQLExecDirect and SQLExecute against the test peer:
  * the chain of commands one execution writes, row counts, autocommit and
- * manual commit, errors inside a chain, and the state and argument checks.
+ * manual commit, failures inside a chain, and the state and argument
+ * checks.
  */
 #include <zlsPeerFixture.h>
 #include <zlDef.h>
@@ -13,20 +14,256 @@ namespace
 
 class ExecuteTest : public StmtPeerTest
 {
+protected:
+    std::string Rules() override
+    {
+        return R"({"statements": [
+            {"match": "SELECT FAILING", "columns": [{"name": "A", "type": "VARCHAR", "precision": 10}],
+             "fail_at": "execute",
+             "error": [{"sqlstate": "42000", "code": 777, "message": "scripted failure", "detail": ""}]},
+            {"match": "SELECT BROKEN FETCH", "columns": [{"name": "A", "type": "VARCHAR", "precision": 10}],
+             "rows": [["r1"], ["r2"], ["r3"]],
+             "fetch_error": {"after_rows": 2,
+                             "records": [{"sqlstate": "22012", "code": 778, "message": "row failed", "detail": ""}]}},
+            {"match": "UPDATE WARNED", "row_count": 1,
+             "warnings": [{"sqlstate": "01000", "code": 779, "message": "scripted warning", "detail": ""}]}
+        ]})";
+    }
+
+    zlcDbc * Dbc() { return (zlcDbc *)mDbc; }
+
+    /* Fetches every row of a one-column text result. */
+    std::vector<std::string> FetchAll()
+    {
+        std::vector<std::string> sRows;
+        SQLCHAR                  sBuffer[64];
+        SQLLEN                   sIndicator = 0;
+        SQLRETURN                sReturn;
+
+        EXPECT_EQ( SQLBindCol( mStmt, 1, SQL_C_CHAR, sBuffer, sizeof( sBuffer ), &sIndicator ), SQL_SUCCESS );
+        while( ( sReturn = SQLFetch( mStmt ) ) == SQL_SUCCESS )
+        {
+            sRows.push_back( (char *)sBuffer );
+        }
+        EXPECT_EQ( sReturn, SQL_NO_DATA ) << FirstSqlState( SQL_HANDLE_STMT, mStmt ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        return sRows;
+    }
 };
 
-TEST_F( ExecuteTest, SelectInAutocommitWritesOneChainClosedByACommit )
+TEST_F( ExecuteTest, SelectInAutocommitIsOneMessageClosedByACommit )
 {
     size_t sBefore = LogSize();
 
     ASSERT_EQ( ExecDirect( "SELECT 'a' AS X" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
     EXPECT_EQ( NamesSince( sBefore ),
                ( std::vector<std::string>{ "ExecDirect", "NumParams", "TargetTypeWithName", "Fetch", "Transaction" } ) );
-    EXPECT_EQ( ( (zlsStmt *)mStmt )->mStmtState, ZLS_STATE_S5 );
+    EXPECT_EQ( Accounts( "Fetch" ).back(), "position=1 count=1000" );
+    EXPECT_EQ( StmtState(), ZLS_STATE_S5 );
 
     SQLSMALLINT sCount = -1;
     EXPECT_EQ( SQLNumResultCols( mStmt, &sCount ), SQL_SUCCESS );
     EXPECT_EQ( sCount, 1 );
+    EXPECT_EQ( FetchAll(), std::vector<std::string>{ "a" } );
+}
+
+TEST_F( ExecuteTest, TargetTypeWithoutNamesWhenTheConnectionAsksForIt )
+{
+    SQLFreeHandle( SQL_HANDLE_STMT, mStmt );
+    mStmt = SQL_NULL_HSTMT;
+    SQLDisconnect( mDbc );
+    std::string sIn = "HOST=127.0.0.1;PORT=" + std::to_string( mPeer.port() ) +
+                      ";UID=u1;PWD=secret;USE_TARGETTYPE_WITH_NAME=0";
+    ASSERT_EQ( SQLDriverConnect( mDbc, NULL, (SQLCHAR *)sIn.c_str(), SQL_NTS, NULL, 0, NULL, SQL_DRIVER_NOPROMPT ),
+               SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, mDbc );
+    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &mStmt ), SQL_SUCCESS );
+
+    size_t sBefore = LogSize();
+    ASSERT_EQ( ExecDirect( "SELECT 'a' AS X" ), SQL_SUCCESS );
+    EXPECT_EQ( NamesSince( sBefore )[2], "TargetType" );
+    EXPECT_EQ( FetchAll(), std::vector<std::string>{ "a" } );
+}
+
+TEST_F( ExecuteTest, RowCountsAndNoDataForStatementsWithoutResult )
+{
+    SQLLEN sCount = -5;
+
+    /* DDL reports no rows: SQL_NO_DATA under ODBC 3 */
+    EXPECT_EQ( ExecDirect( "CREATE TABLE T1 (A INTEGER, B VARCHAR(10))" ), SQL_NO_DATA );
+    EXPECT_EQ( StmtState(), ZLS_STATE_S4 );
+
+    EXPECT_EQ( ExecDirect( "INSERT INTO T1 VALUES (1, 'x'), (2, 'y')" ), SQL_SUCCESS )
+        << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( SQLRowCount( mStmt, &sCount ), SQL_SUCCESS );
+    EXPECT_EQ( sCount, 2 );
+
+    SQLSMALLINT sColumns = -1;
+    EXPECT_EQ( SQLNumResultCols( mStmt, &sColumns ), SQL_SUCCESS );
+    EXPECT_EQ( sColumns, 0 );
+
+    EXPECT_EQ( ExecDirect( "UPDATE T1 SET A = 3 WHERE A = 9" ), SQL_NO_DATA );
+    EXPECT_EQ( ExecDirect( "SELECT B FROM T1" ), SQL_SUCCESS );
+    EXPECT_EQ( SQLRowCount( mStmt, &sCount ), SQL_SUCCESS );
+    EXPECT_EQ( sCount, -1 );
+    EXPECT_EQ( FetchAll(), ( std::vector<std::string>{ "x", "y" } ) );
+}
+
+TEST_F( ExecuteTest, ManualCommitSendsNoCommitAndKeepsTheTransactionOpen )
+{
+    ASSERT_EQ( SQLSetConnectAttr( mDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0 ), SQL_SUCCESS );
+
+    size_t sBefore = LogSize();
+    EXPECT_EQ( ExecDirect( "CREATE TABLE T2 (A VARCHAR(5))" ), SQL_NO_DATA );
+    EXPECT_EQ( ExecDirect( "INSERT INTO T2 VALUES ('k')" ), SQL_SUCCESS );
+    for( const std::string & sName : NamesSince( sBefore ) )
+    {
+        EXPECT_NE( sName, "Transaction" );
+    }
+    EXPECT_EQ( Dbc()->mState, ZLC_STATE_TRANSACTION );
+    EXPECT_EQ( Dbc()->mTransactionPending, STL_TRUE );
+
+    EXPECT_EQ( ExecDirect( "SELECT A FROM T2" ), SQL_SUCCESS );
+    EXPECT_EQ( FetchAll(), std::vector<std::string>{ "k" } );
+    EXPECT_EQ( SQLCloseCursor( mStmt ), SQL_SUCCESS );
+
+    EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, mDbc, SQL_COMMIT ), SQL_SUCCESS );
+    EXPECT_EQ( Dbc()->mState, ZLC_STATE_STATEMENT );
+}
+
+TEST_F( ExecuteTest, ServerErrorInsideAChainLeavesTheLinkInStepForTheNextStatement )
+{
+    struct Case
+    {
+        const char * mSql;
+        const char * mSqlState;
+        const char * mMessage;
+    };
+    const Case sCases[] =
+    {
+        { "SELECT FAILING", "42000", "scripted failure" },
+        { "SELECT * FROM NO_SUCH_TABLE", "42000", nullptr },
+        { "SELECT BROKEN FETCH", "22012", "row failed" },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mSql );
+        EXPECT_EQ( ExecDirect( sCase.mSql ), SQL_ERROR );
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), sCase.mSqlState );
+        if( sCase.mMessage != nullptr )
+        {
+            EXPECT_EQ( FirstMessage( SQL_HANDLE_STMT, mStmt ), sCase.mMessage );
+        }
+        EXPECT_EQ( StmtState(), ZLS_STATE_S1 );
+        EXPECT_EQ( Dbc()->mBroken, STL_FALSE );
+
+        /* the next statement reads its own answers, not the ones left over */
+        ASSERT_EQ( ExecDirect( "SELECT 'next' AS N UNION ALL SELECT 'after'" ), SQL_SUCCESS )
+            << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        EXPECT_EQ( FetchAll(), ( std::vector<std::string>{ "next", "after" } ) );
+        EXPECT_EQ( SQLFreeStmt( mStmt, SQL_UNBIND ), SQL_SUCCESS );
+        EXPECT_EQ( SQLCloseCursor( mStmt ), SQL_SUCCESS );
+    }
+}
+
+TEST_F( ExecuteTest, ServerWarningMakesSuccessWithInfoWithTheServersRecord )
+{
+    SQLLEN sCount = 0;
+
+    EXPECT_EQ( ExecDirect( "UPDATE WARNED" ), SQL_SUCCESS_WITH_INFO );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "01000" );
+    EXPECT_EQ( FirstMessage( SQL_HANDLE_STMT, mStmt ), "scripted warning" );
+    EXPECT_EQ( StmtState(), ZLS_STATE_S4 );
+    EXPECT_EQ( SQLRowCount( mStmt, &sCount ), SQL_SUCCESS );
+    EXPECT_EQ( sCount, 1 );
+}
+
+TEST_F( ExecuteTest, ParameterArrayWithoutParametersExecutesEachRowAndSumsTheCounts )
+{
+    SQLUSMALLINT sStatus[3] = { 9, 9, 9 };
+    SQLULEN      sProcessed = 0;
+    SQLLEN       sCount = 0;
+
+    EXPECT_EQ( ExecDirect( "CREATE TABLE T3 (A VARCHAR(5))" ), SQL_NO_DATA );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)3, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAM_STATUS_PTR, sStatus, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAMS_PROCESSED_PTR, &sProcessed, 0 ), SQL_SUCCESS );
+
+    size_t sBefore = LogSize();
+    EXPECT_EQ( ExecDirect( "INSERT INTO T3 VALUES ('z')" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( NamesSince( sBefore ),
+               ( std::vector<std::string>{ "ExecDirect", "NumParams", "ExecDirect", "NumParams", "ExecDirect",
+                                           "NumParams", "Transaction" } ) );
+    EXPECT_EQ( SQLRowCount( mStmt, &sCount ), SQL_SUCCESS );
+    EXPECT_EQ( sCount, 3 );
+    EXPECT_EQ( sProcessed, 3u );
+    EXPECT_EQ( sStatus[0], SQL_PARAM_SUCCESS );
+    EXPECT_EQ( sStatus[2], SQL_PARAM_SUCCESS );
+}
+
+TEST_F( ExecuteTest, PreparedStatementExecutesTwiceWithOnePrepare )
+{
+    ASSERT_EQ( Prepare( "SELECT 'p' AS P UNION ALL SELECT 'q'" ), SQL_SUCCESS );
+    EXPECT_EQ( StmtState(), ZLS_STATE_S3 );
+
+    for( int sRound = 0; sRound < 2; sRound++ )
+    {
+        SCOPED_TRACE( sRound );
+        ASSERT_EQ( SQLExecute( mStmt ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        EXPECT_EQ( StmtState(), ZLS_STATE_S5 );
+        EXPECT_EQ( FetchAll(), ( std::vector<std::string>{ "p", "q" } ) );
+        EXPECT_EQ( SQLCloseCursor( mStmt ), SQL_SUCCESS );
+        EXPECT_EQ( StmtState(), ZLS_STATE_S3 );
+    }
+
+    EXPECT_EQ( Accounts( "Prepare" ).size(), 1u );
+    EXPECT_EQ( Accounts( "Execute" ).size(), 2u );
+}
+
+TEST_F( ExecuteTest, WideExecDirectConvertsTheText )
+{
+    std::u16string sSql = u"SELECT 'w\u00e9' AS W";
+
+    ASSERT_EQ( SQLExecDirectW( mStmt, (SQLWCHAR *)sSql.c_str(), SQL_NTS ), SQL_SUCCESS )
+        << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( Accounts( "ExecDirect" ).back(), "SELECT 'w\xc3\xa9' AS W" );
+    EXPECT_EQ( FetchAll(), std::vector<std::string>{ "w\xc3\xa9" } );
+}
+
+TEST_F( ExecuteTest, RefusedCallsReportTheirStateAndText )
+{
+    const std::vector<RefusedCall> sCases =
+    {
+        { "ExecDirect null text", 1, [this]{ return SQLExecDirect( mStmt, NULL, SQL_NTS ); }, SQL_ERROR, "HY009",
+          "Invalid use of null pointer : StatementText was a null pointer." },
+        { "ExecDirect zero length", 1, [this]{ return SQLExecDirect( mStmt, (SQLCHAR *)"SELECT 1", 0 ); },
+          SQL_ERROR, "HY090",
+          "Invalid string or buffer length : The argument TextLength was less than or equal to 0 but not equal to SQL_NTS." },
+        { "ExecDirect with a cursor open", 5, [this]{ return ExecDirect( "SELECT 'x'" ); }, SQL_ERROR, "24000",
+          "Invalid cursor state : A cursor was open on the StatementHandle." },
+        { "ExecDirect after a fetch", 6, [this]{ return ExecDirect( "SELECT 'x'" ); }, SQL_ERROR, "24000",
+          "Invalid cursor state : A cursor was open on the StatementHandle." },
+        { "Execute unprepared", 1, [this]{ return SQLExecute( mStmt ); }, SQL_ERROR, "HY010",
+          "Function sequence error : The StatementHandle was not prepared." },
+        { "Execute with a cursor open", 5, [this]{ return SQLExecute( mStmt ); }, SQL_ERROR, "24000",
+          "Invalid cursor state : A cursor was open on the StatementHandle." },
+        { "Prepare null text", 1, [this]{ return SQLPrepare( mStmt, NULL, SQL_NTS ); }, SQL_ERROR, "HY009",
+          "Invalid use of null pointer : StatementText was a null pointer." },
+        { "Prepare zero length", 1, [this]{ return SQLPrepare( mStmt, (SQLCHAR *)"SELECT 1", 0 ); },
+          SQL_ERROR, "HY090",
+          "Invalid string or buffer length : The argument TextLength was less than or equal to 0 but not equal to SQL_NTS." },
+        { "Prepare with a cursor open", 5, [this]{ return Prepare( "SELECT 'x'" ); }, SQL_ERROR, "24000",
+          "Invalid cursor state : A cursor was open on the StatementHandle." },
+        { "Execute with a bad handle", 1, []{ return SQLExecute( NULL ); }, SQL_INVALID_HANDLE, nullptr, nullptr },
+        { "ExecDirect with a bad handle", 1, []{ return SQLExecDirect( NULL, (SQLCHAR *)"x", 1 ); },
+          SQL_INVALID_HANDLE, nullptr, nullptr },
+    };
+
+    CheckRefusedCalls( sCases );
+
+    /* the refused prepare left the open cursor as it was */
+    FreshStatementInState( 5 );
+    EXPECT_EQ( Prepare( "SELECT 'x'" ), SQL_ERROR );
+    EXPECT_EQ( FetchAll(), ( std::vector<std::string>{ "a", "b" } ) );
 }
 
 } // namespace

@@ -12,7 +12,9 @@
 #include <vector>
 #include <unistd.h>
 #include "velPeer.h"
+#include <functional>
 #include <zlTestSupport.h>
+#include <zlDef.h>
 
 namespace zltest
 {
@@ -88,6 +90,80 @@ protected:
         return SQLExecDirect( mStmt, (SQLCHAR *)aSql.c_str(), SQL_NTS );
     }
 
+    SQLRETURN Prepare( const std::string & aSql )
+    {
+        return SQLPrepare( mStmt, (SQLCHAR *)aSql.c_str(), SQL_NTS );
+    }
+
+    /*
+     * A fresh statement taken to one of the ODBC states: 1 allocated,
+     * 2 prepared without result, 3 prepared query, 4 executed without
+     * result, 5 cursor open, 6 positioned on a row.
+     */
+    void FreshStatementInState( int aState )
+    {
+        if( mStmt != SQL_NULL_HSTMT )
+        {
+            SQLFreeHandle( SQL_HANDLE_STMT, mStmt );
+        }
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &mStmt ), SQL_SUCCESS );
+
+        switch( aState )
+        {
+            case 2:
+                ASSERT_EQ( Prepare( "DELETE FROM DUAL WHERE 1 = 0" ), SQL_SUCCESS );
+                break;
+            case 3:
+                ASSERT_EQ( Prepare( "SELECT 'a' AS X UNION ALL SELECT 'b'" ), SQL_SUCCESS );
+                break;
+            case 4:
+                ASSERT_EQ( ExecDirect( "DELETE FROM DUAL WHERE 1 = 0" ), SQL_NO_DATA );
+                break;
+            case 5:
+                ASSERT_EQ( ExecDirect( "SELECT 'a' AS X UNION ALL SELECT 'b'" ), SQL_SUCCESS );
+                break;
+            case 6:
+                ASSERT_EQ( ExecDirect( "SELECT 'a' AS X UNION ALL SELECT 'b'" ), SQL_SUCCESS );
+                ASSERT_EQ( SQLFetch( mStmt ), SQL_SUCCESS );
+                break;
+            default:
+                break;
+        }
+    }
+
+    /* One row of a table of refused calls: the state it starts from, the call and what it reports. */
+    struct RefusedCall
+    {
+        const char                 * mName;
+        int                          mState;
+        std::function<SQLRETURN()>   mCall;
+        SQLRETURN                    mReturn;
+        const char                 * mSqlState;
+        const char                 * mMessage;
+    };
+
+    void CheckRefusedCalls( const std::vector<RefusedCall> & aCases )
+    {
+        for( const RefusedCall & sCase : aCases )
+        {
+            SCOPED_TRACE( sCase.mName );
+            FreshStatementInState( sCase.mState );
+            int sStateBefore = StmtState();
+            EXPECT_EQ( sCase.mCall(), sCase.mReturn );
+            if( sCase.mSqlState != nullptr )
+            {
+                EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), sCase.mSqlState );
+                EXPECT_EQ( FirstMessage( SQL_HANDLE_STMT, mStmt ), sCase.mMessage );
+            }
+            if( sCase.mReturn == SQL_ERROR )
+            {
+                EXPECT_EQ( StmtState(), sStateBefore );
+            }
+        }
+    }
+
+    int StmtState();
+
     /* The logged command names (and their accounts), in order. */
     std::vector<std::string> Names()
     {
@@ -153,6 +229,11 @@ protected:
     std::string mRulesPath;
     SQLHSTMT    mStmt = SQL_NULL_HSTMT;
 };
+
+inline int StmtPeerTest::StmtState()
+{
+    return ( (zlsStmt *)mStmt )->mStmtState;
+}
 
 } // namespace zltest
 

@@ -675,6 +675,7 @@ static stlStatus zlxReadChunk( zlsStmt       * aStmt,
     stlInt16            sStatus = 0;
     stlInt32            sBindTypesRead = 0;
     stlBool             sRowFailed = STL_FALSE;
+    stlErrorStack       sIgnored;
 
     /* each owed result names its own command */
     (void)aIsExecute;
@@ -759,7 +760,21 @@ static stlStatus zlxReadChunk( zlsStmt       * aStmt,
                 }
                 break;
             case ZLX_RESULT_FETCH:
-                STL_TRY( zlcrResFetch( aStmt, aErrorStack ) == STL_SUCCESS );
+                if( aExchange->mHasResultSet == 1 )
+                {
+                    STL_TRY( zlcrResFetch( aStmt, aErrorStack ) == STL_SUCCESS );
+                }
+                else
+                {
+                    /* a statement without a result set has no rows: what its prefetch answers is dropped */
+                    STL_INIT_ERROR_STACK( &sIgnored );
+                    if( ( zlcrResFetch( aStmt, &sIgnored ) != STL_SUCCESS ) &&
+                        ( zlxIsLinkFailure( &sIgnored ) == STL_TRUE ) )
+                    {
+                        stlAppendErrors( aErrorStack, &sIgnored );
+                        STL_TRY( STL_FALSE );
+                    }
+                }
                 break;
             default:
                 break;
