@@ -126,7 +126,8 @@ ZTQ_WEAK stlStatus ztqCmdParseIt( stlChar        * aCmdStr,
     STL_IGNORE( aAllocator );
 
     *aCmdTree = NULL;
-    stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_SYNTAX, aCmdStr, aErrorStack );
+    STL_IGNORE( aCmdStr );
+    stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_SYNTAX, NULL, aErrorStack );
 
     return STL_FAILURE;
 }

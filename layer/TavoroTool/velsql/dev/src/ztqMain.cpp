@@ -791,7 +791,9 @@ stlBool ztqIsVELSQLCommand( stlChar * aText )
 
     if( stlStrcmp( sToken, "CONNECT" ) == 0 )
     {
-        if( ( ztqGetToken( &sCursor, sToken ) == 0 ) && ( ztqGetToken( &sCursor, sToken ) == 0 ) )
+        /* a user name and a password, neither of them the ";" that ends the line */
+        if( ( ztqGetToken( &sCursor, sToken ) == 0 ) && ( stlStrcmp( sToken, ";" ) != 0 ) &&
+            ( ztqGetToken( &sCursor, sToken ) == 0 ) && ( stlStrcmp( sToken, ";" ) != 0 ) )
         {
             if( ( ztqGetToken( &sCursor, sToken ) != 0 ) ||
                 ( stlStrcmp( sToken, ";" ) == 0 ) ||

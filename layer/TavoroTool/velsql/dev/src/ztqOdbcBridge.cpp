@@ -1948,25 +1948,47 @@ static const ztqNLSFormatDef gZtqNLSFormatDefs[5] =
       "YYYY-MM-DD HH24:MI:SS.FF6 TZH:TZM", &gZtqNLSTimestampWithTimeZoneFormatInfo },
 };
 
+/* A value that could end its item or open a quoted one travels in braces. */
+static stlBool ztqNeedsBraces( const stlChar * aValue )
+{
+    const stlChar * sCursor;
+
+    if( ( aValue[0] == ' ' ) || ( aValue[0] == '\t' ) )
+    {
+        return STL_TRUE;
+    }
+    for( sCursor = aValue; *sCursor != '\0'; sCursor++ )
+    {
+        if( ( *sCursor == ';' ) || ( *sCursor == '{' ) || ( *sCursor == '}' ) )
+        {
+            return STL_TRUE;
+        }
+    }
+
+    return STL_FALSE;
+}
+
 stlStatus ztqAppendConnStringValue( stlChar       * aConnString,
                                     stlInt32        aSize,
                                     const stlChar * aKey,
                                     const stlChar * aValue,
                                     stlErrorStack * aErrorStack )
 {
-    stlInt64        sLength;
     const stlChar * sCursor;
+    stlInt64        sLength;
+    stlBool         sBraces;
 
     STL_IGNORE( aErrorStack );
 
     sLength = stlStrlen( aConnString );
+    sBraces = ztqNeedsBraces( aValue );
 
     if( ( sLength > 0 ) && ( aConnString[sLength - 1] != ';' ) && ( sLength + 1 < aSize ) )
     {
         aConnString[sLength++] = ';';
     }
 
-    /* KEY={value}, a "}" of the value doubled; what does not fit is cut */
+    /* KEY=value or KEY={value} with a "}" of the value doubled; what does not fit is cut */
     for( sCursor = aKey; ( *sCursor != '\0' ) && ( sLength + 1 < aSize ); sCursor++ )
     {
         aConnString[sLength++] = *sCursor;
@@ -1975,7 +1997,7 @@ stlStatus ztqAppendConnStringValue( stlChar       * aConnString,
     {
         aConnString[sLength++] = '=';
     }
-    if( sLength + 1 < aSize )
+    if( ( sBraces == STL_TRUE ) && ( sLength + 1 < aSize ) )
     {
         aConnString[sLength++] = '{';
     }
@@ -1991,7 +2013,7 @@ stlStatus ztqAppendConnStringValue( stlChar       * aConnString,
         }
         aConnString[sLength++] = *sCursor;
     }
-    if( sLength + 1 < aSize )
+    if( ( sBraces == STL_TRUE ) && ( sLength + 1 < aSize ) )
     {
         aConnString[sLength++] = '}';
     }

@@ -262,7 +262,7 @@ const stlChar * ztqGetOpenedPassword();
 stlStatus ztqExecuteAutocommit( stlBool aOn, stlErrorStack * aErrorStack );
 stlStatus ztqBuildNLSToCharFormatInfo( stlRegionMem * aAllocator, stlErrorStack * aErrorStack );
 
-/* Appends ";KEY={value}" so that the value cannot add keys of its own. */
+/* Appends ";KEY=value", in braces when the value could add keys of its own. */
 stlStatus ztqAppendConnStringValue( stlChar       * aConnString,
                                     stlInt32        aSize,
                                     const stlChar * aKey,

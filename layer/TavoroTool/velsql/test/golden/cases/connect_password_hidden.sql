@@ -1,0 +1,3 @@
+connect someone hiddenpassword
+\connect someone hiddenpassword AS SYSDBA
+select nonsense from nowhere;

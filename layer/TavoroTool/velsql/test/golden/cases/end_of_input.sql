@@ -1,0 +1,3 @@
+select nonsense from nowhere;
+select 'this statement
+never ends

@@ -1,0 +1,1 @@
+select nonsense from typed_at_the_prompt;

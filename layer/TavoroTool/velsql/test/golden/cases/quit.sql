@@ -1,0 +1,3 @@
+select nonsense from before_quit;
+\quit
+select nonsense from after_quit;

@@ -1,0 +1,337 @@
+#!/usr/bin/env python3
+"""Golden-output tests of velsql: each case script is fed to the real program,
+by --import and by standard input, and the output is compared with an
+expected file.
+
+    golden.py --velsql PATH --backend {peer,postgres,sqlite} [--case NAME] [--update]
+
+A case is cases/NAME.sql with an optional cases/NAME.json:
+
+    {"backends": ["peer", "sqlite"],      backends that run it (default: all)
+     "modes": ["import", "stdin"],        how the script is fed (default: both)
+     "args": ["{USER}", "{PASSWORD}"],    words before the backend's options
+     "options": ["--no-prompt"],          options after the backend's options
+     "files": {"login.sql": {"text": "...", "mode": "0600"}},
+     "env": {"VELLUMBASE_DATA": "{TMP}/data"}}
+
+The expected output is cases/NAME.BACKEND.MODE.out, else cases/NAME.MODE.out.
+Only what must vary is normalised: the temporary directory, the server's
+port, elapsed times and the program's path.  The exit status is the last
+line of the output.  Exit code 77 means the backend is not available here.
+"""
+import argparse
+import difflib
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CASES = os.path.join(HERE, 'cases')
+REPO = os.path.abspath(os.path.join(HERE, '..', '..', '..', '..', '..'))
+PEER = os.path.join(REPO, 'test', 'peer', 'peer.py')
+
+ODBC_DIR = '/usr/lib/x86_64-linux-gnu/odbc'
+SQLITE_DRIVER = os.path.join(ODBC_DIR, 'libsqlite3odbc.so')
+PSQL_DRIVER = os.path.join(ODBC_DIR, 'psqlodbcw.so')
+
+SKIP = 77
+RUN_TIMEOUT = 60
+
+# Rules of the test peer: a user whose password has expired, and a
+# statement whose answer says the link to the server is lost.
+PEER_RULES = {
+    "users": {"U2": {"password": "old", "expired": True}},
+    "statements": [{"match": "SELECT LOST_LINK FROM DUAL",
+                    "error": [{"sqlstate": "08S01", "code": 1,
+                               "message": "communication link failure"}]}],
+}
+
+
+class Backend:
+    """A database the cases run against, with what velsql needs to reach it."""
+
+    user = ''
+    password = ''
+    port = ''
+
+    def __init__(self, tmp):
+        self.tmp = tmp
+
+    def start(self):
+        pass
+
+    def stop(self):
+        pass
+
+    def options(self):
+        return []
+
+    def env(self):
+        return {}
+
+
+class PeerBackend(Backend):
+    """The linked driver against the test peer, by the default data source."""
+
+    user = 'U1'
+    password = 'secret'
+
+    def start(self):
+        rules = os.path.join(self.tmp, 'rules.json')
+        with open(rules, 'w') as f:
+            json.dump(PEER_RULES, f)
+        self.proc = subprocess.Popen(
+            [sys.executable, PEER, '--port', '0', '--db', os.path.join(self.tmp, 'store.db'),
+             '--user', 'U1=secret', '--rules', rules],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+            env=dict(os.environ, PYTHONDONTWRITEBYTECODE='1'))
+        line = self.proc.stdout.readline().strip()
+        if not line.isdigit():
+            raise RuntimeError('the test peer did not start')
+        self.port = line
+        with open(os.path.join(self.tmp, 'odbc.ini'), 'w') as f:
+            f.write('[VELLUMBASE]\nHOST=127.0.0.1\nPORT=%s\n' % self.port)
+
+    def stop(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+
+    def env(self):
+        return {'ODBCINI': os.path.join(self.tmp, 'odbc.ini')}
+
+
+def foreign_driver_env():
+    # a loaded driver's ini library (unixODBC's) keeps a cache it never
+    # frees; the leak check belongs to the runs of the linked driver
+    options = os.environ.get('ASAN_OPTIONS', '')
+    return {'ASAN_OPTIONS': (options + ':' if options else '') + 'detect_leaks=0'}
+
+
+class SqliteBackend(Backend):
+    """Debian's SQLite ODBC driver loaded with --driver."""
+
+    def env(self):
+        return foreign_driver_env()
+
+    user = 'u'
+    password = 'p'
+
+    def start(self):
+        if not os.path.exists(SQLITE_DRIVER):
+            raise SkipBackend('%s is not installed' % SQLITE_DRIVER)
+
+    def options(self):
+        return ['--driver', SQLITE_DRIVER,
+                '--conn-string', 'Database=%s' % os.path.join(self.tmp, 'golden.db')]
+
+
+class PostgresBackend(Backend):
+    """Debian's PostgreSQL ODBC driver against a server of our own on a UNIX socket."""
+
+    user = 'golden'
+    password = 'golden'
+
+    def _bin(self, name):
+        for root in sorted(os.listdir('/usr/lib/postgresql'), reverse=True) if os.path.isdir(
+                '/usr/lib/postgresql') else []:
+            path = os.path.join('/usr/lib/postgresql', root, 'bin', name)
+            if os.path.exists(path):
+                return path
+        raise SkipBackend('PostgreSQL server programs are not installed')
+
+    def _as_server_user(self, argv):
+        # initdb refuses root: the server runs as an unprivileged user
+        if os.geteuid() == 0:
+            return ['setpriv', '--reuid=nobody', '--regid=nogroup', '--clear-groups', '--'] + argv
+        return argv
+
+    def start(self):
+        if not os.path.exists(PSQL_DRIVER):
+            raise SkipBackend('%s is not installed' % PSQL_DRIVER)
+        initdb = self._bin('initdb')
+        pg_ctl = self._bin('pg_ctl')
+        self.pg_ctl = pg_ctl
+        self.dir = os.path.join(self.tmp, 'pg')
+        os.mkdir(self.dir)
+        if os.geteuid() == 0:
+            shutil.chown(self.dir, 'nobody', 'nogroup')
+            os.chmod(self.tmp, 0o755)
+        self.data = os.path.join(self.dir, 'data')
+        self.port = '5432'
+        password_file = os.path.join(self.dir, 'password')
+        with open(password_file, 'w') as f:
+            f.write(self.password + '\n')
+        if os.geteuid() == 0:
+            shutil.chown(password_file, 'nobody', 'nogroup')
+        subprocess.run(self._as_server_user(
+            [initdb, '-D', self.data, '-U', self.user, '-A', 'scram-sha-256', '--pwfile', password_file,
+             '--no-sync', '-E', 'UTF8', '--locale', 'C']),
+            check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=self.dir)
+        subprocess.run(self._as_server_user(
+            [pg_ctl, '-D', self.data, '-w', '-t', '60', '-l', os.path.join(self.dir, 'server.log'),
+             '-o', "-c listen_addresses='' -k %s -p %s -c fsync=off" % (self.dir, self.port), 'start']),
+            check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=self.dir)
+        self.started = True
+
+    def stop(self):
+        if getattr(self, 'started', False):
+            subprocess.run(self._as_server_user([self.pg_ctl, '-D', self.data, '-m', 'immediate', 'stop']),
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=self.dir)
+
+    def env(self):
+        return foreign_driver_env()
+
+    def options(self):
+        return ['--driver', PSQL_DRIVER,
+                '--conn-string', 'Servername=%s;Port=%s;Database=postgres' % (self.dir, self.port)]
+
+
+class SkipBackend(Exception):
+    pass
+
+
+BACKENDS = {'peer': PeerBackend, 'sqlite': SqliteBackend, 'postgres': PostgresBackend}
+
+
+def normalise(text, tmp, backend, velsql):
+    text = text.replace(velsql, '<VELSQL>')
+    text = text.replace(os.path.realpath(tmp), '<TMP>').replace(tmp, '<TMP>')
+    text = text.replace(backend.tmp, '<BACKEND>')
+    if backend.port:
+        text = re.sub(r'(?<![0-9])%s(?![0-9])' % re.escape(backend.port), '<PORT>', text)
+    text = re.sub(r'Elapsed time: [0-9.]+ ms', 'Elapsed time: <T> ms', text)
+    text = re.sub(r'\[(PREPARE|EXECUTE|BIND   |FETCH  ) : [0-9.]+ ms\]', r'[\1 : <T> ms]', text)
+    return text
+
+
+def expand(words, values):
+    return [w.format(**values) for w in words]
+
+
+def run_case(velsql, backend, name, mode, tmp):
+    meta = {}
+    meta_path = os.path.join(CASES, name + '.json')
+    if os.path.exists(meta_path):
+        with open(meta_path) as f:
+            meta = json.load(f)
+
+    work = tempfile.mkdtemp(prefix='case-', dir=tmp)
+    values = {'USER': backend.user, 'PASSWORD': backend.password, 'TMP': work, 'CASES': CASES}
+
+    for file_name, spec in meta.get('files', {}).items():
+        path = os.path.join(work, file_name.format(**values))
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, 'w') as f:
+            f.write(spec['text'].format(**values))
+        os.chmod(path, int(spec.get('mode', '0600'), 8))
+
+    script = os.path.join(CASES, name + '.sql')
+    argv = [velsql] + expand(meta.get('args', ['{USER}', '{PASSWORD}']), values)
+    argv += backend.options() + expand(meta.get('options', []), values)
+
+    env = {k: v for k, v in os.environ.items() if not k.startswith('VELLUMBASE_')}
+    env.update(backend.env())
+    env.update({k: v.format(**values) for k, v in meta.get('env', {}).items()})
+    env['ODBCSYSINI'] = work
+
+    if mode == 'import':
+        argv += ['--import', script]
+        stdin = subprocess.DEVNULL
+    else:
+        stdin = open(script)
+    try:
+        proc = subprocess.run(argv, stdin=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              cwd=work, env=env, timeout=RUN_TIMEOUT)
+    finally:
+        if stdin is not subprocess.DEVNULL:
+            stdin.close()
+
+    out = proc.stdout.decode('utf-8', 'replace')
+    out += '[exit status %d]\n' % proc.returncode
+    err = proc.stderr.decode('utf-8', 'replace')
+    return normalise(out, work, backend, velsql), normalise(err, work, backend, velsql)
+
+
+def case_names(selected):
+    names = sorted(f[:-4] for f in os.listdir(CASES) if f.endswith('.sql'))
+    if selected:
+        names = [n for n in names if n in selected]
+    return names
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument('--velsql', required=True)
+    parser.add_argument('--backend', required=True, choices=sorted(BACKENDS))
+    parser.add_argument('--case', action='append', default=[])
+    parser.add_argument('--update', action='store_true', help='write the expected files from this run')
+    args = parser.parse_args()
+
+    velsql = os.path.abspath(args.velsql)
+    tmp = tempfile.mkdtemp(prefix='velsql-golden-')
+    backend = BACKENDS[args.backend](tmp)
+    failures = 0
+    ran = 0
+    try:
+        try:
+            backend.start()
+        except SkipBackend as e:
+            print('skipped: %s' % e)
+            return SKIP
+
+        for name in case_names(args.case):
+            meta_path = os.path.join(CASES, name + '.json')
+            meta = json.load(open(meta_path)) if os.path.exists(meta_path) else {}
+            if args.backend not in meta.get('backends', sorted(BACKENDS)):
+                continue
+            for mode in meta.get('modes', ['import', 'stdin']):
+                ran += 1
+                out, err = run_case(velsql, backend, name, mode, tmp)
+                own = os.path.join(CASES, '%s.%s.%s.out' % (name, args.backend, mode))
+                shared = os.path.join(CASES, '%s.%s.out' % (name, mode))
+                expected_path = own if os.path.exists(own) or not os.path.exists(shared) else shared
+                if args.update:
+                    if err:
+                        print('standard error of %s [%s]:\n%s' % (name, mode, err))
+                    target = expected_path if os.path.exists(expected_path) else own
+                    with open(target, 'w') as f:
+                        f.write(out)
+                    print('wrote %s' % os.path.relpath(target, HERE))
+                    continue
+                label = '%s [%s, %s]' % (name, args.backend, mode)
+                if err:
+                    failures += 1
+                    print('FAIL %s: standard error is not empty:\n%s' % (label, err))
+                    continue
+                if not os.path.exists(expected_path):
+                    failures += 1
+                    print('FAIL %s: no expected file %s' % (label, os.path.relpath(own, HERE)))
+                    continue
+                expected = open(expected_path).read()
+                if out != expected:
+                    failures += 1
+                    print('FAIL %s:' % label)
+                    sys.stdout.writelines(difflib.unified_diff(
+                        expected.splitlines(True), out.splitlines(True), 'expected', 'actual'))
+                else:
+                    print('ok   %s' % label)
+    finally:
+        backend.stop()
+        shutil.rmtree(tmp, ignore_errors=True)
+
+    print('%d run, %d failed' % (ran, failures))
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
