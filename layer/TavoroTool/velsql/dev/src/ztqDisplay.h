@@ -130,6 +130,10 @@ void      ztqFreeSpoolBuffer();
  * Result columns and row formatting
  */
 stlInt32  ztqGetCellSize( stlInt16 aSqlType, stlInt64 aBufferSize );
+stlInt64  ztqGetColumnBufferSize( ztqTargetColumn * aColumn,
+                                  stlInt64          aDisplaySize,
+                                  stlInt16          aLengthUnit,
+                                  const stlChar   * aTypeName );
 void      ztqSetColumnAlign( ztqTargetColumn * aColumn );
 
 stlStatus ztqBuildTargetColumns( SQLHSTMT           aStmt,

@@ -97,10 +97,10 @@ void ztqSetColumnAlign( ztqTargetColumn * aColumn )
  * Fetch-buffer size of a column.  A display size beyond COLSIZE (a foreign
  * driver may report 2^31-1 for text of unknown length) counts as COLSIZE.
  */
-static stlInt64 ztqGetColumnBufferSize( ztqTargetColumn * aColumn,
-                                        stlInt64          aDisplaySize,
-                                        stlInt16          aLengthUnit,
-                                        const stlChar   * aTypeName )
+stlInt64 ztqGetColumnBufferSize( ztqTargetColumn * aColumn,
+                                 stlInt64          aDisplaySize,
+                                 stlInt16          aLengthUnit,
+                                 const stlChar   * aTypeName )
 {
     stlInt64 sDisplaySize = aDisplaySize;
     stlInt64 sSize;

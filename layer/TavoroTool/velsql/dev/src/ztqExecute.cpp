@@ -424,9 +424,9 @@ static SQLSMALLINT ztqGetParameterCType( stlInt32 aSqlType )
  * length of 0 up to the value buffer; anything else would let the driver
  * read past the buffer.
  */
-static stlStatus ztqReadIndicator( ztqHostVariable * aIndicator,
-                                   stlInt64        * aLength,
-                                   stlErrorStack   * aErrorStack )
+stlStatus ztqGetIndicatorLength( ztqHostVariable * aIndicator,
+                                 stlInt64        * aLength,
+                                 stlErrorStack   * aErrorStack )
 {
     stlChar  * sEnd = NULL;
     stlInt64   sValue = 0;
@@ -499,7 +499,7 @@ stlStatus ztqBindParameters( ztqSqlStmt    * aSqlStmt,
         {
             STL_TRY( ztqGetHostVariable( sReference->mIndicatorVariable->mName, &sIndicator, aErrorStack )
                      == STL_SUCCESS );
-            STL_TRY( ztqReadIndicator( sIndicator, &sLength, aErrorStack ) == STL_SUCCESS );
+            STL_TRY( ztqGetIndicatorLength( sIndicator, &sLength, aErrorStack ) == STL_SUCCESS );
             sVariable->mIndicator = sLength;
         }
         else if( ( sVariable->mIndicator < -1 ) || ( sVariable->mIndicator > ZTQ_HOST_VALUE_BUFFER_LENGTH ) )

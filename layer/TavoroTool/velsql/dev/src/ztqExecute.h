@@ -78,6 +78,9 @@ stlStatus ztqPrepareExecuteSql( stlChar       * aSqlString,
                                 stlErrorStack * aErrorStack );
 stlStatus ztqBindParameters( ztqSqlStmt    * aSqlStmt,
                              stlErrorStack * aErrorStack );
+stlStatus ztqGetIndicatorLength( ztqHostVariable * aIndicator,
+                                 stlInt64        * aLength,
+                                 stlErrorStack   * aErrorStack );
 void      ztqGetParameterColSizeAndDecimalDigit( stlInt32      aSqlType,
                                                  stlInt32      aPrecision,
                                                  stlInt32      aScale,

@@ -1,0 +1,450 @@
+/*
+ * ztqExecuteTest.cpp: answer messages, elapsed times, parameter sizes,
+ * indicator values, column buffer sizes, and the pipeline run in process
+ * through Debian's SQLite ODBC driver (pages, RESULT OFF, a missing
+ * statement, host variables, values longer than COLSIZE).
+ */
+#include <gtest/gtest.h>
+#include <climits>
+#include <string>
+#include <unistd.h>
+#include <ztq.h>
+
+namespace
+{
+
+const char * const SQLITE_DRIVER = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
+
+std::string Capture( const std::function<void()> & aBody )
+{
+    testing::internal::CaptureStdout();
+    aBody();
+    return testing::internal::GetCapturedStdout();
+}
+
+class ExecuteTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        gZtqPrintTryCount = 1;
+        mTiming = gZtqTiming;
+        mVerbose = gZtqVerbose;
+    }
+
+    void TearDown() override
+    {
+        gZtqTiming = mTiming;
+        gZtqVerbose = mVerbose;
+    }
+
+    stlErrorStack mErrorStack;
+    stlBool       mTiming;
+    stlBool       mVerbose;
+};
+
+TEST_F( ExecuteTest, AnswerMessageByStatementObjectAndCount )
+{
+    struct Case
+    {
+        stlInt32     mStmtType;
+        stlInt32     mObjectType;
+        stlInt64     mRowCount;
+        const char * mText;
+    };
+    const Case sCases[] =
+    {
+        { 0,  10, 45, "45 rows selected.\n" },
+        { 0,  10, 0,  "no rows selected.\n" },
+        { 1,  10, 1,  "1 row selected.\n" },
+        { 4,  10, 3,  "3 rows created.\n" },
+        { 5,  10, 1,  "1 row updated.\n" },
+        { 6,  10, 0,  "no rows deleted.\n" },
+        { 21, 19, 2,  "2 rows fetched.\n" },
+        { 12, 19, 0,  "Commit complete.\n" },
+        { 13, 19, 0,  "Rollback complete.\n" },
+        { 8,  10, 0,  "Table dropped.\n" },
+        { 7,  7,  0,  "Procedure created.\n" },
+        { 27, 19, 0,  "Anonymous PL block executed.\n" },
+        { 9,  4,  0,  "Session altered.\n" },
+        { 8,  15, 0,  "Savepoint dropped.\n" },
+        { 7,  1,  0,  "Cluster Group created.\n" },
+        { 17, 14, 0,  "Constraints set.\n" },
+        { 14, 19, 0,  "released.\n" },
+        { 23, 13, 0,  "Role copied.\n" },
+        { 2,  19, 0,  ".\n" },
+        { 26, 7,  0,  "Procedure Call complete.\n" },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        EXPECT_EQ( Capture( [&] { ztqPrintAnswerMessage( sCase.mStmtType, sCase.mObjectType, sCase.mRowCount,
+                                                         &mErrorStack ); } ),
+                   sCase.mText ) << sCase.mStmtType << "/" << sCase.mObjectType;
+    }
+    EXPECT_EQ( Capture( [] { ztqPrintPreparedAnswerMessage(); } ), "SQL prepared.\n" );
+    EXPECT_EQ( Capture( [] { ztqPrintTranAnswerMessage( STL_FALSE ); } ), "Rollback complete.\n" );
+}
+
+TEST_F( ExecuteTest, ElapsedTimeOnlyWithTimingAndPhasesWithVerbose )
+{
+    ztqClearElapsedTime();
+    gZtqBeginTime = 1000000;
+    gZtqEndTime = 1002500;
+    gZtqExecuteBeginTime = 1000100;
+    gZtqExecuteEndTime = 1000600;
+
+    gZtqTiming = STL_FALSE;
+    EXPECT_EQ( Capture( [&] { ztqPrintElapsedTime( &mErrorStack ); } ), "" );
+
+    gZtqTiming = STL_TRUE;
+    gZtqVerbose = STL_FALSE;
+    EXPECT_EQ( Capture( [&] { ztqPrintElapsedTime( &mErrorStack ); } ), "\nElapsed time: 2.50000 ms \n" );
+
+    gZtqVerbose = STL_TRUE;
+    EXPECT_EQ( Capture( [&] { ztqPrintElapsedTime( &mErrorStack ); } ),
+               "\nElapsed time: 2.50000 ms \n"
+               "[PREPARE : 0.00000 ms]\n"
+               "[EXECUTE : 0.50000 ms]\n"
+               "[BIND    : 0.00000 ms]\n"
+               "[FETCH   : 0.00000 ms]\n" );
+}
+
+TEST_F( ExecuteTest, ParameterColumnSizeAndDigitsByType )
+{
+    struct Case
+    {
+        stlInt32 mType;
+        stlInt32 mPrecision;
+        stlInt32 mScale;
+        SQLULEN  mSize;
+        stlInt32 mDigits;
+    };
+    const Case sCases[] =
+    {
+        { SQL_VARCHAR,                    10,      0,  10,          0 },
+        { SQL_NUMERIC,                    38,      2,  38,          2 },
+        { SQL_BOOLEAN,                    1,       0,  1,           0 },
+        { SQL_ROWID,                      23,      0,  23,          0 },
+        { SQL_LONGVARCHAR,                0,       0,  4294967292UL, 0 },
+        { SQL_TYPE_DATE,                  0,       0,  560,         0 },
+        { SQL_TYPE_TIMESTAMP,             6,       0,  560,         6 },
+        { SQL_INTERVAL_YEAR_TO_MONTH,     INT_MIN, 0,  10,          0 },
+        { SQL_INTERVAL_MONTH,             3,       0,  7,           0 },
+        { SQL_INTERVAL_DAY_TO_MINUTE,     INT_MIN, 0,  16,          0 },
+        { SQL_INTERVAL_HOUR,              2,       0,  12,          0 },
+        { SQL_INTERVAL_DAY_TO_SECOND,     INT_MIN, 0,  16,          0 },
+        { SQL_INTERVAL_DAY_TO_SECOND,     4,       3,  18,          3 },
+        { SQL_INTERVAL_SECOND,            2,       -1, 19,          -1 },
+        { SQL_GUID,                       5,       5,  0,           0 },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SQLULEN     sSize = 99;
+        SQLSMALLINT sDigits = 99;
+
+        ztqGetParameterColSizeAndDecimalDigit( sCase.mType, sCase.mPrecision, sCase.mScale, &sSize, &sDigits );
+        EXPECT_EQ( sSize, sCase.mSize ) << sCase.mType;
+        EXPECT_EQ( sDigits, sCase.mDigits ) << sCase.mType;
+    }
+}
+
+TEST_F( ExecuteTest, IndicatorValueIsMinusOneOrALengthWithinTheBuffer )
+{
+    struct Case
+    {
+        const char * mText;       /* NULL: the indicator variable is NULL */
+        bool         mOk;
+        stlInt64     mLength;
+    };
+    const Case sCases[] =
+    {
+        { NULL,     true,  -1 },
+        { "-1",     true,  -1 },
+        { "0",      true,  0 },
+        { "16001",  true,  16001 },
+        { "16002",  false, 0 },
+        { "-2",     false, 0 },
+        { "99999999999999999999", false, 0 },
+        { "abc",    false, 0 },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        ztqHostVariable sIndicator;
+        stlInt64        sLength = 12345;
+
+        memset( &sIndicator, 0, sizeof( sIndicator ) );
+        strcpy( sIndicator.mName, "IND" );
+        sIndicator.mIndicator = ( sCase.mText == NULL ) ? -1 : (stlInt64)strlen( sCase.mText );
+        if( sCase.mText != NULL )
+        {
+            strcpy( sIndicator.mValue, sCase.mText );
+        }
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        EXPECT_EQ( ztqGetIndicatorLength( &sIndicator, &sLength, &mErrorStack ) == STL_SUCCESS, sCase.mOk )
+            << ( sCase.mText == NULL ? "NULL" : sCase.mText );
+        if( sCase.mOk )
+        {
+            EXPECT_EQ( sLength, sCase.mLength );
+        }
+        else
+        {
+            EXPECT_EQ( stlGetErrorStackDepth( &mErrorStack ), 1 );
+        }
+    }
+}
+
+TEST_F( ExecuteTest, ColumnBufferSizeCapsForeignDisplaySizes )
+{
+    struct Case
+    {
+        stlInt16     mType;
+        stlInt64     mDisplaySize;
+        stlInt16     mUnit;
+        const char * mTypeName;
+        stlInt64     mBufferSize;
+        stlInt32     mKind;
+    };
+    const stlInt32 sColSize = gZtqColSize;
+    const Case sCases[] =
+    {
+        { SQL_VARCHAR,        10,          SQL_CLU_OCTETS,     "VARCHAR",   11,            25 },
+        { SQL_VARCHAR,        10,          SQL_CLU_CHARACTERS, "VARCHAR",   10 * 4 + 1,    25 },
+        { SQL_CHAR,           1,           SQL_CLU_OCTETS,     "CHAR",      5,             25 },
+        { SQL_VARCHAR,        2147483647,  SQL_CLU_OCTETS,     "TEXT",      sColSize + 1,  25 },
+        { SQL_LONGVARCHAR,    SQL_NO_TOTAL, SQL_CLU_OCTETS,    "CLOB",      sColSize + 1,  25 },
+        { SQL_INTEGER,        -7,          SQL_CLU_OCTETS,     "INTEGER",   sColSize + 1,  25 },
+        { SQL_TYPE_TIMESTAMP, 19,          SQL_CLU_OCTETS,     "DATE",      17,            17 },
+        { SQL_TYPE_TIMESTAMP, 26,          SQL_CLU_OCTETS,     "TIMESTAMP", 17,            19 },
+        { SQL_TIMESTAMP_TZ,   32,          SQL_CLU_OCTETS,     "TIMESTAMP WITH TIME ZONE", 21, 25 },
+        { SQL_INTERVAL_DAY,   9,           SQL_CLU_OCTETS,     "INTERVAL",  29,            25 },
+    };
+    dtlCharacterSetID sCharSet = gZtqCharacterSet;
+
+    gZtqCharacterSet = DTL_UTF8;
+    for( const Case & sCase : sCases )
+    {
+        ztqTargetColumn sColumn;
+
+        memset( &sColumn, 0, sizeof( sColumn ) );
+        sColumn.mSqlType = sCase.mType;
+        EXPECT_EQ( ztqGetColumnBufferSize( &sColumn, sCase.mDisplaySize, sCase.mUnit, sCase.mTypeName ),
+                   sCase.mBufferSize ) << sCase.mTypeName << " " << sCase.mDisplaySize;
+        EXPECT_EQ( sColumn.mDateTimeKind, sCase.mKind ) << sCase.mTypeName;
+    }
+    gZtqCharacterSet = sCharSet;
+}
+
+/* ---------------------------------------------- the pipeline through SQLite */
+
+class SqlitePipelineTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        stlErrorStack sErrorStack;
+
+        if( access( SQLITE_DRIVER, R_OK ) != 0 )
+        {
+            return;
+        }
+        STL_INIT_ERROR_STACK( &sErrorStack );
+        ASSERT_EQ( dtlInitialize(), STL_SUCCESS );
+        ASSERT_EQ( stlCreateRegionAllocator( &sRegion, 1024 * 1024, 8192, &sErrorStack ), STL_SUCCESS );
+
+        sDbPath = ::testing::TempDir() + "ztqExecuteTest." + std::to_string( getpid() ) + ".db";
+        unlink( sDbPath.c_str() );
+        stlStrncpy( gZtqDriver, SQLITE_DRIVER, sizeof( gZtqDriver ) );
+        stlSnprintf( gZtqConnString, sizeof( gZtqConnString ), "Database=%s", sDbPath.c_str() );
+        ASSERT_EQ( ztqOpenDriver( gZtqDriver, &sLibrary, &sErrorStack ), STL_SUCCESS );
+        gZtqPrintTryCount = 1;
+        testing::internal::CaptureStdout();
+        stlStatus sStatus = ztqOpenDatabase( gZtqDsn, "u", "p", "", STL_FALSE, STL_FALSE, &sRegion, &sErrorStack );
+        std::string sOut = testing::internal::GetCapturedStdout();
+        ASSERT_EQ( sStatus, STL_SUCCESS ) << sOut;
+        sReady = true;
+    }
+
+    static void TearDownTestSuite()
+    {
+        stlErrorStack sErrorStack;
+
+        if( !sReady )
+        {
+            return;
+        }
+        STL_INIT_ERROR_STACK( &sErrorStack );
+        testing::internal::CaptureStdout();
+        STL_IGNORE( ztqSQLEndTran( SQL_HANDLE_DBC, gZtqDbcHandle, SQL_COMMIT, STL_TRUE, &sErrorStack ) );
+        STL_IGNORE( ztqCloseDatabase( &sErrorStack ) );
+        STL_IGNORE( ztqCloseDriver( sLibrary, &sErrorStack ) );
+        testing::internal::GetCapturedStdout();
+        gZtqDriver[0] = '\0';
+        gZtqConnString[0] = '\0';
+        STL_IGNORE( stlDestroyRegionAllocator( &sRegion ) );
+        unlink( sDbPath.c_str() );
+        sReady = false;
+    }
+
+    void SetUp() override
+    {
+        if( !sReady )
+        {
+            GTEST_SKIP() << SQLITE_DRIVER << " is not installed";
+        }
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        mPageSize = gZtqPageSize;
+        mColSize = gZtqColSize;
+        mResult = gZtqPrintResult;
+        mAutotrace = gZtqAutotrace;
+        STL_IGNORE( stlMarkRegionMem( &sRegion, &mMark ) );
+    }
+
+    void TearDown() override
+    {
+        gZtqPageSize = mPageSize;
+        gZtqColSize = mColSize;
+        gZtqPrintResult = mResult;
+        gZtqAutotrace = mAutotrace;
+        STL_IGNORE( stlRestoreRegionMem( &sRegion, &mMark, STL_FALSE ) );
+    }
+
+    /* Classifies and runs one statement; its output is handed back. */
+    std::string Run( const std::string & aSql, stlStatus * aStatus = NULL )
+    {
+        std::string  sText = aSql;
+        ztqSqlTree * sTree = NULL;
+        stlStatus    sStatus;
+
+        gZtqPrintTryCount = 1;
+        testing::internal::CaptureStdout();
+        sStatus = ztqSqlParseIt( sText.data(), &sRegion, &sTree, &mErrorStack );
+        if( sStatus == STL_SUCCESS )
+        {
+            sStatus = ztqDirectExecuteSql( sText.data(), &sRegion, sTree, STL_TRUE, &mErrorStack );
+        }
+        std::string sOut = testing::internal::GetCapturedStdout();
+        if( aStatus != NULL )
+        {
+            *aStatus = sStatus;
+        }
+        else
+        {
+            EXPECT_EQ( sStatus, STL_SUCCESS ) << aSql << "\n" << sOut;
+        }
+        return sOut;
+    }
+
+    static stlRegionMem   sRegion;
+    static stlDsoHandle   sLibrary;
+    static std::string    sDbPath;
+    static bool           sReady;
+
+    stlErrorStack mErrorStack;
+    stlRegionMark mMark;
+    stlInt32      mPageSize;
+    stlInt32      mColSize;
+    stlBool       mResult;
+    stlInt16      mAutotrace;
+};
+
+stlRegionMem SqlitePipelineTest::sRegion;
+stlDsoHandle SqlitePipelineTest::sLibrary = NULL;
+std::string  SqlitePipelineTest::sDbPath;
+bool         SqlitePipelineTest::sReady = false;
+
+static size_t CountOf( const std::string & aText, const std::string & aPart )
+{
+    size_t sCount = 0;
+
+    for( size_t sPos = aText.find( aPart ); sPos != std::string::npos; sPos = aText.find( aPart, sPos + 1 ) )
+    {
+        sCount++;
+    }
+    return sCount;
+}
+
+TEST_F( SqlitePipelineTest, RowsArePrintedPageByPageEachWithItsHeader )
+{
+    Run( "create table pages (n integer)" );
+    Run( "insert into pages values (1)" );
+    for( int i = 0; i < 6; i++ )
+    {
+        Run( "insert into pages select n + (select count(*) from pages) from pages" );
+    }
+    Run( "delete from pages where n > 45" );
+
+    gZtqPageSize = 20;
+    std::string sOut = Run( "select n from pages order by n" );
+    EXPECT_EQ( CountOf( sOut, " n\n--\n" ), 3u ) << sOut;
+    EXPECT_NE( sOut.find( "\n45\n\n45 rows selected.\n" ), std::string::npos ) << sOut;
+    /* each page is laid out for its own values: the first page has one-digit numbers too */
+    EXPECT_EQ( sOut.rfind( " n\n--\n 1\n", 0 ), 0u ) << sOut;
+
+    EXPECT_EQ( Run( "select n from pages where n > 100" ), "no rows selected.\n" );
+
+    gZtqPrintResult = STL_FALSE;
+    EXPECT_EQ( Run( "select n from pages" ), "45 rows selected.\n" );
+    gZtqPrintResult = STL_TRUE;
+
+    EXPECT_EQ( Run( "update pages set n = n where n = 3" ), "1 row updated.\n" );
+    EXPECT_EQ( Run( "drop table pages" ), "Table dropped.\n" );
+}
+
+TEST_F( SqlitePipelineTest, TraceOnlyPrintsNoRowsAndNoAnswer )
+{
+    gZtqAutotrace = ZTQ_AUTOTRACE_TRACEONLY;
+    EXPECT_EQ( Run( "select 1 as one" ), "" );
+}
+
+TEST_F( SqlitePipelineTest, ValueLongerThanColSizeIsCutThere )
+{
+    gZtqColSize = 10;
+    EXPECT_EQ( Run( "select 'abcdefghijklmnop' as v" ),
+               "v         \n"
+               "----------\n"
+               "abcdefghij\n"
+               "\n"
+               "1 row selected.\n" );
+}
+
+TEST_F( SqlitePipelineTest, TimeColumnsAreFetchedThroughStandardOdbc )
+{
+    Run( "create table times (t time, d date)" );
+    Run( "insert into times values ('12:34:56', '2024-02-29')" );
+    std::string sOut = Run( "select t, d from times" );
+    EXPECT_NE( sOut.find( "12:34:56" ), std::string::npos ) << sOut;
+    EXPECT_NE( sOut.find( "2024-02-29" ), std::string::npos ) << sOut;
+    Run( "drop table times" );
+}
+
+TEST_F( SqlitePipelineTest, UndeclaredHostVariableIsATool40002 )
+{
+    stlStatus sStatus;
+
+    Run( "select :nope as x", &sStatus );
+    EXPECT_EQ( sStatus, STL_FAILURE );
+    EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), 40002 );
+    EXPECT_STREQ( stlGetLastErrorMessage( &mErrorStack ), "Bind variable \"nope\" not declared" );
+}
+
+TEST_F( SqlitePipelineTest, MissingStatementIsNotPrepared )
+{
+    EXPECT_EQ( ztqExecuteSql( (stlChar *)"select 1", &sRegion, NULL, STL_TRUE, STL_TRUE, &mErrorStack ),
+               STL_FAILURE );
+    EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), 40006 );
+}
+
+TEST_F( SqlitePipelineTest, DriverErrorFailsTheStatementWithoutAnAnswer )
+{
+    stlStatus   sStatus;
+    std::string sOut = Run( "select nonsense from nowhere", &sStatus );
+
+    EXPECT_EQ( sStatus, STL_FAILURE );
+    EXPECT_EQ( sOut.find( "selected" ), std::string::npos ) << sOut;
+}
+
+}  // namespace
