@@ -1,0 +1,296 @@
+/*
+ * zlvTextConvertTest.cpp: the wide-character helpers and the connection's
+ * three text conversions (SQL text, result text, messages), passing text
+ * through or converting between the client and database character sets.
+ *
+ * Multi-byte expectations come from Python's codecs (cp949 is UHC).
+ */
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <zlTestSupport.h>
+#include <zlc.h>
+#include <zlvConvert.h>
+
+using namespace zltest;
+
+namespace
+{
+
+std::string FromHex( const std::string & aHex )
+{
+    std::string sBytes;
+
+    for( size_t i = 0; i + 1 < aHex.size(); i += 2 )
+    {
+        sBytes.push_back( (char)std::stoi( aHex.substr( i, 2 ), nullptr, 16 ) );
+    }
+
+    return sBytes;
+}
+
+class TextConvertTest : public ConnectedFixture
+{
+protected:
+    void SetUp() override
+    {
+        ConnectedFixture::SetUp();
+        mS = (zlsStmt *)mStmt;
+        STL_INIT_ERROR_STACK( &mErrorStack );
+    }
+
+    void SetCharsets( dtlCharacterSetID aClient, dtlCharacterSetID aDb )
+    {
+        mS->mDbc->mClientCharset = aClient;
+        mS->mDbc->mDbCharset = aDb;
+        zlcChooseConvertFuncVector( mS->mDbc );
+    }
+
+    /* The stand-in UHC and GB18030 libraries lie beside the build's test programs. */
+    bool UseConversionLibraries()
+    {
+        char    sPath[4096];
+        ssize_t sLength = readlink( "/proc/self/exe", sPath, sizeof( sPath ) - 1 );
+
+        if( sLength <= 0 )
+        {
+            return false;
+        }
+        sPath[sLength] = '\0';
+
+        std::string sHome( sPath );
+        for( int i = 0; i < 4; i++ )
+        {
+            sHome = sHome.substr( 0, sHome.rfind( '/' ) );
+        }
+        sHome += "/cvt";
+        if( access( ( sHome + "/lib/libvellumbasecvtUHC_64.so" ).c_str(), R_OK ) != 0 )
+        {
+            return false;
+        }
+        setenv( "VELLUMBASE_HOME", sHome.c_str(), 1 );
+        return true;
+    }
+
+    bool OnlyError( stlInt32 aCode, const char * aDetail )
+    {
+        return mErrorStack.mTop == 0 && mErrorStack.mErrorData[0].mErrorCode == aCode &&
+               std::strcmp( mErrorStack.mErrorData[0].mDetailErrorMessage, aDetail ) == 0;
+    }
+
+    zlsStmt       * mS = NULL;
+    stlErrorStack   mErrorStack;
+};
+
+/*
+ * zlvCharToWchar
+ */
+TEST_F( TextConvertTest, CharToWcharFillsAllButOneUnitAndReportsTheFullLength )
+{
+    SQLWCHAR sBuffer[8];
+    stlInt64 sOffset = 0;
+    stlInt64 sLength = -1;
+
+    for( SQLWCHAR & sUnit : sBuffer )
+    {
+        sUnit = 0x5A5A;
+    }
+    ASSERT_EQ( zlvCharToWchar( DTL_UTF8, "abcdefghij", 10, sBuffer, 5, &sOffset, &sLength, &mErrorStack ),
+               STL_SUCCESS );
+    EXPECT_EQ( sLength, 10 );
+    EXPECT_EQ( sOffset, 4 );
+    EXPECT_EQ( sBuffer[3], (SQLWCHAR)'d' );
+    EXPECT_EQ( sBuffer[4], 0 );
+    EXPECT_EQ( sBuffer[5], 0x5A5A );
+
+    sOffset = 0;
+    sBuffer[0] = 0x5A5A;
+    ASSERT_EQ( zlvCharToWchar( DTL_UTF8, "abcdefghij", SQL_NTS, sBuffer, 0, &sOffset, &sLength, &mErrorStack ),
+               STL_SUCCESS );
+    EXPECT_EQ( sLength, 10 );
+    EXPECT_EQ( sOffset, 0 );
+    EXPECT_EQ( sBuffer[0], 0x5A5A );
+
+    ASSERT_EQ( zlvCharToWchar( DTL_UTF8, NULL, SQL_NTS, sBuffer, 8, NULL, &sLength, &mErrorStack ), STL_SUCCESS );
+    EXPECT_EQ( sLength, 0 );
+    EXPECT_EQ( sBuffer[0], 0 );
+
+    EXPECT_EQ( zlvCharToWchar( DTL_UTF8, "a", -2, sBuffer, 8, NULL, &sLength, &mErrorStack ), STL_FAILURE );
+    EXPECT_TRUE( OnlyError( 19007, ZLV_DETAIL_NEGATIVE_LENGTH ) );
+}
+
+/* A cut ends at a whole character; the zero unit follows the last unit written. */
+TEST_F( TextConvertTest, CharToWcharCutLeavesNoStaleUnitBeforeTheTerminator )
+{
+    SQLWCHAR sBuffer[4] = { 0x5A5A, 0x5A5A, 0x5A5A, 0x5A5A };
+    stlInt64 sOffset = 0;
+    stlInt64 sLength = 0;
+
+    /* a, U+1F600 (two units): room for two units besides the zero */
+    ASSERT_EQ( zlvCharToWchar( DTL_UTF8, "a\xF0\x9F\x98\x80", 5, sBuffer, 3, &sOffset, &sLength, &mErrorStack ),
+               STL_SUCCESS );
+    EXPECT_EQ( sBuffer[0], (SQLWCHAR)'a' );
+    EXPECT_EQ( sBuffer[1], 0 );
+    EXPECT_EQ( sLength, 3 );
+    EXPECT_EQ( sOffset, 1 );
+}
+
+/*
+ * zlvWcharToChar and the buffer sizers
+ */
+TEST_F( TextConvertTest, WcharToCharCutsInsideTheBufferAtWholeCharacters )
+{
+    const SQLWCHAR sText[] = { 'a', 0x00E9, 0x20AC, 'b', 0 };   /* a, e acute, euro sign, b */
+    char           sBuffer[8];
+    stlInt64       sLength = 0;
+
+    std::memset( sBuffer, 'Z', sizeof( sBuffer ) );
+    ASSERT_EQ( zlvWcharToChar( sText, SQL_NTS, DTL_UTF8, sBuffer, 5, &sLength, &mErrorStack ), STL_SUCCESS );
+    EXPECT_EQ( sLength, 7 );
+    EXPECT_STREQ( sBuffer, "a\xC3\xA9" );
+    EXPECT_EQ( sBuffer[5], 'Z' );
+
+    ASSERT_EQ( zlvWcharToChar( sText, SQL_NTS, DTL_UTF8, sBuffer, 8, &sLength, &mErrorStack ), STL_SUCCESS );
+    EXPECT_EQ( std::string( sBuffer ), "a\xC3\xA9\xE2\x82\xAC" "b" );
+
+    const SQLWCHAR sEmpty[] = { 0 };
+    ASSERT_EQ( zlvWcharToChar( sEmpty, SQL_NTS, DTL_UTF8, sBuffer, 8, &sLength, &mErrorStack ), STL_SUCCESS );
+    EXPECT_EQ( sLength, 0 );
+    EXPECT_EQ( sBuffer[0], '\0' );
+
+    EXPECT_EQ( zlvWcharToChar( sText, -5, DTL_UTF8, sBuffer, 8, &sLength, &mErrorStack ), STL_FAILURE );
+    EXPECT_TRUE( OnlyError( 19007, ZLV_DETAIL_NEGATIVE_LENGTH ) );
+}
+
+TEST_F( TextConvertTest, BufferSizersHoldTheConvertedTextAndItsTerminator )
+{
+    stlRegionMem sRegion;
+    SQLWCHAR   * sWide = NULL;
+    stlChar    * sNarrow = NULL;
+    stlInt64     sSize = -1;
+    const SQLWCHAR sThree[] = { 'x', 'y', 'z', 0 };
+    const SQLWCHAR sEmpty[] = { 0 };
+
+    ASSERT_EQ( stlCreateRegionAllocator( &sRegion, 4096, 4096, &mErrorStack ), STL_SUCCESS );
+
+    ASSERT_EQ( zlvAllocWcharBuffer( "abc", 3, &sWide, &sSize, &sRegion, &mErrorStack ), STL_SUCCESS );
+    EXPECT_EQ( sSize, 8 );
+    ASSERT_EQ( zlvAllocCharBuffer( sThree, 3, DTL_UHC, &sNarrow, &sSize, &sRegion, &mErrorStack ), STL_SUCCESS );
+    EXPECT_EQ( sSize, 4 * dtlGetMbMaxLength( DTL_UHC ) );
+    ASSERT_EQ( zlvAllocCharBuffer( sThree, SQL_NTS, DTL_GB18030, &sNarrow, &sSize, &sRegion, &mErrorStack ),
+               STL_SUCCESS );
+    EXPECT_EQ( sSize, 4 * dtlGetMbMaxLength( DTL_GB18030 ) );
+
+    sNarrow = NULL;
+    ASSERT_EQ( zlvAllocCharBuffer( sEmpty, SQL_NTS, DTL_UTF8, &sNarrow, &sSize, &sRegion, &mErrorStack ),
+               STL_SUCCESS );
+    EXPECT_EQ( sSize, 0 );
+    EXPECT_EQ( sNarrow, nullptr );
+
+    EXPECT_EQ( zlvAllocWcharBuffer( "abc", -4, &sWide, &sSize, &sRegion, &mErrorStack ), STL_FAILURE );
+    EXPECT_TRUE( OnlyError( 19007, ZLV_DETAIL_NEGATIVE_LENGTH ) );
+
+    EXPECT_EQ( stlDestroyRegionAllocator( &sRegion ), STL_SUCCESS );
+}
+
+/*
+ * The SQL-text slot
+ */
+TEST_F( TextConvertTest, EmptySqlTextIsRefusedByBothSlots )
+{
+    stlChar * sOut = NULL;
+
+    EXPECT_EQ( zlvNonConvertSQL( mS, (stlChar *)"", SQL_NTS, &sOut, &mErrorStack ), STL_FAILURE );
+    EXPECT_TRUE( OnlyError( 19007, ZLV_DETAIL_BAD_TEXT_LENGTH ) );
+
+    STL_INIT_ERROR_STACK( &mErrorStack );
+    SetCharsets( DTL_UTF8, DTL_SQL_ASCII );
+    EXPECT_EQ( zlvConvertSQL( mS, (stlChar *)"SELECT 1", 0, &sOut, &mErrorStack ), STL_FAILURE );
+    EXPECT_TRUE( OnlyError( 19007, ZLV_DETAIL_BAD_TEXT_LENGTH ) );
+}
+
+TEST_F( TextConvertTest, SqlTextBufferIsReusedForShorterTextAndReplacedForLonger )
+{
+    stlChar * sOut = NULL;
+    stlChar * sFirst;
+
+    ASSERT_EQ( zlvNonConvertSQL( mS, (stlChar *)"SELECT 1 FROM DUAL", SQL_NTS, &sOut, &mErrorStack ), STL_SUCCESS );
+    EXPECT_STREQ( sOut, "SELECT 1 FROM DUAL" );
+    sFirst = sOut;
+    ASSERT_EQ( zlvNonConvertSQL( mS, (stlChar *)"SELECT 2xxx", 8, &sOut, &mErrorStack ), STL_SUCCESS );
+    EXPECT_EQ( sOut, sFirst );
+    EXPECT_STREQ( sOut, "SELECT 2" );
+    ASSERT_EQ( zlvNonConvertSQL( mS, (stlChar *)"SELECT 3 FROM DUAL WHERE 1 = 1", SQL_NTS, &sOut, &mErrorStack ),
+               STL_SUCCESS );
+    EXPECT_STREQ( sOut, "SELECT 3 FROM DUAL WHERE 1 = 1" );
+    EXPECT_GT( mS->mSqlTextSize, 30 );
+}
+
+TEST_F( TextConvertTest, SqlTextIsConvertedToTheDatabaseSetAsPythonDoes )
+{
+    stlChar * sOut = NULL;
+
+    if( UseConversionLibraries() == false )
+    {
+        GTEST_SKIP() << "the UHC conversion library is not built";
+    }
+
+    /* "SELECT '한글' FROM DUAL": Python's cp949 gives the expected bytes */
+    SetCharsets( DTL_UTF8, DTL_UHC );
+    ASSERT_EQ( zlvConvertSQL( mS, (stlChar *)"SELECT '\xED\x95\x9C\xEA\xB8\x80' FROM DUAL", SQL_NTS, &sOut,
+                              &mErrorStack ), STL_SUCCESS );
+    EXPECT_EQ( std::string( sOut ), FromHex( "53454c4543542027c7d1b1db272046524f4d204455414c" ) );
+}
+
+/*
+ * The result-set slot
+ */
+TEST_F( TextConvertTest, PassThroughResultWithOneByteGetsOnlyTheTerminator )
+{
+    std::string  sBytes( "hello" );
+    dtlDataValue sValue = { DTL_TYPE_VARCHAR, 5, 5, sBytes.data() };
+    stlInt64     sOffset = 0;
+    stlInt64     sLength = 0;
+    char         sBuffer[2] = { 'Z', 'Z' };
+
+    ASSERT_EQ( zlvNonConvertResultSet( mS, &sOffset, &sValue, sBuffer, 1, &sLength, &mErrorStack ), STL_SUCCESS );
+    EXPECT_EQ( sBuffer[0], '\0' );
+    EXPECT_EQ( sBuffer[1], 'Z' );
+    EXPECT_EQ( sOffset, 0 );
+    EXPECT_EQ( sLength, 5 );
+
+    sBuffer[0] = 'Z';
+    ASSERT_EQ( zlvNonConvertResultSet( mS, &sOffset, &sValue, sBuffer, 0, &sLength, &mErrorStack ), STL_SUCCESS );
+    EXPECT_EQ( sBuffer[0], 'Z' );
+    EXPECT_EQ( sLength, 5 );
+}
+
+/*
+ * The message slot
+ */
+TEST_F( TextConvertTest, MessagesCarryThePrefixTheDetailAndTheNewline )
+{
+    stlErrorData sError;
+    zldDiagRec   sRec;
+
+    std::memset( &sError, 0, sizeof( sError ) );
+    std::memset( &sRec, 0, sizeof( sRec ) );
+    std::strcpy( sError.mErrorMessage, "Numeric value out of range" );
+
+    ASSERT_EQ( zlvNonConvertError( mS, &sError, NULL, &mS->mDiag, &sRec, &mErrorStack ), STL_SUCCESS );
+    EXPECT_STREQ( sRec.mMessageText, "[BRISKWARE][ODBC][VELLUMBASE]Numeric value out of range\n" );
+
+    std::strcpy( sError.mDetailErrorMessage, "D" );
+    ASSERT_EQ( zlvNonConvertError( mS, &sError, NULL, &mS->mDiag, &sRec, &mErrorStack ), STL_SUCCESS );
+    EXPECT_STREQ( sRec.mMessageText, "[BRISKWARE][ODBC][VELLUMBASE]Numeric value out of range : D\n" );
+
+    /* converting: client UTF-8, database ASCII */
+    SetCharsets( DTL_UTF8, DTL_SQL_ASCII );
+    std::strcpy( sError.mDetailErrorMessage, ZLV_DETAIL_TEXT_TRUNCATED );
+    ASSERT_EQ( zlvConvertError( mS, &sError, NULL, &mS->mDiag, &sRec, &mErrorStack ), STL_SUCCESS );
+    EXPECT_EQ( std::string( sRec.mMessageText ),
+               std::string( "[BRISKWARE][ODBC][VELLUMBASE]Numeric value out of range : " ) +
+               ZLV_DETAIL_TEXT_TRUNCATED + "\n" );
+}
+
+} // namespace
