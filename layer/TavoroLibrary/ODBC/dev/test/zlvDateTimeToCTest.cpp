@@ -618,6 +618,8 @@ TEST_F( DateTimeToCTest, ImpossibleServerImagesAreRefused )
           "22009" },
         { "zone beyond -14 hours", DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE, 212570839800000000LL, -50460, 12,
           zlvSqlTimestampTzToCTimestampTz, "22009" },
+        { "zone of 30 seconds", DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE, 212570839800000000LL, -30, 12,
+          zlvSqlTimestampTzToCChar, "22009" },
         { "local time before midnight", DTL_TYPE_TIME_WITH_TIME_ZONE, 0, 3600, 12, zlvSqlTimeTzToCTime, "22008" },
         { "local time past the day", DTL_TYPE_TIME_WITH_TIME_ZONE, 86000000000LL, -3600, 12,
           zlvSqlTimeTzToCChar, "22008" },

@@ -2,7 +2,7 @@
  * zlvDateTimeToC.cpp: server DATE, TIME, TIMESTAMP and their time-zone forms to C.
  *
  * Every member checks the server image first (its length, a time of day
- * within the day, a zone within +-14:00), so that nothing from the wire
+ * within the day, a zone of whole minutes within +-14:00), so that nothing from the wire
  * reaches a field of the application's structure unchecked.  Fractions are
  * never rounded: digits beyond the application's precision are cut and
  * reported with 01S07, the same as everywhere else in the driver.
@@ -58,8 +58,8 @@ dtlDateTimeFormatInfo * zlvGetFormatInfo( zlsStmt * aStmt, dtlDataType aType )
 
 /*
  * The image as it came from the server: of the member's own type and of
- * that type's size, with a zone a session can have and a time of day
- * inside the day.  The calendar range of DATE and TIMESTAMP values is the
+ * that type's size, with a zone the zone fields can show (whole minutes,
+ * within +-14:00) and a time of day inside the day.  The calendar range of DATE and TIMESTAMP values is the
  * breakdown's own check.
  */
 stlStatus zlvCheckDateTimeImage( dtlDataType     aSourceType,
@@ -82,8 +82,8 @@ stlStatus zlvCheckDateTimeImage( dtlDataType     aSourceType,
             break;
         case DTL_TYPE_TIME_WITH_TIME_ZONE:
             stlMemmove( &sZone, (stlChar *)aDataValue->mValue + STL_SIZEOF( sTime ), STL_SIZEOF( sZone ) );
-            STL_TRY_THROW( ( sZone >= -DTL_TIME_ZONE_MAX_OFFSET ) && ( sZone <= DTL_TIME_ZONE_MAX_OFFSET ),
-                           RAMP_ERR_ZONE );
+            STL_TRY_THROW( ( sZone >= -DTL_TIME_ZONE_MAX_OFFSET ) && ( sZone <= DTL_TIME_ZONE_MAX_OFFSET ) &&
+                           ( sZone % DTL_SECS_PER_MINUTE == 0 ), RAMP_ERR_ZONE );
             /* the local time of day: UTC plus the GMT offset (the negated zone) */
             STL_TRY_THROW( ( sTime >= -(stlInt64)DTL_TIME_ZONE_MAX_OFFSET * DTL_USECS_PER_SEC ) &&
                            ( sTime <= DTL_TIME_MAX + (stlInt64)DTL_TIME_ZONE_MAX_OFFSET * DTL_USECS_PER_SEC ),
@@ -93,8 +93,8 @@ stlStatus zlvCheckDateTimeImage( dtlDataType     aSourceType,
             break;
         case DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE:
             stlMemmove( &sZone, (stlChar *)aDataValue->mValue + STL_SIZEOF( sTime ), STL_SIZEOF( sZone ) );
-            STL_TRY_THROW( ( sZone >= -DTL_TIME_ZONE_MAX_OFFSET ) && ( sZone <= DTL_TIME_ZONE_MAX_OFFSET ),
-                           RAMP_ERR_ZONE );
+            STL_TRY_THROW( ( sZone >= -DTL_TIME_ZONE_MAX_OFFSET ) && ( sZone <= DTL_TIME_ZONE_MAX_OFFSET ) &&
+                           ( sZone % DTL_SECS_PER_MINUTE == 0 ), RAMP_ERR_ZONE );
             break;
         default:
             break;
