@@ -247,6 +247,41 @@ TEST_F( BinaryToC, OutParameterOfFixedLengthIsPadded )
     EXPECT_EQ( std::string( sText ), "DEAD" );
 }
 
+TEST_F( BinaryToC, ImpossibleColumnSizeShapesNothing )
+{
+    const stlUInt8 sThree[3] = { 0xDE, 0xAD, 0x01 };
+
+    /* a column size from the application that no buffer can have: neither cut nor padding */
+    for( stlInt64 sSize : { (stlInt64)-1, STL_INT64_MIN, STL_INT64_MAX } )
+    {
+        char     sText[8 + 16];
+        SQLWCHAR sWide[16];
+        stlUInt8 sBytes[8 + 16];
+
+        mIpd.mOutColumnSize = sSize;
+        mIpd.mFixedLength = 1;
+
+        memset( sText, 'x', sizeof( sText ) );
+        Binary( DTL_TYPE_BINARY, sThree, 3 );
+        Call sCall = Run( zlvSqlBinaryToCChar, sText + 8, 16, &mIpd );
+        EXPECT_EQ( sCall.mIndicator, 6 );
+        EXPECT_EQ( std::string( sText + 8 ), "DEAD01" );
+        EXPECT_EQ( std::string( sText, 8 ), "xxxxxxxx" );
+
+        Binary( DTL_TYPE_BINARY, sThree, 3 );
+        sCall = Run( zlvSqlBinaryToCWchar, sWide, sizeof( sWide ), &mIpd );
+        EXPECT_EQ( sCall.mIndicator, 12 );
+        EXPECT_EQ( sWide[6], 0 );
+
+        memset( sBytes, 0xEE, sizeof( sBytes ) );
+        Binary( DTL_TYPE_BINARY, sThree, 3 );
+        sCall = Run( zlvSqlBinaryToCBinary, sBytes + 8, 16, &mIpd );
+        EXPECT_EQ( sCall.mIndicator, 3 );
+        EXPECT_EQ( sBytes[7], 0xEE );
+        EXPECT_EQ( sBytes[11], 0xEE );
+    }
+}
+
 TEST_F( BinaryToC, RowIdIsWholeText )
 {
     stlErrorStack sStack;

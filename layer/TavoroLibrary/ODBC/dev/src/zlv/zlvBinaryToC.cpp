@@ -9,6 +9,17 @@
 
 #define ZLV_ROWID_TEXT_LENGTH  23
 
+/* Column sizes beyond this are not sizes any buffer could have; they pad nothing. */
+#define ZLV_MAX_COLUMN_SIZE    ( STL_INT64_C( 1 ) << 40 )
+
+/* The IPD of an OUT parameter whose declared column size can shape the value. */
+static stlBool zlvHasColumnSize( const zldDescRec * aIpdRec )
+{
+    return ( ( aIpdRec != NULL ) &&
+             ( aIpdRec->mOutColumnSize >= 0 ) &&
+             ( aIpdRec->mOutColumnSize <= ZLV_MAX_COLUMN_SIZE ) ) ? STL_TRUE : STL_FALSE;
+}
+
 static stlStatus zlvPushWholeTruncated( stlErrorStack * aErrorStack )
 {
     zlvPushConvertError( ZLE_ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE, ZLV_DETAIL_WHOLE_TRUNCATED, aErrorStack );
@@ -63,7 +74,7 @@ static stlStatus zlvBinaryToBinary( dtlDataValue  * aDataValue,
     stlMemmove( sBuffer, sSource, (stlSize)sCount );
     *aOffset += sCount;
 
-    if( ( aIpdRec != NULL ) && ( sRemaining <= sBufferLength ) )
+    if( ( zlvHasColumnSize( aIpdRec ) == STL_TRUE ) && ( sRemaining <= sBufferLength ) )
     {
         sColumnSize = aIpdRec->mOutColumnSize;
         if( sRemaining >= sColumnSize )
@@ -116,7 +127,7 @@ static stlStatus zlvBinaryToChar( dtlDataValue  * aDataValue,
 
     sLength = 2 * sRemaining;
 
-    if( ( aIpdRec != NULL ) && ( sLength < sBufferLength ) )
+    if( ( zlvHasColumnSize( aIpdRec ) == STL_TRUE ) && ( sLength < sBufferLength ) )
     {
         sTextSize = 2 * aIpdRec->mOutColumnSize;
         if( sTextSize < sLength )
@@ -175,7 +186,7 @@ static stlStatus zlvBinaryToWchar( dtlDataValue  * aDataValue,
 
     sLength = 4 * sRemaining;
 
-    if( ( aIpdRec != NULL ) && ( sRoom >= 0 ) && ( sLength <= sRoom ) )
+    if( ( zlvHasColumnSize( aIpdRec ) == STL_TRUE ) && ( sRoom >= 0 ) && ( sLength <= sRoom ) )
     {
         sTextSize = 4 * aIpdRec->mOutColumnSize;
         if( sTextSize < sLength )
