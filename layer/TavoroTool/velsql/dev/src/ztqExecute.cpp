@@ -18,9 +18,7 @@ ZTQ_WEAK stlStatus ztqAssignSysHostVariable( stlChar * aName, stlChar * aValue, 
 ZTQ_WEAK stlStatus ztqCloneHostVarList( ztqHostVariable  * aFirst,
                                         ztqHostVariable ** aFirstCopy,
                                         stlErrorStack    * aErrorStack );
-ZTQ_WEAK stlStatus ztqAddNamedCursor( stlChar         * aCursorName,
-                                      ztqSqlStmt      * aSqlStmt,
-                                      stlErrorStack   * aErrorStack );
+ZTQ_WEAK stlStatus ztqAddNamedCursor( ztqSqlStmt * aSqlStmt, stlErrorStack * aErrorStack );
 
 ztqSqlStmt * gZtqSqlStmt = NULL;
 
@@ -869,7 +867,7 @@ stlStatus ztqExecuteSql( stlChar       * aSqlString,
     /* 8. a declared cursor is remembered with its references */
     if( ( aSqlStmt->mStmtType == ZTQ_STMT_DECLARE_CURSOR ) && ( ztqAddNamedCursor != NULL ) )
     {
-        STL_TRY( ztqAddNamedCursor( aSqlStmt->mObjectName, aSqlStmt, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( ztqAddNamedCursor( aSqlStmt, aErrorStack ) == STL_SUCCESS );
     }
 
     /* 9. server output; its failure is ignored */
