@@ -1002,4 +1002,107 @@ TEST_F( CharToCTest, IntervalTargetsTakeTheLiteralOfTheirInterval )
     }
 }
 
+/*
+ * SQL_C_NUMERIC: the structure's value is the text's value cut toward
+ * zero at the requested scale, as Python's decimal quantizes it with
+ * ROUND_DOWN (expectations normalised: trailing zeros moved into the scale).
+ */
+TEST_F( CharToCTest, NumericTargetHoldsTheTextsValueAtTheRequestedScale )
+{
+    struct Case
+    {
+        const char * mText;
+        stlInt16     mScale;
+        int          mSign;
+        const char * mDigits;
+        int          mNormalScale;
+        bool         mTruncated;
+    } sCases[] =
+    {
+        { "123.4500", 2, 1, "12345", 2, false },
+        { "123.4500", 1, 1, "1234", 1, true },
+        { "1.5e3", 0, 1, "15", -2, false },
+        { "-0.007", 5, 0, "7", 3, false },
+        { "  42   ", 0, 1, "42", 0, false },
+        { "-98765432109876543210.123456789", 4, 0, "987654321098765432101234", 4, true },
+        { "0.000", 2, 1, "0", 0, false },
+        { "99999999999999999999999999999999999999", 0, 1, "99999999999999999999999999999999999999", 0, false },
+        { "1.99", 0, 1, "1", 0, true },
+        { "+.5", 1, 1, "5", 1, false },
+        { "2.50", 4, 1, "25", 1, false },
+    };
+
+    for( const auto & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mText );
+        SQL_NUMERIC_STRUCT sNumeric;
+        unsigned __int128  sMagnitude = 0;
+        std::string        sDigits;
+        int                sScale;
+
+        std::memset( &sNumeric, 0x5A, sizeof( sNumeric ) );
+        mOffset = 0;
+        mArd.mScale = sCase.mScale;
+        mArd.mPrecision = 5;   /* not used: the structure always says 38 */
+        ASSERT_EQ( Run( zlvSqlCharToCNumeric, sCase.mText, &sNumeric, 0 ), STL_SUCCESS )
+            << ( Errors().empty() ? "" : Errors()[0].mDetail );
+        EXPECT_EQ( mReturn, sCase.mTruncated ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS );
+        EXPECT_EQ( mIndicator, 19 );
+        EXPECT_EQ( sNumeric.precision, 38 );
+        EXPECT_EQ( sNumeric.sign, sCase.mSign );
+
+        for( int i = 15; i >= 0; i-- )
+        {
+            sMagnitude = ( sMagnitude << 8 ) | sNumeric.val[i];
+        }
+        do
+        {
+            sDigits.insert( sDigits.begin(), (char)( '0' + (int)( sMagnitude % 10 ) ) );
+            sMagnitude /= 10;
+        } while( sMagnitude != 0 );
+        sScale = sNumeric.scale;
+        while( sDigits.size() > 1 && sDigits.back() == '0' )
+        {
+            sDigits.pop_back();
+            sScale--;
+        }
+        if( sDigits == "0" )
+        {
+            sScale = 0;
+        }
+        EXPECT_EQ( sDigits, sCase.mDigits );
+        EXPECT_EQ( sScale, sCase.mNormalScale );
+        if( sCase.mTruncated )
+        {
+            ExpectOnly( 19035, ZLV_DETAIL_FRACTION_TRUNCATED );
+        }
+    }
+}
+
+TEST_F( CharToCTest, NumericTargetRefusesBadScalesAndInvalidText )
+{
+    struct Case { const char * mText; stlInt16 mScale; stlInt32 mCode; const char * mDetail; } sCases[] =
+    {
+        { "123", 200, 19032, ZLV_DETAIL_SCALE_OUT_OF_RANGE },
+        { "123", -129, 19032, ZLV_DETAIL_SCALE_OUT_OF_RANGE },
+        { "12x", 0, 19034, ZLV_DETAIL_INVALID_LITERAL },
+        { "12 x", 0, 19034, ZLV_DETAIL_INVALID_LITERAL },
+        { "1e12345", 0, 19032, ZLV_DETAIL_WHOLE_TRUNCATED },
+        { "123456789012345678901234567890123456789", 0, 19032, ZLV_DETAIL_WHOLE_TRUNCATED },
+    };
+
+    for( const auto & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mText );
+        SQL_NUMERIC_STRUCT sNumeric;
+
+        mOffset = 0;
+        mArd.mScale = sCase.mScale;
+        EXPECT_EQ( Run( zlvSqlCharToCNumeric, sCase.mText, &sNumeric, 0 ), STL_FAILURE );
+        EXPECT_EQ( mReturn, SQL_ERROR );
+        EXPECT_EQ( mOffset, 0 );
+        ExpectOnly( sCase.mCode, sCase.mDetail );
+    }
+}
+
 } // namespace
