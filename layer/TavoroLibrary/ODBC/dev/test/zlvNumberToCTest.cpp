@@ -841,6 +841,36 @@ TEST_F( NumberToC, ImpossibleImagesAreErrors )
         }
     }
 
+    /* digit pairs of 0 at either end (not normalised): whatever the answer, nothing outside is touched */
+    const stlUInt8 sOddImages[][21] = {
+        { 0xC1, 1, 5 }, { 0xC1, 5, 1 }, { 0x3E, 101, 96 },
+        { 0xFF, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 1 },
+        { 0x80 + 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2 },
+    };
+    const stlInt64 sOddLengths[] = { 3, 3, 3, 21, 21 };
+    for( int k = 0; k < 5; k++ )
+    {
+        for( zlvSqlToCFunc sMember : sMembers )
+        {
+            stlUInt8                sTarget[256];
+            SQL_LONG_VARYING_BUFFER sVarying = { 100, (SQLCHAR *)sTarget + 64 };
+
+            memcpy( mImage, sOddImages[k], sizeof( sOddImages[k] ) );
+            mValue.mType = DTL_TYPE_NUMBER;
+            mValue.mValue = mImage;
+            mValue.mLength = sOddLengths[k];
+            mArd.mOctetLength = 64;
+            mArd.mScale = 3;
+            memset( sTarget, 0xEE, sizeof( sTarget ) );
+            memcpy( sTarget, &sVarying, sizeof( sVarying ) );
+
+            Call sCall = Run( sMember, sTarget );
+            EXPECT_TRUE( ( ( sCall.mStatus == STL_SUCCESS ) && ( sCall.mReturn != SQL_ERROR ) ) ||
+                         ( ( sCall.mStatus == STL_FAILURE ) && ( sCall.mReturn == SQL_ERROR ) ) );
+            EXPECT_EQ( sTarget[200], 0xEE );
+        }
+    }
+
     /* a DOUBLE of 4 bytes is not read as 8 */
     stlFloat64 sDouble;
     Real( 1.0f );
