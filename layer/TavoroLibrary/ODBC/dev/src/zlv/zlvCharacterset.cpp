@@ -167,7 +167,15 @@ stlStatus zlvNonConvertResultSet( zlsStmt       * aStmt,
                                        (stlChar *)aValue->mValue + *aOffset,
                                        sRemaining,
                                        sCount );
-        stlMemmove( aBuffer, (stlChar *)aValue->mValue + *aOffset, sCount );
+        /* most cells are short: a fixed-width copy beats the call */
+        if( sCount < STL_COPY_FUNC_COUNT )
+        {
+            gCopyFunc[sCount]( aBuffer, (stlChar *)aValue->mValue + *aOffset );
+        }
+        else
+        {
+            stlMemmove( aBuffer, (stlChar *)aValue->mValue + *aOffset, sCount );
+        }
         aBuffer[sCount] = '\0';
         *aOffset += sCount;
     }
