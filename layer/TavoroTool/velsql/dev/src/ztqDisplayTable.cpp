@@ -625,6 +625,33 @@ static stlStatus ztqMeasureText( const stlChar * aText,
     return STL_FAILURE;
 }
 
+/*
+ * A value cut at its buffer (or at the cell) may end inside a multibyte
+ * character; the cell keeps only whole characters.
+ */
+static stlInt64 ztqTrimPartialCharacter( const stlChar * aText, stlInt64 aLength, stlErrorStack * aErrorStack )
+{
+    dtlCharacterSetID sCharSet = (dtlCharacterSetID)gZtqCharacterSet;
+    stlInt64          sPos = 0;
+    stlInt8           sCharLength;
+
+    while( sPos < aLength )
+    {
+        if( dtlGetMbLength( sCharSet, aText + sPos, &sCharLength, aErrorStack ) != STL_SUCCESS )
+        {
+            /* not a character of the set: the measuring reports it */
+            STL_IGNORE( stlPopError( aErrorStack ) );
+            break;
+        }
+        if( sPos + STL_MAX( sCharLength, 1 ) > aLength )
+        {
+            return sPos;
+        }
+        sPos += STL_MAX( sCharLength, 1 );
+    }
+    return aLength;
+}
+
 stlStatus ztqMakeColString( ztqRowBufferColumn * aBufferColumn,
                             stlInt32             aRowSlot,
                             ztqTargetColumn    * aColumn,
@@ -685,6 +712,8 @@ stlStatus ztqMakeColString( ztqRowBufferColumn * aBufferColumn,
 
         sLength = STL_MIN( sLength, (stlInt64)aBufferColumn->mCellSize - 1 );
         stlMemmove( sCell, sValue, sLength );
+        sCell[sLength] = '\0';
+        sLength = ztqTrimPartialCharacter( sCell, sLength, aErrorStack );
         sCell[sLength] = '\0';
 
         STL_TRY( ztqMeasureText( sCell, sLength, &sWidth, &sLines, aErrorStack ) == STL_SUCCESS );

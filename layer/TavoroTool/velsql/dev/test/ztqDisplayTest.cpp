@@ -351,6 +351,33 @@ TEST_F( DisplayTest, DriverLengthBeyondTheBufferIsCutAtTheBuffer )
     EXPECT_STREQ( sBuffer->mColumns[0].mCells[0], "abcdefg" );
 }
 
+TEST_F( DisplayTest, ValueCutInsideACharacterKeepsWholeCharacters )
+{
+    AddColumn( "C", SQL_VARCHAR, "", 5 );
+    Format( {} );
+    ztqRowBuffer * sBuffer = NULL;
+    ASSERT_EQ( ztqAllocRowBuffer( &sBuffer, 1, 1, mColumns.data(), &mRegion, &mErrorStack ), STL_SUCCESS );
+    /* the driver cut "\xED\x95\x9C\xEA\xB8\x80" after five bytes */
+    memcpy( mColumns[0].mValueBuf, "\xED\x95\x9C\xEA\xB8", 6 );
+    mColumns[0].mIndicator = 6;
+    ASSERT_EQ( ztqMakeRowString( sBuffer, 0, mColumns.data(), STL_TRUE, &mErrorStack ), STL_SUCCESS );
+    EXPECT_STREQ( sBuffer->mColumns[0].mCells[0], "\xED\x95\x9C" );
+    EXPECT_EQ( sBuffer->mColumns[0].mDisplayWidth, 2 );
+    EXPECT_EQ( stlGetErrorStackDepth( &mErrorStack ), 0 );
+}
+
+TEST_F( DisplayTest, InvalidCharacterFailsTheFormatting )
+{
+    AddColumn( "C", SQL_VARCHAR, "", 8 );
+    Format( {} );
+    ztqRowBuffer * sBuffer = NULL;
+    ASSERT_EQ( ztqAllocRowBuffer( &sBuffer, 1, 1, mColumns.data(), &mRegion, &mErrorStack ), STL_SUCCESS );
+    strcpy( mColumns[0].mValueBuf, "a\xFF" "b" );
+    mColumns[0].mIndicator = 3;
+    EXPECT_EQ( ztqMakeRowString( sBuffer, 0, mColumns.data(), STL_TRUE, &mErrorStack ), STL_FAILURE );
+    EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), 12121 );
+}
+
 TEST_F( DisplayTest, CellSizeByType )
 {
     EXPECT_EQ( ztqGetCellSize( SQL_INTEGER, 12 ), 51 );
