@@ -105,6 +105,7 @@ protected:
         if( mStmt != SQL_NULL_HSTMT )
         {
             SQLFreeHandle( SQL_HANDLE_STMT, mStmt );
+            mStmt = SQL_NULL_HSTMT;
         }
         ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &mStmt ), SQL_SUCCESS );
 

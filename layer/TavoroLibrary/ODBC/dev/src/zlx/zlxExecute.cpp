@@ -219,9 +219,15 @@ static void zlxDropResult( zlsStmt * aStmt, zlxPending * aPending )
             STL_IGNORE( cmlReadNumParamsResult( sHandle, &sSkipped, &sCount, &sStack ) );
             break;
         case ZLX_RESULT_TARGETTYPE:
-            STL_IGNORE( gZlciReadTargetTypeCommand[zlciTargetTypeIndex( aStmt->mDbc )]( sHandle, &sSkipped,
-                                                                                       &sBytes[0], &sCount,
-                                                                                       &sTypes, &sStack ) );
+            /* the columns are laid out all the same: the Fetch after it can only be read into them */
+            if( ( gZlciReadTargetTypeCommand[zlciTargetTypeIndex( aStmt->mDbc )]( sHandle, &sSkipped, &sBytes[0],
+                                                                                &sCount, &sTypes, &sStack )
+                  == STL_SUCCESS ) &&
+                ( sSkipped == STL_FALSE ) && ( sCount > 0 ) )
+            {
+                STL_IGNORE( gZlciBuildTargetType[zlciTargetTypeIndex( aStmt->mDbc )]( aStmt, sCount, sTypes,
+                                                                                     &sStack ) );
+            }
             break;
         case ZLX_RESULT_FETCH:
             /* the rows of a dropped fetch land in the blocks and are forgotten with the cursor */
