@@ -879,3 +879,50 @@ TEST_F( NumberToC, ImpossibleImagesAreErrors )
 }
 
 } // namespace
+
+namespace
+{
+
+/* The lookup hands these families their cells; pairs without a cell fail there with 07006. */
+TEST_F( NumberToC, LookupChoosesTheseConversions )
+{
+    zlvSqlToCFunc sFunc = NULL;
+    stlErrorStack sStack;
+    stlChar       sState[6];
+
+    STL_INIT_ERROR_STACK( &sStack );
+    Number( "1.5" );
+    ASSERT_EQ( zlvGetSqlToCFunc( (zlsStmt *)mStmt, &mValue, SQL_C_NUMERIC, &sFunc, &sStack ), STL_SUCCESS );
+    EXPECT_EQ( sFunc, zlvSqlNumericToCNumeric );
+    ASSERT_EQ( zlvGetSqlToCFunc( (zlsStmt *)mStmt, &mValue, SQL_C_TINYINT, &sFunc, &sStack ), STL_SUCCESS );
+    EXPECT_EQ( sFunc, zlvSqlNumericToCSTinyInt );
+
+    /* accepted by the lookup, refused by every value */
+    SQL_INTERVAL_STRUCT sInterval;
+    ASSERT_EQ( zlvGetSqlToCFunc( (zlsStmt *)mStmt, &mValue, SQL_C_INTERVAL_DAY_TO_SECOND, &sFunc, &sStack ),
+               STL_SUCCESS );
+    EXPECT_EQ( Run( sFunc, &sInterval ).mState, "22015" );
+
+    /* FLOAT has no single-field interval cell */
+    mValue.mType = DTL_TYPE_FLOAT;
+    EXPECT_EQ( zlvGetSqlToCFunc( (zlsStmt *)mStmt, &mValue, SQL_C_INTERVAL_YEAR, &sFunc, &sStack ), STL_FAILURE );
+    stlMakeSqlState( sStack.mErrorData[sStack.mTop].mExternalErrorCode, sState );
+    EXPECT_STREQ( sState, "07006" );
+    EXPECT_EQ( sFunc, zlvInvalidSqlToC );
+
+    /* a binary value reads only as bytes or text */
+    stlUInt8 sBytes[2] = { 1, 2 };
+    dtlDataValue sBinary = { DTL_TYPE_VARBINARY, 2, 2, sBytes };
+    STL_INIT_ERROR_STACK( &sStack );
+    EXPECT_EQ( zlvGetSqlToCFunc( (zlsStmt *)mStmt, &sBinary, SQL_C_SLONG, &sFunc, &sStack ), STL_FAILURE );
+    stlMakeSqlState( sStack.mErrorData[sStack.mTop].mExternalErrorCode, sState );
+    EXPECT_STREQ( sState, "07006" );
+    ASSERT_EQ( zlvGetSqlToCFunc( (zlsStmt *)mStmt, &sBinary, SQL_C_WCHAR, &sFunc, &sStack ), STL_SUCCESS );
+    EXPECT_EQ( sFunc, zlvSqlVarBinaryToCWchar );
+
+    Double( 1.0 );
+    ASSERT_EQ( zlvGetSqlToCFunc( (zlsStmt *)mStmt, &mValue, SQL_C_FLOAT, &sFunc, &sStack ), STL_SUCCESS );
+    EXPECT_EQ( sFunc, zlvSqlDoubleToCFloat );
+}
+
+} // namespace
