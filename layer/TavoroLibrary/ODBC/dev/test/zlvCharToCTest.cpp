@@ -1105,4 +1105,36 @@ TEST_F( CharToCTest, NumericTargetRefusesBadScalesAndInvalidText )
     }
 }
 
+/*
+ * Literals read as Python's float reads them, bit for bit: doubles of at
+ * most 15 significant digits; singles keep 6 significant digits, so their
+ * expectation is Python's single of the text rounded to 6 digits.
+ */
+TEST_F( CharToCTest, DoubleAndFloatTextsMatchPythonsFloat )
+{
+    struct Case { const char * mText; stlUInt64 mDoubleBits; stlUInt32 mFloatBits; } sCases[] =
+    {
+        /* struct.pack( '<d', float( t ) ), struct.pack( '<f', float( '%.6g' % float( t ) ) ) */
+        { "0.1", 4591870180066957722ULL, 1036831949U },
+        { "123.456", 4638387860618067575ULL, 1123477881U },
+        { "-2.5e-3", 13791283066904122491ULL, 3139688202U },
+        { "6.02214076e23", 4962933279127225623ULL, 1727990828U },
+        { "3.14159265358979", 4614256656552045841ULL, 1078530000U },
+    };
+
+    for( const auto & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mText );
+        double sDouble = 0;
+        float  sFloat = 0;
+
+        mOffset = 0;
+        ASSERT_EQ( Run( zlvSqlCharToCDouble, sCase.mText, &sDouble, 0 ), STL_SUCCESS );
+        EXPECT_EQ( Read<stlUInt64>( &sDouble ), sCase.mDoubleBits );
+        mOffset = 0;
+        ASSERT_EQ( Run( zlvSqlCharToCFloat, sCase.mText, &sFloat, 0 ), STL_SUCCESS );
+        EXPECT_EQ( Read<stlUInt32>( &sFloat ), sCase.mFloatBits );
+    }
+}
+
 } // namespace
