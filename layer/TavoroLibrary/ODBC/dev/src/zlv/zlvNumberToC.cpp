@@ -223,6 +223,13 @@ static stlStatus zlvMakeNumberText( zlsStmt           * aStmt,
         /* an integer: the base-100 exponent reaches the last digit pair */
         sIsInteger = ( ( aDataValue->mLength == 1 ) ||
                        ( dtlNumericExponent( sImage[0] ) >= aDataValue->mLength - 2 ) ) ? STL_TRUE : STL_FALSE;
+        if( ( aDataValue->mLength == 2 ) &&
+            ( ( dtlNumericDigit( sImage[0], sImage[1] ) < 10 ) ||
+              ( ( dtlNumericDigit( sImage[0], sImage[1] ) % 10 ) == 0 ) ) )
+        {
+            /* one significant digit is written without a point: 1E+20 */
+            sExponent--;
+        }
         sRoom = ZLV_NUMBER_TEXT_MAX;
     }
     else
