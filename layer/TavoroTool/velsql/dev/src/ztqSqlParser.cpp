@@ -119,7 +119,7 @@ static ztqSqlTree * ztqMakeBypassSqlTree( ztqSqlParseContext * aContext,
         return NULL;
     }
     sTree = (ztqSqlTree *)sAddr;
-    sTree->mKind = ZTQ_SQL_TREE_KIND_BYPASS;
+    sTree->mKind = ZTQ_SQL_KIND_EXECUTE;
     sTree->mStmtType = aStmtType;
     sTree->mObjectType = aObjectType;
     sTree->mName = aName;

@@ -118,11 +118,8 @@ struct ztqHostVariable
 /*
  * The classification of one statement
  */
-#define ZTQ_SQL_TREE_KIND_TRANSACTION  0
-#define ZTQ_SQL_TREE_KIND_BYPASS       1
-
 /* Given in place of a tree: nothing to execute. */
-#define ZTQ_SQL_TREE_NOTHING           ( (ztqSqlTree *)(stlVarUInt)1 )
+#define ZTQ_SQL_TREE_NOTHING           ( (ztqSqlTree *)ZTQ_EMPTY_TREE )
 
 /* Statement types */
 #define ZTQ_STMT_QUERY               0
