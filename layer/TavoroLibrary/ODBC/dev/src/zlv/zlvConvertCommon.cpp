@@ -73,6 +73,18 @@ stlInt64 zlvGetWholeCharBytes( dtlCharacterSetID   aCharset,
     {
         return aLimit;
     }
+    if( aCharset == DTL_UTF8 )
+    {
+        /* a UTF-8 character starts at any byte that is no continuation byte */
+        for( sPos = aLimit; ( sPos > 0 ) && ( aLimit - sPos < 3 ); sPos-- )
+        {
+            if( ( (stlUInt8)aText[sPos] & 0xC0 ) != 0x80 )
+            {
+                break;
+            }
+        }
+        return ( ( (stlUInt8)aText[sPos] & 0xC0 ) != 0x80 ) ? sPos : aLimit;
+    }
 
     STL_INIT_ERROR_STACK( &sErrorStack );
 
