@@ -1,0 +1,617 @@
+/*
+ * zlrFetchTest.cpp: result description, column binding and fetching
+ * through the prefetch cache, against the test peer: thousands of rows
+ * refilled block by block in autocommit and manual commit, row arrays
+ * with their statuses, changes of the array size, truncation and NULLs,
+ * the description of every server type, and the refused calls.
+ */
+#include <cstring>
+#include <zlsPeerFixture.h>
+#include <zlDef.h>
+#include <zlc.h>
+
+using namespace zltest;
+
+namespace
+{
+
+/* One column of every server type, without rows; and small scripted results. */
+const char * gFetchRules = R"({"statements": [
+    {"match": "SELECT ALL TYPES", "rows": [], "columns": [
+        {"name": "C_BOOLEAN", "type": "BOOLEAN"},
+        {"name": "C_SMALLINT", "type": "NATIVE_SMALLINT"},
+        {"name": "C_INTEGER", "type": "NATIVE_INTEGER"},
+        {"name": "C_BIGINT", "type": "NATIVE_BIGINT"},
+        {"name": "C_REAL", "type": "NATIVE_REAL"},
+        {"name": "C_DOUBLE", "type": "NATIVE_DOUBLE"},
+        {"name": "C_FLOAT", "type": "FLOAT"},
+        {"name": "C_NUMBER", "type": "NUMBER", "precision": 10, "scale": 2},
+        {"name": "C_NUMBER_FLOAT", "type": "NUMBER", "precision": 38},
+        {"name": "C_CHAR", "type": "CHAR", "precision": 5},
+        {"name": "C_VARCHAR", "type": "VARCHAR", "precision": 20},
+        {"name": "C_LONGVARCHAR", "type": "LONG VARCHAR"},
+        {"name": "C_BINARY", "type": "BINARY", "precision": 4},
+        {"name": "C_VARBINARY", "type": "VARBINARY", "precision": 10},
+        {"name": "C_LONGVARBINARY", "type": "LONG VARBINARY"},
+        {"name": "C_DATE", "type": "DATE"},
+        {"name": "C_TIME", "type": "TIME", "precision": 3},
+        {"name": "C_TIMESTAMP", "type": "TIMESTAMP"},
+        {"name": "C_TIME_TZ", "type": "TIME WITH TIME ZONE"},
+        {"name": "C_TIMESTAMP_TZ", "type": "TIMESTAMP WITH TIME ZONE"},
+        {"name": "C_INTERVAL_YM", "type": "INTERVAL YEAR TO MONTH"},
+        {"name": "C_INTERVAL_DS", "type": "INTERVAL DAY TO SECOND"},
+        {"name": "C_INTERVAL_HOUR", "type": "INTERVAL DAY TO SECOND", "interval": "HOUR", "precision": 3},
+        {"name": "C_ROWID", "type": "ROWID"}]},
+    {"match": "SELECT NULLS", "columns": [{"name": "A", "type": "VARCHAR", "precision": 10}],
+     "rows": [["x"], [null], ["z"]]},
+    {"match": "SELECT LONG LABEL", "columns": [{"name": "A_RATHER_LONG_COLUMN_LABEL", "type": "VARCHAR", "precision": 10}],
+     "rows": [["x"]]}
+]})";
+
+/* A query of aRows numbered rows: a zero-padded number and a text whose length varies. */
+std::string NumberedRows( int aRows )
+{
+    return "WITH RECURSIVE C(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM C WHERE X < " + std::to_string( aRows ) +
+           ") SELECT printf('%05d', X) AS N, substr('abcdefghijklmnopqrstuvwxyz', 1, 1 + X % 26) AS T FROM C";
+}
+
+std::string Padded( int aNumber )
+{
+    char sText[16];
+
+    snprintf( sText, sizeof( sText ), "%05d", aNumber );
+    return sText;
+}
+
+std::string Letters( int aNumber )
+{
+    return std::string( "abcdefghijklmnopqrstuvwxyz" ).substr( 0, 1 + aNumber % 26 );
+}
+
+class FetchTest : public StmtPeerTest
+{
+protected:
+    std::string Rules() override { return gFetchRules; }
+
+    zlsStmt * Stmt() { return (zlsStmt *)mStmt; }
+
+    /* Binds both columns of NumberedRows as text and checks every row in order, one per fetch. */
+    void FetchNumberedOneByOne( int aRows )
+    {
+        SQLCHAR sNumber[8];
+        SQLCHAR sText[32];
+        SQLLEN  sNumberLength = 0;
+        SQLLEN  sTextLength = 0;
+
+        ASSERT_EQ( SQLBindCol( mStmt, 1, SQL_C_CHAR, sNumber, sizeof( sNumber ), &sNumberLength ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindCol( mStmt, 2, SQL_C_CHAR, sText, sizeof( sText ), &sTextLength ), SQL_SUCCESS );
+
+        for( int sRow = 1; sRow <= aRows; sRow++ )
+        {
+            ASSERT_EQ( SQLFetch( mStmt ), SQL_SUCCESS ) << sRow << " " << FirstMessage( SQL_HANDLE_STMT, mStmt );
+            ASSERT_EQ( std::string( (char *)sNumber ), Padded( sRow ) );
+            ASSERT_EQ( std::string( (char *)sText ), Letters( sRow ) );
+            ASSERT_EQ( sTextLength, (SQLLEN)Letters( sRow ).size() );
+        }
+        size_t sBefore = LogSize();
+        EXPECT_EQ( SQLFetch( mStmt ), SQL_NO_DATA );
+        EXPECT_EQ( SQLFetch( mStmt ), SQL_NO_DATA );
+        /* the end was known: no further Fetch */
+        EXPECT_EQ( LogSize(), sBefore );
+    }
+};
+
+TEST_F( FetchTest, ThousandsOfRowsInAutocommitArriveInOrderWithOneRefillPerBlock )
+{
+    ASSERT_EQ( ExecDirect( NumberedRows( 3000 ) ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    FetchNumberedOneByOne( 3000 );
+
+    EXPECT_EQ( Accounts( "Fetch" ),
+               ( std::vector<std::string>{ "position=1 count=1000", "position=1001 count=1000",
+                                           "position=2001 count=1000" } ) );
+    EXPECT_EQ( SQLCloseCursor( mStmt ), SQL_SUCCESS );
+}
+
+TEST_F( FetchTest, ThousandsOfRowsInManualCommitWithASmallerPrefetch )
+{
+    ASSERT_EQ( SQLSetConnectAttr( mDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PREFETCH_ROWS, (SQLPOINTER)700, 0 ), SQL_SUCCESS )
+        << FirstMessage( SQL_HANDLE_STMT, mStmt );
+
+    size_t sBefore = LogSize();
+    ASSERT_EQ( ExecDirect( NumberedRows( 2500 ) ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    FetchNumberedOneByOne( 2500 );
+
+    EXPECT_EQ( Accounts( "Fetch" ),
+               ( std::vector<std::string>{ "position=1 count=700", "position=701 count=700",
+                                           "position=1401 count=700", "position=2101 count=700" } ) );
+    for( const std::string & sName : NamesSince( sBefore ) )
+    {
+        EXPECT_NE( sName, "Transaction" );
+    }
+    EXPECT_EQ( SQLCloseCursor( mStmt ), SQL_SUCCESS );
+    EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, mDbc, SQL_COMMIT ), SQL_SUCCESS );
+}
+
+TEST_F( FetchTest, RowArraysFillEveryBoundRowAndReportTheirStatus )
+{
+    const int    sArraySize = 7;
+    SQLCHAR      sNumbers[sArraySize][8];
+    SQLLEN       sLengths[sArraySize];
+    SQLUSMALLINT sStatus[sArraySize];
+    SQLULEN      sFetched = 0;
+
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)(SQLULEN)sArraySize, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_ROW_STATUS_PTR, sStatus, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_ROWS_FETCHED_PTR, &sFetched, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( ExecDirect( NumberedRows( 20 ) ), SQL_SUCCESS );
+    ASSERT_EQ( SQLBindCol( mStmt, 1, SQL_C_CHAR, sNumbers, 8, sLengths ), SQL_SUCCESS );
+
+    int sNext = 1;
+    for( SQLULEN sExpected : { 7u, 7u, 6u } )
+    {
+        SCOPED_TRACE( sNext );
+        ASSERT_EQ( SQLFetch( mStmt ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        EXPECT_EQ( sFetched, sExpected );
+        for( int i = 0; i < sArraySize; i++ )
+        {
+            if( (SQLULEN)i < sExpected )
+            {
+                EXPECT_EQ( sStatus[i], SQL_ROW_SUCCESS );
+                EXPECT_EQ( std::string( (char *)sNumbers[i] ), Padded( sNext++ ) );
+                EXPECT_EQ( sLengths[i], 5 );
+            }
+            else
+            {
+                EXPECT_EQ( sStatus[i], SQL_ROW_NOROW );
+            }
+        }
+    }
+    EXPECT_EQ( SQLFetch( mStmt ), SQL_NO_DATA );
+    EXPECT_EQ( sNext, 21 );
+}
+
+TEST_F( FetchTest, RowWiseBindingPlacesEachRowInItsStructure )
+{
+    struct Row
+    {
+        SQLCHAR mNumber[8];
+        SQLLEN  mNumberLength;
+        SQLCHAR mText[30];
+        SQLLEN  mTextLength;
+    };
+    Row sRows[4];
+
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)4, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_ROW_BIND_TYPE, (SQLPOINTER)sizeof( Row ), 0 ), SQL_SUCCESS );
+    ASSERT_EQ( ExecDirect( NumberedRows( 4 ) ), SQL_SUCCESS );
+    ASSERT_EQ( SQLBindCol( mStmt, 1, SQL_C_CHAR, sRows[0].mNumber, 8, &sRows[0].mNumberLength ), SQL_SUCCESS );
+    ASSERT_EQ( SQLBindCol( mStmt, 2, SQL_C_CHAR, sRows[0].mText, 30, &sRows[0].mTextLength ), SQL_SUCCESS );
+
+    ASSERT_EQ( SQLFetch( mStmt ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    for( int i = 0; i < 4; i++ )
+    {
+        EXPECT_EQ( std::string( (char *)sRows[i].mNumber ), Padded( i + 1 ) );
+        EXPECT_EQ( std::string( (char *)sRows[i].mText ), Letters( i + 1 ) );
+        EXPECT_EQ( sRows[i].mTextLength, (SQLLEN)Letters( i + 1 ).size() );
+    }
+}
+
+/* The rows each fetch delivers while the array size changes between fetches. */
+std::vector<std::vector<int>> FetchWithSizes( SQLHSTMT aStmt, const std::vector<int> & aSizes )
+{
+    std::vector<std::vector<int>> sRowsets;
+    SQLCHAR                       sNumbers[16][8];
+    SQLULEN                       sFetched = 0;
+
+    EXPECT_EQ( SQLSetStmtAttr( aStmt, SQL_ATTR_ROWS_FETCHED_PTR, &sFetched, 0 ), SQL_SUCCESS );
+    EXPECT_EQ( SQLBindCol( aStmt, 1, SQL_C_CHAR, sNumbers, 8, NULL ), SQL_SUCCESS );
+    for( int sSize : aSizes )
+    {
+        EXPECT_EQ( SQLSetStmtAttr( aStmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)(SQLULEN)sSize, 0 ), SQL_SUCCESS );
+        SQLRETURN sReturn = SQLFetch( aStmt );
+        std::vector<int> sRowset;
+        if( sReturn == SQL_SUCCESS )
+        {
+            EXPECT_GT( sFetched, 0u );
+            for( SQLULEN i = 0; i < sFetched; i++ )
+            {
+                sRowset.push_back( atoi( (char *)sNumbers[i] ) );
+            }
+        }
+        else
+        {
+            EXPECT_EQ( sReturn, SQL_NO_DATA );
+        }
+        sRowsets.push_back( sRowset );
+    }
+    return sRowsets;
+}
+
+TEST_F( FetchTest, ChangingTheArraySizeNeitherSkipsNorRepeatsRows )
+{
+    struct Case
+    {
+        std::vector<int>              mSizes;
+        std::vector<std::vector<int>> mRowsets;
+    };
+    const Case sCases[] =
+    {
+        /* growing after rows 7-9 still delivers row 10, then the end */
+        { { 3, 3, 3, 5, 5 }, { { 1, 2, 3 }, { 4, 5, 6 }, { 7, 8, 9 }, { 10 }, {} } },
+        /* shrinking after the last rowset reports the end, never an empty success */
+        { { 5, 5, 1, 1 }, { { 1, 2, 3, 4, 5 }, { 6, 7, 8, 9, 10 }, {}, {} } },
+        { { 2, 4, 1, 16 }, { { 1, 2 }, { 3, 4, 5, 6 }, { 7 }, { 8, 9, 10 } } },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( ::testing::PrintToString( sCase.mSizes ) );
+        FreshStatementInState( 1 );
+        ASSERT_EQ( ExecDirect( NumberedRows( 10 ) ), SQL_SUCCESS );
+        EXPECT_EQ( FetchWithSizes( mStmt, sCase.mSizes ), sCase.mRowsets );
+    }
+}
+
+TEST_F( FetchTest, EmptyResultEndsAtTheFirstFetchWithoutAskingTheServer )
+{
+    ASSERT_EQ( ExecDirect( "SELECT 'x' AS X FROM DUAL WHERE 1 = 0" ), SQL_SUCCESS );
+    size_t sBefore = LogSize();
+    EXPECT_EQ( SQLFetch( mStmt ), SQL_NO_DATA );
+    EXPECT_EQ( LogSize(), sBefore );
+}
+
+TEST_F( FetchTest, MaxRowsEndsTheResultWithoutAskingTheServer )
+{
+    SQLCHAR sNumber[8];
+    int     sCount = 0;
+
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_MAX_ROWS, (SQLPOINTER)10, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( ExecDirect( NumberedRows( 50 ) ), SQL_SUCCESS );
+    ASSERT_EQ( SQLBindCol( mStmt, 1, SQL_C_CHAR, sNumber, 8, NULL ), SQL_SUCCESS );
+    size_t sBefore = LogSize();
+    while( SQLFetch( mStmt ) == SQL_SUCCESS )
+    {
+        EXPECT_EQ( std::string( (char *)sNumber ), Padded( ++sCount ) );
+    }
+    EXPECT_EQ( sCount, 10 );
+    EXPECT_EQ( LogSize(), sBefore );
+}
+
+TEST_F( FetchTest, TruncatedTextMarksTheRowWithInfo )
+{
+    SQLCHAR      sText[5];
+    SQLLEN       sLength = 0;
+    SQLUSMALLINT sStatus = 99;
+
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_ROW_STATUS_PTR, &sStatus, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( ExecDirect( "SELECT 'ABCDEFG' AS T" ), SQL_SUCCESS );
+    ASSERT_EQ( SQLBindCol( mStmt, 1, SQL_C_CHAR, sText, sizeof( sText ), &sLength ), SQL_SUCCESS );
+    EXPECT_EQ( SQLFetch( mStmt ), SQL_SUCCESS_WITH_INFO );
+    EXPECT_STREQ( (char *)sText, "ABCD" );
+    EXPECT_EQ( sLength, 7 );
+    EXPECT_EQ( sStatus, SQL_ROW_SUCCESS_WITH_INFO );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "01004" );
+
+    SQLLEN sRow = 0;
+    SQLINTEGER sColumn = 0;
+    EXPECT_EQ( SQLGetDiagField( SQL_HANDLE_STMT, mStmt, 1, SQL_DIAG_ROW_NUMBER, &sRow, 0, NULL ), SQL_SUCCESS );
+    EXPECT_EQ( SQLGetDiagField( SQL_HANDLE_STMT, mStmt, 1, SQL_DIAG_COLUMN_NUMBER, &sColumn, 0, NULL ), SQL_SUCCESS );
+    EXPECT_EQ( sRow, 1 );
+    EXPECT_EQ( sColumn, 1 );
+}
+
+TEST_F( FetchTest, NullWithoutIndicatorFailsOnlyItsRow )
+{
+    SQLCHAR      sText[3][10];
+    SQLUSMALLINT sStatus[3];
+
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)3, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_ROW_STATUS_PTR, sStatus, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( ExecDirect( "SELECT NULLS" ), SQL_SUCCESS );
+    ASSERT_EQ( SQLBindCol( mStmt, 1, SQL_C_CHAR, sText, 10, NULL ), SQL_SUCCESS );
+
+    EXPECT_EQ( SQLFetch( mStmt ), SQL_SUCCESS_WITH_INFO );
+    EXPECT_EQ( sStatus[0], SQL_ROW_SUCCESS );
+    EXPECT_EQ( sStatus[1], SQL_ROW_ERROR );
+    EXPECT_EQ( sStatus[2], SQL_ROW_SUCCESS );
+    EXPECT_STREQ( (char *)sText[2], "z" );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "22002" );
+    EXPECT_EQ( FirstMessage( SQL_HANDLE_STMT, mStmt ),
+               "Indicator variable required but not supplied : NULL data was fetched into a column whose "
+               "aStrLen_or_IndPtr set by SQLBindCol (or SQL_DESC_INDICATOR_PTR set by SQLSetDescField or "
+               "SQLSetDescRec) was a null pointer. " );
+    SQLLEN sRow = 0;
+    EXPECT_EQ( SQLGetDiagField( SQL_HANDLE_STMT, mStmt, 1, SQL_DIAG_ROW_NUMBER, &sRow, 0, NULL ), SQL_SUCCESS );
+    EXPECT_EQ( sRow, 2 );
+
+    /* a rowset of one row that fails is the call's failure */
+    FreshStatementInState( 1 );
+    ASSERT_EQ( ExecDirect( "SELECT NULLS" ), SQL_SUCCESS );
+    ASSERT_EQ( SQLBindCol( mStmt, 1, SQL_C_CHAR, sText, 10, NULL ), SQL_SUCCESS );
+    EXPECT_EQ( SQLFetch( mStmt ), SQL_SUCCESS );
+    EXPECT_EQ( SQLFetch( mStmt ), SQL_ERROR );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "22002" );
+    EXPECT_EQ( SQLFetch( mStmt ), SQL_SUCCESS );
+    EXPECT_STREQ( (char *)sText[0], "z" );
+}
+
+TEST_F( FetchTest, DescribeColAndColAttributeForEveryServerType )
+{
+    struct Case
+    {
+        const char * mName;
+        SQLSMALLINT  mType;
+        SQLULEN      mSize;       /* 0: the DATE..TIMESTAMP WITH TIME ZONE format widths */
+        SQLSMALLINT  mDigits;
+        const char * mTypeName;
+        SQLLEN       mDisplay;    /* -1: the column's length */
+        SQLLEN       mOctets;     /* -1: not checked */
+        SQLLEN       mRadix;
+    };
+    const Case sCases[] =
+    {
+        { "C_BOOLEAN", SQL_BOOLEAN, 5, 0, "BOOLEAN", 6, 1, 0 },
+        { "C_SMALLINT", SQL_SMALLINT, 5, 0, "NATIVE_SMALLINT", 6, 2, 2 },
+        { "C_INTEGER", SQL_INTEGER, 10, 0, "NATIVE_INTEGER", 11, 4, 2 },
+        { "C_BIGINT", SQL_BIGINT, 19, 0, "NATIVE_BIGINT", 20, 8, 2 },
+        { "C_REAL", SQL_REAL, 7, 0, "NATIVE_REAL", 12, 4, 2 },
+        { "C_DOUBLE", SQL_DOUBLE, 15, 0, "NATIVE_DOUBLE", 22, 8, 2 },
+        { "C_FLOAT", SQL_FLOAT, 126, 0, "FLOAT", 45, -1, 2 },
+        { "C_NUMBER", SQL_NUMERIC, 10, 2, "NUMBER", 17, -1, 10 },
+        { "C_NUMBER_FLOAT", SQL_FLOAT, 126, 0, "NUMBER", 45, -1, 2 },
+        { "C_CHAR", SQL_CHAR, 5, 0, "CHARACTER", 5, 20, 0 },
+        { "C_VARCHAR", SQL_VARCHAR, 20, 0, "CHARACTER VARYING", 20, 80, 0 },
+        { "C_LONGVARCHAR", SQL_LONGVARCHAR, 104857600, 0, "CHARACTER LONG VARYING", SQL_NO_TOTAL, 104857600, 0 },
+        { "C_BINARY", SQL_BINARY, 4, 0, "BINARY", 8, 4, 0 },
+        { "C_VARBINARY", SQL_VARBINARY, 10, 0, "BINARY VARYING", 20, 10, 0 },
+        { "C_LONGVARBINARY", SQL_LONGVARBINARY, 104857600, 0, "BINARY LONG VARYING", SQL_NO_TOTAL, 104857600, 0 },
+        { "C_DATE", SQL_TYPE_DATE, 0, 0, "DATE", -1, 8, 0 },
+        { "C_TIME", SQL_TYPE_TIME, 0, 3, "TIME WITHOUT TIME ZONE", -1, 8, 0 },
+        { "C_TIMESTAMP", SQL_TYPE_TIMESTAMP, 0, 6, "TIMESTAMP WITHOUT TIME ZONE", -1, 8, 0 },
+        { "C_TIME_TZ", SQL_TIME_TZ, 0, 6, "TIME WITH TIME ZONE", -1, 12, 0 },
+        { "C_TIMESTAMP_TZ", SQL_TIMESTAMP_TZ, 0, 6, "TIMESTAMP WITH TIME ZONE", -1, 12, 0 },
+        { "C_INTERVAL_YM", SQL_INTERVAL_YEAR_TO_MONTH, 6, 0, "INTERVAL YEAR TO MONTH", 6, 8, 0 },
+        { "C_INTERVAL_DS", SQL_INTERVAL_DAY_TO_SECOND, 19, 2, "INTERVAL DAY TO SECOND", 19, 16, 0 },
+        { "C_INTERVAL_HOUR", SQL_INTERVAL_HOUR, 13, 0, "INTERVAL HOUR", 13, 16, 0 },
+        { "C_ROWID", SQL_ROWID, 23, 0, "ROWID", 23, 16, 0 },
+    };
+    zlcDbc        * sDbc = (zlcDbc *)mDbc;
+    dtlFuncVector * sVector = &sDbc->mDbFuncVector;
+
+    ASSERT_EQ( ExecDirect( "SELECT ALL TYPES" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+
+    SQLSMALLINT sCount = 0;
+    ASSERT_EQ( SQLNumResultCols( mStmt, &sCount ), SQL_SUCCESS );
+    ASSERT_EQ( sCount, (SQLSMALLINT)( sizeof( sCases ) / sizeof( sCases[0] ) ) );
+
+    /* the DATE .. TIMESTAMP WITH TIME ZONE widths are those of the session's formats */
+    const SQLULEN sFormatWidths[5] =
+    {
+        sVector->mGetDateFormatInfoFunc( Stmt() )->mMaxResultLength,
+        sVector->mGetTimeFormatInfoFunc( Stmt() )->mMaxResultLength,
+        sVector->mGetTimestampFormatInfoFunc( Stmt() )->mMaxResultLength,
+        sVector->mGetTimeWithTimeZoneFormatInfoFunc( Stmt() )->mMaxResultLength,
+        sVector->mGetTimestampWithTimeZoneFormatInfoFunc( Stmt() )->mMaxResultLength,
+    };
+
+    size_t sBefore = LogSize();
+    for( SQLUSMALLINT sColumn = 1; sColumn <= sCount; sColumn++ )
+    {
+        const Case & sCase = sCases[sColumn - 1];
+        SCOPED_TRACE( sCase.mName );
+        SQLCHAR     sName[64];
+        SQLSMALLINT sNameLength = 0;
+        SQLSMALLINT sType = 0;
+        SQLULEN     sSize = 0;
+        SQLSMALLINT sDigits = -1;
+        SQLSMALLINT sNullable = -1;
+        SQLULEN     sExpectedSize = sCase.mSize;
+
+        if( sExpectedSize == 0 )
+        {
+            sExpectedSize = sFormatWidths[sCase.mType - SQL_TYPE_DATE];
+            EXPECT_GT( sExpectedSize, 0u );
+        }
+
+        ASSERT_EQ( SQLDescribeCol( mStmt, sColumn, sName, sizeof( sName ), &sNameLength, &sType, &sSize, &sDigits,
+                                   &sNullable ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        EXPECT_STREQ( (char *)sName, sCase.mName );
+        EXPECT_EQ( sNameLength, (SQLSMALLINT)strlen( sCase.mName ) );
+        EXPECT_EQ( sType, sCase.mType );
+        EXPECT_EQ( sSize, sExpectedSize );
+        EXPECT_EQ( sDigits, sCase.mDigits );
+        EXPECT_EQ( sNullable, SQL_NULLABLE );
+
+        SQLCHAR     sText[64];
+        SQLSMALLINT sTextLength = 0;
+        SQLLEN      sNumber = 0;
+        EXPECT_EQ( SQLColAttribute( mStmt, sColumn, SQL_DESC_TYPE_NAME, sText, sizeof( sText ), &sTextLength, NULL ),
+                   SQL_SUCCESS );
+        EXPECT_STREQ( (char *)sText, sCase.mTypeName );
+        EXPECT_EQ( SQLColAttribute( mStmt, sColumn, SQL_DESC_LOCAL_TYPE_NAME, sText, sizeof( sText ), NULL, NULL ),
+                   SQL_SUCCESS );
+        EXPECT_STREQ( (char *)sText, sCase.mTypeName );
+        EXPECT_EQ( SQLColAttribute( mStmt, sColumn, SQL_DESC_CONCISE_TYPE, NULL, 0, NULL, &sNumber ), SQL_SUCCESS );
+        EXPECT_EQ( sNumber, sCase.mType );
+        EXPECT_EQ( SQLColAttribute( mStmt, sColumn, SQL_DESC_DISPLAY_SIZE, NULL, 0, NULL, &sNumber ), SQL_SUCCESS );
+        EXPECT_EQ( sNumber, ( sCase.mDisplay == -1 ) ? (SQLLEN)sExpectedSize : sCase.mDisplay );
+        if( sCase.mOctets != -1 )
+        {
+            EXPECT_EQ( SQLColAttribute( mStmt, sColumn, SQL_DESC_OCTET_LENGTH, NULL, 0, NULL, &sNumber ), SQL_SUCCESS );
+            EXPECT_EQ( sNumber, sCase.mOctets );
+        }
+        EXPECT_EQ( SQLColAttribute( mStmt, sColumn, SQL_DESC_NUM_PREC_RADIX, NULL, 0, NULL, &sNumber ), SQL_SUCCESS );
+        EXPECT_EQ( sNumber, sCase.mRadix );
+        EXPECT_EQ( SQLColAttribute( mStmt, sColumn, SQL_DESC_NULLABLE, NULL, 0, NULL, &sNumber ), SQL_SUCCESS );
+        EXPECT_EQ( sNumber, SQL_NULLABLE );
+        EXPECT_EQ( SQLColAttribute( mStmt, sColumn, SQL_DESC_LABEL, sText, sizeof( sText ), NULL, NULL ), SQL_SUCCESS );
+        EXPECT_STREQ( (char *)sText, sCase.mName );
+        EXPECT_EQ( SQLColAttribute( mStmt, sColumn, SQL_DESC_BASE_COLUMN_NAME, sText, sizeof( sText ), NULL, NULL ),
+                   SQL_SUCCESS );
+        EXPECT_STREQ( (char *)sText, sCase.mName );
+
+        /* the wide form counts bytes */
+        SQLWCHAR sWide[64];
+        EXPECT_EQ( SQLColAttributeW( mStmt, sColumn, SQL_DESC_TYPE_NAME, sWide, sizeof( sWide ), &sTextLength, NULL ),
+                   SQL_SUCCESS );
+        EXPECT_EQ( sTextLength, (SQLSMALLINT)( 2 * strlen( sCase.mTypeName ) ) );
+    }
+
+    /* one description round trip for all the columns */
+    EXPECT_EQ( NamesSince( sBefore ), std::vector<std::string>( sCount, "DescribeCol" ) );
+
+    SQLLEN sNumber = 0;
+    EXPECT_EQ( SQLColAttribute( mStmt, 0, SQL_DESC_COUNT, NULL, 0, NULL, &sNumber ), SQL_SUCCESS );
+    EXPECT_EQ( sNumber, sCount );
+    /* the ODBC 2 identifiers read the same fields */
+    SQLCHAR sText[32];
+    EXPECT_EQ( SQLColAttributes( mStmt, 1, SQL_COLUMN_NAME, sText, sizeof( sText ), NULL, NULL ), SQL_SUCCESS );
+    EXPECT_STREQ( (char *)sText, "C_BOOLEAN" );
+    EXPECT_EQ( SQLColAttributes( mStmt, 0, SQL_COLUMN_COUNT, NULL, 0, NULL, &sNumber ), SQL_SUCCESS );
+    EXPECT_EQ( sNumber, sCount );
+    EXPECT_EQ( SQLColAttributes( mStmt, 8, SQL_COLUMN_SCALE, NULL, 0, NULL, &sNumber ), SQL_SUCCESS );
+    EXPECT_EQ( sNumber, 2 );
+    EXPECT_EQ( SQLColAttributes( mStmt, 1, SQL_COLUMN_QUALIFIER_NAME, sText, sizeof( sText ), NULL, NULL ),
+               SQL_SUCCESS );
+    EXPECT_STREQ( (char *)sText, "" );
+    EXPECT_EQ( SQLColAttribute( mStmt, 10, SQL_DESC_LITERAL_PREFIX, nullptr, 0, NULL, NULL ), SQL_SUCCESS_WITH_INFO );
+}
+
+TEST_F( FetchTest, LongLabelsAreCutWithTheirFullLengthReported )
+{
+    SQLCHAR     sName[8];
+    SQLWCHAR    sWide[5];
+    SQLSMALLINT sLength = 0;
+
+    ASSERT_EQ( ExecDirect( "SELECT LONG LABEL" ), SQL_SUCCESS );
+    EXPECT_EQ( SQLDescribeCol( mStmt, 1, sName, sizeof( sName ), &sLength, NULL, NULL, NULL, NULL ),
+               SQL_SUCCESS_WITH_INFO );
+    EXPECT_STREQ( (char *)sName, "A_RATHE" );
+    EXPECT_EQ( sLength, 26 );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "01004" );
+    EXPECT_EQ( FirstMessage( SQL_HANDLE_STMT, mStmt ),
+               "String data, right truncated : The buffer *ColumnName was not large enough to return the entire "
+               "column name, so the column name was truncated. The length of the untruncated column name is "
+               "returned in *NameLengthPtr." );
+
+    EXPECT_EQ( SQLDescribeColW( mStmt, 1, sWide, 5, &sLength, NULL, NULL, NULL, NULL ), SQL_SUCCESS_WITH_INFO );
+    EXPECT_EQ( std::u16string( (char16_t *)sWide ), u"A_RA" );
+    EXPECT_EQ( sLength, 26 );
+
+    SQLCHAR sText[8];
+    EXPECT_EQ( SQLColAttribute( mStmt, 1, SQL_DESC_LABEL, sText, sizeof( sText ), &sLength, NULL ),
+               SQL_SUCCESS_WITH_INFO );
+    EXPECT_EQ( FirstMessage( SQL_HANDLE_STMT, mStmt ),
+               "String data, right truncated : The buffer *CharacterAttributePtr was not large enough to return "
+               "the entire string value, so the string value was truncated. The length of the untruncated string "
+               "value is returned in *StringLengthPtr" );
+}
+
+TEST_F( FetchTest, RefusedCallsReportTheirStateAndText )
+{
+    SQLCHAR     sBuffer[16];
+    SQLLEN      sLength;
+    SQLSMALLINT sCount;
+    SQLLEN      sNumber;
+
+    const std::vector<RefusedCall> sCases =
+    {
+        { "NumResultCols before prepare", 1, [&]{ return SQLNumResultCols( mStmt, &sCount ); }, SQL_ERROR, "HY010",
+          "Function sequence error : The function was called prior to calling SQLPrepare or SQLExecDirect for the "
+          "StatementHandle." },
+        { "DescribeCol before prepare", 1,
+          [&]{ return SQLDescribeCol( mStmt, 1, sBuffer, 16, NULL, NULL, NULL, NULL, NULL ); }, SQL_ERROR, "HY010",
+          "Function sequence error : The function was called prior to calling SQLPrepare, SQLExecute, or a catalog "
+          "function on the statement handle." },
+        { "DescribeCol without result", 2,
+          [&]{ return SQLDescribeCol( mStmt, 1, sBuffer, 16, NULL, NULL, NULL, NULL, NULL ); }, SQL_ERROR, "07005",
+          "Prepared statement not a cursor-specification : The statement associated with the StatementHandle did "
+          "not return a result set. There were no columns to describe." },
+        { "DescribeCol executed without result", 4,
+          [&]{ return SQLDescribeCol( mStmt, 1, sBuffer, 16, NULL, NULL, NULL, NULL, NULL ); }, SQL_ERROR, "24000",
+          "Invalid cursor state : No cursor was open on the StatementHandle." },
+        { "DescribeCol column 0", 5,
+          [&]{ return SQLDescribeCol( mStmt, 0, sBuffer, 16, NULL, NULL, NULL, NULL, NULL ); }, SQL_ERROR, "07009",
+          "Invalid descriptor index : The value specified for the argument ColumnNumber was less than 1." },
+        { "DescribeCol column too big", 5,
+          [&]{ return SQLDescribeCol( mStmt, 2, sBuffer, 16, NULL, NULL, NULL, NULL, NULL ); }, SQL_ERROR, "07009",
+          "Invalid descriptor index : The value specified for the argument ColumnNumber was greater than the number "
+          "of columns in the result set." },
+        { "DescribeCol negative buffer", 5,
+          [&]{ return SQLDescribeCol( mStmt, 1, sBuffer, -1, NULL, NULL, NULL, NULL, NULL ); }, SQL_ERROR, "HY090",
+          "Invalid string or buffer length : The value specified for the argument BufferLength was less than 0." },
+        { "ColAttribute before prepare", 1,
+          [&]{ return SQLColAttribute( mStmt, 1, SQL_DESC_TYPE, NULL, 0, NULL, &sNumber ); }, SQL_ERROR, "HY010",
+          "Function sequence error : The function was called prior to calling SQLPrepare, SQLExecDirect, or a "
+          "catalog function for the StatementHandle." },
+        { "ColAttribute without result", 2,
+          [&]{ return SQLColAttribute( mStmt, 1, SQL_DESC_TYPE, NULL, 0, NULL, &sNumber ); }, SQL_ERROR, "07005",
+          "Prepared statement not a cursor-specification : The statement associated with the StatementHandle did "
+          "not return a result set and FieldIdentifier was not SQL_DESC_COUNT. There were no columns to describe." },
+        { "ColAttribute count without result", 2,
+          [&]{ return SQLColAttribute( mStmt, 0, SQL_DESC_COUNT, NULL, 0, NULL, &sNumber ); }, SQL_SUCCESS,
+          nullptr, nullptr },
+        { "ColAttribute executed without result", 4,
+          [&]{ return SQLColAttribute( mStmt, 1, SQL_DESC_TYPE, NULL, 0, NULL, &sNumber ); }, SQL_ERROR, "24000",
+          "Invalid cursor state" },
+        { "ColAttribute column too big", 5,
+          [&]{ return SQLColAttribute( mStmt, 3, SQL_DESC_TYPE, NULL, 0, NULL, &sNumber ); }, SQL_ERROR, "07009",
+          "Invalid descriptor index : The value specified for the argument ColumnNumber was greater than the number "
+          "of columns in the result set." },
+        { "ColAttribute record 0", 5,
+          [&]{ return SQLColAttribute( mStmt, 0, SQL_DESC_TYPE, NULL, 0, NULL, &sNumber ); }, SQL_ERROR, "07009",
+          "Invalid descriptor index : The value specified for the argument ColumnNumber was less than 1." },
+        { "ColAttribute unknown field", 5,
+          [&]{ return SQLColAttribute( mStmt, 1, SQL_DESC_DATETIME_INTERVAL_CODE, NULL, 0, NULL, &sNumber ); },
+          SQL_ERROR, "07009",
+          "Invalid descriptor index : The value specified for the argument FieldIdentifier was not one of the "
+          "defined values and was not an implementation-defined value." },
+        { "ColAttribute negative text buffer", 5,
+          [&]{ return SQLColAttribute( mStmt, 1, SQL_DESC_LABEL, sBuffer, -1, NULL, NULL ); }, SQL_ERROR, "HY090",
+          "Invalid string or buffer length : *CharacterAttributePtr is a character string, and BufferLength was "
+          "less than 0." },
+        { "BindCol negative buffer", 1,
+          [&]{ return SQLBindCol( mStmt, 1, SQL_C_CHAR, sBuffer, -1, &sLength ); }, SQL_ERROR, "HY090",
+          "Invalid string or buffer length : The value specified for the argument BufferLength was less than 0." },
+        { "BindCol GUID", 1, [&]{ return SQLBindCol( mStmt, 1, SQL_C_GUID, sBuffer, 16, &sLength ); }, SQL_ERROR,
+          "HYC00",
+          "Optional feature not implemented : The driver or data source does not support the conversion specified "
+          "by the combination of the TargetType argument and the driver-specific SQL data type of the "
+          "corresponding column." },
+        { "BindCol type 3", 1, [&]{ return SQLBindCol( mStmt, 1, 3, sBuffer, 16, &sLength ); }, SQL_ERROR, "HY003",
+          "Invalid application buffer type : The argument TargetType was neither a valid data type nor "
+          "SQL_C_DEFAULT." },
+        { "BindCol column 0", 1, [&]{ return SQLBindCol( mStmt, 0, SQL_C_CHAR, sBuffer, 16, &sLength ); },
+          SQL_ERROR, "07009",
+          "Invalid descriptor index : The value specified for the argument ColumnNumber was 0, and the "
+          "SQL_ATTR_USE_BOOKMARKS statement attribute was SQL_UB_OFF." },
+        { "Fetch before execute", 3, [&]{ return SQLFetch( mStmt ); }, SQL_ERROR, "HY010",
+          "Function sequence error : The specified StatementHandle was not in an executed state. The function was "
+          "called without first calling SQLExecDirect, SQLExecute or a catalog function." },
+        { "Fetch without result", 4, [&]{ return SQLFetch( mStmt ); }, SQL_ERROR, "24000",
+          "Invalid cursor state : The StatementHandle was in an executed state but no result set was associated "
+          "with the StatementHandle." },
+        { "FetchScroll forward only", 5, [&]{ return SQLFetchScroll( mStmt, SQL_FETCH_FIRST, 0 ); }, SQL_ERROR,
+          "HY106",
+          "Fetch type out of range : The value of the SQL_ATTR_CURSOR_TYPE statement attribute was "
+          "SQL_CURSOR_FORWARD_ONLY, and the value of argument FetchOrientation was not SQL_FETCH_NEXT." },
+        { "ExtendedFetch after Fetch", 6, [&]{ return SQLExtendedFetch( mStmt, SQL_FETCH_NEXT, 0, NULL, NULL ); },
+          SQL_ERROR, "HY010",
+          "Function sequence error : SQLFetch was called for the StatementHandle after SQLExtendedFetch was called "
+          "and before SQLFreeStmt with the SQL_CLOSE option was called." },
+    };
+
+    CheckRefusedCalls( sCases );
+}
+
+TEST_F( FetchTest, FetchAfterCloseCursorIsRefused )
+{
+    ASSERT_EQ( ExecDirect( NumberedRows( 3 ) ), SQL_SUCCESS );
+    ASSERT_EQ( SQLFetch( mStmt ), SQL_SUCCESS );
+    ASSERT_EQ( SQLCloseCursor( mStmt ), SQL_SUCCESS );
+    EXPECT_EQ( SQLFetch( mStmt ), SQL_ERROR );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "HY010" );
+}
+
+} // namespace
