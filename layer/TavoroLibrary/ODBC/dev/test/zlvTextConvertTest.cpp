@@ -7,6 +7,7 @@
  */
 #include <cstring>
 #include <string>
+#include <vector>
 #include <unistd.h>
 #include <zlTestSupport.h>
 #include <zlc.h>
@@ -291,6 +292,47 @@ TEST_F( TextConvertTest, MessagesCarryThePrefixTheDetailAndTheNewline )
     EXPECT_EQ( std::string( sRec.mMessageText ),
                std::string( "[BRISKWARE][ODBC][VELLUMBASE]Numeric value out of range : " ) +
                ZLV_DETAIL_TEXT_TRUNCATED + "\n" );
+}
+
+/*
+ * Cutting text to a byte limit never splits a character: the cut is the
+ * last character boundary at or before the limit.  Boundaries from
+ * Python's codecs of a, e acute, euro sign, U+1F600, b, U+4E2D (UHC: a,
+ * two Hangul syllables, b).
+ */
+TEST_F( TextConvertTest, CutToByteLimitFallsOnTheLastCharacterBoundary )
+{
+    struct Case
+    {
+        dtlCharacterSetID mCharset;
+        const char      * mHex;
+        std::vector<int>  mBoundaries;
+    } sCases[] =
+    {
+        { DTL_UTF8, "61c3a9e282acf09f988062e4b8ad", { 0, 1, 3, 6, 10, 11, 14 } },
+        { DTL_GB18030, "61a8a6a2e39439fc3662d6d0", { 0, 1, 3, 5, 9, 10, 12 } },
+        { DTL_UHC, "61c7d1b1db62", { 0, 1, 3, 5, 6 } },
+        { DTL_SQL_ASCII, "61626364", { 0, 1, 2, 3, 4 } },
+    };
+
+    for( const auto & sCase : sCases )
+    {
+        std::string sText = FromHex( sCase.mHex );
+
+        for( int sLimit = 0; sLimit <= (int)sText.size() + 1; sLimit++ )
+        {
+            int sExpected = 0;
+            for( int sBoundary : sCase.mBoundaries )
+            {
+                if( sBoundary <= sLimit )
+                {
+                    sExpected = sBoundary;
+                }
+            }
+            EXPECT_EQ( zlvGetWholeCharBytes( sCase.mCharset, sText.data(), (stlInt64)sText.size(), sLimit ),
+                       sExpected ) << sCase.mHex << " limit " << sLimit;
+        }
+    }
 }
 
 } // namespace
