@@ -431,6 +431,27 @@ stlStatus ztqResizeNumberString( ztqTargetColumn * aColumn,
     return STL_FAILURE;
 }
 
+/* The session's display format of a type; the layer's default before the session has read its own. */
+static dtlDateTimeFormatInfo * ztqGetDisplayFormat( dtlDataType aType )
+{
+    switch( aType )
+    {
+        case DTL_TYPE_DATE:
+            return ( gZtqNLSDateFormatInfo != NULL ) ? gZtqNLSDateFormatInfo : gDtlNLSDateFormatInfoForODBC;
+        case DTL_TYPE_TIME:
+            return ( gZtqNLSTimeFormatInfo != NULL ) ? gZtqNLSTimeFormatInfo : gDtlNLSTimeFormatInfoForODBC;
+        case DTL_TYPE_TIME_WITH_TIME_ZONE:
+            return ( gZtqNLSTimeWithTimeZoneFormatInfo != NULL ) ?
+                gZtqNLSTimeWithTimeZoneFormatInfo : gDtlNLSTimeWithTimeZoneFormatInfoForODBC;
+        case DTL_TYPE_TIMESTAMP:
+            return ( gZtqNLSTimestampFormatInfo != NULL ) ?
+                gZtqNLSTimestampFormatInfo : gDtlNLSTimestampFormatInfoForODBC;
+        default:
+            return ( gZtqNLSTimestampWithTimeZoneFormatInfo != NULL ) ?
+                gZtqNLSTimestampWithTimeZoneFormatInfo : gDtlNLSTimestampWithTimeZoneFormatInfoForODBC;
+    }
+}
+
 /* Zone of a time-zone struct in seconds, as the data-type layer takes it (the negated offset). */
 static stlInt32 ztqZoneSeconds( SQLSMALLINT aZoneHour, SQLSMALLINT aZoneMinute )
 {
@@ -475,7 +496,7 @@ stlStatus ztqMakeColFormatString( ztqTargetColumn * aColumn,
                 sExpTime.mSecond = sTime->second;
             }
             STL_TRY( dtlGetToCharDateTime( DTL_TYPE_TIME, &sExpTime, sFraction, NULL,
-                                           gZtqNLSTimeFormatInfo, ZTQ_DATETIME_STRING_SIZE,
+                                           ztqGetDisplayFormat( DTL_TYPE_TIME ), ZTQ_DATETIME_STRING_SIZE,
                                            aBuffer, aLength, aErrorStack ) == STL_SUCCESS );
             break;
         case SQL_TYPE_DATE:
@@ -492,13 +513,13 @@ stlStatus ztqMakeColFormatString( ztqTargetColumn * aColumn,
             {
                 STL_TRY( dtlGetToCharDateTime( DTL_TYPE_TIMESTAMP, &sExpTime,
                                                (stlInt32)( sTimestamp->fraction / 1000 ), NULL,
-                                               gZtqNLSTimestampFormatInfo, ZTQ_DATETIME_STRING_SIZE,
+                                               ztqGetDisplayFormat( DTL_TYPE_TIMESTAMP ), ZTQ_DATETIME_STRING_SIZE,
                                                aBuffer, aLength, aErrorStack ) == STL_SUCCESS );
             }
             else
             {
                 STL_TRY( dtlGetToCharDateTime( DTL_TYPE_DATE, &sExpTime, 0, NULL,
-                                               gZtqNLSDateFormatInfo, ZTQ_DATETIME_STRING_SIZE,
+                                               ztqGetDisplayFormat( DTL_TYPE_DATE ), ZTQ_DATETIME_STRING_SIZE,
                                                aBuffer, aLength, aErrorStack ) == STL_SUCCESS );
             }
             break;
@@ -510,7 +531,7 @@ stlStatus ztqMakeColFormatString( ztqTargetColumn * aColumn,
             sZone = ztqZoneSeconds( sTimeTz->timezone_hour, sTimeTz->timezone_minute );
             STL_TRY( dtlGetToCharDateTime( DTL_TYPE_TIME_WITH_TIME_ZONE, &sExpTime,
                                            (stlInt32)( sTimeTz->fraction / 1000 ), &sZone,
-                                           gZtqNLSTimeWithTimeZoneFormatInfo, ZTQ_DATETIME_STRING_SIZE,
+                                           ztqGetDisplayFormat( DTL_TYPE_TIME_WITH_TIME_ZONE ), ZTQ_DATETIME_STRING_SIZE,
                                            aBuffer, aLength, aErrorStack ) == STL_SUCCESS );
             break;
         case SQL_TIMESTAMP_TZ:
@@ -524,7 +545,7 @@ stlStatus ztqMakeColFormatString( ztqTargetColumn * aColumn,
             sZone = ztqZoneSeconds( sTimestampTz->timezone_hour, sTimestampTz->timezone_minute );
             STL_TRY( dtlGetToCharDateTime( DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE, &sExpTime,
                                            (stlInt32)( sTimestampTz->fraction / 1000 ), &sZone,
-                                           gZtqNLSTimestampWithTimeZoneFormatInfo, ZTQ_DATETIME_STRING_SIZE,
+                                           ztqGetDisplayFormat( DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE ), ZTQ_DATETIME_STRING_SIZE,
                                            aBuffer, aLength, aErrorStack ) == STL_SUCCESS );
             break;
         default:

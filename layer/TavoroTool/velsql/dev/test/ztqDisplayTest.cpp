@@ -378,6 +378,83 @@ TEST_F( DisplayTest, InvalidCharacterFailsTheFormatting )
     EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), 12121 );
 }
 
+TEST_F( DisplayTest, DatetimesAndIntervalsRenderWithTheDisplayFormats )
+{
+    struct Case
+    {
+        const char * mLabel;
+        stlInt16     mType;
+        stlInt32     mKind;
+        stlBool      mOwnDriver;
+        stlInt32     mLeading;
+        stlInt16     mFraction;
+        const char * mText;
+    };
+    SQL_TIMESTAMP_STRUCT    sTimestamp = { 2024, 2, 29, 1, 2, 3, 123456000 };
+    SQL_TIME_STRUCT         sTime = { 12, 34, 56 };
+    SQL_TIME_TZ_STRUCT      sTimeTz = { 12, 34, 56, 500000000, -5, -30 };
+    SQL_TIMESTAMP_TZ_STRUCT sTimestampTz = { 2024, 2, 29, 1, 2, 3, 0, 9, 0 };
+    SQL_INTERVAL_STRUCT     sYearMonth;
+    SQL_INTERVAL_STRUCT     sDaySecond;
+    const void            * sValues[] = { &sTimestamp, &sTimestamp, &sTimestamp, &sTime, &sTimeTz, &sTimeTz,
+                                          &sTimestampTz, &sYearMonth, &sDaySecond };
+    const size_t            sSizes[] = { sizeof( sTimestamp ), sizeof( sTimestamp ), sizeof( sTimestamp ),
+                                         sizeof( sTime ), sizeof( sTimeTz ), sizeof( sTimeTz ),
+                                         sizeof( sTimestampTz ), sizeof( sYearMonth ), sizeof( sDaySecond ) };
+    const Case sCases[] =
+    {
+        { "timestamp",         SQL_TYPE_TIMESTAMP, 19, STL_FALSE, 0, 0, "2024-02-29 01:02:03.123456" },
+        { "timestamp as DATE", SQL_TYPE_TIMESTAMP, 17, STL_FALSE, 0, 0, "2024-02-29 01:02:03" },
+        { "date",              SQL_TYPE_DATE,      17, STL_FALSE, 0, 0, "2024-02-29 01:02:03" },
+        { "time, foreign",     SQL_TYPE_TIME,      25, STL_FALSE, 0, 0, "12:34:56.000000" },
+        { "time, own",         SQL_TYPE_TIME,      25, STL_TRUE,  0, 0, "12:34:56.500000" },
+        { "time tz",           SQL_TIME_TZ,        25, STL_TRUE,  0, 0, "12:34:56.500000 -05:30" },
+        { "timestamp tz",      SQL_TIMESTAMP_TZ,   25, STL_TRUE,  0, 0, "2024-02-29 01:02:03.000000 +09:00" },
+        { "year to month",     SQL_INTERVAL_YEAR_TO_MONTH, 25, STL_FALSE, 2, 0, "-01-02" },
+        { "day to second",     SQL_INTERVAL_DAY_TO_SECOND, 25, STL_FALSE, 2, 3, "+01 02:03:04.500" },
+    };
+    stlBool sTavoro = gZtqTavoro;
+
+    memset( &sYearMonth, 0, sizeof( sYearMonth ) );
+    sYearMonth.interval_type = SQL_IS_YEAR_TO_MONTH;
+    sYearMonth.interval_sign = SQL_TRUE;
+    sYearMonth.intval.year_month.year = 1;
+    sYearMonth.intval.year_month.month = 2;
+    memset( &sDaySecond, 0, sizeof( sDaySecond ) );
+    sDaySecond.interval_type = SQL_IS_DAY_TO_SECOND;
+    sDaySecond.interval_sign = SQL_FALSE;
+    sDaySecond.intval.day_second.day = 1;
+    sDaySecond.intval.day_second.hour = 2;
+    sDaySecond.intval.day_second.minute = 3;
+    sDaySecond.intval.day_second.second = 4;
+    sDaySecond.intval.day_second.fraction = 500000;
+
+    for( size_t i = 0; i < sizeof( sCases ) / sizeof( sCases[0] ); i++ )
+    {
+        const Case    & sCase = sCases[i];
+        ztqTargetColumn sColumn;
+        stlChar         sText[ZTQ_DATETIME_STRING_SIZE + 1];
+        stlInt64        sLength = -1;
+        stlChar         sBuffer[64];
+
+        SCOPED_TRACE( sCase.mLabel );
+        memset( &sColumn, 0, sizeof( sColumn ) );
+        memcpy( sBuffer, sValues[i], sSizes[i] );
+        sColumn.mSqlType = sCase.mType;
+        sColumn.mDateTimeKind = sCase.mKind;
+        sColumn.mLeadingPrecision = sCase.mLeading;
+        sColumn.mSecondPrecision = sCase.mFraction;
+        sColumn.mValueBuf = sBuffer;
+        sColumn.mBufferSize = sizeof( sBuffer ) - 1;
+        gZtqTavoro = sCase.mOwnDriver;
+        ASSERT_EQ( ztqMakeColFormatString( &sColumn, sText, &sLength, &mErrorStack ), STL_SUCCESS )
+            << stlGetLastErrorMessage( &mErrorStack );
+        EXPECT_STREQ( sText, sCase.mText );
+        EXPECT_EQ( sLength, (stlInt64)strlen( sCase.mText ) );
+    }
+    gZtqTavoro = sTavoro;
+}
+
 TEST_F( DisplayTest, CellSizeByType )
 {
     EXPECT_EQ( ztqGetCellSize( SQL_INTEGER, 12 ), 51 );
