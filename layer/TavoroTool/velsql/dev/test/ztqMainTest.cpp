@@ -1,0 +1,347 @@
+/*
+ * ztqMainTest.cpp: the word reader, tool-command and PSM-block recognition,
+ * the command loop's gathering, and credentials from the data-source files.
+ */
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+#include <ztq.h>
+
+namespace
+{
+
+class MainTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ( dtlInitialize(), STL_SUCCESS );
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        ASSERT_EQ( stlCreateRegionAllocator( &mRegion, 65536, 8192, &mErrorStack ), STL_SUCCESS );
+        char sDir[] = "/tmp/ztqMainTestXXXXXX";
+        ASSERT_NE( mkdtemp( sDir ), nullptr );
+        mDir = sDir;
+        gZtqConnectionEstablished = STL_FALSE;
+        gZtqSilent                = STL_FALSE;
+        gZtqFinish                = STL_FALSE;
+        gZtqExitProgram           = STL_FALSE;
+        gZtqTime                  = STL_FALSE;
+        gZtqPrintErrorLevel       = ZTQ_PRINT_ERROR_MESSAGE;
+    }
+
+    void TearDown() override
+    {
+        std::string sCommand = "rm -rf '" + mDir + "'";
+        EXPECT_EQ( system( sCommand.c_str() ), 0 );
+        STL_IGNORE( stlDestroyRegionAllocator( &mRegion ) );
+        STL_IGNORE( dtlTerminate() );
+    }
+
+    std::string WriteFile( const std::string & aName, const std::string & aText )
+    {
+        std::string sPath = mDir + "/" + aName;
+        FILE * sFile = fopen( sPath.c_str(), "w" );
+        EXPECT_NE( sFile, nullptr );
+        fputs( aText.c_str(), sFile );
+        fclose( sFile );
+        return sPath;
+    }
+
+    /* Runs a script through the command loop, unconnected, and returns what it printed. */
+    std::string RunStream( const std::string & aScript, bool aShowPrompt, stlStatus * aStatus )
+    {
+        std::string sPath = WriteFile( "script.sql", aScript );
+        stlFile     sFile;
+
+        EXPECT_EQ( stlOpenFile( &sFile, sPath.c_str(), STL_FOPEN_READ, STL_FPERM_OS_DEFAULT, &mErrorStack ),
+                   STL_SUCCESS );
+        testing::internal::CaptureStdout();
+        *aStatus = ztqProcessCommandStream( &sFile, aShowPrompt ? STL_TRUE : STL_FALSE, STL_TRUE, &mRegion,
+                                            &mErrorStack );
+        std::string sOut = testing::internal::GetCapturedStdout();
+        EXPECT_EQ( stlCloseFile( &sFile, &mErrorStack ), STL_SUCCESS );
+        return sOut;
+    }
+
+    stlErrorStack mErrorStack;
+    stlRegionMem  mRegion;
+    std::string   mDir;
+};
+
+std::vector<std::string> Tokens( const char * aText )
+{
+    std::vector<std::string> sTokens;
+    std::string              sCopy( aText );
+    stlChar                  sToken[ZTQ_MAX_TOKEN_SIZE];
+    stlChar                * sCursor = sCopy.data();
+
+    while( ztqGetToken( &sCursor, sToken ) == 0 )
+    {
+        sTokens.push_back( sToken );
+    }
+    return sTokens;
+}
+
+TEST( TokenTest, WordsAreUpperCasedAndCommentsSkipped )
+{
+    const struct
+    {
+        const char *             mText;
+        std::vector<std::string> mTokens;
+    } sCases[] = {
+        { "set linesize 100", { "SET", "LINESIZE", "100" } },
+        { "  -- comment ; \n select /* a ; b */ x;", { "SELECT", "X", ";" } },
+        { "EXEC :abc := 1", { "EXEC", ":ABC", ":", "=", "1" } },
+        { "_under_score :v1", { "_UNDER_SCORE", ":V1" } },
+        { "<<label>> BEGIN", { "<<", "LABEL", ">>", "BEGIN" } },
+        { "a+=12 b", { "A", "+=12", "B" } },
+        { "x -- comment without a newline", { "X" } },
+        { "x /* unclosed comment", { "X" } },
+        { "\xC3\xA9t\xC3\xA9 y", { "\xC3\xA9", "T", "\xC3\xA9", "Y" } },
+        { "", {} },
+    };
+    for( const auto & sCase : sCases )
+    {
+        EXPECT_EQ( Tokens( sCase.mText ), sCase.mTokens ) << sCase.mText;
+    }
+}
+
+TEST( TokenTest, LongTokenIsCutTo8191Characters )
+{
+    std::string sText( 9000, 'a' );
+    std::vector<std::string> sTokens = Tokens( sText.c_str() );
+    ASSERT_EQ( sTokens.size(), 1u );
+    EXPECT_EQ( sTokens[0], std::string( 8191, 'A' ) );
+}
+
+TEST( RecognitionTest, ToolCommandsGetTheirBackslashAndSqlStaysSql )
+{
+    const struct
+    {
+        const char * mText;
+        bool         mIsTool;
+        const char * mAfter;
+    } sCases[] = {
+        { "set linesize 100", true, "\\set linesize 100" },
+        { "   SeT LineSize 100", true, "   \\SeT LineSize 100" },
+        { "SET TIME ON", true, "\\SET TIME ON" },
+        { "SET TIME ZONE 'x'", false, "SET TIME ZONE 'x'" },
+        { "SET TRANSACTION READ ONLY", false, "SET TRANSACTION READ ONLY" },
+        { "CONNECT scott tiger", true, "\\CONNECT scott tiger" },
+        { "connect scott tiger;", true, "\\connect scott tiger;" },
+        { "connect scott tiger as sysdba", true, "\\connect scott tiger as sysdba" },
+        { "connect scott", false, "connect scott" },
+        { "connect scott;", false, "connect scott;" },
+        { "connect a b c d", false, "connect a b c d" },
+        { "!ls -l", true, "\\!ls -l" },
+        { "  \\quit", true, "  \\quit" },
+        { "EXECUTE", true, "\\EXECUTE" },
+        { "execute sql select 1", true, "\\execute sql select 1" },
+        { "EXECUTE my_proc(1)", false, "EXECUTE my_proc(1)" },
+        { "prepare sql select 1", true, "\\prepare sql select 1" },
+        { "prepare s1 from x", false, "prepare s1 from x" },
+        { "desc t1", true, "\\desc t1" },
+        { "ddl_space", true, "\\ddl_space" },
+        { "-- note\nquit", true, "\\-- note\nquit" },
+        { "select 1 from dual", false, "select 1 from dual" },
+        { "", false, "" },
+    };
+    for( const auto & sCase : sCases )
+    {
+        char sBuffer[256];
+        stlStrncpy( sBuffer, sCase.mText, sizeof( sBuffer ) );
+        EXPECT_EQ( ztqIsVELSQLCommand( sBuffer ) == STL_TRUE, sCase.mIsTool ) << sCase.mText;
+        EXPECT_STREQ( sBuffer, sCase.mAfter ) << sCase.mText;
+    }
+}
+
+TEST( RecognitionTest, PsmBlocksAreTheirFirstWords )
+{
+    const struct
+    {
+        const char * mText;
+        bool         mIsBlock;
+    } sCases[] = {
+        { "BEGIN NULL; END;", true },
+        { "<<outer>> BEGIN NULL; END;", true },
+        { "declare v integer; begin null; end;", true },
+        { "DECLARE c CURSOR FOR SELECT 1", false },
+        { "DECLARE CURSOR", true },
+        { "DECLARE TYPE", true },
+        { "DECLARE", false },
+        { "DECLARE v INTEGER", false },
+        { "CREATE OR REPLACE FUNCTION f RETURN INT", true },
+        { "CREATE PROCEDURE p", true },
+        { "CREATE OR FUNCTION f", false },
+        { "CREATE OR REPLACE", false },
+        { "CREATE TABLE t (a INT)", false },
+        { "-- comment\n  begin", true },
+        { "SELECT 1", false },
+        { "", false },
+    };
+    for( const auto & sCase : sCases )
+    {
+        EXPECT_EQ( ztqIsProcedualSql( sCase.mText ) == STL_TRUE, sCase.mIsBlock ) << sCase.mText;
+    }
+}
+
+TEST( RecognitionTest, OnlyTheListedCommandsRunWithoutAConnection )
+{
+    const stlInt32 sAllowed[] = { 9, 10, 11, 12, 13, 14, 15, 16, 17, 20, 22, 23, 24, 25, 26, 27, 30, 31, 32,
+                                  39, 41, 42, 67 };
+    for( stlInt32 sId = 0; sId < ZTQ_CMD_FUNC_COUNT; sId++ )
+    {
+        bool sExpected = std::find( std::begin( sAllowed ), std::end( sAllowed ), sId ) != std::end( sAllowed );
+        EXPECT_EQ( ztqIsCommandAllowedWithoutConnection( sId ) == STL_TRUE, sExpected ) << sId;
+    }
+}
+
+/*
+ * The command loop, without a connection: every SQL statement that reaches
+ * the runner fails with 40044 and its text, which shows how lines were gathered.
+ */
+TEST_F( MainTest, SemicolonsInsideQuotesAndCommentsDoNotEndAStatement )
+{
+    stlStatus   sStatus;
+    std::string sOut = RunStream( "select 'a;b\nc' from t1;\n"
+                                  "select 1 -- ;\nfrom t2;\n"
+                                  "select 1 /* ;\n; */ from t3;\n",
+                                  false, &sStatus );
+    EXPECT_EQ( sStatus, STL_SUCCESS );
+    EXPECT_NE( sOut.find( "connection does not exist: select 'a;b\nc' from t1\n" ), std::string::npos ) << sOut;
+    EXPECT_NE( sOut.find( "connection does not exist: select 1 -- ;\nfrom t2\n" ), std::string::npos ) << sOut;
+    EXPECT_NE( sOut.find( "connection does not exist: select 1 /* ;\n; */ from t3\n" ), std::string::npos )
+        << sOut;
+}
+
+TEST_F( MainTest, PsmBlockEndsAtASlashLineAfterASemicolon )
+{
+    stlStatus   sStatus;
+    std::string sOut = RunStream( "BEGIN\n  NULL;\nEND;\n\n-- comment\n/\n"
+                                  "BEGIN\n  x := 'a;\n/\nb';\nEND;\n/\n"
+                                  "BEGIN\n  NULL;\n  x := 1\n/\n  + 2;\nEND;\n/\n",
+                                  false, &sStatus );
+    EXPECT_EQ( sStatus, STL_SUCCESS );
+    /* the "/" terminator is removed, the ";" before it kept */
+    EXPECT_NE( sOut.find( "connection does not exist: BEGIN\n  NULL;\nEND;\n\n-- comment\n\n" ), std::string::npos )
+        << sOut;
+    /* a "/" inside a quote opened after a ";" does not end the block */
+    EXPECT_NE( sOut.find( "connection does not exist: BEGIN\n  x := 'a;\n/\nb';\nEND;\n\n" ), std::string::npos )
+        << sOut;
+    /* a line of text without ";" keeps the next "/" as text */
+    EXPECT_NE( sOut.find( "connection does not exist: BEGIN\n  NULL;\n  x := 1\n/\n  + 2;\nEND;\n\n" ),
+               std::string::npos ) << sOut;
+}
+
+TEST_F( MainTest, ContinuationPromptsAreNumberedInThePromptWidth )
+{
+    stlStrncpy( gZtqPrompt, "abc>", sizeof( gZtqPrompt ) );
+    gZtqPromptSize = 4;
+
+    stlStatus   sStatus;
+    std::string sOut = RunStream( "select 1\nfrom\nt;\n", true, &sStatus );
+    EXPECT_EQ( sStatus, STL_SUCCESS );
+    EXPECT_EQ( sOut.rfind( "abc> select 1\n   2 from\n   3 t;\n", 0 ), 0u ) << sOut;
+
+    stlStrncpy( gZtqPrompt, ZTQ_DEFAULT_PROMPT, sizeof( gZtqPrompt ) );
+    gZtqPromptSize = stlStrlen( gZtqPrompt );
+}
+
+TEST_F( MainTest, CommentLinesBetweenCommandsAreShownAndSkipped )
+{
+    stlStatus   sStatus;
+    std::string sOut = RunStream( "-- only a comment ;\n   \n/* closed ; */ /* twice */\n/* open ;\n; */ select 1;\n",
+                                  false, &sStatus );
+    EXPECT_EQ( sStatus, STL_SUCCESS );
+    EXPECT_NE( sOut.find( "-- only a comment ;\n   \n/* closed ; */ /* twice */\n/* open ;\n" ), std::string::npos )
+        << sOut;
+    EXPECT_NE( sOut.find( "connection does not exist: /* open ;\n; */ select 1\n" ), std::string::npos ) << sOut;
+}
+
+TEST_F( MainTest, InputEndingInsideAStatementDoesNotRunIt )
+{
+    stlStatus   sStatus;
+    std::string sOut = RunStream( "select 'never\nends", false, &sStatus );
+    EXPECT_EQ( sStatus, STL_SUCCESS );
+    EXPECT_EQ( sOut.find( "connection does not exist" ), std::string::npos ) << sOut;
+    EXPECT_EQ( stlGetErrorStackDepth( &mErrorStack ), 0 );
+}
+
+TEST_F( MainTest, ConnectPasswordsAreMaskedInTheEcho )
+{
+    stlStatus   sStatus;
+    std::string sOut = RunStream( "\\connect scott tiger (lion) AS SYSDBA\nCONNECT scott tiger;\n",
+                                  false, &sStatus );
+    EXPECT_EQ( sOut.rfind( "\\connect scott ******** ******** AS SYSDBA\n", 0 ), 0u ) << sOut;
+    EXPECT_NE( sOut.find( "CONNECT scott ********\n" ), std::string::npos ) << sOut;
+}
+
+TEST_F( MainTest, CredentialsComeFromTheDataSourceFilesAndTheConnectionString )
+{
+    std::string sUserIni = WriteFile( "user.ini", "[VELLUMBASE]\nUID=fromuser\n[OTHER]\nUID=otheruser\nPWD=otherpwd\n" );
+    WriteFile( "odbc.ini", "[VELLUMBASE]\nUID=fromsystem\nPWD=systempwd\n" );
+    setenv( "ODBCINI", sUserIni.c_str(), 1 );
+    setenv( "ODBCSYSINI", mDir.c_str(), 1 );
+    stlStrncpy( gZtqDsn, "VELLUMBASE", sizeof( gZtqDsn ) );
+
+    const struct
+    {
+        const char * mConnString;
+        const char * mUser;
+        const char * mPassword;
+        const char * mExpectedUser;
+        const char * mExpectedPassword;
+    } sCases[] = {
+        /* the user file first, the system file for what is still empty */
+        { "", "", "", "fromuser", "systempwd" },
+        { "", "given", "", "given", "systempwd" },
+        /* a later PWD item wins over the DSN section named before it */
+        { "DSN=OTHER;PWD=itempwd", "given", "given-pw", "given", "given-pw" },
+        { "HOST=h;DSN=OTHER;PWD=itempwd", "", "", "fromuser", "systempwd" },
+    };
+    for( const auto & sCase : sCases )
+    {
+        stlChar sUser[ZTQ_MAX_USER_NAME_SIZE];
+        stlChar sPassword[ZTQ_MAX_PASSWORD_SIZE];
+        stlBool sFound = STL_FALSE;
+
+        stlStrncpy( gZtqConnString, sCase.mConnString, sizeof( gZtqConnString ) );
+        stlStrncpy( sUser, sCase.mUser, sizeof( sUser ) );
+        stlStrncpy( sPassword, sCase.mPassword, sizeof( sPassword ) );
+        ASSERT_EQ( ztqFindIniAuthInfo( sUser, sPassword, &sFound, &mErrorStack ), STL_SUCCESS );
+        EXPECT_STREQ( sUser, sCase.mExpectedUser ) << sCase.mConnString;
+        EXPECT_STREQ( sPassword, sCase.mExpectedPassword ) << sCase.mConnString;
+        EXPECT_EQ( sFound, STL_TRUE );
+    }
+
+    /* with both files silent the connection string decides */
+    WriteFile( "user.ini", "[OTHER]\nUID=otheruser\nPWD=otherpwd\n" );
+    WriteFile( "odbc.ini", "" );
+    const struct
+    {
+        const char * mConnString;
+        const char * mExpectedUser;
+        const char * mExpectedPassword;
+    } sStringCases[] = {
+        { "DSN=OTHER;PWD=itempwd", "otheruser", "itempwd" },
+        { "PWD=first;DSN=OTHER", "otheruser", "otherpwd" },
+        { "UID=u1;broken;PWD=p1", "u1", "" },
+    };
+    for( const auto & sCase : sStringCases )
+    {
+        stlChar sUser[ZTQ_MAX_USER_NAME_SIZE] = "";
+        stlChar sPassword[ZTQ_MAX_PASSWORD_SIZE] = "";
+        stlBool sFound = STL_FALSE;
+
+        stlStrncpy( gZtqConnString, sCase.mConnString, sizeof( gZtqConnString ) );
+        ASSERT_EQ( ztqFindIniAuthInfo( sUser, sPassword, &sFound, &mErrorStack ), STL_SUCCESS );
+        EXPECT_STREQ( sUser, sCase.mExpectedUser ) << sCase.mConnString;
+        EXPECT_STREQ( sPassword, sCase.mExpectedPassword ) << sCase.mConnString;
+    }
+
+    gZtqConnString[0] = '\0';
+    unsetenv( "ODBCINI" );
+    unsetenv( "ODBCSYSINI" );
+}
+
+}  // namespace
