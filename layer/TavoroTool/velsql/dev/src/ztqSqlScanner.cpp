@@ -574,7 +574,7 @@ stlInt32 ztqSqllex( void ** aValue, stlInt32 * aLocation, ztqSqlScanner * aScann
         sText = sContext->mText + aScanner->mPosition;
         ztqSqlMatchAt( sText, &sMatch );
 
-        /* The trailing ".." of rule 49 stays for the next token. */
+        /* The ".." after digits stays for the next token. */
         aScanner->mPosition += sMatch.mValueLength;
         sContext->mReadPosition = aScanner->mPosition;
         ztqSqlTrackPosition( aScanner, sText, sMatch.mValueLength );
