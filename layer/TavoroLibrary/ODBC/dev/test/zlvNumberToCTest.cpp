@@ -71,7 +71,7 @@ std::string RunPython( const std::string & aScript )
     }
     (void)!write( sFd, aScript.data(), aScript.size() );
     close( sFd );
-    FILE * sPipe = popen( ( std::string( "python3 " ) + sPath ).c_str(), "r" );
+    FILE * sPipe = popen( ( std::string( "python3 " ) + sPath + " 2>&1" ).c_str(), "r" );
     if( sPipe != NULL )
     {
         char   sBuffer[4096];
@@ -222,6 +222,11 @@ TEST_F( NumberToC, NumberTextKeepsWholeDigitsAndNeverCutsTheExponent )
         { "123.45", 6, "01004", "123.4", 6 },
         { "123.45", 3, "22003", "x", -999 },
         { "-0.5", 10, "", "-.5", 3 },
+        /* cut before the first digit: the value truncated toward zero, never a bare point */
+        { "-0.5", 3, "01004", "0", 3 },
+        { "0.25", 2, "01004", "0", 3 },
+        { "1.5", 3, "01004", "1.", 3 },
+        { "-12.5", 5, "01004", "-12.", 5 },
         { "0", 2, "", "0", 1 },
         { "0", 1, "22003", "x", -999 },
         /* an integer keeps all its digits, plain or in exponent form */
@@ -928,6 +933,104 @@ TEST_F( NumberToC, LookupChoosesTheseConversions )
     Double( 1.0 );
     ASSERT_EQ( zlvGetSqlToCFunc( (zlsStmt *)mStmt, &mValue, SQL_C_FLOAT, &sFunc, &sStack ), STL_SUCCESS );
     EXPECT_EQ( sFunc, zlvSqlDoubleToCFloat );
+}
+
+} // namespace
+
+namespace
+{
+
+/*
+ * Text against Python's decimal over random values and buffer sizes: a text
+ * without warning is the value (NUMBER) or its 15 significant digits
+ * (DOUBLE); with 01004 it keeps every integer digit and the indicator is the
+ * whole text's length; 22003 only when not even the integer digits fit.
+ */
+TEST_F( NumberToC, TextKeepsItsPromisesAgainstPythonDecimal )
+{
+    const std::string sGenerate = R"PY(
+import random
+from decimal import Decimal
+random.seed(77)
+for _ in range(1500):
+    n = random.randint(1, 38)
+    digits = str(random.randint(1, 9)) + ''.join(random.choice('0123456789') for _ in range(n - 1))
+    value = Decimal(random.choice(['', '-']) + digits).scaleb(random.randint(-70, 50))
+    print(f'N|{value:E}|{random.randint(0, 50)}')
+for _ in range(1500):
+    x = random.choice([1, -1]) * random.random() * 10 ** random.randint(-40, 40)
+    print(f'D|{x!r}|{random.randint(0, 26)}')
+)PY";
+    auto sRows = SplitRows( RunPython( sGenerate ) );
+    ASSERT_EQ( sRows.size(), 3000u ) << "python3 with decimal is needed";
+
+    /* kind|source|buffer length|state|indicator|text */
+    std::string sResults;
+    for( const auto & sRow : sRows )
+    {
+        std::string sText;
+        if( sRow[0] == "N" )
+        {
+            Number( sRow[1] );
+        }
+        else
+        {
+            Double( strtod( sRow[1].c_str(), NULL ) );
+        }
+        Call sCall = Text( ( sRow[0] == "N" ) ? zlvSqlNumericToCChar : zlvSqlDoubleToCChar,
+                           std::stoll( sRow[2] ), &sText );
+        sResults += sRow[0] + "|" + sRow[1] + "|" + sRow[2] + "|" + ( sCall.mState.empty() ? "OK" : sCall.mState ) +
+                    "|" + std::to_string( (long long)sCall.mIndicator ) + "|" + sText + "\n";
+    }
+
+    const std::string sCheck = std::string( "rows = '''" ) + sResults + "'''\n" + R"PY(
+from decimal import Decimal, getcontext
+getcontext().prec = 400
+def forms(v):
+    # the plain text and the exponent form of a value, in the layer's spelling
+    if v == 0:
+        return '0', '0'
+    sign, digits, exp = v.as_tuple()
+    ds = ''.join(map(str, digits)).rstrip('0') or '0'
+    top = len(digits) + exp - 1
+    plain = format(v.normalize(), 'f')
+    if plain.startswith('0.'):
+        plain = plain[1:]
+    elif plain.startswith('-0.'):
+        plain = '-' + plain[2:]
+    mant = ds[0] + ('.' + ds[1:] if len(ds) > 1 else '')
+    expo = ('-' if sign else '') + mant + 'E' + ('-' if top < 0 else '+') + str(abs(top))
+    return plain, expo
+bad = 0
+for line in rows.strip().split('\n'):
+    kind, source, size, state, ind, text = line.split('|')
+    size, ind = int(size), int(ind)
+    v = Decimal(source) if kind == 'N' else Decimal(format(float(source), '.15g'))
+    room = (46 if kind == 'N' else 22)
+    usable = min(size - 1, room)
+    plain, expo = forms(v)
+    integer = v == v.to_integral_value()
+    needed = min(len(plain), len(expo)) if integer else len(plain.split('.')[0] or '0') if not plain.startswith(('.', '-.')) else (2 if plain.startswith('-') else 1)
+    ok = True
+    if state == '22003':
+        ok = needed > usable or (not integer and min(len(plain), len(expo)) > usable)
+    elif state == 'OK':
+        ok = Decimal(text) == v and len(text) <= usable and ind == len(text)
+    elif state == '01004':
+        full = min(len(plain), len(expo)) if kind == 'N' else (len(plain) if len(plain) <= 22 else len(expo))
+        ok = (len(text) <= usable and int(Decimal(text)) == int(v) and ind == full
+              and not text.endswith(('E', '+', '-')))
+    else:
+        ok = False
+    if not ok:
+        bad += 1
+        if bad < 20:
+            print('BAD', line, needed, usable, plain, expo)
+print('CHECKED', len(rows.strip().split('\n')))
+)PY";
+    std::string sVerdict = RunPython( sCheck );
+    EXPECT_NE( sVerdict.find( "CHECKED 3000" ), std::string::npos ) << sVerdict;
+    EXPECT_EQ( sVerdict.find( "BAD" ), std::string::npos ) << sVerdict;
 }
 
 } // namespace

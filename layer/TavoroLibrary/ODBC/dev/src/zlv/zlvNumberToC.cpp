@@ -276,6 +276,13 @@ static stlStatus zlvMakeNumberText( zlsStmt           * aStmt,
             STL_TRY( zlvRender( aStmt, aValueBlock, aDataValue, sPlain, aText, aFull, aErrorStack )
                      == STL_SUCCESS );
             *aDelivered = aUsable;
+            if( ( ( aUsable == 1 ) && ( aText[0] == '.' ) ) ||
+                ( ( aUsable == 2 ) && ( aText[0] == '-' ) && ( aText[1] == '.' ) ) )
+            {
+                /* a value below 1 cut before its first digit: truncated toward zero */
+                aText[0] = '0';
+                *aDelivered = 1;
+            }
             return STL_SUCCESS;
         }
     }
