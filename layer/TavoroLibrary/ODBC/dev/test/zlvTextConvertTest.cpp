@@ -335,4 +335,43 @@ TEST_F( TextConvertTest, CutToByteLimitFallsOnTheLastCharacterBoundary )
     }
 }
 
+/*
+ * A detail that grows in the client set (GB18030 to UTF-8: two bytes
+ * become three) is cut to the message's size at a whole character, with
+ * nothing of a half-written character before the terminator.
+ */
+TEST_F( TextConvertTest, ConvertedMessageCutsTheDetailAtAWholeCharacter )
+{
+    stlErrorData sError;
+    zldDiagRec   sRec;
+    /* Python: ( '中文錯誤訊息' * 4 ).encode( 'gb18030' ) and .encode( 'utf-8' ) */
+    std::string  sDetail = FromHex( "d6d0cec4e565d560d38dcfa2d6d0cec4e565d560d38dcfa2d6d0cec4e565d560d38dcfa2"
+                                    "d6d0cec4e565d560d38dcfa2" );
+    std::string  sUtf8 = FromHex( "e4b8ade69687e98cafe8aaa4e8a88ae681afe4b8ade69687e98cafe8aaa4e8a88ae681af"
+                                  "e4b8ade69687e98cafe8aaa4e8a88ae681afe4b8ade69687e98cafe8aaa4e8a88ae681af" );
+    std::string  sFull = std::string( "[BRISKWARE][ODBC][VELLUMBASE]E : " ) + sUtf8 + "\n";
+
+    if( UseConversionLibraries() == false )
+    {
+        GTEST_SKIP() << "the GB18030 conversion library is not built";
+    }
+
+    std::memset( &sError, 0, sizeof( sError ) );
+    std::memset( &sRec, 0, sizeof( sRec ) );
+    std::strcpy( sError.mErrorMessage, "E" );
+    std::memcpy( sError.mDetailErrorMessage, sDetail.data(), sDetail.size() );
+
+    SetCharsets( DTL_UTF8, DTL_GB18030 );
+    ASSERT_EQ( zlvConvertError( mS, &sError, NULL, &mS->mDiag, &sRec, &mErrorStack ), STL_SUCCESS );
+
+    std::string sMessage( sRec.mMessageText );
+    if( !sMessage.empty() && sMessage.back() == '\n' && sMessage != sFull )
+    {
+        sMessage.pop_back();
+    }
+    ASSERT_LT( sMessage.size(), sFull.size() ) << "the detail was expected not to fit";
+    EXPECT_EQ( sFull.compare( 0, sMessage.size(), sMessage ), 0 ) << sMessage;
+    EXPECT_NE( (unsigned char)sFull[sMessage.size()] & 0xC0, 0x80 ) << "cut inside a character";
+}
+
 } // namespace

@@ -336,6 +336,16 @@ static void zlvAppendConverted( dtlCharacterSetID   aDbCharset,
                          &sTotal,
                          &sErrorStack ) == STL_SUCCESS )
     {
+        if( sTotal > sSpace )
+        {
+            /* cut at the last whole character stored, which can be short of the space */
+            sTotal = 0;
+            if( dtlMbConversion( aDbCharset, aClientCharset, aText, sDelivered, NULL, 0, NULL, &sTotal,
+                                 &sErrorStack ) != STL_SUCCESS )
+            {
+                sTotal = 0;
+            }
+        }
         *aLength += STL_MIN( sTotal, sSpace );
     }
     aMessage[*aLength] = '\0';
