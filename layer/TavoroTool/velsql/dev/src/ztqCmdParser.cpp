@@ -842,7 +842,7 @@ static stlBool ztqCmdIsIdent( stlInt32 aToken )
              ( aToken == ZTQ_TOK_QUOTED_IDENTIFIER ) ) ? STL_TRUE : STL_FALSE;
 }
 
-/* Takes an ident (aAllowName: a name only) and moves on; its value in aText. */
+/* Takes an ident (aNameOnly: a name, not a quoted identifier) and moves on; its value in aText. */
 static stlBool ztqCmdTakeIdent( ztqCmdParser * aParser, stlBool aNameOnly, stlChar ** aText )
 {
     stlBool sOk = ( aNameOnly == STL_TRUE ) ?
@@ -1053,7 +1053,7 @@ static stlBool ztqCmdParseSet( ztqCmdParser * aParser )
     return STL_FALSE;
 }
 
-/* "(" n ")" with n in aMin..aMax; an absent part leaves aValue alone. */
+/* An integer in aMin..aMax; outside it the builder refuses the command. */
 static stlBool ztqCmdTakeBounded( ztqCmdParser * aParser,
                                   stlInt64       aMin,
                                   stlInt64       aMax,
@@ -1079,7 +1079,7 @@ static stlBool ztqCmdTakeBounded( ztqCmdParser * aParser,
     return ztqCmdNext( aParser );
 }
 
-/* [ "(" p ")" ] */
+/* [ "(" p ")" ]; an absent part leaves aValue as it is. */
 static stlBool ztqCmdTakeOptionalPrecision( ztqCmdParser * aParser,
                                             stlInt64       aMin,
                                             stlInt64       aMax,
