@@ -5,7 +5,10 @@
  * with their statuses, changes of the array size, truncation and NULLs,
  * the description of every server type, and the refused calls.
  */
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <zlsPeerFixture.h>
 #include <zlDef.h>
 #include <zlc.h>
@@ -603,6 +606,42 @@ TEST_F( FetchTest, RefusedCallsReportTheirStateAndText )
     };
 
     CheckRefusedCalls( sCases );
+}
+
+TEST_F( FetchTest, BindColSetDescRecAndNumResultColsWaitForTheApiLock )
+{
+    SQLCHAR  sBuffer[8];
+    SQLLEN   sLength = 0;
+    SQLHDESC sArd = SQL_NULL_HDESC;
+    zlcDbc * sDbc = (zlcDbc *)mDbc;
+
+    ASSERT_EQ( ExecDirect( "SELECT 'a' AS A" ), SQL_SUCCESS );
+    ASSERT_EQ( SQLGetStmtAttr( mStmt, SQL_ATTR_APP_ROW_DESC, &sArd, 0, NULL ), SQL_SUCCESS );
+
+    const std::vector<std::pair<const char *, std::function<SQLRETURN()>>> sCalls =
+    {
+        { "SQLBindCol", [&]{ return SQLBindCol( mStmt, 1, SQL_C_CHAR, sBuffer, sizeof( sBuffer ), &sLength ); } },
+        { "SQLSetDescRec", [&]{ return SQLSetDescRec( sArd, 1, SQL_C_CHAR, 0, sizeof( sBuffer ), 0, 0, sBuffer,
+                                                      &sLength, &sLength ); } },
+        { "SQLNumResultCols", [&]{ SQLSMALLINT sCount; return SQLNumResultCols( mStmt, &sCount ); } },
+    };
+
+    for( const auto & sCall : sCalls )
+    {
+        SCOPED_TRACE( sCall.first );
+        std::atomic<bool> sDone( false );
+        SQLRETURN         sReturn = SQL_ERROR;
+
+        zllAcquireLock( &sDbc->mApiLock );
+        std::thread sThread( [&]{ sReturn = sCall.second(); sDone = true; } );
+        std::this_thread::sleep_for( std::chrono::milliseconds( 50 ) );
+        /* the call waits while another call holds the connection */
+        EXPECT_FALSE( sDone.load() );
+        zllReleaseLock( &sDbc->mApiLock );
+        sThread.join();
+        EXPECT_TRUE( sDone.load() );
+        EXPECT_EQ( sReturn, SQL_SUCCESS );
+    }
 }
 
 TEST_F( FetchTest, FetchAfterCloseCursorIsRefused )

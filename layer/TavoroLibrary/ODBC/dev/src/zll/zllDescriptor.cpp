@@ -560,7 +560,7 @@ SQLRETURN SQL_API SQLGetDescRecW( SQLHDESC      DescriptorHandle,
                                    Length, Precision, Scale, Nullable, &sErrorStack ) );
 }
 
-/* No API lock and no region: the record's fields are only stored. */
+/* The record is shared with the statement's calls: it is set under the connection's API lock. */
 SQLRETURN SQL_API SQLSetDescRec( SQLHDESC    DescriptorHandle,
                                  SQLSMALLINT RecNumber,
                                  SQLSMALLINT Type,
@@ -592,12 +592,16 @@ SQLRETURN SQL_API SQLSetDescRec( SQLHDESC    DescriptorHandle,
         return zllFinish( SQL_HANDLE_DESC, sDesc, sDbc, SQL_ERROR, &sErrorStack );
     }
 
-    sReturn = zllCheckSetDesc( sDesc, RecNumber, &sErrorStack );
-    if( sReturn == SQL_SUCCESS )
     {
-        sReturn = ( zldDescSetRec( sDesc, RecNumber, Type, SubType, Length, Precision, Scale,
-                                   Data, StringLength, Indicator, &sErrorStack ) == STL_SUCCESS ) ?
-            SQL_SUCCESS : SQL_ERROR;
+        zllApiLockGuard sLock( sDbc );
+
+        sReturn = zllCheckSetDesc( sDesc, RecNumber, &sErrorStack );
+        if( sReturn == SQL_SUCCESS )
+        {
+            sReturn = ( zldDescSetRec( sDesc, RecNumber, Type, SubType, Length, Precision, Scale,
+                                       Data, StringLength, Indicator, &sErrorStack ) == STL_SUCCESS ) ?
+                SQL_SUCCESS : SQL_ERROR;
+        }
     }
 
     return zllFinish( SQL_HANDLE_DESC, sDesc, sDbc, sReturn, &sErrorStack );
