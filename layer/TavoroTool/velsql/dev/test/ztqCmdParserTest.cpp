@@ -933,4 +933,62 @@ TEST_F( CmdParserTest, AnIntegerXidHoldsItsTextAndAZeroQualifier )
                "44 flags=0 xid=0/" + std::to_string( sDigits.size() ) + "/1/" + sData + "00" );
 }
 
+/* Texts assembled from the language's own pieces and stray bytes: a tree or 40000, never a crash. */
+TEST_F( CmdParserTest, RandomTextsEndInATreeOrASyntaxError )
+{
+    const char * sPieces[] = {
+        "\\set", "\\xa", "\\var", "\\connect", "\\exec", "\\explain", "\\use", "\\ddl_auth", "\\spool",
+        "\\!", "\\\\", "\\12", "linesize", "on", "off", "start", "|", "(", ")", ",", ".", ":=", ":v",
+        "'s'", "\"Q\"", "'", "\"", "12", "-3", "99999999999999999999", "interval", "day", "to", "second",
+        "char", "varchar", "as", "sysdba", "plan", "verbose", "sql", "path", "schema", "\n", " ", "\t",
+        "\x01", "\xc3\xa9", "#", "local", "recover", "'1.0a.0b'",
+    };
+    const size_t  sCount = sizeof( sPieces ) / sizeof( sPieces[0] );
+    unsigned int  sSeed  = 20261214;
+    stlRegionMark sMark;
+
+    /* stray control bytes are echoed by the scanner */
+    testing::internal::CaptureStdout();
+    for( int i = 0; i < 20000; i++ )
+    {
+        std::string sText;
+        int         sLength = rand_r( &sSeed ) % 8;
+
+        for( int j = 0; j < sLength; j++ )
+        {
+            if( j > 0 && rand_r( &sSeed ) % 2 == 0 )
+            {
+                sText += " ";
+            }
+            sText += sPieces[rand_r( &sSeed ) % sCount];
+        }
+
+        std::vector<char> sBuffer( sText.begin(), sText.end() );
+        stlErrorStack     sErrorStack;
+        ztqCmdTree      * sTree = NULL;
+
+        sBuffer.push_back( '\0' );
+        STL_INIT_ERROR_STACK( &sErrorStack );
+        ASSERT_EQ( stlMarkRegionMem( &mRegion, &sMark ), STL_SUCCESS );
+
+        stlStatus sStatus = ztqCmdParseIt( sBuffer.data(), &mRegion, &sTree, &sErrorStack );
+
+        if( sStatus == STL_SUCCESS )
+        {
+            ASSERT_NE( sTree, nullptr ) << sText;
+            if( sTree != ZTQ_EMPTY_CMD_TREE )
+            {
+                EXPECT_GE( sTree->mCmdType, ZTQ_CMD_TYPE_EXEC_SQL ) << sText;
+                EXPECT_LT( sTree->mCmdType, ZTQ_CMD_TYPE_MAX ) << sText;
+            }
+        }
+        else
+        {
+            ASSERT_EQ( stlGetLastErrorCode( &sErrorStack ), ZTQ_ERRCODE_SYNTAX ) << sText;
+        }
+        ASSERT_EQ( stlRestoreRegionMem( &mRegion, &sMark, STL_FALSE ), STL_SUCCESS );
+    }
+    testing::internal::GetCapturedStdout();
+}
+
 } // namespace
