@@ -12,6 +12,7 @@
 #include <zlsPeerFixture.h>
 #include <zlDef.h>
 #include <zlc.h>
+#include <zlcd.h>
 
 using namespace zltest;
 
@@ -651,6 +652,86 @@ TEST_F( FetchTest, FetchAfterCloseCursorIsRefused )
     ASSERT_EQ( SQLCloseCursor( mStmt ), SQL_SUCCESS );
     EXPECT_EQ( SQLFetch( mStmt ), SQL_ERROR );
     EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "HY010" );
+}
+
+} // namespace
+
+namespace
+{
+
+class ConvertedNameTest : public ConnectedFixture
+{
+protected:
+    /* The stand-in UHC and GB18030 libraries lie beside the build's test programs. */
+    bool UseConversionLibraries()
+    {
+        char    sPath[4096];
+        ssize_t sLength = readlink( "/proc/self/exe", sPath, sizeof( sPath ) - 1 );
+
+        if( sLength <= 0 )
+        {
+            return false;
+        }
+        sPath[sLength] = '\0';
+
+        std::string sHome( sPath );
+        for( int i = 0; i < 4; i++ )
+        {
+            sHome = sHome.substr( 0, sHome.rfind( '/' ) );
+        }
+        sHome += "/cvt";
+        if( access( ( sHome + "/lib/libvellumbasecvtGB18030_64.so" ).c_str(), R_OK ) != 0 )
+        {
+            return false;
+        }
+        setenv( "VELLUMBASE_HOME", sHome.c_str(), 1 );
+        return true;
+    }
+};
+
+TEST_F( ConvertedNameTest, NamesConvertedBetweenSetsKeepEveryCharacter )
+{
+    struct Case
+    {
+        dtlCharacterSetID mSource;
+        const char      * mName;       /* in the source set */
+        const char      * mExpected;   /* in UTF-8 */
+    };
+    /* Python: '한글'.encode('cp949'), '中文'.encode('gb18030') */
+    const Case sCases[] =
+    {
+        { DTL_UHC, "\xc7\xd1\xb1\xdb", "\xed\x95\x9c\xea\xb8\x80" },
+        { DTL_GB18030, "\xd6\xd0\xce\xc4", "\xe4\xb8\xad\xe6\x96\x87" },
+        { DTL_GB18030, "AB\xd6\xd0", "AB\xe4\xb8\xad" },
+    };
+
+    if( UseConversionLibraries() == false )
+    {
+        GTEST_SKIP() << "the UHC and GB18030 conversion libraries are not built";
+    }
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mExpected );
+        zldDescRec    sRec;
+        stlErrorStack sErrorStack;
+        stlChar       sEmpty[1] = { '\0' };
+        stlChar       sName[16];
+        stlChar     * sNames[7] = { sEmpty, sEmpty, sEmpty, sEmpty, sName, sName, sEmpty };
+
+        STL_INIT_ERROR_STACK( &sErrorStack );
+        stlMemset( &sRec, 0, sizeof( sRec ) );
+        strcpy( sName, sCase.mName );
+
+        ASSERT_EQ( zlcdCovnertIRD( &sRec, sNames, SQL_VARCHAR, 10, 10, 40, sCase.mSource, DTL_UTF8,
+                                   (zlsStmt *)mStmt, &sErrorStack ), STL_SUCCESS );
+        EXPECT_STREQ( sRec.mName, sCase.mExpected );
+        EXPECT_STREQ( sRec.mLabel, sCase.mExpected );
+        EXPECT_EQ( sRec.mLength, 10 );
+        EXPECT_EQ( sRec.mCatalogName, nullptr );
+        stlFreeHeap( sRec.mName );
+        stlFreeHeap( sRec.mLabel );
+    }
 }
 
 } // namespace
