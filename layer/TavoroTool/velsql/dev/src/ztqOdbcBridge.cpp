@@ -2569,8 +2569,6 @@ const stlChar * ztqGetOpenedPassword()
     return gZtqOpenedPassword;
 }
 
-#if __has_include( <ztqCmdParser.h> )
-
 stlStatus ztqCmdConnect( ztqCmdTree    * aCmdTree,
                          stlChar       * aCmdStr,
                          stlRegionMem  * aAllocator,
@@ -2625,5 +2623,3 @@ stlStatus ztqCmdConnect( ztqCmdTree    * aCmdTree,
 
     return STL_FAILURE;
 }
-
-#endif

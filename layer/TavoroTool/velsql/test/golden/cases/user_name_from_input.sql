@@ -1,0 +1,2 @@
+named_in_the_input
+select nonsense from after_the_user_name;
