@@ -13,52 +13,6 @@ static_assert( ZTQ_CMD_TYPE_MAX == ZTQ_CMD_FUNC_COUNT );
 stlInt32 gZtqImportDepth = 0;
 
 /*
- * Services of the execution pipeline that SET CALLSTACK and SET
- * SERVEROUTPUT run.
- */
-stlStatus ztqPrepareExecuteSql( stlChar       * aSqlString,
-                                stlRegionMem  * aAllocator,
-                                ztqSqlTree    * aSqlTree,
-                                stlBool         aPrint,
-                                stlErrorStack * aErrorStack );
-stlStatus ztqExecuteServerOutput( stlBool         aOn,
-                                  stlRegionMem  * aAllocator,
-                                  stlErrorStack * aErrorStack );
-
-/*
- * Stand-ins until the execution pipeline provides them: the statement
- * runs directly, without its result being printed.
- */
-ZTQ_WEAK stlStatus ztqPrepareExecuteSql( stlChar       * aSqlString,
-                                         stlRegionMem  * aAllocator,
-                                         ztqSqlTree    * aSqlTree,
-                                         stlBool         aPrint,
-                                         stlErrorStack * aErrorStack )
-{
-    return ztqDirectExecuteSql( aSqlString, aAllocator, aSqlTree, aPrint, aErrorStack );
-}
-
-ZTQ_WEAK stlStatus ztqExecuteServerOutput( stlBool         aOn,
-                                           stlRegionMem  * aAllocator,
-                                           stlErrorStack * aErrorStack )
-{
-    stlChar      sBlock[64];
-    ztqSqlTree * sTree = NULL;
-
-    stlStrncpy( sBlock,
-                ( aOn == STL_TRUE ) ? "BEGIN  DBMS_OUTPUT.ENABLE(NULL);END;" : "BEGIN  DBMS_OUTPUT.DISABLE;END;",
-                sizeof( sBlock ) );
-
-    STL_TRY( ztqSqlParseIt( sBlock, aAllocator, &sTree, aErrorStack ) == STL_SUCCESS );
-
-    return ztqPrepareExecuteSql( sBlock, aAllocator, sTree, STL_FALSE, aErrorStack );
-
-    STL_FINISH;
-
-    return STL_FAILURE;
-}
-
-/*
  * Handlers whose modules are not built yet
  */
 #define ZTQ_NOT_BUILT_CMD_FUNC( aName )                                             \
@@ -85,7 +39,6 @@ ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdDesc )
 ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdIdesc )
 ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdVar )
 ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdPrintHistory )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdExplainPlan )
 ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdAllocStmt )
 ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdFreeStmt )
 ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdUseStmtExecSql )
@@ -93,7 +46,6 @@ ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdUseStmtPrepareSql )
 ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdUseStmtExecPrepared )
 ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdStartup )
 ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdShutdown )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdConnect )
 ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdXaOpen )
 ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdXaClose )
 ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdXaStart )
@@ -443,7 +395,7 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdHelp )
     return STL_SUCCESS;
 }
 
-ZTQ_WEAK ZTQ_DECLARE_CMD_FUNC( ztqCmdSpool )
+ZTQ_DECLARE_CMD_FUNC( ztqCmdSpool )
 {
     ztqCmdSpoolTree * sTree = (ztqCmdSpoolTree *)aCmdTree;
 

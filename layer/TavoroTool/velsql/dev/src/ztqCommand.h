@@ -77,7 +77,6 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdDesc );
 ZTQ_DECLARE_CMD_FUNC( ztqCmdIdesc );
 ZTQ_DECLARE_CMD_FUNC( ztqCmdVar );
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintHistory );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdExplainPlan );
 ZTQ_DECLARE_CMD_FUNC( ztqCmdAllocStmt );
 ZTQ_DECLARE_CMD_FUNC( ztqCmdFreeStmt );
 ZTQ_DECLARE_CMD_FUNC( ztqCmdUseStmtExecSql );
