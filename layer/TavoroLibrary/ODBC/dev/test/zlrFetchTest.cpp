@@ -13,6 +13,7 @@
 #include <zlDef.h>
 #include <zlc.h>
 #include <zlcd.h>
+#include <zlr.h>
 
 using namespace zltest;
 
@@ -645,6 +646,60 @@ TEST_F( FetchTest, BindColSetDescRecAndNumResultColsWaitForTheApiLock )
     }
 }
 
+TEST_F( FetchTest, ScrollingPositionsFromTheStartTheEndOrTheCurrentRowset )
+{
+    SQLCHAR sNumber[8];
+
+    ASSERT_TRUE( SQL_SUCCEEDED( SQLSetStmtAttr( mStmt, SQL_ATTR_CURSOR_TYPE, (SQLPOINTER)SQL_CURSOR_STATIC, 0 ) ) )
+        << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    ASSERT_TRUE( SQL_SUCCEEDED( SQLSetStmtAttr( mStmt, SQL_ATTR_CURSOR_SCROLLABLE, (SQLPOINTER)SQL_SCROLLABLE, 0 ) ) )
+        << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    ASSERT_EQ( ExecDirect( NumberedRows( 20 ) ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    ASSERT_EQ( SQLBindCol( mStmt, 1, SQL_C_CHAR, sNumber, 8, NULL ), SQL_SUCCESS );
+
+    struct Step
+    {
+        SQLSMALLINT mOrientation;
+        SQLLEN      mOffset;
+        SQLRETURN   mReturn;
+        int         mRow;
+    };
+    const Step sSteps[] =
+    {
+        { SQL_FETCH_PRIOR, 0, SQL_NO_DATA, 0 },        /* before the first row it stays there */
+        { SQL_FETCH_NEXT, 0, SQL_SUCCESS, 1 },
+        { SQL_FETCH_ABSOLUTE, -1, SQL_SUCCESS, 20 },
+        { SQL_FETCH_PRIOR, 0, SQL_SUCCESS, 19 },
+        { SQL_FETCH_RELATIVE, -10, SQL_SUCCESS, 9 },
+        { SQL_FETCH_FIRST, 0, SQL_SUCCESS, 1 },
+        { SQL_FETCH_PRIOR, 0, SQL_NO_DATA, 0 },
+        { SQL_FETCH_RELATIVE, 5, SQL_SUCCESS, 5 },
+        { SQL_FETCH_LAST, 0, SQL_SUCCESS, 20 },
+        { SQL_FETCH_NEXT, 0, SQL_NO_DATA, 0 },
+        { SQL_FETCH_PRIOR, 0, SQL_SUCCESS, 20 },
+        { SQL_FETCH_ABSOLUTE, 21, SQL_NO_DATA, 0 },
+        { SQL_FETCH_ABSOLUTE, 3, SQL_SUCCESS, 3 },
+    };
+
+    for( const Step & sStep : sSteps )
+    {
+        SCOPED_TRACE( ::testing::Message() << sStep.mOrientation << " " << sStep.mOffset );
+        sNumber[0] = '\0';
+        EXPECT_EQ( SQLFetchScroll( mStmt, sStep.mOrientation, sStep.mOffset ), sStep.mReturn )
+            << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        if( sStep.mReturn == SQL_SUCCESS )
+        {
+            EXPECT_EQ( std::string( (char *)sNumber ), Padded( sStep.mRow ) );
+        }
+    }
+
+    EXPECT_EQ( SQLFetchScroll( mStmt, SQL_FETCH_BOOKMARK, 0 ), SQL_ERROR );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "IM001" );
+    EXPECT_EQ( SQLFetchScroll( mStmt, 99, 0 ), SQL_ERROR );
+    EXPECT_EQ( FirstMessage( SQL_HANDLE_STMT, mStmt ),
+               "Fetch type out of range : The value specified for the argument FetchOrientation was invalid." );
+}
+
 TEST_F( FetchTest, FetchAfterCloseCursorIsRefused )
 {
     ASSERT_EQ( ExecDirect( NumberedRows( 3 ) ), SQL_SUCCESS );
@@ -688,6 +743,41 @@ protected:
         return true;
     }
 };
+
+TEST_F( ConvertedNameTest, LongValueBufferThatCannotGrowStaysAsItWas )
+{
+    zlsStmt       * sStmt = (zlsStmt *)mStmt;
+    stlErrorStack   sErrorStack;
+    void          * sOld = NULL;
+    dtlDataValue    sValue;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    ASSERT_EQ( stlAllocDynamicMem( &sStmt->mDynamicMem, 64, &sOld, &sErrorStack ), STL_SUCCESS );
+    memcpy( sOld, "kept", 5 );
+    sValue.mType = DTL_TYPE_LONGVARCHAR;
+    sValue.mBufferSize = 64;
+    sValue.mValue = sOld;
+
+    /* a length no buffer can have: refused, the old buffer untouched and still the value's */
+    for( stlInt64 sLength : { (stlInt64)STL_INT32_MAX, (stlInt64)-5 } )
+    {
+        SCOPED_TRACE( sLength );
+        sValue.mLength = sLength;
+        EXPECT_EQ( zlcrReallocLongVaryingMem( NULL, &sValue, sStmt, &sErrorStack ), STL_FAILURE );
+        EXPECT_EQ( sValue.mValue, sOld );
+        EXPECT_EQ( sValue.mBufferSize, 64 );
+        EXPECT_STREQ( (char *)sValue.mValue, "kept" );
+        STL_INIT_ERROR_STACK( &sErrorStack );
+    }
+
+    /* a longer value gets a new buffer of its length */
+    sValue.mLength = 9000;
+    ASSERT_EQ( zlcrReallocLongVaryingMem( NULL, &sValue, sStmt, &sErrorStack ), STL_SUCCESS );
+    EXPECT_NE( sValue.mValue, nullptr );
+    EXPECT_GE( sValue.mBufferSize, 9000 );
+    memset( sValue.mValue, 'x', 9000 );
+    EXPECT_EQ( stlFreeDynamicMem( &sStmt->mDynamicMem, sValue.mValue ), STL_SUCCESS );
+}
 
 TEST_F( ConvertedNameTest, NamesConvertedBetweenSetsKeepEveryCharacter )
 {
