@@ -267,3 +267,75 @@ TEST_F( ExecuteTest, RefusedCallsReportTheirStateAndText )
 }
 
 } // namespace
+
+#include <zls.h>
+
+namespace
+{
+
+class StatementFailoverTest : public StmtPeerTest
+{
+protected:
+    std::string ConnectExtra() override { return "FAILOVER_TYPE=SELECT;"; }
+
+    std::string NumberAt( int aRow )
+    {
+        char sText[16];
+        snprintf( sText, sizeof( sText ), "%05d", aRow );
+        return sText;
+    }
+};
+
+TEST_F( StatementFailoverTest, ReestablishedCursorGoesOnFromTheRowReached )
+{
+    const std::string sQuery = "WITH RECURSIVE C(X) AS (SELECT 1 UNION ALL SELECT X + 1 FROM C WHERE X < 2500) "
+                               "SELECT printf('%05d', X) AS N FROM C";
+    SQLCHAR       sNumber[8];
+    SQLLEN        sLength = 0;
+    stlErrorStack sErrorStack;
+
+    for( int sStop : { 5, 1500 } )
+    {
+        SCOPED_TRACE( sStop );
+        FreshStatementInState( 1 );
+        ASSERT_EQ( ExecDirect( sQuery ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        ASSERT_EQ( SQLBindCol( mStmt, 1, SQL_C_CHAR, sNumber, sizeof( sNumber ), &sLength ), SQL_SUCCESS );
+        for( int sRow = 1; sRow <= sStop; sRow++ )
+        {
+            ASSERT_EQ( SQLFetch( mStmt ), SQL_SUCCESS );
+        }
+
+        /* as the connection's failover does once the new session is up */
+        size_t sBefore = Accounts( "ExecDirect" ).size();
+        STL_INIT_ERROR_STACK( &sErrorStack );
+        ASSERT_EQ( zlsFailover( (zlsStmt *)mStmt, &sErrorStack ), STL_SUCCESS );
+        EXPECT_EQ( Accounts( "ExecDirect" ).size(), sBefore + 1 );
+        EXPECT_EQ( StmtState(), ZLS_STATE_S6 );
+
+        /* the current row reads as before, and the fetch goes on after it */
+        SQLCHAR sCurrent[8];
+        EXPECT_EQ( SQLGetData( mStmt, 1, SQL_C_CHAR, sCurrent, sizeof( sCurrent ), &sLength ), SQL_SUCCESS )
+            << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        EXPECT_EQ( std::string( (char *)sCurrent ), NumberAt( sStop ) );
+        for( int sRow = sStop + 1; sRow <= 2500; sRow++ )
+        {
+            ASSERT_EQ( SQLFetch( mStmt ), SQL_SUCCESS ) << sRow;
+            ASSERT_EQ( std::string( (char *)sNumber ), NumberAt( sRow ) );
+        }
+        EXPECT_EQ( SQLFetch( mStmt ), SQL_NO_DATA );
+    }
+}
+
+TEST_F( StatementFailoverTest, PreparedStatementIsPreparedAgain )
+{
+    stlErrorStack sErrorStack;
+
+    ASSERT_EQ( Prepare( "SELECT 'p' AS P" ), SQL_SUCCESS );
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    ASSERT_EQ( zlsFailover( (zlsStmt *)mStmt, &sErrorStack ), STL_SUCCESS );
+    EXPECT_EQ( Accounts( "Prepare" ).size(), 2u );
+    EXPECT_EQ( StmtState(), ZLS_STATE_S3 );
+    EXPECT_EQ( SQLExecute( mStmt ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+}
+
+} // namespace

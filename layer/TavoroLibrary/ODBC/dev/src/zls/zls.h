@@ -31,6 +31,9 @@ stlStatus zlsGetAttrW( zlsStmt       * aStmt,
                        SQLINTEGER    * aStringLength,
                        stlErrorStack * aErrorStack );
 
+/* Re-establishes a statement on the session a failover has just opened. */
+stlStatus zlsFailover( zlsStmt * aStmt, stlErrorStack * aErrorStack );
+
 /* Whether any statement of the connection has an open cursor (states 5 to 7). */
 stlBool zlsHasOpenCursor( zlcDbc * aDbc );
 
