@@ -631,6 +631,8 @@ static stlBool ztqIsWordChar( stlChar aChar )
         ? STL_TRUE : STL_FALSE;
 }
 
+static void ztqMaskConnectText( stlChar * aText );
+
 stlInt32 ztqGetToken( stlChar ** aCursor, stlChar * aToken )
 {
     stlChar  * sCursor = *aCursor;
@@ -958,7 +960,15 @@ stlStatus ztqProcessCommand( stlChar       * aCmdStr,
 
     ztqTrimCommand( aCmdStr );
 
-    STL_TRY( ztqCmdParseIt( aCmdStr, aAllocator, &sTree, aErrorStack ) == STL_SUCCESS );
+    if( ztqCmdParseIt( aCmdStr, aAllocator, &sTree, aErrorStack ) != STL_SUCCESS )
+    {
+        /* the syntax error quotes the command: a connect's passwords stay hidden */
+        if( stlGetErrorStackDepth( aErrorStack ) > 0 )
+        {
+            ztqMaskConnectText( stlGetLastErrorData( aErrorStack )->mDetailErrorMessage );
+        }
+        STL_TRY( 0 );
+    }
 
     if( (void *)sTree == ZTQ_EMPTY_TREE )
     {
@@ -1218,100 +1228,100 @@ static stlBool ztqIsSkipLine( const stlChar * aLine )
     }
 }
 
-/*
- * A connect command shows its user name but not its passwords: every word
- * after the user name other than AS, SYSDBA, ADMIN and ";" is masked.
- */
-#define ZTQ_PASSWORD_MASK  "********"
-
-static const stlChar * ztqMaskConnectLine( const stlChar * aLine, stlChar * aBuffer, stlInt64 aSize )
+/* Is this word one that a connect command shows: AS, SYSDBA, ADMIN or ";"? */
+static stlBool ztqIsShownConnectWord( const stlChar * aWord, stlInt64 aLength )
 {
-    const stlChar * sCursor = aLine;
-    const stlChar * sWord;
-    stlInt64        sWordLength;
-    stlInt64        sOut = 0;
-    stlInt32        sWordNo = 0;
-    stlBool         sKeep;
+    stlInt64 sLength = aLength;
 
-    while( ( *sCursor != '\0' ) && ( ztqIsBlank( *sCursor ) == STL_TRUE ) )
+    if( ( sLength > 1 ) && ( aWord[sLength - 1] == ';' ) )
     {
-        sCursor++;
-    }
-    if( *sCursor == '\\' )
-    {
-        sCursor++;
-    }
-    if( ( stlStrncasecmp( sCursor, "connect", 7 ) != 0 ) ||
-        ( ( sCursor[7] != '\0' ) && ( ztqIsBlank( sCursor[7] ) == STL_FALSE ) ) )
-    {
-        return aLine;
+        sLength--;
     }
 
-    sCursor = aLine;
-    while( *sCursor != '\0' )
+    return ( ( ( sLength == 1 ) && ( aWord[0] == ';' ) ) ||
+             ( ( sLength == 2 ) && ( stlStrncasecmp( aWord, "AS", 2 ) == 0 ) ) ||
+             ( ( sLength == 5 ) && ( stlStrncasecmp( aWord, "ADMIN", 5 ) == 0 ) ) ||
+             ( ( sLength == 6 ) && ( stlStrncasecmp( aWord, "SYSDBA", 6 ) == 0 ) ) ) ? STL_TRUE : STL_FALSE;
+}
+
+/*
+ * In every line of the text that is a connect command, the words after the
+ * user name are overwritten with "*" of their own length, so that a text
+ * pointing at a position (a syntax error's caret) still lines up.
+ */
+static void ztqMaskConnectText( stlChar * aText )
+{
+    stlChar  * sLine = aText;
+    stlChar  * sCursor;
+    stlChar  * sWord;
+    stlInt32   sWordNo;
+
+    while( *sLine != '\0' )
     {
-        if( ztqIsBlank( *sCursor ) == STL_TRUE )
+        sCursor = sLine;
+        while( ( *sCursor == ' ' ) || ( *sCursor == '\t' ) )
         {
-            if( sOut + 1 < aSize )
+            sCursor++;
+        }
+        if( *sCursor == '\\' )
+        {
+            sCursor++;
+        }
+
+        if( ( stlStrncasecmp( sCursor, "connect", 7 ) == 0 ) &&
+            ( ( sCursor[7] == ' ' ) || ( sCursor[7] == '\t' ) ) )
+        {
+            sWordNo = 0;
+            while( ( *sCursor != '\0' ) && ( *sCursor != '\n' ) )
             {
-                aBuffer[sOut++] = *sCursor;
+                if( ( *sCursor == ' ' ) || ( *sCursor == '\t' ) || ( *sCursor == '\r' ) )
+                {
+                    sCursor++;
+                    continue;
+                }
+                sWord = sCursor;
+                while( ( *sCursor != '\0' ) && ( ztqIsBlank( *sCursor ) == STL_FALSE ) )
+                {
+                    sCursor++;
+                }
+                sWordNo++;
+                if( ( sWordNo > 2 ) && ( ztqIsShownConnectWord( sWord, sCursor - sWord ) == STL_FALSE ) )
+                {
+                    stlMemset( sWord, '*', sCursor - sWord );
+                }
             }
-            sCursor++;
-            continue;
         }
 
-        sWord = sCursor;
-        while( ( *sCursor != '\0' ) && ( ztqIsBlank( *sCursor ) == STL_FALSE ) )
+        sLine = stlStrchr( sLine, '\n' );
+        if( sLine == NULL )
         {
-            sCursor++;
+            break;
         }
-        sWordLength = sCursor - sWord;
-        sWordNo++;
-
-        sKeep = ( sWordNo <= 2 ) ||
-                ( ( sWordLength == 2 ) && ( stlStrncasecmp( sWord, "AS", 2 ) == 0 ) ) ||
-                ( ( sWordLength >= 5 ) && ( stlStrncasecmp( sWord, "ADMIN", 5 ) == 0 ) &&
-                  ( sWordLength <= 6 ) ) ||
-                ( ( sWordLength >= 6 ) && ( stlStrncasecmp( sWord, "SYSDBA", 6 ) == 0 ) &&
-                  ( sWordLength <= 7 ) ) ||
-                ( ( sWordLength == 1 ) && ( sWord[0] == ';' ) );
-
-        if( sKeep == STL_FALSE )
-        {
-            sWord       = ZTQ_PASSWORD_MASK;
-            sWordLength = sizeof( ZTQ_PASSWORD_MASK ) - 1;
-        }
-        if( sOut + sWordLength < aSize )
-        {
-            stlMemmove( aBuffer + sOut, sWord, sWordLength );
-            sOut += sWordLength;
-        }
+        sLine++;
     }
-    aBuffer[sOut] = '\0';
-
-    return aBuffer;
 }
 
 /* Echo of a line read: on the terminal with echo on, else only into the spool file. */
 static void ztqShowLine( const stlChar * aLine, stlBool aEcho )
 {
-    stlChar         sMasked[ZTQ_MAX_LINE_SIZE + sizeof( ZTQ_PASSWORD_MASK ) * 4];
-    const stlChar * sLine;
+    stlChar sMasked[ZTQ_MAX_LINE_SIZE + 1];
 
     if( ( aEcho == STL_FALSE ) && ( gZtqSpoolOn == STL_FALSE ) )
     {
         return;
     }
 
-    sLine = ztqMaskConnectLine( aLine, sMasked, sizeof( sMasked ) );
+    /* a connect command shows its user name, not its passwords */
+    stlStrncpy( sMasked, aLine, sizeof( sMasked ) );
+    ztqMaskConnectText( sMasked );
 
     if( aEcho == STL_TRUE )
     {
-        ztqEchoPrintf( "%s", sLine );
+        ztqEchoPrintf( "%s", sMasked );
     }
     else
     {
-        ztqWriteSpoolPrintf( "%s", sLine );
+        ztqWriteSpoolPrintf( "%s", sMasked );
     }
 }
 
@@ -1908,7 +1918,6 @@ stlInt32 ztqMain( stlInt32 aArgc, stlChar * aArgv[] )
         STL_IGNORE( ztqDestPreparedStmt( &sErrorStack ) );
         ztqDestHostVariables();
         ztqDestHistory();
-        gZtqConnectionEstablished = STL_FALSE;
         STL_IGNORE( ztqCloseDatabase( &sErrorStack ) );
         STL_IGNORE( ztqCloseDriver( sLibrary, &sErrorStack ) );
         STL_IGNORE( stlCloseFile( &sInFile, &sErrorStack ) );

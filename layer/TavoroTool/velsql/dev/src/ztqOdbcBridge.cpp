@@ -2530,37 +2530,48 @@ stlStatus ztqReopenDatabase( const stlChar * aDbHome,
 
 stlStatus ztqCloseDatabase( stlErrorStack * aErrorStack )
 {
+    stlStatus sStatus = STL_SUCCESS;
+
     if( gZtqConnectionEstablished == STL_TRUE )
     {
         STL_IGNORE( ztqSQLEndTran( SQL_HANDLE_DBC, gZtqDbcHandle, SQL_COMMIT, STL_TRUE, aErrorStack ) );
     }
 
     ztqDestAllNamedCursor();
-    ztqDestAllNamedStmt( aErrorStack );
-    STL_TRY( ztqDestPreparedStmt( aErrorStack ) == STL_SUCCESS );
+    STL_IGNORE( ztqDestAllNamedStmt( aErrorStack ) );
+    if( ztqDestPreparedStmt( aErrorStack ) != STL_SUCCESS )
+    {
+        sStatus = STL_FAILURE;
+    }
 
+    /* a failed step fails the closing; the handles are given back all the same */
     if( gZtqConnectionEstablished == STL_TRUE )
     {
-        STL_TRY( ztqSQLDisconnect( gZtqDbcHandle, aErrorStack ) == STL_SUCCESS );
+        if( ztqSQLDisconnect( gZtqDbcHandle, aErrorStack ) != STL_SUCCESS )
+        {
+            sStatus = STL_FAILURE;
+        }
         gZtqConnectionEstablished = STL_FALSE;
     }
 
     if( gZtqDbcHandle != NULL )
     {
-        STL_TRY( ztqSQLFreeHandle( SQL_HANDLE_DBC, gZtqDbcHandle, aErrorStack ) == STL_SUCCESS );
+        if( ztqSQLFreeHandle( SQL_HANDLE_DBC, gZtqDbcHandle, aErrorStack ) != STL_SUCCESS )
+        {
+            sStatus = STL_FAILURE;
+        }
         gZtqDbcHandle = NULL;
     }
     if( gZtqEnvHandle != NULL )
     {
-        STL_TRY( ztqSQLFreeHandle( SQL_HANDLE_ENV, gZtqEnvHandle, aErrorStack ) == STL_SUCCESS );
+        if( ztqSQLFreeHandle( SQL_HANDLE_ENV, gZtqEnvHandle, aErrorStack ) != STL_SUCCESS )
+        {
+            sStatus = STL_FAILURE;
+        }
         gZtqEnvHandle = NULL;
     }
 
-    return STL_SUCCESS;
-
-    STL_FINISH;
-
-    return STL_FAILURE;
+    return sStatus;
 }
 
 /* The password the last successful opening ended up with. */

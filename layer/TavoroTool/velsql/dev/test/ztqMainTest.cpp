@@ -267,13 +267,17 @@ TEST_F( MainTest, InputEndingInsideAStatementDoesNotRunIt )
     EXPECT_EQ( stlGetErrorStackDepth( &mErrorStack ), 0 );
 }
 
-TEST_F( MainTest, ConnectPasswordsAreMaskedInTheEcho )
+TEST_F( MainTest, ConnectPasswordsAreMaskedInTheEchoAndInSyntaxErrors )
 {
     stlStatus   sStatus;
-    std::string sOut = RunStream( "\\connect scott tiger (lion) AS SYSDBA\nCONNECT scott tiger;\n",
+    std::string sOut = RunStream( "\\connect scott tiger (lion) AS SYSDBA\nCONNECT scott tiger;\n"
+                                  "\\connect scott tiger then a syntax error\n",
                                   false, &sStatus );
-    EXPECT_EQ( sOut.rfind( "\\connect scott ******** ******** AS SYSDBA\n", 0 ), 0u ) << sOut;
-    EXPECT_NE( sOut.find( "CONNECT scott ********\n" ), std::string::npos ) << sOut;
+    EXPECT_EQ( sOut.rfind( "\\connect scott ***** ****** AS SYSDBA\n", 0 ), 0u ) << sOut;
+    EXPECT_NE( sOut.find( "CONNECT scott ******\n" ), std::string::npos ) << sOut;
+    EXPECT_NE( sOut.find( "syntax error" ), std::string::npos ) << sOut;
+    EXPECT_EQ( sOut.find( "tiger" ), std::string::npos ) << sOut;
+    EXPECT_EQ( sOut.find( "lion" ), std::string::npos ) << sOut;
 }
 
 TEST_F( MainTest, CredentialsComeFromTheDataSourceFilesAndTheConnectionString )
