@@ -25,6 +25,8 @@ protected:
              "rows": [["r1"], ["r2"], ["r3"]],
              "fetch_error": {"after_rows": 2,
                              "records": [{"sqlstate": "22012", "code": 778, "message": "row failed", "detail": ""}]}},
+            {"match": "UPDATE ENDING SESSION", "row_count": 1, "notices": [{"kind": 4, "number": 0}]},
+            {"match": "UPDATE MOVING ZONE", "row_count": 1, "notices": [{"kind": 2, "number": 32400}]},
             {"match": "UPDATE WARNED", "row_count": 1,
              "warnings": [{"sqlstate": "01000", "code": 779, "message": "scripted warning", "detail": ""}]}
         ]})";
@@ -175,6 +177,18 @@ TEST_F( ExecuteTest, ServerWarningMakesSuccessWithInfoWithTheServersRecord )
     EXPECT_EQ( StmtState(), ZLS_STATE_S4 );
     EXPECT_EQ( SQLRowCount( mStmt, &sCount ), SQL_SUCCESS );
     EXPECT_EQ( sCount, 1 );
+}
+
+TEST_F( ExecuteTest, NoticesOfTheExecutionAreApplied )
+{
+    EXPECT_EQ( ExecDirect( "UPDATE MOVING ZONE" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( Dbc()->mGmtOffset, 32400 );
+
+    /* the server ends the session: this call succeeds, the next one finds the link gone */
+    EXPECT_EQ( ExecDirect( "UPDATE ENDING SESSION" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( Dbc()->mBroken, STL_TRUE );
+    EXPECT_EQ( ExecDirect( "SELECT 'x' AS X" ), SQL_ERROR );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "08S01" );
 }
 
 TEST_F( ExecuteTest, ParameterArrayWithoutParametersExecutesEachRowAndSumsTheCounts )
