@@ -81,6 +81,7 @@ class PeerBackend(Backend):
 
     user = 'U1'
     password = 'secret'
+    peer_options = []
 
     def start(self):
         rules = os.path.join(self.tmp, 'rules.json')
@@ -88,7 +89,7 @@ class PeerBackend(Backend):
             json.dump(PEER_RULES, f)
         self.proc = subprocess.Popen(
             [sys.executable, PEER, '--port', '0', '--db', os.path.join(self.tmp, 'store.db'),
-             '--user', 'U1=secret', '--rules', rules],
+             '--user', 'U1=secret', '--rules', rules] + self.peer_options,
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
             env=dict(os.environ, PYTHONDONTWRITEBYTECODE='1'))
         line = self.proc.stdout.readline().strip()
@@ -99,6 +100,7 @@ class PeerBackend(Backend):
             f.write('[VELLUMBASE]\nHOST=127.0.0.1\nPORT=%s\n' % self.port)
 
     def stop(self):
+        self.proc.stdout.close()
         self.proc.terminate()
         try:
             self.proc.wait(10)
@@ -115,6 +117,12 @@ def foreign_driver_env():
     # frees; the leak check belongs to the runs of the linked driver
     options = os.environ.get('ASAN_OPTIONS', '')
     return {'ASAN_OPTIONS': (options + ':' if options else '') + 'detect_leaks=0'}
+
+
+class IdlePeerBackend(PeerBackend):
+    """The test peer with its instance not started: only a privilege connects."""
+
+    peer_options = ['--state', 'DOWN']
 
 
 class SqliteBackend(Backend):
@@ -200,7 +208,8 @@ class SkipBackend(Exception):
     pass
 
 
-BACKENDS = {'peer': PeerBackend, 'sqlite': SqliteBackend, 'postgres': PostgresBackend}
+BACKENDS = {'peer': PeerBackend, 'peer_idle': IdlePeerBackend, 'sqlite': SqliteBackend,
+            'postgres': PostgresBackend}
 
 
 def normalise(text, tmp, backend, velsql):

@@ -1,0 +1,3 @@
+select nonsense from an_idle_server;
+set linesize 100
+\quit

@@ -1,0 +1,1 @@
+select nonsense from an_idle_server;
