@@ -5,31 +5,7 @@
  */
 #include <zlDef.h>
 #include <zlvConvert.h>
-
-/* The integer C types by width and signedness. */
-typedef struct zlvIntegerTarget
-{
-    stlInt64  mMin;
-    stlUInt64 mSpan;     /* max - min, as an unsigned offset */
-    stlInt32  mWidth;
-    stlBool   mSigned;
-} zlvIntegerTarget;
-
-static const zlvIntegerTarget gZlvUTinyInt = { 0, 255, 1, STL_FALSE };
-static const zlvIntegerTarget gZlvSTinyInt = { -128, 255, 1, STL_TRUE };
-static const zlvIntegerTarget gZlvUShort   = { 0, 65535, 2, STL_FALSE };
-static const zlvIntegerTarget gZlvSShort   = { -32768, 65535, 2, STL_TRUE };
-static const zlvIntegerTarget gZlvULong    = { 0, 4294967295ULL, 4, STL_FALSE };
-static const zlvIntegerTarget gZlvSLong    = { -2147483648LL, 4294967295ULL, 4, STL_TRUE };
-static const zlvIntegerTarget gZlvUBigInt  = { 0, 9223372036854775807ULL, 8, STL_FALSE };
-static const zlvIntegerTarget gZlvSBigInt  = { STL_INT64_MIN, 18446744073709551615ULL, 8, STL_TRUE };
-static const zlvIntegerTarget gZlvBit      = { 0, 1, 1, STL_FALSE };
-
-static stlStatus zlvPushWholeTruncated( stlErrorStack * aErrorStack )
-{
-    zlvPushConvertError( ZLE_ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE, ZLV_DETAIL_WHOLE_TRUNCATED, aErrorStack );
-    return STL_FAILURE;
-}
+#include <zlvFamily.h>
 
 /* The server image must have its type's width before it is read. */
 static stlStatus zlvReadInteger( const dtlDataValue * aDataValue,
@@ -101,20 +77,6 @@ static stlStatus zlvIntegerToChar( stlInt64        aValue,
     return STL_SUCCESS;
 }
 
-/* A short ASCII text as UTF-16 code units and a zero unit; the caller checked the room. */
-static void zlvWriteAsciiWide( void * aBuffer, const stlChar * aText, stlInt64 aLength )
-{
-    SQLWCHAR   sUnit;
-    stlChar  * sTarget = (stlChar *)aBuffer;
-    stlInt64   i;
-
-    for( i = 0; i <= aLength; i++ )
-    {
-        sUnit = ( i < aLength ) ? (SQLWCHAR)(stlUInt8)aText[i] : 0;
-        stlCopy2Bytes( sTarget + 2 * i, &sUnit );
-    }
-}
-
 static stlStatus zlvTextToWchar( const stlChar * aText,
                                  stlInt64        aLength,
                                  dtlDataValue  * aDataValue,
@@ -152,33 +114,6 @@ static stlStatus zlvIntegerToWchar( stlInt64        aValue,
                            aIndicator, aArdRec, aReturn, aErrorStack );
 }
 
-/* The image bytes as the server sent them. */
-static stlStatus zlvImageToBinary( stlBool         aLongVarying,
-                                   dtlDataValue  * aDataValue,
-                                   stlInt64      * aOffset,
-                                   void          * aTargetValuePtr,
-                                   SQLLEN        * aIndicator,
-                                   zldDescRec    * aArdRec,
-                                   SQLRETURN     * aReturn,
-                                   stlErrorStack * aErrorStack )
-{
-    void     * sBuffer;
-    stlInt64   sBufferLength;
-    stlInt64   sWidth = aDataValue->mLength;
-
-    zlvGetTargetBuffer( aArdRec, aTargetValuePtr, aLongVarying, &sBuffer, &sBufferLength );
-
-    if( sBufferLength < sWidth )
-    {
-        return zlvPushWholeTruncated( aErrorStack );
-    }
-
-    gCopyFunc[sWidth]( sBuffer, aDataValue->mValue );
-    zlvEndFixedSqlToC( aDataValue, aOffset, aIndicator, sWidth, STL_FALSE, aReturn );
-
-    return STL_SUCCESS;
-}
-
 static stlStatus zlvIntegerToNumeric( stlInt64        aValue,
                                       stlUInt8        aPrecision,
                                       zlsStmt       * aStmt,
@@ -190,11 +125,7 @@ static stlStatus zlvIntegerToNumeric( stlInt64        aValue,
                                       SQLRETURN     * aReturn,
                                       stlErrorStack * aErrorStack )
 {
-    if( ( aArdRec->mScale < -128 ) || ( aArdRec->mScale > 127 ) )
-    {
-        zlvPushConvertError( ZLE_ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE, ZLV_DETAIL_SCALE_OUT_OF_RANGE, aErrorStack );
-        return STL_FAILURE;
-    }
+    STL_TRY( zlvCheckNumericScale( aArdRec->mScale, aErrorStack ) == STL_SUCCESS );
 
     STL_TRY( zlvMakeCNumericFromInteger( aStmt,
                                          (SQL_NUMERIC_STRUCT *)aTargetValuePtr,
@@ -214,43 +145,21 @@ static stlStatus zlvIntegerToNumeric( stlInt64        aValue,
 }
 
 /* Range-checked store in the target's width; negative values never pass an unsigned target. */
-static stlStatus zlvIntegerToInteger( stlInt64                 aValue,
-                                      const zlvIntegerTarget * aTarget,
-                                      dtlDataValue           * aDataValue,
-                                      stlInt64               * aOffset,
-                                      void                   * aTargetValuePtr,
-                                      SQLLEN                 * aIndicator,
-                                      SQLRETURN              * aReturn,
-                                      stlErrorStack          * aErrorStack )
+static stlStatus zlvIntegerToInteger( stlInt64                aValue,
+                                      const zlvIntegerRange * aTarget,
+                                      dtlDataValue          * aDataValue,
+                                      stlInt64              * aOffset,
+                                      void                  * aTargetValuePtr,
+                                      SQLLEN                * aIndicator,
+                                      SQLRETURN             * aReturn,
+                                      stlErrorStack         * aErrorStack )
 {
-    stlUInt8  sByte;
-    stlUInt16 sShort;
-    stlUInt32 sLong;
-
-    if( ( (stlUInt64)aValue - (stlUInt64)aTarget->mMin ) > aTarget->mSpan )
+    if( zlvIsInIntegerRange( aValue, aTarget ) == STL_FALSE )
     {
         return zlvPushWholeTruncated( aErrorStack );
     }
 
-    switch( aTarget->mWidth )
-    {
-        case 1:
-            sByte = (stlUInt8)aValue;
-            stlCopy1Bytes( aTargetValuePtr, &sByte );
-            break;
-        case 2:
-            sShort = (stlUInt16)aValue;
-            stlCopy2Bytes( aTargetValuePtr, &sShort );
-            break;
-        case 4:
-            sLong = (stlUInt32)aValue;
-            stlCopy4Bytes( aTargetValuePtr, &sLong );
-            break;
-        default:
-            stlCopy8Bytes( aTargetValuePtr, &aValue );
-            break;
-    }
-
+    zlvStoreInteger( aValue, aTarget->mWidth, aTargetValuePtr );
     zlvEndFixedSqlToC( aDataValue, aOffset, aIndicator, aTarget->mWidth, STL_FALSE, aReturn );
 
     return STL_SUCCESS;
@@ -306,42 +215,10 @@ static stlStatus zlvIntegerToInterval( stlInt64        aValue,
                                        SQLRETURN     * aReturn,
                                        stlErrorStack * aErrorStack )
 {
-    SQL_INTERVAL_STRUCT * sInterval = (SQL_INTERVAL_STRUCT *)aTargetValuePtr;
-    stlUInt64             sMagnitude = zlvMagnitude( aValue );
-    stlFloat64            sLimit = 0.0;
-
-    if( ( stlGet10Pow( aArdRec->mDatetimeIntervalPrecision, &sLimit, aErrorStack ) == STL_FALSE ) ||
-        ( (stlFloat64)sMagnitude >= sLimit ) ||
-        ( sMagnitude > 4294967295ULL ) )
+    if( zlvMakeSingleFieldInterval( (SQL_INTERVAL_STRUCT *)aTargetValuePtr, aIntervalType, aValue,
+                                    aArdRec->mDatetimeIntervalPrecision, aErrorStack ) != STL_SUCCESS )
     {
-        zlvPushConvertError( ZLE_ERRCODE_INTERVAL_FIELD_OVERFLOW, ZLV_DETAIL_LEADING_FIELD_LOSS, aErrorStack );
         return STL_FAILURE;
-    }
-
-    stlMemset( sInterval, 0x00, STL_SIZEOF( SQL_INTERVAL_STRUCT ) );
-    sInterval->interval_type = aIntervalType;
-    sInterval->interval_sign = ( aValue < 0 ) ? SQL_TRUE : SQL_FALSE;
-
-    switch( aIntervalType )
-    {
-        case SQL_IS_YEAR:
-            sInterval->intval.year_month.year = (SQLUINTEGER)sMagnitude;
-            break;
-        case SQL_IS_MONTH:
-            sInterval->intval.year_month.month = (SQLUINTEGER)sMagnitude;
-            break;
-        case SQL_IS_DAY:
-            sInterval->intval.day_second.day = (SQLUINTEGER)sMagnitude;
-            break;
-        case SQL_IS_HOUR:
-            sInterval->intval.day_second.hour = (SQLUINTEGER)sMagnitude;
-            break;
-        case SQL_IS_MINUTE:
-            sInterval->intval.day_second.minute = (SQLUINTEGER)sMagnitude;
-            break;
-        default:
-            sInterval->intval.day_second.second = (SQLUINTEGER)sMagnitude;
-            break;
     }
 
     zlvEndFixedSqlToC( aDataValue, aOffset, aIndicator, ZLV_LENGTH_INTERVAL, STL_FALSE, aReturn );
@@ -399,23 +276,23 @@ static stlStatus zlvNoIntervalRepresentation( stlErrorStack * aErrorStack )
     ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCNumeric, aWidth,                                                 \
                         zlvIntegerToNumeric( sValue, aPrecision, aStmt, ZLV_ARGS_FIXED, ZLV_ARGS_TAIL ) )    \
     ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCBit, aWidth,                                                     \
-                        zlvIntegerToInteger( sValue, &gZlvBit, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )      \
+                        zlvIntegerToInteger( sValue, &gZlvRangeBit, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )      \
     ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCUTinyInt, aWidth,                                                \
-                        zlvIntegerToInteger( sValue, &gZlvUTinyInt, ZLV_ARGS_FIXED, aReturn, aErrorStack ) ) \
+                        zlvIntegerToInteger( sValue, &gZlvRangeUTinyInt, ZLV_ARGS_FIXED, aReturn, aErrorStack ) ) \
     ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCSTinyInt, aWidth,                                                \
-                        zlvIntegerToInteger( sValue, &gZlvSTinyInt, ZLV_ARGS_FIXED, aReturn, aErrorStack ) ) \
+                        zlvIntegerToInteger( sValue, &gZlvRangeSTinyInt, ZLV_ARGS_FIXED, aReturn, aErrorStack ) ) \
     ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCUShort, aWidth,                                                  \
-                        zlvIntegerToInteger( sValue, &gZlvUShort, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )   \
+                        zlvIntegerToInteger( sValue, &gZlvRangeUShort, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )   \
     ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCSShort, aWidth,                                                  \
-                        zlvIntegerToInteger( sValue, &gZlvSShort, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )   \
+                        zlvIntegerToInteger( sValue, &gZlvRangeSShort, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )   \
     ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCULong, aWidth,                                                   \
-                        zlvIntegerToInteger( sValue, &gZlvULong, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )    \
+                        zlvIntegerToInteger( sValue, &gZlvRangeULong, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )    \
     ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCSLong, aWidth,                                                   \
-                        zlvIntegerToInteger( sValue, &gZlvSLong, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )    \
+                        zlvIntegerToInteger( sValue, &gZlvRangeSLong, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )    \
     ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCUBigInt, aWidth,                                                 \
-                        zlvIntegerToInteger( sValue, &gZlvUBigInt, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )  \
+                        zlvIntegerToInteger( sValue, &gZlvRangeUBigInt, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )  \
     ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCSBigInt, aWidth,                                                 \
-                        zlvIntegerToInteger( sValue, &gZlvSBigInt, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )  \
+                        zlvIntegerToInteger( sValue, &gZlvRangeSBigInt, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )  \
     ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCFloat, aWidth,                                                   \
                         zlvIntegerToFloat( sValue, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )                  \
     ZLV_INTEGER_MEMBER( zlvSql##aSource##ToCDouble, aWidth,                                                  \
@@ -534,25 +411,25 @@ ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCLongVarBinary,
 ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCNumeric,
                     zlvIntegerToNumeric( sValue, 1, aStmt, ZLV_ARGS_FIXED, ZLV_ARGS_TAIL ) )
 ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCBit,
-                    zlvIntegerToInteger( sValue, &gZlvBit, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )
+                    zlvIntegerToInteger( sValue, &gZlvRangeBit, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )
 ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCBoolean,
-                    zlvIntegerToInteger( sValue, &gZlvBit, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )
+                    zlvIntegerToInteger( sValue, &gZlvRangeBit, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )
 ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCUTinyInt,
-                    zlvIntegerToInteger( sValue, &gZlvUTinyInt, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )
+                    zlvIntegerToInteger( sValue, &gZlvRangeUTinyInt, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )
 ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCSTinyInt,
-                    zlvIntegerToInteger( sValue, &gZlvSTinyInt, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )
+                    zlvIntegerToInteger( sValue, &gZlvRangeSTinyInt, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )
 ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCUShort,
-                    zlvIntegerToInteger( sValue, &gZlvUShort, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )
+                    zlvIntegerToInteger( sValue, &gZlvRangeUShort, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )
 ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCSShort,
-                    zlvIntegerToInteger( sValue, &gZlvSShort, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )
+                    zlvIntegerToInteger( sValue, &gZlvRangeSShort, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )
 ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCULong,
-                    zlvIntegerToInteger( sValue, &gZlvULong, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )
+                    zlvIntegerToInteger( sValue, &gZlvRangeULong, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )
 ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCSLong,
-                    zlvIntegerToInteger( sValue, &gZlvSLong, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )
+                    zlvIntegerToInteger( sValue, &gZlvRangeSLong, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )
 ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCUBigInt,
-                    zlvIntegerToInteger( sValue, &gZlvUBigInt, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )
+                    zlvIntegerToInteger( sValue, &gZlvRangeUBigInt, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )
 ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCSBigInt,
-                    zlvIntegerToInteger( sValue, &gZlvSBigInt, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )
+                    zlvIntegerToInteger( sValue, &gZlvRangeSBigInt, ZLV_ARGS_FIXED, aReturn, aErrorStack ) )
 ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCFloat,
                     zlvBooleanToFloat( sValue, ZLV_ARGS_FIXED, aReturn ) )
 ZLV_BOOLEAN_MEMBER( zlvSqlBooleanToCDouble,

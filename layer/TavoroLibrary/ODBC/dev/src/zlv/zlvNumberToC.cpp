@@ -15,6 +15,7 @@
 #include <cmath>
 #include <zlDef.h>
 #include <zlvConvert.h>
+#include <zlvFamily.h>
 
 /* Room for the longest rendering any member asks for, and its terminator. */
 #define ZLV_NUMBER_TEXT_SIZE     48
@@ -28,36 +29,6 @@ typedef enum zlvNumberKind
     ZLV_KIND_DOUBLE,
     ZLV_KIND_REAL
 } zlvNumberKind;
-
-/* The integer C types, for the range test (max - min as an unsigned span). */
-typedef struct zlvIntegerTarget
-{
-    stlInt64  mMin;
-    stlUInt64 mSpan;
-    stlInt32  mWidth;
-    stlBool   mSigned;
-} zlvIntegerTarget;
-
-static const zlvIntegerTarget gZlvUTinyInt = { 0, 255, 1, STL_FALSE };
-static const zlvIntegerTarget gZlvSTinyInt = { -128, 255, 1, STL_TRUE };
-static const zlvIntegerTarget gZlvUShort   = { 0, 65535, 2, STL_FALSE };
-static const zlvIntegerTarget gZlvSShort   = { -32768, 65535, 2, STL_TRUE };
-static const zlvIntegerTarget gZlvULong    = { 0, 4294967295ULL, 4, STL_FALSE };
-static const zlvIntegerTarget gZlvSLong    = { -2147483648LL, 4294967295ULL, 4, STL_TRUE };
-static const zlvIntegerTarget gZlvUBigInt  = { 0, 18446744073709551615ULL, 8, STL_FALSE };
-static const zlvIntegerTarget gZlvSBigInt  = { STL_INT64_MIN, 18446744073709551615ULL, 8, STL_TRUE };
-static const zlvIntegerTarget gZlvBit      = { 0, 1, 1, STL_FALSE };
-
-static stlStatus zlvPushWholeTruncated( stlErrorStack * aErrorStack )
-{
-    zlvPushConvertError( ZLE_ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE, ZLV_DETAIL_WHOLE_TRUNCATED, aErrorStack );
-    return STL_FAILURE;
-}
-
-static void zlvPushFractionTruncated( stlErrorStack * aErrorStack )
-{
-    zlvPushConvertWarning( ZLE_ERRCODE_FRACTIONAL_TRUNCATION, ZLV_DETAIL_FRACTION_TRUNCATED, aErrorStack );
-}
 
 /*
  * A NUMERIC image from the server: 1 to 21 bytes, zero alone as 0x80,
@@ -382,8 +353,6 @@ static stlStatus zlvNumberToWchar( zlsStmt           * aStmt,
     stlInt64   sFull = 0;
     stlBool    sCut = STL_FALSE;
     stlFloat64 sFloating = 0.0;
-    SQLWCHAR   sUnit;
-    stlInt64   i;
 
     STL_TRY( zlvCheckSource( aDataValue, aKind, &sFloating, aErrorStack ) == STL_SUCCESS );
 
@@ -394,11 +363,7 @@ static stlStatus zlvNumberToWchar( zlsStmt           * aStmt,
     STL_TRY( zlvMakeNumberText( aStmt, aValueBlock, aDataValue, aKind, sFloating, sUsable,
                                 sText, &sDelivered, &sFull, &sCut, aErrorStack ) == STL_SUCCESS );
 
-    for( i = 0; i <= sDelivered; i++ )
-    {
-        sUnit = ( i < sDelivered ) ? (SQLWCHAR)(stlUInt8)sText[i] : 0;
-        stlCopy2Bytes( sTarget + 2 * i, &sUnit );
-    }
+    zlvWriteAsciiWide( sTarget, sText, sDelivered );
 
     if( sCut == STL_TRUE )
     {
@@ -429,24 +394,12 @@ static stlStatus zlvNumberToBinary( dtlDataValue  * aDataValue,
                                     SQLRETURN     * aReturn,
                                     stlErrorStack * aErrorStack )
 {
-    void     * sBuffer;
-    stlInt64   sBufferLength;
     stlFloat64 sFloating;
 
     STL_TRY( zlvCheckSource( aDataValue, aKind, &sFloating, aErrorStack ) == STL_SUCCESS );
 
-    zlvGetTargetBuffer( aArdRec, aTargetValuePtr, aLongVarying, &sBuffer, &sBufferLength );
-    STL_TRY_THROW( sBufferLength >= aDataValue->mLength, RAMP_ERR_WHOLE );
-
-    stlMemmove( sBuffer, aDataValue->mValue, (stlSize)aDataValue->mLength );
-    zlvEndFixedSqlToC( aDataValue, aOffset, aIndicator, aDataValue->mLength, STL_FALSE, aReturn );
-
-    return STL_SUCCESS;
-
-    STL_CATCH( RAMP_ERR_WHOLE )
-    {
-        (void)zlvPushWholeTruncated( aErrorStack );
-    }
+    return zlvImageToBinary( aLongVarying, aDataValue, aOffset, aTargetValuePtr, aIndicator, aArdRec,
+                             aReturn, aErrorStack );
 
     STL_FINISH;
 
@@ -502,7 +455,7 @@ static stlStatus zlvNumberToNumeric( zlsStmt           * aStmt,
     else
     {
         STL_TRY_THROW( std::isfinite( sFloating ), RAMP_ERR_WHOLE );
-        STL_TRY_THROW( ( aArdRec->mScale >= -128 ) && ( aArdRec->mScale <= 127 ), RAMP_ERR_SCALE );
+        STL_TRY( zlvCheckNumericScale( aArdRec->mScale, aErrorStack ) == STL_SUCCESS );
         sPrecision = ( aKind == ZLV_KIND_DOUBLE ) ? 15 : 6;
         sLength = stlSnprintf( sText, STL_SIZEOF( sText ), "%1.*E", sPrecision - 1, sFloating );
     }
@@ -526,11 +479,6 @@ static stlStatus zlvNumberToNumeric( zlsStmt           * aStmt,
         zlvPushConvertError( ZLE_ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE, ZLV_DETAIL_NUMBER_SCALE_OUT_OF_RANGE, aErrorStack );
     }
 
-    STL_CATCH( RAMP_ERR_SCALE )
-    {
-        zlvPushConvertError( ZLE_ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE, ZLV_DETAIL_SCALE_OUT_OF_RANGE, aErrorStack );
-    }
-
     STL_CATCH( RAMP_ERR_WHOLE )
     {
         (void)zlvPushWholeTruncated( aErrorStack );
@@ -541,45 +489,18 @@ static stlStatus zlvNumberToNumeric( zlsStmt           * aStmt,
     return STL_FAILURE;
 }
 
-/* Stores an accepted integer in the target's width. */
-static void zlvStoreInteger( stlInt64 aValue, stlInt32 aWidth, void * aTarget )
-{
-    stlUInt8  sByte;
-    stlUInt16 sShort;
-    stlUInt32 sLong;
-
-    switch( aWidth )
-    {
-        case 1:
-            sByte = (stlUInt8)aValue;
-            stlCopy1Bytes( aTarget, &sByte );
-            break;
-        case 2:
-            sShort = (stlUInt16)aValue;
-            stlCopy2Bytes( aTarget, &sShort );
-            break;
-        case 4:
-            sLong = (stlUInt32)aValue;
-            stlCopy4Bytes( aTarget, &sLong );
-            break;
-        default:
-            stlCopy8Bytes( aTarget, &aValue );
-            break;
-    }
-}
-
 /*
  * Integer targets: the value truncated toward zero, then the range test;
  * dropped fraction digits give 01S07.
  */
-static stlStatus zlvNumberToInteger( dtlDataValue           * aDataValue,
-                                     zlvNumberKind            aKind,
-                                     const zlvIntegerTarget * aTarget,
-                                     stlInt64               * aOffset,
-                                     void                   * aTargetValuePtr,
-                                     SQLLEN                 * aIndicator,
-                                     SQLRETURN              * aReturn,
-                                     stlErrorStack          * aErrorStack )
+static stlStatus zlvNumberToInteger( dtlDataValue          * aDataValue,
+                                     zlvNumberKind           aKind,
+                                     const zlvIntegerRange * aTarget,
+                                     stlInt64              * aOffset,
+                                     void                  * aTargetValuePtr,
+                                     SQLLEN                * aIndicator,
+                                     SQLRETURN             * aReturn,
+                                     stlErrorStack         * aErrorStack )
 {
     stlFloat64 sFloating = 0.0;
     stlFloat64 sWhole;
@@ -637,15 +558,11 @@ static stlStatus zlvNumberToInteger( dtlDataValue           * aDataValue,
     }
     else
     {
-        STL_TRY_THROW( ( (stlUInt64)sValue - (stlUInt64)aTarget->mMin ) <= aTarget->mSpan, RAMP_ERR_WHOLE );
+        STL_TRY_THROW( zlvIsInIntegerRange( sValue, aTarget ) == STL_TRUE, RAMP_ERR_WHOLE );
         zlvStoreInteger( sValue, aTarget->mWidth, aTargetValuePtr );
     }
 
-    if( sDropped == STL_TRUE )
-    {
-        zlvPushFractionTruncated( aErrorStack );
-    }
-    zlvEndFixedSqlToC( aDataValue, aOffset, aIndicator, aTarget->mWidth, sDropped, aReturn );
+    zlvEndFractionSqlToC( aDataValue, aOffset, aIndicator, aTarget->mWidth, sDropped, aReturn, aErrorStack );
 
     return STL_SUCCESS;
 
@@ -740,9 +657,7 @@ static stlStatus zlvNumberToInterval( dtlDataValue  * aDataValue,
 {
     SQL_INTERVAL_STRUCT * sInterval = (SQL_INTERVAL_STRUCT *)aTargetValuePtr;
     stlFloat64            sFloating;
-    stlFloat64            sLimit = 0.0;
     stlInt64              sValue = 0;
-    stlUInt64             sMagnitude;
     stlBool               sDropped = STL_FALSE;
     stlInt32              sSecond = 0;
     stlInt32              sFraction = 0;
@@ -753,60 +668,30 @@ static stlStatus zlvNumberToInterval( dtlDataValue  * aDataValue,
     STL_TRY( zlvCheckSource( aDataValue, ZLV_KIND_NUMBER, &sFloating, aErrorStack ) == STL_SUCCESS );
     STL_TRY( dtlNumericToInt64( aDataValue, &sValue, &sDropped, aErrorStack ) == STL_SUCCESS );
 
-    sMagnitude = ( sValue < 0 ) ? ( 0 - (stlUInt64)sValue ) : (stlUInt64)sValue;
-    STL_TRY_THROW( stlGet10Pow( aArdRec->mDatetimeIntervalPrecision, &sLimit, aErrorStack ) == STL_TRUE,
-                   RAMP_ERR_LEADING );
-    STL_TRY_THROW( ( (stlFloat64)sMagnitude < sLimit ) && ( sMagnitude <= 4294967295ULL ), RAMP_ERR_LEADING );
+    STL_TRY( zlvMakeSingleFieldInterval( sInterval, aIntervalType, sValue, aArdRec->mDatetimeIntervalPrecision,
+                                         aErrorStack ) == STL_SUCCESS );
 
-    sInterval->interval_type = aIntervalType;
-    sInterval->interval_sign = ( sValue < 0 ) ? SQL_TRUE : SQL_FALSE;
-
-    switch( aIntervalType )
+    if( aIntervalType == SQL_IS_SECOND )
     {
-        case SQL_IS_YEAR:
-            sInterval->intval.year_month.year = (SQLUINTEGER)sMagnitude;
-            break;
-        case SQL_IS_MONTH:
-            sInterval->intval.year_month.month = (SQLUINTEGER)sMagnitude;
-            break;
-        case SQL_IS_DAY:
-            sInterval->intval.day_second.day = (SQLUINTEGER)sMagnitude;
-            break;
-        case SQL_IS_HOUR:
-            sInterval->intval.day_second.hour = (SQLUINTEGER)sMagnitude;
-            break;
-        case SQL_IS_MINUTE:
-            sInterval->intval.day_second.minute = (SQLUINTEGER)sMagnitude;
-            break;
-        default:
-            /* seconds with their fraction, cut to the ARD's fractional precision */
-            STL_TRY( dtlGetIntervalSecondInfoFromDtlNumericValue( aDataValue,
-                                                                  DTL_INTERVAL_INDICATOR_SECOND,
-                                                                  aArdRec->mDatetimeIntervalPrecision,
-                                                                  aArdRec->mPrecision,
-                                                                  &sSecond,
-                                                                  &sFraction,
-                                                                  &sIsNegative,
-                                                                  &sDropped,
-                                                                  aErrorStack ) == STL_SUCCESS );
-            sInterval->interval_sign = ( sIsNegative == STL_TRUE ) ? SQL_TRUE : SQL_FALSE;
-            sInterval->intval.day_second.second = (SQLUINTEGER)sSecond;
-            sInterval->intval.day_second.fraction = (SQLUINTEGER)sFraction * 1000;
-            break;
+        /* seconds with their fraction, cut to the ARD's fractional precision; none until they are known */
+        sInterval->intval.day_second.second = 0;
+        STL_TRY( dtlGetIntervalSecondInfoFromDtlNumericValue( aDataValue,
+                                                              DTL_INTERVAL_INDICATOR_SECOND,
+                                                              aArdRec->mDatetimeIntervalPrecision,
+                                                              aArdRec->mPrecision,
+                                                              &sSecond,
+                                                              &sFraction,
+                                                              &sIsNegative,
+                                                              &sDropped,
+                                                              aErrorStack ) == STL_SUCCESS );
+        sInterval->interval_sign = ( sIsNegative == STL_TRUE ) ? SQL_TRUE : SQL_FALSE;
+        sInterval->intval.day_second.second = (SQLUINTEGER)sSecond;
+        sInterval->intval.day_second.fraction = (SQLUINTEGER)sFraction * 1000;
     }
 
-    if( sDropped == STL_TRUE )
-    {
-        zlvPushFractionTruncated( aErrorStack );
-    }
-    zlvEndFixedSqlToC( aDataValue, aOffset, aIndicator, ZLV_LENGTH_INTERVAL, sDropped, aReturn );
+    zlvEndFractionSqlToC( aDataValue, aOffset, aIndicator, ZLV_LENGTH_INTERVAL, sDropped, aReturn, aErrorStack );
 
     return STL_SUCCESS;
-
-    STL_CATCH( RAMP_ERR_LEADING )
-    {
-        zlvPushConvertError( ZLE_ERRCODE_INTERVAL_FIELD_OVERFLOW, ZLV_DETAIL_LEADING_FIELD_LOSS, aErrorStack );
-    }
 
     STL_FINISH;
 
@@ -866,23 +751,23 @@ static stlStatus zlvNumberToMultiInterval( const stlChar * aDetail, stlErrorStac
         zlvNumberToBinary( aDataValue, aKind, STL_TRUE, ZLV_NUMBER_ARGS, aArdRec, aReturn, aErrorStack ) )     \
     ZLV_NUMERIC_MEMBER( zlvSql##aSource##ToCNumeric, aKind )                                                   \
     ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCBit,                                                                \
-        zlvNumberToInteger( aDataValue, aKind, &gZlvBit, ZLV_NUMBER_ARGS, aReturn, aErrorStack ) )             \
+        zlvNumberToInteger( aDataValue, aKind, &gZlvRangeBit, ZLV_NUMBER_ARGS, aReturn, aErrorStack ) )             \
     ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCUTinyInt,                                                           \
-        zlvNumberToInteger( aDataValue, aKind, &gZlvUTinyInt, ZLV_NUMBER_ARGS, aReturn, aErrorStack ) )        \
+        zlvNumberToInteger( aDataValue, aKind, &gZlvRangeUTinyInt, ZLV_NUMBER_ARGS, aReturn, aErrorStack ) )        \
     ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCSTinyInt,                                                           \
-        zlvNumberToInteger( aDataValue, aKind, &gZlvSTinyInt, ZLV_NUMBER_ARGS, aReturn, aErrorStack ) )        \
+        zlvNumberToInteger( aDataValue, aKind, &gZlvRangeSTinyInt, ZLV_NUMBER_ARGS, aReturn, aErrorStack ) )        \
     ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCUShort,                                                             \
-        zlvNumberToInteger( aDataValue, aKind, &gZlvUShort, ZLV_NUMBER_ARGS, aReturn, aErrorStack ) )          \
+        zlvNumberToInteger( aDataValue, aKind, &gZlvRangeUShort, ZLV_NUMBER_ARGS, aReturn, aErrorStack ) )          \
     ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCSShort,                                                             \
-        zlvNumberToInteger( aDataValue, aKind, &gZlvSShort, ZLV_NUMBER_ARGS, aReturn, aErrorStack ) )          \
+        zlvNumberToInteger( aDataValue, aKind, &gZlvRangeSShort, ZLV_NUMBER_ARGS, aReturn, aErrorStack ) )          \
     ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCULong,                                                              \
-        zlvNumberToInteger( aDataValue, aKind, &gZlvULong, ZLV_NUMBER_ARGS, aReturn, aErrorStack ) )           \
+        zlvNumberToInteger( aDataValue, aKind, &gZlvRangeULong, ZLV_NUMBER_ARGS, aReturn, aErrorStack ) )           \
     ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCSLong,                                                              \
-        zlvNumberToInteger( aDataValue, aKind, &gZlvSLong, ZLV_NUMBER_ARGS, aReturn, aErrorStack ) )           \
+        zlvNumberToInteger( aDataValue, aKind, &gZlvRangeSLong, ZLV_NUMBER_ARGS, aReturn, aErrorStack ) )           \
     ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCUBigInt,                                                            \
-        zlvNumberToInteger( aDataValue, aKind, &gZlvUBigInt, ZLV_NUMBER_ARGS, aReturn, aErrorStack ) )         \
+        zlvNumberToInteger( aDataValue, aKind, &gZlvRangeUBigInt, ZLV_NUMBER_ARGS, aReturn, aErrorStack ) )         \
     ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCSBigInt,                                                            \
-        zlvNumberToInteger( aDataValue, aKind, &gZlvSBigInt, ZLV_NUMBER_ARGS, aReturn, aErrorStack ) )         \
+        zlvNumberToInteger( aDataValue, aKind, &gZlvRangeSBigInt, ZLV_NUMBER_ARGS, aReturn, aErrorStack ) )         \
     ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCFloat,                                                              \
         zlvNumberToFloat( aDataValue, aKind, ZLV_NUMBER_ARGS, aReturn, aErrorStack ) )                         \
     ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCDouble,                                                             \
