@@ -612,6 +612,7 @@ stlStatus dtdResizeNumberStringToString( const stlChar * aString,
     stlInt64 sSuffixLength;
     stlInt64 sPos = 0;
     stlBool  sSeenPoint = STL_FALSE;
+    stlBool  sSawZero = STL_FALSE;
     stlBool  sSeenExponent = STL_FALSE;
     stlBool  sExpNegative = STL_FALSE;
     stlChar  sChar;
@@ -638,6 +639,7 @@ stlStatus dtdResizeNumberStringToString( const stlChar * aString,
     }
     while( ( i < sEnd ) && ( aString[i] == '0' ) )
     {
+        sSawZero = STL_TRUE;
         i++;
     }
     if( i == sEnd )
@@ -702,6 +704,8 @@ stlStatus dtdResizeNumberStringToString( const stlChar * aString,
 
     if( sCount == 0 )
     {
+        /* zeros after the point are a zero; text with no digit at all is no number */
+        STL_TRY_THROW( ( sFracZeros > 0 ) || ( sSawZero == STL_TRUE ), RAMP_ERR_NOT_NUMERIC );
         STL_THROW( RAMP_ZERO );
     }
 
