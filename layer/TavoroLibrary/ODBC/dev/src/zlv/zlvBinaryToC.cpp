@@ -6,6 +6,7 @@
  */
 #include <zlDef.h>
 #include <zlvConvert.h>
+#include <zlvFamily.h>
 
 #define ZLV_ROWID_TEXT_LENGTH  23
 
@@ -18,12 +19,6 @@ static stlBool zlvHasColumnSize( const zldDescRec * aIpdRec )
     return ( ( aIpdRec != NULL ) &&
              ( aIpdRec->mOutColumnSize >= 0 ) &&
              ( aIpdRec->mOutColumnSize <= ZLV_MAX_COLUMN_SIZE ) ) ? STL_TRUE : STL_FALSE;
-}
-
-static stlStatus zlvPushWholeTruncated( stlErrorStack * aErrorStack )
-{
-    zlvPushConvertError( ZLE_ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE, ZLV_DETAIL_WHOLE_TRUNCATED, aErrorStack );
-    return STL_FAILURE;
 }
 
 /* The end of a piecewise delivery: StrLen_or_Ind, and 01004 when the rest did not fit. */

@@ -9,6 +9,7 @@
  */
 #include <zlDef.h>
 #include <zlvConvert.h>
+#include <zlvFamily.h>
 #include <dtl.h>
 
 namespace
@@ -335,12 +336,7 @@ stlStatus zlvDateTimeToStruct( zlsStmt       * aStmt,
             break;
     }
 
-    if( sTruncated == STL_TRUE )
-    {
-        zlvPushConvertWarning( ZLE_ERRCODE_FRACTIONAL_TRUNCATION, ZLV_DETAIL_FRACTION_TRUNCATED, aErrorStack );
-    }
-
-    zlvEndFixedSqlToC( aDataValue, aOffset, aIndicator, sLength, sTruncated, aReturn );
+    zlvEndFractionSqlToC( aDataValue, aOffset, aIndicator, sLength, sTruncated, aReturn, aErrorStack );
 
     STL_RAMP( RAMP_NO_DATA );
 
@@ -429,7 +425,7 @@ stlStatus zlvDateTimeToText( zlsStmt       * aStmt,
 
     STL_CATCH( RAMP_ERR_WHOLE_TRUNCATED )
     {
-        zlvPushConvertError( ZLE_ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE, ZLV_DETAIL_WHOLE_TRUNCATED, aErrorStack );
+        (void)zlvPushWholeTruncated( aErrorStack );
     }
 
     STL_FINISH;
@@ -448,30 +444,16 @@ stlStatus zlvDateTimeToBinary( dtlDataType     aSourceType,
                                SQLRETURN     * aReturn,
                                stlErrorStack * aErrorStack )
 {
-    void     * sBuffer = NULL;
-    stlInt64   sBufferLength = 0;
-    stlInt64   sSize = zlvDateTimeImageSize( aSourceType );
-
     STL_TRY_THROW( zlvBeginSqlToC( aDataValue, aOffset, aReturn ) == STL_TRUE, RAMP_NO_DATA );
 
     STL_TRY( zlvCheckDateTimeImage( aSourceType, aDataValue, aErrorStack ) == STL_SUCCESS );
 
-    zlvGetTargetBuffer( aArdRec, aTargetValuePtr, ( aCType == SQL_C_LONGVARBINARY ) ? STL_TRUE : STL_FALSE,
-                        &sBuffer, &sBufferLength );
-    STL_TRY_THROW( sBufferLength >= sSize, RAMP_ERR_WHOLE_TRUNCATED );
-
-    stlMemmove( sBuffer, aDataValue->mValue, sSize );
-
-    zlvEndFixedSqlToC( aDataValue, aOffset, aIndicator, (SQLLEN)sSize, STL_FALSE, aReturn );
+    STL_TRY( zlvImageToBinary( ( aCType == SQL_C_LONGVARBINARY ) ? STL_TRUE : STL_FALSE, aDataValue, aOffset,
+                               aTargetValuePtr, aIndicator, aArdRec, aReturn, aErrorStack ) == STL_SUCCESS );
 
     STL_RAMP( RAMP_NO_DATA );
 
     return STL_SUCCESS;
-
-    STL_CATCH( RAMP_ERR_WHOLE_TRUNCATED )
-    {
-        zlvPushConvertError( ZLE_ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE, ZLV_DETAIL_WHOLE_TRUNCATED, aErrorStack );
-    }
 
     STL_FINISH;
 

@@ -9,13 +9,11 @@
  */
 #include <zlDef.h>
 #include <zlvConvert.h>
+#include <zlvFamily.h>
 #include <dtl.h>
 
 namespace
 {
-
-/* The longest text: sign, six day digits, " hh:mm:ss", ".", six fraction digits. */
-#define ZLV_DAY_TIME_TEXT_MAX  ( 1 + DTL_INTERVAL_MAX_LEADING_PRECISION + 9 + 1 + DTL_FRACTIONAL_SECOND_MAX_PRECISION )
 
 /* The value split into magnitudes, with the column's precisions. */
 typedef struct zlvDayTimeFields
@@ -168,74 +166,19 @@ stlStatus zlvDayTimeToText( zlsStmt              * aStmt,
                             SQLRETURN            * aReturn,
                             stlErrorStack        * aErrorStack )
 {
-    zlvDayTimeFields   sFields;
-    stlChar            sText[ZLV_DAY_TIME_TEXT_MAX + 1];
-    void             * sTarget = NULL;
-    stlChar          * sBuffer;
-    stlInt64           sBufferLength = 0;
-    stlInt64           sWidth;
-    stlInt64           sLength = 0;
-    stlInt64           sCopied;
-    stlBool            sCut = STL_FALSE;
-    stlInt64           i;
+    zlvDayTimeFields sFields;
 
     STL_TRY_THROW( zlvBeginSqlToC( aDataValue, aOffset, aReturn ) == STL_TRUE, RAMP_NO_DATA );
 
     STL_TRY( zlvSplitDayTime( aValueBlock, aIndicator, aDataValue, &sFields, aErrorStack ) == STL_SUCCESS );
 
-    zlvGetTargetBuffer( aArdRec, aTargetValuePtr, ( aCType == SQL_C_LONGVARCHAR ) ? STL_TRUE : STL_FALSE,
-                        &sTarget, &sBufferLength );
-    sBuffer = (stlChar *)sTarget;
-    sWidth  = sFields.mLeadingPrecision + 10;
-
-    if( aCType == SQL_C_WCHAR )
-    {
-        STL_TRY_THROW( sBufferLength >= 2 * ( sWidth + 1 ), RAMP_ERR_WHOLE_TRUNCATED );
-    }
-    else
-    {
-        STL_TRY_THROW( sBufferLength > sWidth, RAMP_ERR_WHOLE_TRUNCATED );
-    }
-
-    STL_TRY( dtlToStringDataValue( aDataValue, sFields.mLeadingPrecision, sFields.mFractionalPrecision,
-                                   ZLV_DAY_TIME_TEXT_MAX, sText, &sLength, &aStmt->mDbc->mClientFuncVector,
-                                   aStmt, aErrorStack ) == STL_SUCCESS );
-
-    if( aCType == SQL_C_WCHAR )
-    {
-        sCopied = STL_MIN( sLength, ( sBufferLength - 2 ) / 2 );
-        /* ASCII text: each character its own code unit, written bytewise (the buffer need not be aligned) */
-        for( i = 0; i <= sCopied; i++ )
-        {
-            SQLWCHAR sUnit = ( i < sCopied ) ? (SQLWCHAR)(stlUInt8)sText[i] : 0;
-            stlMemmove( sBuffer + i * 2, &sUnit, 2 );
-        }
-    }
-    else
-    {
-        sCopied = STL_MIN( sLength, sBufferLength - 1 );
-        stlMemmove( sBuffer, sText, sCopied );
-        sBuffer[sCopied] = '\0';
-    }
-    sCut = ( sCopied < sLength ) ? STL_TRUE : STL_FALSE;
-
-    if( sCut == STL_TRUE )
-    {
-        zlvPushConvertWarning( ZLE_ERRCODE_STRING_DATA_RIGHT_TRUNCATED_WARNING, ZLV_DETAIL_TEXT_TRUNCATED,
-                               aErrorStack );
-    }
-
-    zlvEndFixedSqlToC( aDataValue, aOffset, aIndicatorPtr,
-                       (SQLLEN)( ( aCType == SQL_C_WCHAR ) ? sLength * 2 : sLength ), sCut, aReturn );
+    STL_TRY( zlvIntervalToText( aStmt, aCType, sFields.mLeadingPrecision, sFields.mFractionalPrecision,
+                                sFields.mLeadingPrecision + 10, aDataValue, aOffset, aTargetValuePtr,
+                                aIndicatorPtr, aArdRec, aReturn, aErrorStack ) == STL_SUCCESS );
 
     STL_RAMP( RAMP_NO_DATA );
 
     return STL_SUCCESS;
-
-    STL_CATCH( RAMP_ERR_WHOLE_TRUNCATED )
-    {
-        zlvPushConvertError( ZLE_ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE, ZLV_DETAIL_WHOLE_TRUNCATED, aErrorStack );
-    }
 
     STL_FINISH;
 
@@ -254,30 +197,18 @@ stlStatus zlvDayTimeToBinary( zlcValueBlockNode    * aValueBlock,
                               SQLRETURN            * aReturn,
                               stlErrorStack        * aErrorStack )
 {
-    zlvDayTimeFields   sFields;
-    void             * sBuffer = NULL;
-    stlInt64           sBufferLength = 0;
+    zlvDayTimeFields sFields;
 
     STL_TRY_THROW( zlvBeginSqlToC( aDataValue, aOffset, aReturn ) == STL_TRUE, RAMP_NO_DATA );
 
     STL_TRY( zlvSplitDayTime( aValueBlock, aIndicator, aDataValue, &sFields, aErrorStack ) == STL_SUCCESS );
 
-    zlvGetTargetBuffer( aArdRec, aTargetValuePtr, ( aCType == SQL_C_LONGVARBINARY ) ? STL_TRUE : STL_FALSE,
-                        &sBuffer, &sBufferLength );
-    STL_TRY_THROW( sBufferLength >= DTL_INTERVAL_DAY_TO_SECOND_SIZE, RAMP_ERR_WHOLE_TRUNCATED );
-
-    stlMemmove( sBuffer, aDataValue->mValue, DTL_INTERVAL_DAY_TO_SECOND_SIZE );
-
-    zlvEndFixedSqlToC( aDataValue, aOffset, aIndicatorPtr, DTL_INTERVAL_DAY_TO_SECOND_SIZE, STL_FALSE, aReturn );
+    STL_TRY( zlvImageToBinary( ( aCType == SQL_C_LONGVARBINARY ) ? STL_TRUE : STL_FALSE, aDataValue, aOffset,
+                               aTargetValuePtr, aIndicatorPtr, aArdRec, aReturn, aErrorStack ) == STL_SUCCESS );
 
     STL_RAMP( RAMP_NO_DATA );
 
     return STL_SUCCESS;
-
-    STL_CATCH( RAMP_ERR_WHOLE_TRUNCATED )
-    {
-        zlvPushConvertError( ZLE_ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE, ZLV_DETAIL_WHOLE_TRUNCATED, aErrorStack );
-    }
 
     STL_FINISH;
 
@@ -305,17 +236,12 @@ stlStatus zlvDayTimeToNumber( zlsStmt              * aStmt,
 {
     zlvDayTimeFields sFields;
     stlInt64         sCount;
-    stlInt64         sValue;
-    stlInt64         sMin = 0;
-    stlInt64         sMax = 0;
-    SQLLEN           sLength = 0;
-    stlBool          sTruncated = STL_FALSE;
 
     STL_TRY_THROW( zlvBeginSqlToC( aDataValue, aOffset, aReturn ) == STL_TRUE, RAMP_NO_DATA );
 
     if( aCType == SQL_C_NUMERIC )
     {
-        STL_TRY_THROW( ( aArdRec->mScale >= -128 ) && ( aArdRec->mScale <= 127 ), RAMP_ERR_SCALE );
+        STL_TRY( zlvCheckNumericScale( aArdRec->mScale, aErrorStack ) == STL_SUCCESS );
     }
 
     STL_TRY( zlvSplitDayTime( aValueBlock, aIndicator, aDataValue, &sFields, aErrorStack ) == STL_SUCCESS );
@@ -335,80 +261,15 @@ stlStatus zlvDayTimeToNumber( zlsStmt              * aStmt,
         sCount = sCount * 60 + sFields.mSecond;
     }
 
-    if( aCType == SQL_C_NUMERIC )
-    {
-        if( aIndicator == DTL_INTERVAL_INDICATOR_SECOND )
-        {
-            /* the builder reports dropped fraction digits itself */
-            STL_TRY( zlvMakeCNumericFromSecond( aStmt, (SQL_NUMERIC_STRUCT *)aTargetValuePtr, (stlUInt64)sCount,
-                                                (stlUInt32)sFields.mFraction, aArdRec->mScale,
-                                                sFields.mIsNegative, &sTruncated, aErrorStack ) == STL_SUCCESS );
-        }
-        else
-        {
-            STL_TRY( zlvMakeCNumericFromInteger( aStmt, (SQL_NUMERIC_STRUCT *)aTargetValuePtr, (stlUInt64)sCount,
-                                                 aArdRec->mScale, 6, sFields.mIsNegative,
-                                                 aErrorStack ) == STL_SUCCESS );
-        }
-        zlvEndFixedSqlToC( aDataValue, aOffset, aIndicatorPtr, ZLV_LENGTH_NUMERIC, sTruncated, aReturn );
-        STL_THROW( RAMP_NO_DATA );
-    }
-
-    sValue = ( sFields.mIsNegative == STL_TRUE ) ? -sCount : sCount;
-
-    switch( aCType )
-    {
-        case SQL_C_UTINYINT:  sMin = 0;            sMax = STL_UINT8_MAX;  sLength = 1; break;
-        case SQL_C_STINYINT:
-        case SQL_C_TINYINT:   sMin = STL_INT8_MIN;  sMax = STL_INT8_MAX;   sLength = 1; break;
-        case SQL_C_USHORT:    sMin = 0;            sMax = STL_UINT16_MAX; sLength = 2; break;
-        case SQL_C_SSHORT:
-        case SQL_C_SHORT:     sMin = STL_INT16_MIN; sMax = STL_INT16_MAX;  sLength = 2; break;
-        case SQL_C_ULONG:     sMin = 0;            sMax = STL_UINT32_MAX; sLength = 4; break;
-        case SQL_C_SLONG:
-        case SQL_C_LONG:      sMin = STL_INT32_MIN; sMax = STL_INT32_MAX;  sLength = 4; break;
-        case SQL_C_UBIGINT:   sMin = 0;            sMax = STL_INT64_MAX;  sLength = 8; break;
-        default:              sMin = STL_INT64_MIN; sMax = STL_INT64_MAX;  sLength = 8; break;
-    }
-    STL_TRY_THROW( ( sValue >= sMin ) && ( sValue <= sMax ), RAMP_ERR_WHOLE_TRUNCATED );
-
-    switch( sLength )
-    {
-        case 1:
-            *(stlInt8 *)aTargetValuePtr = (stlInt8)sValue;
-            break;
-        case 2:
-            *(stlInt16 *)aTargetValuePtr = (stlInt16)sValue;
-            break;
-        case 4:
-            *(stlInt32 *)aTargetValuePtr = (stlInt32)sValue;
-            break;
-        default:
-            *(stlInt64 *)aTargetValuePtr = sValue;
-            break;
-    }
-
-    sTruncated = ( sFields.mFraction != 0 ) ? STL_TRUE : STL_FALSE;
-    if( sTruncated == STL_TRUE )
-    {
-        zlvPushConvertWarning( ZLE_ERRCODE_FRACTIONAL_TRUNCATION, ZLV_DETAIL_FRACTION_TRUNCATED, aErrorStack );
-    }
-
-    zlvEndFixedSqlToC( aDataValue, aOffset, aIndicatorPtr, sLength, sTruncated, aReturn );
+    /* the fraction is 0 but for SECOND values */
+    STL_TRY( zlvIntervalCountToC( aStmt, aCType, sCount, sFields.mIsNegative,
+                                  ( aIndicator == DTL_INTERVAL_INDICATOR_SECOND ) ? STL_TRUE : STL_FALSE,
+                                  sFields.mFraction, aDataValue, aOffset, aTargetValuePtr, aIndicatorPtr,
+                                  aArdRec, aReturn, aErrorStack ) == STL_SUCCESS );
 
     STL_RAMP( RAMP_NO_DATA );
 
     return STL_SUCCESS;
-
-    STL_CATCH( RAMP_ERR_SCALE )
-    {
-        zlvPushConvertError( ZLE_ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE, ZLV_DETAIL_SCALE_OUT_OF_RANGE, aErrorStack );
-    }
-
-    STL_CATCH( RAMP_ERR_WHOLE_TRUNCATED )
-    {
-        zlvPushConvertError( ZLE_ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE, ZLV_DETAIL_WHOLE_TRUNCATED, aErrorStack );
-    }
 
     STL_FINISH;
 
@@ -459,8 +320,7 @@ stlStatus zlvDayTimeToInterval( zlcValueBlockNode    * aValueBlock,
     sMinutes = sHours * 60 + sFields.mMinute;
     sSeconds = sMinutes * 60 + sFields.mSecond;
 
-    sInterval->interval_type = (SQLINTERVAL)aTargetIndicator;
-    sInterval->interval_sign = ( sFields.mIsNegative == STL_TRUE ) ? SQL_TRUE : SQL_FALSE;
+    zlvInitInterval( sInterval, (SQLINTERVAL)aTargetIndicator, sFields.mIsNegative );
 
     switch( aTargetIndicator )
     {
@@ -506,12 +366,8 @@ stlStatus zlvDayTimeToInterval( zlcValueBlockNode    * aValueBlock,
         sInterval->intval.day_second.fraction = (SQLUINTEGER)sFraction * 1000;
     }
 
-    if( sTruncated == STL_TRUE )
-    {
-        zlvPushConvertWarning( ZLE_ERRCODE_FRACTIONAL_TRUNCATION, ZLV_DETAIL_FRACTION_TRUNCATED, aErrorStack );
-    }
-
-    zlvEndFixedSqlToC( aDataValue, aOffset, aIndicatorPtr, ZLV_LENGTH_INTERVAL, sTruncated, aReturn );
+    zlvEndFractionSqlToC( aDataValue, aOffset, aIndicatorPtr, ZLV_LENGTH_INTERVAL, sTruncated, aReturn,
+                          aErrorStack );
 
     STL_RAMP( RAMP_NO_DATA );
 

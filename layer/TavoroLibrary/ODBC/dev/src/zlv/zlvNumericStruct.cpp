@@ -9,11 +9,10 @@
  */
 #include <zlDef.h>
 #include <zlvConvert.h>
+#include <zlvFamily.h>
 #include <cmath>
 
 #define ZLV_NUMERIC_MAX_DIGITS   38
-#define ZLV_NUMERIC_MIN_SCALE    ( -128 )
-#define ZLV_NUMERIC_MAX_SCALE    127
 
 /* Decimal digit count of an unsigned 64-bit number (1 for 0). */
 static stlInt32 zlvCountDigits( stlUInt64 aValue )
@@ -49,23 +48,6 @@ static void zlvWriteNumeric( SQL_NUMERIC_STRUCT * aNumeric,
     }
 }
 
-static stlStatus zlvPushWholeTruncated( stlErrorStack * aErrorStack )
-{
-    zlvPushConvertError( ZLE_ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE, ZLV_DETAIL_WHOLE_TRUNCATED, aErrorStack );
-    return STL_FAILURE;
-}
-
-static stlStatus zlvCheckScale( stlInt16 aScale, stlErrorStack * aErrorStack )
-{
-    if( ( aScale < ZLV_NUMERIC_MIN_SCALE ) || ( aScale > ZLV_NUMERIC_MAX_SCALE ) )
-    {
-        zlvPushConvertError( ZLE_ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE, ZLV_DETAIL_SCALE_OUT_OF_RANGE, aErrorStack );
-        return STL_FAILURE;
-    }
-
-    return STL_SUCCESS;
-}
-
 /*
  * aValue / 10^aPower when aValue is a multiple of it (a power beyond the
  * 64-bit table divides only 0); STL_FALSE otherwise.
@@ -98,7 +80,7 @@ stlStatus zlvMakeCNumericFromInteger( zlsStmt            * aStmt,
 
     (void)aStmt;
 
-    STL_TRY( zlvCheckScale( aScale, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( zlvCheckNumericScale( aScale, aErrorStack ) == STL_SUCCESS );
 
     if( aMagnitude != 0 )
     {
@@ -148,7 +130,7 @@ stlStatus zlvMakeCNumericFromSecond( zlsStmt            * aStmt,
 
     (void)aStmt;
 
-    STL_TRY( zlvCheckScale( aScale, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( zlvCheckNumericScale( aScale, aErrorStack ) == STL_SUCCESS );
     STL_TRY_THROW( aFraction < 1000000, RAMP_ERR_WHOLE );
 
     if( aScale > 0 )
@@ -185,7 +167,7 @@ stlStatus zlvMakeCNumericFromSecond( zlsStmt            * aStmt,
     if( sTruncated == STL_TRUE )
     {
         *aTruncated = STL_TRUE;
-        zlvPushConvertWarning( ZLE_ERRCODE_FRACTIONAL_TRUNCATION, ZLV_DETAIL_FRACTION_TRUNCATED, aErrorStack );
+        zlvPushFractionTruncated( aErrorStack );
     }
 
     return STL_SUCCESS;
@@ -321,7 +303,7 @@ stlStatus zlvMakeCNumericFromString( zlsStmt            * aStmt,
     (void)aStmt;
 
     *aTruncated = STL_FALSE;
-    STL_TRY( zlvCheckScale( aScale, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( zlvCheckNumericScale( aScale, aErrorStack ) == STL_SUCCESS );
 
     while( ( sPos < sEnd ) && ( zlvIsSpace( *sPos ) == STL_TRUE ) )
     {
@@ -414,7 +396,7 @@ stlStatus zlvMakeCNumericFromString( zlsStmt            * aStmt,
     if( sTruncated == STL_TRUE )
     {
         *aTruncated = STL_TRUE;
-        zlvPushConvertWarning( ZLE_ERRCODE_FRACTIONAL_TRUNCATION, ZLV_DETAIL_FRACTION_TRUNCATED, aErrorStack );
+        zlvPushFractionTruncated( aErrorStack );
     }
 
     return STL_SUCCESS;

@@ -7,13 +7,11 @@
  */
 #include <zlDef.h>
 #include <zlvConvert.h>
+#include <zlvFamily.h>
 #include <dtl.h>
 
 namespace
 {
-
-/* The longest text: sign, six year digits, "-", two month digits. */
-#define ZLV_YEAR_MONTH_TEXT_MAX  ( 1 + DTL_INTERVAL_MAX_LEADING_PRECISION + 3 )
 
 /* The value split into magnitudes, with the column's leading precision. */
 typedef struct zlvYearMonthFields
@@ -108,63 +106,20 @@ stlStatus zlvYearMonthToText( zlsStmt              * aStmt,
                               SQLRETURN            * aReturn,
                               stlErrorStack        * aErrorStack )
 {
-    zlvYearMonthFields   sFields;
-    stlChar              sText[ZLV_YEAR_MONTH_TEXT_MAX + 1];
-    void               * sTarget = NULL;
-    stlChar            * sBuffer;
-    stlInt64             sBufferLength = 0;
-    stlInt64             sWidth;
-    stlInt64             sLength = 0;
-    stlInt64             i;
+    zlvYearMonthFields sFields;
 
     STL_TRY_THROW( zlvBeginSqlToC( aDataValue, aOffset, aReturn ) == STL_TRUE, RAMP_NO_DATA );
 
     STL_TRY( zlvSplitYearMonth( aValueBlock, aIndicator, aDataValue, &sFields, aErrorStack ) == STL_SUCCESS );
 
-    zlvGetTargetBuffer( aArdRec, aTargetValuePtr, ( aCType == SQL_C_LONGVARCHAR ) ? STL_TRUE : STL_FALSE,
-                        &sTarget, &sBufferLength );
-    sBuffer = (stlChar *)sTarget;
-    sWidth  = sFields.mLeadingPrecision + 4;
-
-    if( aCType == SQL_C_WCHAR )
-    {
-        STL_TRY_THROW( sBufferLength >= 2 * sWidth + 2, RAMP_ERR_WHOLE_TRUNCATED );
-    }
-    else
-    {
-        STL_TRY_THROW( sBufferLength > sWidth, RAMP_ERR_WHOLE_TRUNCATED );
-    }
-
-    STL_TRY( dtlToStringDataValue( aDataValue, sFields.mLeadingPrecision, DTL_NOT_APPLICABLE,
-                                   ZLV_YEAR_MONTH_TEXT_MAX, sText, &sLength, &aStmt->mDbc->mClientFuncVector,
-                                   aStmt, aErrorStack ) == STL_SUCCESS );
-
-    if( aCType == SQL_C_WCHAR )
-    {
-        /* ASCII text: each character its own code unit, written bytewise (the buffer need not be aligned) */
-        for( i = 0; i <= sLength; i++ )
-        {
-            SQLWCHAR sUnit = ( i < sLength ) ? (SQLWCHAR)(stlUInt8)sText[i] : 0;
-            stlMemmove( sBuffer + i * 2, &sUnit, 2 );
-        }
-        sLength *= 2;
-    }
-    else
-    {
-        stlMemmove( sBuffer, sText, sLength );
-        sBuffer[sLength] = '\0';
-    }
-
-    zlvEndFixedSqlToC( aDataValue, aOffset, aIndicatorPtr, (SQLLEN)sLength, STL_FALSE, aReturn );
+    /* the text is never longer than its whole part, so it is never cut */
+    STL_TRY( zlvIntervalToText( aStmt, aCType, sFields.mLeadingPrecision, DTL_NOT_APPLICABLE,
+                                sFields.mLeadingPrecision + 4, aDataValue, aOffset, aTargetValuePtr,
+                                aIndicatorPtr, aArdRec, aReturn, aErrorStack ) == STL_SUCCESS );
 
     STL_RAMP( RAMP_NO_DATA );
 
     return STL_SUCCESS;
-
-    STL_CATCH( RAMP_ERR_WHOLE_TRUNCATED )
-    {
-        zlvPushConvertError( ZLE_ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE, ZLV_DETAIL_WHOLE_TRUNCATED, aErrorStack );
-    }
 
     STL_FINISH;
 
@@ -183,30 +138,18 @@ stlStatus zlvYearMonthToBinary( zlcValueBlockNode    * aValueBlock,
                                 SQLRETURN            * aReturn,
                                 stlErrorStack        * aErrorStack )
 {
-    zlvYearMonthFields   sFields;
-    void               * sBuffer = NULL;
-    stlInt64             sBufferLength = 0;
+    zlvYearMonthFields sFields;
 
     STL_TRY_THROW( zlvBeginSqlToC( aDataValue, aOffset, aReturn ) == STL_TRUE, RAMP_NO_DATA );
 
     STL_TRY( zlvSplitYearMonth( aValueBlock, aIndicator, aDataValue, &sFields, aErrorStack ) == STL_SUCCESS );
 
-    zlvGetTargetBuffer( aArdRec, aTargetValuePtr, ( aCType == SQL_C_LONGVARBINARY ) ? STL_TRUE : STL_FALSE,
-                        &sBuffer, &sBufferLength );
-    STL_TRY_THROW( sBufferLength >= DTL_INTERVAL_YEAR_TO_MONTH_SIZE, RAMP_ERR_WHOLE_TRUNCATED );
-
-    stlMemmove( sBuffer, aDataValue->mValue, DTL_INTERVAL_YEAR_TO_MONTH_SIZE );
-
-    zlvEndFixedSqlToC( aDataValue, aOffset, aIndicatorPtr, DTL_INTERVAL_YEAR_TO_MONTH_SIZE, STL_FALSE, aReturn );
+    STL_TRY( zlvImageToBinary( ( aCType == SQL_C_LONGVARBINARY ) ? STL_TRUE : STL_FALSE, aDataValue, aOffset,
+                               aTargetValuePtr, aIndicatorPtr, aArdRec, aReturn, aErrorStack ) == STL_SUCCESS );
 
     STL_RAMP( RAMP_NO_DATA );
 
     return STL_SUCCESS;
-
-    STL_CATCH( RAMP_ERR_WHOLE_TRUNCATED )
-    {
-        zlvPushConvertError( ZLE_ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE, ZLV_DETAIL_WHOLE_TRUNCATED, aErrorStack );
-    }
 
     STL_FINISH;
 
@@ -232,80 +175,25 @@ stlStatus zlvYearMonthToNumber( zlsStmt              * aStmt,
 {
     zlvYearMonthFields sFields;
     stlInt64           sCount;
-    stlInt64           sValue;
-    stlInt64           sMin = 0;
-    stlInt64           sMax = 0;
-    SQLLEN             sLength = 0;
 
     STL_TRY_THROW( zlvBeginSqlToC( aDataValue, aOffset, aReturn ) == STL_TRUE, RAMP_NO_DATA );
 
     if( aCType == SQL_C_NUMERIC )
     {
-        STL_TRY_THROW( ( aArdRec->mScale >= -128 ) && ( aArdRec->mScale <= 127 ), RAMP_ERR_SCALE );
+        STL_TRY( zlvCheckNumericScale( aArdRec->mScale, aErrorStack ) == STL_SUCCESS );
     }
 
     STL_TRY( zlvSplitYearMonth( aValueBlock, aIndicator, aDataValue, &sFields, aErrorStack ) == STL_SUCCESS );
 
     sCount = ( aIndicator == DTL_INTERVAL_INDICATOR_YEAR ) ? (stlInt64)sFields.mYear :
         (stlInt64)sFields.mYear * 12 + sFields.mMonth;
-    sValue = ( sFields.mIsNegative == STL_TRUE ) ? -sCount : sCount;
 
-    if( aCType == SQL_C_NUMERIC )
-    {
-        STL_TRY( zlvMakeCNumericFromInteger( aStmt, (SQL_NUMERIC_STRUCT *)aTargetValuePtr, (stlUInt64)sCount,
-                                             aArdRec->mScale, 6, sFields.mIsNegative,
-                                             aErrorStack ) == STL_SUCCESS );
-        zlvEndFixedSqlToC( aDataValue, aOffset, aIndicatorPtr, ZLV_LENGTH_NUMERIC, STL_FALSE, aReturn );
-        STL_THROW( RAMP_NO_DATA );
-    }
-
-    switch( aCType )
-    {
-        case SQL_C_UTINYINT:  sMin = 0;            sMax = STL_UINT8_MAX;  sLength = 1; break;
-        case SQL_C_STINYINT:
-        case SQL_C_TINYINT:   sMin = STL_INT8_MIN;  sMax = STL_INT8_MAX;   sLength = 1; break;
-        case SQL_C_USHORT:    sMin = 0;            sMax = STL_UINT16_MAX; sLength = 2; break;
-        case SQL_C_SSHORT:
-        case SQL_C_SHORT:     sMin = STL_INT16_MIN; sMax = STL_INT16_MAX;  sLength = 2; break;
-        case SQL_C_ULONG:     sMin = 0;            sMax = STL_UINT32_MAX; sLength = 4; break;
-        case SQL_C_SLONG:
-        case SQL_C_LONG:      sMin = STL_INT32_MIN; sMax = STL_INT32_MAX;  sLength = 4; break;
-        case SQL_C_UBIGINT:   sMin = 0;            sMax = STL_INT64_MAX;  sLength = 8; break;
-        default:              sMin = STL_INT64_MIN; sMax = STL_INT64_MAX;  sLength = 8; break;
-    }
-    STL_TRY_THROW( ( sValue >= sMin ) && ( sValue <= sMax ), RAMP_ERR_WHOLE_TRUNCATED );
-
-    switch( sLength )
-    {
-        case 1:
-            *(stlInt8 *)aTargetValuePtr = (stlInt8)sValue;
-            break;
-        case 2:
-            *(stlInt16 *)aTargetValuePtr = (stlInt16)sValue;
-            break;
-        case 4:
-            *(stlInt32 *)aTargetValuePtr = (stlInt32)sValue;
-            break;
-        default:
-            *(stlInt64 *)aTargetValuePtr = sValue;
-            break;
-    }
-
-    zlvEndFixedSqlToC( aDataValue, aOffset, aIndicatorPtr, sLength, STL_FALSE, aReturn );
+    STL_TRY( zlvIntervalCountToC( aStmt, aCType, sCount, sFields.mIsNegative, STL_FALSE, 0, aDataValue, aOffset,
+                                  aTargetValuePtr, aIndicatorPtr, aArdRec, aReturn, aErrorStack ) == STL_SUCCESS );
 
     STL_RAMP( RAMP_NO_DATA );
 
     return STL_SUCCESS;
-
-    STL_CATCH( RAMP_ERR_SCALE )
-    {
-        zlvPushConvertError( ZLE_ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE, ZLV_DETAIL_SCALE_OUT_OF_RANGE, aErrorStack );
-    }
-
-    STL_CATCH( RAMP_ERR_WHOLE_TRUNCATED )
-    {
-        zlvPushConvertError( ZLE_ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE, ZLV_DETAIL_WHOLE_TRUNCATED, aErrorStack );
-    }
 
     STL_FINISH;
 
@@ -340,8 +228,7 @@ stlStatus zlvYearMonthToInterval( zlcValueBlockNode    * aValueBlock,
     STL_TRY( dtlAdjustIntervalYearToMonth( aTargetIndicator, aArdRec->mDatetimeIntervalPrecision, sFields.mYear,
                                            sFields.mMonth, &sTruncated, aErrorStack ) == STL_SUCCESS );
 
-    sInterval->interval_type = (SQLINTERVAL)aTargetIndicator;
-    sInterval->interval_sign = ( sFields.mIsNegative == STL_TRUE ) ? SQL_TRUE : SQL_FALSE;
+    zlvInitInterval( sInterval, (SQLINTERVAL)aTargetIndicator, sFields.mIsNegative );
     switch( aTargetIndicator )
     {
         case DTL_INTERVAL_INDICATOR_YEAR:
@@ -356,12 +243,8 @@ stlStatus zlvYearMonthToInterval( zlcValueBlockNode    * aValueBlock,
             break;
     }
 
-    if( sTruncated == STL_TRUE )
-    {
-        zlvPushConvertWarning( ZLE_ERRCODE_FRACTIONAL_TRUNCATION, ZLV_DETAIL_FRACTION_TRUNCATED, aErrorStack );
-    }
-
-    zlvEndFixedSqlToC( aDataValue, aOffset, aIndicatorPtr, ZLV_LENGTH_INTERVAL, sTruncated, aReturn );
+    zlvEndFractionSqlToC( aDataValue, aOffset, aIndicatorPtr, ZLV_LENGTH_INTERVAL, sTruncated, aReturn,
+                          aErrorStack );
 
     STL_RAMP( RAMP_NO_DATA );
 
