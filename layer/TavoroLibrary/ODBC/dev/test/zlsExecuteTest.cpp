@@ -214,6 +214,34 @@ TEST_F( ExecuteTest, ParameterArrayWithoutParametersExecutesEachRowAndSumsTheCou
     EXPECT_EQ( sStatus[2], SQL_PARAM_SUCCESS );
 }
 
+TEST_F( ExecuteTest, AtomicArrayIsOneExecutionThatFailsAsAWhole )
+{
+    SQLUSMALLINT sStatus[3] = { 9, 9, 9 };
+
+    EXPECT_EQ( ExecDirect( "CREATE TABLE T5 (A VARCHAR(5))" ), SQL_NO_DATA );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)3, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAM_STATUS_PTR, sStatus, 0 ), SQL_SUCCESS );
+    ASSERT_TRUE( SQL_SUCCEEDED( SQLSetStmtAttr( mStmt, SQL_ATTR_ATOMIC_EXECUTION, (SQLPOINTER)1, 0 ) ) )
+        << FirstMessage( SQL_HANDLE_STMT, mStmt );
+
+    size_t sBefore = LogSize();
+    EXPECT_EQ( ExecDirect( "INSERT INTO T5 VALUES ('z')" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( NamesSince( sBefore ), ( std::vector<std::string>{ "ExecDirect", "NumParams", "Transaction" } ) );
+    EXPECT_EQ( sStatus[0], SQL_PARAM_SUCCESS );
+    EXPECT_EQ( sStatus[2], SQL_PARAM_SUCCESS );
+
+    EXPECT_EQ( ExecDirect( "INSERT INTO NO_SUCH_TABLE VALUES ('z')" ), SQL_ERROR );
+    std::vector<DiagRecord> sRecords = GetDiagRecords( SQL_HANDLE_STMT, mStmt );
+    ASSERT_EQ( sRecords.size(), 1u );
+    EXPECT_EQ( sRecords[0].mSqlState, "HY000" );
+    EXPECT_EQ( FirstMessage( SQL_HANDLE_STMT, mStmt ), "Failed to atomic execution" );
+
+    /* the link is in step */
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)1, 0 ), SQL_SUCCESS );
+    EXPECT_EQ( ExecDirect( "SELECT A FROM T5" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( FetchAll(), std::vector<std::string>{ "z" } );
+}
+
 TEST_F( ExecuteTest, PreparedStatementExecutesTwiceWithOnePrepare )
 {
     ASSERT_EQ( Prepare( "SELECT 'p' AS P UNION ALL SELECT 'q'" ), SQL_SUCCESS );

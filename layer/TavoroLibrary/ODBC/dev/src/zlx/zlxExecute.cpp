@@ -405,10 +405,17 @@ static void zlxSetParamStatus( zlsStmt * aStmt, stlInt64 aRow, SQLUSMALLINT aSta
 {
     SQLUSMALLINT * sStatus = (SQLUSMALLINT *)aStmt->mIpd.mArrayStatusPtr;
 
-    if( sStatus != NULL )
+    /* row 0 is the single execution of an atomic parameter array: it has no status of its own */
+    if( ( sStatus != NULL ) && ( aRow > 0 ) )
     {
         sStatus[aRow - 1] = aStatus;
     }
+}
+
+/* The diagnostic row of a row's result: -1 for the single execution of an atomic array. */
+static stlInt64 zlxDiagRow( stlInt64 aRow )
+{
+    return ( aRow > 0 ) ? aRow : -1;
 }
 
 static stlBool zlxIsIgnoredRow( zlsStmt * aStmt, stlInt64 aRow )
@@ -421,6 +428,83 @@ static stlBool zlxIsIgnoredRow( zlsStmt * aStmt, stlInt64 aRow )
 /*
  * Writes one chunk of rows [aFirst, aLast] into the message.
  */
+/*
+ * An atomic parameter array: every row converted first (the first row
+ * that fails stops the execution before anything is written), then one
+ * BindData for all rows and one execution.
+ */
+static stlStatus zlxWriteAtomic( zlcDbc        * aDbc,
+                                 zlsStmt       * aStmt,
+                                 stlChar       * aSql,
+                                 stlBool         aIsExecute,
+                                 stlInt64        aRowCount,
+                                 zlxExchange   * aExchange,
+                                 zlxTally      * aTally,
+                                 stlBool       * aStopped,
+                                 stlErrorStack * aErrorStack )
+{
+    cmlHandle * sHandle = &aDbc->mCmlHandle;
+    stlInt16    sStatus;
+    stlInt32    sInCount = 0;
+    stlInt64    sRow;
+
+    *aStopped = STL_FALSE;
+
+    for( sRow = 1; sRow <= aRowCount; sRow++ )
+    {
+        zlxSetParamStatus( aStmt, sRow, SQL_PARAM_UNUSED );
+        if( aStmt->mHasInParams == STL_TRUE )
+        {
+            STL_TRY( zliSetParamValueIN( aStmt, sRow, &sStatus, aErrorStack ) == STL_SUCCESS );
+            zlxSetParamStatus( aStmt, sRow, sStatus );
+            if( sStatus == SQL_PARAM_ERROR )
+            {
+                aTally->mErrors = 1;
+                *aStopped = STL_TRUE;
+                return STL_SUCCESS;
+            }
+        }
+        else
+        {
+            zlxSetParamStatus( aStmt, sRow, SQL_PARAM_SUCCESS );
+        }
+    }
+
+    STL_TRY( zlciExecuteParameterBlock( aStmt, &sInCount, aErrorStack ) == STL_SUCCESS );
+    if( sInCount > 0 )
+    {
+        zlxOwe( aExchange, ZLX_RESULT_BINDDATA, 0 );
+    }
+
+    if( aIsExecute == STL_FALSE )
+    {
+        STL_TRY( cmlWriteExecDirectCommand( sHandle, CML_CONTROL_HEAD, aStmt->mStmtId, aStmt->mParamsChanged,
+                                            aSql, stlStrlen( aSql ), aErrorStack ) == STL_SUCCESS );
+        zlxOwe( aExchange, ZLX_RESULT_EXECDIRECT, 0 );
+        STL_TRY( cmlWriteNumParamsCommand( sHandle, CML_CONTROL_TAIL, aStmt->mStmtId, aErrorStack ) == STL_SUCCESS );
+        zlxOwe( aExchange, ZLX_RESULT_NUMPARAMS, 0 );
+    }
+    else
+    {
+        STL_TRY( cmlWriteExecuteCommand( sHandle, CML_CONTROL_ALONE, aStmt->mStmtId, 1, aErrorStack ) == STL_SUCCESS );
+        zlxOwe( aExchange, ZLX_RESULT_EXECUTE, 0 );
+    }
+
+    if( aDbc->mAutocommit == STL_TRUE )
+    {
+        STL_TRY( cmlWriteTransactionCommand( sHandle, CML_CONTROL_ALONE, CML_TRANSACTION_COMMIT,
+                                             aErrorStack ) == STL_SUCCESS );
+        zlxOwe( aExchange, ZLX_RESULT_COMMIT, 0 );
+        aExchange->mCommitWritten = STL_TRUE;
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
 static stlStatus zlxWriteChunk( zlcDbc        * aDbc,
                                 zlsStmt       * aStmt,
                                 stlChar       * aSql,
@@ -610,7 +694,7 @@ static stlStatus zlxReadExecResult( zlsStmt       * aStmt,
     if( sStatus != STL_SUCCESS )
     {
         STL_TRY( zlxIsLinkFailure( aErrorStack ) == STL_FALSE );
-        STL_IGNORE( zldDiagAdds( SQL_HANDLE_STMT, aStmt, aRow, -1, aErrorStack ) );
+        STL_IGNORE( zldDiagAdds( SQL_HANDLE_STMT, aStmt, zlxDiagRow( aRow ), -1, aErrorStack ) );
         zlxSetParamStatus( aStmt, aRow, SQL_PARAM_ERROR );
         aTally->mErrors++;
         aExchange->mExecSkipped = STL_FALSE;
@@ -638,7 +722,7 @@ static stlStatus zlxReadExecResult( zlsStmt       * aStmt,
 
         if( stlGetLastErrorData( aErrorStack ) != NULL )
         {
-            STL_IGNORE( zldDiagAdds( SQL_HANDLE_STMT, aStmt, aRow, -1, aErrorStack ) );
+            STL_IGNORE( zldDiagAdds( SQL_HANDLE_STMT, aStmt, zlxDiagRow( aRow ), -1, aErrorStack ) );
             aTally->mWarnings++;
         }
         aExchange->mSensitivity = sSensitivity;
@@ -818,6 +902,9 @@ static stlStatus zlxRun( zlcDbc        * aDbc,
     stlErrorStack   sIgnored;
     stlBool         sTxnLost = STL_FALSE;
     stlBool         sStarted = STL_FALSE;
+    stlBool         sStopped = STL_FALSE;
+    /* a single row is no array: it keeps the whole chain, result columns and prefetch included */
+    stlBool         sAtomic = ( ( aStmt->mAtomicExecution == 1 ) && ( sRows > 1 ) ) ? STL_TRUE : STL_FALSE;
 
     *aRetry = STL_FALSE;
     stlMemset( aTally, 0, STL_SIZEOF( zlxTally ) );
@@ -859,7 +946,7 @@ static stlStatus zlxRun( zlcDbc        * aDbc,
 
     for( sFirst = 1; sFirst <= sRows; sFirst = sLast + 1 )
     {
-        sLast = STL_MIN( sFirst + ZLX_CHUNK_ROWS - 1, sRows );
+        sLast = ( sAtomic == STL_TRUE ) ? sRows : STL_MIN( sFirst + ZLX_CHUNK_ROWS - 1, sRows );
 
         STL_TRY( zlxInitExchange( aStmt, &sExchange,
                                   sBindTypeCount + 6 * ( sLast - sFirst + 1 ) + 1,
@@ -878,9 +965,23 @@ static stlStatus zlxRun( zlcDbc        * aDbc,
             }
         }
 
-        STL_TRY( zlxWriteChunk( aDbc, aStmt, aSql, aIsExecute, sFirst, sLast, sRows,
-                                ( sLast == sRows ) ? STL_TRUE : STL_FALSE,
-                                &sExchange, aTally, aErrorStack ) == STL_SUCCESS );
+        if( sAtomic == STL_TRUE )
+        {
+            STL_TRY( zlxWriteAtomic( aDbc, aStmt, aSql, aIsExecute, sRows, &sExchange, aTally, &sStopped,
+                                     aErrorStack ) == STL_SUCCESS );
+            if( sStopped == STL_TRUE )
+            {
+                /* nothing was written: the conversion's error is the execution's only one */
+                STL_IGNORE( zldDiagAdds( SQL_HANDLE_STMT, aStmt, -1, -1, aErrorStack ) );
+                break;
+            }
+        }
+        else
+        {
+            STL_TRY( zlxWriteChunk( aDbc, aStmt, aSql, aIsExecute, sFirst, sLast, sRows,
+                                    ( sLast == sRows ) ? STL_TRUE : STL_FALSE,
+                                    &sExchange, aTally, aErrorStack ) == STL_SUCCESS );
+        }
 
         STL_TRY( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS );
         sExchange.mSent = STL_TRUE;
@@ -959,6 +1060,7 @@ static stlStatus zlxRun( zlcDbc        * aDbc,
 
 /* What an execution reports once its messages are read. */
 static stlStatus zlxConclude( zlsStmt       * aStmt,
+                              stlBool         aIsExecute,
                               zlxExchange   * aExchange,
                               zlxTally      * aTally,
                               stlInt64      * aRowCount,
@@ -977,6 +1079,37 @@ static stlStatus zlxConclude( zlsStmt       * aStmt,
     if( aStmt->mIpd.mRowsProcessedPtr != NULL )
     {
         *aStmt->mIpd.mRowsProcessedPtr = aTally->mRows;
+    }
+
+    if( ( aStmt->mAtomicExecution == 1 ) && ( aTally->mRows > 1 ) )
+    {
+        if( aTally->mErrors > 0 )
+        {
+            /* the array failed as one: one record says so */
+            if( aIsExecute == STL_FALSE )
+            {
+                STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
+            }
+            STL_INIT_ERROR_STACK( aErrorStack );
+            stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_FAILED_TO_ATOMIC_EXECUTION, NULL, aErrorStack );
+            STL_IGNORE( zldDiagAdds( SQL_HANDLE_STMT, aStmt, -1, -1, aErrorStack ) );
+            aTally->mWarnings = 0;
+            aTally->mTotal = -1;
+            aTally->mErrors = aTally->mRows;
+        }
+        else if( aTally->mWarnings > 0 )
+        {
+            stlInt64 sRow;
+
+            if( aIsExecute == STL_FALSE )
+            {
+                STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
+            }
+            for( sRow = 1; sRow <= aTally->mRows; sRow++ )
+            {
+                zlxSetParamStatus( aStmt, sRow, SQL_PARAM_DIAG_UNAVAILABLE );
+            }
+        }
     }
 
     /* every row an error or skipped: the errors are already the statement's records */
@@ -1021,7 +1154,7 @@ stlStatus zlcxExecDirect( zlcDbc        * aDbc,
         STL_TRY( sRetry == STL_TRUE );
     }
 
-    STL_TRY( zlxConclude( aStmt, &sExchange, &sTally, aRowCount, aWithInfo,
+    STL_TRY( zlxConclude( aStmt, STL_FALSE, &sExchange, &sTally, aRowCount, aWithInfo,
                           aErrorStack ) == STL_SUCCESS );
 
     *aHasResultSet = sExchange.mHasResultSet;
@@ -1053,7 +1186,7 @@ stlStatus zlcxExecute( zlcDbc        * aDbc,
         STL_TRY( sRetry == STL_TRUE );
     }
 
-    STL_TRY( zlxConclude( aStmt, &sExchange, &sTally, aRowCount, aWithInfo,
+    STL_TRY( zlxConclude( aStmt, STL_TRUE, &sExchange, &sTally, aRowCount, aWithInfo,
                           aErrorStack ) == STL_SUCCESS );
 
     *aHasResultSet = sExchange.mHasResultSet;
