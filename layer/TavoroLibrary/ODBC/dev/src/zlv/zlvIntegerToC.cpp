@@ -49,7 +49,35 @@ static stlUInt64 zlvMagnitude( stlInt64 aValue )
     return ( aValue < 0 ) ? ( 0 - (stlUInt64)aValue ) : (stlUInt64)aValue;
 }
 
-/* Decimal text "%ld", whole or not at all. */
+/* A short text and its terminator, whole or not at all. */
+static stlStatus zlvTextToChar( const stlChar * aText,
+                                stlInt64        aLength,
+                                stlBool         aLongVarying,
+                                dtlDataValue  * aDataValue,
+                                stlInt64      * aOffset,
+                                void          * aTargetValuePtr,
+                                SQLLEN        * aIndicator,
+                                zldDescRec    * aArdRec,
+                                SQLRETURN     * aReturn,
+                                stlErrorStack * aErrorStack )
+{
+    void     * sBuffer;
+    stlInt64   sBufferLength;
+
+    zlvGetTargetBuffer( aArdRec, aTargetValuePtr, aLongVarying, &sBuffer, &sBufferLength );
+
+    if( sBufferLength <= aLength )
+    {
+        return zlvPushWholeTruncated( aErrorStack );
+    }
+
+    stlMemmove( sBuffer, aText, (stlSize)( aLength + 1 ) );
+    zlvEndFixedSqlToC( aDataValue, aOffset, aIndicator, aLength, STL_FALSE, aReturn );
+
+    return STL_SUCCESS;
+}
+
+/* Decimal text "%ld". */
 static stlStatus zlvIntegerToChar( stlInt64        aValue,
                                    stlBool         aLongVarying,
                                    dtlDataValue  * aDataValue,
@@ -60,21 +88,11 @@ static stlStatus zlvIntegerToChar( stlInt64        aValue,
                                    SQLRETURN     * aReturn,
                                    stlErrorStack * aErrorStack )
 {
-    void     * sBuffer;
-    stlInt64   sBufferLength;
-    stlInt64   sLength = stlGetPrintfBufferSize( "%ld", aValue );
+    stlChar  sText[32];
+    stlInt64 sLength = stlSnprintf( sText, STL_SIZEOF( sText ), "%ld", aValue );
 
-    zlvGetTargetBuffer( aArdRec, aTargetValuePtr, aLongVarying, &sBuffer, &sBufferLength );
-
-    if( sLength >= sBufferLength )
-    {
-        return zlvPushWholeTruncated( aErrorStack );
-    }
-
-    (void)stlSnprintf( (stlChar *)sBuffer, (stlSize)sBufferLength, "%ld", aValue );
-    zlvEndFixedSqlToC( aDataValue, aOffset, aIndicator, sLength, STL_FALSE, aReturn );
-
-    return STL_SUCCESS;
+    return zlvTextToChar( sText, sLength, aLongVarying, aDataValue, aOffset, aTargetValuePtr,
+                          aIndicator, aArdRec, aReturn, aErrorStack );
 }
 
 static stlStatus zlvTextToWchar( const stlChar * aText,
@@ -349,21 +367,9 @@ static stlStatus zlvBooleanToChar( stlInt64        aValue,
                                    stlErrorStack * aErrorStack )
 {
     const stlChar * sText = ( aValue == 1 ) ? "TRUE" : "FALSE";
-    stlInt64        sLength = stlStrlen( sText );
-    void          * sBuffer;
-    stlInt64        sBufferLength;
 
-    zlvGetTargetBuffer( aArdRec, aTargetValuePtr, aLongVarying, &sBuffer, &sBufferLength );
-
-    if( sBufferLength <= sLength )
-    {
-        return zlvPushWholeTruncated( aErrorStack );
-    }
-
-    stlMemmove( sBuffer, sText, (stlSize)( sLength + 1 ) );
-    zlvEndFixedSqlToC( aDataValue, aOffset, aIndicator, sLength, STL_FALSE, aReturn );
-
-    return STL_SUCCESS;
+    return zlvTextToChar( sText, stlStrlen( sText ), aLongVarying, aDataValue, aOffset, aTargetValuePtr,
+                          aIndicator, aArdRec, aReturn, aErrorStack );
 }
 
 static stlStatus zlvBooleanToWchar( stlInt64        aValue,
