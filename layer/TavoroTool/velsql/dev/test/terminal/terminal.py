@@ -20,6 +20,7 @@ import argparse
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -36,6 +37,7 @@ PROMPT = 'velSQL>'
 PROMPT_RX = re.escape(PROMPT)
 WAIT = 30.0          # seconds for any one thing to show up on the screen
 POLL = 0.05
+GUARD = 600          # seconds after which the tmux server ends itself
 
 ESC = '\x1b'
 
@@ -66,6 +68,9 @@ class Terminal:
         self.started = True
         # keep the screen after the program ended, for the last checks
         self.tmux('set-option', '-t', self.session, 'remain-on-exit', 'on')
+        # should this script be killed outright, the server still goes away
+        self.tmux('new-window', '-d', '-t', self.session,
+                  "sleep %d; tmux -S '%s' kill-server" % (GUARD, self.socket))
 
     def type(self, text):
         # as hexadecimal bytes: tmux would take a trailing ";" for its own
@@ -294,6 +299,9 @@ def main():
         return SKIP
 
     velsql = os.path.abspath(args.velsql)
+    # a termination goes through the same clean-up as a failure
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    signal.signal(signal.SIGHUP, lambda *_: sys.exit(1))
     tmp = tempfile.mkdtemp(prefix='velsql-terminal-')
     term = Terminal(tmp)
     try:
