@@ -176,6 +176,27 @@ TEST_F( FetchTest, RowArraysFillEveryBoundRowAndReportTheirStatus )
     EXPECT_EQ( sNext, 21 );
 }
 
+TEST_F( FetchTest, DefaultTypeBindingOfTextColumnsFillsEveryRowOfTheArray )
+{
+    SQLCHAR sTexts[3][30];
+    SQLLEN  sLengths[3];
+
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)3, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( ExecDirect( NumberedRows( 3 ) ), SQL_SUCCESS );
+    ASSERT_EQ( SQLBindCol( mStmt, 2, SQL_C_DEFAULT, sTexts, 30, sLengths ), SQL_SUCCESS );
+    ASSERT_EQ( SQLFetch( mStmt ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    for( int i = 0; i < 3; i++ )
+    {
+        EXPECT_EQ( std::string( (char *)sTexts[i] ), Letters( i + 1 ) );
+        EXPECT_EQ( sLengths[i], (SQLLEN)Letters( i + 1 ).size() );
+    }
+
+    /* a block cursor past its end has no current row for SQLGetData */
+    EXPECT_EQ( SQLFetch( mStmt ), SQL_NO_DATA );
+    EXPECT_EQ( SQLGetData( mStmt, 1, SQL_C_CHAR, sTexts[0], 30, sLengths ), SQL_ERROR );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "24000" );
+}
+
 TEST_F( FetchTest, RowWiseBindingPlacesEachRowInItsStructure )
 {
     struct Row

@@ -67,7 +67,8 @@ stlStatus zlrGetDefaultCType( zlsStmt           * aStmt,
             break;
     }
 
-    zldDescSetTargetType( aStmt, aRec, sType, aRec->mLength );
+    /* a binding made with SQL_C_DEFAULT kept its buffer length only as the octet length */
+    zldDescSetTargetType( aStmt, aRec, sType, ( aRec->mLength != 0 ) ? aRec->mLength : aRec->mOctetLength );
 
     return STL_SUCCESS;
 
@@ -155,8 +156,14 @@ stlStatus zlrGetData( zlsStmt       * aStmt,
 
     *aReturn = SQL_ERROR;
 
+    /* no current row (before the first or after the last): nothing to read, nothing to ask for */
+    STL_TRY_THROW( ( aStmt->mCacheIndex != STL_INT64_MIN ) && ( aStmt->mCacheIndex != STL_INT64_MAX ),
+                   RAMP_ERR_OUTSIDE );
+
     if( aStmt->mCurArd->mArraySize > 1 )
     {
+        STL_TRY_THROW( aStmt->mCurrentRow > 0, RAMP_ERR_OUTSIDE );
+
         if( ( aStmt->mCacheFirstRow != 0 ) &&
             ( aStmt->mCacheFirstRow <= aStmt->mCurrentRow ) &&
             ( aStmt->mCurrentRow - aStmt->mCacheFirstRow < aStmt->mCacheRowCount ) )
