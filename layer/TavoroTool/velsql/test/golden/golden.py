@@ -237,12 +237,12 @@ def run_case(velsql, backend, name, mode, tmp):
     work = tempfile.mkdtemp(prefix='case-', dir=tmp)
     values = {'USER': backend.user, 'PASSWORD': backend.password, 'TMP': work, 'CASES': CASES}
 
-    for file_name, spec in meta.get('files', {}).items():
+    for file_name, file_spec in meta.get('files', {}).items():
         path = os.path.join(work, file_name.format(**values))
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, 'w') as f:
-            f.write(spec['text'].format(**values))
-        os.chmod(path, int(spec.get('mode', '0600'), 8))
+            f.write(file_spec['text'].format(**values))
+        os.chmod(path, int(file_spec.get('mode', '0600'), 8))
 
     script = os.path.join(CASES, name + '.sql')
     argv = [velsql] + expand(meta.get('args', ['{USER}', '{PASSWORD}']), values)

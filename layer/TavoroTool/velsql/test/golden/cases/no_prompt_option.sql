@@ -1,0 +1,2 @@
+select nonsense
+from nowhere;
