@@ -3,70 +3,24 @@
  * and ROWID values to C: piecewise delivery, hexadecimal text compared with
  * Python's bytes.hex(), OUT-parameter padding and the ROWID text.
  */
-#include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <gtest/gtest.h>
-#include <zlTestSupport.h>
-#include <zlvConvert.h>
+#include <zlvTestSupport.h>
 
 namespace
 {
 
-struct Call
-{
-    stlStatus   mStatus;
-    SQLRETURN   mReturn;
-    std::string mState;
-    SQLLEN      mIndicator;
-};
+using zlvtest::Call;
+using zlvtest::Narrow;
+using zlvtest::RunPython;
 
-std::string RunPython( const std::string & aScript )
-{
-    char        sPath[] = "/tmp/zlvbinXXXXXX";
-    int         sFd = mkstemp( sPath );
-    std::string sOutput;
-
-    if( sFd < 0 )
-    {
-        return sOutput;
-    }
-    (void)!write( sFd, aScript.data(), aScript.size() );
-    close( sFd );
-    FILE * sPipe = popen( ( std::string( "python3 " ) + sPath ).c_str(), "r" );
-    if( sPipe != NULL )
-    {
-        char   sBuffer[4096];
-        size_t sRead;
-        while( ( sRead = fread( sBuffer, 1, sizeof( sBuffer ), sPipe ) ) > 0 )
-        {
-            sOutput.append( sBuffer, sRead );
-        }
-        pclose( sPipe );
-    }
-    unlink( sPath );
-    return sOutput;
-}
-
-std::string Narrow( const SQLWCHAR * aText, size_t aUnits )
-{
-    std::string sText;
-
-    for( size_t i = 0; i < aUnits; i++ )
-    {
-        sText += (char)aText[i];
-    }
-    return sText;
-}
-
-class BinaryToC : public zltest::ConnectedFixture
+class BinaryToC : public zlvtest::ConvertFixture
 {
 protected:
     void SetUp() override
     {
-        zltest::ConnectedFixture::SetUp();
-        memset( &mArd, 0x00, sizeof( mArd ) );
+        zlvtest::ConvertFixture::SetUp();
         memset( &mIpd, 0x00, sizeof( mIpd ) );
         mOffset = 0;
     }
@@ -83,29 +37,13 @@ protected:
 
     Call Run( zlvSqlToCFunc aFunc, void * aTarget, stlInt64 aBufferLength, zldDescRec * aIpd = NULL )
     {
-        stlErrorStack sStack;
-        Call          sCall;
-        stlChar       sState[6];
-
-        STL_INIT_ERROR_STACK( &sStack );
         mArd.mOctetLength = aBufferLength;
-        sCall.mIndicator = -999;
-        sCall.mReturn = 77;
-        sCall.mStatus = aFunc( (zlsStmt *)mStmt, NULL, &mValue, &mOffset, aTarget, &sCall.mIndicator,
-                               &mArd, aIpd, &sCall.mReturn, &sStack );
-        if( sStack.mTop >= 0 )
-        {
-            stlMakeSqlState( sStack.mErrorData[sStack.mTop].mExternalErrorCode, sState );
-            sCall.mState = sState;
-        }
-        return sCall;
+        return zlvtest::RunSqlToC( aFunc, mStmt, NULL, &mValue, &mOffset, aTarget, &mArd, aIpd );
     }
 
-    zldDescRec   mArd;
-    zldDescRec   mIpd;
-    dtlDataValue mValue;
-    stlInt64     mOffset;
-    stlUInt8     mImage[512];
+    zldDescRec mIpd;
+    stlInt64   mOffset;
+    stlUInt8   mImage[512];
 };
 
 const stlUInt8 gTenBytes[10] = { 0x00, 0x01, 0x7F, 0x80, 0xAB, 0xCD, 0xEF, 0xFF, 0x10, 0x9A };

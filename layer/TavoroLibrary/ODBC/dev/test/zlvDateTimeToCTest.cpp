@@ -8,8 +8,7 @@
  */
 #include <cstring>
 #include <string>
-#include <zlTestSupport.h>
-#include <zlvConvert.h>
+#include <zlvTestSupport.h>
 #include <dtl.h>
 
 namespace
@@ -29,33 +28,22 @@ struct Fields
     stlInt32 mZoneMinute = -1;
 };
 
-std::string TopSqlState( stlErrorStack * aErrorStack )
-{
-    stlChar sState[6] = { 0 };
-
-    if( aErrorStack->mTop < 0 )
-    {
-        return "";
-    }
-    stlMakeSqlState( stlGetLastExternalErrorCode( aErrorStack ), sState );
-    return sState;
-}
+using zlvtest::TopSqlState;
 
 /*
  * A connected statement whose client zone is +09:00, an ARD record and the
  * outputs of one conversion.
  */
-class DateTimeToCTest : public zltest::ConnectedFixture
+class DateTimeToCTest : public zlvtest::ConvertFixture
 {
 protected:
     static const stlInt32 CLIENT_GMT_OFFSET = 32400;
 
     void SetUp() override
     {
-        ConnectedFixture::SetUp();
+        ConvertFixture::SetUp();
         mStatement = (zlsStmt *)mStmt;
         mStatement->mDbc->mGmtOffset = CLIENT_GMT_OFFSET;
-        std::memset( &mArd, 0x00, sizeof( mArd ) );
         std::memset( mImage, 0x00, sizeof( mImage ) );
         STL_INIT_ERROR_STACK( &mErrors );
     }
@@ -88,8 +76,6 @@ protected:
     }
 
     zlsStmt       * mStatement = NULL;
-    zldDescRec      mArd;
-    dtlDataValue    mValue;
     stlChar         mImage[16];
     stlErrorStack   mErrors;
     stlInt64        mOffset = 0;

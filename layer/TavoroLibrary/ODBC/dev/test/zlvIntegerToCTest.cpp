@@ -3,90 +3,23 @@
  * values to C.  Range checks are compared with Python's struct, which
  * refuses to pack a value its format cannot hold.
  */
-#include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
-#include <unistd.h>
 #include <gtest/gtest.h>
-#include <zlTestSupport.h>
-#include <zlvConvert.h>
+#include <zlvTestSupport.h>
 
 namespace
 {
 
-struct Call
-{
-    stlStatus   mStatus;
-    SQLRETURN   mReturn;
-    std::string mState;
-    SQLLEN      mIndicator;
-    stlInt64    mOffset;
-};
+using zlvtest::Call;
+using zlvtest::Hex;
+using zlvtest::RunPython;
 
-std::string TopState( stlErrorStack * aStack )
-{
-    stlChar sState[6];
-
-    if( aStack->mTop < 0 )
-    {
-        return "";
-    }
-    stlMakeSqlState( aStack->mErrorData[aStack->mTop].mExternalErrorCode, sState );
-    return sState;
-}
-
-std::string Hex( const void * aBytes, size_t aLength )
-{
-    static const char sDigits[] = "0123456789abcdef";
-    std::string       sText;
-
-    for( size_t i = 0; i < aLength; i++ )
-    {
-        stlUInt8 sByte = ( (const stlUInt8 *)aBytes )[i];
-        sText += sDigits[sByte >> 4];
-        sText += sDigits[sByte & 0x0F];
-    }
-    return sText;
-}
-
-std::string RunPython( const std::string & aScript )
-{
-    char        sPath[] = "/tmp/zlvintXXXXXX";
-    int         sFd = mkstemp( sPath );
-    std::string sOutput;
-
-    if( sFd < 0 )
-    {
-        return sOutput;
-    }
-    (void)!write( sFd, aScript.data(), aScript.size() );
-    close( sFd );
-    FILE * sPipe = popen( ( std::string( "python3 " ) + sPath ).c_str(), "r" );
-    if( sPipe != NULL )
-    {
-        char   sBuffer[4096];
-        size_t sRead;
-        while( ( sRead = fread( sBuffer, 1, sizeof( sBuffer ), sPipe ) ) > 0 )
-        {
-            sOutput.append( sBuffer, sRead );
-        }
-        pclose( sPipe );
-    }
-    unlink( sPath );
-    return sOutput;
-}
-
-class IntegerToC : public zltest::ConnectedFixture
+class IntegerToC : public zlvtest::ConvertFixture
 {
 protected:
-    void SetUp() override
-    {
-        zltest::ConnectedFixture::SetUp();
-        memset( &mArd, 0x00, sizeof( mArd ) );
-    }
-
     /* A value image of the given type. */
     dtlDataValue * Value( dtlDataType aType, stlInt64 aInteger )
     {
@@ -121,22 +54,10 @@ protected:
 
     Call Run( zlvSqlToCFunc aFunc, void * aTarget, stlInt64 aOffset = 0 )
     {
-        stlErrorStack sStack;
-        Call          sCall;
-
-        STL_INIT_ERROR_STACK( &sStack );
-        sCall.mIndicator = -999;
-        sCall.mOffset = aOffset;
-        sCall.mReturn = 77;
-        sCall.mStatus = aFunc( (zlsStmt *)mStmt, NULL, &mValue, &sCall.mOffset, aTarget, &sCall.mIndicator,
-                               &mArd, NULL, &sCall.mReturn, &sStack );
-        sCall.mState = TopState( &sStack );
-        return sCall;
+        return zlvtest::RunSqlToC( aFunc, mStmt, NULL, &mValue, &aOffset, aTarget, &mArd, NULL );
     }
 
-    zldDescRec   mArd;
-    dtlDataValue mValue;
-    stlUInt8     mImage[16];
+    stlUInt8 mImage[16];
 };
 
 /*

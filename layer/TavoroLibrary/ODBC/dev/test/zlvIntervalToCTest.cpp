@@ -9,24 +9,14 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include <zlTestSupport.h>
-#include <zlvConvert.h>
+#include <zlvTestSupport.h>
 #include <dtl.h>
 
 namespace
 {
 
-std::string TopSqlState( stlErrorStack * aErrorStack )
-{
-    stlChar sState[6] = { 0 };
-
-    if( aErrorStack->mTop < 0 )
-    {
-        return "";
-    }
-    stlMakeSqlState( stlGetLastExternalErrorCode( aErrorStack ), sState );
-    return sState;
-}
+using zlvtest::Narrow;
+using zlvtest::TopSqlState;
 
 /* The C types by group, as the lookup accepts them. */
 const SQLSMALLINT TEXT_TYPES[] = { SQL_C_CHAR, SQL_C_WCHAR, SQL_C_LONGVARCHAR, SQL_C_BINARY, SQL_C_LONGVARBINARY };
@@ -89,17 +79,6 @@ stlUInt64 NumericMagnitude( const SQL_NUMERIC_STRUCT & aNumeric )
     return sValue;
 }
 
-std::string Narrow( const SQLWCHAR * aText )
-{
-    std::string sText;
-
-    for( stlInt64 i = 0; aText[i] != 0; i++ )
-    {
-        sText.push_back( (char)aText[i] );
-    }
-    return sText;
-}
-
 /* Everything one sample should give: text, count, SQL_NUMERIC_STRUCT and the interval structures. */
 struct Expected
 {
@@ -116,18 +95,14 @@ struct Expected
  * A connected statement, an ARD record, the column's value block and the
  * outputs of one conversion.
  */
-class IntervalToCTest : public zltest::ConnectedFixture
+class IntervalToCTest : public zlvtest::ConvertFixture
 {
 protected:
     void SetUp() override
     {
-        ConnectedFixture::SetUp();
+        ConvertFixture::SetUp();
         mStatement = (zlsStmt *)mStmt;
-        std::memset( &mArd, 0x00, sizeof( mArd ) );
-        std::memset( &mBlock, 0x00, sizeof( mBlock ) );
         std::memset( mImage, 0x00, sizeof( mImage ) );
-        mNode.mBlock = &mBlock;
-        mNode.mNext = NULL;
         STL_INIT_ERROR_STACK( &mErrors );
     }
 
@@ -254,10 +229,6 @@ protected:
     }
 
     zlsStmt           * mStatement = NULL;
-    zldDescRec          mArd;
-    zlcValueBlock       mBlock;
-    zlcValueBlockNode   mNode;
-    dtlDataValue        mValue;
     stlChar             mImage[16];
     stlErrorStack       mErrors;
     stlInt64            mOffset = 0;

@@ -9,117 +9,26 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include <unistd.h>
 #include <gtest/gtest.h>
-#include <zlTestSupport.h>
-#include <zlvConvert.h>
+#include <zlvTestSupport.h>
 
 namespace
 {
 
-struct Call
-{
-    stlStatus   mStatus;
-    SQLRETURN   mReturn;
-    std::string mState;
-    std::string mDetail;
-    stlInt32    mCode;
-    SQLLEN      mIndicator;
-    stlInt64    mOffset;
-};
+using zlvtest::Call;
+using zlvtest::Hex;
+using zlvtest::RunPython;
+using zlvtest::SplitRows;
+using zlvtest::ValText;
 
-std::string Hex( const void * aBytes, size_t aLength )
-{
-    static const char sDigits[] = "0123456789abcdef";
-    std::string       sText;
-
-    for( size_t i = 0; i < aLength; i++ )
-    {
-        stlUInt8 sByte = ( (const stlUInt8 *)aBytes )[i];
-        sText += sDigits[sByte >> 4];
-        sText += sDigits[sByte & 0x0F];
-    }
-    return sText;
-}
-
-std::string ValText( const SQL_NUMERIC_STRUCT & aNumeric )
-{
-    unsigned __int128 sValue = 0;
-    std::string       sText;
-
-    for( int i = 15; i >= 0; i-- )
-    {
-        sValue = ( sValue << 8 ) | aNumeric.val[i];
-    }
-    do
-    {
-        sText.insert( sText.begin(), (char)( '0' + (int)( sValue % 10 ) ) );
-        sValue /= 10;
-    } while( sValue != 0 );
-    return sText;
-}
-
-std::string RunPython( const std::string & aScript )
-{
-    char        sPath[] = "/tmp/zlvnumXXXXXX";
-    int         sFd = mkstemp( sPath );
-    std::string sOutput;
-
-    if( sFd < 0 )
-    {
-        return sOutput;
-    }
-    (void)!write( sFd, aScript.data(), aScript.size() );
-    close( sFd );
-    FILE * sPipe = popen( ( std::string( "python3 " ) + sPath + " 2>&1" ).c_str(), "r" );
-    if( sPipe != NULL )
-    {
-        char   sBuffer[4096];
-        size_t sRead;
-        while( ( sRead = fread( sBuffer, 1, sizeof( sBuffer ), sPipe ) ) > 0 )
-        {
-            sOutput.append( sBuffer, sRead );
-        }
-        pclose( sPipe );
-    }
-    unlink( sPath );
-    return sOutput;
-}
-
-std::vector<std::vector<std::string>> SplitRows( const std::string & aText )
-{
-    std::vector<std::vector<std::string>> sRows;
-    std::istringstream                    sLines( aText );
-    std::string                           sLine;
-
-    while( std::getline( sLines, sLine ) )
-    {
-        std::vector<std::string> sFields;
-        size_t                   sStart = 0;
-        size_t                   sBar;
-        while( ( sBar = sLine.find( '|', sStart ) ) != std::string::npos )
-        {
-            sFields.push_back( sLine.substr( sStart, sBar - sStart ) );
-            sStart = sBar + 1;
-        }
-        sFields.push_back( sLine.substr( sStart ) );
-        sRows.push_back( sFields );
-    }
-    return sRows;
-}
-
-class NumberToC : public zltest::ConnectedFixture
+class NumberToC : public zlvtest::ConvertFixture
 {
 protected:
     void SetUp() override
     {
-        zltest::ConnectedFixture::SetUp();
-        memset( &mArd, 0x00, sizeof( mArd ) );
-        memset( &mBlock, 0x00, sizeof( mBlock ) );
+        zlvtest::ConvertFixture::SetUp();
         mBlock.mPrecision = 38;
         mBlock.mScale = DTL_NOT_APPLICABLE;
-        mNode.mBlock = &mBlock;
-        mNode.mNext = NULL;
     }
 
     /* A NUMBER value from its text, through the data-type layer. */
@@ -160,25 +69,7 @@ protected:
 
     Call Run( zlvSqlToCFunc aFunc, void * aTarget, stlInt64 aOffset = 0 )
     {
-        stlErrorStack sStack;
-        Call          sCall;
-        stlChar       sState[6];
-
-        STL_INIT_ERROR_STACK( &sStack );
-        sCall.mIndicator = -999;
-        sCall.mOffset = aOffset;
-        sCall.mReturn = 77;
-        sCall.mStatus = aFunc( (zlsStmt *)mStmt, &mNode, &mValue, &sCall.mOffset, aTarget, &sCall.mIndicator,
-                               &mArd, NULL, &sCall.mReturn, &sStack );
-        sCall.mCode = 0;
-        if( sStack.mTop >= 0 )
-        {
-            stlMakeSqlState( sStack.mErrorData[sStack.mTop].mExternalErrorCode, sState );
-            sCall.mState = sState;
-            sCall.mDetail = sStack.mErrorData[sStack.mTop].mDetailErrorMessage;
-            sCall.mCode = sStack.mErrorData[sStack.mTop].mErrorCode;
-        }
-        return sCall;
+        return zlvtest::RunSqlToC( aFunc, mStmt, &mNode, &mValue, &aOffset, aTarget, &mArd, NULL );
     }
 
     /* Text through SQL_C_CHAR into a buffer of aLength bytes. */
@@ -194,11 +85,7 @@ protected:
         return sCall;
     }
 
-    zldDescRec        mArd;
-    zlcValueBlock     mBlock;
-    zlcValueBlockNode mNode;
-    dtlDataValue      mValue;
-    stlUInt8          mImage[32];
+    stlUInt8 mImage[32];
 };
 
 /*
@@ -419,7 +306,7 @@ for t in texts:
 
 TEST_F( NumberToC, IntegerTargetsTruncateThenCheckTheRange )
 {
-    auto sRows = SplitRows( RunPython( gIntegerScript ) );
+    auto sRows = SplitRows( RunPython( gIntegerScript, true ) );
     int  sChecked = 0;
 
     ASSERT_GE( sRows.size(), 36u * 27u ) << "python3 is needed for the oracle";
@@ -555,7 +442,7 @@ for _ in range(3000):
     else:
         print(f'{text}|{scale}|{"OK" if scaled == whole else "01S07"}|{abs(whole)}|{0 if whole < 0 else 1}')
 )PY";
-    auto sRows = SplitRows( RunPython( sScript ) );
+    auto sRows = SplitRows( RunPython( sScript, true ) );
 
     ASSERT_GE( sRows.size(), 3000u ) << "python3 with decimal is needed";
     for( const auto & sRow : sRows )
@@ -961,7 +848,7 @@ for _ in range(1500):
     x = random.choice([1, -1]) * random.random() * 10 ** random.randint(-40, 40)
     print(f'D|{x!r}|{random.randint(0, 26)}')
 )PY";
-    auto sRows = SplitRows( RunPython( sGenerate ) );
+    auto sRows = SplitRows( RunPython( sGenerate, true ) );
     ASSERT_EQ( sRows.size(), 3000u ) << "python3 with decimal is needed";
 
     /* kind|source|buffer length|state|indicator|text */
@@ -1028,7 +915,7 @@ for line in rows.strip().split('\n'):
             print('BAD', line, needed, usable, plain, expo)
 print('CHECKED', len(rows.strip().split('\n')))
 )PY";
-    std::string sVerdict = RunPython( sCheck );
+    std::string sVerdict = RunPython( sCheck, true );
     EXPECT_NE( sVerdict.find( "CHECKED 3000" ), std::string::npos ) << sVerdict;
     EXPECT_EQ( sVerdict.find( "BAD" ), std::string::npos ) << sVerdict;
 }

@@ -3,18 +3,17 @@
  * always carries the requested scale, val being the value times 10^scale
  * truncated toward zero; the expected values come from Python's decimal.
  */
-#include <cstdio>
-#include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
-#include <unistd.h>
 #include <gtest/gtest.h>
-#include <zlDef.h>
-#include <zlvConvert.h>
+#include <zlvTestSupport.h>
 
 namespace
 {
+
+using zlvtest::RunPython;
+using zlvtest::SplitRows;
+using zlvtest::ValText;
 
 /* What a builder left: status, top SQLSTATE, warning flag and the structure as text. */
 struct Built
@@ -28,38 +27,9 @@ struct Built
     int         mPrecision;
 };
 
-std::string TopState( stlErrorStack * aStack )
-{
-    stlChar sState[6];
-
-    if( aStack->mTop < 0 )
-    {
-        return "";
-    }
-    stlMakeSqlState( aStack->mErrorData[aStack->mTop].mExternalErrorCode, sState );
-    return sState;
-}
-
-std::string ValText( const SQL_NUMERIC_STRUCT & aNumeric )
-{
-    unsigned __int128 sValue = 0;
-    std::string       sText;
-
-    for( int i = 15; i >= 0; i-- )
-    {
-        sValue = ( sValue << 8 ) | aNumeric.val[i];
-    }
-    do
-    {
-        sText.insert( sText.begin(), (char)( '0' + (int)( sValue % 10 ) ) );
-        sValue /= 10;
-    } while( sValue != 0 );
-    return sText;
-}
-
 Built Finish( stlStatus aStatus, stlErrorStack * aStack, stlBool aTruncated, const SQL_NUMERIC_STRUCT & aNumeric )
 {
-    return Built{ aStatus, TopState( aStack ), aTruncated, ValText( aNumeric ),
+    return Built{ aStatus, zlvtest::TopSqlState( aStack ), aTruncated, ValText( aNumeric ),
                   aNumeric.scale, aNumeric.sign, aNumeric.precision };
 }
 
@@ -74,57 +44,6 @@ Built FromString( const std::string & aText, int aScale, stlUInt8 aPrecision = 3
     stlStatus sStatus = zlvMakeCNumericFromString( NULL, &sNumeric, aText.data(), (stlInt32)aText.size(),
                                                    aPrecision, (stlInt16)aScale, &sTruncated, &sStack );
     return Finish( sStatus, &sStack, sTruncated, sNumeric );
-}
-
-std::string RunPython( const std::string & aScript )
-{
-    char sPath[] = "/tmp/zlvnumXXXXXX";
-    int  sFd = mkstemp( sPath );
-    std::string sOutput;
-
-    if( sFd < 0 )
-    {
-        return sOutput;
-    }
-    (void)!write( sFd, aScript.data(), aScript.size() );
-    close( sFd );
-
-    FILE * sPipe = popen( ( std::string( "python3 " ) + sPath ).c_str(), "r" );
-    if( sPipe != NULL )
-    {
-        char sBuffer[4096];
-        size_t sRead;
-        while( ( sRead = fread( sBuffer, 1, sizeof( sBuffer ), sPipe ) ) > 0 )
-        {
-            sOutput.append( sBuffer, sRead );
-        }
-        pclose( sPipe );
-    }
-    unlink( sPath );
-    return sOutput;
-}
-
-/* Lines split at '|'. */
-std::vector<std::vector<std::string>> SplitRows( const std::string & aText )
-{
-    std::vector<std::vector<std::string>> sRows;
-    std::istringstream                    sLines( aText );
-    std::string                           sLine;
-
-    while( std::getline( sLines, sLine ) )
-    {
-        std::vector<std::string> sFields;
-        size_t                   sStart = 0;
-        size_t                   sBar;
-        while( ( sBar = sLine.find( '|', sStart ) ) != std::string::npos )
-        {
-            sFields.push_back( sLine.substr( sStart, sBar - sStart ) );
-            sStart = sBar + 1;
-        }
-        sFields.push_back( sLine.substr( sStart ) );
-        sRows.push_back( sFields );
-    }
-    return sRows;
 }
 
 /*
