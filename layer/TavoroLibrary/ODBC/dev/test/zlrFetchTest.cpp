@@ -279,6 +279,38 @@ TEST_F( FetchTest, ChangingTheArraySizeNeitherSkipsNorRepeatsRows )
     }
 }
 
+TEST_F( FetchTest, ExtendedFetchUsesTheRowsetSizeAndItsOwnStatusArguments )
+{
+    SQLCHAR      sNumbers[4][8];
+    SQLUSMALLINT sOwnStatus[4] = { 9, 9, 9, 9 };
+    SQLUSMALLINT sAttrStatus[4] = { 9, 9, 9, 9 };
+    SQLULEN      sCount = 0;
+
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ROWSET_SIZE, (SQLPOINTER)4, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_ROW_STATUS_PTR, sAttrStatus, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)4, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( ExecDirect( NumberedRows( 6 ) ), SQL_SUCCESS );
+    ASSERT_EQ( SQLBindCol( mStmt, 1, SQL_C_CHAR, sNumbers, 8, NULL ), SQL_SUCCESS );
+
+    EXPECT_EQ( SQLExtendedFetch( mStmt, SQL_FETCH_NEXT, 0, &sCount, sOwnStatus ), SQL_SUCCESS )
+        << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( StmtState(), ZLS_STATE_S7 );
+    EXPECT_EQ( sCount, 4u );
+    EXPECT_EQ( sOwnStatus[3], SQL_ROW_SUCCESS );
+    EXPECT_EQ( sAttrStatus[0], 9 );
+    EXPECT_EQ( std::string( (char *)sNumbers[3] ), Padded( 4 ) );
+
+    EXPECT_EQ( SQLExtendedFetch( mStmt, SQL_FETCH_NEXT, 0, &sCount, sOwnStatus ), SQL_SUCCESS );
+    EXPECT_EQ( sCount, 2u );
+    EXPECT_EQ( sOwnStatus[2], SQL_ROW_NOROW );
+    EXPECT_EQ( std::string( (char *)sNumbers[1] ), Padded( 6 ) );
+
+    /* after SQLExtendedFetch, SQLFetch is out of sequence; the attribute's array is back in use */
+    EXPECT_EQ( SQLFetch( mStmt ), SQL_ERROR );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "HY010" );
+    EXPECT_EQ( ( (zlsStmt *)mStmt )->mIrd.mArrayStatusPtr, (void *)sAttrStatus );
+}
+
 TEST_F( FetchTest, EmptyResultEndsAtTheFirstFetchWithoutAskingTheServer )
 {
     ASSERT_EQ( ExecDirect( "SELECT 'x' AS X FROM DUAL WHERE 1 = 0" ), SQL_SUCCESS );
