@@ -1425,19 +1425,44 @@ stlStatus ztqSQLColAttribute( SQLHSTMT        aStmt,
                               SQLLEN        * aNumericAttribute,
                               stlErrorStack * aErrorStack )
 {
+    SQLWCHAR  sWideText[ZTQ_MAX_DIAG_MESSAGE_SIZE];
     SQLRETURN sRet;
 
     STL_IGNORE( aErrorStack );
 
     STL_TRY( gZtqDriverMap[ZTQ_FUNC_COL_ATTRIBUTE].mFunc != NULL );
 
-    sRet = ZTQ_FUNC( ZTQ_FUNC_COL_ATTRIBUTE, ztqColAttributeFunc )( aStmt,
-                                                                    aColumnNumber,
-                                                                    aFieldIdentifier,
-                                                                    aCharacterAttribute,
-                                                                    aBufferLength,
-                                                                    aStringLength,
-                                                                    aNumericAttribute );
+    if( ( gZtqUnicodeDriver == STL_TRUE ) && ( aCharacterAttribute != NULL ) && ( aBufferLength > 0 ) )
+    {
+        /* a text field comes back in UTF-16: the caller gets it as UTF-8 */
+        stlMemset( sWideText, 0, sizeof( sWideText ) );
+        sRet = ZTQ_FUNC( ZTQ_FUNC_COL_ATTRIBUTE, ztqColAttributeFunc )( aStmt,
+                                                                        aColumnNumber,
+                                                                        aFieldIdentifier,
+                                                                        sWideText,
+                                                                        (SQLSMALLINT)( sizeof( sWideText ) -
+                                                                                       sizeof( SQLWCHAR ) ),
+                                                                        aStringLength,
+                                                                        aNumericAttribute );
+        if( ZTQ_IS_SUCCESS( sRet ) && ( sWideText[0] != 0 ) )
+        {
+            ztqConvertWcharToChar( sWideText, SQL_NTS, (stlChar *)aCharacterAttribute, aBufferLength );
+            if( aStringLength != NULL )
+            {
+                *aStringLength = (SQLSMALLINT)stlStrlen( (stlChar *)aCharacterAttribute );
+            }
+        }
+    }
+    else
+    {
+        sRet = ZTQ_FUNC( ZTQ_FUNC_COL_ATTRIBUTE, ztqColAttributeFunc )( aStmt,
+                                                                        aColumnNumber,
+                                                                        aFieldIdentifier,
+                                                                        aCharacterAttribute,
+                                                                        aBufferLength,
+                                                                        aStringLength,
+                                                                        aNumericAttribute );
+    }
 
     if( ( aFieldIdentifier >= ZTQ_DRIVER_SPECIFIC_ID ) && !ZTQ_IS_SUCCESS( sRet ) )
     {

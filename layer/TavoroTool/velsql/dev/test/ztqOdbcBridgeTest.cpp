@@ -218,6 +218,29 @@ TEST_F( OdbcBridgeTest, StatementTextReachesAWideDriverAsUtf16 )
     EXPECT_EQ( FromWide( Stub<StubLastTextFunc>( "ztqStubLastText" )() ), u"SELECT '\u00e9\u20ac\U0001F600' FROM DUAL" );
 }
 
+TEST_F( OdbcBridgeTest, TextColumnAttributesOfAWideDriverComeBackAsUtf8 )
+{
+    Bind( ZTQ_TEST_WIDE_DRIVER );
+
+    int         sStmt = 0;
+    char        sText[64];
+    SQLSMALLINT sLength = 0;
+    SQLLEN      sNumber = 0;
+
+    stlMemset( sText, 'x', sizeof( sText ) );
+    ASSERT_EQ( ztqSQLColAttribute( (SQLHSTMT)&sStmt, 1, SQL_DESC_TYPE_NAME, sText, sizeof( sText ), &sLength,
+                                   &sNumber, &mErrorStack ), STL_SUCCESS );
+    EXPECT_STREQ( sText, "CHAR\xC3\x89" );
+    EXPECT_EQ( sLength, 6 );
+
+    stlMemset( sText, 'x', sizeof( sText ) );
+    sText[0] = '\0';
+    ASSERT_EQ( ztqSQLColAttribute( (SQLHSTMT)&sStmt, 1, SQL_DESC_DISPLAY_SIZE, sText, sizeof( sText ), &sLength,
+                                   &sNumber, &mErrorStack ), STL_SUCCESS );
+    EXPECT_EQ( sNumber, 42 );
+    EXPECT_STREQ( sText, "" );
+}
+
 TEST_F( OdbcBridgeTest, DiagnosticsOfAWideDriverComeBackAsUtf8InTheForeignFormat )
 {
     Bind( ZTQ_TEST_WIDE_DRIVER );

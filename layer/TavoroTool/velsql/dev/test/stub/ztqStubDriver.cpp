@@ -127,6 +127,30 @@ SQLRETURN SQL_API SQLExecDirectW( SQLHSTMT aStmt, SQLWCHAR * aText, SQLINTEGER a
     return StubAnswer();
 }
 
+/* SQL_DESC_TYPE_NAME answers a text, every other field the number 42. */
+SQLRETURN SQL_API SQLColAttributeW( SQLHSTMT aStmt, SQLUSMALLINT aColumn, SQLUSMALLINT aField, SQLPOINTER aText,
+                                    SQLSMALLINT aBufferLength, SQLSMALLINT * aTextLength, SQLLEN * aNumber )
+{
+    (void)aStmt;
+    (void)aColumn;
+    if( aField == SQL_DESC_TYPE_NAME )
+    {
+        static const char16_t sName[] = u"CHAR\u00c9";
+        int sUnits = (int)( sizeof( sName ) / sizeof( sName[0] ) );
+        if( aBufferLength < (SQLSMALLINT)( sUnits * sizeof( SQLWCHAR ) ) )
+        {
+            return SQL_ERROR;
+        }
+        memcpy( aText, sName, sizeof( sName ) );
+        *aTextLength = (SQLSMALLINT)( ( sUnits - 1 ) * sizeof( SQLWCHAR ) );
+    }
+    else
+    {
+        *aNumber = 42;
+    }
+    return SQL_SUCCESS;
+}
+
 SQLRETURN SQL_API SQLGetDiagRecW( SQLSMALLINT aType, SQLHANDLE aHandle, SQLSMALLINT aRecord, SQLWCHAR * aState,
                                   SQLINTEGER * aNative, SQLWCHAR * aMessage, SQLSMALLINT aBufferLength,
                                   SQLSMALLINT * aTextLength )
