@@ -4,7 +4,6 @@
  * refuses to pack a value its format cannot hold.
  */
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -16,6 +15,7 @@ namespace
 using zlvtest::Call;
 using zlvtest::Hex;
 using zlvtest::RunPython;
+using zlvtest::SplitRows;
 
 class IntegerToC : public zlvtest::ConvertFixture
 {
@@ -107,18 +107,15 @@ for v in sorted(e for e in edges if lo <= e <= hi):
             print(f'{v}|{f}|ERR')
     print(f'{v}|BIT|' + (struct.pack('<B', v).hex() if v in (0, 1) else 'ERR'))
 )PY";
-        std::istringstream sLines( RunPython( sScript ) );
-        std::string        sLine;
-        int                sRows = 0;
+        auto sRows = SplitRows( RunPython( sScript ) );
 
-        while( std::getline( sLines, sLine ) )
+        for( const std::vector<std::string> & sRow : sRows )
         {
-            size_t      sBar1 = sLine.find( '|' );
-            size_t      sBar2 = sLine.find( '|', sBar1 + 1 );
-            stlInt64    sInteger = std::stoll( sLine.substr( 0, sBar1 ) );
-            std::string sFormat = sLine.substr( sBar1 + 1, sBar2 - sBar1 - 1 );
-            std::string sExpected = sLine.substr( sBar2 + 1 );
-            int         sIndex = 0;
+            ASSERT_EQ( sRow.size(), 3u );
+            stlInt64            sInteger = std::stoll( sRow[0] );
+            const std::string & sFormat = sRow[1];
+            const std::string & sExpected = sRow[2];
+            int                 sIndex = 0;
 
             while( sFormat != gFormats[sIndex] )
             {
@@ -149,9 +146,8 @@ for v in sorted(e for e in edges if lo <= e <= hi):
                 EXPECT_EQ( sCall.mIndicator, gWidths[sIndex] );
                 EXPECT_EQ( sCall.mOffset, mValue.mLength );
             }
-            sRows++;
         }
-        EXPECT_GT( sRows, 100 ) << "python3 is needed for the oracle";
+        EXPECT_GT( sRows.size(), 100u ) << "python3 is needed for the oracle";
     }
 }
 
@@ -164,18 +160,15 @@ for v in (0, 1, -1, 16777216, 16777217, -16777217, 2**24 + 2, 2**40, 2**40 + 1, 
     single = struct.pack('<f', float(v)).hex() if int(f) == v else 'ERR'
     print(f'{v}|{single}|' + struct.pack('<d', float(v)).hex())
 )PY";
-    std::istringstream sLines( RunPython( sScript ) );
-    std::string        sLine;
-    int                sRows = 0;
+    auto sRows = SplitRows( RunPython( sScript ) );
 
-    while( std::getline( sLines, sLine ) )
+    for( const std::vector<std::string> & sRow : sRows )
     {
-        size_t      sBar1 = sLine.find( '|' );
-        size_t      sBar2 = sLine.find( '|', sBar1 + 1 );
-        stlInt64    sInteger = std::stoll( sLine.substr( 0, sBar1 ) );
-        std::string sSingle = sLine.substr( sBar1 + 1, sBar2 - sBar1 - 1 );
-        std::string sDouble = sLine.substr( sBar2 + 1 );
-        stlUInt8    sTarget[8];
+        ASSERT_EQ( sRow.size(), 3u );
+        stlInt64            sInteger = std::stoll( sRow[0] );
+        const std::string & sSingle = sRow[1];
+        const std::string & sDouble = sRow[2];
+        stlUInt8            sTarget[8];
 
         SCOPED_TRACE( sInteger );
         Value( DTL_TYPE_NATIVE_BIGINT, sInteger );
@@ -203,9 +196,8 @@ for v in (0, 1, -1, 16777216, 16777217, -16777217, 2**24 + 2, 2**40, 2**40 + 1, 
             sCall = Run( zlvSqlIntegerToCFloat, sTarget );
             EXPECT_EQ( sCall.mStatus, ( sSingle == "ERR" ) ? STL_FAILURE : STL_SUCCESS );
         }
-        sRows++;
     }
-    EXPECT_EQ( sRows, 13 );
+    EXPECT_EQ( sRows.size(), 13u );
 }
 
 /*
