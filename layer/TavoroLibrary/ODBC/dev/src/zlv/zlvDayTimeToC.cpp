@@ -83,21 +83,16 @@ stlStatus zlvSplitDayTime( zlcValueBlockNode    * aValueBlock,
                    ( ( sInterval.mDay <= 0 ) || ( sInterval.mTime >= 0 ) ) &&
                    ( sInterval.mTime % zlvLastFieldUnit( aIndicator ) == 0 ), RAMP_ERR_INVALID );
 
+    STL_TRY( zlvGetLeadingPrecision( aValueBlock, DTL_TYPE_INTERVAL_DAY_TO_SECOND, &sPrecision, aErrorStack )
+             == STL_SUCCESS );
     if( ( aValueBlock != NULL ) && ( aValueBlock->mBlock != NULL ) )
     {
-        sPrecision = aValueBlock->mBlock->mPrecision;
-        sScale     = aValueBlock->mBlock->mScale;
-    }
-    if( sPrecision == DTL_NOT_APPLICABLE )
-    {
-        sPrecision = DTL_INTERVAL_MAX_LEADING_PRECISION;
+        sScale = aValueBlock->mBlock->mScale;
     }
     if( sScale == DTL_NOT_APPLICABLE )
     {
         sScale = DTL_FRACTIONAL_SECOND_MAX_PRECISION;
     }
-    STL_TRY_THROW( ( sPrecision >= 1 ) && ( sPrecision <= DTL_INTERVAL_MAX_LEADING_PRECISION ),
-                   RAMP_ERR_PRECISION );
     if( zlvHasSeconds( aIndicator ) == STL_TRUE )
     {
         STL_TRY_THROW( ( sScale >= 0 ) && ( sScale <= DTL_FRACTIONAL_SECOND_MAX_PRECISION ), RAMP_ERR_SCALE );
@@ -128,13 +123,6 @@ stlStatus zlvSplitDayTime( zlcValueBlockNode    * aValueBlock,
     STL_CATCH( RAMP_ERR_INVALID )
     {
         stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_INTERVAL_DAY_TO_SECOND_INVALID, NULL, aErrorStack );
-    }
-
-    STL_CATCH( RAMP_ERR_PRECISION )
-    {
-        stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_LEADING_PRECISION_OUT_OF_RANGE, NULL, aErrorStack,
-                      dtlDataTypeName[DTL_TYPE_INTERVAL_DAY_TO_SECOND], sPrecision, (stlInt64)1,
-                      (stlInt64)DTL_INTERVAL_MAX_LEADING_PRECISION );
     }
 
     STL_CATCH( RAMP_ERR_SCALE )

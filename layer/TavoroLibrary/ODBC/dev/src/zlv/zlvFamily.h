@@ -75,6 +75,16 @@ stlStatus zlvImageToBinary( stlBool         aLongVarying,
                             SQLRETURN     * aReturn,
                             stlErrorStack * aErrorStack );
 
+/*
+ * An interval column's leading precision from its value block, the
+ * not-applicable marker (or no block) taken as the largest; outside 1 to
+ * 6 an error naming the column's type.
+ */
+stlStatus zlvGetLeadingPrecision( zlcValueBlockNode * aValueBlock,
+                                  dtlDataType         aType,
+                                  stlInt64          * aPrecision,
+                                  stlErrorStack     * aErrorStack );
+
 /* Clears an interval structure and gives it its type and sign. */
 void zlvInitInterval( SQL_INTERVAL_STRUCT * aInterval, SQLINTERVAL aType, stlBool aIsNegative );
 

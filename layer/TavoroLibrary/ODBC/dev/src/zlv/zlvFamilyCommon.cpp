@@ -164,6 +164,33 @@ stlStatus zlvImageToBinary( stlBool         aLongVarying,
 /*
  * Intervals
  */
+stlStatus zlvGetLeadingPrecision( zlcValueBlockNode * aValueBlock,
+                                  dtlDataType         aType,
+                                  stlInt64          * aPrecision,
+                                  stlErrorStack     * aErrorStack )
+{
+    stlInt64 sPrecision = DTL_NOT_APPLICABLE;
+
+    if( ( aValueBlock != NULL ) && ( aValueBlock->mBlock != NULL ) )
+    {
+        sPrecision = aValueBlock->mBlock->mPrecision;
+    }
+    if( sPrecision == DTL_NOT_APPLICABLE )
+    {
+        sPrecision = DTL_INTERVAL_MAX_LEADING_PRECISION;
+    }
+    if( ( sPrecision < 1 ) || ( sPrecision > DTL_INTERVAL_MAX_LEADING_PRECISION ) )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_LEADING_PRECISION_OUT_OF_RANGE, NULL, aErrorStack,
+                      dtlDataTypeName[aType], sPrecision, (stlInt64)1,
+                      (stlInt64)DTL_INTERVAL_MAX_LEADING_PRECISION );
+        return STL_FAILURE;
+    }
+
+    *aPrecision = sPrecision;
+    return STL_SUCCESS;
+}
+
 void zlvInitInterval( SQL_INTERVAL_STRUCT * aInterval, SQLINTERVAL aType, stlBool aIsNegative )
 {
     stlMemset( aInterval, 0x00, STL_SIZEOF( SQL_INTERVAL_STRUCT ) );

@@ -43,16 +43,8 @@ stlStatus zlvSplitYearMonth( zlcValueBlockNode    * aValueBlock,
     stlMemmove( &sInterval, aDataValue->mValue, DTL_INTERVAL_YEAR_TO_MONTH_SIZE );
     STL_TRY_THROW( sInterval.mIndicator == aIndicator, RAMP_ERR_NOT_CONVERTIBLE );
 
-    if( ( aValueBlock != NULL ) && ( aValueBlock->mBlock != NULL ) )
-    {
-        sPrecision = aValueBlock->mBlock->mPrecision;
-    }
-    if( sPrecision == DTL_NOT_APPLICABLE )
-    {
-        sPrecision = DTL_INTERVAL_MAX_LEADING_PRECISION;
-    }
-    STL_TRY_THROW( ( sPrecision >= 1 ) && ( sPrecision <= DTL_INTERVAL_MAX_LEADING_PRECISION ),
-                   RAMP_ERR_PRECISION );
+    STL_TRY( zlvGetLeadingPrecision( aValueBlock, DTL_TYPE_INTERVAL_YEAR_TO_MONTH, &sPrecision, aErrorStack )
+             == STL_SUCCESS );
 
     dtlGetTimeInfoFromYearMonthInterval( &sInterval, &aFields->mYear, &aFields->mMonth, &aFields->mIsNegative );
     aFields->mLeadingPrecision = sPrecision;
@@ -71,13 +63,6 @@ stlStatus zlvSplitYearMonth( zlcValueBlockNode    * aValueBlock,
     {
         zlvPushConvertError( ZLE_ERRCODE_RESTRICTED_DATA_TYPE_VIOLATION, ZLV_DETAIL_COLUMN_NOT_CONVERTIBLE,
                              aErrorStack );
-    }
-
-    STL_CATCH( RAMP_ERR_PRECISION )
-    {
-        stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_LEADING_PRECISION_OUT_OF_RANGE, NULL, aErrorStack,
-                      dtlDataTypeName[DTL_TYPE_INTERVAL_YEAR_TO_MONTH], sPrecision, (stlInt64)1,
-                      (stlInt64)DTL_INTERVAL_MAX_LEADING_PRECISION );
     }
 
     STL_CATCH( RAMP_ERR_INVALID )
