@@ -211,32 +211,19 @@ static stlStatus zlvBinaryToWchar( dtlDataValue  * aDataValue,
     return STL_FAILURE;
 }
 
-#define ZLV_BINARY_MEMBER( aName, aCall )                                        \
-    ZLV_DECLARE_SQL_TO_C( aName )                                                \
-    {                                                                            \
-        (void)aStmt;                                                             \
-        (void)aValueBlock;                                                       \
-                                                                                 \
-        if( zlvBeginSqlToC( aDataValue, aOffset, aReturn ) == STL_FALSE )        \
-        {                                                                        \
-            return STL_SUCCESS;                                                  \
-        }                                                                        \
-        return aCall;                                                            \
-    }
-
 #define ZLV_BINARY_ARGS  aOffset, aTargetValuePtr, aIndicator, aArdRec, aIpdRec, aReturn, aErrorStack
 
 #define ZLV_BINARY_FAMILY( aSource )                                                                \
-    ZLV_BINARY_MEMBER( zlvSql##aSource##ToCBinary,                                                  \
-                       zlvBinaryToBinary( aDataValue, STL_FALSE, ZLV_BINARY_ARGS ) )                \
-    ZLV_BINARY_MEMBER( zlvSql##aSource##ToCLongVarBinary,                                           \
-                       zlvBinaryToBinary( aDataValue, STL_TRUE, ZLV_BINARY_ARGS ) )                 \
-    ZLV_BINARY_MEMBER( zlvSql##aSource##ToCChar,                                                    \
-                       zlvBinaryToChar( aDataValue, STL_FALSE, ZLV_BINARY_ARGS ) )                  \
-    ZLV_BINARY_MEMBER( zlvSql##aSource##ToCLongVarChar,                                             \
-                       zlvBinaryToChar( aDataValue, STL_TRUE, ZLV_BINARY_ARGS ) )                   \
-    ZLV_BINARY_MEMBER( zlvSql##aSource##ToCWchar,                                                   \
-                       zlvBinaryToWchar( aDataValue, ZLV_BINARY_ARGS ) )
+    ZLV_SQL_TO_C_MEMBER( zlvSql##aSource##ToCBinary,                                                \
+                         zlvBinaryToBinary( aDataValue, STL_FALSE, ZLV_BINARY_ARGS ) )              \
+    ZLV_SQL_TO_C_MEMBER( zlvSql##aSource##ToCLongVarBinary,                                         \
+                         zlvBinaryToBinary( aDataValue, STL_TRUE, ZLV_BINARY_ARGS ) )               \
+    ZLV_SQL_TO_C_MEMBER( zlvSql##aSource##ToCChar,                                                  \
+                         zlvBinaryToChar( aDataValue, STL_FALSE, ZLV_BINARY_ARGS ) )                \
+    ZLV_SQL_TO_C_MEMBER( zlvSql##aSource##ToCLongVarChar,                                           \
+                         zlvBinaryToChar( aDataValue, STL_TRUE, ZLV_BINARY_ARGS ) )                 \
+    ZLV_SQL_TO_C_MEMBER( zlvSql##aSource##ToCWchar,                                                 \
+                         zlvBinaryToWchar( aDataValue, ZLV_BINARY_ARGS ) )
 
 ZLV_BINARY_FAMILY( Binary )
 ZLV_BINARY_FAMILY( VarBinary )
@@ -309,22 +296,9 @@ static stlStatus zlvRowIdToText( zlsStmt       * aStmt,
 
 #define ZLV_ROWID_ARGS  aOffset, aTargetValuePtr, aIndicator, aArdRec, aReturn, aErrorStack
 
-#define ZLV_ROWID_MEMBER( aName, aCall )                                         \
-    ZLV_DECLARE_SQL_TO_C( aName )                                                \
-    {                                                                            \
-        (void)aValueBlock;                                                       \
-        (void)aIpdRec;                                                           \
-                                                                                 \
-        if( zlvBeginSqlToC( aDataValue, aOffset, aReturn ) == STL_FALSE )        \
-        {                                                                        \
-            return STL_SUCCESS;                                                  \
-        }                                                                        \
-        return aCall;                                                            \
-    }
-
-ZLV_ROWID_MEMBER( zlvSqlRowIdToCChar,
-                  zlvRowIdToText( aStmt, aDataValue, STL_FALSE, STL_FALSE, ZLV_ROWID_ARGS ) )
-ZLV_ROWID_MEMBER( zlvSqlRowIdToCLongVarChar,
-                  zlvRowIdToText( aStmt, aDataValue, STL_FALSE, STL_TRUE, ZLV_ROWID_ARGS ) )
-ZLV_ROWID_MEMBER( zlvSqlRowIdToCWchar,
-                  zlvRowIdToText( aStmt, aDataValue, STL_TRUE, STL_FALSE, ZLV_ROWID_ARGS ) )
+ZLV_SQL_TO_C_MEMBER( zlvSqlRowIdToCChar,
+                     zlvRowIdToText( aStmt, aDataValue, STL_FALSE, STL_FALSE, ZLV_ROWID_ARGS ) )
+ZLV_SQL_TO_C_MEMBER( zlvSqlRowIdToCLongVarChar,
+                     zlvRowIdToText( aStmt, aDataValue, STL_FALSE, STL_TRUE, ZLV_ROWID_ARGS ) )
+ZLV_SQL_TO_C_MEMBER( zlvSqlRowIdToCWchar,
+                     zlvRowIdToText( aStmt, aDataValue, STL_TRUE, STL_FALSE, ZLV_ROWID_ARGS ) )

@@ -10,6 +10,27 @@
 #include <zlDef.h>
 #include <zlvConvert.h>
 
+/*
+ * A member whose worker runs once the read-offset test has found
+ * something to convert; the worker checks the image.
+ */
+#define ZLV_SQL_TO_C_MEMBER( aName, aCall )                                      \
+    ZLV_DECLARE_SQL_TO_C( aName )                                                \
+    {                                                                            \
+        (void)aStmt;                                                             \
+        (void)aValueBlock;                                                       \
+        (void)aTargetValuePtr;                                                   \
+        (void)aIndicator;                                                        \
+        (void)aArdRec;                                                           \
+        (void)aIpdRec;                                                           \
+                                                                                 \
+        if( zlvBeginSqlToC( aDataValue, aOffset, aReturn ) == STL_FALSE )        \
+        {                                                                        \
+            return STL_SUCCESS;                                                  \
+        }                                                                        \
+        return aCall;                                                            \
+    }
+
 /* 22003 with the whole-part detail; always STL_FAILURE. */
 stlStatus zlvPushWholeTruncated( stlErrorStack * aErrorStack );
 

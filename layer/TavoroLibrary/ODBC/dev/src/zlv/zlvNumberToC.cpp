@@ -705,26 +705,6 @@ static stlStatus zlvNumberToMultiInterval( const stlChar * aDetail, stlErrorStac
     return STL_FAILURE;
 }
 
-/*
- * A member: the read-offset test, then one worker, which checks the image.
- */
-#define ZLV_NUMBER_MEMBER( aName, aCall )                                        \
-    ZLV_DECLARE_SQL_TO_C( aName )                                                \
-    {                                                                            \
-        (void)aStmt;                                                             \
-        (void)aValueBlock;                                                       \
-        (void)aTargetValuePtr;                                                   \
-        (void)aIndicator;                                                        \
-        (void)aArdRec;                                                           \
-        (void)aIpdRec;                                                           \
-                                                                                 \
-        if( zlvBeginSqlToC( aDataValue, aOffset, aReturn ) == STL_FALSE )        \
-        {                                                                        \
-            return STL_SUCCESS;                                                  \
-        }                                                                        \
-        return aCall;                                                            \
-    }
-
 /* NUMERIC targets run the read-offset test themselves, after the NUMBER scale test. */
 #define ZLV_NUMERIC_MEMBER( aName, aKind )                                       \
     ZLV_DECLARE_SQL_TO_C( aName )                                                \
@@ -736,55 +716,55 @@ static stlStatus zlvNumberToMultiInterval( const stlChar * aDetail, stlErrorStac
 
 #define ZLV_NUMBER_ARGS   aOffset, aTargetValuePtr, aIndicator
 #define ZLV_NUMBER_FAMILY( aSource, aKind, aMultiDetail )                                                      \
-    ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCChar,                                                               \
+    ZLV_SQL_TO_C_MEMBER( zlvSql##aSource##ToCChar,                                                             \
         zlvNumberToChar( aStmt, aValueBlock, aDataValue, aKind, STL_FALSE, ZLV_NUMBER_ARGS, aArdRec,           \
                          aReturn, aErrorStack ) )                                                              \
-    ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCLongVarChar,                                                        \
+    ZLV_SQL_TO_C_MEMBER( zlvSql##aSource##ToCLongVarChar,                                                      \
         zlvNumberToChar( aStmt, aValueBlock, aDataValue, aKind, STL_TRUE, ZLV_NUMBER_ARGS, aArdRec,            \
                          aReturn, aErrorStack ) )                                                              \
-    ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCWchar,                                                              \
+    ZLV_SQL_TO_C_MEMBER( zlvSql##aSource##ToCWchar,                                                            \
         zlvNumberToWchar( aStmt, aValueBlock, aDataValue, aKind, ZLV_NUMBER_ARGS, aArdRec, aReturn,            \
                           aErrorStack ) )                                                                      \
-    ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCBinary,                                                             \
+    ZLV_SQL_TO_C_MEMBER( zlvSql##aSource##ToCBinary,                                                           \
         zlvNumberToBinary( aDataValue, aKind, STL_FALSE, ZLV_NUMBER_ARGS, aArdRec, aReturn, aErrorStack ) )    \
-    ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCLongVarBinary,                                                      \
+    ZLV_SQL_TO_C_MEMBER( zlvSql##aSource##ToCLongVarBinary,                                                    \
         zlvNumberToBinary( aDataValue, aKind, STL_TRUE, ZLV_NUMBER_ARGS, aArdRec, aReturn, aErrorStack ) )     \
     ZLV_NUMERIC_MEMBER( zlvSql##aSource##ToCNumeric, aKind )                                                   \
-    ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCBit,                                                                \
+    ZLV_SQL_TO_C_MEMBER( zlvSql##aSource##ToCBit,                                                              \
         zlvNumberToInteger( aDataValue, aKind, &gZlvRangeBit, ZLV_NUMBER_ARGS, aReturn, aErrorStack ) )             \
-    ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCUTinyInt,                                                           \
+    ZLV_SQL_TO_C_MEMBER( zlvSql##aSource##ToCUTinyInt,                                                         \
         zlvNumberToInteger( aDataValue, aKind, &gZlvRangeUTinyInt, ZLV_NUMBER_ARGS, aReturn, aErrorStack ) )        \
-    ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCSTinyInt,                                                           \
+    ZLV_SQL_TO_C_MEMBER( zlvSql##aSource##ToCSTinyInt,                                                         \
         zlvNumberToInteger( aDataValue, aKind, &gZlvRangeSTinyInt, ZLV_NUMBER_ARGS, aReturn, aErrorStack ) )        \
-    ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCUShort,                                                             \
+    ZLV_SQL_TO_C_MEMBER( zlvSql##aSource##ToCUShort,                                                           \
         zlvNumberToInteger( aDataValue, aKind, &gZlvRangeUShort, ZLV_NUMBER_ARGS, aReturn, aErrorStack ) )          \
-    ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCSShort,                                                             \
+    ZLV_SQL_TO_C_MEMBER( zlvSql##aSource##ToCSShort,                                                           \
         zlvNumberToInteger( aDataValue, aKind, &gZlvRangeSShort, ZLV_NUMBER_ARGS, aReturn, aErrorStack ) )          \
-    ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCULong,                                                              \
+    ZLV_SQL_TO_C_MEMBER( zlvSql##aSource##ToCULong,                                                            \
         zlvNumberToInteger( aDataValue, aKind, &gZlvRangeULong, ZLV_NUMBER_ARGS, aReturn, aErrorStack ) )           \
-    ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCSLong,                                                              \
+    ZLV_SQL_TO_C_MEMBER( zlvSql##aSource##ToCSLong,                                                            \
         zlvNumberToInteger( aDataValue, aKind, &gZlvRangeSLong, ZLV_NUMBER_ARGS, aReturn, aErrorStack ) )           \
-    ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCUBigInt,                                                            \
+    ZLV_SQL_TO_C_MEMBER( zlvSql##aSource##ToCUBigInt,                                                          \
         zlvNumberToInteger( aDataValue, aKind, &gZlvRangeUBigInt, ZLV_NUMBER_ARGS, aReturn, aErrorStack ) )         \
-    ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCSBigInt,                                                            \
+    ZLV_SQL_TO_C_MEMBER( zlvSql##aSource##ToCSBigInt,                                                          \
         zlvNumberToInteger( aDataValue, aKind, &gZlvRangeSBigInt, ZLV_NUMBER_ARGS, aReturn, aErrorStack ) )         \
-    ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCFloat,                                                              \
+    ZLV_SQL_TO_C_MEMBER( zlvSql##aSource##ToCFloat,                                                            \
         zlvNumberToFloat( aDataValue, aKind, ZLV_NUMBER_ARGS, aReturn, aErrorStack ) )                         \
-    ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCDouble,                                                             \
+    ZLV_SQL_TO_C_MEMBER( zlvSql##aSource##ToCDouble,                                                           \
         zlvNumberToDouble( aDataValue, aKind, ZLV_NUMBER_ARGS, aReturn, aErrorStack ) )                        \
-    ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCIntervalYearToMonth,                                                \
+    ZLV_SQL_TO_C_MEMBER( zlvSql##aSource##ToCIntervalYearToMonth,                                              \
         zlvNumberToMultiInterval( aMultiDetail, aErrorStack ) )                                                \
-    ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCIntervalDayToHour,                                                  \
+    ZLV_SQL_TO_C_MEMBER( zlvSql##aSource##ToCIntervalDayToHour,                                                \
         zlvNumberToMultiInterval( aMultiDetail, aErrorStack ) )                                                \
-    ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCIntervalDayToMinute,                                                \
+    ZLV_SQL_TO_C_MEMBER( zlvSql##aSource##ToCIntervalDayToMinute,                                              \
         zlvNumberToMultiInterval( aMultiDetail, aErrorStack ) )                                                \
-    ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCIntervalDayToSecond,                                                \
+    ZLV_SQL_TO_C_MEMBER( zlvSql##aSource##ToCIntervalDayToSecond,                                              \
         zlvNumberToMultiInterval( aMultiDetail, aErrorStack ) )                                                \
-    ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCIntervalHourToMinute,                                               \
+    ZLV_SQL_TO_C_MEMBER( zlvSql##aSource##ToCIntervalHourToMinute,                                             \
         zlvNumberToMultiInterval( aMultiDetail, aErrorStack ) )                                                \
-    ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCIntervalHourToSecond,                                               \
+    ZLV_SQL_TO_C_MEMBER( zlvSql##aSource##ToCIntervalHourToSecond,                                             \
         zlvNumberToMultiInterval( aMultiDetail, aErrorStack ) )                                                \
-    ZLV_NUMBER_MEMBER( zlvSql##aSource##ToCIntervalMinuteToSecond,                                             \
+    ZLV_SQL_TO_C_MEMBER( zlvSql##aSource##ToCIntervalMinuteToSecond,                                           \
         zlvNumberToMultiInterval( aMultiDetail, aErrorStack ) )
 
 ZLV_NUMBER_FAMILY( Numeric, ZLV_KIND_NUMBER, ZLV_DETAIL_NO_INTERVAL_REPRESENTATION )
@@ -792,7 +772,7 @@ ZLV_NUMBER_FAMILY( Double, ZLV_KIND_DOUBLE, NULL )
 ZLV_NUMBER_FAMILY( Real, ZLV_KIND_REAL, ZLV_DETAIL_NO_INTERVAL_REPRESENTATION )
 
 #define ZLV_NUMBER_INTERVAL_MEMBER( aName, aType )                                                             \
-    ZLV_NUMBER_MEMBER( aName, zlvNumberToInterval( aDataValue, aType, ZLV_NUMBER_ARGS, aArdRec, aReturn,      \
+    ZLV_SQL_TO_C_MEMBER( aName, zlvNumberToInterval( aDataValue, aType, ZLV_NUMBER_ARGS, aArdRec, aReturn,    \
                                                    aErrorStack ) )
 
 ZLV_NUMBER_INTERVAL_MEMBER( zlvSqlNumericToCIntervalYear, SQL_IS_YEAR )
