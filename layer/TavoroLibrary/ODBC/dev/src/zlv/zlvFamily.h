@@ -86,6 +86,22 @@ void zlvStoreInteger( stlInt64 aValue, stlInt32 aWidth, void * aTarget );
 /* A short ASCII text as UTF-16 code units and a zero unit, bytewise; the caller checked the room. */
 void zlvWriteAsciiWide( void * aBuffer, const stlChar * aText, stlInt64 aLength );
 
+/*
+ * aSize bytes (a text with its terminator, or an image) into the
+ * application's buffer, whole or 22003; StrLen_or_Ind receives aLength.
+ */
+stlStatus zlvWriteWhole( const void    * aBytes,
+                         stlInt64        aSize,
+                         SQLLEN          aLength,
+                         stlBool         aLongVarying,
+                         dtlDataValue  * aDataValue,
+                         stlInt64      * aOffset,
+                         void          * aTargetValuePtr,
+                         SQLLEN        * aIndicator,
+                         zldDescRec    * aArdRec,
+                         SQLRETURN     * aReturn,
+                         stlErrorStack * aErrorStack );
+
 /* The checked server image as it is, whole or 22003. */
 stlStatus zlvImageToBinary( stlBool         aLongVarying,
                             dtlDataValue  * aDataValue,

@@ -136,6 +136,34 @@ void zlvWriteAsciiWide( void * aBuffer, const stlChar * aText, stlInt64 aLength 
     }
 }
 
+stlStatus zlvWriteWhole( const void    * aBytes,
+                         stlInt64        aSize,
+                         SQLLEN          aLength,
+                         stlBool         aLongVarying,
+                         dtlDataValue  * aDataValue,
+                         stlInt64      * aOffset,
+                         void          * aTargetValuePtr,
+                         SQLLEN        * aIndicator,
+                         zldDescRec    * aArdRec,
+                         SQLRETURN     * aReturn,
+                         stlErrorStack * aErrorStack )
+{
+    void     * sBuffer;
+    stlInt64   sBufferLength;
+
+    zlvGetTargetBuffer( aArdRec, aTargetValuePtr, aLongVarying, &sBuffer, &sBufferLength );
+
+    if( sBufferLength < aSize )
+    {
+        return zlvPushWholeTruncated( aErrorStack );
+    }
+
+    stlMemmove( sBuffer, aBytes, (stlSize)aSize );
+    zlvEndFixedSqlToC( aDataValue, aOffset, aIndicator, aLength, STL_FALSE, aReturn );
+
+    return STL_SUCCESS;
+}
+
 stlStatus zlvImageToBinary( stlBool         aLongVarying,
                             dtlDataValue  * aDataValue,
                             stlInt64      * aOffset,
@@ -145,20 +173,8 @@ stlStatus zlvImageToBinary( stlBool         aLongVarying,
                             SQLRETURN     * aReturn,
                             stlErrorStack * aErrorStack )
 {
-    void     * sBuffer;
-    stlInt64   sBufferLength;
-
-    zlvGetTargetBuffer( aArdRec, aTargetValuePtr, aLongVarying, &sBuffer, &sBufferLength );
-
-    if( sBufferLength < aDataValue->mLength )
-    {
-        return zlvPushWholeTruncated( aErrorStack );
-    }
-
-    stlMemmove( sBuffer, aDataValue->mValue, (stlSize)aDataValue->mLength );
-    zlvEndFixedSqlToC( aDataValue, aOffset, aIndicator, aDataValue->mLength, STL_FALSE, aReturn );
-
-    return STL_SUCCESS;
+    return zlvWriteWhole( aDataValue->mValue, aDataValue->mLength, aDataValue->mLength, aLongVarying, aDataValue,
+                          aOffset, aTargetValuePtr, aIndicator, aArdRec, aReturn, aErrorStack );
 }
 
 /*

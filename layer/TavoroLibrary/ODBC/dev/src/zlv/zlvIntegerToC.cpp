@@ -49,35 +49,7 @@ static stlUInt64 zlvMagnitude( stlInt64 aValue )
     return ( aValue < 0 ) ? ( 0 - (stlUInt64)aValue ) : (stlUInt64)aValue;
 }
 
-/* A short text and its terminator, whole or not at all. */
-static stlStatus zlvTextToChar( const stlChar * aText,
-                                stlInt64        aLength,
-                                stlBool         aLongVarying,
-                                dtlDataValue  * aDataValue,
-                                stlInt64      * aOffset,
-                                void          * aTargetValuePtr,
-                                SQLLEN        * aIndicator,
-                                zldDescRec    * aArdRec,
-                                SQLRETURN     * aReturn,
-                                stlErrorStack * aErrorStack )
-{
-    void     * sBuffer;
-    stlInt64   sBufferLength;
-
-    zlvGetTargetBuffer( aArdRec, aTargetValuePtr, aLongVarying, &sBuffer, &sBufferLength );
-
-    if( sBufferLength <= aLength )
-    {
-        return zlvPushWholeTruncated( aErrorStack );
-    }
-
-    stlMemmove( sBuffer, aText, (stlSize)( aLength + 1 ) );
-    zlvEndFixedSqlToC( aDataValue, aOffset, aIndicator, aLength, STL_FALSE, aReturn );
-
-    return STL_SUCCESS;
-}
-
-/* Decimal text "%ld". */
+/* Decimal text "%ld" and its terminator, whole or not at all. */
 static stlStatus zlvIntegerToChar( stlInt64        aValue,
                                    stlBool         aLongVarying,
                                    dtlDataValue  * aDataValue,
@@ -91,7 +63,7 @@ static stlStatus zlvIntegerToChar( stlInt64        aValue,
     stlChar  sText[32];
     stlInt64 sLength = stlSnprintf( sText, STL_SIZEOF( sText ), "%ld", aValue );
 
-    return zlvTextToChar( sText, sLength, aLongVarying, aDataValue, aOffset, aTargetValuePtr,
+    return zlvWriteWhole( sText, sLength + 1, sLength, aLongVarying, aDataValue, aOffset, aTargetValuePtr,
                           aIndicator, aArdRec, aReturn, aErrorStack );
 }
 
@@ -367,8 +339,9 @@ static stlStatus zlvBooleanToChar( stlInt64        aValue,
                                    stlErrorStack * aErrorStack )
 {
     const stlChar * sText = ( aValue == 1 ) ? "TRUE" : "FALSE";
+    stlInt64        sLength = stlStrlen( sText );
 
-    return zlvTextToChar( sText, stlStrlen( sText ), aLongVarying, aDataValue, aOffset, aTargetValuePtr,
+    return zlvWriteWhole( sText, sLength + 1, sLength, aLongVarying, aDataValue, aOffset, aTargetValuePtr,
                           aIndicator, aArdRec, aReturn, aErrorStack );
 }
 
