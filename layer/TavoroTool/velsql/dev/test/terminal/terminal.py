@@ -102,10 +102,6 @@ class Terminal:
                               % (WAIT, what, plain(text)))
             time.sleep(POLL)
 
-    def wait_lines(self, what, pattern):
-        rx = re.compile(pattern, re.M)
-        return self.wait_for(what, lambda s: rx.search(s) is not None)
-
     def wait_input_line(self, what, pattern):
         """Waits until the line the cursor is on (the last one written) matches."""
         rx = re.compile(pattern)
