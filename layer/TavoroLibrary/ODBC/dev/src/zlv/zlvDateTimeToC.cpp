@@ -466,25 +466,16 @@ stlStatus zlvDateTimeToBinary( dtlDataType     aSourceType,
  * The members: one worker per kind of target, told the source type and the
  * C type.
  */
-#define ZLV_DATETIME_MEMBER( aName, aWorkerCall )                          \
-    ZLV_DECLARE_SQL_TO_C( aName )                                           \
-    {                                                                       \
-        (void)aStmt;                                                        \
-        (void)aValueBlock;                                                  \
-        (void)aIpdRec;                                                      \
-        return aWorkerCall;                                                 \
-    }
-
 #define ZLV_DATETIME_TEXT( aName, aSourceType, aCType )                     \
-    ZLV_DATETIME_MEMBER( aName, zlvDateTimeToText( aStmt, aSourceType, aCType, aDataValue, aOffset,       \
+    ZLV_SQL_TO_C_WORKER( aName, zlvDateTimeToText( aStmt, aSourceType, aCType, aDataValue, aOffset,       \
                                                    aTargetValuePtr, aIndicator, aArdRec, aReturn,        \
                                                    aErrorStack ) )
 #define ZLV_DATETIME_BINARY( aName, aSourceType, aCType )                   \
-    ZLV_DATETIME_MEMBER( aName, zlvDateTimeToBinary( aSourceType, aCType, aDataValue, aOffset,            \
+    ZLV_SQL_TO_C_WORKER( aName, zlvDateTimeToBinary( aSourceType, aCType, aDataValue, aOffset,            \
                                                      aTargetValuePtr, aIndicator, aArdRec, aReturn,      \
                                                      aErrorStack ) )
 #define ZLV_DATETIME_STRUCT( aName, aSourceType, aCType )                   \
-    ZLV_DATETIME_MEMBER( aName, zlvDateTimeToStruct( aStmt, aSourceType, aCType, aDataValue, aOffset,     \
+    ZLV_SQL_TO_C_WORKER( aName, zlvDateTimeToStruct( aStmt, aSourceType, aCType, aDataValue, aOffset,     \
                                                      aTargetValuePtr, aIndicator, aArdRec, aReturn,      \
                                                      aErrorStack ) )
 

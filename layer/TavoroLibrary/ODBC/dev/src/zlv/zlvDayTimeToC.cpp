@@ -372,28 +372,20 @@ stlStatus zlvDayTimeToInterval( zlcValueBlockNode    * aValueBlock,
  * The members: one worker per kind of target, told the value's indicator
  * (the member's source word) and the C type or the target's indicator.
  */
-#define ZLV_DAY_TIME_MEMBER( aName, aWorkerCall )                          \
-    ZLV_DECLARE_SQL_TO_C( aName )                                           \
-    {                                                                       \
-        (void)aStmt;                                                        \
-        (void)aIpdRec;                                                      \
-        return aWorkerCall;                                                 \
-    }
-
 #define ZLV_DAY_TIME_TEXT( aName, aSource, aCType )                                               \
-    ZLV_DAY_TIME_MEMBER( aName, zlvDayTimeToText( aStmt, aValueBlock, aSource, aCType, aDataValue,       \
+    ZLV_SQL_TO_C_WORKER( aName, zlvDayTimeToText( aStmt, aValueBlock, aSource, aCType, aDataValue,       \
                                                   aOffset, aTargetValuePtr, aIndicator, aArdRec,        \
                                                   aReturn, aErrorStack ) )
 #define ZLV_DAY_TIME_BINARY( aName, aSource, aCType )                                             \
-    ZLV_DAY_TIME_MEMBER( aName, zlvDayTimeToBinary( aValueBlock, aSource, aCType, aDataValue,            \
+    ZLV_SQL_TO_C_WORKER( aName, zlvDayTimeToBinary( aValueBlock, aSource, aCType, aDataValue,            \
                                                     aOffset, aTargetValuePtr, aIndicator, aArdRec,      \
                                                     aReturn, aErrorStack ) )
 #define ZLV_DAY_TIME_NUMBER( aName, aSource, aCType )                                             \
-    ZLV_DAY_TIME_MEMBER( aName, zlvDayTimeToNumber( aStmt, aValueBlock, aSource, aCType, aDataValue,     \
+    ZLV_SQL_TO_C_WORKER( aName, zlvDayTimeToNumber( aStmt, aValueBlock, aSource, aCType, aDataValue,     \
                                                     aOffset, aTargetValuePtr, aIndicator, aArdRec,      \
                                                     aReturn, aErrorStack ) )
 #define ZLV_DAY_TIME_INTERVAL( aName, aSource, aTarget )                                          \
-    ZLV_DAY_TIME_MEMBER( aName, zlvDayTimeToInterval( aValueBlock, aSource, aTarget, aDataValue,         \
+    ZLV_SQL_TO_C_WORKER( aName, zlvDayTimeToInterval( aValueBlock, aSource, aTarget, aDataValue,         \
                                                       aOffset, aTargetValuePtr, aIndicator, aArdRec,    \
                                                       aReturn, aErrorStack ) )
 

@@ -31,6 +31,16 @@
         return aCall;                                                            \
     }
 
+/* A member whose worker runs the read-offset test and checks the image itself. */
+#define ZLV_SQL_TO_C_WORKER( aName, aWorkerCall )                                \
+    ZLV_DECLARE_SQL_TO_C( aName )                                                \
+    {                                                                            \
+        (void)aStmt;                                                             \
+        (void)aValueBlock;                                                       \
+        (void)aIpdRec;                                                           \
+        return aWorkerCall;                                                      \
+    }
+
 /* 22003 with the whole-part detail; always STL_FAILURE. */
 stlStatus zlvPushWholeTruncated( stlErrorStack * aErrorStack );
 

@@ -246,30 +246,22 @@ stlStatus zlvYearMonthToInterval( zlcValueBlockNode    * aValueBlock,
  * The members: one worker per kind of target, told the value's indicator
  * (the member's source word) and the C type.
  */
-#define ZLV_YEAR_MONTH_MEMBER( aName, aWorkerCall )                        \
-    ZLV_DECLARE_SQL_TO_C( aName )                                           \
-    {                                                                       \
-        (void)aStmt;                                                        \
-        (void)aIpdRec;                                                      \
-        return aWorkerCall;                                                 \
-    }
-
 #define ZLV_YEAR_MONTH_TEXT( aName, aSource, aCType )                                             \
-    ZLV_YEAR_MONTH_MEMBER( aName, zlvYearMonthToText( aStmt, aValueBlock, aSource, aCType, aDataValue,   \
+    ZLV_SQL_TO_C_WORKER( aName, zlvYearMonthToText( aStmt, aValueBlock, aSource, aCType, aDataValue,     \
+                                                    aOffset, aTargetValuePtr, aIndicator, aArdRec,      \
+                                                    aReturn, aErrorStack ) )
+#define ZLV_YEAR_MONTH_BINARY( aName, aSource, aCType )                                           \
+    ZLV_SQL_TO_C_WORKER( aName, zlvYearMonthToBinary( aValueBlock, aSource, aCType, aDataValue,          \
                                                       aOffset, aTargetValuePtr, aIndicator, aArdRec,    \
                                                       aReturn, aErrorStack ) )
-#define ZLV_YEAR_MONTH_BINARY( aName, aSource, aCType )                                           \
-    ZLV_YEAR_MONTH_MEMBER( aName, zlvYearMonthToBinary( aValueBlock, aSource, aCType, aDataValue,        \
-                                                        aOffset, aTargetValuePtr, aIndicator, aArdRec,  \
-                                                        aReturn, aErrorStack ) )
 #define ZLV_YEAR_MONTH_NUMBER( aName, aSource, aCType )                                           \
-    ZLV_YEAR_MONTH_MEMBER( aName, zlvYearMonthToNumber( aStmt, aValueBlock, aSource, aCType, aDataValue, \
-                                                        aOffset, aTargetValuePtr, aIndicator, aArdRec,  \
-                                                        aReturn, aErrorStack ) )
+    ZLV_SQL_TO_C_WORKER( aName, zlvYearMonthToNumber( aStmt, aValueBlock, aSource, aCType, aDataValue,   \
+                                                      aOffset, aTargetValuePtr, aIndicator, aArdRec,    \
+                                                      aReturn, aErrorStack ) )
 #define ZLV_YEAR_MONTH_INTERVAL( aName, aSource, aTarget )                                        \
-    ZLV_YEAR_MONTH_MEMBER( aName, zlvYearMonthToInterval( aValueBlock, aSource, aTarget, aDataValue,     \
-                                                          aOffset, aTargetValuePtr, aIndicator, aArdRec, \
-                                                          aReturn, aErrorStack ) )
+    ZLV_SQL_TO_C_WORKER( aName, zlvYearMonthToInterval( aValueBlock, aSource, aTarget, aDataValue,       \
+                                                        aOffset, aTargetValuePtr, aIndicator, aArdRec,   \
+                                                        aReturn, aErrorStack ) )
 
 /* The eight members of every source word: text, binary and the three interval structures. */
 #define ZLV_YEAR_MONTH_COMMON_MEMBERS( aWord, aSource )                                                      \
