@@ -216,7 +216,8 @@ class Session:
                 sResult = Result(4)
             else:
                 sResult = self._execute(sCode, sFields)
-                if sResult.mStatus > 0 and sResult.mStatus != 4 and sControl != 3:
+                # 1 is success with diagnostics; only a failure skips the rest of the group
+                if sResult.mStatus > 1 and sResult.mStatus != 4 and sControl != 3:
                     sGroupFailed = True
             if sControl & 2:
                 sGroupFailed = False

@@ -195,6 +195,16 @@ class FaultSwitches(PeerTest):
         c.send([k.execDirect(sid(-1), 'SELECT 1 FROM DUAL')])
         self.assertEqual([r[1] for r in readExecDirect(c).mRecords], [90200, 90201, 90202, 90203, 90204])
 
+    def test_a_warning_does_not_skip_the_rest_of_its_chain(self):
+        # status 1 is success with diagnostics: the chain goes on
+        self.startPeer('--fault', 'warnings=1')
+        c, k = self.client()
+        c.send([k.execDirect(sid(-1), 'SELECT 1 FROM DUAL', 1), k.sidOnly(15, sid(-1), 0), k.fetch(sid(-1), aControl=2)])
+        sExec = readExecDirect(c)
+        self.assertEqual(len(sExec['warnings']), 1)
+        self.assertEqual(len(readTargetType(c)['columns']), 1)
+        self.assertEqual(len(readFetch(c, 1)['rows']), 1)
+
     def test_split_results_go_out_as_separate_messages(self):
         self.startPeer('--fault', 'split-results')
         c, k = self.client()
