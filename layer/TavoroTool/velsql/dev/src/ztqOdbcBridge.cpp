@@ -2397,13 +2397,19 @@ static stlStatus ztqSetUpSession( stlRegionMem * aAllocator, stlErrorStack * aEr
     return STL_FAILURE;
 }
 
-static void ztqFreeSessionHandles()
+/* After a failed opening; a connection that was made is ended first. */
+static void ztqFreeSessionHandles( stlBool aConnected )
 {
     stlErrorStack sErrorStack;
 
     STL_INIT_ERROR_STACK( &sErrorStack );
 
     gZtqConnectionEstablished = STL_FALSE;
+
+    if( ( aConnected == STL_TRUE ) && ( gZtqDbcHandle != NULL ) )
+    {
+        STL_IGNORE( ztqSQLDisconnect( gZtqDbcHandle, &sErrorStack ) );
+    }
 
     if( gZtqDbcHandle != NULL )
     {
@@ -2461,6 +2467,7 @@ stlStatus ztqOpenDatabase( const stlChar * aDsn,
                            stlErrorStack * aErrorStack )
 {
     stlBool sEstablished = STL_TRUE;
+    stlBool sConnected   = STL_FALSE;
 
     gZtqConnectionEstablished = STL_FALSE;
 
@@ -2484,6 +2491,7 @@ stlStatus ztqOpenDatabase( const stlChar * aDsn,
 
     if( sEstablished == STL_TRUE )
     {
+        sConnected = STL_TRUE;
         STL_TRY( ztqSetUpSession( aAllocator, aErrorStack ) == STL_SUCCESS );
     }
 
@@ -2500,7 +2508,7 @@ stlStatus ztqOpenDatabase( const stlChar * aDsn,
 
     STL_FINISH;
 
-    ztqFreeSessionHandles();
+    ztqFreeSessionHandles( sConnected );
 
     return STL_FAILURE;
 }
@@ -2515,6 +2523,7 @@ stlStatus ztqReopenDatabase( const stlChar * aDbHome,
     stlChar   sPassword[ZTQ_MAX_PASSWORD_SIZE + ZTQ_PRIVILEGE_SUFFIX_ROOM];
     stlChar   sPort[16];
     stlStatus sStatus;
+    stlBool   sConnected = STL_FALSE;
 
     gZtqConnectionEstablished = STL_FALSE;
 
@@ -2542,13 +2551,14 @@ stlStatus ztqReopenDatabase( const stlChar * aDbHome,
     stlMemset( sPassword, 0, sizeof( sPassword ) );
 
     STL_TRY( sStatus == STL_SUCCESS );
+    sConnected = STL_TRUE;
     STL_TRY( ztqSetUpSession( aAllocator, aErrorStack ) == STL_SUCCESS );
 
     return STL_SUCCESS;
 
     STL_FINISH;
 
-    ztqFreeSessionHandles();
+    ztqFreeSessionHandles( sConnected );
 
     return STL_FAILURE;
 }
