@@ -1,8 +1,9 @@
 /*
  * zlvFamily.h: pieces the server-to-C conversion families share
- * (zlvFamilyCommon.cpp): the errors they push alike, the integer C types'
- * ranges, the image copied as binary, ASCII text as UTF-16, and the
- * interval targets (SQL_INTERVAL_STRUCT, interval text, interval counts).
+ * (zlvFamilyCommon.cpp): the two shapes of a member, the errors they push
+ * alike, the integer C types' ranges, whole-or-nothing writes, ASCII text
+ * as UTF-16, and the interval targets (leading precision,
+ * SQL_INTERVAL_STRUCT, interval text, interval counts).
  */
 #ifndef _ZLV_FAMILY_H_
 #define _ZLV_FAMILY_H_ 1
