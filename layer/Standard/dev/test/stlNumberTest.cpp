@@ -889,6 +889,24 @@ protected:
     }
 };
 
+TEST_F( GetPassword, AnInputThatEndsBeforeAnyCharacterFailsWithEndOfFile )
+{
+    std::string  sShown;
+    /* Ctrl-D at the start of a line: the terminal reports the end of the input */
+    PromptResult sResult = PromptThroughTerminal( NULL, 64, "\x04", &sShown );
+
+    EXPECT_EQ( sResult.mStatus, STL_FAILURE );
+    EXPECT_EQ( sResult.mCode, STL_ERRCODE_EOF );
+    EXPECT_STREQ( sResult.mPassword, "" );
+    EXPECT_TRUE( sResult.mEchoRestored );
+
+    /* an empty line is still an empty password */
+    sShown.clear();
+    sResult = PromptThroughTerminal( NULL, 64, "\n", &sShown );
+    EXPECT_EQ( sResult.mStatus, STL_SUCCESS );
+    EXPECT_STREQ( sResult.mPassword, "" );
+}
+
 TEST_F( GetPassword, ReadsALineFromTheTerminalWithoutEcho )
 {
     std::string  sShown;

@@ -158,6 +158,7 @@ stlStatus stlGetPassword( const stlChar * aPrompt,
     stlInt32       sReadErrno = 0;
     stlSsize       sRead;
     stlChar        sChar = '\0';
+    stlBool        sEndOfFile = STL_FALSE;
 
     (void)aFlag;
 
@@ -204,7 +205,13 @@ stlStatus stlGetPassword( const stlChar * aPrompt,
             sReadErrno = errno;
             break;
         }
-        if( ( sRead == 0 ) || ( sChar == '\n' ) )
+        if( sRead == 0 )
+        {
+            /* the input ended before a line did: nothing was entered */
+            sEndOfFile = ( sLength == 0 ) ? STL_TRUE : STL_FALSE;
+            break;
+        }
+        if( sChar == '\n' )
         {
             break;
         }
@@ -237,6 +244,7 @@ stlStatus stlGetPassword( const stlChar * aPrompt,
     }
 
     STL_TRY_THROW( sReadErrno == 0, RAMP_ERR_READ );
+    STL_TRY_THROW( sEndOfFile == STL_FALSE, RAMP_ERR_EOF );
     STL_TRY_THROW( sLength < (stlInt64)aBufferSize, RAMP_ERR_TRUNCATION );
 
     return STL_SUCCESS;
@@ -249,6 +257,12 @@ stlStatus stlGetPassword( const stlChar * aPrompt,
         }
         stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_READ_FILE, NULL, aErrorStack );
         steSetSystemError( sReadErrno, "stlGetPassword", aErrorStack );
+    }
+
+    STL_CATCH( RAMP_ERR_EOF )
+    {
+        /* a caller asking again would wait on an input that has ended */
+        stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_EOF, NULL, aErrorStack );
     }
 
     STL_CATCH( RAMP_ERR_TRUNCATION )
