@@ -1452,7 +1452,6 @@ stlStatus ztqProcessCommandStream( stlFile       * aInFile,
     stlBool          sDropped;
     stlStatus        sResult;
     stlInt32         sDepth;
-    stlInt32         i;
 
     STL_TRY( stlMarkRegionMem( aAllocator, &sMark ) == STL_SUCCESS );
 
@@ -1621,11 +1620,8 @@ stlStatus ztqProcessCommandStream( stlFile       * aInFile,
                     ztqPrintErrorStack( aErrorStack );
                     if( gZtqPrintCallstack == STL_TRUE )
                     {
-                        sDepth = stlGetErrorStackDepth( aErrorStack );
-                        for( i = 0; i < sDepth; i++ )
-                        {
-                            ztqPrintErrorCallstack( aErrorStack );
-                        }
+                        /* it prints the recorded call stack once per entry itself */
+                        ztqPrintErrorCallstack( aErrorStack );
                     }
                 }
                 if( gZtqPrintTryCount > 0 )
