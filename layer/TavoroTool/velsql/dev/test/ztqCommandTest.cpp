@@ -364,7 +364,9 @@ TEST_F( CommandTest, HandlersOfModulesNotBuiltAnswerFeatureNotSupported )
             /* the module has landed and answers for itself */
             continue;
         }
-        EXPECT_STREQ( stlGetLastDetailErrorMessage( &mErrorStack ), sCommand );
+        /* only the command's word: the rest of a command may carry a secret */
+        std::string sWord = std::string( sCommand ).substr( 0, std::string( sCommand ).find( ' ' ) );
+        EXPECT_STREQ( stlGetLastDetailErrorMessage( &mErrorStack ), sWord.c_str() );
     }
 }
 
