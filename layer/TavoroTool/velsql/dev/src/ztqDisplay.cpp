@@ -86,6 +86,7 @@ static void ztqWriteSpool( const stlChar * aFormat, va_list aArgs )
     stlChar       sMessage[STL_MAX_ERROR_MESSAGE + STL_MAX_ERROR_DETAIL + 64];
 
     STL_INIT_ERROR_STACK( &sErrorStack );
+    ztqFlushOutput();
 
     va_copy( sArgs, aArgs );
     sLength = stlGetVprintfBufferSize( aFormat, sArgs );
@@ -200,18 +201,118 @@ stlStatus ztqSpoolCommand( const stlChar * aPath, stlInt32 aMode, stlErrorStack 
 
 /* ----------------------------------------------------------------- output */
 
+static stlChar  gZtqOutputBuffer[ZTQ_OUTPUT_BUFFER_SIZE];
+static stlInt64 gZtqOutputLength = 0;
+
+/* The layer's terminal sequences, by colour index, as stlPaintf writes them. */
+#define ZTQ_PAINT_COLOR_COUNT  15
+
+static const stlChar * const gZtqPaintColors[ZTQ_PAINT_COLOR_COUNT] =
+{
+    "\033[22;30m", "\033[01;30m", "\033[22;31m", "\033[01;31m", "\033[22;32m",
+    "\033[01;32m", "\033[22;33m", "\033[01;33m", "\033[22;34m", "\033[01;34m",
+    "\033[22;35m", "\033[01;35m", "\033[22;36m", "\033[22;36m", "\033[37m"
+};
+
+static void ztqWriteStdout( const stlChar * aBytes, stlInt64 aCount )
+{
+    stlFile sFile;
+
+    /* As with the layer's printf, a failed write is not reported. */
+    if( stlOpenStdoutFile( &sFile, NULL ) == STL_SUCCESS )
+    {
+        STL_IGNORE( stlWriteFile( &sFile, aBytes, (stlSize)aCount, NULL, NULL ) );
+    }
+}
+
+void ztqFlushOutput()
+{
+    if( gZtqOutputLength > 0 )
+    {
+        ztqWriteStdout( gZtqOutputBuffer, gZtqOutputLength );
+        gZtqOutputLength = 0;
+    }
+}
+
+static void ztqPutOutput( const stlChar * aBytes, stlInt64 aCount )
+{
+    if( aCount > ZTQ_OUTPUT_BUFFER_SIZE - gZtqOutputLength )
+    {
+        ztqFlushOutput();
+    }
+    if( aCount >= ZTQ_OUTPUT_BUFFER_SIZE )
+    {
+        ztqWriteStdout( aBytes, aCount );
+        return;
+    }
+    stlMemmove( gZtqOutputBuffer + gZtqOutputLength, aBytes, (stlSize)aCount );
+    gZtqOutputLength += aCount;
+}
+
 /* The first output of a command is preceded by one empty line. */
 static void ztqPrintLeadingLine()
 {
     if( gZtqPrintTryCount == 0 )
     {
-        STL_IGNORE( stlPrintf( "\n" ) );
+        ztqPutOutput( "\n", 1 );
         if( gZtqSpoolOn == STL_TRUE )
         {
             ztqSpoolPrint( "\n" );
         }
     }
     gZtqPrintTryCount++;
+}
+
+/*
+ * Gathers a text with the same sequences around it that stlPaintf writes.
+ * The spool may be the very file standard output goes to, so what is
+ * pending is written before the spool is.
+ */
+void ztqPaintText( const stlPaintAttr * aPaintAttr, const stlChar * aText )
+{
+    stlChar sCode[32];
+    stlInt32 sLength;
+
+    if( gZtqSilent == STL_TRUE )
+    {
+        return;
+    }
+
+    ztqPrintLeadingLine();
+
+    if( aPaintAttr != NULL )
+    {
+        if( aPaintAttr->mAttr != 0 )
+        {
+            sLength = stlSnprintf( sCode, STL_SIZEOF( sCode ), "\033[%dm", aPaintAttr->mAttr );
+            ztqPutOutput( sCode, sLength );
+        }
+        if( ( aPaintAttr->mForeColor >= 0 ) && ( aPaintAttr->mForeColor < ZTQ_PAINT_COLOR_COUNT ) )
+        {
+            ztqPutOutput( gZtqPaintColors[aPaintAttr->mForeColor],
+                          (stlInt64)stlStrlen( gZtqPaintColors[aPaintAttr->mForeColor] ) );
+        }
+        if( aPaintAttr->mBackColor != 0 )
+        {
+            sLength = stlSnprintf( sCode, STL_SIZEOF( sCode ), "\033[%dm", aPaintAttr->mBackColor );
+            ztqPutOutput( sCode, sLength );
+        }
+    }
+
+    ztqPutOutput( aText, (stlInt64)stlStrlen( aText ) );
+
+    if( ( aPaintAttr != NULL ) &&
+        ( ( aPaintAttr->mAttr != 0 ) ||
+          ( aPaintAttr->mForeColor != STL_PAINT_COLOR_NONE ) ||
+          ( aPaintAttr->mBackColor != 0 ) ) )
+    {
+        ztqPutOutput( "\033[0m", 4 );
+    }
+
+    if( gZtqSpoolOn == STL_TRUE )
+    {
+        ztqSpoolPrint( "%s", aText );
+    }
 }
 
 static stlInt32 ztqVpaintf( const stlPaintAttr * aPaintAttr, const stlChar * aFormat, va_list aArgs )
@@ -221,10 +322,12 @@ static stlInt32 ztqVpaintf( const stlPaintAttr * aPaintAttr, const stlChar * aFo
 
     if( gZtqSilent == STL_TRUE )
     {
+        ztqFlushOutput();
         return 0;
     }
 
     ztqPrintLeadingLine();
+    ztqFlushOutput();
 
     va_copy( sArgs, aArgs );
     sLength = stlVpaintf( aPaintAttr, aFormat, sArgs );
@@ -264,6 +367,7 @@ stlInt32 ztqEchoPrintf( const stlChar * aFormat, ... )
     stlInt32 sLength;
     va_list  sArgs;
 
+    ztqFlushOutput();
     va_start( sArgs, aFormat );
     sLength = stlVprintf( aFormat, sArgs );
     va_end( sArgs );
@@ -281,6 +385,7 @@ stlInt32 ztqWriteSpoolPrintf( const stlChar * aFormat, ... )
 {
     va_list sArgs;
 
+    ztqFlushOutput();
     if( gZtqSpoolOn == STL_TRUE )
     {
         va_start( sArgs, aFormat );

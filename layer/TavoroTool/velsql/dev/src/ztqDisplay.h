@@ -110,6 +110,17 @@ stlInt32 ztqPaintf( const stlPaintAttr * aPaintAttr,
 stlInt32 ztqEchoPrintf( const stlChar * aFormat, ... ) STL_PRINTF_FORMAT( 1, 2 );
 stlInt32 ztqWriteSpoolPrintf( const stlChar * aFormat, ... ) STL_PRINTF_FORMAT( 1, 2 );
 
+/*
+ * Rows are gathered in one buffer and written when it fills or when any
+ * other output follows: ztqPrintf, ztqPaintf and ztqEchoPrintf write what
+ * is pending first, so the buffer is empty whenever the tool prompts,
+ * reads, runs a child or ends.  ztqPaintText adds to it.
+ */
+#define ZTQ_OUTPUT_BUFFER_SIZE     65536
+
+void ztqPaintText( const stlPaintAttr * aPaintAttr, const stlChar * aText );
+void ztqFlushOutput();
+
 void ztqPrintErrorStack( stlErrorStack * aErrorStack );
 void ztqPrintErrorCallstack( stlErrorStack * aErrorStack );
 

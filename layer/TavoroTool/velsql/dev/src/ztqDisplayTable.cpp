@@ -598,6 +598,33 @@ stlStatus ztqMakeColFormatString( ztqTargetColumn * aColumn,
 }
 
 /*
+ * Printable ASCII is one byte and one column in every character set the
+ * tool takes; only the other bytes need the set's own rules.  An unknown
+ * set keeps the slow path, which reports it.
+ */
+static inline stlBool ztqIsPlainAscii( stlChar aByte )
+{
+    return ( ( (stlUInt8)aByte >= 0x20 ) && ( (stlUInt8)aByte < 0x7F ) ) ? STL_TRUE : STL_FALSE;
+}
+
+static inline stlBool ztqHasAsciiFastPath( dtlCharacterSetID aCharSet )
+{
+    return ( aCharSet < DTL_CHARACTERSET_MAX ) ? STL_TRUE : STL_FALSE;
+}
+
+/* Length of the run of printable ASCII starting at aText, at most aLength. */
+static inline stlInt64 ztqPlainAsciiRun( const stlChar * aText, stlInt64 aLength )
+{
+    stlInt64 sRun = 0;
+
+    while( ( sRun < aLength ) && ( ztqIsPlainAscii( aText[sRun] ) == STL_TRUE ) )
+    {
+        sRun++;
+    }
+    return sRun;
+}
+
+/*
  * Measures a text: the widest of its lines (a tab counts 4 cells) and the
  * number of lines.
  */
@@ -613,9 +640,22 @@ static stlStatus ztqMeasureText( const stlChar * aText,
     stlInt32          sMaxWidth = 0;
     stlInt32          sLines = 1;
     stlInt8           sCharLength;
+    stlBool           sFast = ztqHasAsciiFastPath( sCharSet );
+    stlInt64          sRun;
 
     while( sPos < aLength )
     {
+        if( sFast == STL_TRUE )
+        {
+            sRun = ztqPlainAsciiRun( aText + sPos, aLength - sPos );
+            if( sRun > 0 )
+            {
+                sLineWidth += (stlInt32)sRun;
+                sPos += sRun;
+                continue;
+            }
+        }
+
         if( aText[sPos] == '\n' )
         {
             sMaxWidth = STL_MAX( sMaxWidth, sLineWidth );
@@ -655,9 +695,15 @@ static stlInt64 ztqTrimPartialCharacter( const stlChar * aText, stlInt64 aLength
     dtlCharacterSetID sCharSet = (dtlCharacterSetID)gZtqCharacterSet;
     stlInt64          sPos = 0;
     stlInt8           sCharLength;
+    stlBool           sFast = ztqHasAsciiFastPath( sCharSet );
 
     while( sPos < aLength )
     {
+        if( ( sFast == STL_TRUE ) && ( ztqIsPlainAscii( aText[sPos] ) == STL_TRUE ) )
+        {
+            sPos += ztqPlainAsciiRun( aText + sPos, aLength - sPos );
+            continue;
+        }
         if( dtlGetMbLength( sCharSet, aText + sPos, &sCharLength, aErrorStack ) != STL_SUCCESS )
         {
             /* not a character of the set: the measuring reports it */
@@ -775,8 +821,8 @@ stlStatus ztqMakeRowString( ztqRowBuffer    * aRowBuffer,
 /* ---------------------------------------------------------- table printing */
 
 /*
- * Output of the table printer is gathered here and handed to ztqPaintf in
- * pieces, so that a long value is not printed one byte at a time.
+ * Output of the table printer is gathered here and handed to the output
+ * buffer in pieces; each piece is painted as a whole.
  */
 #define ZTQ_LINE_BUFFER_SIZE  4096
 
@@ -792,7 +838,7 @@ static void ztqFlushLine( ztqLineBuffer * aLine )
     if( aLine->mLength > 0 )
     {
         aLine->mText[aLine->mLength] = '\0';
-        STL_IGNORE( ztqPaintf( aLine->mPaintAttr, "%s", aLine->mText ) );
+        ztqPaintText( aLine->mPaintAttr, aLine->mText );
         aLine->mLength = 0;
     }
 }
@@ -817,14 +863,18 @@ static void ztqPutBytes( ztqLineBuffer * aLine, const stlChar * aBytes, stlInt32
 
 static void ztqPutBlanks( ztqLineBuffer * aLine, stlInt64 aCount )
 {
+    stlInt32 sPiece;
+
     while( aCount > 0 )
     {
         if( aLine->mLength == ZTQ_LINE_BUFFER_SIZE )
         {
             ztqFlushLine( aLine );
         }
-        aLine->mText[aLine->mLength++] = ' ';
-        aCount--;
+        sPiece = (stlInt32)STL_MIN( aCount, (stlInt64)( ZTQ_LINE_BUFFER_SIZE - aLine->mLength ) );
+        stlMemset( aLine->mText + aLine->mLength, ' ', sPiece );
+        aLine->mLength += sPiece;
+        aCount -= sPiece;
     }
 }
 
@@ -923,6 +973,8 @@ static stlStatus ztqPrintCellLine( ztqLineBuffer      * aLine,
     stlInt32          sCharWidth;
     stlInt8           sCharLength;
     stlInt32          sFirstPart;
+    stlBool           sFast = ztqHasAsciiFastPath( sCharSet );
+    stlInt64          sRun;
 
     if( aColumn->mAlign == ZTQ_ALIGN_RIGHT )
     {
@@ -931,6 +983,23 @@ static stlStatus ztqPrintCellLine( ztqLineBuffer      * aLine,
 
     while( sOffset < aCellLine->mLength )
     {
+        if( sFast == STL_TRUE )
+        {
+            sRun = ztqPlainAsciiRun( aCellLine->mStart + sOffset, aCellLine->mLength - sOffset );
+            if( aEntry->mDisplayWidth > gZtqLineSize )
+            {
+                /* a wrapped value: the run ends where the line does */
+                sRun = STL_MIN( sRun, STL_MAX( (stlInt64)gZtqLineSize - sPos, 0 ) );
+            }
+            if( sRun > 0 )
+            {
+                ztqPutBytes( aLine, aCellLine->mStart + sOffset, (stlInt32)sRun );
+                sPos += sRun;
+                sOffset += (stlInt32)sRun;
+                continue;
+            }
+        }
+
         STL_TRY( dtlGetMbLength( sCharSet, aCellLine->mStart + sOffset, &sCharLength, aErrorStack )
                  == STL_SUCCESS );
         if( ( sCharLength <= 0 ) || ( sOffset + sCharLength > aCellLine->mLength ) )
@@ -1118,5 +1187,7 @@ stlStatus ztqPrintRowString( ztqRowBuffer    * aRowBuffer,
     return STL_SUCCESS;
 
     STL_FINISH;
+    /* the caller may report and stop: what was printed goes out first */
+    ztqFlushOutput();
     return STL_FAILURE;
 }

@@ -130,6 +130,8 @@ protected:
         {
             EXPECT_EQ( ztqPrintRowString( mRowBuffer, mColumns.data(), r, &mRegion, &mErrorStack ), STL_SUCCESS );
         }
+        /* as the pipeline's closing line would */
+        ztqFlushOutput();
         return testing::internal::GetCapturedStdout();
     }
 
