@@ -4,6 +4,7 @@
  * table printer's layout within LINESIZE.
  */
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 #include <vector>
 #include <fstream>
@@ -597,6 +598,189 @@ TEST_F( DisplayTest, HelpTextStartsAndEndsAsListed )
                std::string::npos );
     std::string sLast = "\\connect         userid password [as {sysdba|admin}]      \n";
     EXPECT_EQ( sHelp.substr( sHelp.size() - sLast.size() ), sLast );
+}
+
+/* ------------------------------------------------------ the output buffer */
+
+TEST_F( DisplayTest, PendingRowsAreWrittenBeforeAnyOtherOutput )
+{
+    AddColumn( "A", SQL_VARCHAR, NULL );
+    Format( { { "x" }, { "y" } } );
+
+    /* each of the other output functions must follow the rows, not overtake them */
+    const std::vector<std::pair<const char *, std::function<void()>>> sFollowers =
+    {
+        { "print", [] { ztqPrintf( "after\n" ); } },
+        { "paint", [] { ztqPaintf( &gZtqErrorPaintAttr, "after\n" ); } },
+        { "echo", [] { ztqEchoPrintf( "after\n" ); } },
+        { "error", [] {
+              stlErrorStack sStack;
+              STL_INIT_ERROR_STACK( &sStack );
+              ztqPrintErrorStack( &sStack );
+              ztqPrintf( "after\n" );
+          } },
+    };
+    for( const auto & sFollower : sFollowers )
+    {
+        testing::internal::CaptureStdout();
+        ztqPrintTableHeader( mRowBuffer, mColumns.data() );
+        for( stlInt32 r = 0; r < mRowCount; r++ )
+        {
+            ASSERT_EQ( ztqPrintRowString( mRowBuffer, mColumns.data(), r, &mRegion, &mErrorStack ), STL_SUCCESS );
+        }
+        sFollower.second();
+        EXPECT_EQ( testing::internal::GetCapturedStdout(), "A\n-\nx\ny\nafter\n" ) << sFollower.first;
+    }
+}
+
+TEST_F( DisplayTest, SilentOutputAfterPendingRowsStillWritesTheRows )
+{
+    AddColumn( "A", SQL_VARCHAR, NULL );
+    Format( { { "x" } } );
+
+    testing::internal::CaptureStdout();
+    ztqPrintTableHeader( mRowBuffer, mColumns.data() );
+    ASSERT_EQ( ztqPrintRowString( mRowBuffer, mColumns.data(), 0, &mRegion, &mErrorStack ), STL_SUCCESS );
+    gZtqSilent = STL_TRUE;
+    ztqPrintf( "hidden\n" );
+    EXPECT_EQ( testing::internal::GetCapturedStdout(), "A\n-\nx\n" );
+}
+
+/* The gathered sequences must be those the layer's painted printf writes. */
+TEST_F( DisplayTest, GatheredPaintMatchesTheLayersPaintf )
+{
+    const stlPaintAttr sAttrs[] =
+    {
+        { 0, STL_PAINT_COLOR_NONE, 0 }, { 7, 6, 0 }, { 1, STL_PAINT_COLOR_NONE, 0 }, { 0, 7, 0 },
+        { 0, 0, 0 }, { 0, 14, 0 }, { 0, STL_PAINT_COLOR_NONE, 41 }, { 4, 3, 44 },
+        { 0, 15, 0 }, { 0, -5, 0 }
+    };
+
+    for( const stlPaintAttr & sAttr : sAttrs )
+    {
+        testing::internal::CaptureStdout();
+        stlPaintf( &sAttr, "%s", "cell \n" );
+        std::string sLayer = testing::internal::GetCapturedStdout();
+
+        testing::internal::CaptureStdout();
+        ztqPaintText( &sAttr, "cell \n" );
+        ztqFlushOutput();
+        EXPECT_EQ( testing::internal::GetCapturedStdout(), sLayer )
+            << sAttr.mAttr << "/" << sAttr.mForeColor << "/" << sAttr.mBackColor;
+    }
+}
+
+/* Pages larger than the buffer and a value larger than the buffer come out whole and in order. */
+TEST_F( DisplayTest, OutputBeyondTheBufferSizeIsWrittenWholeAndInOrder )
+{
+    const stlInt32 sRows = 3000;
+    std::string    sBig( ZTQ_OUTPUT_BUFFER_SIZE + 100, 'b' );
+    std::string    sExpected;
+    std::vector<std::string>                sTexts;
+    std::vector<std::vector<const char *>>  sPage;
+
+    gZtqLineSize = 10000;
+    AddColumn( "V", SQL_VARCHAR, NULL, ZTQ_OUTPUT_BUFFER_SIZE * 2 );
+    sTexts.reserve( sRows + 1 );
+    for( stlInt32 r = 0; r < sRows; r++ )
+    {
+        sTexts.push_back( "row" + std::to_string( r ) + std::string( 20, 'x' ) );
+    }
+    sTexts.push_back( sBig.substr( 0, 9000 ) );
+    for( const std::string & sText : sTexts )
+    {
+        sPage.push_back( { sText.c_str() } );
+    }
+    Format( sPage );
+
+    sExpected = "V" + std::string( 8999, ' ' ) + "\n" + std::string( 9000, '-' ) + "\n";
+    for( const std::string & sText : sTexts )
+    {
+        sExpected += sText + std::string( 9000 - sText.size(), ' ' ) + "\n";
+    }
+    EXPECT_EQ( PrintTable(), sExpected );
+
+    /* one painted piece larger than the whole buffer */
+    testing::internal::CaptureStdout();
+    ztqPrintf( "<" );
+    ztqPaintText( NULL, "head " );
+    ztqPaintText( NULL, sBig.c_str() );
+    ztqPrintf( ">" );
+    EXPECT_EQ( testing::internal::GetCapturedStdout(), "<head " + sBig + ">" );
+}
+
+/* A spool on the file standard output goes to keeps the order of the unbuffered tool. */
+TEST_F( DisplayTest, SpoolOnTheScreenFileInterleavesAsBefore )
+{
+    int sSaved = dup( 1 );
+    int sFd;
+
+    AddColumn( "A", SQL_VARCHAR, NULL );
+    Format( { { "x" }, { "y" } } );
+
+    sFd = open( mSpoolPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600 );
+    ASSERT_GE( sFd, 0 );
+    ASSERT_EQ( ztqSpoolBegin( mSpoolPath.c_str(), ZTQ_SPOOL_MODE_APPEND, &mErrorStack ), STL_SUCCESS );
+    ASSERT_GE( dup2( sFd, 1 ), 0 );
+    ztqPrintTableHeader( mRowBuffer, mColumns.data() );
+    for( stlInt32 r = 0; r < mRowCount; r++ )
+    {
+        EXPECT_EQ( ztqPrintRowString( mRowBuffer, mColumns.data(), r, &mRegion, &mErrorStack ), STL_SUCCESS );
+    }
+    ztqPrintf( "end\n" );
+    dup2( sSaved, 1 );
+    close( sSaved );
+    close( sFd );
+
+    EXPECT_EQ( ReadSpool(), "A\n-\nA\n-\nx\nx\ny\ny\nend\nend\n" );
+}
+
+/* ------------------------------------------- plain ASCII beside other text */
+
+struct CellLayoutCase
+{
+    const char * mName;
+    dtlCharacterSetID mCharSet;
+    stlInt32     mLineSize;
+    const char * mValue;
+    const char * mExpected;
+};
+
+/* Printable ASCII takes the short way; everything around it must lay out as the set says. */
+TEST_F( DisplayTest, AsciiAndOtherCharactersLayOutByTheirDisplayWidth )
+{
+    const CellLayoutCase sCases[] =
+    {
+        { "ascii", DTL_UTF8, 80, "abc", "A  \n---\nabc\n" },
+        { "wide in ascii", DTL_UTF8, 80, "ab\xED\x95\x9C\xEA\xB8\x80" "cd",
+          "A       \n--------\nab\xED\x95\x9C\xEA\xB8\x80" "cd\n" },
+        { "wide char crosses the line end", DTL_UTF8, 5, "abcd\xED\x95\x9C" "ef",
+          "A    \n-----\nabcd\n\xED\x95\x9C" "ef \n" },
+        { "ascii run crosses the line end", DTL_UTF8, 5, "\xED\x95\x9C" "abcdef",
+          "A    \n-----\n\xED\x95\x9C" "abc\ndef  \n" },
+        { "run ends exactly at the line end", DTL_UTF8, 4, "abcdefgh",
+          "A   \n----\nabcd\nefgh\n" },
+        { "control and delete bytes", DTL_UTF8, 80, "a\x01" "b\x7F" "c", "A    \n-----\na\x01" "b\x7F" "c\n" },
+        { "combining mark", DTL_UTF8, 80, "e\xCC\x81x", "A  \n---\ne\xCC\x81x\n" },
+        { "uhc", DTL_UHC, 80, "a\xB0\xA1" "b", "A   \n----\na\xB0\xA1" "b\n" },
+        { "gb18030 four bytes", DTL_GB18030, 80, "a\x81\x30\x81\x30" "b", "A   \n----\na\x81\x30\x81\x30" "b\n" },
+        { "ascii set", DTL_SQL_ASCII, 80, "a\xE9" "b", "A  \n---\na\xE9" "b\n" },
+        { "tab after ascii", DTL_UTF8, 80, "ab\tc", "A      \n-------\nab    c\n" },
+        { "lines of ascii and wide", DTL_UTF8, 80, "abc\n\xED\x95\x9C",
+          "A  \n---\nabc\n\xED\x95\x9C \n" },
+    };
+
+    for( const CellLayoutCase & sCase : sCases )
+    {
+        mColumns.clear();
+        mValues.clear();
+        mIsNull.clear();
+        gZtqCharacterSet = sCase.mCharSet;
+        gZtqLineSize = sCase.mLineSize;
+        AddColumn( "A", SQL_VARCHAR, NULL );
+        Format( { { sCase.mValue } } );
+        EXPECT_EQ( PrintTable(), sCase.mExpected ) << sCase.mName;
+    }
 }
 
 }  // namespace
