@@ -17,6 +17,11 @@ typedef struct stlPaintAttr
 } stlPaintAttr;
 
 #define STL_PAINT_COLOR_NONE  ( -1 )
+#define STL_PAINT_COLOR_COUNT  15
+
+/* The terminal sequence of each foreground colour, as stlPaintf writes it
+ * (for output that is gathered before it is written). */
+extern const stlChar * const gStlPaintColors[STL_PAINT_COLOR_COUNT];
 
 /* stlPrintf gathers this many bytes on the stack (one is kept for the NUL). */
 #define STL_PRINTF_BUFFER_SIZE  1000

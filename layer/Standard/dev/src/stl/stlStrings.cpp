@@ -8,20 +8,18 @@
 #include <strPrintf.h>
 #include <stf.h>
 
-namespace
-{
-
-/* Texts up to this size are formatted on the stack before they are stored. */
-#define STL_SNPRINTF_STAGE_SIZE  512
-
-#define STL_PAINT_COLOR_COUNT  15
-
 const stlChar * const gStlPaintColors[STL_PAINT_COLOR_COUNT] =
 {
     "\033[22;30m", "\033[01;30m", "\033[22;31m", "\033[01;31m", "\033[22;32m",
     "\033[01;32m", "\033[22;33m", "\033[01;33m", "\033[22;34m", "\033[01;34m",
     "\033[22;35m", "\033[01;35m", "\033[22;36m", "\033[22;36m", "\033[37m"
 };
+
+namespace
+{
+
+/* Texts up to this size are formatted on the stack before they are stored. */
+#define STL_SNPRINTF_STAGE_SIZE  512
 
 typedef struct stlPrintContext
 {

@@ -204,15 +204,6 @@ stlStatus ztqSpoolCommand( const stlChar * aPath, stlInt32 aMode, stlErrorStack 
 static stlChar  gZtqOutputBuffer[ZTQ_OUTPUT_BUFFER_SIZE];
 static stlInt64 gZtqOutputLength = 0;
 
-/* The layer's terminal sequences, by colour index, as stlPaintf writes them. */
-#define ZTQ_PAINT_COLOR_COUNT  15
-
-static const stlChar * const gZtqPaintColors[ZTQ_PAINT_COLOR_COUNT] =
-{
-    "\033[22;30m", "\033[01;30m", "\033[22;31m", "\033[01;31m", "\033[22;32m",
-    "\033[01;32m", "\033[22;33m", "\033[01;33m", "\033[22;34m", "\033[01;34m",
-    "\033[22;35m", "\033[01;35m", "\033[22;36m", "\033[22;36m", "\033[37m"
-};
 
 static void ztqWriteStdout( const stlChar * aBytes, stlInt64 aCount )
 {
@@ -287,10 +278,10 @@ void ztqPaintText( const stlPaintAttr * aPaintAttr, const stlChar * aText )
             sLength = stlSnprintf( sCode, STL_SIZEOF( sCode ), "\033[%dm", aPaintAttr->mAttr );
             ztqPutOutput( sCode, sLength );
         }
-        if( ( aPaintAttr->mForeColor >= 0 ) && ( aPaintAttr->mForeColor < ZTQ_PAINT_COLOR_COUNT ) )
+        if( ( aPaintAttr->mForeColor >= 0 ) && ( aPaintAttr->mForeColor < STL_PAINT_COLOR_COUNT ) )
         {
-            ztqPutOutput( gZtqPaintColors[aPaintAttr->mForeColor],
-                          (stlInt64)stlStrlen( gZtqPaintColors[aPaintAttr->mForeColor] ) );
+            ztqPutOutput( gStlPaintColors[aPaintAttr->mForeColor],
+                          (stlInt64)stlStrlen( gStlPaintColors[aPaintAttr->mForeColor] ) );
         }
         if( aPaintAttr->mBackColor != 0 )
         {
