@@ -8,6 +8,7 @@
 #include <stlDef.h>
 #include <stlError.h>
 #include <stlErrorCode.h>
+#include <stlCtype.h>
 #include <stlStrings.h>
 #include <stlMemorys.h>
 #include <stlAllocator.h>

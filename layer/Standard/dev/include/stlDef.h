@@ -56,6 +56,7 @@ typedef stlInt32 stlStatus;
 
 #define STL_SIZEOF( aType )  ( (stlInt64)sizeof( aType ) )
 #define STL_OFFSETOF( aType, aMember )  offsetof( aType, aMember )
+#define STL_ARRAY_SIZE( aArray )  ( (stlInt64)( sizeof( aArray ) / sizeof( ( aArray )[0] ) ) )
 
 /* Sizes of the region and dynamic allocators are kept 8-byte aligned. */
 #define STL_ALIGN_DEFAULT( aSize )  ( ( (aSize) + 7 ) & ~( (stlInt64)7 ) )
