@@ -7,6 +7,12 @@
 
 #include <ztqDef.h>
 #include <ztqMain.h>
+#include <ztqOptions.h>
+#include <ztqSettingsFile.h>
+#include <ztqRecognize.h>
+#include <ztqCommandLoop.h>
+#include <ztqSession.h>
+#include <ztqWideText.h>
 #include <ztqFallback.h>
 #include <ztqDisplay.h>
 #include <ztqOdbcBridge.h>

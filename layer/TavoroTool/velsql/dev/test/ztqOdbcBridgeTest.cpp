@@ -444,6 +444,19 @@ TEST_F( PeerConnectTest, WrongPasswordPrintsTheDriverErrorAndLeavesNoHandles )
     EXPECT_EQ( gZtqEnvHandle, nullptr );
 }
 
+TEST_F( PeerConnectTest, EnvironmentThatCannotBeMadeShowsWhyBeside40005 )
+{
+    /* a data-source file the reader cannot read keeps the driver from making its environment */
+    setenv( "ODBCINI", mDir.c_str(), 1 );
+
+    std::string sOut;
+    EXPECT_EQ( Open( "U1", "secret", NULL, &sOut ), STL_FAILURE );
+    ASSERT_GE( stlGetErrorStackDepth( &mErrorStack ), 2 ) << sOut;
+    EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), ZTQ_ERRCODE_SERVICE_NOT_AVAILABLE );
+    EXPECT_NE( stlGetErrorDataWithIdx( &mErrorStack, 0 )->mErrorCode, ZTQ_ERRCODE_SERVICE_NOT_AVAILABLE );
+    EXPECT_EQ( gZtqEnvHandle, nullptr );
+}
+
 TEST_F( PeerConnectTest, ExpiredPasswordIsChangedWithTheGivenNewPassword )
 {
     std::string sOut;
