@@ -8,7 +8,9 @@
  * carrying free text, so that text is never scanned.
  */
 #include <cstdio>
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqCmdParser.h>
+#include <ztqDisplay.h>
 
 /*
  * Keyword table, sorted case-insensitively for the binary search

@@ -4,7 +4,14 @@
  */
 #include <cstdio>
 #include <unistd.h>
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqCommand.h>
+#include <ztqCmdParser.h>
+#include <ztqCommandLoop.h>
+#include <ztqDisplay.h>
+#include <ztqExecute.h>
+#include <ztqSession.h>
+#include <ztqSqlParser.h>
 
 #define ZTQ_WEAK  __attribute__(( weak ))
 

@@ -2,7 +2,15 @@
  * ztqCommandLoop.cpp: the command loop over one input stream, and the two
  * runners it hands complete commands to.
  */
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqCommandLoop.h>
+#include <ztqCmdParser.h>
+#include <ztqCommand.h>
+#include <ztqDisplay.h>
+#include <ztqExecute.h>
+#include <ztqFallback.h>
+#include <ztqRecognize.h>
+#include <ztqSqlParser.h>
 
 stlBool          gZtqExitProgram = STL_FALSE;
 stlBool          gZtqFinish      = STL_FALSE;

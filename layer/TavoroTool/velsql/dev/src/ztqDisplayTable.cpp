@@ -2,7 +2,9 @@
  * ztqDisplayTable.cpp: result columns, the page of formatted rows and the
  * table printer that lays a page out within LINESIZE.
  */
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqDisplay.h>
+#include <ztqOdbcBridge.h>
 
 /* ------------------------------------------------------------- the columns */
 

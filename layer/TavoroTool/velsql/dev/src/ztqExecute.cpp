@@ -4,7 +4,14 @@
  * server output, the answer message, the plan text and the display formats
  * after ALTER SESSION; around it the statement handle and TIMING.
  */
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqExecute.h>
+#include <ztqCmdParser.h>
+#include <ztqCommand.h>
+#include <ztqDisplay.h>
+#include <ztqOdbcBridge.h>
+#include <ztqSession.h>
+#include <ztqSqlParser.h>
 
 #define ZTQ_WEAK  __attribute__(( weak ))
 

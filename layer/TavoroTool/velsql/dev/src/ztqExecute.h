@@ -7,6 +7,8 @@
 #define _ZTQ_EXECUTE_H_ 1
 
 #include <ztqDef.h>
+#include <ztqCmdParser.h>
+#include <ztqSqlParser.h>
 
 #define ZTQ_ERRCODE_HOST_VAR_NOT_DECLARED       40002
 #define ZTQ_ERRCODE_STMT_NOT_PREPARED           40006

@@ -3,7 +3,8 @@
  * may lack: nothing to keep, nothing to free.  They are weak: a module's
  * own definition replaces each.
  */
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqFallback.h>
 
 #define ZTQ_WEAK  __attribute__(( weak ))
 

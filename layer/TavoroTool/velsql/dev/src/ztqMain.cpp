@@ -1,7 +1,15 @@
 /*
  * ztqMain.cpp: start-up and shutdown of velsql, and its SIGINT handler.
  */
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqMain.h>
+#include <ztqCommandLoop.h>
+#include <ztqDisplay.h>
+#include <ztqExecute.h>
+#include <ztqFallback.h>
+#include <ztqOdbcBridge.h>
+#include <ztqOptions.h>
+#include <ztqSession.h>
 
 volatile stlBool gZtqSigInt      = STL_FALSE;
 

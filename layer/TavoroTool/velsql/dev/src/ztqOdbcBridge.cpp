@@ -3,7 +3,10 @@
  * wrappers of every ODBC call the tool makes, with diagnostics printing.
  */
 #include <dlfcn.h>
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqOdbcBridge.h>
+#include <ztqDisplay.h>
+#include <ztqWideText.h>
 
 /*
  * The linked driver's functions are weak references: a build whose driver

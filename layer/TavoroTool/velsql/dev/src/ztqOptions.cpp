@@ -2,7 +2,10 @@
  * ztqOptions.cpp: the session settings with their defaults, the command
  * line and the usage text.
  */
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqOptions.h>
+#include <ztqDisplay.h>
+#include <ztqSettingsFile.h>
 
 /*
  * Session settings and their defaults

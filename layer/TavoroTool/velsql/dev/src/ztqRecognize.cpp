@@ -2,7 +2,8 @@
  * ztqRecognize.cpp: the word reader, whether a text is a tool command or a
  * PSM block, and the masking of a connect command's passwords.
  */
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqRecognize.h>
 
 static stlBool ztqIsWordChar( stlChar aChar )
 {

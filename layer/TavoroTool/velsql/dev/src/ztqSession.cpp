@@ -3,8 +3,15 @@
  * STARTUP, closing, \connect, the display formats read from the server,
  * the change of an expired password, and the login scripts.
  */
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqSession.h>
+#include <ztqCmdParser.h>
+#include <ztqCommandLoop.h>
 #include <ztqDictionary.h>
+#include <ztqDisplay.h>
+#include <ztqExecute.h>
+#include <ztqFallback.h>
+#include <ztqOdbcBridge.h>
 
 /*
  * The session connection

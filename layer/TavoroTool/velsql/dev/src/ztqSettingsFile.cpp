@@ -2,7 +2,8 @@
  * ztqSettingsFile.cpp: the per-user ini file and the user name and password
  * kept in the ODBC data-source files or the connection string.
  */
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqSettingsFile.h>
 
 /*
  * Per-user ini file

@@ -1,7 +1,8 @@
 /*
  * ztqWideText.cpp: UTF-8 and UTF-16 for a wide-character driver.
  */
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqWideText.h>
 
 /*
  * UTF-8 and UTF-16

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqCmdParser.h>
 
 namespace
 {

@@ -13,7 +13,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqCmdParser.h>
+#include <ztqCommand.h>
+#include <ztqCommandLoop.h>
+#include <ztqDisplay.h>
+#include <ztqSession.h>
 
 namespace
 {

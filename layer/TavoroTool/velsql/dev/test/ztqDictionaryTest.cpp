@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqCommand.h>
 #include <ztqDictionary.h>
+#include <ztqOdbcBridge.h>
 
 namespace
 {

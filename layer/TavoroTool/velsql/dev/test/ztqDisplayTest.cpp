@@ -12,7 +12,8 @@
 #include <unistd.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqDisplay.h>
 
 namespace
 {

@@ -8,7 +8,12 @@
 #include <climits>
 #include <string>
 #include <unistd.h>
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqDisplay.h>
+#include <ztqExecute.h>
+#include <ztqOdbcBridge.h>
+#include <ztqSession.h>
+#include <ztqSqlParser.h>
 
 namespace
 {

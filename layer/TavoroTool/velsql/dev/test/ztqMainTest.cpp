@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqCommandLoop.h>
+#include <ztqRecognize.h>
+#include <ztqSettingsFile.h>
 
 namespace
 {

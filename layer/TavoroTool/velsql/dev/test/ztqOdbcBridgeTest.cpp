@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqDisplay.h>
+#include <ztqOdbcBridge.h>
+#include <ztqSession.h>
+#include <ztqWideText.h>
 #include <velPeer.h>
 
 namespace
