@@ -685,7 +685,7 @@ static stlStatus ztqGatherCommand( stlFile          * aInFile,
  * Runs a complete command, prints what failed and the blank line after any
  * output; SQL goes into the history whatever its result.
  */
-static stlStatus ztqRunGatheredCommand( ztqCommandBuffer * aCommand,
+static stlStatus ztqRunCompleteCommand( ztqCommandBuffer * aCommand,
                                         ztqToolCommand   * aTool,
                                         stlChar            aTerminator,
                                         stlRegionMem     * aAllocator,
@@ -831,7 +831,7 @@ stlStatus ztqProcessCommandStream( stlFile       * aInFile,
             }
             else
             {
-                STL_TRY( ztqRunGatheredCommand( &sCommand, &sTool, sTerminator, aAllocator, aErrorStack )
+                STL_TRY( ztqRunCompleteCommand( &sCommand, &sTool, sTerminator, aAllocator, aErrorStack )
                          == STL_SUCCESS );
             }
         }
