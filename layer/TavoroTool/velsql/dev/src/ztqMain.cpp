@@ -11,9 +11,8 @@
 #include <ztqOptions.h>
 #include <ztqSession.h>
 
-volatile stlBool gZtqSigInt      = STL_FALSE;
-
-stlSignalExFunc gZtqOldIntSignalHandler = NULL;
+volatile stlBool gZtqSigInt              = STL_FALSE;
+stlSignalExFunc  gZtqOldIntSignalHandler = NULL;
 
 /*
  * SIGINT: only a flag for the command loop, then the previous handler
