@@ -39,7 +39,8 @@ stlStatus ztqCmdNotBuilt( const stlChar * aCmdStr, stlErrorStack * aErrorStack )
 }
 
 /*
- * The command table
+ * The command table.  A row is gathered like SQL, runs without a
+ * connection, or (ZTQ_CONNECTED) neither: it needs one and runs at once.
  */
 #define ZTQ_GATHERED       ZTQ_CMD_FLAG_GATHERED
 #define ZTQ_NO_CONNECTION  ZTQ_CMD_FLAG_NO_CONNECTION
