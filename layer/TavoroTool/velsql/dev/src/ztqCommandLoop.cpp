@@ -8,7 +8,7 @@
 #include <ztqCommand.h>
 #include <ztqDisplay.h>
 #include <ztqExecute.h>
-#include <ztqFallback.h>
+#include <ztqQueryHistory.h>
 #include <ztqRecognize.h>
 #include <ztqSqlParser.h>
 
@@ -475,8 +475,7 @@ static stlBool ztqIsSlashLine( const stlChar * aLine )
 /* Tool commands that carry an SQL statement and are gathered like SQL. */
 static stlBool ztqIsGatheredCommand( stlInt32 aCommandId )
 {
-    return ( ( aCommandId == 2 ) || ( aCommandId == 3 ) || ( aCommandId == 33 ) ||
-             ( aCommandId == 36 ) || ( aCommandId == 37 ) ) ? STL_TRUE : STL_FALSE;
+    return ztqHasCmdFlag( aCommandId, ZTQ_CMD_FLAG_GATHERED );
 }
 
 /* How often a prompt waiting for its first line looks at the Ctrl-C flag. */

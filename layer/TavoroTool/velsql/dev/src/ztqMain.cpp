@@ -6,9 +6,12 @@
 #include <ztqCommandLoop.h>
 #include <ztqDisplay.h>
 #include <ztqExecute.h>
-#include <ztqFallback.h>
+#include <ztqHostVariable.h>
+#include <ztqNamedCursor.h>
+#include <ztqNamedStmt.h>
 #include <ztqOdbcBridge.h>
 #include <ztqOptions.h>
+#include <ztqQueryHistory.h>
 #include <ztqSession.h>
 
 volatile stlBool gZtqSigInt              = STL_FALSE;

@@ -4,6 +4,7 @@
  */
 #include <ztqDef.h>
 #include <ztqRecognize.h>
+#include <ztqCommand.h>
 
 static stlBool ztqIsWordChar( stlChar aChar )
 {
@@ -293,14 +294,7 @@ stlBool ztqIsProcedualSql( const stlChar * aText )
 
 stlBool ztqIsCommandAllowedWithoutConnection( stlInt32 aCommandId )
 {
-    return ( ( ( aCommandId >= 9 ) && ( aCommandId <= 17 ) ) ||
-             ( aCommandId == 20 ) ||
-             ( ( aCommandId >= 22 ) && ( aCommandId <= 27 ) ) ||
-             ( ( aCommandId >= 30 ) && ( aCommandId <= 32 ) ) ||
-             ( aCommandId == 39 ) ||
-             ( aCommandId == 41 ) ||
-             ( aCommandId == 42 ) ||
-             ( aCommandId == 67 ) ) ? STL_TRUE : STL_FALSE;
+    return ztqHasCmdFlag( aCommandId, ZTQ_CMD_FLAG_NO_CONNECTION );
 }
 
 /* Is this word one that a connect command shows: AS, SYSDBA, ADMIN or ";"? */

@@ -10,7 +10,8 @@
 #include <ztqDictionary.h>
 #include <ztqDisplay.h>
 #include <ztqExecute.h>
-#include <ztqFallback.h>
+#include <ztqNamedCursor.h>
+#include <ztqNamedStmt.h>
 #include <ztqOdbcBridge.h>
 
 /*
