@@ -458,6 +458,64 @@ TEST_F( DisplayTest, DatetimesAndIntervalsRenderWithTheDisplayFormats )
     gZtqTavoro = sTavoro;
 }
 
+/* COLSIZE stands in for a size the driver does not know; the cell still holds "null". */
+TEST_F( DisplayTest, UnknownSizeUnderASmallColsizeStillShowsNull )
+{
+    stlInt32 sColSize = gZtqColSize;
+
+    gZtqColSize = 2;
+    for( stlInt64 sDisplaySize : { (stlInt64)SQL_NO_TOTAL, (stlInt64)0, (stlInt64)ZTQ_MAX_COL_SIZE + 1 } )
+    {
+        ztqTargetColumn sProbe;
+
+        SCOPED_TRACE( sDisplaySize );
+        memset( &sProbe, 0, sizeof( sProbe ) );
+        sProbe.mSqlType = SQL_VARBINARY;
+        mColumns.clear();
+        AddColumn( "B", SQL_VARBINARY, "", ztqGetColumnBufferSize( &sProbe, sDisplaySize, SQL_CLU_OCTETS, "" ) );
+        Format( { { NULL }, { "0102" } } );
+        EXPECT_STREQ( mRowBuffer->mColumns[0].mCells[0], "null" );
+        EXPECT_STREQ( mRowBuffer->mColumns[0].mCells[1], "0102" );
+    }
+    gZtqColSize = sColSize;
+}
+
+/* A size in characters takes room for the longest character of the client set. */
+TEST_F( DisplayTest, TextSizedInCharactersKeepsEveryCharacter )
+{
+    struct Case
+    {
+        stlInt16     mType;
+        stlInt64     mDisplaySize;
+        const char * mValue;
+        stlInt32     mWidth;
+    };
+    const Case sCases[] =
+    {
+        { SQL_VARCHAR,  3, "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4",  6 },   /* three Hangul syllables */
+        { SQL_CHAR,     3, "a\xF0\x9F\x98\x80" "b",                     4 },   /* an emoji between letters */
+        { SQL_WVARCHAR, 2, "\xF0\x9F\x98\x80\xF0\x9F\x98\x81",       4 },
+    };
+    stlInt32 sColSize = gZtqColSize;
+
+    gZtqColSize = 1;
+    for( const Case & sCase : sCases )
+    {
+        ztqTargetColumn sProbe;
+
+        SCOPED_TRACE( sCase.mValue );
+        memset( &sProbe, 0, sizeof( sProbe ) );
+        sProbe.mSqlType = sCase.mType;
+        mColumns.clear();
+        AddColumn( "C", sCase.mType, "",
+                   ztqGetColumnBufferSize( &sProbe, sCase.mDisplaySize, SQL_CLU_CHARACTERS, "" ) );
+        Format( { { sCase.mValue } } );
+        EXPECT_STREQ( mRowBuffer->mColumns[0].mCells[0], sCase.mValue );
+        EXPECT_EQ( mRowBuffer->mColumns[0].mDisplayWidth, sCase.mWidth );
+    }
+    gZtqColSize = sColSize;
+}
+
 TEST_F( DisplayTest, CellSizeByType )
 {
     EXPECT_EQ( ztqGetCellSize( SQL_INTEGER, 12 ), 51 );
@@ -768,6 +826,10 @@ TEST_F( DisplayTest, AsciiAndOtherCharactersLayOutByTheirDisplayWidth )
         { "tab after ascii", DTL_UTF8, 80, "ab\tc", "A      \n-------\nab    c\n" },
         { "lines of ascii and wide", DTL_UTF8, 80, "abc\n\xED\x95\x9C",
           "A  \n---\nabc\n\xED\x95\x9C \n" },
+        { "emoji in ascii", DTL_UTF8, 80, "a\xF0\x9F\x98\x80" "b", "A   \n----\na\xF0\x9F\x98\x80" "b\n" },
+        { "emoji crosses the line end", DTL_UTF8, 3, "ab\xF0\x9F\x98\x80",
+          "A  \n---\nab\n\xF0\x9F\x98\x80 \n" },
+        { "emoji of the basic plane", DTL_UTF8, 80, "\xE2\x8C\x9A" "a", "A  \n---\n\xE2\x8C\x9A" "a\n" },
     };
 
     for( const CellLayoutCase & sCase : sCases )

@@ -238,6 +238,53 @@ TEST_F( ExecuteTest, ColumnBufferSizeCapsForeignDisplaySizes )
     gZtqCharacterSet = sCharSet;
 }
 
+TEST_F( ExecuteTest, ColsizeStandsInOnlyForSizesTheDriverDoesNotKnow )
+{
+    struct Case
+    {
+        stlInt16     mType;
+        stlInt64     mDisplaySize;
+        stlInt16     mUnit;
+        stlInt32     mColSize;
+        stlInt64     mBufferSize;
+    };
+    const Case sCases[] =
+    {
+        { SQL_VARCHAR,                12,                   SQL_CLU_OCTETS,     3,    13 },
+        { SQL_VARCHAR,                12,                   SQL_CLU_CHARACTERS, 3,    12 * 4 + 1 },
+        { SQL_WVARCHAR,               3,                    SQL_CLU_CHARACTERS, 8192, 3 * 4 + 1 },
+        { SQL_LONGVARCHAR,            8190,                 SQL_CLU_CHARACTERS, 10,   8190 * 4 + 1 },
+        { SQL_INTEGER,                11,                   SQL_CLU_OCTETS,     3,    12 },
+        { SQL_VARCHAR,                ZTQ_MAX_COL_SIZE,     SQL_CLU_OCTETS,     3,    ZTQ_MAX_COL_SIZE + 1 },
+        { SQL_VARCHAR,                ZTQ_MAX_COL_SIZE + 1, SQL_CLU_CHARACTERS, 30,   31 },
+        { SQL_LONGVARCHAR,            SQL_NO_TOTAL,         SQL_CLU_CHARACTERS, 30,   31 },
+        { SQL_VARBINARY,              0,                    SQL_CLU_OCTETS,     30,   31 },
+        /* room for "null" whatever COLSIZE says */
+        { SQL_LONGVARBINARY,          SQL_NO_TOTAL,         SQL_CLU_OCTETS,     2,    5 },
+        { SQL_VARCHAR,                -1,                   SQL_CLU_OCTETS,     1,    5 },
+        /* datetimes and intervals are fetched into their structs */
+        { SQL_TYPE_TIMESTAMP,         SQL_NO_TOTAL,         SQL_CLU_OCTETS,     2,    17 },
+        { SQL_TIMESTAMP_TZ,           0,                    SQL_CLU_OCTETS,     2,    21 },
+        { SQL_INTERVAL_DAY_TO_SECOND, SQL_NO_TOTAL,         SQL_CLU_OCTETS,     2,    29 },
+    };
+    const stlInt32    sColSize = gZtqColSize;
+    dtlCharacterSetID sCharSet = gZtqCharacterSet;
+
+    gZtqCharacterSet = DTL_UTF8;
+    for( const Case & sCase : sCases )
+    {
+        ztqTargetColumn sColumn;
+
+        memset( &sColumn, 0, sizeof( sColumn ) );
+        sColumn.mSqlType = sCase.mType;
+        gZtqColSize = sCase.mColSize;
+        EXPECT_EQ( ztqGetColumnBufferSize( &sColumn, sCase.mDisplaySize, sCase.mUnit, "" ), sCase.mBufferSize )
+            << sCase.mType << " " << sCase.mDisplaySize << " COLSIZE " << sCase.mColSize;
+    }
+    gZtqColSize = sColSize;
+    gZtqCharacterSet = sCharSet;
+}
+
 /* ---------------------------------------------- the pipeline through SQLite */
 
 class SqlitePipelineTest : public ::testing::Test
@@ -400,13 +447,14 @@ TEST_F( SqlitePipelineTest, TraceOnlyPrintsNoRowsAndNoAnswer )
     EXPECT_EQ( Run( "select 1 as one" ), "" );
 }
 
-TEST_F( SqlitePipelineTest, ValueLongerThanColSizeIsCutThere )
+/* COLSIZE is for sizes the driver does not know: a text column of known size prints whole. */
+TEST_F( SqlitePipelineTest, ValueOfAKnownSizeIsNotCutAtColSize )
 {
     gZtqColSize = 10;
     EXPECT_EQ( Run( "select 'abcdefghijklmnop' as v" ),
-               "v         \n"
-               "----------\n"
-               "abcdefghij\n"
+               "v               \n"
+               "----------------\n"
+               "abcdefghijklmnop\n"
                "\n"
                "1 row selected.\n" );
 }
