@@ -578,7 +578,8 @@ stlStatus ztqMakeColFormatString( ztqTargetColumn * aColumn,
                     sExpTime.mHour = sSign * (stlInt32)sInterval->intval.day_second.hour;
                     sExpTime.mMinute = sSign * (stlInt32)sInterval->intval.day_second.minute;
                     sExpTime.mSecond = sSign * (stlInt32)sInterval->intval.day_second.second;
-                    sFraction = sSign * (stlInt32)( sInterval->intval.day_second.fraction );
+                    /* the struct holds nanoseconds, the layer takes microseconds */
+                    sFraction = sSign * (stlInt32)( sInterval->intval.day_second.fraction / 1000 );
                     STL_TRY( dtlIntervalDayToSecondToFormatString( aColumn->mSqlType - 100,
                                                                    &sExpTime,
                                                                    sFraction,

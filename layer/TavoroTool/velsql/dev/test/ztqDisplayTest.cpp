@@ -430,7 +430,7 @@ TEST_F( DisplayTest, DatetimesAndIntervalsRenderWithTheDisplayFormats )
     sDaySecond.intval.day_second.hour = 2;
     sDaySecond.intval.day_second.minute = 3;
     sDaySecond.intval.day_second.second = 4;
-    sDaySecond.intval.day_second.fraction = 500000;
+    sDaySecond.intval.day_second.fraction = 500000000;     /* nanoseconds, as a driver fills it */
 
     for( size_t i = 0; i < sizeof( sCases ) / sizeof( sCases[0] ); i++ )
     {
@@ -456,6 +456,62 @@ TEST_F( DisplayTest, DatetimesAndIntervalsRenderWithTheDisplayFormats )
         EXPECT_EQ( sLength, (stlInt64)strlen( sCase.mText ) );
     }
     gZtqTavoro = sTavoro;
+}
+
+/* A driver fills the interval struct's fraction in nanoseconds. */
+TEST_F( DisplayTest, DayTimeIntervalFractionsAreNanoseconds )
+{
+    struct Case
+    {
+        stlInt16     mType;
+        stlBool      mNegative;
+        SQLUINTEGER  mDay;
+        SQLUINTEGER  mHour;
+        SQLUINTEGER  mMinute;
+        SQLUINTEGER  mSecond;
+        SQLUINTEGER  mFraction;
+        stlInt32     mLeading;
+        stlInt16     mPrecision;
+        const char * mText;
+    };
+    const Case sCases[] =
+    {
+        { SQL_INTERVAL_DAY_TO_SECOND,    STL_FALSE, 0, 0, 0, 0, 123000,    2, 6, "+00 00:00:00.000123" },
+        { SQL_INTERVAL_DAY_TO_SECOND,    STL_FALSE, 3, 4, 5, 6, 500000000, 2, 1, "+03 04:05:06.5" },
+        { SQL_INTERVAL_DAY_TO_SECOND,    STL_FALSE, 3, 4, 5, 6, 500000000, 2, 6, "+03 04:05:06.500000" },
+        { SQL_INTERVAL_DAY_TO_SECOND,    STL_TRUE,  1, 0, 0, 0, 999999000, 3, 6, "-001 00:00:00.999999" },
+        { SQL_INTERVAL_SECOND,           STL_FALSE, 0, 0, 0, 7, 250000000, 2, 2, "+00 00:00:07.25" },
+        { SQL_INTERVAL_MINUTE_TO_SECOND, STL_FALSE, 0, 0, 1, 2, 1000,      2, 6, "+00 00:01:02.000001" },
+        { SQL_INTERVAL_HOUR_TO_SECOND,   STL_FALSE, 0, 5, 0, 0, 0,         2, 0, "+00 05:00:00" },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SQL_INTERVAL_STRUCT sInterval;
+        ztqTargetColumn     sColumn;
+        stlChar             sText[ZTQ_DATETIME_STRING_SIZE + 1];
+        stlInt64            sLength = -1;
+
+        SCOPED_TRACE( sCase.mText );
+        memset( &sInterval, 0, sizeof( sInterval ) );
+        sInterval.interval_type = SQL_IS_DAY_TO_SECOND;
+        sInterval.interval_sign = sCase.mNegative ? SQL_TRUE : SQL_FALSE;
+        sInterval.intval.day_second.day = sCase.mDay;
+        sInterval.intval.day_second.hour = sCase.mHour;
+        sInterval.intval.day_second.minute = sCase.mMinute;
+        sInterval.intval.day_second.second = sCase.mSecond;
+        sInterval.intval.day_second.fraction = sCase.mFraction;
+        memset( &sColumn, 0, sizeof( sColumn ) );
+        sColumn.mSqlType = sCase.mType;
+        sColumn.mDateTimeKind = ZTQ_DATETIME_KIND_NONE;
+        sColumn.mLeadingPrecision = sCase.mLeading;
+        sColumn.mSecondPrecision = sCase.mPrecision;
+        sColumn.mValueBuf = (stlChar *)&sInterval;
+        sColumn.mBufferSize = sizeof( sInterval );
+        ASSERT_EQ( ztqMakeColFormatString( &sColumn, sText, &sLength, &mErrorStack ), STL_SUCCESS )
+            << stlGetLastErrorMessage( &mErrorStack );
+        EXPECT_STREQ( sText, sCase.mText );
+    }
 }
 
 /* COLSIZE stands in for a size the driver does not know; the cell still holds "null". */
