@@ -430,7 +430,8 @@ TEST_F( FetchTest, DescribeColAndColAttributeForEveryServerType )
         { "C_TIME_TZ", SQL_TIME_TZ, 0, 6, "TIME WITH TIME ZONE", -1, 12, 0 },
         { "C_TIMESTAMP_TZ", SQL_TIMESTAMP_TZ, 0, 6, "TIMESTAMP WITH TIME ZONE", -1, 12, 0 },
         { "C_INTERVAL_YM", SQL_INTERVAL_YEAR_TO_MONTH, 6, 0, "INTERVAL YEAR TO MONTH", 6, 8, 0 },
-        { "C_INTERVAL_DS", SQL_INTERVAL_DAY_TO_SECOND, 19, 2, "INTERVAL DAY TO SECOND", 19, 16, 0 },
+        /* an interval's decimal digits are its fractional seconds precision, not its leading one */
+        { "C_INTERVAL_DS", SQL_INTERVAL_DAY_TO_SECOND, 19, 6, "INTERVAL DAY TO SECOND", 19, 16, 0 },
         { "C_INTERVAL_HOUR", SQL_INTERVAL_HOUR, 13, 0, "INTERVAL HOUR", 13, 16, 0 },
         { "C_ROWID", SQL_ROWID, 23, 0, "ROWID", 23, 16, 0 },
     };
