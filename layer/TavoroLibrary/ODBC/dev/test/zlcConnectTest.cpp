@@ -260,7 +260,11 @@ TEST_F( PeerTest, ConnectReadsItsDataSource )
     mDbc = SQL_NULL_HDBC;
     mEnv = SQL_NULL_HENV;
 
-    WriteUserDsnFile( "[PEER]\nHOST=127.0.0.1\nPORT=" + std::to_string( mPeer.port() ) + "\nUID=u1\nPWD=secret\n" );
+    /* another driver's long line, and a data source of this one that has a long line, stop neither */
+    const std::string sLongLine = "Key=" + std::string( 1200, 'x' ) + "\n";
+    WriteUserDsnFile( "[OTHER]\nDriver=/elsewhere.so\n" + sLongLine +
+                      "[PEER]\nHOST=localhost\nPORT=" + std::to_string( mPeer.port() ) + "\nUID=u1\nPWD=secret\n" +
+                      "[BROKEN]\nHOST=127.0.0.1\n" + sLongLine );
     ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_ENV, SQL_NULL_HANDLE, &sEnv ), SQL_SUCCESS );
     ASSERT_EQ( SQLSetEnvAttr( sEnv, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0 ), SQL_SUCCESS );
     ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_DBC, sEnv, &sDbc ), SQL_SUCCESS );
@@ -277,8 +281,57 @@ TEST_F( PeerTest, ConnectReadsItsDataSource )
                             (SQLWCHAR *)u"secret", SQL_NTS ), SQL_SUCCESS );
     EXPECT_EQ( SQLDisconnect( sDbc ), SQL_SUCCESS );
 
+    /* the data source with the long line fails when it is read, naming the file and line */
+    EXPECT_EQ( SQLConnect( sDbc, (SQLCHAR *)"broken", SQL_NTS, NULL, 0, NULL, 0 ), SQL_ERROR );
+    std::string sMessages;
+    for( const DiagRecord & sRecord : GetDiagRecords( SQL_HANDLE_DBC, sDbc ) )
+    {
+        sMessages += sRecord.mMessage + "\n";
+    }
+    EXPECT_NE( sMessages.find( "invalid INI file format : " ), std::string::npos ) << sMessages;
+    EXPECT_NE( sMessages.find( "/user.ini:11\n" ), std::string::npos ) << sMessages;
+
     EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_DBC, sDbc ), SQL_SUCCESS );
     EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_ENV, sEnv ), SQL_SUCCESS );
+}
+
+TEST_F( PeerTest, HostIsANameOrAnAddress )
+{
+    struct Case
+    {
+        const char * mHost;
+        SQLRETURN    mReturn;
+        const char * mMessage;
+    };
+    const Case sCases[] = {
+        { "127.0.0.1", SQL_SUCCESS, nullptr },
+        { "localhost", SQL_SUCCESS, nullptr },
+        { "LOCALHOST", SQL_SUCCESS, nullptr },
+        /* the reserved top-level name never resolves */
+        { "no-such-host.invalid", SQL_ERROR,
+          "Client unable to establish connection : The host name(no-such-host.invalid) was not found." },
+        { "127.0.0.1.invalid", SQL_ERROR,
+          "Client unable to establish connection : The host name(127.0.0.1.invalid) was not found." },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        std::string sText = std::string( "HOST=" ) + sCase.mHost + ";PORT=" + std::to_string( mPeer.port() ) +
+                            ";UID=u1;PWD=secret";
+        EXPECT_EQ( SQLDriverConnect( mDbc, NULL, (SQLCHAR *)sText.c_str(), SQL_NTS, NULL, 0, NULL,
+                                     SQL_DRIVER_NOPROMPT ), sCase.mReturn ) << sCase.mHost;
+        if( sCase.mMessage == nullptr )
+        {
+            EXPECT_EQ( Dbc( mDbc )->mState, ZLC_STATE_STATEMENT ) << sCase.mHost;
+            EXPECT_EQ( SQLDisconnect( mDbc ), SQL_SUCCESS ) << sCase.mHost;
+        }
+        else
+        {
+            EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, mDbc ), "08001" ) << sCase.mHost;
+            EXPECT_EQ( FirstMessage( SQL_HANDLE_DBC, mDbc ), sCase.mMessage ) << sCase.mHost;
+            EXPECT_EQ( Dbc( mDbc )->mState, ZLC_STATE_ALLOCATED ) << sCase.mHost;
+        }
+    }
 }
 
 TEST_F( PeerTest, LoginTimeoutEndsAConnectThatTheServerDoesNotAnswer )
