@@ -322,7 +322,7 @@ TEST_F( PeerTest, HostIsANameOrAnAddress )
                                      SQL_DRIVER_NOPROMPT ), sCase.mReturn ) << sCase.mHost;
         if( sCase.mMessage == nullptr )
         {
-            EXPECT_EQ( Dbc( mDbc )->mState, ZLC_STATE_STATEMENT ) << sCase.mHost;
+            EXPECT_EQ( Dbc( mDbc )->mState, ZLC_STATE_CONNECTED ) << sCase.mHost;
             EXPECT_EQ( SQLDisconnect( mDbc ), SQL_SUCCESS ) << sCase.mHost;
         }
         else
