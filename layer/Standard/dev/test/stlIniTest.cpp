@@ -553,7 +553,8 @@ TEST_F( StlOdbcIniTest, UserFileIsOdbciniElseTheHomeFileAndSystemFileIsUnderOdbc
         EXPECT_EQ( OpenOdbc( &sUser, &sSystem ), STL_FAILURE );
         EXPECT_TRUE( StlHasOneError( &mErrorStack, STL_ERRCODE_CHECK_FILE, "failed to check file (" + sUnder + ")",
                                      "stfExist() returned errno(20)" ) );
-        EXPECT_EQ( sUser, "odbcini" );
+        /* the user file read before the failure is not left open */
+        EXPECT_EQ( sUser, "-" );
         EXPECT_EQ( sSystem, "-" );
     }
 
