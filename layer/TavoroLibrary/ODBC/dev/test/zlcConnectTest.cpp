@@ -10,6 +10,8 @@
 #include <thread>
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/wait.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -307,11 +309,6 @@ TEST_F( PeerTest, HostIsANameOrAnAddress )
         { "127.0.0.1", SQL_SUCCESS, nullptr },
         { "localhost", SQL_SUCCESS, nullptr },
         { "LOCALHOST", SQL_SUCCESS, nullptr },
-        /* the reserved top-level name never resolves */
-        { "no-such-host.invalid", SQL_ERROR,
-          "Client unable to establish connection : The host name(no-such-host.invalid) was not found." },
-        { "127.0.0.1.invalid", SQL_ERROR,
-          "Client unable to establish connection : The host name(127.0.0.1.invalid) was not found." },
     };
 
     for( const Case & sCase : sCases )
@@ -332,6 +329,57 @@ TEST_F( PeerTest, HostIsANameOrAnAddress )
             EXPECT_EQ( Dbc( mDbc )->mState, ZLC_STATE_ALLOCATED ) << sCase.mHost;
         }
     }
+}
+
+/*
+ * A name that does not resolve fails the connect with 08001 naming it.  The
+ * look-up runs in a child inside a network namespace of its own, so that a
+ * name missing from the hosts file never becomes a query that leaves the
+ * machine.
+ */
+TEST_F( PeerTest, UnknownHostNameFailsWithItsName )
+{
+    const char * const sHosts[] = { "no-such-host.invalid", "127.0.0.1.invalid" };
+    int                sStatus = 0;
+    pid_t              sChild = fork();
+
+    ASSERT_GE( sChild, 0 );
+    if( sChild == 0 )
+    {
+        int sFailures = 0;
+
+        if( unshare( CLONE_NEWNET ) != 0 )
+        {
+            _exit( 77 );
+        }
+        for( const char * sHost : sHosts )
+        {
+            std::string sText = std::string( "HOST=" ) + sHost + ";PORT=" + std::to_string( mPeer.port() ) +
+                                ";UID=u1;PWD=secret";
+            std::string sExpected = std::string( "Client unable to establish connection : The host name(" ) +
+                                    sHost + ") was not found.";
+            SQLRETURN   sReturn = SQLDriverConnect( mDbc, NULL, (SQLCHAR *)sText.c_str(), SQL_NTS, NULL, 0,
+                                                    NULL, SQL_DRIVER_NOPROMPT );
+            std::string sState = FirstSqlState( SQL_HANDLE_DBC, mDbc );
+            std::string sMessage = FirstMessage( SQL_HANDLE_DBC, mDbc );
+
+            if( ( sReturn != SQL_ERROR ) || ( sState != "08001" ) || ( sMessage != sExpected ) ||
+                ( Dbc( mDbc )->mState != ZLC_STATE_ALLOCATED ) )
+            {
+                fprintf( stderr, "%s: return %d, %s, %s\n", sHost, (int)sReturn, sState.c_str(), sMessage.c_str() );
+                sFailures++;
+            }
+        }
+        _exit( ( sFailures == 0 ) ? 0 : 1 );
+    }
+
+    ASSERT_EQ( waitpid( sChild, &sStatus, 0 ), sChild );
+    ASSERT_TRUE( WIFEXITED( sStatus ) );
+    if( WEXITSTATUS( sStatus ) == 77 )
+    {
+        GTEST_SKIP() << "no private network namespace here";
+    }
+    EXPECT_EQ( WEXITSTATUS( sStatus ), 0 );
 }
 
 TEST_F( PeerTest, LoginTimeoutEndsAConnectThatTheServerDoesNotAnswer )
