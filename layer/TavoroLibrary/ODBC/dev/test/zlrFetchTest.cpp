@@ -523,6 +523,18 @@ TEST_F( FetchTest, DescribeColAndColAttributeForEveryServerType )
     SQLLEN sNumber = 0;
     EXPECT_EQ( SQLColAttribute( mStmt, 0, SQL_DESC_COUNT, NULL, 0, NULL, &sNumber ), SQL_SUCCESS );
     EXPECT_EQ( sNumber, sCount );
+    /* the count is a header field: any column number reads it */
+    for( SQLUSMALLINT sColumn : { (SQLUSMALLINT)1, (SQLUSMALLINT)( sCount + 1 ), (SQLUSMALLINT)65535 } )
+    {
+        sNumber = 0;
+        EXPECT_EQ( SQLColAttribute( mStmt, sColumn, SQL_DESC_COUNT, NULL, 0, NULL, &sNumber ), SQL_SUCCESS )
+            << sColumn << " " << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        EXPECT_EQ( sNumber, sCount ) << sColumn;
+        sNumber = 0;
+        EXPECT_EQ( SQLColAttributes( mStmt, sColumn, SQL_COLUMN_COUNT, NULL, 0, NULL, &sNumber ), SQL_SUCCESS )
+            << sColumn;
+        EXPECT_EQ( sNumber, sCount ) << sColumn;
+    }
     /* the ODBC 2 identifiers read the same fields */
     SQLCHAR sText[32];
     EXPECT_EQ( SQLColAttributes( mStmt, 1, SQL_COLUMN_NAME, sText, sizeof( sText ), NULL, NULL ), SQL_SUCCESS );
@@ -610,6 +622,9 @@ TEST_F( FetchTest, RefusedCallsReportTheirStateAndText )
           "not return a result set and FieldIdentifier was not SQL_DESC_COUNT. There were no columns to describe." },
         { "ColAttribute count without result", 2,
           [&]{ return SQLColAttribute( mStmt, 0, SQL_DESC_COUNT, NULL, 0, NULL, &sNumber ); }, SQL_SUCCESS,
+          nullptr, nullptr },
+        { "ColAttribute count without result past column 0", 2,
+          [&]{ return SQLColAttribute( mStmt, 3, SQL_DESC_COUNT, NULL, 0, NULL, &sNumber ); }, SQL_SUCCESS,
           nullptr, nullptr },
         { "ColAttribute executed without result", 4,
           [&]{ return SQLColAttribute( mStmt, 1, SQL_DESC_TYPE, NULL, 0, NULL, &sNumber ); }, SQL_ERROR, "24000",

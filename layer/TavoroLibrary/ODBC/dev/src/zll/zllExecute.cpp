@@ -226,4 +226,30 @@ SQLRETURN SQL_API SQLExecute( SQLHSTMT StatementHandle )
                       zllExecutionReturn( sStmt, sRowCount, sWithInfo ), &sErrorStack );
 }
 
+/* Bulk import: exported for a loader that the system does not have; it always fails. */
+SQLRETURN SQL_API zllExecute4Imp( SQLHSTMT StatementHandle, SQLSMALLINT aValue16, SQLBIGINT aValue64 )
+{
+    stlErrorStack   sErrorStack;
+    zlsStmt       * sStmt = (zlsStmt *)StatementHandle;
+    SQLRETURN       sReturn;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+
+    if( zllIsHandle( sStmt, ZLL_HANDLE_TYPE_STMT ) == STL_FALSE )
+    {
+        return SQL_INVALID_HANDLE;
+    }
+
+    sReturn = zllCheckExecute( sStmt, &sErrorStack );
+    if( sReturn == SQL_SUCCESS )
+    {
+        zllApiLockGuard sLock( sStmt->mDbc );
+
+        sReturn = ( zlxExecute4Imp( sStmt, aValue16, aValue64, &sErrorStack ) == STL_SUCCESS ) ? SQL_SUCCESS
+                                                                                               : SQL_ERROR;
+    }
+
+    return zllFinish( SQL_HANDLE_STMT, sStmt, sStmt->mDbc, sReturn, &sErrorStack );
+}
+
 } /* extern "C" */

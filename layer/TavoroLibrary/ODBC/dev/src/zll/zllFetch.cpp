@@ -540,4 +540,31 @@ SQLRETURN SQL_API SQLExtendedFetch( SQLHSTMT         StatementHandle,
                           RowCountPtr, RowStatusArray );
 }
 
+/* Bulk export: exported for an unloader that the system does not have; no ODBC entry reaches it. */
+SQLRETURN SQL_API zllFetch4Exp( SQLHSTMT StatementHandle )
+{
+    stlErrorStack   sErrorStack;
+    zlsStmt       * sStmt = (zlsStmt *)StatementHandle;
+    SQLRETURN       sReturn;
+    stlBool         sNoData = STL_FALSE;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+
+    if( zllIsHandle( sStmt, ZLL_HANDLE_TYPE_STMT ) == STL_FALSE )
+    {
+        return SQL_INVALID_HANDLE;
+    }
+
+    sReturn = zllCheckFetch( sStmt, STL_FALSE, &sErrorStack );
+    if( sReturn == SQL_SUCCESS )
+    {
+        zllApiLockGuard sLock( sStmt->mDbc );
+
+        sReturn = ( zlrFetch4Imp( sStmt, &sNoData, &sErrorStack ) != STL_SUCCESS ) ? SQL_ERROR
+                  : ( sNoData == STL_TRUE ) ? SQL_NO_DATA : SQL_SUCCESS;
+    }
+
+    return zllFinish( SQL_HANDLE_STMT, sStmt, sStmt->mDbc, sReturn, &sErrorStack );
+}
+
 } /* extern "C" */

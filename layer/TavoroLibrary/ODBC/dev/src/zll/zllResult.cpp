@@ -302,7 +302,8 @@ static SQLRETURN zllColAttribute( zlsStmt       * aStmt,
             return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
     }
 
-    if( aColumnNumber > aStmt->mIrd.mCount )
+    /* the count is a header field: the column number is not looked at */
+    if( ( aFieldIdentifier != SQL_DESC_COUNT ) && ( aColumnNumber > aStmt->mIrd.mCount ) )
     {
         return zllError( ZLE_ERRCODE_INVALID_DESCRIPTOR_INDEX, ZLL_DETAIL_COLUMN_TOO_BIG, aErrorStack );
     }

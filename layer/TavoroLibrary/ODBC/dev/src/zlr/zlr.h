@@ -44,6 +44,9 @@ stlStatus zlcrFetch( zlcDbc        * aDbc,
                      stlBool       * aNoData,
                      stlBool       * aWithInfo,
                      stlErrorStack * aErrorStack );
+/* The bulk-export fetch: the rowset moves on, then IM001, since nothing serves the export. */
+stlStatus zlrFetch4Imp( zlsStmt * aStmt, stlBool * aNoData, stlErrorStack * aErrorStack );
+stlStatus zlcrFetch4Imp( zlcDbc * aDbc, zlsStmt * aStmt, stlBool * aNoData, stlErrorStack * aErrorStack );
 void      zlrInitRowStatusArray( zlsStmt * aStmt, stlInt64 aRowsetSize );
 stlStatus zlrAddNullIndicatorError( zlsStmt       * aStmt,
                                     stlInt64        aRow,

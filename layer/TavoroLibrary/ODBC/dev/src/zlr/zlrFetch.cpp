@@ -628,3 +628,27 @@ stlStatus zlrFetch( zlsStmt       * aStmt,
 
     return sStatus;
 }
+
+stlStatus zlcrFetch4Imp( zlcDbc * aDbc, zlsStmt * aStmt, stlBool * aNoData, stlErrorStack * aErrorStack )
+{
+    (void)aDbc;
+
+    *aNoData = STL_FALSE;
+    if( aStmt->mCacheIndex == STL_INT64_MAX )
+    {
+        *aNoData = STL_TRUE;
+        return STL_SUCCESS;
+    }
+
+    aStmt->mRowsetStart = ( aStmt->mRowsetStart == STL_INT64_MIN ) ? 1
+                                                                    : aStmt->mRowsetStart + aStmt->mCacheRowCount;
+
+    stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_DRIVER_NOT_SUPPORT_FUNCTION, NULL, aErrorStack );
+
+    return STL_FAILURE;
+}
+
+stlStatus zlrFetch4Imp( zlsStmt * aStmt, stlBool * aNoData, stlErrorStack * aErrorStack )
+{
+    return zlcrFetch4Imp( aStmt->mDbc, aStmt, aNoData, aErrorStack );
+}

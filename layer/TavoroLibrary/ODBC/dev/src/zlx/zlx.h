@@ -17,6 +17,17 @@ stlStatus zlxExecute( zlsStmt       * aStmt,
                       stlBool       * aWithInfo,
                       stlErrorStack * aErrorStack );
 
+/* The bulk-import execution: nothing in the system serves it, so it always fails with IM001. */
+stlStatus zlxExecute4Imp( zlsStmt       * aStmt,
+                          stlInt16        aValue16,
+                          stlInt64        aValue64,
+                          stlErrorStack * aErrorStack );
+stlStatus zlcxExecute4Imp( zlcDbc        * aDbc,
+                           zlsStmt       * aStmt,
+                           stlInt16        aValue16,
+                           stlInt64        aValue64,
+                           stlErrorStack * aErrorStack );
+
 stlStatus zlcxExecDirect( zlcDbc        * aDbc,
                           zlsStmt       * aStmt,
                           stlChar       * aSql,

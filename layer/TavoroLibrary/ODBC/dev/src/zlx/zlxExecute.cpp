@@ -53,6 +53,7 @@ typedef struct zlxExchange
     stlInt32           mSensitivity;
     stlInt8            mNoticeCount;
     cmlSessionNotice   mNotices[CML_NOTICE_MAX_COUNT];
+    cmlLaterNotices    mLaterNotices;   /* what the notices past those four change */
     stlBool            mSessionEnded;
     stlBool            mTxnEnded;
     stlBool            mExecSkipped;
@@ -205,12 +206,12 @@ static void zlxDropResult( zlsStmt * aStmt, zlxPending * aPending )
         case ZLX_RESULT_EXECDIRECT:
             STL_IGNORE( cmlReadExecDirectResult( sHandle, &sSkipped, &sId, &sFunction, &sCount64,
                                                  &sBytes[0], &sBytes[1], &sBytes[2], &sBytes[3],
-                                                 &sSensitivityByte, &sBytes[5], &sNotices, sNotice,
+                                                 &sSensitivityByte, &sBytes[5], &sNotices, sNotice, NULL,
                                                  &sEnded, &sTxnEnded, &sStack ) );
             break;
         case ZLX_RESULT_EXECUTE:
             STL_IGNORE( cmlReadExecuteResult( sHandle, &sSkipped, &sCount64, &sBytes[0], &sBytes[1],
-                                              &sBytes[2], &sNotices, sNotice, &sEnded, &sTxnEnded, &sStack ) );
+                                              &sBytes[2], &sNotices, sNotice, NULL, &sEnded, &sTxnEnded, &sStack ) );
             break;
         case ZLX_RESULT_GETOUT:
             STL_IGNORE( zlciGetOutParameterBlock( aStmt, &sSkipped, &sStack ) );
@@ -364,11 +365,32 @@ static stlStatus zlxEndTransaction( zlcDbc        * aDbc,
     return STL_FAILURE;
 }
 
-/* Time-zone and character-set notices of the last row read. */
+/* A character-set notice's value: the companion id times 100 plus the database character set id. */
+static stlStatus zlxApplyCharacterSet( zlcDbc * aDbc, stlInt32 aValue, stlErrorStack * aErrorStack )
+{
+    STL_TRY_THROW( ( aValue >= 0 ) && ( aValue % 100 < DTL_CHARACTERSET_MAX ), RAMP_ERR_CHARSET );
+    aDbc->mServerCharset2 = (dtlCharacterSetID)( aValue / 100 );
+    aDbc->mDbCharset = (dtlCharacterSetID)( aValue % 100 );
+    STL_TRY( zlcSetNlsDTFuncVector( aDbc ) == STL_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_CHARSET )
+    {
+        STL_IGNORE( zlpPushBadFlag( aErrorStack ) );
+    }
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/* Time-zone and character-set notices of the last row read, the kept four and then those after them. */
 static stlStatus zlxApplyNotices( zlcDbc * aDbc, zlxExchange * aExchange, stlErrorStack * aErrorStack )
 {
-    stlInt32 sValue;
-    stlInt8  i;
+    cmlLaterNotices * sLater = &aExchange->mLaterNotices;
+    stlInt32          sValue;
+    stlInt8           i;
 
     for( i = 0; ( i < aExchange->mNoticeCount ) && ( i < CML_NOTICE_MAX_COUNT ); i++ )
     {
@@ -379,22 +401,23 @@ static stlStatus zlxApplyNotices( zlcDbc * aDbc, zlxExchange * aExchange, stlErr
                 aDbc->mGmtOffset = (stlInt16)sValue;
                 break;
             case CML_NOTICE_CHARACTER_SET:
-                STL_TRY_THROW( ( sValue >= 0 ) && ( sValue % 100 < DTL_CHARACTERSET_MAX ), RAMP_ERR_CHARSET );
-                aDbc->mServerCharset2 = (dtlCharacterSetID)( sValue / 100 );
-                aDbc->mDbCharset = (dtlCharacterSetID)( sValue % 100 );
-                STL_TRY( zlcSetNlsDTFuncVector( aDbc ) == STL_SUCCESS );
+                STL_TRY( zlxApplyCharacterSet( aDbc, sValue, aErrorStack ) == STL_SUCCESS );
                 break;
             default:
                 break;
         }
     }
 
-    return STL_SUCCESS;
-
-    STL_CATCH( RAMP_ERR_CHARSET )
+    if( sLater->mHasTimeZone == STL_TRUE )
     {
-        STL_IGNORE( zlpPushBadFlag( aErrorStack ) );
+        aDbc->mGmtOffset = (stlInt16)sLater->mTimeZone;
     }
+    if( sLater->mHasCharacterSet == STL_TRUE )
+    {
+        STL_TRY( zlxApplyCharacterSet( aDbc, sLater->mCharacterSet, aErrorStack ) == STL_SUCCESS );
+    }
+
+    return STL_SUCCESS;
 
     STL_FINISH;
 
@@ -670,6 +693,7 @@ static stlStatus zlxReadExecResult( zlsStmt       * aStmt,
     aExchange->mUpdatable = 0;
     aExchange->mTxnStarted = 0;
     aExchange->mNoticeCount = 0;
+    stlMemset( &aExchange->mLaterNotices, 0, STL_SIZEOF( aExchange->mLaterNotices ) );
     aExchange->mSessionEnded = STL_FALSE;
     aExchange->mTxnEnded = STL_FALSE;
 
@@ -679,14 +703,14 @@ static stlStatus zlxReadExecResult( zlsStmt       * aStmt,
                                            &aExchange->mDescChanged, &aExchange->mHasResultSet,
                                            &aExchange->mWithoutHold, &aExchange->mUpdatable, &sSensitivity,
                                            &aExchange->mTxnStarted, &aExchange->mNoticeCount,
-                                           aExchange->mNotices, &aExchange->mSessionEnded,
+                                           aExchange->mNotices, &aExchange->mLaterNotices, &aExchange->mSessionEnded,
                                            &aExchange->mTxnEnded, aErrorStack );
     }
     else
     {
         sStatus = cmlReadExecuteResult( sHandle, &sSkipped, &sCount, &aExchange->mDescChanged,
                                         &aExchange->mHasResultSet, &aExchange->mTxnStarted,
-                                        &aExchange->mNoticeCount, aExchange->mNotices,
+                                        &aExchange->mNoticeCount, aExchange->mNotices, &aExchange->mLaterNotices,
                                         &aExchange->mSessionEnded, &aExchange->mTxnEnded, aErrorStack );
         sSensitivity = aStmt->mPreparedSensitivity;
     }
@@ -1257,6 +1281,39 @@ stlStatus zlxExecDirect( zlsStmt       * aStmt,
     STL_FINISH;
 
     return STL_FAILURE;
+}
+
+stlStatus zlcxExecute4Imp( zlcDbc        * aDbc,
+                           zlsStmt       * aStmt,
+                           stlInt16        aValue16,
+                           stlInt64        aValue64,
+                           stlErrorStack * aErrorStack )
+{
+    (void)aDbc;
+    (void)aStmt;
+    (void)aValue16;
+    (void)aValue64;
+
+    stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_DRIVER_NOT_SUPPORT_FUNCTION, NULL, aErrorStack );
+
+    return STL_FAILURE;
+}
+
+stlStatus zlxExecute4Imp( zlsStmt       * aStmt,
+                          stlInt16        aValue16,
+                          stlInt64        aValue64,
+                          stlErrorStack * aErrorStack )
+{
+    if( zlcxExecute4Imp( aStmt->mDbc, aStmt, aValue16, aValue64, aErrorStack ) != STL_SUCCESS )
+    {
+        if( aStmt->mStmtState == ZLS_STATE_S4 )
+        {
+            aStmt->mStmtState = ZLS_STATE_S2;
+        }
+        return STL_FAILURE;
+    }
+
+    return STL_SUCCESS;
 }
 
 stlStatus zlxExecute( zlsStmt       * aStmt,
