@@ -1,3 +1,18 @@
+# Test and (in the sanitizer build, where they are only compiled) benchmark
+# code is most of the build's time: it is compiled without optimisation and
+# with line tables only, and the tests share one precompiled GoogleTest header.
+# The code under test keeps the build type's flags.
+function(vel_test_program TARGET)
+  target_compile_options(${TARGET} PRIVATE -O0 -g1)
+  target_precompile_headers(${TARGET} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+endfunction()
+
+function(vel_bench_program TARGET)
+  if(VEL_SANITIZE)
+    target_compile_options(${TARGET} PRIVATE -O0 -g1)
+  endif()
+endfunction()
+
 # One static library per layer, built from every source under dev/src;
 # one test program from dev/test and one benchmark program from dev/bench.
 function(vel_add_layer NAME)
@@ -17,6 +32,10 @@ function(vel_add_layer NAME)
     file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/dev/test/*.cpp)
     if(_tests)
       add_executable(${NAME}Test ${_tests})
+      vel_test_program(${NAME}Test)
+      # Absolute, since the compiler cache makes __FILE__ relative to the build.
+      target_compile_definitions(${NAME}Test PRIVATE
+        VEL_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/dev/test")
       target_include_directories(${NAME}Test PRIVATE ${_subdirs} ${CMAKE_CURRENT_SOURCE_DIR}/dev/test)
       target_link_libraries(${NAME}Test PRIVATE ${NAME} GTest::gtest GTest::gtest_main GTest::gmock)
       gtest_discover_tests(${NAME}Test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
@@ -27,6 +46,7 @@ function(vel_add_layer NAME)
     file(GLOB _benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/dev/bench/*.cpp)
     if(_benches)
       add_executable(${NAME}Bench ${_benches})
+      vel_bench_program(${NAME}Bench)
       target_include_directories(${NAME}Bench PRIVATE ${_subdirs})
       target_link_libraries(${NAME}Bench PRIVATE ${NAME} benchmark::benchmark benchmark::benchmark_main)
     endif()

@@ -166,8 +166,7 @@ inline std::string ToText( DateTimeValue & aValue, DateTimeSession & aSession )
 /* The directory of the test sources (the Python models live there). */
 inline std::string TestSourceDir()
 {
-    std::string sFile = __FILE__;
-    return sFile.substr( 0, sFile.find_last_of( '/' ) );
+    return VEL_TEST_SOURCE_DIR;
 }
 
 } // namespace dtltest

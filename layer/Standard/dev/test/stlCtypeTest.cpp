@@ -28,7 +28,7 @@ TEST( stlCtype, MatchesTheCLibraryInTheCLocale )
 // be read as that byte, never as an index before the table.
 TEST( stlCtype, NegativeCharsAreHighBytes )
 {
-    const stlChar sText[] = "\xed\x95\x9c9";
+    const stlChar sText[] = "\xed\x95\x9c" "9";
 
     EXPECT_FALSE( stlIsAsciiLetter( sText[0] ) );
     EXPECT_FALSE( stlIsAsciiDigit( sText[1] ) );

@@ -917,14 +917,7 @@ stlBool ztqIsProcedualSql( const stlChar * aText )
 
 stlBool ztqIsCommandAllowedWithoutConnection( stlInt32 aCommandId )
 {
-    return ( ( ( aCommandId >= 9 ) && ( aCommandId <= 17 ) ) ||
-             ( aCommandId == 20 ) ||
-             ( ( aCommandId >= 22 ) && ( aCommandId <= 27 ) ) ||
-             ( ( aCommandId >= 30 ) && ( aCommandId <= 32 ) ) ||
-             ( aCommandId == 39 ) ||
-             ( aCommandId == 41 ) ||
-             ( aCommandId == 42 ) ||
-             ( aCommandId == 67 ) ) ? STL_TRUE : STL_FALSE;
+    return ztqHasCmdFlag( aCommandId, ZTQ_CMD_FLAG_NO_CONNECTION );
 }
 
 /* Trailing blanks, then one ";", then leading blanks (the text moves to the front). */
@@ -1429,8 +1422,7 @@ static stlBool ztqIsSlashLine( const stlChar * aLine )
 /* Tool commands that carry an SQL statement and are gathered like SQL. */
 static stlBool ztqIsGatheredCommand( stlInt32 aCommandId )
 {
-    return ( ( aCommandId == 2 ) || ( aCommandId == 3 ) || ( aCommandId == 33 ) ||
-             ( aCommandId == 36 ) || ( aCommandId == 37 ) ) ? STL_TRUE : STL_FALSE;
+    return ztqHasCmdFlag( aCommandId, ZTQ_CMD_FLAG_GATHERED );
 }
 
 stlStatus ztqProcessCommandStream( stlFile       * aInFile,
