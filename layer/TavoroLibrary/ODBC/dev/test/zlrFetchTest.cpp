@@ -14,6 +14,7 @@
 #include <zlc.h>
 #include <zlcd.h>
 #include <zlr.h>
+#include <zlcr.h>
 
 using namespace zltest;
 

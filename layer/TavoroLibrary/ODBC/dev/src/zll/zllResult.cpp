@@ -465,7 +465,9 @@ extern "C" {
 
 SQLRETURN SQL_API SQLNumResultCols( SQLHSTMT StatementHandle, SQLSMALLINT * ColumnCount )
 {
-    ZLL_STMT_ENTRY( StatementHandle, zllNumResultCols( sStmt, ColumnCount, &sErrorStack ) );
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllNumResultCols( aStmt, ColumnCount, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLDescribeCol( SQLHSTMT       StatementHandle,
@@ -478,9 +480,9 @@ SQLRETURN SQL_API SQLDescribeCol( SQLHSTMT       StatementHandle,
                                   SQLSMALLINT  * DecimalDigits,
                                   SQLSMALLINT  * Nullable )
 {
-    ZLL_STMT_ENTRY( StatementHandle,
-                    zllDescribeCol( sStmt, ColumnNumber, ColumnName, BufferLength, NameLength, DataType,
-                                    ColumnSize, DecimalDigits, Nullable, &sErrorStack ) );
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllDescribeCol( aStmt, ColumnNumber, ColumnName, BufferLength, NameLength, DataType, ColumnSize, DecimalDigits, Nullable, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLDescribeColW( SQLHSTMT       StatementHandle,
@@ -493,9 +495,9 @@ SQLRETURN SQL_API SQLDescribeColW( SQLHSTMT       StatementHandle,
                                    SQLSMALLINT  * DecimalDigits,
                                    SQLSMALLINT  * Nullable )
 {
-    ZLL_STMT_ENTRY( StatementHandle,
-                    zllDescribeColW( sStmt, ColumnNumber, ColumnName, BufferLength, NameLength, DataType,
-                                     ColumnSize, DecimalDigits, Nullable, &sErrorStack ) );
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllDescribeColW( aStmt, ColumnNumber, ColumnName, BufferLength, NameLength, DataType, ColumnSize, DecimalDigits, Nullable, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLColAttribute( SQLHSTMT       StatementHandle,
@@ -506,9 +508,9 @@ SQLRETURN SQL_API SQLColAttribute( SQLHSTMT       StatementHandle,
                                    SQLSMALLINT  * StringLength,
                                    SQLLEN       * NumericAttribute )
 {
-    ZLL_STMT_ENTRY( StatementHandle,
-                    zllColAttribute( sStmt, ColumnNumber, FieldIdentifier, CharacterAttribute, BufferLength,
-                                     StringLength, NumericAttribute, &sErrorStack ) );
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllColAttribute( aStmt, ColumnNumber, FieldIdentifier, CharacterAttribute, BufferLength, StringLength, NumericAttribute, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLColAttributeW( SQLHSTMT       StatementHandle,
@@ -519,9 +521,9 @@ SQLRETURN SQL_API SQLColAttributeW( SQLHSTMT       StatementHandle,
                                     SQLSMALLINT  * StringLength,
                                     SQLLEN       * NumericAttribute )
 {
-    ZLL_STMT_ENTRY( StatementHandle,
-                    zllColAttributeW( sStmt, ColumnNumber, FieldIdentifier, CharacterAttribute, BufferLength,
-                                      StringLength, NumericAttribute, &sErrorStack ) );
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllColAttributeW( aStmt, ColumnNumber, FieldIdentifier, CharacterAttribute, BufferLength, StringLength, NumericAttribute, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLColAttributes( SQLHSTMT       StatementHandle,
@@ -532,10 +534,9 @@ SQLRETURN SQL_API SQLColAttributes( SQLHSTMT       StatementHandle,
                                     SQLSMALLINT  * StringLength,
                                     SQLLEN       * NumericAttribute )
 {
-    ZLL_STMT_ENTRY( StatementHandle,
-                    zllColAttribute( sStmt, ColumnNumber, zllMapColAttributes( FieldIdentifier ),
-                                     CharacterAttribute, BufferLength, StringLength, NumericAttribute,
-                                     &sErrorStack ) );
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllColAttribute( aStmt, ColumnNumber, zllMapColAttributes( FieldIdentifier ), CharacterAttribute, BufferLength, StringLength, NumericAttribute, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLColAttributesW( SQLHSTMT       StatementHandle,
@@ -546,10 +547,9 @@ SQLRETURN SQL_API SQLColAttributesW( SQLHSTMT       StatementHandle,
                                      SQLSMALLINT  * StringLength,
                                      SQLLEN       * NumericAttribute )
 {
-    ZLL_STMT_ENTRY( StatementHandle,
-                    zllColAttributeW( sStmt, ColumnNumber, zllMapColAttributes( FieldIdentifier ),
-                                      CharacterAttribute, BufferLength, StringLength, NumericAttribute,
-                                      &sErrorStack ) );
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllColAttributeW( aStmt, ColumnNumber, zllMapColAttributes( FieldIdentifier ), CharacterAttribute, BufferLength, StringLength, NumericAttribute, aErrorStack );
+    } );
 }
 
 } /* extern "C" */
