@@ -301,6 +301,24 @@ static stlStatus zllNarrowArgument( zlcDbc          * aDbc,
     return STL_FAILURE;
 }
 
+/* Browsing is not offered; a connected handle is told so first. */
+static SQLRETURN zllBrowseConnect( zlcDbc * aDbc, stlErrorStack * aErrorStack )
+{
+    STL_IGNORE( zldDiagClear( SQL_HANDLE_DBC, aDbc, aErrorStack ) );
+
+    if( aDbc->mState <= ZLC_STATE_C1 )
+    {
+        return SQL_INVALID_HANDLE;
+    }
+
+    if( aDbc->mState >= ZLC_STATE_CONNECTED )
+    {
+        return zllError( ZLE_ERRCODE_CONNECTION_NAME_IN_USE, ZLL_DETAIL_BROWSE_CONNECTED, aErrorStack );
+    }
+
+    return zllError( ZLE_ERRCODE_DRIVER_NOT_SUPPORT_FUNCTION, ZLL_DETAIL_BROWSE_NOT_SUPPORTED, aErrorStack );
+}
+
 extern "C" {
 
 SQLRETURN SQL_API SQLConnect( SQLHDBC       ConnectionHandle,
@@ -311,23 +329,10 @@ SQLRETURN SQL_API SQLConnect( SQLHDBC       ConnectionHandle,
                               SQLCHAR     * Authentication,
                               SQLSMALLINT   NameLength3 )
 {
-    stlErrorStack   sErrorStack;
-    zlcDbc        * sDbc = (zlcDbc *)ConnectionHandle;
-    SQLRETURN       sReturn;
-
-    STL_INIT_ERROR_STACK( &sErrorStack );
-
-    if( zllIsHandle( sDbc, ZLL_HANDLE_TYPE_DBC ) == STL_FALSE )
-    {
-        return SQL_INVALID_HANDLE;
-    }
-
-    stlRegionMarkGuard sMark( &sDbc->mRegionMem, STL_TRUE );
-
-    sReturn = zllConnect( sDbc, ServerName, NameLength1, UserName, NameLength2,
-                          Authentication, NameLength3, &sErrorStack );
-
-    return zllFinish( SQL_HANDLE_DBC, sDbc, sDbc, sReturn, &sErrorStack );
+    return zllMarkedCall< zlcDbc >( ConnectionHandle, [&]( zlcDbc * aDbc, stlErrorStack * aErrorStack ) {
+        return zllConnect( aDbc, ServerName, NameLength1, UserName, NameLength2,
+                           Authentication, NameLength3, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLConnectW( SQLHDBC       ConnectionHandle,
@@ -338,40 +343,28 @@ SQLRETURN SQL_API SQLConnectW( SQLHDBC       ConnectionHandle,
                                SQLWCHAR    * Authentication,
                                SQLSMALLINT   NameLength3 )
 {
-    stlErrorStack   sErrorStack;
-    zlcDbc        * sDbc = (zlcDbc *)ConnectionHandle;
-    stlChar       * sServer = NULL;
-    stlChar       * sUser = NULL;
-    stlChar       * sPassword = NULL;
-    SQLSMALLINT     sServerLength = 0;
-    SQLSMALLINT     sUserLength = 0;
-    SQLSMALLINT     sPasswordLength = 0;
-    SQLRETURN       sReturn;
+    return zllMarkedCall< zlcDbc >( ConnectionHandle, [&]( zlcDbc * aDbc, stlErrorStack * aErrorStack ) -> SQLRETURN {
+        stlChar     * sServer = NULL;
+        stlChar     * sUser = NULL;
+        stlChar     * sPassword = NULL;
+        SQLSMALLINT   sServerLength = 0;
+        SQLSMALLINT   sUserLength = 0;
+        SQLSMALLINT   sPasswordLength = 0;
 
-    STL_INIT_ERROR_STACK( &sErrorStack );
+        if( ( zllNarrowArgument( aDbc, ServerName, NameLength1, &sServer, &sServerLength, aErrorStack )
+              != STL_SUCCESS ) ||
+            ( zllNarrowArgument( aDbc, UserName, NameLength2, &sUser, &sUserLength, aErrorStack )
+              != STL_SUCCESS ) ||
+            ( zllNarrowArgument( aDbc, Authentication, NameLength3, &sPassword, &sPasswordLength, aErrorStack )
+              != STL_SUCCESS ) )
+        {
+            STL_IGNORE( zldDiagClear( SQL_HANDLE_DBC, aDbc, aErrorStack ) );
+            return SQL_ERROR;
+        }
 
-    if( zllIsHandle( sDbc, ZLL_HANDLE_TYPE_DBC ) == STL_FALSE )
-    {
-        return SQL_INVALID_HANDLE;
-    }
-
-    stlRegionMarkGuard sMark( &sDbc->mRegionMem, STL_TRUE );
-
-    if( ( zllNarrowArgument( sDbc, ServerName, NameLength1, &sServer, &sServerLength, &sErrorStack )
-          != STL_SUCCESS ) ||
-        ( zllNarrowArgument( sDbc, UserName, NameLength2, &sUser, &sUserLength, &sErrorStack )
-          != STL_SUCCESS ) ||
-        ( zllNarrowArgument( sDbc, Authentication, NameLength3, &sPassword, &sPasswordLength, &sErrorStack )
-          != STL_SUCCESS ) )
-    {
-        STL_IGNORE( zldDiagClear( SQL_HANDLE_DBC, sDbc, &sErrorStack ) );
-        return zllFinish( SQL_HANDLE_DBC, sDbc, sDbc, SQL_ERROR, &sErrorStack );
-    }
-
-    sReturn = zllConnect( sDbc, (SQLCHAR *)sServer, sServerLength, (SQLCHAR *)sUser, sUserLength,
-                          (SQLCHAR *)sPassword, sPasswordLength, &sErrorStack );
-
-    return zllFinish( SQL_HANDLE_DBC, sDbc, sDbc, sReturn, &sErrorStack );
+        return zllConnect( aDbc, (SQLCHAR *)sServer, sServerLength, (SQLCHAR *)sUser, sUserLength,
+                           (SQLCHAR *)sPassword, sPasswordLength, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLDriverConnect( SQLHDBC        ConnectionHandle,
@@ -383,24 +376,11 @@ SQLRETURN SQL_API SQLDriverConnect( SQLHDBC        ConnectionHandle,
                                     SQLSMALLINT  * StringLength2Ptr,
                                     SQLUSMALLINT   DriverCompletion )
 {
-    stlErrorStack   sErrorStack;
-    zlcDbc        * sDbc = (zlcDbc *)ConnectionHandle;
-    SQLRETURN       sReturn;
-
-    STL_INIT_ERROR_STACK( &sErrorStack );
-
-    if( zllIsHandle( sDbc, ZLL_HANDLE_TYPE_DBC ) == STL_FALSE )
-    {
-        return SQL_INVALID_HANDLE;
-    }
-
-    stlRegionMarkGuard sMark( &sDbc->mRegionMem, STL_TRUE );
-
-    sReturn = zllDriverConnect( sDbc, WindowHandle, InConnectionString, StringLength1,
-                                OutConnectionString, BufferLength, StringLength2Ptr,
-                                DriverCompletion, &sErrorStack );
-
-    return zllFinish( SQL_HANDLE_DBC, sDbc, sDbc, sReturn, &sErrorStack );
+    return zllMarkedCall< zlcDbc >( ConnectionHandle, [&]( zlcDbc * aDbc, stlErrorStack * aErrorStack ) {
+        return zllDriverConnect( aDbc, WindowHandle, InConnectionString, StringLength1,
+                                 OutConnectionString, BufferLength, StringLength2Ptr,
+                                 DriverCompletion, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLDriverConnectW( SQLHDBC        ConnectionHandle,
@@ -412,94 +392,53 @@ SQLRETURN SQL_API SQLDriverConnectW( SQLHDBC        ConnectionHandle,
                                      SQLSMALLINT  * StringLength2Ptr,
                                      SQLUSMALLINT   DriverCompletion )
 {
-    stlErrorStack   sErrorStack;
-    zlcDbc        * sDbc = (zlcDbc *)ConnectionHandle;
-    stlChar       * sIn = NULL;
-    SQLSMALLINT     sInLength = 0;
-    stlChar         sOut[ZLL_OUT_STRING_SIZE];
-    SQLSMALLINT     sOutLength = 0;
-    stlInt64        sUnits = 0;
-    SQLRETURN       sReturn;
+    return zllMarkedCall< zlcDbc >( ConnectionHandle, [&]( zlcDbc * aDbc, stlErrorStack * aErrorStack ) -> SQLRETURN {
+        stlChar     * sIn = NULL;
+        SQLSMALLINT   sInLength = 0;
+        stlChar       sOut[ZLL_OUT_STRING_SIZE];
+        SQLSMALLINT   sOutLength = 0;
+        stlInt64      sUnits = 0;
+        SQLRETURN     sReturn;
 
-    STL_INIT_ERROR_STACK( &sErrorStack );
+        if( zllNarrowArgument( aDbc, InConnectionString, StringLength1, &sIn, &sInLength, aErrorStack )
+            != STL_SUCCESS )
+        {
+            STL_IGNORE( zldDiagClear( SQL_HANDLE_DBC, aDbc, aErrorStack ) );
+            return SQL_ERROR;
+        }
 
-    if( zllIsHandle( sDbc, ZLL_HANDLE_TYPE_DBC ) == STL_FALSE )
-    {
-        return SQL_INVALID_HANDLE;
-    }
+        sOut[0] = '\0';
+        sReturn = zllDriverConnect( aDbc, WindowHandle, (SQLCHAR *)sIn, sInLength,
+                                    (SQLCHAR *)sOut, STL_SIZEOF( sOut ), &sOutLength,
+                                    DriverCompletion, aErrorStack );
 
-    stlRegionMarkGuard sMark( &sDbc->mRegionMem, STL_TRUE );
+        if( ( sReturn != SQL_SUCCESS ) && ( sReturn != SQL_SUCCESS_WITH_INFO ) )
+        {
+            return sReturn;
+        }
 
-    if( zllNarrowArgument( sDbc, InConnectionString, StringLength1, &sIn, &sInLength, &sErrorStack )
-        != STL_SUCCESS )
-    {
-        STL_IGNORE( zldDiagClear( SQL_HANDLE_DBC, sDbc, &sErrorStack ) );
-        return zllFinish( SQL_HANDLE_DBC, sDbc, sDbc, SQL_ERROR, &sErrorStack );
-    }
-
-    sOut[0] = '\0';
-    sReturn = zllDriverConnect( sDbc, WindowHandle, (SQLCHAR *)sIn, sInLength,
-                                (SQLCHAR *)sOut, STL_SIZEOF( sOut ), &sOutLength,
-                                DriverCompletion, &sErrorStack );
-
-    if( ( sReturn == SQL_SUCCESS ) || ( sReturn == SQL_SUCCESS_WITH_INFO ) )
-    {
-        if( zlvCharToWchar( sDbc->mClientCharset, sOut, SQL_NTS, OutConnectionString,
+        if( zlvCharToWchar( aDbc->mClientCharset, sOut, SQL_NTS, OutConnectionString,
                             ( OutConnectionString == NULL ) ? 0 : BufferLength,
-                            NULL, &sUnits, &sErrorStack ) != STL_SUCCESS )
+                            NULL, &sUnits, aErrorStack ) != STL_SUCCESS )
         {
-            sReturn = SQL_ERROR;
+            return SQL_ERROR;
         }
-        else
+
+        if( StringLength2Ptr != NULL )
         {
-            if( StringLength2Ptr != NULL )
-            {
-                *StringLength2Ptr = (SQLSMALLINT)STL_MIN( sUnits, STL_INT16_MAX );
-            }
-            if( ( OutConnectionString != NULL ) && ( sUnits >= BufferLength ) )
-            {
-                stlPushError( STL_ERROR_LEVEL_WARNING,
-                              ZLE_ERRCODE_STRING_DATA_RIGHT_TRUNCATED_WARNING,
-                              ZLL_DETAIL_OUT_STRING_TRUNCATED,
-                              &sErrorStack );
-                sReturn = SQL_SUCCESS_WITH_INFO;
-            }
+            *StringLength2Ptr = (SQLSMALLINT)STL_MIN( sUnits, STL_INT16_MAX );
         }
-    }
+        if( ( OutConnectionString != NULL ) && ( sUnits >= BufferLength ) )
+        {
+            stlPushError( STL_ERROR_LEVEL_WARNING,
+                          ZLE_ERRCODE_STRING_DATA_RIGHT_TRUNCATED_WARNING,
+                          ZLL_DETAIL_OUT_STRING_TRUNCATED,
+                          aErrorStack );
+            sReturn = SQL_SUCCESS_WITH_INFO;
+        }
 
-    return zllFinish( SQL_HANDLE_DBC, sDbc, sDbc, sReturn, &sErrorStack );
-}
-
-static SQLRETURN zllBrowseConnect( SQLHDBC aConnectionHandle )
-{
-    stlErrorStack   sErrorStack;
-    zlcDbc        * sDbc = (zlcDbc *)aConnectionHandle;
-    SQLRETURN       sReturn;
-
-    STL_INIT_ERROR_STACK( &sErrorStack );
-
-    if( zllIsHandle( sDbc, ZLL_HANDLE_TYPE_DBC ) == STL_FALSE )
-    {
-        return SQL_INVALID_HANDLE;
-    }
-
-    STL_IGNORE( zldDiagClear( SQL_HANDLE_DBC, sDbc, &sErrorStack ) );
-
-    if( sDbc->mState <= ZLC_STATE_C1 )
-    {
-        return SQL_INVALID_HANDLE;
-    }
-
-    if( sDbc->mState >= ZLC_STATE_CONNECTED )
-    {
-        sReturn = zllError( ZLE_ERRCODE_CONNECTION_NAME_IN_USE, ZLL_DETAIL_BROWSE_CONNECTED, &sErrorStack );
-    }
-    else
-    {
-        sReturn = zllError( ZLE_ERRCODE_DRIVER_NOT_SUPPORT_FUNCTION, ZLL_DETAIL_BROWSE_NOT_SUPPORTED, &sErrorStack );
-    }
-
-    return zllFinish( SQL_HANDLE_DBC, sDbc, sDbc, sReturn, &sErrorStack );
+        return sReturn;
+    } );
 }
 
 SQLRETURN SQL_API SQLBrowseConnect( SQLHDBC       ConnectionHandle,
@@ -515,7 +454,7 @@ SQLRETURN SQL_API SQLBrowseConnect( SQLHDBC       ConnectionHandle,
     (void)BufferLength;
     (void)StringLength2Ptr;
 
-    return zllBrowseConnect( ConnectionHandle );
+    return zllDirectCall< zlcDbc >( ConnectionHandle, zllBrowseConnect );
 }
 
 SQLRETURN SQL_API SQLBrowseConnectW( SQLHDBC       ConnectionHandle,
@@ -531,41 +470,29 @@ SQLRETURN SQL_API SQLBrowseConnectW( SQLHDBC       ConnectionHandle,
     (void)BufferLength;
     (void)StringLength2Ptr;
 
-    return zllBrowseConnect( ConnectionHandle );
+    return zllDirectCall< zlcDbc >( ConnectionHandle, zllBrowseConnect );
 }
 
 SQLRETURN SQL_API SQLDisconnect( SQLHDBC ConnectionHandle )
 {
-    stlErrorStack   sErrorStack;
-    zlcDbc        * sDbc = (zlcDbc *)ConnectionHandle;
-    SQLRETURN       sReturn;
+    return zllDirectCall< zlcDbc >( ConnectionHandle, []( zlcDbc * aDbc, stlErrorStack * aErrorStack ) -> SQLRETURN {
+        STL_IGNORE( zldDiagClear( SQL_HANDLE_DBC, aDbc, aErrorStack ) );
 
-    STL_INIT_ERROR_STACK( &sErrorStack );
+        switch( aDbc->mState )
+        {
+            case ZLC_STATE_NONE:
+            case ZLC_STATE_C1:
+                return SQL_INVALID_HANDLE;
+            case ZLC_STATE_ALLOCATED:
+                return zllError( ZLE_ERRCODE_CONNECTION_NOT_OPEN, ZLL_DETAIL_NOT_OPEN, aErrorStack );
+            case ZLC_STATE_TRANSACTION:
+                return zllError( ZLE_ERRCODE_INVALID_TRANSACTION_STATE, ZLL_DETAIL_TRANSACTION_OPEN, aErrorStack );
+            default:
+                break;
+        }
 
-    if( zllIsHandle( sDbc, ZLL_HANDLE_TYPE_DBC ) == STL_FALSE )
-    {
-        return SQL_INVALID_HANDLE;
-    }
-
-    STL_IGNORE( zldDiagClear( SQL_HANDLE_DBC, sDbc, &sErrorStack ) );
-
-    switch( sDbc->mState )
-    {
-        case ZLC_STATE_NONE:
-        case ZLC_STATE_C1:
-            return SQL_INVALID_HANDLE;
-        case ZLC_STATE_ALLOCATED:
-            sReturn = zllError( ZLE_ERRCODE_CONNECTION_NOT_OPEN, ZLL_DETAIL_NOT_OPEN, &sErrorStack );
-            break;
-        case ZLC_STATE_TRANSACTION:
-            sReturn = zllError( ZLE_ERRCODE_INVALID_TRANSACTION_STATE, ZLL_DETAIL_TRANSACTION_OPEN, &sErrorStack );
-            break;
-        default:
-            sReturn = ( zlcDisconnect( sDbc, &sErrorStack ) == STL_SUCCESS ) ? SQL_SUCCESS : SQL_ERROR;
-            break;
-    }
-
-    return zllFinish( SQL_HANDLE_DBC, sDbc, sDbc, sReturn, &sErrorStack );
+        return ( zlcDisconnect( aDbc, aErrorStack ) == STL_SUCCESS ) ? SQL_SUCCESS : SQL_ERROR;
+    } );
 }
 
 } /* extern "C" */

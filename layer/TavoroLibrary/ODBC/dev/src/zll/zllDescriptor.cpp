@@ -552,39 +552,27 @@ SQLRETURN SQL_API SQLSetDescRec( SQLHDESC    DescriptorHandle,
                                  SQLLEN    * StringLength,
                                  SQLLEN    * Indicator )
 {
-    stlErrorStack   sErrorStack;
-    zldDesc       * sDesc = (zldDesc *)DescriptorHandle;
-    zlcDbc        * sDbc;
-    SQLRETURN       sReturn;
+    return zllDirectCall< zldDesc >( DescriptorHandle, [&]( zldDesc * aDesc, stlErrorStack * aErrorStack ) -> SQLRETURN {
+        zlcDbc * sDbc = aDesc->mStmt->mDbc;
 
-    STL_INIT_ERROR_STACK( &sErrorStack );
+        STL_IGNORE( zldDiagClear( SQL_HANDLE_DESC, aDesc, aErrorStack ) );
 
-    if( zllIsHandle( sDesc, ZLL_HANDLE_TYPE_DESC ) == STL_FALSE )
-    {
-        return SQL_INVALID_HANDLE;
-    }
-    sDbc = sDesc->mStmt->mDbc;
+        if( zlcCheckSession( sDbc, aErrorStack ) != STL_SUCCESS )
+        {
+            return SQL_ERROR;
+        }
 
-    STL_IGNORE( zldDiagClear( SQL_HANDLE_DESC, sDesc, &sErrorStack ) );
-
-    if( zlcCheckSession( sDbc, &sErrorStack ) != STL_SUCCESS )
-    {
-        return zllFinish( SQL_HANDLE_DESC, sDesc, sDbc, SQL_ERROR, &sErrorStack );
-    }
-
-    {
         zllApiLockGuard sLock( sDbc );
 
-        sReturn = zllCheckSetDesc( sDesc, RecNumber, &sErrorStack );
-        if( sReturn == SQL_SUCCESS )
+        SQLRETURN sReturn = zllCheckSetDesc( aDesc, RecNumber, aErrorStack );
+        if( sReturn != SQL_SUCCESS )
         {
-            sReturn = ( zldDescSetRec( sDesc, RecNumber, Type, SubType, Length, Precision, Scale,
-                                       Data, StringLength, Indicator, &sErrorStack ) == STL_SUCCESS ) ?
-                SQL_SUCCESS : SQL_ERROR;
+            return sReturn;
         }
-    }
 
-    return zllFinish( SQL_HANDLE_DESC, sDesc, sDbc, sReturn, &sErrorStack );
+        return ( zldDescSetRec( aDesc, RecNumber, Type, SubType, Length, Precision, Scale,
+                                Data, StringLength, Indicator, aErrorStack ) == STL_SUCCESS ) ? SQL_SUCCESS : SQL_ERROR;
+    } );
 }
 
 } /* extern "C" */

@@ -61,26 +61,22 @@ static SQLRETURN zllAllocConnection( zlnEnv        * aEnv,
 
     if( aOutputHandle == NULL )
     {
-        return zllFinish( SQL_HANDLE_ENV, aEnv, NULL,
-                          zllError( ZLE_ERRCODE_INVALID_USE_OF_NULL_POINTER, aNullDetail, aErrorStack ),
-                          aErrorStack );
+        return zllError( ZLE_ERRCODE_INVALID_USE_OF_NULL_POINTER, aNullDetail, aErrorStack );
     }
 
     if( zlnIsValidOdbcVersion( aEnv->mOdbcVersion ) == STL_FALSE )
     {
-        return zllFinish( SQL_HANDLE_ENV, aEnv, NULL,
-                          zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, ZLL_DETAIL_VERSION_NOT_SET, aErrorStack ),
-                          aErrorStack );
+        return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, ZLL_DETAIL_VERSION_NOT_SET, aErrorStack );
     }
 
     if( zlcAlloc( aEnv, &sDbc, aErrorStack ) != STL_SUCCESS )
     {
-        return zllFinish( SQL_HANDLE_ENV, aEnv, NULL, SQL_ERROR, aErrorStack );
+        return SQL_ERROR;
     }
 
     *aOutputHandle = sDbc;
 
-    return zllFinish( SQL_HANDLE_ENV, aEnv, NULL, SQL_SUCCESS, aErrorStack );
+    return SQL_SUCCESS;
 }
 
 /* States 2 and 3 of the connection are not open; 0 and 1 are no handle at all. */
@@ -102,22 +98,18 @@ static SQLRETURN zllAllocStatement( zlcDbc        * aDbc,
 
     if( ( aDbc->mState == ZLC_STATE_ALLOCATED ) || ( aDbc->mState == ZLC_STATE_NEED_DATA ) )
     {
-        return zllFinish( SQL_HANDLE_DBC, aDbc, aDbc,
-                          zllError( ZLE_ERRCODE_CONNECTION_NOT_OPEN, aNotOpenDetail, aErrorStack ),
-                          aErrorStack );
+        return zllError( ZLE_ERRCODE_CONNECTION_NOT_OPEN, aNotOpenDetail, aErrorStack );
     }
 
     if( ( aDbc->mState <= ZLC_STATE_TRANSACTION ) &&
         ( zlcCheckSession( aDbc, aErrorStack ) != STL_SUCCESS ) )
     {
-        return zllFinish( SQL_HANDLE_DBC, aDbc, aDbc, SQL_ERROR, aErrorStack );
+        return SQL_ERROR;
     }
 
     if( aOutputHandle == NULL )
     {
-        return zllFinish( SQL_HANDLE_DBC, aDbc, aDbc,
-                          zllError( ZLE_ERRCODE_INVALID_USE_OF_NULL_POINTER, aNullDetail, aErrorStack ),
-                          aErrorStack );
+        return zllError( ZLE_ERRCODE_INVALID_USE_OF_NULL_POINTER, aNullDetail, aErrorStack );
     }
 
     {
@@ -128,16 +120,17 @@ static SQLRETURN zllAllocStatement( zlcDbc        * aDbc,
 
     if( sStatus != STL_SUCCESS )
     {
-        return zllFinish( SQL_HANDLE_DBC, aDbc, aDbc, SQL_ERROR, aErrorStack );
+        return SQL_ERROR;
     }
 
     *aOutputHandle = sStmt;
 
-    return zllFinish( SQL_HANDLE_DBC, aDbc, aDbc, SQL_SUCCESS, aErrorStack );
+    return SQL_SUCCESS;
 }
 
 extern "C" {
 
+/* Not on the entry frame: the input handle's kind depends on HandleType, and an environment needs none. */
 SQLRETURN SQL_API SQLAllocHandle( SQLSMALLINT   HandleType,
                                   SQLHANDLE     InputHandle,
                                   SQLHANDLE   * OutputHandlePtr )
@@ -171,21 +164,26 @@ SQLRETURN SQL_API SQLAllocHandle( SQLSMALLINT   HandleType,
             {
                 return SQL_INVALID_HANDLE;
             }
-            return zllAllocConnection( (zlnEnv *)InputHandle,
-                                       OutputHandlePtr,
-                                       ZLL_DETAIL_OUTPUT_HANDLE_NULL,
-                                       &sErrorStack );
+            return zllFinish( SQL_HANDLE_ENV, InputHandle, NULL,
+                              zllAllocConnection( (zlnEnv *)InputHandle,
+                                                  OutputHandlePtr,
+                                                  ZLL_DETAIL_OUTPUT_HANDLE_NULL,
+                                                  &sErrorStack ),
+                              &sErrorStack );
 
         case SQL_HANDLE_STMT:
             if( zllIsHandle( InputHandle, ZLL_HANDLE_TYPE_DBC ) == STL_FALSE )
             {
                 return SQL_INVALID_HANDLE;
             }
-            return zllAllocStatement( (zlcDbc *)InputHandle,
-                                      OutputHandlePtr,
-                                      ZLL_DETAIL_OUTPUT_HANDLE_NULL,
-                                      ZLL_DETAIL_HANDLE_NOT_OPEN,
-                                      &sErrorStack );
+            sDbc = (zlcDbc *)InputHandle;
+            return zllFinish( SQL_HANDLE_DBC, sDbc, sDbc,
+                              zllAllocStatement( sDbc,
+                                                 OutputHandlePtr,
+                                                 ZLL_DETAIL_OUTPUT_HANDLE_NULL,
+                                                 ZLL_DETAIL_HANDLE_NOT_OPEN,
+                                                 &sErrorStack ),
+                              &sErrorStack );
 
         case SQL_HANDLE_DESC:
             if( zllIsHandle( InputHandle, ZLL_HANDLE_TYPE_DBC ) == STL_FALSE )
@@ -227,37 +225,20 @@ SQLRETURN SQL_API SQLAllocEnv( SQLHENV * EnvironmentHandle )
 
 SQLRETURN SQL_API SQLAllocConnect( SQLHENV EnvironmentHandle, SQLHDBC * ConnectionHandle )
 {
-    stlErrorStack sErrorStack;
-
-    STL_INIT_ERROR_STACK( &sErrorStack );
-
-    if( zllIsHandle( EnvironmentHandle, ZLL_HANDLE_TYPE_ENV ) == STL_FALSE )
-    {
-        return SQL_INVALID_HANDLE;
-    }
-
-    return zllAllocConnection( (zlnEnv *)EnvironmentHandle,
-                               ConnectionHandle,
-                               ZLL_DETAIL_CONNECTION_HANDLE_NULL,
-                               &sErrorStack );
+    return zllDirectCall< zlnEnv >( EnvironmentHandle, [&]( zlnEnv * aEnv, stlErrorStack * aErrorStack ) {
+        return zllAllocConnection( aEnv, ConnectionHandle, ZLL_DETAIL_CONNECTION_HANDLE_NULL, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLAllocStmt( SQLHDBC ConnectionHandle, SQLHSTMT * StatementHandle )
 {
-    stlErrorStack sErrorStack;
-
-    STL_INIT_ERROR_STACK( &sErrorStack );
-
-    if( zllIsHandle( ConnectionHandle, ZLL_HANDLE_TYPE_DBC ) == STL_FALSE )
-    {
-        return SQL_INVALID_HANDLE;
-    }
-
-    return zllAllocStatement( (zlcDbc *)ConnectionHandle,
-                              StatementHandle,
-                              ZLL_DETAIL_STATEMENT_HANDLE_NULL,
-                              ZLL_DETAIL_CONNECTION_NOT_OPEN,
-                              &sErrorStack );
+    return zllDirectCall< zlcDbc >( ConnectionHandle, [&]( zlcDbc * aDbc, stlErrorStack * aErrorStack ) {
+        return zllAllocStatement( aDbc,
+                                  StatementHandle,
+                                  ZLL_DETAIL_STATEMENT_HANDLE_NULL,
+                                  ZLL_DETAIL_CONNECTION_NOT_OPEN,
+                                  aErrorStack );
+    } );
 }
 
 /*
@@ -352,6 +333,7 @@ static SQLRETURN zllFreeStatement( zlsStmt * aStmt, stlErrorStack * aErrorStack 
     return SQL_SUCCESS;
 }
 
+/* Not on the entry frame: the handle's kind depends on HandleType, and a freed handle must not be finished. */
 SQLRETURN SQL_API SQLFreeHandle( SQLSMALLINT HandleType, SQLHANDLE Handle )
 {
     stlErrorStack sErrorStack;
@@ -395,6 +377,7 @@ SQLRETURN SQL_API SQLFreeConnect( SQLHDBC ConnectionHandle )
     return SQLFreeHandle( SQL_HANDLE_DBC, ConnectionHandle );
 }
 
+/* Not on the entry frame: SQL_DROP frees the handle mid-call, so nothing may be recorded in it after. */
 SQLRETURN SQL_API SQLFreeStmt( SQLHSTMT StatementHandle, SQLUSMALLINT Option )
 {
     stlErrorStack   sErrorStack;
@@ -459,31 +442,25 @@ SQLRETURN SQL_API SQLFreeStmt( SQLHSTMT StatementHandle, SQLUSMALLINT Option )
                       &sErrorStack );
 }
 
+} /* extern "C" */
+
 /*
  * Environment attributes
  */
-SQLRETURN SQL_API SQLSetEnvAttr( SQLHENV     EnvironmentHandle,
-                                 SQLINTEGER  Attribute,
-                                 SQLPOINTER  Value,
-                                 SQLINTEGER  StringLength )
+static SQLRETURN zllSetEnvAttr( zlnEnv        * aEnv,
+                                 SQLINTEGER      aAttribute,
+                                 SQLPOINTER      aValue,
+                                 SQLINTEGER      aStringLength,
+                                 stlErrorStack * aErrorStack )
 {
-    stlErrorStack   sErrorStack;
-    zlnEnv        * sEnv = (zlnEnv *)EnvironmentHandle;
-    SQLRETURN       sReturn;
+    SQLRETURN sReturn;
 
-    STL_INIT_ERROR_STACK( &sErrorStack );
+    STL_IGNORE( zldDiagClear( SQL_HANDLE_ENV, aEnv, aErrorStack ) );
 
-    if( zllIsHandle( sEnv, ZLL_HANDLE_TYPE_ENV ) == STL_FALSE )
-    {
-        return SQL_INVALID_HANDLE;
-    }
-
-    STL_IGNORE( zldDiagClear( SQL_HANDLE_ENV, sEnv, &sErrorStack ) );
-
-    switch( Attribute )
+    switch( aAttribute )
     {
         case SQL_ATTR_ODBC_VERSION:
-            sReturn = ( zlnSetAttr( sEnv, Attribute, Value, StringLength, &sErrorStack ) == STL_SUCCESS ) ?
+            sReturn = ( zlnSetAttr( aEnv, aAttribute, aValue, aStringLength, aErrorStack ) == STL_SUCCESS ) ?
                 SQL_SUCCESS : SQL_ERROR;
             break;
         case SQL_ATTR_CONNECTION_POOLING:
@@ -491,16 +468,73 @@ SQLRETURN SQL_API SQLSetEnvAttr( SQLHENV     EnvironmentHandle,
         case SQL_ATTR_OUTPUT_NTS:
             sReturn = zllError( ZLE_ERRCODE_OPTIONAL_FEATURE_NOT_IMPLEMENTED,
                                 ZLL_DETAIL_ENV_ATTR_NOT_SUPPORTED,
-                                &sErrorStack );
+                                aErrorStack );
             break;
         default:
             sReturn = zllError( ZLE_ERRCODE_INVALID_ATTRIBUTE_OPTION_IDENTIFIER,
                                 ZLL_DETAIL_INVALID_ATTRIBUTE,
-                                &sErrorStack );
+                                aErrorStack );
             break;
     }
 
-    return zllFinish( SQL_HANDLE_ENV, sEnv, NULL, sReturn, &sErrorStack );
+    return sReturn;
+}
+
+static SQLRETURN zllGetEnvAttr( zlnEnv        * aEnv,
+                                 SQLINTEGER      aAttribute,
+                                 SQLPOINTER      aValue,
+                                 SQLINTEGER      aBufferLength,
+                                 SQLINTEGER    * aStringLength,
+                                 stlErrorStack * aErrorStack )
+{
+    SQLRETURN sReturn;
+
+    STL_IGNORE( zldDiagClear( SQL_HANDLE_ENV, aEnv, aErrorStack ) );
+
+    if( zlnIsValidOdbcVersion( aEnv->mOdbcVersion ) == STL_FALSE )
+    {
+        sReturn = zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, ZLL_DETAIL_VERSION_NOT_YET_SET, aErrorStack );
+    }
+    else
+    {
+        switch( aAttribute )
+        {
+            case SQL_ATTR_ODBC_VERSION:
+                sReturn = ( zlnGetAttr( aEnv, aAttribute, aValue, aBufferLength, aStringLength, aErrorStack )
+                            == STL_SUCCESS ) ? SQL_SUCCESS : SQL_ERROR;
+                if( ( sReturn == SQL_SUCCESS ) && ( aStringLength != NULL ) )
+                {
+                    *aStringLength = 0;
+                }
+                break;
+            case SQL_ATTR_CONNECTION_POOLING:
+            case SQL_ATTR_CP_MATCH:
+            case SQL_ATTR_OUTPUT_NTS:
+                sReturn = zllError( ZLE_ERRCODE_OPTIONAL_FEATURE_NOT_IMPLEMENTED,
+                                    ZLL_DETAIL_ENV_ATTR_NOT_SUPPORTED,
+                                    aErrorStack );
+                break;
+            default:
+                sReturn = zllError( ZLE_ERRCODE_INVALID_ATTRIBUTE_OPTION_IDENTIFIER,
+                                    ZLL_DETAIL_INVALID_ATTRIBUTE,
+                                    aErrorStack );
+                break;
+        }
+    }
+
+    return sReturn;
+}
+
+extern "C" {
+
+SQLRETURN SQL_API SQLSetEnvAttr( SQLHENV     EnvironmentHandle,
+                                 SQLINTEGER  Attribute,
+                                 SQLPOINTER  Value,
+                                 SQLINTEGER  StringLength )
+{
+    return zllDirectCall< zlnEnv >( EnvironmentHandle, [&]( zlnEnv * aEnv, stlErrorStack * aErrorStack ) {
+        return zllSetEnvAttr( aEnv, Attribute, Value, StringLength, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLGetEnvAttr( SQLHENV      EnvironmentHandle,
@@ -509,51 +543,9 @@ SQLRETURN SQL_API SQLGetEnvAttr( SQLHENV      EnvironmentHandle,
                                  SQLINTEGER   BufferLength,
                                  SQLINTEGER * StringLength )
 {
-    stlErrorStack   sErrorStack;
-    zlnEnv        * sEnv = (zlnEnv *)EnvironmentHandle;
-    SQLRETURN       sReturn;
-
-    STL_INIT_ERROR_STACK( &sErrorStack );
-
-    if( zllIsHandle( sEnv, ZLL_HANDLE_TYPE_ENV ) == STL_FALSE )
-    {
-        return SQL_INVALID_HANDLE;
-    }
-
-    STL_IGNORE( zldDiagClear( SQL_HANDLE_ENV, sEnv, &sErrorStack ) );
-
-    if( zlnIsValidOdbcVersion( sEnv->mOdbcVersion ) == STL_FALSE )
-    {
-        sReturn = zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, ZLL_DETAIL_VERSION_NOT_YET_SET, &sErrorStack );
-    }
-    else
-    {
-        switch( Attribute )
-        {
-            case SQL_ATTR_ODBC_VERSION:
-                sReturn = ( zlnGetAttr( sEnv, Attribute, Value, BufferLength, StringLength, &sErrorStack )
-                            == STL_SUCCESS ) ? SQL_SUCCESS : SQL_ERROR;
-                if( ( sReturn == SQL_SUCCESS ) && ( StringLength != NULL ) )
-                {
-                    *StringLength = 0;
-                }
-                break;
-            case SQL_ATTR_CONNECTION_POOLING:
-            case SQL_ATTR_CP_MATCH:
-            case SQL_ATTR_OUTPUT_NTS:
-                sReturn = zllError( ZLE_ERRCODE_OPTIONAL_FEATURE_NOT_IMPLEMENTED,
-                                    ZLL_DETAIL_ENV_ATTR_NOT_SUPPORTED,
-                                    &sErrorStack );
-                break;
-            default:
-                sReturn = zllError( ZLE_ERRCODE_INVALID_ATTRIBUTE_OPTION_IDENTIFIER,
-                                    ZLL_DETAIL_INVALID_ATTRIBUTE,
-                                    &sErrorStack );
-                break;
-        }
-    }
-
-    return zllFinish( SQL_HANDLE_ENV, sEnv, NULL, sReturn, &sErrorStack );
+    return zllDirectCall< zlnEnv >( EnvironmentHandle, [&]( zlnEnv * aEnv, stlErrorStack * aErrorStack ) {
+        return zllGetEnvAttr( aEnv, Attribute, Value, BufferLength, StringLength, aErrorStack );
+    } );
 }
 
 /*
@@ -561,92 +553,67 @@ SQLRETURN SQL_API SQLGetEnvAttr( SQLHENV      EnvironmentHandle,
  */
 SQLRETURN SQL_API SQLRowCount( SQLHSTMT StatementHandle, SQLLEN * RowCount )
 {
-    stlErrorStack   sErrorStack;
-    zlsStmt       * sStmt = (zlsStmt *)StatementHandle;
-    zlcDbc        * sDbc;
-    SQLRETURN       sReturn;
+    return zllDirectCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) -> SQLRETURN {
+        STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
 
-    STL_INIT_ERROR_STACK( &sErrorStack );
+        if( zlcCheckSession( aStmt->mDbc, aErrorStack ) != STL_SUCCESS )
+        {
+            return SQL_ERROR;
+        }
 
-    if( zllIsHandle( sStmt, ZLL_HANDLE_TYPE_STMT ) == STL_FALSE )
-    {
-        return SQL_INVALID_HANDLE;
-    }
-    sDbc = sStmt->mDbc;
+        switch( aStmt->mStmtState )
+        {
+            case ZLS_STATE_NONE:
+                return SQL_INVALID_HANDLE;
+            case ZLS_STATE_S1:
+            case ZLS_STATE_S2:
+            case ZLS_STATE_S3:
+                return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, ZLL_DETAIL_ROW_COUNT_BEFORE_EXECUTE, aErrorStack );
+            case ZLS_STATE_S4:
+            case ZLS_STATE_S5:
+            case ZLS_STATE_S6:
+            case ZLS_STATE_S7:
+                if( RowCount != NULL )
+                {
+                    *RowCount = aStmt->mRowCount;
+                }
+                return SQL_SUCCESS;
+            default:
+                break;
+        }
 
-    STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, sStmt, &sErrorStack ) );
-
-    if( zlcCheckSession( sDbc, &sErrorStack ) != STL_SUCCESS )
-    {
-        return zllFinish( SQL_HANDLE_STMT, sStmt, sDbc, SQL_ERROR, &sErrorStack );
-    }
-
-    switch( sStmt->mStmtState )
-    {
-        case ZLS_STATE_NONE:
-            return SQL_INVALID_HANDLE;
-        case ZLS_STATE_S1:
-        case ZLS_STATE_S2:
-        case ZLS_STATE_S3:
-            sReturn = zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR,
-                                ZLL_DETAIL_ROW_COUNT_BEFORE_EXECUTE,
-                                &sErrorStack );
-            break;
-        case ZLS_STATE_S4:
-        case ZLS_STATE_S5:
-        case ZLS_STATE_S6:
-        case ZLS_STATE_S7:
-            if( RowCount != NULL )
-            {
-                *RowCount = sStmt->mRowCount;
-            }
-            sReturn = SQL_SUCCESS;
-            break;
-        default:
-            sReturn = zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, &sErrorStack );
-            break;
-    }
-
-    return zllFinish( SQL_HANDLE_STMT, sStmt, sDbc, sReturn, &sErrorStack );
+        return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
+    } );
 }
 
-static SQLRETURN zllStatementNotSupported( SQLHSTMT aStatementHandle )
+static SQLRETURN zllStatementNotSupported( zlsStmt * aStmt, stlErrorStack * aErrorStack )
 {
-    stlErrorStack   sErrorStack;
-    zlsStmt       * sStmt = (zlsStmt *)aStatementHandle;
+    STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
 
-    STL_INIT_ERROR_STACK( &sErrorStack );
-
-    if( zllIsHandle( sStmt, ZLL_HANDLE_TYPE_STMT ) == STL_FALSE )
-    {
-        return SQL_INVALID_HANDLE;
-    }
-
-    STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, sStmt, &sErrorStack ) );
-
-    if( zlcCheckSession( sStmt->mDbc, &sErrorStack ) == STL_SUCCESS )
+    if( zlcCheckSession( aStmt->mDbc, aErrorStack ) == STL_SUCCESS )
     {
         stlPushError( STL_ERROR_LEVEL_ABORT,
                       ZLE_ERRCODE_DRIVER_NOT_SUPPORT_FUNCTION,
                       ZLL_DETAIL_STMT_NOT_SUPPORTED,
-                      &sErrorStack );
+                      aErrorStack );
     }
 
-    return zllFinish( SQL_HANDLE_STMT, sStmt, sStmt->mDbc, SQL_ERROR, &sErrorStack );
+    return SQL_ERROR;
 }
 
 SQLRETURN SQL_API SQLCancel( SQLHSTMT StatementHandle )
 {
-    return zllStatementNotSupported( StatementHandle );
+    return zllDirectCall< zlsStmt >( StatementHandle, zllStatementNotSupported );
 }
 
 SQLRETURN SQL_API SQLBulkOperations( SQLHSTMT StatementHandle, SQLSMALLINT Operation )
 {
     (void)Operation;
 
-    return zllStatementNotSupported( StatementHandle );
+    return zllDirectCall< zlsStmt >( StatementHandle, zllStatementNotSupported );
 }
 
+/* Not on the entry frame: the handle's kind depends on HandleType. */
 SQLRETURN SQL_API SQLCancelHandle( SQLSMALLINT HandleType, SQLHANDLE InputHandle )
 {
     stlErrorStack sErrorStack;
