@@ -3,6 +3,7 @@
  * and the handle check every entry point makes.
  */
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <zlTestSupport.h>
 #include <zln.h>
@@ -227,6 +228,44 @@ TEST_F( HandleTest, HandlesOfAnotherKindAreInvalidAndRecordNothing )
     EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_DBC, mEnv ), SQL_INVALID_HANDLE );
     EXPECT_EQ( SQLGetDescField( mDbc, 0, SQL_DESC_COUNT, &sValue, 0, NULL ), SQL_INVALID_HANDLE );
     EXPECT_EQ( SQLSetConnectAttr( NULL, SQL_ATTR_AUTOCOMMIT, NULL, 0 ), SQL_INVALID_HANDLE );
+    EXPECT_TRUE( GetDiagRecords( SQL_HANDLE_ENV, mEnv ).empty() );
+    EXPECT_TRUE( GetDiagRecords( SQL_HANDLE_DBC, mDbc ).empty() );
+}
+
+TEST_F( HandleTest, EveryEntryRejectsANullOrForeignHandleAndRecordsNothing )
+{
+    struct Case { const char * mName; std::function< SQLRETURN( SQLHANDLE ) > mCall; SQLHANDLE mForeign; };
+    SQLINTEGER  sValue = 0;
+    SQLLEN      sCount = 0;
+    SQLHANDLE   sOut = SQL_NULL_HANDLE;
+    SQLCHAR     sName[] = "x";
+    SQLWCHAR    sWide[] = { 'x', 0 };
+    SQLSMALLINT sLength = 0;
+    const Case  sCases[] = {
+        { "SQLSetEnvAttr", [&]( SQLHANDLE aH ) { return SQLSetEnvAttr( aH, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0 ); }, mDbc },
+        { "SQLGetEnvAttr", [&]( SQLHANDLE aH ) { return SQLGetEnvAttr( aH, SQL_ATTR_ODBC_VERSION, &sValue, 0, NULL ); }, mDbc },
+        { "SQLAllocConnect", [&]( SQLHANDLE aH ) { return SQLAllocConnect( aH, &sOut ); }, mDbc },
+        { "SQLAllocStmt", [&]( SQLHANDLE aH ) { return SQLAllocStmt( aH, &sOut ); }, mEnv },
+        { "SQLConnect", [&]( SQLHANDLE aH ) { return SQLConnect( aH, sName, SQL_NTS, sName, SQL_NTS, sName, SQL_NTS ); }, mEnv },
+        { "SQLConnectW", [&]( SQLHANDLE aH ) { return SQLConnectW( aH, sWide, SQL_NTS, sWide, SQL_NTS, sWide, SQL_NTS ); }, mEnv },
+        { "SQLDriverConnect", [&]( SQLHANDLE aH ) { return SQLDriverConnect( aH, NULL, sName, SQL_NTS, NULL, 0, &sLength, SQL_DRIVER_NOPROMPT ); }, mEnv },
+        { "SQLDriverConnectW", [&]( SQLHANDLE aH ) { return SQLDriverConnectW( aH, NULL, sWide, SQL_NTS, NULL, 0, &sLength, SQL_DRIVER_NOPROMPT ); }, mEnv },
+        { "SQLBrowseConnect", [&]( SQLHANDLE aH ) { return SQLBrowseConnect( aH, sName, SQL_NTS, NULL, 0, &sLength ); }, mEnv },
+        { "SQLBrowseConnectW", [&]( SQLHANDLE aH ) { return SQLBrowseConnectW( aH, sWide, SQL_NTS, NULL, 0, &sLength ); }, mEnv },
+        { "SQLDisconnect", [&]( SQLHANDLE aH ) { return SQLDisconnect( aH ); }, mEnv },
+        { "SQLRowCount", [&]( SQLHANDLE aH ) { return SQLRowCount( aH, &sCount ); }, mEnv },
+        { "SQLCancel", [&]( SQLHANDLE aH ) { return SQLCancel( aH ); }, mDbc },
+        { "SQLBulkOperations", [&]( SQLHANDLE aH ) { return SQLBulkOperations( aH, SQL_ADD ); }, mDbc },
+        { "SQLSetDescRec", [&]( SQLHANDLE aH ) { return SQLSetDescRec( aH, 1, SQL_C_CHAR, 0, 0, 0, 0, NULL, NULL, NULL ); }, mDbc },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        EXPECT_EQ( sCase.mCall( SQL_NULL_HANDLE ), SQL_INVALID_HANDLE );
+        EXPECT_EQ( sCase.mCall( sCase.mForeign ), SQL_INVALID_HANDLE );
+        EXPECT_EQ( sOut, nullptr );
+    }
     EXPECT_TRUE( GetDiagRecords( SQL_HANDLE_ENV, mEnv ).empty() );
     EXPECT_TRUE( GetDiagRecords( SQL_HANDLE_DBC, mDbc ).empty() );
 }

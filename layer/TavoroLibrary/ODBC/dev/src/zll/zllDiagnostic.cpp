@@ -357,6 +357,7 @@ static SQLRETURN zllErrorCommon( SQLHENV       aEnvironmentHandle,
 
 extern "C" {
 
+/* Not on the entry frame: it takes any kind of handle, and finishing would replace the records it reads. */
 SQLRETURN SQL_API SQLGetDiagRec( SQLSMALLINT   HandleType,
                                  SQLHANDLE     Handle,
                                  SQLSMALLINT   RecNumber,
@@ -370,6 +371,7 @@ SQLRETURN SQL_API SQLGetDiagRec( SQLSMALLINT   HandleType,
                                          MessageText, BufferLength, TextLength );
 }
 
+/* Not on the entry frame: it takes any kind of handle, and finishing would replace the records it reads. */
 SQLRETURN SQL_API SQLGetDiagRecW( SQLSMALLINT   HandleType,
                                   SQLHANDLE     Handle,
                                   SQLSMALLINT   RecNumber,
@@ -383,6 +385,7 @@ SQLRETURN SQL_API SQLGetDiagRecW( SQLSMALLINT   HandleType,
                                           MessageText, BufferLength, TextLength );
 }
 
+/* Not on the entry frame: it takes any kind of handle, and finishing would replace the records it reads. */
 SQLRETURN SQL_API SQLGetDiagField( SQLSMALLINT   HandleType,
                                    SQLHANDLE     Handle,
                                    SQLSMALLINT   RecNumber,
@@ -395,6 +398,7 @@ SQLRETURN SQL_API SQLGetDiagField( SQLSMALLINT   HandleType,
                                            DiagInfo, BufferLength, StringLength );
 }
 
+/* Not on the entry frame: it takes any kind of handle, and finishing would replace the records it reads. */
 SQLRETURN SQL_API SQLGetDiagFieldW( SQLSMALLINT   HandleType,
                                     SQLHANDLE     Handle,
                                     SQLSMALLINT   RecNumber,
@@ -407,6 +411,7 @@ SQLRETURN SQL_API SQLGetDiagFieldW( SQLSMALLINT   HandleType,
                                             DiagInfo, BufferLength, StringLength );
 }
 
+/* Not on the entry frame: it reads the most specific of three handles, and finishing would replace its records. */
 SQLRETURN SQL_API SQLError( SQLHENV       EnvironmentHandle,
                             SQLHDBC       ConnectionHandle,
                             SQLHSTMT      StatementHandle,
@@ -420,6 +425,7 @@ SQLRETURN SQL_API SQLError( SQLHENV       EnvironmentHandle,
                                     Sqlstate, NativeError, MessageText, BufferLength, TextLength );
 }
 
+/* Not on the entry frame: it reads the most specific of three handles, and finishing would replace its records. */
 SQLRETURN SQL_API SQLErrorW( SQLHENV       EnvironmentHandle,
                              SQLHDBC       ConnectionHandle,
                              SQLHSTMT      StatementHandle,

@@ -102,6 +102,7 @@ static SQLRETURN zllEndTranDbc( SQLHDBC aConnectionHandle, SQLSMALLINT aCompleti
 
 extern "C" {
 
+/* Not on the entry frame: the handle's kind depends on HandleType. */
 SQLRETURN SQL_API SQLEndTran( SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT CompletionType )
 {
     switch( HandleType )
@@ -117,6 +118,7 @@ SQLRETURN SQL_API SQLEndTran( SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALL
     return SQL_ERROR;
 }
 
+/* Not on the entry frame: it works on a connection or, without one, on the environment. */
 SQLRETURN SQL_API SQLTransact( SQLHENV EnvironmentHandle, SQLHDBC ConnectionHandle, SQLUSMALLINT CompletionType )
 {
     if( ConnectionHandle != SQL_NULL_HDBC )
