@@ -249,7 +249,7 @@ static const stlUInt16 DTS_WIDE_INTERVALS[][2] =
     { 0xFFE0, 0xFFE6 },     /* full-width signs */
 };
 
-#define DTS_WIDE_INTERVAL_MAX  ( (stlInt32)( sizeof( DTS_WIDE_INTERVALS ) / sizeof( DTS_WIDE_INTERVALS[0] ) ) - 1 )
+#define DTS_WIDE_INTERVAL_MAX  ( (stlInt32)STL_ARRAY_SIZE( DTS_WIDE_INTERVALS ) - 1 )
 
 stlBool dtsMbIntervalBinarySearch( stlUInt32 aUcs, const stlUInt16 (*aTable)[2], stlInt32 aMax )
 {
