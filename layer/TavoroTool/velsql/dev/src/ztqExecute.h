@@ -8,9 +8,6 @@
 
 #include <ztqDef.h>
 
-#define ZTQ_ERRCODE_HOST_VAR_NOT_DECLARED       40002
-#define ZTQ_ERRCODE_STMT_NOT_PREPARED           40006
-
 #define ZTQ_MAX_OBJECT_NAME             128
 
 /* Vendor statement attributes of the product's own driver. */
