@@ -163,13 +163,6 @@ inline std::string ToText( DateTimeValue & aValue, DateTimeSession & aSession )
     return std::string( sBuffer, sLength );
 }
 
-/* The directory of the test sources (the Python models live there). */
-inline std::string TestSourceDir()
-{
-    std::string sFile = __FILE__;
-    return sFile.substr( 0, sFile.find_last_of( '/' ) );
-}
-
 } // namespace dtltest
 
 #endif /* _DTL_DATE_TIME_TEST_SUPPORT_H_ */
