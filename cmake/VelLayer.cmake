@@ -1,7 +1,49 @@
+# Test and (in the sanitizer build, where they are only compiled) benchmark
+# code is most of the build's time: it is compiled without optimisation and
+# with line tables only, and the tests share one precompiled GoogleTest header.
+# The code under test keeps the build type's flags.
+function(vel_test_program TARGET)
+  target_compile_options(${TARGET} PRIVATE -O0 -g1)
+  target_precompile_headers(${TARGET} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+endfunction()
+
+function(vel_bench_program TARGET)
+  if(VEL_SANITIZE)
+    target_compile_options(${TARGET} PRIVATE -O0 -g1)
+  endif()
+endfunction()
+
+# A test program is registered as a few CTest tests, each running one shard of
+# its cases in one process: a process start costs about half a second under
+# the sanitizers, which was most of the test time with a process per case.
+# -DVEL_CTEST_PER_CASE=ON registers every case on its own instead.
+option(VEL_CTEST_PER_CASE "One CTest test per GoogleTest case" OFF)
+
+function(vel_add_gtests TARGET)
+  cmake_parse_arguments(ARG "" "SHARDS;PREFIX" "" ${ARGN})
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  if(VEL_CTEST_PER_CASE)
+    gtest_discover_tests(${TARGET} TEST_PREFIX "${ARG_PREFIX}" DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    return()
+  endif()
+  math(EXPR _last "${ARG_SHARDS} - 1")
+  foreach(_i RANGE ${_last})
+    set(_name ${ARG_PREFIX}${TARGET})
+    if(ARG_SHARDS GREATER 1)
+      string(APPEND _name ".${_i}")
+    endif()
+    add_test(NAME ${_name} COMMAND ${TARGET})
+    set_tests_properties(${_name} PROPERTIES TIMEOUT 1800
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${_i}")
+  endforeach()
+endfunction()
+
 # One static library per layer, built from every source under dev/src;
 # one test program from dev/test and one benchmark program from dev/bench.
 function(vel_add_layer NAME)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TEST_SHARDS" "DEPS" ${ARGN})
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/dev/src/*.cpp)
   add_library(${NAME} STATIC ${_srcs})
   target_include_directories(${NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/dev/include)
@@ -17,9 +59,13 @@ function(vel_add_layer NAME)
     file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/dev/test/*.cpp)
     if(_tests)
       add_executable(${NAME}Test ${_tests})
+      vel_test_program(${NAME}Test)
+      # Absolute, since the compiler cache makes __FILE__ relative to the build.
+      target_compile_definitions(${NAME}Test PRIVATE
+        VEL_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/dev/test")
       target_include_directories(${NAME}Test PRIVATE ${_subdirs} ${CMAKE_CURRENT_SOURCE_DIR}/dev/test)
       target_link_libraries(${NAME}Test PRIVATE ${NAME} GTest::gtest GTest::gtest_main GTest::gmock)
-      gtest_discover_tests(${NAME}Test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+      vel_add_gtests(${NAME}Test SHARDS ${ARG_TEST_SHARDS})
     endif()
   endif()
 
@@ -27,6 +73,7 @@ function(vel_add_layer NAME)
     file(GLOB _benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/dev/bench/*.cpp)
     if(_benches)
       add_executable(${NAME}Bench ${_benches})
+      vel_bench_program(${NAME}Bench)
       target_include_directories(${NAME}Bench PRIVATE ${_subdirs})
       target_link_libraries(${NAME}Bench PRIVATE ${NAME} benchmark::benchmark benchmark::benchmark_main)
     endif()

@@ -123,7 +123,7 @@ class Column:
             if self.mPrecision == NOT_APPLICABLE:
                 self.mPrecision = 2
             self.mIndicator = self.mIndicator or 10
-            if self.mScale == NOT_APPLICABLE and self.mIndicator in (6, 10, 12, 13):
+            if self.mScale == NOT_APPLICABLE and self.mIndicator in SECOND_INDICATORS:
                 self.mScale = 6
         elif t in NATIVE_PRECISION:
             self.mPrecision = NATIVE_PRECISION[t]
@@ -166,7 +166,7 @@ class Column:
             'datetime_precision': self.mPrecision if t in (im.TIME, im.TIMESTAMP, im.TIME_TZ, im.TIMESTAMP_TZ, im.INTERVAL_YM, im.INTERVAL_DS) else 0,
             'display_size': displaySize(self),
             'char_length': sCharLength, 'octet_length': sOctets,
-            'desc_precision': self.mPrecision if self.mPrecision != NOT_APPLICABLE else 0,
+            'desc_precision': descPrecision(self),
             'desc_scale': self.mScale,
             'nullable': 1, 'unnamed': 0 if self.mName else 1,
             'case_sensitive': 1 if t in sCharTypes else 0,
@@ -179,6 +179,9 @@ class Column:
         return sFields
 
 
+# Interval indicators with a SECOND field: SECOND, DAY/HOUR/MINUTE TO SECOND.
+SECOND_INDICATORS = (6, 10, 12, 13)
+
 NATIVE_PRECISION = {im.NATIVE_SMALLINT: 15, im.NATIVE_INTEGER: 31, im.NATIVE_BIGINT: 63,
                     im.NATIVE_REAL: 23, im.NATIVE_DOUBLE: 52}
 RADIX = {im.NATIVE_SMALLINT: 2, im.NATIVE_INTEGER: 2, im.NATIVE_BIGINT: 2, im.NATIVE_REAL: 2,
@@ -189,6 +192,17 @@ FIXED_BUFFER = {im.BOOLEAN: 1, im.NATIVE_SMALLINT: 2, im.NATIVE_INTEGER: 4, im.N
                 im.ROWID: 16}
 # Widths of the default datetime formats ("SYYYY-MM-DD HH24:MI:SS" and kin).
 DATETIME_DISPLAY = {im.DATE: 20, im.TIME: 15, im.TIME_TZ: 22, im.TIMESTAMP: 27, im.TIMESTAMP_TZ: 34}
+
+
+def descPrecision(aColumn):
+    """SQL_DESC_PRECISION of a column: for an interval its fractional seconds
+    precision (0 without seconds), its leading precision going in the
+    datetime-or-interval precision field instead."""
+    if aColumn.mType in (im.INTERVAL_YM, im.INTERVAL_DS):
+        if aColumn.mIndicator in SECOND_INDICATORS and aColumn.mScale != NOT_APPLICABLE:
+            return aColumn.mScale
+        return 0
+    return aColumn.mPrecision if aColumn.mPrecision != NOT_APPLICABLE else 0
 
 
 def displaySize(aColumn):
@@ -213,7 +227,7 @@ def displaySize(aColumn):
         return 10 if p == NOT_APPLICABLE else p + 4
     if t == im.INTERVAL_DS:
         sLead = 6 if p == NOT_APPLICABLE else p
-        if ind in (6, 10, 12, 13):
+        if ind in SECOND_INDICATORS:
             if s == 0:
                 return sLead + 10
             return sLead + 17 if s == NOT_APPLICABLE else sLead + s + 11

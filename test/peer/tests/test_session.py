@@ -307,6 +307,32 @@ class SqliteStore(PeerTest):
         self.assertIsNone(readSimple(sClient))
         self.assertEqual(sClient.header().mRecords[0][1], 90002)
 
+    def test_interval_columns_describe_leading_and_fractional_precisions_apart(self):
+        # field 13 carries the leading precision, field 18 (SQL_DESC_PRECISION) the
+        # fractional seconds precision, 0 for an interval without seconds
+        sExpected = [('DS', 'DAY TO SECOND', 3, 2, 10, 2), ('HM', 'HOUR TO MINUTE', 4, None, 11, 0),
+                     ('S', 'SECOND', 5, None, 6, 6), ('YM', 'YEAR TO MONTH', 2, None, 7, 0)]
+        sColumns = []
+        for sName, sFields, sLeading, sScale, _, _ in sExpected:
+            sColumn = {'name': sName, 'type': 'INTERVAL ' + sFields, 'interval': sFields, 'precision': sLeading}
+            if sScale is not None:
+                sColumn['scale'] = sScale
+            sColumns.append(sColumn)
+        self.startPeer(aRules={'statements': [{'match': 'SELECT INTERVALS', 'columns': sColumns, 'rows': []}]})
+        sClient, c = self.client()
+        sClient.send([c.execDirect(sid(-1), 'SELECT INTERVALS', 1)])
+        sExec = readExecDirect(sClient)
+        self.assertNotIsInstance(sExec, Failure, getattr(sExec, 'mRecords', None))
+        sClient.send([c.sidNumber(8, sid(sExec['sid']), 1, 1), c.sidNumber(8, REPEAT, 2, 0),
+                      c.sidNumber(8, REPEAT, 3, 0), c.sidNumber(8, REPEAT, 4, 2)])
+        for sName, _, sLeading, _, sIndicator, sFraction in sExpected:
+            sClient.header()
+            sTexts = [sClient.bs() for _ in range(9)]
+            sFields = [sClient.byte(), sClient.vi(), sClient.vi(), sClient.vi(), sClient.vi(), sClient.byte(),
+                       sClient.vi(), sClient.vi(), sClient.vi(), sClient.vi()] + [sClient.byte() for _ in range(9)]
+            self.assertEqual(sTexts[4], sName.encode())
+            self.assertEqual((sFields[1], sFields[3], sFields[8]), (sIndicator, sLeading, sFraction), sName)
+
     def test_statement_attributes(self):
         self.startPeer()
         sClient, c = self.client()

@@ -219,6 +219,20 @@ typedef struct cmlSessionNotice
 
 static_assert( sizeof( cmlSessionNotice ) == 4 + CML_NOTICE_TEXT_SIZE );
 
+/*
+ * What the notices after the caller's four still change in the session: the
+ * last time zone and the last character set among them (numbers only).
+ * Applied after the four kept ones, they leave the session as the whole list
+ * would.
+ */
+typedef struct cmlLaterNotices
+{
+    stlBool  mHasTimeZone;
+    stlInt32 mTimeZone;
+    stlBool  mHasCharacterSet;
+    stlInt32 mCharacterSet;
+} cmlLaterNotices;
+
 /* One entry of a TargetType or TargetTypeWithName result. */
 typedef struct cmlTargetTypeInfo
 {
@@ -500,6 +514,7 @@ stlStatus cmlReadExecDirectResult( cmlHandle        * aHandle,
                                    stlInt8          * aIsTransactionStarted,
                                    stlInt8          * aNoticeCount,
                                    cmlSessionNotice * aNotices,
+                                   cmlLaterNotices  * aLaterNotices,
                                    stlBool          * aIsSessionEnded,
                                    stlBool          * aIsTransactionEnded,
                                    stlErrorStack    * aErrorStack );
@@ -516,6 +531,7 @@ stlStatus cmlReadExecuteResult( cmlHandle        * aHandle,
                                 stlInt8          * aIsTransactionStarted,
                                 stlInt8          * aNoticeCount,
                                 cmlSessionNotice * aNotices,
+                                cmlLaterNotices  * aLaterNotices,
                                 stlBool          * aIsSessionEnded,
                                 stlBool          * aIsTransactionEnded,
                                 stlErrorStack    * aErrorStack );

@@ -360,7 +360,7 @@ TEST_P( CommandTest, ExecutionResultsReadTheirFlagsAndNotices )
     stlInt32 sFunction = 0;
     stlInt8  sFlags[6] = { 0 }, sCount = 0;
     ASSERT_EQ( cmlReadExecDirectResult( mHandle, &sSkipped, &sId, &sFunction, &sRows, &sFlags[0], &sFlags[1],
-                                        &sFlags[2], &sFlags[3], &sFlags[4], &sFlags[5], &sCount, sNotices,
+                                        &sFlags[2], &sFlags[3], &sFlags[4], &sFlags[5], &sCount, sNotices, NULL,
                                         &sSessionEnded, &sTxnEnded, mStack ), STL_SUCCESS );
     EXPECT_EQ( stlGetErrorStackDepth( mStack ), 1 );
     EXPECT_EQ( sId, 42 );
@@ -379,7 +379,7 @@ TEST_P( CommandTest, ExecutionResultsReadTheirFlagsAndNotices )
     stlInt8 sChanged = 0, sResultSet = 0, sStarted = 0;
     sCount = 9;
     ASSERT_EQ( cmlReadExecuteResult( mHandle, &sSkipped, &sRows, &sChanged, &sResultSet, &sStarted, &sCount,
-                                     sNotices, &sSessionEnded, &sTxnEnded, mStack ), STL_SUCCESS );
+                                     sNotices, NULL, &sSessionEnded, &sTxnEnded, mStack ), STL_SUCCESS );
     EXPECT_EQ( sRows, -1 );
     EXPECT_EQ( sCount, 0 );
     EXPECT_FALSE( sSessionEnded );
@@ -388,7 +388,7 @@ TEST_P( CommandTest, ExecutionResultsReadTheirFlagsAndNotices )
     sRows = 123;
     sCount = 7;
     ASSERT_EQ( cmlReadExecuteResult( mHandle, &sSkipped, &sRows, &sChanged, &sResultSet, &sStarted, &sCount,
-                                     sNotices, &sSessionEnded, &sTxnEnded, mStack ), STL_SUCCESS );
+                                     sNotices, NULL, &sSessionEnded, &sTxnEnded, mStack ), STL_SUCCESS );
     EXPECT_TRUE( sSkipped );
     EXPECT_EQ( sRows, 123 );
     EXPECT_EQ( sCount, 7 );
@@ -418,12 +418,18 @@ TEST_P( CommandTest, NoticesBeyondFourAndLongTextsStayOutsideTheArray )
     stlBool  sSkipped, sSessionEnded, sTxnEnded;
     stlInt64 sRows;
     stlInt8  sChanged, sResultSet, sStarted, sCount;
+    cmlLaterNotices sLater;
+    memset( &sLater, 0x5A, sizeof( sLater ) );
     ASSERT_EQ( cmlReadExecuteResult( mHandle, &sSkipped, &sRows, &sChanged, &sResultSet, &sStarted, &sCount,
-                                     sNotices, &sSessionEnded, &sTxnEnded, mStack ), STL_SUCCESS );
+                                     sNotices, &sLater, &sSessionEnded, &sTxnEnded, mStack ), STL_SUCCESS );
     EXPECT_EQ( sCount, 4 );
     EXPECT_EQ( sNotices[3].mValue.mNumber, 36003 );
     EXPECT_EQ( sNotices[4].mKind, 0 );
     EXPECT_TRUE( sSessionEnded );
+    /* what the fifth still changes comes back beside the array */
+    EXPECT_TRUE( sLater.mHasTimeZone );
+    EXPECT_EQ( sLater.mTimeZone, 36004 );
+    EXPECT_FALSE( sLater.mHasCharacterSet );
     EXPECT_EQ( cmlReadTransactionResult( mHandle, mStack ), STL_SUCCESS );
 }
 

@@ -235,7 +235,7 @@ void ReadAll( WirePair & aPair, Records & aRecords, int * aSuccesses )
     stlBool  sEnded, sTxnEnded;
     stlInt32 sFunction;
     sStatus = cmlReadExecDirectResult( sHandle, &sSkipped, &sId64, &sFunction, &sValue64, &sFlags[0], &sFlags[1],
-                                       &sFlags[2], &sFlags[3], &sFlags[4], &sFlags[5], &sCount, sNotices, &sEnded,
+                                       &sFlags[2], &sFlags[3], &sFlags[4], &sFlags[5], &sCount, sNotices, NULL, &sEnded,
                                        &sTxnEnded, sStack );
     EXPECT_LE( sCount, CML_NOTICE_MAX_COUNT );
     if( !sAfter( sStatus ) ) return;
@@ -309,7 +309,7 @@ void ReadAll( WirePair & aPair, Records & aRecords, int * aSuccesses )
 
     stlInt8 sResultSet, sStarted;
     if( !sAfter( cmlReadExecuteResult( sHandle, &sSkipped, &sValue64, &sChanged, &sResultSet, &sStarted, &sCount,
-                                       sNotices, &sEnded, &sTxnEnded, sStack ) ) ) return;
+                                       sNotices, NULL, &sEnded, &sTxnEnded, sStack ) ) ) return;
 
     aRecords.mBlocks[0].mRowCount = 0;
     sStatus = cmlReadFetchResult( sHandle, &sSkipped, aRecords.mNodes, &sFirst, &sLast, aRecords.mStatus.data(),

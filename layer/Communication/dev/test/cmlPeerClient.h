@@ -227,7 +227,7 @@ public:
         return cmlReadExecDirectResult( &mHandle, &aOut->mIsSkipped, &aOut->mStatementId, &aOut->mStatementType,
                                         &aOut->mRowCount, &aOut->mIsDescriptionChanged, &aOut->mHasResultSet,
                                         &aOut->mIsWithoutHold, &aOut->mIsUpdatable, &aOut->mSensitivity,
-                                        &aOut->mIsTransactionStarted, &aOut->mNoticeCount, aOut->mNotices,
+                                        &aOut->mIsTransactionStarted, &aOut->mNoticeCount, aOut->mNotices, NULL,
                                         &aOut->mIsSessionEnded, &aOut->mIsTransactionEnded, &mErrorStack );
     }
 

@@ -121,7 +121,7 @@ TEST_P( PeerStatementTest, PreparedInsertWithAParameterArrayThenPreparedSelect )
     ExecOutcome sExec;
     ASSERT_EQ( cmlReadExecuteResult( mHandle, &sSkipped, &sExec.mRowCount, &sExec.mIsDescriptionChanged,
                                      &sExec.mHasResultSet, &sExec.mIsTransactionStarted, &sExec.mNoticeCount,
-                                     sExec.mNotices, &sExec.mIsSessionEnded, &sExec.mIsTransactionEnded, mStack ),
+                                     sExec.mNotices, NULL, &sExec.mIsSessionEnded, &sExec.mIsTransactionEnded, mStack ),
                STL_SUCCESS );
     EXPECT_EQ( sExec.mRowCount, 2 );
     ASSERT_EQ( cmlReadTransactionResult( mHandle, mStack ), STL_SUCCESS );
@@ -143,7 +143,7 @@ TEST_P( PeerStatementTest, PreparedInsertWithAParameterArrayThenPreparedSelect )
     ASSERT_EQ( cmlSendPacket( mHandle, mStack ), STL_SUCCESS );
     ASSERT_EQ( cmlReadExecuteResult( mHandle, &sSkipped, &sExec.mRowCount, &sExec.mIsDescriptionChanged,
                                      &sExec.mHasResultSet, &sExec.mIsTransactionStarted, &sExec.mNoticeCount,
-                                     sExec.mNotices, &sExec.mIsSessionEnded, &sExec.mIsTransactionEnded, mStack ),
+                                     sExec.mNotices, NULL, &sExec.mIsSessionEnded, &sExec.mIsTransactionEnded, mStack ),
                STL_SUCCESS );
     EXPECT_EQ( sExec.mHasResultSet, 1 );
     stlInt8             sChanged;
@@ -251,7 +251,7 @@ TEST_P( PeerStatementTest, AttributesCursorNamesPositionCloseAndFree )
     ExecOutcome sExec;
     ASSERT_EQ( cmlReadExecuteResult( mHandle, &sSkipped, &sExec.mRowCount, &sExec.mIsDescriptionChanged,
                                      &sExec.mHasResultSet, &sExec.mIsTransactionStarted, &sExec.mNoticeCount,
-                                     sExec.mNotices, &sExec.mIsSessionEnded, &sExec.mIsTransactionEnded, mStack ),
+                                     sExec.mNotices, NULL, &sExec.mIsSessionEnded, &sExec.mIsTransactionEnded, mStack ),
                STL_SUCCESS );
     ASSERT_EQ( cmlReadGetStmtAttrResult( mHandle, &sSkipped, &sReturned, &sAttr, &sKind, NULL, 0, &sCopied,
                                          &sLength, mStack ), STL_SUCCESS );

@@ -4,6 +4,9 @@
  * and Unicode data), length units and GMT offsets.
  */
 #include <clocale>
+#include <cwchar>
+#include <locale.h>
+#include <wchar.h>
 #include <cstring>
 #include <dtlTestSupport.h>
 
@@ -501,7 +504,7 @@ const WidthCase WIDTH_CASES[] =
     { DTL_UTF8, "\xC3\xA9", 1 },                 /* U+00E9 */
     { DTL_UTF8, "\xEA\xB0\x80", 2 },             /* U+AC00 */
     { DTL_UTF8, "\xE3\x80\xBF", 1 },             /* U+303F */
-    { DTL_UTF8, "\xE3\x80\x8A", 1 },             /* U+300A */
+    { DTL_UTF8, "\xE3\x80\x8A", 2 },             /* U+300A, a wide bracket */
     { DTL_UTF8, "\xE3\x80\x81", 2 },             /* U+3001 */
     { DTL_UTF8, "\xCC\x81", 1 },                 /* U+0301, a combining mark */
     { DTL_UTF8, "\xF0\xA0\x80\x80", 2 },         /* U+20000 */
@@ -509,7 +512,12 @@ const WidthCase WIDTH_CASES[] =
     { DTL_UTF8, "\x80", 1 },                     /* not a lead byte */
     { DTL_UTF8, "\xEA", 1 },                     /* cut at its NUL */
     { DTL_UTF8, "\xEF\xBD\x9F", 2 },             /* U+FF5F */
-    { DTL_UTF8, "\xEF\xBD\xA0", 1 },             /* U+FF60 */
+    { DTL_UTF8, "\xEF\xBD\xA0", 2 },             /* U+FF60, the last full-width form */
+    { DTL_UTF8, "\xEF\xBD\xA1", 1 },             /* U+FF61, a half-width form */
+    { DTL_UTF8, "\xF0\x9F\x98\x80", 2 },         /* U+1F600, an emoji */
+    { DTL_UTF8, "\xE2\x8C\x9A", 2 },             /* U+231A, an emoji of the basic plane */
+    { DTL_UTF8, "\xE2\x8C\x9C", 1 },             /* U+231C, a narrow symbol beside it */
+    { DTL_UTF8, "\xF0\xB1\x8D\x8A", 2 },         /* U+3134A, plane 3 */
     { DTL_UHC, "\xB0\xA1", 2 },
     { DTL_UHC, "\x80", 2 },
     { DTL_UHC, "a", 1 },
@@ -584,9 +592,8 @@ TEST( CharacterSetTest, DisplayWidthOfATextWalksToItsLengthOrNul )
 
 /*
  * UTF-8 widths against Unicode's East Asian Width (Python's unicodedata),
- * wide meaning W or F.  The rule is a fixed list of ranges that departs
- * from the property only where listed here; everywhere else every
- * assigned code point must agree.
+ * wide meaning W or F.  Every assigned code point must agree but where
+ * the C library counts a character wide that the property does not.
  */
 struct WidthDeparture
 {
@@ -598,16 +605,8 @@ struct WidthDeparture
 
 const WidthDeparture WIDTH_DEPARTURES[] =
 {
-    { 0x2300, 0x2BFF, 1, "pictographs and symbols outside the rule's ranges" },
-    { 0x300A, 0x300B, 1, "double angle brackets, named narrow by the rule" },
-    { 0x301A, 0x301B, 1, "white square brackets, named narrow by the rule" },
-    { 0x3248, 0x324F, 2, "circled numbers of ambiguous width inside the CJK range" },
-    { 0x4DC0, 0x4DFF, 2, "hexagram symbols inside the CJK range" },
-    { 0xA960, 0xA97F, 1, "Hangul Jamo extended-A, outside the rule's ranges" },
-    { 0xFE10, 0xFE1F, 1, "vertical forms, outside the rule's ranges" },
-    { 0xFF60, 0xFF60, 1, "the rule's full-width forms end at U+FF5F" },
-    { 0x10000, 0x1FFFF, 1, "plane 1 has no wide range in the rule" },
-    { 0x30000, 0x3FFFF, 1, "plane 3 has no wide range in the rule" },
+    { 0x3248, 0x324F, 2, "circled numbers of ambiguous width inside the CJK range, wide in the C library" },
+    { 0x4DC0, 0x4DFF, 2, "hexagram symbols inside the CJK range, wide in the C library" },
 };
 
 TEST( CharacterSetTest, Utf8WidthFollowsEastAsianWidthExceptWhereTheRuleDeparts )
@@ -669,6 +668,41 @@ TEST( CharacterSetTest, Utf8WidthFollowsEastAsianWidthExceptWhereTheRuleDeparts 
     EXPECT_EQ( sFailures, 0 );
     EXPECT_GT( sChecked, 100000 );
     RecordProperty( "departures", (int)sDeparted );
+}
+
+/*
+ * UTF-8 widths against the C library's wcwidth in C.UTF-8 over every code
+ * point it gives a width of 1 or 2 (it gives 0 to combining marks and -1 to
+ * controls and unassigned code points, which the rule counts 1).
+ */
+TEST( CharacterSetTest, Utf8WidthFollowsTheCLibrary )
+{
+    locale_t sLocale = newlocale( LC_CTYPE_MASK, "C.UTF-8", (locale_t)0 );
+    ASSERT_NE( sLocale, (locale_t)0 ) << "no C.UTF-8 locale";
+    locale_t sPrevious = uselocale( sLocale );
+    stlInt32 sFailures = 0;
+
+    for( stlUInt32 sUcs = 0x20; sUcs <= 0x10FFFF; sUcs++ )
+    {
+        if( ( sUcs >= 0xD800 ) && ( sUcs <= 0xDFFF ) )
+        {
+            continue;
+        }
+        int sOracle = wcwidth( (wchar_t)sUcs );
+        if( ( sOracle != 1 ) && ( sOracle != 2 ) )
+        {
+            continue;
+        }
+        std::string sBytes = Utf8Of( sUcs );
+        stlInt32    sWidth = dtlGetMbDisplayLength( DTL_UTF8, sBytes.c_str() );
+        if( ( sWidth != sOracle ) && ( sFailures++ < 10 ) )
+        {
+            ADD_FAILURE() << "U+" << std::hex << sUcs << ": width " << sWidth << ", wcwidth " << sOracle;
+        }
+    }
+    uselocale( sPrevious );
+    freelocale( sLocale );
+    EXPECT_EQ( sFailures, 0 );
 }
 
 /*

@@ -386,9 +386,9 @@ TEST( DateTimeFormatRenderTest, EveryKeywordAgreesWithThePythonModel )
                << "\t" << sFraction << "\t" << sZone << "\n";
     }
 
-    std::string sScript = std::string( "import sys\nsys.path.insert(0, '" DTL_TEST_SOURCE_DIR "')\n"
-                          "import io, dtlDateTimeRenderModel as m\n" )
-                          + "sys.stdin = io.StringIO(" + "'''" + sInput.str() + "''')\n"
+    std::string sScript = "import sys\nsys.path.insert(0, '" + TestSourceDir() + "')\n"
+                          "import io, dtlDateTimeRenderModel as m\n"
+                          "sys.stdin = io.StringIO(" + "'''" + sInput.str() + "''')\n"
                           "m.main()\n";
     auto sRows = SplitLines( RunPython( sScript ) );
     ASSERT_EQ( sRows.size(), sModels.size() ) << "python3 model gave no usable output";

@@ -163,6 +163,12 @@ inline std::string ToText( DateTimeValue & aValue, DateTimeSession & aSession )
     return std::string( sBuffer, sLength );
 }
 
+/* The directory of the test sources (the Python models live there). */
+inline std::string TestSourceDir()
+{
+    return VEL_TEST_SOURCE_DIR;
+}
+
 } // namespace dtltest
 
 #endif /* _DTL_DATE_TIME_TEST_SUPPORT_H_ */

@@ -441,9 +441,20 @@ const DoubleCase DOUBLE_CASES[] =
     { 9.994, 3, 2, 0, "9.99" },
     { 0.006, 3, 2, 0, ".01" },
     { 0.004, 3, 2, 0, "0" },
-    /* the exact binary value decides a half: 0.125 is exact, 2.675 lies below */
+    /* a double is its 15-digit decimal before it rounds to the scale: 2.675 and 0.015
+       lie just below their halves in binary, yet round up */
     { 0.125, 2, NA, 0, ".13" },
-    { 2.675, 38, 2, 0, "2.67" },
+    { 2.675, 38, 2, 0, "2.68" },
+    { 2.675, 3, NA, 0, "2.68" },
+    { 0.015, 38, 2, 0, ".02" },
+    { -0.015, 5, 2, 0, "-.02" },
+    { 1.005, 38, 2, 0, "1.01" },
+    { 0.285, 2, 2, 0, ".29" },
+    { 1234.5, 38, -1, 0, "1230" },
+    /* 1000000000000005 has 16 digits: the 15-digit step rounds its half up */
+    { 1000000000000005.0, 38, 0, 0, "1000000000000010" },
+    /* 9.999999999999998 is 10 at 15 digits, too wide for NUMBER(3,2) */
+    { 9.999999999999998, 3, 2, 12023, NULL },
     { 1e-131, 38, NA, 0, "0" },
     { 123456789012345678.0, 38, NA, 0, "123456789012346000" },
     { 5e-324, 38, NA, 0, "0" },
@@ -453,7 +464,7 @@ const DoubleCase DOUBLE_CASES[] =
     { INFINITY, 38, NA, 12023, NULL },
 };
 
-TEST( NumericDoubleTest, DoublesKeepFifteenDigitsRoundedOnTheirExactValue )
+TEST( NumericDoubleTest, DoublesRoundToFifteenDigitsThenToTheTarget )
 {
     for( const DoubleCase & sCase : DOUBLE_CASES )
     {
@@ -482,6 +493,9 @@ TEST( NumericDoubleTest, FloatsKeepSixDigits )
 
     ASSERT_EQ( STL_SUCCESS, dtdToNumericFromFloat32( 0.1f, 38, NA, &sValue, &sErrors ) );
     EXPECT_EQ( ".1", NumericText( sValue ) );
+    /* a float's exact value decides: 2.675f is 2.67499995... */
+    ASSERT_EQ( STL_SUCCESS, dtdToNumericFromFloat32( 2.675f, 38, 2, &sValue, &sErrors ) );
+    EXPECT_EQ( "2.67", NumericText( sValue ) );
     ASSERT_EQ( STL_SUCCESS, dtdToNumericFromFloat32( 16777217.0f, 38, NA, &sValue, &sErrors ) );
     EXPECT_EQ( "16777200", NumericText( sValue ) );
     ASSERT_EQ( STL_SUCCESS, dtdToNumericFromFloat32( 3.4028235e38f, 38, NA, &sValue, &sErrors ) );
@@ -508,6 +522,9 @@ while count < 4000:
     else:
         p, s = rng.randint(1, 38), rng.randint(-84, 127)
     d = Decimal(x)
+    if d != 0:
+        # the double's 15 significant digits, then the target's rounding
+        d = d.quantize(Decimal(1).scaleb(d.adjusted() - 14), rounding=ROUND_HALF_UP)
     if d == 0:
         out = "80"
     else:

@@ -11,12 +11,12 @@
 #include <stlError.h>
 #include <stlAllocator.h>
 
-/* A line with its newline; longer lines are refused, or skipped when they are comments. */
+/* A line with its newline; a longer line fails its section when that is read (a comment is skipped). */
 #define STL_INI_MAX_LINE_LENGTH      1152
 /* Section names are cut to this length. */
 #define STL_INI_MAX_OBJECT_NAME      127
 #define STL_INI_OBJECT_NAME_SIZE     136
-/* Longer keys or values make the line refused. */
+/* Longer keys or values fail their section when that is read. */
 #define STL_INI_MAX_PROPERTY_NAME    128
 #define STL_INI_MAX_PROPERTY_VALUE   1030
 /* What callers' buffers hold for a property name and a value. */
@@ -41,6 +41,9 @@ typedef struct stlIniObject
     struct stlIniObject * mNext;
     struct stlIniObject * mPrev;
     stlIniProperty      * mCurProperty;   /* cursor of the property iteration */
+    /* the file and first line that this section could not hold (0: none); reading the section fails on it */
+    const stlChar       * mFilePath;
+    stlInt32              mBadLineNo;
     stlChar               mName[STL_INI_OBJECT_NAME_SIZE];
 } stlIniObject;
 

@@ -209,6 +209,16 @@ stlStatus stlGetBinAddrFromStr( stlInt32        aFamily,
                                 const stlChar * aText,
                                 void          * aAddress,
                                 stlErrorStack * aErrorStack );
+/*
+ * The first address of the family (AF_INET or AF_INET6) that a host name or
+ * address text stands for, as address text; an unknown name fails with
+ * 11047 and the name in the detail.
+ */
+stlStatus stlResolveHostAddr( const stlChar * aHost,
+                              stlInt32        aFamily,
+                              stlChar       * aAddress,
+                              stlSize         aAddressSize,
+                              stlErrorStack * aErrorStack );
 stlStatus stlGetPeerName( stlInt32        aSocket,
                           stlInt8         aIoKind,
                           stlSockAddr   * aSockAddr,

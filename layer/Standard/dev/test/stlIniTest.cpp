@@ -24,6 +24,9 @@ namespace
 typedef std::vector<std::pair<std::string, std::string>> Properties;
 typedef std::vector<std::pair<std::string, Properties>>  Sections;
 
+/* What Dump lists for a section that fails to be read: this name and the error's detail. */
+const std::string BAD_SECTION = "(unreadable)";
+
 Sections Dump( stlIni * aIni )
 {
     Sections       sSections;
@@ -40,7 +43,12 @@ Sections Dump( stlIni * aIni )
         stlBool    sHasProperty = STL_FALSE;
         Properties sProperties;
 
-        EXPECT_EQ( stlGetFirstIniProperty( sObject, sName, sValue, &sHasProperty, &sStack ), STL_SUCCESS );
+        if( stlGetFirstIniProperty( sObject, sName, sValue, &sHasProperty, &sStack ) != STL_SUCCESS )
+        {
+            EXPECT_EQ( stlGetLastErrorCode( &sStack ), STL_ERRCODE_INVALID_INI_FILE_FORMAT );
+            sProperties.emplace_back( BAD_SECTION, stlGetLastErrorData( &sStack )->mDetailErrorMessage );
+            (void)stlPopError( &sStack );
+        }
         while( sHasProperty == STL_TRUE )
         {
             sProperties.emplace_back( sName, sValue );
@@ -167,7 +175,7 @@ TEST_F( StlIniTest, SectionNamesAreCutTo127Characters )
     EXPECT_EQ( (*sSections)[0].first, std::string( 126, 'm' ) );
 }
 
-TEST_F( StlIniTest, KeysAndValuesThatDoNotFitTheirFieldsRefuseTheLine )
+TEST_F( StlIniTest, KeysAndValuesThatDoNotFitTheirFieldsFailTheirSectionWhenRead )
 {
     struct Case
     {
@@ -189,18 +197,21 @@ TEST_F( StlIniTest, KeysAndValuesThatDoNotFitTheirFieldsRefuseTheLine )
 
     for( const Case & sCase : sCases )
     {
-        std::optional<Sections> sSections = Parse( "[s]\n" + sCase.mLine + "\n" );
-        ASSERT_EQ( sSections.has_value(), sCase.mAccepted ) << sCase.mName;
+        /* the next section is read as usual */
+        std::optional<Sections> sSections = Parse( "[s]\n" + sCase.mLine + "\n[t]\nk=v\n" );
+        ASSERT_TRUE( sSections.has_value() ) << sCase.mName;
+        ASSERT_EQ( sSections->size(), 2u ) << sCase.mName;
+        EXPECT_EQ( (*sSections)[1], ( Sections::value_type{ "t", { { "k", "v" } } } ) ) << sCase.mName;
+        ASSERT_EQ( (*sSections)[0].second.size(), 1u ) << sCase.mName;
         if( sCase.mAccepted )
         {
-            ASSERT_EQ( (*sSections)[0].second.size(), 1u ) << sCase.mName;
             EXPECT_EQ( (*sSections)[0].second[0].first.size(), sCase.mKeyLength ) << sCase.mName;
             EXPECT_EQ( (*sSections)[0].second[0].second.size(), sCase.mValueLength ) << sCase.mName;
         }
         else
         {
-            EXPECT_TRUE( StlHasOneError( &mErrorStack, STL_ERRCODE_INVALID_INI_FILE_FORMAT,
-                                         "invalid INI file format", mDir.File( "test.ini" ) + ":2" ) )
+            EXPECT_EQ( (*sSections)[0].second[0],
+                       ( Properties::value_type{ BAD_SECTION, mDir.File( "test.ini" ) + ":2" } ) )
                 << sCase.mName;
         }
     }
@@ -234,9 +245,19 @@ TEST_F( StlIniTest, ALineLongerThanTheLimitIsNeverReadAsASecondLine )
           "[s]\n;" + std::string( 5000, 'c' ) + sTail + "k=v\n", Sections{ { "s", { { "k", "v" } } } }, 0 },
         { "a long comment before any section", "#" + std::string( 3000, 'c' ) + "\n[s]\n",
           Sections{ { "s", {} } }, 0 },
-        { "a long key line is refused, its tail defines nothing",
-          "[s]\nk=v\n" + sLongKeyLine, std::nullopt, 3 },
-        { "a long section line is refused", "[" + std::string( 2000, 's' ) + "]\n", std::nullopt, 1 },
+        { "a long key line fails its section, its tail defines nothing",
+          "[s]\nk=v\n" + sLongKeyLine,
+          Sections{ { "s", { { BAD_SECTION, mDir.File( "test.ini" ) + ":3" } } } }, 0 },
+        { "only the section of the long line fails, from its first long line",
+          "[a]\nx=1\n[s]\n" + sLongKeyLine + sLongKeyLine + "[b]\ny=2\n",
+          Sections{ { "a", { { "x", "1" } } },
+                    { "s", { { BAD_SECTION, mDir.File( "test.ini" ) + ":4" } } },
+                    { "b", { { "y", "2" } } } }, 0 },
+        { "a long section line names its section by the part kept",
+          "[" + std::string( 2000, 's' ) + "]\nk=v\n",
+          Sections{ { std::string( 127, 's' ), { { "k", "v" } } } }, 0 },
+        { "a long line before any section fails the file", "k=" + std::string( 2000, 'v' ) + "\n[s]\n",
+          std::nullopt, 1 },
         { "lines after a skipped long comment keep their numbers",
           "[s]\n#" + std::string( 3000, 'c' ) + "\nbad line ok\n=", std::nullopt, 4 },
     };
@@ -532,7 +553,8 @@ TEST_F( StlOdbcIniTest, UserFileIsOdbciniElseTheHomeFileAndSystemFileIsUnderOdbc
         EXPECT_EQ( OpenOdbc( &sUser, &sSystem ), STL_FAILURE );
         EXPECT_TRUE( StlHasOneError( &mErrorStack, STL_ERRCODE_CHECK_FILE, "failed to check file (" + sUnder + ")",
                                      "stfExist() returned errno(20)" ) );
-        EXPECT_EQ( sUser, "odbcini" );
+        /* the user file read before the failure is not left open */
+        EXPECT_EQ( sUser, "-" );
         EXPECT_EQ( sSystem, "-" );
     }
 
@@ -611,7 +633,7 @@ TEST_F( StlOdbcIniTest, AUserWithoutAPasswdEntryUsesHomeOrNoUserFile )
     }
 }
 
-TEST_F( StlOdbcIniTest, ABadSystemFileFailsTheCallAndLeavesTheUserFileOpen )
+TEST_F( StlOdbcIniTest, ABadSystemFileFailsTheCallAndClosesTheUserFile )
 {
     std::string sUserFile = WriteDsn( "user/my.ini", "odbcini" );
     std::filesystem::create_directories( mDir.File( "badsys" ) );
@@ -627,9 +649,9 @@ TEST_F( StlOdbcIniTest, ABadSystemFileFailsTheCallAndLeavesTheUserFileOpen )
     EXPECT_EQ( stlOpenOdbcIni( &sUser, &sUserOpened, &sSystem, &sSystemOpened, &mErrorStack ), STL_FAILURE );
     EXPECT_TRUE( StlHasOneError( &mErrorStack, STL_ERRCODE_INVALID_INI_FILE_FORMAT, "invalid INI file format",
                                  sBad + ":1" ) );
-    EXPECT_TRUE( sUserOpened );
+    /* a caller that frees by the flags finds nothing left to free, and nothing leaks */
+    EXPECT_FALSE( sUserOpened );
     EXPECT_FALSE( sSystemOpened );
-    EXPECT_EQ( SourceOf( &sUser ), "odbcini" );
     EXPECT_EQ( stlCloseOdbcIni( &sUser, sUserOpened, &sSystem, sSystemOpened, &mErrorStack ), STL_SUCCESS );
 }
 

@@ -129,6 +129,17 @@ class SqliteTerminalTest(unittest.TestCase):
         self.assertEqual(term.wait(), 0, term.text())
         self.assertNotIn('an open quote', term.text().split('still inside the quote')[1])
 
+    def test_ctrl_c_at_an_empty_prompt_gives_a_fresh_one_and_the_next_line_runs(self):
+        term = self.start(['u', 'p'])
+        term.expect(r'velSQL> $')
+        term.send('\x03')
+        term.expect(r'velSQL> [^\n]*\n[^\n]*velSQL> $')
+        term.send('select nonsense from typed_after_the_interrupt;\n')
+        term.expect(r'no such table: typed_after_the_interrupt')
+        term.expect(r'velSQL> $')
+        term.send('\\quit\n')
+        self.assertEqual(term.wait(), 0, term.text())
+
     def test_missing_password_is_asked_without_echo_until_given(self):
         term = self.start(['u'])
         term.expect(r'Enter password: ')

@@ -270,6 +270,7 @@ stlStatus cmpReadNotices( cmlHandle        * aHandle,
                           cmpCursor        * aCursor,
                           stlInt8          * aNoticeCount,
                           cmlSessionNotice * aNotices,
+                          cmlLaterNotices  * aLaterNotices,
                           stlBool          * aIsSessionEnded,
                           stlBool          * aIsTransactionEnded,
                           stlErrorStack    * aErrorStack )
@@ -283,8 +284,12 @@ stlStatus cmpReadNotices( cmlHandle        * aHandle,
 
     STL_TRY( cmpReadByte( aHandle, aCursor, &sCount, aErrorStack ) == STL_SUCCESS );
 
-    /* the caller's array holds four; later notices are read and dropped */
+    /* the caller's array holds four; of later notices only what they change is kept */
     *aNoticeCount = STL_MIN( sCount, CML_NOTICE_MAX_COUNT );
+    if( aLaterNotices != NULL )
+    {
+        stlMemset( aLaterNotices, 0, STL_SIZEOF( *aLaterNotices ) );
+    }
 
     for( i = 0; i < sCount; i++ )
     {
@@ -315,6 +320,19 @@ stlStatus cmpReadNotices( cmlHandle        * aHandle,
             if( sNotice != NULL )
             {
                 sNotice->mValue.mNumber = sNumber;
+            }
+            else if( ( aLaterNotices != NULL ) && ( i >= CML_NOTICE_MAX_COUNT ) )
+            {
+                if( sKind == CML_NOTICE_TIME_ZONE )
+                {
+                    aLaterNotices->mHasTimeZone = STL_TRUE;
+                    aLaterNotices->mTimeZone = sNumber;
+                }
+                else if( sKind == CML_NOTICE_CHARACTER_SET )
+                {
+                    aLaterNotices->mHasCharacterSet = STL_TRUE;
+                    aLaterNotices->mCharacterSet = sNumber;
+                }
             }
         }
         else

@@ -531,6 +531,7 @@ stlStatus cmpReadNotices( cmlHandle        * aHandle,
                           cmpCursor        * aCursor,
                           stlInt8          * aNoticeCount,
                           cmlSessionNotice * aNotices,
+                          cmlLaterNotices  * aLaterNotices,
                           stlBool          * aIsSessionEnded,
                           stlBool          * aIsTransactionEnded,
                           stlErrorStack    * aErrorStack );

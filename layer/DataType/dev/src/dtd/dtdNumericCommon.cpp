@@ -428,6 +428,34 @@ static stlBool dtdIsPointPosOutOfRange( stlInt64 aPointPos, stlInt64 aPrecision,
     return ( aPointPos > aPrecision - aScale ) ? STL_TRUE : STL_FALSE;
 }
 
+/* Keeps the first aKeep digits (0 <= aKeep < mCount), rounded half up on the next one. */
+static void dtdRoundDigitsHalfUp( dtdNumericDigits * aDigits, stlInt32 aKeep )
+{
+    stlInt32 j;
+
+    if( aDigits->mDigits[aKeep] >= 5 )
+    {
+        for( j = aKeep - 1; ( j >= 0 ) && ( aDigits->mDigits[j] == 9 ); j-- )
+        {
+            aDigits->mDigits[j] = 0;
+        }
+        if( j < 0 )
+        {
+            /* the carry passed the first digit: 10^mPointPos */
+            aDigits->mDigits[0] = 1;
+            aDigits->mCount = 1;
+            aDigits->mPointPos++;
+            return;
+        }
+        aDigits->mDigits[j]++;
+    }
+    aDigits->mCount = aKeep;
+    while( ( aDigits->mCount > 0 ) && ( aDigits->mDigits[aDigits->mCount - 1] == 0 ) )
+    {
+        aDigits->mCount--;
+    }
+}
+
 static stlStatus dtdRoundDigitsToNumeric( dtdNumericDigits * aDigits,
                                           stlInt64           aPrecision,
                                           stlInt64           aScale,
@@ -438,7 +466,6 @@ static stlStatus dtdRoundDigitsToNumeric( dtdNumericDigits * aDigits,
                                           stlErrorStack    * aErrorStack )
 {
     stlInt64 sKeep;
-    stlInt32 j;
 
     if( aDigits->mCount == 0 )
     {
@@ -460,29 +487,7 @@ static stlStatus dtdRoundDigitsToNumeric( dtdNumericDigits * aDigits,
 
     if( aDigits->mCount > sKeep )
     {
-        if( aDigits->mDigits[sKeep] >= 5 )
-        {
-            for( j = (stlInt32)sKeep - 1; ( j >= 0 ) && ( aDigits->mDigits[j] == 9 ); j-- )
-            {
-                aDigits->mDigits[j] = 0;
-            }
-            if( j < 0 )
-            {
-                /* the carry passed the first digit: 10^mPointPos */
-                aDigits->mDigits[0] = 1;
-                aDigits->mCount = 1;
-                aDigits->mPointPos++;
-            }
-            else
-            {
-                aDigits->mDigits[j]++;
-                aDigits->mCount = (stlInt32)sKeep;
-            }
-        }
-        else
-        {
-            aDigits->mCount = (stlInt32)sKeep;
-        }
+        dtdRoundDigitsHalfUp( aDigits, (stlInt32)sKeep );
 
         /* rounding 9.99 can add a whole digit */
         STL_TRY_THROW( dtdIsPointPosOutOfRange( aDigits->mPointPos, aPrecision, aScale ) == STL_FALSE,
@@ -1252,8 +1257,13 @@ static void dtdFloat64ToDigits( stlFloat64 aValue, dtdNumericDigits * aDigits )
 #define DTD_FLOAT64_DIGITS  15
 #define DTD_FLOAT32_DIGITS  6
 
+/*
+ * A float's exact digits round once to the target; a double is first reduced
+ * to its 15 significant digits (aReduceFirst), then rounded to the target.
+ */
 static stlStatus dtdBinaryFloatToNumeric( stlFloat64      aReal,
                                           stlInt32        aMaxDigits,
+                                          stlBool         aReduceFirst,
                                           stlInt64        aPrecision,
                                           stlInt64        aScale,
                                           dtlDataValue  * aValue,
@@ -1276,6 +1286,11 @@ static stlStatus dtdBinaryFloatToNumeric( stlFloat64      aReal,
 
     sDigits.mIsNegative = ( aReal < 0.0 ) ? STL_TRUE : STL_FALSE;
     dtdFloat64ToDigits( std::fabs( aReal ), &sDigits );
+    if( aReduceFirst && ( sDigits.mCount > aMaxDigits ) )
+    {
+        /* a double stands for its 15-digit decimal, so 2.675 rounds to the scale as 2.67500 */
+        dtdRoundDigitsHalfUp( &sDigits, aMaxDigits );
+    }
     STL_TRY( dtdRoundDigitsToNumeric( &sDigits, aPrecision, aScale, aMaxDigits,
                                       DTL_ERRCODE_VALUE_OUT_OF_RANGE, (stlUInt8 *)aValue->mValue,
                                       &aValue->mLength, aErrorStack ) == STL_SUCCESS );
@@ -1291,7 +1306,7 @@ stlStatus dtdToNumericFromFloat64( stlFloat64      aReal,
                                    dtlDataValue  * aValue,
                                    stlErrorStack * aErrorStack )
 {
-    return dtdBinaryFloatToNumeric( aReal, DTD_FLOAT64_DIGITS, aPrecision, aScale, aValue, aErrorStack );
+    return dtdBinaryFloatToNumeric( aReal, DTD_FLOAT64_DIGITS, STL_TRUE, aPrecision, aScale, aValue, aErrorStack );
 }
 
 stlStatus dtdToNumericFromFloat32( stlFloat32      aReal,
@@ -1300,7 +1315,7 @@ stlStatus dtdToNumericFromFloat32( stlFloat32      aReal,
                                    dtlDataValue  * aValue,
                                    stlErrorStack * aErrorStack )
 {
-    return dtdBinaryFloatToNumeric( (stlFloat64)aReal, DTD_FLOAT32_DIGITS, aPrecision, aScale, aValue, aErrorStack );
+    return dtdBinaryFloatToNumeric( (stlFloat64)aReal, DTD_FLOAT32_DIGITS, STL_FALSE, aPrecision, aScale, aValue, aErrorStack );
 }
 
 /*

@@ -39,7 +39,7 @@ stlStatus dtsUtf8Validate( const stlChar * aString,
 /* A UTF-8 sequence to its code point by the lead-byte masks; 0xFFFFFFFF for a bad lead. */
 stlUInt32 dtsUtf2Ucs( const stlUInt8 * aString );
 /* Whether a code point lies in one of the sorted {first, last} intervals 0..aMax. */
-stlBool   dtsMbIntervalBinarySearch( stlUInt32 aUcs, const stlUInt16 (*aTable)[2], stlInt32 aMax );
+stlBool   dtsMbIntervalBinarySearch( stlUInt32 aUcs, const stlUInt32 (*aTable)[2], stlInt32 aMax );
 stlInt32  dtsUcsWcWidth( stlUInt32 aUcs );
 
 /*

@@ -234,24 +234,39 @@ static stlStatus dtsGetGb18030MbstrlenWithLen( const stlChar * aString, stlInt64
  * Display width of one character on a terminal
  */
 
-/* Wide code points of the basic plane, as sorted {first, last} intervals. */
-static const stlUInt16 DTS_WIDE_INTERVALS[][2] =
+/*
+ * Code points a terminal draws in two cells, as sorted {first, last}
+ * intervals: East Asian Width W and F, with the circled numbers and the
+ * hexagrams that sit among the CJK ideographs (the C library counts them
+ * wide too).  Unassigned code points between two wide ones count wide.
+ */
+static const stlUInt32 DTS_WIDE_INTERVALS[][2] =
 {
-    { 0x1100, 0x115F },     /* Hangul Jamo initial consonants */
-    { 0x2E80, 0x3009 },     /* CJK radicals .. CJK punctuation, */
-    { 0x300C, 0x3019 },     /* but the angle and white brackets */
-    { 0x301C, 0x303E },     /* and the half-fill space are narrow */
-    { 0x3040, 0xA4CF },     /* kana .. CJK ideographs .. Yi */
-    { 0xAC00, 0xD7A3 },     /* Hangul syllables */
-    { 0xF900, 0xFAFF },     /* CJK compatibility ideographs */
-    { 0xFE30, 0xFE6F },     /* CJK compatibility forms, small forms */
-    { 0xFF00, 0xFF5F },     /* full-width forms */
-    { 0xFFE0, 0xFFE6 },     /* full-width signs */
+    { 0x1100, 0x115F }, { 0x231A, 0x231B }, { 0x2329, 0x232A }, { 0x23E9, 0x23EC },
+    { 0x23F0, 0x23F0 }, { 0x23F3, 0x23F3 }, { 0x25FD, 0x25FE }, { 0x2614, 0x2615 },
+    { 0x2648, 0x2653 }, { 0x267F, 0x267F }, { 0x2693, 0x2693 }, { 0x26A1, 0x26A1 },
+    { 0x26AA, 0x26AB }, { 0x26BD, 0x26BE }, { 0x26C4, 0x26C5 }, { 0x26CE, 0x26CE },
+    { 0x26D4, 0x26D4 }, { 0x26EA, 0x26EA }, { 0x26F2, 0x26F3 }, { 0x26F5, 0x26F5 },
+    { 0x26FA, 0x26FA }, { 0x26FD, 0x26FD }, { 0x2705, 0x2705 }, { 0x270A, 0x270B },
+    { 0x2728, 0x2728 }, { 0x274C, 0x274C }, { 0x274E, 0x274E }, { 0x2753, 0x2755 },
+    { 0x2757, 0x2757 }, { 0x2795, 0x2797 }, { 0x27B0, 0x27B0 }, { 0x27BF, 0x27BF },
+    { 0x2B1B, 0x2B1C }, { 0x2B50, 0x2B50 }, { 0x2B55, 0x2B55 }, { 0x2E80, 0x303E },
+    { 0x3041, 0xA4C6 }, { 0xA960, 0xA97C }, { 0xAC00, 0xD7A3 }, { 0xF900, 0xFAD9 },
+    { 0xFE10, 0xFE19 }, { 0xFE30, 0xFE6B }, { 0xFF01, 0xFF60 }, { 0xFFE0, 0xFFE6 },
+    { 0x16FE0, 0x1B2FB }, { 0x1F004, 0x1F004 }, { 0x1F0CF, 0x1F0CF }, { 0x1F18E, 0x1F18E },
+    { 0x1F191, 0x1F19A }, { 0x1F200, 0x1F320 }, { 0x1F32D, 0x1F335 }, { 0x1F337, 0x1F37C },
+    { 0x1F37E, 0x1F393 }, { 0x1F3A0, 0x1F3CA }, { 0x1F3CF, 0x1F3D3 }, { 0x1F3E0, 0x1F3F0 },
+    { 0x1F3F4, 0x1F3F4 }, { 0x1F3F8, 0x1F43E }, { 0x1F440, 0x1F440 }, { 0x1F442, 0x1F4FC },
+    { 0x1F4FF, 0x1F53D }, { 0x1F54B, 0x1F54E }, { 0x1F550, 0x1F567 }, { 0x1F57A, 0x1F57A },
+    { 0x1F595, 0x1F596 }, { 0x1F5A4, 0x1F5A4 }, { 0x1F5FB, 0x1F64F }, { 0x1F680, 0x1F6C5 },
+    { 0x1F6CC, 0x1F6CC }, { 0x1F6D0, 0x1F6D2 }, { 0x1F6D5, 0x1F6DF }, { 0x1F6EB, 0x1F6EC },
+    { 0x1F6F4, 0x1F6FC }, { 0x1F7E0, 0x1F7F0 }, { 0x1F90C, 0x1F93A }, { 0x1F93C, 0x1F945 },
+    { 0x1F947, 0x1F9FF }, { 0x1FA70, 0x1FAF6 }, { 0x20000, 0x3FFFD },
 };
 
 #define DTS_WIDE_INTERVAL_MAX  ( (stlInt32)STL_ARRAY_SIZE( DTS_WIDE_INTERVALS ) - 1 )
 
-stlBool dtsMbIntervalBinarySearch( stlUInt32 aUcs, const stlUInt16 (*aTable)[2], stlInt32 aMax )
+stlBool dtsMbIntervalBinarySearch( stlUInt32 aUcs, const stlUInt32 (*aTable)[2], stlInt32 aMax )
 {
     stlInt32 sLow = 0;
     stlInt32 sHigh = aMax;
@@ -283,10 +298,6 @@ stlBool dtsMbIntervalBinarySearch( stlUInt32 aUcs, const stlUInt16 (*aTable)[2],
 /* Every code point is 1 or 2 columns: controls and combining marks count 1. */
 stlInt32 dtsUcsWcWidth( stlUInt32 aUcs )
 {
-    if( ( aUcs >= 0x20000 ) && ( aUcs <= 0x2FFFF ) )
-    {
-        return 2;
-    }
     return dtsMbIntervalBinarySearch( aUcs, DTS_WIDE_INTERVALS, DTS_WIDE_INTERVAL_MAX ) ? 2 : 1;
 }
 

@@ -3,9 +3,10 @@
  *
  * Every line is read whole, however long, so that the tail of a long line
  * can never be taken for a line of its own: a line over the limit is
- * skipped when it is a comment and refused otherwise.  Names and values
- * that do not fit their fields refuse the line too, rather than being cut
- * into a different name or value.
+ * skipped when it is a comment.  Otherwise it, like a name or value that
+ * does not fit its field, marks its section bad instead of being cut into a
+ * different name or value; the section fails when it is read, so that one
+ * data source's bad line does not stop the users of the others.
  */
 #include <cstring>
 #include <stlErrorCode.h>
@@ -107,6 +108,7 @@ stlStatus stlIniReadLine( stlFile       * aFile,
 stlStatus stlIniAppendObject( stlIni        * aIni,
                               const stlChar * aName,
                               stlSize         aNameLength,
+                              const stlChar * aFilePath,
                               stlErrorStack * aErrorStack )
 {
     stlIniObject * sObject = NULL;
@@ -119,6 +121,7 @@ stlStatus stlIniAppendObject( stlIni        * aIni,
     memset( sObject, 0, sizeof( *sObject ) );
     memcpy( sObject->mName, aName, aNameLength );
     sObject->mName[aNameLength] = '\0';
+    sObject->mFilePath = aFilePath;
 
     sObject->mPrev = aIni->mLastObject;
     if( aIni->mLastObject != NULL )
@@ -178,7 +181,10 @@ stlStatus stlIniAppendProperty( stlIni        * aIni,
 }
 
 /* A line that begins with "[" (after white space): a new section. */
-stlStatus stlIniParseSection( stlIni * aIni, const stlChar * aLine, stlErrorStack * aErrorStack )
+stlStatus stlIniParseSection( stlIni        * aIni,
+                              const stlChar * aLine,
+                              const stlChar * aFilePath,
+                              stlErrorStack * aErrorStack )
 {
     const stlChar * sBegin = aLine + 1;
     const stlChar * sEnd   = sBegin;
@@ -193,7 +199,16 @@ stlStatus stlIniParseSection( stlIni * aIni, const stlChar * aLine, stlErrorStac
     }
     stlIniTrimRange( &sBegin, &sEnd );
 
-    return stlIniAppendObject( aIni, sBegin, (stlSize)( sEnd - sBegin ), aErrorStack );
+    return stlIniAppendObject( aIni, sBegin, (stlSize)( sEnd - sBegin ), aFilePath, aErrorStack );
+}
+
+/* The first line that the current section could not hold. */
+void stlIniMarkBadLine( stlIni * aIni, stlInt32 aLineNo )
+{
+    if( aIni->mLastObject->mBadLineNo == 0 )
+    {
+        aIni->mLastObject->mBadLineNo = aLineNo;
+    }
 }
 
 /* A line inside a section, leading white space skipped. */
@@ -263,8 +278,12 @@ stlStatus stlIniParseProperty( stlIni        * aIni,
         stlIniTrimRange( &sValueBegin, &sValueEnd );
     }
 
-    STL_TRY_THROW( sKeyEnd - sKeyBegin <= STL_INI_MAX_PROPERTY_NAME, RAMP_ERR_FORMAT );
-    STL_TRY_THROW( sValueEnd - sValueBegin <= STL_INI_MAX_PROPERTY_VALUE, RAMP_ERR_FORMAT );
+    if( ( sKeyEnd - sKeyBegin > STL_INI_MAX_PROPERTY_NAME ) ||
+        ( sValueEnd - sValueBegin > STL_INI_MAX_PROPERTY_VALUE ) )
+    {
+        stlIniMarkBadLine( aIni, aLineNo );
+        return STL_SUCCESS;
+    }
 
     return stlIniAppendProperty( aIni,
                                  sKeyBegin,
@@ -290,9 +309,16 @@ stlStatus stlIniParseFile( stlIni        * aIni,
     stlChar         sLine[STL_INI_MAX_LINE_LENGTH + 1];
     const stlChar * sText;
     const stlChar * sEnd;
+    stlChar       * sStoredPath = NULL;
+    stlSize         sPathSize  = strlen( aFilePath ) + 1;
     stlInt32        sLineNo    = 0;
     stlBool         sIsEof     = STL_FALSE;
     stlBool         sIsTooLong = STL_FALSE;
+
+    /* the sections keep the path for the error of a bad line */
+    STL_TRY( stlAllocRegionMem( &aIni->mRegionMem, (stlInt32)sPathSize, (void **)&sStoredPath, aErrorStack )
+             == STL_SUCCESS );
+    memcpy( sStoredPath, aFilePath, sPathSize );
 
     while( STL_TRUE )
     {
@@ -309,16 +335,22 @@ stlStatus stlIniParseFile( stlIni        * aIni,
             sText++;
         }
 
-        if( sIsTooLong == STL_TRUE )
+        if( ( sIsTooLong == STL_TRUE ) && ( *sText != '[' ) )
         {
             /* a long comment says nothing; anything else would be read wrong */
-            STL_TRY_THROW( stlIniIsComment( *sText ), RAMP_ERR_FORMAT );
+            if( stlIniIsComment( *sText ) )
+            {
+                continue;
+            }
+            STL_TRY_THROW( aIni->mLastObject != NULL, RAMP_ERR_FORMAT );
+            stlIniMarkBadLine( aIni, sLineNo );
             continue;
         }
 
         if( *sText == '[' )
         {
-            STL_TRY( stlIniParseSection( aIni, sText, aErrorStack ) == STL_SUCCESS );
+            /* the name lies within the part kept of a long line; the rest is ignored anyway */
+            STL_TRY( stlIniParseSection( aIni, sText, sStoredPath, aErrorStack ) == STL_SUCCESS );
         }
         else if( aIni->mLastObject == NULL )
         {
@@ -328,7 +360,7 @@ stlStatus stlIniParseFile( stlIni        * aIni,
         }
         else
         {
-            STL_TRY( stlIniParseProperty( aIni, sText, aFilePath, sLineNo, aErrorStack ) == STL_SUCCESS );
+            STL_TRY( stlIniParseProperty( aIni, sText, sStoredPath, sLineNo, aErrorStack ) == STL_SUCCESS );
         }
     }
 
@@ -337,6 +369,28 @@ stlStatus stlIniParseFile( stlIni        * aIni,
     STL_CATCH( RAMP_ERR_FORMAT )
     {
         stlIniPushFormatError( aFilePath, sLineNo, aErrorStack );
+    }
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/* A section is read only when it held every line of it. */
+stlStatus stlIniCheckObject( const stlIniObject * aObject, stlErrorStack * aErrorStack )
+{
+    STL_TRY_THROW( aObject != NULL, RAMP_ERR_NO_OBJECT );
+
+    if( aObject->mBadLineNo != 0 )
+    {
+        stlIniPushFormatError( aObject->mFilePath, aObject->mBadLineNo, aErrorStack );
+        return STL_FAILURE;
+    }
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_NO_OBJECT )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_INVALID_INI_FILE_FORMAT, NULL, aErrorStack );
     }
     STL_FINISH;
 
@@ -510,7 +564,7 @@ stlStatus stlFindIniProperty( stlIniObject  * aObject,
 {
     stlIniProperty * sFound = NULL;
 
-    STL_TRY_THROW( aObject != NULL, RAMP_ERR_NO_OBJECT );
+    STL_TRY( stlIniCheckObject( aObject, aErrorStack ) == STL_SUCCESS );
 
     for( stlIniProperty * sProperty = aObject->mFirstProperty;
          sProperty != NULL;
@@ -531,10 +585,6 @@ stlStatus stlFindIniProperty( stlIniObject  * aObject,
 
     return STL_SUCCESS;
 
-    STL_CATCH( RAMP_ERR_NO_OBJECT )
-    {
-        stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_INVALID_INI_FILE_FORMAT, NULL, aErrorStack );
-    }
     STL_FINISH;
 
     return STL_FAILURE;
@@ -578,7 +628,7 @@ stlStatus stlGetFirstIniProperty( stlIniObject  * aObject,
                                   stlBool       * aIsFound,
                                   stlErrorStack * aErrorStack )
 {
-    STL_TRY_THROW( aObject != NULL, RAMP_ERR_NO_OBJECT );
+    STL_TRY( stlIniCheckObject( aObject, aErrorStack ) == STL_SUCCESS );
 
     aObject->mCurProperty = aObject->mFirstProperty;
 
@@ -591,10 +641,6 @@ stlStatus stlGetFirstIniProperty( stlIniObject  * aObject,
 
     return STL_SUCCESS;
 
-    STL_CATCH( RAMP_ERR_NO_OBJECT )
-    {
-        stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_INVALID_INI_FILE_FORMAT, NULL, aErrorStack );
-    }
     STL_FINISH;
 
     return STL_FAILURE;
@@ -606,7 +652,7 @@ stlStatus stlGetNextIniProperty( stlIniObject  * aObject,
                                  stlBool       * aIsFound,
                                  stlErrorStack * aErrorStack )
 {
-    STL_TRY_THROW( aObject != NULL, RAMP_ERR_NO_OBJECT );
+    STL_TRY( stlIniCheckObject( aObject, aErrorStack ) == STL_SUCCESS );
 
     if( aObject->mCurProperty != NULL )
     {
@@ -622,10 +668,6 @@ stlStatus stlGetNextIniProperty( stlIniObject  * aObject,
 
     return STL_SUCCESS;
 
-    STL_CATCH( RAMP_ERR_NO_OBJECT )
-    {
-        stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_INVALID_INI_FILE_FORMAT, NULL, aErrorStack );
-    }
     STL_FINISH;
 
     return STL_FAILURE;
@@ -673,6 +715,13 @@ stlStatus stlOpenOdbcIni( stlIni        * aUserIni,
     return STL_SUCCESS;
 
     STL_FINISH;
+
+    /* nothing is left open for a caller that only sees the failure */
+    if( *aUserIniOpened == STL_TRUE )
+    {
+        (void)stlCloseIni( aUserIni, aErrorStack );
+        *aUserIniOpened = STL_FALSE;
+    }
 
     return STL_FAILURE;
 }

@@ -190,6 +190,15 @@ stlStatus stlGetBinAddrFromStr( stlInt32        aFamily,
     return stnGetBinAddrFromStr( aFamily, aText, aAddress, aErrorStack );
 }
 
+stlStatus stlResolveHostAddr( const stlChar * aHost,
+                              stlInt32        aFamily,
+                              stlChar       * aAddress,
+                              stlSize         aAddressSize,
+                              stlErrorStack * aErrorStack )
+{
+    return stnResolveHostAddr( aHost, aFamily, aAddress, aAddressSize, aErrorStack );
+}
+
 stlStatus stlGetPeerName( stlInt32        aSocket,
                           stlInt8         aIoKind,
                           stlSockAddr   * aSockAddr,

@@ -109,6 +109,11 @@ stlStatus stnGetBinAddrFromStr( stlInt32        aFamily,
                                 const stlChar * aText,
                                 void          * aAddress,
                                 stlErrorStack * aErrorStack );
+stlStatus stnResolveHostAddr( const stlChar * aHost,
+                              stlInt32        aFamily,
+                              stlChar       * aAddress,
+                              stlSize         aAddressSize,
+                              stlErrorStack * aErrorStack );
 stlStatus stnGetPeerName( stlInt32        aSocket,
                           stlInt8         aIoKind,
                           stlSockAddr   * aSockAddr,

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <arpa/inet.h>
 #include <net/if.h>
+#include <netdb.h>
 #include <stn.h>
 
 namespace
@@ -565,6 +566,51 @@ stlStatus stnGetSockAddrIp( const stlSockAddr * aSockAddr,
     STL_CATCH( RAMP_ERR_FAMILY )
     {
         stnPushFamilyError( "not supported address family(%d)", aSockAddr->mSa.sa_family, aErrorStack );
+    }
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus stnResolveHostAddr( const stlChar * aHost,
+                              stlInt32        aFamily,
+                              stlChar       * aAddress,
+                              stlSize         aAddressSize,
+                              stlErrorStack * aErrorStack )
+{
+    struct addrinfo   sHints;
+    struct addrinfo * sResult = NULL;
+    stlChar           sDetail[STL_MAX_ERROR_DETAIL];
+    const void      * sBytes;
+
+    STL_TRY_THROW( ( aFamily == AF_INET ) || ( aFamily == AF_INET6 ), RAMP_ERR_FAMILY );
+
+    memset( &sHints, 0, sizeof( sHints ) );
+    sHints.ai_family   = aFamily;
+    sHints.ai_socktype = SOCK_STREAM;
+    STL_TRY_THROW( ( aHost != NULL ) && ( aHost[0] != '\0' ) &&
+                   ( getaddrinfo( aHost, NULL, &sHints, &sResult ) == 0 ) && ( sResult != NULL ),
+                   RAMP_ERR_UNKNOWN_HOST );
+
+    sBytes = ( aFamily == AF_INET ) ? (const void *)&( (struct sockaddr_in *)sResult->ai_addr )->sin_addr
+                                    : (const void *)&( (struct sockaddr_in6 *)sResult->ai_addr )->sin6_addr;
+    if( stnGetStrAddrFromBin( aFamily, sBytes, aAddress, aAddressSize, aErrorStack ) != STL_SUCCESS )
+    {
+        freeaddrinfo( sResult );
+        return STL_FAILURE;
+    }
+    freeaddrinfo( sResult );
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_FAMILY )
+    {
+        stnPushFamilyError( "not supported address format(%d)", aFamily, aErrorStack );
+    }
+    STL_CATCH( RAMP_ERR_UNKNOWN_HOST )
+    {
+        (void)stlSnprintf( sDetail, sizeof( sDetail ), "unknown host(%s)", ( aHost != NULL ) ? aHost : "" );
+        stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_INVALID_NETWORK_ADDRESS, sDetail, aErrorStack );
     }
     STL_FINISH;
 

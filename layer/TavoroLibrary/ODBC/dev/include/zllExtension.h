@@ -175,4 +175,19 @@ struct xa_switch_t
     int (*xa_complete_entry)( int * aHandle, int * aRetVal, int aRmId, long aFlags );
 };
 
+/*
+ * Bulk import and export entries.  No loader of the system uses them: the
+ * import execution always fails with IM001; the export fetch returns
+ * SQL_NO_DATA after the last row and otherwise moves the rowset on and
+ * fails with IM001.
+ */
+#ifdef __cplusplus
+extern "C" {
+#endif
+SQLRETURN SQL_API zllExecute4Imp( SQLHSTMT StatementHandle, SQLSMALLINT aValue16, SQLBIGINT aValue64 );
+SQLRETURN SQL_API zllFetch4Exp( SQLHSTMT StatementHandle );
+#ifdef __cplusplus
+}
+#endif
+
 #endif /* _ZLL_EXTENSION_H_ */

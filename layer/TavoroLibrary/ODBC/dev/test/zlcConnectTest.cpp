@@ -10,6 +10,8 @@
 #include <thread>
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/wait.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -260,7 +262,11 @@ TEST_F( PeerTest, ConnectReadsItsDataSource )
     mDbc = SQL_NULL_HDBC;
     mEnv = SQL_NULL_HENV;
 
-    WriteUserDsnFile( "[PEER]\nHOST=127.0.0.1\nPORT=" + std::to_string( mPeer.port() ) + "\nUID=u1\nPWD=secret\n" );
+    /* another driver's long line, and a data source of this one that has a long line, stop neither */
+    const std::string sLongLine = "Key=" + std::string( 1200, 'x' ) + "\n";
+    WriteUserDsnFile( "[OTHER]\nDriver=/elsewhere.so\n" + sLongLine +
+                      "[PEER]\nHOST=localhost\nPORT=" + std::to_string( mPeer.port() ) + "\nUID=u1\nPWD=secret\n" +
+                      "[BROKEN]\nHOST=127.0.0.1\n" + sLongLine );
     ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_ENV, SQL_NULL_HANDLE, &sEnv ), SQL_SUCCESS );
     ASSERT_EQ( SQLSetEnvAttr( sEnv, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0 ), SQL_SUCCESS );
     ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_DBC, sEnv, &sDbc ), SQL_SUCCESS );
@@ -277,8 +283,103 @@ TEST_F( PeerTest, ConnectReadsItsDataSource )
                             (SQLWCHAR *)u"secret", SQL_NTS ), SQL_SUCCESS );
     EXPECT_EQ( SQLDisconnect( sDbc ), SQL_SUCCESS );
 
+    /* the data source with the long line fails when it is read, naming the file and line */
+    EXPECT_EQ( SQLConnect( sDbc, (SQLCHAR *)"broken", SQL_NTS, NULL, 0, NULL, 0 ), SQL_ERROR );
+    std::string sMessages;
+    for( const DiagRecord & sRecord : GetDiagRecords( SQL_HANDLE_DBC, sDbc ) )
+    {
+        sMessages += sRecord.mMessage + "\n";
+    }
+    EXPECT_NE( sMessages.find( "invalid INI file format : " ), std::string::npos ) << sMessages;
+    EXPECT_NE( sMessages.find( "/user.ini:11\n" ), std::string::npos ) << sMessages;
+
     EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_DBC, sDbc ), SQL_SUCCESS );
     EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_ENV, sEnv ), SQL_SUCCESS );
+}
+
+TEST_F( PeerTest, HostIsANameOrAnAddress )
+{
+    struct Case
+    {
+        const char * mHost;
+        SQLRETURN    mReturn;
+        const char * mMessage;
+    };
+    const Case sCases[] = {
+        { "127.0.0.1", SQL_SUCCESS, nullptr },
+        { "localhost", SQL_SUCCESS, nullptr },
+        { "LOCALHOST", SQL_SUCCESS, nullptr },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        std::string sText = std::string( "HOST=" ) + sCase.mHost + ";PORT=" + std::to_string( mPeer.port() ) +
+                            ";UID=u1;PWD=secret";
+        EXPECT_EQ( SQLDriverConnect( mDbc, NULL, (SQLCHAR *)sText.c_str(), SQL_NTS, NULL, 0, NULL,
+                                     SQL_DRIVER_NOPROMPT ), sCase.mReturn ) << sCase.mHost;
+        if( sCase.mMessage == nullptr )
+        {
+            EXPECT_EQ( Dbc( mDbc )->mState, ZLC_STATE_CONNECTED ) << sCase.mHost;
+            EXPECT_EQ( SQLDisconnect( mDbc ), SQL_SUCCESS ) << sCase.mHost;
+        }
+        else
+        {
+            EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, mDbc ), "08001" ) << sCase.mHost;
+            EXPECT_EQ( FirstMessage( SQL_HANDLE_DBC, mDbc ), sCase.mMessage ) << sCase.mHost;
+            EXPECT_EQ( Dbc( mDbc )->mState, ZLC_STATE_ALLOCATED ) << sCase.mHost;
+        }
+    }
+}
+
+/*
+ * A name that does not resolve fails the connect with 08001 naming it.  The
+ * look-up runs in a child inside a network namespace of its own, so that a
+ * name missing from the hosts file never becomes a query that leaves the
+ * machine.
+ */
+TEST_F( PeerTest, UnknownHostNameFailsWithItsName )
+{
+    const char * const sHosts[] = { "no-such-host.invalid", "127.0.0.1.invalid" };
+    int                sStatus = 0;
+    pid_t              sChild = fork();
+
+    ASSERT_GE( sChild, 0 );
+    if( sChild == 0 )
+    {
+        int sFailures = 0;
+
+        if( unshare( CLONE_NEWNET ) != 0 )
+        {
+            _exit( 77 );
+        }
+        for( const char * sHost : sHosts )
+        {
+            std::string sText = std::string( "HOST=" ) + sHost + ";PORT=" + std::to_string( mPeer.port() ) +
+                                ";UID=u1;PWD=secret";
+            std::string sExpected = std::string( "Client unable to establish connection : The host name(" ) +
+                                    sHost + ") was not found.";
+            SQLRETURN   sReturn = SQLDriverConnect( mDbc, NULL, (SQLCHAR *)sText.c_str(), SQL_NTS, NULL, 0,
+                                                    NULL, SQL_DRIVER_NOPROMPT );
+            std::string sState = FirstSqlState( SQL_HANDLE_DBC, mDbc );
+            std::string sMessage = FirstMessage( SQL_HANDLE_DBC, mDbc );
+
+            if( ( sReturn != SQL_ERROR ) || ( sState != "08001" ) || ( sMessage != sExpected ) ||
+                ( Dbc( mDbc )->mState != ZLC_STATE_ALLOCATED ) )
+            {
+                fprintf( stderr, "%s: return %d, %s, %s\n", sHost, (int)sReturn, sState.c_str(), sMessage.c_str() );
+                sFailures++;
+            }
+        }
+        _exit( ( sFailures == 0 ) ? 0 : 1 );
+    }
+
+    ASSERT_EQ( waitpid( sChild, &sStatus, 0 ), sChild );
+    ASSERT_TRUE( WIFEXITED( sStatus ) );
+    if( WEXITSTATUS( sStatus ) == 77 )
+    {
+        GTEST_SKIP() << "no private network namespace here";
+    }
+    EXPECT_EQ( WEXITSTATUS( sStatus ), 0 );
 }
 
 TEST_F( PeerTest, LoginTimeoutEndsAConnectThatTheServerDoesNotAnswer )

@@ -14,6 +14,7 @@
 #include <zlc.h>
 #include <zlcd.h>
 #include <zlr.h>
+#include <zlcr.h>
 
 using namespace zltest;
 
@@ -430,7 +431,8 @@ TEST_F( FetchTest, DescribeColAndColAttributeForEveryServerType )
         { "C_TIME_TZ", SQL_TIME_TZ, 0, 6, "TIME WITH TIME ZONE", -1, 12, 0 },
         { "C_TIMESTAMP_TZ", SQL_TIMESTAMP_TZ, 0, 6, "TIMESTAMP WITH TIME ZONE", -1, 12, 0 },
         { "C_INTERVAL_YM", SQL_INTERVAL_YEAR_TO_MONTH, 6, 0, "INTERVAL YEAR TO MONTH", 6, 8, 0 },
-        { "C_INTERVAL_DS", SQL_INTERVAL_DAY_TO_SECOND, 19, 2, "INTERVAL DAY TO SECOND", 19, 16, 0 },
+        /* an interval's decimal digits are its fractional seconds precision, not its leading one */
+        { "C_INTERVAL_DS", SQL_INTERVAL_DAY_TO_SECOND, 19, 6, "INTERVAL DAY TO SECOND", 19, 16, 0 },
         { "C_INTERVAL_HOUR", SQL_INTERVAL_HOUR, 13, 0, "INTERVAL HOUR", 13, 16, 0 },
         { "C_ROWID", SQL_ROWID, 23, 0, "ROWID", 23, 16, 0 },
     };
@@ -522,6 +524,18 @@ TEST_F( FetchTest, DescribeColAndColAttributeForEveryServerType )
     SQLLEN sNumber = 0;
     EXPECT_EQ( SQLColAttribute( mStmt, 0, SQL_DESC_COUNT, NULL, 0, NULL, &sNumber ), SQL_SUCCESS );
     EXPECT_EQ( sNumber, sCount );
+    /* the count is a header field: any column number reads it */
+    for( SQLUSMALLINT sColumn : { (SQLUSMALLINT)1, (SQLUSMALLINT)( sCount + 1 ), (SQLUSMALLINT)65535 } )
+    {
+        sNumber = 0;
+        EXPECT_EQ( SQLColAttribute( mStmt, sColumn, SQL_DESC_COUNT, NULL, 0, NULL, &sNumber ), SQL_SUCCESS )
+            << sColumn << " " << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        EXPECT_EQ( sNumber, sCount ) << sColumn;
+        sNumber = 0;
+        EXPECT_EQ( SQLColAttributes( mStmt, sColumn, SQL_COLUMN_COUNT, NULL, 0, NULL, &sNumber ), SQL_SUCCESS )
+            << sColumn;
+        EXPECT_EQ( sNumber, sCount ) << sColumn;
+    }
     /* the ODBC 2 identifiers read the same fields */
     SQLCHAR sText[32];
     EXPECT_EQ( SQLColAttributes( mStmt, 1, SQL_COLUMN_NAME, sText, sizeof( sText ), NULL, NULL ), SQL_SUCCESS );
@@ -609,6 +623,9 @@ TEST_F( FetchTest, RefusedCallsReportTheirStateAndText )
           "not return a result set and FieldIdentifier was not SQL_DESC_COUNT. There were no columns to describe." },
         { "ColAttribute count without result", 2,
           [&]{ return SQLColAttribute( mStmt, 0, SQL_DESC_COUNT, NULL, 0, NULL, &sNumber ); }, SQL_SUCCESS,
+          nullptr, nullptr },
+        { "ColAttribute count without result past column 0", 2,
+          [&]{ return SQLColAttribute( mStmt, 3, SQL_DESC_COUNT, NULL, 0, NULL, &sNumber ); }, SQL_SUCCESS,
           nullptr, nullptr },
         { "ColAttribute executed without result", 4,
           [&]{ return SQLColAttribute( mStmt, 1, SQL_DESC_TYPE, NULL, 0, NULL, &sNumber ); }, SQL_ERROR, "24000",

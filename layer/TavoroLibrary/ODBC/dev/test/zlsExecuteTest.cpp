@@ -27,6 +27,16 @@ protected:
                              "records": [{"sqlstate": "22012", "code": 778, "message": "row failed", "detail": ""}]}},
             {"match": "UPDATE ENDING SESSION", "row_count": 1, "notices": [{"kind": 4, "number": 0}]},
             {"match": "UPDATE MOVING ZONE", "row_count": 1, "notices": [{"kind": 2, "number": 32400}]},
+            {"match": "UPDATE MOVING ZONE FIFTH", "row_count": 1,
+             "notices": [{"kind": 5, "text": "a"}, {"kind": 2, "number": 3600}, {"kind": 5, "text": "b"},
+                         {"kind": 5, "text": "c"}, {"kind": 2, "number": -18000}, {"kind": 5, "text": "d"}]},
+            {"match": "UPDATE CHANGING CHARSET SIXTH", "row_count": 1,
+             "notices": [{"kind": 3, "number": 101}, {"kind": 2, "number": 7200}, {"kind": 5, "text": "a"},
+                         {"kind": 5, "text": "b"}, {"kind": 5, "text": "c"}, {"kind": 3, "number": 202}]},
+            {"match": "UPDATE STARTING TXN", "row_count": 1, "txn_started": 1},
+            {"match": "UPDATE ENDING TXN FIFTH", "row_count": 1,
+             "notices": [{"kind": 5, "text": "a"}, {"kind": 5, "text": "b"}, {"kind": 5, "text": "c"},
+                         {"kind": 5, "text": "d"}, {"kind": 1, "number": 0}]},
             {"match": "UPDATE WARNED", "row_count": 1,
              "warnings": [{"sqlstate": "01000", "code": 779, "message": "scripted warning", "detail": ""}]}
         ]})";
@@ -189,6 +199,71 @@ TEST_F( ExecuteTest, NoticesOfTheExecutionAreApplied )
     EXPECT_EQ( Dbc()->mBroken, STL_TRUE );
     EXPECT_EQ( ExecDirect( "SELECT 'x' AS X" ), SQL_ERROR );
     EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "08S01" );
+}
+
+/* Nothing serves bulk import or export: past the checks of SQLExecute and SQLFetch they fail with IM001. */
+TEST_F( ExecuteTest, BulkImportAndExportEntriesFailAfterTheChecksOfExecuteAndFetch )
+{
+    struct Case
+    {
+        const char * mName;
+        int          mState;
+        bool         mIsExport;
+        SQLRETURN    mReturn;
+        const char * mSqlState;
+        int          mStateAfter;
+    };
+    const Case sCases[] = {
+        { "import before prepare", 1, false, SQL_ERROR, "HY010", 1 },
+        { "import prepared", 2, false, SQL_ERROR, "IM001", 2 },
+        { "import prepared query", 3, false, SQL_ERROR, "IM001", 3 },
+        { "import executed goes back to prepared", 4, false, SQL_ERROR, "IM001", 2 },
+        { "import with a cursor open", 5, false, SQL_ERROR, "24000", 5 },
+        { "export before execute", 3, true, SQL_ERROR, "HY010", 3 },
+        { "export without result set", 4, true, SQL_ERROR, "24000", 4 },
+        { "export on an open cursor", 5, true, SQL_ERROR, "IM001", 5 },
+        { "export on a row", 6, true, SQL_ERROR, "IM001", 6 },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        FreshStatementInState( sCase.mState );
+        SQLRETURN sReturn = sCase.mIsExport ? zllFetch4Exp( mStmt ) : zllExecute4Imp( mStmt, 1, 1 );
+        EXPECT_EQ( sReturn, sCase.mReturn );
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), sCase.mSqlState );
+        EXPECT_EQ( StmtState(), sCase.mStateAfter );
+    }
+
+    EXPECT_EQ( zllExecute4Imp( SQL_NULL_HSTMT, 0, 0 ), SQL_INVALID_HANDLE );
+    EXPECT_EQ( zllFetch4Exp( SQL_NULL_HSTMT ), SQL_INVALID_HANDLE );
+
+    /* after the last row there is nothing left to export */
+    FreshStatementInState( 5 );
+    while( SQLFetch( mStmt ) == SQL_SUCCESS )
+    {
+    }
+    EXPECT_EQ( zllFetch4Exp( mStmt ), SQL_NO_DATA ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+}
+
+/* Only four notices are kept, but every one of them changes the session. */
+TEST_F( ExecuteTest, NoticesAfterTheFourthAreAppliedToo )
+{
+    EXPECT_EQ( ExecDirect( "UPDATE MOVING ZONE FIFTH" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( Dbc()->mGmtOffset, -18000 );
+
+    EXPECT_EQ( ExecDirect( "UPDATE CHANGING CHARSET SIXTH" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( Dbc()->mGmtOffset, 7200 );
+    EXPECT_EQ( Dbc()->mDbCharset, 2 );
+    EXPECT_EQ( Dbc()->mServerCharset2, 2 );
+
+    /* the server ends the transaction: the connection leaves its transaction state */
+    ASSERT_EQ( SQLSetConnectAttr( mDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0 ), SQL_SUCCESS );
+    EXPECT_EQ( ExecDirect( "UPDATE STARTING TXN" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    ASSERT_EQ( Dbc()->mState, ZLC_STATE_TRANSACTION );
+    EXPECT_EQ( ExecDirect( "UPDATE ENDING TXN FIFTH" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( Dbc()->mState, ZLC_STATE_STATEMENT );
+    EXPECT_EQ( Dbc()->mTransactionPending, STL_FALSE );
 }
 
 TEST_F( ExecuteTest, ParameterArrayWithoutParametersExecutesEachRowAndSumsTheCounts )

@@ -5,6 +5,7 @@
  */
 #include <zlTestSupport.h>
 #include <zld.h>
+#include <zls.h>
 
 using namespace zltest;
 
@@ -45,6 +46,57 @@ TEST_F( StatementTest, NewStatementTakesItsDefaultsFromTheConnection )
     }
     EXPECT_EQ( Stmt( sStmt )->mStmtState, ZLS_STATE_S1 );
     EXPECT_EQ( Stmt( sStmt )->mStmtId, -1 );
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
+}
+
+TEST_F( StatementTest, InvariantCheckRejectsEachBrokenField )
+{
+    SQLHSTMT sStmt = AllocStmt();
+    zldDesc  sOther;
+
+    EXPECT_EQ( zlsCheckStmtInvariant( Stmt( sStmt ) ), STL_TRUE );
+
+    struct Case { const char * mName; void ( *mBreak )( zlsStmt *, zldDesc * ); };
+    const Case sCases[] = {
+        { "state 0", []( zlsStmt * aStmt, zldDesc * ) { aStmt->mStmtState = ZLS_STATE_NONE; } },
+        { "state 13", []( zlsStmt * aStmt, zldDesc * ) { aStmt->mStmtState = ZLS_STATE_S12 + 1; } },
+        { "no connection", []( zlsStmt * aStmt, zldDesc * ) { aStmt->mDbc = NULL; } },
+        { "other ARD", []( zlsStmt * aStmt, zldDesc * aOther ) { aStmt->mCurArd = aOther; } },
+        { "other APD", []( zlsStmt * aStmt, zldDesc * aOther ) { aStmt->mCurApd = aOther; } },
+        { "IRD of another", []( zlsStmt * aStmt, zldDesc * ) { aStmt->mIrd.mStmt = NULL; } },
+        { "IPD typed APD", []( zlsStmt * aStmt, zldDesc * ) { aStmt->mIpd.mDescType = ZLD_DESC_TYPE_APD; } },
+        { "statement id -2", []( zlsStmt * aStmt, zldDesc * ) { aStmt->mStmtId = -2; } },
+        { "need data without a saved state", []( zlsStmt * aStmt, zldDesc * )
+          { aStmt->mStmtState = ZLS_STATE_S8; aStmt->mSavedState = 0; } },
+        { "can put saved in a cursor state", []( zlsStmt * aStmt, zldDesc * )
+          { aStmt->mStmtState = ZLS_STATE_S10; aStmt->mSavedState = ZLS_STATE_S5; } },
+    };
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        zlsStmt sCopy;
+
+        stlMemmove( &sCopy, Stmt( sStmt ), STL_SIZEOF( zlsStmt ) );
+        /* the copy's descriptors still name the original as their owner */
+        sCopy.mCurArd = &sCopy.mArd;
+        sCopy.mCurApd = &sCopy.mApd;
+        sCopy.mArd.mStmt = &sCopy;
+        sCopy.mApd.mStmt = &sCopy;
+        sCopy.mIrd.mStmt = &sCopy;
+        sCopy.mIpd.mStmt = &sCopy;
+        ASSERT_EQ( zlsCheckStmtInvariant( &sCopy ), STL_TRUE );
+
+        sCase.mBreak( &sCopy, &sOther );
+        EXPECT_EQ( zlsCheckStmtInvariant( &sCopy ), STL_FALSE );
+    }
+
+    /* a data-at-execution state with the state it came from holds */
+    Stmt( sStmt )->mStmtState = ZLS_STATE_S9;
+    Stmt( sStmt )->mSavedState = ZLS_STATE_S2;
+    EXPECT_EQ( zlsCheckStmtInvariant( Stmt( sStmt ) ), STL_TRUE );
+    Stmt( sStmt )->mStmtState = ZLS_STATE_S1;
+    Stmt( sStmt )->mSavedState = 0;
+
     EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
 }
 

@@ -1,7 +1,8 @@
 /*
  * velsql.cpp: the program's entry.
  */
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqMain.h>
 
 int main( int aArgc, char * aArgv[] )
 {

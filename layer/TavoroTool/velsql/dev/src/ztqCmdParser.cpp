@@ -8,7 +8,10 @@
  * carrying free text, so that text is never scanned.
  */
 #include <cstdio>
-#include <ztq.h>
+#include <stlCtype.h>
+#include <ztqDef.h>
+#include <ztqCmdParser.h>
+#include <ztqDisplay.h>
 
 /*
  * Keyword table, sorted case-insensitively for the binary search
@@ -241,24 +244,19 @@ static const ztqCmdWord gZtqCmdWords[] =
     { "\\\\",                 ZTQ_TOK_LAST_HISTORY_WORD }
 };
 
-#define ZTQ_CMD_WORD_COUNT  ( (stlInt32)( sizeof( gZtqCmdWords ) / sizeof( gZtqCmdWords[0] ) ) )
-
-static stlBool ztqIsLetter( stlUInt8 aChar )
+/*
+ * The scanner's letters are A-Z, a-z and "_"; an identifier goes on with
+ * digits, "$" and bytes 0x80-0xFF.
+ */
+static stlBool ztqIsScanLetter( stlUInt8 aChar )
 {
-    return ( ( ( aChar >= 'A' ) && ( aChar <= 'Z' ) ) ||
-             ( ( aChar >= 'a' ) && ( aChar <= 'z' ) ) ||
-             ( aChar == '_' ) ) ? STL_TRUE : STL_FALSE;
-}
-
-static stlBool ztqIsDigit( stlUInt8 aChar )
-{
-    return ( ( aChar >= '0' ) && ( aChar <= '9' ) ) ? STL_TRUE : STL_FALSE;
+    return ( ( stlIsAsciiLetter( aChar ) == STL_TRUE ) || ( aChar == '_' ) ) ? STL_TRUE : STL_FALSE;
 }
 
 static stlBool ztqIsIdentChar( stlUInt8 aChar )
 {
-    return ( ( ztqIsLetter( aChar ) == STL_TRUE ) ||
-             ( ztqIsDigit( aChar ) == STL_TRUE ) ||
+    return ( ( stlIsAsciiAlnum( aChar ) == STL_TRUE ) ||
+             ( aChar == '_' ) ||
              ( aChar == '$' ) ||
              ( aChar >= 0x80 ) ) ? STL_TRUE : STL_FALSE;
 }
@@ -309,7 +307,7 @@ static void ztqCmdMatch( const stlChar * aText,
 
     if( sText[0] == '\\' )
     {
-        for( i = 0; i < ZTQ_CMD_WORD_COUNT; i++ )
+        for( i = 0; i < STL_ARRAY_SIZE( gZtqCmdWords ); i++ )
         {
             sLen = ztqMatchWord( aText, aRest, gZtqCmdWords[i].mWord );
             if( sLen > 0 )
@@ -317,7 +315,7 @@ static void ztqCmdMatch( const stlChar * aText,
                 ZTQ_OFFER( i + 1, sLen, gZtqCmdWords[i].mToken );
             }
         }
-        for( sLen = 1; ( sLen < aRest ) && ( ztqIsDigit( sText[sLen] ) == STL_TRUE ); sLen++ )
+        for( sLen = 1; ( sLen < aRest ) && ( stlIsAsciiDigit( sText[sLen] ) == STL_TRUE ); sLen++ )
         {
         }
         if( sLen > 1 )
@@ -362,12 +360,12 @@ static void ztqCmdMatch( const stlChar * aText,
         ZTQ_OFFER( ZTQ_RULE_BLANKS, sLen, ZTQ_TOK_END );
     }
 
-    if( ( aRest >= 2 ) && ( sText[0] == ':' ) && ( ztqIsLetter( sText[1] ) == STL_TRUE ) )
+    if( ( aRest >= 2 ) && ( sText[0] == ':' ) && ( ztqIsScanLetter( sText[1] ) == STL_TRUE ) )
     {
         for( sLen = 2;
              ( sLen < aRest ) &&
-             ( ( ztqIsLetter( sText[sLen] ) == STL_TRUE ) ||
-               ( ztqIsDigit( sText[sLen] ) == STL_TRUE ) ||
+             ( ( stlIsAsciiAlnum( sText[sLen] ) == STL_TRUE ) ||
+               ( sText[sLen] == '_' ) ||
                ( sText[sLen] == '$' ) );
              sLen++ )
         {
@@ -376,7 +374,7 @@ static void ztqCmdMatch( const stlChar * aText,
     }
 
     i = ( ( sText[0] == '+' ) || ( sText[0] == '-' ) ) ? 1 : 0;
-    for( sLen = i; ( sLen < aRest ) && ( ztqIsDigit( sText[sLen] ) == STL_TRUE ); sLen++ )
+    for( sLen = i; ( sLen < aRest ) && ( stlIsAsciiDigit( sText[sLen] ) == STL_TRUE ); sLen++ )
     {
     }
     if( sLen > i )
@@ -384,7 +382,7 @@ static void ztqCmdMatch( const stlChar * aText,
         ZTQ_OFFER( ZTQ_RULE_INTEGER, sLen, ZTQ_TOK_INTEGER );
     }
 
-    if( ( ztqIsLetter( sText[0] ) == STL_TRUE ) || ( sText[0] >= 0x80 ) )
+    if( ( ztqIsScanLetter( sText[0] ) == STL_TRUE ) || ( sText[0] >= 0x80 ) )
     {
         for( sLen = 1; ( sLen < aRest ) && ( ztqIsIdentChar( sText[sLen] ) == STL_TRUE ); sLen++ )
         {
@@ -745,6 +743,525 @@ XID * ztqXaXidFromString( ztqCmdParseContext * aContext, const stlChar * aString
     return sXid;
 }
 
+/*
+ * Command-tree builders, one per command shape.  Each allocates its node
+ * from the context's region; when that fails, or a number does not
+ * convert or is out of range, it sets the context's error flag and
+ * returns NULL, and the parse stops.
+ */
+
+static ztqCmdTree * ztqCmdAllocTree( ztqCmdParseContext * aContext, stlInt32 aSize, stlInt32 aCmdType )
+{
+    ztqCmdTree * sTree = (ztqCmdTree *)ztqCmdAllocNode( aContext, aSize );
+
+    if( sTree != NULL )
+    {
+        sTree->mCmdType = aCmdType;
+    }
+
+    return sTree;
+}
+
+static ztqCmdTree * ztqMakeCmdOnlyTree( ztqCmdParseContext * aContext, stlInt32 aCmdType )
+{
+    return ztqCmdAllocTree( aContext, sizeof( ztqCmdTree ), aCmdType );
+}
+
+static ztqCmdTree * ztqMakeCmdSqlTree( ztqCmdParseContext * aContext, stlInt32 aCmdType, stlInt32 aSqlStartPos )
+{
+    ztqCmdSqlTree * sTree = (ztqCmdSqlTree *)ztqCmdAllocTree( aContext, sizeof( ztqCmdSqlTree ), aCmdType );
+
+    if( sTree != NULL )
+    {
+        sTree->mSqlStartPos = aSqlStartPos;
+    }
+
+    return (ztqCmdTree *)sTree;
+}
+
+/* aName NULL leaves the name empty; a longer name is cut to the field. */
+static ztqCmdTree * ztqMakeCmdNameTree( ztqCmdParseContext * aContext, stlInt32 aCmdType, const stlChar * aName )
+{
+    ztqCmdNameTree * sTree = (ztqCmdNameTree *)ztqCmdAllocTree( aContext, sizeof( ztqCmdNameTree ), aCmdType );
+
+    if( ( sTree != NULL ) && ( aName != NULL ) )
+    {
+        stlStrncpy( sTree->mName, aName, sizeof( sTree->mName ) );
+    }
+
+    return (ztqCmdTree *)sTree;
+}
+
+/* aNumber NULL stands for 0. */
+static ztqCmdTree * ztqMakeCmdNumberTree( ztqCmdParseContext * aContext,
+                                          stlInt32             aCmdType,
+                                          const stlChar      * aNumber )
+{
+    ztqCmdNumberTree * sTree;
+    stlInt64           sNumber = 0;
+
+    if( ( aNumber != NULL ) && ( ztqCmdToInt64( aContext, aNumber, &sNumber ) == STL_FALSE ) )
+    {
+        return NULL;
+    }
+    sTree = (ztqCmdNumberTree *)ztqCmdAllocTree( aContext, sizeof( ztqCmdNumberTree ), aCmdType );
+    if( sTree != NULL )
+    {
+        sTree->mNumber = sNumber;
+    }
+
+    return (ztqCmdTree *)sTree;
+}
+
+static ztqCmdTree * ztqMakeCmdOnOffTree( ztqCmdParseContext * aContext, stlInt32 aCmdType, stlBool aOn )
+{
+    ztqCmdOnOffTree * sTree = (ztqCmdOnOffTree *)ztqCmdAllocTree( aContext, sizeof( ztqCmdOnOffTree ), aCmdType );
+
+    if( sTree != NULL )
+    {
+        sTree->mOn = aOn;
+    }
+
+    return (ztqCmdTree *)sTree;
+}
+
+static ztqCmdTree * ztqMakeCmdDescribeTree( ztqCmdParseContext * aContext,
+                                            stlInt32             aCmdType,
+                                            ztqIdentifier      * aList )
+{
+    ztqCmdDescTree * sTree = (ztqCmdDescTree *)ztqCmdAllocTree( aContext, sizeof( ztqCmdDescTree ), aCmdType );
+
+    if( sTree != NULL )
+    {
+        sTree->mIdentifierList = aList;
+    }
+
+    return (ztqCmdTree *)sTree;
+}
+
+static ztqCmdTree * ztqMakeCmdUseStmtSqlTree( ztqCmdParseContext * aContext,
+                                              stlInt32             aCmdType,
+                                              const stlChar      * aName,
+                                              stlInt32             aSqlStartPos )
+{
+    ztqCmdUseStmtSqlTree * sTree;
+
+    sTree = (ztqCmdUseStmtSqlTree *)ztqCmdAllocTree( aContext, sizeof( ztqCmdUseStmtSqlTree ), aCmdType );
+    if( sTree != NULL )
+    {
+        stlStrncpy( sTree->mName, aName, sizeof( sTree->mName ) );
+        sTree->mSqlStartPos = aSqlStartPos;
+    }
+
+    return (ztqCmdTree *)sTree;
+}
+
+static ztqCmdTree * ztqMakeCmdXaInfoTree( ztqCmdParseContext * aContext,
+                                          stlInt32             aCmdType,
+                                          const stlChar      * aInfo,
+                                          stlInt64             aFlags )
+{
+    ztqCmdXaInfoTree * sTree = (ztqCmdXaInfoTree *)ztqCmdAllocTree( aContext, sizeof( ztqCmdXaInfoTree ), aCmdType );
+
+    if( sTree != NULL )
+    {
+        stlStrncpy( sTree->mInfo, aInfo, sizeof( sTree->mInfo ) );
+        sTree->mFlags = aFlags;
+    }
+
+    return (ztqCmdTree *)sTree;
+}
+
+static ztqCmdTree * ztqMakeCmdXaXidTree( ztqCmdParseContext * aContext,
+                                         stlInt32             aCmdType,
+                                         const XID          * aXid,
+                                         stlInt64             aFlags )
+{
+    ztqCmdXaXidTree * sTree = (ztqCmdXaXidTree *)ztqCmdAllocTree( aContext, sizeof( ztqCmdXaXidTree ), aCmdType );
+
+    if( sTree != NULL )
+    {
+        sTree->mFlags = aFlags;
+        stlMemmove( &sTree->mXid, aXid, sizeof( XID ) );
+    }
+
+    return (ztqCmdTree *)sTree;
+}
+
+ztqCmdTree * ztqMakeCmdExecSqlTree( ztqCmdParseContext * aContext, stlInt32 aSqlStartPos )
+{
+    return ztqMakeCmdSqlTree( aContext, ZTQ_CMD_TYPE_EXEC_SQL, aSqlStartPos );
+}
+
+ztqCmdTree * ztqMakeCmdPrepareSqlTree( ztqCmdParseContext * aContext, stlInt32 aSqlStartPos )
+{
+    return ztqMakeCmdSqlTree( aContext, ZTQ_CMD_TYPE_PREPARE_SQL, aSqlStartPos );
+}
+
+ztqCmdTree * ztqMakeCmdDynamicSqlTree( ztqCmdParseContext * aContext, const stlChar * aHostVarName )
+{
+    return ztqMakeCmdNameTree( aContext, ZTQ_CMD_TYPE_DYNAMIC_SQL, aHostVarName );
+}
+
+ztqCmdTree * ztqMakeCmdExecPreparedTree( ztqCmdParseContext * aContext )
+{
+    return ztqMakeCmdOnlyTree( aContext, ZTQ_CMD_TYPE_EXEC_PREPARED );
+}
+
+ztqCmdTree * ztqMakeCmdExecHistoryTree( ztqCmdParseContext * aContext, const stlChar * aNumber )
+{
+    return ztqMakeCmdNumberTree( aContext, ZTQ_CMD_TYPE_EXEC_HISTORY, aNumber );
+}
+
+ztqCmdTree * ztqMakeCmdExecAssignTree( ztqCmdParseContext * aContext,
+                                       stlChar            * aHostVarName,
+                                       stlInt32             aExprStartPos )
+{
+    ztqCmdAssignTree * sTree;
+
+    sTree = (ztqCmdAssignTree *)ztqCmdAllocTree( aContext, sizeof( ztqCmdAssignTree ), ZTQ_CMD_TYPE_EXEC_ASSIGN );
+    if( sTree != NULL )
+    {
+        sTree->mName         = aHostVarName;
+        sTree->mExprStartPos = aExprStartPos;
+    }
+
+    return (ztqCmdTree *)sTree;
+}
+
+#define ZTQ_ON_OFF_TREE_BUILDER( aName, aCmdType )                          \
+    ztqCmdTree * aName( ztqCmdParseContext * aContext, stlBool aOn )        \
+    {                                                                       \
+        return ztqMakeCmdOnOffTree( aContext, aCmdType, aOn );              \
+    }
+
+#define ZTQ_NUMBER_TREE_BUILDER( aName, aCmdType )                                  \
+    ztqCmdTree * aName( ztqCmdParseContext * aContext, const stlChar * aNumber )    \
+    {                                                                               \
+        return ztqMakeCmdNumberTree( aContext, aCmdType, aNumber );                 \
+    }
+
+ZTQ_ON_OFF_TREE_BUILDER( ztqMakeCmdSetCallstackTree,    ZTQ_CMD_TYPE_SET_CALLSTACK )
+ZTQ_ON_OFF_TREE_BUILDER( ztqMakeCmdSetVerticalTree,     ZTQ_CMD_TYPE_SET_VERTICAL )
+ZTQ_ON_OFF_TREE_BUILDER( ztqMakeCmdSetTimeTree,         ZTQ_CMD_TYPE_SET_TIME )
+ZTQ_ON_OFF_TREE_BUILDER( ztqMakeCmdSetTimingTree,       ZTQ_CMD_TYPE_SET_TIMING )
+ZTQ_ON_OFF_TREE_BUILDER( ztqMakeCmdSetVerboseTree,      ZTQ_CMD_TYPE_SET_VERBOSE )
+ZTQ_NUMBER_TREE_BUILDER( ztqMakeCmdSetLinesizeTree,     ZTQ_CMD_TYPE_SET_LINESIZE )
+ZTQ_NUMBER_TREE_BUILDER( ztqMakeCmdSetPagesizeTree,     ZTQ_CMD_TYPE_SET_PAGESIZE )
+ZTQ_NUMBER_TREE_BUILDER( ztqMakeCmdSetColsizeTree,      ZTQ_CMD_TYPE_SET_COLSIZE )
+ZTQ_NUMBER_TREE_BUILDER( ztqMakeCmdSetNumsizeTree,      ZTQ_CMD_TYPE_SET_NUMSIZE )
+ZTQ_NUMBER_TREE_BUILDER( ztqMakeCmdSetDdlsizeTree,      ZTQ_CMD_TYPE_SET_DDLSIZE )
+ZTQ_ON_OFF_TREE_BUILDER( ztqMakeCmdSetAutocommitTree,   ZTQ_CMD_TYPE_SET_AUTOCOMMIT )
+ZTQ_ON_OFF_TREE_BUILDER( ztqMakeCmdSetResultTree,       ZTQ_CMD_TYPE_SET_RESULT )
+ZTQ_ON_OFF_TREE_BUILDER( ztqMakeCmdSetServerOutputTree, ZTQ_CMD_TYPE_SET_SERVEROUTPUT )
+ZTQ_NUMBER_TREE_BUILDER( ztqMakeCmdSetHistoryTree,      ZTQ_CMD_TYPE_SET_HISTORY )
+ZTQ_ON_OFF_TREE_BUILDER( ztqMakeCmdSetColorTree,        ZTQ_CMD_TYPE_SET_COLOR )
+ZTQ_ON_OFF_TREE_BUILDER( ztqMakeCmdSetErrorTree,        ZTQ_CMD_TYPE_SET_ERROR )
+
+ztqCmdTree * ztqMakeCmdSetAutotraceTree( ztqCmdParseContext * aContext, stlInt32 aMode )
+{
+    ztqCmdAutotraceTree * sTree;
+
+    sTree = (ztqCmdAutotraceTree *)ztqCmdAllocTree( aContext,
+                                                    sizeof( ztqCmdAutotraceTree ),
+                                                    ZTQ_CMD_TYPE_SET_AUTOTRACE );
+    if( sTree != NULL )
+    {
+        sTree->mMode     = aMode;
+        sTree->mReserved = 0;
+    }
+
+    return (ztqCmdTree *)sTree;
+}
+
+ztqCmdTree * ztqMakeCmdQuitTree( ztqCmdParseContext * aContext )
+{
+    return ztqMakeCmdOnlyTree( aContext, ZTQ_CMD_TYPE_QUIT );
+}
+
+ztqCmdTree * ztqMakeCmdHelpTree( ztqCmdParseContext * aContext )
+{
+    return ztqMakeCmdOnlyTree( aContext, ZTQ_CMD_TYPE_HELP );
+}
+
+ztqCmdTree * ztqMakeCmdPrintTree( ztqCmdParseContext * aContext, const stlChar * aHostVarName )
+{
+    return ztqMakeCmdNameTree( aContext, ZTQ_CMD_TYPE_PRINT, aHostVarName );
+}
+
+ztqCmdTree * ztqMakeCmdDescTree( ztqCmdParseContext * aContext, ztqIdentifier * aList )
+{
+    return ztqMakeCmdDescribeTree( aContext, ZTQ_CMD_TYPE_DESC, aList );
+}
+
+ztqCmdTree * ztqMakeCmdIdescTree( ztqCmdParseContext * aContext, ztqIdentifier * aList )
+{
+    return ztqMakeCmdDescribeTree( aContext, ZTQ_CMD_TYPE_IDESC, aList );
+}
+
+ztqCmdTree * ztqMakeCmdDeclareVarTree( ztqCmdParseContext * aContext,
+                                       const stlChar      * aHostVarName,
+                                       ztqHostVarType     * aType )
+{
+    ztqCmdVarTree * sTree = (ztqCmdVarTree *)ztqCmdAllocTree( aContext, sizeof( ztqCmdVarTree ), ZTQ_CMD_TYPE_VAR );
+
+    if( sTree != NULL )
+    {
+        stlStrncpy( sTree->mName, aHostVarName, sizeof( sTree->mName ) );
+        sTree->mDataType = aType;
+    }
+
+    return (ztqCmdTree *)sTree;
+}
+
+ztqCmdTree * ztqMakeCmdImportTree( ztqCmdParseContext * aContext, const stlChar * aFileName )
+{
+    ztqCmdImportTree * sTree;
+
+    sTree = (ztqCmdImportTree *)ztqCmdAllocTree( aContext, sizeof( ztqCmdImportTree ), ZTQ_CMD_TYPE_IMPORT );
+    if( sTree != NULL )
+    {
+        stlStrncpy( sTree->mFileName, aFileName, sizeof( sTree->mFileName ) );
+    }
+
+    return (ztqCmdTree *)sTree;
+}
+
+ztqCmdTree * ztqMakeCmdPrintHistoryTree( ztqCmdParseContext * aContext )
+{
+    return ztqMakeCmdOnlyTree( aContext, ZTQ_CMD_TYPE_PRINT_HISTORY );
+}
+
+ztqCmdTree * ztqMakeCmdExplainPlanTree( ztqCmdParseContext * aContext, stlInt16 aMode, stlInt32 aSqlStartPos )
+{
+    ztqCmdExplainTree * sTree;
+
+    sTree = (ztqCmdExplainTree *)ztqCmdAllocTree( aContext, sizeof( ztqCmdExplainTree ), ZTQ_CMD_TYPE_EXPLAIN_PLAN );
+    if( sTree != NULL )
+    {
+        sTree->mMode        = aMode;
+        sTree->mSqlStartPos = aSqlStartPos;
+    }
+
+    return (ztqCmdTree *)sTree;
+}
+
+ztqCmdTree * ztqMakeCmdAllocStmtTree( ztqCmdParseContext * aContext, const stlChar * aStmtName )
+{
+    return ztqMakeCmdNameTree( aContext, ZTQ_CMD_TYPE_ALLOC_STMT, aStmtName );
+}
+
+ztqCmdTree * ztqMakeCmdFreeStmtTree( ztqCmdParseContext * aContext, const stlChar * aStmtName )
+{
+    return ztqMakeCmdNameTree( aContext, ZTQ_CMD_TYPE_FREE_STMT, aStmtName );
+}
+
+ztqCmdTree * ztqMakeCmdUseStmtExecSqlTree( ztqCmdParseContext * aContext,
+                                           const stlChar      * aStmtName,
+                                           stlInt32             aSqlStartPos )
+{
+    return ztqMakeCmdUseStmtSqlTree( aContext, ZTQ_CMD_TYPE_USE_STMT_EXEC_SQL, aStmtName, aSqlStartPos );
+}
+
+ztqCmdTree * ztqMakeCmdUseStmtPrepareSqlTree( ztqCmdParseContext * aContext,
+                                              const stlChar      * aStmtName,
+                                              stlInt32             aSqlStartPos )
+{
+    return ztqMakeCmdUseStmtSqlTree( aContext, ZTQ_CMD_TYPE_USE_STMT_PREPARE_SQL, aStmtName, aSqlStartPos );
+}
+
+ztqCmdTree * ztqMakeCmdUseStmtExecPreparedTree( ztqCmdParseContext * aContext, const stlChar * aStmtName )
+{
+    return ztqMakeCmdNameTree( aContext, ZTQ_CMD_TYPE_USE_STMT_EXEC_PREPARED, aStmtName );
+}
+
+ztqCmdTree * ztqMakeCmdStartupTree( ztqCmdParseContext * aContext,
+                                    stlInt32             aPhase,
+                                    stlInt32             aOpenScope,
+                                    stlInt32             aTarget )
+{
+    ztqCmdStartupTree * sTree;
+
+    sTree = (ztqCmdStartupTree *)ztqCmdAllocTree( aContext, sizeof( ztqCmdStartupTree ), ZTQ_CMD_TYPE_STARTUP );
+    if( sTree != NULL )
+    {
+        sTree->mPhase     = aPhase;
+        sTree->mOpenScope = aOpenScope;
+        sTree->mTarget    = aTarget;
+    }
+
+    return (ztqCmdTree *)sTree;
+}
+
+ztqCmdTree * ztqMakeCmdShutdownTree( ztqCmdParseContext * aContext, stlInt32 aMode, stlInt32 aTarget )
+{
+    ztqCmdShutdownTree * sTree;
+
+    sTree = (ztqCmdShutdownTree *)ztqCmdAllocTree( aContext, sizeof( ztqCmdShutdownTree ), ZTQ_CMD_TYPE_SHUTDOWN );
+    if( sTree != NULL )
+    {
+        sTree->mMode   = aMode;
+        sTree->mTarget = aTarget;
+    }
+
+    return (ztqCmdTree *)sTree;
+}
+
+/* A NULL user, password or new password stays empty. */
+ztqCmdTree * ztqMakeCmdConnectTree( ztqCmdParseContext * aContext,
+                                    const stlChar      * aUserName,
+                                    const stlChar      * aPassword,
+                                    const stlChar      * aNewPassword,
+                                    stlInt32             aConnectMode )
+{
+    ztqCmdConnectTree * sTree;
+
+    sTree = (ztqCmdConnectTree *)ztqCmdAllocTree( aContext, sizeof( ztqCmdConnectTree ), ZTQ_CMD_TYPE_CONNECT );
+    if( sTree != NULL )
+    {
+        if( aUserName != NULL )
+        {
+            stlStrncpy( sTree->mUserName, aUserName, sizeof( sTree->mUserName ) );
+        }
+        if( aPassword != NULL )
+        {
+            stlStrncpy( sTree->mPassword, aPassword, sizeof( sTree->mPassword ) );
+        }
+        if( aNewPassword != NULL )
+        {
+            stlStrncpy( sTree->mNewPassword, aNewPassword, sizeof( sTree->mNewPassword ) );
+        }
+        sTree->mConnectMode = aConnectMode;
+    }
+
+    return (ztqCmdTree *)sTree;
+}
+
+ztqCmdTree * ztqMakeCmdXaOpenTree( ztqCmdParseContext * aContext, const stlChar * aInfo, stlInt64 aFlags )
+{
+    return ztqMakeCmdXaInfoTree( aContext, ZTQ_CMD_TYPE_XA_OPEN, aInfo, aFlags );
+}
+
+ztqCmdTree * ztqMakeCmdXaCloseTree( ztqCmdParseContext * aContext, const stlChar * aInfo, stlInt64 aFlags )
+{
+    return ztqMakeCmdXaInfoTree( aContext, ZTQ_CMD_TYPE_XA_CLOSE, aInfo, aFlags );
+}
+
+#define ZTQ_XA_XID_TREE_BUILDER( aName, aCmdType )                                          \
+    ztqCmdTree * aName( ztqCmdParseContext * aContext, const XID * aXid, stlInt64 aFlags )  \
+    {                                                                                       \
+        return ztqMakeCmdXaXidTree( aContext, aCmdType, aXid, aFlags );                     \
+    }
+
+ZTQ_XA_XID_TREE_BUILDER( ztqMakeCmdXaStartTree,    ZTQ_CMD_TYPE_XA_START )
+ZTQ_XA_XID_TREE_BUILDER( ztqMakeCmdXaEndTree,      ZTQ_CMD_TYPE_XA_END )
+ZTQ_XA_XID_TREE_BUILDER( ztqMakeCmdXaCommitTree,   ZTQ_CMD_TYPE_XA_COMMIT )
+ZTQ_XA_XID_TREE_BUILDER( ztqMakeCmdXaRollbackTree, ZTQ_CMD_TYPE_XA_ROLLBACK )
+ZTQ_XA_XID_TREE_BUILDER( ztqMakeCmdXaPrepareTree,  ZTQ_CMD_TYPE_XA_PREPARE )
+ZTQ_XA_XID_TREE_BUILDER( ztqMakeCmdXaForgetTree,   ZTQ_CMD_TYPE_XA_FORGET )
+
+/* The count sizes the array the handler fills: it must be one the region can hold. */
+ztqCmdTree * ztqMakeCmdXaRecoverTree( ztqCmdParseContext * aContext, const stlChar * aCount, stlInt64 aFlags )
+{
+    ztqCmdXaRecoverTree * sTree;
+    stlInt64              sCount = 0;
+    void                * sXids  = NULL;
+
+    if( ztqCmdToInt64( aContext, aCount, &sCount ) == STL_FALSE )
+    {
+        return NULL;
+    }
+    if( ( sCount < 1 ) || ( sCount > (stlInt64)( STL_INT32_MAX / sizeof( XID ) ) ) )
+    {
+        aContext->mError = 1;
+        return NULL;
+    }
+
+    sTree = (ztqCmdXaRecoverTree *)ztqCmdAllocTree( aContext, sizeof( ztqCmdXaRecoverTree ), ZTQ_CMD_TYPE_XA_RECOVER );
+    if( sTree == NULL )
+    {
+        return NULL;
+    }
+    /* left as it comes: the handler fills it */
+    if( stlAllocRegionMem( aContext->mAllocator,
+                           (stlInt32)( sCount * sizeof( XID ) ),
+                           &sXids,
+                           aContext->mErrorStack ) != STL_SUCCESS )
+    {
+        aContext->mError = 1;
+        return NULL;
+    }
+    sTree->mXids  = (XID *)sXids;
+    sTree->mFlags = aFlags;
+    sTree->mCount = sCount;
+
+    return (ztqCmdTree *)sTree;
+}
+
+ztqCmdTree * ztqMakeCmdDDLTree( ztqCmdParseContext * aContext,
+                                stlInt32             aCmdType,
+                                ztqIdentifier      * aList,
+                                stlInt32             aDDLKind )
+{
+    ztqCmdDDLTree * sTree = (ztqCmdDDLTree *)ztqCmdAllocTree( aContext, sizeof( ztqCmdDDLTree ), aCmdType );
+
+    if( sTree != NULL )
+    {
+        sTree->mIdentifierList = aList;
+        sTree->mDDLKind        = aDDLKind;
+    }
+
+    return (ztqCmdTree *)sTree;
+}
+
+/* aNumber NULL stands for 0. */
+ztqCmdTree * ztqMakeCmdEditTree( ztqCmdParseContext * aContext, stlChar * aFileName, const stlChar * aNumber )
+{
+    ztqCmdEditTree * sTree;
+    stlInt64         sNumber = 0;
+
+    if( ( aNumber != NULL ) && ( ztqCmdToInt64( aContext, aNumber, &sNumber ) == STL_FALSE ) )
+    {
+        return NULL;
+    }
+    sTree = (ztqCmdEditTree *)ztqCmdAllocTree( aContext, sizeof( ztqCmdEditTree ), ZTQ_CMD_TYPE_EDIT );
+    if( sTree != NULL )
+    {
+        sTree->mFileName   = aFileName;
+        sTree->mHistoryNum = sNumber;
+    }
+
+    return (ztqCmdTree *)sTree;
+}
+
+ztqCmdTree * ztqMakeCmdSpoolTree( ztqCmdParseContext * aContext, stlChar * aFileName, stlInt32 aSpoolMode )
+{
+    ztqCmdSpoolTree * sTree;
+
+    sTree = (ztqCmdSpoolTree *)ztqCmdAllocTree( aContext, sizeof( ztqCmdSpoolTree ), ZTQ_CMD_TYPE_SPOOL );
+    if( sTree != NULL )
+    {
+        sTree->mFileName  = aFileName;
+        sTree->mSpoolMode = aSpoolMode;
+    }
+
+    return (ztqCmdTree *)sTree;
+}
+
+/* aCommand points into the command text, or is NULL for an interactive shell. */
+ztqCmdTree * ztqMakeCmdHostTree( ztqCmdParseContext * aContext, stlChar * aCommand )
+{
+    ztqCmdHostTree * sTree;
+
+    sTree = (ztqCmdHostTree *)ztqCmdAllocTree( aContext, sizeof( ztqCmdHostTree ), ZTQ_CMD_TYPE_HOST );
+    if( sTree != NULL )
+    {
+        sTree->mCommand = aCommand;
+    }
+
+    return (ztqCmdTree *)sTree;
+}
+
 static ztqHostVarType * ztqMakeVarType( ztqCmdParseContext * aContext,
                                         stlInt32             aDataType,
                                         stlInt32             aPrecision,
@@ -892,17 +1409,16 @@ static stlBool ztqCmdExpectEnd( ztqCmdParser * aParser )
     return STL_TRUE;
 }
 
-static void * ztqCmdMakeTree( ztqCmdParser * aParser, stlInt32 aSize, stlInt32 aCmdType )
+/* The rule's tree becomes the result; a NULL tree (the builder failed) stops the parse. */
+static stlBool ztqCmdSetResult( ztqCmdParser * aParser, ztqCmdTree * aTree )
 {
-    ztqCmdTree * sTree = (ztqCmdTree *)ztqCmdAllocNode( aParser->mContext, aSize );
-
-    if( sTree != NULL )
+    if( aTree == NULL )
     {
-        sTree->mCmdType = aCmdType;
-        aParser->mContext->mParseTree = sTree;
+        return STL_FALSE;
     }
+    aParser->mContext->mParseTree = aTree;
 
-    return sTree;
+    return STL_TRUE;
 }
 
 /* Start of the current token in the command text. */
@@ -911,10 +1427,13 @@ static stlInt32 ztqCmdTokenStart( ztqCmdParser * aParser )
     return aParser->mContext->mEndOffset - aParser->mContext->mTokenLength;
 }
 
-static stlBool ztqCmdParseOnOff( ztqCmdParser * aParser, stlInt32 aCmdType )
+typedef ztqCmdTree * (*ztqOnOffTreeBuilder)( ztqCmdParseContext * aContext, stlBool aOn );
+typedef ztqCmdTree * (*ztqNumberTreeBuilder)( ztqCmdParseContext * aContext, const stlChar * aNumber );
+
+/* "ON" | "OFF" */
+static stlBool ztqCmdParseOnOff( ztqCmdParser * aParser, ztqOnOffTreeBuilder aBuilder )
 {
-    ztqCmdOnOffTree * sTree;
-    stlBool           sOn;
+    stlBool sOn;
 
     if( aParser->mToken == ZTQ_TOK_KW_ON )
     {
@@ -929,124 +1448,123 @@ static stlBool ztqCmdParseOnOff( ztqCmdParser * aParser, stlInt32 aCmdType )
         return ztqCmdSyntaxError( aParser );
     }
 
-    sTree = (ztqCmdOnOffTree *)ztqCmdMakeTree( aParser, sizeof( ztqCmdOnOffTree ), aCmdType );
-    if( sTree == NULL )
-    {
-        return STL_FALSE;
-    }
-    sTree->mOn = sOn;
+    STL_TRY( ztqCmdSetResult( aParser, aBuilder( aParser->mContext, sOn ) ) == STL_TRUE );
 
     return ztqCmdNext( aParser );
+
+    STL_FINISH;
+
+    return STL_FALSE;
 }
 
 /* A tree holding one integer token's value. */
-static stlBool ztqCmdParseNumber( ztqCmdParser * aParser, stlInt32 aCmdType )
+/* n */
+static stlBool ztqCmdParseNumber( ztqCmdParser * aParser, ztqNumberTreeBuilder aBuilder )
 {
-    ztqCmdNumberTree * sTree;
-    stlInt64           sNumber = 0;
-
     if( aParser->mToken != ZTQ_TOK_INTEGER )
     {
         return ztqCmdSyntaxError( aParser );
     }
-    if( ztqCmdToInt64( aParser->mContext, aParser->mValue, &sNumber ) == STL_FALSE )
-    {
-        return STL_FALSE;
-    }
-    sTree = (ztqCmdNumberTree *)ztqCmdMakeTree( aParser, sizeof( ztqCmdNumberTree ), aCmdType );
-    if( sTree == NULL )
-    {
-        return STL_FALSE;
-    }
-    sTree->mNumber = sNumber;
+
+    STL_TRY( ztqCmdSetResult( aParser, aBuilder( aParser->mContext, aParser->mValue ) ) == STL_TRUE );
 
     return ztqCmdNext( aParser );
+
+    STL_FINISH;
+
+    return STL_FALSE;
+}
+
+/* The settings of \set other than AUTOTRACE: an ON/OFF or a number builder each. */
+typedef struct ztqSetRule
+{
+    stlInt32             mKeyword;
+    ztqOnOffTreeBuilder  mOnOff;
+    ztqNumberTreeBuilder mNumber;
+} ztqSetRule;
+
+static const ztqSetRule gZtqSetRules[] =
+{
+    { ZTQ_TOK_KW_CALLSTACK,    ztqMakeCmdSetCallstackTree,    NULL },
+    { ZTQ_TOK_KW_VERTICAL,     ztqMakeCmdSetVerticalTree,     NULL },
+    { ZTQ_TOK_KW_TIME,         ztqMakeCmdSetTimeTree,         NULL },
+    { ZTQ_TOK_KW_TIMING,       ztqMakeCmdSetTimingTree,       NULL },
+    { ZTQ_TOK_KW_VERBOSE,      ztqMakeCmdSetVerboseTree,      NULL },
+    { ZTQ_TOK_KW_LINESIZE,     NULL,                          ztqMakeCmdSetLinesizeTree },
+    { ZTQ_TOK_KW_PAGESIZE,     NULL,                          ztqMakeCmdSetPagesizeTree },
+    { ZTQ_TOK_KW_COLSIZE,      NULL,                          ztqMakeCmdSetColsizeTree },
+    { ZTQ_TOK_KW_NUMSIZE,      NULL,                          ztqMakeCmdSetNumsizeTree },
+    { ZTQ_TOK_KW_DDLSIZE,      NULL,                          ztqMakeCmdSetDdlsizeTree },
+    { ZTQ_TOK_KW_AUTOCOMMIT,   ztqMakeCmdSetAutocommitTree,   NULL },
+    { ZTQ_TOK_KW_RESULT,       ztqMakeCmdSetResultTree,       NULL },
+    { ZTQ_TOK_KW_SERVEROUTPUT, ztqMakeCmdSetServerOutputTree, NULL },
+    { ZTQ_TOK_KW_HISTORY,      NULL,                          ztqMakeCmdSetHistoryTree },
+    { ZTQ_TOK_KW_COLOR,        ztqMakeCmdSetColorTree,        NULL },
+    { ZTQ_TOK_KW_ERROR,        ztqMakeCmdSetErrorTree,        NULL }
+};
+
+/* AUTOTRACE OFF | ON [EXPLAIN | VERBOSE] | VERBOSE | TRACEONLY */
+static stlBool ztqCmdParseAutotrace( ztqCmdParser * aParser )
+{
+    stlInt32 sMode;
+
+    switch( aParser->mToken )
+    {
+        case ZTQ_TOK_KW_OFF:       sMode = ZTQ_AUTOTRACE_OFF;       break;
+        case ZTQ_TOK_KW_ON:        sMode = ZTQ_AUTOTRACE_ON;        break;
+        case ZTQ_TOK_KW_VERBOSE:   sMode = ZTQ_AUTOTRACE_VERBOSE;   break;
+        case ZTQ_TOK_KW_TRACEONLY: sMode = ZTQ_AUTOTRACE_TRACEONLY; break;
+        default:                   return ztqCmdSyntaxError( aParser );
+    }
+    STL_TRY( ztqCmdNext( aParser ) == STL_TRUE );
+    if( sMode == ZTQ_AUTOTRACE_ON )
+    {
+        if( aParser->mToken == ZTQ_TOK_KW_EXPLAIN )
+        {
+            STL_TRY( ztqCmdNext( aParser ) == STL_TRUE );
+        }
+        else if( aParser->mToken == ZTQ_TOK_KW_VERBOSE )
+        {
+            sMode = ZTQ_AUTOTRACE_VERBOSE;
+            STL_TRY( ztqCmdNext( aParser ) == STL_TRUE );
+        }
+    }
+
+    return ztqCmdSetResult( aParser, ztqMakeCmdSetAutotraceTree( aParser->mContext, sMode ) );
+
+    STL_FINISH;
+
+    return STL_FALSE;
 }
 
 static stlBool ztqCmdParseSet( ztqCmdParser * aParser )
 {
-    ztqCmdAutotraceTree * sTrace;
-    stlInt32              sSetting = aParser->mToken;
-    stlInt32              sMode;
+    const ztqSetRule * sRule = NULL;
+    stlInt32           i;
 
-    switch( sSetting )
+    if( aParser->mToken == ZTQ_TOK_KW_AUTOTRACE )
     {
-        case ZTQ_TOK_KW_CALLSTACK:
-        case ZTQ_TOK_KW_VERTICAL:
-        case ZTQ_TOK_KW_TIME:
-        case ZTQ_TOK_KW_TIMING:
-        case ZTQ_TOK_KW_VERBOSE:
-        case ZTQ_TOK_KW_AUTOCOMMIT:
-        case ZTQ_TOK_KW_RESULT:
-        case ZTQ_TOK_KW_SERVEROUTPUT:
-        case ZTQ_TOK_KW_COLOR:
-        case ZTQ_TOK_KW_ERROR:
-        case ZTQ_TOK_KW_LINESIZE:
-        case ZTQ_TOK_KW_PAGESIZE:
-        case ZTQ_TOK_KW_COLSIZE:
-        case ZTQ_TOK_KW_NUMSIZE:
-        case ZTQ_TOK_KW_DDLSIZE:
-        case ZTQ_TOK_KW_HISTORY:
-        case ZTQ_TOK_KW_AUTOTRACE:
+        STL_TRY( ztqCmdNext( aParser ) == STL_TRUE );
+        return ztqCmdParseAutotrace( aParser );
+    }
+
+    for( i = 0; i < STL_ARRAY_SIZE( gZtqSetRules ); i++ )
+    {
+        if( gZtqSetRules[i].mKeyword == aParser->mToken )
+        {
+            sRule = &gZtqSetRules[i];
             break;
-        default:
-            return ztqCmdSyntaxError( aParser );
+        }
+    }
+    if( sRule == NULL )
+    {
+        return ztqCmdSyntaxError( aParser );
     }
 
     STL_TRY( ztqCmdNext( aParser ) == STL_TRUE );
 
-    switch( sSetting )
-    {
-        case ZTQ_TOK_KW_CALLSTACK:    return ztqCmdParseOnOff( aParser, ZTQ_CMD_TYPE_SET_CALLSTACK );
-        case ZTQ_TOK_KW_VERTICAL:     return ztqCmdParseOnOff( aParser, ZTQ_CMD_TYPE_SET_VERTICAL );
-        case ZTQ_TOK_KW_TIME:         return ztqCmdParseOnOff( aParser, ZTQ_CMD_TYPE_SET_TIME );
-        case ZTQ_TOK_KW_TIMING:       return ztqCmdParseOnOff( aParser, ZTQ_CMD_TYPE_SET_TIMING );
-        case ZTQ_TOK_KW_VERBOSE:      return ztqCmdParseOnOff( aParser, ZTQ_CMD_TYPE_SET_VERBOSE );
-        case ZTQ_TOK_KW_AUTOCOMMIT:   return ztqCmdParseOnOff( aParser, ZTQ_CMD_TYPE_SET_AUTOCOMMIT );
-        case ZTQ_TOK_KW_RESULT:       return ztqCmdParseOnOff( aParser, ZTQ_CMD_TYPE_SET_RESULT );
-        case ZTQ_TOK_KW_SERVEROUTPUT: return ztqCmdParseOnOff( aParser, ZTQ_CMD_TYPE_SET_SERVEROUTPUT );
-        case ZTQ_TOK_KW_COLOR:        return ztqCmdParseOnOff( aParser, ZTQ_CMD_TYPE_SET_COLOR );
-        case ZTQ_TOK_KW_ERROR:        return ztqCmdParseOnOff( aParser, ZTQ_CMD_TYPE_SET_ERROR );
-        case ZTQ_TOK_KW_LINESIZE:     return ztqCmdParseNumber( aParser, ZTQ_CMD_TYPE_SET_LINESIZE );
-        case ZTQ_TOK_KW_PAGESIZE:     return ztqCmdParseNumber( aParser, ZTQ_CMD_TYPE_SET_PAGESIZE );
-        case ZTQ_TOK_KW_COLSIZE:      return ztqCmdParseNumber( aParser, ZTQ_CMD_TYPE_SET_COLSIZE );
-        case ZTQ_TOK_KW_NUMSIZE:      return ztqCmdParseNumber( aParser, ZTQ_CMD_TYPE_SET_NUMSIZE );
-        case ZTQ_TOK_KW_DDLSIZE:      return ztqCmdParseNumber( aParser, ZTQ_CMD_TYPE_SET_DDLSIZE );
-        case ZTQ_TOK_KW_HISTORY:      return ztqCmdParseNumber( aParser, ZTQ_CMD_TYPE_SET_HISTORY );
-        case ZTQ_TOK_KW_AUTOTRACE:
-            switch( aParser->mToken )
-            {
-                case ZTQ_TOK_KW_OFF:       sMode = ZTQ_AUTOTRACE_OFF;       break;
-                case ZTQ_TOK_KW_ON:        sMode = ZTQ_AUTOTRACE_ON;        break;
-                case ZTQ_TOK_KW_VERBOSE:   sMode = ZTQ_AUTOTRACE_VERBOSE;   break;
-                case ZTQ_TOK_KW_TRACEONLY: sMode = ZTQ_AUTOTRACE_TRACEONLY; break;
-                default:                   return ztqCmdSyntaxError( aParser );
-            }
-            STL_TRY( ztqCmdNext( aParser ) == STL_TRUE );
-            if( sMode == ZTQ_AUTOTRACE_ON )
-            {
-                if( aParser->mToken == ZTQ_TOK_KW_EXPLAIN )
-                {
-                    STL_TRY( ztqCmdNext( aParser ) == STL_TRUE );
-                }
-                else if( aParser->mToken == ZTQ_TOK_KW_VERBOSE )
-                {
-                    sMode = ZTQ_AUTOTRACE_VERBOSE;
-                    STL_TRY( ztqCmdNext( aParser ) == STL_TRUE );
-                }
-            }
-            sTrace = (ztqCmdAutotraceTree *)ztqCmdMakeTree( aParser,
-                                                            sizeof( ztqCmdAutotraceTree ),
-                                                            ZTQ_CMD_TYPE_SET_AUTOTRACE );
-            STL_TRY( sTrace != NULL );
-            sTrace->mMode     = sMode;
-            sTrace->mReserved = 0;
-            return STL_TRUE;
-        default:
-            break;
-    }
-
-    return STL_FALSE;
+    return ( sRule->mOnOff != NULL ) ?
+        ztqCmdParseOnOff( aParser, sRule->mOnOff ) : ztqCmdParseNumber( aParser, sRule->mNumber );
 
     STL_FINISH;
 
@@ -1541,15 +2059,15 @@ static stlBool ztqCmdTakeXid( ztqCmdParser * aParser, XID * aXid )
     return ztqCmdNext( aParser );
 }
 
+typedef ztqCmdTree * (*ztqXaXidTreeBuilder)( ztqCmdParseContext * aContext, const XID * aXid, stlInt64 aFlags );
+
 static stlBool ztqCmdParseXa( ztqCmdParser * aParser )
 {
-    ztqCmdXaInfoTree    * sInfo;
-    ztqCmdXaXidTree     * sXidTree;
-    ztqCmdXaRecoverTree * sRecover;
-    stlInt64              sCount = 0;
-    stlInt32              sCmdType;
-    stlInt32              sWord = aParser->mToken;
-    void                * sXids = NULL;
+    ztqXaXidTreeBuilder   sBuilder;
+    XID                   sXid;
+    stlInt64              sFlags = 0;
+    stlChar             * sText  = NULL;
+    stlInt32              sWord  = aParser->mToken;
 
     switch( sWord )
     {
@@ -1560,62 +2078,38 @@ static stlBool ztqCmdParseXa( ztqCmdParser * aParser )
             {
                 return ztqCmdSyntaxError( aParser );
             }
-            sInfo = (ztqCmdXaInfoTree *)ztqCmdMakeTree( aParser,
-                                                        sizeof( ztqCmdXaInfoTree ),
-                                                        ( sWord == ZTQ_TOK_KW_OPEN ) ?
-                                                        ZTQ_CMD_TYPE_XA_OPEN : ZTQ_CMD_TYPE_XA_CLOSE );
-            STL_TRY( sInfo != NULL );
-            stlStrncpy( sInfo->mInfo, aParser->mValue, sizeof( sInfo->mInfo ) );
+            sText = aParser->mValue;
             STL_TRY( ztqCmdNext( aParser ) == STL_TRUE );
-            STL_TRY( ztqCmdParseXaFlags( aParser, &sInfo->mFlags ) == STL_TRUE );
-            return STL_TRUE;
-        case ZTQ_TOK_KW_START:    sCmdType = ZTQ_CMD_TYPE_XA_START;    break;
-        case ZTQ_TOK_KW_END:      sCmdType = ZTQ_CMD_TYPE_XA_END;      break;
-        case ZTQ_TOK_KW_COMMIT:   sCmdType = ZTQ_CMD_TYPE_XA_COMMIT;   break;
-        case ZTQ_TOK_KW_ROLLBACK: sCmdType = ZTQ_CMD_TYPE_XA_ROLLBACK; break;
-        case ZTQ_TOK_KW_PREPARE:  sCmdType = ZTQ_CMD_TYPE_XA_PREPARE;  break;
-        case ZTQ_TOK_KW_FORGET:   sCmdType = ZTQ_CMD_TYPE_XA_FORGET;   break;
+            STL_TRY( ztqCmdParseXaFlags( aParser, &sFlags ) == STL_TRUE );
+            return ztqCmdSetResult( aParser,
+                                    ( sWord == ZTQ_TOK_KW_OPEN ) ?
+                                    ztqMakeCmdXaOpenTree( aParser->mContext, sText, sFlags ) :
+                                    ztqMakeCmdXaCloseTree( aParser->mContext, sText, sFlags ) );
         case ZTQ_TOK_KW_RECOVER:
             STL_TRY( ztqCmdNext( aParser ) == STL_TRUE );
             if( aParser->mToken != ZTQ_TOK_INTEGER )
             {
                 return ztqCmdSyntaxError( aParser );
             }
-            STL_TRY( ztqCmdToInt64( aParser->mContext, aParser->mValue, &sCount ) == STL_TRUE );
-            /* the count sizes an array: it must be one the region can hold */
-            if( ( sCount < 1 ) || ( sCount > (stlInt64)( STL_INT32_MAX / sizeof( XID ) ) ) )
-            {
-                aParser->mContext->mError = 1;
-                return STL_FALSE;
-            }
-            sRecover = (ztqCmdXaRecoverTree *)ztqCmdMakeTree( aParser,
-                                                              sizeof( ztqCmdXaRecoverTree ),
-                                                              ZTQ_CMD_TYPE_XA_RECOVER );
-            STL_TRY( sRecover != NULL );
-            if( stlAllocRegionMem( aParser->mContext->mAllocator,
-                                   (stlInt32)( sCount * sizeof( XID ) ),
-                                   &sXids,
-                                   aParser->mContext->mErrorStack ) != STL_SUCCESS )
-            {
-                aParser->mContext->mError = 1;
-                return STL_FALSE;
-            }
-            sRecover->mXids  = (XID *)sXids;
-            sRecover->mCount = sCount;
+            sText = aParser->mValue;
             STL_TRY( ztqCmdNext( aParser ) == STL_TRUE );
-            STL_TRY( ztqCmdParseXaFlags( aParser, &sRecover->mFlags ) == STL_TRUE );
-            return STL_TRUE;
+            STL_TRY( ztqCmdParseXaFlags( aParser, &sFlags ) == STL_TRUE );
+            return ztqCmdSetResult( aParser, ztqMakeCmdXaRecoverTree( aParser->mContext, sText, sFlags ) );
+        case ZTQ_TOK_KW_START:    sBuilder = ztqMakeCmdXaStartTree;    break;
+        case ZTQ_TOK_KW_END:      sBuilder = ztqMakeCmdXaEndTree;      break;
+        case ZTQ_TOK_KW_COMMIT:   sBuilder = ztqMakeCmdXaCommitTree;   break;
+        case ZTQ_TOK_KW_ROLLBACK: sBuilder = ztqMakeCmdXaRollbackTree; break;
+        case ZTQ_TOK_KW_PREPARE:  sBuilder = ztqMakeCmdXaPrepareTree;  break;
+        case ZTQ_TOK_KW_FORGET:   sBuilder = ztqMakeCmdXaForgetTree;   break;
         default:
             return ztqCmdSyntaxError( aParser );
     }
 
     STL_TRY( ztqCmdNext( aParser ) == STL_TRUE );
-    sXidTree = (ztqCmdXaXidTree *)ztqCmdMakeTree( aParser, sizeof( ztqCmdXaXidTree ), sCmdType );
-    STL_TRY( sXidTree != NULL );
-    STL_TRY( ztqCmdTakeXid( aParser, &sXidTree->mXid ) == STL_TRUE );
-    STL_TRY( ztqCmdParseXaFlags( aParser, &sXidTree->mFlags ) == STL_TRUE );
+    STL_TRY( ztqCmdTakeXid( aParser, &sXid ) == STL_TRUE );
+    STL_TRY( ztqCmdParseXaFlags( aParser, &sFlags ) == STL_TRUE );
 
-    return STL_TRUE;
+    return ztqCmdSetResult( aParser, sBuilder( aParser->mContext, &sXid, sFlags ) );
 
     STL_FINISH;
 
@@ -1705,11 +2199,8 @@ static const ztqDDLOption gZtqDDLOptions[] =
     { ZTQ_CMD_TYPE_DDL_PROCEDURE,      ZTQ_TOK_KW_COMMENT,      68 }
 };
 
-#define ZTQ_DDL_OPTION_COUNT  ( (stlInt32)( sizeof( gZtqDDLOptions ) / sizeof( gZtqDDLOptions[0] ) ) )
-
 static stlBool ztqCmdParseDDL( ztqCmdParser * aParser, stlInt32 aCmdType )
 {
-    ztqCmdDDLTree * sTree;
     ztqIdentifier * sList = NULL;
     stlChar       * sName = NULL;
     stlInt32        sKind = -1;
@@ -1734,7 +2225,7 @@ static stlBool ztqCmdParseDDL( ztqCmdParser * aParser, stlInt32 aCmdType )
             break;
     }
 
-    for( i = 0; i < ZTQ_DDL_OPTION_COUNT; i++ )
+    for( i = 0; i < STL_ARRAY_SIZE( gZtqDDLOptions ); i++ )
     {
         if( ( gZtqDDLOptions[i].mCmdType == aCmdType ) &&
             ( gZtqDDLOptions[i].mToken == aParser->mToken ) )
@@ -1759,12 +2250,7 @@ static stlBool ztqCmdParseDDL( ztqCmdParser * aParser, stlInt32 aCmdType )
         }
     }
 
-    sTree = (ztqCmdDDLTree *)ztqCmdMakeTree( aParser, sizeof( ztqCmdDDLTree ), aCmdType );
-    STL_TRY( sTree != NULL );
-    sTree->mIdentifierList = sList;
-    sTree->mDDLKind        = sKind;
-
-    return STL_TRUE;
+    return ztqCmdSetResult( aParser, ztqMakeCmdDDLTree( aParser->mContext, aCmdType, sList, sKind ) );
 
     STL_FINISH;
 
@@ -1774,7 +2260,6 @@ static stlBool ztqCmdParseDDL( ztqCmdParser * aParser, stlInt32 aCmdType )
 /* \connect [user password] [AS SYSDBA|ADMIN] | user password ( new ) */
 static stlBool ztqCmdParseConnect( ztqCmdParser * aParser )
 {
-    ztqCmdConnectTree * sTree;
     stlChar           * sUser     = NULL;
     stlChar           * sPassword = NULL;
     stlChar           * sNew      = NULL;
@@ -1810,20 +2295,8 @@ static stlBool ztqCmdParseConnect( ztqCmdParser * aParser )
         STL_TRY( ztqCmdExpect( aParser, ZTQ_TOK_CLOSE_PAREN ) == STL_TRUE );
     }
 
-    sTree = (ztqCmdConnectTree *)ztqCmdMakeTree( aParser, sizeof( ztqCmdConnectTree ), ZTQ_CMD_TYPE_CONNECT );
-    STL_TRY( sTree != NULL );
-    if( sUser != NULL )
-    {
-        stlStrncpy( sTree->mUserName, sUser, sizeof( sTree->mUserName ) );
-        stlStrncpy( sTree->mPassword, sPassword, sizeof( sTree->mPassword ) );
-    }
-    if( sNew != NULL )
-    {
-        stlStrncpy( sTree->mNewPassword, sNew, sizeof( sTree->mNewPassword ) );
-    }
-    sTree->mConnectMode = sMode;
-
-    return STL_TRUE;
+    return ztqCmdSetResult( aParser,
+                            ztqMakeCmdConnectTree( aParser->mContext, sUser, sPassword, sNew, sMode ) );
 
     STL_FINISH;
 
@@ -1833,7 +2306,6 @@ static stlBool ztqCmdParseConnect( ztqCmdParser * aParser )
 /* \explain PLAN [VERBOSE] [ON] | PLAN ONLY, then the statement. */
 static stlBool ztqCmdParseExplain( ztqCmdParser * aParser )
 {
-    ztqCmdExplainTree * sTree;
     stlInt16            sMode = ZTQ_EXPLAIN_PLAN_ON;
     stlInt32            sStart;
 
@@ -1872,11 +2344,8 @@ static stlBool ztqCmdParseExplain( ztqCmdParser * aParser )
         return ztqCmdSyntaxError( aParser );
     }
 
-    sTree = (ztqCmdExplainTree *)ztqCmdMakeTree( aParser, sizeof( ztqCmdExplainTree ), ZTQ_CMD_TYPE_EXPLAIN_PLAN );
-    STL_TRY( sTree != NULL );
-    sTree->mMode        = sMode;
-    sTree->mSqlStartPos = sStart;
-    aParser->mStopped   = STL_TRUE;
+    STL_TRY( ztqCmdSetResult( aParser, ztqMakeCmdExplainPlanTree( aParser->mContext, sMode, sStart ) ) == STL_TRUE );
+    aParser->mStopped = STL_TRUE;
 
     return STL_TRUE;
 
@@ -1887,7 +2356,6 @@ static stlBool ztqCmdParseExplain( ztqCmdParser * aParser )
 
 static stlBool ztqCmdParseStartup( ztqCmdParser * aParser, stlBool aCluster )
 {
-    ztqCmdStartupTree * sTree;
     stlInt32            sPhase = ZTQ_STARTUP_PHASE_OPEN;
     stlInt32            sScope = ( aCluster == STL_TRUE ) ? ZTQ_STARTUP_OPEN_GLOBAL : ZTQ_STARTUP_OPEN_LOCAL;
 
@@ -1922,13 +2390,10 @@ static stlBool ztqCmdParseStartup( ztqCmdParser * aParser, stlBool aCluster )
             return ztqCmdSyntaxError( aParser );
     }
 
-    sTree = (ztqCmdStartupTree *)ztqCmdMakeTree( aParser, sizeof( ztqCmdStartupTree ), ZTQ_CMD_TYPE_STARTUP );
-    STL_TRY( sTree != NULL );
-    sTree->mPhase     = sPhase;
-    sTree->mOpenScope = sScope;
-    sTree->mTarget    = ( aCluster == STL_TRUE ) ? ZTQ_TARGET_CLUSTER : ZTQ_TARGET_SERVER;
-
-    return STL_TRUE;
+    return ztqCmdSetResult( aParser,
+                            ztqMakeCmdStartupTree( aParser->mContext, sPhase, sScope,
+                                                   ( aCluster == STL_TRUE ) ?
+                                                   ZTQ_TARGET_CLUSTER : ZTQ_TARGET_SERVER ) );
 
     STL_FINISH;
 
@@ -1937,7 +2402,6 @@ static stlBool ztqCmdParseStartup( ztqCmdParser * aParser, stlBool aCluster )
 
 static stlBool ztqCmdParseShutdown( ztqCmdParser * aParser, stlBool aCluster )
 {
-    ztqCmdShutdownTree * sTree;
     stlInt32             sMode;
 
     switch( aParser->mToken )
@@ -1955,12 +2419,10 @@ static stlBool ztqCmdParseShutdown( ztqCmdParser * aParser, stlBool aCluster )
         STL_TRY( ztqCmdNext( aParser ) == STL_TRUE );
     }
 
-    sTree = (ztqCmdShutdownTree *)ztqCmdMakeTree( aParser, sizeof( ztqCmdShutdownTree ), ZTQ_CMD_TYPE_SHUTDOWN );
-    STL_TRY( sTree != NULL );
-    sTree->mMode   = sMode;
-    sTree->mTarget = ( aCluster == STL_TRUE ) ? ZTQ_TARGET_CLUSTER : ZTQ_TARGET_SERVER;
-
-    return STL_TRUE;
+    return ztqCmdSetResult( aParser,
+                            ztqMakeCmdShutdownTree( aParser->mContext, sMode,
+                                                    ( aCluster == STL_TRUE ) ?
+                                                    ZTQ_TARGET_CLUSTER : ZTQ_TARGET_SERVER ) );
 
     STL_FINISH;
 
@@ -1969,9 +2431,8 @@ static stlBool ztqCmdParseShutdown( ztqCmdParser * aParser, stlBool aCluster )
 
 static stlBool ztqCmdParseEdit( ztqCmdParser * aParser )
 {
-    ztqCmdEditTree * sTree;
-    stlChar        * sFile   = NULL;
-    stlInt64         sNumber = 0;
+    stlChar * sFile   = NULL;
+    stlChar * sNumber = NULL;
 
     switch( aParser->mToken )
     {
@@ -1989,19 +2450,14 @@ static stlBool ztqCmdParseEdit( ztqCmdParser * aParser )
             }
             /* fall through */
         case ZTQ_TOK_INTEGER:
-            STL_TRY( ztqCmdToInt64( aParser->mContext, aParser->mValue, &sNumber ) == STL_TRUE );
+            sNumber = aParser->mValue;
             STL_TRY( ztqCmdNext( aParser ) == STL_TRUE );
             break;
         default:
             return ztqCmdSyntaxError( aParser );
     }
 
-    sTree = (ztqCmdEditTree *)ztqCmdMakeTree( aParser, sizeof( ztqCmdEditTree ), ZTQ_CMD_TYPE_EDIT );
-    STL_TRY( sTree != NULL );
-    sTree->mFileName   = sFile;
-    sTree->mHistoryNum = sNumber;
-
-    return STL_TRUE;
+    return ztqCmdSetResult( aParser, ztqMakeCmdEditTree( aParser->mContext, sFile, sNumber ) );
 
     STL_FINISH;
 
@@ -2010,7 +2466,6 @@ static stlBool ztqCmdParseEdit( ztqCmdParser * aParser )
 
 static stlBool ztqCmdParseSpool( ztqCmdParser * aParser )
 {
-    ztqCmdSpoolTree * sTree;
     stlChar         * sFile = NULL;
     stlInt32          sMode = ZTQ_SPOOL_MODE_SHOW;
 
@@ -2039,12 +2494,7 @@ static stlBool ztqCmdParseSpool( ztqCmdParser * aParser )
         return ztqCmdSyntaxError( aParser );
     }
 
-    sTree = (ztqCmdSpoolTree *)ztqCmdMakeTree( aParser, sizeof( ztqCmdSpoolTree ), ZTQ_CMD_TYPE_SPOOL );
-    STL_TRY( sTree != NULL );
-    sTree->mFileName  = sFile;
-    sTree->mSpoolMode = sMode;
-
-    return STL_TRUE;
+    return ztqCmdSetResult( aParser, ztqMakeCmdSpoolTree( aParser->mContext, sFile, sMode ) );
 
     STL_FINISH;
 
@@ -2054,10 +2504,9 @@ static stlBool ztqCmdParseSpool( ztqCmdParser * aParser )
 /* \use name EXEC [SQL] | PREPARE SQL */
 static stlBool ztqCmdParseUse( ztqCmdParser * aParser )
 {
-    ztqCmdUseStmtSqlTree * sSqlTree;
-    ztqCmdNameTree       * sNameTree;
-    stlChar              * sName = NULL;
-    stlInt32               sCmdType;
+    ztqCmdParseContext * sContext = aParser->mContext;
+    stlChar            * sName    = NULL;
+    stlBool              sExec;
 
     STL_TRY( ztqCmdTakeIdent( aParser, STL_FALSE, &sName ) == STL_TRUE );
 
@@ -2066,19 +2515,14 @@ static stlBool ztqCmdParseUse( ztqCmdParser * aParser )
         STL_TRY( ztqCmdNext( aParser ) == STL_TRUE );
         if( aParser->mToken == ZTQ_TOK_END )
         {
-            sNameTree = (ztqCmdNameTree *)ztqCmdMakeTree( aParser,
-                                                          sizeof( ztqCmdNameTree ),
-                                                          ZTQ_CMD_TYPE_USE_STMT_EXEC_PREPARED );
-            STL_TRY( sNameTree != NULL );
-            stlStrncpy( sNameTree->mName, sName, sizeof( sNameTree->mName ) );
-            return STL_TRUE;
+            return ztqCmdSetResult( aParser, ztqMakeCmdUseStmtExecPreparedTree( sContext, sName ) );
         }
-        sCmdType = ZTQ_CMD_TYPE_USE_STMT_EXEC_SQL;
+        sExec = STL_TRUE;
     }
     else if( aParser->mToken == ZTQ_TOK_KW_PREPARE )
     {
         STL_TRY( ztqCmdNext( aParser ) == STL_TRUE );
-        sCmdType = ZTQ_CMD_TYPE_USE_STMT_PREPARE_SQL;
+        sExec = STL_FALSE;
     }
     else
     {
@@ -2089,11 +2533,12 @@ static stlBool ztqCmdParseUse( ztqCmdParser * aParser )
     {
         return ztqCmdSyntaxError( aParser );
     }
-    sSqlTree = (ztqCmdUseStmtSqlTree *)ztqCmdMakeTree( aParser, sizeof( ztqCmdUseStmtSqlTree ), sCmdType );
-    STL_TRY( sSqlTree != NULL );
-    stlStrncpy( sSqlTree->mName, sName, sizeof( sSqlTree->mName ) );
-    sSqlTree->mSqlStartPos = aParser->mContext->mEndOffset;
-    aParser->mStopped      = STL_TRUE;
+    STL_TRY( ztqCmdSetResult( aParser,
+                              ( sExec == STL_TRUE ) ?
+                              ztqMakeCmdUseStmtExecSqlTree( sContext, sName, sContext->mEndOffset ) :
+                              ztqMakeCmdUseStmtPrepareSqlTree( sContext, sName, sContext->mEndOffset ) )
+             == STL_TRUE );
+    aParser->mStopped = STL_TRUE;
 
     return STL_TRUE;
 
@@ -2105,20 +2550,17 @@ static stlBool ztqCmdParseUse( ztqCmdParser * aParser )
 /* \exec | \exec SQL ... | \exec :v := ... */
 static stlBool ztqCmdParseExec( ztqCmdParser * aParser )
 {
-    ztqCmdSqlTree    * sSqlTree;
-    ztqCmdAssignTree * sAssign;
-    stlChar          * sName;
+    ztqCmdParseContext * sContext = aParser->mContext;
+    stlChar            * sName;
 
     switch( aParser->mToken )
     {
         case ZTQ_TOK_END:
-            return ( ztqCmdMakeTree( aParser, sizeof( ztqCmdTree ), ZTQ_CMD_TYPE_EXEC_PREPARED ) != NULL ) ?
-                STL_TRUE : STL_FALSE;
+            return ztqCmdSetResult( aParser, ztqMakeCmdExecPreparedTree( sContext ) );
         case ZTQ_TOK_KW_SQL:
-            sSqlTree = (ztqCmdSqlTree *)ztqCmdMakeTree( aParser, sizeof( ztqCmdSqlTree ), ZTQ_CMD_TYPE_EXEC_SQL );
-            STL_TRY( sSqlTree != NULL );
-            sSqlTree->mSqlStartPos = aParser->mContext->mEndOffset;
-            aParser->mStopped      = STL_TRUE;
+            STL_TRY( ztqCmdSetResult( aParser, ztqMakeCmdExecSqlTree( sContext, sContext->mEndOffset ) )
+                     == STL_TRUE );
+            aParser->mStopped = STL_TRUE;
             return STL_TRUE;
         case ZTQ_TOK_HOST_VARIABLE:
             sName = aParser->mValue;
@@ -2127,11 +2569,9 @@ static stlBool ztqCmdParseExec( ztqCmdParser * aParser )
             {
                 return ztqCmdSyntaxError( aParser );
             }
-            sAssign = (ztqCmdAssignTree *)ztqCmdMakeTree( aParser, sizeof( ztqCmdAssignTree ), ZTQ_CMD_TYPE_EXEC_ASSIGN );
-            STL_TRY( sAssign != NULL );
-            sAssign->mName         = sName;
-            sAssign->mExprStartPos = aParser->mContext->mAssignOffset;
-            aParser->mStopped      = STL_TRUE;
+            STL_TRY( ztqCmdSetResult( aParser, ztqMakeCmdExecAssignTree( sContext, sName, sContext->mAssignOffset ) )
+                     == STL_TRUE );
+            aParser->mStopped = STL_TRUE;
             return STL_TRUE;
         default:
             return ztqCmdSyntaxError( aParser );
@@ -2142,22 +2582,14 @@ static stlBool ztqCmdParseExec( ztqCmdParser * aParser )
     return STL_FALSE;
 }
 
-/* A tree of only the command id. */
-static stlBool ztqCmdParseBare( ztqCmdParser * aParser, stlInt32 aCmdType )
+/* After the host word everything to the end of the text is the shell command. */
+static stlBool ztqCmdParseHost( ztqCmdParser * aParser )
 {
-    return ( ztqCmdMakeTree( aParser, sizeof( ztqCmdTree ), aCmdType ) != NULL ) ? STL_TRUE : STL_FALSE;
-}
+    stlChar * sCommand = ( aParser->mToken == ZTQ_TOK_END ) ?
+        NULL : aParser->mContext->mBuffer + ztqCmdTokenStart( aParser );
 
-/* A tree of the command id and one name. */
-static stlBool ztqCmdParseName( ztqCmdParser * aParser, stlInt32 aCmdType, stlBool aNameOnly )
-{
-    ztqCmdNameTree * sTree;
-    stlChar        * sName = NULL;
-
-    STL_TRY( ztqCmdTakeIdent( aParser, aNameOnly, &sName ) == STL_TRUE );
-    sTree = (ztqCmdNameTree *)ztqCmdMakeTree( aParser, sizeof( ztqCmdNameTree ), aCmdType );
-    STL_TRY( sTree != NULL );
-    stlStrncpy( sTree->mName, sName, sizeof( sTree->mName ) );
+    STL_TRY( ztqCmdSetResult( aParser, ztqMakeCmdHostTree( aParser->mContext, sCommand ) ) == STL_TRUE );
+    aParser->mStopped = STL_TRUE;
 
     return STL_TRUE;
 
@@ -2166,38 +2598,15 @@ static stlBool ztqCmdParseName( ztqCmdParser * aParser, stlInt32 aCmdType, stlBo
     return STL_FALSE;
 }
 
-/* After the host word everything to the end of the text is the shell command. */
-static stlBool ztqCmdParseHost( ztqCmdParser * aParser )
-{
-    ztqCmdHostTree * sTree;
-
-    sTree = (ztqCmdHostTree *)ztqCmdMakeTree( aParser, sizeof( ztqCmdHostTree ), ZTQ_CMD_TYPE_HOST );
-    if( sTree == NULL )
-    {
-        return STL_FALSE;
-    }
-    sTree->mCommand = ( aParser->mToken == ZTQ_TOK_END ) ?
-        NULL : aParser->mContext->mBuffer + ztqCmdTokenStart( aParser );
-    aParser->mStopped = STL_TRUE;
-
-    return STL_TRUE;
-}
-
 /* One command; the tree is left in the context. */
 static stlBool ztqCmdParseCommand( ztqCmdParser * aParser )
 {
-    ztqCmdParseContext * sContext = aParser->mContext;
-    ztqCmdSqlTree      * sSqlTree;
-    ztqCmdNameTree     * sNameTree;
-    ztqCmdVarTree      * sVarTree;
-    ztqCmdImportTree   * sImport;
-    ztqCmdDescTree     * sDesc;
-    ztqIdentifier      * sList    = NULL;
-    ztqHostVarType     * sType    = NULL;
-    stlChar            * sName    = NULL;
-    stlInt32             sWord    = aParser->mToken;
+    ztqCmdParseContext * sContext   = aParser->mContext;
+    ztqIdentifier      * sList      = NULL;
+    ztqHostVarType     * sType      = NULL;
+    stlChar            * sName      = NULL;
+    stlInt32             sWord      = aParser->mToken;
     stlChar            * sWordValue = aParser->mValue;
-    stlInt64             sNumber  = 0;
 
     if( sWord == ZTQ_TOK_END )
     {
@@ -2228,10 +2637,9 @@ static stlBool ztqCmdParseCommand( ztqCmdParser * aParser )
             {
                 return ztqCmdSyntaxError( aParser );
             }
-            sSqlTree = (ztqCmdSqlTree *)ztqCmdMakeTree( aParser, sizeof( ztqCmdSqlTree ), ZTQ_CMD_TYPE_PREPARE_SQL );
-            STL_TRY( sSqlTree != NULL );
-            sSqlTree->mSqlStartPos = sContext->mEndOffset;
-            aParser->mStopped      = STL_TRUE;
+            STL_TRY( ztqCmdSetResult( aParser, ztqMakeCmdPrepareSqlTree( sContext, sContext->mEndOffset ) )
+                     == STL_TRUE );
+            aParser->mStopped = STL_TRUE;
             return STL_TRUE;
         case ZTQ_TOK_DYNAMIC_WORD:
             STL_TRY( ztqCmdExpect( aParser, ZTQ_TOK_KW_SQL ) == STL_TRUE );
@@ -2239,75 +2647,65 @@ static stlBool ztqCmdParseCommand( ztqCmdParser * aParser )
             {
                 return ztqCmdSyntaxError( aParser );
             }
-            sNameTree = (ztqCmdNameTree *)ztqCmdMakeTree( aParser, sizeof( ztqCmdNameTree ), ZTQ_CMD_TYPE_DYNAMIC_SQL );
-            STL_TRY( sNameTree != NULL );
-            stlStrncpy( sNameTree->mName, aParser->mValue, sizeof( sNameTree->mName ) );
+            STL_TRY( ztqCmdSetResult( aParser, ztqMakeCmdDynamicSqlTree( sContext, aParser->mValue ) )
+                     == STL_TRUE );
             aParser->mStopped = STL_TRUE;
             return STL_TRUE;
         case ZTQ_TOK_LAST_HISTORY_WORD:
-            STL_TRY( ztqCmdMakeTree( aParser, sizeof( ztqCmdNumberTree ), ZTQ_CMD_TYPE_EXEC_HISTORY ) != NULL );
+            STL_TRY( ztqCmdSetResult( aParser, ztqMakeCmdExecHistoryTree( sContext, NULL ) ) == STL_TRUE );
             break;
         case ZTQ_TOK_HISTORY_NUMBER_WORD:
-            STL_TRY( ztqCmdToInt64( sContext, sWordValue, &sNumber ) == STL_TRUE );
-            STL_TRY( ztqCmdMakeTree( aParser, sizeof( ztqCmdNumberTree ), ZTQ_CMD_TYPE_EXEC_HISTORY ) != NULL );
-            ((ztqCmdNumberTree *)sContext->mParseTree)->mNumber = sNumber;
+            STL_TRY( ztqCmdSetResult( aParser, ztqMakeCmdExecHistoryTree( sContext, sWordValue ) ) == STL_TRUE );
             break;
         case ZTQ_TOK_PRINT_WORD:
-            sNameTree = (ztqCmdNameTree *)ztqCmdMakeTree( aParser, sizeof( ztqCmdNameTree ), ZTQ_CMD_TYPE_PRINT );
-            STL_TRY( sNameTree != NULL );
             if( aParser->mToken != ZTQ_TOK_END )
             {
                 STL_TRY( ztqCmdTakeIdent( aParser, STL_TRUE, &sName ) == STL_TRUE );
-                stlStrncpy( sNameTree->mName, sName, sizeof( sNameTree->mName ) );
             }
+            STL_TRY( ztqCmdSetResult( aParser, ztqMakeCmdPrintTree( sContext, sName ) ) == STL_TRUE );
             break;
         case ZTQ_TOK_VAR_WORD:
             STL_TRY( ztqCmdTakeIdent( aParser, STL_TRUE, &sName ) == STL_TRUE );
             STL_TRY( ztqCmdParseVarType( aParser, &sType ) == STL_TRUE );
-            sVarTree = (ztqCmdVarTree *)ztqCmdMakeTree( aParser, sizeof( ztqCmdVarTree ), ZTQ_CMD_TYPE_VAR );
-            STL_TRY( sVarTree != NULL );
-            stlStrncpy( sVarTree->mName, sName, sizeof( sVarTree->mName ) );
-            sVarTree->mDataType = sType;
+            STL_TRY( ztqCmdSetResult( aParser, ztqMakeCmdDeclareVarTree( sContext, sName, sType ) ) == STL_TRUE );
             break;
         case ZTQ_TOK_SET_WORD:
             STL_TRY( ztqCmdParseSet( aParser ) == STL_TRUE );
             break;
         case ZTQ_TOK_QUIT_WORD:
-            STL_TRY( ztqCmdParseBare( aParser, ZTQ_CMD_TYPE_QUIT ) == STL_TRUE );
+            STL_TRY( ztqCmdSetResult( aParser, ztqMakeCmdQuitTree( sContext ) ) == STL_TRUE );
             break;
         case ZTQ_TOK_HELP_WORD:
-            STL_TRY( ztqCmdParseBare( aParser, ZTQ_CMD_TYPE_HELP ) == STL_TRUE );
+            STL_TRY( ztqCmdSetResult( aParser, ztqMakeCmdHelpTree( sContext ) ) == STL_TRUE );
             break;
         case ZTQ_TOK_HISTORY_WORD:
-            STL_TRY( ztqCmdParseBare( aParser, ZTQ_CMD_TYPE_PRINT_HISTORY ) == STL_TRUE );
+            STL_TRY( ztqCmdSetResult( aParser, ztqMakeCmdPrintHistoryTree( sContext ) ) == STL_TRUE );
             break;
         case ZTQ_TOK_IMPORT_WORD:
             if( aParser->mToken != ZTQ_TOK_STRING )
             {
                 return ztqCmdSyntaxError( aParser );
             }
-            sImport = (ztqCmdImportTree *)ztqCmdMakeTree( aParser, sizeof( ztqCmdImportTree ), ZTQ_CMD_TYPE_IMPORT );
-            STL_TRY( sImport != NULL );
-            stlStrncpy( sImport->mFileName, aParser->mValue, sizeof( sImport->mFileName ) );
+            STL_TRY( ztqCmdSetResult( aParser, ztqMakeCmdImportTree( sContext, aParser->mValue ) ) == STL_TRUE );
             STL_TRY( ztqCmdNext( aParser ) == STL_TRUE );
             break;
         case ZTQ_TOK_DESC_WORD:
+            STL_TRY( ztqCmdTakeObject( aParser, STL_TRUE, &sList ) == STL_TRUE );
+            STL_TRY( ztqCmdSetResult( aParser, ztqMakeCmdDescTree( sContext, sList ) ) == STL_TRUE );
+            break;
         case ZTQ_TOK_IDESC_WORD:
             STL_TRY( ztqCmdTakeObject( aParser, STL_TRUE, &sList ) == STL_TRUE );
-            sDesc = (ztqCmdDescTree *)ztqCmdMakeTree( aParser,
-                                                      sizeof( ztqCmdDescTree ),
-                                                      ( sWord == ZTQ_TOK_DESC_WORD ) ?
-                                                      ZTQ_CMD_TYPE_DESC : ZTQ_CMD_TYPE_IDESC );
-            STL_TRY( sDesc != NULL );
-            sDesc->mIdentifierList = sList;
+            STL_TRY( ztqCmdSetResult( aParser, ztqMakeCmdIdescTree( sContext, sList ) ) == STL_TRUE );
             break;
         case ZTQ_TOK_EXPLAIN_WORD:
             return ztqCmdParseExplain( aParser );
         case ZTQ_TOK_ALLOC_WORD:
-            STL_TRY( ztqCmdParseName( aParser, ZTQ_CMD_TYPE_ALLOC_STMT, STL_FALSE ) == STL_TRUE );
+            STL_TRY( ztqCmdTakeIdent( aParser, STL_FALSE, &sName ) == STL_TRUE );
+            STL_TRY( ztqCmdSetResult( aParser, ztqMakeCmdAllocStmtTree( sContext, sName ) ) == STL_TRUE );
             break;
         case ZTQ_TOK_FREE_WORD:
-            STL_TRY( ztqCmdParseName( aParser, ZTQ_CMD_TYPE_FREE_STMT, STL_FALSE ) == STL_TRUE );
+            STL_TRY( ztqCmdTakeIdent( aParser, STL_FALSE, &sName ) == STL_TRUE );
+            STL_TRY( ztqCmdSetResult( aParser, ztqMakeCmdFreeStmtTree( sContext, sName ) ) == STL_TRUE );
             break;
         case ZTQ_TOK_USE_WORD:
             STL_TRY( ztqCmdParseUse( aParser ) == STL_TRUE );

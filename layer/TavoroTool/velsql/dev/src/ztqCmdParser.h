@@ -565,6 +565,84 @@ void      ztqCmderror( ztqCmdParseContext * aContext,
                        ztqCmdScanner      * aScanner,
                        const stlChar      * aMessage );
 
+/*
+ * Command-tree builders, one per command shape: each allocates from the
+ * context's region and, when that or a number conversion fails or a value
+ * is out of range, sets the context's error flag and returns NULL.  A
+ * NULL number text stands for 0, a NULL name for an empty one.
+ */
+ztqCmdTree * ztqMakeCmdExecSqlTree( ztqCmdParseContext * aContext, stlInt32 aSqlStartPos );
+ztqCmdTree * ztqMakeCmdPrepareSqlTree( ztqCmdParseContext * aContext, stlInt32 aSqlStartPos );
+ztqCmdTree * ztqMakeCmdDynamicSqlTree( ztqCmdParseContext * aContext, const stlChar * aHostVarName );
+ztqCmdTree * ztqMakeCmdExecPreparedTree( ztqCmdParseContext * aContext );
+ztqCmdTree * ztqMakeCmdExecHistoryTree( ztqCmdParseContext * aContext, const stlChar * aNumber );
+ztqCmdTree * ztqMakeCmdExecAssignTree( ztqCmdParseContext * aContext,
+                                       stlChar            * aHostVarName,
+                                       stlInt32             aExprStartPos );
+ztqCmdTree * ztqMakeCmdSetCallstackTree( ztqCmdParseContext * aContext, stlBool aOn );
+ztqCmdTree * ztqMakeCmdSetVerticalTree( ztqCmdParseContext * aContext, stlBool aOn );
+ztqCmdTree * ztqMakeCmdSetTimeTree( ztqCmdParseContext * aContext, stlBool aOn );
+ztqCmdTree * ztqMakeCmdSetTimingTree( ztqCmdParseContext * aContext, stlBool aOn );
+ztqCmdTree * ztqMakeCmdSetVerboseTree( ztqCmdParseContext * aContext, stlBool aOn );
+ztqCmdTree * ztqMakeCmdSetLinesizeTree( ztqCmdParseContext * aContext, const stlChar * aNumber );
+ztqCmdTree * ztqMakeCmdSetPagesizeTree( ztqCmdParseContext * aContext, const stlChar * aNumber );
+ztqCmdTree * ztqMakeCmdSetColsizeTree( ztqCmdParseContext * aContext, const stlChar * aNumber );
+ztqCmdTree * ztqMakeCmdSetNumsizeTree( ztqCmdParseContext * aContext, const stlChar * aNumber );
+ztqCmdTree * ztqMakeCmdSetDdlsizeTree( ztqCmdParseContext * aContext, const stlChar * aNumber );
+ztqCmdTree * ztqMakeCmdSetAutocommitTree( ztqCmdParseContext * aContext, stlBool aOn );
+ztqCmdTree * ztqMakeCmdSetAutotraceTree( ztqCmdParseContext * aContext, stlInt32 aMode );
+ztqCmdTree * ztqMakeCmdSetResultTree( ztqCmdParseContext * aContext, stlBool aOn );
+ztqCmdTree * ztqMakeCmdSetServerOutputTree( ztqCmdParseContext * aContext, stlBool aOn );
+ztqCmdTree * ztqMakeCmdSetHistoryTree( ztqCmdParseContext * aContext, const stlChar * aNumber );
+ztqCmdTree * ztqMakeCmdSetColorTree( ztqCmdParseContext * aContext, stlBool aOn );
+ztqCmdTree * ztqMakeCmdSetErrorTree( ztqCmdParseContext * aContext, stlBool aOn );
+ztqCmdTree * ztqMakeCmdQuitTree( ztqCmdParseContext * aContext );
+ztqCmdTree * ztqMakeCmdHelpTree( ztqCmdParseContext * aContext );
+ztqCmdTree * ztqMakeCmdPrintTree( ztqCmdParseContext * aContext, const stlChar * aHostVarName );
+ztqCmdTree * ztqMakeCmdDescTree( ztqCmdParseContext * aContext, ztqIdentifier * aList );
+ztqCmdTree * ztqMakeCmdIdescTree( ztqCmdParseContext * aContext, ztqIdentifier * aList );
+ztqCmdTree * ztqMakeCmdDeclareVarTree( ztqCmdParseContext * aContext,
+                                       const stlChar      * aHostVarName,
+                                       ztqHostVarType     * aType );
+ztqCmdTree * ztqMakeCmdImportTree( ztqCmdParseContext * aContext, const stlChar * aFileName );
+ztqCmdTree * ztqMakeCmdPrintHistoryTree( ztqCmdParseContext * aContext );
+ztqCmdTree * ztqMakeCmdExplainPlanTree( ztqCmdParseContext * aContext, stlInt16 aMode, stlInt32 aSqlStartPos );
+ztqCmdTree * ztqMakeCmdAllocStmtTree( ztqCmdParseContext * aContext, const stlChar * aStmtName );
+ztqCmdTree * ztqMakeCmdFreeStmtTree( ztqCmdParseContext * aContext, const stlChar * aStmtName );
+ztqCmdTree * ztqMakeCmdUseStmtExecSqlTree( ztqCmdParseContext * aContext,
+                                           const stlChar      * aStmtName,
+                                           stlInt32             aSqlStartPos );
+ztqCmdTree * ztqMakeCmdUseStmtPrepareSqlTree( ztqCmdParseContext * aContext,
+                                              const stlChar      * aStmtName,
+                                              stlInt32             aSqlStartPos );
+ztqCmdTree * ztqMakeCmdUseStmtExecPreparedTree( ztqCmdParseContext * aContext, const stlChar * aStmtName );
+ztqCmdTree * ztqMakeCmdStartupTree( ztqCmdParseContext * aContext,
+                                    stlInt32             aPhase,
+                                    stlInt32             aOpenScope,
+                                    stlInt32             aTarget );
+ztqCmdTree * ztqMakeCmdShutdownTree( ztqCmdParseContext * aContext, stlInt32 aMode, stlInt32 aTarget );
+ztqCmdTree * ztqMakeCmdConnectTree( ztqCmdParseContext * aContext,
+                                    const stlChar      * aUserName,
+                                    const stlChar      * aPassword,
+                                    const stlChar      * aNewPassword,
+                                    stlInt32             aConnectMode );
+ztqCmdTree * ztqMakeCmdXaOpenTree( ztqCmdParseContext * aContext, const stlChar * aInfo, stlInt64 aFlags );
+ztqCmdTree * ztqMakeCmdXaCloseTree( ztqCmdParseContext * aContext, const stlChar * aInfo, stlInt64 aFlags );
+ztqCmdTree * ztqMakeCmdXaStartTree( ztqCmdParseContext * aContext, const XID * aXid, stlInt64 aFlags );
+ztqCmdTree * ztqMakeCmdXaEndTree( ztqCmdParseContext * aContext, const XID * aXid, stlInt64 aFlags );
+ztqCmdTree * ztqMakeCmdXaCommitTree( ztqCmdParseContext * aContext, const XID * aXid, stlInt64 aFlags );
+ztqCmdTree * ztqMakeCmdXaRollbackTree( ztqCmdParseContext * aContext, const XID * aXid, stlInt64 aFlags );
+ztqCmdTree * ztqMakeCmdXaPrepareTree( ztqCmdParseContext * aContext, const XID * aXid, stlInt64 aFlags );
+ztqCmdTree * ztqMakeCmdXaRecoverTree( ztqCmdParseContext * aContext, const stlChar * aCount, stlInt64 aFlags );
+ztqCmdTree * ztqMakeCmdXaForgetTree( ztqCmdParseContext * aContext, const XID * aXid, stlInt64 aFlags );
+ztqCmdTree * ztqMakeCmdDDLTree( ztqCmdParseContext * aContext,
+                                stlInt32             aCmdType,
+                                ztqIdentifier      * aList,
+                                stlInt32             aDDLKind );
+ztqCmdTree * ztqMakeCmdEditTree( ztqCmdParseContext * aContext, stlChar * aFileName, const stlChar * aNumber );
+ztqCmdTree * ztqMakeCmdSpoolTree( ztqCmdParseContext * aContext, stlChar * aFileName, stlInt32 aSpoolMode );
+ztqCmdTree * ztqMakeCmdHostTree( ztqCmdParseContext * aContext, stlChar * aCommand );
+
 ztqIdentifier * ztqMakeIdentifier( ztqCmdParseContext * aContext, const stlChar * aText );
 ztqIdentifier * ztqAddIdentifier( ztqCmdParseContext * aContext,
                                   ztqIdentifier      * aList,

@@ -4,22 +4,30 @@
  */
 #include <cstdio>
 #include <unistd.h>
-#include <ztq.h>
-
-#define ZTQ_WEAK  __attribute__(( weak ))
-
-static_assert( ZTQ_CMD_TYPE_MAX == ZTQ_CMD_FUNC_COUNT );
+#include <ztqDef.h>
+#include <ztqCommand.h>
+#include <ztqCmdParser.h>
+#include <ztqCommandLoop.h>
+#include <ztqDesc.h>
+#include <ztqDisplay.h>
+#include <ztqEditCommand.h>
+#include <ztqExecute.h>
+#include <ztqHostVariable.h>
+#include <ztqNamedStmt.h>
+#include <ztqPrintDDL.h>
+#include <ztqQueryHistory.h>
+#include <ztqSession.h>
+#include <ztqSqlParser.h>
+#include <ztqStartup.h>
+#include <ztqXa.h>
 
 stlInt32 gZtqImportDepth = 0;
 
 /*
- * Handlers whose modules are not built yet
- */
-/*
  * The detail names the command by its first word only: the rest of the
  * text may hold an open string or a password.
  */
-static stlStatus ztqNotBuiltCommand( const stlChar * aCmdStr, stlErrorStack * aErrorStack )
+stlStatus ztqCmdNotBuilt( const stlChar * aCmdStr, stlErrorStack * aErrorStack )
 {
     stlChar  sWord[64];
     stlInt32 sStart = 0;
@@ -45,132 +53,111 @@ static stlStatus ztqNotBuiltCommand( const stlChar * aCmdStr, stlErrorStack * aE
     return STL_FAILURE;
 }
 
-#define ZTQ_NOT_BUILT_CMD_FUNC( aName )                                             \
-    ZTQ_WEAK ZTQ_DECLARE_CMD_FUNC( aName )                                          \
-    {                                                                               \
-        STL_IGNORE( aCmdTree );                                                     \
-        STL_IGNORE( aAllocator );                                                   \
-        return ztqNotBuiltCommand( aCmdStr, aErrorStack );                          \
-    }
-
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdExecSql )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdPrepareSql )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdDynamicSql )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdExecPrepared )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdExecHistory )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdExecAssign )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdSetHistory )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdPrint )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdDesc )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdIdesc )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdVar )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdPrintHistory )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdAllocStmt )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdFreeStmt )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdUseStmtExecSql )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdUseStmtPrepareSql )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdUseStmtExecPrepared )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdStartup )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdShutdown )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdXaOpen )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdXaClose )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdXaStart )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdXaEnd )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdXaCommit )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdXaRollback )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdXaPrepare )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdXaRecover )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdXaForget )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdPrintClusterDDL )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdPrintDatabaseDDL )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdPrintSpaceDDL )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdPrintProfileDDL )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdPrintAuthDDL )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdPrintSchemaDDL )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdPrintPublicSynonymDDL )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdPrintTableDDL )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdPrintViewDDL )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdPrintSequenceDDL )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdPrintIndexDDL )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdPrintConstraintDDL )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdPrintSynonymDDL )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdPrintProcedureDDL )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdEdit )
-
 /*
- * The dispatch table, indexed by command id
+ * The command table.  A row is gathered like SQL, runs without a
+ * connection, or (ZTQ_CONNECTED) neither: it needs one and runs at once.
  */
-ztqCmdFunc gZtqCmdFuncs[ZTQ_CMD_FUNC_COUNT] =
+#define ZTQ_GATHERED       ZTQ_CMD_FLAG_GATHERED
+#define ZTQ_NO_CONNECTION  ZTQ_CMD_FLAG_NO_CONNECTION
+#define ZTQ_CONNECTED      ZTQ_CMD_FLAG_NONE
+
+constexpr ztqCmdFuncEntry gZtqCmdFuncs[ZTQ_CMD_FUNC_COUNT] =
 {
-    NULL,                           /*  0 */
-    NULL,                           /*  1 */
-    ztqCmdExecSql,                  /*  2 */
-    ztqCmdPrepareSql,               /*  3 */
-    ztqCmdDynamicSql,               /*  4 */
-    ztqCmdExecPrepared,             /*  5 */
-    ztqCmdExecHistory,              /*  6 */
-    ztqCmdExecAssign,               /*  7 */
-    ztqCmdSetCallstack,             /*  8 */
-    ztqCmdSetVertical,              /*  9 */
-    ztqCmdSetTime,                  /* 10 */
-    ztqCmdSetTiming,                /* 11 */
-    ztqCmdSetVerbose,               /* 12 */
-    ztqCmdSetLinesize,              /* 13 */
-    ztqCmdSetPagesize,              /* 14 */
-    ztqCmdSetColsize,               /* 15 */
-    ztqCmdSetNumsize,               /* 16 */
-    ztqCmdSetDdlsize,               /* 17 */
-    ztqCmdSetAutocommit,            /* 18 */
-    ztqCmdSetAutotrace,             /* 19 */
-    ztqCmdSetResult,                /* 20 */
-    ztqCmdSetServerOutput,          /* 21 */
-    ztqCmdSetHistory,               /* 22 */
-    ztqCmdSetColor,                 /* 23 */
-    ztqCmdSetError,                 /* 24 */
-    ztqCmdQuit,                     /* 25 */
-    ztqCmdHelp,                     /* 26 */
-    ztqCmdPrint,                    /* 27 */
-    ztqCmdDesc,                     /* 28 */
-    ztqCmdIdesc,                    /* 29 */
-    ztqCmdVar,                      /* 30 */
-    ztqCmdImport,                   /* 31 */
-    ztqCmdPrintHistory,             /* 32 */
-    ztqCmdExplainPlan,              /* 33 */
-    ztqCmdAllocStmt,                /* 34 */
-    ztqCmdFreeStmt,                 /* 35 */
-    ztqCmdUseStmtExecSql,           /* 36 */
-    ztqCmdUseStmtPrepareSql,        /* 37 */
-    ztqCmdUseStmtExecPrepared,      /* 38 */
-    ztqCmdStartup,                  /* 39 */
-    ztqCmdShutdown,                 /* 40 */
-    ztqCmdConnect,                  /* 41 */
-    ztqCmdXaOpen,                   /* 42 */
-    ztqCmdXaClose,                  /* 43 */
-    ztqCmdXaStart,                  /* 44 */
-    ztqCmdXaEnd,                    /* 45 */
-    ztqCmdXaCommit,                 /* 46 */
-    ztqCmdXaRollback,               /* 47 */
-    ztqCmdXaPrepare,                /* 48 */
-    ztqCmdXaRecover,                /* 49 */
-    ztqCmdXaForget,                 /* 50 */
-    ztqCmdPrintClusterDDL,          /* 51 */
-    ztqCmdPrintDatabaseDDL,         /* 52 */
-    ztqCmdPrintSpaceDDL,            /* 53 */
-    ztqCmdPrintProfileDDL,          /* 54 */
-    ztqCmdPrintAuthDDL,             /* 55 */
-    ztqCmdPrintSchemaDDL,           /* 56 */
-    ztqCmdPrintPublicSynonymDDL,    /* 57 */
-    ztqCmdPrintTableDDL,            /* 58 */
-    ztqCmdPrintViewDDL,             /* 59 */
-    ztqCmdPrintSequenceDDL,         /* 60 */
-    ztqCmdPrintIndexDDL,            /* 61 */
-    ztqCmdPrintConstraintDDL,       /* 62 */
-    ztqCmdPrintSynonymDDL,          /* 63 */
-    ztqCmdPrintProcedureDDL,        /* 64 */
-    ztqCmdEdit,                     /* 65 */
-    ztqCmdSpool,                    /* 66 */
-    ztqCmdHost                      /* 67 */
+    { 0,                                   NULL,                        ZTQ_CONNECTED },
+    { 1,                                   NULL,                        ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_EXEC_SQL,               ztqCmdExecSql,               ZTQ_GATHERED },
+    { ZTQ_CMD_TYPE_PREPARE_SQL,            ztqCmdPrepareSql,            ZTQ_GATHERED },
+    { ZTQ_CMD_TYPE_DYNAMIC_SQL,            ztqCmdDynamicSql,            ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_EXEC_PREPARED,          ztqCmdExecPrepared,          ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_EXEC_HISTORY,           ztqCmdExecHistory,           ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_EXEC_ASSIGN,            ztqCmdExecAssign,            ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_SET_CALLSTACK,          ztqCmdSetCallstack,          ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_SET_VERTICAL,           ztqCmdSetVertical,           ZTQ_NO_CONNECTION },
+    { ZTQ_CMD_TYPE_SET_TIME,               ztqCmdSetTime,               ZTQ_NO_CONNECTION },
+    { ZTQ_CMD_TYPE_SET_TIMING,             ztqCmdSetTiming,             ZTQ_NO_CONNECTION },
+    { ZTQ_CMD_TYPE_SET_VERBOSE,            ztqCmdSetVerbose,            ZTQ_NO_CONNECTION },
+    { ZTQ_CMD_TYPE_SET_LINESIZE,           ztqCmdSetLinesize,           ZTQ_NO_CONNECTION },
+    { ZTQ_CMD_TYPE_SET_PAGESIZE,           ztqCmdSetPagesize,           ZTQ_NO_CONNECTION },
+    { ZTQ_CMD_TYPE_SET_COLSIZE,            ztqCmdSetColsize,            ZTQ_NO_CONNECTION },
+    { ZTQ_CMD_TYPE_SET_NUMSIZE,            ztqCmdSetNumsize,            ZTQ_NO_CONNECTION },
+    { ZTQ_CMD_TYPE_SET_DDLSIZE,            ztqCmdSetDdlsize,            ZTQ_NO_CONNECTION },
+    { ZTQ_CMD_TYPE_SET_AUTOCOMMIT,         ztqCmdSetAutocommit,         ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_SET_AUTOTRACE,          ztqCmdSetAutotrace,          ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_SET_RESULT,             ztqCmdSetResult,             ZTQ_NO_CONNECTION },
+    { ZTQ_CMD_TYPE_SET_SERVEROUTPUT,       ztqCmdSetServerOutput,       ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_SET_HISTORY,            ztqCmdSetHistory,            ZTQ_NO_CONNECTION },
+    { ZTQ_CMD_TYPE_SET_COLOR,              ztqCmdSetColor,              ZTQ_NO_CONNECTION },
+    { ZTQ_CMD_TYPE_SET_ERROR,              ztqCmdSetError,              ZTQ_NO_CONNECTION },
+    { ZTQ_CMD_TYPE_QUIT,                   ztqCmdQuit,                  ZTQ_NO_CONNECTION },
+    { ZTQ_CMD_TYPE_HELP,                   ztqCmdHelp,                  ZTQ_NO_CONNECTION },
+    { ZTQ_CMD_TYPE_PRINT,                  ztqCmdPrint,                 ZTQ_NO_CONNECTION },
+    { ZTQ_CMD_TYPE_DESC,                   ztqCmdDesc,                  ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_IDESC,                  ztqCmdIdesc,                 ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_VAR,                    ztqCmdVar,                   ZTQ_NO_CONNECTION },
+    { ZTQ_CMD_TYPE_IMPORT,                 ztqCmdImport,                ZTQ_NO_CONNECTION },
+    { ZTQ_CMD_TYPE_PRINT_HISTORY,          ztqCmdPrintHistory,          ZTQ_NO_CONNECTION },
+    { ZTQ_CMD_TYPE_EXPLAIN_PLAN,           ztqCmdExplainPlan,           ZTQ_GATHERED },
+    { ZTQ_CMD_TYPE_ALLOC_STMT,             ztqCmdAllocStmt,             ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_FREE_STMT,              ztqCmdFreeStmt,              ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_USE_STMT_EXEC_SQL,      ztqCmdUseStmtExecSql,        ZTQ_GATHERED },
+    { ZTQ_CMD_TYPE_USE_STMT_PREPARE_SQL,   ztqCmdUseStmtPrepareSql,     ZTQ_GATHERED },
+    { ZTQ_CMD_TYPE_USE_STMT_EXEC_PREPARED, ztqCmdUseStmtExecPrepared,   ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_STARTUP,                ztqCmdStartup,               ZTQ_NO_CONNECTION },
+    { ZTQ_CMD_TYPE_SHUTDOWN,               ztqCmdShutdown,              ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_CONNECT,                ztqCmdConnect,               ZTQ_NO_CONNECTION },
+    { ZTQ_CMD_TYPE_XA_OPEN,                ztqCmdXaOpen,                ZTQ_NO_CONNECTION },
+    { ZTQ_CMD_TYPE_XA_CLOSE,               ztqCmdXaClose,               ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_XA_START,               ztqCmdXaStart,               ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_XA_END,                 ztqCmdXaEnd,                 ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_XA_COMMIT,              ztqCmdXaCommit,              ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_XA_ROLLBACK,            ztqCmdXaRollback,            ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_XA_PREPARE,             ztqCmdXaPrepare,             ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_XA_RECOVER,             ztqCmdXaRecover,             ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_XA_FORGET,              ztqCmdXaForget,              ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_DDL_CLUSTER,            ztqCmdPrintClusterDDL,       ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_DDL_DB,                 ztqCmdPrintDatabaseDDL,      ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_DDL_TABLESPACE,         ztqCmdPrintSpaceDDL,         ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_DDL_PROFILE,            ztqCmdPrintProfileDDL,       ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_DDL_AUTH,               ztqCmdPrintAuthDDL,          ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_DDL_SCHEMA,             ztqCmdPrintSchemaDDL,        ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_DDL_PUBLIC_SYNONYM,     ztqCmdPrintPublicSynonymDDL, ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_DDL_TABLE,              ztqCmdPrintTableDDL,         ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_DDL_VIEW,               ztqCmdPrintViewDDL,          ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_DDL_SEQUENCE,           ztqCmdPrintSequenceDDL,      ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_DDL_INDEX,              ztqCmdPrintIndexDDL,         ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_DDL_CONSTRAINT,         ztqCmdPrintConstraintDDL,    ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_DDL_SYNONYM,            ztqCmdPrintSynonymDDL,       ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_DDL_PROCEDURE,          ztqCmdPrintProcedureDDL,     ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_EDIT,                   ztqCmdEdit,                  ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_SPOOL,                  ztqCmdSpool,                 ZTQ_CONNECTED },
+    { ZTQ_CMD_TYPE_HOST,                   ztqCmdHost,                  ZTQ_NO_CONNECTION }
 };
+
+static_assert( STL_ARRAY_SIZE( gZtqCmdFuncs ) == ZTQ_CMD_TYPE_MAX );
+
+/* Row i is the row of command id i: the table is indexed, never searched. */
+static constexpr stlBool ztqCmdRowsFollowIds()
+{
+    for( stlInt32 i = 0; i < STL_ARRAY_SIZE( gZtqCmdFuncs ); i++ )
+    {
+        if( gZtqCmdFuncs[i].mCmdType != i )
+        {
+            return STL_FALSE;
+        }
+    }
+    return STL_TRUE;
+}
+
+static_assert( ztqCmdRowsFollowIds() == STL_TRUE, "a command table row is out of command-id order" );
+
+stlBool ztqHasCmdFlag( stlInt32 aCmdType, stlInt32 aFlag )
+{
+    if( ( aCmdType < 0 ) || ( aCmdType >= STL_ARRAY_SIZE( gZtqCmdFuncs ) ) )
+    {
+        return STL_FALSE;
+    }
+    return ( ( gZtqCmdFuncs[aCmdType].mFlags & aFlag ) != 0 ) ? STL_TRUE : STL_FALSE;
+}
 
 /*
  * ON/OFF settings
@@ -180,55 +167,54 @@ static stlBool ztqOnOff( ztqCmdTree * aCmdTree )
     return ( ((ztqCmdOnOffTree *)aCmdTree)->mOn == STL_TRUE ) ? STL_TRUE : STL_FALSE;
 }
 
-ZTQ_DECLARE_CMD_FUNC( ztqCmdSetVertical )
+/*
+ * ON/OFF settings that only store the value: one row each over one body
+ */
+typedef struct ztqFlagSetting
 {
-    STL_IGNORE( aCmdStr );
-    STL_IGNORE( aAllocator );
-    STL_IGNORE( aErrorStack );
+    stlInt32  mCmdType;
+    stlBool * mSetting;
+} ztqFlagSetting;
 
-    gZtqVerticalColumnHeaderOrder = ztqOnOff( aCmdTree );
-    return STL_SUCCESS;
+static const ztqFlagSetting gZtqFlagSettings[] =
+{
+    { ZTQ_CMD_TYPE_SET_VERTICAL, &gZtqVerticalColumnHeaderOrder },
+    { ZTQ_CMD_TYPE_SET_TIME,     &gZtqTime },
+    { ZTQ_CMD_TYPE_SET_TIMING,   &gZtqTiming },
+    { ZTQ_CMD_TYPE_SET_VERBOSE,  &gZtqVerbose },
+    { ZTQ_CMD_TYPE_SET_RESULT,   &gZtqPrintResult }
+};
+
+static void ztqSetFlag( stlInt32 aCmdType, ztqCmdTree * aCmdTree )
+{
+    stlInt32 i;
+
+    for( i = 0; i < STL_ARRAY_SIZE( gZtqFlagSettings ); i++ )
+    {
+        if( gZtqFlagSettings[i].mCmdType == aCmdType )
+        {
+            *gZtqFlagSettings[i].mSetting = ztqOnOff( aCmdTree );
+            return;
+        }
+    }
+    STL_ASSERT( STL_FALSE );
 }
 
-ZTQ_DECLARE_CMD_FUNC( ztqCmdSetTime )
-{
-    STL_IGNORE( aCmdStr );
-    STL_IGNORE( aAllocator );
-    STL_IGNORE( aErrorStack );
+#define ZTQ_FLAG_SETTING_CMD_FUNC( aName, aCmdType )        \
+    ZTQ_DECLARE_CMD_FUNC( aName )                           \
+    {                                                       \
+        STL_IGNORE( aCmdStr );                              \
+        STL_IGNORE( aAllocator );                           \
+        STL_IGNORE( aErrorStack );                          \
+        ztqSetFlag( aCmdType, aCmdTree );                   \
+        return STL_SUCCESS;                                 \
+    }
 
-    gZtqTime = ztqOnOff( aCmdTree );
-    return STL_SUCCESS;
-}
-
-ZTQ_DECLARE_CMD_FUNC( ztqCmdSetTiming )
-{
-    STL_IGNORE( aCmdStr );
-    STL_IGNORE( aAllocator );
-    STL_IGNORE( aErrorStack );
-
-    gZtqTiming = ztqOnOff( aCmdTree );
-    return STL_SUCCESS;
-}
-
-ZTQ_DECLARE_CMD_FUNC( ztqCmdSetVerbose )
-{
-    STL_IGNORE( aCmdStr );
-    STL_IGNORE( aAllocator );
-    STL_IGNORE( aErrorStack );
-
-    gZtqVerbose = ztqOnOff( aCmdTree );
-    return STL_SUCCESS;
-}
-
-ZTQ_DECLARE_CMD_FUNC( ztqCmdSetResult )
-{
-    STL_IGNORE( aCmdStr );
-    STL_IGNORE( aAllocator );
-    STL_IGNORE( aErrorStack );
-
-    gZtqPrintResult = ztqOnOff( aCmdTree );
-    return STL_SUCCESS;
-}
+ZTQ_FLAG_SETTING_CMD_FUNC( ztqCmdSetVertical, ZTQ_CMD_TYPE_SET_VERTICAL )
+ZTQ_FLAG_SETTING_CMD_FUNC( ztqCmdSetTime,     ZTQ_CMD_TYPE_SET_TIME )
+ZTQ_FLAG_SETTING_CMD_FUNC( ztqCmdSetTiming,   ZTQ_CMD_TYPE_SET_TIMING )
+ZTQ_FLAG_SETTING_CMD_FUNC( ztqCmdSetVerbose,  ZTQ_CMD_TYPE_SET_VERBOSE )
+ZTQ_FLAG_SETTING_CMD_FUNC( ztqCmdSetResult,   ZTQ_CMD_TYPE_SET_RESULT )
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdSetError )
 {
@@ -311,27 +297,58 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdSetAutocommit )
 }
 
 /*
- * Size settings: the 64-bit value is tested, so 0, negatives and values
- * past 32 bits are refused; a refused value changes nothing.
+ * Size settings: one row each over one body.  The 64-bit value is
+ * tested, so 0, negatives and values past 32 bits are refused; a refused
+ * value changes nothing.
  */
-static stlStatus ztqSetSize( ztqCmdTree    * aCmdTree,
-                             stlInt32      * aSetting,
-                             stlInt32        aMin,
-                             stlInt32        aMax,
-                             stlInt32        aErrorCode,
-                             stlErrorStack * aErrorStack )
+typedef struct ztqSizeSetting
 {
-    stlInt64 sValue = ((ztqCmdNumberTree *)aCmdTree)->mNumber;
+    stlInt32   mCmdType;
+    stlInt32 * mSetting;
+    stlInt32   mMin;
+    stlInt32   mMax;
+    stlInt32   mErrorCode;     /* its message takes the minimum and the maximum */
+} ztqSizeSetting;
 
-    STL_TRY_THROW( ( sValue >= aMin ) && ( sValue <= aMax ), RAMP_ERR_RANGE );
+static const ztqSizeSetting gZtqSizeSettings[] =
+{
+    { ZTQ_CMD_TYPE_SET_LINESIZE, &gZtqLineSize, ZTQ_MIN_LINE_SIZE, ZTQ_MAX_LINE_SIZE_SETTING,
+      ZTQ_ERRCODE_INVALID_LINESIZE },
+    { ZTQ_CMD_TYPE_SET_PAGESIZE, &gZtqPageSize, ZTQ_MIN_PAGE_SIZE, ZTQ_MAX_PAGE_SIZE,
+      ZTQ_ERRCODE_INVALID_PAGESIZE },
+    { ZTQ_CMD_TYPE_SET_COLSIZE,  &gZtqColSize,  ZTQ_MIN_COL_SIZE,  ZTQ_MAX_COL_SIZE,
+      ZTQ_ERRCODE_INVALID_COLSIZE },
+    { ZTQ_CMD_TYPE_SET_NUMSIZE,  &gZtqNumSize,  ZTQ_MIN_NUM_SIZE,  ZTQ_MAX_NUM_SIZE,
+      ZTQ_ERRCODE_INVALID_NUMSIZE },
+    { ZTQ_CMD_TYPE_SET_DDLSIZE,  &gZtqDdlSize,  ZTQ_MIN_DDL_SIZE,  ZTQ_MAX_DDL_SIZE,
+      ZTQ_ERRCODE_INVALID_DDLSIZE }
+};
 
-    *aSetting = (stlInt32)sValue;
+static stlStatus ztqSetSize( stlInt32 aCmdType, ztqCmdTree * aCmdTree, stlErrorStack * aErrorStack )
+{
+    const ztqSizeSetting * sRow   = NULL;
+    stlInt64               sValue = ((ztqCmdNumberTree *)aCmdTree)->mNumber;
+    stlInt32               i;
+
+    for( i = 0; i < STL_ARRAY_SIZE( gZtqSizeSettings ); i++ )
+    {
+        if( gZtqSizeSettings[i].mCmdType == aCmdType )
+        {
+            sRow = &gZtqSizeSettings[i];
+            break;
+        }
+    }
+    STL_ASSERT( sRow != NULL );
+
+    STL_TRY_THROW( ( sValue >= sRow->mMin ) && ( sValue <= sRow->mMax ), RAMP_ERR_RANGE );
+
+    *sRow->mSetting = (stlInt32)sValue;
 
     return STL_SUCCESS;
 
     STL_CATCH( RAMP_ERR_RANGE )
     {
-        stlPushError( STL_ERROR_LEVEL_ABORT, aErrorCode, NULL, aErrorStack, aMin, aMax );
+        stlPushError( STL_ERROR_LEVEL_ABORT, sRow->mErrorCode, NULL, aErrorStack, sRow->mMin, sRow->mMax );
     }
 
     STL_FINISH;
@@ -339,50 +356,19 @@ static stlStatus ztqSetSize( ztqCmdTree    * aCmdTree,
     return STL_FAILURE;
 }
 
-ZTQ_DECLARE_CMD_FUNC( ztqCmdSetLinesize )
-{
-    STL_IGNORE( aCmdStr );
-    STL_IGNORE( aAllocator );
+#define ZTQ_SIZE_SETTING_CMD_FUNC( aName, aCmdType )                \
+    ZTQ_DECLARE_CMD_FUNC( aName )                                   \
+    {                                                               \
+        STL_IGNORE( aCmdStr );                                      \
+        STL_IGNORE( aAllocator );                                   \
+        return ztqSetSize( aCmdType, aCmdTree, aErrorStack );       \
+    }
 
-    return ztqSetSize( aCmdTree, &gZtqLineSize, ZTQ_MIN_LINE_SIZE, ZTQ_MAX_LINE_SIZE_SETTING,
-                       ZTQ_ERRCODE_INVALID_LINESIZE, aErrorStack );
-}
-
-ZTQ_DECLARE_CMD_FUNC( ztqCmdSetPagesize )
-{
-    STL_IGNORE( aCmdStr );
-    STL_IGNORE( aAllocator );
-
-    return ztqSetSize( aCmdTree, &gZtqPageSize, ZTQ_MIN_PAGE_SIZE, ZTQ_MAX_PAGE_SIZE,
-                       ZTQ_ERRCODE_INVALID_PAGESIZE, aErrorStack );
-}
-
-ZTQ_DECLARE_CMD_FUNC( ztqCmdSetColsize )
-{
-    STL_IGNORE( aCmdStr );
-    STL_IGNORE( aAllocator );
-
-    return ztqSetSize( aCmdTree, &gZtqColSize, ZTQ_MIN_COL_SIZE, ZTQ_MAX_COL_SIZE,
-                       ZTQ_ERRCODE_INVALID_COLSIZE, aErrorStack );
-}
-
-ZTQ_DECLARE_CMD_FUNC( ztqCmdSetNumsize )
-{
-    STL_IGNORE( aCmdStr );
-    STL_IGNORE( aAllocator );
-
-    return ztqSetSize( aCmdTree, &gZtqNumSize, ZTQ_MIN_NUM_SIZE, ZTQ_MAX_NUM_SIZE,
-                       ZTQ_ERRCODE_INVALID_NUMSIZE, aErrorStack );
-}
-
-ZTQ_DECLARE_CMD_FUNC( ztqCmdSetDdlsize )
-{
-    STL_IGNORE( aCmdStr );
-    STL_IGNORE( aAllocator );
-
-    return ztqSetSize( aCmdTree, &gZtqDdlSize, ZTQ_MIN_DDL_SIZE, ZTQ_MAX_DDL_SIZE,
-                       ZTQ_ERRCODE_INVALID_DDLSIZE, aErrorStack );
-}
+ZTQ_SIZE_SETTING_CMD_FUNC( ztqCmdSetLinesize, ZTQ_CMD_TYPE_SET_LINESIZE )
+ZTQ_SIZE_SETTING_CMD_FUNC( ztqCmdSetPagesize, ZTQ_CMD_TYPE_SET_PAGESIZE )
+ZTQ_SIZE_SETTING_CMD_FUNC( ztqCmdSetColsize,  ZTQ_CMD_TYPE_SET_COLSIZE )
+ZTQ_SIZE_SETTING_CMD_FUNC( ztqCmdSetNumsize,  ZTQ_CMD_TYPE_SET_NUMSIZE )
+ZTQ_SIZE_SETTING_CMD_FUNC( ztqCmdSetDdlsize,  ZTQ_CMD_TYPE_SET_DDLSIZE )
 
 /*
  * Session commands

@@ -15,8 +15,28 @@
 #define ZTQ_DEFAULT_SHELL                       "/bin/sh"
 #define ZTQ_MAX_SHELL_PATH_SIZE                 1024
 
-/* One handler per command id; slots 0 and 1 stay empty. */
-extern ztqCmdFunc gZtqCmdFuncs[ZTQ_CMD_FUNC_COUNT];
+/*
+ * The command table: one row per command id, in id order (checked at
+ * compile time).  A row reads as its handler, so gZtqCmdFuncs[id]( ... )
+ * dispatches; ids 0 and 1 have no command and no handler.
+ */
+#define ZTQ_CMD_FLAG_NONE           0x00
+#define ZTQ_CMD_FLAG_GATHERED       0x01  /* carries an SQL statement: lines are gathered up to its ";" */
+#define ZTQ_CMD_FLAG_NO_CONNECTION  0x02  /* runs without a connection */
+
+typedef struct ztqCmdFuncEntry
+{
+    stlInt32   mCmdType;    /* the row's command id: its index */
+    ztqCmdFunc mFunc;       /* the handler, NULL for ids 0 and 1 */
+    stlInt32   mFlags;      /* ZTQ_CMD_FLAG_* */
+
+    constexpr operator ztqCmdFunc() const { return mFunc; }
+} ztqCmdFuncEntry;
+
+extern const ztqCmdFuncEntry gZtqCmdFuncs[ZTQ_CMD_FUNC_COUNT];
+
+/* Whether the row of aCmdType has aFlag; false for an id outside the table. */
+stlBool ztqHasCmdFlag( stlInt32 aCmdType, stlInt32 aFlag );
 
 /* Current nesting of \import. */
 extern stlInt32 gZtqImportDepth;
@@ -53,52 +73,19 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdHost );
 ZTQ_DECLARE_CMD_FUNC( ztqCmdSpool );
 
 /*
- * Handlers of the other commands.  Those whose modules are not built yet
- * answer with 40001 "feature not supported"; each module's own definition
- * takes the place of that answer.
+ * The answer of a command whose module is not built: 40001 with the
+ * command's first word as the detail.  A module header declares the
+ * module's handlers; its not-built file defines each with this macro,
+ * and the module that lands deletes that file.
  */
-ZTQ_DECLARE_CMD_FUNC( ztqCmdExecSql );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdPrepareSql );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdDynamicSql );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdExecPrepared );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdExecHistory );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdExecAssign );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdSetHistory );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdPrint );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdDesc );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdIdesc );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdVar );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintHistory );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdAllocStmt );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdFreeStmt );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdUseStmtExecSql );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdUseStmtPrepareSql );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdUseStmtExecPrepared );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdStartup );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdShutdown );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdXaOpen );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdXaClose );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdXaStart );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdXaEnd );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdXaCommit );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdXaRollback );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdXaPrepare );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdXaRecover );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdXaForget );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintClusterDDL );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintDatabaseDDL );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintSpaceDDL );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintProfileDDL );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintAuthDDL );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintSchemaDDL );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintPublicSynonymDDL );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintTableDDL );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintViewDDL );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintSequenceDDL );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintIndexDDL );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintConstraintDDL );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintSynonymDDL );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintProcedureDDL );
-ZTQ_DECLARE_CMD_FUNC( ztqCmdEdit );
+stlStatus ztqCmdNotBuilt( const stlChar * aCmdStr, stlErrorStack * aErrorStack );
+
+#define ZTQ_NOT_BUILT_CMD_FUNC( aName )                     \
+    ZTQ_DECLARE_CMD_FUNC( aName )                           \
+    {                                                       \
+        STL_IGNORE( aCmdTree );                             \
+        STL_IGNORE( aAllocator );                           \
+        return ztqCmdNotBuilt( aCmdStr, aErrorStack );      \
+    }
 
 #endif /* _ZTQ_COMMAND_H_ */

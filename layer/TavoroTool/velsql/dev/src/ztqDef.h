@@ -92,7 +92,7 @@
 
 /*
  * Types whose records belong to other modules; they are defined in the
- * module headers that ztq.h includes.
+ * module headers.
  */
 typedef struct ztqCmdTree       ztqCmdTree;
 typedef struct ztqIdentifier    ztqIdentifier;

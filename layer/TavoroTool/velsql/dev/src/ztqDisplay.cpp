@@ -3,7 +3,8 @@
  * error-stack printing.  Row formatting and table printing are in
  * ztqDisplayTable.cpp.
  */
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqDisplay.h>
 
 stlInt32     gZtqPrintTryCount = 0;
 stlPaintAttr gZtqRowPaintAttr[2] = { { 0, STL_PAINT_COLOR_NONE, 0 }, { 0, STL_PAINT_COLOR_NONE, 0 } };

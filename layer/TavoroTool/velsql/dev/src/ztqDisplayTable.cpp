@@ -2,7 +2,9 @@
  * ztqDisplayTable.cpp: result columns, the page of formatted rows and the
  * table printer that lays a page out within LINESIZE.
  */
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqDisplay.h>
+#include <ztqOdbcBridge.h>
 
 /* ------------------------------------------------------------- the columns */
 
@@ -93,42 +95,36 @@ void ztqSetColumnAlign( ztqTargetColumn * aColumn )
     }
 }
 
+/* Text whose size a driver may count in characters. */
+static stlBool ztqIsCharacterType( stlInt16 aSqlType )
+{
+    return ( ( aSqlType == SQL_CHAR ) ||
+             ( aSqlType == SQL_VARCHAR ) ||
+             ( aSqlType == SQL_LONGVARCHAR ) ||
+             ( aSqlType == SQL_WCHAR ) ||
+             ( aSqlType == SQL_WVARCHAR ) ||
+             ( aSqlType == SQL_WLONGVARCHAR ) ) ? STL_TRUE : STL_FALSE;
+}
+
 /*
- * Fetch-buffer size of a column.  A display size beyond COLSIZE (a foreign
- * driver may report 2^31-1 for text of unknown length) counts as COLSIZE.
+ * Fetch-buffer size of a column.  COLSIZE stands in only for a size the
+ * driver does not know (SQL_NO_TOTAL, 0 or less, or beyond COLSIZE's own
+ * maximum); a known size is the column's, however small COLSIZE is.  A
+ * size in characters takes room for the client set's longest character.
+ * Datetimes and intervals are fetched into structs of a fixed size.
  */
 stlInt64 ztqGetColumnBufferSize( ztqTargetColumn * aColumn,
                                  stlInt64          aDisplaySize,
                                  stlInt16          aLengthUnit,
                                  const stlChar   * aTypeName )
 {
-    stlInt64 sDisplaySize = aDisplaySize;
+    stlBool  sKnown = ( ( aDisplaySize > 0 ) && ( aDisplaySize <= ZTQ_MAX_COL_SIZE ) ) ? STL_TRUE : STL_FALSE;
     stlInt64 sSize;
 
     aColumn->mDateTimeKind = ZTQ_DATETIME_KIND_NONE;
 
-    if( aDisplaySize == SQL_NO_TOTAL )
-    {
-        return (stlInt64)gZtqColSize + 1;
-    }
-    if( ( sDisplaySize < 0 ) || ( sDisplaySize > gZtqColSize ) )
-    {
-        sDisplaySize = gZtqColSize;
-    }
-
     switch( aColumn->mSqlType )
     {
-        case SQL_CHAR:
-        case SQL_VARCHAR:
-            if( aLengthUnit == SQL_CLU_CHARACTERS )
-            {
-                sSize = sDisplaySize * dtlGetMbMaxLength( (dtlCharacterSetID)gZtqCharacterSet ) + 1;
-            }
-            else
-            {
-                sSize = sDisplaySize + 1;
-            }
-            break;
         case SQL_TYPE_DATE:
         case SQL_TYPE_TIMESTAMP:
             aColumn->mDateTimeKind = ( stlStrcmp( aTypeName, "DATE" ) == 0 ) ?
@@ -147,9 +143,18 @@ stlInt64 ztqGetColumnBufferSize( ztqTargetColumn * aColumn,
             {
                 sSize = 29;
             }
+            else if( sKnown == STL_FALSE )
+            {
+                sSize = (stlInt64)gZtqColSize + 1;
+            }
+            else if( ( ztqIsCharacterType( aColumn->mSqlType ) == STL_TRUE ) &&
+                     ( aLengthUnit == SQL_CLU_CHARACTERS ) )
+            {
+                sSize = aDisplaySize * dtlGetMbMaxLength( (dtlCharacterSetID)gZtqCharacterSet ) + 1;
+            }
             else
             {
-                sSize = sDisplaySize + 1;
+                sSize = aDisplaySize + 1;
             }
             break;
     }
@@ -211,7 +216,6 @@ stlStatus ztqBuildTargetColumns( SQLHSTMT           aStmt,
     SQLSMALLINT       sTypeNameLength;
     stlChar           sTypeName[128];
     SQLSMALLINT       sLengthUnit;
-    SQLINTEGER        sFieldLength;
     SQLSMALLINT       sPrecision;
     SQLINTEGER        sLeadingPrecision;
     void            * sAddr;
@@ -266,19 +270,23 @@ stlStatus ztqBuildTargetColumns( SQLHSTMT           aStmt,
                                      aErrorStack ) == STL_SUCCESS );
         sTypeName[STL_SIZEOF( sTypeName ) - 1] = '\0';
 
-        /* Only the product's own driver knows the length-unit field. */
-        sLengthUnit = SQL_CLU_OCTETS;
+        /*
+         * Only the product's own driver knows the length-unit field (a
+         * numeric field: no length comes back with it); a foreign driver's
+         * size of text counts characters, as ODBC defines column sizes.
+         */
+        sLengthUnit = SQL_CLU_CHARACTERS;
         if( gZtqTavoro == STL_TRUE )
         {
-            sFieldLength = 0;
+            sLengthUnit = SQL_CLU_NONE;
             STL_TRY( ztqSQLGetDescField( sIrd,
                                          (SQLSMALLINT)( i + 1 ),
                                          SQL_DESC_CHAR_LENGTH_UNITS,
                                          &sLengthUnit,
                                          STL_SIZEOF( sLengthUnit ),
-                                         &sFieldLength,
+                                         NULL,
                                          aErrorStack ) == STL_SUCCESS );
-            if( sFieldLength == 0 )
+            if( sLengthUnit != SQL_CLU_CHARACTERS )
             {
                 sLengthUnit = SQL_CLU_OCTETS;
             }
@@ -572,7 +580,8 @@ stlStatus ztqMakeColFormatString( ztqTargetColumn * aColumn,
                     sExpTime.mHour = sSign * (stlInt32)sInterval->intval.day_second.hour;
                     sExpTime.mMinute = sSign * (stlInt32)sInterval->intval.day_second.minute;
                     sExpTime.mSecond = sSign * (stlInt32)sInterval->intval.day_second.second;
-                    sFraction = sSign * (stlInt32)( sInterval->intval.day_second.fraction );
+                    /* the struct holds nanoseconds, the layer takes microseconds */
+                    sFraction = sSign * (stlInt32)( sInterval->intval.day_second.fraction / 1000 );
                     STL_TRY( dtlIntervalDayToSecondToFormatString( aColumn->mSqlType - 100,
                                                                    &sExpTime,
                                                                    sFraction,

@@ -4,21 +4,16 @@
  * server output, the answer message, the plan text and the display formats
  * after ALTER SESSION; around it the statement handle and TIMING.
  */
-#include <ztq.h>
-
-#define ZTQ_WEAK  __attribute__(( weak ))
-
-/*
- * Host variables and named cursors live in their own modules; until those
- * are linked, a statement that refers to a host variable answers 40002 and
- * a declared cursor is not remembered.
- */
-ZTQ_WEAK stlStatus ztqGetHostVariable( stlChar * aName, ztqHostVariable ** aHostVariable, stlErrorStack * aErrorStack );
-ZTQ_WEAK stlStatus ztqAssignSysHostVariable( stlChar * aName, stlChar * aValue, stlErrorStack * aErrorStack );
-ZTQ_WEAK stlStatus ztqCloneHostVarList( ztqHostVariable  * aFirst,
-                                        ztqHostVariable ** aFirstCopy,
-                                        stlErrorStack    * aErrorStack );
-ZTQ_WEAK stlStatus ztqAddNamedCursor( ztqSqlStmt * aSqlStmt, stlErrorStack * aErrorStack );
+#include <ztqDef.h>
+#include <ztqExecute.h>
+#include <ztqCmdParser.h>
+#include <ztqCommand.h>
+#include <ztqDisplay.h>
+#include <ztqOdbcBridge.h>
+#include <ztqSession.h>
+#include <ztqSqlParser.h>
+#include <ztqHostVariable.h>
+#include <ztqNamedCursor.h>
 
 ztqSqlStmt * gZtqSqlStmt = NULL;
 
@@ -181,11 +176,8 @@ stlStatus ztqPrintElapsedTime( stlErrorStack * aErrorStack )
     STL_IGNORE( ztqPrintf( "\n" ) );
     STL_IGNORE( ztqPrintf( "Elapsed time: %0.5f ms \n", sElapsed ) );
 
-    if( ztqAssignSysHostVariable != NULL )
-    {
-        STL_IGNORE( stlSnprintf( sText, STL_SIZEOF( sText ), "%lf", sElapsed ) );
-        STL_TRY( ztqAssignSysHostVariable( (stlChar *)ZTQ_ELAPSED_TIME_VAR, sText, aErrorStack ) == STL_SUCCESS );
-    }
+    STL_IGNORE( stlSnprintf( sText, STL_SIZEOF( sText ), "%lf", sElapsed ) );
+    STL_TRY( ztqAssignSysHostVariable( (stlChar *)ZTQ_ELAPSED_TIME_VAR, sText, aErrorStack ) == STL_SUCCESS );
 
     if( gZtqVerbose == STL_TRUE )
     {
@@ -240,7 +232,6 @@ stlStatus ztqAllocSqlStmt( ztqSqlStmt   ** aSqlStmt,
         /* a kept record owns heap copies of the references */
         if( aSqlTree->mHostVarList != NULL )
         {
-            STL_TRY_THROW( ztqCloneHostVarList != NULL, RAMP_ERR_NOT_DECLARED );
             STL_TRY( ztqCloneHostVarList( aSqlTree->mHostVarList, &sSqlStmt->mHostVarList, aErrorStack )
                      == STL_SUCCESS );
         }
@@ -249,11 +240,6 @@ stlStatus ztqAllocSqlStmt( ztqSqlStmt   ** aSqlStmt,
     *aSqlStmt = sSqlStmt;
     return STL_SUCCESS;
 
-    STL_CATCH( RAMP_ERR_NOT_DECLARED )
-    {
-        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_HOST_VAR_NOT_DECLARED, NULL, aErrorStack,
-                      aSqlTree->mHostVarList->mName );
-    }
     STL_FINISH;
     if( ( aAllocator == NULL ) && ( sSqlStmt != NULL ) )
     {
@@ -477,7 +463,6 @@ stlStatus ztqBindParameters( ztqSqlStmt    * aSqlStmt,
             continue;
         }
 
-        STL_TRY_THROW( ztqGetHostVariable != NULL, RAMP_ERR_NOT_DECLARED );
         STL_TRY( ztqGetHostVariable( sReference->mName, &sVariable, aErrorStack ) == STL_SUCCESS );
 
         switch( sReference->mBindType )
@@ -568,11 +553,6 @@ stlStatus ztqBindParameters( ztqSqlStmt    * aSqlStmt,
     }
     return STL_SUCCESS;
 
-    STL_CATCH( RAMP_ERR_NOT_DECLARED )
-    {
-        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_HOST_VAR_NOT_DECLARED, NULL, aErrorStack,
-                      sReference->mName );
-    }
     STL_FINISH;
     return STL_FAILURE;
 }
@@ -593,7 +573,7 @@ static stlStatus ztqPrintOutParamIfExist( ztqSqlStmt    * aSqlStmt,
     void            * sAddr;
     stlInt32          i = 0;
 
-    if( ( gZtqPrintResult == STL_FALSE ) || ( ztqGetHostVariable == NULL ) )
+    if( gZtqPrintResult == STL_FALSE )
     {
         return STL_SUCCESS;
     }
@@ -632,7 +612,7 @@ static stlStatus ztqPrintOutParamIfExist( ztqSqlStmt    * aSqlStmt,
         sColumn->mDateTimeKind = ZTQ_DATETIME_KIND_NONE;
         ztqSetColumnAlign( sColumn );
 
-        if( ( sReference->mIndicatorVariable != NULL ) && ( ztqAssignSysHostVariable != NULL ) )
+        if( sReference->mIndicatorVariable != NULL )
         {
             STL_TRY( ztqGetHostVariable( sReference->mIndicatorVariable->mName, &sIndicator, aErrorStack )
                      == STL_SUCCESS );
@@ -865,7 +845,7 @@ stlStatus ztqExecuteSql( stlChar       * aSqlString,
     }
 
     /* 8. a declared cursor is remembered with its references */
-    if( ( aSqlStmt->mStmtType == ZTQ_STMT_DECLARE_CURSOR ) && ( ztqAddNamedCursor != NULL ) )
+    if( aSqlStmt->mStmtType == ZTQ_STMT_DECLARE_CURSOR )
     {
         STL_TRY( ztqAddNamedCursor( aSqlStmt, aErrorStack ) == STL_SUCCESS );
     }
@@ -929,7 +909,6 @@ stlStatus ztqPrepareSql( stlChar       * aSqlString,
 
     for( sReference = aSqlStmt->mHostVarList; sReference != NULL; sReference = sReference->mNext )
     {
-        STL_TRY_THROW( ztqGetHostVariable != NULL, RAMP_ERR_NOT_DECLARED );
         STL_TRY( ztqGetHostVariable( sReference->mName, &sVariable, aErrorStack ) == STL_SUCCESS );
     }
     return STL_SUCCESS;
@@ -937,11 +916,6 @@ stlStatus ztqPrepareSql( stlChar       * aSqlString,
     STL_CATCH( RAMP_ERR_NOT_SUPPORTED )
     {
         stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_NOT_SUPPORTED_FEATURE, NULL, aErrorStack );
-    }
-    STL_CATCH( RAMP_ERR_NOT_DECLARED )
-    {
-        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_HOST_VAR_NOT_DECLARED, NULL, aErrorStack,
-                      sReference->mName );
     }
     STL_FINISH;
     return STL_FAILURE;

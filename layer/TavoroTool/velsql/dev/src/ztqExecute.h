@@ -7,6 +7,8 @@
 #define _ZTQ_EXECUTE_H_ 1
 
 #include <ztqDef.h>
+#include <ztqCmdParser.h>
+#include <ztqSqlParser.h>
 
 #define ZTQ_MAX_OBJECT_NAME             128
 

@@ -1,6 +1,6 @@
 /*
- * ztqOdbcBridge.h: the ODBC entry-point table and its binding, the ODBC
- * call wrappers with diagnostics printing, and the session's connection.
+ * ztqOdbcBridge.h: the ODBC entry-point table and its binding, and the ODBC
+ * call wrappers with diagnostics printing.
  *
  * A wrapper prints the driver's diagnostics where a call fails and returns
  * failure without pushing anything; the error stack carries only the
@@ -51,28 +51,6 @@ stlStatus ztqCloseDriver( stlDsoHandle aLibraryHandle, stlErrorStack * aErrorSta
 stlStatus ztqGetXaConnectionHandle( SQLHDBC * aDbcHandle, stlErrorStack * aErrorStack );
 
 /*
- * UTF-8 and UTF-16 for a wide-character driver
- */
-stlStatus ztqCharToWchar( const stlChar * aSource,
-                          SQLWCHAR      * aTarget,
-                          stlInt64        aCount,
-                          stlErrorStack * aErrorStack );
-stlStatus ztqWcharToChar( const SQLWCHAR * aSource,
-                          stlChar        * aTarget,
-                          stlInt64         aCount );
-stlInt64  ztqStrlenW( const SQLWCHAR * aSource );
-stlStatus ztqAllocWcharBuffer( const stlChar * aSource,
-                               SQLWCHAR     ** aBuffer,
-                               stlInt64        aCount,
-                               stlRegionMem  * aAllocator,
-                               stlErrorStack * aErrorStack );
-stlStatus ztqAllocCharBuffer( const SQLWCHAR * aSource,
-                              stlChar       ** aBuffer,
-                              stlInt64         aCount,
-                              stlRegionMem   * aAllocator,
-                              stlErrorStack  * aErrorStack );
-
-/*
  * Diagnostics
  */
 void      ztqPrintError( SQLHANDLE aHandle, SQLSMALLINT aHandleType );
@@ -90,6 +68,8 @@ SQLINTEGER ztqGetNativeErrorByRecNumber( SQLHANDLE   aHandle,
                                          SQLSMALLINT aHandleType,
                                          SQLSMALLINT aRecNumber );
 SQLINTEGER ztqGetNativeTopError( SQLHANDLE aHandle, SQLSMALLINT aHandleType );
+/* The native error of the last record, 0 when there is none. */
+SQLINTEGER ztqGetNativeLastError( SQLHANDLE aHandle, SQLSMALLINT aHandleType );
 void       ztqPushXaError( stlInt32 aXaReturn, stlInt32 aXaCommand, stlErrorStack * aErrorStack );
 
 /*
@@ -231,42 +211,17 @@ stlStatus ztqDescPrepare( SQLHSTMT        aStmt,
                           SQLRETURN     * aReturn,
                           stlRegionMem  * aAllocator,
                           stlErrorStack * aErrorStack );
+/* The driver's code of a bind or a fetch; SQL_ERROR when the library lacks it. */
+SQLRETURN ztqDescBindCol( SQLHSTMT        aStmt,
+                          SQLUSMALLINT    aColumnNumber,
+                          SQLSMALLINT     aTargetType,
+                          SQLPOINTER      aTargetValue,
+                          SQLLEN          aBufferLength,
+                          SQLLEN        * aIndicator );
+SQLRETURN ztqDescFetch( SQLHSTMT aStmt );
 stlStatus ztqRemoteExecDirect( SQLHDBC         aDbc,
                                stlRegionMem  * aAllocator,
                                stlChar       * aText,
                                stlErrorStack * aErrorStack );
-
-/*
- * The session's connection
- */
-stlStatus ztqOpenDatabase( const stlChar * aDsn,
-                           const stlChar * aUserName,
-                           const stlChar * aPassword,
-                           const stlChar * aNewPassword,
-                           stlBool         aStartUp,
-                           stlBool         aAnnounce,
-                           stlRegionMem  * aAllocator,
-                           stlErrorStack * aErrorStack );
-stlStatus ztqReopenDatabase( const stlChar * aDbHome,
-                             const stlChar * aHost,
-                             stlInt32        aPort,
-                             stlRegionMem  * aAllocator,
-                             stlErrorStack * aErrorStack );
-stlStatus ztqCloseDatabase( stlErrorStack * aErrorStack );
-stlStatus ztqCmdConnect( ztqCmdTree    * aCmdTree,
-                         stlChar       * aCmdStr,
-                         stlRegionMem  * aAllocator,
-                         stlErrorStack * aErrorStack );
-/* The password the last successful opening used: the new one after a change. */
-const stlChar * ztqGetOpenedPassword();
-stlStatus ztqExecuteAutocommit( stlBool aOn, stlErrorStack * aErrorStack );
-stlStatus ztqBuildNLSToCharFormatInfo( stlRegionMem * aAllocator, stlErrorStack * aErrorStack );
-
-/* Appends ";KEY=value", in braces when the value could add keys of its own. */
-stlStatus ztqAppendConnStringValue( stlChar       * aConnString,
-                                    stlInt32        aSize,
-                                    const stlChar * aKey,
-                                    const stlChar * aValue,
-                                    stlErrorStack * aErrorStack );
 
 #endif /* _ZTQ_ODBC_BRIDGE_H_ */

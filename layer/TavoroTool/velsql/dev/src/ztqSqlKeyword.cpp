@@ -4,7 +4,9 @@
  * category groups them (0 reserved, 1 PSM, 2 functions and types, 3 and 4
  * non-reserved) and is not read by the scanner.
  */
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqCmdParser.h>
+#include <ztqSqlParser.h>
 
 const ztqKeyWord ztqSqlKeyWordList[] =
 {

@@ -8,7 +8,9 @@
  * variables without a usable name) and statements whose leading words are
  * no statement of the dialect; the server judges the rest.
  */
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqSqlParser.h>
+#include <ztqCmdParser.h>
 
 /* One token of the statement with the scanner's position after it. */
 typedef struct ztqSqlToken

@@ -8,6 +8,7 @@
 #define _ZTQ_SQL_PARSER_H_ 1
 
 #include <ztqDef.h>
+#include <ztqCmdParser.h>
 
 /*
  * Token codes

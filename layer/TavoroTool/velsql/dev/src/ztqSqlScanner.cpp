@@ -8,7 +8,9 @@
  * hexadecimal strings, any other byte, then the multi-word tokens (which win
  * over a word only by being longer).
  */
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqCmdParser.h>
+#include <ztqSqlParser.h>
 
 /* --------------------------------------------------------------- keywords */
 

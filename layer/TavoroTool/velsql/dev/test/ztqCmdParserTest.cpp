@@ -6,8 +6,10 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <functional>
 #include <gtest/gtest.h>
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqCmdParser.h>
 
 namespace
 {
@@ -989,6 +991,78 @@ TEST_F( CmdParserTest, RandomTextsEndInATreeOrASyntaxError )
         ASSERT_EQ( stlRestoreRegionMem( &mRegion, &sMark, STL_FALSE ), STL_SUCCESS );
     }
     testing::internal::GetCapturedStdout();
+}
+
+/* A context such as a parse sets up, for calling builders directly. */
+ztqCmdParseContext BuilderContext( stlRegionMem * aRegion, stlErrorStack * aErrorStack )
+{
+    ztqCmdParseContext sContext;
+
+    stlMemset( &sContext, 0, sizeof( sContext ) );
+    sContext.mAllocator  = aRegion;
+    sContext.mErrorStack = aErrorStack;
+    sContext.mBuffer     = (stlChar *)"";
+    sContext.mLineNo     = 1;
+    sContext.mColumn     = 1;
+    return sContext;
+}
+
+/* A builder that cannot make its tree returns NULL with the error flag set; the parse then fails. */
+TEST_F( CmdParserTest, BuildersRefuseValuesByReturningNullWithTheErrorFlag )
+{
+    struct Case
+    {
+        const char *                               mName;
+        std::function<ztqCmdTree *( ztqCmdParseContext * )> mBuild;
+        const char *                               mTree;   /* NULL: refused */
+    };
+    XID sXid;
+
+    stlMemset( &sXid, 0, sizeof( sXid ) );
+    const Case sCases[] = {
+        { "linesize 80", []( ztqCmdParseContext * c ) { return ztqMakeCmdSetLinesizeTree( c, "80" ); }, "13 n=80" },
+        { "linesize past 64 bits",
+          []( ztqCmdParseContext * c ) { return ztqMakeCmdSetLinesizeTree( c, "99999999999999999999" ); }, NULL },
+        { "history -5", []( ztqCmdParseContext * c ) { return ztqMakeCmdSetHistoryTree( c, "-5" ); }, "22 n=-5" },
+        { "last history", []( ztqCmdParseContext * c ) { return ztqMakeCmdExecHistoryTree( c, NULL ); }, "6 n=0" },
+        { "history number past 64 bits",
+          []( ztqCmdParseContext * c ) { return ztqMakeCmdExecHistoryTree( c, "99999999999999999999" ); }, NULL },
+        { "edit number past 64 bits",
+          []( ztqCmdParseContext * c ) { return ztqMakeCmdEditTree( c, NULL, "99999999999999999999" ); }, NULL },
+        { "recover 10", []( ztqCmdParseContext * c ) { return ztqMakeCmdXaRecoverTree( c, "10", 0 ); },
+          "49 count=10 flags=0 array=1" },
+        { "recover 0", []( ztqCmdParseContext * c ) { return ztqMakeCmdXaRecoverTree( c, "0", 0 ); }, NULL },
+        { "recover beyond the region's largest array",
+          []( ztqCmdParseContext * c ) { return ztqMakeCmdXaRecoverTree( c, "100000000", 0 ); }, NULL },
+        { "print without a name", []( ztqCmdParseContext * c ) { return ztqMakeCmdPrintTree( c, NULL ); },
+          "27 name=[]" },
+        { "xa start", [&sXid]( ztqCmdParseContext * c ) { return ztqMakeCmdXaStartTree( c, &sXid, TMJOIN ); },
+          "44 flags=200000 xid=0/0/0/" },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        stlErrorStack      sErrorStack;
+        ztqCmdParseContext sContext;
+
+        STL_INIT_ERROR_STACK( &sErrorStack );
+        sContext = BuilderContext( &mRegion, &sErrorStack );
+
+        ztqCmdTree * sTree = sCase.mBuild( &sContext );
+
+        if( sCase.mTree == NULL )
+        {
+            EXPECT_EQ( sTree, nullptr ) << sCase.mName;
+            EXPECT_EQ( sContext.mError, 1 ) << sCase.mName;
+        }
+        else
+        {
+            ASSERT_NE( sTree, nullptr ) << sCase.mName;
+            EXPECT_EQ( sContext.mError, 0 ) << sCase.mName;
+            EXPECT_EQ( DescribeTree( sTree, "" ), sCase.mTree ) << sCase.mName;
+        }
+        EXPECT_EQ( sContext.mParseTree, nullptr ) << sCase.mName << ": the rule, not the builder, sets the result";
+    }
 }
 
 } // namespace

@@ -13,7 +13,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqCmdParser.h>
+#include <ztqCommand.h>
+#include <ztqCommandLoop.h>
+#include <ztqDisplay.h>
+#include <ztqSession.h>
+#include <ztqDesc.h>
 
 namespace
 {
@@ -192,6 +198,47 @@ TEST_F( CommandTest, EveryCommandIdHasAHandlerAndSlotsZeroAndOneAreEmpty )
     EXPECT_EQ( gZtqCmdFuncs[ZTQ_CMD_TYPE_CONNECT], ztqCmdConnect );
     EXPECT_EQ( gZtqCmdFuncs[ZTQ_CMD_TYPE_SPOOL], ztqCmdSpool );
     EXPECT_EQ( gZtqCmdFuncs[ZTQ_CMD_TYPE_HOST], ztqCmdHost );
+}
+
+/* Each id's row: its id, whether the loop gathers it like SQL, whether it runs without a connection. */
+TEST_F( CommandTest, EveryCommandIdHasARowWithItsGatheredAndConnectionFlags )
+{
+    struct Row { stlInt32 mId; bool mGathered; bool mWithoutConnection; };
+    const Row sRows[] = {
+        {  0, false, false }, {  1, false, false }, {  2, true,  false }, {  3, true,  false },
+        {  4, false, false }, {  5, false, false }, {  6, false, false }, {  7, false, false },
+        {  8, false, false }, {  9, false, true  }, { 10, false, true  }, { 11, false, true  },
+        { 12, false, true  }, { 13, false, true  }, { 14, false, true  }, { 15, false, true  },
+        { 16, false, true  }, { 17, false, true  }, { 18, false, false }, { 19, false, false },
+        { 20, false, true  }, { 21, false, false }, { 22, false, true  }, { 23, false, true  },
+        { 24, false, true  }, { 25, false, true  }, { 26, false, true  }, { 27, false, true  },
+        { 28, false, false }, { 29, false, false }, { 30, false, true  }, { 31, false, true  },
+        { 32, false, true  }, { 33, true,  false }, { 34, false, false }, { 35, false, false },
+        { 36, true,  false }, { 37, true,  false }, { 38, false, false }, { 39, false, true  },
+        { 40, false, false }, { 41, false, true  }, { 42, false, true  }, { 43, false, false },
+        { 44, false, false }, { 45, false, false }, { 46, false, false }, { 47, false, false },
+        { 48, false, false }, { 49, false, false }, { 50, false, false }, { 51, false, false },
+        { 52, false, false }, { 53, false, false }, { 54, false, false }, { 55, false, false },
+        { 56, false, false }, { 57, false, false }, { 58, false, false }, { 59, false, false },
+        { 60, false, false }, { 61, false, false }, { 62, false, false }, { 63, false, false },
+        { 64, false, false }, { 65, false, false }, { 66, false, false }, { 67, false, true  },
+    };
+
+    ASSERT_EQ( STL_ARRAY_SIZE( sRows ), ZTQ_CMD_FUNC_COUNT );
+    for( const Row & sRow : sRows )
+    {
+        EXPECT_EQ( gZtqCmdFuncs[sRow.mId].mCmdType, sRow.mId );
+        EXPECT_EQ( ztqHasCmdFlag( sRow.mId, ZTQ_CMD_FLAG_GATHERED ) == STL_TRUE, sRow.mGathered ) << sRow.mId;
+        EXPECT_EQ( ztqHasCmdFlag( sRow.mId, ZTQ_CMD_FLAG_NO_CONNECTION ) == STL_TRUE, sRow.mWithoutConnection )
+            << sRow.mId;
+    }
+
+    /* ids from outside the table have no row and no flag */
+    for( stlInt32 sId : { -1, ZTQ_CMD_FUNC_COUNT, STL_INT32_MAX } )
+    {
+        EXPECT_EQ( ztqHasCmdFlag( sId, ZTQ_CMD_FLAG_GATHERED ), STL_FALSE ) << sId;
+        EXPECT_EQ( ztqHasCmdFlag( sId, ZTQ_CMD_FLAG_NO_CONNECTION ), STL_FALSE ) << sId;
+    }
 }
 
 /* Each size setting: its bounds pass, one past them and 0 or negatives fail with its row. */

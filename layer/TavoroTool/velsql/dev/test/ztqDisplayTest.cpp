@@ -12,7 +12,8 @@
 #include <unistd.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqDisplay.h>
 
 namespace
 {
@@ -430,7 +431,7 @@ TEST_F( DisplayTest, DatetimesAndIntervalsRenderWithTheDisplayFormats )
     sDaySecond.intval.day_second.hour = 2;
     sDaySecond.intval.day_second.minute = 3;
     sDaySecond.intval.day_second.second = 4;
-    sDaySecond.intval.day_second.fraction = 500000;
+    sDaySecond.intval.day_second.fraction = 500000000;     /* nanoseconds, as a driver fills it */
 
     for( size_t i = 0; i < sizeof( sCases ) / sizeof( sCases[0] ); i++ )
     {
@@ -456,6 +457,120 @@ TEST_F( DisplayTest, DatetimesAndIntervalsRenderWithTheDisplayFormats )
         EXPECT_EQ( sLength, (stlInt64)strlen( sCase.mText ) );
     }
     gZtqTavoro = sTavoro;
+}
+
+/* A driver fills the interval struct's fraction in nanoseconds. */
+TEST_F( DisplayTest, DayTimeIntervalFractionsAreNanoseconds )
+{
+    struct Case
+    {
+        stlInt16     mType;
+        stlBool      mNegative;
+        SQLUINTEGER  mDay;
+        SQLUINTEGER  mHour;
+        SQLUINTEGER  mMinute;
+        SQLUINTEGER  mSecond;
+        SQLUINTEGER  mFraction;
+        stlInt32     mLeading;
+        stlInt16     mPrecision;
+        const char * mText;
+    };
+    const Case sCases[] =
+    {
+        { SQL_INTERVAL_DAY_TO_SECOND,    STL_FALSE, 0, 0, 0, 0, 123000,    2, 6, "+00 00:00:00.000123" },
+        { SQL_INTERVAL_DAY_TO_SECOND,    STL_FALSE, 3, 4, 5, 6, 500000000, 2, 1, "+03 04:05:06.5" },
+        { SQL_INTERVAL_DAY_TO_SECOND,    STL_FALSE, 3, 4, 5, 6, 500000000, 2, 6, "+03 04:05:06.500000" },
+        { SQL_INTERVAL_DAY_TO_SECOND,    STL_TRUE,  1, 0, 0, 0, 999999000, 3, 6, "-001 00:00:00.999999" },
+        { SQL_INTERVAL_SECOND,           STL_FALSE, 0, 0, 0, 7, 250000000, 2, 2, "+00 00:00:07.25" },
+        { SQL_INTERVAL_MINUTE_TO_SECOND, STL_FALSE, 0, 0, 1, 2, 1000,      2, 6, "+00 00:01:02.000001" },
+        { SQL_INTERVAL_HOUR_TO_SECOND,   STL_FALSE, 0, 5, 0, 0, 0,         2, 0, "+00 05:00:00" },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SQL_INTERVAL_STRUCT sInterval;
+        ztqTargetColumn     sColumn;
+        stlChar             sText[ZTQ_DATETIME_STRING_SIZE + 1];
+        stlInt64            sLength = -1;
+
+        SCOPED_TRACE( sCase.mText );
+        memset( &sInterval, 0, sizeof( sInterval ) );
+        sInterval.interval_type = SQL_IS_DAY_TO_SECOND;
+        sInterval.interval_sign = sCase.mNegative ? SQL_TRUE : SQL_FALSE;
+        sInterval.intval.day_second.day = sCase.mDay;
+        sInterval.intval.day_second.hour = sCase.mHour;
+        sInterval.intval.day_second.minute = sCase.mMinute;
+        sInterval.intval.day_second.second = sCase.mSecond;
+        sInterval.intval.day_second.fraction = sCase.mFraction;
+        memset( &sColumn, 0, sizeof( sColumn ) );
+        sColumn.mSqlType = sCase.mType;
+        sColumn.mDateTimeKind = ZTQ_DATETIME_KIND_NONE;
+        sColumn.mLeadingPrecision = sCase.mLeading;
+        sColumn.mSecondPrecision = sCase.mPrecision;
+        sColumn.mValueBuf = (stlChar *)&sInterval;
+        sColumn.mBufferSize = sizeof( sInterval );
+        ASSERT_EQ( ztqMakeColFormatString( &sColumn, sText, &sLength, &mErrorStack ), STL_SUCCESS )
+            << stlGetLastErrorMessage( &mErrorStack );
+        EXPECT_STREQ( sText, sCase.mText );
+    }
+}
+
+/* COLSIZE stands in for a size the driver does not know; the cell still holds "null". */
+TEST_F( DisplayTest, UnknownSizeUnderASmallColsizeStillShowsNull )
+{
+    stlInt32 sColSize = gZtqColSize;
+
+    gZtqColSize = 2;
+    for( stlInt64 sDisplaySize : { (stlInt64)SQL_NO_TOTAL, (stlInt64)0, (stlInt64)ZTQ_MAX_COL_SIZE + 1 } )
+    {
+        ztqTargetColumn sProbe;
+
+        SCOPED_TRACE( sDisplaySize );
+        memset( &sProbe, 0, sizeof( sProbe ) );
+        sProbe.mSqlType = SQL_VARBINARY;
+        mColumns.clear();
+        AddColumn( "B", SQL_VARBINARY, "", ztqGetColumnBufferSize( &sProbe, sDisplaySize, SQL_CLU_OCTETS, "" ) );
+        Format( { { NULL }, { "0102" } } );
+        EXPECT_STREQ( mRowBuffer->mColumns[0].mCells[0], "null" );
+        EXPECT_STREQ( mRowBuffer->mColumns[0].mCells[1], "0102" );
+    }
+    gZtqColSize = sColSize;
+}
+
+/* A size in characters takes room for the longest character of the client set. */
+TEST_F( DisplayTest, TextSizedInCharactersKeepsEveryCharacter )
+{
+    struct Case
+    {
+        stlInt16     mType;
+        stlInt64     mDisplaySize;
+        const char * mValue;
+        stlInt32     mWidth;
+    };
+    const Case sCases[] =
+    {
+        { SQL_VARCHAR,  3, "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4",  6 },   /* three Hangul syllables */
+        { SQL_CHAR,     3, "a\xF0\x9F\x98\x80" "b",                     4 },   /* an emoji between letters */
+        { SQL_WVARCHAR, 2, "\xF0\x9F\x98\x80\xF0\x9F\x98\x81",       4 },
+    };
+    stlInt32 sColSize = gZtqColSize;
+
+    gZtqColSize = 1;
+    for( const Case & sCase : sCases )
+    {
+        ztqTargetColumn sProbe;
+
+        SCOPED_TRACE( sCase.mValue );
+        memset( &sProbe, 0, sizeof( sProbe ) );
+        sProbe.mSqlType = sCase.mType;
+        mColumns.clear();
+        AddColumn( "C", sCase.mType, "",
+                   ztqGetColumnBufferSize( &sProbe, sCase.mDisplaySize, SQL_CLU_CHARACTERS, "" ) );
+        Format( { { sCase.mValue } } );
+        EXPECT_STREQ( mRowBuffer->mColumns[0].mCells[0], sCase.mValue );
+        EXPECT_EQ( mRowBuffer->mColumns[0].mDisplayWidth, sCase.mWidth );
+    }
+    gZtqColSize = sColSize;
 }
 
 TEST_F( DisplayTest, CellSizeByType )
@@ -768,6 +883,10 @@ TEST_F( DisplayTest, AsciiAndOtherCharactersLayOutByTheirDisplayWidth )
         { "tab after ascii", DTL_UTF8, 80, "ab\tc", "A      \n-------\nab    c\n" },
         { "lines of ascii and wide", DTL_UTF8, 80, "abc\n\xED\x95\x9C",
           "A  \n---\nabc\n\xED\x95\x9C \n" },
+        { "emoji in ascii", DTL_UTF8, 80, "a\xF0\x9F\x98\x80" "b", "A   \n----\na\xF0\x9F\x98\x80" "b\n" },
+        { "emoji crosses the line end", DTL_UTF8, 3, "ab\xF0\x9F\x98\x80",
+          "A  \n---\nab\n\xF0\x9F\x98\x80 \n" },
+        { "emoji of the basic plane", DTL_UTF8, 80, "\xE2\x8C\x9A" "a", "A  \n---\n\xE2\x8C\x9A" "a\n" },
     };
 
     for( const CellLayoutCase & sCase : sCases )

@@ -8,7 +8,12 @@
 #include <climits>
 #include <string>
 #include <unistd.h>
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqDisplay.h>
+#include <ztqExecute.h>
+#include <ztqOdbcBridge.h>
+#include <ztqSession.h>
+#include <ztqSqlParser.h>
 
 namespace
 {
@@ -197,7 +202,12 @@ TEST_F( ExecuteTest, IndicatorValueIsMinusOneOrALengthWithinTheBuffer )
     }
 }
 
-TEST_F( ExecuteTest, ColumnBufferSizeCapsForeignDisplaySizes )
+/*
+ * Fetch-buffer sizes: COLSIZE stands in only for a size the driver does not
+ * know, still with room for "null"; a size in characters takes room for the
+ * longest UTF-8 character; datetimes and intervals keep their structs' sizes.
+ */
+TEST_F( ExecuteTest, ColumnBufferSizeByTypeSizeAndColsize )
 {
     struct Case
     {
@@ -205,23 +215,40 @@ TEST_F( ExecuteTest, ColumnBufferSizeCapsForeignDisplaySizes )
         stlInt64     mDisplaySize;
         stlInt16     mUnit;
         const char * mTypeName;
+        stlInt32     mColSize;
         stlInt64     mBufferSize;
         stlInt32     mKind;
     };
-    const stlInt32 sColSize = gZtqColSize;
     const Case sCases[] =
     {
-        { SQL_VARCHAR,        10,          SQL_CLU_OCTETS,     "VARCHAR",   11,            25 },
-        { SQL_VARCHAR,        10,          SQL_CLU_CHARACTERS, "VARCHAR",   10 * 4 + 1,    25 },
-        { SQL_CHAR,           1,           SQL_CLU_OCTETS,     "CHAR",      5,             25 },
-        { SQL_VARCHAR,        2147483647,  SQL_CLU_OCTETS,     "TEXT",      sColSize + 1,  25 },
-        { SQL_LONGVARCHAR,    SQL_NO_TOTAL, SQL_CLU_OCTETS,    "CLOB",      sColSize + 1,  25 },
-        { SQL_INTEGER,        -7,          SQL_CLU_OCTETS,     "INTEGER",   sColSize + 1,  25 },
-        { SQL_TYPE_TIMESTAMP, 19,          SQL_CLU_OCTETS,     "DATE",      17,            17 },
-        { SQL_TYPE_TIMESTAMP, 26,          SQL_CLU_OCTETS,     "TIMESTAMP", 17,            19 },
-        { SQL_TIMESTAMP_TZ,   32,          SQL_CLU_OCTETS,     "TIMESTAMP WITH TIME ZONE", 21, 25 },
-        { SQL_INTERVAL_DAY,   9,           SQL_CLU_OCTETS,     "INTERVAL",  29,            25 },
+        { SQL_VARCHAR,        10,           SQL_CLU_OCTETS,     "VARCHAR",   8192, 11,           25 },
+        { SQL_VARCHAR,        10,           SQL_CLU_CHARACTERS, "VARCHAR",   8192, 10 * 4 + 1,   25 },
+        { SQL_CHAR,           1,            SQL_CLU_OCTETS,     "CHAR",      8192, 5,            25 },
+        { SQL_VARCHAR,        2147483647,   SQL_CLU_OCTETS,     "TEXT",      8192, 8192 + 1,     25 },
+        { SQL_LONGVARCHAR,    SQL_NO_TOTAL, SQL_CLU_OCTETS,     "CLOB",      8192, 8192 + 1,     25 },
+        { SQL_INTEGER,        -7,           SQL_CLU_OCTETS,     "INTEGER",   8192, 8192 + 1,     25 },
+        { SQL_TYPE_TIMESTAMP, 19,           SQL_CLU_OCTETS,     "DATE",      8192, 17,           17 },
+        { SQL_TYPE_TIMESTAMP, 26,           SQL_CLU_OCTETS,     "TIMESTAMP", 8192, 17,           19 },
+        { SQL_TIMESTAMP_TZ,   32,           SQL_CLU_OCTETS,     "TIMESTAMP WITH TIME ZONE", 8192, 21, 25 },
+        { SQL_INTERVAL_DAY,   9,            SQL_CLU_OCTETS,     "INTERVAL",  8192, 29,           25 },
+        /* a known size is the column's, however small COLSIZE is */
+        { SQL_VARCHAR,        12,           SQL_CLU_OCTETS,     "VARCHAR",   3,    13,           25 },
+        { SQL_VARCHAR,        12,           SQL_CLU_CHARACTERS, "VARCHAR",   3,    12 * 4 + 1,   25 },
+        { SQL_WVARCHAR,       3,            SQL_CLU_CHARACTERS, "NVARCHAR",  8192, 3 * 4 + 1,    25 },
+        { SQL_LONGVARCHAR,    8190,         SQL_CLU_CHARACTERS, "TEXT",      10,   8190 * 4 + 1, 25 },
+        { SQL_INTEGER,        11,           SQL_CLU_OCTETS,     "INTEGER",   3,    12,           25 },
+        { SQL_VARCHAR,        ZTQ_MAX_COL_SIZE, SQL_CLU_OCTETS, "VARCHAR",   3,    ZTQ_MAX_COL_SIZE + 1, 25 },
+        /* no known size */
+        { SQL_VARCHAR,        ZTQ_MAX_COL_SIZE + 1, SQL_CLU_CHARACTERS, "VARCHAR", 30, 31,       25 },
+        { SQL_LONGVARCHAR,    SQL_NO_TOTAL, SQL_CLU_CHARACTERS, "CLOB",      30,   31,           25 },
+        { SQL_VARBINARY,      0,            SQL_CLU_OCTETS,     "VARBINARY", 30,   31,           25 },
+        { SQL_LONGVARBINARY,  SQL_NO_TOTAL, SQL_CLU_OCTETS,     "BLOB",      2,    5,            25 },
+        { SQL_VARCHAR,        -1,           SQL_CLU_OCTETS,     "VARCHAR",   1,    5,            25 },
+        { SQL_TYPE_TIMESTAMP, SQL_NO_TOTAL, SQL_CLU_OCTETS,     "TIMESTAMP", 2,    17,           19 },
+        { SQL_TIMESTAMP_TZ,   0,            SQL_CLU_OCTETS,     "TIMESTAMP WITH TIME ZONE", 2, 21, 25 },
+        { SQL_INTERVAL_DAY_TO_SECOND, SQL_NO_TOTAL, SQL_CLU_OCTETS, "INTERVAL", 2, 29,           25 },
     };
+    const stlInt32    sColSize = gZtqColSize;
     dtlCharacterSetID sCharSet = gZtqCharacterSet;
 
     gZtqCharacterSet = DTL_UTF8;
@@ -231,10 +258,12 @@ TEST_F( ExecuteTest, ColumnBufferSizeCapsForeignDisplaySizes )
 
         memset( &sColumn, 0, sizeof( sColumn ) );
         sColumn.mSqlType = sCase.mType;
+        gZtqColSize = sCase.mColSize;
         EXPECT_EQ( ztqGetColumnBufferSize( &sColumn, sCase.mDisplaySize, sCase.mUnit, sCase.mTypeName ),
-                   sCase.mBufferSize ) << sCase.mTypeName << " " << sCase.mDisplaySize;
+                   sCase.mBufferSize ) << sCase.mTypeName << " " << sCase.mDisplaySize << " COLSIZE " << sCase.mColSize;
         EXPECT_EQ( sColumn.mDateTimeKind, sCase.mKind ) << sCase.mTypeName;
     }
+    gZtqColSize = sColSize;
     gZtqCharacterSet = sCharSet;
 }
 
@@ -400,13 +429,14 @@ TEST_F( SqlitePipelineTest, TraceOnlyPrintsNoRowsAndNoAnswer )
     EXPECT_EQ( Run( "select 1 as one" ), "" );
 }
 
-TEST_F( SqlitePipelineTest, ValueLongerThanColSizeIsCutThere )
+/* COLSIZE is for sizes the driver does not know: a text column of known size prints whole. */
+TEST_F( SqlitePipelineTest, ValueOfAKnownSizeIsNotCutAtColSize )
 {
     gZtqColSize = 10;
     EXPECT_EQ( Run( "select 'abcdefghijklmnop' as v" ),
-               "v         \n"
-               "----------\n"
-               "abcdefghij\n"
+               "v               \n"
+               "----------------\n"
+               "abcdefghijklmnop\n"
                "\n"
                "1 row selected.\n" );
 }

@@ -2,10 +2,14 @@
  * ztqMainTest.cpp: the word reader, tool-command and PSM-block recognition,
  * the command loop's gathering, and credentials from the data-source files.
  */
+#include <algorithm>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqCommandLoop.h>
+#include <ztqRecognize.h>
+#include <ztqSettingsFile.h>
 
 namespace
 {
@@ -265,6 +269,15 @@ TEST_F( MainTest, InputEndingInsideAStatementDoesNotRunIt )
     EXPECT_EQ( sStatus, STL_SUCCESS );
     EXPECT_EQ( sOut.find( "connection does not exist" ), std::string::npos ) << sOut;
     EXPECT_EQ( stlGetErrorStackDepth( &mErrorStack ), 0 );
+}
+
+TEST_F( MainTest, AToolCommandIsParsedOnceSoAStrayControlByteShowsOnce )
+{
+    stlStatus   sStatus;
+    std::string sOut = RunStream( "set linesize 80\x01\n", false, &sStatus );
+    EXPECT_EQ( sStatus, STL_SUCCESS );
+    /* once in the echo of the line, once from the command scanner */
+    EXPECT_EQ( std::count( sOut.begin(), sOut.end(), '\x01' ), 2 ) << sOut;
 }
 
 TEST_F( MainTest, ConnectPasswordsAreMaskedInTheEchoAndInSyntaxErrors )

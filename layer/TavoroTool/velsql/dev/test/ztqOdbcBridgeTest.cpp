@@ -1,14 +1,20 @@
 /*
  * ztqOdbcBridgeTest.cpp: binding of the entry-point table, text for wide
  * drivers (against glibc's iconv), diagnostics printing, connection-string
- * values and connecting through the linked driver to the test peer.
+ * values, dictionary queries against the stub driver and connecting
+ * through the linked driver to the test peer.
  */
 #include <dlfcn.h>
 #include <iconv.h>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqDictionary.h>
+#include <ztqDisplay.h>
+#include <ztqOdbcBridge.h>
+#include <ztqSession.h>
+#include <ztqWideText.h>
 #include <velPeer.h>
 
 namespace
@@ -19,6 +25,9 @@ const char * SQLITE_DRIVER = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
 typedef void (*StubSetRecordFunc)( int, const SQLWCHAR *, int, const SQLWCHAR * );
 typedef void (*StubSetRecordCountFunc)( int );
 typedef const SQLWCHAR * (*StubLastTextFunc)();
+typedef void (*StubSetRowCountFunc)( int );
+typedef int (*StubOpenStatementsFunc)();
+typedef const char * (*StubLastParameterFunc)();
 
 const SQLWCHAR * W( const char16_t * aText )
 {
@@ -363,6 +372,118 @@ TEST_F( OdbcBridgeTest, ConnectionStringValuesCannotAddKeys )
 }
 
 /*
+ * Dictionary queries, on a statement of the session connection of the stub driver
+ */
+/* What the callback saw, and the row after which it fails (0: never). */
+struct RowSink
+{
+    SQLINTEGER       mValue = 0;
+    SQLLEN           mIndicator = 0;
+    std::vector<int> mRows;
+    int              mFailAt = 0;
+};
+
+stlStatus KeepRow( void * aContext, stlErrorStack * aErrorStack )
+{
+    RowSink * sSink = (RowSink *)aContext;
+
+    sSink->mRows.push_back( (int)sSink->mValue );
+    if( (int)sSink->mRows.size() == sSink->mFailAt )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_NOT_SUPPORTED_FEATURE, NULL, aErrorStack );
+        return STL_FAILURE;
+    }
+    return STL_SUCCESS;
+}
+
+class DictionaryTest : public OdbcBridgeTest
+{
+protected:
+    void SetUp() override
+    {
+        OdbcBridgeTest::SetUp();
+        Bind( ZTQ_TEST_TAVORO_DRIVER );
+        mOldDbc       = gZtqDbcHandle;
+        gZtqDbcHandle = (SQLHDBC)&mDbc;
+    }
+
+    void TearDown() override
+    {
+        gZtqDbcHandle = mOldDbc;
+        OdbcBridgeTest::TearDown();
+    }
+
+    SQLHDBC mOldDbc = NULL;
+    int     mDbc    = 0;
+};
+
+TEST_F( DictionaryTest, RowsReachTheCallbackAndTheStatementIsFreedOnEveryPath )
+{
+    const struct
+    {
+        const char *     mName;
+        int              mRowCount;
+        bool             mExecutionFails;
+        bool             mQuiet;
+        int              mFailAt;
+        stlStatus        mStatus;
+        std::vector<int> mRows;
+        bool             mPrints;
+    } sCases[] = {
+        { "three rows", 3, false, false, 0, STL_SUCCESS, { 1, 2, 3 }, false },
+        { "no row", 0, false, false, 0, STL_SUCCESS, {}, false },
+        { "callback fails at the second row", 3, false, false, 2, STL_FAILURE, { 1, 2 }, false },
+        { "execution fails", 3, true, false, 0, STL_FAILURE, {}, true },
+        { "quiet execution fails", 3, true, true, 0, STL_SUCCESS, {}, false },
+        { "quiet rows", 2, false, true, 0, STL_SUCCESS, { 1, 2 }, false },
+    };
+
+    for( const auto & sCase : sCases )
+    {
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        std::vector<std::pair<std::u16string, std::u16string>> sRecords;
+        if( sCase.mExecutionFails )
+        {
+            sRecords.push_back( { u"42000", u"bad" } );
+        }
+        SetRecords( sRecords, 7 );
+        Stub<StubSetRowCountFunc>( "ztqStubSetRowCount" )( sCase.mRowCount );
+
+        RowSink       sSink;
+        ztqDictColumn sColumn = { SQL_C_SLONG, &sSink.mValue, 0, &sSink.mIndicator };
+        sSink.mFailAt = sCase.mFailAt;
+
+        testing::internal::CaptureStdout();
+        stlStatus sStatus = ztqRunDictQuery( "SELECT N FROM T", NULL, 0, &sColumn, 1, KeepRow, &sSink,
+                                             sCase.mQuiet ? STL_TRUE : STL_FALSE, &mRegion, &mErrorStack );
+        std::string sOut = testing::internal::GetCapturedStdout();
+
+        EXPECT_EQ( sStatus, sCase.mStatus ) << sCase.mName;
+        EXPECT_EQ( sSink.mRows, sCase.mRows ) << sCase.mName;
+        EXPECT_EQ( sOut.find( "ERR-42000" ) != std::string::npos, sCase.mPrints ) << sCase.mName << ": " << sOut;
+        EXPECT_EQ( Stub<StubOpenStatementsFunc>( "ztqStubOpenStatements" )(), 0 ) << sCase.mName;
+    }
+}
+
+TEST_F( DictionaryTest, ParametersAreBoundBeforeTheExecution )
+{
+    SetRecords( {}, 0 );
+    Stub<StubSetRowCountFunc>( "ztqStubSetRowCount" )( 1 );
+
+    char          sName[] = "NLS_DATE_FORMAT";
+    SQLLEN        sLength = SQL_NTS;
+    ztqDictParam  sParam  = { SQL_C_CHAR, SQL_VARCHAR, sizeof( sName ), sName, sizeof( sName ), &sLength };
+    RowSink       sSink;
+    ztqDictColumn sColumn = { SQL_C_SLONG, &sSink.mValue, 0, &sSink.mIndicator };
+
+    ASSERT_EQ( ztqRunDictQuery( "SELECT N FROM T WHERE NAME = ?", &sParam, 1, &sColumn, 1, KeepRow, &sSink,
+                                STL_FALSE, &mRegion, &mErrorStack ), STL_SUCCESS );
+    EXPECT_STREQ( Stub<StubLastParameterFunc>( "ztqStubLastParameter" )(), "NLS_DATE_FORMAT" );
+    EXPECT_EQ( sSink.mRows, std::vector<int>( { 1 } ) );
+    EXPECT_EQ( Stub<StubOpenStatementsFunc>( "ztqStubOpenStatements" )(), 0 );
+}
+
+/*
  * Connecting through the linked driver to the test peer
  */
 class PeerConnectTest : public OdbcBridgeTest
@@ -441,6 +562,19 @@ TEST_F( PeerConnectTest, WrongPasswordPrintsTheDriverErrorAndLeavesNoHandles )
     EXPECT_NE( sOut.find( "ERR-28000(" ), std::string::npos ) << sOut;
     EXPECT_EQ( gZtqConnectionEstablished, STL_FALSE );
     EXPECT_EQ( gZtqDbcHandle, nullptr );
+    EXPECT_EQ( gZtqEnvHandle, nullptr );
+}
+
+TEST_F( PeerConnectTest, EnvironmentThatCannotBeMadeShowsWhyBeside40005 )
+{
+    /* a data-source file the reader cannot read keeps the driver from making its environment */
+    setenv( "ODBCINI", mDir.c_str(), 1 );
+
+    std::string sOut;
+    EXPECT_EQ( Open( "U1", "secret", NULL, &sOut ), STL_FAILURE );
+    ASSERT_GE( stlGetErrorStackDepth( &mErrorStack ), 2 ) << sOut;
+    EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), ZTQ_ERRCODE_SERVICE_NOT_AVAILABLE );
+    EXPECT_NE( stlGetErrorDataWithIdx( &mErrorStack, 0 )->mErrorCode, ZTQ_ERRCODE_SERVICE_NOT_AVAILABLE );
     EXPECT_EQ( gZtqEnvHandle, nullptr );
 }
 

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include <ztq.h>
+#include <ztqDef.h>
+#include <ztqCmdParser.h>
+#include <ztqSqlParser.h>
 
 namespace
 {

@@ -43,13 +43,25 @@ PSQL_DRIVER = os.path.join(ODBC_DIR, 'psqlodbcw.so')
 SKIP = 77
 RUN_TIMEOUT = 60
 
-# Rules of the test peer: a user whose password has expired, and a
-# statement whose answer says the link to the server is lost.
+# Rules of the test peer: a user whose password has expired, a
+# statement whose answer says the link to the server is lost, and day-time
+# intervals with fractions of a second (the peer's tables hold none).
 PEER_RULES = {
     "users": {"U2": {"password": "old", "expired": True}},
     "statements": [{"match": "SELECT LOST_LINK FROM DUAL",
                     "error": [{"sqlstate": "08S01", "code": 1,
-                               "message": "communication link failure"}]}],
+                               "message": "communication link failure"}]},
+                   {"match": "SELECT INTERVAL_FRACTIONS FROM DUAL",
+                    "columns": [{"name": "DS6", "type": "INTERVAL DAY TO SECOND", "interval": "DAY TO SECOND",
+                                 "precision": 2, "scale": 6},
+                                {"name": "DS1", "type": "INTERVAL DAY TO SECOND", "interval": "DAY TO SECOND",
+                                 "precision": 2, "scale": 1},
+                                {"name": "S3", "type": "INTERVAL DAY TO SECOND", "interval": "SECOND",
+                                 "precision": 3, "scale": 3},
+                                {"name": "HM", "type": "INTERVAL DAY TO SECOND", "interval": "HOUR TO MINUTE",
+                                 "precision": 2}],
+                    "rows": [["0 00:00:00.000123", "3 04:05:06.5", "0 00:02:05.25", "0 05:06:00"],
+                             ["-1 02:03:04.999999", "-0 00:00:00.5", "0 00:00:00", "-0 23:59:00"]]}],
 }
 
 

@@ -70,6 +70,9 @@ static stlStatus zlccRememberPrimary( zlcDbc        * aDbc,
 #define ZLCC_DETAIL_LOGIN_TIMEOUT \
     "The timeout period expired before the connection to the data source completed. The timeout period is set through SQLSetConnectAttr, SQL_ATTR_LOGIN_TIMEOUT."
 #define ZLCC_DETAIL_NO_LOCATOR  "The location service cannot be asked."
+#define ZLCC_DETAIL_UNKNOWN_HOST  "The host name(%s) was not found."
+/* an IPv6 text with an embedded IPv4 address and its terminator */
+#define ZLCC_ADDRESS_TEXT_SIZE  46
 
 stlStatus zlccPreHandshake( zlcDbc * aDbc, stlInt32 aServerMode, stlErrorStack * aErrorStack )
 {
@@ -127,6 +130,13 @@ stlStatus zlccHandshake( zlcDbc * aDbc, stlChar * aRole, stlInt32 * aPacketSize,
 /* The socket to the server, with the session's options. */
 static stlStatus zlccOpenContext( zlcDbc * aDbc, stlChar * aHost, stlInt32 aPort, stlErrorStack * aErrorStack )
 {
+    stlChar sAddress[ZLCC_ADDRESS_TEXT_SIZE];
+    stlChar sDetail[STL_MAX_ERROR_DETAIL];
+
+    /* HOST may be a name as well as an address */
+    STL_TRY_THROW( stlResolveHostAddr( aHost, STL_AF_INET, sAddress, STL_SIZEOF( sAddress ), aErrorStack )
+                   == STL_SUCCESS, RAMP_ERR_UNKNOWN_HOST );
+
     STL_TRY_THROW( stlInitializeContext( &aDbc->mContext,
                                          STL_IO_KIND_SOCKET,
                                          STL_AF_INET,
@@ -134,7 +144,7 @@ static stlStatus zlccOpenContext( zlcDbc * aDbc, stlChar * aHost, stlInt32 aPort
                                          0,
                                          STL_FALSE,
                                          0,
-                                         aHost,
+                                         sAddress,
                                          aPort,
                                          aErrorStack ) == STL_SUCCESS, RAMP_ERR_UNABLE_TO_CONNECT );
     aDbc->mHasContext = STL_TRUE;
@@ -174,6 +184,15 @@ static stlStatus zlccOpenContext( zlcDbc * aDbc, stlChar * aHost, stlInt32 aPort
         stlPushError( STL_ERROR_LEVEL_ABORT,
                       ZLE_ERRCODE_TIMEOUT_EXPIRED,
                       ZLCC_DETAIL_LOGIN_TIMEOUT,
+                      aErrorStack );
+    }
+
+    STL_CATCH( RAMP_ERR_UNKNOWN_HOST )
+    {
+        (void)stlSnprintf( sDetail, STL_SIZEOF( sDetail ), ZLCC_DETAIL_UNKNOWN_HOST, aHost );
+        stlPushError( STL_ERROR_LEVEL_ABORT,
+                      ZLE_ERRCODE_CLIENT_UNABLE_TO_ESTABLISH_CONNECTION,
+                      sDetail,
                       aErrorStack );
     }
 

@@ -385,6 +385,19 @@ static stlStatus zlcdFillRecord( zlsStmt           * aStmt,
             break;
     }
 
+    /*
+     * As ODBC defines an interval's SQL_DESC_PRECISION: its fractional
+     * seconds precision, 0 without seconds, whatever the server sent as
+     * precision; the leading precision is SQL_DESC_DATETIME_INTERVAL_PRECISION.
+     */
+    if( ( sConcise >= SQL_INTERVAL_YEAR ) && ( sConcise <= SQL_INTERVAL_MINUTE_TO_SECOND ) )
+    {
+        aRec->mPrecision = ( ( sConcise == SQL_INTERVAL_SECOND ) ||
+                             ( sConcise == SQL_INTERVAL_DAY_TO_SECOND ) ||
+                             ( sConcise == SQL_INTERVAL_HOUR_TO_SECOND ) ||
+                             ( sConcise == SQL_INTERVAL_MINUTE_TO_SECOND ) ) ? (stlInt16)aColumn->mScale : 0;
+    }
+
     aRec->mScale = (stlInt16)aColumn->mScale;
     aRec->mCharLengthUnits = aColumn->mUnit;
 

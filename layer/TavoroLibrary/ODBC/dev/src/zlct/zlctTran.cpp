@@ -4,7 +4,7 @@
  * the server reported an open transaction.
  */
 #include <zlDef.h>
-#include <zlt.h>
+#include <zlct.h>
 #include <zlc.h>
 
 #define ZLCT_DETAIL_ALTERNATE_SERVER \

@@ -1,7 +1,6 @@
 /*
- * zli.h: result columns (description, binding, bound-buffer addressing),
- * the result-column announcement of the TargetType result, and the
- * parameter side of an execution.
+ * zli.h: result columns (description, binding, bound-buffer addressing)
+ * and the values of a parameter row (the exchanges are zlci's).
  */
 #ifndef _ZLI_H_
 #define _ZLI_H_ 1
@@ -37,54 +36,6 @@ SQLLEN * zliGetIndicatorBuffer( zldDesc * aDesc, zldDescRec * aRec, stlInt64 aRo
 
 /* Whether a TargetType argument names a C type SQLBindCol and SQLGetData take. */
 stlBool zliIsBindableCType( SQLSMALLINT aTargetType );
-
-/*
- * Result columns announced by a TargetType (15) or TargetTypeWithName (39)
- * result, indexed by the connection's USE_TARGETTYPE_WITH_NAME value.
- */
-typedef stlStatus (*zlciWriteTargetTypeFunc)( cmlHandle     * aHandle,
-                                              stlInt8         aControl,
-                                              stlInt64        aStatementId,
-                                              stlErrorStack * aErrorStack );
-typedef stlStatus (*zlciReadTargetTypeFunc)( cmlHandle          * aHandle,
-                                             stlBool            * aIsSkipped,
-                                             stlInt8            * aIsChanged,
-                                             stlInt32           * aColumnCount,
-                                             cmlTargetTypeInfo ** aTargetTypes,
-                                             stlErrorStack      * aErrorStack );
-typedef stlStatus (*zlciBuildTargetTypeFunc)( zlsStmt           * aStmt,
-                                              stlInt32            aColumnCount,
-                                              cmlTargetTypeInfo * aTargetTypes,
-                                              stlErrorStack     * aErrorStack );
-
-extern const zlciWriteTargetTypeFunc gZlciWriteTargetTypeCommand[2];
-extern const zlciReadTargetTypeFunc  gZlciReadTargetTypeCommand[2];
-extern const zlciBuildTargetTypeFunc gZlciBuildTargetType[2];
-
-/* The table index of a connection: 0 for command 15, 1 for command 39. */
-stlInt32 zlciTargetTypeIndex( zlcDbc * aDbc );
-
-stlStatus zlciBuildTargetType( zlsStmt           * aStmt,
-                               stlInt32            aColumnCount,
-                               cmlTargetTypeInfo * aTargetTypes,
-                               stlErrorStack     * aErrorStack );
-stlStatus zlciBuildTargetTypeWithName( zlsStmt           * aStmt,
-                                       stlInt32            aColumnCount,
-                                       cmlTargetTypeInfo * aTargetTypes,
-                                       stlErrorStack     * aErrorStack );
-
-/* Gives back the long-value buffers of the result columns' blocks. */
-void zlciFreeColumnBlocks( zlsStmt * aStmt );
-
-/*
- * Parameters of an execution (BindType, BindData, GetOutBindData).
- */
-stlStatus zlciInitParameterBlock( zlsStmt * aStmt, stlInt32 * aCount, stlErrorStack * aErrorStack );
-stlStatus zlciExecuteParameterType( zlsStmt * aStmt, stlErrorStack * aErrorStack );
-stlStatus zlciExecuteParameterBlock( zlsStmt * aStmt, stlInt32 * aInCount, stlErrorStack * aErrorStack );
-stlStatus zlciExecuteOutParameterBlock( zlsStmt * aStmt, stlBool aLastFlag, stlErrorStack * aErrorStack );
-stlStatus zlciGetOutParameterBlock( zlsStmt * aStmt, stlBool * aAllIgnored, stlErrorStack * aErrorStack );
-stlStatus zlciSetParameterComplete( zlsStmt * aStmt );
 
 /* Row aRow's input values into position 0 of the blocks; aStatus is 0, 5 or 6. */
 stlStatus zliSetParamValueIN( zlsStmt       * aStmt,

@@ -438,48 +438,91 @@ typedef struct zlcConvertFuncVector
 
 typedef struct zlcDbc
 {
-    stlInt16              mHandleType;   /* first in every handle record */
+    /* 2; first in every handle record; zlcAlloc sets it, zlcFree zeroes it */
+    stlInt16              mHandleType;
+    /* the statements (zlsStmt); zlsAlloc appends, zlsFree and zlcDisconnect unlink */
     zllRingHead           mStmtRing;
+    /* link in the environment's mDbcRing; zlcAlloc links, zlcFree unlinks */
     zllRingLink           mDbcLink;
+    /* alternate servers from the connection string or DSN; heap entries owned here */
     zllRingHead           mAltServerRing;
+    /* the alternate server in use, an entry of mAltServerRing; null for the primary */
     zlcAlternateServer  * mCurAltServer;
+    /* the server the last connect outside failover used; its texts are heap, owned here */
     zlcAlternateServer    mPrimaryServer;
+    /* user of the last connect, kept for failover; heap, owned here */
     stlChar             * mUserName;
+    /* password as the caller gave it, kept for failover; heap, owned here, never logged */
     stlChar             * mPassword;
+    /* CONNECTION_RETRY_COUNT of the connect */
     stlInt32              mRetryCount;
+    /* CONNECTION_RETRY_DELAY in seconds */
     stlInt32              mRetryDelay;
+    /* size of mUserName */
     stlInt32              mUserNameCapacity;
+    /* size of mPassword */
     stlInt32              mPasswordCapacity;
+    /* link in gDbcNameHash while the connection has an XA name */
     stlStaticHashLink     mNameHashLink;
+    /* name for XA; heap, owned here; null without one */
     stlChar             * mConnName;
+    /* owning environment, set by zlcAlloc */
     zlnEnv              * mEnv;
+    /* from the Connect result; kept, not used */
     stlInt64              mServerSessionValue;
+    /* diagnostic area; the entry points fill it through zllFinish */
     zldDiag               mDiag;
+    /* data-source section found at connect, also the server name of records; heap, owned here */
     stlChar             * mDsnName;
+    /* scratch of one call on the connection; the entry frame marks and restores it */
     stlRegionMem          mRegionMem;
+    /* XA resource manager id */
     stlInt32              mRmId;
+    /* server session id from the Connect result; -1 when not connected */
     stlInt32              mSessionId;
+    /* 1 once connected over the socket: failover and the socket close need it */
     stlInt32              mLinkKind;
+    /* ZLC_ACCESS_MODE_*, SQL_ATTR_ACCESS_MODE */
     stlInt32              mAccessMode;
+    /* password change for the next connect; heap, freed after it succeeds */
     stlChar             * mNewPassword;
+    /* microseconds, 0 for none */
     stlInt64              mLoginTimeout;
+    /* ZLC_TXN_ISOLATION_* */
     stlInt32              mTxnIsolation;
+    /* PREFETCH_ROWS: rows per Fetch command; new statements copy it */
     stlInt32              mPrefetchRows;
+    /* CHAR_LENGTH_UNITS: 1 characters, 2 octets; new statements copy it */
     stlInt32              mLengthUnit;
+    /* ZLC_STATE_*; zlcConnect, zlcDisconnect, zlsAlloc, SQLFreeHandle and the transaction paths move it */
     stlInt16              mState;
+    /* session time zone, seconds east of UTC; the time-zone notice of a result changes it */
     stlInt32              mGmtOffset;
+    /* from the Connect result; kept, not used */
     stlUInt8              mServerFlags[4];
+    /* a statement may hold a cursor without hold; a transaction end then closes such cursors */
     stlInt8               mCursorOpened;
+    /* SQL_ATTR_AUTOCOMMIT */
     stlInt8               mAutocommit;
+    /* the link is lost or the connection was disconnected; zlcCheckSession fails on it */
     stlInt8               mBroken;
+    /* SQL_ATTR_METADATA_ID; new statements copy it */
     stlInt8               mMetadataId;
+    /* ZLC_FAILOVER_TYPE_* */
     stlInt8               mFailoverType;
+    /* 0, 1 or 2 */
     stlInt8               mFailoverGranularity;
+    /* set while zlcFailover runs, so a failing exchange inside it does not start another */
     stlInt8               mInFailover;
+    /* the server reported an open transaction, even in autocommit */
     stlInt8               mTransactionPending;
+    /* ZLC_CS_MODE_* chosen at connect */
     stlInt32              mCsMode;
+    /* MAX_ROWS; new statements copy it */
     stlInt64              mMaxRows;
+    /* built from the LOCATOR_DSN section; heap, owned here */
     stlChar             * mLocationString;
+    /* session datetime format texts and their compiled infos, null until set; heap, owned here */
     stlChar             * mDateFormat;
     dtlDateTimeFormatInfo * mDateFormatInfo;
     stlChar             * mTimeFormat;
@@ -490,24 +533,41 @@ typedef struct zlcDbc
     dtlDateTimeFormatInfo * mTimestampFormatInfo;
     stlChar             * mTimestampTzFormat;
     dtlDateTimeFormatInfo * mTimestampTzFormatInfo;
+    /* client character set */
     dtlCharacterSetID     mClientCharset;
+    /* database character set from the Connect result */
     dtlCharacterSetID     mDbCharset;
+    /* from the Connect result; kept, not used */
     dtlCharacterSetID     mServerCharset2;
+    /* TCP keep-alive; an idle time of 0 leaves it off */
     stlInt32              mKeepAliveIdle;
     stlInt32              mKeepAliveCount;
     stlInt32              mKeepAliveInterval;
+    /* TCP_NODELAY on the socket */
     stlInt8               mTcpNoDelay;
+    /* ENABLE_SQLDESCRIBEPARAM */
     stlInt8               mEnableDescribeParam;
+    /* ENABLE_SQLBINDPARAMETER_CONSISTENCY_CHECK */
     stlInt8               mEnableBindParamCheck;
+    /* USE_TARGETTYPE_WITH_NAME: index of the gZlciTargetType tables */
     stlInt8               mUseTargetTypeWithName;
+    /* the text conversions (SQL text, result text, messages), chosen at connect */
     zlcConvertFuncVector  mConvertFuncVector;
+    /* thread of the last connect; the XA interface finds "my connection" by it */
     stlThread             mThread;
+    /* NLS callbacks of the client side, installed by zlcAlloc */
     dtlFuncVector         mClientFuncVector;
+    /* NLS callbacks of the database side, installed at connect */
     dtlFuncVector         mDbFuncVector;
+    /* serialises calls on the connection, its statements and descriptors */
     zllLock               mApiLock;
+    /* protocol handle every command to the server goes through */
     cmlHandle             mCmlHandle;
+    /* the protocol message being written or read */
     cmlProtocolSentence   mSentence;
+    /* the protocol buffers */
     cmlMemoryManager      mMemoryManager;
+    /* the socket */
     stlContext            mContext;
     stlBool               mHasContext;      /* mContext holds an open socket */
 } zlcDbc;
@@ -515,19 +575,20 @@ typedef struct zlcDbc
 /*
  * Statement
  */
+/* ODBC statement states (mStmtState); 0 only in a freed, zeroed record. */
 #define ZLS_STATE_NONE      0
-#define ZLS_STATE_S1        1   /* allocated */
-#define ZLS_STATE_S2        2   /* prepared, no result set */
+#define ZLS_STATE_S1        1   /* allocated, nothing prepared */
+#define ZLS_STATE_S2        2   /* prepared, no result set expected */
 #define ZLS_STATE_S3        3   /* prepared, result set expected */
-#define ZLS_STATE_S4        4   /* executed, no result set */
-#define ZLS_STATE_S5        5   /* cursor open */
-#define ZLS_STATE_S6        6   /* positioned by SQLFetch or SQLFetchScroll */
-#define ZLS_STATE_S7        7   /* positioned by SQLExtendedFetch */
-#define ZLS_STATE_S8        8   /* need data */
-#define ZLS_STATE_S9        9   /* must put */
-#define ZLS_STATE_S10       10  /* can put */
-#define ZLS_STATE_S11       11
-#define ZLS_STATE_S12       12
+#define ZLS_STATE_S4        4   /* executed, no result set (or one autocommit has closed) */
+#define ZLS_STATE_S5        5   /* executed, cursor open, not yet positioned */
+#define ZLS_STATE_S6        6   /* cursor positioned by SQLFetch or SQLFetchScroll */
+#define ZLS_STATE_S7        7   /* cursor positioned by SQLExtendedFetch */
+#define ZLS_STATE_S8        8   /* need data: an execution returned SQL_NEED_DATA; mSavedState holds 1 to 4 */
+#define ZLS_STATE_S9        9   /* must put: SQLParamData returned a parameter's token */
+#define ZLS_STATE_S10       10  /* can put: SQLPutData stored a piece */
+#define ZLS_STATE_S11       11  /* still executing: never entered, a function sequence error */
+#define ZLS_STATE_S12       12  /* asynchronously cancelled: never entered, likewise */
 
 #define ZLS_REGION_CHUNK_SIZE         8192
 #define ZLS_DYNAMIC_CHUNK_SIZE        16384
@@ -547,73 +608,137 @@ typedef struct zlcDbc
 
 typedef struct zlsStmt
 {
-    stlInt16            mHandleType;   /* first in every handle record */
+    /* 3; first in every handle record; zlsAlloc sets it, zlsFree zeroes the record */
+    stlInt16            mHandleType;
+    /* link in the connection's mStmtRing */
     zllRingLink         mStmtLink;
+    /* owning connection, set by zlsAlloc */
     zlcDbc            * mDbc;
+    /* last statement text, for re-preparing after a failover; heap, owned here */
     stlChar           * mSqlText;
+    /* capacity of mSqlText */
     stlInt64            mSqlTextSize;
+    /* server statement id; -1 until a result carries one, then every result may replace it */
     stlInt64            mStmtId;
+    /* diagnostic area; the entry points and the execution fill it */
     zldDiag             mDiag;
+    /* value blocks of the result columns (the prefetch cache); in mCsRegionMem, built from the TargetType result */
     zlcValueBlockNode * mColumnBlocks;
+    /* region of the server side: result value blocks live here; zlcsAlloc creates, zlcsFree(SQL_DROP) destroys */
     stlRegionMem        mCsRegionMem;
+    /* absolute row the cursor is on (first row of the rowset); 0 when on none */
     stlInt64            mCurrentRow;
+    /* index of the current row in the blocks; INT64_MIN before the first row, INT64_MAX after the last */
     stlInt64            mCacheIndex;
+    /* rows in the blocks */
     stlInt64            mCacheRowCount;
+    /* absolute row where the current rowset starts */
     stlInt64            mRowsetStart;
+    /* absolute row of the blocks' first row; 0 while the cache is empty */
     stlInt64            mCacheFirstRow;
+    /* rows of the result when the server knows it, else -1 */
     stlInt64            mResultSize;
+    /* Fetch status of the current row; 0 when no cursor can be fetched from */
     stlUInt8            mRowStatus;
+    /* the server closed the cursor after the last Fetch: the close sends nothing */
     stlUInt8            mServerCursorClosed;
-    stlInt8           * mCacheRowStatus;    /* one Fetch row status per cached row */
+    /* one Fetch row status per cached row; in mCsRegionMem beside the blocks */
+    stlInt8           * mCacheRowStatus;
+    /* scratch of one call on the statement or its descriptors; the entry frame marks and restores it */
     stlRegionMem        mRegionMem;
+    /* implicit ARD */
     zldDesc             mArd;
+    /* implicit APD */
     zldDesc             mApd;
+    /* ARD in use: always &mArd */
     zldDesc           * mCurArd;
+    /* APD in use: always &mApd */
     zldDesc           * mCurApd;
+    /* implicit IRD: the result description, and the row status array of a fetch */
     zldDesc             mIrd;
+    /* implicit IPD */
     zldDesc             mIpd;
+    /* APD record of the data-at-execution parameter being served */
     zldDescRec        * mDaeApdRec;
+    /* its IPD record */
     zldDescRec        * mDaeIpdRec;
+    /* its row in the parameter array, from 1 */
     stlInt64            mDaeRowNo;
+    /* SQL_ROWSET_SIZE: rowset of SQLExtendedFetch */
     stlInt64            mRowsetSize;
+    /* ARD record SQLGetData converts through */
     zldDescRec          mGetDataRec;
+    /* bytes of the column SQLGetData has handed out; SQLSetPos and every fetch reset it */
     stlInt64            mGetDataOffset;
+    /* rows affected by the last execution; -1 unknown */
     stlInt64            mRowCount;
+    /* parameter markers the server reported; -1 unknown */
     stlInt16            mParamCount;
+    /* INPUT_OUTPUT and OUTPUT parameters of the last BindType set; -1 unknown */
     stlInt16            mOutParamCount;
+    /* ZLS_STATE_*; changed only by the prepare, execute, fetch, close and failover paths */
     stlInt16            mStmtState;
+    /* column SQLGetData read last; 0 none */
     stlInt16            mGetDataColumn;
+    /* statement attribute 16385 */
     stlInt16            mAutoTrace;
+    /* 1: a parameter array goes in one command */
     stlInt16            mAtomicExecution;
+    /* a bound parameter is INPUT or INPUT_OUTPUT */
     stlInt8             mHasInParams;
+    /* a bound parameter is INPUT_OUTPUT or OUTPUT */
     stlInt8             mHasOutParams;
+    /* rows one Fetch asks for; copied from the connection, attribute 16388 */
     stlInt32            mPrefetchRows;
+    /* size of the last rowset fetched: where SQL_FETCH_NEXT continues */
     stlInt64            mLastRowsetSize;
+    /* the application named the cursor */
     stlInt8             mCursorNameSet;
+    /* bindings changed since BindType was last sent */
     stlInt8             mParamsChanged;
+    /* the IRD must be read again before use */
     stlInt8             mDescribeNeeded;
+    /* the text was prepared (1) or executed directly (0) */
     stlInt8             mPrepared;
+    /* SQL_ATTR_METADATA_ID */
     stlInt8             mMetadataId;
+    /* SQL_ATTR_CONCURRENCY; 0 not set; the server's value while a result is in hand */
     stlInt8             mConcurrency;
+    /* SQL_ATTR_CURSOR_SCROLLABLE */
     stlInt8             mScrollable;
+    /* SQL_ATTR_CURSOR_SENSITIVITY; the server's value while a result is in hand */
     stlInt8             mSensitivity;
+    /* SQL_ATTR_CURSOR_TYPE */
     stlInt8             mCursorType;
+    /* attribute -3: 0 not holdable, 1 holdable, -1 not known yet */
     stlInt8             mHoldability;
+    /* the application's values of the three cursor attributes, back on close */
     stlInt8             mSavedConcurrency;
     stlInt8             mSavedSensitivity;
     stlInt8             mSavedHoldability;
+    /* the server's values for the last Prepare, applied at each Execute */
     stlInt8             mPreparedConcurrency;
     stlInt8             mPreparedSensitivity;
     stlInt8             mPreparedHoldability;
+    /* data-at-execution parameter being served, from 1 */
     stlInt32            mDaeParamNo;
+    /* copied from the connection: 1 characters, 2 octets */
     stlInt32            mLengthUnit;
+    /* SQL_ATTR_QUERY_TIMEOUT; -1 not known, asked of the server */
     stlInt32            mQueryTimeout;
+    /* size of mRowSent */
     stlInt32            mRowSentSize;
+    /* one byte per parameter row: its execute went into the current message; heap, owned here */
     stlUInt8          * mRowSent;
+    /* SQL_ATTR_RETRIEVE_DATA */
     stlInt8             mRetrieveData;
+    /* state to return to when a data-at-execution sequence ends (1 to 4) */
     stlInt16            mSavedState;
+    /* cursor name, set by the application or read from the server */
     stlChar             mCursorName[ZLS_CURSOR_NAME_SIZE];
+    /* SQL_ATTR_MAX_ROWS, 0 no limit */
     stlInt64            mMaxRows;
+    /* long-lived pieces: data-at-execution buffers, long values of the result */
     stlDynamicAllocator mDynamicMem;
 } zlsStmt;
 

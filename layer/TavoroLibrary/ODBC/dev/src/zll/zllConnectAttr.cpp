@@ -420,26 +420,6 @@ static SQLRETURN zllGetConnectAttrW( zlcDbc        * aDbc,
     return sReturn;
 }
 
-/* The common sequence: the connection's region marked, its API lock held around the work. */
-#define ZLL_CONNECT_ATTR_CALL( aConnectionHandle, aCall )                       \
-    do {                                                                        \
-        stlErrorStack   sErrorStack;                                            \
-        zlcDbc        * sDbc = (zlcDbc *)( aConnectionHandle );                 \
-        SQLRETURN       sReturn;                                                \
-                                                                                \
-        STL_INIT_ERROR_STACK( &sErrorStack );                                   \
-        if( zllIsHandle( sDbc, ZLL_HANDLE_TYPE_DBC ) == STL_FALSE )            \
-        {                                                                       \
-            return SQL_INVALID_HANDLE;                                          \
-        }                                                                       \
-        stlRegionMarkGuard sMark( &sDbc->mRegionMem, STL_TRUE );                \
-        {                                                                       \
-            zllApiLockGuard sLock( sDbc );                                      \
-            sReturn = aCall;                                                    \
-        }                                                                       \
-        return zllFinish( SQL_HANDLE_DBC, sDbc, sDbc, sReturn, &sErrorStack );  \
-    } while( 0 )
-
 extern "C" {
 
 SQLRETURN SQL_API SQLSetConnectAttr( SQLHDBC    ConnectionHandle,
@@ -447,8 +427,9 @@ SQLRETURN SQL_API SQLSetConnectAttr( SQLHDBC    ConnectionHandle,
                                      SQLPOINTER Value,
                                      SQLINTEGER StringLength )
 {
-    ZLL_CONNECT_ATTR_CALL( ConnectionHandle,
-                           zllSetConnectAttr( sDbc, Attribute, Value, StringLength, &sErrorStack ) );
+    return zllLockedCall< zlcDbc >( ConnectionHandle, [&]( zlcDbc * aDbc, stlErrorStack * aErrorStack ) {
+        return zllSetConnectAttr( aDbc, Attribute, Value, StringLength, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLSetConnectAttrW( SQLHDBC    ConnectionHandle,
@@ -456,8 +437,9 @@ SQLRETURN SQL_API SQLSetConnectAttrW( SQLHDBC    ConnectionHandle,
                                       SQLPOINTER Value,
                                       SQLINTEGER StringLength )
 {
-    ZLL_CONNECT_ATTR_CALL( ConnectionHandle,
-                           zllSetConnectAttrW( sDbc, Attribute, Value, StringLength, -1, &sErrorStack ) );
+    return zllLockedCall< zlcDbc >( ConnectionHandle, [&]( zlcDbc * aDbc, stlErrorStack * aErrorStack ) {
+        return zllSetConnectAttrW( aDbc, Attribute, Value, StringLength, -1, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLGetConnectAttr( SQLHDBC      ConnectionHandle,
@@ -466,8 +448,9 @@ SQLRETURN SQL_API SQLGetConnectAttr( SQLHDBC      ConnectionHandle,
                                      SQLINTEGER   BufferLength,
                                      SQLINTEGER * StringLength )
 {
-    ZLL_CONNECT_ATTR_CALL( ConnectionHandle,
-                           zllGetConnectAttr( sDbc, Attribute, Value, BufferLength, StringLength, &sErrorStack ) );
+    return zllLockedCall< zlcDbc >( ConnectionHandle, [&]( zlcDbc * aDbc, stlErrorStack * aErrorStack ) {
+        return zllGetConnectAttr( aDbc, Attribute, Value, BufferLength, StringLength, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLGetConnectAttrW( SQLHDBC      ConnectionHandle,
@@ -476,37 +459,37 @@ SQLRETURN SQL_API SQLGetConnectAttrW( SQLHDBC      ConnectionHandle,
                                       SQLINTEGER   BufferLength,
                                       SQLINTEGER * StringLength )
 {
-    ZLL_CONNECT_ATTR_CALL( ConnectionHandle,
-                           zllGetConnectAttrW( sDbc, Attribute, Value, BufferLength, StringLength, &sErrorStack ) );
+    return zllLockedCall< zlcDbc >( ConnectionHandle, [&]( zlcDbc * aDbc, stlErrorStack * aErrorStack ) {
+        return zllGetConnectAttrW( aDbc, Attribute, Value, BufferLength, StringLength, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLSetConnectOption( SQLHDBC ConnectionHandle, SQLUSMALLINT Option, SQLULEN Value )
 {
-    ZLL_CONNECT_ATTR_CALL( ConnectionHandle,
-                           zllSetConnectAttr( sDbc, Option, (SQLPOINTER)Value, SQL_NTS, &sErrorStack ) );
+    return zllLockedCall< zlcDbc >( ConnectionHandle, [&]( zlcDbc * aDbc, stlErrorStack * aErrorStack ) {
+        return zllSetConnectAttr( aDbc, Option, (SQLPOINTER)Value, SQL_NTS, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLSetConnectOptionW( SQLHDBC ConnectionHandle, SQLUSMALLINT Option, SQLULEN Value )
 {
-    ZLL_CONNECT_ATTR_CALL( ConnectionHandle,
-                           zllSetConnectAttrW( sDbc, Option, (SQLPOINTER)Value, SQL_NTS,
-                                               ( ZLC_ATTR_TEXT_BUFFER_SIZE - 1 ) / 2, &sErrorStack ) );
+    return zllLockedCall< zlcDbc >( ConnectionHandle, [&]( zlcDbc * aDbc, stlErrorStack * aErrorStack ) {
+        return zllSetConnectAttrW( aDbc, Option, (SQLPOINTER)Value, SQL_NTS, ( ZLC_ATTR_TEXT_BUFFER_SIZE - 1 ) / 2, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLGetConnectOption( SQLHDBC ConnectionHandle, SQLUSMALLINT Option, SQLPOINTER Value )
 {
-    ZLL_CONNECT_ATTR_CALL( ConnectionHandle,
-                           zllGetConnectAttr( sDbc, Option, Value, ZLC_ATTR_TEXT_BUFFER_SIZE - 1,
-                                              NULL, &sErrorStack ) );
+    return zllLockedCall< zlcDbc >( ConnectionHandle, [&]( zlcDbc * aDbc, stlErrorStack * aErrorStack ) {
+        return zllGetConnectAttr( aDbc, Option, Value, ZLC_ATTR_TEXT_BUFFER_SIZE - 1, NULL, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLGetConnectOptionW( SQLHDBC ConnectionHandle, SQLUSMALLINT Option, SQLPOINTER Value )
 {
-    ZLL_CONNECT_ATTR_CALL( ConnectionHandle,
-                           zllGetConnectAttrW( sDbc, Option, Value,
-                                               ( zllIsTextConnectAttr( Option ) == STL_TRUE ) ?
-                                               ZLC_ATTR_TEXT_BUFFER_SIZE - 1 : 0,
-                                               NULL, &sErrorStack ) );
+    return zllLockedCall< zlcDbc >( ConnectionHandle, [&]( zlcDbc * aDbc, stlErrorStack * aErrorStack ) {
+        return zllGetConnectAttrW( aDbc, Option, Value, ( zllIsTextConnectAttr( Option ) == STL_TRUE ) ? ZLC_ATTR_TEXT_BUFFER_SIZE - 1 : 0, NULL, aErrorStack );
+    } );
 }
 
 } /* extern "C" */

@@ -458,28 +458,6 @@ static SQLRETURN zllGetDescRecW( zldDesc       * aDesc,
     return SQL_SUCCESS;
 }
 
-/* The common sequence on a descriptor: its statement's region, its connection's API lock. */
-#define ZLL_DESC_CALL( aDescriptorHandle, aCall )                                      \
-    do {                                                                               \
-        stlErrorStack   sErrorStack;                                                   \
-        zldDesc       * sDesc = (zldDesc *)( aDescriptorHandle );                      \
-        zlcDbc        * sDbc;                                                          \
-        SQLRETURN       sReturn;                                                       \
-                                                                                       \
-        STL_INIT_ERROR_STACK( &sErrorStack );                                          \
-        if( zllIsHandle( sDesc, ZLL_HANDLE_TYPE_DESC ) == STL_FALSE )                 \
-        {                                                                              \
-            return SQL_INVALID_HANDLE;                                                 \
-        }                                                                              \
-        sDbc = sDesc->mStmt->mDbc;                                                     \
-        stlRegionMarkGuard sMark( &sDesc->mStmt->mRegionMem, STL_TRUE );               \
-        {                                                                              \
-            zllApiLockGuard sLock( sDbc );                                             \
-            sReturn = aCall;                                                           \
-        }                                                                              \
-        return zllFinish( SQL_HANDLE_DESC, sDesc, sDbc, sReturn, &sErrorStack );       \
-    } while( 0 )
-
 extern "C" {
 
 SQLRETURN SQL_API SQLGetDescField( SQLHDESC     DescriptorHandle,
@@ -489,9 +467,9 @@ SQLRETURN SQL_API SQLGetDescField( SQLHDESC     DescriptorHandle,
                                    SQLINTEGER   BufferLength,
                                    SQLINTEGER * StringLength )
 {
-    ZLL_DESC_CALL( DescriptorHandle,
-                   zllGetDescField( sDesc, RecNumber, FieldIdentifier, Value, BufferLength,
-                                    StringLength, &sErrorStack ) );
+    return zllLockedCall< zldDesc >( DescriptorHandle, [&]( zldDesc * aDesc, stlErrorStack * aErrorStack ) {
+        return zllGetDescField( aDesc, RecNumber, FieldIdentifier, Value, BufferLength, StringLength, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLGetDescFieldW( SQLHDESC     DescriptorHandle,
@@ -501,9 +479,9 @@ SQLRETURN SQL_API SQLGetDescFieldW( SQLHDESC     DescriptorHandle,
                                     SQLINTEGER   BufferLength,
                                     SQLINTEGER * StringLength )
 {
-    ZLL_DESC_CALL( DescriptorHandle,
-                   zllGetDescFieldW( sDesc, RecNumber, FieldIdentifier, Value, BufferLength,
-                                     StringLength, &sErrorStack ) );
+    return zllLockedCall< zldDesc >( DescriptorHandle, [&]( zldDesc * aDesc, stlErrorStack * aErrorStack ) {
+        return zllGetDescFieldW( aDesc, RecNumber, FieldIdentifier, Value, BufferLength, StringLength, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLSetDescField( SQLHDESC    DescriptorHandle,
@@ -512,8 +490,9 @@ SQLRETURN SQL_API SQLSetDescField( SQLHDESC    DescriptorHandle,
                                    SQLPOINTER  Value,
                                    SQLINTEGER  BufferLength )
 {
-    ZLL_DESC_CALL( DescriptorHandle,
-                   zllSetDescField( sDesc, RecNumber, FieldIdentifier, Value, BufferLength, &sErrorStack ) );
+    return zllLockedCall< zldDesc >( DescriptorHandle, [&]( zldDesc * aDesc, stlErrorStack * aErrorStack ) {
+        return zllSetDescField( aDesc, RecNumber, FieldIdentifier, Value, BufferLength, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLSetDescFieldW( SQLHDESC    DescriptorHandle,
@@ -522,8 +501,9 @@ SQLRETURN SQL_API SQLSetDescFieldW( SQLHDESC    DescriptorHandle,
                                     SQLPOINTER  Value,
                                     SQLINTEGER  BufferLength )
 {
-    ZLL_DESC_CALL( DescriptorHandle,
-                   zllSetDescFieldW( sDesc, RecNumber, FieldIdentifier, Value, BufferLength, &sErrorStack ) );
+    return zllLockedCall< zldDesc >( DescriptorHandle, [&]( zldDesc * aDesc, stlErrorStack * aErrorStack ) {
+        return zllSetDescFieldW( aDesc, RecNumber, FieldIdentifier, Value, BufferLength, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLGetDescRec( SQLHDESC      DescriptorHandle,
@@ -538,9 +518,9 @@ SQLRETURN SQL_API SQLGetDescRec( SQLHDESC      DescriptorHandle,
                                  SQLSMALLINT * Scale,
                                  SQLSMALLINT * Nullable )
 {
-    ZLL_DESC_CALL( DescriptorHandle,
-                   zllGetDescRec( sDesc, RecNumber, Name, BufferLength, StringLength, Type, SubType,
-                                  Length, Precision, Scale, Nullable, &sErrorStack ) );
+    return zllLockedCall< zldDesc >( DescriptorHandle, [&]( zldDesc * aDesc, stlErrorStack * aErrorStack ) {
+        return zllGetDescRec( aDesc, RecNumber, Name, BufferLength, StringLength, Type, SubType, Length, Precision, Scale, Nullable, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLGetDescRecW( SQLHDESC      DescriptorHandle,
@@ -555,9 +535,9 @@ SQLRETURN SQL_API SQLGetDescRecW( SQLHDESC      DescriptorHandle,
                                   SQLSMALLINT * Scale,
                                   SQLSMALLINT * Nullable )
 {
-    ZLL_DESC_CALL( DescriptorHandle,
-                   zllGetDescRecW( sDesc, RecNumber, Name, BufferLength, StringLength, Type, SubType,
-                                   Length, Precision, Scale, Nullable, &sErrorStack ) );
+    return zllLockedCall< zldDesc >( DescriptorHandle, [&]( zldDesc * aDesc, stlErrorStack * aErrorStack ) {
+        return zllGetDescRecW( aDesc, RecNumber, Name, BufferLength, StringLength, Type, SubType, Length, Precision, Scale, Nullable, aErrorStack );
+    } );
 }
 
 /* The record is shared with the statement's calls: it is set under the connection's API lock. */

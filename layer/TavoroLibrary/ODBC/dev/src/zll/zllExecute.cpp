@@ -161,69 +161,72 @@ static SQLRETURN zllCheckExecute( zlsStmt * aStmt, stlErrorStack * aErrorStack )
     return SQL_SUCCESS;
 }
 
-extern "C" {
-
-SQLRETURN SQL_API SQLExecDirect( SQLHSTMT StatementHandle, SQLCHAR * StatementText, SQLINTEGER TextLength )
+/* SQLExecute: the checks, then the execution under the API lock. */
+static SQLRETURN zllExecute( zlsStmt * aStmt, stlErrorStack * aErrorStack )
 {
-    ZLL_STMT_ENTRY( StatementHandle, zllExecDirect( sStmt, StatementText, TextLength, &sErrorStack ) );
-}
+    SQLRETURN sReturn;
+    stlInt64  sRowCount = -1;
+    stlBool   sWithInfo = STL_FALSE;
+    stlStatus sStatus;
 
-SQLRETURN SQL_API SQLExecDirectW( SQLHSTMT StatementHandle, SQLWCHAR * StatementText, SQLINTEGER TextLength )
-{
-    stlErrorStack   sErrorStack;
-    zlsStmt       * sStmt = (zlsStmt *)StatementHandle;
-
-    STL_INIT_ERROR_STACK( &sErrorStack );
-
-    if( zllIsHandle( sStmt, ZLL_HANDLE_TYPE_STMT ) == STL_FALSE )
-    {
-        return SQL_INVALID_HANDLE;
-    }
-
-    stlRegionMarkGuard sMark( &sStmt->mRegionMem, STL_TRUE );
-
-    return zllFinish( SQL_HANDLE_STMT, sStmt, sStmt->mDbc,
-                      zllExecDirectW( sStmt, StatementText, TextLength, &sErrorStack ),
-                      &sErrorStack );
-}
-
-SQLRETURN SQL_API SQLExecute( SQLHSTMT StatementHandle )
-{
-    stlErrorStack   sErrorStack;
-    zlsStmt       * sStmt = (zlsStmt *)StatementHandle;
-    SQLRETURN       sReturn;
-    stlInt64        sRowCount = -1;
-    stlBool         sWithInfo = STL_FALSE;
-    stlStatus       sStatus;
-
-    STL_INIT_ERROR_STACK( &sErrorStack );
-
-    if( zllIsHandle( sStmt, ZLL_HANDLE_TYPE_STMT ) == STL_FALSE )
-    {
-        return SQL_INVALID_HANDLE;
-    }
-
-    sReturn = zllCheckExecute( sStmt, &sErrorStack );
+    sReturn = zllCheckExecute( aStmt, aErrorStack );
     if( sReturn != SQL_SUCCESS )
     {
-        return zllFinish( SQL_HANDLE_STMT, sStmt, sStmt->mDbc, sReturn, &sErrorStack );
+        return sReturn;
     }
 
-    stlRegionMarkGuard sMark( &sStmt->mRegionMem, STL_TRUE );
     {
-        zllApiLockGuard sLock( sStmt->mDbc );
+        zllApiLockGuard sLock( aStmt->mDbc );
 
-        sStatus = zlxExecute( sStmt, &sRowCount, &sWithInfo, &sErrorStack );
+        sStatus = zlxExecute( aStmt, &sRowCount, &sWithInfo, aErrorStack );
     }
 
     if( sStatus != STL_SUCCESS )
     {
-        return zllFinish( SQL_HANDLE_STMT, sStmt, sStmt->mDbc,
-                          zllEnsureDiag( sStmt, SQL_ERROR, &sErrorStack ), &sErrorStack );
+        return zllEnsureDiag( aStmt, SQL_ERROR, aErrorStack );
     }
 
-    return zllFinish( SQL_HANDLE_STMT, sStmt, sStmt->mDbc,
-                      zllExecutionReturn( sStmt, sRowCount, sWithInfo ), &sErrorStack );
+    return zllExecutionReturn( aStmt, sRowCount, sWithInfo );
+}
+
+extern "C" {
+
+SQLRETURN SQL_API SQLExecDirect( SQLHSTMT StatementHandle, SQLCHAR * StatementText, SQLINTEGER TextLength )
+{
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllExecDirect( aStmt, StatementText, TextLength, aErrorStack );
+    } );
+}
+
+SQLRETURN SQL_API SQLExecDirectW( SQLHSTMT StatementHandle, SQLWCHAR * StatementText, SQLINTEGER TextLength )
+{
+    return zllMarkedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllExecDirectW( aStmt, StatementText, TextLength, aErrorStack );
+    } );
+}
+
+SQLRETURN SQL_API SQLExecute( SQLHSTMT StatementHandle )
+{
+    return zllMarkedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllExecute( aStmt, aErrorStack );
+    } );
+}
+
+/* Bulk import: exported for a loader that the system does not have; it always fails. */
+SQLRETURN SQL_API zllExecute4Imp( SQLHSTMT StatementHandle, SQLSMALLINT aValue16, SQLBIGINT aValue64 )
+{
+    return zllMarkedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        SQLRETURN sReturn = zllCheckExecute( aStmt, aErrorStack );
+
+        if( sReturn == SQL_SUCCESS )
+        {
+            zllApiLockGuard sLock( aStmt->mDbc );
+
+            sReturn = ( zlxExecute4Imp( aStmt, aValue16, aValue64, aErrorStack ) == STL_SUCCESS ) ? SQL_SUCCESS
+                                                                                                  : SQL_ERROR;
+        }
+        return sReturn;
+    } );
 }
 
 } /* extern "C" */

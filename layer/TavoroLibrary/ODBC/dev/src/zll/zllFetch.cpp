@@ -4,6 +4,7 @@
  * taken from the prefetch cache.
  */
 #include <zlDef.h>
+#include <zls.h>
 #include <zllFrame.h>
 #include <zllStmtCall.h>
 #include <zld.h>
@@ -399,6 +400,8 @@ static SQLRETURN zllRunFetch( zlsStmt       * aStmt,
     stlStatus sStatus;
     SQLRETURN sReturn;
 
+    zlsStmtInvariantGuard sInvariant( aStmt );
+
     sReturn = zllPositionScroll( aStmt, aOrientation, aOffset, aRowsetSize, &sOutcome, &sStart, aErrorStack );
     if( sReturn != SQL_SUCCESS )
     {
@@ -454,56 +457,48 @@ static SQLRETURN zllRunFetch( zlsStmt       * aStmt,
  * The rowset size of SQLFetch and SQLFetchScroll is the ARD's array size,
  * that of SQLExtendedFetch SQL_ROWSET_SIZE.
  */
-static SQLRETURN zllFetchEntry( SQLHSTMT        aStatementHandle,
+static SQLRETURN zllFetchEntry( zlsStmt       * aStmt,
                                 SQLSMALLINT     aOrientation,
                                 stlInt64        aOffset,
                                 stlBool         aIsExtended,
                                 SQLULEN       * aRowCount,
-                                SQLUSMALLINT  * aRowStatus )
+                                SQLUSMALLINT  * aRowStatus,
+                                stlErrorStack * aErrorStack )
 {
-    stlErrorStack   sErrorStack;
-    zlsStmt       * sStmt = (zlsStmt *)aStatementHandle;
     SQLRETURN       sReturn;
     void          * sSavedStatus;
     SQLULEN       * sSavedProcessed;
     stlInt64        sRowsetSize;
 
-    STL_INIT_ERROR_STACK( &sErrorStack );
-
-    if( zllIsHandle( sStmt, ZLL_HANDLE_TYPE_STMT ) == STL_FALSE )
-    {
-        return SQL_INVALID_HANDLE;
-    }
-
-    sReturn = zllCheckFetch( sStmt, aIsExtended, &sErrorStack );
+    sReturn = zllCheckFetch( aStmt, aIsExtended, aErrorStack );
     if( sReturn != SQL_SUCCESS )
     {
-        return zllFinish( SQL_HANDLE_STMT, sStmt, sStmt->mDbc, sReturn, &sErrorStack );
+        return sReturn;
     }
 
-    sRowsetSize = ( aIsExtended == STL_TRUE ) ? sStmt->mRowsetSize : (stlInt64)sStmt->mCurArd->mArraySize;
+    sRowsetSize = ( aIsExtended == STL_TRUE ) ? aStmt->mRowsetSize : (stlInt64)aStmt->mCurArd->mArraySize;
     sRowsetSize = STL_MAX( sRowsetSize, 1 );
 
-    sSavedStatus = sStmt->mIrd.mArrayStatusPtr;
-    sSavedProcessed = sStmt->mIrd.mRowsProcessedPtr;
+    sSavedStatus = aStmt->mIrd.mArrayStatusPtr;
+    sSavedProcessed = aStmt->mIrd.mRowsProcessedPtr;
     if( aIsExtended == STL_TRUE )
     {
         if( aRowStatus != NULL )
         {
-            sStmt->mIrd.mArrayStatusPtr = aRowStatus;
+            aStmt->mIrd.mArrayStatusPtr = aRowStatus;
         }
         if( aRowCount != NULL )
         {
-            sStmt->mIrd.mRowsProcessedPtr = aRowCount;
+            aStmt->mIrd.mRowsProcessedPtr = aRowCount;
         }
     }
 
-    sReturn = zllRunFetch( sStmt, aOrientation, aOffset, sRowsetSize, aIsExtended, &sErrorStack );
+    sReturn = zllRunFetch( aStmt, aOrientation, aOffset, sRowsetSize, aIsExtended, aErrorStack );
 
-    sStmt->mIrd.mArrayStatusPtr = sSavedStatus;
-    sStmt->mIrd.mRowsProcessedPtr = sSavedProcessed;
+    aStmt->mIrd.mArrayStatusPtr = sSavedStatus;
+    aStmt->mIrd.mRowsProcessedPtr = sSavedProcessed;
 
-    return zllFinish( SQL_HANDLE_STMT, sStmt, sStmt->mDbc, sReturn, &sErrorStack );
+    return sReturn;
 }
 
 extern "C" {
@@ -515,19 +510,23 @@ SQLRETURN SQL_API SQLBindCol( SQLHSTMT       StatementHandle,
                               SQLLEN         BufferLength,
                               SQLLEN       * StrLen_or_Ind )
 {
-    ZLL_STMT_ENTRY( StatementHandle,
-                    zllBindCol( sStmt, ColumnNumber, TargetType, TargetValue, BufferLength, StrLen_or_Ind,
-                                &sErrorStack ) );
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllBindCol( aStmt, ColumnNumber, TargetType, TargetValue, BufferLength, StrLen_or_Ind, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLFetch( SQLHSTMT StatementHandle )
 {
-    return zllFetchEntry( StatementHandle, SQL_FETCH_NEXT, 0, STL_FALSE, NULL, NULL );
+    return zllDirectCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllFetchEntry( aStmt, SQL_FETCH_NEXT, 0, STL_FALSE, NULL, NULL, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLFetchScroll( SQLHSTMT StatementHandle, SQLSMALLINT FetchOrientation, SQLLEN FetchOffset )
 {
-    return zllFetchEntry( StatementHandle, FetchOrientation, FetchOffset, STL_FALSE, NULL, NULL );
+    return zllDirectCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllFetchEntry( aStmt, FetchOrientation, FetchOffset, STL_FALSE, NULL, NULL, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLExtendedFetch( SQLHSTMT         StatementHandle,
@@ -536,8 +535,28 @@ SQLRETURN SQL_API SQLExtendedFetch( SQLHSTMT         StatementHandle,
                                     SQLULEN        * RowCountPtr,
                                     SQLUSMALLINT   * RowStatusArray )
 {
-    return zllFetchEntry( StatementHandle, (SQLSMALLINT)FetchOrientation, FetchOffset, STL_TRUE,
-                          RowCountPtr, RowStatusArray );
+    return zllDirectCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllFetchEntry( aStmt, (SQLSMALLINT)FetchOrientation, FetchOffset, STL_TRUE,
+                              RowCountPtr, RowStatusArray, aErrorStack );
+    } );
+}
+
+/* Bulk export: exported for an unloader that the system does not have; no ODBC entry reaches it. */
+SQLRETURN SQL_API zllFetch4Exp( SQLHSTMT StatementHandle )
+{
+    return zllDirectCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        stlBool   sNoData = STL_FALSE;
+        SQLRETURN sReturn = zllCheckFetch( aStmt, STL_FALSE, aErrorStack );
+
+        if( sReturn == SQL_SUCCESS )
+        {
+            zllApiLockGuard sLock( aStmt->mDbc );
+
+            sReturn = ( zlrFetch4Imp( aStmt, &sNoData, aErrorStack ) != STL_SUCCESS ) ? SQL_ERROR
+                      : ( sNoData == STL_TRUE ) ? SQL_NO_DATA : SQL_SUCCESS;
+        }
+        return sReturn;
+    } );
 }
 
 } /* extern "C" */

@@ -116,4 +116,84 @@ private:
     zlcDbc * mDbc;
 };
 
+/*
+ * The entry frame
+ *
+ * Every entry point runs its body inside one of three frames:
+ *   zllLockedCall  handle check, the call's region marked, the connection's
+ *                  API lock held around the whole body, then zllFinish;
+ *   zllMarkedCall  the same without the lock: the body takes it
+ *                  (zllApiLockGuard) only around the part that needs it;
+ *   zllDirectCall  handle check, body, zllFinish: no mark, and the body
+ *                  takes the lock only around the call into the lower module.
+ * A null handle or one of another kind gives SQL_INVALID_HANDLE with nothing
+ * recorded.  The body gets the checked handle and the call's error stack and
+ * returns an ODBC return code; the region is restored and the lock released
+ * before the finish, on every path.
+ */
+
+/* What the frame needs of each kind of handle. */
+inline SQLSMALLINT zllHandleTypeOf( const zlnEnv * ) { return SQL_HANDLE_ENV; }
+inline SQLSMALLINT zllHandleTypeOf( const zlcDbc * ) { return SQL_HANDLE_DBC; }
+inline SQLSMALLINT zllHandleTypeOf( const zlsStmt * ) { return SQL_HANDLE_STMT; }
+inline SQLSMALLINT zllHandleTypeOf( const zldDesc * ) { return SQL_HANDLE_DESC; }
+
+/* The connection whose API lock serialises calls on the handle; none for an environment. */
+inline zlcDbc * zllHandleDbc( zlnEnv * ) { return NULL; }
+inline zlcDbc * zllHandleDbc( zlcDbc * aDbc ) { return aDbc; }
+inline zlcDbc * zllHandleDbc( zlsStmt * aStmt ) { return aStmt->mDbc; }
+inline zlcDbc * zllHandleDbc( zldDesc * aDesc ) { return aDesc->mStmt->mDbc; }
+
+/* The region of the call's scratch memory: a descriptor borrows its statement's. */
+inline stlRegionMem * zllHandleRegion( zlcDbc * aDbc ) { return &aDbc->mRegionMem; }
+inline stlRegionMem * zllHandleRegion( zlsStmt * aStmt ) { return &aStmt->mRegionMem; }
+inline stlRegionMem * zllHandleRegion( zldDesc * aDesc ) { return &aDesc->mStmt->mRegionMem; }
+
+static_assert( SQL_HANDLE_ENV == ZLL_HANDLE_TYPE_ENV );
+static_assert( SQL_HANDLE_DBC == ZLL_HANDLE_TYPE_DBC );
+static_assert( SQL_HANDLE_STMT == ZLL_HANDLE_TYPE_STMT );
+static_assert( SQL_HANDLE_DESC == ZLL_HANDLE_TYPE_DESC );
+
+template< typename tHandle, typename tBody >
+inline SQLRETURN zllDirectCall( void * aHandle, tBody && aBody )
+{
+    stlErrorStack   sErrorStack;
+    tHandle       * sHandle = (tHandle *)aHandle;
+    SQLRETURN       sReturn;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( zllIsHandle( sHandle, zllHandleTypeOf( sHandle ) ) == STL_FALSE )
+    {
+        return SQL_INVALID_HANDLE;
+    }
+
+    sReturn = aBody( sHandle, &sErrorStack );
+
+    return zllFinish( zllHandleTypeOf( sHandle ), sHandle, zllHandleDbc( sHandle ), sReturn, &sErrorStack );
+}
+
+template< typename tHandle, typename tBody >
+inline SQLRETURN zllMarkedCall( void * aHandle, tBody && aBody )
+{
+    return zllDirectCall< tHandle >( aHandle,
+                                     [&]( tHandle * aChecked, stlErrorStack * aErrorStack ) -> SQLRETURN
+                                     {
+                                         stlRegionMarkGuard sMark( zllHandleRegion( aChecked ), STL_TRUE );
+
+                                         return aBody( aChecked, aErrorStack );
+                                     } );
+}
+
+template< typename tHandle, typename tBody >
+inline SQLRETURN zllLockedCall( void * aHandle, tBody && aBody )
+{
+    return zllMarkedCall< tHandle >( aHandle,
+                                     [&]( tHandle * aChecked, stlErrorStack * aErrorStack ) -> SQLRETURN
+                                     {
+                                         zllApiLockGuard sLock( zllHandleDbc( aChecked ) );
+
+                                         return aBody( aChecked, aErrorStack );
+                                     } );
+}
+
 #endif /* _ZLL_FRAME_H_ */

@@ -463,20 +463,6 @@ static SQLRETURN zllGetCursorNameW( zlsStmt       * aStmt,
     return SQL_SUCCESS;
 }
 
-/* The entries that take the lock only around their worker. */
-#define ZLL_STMT_UNLOCKED_ENTRY( aStatementHandle, aCall )                            \
-    do {                                                                              \
-        stlErrorStack   sErrorStack;                                                  \
-        zlsStmt       * sStmt = (zlsStmt *)( aStatementHandle );                      \
-                                                                                      \
-        STL_INIT_ERROR_STACK( &sErrorStack );                                         \
-        if( zllIsHandle( sStmt, ZLL_HANDLE_TYPE_STMT ) == STL_FALSE )                \
-        {                                                                             \
-            return SQL_INVALID_HANDLE;                                                \
-        }                                                                             \
-        return zllFinish( SQL_HANDLE_STMT, sStmt, sStmt->mDbc, aCall, &sErrorStack ); \
-    } while( 0 )
-
 extern "C" {
 
 SQLRETURN SQL_API SQLGetData( SQLHSTMT       StatementHandle,
@@ -486,14 +472,16 @@ SQLRETURN SQL_API SQLGetData( SQLHSTMT       StatementHandle,
                               SQLLEN         BufferLength,
                               SQLLEN       * StrLen_or_Ind )
 {
-    ZLL_STMT_UNLOCKED_ENTRY( StatementHandle,
-                             zllGetData( sStmt, ColumnNumber, TargetType, TargetValue, BufferLength,
-                                         StrLen_or_Ind, &sErrorStack ) );
+    return zllDirectCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllGetData( aStmt, ColumnNumber, TargetType, TargetValue, BufferLength, StrLen_or_Ind, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLCloseCursor( SQLHSTMT StatementHandle )
 {
-    ZLL_STMT_UNLOCKED_ENTRY( StatementHandle, zllCloseCursor( sStmt, &sErrorStack ) );
+    return zllDirectCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllCloseCursor( aStmt, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLSetPos( SQLHSTMT        StatementHandle,
@@ -501,17 +489,23 @@ SQLRETURN SQL_API SQLSetPos( SQLHSTMT        StatementHandle,
                              SQLUSMALLINT    Operation,
                              SQLUSMALLINT    LockType )
 {
-    ZLL_STMT_UNLOCKED_ENTRY( StatementHandle, zllSetPos( sStmt, RowNumber, Operation, LockType, &sErrorStack ) );
+    return zllDirectCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllSetPos( aStmt, RowNumber, Operation, LockType, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLSetCursorName( SQLHSTMT StatementHandle, SQLCHAR * CursorName, SQLSMALLINT NameLength )
 {
-    ZLL_STMT_ENTRY( StatementHandle, zllSetCursorName( sStmt, CursorName, NameLength, &sErrorStack ) );
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllSetCursorName( aStmt, CursorName, NameLength, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLSetCursorNameW( SQLHSTMT StatementHandle, SQLWCHAR * CursorName, SQLSMALLINT NameLength )
 {
-    ZLL_STMT_ENTRY( StatementHandle, zllSetCursorNameW( sStmt, CursorName, NameLength, &sErrorStack ) );
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllSetCursorNameW( aStmt, CursorName, NameLength, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLGetCursorName( SQLHSTMT       StatementHandle,
@@ -519,8 +513,9 @@ SQLRETURN SQL_API SQLGetCursorName( SQLHSTMT       StatementHandle,
                                     SQLSMALLINT    BufferLength,
                                     SQLSMALLINT  * NameLength )
 {
-    ZLL_STMT_ENTRY( StatementHandle,
-                    zllGetCursorName( sStmt, CursorName, BufferLength, NameLength, &sErrorStack ) );
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllGetCursorName( aStmt, CursorName, BufferLength, NameLength, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLGetCursorNameW( SQLHSTMT       StatementHandle,
@@ -528,8 +523,9 @@ SQLRETURN SQL_API SQLGetCursorNameW( SQLHSTMT       StatementHandle,
                                      SQLSMALLINT    BufferLength,
                                      SQLSMALLINT  * NameLength )
 {
-    ZLL_STMT_ENTRY( StatementHandle,
-                    zllGetCursorNameW( sStmt, CursorName, BufferLength, NameLength, &sErrorStack ) );
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllGetCursorNameW( aStmt, CursorName, BufferLength, NameLength, aErrorStack );
+    } );
 }
 
 } /* extern "C" */

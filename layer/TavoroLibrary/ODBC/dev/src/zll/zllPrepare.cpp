@@ -132,26 +132,16 @@ extern "C" {
 
 SQLRETURN SQL_API SQLPrepare( SQLHSTMT StatementHandle, SQLCHAR * StatementText, SQLINTEGER TextLength )
 {
-    ZLL_STMT_ENTRY( StatementHandle, zllPrepare( sStmt, StatementText, TextLength, &sErrorStack ) );
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllPrepare( aStmt, StatementText, TextLength, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLPrepareW( SQLHSTMT StatementHandle, SQLWCHAR * StatementText, SQLINTEGER TextLength )
 {
-    stlErrorStack   sErrorStack;
-    zlsStmt       * sStmt = (zlsStmt *)StatementHandle;
-
-    STL_INIT_ERROR_STACK( &sErrorStack );
-
-    if( zllIsHandle( sStmt, ZLL_HANDLE_TYPE_STMT ) == STL_FALSE )
-    {
-        return SQL_INVALID_HANDLE;
-    }
-
-    stlRegionMarkGuard sMark( &sStmt->mRegionMem, STL_TRUE );
-
-    return zllFinish( SQL_HANDLE_STMT, sStmt, sStmt->mDbc,
-                      zllPrepareW( sStmt, StatementText, TextLength, &sErrorStack ),
-                      &sErrorStack );
+    return zllMarkedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllPrepareW( aStmt, StatementText, TextLength, aErrorStack );
+    } );
 }
 
 } /* extern "C" */

@@ -302,7 +302,8 @@ static SQLRETURN zllColAttribute( zlsStmt       * aStmt,
             return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
     }
 
-    if( aColumnNumber > aStmt->mIrd.mCount )
+    /* the count is a header field: the column number is not looked at */
+    if( ( aFieldIdentifier != SQL_DESC_COUNT ) && ( aColumnNumber > aStmt->mIrd.mCount ) )
     {
         return zllError( ZLE_ERRCODE_INVALID_DESCRIPTOR_INDEX, ZLL_DETAIL_COLUMN_TOO_BIG, aErrorStack );
     }
@@ -464,7 +465,9 @@ extern "C" {
 
 SQLRETURN SQL_API SQLNumResultCols( SQLHSTMT StatementHandle, SQLSMALLINT * ColumnCount )
 {
-    ZLL_STMT_ENTRY( StatementHandle, zllNumResultCols( sStmt, ColumnCount, &sErrorStack ) );
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllNumResultCols( aStmt, ColumnCount, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLDescribeCol( SQLHSTMT       StatementHandle,
@@ -477,9 +480,9 @@ SQLRETURN SQL_API SQLDescribeCol( SQLHSTMT       StatementHandle,
                                   SQLSMALLINT  * DecimalDigits,
                                   SQLSMALLINT  * Nullable )
 {
-    ZLL_STMT_ENTRY( StatementHandle,
-                    zllDescribeCol( sStmt, ColumnNumber, ColumnName, BufferLength, NameLength, DataType,
-                                    ColumnSize, DecimalDigits, Nullable, &sErrorStack ) );
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllDescribeCol( aStmt, ColumnNumber, ColumnName, BufferLength, NameLength, DataType, ColumnSize, DecimalDigits, Nullable, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLDescribeColW( SQLHSTMT       StatementHandle,
@@ -492,9 +495,9 @@ SQLRETURN SQL_API SQLDescribeColW( SQLHSTMT       StatementHandle,
                                    SQLSMALLINT  * DecimalDigits,
                                    SQLSMALLINT  * Nullable )
 {
-    ZLL_STMT_ENTRY( StatementHandle,
-                    zllDescribeColW( sStmt, ColumnNumber, ColumnName, BufferLength, NameLength, DataType,
-                                     ColumnSize, DecimalDigits, Nullable, &sErrorStack ) );
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllDescribeColW( aStmt, ColumnNumber, ColumnName, BufferLength, NameLength, DataType, ColumnSize, DecimalDigits, Nullable, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLColAttribute( SQLHSTMT       StatementHandle,
@@ -505,9 +508,9 @@ SQLRETURN SQL_API SQLColAttribute( SQLHSTMT       StatementHandle,
                                    SQLSMALLINT  * StringLength,
                                    SQLLEN       * NumericAttribute )
 {
-    ZLL_STMT_ENTRY( StatementHandle,
-                    zllColAttribute( sStmt, ColumnNumber, FieldIdentifier, CharacterAttribute, BufferLength,
-                                     StringLength, NumericAttribute, &sErrorStack ) );
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllColAttribute( aStmt, ColumnNumber, FieldIdentifier, CharacterAttribute, BufferLength, StringLength, NumericAttribute, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLColAttributeW( SQLHSTMT       StatementHandle,
@@ -518,9 +521,9 @@ SQLRETURN SQL_API SQLColAttributeW( SQLHSTMT       StatementHandle,
                                     SQLSMALLINT  * StringLength,
                                     SQLLEN       * NumericAttribute )
 {
-    ZLL_STMT_ENTRY( StatementHandle,
-                    zllColAttributeW( sStmt, ColumnNumber, FieldIdentifier, CharacterAttribute, BufferLength,
-                                      StringLength, NumericAttribute, &sErrorStack ) );
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllColAttributeW( aStmt, ColumnNumber, FieldIdentifier, CharacterAttribute, BufferLength, StringLength, NumericAttribute, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLColAttributes( SQLHSTMT       StatementHandle,
@@ -531,10 +534,9 @@ SQLRETURN SQL_API SQLColAttributes( SQLHSTMT       StatementHandle,
                                     SQLSMALLINT  * StringLength,
                                     SQLLEN       * NumericAttribute )
 {
-    ZLL_STMT_ENTRY( StatementHandle,
-                    zllColAttribute( sStmt, ColumnNumber, zllMapColAttributes( FieldIdentifier ),
-                                     CharacterAttribute, BufferLength, StringLength, NumericAttribute,
-                                     &sErrorStack ) );
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllColAttribute( aStmt, ColumnNumber, zllMapColAttributes( FieldIdentifier ), CharacterAttribute, BufferLength, StringLength, NumericAttribute, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLColAttributesW( SQLHSTMT       StatementHandle,
@@ -545,10 +547,9 @@ SQLRETURN SQL_API SQLColAttributesW( SQLHSTMT       StatementHandle,
                                      SQLSMALLINT  * StringLength,
                                      SQLLEN       * NumericAttribute )
 {
-    ZLL_STMT_ENTRY( StatementHandle,
-                    zllColAttributeW( sStmt, ColumnNumber, zllMapColAttributes( FieldIdentifier ),
-                                      CharacterAttribute, BufferLength, StringLength, NumericAttribute,
-                                      &sErrorStack ) );
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllColAttributeW( aStmt, ColumnNumber, zllMapColAttributes( FieldIdentifier ), CharacterAttribute, BufferLength, StringLength, NumericAttribute, aErrorStack );
+    } );
 }
 
 } /* extern "C" */

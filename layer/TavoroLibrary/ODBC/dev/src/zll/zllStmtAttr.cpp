@@ -314,28 +314,6 @@ static SQLRETURN zllGetStmtAttr( zlsStmt       * aStmt,
     return SQL_SUCCESS;
 }
 
-/* The common sequence on a statement: region marked, the connection's API lock around the work. */
-#define ZLL_STMT_CALL( aStatementHandle, aCall )                                      \
-    do {                                                                              \
-        stlErrorStack   sErrorStack;                                                  \
-        zlsStmt       * sStmt = (zlsStmt *)( aStatementHandle );                      \
-        zlcDbc        * sDbc;                                                         \
-        SQLRETURN       sReturn;                                                      \
-                                                                                      \
-        STL_INIT_ERROR_STACK( &sErrorStack );                                         \
-        if( zllIsHandle( sStmt, ZLL_HANDLE_TYPE_STMT ) == STL_FALSE )                \
-        {                                                                             \
-            return SQL_INVALID_HANDLE;                                                \
-        }                                                                             \
-        sDbc = sStmt->mDbc;                                                           \
-        stlRegionMarkGuard sMark( &sStmt->mRegionMem, STL_TRUE );                     \
-        {                                                                             \
-            zllApiLockGuard sLock( sDbc );                                            \
-            sReturn = aCall;                                                          \
-        }                                                                             \
-        return zllFinish( SQL_HANDLE_STMT, sStmt, sDbc, sReturn, &sErrorStack );      \
-    } while( 0 )
-
 static SQLRETURN zllSetStmtOption( zlsStmt       * aStmt,
                                    SQLUSMALLINT    aOption,
                                    SQLULEN         aValue,
@@ -400,7 +378,9 @@ SQLRETURN SQL_API SQLSetStmtAttr( SQLHSTMT   StatementHandle,
                                   SQLPOINTER Value,
                                   SQLINTEGER StringLength )
 {
-    ZLL_STMT_CALL( StatementHandle, zllSetStmtAttr( sStmt, Attribute, Value, StringLength, &sErrorStack ) );
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllSetStmtAttr( aStmt, Attribute, Value, StringLength, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLSetStmtAttrW( SQLHSTMT   StatementHandle,
@@ -408,7 +388,9 @@ SQLRETURN SQL_API SQLSetStmtAttrW( SQLHSTMT   StatementHandle,
                                    SQLPOINTER Value,
                                    SQLINTEGER StringLength )
 {
-    ZLL_STMT_CALL( StatementHandle, zllSetStmtAttr( sStmt, Attribute, Value, StringLength, &sErrorStack ) );
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllSetStmtAttr( aStmt, Attribute, Value, StringLength, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLGetStmtAttr( SQLHSTMT     StatementHandle,
@@ -417,9 +399,9 @@ SQLRETURN SQL_API SQLGetStmtAttr( SQLHSTMT     StatementHandle,
                                   SQLINTEGER   BufferLength,
                                   SQLINTEGER * StringLength )
 {
-    ZLL_STMT_CALL( StatementHandle,
-                   zllGetStmtAttr( sStmt, Attribute, Value, BufferLength, StringLength,
-                                   STL_FALSE, STL_FALSE, &sErrorStack ) );
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllGetStmtAttr( aStmt, Attribute, Value, BufferLength, StringLength, STL_FALSE, STL_FALSE, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLGetStmtAttrW( SQLHSTMT     StatementHandle,
@@ -428,26 +410,30 @@ SQLRETURN SQL_API SQLGetStmtAttrW( SQLHSTMT     StatementHandle,
                                    SQLINTEGER   BufferLength,
                                    SQLINTEGER * StringLength )
 {
-    ZLL_STMT_CALL( StatementHandle,
-                   zllGetStmtAttr( sStmt, Attribute, Value, BufferLength, StringLength,
-                                   STL_FALSE, STL_TRUE, &sErrorStack ) );
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllGetStmtAttr( aStmt, Attribute, Value, BufferLength, StringLength, STL_FALSE, STL_TRUE, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLSetStmtOption( SQLHSTMT StatementHandle, SQLUSMALLINT Option, SQLULEN Value )
 {
-    ZLL_STMT_CALL( StatementHandle, zllSetStmtOption( sStmt, Option, Value, &sErrorStack ) );
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllSetStmtOption( aStmt, Option, Value, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLGetStmtOption( SQLHSTMT StatementHandle, SQLUSMALLINT Option, SQLPOINTER Value )
 {
-    ZLL_STMT_CALL( StatementHandle,
-                   zllGetStmtAttr( sStmt, Option, Value, ZLL_STMT_OPTION_BUFFER_LENGTH, NULL,
-                                   STL_TRUE, STL_FALSE, &sErrorStack ) );
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllGetStmtAttr( aStmt, Option, Value, ZLL_STMT_OPTION_BUFFER_LENGTH, NULL, STL_TRUE, STL_FALSE, aErrorStack );
+    } );
 }
 
 SQLRETURN SQL_API SQLParamOptions( SQLHSTMT StatementHandle, SQLULEN RowCount, SQLULEN * RowsProcessed )
 {
-    ZLL_STMT_CALL( StatementHandle, zllParamOptions( sStmt, RowCount, RowsProcessed, &sErrorStack ) );
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllParamOptions( aStmt, RowCount, RowsProcessed, aErrorStack );
+    } );
 }
 
 } /* extern "C" */

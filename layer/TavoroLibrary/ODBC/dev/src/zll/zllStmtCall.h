@@ -10,27 +10,6 @@
 #include <zlDef.h>
 #include <zllFrame.h>
 
-#define ZLL_STMT_ENTRY( aStatementHandle, aCall )                                     \
-    do {                                                                              \
-        stlErrorStack   sErrorStack;                                                  \
-        zlsStmt       * sStmt = (zlsStmt *)( aStatementHandle );                      \
-        zlcDbc        * sDbc;                                                         \
-        SQLRETURN       sReturn;                                                      \
-                                                                                      \
-        STL_INIT_ERROR_STACK( &sErrorStack );                                         \
-        if( zllIsHandle( sStmt, ZLL_HANDLE_TYPE_STMT ) == STL_FALSE )                \
-        {                                                                             \
-            return SQL_INVALID_HANDLE;                                                \
-        }                                                                             \
-        sDbc = sStmt->mDbc;                                                           \
-        stlRegionMarkGuard sMark( &sStmt->mRegionMem, STL_TRUE );                     \
-        {                                                                             \
-            zllApiLockGuard sLock( sDbc );                                            \
-            sReturn = aCall;                                                          \
-        }                                                                             \
-        return zllFinish( SQL_HANDLE_STMT, sStmt, sDbc, sReturn, &sErrorStack );      \
-    } while( 0 )
-
 /*
  * A wide text argument in the client character set, from the statement's
  * region: a null text stays null, an empty one becomes "" with length 0.

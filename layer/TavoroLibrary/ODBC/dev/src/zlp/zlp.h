@@ -1,6 +1,6 @@
 /*
- * zlp.h: preparing a statement: the statement-state part and the
- * protocol exchange (Prepare, NumResultCols, NumParams in one message).
+ * zlp.h: preparing a statement: the statement-state part, and the cursor
+ * properties a Prepare or ExecDirect result reports.
  */
 #ifndef _ZLP_H_
 #define _ZLP_H_ 1
@@ -11,16 +11,6 @@ stlStatus zlpPrepare( zlsStmt       * aStmt,
                       stlChar       * aSql,
                       stlBool       * aWithInfo,
                       stlErrorStack * aErrorStack );
-
-stlStatus zlcpPrepare( zlcDbc        * aDbc,
-                       zlsStmt       * aStmt,
-                       stlChar       * aSql,
-                       stlInt8       * aHasResultSet,
-                       stlInt8       * aWithoutHold,
-                       stlInt8       * aUpdatable,
-                       stlInt32      * aSensitivity,
-                       stlBool       * aWithInfo,
-                       stlErrorStack * aErrorStack );
 
 /*
  * The cursor properties a Prepare or ExecDirect result reports, applied to

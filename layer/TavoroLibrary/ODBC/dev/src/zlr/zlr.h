@@ -1,6 +1,7 @@
 /*
  * zlr.h: closing cursors, fetching rows through the prefetch cache,
- * SQLGetData, positioning and cursor names.
+ * SQLGetData, positioning and cursor names: the statement's side (the
+ * server exchanges are zlcr's).
  */
 #ifndef _ZLR_H_
 #define _ZLR_H_ 1
@@ -8,25 +9,11 @@
 #include <zlDef.h>
 
 stlStatus zlrClose( zlsStmt * aStmt, stlErrorStack * aErrorStack );
-stlStatus zlcrClose( zlcDbc * aDbc, zlsStmt * aStmt, stlErrorStack * aErrorStack );
 stlStatus zlrCloseWithoutHold( zlcDbc * aDbc, stlErrorStack * aErrorStack );
 
-/*
- * The prefetch cache
- */
-stlStatus zlcrReqFetch( zlsStmt * aStmt, stlErrorStack * aErrorStack );
-stlStatus zlcrResFetch( zlsStmt * aStmt, stlErrorStack * aErrorStack );
-stlStatus zlcrReallocLongVaryingMem( cmlHandle     * aHandle,
-                                     dtlDataValue  * aDataValue,
-                                     void          * aCallbackContext,
-                                     stlErrorStack * aErrorStack );
-stlBool   zlcrCanRetry( zlcDbc * aDbc, zlsStmt * aStmt, stlErrorStack * aErrorStack );
+
 /* The cursor fields of a statement whose result has just been replaced. */
 void      zlrResetCursor( zlsStmt * aStmt );
-/* mRowStatus from the Fetch status of the row at the cache index. */
-void      zlrTakeRowStatus( zlsStmt * aStmt );
-/* The rows one Fetch command asks for: what every column block can hold. */
-stlInt32  zlcrFetchCount( zlsStmt * aStmt );
 
 /*
  * Fetching
@@ -37,14 +24,21 @@ stlStatus zlrFetch( zlsStmt       * aStmt,
                     stlBool       * aNoData,
                     stlBool       * aWithInfo,
                     stlErrorStack * aErrorStack );
-stlStatus zlcrFetch( zlcDbc        * aDbc,
-                     zlsStmt       * aStmt,
-                     stlInt64        aRowsetSize,
-                     stlInt64        aPosition,
-                     stlBool       * aNoData,
-                     stlBool       * aWithInfo,
-                     stlErrorStack * aErrorStack );
+/* The bulk-export fetch: the rowset moves on, then IM001, since nothing serves the export. */
+stlStatus zlrFetch4Imp( zlsStmt * aStmt, stlBool * aNoData, stlErrorStack * aErrorStack );
 void      zlrInitRowStatusArray( zlsStmt * aStmt, stlInt64 aRowsetSize );
+
+/* Row aRow (from 1) of the application's row-status array, when it has one. */
+inline void zlrSetRowStatus( zlsStmt * aStmt, stlInt64 aRow, SQLUSMALLINT aStatus )
+{
+    SQLUSMALLINT * sStatus = (SQLUSMALLINT *)aStmt->mIrd.mArrayStatusPtr;
+
+    if( sStatus != NULL )
+    {
+        sStatus[aRow - 1] = aStatus;
+    }
+}
+
 stlStatus zlrAddNullIndicatorError( zlsStmt       * aStmt,
                                     stlInt64        aRow,
                                     stlInt32        aColumn,
@@ -61,7 +55,6 @@ stlStatus zlrGetData( zlsStmt       * aStmt,
                       SQLLEN        * aStrLenOrIndPtr,
                       SQLRETURN     * aReturn,
                       stlErrorStack * aErrorStack );
-stlStatus zlcrGetData( zlcDbc * aDbc, zlsStmt * aStmt, stlBool * aNoData, stlErrorStack * aErrorStack );
 stlStatus zlrGetDefaultCType( zlsStmt           * aStmt,
                               dtlDataValue      * aValue,
                               zlcValueBlockNode * aNode,

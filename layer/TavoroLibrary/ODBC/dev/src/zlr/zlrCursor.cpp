@@ -4,43 +4,8 @@
  */
 #include <zlDef.h>
 #include <zlr.h>
+#include <zlcr.h>
 #include <zlc.h>
-
-static stlStatus zlcrExchangeClose( zlcDbc * aDbc, zlsStmt * aStmt, stlErrorStack * aErrorStack )
-{
-    cmlHandle * sHandle = &aDbc->mCmlHandle;
-    stlBool     sIsSkipped = STL_FALSE;
-
-    STL_TRY( cmlWriteCloseCursorCommand( sHandle, CML_CONTROL_ALONE, aStmt->mStmtId, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( cmlReadCloseCursorResult( sHandle, &sIsSkipped, aErrorStack ) == STL_SUCCESS );
-
-    return STL_SUCCESS;
-
-    STL_FINISH;
-
-    return STL_FAILURE;
-}
-
-stlStatus zlcrClose( zlcDbc * aDbc, zlsStmt * aStmt, stlErrorStack * aErrorStack )
-{
-    if( ( aStmt->mServerCursorClosed == STL_TRUE ) || ( aStmt->mStmtId == CML_STATEMENT_ID_UNDEFINED ) )
-    {
-        return STL_SUCCESS;
-    }
-
-    while( zlcrExchangeClose( aDbc, aStmt, aErrorStack ) != STL_SUCCESS )
-    {
-        STL_TRY( aDbc->mInFailover == STL_FALSE );
-        STL_TRY( zlcFailover( aDbc, aErrorStack ) == STL_SUCCESS );
-    }
-
-    return STL_SUCCESS;
-
-    STL_FINISH;
-
-    return STL_FAILURE;
-}
 
 stlStatus zlrClose( zlsStmt * aStmt, stlErrorStack * aErrorStack )
 {

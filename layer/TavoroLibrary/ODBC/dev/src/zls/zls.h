@@ -34,6 +34,28 @@ stlStatus zlsGetAttrW( zlsStmt       * aStmt,
 /* Re-establishes a statement on the session a failover has just opened. */
 stlStatus zlsFailover( zlsStmt * aStmt, stlErrorStack * aErrorStack );
 
+/*
+ * What holds of a live statement between calls: its marker, its
+ * connection, a state from 1 to 12, the implicit descriptors in place and
+ * owned by it, and during data at execution a saved state to go back to.
+ * The calls that change the state assert it on entry and on exit.
+ */
+stlBool zlsCheckStmtInvariant( const zlsStmt * aStmt );
+
+class zlsStmtInvariantGuard
+{
+public:
+    explicit zlsStmtInvariantGuard( const zlsStmt * aStmt ) : mStmt( aStmt )
+    {
+        STL_ASSERT( zlsCheckStmtInvariant( mStmt ) == STL_TRUE );
+    }
+    ~zlsStmtInvariantGuard() { STL_ASSERT( zlsCheckStmtInvariant( mStmt ) == STL_TRUE ); }
+    zlsStmtInvariantGuard( const zlsStmtInvariantGuard & ) = delete;
+    zlsStmtInvariantGuard & operator=( const zlsStmtInvariantGuard & ) = delete;
+private:
+    const zlsStmt * mStmt;
+};
+
 /* Whether any statement of the connection has an open cursor (states 5 to 7). */
 stlBool zlsHasOpenCursor( zlcDbc * aDbc );
 

@@ -9,6 +9,7 @@
 #include <zld.h>
 #include <zlp.h>
 #include <zlr.h>
+#include <zlcr.h>
 #include <zlx.h>
 #include <zlv.h>
 
@@ -131,7 +132,7 @@ stlStatus zlsFailover( zlsStmt * aStmt, stlErrorStack * aErrorStack )
                  ( sCurrentRow - aStmt->mCacheFirstRow < aStmt->mCacheRowCount ) )
         {
             aStmt->mCacheIndex = sCurrentRow - aStmt->mCacheFirstRow;
-            zlrTakeRowStatus( aStmt );
+            zlcrTakeRowStatus( aStmt );
         }
         else
         {
@@ -141,7 +142,7 @@ stlStatus zlsFailover( zlsStmt * aStmt, stlErrorStack * aErrorStack )
                 zlsRecordFailure( aStmt, aErrorStack );
                 return ( sDbc->mFailoverGranularity == 2 ) ? STL_FAILURE : STL_SUCCESS;
             }
-            zlrTakeRowStatus( aStmt );
+            zlcrTakeRowStatus( aStmt );
         }
     }
     aStmt->mStmtState = sOldState;

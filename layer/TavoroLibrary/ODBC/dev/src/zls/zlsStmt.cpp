@@ -197,6 +197,8 @@ stlStatus zlsClear( zlsStmt * aStmt, SQLUSMALLINT aOption, stlErrorStack * aErro
     zlcDbc        * sDbc = aStmt->mDbc;
     stlErrorStack   sIgnoredStack;
 
+    zlsStmtInvariantGuard sInvariant( aStmt );
+
     switch( aOption )
     {
         case SQL_CLOSE:
@@ -240,4 +242,39 @@ stlStatus zlsClear( zlsStmt * aStmt, SQLUSMALLINT aOption, stlErrorStack * aErro
     STL_FINISH;
 
     return STL_FAILURE;
+}
+
+static stlBool zlsIsOwnDesc( const zlsStmt * aStmt, const zldDesc * aDesc, stlInt16 aDescType )
+{
+    return ( ( aDesc->mHandleType == ZLL_HANDLE_TYPE_DESC ) &&
+             ( aDesc->mStmt == aStmt ) &&
+             ( aDesc->mDescType == aDescType ) ) ? STL_TRUE : STL_FALSE;
+}
+
+stlBool zlsCheckStmtInvariant( const zlsStmt * aStmt )
+{
+    STL_TRY( aStmt->mHandleType == ZLL_HANDLE_TYPE_STMT );
+    STL_TRY( aStmt->mDbc != NULL );
+    STL_TRY( ( aStmt->mStmtState >= ZLS_STATE_S1 ) && ( aStmt->mStmtState <= ZLS_STATE_S12 ) );
+
+    /* application-allocated descriptors do not exist */
+    STL_TRY( ( aStmt->mCurArd == &aStmt->mArd ) && ( aStmt->mCurApd == &aStmt->mApd ) );
+    STL_TRY( zlsIsOwnDesc( aStmt, &aStmt->mArd, ZLD_DESC_TYPE_ARD ) == STL_TRUE );
+    STL_TRY( zlsIsOwnDesc( aStmt, &aStmt->mApd, ZLD_DESC_TYPE_APD ) == STL_TRUE );
+    STL_TRY( zlsIsOwnDesc( aStmt, &aStmt->mIrd, ZLD_DESC_TYPE_IRD ) == STL_TRUE );
+    STL_TRY( zlsIsOwnDesc( aStmt, &aStmt->mIpd, ZLD_DESC_TYPE_IPD ) == STL_TRUE );
+
+    STL_TRY( aStmt->mStmtId >= CML_STATEMENT_ID_UNDEFINED );
+
+    /* a data-at-execution sequence returns to the state its execution started from */
+    if( ( aStmt->mStmtState >= ZLS_STATE_S8 ) && ( aStmt->mStmtState <= ZLS_STATE_S10 ) )
+    {
+        STL_TRY( ( aStmt->mSavedState >= ZLS_STATE_S1 ) && ( aStmt->mSavedState <= ZLS_STATE_S4 ) );
+    }
+
+    return STL_TRUE;
+
+    STL_FINISH;
+
+    return STL_FALSE;
 }

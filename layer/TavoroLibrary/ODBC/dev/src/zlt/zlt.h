@@ -7,6 +7,5 @@
 #include <zlDef.h>
 
 stlStatus zltEndTran( zlcDbc * aDbc, SQLSMALLINT aCompletionType, stlErrorStack * aErrorStack );
-stlStatus zlctEndTran( zlcDbc * aDbc, SQLSMALLINT aCompletionType, stlErrorStack * aErrorStack );
 
 #endif /* _ZLT_H_ */

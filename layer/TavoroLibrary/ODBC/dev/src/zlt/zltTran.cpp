@@ -4,6 +4,7 @@
  */
 #include <zlDef.h>
 #include <zlt.h>
+#include <zlct.h>
 #include <zlr.h>
 
 /* The SQLSTATE class of the newest entry is "40" (40000 to 40004). */

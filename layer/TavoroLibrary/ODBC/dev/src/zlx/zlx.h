@@ -1,6 +1,6 @@
 /*
  * zlx.h: executing statements, directly or after a prepare: the
- * statement-state part and the protocol exchange of one execution.
+ * statement-state part, and the failover texts every exchange pushes.
  */
 #ifndef _ZLX_H_
 #define _ZLX_H_ 1
@@ -17,22 +17,11 @@ stlStatus zlxExecute( zlsStmt       * aStmt,
                       stlBool       * aWithInfo,
                       stlErrorStack * aErrorStack );
 
-stlStatus zlcxExecDirect( zlcDbc        * aDbc,
-                          zlsStmt       * aStmt,
-                          stlChar       * aSql,
-                          stlInt8       * aHasResultSet,
-                          stlInt8       * aWithoutHold,
-                          stlInt8       * aUpdatable,
-                          stlInt32      * aSensitivity,
-                          stlInt64      * aRowCount,
-                          stlBool       * aWithInfo,
+/* The bulk-import execution: nothing in the system serves it, so it always fails with IM001. */
+stlStatus zlxExecute4Imp( zlsStmt       * aStmt,
+                          stlInt16        aValue16,
+                          stlInt64        aValue64,
                           stlErrorStack * aErrorStack );
-stlStatus zlcxExecute( zlcDbc        * aDbc,
-                       zlsStmt       * aStmt,
-                       stlInt8       * aHasResultSet,
-                       stlInt64      * aRowCount,
-                       stlBool       * aWithInfo,
-                       stlErrorStack * aErrorStack );
 
 /*
  * The texts a statement's exchange pushes after the connection failed over:

@@ -27,6 +27,10 @@ SQLWCHAR   gLastText[STUB_TEXT_UNITS];
 StubRecord gRecords[STUB_MAX_RECORDS];
 int        gRecordCount = 0;
 int        gHandles[5];
+int        gOpenStatements = 0;
+int        gRowCount = 0;
+[[maybe_unused]] int gRowsFetched = 0;
+char       gParameter[64];
 
 int StubLength( const SQLWCHAR * aText )
 {
@@ -92,17 +96,40 @@ const SQLWCHAR * ztqStubLastText()
     return gLastText;
 }
 
+/* Rows the next execution answers: 1, 2, ... in column 1. */
+void ztqStubSetRowCount( int aCount )
+{
+    gRowCount = aCount;
+}
+
+int ztqStubOpenStatements()
+{
+    return gOpenStatements;
+}
+
+const char * ztqStubLastParameter()
+{
+    return gParameter;
+}
+
 SQLRETURN SQL_API SQLAllocHandle( SQLSMALLINT aType, SQLHANDLE aInput, SQLHANDLE * aOutput )
 {
     (void)aInput;
     *aOutput = &gHandles[aType];
+    if( aType == SQL_HANDLE_STMT )
+    {
+        gOpenStatements++;
+    }
     return SQL_SUCCESS;
 }
 
 SQLRETURN SQL_API SQLFreeHandle( SQLSMALLINT aType, SQLHANDLE aHandle )
 {
-    (void)aType;
     (void)aHandle;
+    if( aType == SQL_HANDLE_STMT )
+    {
+        gOpenStatements--;
+    }
     return SQL_SUCCESS;
 }
 
@@ -190,7 +217,58 @@ SQLRETURN SQL_API SQLExecDirect( SQLHSTMT aStmt, SQLCHAR * aText, SQLINTEGER aLe
 {
     (void)aStmt;
     StubKeepAnsi( aText, aLength );
+    gRowsFetched = 0;
     return StubAnswer();
+}
+
+static SQLINTEGER * gBoundValue     = NULL;
+static SQLLEN     * gBoundIndicator = NULL;
+
+SQLRETURN SQL_API SQLBindCol( SQLHSTMT aStmt, SQLUSMALLINT aColumn, SQLSMALLINT aType, SQLPOINTER aValue,
+                              SQLLEN aLength, SQLLEN * aIndicator )
+{
+    (void)aStmt;
+    (void)aLength;
+    if( ( aColumn != 1 ) || ( aType != SQL_C_SLONG ) )
+    {
+        return SQL_ERROR;
+    }
+    gBoundValue     = (SQLINTEGER *)aValue;
+    gBoundIndicator = aIndicator;
+    return SQL_SUCCESS;
+}
+
+SQLRETURN SQL_API SQLFetch( SQLHSTMT aStmt )
+{
+    (void)aStmt;
+    if( gRowsFetched >= gRowCount )
+    {
+        return SQL_NO_DATA;
+    }
+    gRowsFetched++;
+    *gBoundValue     = gRowsFetched;
+    *gBoundIndicator = sizeof( SQLINTEGER );
+    return SQL_SUCCESS;
+}
+
+SQLRETURN SQL_API SQLBindParameter( SQLHSTMT aStmt, SQLUSMALLINT aNumber, SQLSMALLINT aIoType,
+                                    SQLSMALLINT aValueType, SQLSMALLINT aParameterType, SQLULEN aSize,
+                                    SQLSMALLINT aDigits, SQLPOINTER aValue, SQLLEN aLength, SQLLEN * aIndicator )
+{
+    (void)aStmt;
+    (void)aNumber;
+    (void)aIoType;
+    (void)aParameterType;
+    (void)aSize;
+    (void)aDigits;
+    (void)aLength;
+    (void)aIndicator;
+    if( aValueType != SQL_C_CHAR )
+    {
+        return SQL_ERROR;
+    }
+    strncpy( gParameter, (const char *)aValue, sizeof( gParameter ) - 1 );
+    return SQL_SUCCESS;
 }
 
 /* Messages are kept as UTF-16 code units; this side hands out their low bytes. */

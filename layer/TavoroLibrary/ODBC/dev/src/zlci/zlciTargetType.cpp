@@ -1,10 +1,10 @@
 /*
- * zliTargetType.cpp: the result columns a TargetType result announces,
+ * zlciTargetType.cpp: the result columns a TargetType result announces,
  * turned into the statement's value blocks: one block per column, one
  * value per prefetched row.
  */
 #include <zlDef.h>
-#include <zli.h>
+#include <zlci.h>
 #include <zld.h>
 
 const zlciWriteTargetTypeFunc gZlciWriteTargetTypeCommand[2] =

@@ -1,154 +1,96 @@
 /*
- * zlxExecute.cpp: one execution of a statement, directly (ExecDirect) or
- * after a prepare (Execute).  Everything the execution needs goes into one
+ * zlcxExecute.cpp: one execution of a statement on the server, directly
+ * (ExecDirect) or after a prepare (Execute).  Everything the execution needs goes into one
  * message per chunk of at most 1000 parameter rows; the results are read
  * back in the order written, and after a failure the results still
  * outstanding are read and dropped, so the link stays in step.
  */
 #include <zlDef.h>
+#include <zlci.h>
+#include <zlcx.h>
 #include <zlx.h>
 #include <zlp.h>
 #include <zli.h>
 #include <zlr.h>
+#include <zlcr.h>
 #include <zld.h>
 #include <zlc.h>
 #include <zlv.h>
 
-#define ZLX_CHUNK_ROWS          1000
-#define ZLX_FAILOVER_TEXT_SIZE  256
+#define ZLCX_CHUNK_ROWS          1000
 
 /* What one written command answers with, in the order the reader meets it. */
-#define ZLX_RESULT_BINDTYPE    1
-#define ZLX_RESULT_BINDDATA    2
-#define ZLX_RESULT_EXECDIRECT  3
-#define ZLX_RESULT_EXECUTE     4
-#define ZLX_RESULT_GETOUT      5
-#define ZLX_RESULT_NUMPARAMS   6
-#define ZLX_RESULT_TARGETTYPE  7
-#define ZLX_RESULT_FETCH       8
-#define ZLX_RESULT_COMMIT      9
-
-typedef struct zlxPending
-{
-    stlInt32 mKind;
-    stlInt64 mRow;      /* row of the parameter array (from 1), 0 for none */
-} zlxPending;
-
-/* One message of an execution: the results it still owes, and what its rows reported. */
-typedef struct zlxExchange
-{
-    zlxPending       * mPending;
-    stlInt32           mCapacity;
-    stlInt32           mCount;
-    stlInt32           mNext;
-    stlBool            mSent;
-    stlBool            mCommitWritten;
-    stlBool            mCommitRead;
-    /* the last row read */
-    stlInt8            mDescChanged;
-    stlInt8            mHasResultSet;
-    stlInt8            mWithoutHold;
-    stlInt8            mUpdatable;
-    stlInt8            mTxnStarted;
-    stlInt32           mSensitivity;
-    stlInt8            mNoticeCount;
-    cmlSessionNotice   mNotices[CML_NOTICE_MAX_COUNT];
-    stlBool            mSessionEnded;
-    stlBool            mTxnEnded;
-    stlBool            mExecSkipped;
-} zlxExchange;
-
-/* Counts of one call over all its messages. */
-typedef struct zlxTally
-{
-    stlInt64 mTotal;
-    stlInt64 mErrors;
-    stlInt64 mWarnings;
-    stlInt64 mSkipped;
-    stlInt64 mRows;
-} zlxTally;
+#define ZLCX_RESULT_BINDTYPE    1
+#define ZLCX_RESULT_BINDDATA    2
+#define ZLCX_RESULT_EXECDIRECT  3
+#define ZLCX_RESULT_EXECUTE     4
+#define ZLCX_RESULT_GETOUT      5
+#define ZLCX_RESULT_NUMPARAMS   6
+#define ZLCX_RESULT_TARGETTYPE  7
+#define ZLCX_RESULT_FETCH       8
+#define ZLCX_RESULT_COMMIT      9
 
 /*
- * Failover texts
+ * The execution ledger.  Every command written into a message owes one
+ * result; zlcxOwe records it in the order written and the reader takes the
+ * entries in that order, so after a failure zlcxDropOwed can read and drop
+ * exactly what is still outstanding and the link stays in step.  A ledger
+ * lives for one message on the stack of zlcxRun; its entry array comes
+ * from the statement's call region and goes with the call's restore.
  */
-void zlxPushFailoverError( zlcDbc        * aDbc,
-                           stlInt32        aErrorCode,
-                           stlInt32        aKind,
-                           stlErrorStack * aErrorStack )
+typedef struct zlcxPending
 {
-    stlChar              sText[ZLX_FAILOVER_TEXT_SIZE];
-    zlcAlternateServer * sServer = ( aDbc->mCurAltServer != NULL ) ? aDbc->mCurAltServer : &aDbc->mPrimaryServer;
-    const stlChar      * sWhere = ( aDbc->mCurAltServer != NULL ) ?
-        "the next available AlternateServer" : "the primary database server";
-    const stlChar      * sTail = "";
+    stlInt32 mKind;     /* ZLCX_RESULT_*: which reader takes the result */
+    stlInt64 mRow;      /* row of the parameter array (from 1), 0 for none */
+} zlcxPending;
 
-    switch( aKind )
-    {
-        case ZLX_FAILOVER_ROLLED_BACK:
-            sTail = " All active transactions have been rolled back.";
-            break;
-        case ZLX_FAILOVER_REISSUE:
-            sTail = " You must reissue the select statement.";
-            break;
-        default:
-            break;
-    }
-
-    STL_IGNORE( stlSnprintf( sText, STL_SIZEOF( sText ),
-                             "Your connection has been terminated. However, you have been successfully "
-                             "connected to %s: 'HOST=%s:PORT=%d'.%s",
-                             sWhere,
-                             ( sServer->mHost == NULL ) ? "" : sServer->mHost,
-                             sServer->mPort,
-                             sTail ) );
-
-    stlPushError( STL_ERROR_LEVEL_ABORT, aErrorCode, sText, aErrorStack );
-}
-
-static void zlxLastSqlState( stlErrorStack * aErrorStack, stlChar * aSqlState )
+typedef struct zlcxExchange
 {
-    stlErrorData * sData = stlGetLastErrorData( aErrorStack );
+    zlcxPending      * mPending;        /* owed results in written order; call region */
+    stlInt32           mCapacity;       /* entries mPending holds */
+    stlInt32           mCount;          /* entries written (zlcxOwe) */
+    stlInt32           mNext;           /* next entry to read; mNext..mCount-1 are owed */
+    stlBool            mSent;           /* the message went out: results are owed only then */
+    stlBool            mCommitWritten;  /* the autocommit commit closes the message */
+    stlBool            mCommitRead;     /* its result has been read */
+    /* what the last execute result read reported */
+    stlInt8            mDescChanged;    /* the result description changed */
+    stlInt8            mHasResultSet;   /* it opened a result set */
+    stlInt8            mWithoutHold;    /* the cursor is not holdable */
+    stlInt8            mUpdatable;      /* the cursor is updatable */
+    stlInt8            mTxnStarted;     /* the server began a transaction */
+    stlInt32           mSensitivity;    /* SQL_INSENSITIVE or SQL_SENSITIVE */
+    stlInt8            mNoticeCount;    /* entries of mNotices */
+    cmlSessionNotice   mNotices[CML_NOTICE_MAX_COUNT];  /* session notices of that result */
+    cmlLaterNotices    mLaterNotices;   /* what the notices past those four change */
+    stlBool            mSessionEnded;   /* a notice ended the session */
+    stlBool            mTxnEnded;       /* a notice ended the transaction */
+    stlBool            mExecSkipped;    /* the server skipped the execute */
+} zlcxExchange;
 
-    aSqlState[0] = '\0';
-    if( sData != NULL )
-    {
-        stlMakeSqlState( stlGetExternalErrorCode( sData ), aSqlState );
-    }
-}
-
-stlBool zlxIsRollbackError( stlErrorStack * aErrorStack )
+/* Counts of one call over all its messages, for the row count and the return code. */
+typedef struct zlcxTally
 {
-    stlChar sSqlState[ZLD_SQLSTATE_SIZE];
-
-    zlxLastSqlState( aErrorStack, sSqlState );
-
-    return ( ( sSqlState[0] == '4' ) && ( sSqlState[1] == '0' ) && ( sSqlState[2] == '0' ) &&
-             ( sSqlState[3] == '0' ) && ( sSqlState[4] >= '0' ) && ( sSqlState[4] <= '4' ) ) ?
-        STL_TRUE : STL_FALSE;
-}
-
-stlBool zlxIsLinkFailure( stlErrorStack * aErrorStack )
-{
-    stlChar sSqlState[ZLD_SQLSTATE_SIZE];
-
-    zlxLastSqlState( aErrorStack, sSqlState );
-
-    return ( stlStrcmp( sSqlState, "08S01" ) == 0 ) ? STL_TRUE : STL_FALSE;
-}
+    stlInt64 mTotal;        /* rows executed */
+    stlInt64 mErrors;       /* rows that failed */
+    stlInt64 mWarnings;     /* rows that warned */
+    stlInt64 mSkipped;      /* rows the server skipped */
+    stlInt64 mRows;         /* rows affected, summed */
+} zlcxTally;
 
 /*
  * The results a message owes
  */
-static stlStatus zlxInitExchange( zlsStmt       * aStmt,
-                                  zlxExchange   * aExchange,
+static stlStatus zlcxInitExchange( zlsStmt       * aStmt,
+                                  zlcxExchange   * aExchange,
                                   stlInt64        aCapacity,
                                   stlErrorStack * aErrorStack )
 {
-    stlMemset( aExchange, 0, STL_SIZEOF( zlxExchange ) );
+    stlMemset( aExchange, 0, STL_SIZEOF( zlcxExchange ) );
     aExchange->mSensitivity = SQL_INSENSITIVE;
 
     STL_TRY( stlAllocRegionMem( &aStmt->mRegionMem,
-                                (stlInt32)( aCapacity * STL_SIZEOF( zlxPending ) ),
+                                (stlInt32)( aCapacity * STL_SIZEOF( zlcxPending ) ),
                                 (void **)&aExchange->mPending,
                                 aErrorStack ) == STL_SUCCESS );
     aExchange->mCapacity = (stlInt32)aCapacity;
@@ -160,7 +102,7 @@ static stlStatus zlxInitExchange( zlsStmt       * aStmt,
     return STL_FAILURE;
 }
 
-static void zlxOwe( zlxExchange * aExchange, stlInt32 aKind, stlInt64 aRow )
+static void zlcxOwe( zlcxExchange * aExchange, stlInt32 aKind, stlInt64 aRow )
 {
     STL_ASSERT( aExchange->mCount < aExchange->mCapacity );
 
@@ -170,7 +112,7 @@ static void zlxOwe( zlxExchange * aExchange, stlInt32 aKind, stlInt64 aRow )
 }
 
 /* Reads one owed result and drops what it carries. */
-static void zlxDropResult( zlsStmt * aStmt, zlxPending * aPending )
+static void zlcxDropResult( zlsStmt * aStmt, zlcxPending * aPending )
 {
     cmlHandle          * sHandle = &aStmt->mDbc->mCmlHandle;
     stlErrorStack        sStack;
@@ -196,29 +138,29 @@ static void zlxDropResult( zlsStmt * aStmt, zlxPending * aPending )
 
     switch( aPending->mKind )
     {
-        case ZLX_RESULT_BINDTYPE:
+        case ZLCX_RESULT_BINDTYPE:
             STL_IGNORE( cmlReadBindTypeResult( sHandle, &sSkipped, &sId, &sStack ) );
             break;
-        case ZLX_RESULT_BINDDATA:
+        case ZLCX_RESULT_BINDDATA:
             STL_IGNORE( cmlReadBindDataResult( sHandle, &sSkipped, &sStack ) );
             break;
-        case ZLX_RESULT_EXECDIRECT:
+        case ZLCX_RESULT_EXECDIRECT:
             STL_IGNORE( cmlReadExecDirectResult( sHandle, &sSkipped, &sId, &sFunction, &sCount64,
                                                  &sBytes[0], &sBytes[1], &sBytes[2], &sBytes[3],
-                                                 &sSensitivityByte, &sBytes[5], &sNotices, sNotice,
+                                                 &sSensitivityByte, &sBytes[5], &sNotices, sNotice, NULL,
                                                  &sEnded, &sTxnEnded, &sStack ) );
             break;
-        case ZLX_RESULT_EXECUTE:
+        case ZLCX_RESULT_EXECUTE:
             STL_IGNORE( cmlReadExecuteResult( sHandle, &sSkipped, &sCount64, &sBytes[0], &sBytes[1],
-                                              &sBytes[2], &sNotices, sNotice, &sEnded, &sTxnEnded, &sStack ) );
+                                              &sBytes[2], &sNotices, sNotice, NULL, &sEnded, &sTxnEnded, &sStack ) );
             break;
-        case ZLX_RESULT_GETOUT:
+        case ZLCX_RESULT_GETOUT:
             STL_IGNORE( zlciGetOutParameterBlock( aStmt, &sSkipped, &sStack ) );
             break;
-        case ZLX_RESULT_NUMPARAMS:
+        case ZLCX_RESULT_NUMPARAMS:
             STL_IGNORE( cmlReadNumParamsResult( sHandle, &sSkipped, &sCount, &sStack ) );
             break;
-        case ZLX_RESULT_TARGETTYPE:
+        case ZLCX_RESULT_TARGETTYPE:
             /* the columns are laid out all the same: the Fetch after it can only be read into them */
             if( ( gZlciReadTargetTypeCommand[zlciTargetTypeIndex( aStmt->mDbc )]( sHandle, &sSkipped, &sBytes[0],
                                                                                 &sCount, &sTypes, &sStack )
@@ -229,7 +171,7 @@ static void zlxDropResult( zlsStmt * aStmt, zlxPending * aPending )
                                                                                      &sStack ) );
             }
             break;
-        case ZLX_RESULT_FETCH:
+        case ZLCX_RESULT_FETCH:
             /* the rows of a dropped fetch land in the blocks and are forgotten with the cursor */
             if( aStmt->mColumnBlocks != NULL )
             {
@@ -241,7 +183,7 @@ static void zlxDropResult( zlsStmt * aStmt, zlxPending * aPending )
             aStmt->mRowStatus = 0;
             aStmt->mCacheIndex = STL_INT64_MAX;
             break;
-        case ZLX_RESULT_COMMIT:
+        case ZLCX_RESULT_COMMIT:
             STL_IGNORE( cmlReadTransactionResult( sHandle, &sStack ) );
             break;
         default:
@@ -250,32 +192,32 @@ static void zlxDropResult( zlsStmt * aStmt, zlxPending * aPending )
 }
 
 /* Drops every owed result up to the commit (which the transaction step reads). */
-static void zlxDropOwed( zlsStmt * aStmt, zlxExchange * aExchange, stlBool aWithCommit )
+static void zlcxDropOwed( zlsStmt * aStmt, zlcxExchange * aExchange, stlBool aWithCommit )
 {
     while( aExchange->mNext < aExchange->mCount )
     {
-        if( ( aExchange->mPending[aExchange->mNext].mKind == ZLX_RESULT_COMMIT ) && ( aWithCommit == STL_FALSE ) )
+        if( ( aExchange->mPending[aExchange->mNext].mKind == ZLCX_RESULT_COMMIT ) && ( aWithCommit == STL_FALSE ) )
         {
             break;
         }
-        zlxDropResult( aStmt, &aExchange->mPending[aExchange->mNext] );
+        zlcxDropResult( aStmt, &aExchange->mPending[aExchange->mNext] );
         aExchange->mNext++;
     }
 }
 
 /* Drops the results that depend on row aRow's execute (after a session-end notice). */
-static void zlxDropRow( zlsStmt * aStmt, zlxExchange * aExchange, stlInt64 aRow )
+static void zlcxDropRow( zlsStmt * aStmt, zlcxExchange * aExchange, stlInt64 aRow )
 {
     while( ( aExchange->mNext < aExchange->mCount ) &&
            ( aExchange->mPending[aExchange->mNext].mRow == aRow ) &&
-           ( aExchange->mPending[aExchange->mNext].mKind != ZLX_RESULT_COMMIT ) )
+           ( aExchange->mPending[aExchange->mNext].mKind != ZLCX_RESULT_COMMIT ) )
     {
-        zlxDropResult( aStmt, &aExchange->mPending[aExchange->mNext] );
+        zlcxDropResult( aStmt, &aExchange->mPending[aExchange->mNext] );
         aExchange->mNext++;
     }
 }
 
-static stlStatus zlxReadCommit( zlcDbc * aDbc, zlxExchange * aExchange, stlErrorStack * aErrorStack )
+static stlStatus zlcxReadCommit( zlcDbc * aDbc, zlcxExchange * aExchange, stlErrorStack * aErrorStack )
 {
     if( ( aExchange->mCommitWritten == STL_TRUE ) && ( aExchange->mCommitRead == STL_FALSE ) )
     {
@@ -294,9 +236,9 @@ static stlStatus zlxReadCommit( zlcDbc * aDbc, zlxExchange * aExchange, stlError
  * The connection's transaction after a message: the commit of autocommit,
  * notices of a transaction the server ended, a transaction begun.
  */
-static stlStatus zlxEndTransaction( zlcDbc        * aDbc,
+static stlStatus zlcxEndTransaction( zlcDbc        * aDbc,
                                     zlsStmt       * aStmt,
-                                    zlxExchange   * aExchange,
+                                    zlcxExchange   * aExchange,
                                     stlBool         aIsExecute,
                                     stlErrorStack * aErrorStack )
 {
@@ -310,7 +252,7 @@ static stlStatus zlxEndTransaction( zlcDbc        * aDbc,
     if( aExchange->mSessionEnded == STL_TRUE )
     {
         STL_INIT_ERROR_STACK( &sIgnored );
-        STL_IGNORE( zlxReadCommit( aDbc, aExchange, &sIgnored ) );
+        STL_IGNORE( zlcxReadCommit( aDbc, aExchange, &sIgnored ) );
         aDbc->mTransactionPending = STL_FALSE;
         aDbc->mBroken = STL_TRUE;
         aDbc->mState = ZLC_STATE_STATEMENT;
@@ -321,7 +263,7 @@ static stlStatus zlxEndTransaction( zlcDbc        * aDbc,
     {
         if( aDbc->mAutocommit == STL_TRUE )
         {
-            STL_TRY( zlxReadCommit( aDbc, aExchange, aErrorStack ) == STL_SUCCESS );
+            STL_TRY( zlcxReadCommit( aDbc, aExchange, aErrorStack ) == STL_SUCCESS );
             STL_TRY( zlrCloseWithoutHold( aDbc, aErrorStack ) == STL_SUCCESS );
             aDbc->mTransactionPending = STL_FALSE;
             if( aExchange->mHasResultSet == 1 )
@@ -342,7 +284,7 @@ static stlStatus zlxEndTransaction( zlcDbc        * aDbc,
     {
         if( aDbc->mAutocommit == STL_TRUE )
         {
-            STL_TRY( zlxReadCommit( aDbc, aExchange, aErrorStack ) == STL_SUCCESS );
+            STL_TRY( zlcxReadCommit( aDbc, aExchange, aErrorStack ) == STL_SUCCESS );
             STL_TRY( zlrCloseWithoutHold( aDbc, aErrorStack ) == STL_SUCCESS );
         }
         if( aExchange->mTxnEnded == STL_TRUE )
@@ -354,7 +296,7 @@ static stlStatus zlxEndTransaction( zlcDbc        * aDbc,
     }
     else
     {
-        STL_TRY( zlxReadCommit( aDbc, aExchange, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( zlcxReadCommit( aDbc, aExchange, aErrorStack ) == STL_SUCCESS );
     }
 
     return STL_SUCCESS;
@@ -364,30 +306,13 @@ static stlStatus zlxEndTransaction( zlcDbc        * aDbc,
     return STL_FAILURE;
 }
 
-/* Time-zone and character-set notices of the last row read. */
-static stlStatus zlxApplyNotices( zlcDbc * aDbc, zlxExchange * aExchange, stlErrorStack * aErrorStack )
+/* A character-set notice's value: the companion id times 100 plus the database character set id. */
+static stlStatus zlcxApplyCharacterSet( zlcDbc * aDbc, stlInt32 aValue, stlErrorStack * aErrorStack )
 {
-    stlInt32 sValue;
-    stlInt8  i;
-
-    for( i = 0; ( i < aExchange->mNoticeCount ) && ( i < CML_NOTICE_MAX_COUNT ); i++ )
-    {
-        sValue = aExchange->mNotices[i].mValue.mNumber;
-        switch( aExchange->mNotices[i].mKind )
-        {
-            case CML_NOTICE_TIME_ZONE:
-                aDbc->mGmtOffset = (stlInt16)sValue;
-                break;
-            case CML_NOTICE_CHARACTER_SET:
-                STL_TRY_THROW( ( sValue >= 0 ) && ( sValue % 100 < DTL_CHARACTERSET_MAX ), RAMP_ERR_CHARSET );
-                aDbc->mServerCharset2 = (dtlCharacterSetID)( sValue / 100 );
-                aDbc->mDbCharset = (dtlCharacterSetID)( sValue % 100 );
-                STL_TRY( zlcSetNlsDTFuncVector( aDbc ) == STL_SUCCESS );
-                break;
-            default:
-                break;
-        }
-    }
+    STL_TRY_THROW( ( aValue >= 0 ) && ( aValue % 100 < DTL_CHARACTERSET_MAX ), RAMP_ERR_CHARSET );
+    aDbc->mServerCharset2 = (dtlCharacterSetID)( aValue / 100 );
+    aDbc->mDbCharset = (dtlCharacterSetID)( aValue % 100 );
+    STL_TRY( zlcSetNlsDTFuncVector( aDbc ) == STL_SUCCESS );
 
     return STL_SUCCESS;
 
@@ -401,7 +326,46 @@ static stlStatus zlxApplyNotices( zlcDbc * aDbc, zlxExchange * aExchange, stlErr
     return STL_FAILURE;
 }
 
-static void zlxSetParamStatus( zlsStmt * aStmt, stlInt64 aRow, SQLUSMALLINT aStatus )
+/* Time-zone and character-set notices of the last row read, the kept four and then those after them. */
+static stlStatus zlcxApplyNotices( zlcDbc * aDbc, zlcxExchange * aExchange, stlErrorStack * aErrorStack )
+{
+    cmlLaterNotices * sLater = &aExchange->mLaterNotices;
+    stlInt32          sValue;
+    stlInt8           i;
+
+    for( i = 0; ( i < aExchange->mNoticeCount ) && ( i < CML_NOTICE_MAX_COUNT ); i++ )
+    {
+        sValue = aExchange->mNotices[i].mValue.mNumber;
+        switch( aExchange->mNotices[i].mKind )
+        {
+            case CML_NOTICE_TIME_ZONE:
+                aDbc->mGmtOffset = (stlInt16)sValue;
+                break;
+            case CML_NOTICE_CHARACTER_SET:
+                STL_TRY( zlcxApplyCharacterSet( aDbc, sValue, aErrorStack ) == STL_SUCCESS );
+                break;
+            default:
+                break;
+        }
+    }
+
+    if( sLater->mHasTimeZone == STL_TRUE )
+    {
+        aDbc->mGmtOffset = (stlInt16)sLater->mTimeZone;
+    }
+    if( sLater->mHasCharacterSet == STL_TRUE )
+    {
+        STL_TRY( zlcxApplyCharacterSet( aDbc, sLater->mCharacterSet, aErrorStack ) == STL_SUCCESS );
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+static void zlcxSetParamStatus( zlsStmt * aStmt, stlInt64 aRow, SQLUSMALLINT aStatus )
 {
     SQLUSMALLINT * sStatus = (SQLUSMALLINT *)aStmt->mIpd.mArrayStatusPtr;
 
@@ -413,12 +377,12 @@ static void zlxSetParamStatus( zlsStmt * aStmt, stlInt64 aRow, SQLUSMALLINT aSta
 }
 
 /* The diagnostic row of a row's result: -1 for the single execution of an atomic array. */
-static stlInt64 zlxDiagRow( stlInt64 aRow )
+static stlInt64 zlcxDiagRow( stlInt64 aRow )
 {
     return ( aRow > 0 ) ? aRow : -1;
 }
 
-static stlBool zlxIsIgnoredRow( zlsStmt * aStmt, stlInt64 aRow )
+static stlBool zlcxIsIgnoredRow( zlsStmt * aStmt, stlInt64 aRow )
 {
     SQLUSMALLINT * sOperation = (SQLUSMALLINT *)aStmt->mApd.mArrayStatusPtr;
 
@@ -433,13 +397,13 @@ static stlBool zlxIsIgnoredRow( zlsStmt * aStmt, stlInt64 aRow )
  * that fails stops the execution before anything is written), then one
  * BindData for all rows and one execution.
  */
-static stlStatus zlxWriteAtomic( zlcDbc        * aDbc,
+static stlStatus zlcxWriteAtomic( zlcDbc        * aDbc,
                                  zlsStmt       * aStmt,
                                  stlChar       * aSql,
                                  stlBool         aIsExecute,
                                  stlInt64        aRowCount,
-                                 zlxExchange   * aExchange,
-                                 zlxTally      * aTally,
+                                 zlcxExchange   * aExchange,
+                                 zlcxTally      * aTally,
                                  stlBool       * aStopped,
                                  stlErrorStack * aErrorStack )
 {
@@ -452,11 +416,11 @@ static stlStatus zlxWriteAtomic( zlcDbc        * aDbc,
 
     for( sRow = 1; sRow <= aRowCount; sRow++ )
     {
-        zlxSetParamStatus( aStmt, sRow, SQL_PARAM_UNUSED );
+        zlcxSetParamStatus( aStmt, sRow, SQL_PARAM_UNUSED );
         if( aStmt->mHasInParams == STL_TRUE )
         {
             STL_TRY( zliSetParamValueIN( aStmt, sRow, &sStatus, aErrorStack ) == STL_SUCCESS );
-            zlxSetParamStatus( aStmt, sRow, sStatus );
+            zlcxSetParamStatus( aStmt, sRow, sStatus );
             if( sStatus == SQL_PARAM_ERROR )
             {
                 aTally->mErrors = 1;
@@ -466,35 +430,35 @@ static stlStatus zlxWriteAtomic( zlcDbc        * aDbc,
         }
         else
         {
-            zlxSetParamStatus( aStmt, sRow, SQL_PARAM_SUCCESS );
+            zlcxSetParamStatus( aStmt, sRow, SQL_PARAM_SUCCESS );
         }
     }
 
     STL_TRY( zlciExecuteParameterBlock( aStmt, &sInCount, aErrorStack ) == STL_SUCCESS );
     if( sInCount > 0 )
     {
-        zlxOwe( aExchange, ZLX_RESULT_BINDDATA, 0 );
+        zlcxOwe( aExchange, ZLCX_RESULT_BINDDATA, 0 );
     }
 
     if( aIsExecute == STL_FALSE )
     {
         STL_TRY( cmlWriteExecDirectCommand( sHandle, CML_CONTROL_HEAD, aStmt->mStmtId, aStmt->mParamsChanged,
                                             aSql, stlStrlen( aSql ), aErrorStack ) == STL_SUCCESS );
-        zlxOwe( aExchange, ZLX_RESULT_EXECDIRECT, 0 );
+        zlcxOwe( aExchange, ZLCX_RESULT_EXECDIRECT, 0 );
         STL_TRY( cmlWriteNumParamsCommand( sHandle, CML_CONTROL_TAIL, aStmt->mStmtId, aErrorStack ) == STL_SUCCESS );
-        zlxOwe( aExchange, ZLX_RESULT_NUMPARAMS, 0 );
+        zlcxOwe( aExchange, ZLCX_RESULT_NUMPARAMS, 0 );
     }
     else
     {
         STL_TRY( cmlWriteExecuteCommand( sHandle, CML_CONTROL_ALONE, aStmt->mStmtId, 1, aErrorStack ) == STL_SUCCESS );
-        zlxOwe( aExchange, ZLX_RESULT_EXECUTE, 0 );
+        zlcxOwe( aExchange, ZLCX_RESULT_EXECUTE, 0 );
     }
 
     if( aDbc->mAutocommit == STL_TRUE )
     {
         STL_TRY( cmlWriteTransactionCommand( sHandle, CML_CONTROL_ALONE, CML_TRANSACTION_COMMIT,
                                              aErrorStack ) == STL_SUCCESS );
-        zlxOwe( aExchange, ZLX_RESULT_COMMIT, 0 );
+        zlcxOwe( aExchange, ZLCX_RESULT_COMMIT, 0 );
         aExchange->mCommitWritten = STL_TRUE;
     }
 
@@ -505,7 +469,7 @@ static stlStatus zlxWriteAtomic( zlcDbc        * aDbc,
     return STL_FAILURE;
 }
 
-static stlStatus zlxWriteChunk( zlcDbc        * aDbc,
+static stlStatus zlcxWriteChunk( zlcDbc        * aDbc,
                                 zlsStmt       * aStmt,
                                 stlChar       * aSql,
                                 stlBool         aIsExecute,
@@ -513,8 +477,8 @@ static stlStatus zlxWriteChunk( zlcDbc        * aDbc,
                                 stlInt64        aLast,
                                 stlInt64        aRowCount,
                                 stlBool         aIsLastChunk,
-                                zlxExchange   * aExchange,
-                                zlxTally      * aTally,
+                                zlcxExchange   * aExchange,
+                                zlcxTally      * aTally,
                                 stlErrorStack * aErrorStack )
 {
     cmlHandle * sHandle = &aDbc->mCmlHandle;
@@ -526,9 +490,9 @@ static stlStatus zlxWriteChunk( zlcDbc        * aDbc,
 
     for( sRow = aFirst; sRow <= aLast; sRow++ )
     {
-        zlxSetParamStatus( aStmt, sRow, SQL_PARAM_UNUSED );
+        zlcxSetParamStatus( aStmt, sRow, SQL_PARAM_UNUSED );
 
-        if( zlxIsIgnoredRow( aStmt, sRow ) == STL_TRUE )
+        if( zlcxIsIgnoredRow( aStmt, sRow ) == STL_TRUE )
         {
             aTally->mSkipped++;
             continue;
@@ -540,7 +504,7 @@ static stlStatus zlxWriteChunk( zlcDbc        * aDbc,
             if( sStatus == SQL_PARAM_ERROR )
             {
                 STL_IGNORE( zldDiagAdds( SQL_HANDLE_STMT, aStmt, sRow, -1, aErrorStack ) );
-                zlxSetParamStatus( aStmt, sRow, SQL_PARAM_ERROR );
+                zlcxSetParamStatus( aStmt, sRow, SQL_PARAM_ERROR );
                 aTally->mErrors++;
                 continue;
             }
@@ -549,44 +513,44 @@ static stlStatus zlxWriteChunk( zlcDbc        * aDbc,
                 STL_IGNORE( zldDiagAdds( SQL_HANDLE_STMT, aStmt, sRow, -1, aErrorStack ) );
                 aTally->mWarnings++;
             }
-            zlxSetParamStatus( aStmt, sRow, sStatus );
+            zlcxSetParamStatus( aStmt, sRow, sStatus );
         }
 
         STL_TRY( zlciExecuteParameterBlock( aStmt, &sInCount, aErrorStack ) == STL_SUCCESS );
         if( sInCount > 0 )
         {
-            zlxOwe( aExchange, ZLX_RESULT_BINDDATA, sRow );
+            zlcxOwe( aExchange, ZLCX_RESULT_BINDDATA, sRow );
         }
 
         if( aIsExecute == STL_FALSE )
         {
             STL_TRY( cmlWriteExecDirectCommand( sHandle, CML_CONTROL_HEAD, aStmt->mStmtId, aStmt->mParamsChanged,
                                                 aSql, stlStrlen( aSql ), aErrorStack ) == STL_SUCCESS );
-            zlxOwe( aExchange, ZLX_RESULT_EXECDIRECT, sRow );
+            zlcxOwe( aExchange, ZLCX_RESULT_EXECDIRECT, sRow );
             aStmt->mRowSent[sRow - 1] = 1;
 
             if( aStmt->mHasOutParams == STL_TRUE )
             {
                 STL_TRY( zlciExecuteOutParameterBlock( aStmt, STL_FALSE, aErrorStack ) == STL_SUCCESS );
-                zlxOwe( aExchange, ZLX_RESULT_GETOUT, sRow );
+                zlcxOwe( aExchange, ZLCX_RESULT_GETOUT, sRow );
             }
 
             if( aRowCount == 1 )
             {
                 STL_TRY( cmlWriteNumParamsCommand( sHandle, CML_CONTROL_NONE, aStmt->mStmtId,
                                                    aErrorStack ) == STL_SUCCESS );
-                zlxOwe( aExchange, ZLX_RESULT_NUMPARAMS, sRow );
+                zlcxOwe( aExchange, ZLCX_RESULT_NUMPARAMS, sRow );
                 STL_TRY( gZlciWriteTargetTypeCommand[sTargetIdx]( sHandle, CML_CONTROL_NONE, aStmt->mStmtId,
                                                                   aErrorStack ) == STL_SUCCESS );
-                zlxOwe( aExchange, ZLX_RESULT_TARGETTYPE, sRow );
+                zlcxOwe( aExchange, ZLCX_RESULT_TARGETTYPE, sRow );
                 STL_TRY( zlcrReqFetch( aStmt, aErrorStack ) == STL_SUCCESS );
-                zlxOwe( aExchange, ZLX_RESULT_FETCH, sRow );
+                zlcxOwe( aExchange, ZLCX_RESULT_FETCH, sRow );
             }
             else
             {
                 STL_TRY( cmlWriteNumParamsCommand( sHandle, CML_CONTROL_TAIL, aStmt->mStmtId,
                                                    aErrorStack ) == STL_SUCCESS );
-                zlxOwe( aExchange, ZLX_RESULT_NUMPARAMS, sRow );
+                zlcxOwe( aExchange, ZLCX_RESULT_NUMPARAMS, sRow );
             }
         }
         else
@@ -596,21 +560,21 @@ static stlStatus zlxWriteChunk( zlcDbc        * aDbc,
                 STL_TRY( cmlWriteExecuteCommand( sHandle, CML_CONTROL_HEAD, aStmt->mStmtId,
                                                  ( sFirstExecute == STL_TRUE ) ? 1 : 0,
                                                  aErrorStack ) == STL_SUCCESS );
-                zlxOwe( aExchange, ZLX_RESULT_EXECUTE, sRow );
+                zlcxOwe( aExchange, ZLCX_RESULT_EXECUTE, sRow );
                 if( aStmt->mPreparedSensitivity == SQL_SENSITIVE )
                 {
                     /* a sensitive cursor is not prefetched */
                     STL_TRY( gZlciWriteTargetTypeCommand[sTargetIdx]( sHandle, CML_CONTROL_TAIL, aStmt->mStmtId,
                                                                       aErrorStack ) == STL_SUCCESS );
-                    zlxOwe( aExchange, ZLX_RESULT_TARGETTYPE, sRow );
+                    zlcxOwe( aExchange, ZLCX_RESULT_TARGETTYPE, sRow );
                 }
                 else
                 {
                     STL_TRY( gZlciWriteTargetTypeCommand[sTargetIdx]( sHandle, CML_CONTROL_NONE, aStmt->mStmtId,
                                                                       aErrorStack ) == STL_SUCCESS );
-                    zlxOwe( aExchange, ZLX_RESULT_TARGETTYPE, sRow );
+                    zlcxOwe( aExchange, ZLCX_RESULT_TARGETTYPE, sRow );
                     STL_TRY( zlcrReqFetch( aStmt, aErrorStack ) == STL_SUCCESS );
-                    zlxOwe( aExchange, ZLX_RESULT_FETCH, sRow );
+                    zlcxOwe( aExchange, ZLCX_RESULT_FETCH, sRow );
                 }
             }
             else if( aStmt->mHasOutParams == STL_TRUE )
@@ -618,16 +582,16 @@ static stlStatus zlxWriteChunk( zlcDbc        * aDbc,
                 STL_TRY( cmlWriteExecuteCommand( sHandle, CML_CONTROL_HEAD, aStmt->mStmtId,
                                                  ( sFirstExecute == STL_TRUE ) ? 1 : 0,
                                                  aErrorStack ) == STL_SUCCESS );
-                zlxOwe( aExchange, ZLX_RESULT_EXECUTE, sRow );
+                zlcxOwe( aExchange, ZLCX_RESULT_EXECUTE, sRow );
                 STL_TRY( zlciExecuteOutParameterBlock( aStmt, STL_TRUE, aErrorStack ) == STL_SUCCESS );
-                zlxOwe( aExchange, ZLX_RESULT_GETOUT, sRow );
+                zlcxOwe( aExchange, ZLCX_RESULT_GETOUT, sRow );
             }
             else
             {
                 STL_TRY( cmlWriteExecuteCommand( sHandle, CML_CONTROL_ALONE, aStmt->mStmtId,
                                                  ( sFirstExecute == STL_TRUE ) ? 1 : 0,
                                                  aErrorStack ) == STL_SUCCESS );
-                zlxOwe( aExchange, ZLX_RESULT_EXECUTE, sRow );
+                zlcxOwe( aExchange, ZLCX_RESULT_EXECUTE, sRow );
             }
             aStmt->mRowSent[sRow - 1] = 1;
             sFirstExecute = STL_FALSE;
@@ -638,7 +602,7 @@ static stlStatus zlxWriteChunk( zlcDbc        * aDbc,
     {
         STL_TRY( cmlWriteTransactionCommand( sHandle, CML_CONTROL_ALONE, CML_TRANSACTION_COMMIT,
                                              aErrorStack ) == STL_SUCCESS );
-        zlxOwe( aExchange, ZLX_RESULT_COMMIT, 0 );
+        zlcxOwe( aExchange, ZLCX_RESULT_COMMIT, 0 );
         aExchange->mCommitWritten = STL_TRUE;
     }
 
@@ -650,11 +614,11 @@ static stlStatus zlxWriteChunk( zlcDbc        * aDbc,
 }
 
 /* The result of an execute command; a failure of a row other than the link's is the row's. */
-static stlStatus zlxReadExecResult( zlsStmt       * aStmt,
+static stlStatus zlcxReadExecResult( zlsStmt       * aStmt,
                                     stlBool         aIsExecute,
                                     stlInt64        aRow,
-                                    zlxExchange   * aExchange,
-                                    zlxTally      * aTally,
+                                    zlcxExchange   * aExchange,
+                                    zlcxTally      * aTally,
                                     stlErrorStack * aErrorStack )
 {
     cmlHandle * sHandle = &aStmt->mDbc->mCmlHandle;
@@ -670,6 +634,7 @@ static stlStatus zlxReadExecResult( zlsStmt       * aStmt,
     aExchange->mUpdatable = 0;
     aExchange->mTxnStarted = 0;
     aExchange->mNoticeCount = 0;
+    stlMemset( &aExchange->mLaterNotices, 0, STL_SIZEOF( aExchange->mLaterNotices ) );
     aExchange->mSessionEnded = STL_FALSE;
     aExchange->mTxnEnded = STL_FALSE;
 
@@ -679,14 +644,14 @@ static stlStatus zlxReadExecResult( zlsStmt       * aStmt,
                                            &aExchange->mDescChanged, &aExchange->mHasResultSet,
                                            &aExchange->mWithoutHold, &aExchange->mUpdatable, &sSensitivity,
                                            &aExchange->mTxnStarted, &aExchange->mNoticeCount,
-                                           aExchange->mNotices, &aExchange->mSessionEnded,
+                                           aExchange->mNotices, &aExchange->mLaterNotices, &aExchange->mSessionEnded,
                                            &aExchange->mTxnEnded, aErrorStack );
     }
     else
     {
         sStatus = cmlReadExecuteResult( sHandle, &sSkipped, &sCount, &aExchange->mDescChanged,
                                         &aExchange->mHasResultSet, &aExchange->mTxnStarted,
-                                        &aExchange->mNoticeCount, aExchange->mNotices,
+                                        &aExchange->mNoticeCount, aExchange->mNotices, &aExchange->mLaterNotices,
                                         &aExchange->mSessionEnded, &aExchange->mTxnEnded, aErrorStack );
         sSensitivity = aStmt->mPreparedSensitivity;
     }
@@ -694,8 +659,8 @@ static stlStatus zlxReadExecResult( zlsStmt       * aStmt,
     if( sStatus != STL_SUCCESS )
     {
         STL_TRY( zlxIsLinkFailure( aErrorStack ) == STL_FALSE );
-        STL_IGNORE( zldDiagAdds( SQL_HANDLE_STMT, aStmt, zlxDiagRow( aRow ), -1, aErrorStack ) );
-        zlxSetParamStatus( aStmt, aRow, SQL_PARAM_ERROR );
+        STL_IGNORE( zldDiagAdds( SQL_HANDLE_STMT, aStmt, zlcxDiagRow( aRow ), -1, aErrorStack ) );
+        zlcxSetParamStatus( aStmt, aRow, SQL_PARAM_ERROR );
         aTally->mErrors++;
         aExchange->mExecSkipped = STL_FALSE;
         aExchange->mHasResultSet = 0;
@@ -722,7 +687,7 @@ static stlStatus zlxReadExecResult( zlsStmt       * aStmt,
 
         if( stlGetLastErrorData( aErrorStack ) != NULL )
         {
-            STL_IGNORE( zldDiagAdds( SQL_HANDLE_STMT, aStmt, zlxDiagRow( aRow ), -1, aErrorStack ) );
+            STL_IGNORE( zldDiagAdds( SQL_HANDLE_STMT, aStmt, zlcxDiagRow( aRow ), -1, aErrorStack ) );
             aTally->mWarnings++;
         }
         aExchange->mSensitivity = sSensitivity;
@@ -746,17 +711,17 @@ static stlStatus zlxReadExecResult( zlsStmt       * aStmt,
 }
 
 /* Reads the chunk's results up to the commit; a failure leaves the rest owed. */
-static stlStatus zlxReadChunk( zlsStmt       * aStmt,
+static stlStatus zlcxReadChunk( zlsStmt       * aStmt,
                                stlBool         aIsExecute,
-                               zlxExchange   * aExchange,
-                               zlxTally      * aTally,
+                               zlcxExchange   * aExchange,
+                               zlcxTally      * aTally,
                                stlInt32        aBindTypeCount,
                                stlErrorStack * aErrorStack )
 {
     zlcDbc            * sDbc = aStmt->mDbc;
     cmlHandle         * sHandle = &sDbc->mCmlHandle;
     stlInt32            sTargetIdx = zlciTargetTypeIndex( sDbc );
-    zlxPending        * sPending;
+    zlcxPending        * sPending;
     stlBool             sSkipped = STL_FALSE;
     stlBool             sAllIgnored = STL_TRUE;
     stlInt32            sCount = 0;
@@ -773,7 +738,7 @@ static stlStatus zlxReadChunk( zlsStmt       * aStmt,
     while( aExchange->mNext < aExchange->mCount )
     {
         sPending = &aExchange->mPending[aExchange->mNext];
-        if( sPending->mKind == ZLX_RESULT_COMMIT )
+        if( sPending->mKind == ZLCX_RESULT_COMMIT )
         {
             break;
         }
@@ -781,7 +746,7 @@ static stlStatus zlxReadChunk( zlsStmt       * aStmt,
 
         switch( sPending->mKind )
         {
-            case ZLX_RESULT_BINDTYPE:
+            case ZLCX_RESULT_BINDTYPE:
                 STL_TRY( cmlReadBindTypeResult( sHandle, &sSkipped, &aStmt->mStmtId, aErrorStack ) == STL_SUCCESS );
                 sBindTypesRead++;
                 if( sBindTypesRead == aBindTypeCount )
@@ -790,30 +755,30 @@ static stlStatus zlxReadChunk( zlsStmt       * aStmt,
                     aStmt->mParamsChanged = STL_FALSE;
                 }
                 break;
-            case ZLX_RESULT_BINDDATA:
+            case ZLCX_RESULT_BINDDATA:
                 STL_TRY( cmlReadBindDataResult( sHandle, &sSkipped, aErrorStack ) == STL_SUCCESS );
                 break;
-            case ZLX_RESULT_EXECDIRECT:
-            case ZLX_RESULT_EXECUTE:
+            case ZLCX_RESULT_EXECDIRECT:
+            case ZLCX_RESULT_EXECUTE:
                 sRowFailed = STL_FALSE;
                 sCount = (stlInt32)aTally->mErrors;
-                STL_TRY( zlxReadExecResult( aStmt, ( sPending->mKind == ZLX_RESULT_EXECUTE ) ? STL_TRUE : STL_FALSE,
+                STL_TRY( zlcxReadExecResult( aStmt, ( sPending->mKind == ZLCX_RESULT_EXECUTE ) ? STL_TRUE : STL_FALSE,
                                             sPending->mRow, aExchange, aTally, aErrorStack ) == STL_SUCCESS );
                 sRowFailed = ( aTally->mErrors > sCount ) ? STL_TRUE : STL_FALSE;
                 if( aExchange->mSessionEnded == STL_TRUE )
                 {
-                    zlxDropRow( aStmt, aExchange, sPending->mRow );
+                    zlcxDropRow( aStmt, aExchange, sPending->mRow );
                 }
                 else if( ( sRowFailed == STL_FALSE ) && ( aExchange->mExecSkipped == STL_FALSE ) )
                 {
                     /* the row's status stays as its input conversion left it, else success */
                     if( aStmt->mHasInParams == STL_FALSE )
                     {
-                        zlxSetParamStatus( aStmt, sPending->mRow, SQL_PARAM_SUCCESS );
+                        zlcxSetParamStatus( aStmt, sPending->mRow, SQL_PARAM_SUCCESS );
                     }
                 }
                 break;
-            case ZLX_RESULT_GETOUT:
+            case ZLCX_RESULT_GETOUT:
                 STL_TRY( zlciGetOutParameterBlock( aStmt, &sAllIgnored, aErrorStack ) == STL_SUCCESS );
                 if( sAllIgnored == STL_FALSE )
                 {
@@ -828,14 +793,14 @@ static stlStatus zlxReadChunk( zlsStmt       * aStmt,
                     }
                 }
                 break;
-            case ZLX_RESULT_NUMPARAMS:
+            case ZLCX_RESULT_NUMPARAMS:
                 STL_TRY( cmlReadNumParamsResult( sHandle, &sSkipped, &sCount, aErrorStack ) == STL_SUCCESS );
                 if( sSkipped == STL_FALSE )
                 {
                     aStmt->mParamCount = (stlInt16)sCount;
                 }
                 break;
-            case ZLX_RESULT_TARGETTYPE:
+            case ZLCX_RESULT_TARGETTYPE:
                 sChanged = 0;
                 sCount = 0;
                 STL_TRY( gZlciReadTargetTypeCommand[sTargetIdx]( sHandle, &sSkipped, &sChanged, &sCount,
@@ -849,7 +814,7 @@ static stlStatus zlxReadChunk( zlsStmt       * aStmt,
                     STL_TRY( gZlciBuildTargetType[sTargetIdx]( aStmt, sCount, sTypes, aErrorStack ) == STL_SUCCESS );
                 }
                 break;
-            case ZLX_RESULT_FETCH:
+            case ZLCX_RESULT_FETCH:
                 if( aExchange->mHasResultSet == 1 )
                 {
                     STL_TRY( zlcrResFetch( aStmt, aErrorStack ) == STL_SUCCESS );
@@ -883,12 +848,12 @@ static stlStatus zlxReadChunk( zlsStmt       * aStmt,
  * transaction state settled.  aRetry tells the caller to repeat the whole
  * execution after a failover.
  */
-static stlStatus zlxRun( zlcDbc        * aDbc,
+static stlStatus zlcxRun( zlcDbc        * aDbc,
                          zlsStmt       * aStmt,
                          stlChar       * aSql,
                          stlBool         aIsExecute,
-                         zlxExchange   * aLast,
-                         zlxTally      * aTally,
+                         zlcxExchange   * aLast,
+                         zlcxTally      * aTally,
                          stlBool       * aRetry,
                          stlErrorStack * aErrorStack )
 {
@@ -898,7 +863,7 @@ static stlStatus zlxRun( zlcDbc        * aDbc,
     stlInt64        sLast;
     stlInt32        sBindTypeCount = 0;
     stlInt32        i;
-    zlxExchange     sExchange;
+    zlcxExchange     sExchange;
     stlErrorStack   sIgnored;
     stlBool         sTxnLost = STL_FALSE;
     stlBool         sStarted = STL_FALSE;
@@ -907,9 +872,9 @@ static stlStatus zlxRun( zlcDbc        * aDbc,
     stlBool         sAtomic = ( ( aStmt->mAtomicExecution == 1 ) && ( sRows > 1 ) ) ? STL_TRUE : STL_FALSE;
 
     *aRetry = STL_FALSE;
-    stlMemset( aTally, 0, STL_SIZEOF( zlxTally ) );
+    stlMemset( aTally, 0, STL_SIZEOF( zlcxTally ) );
     aTally->mRows = sRows;
-    stlMemset( &sExchange, 0, STL_SIZEOF( zlxExchange ) );
+    stlMemset( &sExchange, 0, STL_SIZEOF( zlcxExchange ) );
 
     /* preparation: a new result may bring other column types */
     {
@@ -946,9 +911,9 @@ static stlStatus zlxRun( zlcDbc        * aDbc,
 
     for( sFirst = 1; sFirst <= sRows; sFirst = sLast + 1 )
     {
-        sLast = ( sAtomic == STL_TRUE ) ? sRows : STL_MIN( sFirst + ZLX_CHUNK_ROWS - 1, sRows );
+        sLast = ( sAtomic == STL_TRUE ) ? sRows : STL_MIN( sFirst + ZLCX_CHUNK_ROWS - 1, sRows );
 
-        STL_TRY( zlxInitExchange( aStmt, &sExchange,
+        STL_TRY( zlcxInitExchange( aStmt, &sExchange,
                                   sBindTypeCount + 6 * ( sLast - sFirst + 1 ) + 1,
                                   aErrorStack ) == STL_SUCCESS );
         sStarted = STL_TRUE;
@@ -961,13 +926,13 @@ static stlStatus zlxRun( zlcDbc        * aDbc,
             }
             for( i = 0; i < sBindTypeCount; i++ )
             {
-                zlxOwe( &sExchange, ZLX_RESULT_BINDTYPE, 0 );
+                zlcxOwe( &sExchange, ZLCX_RESULT_BINDTYPE, 0 );
             }
         }
 
         if( sAtomic == STL_TRUE )
         {
-            STL_TRY( zlxWriteAtomic( aDbc, aStmt, aSql, aIsExecute, sRows, &sExchange, aTally, &sStopped,
+            STL_TRY( zlcxWriteAtomic( aDbc, aStmt, aSql, aIsExecute, sRows, &sExchange, aTally, &sStopped,
                                      aErrorStack ) == STL_SUCCESS );
             if( sStopped == STL_TRUE )
             {
@@ -978,7 +943,7 @@ static stlStatus zlxRun( zlcDbc        * aDbc,
         }
         else
         {
-            STL_TRY( zlxWriteChunk( aDbc, aStmt, aSql, aIsExecute, sFirst, sLast, sRows,
+            STL_TRY( zlcxWriteChunk( aDbc, aStmt, aSql, aIsExecute, sFirst, sLast, sRows,
                                     ( sLast == sRows ) ? STL_TRUE : STL_FALSE,
                                     &sExchange, aTally, aErrorStack ) == STL_SUCCESS );
         }
@@ -986,10 +951,10 @@ static stlStatus zlxRun( zlcDbc        * aDbc,
         STL_TRY( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS );
         sExchange.mSent = STL_TRUE;
 
-        STL_TRY( zlxReadChunk( aStmt, aIsExecute, &sExchange, aTally,
+        STL_TRY( zlcxReadChunk( aStmt, aIsExecute, &sExchange, aTally,
                                ( sFirst == 1 ) ? sBindTypeCount : -1, aErrorStack ) == STL_SUCCESS );
 
-        STL_TRY( zlxEndTransaction( aDbc, aStmt, &sExchange, aIsExecute, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( zlcxEndTransaction( aDbc, aStmt, &sExchange, aIsExecute, aErrorStack ) == STL_SUCCESS );
 
         if( sExchange.mSessionEnded == STL_TRUE )
         {
@@ -1028,8 +993,8 @@ static stlStatus zlxRun( zlcDbc        * aDbc,
     }
     if( sExchange.mSent == STL_TRUE )
     {
-        zlxDropOwed( aStmt, &sExchange, STL_FALSE );
-        STL_IGNORE( zlxEndTransaction( aDbc, aStmt, &sExchange, aIsExecute, &sIgnored ) );
+        zlcxDropOwed( aStmt, &sExchange, STL_FALSE );
+        STL_IGNORE( zlcxEndTransaction( aDbc, aStmt, &sExchange, aIsExecute, &sIgnored ) );
     }
 
     if( sTxnLost == STL_TRUE )
@@ -1059,10 +1024,10 @@ static stlStatus zlxRun( zlcDbc        * aDbc,
 }
 
 /* What an execution reports once its messages are read. */
-static stlStatus zlxConclude( zlsStmt       * aStmt,
+static stlStatus zlcxConclude( zlsStmt       * aStmt,
                               stlBool         aIsExecute,
-                              zlxExchange   * aExchange,
-                              zlxTally      * aTally,
+                              zlcxExchange   * aExchange,
+                              zlcxTally      * aTally,
                               stlInt64      * aRowCount,
                               stlBool       * aWithInfo,
                               stlErrorStack * aErrorStack )
@@ -1107,7 +1072,7 @@ static stlStatus zlxConclude( zlsStmt       * aStmt,
             }
             for( sRow = 1; sRow <= aTally->mRows; sRow++ )
             {
-                zlxSetParamStatus( aStmt, sRow, SQL_PARAM_DIAG_UNAVAILABLE );
+                zlcxSetParamStatus( aStmt, sRow, SQL_PARAM_DIAG_UNAVAILABLE );
             }
         }
     }
@@ -1125,7 +1090,7 @@ static stlStatus zlxConclude( zlsStmt       * aStmt,
     {
         *aWithInfo = STL_TRUE;
     }
-    STL_TRY( zlxApplyNotices( aStmt->mDbc, aExchange, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( zlcxApplyNotices( aStmt->mDbc, aExchange, aErrorStack ) == STL_SUCCESS );
 
     return STL_SUCCESS;
 
@@ -1145,16 +1110,16 @@ stlStatus zlcxExecDirect( zlcDbc        * aDbc,
                           stlBool       * aWithInfo,
                           stlErrorStack * aErrorStack )
 {
-    zlxExchange sExchange;
-    zlxTally    sTally;
+    zlcxExchange sExchange;
+    zlcxTally    sTally;
     stlBool     sRetry = STL_FALSE;
 
-    while( zlxRun( aDbc, aStmt, aSql, STL_FALSE, &sExchange, &sTally, &sRetry, aErrorStack ) != STL_SUCCESS )
+    while( zlcxRun( aDbc, aStmt, aSql, STL_FALSE, &sExchange, &sTally, &sRetry, aErrorStack ) != STL_SUCCESS )
     {
         STL_TRY( sRetry == STL_TRUE );
     }
 
-    STL_TRY( zlxConclude( aStmt, STL_FALSE, &sExchange, &sTally, aRowCount, aWithInfo,
+    STL_TRY( zlcxConclude( aStmt, STL_FALSE, &sExchange, &sTally, aRowCount, aWithInfo,
                           aErrorStack ) == STL_SUCCESS );
 
     *aHasResultSet = sExchange.mHasResultSet;
@@ -1169,6 +1134,22 @@ stlStatus zlcxExecDirect( zlcDbc        * aDbc,
     return STL_FAILURE;
 }
 
+stlStatus zlcxExecute4Imp( zlcDbc        * aDbc,
+                           zlsStmt       * aStmt,
+                           stlInt16        aValue16,
+                           stlInt64        aValue64,
+                           stlErrorStack * aErrorStack )
+{
+    (void)aDbc;
+    (void)aStmt;
+    (void)aValue16;
+    (void)aValue64;
+
+    stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_DRIVER_NOT_SUPPORT_FUNCTION, NULL, aErrorStack );
+
+    return STL_FAILURE;
+}
+
 stlStatus zlcxExecute( zlcDbc        * aDbc,
                        zlsStmt       * aStmt,
                        stlInt8       * aHasResultSet,
@@ -1176,156 +1157,20 @@ stlStatus zlcxExecute( zlcDbc        * aDbc,
                        stlBool       * aWithInfo,
                        stlErrorStack * aErrorStack )
 {
-    zlxExchange sExchange;
-    zlxTally    sTally;
+    zlcxExchange sExchange;
+    zlcxTally    sTally;
     stlBool     sRetry = STL_FALSE;
 
-    while( zlxRun( aDbc, aStmt, aStmt->mSqlText, STL_TRUE, &sExchange, &sTally, &sRetry,
+    while( zlcxRun( aDbc, aStmt, aStmt->mSqlText, STL_TRUE, &sExchange, &sTally, &sRetry,
                    aErrorStack ) != STL_SUCCESS )
     {
         STL_TRY( sRetry == STL_TRUE );
     }
 
-    STL_TRY( zlxConclude( aStmt, STL_TRUE, &sExchange, &sTally, aRowCount, aWithInfo,
+    STL_TRY( zlcxConclude( aStmt, STL_TRUE, &sExchange, &sTally, aRowCount, aWithInfo,
                           aErrorStack ) == STL_SUCCESS );
 
     *aHasResultSet = sExchange.mHasResultSet;
-
-    return STL_SUCCESS;
-
-    STL_FINISH;
-
-    return STL_FAILURE;
-}
-
-/*
- * The statement-state part
- */
-stlStatus zlxExecDirect( zlsStmt       * aStmt,
-                         stlChar       * aSql,
-                         stlInt64      * aRowCount,
-                         stlBool       * aWithInfo,
-                         stlErrorStack * aErrorStack )
-{
-    zlcDbc   * sDbc = aStmt->mDbc;
-    stlInt8    sHasResultSet = 0;
-    stlInt8    sWithoutHold = 0;
-    stlInt8    sUpdatable = 0;
-    stlInt32   sSensitivity = SQL_INSENSITIVE;
-    stlBool    sChanged = STL_FALSE;
-
-    *aWithInfo = STL_FALSE;
-
-    aStmt->mDescribeNeeded = STL_TRUE;
-    aStmt->mPrepared = STL_FALSE;
-    aStmt->mSavedConcurrency = aStmt->mConcurrency;
-    aStmt->mSavedSensitivity = aStmt->mSensitivity;
-    aStmt->mSavedHoldability = aStmt->mHoldability;
-
-    if( zlcxExecDirect( sDbc, aStmt, aSql, &sHasResultSet, &sWithoutHold, &sUpdatable, &sSensitivity,
-                        aRowCount, aWithInfo, aErrorStack ) != STL_SUCCESS )
-    {
-        aStmt->mStmtState = ZLS_STATE_S1;
-        STL_TRY( STL_FALSE );
-    }
-
-    if( sHasResultSet == 1 )
-    {
-        zlpApplyCursorProperties( aStmt, sWithoutHold, sUpdatable, sSensitivity, &sChanged );
-        if( aStmt->mHoldability != 0 )
-        {
-            aStmt->mStmtState = ZLS_STATE_S5;
-        }
-        else
-        {
-            aStmt->mStmtState = ( sDbc->mAutocommit == STL_TRUE ) ? ZLS_STATE_S4 : ZLS_STATE_S5;
-        }
-    }
-    else
-    {
-        aStmt->mStmtState = ZLS_STATE_S4;
-    }
-
-    if( sChanged == STL_TRUE )
-    {
-        *aWithInfo = STL_TRUE;
-        stlPushError( STL_ERROR_LEVEL_WARNING, ZLE_ERRCODE_OPTION_VALUE_CHANGED, NULL, aErrorStack );
-    }
-
-    return STL_SUCCESS;
-
-    STL_FINISH;
-
-    return STL_FAILURE;
-}
-
-stlStatus zlxExecute( zlsStmt       * aStmt,
-                      stlInt64      * aRowCount,
-                      stlBool       * aWithInfo,
-                      stlErrorStack * aErrorStack )
-{
-    zlcDbc   * sDbc = aStmt->mDbc;
-    stlInt8    sHasResultSet = 0;
-    stlBool    sChanged = STL_FALSE;
-    stlBool    sWithInfo = STL_FALSE;
-
-    if( zlcxExecute( sDbc, aStmt, &sHasResultSet, aRowCount, &sWithInfo, aErrorStack ) != STL_SUCCESS )
-    {
-        if( aStmt->mStmtState == ZLS_STATE_S4 )
-        {
-            aStmt->mStmtState = ZLS_STATE_S2;
-        }
-        STL_TRY( STL_FALSE );
-    }
-
-    if( sHasResultSet == 1 )
-    {
-        if( ( aStmt->mHoldability != -1 ) && ( aStmt->mHoldability != aStmt->mPreparedHoldability ) )
-        {
-            sChanged = STL_TRUE;
-        }
-        aStmt->mHoldability = aStmt->mPreparedHoldability;
-        if( ( ( aStmt->mPreparedSensitivity == SQL_INSENSITIVE ) && ( aStmt->mSensitivity == SQL_SENSITIVE ) ) ||
-            ( ( aStmt->mPreparedSensitivity == SQL_SENSITIVE ) && ( aStmt->mSensitivity == SQL_INSENSITIVE ) ) )
-        {
-            sChanged = STL_TRUE;
-        }
-        aStmt->mSensitivity = aStmt->mPreparedSensitivity;
-        if( ( aStmt->mConcurrency != 0 ) && ( aStmt->mConcurrency != aStmt->mPreparedConcurrency ) )
-        {
-            sChanged = STL_TRUE;
-        }
-        aStmt->mConcurrency = aStmt->mPreparedConcurrency;
-
-        /* the commit of autocommit closes a cursor without hold */
-        if( ( aStmt->mHoldability == 0 ) && ( sDbc->mAutocommit == STL_TRUE ) )
-        {
-            sHasResultSet = 0;
-        }
-    }
-
-    switch( aStmt->mStmtState )
-    {
-        case ZLS_STATE_S3:
-            aStmt->mStmtState = ZLS_STATE_S5;
-            break;
-        case ZLS_STATE_S2:
-            aStmt->mStmtState = ZLS_STATE_S4;
-            break;
-        default:
-            aStmt->mStmtState = ( sHasResultSet == 1 ) ? ZLS_STATE_S5 : ZLS_STATE_S4;
-            break;
-    }
-
-    if( sChanged == STL_TRUE )
-    {
-        sWithInfo = STL_TRUE;
-        stlPushError( STL_ERROR_LEVEL_WARNING, ZLE_ERRCODE_OPTION_VALUE_CHANGED, NULL, aErrorStack );
-    }
-    if( aWithInfo != NULL )
-    {
-        *aWithInfo = sWithInfo;
-    }
 
     return STL_SUCCESS;
 

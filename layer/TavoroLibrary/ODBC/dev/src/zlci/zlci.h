@@ -1,0 +1,61 @@
+/*
+ * zlci.h: the column and parameter side of the session protocol: the
+ * result columns a TargetType result announces, turned into the
+ * statement's value blocks, and the parameter commands of an execution.
+ */
+#ifndef _ZLCI_H_
+#define _ZLCI_H_ 1
+
+#include <zlDef.h>
+
+/*
+ * Result columns announced by a TargetType (15) or TargetTypeWithName (39)
+ * result, indexed by the connection's USE_TARGETTYPE_WITH_NAME value.
+ */
+typedef stlStatus (*zlciWriteTargetTypeFunc)( cmlHandle     * aHandle,
+                                              stlInt8         aControl,
+                                              stlInt64        aStatementId,
+                                              stlErrorStack * aErrorStack );
+typedef stlStatus (*zlciReadTargetTypeFunc)( cmlHandle          * aHandle,
+                                             stlBool            * aIsSkipped,
+                                             stlInt8            * aIsChanged,
+                                             stlInt32           * aColumnCount,
+                                             cmlTargetTypeInfo ** aTargetTypes,
+                                             stlErrorStack      * aErrorStack );
+typedef stlStatus (*zlciBuildTargetTypeFunc)( zlsStmt           * aStmt,
+                                              stlInt32            aColumnCount,
+                                              cmlTargetTypeInfo * aTargetTypes,
+                                              stlErrorStack     * aErrorStack );
+
+extern const zlciWriteTargetTypeFunc gZlciWriteTargetTypeCommand[2];
+extern const zlciReadTargetTypeFunc  gZlciReadTargetTypeCommand[2];
+extern const zlciBuildTargetTypeFunc gZlciBuildTargetType[2];
+
+/* The table index of a connection: 0 for command 15, 1 for command 39. */
+stlInt32 zlciTargetTypeIndex( zlcDbc * aDbc );
+
+stlStatus zlciBuildTargetType( zlsStmt           * aStmt,
+                               stlInt32            aColumnCount,
+                               cmlTargetTypeInfo * aTargetTypes,
+                               stlErrorStack     * aErrorStack );
+stlStatus zlciBuildTargetTypeWithName( zlsStmt           * aStmt,
+                                       stlInt32            aColumnCount,
+                                       cmlTargetTypeInfo * aTargetTypes,
+                                       stlErrorStack     * aErrorStack );
+
+/* Gives back the long-value buffers of the result columns' blocks. */
+void zlciFreeColumnBlocks( zlsStmt * aStmt );
+
+/*
+ * Parameters of an execution (BindType, BindData, GetOutBindData).
+ */
+/* Refuses a statement with parameter records until the value exchange is built. */
+stlStatus zlciPushParametersNotBuilt( stlErrorStack * aErrorStack );
+stlStatus zlciInitParameterBlock( zlsStmt * aStmt, stlInt32 * aCount, stlErrorStack * aErrorStack );
+stlStatus zlciExecuteParameterType( zlsStmt * aStmt, stlErrorStack * aErrorStack );
+stlStatus zlciExecuteParameterBlock( zlsStmt * aStmt, stlInt32 * aInCount, stlErrorStack * aErrorStack );
+stlStatus zlciExecuteOutParameterBlock( zlsStmt * aStmt, stlBool aLastFlag, stlErrorStack * aErrorStack );
+stlStatus zlciGetOutParameterBlock( zlsStmt * aStmt, stlBool * aAllIgnored, stlErrorStack * aErrorStack );
+stlStatus zlciSetParameterComplete( zlsStmt * aStmt );
+
+#endif /* _ZLCI_H_ */

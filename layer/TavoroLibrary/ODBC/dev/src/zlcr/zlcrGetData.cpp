@@ -1,0 +1,151 @@
+/*
+ * zlcrGetData.cpp: the exchanges of SQLGetData, SQLSetPos and the cursor
+ * names: a block re-fetched at the current row, a SetPos, SetCursorName
+ * and GetCursorName, each repeated after a failover.
+ */
+#include <zlDef.h>
+#include <zlcr.h>
+#include <zlc.h>
+
+/* A block starting at the current row, for a row of a block cursor outside the cache. */
+stlStatus zlcrGetData( zlcDbc * aDbc, zlsStmt * aStmt, stlBool * aNoData, stlErrorStack * aErrorStack )
+{
+    cmlHandle * sHandle = &aDbc->mCmlHandle;
+    stlBool     sSkipped = STL_FALSE;
+    stlInt64    sFirstRow = 0;
+    stlInt64    sResultSize = -1;
+    stlInt8     sClosed = 0;
+
+    *aNoData = STL_FALSE;
+
+    while( STL_TRUE )
+    {
+        if( aStmt->mColumnBlocks != NULL )
+        {
+            aStmt->mColumnBlocks->mBlock->mRowCount = 0;
+            aStmt->mColumnBlocks->mBlock->mStartIndex = 0;
+        }
+
+        if( ( cmlWriteFetchCommand( sHandle, CML_CONTROL_ALONE, aStmt->mStmtId, aStmt->mCurrentRow,
+                                    zlcrFetchCount( aStmt ), aErrorStack ) == STL_SUCCESS ) &&
+            ( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS ) &&
+            ( cmlReadFetchResult( sHandle, &sSkipped, aStmt->mColumnBlocks, &sFirstRow, &sResultSize,
+                                  aStmt->mCacheRowStatus, &sClosed, zlcrReallocLongVaryingMem, aStmt,
+                                  aErrorStack ) == STL_SUCCESS ) )
+        {
+            break;
+        }
+
+        if( ( aDbc->mInFailover == STL_TRUE ) ||
+            ( zlcFailover( aDbc, aErrorStack ) != STL_SUCCESS ) ||
+            ( zlcrCanRetry( aDbc, aStmt, aErrorStack ) == STL_FALSE ) )
+        {
+            aStmt->mRowStatus = 0;
+            aStmt->mCacheIndex = STL_INT64_MAX;
+            return STL_FAILURE;
+        }
+    }
+
+    if( sSkipped == STL_FALSE )
+    {
+        aStmt->mCacheFirstRow = sFirstRow;
+        aStmt->mResultSize = ( sResultSize < -1 ) ? -1 : sResultSize;
+        aStmt->mServerCursorClosed = ( sClosed != 0 ) ? 1 : 0;
+    }
+
+    aStmt->mCacheIndex = ( aStmt->mColumnBlocks == NULL ) ? 0 : aStmt->mColumnBlocks->mBlock->mStartIndex;
+    aStmt->mCacheRowCount = ( aStmt->mColumnBlocks == NULL ) ? 0 : aStmt->mColumnBlocks->mBlock->mRowCount;
+    if( aStmt->mCacheRowCount == 0 )
+    {
+        *aNoData = STL_TRUE;
+    }
+
+    return STL_SUCCESS;
+}
+
+/*
+ * Positioning
+ */
+stlStatus zlcrSetPos( zlcDbc * aDbc, zlsStmt * aStmt, stlInt64 aRow, stlErrorStack * aErrorStack )
+{
+    cmlHandle * sHandle = &aDbc->mCmlHandle;
+    stlBool     sSkipped = STL_FALSE;
+
+    while( STL_TRUE )
+    {
+        if( ( cmlWriteSetPosCommand( sHandle, CML_CONTROL_ALONE, aStmt->mStmtId, aRow, SQL_POSITION,
+                                     aErrorStack ) == STL_SUCCESS ) &&
+            ( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS ) &&
+            ( cmlReadSetPosResult( sHandle, &sSkipped, &aStmt->mStmtId, aErrorStack ) == STL_SUCCESS ) )
+        {
+            break;
+        }
+
+        if( ( aDbc->mInFailover == STL_TRUE ) ||
+            ( zlcFailover( aDbc, aErrorStack ) != STL_SUCCESS ) ||
+            ( zlcrCanRetry( aDbc, aStmt, aErrorStack ) == STL_FALSE ) )
+        {
+            return STL_FAILURE;
+        }
+    }
+
+    return STL_SUCCESS;
+}
+
+/*
+ * Cursor names
+ */
+stlStatus zlcrSetCursorName( zlcDbc * aDbc, zlsStmt * aStmt, stlChar * aName, stlErrorStack * aErrorStack )
+{
+    cmlHandle * sHandle = &aDbc->mCmlHandle;
+    stlBool     sSkipped = STL_FALSE;
+
+    while( STL_TRUE )
+    {
+        if( ( cmlWriteSetCursorNameCommand( sHandle, CML_CONTROL_ALONE, aStmt->mStmtId, aName,
+                                            aErrorStack ) == STL_SUCCESS ) &&
+            ( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS ) &&
+            ( cmlReadSetCursorNameResult( sHandle, &sSkipped, &aStmt->mStmtId, aErrorStack ) == STL_SUCCESS ) )
+        {
+            break;
+        }
+
+        STL_TRY( aDbc->mInFailover == STL_FALSE );
+        STL_TRY( zlcFailover( aDbc, aErrorStack ) == STL_SUCCESS );
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus zlcrGetCursorName( zlcDbc * aDbc, zlsStmt * aStmt, stlErrorStack * aErrorStack )
+{
+    cmlHandle * sHandle = &aDbc->mCmlHandle;
+    stlBool     sSkipped = STL_FALSE;
+
+    while( STL_TRUE )
+    {
+        if( ( cmlWriteGetCursorNameCommand( sHandle, CML_CONTROL_ALONE, aStmt->mStmtId,
+                                            aErrorStack ) == STL_SUCCESS ) &&
+            ( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS ) &&
+            ( cmlReadGetCursorNameResult( sHandle, &sSkipped, &aStmt->mStmtId, aStmt->mCursorName,
+                                          ZLS_CURSOR_NAME_SIZE, aErrorStack ) == STL_SUCCESS ) )
+        {
+            break;
+        }
+
+        STL_TRY( aDbc->mInFailover == STL_FALSE );
+        STL_TRY( zlcFailover( aDbc, aErrorStack ) == STL_SUCCESS );
+    }
+
+    aStmt->mCursorName[ZLS_CURSOR_NAME_SIZE - 1] = '\0';
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}

@@ -1,0 +1,867 @@
+/*
+ * ztqCommandLoop.cpp: the command loop over one input stream, and the two
+ * runners it hands complete commands to.
+ */
+#include <ztqDef.h>
+#include <ztqCommandLoop.h>
+#include <ztqCmdParser.h>
+#include <ztqCommand.h>
+#include <ztqDisplay.h>
+#include <ztqExecute.h>
+#include <ztqQueryHistory.h>
+#include <ztqRecognize.h>
+#include <ztqSqlParser.h>
+
+stlBool          gZtqExitProgram = STL_FALSE;
+stlBool          gZtqFinish      = STL_FALSE;
+stlBool          gIsProcedualSql = STL_FALSE;
+stlInt32         gZtqLineNo      = 1;
+
+/* Trailing blanks, then one ";", then leading blanks (the text moves to the front). */
+static void ztqTrimCommand( stlChar * aText )
+{
+    stlInt64  sLength = stlStrlen( aText );
+    stlChar * sStart  = aText;
+
+    while( ( sLength > 0 ) && ( stlIsAsciiBlank( aText[sLength - 1] ) == STL_TRUE ) )
+    {
+        aText[--sLength] = '\0';
+    }
+    if( ( sLength > 0 ) && ( aText[sLength - 1] == ';' ) )
+    {
+        aText[--sLength] = '\0';
+    }
+    while( ( *sStart != '\0' ) && ( stlIsAsciiBlank( *sStart ) == STL_TRUE ) )
+    {
+        sStart++;
+    }
+    if( sStart != aText )
+    {
+        stlMemmove( aText, sStart, stlStrlen( sStart ) + 1 );
+    }
+}
+
+/*
+ * Trims the text in place and parses it; a syntax error quotes the
+ * command with a connect's passwords hidden.
+ */
+static stlStatus ztqParseCommand( stlChar       * aCmdStr,
+                                  ztqCmdTree   ** aTree,
+                                  stlRegionMem  * aAllocator,
+                                  stlErrorStack * aErrorStack )
+{
+    *aTree = NULL;
+
+    ztqTrimCommand( aCmdStr );
+
+    if( ztqCmdParseIt( aCmdStr, aAllocator, aTree, aErrorStack ) != STL_SUCCESS )
+    {
+        if( stlGetErrorStackDepth( aErrorStack ) > 0 )
+        {
+            ztqMaskConnectText( stlGetLastErrorData( aErrorStack )->mDetailErrorMessage );
+        }
+        return STL_FAILURE;
+    }
+
+    return STL_SUCCESS;
+}
+
+/* Runs a parsed tool command: its handler, when the connection allows it. */
+static stlStatus ztqRunCommandTree( ztqCmdTree    * aTree,
+                                    stlChar       * aCmdStr,
+                                    stlRegionMem  * aAllocator,
+                                    stlErrorStack * aErrorStack )
+{
+    stlInt32 sCommandId;
+
+    if( (void *)aTree == ZTQ_EMPTY_TREE )
+    {
+        return STL_SUCCESS;
+    }
+    STL_ASSERT( aTree != NULL );
+
+    sCommandId = *(stlInt32 *)aTree;
+
+    STL_TRY_THROW( ( gZtqConnectionEstablished == STL_TRUE ) ||
+                   ( ztqIsCommandAllowedWithoutConnection( sCommandId ) == STL_TRUE ),
+                   RAMP_ERR_NO_CONNECTION );
+
+    STL_ASSERT( ( sCommandId >= 0 ) && ( sCommandId < ZTQ_CMD_FUNC_COUNT ) );
+    STL_TRY_THROW( gZtqCmdFuncs[sCommandId] != NULL, RAMP_ERR_NOT_SUPPORTED );
+
+    return gZtqCmdFuncs[sCommandId]( aTree, aCmdStr, aAllocator, aErrorStack );
+
+    STL_CATCH( RAMP_ERR_NO_CONNECTION )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_CONNECTION_NOT_EXIST, aCmdStr, aErrorStack );
+    }
+    STL_CATCH( RAMP_ERR_NOT_SUPPORTED )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_NOT_SUPPORTED_FEATURE, NULL, aErrorStack );
+    }
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqProcessCommand( stlChar       * aCmdStr,
+                             stlRegionMem  * aAllocator,
+                             stlErrorStack * aErrorStack )
+{
+    ztqCmdTree * sTree = NULL;
+
+    STL_TRY( ztqParseCommand( aCmdStr, &sTree, aAllocator, aErrorStack ) == STL_SUCCESS );
+
+    return ztqRunCommandTree( sTree, aCmdStr, aAllocator, aErrorStack );
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqProcessSql( stlChar       * aSqlString,
+                         stlRegionMem  * aAllocator,
+                         stlBool         aPrint,
+                         stlChar         aTerminator,
+                         stlErrorStack * aErrorStack )
+{
+    ztqSqlTree * sTree = NULL;
+    stlInt64     sEnd;
+    stlInt32     sKind;
+
+    sEnd = stlStrlen( aSqlString );
+    while( ( sEnd > 0 ) && ( stlIsAsciiBlank( aSqlString[sEnd - 1] ) == STL_TRUE ) )
+    {
+        sEnd--;
+    }
+    if( ( sEnd > 0 ) && ( aSqlString[sEnd - 1] == aTerminator ) )
+    {
+        aSqlString[sEnd - 1] = '\0';
+    }
+
+    STL_TRY( ztqSqlParseIt( aSqlString, aAllocator, &sTree, aErrorStack ) == STL_SUCCESS );
+
+    if( (void *)sTree == ZTQ_EMPTY_TREE )
+    {
+        return STL_SUCCESS;
+    }
+    STL_ASSERT( sTree != NULL );
+
+    STL_TRY_THROW( gZtqConnectionEstablished == STL_TRUE, RAMP_ERR_NO_CONNECTION );
+
+    /* the classifier builds the execute kind; the transaction kind is never built */
+    sKind = *(stlInt32 *)sTree;
+    STL_ASSERT( ( sKind == ZTQ_SQL_KIND_EXECUTE ) || ( sKind == ZTQ_SQL_KIND_TRANSACTION ) );
+
+    return ztqDirectExecuteSql( aSqlString, aAllocator, sTree, aPrint, aErrorStack );
+
+    STL_CATCH( RAMP_ERR_NO_CONNECTION )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_CONNECTION_NOT_EXIST, aSqlString, aErrorStack );
+    }
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/*
+ * Command loop
+ */
+
+/* Quote and comment states of the line scanner. */
+#define ZTQ_SCAN_NORMAL         1
+#define ZTQ_SCAN_SINGLE_QUOTE   2
+#define ZTQ_SCAN_DOUBLE_QUOTE   3
+#define ZTQ_SCAN_LINE_COMMENT   4
+#define ZTQ_SCAN_BLOCK_COMMENT  5
+
+typedef struct ztqScanState
+{
+    stlInt32 mQuote;       /* the state at the current character */
+    stlInt32 mOpened;      /* the state last entered from the normal state */
+    stlBool  mSemicolon;   /* a PSM line that counted ended a statement with ";" */
+} ztqScanState;
+
+static void ztqResetScanState( ztqScanState * aState )
+{
+    aState->mQuote     = ZTQ_SCAN_NORMAL;
+    aState->mOpened    = ZTQ_SCAN_NORMAL;
+    aState->mSemicolon = STL_FALSE;
+}
+
+/*
+ * Scans one line; answers whether a ";" stood outside quotes and comments.
+ * SQL stops at that ";"; a PSM line is scanned to its end so that a quote
+ * opened after the ";" is tracked.
+ */
+static stlBool ztqScanLine( const stlChar * aLine, ztqScanState * aState, stlBool aToEnd )
+{
+    stlBool  sSemicolon = STL_FALSE;
+    stlChar  sChar;
+    stlChar  sNext;
+    stlInt64 i;
+
+    for( i = 0; aLine[i] != '\0'; i++ )
+    {
+        sChar = aLine[i];
+        sNext = aLine[i + 1];
+
+        switch( aState->mQuote )
+        {
+            case ZTQ_SCAN_NORMAL:
+                if( sChar == ';' )
+                {
+                    sSemicolon = STL_TRUE;
+                    if( aToEnd == STL_FALSE )
+                    {
+                        return STL_TRUE;
+                    }
+                }
+                else if( sChar == '\'' )
+                {
+                    aState->mQuote = aState->mOpened = ZTQ_SCAN_SINGLE_QUOTE;
+                }
+                else if( sChar == '"' )
+                {
+                    aState->mQuote = aState->mOpened = ZTQ_SCAN_DOUBLE_QUOTE;
+                }
+                else if( ( sChar == '-' ) && ( sNext == '-' ) )
+                {
+                    aState->mQuote = aState->mOpened = ZTQ_SCAN_LINE_COMMENT;
+                }
+                else if( ( sChar == '/' ) && ( sNext == '*' ) )
+                {
+                    aState->mQuote = aState->mOpened = ZTQ_SCAN_BLOCK_COMMENT;
+                }
+                break;
+            case ZTQ_SCAN_SINGLE_QUOTE:
+                if( sChar == '\'' )
+                {
+                    aState->mQuote = ZTQ_SCAN_NORMAL;
+                }
+                break;
+            case ZTQ_SCAN_DOUBLE_QUOTE:
+                if( sChar == '"' )
+                {
+                    aState->mQuote = ZTQ_SCAN_NORMAL;
+                }
+                break;
+            case ZTQ_SCAN_LINE_COMMENT:
+                if( sChar == '\n' )
+                {
+                    aState->mQuote = ZTQ_SCAN_NORMAL;
+                }
+                break;
+            default:
+                if( ( sChar == '*' ) && ( sNext == '/' ) )
+                {
+                    aState->mQuote = ZTQ_SCAN_NORMAL;
+                }
+                break;
+        }
+    }
+
+    return sSemicolon;
+}
+
+/* What a scanned line of a PSM block does to the "/" rule. */
+static void ztqApplyPsmRules( ztqScanState * aState, stlBool aSemicolon, const stlChar * aLine )
+{
+    const stlChar * sCursor;
+
+    if( aSemicolon == STL_TRUE )
+    {
+        aState->mSemicolon = STL_TRUE;
+        /* a quote or comment left open after the ";" still counts */
+        if( aState->mQuote == ZTQ_SCAN_NORMAL )
+        {
+            aState->mOpened = ZTQ_SCAN_NORMAL;
+        }
+    }
+    else if( aState->mSemicolon == STL_TRUE )
+    {
+        if( aState->mOpened == ZTQ_SCAN_NORMAL )
+        {
+            for( sCursor = aLine; *sCursor != '\0'; sCursor++ )
+            {
+                if( stlIsAsciiBlank( *sCursor ) == STL_FALSE )
+                {
+                    aState->mSemicolon = STL_FALSE;
+                    break;
+                }
+            }
+        }
+        else if( aState->mQuote == ZTQ_SCAN_NORMAL )
+        {
+            aState->mOpened = ZTQ_SCAN_NORMAL;
+        }
+    }
+    else if( ( aState->mOpened != ZTQ_SCAN_NORMAL ) && ( aState->mQuote == ZTQ_SCAN_NORMAL ) )
+    {
+        aState->mOpened = ZTQ_SCAN_NORMAL;
+    }
+}
+
+/* A line of blanks, or of comments that close on it: shown and skipped. */
+static stlBool ztqIsSkipLine( const stlChar * aLine )
+{
+    const stlChar * sCursor = aLine;
+
+    while( ( *sCursor != '\0' ) && ( stlIsAsciiBlank( *sCursor ) == STL_TRUE ) )
+    {
+        sCursor++;
+    }
+    if( *sCursor == '\0' )
+    {
+        return STL_TRUE;
+    }
+
+    sCursor = aLine;
+    while( STL_TRUE )
+    {
+        while( ( *sCursor == ' ' ) || ( *sCursor == '\t' ) || ( *sCursor == '\v' ) || ( *sCursor == '\f' ) )
+        {
+            sCursor++;
+        }
+
+        if( ( *sCursor == '\n' ) || ( *sCursor == '\r' ) )
+        {
+            return STL_TRUE;
+        }
+        if( ( sCursor[0] == '-' ) && ( sCursor[1] == '-' ) )
+        {
+            return STL_TRUE;
+        }
+        if( ( sCursor[0] == '/' ) && ( sCursor[1] == '*' ) )
+        {
+            sCursor = stlStrstr( sCursor + 2, "*/" );
+            if( sCursor == NULL )
+            {
+                return STL_FALSE;
+            }
+            sCursor += 2;
+            continue;
+        }
+
+        return STL_FALSE;
+    }
+}
+
+/* Echo of a line read: on the terminal with echo on, else only into the spool file. */
+static void ztqShowLine( const stlChar * aLine, stlBool aEcho )
+{
+    stlChar sMasked[ZTQ_MAX_LINE_SIZE + 1];
+
+    if( ( aEcho == STL_FALSE ) && ( gZtqSpoolOn == STL_FALSE ) )
+    {
+        return;
+    }
+
+    /* a connect command shows its user name, not its passwords */
+    stlStrncpy( sMasked, aLine, sizeof( sMasked ) );
+    ztqMaskConnectText( sMasked );
+
+    if( aEcho == STL_TRUE )
+    {
+        ztqEchoPrintf( "%s", sMasked );
+    }
+    else
+    {
+        ztqWriteSpoolPrintf( "%s", sMasked );
+    }
+}
+
+static void ztqPrintTimeOfDay()
+{
+    stlExpTime sTime;
+
+    stlMakeExpTimeByLocalTz( &sTime, stlNow() );
+    ztqEchoPrintf( "%02d:%02d:%02d ", sTime.mHour, sTime.mMinute, sTime.mSecond );
+}
+
+/* Appends a line, growing the buffer from the region when it would fill up. */
+static stlStatus ztqAppendCommandLine( ztqCommandBuffer * aCommand,
+                                       const stlChar    * aLine,
+                                       stlRegionMem     * aAllocator,
+                                       stlErrorStack    * aErrorStack )
+{
+    stlInt64   sLineLength = stlStrlen( aLine );
+    stlInt64   sCapacity;
+    stlChar  * sBuffer;
+
+    STL_ASSERT( aCommand->mBuffer != NULL );
+
+    if( aCommand->mLength + sLineLength >= aCommand->mCapacity )
+    {
+        if( aCommand->mLength == 0 )
+        {
+            sCapacity = STL_MAX( 16384, sLineLength + ZTQ_MAX_COMMAND_BUFFER_SIZE + 1 );
+        }
+        else
+        {
+            sCapacity = STL_MAX( 2 * (stlInt64)aCommand->mCapacity,
+                                 (stlInt64)aCommand->mCapacity + sLineLength + 1 );
+        }
+        STL_TRY_THROW( sCapacity + 1 < STL_REGION_MAX_ALLOC_SIZE, RAMP_ERR_TOO_LONG );
+
+        /* one spare byte for a backslash the recogniser may insert */
+        STL_TRY( stlAllocRegionMem( aAllocator, (stlInt32)( sCapacity + 1 ), (void **)&sBuffer, aErrorStack )
+                 == STL_SUCCESS );
+        stlMemmove( sBuffer, aCommand->mBuffer, aCommand->mLength + 1 );
+
+        aCommand->mBuffer   = sBuffer;
+        aCommand->mCapacity = (stlInt32)sCapacity;
+    }
+
+    stlMemmove( aCommand->mBuffer + aCommand->mLength, aLine, sLineLength + 1 );
+    aCommand->mLength += (stlInt32)sLineLength;
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_TOO_LONG )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_NOT_ENOUGH_MEMORY, NULL, aErrorStack );
+    }
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/* Reads one line; end of file is reported through the flag, not as a failure. */
+static stlStatus ztqReadLine( stlFile       * aInFile,
+                              stlChar       * aLine,
+                              stlBool       * aEndOfFile,
+                              stlErrorStack * aErrorStack )
+{
+    stlMemset( aLine, 0, ZTQ_MAX_LINE_SIZE + 1 );
+    *aEndOfFile = STL_FALSE;
+
+    if( stlGetStringFile( aLine, ZTQ_MAX_LINE_SIZE, aInFile, aErrorStack ) != STL_SUCCESS )
+    {
+        STL_TRY( stlGetLastErrorCode( aErrorStack ) == STL_ERRCODE_EOF );
+        STL_IGNORE( stlPopError( aErrorStack ) );
+        *aEndOfFile = STL_TRUE;
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/* A line that holds only "/" between blanks ends a PSM block. */
+static stlBool ztqIsSlashLine( const stlChar * aLine )
+{
+    const stlChar * sCursor = aLine;
+
+    while( stlIsAsciiBlank( *sCursor ) == STL_TRUE )
+    {
+        sCursor++;
+    }
+    if( *sCursor != '/' )
+    {
+        return STL_FALSE;
+    }
+    sCursor++;
+    while( stlIsAsciiBlank( *sCursor ) == STL_TRUE )
+    {
+        sCursor++;
+    }
+
+    return ( *sCursor == '\0' ) ? STL_TRUE : STL_FALSE;
+}
+
+/* Tool commands that carry an SQL statement and are gathered like SQL. */
+static stlBool ztqIsGatheredCommand( stlInt32 aCommandId )
+{
+    return ztqHasCmdFlag( aCommandId, ZTQ_CMD_FLAG_GATHERED );
+}
+
+/* How often a prompt waiting for its first line looks at the Ctrl-C flag. */
+#define ZTQ_PROMPT_WAIT_SLICE  ( 100 * 1000 )
+
+/* The prompt of line aLineNo of a command: the prompt text, then the line number. */
+static void ztqPrintPrompt( stlInt32 aLineNo )
+{
+    if( gZtqTime == STL_TRUE )
+    {
+        ztqPrintTimeOfDay();
+    }
+
+    if( aLineNo == 1 )
+    {
+        ztqEchoPrintf( "%s ", gZtqPrompt );
+    }
+    else
+    {
+        ztqEchoPrintf( "%*d ", gZtqPromptSize, aLineNo );
+    }
+}
+
+/*
+ * Waits until the input holds something to read or Ctrl-C comes.  The line
+ * reader retries a read that a signal interrupts, so a prompt that only
+ * read would keep waiting after Ctrl-C; a terminal drops what was typed on
+ * the line, so nothing is lost by giving a fresh prompt instead.
+ */
+static stlStatus ztqWaitForInput( stlFile       * aInFile,
+                                  stlBool       * aInterrupted,
+                                  stlErrorStack * aErrorStack )
+{
+    struct pollfd sPollFd;
+    stlBool       sTimedOut = STL_TRUE;
+
+    *aInterrupted = STL_FALSE;
+
+    while( sTimedOut == STL_TRUE )
+    {
+        if( gZtqSigInt == STL_TRUE )
+        {
+            *aInterrupted = STL_TRUE;
+            break;
+        }
+
+        sPollFd.fd      = aInFile->mFileDesc;
+        sPollFd.events  = POLLIN;
+        sPollFd.revents = 0;
+        STL_TRY( stlPoll( &sPollFd, STL_IO_KIND_SOCKET, 1, NULL, ZTQ_PROMPT_WAIT_SLICE, &sTimedOut, aErrorStack )
+                 == STL_SUCCESS );
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/* What became of a command whose lines were being gathered. */
+#define ZTQ_GATHER_COMPLETE      0
+#define ZTQ_GATHER_DROPPED       1  /* Ctrl-C */
+#define ZTQ_GATHER_END_OF_INPUT  2
+
+/* A tool command met on the first line: parsed once, run from that tree. */
+typedef struct ztqToolCommand
+{
+    stlChar    * mText;       /* the trimmed copy the tree was parsed from, in the region */
+    ztqCmdTree * mTree;       /* NULL when the text did not parse */
+    stlStatus    mParsed;     /* the parse's status; its errors stay on the stack */
+} ztqToolCommand;
+
+/*
+ * Parses the first line of a tool command, which the recogniser has given
+ * its backslash.  A command that carries an SQL statement is gathered like
+ * SQL and parsed again once complete; any other is complete, and runs from
+ * this parse (a syntax error is its result).
+ */
+static stlStatus ztqParseToolLine( const stlChar  * aLine,
+                                   ztqToolCommand * aTool,
+                                   stlBool        * aGathered,
+                                   stlRegionMem   * aAllocator,
+                                   stlErrorStack  * aErrorStack )
+{
+    stlInt64 sLength = stlStrlen( aLine );
+    stlInt32 sDepth  = stlGetErrorStackDepth( aErrorStack );
+
+    *aGathered = STL_FALSE;
+
+    STL_TRY( stlAllocRegionMem( aAllocator, (stlInt32)( sLength + 1 ), (void **)&aTool->mText, aErrorStack )
+             == STL_SUCCESS );
+    stlMemmove( aTool->mText, aLine, sLength + 1 );
+
+    aTool->mParsed = ztqParseCommand( aTool->mText, &aTool->mTree, aAllocator, aErrorStack );
+
+    if( ( aTool->mParsed == STL_SUCCESS ) &&
+        ( aTool->mTree != NULL ) && ( (void *)aTool->mTree != ZTQ_EMPTY_TREE ) &&
+        ( ztqIsGatheredCommand( *(stlInt32 *)aTool->mTree ) == STL_TRUE ) )
+    {
+        *aGathered   = STL_TRUE;
+        aTool->mText = NULL;
+        aTool->mTree = NULL;
+        while( stlGetErrorStackDepth( aErrorStack ) > sDepth )
+        {
+            STL_IGNORE( stlPopError( aErrorStack ) );
+        }
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/*
+ * Reads further lines into the command until a ";" outside quotes and
+ * comments ends it, or, for a PSM block, a "/" line; aLine holds its first
+ * line.  The quote and comment state carries across commands in aScan.
+ */
+static stlStatus ztqGatherCommand( stlFile          * aInFile,
+                                   stlBool            aShowPrompt,
+                                   stlBool            aEcho,
+                                   stlChar          * aLine,
+                                   ztqCommandBuffer * aCommand,
+                                   ztqScanState     * aScan,
+                                   stlChar          * aTerminator,
+                                   stlInt32         * aOutcome,
+                                   stlRegionMem     * aAllocator,
+                                   stlErrorStack    * aErrorStack )
+{
+    stlBool sSemicolon;
+    stlBool sEndOfFile;
+
+    *aOutcome = ZTQ_GATHER_COMPLETE;
+
+    while( STL_TRUE )
+    {
+        if( gIsProcedualSql == STL_FALSE )
+        {
+            gIsProcedualSql = ztqIsProcedualSql( aCommand->mBuffer );
+        }
+
+        sSemicolon = ztqScanLine( aLine, aScan, gIsProcedualSql );
+
+        if( gIsProcedualSql == STL_FALSE )
+        {
+            if( sSemicolon == STL_TRUE )
+            {
+                break;
+            }
+        }
+        else
+        {
+            ztqApplyPsmRules( aScan, sSemicolon, aLine );
+        }
+
+        gZtqLineNo++;
+        if( aShowPrompt == STL_TRUE )
+        {
+            ztqPrintPrompt( gZtqLineNo );
+        }
+
+        STL_TRY( ztqReadLine( aInFile, aLine, &sEndOfFile, aErrorStack ) == STL_SUCCESS );
+        if( sEndOfFile == STL_TRUE )
+        {
+            *aOutcome = ZTQ_GATHER_END_OF_INPUT;
+            break;
+        }
+        /* the line being read when Ctrl-C came is dropped with the command */
+        if( gZtqSigInt == STL_TRUE )
+        {
+            *aOutcome = ZTQ_GATHER_DROPPED;
+            break;
+        }
+
+        ztqShowLine( aLine, aEcho );
+        STL_TRY( ztqAppendCommandLine( aCommand, aLine, aAllocator, aErrorStack ) == STL_SUCCESS );
+
+        if( gIsProcedualSql == STL_TRUE )
+        {
+            if( aScan->mOpened == ZTQ_SCAN_LINE_COMMENT )
+            {
+                aScan->mOpened = ZTQ_SCAN_NORMAL;
+            }
+            if( ( aScan->mSemicolon == STL_TRUE ) &&
+                ( aScan->mOpened == ZTQ_SCAN_NORMAL ) &&
+                ( aScan->mQuote == ZTQ_SCAN_NORMAL ) &&
+                ( ztqIsSlashLine( aLine ) == STL_TRUE ) )
+            {
+                *aTerminator = '/';
+                break;
+            }
+        }
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/*
+ * Runs a complete command, prints what failed and the blank line after any
+ * output; SQL goes into the history whatever its result.
+ */
+static stlStatus ztqRunCompleteCommand( ztqCommandBuffer * aCommand,
+                                        ztqToolCommand   * aTool,
+                                        stlChar            aTerminator,
+                                        stlRegionMem     * aAllocator,
+                                        stlErrorStack    * aErrorStack )
+{
+    stlStatus sResult;
+
+    if( aTool->mText != NULL )
+    {
+        sResult = ( aTool->mParsed == STL_SUCCESS ) ?
+            ztqRunCommandTree( aTool->mTree, aTool->mText, aAllocator, aErrorStack ) : STL_FAILURE;
+    }
+    else if( ztqIsVELSQLCommand( aCommand->mBuffer ) == STL_TRUE )
+    {
+        sResult = ztqProcessCommand( aCommand->mBuffer, aAllocator, aErrorStack );
+    }
+    else
+    {
+        sResult = ztqProcessSql( aCommand->mBuffer, aAllocator, STL_TRUE, aTerminator, aErrorStack );
+        STL_TRY( ztqAddHistory( aCommand->mBuffer, aErrorStack ) == STL_SUCCESS );
+    }
+
+    if( ( sResult != STL_SUCCESS ) && ( stlGetErrorStackDepth( aErrorStack ) > 0 ) )
+    {
+        ztqPrintErrorStack( aErrorStack );
+        if( gZtqPrintCallstack == STL_TRUE )
+        {
+            /* it prints the recorded call stack once per entry itself */
+            ztqPrintErrorCallstack( aErrorStack );
+        }
+    }
+    if( gZtqPrintTryCount > 0 )
+    {
+        ztqPrintf( "\n" );
+    }
+    STL_INIT_ERROR_STACK( aErrorStack );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/*
+ * Re-entrant: \import and login scripts call it from inside a command; the
+ * caller's line number and PSM flag are restored on exit, its output count kept.
+ */
+stlStatus ztqProcessCommandStream( stlFile       * aInFile,
+                                   stlBool         aShowPrompt,
+                                   stlBool         aEcho,
+                                   stlRegionMem  * aAllocator,
+                                   stlErrorStack * aErrorStack )
+{
+    stlChar          sLine[ZTQ_MAX_LINE_SIZE + 1];                  /* the line just read */
+    stlChar          sOwnBuffer[ZTQ_MAX_COMMAND_BUFFER_SIZE + 1];   /* a command's text until it outgrows it */
+    ztqCommandBuffer sCommand;       /* the command gathered so far */
+    ztqToolCommand   sTool;          /* a tool command complete on its first line */
+    ztqScanState     sScan;          /* quotes and comments, across the stream's commands */
+    stlRegionMark    sMark;          /* everything a command takes from the region goes back to here */
+    stlChar          sTerminator;    /* ";", or "/" for a PSM block */
+    stlInt32         sOutcome;
+    stlBool          sEndOfFile;
+    stlBool          sInterrupted;
+    stlBool          sGathered;
+    stlInt32         sCallerLineNo     = gZtqLineNo;
+    stlBool          sCallerPsm        = gIsProcedualSql;
+    stlInt32         sCallerPrintCount = gZtqPrintTryCount;
+    stlStatus        sStatus           = STL_FAILURE;
+
+    STL_TRY( stlMarkRegionMem( aAllocator, &sMark ) == STL_SUCCESS );
+
+    gIsProcedualSql = STL_FALSE;
+    ztqResetScanState( &sScan );
+
+    while( STL_TRUE )
+    {
+        sCommand.mBuffer    = sOwnBuffer;
+        sCommand.mCapacity  = ZTQ_MAX_COMMAND_BUFFER_SIZE;
+        sCommand.mLength    = 0;
+        sOwnBuffer[0]       = '\0';
+        sTool.mText         = NULL;
+        sTool.mTree         = NULL;
+        sTool.mParsed       = STL_SUCCESS;
+        gZtqLineNo          = 1;
+        gZtqPrintTryCount   = 0;
+        gZtqSigInt          = STL_FALSE;
+        sTerminator         = ';';
+        sOutcome            = ZTQ_GATHER_COMPLETE;
+        sInterrupted        = STL_FALSE;
+
+        if( aShowPrompt == STL_TRUE )
+        {
+            ztqPrintPrompt( gZtqLineNo );
+            STL_TRY( ztqWaitForInput( aInFile, &sInterrupted, aErrorStack ) == STL_SUCCESS );
+        }
+
+        if( sInterrupted == STL_FALSE )
+        {
+            STL_TRY( ztqReadLine( aInFile, sLine, &sEndOfFile, aErrorStack ) == STL_SUCCESS );
+            if( sEndOfFile == STL_TRUE )
+            {
+                break;
+            }
+        }
+
+        if( ( sInterrupted == STL_TRUE ) || ( gZtqSigInt == STL_TRUE ) )
+        {
+            /* Ctrl-C drops the line with the quote and comment state */
+            ztqEchoPrintf( "\n" );
+            ztqResetScanState( &sScan );
+        }
+        else if( ztqIsSkipLine( sLine ) == STL_TRUE )
+        {
+            ztqShowLine( sLine, aEcho );
+        }
+        else
+        {
+            STL_TRY( ztqAppendCommandLine( &sCommand, sLine, aAllocator, aErrorStack ) == STL_SUCCESS );
+            ztqShowLine( sLine, aEcho );
+
+            sGathered = STL_TRUE;
+            if( ztqIsVELSQLCommand( sLine ) == STL_TRUE )
+            {
+                STL_TRY( ztqParseToolLine( sLine, &sTool, &sGathered, aAllocator, aErrorStack ) == STL_SUCCESS );
+            }
+
+            if( sGathered == STL_TRUE )
+            {
+                STL_TRY( ztqGatherCommand( aInFile, aShowPrompt, aEcho, sLine, &sCommand, &sScan, &sTerminator,
+                                           &sOutcome, aAllocator, aErrorStack ) == STL_SUCCESS );
+            }
+
+            if( sOutcome == ZTQ_GATHER_END_OF_INPUT )
+            {
+                /* a command cut short by the end of the input is not run */
+                break;
+            }
+            if( sOutcome == ZTQ_GATHER_DROPPED )
+            {
+                ztqEchoPrintf( "\n" );
+                ztqResetScanState( &sScan );
+            }
+            else
+            {
+                STL_TRY( ztqRunCompleteCommand( &sCommand, &sTool, sTerminator, aAllocator, aErrorStack )
+                         == STL_SUCCESS );
+            }
+        }
+
+        STL_TRY( stlRestoreRegionMem( aAllocator, &sMark, STL_TRUE ) == STL_SUCCESS );
+        STL_TRY( gZtqExitProgram == STL_FALSE );
+        gIsProcedualSql = STL_FALSE;
+
+        if( gZtqFinish == STL_TRUE )
+        {
+            break;
+        }
+    }
+
+    /* the end of the input and \quit leave nothing to report */
+    STL_INIT_ERROR_STACK( aErrorStack );
+    STL_TRY( stlRestoreRegionMem( aAllocator, &sMark, STL_TRUE ) == STL_SUCCESS );
+
+    sStatus = STL_SUCCESS;
+
+    STL_FINISH;
+
+    if( sStatus != STL_SUCCESS )
+    {
+        STL_IGNORE( stlRestoreRegionMem( aAllocator, &sMark, STL_TRUE ) );
+    }
+
+    /* the caller's command goes on: its own output still counts for its blank line */
+    gZtqLineNo        = sCallerLineNo;
+    gIsProcedualSql   = sCallerPsm;
+    gZtqPrintTryCount = sCallerPrintCount + gZtqPrintTryCount;
+
+    return sStatus;
+}

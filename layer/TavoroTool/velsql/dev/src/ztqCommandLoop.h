@@ -1,0 +1,30 @@
+/*
+ * ztqCommandLoop.h: the command loop over an input stream, and the runners
+ * of a complete tool command and of a complete SQL statement.
+ */
+#ifndef _ZTQ_COMMAND_LOOP_H_
+#define _ZTQ_COMMAND_LOOP_H_ 1
+
+#include <ztqDef.h>
+
+/*
+ * Re-entrant: \import and the login scripts run a stream inside a command;
+ * the caller's line number and PSM flag come back as they were, and the
+ * stream's last output count adds to the caller's.
+ */
+stlStatus ztqProcessCommandStream( stlFile       * aInFile,
+                                   stlBool         aShowPrompt,
+                                   stlBool         aEcho,
+                                   stlRegionMem  * aAllocator,
+                                   stlErrorStack * aErrorStack );
+
+stlStatus ztqProcessCommand( stlChar       * aCmdStr,
+                             stlRegionMem  * aAllocator,
+                             stlErrorStack * aErrorStack );
+stlStatus ztqProcessSql( stlChar       * aSqlString,
+                         stlRegionMem  * aAllocator,
+                         stlBool         aPrint,
+                         stlChar         aTerminator,
+                         stlErrorStack * aErrorStack );
+
+#endif /* _ZTQ_COMMAND_LOOP_H_ */

@@ -1,0 +1,371 @@
+/*
+ * ztqRecognize.cpp: the word reader, whether a text is a tool command or a
+ * PSM block, and the masking of a connect command's passwords.
+ */
+#include <ztqDef.h>
+#include <ztqRecognize.h>
+#include <ztqCommand.h>
+
+static stlBool ztqIsWordChar( stlChar aChar )
+{
+    return ( ( stlIsAsciiAlnum( aChar ) == STL_TRUE ) || ( aChar == '_' ) ) ? STL_TRUE : STL_FALSE;
+}
+
+stlInt32 ztqGetToken( stlChar ** aCursor, stlChar * aToken )
+{
+    stlChar  * sCursor = *aCursor;
+    stlChar  * sStart;
+    stlInt64   sLength;
+    stlInt64   i;
+
+    aToken[0] = '\0';
+
+    /* blanks and comments */
+    while( STL_TRUE )
+    {
+        while( stlIsAsciiBlank( *sCursor ) == STL_TRUE )
+        {
+            sCursor++;
+        }
+
+        if( ( sCursor[0] == '-' ) && ( sCursor[1] == '-' ) )
+        {
+            sCursor = stlStrchr( sCursor, '\n' );
+            if( sCursor == NULL )
+            {
+                return 1;
+            }
+            sCursor++;
+        }
+        else if( ( sCursor[0] == '/' ) && ( sCursor[1] == '*' ) )
+        {
+            sCursor = stlStrstr( sCursor + 2, "*/" );
+            if( sCursor == NULL )
+            {
+                return 1;
+            }
+            sCursor += 2;
+        }
+        else
+        {
+            break;
+        }
+    }
+
+    if( *sCursor == '\0' )
+    {
+        return 1;
+    }
+
+    sStart = sCursor;
+
+    if( stlIsAsciiAlnum( *sCursor ) == STL_TRUE )
+    {
+        while( ztqIsWordChar( *sCursor ) == STL_TRUE )
+        {
+            sCursor++;
+        }
+    }
+    else if( ( *sCursor == '_' ) || ( *sCursor == ':' ) )
+    {
+        sCursor++;
+        while( ztqIsWordChar( *sCursor ) == STL_TRUE )
+        {
+            sCursor++;
+        }
+    }
+    else if( *sCursor == ';' )
+    {
+        sCursor++;
+    }
+    else
+    {
+        while( ( *sCursor != '\0' ) &&
+               ( stlIsAsciiBlank( *sCursor ) == STL_FALSE ) &&
+               ( stlIsAsciiLetter( *sCursor ) == STL_FALSE ) &&
+               ( *sCursor != '_' ) &&
+               ( *sCursor != ';' ) )
+        {
+            sCursor++;
+        }
+    }
+
+    sLength = STL_MIN( sCursor - sStart, ZTQ_MAX_TOKEN_SIZE - 1 );
+    for( i = 0; i < sLength; i++ )
+    {
+        aToken[i] = ( stlIsAsciiLower( sStart[i] ) == STL_TRUE ) ? (stlChar)( sStart[i] - 'a' + 'A' ) : sStart[i];
+    }
+    aToken[sLength] = '\0';
+
+    *aCursor = sCursor;
+
+    return 0;
+}
+
+/* Words that make a line a tool command whatever follows them. */
+static const stlChar * const gZtqBareToolWords[] =
+{
+    "ALLOC", "CSHUTDOWN", "CSTARTUP", "DDL_AUTH", "DDL_DB", "DDL_CLUSTER", "DDL_CONSTRAINT",
+    "DDL_INDEX", "DDL_PROCEDURE", "DDL_PROFILE", "DDL_PUBLIC_SYNONYM", "DDL_SCHEMA",
+    "DDL_SEQUENCE", "DDL_SPACE", "DDL_SYNONYM", "DDL_TABLE", "DDL_TABLESPACE", "DDL_VIEW",
+    "DESC", "DYNAMIC", "ED", "EDIT", "EXEC", "EXPLAIN", "FREE", "HELP", "HI", "HISTORY", "HO",
+    "HOST", "IDESC", "IMPORT", "PRINT", "QUIT", "SHUTDOWN", "SPO", "SPOOL", "STARTUP", "USE",
+    "VAR", "XA", NULL
+};
+
+/* Settings that make "SET word" a tool command. */
+static const stlChar * const gZtqToolSetWords[] =
+{
+    "AUTOCOMMIT", "AUTOTRACE", "CALLSTACK", "COLOR", "COLSIZE", "DDLSIZE", "ERROR", "HISTORY",
+    "LINESIZE", "NUMSIZE", "PAGESIZE", "RESULT", "SERVEROUTPUT", "TIMING", "VERBOSE", "VERTICAL",
+    NULL
+};
+
+static stlBool ztqIsInWordList( const stlChar * aToken, const stlChar * const * aList )
+{
+    for( ; *aList != NULL; aList++ )
+    {
+        if( stlStrcmp( aToken, *aList ) == 0 )
+        {
+            return STL_TRUE;
+        }
+    }
+
+    return STL_FALSE;
+}
+
+/* Moves the text from aPosition one place right and puts a backslash there. */
+static void ztqInsertBackslash( stlChar * aPosition )
+{
+    stlMemmove( aPosition + 1, aPosition, stlStrlen( aPosition ) + 1 );
+    *aPosition = '\\';
+}
+
+stlBool ztqIsVELSQLCommand( stlChar * aText )
+{
+    stlChar   sToken[ZTQ_MAX_TOKEN_SIZE];
+    stlChar * sFirst  = aText;
+    stlChar * sCursor = aText;
+    stlBool   sIsTool = STL_FALSE;
+
+    while( ( *sFirst != '\0' ) && ( stlIsAsciiBlank( *sFirst ) == STL_TRUE ) )
+    {
+        sFirst++;
+    }
+
+    if( *sFirst == '\\' )
+    {
+        return STL_TRUE;
+    }
+    if( *sFirst == '!' )
+    {
+        ztqInsertBackslash( sFirst );
+        return STL_TRUE;
+    }
+
+    if( ztqGetToken( &sCursor, sToken ) != 0 )
+    {
+        return STL_FALSE;
+    }
+
+    if( stlStrcmp( sToken, "CONNECT" ) == 0 )
+    {
+        /* a user name and a password, neither of them the ";" that ends the line */
+        if( ( ztqGetToken( &sCursor, sToken ) == 0 ) && ( stlStrcmp( sToken, ";" ) != 0 ) &&
+            ( ztqGetToken( &sCursor, sToken ) == 0 ) && ( stlStrcmp( sToken, ";" ) != 0 ) )
+        {
+            if( ( ztqGetToken( &sCursor, sToken ) != 0 ) ||
+                ( stlStrcmp( sToken, ";" ) == 0 ) ||
+                ( stlStrcmp( sToken, "AS" ) == 0 ) )
+            {
+                sIsTool = STL_TRUE;
+            }
+        }
+    }
+    else if( stlStrcmp( sToken, "EXECUTE" ) == 0 )
+    {
+        if( ( ztqGetToken( &sCursor, sToken ) != 0 ) ||
+            ( stlStrcmp( sToken, "SQL" ) == 0 ) ||
+            ( stlStrstr( sToken, ":=" ) != NULL ) )
+        {
+            sIsTool = STL_TRUE;
+        }
+    }
+    else if( stlStrcmp( sToken, "PREPARE" ) == 0 )
+    {
+        if( ( ztqGetToken( &sCursor, sToken ) == 0 ) && ( stlStrcmp( sToken, "SQL" ) == 0 ) )
+        {
+            sIsTool = STL_TRUE;
+        }
+    }
+    else if( stlStrcmp( sToken, "SET" ) == 0 )
+    {
+        if( ztqGetToken( &sCursor, sToken ) == 0 )
+        {
+            if( ztqIsInWordList( sToken, gZtqToolSetWords ) == STL_TRUE )
+            {
+                sIsTool = STL_TRUE;
+            }
+            else if( stlStrcmp( sToken, "TIME" ) == 0 )
+            {
+                if( ( ztqGetToken( &sCursor, sToken ) == 0 ) &&
+                    ( ( stlStrcmp( sToken, "ON" ) == 0 ) || ( stlStrcmp( sToken, "OFF" ) == 0 ) ) )
+                {
+                    sIsTool = STL_TRUE;
+                }
+            }
+        }
+    }
+    else if( ztqIsInWordList( sToken, gZtqBareToolWords ) == STL_TRUE )
+    {
+        sIsTool = STL_TRUE;
+    }
+
+    if( sIsTool == STL_TRUE )
+    {
+        ztqInsertBackslash( sFirst );
+    }
+
+    return sIsTool;
+}
+
+stlBool ztqIsProcedualSql( const stlChar * aText )
+{
+    stlChar   sToken[ZTQ_MAX_TOKEN_SIZE];
+    stlChar * sCursor = (stlChar *)aText;
+
+    if( ztqGetToken( &sCursor, sToken ) != 0 )
+    {
+        return STL_FALSE;
+    }
+
+    if( ( stlStrcmp( sToken, "<<" ) == 0 ) || ( stlStrcmp( sToken, "BEGIN" ) == 0 ) )
+    {
+        return STL_TRUE;
+    }
+
+    if( stlStrcmp( sToken, "DECLARE" ) == 0 )
+    {
+        if( ztqGetToken( &sCursor, sToken ) != 0 )
+        {
+            return STL_FALSE;
+        }
+        if( ( stlStrcmp( sToken, "CURSOR" ) == 0 ) || ( stlStrcmp( sToken, "TYPE" ) == 0 ) )
+        {
+            return STL_TRUE;
+        }
+        while( ztqGetToken( &sCursor, sToken ) == 0 )
+        {
+            if( stlStrcmp( sToken, ";" ) == 0 )
+            {
+                return STL_TRUE;
+            }
+            if( stlStrcmp( sToken, "CURSOR" ) == 0 )
+            {
+                return STL_FALSE;
+            }
+        }
+        return STL_FALSE;
+    }
+
+    if( stlStrcmp( sToken, "CREATE" ) == 0 )
+    {
+        if( ztqGetToken( &sCursor, sToken ) != 0 )
+        {
+            return STL_FALSE;
+        }
+        if( stlStrcmp( sToken, "OR" ) == 0 )
+        {
+            if( ( ztqGetToken( &sCursor, sToken ) != 0 ) || ( stlStrcmp( sToken, "REPLACE" ) != 0 ) )
+            {
+                return STL_FALSE;
+            }
+            if( ztqGetToken( &sCursor, sToken ) != 0 )
+            {
+                return STL_FALSE;
+            }
+        }
+        return ( ( stlStrcmp( sToken, "PROCEDURE" ) == 0 ) || ( stlStrcmp( sToken, "FUNCTION" ) == 0 ) )
+            ? STL_TRUE : STL_FALSE;
+    }
+
+    return STL_FALSE;
+}
+
+stlBool ztqIsCommandAllowedWithoutConnection( stlInt32 aCommandId )
+{
+    return ztqHasCmdFlag( aCommandId, ZTQ_CMD_FLAG_NO_CONNECTION );
+}
+
+/* Is this word one that a connect command shows: AS, SYSDBA, ADMIN or ";"? */
+static stlBool ztqIsShownConnectWord( const stlChar * aWord, stlInt64 aLength )
+{
+    stlInt64 sLength = aLength;
+
+    if( ( sLength > 1 ) && ( aWord[sLength - 1] == ';' ) )
+    {
+        sLength--;
+    }
+
+    return ( ( ( sLength == 1 ) && ( aWord[0] == ';' ) ) ||
+             ( ( sLength == 2 ) && ( stlStrncasecmp( aWord, "AS", 2 ) == 0 ) ) ||
+             ( ( sLength == 5 ) && ( stlStrncasecmp( aWord, "ADMIN", 5 ) == 0 ) ) ||
+             ( ( sLength == 6 ) && ( stlStrncasecmp( aWord, "SYSDBA", 6 ) == 0 ) ) ) ? STL_TRUE : STL_FALSE;
+}
+
+/*
+ * In every line of the text that is a connect command, the words after the
+ * user name are overwritten with "*" of their own length, so that a text
+ * pointing at a position (a syntax error's caret) still lines up.
+ */
+void ztqMaskConnectText( stlChar * aText )
+{
+    stlChar  * sLine = aText;
+    stlChar  * sCursor;
+    stlChar  * sWord;
+    stlInt32   sWordNo;
+
+    while( *sLine != '\0' )
+    {
+        sCursor = sLine;
+        while( ( *sCursor == ' ' ) || ( *sCursor == '\t' ) )
+        {
+            sCursor++;
+        }
+        if( *sCursor == '\\' )
+        {
+            sCursor++;
+        }
+
+        if( ( stlStrncasecmp( sCursor, "connect", 7 ) == 0 ) &&
+            ( ( sCursor[7] == ' ' ) || ( sCursor[7] == '\t' ) ) )
+        {
+            sWordNo = 0;
+            while( ( *sCursor != '\0' ) && ( *sCursor != '\n' ) )
+            {
+                if( ( *sCursor == ' ' ) || ( *sCursor == '\t' ) || ( *sCursor == '\r' ) )
+                {
+                    sCursor++;
+                    continue;
+                }
+                sWord = sCursor;
+                while( ( *sCursor != '\0' ) && ( stlIsAsciiBlank( *sCursor ) == STL_FALSE ) )
+                {
+                    sCursor++;
+                }
+                sWordNo++;
+                if( ( sWordNo > 2 ) && ( ztqIsShownConnectWord( sWord, sCursor - sWord ) == STL_FALSE ) )
+                {
+                    stlMemset( sWord, '*', sCursor - sWord );
+                }
+            }
+        }
+
+        sLine = stlStrchr( sLine, '\n' );
+        if( sLine == NULL )
+        {
+            break;
+        }
+        sLine++;
+    }
+}

@@ -1,0 +1,21 @@
+/*
+ * ztqRecognize.h: the word reader, the recognition of tool commands and PSM
+ * blocks, and the masking of a connect command's passwords.
+ */
+#ifndef _ZTQ_RECOGNIZE_H_
+#define _ZTQ_RECOGNIZE_H_ 1
+
+#include <ztqDef.h>
+
+/* 0 when a token was read into aToken (upper-cased), 1 when none is left. */
+stlInt32 ztqGetToken( stlChar ** aCursor, stlChar * aToken );
+
+/* May insert a backslash into aText: its buffer needs one spare byte. */
+stlBool  ztqIsVELSQLCommand( stlChar * aText );
+stlBool  ztqIsProcedualSql( const stlChar * aText );
+stlBool  ztqIsCommandAllowedWithoutConnection( stlInt32 aCommandId );
+
+/* Overwrites the passwords of every connect command in aText with "*". */
+void     ztqMaskConnectText( stlChar * aText );
+
+#endif /* _ZTQ_RECOGNIZE_H_ */

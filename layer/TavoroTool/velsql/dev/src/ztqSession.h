@@ -1,0 +1,43 @@
+/*
+ * ztqSession.h: the session's one connection: opening, reopening after
+ * STARTUP, closing, \connect, the display formats, the login scripts.
+ */
+#ifndef _ZTQ_SESSION_H_
+#define _ZTQ_SESSION_H_ 1
+
+#include <ztqDef.h>
+
+stlStatus ztqOpenDatabase( const stlChar * aDsn,
+                           const stlChar * aUserName,
+                           const stlChar * aPassword,
+                           const stlChar * aNewPassword,
+                           stlBool         aStartUp,
+                           stlBool         aAnnounce,
+                           stlRegionMem  * aAllocator,
+                           stlErrorStack * aErrorStack );
+stlStatus ztqReopenDatabase( const stlChar * aDbHome,
+                             const stlChar * aHost,
+                             stlInt32        aPort,
+                             stlRegionMem  * aAllocator,
+                             stlErrorStack * aErrorStack );
+stlStatus ztqCloseDatabase( stlErrorStack * aErrorStack );
+stlStatus ztqCmdConnect( ztqCmdTree    * aCmdTree,
+                         stlChar       * aCmdStr,
+                         stlRegionMem  * aAllocator,
+                         stlErrorStack * aErrorStack );
+/* The password the last successful opening used: the new one after a change. */
+const stlChar * ztqGetOpenedPassword();
+stlStatus ztqExecuteAutocommit( stlBool aOn, stlErrorStack * aErrorStack );
+stlStatus ztqBuildNLSToCharFormatInfo( stlRegionMem * aAllocator, stlErrorStack * aErrorStack );
+
+/* Appends ";KEY=value", in braces when the value could add keys of its own. */
+stlStatus ztqAppendConnStringValue( stlChar       * aConnString,
+                                    stlInt32        aSize,
+                                    const stlChar * aKey,
+                                    const stlChar * aValue,
+                                    stlErrorStack * aErrorStack );
+
+/* Runs vellogin.sql of VELLUMBASE_DATA and a trusted login.sql of the current directory. */
+stlStatus ztqRunLoginScripts( stlRegionMem * aAllocator, stlErrorStack * aErrorStack );
+
+#endif /* _ZTQ_SESSION_H_ */

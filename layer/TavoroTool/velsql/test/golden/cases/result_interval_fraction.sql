@@ -1,0 +1,4 @@
+select interval_fractions from dual;
+\set vertical on
+select interval_fractions from dual;
+\set vertical off
