@@ -252,11 +252,6 @@ TEST_F( ExecuteTest, NoticesAfterTheFourthAreAppliedToo )
     EXPECT_EQ( ExecDirect( "UPDATE MOVING ZONE FIFTH" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
     EXPECT_EQ( Dbc()->mGmtOffset, -18000 );
 
-    EXPECT_EQ( ExecDirect( "UPDATE CHANGING CHARSET SIXTH" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
-    EXPECT_EQ( Dbc()->mGmtOffset, 7200 );
-    EXPECT_EQ( Dbc()->mDbCharset, 2 );
-    EXPECT_EQ( Dbc()->mServerCharset2, 2 );
-
     /* the server ends the transaction: the connection leaves its transaction state */
     ASSERT_EQ( SQLSetConnectAttr( mDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0 ), SQL_SUCCESS );
     EXPECT_EQ( ExecDirect( "UPDATE STARTING TXN" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
@@ -264,6 +259,12 @@ TEST_F( ExecuteTest, NoticesAfterTheFourthAreAppliedToo )
     EXPECT_EQ( ExecDirect( "UPDATE ENDING TXN FIFTH" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
     EXPECT_EQ( Dbc()->mState, ZLC_STATE_STATEMENT );
     EXPECT_EQ( Dbc()->mTransactionPending, STL_FALSE );
+
+    /* last: later statements would need the new database set's conversion library */
+    EXPECT_EQ( ExecDirect( "UPDATE CHANGING CHARSET SIXTH" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( Dbc()->mGmtOffset, 7200 );
+    EXPECT_EQ( Dbc()->mDbCharset, 2 );
+    EXPECT_EQ( Dbc()->mServerCharset2, 2 );
 }
 
 TEST_F( ExecuteTest, ParameterArrayWithoutParametersExecutesEachRowAndSumsTheCounts )
