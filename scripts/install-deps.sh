@@ -2,11 +2,15 @@
 # and the tests need, once, when any is missing.
 VEL_PACKAGES="cmake ninja-build g++ ccache libgtest-dev libgmock-dev libbenchmark-dev unixodbc-dev python3 util-linux libssl-dev zlib1g-dev tzdata libsqliteodbc odbc-postgresql postgresql tmux unixodbc time"
 
+# One query for all of them; a name dpkg does not know is simply not listed.
+vel_installed=" $( { dpkg-query -W -f='${Package} ${Status}\n' $VEL_PACKAGES 2>/dev/null || true; } |
+  awk '$(NF-1) == "ok" && $NF == "installed" { printf "%s ", $1 }')"
 vel_missing=""
 for p in $VEL_PACKAGES; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    vel_missing="$vel_missing $p"
-  fi
+  case "$vel_installed" in
+    *" $p "*) ;;
+    *) vel_missing="$vel_missing $p" ;;
+  esac
 done
 if [ -n "$vel_missing" ]; then
   echo "installing:$vel_missing"
@@ -16,4 +20,4 @@ if [ -n "$vel_missing" ]; then
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends $vel_missing
 fi
-unset vel_missing p
+unset vel_installed vel_missing p

@@ -187,11 +187,10 @@ for i in range(500):
         stlInt64     sLength;
         stlBool      sWithInfo;
         Errors       sErrors;
+        std::string  sImageBytes = FromHex( sRow[0] );
 
-        for( stlInt32 i = 0; i < 16; i++ )
-        {
-            sImage[i] = (stlUInt8)strtoul( sRow[0].substr( i * 2, 2 ).c_str(), NULL, 16 );
-        }
+        ASSERT_EQ( sImageBytes.size(), sizeof( sImage ) );
+        memcpy( sImage, sImageBytes.data(), sizeof( sImage ) );
         ASSERT_EQ( dtlToStringDataValue( &sValue, NA, NA, 23, sBuffer, &sLength, NULL, NULL, &sErrors ), STL_SUCCESS );
         ASSERT_EQ( std::string( sBuffer, sLength ), sRow[1] );
         ASSERT_EQ( dtlRowIdSetValueFromString( sRow[1].data(), sRow[1].size(), NA, NA, 0, 0, 16, &sBack, &sWithInfo,

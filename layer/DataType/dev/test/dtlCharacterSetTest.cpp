@@ -15,17 +15,6 @@ using namespace dtltest;
 namespace
 {
 
-std::string FromHex( const std::string & aHex )
-{
-    std::string sBytes;
-
-    for( size_t i = 0; i + 1 < aHex.size(); i += 2 )
-    {
-        sBytes.push_back( (char)std::stoi( aHex.substr( i, 2 ), NULL, 16 ) );
-    }
-    return sBytes;
-}
-
 /* UTF-8 of a code point, written independently of the layer's own encoder. */
 std::string Utf8Of( stlUInt32 aUcs )
 {

@@ -57,20 +57,6 @@ private:
     iconv_t mCd;
 };
 
-std::string Hex( const std::string & aBytes )
-{
-    static const char sDigits[] = "0123456789ABCDEF";
-    std::string       sText;
-
-    for( unsigned char sByte : aBytes )
-    {
-        sText.push_back( sDigits[sByte >> 4] );
-        sText.push_back( sDigits[sByte & 0xF] );
-        sText.push_back( ' ' );
-    }
-    return sText;
-}
-
 std::string Utf8Of( stlUInt32 aUcs )
 {
     std::string sBytes;
@@ -451,7 +437,7 @@ void CheckWholeSet( dtlCharacterSetID aSet )
         {
             if( sFailures++ < 10 )
             {
-                ADD_FAILURE() << Hex( sCode ) << "-> " << Hex( sOurs ) << "iconv: " << Hex( sUtf8 );
+                ADD_FAILURE() << Hex( sCode ) << " -> " << Hex( sOurs ) << " iconv: " << Hex( sUtf8 );
             }
             continue;
         }
@@ -462,7 +448,7 @@ void CheckWholeSet( dtlCharacterSetID aSet )
             std::string sBack = ConvertAll( DTL_UTF8, aSet, sUtf8 );
             if( ( sBack != sCode ) && ( sFailures++ < 10 ) )
             {
-                ADD_FAILURE() << Hex( sUtf8 ) << "-> " << Hex( sBack ) << "expected " << Hex( sCode );
+                ADD_FAILURE() << Hex( sUtf8 ) << " -> " << Hex( sBack ) << " expected " << Hex( sCode );
             }
         }
     }
@@ -516,7 +502,7 @@ void CheckEveryCodePoint( dtlCharacterSetID aSet )
         sMapped += ( sCode != "?" ) ? 1 : 0;
         if( ( sOurs != sCode ) && ( sFailures++ < 10 ) )
         {
-            ADD_FAILURE() << "U+" << std::hex << sUcs << " -> " << Hex( sOurs ) << "iconv: " << Hex( sCode );
+            ADD_FAILURE() << "U+" << std::hex << sUcs << " -> " << Hex( sOurs ) << " iconv: " << Hex( sCode );
         }
     }
     EXPECT_EQ( sFailures, 0 );

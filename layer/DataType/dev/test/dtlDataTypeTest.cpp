@@ -156,43 +156,47 @@ struct ValidateCase
     dtlDataType          mType;
     stlInt64             mPrecision;
     stlInt64             mScale;
-    dtlStringLengthUnit  mUnit;
-    dtlIntervalIndicator mIndicator;
-    stlInt32             mErrorCode;    /* 0: accepted */
+    dtlStringLengthUnit  mUnit = 0;
+    dtlIntervalIndicator mIndicator = 0;
+    stlInt32             mErrorCode = 0;    /* 0: accepted */
     const char         * mMessage;
 };
 
 const ValidateCase VALIDATE_CASES[] =
 {
-    { DTL_TYPE_NUMBER, 38, -84, 0, 0, 0, "" },
-    { DTL_TYPE_NUMBER, 1, NA, 0, 0, 0, "" },
-    { DTL_TYPE_CHAR, 2000, NA, DTL_STRING_LENGTH_UNIT_OCTETS, 0, 0, "" },
-    { DTL_TYPE_BOOLEAN, 12345, 99, 9, 99, 0, "" },
-    { DTL_TYPE_LONGVARCHAR, 1, 1, 0, 0, 0, "" },
-    { DTL_TYPE_INTERVAL_DAY_TO_SECOND, 6, NA, 0, 13, 0, "" },
-    { DTL_TYPE_NUMBER, 39, NA, 0, 0, 12179,
-      "precision specifier is out of range( type : NUMBER, precision : 39, range : 1 to 38 )" },
-    { DTL_TYPE_NUMBER, 10, 128, 0, 0, 12181,
-      "scale specifier is out of range( type : NUMBER, scale : 128, range : -84 to 127 )" },
-    { DTL_TYPE_TIME, 7, NA, 0, 0, 12179,
-      "precision specifier is out of range( type : TIME WITHOUT TIME ZONE, precision : 7, range : 0 to 6 )" },
-    { DTL_TYPE_FLOAT, 0, NA, 0, 0, 12179,
-      "precision specifier is out of range( type : FLOAT, precision : 0, range : 1 to 126 )" },
-    { DTL_TYPE_VARBINARY, 4001, NA, 0, 0, 12179,
-      "precision specifier is out of range( type : BINARY VARYING, precision : 4001, range : 1 to 4000 )" },
-    { DTL_TYPE_VARCHAR, 4000, NA, 3, 0, 12183,
-      "character length unit specifier is out of range( type : CHARACTER VARYING, character length unit : 3, range : 1 to 2 )" },
-    { DTL_TYPE_INTERVAL_DAY_TO_SECOND, 1, 0, 0, 10, 12180,
-      "leading precision specifier is out of range( type : INTERVAL, precision : 1, range : 2 to 6 )" },
-    { DTL_TYPE_INTERVAL_DAY_TO_SECOND, 2, 7, 0, 10, 12182,
-      "fractional second precision specifier is out of range( type : INTERVAL, precision : 7, range : 0 to 6 )" },
-    { DTL_TYPE_INTERVAL_YEAR_TO_MONTH, 2, NA, 0, 14, 12184,
-      "interval indicator specifier is out of range( type : INTERVAL, indicator : 14, range : 1 to 13 )" },
-    { DTL_TYPE_INTERVAL_YEAR_TO_MONTH, 2, NA, 0, 0, 12184,
-      "interval indicator specifier is out of range( type : INTERVAL, indicator : 0, range : 1 to 13 )" },
-    { DTL_TYPE_DECIMAL, 10, 2, 0, 0, 12177, "not supported data type ( DECIMAL )" },
-    { DTL_TYPE_BLOB, NA, NA, 0, 0, 12177, "not supported data type ( BINARY LARGE OBJECT )" },
-    { 25, NA, NA, 0, 0, 12178, "data type specifier is out of range ( type : 25, range : 0 to 24 )" },
+    { .mType = DTL_TYPE_NUMBER, .mPrecision = 38, .mScale = -84, .mMessage = "" },
+    { .mType = DTL_TYPE_NUMBER, .mPrecision = 1, .mScale = NA, .mMessage = "" },
+    { .mType = DTL_TYPE_CHAR, .mPrecision = 2000, .mScale = NA, .mUnit = DTL_STRING_LENGTH_UNIT_OCTETS,
+      .mMessage = "" },
+    { .mType = DTL_TYPE_BOOLEAN, .mPrecision = 12345, .mScale = 99, .mUnit = 9, .mIndicator = 99, .mMessage = "" },
+    { .mType = DTL_TYPE_LONGVARCHAR, .mPrecision = 1, .mScale = 1, .mMessage = "" },
+    { .mType = DTL_TYPE_INTERVAL_DAY_TO_SECOND, .mPrecision = 6, .mScale = NA, .mIndicator = 13, .mMessage = "" },
+    { .mType = DTL_TYPE_NUMBER, .mPrecision = 39, .mScale = NA, .mErrorCode = 12179,
+      .mMessage = "precision specifier is out of range( type : NUMBER, precision : 39, range : 1 to 38 )" },
+    { .mType = DTL_TYPE_NUMBER, .mPrecision = 10, .mScale = 128, .mErrorCode = 12181,
+      .mMessage = "scale specifier is out of range( type : NUMBER, scale : 128, range : -84 to 127 )" },
+    { .mType = DTL_TYPE_TIME, .mPrecision = 7, .mScale = NA, .mErrorCode = 12179,
+      .mMessage = "precision specifier is out of range( type : TIME WITHOUT TIME ZONE, precision : 7, range : 0 to 6 )" },
+    { .mType = DTL_TYPE_FLOAT, .mPrecision = 0, .mScale = NA, .mErrorCode = 12179,
+      .mMessage = "precision specifier is out of range( type : FLOAT, precision : 0, range : 1 to 126 )" },
+    { .mType = DTL_TYPE_VARBINARY, .mPrecision = 4001, .mScale = NA, .mErrorCode = 12179,
+      .mMessage = "precision specifier is out of range( type : BINARY VARYING, precision : 4001, range : 1 to 4000 )" },
+    { .mType = DTL_TYPE_VARCHAR, .mPrecision = 4000, .mScale = NA, .mUnit = 3, .mErrorCode = 12183,
+      .mMessage = "character length unit specifier is out of range( type : CHARACTER VARYING, character length unit : 3, range : 1 to 2 )" },
+    { .mType = DTL_TYPE_INTERVAL_DAY_TO_SECOND, .mPrecision = 1, .mScale = 0, .mIndicator = 10, .mErrorCode = 12180,
+      .mMessage = "leading precision specifier is out of range( type : INTERVAL, precision : 1, range : 2 to 6 )" },
+    { .mType = DTL_TYPE_INTERVAL_DAY_TO_SECOND, .mPrecision = 2, .mScale = 7, .mIndicator = 10, .mErrorCode = 12182,
+      .mMessage = "fractional second precision specifier is out of range( type : INTERVAL, precision : 7, range : 0 to 6 )" },
+    { .mType = DTL_TYPE_INTERVAL_YEAR_TO_MONTH, .mPrecision = 2, .mScale = NA, .mIndicator = 14, .mErrorCode = 12184,
+      .mMessage = "interval indicator specifier is out of range( type : INTERVAL, indicator : 14, range : 1 to 13 )" },
+    { .mType = DTL_TYPE_INTERVAL_YEAR_TO_MONTH, .mPrecision = 2, .mScale = NA, .mIndicator = 0, .mErrorCode = 12184,
+      .mMessage = "interval indicator specifier is out of range( type : INTERVAL, indicator : 0, range : 1 to 13 )" },
+    { .mType = DTL_TYPE_DECIMAL, .mPrecision = 10, .mScale = 2, .mErrorCode = 12177,
+      .mMessage = "not supported data type ( DECIMAL )" },
+    { .mType = DTL_TYPE_BLOB, .mPrecision = NA, .mScale = NA, .mErrorCode = 12177,
+      .mMessage = "not supported data type ( BINARY LARGE OBJECT )" },
+    { .mType = 25, .mPrecision = NA, .mScale = NA, .mErrorCode = 12178,
+      .mMessage = "data type specifier is out of range ( type : 25, range : 0 to 24 )" },
 };
 
 TEST( DataTypeValidateTest, DescriptionsOutsideTheDomainGiveTheFirstApplicableMessage )

@@ -161,30 +161,45 @@ TEST( DateTimeCalendarTest, AssemblingChecksTheRangeAndRoundsHalfUp )
     {
         dtlDataType mType;
         stlInt32    mYear, mMonth, mDay, mHour, mMinute, mSecond, mFraction, mPrecision;
-        stlInt32    mCode;
-        stlInt64    mImage;
+        stlInt32    mCode = 0;      /* 0: assembled */
+        stlInt64    mImage = 0;
     };
     const stlInt64 sNoon = STL_INT64_C( 43200000000 );
     const stlInt64 sDay0 = (stlInt64)2460375 * DTL_USECS_PER_DAY;
     const Case sCases[] =
     {
-        { DTL_TYPE_TIMESTAMP, 9999, 12, 31, 23, 59, 59, 999999, 6, 0, STL_INT64_C( 464269103999999999 ) },
-        { DTL_TYPE_TIMESTAMP, 9999, 12, 31, 23, 59, 59, 999999, 5, 12126, 0 },
-        { DTL_TYPE_TIMESTAMP, 2024, 3, 5, 12, 0, 0, 500000, 0, 0, sDay0 + sNoon + 1000000 },
-        { DTL_TYPE_TIMESTAMP, 2024, 3, 5, 12, 0, 0, 499999, 0, 0, sDay0 + sNoon },
-        { DTL_TYPE_TIMESTAMP, 2024, 3, 5, 12, 0, 0, 499999, 6, 0, sDay0 + sNoon + 499999 },
-        { DTL_TYPE_TIMESTAMP, 2024, 3, 5, 12, 0, 0, 123456, 3, 0, sDay0 + sNoon + 123000 },
-        { DTL_TYPE_TIME, 0, 0, 0, 23, 59, 59, 700000, 0, 0, 0 },
-        { DTL_TYPE_TIME, 0, 0, 0, 12, 0, 0, 500000, 0, 0, sNoon + 1000000 },
-        { DTL_TYPE_DATE, 2024, 2, 29, 13, 45, 59, 0, 0, 0,
-          (stlInt64)2460370 * DTL_USECS_PER_DAY + ( 13 * 3600 + 45 * 60 + 59 ) * DTL_USECS_PER_SEC },
-        { DTL_TYPE_DATE, -4713, 11, 23, 0, 0, 0, 0, 0, 12126, 0 },
-        { DTL_TYPE_DATE, -4713, 11, 24, 0, 0, 0, 0, 0, 0, 0 },
-        { DTL_TYPE_DATE, -4714, 12, 31, 0, 0, 0, 0, 0, 12126, 0 },
-        { DTL_TYPE_DATE, 10000, 1, 1, 0, 0, 0, 0, 0, 12126, 0 },
+        { .mType = DTL_TYPE_TIMESTAMP, .mYear = 9999, .mMonth = 12, .mDay = 31, .mHour = 23, .mMinute = 59, .mSecond = 59,
+          .mFraction = 999999, .mPrecision = 6, .mImage = STL_INT64_C( 464269103999999999 ) },
+        { .mType = DTL_TYPE_TIMESTAMP, .mYear = 9999, .mMonth = 12, .mDay = 31, .mHour = 23, .mMinute = 59, .mSecond = 59,
+          .mFraction = 999999, .mPrecision = 5, .mCode = 12126 },
+        { .mType = DTL_TYPE_TIMESTAMP, .mYear = 2024, .mMonth = 3, .mDay = 5, .mHour = 12, .mMinute = 0, .mSecond = 0,
+          .mFraction = 500000, .mPrecision = 0, .mImage = sDay0 + sNoon + 1000000 },
+        { .mType = DTL_TYPE_TIMESTAMP, .mYear = 2024, .mMonth = 3, .mDay = 5, .mHour = 12, .mMinute = 0, .mSecond = 0,
+          .mFraction = 499999, .mPrecision = 0, .mImage = sDay0 + sNoon },
+        { .mType = DTL_TYPE_TIMESTAMP, .mYear = 2024, .mMonth = 3, .mDay = 5, .mHour = 12, .mMinute = 0, .mSecond = 0,
+          .mFraction = 499999, .mPrecision = 6, .mImage = sDay0 + sNoon + 499999 },
+        { .mType = DTL_TYPE_TIMESTAMP, .mYear = 2024, .mMonth = 3, .mDay = 5, .mHour = 12, .mMinute = 0, .mSecond = 0,
+          .mFraction = 123456, .mPrecision = 3, .mImage = sDay0 + sNoon + 123000 },
+        { .mType = DTL_TYPE_TIME, .mYear = 0, .mMonth = 0, .mDay = 0, .mHour = 23, .mMinute = 59, .mSecond = 59,
+          .mFraction = 700000, .mPrecision = 0, .mImage = 0 },
+        { .mType = DTL_TYPE_TIME, .mYear = 0, .mMonth = 0, .mDay = 0, .mHour = 12, .mMinute = 0, .mSecond = 0,
+          .mFraction = 500000, .mPrecision = 0, .mImage = sNoon + 1000000 },
+        { .mType = DTL_TYPE_DATE, .mYear = 2024, .mMonth = 2, .mDay = 29, .mHour = 13, .mMinute = 45, .mSecond = 59,
+          .mFraction = 0, .mPrecision = 0,
+          .mImage = (stlInt64)2460370 * DTL_USECS_PER_DAY + ( 13 * 3600 + 45 * 60 + 59 ) * DTL_USECS_PER_SEC },
+        { .mType = DTL_TYPE_DATE, .mYear = -4713, .mMonth = 11, .mDay = 23, .mHour = 0, .mMinute = 0, .mSecond = 0,
+          .mFraction = 0, .mPrecision = 0, .mCode = 12126 },
+        { .mType = DTL_TYPE_DATE, .mYear = -4713, .mMonth = 11, .mDay = 24, .mHour = 0, .mMinute = 0, .mSecond = 0,
+          .mFraction = 0, .mPrecision = 0, .mImage = 0 },
+        { .mType = DTL_TYPE_DATE, .mYear = -4714, .mMonth = 12, .mDay = 31, .mHour = 0, .mMinute = 0, .mSecond = 0,
+          .mFraction = 0, .mPrecision = 0, .mCode = 12126 },
+        { .mType = DTL_TYPE_DATE, .mYear = 10000, .mMonth = 1, .mDay = 1, .mHour = 0, .mMinute = 0, .mSecond = 0,
+          .mFraction = 0, .mPrecision = 0, .mCode = 12126 },
         /* fields far out of range fail instead of wrapping */
-        { DTL_TYPE_TIMESTAMP, 2024, 1, 2147483647, 0, 0, 0, 0, 6, 12126, 0 },
-        { DTL_TYPE_TIMESTAMP, 2024, 1, 1, 2147483647, 2147483647, 2147483647, 2147483647, 6, 12126, 0 },
+        { .mType = DTL_TYPE_TIMESTAMP, .mYear = 2024, .mMonth = 1, .mDay = 2147483647, .mHour = 0, .mMinute = 0, .mSecond = 0,
+          .mFraction = 0, .mPrecision = 6, .mCode = 12126 },
+        { .mType = DTL_TYPE_TIMESTAMP, .mYear = 2024, .mMonth = 1, .mDay = 1, .mHour = 2147483647, .mMinute = 2147483647, .mSecond = 2147483647,
+          .mFraction = 2147483647, .mPrecision = 6, .mCode = 12126 },
     };
 
     for( const Case & sCase : sCases )

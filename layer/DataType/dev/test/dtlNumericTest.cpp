@@ -715,6 +715,38 @@ TEST( NumericOperationTest, SettersRoundSilentlyAndSizeByPrecision )
     EXPECT_EQ( "12345678", std::string( sText, (size_t)sLength ) );
 }
 
+/* A UTF-16 unit is classified whole: one whose low byte is a digit or a blank is neither. */
+TEST( NumericOperationTest, WideUnitsAreNotReadByTheirLowByte )
+{
+    static const struct
+    {
+        const char * mName;
+        stlUInt16    mText[4];
+        bool         mValid;
+    } sCases[] = {
+        { "digits",                  { '1', '2', '3', '4' },       true },
+        { "ASCII blanks around",     { ' ', '1', '2', '\t' },      true },
+        { "U+0131 holds a '1'",      { '1', 0x0131, '2', '3' },    false },
+        { "U+0120 leads: a ' '",     { 0x0120, '1', '2', '3' },    false },
+        { "U+0120 trails: a ' '",    { '1', '2', '3', 0x0120 },    false },
+        { "U+0109 trails: a tab",    { '1', '2', '3', 0x0109 },    false },
+        { "U+0130 after the point",  { '1', '.', 0x0130, '5' },    false },
+    };
+
+    for( const auto & sCase : sCases )
+    {
+        Numeric  sValue;
+        Errors   sErrors;
+        stlBool  sWithInfo = STL_FALSE;
+
+        SCOPED_TRACE( sCase.mName );
+        EXPECT_EQ( dtlNumericSetValueFromWCharString( DTL_UNICODE_UTF16, sCase.mText, sizeof( sCase.mText ), 38,
+                                                      DTL_NOT_APPLICABLE, 0, 0, DTL_NUMERIC_MAX_SIZE, &sValue,
+                                                      &sWithInfo, NULL, NULL, &sErrors ),
+                   sCase.mValid ? STL_SUCCESS : STL_FAILURE ) << sErrors.Message();
+    }
+}
+
 TEST( NumericOperationTest, WideTextSettersAndLengthCheck )
 {
     const stlUInt16 sUtf16[] = { '1', '.', '2', '5' };

@@ -5,6 +5,7 @@
 #ifndef _DTL_NUMERIC_TEST_SUPPORT_H_
 #define _DTL_NUMERIC_TEST_SUPPORT_H_ 1
 
+#include <cstring>
 #include <string>
 #include <dtd.h>
 #include <dtlTestSupport.h>
@@ -30,24 +31,16 @@ struct Numeric
 
     std::string Hex() const
     {
-        static const char sHex[] = "0123456789ABCDEF";
-        std::string sText;
-        for( stlInt64 i = 0; i < mValue.mLength; i++ )
-        {
-            sText += sHex[mBytes[i] >> 4];
-            sText += sHex[mBytes[i] & 15];
-        }
-        return sText;
+        return dtltest::Hex( mBytes, (size_t)mValue.mLength );
     }
 
     /* Sets the image from hex text. */
     void Set( const std::string & aHex )
     {
-        mValue.mLength = (stlInt64)aHex.size() / 2;
-        for( size_t i = 0; i + 1 < aHex.size(); i += 2 )
-        {
-            mBytes[i / 2] = (stlUInt8)std::stoi( aHex.substr( i, 2 ), nullptr, 16 );
-        }
+        std::string sBytes = FromHex( aHex );
+
+        mValue.mLength = (stlInt64)sBytes.size();
+        std::memcpy( mBytes, sBytes.data(), sBytes.size() );
     }
 };
 

@@ -144,6 +144,38 @@ inline std::vector<std::vector<std::string>> SplitLines( const std::string & aTe
     return sRows;
 }
 
+/* Bytes as upper-case hex, two digits a byte, as images are written in the tests. */
+inline std::string Hex( const void * aBytes, size_t aLength )
+{
+    static const char sDigits[] = "0123456789ABCDEF";
+    std::string       sText;
+
+    for( size_t i = 0; i < aLength; i++ )
+    {
+        stlUInt8 sByte = ( (const stlUInt8 *)aBytes )[i];
+        sText += sDigits[sByte >> 4];
+        sText += sDigits[sByte & 0x0F];
+    }
+    return sText;
+}
+
+inline std::string Hex( const std::string & aBytes )
+{
+    return Hex( aBytes.data(), aBytes.size() );
+}
+
+/* Hex text (two digits a byte, either case) back to its bytes. */
+inline std::string FromHex( const std::string & aHex )
+{
+    std::string sBytes;
+
+    for( size_t i = 0; i + 1 < aHex.size(); i += 2 )
+    {
+        sBytes.push_back( (char)std::stoi( aHex.substr( i, 2 ), nullptr, 16 ) );
+    }
+    return sBytes;
+}
+
 } // namespace dtltest
 
 #endif /* _DTL_TEST_SUPPORT_H_ */

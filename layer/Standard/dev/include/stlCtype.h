@@ -1,7 +1,8 @@
 /*
  * stlCtype.h: ASCII character classes from one table.  Unlike <ctype.h>
- * they ignore the locale and take any byte, so a byte >= 0x80 of a
- * multibyte character is never a letter, digit or blank.
+ * they ignore the locale and take any byte or code unit, so a byte >= 0x80
+ * of a multibyte character, or a UTF-16/UTF-32 unit above 0x7F, is never a
+ * letter, digit or blank.
  */
 #ifndef _STL_CTYPE_H_
 #define _STL_CTYPE_H_ 1
@@ -21,7 +22,9 @@ extern const std::array<stlUInt8, 256> gStlCtypeTable;
 
 inline stlBool stlIsCtype( stlInt32 aChar, stlUInt8 aClass )
 {
-    return ( gStlCtypeTable[(stlUInt8)aChar] & aClass ) != 0;
+    /* Only ASCII has classes: a negative plain char (a high byte) and a wide
+     * unit above 0x7F fall out here instead of aliasing a low byte. */
+    return ( (stlUInt32)aChar < 0x80 ) && ( ( gStlCtypeTable[aChar] & aClass ) != 0 );
 }
 
 inline stlBool stlIsAsciiDigit( stlInt32 aChar )  { return stlIsCtype( aChar, STL_CTYPE_DIGIT ); }

@@ -44,3 +44,32 @@ TEST( stlCtype, ArraySizeCountsElements )
     EXPECT_EQ( STL_ARRAY_SIZE( sRows ), 3 );
     EXPECT_EQ( STL_ARRAY_SIZE( sNames ), 2 );
 }
+
+// UTF-16 and UTF-32 code units are classified whole: a unit whose low byte is
+// an ASCII digit or blank is neither.
+TEST( stlCtype, WideUnitsDoNotAliasTheirLowByte )
+{
+    static const struct
+    {
+        stlUInt32 mUnit;
+        stlBool   mDigit;
+        stlBool   mBlank;
+        stlBool   mLetter;
+    } sCases[] = {
+        { .mUnit = '7',        .mDigit = STL_TRUE,  .mBlank = STL_FALSE, .mLetter = STL_FALSE },
+        { .mUnit = 0x0137,     .mDigit = STL_FALSE, .mBlank = STL_FALSE, .mLetter = STL_FALSE },
+        { .mUnit = 0x3000,     .mDigit = STL_FALSE, .mBlank = STL_FALSE, .mLetter = STL_FALSE },
+        { .mUnit = 0x0120,     .mDigit = STL_FALSE, .mBlank = STL_FALSE, .mLetter = STL_FALSE },
+        { .mUnit = 0x10009,    .mDigit = STL_FALSE, .mBlank = STL_FALSE, .mLetter = STL_FALSE },
+        { .mUnit = 0x0141,     .mDigit = STL_FALSE, .mBlank = STL_FALSE, .mLetter = STL_FALSE },
+        { .mUnit = 0xFFFFFF41, .mDigit = STL_FALSE, .mBlank = STL_FALSE, .mLetter = STL_FALSE },
+    };
+
+    for( const auto & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mUnit );
+        EXPECT_EQ( stlIsAsciiDigit( (stlInt32)sCase.mUnit ), sCase.mDigit );
+        EXPECT_EQ( stlIsAsciiBlank( (stlInt32)sCase.mUnit ), sCase.mBlank );
+        EXPECT_EQ( stlIsAsciiLetter( (stlInt32)sCase.mUnit ), sCase.mLetter );
+    }
+}

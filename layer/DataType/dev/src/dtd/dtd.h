@@ -173,12 +173,6 @@ stlStatus dtdGetPrecisionForDestStringUnitLength( dtlDataType           aType,
                                                   void                * aVectorArg,
                                                   stlErrorStack       * aErrorStack );
 
-/* The C locale's white space: space, tab, newline, vertical tab, form feed, carriage return. */
-inline stlBool dtdIsSpace( stlUInt32 aChar )
-{
-    return ( aChar == ' ' ) || ( ( aChar >= '\t' ) && ( aChar <= '\r' ) );
-}
-
 /* A precision checked against the type's domain before it indexes a table; FLOAT's is mapped to decimal. */
 stlStatus dtdNumericSizeOfPrecision( dtlDataType     aType,
                                      stlInt64        aPrecision,

@@ -86,7 +86,7 @@ stlStatus dtdDecodeHex( const void    * aString,
                 break;
         }
 
-        if( dtdIsSpace( sUnit ) )
+        if( stlIsAsciiBlank( sUnit ) )
         {
             continue;
         }

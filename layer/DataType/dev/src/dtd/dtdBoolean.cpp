@@ -45,7 +45,7 @@ static stlStatus dtdParseBoolean( const void    * aString,
                                   dtlBooleanType * aBoolean,
                                   stlErrorStack * aErrorStack )
 {
-    static const stlChar * const sWords[2] = { "FALSE", "TRUE" };
+    static const stlChar * const sWords[] = { "FALSE", "TRUE" };
     const stlUInt8 * sText = (const stlUInt8 *)aString;
     stlInt64         sBegin = 0;
     stlInt64         sEnd = ( aStringLength > 0 ) ? aStringLength / aUnitSize : 0;
@@ -53,16 +53,16 @@ static stlStatus dtdParseBoolean( const void    * aString,
     stlInt32         sWord;
     stlInt64         i;
 
-    while( ( sBegin < sEnd ) && dtdIsSpace( dtdReadUnit( sText, sBegin, aUnitSize ) ) )
+    while( ( sBegin < sEnd ) && stlIsAsciiBlank( dtdReadUnit( sText, sBegin, aUnitSize ) ) )
     {
         sBegin++;
     }
-    while( ( sEnd > sBegin ) && dtdIsSpace( dtdReadUnit( sText, sEnd - 1, aUnitSize ) ) )
+    while( ( sEnd > sBegin ) && stlIsAsciiBlank( dtdReadUnit( sText, sEnd - 1, aUnitSize ) ) )
     {
         sEnd--;
     }
 
-    for( sWord = 0; sWord < 2; sWord++ )
+    for( sWord = 0; sWord < STL_ARRAY_SIZE( sWords ); sWord++ )
     {
         if( sEnd - sBegin != (stlInt64)stlStrlen( sWords[sWord] ) )
         {

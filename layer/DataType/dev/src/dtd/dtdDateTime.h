@@ -11,12 +11,6 @@
 /* Copies of a few bytes; the compiler turns them into moves. */
 #define DTD_COPY_BYTES( aDest, aSource, aCount )  __builtin_memcpy( (aDest), (aSource), (aCount) )
 
-/* ASCII case folding (format models and keywords are single-byte text). */
-inline stlInt32 dtdToUpperAscii( stlInt32 aChar )
-{
-    return ( ( aChar >= 'a' ) && ( aChar <= 'z' ) ) ? aChar - ( 'a' - 'A' ) : aChar;
-}
-
 /*
  * Image access.  Value buffers (packet data, value blocks) need not be
  * aligned, so images are moved with memcpy.

@@ -80,11 +80,11 @@ stlStatus dtdParseFloatText( const stlChar * aString,
 
     *aUnderflow = STL_FALSE;
 
-    while( ( sEnd > sPos ) && dtdIsSpace( (stlUInt8)sEnd[-1] ) )
+    while( ( sEnd > sPos ) && stlIsAsciiBlank( sEnd[-1] ) )
     {
         sEnd--;
     }
-    while( ( sPos < sEnd ) && dtdIsSpace( (stlUInt8)*sPos ) )
+    while( ( sPos < sEnd ) && stlIsAsciiBlank( *sPos ) )
     {
         sPos++;
     }
@@ -94,7 +94,7 @@ stlStatus dtdParseFloatText( const stlChar * aString,
     {
         sIsNegative = ( *sPos == '-' );
         sPos++;
-        while( ( sPos < sEnd ) && dtdIsSpace( (stlUInt8)*sPos ) )
+        while( ( sPos < sEnd ) && stlIsAsciiBlank( *sPos ) )
         {
             sPos++;
         }

@@ -65,11 +65,11 @@ stlStatus dtdSplitNumber( const stlChar  * aString,
     stlBool         sExpNegative = STL_FALSE;
     stlInt64        sExponent = 0;
 
-    while( ( sEnd > sPos ) && ( dtdIsSpace( (stlUInt8)sEnd[-1] ) || ( sEnd[-1] == '\0' ) ) )
+    while( ( sEnd > sPos ) && ( stlIsAsciiBlank( sEnd[-1] ) || ( sEnd[-1] == '\0' ) ) )
     {
         sEnd--;
     }
-    while( ( sPos < sEnd ) && dtdIsSpace( (stlUInt8)*sPos ) )
+    while( ( sPos < sEnd ) && stlIsAsciiBlank( *sPos ) )
     {
         sPos++;
     }
@@ -80,7 +80,7 @@ stlStatus dtdSplitNumber( const stlChar  * aString,
     {
         aParts->mIsNegative = ( *sPos == '-' );
         sPos++;
-        while( ( sPos < sEnd ) && dtdIsSpace( (stlUInt8)*sPos ) )
+        while( ( sPos < sEnd ) && stlIsAsciiBlank( *sPos ) )
         {
             sPos++;
         }

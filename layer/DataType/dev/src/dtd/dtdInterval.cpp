@@ -58,7 +58,7 @@ struct dtdUnits
     }
     stlBool   AtEnd() const { return ( mPos >= mCount ) ? STL_TRUE : STL_FALSE; }
     stlUInt32 Peek() const { return At( mPos ); }
-    stlBool   IsDigit() const { return ( !AtEnd() && ( Peek() >= '0' ) && ( Peek() <= '9' ) ) ? STL_TRUE : STL_FALSE; }
+    stlBool   IsDigit() const { return ( !AtEnd() && stlIsAsciiDigit( Peek() ) ) ? STL_TRUE : STL_FALSE; }
     void      SkipBlanks()
     {
         while( !AtEnd() && ( Peek() == ' ' ) )

@@ -512,18 +512,6 @@ static stlStatus dtdRoundDigitsToNumeric( dtdNumericDigits * aDigits,
 #define DTD_NUMERIC_MAX_TEXT_EXPONENT  65535
 
 template <typename T>
-static inline stlBool dtdIsNumericSpace( T aChar )
-{
-    return dtdIsSpace( (stlUInt32)aChar );
-}
-
-template <typename T>
-static inline stlBool dtdIsNumericDigit( T aChar )
-{
-    return ( ( (stlUInt32)aChar >= '0' ) && ( (stlUInt32)aChar <= '9' ) ) ? STL_TRUE : STL_FALSE;
-}
-
-template <typename T>
 static stlStatus dtdParseNumericText( const T          * aText,
                                       stlInt64           aLength,
                                       dtdNumericDigits * aDigits,
@@ -545,11 +533,11 @@ static stlStatus dtdParseNumericText( const T          * aText,
     aDigits->mCount = 0;
     aDigits->mPointPos = 0;
 
-    while( ( sEnd > 0 ) && ( dtdIsNumericSpace( aText[sEnd - 1] ) || ( aText[sEnd - 1] == 0 ) ) )
+    while( ( sEnd > 0 ) && ( stlIsAsciiBlank( aText[sEnd - 1] ) || ( aText[sEnd - 1] == 0 ) ) )
     {
         sEnd--;
     }
-    while( ( i < sEnd ) && dtdIsNumericSpace( aText[i] ) )
+    while( ( i < sEnd ) && stlIsAsciiBlank( aText[i] ) )
     {
         i++;
     }
@@ -559,7 +547,7 @@ static stlStatus dtdParseNumericText( const T          * aText,
     {
         aDigits->mIsNegative = ( aText[i] == '-' ) ? STL_TRUE : STL_FALSE;
         i++;
-        while( ( i < sEnd ) && dtdIsNumericSpace( aText[i] ) )
+        while( ( i < sEnd ) && stlIsAsciiBlank( aText[i] ) )
         {
             i++;
         }
@@ -577,7 +565,7 @@ static stlStatus dtdParseNumericText( const T          * aText,
     {
         sChar = (stlUInt32)aText[i];
 
-        if( dtdIsNumericDigit( aText[i] ) )
+        if( stlIsAsciiDigit( aText[i] ) )
         {
             if( aDigits->mCount < DTD_NUMERIC_MAX_PARSED_DIGITS )
             {
@@ -631,7 +619,7 @@ static stlStatus dtdParseNumericText( const T          * aText,
             }
             for( ; i < sEnd; i++ )
             {
-                STL_TRY_THROW( dtdIsNumericDigit( aText[i] ), RAMP_ERR_NOT_NUMERIC );
+                STL_TRY_THROW( stlIsAsciiDigit( aText[i] ), RAMP_ERR_NOT_NUMERIC );
                 sExponent = sExponent * 10 + ( (stlInt64)aText[i] - '0' );
                 STL_TRY_THROW( sExponent <= DTD_NUMERIC_MAX_TEXT_EXPONENT, RAMP_ERR_OUT_OF_RANGE );
             }
@@ -776,11 +764,11 @@ stlStatus dtdValidateNumericFromString( const stlChar * aString,
     stlBool         sExpNegative = STL_FALSE;
     stlBool         sIsZero;
 
-    while( ( sEnd > 0 ) && ( dtdIsSpace( (stlUInt8)sText[sEnd - 1] ) || ( sText[sEnd - 1] == 0 ) ) )
+    while( ( sEnd > 0 ) && ( stlIsAsciiBlank( sText[sEnd - 1] ) || ( sText[sEnd - 1] == 0 ) ) )
     {
         sEnd--;
     }
-    while( ( i < sEnd ) && dtdIsSpace( (stlUInt8)sText[i] ) )
+    while( ( i < sEnd ) && stlIsAsciiBlank( sText[i] ) )
     {
         i++;
     }
@@ -788,7 +776,7 @@ stlStatus dtdValidateNumericFromString( const stlChar * aString,
     if( ( sText[i] == '+' ) || ( sText[i] == '-' ) )
     {
         i++;
-        while( ( i < sEnd ) && dtdIsSpace( (stlUInt8)sText[i] ) )
+        while( ( i < sEnd ) && stlIsAsciiBlank( sText[i] ) )
         {
             i++;
         }
@@ -796,7 +784,7 @@ stlStatus dtdValidateNumericFromString( const stlChar * aString,
     }
 
     sIntStart = i;
-    while( ( i < sEnd ) && dtdIsNumericDigit( sText[i] ) )
+    while( ( i < sEnd ) && stlIsAsciiDigit( sText[i] ) )
     {
         i++;
     }
@@ -806,7 +794,7 @@ stlStatus dtdValidateNumericFromString( const stlChar * aString,
         sHasPoint = STL_TRUE;
         i++;
         sFracStart = i;
-        while( ( i < sEnd ) && dtdIsNumericDigit( sText[i] ) )
+        while( ( i < sEnd ) && stlIsAsciiDigit( sText[i] ) )
         {
             i++;
         }
@@ -821,8 +809,8 @@ stlStatus dtdValidateNumericFromString( const stlChar * aString,
             sExpNegative = ( sText[i] == '-' ) ? STL_TRUE : STL_FALSE;
             i++;
         }
-        STL_TRY_THROW( ( i < sEnd ) && dtdIsNumericDigit( sText[i] ), RAMP_ERR_NOT_NUMERIC );
-        for( ; ( i < sEnd ) && dtdIsNumericDigit( sText[i] ); i++ )
+        STL_TRY_THROW( ( i < sEnd ) && stlIsAsciiDigit( sText[i] ), RAMP_ERR_NOT_NUMERIC );
+        for( ; ( i < sEnd ) && stlIsAsciiDigit( sText[i] ); i++ )
         {
             sExponent = sExponent * 10 + ( sText[i] - '0' );
             STL_TRY_THROW( sExponent <= (stlInt64)STL_INT32_MAX + ( sExpNegative ? 1 : 0 ), RAMP_ERR_OUT_OF_RANGE );

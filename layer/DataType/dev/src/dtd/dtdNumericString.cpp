@@ -618,11 +618,11 @@ stlStatus dtdResizeNumberStringToString( const stlChar * aString,
     stlChar  sChar;
     stlInt64 j;
 
-    while( ( sEnd > 0 ) && ( dtdIsSpace( (stlUInt8)aString[sEnd - 1] ) || ( aString[sEnd - 1] == 0 ) ) )
+    while( ( sEnd > 0 ) && ( stlIsAsciiBlank( aString[sEnd - 1] ) || ( aString[sEnd - 1] == 0 ) ) )
     {
         sEnd--;
     }
-    while( ( i < sEnd ) && dtdIsSpace( (stlUInt8)aString[i] ) )
+    while( ( i < sEnd ) && stlIsAsciiBlank( aString[i] ) )
     {
         i++;
     }
@@ -631,7 +631,7 @@ stlStatus dtdResizeNumberStringToString( const stlChar * aString,
     {
         sSign = ( aString[i] == '-' ) ? 1 : 0;
         i++;
-        while( ( i < sEnd ) && dtdIsSpace( (stlUInt8)aString[i] ) )
+        while( ( i < sEnd ) && stlIsAsciiBlank( aString[i] ) )
         {
             i++;
         }

@@ -41,7 +41,7 @@ struct dtdRowIdGroup
     stlUInt8 mFirstMax;
 };
 
-constexpr dtdRowIdGroup DTD_ROWID_GROUPS[4] =
+constexpr dtdRowIdGroup DTD_ROWID_GROUPS[] =
 {
     { 0, 8, 11, 15 },
     { 8, 2, 3, 15 },
@@ -63,7 +63,7 @@ void dtdRowIdToDigits( const dtlRowId * aRowId, stlUInt8 * aDigits )
     stlInt32  g;
     stlInt32  i;
 
-    for( g = 0; g < 4; g++ )
+    for( g = 0; g < STL_ARRAY_SIZE( DTD_ROWID_GROUPS ); g++ )
     {
         sPart = 0;
         for( i = 0; i < DTD_ROWID_GROUPS[g].mBytes; i++ )
@@ -89,7 +89,7 @@ stlStatus dtdRowIdFromUnits( const stlUInt32 * aUnits, dtlDataValue * aValue, st
     stlInt32  g;
     stlInt32  i;
 
-    for( g = 0; g < 4; g++ )
+    for( g = 0; g < STL_ARRAY_SIZE( DTD_ROWID_GROUPS ); g++ )
     {
         sPart = 0;
         for( i = 0; i < DTD_ROWID_GROUPS[g].mDigits; i++ )

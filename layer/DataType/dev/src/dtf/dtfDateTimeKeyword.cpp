@@ -390,7 +390,7 @@ const dtfDateTimeKeyword * dtfGetDateTimeFormatKeyWord( const stlChar * aText )
 
         for( i = 1; i < sKeyword->mLength; i++ )
         {
-            if( ( aText[i] == '\0' ) || ( dtdToUpperAscii( (stlUInt8)aText[i] ) != dtdToUpperAscii( (stlUInt8)sKeyword->mText[i] ) ) )
+            if( ( aText[i] == '\0' ) || ( stlToupper( (stlUInt8)aText[i] ) != stlToupper( (stlUInt8)sKeyword->mText[i] ) ) )
             {
                 break;
             }

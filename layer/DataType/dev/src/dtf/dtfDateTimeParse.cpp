@@ -10,19 +10,9 @@ dtfCurrentTimeFunc gDtfCurrentTimeFunc = stlNow;
 namespace
 {
 
-inline stlBool dtfIsSpace( stlUInt8 aChar )
-{
-    return ( ( aChar == ' ' ) || ( ( aChar >= '\t' ) && ( aChar <= '\r' ) ) ) ? STL_TRUE : STL_FALSE;
-}
-
-inline stlBool dtfIsDigit( stlUInt8 aChar )
-{
-    return ( ( aChar >= '0' ) && ( aChar <= '9' ) ) ? STL_TRUE : STL_FALSE;
-}
-
 inline const stlChar * dtfSkipSpace( const stlChar * aPos, const stlChar * aEnd )
 {
-    while( ( aPos < aEnd ) && ( dtfIsSpace( (stlUInt8)*aPos ) == STL_TRUE ) )
+    while( ( aPos < aEnd ) && ( stlIsAsciiBlank( *aPos ) == STL_TRUE ) )
     {
         aPos++;
     }
@@ -34,7 +24,7 @@ stlBool dtfEqualsIgnoreCase( const stlChar * aText, const stlChar * aName, stlIn
 {
     for( stlInt32 i = 0; i < aLength; i++ )
     {
-        if( dtdToUpperAscii( (stlUInt8)aText[i] ) != dtdToUpperAscii( (stlUInt8)aName[i] ) )
+        if( stlToupper( (stlUInt8)aText[i] ) != stlToupper( (stlUInt8)aName[i] ) )
         {
             return STL_FALSE;
         }
@@ -97,7 +87,7 @@ inline __attribute__(( always_inline )) stlInt32 dtfReadNumber( const stlChar   
         sWidth = aEnd - aPosition;
     }
 
-    while( ( sCount < sWidth ) && ( dtfIsDigit( (stlUInt8)aPosition[sCount] ) == STL_TRUE ) )
+    while( ( sCount < sWidth ) && ( stlIsAsciiDigit( aPosition[sCount] ) == STL_TRUE ) )
     {
         sValue = sValue * 10 + ( aPosition[sCount] - '0' );
         sCount++;
@@ -109,13 +99,13 @@ inline __attribute__(( always_inline )) stlInt32 dtfReadNumber( const stlChar   
         sChar = (stlUInt8)aPosition[sCount];
         if( sNext->mType == DTL_DATETIME_FORMAT_ELEMENT_LITERAL )
         {
-            if( ( ( dtfIsPunctuation( sChar ) == STL_FALSE ) && ( dtfIsSpace( sChar ) == STL_FALSE ) ) ||
+            if( ( ( dtfIsPunctuation( sChar ) == STL_FALSE ) && ( stlIsAsciiBlank( sChar ) == STL_FALSE ) ) ||
                 ( sCount == 0 ) )
             {
                 return DTL_ERRCODE_NON_NUMERIC_CHARACTER;
             }
         }
-        else if( dtfIsSpace( sChar ) == STL_FALSE )
+        else if( stlIsAsciiBlank( sChar ) == STL_FALSE )
         {
             return DTL_ERRCODE_NON_NUMERIC_CHARACTER;
         }
@@ -453,7 +443,7 @@ stlStatus dtfSetTextField( const dtlDateTimeFormat        * aFormat,
         case DTF_KW_RM: case DTF_KW_Rm: case DTF_KW_rm:
             STL_TRY_THROW( sRemain >= 1, RAMP_ERR_MONTH );
             *aConsumed = 0;
-            for( i = 0; i < 12; i++ )
+            for( i = 0; i < STL_ARRAY_SIZE( sRomanOrder ); i++ )
             {
                 const dtfDateTimeNameString * sRoman = &DTF_DATETIME_FMT_RM_MONTH_UPPER_STR[sRomanOrder[i] - 1];
 
@@ -905,7 +895,7 @@ stlStatus dtfToDateTimeFromString( dtlDataType             aDataType,
             if( sElement->mLength == 1 )
             {
                 sLiteral = sText[sElement->mPosition];
-                if( dtfIsSpace( (stlUInt8)sLiteral ) == STL_FALSE )
+                if( stlIsAsciiBlank( sLiteral ) == STL_FALSE )
                 {
                     /* any separator in the text fits a separator of the model: 2024/01/15 fits YYYY-MM-DD */
                     sChar = (stlUInt8)*sPos;

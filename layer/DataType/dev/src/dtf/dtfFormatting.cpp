@@ -120,10 +120,7 @@ const dtfToCharFormatFunc dtfToCharXFormatFuncList[DTL_TYPE_MAX] =
  */
 static stlBool dtfIsSameIgnoreCase( stlChar aLeft, stlChar aRight )
 {
-    stlChar sLeft = ( ( aLeft >= 'a' ) && ( aLeft <= 'z' ) ) ? (stlChar)( aLeft - 'a' + 'A' ) : aLeft;
-    stlChar sRight = ( ( aRight >= 'a' ) && ( aRight <= 'z' ) ) ? (stlChar)( aRight - 'a' + 'A' ) : aRight;
-
-    return ( sLeft == sRight ) ? STL_TRUE : STL_FALSE;
+    return ( stlToupper( aLeft ) == stlToupper( aRight ) ) ? STL_TRUE : STL_FALSE;
 }
 
 const dtfNumberKeyword * dtfGetNumberFormatKeyWord( const stlChar * aPosition )

@@ -23,7 +23,7 @@ constexpr stlInt32 STE_FATAL_MESSAGE_SIZE = 512;
 
 /* The fatal signals, in the order they are installed. */
 constexpr stlInt32 STE_FATAL_SIGNALS[] = { SIGABRT, SIGSEGV, SIGFPE, SIGILL, SIGBUS };
-constexpr stlInt32 STE_FATAL_SIGNAL_COUNT = sizeof( STE_FATAL_SIGNALS ) / sizeof( STE_FATAL_SIGNALS[0] );
+constexpr stlInt32 STE_FATAL_SIGNAL_COUNT = STL_ARRAY_SIZE( STE_FATAL_SIGNALS );
 
 /* Handlers replaced by steFatalHandler; all start as the default action. */
 stlSignalExFunc gSteFatalPrevHandler[STE_FATAL_SIGNAL_COUNT];

@@ -14,6 +14,7 @@
 #include <stlFile.h>
 #include <stlEnv.h>
 #include <stlStrings.h>
+#include <stlCtype.h>
 
 namespace
 {
@@ -25,12 +26,6 @@ constexpr stlInt32 STL_INI_FILE_PATH_SIZE = STL_INI_ENV_VALUE_SIZE + 64;
 /* "%s:%d" of a path and a line number. */
 constexpr stlInt32 STL_INI_DETAIL_SIZE    = STL_MAX_ERROR_DETAIL;
 
-bool stlIniIsSpace( stlChar aChar )
-{
-    return ( aChar == ' ' ) || ( aChar == '\t' ) || ( aChar == '\n' ) ||
-           ( aChar == '\v' ) || ( aChar == '\f' ) || ( aChar == '\r' );
-}
-
 bool stlIniIsComment( stlChar aChar )
 {
     return ( aChar == '#' ) || ( aChar == ';' );
@@ -39,11 +34,11 @@ bool stlIniIsComment( stlChar aChar )
 /* A [begin, end) range of a line, trimmed of white space at both ends. */
 void stlIniTrimRange( const stlChar ** aBegin, const stlChar ** aEnd )
 {
-    while( ( *aBegin < *aEnd ) && stlIniIsSpace( **aBegin ) )
+    while( ( *aBegin < *aEnd ) && stlIsAsciiBlank( **aBegin ) )
     {
         (*aBegin)++;
     }
-    while( ( *aEnd > *aBegin ) && stlIniIsSpace( *( *aEnd - 1 ) ) )
+    while( ( *aEnd > *aBegin ) && stlIsAsciiBlank( *( *aEnd - 1 ) ) )
     {
         (*aEnd)--;
     }
@@ -335,7 +330,7 @@ stlStatus stlIniParseFile( stlIni        * aIni,
         sLineNo++;
 
         sText = sLine;
-        while( stlIniIsSpace( *sText ) )
+        while( stlIsAsciiBlank( *sText ) )
         {
             sText++;
         }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stlStrings.h>
+#include <stlCtype.h>
 #include <stlFile.h>
 #include <strPrintf.h>
 #include <stf.h>
@@ -41,15 +42,6 @@ stlInt32 stlFlushPrint( strVformatBuffer * aBuffer, void * aContext )
     return 0;
 }
 
-inline stlBool stlIsAsciiSpace( stlChar aChar )
-{
-    return ( ( aChar == ' ' ) || ( ( aChar >= '\t' ) && ( aChar <= '\r' ) ) ) ? STL_TRUE : STL_FALSE;
-}
-
-inline stlInt32 stlAsciiLower( stlUInt8 aChar )
-{
-    return ( ( aChar >= 'A' ) && ( aChar <= 'Z' ) ) ? aChar + ( 'a' - 'A' ) : aChar;
-}
 
 } /* namespace */
 
@@ -320,11 +312,11 @@ void stlTrimString( stlChar * aString )
     stlSize sStart = 0;
 
     /* ASCII white space only: 0xA0 may be the tail of a UTF-8 character. */
-    while( ( sLen > 0 ) && ( stlIsAsciiSpace( aString[sLen - 1] ) == STL_TRUE ) )
+    while( ( sLen > 0 ) && ( stlIsAsciiBlank( aString[sLen - 1] ) == STL_TRUE ) )
     {
         aString[--sLen] = '\0';
     }
-    while( ( sStart < sLen ) && ( stlIsAsciiSpace( aString[sStart] ) == STL_TRUE ) )
+    while( ( sStart < sLen ) && ( stlIsAsciiBlank( aString[sStart] ) == STL_TRUE ) )
     {
         sStart++;
     }
@@ -460,7 +452,7 @@ stlInt32 stlStrcasecmp( const stlChar * aString1, const stlChar * aString2 )
     /* ASCII folding: keywords and option names compare alike in every locale. */
     for( ; ; sLeft++, sRight++ )
     {
-        sDiff = stlAsciiLower( *sLeft ) - stlAsciiLower( *sRight );
+        sDiff = stlTolower( *sLeft ) - stlTolower( *sRight );
         if( ( sDiff != 0 ) || ( *sLeft == '\0' ) )
         {
             return sDiff;
@@ -476,7 +468,7 @@ stlInt32 stlStrncasecmp( const stlChar * aString1, const stlChar * aString2, stl
 
     for( ; aCount > 0; aCount--, sLeft++, sRight++ )
     {
-        sDiff = stlAsciiLower( *sLeft ) - stlAsciiLower( *sRight );
+        sDiff = stlTolower( *sLeft ) - stlTolower( *sRight );
         if( ( sDiff != 0 ) || ( *sLeft == '\0' ) )
         {
             return sDiff;

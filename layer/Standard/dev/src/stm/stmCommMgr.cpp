@@ -318,7 +318,7 @@ stlStatus stmCreateContextPair( stlInt32        aFamily,
     STL_TRY_THROW( stlSocketPair( aFamily, aType, aProtocol, sSockets, aIoKind, aErrorStack ) == STL_SUCCESS,
                    RAMP_FINISH_NO_SOCKET );
 
-    for( i = 0; i < 2; i++ )
+    for( i = 0; i < STL_ARRAY_SIZE( sSockets ); i++ )
     {
         aContexts[i].mIoKind  = aIoKind;
         aContexts[i].mSocket  = sSockets[i];
@@ -332,7 +332,7 @@ stlStatus stmCreateContextPair( stlInt32        aFamily,
 
     STL_FINISH;
 
-    for( i = 0; i < 2; i++ )
+    for( i = 0; i < STL_ARRAY_SIZE( sSockets ); i++ )
     {
         stmCloseQuietly( sSockets[i], aIoKind );
         aContexts[i].mSocket = -1;

@@ -31,11 +31,6 @@ void stnPushFamilyError( const stlChar * aFormat, stlInt32 aFamily, stlErrorStac
     stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_NOT_SUPPORTED_FUNCTION, sDetail, aErrorStack );
 }
 
-inline stlBool stnIsDigit( stlChar aChar )
-{
-    return ( ( aChar >= '0' ) && ( aChar <= '9' ) ) ? STL_TRUE : STL_FALSE;
-}
-
 inline stlInt32 stnHexValue( stlChar aChar )
 {
     if( ( aChar >= '0' ) && ( aChar <= '9' ) )
@@ -75,14 +70,14 @@ stlBool stnParseIpv4( const stlChar * aText, stlUInt8 * aBytes, const stlChar **
             sPos++;
         }
 
-        if( stnIsDigit( *sPos ) == STL_FALSE )
+        if( stlIsAsciiDigit( *sPos ) == STL_FALSE )
         {
             *aStop = sPos;
             return STL_FALSE;
         }
 
         sValue = 0;
-        while( stnIsDigit( *sPos ) == STL_TRUE )
+        while( stlIsAsciiDigit( *sPos ) == STL_TRUE )
         {
             sValue = sValue * 10 + ( *sPos - '0' );
             if( sValue > 255 )

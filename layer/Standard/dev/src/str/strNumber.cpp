@@ -5,7 +5,6 @@
  * length; since NUL is neither white space, sign, digit nor letter, every
  * loop stops there, and the same code serves NUL-terminated text.
  */
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <strNumber.h>
@@ -53,14 +52,9 @@ static inline stlInt32 strDigitValue( stlChar aChar )
     return STR_NOT_A_DIGIT;
 }
 
-static inline stlBool strIsSpace( stlChar aChar )
-{
-    return ( ( aChar != '\0' ) && ( isspace( (unsigned char)aChar ) != 0 ) ) ? STL_TRUE : STL_FALSE;
-}
-
 static stlInt64 strSkipSpace( const strCursor * aCursor, stlInt64 aPos )
 {
-    while( strIsSpace( strPeek( aCursor, aPos ) ) == STL_TRUE )
+    while( stlIsAsciiBlank( strPeek( aCursor, aPos ) ) == STL_TRUE )
     {
         aPos++;
     }

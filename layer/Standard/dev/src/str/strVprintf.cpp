@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <strPrintf.h>
+#include <stlCtype.h>
 
 namespace
 {
@@ -717,22 +718,12 @@ inline const stlChar * strFindPercent( const stlChar * aFormat )
     return strchrnul( aFormat + 16, '%' );
 }
 
-inline stlBool strIsLower( stlChar aChar )
-{
-    return ( ( aChar >= 'a' ) && ( aChar <= 'z' ) ) ? STL_TRUE : STL_FALSE;
-}
-
-inline stlBool strIsDigit( stlChar aChar )
-{
-    return ( ( aChar >= '0' ) && ( aChar <= '9' ) ) ? STL_TRUE : STL_FALSE;
-}
-
 /* Decimal digits of a width or precision, saturated at STR_MAX_FIELD. */
 inline const stlChar * strParseNumber( const stlChar * aFormat, stlInt64 * aValue )
 {
     stlInt64 sValue = 0;
 
-    while( strIsDigit( *aFormat ) == STL_TRUE )
+    while( stlIsAsciiDigit( *aFormat ) == STL_TRUE )
     {
         sValue = sValue * 10 + ( *aFormat - '0' );
         if( sValue > STR_MAX_FIELD )
@@ -764,7 +755,7 @@ inline const stlChar * strParseSpec( const stlChar * aFormat, strSpec * aSpec, v
     aSpec->mWidth        = 0;
     aSpec->mPrecision    = 0;
 
-    if( strIsLower( *aFormat ) == STL_FALSE )
+    if( stlIsAsciiLower( *aFormat ) == STL_FALSE )
     {
         for( ; ; aFormat++ )
         {
@@ -780,7 +771,7 @@ inline const stlChar * strParseSpec( const stlChar * aFormat, strSpec * aSpec, v
             break;
         }
 
-        if( strIsDigit( *aFormat ) == STL_TRUE )
+        if( stlIsAsciiDigit( *aFormat ) == STL_TRUE )
         {
             aFormat = strParseNumber( aFormat, &aSpec->mWidth );
         }
@@ -800,7 +791,7 @@ inline const stlChar * strParseSpec( const stlChar * aFormat, strSpec * aSpec, v
         {
             aSpec->mHasPrecision = STL_TRUE;
             aFormat++;
-            if( strIsDigit( *aFormat ) == STL_TRUE )
+            if( stlIsAsciiDigit( *aFormat ) == STL_TRUE )
             {
                 aFormat = strParseNumber( aFormat, &aSpec->mPrecision );
             }

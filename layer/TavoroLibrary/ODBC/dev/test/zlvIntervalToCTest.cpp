@@ -240,30 +240,57 @@ protected:
 /*
  * INTERVAL YEAR TO MONTH
  */
+/* What one interval C type should hold (a field left out is 0); mTruncated: 01S07 was raised. */
+struct YearMonthFields
+{
+    stlUInt32 mYear = 0;
+    stlUInt32 mMonth = 0;
+    bool      mTruncated = false;
+};
+
 struct YearMonthSample
 {
-    const char * mName;
-    stlInt32     mIndicator;
-    stlInt32     mMonths;
-    stlInt64     mPrecision;        /* the column's leading precision */
-    Expected     mExpected;
-    stlUInt32    mFields[3][3];     /* year, month, 01S07 of SQL_C_INTERVAL_YEAR, _MONTH, _YEAR_TO_MONTH */
+    const char    * mName;
+    stlInt32        mIndicator;
+    stlInt32        mMonths;
+    stlInt64        mPrecision;     /* the column's leading precision */
+    Expected        mExpected;
+    YearMonthFields mFields[3];     /* in YEAR_MONTH_TYPES order */
 };
 
 const YearMonthSample YEAR_MONTH_SAMPLES[] = {
-    { "YEAR(2) 7 years", DTL_INTERVAL_INDICATOR_YEAR, 84, 2, { "+07-00", 7, false, 7, 0, 6 },
-      { { 7, 0, 0 }, { 0, 84, 0 }, { 7, 0, 0 } } },
-    { "YEAR(2) -5 years", DTL_INTERVAL_INDICATOR_YEAR, -60, 2, { "-05-00", -5, false, 5, 0, 6 },
-      { { 5, 0, 0 }, { 0, 60, 0 }, { 5, 0, 0 } } },
-    { "MONTH(3) -14 months", DTL_INTERVAL_INDICATOR_MONTH, -14, 3, { "-001-02", -14, false, 14, 0, 6 },
-      { { 1, 0, 1 }, { 0, 14, 0 }, { 1, 2, 0 } } },
-    { "MONTH(3) 150 months", DTL_INTERVAL_INDICATOR_MONTH, 150, 3, { "+012-06", 150, false, 150, 0, 6 },
-      { { 12, 0, 1 }, { 0, 150, 0 }, { 12, 6, 0 } } },
-    { "YEAR(2) TO MONTH 1-2", DTL_INTERVAL_INDICATOR_YEAR_TO_MONTH, 14, 2, { "+01-02", 0, false, 0, 0, 0 },
-      { { 1, 0, 1 }, { 0, 14, 0 }, { 1, 2, 0 } } },
-    { "YEAR TO MONTH without leading precision", DTL_INTERVAL_INDICATOR_YEAR_TO_MONTH, -25, DTL_NOT_APPLICABLE,
-      { "-000002-01", 0, false, 0, 0, 0 }, { { 2, 0, 1 }, { 0, 25, 0 }, { 2, 1, 0 } } },
+    { .mName = "YEAR(2) 7 years", .mIndicator = DTL_INTERVAL_INDICATOR_YEAR,
+      .mMonths = 84, .mPrecision = 2,
+      .mExpected = { .mText = "+07-00", .mCount = 7, .mCountCut = false,
+                     .mMagnitude = 7, .mNumericScale = 0, .mNumericPrecision = 6 },
+      .mFields = { { .mYear = 7 }, { .mMonth = 84 }, { .mYear = 7 } } },
+    { .mName = "YEAR(2) -5 years", .mIndicator = DTL_INTERVAL_INDICATOR_YEAR,
+      .mMonths = -60, .mPrecision = 2,
+      .mExpected = { .mText = "-05-00", .mCount = -5, .mCountCut = false,
+                     .mMagnitude = 5, .mNumericScale = 0, .mNumericPrecision = 6 },
+      .mFields = { { .mYear = 5 }, { .mMonth = 60 }, { .mYear = 5 } } },
+    { .mName = "MONTH(3) -14 months", .mIndicator = DTL_INTERVAL_INDICATOR_MONTH,
+      .mMonths = -14, .mPrecision = 3,
+      .mExpected = { .mText = "-001-02", .mCount = -14, .mCountCut = false,
+                     .mMagnitude = 14, .mNumericScale = 0, .mNumericPrecision = 6 },
+      .mFields = { { .mYear = 1, .mTruncated = true }, { .mMonth = 14 }, { .mYear = 1, .mMonth = 2 } } },
+    { .mName = "MONTH(3) 150 months", .mIndicator = DTL_INTERVAL_INDICATOR_MONTH,
+      .mMonths = 150, .mPrecision = 3,
+      .mExpected = { .mText = "+012-06", .mCount = 150, .mCountCut = false,
+                     .mMagnitude = 150, .mNumericScale = 0, .mNumericPrecision = 6 },
+      .mFields = { { .mYear = 12, .mTruncated = true }, { .mMonth = 150 }, { .mYear = 12, .mMonth = 6 } } },
+    { .mName = "YEAR(2) TO MONTH 1-2", .mIndicator = DTL_INTERVAL_INDICATOR_YEAR_TO_MONTH,
+      .mMonths = 14, .mPrecision = 2,
+      .mExpected = { .mText = "+01-02", .mCount = 0, .mCountCut = false,
+                     .mMagnitude = 0, .mNumericScale = 0, .mNumericPrecision = 0 },
+      .mFields = { { .mYear = 1, .mTruncated = true }, { .mMonth = 14 }, { .mYear = 1, .mMonth = 2 } } },
+    { .mName = "YEAR TO MONTH without leading precision", .mIndicator = DTL_INTERVAL_INDICATOR_YEAR_TO_MONTH,
+      .mMonths = -25, .mPrecision = DTL_NOT_APPLICABLE,
+      .mExpected = { .mText = "-000002-01", .mCount = 0, .mCountCut = false,
+                     .mMagnitude = 0, .mNumericScale = 0, .mNumericPrecision = 0 },
+      .mFields = { { .mYear = 2, .mTruncated = true }, { .mMonth = 25 }, { .mYear = 2, .mMonth = 1 } } },
 };
+static_assert( STL_ARRAY_SIZE( YEAR_MONTH_SAMPLES[0].mFields ) == STL_ARRAY_SIZE( YEAR_MONTH_TYPES ) );
 
 TEST_F( IntervalToCTest, YearMonthEveryIndicatorToEveryAcceptedCType )
 {
@@ -286,7 +313,7 @@ TEST_F( IntervalToCTest, YearMonthEveryIndicatorToEveryAcceptedCType )
                 CheckPlainTarget( sCType, sSample.mExpected, sNegative );
             }
         }
-        for( stlInt32 i = 0; i < 3; i++ )
+        for( stlInt32 i = 0; i < STL_ARRAY_SIZE( YEAR_MONTH_TYPES ); i++ )
         {
             zlvSqlToCFunc       sFunc = Lookup( YEAR_MONTH_TYPES[i] );
             SQL_INTERVAL_STRUCT sInterval;
@@ -297,10 +324,10 @@ TEST_F( IntervalToCTest, YearMonthEveryIndicatorToEveryAcceptedCType )
                 << TopSqlState( &mErrors );
             EXPECT_EQ( (stlInt32)sInterval.interval_type, YEAR_MONTH_TYPES[i] - 100 );
             EXPECT_EQ( sInterval.interval_sign, sNegative ? SQL_TRUE : SQL_FALSE );
-            EXPECT_EQ( sInterval.intval.year_month.year, sSample.mFields[i][0] );
-            EXPECT_EQ( sInterval.intval.year_month.month, sSample.mFields[i][1] );
-            EXPECT_EQ( TopSqlState( &mErrors ), sSample.mFields[i][2] ? "01S07" : "" );
-            EXPECT_EQ( mReturn, sSample.mFields[i][2] ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS );
+            EXPECT_EQ( sInterval.intval.year_month.year, sSample.mFields[i].mYear );
+            EXPECT_EQ( sInterval.intval.year_month.month, sSample.mFields[i].mMonth );
+            EXPECT_EQ( TopSqlState( &mErrors ), sSample.mFields[i].mTruncated ? "01S07" : "" );
+            EXPECT_EQ( mReturn, sSample.mFields[i].mTruncated ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS );
             EXPECT_EQ( mIndicator, 28 );
         }
     }
@@ -555,142 +582,186 @@ TEST_F( IntervalToCTest, YearMonthImpossibleServerValuesAreRefused )
 /*
  * INTERVAL DAY TO SECOND
  */
+struct DayTimeFields
+{
+    stlUInt32 mDay = 0;
+    stlUInt32 mHour = 0;
+    stlUInt32 mMinute = 0;
+    stlUInt32 mSecond = 0;
+    stlUInt32 mFraction = 0;
+    bool      mTruncated = false;
+};
+
 struct DayTimeSample
 {
-    const char * mName;
-    stlInt32     mIndicator;
-    stlInt64     mTime;
-    stlInt32     mDays;
-    stlInt64     mPrecision;      /* the column's leading precision */
-    stlInt64     mScale;          /* the column's fractional precision */
-    Expected     mExpected;
-    stlUInt32    mFields[10][6];  /* day, hour, minute, second, fraction, 01S07 of the ten day-time C types */
+    const char    * mName;
+    stlInt32        mIndicator;
+    stlInt64        mTime;
+    stlInt32        mDays;
+    stlInt64        mPrecision;   /* the column's leading precision */
+    stlInt64        mScale;       /* the column's fractional precision */
+    Expected        mExpected;
+    DayTimeFields   mFields[10];  /* in DAY_TIME_TYPES order */
 };
 
 /* ARD leading precision 6 and fractional precision 6 for the structures. */
 const DayTimeSample DAY_TIME_SAMPLES[] = {
-    { "DAY 3 days", 3, 0LL, 3, 2, 6, "+03 00:00:00", 3LL, 0, 3, 0, 6,
-      { { 3, 0, 0, 0, 0, 0 },
-        { 0, 72, 0, 0, 0, 0 },
-        { 0, 0, 4320, 0, 0, 0 },
-        { 0, 0, 0, 259200, 0, 0 },
-        { 3, 0, 0, 0, 0, 0 },
-        { 3, 0, 0, 0, 0, 0 },
-        { 3, 0, 0, 0, 0, 0 },
-        { 0, 72, 0, 0, 0, 0 },
-        { 0, 72, 0, 0, 0, 0 },
-        { 0, 0, 4320, 0, 0, 0 } } },
-    { "HOUR -50 hours", 4, -7200000000LL, -2, 2, 6, "-02 02:00:00", -50LL, 0, 50, 0, 6,
-      { { 2, 0, 0, 0, 0, 1 },
-        { 0, 50, 0, 0, 0, 0 },
-        { 0, 0, 3000, 0, 0, 0 },
-        { 0, 0, 0, 180000, 0, 0 },
-        { 2, 2, 0, 0, 0, 0 },
-        { 2, 2, 0, 0, 0, 0 },
-        { 2, 2, 0, 0, 0, 0 },
-        { 0, 50, 0, 0, 0, 0 },
-        { 0, 50, 0, 0, 0, 0 },
-        { 0, 0, 3000, 0, 0, 0 } } },
-    { "MINUTE 1501 minutes", 5, 3660000000LL, 1, 2, 6, "+01 01:01:00", 1501LL, 0, 1501, 0, 6,
-      { { 1, 0, 0, 0, 0, 1 },
-        { 0, 25, 0, 0, 0, 1 },
-        { 0, 0, 1501, 0, 0, 0 },
-        { 0, 0, 0, 90060, 0, 0 },
-        { 1, 1, 0, 0, 0, 1 },
-        { 1, 1, 1, 0, 0, 0 },
-        { 1, 1, 1, 0, 0, 0 },
-        { 0, 25, 1, 0, 0, 0 },
-        { 0, 25, 1, 0, 0, 0 },
-        { 0, 0, 1501, 0, 0, 0 } } },
-    { "SECOND 3725.25 seconds", 6, 3725250000LL, 0, 2, 6, "+00 01:02:05.250000", 3725LL, 1, 3725, 0, 12,
-      { { 0, 0, 0, 0, 0, 1 },
-        { 0, 1, 0, 0, 0, 1 },
-        { 0, 0, 62, 0, 0, 1 },
-        { 0, 0, 0, 3725, 250000000, 0 },
-        { 0, 1, 0, 0, 0, 1 },
-        { 0, 1, 2, 0, 0, 1 },
-        { 0, 1, 2, 5, 250000000, 0 },
-        { 0, 1, 2, 0, 0, 1 },
-        { 0, 1, 2, 5, 250000000, 0 },
-        { 0, 0, 62, 5, 250000000, 0 } } },
-    { "SECOND -0.5 seconds", 6, -500000LL, 0, 2, 6, "-00 00:00:00.500000", 0LL, 1, 0, 0, 12,
-      { { 0, 0, 0, 0, 0, 1 },
-        { 0, 0, 0, 0, 0, 1 },
-        { 0, 0, 0, 0, 0, 1 },
-        { 0, 0, 0, 0, 500000000, 0 },
-        { 0, 0, 0, 0, 0, 1 },
-        { 0, 0, 0, 0, 0, 1 },
-        { 0, 0, 0, 0, 500000000, 0 },
-        { 0, 0, 0, 0, 0, 1 },
-        { 0, 0, 0, 0, 500000000, 0 },
-        { 0, 0, 0, 0, 500000000, 0 } } },
-    { "DAY TO HOUR 1 day 5 hours", 8, 18000000000LL, 1, 2, 6, "+01 05:00:00", 0LL, 0, 0, 0, 6,
-      { { 1, 0, 0, 0, 0, 1 },
-        { 0, 29, 0, 0, 0, 0 },
-        { 0, 0, 1740, 0, 0, 0 },
-        { 0, 0, 0, 104400, 0, 0 },
-        { 1, 5, 0, 0, 0, 0 },
-        { 1, 5, 0, 0, 0, 0 },
-        { 1, 5, 0, 0, 0, 0 },
-        { 0, 29, 0, 0, 0, 0 },
-        { 0, 29, 0, 0, 0, 0 },
-        { 0, 0, 1740, 0, 0, 0 } } },
-    { "DAY TO MINUTE -1 day 5:07", 9, -18420000000LL, -1, 2, 6, "-01 05:07:00", 0LL, 0, 0, 0, 6,
-      { { 1, 0, 0, 0, 0, 1 },
-        { 0, 29, 0, 0, 0, 1 },
-        { 0, 0, 1747, 0, 0, 0 },
-        { 0, 0, 0, 104820, 0, 0 },
-        { 1, 5, 0, 0, 0, 1 },
-        { 1, 5, 7, 0, 0, 0 },
-        { 1, 5, 7, 0, 0, 0 },
-        { 0, 29, 7, 0, 0, 0 },
-        { 0, 29, 7, 0, 0, 0 },
-        { 0, 0, 1747, 0, 0, 0 } } },
-    { "DAY TO SECOND 1 day 02:03:04.5", 10, 7384500000LL, 1, 2, 6, "+01 02:03:04.500000", 0LL, 0, 0, 0, 6,
-      { { 1, 0, 0, 0, 0, 1 },
-        { 0, 26, 0, 0, 0, 1 },
-        { 0, 0, 1563, 0, 0, 1 },
-        { 0, 0, 0, 93784, 500000000, 0 },
-        { 1, 2, 0, 0, 0, 1 },
-        { 1, 2, 3, 0, 0, 1 },
-        { 1, 2, 3, 4, 500000000, 0 },
-        { 0, 26, 3, 0, 0, 1 },
-        { 0, 26, 3, 4, 500000000, 0 },
-        { 0, 0, 1563, 4, 500000000, 0 } } },
-    { "HOUR TO MINUTE 29:30", 11, 19800000000LL, 1, 2, 6, "+01 05:30:00", 0LL, 0, 0, 0, 6,
-      { { 1, 0, 0, 0, 0, 1 },
-        { 0, 29, 0, 0, 0, 1 },
-        { 0, 0, 1770, 0, 0, 0 },
-        { 0, 0, 0, 106200, 0, 0 },
-        { 1, 5, 0, 0, 0, 1 },
-        { 1, 5, 30, 0, 0, 0 },
-        { 1, 5, 30, 0, 0, 0 },
-        { 0, 29, 30, 0, 0, 0 },
-        { 0, 29, 30, 0, 0, 0 },
-        { 0, 0, 1770, 0, 0, 0 } } },
-    { "HOUR TO SECOND -26:01:02.000007", 12, -7262000007LL, -1, 2, 6, "-01 02:01:02.000007", 0LL, 0, 0, 0, 6,
-      { { 1, 0, 0, 0, 0, 1 },
-        { 0, 26, 0, 0, 0, 1 },
-        { 0, 0, 1561, 0, 0, 1 },
-        { 0, 0, 0, 93662, 7000, 0 },
-        { 1, 2, 0, 0, 0, 1 },
-        { 1, 2, 1, 0, 0, 1 },
-        { 1, 2, 1, 2, 7000, 0 },
-        { 0, 26, 1, 0, 0, 1 },
-        { 0, 26, 1, 2, 7000, 0 },
-        { 0, 0, 1561, 2, 7000, 0 } } },
-    { "MINUTE TO SECOND 61:05.5", 13, 3665500000LL, 0, 2, 6, "+00 01:01:05.500000", 0LL, 0, 0, 0, 6,
-      { { 0, 0, 0, 0, 0, 1 },
-        { 0, 1, 0, 0, 0, 1 },
-        { 0, 0, 61, 0, 0, 1 },
-        { 0, 0, 0, 3665, 500000000, 0 },
-        { 0, 1, 0, 0, 0, 1 },
-        { 0, 1, 1, 0, 0, 1 },
-        { 0, 1, 1, 5, 500000000, 0 },
-        { 0, 1, 1, 0, 0, 1 },
-        { 0, 1, 1, 5, 500000000, 0 },
-        { 0, 0, 61, 5, 500000000, 0 } } },
+    { .mName = "DAY 3 days", .mIndicator = 3,
+      .mTime = 0LL, .mDays = 3, .mPrecision = 2, .mScale = 6,
+      .mExpected = { .mText = "+03 00:00:00", .mCount = 3LL, .mCountCut = false,
+                     .mMagnitude = 3, .mNumericScale = 0, .mNumericPrecision = 6 },
+      .mFields = { { .mDay = 3 },
+                   { .mHour = 72 },
+                   { .mMinute = 4320 },
+                   { .mSecond = 259200 },
+                   { .mDay = 3 },
+                   { .mDay = 3 },
+                   { .mDay = 3 },
+                   { .mHour = 72 },
+                   { .mHour = 72 },
+                   { .mMinute = 4320 } } },
+    { .mName = "HOUR -50 hours", .mIndicator = 4,
+      .mTime = -7200000000LL, .mDays = -2, .mPrecision = 2, .mScale = 6,
+      .mExpected = { .mText = "-02 02:00:00", .mCount = -50LL, .mCountCut = false,
+                     .mMagnitude = 50, .mNumericScale = 0, .mNumericPrecision = 6 },
+      .mFields = { { .mDay = 2, .mTruncated = true },
+                   { .mHour = 50 },
+                   { .mMinute = 3000 },
+                   { .mSecond = 180000 },
+                   { .mDay = 2, .mHour = 2 },
+                   { .mDay = 2, .mHour = 2 },
+                   { .mDay = 2, .mHour = 2 },
+                   { .mHour = 50 },
+                   { .mHour = 50 },
+                   { .mMinute = 3000 } } },
+    { .mName = "MINUTE 1501 minutes", .mIndicator = 5,
+      .mTime = 3660000000LL, .mDays = 1, .mPrecision = 2, .mScale = 6,
+      .mExpected = { .mText = "+01 01:01:00", .mCount = 1501LL, .mCountCut = false,
+                     .mMagnitude = 1501, .mNumericScale = 0, .mNumericPrecision = 6 },
+      .mFields = { { .mDay = 1, .mTruncated = true },
+                   { .mHour = 25, .mTruncated = true },
+                   { .mMinute = 1501 },
+                   { .mSecond = 90060 },
+                   { .mDay = 1, .mHour = 1, .mTruncated = true },
+                   { .mDay = 1, .mHour = 1, .mMinute = 1 },
+                   { .mDay = 1, .mHour = 1, .mMinute = 1 },
+                   { .mHour = 25, .mMinute = 1 },
+                   { .mHour = 25, .mMinute = 1 },
+                   { .mMinute = 1501 } } },
+    { .mName = "SECOND 3725.25 seconds", .mIndicator = 6,
+      .mTime = 3725250000LL, .mDays = 0, .mPrecision = 2, .mScale = 6,
+      .mExpected = { .mText = "+00 01:02:05.250000", .mCount = 3725LL, .mCountCut = true,
+                     .mMagnitude = 3725, .mNumericScale = 0, .mNumericPrecision = 12 },
+      .mFields = { { .mTruncated = true },
+                   { .mHour = 1, .mTruncated = true },
+                   { .mMinute = 62, .mTruncated = true },
+                   { .mSecond = 3725, .mFraction = 250000000 },
+                   { .mHour = 1, .mTruncated = true },
+                   { .mHour = 1, .mMinute = 2, .mTruncated = true },
+                   { .mHour = 1, .mMinute = 2, .mSecond = 5, .mFraction = 250000000 },
+                   { .mHour = 1, .mMinute = 2, .mTruncated = true },
+                   { .mHour = 1, .mMinute = 2, .mSecond = 5, .mFraction = 250000000 },
+                   { .mMinute = 62, .mSecond = 5, .mFraction = 250000000 } } },
+    { .mName = "SECOND -0.5 seconds", .mIndicator = 6,
+      .mTime = -500000LL, .mDays = 0, .mPrecision = 2, .mScale = 6,
+      .mExpected = { .mText = "-00 00:00:00.500000", .mCount = 0LL, .mCountCut = true,
+                     .mMagnitude = 0, .mNumericScale = 0, .mNumericPrecision = 12 },
+      .mFields = { { .mTruncated = true },
+                   { .mTruncated = true },
+                   { .mTruncated = true },
+                   { .mFraction = 500000000 },
+                   { .mTruncated = true },
+                   { .mTruncated = true },
+                   { .mFraction = 500000000 },
+                   { .mTruncated = true },
+                   { .mFraction = 500000000 },
+                   { .mFraction = 500000000 } } },
+    { .mName = "DAY TO HOUR 1 day 5 hours", .mIndicator = 8,
+      .mTime = 18000000000LL, .mDays = 1, .mPrecision = 2, .mScale = 6,
+      .mExpected = { .mText = "+01 05:00:00", .mCount = 0LL, .mCountCut = false,
+                     .mMagnitude = 0, .mNumericScale = 0, .mNumericPrecision = 6 },
+      .mFields = { { .mDay = 1, .mTruncated = true },
+                   { .mHour = 29 },
+                   { .mMinute = 1740 },
+                   { .mSecond = 104400 },
+                   { .mDay = 1, .mHour = 5 },
+                   { .mDay = 1, .mHour = 5 },
+                   { .mDay = 1, .mHour = 5 },
+                   { .mHour = 29 },
+                   { .mHour = 29 },
+                   { .mMinute = 1740 } } },
+    { .mName = "DAY TO MINUTE -1 day 5:07", .mIndicator = 9,
+      .mTime = -18420000000LL, .mDays = -1, .mPrecision = 2, .mScale = 6,
+      .mExpected = { .mText = "-01 05:07:00", .mCount = 0LL, .mCountCut = false,
+                     .mMagnitude = 0, .mNumericScale = 0, .mNumericPrecision = 6 },
+      .mFields = { { .mDay = 1, .mTruncated = true },
+                   { .mHour = 29, .mTruncated = true },
+                   { .mMinute = 1747 },
+                   { .mSecond = 104820 },
+                   { .mDay = 1, .mHour = 5, .mTruncated = true },
+                   { .mDay = 1, .mHour = 5, .mMinute = 7 },
+                   { .mDay = 1, .mHour = 5, .mMinute = 7 },
+                   { .mHour = 29, .mMinute = 7 },
+                   { .mHour = 29, .mMinute = 7 },
+                   { .mMinute = 1747 } } },
+    { .mName = "DAY TO SECOND 1 day 02:03:04.5", .mIndicator = 10,
+      .mTime = 7384500000LL, .mDays = 1, .mPrecision = 2, .mScale = 6,
+      .mExpected = { .mText = "+01 02:03:04.500000", .mCount = 0LL, .mCountCut = false,
+                     .mMagnitude = 0, .mNumericScale = 0, .mNumericPrecision = 6 },
+      .mFields = { { .mDay = 1, .mTruncated = true },
+                   { .mHour = 26, .mTruncated = true },
+                   { .mMinute = 1563, .mTruncated = true },
+                   { .mSecond = 93784, .mFraction = 500000000 },
+                   { .mDay = 1, .mHour = 2, .mTruncated = true },
+                   { .mDay = 1, .mHour = 2, .mMinute = 3, .mTruncated = true },
+                   { .mDay = 1, .mHour = 2, .mMinute = 3, .mSecond = 4, .mFraction = 500000000 },
+                   { .mHour = 26, .mMinute = 3, .mTruncated = true },
+                   { .mHour = 26, .mMinute = 3, .mSecond = 4, .mFraction = 500000000 },
+                   { .mMinute = 1563, .mSecond = 4, .mFraction = 500000000 } } },
+    { .mName = "HOUR TO MINUTE 29:30", .mIndicator = 11,
+      .mTime = 19800000000LL, .mDays = 1, .mPrecision = 2, .mScale = 6,
+      .mExpected = { .mText = "+01 05:30:00", .mCount = 0LL, .mCountCut = false,
+                     .mMagnitude = 0, .mNumericScale = 0, .mNumericPrecision = 6 },
+      .mFields = { { .mDay = 1, .mTruncated = true },
+                   { .mHour = 29, .mTruncated = true },
+                   { .mMinute = 1770 },
+                   { .mSecond = 106200 },
+                   { .mDay = 1, .mHour = 5, .mTruncated = true },
+                   { .mDay = 1, .mHour = 5, .mMinute = 30 },
+                   { .mDay = 1, .mHour = 5, .mMinute = 30 },
+                   { .mHour = 29, .mMinute = 30 },
+                   { .mHour = 29, .mMinute = 30 },
+                   { .mMinute = 1770 } } },
+    { .mName = "HOUR TO SECOND -26:01:02.000007", .mIndicator = 12,
+      .mTime = -7262000007LL, .mDays = -1, .mPrecision = 2, .mScale = 6,
+      .mExpected = { .mText = "-01 02:01:02.000007", .mCount = 0LL, .mCountCut = false,
+                     .mMagnitude = 0, .mNumericScale = 0, .mNumericPrecision = 6 },
+      .mFields = { { .mDay = 1, .mTruncated = true },
+                   { .mHour = 26, .mTruncated = true },
+                   { .mMinute = 1561, .mTruncated = true },
+                   { .mSecond = 93662, .mFraction = 7000 },
+                   { .mDay = 1, .mHour = 2, .mTruncated = true },
+                   { .mDay = 1, .mHour = 2, .mMinute = 1, .mTruncated = true },
+                   { .mDay = 1, .mHour = 2, .mMinute = 1, .mSecond = 2, .mFraction = 7000 },
+                   { .mHour = 26, .mMinute = 1, .mTruncated = true },
+                   { .mHour = 26, .mMinute = 1, .mSecond = 2, .mFraction = 7000 },
+                   { .mMinute = 1561, .mSecond = 2, .mFraction = 7000 } } },
+    { .mName = "MINUTE TO SECOND 61:05.5", .mIndicator = 13,
+      .mTime = 3665500000LL, .mDays = 0, .mPrecision = 2, .mScale = 6,
+      .mExpected = { .mText = "+00 01:01:05.500000", .mCount = 0LL, .mCountCut = false,
+                     .mMagnitude = 0, .mNumericScale = 0, .mNumericPrecision = 6 },
+      .mFields = { { .mTruncated = true },
+                   { .mHour = 1, .mTruncated = true },
+                   { .mMinute = 61, .mTruncated = true },
+                   { .mSecond = 3665, .mFraction = 500000000 },
+                   { .mHour = 1, .mTruncated = true },
+                   { .mHour = 1, .mMinute = 1, .mTruncated = true },
+                   { .mHour = 1, .mMinute = 1, .mSecond = 5, .mFraction = 500000000 },
+                   { .mHour = 1, .mMinute = 1, .mTruncated = true },
+                   { .mHour = 1, .mMinute = 1, .mSecond = 5, .mFraction = 500000000 },
+                   { .mMinute = 61, .mSecond = 5, .mFraction = 500000000 } } },
 };
+static_assert( STL_ARRAY_SIZE( DAY_TIME_SAMPLES[0].mFields ) == STL_ARRAY_SIZE( DAY_TIME_TYPES ) );
 
 TEST_F( IntervalToCTest, DayTimeEveryIndicatorToEveryAcceptedCType )
 {
@@ -719,11 +790,11 @@ TEST_F( IntervalToCTest, DayTimeEveryIndicatorToEveryAcceptedCType )
             EXPECT_EQ( Lookup( SQL_C_SBIGINT ), (zlvSqlToCFunc)NULL );
         }
 
-        for( stlInt32 i = 0; i < 10; i++ )
+        for( stlInt32 i = 0; i < STL_ARRAY_SIZE( DAY_TIME_TYPES ); i++ )
         {
-            zlvSqlToCFunc       sFunc = Lookup( DAY_TIME_TYPES[i] );
-            SQL_INTERVAL_STRUCT sInterval;
-            const stlUInt32   * sWant = sSample.mFields[i];
+            zlvSqlToCFunc         sFunc = Lookup( DAY_TIME_TYPES[i] );
+            SQL_INTERVAL_STRUCT   sInterval;
+            const DayTimeFields & sWant = sSample.mFields[i];
 
             SCOPED_TRACE( DAY_TIME_TYPES[i] );
             ASSERT_NE( sFunc, (zlvSqlToCFunc)NULL );
@@ -731,12 +802,12 @@ TEST_F( IntervalToCTest, DayTimeEveryIndicatorToEveryAcceptedCType )
                 << TopSqlState( &mErrors );
             EXPECT_EQ( (stlInt32)sInterval.interval_type, DAY_TIME_TYPES[i] - 100 );
             EXPECT_EQ( sInterval.interval_sign, sNegative ? SQL_TRUE : SQL_FALSE );
-            EXPECT_EQ( sInterval.intval.day_second.day, sWant[0] );
-            EXPECT_EQ( sInterval.intval.day_second.hour, sWant[1] );
-            EXPECT_EQ( sInterval.intval.day_second.minute, sWant[2] );
-            EXPECT_EQ( sInterval.intval.day_second.second, sWant[3] );
-            EXPECT_EQ( sInterval.intval.day_second.fraction, sWant[4] );
-            EXPECT_EQ( TopSqlState( &mErrors ), sWant[5] ? "01S07" : "" );
+            EXPECT_EQ( sInterval.intval.day_second.day, sWant.mDay );
+            EXPECT_EQ( sInterval.intval.day_second.hour, sWant.mHour );
+            EXPECT_EQ( sInterval.intval.day_second.minute, sWant.mMinute );
+            EXPECT_EQ( sInterval.intval.day_second.second, sWant.mSecond );
+            EXPECT_EQ( sInterval.intval.day_second.fraction, sWant.mFraction );
+            EXPECT_EQ( TopSqlState( &mErrors ), sWant.mTruncated ? "01S07" : "" );
             EXPECT_EQ( mIndicator, 28 );
         }
     }

@@ -65,6 +65,17 @@ std::string Hex( const void * aBytes, size_t aLength )
     return sText;
 }
 
+std::string FromHex( const std::string & aHex )
+{
+    std::string sBytes;
+
+    for( size_t i = 0; i + 1 < aHex.size(); i += 2 )
+    {
+        sBytes.push_back( (char)std::stoi( aHex.substr( i, 2 ), nullptr, 16 ) );
+    }
+    return sBytes;
+}
+
 std::string ValText( const SQL_NUMERIC_STRUCT & aNumeric )
 {
     unsigned __int128 sValue = 0;

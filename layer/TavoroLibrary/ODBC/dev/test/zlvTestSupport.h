@@ -45,6 +45,8 @@ Call RunSqlToC( zlvSqlToCFunc       aFunc,
 
 /* Lower-case hexadecimal digits of the bytes. */
 std::string Hex( const void * aBytes, size_t aLength );
+/* Hex text (two digits a byte, either case) back to its bytes. */
+std::string FromHex( const std::string & aHex );
 
 /* The val bytes of a SQL_NUMERIC_STRUCT as a decimal number. */
 std::string ValText( const SQL_NUMERIC_STRUCT & aNumeric );

@@ -12,23 +12,13 @@
 #include <zlTestSupport.h>
 #include <zlc.h>
 #include <zlvConvert.h>
+#include <zlvTestSupport.h>
 
 using namespace zltest;
+using zlvtest::FromHex;
 
 namespace
 {
-
-std::string FromHex( const std::string & aHex )
-{
-    std::string sBytes;
-
-    for( size_t i = 0; i + 1 < aHex.size(); i += 2 )
-    {
-        sBytes.push_back( (char)std::stoi( aHex.substr( i, 2 ), nullptr, 16 ) );
-    }
-
-    return sBytes;
-}
 
 class TextConvertTest : public ConnectedFixture
 {

@@ -78,9 +78,6 @@
 #define ZTQ_CMD_TYPE_HOST                    67
 #define ZTQ_CMD_TYPE_MAX                     68
 
-/* Rows of the tool's message table that the parser raises. */
-#define ZTQ_ERRCODE_SYNTAX                      40000
-
 /* The tree value of a command with nothing to run. */
 #define ZTQ_EMPTY_CMD_TREE  ( (ztqCmdTree *)(stlVarInt)1 )
 

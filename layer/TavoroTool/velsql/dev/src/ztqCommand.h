@@ -8,14 +8,6 @@
 #include <ztqDef.h>
 #include <ztqCmdParser.h>
 
-/* Rows of the tool's message table that the commands raise. */
-#define ZTQ_ERRCODE_NOT_SUPPORTED_FEATURE       40001
-#define ZTQ_ERRCODE_INVALID_NUMSIZE             40045
-#define ZTQ_ERRCODE_INVALID_PAGESIZE            40046
-#define ZTQ_ERRCODE_INVALID_LINESIZE            40047
-#define ZTQ_ERRCODE_INVALID_COLSIZE             40048
-#define ZTQ_ERRCODE_INVALID_DDLSIZE             40050
-
 /* Files that \import may run inside one another before it refuses. */
 #define ZTQ_MAX_IMPORT_DEPTH                    32
 

@@ -73,14 +73,21 @@
 #define ZTQ_PRINT_ERROR_NONE        0
 
 /*
- * The tool's own errors raised by start-up, the connection and the runners
+ * The tool's own errors (40000 + row of its message table)
  */
 #define ZTQ_ERRCODE_SYNTAX                      40000
 #define ZTQ_ERRCODE_NOT_SUPPORTED_FEATURE       40001
+#define ZTQ_ERRCODE_HOST_VAR_NOT_DECLARED       40002
 #define ZTQ_ERRCODE_SERVICE_NOT_AVAILABLE       40005
+#define ZTQ_ERRCODE_STMT_NOT_PREPARED           40006
 #define ZTQ_ERRCODE_NOT_SUPPORTED_FUNCTION      40011
 #define ZTQ_ERRCODE_NOT_SUPPORTED_CONNECT_MODE  40013
 #define ZTQ_ERRCODE_CONNECTION_NOT_EXIST        40044
+#define ZTQ_ERRCODE_INVALID_NUMSIZE             40045
+#define ZTQ_ERRCODE_INVALID_PAGESIZE            40046
+#define ZTQ_ERRCODE_INVALID_LINESIZE            40047
+#define ZTQ_ERRCODE_INVALID_COLSIZE             40048
+#define ZTQ_ERRCODE_INVALID_DDLSIZE             40050
 #define ZTQ_ERRCODE_PASSWORD_MISMATCH           40053
 
 /*

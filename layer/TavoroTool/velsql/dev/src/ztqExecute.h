@@ -10,9 +10,6 @@
 #include <ztqCmdParser.h>
 #include <ztqSqlParser.h>
 
-#define ZTQ_ERRCODE_HOST_VAR_NOT_DECLARED       40002
-#define ZTQ_ERRCODE_STMT_NOT_PREPARED           40006
-
 #define ZTQ_MAX_OBJECT_NAME             128
 
 /* Vendor statement attributes of the product's own driver. */

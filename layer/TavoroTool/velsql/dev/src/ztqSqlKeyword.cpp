@@ -946,6 +946,6 @@ const ztqKeyWord ztqSqlKeyWordList[] =
     { "ZONE", 1201, 3 },
 };
 
-const stlInt32 ztqSqlKeyWordCount = (stlInt32)( sizeof( ztqSqlKeyWordList ) / sizeof( ztqSqlKeyWordList[0] ) );
+const stlInt32 ztqSqlKeyWordCount = STL_ARRAY_SIZE( ztqSqlKeyWordList );
 
-static_assert( sizeof( ztqSqlKeyWordList ) / sizeof( ztqSqlKeyWordList[0] ) == ZTQ_SQL_KEYWORD_COUNT );
+static_assert( STL_ARRAY_SIZE( ztqSqlKeyWordList ) == ZTQ_SQL_KEYWORD_COUNT );

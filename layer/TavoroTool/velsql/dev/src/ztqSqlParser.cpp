@@ -139,15 +139,14 @@ stlBool ztqSqlIsIdentifier( stlInt32 aTokenCode, const stlChar * aText, stlInt32
         return STL_TRUE;
     }
     sChar = (stlUInt8)aText[0];
-    if( !( ( ( sChar >= 'A' ) && ( sChar <= 'Z' ) ) || ( ( sChar >= 'a' ) && ( sChar <= 'z' ) ) || ( sChar == '_' ) ) )
+    if( !( stlIsAsciiLetter( sChar ) || ( sChar == '_' ) ) )
     {
         return STL_TRUE;
     }
     for( i = 1; i < aLength; i++ )
     {
         sChar = (stlUInt8)aText[i];
-        if( !( ( ( sChar >= 'A' ) && ( sChar <= 'Z' ) ) || ( ( sChar >= 'a' ) && ( sChar <= 'z' ) ) ||
-               ( ( sChar >= '0' ) && ( sChar <= '9' ) ) || ( sChar == '_' ) || ( sChar == '$' ) ) )
+        if( !( stlIsAsciiAlnum( sChar ) || ( sChar == '_' ) || ( sChar == '$' ) ) )
         {
             return STL_FALSE;
         }

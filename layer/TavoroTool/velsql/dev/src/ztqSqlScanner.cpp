@@ -48,40 +48,17 @@ const ztqKeyWord * ztqSqlScanKeyWordLookup( const stlChar * aWord )
 
 /* ----------------------------------------------------------- char classes */
 
-static inline stlBool ztqIsWhiteSpace( stlUInt8 aChar )
-{
-    return ( ( aChar == ' ' ) || ( aChar == '\t' ) || ( aChar == '\n' ) ||
-             ( aChar == '\v' ) || ( aChar == '\f' ) || ( aChar == '\r' ) ) ? STL_TRUE : STL_FALSE;
-}
-
-static inline stlBool ztqIsDigit( stlUInt8 aChar )
-{
-    return ( ( aChar >= '0' ) && ( aChar <= '9' ) ) ? STL_TRUE : STL_FALSE;
-}
-
-static inline stlBool ztqIsLetter( stlUInt8 aChar )
-{
-    return ( ( ( aChar >= 'A' ) && ( aChar <= 'Z' ) ) || ( ( aChar >= 'a' ) && ( aChar <= 'z' ) ) ) ?
-        STL_TRUE : STL_FALSE;
-}
-
+/* Identifiers: ASCII letters, '_' and every byte of a multibyte character. */
 static inline stlBool ztqIsWordStart( stlUInt8 aChar )
 {
-    return ( ( ztqIsLetter( aChar ) == STL_TRUE ) || ( aChar == '_' ) || ( aChar >= 0x80 ) ) ?
+    return ( ( stlIsAsciiLetter( aChar ) == STL_TRUE ) || ( aChar == '_' ) || ( aChar >= 0x80 ) ) ?
         STL_TRUE : STL_FALSE;
 }
 
 static inline stlBool ztqIsWordPart( stlUInt8 aChar )
 {
-    return ( ( ztqIsWordStart( aChar ) == STL_TRUE ) || ( ztqIsDigit( aChar ) == STL_TRUE ) ||
+    return ( ( ztqIsWordStart( aChar ) == STL_TRUE ) || ( stlIsAsciiDigit( aChar ) == STL_TRUE ) ||
              ( aChar == '$' ) ) ? STL_TRUE : STL_FALSE;
-}
-
-static inline stlBool ztqIsHexDigit( stlUInt8 aChar )
-{
-    return ( ( ztqIsDigit( aChar ) == STL_TRUE ) ||
-             ( ( aChar >= 'a' ) && ( aChar <= 'f' ) ) ||
-             ( ( aChar >= 'A' ) && ( aChar <= 'F' ) ) ) ? STL_TRUE : STL_FALSE;
 }
 
 /* ------------------------------------------------------------- the matches */
@@ -128,7 +105,7 @@ static stlInt32 ztqSqlMatchSpace( const stlChar * aText )
 {
     stlInt32 i = 0;
 
-    while( ztqIsWhiteSpace( (stlUInt8)aText[i] ) == STL_TRUE )
+    while( stlIsAsciiBlank( aText[i] ) == STL_TRUE )
     {
         i++;
     }
@@ -172,7 +149,7 @@ static void ztqSqlMatchNumber( const stlChar * aText, ztqSqlMatch * aBest )
     stlInt32 sPos;
     stlInt32 sExpDigits;
 
-    while( ztqIsDigit( (stlUInt8)aText[sDigits] ) == STL_TRUE )
+    while( stlIsAsciiDigit( aText[sDigits] ) == STL_TRUE )
     {
         sDigits++;
     }
@@ -180,7 +157,7 @@ static void ztqSqlMatchNumber( const stlChar * aText, ztqSqlMatch * aBest )
     /* exact: digits "." digits, digits ".", "." digits */
     if( aText[sDigits] == '.' )
     {
-        while( ztqIsDigit( (stlUInt8)aText[sDigits + 1 + sFraction] ) == STL_TRUE )
+        while( stlIsAsciiDigit( aText[sDigits + 1 + sFraction] ) == STL_TRUE )
         {
             sFraction++;
         }
@@ -200,7 +177,7 @@ static void ztqSqlMatchNumber( const stlChar * aText, ztqSqlMatch * aBest )
             sPos++;
         }
         sExpDigits = 0;
-        while( ztqIsDigit( (stlUInt8)aText[sPos + sExpDigits] ) == STL_TRUE )
+        while( stlIsAsciiDigit( aText[sPos + sExpDigits] ) == STL_TRUE )
         {
             sExpDigits++;
         }
@@ -241,11 +218,11 @@ static stlInt32 ztqSqlMatchHexString( const stlChar * aText )
     }
     while( aText[sPos] != '\'' )
     {
-        if( ztqIsHexDigit( (stlUInt8)aText[sPos] ) == STL_TRUE )
+        if( stlIsAsciiXDigit( aText[sPos] ) == STL_TRUE )
         {
             sDigits++;
         }
-        else if( ztqIsWhiteSpace( (stlUInt8)aText[sPos] ) == STL_FALSE )
+        else if( stlIsAsciiBlank( aText[sPos] ) == STL_FALSE )
         {
             return 0;
         }
@@ -320,7 +297,7 @@ static void ztqSqlMatchAt( const stlChar * aText, ztqSqlMatch * aBest )
     aBest->mRule = 1000;
     aBest->mValueLength = 0;
 
-    for( i = 0; i < (stlInt32)( sizeof( sOperators ) / sizeof( sOperators[0] ) ); i++ )
+    for( i = 0; i < STL_ARRAY_SIZE( sOperators ); i++ )
     {
         sLength = (stlInt32)stlStrlen( sOperators[i].mText );
         if( stlStrncmp( aText, sOperators[i].mText, sLength ) == 0 )
@@ -349,7 +326,7 @@ static void ztqSqlMatchAt( const stlChar * aText, ztqSqlMatch * aBest )
         }
     }
 
-    for( i = 0; i < (stlInt32)( sizeof( sSingles ) / sizeof( sSingles[0] ) ); i++ )
+    for( i = 0; i < STL_ARRAY_SIZE( sSingles ); i++ )
     {
         if( aText[0] == sSingles[i].mChar )
         {
@@ -379,7 +356,7 @@ static void ztqSqlMatchAt( const stlChar * aText, ztqSqlMatch * aBest )
         ztqSqlOffer( aBest, 47, sLength, ZTQ_SQL_SKIP );
     }
 
-    if( ( ztqIsDigit( sText[0] ) == STL_TRUE ) || ( sText[0] == '.' ) )
+    if( ( stlIsAsciiDigit( sText[0] ) == STL_TRUE ) || ( sText[0] == '.' ) )
     {
         ztqSqlMatchNumber( aText, aBest );
     }

@@ -370,13 +370,13 @@ stlStatus zlcSetLocationInfo( zlcDbc        * aDbc,
     static const stlChar * const sKeys[] = { "HOST", "PORT", "SERVICE", "FILE", "CONNECTION_TIMEOUT" };
 
     stlIniObject * sSection = NULL;
-    stlChar        sValues[5][STL_INI_PROPERTY_VALUE_SIZE];
-    stlChar        sLocation[5 * ( STL_INI_PROPERTY_VALUE_SIZE + 24 )];
+    stlChar        sValues[STL_ARRAY_SIZE( sKeys )][STL_INI_PROPERTY_VALUE_SIZE];
+    stlChar        sLocation[STL_ARRAY_SIZE( sKeys ) * ( STL_INI_PROPERTY_VALUE_SIZE + 24 )];
     stlInt64       sLength = 0;
     stlBool        sFound;
     stlInt32       i;
 
-    for( i = 0; i < 5; i++ )
+    for( i = 0; i < STL_ARRAY_SIZE( sKeys ); i++ )
     {
         sValues[i][0] = '\0';
     }
@@ -385,7 +385,7 @@ stlStatus zlcSetLocationInfo( zlcDbc        * aDbc,
 
     if( sSection != NULL )
     {
-        for( i = 0; i < 5; i++ )
+        for( i = 0; i < STL_ARRAY_SIZE( sKeys ); i++ )
         {
             STL_TRY( stlFindIniProperty( sSection, sKeys[i], sValues[i], &sFound, aErrorStack ) == STL_SUCCESS );
         }
@@ -399,7 +399,7 @@ stlStatus zlcSetLocationInfo( zlcDbc        * aDbc,
     }
 
     sLocation[0] = '\0';
-    for( i = 0; i < 5; i++ )
+    for( i = 0; i < STL_ARRAY_SIZE( sKeys ); i++ )
     {
         if( sValues[i][0] != '\0' )
         {

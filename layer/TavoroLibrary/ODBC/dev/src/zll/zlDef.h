@@ -75,6 +75,15 @@
 #define ZLE_ERRCODE_ROW_VALUE_OUT_OF_RANGE                19056
 #define ZLE_ERRCODE_STATEMENT_COMPLETION_UNKNOWN          19064
 
+/* Conversion rows: a value between the server and an application buffer */
+#define ZLE_ERRCODE_STRING_DATA_RIGHT_TRUNCATED           19023
+#define ZLE_ERRCODE_INTERVAL_FIELD_OVERFLOW               19031
+#define ZLE_ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE            19032
+#define ZLE_ERRCODE_INVALID_CHARACTER_VALUE_FOR_CAST      19034
+#define ZLE_ERRCODE_FRACTIONAL_TRUNCATION                 19035
+#define ZLE_ERRCODE_DATETIME_FIELD_OVERFLOW               19036
+#define ZLE_ERRCODE_INVALID_DATETIME_FORMAT               19037
+
 /*
  * Intrusive doubly linked lists: the head keeps the first and last
  * element and where the link lies inside an element; elements are

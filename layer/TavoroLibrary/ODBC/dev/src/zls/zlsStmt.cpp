@@ -8,7 +8,7 @@
 #include <zlcs.h>
 #include <zlr.h>
 
-static const stlInt16 gZlsDescTypes[4] =
+static const stlInt16 gZlsDescTypes[] =
 {
     ZLD_DESC_TYPE_ARD, ZLD_DESC_TYPE_APD, ZLD_DESC_TYPE_IRD, ZLD_DESC_TYPE_IPD
 };
@@ -66,7 +66,7 @@ stlStatus zlsAlloc( zlcDbc * aDbc, zlsStmt ** aStmt, stlErrorStack * aErrorStack
     sStmt->mRetrieveData = SQL_RD_ON;
     sStmt->mCursorName[0] = '\0';
 
-    for( i = 0; i < 4; i++ )
+    for( i = 0; i < STL_ARRAY_SIZE( gZlsDescTypes ); i++ )
     {
         zldDescInit( sStmt, zlsGetDesc( sStmt, i ), gZlsDescTypes[i] );
         STL_TRY( zldDiagInit( SQL_HANDLE_DESC, zlsGetDesc( sStmt, i ), aErrorStack ) == STL_SUCCESS );
@@ -159,7 +159,7 @@ stlStatus zlsFree( zlsStmt * aStmt, stlBool aSkipServer, stlErrorStack * aErrorS
         aStmt->mRowSentSize = 0;
     }
 
-    for( i = 0; i < 4; i++ )
+    for( i = 0; i < STL_ARRAY_SIZE( gZlsDescTypes ); i++ )
     {
         STL_IGNORE( zldDescFreeRecs( zlsGetDesc( aStmt, i ), aErrorStack ) );
         STL_IGNORE( zldDiagFini( SQL_HANDLE_DESC, zlsGetDesc( aStmt, i ), aErrorStack ) );

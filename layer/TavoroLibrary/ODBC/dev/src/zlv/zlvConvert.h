@@ -11,34 +11,6 @@
 #include <zlv.h>
 
 /*
- * Driver error rows the conversions push (19000 + row).
- */
-#ifndef ZLE_ERRCODE_STRING_DATA_RIGHT_TRUNCATED
-#define ZLE_ERRCODE_STRING_DATA_RIGHT_TRUNCATED           19023
-#endif
-#ifndef ZLE_ERRCODE_INDICATOR_REQUIRED
-#define ZLE_ERRCODE_INDICATOR_REQUIRED                    19026
-#endif
-#ifndef ZLE_ERRCODE_INTERVAL_FIELD_OVERFLOW
-#define ZLE_ERRCODE_INTERVAL_FIELD_OVERFLOW               19031
-#endif
-#ifndef ZLE_ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE
-#define ZLE_ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE            19032
-#endif
-#ifndef ZLE_ERRCODE_INVALID_CHARACTER_VALUE_FOR_CAST
-#define ZLE_ERRCODE_INVALID_CHARACTER_VALUE_FOR_CAST      19034
-#endif
-#ifndef ZLE_ERRCODE_FRACTIONAL_TRUNCATION
-#define ZLE_ERRCODE_FRACTIONAL_TRUNCATION                 19035
-#endif
-#ifndef ZLE_ERRCODE_DATETIME_FIELD_OVERFLOW
-#define ZLE_ERRCODE_DATETIME_FIELD_OVERFLOW               19036
-#endif
-#ifndef ZLE_ERRCODE_INVALID_DATETIME_FORMAT
-#define ZLE_ERRCODE_INVALID_DATETIME_FORMAT               19037
-#endif
-
-/*
  * Detail texts, pushed with the row named beside each.
  * Server to application:
  */

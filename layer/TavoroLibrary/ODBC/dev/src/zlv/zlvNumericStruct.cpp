@@ -182,11 +182,6 @@ stlStatus zlvMakeCNumericFromSecond( zlsStmt            * aStmt,
     return STL_FAILURE;
 }
 
-static stlBool zlvIsSpace( stlChar aChar )
-{
-    return ( ( aChar == ' ' ) || ( ( aChar >= '\t' ) && ( aChar <= '\r' ) ) ) ? STL_TRUE : STL_FALSE;
-}
-
 static stlStatus zlvPushInvalidLiteral( stlErrorStack * aErrorStack )
 {
     zlvPushConvertError( ZLE_ERRCODE_INVALID_CHARACTER_VALUE_FOR_CAST, ZLV_DETAIL_INVALID_LITERAL, aErrorStack );
@@ -305,7 +300,7 @@ stlStatus zlvMakeCNumericFromString( zlsStmt            * aStmt,
     *aTruncated = STL_FALSE;
     STL_TRY( zlvCheckNumericScale( aScale, aErrorStack ) == STL_SUCCESS );
 
-    while( ( sPos < sEnd ) && ( zlvIsSpace( *sPos ) == STL_TRUE ) )
+    while( ( sPos < sEnd ) && ( stlIsAsciiBlank( *sPos ) == STL_TRUE ) )
     {
         sPos++;
     }
@@ -313,12 +308,12 @@ stlStatus zlvMakeCNumericFromString( zlsStmt            * aStmt,
     {
         sIsNegative = ( *sPos == '-' ) ? STL_TRUE : STL_FALSE;
         sPos++;
-        while( ( sPos < sEnd ) && ( zlvIsSpace( *sPos ) == STL_TRUE ) )
+        while( ( sPos < sEnd ) && ( stlIsAsciiBlank( *sPos ) == STL_TRUE ) )
         {
             sPos++;
         }
     }
-    while( ( sEnd > sPos ) && ( zlvIsSpace( sEnd[-1] ) == STL_TRUE ) )
+    while( ( sEnd > sPos ) && ( stlIsAsciiBlank( sEnd[-1] ) == STL_TRUE ) )
     {
         sEnd--;
     }
