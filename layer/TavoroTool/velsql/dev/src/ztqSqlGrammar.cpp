@@ -348,6 +348,7 @@ static stlBool ztqIsUnsupportedTypeWord( ztqSqlGrammar * aGrammar )
 #define ZTQ_RUN_DEFINITIONS   0x01   /* column and type definitions: national types, COLLATE */
 #define ZTQ_RUN_TRANSACTION   0x02   /* transaction modes the product does not support */
 #define ZTQ_RUN_NON_EMPTY     0x04
+#define ZTQ_RUN_PSM           0x08   /* a PSM statement: an END that closes no CASE ends it */
 
 /*
  * Tokens up to one of aStops at depth 0 or the end of the statement, with
@@ -361,6 +362,7 @@ static stlBool ztqBalancedRun( ztqSqlGrammar  * aGrammar,
 {
     stlInt32 sStart = aGrammar->mPos;
     stlInt32 sDepth = 0;
+    stlInt32 sCases = 0;
     stlInt32 sCode;
 
     while( STL_TRUE )
@@ -377,6 +379,21 @@ static stlBool ztqBalancedRun( ztqSqlGrammar  * aGrammar,
         if( ( sDepth == 0 ) && ( ztqIsOneOf( sCode, aStops, aStopCount ) == STL_TRUE ) )
         {
             break;
+        }
+        if( ( aFlags & ZTQ_RUN_PSM ) != 0 )
+        {
+            if( sCode == ZTQ_KW_CASE )
+            {
+                sCases++;
+            }
+            else if( sCode == ZTQ_KW_END )
+            {
+                if( sCases == 0 )
+                {
+                    break;
+                }
+                sCases--;
+            }
         }
         switch( sCode )
         {
@@ -843,6 +860,20 @@ static stlBool ztqUnary( ztqSqlGrammar * aGrammar )
     {
         aGrammar->mPos++;
     }
+    /* ts AT TIME ZONE 'UTC', ts AT LOCAL */
+    while( ztqCode( aGrammar ) == ZTQ_KW_AT )
+    {
+        aGrammar->mPos++;
+        if( ztqAccept( aGrammar, ZTQ_KW_LOCAL ) == STL_TRUE )
+        {
+            continue;
+        }
+        if( ( ztqAccept( aGrammar, ZTQ_KW_TIME ) == STL_FALSE ) || ( ztqAccept( aGrammar, ZTQ_KW_ZONE ) == STL_FALSE ) ||
+            ( ztqUnary( aGrammar ) == STL_FALSE ) )
+        {
+            return STL_FALSE;
+        }
+    }
     return STL_TRUE;
 }
 
@@ -1151,6 +1182,19 @@ static stlBool ztqTablePrimary( ztqSqlGrammar * aGrammar )
                 return STL_FALSE;
             }
             break;
+    }
+    /* t SAMPLE (10), t TABLESAMPLE BERNOULLI (10) */
+    if( ( ztqCode( aGrammar ) == ZTQ_KW_SAMPLE ) || ( ztqCode( aGrammar ) == ZTQ_KW_TABLESAMPLE ) )
+    {
+        aGrammar->mPos++;
+        while( ztqIsName( ztqCode( aGrammar ) ) == STL_TRUE )
+        {
+            aGrammar->mPos++;
+        }
+        if( ztqParenthesizedRun( aGrammar ) == STL_FALSE )
+        {
+            return STL_FALSE;
+        }
     }
     return ztqAlias( aGrammar, STL_TRUE );
 }
@@ -1746,7 +1790,7 @@ static stlBool ztqPsmOtherStatement( ztqSqlGrammar * aGrammar )
 {
     static const stlInt32 sStops[] = { ZTQ_TOKEN_SEMICOLON };
 
-    return ztqBalancedRun( aGrammar, sStops, STL_ARRAY_SIZE( sStops ), ZTQ_RUN_NON_EMPTY );
+    return ztqBalancedRun( aGrammar, sStops, STL_ARRAY_SIZE( sStops ), ZTQ_RUN_NON_EMPTY | ZTQ_RUN_PSM );
 }
 
 /* END word [label] */
@@ -1913,26 +1957,71 @@ static stlBool ztqPsmStatements( ztqSqlGrammar * aGrammar )
     return sTaken;
 }
 
+static stlBool ztqPsmBody( ztqSqlGrammar * aGrammar );
+
+/*
+ * Declarations up to BEGIN, each up to its ";": variables, cursors, types,
+ * and local procedures and functions with blocks of their own.
+ */
+static stlBool ztqPsmDeclarations( ztqSqlGrammar * aGrammar )
+{
+    static const stlInt32 sHeadStops[] = { ZTQ_KW_IS, ZTQ_KW_AS, ZTQ_TOKEN_SEMICOLON };
+    stlBool               sTaken;
+
+    while( ( ztqCode( aGrammar ) != ZTQ_KW_BEGIN ) && ( ztqCode( aGrammar ) != ZTQ_TOKEN_END ) )
+    {
+        if( ( ztqCode( aGrammar ) == ZTQ_KW_PROCEDURE ) || ( ztqCode( aGrammar ) == ZTQ_KW_FUNCTION ) )
+        {
+            if( ztqBalancedRun( aGrammar, sHeadStops, STL_ARRAY_SIZE( sHeadStops ), ZTQ_RUN_NON_EMPTY ) == STL_FALSE )
+            {
+                return STL_FALSE;
+            }
+            if( ( ztqAccept( aGrammar, ZTQ_KW_IS ) == STL_TRUE ) || ( ztqAccept( aGrammar, ZTQ_KW_AS ) == STL_TRUE ) )
+            {
+                if( ztqEnter( aGrammar ) == STL_FALSE )
+                {
+                    return STL_FALSE;
+                }
+                sTaken = ( ( ztqPsmDeclarations( aGrammar ) == STL_TRUE ) && ( ztqPsmBody( aGrammar ) == STL_TRUE ) ) ?
+                    STL_TRUE : STL_FALSE;
+                ztqLeave( aGrammar );
+                if( sTaken == STL_FALSE )
+                {
+                    return STL_FALSE;
+                }
+            }
+        }
+        else if( ztqPsmOtherStatement( aGrammar ) == STL_FALSE )
+        {
+            return STL_FALSE;
+        }
+        if( ztqAccept( aGrammar, ZTQ_TOKEN_SEMICOLON ) == STL_FALSE )
+        {
+            return STL_FALSE;
+        }
+    }
+    return STL_TRUE;
+}
+
 /* [labels] [DECLARE declarations] BEGIN statements [EXCEPTION handlers] END [label] */
 static stlBool ztqPsmBlock( ztqSqlGrammar * aGrammar )
 {
-    static const stlInt32 sHandlerStops[] = { ZTQ_KW_THEN };
-
     if( ztqPsmLabels( aGrammar ) == STL_FALSE )
     {
         return STL_FALSE;
     }
-    if( ztqAccept( aGrammar, ZTQ_KW_DECLARE ) == STL_TRUE )
+    if( ( ztqAccept( aGrammar, ZTQ_KW_DECLARE ) == STL_TRUE ) && ( ztqPsmDeclarations( aGrammar ) == STL_FALSE ) )
     {
-        while( ( ztqCode( aGrammar ) != ZTQ_KW_BEGIN ) && ( ztqCode( aGrammar ) != ZTQ_TOKEN_END ) )
-        {
-            if( ( ztqPsmOtherStatement( aGrammar ) == STL_FALSE ) ||
-                ( ztqAccept( aGrammar, ZTQ_TOKEN_SEMICOLON ) == STL_FALSE ) )
-            {
-                return STL_FALSE;
-            }
-        }
+        return STL_FALSE;
     }
+    return ztqPsmBody( aGrammar );
+}
+
+/* BEGIN statements [EXCEPTION handlers] END [label] */
+static stlBool ztqPsmBody( ztqSqlGrammar * aGrammar )
+{
+    static const stlInt32 sHandlerStops[] = { ZTQ_KW_THEN };
+
     if( ( ztqAccept( aGrammar, ZTQ_KW_BEGIN ) == STL_FALSE ) || ( ztqPsmStatements( aGrammar ) == STL_FALSE ) )
     {
         return STL_FALSE;

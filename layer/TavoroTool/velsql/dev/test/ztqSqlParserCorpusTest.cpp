@@ -100,6 +100,11 @@ const CorpusCase gCorpus[] =
     Accept( "SELECT ((SELECT 1 FROM u) + 1) FROM t", 0, 10 ),
     Accept( "SELECT COUNT(ALL a), f(x => 1), t.f() FROM t", 0, 10 ),
     Accept( "SELECT a FROM t WHERE b SIMILAR TO 'x' AND NOT EXISTS (SELECT 1 FROM u)", 0, 10 ),
+    Accept( "SELECT ts AT TIME ZONE 'UTC', ts AT LOCAL FROM t", 0, 10 ),
+    Accept( "SELECT * FROM TABLE(f(1)) x, t PARTITION (p1), u SAMPLE (10) s, v TABLESAMPLE BERNOULLI (5)", 0, 10 ),
+    Accept( "SELECT LISTAGG(a, ',') WITHIN GROUP (ORDER BY a), COUNT(*) FILTER (WHERE a > :m) FROM t", 0, 10, NULL,
+            "m/in" ),
+    Accept( "SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= :n", 0, 10, NULL, "n/in" ),
 
     /* queries with INTO */
     Accept( "SELECT a INTO :x FROM t", 1, 10, NULL, "x/out" ),
@@ -287,6 +292,9 @@ const CorpusCase gCorpus[] =
     Accept( "BEGIN NULL; EXCEPTION WHEN NO_DATA_FOUND OR OTHERS THEN :e := SQLCODE; RAISE; END;", 27, 19, NULL,
             "e/out" ),
     Accept( "BEGIN EXECUTE IMMEDIATE 'DROP TABLE t'; END;", 27, 19 ),
+    Accept( "BEGIN RETURN CASE WHEN :a > 0 THEN 1 ELSE 0 END; END;", 27, 19, NULL, "a/in" ),
+    Accept( "DECLARE PROCEDURE p (a INT) IS v INT; BEGIN v := a; END; BEGIN p(:x); END;", 27, 19, NULL, "x/in" ),
+    Accept( "DECLARE FUNCTION f RETURN INT AS BEGIN RETURN 1; END f; BEGIN :r := f; END;", 27, 19, NULL, "r/out" ),
 
     /* empty */
     Accept( ";", -2, -2 ),
@@ -329,6 +337,8 @@ const CorpusCase gCorpus[] =
     Reject( "BEGIN NULL; END IF;", kSyntax, 1, 17 ),
     Reject( "BEGIN IF a THEN NULL; END; END;", kSyntax, 1, 26 ),
     Reject( "BEGIN :x = 1; END;", kSyntax, 1, 10 ),
+    Reject( "BEGIN NULL END;", kSyntax, 1, 12 ),
+    Reject( "BEGIN NULL;", kSyntax, 1, 11 ),
     Reject( "DECLARE c CURSOR FOR", kSyntax, 1, 18 ),
     Reject( "SELECT 1 FROM DUAL;;", kSyntax, 1, 20 ),
     Reject( "SELECT a FROM t; SELECT b FROM u", kSyntax, 1, 18 ),
