@@ -327,6 +327,11 @@ stlStatus ztqSqlParseIt( stlChar       * aText,
     }
 
     sResult = ztqSqlParseStatement( &sGrammar );
+    /* a statement cut short is marked at its last token, not at the blanks or comment after it */
+    if( sGrammar.mBadToken >= sList.mCount )
+    {
+        sGrammar.mBadToken = sList.mCount - 1;
+    }
     if( sResult == ZTQ_SQL_NOT_SUPPORTED )
     {
         ztqSqlMarkToken( &sContext, &sList, sGrammar.mBadToken, STL_TRUE );

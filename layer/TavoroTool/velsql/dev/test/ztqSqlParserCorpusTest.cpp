@@ -308,6 +308,7 @@ const CorpusCase gCorpus[] =
     Reject( "SELECT * FORM t", kSyntax, 1, 10 ),
     Reject( "FROBNICATE t", kSyntax, 1, 1 ),
     Reject( "SELECT a FROM t WHERE", kSyntax, 1, 17 ),
+    Reject( "SELECT a FROM t WHERE -- no condition\n  ", kSyntax, 1, 17 ),
     Reject( "SELECT a FROM t WHERE b = 1 c", kSyntax, 1, 29 ),
     Reject( "SELECT a FROM t\nWHERE (b = 1", kSyntax, 2, 12 ),
     Reject( "SELECT a FROM t WHERE b = 1)", kSyntax, 1, 28 ),
