@@ -877,17 +877,23 @@ static stlBool ztqUnary( ztqSqlGrammar * aGrammar )
     return STL_TRUE;
 }
 
-static stlBool ztqMultiplicative( ztqSqlGrammar * aGrammar )
+typedef stlBool (*ztqSqlOperandFunc)( ztqSqlGrammar * aGrammar );
+
+/* operand { operator operand } for one level of binary operators ("^=" is a comparison, not "^"). */
+static stlBool ztqOperatorChain( ztqSqlGrammar     * aGrammar,
+                                 ztqSqlOperandFunc   aOperand,
+                                 const stlInt32    * aOperators,
+                                 stlInt32            aOperatorCount )
 {
-    if( ztqUnary( aGrammar ) == STL_FALSE )
+    if( aOperand( aGrammar ) == STL_FALSE )
     {
         return STL_FALSE;
     }
-    while( ( ZTQ_IS_ONE_OF( ztqCode( aGrammar ), gZtqMultiplicativeOperators ) == STL_TRUE ) &&
+    while( ( ztqIsOneOf( ztqCode( aGrammar ), aOperators, aOperatorCount ) == STL_TRUE ) &&
            !( ( ztqCode( aGrammar ) == ZTQ_TOKEN_CIRCUMFLEX ) && ( ztqPeek( aGrammar, 1 ) == ZTQ_TOKEN_EQUALS ) ) )
     {
         aGrammar->mPos++;
-        if( ztqUnary( aGrammar ) == STL_FALSE )
+        if( aOperand( aGrammar ) == STL_FALSE )
         {
             return STL_FALSE;
         }
@@ -895,21 +901,16 @@ static stlBool ztqMultiplicative( ztqSqlGrammar * aGrammar )
     return STL_TRUE;
 }
 
+static stlBool ztqMultiplicative( ztqSqlGrammar * aGrammar )
+{
+    return ztqOperatorChain( aGrammar, ztqUnary, gZtqMultiplicativeOperators,
+                             STL_ARRAY_SIZE( gZtqMultiplicativeOperators ) );
+}
+
 static stlBool ztqAdditive( ztqSqlGrammar * aGrammar )
 {
-    if( ztqMultiplicative( aGrammar ) == STL_FALSE )
-    {
-        return STL_FALSE;
-    }
-    while( ZTQ_IS_ONE_OF( ztqCode( aGrammar ), gZtqAdditiveOperators ) == STL_TRUE )
-    {
-        aGrammar->mPos++;
-        if( ztqMultiplicative( aGrammar ) == STL_FALSE )
-        {
-            return STL_FALSE;
-        }
-    }
-    return STL_TRUE;
+    return ztqOperatorChain( aGrammar, ztqMultiplicative, gZtqAdditiveOperators,
+                             STL_ARRAY_SIZE( gZtqAdditiveOperators ) );
 }
 
 /* The right side of IN: a subquery, a list, or one value. */
@@ -1031,35 +1032,17 @@ static stlBool ztqNotExpression( ztqSqlGrammar * aGrammar )
 
 static stlBool ztqAndExpression( ztqSqlGrammar * aGrammar )
 {
-    if( ztqNotExpression( aGrammar ) == STL_FALSE )
-    {
-        return STL_FALSE;
-    }
-    while( ztqAccept( aGrammar, ZTQ_KW_AND ) == STL_TRUE )
-    {
-        if( ztqNotExpression( aGrammar ) == STL_FALSE )
-        {
-            return STL_FALSE;
-        }
-    }
-    return STL_TRUE;
+    static const stlInt32 sAnd[] = { ZTQ_KW_AND };
+
+    return ztqOperatorChain( aGrammar, ztqNotExpression, sAnd, STL_ARRAY_SIZE( sAnd ) );
 }
 
 /* A value or a condition. */
 static stlBool ztqExpression( ztqSqlGrammar * aGrammar )
 {
-    if( ztqAndExpression( aGrammar ) == STL_FALSE )
-    {
-        return STL_FALSE;
-    }
-    while( ztqAccept( aGrammar, ZTQ_KW_OR ) == STL_TRUE )
-    {
-        if( ztqAndExpression( aGrammar ) == STL_FALSE )
-        {
-            return STL_FALSE;
-        }
-    }
-    return STL_TRUE;
+    static const stlInt32 sOr[] = { ZTQ_KW_OR };
+
+    return ztqOperatorChain( aGrammar, ztqAndExpression, sOr, STL_ARRAY_SIZE( sOr ) );
 }
 
 static stlBool ztqExpressionList( ztqSqlGrammar * aGrammar )
@@ -2073,36 +2056,6 @@ static stlBool ztqStmtQuery( ztqSqlGrammar * aGrammar )
     return STL_TRUE;
 }
 
-static stlBool ztqStmtInsert( ztqSqlGrammar * aGrammar )
-{
-    ztqClassify( aGrammar, ZTQ_STMT_INSERT, ZTQ_OBJECT_TABLE );
-    return ztqInsert( aGrammar );
-}
-
-static stlBool ztqStmtUpdate( ztqSqlGrammar * aGrammar )
-{
-    ztqClassify( aGrammar, ZTQ_STMT_UPDATE, ZTQ_OBJECT_TABLE );
-    return ztqUpdate( aGrammar );
-}
-
-static stlBool ztqStmtDelete( ztqSqlGrammar * aGrammar )
-{
-    ztqClassify( aGrammar, ZTQ_STMT_DELETE, ZTQ_OBJECT_TABLE );
-    return ztqDelete( aGrammar );
-}
-
-static stlBool ztqStmtFetch( ztqSqlGrammar * aGrammar )
-{
-    ztqClassify( aGrammar, ZTQ_STMT_FETCH_CURSOR, ZTQ_OBJECT_NONE );
-    return ztqFetch( aGrammar );
-}
-
-static stlBool ztqStmtPsm( ztqSqlGrammar * aGrammar )
-{
-    ztqClassify( aGrammar, ZTQ_STMT_PSM, ZTQ_OBJECT_NONE );
-    return ztqPsmBlock( aGrammar );
-}
-
 /* [IF [NOT] EXISTS] name {. name} */
 static stlBool ztqObjectName( ztqSqlGrammar * aGrammar )
 {
@@ -2201,19 +2154,16 @@ static stlBool ztqStmtDdl( ztqSqlGrammar * aGrammar )
     stlInt32                sVerb;
     stlInt32                i;
 
-    switch( ztqCode( aGrammar ) )
+    switch( aGrammar->mStmtType )
     {
-        case ZTQ_KW_CREATE:
+        case ZTQ_STMT_CREATE:
             sVerb = ZTQ_VERB_CREATE;
-            ztqClassify( aGrammar, ZTQ_STMT_CREATE, ZTQ_OBJECT_NONE );
             break;
-        case ZTQ_KW_DROP:
+        case ZTQ_STMT_DROP:
             sVerb = ZTQ_VERB_DROP;
-            ztqClassify( aGrammar, ZTQ_STMT_DROP, ZTQ_OBJECT_NONE );
             break;
         default:
             sVerb = ZTQ_VERB_ALTER;
-            ztqClassify( aGrammar, ZTQ_STMT_ALTER, ZTQ_OBJECT_NONE );
             break;
     }
     aGrammar->mPos++;
@@ -2285,7 +2235,7 @@ static stlBool ztqStmtAlter( ztqSqlGrammar * aGrammar )
     {
         return ztqStmtDdl( aGrammar );
     }
-    ztqClassify( aGrammar, ZTQ_STMT_ALTER, ZTQ_OBJECT_SESSION );
+    aGrammar->mObjectType = ZTQ_OBJECT_SESSION;
     aGrammar->mPos += 2;
     if( ztqAccept( aGrammar, ZTQ_KW_SET ) == STL_FALSE )
     {
@@ -2305,10 +2255,9 @@ static stlBool ztqStmtAnalyze( ztqSqlGrammar * aGrammar )
     aGrammar->mPos++;
     if( ztqAccept( aGrammar, ZTQ_KW_SYSTEM ) == STL_TRUE )
     {
-        ztqClassify( aGrammar, ZTQ_STMT_ANALYZE, ZTQ_OBJECT_NONE );
+        aGrammar->mObjectType = ZTQ_OBJECT_NONE;
         return ztqRestOfStatement( aGrammar, 0 );
     }
-    ztqClassify( aGrammar, ZTQ_STMT_ANALYZE, ZTQ_OBJECT_TABLE );
     if( ( ztqAccept( aGrammar, ZTQ_KW_TABLE ) == STL_FALSE ) || ( ztqNameChain( aGrammar ) == STL_FALSE ) )
     {
         return STL_FALSE;
@@ -2318,7 +2267,6 @@ static stlBool ztqStmtAnalyze( ztqSqlGrammar * aGrammar )
 
 static stlBool ztqStmtTruncate( ztqSqlGrammar * aGrammar )
 {
-    ztqClassify( aGrammar, ZTQ_STMT_TRUNCATE, ZTQ_OBJECT_TABLE );
     aGrammar->mPos++;
     STL_IGNORE( ztqAccept( aGrammar, ZTQ_KW_INSTANT ) );
     if( ztqAccept( aGrammar, ZTQ_KW_TABLE ) == STL_FALSE )
@@ -2334,21 +2282,18 @@ static stlBool ztqStmtTruncate( ztqSqlGrammar * aGrammar )
 
 static stlBool ztqStmtGrant( ztqSqlGrammar * aGrammar )
 {
-    ztqClassify( aGrammar, ( ztqCode( aGrammar ) == ZTQ_KW_GRANT ) ? ZTQ_STMT_GRANT : ZTQ_STMT_REVOKE, ZTQ_OBJECT_NONE );
     aGrammar->mPos++;
     return ztqRestOfStatement( aGrammar, ZTQ_RUN_NON_EMPTY );
 }
 
 static stlBool ztqStmtSavepoint( ztqSqlGrammar * aGrammar )
 {
-    ztqClassify( aGrammar, ZTQ_STMT_CREATE, ZTQ_OBJECT_SAVEPOINT );
     aGrammar->mPos++;
     return ztqAcceptName( aGrammar );
 }
 
 static stlBool ztqStmtRelease( ztqSqlGrammar * aGrammar )
 {
-    ztqClassify( aGrammar, ZTQ_STMT_DROP, ZTQ_OBJECT_SAVEPOINT );
     aGrammar->mPos++;
     if( ztqAccept( aGrammar, ZTQ_KW_SAVEPOINT ) == STL_FALSE )
     {
@@ -2362,7 +2307,6 @@ static stlBool ztqStmtCommit( ztqSqlGrammar * aGrammar )
 {
     static const stlInt32 sStops[] = { ZTQ_KW_RELEASE };
 
-    ztqClassify( aGrammar, ZTQ_STMT_COMMIT, ZTQ_OBJECT_NONE );
     aGrammar->mPos++;
     STL_IGNORE( ztqAccept( aGrammar, ZTQ_KW_WORK ) );
     if( ztqBalancedRun( aGrammar, sStops, STL_ARRAY_SIZE( sStops ), 0 ) == STL_FALSE )
@@ -2379,7 +2323,6 @@ static stlBool ztqStmtCommit( ztqSqlGrammar * aGrammar )
 /* ROLLBACK [WORK] [TO [SAVEPOINT] name] [FORCE 'text']; RELEASE is not supported. */
 static stlBool ztqStmtRollback( ztqSqlGrammar * aGrammar )
 {
-    ztqClassify( aGrammar, ZTQ_STMT_ROLLBACK, ZTQ_OBJECT_NONE );
     aGrammar->mPos++;
     STL_IGNORE( ztqAccept( aGrammar, ZTQ_KW_WORK ) );
     if( ztqAccept( aGrammar, ZTQ_KW_TO ) == STL_TRUE )
@@ -2406,7 +2349,6 @@ static stlBool ztqStmtRollback( ztqSqlGrammar * aGrammar )
 
 static stlBool ztqStmtLock( ztqSqlGrammar * aGrammar )
 {
-    ztqClassify( aGrammar, ZTQ_STMT_LOCK_TABLE, ZTQ_OBJECT_TABLE );
     aGrammar->mPos++;
     if( ( ztqAccept( aGrammar, ZTQ_KW_TABLE ) == STL_FALSE ) || ( ztqNameChain( aGrammar ) == STL_FALSE ) )
     {
@@ -2417,7 +2359,6 @@ static stlBool ztqStmtLock( ztqSqlGrammar * aGrammar )
 
 static stlBool ztqStmtComment( ztqSqlGrammar * aGrammar )
 {
-    ztqClassify( aGrammar, ZTQ_STMT_COMMENT, ZTQ_OBJECT_NONE );
     aGrammar->mPos++;
     if( ztqAccept( aGrammar, ZTQ_KW_ON ) == STL_FALSE )
     {
@@ -2501,10 +2442,10 @@ static stlBool ztqStmtDeclare( ztqSqlGrammar * aGrammar )
     }
     if( ztqHasBegin( aGrammar ) == STL_TRUE )
     {
-        return ztqStmtPsm( aGrammar );
+        ztqClassify( aGrammar, ZTQ_STMT_PSM, ZTQ_OBJECT_NONE );
+        return ztqPsmBlock( aGrammar );
     }
 
-    ztqClassify( aGrammar, ZTQ_STMT_DECLARE_CURSOR, ZTQ_OBJECT_NONE );
     aGrammar->mPos++;
     if( ztqStatementName( aGrammar ) == STL_FALSE )
     {
@@ -2541,8 +2482,6 @@ static stlBool ztqStmtDeclare( ztqSqlGrammar * aGrammar )
 /* OPEN cursor | CLOSE cursor; OPEN ... USING is not supported. */
 static stlBool ztqStmtOpenClose( ztqSqlGrammar * aGrammar )
 {
-    ztqClassify( aGrammar, ( ztqCode( aGrammar ) == ZTQ_KW_OPEN ) ? ZTQ_STMT_OPEN_CURSOR : ZTQ_STMT_CLOSE_CURSOR,
-                 ZTQ_OBJECT_NONE );
     aGrammar->mPos++;
     if( ztqStatementName( aGrammar ) == STL_FALSE )
     {
@@ -2557,7 +2496,6 @@ static stlBool ztqStmtOpenClose( ztqSqlGrammar * aGrammar )
 
 static stlBool ztqStmtTest( ztqSqlGrammar * aGrammar )
 {
-    ztqClassify( aGrammar, ZTQ_STMT_TEST, ZTQ_OBJECT_NONE );
     aGrammar->mPos++;
     return ztqRestOfStatement( aGrammar, 0 );
 }
@@ -2565,7 +2503,6 @@ static stlBool ztqStmtTest( ztqSqlGrammar * aGrammar )
 /* CALL routine [(arguments)] */
 static stlBool ztqStmtCall( ztqSqlGrammar * aGrammar )
 {
-    ztqClassify( aGrammar, ZTQ_STMT_CALL, ZTQ_OBJECT_PROCEDURE );
     aGrammar->mPos++;
     if( ztqNameChain( aGrammar ) == STL_FALSE )
     {
@@ -2604,46 +2541,48 @@ typedef stlBool (*ztqSqlStatementFunc)( ztqSqlGrammar * aGrammar );
 typedef struct ztqSqlStatementHead
 {
     stlInt32            mCode;
+    stlInt32            mStmtType;     /* the classification, unless the parse sets another */
+    stlInt32            mObjectType;
     ztqSqlStatementFunc mParse;
 } ztqSqlStatementHead;
 
 /* Each statement form by its first token. */
 static const ztqSqlStatementHead gZtqStatementHeads[] =
 {
-    { ZTQ_KW_SELECT,            ztqStmtQuery },
-    { ZTQ_TOKEN_LEFT_PAREN,     ztqStmtQuery },
-    { ZTQ_KW_WITH,              ztqStmtQuery },
-    { ZTQ_KW_INSERT,            ztqStmtInsert },
-    { ZTQ_KW_UPDATE,            ztqStmtUpdate },
-    { ZTQ_KW_DELETE,            ztqStmtDelete },
-    { ZTQ_KW_CREATE,            ztqStmtDdl },
-    { ZTQ_KW_DROP,              ztqStmtDdl },
-    { ZTQ_KW_ALTER,             ztqStmtAlter },
-    { ZTQ_KW_ANALYZE,           ztqStmtAnalyze },
-    { ZTQ_KW_TRUNCATE,          ztqStmtTruncate },
-    { ZTQ_KW_GRANT,             ztqStmtGrant },
-    { ZTQ_KW_REVOKE,            ztqStmtGrant },
-    { ZTQ_KW_SAVEPOINT,         ztqStmtSavepoint },
-    { ZTQ_KW_RELEASE,           ztqStmtRelease },
-    { ZTQ_KW_COMMIT,            ztqStmtCommit },
-    { ZTQ_KW_ROLLBACK,          ztqStmtRollback },
-    { ZTQ_KW_LOCK,              ztqStmtLock },
-    { ZTQ_KW_COMMENT,           ztqStmtComment },
-    { ZTQ_KW_SET,               ztqStmtSet },
-    { ZTQ_KW_DECLARE,           ztqStmtDeclare },
-    { ZTQ_KW_OPEN,              ztqStmtOpenClose },
-    { ZTQ_KW_CLOSE,             ztqStmtOpenClose },
-    { ZTQ_KW_FETCH,             ztqStmtFetch },
-    { ZTQ_KW_TEST,              ztqStmtTest },
-    { ZTQ_KW_CALL,              ztqStmtCall },
-    { ZTQ_KW_BEGIN,             ztqStmtPsm },
-    { ZTQ_TOKEN_SHIFT_LEFT,     ztqStmtPsm },
-    { ZTQ_KW_CONNECT,           ztqStmtNotSupported },
-    { ZTQ_KW_DISCONNECT,        ztqStmtNotSupported },
-    { ZTQ_KW_PREPARE,           ztqStmtNotSupported },
-    { ZTQ_KW_RETURN,            ztqStmtNotSupported },
-    { ZTQ_KW_VIEW,              ztqStmtNotSupported },
-    { ZTQ_KW_EXECUTE,           ztqStmtExecute },
+    { ZTQ_KW_SELECT,        ZTQ_STMT_QUERY,          ZTQ_OBJECT_TABLE,     ztqStmtQuery },
+    { ZTQ_TOKEN_LEFT_PAREN, ZTQ_STMT_QUERY,          ZTQ_OBJECT_TABLE,     ztqStmtQuery },
+    { ZTQ_KW_WITH,          ZTQ_STMT_QUERY,          ZTQ_OBJECT_TABLE,     ztqStmtQuery },
+    { ZTQ_KW_INSERT,        ZTQ_STMT_INSERT,         ZTQ_OBJECT_TABLE,     ztqInsert },
+    { ZTQ_KW_UPDATE,        ZTQ_STMT_UPDATE,         ZTQ_OBJECT_TABLE,     ztqUpdate },
+    { ZTQ_KW_DELETE,        ZTQ_STMT_DELETE,         ZTQ_OBJECT_TABLE,     ztqDelete },
+    { ZTQ_KW_CREATE,        ZTQ_STMT_CREATE,         ZTQ_OBJECT_NONE,      ztqStmtDdl },
+    { ZTQ_KW_DROP,          ZTQ_STMT_DROP,           ZTQ_OBJECT_NONE,      ztqStmtDdl },
+    { ZTQ_KW_ALTER,         ZTQ_STMT_ALTER,          ZTQ_OBJECT_NONE,      ztqStmtAlter },
+    { ZTQ_KW_ANALYZE,       ZTQ_STMT_ANALYZE,        ZTQ_OBJECT_TABLE,     ztqStmtAnalyze },
+    { ZTQ_KW_TRUNCATE,      ZTQ_STMT_TRUNCATE,       ZTQ_OBJECT_TABLE,     ztqStmtTruncate },
+    { ZTQ_KW_GRANT,         ZTQ_STMT_GRANT,          ZTQ_OBJECT_NONE,      ztqStmtGrant },
+    { ZTQ_KW_REVOKE,        ZTQ_STMT_REVOKE,         ZTQ_OBJECT_NONE,      ztqStmtGrant },
+    { ZTQ_KW_SAVEPOINT,     ZTQ_STMT_CREATE,         ZTQ_OBJECT_SAVEPOINT, ztqStmtSavepoint },
+    { ZTQ_KW_RELEASE,       ZTQ_STMT_DROP,           ZTQ_OBJECT_SAVEPOINT, ztqStmtRelease },
+    { ZTQ_KW_COMMIT,        ZTQ_STMT_COMMIT,         ZTQ_OBJECT_NONE,      ztqStmtCommit },
+    { ZTQ_KW_ROLLBACK,      ZTQ_STMT_ROLLBACK,       ZTQ_OBJECT_NONE,      ztqStmtRollback },
+    { ZTQ_KW_LOCK,          ZTQ_STMT_LOCK_TABLE,     ZTQ_OBJECT_TABLE,     ztqStmtLock },
+    { ZTQ_KW_COMMENT,       ZTQ_STMT_COMMENT,        ZTQ_OBJECT_NONE,      ztqStmtComment },
+    { ZTQ_KW_SET,           ZTQ_STMT_SET,            ZTQ_OBJECT_NONE,      ztqStmtSet },
+    { ZTQ_KW_DECLARE,       ZTQ_STMT_DECLARE_CURSOR, ZTQ_OBJECT_NONE,      ztqStmtDeclare },
+    { ZTQ_KW_OPEN,          ZTQ_STMT_OPEN_CURSOR,    ZTQ_OBJECT_NONE,      ztqStmtOpenClose },
+    { ZTQ_KW_CLOSE,         ZTQ_STMT_CLOSE_CURSOR,   ZTQ_OBJECT_NONE,      ztqStmtOpenClose },
+    { ZTQ_KW_FETCH,         ZTQ_STMT_FETCH_CURSOR,   ZTQ_OBJECT_NONE,      ztqFetch },
+    { ZTQ_KW_TEST,          ZTQ_STMT_TEST,           ZTQ_OBJECT_NONE,      ztqStmtTest },
+    { ZTQ_KW_CALL,          ZTQ_STMT_CALL,           ZTQ_OBJECT_PROCEDURE, ztqStmtCall },
+    { ZTQ_KW_BEGIN,         ZTQ_STMT_PSM,            ZTQ_OBJECT_NONE,      ztqPsmBlock },
+    { ZTQ_TOKEN_SHIFT_LEFT, ZTQ_STMT_PSM,            ZTQ_OBJECT_NONE,      ztqPsmBlock },
+    { ZTQ_KW_CONNECT,       ZTQ_STMT_QUERY,          ZTQ_OBJECT_NONE,      ztqStmtNotSupported },
+    { ZTQ_KW_DISCONNECT,    ZTQ_STMT_QUERY,          ZTQ_OBJECT_NONE,      ztqStmtNotSupported },
+    { ZTQ_KW_PREPARE,       ZTQ_STMT_QUERY,          ZTQ_OBJECT_NONE,      ztqStmtNotSupported },
+    { ZTQ_KW_RETURN,        ZTQ_STMT_QUERY,          ZTQ_OBJECT_NONE,      ztqStmtNotSupported },
+    { ZTQ_KW_VIEW,          ZTQ_STMT_QUERY,          ZTQ_OBJECT_NONE,      ztqStmtNotSupported },
+    { ZTQ_KW_EXECUTE,       ZTQ_STMT_QUERY,          ZTQ_OBJECT_NONE,      ztqStmtExecute },
 };
 
 stlInt32 ztqSqlParseStatement( ztqSqlGrammar * aGrammar )
@@ -2669,6 +2608,7 @@ stlInt32 ztqSqlParseStatement( ztqSqlGrammar * aGrammar )
 
     if( sHead != NULL )
     {
+        ztqClassify( aGrammar, sHead->mStmtType, sHead->mObjectType );
         sTaken = sHead->mParse( aGrammar );
         if( sTaken == STL_TRUE )
         {
