@@ -569,8 +569,8 @@ TEST_P( CommandTest, FetchLongValuesGrowTheirBufferOnceAndSpanPackets )
     reply( sWriter );
 
     FetchBlocks sBlocks( 2 );
-    sBlocks.mValues[0].mType = DTL_TYPE_VARCHAR;
-    sBlocks.mValues[1].mType = DTL_TYPE_VARCHAR;
+    sBlocks.mValues[0].mType = DTL_TYPE_LONGVARCHAR;
+    sBlocks.mValues[1].mType = DTL_TYPE_LONGVARCHAR;
     FetchRead sRead = ReadFetch( mHandle, sBlocks, mStack );
     ASSERT_EQ( sRead.mStatus, STL_SUCCESS );
     EXPECT_EQ( sBlocks.mCalls, 2 );
@@ -607,7 +607,9 @@ TEST_P( CommandTest, FetchRefusesWhatTheArraysOrTheTypesCannotHold )
         std::function<void( ReplyWriter & )> mRows;
         stlInt32 mCode;
         cmlReallocLongVaryingFunc mFunc;
+        dtlDataType mType = DTL_TYPE_NATIVE_INTEGER;
     };
+    const auto sFourBytes = []( ReplyWriter & w ) { w.varint( 1 ).byte( 1 ).raw( HexBytes( "04 00 00 00 01" ) ); };
     const Case sCases[] = {
         { "more rows than asked for",
           [&]( ReplyWriter & w ) { w.varint( 3 ); for( int i = 0; i < 3; i++ ) w.byte( 4 ); },
@@ -616,11 +618,23 @@ TEST_P( CommandTest, FetchRefusesWhatTheArraysOrTheTypesCannotHold )
           CML_ERRCODE_INVALID_COMMUNICATION_PROTOCOL, FetchBlocks::realloc },
         { "short fixed-width image", []( ReplyWriter & w ) { w.varint( 1 ).byte( 1 ).raw( HexBytes( "02 00 01" ) ); },
           CML_ERRCODE_INVALID_COMMUNICATION_PROTOCOL, FetchBlocks::realloc },
-        { "no callback for a long value",
-          []( ReplyWriter & w ) { w.varint( 1 ).byte( 1 ).raw( HexBytes( "04 00 00 00 01" ) ); },
-          CML_ERRCODE_INVALID_STRING_LENGTH, NULL },
-        { "callback refuses", []( ReplyWriter & w ) { w.varint( 1 ).byte( 1 ).raw( HexBytes( "04 00 00 00 01" ) ); },
-          STL_ERRCODE_NOT_ENOUGH_MEMORY, FetchBlocks::refuse },
+        { "no callback for a long value", sFourBytes, CML_ERRCODE_INVALID_STRING_LENGTH, NULL,
+          DTL_TYPE_LONGVARCHAR },
+        { "callback refuses", sFourBytes, STL_ERRCODE_NOT_ENOUGH_MEMORY, FetchBlocks::refuse,
+          DTL_TYPE_LONGVARBINARY },
+        /* a column's own buffer is never handed to the callback: only long varying values grow */
+        { "over-long CHAR", sFourBytes, CML_ERRCODE_INVALID_COMMUNICATION_PROTOCOL, FetchBlocks::realloc,
+          DTL_TYPE_CHAR },
+        { "over-long VARCHAR", sFourBytes, CML_ERRCODE_INVALID_COMMUNICATION_PROTOCOL, FetchBlocks::realloc,
+          DTL_TYPE_VARCHAR },
+        { "over-long BINARY", sFourBytes, CML_ERRCODE_INVALID_COMMUNICATION_PROTOCOL, FetchBlocks::realloc,
+          DTL_TYPE_BINARY },
+        { "over-long VARBINARY", sFourBytes, CML_ERRCODE_INVALID_COMMUNICATION_PROTOCOL, FetchBlocks::realloc,
+          DTL_TYPE_VARBINARY },
+        { "over-long NUMBER", sFourBytes, CML_ERRCODE_INVALID_COMMUNICATION_PROTOCOL, FetchBlocks::realloc,
+          DTL_TYPE_NUMBER },
+        { "over-long FLOAT", sFourBytes, CML_ERRCODE_INVALID_COMMUNICATION_PROTOCOL, FetchBlocks::realloc,
+          DTL_TYPE_FLOAT },
     };
     for( const Case & sCase : sCases )
     {
@@ -633,8 +647,9 @@ TEST_P( CommandTest, FetchRefusesWhatTheArraysOrTheTypesCannotHold )
         sWriter.varint( 0 ).varint( 1 ).byte( 0 );
         reply( sWriter, true );
 
-        /* two-row arrays, with 2-byte buffers for the long-value cases */
-        FetchBlocks sBlocks( 2, sCase.mCode == CML_ERRCODE_INVALID_COMMUNICATION_PROTOCOL ? 8 : 2 );
+        /* two-row arrays, with 2-byte buffers for the over-long cases */
+        FetchBlocks sBlocks( 2, sCase.mType == DTL_TYPE_NATIVE_INTEGER ? 8 : 2 );
+        sBlocks.mValues[0].mType = sCase.mType;
         FetchRead   sRead = ReadFetch( mHandle, sBlocks, mStack, sCase.mFunc );
         EXPECT_EQ( sRead.mStatus, STL_FAILURE ) << sCase.mName;
         EXPECT_EQ( TopCode( mStack ), sCase.mCode ) << sCase.mName;
@@ -642,6 +657,7 @@ TEST_P( CommandTest, FetchRefusesWhatTheArraysOrTheTypesCannotHold )
         EXPECT_EQ( sBlocks.mBlock.mRowCount, 0 ) << sCase.mName;
         /* a value left unread never claims more than its buffer */
         EXPECT_LE( sBlocks.mValues[0].mLength, sBlocks.mValues[0].mBufferSize ) << sCase.mName;
+        EXPECT_EQ( sBlocks.mCalls, 0 ) << sCase.mName;
     }
 }
 

@@ -21,9 +21,9 @@ const uint32_t MUTATION_SEED    = 0x5EED2024u;
 const stlInt32 FETCH_ROWS       = 6;
 const stlInt32 MAX_GROWN_LENGTH = 1 << 20;
 
-/* The columns the recorded Fetch carries. */
+/* The columns the recorded Fetch carries; the text column is long, so its 600-byte value grows its buffer. */
 const dtlDataType COLUMN_TYPES[] = {
-    DTL_TYPE_NATIVE_INTEGER, DTL_TYPE_VARCHAR, DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE, DTL_TYPE_INTERVAL_DAY_TO_SECOND,
+    DTL_TYPE_NATIVE_INTEGER, DTL_TYPE_LONGVARCHAR, DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE, DTL_TYPE_INTERVAL_DAY_TO_SECOND,
 };
 const stlInt32 COLUMN_COUNT = 4;
 

@@ -31,13 +31,16 @@ public:
         mBuffers.clear();
         for( stlInt32 c = 0; c < aColumnCount; c++ )
         {
-            stlInt64 sSize = aVaryingSize;
-            switch( aTypes[c].mDataType )
+            /* as the driver's: a column's buffer holds its longest value; only long values start small and grow */
+            stlInt64      sSize = aVaryingSize;
+            stlErrorStack sStack;
+            STL_INIT_ERROR_STACK( &sStack );
+            if( ( aTypes[c].mDataType != DTL_TYPE_LONGVARCHAR ) && ( aTypes[c].mDataType != DTL_TYPE_LONGVARBINARY ) &&
+                ( dtlGetDataValueBufferSize( (dtlDataType)aTypes[c].mDataType, aTypes[c].mPrecision,
+                                             (dtlStringLengthUnit)aTypes[c].mLengthUnit, &sSize, &gDtlNoNLSVector,
+                                             NULL, &sStack ) != STL_SUCCESS ) )
             {
-                case DTL_TYPE_NATIVE_INTEGER: sSize = 4; break;
-                case DTL_TYPE_NATIVE_BIGINT:
-                case DTL_TYPE_NATIVE_DOUBLE:  sSize = 8; break;
-                default: break;
+                sSize = aVaryingSize;
             }
             for( stlInt32 r = 0; r < aRows; r++ )
             {

@@ -266,8 +266,8 @@ TEST_P( PeerTest, AutocommitSelectChainIsRefilledBlockByBlockThenDescribedClosed
     EXPECT_EQ( sSeen, sTotal );
     EXPECT_EQ( sLastRow, sTotal );
     EXPECT_EQ( sFetches, ( sTotal + sPerFetch - 1 ) / sPerFetch );
-    /* names longer than the 4-byte buffers went through the callback */
-    EXPECT_GT( sBlocks.mReallocCount, 0 );
+    /* the names fit the buffers built for VARCHAR(40): nothing went through the callback */
+    EXPECT_EQ( sBlocks.mReallocCount, 0 );
 
     /* describe all columns in one message */
     const char * sNames[] = { "ID", "NAME", "V", "BIG" };
@@ -425,7 +425,7 @@ TEST_P( PeerFaultTest, PacketLongerThanTheAgreedSizeIsRefused )
     EXPECT_TRUE( stlCheckErrorCode( &sClient.mErrorStack, CML_ERRCODE_INVALID_COMMUNICATION_PROTOCOL ) );
 }
 
-TEST_P( PeerFaultTest, LongNamesAndNoticeTextsAreCutLongValuesGrowTheirBuffer )
+TEST_P( PeerFaultTest, LongNamesAndNoticeTextsAreCutAValueLongerThanItsColumnIsRefused )
 {
     startPeer( GetParam(), 1024, { "--fault", "malformed=long-value", "--fault", "notice=5:abc" } );
     PeerClient sClient;
@@ -445,18 +445,19 @@ TEST_P( PeerFaultTest, LongNamesAndNoticeTextsAreCutLongValuesGrowTheirBuffer )
     ASSERT_EQ( sOut.mTargetStatus, STL_SUCCESS );
     ASSERT_EQ( sOut.mColumnCount, 2 );
     EXPECT_EQ( std::string( sBlocks.mTypes[0].mName ), "S" + std::string( 126, 'X' ) );
-    ASSERT_EQ( sOut.mFetchStatus, STL_SUCCESS );
-    ASSERT_EQ( sBlocks.rows(), 1 );
-    EXPECT_EQ( sBlocks.value( 0, 0 ).mLength, 300 );
-    EXPECT_EQ( sBlocks.text( 0, 0 ), "a" + std::string( 299, '\0' ) );
-    EXPECT_EQ( sBlocks.mReallocCount, 1 );
-    EXPECT_FALSE( sClient.mHandle.mIsBroken );
-
-    /* a fixed-width value of 300 bytes cannot be one */
-    Query( sClient, "SELECT N, S FROM L", 10, sBlocks, sOut, 40, true );
+    /* 300 bytes in a VARCHAR(10) column: the buffer built for the column is never handed to the callback */
     EXPECT_EQ( sOut.mFetchStatus, STL_FAILURE );
+    EXPECT_EQ( sBlocks.mReallocCount, 0 );
     EXPECT_TRUE( sClient.mHandle.mIsBroken );
     EXPECT_EQ( TopCode( &sClient.mErrorStack ), CML_ERRCODE_INVALID_COMMUNICATION_PROTOCOL );
+
+    /* a fixed-width value of 300 bytes cannot be one */
+    PeerClient sOther;
+    loggedIn( sOther );
+    Query( sOther, "SELECT N, S FROM L", 10, sBlocks, sOut, 40, true );
+    EXPECT_EQ( sOut.mFetchStatus, STL_FAILURE );
+    EXPECT_TRUE( sOther.mHandle.mIsBroken );
+    EXPECT_EQ( TopCode( &sOther.mErrorStack ), CML_ERRCODE_INVALID_COMMUNICATION_PROTOCOL );
 }
 
 TEST_P( PeerFaultTest, NoticesCarry32BitOffsetsAndOnlyFourAreKept )

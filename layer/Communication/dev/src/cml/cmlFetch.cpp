@@ -102,6 +102,7 @@ stlStatus cmlReadFetchResult( cmlHandle                 * aHandle,
                     STL_TRY( cmpReadValue( aHandle,
                                            &sCursor,
                                            &sNode->mBlock->mValues[sRowIdx],
+                                           STL_TRUE,
                                            aReallocFunc,
                                            aCallbackContext,
                                            aErrorStack ) == STL_SUCCESS );

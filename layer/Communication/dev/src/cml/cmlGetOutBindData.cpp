@@ -52,6 +52,7 @@ stlStatus cmlReadGetOutBindDataResult( cmlHandle                 * aHandle,
     STL_TRY( cmpReadValue( aHandle,
                            &sCursor,
                            aValue,
+                           STL_FALSE,
                            aReallocFunc,
                            aCallbackContext,
                            aErrorStack ) == STL_SUCCESS );

@@ -398,6 +398,11 @@ stlInt64 cmpFixedImageSize( dtlDataType aType )
     return ( aType < DTL_TYPE_MAX ) ? gCmpFixedImageSize[aType] : 0;
 }
 
+stlBool cmpIsLongVaryingType( dtlDataType aType )
+{
+    return ( ( aType == DTL_TYPE_LONGVARCHAR ) || ( aType == DTL_TYPE_LONGVARBINARY ) ) ? STL_TRUE : STL_FALSE;
+}
+
 stlStatus cmpCheckDataType( cmlHandle * aHandle, stlInt64 aDataType, stlErrorStack * aErrorStack )
 {
     if( STL_EXPECT_TRUE( ( aDataType >= 0 ) && ( aDataType < DTL_TYPE_MAX ) ) )
@@ -431,6 +436,7 @@ stlStatus cmpCheckTypeAttributes( cmlHandle     * aHandle,
 stlStatus cmpReadValue( cmlHandle                 * aHandle,
                         cmpCursor                 * aCursor,
                         dtlDataValue              * aValue,
+                        stlBool                     aIsColumnBuffer,
                         cmlReallocLongVaryingFunc   aReallocFunc,
                         void                      * aCallbackContext,
                         stlErrorStack             * aErrorStack )
@@ -451,6 +457,9 @@ stlStatus cmpReadValue( cmlHandle                 * aHandle,
 
     if( STL_EXPECT_FALSE( sLength > aValue->mBufferSize ) )
     {
+        /* a column's buffer holds the longest value its type allows: only a long varying value may grow */
+        STL_TRY_THROW( ( aIsColumnBuffer == STL_FALSE ) || ( cmpIsLongVaryingType( aValue->mType ) == STL_TRUE ),
+                       RAMP_ERR_OVERLONG );
         STL_TRY_THROW( aReallocFunc != NULL, RAMP_ERR_BUFFER );
         STL_TRY_THROW( aReallocFunc( aHandle, aValue, aCallbackContext, aErrorStack ) == STL_SUCCESS,
                        RAMP_ERR_UNREAD );
@@ -480,6 +489,11 @@ stlStatus cmpReadValue( cmlHandle                 * aHandle,
     STL_CATCH( RAMP_ERR_IMAGE )
     {
         STL_IGNORE( cmpProtocolError( aHandle, "a value whose length does not fit its data type", aErrorStack ) );
+    }
+
+    STL_CATCH( RAMP_ERR_OVERLONG )
+    {
+        STL_IGNORE( cmpProtocolError( aHandle, "a value longer than its column", aErrorStack ) );
     }
 
     STL_CATCH( RAMP_ERR_BUFFER )

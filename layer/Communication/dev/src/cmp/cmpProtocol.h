@@ -543,14 +543,20 @@ stlStatus cmpReadNotices( cmlHandle        * aHandle,
 /* Image size of a fixed-width type; 0 for a type of varying length. */
 stlInt64 cmpFixedImageSize( dtlDataType aType );
 
+/* A type whose values may outgrow the buffer built for their column. */
+stlBool cmpIsLongVaryingType( dtlDataType aType );
+
 /*
  * Reads one value's byte string into aValue (type aValue->mType): checks
  * its length against the type, lets the callback grow the buffer, copies,
- * and turns a fixed-width image into the client's order.
+ * and turns a fixed-width image into the client's order.  A buffer built
+ * for a result column (aIsColumnBuffer) grows only for a long varying
+ * type; any other value longer than it is a protocol error.
  */
 stlStatus cmpReadValue( cmlHandle                 * aHandle,
                         cmpCursor                 * aCursor,
                         dtlDataValue              * aValue,
+                        stlBool                     aIsColumnBuffer,
                         cmlReallocLongVaryingFunc   aReallocFunc,
                         void                      * aCallbackContext,
                         stlErrorStack             * aErrorStack );

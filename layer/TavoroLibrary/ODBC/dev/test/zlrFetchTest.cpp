@@ -894,4 +894,42 @@ TEST_F( ConvertedNameTest, NamesConvertedBetweenSetsKeepEveryCharacter )
     }
 }
 
+/* A peer that pads the first fetched value of every row to 300 bytes, past any short column's buffer. */
+const char * gOverlongRules = R"({"statements": [
+    {"match": "SELECT OVERLONG CHAR", "columns": [{"name": "A", "type": "CHAR", "precision": 5}], "rows": [["x"]]},
+    {"match": "SELECT OVERLONG VARCHAR", "columns": [{"name": "A", "type": "VARCHAR", "precision": 20}],
+     "rows": [["x"]]},
+    {"match": "SELECT OVERLONG BINARY", "columns": [{"name": "A", "type": "BINARY", "precision": 4}],
+     "rows": [["0102"]]},
+    {"match": "SELECT OVERLONG VARBINARY", "columns": [{"name": "A", "type": "VARBINARY", "precision": 10}],
+     "rows": [["0102"]]},
+    {"match": "SELECT OVERLONG NUMBER", "columns": [{"name": "A", "type": "NUMBER", "precision": 10, "scale": 2}],
+     "rows": [[1]]},
+    {"match": "SELECT OVERLONG FLOAT", "columns": [{"name": "A", "type": "FLOAT"}], "rows": [[1]]}
+]})";
+
+class OverlongValueTest : public StmtPeerTest, public testing::WithParamInterface<const char *>
+{
+protected:
+    std::string Rules() override { return gOverlongRules; }
+    std::vector<std::string> PeerArgs() override { return { "--fault", "malformed=long-value" }; }
+};
+
+TEST_P( OverlongValueTest, ValueLongerThanItsColumnIsAProtocolErrorNotAnAbort )
+{
+    SQLRETURN sRet = ExecDirect( GetParam() );
+
+    if( SQL_SUCCEEDED( sRet ) )
+    {
+        sRet = SQLFetch( mStmt );
+    }
+    EXPECT_EQ( sRet, SQL_ERROR );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "08S01" ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+}
+
+INSTANTIATE_TEST_SUITE_P( ShortColumnTypes, OverlongValueTest,
+                          testing::Values( "SELECT OVERLONG CHAR", "SELECT OVERLONG VARCHAR", "SELECT OVERLONG BINARY",
+                                           "SELECT OVERLONG VARBINARY", "SELECT OVERLONG NUMBER",
+                                           "SELECT OVERLONG FLOAT" ) );
+
 } // namespace
