@@ -4,6 +4,7 @@
  */
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <random>
 #include <sstream>
@@ -276,6 +277,34 @@ TEST( Digest, UnknownAlgorithmNumberFailsWithItsDetail )
         EXPECT_EQ( std::string( stlGetLastDetailErrorMessage( &sStack ) ), sDetail );
         EXPECT_EQ( sLength, -7 );
     }
+}
+
+/* The processor's SHA extensions are found as the kernel reports them. */
+TEST( Digest, ShaExtensionsAreFoundAsTheKernelSeesThem )
+{
+    std::ifstream sCpuInfo( "/proc/cpuinfo" );
+    std::string   sLine;
+    std::string   sFlags;
+
+    while( std::getline( sCpuInfo, sLine ) )
+    {
+        if( sLine.rfind( "flags", 0 ) == 0 )
+        {
+            sFlags = " " + sLine.substr( sLine.find( ':' ) + 1 ) + " ";
+            break;
+        }
+    }
+    if( sFlags.empty() )
+    {
+        GTEST_SKIP() << "no processor flags in /proc/cpuinfo";
+    }
+
+    bool sExpected = true;
+    for( const char * sFlag : { " sha_ni ", " sse4_1 ", " ssse3 " } )
+    {
+        sExpected = sExpected && ( sFlags.find( sFlag ) != std::string::npos );
+    }
+    EXPECT_EQ( strHasShaExtensions() == STL_TRUE, sExpected ) << sFlags;
 }
 
 /* The portable block functions and the processor's SHA instructions give

@@ -3,6 +3,7 @@
  * portable compression functions.
  */
 #include <cstring>
+#include <cpuid.h>
 #include <strDigest.h>
 
 /*
@@ -58,12 +59,27 @@ static inline stlUInt64 strRotr64( stlUInt64 aValue, stlInt32 aBits )
 
 stlBool strHasShaExtensions( void )
 {
+    /* read from CPUID itself: not every compiler's feature query knows the SHA extensions */
     static const stlBool sHasSha = []() -> stlBool
     {
-        __builtin_cpu_init();
-        return ( __builtin_cpu_supports( "sha" ) &&
-                 __builtin_cpu_supports( "sse4.1" ) &&
-                 __builtin_cpu_supports( "ssse3" ) ) ? STL_TRUE : STL_FALSE;
+        unsigned int sEax = 0;
+        unsigned int sEbx = 0;
+        unsigned int sEcx = 0;
+        unsigned int sEdx = 0;
+        stlBool      sHasSse;
+
+        if( __get_cpuid( 1, &sEax, &sEbx, &sEcx, &sEdx ) == 0 )
+        {
+            return STL_FALSE;
+        }
+        sHasSse = ( ( ( sEcx & bit_SSE4_1 ) != 0 ) && ( ( sEcx & bit_SSSE3 ) != 0 ) ) ? STL_TRUE : STL_FALSE;
+
+        if( __get_cpuid_count( 7, 0, &sEax, &sEbx, &sEcx, &sEdx ) == 0 )
+        {
+            return STL_FALSE;
+        }
+
+        return ( ( sHasSse == STL_TRUE ) && ( ( sEbx & bit_SHA ) != 0 ) ) ? STL_TRUE : STL_FALSE;
     }();
 
     return sHasSha;
