@@ -162,6 +162,19 @@ class SqliteTerminalTest(unittest.TestCase):
         term.send('\\quit\n')
         self.assertEqual(term.wait(), 0, term.text())
 
+    def test_process_listing_shows_no_password_of_the_connection_string(self):
+        db = os.path.join(self.tmp, 'tty.db')
+        for words in (['--conn-string', 'Database=%s;PWD=conn-secret;Timeout=100' % db],
+                      ['--conn-string=PWD={conn-secret};Database=%s' % db]):
+            term = Terminal([VELSQL, 'u', 'p', '--driver', SQLITE_DRIVER] + words, self.env, self.tmp)
+            term.expect(r'velSQL> $')
+            with open('/proc/%d/cmdline' % term.pid, 'rb') as f:
+                cmdline = f.read()
+            self.assertNotIn(b'conn-secret', cmdline)
+            self.assertIn(b'Database=', cmdline)
+            term.send('\\quit\n')
+            self.assertEqual(term.wait(), 0, term.text())
+
 
 class PeerTerminalTest(unittest.TestCase):
     """Through the linked driver against the test peer: expired passwords."""

@@ -302,10 +302,15 @@ static void ztqApplyPsmRules( ztqScanState * aState, stlBool aSemicolon, const s
     }
 }
 
-/* A line of blanks, or of comments that close on it: shown and skipped. */
-static stlBool ztqIsSkipLine( const stlChar * aLine )
+/*
+ * A line of blanks, or of comments that close on it: shown and skipped.
+ * aInLineComment tells whether it ends inside a "--" comment.
+ */
+static stlBool ztqIsSkipLine( const stlChar * aLine, stlBool * aInLineComment )
 {
     const stlChar * sCursor = aLine;
+
+    *aInLineComment = STL_FALSE;
 
     while( ( *sCursor != '\0' ) && ( stlIsAsciiBlank( *sCursor ) == STL_TRUE ) )
     {
@@ -330,6 +335,7 @@ static stlBool ztqIsSkipLine( const stlChar * aLine )
         }
         if( ( sCursor[0] == '-' ) && ( sCursor[1] == '-' ) )
         {
+            *aInLineComment = STL_TRUE;
             return STL_TRUE;
         }
         if( ( sCursor[0] == '/' ) && ( sCursor[1] == '*' ) )
@@ -448,6 +454,14 @@ static stlStatus ztqReadLine( stlFile       * aInFile,
     STL_FINISH;
 
     return STL_FAILURE;
+}
+
+/* A line cut at the reader's size: what follows it is the rest of the same line. */
+static stlBool ztqIsCutLine( const stlChar * aLine )
+{
+    stlSize sLength = stlStrlen( aLine );
+
+    return ( ( sLength > 0 ) && ( aLine[sLength - 1] != '\n' ) ) ? STL_TRUE : STL_FALSE;
 }
 
 /* A line that holds only "/" between blanks ends a PSM block. */
@@ -596,6 +610,8 @@ static stlStatus ztqParseToolLine( const stlChar  * aLine,
  * Reads further lines into the command until a ";" outside quotes and
  * comments ends it, or, for a PSM block, a "/" line; aLine holds its first
  * line.  The quote and comment state carries across commands in aScan.
+ * aCommentGoesOn tells that the line holding the ";" was cut short inside
+ * a "--" comment that follows it.
  */
 static stlStatus ztqGatherCommand( stlFile          * aInFile,
                                    stlBool            aShowPrompt,
@@ -605,13 +621,16 @@ static stlStatus ztqGatherCommand( stlFile          * aInFile,
                                    ztqScanState     * aScan,
                                    stlChar          * aTerminator,
                                    stlInt32         * aOutcome,
+                                   stlBool          * aCommentGoesOn,
                                    stlRegionMem     * aAllocator,
                                    stlErrorStack    * aErrorStack )
 {
-    stlBool sSemicolon;
-    stlBool sEndOfFile;
+    ztqScanState sLineStart;
+    stlBool      sSemicolon;
+    stlBool      sEndOfFile;
 
     *aOutcome = ZTQ_GATHER_COMPLETE;
+    *aCommentGoesOn = STL_FALSE;
 
     while( STL_TRUE )
     {
@@ -620,12 +639,18 @@ static stlStatus ztqGatherCommand( stlFile          * aInFile,
             gIsProcedualSql = ztqIsProcedualSql( aCommand->mBuffer );
         }
 
+        sLineStart = *aScan;
         sSemicolon = ztqScanLine( aLine, aScan, gIsProcedualSql );
 
         if( gIsProcedualSql == STL_FALSE )
         {
             if( sSemicolon == STL_TRUE )
             {
+                if( ztqIsCutLine( aLine ) == STL_TRUE )
+                {
+                    STL_IGNORE( ztqScanLine( aLine, &sLineStart, STL_TRUE ) );
+                    *aCommentGoesOn = ( sLineStart.mQuote == ZTQ_SCAN_LINE_COMMENT ) ? STL_TRUE : STL_FALSE;
+                }
                 break;
             }
         }
@@ -750,6 +775,8 @@ stlStatus ztqProcessCommandStream( stlFile       * aInFile,
     stlBool          sEndOfFile;
     stlBool          sInterrupted;
     stlBool          sGathered;
+    stlBool          sInLineComment;
+    stlBool          sCommentGoesOn    = STL_FALSE;   /* the last piece read was a "--" comment cut short */
     stlInt32         sCallerLineNo     = gZtqLineNo;
     stlBool          sCallerPsm        = gIsProcedualSql;
     stlInt32         sCallerPrintCount = gZtqPrintTryCount;
@@ -776,7 +803,8 @@ stlStatus ztqProcessCommandStream( stlFile       * aInFile,
         sOutcome            = ZTQ_GATHER_COMPLETE;
         sInterrupted        = STL_FALSE;
 
-        if( aShowPrompt == STL_TRUE )
+        /* the rest of a cut line is already read: no prompt for it */
+        if( ( aShowPrompt == STL_TRUE ) && ( sCommentGoesOn == STL_FALSE ) )
         {
             ztqPrintPrompt( gZtqLineNo );
             STL_TRY( ztqWaitForInput( aInFile, &sInterrupted, aErrorStack ) == STL_SUCCESS );
@@ -796,10 +824,19 @@ stlStatus ztqProcessCommandStream( stlFile       * aInFile,
             /* Ctrl-C drops the line with the quote and comment state */
             ztqEchoPrintf( "\n" );
             ztqResetScanState( &sScan );
+            sCommentGoesOn = STL_FALSE;
         }
-        else if( ztqIsSkipLine( sLine ) == STL_TRUE )
+        else if( sCommentGoesOn == STL_TRUE )
+        {
+            /* a "--" comment ends only at a real newline, however long its line */
+            ztqShowLine( sLine, aEcho );
+            sCommentGoesOn = ztqIsCutLine( sLine );
+        }
+        else if( ztqIsSkipLine( sLine, &sInLineComment ) == STL_TRUE )
         {
             ztqShowLine( sLine, aEcho );
+            sCommentGoesOn = ( ( sInLineComment == STL_TRUE ) && ( ztqIsCutLine( sLine ) == STL_TRUE ) ) ?
+                STL_TRUE : STL_FALSE;
         }
         else
         {
@@ -815,7 +852,7 @@ stlStatus ztqProcessCommandStream( stlFile       * aInFile,
             if( sGathered == STL_TRUE )
             {
                 STL_TRY( ztqGatherCommand( aInFile, aShowPrompt, aEcho, sLine, &sCommand, &sScan, &sTerminator,
-                                           &sOutcome, aAllocator, aErrorStack ) == STL_SUCCESS );
+                                           &sOutcome, &sCommentGoesOn, aAllocator, aErrorStack ) == STL_SUCCESS );
             }
 
             if( sOutcome == ZTQ_GATHER_END_OF_INPUT )

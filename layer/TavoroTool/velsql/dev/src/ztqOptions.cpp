@@ -4,6 +4,7 @@
  */
 #include <ztqDef.h>
 #include <ztqOptions.h>
+#include <ztqRecognize.h>
 #include <ztqDisplay.h>
 #include <ztqSettingsFile.h>
 
@@ -200,6 +201,8 @@ stlStatus ztqParseOptions( stlInt32        aArgc,
                     break;
                 case 'r':
                     stlStrncpy( gZtqConnString, sArgument, sizeof( gZtqConnString ) );
+                    /* process listings show the string without its password, as they show no positional one */
+                    ztqMaskPasswordValues( (stlChar *)sArgument, ' ' );
                     break;
                 case 'p':
                     stlSnprintf( gZtqPrompt, sizeof( gZtqPrompt ), "%s>", sArgument );

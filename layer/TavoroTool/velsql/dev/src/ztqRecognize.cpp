@@ -314,36 +314,126 @@ static stlBool ztqIsShownConnectWord( const stlChar * aWord, stlInt64 aLength )
 }
 
 /*
+ * The value of every PWD key of a connection string, to the ";" after it or
+ * the end of the line, a value in braces to its closing brace, is
+ * overwritten with aFill; the keys and the other items stay.
+ */
+void ztqMaskPasswordValues( stlChar * aText, stlChar aFill )
+{
+    stlChar * sCursor = aText;
+    stlChar * sItem   = aText;
+    stlBool   sIsPassword;
+
+    while( ( *sCursor != '\0' ) && ( *sCursor != '\n' ) )
+    {
+        /* a key starts an item: after the text's start or a ";", blanks allowed */
+        while( ( *sCursor != '\n' ) && ( stlIsAsciiBlank( *sCursor ) == STL_TRUE ) )
+        {
+            sCursor++;
+        }
+        sItem = sCursor;
+        while( ( *sCursor != '\0' ) && ( *sCursor != '\n' ) && ( *sCursor != ';' ) && ( *sCursor != '=' ) )
+        {
+            sCursor++;
+        }
+        if( *sCursor != '=' )
+        {
+            if( *sCursor == ';' )
+            {
+                sCursor++;
+            }
+            continue;
+        }
+        while( ( sCursor > sItem ) && ( stlIsAsciiBlank( sCursor[-1] ) == STL_TRUE ) )
+        {
+            sCursor--;
+        }
+        sIsPassword = ( ( sCursor - sItem == 3 ) && ( stlStrncasecmp( sItem, "PWD", 3 ) == 0 ) ) ?
+            STL_TRUE : STL_FALSE;
+        sCursor = stlStrchr( sCursor, '=' ) + 1;
+
+        if( *sCursor == '{' )
+        {
+            /* a braced value may hold ";" */
+            for( sCursor++; ( *sCursor != '\0' ) && ( *sCursor != '\n' ) && ( *sCursor != '}' ); sCursor++ )
+            {
+                if( sIsPassword == STL_TRUE )
+                {
+                    *sCursor = aFill;
+                }
+            }
+            if( *sCursor == '}' )
+            {
+                sCursor++;
+            }
+        }
+        for( ; ( *sCursor != '\0' ) && ( *sCursor != '\n' ) && ( *sCursor != ';' ); sCursor++ )
+        {
+            if( sIsPassword == STL_TRUE )
+            {
+                *sCursor = aFill;
+            }
+        }
+        if( *sCursor == ';' )
+        {
+            sCursor++;
+        }
+    }
+}
+
+/* Past the blanks and block comments that may stand before a command on its line. */
+static stlChar * ztqSkipLineLead( stlChar * aCursor )
+{
+    stlChar * sEnd;
+
+    while( STL_TRUE )
+    {
+        while( ( *aCursor != '\n' ) && ( stlIsAsciiBlank( *aCursor ) == STL_TRUE ) )
+        {
+            aCursor++;
+        }
+        if( ( aCursor[0] != '/' ) || ( aCursor[1] != '*' ) )
+        {
+            return aCursor;
+        }
+        sEnd = stlStrstr( aCursor + 2, "*/" );
+        if( sEnd == NULL )
+        {
+            return aCursor;
+        }
+        aCursor = sEnd + 2;
+    }
+}
+
+/*
  * In every line of the text that is a connect command, the words after the
- * user name are overwritten with "*" of their own length, so that a text
- * pointing at a position (a syntax error's caret) still lines up.
+ * user name, and what follows a "/" in the user name, are overwritten with
+ * "*" of their own length, so that a text pointing at a position (a syntax
+ * error's caret) still lines up.
  */
 void ztqMaskConnectText( stlChar * aText )
 {
     stlChar  * sLine = aText;
     stlChar  * sCursor;
     stlChar  * sWord;
+    stlChar  * sSlash;
     stlInt32   sWordNo;
 
     while( *sLine != '\0' )
     {
-        sCursor = sLine;
-        while( ( *sCursor == ' ' ) || ( *sCursor == '\t' ) )
-        {
-            sCursor++;
-        }
+        sCursor = ztqSkipLineLead( sLine );
         if( *sCursor == '\\' )
         {
             sCursor++;
         }
 
-        if( ( stlStrncasecmp( sCursor, "connect", 7 ) == 0 ) &&
-            ( ( sCursor[7] == ' ' ) || ( sCursor[7] == '\t' ) ) )
+        if( ( stlStrncasecmp( sCursor, "connect", 7 ) == 0 ) && ( stlIsAsciiBlank( sCursor[7] ) == STL_TRUE ) )
         {
             sWordNo = 0;
             while( ( *sCursor != '\0' ) && ( *sCursor != '\n' ) )
             {
-                if( ( *sCursor == ' ' ) || ( *sCursor == '\t' ) || ( *sCursor == '\r' ) )
+                /* the same blanks that end a word, or an empty word would never move on */
+                if( stlIsAsciiBlank( *sCursor ) == STL_TRUE )
                 {
                     sCursor++;
                     continue;
@@ -357,6 +447,15 @@ void ztqMaskConnectText( stlChar * aText )
                 if( ( sWordNo > 2 ) && ( ztqIsShownConnectWord( sWord, sCursor - sWord ) == STL_FALSE ) )
                 {
                     stlMemset( sWord, '*', sCursor - sWord );
+                }
+                else if( sWordNo == 2 )
+                {
+                    /* user/password written as one word */
+                    sSlash = (stlChar *)stlMemchr( sWord, '/', sCursor - sWord );
+                    if( sSlash != NULL )
+                    {
+                        stlMemset( sSlash + 1, '*', sCursor - sSlash - 1 );
+                    }
                 }
             }
         }

@@ -15,6 +15,9 @@ stlBool  ztqIsVELSQLCommand( stlChar * aText );
 stlBool  ztqIsProcedualSql( const stlChar * aText );
 stlBool  ztqIsCommandAllowedWithoutConnection( stlInt32 aCommandId );
 
+/* Overwrites the values of the PWD keys of a connection string (up to its line's end) with aFill. */
+void     ztqMaskPasswordValues( stlChar * aText, stlChar aFill );
+
 /* Overwrites the passwords of every connect command in aText with "*". */
 void     ztqMaskConnectText( stlChar * aText );
 

@@ -679,9 +679,13 @@ stlStatus ztqCloseDatabase( stlErrorStack * aErrorStack )
 {
     stlStatus sStatus = STL_SUCCESS;
 
+    /* the commit prints no message of its own, but a failed one loses the work: it is shown and fails the closing */
     if( gZtqConnectionEstablished == STL_TRUE )
     {
-        STL_IGNORE( ztqSQLEndTran( SQL_HANDLE_DBC, gZtqDbcHandle, SQL_COMMIT, STL_TRUE, aErrorStack ) );
+        if( ztqSQLEndTran( SQL_HANDLE_DBC, gZtqDbcHandle, SQL_COMMIT, STL_FALSE, aErrorStack ) != STL_SUCCESS )
+        {
+            sStatus = STL_FAILURE;
+        }
     }
 
     ztqDestAllNamedCursor();
@@ -809,7 +813,7 @@ static void ztqDropErrors( stlErrorStack * aErrorStack, stlInt32 aDepth )
  * user and nobody else may write it: a shared directory must not hand its
  * statements to whoever starts the tool there.
  */
-static stlBool ztqIsTrustedScript( stlFile * aFile, stlErrorStack * aErrorStack )
+static stlBool ztqIsTrustedScript( stlFile * aFile, const stlFileInfo * aNamed, stlErrorStack * aErrorStack )
 {
     stlFileInfo sInfo;
     stlUserID   sUserID;
@@ -823,19 +827,23 @@ static stlBool ztqIsTrustedScript( stlFile * aFile, stlErrorStack * aErrorStack 
     }
     STL_IGNORE( stlGetCurrentUserID( &sUserID, NULL, NULL, &sGroupID ) );
 
+    /* the file opened must be the one looked at by its name, not one put there since */
     return ( ( (stlUserID)sInfo.mUserID == sUserID ) &&
              ( sInfo.mFileType == STL_FTYPE_REG ) &&
+             ( sInfo.mDevice == aNamed->mDevice ) &&
+             ( sInfo.mINode == aNamed->mINode ) &&
              ( ( sInfo.mProtection & ( STL_FPERM_GWRITE | STL_FPERM_WWRITE ) ) == 0 ) ) ? STL_TRUE : STL_FALSE;
 }
 
 stlStatus ztqRunLoginScripts( stlRegionMem * aAllocator, stlErrorStack * aErrorStack )
 {
-    stlChar  sDataDir[ZTQ_MAX_IMPORT_PATH_SIZE];
-    stlChar  sPath[ZTQ_MAX_IMPORT_PATH_SIZE * 2];
-    stlFile  sFile;
-    stlBool  sFound = STL_FALSE;
-    stlInt32 sDepth;
-    stlInt32 sState = 0;
+    stlChar     sDataDir[ZTQ_MAX_IMPORT_PATH_SIZE];
+    stlChar     sPath[ZTQ_MAX_IMPORT_PATH_SIZE * 2];
+    stlFileInfo sNamed;
+    stlFile     sFile;
+    stlBool     sFound = STL_FALSE;
+    stlInt32    sDepth;
+    stlInt32    sState = 0;
 
     STL_TRY( stlGetEnv( sDataDir, sizeof( sDataDir ), "VELLUMBASE_DATA", &sFound, aErrorStack ) == STL_SUCCESS );
 
@@ -859,6 +867,20 @@ stlStatus ztqRunLoginScripts( stlRegionMem * aAllocator, stlErrorStack * aErrorS
 
     STL_INIT_ERROR_STACK( aErrorStack );
 
+    /*
+     * Looked at by its own name first: a symbolic link could point the
+     * script anywhere, and opening a FIFO would hold the start-up for ever.
+     */
+    if( ( stlGetFileStatByName( &sNamed,
+                                ZTQ_LOGIN_SCRIPT,
+                                STL_FINFO_LINK | STL_FINFO_TYPE | STL_FINFO_DEV | STL_FINFO_INODE,
+                                aErrorStack ) != STL_SUCCESS ) ||
+        ( sNamed.mFileType != STL_FTYPE_REG ) )
+    {
+        STL_INIT_ERROR_STACK( aErrorStack );
+        return STL_SUCCESS;
+    }
+
     if( stlOpenFile( &sFile, ZTQ_LOGIN_SCRIPT, STL_FOPEN_READ, STL_FPERM_OS_DEFAULT, aErrorStack ) != STL_SUCCESS )
     {
         STL_INIT_ERROR_STACK( aErrorStack );
@@ -866,7 +888,7 @@ stlStatus ztqRunLoginScripts( stlRegionMem * aAllocator, stlErrorStack * aErrorS
     }
     sState = 1;
 
-    if( ztqIsTrustedScript( &sFile, aErrorStack ) == STL_TRUE )
+    if( ztqIsTrustedScript( &sFile, &sNamed, aErrorStack ) == STL_TRUE )
     {
         STL_TRY( ztqRunScript( &sFile, aAllocator, aErrorStack ) == STL_SUCCESS );
     }

@@ -200,6 +200,62 @@ TEST( RecognitionTest, OnlyTheListedCommandsRunWithoutAConnection )
     }
 }
 
+TEST( MaskTest, ConnectPasswordsBecomeStarsOfTheirOwnLength )
+{
+    const struct
+    {
+        const char * mText;
+        const char * mMasked;
+    } sCases[] = {
+        { "\\connect scott tiger AS SYSDBA", "\\connect scott ***** AS SYSDBA" },
+        /* every blank that ends a word also separates words */
+        { "\\connect scott\vtiger\n", "\\connect scott\v*****\n" },
+        { "\\connect scott tiger\f(lion)\n", "\\connect scott *****\f******\n" },
+        { "\\connect\vscott tiger", "\\connect\vscott *****" },
+        { "\\connect scott \v\f tiger\r\nselect 1 from dual;", "\\connect scott \v\f *****\r\nselect 1 from dual;" },
+        /* a password written after the user name and a slash */
+        { "\\connect U1/secret", "\\connect U1/******" },
+        { "\\connect U1/secret other", "\\connect U1/****** *****" },
+        /* a comment in front of the command */
+        { "/* as admin */ \\connect U1 secret", "/* as admin */ \\connect U1 ******" },
+        { "/* a */ /* b */connect U1 secret;", "/* a */ /* b */connect U1 *******" },
+        { "-- note\n\\connect U1 secret", "-- note\n\\connect U1 ******" },
+        /* not a connect command */
+        { "select connect from t1", "select connect from t1" },
+        { "/* open", "/* open" },
+    };
+    for( const auto & sCase : sCases )
+    {
+        std::string sText = sCase.mText;
+        ztqMaskConnectText( sText.data() );
+        EXPECT_EQ( sText, sCase.mMasked ) << sCase.mText;
+    }
+}
+
+TEST( MaskTest, PasswordValuesOfAConnectionStringAreFilled )
+{
+    const struct
+    {
+        const char * mText;
+        char         mFill;
+        const char * mMasked;
+    } sCases[] = {
+        { "HOST=h;UID=u;PWD=secret", ' ', "HOST=h;UID=u;PWD=      " },
+        { "pwd=a;PWD = bb ;UID=u", '*', "pwd=*;PWD =****;UID=u" },
+        { "PWD={se;cret};UID=u", '*', "PWD={*******};UID=u" },
+        { " UID=pwd;XPWD=no;PWD=;DSN=x;", '*', " UID=pwd;XPWD=no;PWD=;DSN=x;" },
+        { "PWD=a\nPWD=b", '*', "PWD=*\nPWD=b" },
+        { "DSN;PWD=open{", '*', "DSN;PWD=*****" },
+        { "", '*', "" },
+    };
+    for( const auto & sCase : sCases )
+    {
+        std::string sText = sCase.mText;
+        ztqMaskPasswordValues( sText.data(), sCase.mFill );
+        EXPECT_EQ( sText, sCase.mMasked ) << sCase.mText;
+    }
+}
+
 /*
  * The command loop, without a connection: every SQL statement that reaches
  * the runner fails with 40044 and its text, which shows how lines were gathered.
@@ -260,6 +316,40 @@ TEST_F( MainTest, CommentLinesBetweenCommandsAreShownAndSkipped )
     EXPECT_NE( sOut.find( "-- only a comment ;\n   \n/* closed ; */ /* twice */\n/* open ;\n" ), std::string::npos )
         << sOut;
     EXPECT_NE( sOut.find( "connection does not exist: /* open ;\n; */ select 1\n" ), std::string::npos ) << sOut;
+}
+
+TEST_F( MainTest, TheRestOfAnOverLongCommentLineStaysComment )
+{
+    /* the reader hands a line over in pieces of 8191 characters; a statement is known by its first characters */
+    const std::string sFill( 8188, 'x' );
+    const struct
+    {
+        std::string              mScript;
+        std::vector<std::string> mRun;
+    } sCases[] = {
+        { "-- " + sFill + "delete from keep where a = 1;\nselect 2;\n", { "select 2" } },
+        { "-- " + sFill + sFill + sFill + "delete from keep where a = 1;\nselect 2;\n", { "select 2" } },
+        { "  -- " + sFill + "delete from keep where a = 1;\nselect 2;\n", { "select 2" } },
+        { "select 1; -- " + sFill + "delete from keep where a = 1;\nselect 2;\n", { "select 1; --", "select 2" } },
+        /* a line cut outside a comment goes on as the same line */
+        { "select '" + sFill + "', 3 from t1;\nselect 2;\n", { "select 'xxxx", "select 2" } },
+        { "select 1 /* " + sFill + " */, 3 from t1;\n", { "select 1 /* " } },
+    };
+    for( const auto & sCase : sCases )
+    {
+        stlStatus   sStatus;
+        std::string sOut = RunStream( sCase.mScript, false, &sStatus );
+        EXPECT_EQ( sStatus, STL_SUCCESS );
+
+        std::vector<std::string> sRun;
+        const std::string        sHead = "connection does not exist: ";
+        for( size_t sAt = sOut.find( sHead ); sAt != std::string::npos; sAt = sOut.find( sHead, sAt + 1 ) )
+        {
+            sRun.push_back( sOut.substr( sAt + sHead.size(), std::min<size_t>( 12, sOut.find( '\n', sAt ) - sAt -
+                                                                                        sHead.size() ) ) );
+        }
+        EXPECT_EQ( sRun, sCase.mRun ) << sCase.mScript.substr( 0, 16 );
+    }
 }
 
 TEST_F( MainTest, InputEndingInsideAStatementDoesNotRunIt )

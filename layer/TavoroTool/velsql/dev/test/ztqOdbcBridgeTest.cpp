@@ -6,6 +6,9 @@
  */
 #include <dlfcn.h>
 #include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <functional>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -613,6 +616,56 @@ TEST_F( PeerConnectTest, LoginScriptRunsOnlyWhenOwnedAndNotWritableByOthers )
             << std::oct << sCase.mMode << ": " << sOut;
         EXPECT_EQ( ztqCloseDatabase( &mErrorStack ), STL_SUCCESS );
     }
+}
+
+TEST_F( PeerConnectTest, LoginScriptIsARegularFileReachedByItsOwnName )
+{
+    FILE * sFile = fopen( "elsewhere.sql", "w" );
+    ASSERT_NE( sFile, nullptr );
+    fputs( "\\from_login_script\n", sFile );
+    fclose( sFile );
+    ASSERT_EQ( chmod( "elsewhere.sql", 0600 ), 0 );
+
+    const struct
+    {
+        const char *            mName;
+        std::function<int()>    mMake;
+    } sCases[] = {
+        /* opening a FIFO would wait for a writer that never comes */
+        { "a FIFO", [] { return mkfifo( "login.sql", 0600 ); } },
+        { "a symbolic link to a trusted script", [] { return symlink( "elsewhere.sql", "login.sql" ); } },
+        { "a directory", [] { return mkdir( "login.sql", 0700 ); } },
+    };
+    for( const auto & sCase : sCases )
+    {
+        ASSERT_EQ( sCase.mMake(), 0 ) << sCase.mName;
+
+        std::string sOut;
+        ASSERT_EQ( Open( "U1", "secret", NULL, &sOut ), STL_SUCCESS ) << sCase.mName << ": " << sOut;
+        EXPECT_EQ( sOut.find( "from_login_script" ), std::string::npos ) << sCase.mName << ": " << sOut;
+        EXPECT_EQ( ztqCloseDatabase( &mErrorStack ), STL_SUCCESS );
+        ASSERT_EQ( remove( "login.sql" ), 0 ) << sCase.mName;
+    }
+}
+
+TEST_F( PeerConnectTest, CommitThatFailsWhenClosingIsShownAndFailsTheClosing )
+{
+    std::string sOut;
+    ASSERT_EQ( Open( "U1", "secret", NULL, &sOut ), STL_SUCCESS ) << sOut;
+
+    /* the link goes before the closing commit: the work of the transaction is lost */
+    mPeer.stop();
+    testing::internal::CaptureStdout();
+    stlStatus sStatus = ztqCloseDatabase( &mErrorStack );
+    sOut = testing::internal::GetCapturedStdout();
+    EXPECT_EQ( sStatus, STL_FAILURE );
+    EXPECT_NE( sOut.find( "ERR-08S01(" ), std::string::npos ) << sOut;
+    /* once: the disconnect that follows is not what reports it */
+    EXPECT_EQ( sOut.find( "ERR-08S01(" ), sOut.rfind( "ERR-08S01(" ) ) << sOut;
+    /* the handles go all the same */
+    EXPECT_EQ( gZtqConnectionEstablished, STL_FALSE );
+    EXPECT_EQ( gZtqDbcHandle, nullptr );
+    EXPECT_EQ( gZtqEnvHandle, nullptr );
 }
 
 }  // namespace
