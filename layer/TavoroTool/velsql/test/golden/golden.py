@@ -3,7 +3,8 @@
 by --import and by standard input, and the output is compared with an
 expected file.
 
-    golden.py --velsql PATH --backend {peer,postgres,sqlite} [--case NAME] [--update]
+    golden.py --velsql PATH --backend {peer,peer_library,postgres,sqlite} [--driver-library SO]
+              [--case NAME] [--update]
 
 A case is cases/NAME.sql with an optional cases/NAME.json:
 
@@ -137,6 +138,20 @@ class IdlePeerBackend(PeerBackend):
     peer_options = ['--state', 'DOWN']
 
 
+class LibraryPeerBackend(PeerBackend):
+    """The product's own driver loaded as the shared library, against the test peer."""
+
+    library = ''
+
+    def start(self):
+        if not self.library:
+            raise SkipBackend('no --driver-library given')
+        super().start()
+
+    def options(self):
+        return ['--driver', self.library]
+
+
 class SqliteBackend(Backend):
     """Debian's SQLite ODBC driver loaded with --driver."""
 
@@ -220,7 +235,8 @@ class SkipBackend(Exception):
     pass
 
 
-BACKENDS = {'peer': PeerBackend, 'peer_idle': IdlePeerBackend, 'sqlite': SqliteBackend,
+BACKENDS = {'peer': PeerBackend, 'peer_idle': IdlePeerBackend, 'peer_library': LibraryPeerBackend,
+            'sqlite': SqliteBackend,
             'postgres': PostgresBackend}
 
 
@@ -295,12 +311,14 @@ def main():
     parser.add_argument('--velsql', required=True)
     parser.add_argument('--backend', required=True, choices=sorted(BACKENDS))
     parser.add_argument('--case', action='append', default=[])
+    parser.add_argument('--driver-library', default='', help="the product's driver as a shared library")
     parser.add_argument('--update', action='store_true', help='write the expected files from this run')
     args = parser.parse_args()
 
     velsql = os.path.abspath(args.velsql)
     tmp = tempfile.mkdtemp(prefix='velsql-golden-')
     backend = BACKENDS[args.backend](tmp)
+    LibraryPeerBackend.library = os.path.abspath(args.driver_library) if args.driver_library else ''
     failures = 0
     ran = 0
     try:
