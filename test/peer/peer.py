@@ -21,6 +21,7 @@ from peerlib.faults import FaultError, Faults              # noqa: E402
 from peerlib.locator import LocatorStub                    # noqa: E402
 from peerlib.session import (CommandLog, PeerConfig, ServerState, Session,  # noqa: E402
                              passwordDigest)
+from peerlib.dictionary import Dictionary                  # noqa: E402
 from peerlib.store import Rules, SqliteStore               # noqa: E402
 
 HOST = '127.0.0.1'
@@ -33,6 +34,8 @@ def parseArgs(aArgv):
                    help='byte order the PreHandshake answer names (little: 0xFF, the client\'s own)')
     p.add_argument('--packet-size', type=int, default=1024, help='packet size the Handshake answer names')
     p.add_argument('--db', default=':memory:', help='SQLite database file (default: in memory)')
+    p.add_argument('--dictionary', action='store_true',
+                   help='serve the dictionary schemas from a fixture (extra objects: "dictionary" in the rules)')
     p.add_argument('--rules', help='rules file (JSON): users, statements, server, locator, faults')
     p.add_argument('--user', action='append', default=[], metavar='NAME=PASSWORD',
                    help='a user that may log in (repeatable)')
@@ -118,7 +121,7 @@ def main(aArgv=None):
     sStop = threading.Event()
     sState = ServerState(sUsers, (sArgs.state or sServer.get('state', 'OPEN')).upper())
     sLog = CommandLog(sArgs.log)
-    sStore = SqliteStore(sArgs.db)
+    sStore = SqliteStore(sArgs.db, Dictionary(sRules.mDictionary) if sArgs.dictionary else None)
     sConfig = PeerConfig(
         LITTLE if sArgs.byte_order == 'little' else BIG, sArgs.packet_size, sStore, sRules, sFaults,
         sLog, sState, sStop,

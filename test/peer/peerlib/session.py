@@ -157,6 +157,7 @@ class Session:
         self.mLoginCommand = 0
         self.mCloseAfterSend = False
         self.mSql = None
+        self.mUserName = ''
         self.mConnAttrs = {}
         self.mRecoverPos = 0
         self.mWriter = MessageWriter(self.mPacketSize, LITTLE)
@@ -321,7 +322,7 @@ class Session:
 
     def _sqlSession(self):
         if self.mSql is None:
-            self.mSql = SqliteSession(self.mConfig.mStore)
+            self.mSql = SqliteSession(self.mConfig.mStore, self.mUserName)
         return self.mSql
 
     def _closeCursorsWithoutHold(self):
@@ -422,6 +423,7 @@ class Session:
                     raise fail(ERR_PASSWORD_EXPIRED, 'the password has expired')
             sSessionId = next(self.mState.mSessionIds)
         self.mConnected = True
+        self.mUserName = aFields['user']
         self.mLoginCommand = self.mCommandCount
         self.mConnAttrs[2] = aFields['tz']
         sConfig = self.mConfig
