@@ -6,6 +6,7 @@
  */
 #include <gtest/gtest.h>
 #include <zlsPeerFixture.h>
+#include <zlc.h>
 
 namespace zltest
 {
@@ -400,6 +401,36 @@ TEST_F( CatalogTest, MetadataIdRequiresTheNamesOdbcRequires )
         EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), sCase.mSqlState );
         EXPECT_EQ( FirstMessage( SQL_HANDLE_STMT, mStmt ), sCase.mMessage );
     }
+}
+
+/* The arguments reach the server in the database character set, as any SQL text does. */
+TEST_F( CatalogTest, QueryTextIsConvertedLikeAnySqlText )
+{
+    const std::string sName = "\xED\x95\x9C\xEA\xB8\x80";   /* UTF-8 of two Hangul syllables */
+    zlcDbc          * sDbc = (zlcDbc *)mDbc;
+
+    if( UseConversionLibraries( "libvellumbasecvtUHC_64.so" ) == false )
+    {
+        GTEST_SKIP() << "the UHC conversion library is not built";
+    }
+    sDbc->mDbCharset = DTL_UHC;
+    zlcChooseConvertFuncVector( sDbc );
+
+    ASSERT_EQ( ExecDirect( "SELECT '" + sName + "' AS N FROM DUAL" ), SQL_SUCCESS )
+        << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    SQLCloseCursor( mStmt );
+    std::string sSent = LastQuery();
+    std::string sLiteral = sSent.substr( sSent.find( '\'' ) + 1 );
+    sLiteral = sLiteral.substr( 0, sLiteral.find( '\'' ) );
+
+    ASSERT_EQ( SQLTables( mStmt, ZL_NONE, ZL_NONE, (SQLCHAR *)sName.c_str(), SQL_NTS, ZL_NONE ), SQL_SUCCESS )
+        << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_NE( sLiteral, sName );
+    EXPECT_NE( LastQueryTail().find( "TABLE_NAME LIKE '" + sLiteral + "' " ), std::string::npos ) << LastQuery();
+    SQLCloseCursor( mStmt );
+
+    sDbc->mDbCharset = DTL_UTF8;
+    zlcChooseConvertFuncVector( sDbc );
 }
 
 /* The catalog list is an ODBC 3 answer: other versions are refused. */
