@@ -161,11 +161,46 @@ SQLRETURN zllCatalogAllocText( zlsStmt * aStmt, stlInt64 aSize, zllCatalogText *
     return SQL_SUCCESS;
 }
 
+/* Appends bytes as they are: the constant pieces need no formatter. */
+static void zllCatalogAppendText( zllCatalogText * aText, const stlChar * aPiece )
+{
+    stlInt64 sLength = (stlInt64)stlStrlen( aPiece );
+
+    if( aText->mOverflow == STL_TRUE )
+    {
+        return;
+    }
+
+    /* a cut piece would run a different query: the whole text is refused instead */
+    if( sLength >= aText->mSize - aText->mLength )
+    {
+        aText->mOverflow = STL_TRUE;
+        return;
+    }
+
+    stlMemmove( aText->mBuffer + aText->mLength, aPiece, (stlSize)sLength + 1 );
+    aText->mLength += sLength;
+}
+
 void zllCatalogAppend( zllCatalogText * aText, const stlChar * aFormat, ... )
 {
     va_list  sArgs;
     stlInt64 sRoom = aText->mSize - aText->mLength;
     stlInt32 sNeeded;
+
+    if( stlStrchr( aFormat, '%' ) == NULL )
+    {
+        zllCatalogAppendText( aText, aFormat );
+        return;
+    }
+
+    if( stlStrcmp( aFormat, "%s" ) == 0 )
+    {
+        va_start( sArgs, aFormat );
+        zllCatalogAppendText( aText, va_arg( sArgs, const stlChar * ) );
+        va_end( sArgs );
+        return;
+    }
 
     if( aText->mOverflow == STL_TRUE )
     {
@@ -176,7 +211,6 @@ void zllCatalogAppend( zllCatalogText * aText, const stlChar * aFormat, ... )
     sNeeded = stlGetVprintfBufferSize( aFormat, sArgs );
     va_end( sArgs );
 
-    /* a cut piece would run a different query: the whole text is refused instead */
     if( ( sNeeded < 0 ) || ( (stlInt64)sNeeded >= sRoom ) )
     {
         aText->mOverflow = STL_TRUE;
@@ -577,7 +611,7 @@ SQLRETURN zllTables( zlsStmt       * aStmt,
  * SQLColumns and SQLProcedureColumns
  */
 
-static void zllCatalogMappedColumns( zllCatalogText * aText )
+static void zllCatalogBuildMappedColumns( zllCatalogText * aText )
 {
     zllCatalogTypeColumn( aText, ZLL_TYPE_CELL_DATA_TYPE, "NATIVE_SMALLINT", "DATA_TYPE" );
     zllCatalogAppend( aText, "CAST( DATA_TYPE AS " ZLL_CATALOG_NAME_TYPE " ) AS TYPE_NAME, " );
@@ -587,12 +621,45 @@ static void zllCatalogMappedColumns( zllCatalogText * aText )
     zllCatalogAppend( aText, "CAST( NUMERIC_PRECISION_RADIX AS NATIVE_SMALLINT ) AS NUM_PREC_RADIX, " );
 }
 
-static void zllCatalogMappedSqlType( zllCatalogText * aText )
+static void zllCatalogBuildMappedSqlType( zllCatalogText * aText )
 {
     zllCatalogTypeColumn( aText, ZLL_TYPE_CELL_SQL_DATA_TYPE, "NATIVE_SMALLINT", "SQL_DATA_TYPE" );
     zllCatalogTypeColumn( aText, ZLL_TYPE_CELL_DATETIME_SUB, "NATIVE_SMALLINT", "SQL_DATETIME_SUB" );
     zllCatalogAppend( aText, "CAST( CHARACTER_OCTET_LENGTH AS NATIVE_INTEGER ) AS CHAR_OCTET_LENGTH, "
                              "CAST( ORDINAL_POSITION AS NATIVE_INTEGER ) AS ORDINAL_POSITION, " );
+}
+
+#define ZLL_CATALOG_MAPPED_TEXT_SIZE 16384
+
+/*
+ * The type-mapped result columns are the same text on every call: built
+ * once from the type table (a thread-safe static), then copied.
+ */
+static const stlChar * zllCatalogMappedText( void ( *aBuild )( zllCatalogText * ), stlChar * aStore )
+{
+    zllCatalogText sText = { aStore, ZLL_CATALOG_MAPPED_TEXT_SIZE, 0, STL_FALSE };
+
+    aStore[0] = '\0';
+    aBuild( &sText );
+    STL_ASSERT( sText.mOverflow == STL_FALSE );
+
+    return aStore;
+}
+
+static void zllCatalogMappedColumns( zllCatalogText * aText )
+{
+    static stlChar         sStore[ZLL_CATALOG_MAPPED_TEXT_SIZE];
+    static const stlChar * sText = zllCatalogMappedText( zllCatalogBuildMappedColumns, sStore );
+
+    zllCatalogAppendText( aText, sText );
+}
+
+static void zllCatalogMappedSqlType( zllCatalogText * aText )
+{
+    static stlChar         sStore[ZLL_CATALOG_MAPPED_TEXT_SIZE];
+    static const stlChar * sText = zllCatalogMappedText( zllCatalogBuildMappedSqlType, sStore );
+
+    zllCatalogAppendText( aText, sText );
 }
 
 SQLRETURN zllColumns( zlsStmt       * aStmt,
