@@ -10,6 +10,7 @@ import sys
 import threading
 
 from . import images as im
+from . import params
 from .codec import (LITTLE, DEFAULT_PACKET_SIZE, NOT_APPLICABLE, SID_NONE, SID_REPEAT,
                     ConnectionClosed, MessageReader, MessageWriter, ProtocolError,
                     framePacket, recvExact, recvMessage)
@@ -668,6 +669,8 @@ class Session:
         if sNumber in sOut:
             sType, sValue = sOut[sNumber]
             sType = sBoundType if sType is None else sType
+            if isinstance(sValue, params.IntoValue):
+                sValue = params.boundForm(sType, sValue.mValue)
         else:
             sType = sBoundType
             sValue = None

@@ -11,6 +11,7 @@ from decimal import Decimal, InvalidOperation
 
 from . import dictionary
 from . import images as im
+from . import params
 from .codec import NOT_APPLICABLE, packSqlState
 
 
@@ -535,6 +536,9 @@ class SqliteSession:
         sReply.mParamCount = len(scanSql(aSql))
         sNulls = [None] * sReply.mParamCount
         try:
+            sInto = params.splitSelectInto(aSql)
+            if sInto is not None:
+                return params.describeSelectInto(self.mConn, sInto, sReply, sReply.mParamCount)
             self.mConn.execute('EXPLAIN ' + aSql, sNulls).fetchall()
             if isQuery(aSql):
                 sCursor = self.mConn.execute(aSql, sNulls)
@@ -567,6 +571,9 @@ class SqliteSession:
                 sReply.mTxnEnded = True
                 sReply.mNotices.append((1, 0))
                 return sReply
+            sInto = params.splitSelectInto(aSql)
+            if sInto is not None:
+                return params.runSelectInto(self.mConn, sInto, sRows[-1], sReply)
             if isQuery(aSql):
                 sCursor = self.mConn.execute(aSql, sRows[-1])
                 sData = sCursor.fetchall()
@@ -577,10 +584,18 @@ class SqliteSession:
             if not self.mConn.in_transaction:
                 self.mConn.execute('BEGIN')
                 sReply.mTxnStarted = 1
+            # the rows of one BindData apply all or none
             sTotal = 0
-            for sRow in sRows:
-                sCursor = self.mConn.execute(aSql, sRow)
-                sTotal += max(sCursor.rowcount, 0)
+            self.mConn.execute('SAVEPOINT velpeer_rows')
+            try:
+                for sRow in sRows:
+                    sCursor = self.mConn.execute(aSql, sRow)
+                    sTotal += max(sCursor.rowcount, 0)
+            except sqlite3.Error:
+                self.mConn.execute('ROLLBACK TO velpeer_rows')
+                self.mConn.execute('RELEASE velpeer_rows')
+                raise
+            self.mConn.execute('RELEASE velpeer_rows')
             sReply.mRowCount = sTotal
             return sReply
         except sqlite3.Error as sErr:

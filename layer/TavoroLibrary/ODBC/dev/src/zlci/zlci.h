@@ -49,13 +49,19 @@ void zlciFreeColumnBlocks( zlsStmt * aStmt );
 /*
  * Parameters of an execution (BindType, BindData, GetOutBindData).
  */
-/* Refuses a statement with parameter records until the value exchange is built. */
-stlStatus zlciPushParametersNotBuilt( stlErrorStack * aErrorStack );
 stlStatus zlciInitParameterBlock( zlsStmt * aStmt, stlInt32 * aCount, stlErrorStack * aErrorStack );
 stlStatus zlciExecuteParameterType( zlsStmt * aStmt, stlErrorStack * aErrorStack );
 stlStatus zlciExecuteParameterBlock( zlsStmt * aStmt, stlInt32 * aInCount, stlErrorStack * aErrorStack );
 stlStatus zlciExecuteOutParameterBlock( zlsStmt * aStmt, stlBool aLastFlag, stlErrorStack * aErrorStack );
 stlStatus zlciGetOutParameterBlock( zlsStmt * aStmt, stlBool * aAllIgnored, stlErrorStack * aErrorStack );
 stlStatus zlciSetParameterComplete( zlsStmt * aStmt );
+
+/* Stand-alone exchanges (one message each), repeated after a failover where that is safe. */
+stlStatus zlciNumParams( zlcDbc * aDbc, zlsStmt * aStmt, stlInt16 * aCount, stlErrorStack * aErrorStack );
+stlStatus zlciGetParameterType( zlcDbc        * aDbc,
+                                zlsStmt       * aStmt,
+                                stlInt32        aParameterNumber,
+                                stlInt16      * aInputOutputType,
+                                stlErrorStack * aErrorStack );
 
 #endif /* _ZLCI_H_ */

@@ -127,6 +127,9 @@ stlInt64 zlvGetWholeCharBytes( dtlCharacterSetID   aCharset,
                                stlInt64            aLength,
                                stlInt64            aLimit );
 
+/* Whether only blanks (' ') lie from aPos up to aEnd: what may follow a number's text. */
+stlBool zlvOnlyBlanksFollow( const stlChar * aPos, const stlChar * aEnd );
+
 /*
  * End of a fixed-size member: the whole value is consumed, StrLen_or_Ind
  * (when given) receives aLength, the return code becomes SQL_SUCCESS or,
