@@ -178,12 +178,13 @@ DEFAULT_OBJECTS = {
         ['NUMBER', 2, 38, None, None, 'precision,scale', 'NUMBER', 2, None, 10],
         ['DATE', 91, 10, "DATE'", "'", None, 'DATE', 9, 1, None],
     ],
-    # (id, name, integer, text): a few of the server's answers; 46 holds a NULL text
+    # (id, name, integer, text): a few of the server's answers; 47 holds a NULL text, 30 more than 16 bits
     'implementation_info': [
         [17, 'DBMS_NAME', 0, 'VELLUMBASE'], [18, 'DBMS_VER', 0, '03.01.0009'],
         [29, 'IDENTIFIER_QUOTE_CHAR', 0, '"'], [16, 'DATABASE_NAME', 0, CATALOG],
-        [47, 'USER_NAME', 0, None], [46, 'TXN_CAPABLE', 2, None], [43, 'CURSOR_COMMIT_BEHAVIOR', 1, None],
-        [19, 'SEARCH_PATTERN_ESCAPE', 0, '\\'], [24, 'CURSOR_ROLLBACK_BEHAVIOR', 1, None],
+        [47, 'USER_NAME', 0, None], [46, 'TXN_CAPABLE', 2, None], [23, 'CURSOR_COMMIT_BEHAVIOR', 1, None],
+        [24, 'CURSOR_ROLLBACK_BEHAVIOR', 1, None], [44, 'SCROLL_OPTIONS', 17, None],
+        [30, 'MAX_COLUMN_NAME_LEN', 65536 + 128, None], [19, 'SEARCH_PATTERN_ESCAPE', 0, '\\'],
         [41, 'CATALOG_NAME_SEPARATOR', 0, '.'], [42, 'CATALOG_TERM', 0, 'catalog'],
         [114, 'CATALOG_LOCATION', 1, None], [10002, 'CATALOG_NAME', 0, 'Y'],
     ],

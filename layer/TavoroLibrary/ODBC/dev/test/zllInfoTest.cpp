@@ -54,6 +54,8 @@ TEST_F( InfoUnconnectedTest, OnlyTheOdbcVersionsAnswerBeforeConnecting )
 
 class InfoTest : public StmtPeerTest
 {
+protected:
+    std::vector<std::string> PeerArgs() override { return { "--dictionary" }; }
 };
 
 TEST_F( InfoTest, TextAnswersAreCutTerminatedAndReportTheirFullLength )
@@ -146,9 +148,7 @@ TEST_F( InfoTest, RefusedInfoTypesAndLengths )
     } sCases[] = {
         { 12, 64, "HY096" }, { 122, 64, "HY096" }, { 125, 64, "HY096" }, { 126, 64, "HY096" },
         { 174, 64, "HY096" }, { 10006, 64, "HY096" }, { 10020, 64, "HY096" },
-        { SQL_DRIVER_NAME, -1, "HY090" },
-        /* answered by the server's dictionary through output parameters, which are not built */
-        { SQL_DBMS_NAME, 64, "HYC00" }, { SQL_IDENTIFIER_QUOTE_CHAR, 64, "HYC00" }, { SQL_TXN_CAPABLE, 64, "HYC00" },
+        { SQL_DRIVER_NAME, -1, "HY090" }, { SQL_DBMS_NAME, -1, "HY090" },
     };
 
     for( const auto & sCase : sCases )
@@ -158,6 +158,65 @@ TEST_F( InfoTest, RefusedInfoTypesAndLengths )
         EXPECT_EQ( SQLGetInfo( mDbc, sCase.mInfoType, sValue, sCase.mBufferLength, NULL ), SQL_ERROR );
         EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, mDbc ), sCase.mSqlState );
     }
+}
+
+/* The fixture's implementation-information rows, read with one query per call on a statement of its own. */
+TEST_F( InfoTest, DictionaryAnswersComeFromTheServersTable )
+{
+    static const struct
+    {
+        const char * mName;
+        SQLUSMALLINT mInfoType;
+        SQLSMALLINT  mBufferLength;
+        SQLRETURN    mReturn;
+        const char * mText;         /* a text answer, else null */
+        SQLULEN      mNumber;
+        size_t       mWidth;
+        SQLSMALLINT  mLength;
+    } sCases[] = {
+        { "text", SQL_DBMS_NAME, 64, SQL_SUCCESS, "VELLUMBASE", 0, 0, 10 },
+        { "text cut", SQL_DBMS_NAME, 4, SQL_SUCCESS_WITH_INFO, "VEL", 0, 0, 10 },
+        { "one character", SQL_IDENTIFIER_QUOTE_CHAR, 64, SQL_SUCCESS, "\"", 0, 0, 1 },
+        { "a NULL text is empty", SQL_USER_NAME, 64, SQL_SUCCESS, "", 0, 0, 0 },
+        { "the database name is asked for and not used", SQL_DATABASE_NAME, 64, SQL_SUCCESS, "", 0, 0, 0 },
+        { "16-bit", SQL_TXN_CAPABLE, 64, SQL_SUCCESS, nullptr, SQL_TC_ALL, 2, -7 },
+        { "16-bit keeps the low bits", SQL_MAX_COLUMN_NAME_LEN, 64, SQL_SUCCESS, nullptr, 128, 2, -7 },
+        { "32-bit", SQL_SCROLL_OPTIONS, 64, SQL_SUCCESS, nullptr, SQL_SO_FORWARD_ONLY | SQL_SO_STATIC, 4, -7 },
+        { "no row: 0", SQL_MAX_TABLE_NAME_LEN, 64, SQL_SUCCESS, nullptr, 0, 2, -7 },
+        { "no row: empty text", SQL_PROCEDURE_TERM, 64, SQL_SUCCESS, "", 0, 0, 0 },
+    };
+
+    for( const auto & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        unsigned char sValue[64];
+        SQLSMALLINT   sLength = -7;
+        memset( sValue, 0xEE, sizeof( sValue ) );
+        size_t sStatements = Accounts( "ExecDirect" ).size();
+        ASSERT_EQ( SQLGetInfo( mDbc, sCase.mInfoType, sValue, sCase.mBufferLength, &sLength ), sCase.mReturn )
+            << FirstMessage( SQL_HANDLE_DBC, mDbc );
+        EXPECT_EQ( Accounts( "ExecDirect" ).size(), sStatements + 1 );
+        EXPECT_EQ( sLength, sCase.mLength );
+        if( sCase.mText != nullptr )
+        {
+            EXPECT_STREQ( (char *)sValue, sCase.mText );
+        }
+        else
+        {
+            SQLULEN sRead = 0;
+            memcpy( &sRead, sValue, sCase.mWidth );
+            EXPECT_EQ( sRead, sCase.mNumber );
+            EXPECT_EQ( sValue[sCase.mWidth], 0xEE );
+        }
+    }
+    EXPECT_EQ( Accounts( "ExecDirect" ).back(),
+               "SELECT INTEGER_VALUE, CHARACTER_VALUE INTO ?, ? FROM DICTIONARY_SCHEMA.IMPLEMENTATION_INFO@LOCAL "
+               "WHERE IMPLEMENTATION_INFO_ID = ?" );
+
+    /* the temporary statement is gone: the application's one is still the connection's only statement */
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, mStmt ), SQL_SUCCESS );
+    mStmt = SQL_NULL_HSTMT;
+    EXPECT_EQ( ( (zlcDbc *)mDbc )->mState, ZLC_STATE_CONNECTED );
 }
 
 TEST_F( InfoTest, WideAnswersCountBytesOfUtf16 )

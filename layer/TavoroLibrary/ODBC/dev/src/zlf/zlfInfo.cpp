@@ -5,9 +5,14 @@
  */
 #include <zlDef.h>
 #include <zlf.h>
+#include <zli.h>
+#include <zls.h>
+#include <zlx.h>
 
-#define ZLF_DETAIL_DICTIONARY_NOT_BUILT \
-    "Reading this information type from the server's dictionary is not available in this driver yet."
+#define ZLF_DICTIONARY_QUERY \
+    "SELECT INTEGER_VALUE, CHARACTER_VALUE INTO ?, ? FROM DICTIONARY_SCHEMA.IMPLEMENTATION_INFO@LOCAL " \
+    "WHERE IMPLEMENTATION_INFO_ID = ?"
+#define ZLF_TEXT_VALUE_SIZE 1025
 
 #define ZLF_DRIVER_NAME      "rezerododovuvu.d"
 #define ZLF_ODBC_VER         "03.52"
@@ -111,6 +116,69 @@ static void zlfCopyText( SQLPOINTER aValue, SQLSMALLINT aBufferLength, const stl
     *aTextLength = (stlInt16)stlStrlen( aText );
 }
 
+/* The answers the server's implementation-information table holds for one InfoType. */
+typedef struct zlfDictionaryValue
+{
+    SQLUBIGINT mInteger;                        /* starts 0: an InfoType without a row */
+    SQLLEN     mIntegerIndicator;
+    stlChar    mText[ZLF_TEXT_VALUE_SIZE];      /* starts empty */
+    SQLLEN     mTextIndicator;
+} zlfDictionaryValue;
+
+/*
+ * Reads the InfoType's row on a temporary statement of the connection,
+ * which is gone again when this returns; outside autocommit the query may
+ * open a transaction, as any query does.
+ */
+static stlStatus zlfReadDictionary( zlcDbc             * aDbc,
+                                    SQLUSMALLINT         aInfoType,
+                                    zlfDictionaryValue * aValue,
+                                    stlErrorStack      * aErrorStack )
+{
+    zlsStmt      * sStmt = NULL;
+    stlChar      * sSql = NULL;
+    stlInt64       sRowCount = -1;
+    stlBool        sWithInfo = STL_FALSE;
+    SQLUSMALLINT   sInfoType = aInfoType;
+    stlErrorStack  sFreeErrors;
+
+    stlMemset( aValue, 0x00, STL_SIZEOF( *aValue ) );
+
+    STL_TRY( zlsAlloc( aDbc, &sStmt, aErrorStack ) == STL_SUCCESS );
+    if( aDbc->mState == ZLC_STATE_CONNECTED )
+    {
+        aDbc->mState = ZLC_STATE_STATEMENT;
+    }
+
+    STL_TRY( zliBindParameter( sStmt, 1, SQL_PARAM_OUTPUT, SQL_C_UBIGINT, SQL_BIGINT, 0, 0, &aValue->mInteger,
+                               STL_SIZEOF( aValue->mInteger ), &aValue->mIntegerIndicator,
+                               aErrorStack ) == STL_SUCCESS );
+    STL_TRY( zliBindParameter( sStmt, 2, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, ZLF_TEXT_VALUE_SIZE - 1, 0,
+                               aValue->mText, ZLF_TEXT_VALUE_SIZE, &aValue->mTextIndicator,
+                               aErrorStack ) == STL_SUCCESS );
+    STL_TRY( zliBindParameter( sStmt, 3, SQL_PARAM_INPUT, SQL_C_USHORT, SQL_INTEGER, 0, 0, &sInfoType, 0, NULL,
+                               aErrorStack ) == STL_SUCCESS );
+
+    STL_TRY( aDbc->mConvertFuncVector.mConvertSQLFunc( sStmt, (stlChar *)ZLF_DICTIONARY_QUERY, SQL_NTS, &sSql,
+                                                       aErrorStack ) == STL_SUCCESS );
+    STL_TRY( zlxExecDirect( sStmt, sSql, &sRowCount, &sWithInfo, aErrorStack ) == STL_SUCCESS );
+
+    STL_TRY( zlsFree( sStmt, STL_FALSE, aErrorStack ) == STL_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    if( sStmt != NULL )
+    {
+        /* the first failure is the one reported; the free's own errors are dropped */
+        STL_INIT_ERROR_STACK( &sFreeErrors );
+        STL_IGNORE( zlsFree( sStmt, STL_FALSE, &sFreeErrors ) );
+    }
+
+    return STL_FAILURE;
+}
+
 stlStatus zlfGetInfo( zlcDbc        * aDbc,
                       SQLUSMALLINT    aInfoType,
                       SQLPOINTER      aValue,
@@ -118,18 +186,14 @@ stlStatus zlfGetInfo( zlcDbc        * aDbc,
                       stlInt16      * aTextLength,
                       stlErrorStack * aErrorStack )
 {
-    zlfInfoForm sForm = zlfGetInfoForm( aInfoType );
+    zlfInfoForm        sForm = zlfGetInfoForm( aInfoType );
+    zlfDictionaryValue sDictionary;
 
     *aTextLength = 0;
 
-    if( zlfInRanges( gZlfOwn, aInfoType ) == STL_FALSE )
+    if( ( zlfInRanges( gZlfOwn, aInfoType ) == STL_FALSE ) || ( aInfoType == SQL_DATABASE_NAME ) )
     {
-        /* the dictionary query binds output parameters, which this driver cannot send yet */
-        stlPushError( STL_ERROR_LEVEL_ABORT,
-                      ZLE_ERRCODE_OPTIONAL_FEATURE_NOT_IMPLEMENTED,
-                      ZLF_DETAIL_DICTIONARY_NOT_BUILT,
-                      aErrorStack );
-        return STL_FAILURE;
+        STL_TRY( zlfReadDictionary( aDbc, aInfoType, &sDictionary, aErrorStack ) == STL_SUCCESS );
     }
 
     switch( aInfoType )
@@ -164,6 +228,32 @@ stlStatus zlfGetInfo( zlcDbc        * aDbc,
             break;
     }
 
+    if( zlfInRanges( gZlfOwn, aInfoType ) == STL_FALSE )
+    {
+        if( sForm == ZLF_INFO_TEXT )
+        {
+            /* a NULL text is the empty answer; a longer one was cut to the bound buffer */
+            if( ( aValue != NULL ) && ( aBufferLength > 0 ) )
+            {
+                stlStrncpy( (stlChar *)aValue, sDictionary.mText, (stlSize)aBufferLength );
+            }
+            *aTextLength = (stlInt16)STL_MIN( STL_MAX( sDictionary.mTextIndicator, 0 ), STL_INT16_MAX );
+            return STL_SUCCESS;
+        }
+        if( aValue != NULL )
+        {
+            if( sForm == ZLF_INFO_USMALLINT )
+            {
+                *(SQLUSMALLINT *)aValue = (SQLUSMALLINT)( sDictionary.mInteger & 0xFFFF );
+            }
+            else
+            {
+                *(SQLUINTEGER *)aValue = (SQLUINTEGER)( sDictionary.mInteger & 0xFFFFFFFF );
+            }
+        }
+        return STL_SUCCESS;
+    }
+
     if( aValue == NULL )
     {
         return STL_SUCCESS;
@@ -183,6 +273,10 @@ stlStatus zlfGetInfo( zlcDbc        * aDbc,
     }
 
     return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
 }
 
 /*
