@@ -89,7 +89,9 @@ static stlStatus zlvWcharToSql( zlsStmt       * aStmt,
             break;
         case SQL_CHAR:
         case SQL_VARCHAR:
-            sCharUnit = (dtlStringLengthUnit)aIpdRec->mCharLengthUnits;
+            /* a record whose unit was never set counts characters, as the fetch side does */
+            sCharUnit = ( aIpdRec->mCharLengthUnits == SQL_CLU_OCTETS ) ? DTL_STRING_LENGTH_UNIT_OCTETS
+                                                                         : DTL_STRING_LENGTH_UNIT_CHARACTERS;
             break;
         default:
             break;
