@@ -17,18 +17,33 @@ using zlvtest::Hex;
 using zlvtest::RunPython;
 using zlvtest::SplitRows;
 
-class CBinaryToSqlTest : public zlvtest::CToSqlFixture
+class CBinaryToSqlTest : public zlvtest::TypedCToSqlFixture
 {
 protected:
+    /* the hexadecimal text is made in the IPD record's region */
+    void SetUp() override
+    {
+        TypedCToSqlFixture::SetUp();
+        stlErrorStack sErrors;
+        STL_INIT_ERROR_STACK( &sErrors );
+        ASSERT_EQ( stlCreateRegionAllocator( &mIpd.mRegionMem, 4096, 4096, &sErrors ), STL_SUCCESS );
+    }
+
+    void TearDown() override
+    {
+        (void)stlDestroyRegionAllocator( &mIpd.mRegionMem );
+        TypedCToSqlFixture::TearDown();
+    }
+
     /* Binds the bytes as SQL_C_BINARY, or through a SQL_LONG_VARYING_BUFFER. */
-    zlvtest::CToSqlCall RunBytes( zlvCToSqlFunc aFunc, dtlDataType aType, const std::string & aBytes,
+    zlvtest::Call RunBytes( zlvCToSqlFunc aFunc, dtlDataType aType, const std::string & aBytes,
                                   SQLLEN aIndicator, bool aLongVarying )
     {
         mData = aBytes;
         mIndicatorValue = aIndicator;
         mLong.len = -77;   /* not read */
         mLong.arr = (SQLCHAR *)mData.data();
-        return Run( aFunc, aLongVarying ? (void *)&mLong : (void *)mData.data(), aType, &mIndicatorValue );
+        return RunAs( aFunc, aLongVarying ? (void *)&mLong : (void *)mData.data(), aType, &mIndicatorValue );
     }
 
     std::string             mData;
@@ -74,7 +89,7 @@ TEST_F( CBinaryToSqlTest, ImagesAgainstPythonStruct )
 
         for( bool sLong : { false, true } )
         {
-            zlvtest::CToSqlCall sCall = RunBytes( sLong ? sCase.mLongFunc : sCase.mFunc, sCase.mType, sBytes,
+            zlvtest::Call sCall = RunBytes( sLong ? sCase.mLongFunc : sCase.mFunc, sCase.mType, sBytes,
                                                   (SQLLEN)sBytes.size(), sLong );
             ASSERT_EQ( sCall.mStatus, STL_SUCCESS ) << sCall.mState;
             EXPECT_EQ( std::stod( Text() ), std::stod( sCase.mValue ) ) << Text();
@@ -140,7 +155,7 @@ TEST_F( CBinaryToSqlTest, BytesTextAndNumberImages )
         mIpd.mLength = sCase.mColumnLength;
         mIpd.mOctetLength = 64;
         mIpd.mPrecision = sCase.mPrecision;
-        zlvtest::CToSqlCall sCall = RunBytes( sCase.mFunc, sCase.mType, sBytes,
+        zlvtest::Call sCall = RunBytes( sCase.mFunc, sCase.mType, sBytes,
                                               ( sCase.mIndicator == -1 ) ? (SQLLEN)sBytes.size() : sCase.mIndicator,
                                               sCase.mLongVarying );
         EXPECT_EQ( sCall.mState, sCase.mState );
@@ -162,7 +177,7 @@ TEST_F( CBinaryToSqlTest, BytesTextAndNumberImages )
         }
         else
         {
-            EXPECT_EQ( Hex( mValue.mValue, (size_t)mValue.mLength ), sExpected );
+            EXPECT_EQ( Hex( mOut.mValue, (size_t)mOut.mLength ), sExpected );
         }
     }
 }
@@ -173,7 +188,7 @@ TEST_F( CBinaryToSqlTest, LongBinaryGrowsTheValueAndStopsAtItsLimit )
     void *        sInitial = NULL;
     stlErrorStack sErrors;
     STL_INIT_ERROR_STACK( &sErrors );
-    ASSERT_EQ( stlAllocDynamicMem( &mStatement->mDynamicMem, DTL_LONGVARYING_INIT_STRING_SIZE, &sInitial,
+    ASSERT_EQ( stlAllocDynamicMem( &Statement()->mDynamicMem, DTL_LONGVARYING_INIT_STRING_SIZE, &sInitial,
                                    &sErrors ), STL_SUCCESS );
 
     for( size_t sSize : { (size_t)100, (size_t)DTL_LONGVARYING_INIT_STRING_SIZE, (size_t)20000 } )
@@ -184,23 +199,23 @@ TEST_F( CBinaryToSqlTest, LongBinaryGrowsTheValueAndStopsAtItsLimit )
         mData = sBytes;
         mIndicatorValue = (SQLLEN)sSize;
         mLong.arr = (SQLCHAR *)mData.data();
-        mValue.mType = DTL_TYPE_LONGVARBINARY;
-        mValue.mValue = sInitial;
-        mValue.mBufferSize = DTL_LONGVARYING_INIT_STRING_SIZE;
-        mValue.mLength = -1;
+        mOut.mType = DTL_TYPE_LONGVARBINARY;
+        mOut.mValue = sInitial;
+        mOut.mBufferSize = DTL_LONGVARYING_INIT_STRING_SIZE;
+        mOut.mLength = -1;
         stlBool sWithInfo = STL_FALSE;
         STL_INIT_ERROR_STACK( &sErrors );
-        ASSERT_EQ( zlvCLongVarBinaryToSqlLongVarBinary( mStatement, &mLong, &mIndicatorValue, &mApd, &mIpd,
-                                                        &mValue, &sWithInfo, &sErrors ), STL_SUCCESS );
-        EXPECT_EQ( mValue.mLength, (stlInt64)sSize );
-        EXPECT_GE( mValue.mBufferSize, (stlInt32)sSize );
-        EXPECT_EQ( Bytes(), sBytes );
-        sInitial = mValue.mValue;
+        ASSERT_EQ( zlvCLongVarBinaryToSqlLongVarBinary( Statement(), &mLong, &mIndicatorValue, &mApd, &mIpd,
+                                                        &mOut, &sWithInfo, &sErrors ), STL_SUCCESS );
+        EXPECT_EQ( mOut.mLength, (stlInt64)sSize );
+        EXPECT_GE( mOut.mBufferSize, (stlInt32)sSize );
+        EXPECT_EQ( std::string( (const char *)mOut.mValue, (size_t)mOut.mLength ), sBytes );
+        sInitial = mOut.mValue;
     }
-    (void)stlFreeDynamicMem( &mStatement->mDynamicMem, sInitial );
+    (void)stlFreeDynamicMem( &Statement()->mDynamicMem, sInitial );
 
     /* the length alone decides: nothing is read */
-    zlvtest::CToSqlCall sCall = RunBytes( zlvCBinaryToSqlLongVarBinary, DTL_TYPE_LONGVARBINARY, "ab", 104857601,
+    zlvtest::Call sCall = RunBytes( zlvCBinaryToSqlLongVarBinary, DTL_TYPE_LONGVARBINARY, "ab", 104857601,
                                           false );
     EXPECT_EQ( sCall.mState, "22001" );
     EXPECT_EQ( sCall.mDetail, ZLV_DETAIL_PARAM_TRUNCATED );

@@ -186,7 +186,7 @@ def out(*x):
     print('|'.join(str(v) for v in x))
 )PY";
 
-class CDateTimeToSqlTest : public zlvtest::CToSqlFixture
+class CDateTimeToSqlTest : public zlvtest::TypedCToSqlFixture
 {
 };
 
@@ -206,15 +206,15 @@ TEST_F( CDateTimeToSqlTest, TableOfCasesAgainstPythonDatetime )
         AnyDateTime  sSource = Make( sCase.mSource );
 
         SCOPED_TRACE( sCase.mName );
-        mStatement->mDbc->mGmtOffset = sCase.mSessionOffset;
+        Statement()->mDbc->mGmtOffset = sCase.mSessionOffset;
         mIpd.mOctetLength = sCase.mOctetLength;
         mIpd.mLength = sCase.mOctetLength;
         mIpd.mPrecision = 6;
 
-        zlvtest::CToSqlCall sCall = Run( sCase.mFunc, &sSource, sCase.mType );
+        zlvtest::Call sCall = RunAs( sCase.mFunc, &sSource, sCase.mType );
         EXPECT_EQ( sCall.mState, sCase.mState );
         EXPECT_EQ( sCall.mStatus, ( sCase.mState[0] == '\0' ) ? STL_SUCCESS : STL_FAILURE );
-        EXPECT_EQ( sCall.mWithInfo, STL_FALSE );
+        EXPECT_EQ( sCall.mReturn, SQL_SUCCESS );
         if( sCase.mState[0] != '\0' )
         {
             continue;
@@ -225,15 +225,15 @@ TEST_F( CDateTimeToSqlTest, TableOfCasesAgainstPythonDatetime )
             continue;
         }
         stlInt64 sTime;
-        ASSERT_GE( mValue.mLength, 8 );
-        std::memcpy( &sTime, mBuffer, 8 );
+        ASSERT_GE( mOut.mLength, 8 );
+        std::memcpy( &sTime, mBuffer.data(), 8 );
         ASSERT_FALSE( sRows[i].empty() );
         EXPECT_EQ( std::to_string( sTime ), sRows[i][0] );
         if( sRows[i].size() > 1 )
         {
             stlInt32 sZone;
-            ASSERT_EQ( mValue.mLength, 12 );
-            std::memcpy( &sZone, mBuffer + 8, 4 );
+            ASSERT_EQ( mOut.mLength, 12 );
+            std::memcpy( &sZone, mBuffer.data() + 8, 4 );
             EXPECT_EQ( std::to_string( sZone ), sRows[i][1] );
         }
     }

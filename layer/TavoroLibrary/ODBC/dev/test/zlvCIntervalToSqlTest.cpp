@@ -98,7 +98,7 @@ const Case gCases[] =
     { "minute to second with seconds as days", zlvCIntervalMinuteToSecondToSqlIntervalDay, DTL_TYPE_INTERVAL_DAY_TO_SECOND, DS( 0, 0, 2880, 1, 0 ), 0, 6, 6, 0, 30, "22015", NULL },
 };
 
-class CIntervalToSqlTest : public zlvtest::CToSqlFixture
+class CIntervalToSqlTest : public zlvtest::TypedCToSqlFixture
 {
 };
 
@@ -150,9 +150,9 @@ TEST_F( CIntervalToSqlTest, TableOfCasesAgainstPythonTimedelta )
         mIpd.mLength = sCase.mLength;
         mIpd.mOctetLength = sCase.mLength;
 
-        zlvtest::CToSqlCall sCall = Run( sCase.mFunc, &sInterval, sCase.mType );
+        zlvtest::Call sCall = RunAs( sCase.mFunc, &sInterval, sCase.mType );
         EXPECT_EQ( sCall.mState, sCase.mState );
-        EXPECT_EQ( sCall.mWithInfo, STL_FALSE );
+        EXPECT_EQ( sCall.mReturn, SQL_SUCCESS );
         if( sCase.mState[0] != '\0' )
         {
             EXPECT_EQ( sCall.mStatus, STL_FAILURE );
@@ -164,14 +164,14 @@ TEST_F( CIntervalToSqlTest, TableOfCasesAgainstPythonTimedelta )
         if( sExpected.rfind( "months=", 0 ) == 0 )
         {
             dtlIntervalYearToMonthType sValue;
-            std::memcpy( &sValue, mValue.mValue, sizeof( sValue ) );
+            std::memcpy( &sValue, mOut.mValue, sizeof( sValue ) );
             EXPECT_EQ( std::to_string( sValue.mMonth ), sExpected.substr( 7 ) );
         }
         else if( sExpected.rfind( "td=", 0 ) == 0 )
         {
             dtlIntervalDayToSecondType sValue;
-            ASSERT_EQ( mValue.mLength, 16 );
-            std::memcpy( &sValue, mValue.mValue, sizeof( sValue ) );
+            ASSERT_EQ( mOut.mLength, 16 );
+            std::memcpy( &sValue, mOut.mValue, sizeof( sValue ) );
             EXPECT_EQ( std::to_string( (stlInt64)sValue.mDay * 86400000000LL + sValue.mTime ), sRows[i][0] );
         }
         else if( sExpected.rfind( "text=", 0 ) == 0 )
@@ -180,7 +180,7 @@ TEST_F( CIntervalToSqlTest, TableOfCasesAgainstPythonTimedelta )
         }
         else if( sExpected.rfind( "num=", 0 ) == 0 )
         {
-            EXPECT_EQ( std::stod( Text( sCase.mPrecision, sCase.mScale ) ), std::stod( sExpected.substr( 4 ) ) );
+            EXPECT_EQ( std::stod( Text() ), std::stod( sExpected.substr( 4 ) ) );
         }
         else
         {

@@ -24,7 +24,7 @@ const std::string TRUNCATED = ZLV_DETAIL_PARAM_TRUNCATED;
 const std::string BAD_STRUCT = ZLV_DETAIL_INVALID_NUMERIC_STRUCT;
 const std::string LEADING = ZLV_DETAIL_PARAM_LEADING_FIELD_LOSS;
 
-class CNumberToSqlTest : public zlvtest::CToSqlFixture
+class CNumberToSqlTest : public zlvtest::TypedCToSqlFixture
 {
 protected:
     /* The stored integer image of 2, 4 or 8 bytes, as a signed number. */
@@ -34,16 +34,16 @@ protected:
         stlInt32 sLong;
         stlInt64 sLongLong;
 
-        switch( mValue.mLength )
+        switch( mOut.mLength )
         {
             case 2:
-                std::memcpy( &sShort, mBuffer, 2 );
+                std::memcpy( &sShort, mOut.mValue, 2 );
                 return sShort;
             case 4:
-                std::memcpy( &sLong, mBuffer, 4 );
+                std::memcpy( &sLong, mOut.mValue, 4 );
                 return sLong;
             default:
-                std::memcpy( &sLongLong, mBuffer, 8 );
+                std::memcpy( &sLongLong, mOut.mValue, 8 );
                 return sLongLong;
         }
     }
@@ -51,7 +51,7 @@ protected:
     stlFloat64 Double() const
     {
         stlFloat64 sDouble;
-        std::memcpy( &sDouble, mBuffer, 8 );
+        std::memcpy( &sDouble, mOut.mValue, 8 );
         return sDouble;
     }
 };
@@ -111,10 +111,10 @@ TEST_F( CNumberToSqlTest, FloatingRangeAndBitRules )
         stlFloat64 sDouble = sCase.mValue;
         stlFloat32 sFloat = (stlFloat32)sCase.mValue;
 
-        zlvtest::CToSqlCall sCall = Run( sCase.mFunc, sCase.mFromFloat ? (void *)&sFloat : (void *)&sDouble,
+        zlvtest::Call sCall = RunAs( sCase.mFunc, sCase.mFromFloat ? (void *)&sFloat : (void *)&sDouble,
                                          sCase.mType );
         EXPECT_EQ( sCall.mState, sCase.mState );
-        EXPECT_EQ( sCall.mWithInfo, STL_FALSE );
+        EXPECT_EQ( sCall.mReturn, SQL_SUCCESS );
         if( sCase.mDetail != NULL )
         {
             EXPECT_EQ( sCall.mDetail, sCase.mDetail );
@@ -127,7 +127,7 @@ TEST_F( CNumberToSqlTest, FloatingRangeAndBitRules )
         ASSERT_EQ( sCall.mStatus, STL_SUCCESS );
         if( sCase.mType == DTL_TYPE_BOOLEAN )
         {
-            ASSERT_EQ( mValue.mLength, 1 );
+            ASSERT_EQ( mOut.mLength, 1 );
             EXPECT_EQ( (stlInt64)mBuffer[0], sCase.mInteger );
         }
         else
@@ -193,7 +193,7 @@ TEST_F( CNumberToSqlTest, FloatingTextReadsBackAsTheRoundedValue )
 
         mIpd.mLength = sCase.mLength;
         mIpd.mOctetLength = sCase.mLength;
-        zlvtest::CToSqlCall sCall = Run( sCase.mFunc, sCase.mFromFloat ? (void *)&sFloat : (void *)&sDouble,
+        zlvtest::Call sCall = RunAs( sCase.mFunc, sCase.mFromFloat ? (void *)&sFloat : (void *)&sDouble,
                                          DTL_TYPE_VARCHAR );
         EXPECT_EQ( sCall.mState, sCase.mState );
         if( sCase.mState[0] != '\0' )
@@ -294,7 +294,7 @@ TEST_F( CNumberToSqlTest, NumericStructEdgeCases )
         mIpd.mOctetLength = ( sCase.mIpdLength == 0 ) ? 200 : sCase.mIpdLength;
         mIpd.mDatetimeIntervalPrecision = sCase.mLeadingPrecision;
 
-        zlvtest::CToSqlCall sCall = Run( sCase.mFunc, &sNumeric, sCase.mType );
+        zlvtest::Call sCall = RunAs( sCase.mFunc, &sNumeric, sCase.mType );
         EXPECT_EQ( sCall.mState, sCase.mState );
         if( sCase.mDetail != NULL )
         {
@@ -322,8 +322,8 @@ TEST_F( CNumberToSqlTest, NumericStructEdgeCases )
         else if( sCase.mType == DTL_TYPE_INTERVAL_DAY_TO_SECOND )
         {
             dtlIntervalDayToSecondType sInterval;
-            ASSERT_EQ( mValue.mLength, 16 );
-            std::memcpy( &sInterval, mBuffer, 16 );
+            ASSERT_EQ( mOut.mLength, 16 );
+            std::memcpy( &sInterval, mOut.mValue, 16 );
             EXPECT_EQ( sInterval.mIndicator, DTL_INTERVAL_INDICATOR_SECOND );
             EXPECT_EQ( std::to_string( (stlInt64)sInterval.mDay * 86400000000LL + sInterval.mTime ),
                        sCase.mExpected );
@@ -379,7 +379,7 @@ TEST_F( CNumberToSqlTest, NumericStructGridAgainstPythonDecimal )
                 ASSERT_EQ( sRows[sRow].size(), 3u ) << sRows[sRow][0];
 
                 /* a whole part beyond BIGINT, or any scale below -18 for a non-zero value */
-                zlvtest::CToSqlCall sCall = Run( zlvCNumericToSqlBigInt, &sNumeric, DTL_TYPE_NATIVE_BIGINT );
+                zlvtest::Call sCall = RunAs( zlvCNumericToSqlBigInt, &sNumeric, DTL_TYPE_NATIVE_BIGINT );
                 bool sRefused = ( sRows[sRow][0] == "22003" ) ||
                                 ( ( sScale < -18 ) && ( std::string( sMagnitude ) != "0" ) );
                 if( sRefused )
@@ -392,14 +392,14 @@ TEST_F( CNumberToSqlTest, NumericStructGridAgainstPythonDecimal )
                     EXPECT_EQ( std::to_string( Integer() ), sRows[sRow][0] );
                 }
 
-                sCall = Run( zlvCNumericToSqlDouble, &sNumeric, DTL_TYPE_NATIVE_DOUBLE );
+                sCall = RunAs( zlvCNumericToSqlDouble, &sNumeric, DTL_TYPE_NATIVE_DOUBLE );
                 ASSERT_EQ( sCall.mStatus, STL_SUCCESS ) << sCall.mState;
                 stlFloat64 sExact = std::stod( sRows[sRow][1] );
                 EXPECT_NEAR( Double(), sExact, std::fabs( sExact ) * 4e-16 );
 
                 mIpd.mPrecision = 38;
                 mIpd.mScale = 10;
-                sCall = Run( zlvCNumericToSqlNumeric, &sNumeric, DTL_TYPE_NUMBER );
+                sCall = RunAs( zlvCNumericToSqlNumeric, &sNumeric, DTL_TYPE_NUMBER );
                 if( sRows[sRow][2] == "22003" )
                 {
                     EXPECT_EQ( sCall.mStatus, STL_FAILURE );
@@ -407,9 +407,9 @@ TEST_F( CNumberToSqlTest, NumericStructGridAgainstPythonDecimal )
                 else
                 {
                     ASSERT_EQ( sCall.mStatus, STL_SUCCESS ) << sCall.mState;
-                    stlFloat64 sStored = std::stod( Text( 38, 10 ) );
+                    stlFloat64 sStored = std::stod( Text() );
                     stlFloat64 sRounded = std::stod( sRows[sRow][2] );
-                    EXPECT_NEAR( sStored, sRounded, std::fabs( sRounded ) * 1e-15 ) << Text( 38, 10 );
+                    EXPECT_NEAR( sStored, sRounded, std::fabs( sRounded ) * 1e-15 ) << Text();
                 }
             }
         }
@@ -455,6 +455,29 @@ TEST_F( CNumberToSqlTest, DecimalTextFitsItsLimitOrIsRefused )
             EXPECT_EQ( sResult, 0 );
             EXPECT_EQ( std::string( sText, (size_t)sLength ), sCase.mText );
         }
+    }
+}
+
+/* Every family goes through the frame first: a null value reads nothing, no data pointer is HY009. */
+TEST_F( CNumberToSqlTest, NullValuesAndMissingDataAcrossTheFamilies )
+{
+    const zlvCToSqlFunc sMembers[] =
+    {
+        zlvCDoubleToSqlVarChar, zlvCFloatToSqlInteger, zlvCNumericToSqlNumeric, zlvCBinaryToSqlInteger,
+        zlvCLongVarBinaryToSqlVarChar, zlvCTimestampToSqlTimestamp, zlvCDateToSqlChar, zlvCTimeTzToSqlTimeTz,
+        zlvCIntervalYearToSqlIntervalMonth, zlvCIntervalDayToSecondToSqlVarChar, zlvCIntervalSecondToSqlNumeric
+    };
+
+    for( zlvCToSqlFunc sMember : sMembers )
+    {
+        SQLLEN sIndicator = SQL_NULL_DATA;
+        zlvtest::Call sCall = RunAs( sMember, NULL, DTL_TYPE_VARCHAR, &sIndicator );
+        EXPECT_EQ( sCall.mStatus, STL_SUCCESS ) << sCall.mState;
+        EXPECT_EQ( mOut.mLength, 0 );
+
+        sIndicator = 0;
+        sCall = RunAs( sMember, NULL, DTL_TYPE_VARCHAR, &sIndicator );
+        EXPECT_EQ( sCall.mState, "HY009" );
     }
 }
 

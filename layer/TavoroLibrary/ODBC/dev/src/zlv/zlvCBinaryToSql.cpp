@@ -25,14 +25,7 @@ static void zlvGetBinarySource( const void    * aParameterValuePtr,
     }
 
     *aBytes = sBytes;
-    if( ( aIndicator == NULL ) || ( *aIndicator == SQL_NTS ) )
-    {
-        *aLength = ( sBytes == NULL ) ? 0 : (stlInt64)stlStrlen( (const stlChar *)sBytes );
-    }
-    else
-    {
-        *aLength = ( *aIndicator < 0 ) ? 0 : (stlInt64)*aIndicator;
-    }
+    *aLength = ( sBytes == NULL ) ? 0 : zlvGetCToSqlTextLength( sBytes, aIndicator, STL_FALSE );
 }
 
 /* The bytes as they are; the caller checked that the value's buffer holds them. */
@@ -152,7 +145,6 @@ static stlStatus zlvBinaryToSql( zlsStmt       * aStmt,
 {
     const stlInt8 * sBytes = NULL;
     stlInt64        sLength = 0;
-    stlBool         sWithInfo = STL_FALSE;
     stlInt64        sPrecision;
 
     zlvGetBinarySource( aParameterValuePtr, aIndicator, aLongVarying, &sBytes, &sLength );
@@ -186,10 +178,7 @@ static stlStatus zlvBinaryToSql( zlsStmt       * aStmt,
             {
                 return zlvPushParamWholeTruncated( aErrorStack );
             }
-            return dtlSmallIntSetValueFromInteger( sBytes[0], DTL_NOT_APPLICABLE, DTL_NOT_APPLICABLE,
-                                                   DTL_STRING_LENGTH_UNIT_NA, DTL_INTERVAL_INDICATOR_NA,
-                                                   aIpdRec->mOctetLength, aDataValue, &sWithInfo,
-                                                   &aStmt->mDbc->mClientFuncVector, aStmt, aErrorStack );
+            return zlvSetSqlFromInteger( aStmt, aSqlType, sBytes[0], aIpdRec, aDataValue, aErrorStack );
         case SQL_SMALLINT:
             return zlvCopyImage( sBytes, sLength, DTL_NATIVE_SMALLINT_SIZE, aDataValue, aErrorStack );
         case SQL_INTEGER:
@@ -227,7 +216,7 @@ static stlStatus zlvBinaryToSql( zlsStmt       * aStmt,
 }
 
 #define ZLV_BINARY_MEMBER( aName, aLongVarying, aSqlType )                                       \
-    ZLV_C_TO_SQL_MEMBER( aName, zlvBinaryToSql( aStmt, aParameterValuePtr, aIndicator,           \
+    ZLV_C_TO_SQL_MEMBER( aName, STL_TRUE, zlvBinaryToSql( aStmt, aParameterValuePtr, aIndicator, \
                                                 aLongVarying, aSqlType, aIpdRec, aDataValue,     \
                                                 aErrorStack ) )
 

@@ -411,7 +411,7 @@ static stlStatus zlvDateTimeToSql( zlsStmt           * aStmt,
     zlvDateTimeFields   sFields;
     dtlFuncVector     * sVector = &aStmt->mDbc->mClientFuncVector;
     stlInt64            sPrecision = aIpdRec->mPrecision;
-    stlInt64            sSize = aIpdRec->mOctetLength;
+    stlInt64            sSize = zlvGetCToSqlRoom( aIpdRec, aDataValue );
     stlInt32            sMicro;
 
     zlvReadDateTime( aSource, aParameterValuePtr, &sFields );
@@ -468,8 +468,8 @@ static stlStatus zlvDateTimeToSql( zlsStmt           * aStmt,
 }
 
 #define ZLV_DATETIME_MEMBER( aName, aSource, aSqlType )                                                  \
-    ZLV_C_TO_SQL_MEMBER( aName, zlvDateTimeToSql( aStmt, aSource, aParameterValuePtr, aSqlType, aIpdRec, \
-                                                  aDataValue, aErrorStack ) )
+    ZLV_C_TO_SQL_MEMBER( aName, STL_FALSE, zlvDateTimeToSql( aStmt, aSource, aParameterValuePtr, aSqlType, \
+                                                             aIpdRec, aDataValue, aErrorStack ) )
 
 /* the character targets every family has */
 #define ZLV_DATETIME_TEXT_MEMBERS( aWord, aSource )                                   \

@@ -13,17 +13,16 @@
 #include <zlvCNumberToSql.h>
 
 /* "%.*G" at six digits: sign, six digits, point, exponent of up to four characters. */
-#define ZLV_FLOAT_TEXT_SIZE  14
+#define ZLV_FLOAT_TEXT_SIZE    14
 #define ZLV_FLOAT_TEXT_DIGITS  6
 
 stlStatus zlvSetBitFromReal( zlsStmt       * aStmt,
                              stlFloat64      aValue,
+                             SQLSMALLINT     aSqlType,
                              zldDescRec    * aIpdRec,
                              dtlDataValue  * aDataValue,
                              stlErrorStack * aErrorStack )
 {
-    stlBool sWithInfo = STL_FALSE;
-
     if( !( ( aValue >= 0.0 ) && ( aValue < 2.0 ) ) )
     {
         return zlvPushParamWholeTruncated( aErrorStack );
@@ -33,43 +32,37 @@ stlStatus zlvSetBitFromReal( zlsStmt       * aStmt,
         return zlvPushParamTruncated( aErrorStack );
     }
 
-    return dtlBooleanSetValueFromInteger( ( aValue == 1.0 ) ? 1 : 0,
-                                          DTL_NOT_APPLICABLE,
-                                          DTL_NOT_APPLICABLE,
-                                          DTL_STRING_LENGTH_UNIT_NA,
-                                          DTL_INTERVAL_INDICATOR_NA,
-                                          aIpdRec->mOctetLength,
-                                          aDataValue,
-                                          &sWithInfo,
-                                          &aStmt->mDbc->mClientFuncVector,
-                                          aStmt,
-                                          aErrorStack );
+    return zlvSetSqlFromInteger( aStmt, aSqlType, ( aValue == 1.0 ) ? 1 : 0, aIpdRec, aDataValue, aErrorStack );
 }
 
-typedef stlStatus (*zlvSetFromRealFunc)( stlFloat64, stlInt64, stlInt64, dtlStringLengthUnit,
-                                         dtlIntervalIndicator, stlInt64, dtlDataValue *, stlBool *,
-                                         dtlFuncVector *, void *, stlErrorStack * );
-
-static stlStatus zlvSetFromReal( zlsStmt            * aStmt,
-                                 zlvSetFromRealFunc   aSetter,
-                                 stlFloat64           aValue,
-                                 stlInt64             aPrecision,
-                                 stlInt64             aScale,
-                                 dtlStringLengthUnit  aUnit,
-                                 zldDescRec         * aIpdRec,
-                                 dtlDataValue       * aDataValue,
-                                 stlErrorStack      * aErrorStack )
+/* The inclusive range of the integer targets, tested before rounding; NaN is outside every range. */
+static stlBool zlvIsRealInIntegerRange( stlFloat64 aValue, SQLSMALLINT aSqlType, stlBool aFromFloat )
 {
-    stlBool sWithInfo = STL_FALSE;
+    stlFloat64 sLow;
+    stlFloat64 sHigh;
 
-    return aSetter( aValue, aPrecision, aScale, aUnit, DTL_INTERVAL_INDICATOR_NA, aIpdRec->mOctetLength,
-                    aDataValue, &sWithInfo, &aStmt->mDbc->mClientFuncVector, aStmt, aErrorStack );
-}
+    switch( aSqlType )
+    {
+        case SQL_BIGINT:
+            sLow = -9223372036854775808.0;
+            sHigh = 9223372036854775808.0;
+            break;
+        case SQL_INTEGER:
+            /* a FLOAT cannot hold 2147483647: its nearest bound is 2^31, which the setter then refuses */
+            sLow = -2147483648.0;
+            sHigh = ( aFromFloat == STL_TRUE ) ? 2147483648.0 : 2147483647.0;
+            break;
+        case SQL_SMALLINT:
+            sLow = -32768.0;
+            sHigh = 32767.0;
+            break;
+        default:
+            sLow = -128.0;
+            sHigh = 127.0;
+            break;
+    }
 
-/* The inclusive range test of the integer targets; NaN is outside every range. */
-static stlBool zlvIsRealInRange( stlFloat64 aValue, stlFloat64 aLow, stlFloat64 aHigh )
-{
-    return ( ( aValue >= aLow ) && ( aValue <= aHigh ) ) ? STL_TRUE : STL_FALSE;
+    return ( ( aValue >= sLow ) && ( aValue <= sHigh ) ) ? STL_TRUE : STL_FALSE;
 }
 
 stlStatus zlvSetRealToSql( zlsStmt       * aStmt,
@@ -88,11 +81,7 @@ stlStatus zlvSetRealToSql( zlsStmt       * aStmt,
     {
         case SQL_BIT:
         case SQL_BOOLEAN:
-            return zlvSetBitFromReal( aStmt, aValue, aIpdRec, aDataValue, aErrorStack );
-        case SQL_DOUBLE:
-            return zlvSetFromReal( aStmt, dtlDoubleSetValueFromReal, aValue, DTL_NOT_APPLICABLE,
-                                   DTL_NOT_APPLICABLE, DTL_STRING_LENGTH_UNIT_NA, aIpdRec, aDataValue,
-                                   aErrorStack );
+            return zlvSetBitFromReal( aStmt, aValue, aSqlType, aIpdRec, aDataValue, aErrorStack );
         case SQL_REAL:
             if( aFromFloat == STL_FALSE )
             {
@@ -103,70 +92,35 @@ stlStatus zlvSetRealToSql( zlsStmt       * aStmt,
                 }
                 aValue = sSingle;
             }
-            return zlvSetFromReal( aStmt, dtlRealSetValueFromReal, aValue, DTL_NOT_APPLICABLE,
-                                   DTL_NOT_APPLICABLE, DTL_STRING_LENGTH_UNIT_NA, aIpdRec, aDataValue,
-                                   aErrorStack );
+            break;
         case SQL_BIGINT:
-            if( zlvIsRealInRange( aValue, -9223372036854775808.0, 9223372036854775808.0 ) == STL_FALSE )
-            {
-                return zlvPushParamWholeTruncated( aErrorStack );
-            }
-            return zlvSetFromReal( aStmt, dtlBigIntSetValueFromReal, aValue, DTL_NOT_APPLICABLE,
-                                   DTL_NOT_APPLICABLE, DTL_STRING_LENGTH_UNIT_NA, aIpdRec, aDataValue,
-                                   aErrorStack );
         case SQL_INTEGER:
-            /* a FLOAT cannot hold 2147483647: its nearest bound is 2^31, which the setter then refuses */
-            if( zlvIsRealInRange( aValue, -2147483648.0,
-                                  ( aFromFloat == STL_TRUE ) ? 2147483648.0 : 2147483647.0 ) == STL_FALSE )
-            {
-                return zlvPushParamWholeTruncated( aErrorStack );
-            }
-            return zlvSetFromReal( aStmt, dtlIntegerSetValueFromReal, aValue, DTL_NOT_APPLICABLE,
-                                   DTL_NOT_APPLICABLE, DTL_STRING_LENGTH_UNIT_NA, aIpdRec, aDataValue,
-                                   aErrorStack );
         case SQL_SMALLINT:
         case SQL_TINYINT:
-            /* TINYINT is held as SMALLINT */
-            if( ( ( aSqlType == SQL_SMALLINT ) &&
-                  ( zlvIsRealInRange( aValue, -32768.0, 32767.0 ) == STL_FALSE ) ) ||
-                ( ( aSqlType == SQL_TINYINT ) &&
-                  ( zlvIsRealInRange( aValue, -128.0, 127.0 ) == STL_FALSE ) ) )
+            if( zlvIsRealInIntegerRange( aValue, aSqlType, aFromFloat ) == STL_FALSE )
             {
                 return zlvPushParamWholeTruncated( aErrorStack );
             }
-            return zlvSetFromReal( aStmt, dtlSmallIntSetValueFromReal, aValue, DTL_NOT_APPLICABLE,
-                                   DTL_NOT_APPLICABLE, DTL_STRING_LENGTH_UNIT_NA, aIpdRec, aDataValue,
-                                   aErrorStack );
-        case SQL_NUMERIC:
-            return zlvSetFromReal( aStmt, dtlNumericSetValueFromReal, aValue, aIpdRec->mPrecision,
-                                   aIpdRec->mScale, DTL_STRING_LENGTH_UNIT_NA, aIpdRec, aDataValue,
-                                   aErrorStack );
-        case SQL_FLOAT:
-            return zlvSetFromReal( aStmt, dtlFloatSetValueFromReal, aValue, aIpdRec->mPrecision,
-                                   DTL_NOT_APPLICABLE, DTL_STRING_LENGTH_UNIT_NA, aIpdRec, aDataValue,
-                                   aErrorStack );
+            break;
+        case SQL_CHAR:
+        case SQL_VARCHAR:
+        case SQL_LONGVARCHAR:
+            if( aFromFloat == STL_FALSE )
+            {
+                /* the setter's own text of a double */
+                break;
+            }
+            sLength = stlSnprintf( sText, STL_SIZEOF( sText ), "%.*G", ZLV_FLOAT_TEXT_DIGITS, aValue );
+            if( ( aSqlType != SQL_LONGVARCHAR ) && ( sLength > aIpdRec->mOctetLength ) )
+            {
+                return zlvPushParamTruncated( aErrorStack );
+            }
+            return zlvSetTextToSql( aStmt, aSqlType, sText, sLength, aIpdRec, aDataValue, aErrorStack );
         default:
             break;
     }
 
-    /* the character targets */
-    if( aFromFloat == STL_FALSE )
-    {
-        return zlvSetFromReal( aStmt,
-                               ( aSqlType == SQL_CHAR ) ? dtlCharSetValueFromRealWithoutPaddNull :
-                               ( aSqlType == SQL_VARCHAR ) ? dtlVarcharSetValueFromReal :
-                               dtlLongvarcharSetValueFromReal,
-                               aValue, aIpdRec->mLength, DTL_NOT_APPLICABLE, DTL_STRING_LENGTH_UNIT_OCTETS,
-                               aIpdRec, aDataValue, aErrorStack );
-    }
-
-    sLength = stlSnprintf( sText, STL_SIZEOF( sText ), "%.*G", ZLV_FLOAT_TEXT_DIGITS, aValue );
-    if( ( aSqlType != SQL_LONGVARCHAR ) && ( sLength > aIpdRec->mOctetLength ) )
-    {
-        return zlvPushParamTruncated( aErrorStack );
-    }
-
-    return zlvSetTextToSql( aStmt, aSqlType, sText, sLength, aIpdRec, aDataValue, aErrorStack );
+    return zlvSetSqlFromReal( aStmt, aSqlType, aValue, aIpdRec, aDataValue, aErrorStack );
 }
 
 /* The application's number, read bytewise: a bound row offset need not keep it aligned. */
@@ -179,10 +133,10 @@ static stlFloat64 zlvReadReal( const void * aPtr )
     return (stlFloat64)sValue;
 }
 
-#define ZLV_REAL_MEMBER( aName, aCType, aFromFloat, aSqlType )                                    \
-    ZLV_C_TO_SQL_MEMBER( aName, zlvSetRealToSql( aStmt, zlvReadReal<aCType>( aParameterValuePtr ), \
-                                                 aFromFloat, aSqlType, aIpdRec, aDataValue,      \
-                                                 aErrorStack ) )
+#define ZLV_REAL_MEMBER( aName, aCType, aFromFloat, aSqlType )                                           \
+    ZLV_C_TO_SQL_MEMBER( aName, STL_FALSE,                                                               \
+                         zlvSetRealToSql( aStmt, zlvReadReal<aCType>( aParameterValuePtr ), aFromFloat,  \
+                                          aSqlType, aIpdRec, aDataValue, aErrorStack ) )
 
 #define ZLV_REAL_MEMBERS( aWord, aCType, aFromFloat )                                          \
     ZLV_REAL_MEMBER( zlvC##aWord##ToSqlBit, aCType, aFromFloat, SQL_BIT )                      \

@@ -185,7 +185,7 @@ static stlStatus zlvIntervalToInterval( SQLINTERVAL                 aSource,
                                                            sNegative,
                                                            aIpdRec->mDatetimeIntervalPrecision,
                                                            (dtlIntervalIndicator)sTarget,
-                                                           aIpdRec->mOctetLength,
+                                                           zlvGetCToSqlRoom( aIpdRec, aDataValue ),
                                                            aDataValue,
                                                            &sWithInfo,
                                                            aErrorStack );
@@ -201,7 +201,7 @@ static stlStatus zlvIntervalToInterval( SQLINTERVAL                 aSource,
                                                        ( gZlvIntervalShapes[sTarget].mLast == ZLV_FIELD_SECOND ) ?
                                                        (stlInt64)aIpdRec->mPrecision : DTL_NOT_APPLICABLE,
                                                        (dtlIntervalIndicator)sTarget,
-                                                       aIpdRec->mOctetLength,
+                                                       zlvGetCToSqlRoom( aIpdRec, aDataValue ),
                                                        aDataValue,
                                                        &sWithInfo,
                                                        aErrorStack );
@@ -290,26 +290,6 @@ static stlStatus zlvFormatIntervalLiteral( SQLINTERVAL         aSource,
  * Number and character targets
  */
 
-typedef stlStatus (*zlvSetFromIntegerFunc)( stlInt64, stlInt64, stlInt64, dtlStringLengthUnit,
-                                            dtlIntervalIndicator, stlInt64, dtlDataValue *, stlBool *,
-                                            dtlFuncVector *, void *, stlErrorStack * );
-
-static stlStatus zlvSetFromInteger( zlsStmt               * aStmt,
-                                    zlvSetFromIntegerFunc   aSetter,
-                                    stlInt64                aValue,
-                                    stlInt64                aPrecision,
-                                    stlInt64                aScale,
-                                    dtlStringLengthUnit     aUnit,
-                                    zldDescRec            * aIpdRec,
-                                    dtlDataValue          * aDataValue,
-                                    stlErrorStack         * aErrorStack )
-{
-    stlBool sWithInfo = STL_FALSE;
-
-    return aSetter( aValue, aPrecision, aScale, aUnit, DTL_INTERVAL_INDICATOR_NA, aIpdRec->mOctetLength,
-                    aDataValue, &sWithInfo, &aStmt->mDbc->mClientFuncVector, aStmt, aErrorStack );
-}
-
 static stlStatus zlvIntervalToNumber( zlsStmt           * aStmt,
                                       SQLINTERVAL         aSource,
                                       const stlUInt32   * aFields,
@@ -323,50 +303,26 @@ static stlStatus zlvIntervalToNumber( zlsStmt           * aStmt,
     stlInt64  sValue = ( aNegative == STL_TRUE ) ? -(stlInt64)sField : (stlInt64)sField;
     stlChar   sText[ZLV_INTERVAL_LITERAL_MAX + 1];
     stlInt64  sLength = 0;
-    stlBool   sWithInfo = STL_FALSE;
 
-    if( aSqlType == SQL_NUMERIC )
+    if( ( aSqlType == SQL_NUMERIC ) && ( aSource == SQL_IS_SECOND ) )
     {
-        if( aSource != SQL_IS_SECOND )
-        {
-            return zlvSetFromInteger( aStmt, dtlNumericSetValueFromInteger, sValue, aIpdRec->mPrecision,
-                                      aIpdRec->mScale, DTL_STRING_LENGTH_UNIT_NA, aIpdRec, aDataValue,
-                                      aErrorStack );
-        }
         /* the seconds keep their fraction */
         STL_TRY( zlvFormatIntervalLiteral( aSource, aFields, aNegative, sText, &sLength,
                                            aErrorStack ) == STL_SUCCESS );
-        return dtlNumericSetValueFromString( sText, sLength, aIpdRec->mPrecision, aIpdRec->mScale,
-                                             DTL_STRING_LENGTH_UNIT_NA, DTL_INTERVAL_INDICATOR_NA,
-                                             aIpdRec->mOctetLength, aDataValue, &sWithInfo,
-                                             &aStmt->mDbc->mClientFuncVector, aStmt,
-                                             &aStmt->mDbc->mDbFuncVector, aStmt, aErrorStack );
+        return zlvSetTextToSql( aStmt, aSqlType, sText, sLength, aIpdRec, aDataValue, aErrorStack );
     }
 
-    /* the magnitude is tested before the sign applies */
-    STL_TRY_THROW( aFields[ZLV_FIELD_FRACTION] == 0, RAMP_ERR_WHOLE_TRUNCATED );
-    switch( aSqlType )
+    if( aSqlType != SQL_NUMERIC )
     {
-        case SQL_TINYINT:
-            STL_TRY_THROW( sField <= 127, RAMP_ERR_WHOLE_TRUNCATED );
-            return zlvSetFromInteger( aStmt, dtlSmallIntSetValueFromInteger, sValue, DTL_NOT_APPLICABLE,
-                                      DTL_NOT_APPLICABLE, DTL_STRING_LENGTH_UNIT_NA, aIpdRec, aDataValue,
-                                      aErrorStack );
-        case SQL_SMALLINT:
-            STL_TRY_THROW( sField <= 32767, RAMP_ERR_WHOLE_TRUNCATED );
-            return zlvSetFromInteger( aStmt, dtlSmallIntSetValueFromInteger, sValue, DTL_NOT_APPLICABLE,
-                                      DTL_NOT_APPLICABLE, DTL_STRING_LENGTH_UNIT_NA, aIpdRec, aDataValue,
-                                      aErrorStack );
-        case SQL_INTEGER:
-            STL_TRY_THROW( sField <= (stlUInt32)STL_INT32_MAX, RAMP_ERR_WHOLE_TRUNCATED );
-            return zlvSetFromInteger( aStmt, dtlIntegerSetValueFromInteger, sValue, DTL_NOT_APPLICABLE,
-                                      DTL_NOT_APPLICABLE, DTL_STRING_LENGTH_UNIT_NA, aIpdRec, aDataValue,
-                                      aErrorStack );
-        default:
-            return zlvSetFromInteger( aStmt, dtlBigIntSetValueFromInteger, sValue, DTL_NOT_APPLICABLE,
-                                      DTL_NOT_APPLICABLE, DTL_STRING_LENGTH_UNIT_NA, aIpdRec, aDataValue,
-                                      aErrorStack );
+        /* the magnitude is tested before the sign applies; TINYINT is held as SMALLINT */
+        STL_TRY_THROW( aFields[ZLV_FIELD_FRACTION] == 0, RAMP_ERR_WHOLE_TRUNCATED );
+        STL_TRY_THROW( ( aSqlType != SQL_TINYINT ) || ( sField <= 127 ), RAMP_ERR_WHOLE_TRUNCATED );
+        STL_TRY_THROW( ( aSqlType != SQL_SMALLINT ) || ( sField <= 32767 ), RAMP_ERR_WHOLE_TRUNCATED );
+        STL_TRY_THROW( ( aSqlType != SQL_INTEGER ) || ( sField <= (stlUInt32)STL_INT32_MAX ),
+                       RAMP_ERR_WHOLE_TRUNCATED );
     }
+
+    return zlvSetSqlFromInteger( aStmt, aSqlType, sValue, aIpdRec, aDataValue, aErrorStack );
 
     STL_CATCH( RAMP_ERR_WHOLE_TRUNCATED )
     {
@@ -395,13 +351,8 @@ static stlStatus zlvIntervalToText( zlsStmt           * aStmt,
         ( gZlvIntervalShapes[aSource].mLeading == gZlvIntervalShapes[aSource].mLast ) )
     {
         /* a single field is sent as its signed decimal integer */
-        return zlvSetFromInteger( aStmt,
-                                  ( aSqlType == SQL_CHAR ) ? dtlCharSetValueFromIntegerWithoutPaddNull :
-                                  ( aSqlType == SQL_VARCHAR ) ? dtlVarcharSetValueFromInteger :
-                                  dtlLongvarcharSetValueFromInteger,
-                                  ( aNegative == STL_TRUE ) ? -(stlInt64)sField : (stlInt64)sField,
-                                  aIpdRec->mLength, DTL_NOT_APPLICABLE, DTL_STRING_LENGTH_UNIT_OCTETS,
-                                  aIpdRec, aDataValue, aErrorStack );
+        return zlvSetSqlFromInteger( aStmt, aSqlType, ( aNegative == STL_TRUE ) ? -(stlInt64)sField : (stlInt64)sField,
+                                     aIpdRec, aDataValue, aErrorStack );
     }
 
     STL_TRY( zlvFormatIntervalLiteral( aSource, aFields, aNegative, sText, &sLength,
@@ -448,8 +399,8 @@ static stlStatus zlvIntervalToSql( zlsStmt       * aStmt,
 }
 
 #define ZLV_INTERVAL_MEMBER( aName, aSource, aSqlType )                                                  \
-    ZLV_C_TO_SQL_MEMBER( aName, zlvIntervalToSql( aStmt, aSource, aParameterValuePtr, aSqlType, aIpdRec, \
-                                                  aDataValue, aErrorStack ) )
+    ZLV_C_TO_SQL_MEMBER( aName, STL_FALSE, zlvIntervalToSql( aStmt, aSource, aParameterValuePtr, aSqlType, \
+                                                             aIpdRec, aDataValue, aErrorStack ) )
 
 #define ZLV_INTERVAL_TEXT_MEMBERS( aWord, aSource )                                                       \
     ZLV_INTERVAL_MEMBER( zlvC##aWord##ToSqlChar, aSource, SQL_CHAR )                                      \

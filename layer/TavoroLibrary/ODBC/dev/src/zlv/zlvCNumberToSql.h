@@ -14,6 +14,7 @@
  */
 stlStatus zlvSetBitFromReal( zlsStmt       * aStmt,
                              stlFloat64      aValue,
+                             SQLSMALLINT     aSqlType,
                              zldDescRec    * aIpdRec,
                              dtlDataValue  * aDataValue,
                              stlErrorStack * aErrorStack );

@@ -256,7 +256,7 @@ static stlStatus zlvNumericToDouble( zlsStmt                  * aStmt,
 
     if( ( aSqlType == SQL_BIT ) || ( aSqlType == SQL_BOOLEAN ) )
     {
-        return zlvSetBitFromReal( aStmt, sValue, aIpdRec, aDataValue, aErrorStack );
+        return zlvSetBitFromReal( aStmt, sValue, aSqlType, aIpdRec, aDataValue, aErrorStack );
     }
 
     if( std::isinf( sValue ) )
@@ -284,18 +284,13 @@ static stlStatus zlvNumericToNumber( zlsStmt                  * aStmt,
 {
     stlChar  sText[ZLV_NUMERIC_TEXT_SIZE];
     stlInt64 sLength = 0;
-    stlBool  sWithInfo = STL_FALSE;
 
     STL_TRY( zlvValidationCNumericWithAPD( aNumeric, aApdRec, aErrorStack ) == STL_SUCCESS );
 
     (void)zlvSqlNumericStructToDecimalString( aNumeric, ZLV_NUMERIC_TEXT_SIZE, sText, &sLength,
                                               aApdRec->mScale );
 
-    return ( ( aSqlType == SQL_NUMERIC ) ? dtlNumericSetValueFromString : dtlFloatSetValueFromString )(
-        sText, sLength, aIpdRec->mPrecision,
-        ( aSqlType == SQL_NUMERIC ) ? (stlInt64)aIpdRec->mScale : DTL_NOT_APPLICABLE,
-        DTL_STRING_LENGTH_UNIT_NA, DTL_INTERVAL_INDICATOR_NA, aIpdRec->mOctetLength, aDataValue, &sWithInfo,
-        &aStmt->mDbc->mClientFuncVector, aStmt, &aStmt->mDbc->mDbFuncVector, aStmt, aErrorStack );
+    return zlvSetTextToSql( aStmt, aSqlType, sText, sLength, aIpdRec, aDataValue, aErrorStack );
 
     STL_FINISH;
 
@@ -311,7 +306,7 @@ static stlStatus zlvNumericToText( const SQL_NUMERIC_STRUCT * aNumeric,
                                    stlErrorStack            * aErrorStack )
 {
     stlInt64 sLength = 0;
-    stlInt64 sLimit = STL_MIN( aIpdRec->mOctetLength, (stlInt64)aDataValue->mBufferSize );
+    stlInt64 sLimit = zlvGetCToSqlRoom( aIpdRec, aDataValue );
     stlInt64 sMax = ( aSqlType == SQL_LONGVARCHAR ) ? DTL_LONGVARYING_MAX_PRECISION : aIpdRec->mLength;
 
     STL_TRY( zlvValidationCNumericWithAPD( aNumeric, aApdRec, aErrorStack ) == STL_SUCCESS );
@@ -348,7 +343,6 @@ static stlStatus zlvNumericToIntervalField( zlsStmt                  * aStmt,
     stlUInt128 sRest = { 0, 0 };
     stlInt32   sScale = aApdRec->mScale;
     stlInt64   sValue;
-    stlBool    sWithInfo = STL_FALSE;
 
     STL_TRY( zlvValidationCNumericWithAPD( aNumeric, aApdRec, aErrorStack ) == STL_SUCCESS );
 
@@ -376,11 +370,7 @@ static stlStatus zlvNumericToIntervalField( zlsStmt                  * aStmt,
         sValue = -sValue;
     }
 
-    return ( ( ( aSqlType == SQL_INTERVAL_YEAR ) || ( aSqlType == SQL_INTERVAL_MONTH ) ) ?
-             dtlIntervalYearToMonthSetValueFromInteger : dtlIntervalDayToSecondSetValueFromInteger )(
-        sValue, aIpdRec->mDatetimeIntervalPrecision, DTL_NOT_APPLICABLE, DTL_STRING_LENGTH_UNIT_NA,
-        (dtlIntervalIndicator)( aSqlType - 100 ), aIpdRec->mOctetLength, aDataValue, &sWithInfo,
-        &aStmt->mDbc->mClientFuncVector, aStmt, aErrorStack );
+    return zlvSetSqlFromInteger( aStmt, aSqlType, sValue, aIpdRec, aDataValue, aErrorStack );
 
     STL_CATCH( RAMP_ERR_LEADING_FIELD )
     {
@@ -534,9 +524,9 @@ static stlStatus zlvNumericToSql( zlsStmt       * aStmt,
 }
 
 #define ZLV_NUMERIC_MEMBER( aWord, aSqlType )                                                        \
-    ZLV_C_TO_SQL_MEMBER( zlvCNumericToSql##aWord, zlvNumericToSql( aStmt, aParameterValuePtr, aApdRec, \
-                                                                   aSqlType, aIpdRec, aDataValue,    \
-                                                                   aErrorStack ) )
+    ZLV_C_TO_SQL_MEMBER( zlvCNumericToSql##aWord, STL_FALSE,                                           \
+                         zlvNumericToSql( aStmt, aParameterValuePtr, aApdRec, aSqlType, aIpdRec, aDataValue, \
+                                          aErrorStack ) )
 
 ZLV_NUMERIC_MEMBER( BigInt, SQL_BIGINT )
 ZLV_NUMERIC_MEMBER( Integer, SQL_INTEGER )
