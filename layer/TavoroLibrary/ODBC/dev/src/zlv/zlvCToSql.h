@@ -121,6 +121,19 @@ stlStatus zlvSetSqlFromWideString( zlsStmt             * aStmt,
                                    dtlDataValue        * aDataValue,
                                    stlErrorStack       * aErrorStack );
 
+/* Whether the driver parses text for the target itself: DOUBLE, REAL, the integers and BIT. */
+stlBool zlvIsNumberTextTarget( SQLSMALLINT aSqlType );
+
+/*
+ * BINARY and VARBINARY from hexadecimal text of aDigits digit positions:
+ * more bytes than SQL_DESC_LENGTH is 22001 before any decoding.  Other
+ * targets pass.
+ */
+stlStatus zlvCheckHexTextLength( SQLSMALLINT     aSqlType,
+                                 stlInt64        aDigits,
+                                 const zldDescRec * aIpdRec,
+                                 stlErrorStack * aErrorStack );
+
 /*
  * Text parsed as a number for the targets whose setter takes a native
  * number (DOUBLE, REAL, BIGINT, INTEGER, SMALLINT, TINYINT, BIT), then
