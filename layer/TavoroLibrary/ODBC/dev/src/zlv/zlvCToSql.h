@@ -12,6 +12,14 @@
 #include <zlDef.h>
 #include <zlvConvert.h>
 
+/* zlvBeginCToSql for every StrLen_or_Ind and data pointer the fast path does not take. */
+stlStatus zlvBeginCToSqlOther( const void    * aParameterValuePtr,
+                               SQLLEN          aIndicator,
+                               stlBool         aText,
+                               dtlDataValue  * aDataValue,
+                               stlBool       * aConvert,
+                               stlErrorStack * aErrorStack );
+
 /*
  * Start of every application-to-server member, before anything is read.
  * A null data pointer is HY009; StrLen_or_Ind SQL_DEFAULT_PARAM is 07S01;
@@ -20,26 +28,51 @@
  * (data at execution included: the caller hands over the pieces instead)
  * is HY090, so that no negative length reaches a copy or a parser.
  */
-stlStatus zlvBeginCToSql( const void    * aParameterValuePtr,
-                          const SQLLEN  * aIndicator,
-                          stlBool         aText,
-                          dtlDataValue  * aDataValue,
-                          stlBool       * aConvert,
-                          stlErrorStack * aErrorStack );
+inline stlStatus zlvBeginCToSql( const void    * aParameterValuePtr,
+                                 const SQLLEN  * aIndicator,
+                                 stlBool         aText,
+                                 dtlDataValue  * aDataValue,
+                                 stlBool       * aConvert,
+                                 stlErrorStack * aErrorStack )
+{
+    SQLLEN sIndicator = ( aIndicator == NULL ) ? 0 : *aIndicator;
+
+    /* every value of every row passes here: a length and data go straight on */
+    if( ( sIndicator >= 0 ) && ( aParameterValuePtr != NULL ) )
+    {
+        *aConvert = STL_TRUE;
+        return STL_SUCCESS;
+    }
+
+    return zlvBeginCToSqlOther( aParameterValuePtr, sIndicator, aText, aDataValue, aConvert, aErrorStack );
+}
 
 /*
  * Bytes of application text: StrLen_or_Ind, or, without one or with
  * SQL_NTS, the bytes before the terminator (a zero code unit when aWide).
  * Call after zlvBeginCToSql.
  */
-stlInt64 zlvGetCToSqlTextLength( const void * aText, const SQLLEN * aIndicator, stlBool aWide );
+inline stlInt64 zlvGetCToSqlTextLength( const void * aText, const SQLLEN * aIndicator, stlBool aWide )
+{
+    if( ( aIndicator != NULL ) && ( *aIndicator != SQL_NTS ) )
+    {
+        return *aIndicator;
+    }
+
+    return ( aWide == STL_TRUE ) ? 2 * zlvStrlenW( (const SQLWCHAR *)aText ) : stlStrlen( (const stlChar *)aText );
+}
 
 /*
  * The room the setters may fill: SQL_DESC_OCTET_LENGTH of the IPD record,
  * never more than the value's own buffer (the IPD field can be set by the
  * application after the buffer was sized).
  */
-stlInt64 zlvGetCToSqlRoom( const zldDescRec * aIpdRec, const dtlDataValue * aDataValue );
+inline stlInt64 zlvGetCToSqlRoom( const zldDescRec * aIpdRec, const dtlDataValue * aDataValue )
+{
+    stlInt64 sRoom = STL_MIN( aIpdRec->mOctetLength, (stlInt64)aDataValue->mBufferSize );
+
+    return ( sRoom < 0 ) ? 0 : sRoom;
+}
 
 /* 22003 with the parameter's whole-part detail; always STL_FAILURE. */
 stlStatus zlvPushParamWholeTruncated( stlErrorStack * aErrorStack );
@@ -49,6 +82,25 @@ stlStatus zlvPushParamInvalidLiteral( stlErrorStack * aErrorStack );
 
 /* 22001 with the parameter's truncation detail; always STL_FAILURE. */
 stlStatus zlvPushParamTruncated( stlErrorStack * aErrorStack );
+
+/*
+ * BINARY and VARBINARY from hexadecimal text of aDigits digit positions:
+ * more bytes than SQL_DESC_LENGTH is 22001 before any decoding.  Other
+ * targets pass.
+ */
+inline stlStatus zlvCheckHexTextLength( SQLSMALLINT        aSqlType,
+                                        stlInt64           aDigits,
+                                        const zldDescRec * aIpdRec,
+                                        stlErrorStack    * aErrorStack )
+{
+    /* two hexadecimal digits a byte */
+    if( ( ( aSqlType == SQL_BINARY ) || ( aSqlType == SQL_VARBINARY ) ) && ( aDigits / 2 > aIpdRec->mLength ) )
+    {
+        return zlvPushParamTruncated( aErrorStack );
+    }
+
+    return STL_SUCCESS;
+}
 
 /*
  * Writers of a server value of aSqlType (an IPD concise type) into
@@ -121,6 +173,24 @@ stlStatus zlvSetSqlFromWideString( zlsStmt             * aStmt,
                                    dtlDataValue        * aDataValue,
                                    stlErrorStack       * aErrorStack );
 
+/* Whether the driver parses text for the target itself: DOUBLE, REAL, the integers and BIT. */
+inline stlBool zlvIsNumberTextTarget( SQLSMALLINT aSqlType )
+{
+    switch( aSqlType )
+    {
+        case SQL_DOUBLE:
+        case SQL_REAL:
+        case SQL_BIGINT:
+        case SQL_INTEGER:
+        case SQL_SMALLINT:
+        case SQL_TINYINT:
+        case SQL_BIT:
+            return STL_TRUE;
+        default:
+            return STL_FALSE;
+    }
+}
+
 /*
  * Text parsed as a number for the targets whose setter takes a native
  * number (DOUBLE, REAL, BIGINT, INTEGER, SMALLINT, TINYINT, BIT), then
@@ -135,49 +205,9 @@ stlStatus zlvSetSqlFromNumberText( zlsStmt       * aStmt,
                                    stlErrorStack * aErrorStack );
 
 /*
- * The 35 SQL targets of the character C types, by member suffix: the
- * text families define their members with this list.
- */
-#define ZLV_TEXT_SQL_TARGETS( X )                                   \
-    X( RowId, SQL_ROWID )                                           \
-    X( Bit, SQL_BIT )                                               \
-    X( TinyInt, SQL_TINYINT )                                       \
-    X( BigInt, SQL_BIGINT )                                         \
-    X( LongVarChar, SQL_LONGVARCHAR )                               \
-    X( Char, SQL_CHAR )                                             \
-    X( Numeric, SQL_NUMERIC )                                       \
-    X( Integer, SQL_INTEGER )                                       \
-    X( SmallInt, SQL_SMALLINT )                                     \
-    X( Float, SQL_FLOAT )                                           \
-    X( Real, SQL_REAL )                                             \
-    X( Double, SQL_DOUBLE )                                         \
-    X( VarChar, SQL_VARCHAR )                                       \
-    X( Boolean, SQL_BOOLEAN )                                       \
-    X( LongVarBinary, SQL_LONGVARBINARY )                           \
-    X( VarBinary, SQL_VARBINARY )                                   \
-    X( Binary, SQL_BINARY )                                         \
-    X( Date, SQL_TYPE_DATE )                                        \
-    X( Time, SQL_TYPE_TIME )                                        \
-    X( Timestamp, SQL_TYPE_TIMESTAMP )                              \
-    X( TimeTz, SQL_TIME_TZ )                                        \
-    X( TimestampTz, SQL_TIMESTAMP_TZ )                              \
-    X( IntervalYear, SQL_INTERVAL_YEAR )                            \
-    X( IntervalMonth, SQL_INTERVAL_MONTH )                          \
-    X( IntervalDay, SQL_INTERVAL_DAY )                              \
-    X( IntervalHour, SQL_INTERVAL_HOUR )                            \
-    X( IntervalMinute, SQL_INTERVAL_MINUTE )                        \
-    X( IntervalSecond, SQL_INTERVAL_SECOND )                        \
-    X( IntervalYearToMonth, SQL_INTERVAL_YEAR_TO_MONTH )            \
-    X( IntervalDayToHour, SQL_INTERVAL_DAY_TO_HOUR )                \
-    X( IntervalDayToMinute, SQL_INTERVAL_DAY_TO_MINUTE )            \
-    X( IntervalDayToSecond, SQL_INTERVAL_DAY_TO_SECOND )            \
-    X( IntervalHourToMinute, SQL_INTERVAL_HOUR_TO_MINUTE )          \
-    X( IntervalHourToSecond, SQL_INTERVAL_HOUR_TO_SECOND )          \
-    X( IntervalMinuteToSecond, SQL_INTERVAL_MINUTE_TO_SECOND )
-
-/*
  * The 19 SQL targets of the integer C types (13 for BIT and BOOLEAN,
- * which have no interval targets).
+ * which have no interval targets), by member suffix: the families define
+ * their members with these lists.
  */
 #define ZLV_NUMBER_SQL_TARGETS( X )                                 \
     X( Bit, SQL_BIT )                                               \
@@ -200,5 +230,26 @@ stlStatus zlvSetSqlFromNumberText( zlsStmt       * aStmt,
     X( IntervalHour, SQL_INTERVAL_HOUR )                            \
     X( IntervalMinute, SQL_INTERVAL_MINUTE )                        \
     X( IntervalSecond, SQL_INTERVAL_SECOND )
+
+/* The 35 SQL targets of the character C types: the above and the rest. */
+#define ZLV_TEXT_SQL_TARGETS( X )                                   \
+    ZLV_NUMBER_SQL_TARGETS( X )                                     \
+    ZLV_SINGLE_INTERVAL_SQL_TARGETS( X )                            \
+    X( RowId, SQL_ROWID )                                           \
+    X( LongVarBinary, SQL_LONGVARBINARY )                           \
+    X( VarBinary, SQL_VARBINARY )                                   \
+    X( Binary, SQL_BINARY )                                         \
+    X( Date, SQL_TYPE_DATE )                                        \
+    X( Time, SQL_TYPE_TIME )                                        \
+    X( Timestamp, SQL_TYPE_TIMESTAMP )                              \
+    X( TimeTz, SQL_TIME_TZ )                                        \
+    X( TimestampTz, SQL_TIMESTAMP_TZ )                              \
+    X( IntervalYearToMonth, SQL_INTERVAL_YEAR_TO_MONTH )            \
+    X( IntervalDayToHour, SQL_INTERVAL_DAY_TO_HOUR )                \
+    X( IntervalDayToMinute, SQL_INTERVAL_DAY_TO_MINUTE )            \
+    X( IntervalDayToSecond, SQL_INTERVAL_DAY_TO_SECOND )            \
+    X( IntervalHourToMinute, SQL_INTERVAL_HOUR_TO_MINUTE )          \
+    X( IntervalHourToSecond, SQL_INTERVAL_HOUR_TO_SECOND )          \
+    X( IntervalMinuteToSecond, SQL_INTERVAL_MINUTE_TO_SECOND )
 
 #endif /* _ZLV_C_TO_SQL_H_ */

@@ -11,14 +11,14 @@
 #include <zlvConvert.h>
 #include <zlvCToSql.h>
 
-stlStatus zlvBeginCToSql( const void    * aParameterValuePtr,
-                          const SQLLEN  * aIndicator,
-                          stlBool         aText,
-                          dtlDataValue  * aDataValue,
-                          stlBool       * aConvert,
-                          stlErrorStack * aErrorStack )
+stlStatus zlvBeginCToSqlOther( const void    * aParameterValuePtr,
+                               SQLLEN          aIndicator,
+                               stlBool         aText,
+                               dtlDataValue  * aDataValue,
+                               stlBool       * aConvert,
+                               stlErrorStack * aErrorStack )
 {
-    SQLLEN sIndicator = ( aIndicator == NULL ) ? 0 : *aIndicator;
+    SQLLEN sIndicator = aIndicator;
 
     *aConvert = STL_FALSE;
 
@@ -52,23 +52,6 @@ stlStatus zlvBeginCToSql( const void    * aParameterValuePtr,
     STL_FINISH;
 
     return STL_FAILURE;
-}
-
-stlInt64 zlvGetCToSqlTextLength( const void * aText, const SQLLEN * aIndicator, stlBool aWide )
-{
-    if( ( aIndicator != NULL ) && ( *aIndicator != SQL_NTS ) )
-    {
-        return *aIndicator;
-    }
-
-    return ( aWide == STL_TRUE ) ? 2 * zlvStrlenW( (const SQLWCHAR *)aText ) : stlStrlen( (const stlChar *)aText );
-}
-
-stlInt64 zlvGetCToSqlRoom( const zldDescRec * aIpdRec, const dtlDataValue * aDataValue )
-{
-    stlInt64 sRoom = STL_MIN( aIpdRec->mOctetLength, (stlInt64)aDataValue->mBufferSize );
-
-    return ( sRoom < 0 ) ? 0 : sRoom;
 }
 
 stlStatus zlvPushParamWholeTruncated( stlErrorStack * aErrorStack )
