@@ -584,6 +584,11 @@ class SqliteSession:
             if not self.mConn.in_transaction:
                 self.mConn.execute('BEGIN')
                 sReply.mTxnStarted = 1
+            if len(sRows) == 1:
+                # one statement is atomic by itself; a savepoint around it would take the
+                # client's own SAVEPOINT with it when released
+                sReply.mRowCount = max(self.mConn.execute(aSql, sRows[0]).rowcount, 0)
+                return sReply
             # the rows of one BindData apply all or none
             sTotal = 0
             self.mConn.execute('SAVEPOINT velpeer_rows')
