@@ -24,7 +24,8 @@ stlStatus zlvBeginCToSqlOther( const void    * aParameterValuePtr,
  * Start of every application-to-server member, before anything is read.
  * A null data pointer is HY009; StrLen_or_Ind SQL_DEFAULT_PARAM is 07S01;
  * SQL_NULL_DATA makes the value null and *aConvert STL_FALSE; SQL_NTS
- * passes where aText says the source is text; every other negative value
+ * passes where aText allows it (every member so far: text ends at its
+ * terminator, a fixed-size source ignores it); every other negative value
  * (data at execution included: the caller hands over the pieces instead)
  * is HY090, so that no negative length reaches a copy or a parser.
  */
