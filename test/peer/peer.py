@@ -3,11 +3,12 @@
 stub, on 127.0.0.1 only.
 
 The first line of standard output is the session port; with --locator the
-second line is the locator's UDP port. The peer stops on SIGTERM or SIGINT,
+next line is the locator's UDP port; then one line per --server, its port. The peer stops on SIGTERM or SIGINT,
 when its parent process ends, and with --stdin-eof when standard input ends.
 """
 
 import argparse
+import copy
 import os
 import signal
 import socket
@@ -49,6 +50,10 @@ def parseArgs(aArgv):
     p.add_argument('--lp-byte-order', choices=('little', 'big'), default='little')
     p.add_argument('--lp-member', action='append', default=[], metavar='NAME=HOST:PORT[:DB_HOME]')
     p.add_argument('--lp-service', action='append', default=[], metavar='NAME=MEMBER[,MEMBER...]')
+    p.add_argument('--server', action='append', default=[], metavar='STATE[,FAULT[=VALUE]]...',
+                   help='another session listener on a port of its own, with its own instance status and '
+                        'fault switches added to the common ones; all listeners share users, rules, store '
+                        'and log (repeatable)')
     p.add_argument('--stdin-eof', action='store_true', help='stop when standard input ends')
     p.add_argument('--parent-pid', type=int, default=None, help='stop when this process is gone')
     sArgs = p.parse_args(aArgv)
@@ -87,6 +92,30 @@ def buildLocator(aRules, aArgs):
         sName, _, sRest = sSpec.partition('=')
         sServices[sName] = [m for m in sRest.split(',') if m]
     return sMembers, sServices
+
+
+def openListener(aPort):
+    sListener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    sListener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    sListener.bind((HOST, aPort))
+    sListener.listen(16)
+    sListener.settimeout(0.2)
+    return sListener
+
+
+def serverConfig(aConfig, aSpec, aRules, aArgs, aUsers, aPort):
+    """A listener's own identity: its port, instance status, sessions and
+    faults; store, rules, users and log stay those of the first."""
+    sParts = aSpec.split(',')
+    sFaults = Faults()
+    sFaults.addAll(aRules.mFaults)
+    for sFault in aArgs.fault + sParts[1:]:
+        sFaults.addSpec(sFault)
+    sConfig = copy.copy(aConfig)
+    sConfig.mState = ServerState(aUsers, (sParts[0] or 'OPEN').upper())
+    sConfig.mFaults = sFaults
+    sConfig.mListenerPort = aPort
+    return sConfig
 
 
 def acceptLoop(aServer, aConfig):
@@ -128,12 +157,11 @@ def main(aArgv=None):
         aDbCharset=sArgs.db_charset if sArgs.db_charset is not None else int(sServer.get('db_charset', 1)),
         aCharset2=int(sServer.get('charset2', 1)))
 
-    sListener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    sListener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    sListener.bind((HOST, sArgs.port))
-    sListener.listen(16)
-    sListener.settimeout(0.2)
+    sListener = openListener(sArgs.port)
     sLines = [str(sListener.getsockname()[1])]
+
+    sConfig.mListenerPort = sListener.getsockname()[1]
+    sListeners = [(sListener, sConfig)]
 
     sLocator = None
     if sArgs.locator:
@@ -143,12 +171,18 @@ def main(aArgv=None):
         sLocator.start()
         sLines.append(str(sLocator.mPort))
 
+    for sSpec in sArgs.server:
+        sOther = openListener(0)
+        sLines.append(str(sOther.getsockname()[1]))
+        sListeners.append((sOther, serverConfig(sConfig, sSpec, sRules, sArgs, sUsers, sOther.getsockname()[1])))
+
     def stop(*_):
         sStop.set()
     signal.signal(signal.SIGTERM, stop)
     signal.signal(signal.SIGINT, stop)
 
-    threading.Thread(target=acceptLoop, args=(sListener, sConfig), daemon=True).start()
+    for sOne, sOneConfig in sListeners:
+        threading.Thread(target=acceptLoop, args=(sOne, sOneConfig), daemon=True).start()
     if sArgs.stdin_eof:
         def watchStdin():
             while sys.stdin.buffer.read(4096):
@@ -171,7 +205,8 @@ def main(aArgv=None):
             except PermissionError:
                 pass
     sStop.set()
-    sListener.close()
+    for sOne, _ in sListeners:
+        sOne.close()
     if sLocator:
         sLocator.close()
     return 0
