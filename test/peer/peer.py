@@ -48,7 +48,8 @@ def parseArgs(aArgv):
     p.add_argument('--locator', action='store_true', help='also run the location-service stub')
     p.add_argument('--locator-port', type=int, default=0)
     p.add_argument('--lp-byte-order', choices=('little', 'big'), default='little')
-    p.add_argument('--lp-member', action='append', default=[], metavar='NAME=HOST:PORT[:DB_HOME]')
+    p.add_argument('--lp-member', action='append', default=[], metavar='NAME=HOST:PORT[:DB_HOME]',
+                   help='a member location; PORT @K names the port of listener K (0 the first, then each --server)')
     p.add_argument('--lp-service', action='append', default=[], metavar='NAME=MEMBER[,MEMBER...]')
     p.add_argument('--server', action='append', default=[], metavar='STATE[,FAULT[=VALUE]]...',
                    help='another session listener on a port of its own, with its own instance status and '
@@ -79,14 +80,22 @@ def buildUsers(aRules, aUserArgs):
     return sUsers
 
 
-def buildLocator(aRules, aArgs):
+def memberPort(aText, aListenerPorts):
+    """A port number, or @K for the port of listener K (0 the first, then each --server)."""
+    sText = str(aText)
+    if sText.startswith('@'):
+        return aListenerPorts[int(sText[1:])]
+    return int(sText)
+
+
+def buildLocator(aRules, aArgs, aListenerPorts):
     sMembers = {}
     for sName, sObj in aRules.mLocator.get('members', {}).items():
-        sMembers[sName] = (sObj.get('host', ''), int(sObj.get('port', 0)), sObj.get('home', ''))
+        sMembers[sName] = (sObj.get('host', ''), memberPort(sObj.get('port', 0), aListenerPorts), sObj.get('home', ''))
     for sSpec in aArgs.lp_member:
         sName, _, sRest = sSpec.partition('=')
         sParts = sRest.split(':', 2)
-        sMembers[sName] = (sParts[0], int(sParts[1]), sParts[2] if len(sParts) > 2 else '')
+        sMembers[sName] = (sParts[0], memberPort(sParts[1], aListenerPorts), sParts[2] if len(sParts) > 2 else '')
     sServices = {k: list(v) for k, v in aRules.mLocator.get('services', {}).items()}
     for sSpec in aArgs.lp_service:
         sName, _, sRest = sSpec.partition('=')
@@ -163,18 +172,18 @@ def main(aArgv=None):
     sConfig.mListenerPort = sListener.getsockname()[1]
     sListeners = [(sListener, sConfig)]
 
+    for sSpec in sArgs.server:
+        sOther = openListener(0)
+        sListeners.append((sOther, serverConfig(sConfig, sSpec, sRules, sArgs, sUsers, sOther.getsockname()[1])))
+
     sLocator = None
     if sArgs.locator:
-        sMembers, sServices = buildLocator(sRules, sArgs)
+        sMembers, sServices = buildLocator(sRules, sArgs, [c.mListenerPort for _, c in sListeners])
         sLocator = LocatorStub(sMembers, sServices, sFaults, '<' if sArgs.lp_byte_order == 'little' else '>',
                                sLog, HOST, sArgs.locator_port)
         sLocator.start()
         sLines.append(str(sLocator.mPort))
-
-    for sSpec in sArgs.server:
-        sOther = openListener(0)
-        sLines.append(str(sOther.getsockname()[1]))
-        sListeners.append((sOther, serverConfig(sConfig, sSpec, sRules, sArgs, sUsers, sOther.getsockname()[1])))
+    sLines += [str(c.mListenerPort) for _, c in sListeners[1:]]
 
     def stop(*_):
         sStop.set()

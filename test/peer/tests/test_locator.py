@@ -51,7 +51,7 @@ class Reader:
         return self._take(self.int('h')).decode()
 
     def member(self):
-        return (self.string(), self.string(), self.int('h'), self.string())
+        return (self.string(), self.string(), self.int('H'), self.string())
 
 
 class LocatorStub(unittest.TestCase):
@@ -174,6 +174,13 @@ class LocatorFaults(LocatorStub):
         self.assertEqual(sFrom2[1], self.mPeer.mLocatorPort)
         self.assertEqual(self.reassemble([sForged]).member()[1], 'forged')
         self.assertEqual(self.reassemble([sReal]).member()[1], '127.0.0.1')
+
+    def test_member_port_may_name_a_listener(self):
+        self.startPeer('--server', 'OPEN', '--lp-member', 'L1=127.0.0.1:@1', '--lp-service', 'LS=L1')
+        self.ask(13, 'LS')
+        sReader = self.reassemble(self.receive())
+        self.assertEqual(sReader.int('q'), 1)
+        self.assertEqual(sReader.member()[2], self.mPeer.mServerPorts[0])
 
     def test_over_long_strings_bad_counts_and_unsigned_ports(self):
         self.startPeer('--fault', 'lp-long-string', '--fault', 'lp-bad-count',
