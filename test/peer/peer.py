@@ -53,8 +53,8 @@ def parseArgs(aArgv):
     p.add_argument('--lp-service', action='append', default=[], metavar='NAME=MEMBER[,MEMBER...]')
     p.add_argument('--server', action='append', default=[], metavar='STATE[,FAULT[=VALUE]]...',
                    help='another session listener on a port of its own, with its own instance status and '
-                        'fault switches added to the common ones; all listeners share users, rules, store '
-                        'and log (repeatable)')
+                        'fault switches (--fault is for the first listener); all listeners share users, rules, '
+                        'store and log (repeatable)')
     p.add_argument('--stdin-eof', action='store_true', help='stop when standard input ends')
     p.add_argument('--parent-pid', type=int, default=None, help='stop when this process is gone')
     sArgs = p.parse_args(aArgv)
@@ -114,11 +114,12 @@ def openListener(aPort):
 
 def serverConfig(aConfig, aSpec, aRules, aArgs, aUsers, aPort):
     """A listener's own identity: its port, instance status, sessions and
-    faults; store, rules, users and log stay those of the first."""
+    fault switches (the rules' and its own; --fault is the first listener's
+    and the locator's); store, rules, users and log stay those of the first."""
     sParts = aSpec.split(',')
     sFaults = Faults()
     sFaults.addAll(aRules.mFaults)
-    for sFault in aArgs.fault + sParts[1:]:
+    for sFault in sParts[1:]:
         sFaults.addSpec(sFault)
     sConfig = copy.copy(aConfig)
     sConfig.mState = ServerState(aUsers, (sParts[0] or 'OPEN').upper())

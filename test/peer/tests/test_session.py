@@ -185,6 +185,15 @@ class SeveralServers(PeerTest):
         self.assertEqual(sByPort[sPorts[2]], ['PreHandshake', 'Handshake', 'Connect'])
 
 
+    def test_fault_switches_of_the_command_line_are_the_first_listeners(self):
+        self.startPeer('--fault', 'refuse-login', '--server', 'OPEN')
+        for sPort, sLogsIn in ((self.mPeer.mPort, False), (self.mPeer.mServerPorts[0], True)):
+            sClient = MiniClient(sPort)
+            self.addCleanup(sClient.close)
+            sClient.handshake()
+            self.assertEqual(not isinstance(sClient.login('U1', DIGEST), Failure), sLogsIn, sPort)
+
+
 class StatementIdsAndChains(PeerTest):
     def test_minus_one_names_the_statement_made_earlier_in_the_message(self):
         self.startPeer('--stmt-id-base', '70000')
