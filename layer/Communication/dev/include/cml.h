@@ -929,6 +929,20 @@ stlStatus cmpReadLpString( cmlLpHandle   * aHandle,
                            stlInt64        aMaxLength,
                            stlErrorStack * aErrorStack );
 
+/* Bytes without a length of their own; a writer refuses more than a chunk holds. */
+stlStatus cmpWriteLpBytes( cmlLpHandle   * aHandle,
+                           cmpCursor     * aCursor,
+                           const stlChar * aBytes,
+                           stlInt64        aLength,
+                           stlErrorStack * aErrorStack );
+/* aLength bytes into a block of aLength + 1 from aRegionMem, NUL-terminated. */
+stlStatus cmpReadLpBytes( cmlLpHandle   * aHandle,
+                          cmpCursor     * aCursor,
+                          stlInt64        aLength,
+                          stlChar      ** aBytes,
+                          stlRegionMem  * aRegionMem,
+                          stlErrorStack * aErrorStack );
+
 /* Locator messages the client sends, and their serving side. */
 stlStatus cmlWriteMemberLocationRequest( cmlLpHandle * aHandle, const stlChar * aName, stlErrorStack * aErrorStack );
 stlStatus cmlReadMemberLocationRequest( cmlLpHandle   * aHandle,
@@ -971,5 +985,187 @@ stlStatus cmlReadGetServiceResponse( cmlLpHandle   * aHandle,
                                      stlUInt16    ** aPorts,
                                      stlChar      ** aHomes,
                                      stlErrorStack * aErrorStack );
+
+/* The failover query record; on the wire its fields go in another order. */
+typedef struct cmlLpFailoverInfo
+{
+    stlInt32  mInt32A;
+    stlChar   mName[CML_LP_NAME_SLOT_SIZE];   /* at most 127 bytes and a NUL */
+    stlInt32  mInt32B;
+    stlInt32  mDataLength;
+    stlChar * mData;                          /* mDataLength bytes; the reader's from its region */
+    stlInt32  mInt32C;
+    stlInt32  mInt32D;
+    stlInt64  mInt64A;
+    stlInt64  mInt64B;
+    stlInt64  mInt64C;
+    stlInt32  mInt32E;
+    stlInt32  mInt32F;
+} cmlLpFailoverInfo;
+
+/* Where a reader puts a member location and the int16 value after it. */
+typedef struct cmlLpMemberBuffers
+{
+    stlChar   * mName;
+    stlInt16    mNameSize;
+    stlChar   * mHost;
+    stlInt16    mHostSize;
+    stlUInt16 * mPort;
+    stlChar   * mHome;
+    stlInt16    mHomeSize;
+    stlInt16  * mValue;
+} cmlLpMemberBuffers;
+
+/*
+ * The other locator messages, exchanged by the location service and its
+ * own clients.  Record writers append one record with flag 1 and send the
+ * message with any other flag; record readers give one record per call and
+ * more = 0 at the end (a response reader receives with flag 1).
+ */
+stlStatus cmlWriteFileImportRequest( cmlLpHandle   * aHandle,
+                                     const stlChar * aName,
+                                     const stlChar * aHost,
+                                     stlUInt16       aPort,
+                                     const stlChar * aHome,
+                                     stlInt16        aValue,
+                                     stlInt8         aFlag,
+                                     stlErrorStack * aErrorStack );
+stlStatus cmlReadFileImportRequest( cmlLpHandle        * aHandle,
+                                    cmlLpMemberBuffers * aOut,
+                                    stlInt8            * aMore,
+                                    stlErrorStack      * aErrorStack );
+stlStatus cmlWriteFileImportResponse( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlReadFileImportResponse( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlWriteFileExportRequest( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlReadFileExportRequest( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlWriteFileExportResponse( cmlLpHandle   * aHandle,
+                                      const stlChar * aName,
+                                      const stlChar * aHost,
+                                      stlUInt16       aPort,
+                                      const stlChar * aHome,
+                                      stlInt16        aValue,
+                                      stlInt8         aFlag,
+                                      stlErrorStack * aErrorStack );
+stlStatus cmlReadFileExportResponse( cmlLpHandle        * aHandle,
+                                     stlInt8              aFlag,
+                                     cmlLpMemberBuffers * aOut,
+                                     stlInt8            * aMore,
+                                     stlErrorStack      * aErrorStack );
+stlStatus cmlWriteAddMemberRequest( cmlLpHandle   * aHandle,
+                                    const stlChar * aName,
+                                    const stlChar * aHost,
+                                    stlUInt16       aPort,
+                                    const stlChar * aHome,
+                                    stlInt16        aValue,
+                                    stlErrorStack * aErrorStack );
+stlStatus cmlReadAddMemberRequest( cmlLpHandle * aHandle, cmlLpMemberBuffers * aOut, stlErrorStack * aErrorStack );
+stlStatus cmlWriteAddMemberResponse( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlReadAddMemberResponse( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlWriteDropMemberRequest( cmlLpHandle * aHandle, const stlChar * aName, stlErrorStack * aErrorStack );
+stlStatus cmlReadDropMemberRequest( cmlLpHandle   * aHandle,
+                                    stlChar       * aName,
+                                    stlInt16        aSize,
+                                    stlErrorStack * aErrorStack );
+stlStatus cmlWriteDropMemberResponse( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlReadDropMemberResponse( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlWriteFailoverRequest( cmlLpHandle   * aHandle,
+                                   stlInt16        aValue16,
+                                   const stlChar * aText1,
+                                   const stlChar * aText2,
+                                   stlInt64        aValueA,
+                                   stlInt64        aValueB,
+                                   stlInt64        aValueC,
+                                   stlErrorStack * aErrorStack );
+stlStatus cmlReadFailoverRequest( cmlLpHandle   * aHandle,
+                                  stlInt16      * aValue16,
+                                  stlChar       * aText1,
+                                  stlInt16        aSize1,
+                                  stlChar       * aText2,
+                                  stlInt16        aSize2,
+                                  stlInt64      * aValueA,
+                                  stlInt64      * aValueB,
+                                  stlInt64      * aValueC,
+                                  stlErrorStack * aErrorStack );
+stlStatus cmlWriteFailoverQueryRequest( cmlLpHandle * aHandle, stlInt64 aValue, stlErrorStack * aErrorStack );
+stlStatus cmlReadFailoverQueryRequest( cmlLpHandle * aHandle, stlInt64 * aValue, stlErrorStack * aErrorStack );
+stlStatus cmlWriteFailoverQueryResponse( cmlLpHandle             * aHandle,
+                                         stlInt64                  aValue64,
+                                         stlInt16                  aValue16,
+                                         const cmlLpFailoverInfo * aInfo,
+                                         stlErrorStack           * aErrorStack );
+stlStatus cmlReadFailoverQueryResponse( cmlLpHandle       * aHandle,
+                                        stlRegionMem      * aRegionMem,
+                                        stlInt64          * aValue64,
+                                        stlInt16          * aValue16,
+                                        cmlLpFailoverInfo * aInfo,
+                                        stlErrorStack     * aErrorStack );
+stlStatus cmlWriteFailoverResultRequest( cmlLpHandle   * aHandle,
+                                         stlInt8         aValue8,
+                                         stlInt64        aValueA,
+                                         stlInt64        aValueB,
+                                         stlInt64        aValueC,
+                                         stlErrorStack * aErrorStack );
+stlStatus cmlReadFailoverResultRequest( cmlLpHandle   * aHandle,
+                                        stlInt8       * aValue8,
+                                        stlInt64      * aValueA,
+                                        stlInt64      * aValueB,
+                                        stlInt64      * aValueC,
+                                        stlErrorStack * aErrorStack );
+stlStatus cmlWriteFailoverResultResponse( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlReadFailoverResultResponse( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlWriteFailoverResultBroadcastRequest( cmlLpHandle * aHandle, stlInt8 aValue, stlErrorStack * aErrorStack );
+stlStatus cmlReadFailoverResultBroadcastRequest( cmlLpHandle * aHandle, stlInt8 * aValue, stlErrorStack * aErrorStack );
+stlStatus cmlWriteFailoverResultBroadcastResponse( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlReadFailoverResultBroadcastResponse( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlWriteNotifySelfLocation( cmlLpHandle   * aHandle,
+                                      const stlChar * aName,
+                                      const stlChar * aHost,
+                                      stlUInt16       aPort,
+                                      const stlChar * aHome,
+                                      stlInt16        aValue16,
+                                      stlInt8         aValue8,
+                                      stlErrorStack * aErrorStack );
+stlStatus cmlReadNotifySelfLocation( cmlLpHandle        * aHandle,
+                                     cmlLpMemberBuffers * aOut,
+                                     stlInt8            * aValue8,
+                                     stlErrorStack      * aErrorStack );
+stlStatus cmlWriteAddServiceRequest( cmlLpHandle   * aHandle,
+                                     const stlChar * aService,
+                                     stlInt64        aCount,
+                                     const stlChar * aNames,
+                                     stlErrorStack * aErrorStack );
+stlStatus cmlReadAddServiceRequest( cmlLpHandle   * aHandle,
+                                    stlRegionMem  * aRegionMem,
+                                    stlChar       * aService,
+                                    stlInt16        aServiceSize,
+                                    stlInt64      * aCount,
+                                    stlChar      ** aNames,
+                                    stlErrorStack * aErrorStack );
+stlStatus cmlWriteAddServiceResponse( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlReadAddServiceResponse( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlWriteDropServiceRequest( cmlLpHandle * aHandle, const stlChar * aService, stlErrorStack * aErrorStack );
+stlStatus cmlReadDropServiceRequest( cmlLpHandle   * aHandle,
+                                     stlChar       * aService,
+                                     stlInt16        aSize,
+                                     stlErrorStack * aErrorStack );
+stlStatus cmlWriteDropServiceResponse( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlReadDropServiceResponse( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlWriteListServiceRequest( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlReadListServiceRequest( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlWriteListServiceResponse( cmlLpHandle   * aHandle,
+                                       const stlChar * aService,
+                                       stlInt64        aCount,
+                                       const stlChar * aNames,
+                                       stlInt8         aFlag,
+                                       stlErrorStack * aErrorStack );
+stlStatus cmlReadListServiceResponse( cmlLpHandle   * aHandle,
+                                      stlRegionMem  * aRegionMem,
+                                      stlInt8         aFlag,
+                                      stlChar       * aService,
+                                      stlInt16        aServiceSize,
+                                      stlInt64      * aCount,
+                                      stlChar      ** aNames,
+                                      stlInt8       * aMore,
+                                      stlErrorStack * aErrorStack );
 
 #endif /* _CML_H_ */

@@ -7,6 +7,8 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include <tuple>
+
 #include <cmlTestUtil.h>
 
 using namespace cmltest;
@@ -635,6 +637,355 @@ TEST( LocatorCommandNames, TableHasFifteenRowsAndNullOutside )
         {
             EXPECT_STREQ( sName, sCase.mName ) << sCase.mType;
         }
+    }
+}
+
+}  // namespace
+
+namespace
+{
+
+/*
+ * A client endpoint and a serving endpoint of this layer on 127.0.0.1: the
+ * request goes through cmlRecvFromLp and the request reader, the answer
+ * through the response writer and the client's reader.
+ */
+class LocatorRoundTrip : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ( cmlInitialize(), STL_SUCCESS );
+        STL_INIT_ERROR_STACK( &mErrors );
+        ASSERT_EQ( stlCreateDynamicAllocator( &mAllocator, 1 << 20, 8 << 10, &mErrors ), STL_SUCCESS );
+        ASSERT_EQ( stlCreateRegionAllocator( &mRegion, 1 << 16, 1 << 16, &mErrors ), STL_SUCCESS );
+        for( int i = 0; i < 2; i++ )
+        {
+            ASSERT_EQ( stlInitializeContext( &mContexts[i], STL_IO_KIND_SOCKET, STL_AF_INET, STL_SOCK_DGRAM, 0,
+                                             STL_FALSE, 0, "127.0.0.1", 0, &mErrors ), STL_SUCCESS );
+        }
+        ASSERT_EQ( cmlInitializeLpHandle( &mClient, &mContexts[0], &mAllocator, 1, &mErrors ), STL_SUCCESS );
+        ASSERT_EQ( cmlInitializeLpHandle( &mServer, &mContexts[1], &mAllocator, 0, &mErrors ), STL_SUCCESS );
+        sockaddr_in sAddr{};
+        socklen_t   sLength = sizeof( sAddr );
+        getsockname( mContexts[1].mSocket, (sockaddr *)&sAddr, &sLength );
+        stlSockAddr sPeer;
+        ASSERT_EQ( stlSetSockAddr( &sPeer, STL_AF_INET, "127.0.0.1", ntohs( sAddr.sin_port ), NULL, &mErrors ),
+                   STL_SUCCESS );
+        cmlSetLpPeerAddr( &mClient, &sPeer );
+        cmlSetLpTimeout( &mClient, 5000000 );
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ( cmlFinalizeLpHandle( &mClient, &mErrors ), STL_SUCCESS );
+        EXPECT_EQ( cmlFinalizeLpHandle( &mServer, &mErrors ), STL_SUCCESS );
+        for( int i = 0; i < 2; i++ )
+        {
+            stlFinalizeContext( &mContexts[i], &mErrors );
+        }
+        stlDestroyRegionAllocator( &mRegion );
+        stlDestroyDynamicAllocator( &mAllocator, &mErrors );
+    }
+
+    /* The serving side takes one request datagram and is set to answer it. */
+    void Serve( int16_t aExpectedType )
+    {
+        stlSockAddr sSender;
+        cmlLpHeader sHeader;
+        ASSERT_EQ( cmlRecvFromLp( &mServer, mRequest, &sSender, &sHeader, &mErrors ), STL_SUCCESS );
+        ASSERT_EQ( sHeader.mCmdType, aExpectedType );
+        cmlSetLpPayloadStream( &mServer, mRequest + CML_LP_HEADER_SIZE, CML_LP_CHUNK_SIZE,
+                               mRequest + CML_LP_HEADER_SIZE + sHeader.mPayloadLength );
+        cmlSetLpReadEndian( &mServer, sHeader.mEndian );
+        cmlSetLpReadCmdType( &mServer, sHeader.mCmdType );
+        cmlSetLpCmdSeq( &mServer, sHeader.mSequence );
+        cmlSetLpPeerAddr( &mServer, &sSender );
+    }
+
+    cmlLpMemberBuffers Buffers()
+    {
+        return { mName, 128, mHost, 128, &mPort, mHome, 1024, &mValue };
+    }
+
+    stlErrorStack       mErrors;
+    stlDynamicAllocator mAllocator;
+    stlRegionMem        mRegion;
+    stlContext          mContexts[2];
+    cmlLpHandle         mClient;
+    cmlLpHandle         mServer;
+    stlChar             mRequest[CML_LP_DATAGRAM_SIZE];
+    stlChar             mName[128];
+    stlChar             mHost[128];
+    stlChar             mHome[1024];
+    stlUInt16           mPort = 0;
+    stlInt16            mValue = 0;
+};
+
+/* Requests answered by an error result: the service's errors land on the client's stack, the read succeeds. */
+TEST_F( LocatorRoundTrip, ErrorResultResponsesCarryTheServicesErrors )
+{
+    struct Case
+    {
+        const char * mName;
+        int16_t      mType;
+        int          mErrorCount;
+    };
+    const Case sCases[] = {
+        { "ADD_MEMBER_LOCATION", CML_LP_CMD_ADD_MEMBER_LOCATION, 2 },
+        { "DROP_MEMBER_LOCATION", CML_LP_CMD_DROP_MEMBER_LOCATION, 0 },
+        { "DROP_SERVICE", CML_LP_CMD_DROP_SERVICE, 1 },
+        { "ADD_SERVICE", CML_LP_CMD_ADD_SERVICE, 2 },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        STL_INIT_ERROR_STACK( &mErrors );
+        cmlLpMemberBuffers sOut = Buffers();
+        stlInt64           sCount = 0;
+        stlChar          * sRead = nullptr;
+        switch( sCase.mType )
+        {
+            case CML_LP_CMD_ADD_MEMBER_LOCATION:
+                ASSERT_EQ( cmlWriteAddMemberRequest( &mClient, "M9", "10.0.0.9", 65000, "/home/m9", -7, &mErrors ),
+                           STL_SUCCESS );
+                Serve( sCase.mType );
+                ASSERT_EQ( cmlReadAddMemberRequest( &mServer, &sOut, &mErrors ), STL_SUCCESS );
+                EXPECT_STREQ( mName, "M9" );
+                EXPECT_STREQ( mHost, "10.0.0.9" );
+                EXPECT_EQ( mPort, 65000 );
+                EXPECT_STREQ( mHome, "/home/m9" );
+                EXPECT_EQ( mValue, -7 );
+                break;
+            case CML_LP_CMD_DROP_MEMBER_LOCATION:
+                ASSERT_EQ( cmlWriteDropMemberRequest( &mClient, "M9", &mErrors ), STL_SUCCESS );
+                Serve( sCase.mType );
+                ASSERT_EQ( cmlReadDropMemberRequest( &mServer, mName, 128, &mErrors ), STL_SUCCESS );
+                EXPECT_STREQ( mName, "M9" );
+                break;
+            case CML_LP_CMD_DROP_SERVICE:
+                ASSERT_EQ( cmlWriteDropServiceRequest( &mClient, "SVC", &mErrors ), STL_SUCCESS );
+                Serve( sCase.mType );
+                ASSERT_EQ( cmlReadDropServiceRequest( &mServer, mName, 128, &mErrors ), STL_SUCCESS );
+                EXPECT_STREQ( mName, "SVC" );
+                break;
+            default:
+            {
+                stlChar sThree[3 * 128] = {};
+                strcpy( sThree, "ALPHA" );
+                strcpy( sThree + 128, "BETA" );
+                strcpy( sThree + 256, std::string( 127, 'g' ).c_str() );
+                ASSERT_EQ( cmlWriteAddServiceRequest( &mClient, "SVC", 3, sThree, &mErrors ), STL_SUCCESS );
+                Serve( sCase.mType );
+                ASSERT_EQ( cmlReadAddServiceRequest( &mServer, &mRegion, mName, 128, &sCount, &sRead, &mErrors ),
+                           STL_SUCCESS );
+                EXPECT_STREQ( mName, "SVC" );
+                ASSERT_EQ( sCount, 3 );
+                EXPECT_STREQ( sRead + 128, "BETA" );
+                EXPECT_EQ( strlen( sRead + 256 ), 127u );
+                break;
+            }
+        }
+
+        stlErrorStack sServiceErrors;
+        STL_INIT_ERROR_STACK( &sServiceErrors );
+        for( int i = 0; i < sCase.mErrorCount; i++ )
+        {
+            stlPushError( STL_ERROR_LEVEL_ABORT, 24006 + i, "d", &sServiceErrors );
+        }
+        switch( sCase.mType )
+        {
+            case CML_LP_CMD_ADD_MEMBER_LOCATION:
+                ASSERT_EQ( cmlWriteAddMemberResponse( &mServer, &sServiceErrors ), STL_SUCCESS );
+                ASSERT_EQ( cmlReadAddMemberResponse( &mClient, &mErrors ), STL_SUCCESS );
+                break;
+            case CML_LP_CMD_DROP_MEMBER_LOCATION:
+                ASSERT_EQ( cmlWriteDropMemberResponse( &mServer, &sServiceErrors ), STL_SUCCESS );
+                ASSERT_EQ( cmlReadDropMemberResponse( &mClient, &mErrors ), STL_SUCCESS );
+                break;
+            case CML_LP_CMD_DROP_SERVICE:
+                ASSERT_EQ( cmlWriteDropServiceResponse( &mServer, &sServiceErrors ), STL_SUCCESS );
+                ASSERT_EQ( cmlReadDropServiceResponse( &mClient, &mErrors ), STL_SUCCESS );
+                break;
+            default:
+                ASSERT_EQ( cmlWriteAddServiceResponse( &mServer, &sServiceErrors ), STL_SUCCESS );
+                ASSERT_EQ( cmlReadAddServiceResponse( &mClient, &mErrors ), STL_SUCCESS );
+                break;
+        }
+        ASSERT_EQ( stlGetErrorStackDepth( &mErrors ), sCase.mErrorCount );
+        stlInt16 sIterator = 0;
+        stlErrorData * sData = stlGetFirstErrorData( &mErrors, &sIterator );
+        for( int i = 0; i < sCase.mErrorCount; i++, sData = stlGetNextErrorData( &mErrors, &sIterator ) )
+        {
+            EXPECT_EQ( sData->mErrorCode, 24006 + i );
+            EXPECT_EQ( sData->mErrorLevel, STL_ERROR_LEVEL_ABORT );
+        }
+    }
+}
+
+/* Record messages: one call per record, then more = 0; an empty message reads as more = 0 at once. */
+TEST_F( LocatorRoundTrip, RecordMessagesReadOneRecordPerCall )
+{
+    for( int sRecords : { 2, 0 } )
+    {
+        SCOPED_TRACE( sRecords );
+        STL_INIT_ERROR_STACK( &mErrors );
+        cmlLpMemberBuffers sOut = Buffers();
+        stlInt8            sMore = 0;
+
+        /* import: the client's request holds the records */
+        for( int i = 0; i < sRecords; i++ )
+        {
+            ASSERT_EQ( cmlWriteFileImportRequest( &mClient, i == 0 ? "A" : "B", "h", (stlUInt16)( 40000 + i ), "/d",
+                                                  (stlInt16)i, 1, &mErrors ), STL_SUCCESS );
+        }
+        ASSERT_EQ( cmlWriteFileImportRequest( &mClient, NULL, NULL, 0, NULL, 0, 0, &mErrors ), STL_SUCCESS );
+        Serve( CML_LP_CMD_IMPORT_LOCATION_FILE );
+        for( int i = 0; i < sRecords; i++ )
+        {
+            ASSERT_EQ( cmlReadFileImportRequest( &mServer, &sOut, &sMore, &mErrors ), STL_SUCCESS );
+            EXPECT_EQ( sMore, 1 );
+            EXPECT_STREQ( mName, i == 0 ? "A" : "B" );
+            EXPECT_EQ( mPort, 40000 + i );
+        }
+        ASSERT_EQ( cmlReadFileImportRequest( &mServer, &sOut, &sMore, &mErrors ), STL_SUCCESS );
+        EXPECT_EQ( sMore, 0 );
+        ASSERT_EQ( cmlWriteFileImportResponse( &mServer, &mErrors ), STL_SUCCESS );
+        ASSERT_EQ( cmlReadFileImportResponse( &mClient, &mErrors ), STL_SUCCESS );
+
+        /* export: the service's response holds them */
+        ASSERT_EQ( cmlWriteFileExportRequest( &mClient, &mErrors ), STL_SUCCESS );
+        Serve( CML_LP_CMD_EXPORT_LOCATION_FILE );
+        ASSERT_EQ( cmlReadFileExportRequest( &mServer, &mErrors ), STL_SUCCESS );
+        for( int i = 0; i < sRecords; i++ )
+        {
+            ASSERT_EQ( cmlWriteFileExportResponse( &mServer, "E", "h", 1, "/e", (stlInt16)( 10 + i ), 1, &mErrors ),
+                       STL_SUCCESS );
+        }
+        ASSERT_EQ( cmlWriteFileExportResponse( &mServer, NULL, NULL, 0, NULL, 0, 0, &mErrors ), STL_SUCCESS );
+        for( int i = 0; i < sRecords; i++ )
+        {
+            ASSERT_EQ( cmlReadFileExportResponse( &mClient, i == 0 ? 1 : 0, &sOut, &sMore, &mErrors ), STL_SUCCESS );
+            EXPECT_EQ( sMore, 1 );
+            EXPECT_EQ( mValue, 10 + i );
+        }
+        ASSERT_EQ( cmlReadFileExportResponse( &mClient, sRecords == 0 ? 1 : 0, &sOut, &sMore, &mErrors ),
+                   STL_SUCCESS );
+        EXPECT_EQ( sMore, 0 );
+
+        /* service list */
+        ASSERT_EQ( cmlWriteListServiceRequest( &mClient, &mErrors ), STL_SUCCESS );
+        Serve( CML_LP_CMD_LIST_SERVICE );
+        ASSERT_EQ( cmlReadListServiceRequest( &mServer, &mErrors ), STL_SUCCESS );
+        stlChar sTwo[2 * 128] = {};
+        strcpy( sTwo, "M1" );
+        strcpy( sTwo + 128, "M2" );
+        for( int i = 0; i < sRecords; i++ )
+        {
+            ASSERT_EQ( cmlWriteListServiceResponse( &mServer, i == 0 ? "S1" : "S2", 2, sTwo, 1, &mErrors ),
+                       STL_SUCCESS );
+        }
+        ASSERT_EQ( cmlWriteListServiceResponse( &mServer, NULL, 0, NULL, 0, &mErrors ), STL_SUCCESS );
+        stlInt64  sCount = 0;
+        stlChar * sNames = nullptr;
+        for( int i = 0; i < sRecords; i++ )
+        {
+            ASSERT_EQ( cmlReadListServiceResponse( &mClient, &mRegion, i == 0 ? 1 : 0, mName, 128, &sCount, &sNames,
+                                                   &sMore, &mErrors ), STL_SUCCESS );
+            EXPECT_EQ( sMore, 1 );
+            EXPECT_STREQ( mName, i == 0 ? "S1" : "S2" );
+            ASSERT_EQ( sCount, 2 );
+            EXPECT_STREQ( sNames + 128, "M2" );
+        }
+        ASSERT_EQ( cmlReadListServiceResponse( &mClient, &mRegion, sRecords == 0 ? 1 : 0, mName, 128, &sCount,
+                                               &sNames, &sMore, &mErrors ), STL_SUCCESS );
+        EXPECT_EQ( sMore, 0 );
+    }
+}
+
+/* The failover exchange is carried field for field; the query record comes back in memory order. */
+TEST_F( LocatorRoundTrip, FailoverMessagesCarryTheirFields )
+{
+    stlInt16 s16 = 0;
+    stlInt8  s8 = 0;
+    stlInt64 sA = 0;
+    stlInt64 sB = 0;
+    stlInt64 sC = 0;
+    stlChar  sText1[16];
+    stlChar  sText2[16];
+
+    ASSERT_EQ( cmlWriteFailoverRequest( &mClient, -2, "one", "two", 1, -2, INT64_MAX, &mErrors ), STL_SUCCESS );
+    Serve( CML_LP_CMD_FAILOVER );
+    ASSERT_EQ( cmlReadFailoverRequest( &mServer, &s16, sText1, 16, sText2, 16, &sA, &sB, &sC, &mErrors ),
+               STL_SUCCESS );
+    EXPECT_EQ( std::make_tuple( s16, std::string( sText1 ), std::string( sText2 ), sA, sB, sC ),
+               std::make_tuple( (stlInt16)-2, std::string( "one" ), std::string( "two" ), (stlInt64)1,
+                                (stlInt64)-2, (stlInt64)INT64_MAX ) );
+
+    /* a string the caller's buffer cannot hold with its NUL */
+    ASSERT_EQ( cmlWriteFailoverRequest( &mClient, 0, "0123456789abcdef", "", 0, 0, 0, &mErrors ), STL_SUCCESS );
+    Serve( CML_LP_CMD_FAILOVER );
+    EXPECT_EQ( cmlReadFailoverRequest( &mServer, &s16, sText1, 16, sText2, 16, &sA, &sB, &sC, &mErrors ),
+               STL_FAILURE );
+    EXPECT_EQ( stlGetLastErrorCode( &mErrors ), 24006 );
+    STL_INIT_ERROR_STACK( &mErrors );
+
+    ASSERT_EQ( cmlWriteFailoverResultRequest( &mClient, 3, 4, 5, 6, &mErrors ), STL_SUCCESS );
+    Serve( CML_LP_CMD_FAILOVER_RESULT );
+    ASSERT_EQ( cmlReadFailoverResultRequest( &mServer, &s8, &sA, &sB, &sC, &mErrors ), STL_SUCCESS );
+    EXPECT_EQ( std::make_tuple( s8, sA, sB, sC ), std::make_tuple( (stlInt8)3, (stlInt64)4, (stlInt64)5, (stlInt64)6 ) );
+
+    ASSERT_EQ( cmlWriteFailoverResultBroadcastRequest( &mClient, -1, &mErrors ), STL_SUCCESS );
+    Serve( CML_LP_CMD_FAILOVER_RESULT_BROADCAST );
+    ASSERT_EQ( cmlReadFailoverResultBroadcastRequest( &mServer, &s8, &mErrors ), STL_SUCCESS );
+    EXPECT_EQ( s8, -1 );
+
+    cmlLpMemberBuffers sOut = Buffers();
+    ASSERT_EQ( cmlWriteNotifySelfLocation( &mClient, "SELF", "127.0.0.1", 33000, "/self", 12, 1, &mErrors ),
+               STL_SUCCESS );
+    Serve( CML_LP_CMD_NOTIFY_SELF_LOCATION );
+    ASSERT_EQ( cmlReadNotifySelfLocation( &mServer, &sOut, &s8, &mErrors ), STL_SUCCESS );
+    EXPECT_EQ( std::make_tuple( std::string( mName ), mPort, mValue, s8 ),
+               std::make_tuple( std::string( "SELF" ), (stlUInt16)33000, (stlInt16)12, (stlInt8)1 ) );
+
+    ASSERT_EQ( cmlWriteFailoverQueryRequest( &mClient, 77, &mErrors ), STL_SUCCESS );
+    Serve( CML_LP_CMD_FAILOVER_QUERY );
+    ASSERT_EQ( cmlReadFailoverQueryRequest( &mServer, &sA, &mErrors ), STL_SUCCESS );
+    EXPECT_EQ( sA, 77 );
+    stlChar           sData[] = "payload";
+    cmlLpFailoverInfo sInfo = { 1, "node", 2, 7, sData, 3, 4, 5, 6, 7, 8, 9 };
+    ASSERT_EQ( cmlWriteFailoverQueryResponse( &mServer, 88, 99, &sInfo, &mErrors ), STL_SUCCESS );
+    ASSERT_EQ( cmgRecvFromLpResult( &mClient, &mErrors ), STL_SUCCESS );
+    cmlLpFailoverInfo sRead{};
+    ASSERT_EQ( cmlReadFailoverQueryResponse( &mClient, &mRegion, &sA, &s16, &sRead, &mErrors ), STL_SUCCESS );
+    EXPECT_EQ( std::make_tuple( sA, s16, sRead.mInt32A, sRead.mInt32B, sRead.mDataLength, sRead.mInt32C, sRead.mInt32D,
+                                sRead.mInt64A, sRead.mInt64B, sRead.mInt64C, sRead.mInt32E, sRead.mInt32F ),
+               std::make_tuple( (stlInt64)88, (stlInt16)99, 1, 2, 7, 3, 4, (stlInt64)5, (stlInt64)6, (stlInt64)7, 8,
+                                9 ) );
+    EXPECT_STREQ( sRead.mName, "node" );
+    EXPECT_STREQ( sRead.mData, "payload" );
+}
+
+/* A list count the rest of the message cannot hold is refused before it sizes the array. */
+TEST_F( LocatorRoundTrip, ServiceListCountBeyondTheMessageIsRefused )
+{
+    const int64_t sCounts[] = { -1, 1000, INT64_C( 0x0100000000000000 ) };
+
+    for( int64_t sBad : sCounts )
+    {
+        SCOPED_TRACE( sBad );
+        STL_INIT_ERROR_STACK( &mErrors );
+        stlChar sOne[128] = "M1";
+        ASSERT_EQ( cmlWriteAddServiceRequest( &mClient, "SVC", 1, sOne, &mErrors ), STL_SUCCESS );
+        Serve( CML_LP_CMD_ADD_SERVICE );
+        /* the count sits after the service name: 2 + 3 bytes in */
+        stlInt64 sCount = sBad;
+        memcpy( mRequest + CML_LP_HEADER_SIZE + 5, &sCount, 8 );
+        stlChar * sNames = nullptr;
+        EXPECT_EQ( cmlReadAddServiceRequest( &mServer, &mRegion, mName, 128, &sCount, &sNames, &mErrors ),
+                   STL_FAILURE );
+        EXPECT_EQ( stlGetLastErrorCode( &mErrors ), 24006 );
     }
 }
 

@@ -702,16 +702,15 @@ stlStatus cmpWriteLpInt64( cmlLpHandle * aHandle, cmpCursor * aCursor, stlInt64 
     return cmpLpWriteInteger( aHandle, aCursor, (stlUInt64)aValue, 8, aErrorStack );
 }
 
-static stlStatus cmpWriteLpBytes( cmlLpHandle   * aHandle,
-                                  cmpCursor     * aCursor,
-                                  const stlChar * aBytes,
-                                  stlInt64        aLength,
-                                  stlErrorStack * aErrorStack )
+stlStatus cmpWriteLpBytes( cmlLpHandle   * aHandle,
+                           cmpCursor     * aCursor,
+                           const stlChar * aBytes,
+                           stlInt64        aLength,
+                           stlErrorStack * aErrorStack )
 {
-    /* one string's bytes must fit one chunk */
+    /* bytes that travel as one item fit one chunk */
     STL_TRY_THROW( ( aLength >= 0 ) && ( aLength <= CML_LP_CHUNK_SIZE ), RAMP_ERR_LENGTH );
 
-    STL_TRY( cmpWriteLpInt16( aHandle, aCursor, (stlInt16)aLength, aErrorStack ) == STL_SUCCESS );
     STL_TRY( cmpLpWriteRoom( aHandle, aCursor, aLength, aErrorStack ) == STL_SUCCESS );
     stlMemmove( aCursor->mPos, aBytes, aLength );
     aCursor->mPos += aLength;
@@ -733,7 +732,23 @@ stlStatus cmpWriteLpString( cmlLpHandle   * aHandle,
                             const stlChar * aText,
                             stlErrorStack * aErrorStack )
 {
-    return cmpWriteLpBytes( aHandle, aCursor, aText, ( aText == NULL ) ? 0 : stlStrlen( aText ), aErrorStack );
+    stlInt64 sLength = ( aText == NULL ) ? 0 : stlStrlen( aText );
+
+    /* one string's bytes must fit one chunk, and its length an int16 */
+    STL_TRY_THROW( sLength <= CML_LP_CHUNK_SIZE, RAMP_ERR_LENGTH );
+    STL_TRY( cmpWriteLpInt16( aHandle, aCursor, (stlInt16)sLength, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( cmpWriteLpBytes( aHandle, aCursor, aText, sLength, aErrorStack ) == STL_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_LENGTH )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, CML_ERRCODE_INVALID_STRING_LENGTH, NULL, aErrorStack );
+    }
+
+    STL_FINISH;
+
+    return STL_FAILURE;
 }
 
 /*
@@ -887,6 +902,30 @@ stlStatus cmpReadLpString( cmlLpHandle   * aHandle,
     {
         stlPushError( STL_ERROR_LEVEL_ABORT, CML_ERRCODE_INVALID_STRING_LENGTH, NULL, aErrorStack );
     }
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus cmpReadLpBytes( cmlLpHandle   * aHandle,
+                          cmpCursor     * aCursor,
+                          stlInt64        aLength,
+                          stlChar      ** aBytes,
+                          stlRegionMem  * aRegionMem,
+                          stlErrorStack * aErrorStack )
+{
+    void * sBlock = NULL;
+
+    /* the bytes are in the message before the length sizes anything */
+    STL_TRY( cmpLpReadRoom( aHandle, aCursor, aLength, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( stlAllocRegionMem( aRegionMem, (stlInt32)( aLength + 1 ), &sBlock, aErrorStack ) == STL_SUCCESS );
+    stlMemmove( sBlock, aCursor->mPos, aLength );
+    ( (stlChar *)sBlock )[aLength] = '\0';
+    aCursor->mPos += aLength;
+    *aBytes = (stlChar *)sBlock;
+
+    return STL_SUCCESS;
 
     STL_FINISH;
 
