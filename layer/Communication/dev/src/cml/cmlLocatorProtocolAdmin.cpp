@@ -8,7 +8,7 @@
  * by one writer call per record with flag 1 and a last call that sends, and
  * read one record per call until no field is left.
  */
-#include <cml.h>
+#include <cmlLocatorProtocol.h>
 
 /* Smallest record of a names list on the wire: an empty name. */
 #define CML_LP_MIN_NAME_SIZE  2
@@ -16,16 +16,6 @@
 static stlStatus cmlLpPushLength( stlErrorStack * aErrorStack )
 {
     stlPushError( STL_ERROR_LEVEL_ABORT, CML_ERRCODE_INVALID_STRING_LENGTH, NULL, aErrorStack );
-    return STL_FAILURE;
-}
-
-static stlStatus cmlLpCheckSequence( cmlLpHandle * aHandle, stlErrorStack * aErrorStack )
-{
-    if( cmpIsValidSequence( aHandle ) == STL_TRUE )
-    {
-        return STL_SUCCESS;
-    }
-    stlPushError( STL_ERROR_LEVEL_ABORT, CML_ERRCODE_COMMAND_SEQUENCE_MISMATCH, NULL, aErrorStack );
     return STL_FAILURE;
 }
 
@@ -59,9 +49,7 @@ static stlStatus cmlLpReadErrorReply( cmlLpHandle * aHandle, stlErrorStack * aEr
 {
     cmpCursor sCursor;
 
-    aHandle->mMaxReplyFragments = CML_LP_MAX_REPLY_FRAGMENTS;
-    STL_TRY( cmgRecvFromLpResult( aHandle, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( cmlLpCheckSequence( aHandle, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( cmlLpReceiveReply( aHandle, CML_LP_MAX_REPLY_FRAGMENTS, aErrorStack ) == STL_SUCCESS );
     cmpBeginReadLp( aHandle, &sCursor );
     STL_TRY( cmpReadLpErrorResult( aHandle, &sCursor, aErrorStack ) == STL_SUCCESS );
     cmpEndReadLp( aHandle, &sCursor );
@@ -69,47 +57,6 @@ static stlStatus cmlLpReadErrorReply( cmlLpHandle * aHandle, stlErrorStack * aEr
     return STL_SUCCESS;
 
     STL_FINISH;
-
-    return STL_FAILURE;
-}
-
-static stlStatus cmlLpWriteOneName( cmlLpHandle   * aHandle,
-                                    stlInt16        aCmdType,
-                                    const stlChar * aName,
-                                    stlErrorStack * aErrorStack )
-{
-    cmpCursor sCursor;
-
-    aHandle->mCommandType = aCmdType;
-    cmpBeginWriteLp( aHandle, &sCursor );
-    STL_TRY( cmpWriteLpString( aHandle, &sCursor, aName, aErrorStack ) == STL_SUCCESS );
-    cmpEndWriteLp( aHandle, &sCursor );
-    STL_TRY( cmgSendToLp( aHandle, aErrorStack ) == STL_SUCCESS );
-
-    return STL_SUCCESS;
-
-    STL_FINISH;
-
-    return STL_FAILURE;
-}
-
-static stlStatus cmlLpReadOneName( cmlLpHandle   * aHandle,
-                                   stlChar       * aName,
-                                   stlInt16        aSize,
-                                   stlErrorStack * aErrorStack )
-{
-    cmpCursor sCursor;
-
-    cmpBeginReadLp( aHandle, &sCursor );
-    STL_TRY( cmpReadLpString( aHandle, &sCursor, aName, aSize, CML_LP_NAME_MAX_LENGTH, aErrorStack )
-             == STL_SUCCESS );
-    cmpEndReadLp( aHandle, &sCursor );
-
-    return STL_SUCCESS;
-
-    STL_FINISH;
-
-    cmpEndReadLp( aHandle, &sCursor );
 
     return STL_FAILURE;
 }
@@ -124,10 +71,7 @@ static stlStatus cmlLpWriteMemberValue( cmlLpHandle   * aHandle,
                                         stlInt16        aValue,
                                         stlErrorStack * aErrorStack )
 {
-    STL_TRY( cmpWriteLpString( aHandle, aCursor, aName, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( cmpWriteLpString( aHandle, aCursor, aHost, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( cmpWriteLpInt16( aHandle, aCursor, (stlInt16)aPort, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( cmpWriteLpString( aHandle, aCursor, aHome, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( cmlLpWriteMember( aHandle, aCursor, aName, aHost, aPort, aHome, aErrorStack ) == STL_SUCCESS );
     STL_TRY( cmpWriteLpInt16( aHandle, aCursor, aValue, aErrorStack ) == STL_SUCCESS );
 
     return STL_SUCCESS;
@@ -142,16 +86,8 @@ static stlStatus cmlLpReadMemberValue( cmlLpHandle        * aHandle,
                                        cmlLpMemberBuffers * aOut,
                                        stlErrorStack      * aErrorStack )
 {
-    stlInt16 sPort = 0;
-
-    STL_TRY( cmpReadLpString( aHandle, aCursor, aOut->mName, aOut->mNameSize, CML_LP_NAME_MAX_LENGTH,
-                              aErrorStack ) == STL_SUCCESS );
-    STL_TRY( cmpReadLpString( aHandle, aCursor, aOut->mHost, aOut->mHostSize, CML_LP_NAME_MAX_LENGTH,
-                              aErrorStack ) == STL_SUCCESS );
-    STL_TRY( cmpReadLpInt16( aHandle, aCursor, &sPort, aErrorStack ) == STL_SUCCESS );
-    *aOut->mPort = (stlUInt16)sPort;
-    STL_TRY( cmpReadLpString( aHandle, aCursor, aOut->mHome, aOut->mHomeSize, CML_LP_HOME_MAX_LENGTH,
-                              aErrorStack ) == STL_SUCCESS );
+    STL_TRY( cmlLpReadMember( aHandle, aCursor, aOut->mName, aOut->mNameSize, aOut->mHost, aOut->mHostSize,
+                              aOut->mPort, aOut->mHome, aOut->mHomeSize, aErrorStack ) == STL_SUCCESS );
     STL_TRY( cmpReadLpInt16( aHandle, aCursor, aOut->mValue, aErrorStack ) == STL_SUCCESS );
 
     return STL_SUCCESS;
@@ -209,12 +145,9 @@ static stlStatus cmlLpReadMemberRecord( cmlLpHandle        * aHandle,
     *aMore = 0;
     if( aIsResponse == STL_TRUE )
     {
-        if( aFlag == 1 )
-        {
-            aHandle->mMaxReplyFragments = CML_LP_MAX_REPLY_FRAGMENTS;
-            STL_TRY( cmgRecvFromLpResult( aHandle, aErrorStack ) == STL_SUCCESS );
-        }
-        STL_TRY( cmlLpCheckSequence( aHandle, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( ( ( aFlag == 1 ) ?
+                   cmlLpReceiveReply( aHandle, CML_LP_MAX_REPLY_FRAGMENTS, aErrorStack ) :
+                   cmlLpCheckSequence( aHandle, aErrorStack ) ) == STL_SUCCESS );
     }
 
     cmpBeginReadLp( aHandle, &sCursor );
@@ -419,12 +352,12 @@ stlStatus cmlReadAddMemberResponse( cmlLpHandle * aHandle, stlErrorStack * aErro
 
 stlStatus cmlWriteDropMemberRequest( cmlLpHandle * aHandle, const stlChar * aName, stlErrorStack * aErrorStack )
 {
-    return cmlLpWriteOneName( aHandle, CML_LP_CMD_DROP_MEMBER_LOCATION, aName, aErrorStack );
+    return cmlLpWriteOneString( aHandle, CML_LP_CMD_DROP_MEMBER_LOCATION, aName, aErrorStack );
 }
 
 stlStatus cmlReadDropMemberRequest( cmlLpHandle * aHandle, stlChar * aName, stlInt16 aSize, stlErrorStack * aErrorStack )
 {
-    return cmlLpReadOneName( aHandle, aName, aSize, aErrorStack );
+    return cmlLpReadOneString( aHandle, aName, aSize, CML_LP_NAME_MAX_LENGTH, aErrorStack );
 }
 
 stlStatus cmlWriteDropMemberResponse( cmlLpHandle * aHandle, stlErrorStack * aErrorStack )
@@ -499,7 +432,7 @@ stlStatus cmlReadAddServiceResponse( cmlLpHandle * aHandle, stlErrorStack * aErr
 
 stlStatus cmlWriteDropServiceRequest( cmlLpHandle * aHandle, const stlChar * aService, stlErrorStack * aErrorStack )
 {
-    return cmlLpWriteOneName( aHandle, CML_LP_CMD_DROP_SERVICE, aService, aErrorStack );
+    return cmlLpWriteOneString( aHandle, CML_LP_CMD_DROP_SERVICE, aService, aErrorStack );
 }
 
 stlStatus cmlReadDropServiceRequest( cmlLpHandle   * aHandle,
@@ -507,7 +440,7 @@ stlStatus cmlReadDropServiceRequest( cmlLpHandle   * aHandle,
                                      stlInt16        aSize,
                                      stlErrorStack * aErrorStack )
 {
-    return cmlLpReadOneName( aHandle, aService, aSize, aErrorStack );
+    return cmlLpReadOneString( aHandle, aService, aSize, CML_LP_NAME_MAX_LENGTH, aErrorStack );
 }
 
 stlStatus cmlWriteDropServiceResponse( cmlLpHandle * aHandle, stlErrorStack * aErrorStack )
@@ -571,12 +504,9 @@ stlStatus cmlReadListServiceResponse( cmlLpHandle   * aHandle,
     stlBool   sReading = STL_FALSE;
 
     *aMore = 0;
-    if( aFlag == 1 )
-    {
-        aHandle->mMaxReplyFragments = CML_LP_MAX_REPLY_FRAGMENTS;
-        STL_TRY( cmgRecvFromLpResult( aHandle, aErrorStack ) == STL_SUCCESS );
-    }
-    STL_TRY( cmlLpCheckSequence( aHandle, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ( ( aFlag == 1 ) ?
+               cmlLpReceiveReply( aHandle, CML_LP_MAX_REPLY_FRAGMENTS, aErrorStack ) :
+               cmlLpCheckSequence( aHandle, aErrorStack ) ) == STL_SUCCESS );
 
     cmpBeginReadLp( aHandle, &sCursor );
     sReading = STL_TRUE;

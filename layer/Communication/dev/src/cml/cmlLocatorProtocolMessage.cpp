@@ -7,23 +7,26 @@
  * datagram forged without knowledge of the random first sequence, is not
  * taken for the answer.
  */
-#include <cml.h>
+#include <cmlLocatorProtocol.h>
 
 /* Smallest member location on the wire: three empty strings and a port. */
 #define CML_LP_MIN_MEMBER_SIZE  8
 
-static stlStatus cmlLpSequenceMismatch( stlErrorStack * aErrorStack )
+stlStatus cmlLpCheckSequence( cmlLpHandle * aHandle, stlErrorStack * aErrorStack )
 {
+    if( cmpIsValidSequence( aHandle ) == STL_TRUE )
+    {
+        return STL_SUCCESS;
+    }
     stlPushError( STL_ERROR_LEVEL_ABORT, CML_ERRCODE_COMMAND_SEQUENCE_MISMATCH, NULL, aErrorStack );
     return STL_FAILURE;
 }
 
-/* Receives the reply to the request last sent, of at most aMaxFragments datagrams. */
-static stlStatus cmlLpReceiveReply( cmlLpHandle * aHandle, stlUInt16 aMaxFragments, stlErrorStack * aErrorStack )
+stlStatus cmlLpReceiveReply( cmlLpHandle * aHandle, stlUInt16 aMaxFragments, stlErrorStack * aErrorStack )
 {
     aHandle->mMaxReplyFragments = aMaxFragments;
     STL_TRY( cmgRecvFromLpResult( aHandle, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( cmpIsValidSequence( aHandle ) == STL_TRUE || cmlLpSequenceMismatch( aErrorStack ) == STL_SUCCESS );
+    STL_TRY( cmlLpCheckSequence( aHandle, aErrorStack ) == STL_SUCCESS );
 
     return STL_SUCCESS;
 
@@ -32,10 +35,10 @@ static stlStatus cmlLpReceiveReply( cmlLpHandle * aHandle, stlUInt16 aMaxFragmen
     return STL_FAILURE;
 }
 
-static stlStatus cmlLpWriteOneString( cmlLpHandle   * aHandle,
-                                      stlInt16        aCmdType,
-                                      const stlChar * aText,
-                                      stlErrorStack * aErrorStack )
+stlStatus cmlLpWriteOneString( cmlLpHandle   * aHandle,
+                               stlInt16        aCmdType,
+                               const stlChar * aText,
+                               stlErrorStack * aErrorStack )
 {
     cmpCursor sCursor;
 
@@ -52,11 +55,11 @@ static stlStatus cmlLpWriteOneString( cmlLpHandle   * aHandle,
     return STL_FAILURE;
 }
 
-static stlStatus cmlLpReadOneString( cmlLpHandle   * aHandle,
-                                     stlChar       * aBuffer,
-                                     stlInt16        aSize,
-                                     stlInt64        aMaxLength,
-                                     stlErrorStack * aErrorStack )
+stlStatus cmlLpReadOneString( cmlLpHandle   * aHandle,
+                              stlChar       * aBuffer,
+                              stlInt16        aSize,
+                              stlInt64        aMaxLength,
+                              stlErrorStack * aErrorStack )
 {
     cmpCursor sCursor;
 
@@ -73,13 +76,13 @@ static stlStatus cmlLpReadOneString( cmlLpHandle   * aHandle,
     return STL_FAILURE;
 }
 
-static stlStatus cmlLpWriteMember( cmlLpHandle   * aHandle,
-                                   cmpCursor     * aCursor,
-                                   const stlChar * aName,
-                                   const stlChar * aHost,
-                                   stlUInt16       aPort,
-                                   const stlChar * aHome,
-                                   stlErrorStack * aErrorStack )
+stlStatus cmlLpWriteMember( cmlLpHandle   * aHandle,
+                            cmpCursor     * aCursor,
+                            const stlChar * aName,
+                            const stlChar * aHost,
+                            stlUInt16       aPort,
+                            const stlChar * aHome,
+                            stlErrorStack * aErrorStack )
 {
     STL_TRY( cmpWriteLpString( aHandle, aCursor, aName, aErrorStack ) == STL_SUCCESS );
     STL_TRY( cmpWriteLpString( aHandle, aCursor, aHost, aErrorStack ) == STL_SUCCESS );
@@ -93,16 +96,16 @@ static stlStatus cmlLpWriteMember( cmlLpHandle   * aHandle,
     return STL_FAILURE;
 }
 
-static stlStatus cmlLpReadMember( cmlLpHandle   * aHandle,
-                                  cmpCursor     * aCursor,
-                                  stlChar       * aName,
-                                  stlInt64        aNameSize,
-                                  stlChar       * aHost,
-                                  stlInt64        aHostSize,
-                                  stlUInt16     * aPort,
-                                  stlChar       * aHome,
-                                  stlInt64        aHomeSize,
-                                  stlErrorStack * aErrorStack )
+stlStatus cmlLpReadMember( cmlLpHandle   * aHandle,
+                           cmpCursor     * aCursor,
+                           stlChar       * aName,
+                           stlInt64        aNameSize,
+                           stlChar       * aHost,
+                           stlInt64        aHostSize,
+                           stlUInt16     * aPort,
+                           stlChar       * aHome,
+                           stlInt64        aHomeSize,
+                           stlErrorStack * aErrorStack )
 {
     stlInt16 sPort = 0;
 
