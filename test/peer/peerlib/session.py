@@ -53,19 +53,21 @@ class CloseConnection(Exception):
 
 class CommandLog:
     """One line per command: code, name, statement id as sent ('-1', '=' for
-    the repeat marker, the number), the id it stands for, and the SQL text or
-    a short account of the fields. Passwords and digests never appear."""
+    the repeat marker, the number), the id it stands for, the SQL text or
+    a short account of the fields, and the port of the listener that took
+    it. Passwords and digests never appear."""
 
     def __init__(self, aPath):
         self.mLock = threading.Lock()
         self.mFile = open(aPath, 'a', encoding='utf-8') if aPath else None
 
-    def write(self, aConnection, aCode, aName, aWireSid, aSid, aText):
+    def write(self, aConnection, aCode, aName, aWireSid, aSid, aText, aPort=0):
         if self.mFile is None:
             return
         sText = aText.replace('\\', '\\\\').replace('\n', '\\n').replace('\r', '\\r').replace('\t', '\\t')
         with self.mLock:
-            self.mFile.write('%d\t%d\t%s\t%s\t%s\t%s\n' % (aConnection, aCode, aName, aWireSid, aSid, sText))
+            self.mFile.write('%d\t%d\t%s\t%s\t%s\t%s\t%d\n' % (aConnection, aCode, aName, aWireSid, aSid, sText,
+                                                                aPort))
             self.mFile.flush()
 
 
@@ -97,6 +99,7 @@ class PeerConfig:
         self.mCloseAtEnd = aCloseAtEnd
         self.mDbCharset = aDbCharset
         self.mCharset2 = aCharset2
+        self.mListenerPort = 0     # the port this configuration's listener took
 
 
 class Result:
@@ -177,7 +180,8 @@ class Session:
         except (ConnectionClosed, CloseConnection, OSError):
             pass
         except ProtocolError as sErr:
-            self.mConfig.mLog.write(self.mId, 0, 'ProtocolError', '-', '-', str(sErr))
+            self.mConfig.mLog.write(self.mId, 0, 'ProtocolError', '-', '-', str(sErr),
+                                    self.mConfig.mListenerPort)
             print('velpeer: connection %d: protocol error: %s' % (self.mId, sErr), file=sys.stderr)
         finally:
             self._cleanup()
@@ -207,7 +211,8 @@ class Session:
             sFields = PARSERS[sCode](sReader)
             self._resolveSid(sCode, sFields, sReader)
             self.mConfig.mLog.write(self.mId, sCode, COMMAND_NAMES[sCode], sFields.get('wire', '-'),
-                                    sFields.get('sidText', '-'), sFields.get('text', ''))
+                                    sFields.get('sidText', '-'), sFields.get('text', ''),
+                                    self.mConfig.mListenerPort)
             if self.mFaults.mCloseAfter == sNumber:
                 raise CloseConnection()
             if self.mFaults.mStall and self.mFaults.mStall[0] == sNumber:

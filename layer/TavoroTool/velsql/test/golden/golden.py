@@ -93,7 +93,9 @@ class Backend:
 
 
 class PeerBackend(Backend):
-    """The linked driver against the test peer, by the default data source."""
+    """The linked driver against the test peer, by the default data source;
+    the data source CLUSTER finds the same peer through its location
+    service."""
 
     user = 'U1'
     password = 'secret'
@@ -106,15 +108,19 @@ class PeerBackend(Backend):
         self.command_log = os.path.join(self.tmp, 'commands.log')
         self.proc = subprocess.Popen(
             [sys.executable, PEER, '--port', '0', '--db', os.path.join(self.tmp, 'store.db'),
-             '--user', 'U1=secret', '--rules', rules, '--log', self.command_log] + self.peer_options,
+             '--user', 'U1=secret', '--rules', rules, '--log', self.command_log,
+             '--locator', '--lp-member', 'M1=127.0.0.1:@0', '--lp-service', 'SVC=M1'] + self.peer_options,
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
             env=dict(os.environ, PYTHONDONTWRITEBYTECODE='1'))
         line = self.proc.stdout.readline().strip()
-        if not line.isdigit():
+        locator = self.proc.stdout.readline().strip()
+        if not line.isdigit() or not locator.isdigit():
             raise RuntimeError('the test peer did not start')
         self.port = line
         with open(os.path.join(self.tmp, 'odbc.ini'), 'w') as f:
             f.write('[VELLUMBASE]\nHOST=127.0.0.1\nPORT=%s\n' % self.port)
+            f.write('[LOCATOR]\nHOST=127.0.0.1\nPORT=%s\nSERVICE=SVC\n' % locator)
+            f.write('[CLUSTER]\nLOCATOR_DSN=LOCATOR\n')
 
     def stop(self):
         self.proc.stdout.close()
@@ -276,8 +282,9 @@ def statements_sent(backend, start):
         with open(backend.command_log, encoding='utf-8') as f:
             f.seek(start)
             for line in f.read().splitlines():
-                fields = line.split('\t', 5)
-                if len(fields) == 6 and fields[2] in STATEMENT_COMMANDS:
+                # the text is escaped, so tabs only part the fields; the listener's port comes last
+                fields = line.split('\t')
+                if len(fields) >= 6 and fields[2] in STATEMENT_COMMANDS:
                     lines.append('%s %s\n' % (fields[2], fields[5]))
     return '[statements the peer received]\n' + ''.join(lines)
 

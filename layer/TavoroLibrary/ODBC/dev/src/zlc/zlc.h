@@ -126,6 +126,7 @@ stlStatus zlcSetLocationInfo( zlcDbc        * aDbc,
                               stlErrorStack * aErrorStack );
 stlStatus zlcSetAlternateServers( zlcDbc * aDbc, stlChar * aText, stlErrorStack * aErrorStack );
 void      zlcFreeAlternateServers( zlcDbc * aDbc );
+void      zlcFreeAlternateServer( zlcDbc * aDbc, zlcAlternateServer * aServer );
 stlStatus zlcDriverConnect( zlcDbc        * aDbc,
                             SQLHWND         aWindowHandle,
                             SQLCHAR       * aInConnectionString,

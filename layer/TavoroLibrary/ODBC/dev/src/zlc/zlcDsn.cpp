@@ -429,22 +429,31 @@ stlStatus zlcSetLocationInfo( zlcDbc        * aDbc,
 /*
  * Alternate servers
  */
+void zlcFreeAlternateServer( zlcDbc * aDbc, zlcAlternateServer * aServer )
+{
+    zllRingUnlink( &aDbc->mAltServerRing, aServer );
+    if( aServer->mHost != NULL )
+    {
+        stlFreeHeap( aServer->mHost );
+    }
+    if( aServer->mHome != NULL )
+    {
+        stlFreeHeap( aServer->mHome );
+    }
+    if( aDbc->mCurAltServer == aServer )
+    {
+        aDbc->mCurAltServer = NULL;
+    }
+    stlFreeHeap( aServer );
+}
+
 void zlcFreeAlternateServers( zlcDbc * aDbc )
 {
     zlcAlternateServer * sServer;
 
     while( ( sServer = (zlcAlternateServer *)zllRingGetFirst( &aDbc->mAltServerRing ) ) != NULL )
     {
-        zllRingUnlink( &aDbc->mAltServerRing, sServer );
-        if( sServer->mHost != NULL )
-        {
-            stlFreeHeap( sServer->mHost );
-        }
-        if( sServer->mHome != NULL )
-        {
-            stlFreeHeap( sServer->mHome );
-        }
-        stlFreeHeap( sServer );
+        zlcFreeAlternateServer( aDbc, sServer );
     }
 
     /* the server in use went with the list */

@@ -1,6 +1,6 @@
 /*
- * zlcSession.cpp: the session checks every entry point makes, disconnect,
- * and the failover entry that the exchanges call after a lost link.
+ * zlcSession.cpp: the session checks every entry point makes, and
+ * disconnect.
  */
 #include <zlDef.h>
 #include <zlc.h>
@@ -80,19 +80,6 @@ stlStatus zlcDisconnect( zlcDbc * aDbc, stlErrorStack * aErrorStack )
     return STL_SUCCESS;
 
     STL_FINISH;
-
-    return STL_FAILURE;
-}
-
-/*
- * Reconnecting to the primary and alternate servers comes with the
- * protocol client; until then a failover is refused at once, which leaves
- * the caller's communication error to be reported.
- */
-stlStatus zlcFailover( zlcDbc * aDbc, stlErrorStack * aErrorStack )
-{
-    (void)aDbc;
-    (void)aErrorStack;
 
     return STL_FAILURE;
 }

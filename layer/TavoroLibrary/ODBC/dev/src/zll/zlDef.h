@@ -413,6 +413,9 @@ typedef struct zlnEnv
 #define ZLC_CS_MODE_SHARED     2
 #define ZLC_CS_MODE_DEFAULT    3
 
+/* Native code of a server that is not running: its clients fail over as from a lost link */
+#define ZLC_SERVER_NOT_RUNNING  25001
+
 typedef struct zlcAlternateServer
 {
     zllRingLink mLink;
@@ -421,6 +424,8 @@ typedef struct zlcAlternateServer
     stlInt32    mPort;
     stlChar   * mHome;
     stlInt32    mHomeSize;
+    /* named by the location service: replaced at the next connect, not kept */
+    stlBool     mFromLocator;
 } zlcAlternateServer;
 
 struct zlcDbc;
