@@ -231,6 +231,29 @@ protected:
     SQLHSTMT    mStmt = SQL_NULL_HSTMT;
 };
 
+/* How the peer talks: its byte order and packet size; suites of long values run in every form. */
+struct PeerWire
+{
+    const char * mName;
+    const char * mByteOrder;
+    const char * mPacketSize;
+};
+
+inline const std::vector<PeerWire> & PeerWires()
+{
+    static const std::vector<PeerWire> sWires = {
+        { "Little", "little", "1024" },
+        { "Big", "big", "1024" },
+        { "SmallPackets", "little", "64" },
+    };
+    return sWires;
+}
+
+inline std::string PeerWireName( const ::testing::TestParamInfo<PeerWire> & aInfo )
+{
+    return aInfo.param.mName;
+}
+
 inline int StmtPeerTest::StmtState()
 {
     return ( (zlsStmt *)mStmt )->mStmtState;
