@@ -282,6 +282,25 @@ const SetterCase gSetterCases[] = {
       ZLV_TEXT_MEMBERS( Numeric ) },
     { "no NUMERIC literal", SQL_NUMERIC, 0, 5, 2, 0, "1.2.3", SQL_NTS, "22018", NULL, NULL,
       ZLV_TEXT_MEMBERS( Numeric ) },
+    { "a DATE in the connection's default model", SQL_TYPE_DATE, 0, 0, 0, 0, "2024-02-29 00:00:00", SQL_NTS, "",
+      NULL, "2024-02-29 00:00:00", ZLV_TEXT_MEMBERS( Date ) },
+    { "a day that does not exist (the format engine says so)", SQL_TYPE_DATE, 0, 0, 0, 0, "2023-02-29 00:00:00", SQL_NTS, "HY000", NULL,
+      NULL, ZLV_TEXT_MEMBERS( Date ) },
+    { "TIMESTAMP(3) rounds the fraction", SQL_TYPE_TIMESTAMP, 0, 3, 0, 0, "2024-01-02 03:04:05.123456", SQL_NTS,
+      "", NULL, "2024-01-02 03:04:05.123000", ZLV_TEXT_MEMBERS( Timestamp ) },
+    { "TIME(6)", SQL_TYPE_TIME, 0, 6, 0, 0, "23:59:59.000001", SQL_NTS, "", NULL, "23:59:59.000001",
+      ZLV_TEXT_MEMBERS( Time ) },
+    { "TIMESTAMP WITH TIME ZONE", SQL_TIMESTAMP_TZ, 0, 6, 0, 0, "2024-01-02 03:04:05.000000 -05:30", SQL_NTS, "",
+      NULL, "2024-01-02 03:04:05.000000 -05:30", ZLV_TEXT_MEMBERS( TimestampTz ) },
+    { "FLOAT(10) keeps its decimal digits", SQL_FLOAT, 0, 10, 0, 0, "3.14159", SQL_NTS, "", NULL, "3.142",
+      ZLV_TEXT_MEMBERS( Float ) },
+    { "LONG VARBINARY", SQL_LONGVARBINARY, 0, 0, 0, 0, "ff01", SQL_NTS, "", "ff01", NULL,
+      ZLV_TEXT_MEMBERS( LongVarBinary ) },
+    { "no ROWID", SQL_ROWID, 0, 0, 0, 0, "garbage", SQL_NTS, "HY000", NULL, NULL, ZLV_TEXT_MEMBERS( RowId ) },
+    { "interval day to second rounds its seconds", SQL_INTERVAL_DAY_TO_SECOND, 0, 3, 0, 2, "1 02:03:04.5678",
+      SQL_NTS, "", NULL, "+000001 02:03:04.568000", ZLV_TEXT_MEMBERS( IntervalDayToSecond ) },
+    { "interval year to month", SQL_INTERVAL_YEAR_TO_MONTH, 0, 0, 0, 3, "-12-11", SQL_NTS, "", NULL, "-000012-11",
+      ZLV_TEXT_MEMBERS( IntervalYearToMonth ) },
     { "interval day within its leading precision", SQL_INTERVAL_DAY, 0, 0, 0, 2, "99", SQL_NTS, "", NULL, NULL,
       ZLV_TEXT_MEMBERS( IntervalDay ) },
     { "interval day past its leading precision", SQL_INTERVAL_DAY, 0, 0, 0, 2, "100", SQL_NTS, "22015", NULL,
@@ -355,6 +374,45 @@ TEST_F( CCharToSql, WideTextIsNeverCutToItsLowBytes )
         {
             ASSERT_EQ( sCall.mStatus, STL_SUCCESS );
             EXPECT_EQ( Hex( mBuffer.data(), mOut.mLength ), sCase.mHex );
+        }
+    }
+}
+
+/* Wide text to CHAR and VARCHAR is measured in the IPD's length unit; an unset unit counts characters. */
+TEST_F( CCharToSql, WideTextIsMeasuredInTheIpdUnit )
+{
+    struct Case
+    {
+        SQLSMALLINT  mSqlType;
+        stlInt32     mUnit;
+        stlInt64     mLength;
+        const char * mState;
+    };
+    const Case sCases[] = {
+        { SQL_VARCHAR, SQL_CLU_CHARACTERS, 2, "" },
+        { SQL_VARCHAR, SQL_CLU_NONE, 2, "" },
+        { SQL_VARCHAR, SQL_CLU_OCTETS, 2, "22001" },
+        { SQL_VARCHAR, SQL_CLU_OCTETS, 3, "" },
+        { SQL_CHAR, SQL_CLU_NONE, 2, "" },
+        { SQL_CHAR, SQL_CLU_OCTETS, 2, "22001" },
+    };
+    /* e acute is two bytes of UTF-8 */
+    SQLWCHAR sText[] = { 'h', 0x00E9, 0 };
+
+    for( const Case & sCase : sCases )
+    {
+        SQLLEN sIndicator = SQL_NTS;
+
+        SCOPED_TRACE( std::to_string( sCase.mSqlType ) + " unit " + std::to_string( sCase.mUnit ) + " length " +
+                      std::to_string( sCase.mLength ) );
+        SetIpd( sCase.mSqlType, sCase.mLength );
+        mIpd.mCharLengthUnits = sCase.mUnit;
+        Call sCall = Run( ( sCase.mSqlType == SQL_CHAR ) ? zlvCWcharToSqlChar : zlvCWcharToSqlVarChar, sText,
+                          &sIndicator );
+        EXPECT_EQ( sCall.mState, sCase.mState ) << sCall.mDetail;
+        if( sCase.mState[0] == '\0' )
+        {
+            EXPECT_EQ( Hex( mBuffer.data(), mOut.mLength ), "68c3a9" );
         }
     }
 }

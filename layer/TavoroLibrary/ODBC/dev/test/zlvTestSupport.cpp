@@ -21,6 +21,20 @@ std::string TopSqlState( const stlErrorStack * aErrorStack )
     return sState;
 }
 
+/* The SQLSTATE, code and detail of the newest entry into the call's outcome. */
+static void TakeTopError( const stlErrorStack * aStack, Call * aCall )
+{
+    aCall->mState = TopSqlState( aStack );
+    aCall->mCode = 0;
+    if( aStack->mTop >= 0 )
+    {
+        /* the newest entry, as TopSqlState reads it */
+        const stlErrorData & sTop = aStack->mErrorData[STL_MIN( aStack->mTop, STL_ERROR_STACK_DEPTH - 1 )];
+        aCall->mDetail = sTop.mDetailErrorMessage;
+        aCall->mCode = sTop.mErrorCode;
+    }
+}
+
 Call RunSqlToC( zlvSqlToCFunc       aFunc,
                 SQLHSTMT            aStmt,
                 zlcValueBlockNode * aValueBlock,
@@ -39,15 +53,7 @@ Call RunSqlToC( zlvSqlToCFunc       aFunc,
     sCall.mStatus = aFunc( (zlsStmt *)aStmt, aValueBlock, aValue, aOffset, aTarget, &sCall.mIndicator,
                            aArd, aIpd, &sCall.mReturn, &sStack );
     sCall.mOffset = *aOffset;
-    sCall.mState = TopSqlState( &sStack );
-    sCall.mCode = 0;
-    if( sStack.mTop >= 0 )
-    {
-        /* the newest entry, as TopSqlState reads it */
-        const stlErrorData & sTop = sStack.mErrorData[STL_MIN( sStack.mTop, STL_ERROR_STACK_DEPTH - 1 )];
-        sCall.mDetail = sTop.mDetailErrorMessage;
-        sCall.mCode = sTop.mErrorCode;
-    }
+    TakeTopError( &sStack, &sCall );
     return sCall;
 }
 
@@ -236,16 +242,9 @@ Call CToSqlFixture::Run( zlvCToSqlFunc aFunc, void * aValue, SQLLEN * aIndicator
     mOut.mLength = -7;
     sCall.mStatus = aFunc( (zlsStmt *)mStmt, aValue, aIndicator, &mApd, &mIpd, &mOut, &sWithInfo, &sStack );
     sCall.mReturn = ( sWithInfo == STL_TRUE ) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
-    sCall.mState = TopSqlState( &sStack );
-    sCall.mCode = 0;
     sCall.mIndicator = 0;
     sCall.mOffset = 0;
-    if( sStack.mTop >= 0 )
-    {
-        const stlErrorData & sTop = sStack.mErrorData[STL_MIN( sStack.mTop, STL_ERROR_STACK_DEPTH - 1 )];
-        sCall.mDetail = sTop.mDetailErrorMessage;
-        sCall.mCode = sTop.mErrorCode;
-    }
+    TakeTopError( &sStack, &sCall );
     return sCall;
 }
 

@@ -203,24 +203,11 @@ static stlStatus zlvCharToSql( zlsStmt       * aStmt,
 
     sLength = zlvGetCToSqlTextLength( sText, aIndicator, STL_FALSE );
 
-    switch( aSqlType )
+    if( zlvIsNumberTextTarget( aSqlType ) == STL_TRUE )
     {
-        case SQL_DOUBLE:
-        case SQL_REAL:
-        case SQL_BIGINT:
-        case SQL_INTEGER:
-        case SQL_SMALLINT:
-        case SQL_TINYINT:
-        case SQL_BIT:
-            return zlvSetSqlFromNumberText( aStmt, aSqlType, sText, sLength, aIpdRec, aDataValue, aErrorStack );
-        case SQL_BINARY:
-        case SQL_VARBINARY:
-            /* two hexadecimal digits a byte: too many bytes fail before any decoding */
-            STL_TRY_THROW( sLength / 2 <= aIpdRec->mLength, RAMP_ERR_TRUNCATED );
-            break;
-        default:
-            break;
+        return zlvSetSqlFromNumberText( aStmt, aSqlType, sText, sLength, aIpdRec, aDataValue, aErrorStack );
     }
+    STL_TRY( zlvCheckHexTextLength( aSqlType, sLength, aIpdRec, aErrorStack ) == STL_SUCCESS );
 
     return zlvSetSqlFromString( aStmt, aSqlType, sText, sLength, DTL_STRING_LENGTH_UNIT_CHARACTERS,
                                 aIpdRec, aDataValue, aErrorStack );
@@ -229,10 +216,6 @@ static stlStatus zlvCharToSql( zlsStmt       * aStmt,
 
     return STL_SUCCESS;
 
-    STL_CATCH( RAMP_ERR_TRUNCATED )
-    {
-        (void)zlvPushParamTruncated( aErrorStack );
-    }
     STL_FINISH;
 
     return STL_FAILURE;

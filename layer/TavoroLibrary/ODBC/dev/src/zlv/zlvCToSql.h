@@ -121,6 +121,19 @@ stlStatus zlvSetSqlFromWideString( zlsStmt             * aStmt,
                                    dtlDataValue        * aDataValue,
                                    stlErrorStack       * aErrorStack );
 
+/* Whether the driver parses text for the target itself: DOUBLE, REAL, the integers and BIT. */
+stlBool zlvIsNumberTextTarget( SQLSMALLINT aSqlType );
+
+/*
+ * BINARY and VARBINARY from hexadecimal text of aDigits digit positions:
+ * more bytes than SQL_DESC_LENGTH is 22001 before any decoding.  Other
+ * targets pass.
+ */
+stlStatus zlvCheckHexTextLength( SQLSMALLINT     aSqlType,
+                                 stlInt64        aDigits,
+                                 const zldDescRec * aIpdRec,
+                                 stlErrorStack * aErrorStack );
+
 /*
  * Text parsed as a number for the targets whose setter takes a native
  * number (DOUBLE, REAL, BIGINT, INTEGER, SMALLINT, TINYINT, BIT), then
@@ -135,49 +148,9 @@ stlStatus zlvSetSqlFromNumberText( zlsStmt       * aStmt,
                                    stlErrorStack * aErrorStack );
 
 /*
- * The 35 SQL targets of the character C types, by member suffix: the
- * text families define their members with this list.
- */
-#define ZLV_TEXT_SQL_TARGETS( X )                                   \
-    X( RowId, SQL_ROWID )                                           \
-    X( Bit, SQL_BIT )                                               \
-    X( TinyInt, SQL_TINYINT )                                       \
-    X( BigInt, SQL_BIGINT )                                         \
-    X( LongVarChar, SQL_LONGVARCHAR )                               \
-    X( Char, SQL_CHAR )                                             \
-    X( Numeric, SQL_NUMERIC )                                       \
-    X( Integer, SQL_INTEGER )                                       \
-    X( SmallInt, SQL_SMALLINT )                                     \
-    X( Float, SQL_FLOAT )                                           \
-    X( Real, SQL_REAL )                                             \
-    X( Double, SQL_DOUBLE )                                         \
-    X( VarChar, SQL_VARCHAR )                                       \
-    X( Boolean, SQL_BOOLEAN )                                       \
-    X( LongVarBinary, SQL_LONGVARBINARY )                           \
-    X( VarBinary, SQL_VARBINARY )                                   \
-    X( Binary, SQL_BINARY )                                         \
-    X( Date, SQL_TYPE_DATE )                                        \
-    X( Time, SQL_TYPE_TIME )                                        \
-    X( Timestamp, SQL_TYPE_TIMESTAMP )                              \
-    X( TimeTz, SQL_TIME_TZ )                                        \
-    X( TimestampTz, SQL_TIMESTAMP_TZ )                              \
-    X( IntervalYear, SQL_INTERVAL_YEAR )                            \
-    X( IntervalMonth, SQL_INTERVAL_MONTH )                          \
-    X( IntervalDay, SQL_INTERVAL_DAY )                              \
-    X( IntervalHour, SQL_INTERVAL_HOUR )                            \
-    X( IntervalMinute, SQL_INTERVAL_MINUTE )                        \
-    X( IntervalSecond, SQL_INTERVAL_SECOND )                        \
-    X( IntervalYearToMonth, SQL_INTERVAL_YEAR_TO_MONTH )            \
-    X( IntervalDayToHour, SQL_INTERVAL_DAY_TO_HOUR )                \
-    X( IntervalDayToMinute, SQL_INTERVAL_DAY_TO_MINUTE )            \
-    X( IntervalDayToSecond, SQL_INTERVAL_DAY_TO_SECOND )            \
-    X( IntervalHourToMinute, SQL_INTERVAL_HOUR_TO_MINUTE )          \
-    X( IntervalHourToSecond, SQL_INTERVAL_HOUR_TO_SECOND )          \
-    X( IntervalMinuteToSecond, SQL_INTERVAL_MINUTE_TO_SECOND )
-
-/*
  * The 19 SQL targets of the integer C types (13 for BIT and BOOLEAN,
- * which have no interval targets).
+ * which have no interval targets), by member suffix: the families define
+ * their members with these lists.
  */
 #define ZLV_NUMBER_SQL_TARGETS( X )                                 \
     X( Bit, SQL_BIT )                                               \
@@ -200,5 +173,26 @@ stlStatus zlvSetSqlFromNumberText( zlsStmt       * aStmt,
     X( IntervalHour, SQL_INTERVAL_HOUR )                            \
     X( IntervalMinute, SQL_INTERVAL_MINUTE )                        \
     X( IntervalSecond, SQL_INTERVAL_SECOND )
+
+/* The 35 SQL targets of the character C types: the above and the rest. */
+#define ZLV_TEXT_SQL_TARGETS( X )                                   \
+    ZLV_NUMBER_SQL_TARGETS( X )                                     \
+    ZLV_SINGLE_INTERVAL_SQL_TARGETS( X )                            \
+    X( RowId, SQL_ROWID )                                           \
+    X( LongVarBinary, SQL_LONGVARBINARY )                           \
+    X( VarBinary, SQL_VARBINARY )                                   \
+    X( Binary, SQL_BINARY )                                         \
+    X( Date, SQL_TYPE_DATE )                                        \
+    X( Time, SQL_TYPE_TIME )                                        \
+    X( Timestamp, SQL_TYPE_TIMESTAMP )                              \
+    X( TimeTz, SQL_TIME_TZ )                                        \
+    X( TimestampTz, SQL_TIMESTAMP_TZ )                              \
+    X( IntervalYearToMonth, SQL_INTERVAL_YEAR_TO_MONTH )            \
+    X( IntervalDayToHour, SQL_INTERVAL_DAY_TO_HOUR )                \
+    X( IntervalDayToMinute, SQL_INTERVAL_DAY_TO_MINUTE )            \
+    X( IntervalDayToSecond, SQL_INTERVAL_DAY_TO_SECOND )            \
+    X( IntervalHourToMinute, SQL_INTERVAL_HOUR_TO_MINUTE )          \
+    X( IntervalHourToSecond, SQL_INTERVAL_HOUR_TO_SECOND )          \
+    X( IntervalMinuteToSecond, SQL_INTERVAL_MINUTE_TO_SECOND )
 
 #endif /* _ZLV_C_TO_SQL_H_ */

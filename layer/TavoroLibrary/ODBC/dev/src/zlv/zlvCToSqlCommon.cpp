@@ -89,6 +89,37 @@ stlStatus zlvPushParamTruncated( stlErrorStack * aErrorStack )
     return STL_FAILURE;
 }
 
+stlBool zlvIsNumberTextTarget( SQLSMALLINT aSqlType )
+{
+    switch( aSqlType )
+    {
+        case SQL_DOUBLE:
+        case SQL_REAL:
+        case SQL_BIGINT:
+        case SQL_INTEGER:
+        case SQL_SMALLINT:
+        case SQL_TINYINT:
+        case SQL_BIT:
+            return STL_TRUE;
+        default:
+            return STL_FALSE;
+    }
+}
+
+stlStatus zlvCheckHexTextLength( SQLSMALLINT        aSqlType,
+                                 stlInt64           aDigits,
+                                 const zldDescRec * aIpdRec,
+                                 stlErrorStack    * aErrorStack )
+{
+    /* two hexadecimal digits a byte */
+    if( ( ( aSqlType == SQL_BINARY ) || ( aSqlType == SQL_VARBINARY ) ) && ( aDigits / 2 > aIpdRec->mLength ) )
+    {
+        return zlvPushParamTruncated( aErrorStack );
+    }
+
+    return STL_SUCCESS;
+}
+
 static stlStatus zlvPushParamNotConvertible( stlErrorStack * aErrorStack )
 {
     zlvPushConvertError( ZLE_ERRCODE_RESTRICTED_DATA_TYPE_VIOLATION, ZLV_DETAIL_PARAM_NOT_CONVERTIBLE, aErrorStack );

@@ -61,7 +61,7 @@ static stlStatus zlvWcharToSql( zlsStmt       * aStmt,
     const SQLWCHAR      * sText = (const SQLWCHAR *)aParameterValuePtr;
     stlChar             * sNarrow = NULL;
     stlInt64              sLength;
-    dtlStringLengthUnit   sCharUnit = DTL_STRING_LENGTH_UNIT_NA;
+    dtlStringLengthUnit   sCharUnit = DTL_STRING_LENGTH_UNIT_OCTETS;
     stlBool               sConvert = STL_FALSE;
 
     STL_TRY( zlvBeginCToSql( sText, aIndicator, STL_TRUE, aDataValue, &sConvert, aErrorStack ) == STL_SUCCESS );
@@ -70,29 +70,19 @@ static stlStatus zlvWcharToSql( zlsStmt       * aStmt,
     /* bytes */
     sLength = zlvGetCToSqlTextLength( sText, aIndicator, STL_TRUE );
 
-    switch( aSqlType )
+    if( zlvIsNumberTextTarget( aSqlType ) == STL_TRUE )
     {
-        case SQL_DOUBLE:
-        case SQL_REAL:
-        case SQL_BIGINT:
-        case SQL_INTEGER:
-        case SQL_SMALLINT:
-        case SQL_TINYINT:
-        case SQL_BIT:
-            STL_TRY( zlvNarrowNumberText( aStmt, sText, sLength / 2, &sNarrow, aErrorStack ) == STL_SUCCESS );
-            return zlvSetSqlFromNumberText( aStmt, aSqlType, sNarrow, sLength / 2, aIpdRec, aDataValue,
-                                            aErrorStack );
-        case SQL_BINARY:
-        case SQL_VARBINARY:
-            /* two hexadecimal digits a byte, two bytes a digit */
-            STL_TRY_THROW( sLength / 4 <= aIpdRec->mLength, RAMP_ERR_TRUNCATED );
-            break;
-        case SQL_CHAR:
-        case SQL_VARCHAR:
-            sCharUnit = (dtlStringLengthUnit)aIpdRec->mCharLengthUnits;
-            break;
-        default:
-            break;
+        STL_TRY( zlvNarrowNumberText( aStmt, sText, sLength / 2, &sNarrow, aErrorStack ) == STL_SUCCESS );
+        return zlvSetSqlFromNumberText( aStmt, aSqlType, sNarrow, sLength / 2, aIpdRec, aDataValue, aErrorStack );
+    }
+    /* a hexadecimal digit is one code unit */
+    STL_TRY( zlvCheckHexTextLength( aSqlType, sLength / 2, aIpdRec, aErrorStack ) == STL_SUCCESS );
+
+    /* a record whose unit was never set counts characters, as the fetch side does */
+    if( ( ( aSqlType == SQL_CHAR ) || ( aSqlType == SQL_VARCHAR ) ) &&
+        ( aIpdRec->mCharLengthUnits != SQL_CLU_OCTETS ) )
+    {
+        sCharUnit = DTL_STRING_LENGTH_UNIT_CHARACTERS;
     }
 
     return zlvSetSqlFromWideString( aStmt, aSqlType, sText, sLength, sCharUnit, aIpdRec, aDataValue,
@@ -102,10 +92,6 @@ static stlStatus zlvWcharToSql( zlsStmt       * aStmt,
 
     return STL_SUCCESS;
 
-    STL_CATCH( RAMP_ERR_TRUNCATED )
-    {
-        (void)zlvPushParamTruncated( aErrorStack );
-    }
     STL_FINISH;
 
     return STL_FAILURE;
