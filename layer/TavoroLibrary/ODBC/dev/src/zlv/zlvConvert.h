@@ -223,19 +223,6 @@ stlInt32 zlvGetNumericPrecision( stlFloat64 aValue );
         return zlvPushNotBuilt( #aName, aErrorStack );           \
     }
 
-#define ZLV_C_TO_SQL_NOT_BUILT( aName )                          \
-    ZLV_DECLARE_C_TO_SQL( aName )                                \
-    {                                                            \
-        (void)aStmt;                                             \
-        (void)aParameterValuePtr;                                \
-        (void)aIndicator;                                        \
-        (void)aApdRec;                                           \
-        (void)aIpdRec;                                           \
-        (void)aDataValue;                                        \
-        (void)aSuccessWithInfo;                                  \
-        return zlvPushNotBuilt( #aName, aErrorStack );           \
-    }
-
 /* zlvCharToC.cpp */
 ZLV_DECLARE_SQL_TO_C( zlvSqlCharToCChar );
 ZLV_DECLARE_SQL_TO_C( zlvSqlCharToCWchar );
@@ -838,7 +825,11 @@ ZLV_DECLARE_SQL_TO_C( zlvSqlIntervalMinuteToSecondToCIntervalHourToMinute );
 ZLV_DECLARE_SQL_TO_C( zlvSqlIntervalMinuteToSecondToCIntervalHourToSecond );
 ZLV_DECLARE_SQL_TO_C( zlvSqlIntervalMinuteToSecondToCIntervalMinuteToSecond );
 
-/* zlvCToSqlNotBuilt.cpp */
+/*
+ * Application to server, by source: zlvCCharToSql.cpp, zlvCWcharToSql.cpp,
+ * zlvCIntegerToSql.cpp, zlvCDoubleToSql.cpp, zlvCNumericToSql.cpp,
+ * zlvCBinaryToSql.cpp, zlvCDateTimeToSql.cpp, zlvCIntervalToSql.cpp.
+ */
 ZLV_DECLARE_C_TO_SQL( zlvCCharToSqlRowId );
 ZLV_DECLARE_C_TO_SQL( zlvCCharToSqlBit );
 ZLV_DECLARE_C_TO_SQL( zlvCCharToSqlTinyInt );
