@@ -81,7 +81,8 @@ const NumberTarget gNumberTargets[] = {
 /*
  * Expected outcome of every text for every number target: the image's
  * bytes in hex, or E and the SQLSTATE.  Integers: leading white space
- * and a sign, digits, nothing after them; out of range 22001 (BIT 22003).
+ * and a sign, digits, blanks only after them (else 22018); out of range
+ * 22001 (BIT 22003).
  * DOUBLE and REAL: a literal followed by blanks only, read to 15 and 6
  * significant digits (Python's decimal rounds it).
  */
@@ -101,12 +102,13 @@ def exact(t, name):
     if not m:
         return 'E22018'
     v = int(m.group(1))
-    if name == 'BIT':
-        if v < 0 or v > 1:
-            return 'E22003'
-        return 'E22001' if m.end() != len(t) else struct.pack('<B', v).hex()
-    if not (-2**63 <= v < 2**63) or v < lo or v > hi or m.end() != len(t):
-        return 'E22001'
+    trailing = t[m.end():].strip(' ') != ''
+    if not (-2**63 <= v < 2**63):
+        return 'E22003' if name == 'BIT' else 'E22001'
+    if trailing:
+        return 'E22018'
+    if v < lo or v > hi:
+        return 'E22003' if name == 'BIT' else 'E22001'
     return struct.pack('<' + f, v).hex()
 def approx(t, f, digits):
     s = t.lstrip(' \t\n\v\f\r').rstrip(' ')
@@ -199,7 +201,7 @@ TEST_F( CCharToSql, NumberRefusalsCarryTheParameterDetails )
     };
     const Case sCases[] = {
         { zlvCCharToSqlInteger, SQL_INTEGER, "abc", 19034, ZLV_DETAIL_PARAM_INVALID_LITERAL },
-        { zlvCCharToSqlInteger, SQL_INTEGER, "42 ", 19023, ZLV_DETAIL_PARAM_TRUNCATED },
+        { zlvCCharToSqlInteger, SQL_INTEGER, "42x", 19034, ZLV_DETAIL_PARAM_INVALID_LITERAL },
         { zlvCCharToSqlInteger, SQL_INTEGER, "99999999999", 19023, ZLV_DETAIL_PARAM_TRUNCATED },
         { zlvCCharToSqlBigInt, SQL_BIGINT, "99999999999999999999", 19023, ZLV_DETAIL_PARAM_TRUNCATED },
         { zlvCCharToSqlDouble, SQL_DOUBLE, "1e400", 19032, ZLV_DETAIL_PARAM_WHOLE_TRUNCATED },
@@ -208,7 +210,7 @@ TEST_F( CCharToSql, NumberRefusalsCarryTheParameterDetails )
         { zlvCCharToSqlReal, SQL_REAL, "12abc", 19034, ZLV_DETAIL_PARAM_INVALID_LITERAL },
         { zlvCCharToSqlBit, SQL_BIT, "2", 19032, ZLV_DETAIL_PARAM_WHOLE_TRUNCATED },
         { zlvCCharToSqlBit, SQL_BIT, "-1", 19032, ZLV_DETAIL_PARAM_WHOLE_TRUNCATED },
-        { zlvCCharToSqlBit, SQL_BIT, "1x", 19023, ZLV_DETAIL_PARAM_TRUNCATED },
+        { zlvCCharToSqlBit, SQL_BIT, "1x", 19034, ZLV_DETAIL_PARAM_INVALID_LITERAL },
         { zlvCCharToSqlBit, SQL_BIT, "99999999999999999999", 19032, ZLV_DETAIL_PARAM_WHOLE_TRUNCATED },
         { zlvCCharToSqlBinary, SQL_BINARY, "FF0011", 19023, ZLV_DETAIL_PARAM_TRUNCATED },
     };

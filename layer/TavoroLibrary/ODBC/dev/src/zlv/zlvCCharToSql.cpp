@@ -93,7 +93,7 @@ static stlStatus zlvTextToBit( zlsStmt       * aStmt,
         return zlvReportParserError( ZLE_ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE, ZLV_DETAIL_PARAM_WHOLE_TRUNCATED,
                                      aErrorStack );
     }
-    if( sStop == aText )
+    if( ( sStop == aText ) || ( zlvOnlyBlanksFollow( sStop, aText + aLength ) == STL_FALSE ) )
     {
         return zlvPushParamInvalidLiteral( aErrorStack );
     }
@@ -102,15 +102,11 @@ static stlStatus zlvTextToBit( zlsStmt       * aStmt,
     {
         return zlvPushParamWholeTruncated( aErrorStack );
     }
-    if( sStop != aText + aLength )
-    {
-        return zlvPushParamTruncated( aErrorStack );
-    }
 
     return zlvSetSqlFromInteger( aStmt, SQL_BIT, sValue, aIpdRec, aDataValue, aErrorStack );
 }
 
-/* BIGINT, INTEGER, SMALLINT, TINYINT: out of range and trailing characters are 22001. */
+/* BIGINT, INTEGER, SMALLINT, TINYINT: out of range is 22001, trailing characters other than blanks 22018. */
 static stlStatus zlvTextToExact( zlsStmt       * aStmt,
                                  SQLSMALLINT     aSqlType,
                                  const stlChar * aText,
@@ -128,7 +124,8 @@ static stlStatus zlvTextToExact( zlsStmt       * aStmt,
         return zlvReportParserError( ZLE_ERRCODE_STRING_DATA_RIGHT_TRUNCATED, ZLV_DETAIL_PARAM_TRUNCATED,
                                      aErrorStack );
     }
-    if( sStop == aText )
+    /* as for DOUBLE: trailing blanks pass, any other trailing character is not a number */
+    if( ( sStop == aText ) || ( zlvOnlyBlanksFollow( sStop, aText + aLength ) == STL_FALSE ) )
     {
         return zlvPushParamInvalidLiteral( aErrorStack );
     }
@@ -147,7 +144,7 @@ static stlStatus zlvTextToExact( zlsStmt       * aStmt,
         default:
             break;
     }
-    if( ( sValue > sMax ) || ( sValue < -sMax - 1 ) || ( sStop != aText + aLength ) )
+    if( ( sValue > sMax ) || ( sValue < -sMax - 1 ) )
     {
         return zlvPushParamTruncated( aErrorStack );
     }
