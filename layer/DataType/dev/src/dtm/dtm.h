@@ -1,0 +1,141 @@
+/*
+ * dtm.h: the comparison workers of the operator library: blank- and
+ * zero-padded comparison of fixed-length strings, and the exact comparison
+ * of NUMERIC images with native numbers.  Internal to the data-type layer.
+ */
+#ifndef _DTM_H_
+#define _DTM_H_ 1
+
+#include <dtlNumeric.h>
+
+/*
+ * Fixed-length strings: the shorter value counts as padded with aPad.
+ * The order of the left value against the right one: -1, 0 or 1.
+ */
+inline stlInt32 dtmComparePadded( const stlUInt8 * aLeft,
+                                  stlInt64         aLeftLength,
+                                  const stlUInt8 * aRight,
+                                  stlInt64         aRightLength,
+                                  stlUInt8         aPad )
+{
+    stlInt64         sCommon = ( aLeftLength < aRightLength ) ? aLeftLength : aRightLength;
+    stlInt32         sOrder = ( sCommon > 0 ) ? stlMemcmp( aLeft, aRight, (stlSize)sCommon ) : 0;
+    const stlUInt8 * sTail;
+    stlInt64         sTailLength;
+    stlInt32         sLonger;
+    stlInt64         i;
+
+    if( sOrder != 0 )
+    {
+        return ( sOrder < 0 ) ? -1 : 1;
+    }
+    if( aLeftLength == aRightLength )
+    {
+        return 0;
+    }
+    sLonger = ( aLeftLength > aRightLength ) ? 1 : -1;
+    sTail = ( sLonger > 0 ) ? ( aLeft + sCommon ) : ( aRight + sCommon );
+    sTailLength = ( ( sLonger > 0 ) ? aLeftLength : aRightLength ) - sCommon;
+    for( i = 0; i < sTailLength; i++ )
+    {
+        if( sTail[i] != aPad )
+        {
+            return ( sTail[i] > aPad ) ? sLonger : -sLonger;
+        }
+    }
+    return 0;
+}
+
+#define DTM_DEFINE_PADDED_WORKERS( aWord, aPad )                                                               \
+    inline stlBool dtlIsEqual##aWord##_INLINE( const void * aL, stlInt64 aLL, const void * aR, stlInt64 aRL )  \
+    { return dtmComparePadded( (const stlUInt8 *)aL, aLL, (const stlUInt8 *)aR, aRL, aPad ) == 0; }         \
+    inline stlBool dtlIsNotEqual##aWord##_INLINE( const void * aL, stlInt64 aLL, const void * aR, stlInt64 aRL ) \
+    { return dtmComparePadded( (const stlUInt8 *)aL, aLL, (const stlUInt8 *)aR, aRL, aPad ) != 0; }         \
+    inline stlBool dtlIsLessThan##aWord##_INLINE( const void * aL, stlInt64 aLL, const void * aR, stlInt64 aRL ) \
+    { return dtmComparePadded( (const stlUInt8 *)aL, aLL, (const stlUInt8 *)aR, aRL, aPad ) < 0; }          \
+    inline stlBool dtlIsLessThanEqual##aWord##_INLINE( const void * aL, stlInt64 aLL, const void * aR,         \
+                                                      stlInt64 aRL )                                           \
+    { return dtmComparePadded( (const stlUInt8 *)aL, aLL, (const stlUInt8 *)aR, aRL, aPad ) <= 0; }         \
+    inline stlBool dtlIsGreaterThan##aWord##_INLINE( const void * aL, stlInt64 aLL, const void * aR,           \
+                                                    stlInt64 aRL )                                             \
+    { return dtmComparePadded( (const stlUInt8 *)aL, aLL, (const stlUInt8 *)aR, aRL, aPad ) > 0; }          \
+    inline stlBool dtlIsGreaterThanEqual##aWord##_INLINE( const void * aL, stlInt64 aLL, const void * aR,      \
+                                                         stlInt64 aRL )                                        \
+    { return dtmComparePadded( (const stlUInt8 *)aL, aLL, (const stlUInt8 *)aR, aRL, aPad ) >= 0; }
+
+DTM_DEFINE_PADDED_WORKERS( FixedLengthChar, ' ' )
+DTM_DEFINE_PADDED_WORKERS( FixedLengthBinary, 0x00 )
+
+/*
+ * NUMERIC against a native integer, exactly: the order of V against n
+ * (-1, 0 or 1).  The image is (bytes, length) of a NUMBER or FLOAT value.
+ */
+stlInt32 dtmCompareNumericToInt64( const stlUInt8 * aNumeric, stlInt64 aLength, stlInt64 aInteger );
+
+stlBool dtlIsLessThanSmallIntToNumeric_STATIC( stlInt16 aInteger, const stlUInt8 * aNumeric, stlInt64 aLength );
+stlBool dtlIsLessThanIntegerToNumeric_STATIC( stlInt32 aInteger, const stlUInt8 * aNumeric, stlInt64 aLength );
+stlBool dtlIsLessThanBigIntToNumeric_STATIC( stlInt64 aInteger, const stlUInt8 * aNumeric, stlInt64 aLength );
+stlBool dtlIsLessThanEqualSmallIntToNumeric_STATIC( stlInt16 aInteger, const stlUInt8 * aNumeric, stlInt64 aLength );
+stlBool dtlIsLessThanEqualIntegerToNumeric_STATIC( stlInt32 aInteger, const stlUInt8 * aNumeric, stlInt64 aLength );
+stlBool dtlIsLessThanEqualBigIntToNumeric_STATIC( stlInt64 aInteger, const stlUInt8 * aNumeric, stlInt64 aLength );
+stlBool dtlIsEqualNumericToBigInt_STATIC( const stlUInt8 * aNumeric, stlInt64 aLength, stlInt64 aInteger );
+
+#define DTM_DEFINE_INTEGER_WORKERS( aWord, aType )                                                             \
+    inline stlBool dtlIsLessThan##aWord##ToNumeric_INLINE( aType aN, const stlUInt8 * aV, stlInt64 aLen )      \
+    { return dtlIsLessThan##aWord##ToNumeric_STATIC( aN, aV, aLen ); }                                         \
+    inline stlBool dtlIsLessThanEqual##aWord##ToNumeric_INLINE( aType aN, const stlUInt8 * aV, stlInt64 aLen ) \
+    { return dtlIsLessThanEqual##aWord##ToNumeric_STATIC( aN, aV, aLen ); }                                    \
+    inline stlBool dtlIsGreaterThan##aWord##ToNumeric_INLINE( aType aN, const stlUInt8 * aV, stlInt64 aLen )   \
+    { return !dtlIsLessThanEqual##aWord##ToNumeric_STATIC( aN, aV, aLen ); }                                   \
+    inline stlBool dtlIsGreaterThanEqual##aWord##ToNumeric_INLINE( aType aN, const stlUInt8 * aV,              \
+                                                                    stlInt64 aLen )                            \
+    { return !dtlIsLessThan##aWord##ToNumeric_STATIC( aN, aV, aLen ); }
+
+DTM_DEFINE_INTEGER_WORKERS( SmallInt, stlInt16 )
+DTM_DEFINE_INTEGER_WORKERS( Integer, stlInt32 )
+DTM_DEFINE_INTEGER_WORKERS( BigInt, stlInt64 )
+
+inline stlBool dtlIsEqualNumericToSmallInt_INLINE( const stlUInt8 * aV, stlInt64 aLen, stlInt16 aN )
+{ return dtmCompareNumericToInt64( aV, aLen, aN ) == 0; }
+inline stlBool dtlIsNotEqualNumericToSmallInt_INLINE( const stlUInt8 * aV, stlInt64 aLen, stlInt16 aN )
+{ return dtmCompareNumericToInt64( aV, aLen, aN ) != 0; }
+inline stlBool dtlIsEqualNumericToInteger_INLINE( const stlUInt8 * aV, stlInt64 aLen, stlInt32 aN )
+{ return dtmCompareNumericToInt64( aV, aLen, aN ) == 0; }
+inline stlBool dtlIsNotEqualNumericToInteger_INLINE( const stlUInt8 * aV, stlInt64 aLen, stlInt32 aN )
+{ return dtmCompareNumericToInt64( aV, aLen, aN ) != 0; }
+inline stlBool dtlIsEqualNumericToBigInt_INLINE( const stlUInt8 * aV, stlInt64 aLen, stlInt64 aN )
+{ return dtlIsEqualNumericToBigInt_STATIC( aV, aLen, aN ); }
+inline stlBool dtlIsNotEqualNumericToBigInt_INLINE( const stlUInt8 * aV, stlInt64 aLen, stlInt64 aN )
+{ return !dtlIsEqualNumericToBigInt_STATIC( aV, aLen, aN ); }
+
+/*
+ * NUMERIC against a REAL or DOUBLE x: x counts as its decimal of 6 (REAL)
+ * or 15 (DOUBLE) significant digits, rounded half away from zero; x is
+ * finite.
+ */
+stlBool dtlIsLessThanNumericToDouble_STATIC( const stlUInt8 * aNumeric, stlInt64 aLength, stlFloat64 aDouble );
+stlBool dtlIsLessThanEqualNumericToDouble_STATIC( const stlUInt8 * aNumeric, stlInt64 aLength, stlFloat64 aDouble );
+stlBool dtlIsEqualNumericToDouble_STATIC( const stlUInt8 * aNumeric, stlInt64 aLength, stlFloat64 aDouble );
+stlBool dtlIsLessThanNumericToReal_STATIC( const stlUInt8 * aNumeric, stlInt64 aLength, stlFloat32 aReal );
+stlBool dtlIsLessThanEqualNumericToReal_STATIC( const stlUInt8 * aNumeric, stlInt64 aLength, stlFloat32 aReal );
+stlBool dtlIsEqualNumericToReal_STATIC( const stlUInt8 * aNumeric, stlInt64 aLength, stlFloat32 aReal );
+
+#define DTM_DEFINE_BINARY_FLOAT_WORKERS( aWord, aType )                                                        \
+    inline stlBool dtlIsLessThanNumericTo##aWord##_INLINE( const stlUInt8 * aV, stlInt64 aLen, aType aX )      \
+    { return dtlIsLessThanNumericTo##aWord##_STATIC( aV, aLen, aX ); }                                         \
+    inline stlBool dtlIsLessThanEqualNumericTo##aWord##_INLINE( const stlUInt8 * aV, stlInt64 aLen, aType aX ) \
+    { return dtlIsLessThanEqualNumericTo##aWord##_STATIC( aV, aLen, aX ); }                                    \
+    inline stlBool dtlIsEqualNumericTo##aWord##_INLINE( const stlUInt8 * aV, stlInt64 aLen, aType aX )         \
+    { return dtlIsEqualNumericTo##aWord##_STATIC( aV, aLen, aX ); }                                            \
+    inline stlBool dtlIsGreaterThanEqualNumericTo##aWord##_INLINE( const stlUInt8 * aV, stlInt64 aLen,         \
+                                                                    aType aX )                                 \
+    { return !dtlIsLessThanNumericTo##aWord##_STATIC( aV, aLen, aX ); }                                        \
+    inline stlBool dtlIsGreaterThanNumericTo##aWord##_INLINE( const stlUInt8 * aV, stlInt64 aLen, aType aX )   \
+    { return !dtlIsLessThanEqualNumericTo##aWord##_STATIC( aV, aLen, aX ); }                                   \
+    inline stlBool dtlIsNotEqualNumericTo##aWord##_INLINE( const stlUInt8 * aV, stlInt64 aLen, aType aX )      \
+    { return !dtlIsEqualNumericTo##aWord##_STATIC( aV, aLen, aX ); }
+
+DTM_DEFINE_BINARY_FLOAT_WORKERS( Double, stlFloat64 )
+DTM_DEFINE_BINARY_FLOAT_WORKERS( Real, stlFloat32 )
+
+#endif /* _DTM_H_ */
