@@ -376,4 +376,101 @@ for i in range(3000):
     }
 }
 
+/*
+ * PostgreSQL's to_char as a second oracle for the elements both systems
+ * define alike (9, 0, ",", ".", S, MI, PR, FM and RN), run in a
+ * single-user backend of its own; skipped where PostgreSQL is not
+ * installed.
+ */
+TEST( NumberToCharTest, PlainAndRomanModelsAgreeWithPostgreSQL )
+{
+    const std::string sOutput = RunPython( R"PY(
+import os, random, shutil, subprocess, sys, tempfile
+from decimal import Decimal, ROUND_HALF_UP
+random.seed(105)
+def find(name):
+    root = '/usr/lib/postgresql'
+    for v in sorted(os.listdir(root), reverse=True) if os.path.isdir(root) else []:
+        p = os.path.join(root, v, 'bin', name)
+        if os.path.exists(p):
+            return p
+    return None
+def model():
+    fm = random.random() < 0.3
+    s_first = random.random() < 0.2
+    m = ''
+    n = random.randint(1, 6)
+    for i in range(n):
+        m += random.choice('99990')
+        if i < n - 1 and random.random() < 0.3:
+            m += ','
+    if random.random() < 0.6:
+        m += '.' + ''.join(random.choice('990') for _ in range(random.randint(0, 4)))
+    end = ''
+    if not s_first:
+        end = random.choice(['', '', 'S', 'MI', 'PR'])
+    pre = ('S' if s_first else '')
+    if fm:
+        pre = pre + 'FM' if random.random() < 0.5 else 'FM' + pre
+    return pre + m + end
+def value(m):
+    digits = random.randint(1, 8)
+    d = Decimal(random.randint(0, 10 ** digits - 1)).scaleb(-random.randint(0, 6))
+    return -d if random.random() < 0.5 else d
+cases = []
+for i in range(1500):
+    m = model(); v = value(m)
+    cases.append((m, v))
+for i in range(200):
+    m = random.choice(['RN', 'FMRN', 'rn', 'fmrn'])
+    cases.append((m, Decimal(random.randint(0, 400000)).scaleb(-2)))
+initdb, postgres = find('initdb'), find('postgres')
+if not initdb or not postgres:
+    print('SKIP'); sys.exit(0)
+tmp = tempfile.mkdtemp()
+try:
+    def as_user(argv):
+        return ['setpriv', '--reuid=nobody', '--regid=nogroup', '--clear-groups', '--'] + argv if os.geteuid() == 0 else argv
+    if os.geteuid() == 0:
+        os.chmod(tmp, 0o755); shutil.chown(tmp, 'nobody', 'nogroup')
+    data = os.path.join(tmp, 'data')
+    subprocess.run(as_user([initdb, '-D', data, '--no-sync', '-E', 'UTF8', '--locale', 'C', '-U', 'oracle']), check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=tmp)
+    sql = ''.join("select to_char(%s::numeric, '%s');\n" % (v, m) for m, v in cases)
+    out = subprocess.run(as_user([postgres, '--single', '-D', data, '-j', 'postgres']), input=sql, capture_output=True,
+                         text=True, cwd=tmp).stdout
+finally:
+    shutil.rmtree(tmp, ignore_errors=True)
+results = [line.split('= "', 1)[1].rsplit('"\t(typeid', 1)[0] for line in out.splitlines() if 'to_char = "' in line]
+assert len(results) == len(cases), (len(results), len(cases))
+def rounded(m, v):
+    body = m.upper().replace('FM', '').replace('S', '').replace('MI', '').replace('PR', '')
+    if 'RN' in body:
+        return v.quantize(Decimal(1), rounding=ROUND_HALF_UP), 4
+    ints, point, frac = body.partition('.')
+    q = v.quantize(Decimal(1).scaleb(-len(frac)), rounding=ROUND_HALF_UP)
+    # a point with no fraction digit after it is written here, dropped there
+    return q, len(ints.replace(',', '')) if not point or frac else -1
+for (m, v), r in zip(cases, results):
+    q, places = rounded(m, v)
+    # where the systems part ways by design: a negative value rounding to
+    # zero keeps its sign here, and a value too wide becomes all "#"
+    if (v < 0 and q == 0) or places < 0 or len(str(abs(int(q)))) > places:
+        continue
+    print('%s\t%s\t%s' % (m, v, r))
+)PY" );
+    if( sOutput == "SKIP\n" )
+    {
+        GTEST_SKIP() << "PostgreSQL is not installed";
+    }
+    const auto sRows = SplitLines( sOutput );
+
+    ASSERT_GT( sRows.size(), 900u );
+    for( const auto & sRow : sRows )
+    {
+        ASSERT_EQ( 3u, sRow.size() );
+        EXPECT_EQ( sRow[2], RenderAs( DTL_TYPE_NUMBER, sRow[0], sRow[1] ) ) << sRow[1] << " under " << sRow[0];
+    }
+}
+
 } // namespace
