@@ -184,6 +184,35 @@ stlStatus dtfNumberFmtSetEEEEExp( const dtfNumberFormatInfo * aFormatInfo,
                                   stlChar                   * aPosition,
                                   stlInt32                  * aLength );
 
+/* The same text for the NUMBER renderer, placed to end at aOutputLength (one earlier before a trailing sign). */
+stlStatus dtfNumberFmtSetEEEEExpForTempNumber( const dtfNumberFormatInfo * aFormatInfo,
+                                               stlChar                   * aOutput,
+                                               stlInt32                    aOutputLength,
+                                               stlInt32                    aUnused,
+                                               stlInt32                    aExponent,
+                                               stlInt32                  * aExpLength );
+
+/*
+ * Sign writers.  The padded form writes the sign (or PR's brackets) at
+ * aPosition, advancing it, or as the output's last character; the fill
+ * form is called for the front and for the back and, where the padded
+ * form would write a blank, writes nothing and lowers *aResultLength.
+ */
+stlStatus dtfNumberFmtSetSignForNormal( const dtfNumberFormatInfo * aFormatInfo,
+                                        stlChar                   * aOutput,
+                                        stlInt32                    aOutputLength,
+                                        stlInt32                    aIsPositive,
+                                        stlChar                   * aPosition,
+                                        stlChar                  ** aNextPosition );
+stlStatus dtfNumberFmtSetSignForFM( const dtfNumberFormatInfo * aFormatInfo,
+                                    stlChar                   * aOutput,
+                                    stlInt32                    aOutputLength,
+                                    stlInt32                    aIsPositive,
+                                    stlBool                     aIsFront,
+                                    stlInt32                  * aResultLength,
+                                    stlChar                   * aPosition,
+                                    stlChar                  ** aNextPosition );
+
 /* Roman numeral rows [case x 40 + group x 10 + digit] and the hexadecimal digits [upper x 16 + digit]. */
 typedef struct dtfRomanNumeral
 {

@@ -376,6 +376,103 @@ for i in range(3000):
     }
 }
 
+dtfNumberFormatInfo CompileToChar( const char * aModel )
+{
+    dtfNumberFormatInfo sInfo;
+    Errors              sErrors;
+
+    EXPECT_EQ( STL_SUCCESS, dtfGetNumberFormatInfoForToChar( DTL_TYPE_NUMBER, aModel, (stlInt64)strlen( aModel ),
+                                                             &sInfo, sizeof( sInfo ), NULL, NULL, &sErrors ) );
+    return sInfo;
+}
+
+/* The writers on a buffer of dots, the write position at place 1 (place 0 for fill mode's front). */
+TEST( NumberToCharTest, SignAndExponentWritersPlaceTheirText )
+{
+    struct SignCase
+    {
+        const char * mModel;
+        bool         mPositive;
+        int          mFront;      /* -1 padded form, 1 fill-mode front, 0 fill-mode back */
+        const char * mExpected;
+        int          mAdvance;
+        int          mLength;     /* fill mode: the output length after the call */
+    };
+    const SignCase sCases[] =
+    {
+        { "9999PR", false, -1, ".<...>", 1, 6 },
+        { "9999PR", true, -1, ". ... ", 1, 6 },
+        { "S9999", true, -1, ".+....", 1, 6 },
+        { "9999S", false, -1, ".....-", 0, 6 },
+        { "9999MI", true, -1, "..... ", 0, 6 },
+        { "9999", false, -1, ".-....", 1, 6 },
+        { "9999", true, -1, ". ....", 1, 6 },
+        { "FM9999PR", false, 1, "<.....", 1, 6 },
+        { "FM9999PR", false, 0, ".....>", 0, 6 },
+        { "FM9999PR", true, 1, "......", 0, 5 },
+        { "FM9999MI", true, 0, "......", 0, 5 },
+        { "FM9999MI", false, 0, ".....-", 0, 6 },
+        { "FM9999MI", false, 1, "......", 0, 6 },
+        { "FMS9999", true, 1, "+.....", 1, 6 },
+        { "FM9999S", true, 0, ".....+", 0, 6 },
+        { "FM9999", true, 1, "......", 0, 5 },
+        { "FM9999", false, 1, "-.....", 1, 6 },
+    };
+
+    for( const SignCase & sCase : sCases )
+    {
+        dtfNumberFormatInfo sInfo = CompileToChar( sCase.mModel );
+        char                sBuffer[] = "......";
+        stlChar           * sStart = ( sCase.mFront < 0 ) ? &sBuffer[1] : &sBuffer[0];
+        stlChar           * sNext = NULL;
+        stlInt32            sLength = 6;
+
+        if( sCase.mFront < 0 )
+        {
+            ASSERT_EQ( STL_SUCCESS, dtfNumberFmtSetSignForNormal( &sInfo, sBuffer, 6, sCase.mPositive, sStart,
+                                                                  &sNext ) );
+        }
+        else
+        {
+            ASSERT_EQ( STL_SUCCESS, dtfNumberFmtSetSignForFM( &sInfo, sBuffer, 6, sCase.mPositive,
+                                                              sCase.mFront ? STL_TRUE : STL_FALSE, &sLength, sStart,
+                                                              &sNext ) );
+        }
+        EXPECT_STREQ( sCase.mExpected, sBuffer ) << sCase.mModel << " " << sCase.mPositive << " " << sCase.mFront;
+        EXPECT_EQ( sCase.mAdvance, sNext - sStart ) << sCase.mModel;
+        EXPECT_EQ( sCase.mLength, sLength ) << sCase.mModel;
+    }
+
+    struct ExponentCase
+    {
+        const char * mModel;
+        stlInt32     mExponent;
+        const char * mExpected;
+    };
+    const ExponentCase sExponents[] =
+    {
+        { "9.9EEEE", 1, ".....E+01" },
+        { "9.9EEEE", 0, ".....E+00" },
+        { "9.9EEEE", -5, ".....E-05" },
+        { "9.9EEEE", 100, "....E+100" },
+        { "9.9EEEE", -130, "....E-130" },
+        { "9.9EEEEMI", 1, "....E+01." },
+        { "9.9EEEES", 100, "...E+100." },
+        { "9.9EEEEPR", 12, ".....E+12." },
+    };
+    for( const ExponentCase & sCase : sExponents )
+    {
+        dtfNumberFormatInfo sInfo = CompileToChar( sCase.mModel );
+        std::string         sBuffer( sInfo.mOutputLen, '.' );
+        stlInt32            sLength = 0;
+
+        ASSERT_EQ( STL_SUCCESS, dtfNumberFmtSetEEEEExpForTempNumber( &sInfo, sBuffer.data(), sInfo.mOutputLen, 0,
+                                                                     sCase.mExponent, &sLength ) );
+        EXPECT_EQ( sCase.mExpected, sBuffer ) << sCase.mModel << " " << sCase.mExponent;
+        EXPECT_EQ( ( sCase.mExponent >= 100 || sCase.mExponent <= -100 ) ? 5 : 4, sLength );
+    }
+}
+
 /*
  * PostgreSQL's to_char as a second oracle for the elements both systems
  * define alike (9, 0, ",", ".", S, MI, PR, FM and RN), run in a

@@ -452,6 +452,116 @@ stlStatus dtfNumberFmtSetEEEEExp( const dtfNumberFormatInfo * aFormatInfo,
     return STL_SUCCESS;
 }
 
+/* The same exponent text, ending at the end of the output or before a trailing sign. */
+stlStatus dtfNumberFmtSetEEEEExpForTempNumber( const dtfNumberFormatInfo * aFormatInfo,
+                                               stlChar                   * aOutput,
+                                               stlInt32                    aOutputLength,
+                                               stlInt32                    aUnused,
+                                               stlInt32                    aExponent,
+                                               stlInt32                  * aExpLength )
+{
+    stlChar  sText[8];
+    stlInt32 sEnd = aOutputLength;
+
+    (void)aUnused;
+    (void)dtfNumberFmtSetEEEEExp( aFormatInfo, aExponent, sText, aExpLength );
+    if( ( aFormatInfo->mFlags & DTF_NUMBER_FLAG_PR ) || ( aFormatInfo->mSignPosition > 0 ) )
+    {
+        sEnd--;
+    }
+    stlMemmove( &aOutput[sEnd - *aExpLength], sText, (stlSize)*aExpLength );
+    return STL_SUCCESS;
+}
+
+/* The sign character of the padded form at the sign's own place. */
+static stlChar dtfSignChar( const dtfNumberFormatInfo * aFormatInfo, stlBool aIsPositive )
+{
+    if( aIsPositive == STL_FALSE )
+    {
+        return '-';
+    }
+    return ( aFormatInfo->mFlags & DTF_NUMBER_FLAG_SIGN ) ? '+' : ' ';
+}
+
+stlStatus dtfNumberFmtSetSignForNormal( const dtfNumberFormatInfo * aFormatInfo,
+                                        stlChar                   * aOutput,
+                                        stlInt32                    aOutputLength,
+                                        stlInt32                    aIsPositive,
+                                        stlChar                   * aPosition,
+                                        stlChar                  ** aNextPosition )
+{
+    stlBool sIsPositive = aIsPositive ? STL_TRUE : STL_FALSE;
+
+    if( aFormatInfo->mFlags & DTF_NUMBER_FLAG_PR )
+    {
+        *aPosition++ = sIsPositive ? ' ' : '<';
+        aOutput[aOutputLength - 1] = sIsPositive ? ' ' : '>';
+    }
+    else if( aFormatInfo->mSignPosition > 0 )
+    {
+        aOutput[aOutputLength - 1] = dtfSignChar( aFormatInfo, sIsPositive );
+    }
+    else
+    {
+        *aPosition++ = dtfSignChar( aFormatInfo, sIsPositive );
+    }
+    *aNextPosition = aPosition;
+    return STL_SUCCESS;
+}
+
+stlStatus dtfNumberFmtSetSignForFM( const dtfNumberFormatInfo * aFormatInfo,
+                                    stlChar                   * aOutput,
+                                    stlInt32                    aOutputLength,
+                                    stlInt32                    aIsPositive,
+                                    stlBool                     aIsFront,
+                                    stlInt32                  * aResultLength,
+                                    stlChar                   * aPosition,
+                                    stlChar                  ** aNextPosition )
+{
+    stlBool sIsPositive = aIsPositive ? STL_TRUE : STL_FALSE;
+    stlBool sAtBack = ( aFormatInfo->mSignPosition > 0 ) ? STL_TRUE : STL_FALSE;
+    stlChar sSign;
+
+    *aResultLength = aOutputLength;
+    if( aFormatInfo->mFlags & DTF_NUMBER_FLAG_PR )
+    {
+        if( sIsPositive == STL_FALSE )
+        {
+            if( aIsFront == STL_TRUE )
+            {
+                *aPosition++ = '<';
+            }
+            else
+            {
+                aOutput[aOutputLength - 1] = '>';
+            }
+        }
+        else
+        {
+            *aResultLength = aOutputLength - 1;
+        }
+    }
+    else if( sAtBack != aIsFront )
+    {
+        /* the sign stands at this end */
+        sSign = dtfSignChar( aFormatInfo, sIsPositive );
+        if( sSign == ' ' )
+        {
+            *aResultLength = aOutputLength - 1;
+        }
+        else if( aIsFront == STL_TRUE )
+        {
+            *aPosition++ = sSign;
+        }
+        else
+        {
+            aOutput[aOutputLength - 1] = sSign;
+        }
+    }
+    *aNextPosition = aPosition;
+    return STL_SUCCESS;
+}
+
 static stlStatus dtfRenderEEEE( const dtfNumberFormatInfo * aInfo,
                                 dtfDecimal                * aDecimal,
                                 stlInt64                    aAvailableSize,
