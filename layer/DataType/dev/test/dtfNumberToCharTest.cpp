@@ -527,12 +527,15 @@ if not initdb or not postgres:
 tmp = tempfile.mkdtemp()
 try:
     def as_user(argv):
-        return ['setpriv', '--reuid=nobody', '--regid=nogroup', '--clear-groups', '--'] + argv if os.geteuid() == 0 else argv
+        # initdb refuses root: the backend runs as an unprivileged user
+        if os.geteuid() != 0:
+            return argv
+        return ['setpriv', '--reuid=nobody', '--regid=nogroup', '--clear-groups', '--'] + argv
     if os.geteuid() == 0:
         os.chmod(tmp, 0o755); shutil.chown(tmp, 'nobody', 'nogroup')
     data = os.path.join(tmp, 'data')
-    subprocess.run(as_user([initdb, '-D', data, '--no-sync', '-E', 'UTF8', '--locale', 'C', '-U', 'oracle']), check=True,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=tmp)
+    subprocess.run(as_user([initdb, '-D', data, '--no-sync', '-E', 'UTF8', '--locale', 'C', '-U', 'oracle']),
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=tmp)
     sql = ''.join("select to_char(%s::numeric, '%s');\n" % (v, m) for m, v in cases)
     out = subprocess.run(as_user([postgres, '--single', '-D', data, '-j', 'postgres']), input=sql, capture_output=True,
                          text=True, cwd=tmp).stdout

@@ -812,6 +812,7 @@ static stlStatus dtfRenderHexa( const dtfNumberFormatInfo * aInfo,
     const stlChar * sDigitChars = &dtfHexaToString[aInfo->mIsUpper ? 16 : 0];
     stlInt32        sMaxDigits = aInfo->mIntDigitCount + aInfo->mXCount;
     stlInt32        sHexaCount = 0;
+    stlInt32        sNibble;
     stlInt32        sWidth;
     stlInt64        sPad;
     stlInt32        i;
@@ -833,18 +834,17 @@ static stlStatus dtfRenderHexa( const dtfNumberFormatInfo * aInfo,
         stlMemset( sWords, 0, sizeof( sWords ) );
     }
 
-    /* hexadecimal digits, most significant first, without leading zeros */
-    for( i = 0; i < DTF_UINT256_WORDS * 16; i++ )
+    /* hexadecimal digits, most significant first, from the first non-zero one */
+    for( i = 0; ( i < DTF_UINT256_WORDS - 1 ) && ( sWords[i] == 0 ); i++ )
     {
-        stlUInt32 sNibble = (stlUInt32)( ( sWords[i / 16] >> ( 60 - 4 * ( i % 16 ) ) ) & 0xF );
-        if( ( sHexaCount > 0 ) || ( sNibble != 0 ) )
-        {
-            sHexa[sHexaCount++] = sDigitChars[sNibble];
-        }
     }
-    if( sHexaCount == 0 )
+    sNibble = ( sWords[i] == 0 ) ? 15 : ( __builtin_clzll( sWords[i] ) / 4 );
+    for( ; i < DTF_UINT256_WORDS; i++, sNibble = 0 )
     {
-        sHexa[sHexaCount++] = '0';
+        for( ; sNibble < 16; sNibble++ )
+        {
+            sHexa[sHexaCount++] = sDigitChars[( sWords[i] >> ( 60 - 4 * sNibble ) ) & 0xF];
+        }
     }
     if( sHexaCount > sMaxDigits )
     {

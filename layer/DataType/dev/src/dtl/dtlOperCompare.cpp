@@ -192,7 +192,8 @@ inline const stlUInt8 * dtlImage( const dtlDataValue * aValue )
             case DTL_COMP_EQ: return dtlIsEqualNumericTo##aWord##_INLINE( dtlImage( aRight ), aRight->mLength, sN ); \
             case DTL_COMP_NE:                                                                                     \
                 return dtlIsNotEqualNumericTo##aWord##_INLINE( dtlImage( aRight ), aRight->mLength, sN );         \
-            case DTL_COMP_LT: return dtlIsLessThan##aWord##ToNumeric_INLINE( sN, dtlImage( aRight ), aRight->mLength ); \
+            case DTL_COMP_LT:                                                                                     \
+                return dtlIsLessThan##aWord##ToNumeric_INLINE( sN, dtlImage( aRight ), aRight->mLength );         \
             case DTL_COMP_LE:                                                                                     \
                 return dtlIsLessThanEqual##aWord##ToNumeric_INLINE( sN, dtlImage( aRight ), aRight->mLength );    \
             case DTL_COMP_GT:                                                                                     \
