@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <sstream>
 #include <dtlNumericTestSupport.h>
 
@@ -253,34 +252,15 @@ TEST( NumberToCharTest, EEEERomanAndHexadecimalModelsWriteThePartsExamples )
 TEST( NumberToCharTest, ValuesThatAreNotFiniteAreWrittenAsInfinity )
 {
     const char * sModels[] = { "9999", "99V9", "9.9EEEE", "RN", "XXXX", "FM9" };
-    const double sValues[] = { std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                               std::numeric_limits<double>::quiet_NaN() };
 
     for( const char * sModel : sModels )
     {
-        for( double sValue : sValues )
+        for( const char * sValue : { "inf", "-inf", "nan" } )
         {
             for( dtlDataType sType : { DTL_TYPE_NATIVE_DOUBLE, DTL_TYPE_NATIVE_REAL } )
             {
-                dtfNumberFormatInfo sInfo;
-                Errors              sErrors;
-                stlFloat64          sDouble = sValue;
-                stlFloat32          sReal = (stlFloat32)sValue;
-                dtlDataValue        sData;
-                stlChar             sText[16];
-                stlInt64            sLength = 0;
-
-                ASSERT_EQ( STL_SUCCESS, dtfGetNumberFormatInfoForToChar( sType, sModel, (stlInt64)strlen( sModel ),
-                                                                         &sInfo, sizeof( sInfo ), NULL, NULL,
-                                                                         &sErrors ) );
-                dtlInitDataValue( sType, 8, &sData );
-                sData.mValue = ( sType == DTL_TYPE_NATIVE_DOUBLE ) ? (void *)&sDouble : (void *)&sReal;
-                ASSERT_EQ( STL_SUCCESS, sInfo.mToCharFunc( &sData, &sInfo, 8, sText, &sLength, NULL, NULL,
-                                                           &sErrors ) );
-                EXPECT_EQ( "INFINITY", std::string( sText, (size_t)sLength ) ) << sModel;
-                EXPECT_EQ( STL_FAILURE, sInfo.mToCharFunc( &sData, &sInfo, 7, sText, &sLength, NULL, NULL,
-                                                           &sErrors ) ) << sModel;
-                EXPECT_EQ( 12072, sErrors.Code() );
+                EXPECT_EQ( "INFINITY", RenderAs( sType, sModel, sValue, 8 ) ) << sModel << " " << sValue;
+                EXPECT_EQ( "ERR12072", RenderAs( sType, sModel, sValue, 7 ) ) << sModel << " " << sValue;
             }
         }
     }

@@ -904,6 +904,33 @@ static stlStatus dtfRenderDecimal( dtfModelKind                aKind,
     }
 }
 
+/* REAL (aIsReal, the value widened exactly) and DOUBLE: "INFINITY" for what is not finite. */
+static stlStatus dtfRenderBinaryFloat( dtfModelKind                aKind,
+                                       stlFloat64                  aValue,
+                                       stlBool                     aIsReal,
+                                       const dtfNumberFormatInfo * aInfo,
+                                       stlInt64                    aAvailableSize,
+                                       stlChar                   * aResult,
+                                       stlInt64                  * aLength,
+                                       stlErrorStack             * aErrorStack )
+{
+    dtfDecimal sDecimal;
+
+    if( !std::isfinite( aValue ) )
+    {
+        return dtfWriteInfinity( aAvailableSize, aResult, aLength, aErrorStack );
+    }
+    if( aIsReal == STL_TRUE )
+    {
+        dtfDecimalFromReal( (stlFloat32)aValue, &sDecimal );
+    }
+    else
+    {
+        dtfDecimalFromDouble( aValue, &sDecimal );
+    }
+    return dtfRenderDecimal( aKind, STL_FALSE, aInfo, &sDecimal, aAvailableSize, aResult, aLength, aErrorStack );
+}
+
 static stlStatus dtfRenderReal( dtfModelKind                aKind,
                                 dtlDataValue              * aValue,
                                 const dtfNumberFormatInfo * aInfo,
@@ -913,15 +940,9 @@ static stlStatus dtfRenderReal( dtfModelKind                aKind,
                                 stlErrorStack             * aErrorStack )
 {
     stlFloat32 sValue;
-    dtfDecimal sDecimal;
 
     stlMemmove( &sValue, aValue->mValue, sizeof( sValue ) );
-    if( !std::isfinite( sValue ) )
-    {
-        return dtfWriteInfinity( aAvailableSize, aResult, aLength, aErrorStack );
-    }
-    dtfDecimalFromReal( sValue, &sDecimal );
-    return dtfRenderDecimal( aKind, STL_FALSE, aInfo, &sDecimal, aAvailableSize, aResult, aLength, aErrorStack );
+    return dtfRenderBinaryFloat( aKind, sValue, STL_TRUE, aInfo, aAvailableSize, aResult, aLength, aErrorStack );
 }
 
 static stlStatus dtfRenderDouble( dtfModelKind                aKind,
@@ -933,15 +954,9 @@ static stlStatus dtfRenderDouble( dtfModelKind                aKind,
                                   stlErrorStack             * aErrorStack )
 {
     stlFloat64 sValue;
-    dtfDecimal sDecimal;
 
     stlMemmove( &sValue, aValue->mValue, sizeof( sValue ) );
-    if( !std::isfinite( sValue ) )
-    {
-        return dtfWriteInfinity( aAvailableSize, aResult, aLength, aErrorStack );
-    }
-    dtfDecimalFromDouble( sValue, &sDecimal );
-    return dtfRenderDecimal( aKind, STL_FALSE, aInfo, &sDecimal, aAvailableSize, aResult, aLength, aErrorStack );
+    return dtfRenderBinaryFloat( aKind, sValue, STL_FALSE, aInfo, aAvailableSize, aResult, aLength, aErrorStack );
 }
 
 static stlStatus dtfRenderNumber( dtfModelKind                aKind,

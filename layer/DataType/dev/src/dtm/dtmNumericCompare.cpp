@@ -111,26 +111,32 @@ static inline stlBool dtmIsNotFinite( stlFloat64 aValue, stlInt32 * aOrder )
     return STL_TRUE;
 }
 
-static inline stlInt32 dtmCompareNumericToDouble( const stlUInt8 * aNumeric, stlInt64 aLength, stlFloat64 aDouble )
+/* The logarithm is taken in x's own precision (the float one for REAL). */
+template <typename T>
+static inline stlInt32 dtmCompareNumericTo( const stlUInt8            * aNumeric,
+                                            stlInt64                    aLength,
+                                            T                           aValue,
+                                            const dtmBinaryFloatParam * aParam )
 {
     stlInt32 sOrder;
-    if( dtmIsNotFinite( aDouble, &sOrder ) == STL_TRUE )
+    stlInt32 sLog10;
+
+    if( dtmIsNotFinite( aValue, &sOrder ) == STL_TRUE )
     {
         return sOrder;
     }
-    stlInt32 sLog10 = ( aDouble == 0.0 ) ? 0 : (stlInt32)std::floor( std::log10( std::fabs( aDouble ) ) );
-    return dtmCompareNumericToBinaryFloat( aNumeric, aLength, aDouble, sLog10, &dtmDoubleParam );
+    sLog10 = ( aValue == 0 ) ? 0 : (stlInt32)std::floor( std::log10( std::fabs( aValue ) ) );
+    return dtmCompareNumericToBinaryFloat( aNumeric, aLength, aValue, sLog10, aParam );
+}
+
+static inline stlInt32 dtmCompareNumericToDouble( const stlUInt8 * aNumeric, stlInt64 aLength, stlFloat64 aDouble )
+{
+    return dtmCompareNumericTo<stlFloat64>( aNumeric, aLength, aDouble, &dtmDoubleParam );
 }
 
 static inline stlInt32 dtmCompareNumericToReal( const stlUInt8 * aNumeric, stlInt64 aLength, stlFloat32 aReal )
 {
-    stlInt32 sOrder;
-    if( dtmIsNotFinite( aReal, &sOrder ) == STL_TRUE )
-    {
-        return sOrder;
-    }
-    stlInt32 sLog10 = ( aReal == 0.0f ) ? 0 : (stlInt32)std::floor( std::log10( std::fabs( aReal ) ) );
-    return dtmCompareNumericToBinaryFloat( aNumeric, aLength, aReal, sLog10, &dtmRealParam );
+    return dtmCompareNumericTo<stlFloat32>( aNumeric, aLength, aReal, &dtmRealParam );
 }
 
 stlBool dtlIsLessThanNumericToDouble_STATIC( const stlUInt8 * aNumeric, stlInt64 aLength, stlFloat64 aDouble )
