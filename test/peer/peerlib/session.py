@@ -149,6 +149,7 @@ class Session:
         self.mSendSeq = 0
         self.mPreHandshakeDone = False
         self.mConnected = False
+        self.mUser = None
         self.mRole = ''
         self.mStartupAsked = False
         self.mStatements = {}
@@ -242,6 +243,10 @@ class Session:
                 if aCode in XA_COMMANDS:
                     return self._xaResult(XAER_RMFAIL, 'connection does not exist')
                 raise peerError('08003', 90013, 'connection does not exist')
+            if aCode in XA_COMMANDS:
+                sForced = self.mConfig.mRules.mXaForcing.find(aCode, aFields, self.mUser)
+                if sForced is not None:
+                    return self._xaForced(aCode, sForced)
             return EXECUTORS[aCode](self, aFields)
         except StoreError as sErr:
             return Result(sErr.mStatus, sErr.mRecords)
@@ -422,6 +427,7 @@ class Session:
                     raise fail(ERR_PASSWORD_EXPIRED, 'the password has expired')
             sSessionId = next(self.mState.mSessionIds)
         self.mConnected = True
+        self.mUser = aFields['user']
         self.mLoginCommand = self.mCommandCount
         self.mConnAttrs[2] = aFields['tz']
         sConfig = self.mConfig
@@ -798,6 +804,12 @@ class Session:
             return Result(2, [Record(ERR_XA[1], ERR_XA[0], aMessage or 'XA error %d' % aCode)],
                           None, aCode)
         return Result(0, (), None, aCode)
+
+    def _xaForced(self, aCode, aXaCode):
+        sResult = self._xaResult(aXaCode, 'forced XA result %d' % aXaCode)
+        if aCode == 34 and aXaCode >= 0:
+            sResult.mBody = lambda w: w.fixed('q', 0)
+        return sResult
 
     def _xaClose(self, aFields):
         return self._xaResult(XA_OK)

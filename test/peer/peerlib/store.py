@@ -11,6 +11,7 @@ from decimal import Decimal, InvalidOperation
 
 from . import images as im
 from .codec import NOT_APPLICABLE, packSqlState
+from .xaforce import XaForcing
 
 
 # ------------------------------------------------------------ result model
@@ -703,6 +704,7 @@ class Rules:
         self.mServer = aObj.get('server', {})
         self.mLocator = aObj.get('locator', {})
         self.mFaults = aObj.get('faults', {})
+        self.mXaForcing = XaForcing(aObj.get('xa', []))
 
     @classmethod
     def load(cls, aPath):
