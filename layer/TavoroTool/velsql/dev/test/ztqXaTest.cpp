@@ -4,10 +4,13 @@
  * switch gives.  The commands against a server are golden cases.
  */
 #include <cstring>
+#include <string>
 #include <gtest/gtest.h>
 #include <ztqDef.h>
 #include <ztqCmdParser.h>
 #include <ztqOdbcBridge.h>
+#include <ztqSession.h>
+#include <ztqRecognize.h>
 #include <ztqXa.h>
 
 namespace
@@ -18,9 +21,11 @@ int  gResult = XA_OK;
 int  gRmId = -1;
 long gFlags = -1;
 long gCount = -1;
+int  gInfoCalls = 0;     /* xa_open and xa_close */
 
 int FakeInfo( char *, int aRmId, long aFlags )
 {
+    gInfoCalls++;
     gRmId = aRmId;
     gFlags = aFlags;
     return gResult;
@@ -171,6 +176,62 @@ TEST_F( XaWrapperTest, WithoutTheSwitchEveryWrapperFailsWithNotSupported )
     EXPECT_STREQ( stlGetLastErrorMessage( &mErrorStack ),
                   "driver does not support SQLGetXaConnectionHandle function" );
     gZtqGetXaConnectionHandleFunc = sSaved;
+}
+
+SQLHDBC NoConnection( stlInt32 * )
+{
+    return NULL;
+}
+
+TEST_F( XaWrapperTest, NullConnectionHandleClosesWhatTheOpenMadeAndOpensNoSession )
+{
+    stlDsoHandle sLibrary = NULL;
+    stlRegionMem sRegion;
+    stlChar      sCmd[] = "\\xa open ''";
+
+    ASSERT_EQ( ztqOpenDriver( "", &sLibrary, &mErrorStack ), STL_SUCCESS );
+    ASSERT_EQ( stlCreateRegionAllocator( &sRegion, 8192, 8192, &mErrorStack ), STL_SUCCESS );
+    gZtqGetXaSwitchFunc = FakeGetSwitch;
+    gZtqGetXaConnectionHandleFunc = NoConnection;
+    gInfoCalls = 0;
+
+    ztqCmdXaInfoTree sTree;
+    std::memset( &sTree, 0, sizeof( sTree ) );
+    sTree.mCmdType = ZTQ_CMD_TYPE_XA_OPEN;
+
+    EXPECT_EQ( ztqCmdXaOpen( (ztqCmdTree *)&sTree, sCmd, &sRegion, &mErrorStack ), STL_FAILURE );
+    EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), ZTQ_ERRCODE_CONNECTION_NOT_EXIST );
+    /* xa_open, then xa_close of what it made */
+    EXPECT_EQ( gInfoCalls, 2 );
+    EXPECT_EQ( ztqIsXaSessionOpen(), STL_FALSE );
+    EXPECT_EQ( gZtqConnectionEstablished, STL_FALSE );
+
+    STL_INIT_ERROR_STACK( &mErrorStack );
+    STL_IGNORE( ztqCloseDatabase( &mErrorStack ) );
+    STL_IGNORE( stlDestroyRegionAllocator( &sRegion ) );
+    gZtqGetXaSwitchFunc = FakeGetSwitch;
+    EXPECT_EQ( ztqCloseDriver( sLibrary, &mErrorStack ), STL_SUCCESS );
+}
+
+TEST( XaOpenEchoTest, PasswordsOfTheConnectionTextAreMasked )
+{
+    struct Case { const char * mLine; const char * mShown; };
+    const Case sCases[] = {
+        { "\\xa open 'UID=U1;PWD=secret'", "\\xa open 'UID=U1;PWD=******'" },
+        { "  \\XA  Open 'pwd=ab;HOST=h;PWD=c' nowait", "  \\XA  Open 'pwd=**;HOST=h;PWD=*' nowait" },
+        { "\\xa open 'UID=U1;PWD='", "\\xa open 'UID=U1;PWD='" },
+        { "\\xa open 'UID=U1'\nPWD=kept", "\\xa open 'UID=U1'\nPWD=kept" },
+        { "\\xa start 1", "\\xa start 1" },
+        { "\\xa opener 'PWD=x'", "\\xa opener 'PWD=x'" },
+        { "select 'PWD=x' from dual;", "select 'PWD=x' from dual;" },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        std::string sText = sCase.mLine;
+        ztqMaskConnectText( sText.data() );
+        EXPECT_EQ( sText, sCase.mShown ) << sCase.mLine;
+    }
 }
 
 } // namespace
