@@ -160,45 +160,15 @@ static stlStatus ztqCheckXaReturn( int aXaReturn, stlInt32 aCmdType, stlErrorSta
     return STL_FAILURE;
 }
 
-stlStatus ztqOpenXa( stlChar * aInfo, stlInt64 aFlags, stlErrorStack * aErrorStack )
-{
-    struct xa_switch_t * sSwitch;
-
-    STL_TRY( ztqGetXaSwitch( &sSwitch, aErrorStack ) == STL_SUCCESS );
-
-    return ztqCheckXaReturn( sSwitch->xa_open_entry( aInfo, ZTQ_XA_RMID, aFlags ),
-                             ZTQ_CMD_TYPE_XA_OPEN,
-                             aErrorStack );
-
-    STL_FINISH;
-
-    return STL_FAILURE;
-}
-
-stlStatus ztqCloseXa( stlChar * aInfo, stlInt64 aFlags, stlErrorStack * aErrorStack )
-{
-    struct xa_switch_t * sSwitch;
-
-    STL_TRY( ztqGetXaSwitch( &sSwitch, aErrorStack ) == STL_SUCCESS );
-
-    return ztqCheckXaReturn( sSwitch->xa_close_entry( aInfo, ZTQ_XA_RMID, aFlags ),
-                             ZTQ_CMD_TYPE_XA_CLOSE,
-                             aErrorStack );
-
-    STL_FINISH;
-
-    return STL_FAILURE;
-}
-
-/* The six branch wrappers differ only in the switch entry and the command it stands for. */
-#define ZTQ_XA_BRANCH_WRAPPER( aName, aEntry, aCmdType )                                     \
-    stlStatus aName( XID * aXid, stlInt64 aFlags, stlErrorStack * aErrorStack )              \
+/* The wrappers differ only in the switch entry, its first argument and the command it stands for. */
+#define ZTQ_XA_WRAPPER( aName, aArgType, aEntry, aCmdType )                                  \
+    stlStatus aName( aArgType aArg, stlInt64 aFlags, stlErrorStack * aErrorStack )           \
     {                                                                                        \
         struct xa_switch_t * sSwitch;                                                        \
                                                                                              \
         STL_TRY( ztqGetXaSwitch( &sSwitch, aErrorStack ) == STL_SUCCESS );                   \
                                                                                              \
-        return ztqCheckXaReturn( sSwitch->aEntry( aXid, ZTQ_XA_RMID, aFlags ),               \
+        return ztqCheckXaReturn( sSwitch->aEntry( aArg, ZTQ_XA_RMID, aFlags ),               \
                                  aCmdType,                                                   \
                                  aErrorStack );                                              \
                                                                                              \
@@ -207,12 +177,14 @@ stlStatus ztqCloseXa( stlChar * aInfo, stlInt64 aFlags, stlErrorStack * aErrorSt
         return STL_FAILURE;                                                                  \
     }
 
-ZTQ_XA_BRANCH_WRAPPER( ztqStartXa,    xa_start_entry,    ZTQ_CMD_TYPE_XA_START )
-ZTQ_XA_BRANCH_WRAPPER( ztqEndXa,      xa_end_entry,      ZTQ_CMD_TYPE_XA_END )
-ZTQ_XA_BRANCH_WRAPPER( ztqCommitXa,   xa_commit_entry,   ZTQ_CMD_TYPE_XA_COMMIT )
-ZTQ_XA_BRANCH_WRAPPER( ztqRollbackXa, xa_rollback_entry, ZTQ_CMD_TYPE_XA_ROLLBACK )
-ZTQ_XA_BRANCH_WRAPPER( ztqPrepareXa,  xa_prepare_entry,  ZTQ_CMD_TYPE_XA_PREPARE )
-ZTQ_XA_BRANCH_WRAPPER( ztqForgetXa,   xa_forget_entry,   ZTQ_CMD_TYPE_XA_FORGET )
+ZTQ_XA_WRAPPER( ztqOpenXa,     stlChar *, xa_open_entry,     ZTQ_CMD_TYPE_XA_OPEN )
+ZTQ_XA_WRAPPER( ztqCloseXa,    stlChar *, xa_close_entry,    ZTQ_CMD_TYPE_XA_CLOSE )
+ZTQ_XA_WRAPPER( ztqStartXa,    XID *,     xa_start_entry,    ZTQ_CMD_TYPE_XA_START )
+ZTQ_XA_WRAPPER( ztqEndXa,      XID *,     xa_end_entry,      ZTQ_CMD_TYPE_XA_END )
+ZTQ_XA_WRAPPER( ztqCommitXa,   XID *,     xa_commit_entry,   ZTQ_CMD_TYPE_XA_COMMIT )
+ZTQ_XA_WRAPPER( ztqRollbackXa, XID *,     xa_rollback_entry, ZTQ_CMD_TYPE_XA_ROLLBACK )
+ZTQ_XA_WRAPPER( ztqPrepareXa,  XID *,     xa_prepare_entry,  ZTQ_CMD_TYPE_XA_PREPARE )
+ZTQ_XA_WRAPPER( ztqForgetXa,   XID *,     xa_forget_entry,   ZTQ_CMD_TYPE_XA_FORGET )
 
 stlStatus ztqRecoverXa( XID           * aXids,
                         stlInt64        aCount,

@@ -12,42 +12,22 @@
 
 #include <zlDef.h>
 
-stlStatus zlcoStart( zlcDbc        * aDbc,
-                     const XID     * aXid,
-                     stlInt32        aRmId,
-                     stlInt64        aFlags,
-                     stlInt32      * aXaCode,
-                     stlErrorStack * aErrorStack );
-stlStatus zlcoEnd( zlcDbc        * aDbc,
-                   const XID     * aXid,
-                   stlInt32        aRmId,
-                   stlInt64        aFlags,
-                   stlInt32      * aXaCode,
-                   stlErrorStack * aErrorStack );
-stlStatus zlcoPrepare( zlcDbc        * aDbc,
-                       const XID     * aXid,
-                       stlInt32        aRmId,
-                       stlInt64        aFlags,
-                       stlInt32      * aXaCode,
-                       stlErrorStack * aErrorStack );
-stlStatus zlcoCommit( zlcDbc        * aDbc,
-                      const XID     * aXid,
-                      stlInt32        aRmId,
-                      stlInt64        aFlags,
-                      stlInt32      * aXaCode,
-                      stlErrorStack * aErrorStack );
-stlStatus zlcoRollback( zlcDbc        * aDbc,
-                        const XID     * aXid,
-                        stlInt32        aRmId,
-                        stlInt64        aFlags,
-                        stlInt32      * aXaCode,
-                        stlErrorStack * aErrorStack );
-stlStatus zlcoForget( zlcDbc        * aDbc,
-                      const XID     * aXid,
-                      stlInt32        aRmId,
-                      stlInt64        aFlags,
-                      stlInt32      * aXaCode,
-                      stlErrorStack * aErrorStack );
+/* The shape of an operation on one transaction branch (start, end, prepare, commit, rollback, forget). */
+#define ZLCO_XA_BRANCH_FUNC( aName )                         \
+    stlStatus aName( zlcDbc        * aDbc,                   \
+                     const XID     * aXid,                   \
+                     stlInt32        aRmId,                  \
+                     stlInt64        aFlags,                 \
+                     stlInt32      * aXaCode,                \
+                     stlErrorStack * aErrorStack )
+
+ZLCO_XA_BRANCH_FUNC( zlcoStart );
+ZLCO_XA_BRANCH_FUNC( zlcoEnd );
+ZLCO_XA_BRANCH_FUNC( zlcoPrepare );
+ZLCO_XA_BRANCH_FUNC( zlcoCommit );
+ZLCO_XA_BRANCH_FUNC( zlcoRollback );
+ZLCO_XA_BRANCH_FUNC( zlcoForget );
+
 /* aXids holds aCount records; *aFound is how many the server returned. */
 stlStatus zlcoRecover( zlcDbc        * aDbc,
                        XID           * aXids,

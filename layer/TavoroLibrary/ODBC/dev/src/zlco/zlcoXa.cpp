@@ -53,65 +53,18 @@ static stlStatus zlcoBranchCommand( zlcDbc        * aDbc,
     return STL_FAILURE;
 }
 
-stlStatus zlcoStart( zlcDbc        * aDbc,
-                     const XID     * aXid,
-                     stlInt32        aRmId,
-                     stlInt64        aFlags,
-                     stlInt32      * aXaCode,
-                     stlErrorStack * aErrorStack )
-{
-    return zlcoBranchCommand( aDbc, CML_COMMAND_XA_START, aXid, aRmId, aFlags, aXaCode, aErrorStack );
-}
+#define ZLCO_XA_BRANCH_COMMAND( aName, aCommand )                                            \
+    ZLCO_XA_BRANCH_FUNC( aName )                                                             \
+    {                                                                                        \
+        return zlcoBranchCommand( aDbc, aCommand, aXid, aRmId, aFlags, aXaCode, aErrorStack ); \
+    }
 
-stlStatus zlcoEnd( zlcDbc        * aDbc,
-                   const XID     * aXid,
-                   stlInt32        aRmId,
-                   stlInt64        aFlags,
-                   stlInt32      * aXaCode,
-                   stlErrorStack * aErrorStack )
-{
-    return zlcoBranchCommand( aDbc, CML_COMMAND_XA_END, aXid, aRmId, aFlags, aXaCode, aErrorStack );
-}
-
-stlStatus zlcoPrepare( zlcDbc        * aDbc,
-                       const XID     * aXid,
-                       stlInt32        aRmId,
-                       stlInt64        aFlags,
-                       stlInt32      * aXaCode,
-                       stlErrorStack * aErrorStack )
-{
-    return zlcoBranchCommand( aDbc, CML_COMMAND_XA_PREPARE, aXid, aRmId, aFlags, aXaCode, aErrorStack );
-}
-
-stlStatus zlcoCommit( zlcDbc        * aDbc,
-                      const XID     * aXid,
-                      stlInt32        aRmId,
-                      stlInt64        aFlags,
-                      stlInt32      * aXaCode,
-                      stlErrorStack * aErrorStack )
-{
-    return zlcoBranchCommand( aDbc, CML_COMMAND_XA_COMMIT, aXid, aRmId, aFlags, aXaCode, aErrorStack );
-}
-
-stlStatus zlcoRollback( zlcDbc        * aDbc,
-                        const XID     * aXid,
-                        stlInt32        aRmId,
-                        stlInt64        aFlags,
-                        stlInt32      * aXaCode,
-                        stlErrorStack * aErrorStack )
-{
-    return zlcoBranchCommand( aDbc, CML_COMMAND_XA_ROLLBACK, aXid, aRmId, aFlags, aXaCode, aErrorStack );
-}
-
-stlStatus zlcoForget( zlcDbc        * aDbc,
-                      const XID     * aXid,
-                      stlInt32        aRmId,
-                      stlInt64        aFlags,
-                      stlInt32      * aXaCode,
-                      stlErrorStack * aErrorStack )
-{
-    return zlcoBranchCommand( aDbc, CML_COMMAND_XA_FORGET, aXid, aRmId, aFlags, aXaCode, aErrorStack );
-}
+ZLCO_XA_BRANCH_COMMAND( zlcoStart,    CML_COMMAND_XA_START )
+ZLCO_XA_BRANCH_COMMAND( zlcoEnd,      CML_COMMAND_XA_END )
+ZLCO_XA_BRANCH_COMMAND( zlcoPrepare,  CML_COMMAND_XA_PREPARE )
+ZLCO_XA_BRANCH_COMMAND( zlcoCommit,   CML_COMMAND_XA_COMMIT )
+ZLCO_XA_BRANCH_COMMAND( zlcoRollback, CML_COMMAND_XA_ROLLBACK )
+ZLCO_XA_BRANCH_COMMAND( zlcoForget,   CML_COMMAND_XA_FORGET )
 
 stlStatus zlcoRecover( zlcDbc        * aDbc,
                        XID           * aXids,

@@ -10,6 +10,7 @@
 #include <zlc.h>
 #include <zln.h>
 #include <zlo.h>
+#include <zlx.h>
 
 extern "C"
 {
@@ -40,8 +41,6 @@ struct xa_switch_t vellumbase_xa_switch =
     zllXaForget,
     NULL
 };
-
-#define ZLL_SQLSTATE_LINK_FAILURE  "08S01"
 
 /*
  * The XA connection of the calling thread (and of *aRmId when given), or
@@ -274,31 +273,11 @@ static int zllXaClose( char * aXaInfo, int aRmId, long aFlags )
  * The frame every branch entry shares: the flags, the XID, my
  * connection, then the operation; a lost link marks the connection.
  */
-typedef stlStatus (*zllXaOperation)( zlcDbc        * aDbc,
-                                     const XID     * aXid,
-                                     stlInt32        aRmId,
-                                     stlInt64        aFlags,
-                                     stlInt32      * aXaCode,
-                                     stlErrorStack * aErrorStack );
-
-static stlBool zllIsLinkFailure( stlErrorStack * aErrorStack )
-{
-    stlErrorData * sErrorData = stlGetLastErrorData( aErrorStack );
-    stlChar        sSqlState[6];
-
-    if( sErrorData == NULL )
-    {
-        return STL_FALSE;
-    }
-
-    stlMakeSqlState( stlGetExternalErrorCode( sErrorData ), sSqlState );
-
-    return ( stlStrcmp( sSqlState, ZLL_SQLSTATE_LINK_FAILURE ) == 0 ) ? STL_TRUE : STL_FALSE;
-}
+typedef ZLCO_XA_BRANCH_FUNC( ( *zllXaOperation ) );
 
 static void zllXaAfterFailure( zlcDbc * aDbc, stlErrorStack * aErrorStack )
 {
-    if( zllIsLinkFailure( aErrorStack ) == STL_TRUE )
+    if( zlxIsLinkFailure( aErrorStack ) == STL_TRUE )
     {
         aDbc->mBroken = STL_TRUE;
     }

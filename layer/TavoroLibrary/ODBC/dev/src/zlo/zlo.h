@@ -6,44 +6,15 @@
 #define _ZLO_H_ 1
 
 #include <zlDef.h>
+#include <zlco.h>
 
 /* Work in a global transaction is never committed on its own: autocommit goes off first. */
-stlStatus zloStart( zlcDbc        * aDbc,
-                    const XID     * aXid,
-                    stlInt32        aRmId,
-                    stlInt64        aFlags,
-                    stlInt32      * aXaCode,
-                    stlErrorStack * aErrorStack );
-stlStatus zloEnd( zlcDbc        * aDbc,
-                  const XID     * aXid,
-                  stlInt32        aRmId,
-                  stlInt64        aFlags,
-                  stlInt32      * aXaCode,
-                  stlErrorStack * aErrorStack );
-stlStatus zloPrepare( zlcDbc        * aDbc,
-                      const XID     * aXid,
-                      stlInt32        aRmId,
-                      stlInt64        aFlags,
-                      stlInt32      * aXaCode,
-                      stlErrorStack * aErrorStack );
-stlStatus zloCommit( zlcDbc        * aDbc,
-                     const XID     * aXid,
-                     stlInt32        aRmId,
-                     stlInt64        aFlags,
-                     stlInt32      * aXaCode,
-                     stlErrorStack * aErrorStack );
-stlStatus zloRollback( zlcDbc        * aDbc,
-                       const XID     * aXid,
-                       stlInt32        aRmId,
-                       stlInt64        aFlags,
-                       stlInt32      * aXaCode,
-                       stlErrorStack * aErrorStack );
-stlStatus zloForget( zlcDbc        * aDbc,
-                     const XID     * aXid,
-                     stlInt32        aRmId,
-                     stlInt64        aFlags,
-                     stlInt32      * aXaCode,
-                     stlErrorStack * aErrorStack );
+ZLCO_XA_BRANCH_FUNC( zloStart );
+ZLCO_XA_BRANCH_FUNC( zloEnd );
+ZLCO_XA_BRANCH_FUNC( zloPrepare );
+ZLCO_XA_BRANCH_FUNC( zloCommit );
+ZLCO_XA_BRANCH_FUNC( zloRollback );
+ZLCO_XA_BRANCH_FUNC( zloForget );
 stlStatus zloRecover( zlcDbc        * aDbc,
                       XID           * aXids,
                       stlInt64        aCount,

@@ -6,12 +6,7 @@
 #include <zlco.h>
 #include <zlc.h>
 
-stlStatus zloStart( zlcDbc        * aDbc,
-                    const XID     * aXid,
-                    stlInt32        aRmId,
-                    stlInt64        aFlags,
-                    stlInt32      * aXaCode,
-                    stlErrorStack * aErrorStack )
+ZLCO_XA_BRANCH_FUNC( zloStart )
 {
     *aXaCode = XAER_RMERR;
     STL_TRY( zlcSetAttr( aDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0, aErrorStack )
@@ -24,55 +19,18 @@ stlStatus zloStart( zlcDbc        * aDbc,
     return STL_FAILURE;
 }
 
-stlStatus zloEnd( zlcDbc        * aDbc,
-                  const XID     * aXid,
-                  stlInt32        aRmId,
-                  stlInt64        aFlags,
-                  stlInt32      * aXaCode,
-                  stlErrorStack * aErrorStack )
-{
-    return zlcoEnd( aDbc, aXid, aRmId, aFlags, aXaCode, aErrorStack );
-}
+/* The other branch operations are their wire commands. */
+#define ZLO_XA_FORWARD( aName, aCommandFunc )                                                \
+    ZLCO_XA_BRANCH_FUNC( aName )                                                             \
+    {                                                                                        \
+        return aCommandFunc( aDbc, aXid, aRmId, aFlags, aXaCode, aErrorStack );              \
+    }
 
-stlStatus zloPrepare( zlcDbc        * aDbc,
-                      const XID     * aXid,
-                      stlInt32        aRmId,
-                      stlInt64        aFlags,
-                      stlInt32      * aXaCode,
-                      stlErrorStack * aErrorStack )
-{
-    return zlcoPrepare( aDbc, aXid, aRmId, aFlags, aXaCode, aErrorStack );
-}
-
-stlStatus zloCommit( zlcDbc        * aDbc,
-                     const XID     * aXid,
-                     stlInt32        aRmId,
-                     stlInt64        aFlags,
-                     stlInt32      * aXaCode,
-                     stlErrorStack * aErrorStack )
-{
-    return zlcoCommit( aDbc, aXid, aRmId, aFlags, aXaCode, aErrorStack );
-}
-
-stlStatus zloRollback( zlcDbc        * aDbc,
-                       const XID     * aXid,
-                       stlInt32        aRmId,
-                       stlInt64        aFlags,
-                       stlInt32      * aXaCode,
-                       stlErrorStack * aErrorStack )
-{
-    return zlcoRollback( aDbc, aXid, aRmId, aFlags, aXaCode, aErrorStack );
-}
-
-stlStatus zloForget( zlcDbc        * aDbc,
-                     const XID     * aXid,
-                     stlInt32        aRmId,
-                     stlInt64        aFlags,
-                     stlInt32      * aXaCode,
-                     stlErrorStack * aErrorStack )
-{
-    return zlcoForget( aDbc, aXid, aRmId, aFlags, aXaCode, aErrorStack );
-}
+ZLO_XA_FORWARD( zloEnd,      zlcoEnd )
+ZLO_XA_FORWARD( zloPrepare,  zlcoPrepare )
+ZLO_XA_FORWARD( zloCommit,   zlcoCommit )
+ZLO_XA_FORWARD( zloRollback, zlcoRollback )
+ZLO_XA_FORWARD( zloForget,   zlcoForget )
 
 stlStatus zloRecover( zlcDbc        * aDbc,
                       XID           * aXids,
