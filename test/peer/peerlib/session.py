@@ -249,6 +249,10 @@ class Session:
                 if aCode in XA_COMMANDS:
                     return self._xaResult(XAER_RMFAIL, 'connection does not exist')
                 raise peerError('08003', 90013, 'connection does not exist')
+            if aCode in XA_COMMANDS:
+                sForced = self.mConfig.mRules.mXaForcing.find(aCode, aFields, self.mUserName)
+                if sForced is not None:
+                    return self._xaForced(aCode, sForced)
             return EXECUTORS[aCode](self, aFields)
         except StoreError as sErr:
             return Result(sErr.mStatus, sErr.mRecords)
@@ -808,6 +812,12 @@ class Session:
             return Result(2, [Record(ERR_XA[1], ERR_XA[0], aMessage or 'XA error %d' % aCode)],
                           None, aCode)
         return Result(0, (), None, aCode)
+
+    def _xaForced(self, aCode, aXaCode):
+        sResult = self._xaResult(aXaCode, 'forced XA result %d' % aXaCode)
+        if aCode == 34 and aXaCode >= 0:
+            sResult.mBody = lambda w: w.fixed('q', 0)
+        return sResult
 
     def _xaClose(self, aFields):
         return self._xaResult(XA_OK)

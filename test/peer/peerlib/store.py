@@ -13,6 +13,7 @@ from . import dictionary
 from . import images as im
 from . import params
 from .codec import NOT_APPLICABLE, packSqlState
+from .xaforce import XaForcing
 
 
 # ------------------------------------------------------------ result model
@@ -738,6 +739,7 @@ class Rules:
         self.mLocator = aObj.get('locator', {})
         self.mFaults = aObj.get('faults', {})
         self.mDictionary = aObj.get('dictionary', {})
+        self.mXaForcing = XaForcing(aObj.get('xa', []))
 
     @classmethod
     def load(cls, aPath):

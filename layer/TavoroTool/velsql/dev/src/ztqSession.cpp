@@ -13,6 +13,7 @@
 #include <ztqNamedCursor.h>
 #include <ztqNamedStmt.h>
 #include <ztqOdbcBridge.h>
+#include <ztqXa.h>
 
 /*
  * The session connection
@@ -678,8 +679,10 @@ stlStatus ztqReopenDatabase( const stlChar * aDbHome,
 stlStatus ztqCloseDatabase( stlErrorStack * aErrorStack )
 {
     stlStatus sStatus = STL_SUCCESS;
+    stlBool   sXaSession = ztqIsXaSessionOpen();
 
-    if( gZtqConnectionEstablished == STL_TRUE )
+    /* work of a global transaction is its transaction manager's to end, not a local commit's */
+    if( ( gZtqConnectionEstablished == STL_TRUE ) && ( sXaSession == STL_FALSE ) )
     {
         STL_IGNORE( ztqSQLEndTran( SQL_HANDLE_DBC, gZtqDbcHandle, SQL_COMMIT, STL_TRUE, aErrorStack ) );
     }
@@ -687,6 +690,12 @@ stlStatus ztqCloseDatabase( stlErrorStack * aErrorStack )
     ztqDestAllNamedCursor();
     STL_IGNORE( ztqDestAllNamedStmt( aErrorStack ) );
     if( ztqDestPreparedStmt( aErrorStack ) != STL_SUCCESS )
+    {
+        sStatus = STL_FAILURE;
+    }
+
+    /* an XA session's connection is the driver's: xa_close ends it; if that is refused it is freed below */
+    if( ( sXaSession == STL_TRUE ) && ( ztqLeaveXaSession( aErrorStack ) != STL_SUCCESS ) )
     {
         sStatus = STL_FAILURE;
     }

@@ -46,11 +46,14 @@ PSQL_DRIVER = os.path.join(ODBC_DIR, 'psqlodbcw.so')
 SKIP = 77
 RUN_TIMEOUT = 60
 
+# Every XA return code, and two no table knows.
+XA_FORCED_CODES = list(range(100, 108)) + list(range(3, 10)) + list(range(-9, -1)) + [42, -42]
+
 # Rules of the test peer: a user whose password has expired, a
 # statement whose answer says the link to the server is lost, and day-time
 # intervals with fractions of a second (the peer's tables hold none).
 PEER_RULES = {
-    "users": {"U2": {"password": "old", "expired": True}},
+    "users": {"U2": {"password": "old", "expired": True}, "U3": {"password": "secret3"}},
     "statements": [{"match": "SELECT LOST_LINK FROM DUAL",
                     "error": [{"sqlstate": "08S01", "code": 1,
                                "message": "communication link failure"}]},
@@ -65,6 +68,12 @@ PEER_RULES = {
                                  "precision": 2}],
                     "rows": [["0 00:00:00.000123", "3 04:05:06.5", "0 00:02:05.25", "0 05:06:00"],
                              ["-1 02:03:04.999999", "-0 00:00:00.5", "0 00:00:00", "-0 23:59:00"]]}],
+    # XA return codes on request: a branch command whose XID has format id
+    # 1000 + code, or a recover asking for 1000 + code XIDs, answers that code;
+    # U3's xa_close is refused.
+    "xa": [{"format": 1000 + c, "code": c} for c in XA_FORCED_CODES] +
+          [{"command": "recover", "count": 1000 + c, "code": c} for c in XA_FORCED_CODES] +
+          [{"command": "close", "user": "U3", "code": -3}],
 }
 
 

@@ -6,6 +6,7 @@
 #include <zlc.h>
 #include <zls.h>
 #include <zlcc.h>
+#include <zllDbcHash.h>
 
 stlStatus zlcCheckSession( zlcDbc * aDbc, stlErrorStack * aErrorStack )
 {
@@ -52,11 +53,7 @@ stlStatus zlcDisconnect( zlcDbc * aDbc, stlErrorStack * aErrorStack )
         STL_TRY( zlsFree( sStmt, aDbc->mBroken, aErrorStack ) == STL_SUCCESS );
     }
 
-    if( aDbc->mConnName != NULL )
-    {
-        stlFreeHeap( aDbc->mConnName );
-        aDbc->mConnName = NULL;
-    }
+    zllReleaseDbcName( aDbc );
     if( aDbc->mDsnName != NULL )
     {
         stlFreeHeap( aDbc->mDsnName );

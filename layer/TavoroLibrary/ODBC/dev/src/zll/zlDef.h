@@ -498,6 +498,8 @@ typedef struct zlcDbc
     stlRegionMem          mRegionMem;
     /* XA resource manager id */
     stlInt32              mRmId;
+    /* made by xa_open: only such connections are "my connection" of the XA entries */
+    stlInt8               mIsXaDbc;
     /* server session id from the Connect result; -1 when not connected */
     stlInt32              mSessionId;
     /* 1 once connected over the socket: failover and the socket close need it */
