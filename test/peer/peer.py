@@ -3,11 +3,12 @@
 stub, on 127.0.0.1 only.
 
 The first line of standard output is the session port; with --locator the
-second line is the locator's UDP port. The peer stops on SIGTERM or SIGINT,
+next line is the locator's UDP port; then one line per --server, its port. The peer stops on SIGTERM or SIGINT,
 when its parent process ends, and with --stdin-eof when standard input ends.
 """
 
 import argparse
+import copy
 import os
 import signal
 import socket
@@ -21,6 +22,7 @@ from peerlib.faults import FaultError, Faults              # noqa: E402
 from peerlib.locator import LocatorStub                    # noqa: E402
 from peerlib.session import (CommandLog, PeerConfig, ServerState, Session,  # noqa: E402
                              passwordDigest)
+from peerlib.dictionary import Dictionary                  # noqa: E402
 from peerlib.store import Rules, SqliteStore               # noqa: E402
 
 HOST = '127.0.0.1'
@@ -33,6 +35,8 @@ def parseArgs(aArgv):
                    help='byte order the PreHandshake answer names (little: 0xFF, the client\'s own)')
     p.add_argument('--packet-size', type=int, default=1024, help='packet size the Handshake answer names')
     p.add_argument('--db', default=':memory:', help='SQLite database file (default: in memory)')
+    p.add_argument('--dictionary', action='store_true',
+                   help='serve the dictionary schemas from a fixture (extra objects: "dictionary" in the rules)')
     p.add_argument('--rules', help='rules file (JSON): users, statements, server, locator, faults')
     p.add_argument('--user', action='append', default=[], metavar='NAME=PASSWORD',
                    help='a user that may log in (repeatable)')
@@ -47,8 +51,13 @@ def parseArgs(aArgv):
     p.add_argument('--locator', action='store_true', help='also run the location-service stub')
     p.add_argument('--locator-port', type=int, default=0)
     p.add_argument('--lp-byte-order', choices=('little', 'big'), default='little')
-    p.add_argument('--lp-member', action='append', default=[], metavar='NAME=HOST:PORT[:DB_HOME]')
+    p.add_argument('--lp-member', action='append', default=[], metavar='NAME=HOST:PORT[:DB_HOME]',
+                   help='a member location; PORT @K names the port of listener K (0 the first, then each --server)')
     p.add_argument('--lp-service', action='append', default=[], metavar='NAME=MEMBER[,MEMBER...]')
+    p.add_argument('--server', action='append', default=[], metavar='STATE[,FAULT[=VALUE]]...',
+                   help='another session listener on a port of its own, with its own instance status and '
+                        'fault switches (--fault is for the first listener); all listeners share users, rules, '
+                        'store and log (repeatable)')
     p.add_argument('--stdin-eof', action='store_true', help='stop when standard input ends')
     p.add_argument('--parent-pid', type=int, default=None, help='stop when this process is gone')
     sArgs = p.parse_args(aArgv)
@@ -74,19 +83,52 @@ def buildUsers(aRules, aUserArgs):
     return sUsers
 
 
-def buildLocator(aRules, aArgs):
+def memberPort(aText, aListenerPorts):
+    """A port number, or @K for the port of listener K (0 the first, then each --server)."""
+    sText = str(aText)
+    if sText.startswith('@'):
+        return aListenerPorts[int(sText[1:])]
+    return int(sText)
+
+
+def buildLocator(aRules, aArgs, aListenerPorts):
     sMembers = {}
     for sName, sObj in aRules.mLocator.get('members', {}).items():
-        sMembers[sName] = (sObj.get('host', ''), int(sObj.get('port', 0)), sObj.get('home', ''))
+        sMembers[sName] = (sObj.get('host', ''), memberPort(sObj.get('port', 0), aListenerPorts), sObj.get('home', ''))
     for sSpec in aArgs.lp_member:
         sName, _, sRest = sSpec.partition('=')
         sParts = sRest.split(':', 2)
-        sMembers[sName] = (sParts[0], int(sParts[1]), sParts[2] if len(sParts) > 2 else '')
+        sMembers[sName] = (sParts[0], memberPort(sParts[1], aListenerPorts), sParts[2] if len(sParts) > 2 else '')
     sServices = {k: list(v) for k, v in aRules.mLocator.get('services', {}).items()}
     for sSpec in aArgs.lp_service:
         sName, _, sRest = sSpec.partition('=')
         sServices[sName] = [m for m in sRest.split(',') if m]
     return sMembers, sServices
+
+
+def openListener(aPort):
+    sListener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    sListener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    sListener.bind((HOST, aPort))
+    sListener.listen(16)
+    sListener.settimeout(0.2)
+    return sListener
+
+
+def serverConfig(aConfig, aSpec, aRules, aArgs, aUsers, aPort):
+    """A listener's own identity: its port, instance status, sessions and
+    fault switches (the rules' and its own; --fault is the first listener's
+    and the locator's); store, rules, users and log stay those of the first."""
+    sParts = aSpec.split(',')
+    sFaults = Faults()
+    sFaults.addAll(aRules.mFaults)
+    for sFault in sParts[1:]:
+        sFaults.addSpec(sFault)
+    sConfig = copy.copy(aConfig)
+    sConfig.mState = ServerState(aUsers, (sParts[0] or 'OPEN').upper())
+    sConfig.mFaults = sFaults
+    sConfig.mListenerPort = aPort
+    return sConfig
 
 
 def acceptLoop(aServer, aConfig):
@@ -118,7 +160,7 @@ def main(aArgv=None):
     sStop = threading.Event()
     sState = ServerState(sUsers, (sArgs.state or sServer.get('state', 'OPEN')).upper())
     sLog = CommandLog(sArgs.log)
-    sStore = SqliteStore(sArgs.db)
+    sStore = SqliteStore(sArgs.db, Dictionary(sRules.mDictionary) if sArgs.dictionary else None)
     sConfig = PeerConfig(
         LITTLE if sArgs.byte_order == 'little' else BIG, sArgs.packet_size, sStore, sRules, sFaults,
         sLog, sState, sStop,
@@ -128,27 +170,32 @@ def main(aArgv=None):
         aDbCharset=sArgs.db_charset if sArgs.db_charset is not None else int(sServer.get('db_charset', 1)),
         aCharset2=int(sServer.get('charset2', 1)))
 
-    sListener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    sListener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    sListener.bind((HOST, sArgs.port))
-    sListener.listen(16)
-    sListener.settimeout(0.2)
+    sListener = openListener(sArgs.port)
     sLines = [str(sListener.getsockname()[1])]
+
+    sConfig.mListenerPort = sListener.getsockname()[1]
+    sListeners = [(sListener, sConfig)]
+
+    for sSpec in sArgs.server:
+        sOther = openListener(0)
+        sListeners.append((sOther, serverConfig(sConfig, sSpec, sRules, sArgs, sUsers, sOther.getsockname()[1])))
 
     sLocator = None
     if sArgs.locator:
-        sMembers, sServices = buildLocator(sRules, sArgs)
+        sMembers, sServices = buildLocator(sRules, sArgs, [c.mListenerPort for _, c in sListeners])
         sLocator = LocatorStub(sMembers, sServices, sFaults, '<' if sArgs.lp_byte_order == 'little' else '>',
                                sLog, HOST, sArgs.locator_port)
         sLocator.start()
         sLines.append(str(sLocator.mPort))
+    sLines += [str(c.mListenerPort) for _, c in sListeners[1:]]
 
     def stop(*_):
         sStop.set()
     signal.signal(signal.SIGTERM, stop)
     signal.signal(signal.SIGINT, stop)
 
-    threading.Thread(target=acceptLoop, args=(sListener, sConfig), daemon=True).start()
+    for sOne, sOneConfig in sListeners:
+        threading.Thread(target=acceptLoop, args=(sOne, sOneConfig), daemon=True).start()
     if sArgs.stdin_eof:
         def watchStdin():
             while sys.stdin.buffer.read(4096):
@@ -171,7 +218,8 @@ def main(aArgv=None):
             except PermissionError:
                 pass
     sStop.set()
-    sListener.close()
+    for sOne, _ in sListeners:
+        sOne.close()
     if sLocator:
         sLocator.close()
     return 0

@@ -88,6 +88,17 @@ public:
         {
             sOk = readLine( sPipe[0], sLine, aTimeoutMs ) && parsePort( sLine, &mLocatorPort );
         }
+        // one more line per --server
+        mServerPorts.clear();
+        for( const std::string & sArg : aArgs )
+        {
+            int sPort = -1;
+            if( sOk == true && sArg == "--server" )
+            {
+                sOk = readLine( sPipe[0], sLine, aTimeoutMs ) && parsePort( sLine, &sPort );
+                mServerPorts.push_back( sPort );
+            }
+        }
         close( sPipe[0] );
         if( sOk == false )
         {
@@ -98,6 +109,8 @@ public:
 
     int port() const { return mPort; }
     int locatorPort() const { return mLocatorPort; }
+    // The port of the aIndex-th --server listener, in the order given.
+    int serverPort( size_t aIndex ) const { return aIndex < mServerPorts.size() ? mServerPorts[aIndex] : -1; }
     pid_t pid() const { return mPid; }
 
     // SIGTERM, then SIGKILL when the child has not ended after five seconds.
@@ -128,6 +141,7 @@ public:
         }
         mPort = -1;
         mLocatorPort = -1;
+        mServerPorts.clear();
     }
 
 private:
@@ -191,6 +205,7 @@ private:
     pid_t mPid = -1;
     int   mPort = -1;
     int   mLocatorPort = -1;
+    std::vector<int> mServerPorts;
 };
 
 #endif

@@ -28,6 +28,15 @@ Locator faults:
   lp-wrong-sequence    replies carry the request's sequence, not + 1
   lp-wrong-version     replies carry version 1.1.2
   lp-silence           no reply at all
+  lp-other-port        a reply naming host "forged" goes out first from
+                       another port, then the real one
+  lp-stale             a datagram of the sequence before the reply's, with
+                       filler bytes, goes out after the reply's first one
+  lp-drop-fragment     the first fragment never goes out, the others twice
+  lp-bad-fragment      datagrams with fragment numbers 0 and 32767 go out
+                       before the reply
+  lp-long-string       hosts in replies are 128 bytes long
+  lp-bad-count         GET_SERVICE answers a count of 2^40 for its entries
 """
 
 MALFORMED_KINDS = ('bad-type', 'long-value', 'long-packet')
@@ -37,7 +46,9 @@ BAD_TYPE = 99
 _FLAGS = {'refuse-login': 'mRefuseLogin', 'split-results': 'mSplitResults',
           'lp-fragment': 'mLpFragment', 'lp-reorder': 'mLpReorder',
           'lp-duplicate': 'mLpDuplicate', 'lp-wrong-sequence': 'mLpWrongSequence',
-          'lp-wrong-version': 'mLpWrongVersion', 'lp-silence': 'mLpSilence'}
+          'lp-wrong-version': 'mLpWrongVersion', 'lp-silence': 'mLpSilence',
+          'lp-other-port': 'mLpOtherPort', 'lp-stale': 'mLpStale', 'lp-drop-fragment': 'mLpDropFragment',
+          'lp-bad-fragment': 'mLpBadFragment', 'lp-long-string': 'mLpLongString', 'lp-bad-count': 'mLpBadCount'}
 
 
 class FaultError(ValueError):

@@ -124,52 +124,83 @@ class LocatorStub:
         if sHead['type'] == MEMBER_LOCATION:
             sMember = sReader.string().decode('utf-8')
             self._log(sHead['type'], sName, sMember)
-            sHost, sPort, sHome = self.mMembers.get(sMember, ('', 0, ''))
-            sWriter.string(sMember.encode('utf-8'))
-            sWriter.string(sHost.encode('utf-8'))
-            sWriter.int('h', sPort)
-            sWriter.string(sHome.encode('utf-8'))
+            sWriter = self._members(sHead['type'], [sMember])
         elif sHead['type'] == GET_SERVICE:
             sService = sReader.string().decode('utf-8')
             self._log(sHead['type'], sName, sService)
-            sNames = self.mServices.get(sService, [])
-            sWriter.int('q', len(sNames))
-            for sMember in sNames:
-                sHost, sPort, sHome = self.mMembers.get(sMember, ('', 0, ''))
-                sWriter.string(sMember.encode('utf-8'))
-                sWriter.string(sHost.encode('utf-8'))
-                sWriter.int('h', sPort)
-                sWriter.string(sHome.encode('utf-8'))
+            sWriter = self._members(sHead['type'], self.mServices.get(sService, []))
         else:
             self._log(sHead['type'], sName, '')
             return
         if self.mFaults.mLpSilence:
             return
+        if self.mFaults.mLpOtherPort:
+            with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as sOther:
+                sOther.bind((self.mSock.getsockname()[0], 0))
+                sForged = self._members(sHead['type'], list(self.mServices.get(sService, []))
+                                        if sHead['type'] == GET_SERVICE else [sMember], 'forged')
+                for sData in self._datagrams(sHead, sForged.mChunks):
+                    sOther.sendto(sData, aAddr)
         self._reply(sHead, sWriter.mChunks, aAddr)
+
+    def _members(self, aType, aNames, aHost=None):
+        """A MEMBER_LOCATION answer (one member, no count) or a GET_SERVICE one."""
+        sWriter = LpWriter(self.mOrder)
+        if aType == GET_SERVICE:
+            sWriter.int('q', (1 << 40) if self.mFaults.mLpBadCount else len(aNames))
+        for sMember in aNames:
+            sHost, sPort, sHome = self.mMembers.get(sMember, ('', 0, ''))
+            if aHost is not None:
+                sHost = aHost
+            if self.mFaults.mLpLongString:
+                sHost = 'h' * 128
+            sWriter.string(sMember.encode('utf-8'))
+            sWriter.string(sHost.encode('utf-8'))
+            sWriter.int('H', sPort)
+            sWriter.string(sHome.encode('utf-8'))
+        return sWriter
 
     def _log(self, aType, aName, aText):
         if self.mLog is not None:
-            self.mLog.write(0, aType, 'LP:' + aName, '-', '-', aText)
+            self.mLog.write(0, aType, 'LP:' + aName, '-', '-', aText, self.mPort)
 
-    def _reply(self, aRequest, aChunks, aAddr):
+    def _datagram(self, aRequest, aChunk, aFragment, aLast, aSequence):
+        sVersion = (1, 1, 2) if self.mFaults.mLpWrongVersion else (1, 1, 1)
+        sWord = ((1 if aLast else 0) << 63) | ((aFragment & 0x7FFF) << 48) | (aSequence & 0xFFFFFFFFFFFF)
+        sHeader = bytes([0xFF if self.mOrder == '<' else 0x00]) + struct.pack(
+            self.mOrder + 'hhhhhqQ', sVersion[0], sVersion[1], sVersion[2], aRequest['type'],
+            len(aChunk), self.mSessionId, sWord)
+        sData = sHeader + aChunk
+        if len(sData) < 32:
+            sData += b'\x00' * (32 - len(sData))
+        return sData
+
+    def _datagrams(self, aRequest, aChunks):
         sChunks = [bytes(c) for c in aChunks]
         if self.mFaults.mLpFragment:
             sChunks.append(b'')
         sSequence = aRequest['sequence'] + (0 if self.mFaults.mLpWrongSequence else 1)
-        sVersion = (1, 1, 2) if self.mFaults.mLpWrongVersion else (1, 1, 1)
-        sDatagrams = []
-        for sIndex, sChunk in enumerate(sChunks, 1):
-            sLast = 1 if sIndex == len(sChunks) else 0
-            sWord = (sLast << 63) | ((sIndex & 0x7FFF) << 48) | (sSequence & 0xFFFFFFFFFFFF)
-            sHeader = bytes([0xFF if self.mOrder == '<' else 0x00]) + struct.pack(
-                self.mOrder + 'hhhhhqQ', sVersion[0], sVersion[1], sVersion[2], aRequest['type'],
-                len(sChunk), self.mSessionId, sWord)
-            sData = sHeader + sChunk
-            if len(sData) < 32:
-                sData += b'\x00' * (32 - len(sData))
-            sDatagrams.append(sData)
+        return [self._datagram(aRequest, sChunk, sIndex, sIndex == len(sChunks), sSequence)
+                for sIndex, sChunk in enumerate(sChunks, 1)]
+
+    def _reply(self, aRequest, aChunks, aAddr):
+        sSequence = aRequest['sequence'] + (0 if self.mFaults.mLpWrongSequence else 1)
+        sDatagrams = self._datagrams(aRequest, aChunks)
+        sCopies = [2 if self.mFaults.mLpDuplicate else 1] * len(sDatagrams)
+        if self.mFaults.mLpDropFragment:
+            sCopies = [0] + [2] * (len(sDatagrams) - 1)
+        if self.mFaults.mLpStale:
+            # filler that reads as a huge count if it were ever taken for the reply
+            sStale = self._datagram(aRequest, b'\x7f' * 16, len(sDatagrams), True, sSequence - 1)
+            sDatagrams.insert(1, sStale)
+            sCopies.insert(1, 1)
+        if self.mFaults.mLpBadFragment:
+            for sFragment in (0, 0x7FFF):
+                sDatagrams.insert(0, self._datagram(aRequest, b'\x7f' * 16, sFragment, True, sSequence))
+                sCopies.insert(0, 1)
         if self.mFaults.mLpReorder:
             sDatagrams.reverse()
-        for sData in sDatagrams:
-            for _ in range(2 if self.mFaults.mLpDuplicate else 1):
+            sCopies.reverse()
+        for sData, sCount in zip(sDatagrams, sCopies):
+            for _ in range(sCount):
                 self.mSock.sendto(sData, aAddr)

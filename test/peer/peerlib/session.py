@@ -10,6 +10,7 @@ import sys
 import threading
 
 from . import images as im
+from . import params
 from .codec import (LITTLE, DEFAULT_PACKET_SIZE, NOT_APPLICABLE, SID_NONE, SID_REPEAT,
                     ConnectionClosed, MessageReader, MessageWriter, ProtocolError,
                     framePacket, recvExact, recvMessage)
@@ -52,19 +53,21 @@ class CloseConnection(Exception):
 
 class CommandLog:
     """One line per command: code, name, statement id as sent ('-1', '=' for
-    the repeat marker, the number), the id it stands for, and the SQL text or
-    a short account of the fields. Passwords and digests never appear."""
+    the repeat marker, the number), the id it stands for, the SQL text or
+    a short account of the fields, and the port of the listener that took
+    it. Passwords and digests never appear."""
 
     def __init__(self, aPath):
         self.mLock = threading.Lock()
         self.mFile = open(aPath, 'a', encoding='utf-8') if aPath else None
 
-    def write(self, aConnection, aCode, aName, aWireSid, aSid, aText):
+    def write(self, aConnection, aCode, aName, aWireSid, aSid, aText, aPort=0):
         if self.mFile is None:
             return
         sText = aText.replace('\\', '\\\\').replace('\n', '\\n').replace('\r', '\\r').replace('\t', '\\t')
         with self.mLock:
-            self.mFile.write('%d\t%d\t%s\t%s\t%s\t%s\n' % (aConnection, aCode, aName, aWireSid, aSid, sText))
+            self.mFile.write('%d\t%d\t%s\t%s\t%s\t%s\t%d\n' % (aConnection, aCode, aName, aWireSid, aSid, sText,
+                                                                aPort))
             self.mFile.flush()
 
 
@@ -96,6 +99,7 @@ class PeerConfig:
         self.mCloseAtEnd = aCloseAtEnd
         self.mDbCharset = aDbCharset
         self.mCharset2 = aCharset2
+        self.mListenerPort = 0     # the port this configuration's listener took
 
 
 class Result:
@@ -157,6 +161,7 @@ class Session:
         self.mLoginCommand = 0
         self.mCloseAfterSend = False
         self.mSql = None
+        self.mUserName = ''
         self.mConnAttrs = {}
         self.mRecoverPos = 0
         self.mWriter = MessageWriter(self.mPacketSize, LITTLE)
@@ -175,7 +180,8 @@ class Session:
         except (ConnectionClosed, CloseConnection, OSError):
             pass
         except ProtocolError as sErr:
-            self.mConfig.mLog.write(self.mId, 0, 'ProtocolError', '-', '-', str(sErr))
+            self.mConfig.mLog.write(self.mId, 0, 'ProtocolError', '-', '-', str(sErr),
+                                    self.mConfig.mListenerPort)
             print('velpeer: connection %d: protocol error: %s' % (self.mId, sErr), file=sys.stderr)
         finally:
             self._cleanup()
@@ -205,7 +211,8 @@ class Session:
             sFields = PARSERS[sCode](sReader)
             self._resolveSid(sCode, sFields, sReader)
             self.mConfig.mLog.write(self.mId, sCode, COMMAND_NAMES[sCode], sFields.get('wire', '-'),
-                                    sFields.get('sidText', '-'), sFields.get('text', ''))
+                                    sFields.get('sidText', '-'), sFields.get('text', ''),
+                                    self.mConfig.mListenerPort)
             if self.mFaults.mCloseAfter == sNumber:
                 raise CloseConnection()
             if self.mFaults.mStall and self.mFaults.mStall[0] == sNumber:
@@ -242,6 +249,10 @@ class Session:
                 if aCode in XA_COMMANDS:
                     return self._xaResult(XAER_RMFAIL, 'connection does not exist')
                 raise peerError('08003', 90013, 'connection does not exist')
+            if aCode in XA_COMMANDS:
+                sForced = self.mConfig.mRules.mXaForcing.find(aCode, aFields, self.mUserName)
+                if sForced is not None:
+                    return self._xaForced(aCode, sForced)
             return EXECUTORS[aCode](self, aFields)
         except StoreError as sErr:
             return Result(sErr.mStatus, sErr.mRecords)
@@ -321,7 +332,7 @@ class Session:
 
     def _sqlSession(self):
         if self.mSql is None:
-            self.mSql = SqliteSession(self.mConfig.mStore)
+            self.mSql = SqliteSession(self.mConfig.mStore, self.mUserName)
         return self.mSql
 
     def _closeCursorsWithoutHold(self):
@@ -422,6 +433,7 @@ class Session:
                     raise fail(ERR_PASSWORD_EXPIRED, 'the password has expired')
             sSessionId = next(self.mState.mSessionIds)
         self.mConnected = True
+        self.mUserName = aFields['user']
         self.mLoginCommand = self.mCommandCount
         self.mConnAttrs[2] = aFields['tz']
         sConfig = self.mConfig
@@ -666,6 +678,8 @@ class Session:
         if sNumber in sOut:
             sType, sValue = sOut[sNumber]
             sType = sBoundType if sType is None else sType
+            if isinstance(sValue, params.IntoValue):
+                sValue = params.boundForm(sType, sValue.mValue)
         else:
             sType = sBoundType
             sValue = None
@@ -798,6 +812,12 @@ class Session:
             return Result(2, [Record(ERR_XA[1], ERR_XA[0], aMessage or 'XA error %d' % aCode)],
                           None, aCode)
         return Result(0, (), None, aCode)
+
+    def _xaForced(self, aCode, aXaCode):
+        sResult = self._xaResult(aXaCode, 'forced XA result %d' % aXaCode)
+        if aCode == 34 and aXaCode >= 0:
+            sResult.mBody = lambda w: w.fixed('q', 0)
+        return sResult
 
     def _xaClose(self, aFields):
         return self._xaResult(XA_OK)

@@ -9,8 +9,11 @@ import sqlite3
 import threading
 from decimal import Decimal, InvalidOperation
 
+from . import dictionary
 from . import images as im
+from . import params
 from .codec import NOT_APPLICABLE, packSqlState
+from .xaforce import XaForcing
 
 
 # ------------------------------------------------------------ result model
@@ -440,7 +443,8 @@ class SqliteStore:
 
     _gCounter = itertools.count(1)
 
-    def __init__(self, aPath):
+    def __init__(self, aPath, aDictionary=None):
+        self.mDictionary = aDictionary    # dictionary.Dictionary in dictionary mode
         if aPath == ':memory:':
             self.mUri = 'file:velpeer-%d-%d?mode=memory&cache=shared' % (os.getpid(), next(self._gCounter))
         else:
@@ -462,8 +466,14 @@ class SqliteStore:
 class SqliteSession:
     """One session's connection to the store."""
 
-    def __init__(self, aStore):
+    def __init__(self, aStore, aUser=''):
         self.mConn = aStore.connect()
+        self.mDictionary = aStore.mDictionary
+        if self.mDictionary:
+            self.mDictionary.attach(self.mConn, aUser)
+
+    def _text(self, aSql):
+        return dictionary.rewrite(aSql) if self.mDictionary else aSql
 
     def close(self):
         try:
@@ -506,9 +516,13 @@ class SqliteSession:
             self.mConn.execute('RELEASE velpeer_describe')
         return sTypes if len(sTypes) == aCount else [''] * aCount
 
-    def _columns(self, aSql, aCursor, aRows):
+    def _columns(self, aSql, aCursor, aRows, aOriginal=None):
         sNames = [d[0] for d in aCursor.description]
         sDecls = self._declTypes(aSql, len(sNames))
+        if self.mDictionary:
+            sCasts = dictionary.selectListTypes(aOriginal or aSql)
+            if len(sCasts) == len(sNames):
+                sDecls = [c or d for c, d in zip(sCasts, sDecls)]
         sColumns = []
         for i, (sName, sDecl) in enumerate(zip(sNames, sDecls)):
             sColumn = columnFromDecl(sName, sDecl) if sDecl else None
@@ -517,22 +531,27 @@ class SqliteSession:
 
     def prepare(self, aSql):
         """Checks the statement and describes it without running a change."""
+        sOriginal, aSql = aSql, self._text(aSql)
         sReply = Reply()
         sReply.mFunctionCode = functionCode(aSql)
         sReply.mParamCount = len(scanSql(aSql))
         sNulls = [None] * sReply.mParamCount
         try:
+            sInto = params.splitSelectInto(aSql)
+            if sInto is not None:
+                return params.describeSelectInto(self.mConn, sInto, sReply, sReply.mParamCount)
             self.mConn.execute('EXPLAIN ' + aSql, sNulls).fetchall()
             if isQuery(aSql):
                 sCursor = self.mConn.execute(aSql, sNulls)
                 sRows = sCursor.fetchmany(100)
-                sReply.mColumns = self._columns(aSql, sCursor, sRows)
+                sReply.mColumns = self._columns(aSql, sCursor, sRows, sOriginal)
                 sCursor.close()
         except sqlite3.Error as sErr:
             raise sqliteError(sErr) from sErr
         return sReply
 
     def execute(self, aSql, aParamRows):
+        sOriginal, aSql = aSql, self._text(aSql)
         sReply = Reply()
         sReply.mFunctionCode = functionCode(aSql)
         sReply.mParamCount = len(scanSql(aSql))
@@ -553,20 +572,36 @@ class SqliteSession:
                 sReply.mTxnEnded = True
                 sReply.mNotices.append((1, 0))
                 return sReply
+            sInto = params.splitSelectInto(aSql)
+            if sInto is not None:
+                return params.runSelectInto(self.mConn, sInto, sRows[-1], sReply)
             if isQuery(aSql):
                 sCursor = self.mConn.execute(aSql, sRows[-1])
                 sData = sCursor.fetchall()
-                sReply.mColumns = self._columns(aSql, sCursor, sData)
+                sReply.mColumns = self._columns(aSql, sCursor, sData, sOriginal)
                 sReply.mRows = [Row([fromSqlite(c, v) for c, v in zip(sReply.mColumns, r)]) for r in sData]
                 sReply.mRowCount = -1
                 return sReply
             if not self.mConn.in_transaction:
                 self.mConn.execute('BEGIN')
                 sReply.mTxnStarted = 1
+            # the rows of one BindData apply all or none; a single row needs no
+            # savepoint of its own (and must not enclose the application's)
             sTotal = 0
-            for sRow in sRows:
-                sCursor = self.mConn.execute(aSql, sRow)
-                sTotal += max(sCursor.rowcount, 0)
+            sAtomic = len(sRows) > 1
+            if sAtomic:
+                self.mConn.execute('SAVEPOINT velpeer_rows')
+            try:
+                for sRow in sRows:
+                    sCursor = self.mConn.execute(aSql, sRow)
+                    sTotal += max(sCursor.rowcount, 0)
+            except sqlite3.Error:
+                if sAtomic:
+                    self.mConn.execute('ROLLBACK TO velpeer_rows')
+                    self.mConn.execute('RELEASE velpeer_rows')
+                raise
+            if sAtomic:
+                self.mConn.execute('RELEASE velpeer_rows')
             sReply.mRowCount = sTotal
             return sReply
         except sqlite3.Error as sErr:
@@ -703,6 +738,8 @@ class Rules:
         self.mServer = aObj.get('server', {})
         self.mLocator = aObj.get('locator', {})
         self.mFaults = aObj.get('faults', {})
+        self.mDictionary = aObj.get('dictionary', {})
+        self.mXaForcing = XaForcing(aObj.get('xa', []))
 
     @classmethod
     def load(cls, aPath):

@@ -26,6 +26,8 @@ class PeerProcess:
             raise RuntimeError('peer did not start: %s' % self.mProc.stderr.read().decode())
         self.mPort = int(sLine)
         self.mLocatorPort = int(self.mProc.stdout.readline()) if aLocator else None
+        # one more line per --server
+        self.mServerPorts = [int(self.mProc.stdout.readline()) for a in aArgs if a == '--server']
 
     def stop(self):
         if self.mProc.poll() is None:

@@ -51,7 +51,7 @@ class Reader:
         return self._take(self.int('h')).decode()
 
     def member(self):
-        return (self.string(), self.string(), self.int('h'), self.string())
+        return (self.string(), self.string(), self.int('H'), self.string())
 
 
 class LocatorStub(unittest.TestCase):
@@ -145,6 +145,50 @@ class LocatorStub(unittest.TestCase):
         self.ask(1, 'M1')
         with self.assertRaises(socket.timeout):
             self.receive()
+
+
+class LocatorFaults(LocatorStub):
+    def test_fault_switches_for_a_clients_reassembly(self):
+        """Each fault's datagrams, by (fragment, last, sequence offset to the request's + 1)."""
+        for sFault, sExpected in (
+                ('lp-stale', [(1, 1, 0), (1, 1, -1)]),
+                ('lp-bad-fragment', [(32767, 1, 0), (0, 1, 0), (1, 1, 0)]),
+                ('lp-drop-fragment', None)):
+            self.startPeer('--fault', sFault)
+            self.ask(13, 'SVC', 100)
+            if sExpected is None:
+                self.mSock.settimeout(0.5)
+                with self.assertRaises(socket.timeout):
+                    self.receive()
+            else:
+                sGot = [(header(d)[5], header(d)[4], header(d)[6] - 101) for d in self.receive(len(sExpected))]
+                self.assertEqual(sGot, sExpected, sFault)
+            self.mPeer.stop()
+
+    def test_forged_reply_comes_from_another_port_first(self):
+        self.startPeer('--fault', 'lp-other-port')
+        self.ask(1, 'M1')
+        sForged, sFrom1 = self.mSock.recvfrom(65536)
+        sReal, sFrom2 = self.mSock.recvfrom(65536)
+        self.assertNotEqual(sFrom1[1], self.mPeer.mLocatorPort)
+        self.assertEqual(sFrom2[1], self.mPeer.mLocatorPort)
+        self.assertEqual(self.reassemble([sForged]).member()[1], 'forged')
+        self.assertEqual(self.reassemble([sReal]).member()[1], '127.0.0.1')
+
+    def test_member_port_may_name_a_listener(self):
+        self.startPeer('--server', 'OPEN', '--lp-member', 'L1=127.0.0.1:@1', '--lp-service', 'LS=L1')
+        self.ask(13, 'LS')
+        sReader = self.reassemble(self.receive())
+        self.assertEqual(sReader.int('q'), 1)
+        self.assertEqual(sReader.member()[2], self.mPeer.mServerPorts[0])
+
+    def test_over_long_strings_bad_counts_and_unsigned_ports(self):
+        self.startPeer('--fault', 'lp-long-string', '--fault', 'lp-bad-count',
+                       '--lp-member', 'HIGH=127.0.0.1:65000', '--lp-service', 'HI=HIGH')
+        self.ask(13, 'HI')
+        sReader = self.reassemble(self.receive())
+        self.assertEqual(sReader.int('q'), 1 << 40)
+        self.assertEqual((sReader.string(), sReader.string(), sReader.int('H')), ('HIGH', 'h' * 128, 65000))
 
 
 if __name__ == '__main__':

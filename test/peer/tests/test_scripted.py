@@ -243,6 +243,37 @@ class XaCommands(PeerTest):
         self.assertEqual(c.mRaw[-1][8:], c.mRaw[-1][8:])
         self.assertEqual(c.header(True)[:2], (27, 0))
 
+    def test_forced_results_answer_the_matching_command_only(self):
+        self.startPeer(aRules={'xa': [{'command': 'commit', 'format': 7, 'code': 100},
+                                      {'command': 'end', 'format': 7, 'code': -7},
+                                      {'command': 'recover', 'count': 3, 'code': 3},
+                                      {'command': 'recover', 'count': 4, 'code': -3},
+                                      {'command': 'close', 'user': 'U1', 'code': -3}]})
+        c, k = self.client()
+        sForced, sOther = k.xid(7, b'ab', 1, 1), k.xid(8, b'ab', 1, 1)
+        # (command, status, XA code): a forced code is answered whatever the branch's state
+        sCases = [
+            (k.xa(28, sForced), 0, 100),
+            (k.xa(32, sForced), 2, -7),
+            (k.xa(28, sOther), 2, -4),
+            (k.xa(31, sForced), 0, 0),
+            (k.xa(31, sOther), 0, 0),
+            (cmd(27, 3), 2, -3),
+        ]
+        for sCommand, sStatus, sXaCode in sCases:
+            c.send([sCommand])
+            sHead = c.header(True)
+            if sStatus == 0:
+                self.assertEqual((sHead[1], sHead[3]), (sStatus, sXaCode))
+            else:
+                self.assertEqual((sHead.mStatus, sHead.mXaCode), (sStatus, sXaCode))
+        c.send([cmd(34, 3, struct.pack('<q', 3), struct.pack('<i', 0), struct.pack('<q', 0))])
+        self.assertEqual(c.header(True)[3], 3)
+        self.assertEqual(c.fixed('q'), 0)
+        c.send([cmd(34, 3, struct.pack('<q', 4), struct.pack('<i', 0), struct.pack('<q', 0))])
+        sFailure = c.header(True)
+        self.assertEqual((sFailure.mStatus, sFailure.mXaCode), (2, -3))
+
 
 if __name__ == '__main__':
     unittest.main()

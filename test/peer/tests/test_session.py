@@ -79,7 +79,8 @@ class VersionAndHandshake(PeerTest):
         sClient = MiniClient(self.mPeer.mPort)
         self.addCleanup(sClient.close)
         sClient.handshake('R' * 300)
-        self.assertEqual(self.logLines()[1][2:], ['Handshake', '-', '-', 'role=' + 'R' * 300])
+        self.assertEqual(self.logLines()[1][2:6], ['Handshake', '-', '-', 'role=' + 'R' * 300])
+        self.assertEqual(self.logLines()[1][6], str(self.mPeer.mPort))
 
 
 class Connect(PeerTest):
@@ -147,6 +148,50 @@ class Connect(PeerTest):
         sClient, c = self.client(aLogin=False)
         sClient.send([c.execDirect(sid(-1), 'SELECT 1 FROM DUAL')])
         self.assertEqual(readExecDirect(sClient).mRecords[0][0], '08003')
+
+
+class SeveralServers(PeerTest):
+    def test_each_listener_has_its_own_status_and_all_share_the_store(self):
+        self.startPeer('--server', 'OPEN', '--server', 'DOWN', '--server', 'OPEN,refuse-login')
+        sPorts = [self.mPeer.mPort] + self.mPeer.mServerPorts
+        self.assertEqual(len(set(sPorts)), 4)
+        for sPort, sLogsIn in zip(sPorts, (True, True, False, False)):
+            sClient = MiniClient(sPort)
+            self.addCleanup(sClient.close)
+            sClient.handshake()
+            self.assertEqual(not isinstance(sClient.login('U1', DIGEST), Failure), sLogsIn, sPort)
+        sFirst = MiniClient(sPorts[0])
+        self.addCleanup(sFirst.close)
+        sFirst.handshake()
+        sFirst.login('U1', DIGEST)
+        c = Commands(sFirst)
+        sFirst.send([c.execDirect(sid(-1), 'CREATE TABLE T (A INTEGER)')])
+        readExecDirect(sFirst)
+        sFirst.send([c.transaction(0)])
+        self.assertIsNone(readSimple(sFirst))
+        sSecond = MiniClient(sPorts[1])
+        self.addCleanup(sSecond.close)
+        sSecond.handshake()
+        sSecond.login('U1', DIGEST)
+        # the table made through the first listener is there for the second
+        sSecond.send([Commands(sSecond).execDirect(sid(-1), 'INSERT INTO T VALUES (8)')])
+        self.assertEqual(readExecDirect(sSecond)['rows'], 1)
+        # every line names the listener that took its command
+        sByPort = {}
+        for sLine in self.logLines():
+            sByPort.setdefault(int(sLine[6]), []).append(sLine[2])
+        self.assertEqual(set(sByPort), set(sPorts))
+        self.assertEqual(sByPort[sPorts[1]][-1], 'ExecDirect')
+        self.assertEqual(sByPort[sPorts[2]], ['PreHandshake', 'Handshake', 'Connect'])
+
+
+    def test_fault_switches_of_the_command_line_are_the_first_listeners(self):
+        self.startPeer('--fault', 'refuse-login', '--server', 'OPEN')
+        for sPort, sLogsIn in ((self.mPeer.mPort, False), (self.mPeer.mServerPorts[0], True)):
+            sClient = MiniClient(sPort)
+            self.addCleanup(sClient.close)
+            sClient.handshake()
+            self.assertEqual(not isinstance(sClient.login('U1', DIGEST), Failure), sLogsIn, sPort)
 
 
 class StatementIdsAndChains(PeerTest):

@@ -769,4 +769,403 @@ stlStatus cmlWriteFreeStmtCommand( cmlHandle     * aHandle,
                                    stlErrorStack * aErrorStack );
 stlStatus cmlReadFreeStmtResult( cmlHandle * aHandle, stlBool * aIsSkipped, stlErrorStack * aErrorStack );
 
+/*
+ * Locator protocol: request and reply over UDP datagrams with the location
+ * service.  A datagram is a 27-byte header and at most 32,741 payload bytes;
+ * a longer message is cut into numbered fragments, and no item crosses the
+ * border of a fragment's chunk.
+ */
+#define CML_LP_DATAGRAM_SIZE          32768
+#define CML_LP_HEADER_SIZE            27
+#define CML_LP_CHUNK_SIZE             ( CML_LP_DATAGRAM_SIZE - CML_LP_HEADER_SIZE )
+#define CML_LP_MIN_DATAGRAM_SIZE      32
+#define CML_LP_MAJOR_VERSION          1
+#define CML_LP_MINOR_VERSION          1
+#define CML_LP_PATCH_VERSION          1
+#define CML_LP_DEFAULT_TIMEOUT        STL_INT64_C( 10000000 )
+#define CML_LP_SEQUENCE_MASK          STL_UINT64_C( 0xFFFFFFFFFFFF )
+#define CML_LP_FRAGMENT_MASK          0x7FFF
+#define CML_LP_FRAGMENT_SHIFT         48
+#define CML_LP_LAST_SHIFT             63
+/*
+ * Fragments a reply may have: a reply is reassembled only from fragment
+ * numbers 1..this, so a datagram cannot make the client allocate more
+ * than this many chunks (about 2 MiB; a service of some 1,800 members).
+ */
+#define CML_LP_MAX_REPLY_FRAGMENTS    64
+/* Limits of the strings a reader accepts */
+#define CML_LP_NAME_MAX_LENGTH        127
+#define CML_LP_HOME_MAX_LENGTH        1023
+#define CML_LP_NAME_SLOT_SIZE         128
+#define CML_LP_HOME_SLOT_SIZE         1024
+
+/* Status of an LP error result */
+#define CML_LP_RESULT_NO_ERROR        0
+#define CML_LP_RESULT_ERRORS          2
+
+/* Command types */
+#define CML_LP_CMD_MEMBER_LOCATION            1
+#define CML_LP_CMD_IMPORT_LOCATION_FILE       2
+#define CML_LP_CMD_EXPORT_LOCATION_FILE       3
+#define CML_LP_CMD_ADD_MEMBER_LOCATION        4
+#define CML_LP_CMD_DROP_MEMBER_LOCATION       5
+#define CML_LP_CMD_FAILOVER                   6
+#define CML_LP_CMD_FAILOVER_QUERY             7
+#define CML_LP_CMD_FAILOVER_RESULT            8
+#define CML_LP_CMD_FAILOVER_RESULT_BROADCAST  9
+#define CML_LP_CMD_NOTIFY_SELF_LOCATION       10
+#define CML_LP_CMD_ADD_SERVICE                11
+#define CML_LP_CMD_DROP_SERVICE               12
+#define CML_LP_CMD_GET_SERVICE                13
+#define CML_LP_CMD_LIST_SERVICE               14
+#define CML_LP_CMD_COUNT                      15
+
+extern const stlChar * const gCmlLpCommandStr[CML_LP_CMD_COUNT];
+
+/*
+ * One locator endpoint.  The caller declares it, owns its context and
+ * allocator, and releases them after cmlFinalizeLpHandle.
+ */
+typedef struct cmlLpHandle
+{
+    stlContext          * mContext;          /* the caller's datagram context */
+    stlPollFd             mPollFd;           /* the context's socket in mPollSet */
+    stlInt64              mTimeout;          /* microseconds a receive waits per datagram */
+    stlPollSet            mPollSet;          /* exists only when mUsePollSet is 1 */
+    stlInt8               mUsePollSet;       /* 1: created to receive replies */
+    stlDynamicAllocator * mAllocator;        /* the caller's; the three buffers come from it */
+    stlSockAddr           mPeerAddr;         /* where datagrams go, and the only sender heard */
+    stlChar             * mSendBuffer;       /* the datagram being built, header first */
+    stlChar             * mWritePos;         /* next payload byte of mSendBuffer */
+    stlChar             * mRecvBuffer;       /* the datagram last received */
+    stlInt32              mRecvBufferSize;
+    stlChar             * mPayloadBuffer;    /* reassembled reply; NULL until the first one */
+    stlChar             * mReadPos;          /* next unread payload byte */
+    stlChar             * mReadEnd;          /* one past the last payload byte */
+    stlInt64              mPayloadCapacity;  /* bytes of mPayloadBuffer */
+    stlInt64              mReplySequence;    /* sequence of the message last received */
+    stlInt16              mReadCmdType;      /* command type of the message last received */
+    stlUInt8              mReadEndian;       /* byte-order mark the readers decode by */
+    stlInt64              mCommandSequence;  /* sequence of the message last sent */
+    stlUInt16             mFragmentCount;    /* datagrams of the outgoing message sent so far */
+    stlInt16              mCommandType;      /* command type of the outgoing message */
+    stlInt64              mSessionId;        /* stlNow at creation, on every datagram */
+    stlUInt16             mMaxReplyFragments; /* cap on the fragment number of a reply */
+} cmlLpHandle;
+
+/* A received datagram's header, every integer in host order. */
+typedef struct cmlLpHeader
+{
+    stlUInt8  mEndian;
+    stlInt16  mMajorVersion;
+    stlInt16  mMinorVersion;
+    stlInt16  mPatchVersion;
+    stlInt16  mCmdType;
+    stlInt16  mPayloadLength;
+    stlInt64  mSequence;
+    stlUInt16 mFragment;
+    stlInt8   mLastFlag;
+    stlInt64  mSessionId;
+} cmlLpHeader;
+
+stlStatus cmlInitializeLpHandle( cmlLpHandle         * aHandle,
+                                 stlContext          * aContext,
+                                 stlDynamicAllocator * aAllocator,
+                                 stlInt8               aUsePollSet,
+                                 stlErrorStack       * aErrorStack );
+stlStatus cmlFinalizeLpHandle( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+
+stlInt64        cmlGetLpCommandSequence( cmlLpHandle * aHandle );
+void            cmlSetLpCmdSeq( cmlLpHandle * aHandle, stlInt64 aSequence );
+void            cmlSetLpReadEndian( cmlLpHandle * aHandle, stlUInt8 aMark );
+void            cmlSetLpReadCmdType( cmlLpHandle * aHandle, stlInt16 aCmdType );
+void            cmlSetLpPayloadStream( cmlLpHandle * aHandle, stlChar * aStart, stlInt64 aCapacity, stlChar * aEnd );
+void            cmlSetLpTimeout( cmlLpHandle * aHandle, stlInt64 aTimeout );
+void            cmlSetLpPeerAddr( cmlLpHandle * aHandle, const stlSockAddr * aAddress );
+void            cmlGetLpPeerAddr( cmlLpHandle * aHandle, stlSockAddr * aAddress );
+const stlChar * cmlGetLpCommandString( stlInt32 aCmdType );
+
+/* Serving side: one datagram, without waiting and without a sender check. */
+stlStatus cmlRecvFromLp( cmlLpHandle   * aHandle,
+                         stlChar       * aBuffer,
+                         stlSockAddr   * aSender,
+                         cmlLpHeader   * aHeader,
+                         stlErrorStack * aErrorStack );
+
+/* Transport used by the message writers and readers. */
+void      cmpBeginWriteLp( cmlLpHandle * aHandle, cmpCursor * aCursor );
+void      cmpEndWriteLp( cmlLpHandle * aHandle, cmpCursor * aCursor );
+stlStatus cmgFlushToLp( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmgSendToLp( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmgSendToLpInternal( cmlLpHandle * aHandle, stlBool aIsLast, stlErrorStack * aErrorStack );
+stlStatus cmgRecvFromLpResult( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlBool   cmpIsValidSequence( cmlLpHandle * aHandle );
+void      cmpBeginReadLp( cmlLpHandle * aHandle, cmpCursor * aCursor );
+void      cmpEndReadLp( cmlLpHandle * aHandle, cmpCursor * aCursor );
+stlBool   cmpIsReadable( cmlLpHandle * aHandle, cmpCursor * aCursor );
+stlStatus cmpCheckLpProtocolVersion( const cmlLpHeader * aHeader, stlErrorStack * aErrorStack );
+/* Writes the entries of aErrorStack itself, oldest first. */
+stlStatus cmpWriteLpErrorResult( cmlLpHandle * aHandle, cmpCursor * aCursor, stlErrorStack * aErrorStack );
+stlStatus cmpReadLpErrorResult( cmlLpHandle * aHandle, cmpCursor * aCursor, stlErrorStack * aErrorStack );
+
+/* Fields by the room rules: an item that does not fit its chunk starts the next. */
+stlStatus cmpWriteLpInt8( cmlLpHandle * aHandle, cmpCursor * aCursor, stlInt8 aValue, stlErrorStack * aErrorStack );
+stlStatus cmpWriteLpInt16( cmlLpHandle * aHandle, cmpCursor * aCursor, stlInt16 aValue, stlErrorStack * aErrorStack );
+stlStatus cmpWriteLpInt32( cmlLpHandle * aHandle, cmpCursor * aCursor, stlInt32 aValue, stlErrorStack * aErrorStack );
+stlStatus cmpWriteLpInt64( cmlLpHandle * aHandle, cmpCursor * aCursor, stlInt64 aValue, stlErrorStack * aErrorStack );
+stlStatus cmpWriteLpString( cmlLpHandle   * aHandle,
+                            cmpCursor     * aCursor,
+                            const stlChar * aText,
+                            stlErrorStack * aErrorStack );
+stlStatus cmpReadLpInt8( cmlLpHandle * aHandle, cmpCursor * aCursor, stlInt8 * aValue, stlErrorStack * aErrorStack );
+stlStatus cmpReadLpInt16( cmlLpHandle * aHandle, cmpCursor * aCursor, stlInt16 * aValue, stlErrorStack * aErrorStack );
+stlStatus cmpReadLpInt32( cmlLpHandle * aHandle, cmpCursor * aCursor, stlInt32 * aValue, stlErrorStack * aErrorStack );
+stlStatus cmpReadLpInt64( cmlLpHandle * aHandle, cmpCursor * aCursor, stlInt64 * aValue, stlErrorStack * aErrorStack );
+/* A string of at most aMaxLength bytes into a buffer of aBufferSize, with its NUL. */
+stlStatus cmpReadLpString( cmlLpHandle   * aHandle,
+                           cmpCursor     * aCursor,
+                           stlChar       * aBuffer,
+                           stlInt64        aBufferSize,
+                           stlInt64        aMaxLength,
+                           stlErrorStack * aErrorStack );
+
+/* Bytes without a length of their own; a writer refuses more than a chunk holds. */
+stlStatus cmpWriteLpBytes( cmlLpHandle   * aHandle,
+                           cmpCursor     * aCursor,
+                           const stlChar * aBytes,
+                           stlInt64        aLength,
+                           stlErrorStack * aErrorStack );
+/* aLength bytes into a block of aLength + 1 from aRegionMem, NUL-terminated. */
+stlStatus cmpReadLpBytes( cmlLpHandle   * aHandle,
+                          cmpCursor     * aCursor,
+                          stlInt64        aLength,
+                          stlChar      ** aBytes,
+                          stlRegionMem  * aRegionMem,
+                          stlErrorStack * aErrorStack );
+
+/* Locator messages the client sends, and their serving side. */
+stlStatus cmlWriteMemberLocationRequest( cmlLpHandle * aHandle, const stlChar * aName, stlErrorStack * aErrorStack );
+stlStatus cmlReadMemberLocationRequest( cmlLpHandle   * aHandle,
+                                        stlChar       * aName,
+                                        stlInt16        aNameSize,
+                                        stlErrorStack * aErrorStack );
+stlStatus cmlWriteMemberLocationResponse( cmlLpHandle   * aHandle,
+                                          const stlChar * aName,
+                                          const stlChar * aHost,
+                                          stlUInt16       aPort,
+                                          const stlChar * aHome,
+                                          stlErrorStack * aErrorStack );
+stlStatus cmlReadMemberLocationResponse( cmlLpHandle   * aHandle,
+                                         stlChar       * aName,
+                                         stlInt16        aNameSize,
+                                         stlChar       * aHost,
+                                         stlInt16        aHostSize,
+                                         stlInt32      * aPort,
+                                         stlChar       * aHome,
+                                         stlInt16        aHomeSize,
+                                         stlErrorStack * aErrorStack );
+stlStatus cmlWriteGetServiceRequest( cmlLpHandle * aHandle, const stlChar * aService, stlErrorStack * aErrorStack );
+stlStatus cmlReadGetServiceRequest( cmlLpHandle   * aHandle,
+                                    stlChar       * aService,
+                                    stlInt16        aServiceSize,
+                                    stlErrorStack * aErrorStack );
+stlStatus cmlWriteGetServiceResponse( cmlLpHandle     * aHandle,
+                                      stlInt64          aCount,
+                                      const stlChar   * aNames,
+                                      const stlChar   * aHosts,
+                                      const stlUInt16 * aPorts,
+                                      const stlChar   * aHomes,
+                                      stlErrorStack   * aErrorStack );
+/* Ports are read as unsigned: a port above 32767 is a port, not a negative number. */
+stlStatus cmlReadGetServiceResponse( cmlLpHandle   * aHandle,
+                                     stlRegionMem  * aRegionMem,
+                                     stlInt64      * aCount,
+                                     stlChar      ** aNames,
+                                     stlChar      ** aHosts,
+                                     stlUInt16    ** aPorts,
+                                     stlChar      ** aHomes,
+                                     stlErrorStack * aErrorStack );
+
+/* The failover query record; on the wire its fields go in another order. */
+typedef struct cmlLpFailoverInfo
+{
+    stlInt32  mInt32A;
+    stlChar   mName[CML_LP_NAME_SLOT_SIZE];   /* at most 127 bytes and a NUL */
+    stlInt32  mInt32B;
+    stlInt32  mDataLength;
+    stlChar * mData;                          /* mDataLength bytes; the reader's from its region */
+    stlInt32  mInt32C;
+    stlInt32  mInt32D;
+    stlInt64  mInt64A;
+    stlInt64  mInt64B;
+    stlInt64  mInt64C;
+    stlInt32  mInt32E;
+    stlInt32  mInt32F;
+} cmlLpFailoverInfo;
+
+/* Where a reader puts a member location and the int16 value after it. */
+typedef struct cmlLpMemberBuffers
+{
+    stlChar   * mName;
+    stlInt16    mNameSize;
+    stlChar   * mHost;
+    stlInt16    mHostSize;
+    stlUInt16 * mPort;
+    stlChar   * mHome;
+    stlInt16    mHomeSize;
+    stlInt16  * mValue;
+} cmlLpMemberBuffers;
+
+/*
+ * The other locator messages, exchanged by the location service and its
+ * own clients.  Record writers append one record with flag 1 and send the
+ * message with any other flag; record readers give one record per call and
+ * more = 0 at the end (a response reader receives with flag 1).
+ */
+stlStatus cmlWriteFileImportRequest( cmlLpHandle   * aHandle,
+                                     const stlChar * aName,
+                                     const stlChar * aHost,
+                                     stlUInt16       aPort,
+                                     const stlChar * aHome,
+                                     stlInt16        aValue,
+                                     stlInt8         aFlag,
+                                     stlErrorStack * aErrorStack );
+stlStatus cmlReadFileImportRequest( cmlLpHandle        * aHandle,
+                                    cmlLpMemberBuffers * aOut,
+                                    stlInt8            * aMore,
+                                    stlErrorStack      * aErrorStack );
+stlStatus cmlWriteFileImportResponse( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlReadFileImportResponse( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlWriteFileExportRequest( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlReadFileExportRequest( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlWriteFileExportResponse( cmlLpHandle   * aHandle,
+                                      const stlChar * aName,
+                                      const stlChar * aHost,
+                                      stlUInt16       aPort,
+                                      const stlChar * aHome,
+                                      stlInt16        aValue,
+                                      stlInt8         aFlag,
+                                      stlErrorStack * aErrorStack );
+stlStatus cmlReadFileExportResponse( cmlLpHandle        * aHandle,
+                                     stlInt8              aFlag,
+                                     cmlLpMemberBuffers * aOut,
+                                     stlInt8            * aMore,
+                                     stlErrorStack      * aErrorStack );
+stlStatus cmlWriteAddMemberRequest( cmlLpHandle   * aHandle,
+                                    const stlChar * aName,
+                                    const stlChar * aHost,
+                                    stlUInt16       aPort,
+                                    const stlChar * aHome,
+                                    stlInt16        aValue,
+                                    stlErrorStack * aErrorStack );
+stlStatus cmlReadAddMemberRequest( cmlLpHandle * aHandle, cmlLpMemberBuffers * aOut, stlErrorStack * aErrorStack );
+stlStatus cmlWriteAddMemberResponse( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlReadAddMemberResponse( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlWriteDropMemberRequest( cmlLpHandle * aHandle, const stlChar * aName, stlErrorStack * aErrorStack );
+stlStatus cmlReadDropMemberRequest( cmlLpHandle   * aHandle,
+                                    stlChar       * aName,
+                                    stlInt16        aSize,
+                                    stlErrorStack * aErrorStack );
+stlStatus cmlWriteDropMemberResponse( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlReadDropMemberResponse( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlWriteFailoverRequest( cmlLpHandle   * aHandle,
+                                   stlInt16        aValue16,
+                                   const stlChar * aText1,
+                                   const stlChar * aText2,
+                                   stlInt64        aValueA,
+                                   stlInt64        aValueB,
+                                   stlInt64        aValueC,
+                                   stlErrorStack * aErrorStack );
+stlStatus cmlReadFailoverRequest( cmlLpHandle   * aHandle,
+                                  stlInt16      * aValue16,
+                                  stlChar       * aText1,
+                                  stlInt16        aSize1,
+                                  stlChar       * aText2,
+                                  stlInt16        aSize2,
+                                  stlInt64      * aValueA,
+                                  stlInt64      * aValueB,
+                                  stlInt64      * aValueC,
+                                  stlErrorStack * aErrorStack );
+stlStatus cmlWriteFailoverQueryRequest( cmlLpHandle * aHandle, stlInt64 aValue, stlErrorStack * aErrorStack );
+stlStatus cmlReadFailoverQueryRequest( cmlLpHandle * aHandle, stlInt64 * aValue, stlErrorStack * aErrorStack );
+stlStatus cmlWriteFailoverQueryResponse( cmlLpHandle             * aHandle,
+                                         stlInt64                  aValue64,
+                                         stlInt16                  aValue16,
+                                         const cmlLpFailoverInfo * aInfo,
+                                         stlErrorStack           * aErrorStack );
+stlStatus cmlReadFailoverQueryResponse( cmlLpHandle       * aHandle,
+                                        stlRegionMem      * aRegionMem,
+                                        stlInt64          * aValue64,
+                                        stlInt16          * aValue16,
+                                        cmlLpFailoverInfo * aInfo,
+                                        stlErrorStack     * aErrorStack );
+stlStatus cmlWriteFailoverResultRequest( cmlLpHandle   * aHandle,
+                                         stlInt8         aValue8,
+                                         stlInt64        aValueA,
+                                         stlInt64        aValueB,
+                                         stlInt64        aValueC,
+                                         stlErrorStack * aErrorStack );
+stlStatus cmlReadFailoverResultRequest( cmlLpHandle   * aHandle,
+                                        stlInt8       * aValue8,
+                                        stlInt64      * aValueA,
+                                        stlInt64      * aValueB,
+                                        stlInt64      * aValueC,
+                                        stlErrorStack * aErrorStack );
+stlStatus cmlWriteFailoverResultResponse( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlReadFailoverResultResponse( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlWriteFailoverResultBroadcastRequest( cmlLpHandle * aHandle, stlInt8 aValue, stlErrorStack * aErrorStack );
+stlStatus cmlReadFailoverResultBroadcastRequest( cmlLpHandle * aHandle, stlInt8 * aValue, stlErrorStack * aErrorStack );
+stlStatus cmlWriteFailoverResultBroadcastResponse( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlReadFailoverResultBroadcastResponse( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlWriteNotifySelfLocation( cmlLpHandle   * aHandle,
+                                      const stlChar * aName,
+                                      const stlChar * aHost,
+                                      stlUInt16       aPort,
+                                      const stlChar * aHome,
+                                      stlInt16        aValue16,
+                                      stlInt8         aValue8,
+                                      stlErrorStack * aErrorStack );
+stlStatus cmlReadNotifySelfLocation( cmlLpHandle        * aHandle,
+                                     cmlLpMemberBuffers * aOut,
+                                     stlInt8            * aValue8,
+                                     stlErrorStack      * aErrorStack );
+stlStatus cmlWriteAddServiceRequest( cmlLpHandle   * aHandle,
+                                     const stlChar * aService,
+                                     stlInt64        aCount,
+                                     const stlChar * aNames,
+                                     stlErrorStack * aErrorStack );
+stlStatus cmlReadAddServiceRequest( cmlLpHandle   * aHandle,
+                                    stlRegionMem  * aRegionMem,
+                                    stlChar       * aService,
+                                    stlInt16        aServiceSize,
+                                    stlInt64      * aCount,
+                                    stlChar      ** aNames,
+                                    stlErrorStack * aErrorStack );
+stlStatus cmlWriteAddServiceResponse( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlReadAddServiceResponse( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlWriteDropServiceRequest( cmlLpHandle * aHandle, const stlChar * aService, stlErrorStack * aErrorStack );
+stlStatus cmlReadDropServiceRequest( cmlLpHandle   * aHandle,
+                                     stlChar       * aService,
+                                     stlInt16        aSize,
+                                     stlErrorStack * aErrorStack );
+stlStatus cmlWriteDropServiceResponse( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlReadDropServiceResponse( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlWriteListServiceRequest( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlReadListServiceRequest( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
+stlStatus cmlWriteListServiceResponse( cmlLpHandle   * aHandle,
+                                       const stlChar * aService,
+                                       stlInt64        aCount,
+                                       const stlChar * aNames,
+                                       stlInt8         aFlag,
+                                       stlErrorStack * aErrorStack );
+stlStatus cmlReadListServiceResponse( cmlLpHandle   * aHandle,
+                                      stlRegionMem  * aRegionMem,
+                                      stlInt8         aFlag,
+                                      stlChar       * aService,
+                                      stlInt16        aServiceSize,
+                                      stlInt64      * aCount,
+                                      stlChar      ** aNames,
+                                      stlInt8       * aMore,
+                                      stlErrorStack * aErrorStack );
+
 #endif /* _CML_H_ */

@@ -146,6 +146,99 @@ extern const dtfToCharFormatFunc dtfToCharEEEEFormatFuncList[DTL_TYPE_MAX];
 extern const dtfToCharFormatFunc dtfToCharRNFormatFuncList[DTL_TYPE_MAX];
 extern const dtfToCharFormatFunc dtfToCharXFormatFuncList[DTL_TYPE_MAX];
 
+/*
+ * TO_CHAR renderers (the dtfToCharFormatFunc form).  The text is written
+ * from the start of aResult without a NUL; the buffer holds mOutputLen
+ * bytes (8 for a REAL or DOUBLE that is not finite, written "INFINITY").
+ * A smaller buffer fails with 12072 rather than being overrun.
+ */
+#define DTF_DECLARE_TO_CHAR_RENDERER( aName )                   \
+    stlStatus aName( dtlDataValue              * aValue,        \
+                     const dtfNumberFormatInfo * aFormatInfo,   \
+                     stlInt64                    aAvailableSize,\
+                     stlChar                   * aResult,       \
+                     stlInt64                  * aLength,       \
+                     dtlFuncVector             * aVectorFunc,   \
+                     void                      * aVectorArg,    \
+                     stlErrorStack             * aErrorStack )
+
+DTF_DECLARE_TO_CHAR_RENDERER( dtfToCharRealToFormatString );
+DTF_DECLARE_TO_CHAR_RENDERER( dtfToCharDoubleToFormatString );
+DTF_DECLARE_TO_CHAR_RENDERER( dtfToCharNumberToFormatString );
+DTF_DECLARE_TO_CHAR_RENDERER( dtfToCharRealToVFormatString );
+DTF_DECLARE_TO_CHAR_RENDERER( dtfToCharDoubleToVFormatString );
+DTF_DECLARE_TO_CHAR_RENDERER( dtfToCharNumberToVFormatString );
+DTF_DECLARE_TO_CHAR_RENDERER( dtfToCharRealToEEEEFormatString );
+DTF_DECLARE_TO_CHAR_RENDERER( dtfToCharDoubleToEEEEFormatString );
+DTF_DECLARE_TO_CHAR_RENDERER( dtfToCharNumberToEEEEFormatString );
+DTF_DECLARE_TO_CHAR_RENDERER( dtfToCharRealToRNFormatString );
+DTF_DECLARE_TO_CHAR_RENDERER( dtfToCharDoubleToRNFormatString );
+DTF_DECLARE_TO_CHAR_RENDERER( dtfToCharNumberToRNFormatString );
+DTF_DECLARE_TO_CHAR_RENDERER( dtfToCharRealToXFormatString );
+DTF_DECLARE_TO_CHAR_RENDERER( dtfToCharDoubleToXFormatString );
+DTF_DECLARE_TO_CHAR_RENDERER( dtfToCharNumberToXFormatString );
+
+/* "E", the exponent's sign and two digits (three from 100 on); *aLength is 4 or 5. */
+stlStatus dtfNumberFmtSetEEEEExp( const dtfNumberFormatInfo * aFormatInfo,
+                                  stlInt32                    aExponent,
+                                  stlChar                   * aPosition,
+                                  stlInt32                  * aLength );
+
+/* The same text for the NUMBER renderer, placed to end at aOutputLength (one earlier before a trailing sign). */
+stlStatus dtfNumberFmtSetEEEEExpForTempNumber( const dtfNumberFormatInfo * aFormatInfo,
+                                               stlChar                   * aOutput,
+                                               stlInt32                    aOutputLength,
+                                               stlInt32                    aUnused,
+                                               stlInt32                    aExponent,
+                                               stlInt32                  * aExpLength );
+
+/*
+ * Sign writers.  The padded form writes the sign (or PR's brackets) at
+ * aPosition, advancing it, or as the output's last character; the fill
+ * form is called for the front and for the back and, where the padded
+ * form would write a blank, writes nothing and lowers *aResultLength.
+ */
+stlStatus dtfNumberFmtSetSignForNormal( const dtfNumberFormatInfo * aFormatInfo,
+                                        stlChar                   * aOutput,
+                                        stlInt32                    aOutputLength,
+                                        stlInt32                    aIsPositive,
+                                        stlChar                   * aPosition,
+                                        stlChar                  ** aNextPosition );
+stlStatus dtfNumberFmtSetSignForFM( const dtfNumberFormatInfo * aFormatInfo,
+                                    stlChar                   * aOutput,
+                                    stlInt32                    aOutputLength,
+                                    stlInt32                    aIsPositive,
+                                    stlBool                     aIsFront,
+                                    stlInt32                  * aResultLength,
+                                    stlChar                   * aPosition,
+                                    stlChar                  ** aNextPosition );
+
+/* Roman numeral rows [case x 40 + group x 10 + digit] and the hexadecimal digits [upper x 16 + digit]. */
+typedef struct dtfRomanNumeral
+{
+    const stlChar * mText;
+    stlUInt8        mLength;
+} dtfRomanNumeral;
+
+extern const dtfRomanNumeral dtfRomanNumeralStringList[80];
+extern const stlChar         dtfHexaToString[33];
+
+/*
+ * TO_NUMBER: rewrites aValue's text under a model compiled for TO_NUMBER as
+ * a plain numeric literal (no NUL).  aResult holds 77 bytes for an X model,
+ * the text's length plus 1 otherwise.  A text that does not fit fails with
+ * 12006.
+ */
+#define DTF_TO_NUMBER_X_RESULT_SIZE  77
+
+stlStatus dtfGetNumberLiteralFromString( dtlDataValue              * aValue,
+                                         const dtfNumberFormatInfo * aFormatInfo,
+                                         stlChar                   * aResult,
+                                         stlInt64                  * aLength,
+                                         dtlFuncVector             * aVectorFunc,
+                                         void                      * aVectorArg,
+                                         stlErrorStack             * aErrorStack );
+
 stlStatus dtfGetNumberFormatInfoForToChar( dtlDataType           aDataType,
                                            const stlChar       * aFormatString,
                                            stlInt64              aFormatStringLength,

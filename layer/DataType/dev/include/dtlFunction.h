@@ -79,6 +79,20 @@ typedef struct dtlFuncListEntry
     stlUInt32      mResultType;
 } dtlFuncListEntry;
 
+/*
+ * Comparison built-ins: [left type][right type][operator], the operator
+ * deciding left op right.  Unfilled slots are NULL.
+ */
+#define DTL_COMP_OPER_EQUAL               0
+#define DTL_COMP_OPER_NOT_EQUAL           1
+#define DTL_COMP_OPER_LESS_THAN           2
+#define DTL_COMP_OPER_LESS_THAN_EQUAL     3
+#define DTL_COMP_OPER_GREATER_THAN        4
+#define DTL_COMP_OPER_GREATER_THAN_EQUAL  5
+#define DTL_COMP_OPER_COUNT               6
+
+extern const dtlBuiltInFunc ( &dtlCompOperArg2FuncList )[DTL_TYPE_MAX][DTL_TYPE_MAX][DTL_COMP_OPER_COUNT];
+
 extern const stlInt32            dtlDataTypeGroup[DTL_TYPE_MAX];
 extern const stlInt32            dtlGroupRepresentType[DTL_GROUP_MAX];
 extern const stlInt32            dtlFuncArgGroupCast[DTL_GROUP_MAX][DTL_GROUP_MAX + 2];

@@ -76,26 +76,6 @@ static constexpr dtfFormatIndexTable gDtfFormatIndex = dtfMakeFormatIndex();
 
 const stlInt32 ( &DTF_NUMBER_FORMAT_INDEX )[256] = gDtfFormatIndex.mRows;
 
-/*
- * Renderers.  The plain, V, EEEE, RN and X renderers are not part of this
- * layer yet: their slots hold a renderer that fails with 12001, so a
- * compiled TO_CHAR model never calls through a null pointer.
- */
-static stlStatus dtfToCharNotImplemented( dtlDataValue              * aValue,
-                                          const dtfNumberFormatInfo * aFormatInfo,
-                                          stlInt64                    aAvailableSize,
-                                          stlChar                   * aResult,
-                                          stlInt64                  * aLength,
-                                          dtlFuncVector             * aVectorFunc,
-                                          void                      * aVectorArg,
-                                          stlErrorStack             * aErrorStack )
-{
-    (void)aValue; (void)aFormatInfo; (void)aAvailableSize; (void)aResult; (void)aLength;
-    (void)aVectorFunc; (void)aVectorArg;
-    stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_NOT_IMPLEMENTED, NULL, aErrorStack, "dtfToCharFormatFunc()" );
-    return STL_FAILURE;
-}
-
 #define DTF_RENDERER_LIST( aReal, aDouble, aNumber )                             \
     {                                                                            \
         NULL, NULL, NULL, NULL, aReal, aDouble, NULL, aNumber, NULL, NULL,       \
@@ -104,15 +84,20 @@ static stlStatus dtfToCharNotImplemented( dtlDataValue              * aValue,
     }
 
 const dtfToCharFormatFunc dtfToCharFormatFuncList[DTL_TYPE_MAX] =
-    DTF_RENDERER_LIST( dtfToCharNotImplemented, dtfToCharNotImplemented, dtfToCharNotImplemented );
+    DTF_RENDERER_LIST( dtfToCharRealToFormatString, dtfToCharDoubleToFormatString,
+                       dtfToCharNumberToFormatString );
 const dtfToCharFormatFunc dtfToCharVFormatFuncList[DTL_TYPE_MAX] =
-    DTF_RENDERER_LIST( dtfToCharNotImplemented, dtfToCharNotImplemented, dtfToCharNotImplemented );
+    DTF_RENDERER_LIST( dtfToCharRealToVFormatString, dtfToCharDoubleToVFormatString,
+                       dtfToCharNumberToVFormatString );
 const dtfToCharFormatFunc dtfToCharEEEEFormatFuncList[DTL_TYPE_MAX] =
-    DTF_RENDERER_LIST( dtfToCharNotImplemented, dtfToCharNotImplemented, dtfToCharNotImplemented );
+    DTF_RENDERER_LIST( dtfToCharRealToEEEEFormatString, dtfToCharDoubleToEEEEFormatString,
+                       dtfToCharNumberToEEEEFormatString );
 const dtfToCharFormatFunc dtfToCharRNFormatFuncList[DTL_TYPE_MAX] =
-    DTF_RENDERER_LIST( dtfToCharNotImplemented, dtfToCharNotImplemented, dtfToCharNotImplemented );
+    DTF_RENDERER_LIST( dtfToCharRealToRNFormatString, dtfToCharDoubleToRNFormatString,
+                       dtfToCharNumberToRNFormatString );
 const dtfToCharFormatFunc dtfToCharXFormatFuncList[DTL_TYPE_MAX] =
-    DTF_RENDERER_LIST( dtfToCharNotImplemented, dtfToCharNotImplemented, dtfToCharNotImplemented );
+    DTF_RENDERER_LIST( dtfToCharRealToXFormatString, dtfToCharDoubleToXFormatString,
+                       dtfToCharNumberToXFormatString );
 
 /*
  * Keyword search: the first row for the character, then the rows that

@@ -1,5 +1,5 @@
 /*
- * steOdbcErrorTable.cpp: messages of the ODBC driver (codes 19000..19067).
+ * steOdbcErrorTable.cpp: messages of the ODBC driver (codes 19000..19068).
  *
  * The driver adds a detail text to each entry; the message is the short
  * reference wording of the state.
@@ -13,6 +13,7 @@
 #define STE_SQLSTATE_01S01  STL_MAKE_SQLSTATE( '0', '1', 'S', '0', '1' )
 #define STE_SQLSTATE_01S02  STL_MAKE_SQLSTATE( '0', '1', 'S', '0', '2' )
 #define STE_SQLSTATE_01S07  STL_MAKE_SQLSTATE( '0', '1', 'S', '0', '7' )
+#define STE_SQLSTATE_07S01  STL_MAKE_SQLSTATE( '0', '7', 'S', '0', '1' )
 #define STE_SQLSTATE_22001  STL_MAKE_SQLSTATE( '2', '2', '0', '0', '1' )
 #define STE_SQLSTATE_22007  STL_MAKE_SQLSTATE( '2', '2', '0', '0', '7' )
 #define STE_SQLSTATE_22008  STL_MAKE_SQLSTATE( '2', '2', '0', '0', '8' )
@@ -38,6 +39,7 @@
 #define STE_SQLSTATE_HY101  STL_MAKE_SQLSTATE( 'H', 'Y', '1', '0', '1' )
 #define STE_SQLSTATE_HY104  STL_MAKE_SQLSTATE( 'H', 'Y', '1', '0', '4' )
 #define STE_SQLSTATE_HY105  STL_MAKE_SQLSTATE( 'H', 'Y', '1', '0', '5' )
+#define STE_SQLSTATE_HY001  STL_MAKE_SQLSTATE( 'H', 'Y', '0', '0', '1' )
 #define STE_SQLSTATE_HY106  STL_MAKE_SQLSTATE( 'H', 'Y', '1', '0', '6' )
 #define STE_SQLSTATE_HY107  STL_MAKE_SQLSTATE( 'H', 'Y', '1', '0', '7' )
 #define STE_SQLSTATE_HY110  STL_MAKE_SQLSTATE( 'H', 'Y', '1', '1', '0' )
@@ -116,5 +118,7 @@ const stlErrorRecord gSteOdbcErrorTable[] =
     { STE_SQLSTATE_08S01,  "Communication link failure" },  /* 19065 */
     { STE_SQLSTATE_01000,  "General warning" },  /* 19066 */
     { STE_SQLSTATE_HY104,  "Invalid precision or scale value" },  /* 19067 */
+    { STE_SQLSTATE_07S01,  "Invalid use of default parameter" },  /* 19068 */
+    { STE_SQLSTATE_HY001,  "Memory allocation error" },  /* 19069 */
     { 0, NULL }
 };

@@ -3,7 +3,9 @@
  * the conversion nearly every column of the SQL tool goes through:
  * SQL_C_CHAR with the character sets agreeing (beside a bare memcpy of
  * the same bytes) and differing, SQL_C_WCHAR, and a 32-bit integer parsed
- * from text.  Reported as cells per second.
+ * from text; and, beside the VARCHAR fetch, the same cells sent the other
+ * way as SQL_C_CHAR text to a VARCHAR parameter.  Reported as cells per
+ * second.
  */
 #include <cstring>
 #include <string>
@@ -86,7 +88,8 @@ std::vector<std::string> MakeCells( size_t aWidth, bool aAccents )
 }
 
 void RunCells( benchmark::State & aState, zlvSqlToCFunc aFunc, dtlCharacterSetID aClient,
-               dtlCharacterSetID aDb, bool aAccents, SQLLEN aBufferLength )
+               dtlCharacterSetID aDb, bool aAccents, SQLLEN aBufferLength,
+               dtlDataType aType = DTL_TYPE_CHAR )
 {
     Fixture                   sFixture( aClient, aDb );
     std::vector<std::string>  sCells = MakeCells( (size_t)aState.range( 0 ), aAccents );
@@ -102,7 +105,7 @@ void RunCells( benchmark::State & aState, zlvSqlToCFunc aFunc, dtlCharacterSetID
     for( auto _ : aState )
     {
         std::string & sCell = sCells[sNext++ % sCells.size()];
-        dtlDataValue  sValue = { DTL_TYPE_CHAR, (stlInt32)sCell.size(), (stlInt64)sCell.size(), sCell.data() };
+        dtlDataValue  sValue = { aType, (stlInt32)sCell.size(), (stlInt64)sCell.size(), sCell.data() };
         stlInt64      sOffset = 0;
 
         if( aFunc( sFixture.mStmt, NULL, &sValue, &sOffset, sBuffer.data(), &sIndicator, &sFixture.mArd, NULL,
@@ -159,6 +162,51 @@ void BM_CharToCWchar( benchmark::State & aState )
     RunCells( aState, zlvSqlCharToCWchar, DTL_UTF8, DTL_UTF8, true, 4096 );
 }
 BENCHMARK( BM_CharToCWchar )->Arg( 8 )->Arg( 32 )->Arg( 200 );
+
+/* A VARCHAR column fetched as SQL_C_CHAR: the pair BM_CCharToVarChar is measured against. */
+void BM_VarCharToCChar( benchmark::State & aState )
+{
+    RunCells( aState, zlvSqlVarCharToCChar, DTL_UTF8, DTL_UTF8, false, 4096, DTL_TYPE_VARCHAR );
+}
+BENCHMARK( BM_VarCharToCChar )->Arg( 8 )->Arg( 32 )->Arg( 200 );
+
+/* The same cells as SQL_C_CHAR parameter values of a VARCHAR(4096) parameter, the sets agreeing. */
+void BM_CCharToVarChar( benchmark::State & aState )
+{
+    Fixture                  sFixture( DTL_UTF8, DTL_UTF8 );
+    std::vector<std::string> sCells = MakeCells( (size_t)aState.range( 0 ), false );
+    std::vector<char>        sBuffer( 4096 );
+    zldDescRec               sIpd;
+    dtlDataValue             sValue;
+    stlErrorStack            sStack;
+    stlBool                  sWithInfo = STL_FALSE;
+    SQLLEN                   sIndicator;
+    size_t                   sNext = 0;
+
+    memset( &sIpd, 0, sizeof( sIpd ) );
+    sIpd.mConciseType = SQL_VARCHAR;
+    sIpd.mLength = 4096;
+    sIpd.mOctetLength = 4096;
+    dtlInitDataValue( DTL_TYPE_VARCHAR, 4096, &sValue );
+    sValue.mValue = sBuffer.data();
+    STL_INIT_ERROR_STACK( &sStack );
+
+    for( auto _ : aState )
+    {
+        std::string & sCell = sCells[sNext++ % sCells.size()];
+
+        sIndicator = (SQLLEN)sCell.size();
+        if( zlvCCharToSqlVarChar( sFixture.mStmt, sCell.data(), &sIndicator, &sFixture.mArd, &sIpd, &sValue,
+                                  &sWithInfo, &sStack ) != STL_SUCCESS )
+        {
+            aState.SkipWithError( "conversion failed" );
+            break;
+        }
+        benchmark::DoNotOptimize( sBuffer.data() );
+    }
+    aState.SetItemsProcessed( aState.iterations() );
+}
+BENCHMARK( BM_CCharToVarChar )->Arg( 8 )->Arg( 32 )->Arg( 200 );
 
 void BM_CharToCSLong( benchmark::State & aState )
 {

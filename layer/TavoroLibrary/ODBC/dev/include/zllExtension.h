@@ -176,6 +176,20 @@ struct xa_switch_t
 };
 
 /*
+ * The driver's switch, and the connection xa_open made for the calling
+ * thread and a resource manager id (NULL when there is none).
+ */
+#ifdef __cplusplus
+extern "C" {
+#endif
+extern struct xa_switch_t vellumbase_xa_switch;
+struct xa_switch_t * SQL_API SQLGetXaSwitch( void );
+SQLHDBC SQL_API SQLGetXaConnectionHandle( SQLINTEGER * aRmId );
+#ifdef __cplusplus
+}
+#endif
+
+/*
  * Bulk import and export entries.  No loader of the system uses them: the
  * import execution always fails with IM001; the export fetch returns
  * SQL_NO_DATA after the last row and otherwise moves the rowset on and

@@ -187,3 +187,33 @@ SQLHSTMT ConnectedFixture::AllocStmt()
 }
 
 } // namespace zltest
+
+namespace zltest
+{
+
+bool UseConversionLibraries( const char * aLibrary )
+{
+    char    sPath[4096];
+    ssize_t sLength = readlink( "/proc/self/exe", sPath, sizeof( sPath ) - 1 );
+
+    if( sLength <= 0 )
+    {
+        return false;
+    }
+    sPath[sLength] = '\0';
+
+    std::string sHome( sPath );
+    for( int i = 0; i < 4; i++ )
+    {
+        sHome = sHome.substr( 0, sHome.rfind( '/' ) );
+    }
+    sHome += "/cvt";
+    if( access( ( sHome + "/lib/" + aLibrary ).c_str(), R_OK ) != 0 )
+    {
+        return false;
+    }
+    setenv( "VELLUMBASE_HOME", sHome.c_str(), 1 );
+    return true;
+}
+
+} // namespace zltest

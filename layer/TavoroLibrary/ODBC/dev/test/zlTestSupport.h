@@ -41,6 +41,12 @@ void WriteUserDsnFile( const std::string & aText );
 void WriteSystemDsnFile( const std::string & aText );
 void RemoveDsnFiles();
 
+/*
+ * Points VELLUMBASE_HOME at the stand-in conversion libraries the build
+ * puts beside the test programs; false when aLibrary is not there.
+ */
+bool UseConversionLibraries( const char * aLibrary );
+
 /* An environment of ODBC 3 with one allocated connection. */
 class EnvFixture : public ::testing::Test
 {

@@ -165,6 +165,21 @@ protected:
 
     int StmtState();
 
+    /* The first column of the first row of a query, as text on a statement of its own; "NULL" for NULL. */
+    std::string Scalar( const std::string & aSql )
+    {
+        SQLHSTMT  sStmt = SQL_NULL_HSTMT;
+        SQLCHAR   sBuffer[64] = { 0 };
+        SQLLEN    sIndicator = 0;
+
+        EXPECT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sStmt ), SQL_SUCCESS );
+        EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)aSql.c_str(), SQL_NTS ), SQL_SUCCESS );
+        EXPECT_EQ( SQLFetch( sStmt ), SQL_SUCCESS );
+        EXPECT_EQ( SQLGetData( sStmt, 1, SQL_C_CHAR, sBuffer, sizeof( sBuffer ), &sIndicator ), SQL_SUCCESS );
+        SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+        return ( sIndicator == SQL_NULL_DATA ) ? "NULL" : (char *)sBuffer;
+    }
+
     /* The logged command names (and their accounts), in order. */
     std::vector<std::string> Names()
     {
@@ -230,6 +245,29 @@ protected:
     std::string mRulesPath;
     SQLHSTMT    mStmt = SQL_NULL_HSTMT;
 };
+
+/* How the peer talks: its byte order and packet size; suites of long values run in every form. */
+struct PeerWire
+{
+    const char * mName;
+    const char * mByteOrder;
+    const char * mPacketSize;
+};
+
+inline const std::vector<PeerWire> & PeerWires()
+{
+    static const std::vector<PeerWire> sWires = {
+        { "Little", "little", "1024" },
+        { "Big", "big", "1024" },
+        { "SmallPackets", "little", "64" },
+    };
+    return sWires;
+}
+
+inline std::string PeerWireName( const ::testing::TestParamInfo<PeerWire> & aInfo )
+{
+    return aInfo.param.mName;
+}
 
 inline int StmtPeerTest::StmtState()
 {

@@ -83,6 +83,38 @@ protected:
     dtlDataValue      mValue;
 };
 
+/*
+ * An application-to-server conversion against a value buffer of the
+ * server type of an IPD record: the fixture's IPD describes the
+ * parameter, Run fills mOut, Text shows it as the server's text.
+ */
+class CToSqlFixture : public zltest::ConnectedFixture
+{
+protected:
+    void SetUp() override;
+
+    /* The IPD of aSqlType; the octet length is the value buffer's size. */
+    void SetIpd( SQLSMALLINT aSqlType,
+                 stlInt64    aLength = 0,
+                 stlInt16    aPrecision = 0,
+                 stlInt16    aScale = 0,
+                 stlInt32    aLeadingPrecision = 0 );
+
+    /* Calls aFunc on a fresh error stack; mOut keeps the value it left. */
+    Call Run( zlvCToSqlFunc aFunc, void * aValue, SQLLEN * aIndicator );
+
+    /* mOut as the data-type layer writes it as text ("" on failure). */
+    std::string Text();
+
+    /* The bytes of mOut. */
+    std::string Bytes() const;
+
+    zldDescRec           mApd;
+    zldDescRec           mIpd;
+    dtlDataValue         mOut;
+    std::vector<stlUInt8> mBuffer;
+};
+
 } // namespace zlvtest
 
 #endif /* _ZLV_TEST_SUPPORT_H_ */

@@ -37,30 +37,9 @@ protected:
         zlcChooseConvertFuncVector( mS->mDbc );
     }
 
-    /* The stand-in UHC and GB18030 libraries lie beside the build's test programs. */
     bool UseConversionLibraries()
     {
-        char    sPath[4096];
-        ssize_t sLength = readlink( "/proc/self/exe", sPath, sizeof( sPath ) - 1 );
-
-        if( sLength <= 0 )
-        {
-            return false;
-        }
-        sPath[sLength] = '\0';
-
-        std::string sHome( sPath );
-        for( int i = 0; i < 4; i++ )
-        {
-            sHome = sHome.substr( 0, sHome.rfind( '/' ) );
-        }
-        sHome += "/cvt";
-        if( access( ( sHome + "/lib/libvellumbasecvtUHC_64.so" ).c_str(), R_OK ) != 0 )
-        {
-            return false;
-        }
-        setenv( "VELLUMBASE_HOME", sHome.c_str(), 1 );
-        return true;
+        return zltest::UseConversionLibraries( "libvellumbasecvtUHC_64.so" );
     }
 
     bool OnlyError( stlInt32 aCode, const char * aDetail )

@@ -48,9 +48,6 @@
 #pragma weak SQLSetDescField
 #pragma weak SQLColAttribute
 
-extern "C" struct xa_switch_t * SQLGetXaSwitch( void ) __attribute__(( weak ));
-extern "C" SQLHDBC SQLGetXaConnectionHandle( stlInt32 * aRmId ) __attribute__(( weak ));
-
 #define ZTQ_LINKED( aFunc )  ( (ztqDriverFunc)(void *)( aFunc ) )
 
 ztqDriverMapEntry gZtqDriverMap[ZTQ_DRIVER_MAP_COUNT] =
@@ -561,50 +558,6 @@ void ztqPrintError( SQLHANDLE aHandle, SQLSMALLINT aHandleType )
             gZtqExitProgram = STL_TRUE;
         }
     }
-}
-
-void ztqPushXaError( stlInt32 aXaReturn, stlInt32 aXaCommand, stlErrorStack * aErrorStack )
-{
-    /* XA command ids of the command grammar */
-    const stlInt32 sXaOpen  = 42;
-    const stlInt32 sXaClose = 43;
-    const stlInt32 sXaStart = 44;
-    const stlInt32 sXaEnd   = 45;
-    stlInt32       sCode;
-
-    switch( aXaReturn )
-    {
-        case XA_RDONLY:      sCode = 40029; break;
-        case XA_RETRY:       sCode = 40028; break;
-        case XA_HEURMIX:     sCode = 40027; break;
-        case XA_HEURRB:      sCode = 40026; break;
-        case XA_HEURCOM:     sCode = 40025; break;
-        case XA_HEURHAZ:     sCode = 40024; break;
-        case XA_NOMIGRATE:   sCode = 40023; break;
-        case XA_RBROLLBACK:
-            sCode = ( ( aXaCommand == sXaStart ) || ( aXaCommand == sXaEnd ) ) ? 40039 : 40014;
-            break;
-        case XA_RBCOMMFAIL:  sCode = 40015; break;
-        case XA_RBDEADLOCK:  sCode = 40016; break;
-        case XA_RBINTEGRITY: sCode = 40017; break;
-        case XA_RBOTHER:     sCode = 40018; break;
-        case XA_RBPROTO:     sCode = 40019; break;
-        case XA_RBTIMEOUT:   sCode = 40020; break;
-        case XA_RBTRANSIENT: sCode = 40021; break;
-        case XAER_ASYNC:     sCode = 40030; break;
-        case XAER_RMERR:
-            sCode = ( aXaCommand == sXaOpen ) ? 40040 : ( aXaCommand == sXaClose ) ? 40041 : 40031;
-            break;
-        case XAER_NOTA:      sCode = 40032; break;
-        case XAER_INVAL:     sCode = 40033; break;
-        case XAER_PROTO:     sCode = 40034; break;
-        case XAER_RMFAIL:    sCode = 40035; break;
-        case XAER_DUPID:     sCode = 40036; break;
-        case XAER_OUTSIDE:   sCode = 40037; break;
-        default:             sCode = 40038; break;
-    }
-
-    stlPushError( STL_ERROR_LEVEL_ABORT, sCode, NULL, aErrorStack );
 }
 
 /*

@@ -70,7 +70,6 @@ SQLINTEGER ztqGetNativeErrorByRecNumber( SQLHANDLE   aHandle,
 SQLINTEGER ztqGetNativeTopError( SQLHANDLE aHandle, SQLSMALLINT aHandleType );
 /* The native error of the last record, 0 when there is none. */
 SQLINTEGER ztqGetNativeLastError( SQLHANDLE aHandle, SQLSMALLINT aHandleType );
-void       ztqPushXaError( stlInt32 aXaReturn, stlInt32 aXaCommand, stlErrorStack * aErrorStack );
 
 /*
  * Wrappers

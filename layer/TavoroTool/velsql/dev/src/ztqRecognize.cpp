@@ -313,6 +313,45 @@ static stlBool ztqIsShownConnectWord( const stlChar * aWord, stlInt64 aLength )
              ( ( sLength == 6 ) && ( stlStrncasecmp( aWord, "SYSDBA", 6 ) == 0 ) ) ) ? STL_TRUE : STL_FALSE;
 }
 
+/* The value of every PWD key of an \xa open line's connection text, up to ";", a quote or the line's end. */
+static void ztqMaskXaOpenPasswords( stlChar * aCursor )
+{
+    stlChar * sValue;
+
+    while( ( *aCursor != '\0' ) && ( *aCursor != '\n' ) )
+    {
+        if( ( stlStrncasecmp( aCursor, "PWD", 3 ) == 0 ) && ( aCursor[3] == '=' ) )
+        {
+            sValue = aCursor + 4;
+            while( ( *sValue != '\0' ) && ( *sValue != '\n' ) && ( *sValue != ';' ) && ( *sValue != '\'' ) )
+            {
+                *sValue = '*';
+                sValue++;
+            }
+            aCursor = sValue;
+            continue;
+        }
+        aCursor++;
+    }
+}
+
+/* "\xa open" at aCursor, followed by a blank. */
+static stlBool ztqIsXaOpenCommand( const stlChar * aCursor )
+{
+    if( ( stlStrncasecmp( aCursor, "xa", 2 ) != 0 ) || ( stlIsAsciiBlank( aCursor[2] ) == STL_FALSE ) )
+    {
+        return STL_FALSE;
+    }
+    aCursor += 2;
+    while( ( *aCursor == ' ' ) || ( *aCursor == '\t' ) )
+    {
+        aCursor++;
+    }
+
+    return ( ( stlStrncasecmp( aCursor, "open", 4 ) == 0 ) && ( stlIsAsciiBlank( aCursor[4] ) == STL_TRUE ) ) ?
+        STL_TRUE : STL_FALSE;
+}
+
 /*
  * The value of every PWD key of a connection string, to the ";" after it or
  * the end of the line, a value in braces to its closing brace, is
@@ -409,7 +448,8 @@ static stlChar * ztqSkipLineLead( stlChar * aCursor )
  * In every line of the text that is a connect command, the words after the
  * user name, and what follows a "/" in the user name, are overwritten with
  * "*" of their own length, so that a text pointing at a position (a syntax
- * error's caret) still lines up.
+ * error's caret) still lines up.  An \xa open line keeps its words but
+ * loses the values of its PWD keys.
  */
 void ztqMaskConnectText( stlChar * aText )
 {
@@ -427,7 +467,11 @@ void ztqMaskConnectText( stlChar * aText )
             sCursor++;
         }
 
-        if( ( stlStrncasecmp( sCursor, "connect", 7 ) == 0 ) && ( stlIsAsciiBlank( sCursor[7] ) == STL_TRUE ) )
+        if( ( sCursor > sLine ) && ( sCursor[-1] == '\\' ) && ( ztqIsXaOpenCommand( sCursor ) == STL_TRUE ) )
+        {
+            ztqMaskXaOpenPasswords( sCursor );
+        }
+        else if( ( stlStrncasecmp( sCursor, "connect", 7 ) == 0 ) && ( stlIsAsciiBlank( sCursor[7] ) == STL_TRUE ) )
         {
             sWordNo = 0;
             while( ( *sCursor != '\0' ) && ( *sCursor != '\n' ) )

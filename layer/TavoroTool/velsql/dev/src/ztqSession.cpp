@@ -13,6 +13,7 @@
 #include <ztqNamedCursor.h>
 #include <ztqNamedStmt.h>
 #include <ztqOdbcBridge.h>
+#include <ztqXa.h>
 
 /*
  * The session connection
@@ -678,9 +679,14 @@ stlStatus ztqReopenDatabase( const stlChar * aDbHome,
 stlStatus ztqCloseDatabase( stlErrorStack * aErrorStack )
 {
     stlStatus sStatus = STL_SUCCESS;
+    stlBool   sXaSession = ztqIsXaSessionOpen();
 
-    /* the commit prints no message of its own, but a failed one loses the work: it is shown and fails the closing */
-    if( gZtqConnectionEstablished == STL_TRUE )
+    /*
+     * Work of a global transaction is its transaction manager's to end, not a
+     * local commit's.  The commit prints no message of its own, but a failed
+     * one loses the work: it is shown and fails the closing.
+     */
+    if( ( gZtqConnectionEstablished == STL_TRUE ) && ( sXaSession == STL_FALSE ) )
     {
         if( ztqSQLEndTran( SQL_HANDLE_DBC, gZtqDbcHandle, SQL_COMMIT, STL_FALSE, aErrorStack ) != STL_SUCCESS )
         {
@@ -691,6 +697,12 @@ stlStatus ztqCloseDatabase( stlErrorStack * aErrorStack )
     ztqDestAllNamedCursor();
     STL_IGNORE( ztqDestAllNamedStmt( aErrorStack ) );
     if( ztqDestPreparedStmt( aErrorStack ) != STL_SUCCESS )
+    {
+        sStatus = STL_FAILURE;
+    }
+
+    /* an XA session's connection is the driver's: xa_close ends it; if that is refused it is freed below */
+    if( ( sXaSession == STL_TRUE ) && ( ztqLeaveXaSession( aErrorStack ) != STL_SUCCESS ) )
     {
         sStatus = STL_FAILURE;
     }

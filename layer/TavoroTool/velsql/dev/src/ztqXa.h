@@ -1,12 +1,49 @@
 /*
  * ztqXa.h: the \xa commands: XA transaction branches driven by hand through
- * the driver's XA switch.
+ * the driver's XA switch, always as resource manager 0.
  */
 #ifndef _ZTQ_XA_H_
 #define _ZTQ_XA_H_ 1
 
 #include <ztqDef.h>
 #include <ztqCommand.h>
+#include <ztqDisplay.h>
+
+extern ztqTargetColumn gZtqXaRecoverTargetColumn;
+
+/*
+ * Switch wrappers: a code other than XA_OK (recover: a negative one)
+ * pushes the tool's error for it and fails.
+ */
+stlStatus ztqOpenXa( stlChar * aInfo, stlInt64 aFlags, stlErrorStack * aErrorStack );
+stlStatus ztqCloseXa( stlChar * aInfo, stlInt64 aFlags, stlErrorStack * aErrorStack );
+stlStatus ztqStartXa( XID * aXid, stlInt64 aFlags, stlErrorStack * aErrorStack );
+stlStatus ztqEndXa( XID * aXid, stlInt64 aFlags, stlErrorStack * aErrorStack );
+stlStatus ztqCommitXa( XID * aXid, stlInt64 aFlags, stlErrorStack * aErrorStack );
+stlStatus ztqRollbackXa( XID * aXid, stlInt64 aFlags, stlErrorStack * aErrorStack );
+stlStatus ztqPrepareXa( XID * aXid, stlInt64 aFlags, stlErrorStack * aErrorStack );
+stlStatus ztqForgetXa( XID * aXid, stlInt64 aFlags, stlErrorStack * aErrorStack );
+stlStatus ztqRecoverXa( XID           * aXids,
+                        stlInt64        aCount,
+                        stlInt64        aFlags,
+                        stlInt64      * aFound,
+                        stlErrorStack * aErrorStack );
+
+/* The tool's error for an XA return code of the \xa command aCmdType. */
+void ztqPushXaError( stlInt32 aXaReturn, stlInt32 aCmdType, stlErrorStack * aErrorStack );
+
+stlStatus ztqPrintXaRecover( XID           * aXids,
+                             stlInt64        aCount,
+                             stlRegionMem  * aAllocator,
+                             stlErrorStack * aErrorStack );
+
+/*
+ * The XA session: whether \xa open made the session's connection, and its
+ * end through xa_close when the session's connection is closed for good
+ * (\quit, \connect).  A refused xa_close leaves the handle to the caller.
+ */
+stlBool   ztqIsXaSessionOpen();
+stlStatus ztqLeaveXaSession( stlErrorStack * aErrorStack );
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdXaOpen );
 ZTQ_DECLARE_CMD_FUNC( ztqCmdXaClose );

@@ -3,7 +3,8 @@
 by --import and by standard input, and the output is compared with an
 expected file.
 
-    golden.py --velsql PATH --backend {peer,postgres,sqlite} [--case NAME] [--update]
+    golden.py --velsql PATH --backend {peer,peer_library,postgres,sqlite} [--driver-library SO]
+              [--case NAME] [--update]
 
 A case is cases/NAME.sql with an optional cases/NAME.json:
 
@@ -45,11 +46,14 @@ PSQL_DRIVER = os.path.join(ODBC_DIR, 'psqlodbcw.so')
 SKIP = 77
 RUN_TIMEOUT = 60
 
+# Every XA return code, and two no table knows.
+XA_FORCED_CODES = list(range(100, 108)) + list(range(3, 10)) + list(range(-9, -1)) + [42, -42]
+
 # Rules of the test peer: a user whose password has expired, a
 # statement whose answer says the link to the server is lost, and day-time
 # intervals with fractions of a second (the peer's tables hold none).
 PEER_RULES = {
-    "users": {"U2": {"password": "old", "expired": True}},
+    "users": {"U2": {"password": "old", "expired": True}, "U3": {"password": "secret3"}},
     "statements": [{"match": "SELECT LOST_LINK FROM DUAL",
                     "error": [{"sqlstate": "08S01", "code": 1,
                                "message": "communication link failure"}]},
@@ -64,6 +68,12 @@ PEER_RULES = {
                                  "precision": 2}],
                     "rows": [["0 00:00:00.000123", "3 04:05:06.5", "0 00:02:05.25", "0 05:06:00"],
                              ["-1 02:03:04.999999", "-0 00:00:00.5", "0 00:00:00", "-0 23:59:00"]]}],
+    # XA return codes on request: a branch command whose XID has format id
+    # 1000 + code, or a recover asking for 1000 + code XIDs, answers that code;
+    # U3's xa_close is refused.
+    "xa": [{"format": 1000 + c, "code": c} for c in XA_FORCED_CODES] +
+          [{"command": "recover", "count": 1000 + c, "code": c} for c in XA_FORCED_CODES] +
+          [{"command": "close", "user": "U3", "code": -3}],
 }
 
 
@@ -92,7 +102,9 @@ class Backend:
 
 
 class PeerBackend(Backend):
-    """The linked driver against the test peer, by the default data source."""
+    """The linked driver against the test peer, by the default data source;
+    the data source CLUSTER finds the same peer through its location
+    service."""
 
     user = 'U1'
     password = 'secret'
@@ -105,15 +117,19 @@ class PeerBackend(Backend):
         self.command_log = os.path.join(self.tmp, 'commands.log')
         self.proc = subprocess.Popen(
             [sys.executable, PEER, '--port', '0', '--db', os.path.join(self.tmp, 'store.db'),
-             '--user', 'U1=secret', '--rules', rules, '--log', self.command_log] + self.peer_options,
+             '--user', 'U1=secret', '--rules', rules, '--log', self.command_log,
+             '--locator', '--lp-member', 'M1=127.0.0.1:@0', '--lp-service', 'SVC=M1'] + self.peer_options,
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
             env=dict(os.environ, PYTHONDONTWRITEBYTECODE='1'))
         line = self.proc.stdout.readline().strip()
-        if not line.isdigit():
+        locator = self.proc.stdout.readline().strip()
+        if not line.isdigit() or not locator.isdigit():
             raise RuntimeError('the test peer did not start')
         self.port = line
         with open(os.path.join(self.tmp, 'odbc.ini'), 'w') as f:
             f.write('[VELLUMBASE]\nHOST=127.0.0.1\nPORT=%s\n' % self.port)
+            f.write('[LOCATOR]\nHOST=127.0.0.1\nPORT=%s\nSERVICE=SVC\n' % locator)
+            f.write('[CLUSTER]\nLOCATOR_DSN=LOCATOR\n')
 
     def stop(self):
         self.proc.stdout.close()
@@ -139,6 +155,20 @@ class IdlePeerBackend(PeerBackend):
     """The test peer with its instance not started: only a privilege connects."""
 
     peer_options = ['--state', 'DOWN']
+
+
+class LibraryPeerBackend(PeerBackend):
+    """The product's own driver loaded as the shared library, against the test peer."""
+
+    library = ''
+
+    def start(self):
+        if not self.library:
+            raise SkipBackend('no --driver-library given')
+        super().start()
+
+    def options(self):
+        return ['--driver', self.library]
 
 
 class SqliteBackend(Backend):
@@ -224,7 +254,8 @@ class SkipBackend(Exception):
     pass
 
 
-BACKENDS = {'peer': PeerBackend, 'peer_idle': IdlePeerBackend, 'sqlite': SqliteBackend,
+BACKENDS = {'peer': PeerBackend, 'peer_idle': IdlePeerBackend, 'peer_library': LibraryPeerBackend,
+            'sqlite': SqliteBackend,
             'postgres': PostgresBackend}
 
 
@@ -260,8 +291,9 @@ def statements_sent(backend, start):
         with open(backend.command_log, encoding='utf-8') as f:
             f.seek(start)
             for line in f.read().splitlines():
-                fields = line.split('\t', 5)
-                if len(fields) == 6 and fields[2] in STATEMENT_COMMANDS:
+                # the text is escaped, so tabs only part the fields; the listener's port comes last
+                fields = line.split('\t')
+                if len(fields) >= 6 and fields[2] in STATEMENT_COMMANDS:
                     lines.append('%s %s\n' % (fields[2], fields[5]))
     return '[statements the peer received]\n' + ''.join(lines)
 
@@ -325,12 +357,14 @@ def main():
     parser.add_argument('--velsql', required=True)
     parser.add_argument('--backend', required=True, choices=sorted(BACKENDS))
     parser.add_argument('--case', action='append', default=[])
+    parser.add_argument('--driver-library', default='', help="the product's driver as a shared library")
     parser.add_argument('--update', action='store_true', help='write the expected files from this run')
     args = parser.parse_args()
 
     velsql = os.path.abspath(args.velsql)
     tmp = tempfile.mkdtemp(prefix='velsql-golden-')
     backend = BACKENDS[args.backend](tmp)
+    LibraryPeerBackend.library = os.path.abspath(args.driver_library) if args.driver_library else ''
     failures = 0
     ran = 0
     try:

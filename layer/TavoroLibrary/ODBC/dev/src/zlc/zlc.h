@@ -126,6 +126,7 @@ stlStatus zlcSetLocationInfo( zlcDbc        * aDbc,
                               stlErrorStack * aErrorStack );
 stlStatus zlcSetAlternateServers( zlcDbc * aDbc, stlChar * aText, stlErrorStack * aErrorStack );
 void      zlcFreeAlternateServers( zlcDbc * aDbc );
+void      zlcFreeAlternateServer( zlcDbc * aDbc, zlcAlternateServer * aServer );
 stlStatus zlcDriverConnect( zlcDbc        * aDbc,
                             SQLHWND         aWindowHandle,
                             SQLCHAR       * aInConnectionString,
@@ -137,6 +138,15 @@ stlStatus zlcDriverConnect( zlcDbc        * aDbc,
                             stlBool       * aWithInfo,
                             stlBool       * aNoData,
                             stlErrorStack * aErrorStack );
+
+/* An xa_info text is looked at up to this many bytes; aName of zlcGetConnName holds one more. */
+#define ZLC_XA_INFO_COPY_SIZE       263
+
+stlStatus zlcGetConnName( const stlChar * aText,
+                          stlInt64        aLength,
+                          stlChar       * aName,
+                          stlInt64      * aNameLength,
+                          stlErrorStack * aErrorStack );
 
 /* Replaces a heap text with a terminated copy of aLength bytes of aText (SQL_NTS: up to its end). */
 stlStatus zlcReplaceText( stlChar       ** aTarget,

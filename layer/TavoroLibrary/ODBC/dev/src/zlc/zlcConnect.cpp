@@ -176,16 +176,17 @@ static stlStatus zlcKeepText( stlChar       ** aBuffer,
     return STL_FAILURE;
 }
 
-static stlStatus zlcAppendAlternateServer( zlcDbc        * aDbc,
-                                           const stlChar * aHost,
-                                           stlInt32        aPort,
-                                           const stlChar * aHome,
-                                           stlErrorStack * aErrorStack )
+static stlStatus zlcAppendLocatorServer( zlcDbc        * aDbc,
+                                         const stlChar * aHost,
+                                         stlInt32        aPort,
+                                         const stlChar * aHome,
+                                         stlErrorStack * aErrorStack )
 {
     zlcAlternateServer * sServer = NULL;
 
     STL_TRY( stlAllocHeap( (void **)&sServer, STL_SIZEOF( zlcAlternateServer ), aErrorStack ) == STL_SUCCESS );
     stlMemset( sServer, 0, STL_SIZEOF( zlcAlternateServer ) );
+    sServer->mFromLocator = STL_TRUE;
 
     STL_TRY( zlcReplaceText( &sServer->mHost, aHost, SQL_NTS, aErrorStack ) == STL_SUCCESS );
     sServer->mHostSize = (stlInt32)stlStrlen( aHost ) + 1;
@@ -214,6 +215,23 @@ static stlStatus zlcAppendAlternateServer( zlcDbc        * aDbc,
     return STL_FAILURE;
 }
 
+/* What an earlier lookup named goes: each connect asks afresh and must not pile answers up. */
+static void zlcDropLocatorServers( zlcDbc * aDbc )
+{
+    zlcAlternateServer * sServer = (zlcAlternateServer *)zllRingGetFirst( &aDbc->mAltServerRing );
+    zlcAlternateServer * sNext;
+
+    while( sServer != NULL )
+    {
+        sNext = (zlcAlternateServer *)zllRingGetNext( &aDbc->mAltServerRing, sServer );
+        if( sServer->mFromLocator == STL_TRUE )
+        {
+            zlcFreeAlternateServer( aDbc, sServer );
+        }
+        sServer = sNext;
+    }
+}
+
 /*
  * The location service's first answer replaces the host, port and home;
  * the others become alternate servers.  A lookup that fails leaves its
@@ -231,13 +249,13 @@ static void zlcAskLocator( zlcDbc        * aDbc,
                            stlErrorStack * aErrorStack )
 {
     stlRegionMark   sMark;
-    stlInt32        sCount = 0;
+    stlInt64        sCount = 0;
     stlChar       * sNames = NULL;
     stlChar       * sHosts = NULL;
-    stlInt16      * sPorts = NULL;
+    stlUInt16     * sPorts = NULL;
     stlChar       * sHomes = NULL;
     stlChar       * sEntryHost;
-    stlInt32        i;
+    stlInt64        i;
 
     STL_IGNORE( stlMarkRegionMem( &aDbc->mRegionMem, &sMark ) );
 
@@ -246,7 +264,7 @@ static void zlcAskLocator( zlcDbc        * aDbc,
     {
         for( i = 0; i < sCount; i++ )
         {
-            sEntryHost = sHosts + (stlInt64)i * ZLCC_LOCATOR_HOST_SIZE;
+            sEntryHost = sHosts + i * ZLCC_LOCATOR_HOST_SIZE;
             if( i == 0 )
             {
                 stlStrncpy( aHostBuffer, sEntryHost, ZLC_DSN_VALUE_SIZE );
@@ -257,9 +275,9 @@ static void zlcAskLocator( zlcDbc        * aDbc,
             }
             else if( ( sPorts[i] != 0 ) && ( sEntryHost[0] != '\0' ) )
             {
-                STL_IGNORE( zlcAppendAlternateServer( aDbc, sEntryHost, sPorts[i],
-                                                      sHomes + (stlInt64)i * ZLCC_LOCATOR_HOME_SIZE,
-                                                      aErrorStack ) );
+                STL_IGNORE( zlcAppendLocatorServer( aDbc, sEntryHost, sPorts[i],
+                                                    sHomes + i * ZLCC_LOCATOR_HOME_SIZE,
+                                                    aErrorStack ) );
             }
         }
     }
@@ -304,6 +322,14 @@ stlStatus zlcConnect( zlcDbc        * aDbc,
 
     *aWithInfo = STL_FALSE;
     sEncrypted[0] = '\0';
+
+    /* a connect of the application starts from the primary and asks the locator afresh;
+     * a failover's reconnect keeps its place and the list */
+    if( aDbc->mInFailover == STL_FALSE )
+    {
+        aDbc->mCurAltServer = NULL;
+        zlcDropLocatorServers( aDbc );
+    }
 
     if( ( aIsDsnRequired == STL_TRUE ) && ( aLocatorHost != NULL ) && ( aLocatorHost[0] != '\0' ) &&
         ( aLocatorPort != 0 ) && ( aLocatorService != NULL ) && ( aLocatorService[0] != '\0' ) )

@@ -9,6 +9,7 @@
 #include <zln.h>
 #include <zlv.h>
 #include <zlcc.h>
+#include <zllDbcHash.h>
 
 /*
  * The vectors are called with a statement (the conversions pass theirs);
@@ -306,7 +307,7 @@ stlStatus zlcFree( zlcDbc * aDbc, stlErrorStack * aErrorStack )
     zlccFinalize( aDbc );
 
     zlcFreeText( &aDbc->mLocationString );
-    zlcFreeText( &aDbc->mConnName );
+    zllReleaseDbcName( aDbc );
     zlcFreeText( &aDbc->mDsnName );
     zlcFreeText( &aDbc->mDateFormat );
     zlcFreeFormatInfo( &aDbc->mDateFormatInfo );

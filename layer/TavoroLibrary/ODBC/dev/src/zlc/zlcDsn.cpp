@@ -429,22 +429,31 @@ stlStatus zlcSetLocationInfo( zlcDbc        * aDbc,
 /*
  * Alternate servers
  */
+void zlcFreeAlternateServer( zlcDbc * aDbc, zlcAlternateServer * aServer )
+{
+    zllRingUnlink( &aDbc->mAltServerRing, aServer );
+    if( aServer->mHost != NULL )
+    {
+        stlFreeHeap( aServer->mHost );
+    }
+    if( aServer->mHome != NULL )
+    {
+        stlFreeHeap( aServer->mHome );
+    }
+    if( aDbc->mCurAltServer == aServer )
+    {
+        aDbc->mCurAltServer = NULL;
+    }
+    stlFreeHeap( aServer );
+}
+
 void zlcFreeAlternateServers( zlcDbc * aDbc )
 {
     zlcAlternateServer * sServer;
 
     while( ( sServer = (zlcAlternateServer *)zllRingGetFirst( &aDbc->mAltServerRing ) ) != NULL )
     {
-        zllRingUnlink( &aDbc->mAltServerRing, sServer );
-        if( sServer->mHost != NULL )
-        {
-            stlFreeHeap( sServer->mHost );
-        }
-        if( sServer->mHome != NULL )
-        {
-            stlFreeHeap( sServer->mHome );
-        }
-        stlFreeHeap( sServer );
+        zlcFreeAlternateServer( aDbc, sServer );
     }
 
     /* the server in use went with the list */
@@ -1040,6 +1049,66 @@ stlStatus zlcDriverConnect( zlcDbc        * aDbc,
                       ZLC_DETAIL_NO_USER_OR_PASSWORD,
                       aErrorStack );
     }
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/*
+ * CONN_NAME of an xa_info text (the last one wins).  Only the name is
+ * looked for here: the connect reads the same text as a connection string
+ * and judges the rest of it.
+ */
+stlStatus zlcGetConnName( const stlChar * aText,
+                          stlInt64        aLength,
+                          stlChar       * aName,
+                          stlInt64      * aNameLength,
+                          stlErrorStack * aErrorStack )
+{
+    stlChar   sText[ZLC_XA_INFO_COPY_SIZE + 1];
+    stlChar * sItem;
+    stlChar * sNext;
+    stlChar * sEqual;
+    stlInt64  sLength = STL_MIN( zllTextLength( aText, aLength ), ZLC_XA_INFO_COPY_SIZE );
+    stlBool   sHasItem = STL_FALSE;
+
+    *aNameLength = 0;
+    aName[0] = '\0';
+
+    stlMemmove( sText, aText, sLength );
+    sText[sLength] = '\0';
+
+    for( sItem = sText; sItem != NULL; sItem = sNext )
+    {
+        sNext = stlStrchr( sItem, ';' );
+        if( sNext != NULL )
+        {
+            *sNext = '\0';
+            sNext++;
+        }
+        if( sItem[0] == '\0' )
+        {
+            continue;
+        }
+        sHasItem = STL_TRUE;
+
+        sEqual = stlStrchr( sItem, '=' );
+        if( sEqual == NULL )
+        {
+            continue;
+        }
+        *sEqual = '\0';
+        if( stlStrcasecmp( sItem, "CONN_NAME" ) == 0 )
+        {
+            *aNameLength = stlStrlen( sEqual + 1 );
+            stlMemmove( aName, sEqual + 1, *aNameLength + 1 );
+        }
+    }
+
+    STL_TRY( ( sHasItem == STL_TRUE ) || ( zlcPushKeywordSyntax( aErrorStack ) == STL_SUCCESS ) );
+
+    return STL_SUCCESS;
 
     STL_FINISH;
 

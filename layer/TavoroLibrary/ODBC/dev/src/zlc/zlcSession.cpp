@@ -1,11 +1,12 @@
 /*
- * zlcSession.cpp: the session checks every entry point makes, disconnect,
- * and the failover entry that the exchanges call after a lost link.
+ * zlcSession.cpp: the session checks every entry point makes, and
+ * disconnect.
  */
 #include <zlDef.h>
 #include <zlc.h>
 #include <zls.h>
 #include <zlcc.h>
+#include <zllDbcHash.h>
 
 stlStatus zlcCheckSession( zlcDbc * aDbc, stlErrorStack * aErrorStack )
 {
@@ -52,11 +53,7 @@ stlStatus zlcDisconnect( zlcDbc * aDbc, stlErrorStack * aErrorStack )
         STL_TRY( zlsFree( sStmt, aDbc->mBroken, aErrorStack ) == STL_SUCCESS );
     }
 
-    if( aDbc->mConnName != NULL )
-    {
-        stlFreeHeap( aDbc->mConnName );
-        aDbc->mConnName = NULL;
-    }
+    zllReleaseDbcName( aDbc );
     if( aDbc->mDsnName != NULL )
     {
         stlFreeHeap( aDbc->mDsnName );
@@ -80,19 +77,6 @@ stlStatus zlcDisconnect( zlcDbc * aDbc, stlErrorStack * aErrorStack )
     return STL_SUCCESS;
 
     STL_FINISH;
-
-    return STL_FAILURE;
-}
-
-/*
- * Reconnecting to the primary and alternate servers comes with the
- * protocol client; until then a failover is refused at once, which leaves
- * the caller's communication error to be reported.
- */
-stlStatus zlcFailover( zlcDbc * aDbc, stlErrorStack * aErrorStack )
-{
-    (void)aDbc;
-    (void)aErrorStack;
 
     return STL_FAILURE;
 }

@@ -20,18 +20,22 @@ stlStatus zlccSetAttr( zlcDbc * aDbc, stlInt32 aAttribute, stlInt32 aValue, stlE
 stlStatus zlccDisconnect( zlcDbc * aDbc, stlErrorStack * aErrorStack );
 
 /* The connect road's exchanges: the locator's GET_SERVICE and the session's opening. */
-#define ZLCC_LOCATOR_NAME_SIZE  128
-#define ZLCC_LOCATOR_HOST_SIZE  128
-#define ZLCC_LOCATOR_HOME_SIZE  1024
+/* the slots of the protocol client's GET_SERVICE reader */
+#define ZLCC_LOCATOR_NAME_SIZE  CML_LP_NAME_SLOT_SIZE
+#define ZLCC_LOCATOR_HOST_SIZE  CML_LP_NAME_SLOT_SIZE
+#define ZLCC_LOCATOR_HOME_SIZE  CML_LP_HOME_SLOT_SIZE
+/* the lookup's own allocator: 1 MiB first, then 8 KiB chunks */
+#define ZLCC_LOCATOR_FIRST_CHUNK  ( 1024 * 1024 )
+#define ZLCC_LOCATOR_NEXT_CHUNK   ( 8 * 1024 )
 
 stlStatus zlccGetInfoFromLocator( stlRegionMem   * aRegionMem,
                                   stlChar        * aLocatorHost,
                                   stlInt32         aLocatorPort,
                                   stlChar        * aLocatorService,
-                                  stlInt32       * aEntryCount,
+                                  stlInt64       * aEntryCount,
                                   stlChar       ** aNames,
                                   stlChar       ** aHosts,
-                                  stlInt16      ** aPorts,
+                                  stlUInt16     ** aPorts,
                                   stlChar       ** aHomes,
                                   stlErrorStack  * aErrorStack );
 stlStatus zlccConnect( zlcDbc        * aDbc,

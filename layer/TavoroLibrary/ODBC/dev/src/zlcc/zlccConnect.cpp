@@ -69,7 +69,6 @@ static stlStatus zlccRememberPrimary( zlcDbc        * aDbc,
 
 #define ZLCC_DETAIL_LOGIN_TIMEOUT \
     "The timeout period expired before the connection to the data source completed. The timeout period is set through SQLSetConnectAttr, SQL_ATTR_LOGIN_TIMEOUT."
-#define ZLCC_DETAIL_NO_LOCATOR  "The location service cannot be asked."
 #define ZLCC_DETAIL_UNKNOWN_HOST  "The host name(%s) was not found."
 /* an IPv6 text with an embedded IPv4 address and its terminator */
 #define ZLCC_ADDRESS_TEXT_SIZE  46
@@ -327,33 +326,74 @@ stlStatus zlccConnect( zlcDbc        * aDbc,
     return STL_FAILURE;
 }
 
+/*
+ * One GET_SERVICE exchange on a socket, an endpoint and an allocator of its
+ * own.  The socket is connected to the locator, so the kernel already drops
+ * datagrams from anyone else.
+ */
 stlStatus zlccGetInfoFromLocator( stlRegionMem   * aRegionMem,
                                   stlChar        * aLocatorHost,
                                   stlInt32         aLocatorPort,
                                   stlChar        * aLocatorService,
-                                  stlInt32       * aEntryCount,
+                                  stlInt64       * aEntryCount,
                                   stlChar       ** aNames,
                                   stlChar       ** aHosts,
-                                  stlInt16      ** aPorts,
+                                  stlUInt16     ** aPorts,
                                   stlChar       ** aHomes,
                                   stlErrorStack  * aErrorStack )
 {
-    (void)aRegionMem;
-    (void)aLocatorHost;
-    (void)aLocatorPort;
-    (void)aLocatorService;
-    (void)aNames;
-    (void)aHosts;
-    (void)aPorts;
-    (void)aHomes;
+    stlDynamicAllocator sAllocator;
+    stlContext          sContext;
+    cmlLpHandle         sHandle;
+    stlSockAddr         sPeer;
+    stlInt32            sState = 0;
 
     *aEntryCount = 0;
 
-    /* the locator protocol is not part of the protocol client yet */
-    stlPushError( STL_ERROR_LEVEL_ABORT,
-                  ZLE_ERRCODE_CLIENT_UNABLE_TO_ESTABLISH_CONNECTION,
-                  ZLCC_DETAIL_NO_LOCATOR,
-                  aErrorStack );
+    STL_TRY( stlCreateDynamicAllocator( &sAllocator, ZLCC_LOCATOR_FIRST_CHUNK, ZLCC_LOCATOR_NEXT_CHUNK,
+                                        aErrorStack ) == STL_SUCCESS );
+    sState = 1;
+    STL_TRY( stlInitializeContext( &sContext, STL_IO_KIND_SOCKET, STL_AF_INET, STL_SOCK_DGRAM, 0,
+                                   STL_FALSE, 0, "0.0.0.0", 0, aErrorStack ) == STL_SUCCESS );
+    sState = 2;
+    STL_TRY( cmlInitializeLpHandle( &sHandle, &sContext, &sAllocator, 1, aErrorStack ) == STL_SUCCESS );
+    sState = 3;
+    STL_TRY( stlSetSocketOption( sContext.mSocket, sContext.mIoKind, STL_SOPT_SO_NONBLOCK, 1, aErrorStack )
+             == STL_SUCCESS );
+    STL_TRY( stlSetSockAddr( &sPeer, STL_AF_INET, aLocatorHost, aLocatorPort, NULL, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( stlConnect( sContext.mSocket, sContext.mIoKind, &sPeer, -1, aErrorStack ) == STL_SUCCESS );
+    cmlSetLpPeerAddr( &sHandle, &sPeer );
+
+    STL_TRY( cmlWriteGetServiceRequest( &sHandle, aLocatorService, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( cmlReadGetServiceResponse( &sHandle, aRegionMem, aEntryCount, aNames, aHosts, aPorts, aHomes,
+                                        aErrorStack ) == STL_SUCCESS );
+
+    sState = 2;
+    STL_TRY( cmlFinalizeLpHandle( &sHandle, aErrorStack ) == STL_SUCCESS );
+    sState = 1;
+    STL_TRY( stlFinalizeContext( &sContext, aErrorStack ) == STL_SUCCESS );
+    sState = 0;
+    STL_TRY( stlDestroyDynamicAllocator( &sAllocator, aErrorStack ) == STL_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    switch( sState )
+    {
+        case 3:
+            STL_IGNORE( cmlFinalizeLpHandle( &sHandle, aErrorStack ) );
+            [[fallthrough]];
+        case 2:
+            STL_IGNORE( stlFinalizeContext( &sContext, aErrorStack ) );
+            [[fallthrough]];
+        case 1:
+            STL_IGNORE( stlDestroyDynamicAllocator( &sAllocator, aErrorStack ) );
+            break;
+        default:
+            break;
+    }
+    *aEntryCount = 0;
 
     return STL_FAILURE;
 }

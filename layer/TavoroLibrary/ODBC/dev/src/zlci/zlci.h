@@ -43,19 +43,38 @@ stlStatus zlciBuildTargetTypeWithName( zlsStmt           * aStmt,
                                        cmlTargetTypeInfo * aTargetTypes,
                                        stlErrorStack     * aErrorStack );
 
+/*
+ * One block of aRows values of the type aInfo describes, from aRegion;
+ * long values get their buffers from the statement's dynamic memory.
+ * *aNode is set before those are taken, so a failure leaves a block
+ * whose long buffers the caller can give back.
+ */
+stlStatus zlciBuildValueBlock( zlsStmt            * aStmt,
+                               stlRegionMem       * aRegion,
+                               cmlTargetTypeInfo  * aInfo,
+                               stlInt32             aRows,
+                               zlcValueBlockNode ** aNode,
+                               stlErrorStack      * aErrorStack );
+
 /* Gives back the long-value buffers of the result columns' blocks. */
 void zlciFreeColumnBlocks( zlsStmt * aStmt );
 
 /*
  * Parameters of an execution (BindType, BindData, GetOutBindData).
  */
-/* Refuses a statement with parameter records until the value exchange is built. */
-stlStatus zlciPushParametersNotBuilt( stlErrorStack * aErrorStack );
 stlStatus zlciInitParameterBlock( zlsStmt * aStmt, stlInt32 * aCount, stlErrorStack * aErrorStack );
 stlStatus zlciExecuteParameterType( zlsStmt * aStmt, stlErrorStack * aErrorStack );
 stlStatus zlciExecuteParameterBlock( zlsStmt * aStmt, stlInt32 * aInCount, stlErrorStack * aErrorStack );
 stlStatus zlciExecuteOutParameterBlock( zlsStmt * aStmt, stlBool aLastFlag, stlErrorStack * aErrorStack );
 stlStatus zlciGetOutParameterBlock( zlsStmt * aStmt, stlBool * aAllIgnored, stlErrorStack * aErrorStack );
 stlStatus zlciSetParameterComplete( zlsStmt * aStmt );
+
+/* Stand-alone exchanges (one message each), repeated after a failover where that is safe. */
+stlStatus zlciNumParams( zlcDbc * aDbc, zlsStmt * aStmt, stlInt16 * aCount, stlErrorStack * aErrorStack );
+stlStatus zlciGetParameterType( zlcDbc        * aDbc,
+                                zlsStmt       * aStmt,
+                                stlInt32        aParameterNumber,
+                                stlInt16      * aInputOutputType,
+                                stlErrorStack * aErrorStack );
 
 #endif /* _ZLCI_H_ */

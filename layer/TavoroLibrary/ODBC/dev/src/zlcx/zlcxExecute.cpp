@@ -843,6 +843,40 @@ static stlStatus zlcxReadChunk( zlsStmt       * aStmt,
     return STL_FAILURE;
 }
 
+/* Whether a text begins with one keyword (any case) standing as a word. */
+static stlBool zlcxStartsWithWord( const stlChar * aText, const stlChar * aWord )
+{
+    stlInt64 sLength = stlStrlen( aWord );
+
+    return ( ( stlStrncasecmp( aText, aWord, sLength ) == 0 ) &&
+             ( stlIsAsciiAlnum( aText[sLength] ) == STL_FALSE ) && ( aText[sLength] != '_' ) ) ? STL_TRUE : STL_FALSE;
+}
+
+/*
+ * A statement whose running again changes nothing on the server: a prepared
+ * one that has a result set, or a text that opens with SELECT or WITH.
+ */
+static stlBool zlcxIsQuery( zlsStmt * aStmt, const stlChar * aSql, stlBool aIsExecute )
+{
+    const stlChar * sText = aSql;
+
+    if( aIsExecute == STL_TRUE )
+    {
+        return ( aStmt->mStmtState == ZLS_STATE_S3 ) ? STL_TRUE : STL_FALSE;
+    }
+    if( sText == NULL )
+    {
+        return STL_FALSE;
+    }
+    while( ( stlIsAsciiBlank( *sText ) == STL_TRUE ) || ( *sText == '\n' ) || ( *sText == '\r' ) ||
+           ( *sText == '(' ) )
+    {
+        sText++;
+    }
+    return ( ( zlcxStartsWithWord( sText, "SELECT" ) == STL_TRUE ) ||
+             ( zlcxStartsWithWord( sText, "WITH" ) == STL_TRUE ) ) ? STL_TRUE : STL_FALSE;
+}
+
 /*
  * One execution, every chunk; on a failure what is owed is read and the
  * transaction state settled.  aRetry tells the caller to repeat the whole
@@ -868,6 +902,9 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
     stlBool         sTxnLost = STL_FALSE;
     stlBool         sStarted = STL_FALSE;
     stlBool         sStopped = STL_FALSE;
+    /* some message of this execution reached the server whole: it may have run there */
+    stlBool         sAnySent = STL_FALSE;
+    stlBool         sIsQuery = zlcxIsQuery( aStmt, aSql, aIsExecute );
     /* a single row is no array: it keeps the whole chain, result columns and prefetch included */
     stlBool         sAtomic = ( ( aStmt->mAtomicExecution == 1 ) && ( sRows > 1 ) ) ? STL_TRUE : STL_FALSE;
 
@@ -950,6 +987,7 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
 
         STL_TRY( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS );
         sExchange.mSent = STL_TRUE;
+        sAnySent = STL_TRUE;
 
         STL_TRY( zlcxReadChunk( aStmt, aIsExecute, &sExchange, aTally,
                                ( sFirst == 1 ) ? sBindTypeCount : -1, aErrorStack ) == STL_SUCCESS );
@@ -989,6 +1027,7 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
         if( cmlSendPacket( sHandle, &sIgnored ) == STL_SUCCESS )
         {
             sExchange.mSent = STL_TRUE;
+            sAnySent = STL_TRUE;
         }
     }
     if( sExchange.mSent == STL_TRUE )
@@ -1013,6 +1052,12 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
         else if( ( aStmt->mStmtState < ZLS_STATE_S1 ) || ( aStmt->mStmtState > ZLS_STATE_S4 ) )
         {
             zlxPushFailoverError( aDbc, ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, ZLX_FAILOVER_RECONNECTED, aErrorStack );
+        }
+        else if( ( sAnySent == STL_TRUE ) && ( sIsQuery == STL_FALSE ) )
+        {
+            /* it may have run before the link went: running it again could do it twice */
+            zlxPushFailoverError( aDbc, ZLE_ERRCODE_STATEMENT_COMPLETION_UNKNOWN, ZLX_FAILOVER_RECONNECTED,
+                                  aErrorStack );
         }
         else
         {

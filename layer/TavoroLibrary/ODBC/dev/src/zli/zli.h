@@ -34,6 +34,9 @@ stlStatus zliBindCol( zlsStmt       * aStmt,
 void   * zliGetDataBuffer( zldDesc * aDesc, zldDescRec * aRec, stlInt64 aRow );
 SQLLEN * zliGetIndicatorBuffer( zldDesc * aDesc, zldDescRec * aRec, stlInt64 aRow );
 
+/* Bytes of one bound element of a record's C type; the bound length for text and binary. */
+stlInt64 zliGetElementSize( zldDescRec * aRec );
+
 /* Whether a TargetType argument names a C type SQLBindCol and SQLGetData take. */
 stlBool zliIsBindableCType( SQLSMALLINT aTargetType );
 
@@ -47,5 +50,50 @@ stlStatus zliSetParamValueOUT( zlsStmt       * aStmt,
                                stlInt64        aRow,
                                stlInt16      * aStatus,
                                stlErrorStack * aErrorStack );
+
+/*
+ * Parameters
+ */
+stlStatus zliBindParameter( zlsStmt       * aStmt,
+                            SQLUSMALLINT    aParameterNumber,
+                            SQLSMALLINT     aInputOutputType,
+                            SQLSMALLINT     aValueType,
+                            SQLSMALLINT     aParameterType,
+                            SQLULEN         aColumnSize,
+                            SQLSMALLINT     aDecimalDigits,
+                            SQLPOINTER      aParameterValuePtr,
+                            SQLLEN          aBufferLength,
+                            SQLLEN        * aStrLenOrIndPtr,
+                            stlErrorStack * aErrorStack );
+
+/* The four type values of a parameter's BindType command. */
+stlStatus            zliGetDtlDataType( zldDescRec * aIpdRec, dtlDataType * aDataType, stlErrorStack * aErrorStack );
+void                 zliGetDtlDataArgs( zldDescRec * aIpdRec, stlInt64 * aArg1, stlInt64 * aArg2 );
+dtlStringLengthUnit  zliGetDtlDataUnit( zlsStmt * aStmt, zldDescRec * aIpdRec, SQLSMALLINT aCType );
+dtlIntervalIndicator zliGetDtlDataIndicator( zldDescRec * aIpdRec );
+
+/* Makes the parameter's value block (one value per IPD array row) and hands back its type values. */
+stlStatus zliInitParamBlock( zlsStmt              * aStmt,
+                             zldDescRec           * aApdRec,
+                             zldDescRec           * aIpdRec,
+                             dtlDataType          * aDataType,
+                             stlInt64             * aArg1,
+                             stlInt64             * aArg2,
+                             dtlStringLengthUnit  * aUnit,
+                             dtlIntervalIndicator * aIndicator,
+                             stlErrorStack        * aErrorStack );
+
+stlStatus zliNumParams( zlsStmt * aStmt, stlInt16 * aCount, stlErrorStack * aErrorStack );
+
+/*
+ * Data at execution
+ */
+stlStatus zliHasDataAtExecIndicator( zlsStmt * aStmt, stlBool * aFound );
+stlStatus zliReadyDataAtExec( zlsStmt * aStmt, stlBool * aFound, stlErrorStack * aErrorStack );
+stlStatus zliProecessDataAtExec( zlsStmt * aStmt, stlBool * aFound );
+stlStatus zliPutData( zlsStmt       * aStmt,
+                      SQLPOINTER      aData,
+                      SQLLEN          aLength,
+                      stlErrorStack * aErrorStack );
 
 #endif /* _ZLI_H_ */

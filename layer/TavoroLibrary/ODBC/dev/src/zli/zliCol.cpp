@@ -52,7 +52,7 @@ stlBool zliIsBindableCType( SQLSMALLINT aTargetType )
 }
 
 /* The width of one element of a column-wise bound array. */
-static stlInt64 zliGetElementSize( zldDescRec * aRec )
+stlInt64 zliGetElementSize( zldDescRec * aRec )
 {
     switch( aRec->mConciseType )
     {

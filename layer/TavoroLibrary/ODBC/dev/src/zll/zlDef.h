@@ -40,6 +40,9 @@
 #define ZLE_ERRCODE_INVALID_TRANSACTION_OPERATION_CODE    19011
 #define ZLE_ERRCODE_OPTIONAL_FEATURE_NOT_IMPLEMENTED      19012
 #define ZLE_ERRCODE_INVALID_DESCRIPTOR_INDEX              19014
+#define ZLE_ERRCODE_INVALID_SQL_DATA_TYPE                 19015
+#define ZLE_ERRCODE_INVALID_PARAMETER_TYPE                19016
+#define ZLE_ERRCODE_INVALID_ARGUMENT_VALUE                19017
 #define ZLE_ERRCODE_ATTRIBUTE_CANNOT_BE_SET_NOW           19018
 #define ZLE_ERRCODE_INVALID_ATTRIBUTE_VALUE               19019
 #define ZLE_ERRCODE_INVALID_TRANSACTION_STATE             19020
@@ -56,6 +59,12 @@
 #define ZLE_ERRCODE_DRIVER_KEYWORD_SYNTAX_ERROR           19043
 #define ZLE_ERRCODE_CLIENT_UNABLE_TO_ESTABLISH_CONNECTION 19044
 #define ZLE_ERRCODE_DATA_SOURCE_NOT_FOUND                 19046
+#define ZLE_ERRCODE_INFORMATION_TYPE_OUT_OF_RANGE         19045
+#define ZLE_ERRCODE_UNIQUENESS_OPTION_TYPE_OUT_OF_RANGE   19048
+#define ZLE_ERRCODE_ACCURACY_OPTION_TYPE_OUT_OF_RANGE     19049
+#define ZLE_ERRCODE_COLUMN_TYPE_OUT_OF_RANGE              19050
+#define ZLE_ERRCODE_SCOPE_TYPE_OUT_OF_RANGE               19051
+#define ZLE_ERRCODE_NULLABLE_TYPE_OUT_OF_RANGE            19052
 #define ZLE_ERRCODE_INCONSISTENT_DESCRIPTOR_INFORMATION   19053
 #define ZLE_ERRCODE_OPTION_VALUE_CHANGED                  19054
 #define ZLE_ERRCODE_TIMEOUT_EXPIRED                       19057
@@ -63,6 +72,12 @@
 #define ZLE_ERRCODE_TRANSACTION_ROLLBACK                  19063
 #define ZLE_ERRCODE_FAILOVER_COMMUNICATION_LINK_FAILURE   19065
 #define ZLE_ERRCODE_INVALID_PRECISION_OR_SCALE_VALUE      19067
+#define ZLE_ERRCODE_INVALID_USE_OF_DEFAULT_PARAMETER      19068
+#define ZLE_ERRCODE_MEMORY_ALLOCATION_ERROR               19069
+
+/* Data at execution */
+#define ZLE_ERRCODE_ATTEMPT_TO_CONCATENATE_NULL           19059
+#define ZLE_ERRCODE_NON_CHARACTER_DATA_SENT_IN_PIECES     19060
 
 /* Statement, result and cursor rows */
 #define ZLE_ERRCODE_INVALID_APPLICATION_BUFFER_TYPE       19013
@@ -398,6 +413,9 @@ typedef struct zlnEnv
 #define ZLC_CS_MODE_SHARED     2
 #define ZLC_CS_MODE_DEFAULT    3
 
+/* Native code of a server that is not running: its clients fail over as from a lost link */
+#define ZLC_SERVER_NOT_RUNNING  25001
+
 typedef struct zlcAlternateServer
 {
     zllRingLink mLink;
@@ -406,6 +424,8 @@ typedef struct zlcAlternateServer
     stlInt32    mPort;
     stlChar   * mHome;
     stlInt32    mHomeSize;
+    /* named by the location service: replaced at the next connect, not kept */
+    stlBool     mFromLocator;
 } zlcAlternateServer;
 
 struct zlcDbc;
@@ -478,6 +498,8 @@ typedef struct zlcDbc
     stlRegionMem          mRegionMem;
     /* XA resource manager id */
     stlInt32              mRmId;
+    /* made by xa_open: only such connections are "my connection" of the XA entries */
+    stlInt8               mIsXaDbc;
     /* server session id from the Connect result; -1 when not connected */
     stlInt32              mSessionId;
     /* 1 once connected over the socket: failover and the socket close need it */

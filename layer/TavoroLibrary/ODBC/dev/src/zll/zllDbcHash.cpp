@@ -60,3 +60,72 @@ stlInt32 zllCompareDbcNameFunc( void * aKeyA, void * aKeyB )
 
     return stlStrcmp( sNameA, sNameB );
 }
+
+stlStatus zllSetDbcName( zlcDbc * aDbc, const stlChar * aName, stlErrorStack * aErrorStack )
+{
+    stlInt64  sLength = stlStrlen( aName );
+    stlChar * sName = NULL;
+
+    STL_TRY( stlAllocHeap( (void **)&sName, (stlInt32)( sLength + 1 ), aErrorStack ) == STL_SUCCESS );
+    stlMemmove( sName, aName, sLength + 1 );
+
+    STL_DASSERT( aDbc->mConnName == NULL );
+    aDbc->mConnName = sName;
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/* One look and one insert under the bucket's lock: two opens of one name cannot both get in. */
+stlStatus zllAddDbcToNameHash( zlcDbc * aDbc, stlBool * aIsDuplicate, stlErrorStack * aErrorStack )
+{
+    STL_IGNORE( aErrorStack );
+
+    return stlInsertUniqueStaticHash( gDbcNameHash,
+                                      zllHashDbcNameByPtrFunc,
+                                      zllCompareDbcNameFunc,
+                                      aDbc,
+                                      aIsDuplicate );
+}
+
+stlStatus zllRemoveDbcFromNameHash( zlcDbc * aDbc, stlErrorStack * aErrorStack )
+{
+    STL_IGNORE( aErrorStack );
+
+    return stlRemoveStaticHash( gDbcNameHash, zllHashDbcNameByPtrFunc, aDbc );
+}
+
+stlStatus zllFindDbcFromNameHash( zlcDbc ** aDbc, const stlChar * aName, stlErrorStack * aErrorStack )
+{
+    const stlChar * sKey = aName;
+
+    STL_IGNORE( aErrorStack );
+
+    return stlFindStaticHash( gDbcNameHash,
+                              zllHashDbcNameByValueFunc,
+                              zllCompareDbcNameFunc,
+                              (void *)&sKey,
+                              (void **)aDbc );
+}
+
+void zllReleaseDbcName( zlcDbc * aDbc )
+{
+    stlErrorStack sErrorStack;
+
+    if( aDbc->mConnName == NULL )
+    {
+        return;
+    }
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( gDbcNameHash != NULL )
+    {
+        STL_IGNORE( zllRemoveDbcFromNameHash( aDbc, &sErrorStack ) );
+    }
+
+    stlFreeHeap( aDbc->mConnName );
+    aDbc->mConnName = NULL;
+}

@@ -7,6 +7,8 @@
 #include <zld.h>
 #include <zlc.h>
 #include <zlx.h>
+#include <zli.h>
+#include <zlp.h>
 
 #define ZLL_DETAIL_STATEMENT_TEXT_NULL  "StatementText was a null pointer."
 #define ZLL_DETAIL_CURSOR_OPEN          "A cursor was open on the StatementHandle."
@@ -21,8 +23,7 @@ static void zllResetDataAtExec( zlsStmt * aStmt )
     aStmt->mSavedState = 0;
 }
 
-/* SQL_NO_DATA for exactly 0 rows under ODBC 3; otherwise the warning decides. */
-static SQLRETURN zllExecutionReturn( zlsStmt * aStmt, stlInt64 aRowCount, stlBool aWithInfo )
+SQLRETURN zllExecutionReturn( zlsStmt * aStmt, stlInt64 aRowCount, stlBool aWithInfo )
 {
     if( ( aStmt->mDbc->mEnv->mOdbcVersion == SQL_OV_ODBC3 ) && ( aRowCount == 0 ) )
     {
@@ -41,6 +42,7 @@ SQLRETURN zllExecDirect( zlsStmt       * aStmt,
     stlChar  * sSql = NULL;
     stlInt64   sRowCount = -1;
     stlBool    sWithInfo = STL_FALSE;
+    stlBool    sFound = STL_FALSE;
 
     STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
 
@@ -81,6 +83,26 @@ SQLRETURN zllExecDirect( zlsStmt       * aStmt,
 
     aStmt->mParamCount = -1;
     zllResetDataAtExec( aStmt );
+
+    /* values handed over after the call need a prepared statement to execute once they are in */
+    STL_IGNORE( zliHasDataAtExecIndicator( aStmt, &sFound ) );
+    if( sFound == STL_TRUE )
+    {
+        STL_TRY( zlpPrepare( aStmt, sSql, &sWithInfo, aErrorStack ) == STL_SUCCESS );
+        sFound = STL_FALSE;
+        if( ( aStmt->mParamCount < 0 ) || ( aStmt->mDaeParamNo <= aStmt->mParamCount ) )
+        {
+            STL_TRY( zliReadyDataAtExec( aStmt, &sFound, aErrorStack ) == STL_SUCCESS );
+        }
+        if( sFound == STL_TRUE )
+        {
+            aStmt->mSavedState = aStmt->mStmtState;
+            aStmt->mStmtState = ZLS_STATE_S8;
+            return SQL_NEED_DATA;
+        }
+        zllResetDataAtExec( aStmt );
+        sWithInfo = STL_FALSE;
+    }
 
     STL_TRY( zlxExecDirect( aStmt, sSql, &sRowCount, &sWithInfo, aErrorStack ) == STL_SUCCESS );
 
@@ -161,6 +183,25 @@ static SQLRETURN zllCheckExecute( zlsStmt * aStmt, stlErrorStack * aErrorStack )
     return SQL_SUCCESS;
 }
 
+/* Asks for values at execution when a bound row wants them; SQL_NEED_DATA then. */
+static SQLRETURN zllReadyExecute( zlsStmt * aStmt, stlErrorStack * aErrorStack )
+{
+    stlBool sFound = STL_FALSE;
+
+    if( zliReadyDataAtExec( aStmt, &sFound, aErrorStack ) != STL_SUCCESS )
+    {
+        return zllEnsureDiag( aStmt, SQL_ERROR, aErrorStack );
+    }
+    if( sFound == STL_TRUE )
+    {
+        aStmt->mSavedState = aStmt->mStmtState;
+        aStmt->mStmtState = ZLS_STATE_S8;
+        return SQL_NEED_DATA;
+    }
+
+    return SQL_SUCCESS;
+}
+
 /* SQLExecute: the checks, then the execution under the API lock. */
 static SQLRETURN zllExecute( zlsStmt * aStmt, stlErrorStack * aErrorStack )
 {
@@ -170,6 +211,11 @@ static SQLRETURN zllExecute( zlsStmt * aStmt, stlErrorStack * aErrorStack )
     stlStatus sStatus;
 
     sReturn = zllCheckExecute( aStmt, aErrorStack );
+    if( sReturn != SQL_SUCCESS )
+    {
+        return sReturn;
+    }
+    sReturn = zllReadyExecute( aStmt, aErrorStack );
     if( sReturn != SQL_SUCCESS )
     {
         return sReturn;

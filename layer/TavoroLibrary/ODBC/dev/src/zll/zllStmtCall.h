@@ -24,6 +24,9 @@ stlStatus zllNarrowText( zlsStmt        * aStmt,
 /* Makes sure an SQL_ERROR of a statement leaves a diagnostic record. */
 SQLRETURN zllEnsureDiag( zlsStmt * aStmt, SQLRETURN aReturn, stlErrorStack * aErrorStack );
 
+/* An execution's return: SQL_NO_DATA for exactly 0 rows under ODBC 3, else the warning decides. */
+SQLRETURN zllExecutionReturn( zlsStmt * aStmt, stlInt64 aRowCount, stlBool aWithInfo );
+
 /* The zll workers of the statement entry points. */
 SQLRETURN zllPrepare( zlsStmt       * aStmt,
                       SQLCHAR       * aText,

@@ -17,6 +17,12 @@ extern zllLock    gZlnCas;
 extern zlnEnvList gZlnEnvList;
 extern stlInt32   gZlcClientTimezone;
 
+/*
+ * The environment XA connections are allocated on: set by the first
+ * xa_open under the list's lock, cleared by zlnFree of that environment.
+ */
+extern zlnEnv *   gZlXaEnv;
+
 /* The ODBC data-source files, open while at least one environment exists. */
 extern stlIni     gZlnUserDsn;
 extern stlIni     gZlnSystemDsn;

@@ -10,6 +10,7 @@
 zllLock    gZlnCas = ZLL_LOCK_FREE;
 zlnEnvList gZlnEnvList = { { NULL, NULL, STL_OFFSETOF( zlnEnv, mEnvLink ) }, ZLL_LOCK_FREE };
 stlInt32   gZlcClientTimezone = 0;
+zlnEnv *   gZlXaEnv = NULL;
 
 stlIni     gZlnUserDsn;
 stlIni     gZlnSystemDsn;
@@ -146,6 +147,12 @@ stlStatus zlnFree( zlnEnv * aEnv, stlErrorStack * aErrorStack )
     zllAcquireLock( &gZlnEnvList.mLock );
 
     zllRingUnlink( &gZlnEnvList.mRing, aEnv );
+
+    /* the next xa_open must not allocate on freed memory */
+    if( gZlXaEnv == aEnv )
+    {
+        gZlXaEnv = NULL;
+    }
 
     if( zllRingIsEmpty( &gZlnEnvList.mRing ) == STL_TRUE )
     {

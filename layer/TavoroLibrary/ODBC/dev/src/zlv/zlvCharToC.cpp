@@ -358,20 +358,8 @@ ZLV_DECLARE_SQL_TO_C( zlvSqlCharToCLongVarBinary )
 /*
  * Values parsed from text.  A CHARACTER value comes padded with blanks:
  * trailing blanks are ignored by the number and BOOLEAN members, any
- * other character after the literal makes it invalid.
+ * other character after the literal makes it invalid (zlvOnlyBlanksFollow).
  */
-static stlBool zlvOnlyBlanksFollow( const stlChar * aPos, const stlChar * aEnd )
-{
-    for( ; aPos < aEnd; aPos++ )
-    {
-        if( *aPos != ZLV_BLANK )
-        {
-            return STL_FALSE;
-        }
-    }
-
-    return STL_TRUE;
-}
 
 /* The value's length without its trailing blanks. */
 static stlInt64 zlvGetUnpaddedLength( const dtlDataValue * aDataValue )

@@ -127,6 +127,9 @@ stlInt64 zlvGetWholeCharBytes( dtlCharacterSetID   aCharset,
                                stlInt64            aLength,
                                stlInt64            aLimit );
 
+/* Whether only blanks (' ') lie from aPos up to aEnd: what may follow a number's text. */
+stlBool zlvOnlyBlanksFollow( const stlChar * aPos, const stlChar * aEnd );
+
 /*
  * End of a fixed-size member: the whole value is consumed, StrLen_or_Ind
  * (when given) receives aLength, the return code becomes SQL_SUCCESS or,
@@ -217,19 +220,6 @@ stlInt32 zlvGetNumericPrecision( stlFloat64 aValue );
         (void)aArdRec;                                           \
         (void)aIpdRec;                                           \
         *aReturn = SQL_ERROR;                                    \
-        return zlvPushNotBuilt( #aName, aErrorStack );           \
-    }
-
-#define ZLV_C_TO_SQL_NOT_BUILT( aName )                          \
-    ZLV_DECLARE_C_TO_SQL( aName )                                \
-    {                                                            \
-        (void)aStmt;                                             \
-        (void)aParameterValuePtr;                                \
-        (void)aIndicator;                                        \
-        (void)aApdRec;                                           \
-        (void)aIpdRec;                                           \
-        (void)aDataValue;                                        \
-        (void)aSuccessWithInfo;                                  \
         return zlvPushNotBuilt( #aName, aErrorStack );           \
     }
 
@@ -835,7 +825,11 @@ ZLV_DECLARE_SQL_TO_C( zlvSqlIntervalMinuteToSecondToCIntervalHourToMinute );
 ZLV_DECLARE_SQL_TO_C( zlvSqlIntervalMinuteToSecondToCIntervalHourToSecond );
 ZLV_DECLARE_SQL_TO_C( zlvSqlIntervalMinuteToSecondToCIntervalMinuteToSecond );
 
-/* zlvCToSqlNotBuilt.cpp */
+/*
+ * Application to server, by source: zlvCCharToSql.cpp, zlvCWcharToSql.cpp,
+ * zlvCIntegerToSql.cpp, zlvCDoubleToSql.cpp, zlvCNumericToSql.cpp,
+ * zlvCBinaryToSql.cpp, zlvCDateTimeToSql.cpp, zlvCIntervalToSql.cpp.
+ */
 ZLV_DECLARE_C_TO_SQL( zlvCCharToSqlRowId );
 ZLV_DECLARE_C_TO_SQL( zlvCCharToSqlBit );
 ZLV_DECLARE_C_TO_SQL( zlvCCharToSqlTinyInt );

@@ -105,3 +105,16 @@ stlInt64 zlvGetWholeCharBytes( dtlCharacterSetID   aCharset,
 
     return sPos;
 }
+
+stlBool zlvOnlyBlanksFollow( const stlChar * aPos, const stlChar * aEnd )
+{
+    for( ; aPos < aEnd; aPos++ )
+    {
+        if( *aPos != ' ' )
+        {
+            return STL_FALSE;
+        }
+    }
+
+    return STL_TRUE;
+}

@@ -1,0 +1,992 @@
+/*
+ * cmlLocatorProtocolTest.cpp: the locator datagrams on 127.0.0.1, byte for
+ * byte, against a serving side built here from the datagram layout: 27-byte
+ * header, chunks of 32,741 payload bytes, no item across a chunk, in both
+ * byte orders.
+ */
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <tuple>
+
+#include <cmlTestUtil.h>
+
+using namespace cmltest;
+
+namespace
+{
+
+const int kHeader = 27;
+const int kChunk = 32741;
+
+/* A message payload cut into chunks by the room rule, as the location service writes it. */
+class LpPayload
+{
+public:
+    explicit LpPayload( bool aBig ) : mBig( aBig ), mChunks( 1 ) {}
+
+    LpPayload & item( const Bytes & aBytes )
+    {
+        if( (int)( kChunk - mChunks.back().size() ) < (int)aBytes.size() )
+        {
+            mChunks.emplace_back();
+        }
+        mChunks.back().insert( mChunks.back().end(), aBytes.begin(), aBytes.end() );
+        return *this;
+    }
+    LpPayload & integer( uint64_t aValue, int aWidth )
+    {
+        Bytes sOut;
+        PutOrdered( sOut, aValue, aWidth, mBig );
+        return item( sOut );
+    }
+    LpPayload & text( const std::string & aText )
+    {
+        integer( aText.size(), 2 );
+        return item( Bytes( aText.begin(), aText.end() ) );
+    }
+    LpPayload & member( const std::string & aName, const std::string & aHost, uint16_t aPort,
+                        const std::string & aHome )
+    {
+        return text( aName ).text( aHost ).integer( aPort, 2 ).text( aHome );
+    }
+
+    bool               mBig;
+    std::vector<Bytes> mChunks;
+};
+
+struct Datagram
+{
+    uint64_t mSequence = 0;
+    uint16_t mFragment = 1;
+    bool     mLast = true;
+    int16_t  mType = 13;
+    int16_t  mPatch = 1;
+    int64_t  mSession = 99;
+};
+
+Bytes MakeDatagram( bool aBig, const Datagram & aHead, const Bytes & aPayload )
+{
+    Bytes sOut;
+    sOut.push_back( aBig ? 0x00 : 0xFF );
+    PutOrdered( sOut, 1, 2, aBig );
+    PutOrdered( sOut, 1, 2, aBig );
+    PutOrdered( sOut, (uint16_t)aHead.mPatch, 2, aBig );
+    PutOrdered( sOut, (uint16_t)aHead.mType, 2, aBig );
+    PutOrdered( sOut, aPayload.size(), 2, aBig );
+    PutOrdered( sOut, (uint64_t)aHead.mSession, 8, aBig );
+    PutOrdered( sOut, ( (uint64_t)( aHead.mLast ? 1 : 0 ) << 63 ) | ( (uint64_t)aHead.mFragment << 48 )
+                | ( aHead.mSequence & 0xFFFFFFFFFFFFULL ), 8, aBig );
+    sOut.insert( sOut.end(), aPayload.begin(), aPayload.end() );
+    while( sOut.size() < 32 )
+    {
+        sOut.push_back( 0 );
+    }
+    return sOut;
+}
+
+uint64_t GetOrdered( const Bytes & aData, size_t aOffset, int aWidth, bool aBig )
+{
+    uint64_t sValue = 0;
+    for( int i = 0; i < aWidth; i++ )
+    {
+        int sShift = aBig ? ( aWidth - 1 - i ) * 8 : i * 8;
+        sValue |= (uint64_t)aData[aOffset + i] << sShift;
+    }
+    return sValue;
+}
+
+int OpenUdp( sockaddr_in * aAddr )
+{
+    int sFd = socket( AF_INET, SOCK_DGRAM, 0 );
+    sockaddr_in sAddr{};
+    socklen_t   sLength = sizeof( sAddr );
+
+    sAddr.sin_family = AF_INET;
+    sAddr.sin_addr.s_addr = htonl( INADDR_LOOPBACK );
+    bind( sFd, (sockaddr *)&sAddr, sizeof( sAddr ) );
+    getsockname( sFd, (sockaddr *)aAddr, &sLength );
+    timeval sWait{ 5, 0 };
+    setsockopt( sFd, SOL_SOCKET, SO_RCVTIMEO, &sWait, sizeof( sWait ) );
+    return sFd;
+}
+
+/* A client endpoint and a location service on two UDP sockets of 127.0.0.1. */
+class LocatorTest : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ( cmlInitialize(), STL_SUCCESS );
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        ASSERT_EQ( stlCreateDynamicAllocator( &mAllocator, 1 << 20, 8 << 10, &mErrorStack ), STL_SUCCESS );
+        ASSERT_EQ( stlInitializeContext( &mContext, STL_IO_KIND_SOCKET, STL_AF_INET, STL_SOCK_DGRAM, 0,
+                                         STL_FALSE, 0, "127.0.0.1", 0, &mErrorStack ), STL_SUCCESS );
+        ASSERT_EQ( cmlInitializeLpHandle( &mHandle, &mContext, &mAllocator, 1, &mErrorStack ), STL_SUCCESS );
+        ASSERT_EQ( stlSetSocketOption( mContext.mSocket, STL_IO_KIND_SOCKET, STL_SOPT_SO_NONBLOCK, 1,
+                                       &mErrorStack ), STL_SUCCESS );
+        /* room for a whole burst of fragments, as the service sends them at once */
+        ASSERT_EQ( stlSetSocketOption( mContext.mSocket, STL_IO_KIND_SOCKET, STL_SOPT_SO_RCVBUF, 1 << 20,
+                                       &mErrorStack ), STL_SUCCESS );
+        socklen_t sLength = sizeof( mClientAddr );
+        getsockname( mContext.mSocket, (sockaddr *)&mClientAddr, &sLength );
+
+        mService = OpenUdp( &mServiceAddr );
+        stlSockAddr sPeer;
+        ASSERT_EQ( stlSetSockAddr( &sPeer, STL_AF_INET, "127.0.0.1", ntohs( mServiceAddr.sin_port ), NULL,
+                                   &mErrorStack ), STL_SUCCESS );
+        cmlSetLpPeerAddr( &mHandle, &sPeer );
+        ASSERT_EQ( stlCreateRegionAllocator( &mRegion, 1 << 16, 1 << 16, &mErrorStack ), STL_SUCCESS );
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ( cmlFinalizeLpHandle( &mHandle, &mErrorStack ), STL_SUCCESS );
+        stlFinalizeContext( &mContext, &mErrorStack );
+        stlDestroyDynamicAllocator( &mAllocator, &mErrorStack );
+        stlDestroyRegionAllocator( &mRegion );
+        close( mService );
+    }
+
+    bool big() const { return GetParam(); }
+
+    Bytes serviceReceive()
+    {
+        Bytes   sData( 65536 );
+        ssize_t sCount = recv( mService, sData.data(), sData.size(), 0 );
+        sData.resize( sCount < 0 ? 0 : sCount );
+        return sData;
+    }
+
+    void reply( const Bytes & aDatagram, int aFrom = -1 )
+    {
+        sendto( aFrom < 0 ? mService : aFrom, aDatagram.data(), aDatagram.size(), 0,
+                (sockaddr *)&mClientAddr, sizeof( mClientAddr ) );
+    }
+
+    /* The datagrams of a whole reply to the request last sent. */
+    std::vector<Bytes> replyDatagrams( const LpPayload & aPayload, int16_t aType )
+    {
+        std::vector<Bytes> sOut;
+        Datagram           sHead;
+        sHead.mType = aType;
+        sHead.mSequence = mHandle.mCommandSequence + 1;
+        for( size_t i = 0; i < aPayload.mChunks.size(); i++ )
+        {
+            sHead.mFragment = (uint16_t)( i + 1 );
+            sHead.mLast = ( i + 1 == aPayload.mChunks.size() );
+            sOut.push_back( MakeDatagram( big(), sHead, aPayload.mChunks[i] ) );
+        }
+        return sOut;
+    }
+
+    int64_t lastCode() { return stlGetLastErrorCode( &mErrorStack ); }
+
+    stlErrorStack       mErrorStack;
+    stlDynamicAllocator mAllocator;
+    stlContext          mContext;
+    cmlLpHandle         mHandle;
+    stlRegionMem        mRegion;
+    sockaddr_in         mClientAddr{};
+    sockaddr_in         mServiceAddr{};
+    int                 mService = -1;
+};
+
+INSTANTIATE_TEST_SUITE_P( ByteOrder, LocatorTest, ::testing::Values( false, true ),
+                          []( const ::testing::TestParamInfo<bool> & aInfo )
+                          { return std::string( aInfo.param ? "BigEndianReplies" : "NativeReplies" ); } );
+
+TEST_P( LocatorTest, RequestsLeaveAsOneDatagramWithTheirExactHeader )
+{
+    struct Case
+    {
+        const char * mName;
+        int16_t      mType;
+        const char * mText;   /* null: an empty message */
+        size_t       mSize;
+    };
+    const Case sCases[] = {
+        { "GET_SERVICE", 13, "SVC", 32 },
+        { "MEMBER_LOCATION", 1, "member-one", 39 },
+        { "empty message", 14, nullptr, 32 },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        int64_t sBefore = cmlGetLpCommandSequence( &mHandle );
+        if( sCase.mType == 13 )
+        {
+            ASSERT_EQ( cmlWriteGetServiceRequest( &mHandle, sCase.mText, &mErrorStack ), STL_SUCCESS );
+        }
+        else if( sCase.mType == 1 )
+        {
+            ASSERT_EQ( cmlWriteMemberLocationRequest( &mHandle, sCase.mText, &mErrorStack ), STL_SUCCESS );
+        }
+        else
+        {
+            mHandle.mCommandType = sCase.mType;
+            ASSERT_EQ( cmgSendToLp( &mHandle, &mErrorStack ), STL_SUCCESS );
+        }
+        Bytes sData = serviceReceive();
+        ASSERT_EQ( sData.size(), sCase.mSize );
+        EXPECT_EQ( cmlGetLpCommandSequence( &mHandle ), sBefore + 1 );
+
+        Bytes sExpected = HexBytes( "FF 0100 0100 0100" );
+        PutOrdered( sExpected, (uint16_t)sCase.mType, 2, false );
+        size_t sLength = sCase.mText == nullptr ? 0 : 2 + strlen( sCase.mText );
+        PutOrdered( sExpected, sLength, 2, false );
+        PutOrdered( sExpected, (uint64_t)mHandle.mSessionId, 8, false );
+        PutOrdered( sExpected, ( 1ULL << 63 ) | ( 1ULL << 48 ) | (uint64_t)( sBefore + 1 ), 8, false );
+        if( sCase.mText != nullptr )
+        {
+            PutOrdered( sExpected, strlen( sCase.mText ), 2, false );
+            sExpected.insert( sExpected.end(), sCase.mText, sCase.mText + strlen( sCase.mText ) );
+        }
+        EXPECT_EQ( ToHex( Bytes( sData.begin(), sData.begin() + sExpected.size() ) ), ToHex( sExpected ) );
+    }
+}
+
+TEST_P( LocatorTest, FirstSequenceIsNotAFixedNumber )
+{
+    cmlLpHandle sOther;
+    ASSERT_EQ( cmlInitializeLpHandle( &sOther, &mContext, &mAllocator, 0, &mErrorStack ), STL_SUCCESS );
+    /* two handles drawing the same 47-bit start is a one in 10^14 event */
+    EXPECT_NE( cmlGetLpCommandSequence( &sOther ), cmlGetLpCommandSequence( &mHandle ) );
+    EXPECT_EQ( cmlFinalizeLpHandle( &sOther, &mErrorStack ), STL_SUCCESS );
+}
+
+/* 40,000 bytes of int64 items after a 3-byte lead: the item that would start 5 bytes before a
+ * chunk's end starts the next datagram, which alone carries the last-fragment bit. */
+TEST_P( LocatorTest, LongMessageIsCutIntoFragmentsWithoutSplittingAnItem )
+{
+    cmpCursor sCursor;
+    const int sItems = 5000;
+
+    mHandle.mCommandType = 2;
+    cmpBeginWriteLp( &mHandle, &sCursor );
+    ASSERT_EQ( cmpWriteLpInt16( &mHandle, &sCursor, 0x0102, &mErrorStack ), STL_SUCCESS );
+    ASSERT_EQ( cmpWriteLpInt8( &mHandle, &sCursor, 7, &mErrorStack ), STL_SUCCESS );
+    for( int i = 0; i < sItems; i++ )
+    {
+        ASSERT_EQ( cmpWriteLpInt64( &mHandle, &sCursor, 0x1122334455667700LL + i, &mErrorStack ), STL_SUCCESS );
+    }
+    cmpEndWriteLp( &mHandle, &sCursor );
+    ASSERT_EQ( cmgSendToLp( &mHandle, &mErrorStack ), STL_SUCCESS );
+
+    Bytes sFirst = serviceReceive();
+    Bytes sSecond = serviceReceive();
+    /* (32741 - 3) / 8 = 4092 items fit, leaving 2 bytes; 32741 - 2 = 32739 carried */
+    ASSERT_EQ( sFirst.size(), (size_t)( kHeader + 32739 ) );
+    ASSERT_EQ( sSecond.size(), (size_t)( kHeader + ( sItems - 4092 ) * 8 ) );
+    uint64_t sWord1 = GetOrdered( sFirst, 19, 8, false );
+    uint64_t sWord2 = GetOrdered( sSecond, 19, 8, false );
+    EXPECT_EQ( sWord1 >> 63, 0u );
+    EXPECT_EQ( ( sWord1 >> 48 ) & 0x7FFF, 1u );
+    EXPECT_EQ( sWord2 >> 63, 1u );
+    EXPECT_EQ( ( sWord2 >> 48 ) & 0x7FFF, 2u );
+    EXPECT_EQ( sWord1 & 0xFFFFFFFFFFFFULL, sWord2 & 0xFFFFFFFFFFFFULL );
+    EXPECT_EQ( GetOrdered( sFirst, 9, 2, false ), 32739u );
+    EXPECT_EQ( GetOrdered( sSecond, kHeader, 8, false ), 0x1122334455667700ULL + 4092 );
+    EXPECT_EQ( mHandle.mFragmentCount, 0 );
+}
+
+TEST_P( LocatorTest, GetServiceReplyAcrossTwoFragmentsReadsEveryMemberAndUnsignedPorts )
+{
+    LpPayload sPayload( big() );
+    sPayload.integer( 40, 8 );
+    for( int i = 0; i < 40; i++ )
+    {
+        sPayload.member( "M" + std::to_string( i ), "h" + std::to_string( i ), (uint16_t)( 40000 + i ),
+                         "/" + std::string( 999, 'd' ) );
+    }
+    ASSERT_EQ( sPayload.mChunks.size(), 2u );
+
+    ASSERT_EQ( cmlWriteGetServiceRequest( &mHandle, "BIG", &mErrorStack ), STL_SUCCESS );
+    serviceReceive();
+    std::vector<Bytes> sDatagrams = replyDatagrams( sPayload, 13 );
+    /* out of order and the first one twice */
+    reply( sDatagrams[1] );
+    reply( sDatagrams[0] );
+    reply( sDatagrams[0] );
+
+    stlInt64    sCount = 0;
+    stlChar   * sNames = nullptr;
+    stlChar   * sHosts = nullptr;
+    stlUInt16 * sPorts = nullptr;
+    stlChar   * sHomes = nullptr;
+    ASSERT_EQ( cmlReadGetServiceResponse( &mHandle, &mRegion, &sCount, &sNames, &sHosts, &sPorts, &sHomes,
+                                          &mErrorStack ), STL_SUCCESS ) << stlGetLastErrorMessage( &mErrorStack );
+    ASSERT_EQ( sCount, 40 );
+    EXPECT_STREQ( sNames + 39 * 128, "M39" );
+    EXPECT_STREQ( sHosts + 20 * 128, "h20" );
+    EXPECT_EQ( sPorts[39], 40039 );
+    EXPECT_EQ( strlen( sHomes + 39 * 1024 ), 1000u );
+}
+
+/* Replies to GET_SERVICE that must not be taken, each with the error it gives. */
+TEST_P( LocatorTest, BadRepliesAreRefusedWithTheirError )
+{
+    struct Case
+    {
+        const char * mName;
+        int          mSequenceOffset;   /* to the request's + 1 */
+        int16_t      mPatch;
+        int64_t      mCount;
+        std::string  mHost;
+        int          mExpected;
+    };
+    const Case sCases[] = {
+        { "reply to another request", 0 - 1, 1, 1, "h", 24007 },
+        { "version 1.1.2", 0, 2, 1, "h", 24001 },
+        { "host of 128 bytes", 0, 1, 1, std::string( 128, 'h' ), 24006 },
+        { "count beyond the message", 0, 1, 1000000, "h", 24006 },
+        { "count that overflows a size", 0, 1, INT64_C( 0x4000000000000000 ), "h", 24006 },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        ASSERT_EQ( cmlWriteGetServiceRequest( &mHandle, "SVC", &mErrorStack ), STL_SUCCESS );
+        serviceReceive();
+        LpPayload sPayload( big() );
+        sPayload.integer( (uint64_t)sCase.mCount, 8 ).member( "M", sCase.mHost, 1, "" );
+        Datagram sHead;
+        sHead.mSequence = mHandle.mCommandSequence + 1 + sCase.mSequenceOffset;
+        sHead.mPatch = sCase.mPatch;
+        reply( MakeDatagram( big(), sHead, sPayload.mChunks[0] ) );
+
+        stlInt64    sCount = 0;
+        stlChar   * sNames;
+        stlChar   * sHosts;
+        stlUInt16 * sPorts;
+        stlChar   * sHomes;
+        EXPECT_EQ( cmlReadGetServiceResponse( &mHandle, &mRegion, &sCount, &sNames, &sHosts, &sPorts, &sHomes,
+                                              &mErrorStack ), STL_FAILURE );
+        EXPECT_EQ( lastCode(), sCase.mExpected );
+    }
+}
+
+/*
+ * Datagrams around a one-member MEMBER_LOCATION reply (two fragments here,
+ * with the reader's cap raised) that the reassembly must see through.
+ */
+TEST_P( LocatorTest, ReassemblyIgnoresStrangersStaleAndBadFragments )
+{
+    struct Step
+    {
+        int      mSequenceOffset;   /* to the request's + 1 */
+        uint16_t mFragment;
+        bool     mLast;
+        int      mChunk;            /* which chunk of the reply, -1: garbage */
+        bool     mFromStranger;
+    };
+    struct Case
+    {
+        const char *      mName;
+        std::vector<Step> mSteps;
+    };
+    const Case sCases[] = {
+        { "in order", { { 0, 1, false, 0, false }, { 0, 2, true, 1, false } } },
+        { "reversed and duplicated", { { 0, 2, true, 1, false }, { 0, 2, true, 1, false }, { 0, 1, false, 0, false } } },
+        { "stale sequence inside the reassembly",
+          { { 0, 1, false, 0, false }, { -1, 2, true, -1, false }, { 0, 2, true, 1, false } } },
+        { "newer sequence starts over", { { -1, 1, false, -1, false }, { 0, 1, false, 0, false }, { 0, 2, true, 1, false } } },
+        { "fragment 0 and fragment beyond the cap",
+          { { 0, 0, false, -1, false }, { 0, 65, false, -1, false }, { 0, 1, false, 0, false }, { 0, 2, true, 1, false } } },
+        { "same port on another socket is a stranger",
+          { { 0, 1, false, -1, true }, { 0, 1, false, 0, false }, { 0, 2, true, 1, false } } },
+        { "fragment beyond the last one", { { 0, 2, true, 1, false }, { 0, 3, false, -1, false }, { 0, 1, false, 0, false } } },
+    };
+
+    LpPayload sPayload( big() );
+    sPayload.integer( 42, 8 ).member( "M1", "127.0.0.1", 22581, std::string( 1000, 'a' ) );
+    for( int i = 0; i < 40; i++ )
+    {
+        sPayload.member( "N", "h", 1, std::string( 1000, 'b' ) );
+    }
+    sPayload.member( "M2", "127.0.0.2", 65535, "/last" );
+    ASSERT_EQ( sPayload.mChunks.size(), 2u );
+    int         sStrangerFd;
+    sockaddr_in sStrangerAddr;
+    sStrangerFd = OpenUdp( &sStrangerAddr );
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        ASSERT_EQ( cmlWriteGetServiceRequest( &mHandle, "SVC", &mErrorStack ), STL_SUCCESS );
+        serviceReceive();
+        for( const Step & sStep : sCase.mSteps )
+        {
+            Datagram sHead;
+            sHead.mSequence = mHandle.mCommandSequence + 1 + sStep.mSequenceOffset;
+            sHead.mFragment = sStep.mFragment;
+            sHead.mLast = sStep.mLast;
+            Bytes sGarbage = HexBytes( "7F7F7F7F7F7F7F7F 7F7F" );
+            reply( MakeDatagram( big(), sHead, sStep.mChunk < 0 ? sGarbage : sPayload.mChunks[sStep.mChunk] ),
+                   sStep.mFromStranger ? sStrangerFd : -1 );
+        }
+        stlInt64    sCount = 0;
+        stlChar   * sNames;
+        stlChar   * sHosts;
+        stlUInt16 * sPorts;
+        stlChar   * sHomes;
+        ASSERT_EQ( cmlReadGetServiceResponse( &mHandle, &mRegion, &sCount, &sNames, &sHosts, &sPorts, &sHomes,
+                                              &mErrorStack ), STL_SUCCESS ) << stlGetLastErrorMessage( &mErrorStack );
+        ASSERT_EQ( sCount, 42 );
+        EXPECT_STREQ( sNames, "M1" );
+        EXPECT_EQ( sPorts[0], 22581 );
+        EXPECT_STREQ( sHomes + 40 * 1024, std::string( 1000, 'b' ).c_str() );
+        EXPECT_STREQ( sNames + 41 * 128, "M2" );
+        EXPECT_STREQ( sHosts + 41 * 128, "127.0.0.2" );
+        EXPECT_EQ( sPorts[41], 65535 );
+    }
+    close( sStrangerFd );
+}
+
+/* A lost fragment is never made up for by duplicates of the others: the wait runs out. */
+TEST_P( LocatorTest, DroppedFragmentWithDuplicatesNeverCompletes )
+{
+    LpPayload sPayload( big() );
+    sPayload.integer( 1, 8 ).member( "M1", "h", 1, std::string( 1000, 'a' ) );
+    for( int i = 0; i < 40; i++ )
+    {
+        sPayload.member( "N", "h", 1, std::string( 1000, 'b' ) );
+    }
+    ASSERT_EQ( sPayload.mChunks.size(), 2u );
+    ASSERT_EQ( cmlWriteGetServiceRequest( &mHandle, "SVC", &mErrorStack ), STL_SUCCESS );
+    serviceReceive();
+    std::vector<Bytes> sDatagrams = replyDatagrams( sPayload, 13 );
+    reply( sDatagrams[1] );
+    reply( sDatagrams[1] );
+    reply( sDatagrams[1] );
+
+    cmlSetLpTimeout( &mHandle, 300000 );
+    stlInt64    sCount = 0;
+    stlChar   * sNames;
+    stlChar   * sHosts;
+    stlUInt16 * sPorts;
+    stlChar   * sHomes;
+    EXPECT_EQ( cmlReadGetServiceResponse( &mHandle, &mRegion, &sCount, &sNames, &sHosts, &sPorts, &sHomes,
+                                          &mErrorStack ), STL_FAILURE );
+    EXPECT_EQ( lastCode(), 24000 );
+}
+
+TEST_P( LocatorTest, MemberLocationReadsIntoTheCallersBuffers )
+{
+    struct Case
+    {
+        const char * mName;
+        std::string  mHome;
+        int          mSequenceOffset;
+        int          mExpected;   /* 0: success */
+    };
+    const Case sCases[] = {
+        { "home of 1023 bytes", std::string( 1023, 'x' ), 0, 0 },
+        { "home of 1024 bytes", std::string( 1024, 'x' ), 0, 24006 },
+        { "reply with the request's own sequence", "/db", -1, 24007 },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        ASSERT_EQ( cmlWriteMemberLocationRequest( &mHandle, "M1", &mErrorStack ), STL_SUCCESS );
+        Bytes sRequest = serviceReceive();
+        EXPECT_EQ( GetOrdered( sRequest, 7, 2, false ), 1u );
+
+        LpPayload sPayload( big() );
+        sPayload.member( "M1", "127.0.0.1", 50000, sCase.mHome );
+        Datagram sHead;
+        sHead.mType = 1;
+        sHead.mSequence = mHandle.mCommandSequence + 1 + sCase.mSequenceOffset;
+        reply( MakeDatagram( big(), sHead, sPayload.mChunks[0] ) );
+
+        stlChar  sName[128];
+        stlChar  sHost[128];
+        stlChar  sHome[1024];
+        stlInt32 sPort = 0;
+        stlStatus sStatus = cmlReadMemberLocationResponse( &mHandle, sName, 128, sHost, 128, &sPort, sHome, 1024,
+                                                           &mErrorStack );
+        if( sCase.mExpected == 0 )
+        {
+            ASSERT_EQ( sStatus, STL_SUCCESS ) << stlGetLastErrorMessage( &mErrorStack );
+            EXPECT_STREQ( sName, "M1" );
+            EXPECT_STREQ( sHost, "127.0.0.1" );
+            EXPECT_EQ( sPort, 50000 );
+            EXPECT_EQ( std::string( sHome ), sCase.mHome );
+        }
+        else
+        {
+            EXPECT_EQ( sStatus, STL_FAILURE );
+            EXPECT_EQ( lastCode(), sCase.mExpected );
+        }
+    }
+}
+
+/* An error result with two records comes back as two abort-level entries, oldest first;
+ * a record whose length runs past the message is refused instead of trusted. */
+TEST_P( LocatorTest, ErrorResultRoundTripsAndRefusesLengthsPastTheMessage )
+{
+    struct Case
+    {
+        const char * mName;
+        uint32_t     mMessageLength;   /* 0: the text's own */
+        int          mExpected;
+    };
+    const Case sCases[] = {
+        { "two records", 0, 0 },
+        { "message length past the end", 5000, 24006 },
+        { "negative message length", 0xFFFFFFF0u, 24006 },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        LpPayload sPayload( big() );
+        sPayload.integer( 2, 1 ).integer( 2, 1 );
+        sPayload.integer( 0x12345, 4 ).integer( 24006, 4 ).integer( sCase.mMessageLength ? sCase.mMessageLength : 5, 4 );
+        sPayload.item( Bytes{ 'f', 'i', 'r', 's', 't' } ).integer( 0, 4 );
+        sPayload.integer( 0x54321, 4 ).integer( 24007, 4 ).integer( 6, 4 );
+        sPayload.item( Bytes{ 's', 'e', 'c', 'o', 'n', 'd' } ).integer( 3, 4 ).item( Bytes{ 'd', 'e', 't' } );
+        Bytes & sChunk = sPayload.mChunks[0];
+        cmlSetLpPayloadStream( &mHandle, (stlChar *)sChunk.data(), sChunk.size(),
+                               (stlChar *)sChunk.data() + sChunk.size() );
+        cmlSetLpReadEndian( &mHandle, big() ? 0x00 : 0xFF );
+
+        stlErrorStack sStack;
+        STL_INIT_ERROR_STACK( &sStack );
+        cmpCursor sCursor;
+        cmpBeginReadLp( &mHandle, &sCursor );
+        stlStatus sStatus = cmpReadLpErrorResult( &mHandle, &sCursor, &sStack );
+        if( sCase.mExpected == 0 )
+        {
+            ASSERT_EQ( sStatus, STL_SUCCESS );
+            ASSERT_EQ( stlGetErrorStackDepth( &sStack ), 2 );
+            stlInt16 sIterator = 0;
+            stlErrorData * sFirst = stlGetFirstErrorData( &sStack, &sIterator );
+            EXPECT_EQ( sFirst->mErrorLevel, STL_ERROR_LEVEL_ABORT );
+            EXPECT_EQ( sFirst->mErrorCode, 24006 );
+            EXPECT_STREQ( sFirst->mErrorMessage, "first" );
+            stlErrorData * sSecond = stlGetNextErrorData( &sStack, &sIterator );
+            EXPECT_STREQ( sSecond->mErrorMessage, "second" );
+            EXPECT_STREQ( sSecond->mDetailErrorMessage, "det" );
+            EXPECT_FALSE( cmpIsReadable( &mHandle, &sCursor ) );
+        }
+        else
+        {
+            EXPECT_EQ( sStatus, STL_FAILURE );
+            EXPECT_EQ( stlGetLastErrorCode( &sStack ), sCase.mExpected );
+        }
+        /* the reassembly buffer is the handle's again */
+        mHandle.mPayloadBuffer = nullptr;
+    }
+}
+
+TEST_P( LocatorTest, WrittenErrorResultReadsBack )
+{
+    stlErrorStack sOwn;
+    STL_INIT_ERROR_STACK( &sOwn );
+    stlPushError( STL_ERROR_LEVEL_ABORT, 24006, "detail one", &sOwn );
+    stlPushError( STL_ERROR_LEVEL_ABORT, 24007, NULL, &sOwn );
+
+    cmpCursor sCursor;
+    mHandle.mCommandType = 4;
+    cmpBeginWriteLp( &mHandle, &sCursor );
+    ASSERT_EQ( cmpWriteLpErrorResult( &mHandle, &sCursor, &sOwn ), STL_SUCCESS );
+    cmpEndWriteLp( &mHandle, &sCursor );
+    ASSERT_EQ( cmgSendToLp( &mHandle, &mErrorStack ), STL_SUCCESS );
+    Bytes sData = serviceReceive();
+    ASSERT_GE( sData.size(), (size_t)kHeader + 2 );
+    EXPECT_EQ( sData[kHeader], 2 );
+    EXPECT_EQ( sData[kHeader + 1], 2 );
+
+    Bytes sPayload( sData.begin() + kHeader, sData.begin() + kHeader + GetOrdered( sData, 9, 2, false ) );
+    cmlSetLpPayloadStream( &mHandle, (stlChar *)sPayload.data(), sPayload.size(),
+                           (stlChar *)sPayload.data() + sPayload.size() );
+    cmlSetLpReadEndian( &mHandle, 0xFF );
+    stlErrorStack sRead;
+    STL_INIT_ERROR_STACK( &sRead );
+    cmpBeginReadLp( &mHandle, &sCursor );
+    ASSERT_EQ( cmpReadLpErrorResult( &mHandle, &sCursor, &sRead ), STL_SUCCESS );
+    ASSERT_EQ( stlGetErrorStackDepth( &sRead ), 2 );
+    stlInt16 sIterator = 0;
+    stlErrorData * sFirst = stlGetFirstErrorData( &sRead, &sIterator );
+    EXPECT_EQ( sFirst->mErrorCode, 24006 );
+    EXPECT_STREQ( sFirst->mDetailErrorMessage, "detail one" );
+    EXPECT_STREQ( sFirst->mErrorMessage, "Invalid string length or buffer length" );
+    mHandle.mPayloadBuffer = nullptr;
+}
+
+TEST( LocatorCommandNames, TableHasFifteenRowsAndNullOutside )
+{
+    const struct { int mType; const char * mName; } sCases[] = {
+        { 0, nullptr }, { 1, "MEMBER_LOCATION" }, { 13, "GET_SERVICE" }, { 14, "LIST_SERVICE" },
+        { 15, nullptr }, { -1, nullptr },
+    };
+    for( const auto & sCase : sCases )
+    {
+        const char * sName = cmlGetLpCommandString( sCase.mType );
+        if( sCase.mName == nullptr )
+        {
+            EXPECT_EQ( sName, nullptr ) << sCase.mType;
+        }
+        else
+        {
+            EXPECT_STREQ( sName, sCase.mName ) << sCase.mType;
+        }
+    }
+}
+
+}  // namespace
+
+namespace
+{
+
+/*
+ * A client endpoint and a serving endpoint of this layer on 127.0.0.1: the
+ * request goes through cmlRecvFromLp and the request reader, the answer
+ * through the response writer and the client's reader.
+ */
+class LocatorRoundTrip : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ( cmlInitialize(), STL_SUCCESS );
+        STL_INIT_ERROR_STACK( &mErrors );
+        ASSERT_EQ( stlCreateDynamicAllocator( &mAllocator, 1 << 20, 8 << 10, &mErrors ), STL_SUCCESS );
+        ASSERT_EQ( stlCreateRegionAllocator( &mRegion, 1 << 16, 1 << 16, &mErrors ), STL_SUCCESS );
+        for( int i = 0; i < 2; i++ )
+        {
+            ASSERT_EQ( stlInitializeContext( &mContexts[i], STL_IO_KIND_SOCKET, STL_AF_INET, STL_SOCK_DGRAM, 0,
+                                             STL_FALSE, 0, "127.0.0.1", 0, &mErrors ), STL_SUCCESS );
+        }
+        ASSERT_EQ( cmlInitializeLpHandle( &mClient, &mContexts[0], &mAllocator, 1, &mErrors ), STL_SUCCESS );
+        ASSERT_EQ( cmlInitializeLpHandle( &mServer, &mContexts[1], &mAllocator, 0, &mErrors ), STL_SUCCESS );
+        sockaddr_in sAddr{};
+        socklen_t   sLength = sizeof( sAddr );
+        getsockname( mContexts[1].mSocket, (sockaddr *)&sAddr, &sLength );
+        stlSockAddr sPeer;
+        ASSERT_EQ( stlSetSockAddr( &sPeer, STL_AF_INET, "127.0.0.1", ntohs( sAddr.sin_port ), NULL, &mErrors ),
+                   STL_SUCCESS );
+        cmlSetLpPeerAddr( &mClient, &sPeer );
+        cmlSetLpTimeout( &mClient, 5000000 );
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ( cmlFinalizeLpHandle( &mClient, &mErrors ), STL_SUCCESS );
+        EXPECT_EQ( cmlFinalizeLpHandle( &mServer, &mErrors ), STL_SUCCESS );
+        for( int i = 0; i < 2; i++ )
+        {
+            stlFinalizeContext( &mContexts[i], &mErrors );
+        }
+        stlDestroyRegionAllocator( &mRegion );
+        stlDestroyDynamicAllocator( &mAllocator, &mErrors );
+    }
+
+    /* The serving side takes one request datagram and is set to answer it. */
+    void Serve( int16_t aExpectedType )
+    {
+        stlSockAddr sSender;
+        cmlLpHeader sHeader;
+        ASSERT_EQ( cmlRecvFromLp( &mServer, mRequest, &sSender, &sHeader, &mErrors ), STL_SUCCESS );
+        ASSERT_EQ( sHeader.mCmdType, aExpectedType );
+        cmlSetLpPayloadStream( &mServer, mRequest + CML_LP_HEADER_SIZE, CML_LP_CHUNK_SIZE,
+                               mRequest + CML_LP_HEADER_SIZE + sHeader.mPayloadLength );
+        cmlSetLpReadEndian( &mServer, sHeader.mEndian );
+        cmlSetLpReadCmdType( &mServer, sHeader.mCmdType );
+        cmlSetLpCmdSeq( &mServer, sHeader.mSequence );
+        cmlSetLpPeerAddr( &mServer, &sSender );
+    }
+
+    cmlLpMemberBuffers Buffers()
+    {
+        return { mName, 128, mHost, 128, &mPort, mHome, 1024, &mValue };
+    }
+
+    stlErrorStack       mErrors;
+    stlDynamicAllocator mAllocator;
+    stlRegionMem        mRegion;
+    stlContext          mContexts[2];
+    cmlLpHandle         mClient;
+    cmlLpHandle         mServer;
+    stlChar             mRequest[CML_LP_DATAGRAM_SIZE];
+    stlChar             mName[128];
+    stlChar             mHost[128];
+    stlChar             mHome[1024];
+    stlUInt16           mPort = 0;
+    stlInt16            mValue = 0;
+};
+
+/* Requests answered by an error result: the service's errors land on the client's stack, the read succeeds. */
+TEST_F( LocatorRoundTrip, ErrorResultResponsesCarryTheServicesErrors )
+{
+    struct Case
+    {
+        const char * mName;
+        int16_t      mType;
+        int          mErrorCount;
+    };
+    const Case sCases[] = {
+        { "ADD_MEMBER_LOCATION", CML_LP_CMD_ADD_MEMBER_LOCATION, 2 },
+        { "DROP_MEMBER_LOCATION", CML_LP_CMD_DROP_MEMBER_LOCATION, 0 },
+        { "DROP_SERVICE", CML_LP_CMD_DROP_SERVICE, 1 },
+        { "ADD_SERVICE", CML_LP_CMD_ADD_SERVICE, 2 },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        STL_INIT_ERROR_STACK( &mErrors );
+        cmlLpMemberBuffers sOut = Buffers();
+        stlInt64           sCount = 0;
+        stlChar          * sRead = nullptr;
+        switch( sCase.mType )
+        {
+            case CML_LP_CMD_ADD_MEMBER_LOCATION:
+                ASSERT_EQ( cmlWriteAddMemberRequest( &mClient, "M9", "10.0.0.9", 65000, "/home/m9", -7, &mErrors ),
+                           STL_SUCCESS );
+                Serve( sCase.mType );
+                ASSERT_EQ( cmlReadAddMemberRequest( &mServer, &sOut, &mErrors ), STL_SUCCESS );
+                EXPECT_STREQ( mName, "M9" );
+                EXPECT_STREQ( mHost, "10.0.0.9" );
+                EXPECT_EQ( mPort, 65000 );
+                EXPECT_STREQ( mHome, "/home/m9" );
+                EXPECT_EQ( mValue, -7 );
+                break;
+            case CML_LP_CMD_DROP_MEMBER_LOCATION:
+                ASSERT_EQ( cmlWriteDropMemberRequest( &mClient, "M9", &mErrors ), STL_SUCCESS );
+                Serve( sCase.mType );
+                ASSERT_EQ( cmlReadDropMemberRequest( &mServer, mName, 128, &mErrors ), STL_SUCCESS );
+                EXPECT_STREQ( mName, "M9" );
+                break;
+            case CML_LP_CMD_DROP_SERVICE:
+                ASSERT_EQ( cmlWriteDropServiceRequest( &mClient, "SVC", &mErrors ), STL_SUCCESS );
+                Serve( sCase.mType );
+                ASSERT_EQ( cmlReadDropServiceRequest( &mServer, mName, 128, &mErrors ), STL_SUCCESS );
+                EXPECT_STREQ( mName, "SVC" );
+                break;
+            default:
+            {
+                stlChar sThree[3 * 128] = {};
+                strcpy( sThree, "ALPHA" );
+                strcpy( sThree + 128, "BETA" );
+                strcpy( sThree + 256, std::string( 127, 'g' ).c_str() );
+                ASSERT_EQ( cmlWriteAddServiceRequest( &mClient, "SVC", 3, sThree, &mErrors ), STL_SUCCESS );
+                Serve( sCase.mType );
+                ASSERT_EQ( cmlReadAddServiceRequest( &mServer, &mRegion, mName, 128, &sCount, &sRead, &mErrors ),
+                           STL_SUCCESS );
+                EXPECT_STREQ( mName, "SVC" );
+                ASSERT_EQ( sCount, 3 );
+                EXPECT_STREQ( sRead + 128, "BETA" );
+                EXPECT_EQ( strlen( sRead + 256 ), 127u );
+                break;
+            }
+        }
+
+        stlErrorStack sServiceErrors;
+        STL_INIT_ERROR_STACK( &sServiceErrors );
+        for( int i = 0; i < sCase.mErrorCount; i++ )
+        {
+            stlPushError( STL_ERROR_LEVEL_ABORT, 24006 + i, "d", &sServiceErrors );
+        }
+        switch( sCase.mType )
+        {
+            case CML_LP_CMD_ADD_MEMBER_LOCATION:
+                ASSERT_EQ( cmlWriteAddMemberResponse( &mServer, &sServiceErrors ), STL_SUCCESS );
+                ASSERT_EQ( cmlReadAddMemberResponse( &mClient, &mErrors ), STL_SUCCESS );
+                break;
+            case CML_LP_CMD_DROP_MEMBER_LOCATION:
+                ASSERT_EQ( cmlWriteDropMemberResponse( &mServer, &sServiceErrors ), STL_SUCCESS );
+                ASSERT_EQ( cmlReadDropMemberResponse( &mClient, &mErrors ), STL_SUCCESS );
+                break;
+            case CML_LP_CMD_DROP_SERVICE:
+                ASSERT_EQ( cmlWriteDropServiceResponse( &mServer, &sServiceErrors ), STL_SUCCESS );
+                ASSERT_EQ( cmlReadDropServiceResponse( &mClient, &mErrors ), STL_SUCCESS );
+                break;
+            default:
+                ASSERT_EQ( cmlWriteAddServiceResponse( &mServer, &sServiceErrors ), STL_SUCCESS );
+                ASSERT_EQ( cmlReadAddServiceResponse( &mClient, &mErrors ), STL_SUCCESS );
+                break;
+        }
+        ASSERT_EQ( stlGetErrorStackDepth( &mErrors ), sCase.mErrorCount );
+        stlInt16 sIterator = 0;
+        stlErrorData * sData = stlGetFirstErrorData( &mErrors, &sIterator );
+        for( int i = 0; i < sCase.mErrorCount; i++, sData = stlGetNextErrorData( &mErrors, &sIterator ) )
+        {
+            EXPECT_EQ( sData->mErrorCode, 24006 + i );
+            EXPECT_EQ( sData->mErrorLevel, STL_ERROR_LEVEL_ABORT );
+        }
+    }
+}
+
+/* Record messages: one call per record, then more = 0; an empty message reads as more = 0 at once. */
+TEST_F( LocatorRoundTrip, RecordMessagesReadOneRecordPerCall )
+{
+    for( int sRecords : { 2, 0 } )
+    {
+        SCOPED_TRACE( sRecords );
+        STL_INIT_ERROR_STACK( &mErrors );
+        cmlLpMemberBuffers sOut = Buffers();
+        stlInt8            sMore = 0;
+
+        /* import: the client's request holds the records */
+        for( int i = 0; i < sRecords; i++ )
+        {
+            ASSERT_EQ( cmlWriteFileImportRequest( &mClient, i == 0 ? "A" : "B", "h", (stlUInt16)( 40000 + i ), "/d",
+                                                  (stlInt16)i, 1, &mErrors ), STL_SUCCESS );
+        }
+        ASSERT_EQ( cmlWriteFileImportRequest( &mClient, NULL, NULL, 0, NULL, 0, 0, &mErrors ), STL_SUCCESS );
+        Serve( CML_LP_CMD_IMPORT_LOCATION_FILE );
+        for( int i = 0; i < sRecords; i++ )
+        {
+            ASSERT_EQ( cmlReadFileImportRequest( &mServer, &sOut, &sMore, &mErrors ), STL_SUCCESS );
+            EXPECT_EQ( sMore, 1 );
+            EXPECT_STREQ( mName, i == 0 ? "A" : "B" );
+            EXPECT_EQ( mPort, 40000 + i );
+        }
+        ASSERT_EQ( cmlReadFileImportRequest( &mServer, &sOut, &sMore, &mErrors ), STL_SUCCESS );
+        EXPECT_EQ( sMore, 0 );
+        ASSERT_EQ( cmlWriteFileImportResponse( &mServer, &mErrors ), STL_SUCCESS );
+        ASSERT_EQ( cmlReadFileImportResponse( &mClient, &mErrors ), STL_SUCCESS );
+
+        /* export: the service's response holds them */
+        ASSERT_EQ( cmlWriteFileExportRequest( &mClient, &mErrors ), STL_SUCCESS );
+        Serve( CML_LP_CMD_EXPORT_LOCATION_FILE );
+        ASSERT_EQ( cmlReadFileExportRequest( &mServer, &mErrors ), STL_SUCCESS );
+        for( int i = 0; i < sRecords; i++ )
+        {
+            ASSERT_EQ( cmlWriteFileExportResponse( &mServer, "E", "h", 1, "/e", (stlInt16)( 10 + i ), 1, &mErrors ),
+                       STL_SUCCESS );
+        }
+        ASSERT_EQ( cmlWriteFileExportResponse( &mServer, NULL, NULL, 0, NULL, 0, 0, &mErrors ), STL_SUCCESS );
+        for( int i = 0; i < sRecords; i++ )
+        {
+            ASSERT_EQ( cmlReadFileExportResponse( &mClient, i == 0 ? 1 : 0, &sOut, &sMore, &mErrors ), STL_SUCCESS );
+            EXPECT_EQ( sMore, 1 );
+            EXPECT_EQ( mValue, 10 + i );
+        }
+        ASSERT_EQ( cmlReadFileExportResponse( &mClient, sRecords == 0 ? 1 : 0, &sOut, &sMore, &mErrors ),
+                   STL_SUCCESS );
+        EXPECT_EQ( sMore, 0 );
+
+        /* service list */
+        ASSERT_EQ( cmlWriteListServiceRequest( &mClient, &mErrors ), STL_SUCCESS );
+        Serve( CML_LP_CMD_LIST_SERVICE );
+        ASSERT_EQ( cmlReadListServiceRequest( &mServer, &mErrors ), STL_SUCCESS );
+        stlChar sTwo[2 * 128] = {};
+        strcpy( sTwo, "M1" );
+        strcpy( sTwo + 128, "M2" );
+        for( int i = 0; i < sRecords; i++ )
+        {
+            ASSERT_EQ( cmlWriteListServiceResponse( &mServer, i == 0 ? "S1" : "S2", 2, sTwo, 1, &mErrors ),
+                       STL_SUCCESS );
+        }
+        ASSERT_EQ( cmlWriteListServiceResponse( &mServer, NULL, 0, NULL, 0, &mErrors ), STL_SUCCESS );
+        stlInt64  sCount = 0;
+        stlChar * sNames = nullptr;
+        for( int i = 0; i < sRecords; i++ )
+        {
+            ASSERT_EQ( cmlReadListServiceResponse( &mClient, &mRegion, i == 0 ? 1 : 0, mName, 128, &sCount, &sNames,
+                                                   &sMore, &mErrors ), STL_SUCCESS );
+            EXPECT_EQ( sMore, 1 );
+            EXPECT_STREQ( mName, i == 0 ? "S1" : "S2" );
+            ASSERT_EQ( sCount, 2 );
+            EXPECT_STREQ( sNames + 128, "M2" );
+        }
+        ASSERT_EQ( cmlReadListServiceResponse( &mClient, &mRegion, sRecords == 0 ? 1 : 0, mName, 128, &sCount,
+                                               &sNames, &sMore, &mErrors ), STL_SUCCESS );
+        EXPECT_EQ( sMore, 0 );
+    }
+}
+
+/* The failover exchange is carried field for field; the query record comes back in memory order. */
+TEST_F( LocatorRoundTrip, FailoverMessagesCarryTheirFields )
+{
+    stlInt16 s16 = 0;
+    stlInt8  s8 = 0;
+    stlInt64 sA = 0;
+    stlInt64 sB = 0;
+    stlInt64 sC = 0;
+    stlChar  sText1[16];
+    stlChar  sText2[16];
+
+    ASSERT_EQ( cmlWriteFailoverRequest( &mClient, -2, "one", "two", 1, -2, INT64_MAX, &mErrors ), STL_SUCCESS );
+    Serve( CML_LP_CMD_FAILOVER );
+    ASSERT_EQ( cmlReadFailoverRequest( &mServer, &s16, sText1, 16, sText2, 16, &sA, &sB, &sC, &mErrors ),
+               STL_SUCCESS );
+    EXPECT_EQ( std::make_tuple( s16, std::string( sText1 ), std::string( sText2 ), sA, sB, sC ),
+               std::make_tuple( (stlInt16)-2, std::string( "one" ), std::string( "two" ), (stlInt64)1,
+                                (stlInt64)-2, (stlInt64)INT64_MAX ) );
+
+    /* a string the caller's buffer cannot hold with its NUL */
+    ASSERT_EQ( cmlWriteFailoverRequest( &mClient, 0, "0123456789abcdef", "", 0, 0, 0, &mErrors ), STL_SUCCESS );
+    Serve( CML_LP_CMD_FAILOVER );
+    EXPECT_EQ( cmlReadFailoverRequest( &mServer, &s16, sText1, 16, sText2, 16, &sA, &sB, &sC, &mErrors ),
+               STL_FAILURE );
+    EXPECT_EQ( stlGetLastErrorCode( &mErrors ), 24006 );
+    STL_INIT_ERROR_STACK( &mErrors );
+
+    ASSERT_EQ( cmlWriteFailoverResultRequest( &mClient, 3, 4, 5, 6, &mErrors ), STL_SUCCESS );
+    Serve( CML_LP_CMD_FAILOVER_RESULT );
+    ASSERT_EQ( cmlReadFailoverResultRequest( &mServer, &s8, &sA, &sB, &sC, &mErrors ), STL_SUCCESS );
+    EXPECT_EQ( std::make_tuple( s8, sA, sB, sC ), std::make_tuple( (stlInt8)3, (stlInt64)4, (stlInt64)5, (stlInt64)6 ) );
+
+    ASSERT_EQ( cmlWriteFailoverResultBroadcastRequest( &mClient, -1, &mErrors ), STL_SUCCESS );
+    Serve( CML_LP_CMD_FAILOVER_RESULT_BROADCAST );
+    ASSERT_EQ( cmlReadFailoverResultBroadcastRequest( &mServer, &s8, &mErrors ), STL_SUCCESS );
+    EXPECT_EQ( s8, -1 );
+
+    cmlLpMemberBuffers sOut = Buffers();
+    ASSERT_EQ( cmlWriteNotifySelfLocation( &mClient, "SELF", "127.0.0.1", 33000, "/self", 12, 1, &mErrors ),
+               STL_SUCCESS );
+    Serve( CML_LP_CMD_NOTIFY_SELF_LOCATION );
+    ASSERT_EQ( cmlReadNotifySelfLocation( &mServer, &sOut, &s8, &mErrors ), STL_SUCCESS );
+    EXPECT_EQ( std::make_tuple( std::string( mName ), mPort, mValue, s8 ),
+               std::make_tuple( std::string( "SELF" ), (stlUInt16)33000, (stlInt16)12, (stlInt8)1 ) );
+
+    ASSERT_EQ( cmlWriteFailoverQueryRequest( &mClient, 77, &mErrors ), STL_SUCCESS );
+    Serve( CML_LP_CMD_FAILOVER_QUERY );
+    ASSERT_EQ( cmlReadFailoverQueryRequest( &mServer, &sA, &mErrors ), STL_SUCCESS );
+    EXPECT_EQ( sA, 77 );
+    stlChar           sData[] = "payload";
+    cmlLpFailoverInfo sInfo = { 1, "node", 2, 7, sData, 3, 4, 5, 6, 7, 8, 9 };
+    ASSERT_EQ( cmlWriteFailoverQueryResponse( &mServer, 88, 99, &sInfo, &mErrors ), STL_SUCCESS );
+    ASSERT_EQ( cmgRecvFromLpResult( &mClient, &mErrors ), STL_SUCCESS );
+    cmlLpFailoverInfo sRead{};
+    ASSERT_EQ( cmlReadFailoverQueryResponse( &mClient, &mRegion, &sA, &s16, &sRead, &mErrors ), STL_SUCCESS );
+    EXPECT_EQ( std::make_tuple( sA, s16, sRead.mInt32A, sRead.mInt32B, sRead.mDataLength, sRead.mInt32C, sRead.mInt32D,
+                                sRead.mInt64A, sRead.mInt64B, sRead.mInt64C, sRead.mInt32E, sRead.mInt32F ),
+               std::make_tuple( (stlInt64)88, (stlInt16)99, 1, 2, 7, 3, 4, (stlInt64)5, (stlInt64)6, (stlInt64)7, 8,
+                                9 ) );
+    EXPECT_STREQ( sRead.mName, "node" );
+    EXPECT_STREQ( sRead.mData, "payload" );
+}
+
+/* A list count the rest of the message cannot hold is refused before it sizes the array. */
+TEST_F( LocatorRoundTrip, ServiceListCountBeyondTheMessageIsRefused )
+{
+    const int64_t sCounts[] = { -1, 1000, INT64_C( 0x0100000000000000 ) };
+
+    for( int64_t sBad : sCounts )
+    {
+        SCOPED_TRACE( sBad );
+        STL_INIT_ERROR_STACK( &mErrors );
+        stlChar sOne[128] = "M1";
+        ASSERT_EQ( cmlWriteAddServiceRequest( &mClient, "SVC", 1, sOne, &mErrors ), STL_SUCCESS );
+        Serve( CML_LP_CMD_ADD_SERVICE );
+        /* the count sits after the service name: 2 + 3 bytes in */
+        stlInt64 sCount = sBad;
+        memcpy( mRequest + CML_LP_HEADER_SIZE + 5, &sCount, 8 );
+        stlChar * sNames = nullptr;
+        EXPECT_EQ( cmlReadAddServiceRequest( &mServer, &mRegion, mName, 128, &sCount, &sNames, &mErrors ),
+                   STL_FAILURE );
+        EXPECT_EQ( stlGetLastErrorCode( &mErrors ), 24006 );
+    }
+}
+
+}  // namespace

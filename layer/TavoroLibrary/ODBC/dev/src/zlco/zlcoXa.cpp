@@ -1,0 +1,109 @@
+/*
+ * zlcoXa.cpp: the XA commands on the wire.
+ */
+#include <zlDef.h>
+#include <zlco.h>
+
+/*
+ * A failed read whose result said XA_OK carried no usable code: the
+ * resource manager could not be heard properly, which is XAER_RMFAIL.
+ */
+static stlStatus zlcoFailed( stlInt32 * aXaCode )
+{
+    if( *aXaCode == XA_OK )
+    {
+        *aXaCode = XAER_RMFAIL;
+    }
+
+    return STL_FAILURE;
+}
+
+static stlStatus zlcoReadResult( cmlHandle * aHandle, stlInt32 * aXaCode, stlErrorStack * aErrorStack )
+{
+    stlInt16 sResultType = 0;
+
+    *aXaCode = XAER_RMFAIL;
+    STL_TRY( cmlSendPacket( aHandle, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( cmlReadXaResult( aHandle, &sResultType, aXaCode, aErrorStack ) == STL_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return zlcoFailed( aXaCode );
+}
+
+static stlStatus zlcoBranchCommand( zlcDbc        * aDbc,
+                                    stlInt16        aCommand,
+                                    const XID     * aXid,
+                                    stlInt32        aRmId,
+                                    stlInt64        aFlags,
+                                    stlInt32      * aXaCode,
+                                    stlErrorStack * aErrorStack )
+{
+    cmlHandle * sHandle = &aDbc->mCmlHandle;
+
+    *aXaCode = XAER_RMERR;
+    STL_TRY( cmlWriteXaCommand( sHandle, aCommand, aXid, aRmId, aFlags, aErrorStack ) == STL_SUCCESS );
+
+    return zlcoReadResult( sHandle, aXaCode, aErrorStack );
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+#define ZLCO_XA_BRANCH_COMMAND( aName, aCommand )                                            \
+    ZLCO_XA_BRANCH_FUNC( aName )                                                             \
+    {                                                                                        \
+        return zlcoBranchCommand( aDbc, aCommand, aXid, aRmId, aFlags, aXaCode, aErrorStack ); \
+    }
+
+ZLCO_XA_BRANCH_COMMAND( zlcoStart,    CML_COMMAND_XA_START )
+ZLCO_XA_BRANCH_COMMAND( zlcoEnd,      CML_COMMAND_XA_END )
+ZLCO_XA_BRANCH_COMMAND( zlcoPrepare,  CML_COMMAND_XA_PREPARE )
+ZLCO_XA_BRANCH_COMMAND( zlcoCommit,   CML_COMMAND_XA_COMMIT )
+ZLCO_XA_BRANCH_COMMAND( zlcoRollback, CML_COMMAND_XA_ROLLBACK )
+ZLCO_XA_BRANCH_COMMAND( zlcoForget,   CML_COMMAND_XA_FORGET )
+
+stlStatus zlcoRecover( zlcDbc        * aDbc,
+                       XID           * aXids,
+                       stlInt64        aCount,
+                       stlInt32        aRmId,
+                       stlInt64        aFlags,
+                       stlInt64      * aFound,
+                       stlInt32      * aXaCode,
+                       stlErrorStack * aErrorStack )
+{
+    cmlHandle * sHandle = &aDbc->mCmlHandle;
+
+    *aFound = 0;
+    *aXaCode = XAER_RMERR;
+    STL_TRY( cmlWriteXaRecoverCommand( sHandle, aCount, aRmId, aFlags, aErrorStack ) == STL_SUCCESS );
+
+    *aXaCode = XAER_RMFAIL;
+    STL_TRY( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( cmlReadXaRecoverResult( sHandle, aFound, aXids, aCount, aXaCode, aErrorStack ) == STL_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    *aFound = 0;
+
+    return ( *aXaCode == XAER_RMERR ) ? STL_FAILURE : zlcoFailed( aXaCode );
+}
+
+stlStatus zlcoClose( zlcDbc * aDbc, stlInt32 * aXaCode, stlErrorStack * aErrorStack )
+{
+    cmlHandle * sHandle = &aDbc->mCmlHandle;
+
+    *aXaCode = XAER_RMERR;
+    STL_TRY( cmlWriteXaCloseCommand( sHandle, aErrorStack ) == STL_SUCCESS );
+
+    return zlcoReadResult( sHandle, aXaCode, aErrorStack );
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}

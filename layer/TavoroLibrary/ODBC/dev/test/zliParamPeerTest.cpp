@@ -1,0 +1,449 @@
+/*
+ * zliParamPeerTest.cpp: parameters against the test peer, in both byte
+ * orders and with 64-byte packets: the BindType, BindData and
+ * GetOutBindData commands an execution writes, output values in the
+ * application's buffers, and describing parameters.
+ */
+#include <cstdio>
+#include <cstring>
+#include <zlsPeerFixture.h>
+#include <zlDef.h>
+
+using namespace zltest;
+
+namespace
+{
+
+class ParamPeerTest : public StmtPeerTest, public ::testing::WithParamInterface<PeerWire>
+{
+protected:
+    std::vector<std::string> PeerArgs() override
+    {
+        return { "--byte-order", GetParam().mByteOrder, "--packet-size", GetParam().mPacketSize };
+    }
+
+    void SetUp() override
+    {
+        StmtPeerTest::SetUp();
+        ASSERT_EQ( ExecDirect( "CREATE TABLE T (A INTEGER, B VARCHAR(10), C DOUBLE, D VARCHAR(10))" ), SQL_NO_DATA );
+        ASSERT_EQ( ExecDirect( "INSERT INTO T VALUES (7, 'abc', 2.5, NULL)" ), SQL_SUCCESS );
+        ASSERT_EQ( ExecDirect( "CREATE TABLE N (A INTEGER, B INTEGER, C INTEGER)" ), SQL_NO_DATA );
+    }
+
+    size_t Count( const std::string & aName )
+    {
+        std::vector<std::string> sNames = Names();
+
+        return (size_t)std::count( sNames.begin(), sNames.end(), aName );
+    }
+};
+
+TEST_P( ParamPeerTest, SelectIntoFillsOutputBuffersAndPadsChar )
+{
+    SQLINTEGER sA = 0;
+    SQLCHAR    sB[16];
+    SQLDOUBLE  sC = 0;
+    SQLCHAR    sD[16] = "untouched";
+    SQLLEN     sIndA = 0;
+    SQLLEN     sIndB = 0;
+    SQLLEN     sIndC = 0;
+    SQLLEN     sIndD = 0;
+
+    std::memset( sB, 'z', sizeof( sB ) );
+    ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sA, 0, &sIndA ),
+               SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_CHAR, 8, 0, sB, sizeof( sB ), &sIndB ),
+               SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( mStmt, 3, SQL_PARAM_OUTPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &sC, 0, &sIndC ),
+               SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( mStmt, 4, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 10, 0, sD, sizeof( sD ),
+                                 &sIndD ), SQL_SUCCESS );
+
+    size_t sBefore = LogSize();
+    ASSERT_EQ( ExecDirect( "SELECT A, B, C, D INTO ?, ?, ?, ? FROM T" ), SQL_SUCCESS )
+        << FirstSqlState( SQL_HANDLE_STMT, mStmt ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+
+    EXPECT_EQ( sA, 7 );
+    EXPECT_EQ( std::string( (char *)sB ), "abc     " );
+    EXPECT_EQ( sIndB, 8 );
+    EXPECT_EQ( sC, 2.5 );
+    EXPECT_EQ( sIndD, SQL_NULL_DATA );
+    EXPECT_STREQ( (char *)sD, "untouched" );
+
+    std::vector<std::string> sNames = NamesSince( sBefore );
+    EXPECT_EQ( std::vector<std::string>( sNames.begin(), sNames.begin() + 4 ),
+               std::vector<std::string>( 4, "BindType" ) );
+    EXPECT_EQ( Count( "GetOutBindData" ), 4u );
+    EXPECT_EQ( Count( "BindData" ), 0u );
+    /* a CHAR output goes to the server as a VARCHAR of the largest size */
+    EXPECT_EQ( Accounts( "BindType" )[1], "param=2 io=4 type=10 arg1=4000 arg2=-2147483648 unit=1 interval=0" );
+}
+
+TEST_P( ParamPeerTest, PreparedSelectIntoReadsOutputsAtEachExecute )
+{
+    SQLINTEGER sA = 0;
+    SQLLEN     sIndA = 0;
+
+    ASSERT_EQ( Prepare( "SELECT A INTO ? FROM T" ), SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sA, 0, &sIndA ),
+               SQL_SUCCESS );
+    ASSERT_EQ( SQLExecute( mStmt ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( sA, 7 );
+    EXPECT_EQ( Count( "BindType" ), 1u );
+
+    /* the same binding again, and an unchanged execution: no BindType goes out */
+    sA = 0;
+    ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sA, 0, &sIndA ),
+               SQL_SUCCESS );
+    ASSERT_EQ( SQLExecute( mStmt ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( sA, 7 );
+    EXPECT_EQ( Count( "BindType" ), 1u );
+    EXPECT_EQ( Count( "GetOutBindData" ), 2u );
+}
+
+TEST_P( ParamPeerTest, NullOutputWithoutIndicatorIsAnError )
+{
+    SQLCHAR sD[16] = "untouched";
+
+    ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 10, 0, sD, sizeof( sD ), NULL ),
+               SQL_SUCCESS );
+    EXPECT_EQ( ExecDirect( "SELECT D INTO ? FROM T" ), SQL_ERROR );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "22002" );
+    EXPECT_STREQ( (char *)sD, "untouched" );
+}
+
+TEST_P( ParamPeerTest, SelectIntoWithoutRowLeavesOutputs )
+{
+    SQLINTEGER sA = -3;
+    SQLLEN     sIndA = 99;
+
+    ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sA, 0, &sIndA ),
+               SQL_SUCCESS );
+    EXPECT_EQ( ExecDirect( "SELECT A INTO ? FROM T WHERE A = 8" ), SQL_NO_DATA );
+    EXPECT_EQ( sA, -3 );
+}
+
+TEST_P( ParamPeerTest, InputOutputAndInOutSendThreeSectionsAndTwoGetOuts )
+{
+    SQLINTEGER sValues[3] = { 0, 0, 0 };
+    SQLLEN     sInd[3] = { SQL_NULL_DATA, 0, SQL_NULL_DATA };
+
+    ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sValues[0], 0,
+                                 &sInd[0] ), SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sValues[1], 0,
+                                 &sInd[1] ), SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( mStmt, 3, SQL_PARAM_INPUT_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sValues[2], 0,
+                                 &sInd[2] ), SQL_SUCCESS );
+
+    size_t sBefore = LogSize();
+    ASSERT_EQ( ExecDirect( "INSERT INTO N VALUES (?, ?, ?)" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( NamesSince( sBefore ),
+               ( std::vector<std::string>{ "BindType", "BindType", "BindType", "BindData", "ExecDirect",
+                                           "GetOutBindData", "GetOutBindData", "NumParams", "TargetTypeWithName",
+                                           "Fetch", "Transaction" } ) );
+    EXPECT_EQ( Accounts( "BindData" ).back(), "params=3 rows=1 types=2,-,2" );
+    EXPECT_EQ( sInd[1], SQL_NULL_DATA );
+    EXPECT_EQ( sInd[2], SQL_NULL_DATA );
+    EXPECT_EQ( Scalar( "SELECT COUNT(*) FROM N WHERE A IS NULL AND B IS NULL AND C IS NULL" ), "1" );
+}
+
+TEST_P( ParamPeerTest, ANewArraySizeSendsEveryTypeAgain )
+{
+    SQLINTEGER   sValues[2] = { 0, 0 };
+    SQLLEN       sInd[2] = { SQL_NULL_DATA, SQL_NULL_DATA };
+    SQLUSMALLINT sStatus[2] = { 9, 9 };
+
+    ASSERT_EQ( Prepare( "INSERT INTO N (A, B) VALUES (?, ?)" ), SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, sValues, 0, sInd ),
+               SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, sValues, 0, sInd ),
+               SQL_SUCCESS );
+    ASSERT_EQ( SQLExecute( mStmt ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    ASSERT_EQ( SQLExecute( mStmt ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( Count( "BindType" ), 2u );
+
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)2, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAM_STATUS_PTR, sStatus, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLExecute( mStmt ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( Count( "BindType" ), 4u );
+    EXPECT_EQ( sStatus[0], SQL_PARAM_SUCCESS );
+    EXPECT_EQ( sStatus[1], SQL_PARAM_SUCCESS );
+    EXPECT_EQ( Scalar( "SELECT COUNT(*) FROM N" ), "4" );
+}
+
+TEST_P( ParamPeerTest, NumParamsAndDescribeParamAnswerWithoutAnExchange )
+{
+    SQLSMALLINT sCount = -1;
+    SQLSMALLINT sType = 0;
+    SQLULEN     sSize = 0;
+    SQLSMALLINT sDigits = -1;
+    SQLSMALLINT sNullable = -1;
+
+    FreshStatementInState( 1 );
+    EXPECT_EQ( SQLNumParams( mStmt, &sCount ), SQL_ERROR );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "HY010" );
+    EXPECT_EQ( FirstMessage( SQL_HANDLE_STMT, mStmt ),
+               "Function sequence error : The function was called prior to calling SQLPrepare or SQLExecDirect for the "
+               "StatementHandle." );
+    EXPECT_EQ( SQLDescribeParam( mStmt, 1, &sType, &sSize, &sDigits, &sNullable ), SQL_ERROR );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "HY010" );
+
+    ASSERT_EQ( Prepare( "INSERT INTO N (A, B) VALUES (?, ?)" ), SQL_SUCCESS );
+    size_t sBefore = LogSize();
+    EXPECT_EQ( SQLNumParams( mStmt, &sCount ), SQL_SUCCESS );
+    EXPECT_EQ( sCount, 2 );
+    EXPECT_EQ( SQLNumParams( mStmt, NULL ), SQL_SUCCESS );
+
+    ASSERT_EQ( SQLDescribeParam( mStmt, 2, &sType, &sSize, &sDigits, &sNullable ), SQL_SUCCESS );
+    EXPECT_EQ( sType, SQL_VARCHAR );
+    EXPECT_EQ( sSize, 4000u );
+    EXPECT_EQ( sDigits, 0 );
+    EXPECT_EQ( sNullable, SQL_NULLABLE );
+    EXPECT_EQ( SQLDescribeParam( mStmt, 1, NULL, NULL, NULL, NULL ), SQL_SUCCESS );
+    EXPECT_EQ( LogSize(), sBefore );
+
+    EXPECT_EQ( SQLDescribeParam( mStmt, 3, &sType, &sSize, &sDigits, &sNullable ), SQL_ERROR );
+    EXPECT_EQ( FirstMessage( SQL_HANDLE_STMT, mStmt ),
+               "Invalid descriptor index : The value specified for the argument ParameterNumber was greater than the "
+               "number of parameters in the associated SQL statement." );
+    EXPECT_EQ( SQLDescribeParam( mStmt, 0, &sType, &sSize, &sDigits, &sNullable ), SQL_ERROR );
+    EXPECT_EQ( FirstMessage( SQL_HANDLE_STMT, mStmt ),
+               "Invalid descriptor index : The value specified for the argument ParameterNumber is less than 1." );
+
+    ( (zlsStmt *)mStmt )->mDbc->mEnableDescribeParam = 0;
+    EXPECT_EQ( SQLDescribeParam( mStmt, 1, &sType, &sSize, &sDigits, &sNullable ), SQL_ERROR );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "IM001" );
+
+    /* an unknown count is asked of the server once */
+    ( (zlsStmt *)mStmt )->mParamCount = -1;
+    EXPECT_EQ( SQLNumParams( mStmt, &sCount ), SQL_SUCCESS );
+    EXPECT_EQ( sCount, 2 );
+    EXPECT_EQ( NamesSince( sBefore ), std::vector<std::string>{ "NumParams" } );
+}
+
+TEST_P( ParamPeerTest, ArrayRowsFailAloneUnlessTheArrayIsAtomic )
+{
+    SQLINTEGER   sKeys[3] = { 1, 2, 3 };
+    SQLCHAR      sTexts[3][8] = { "one", "two", "three" };
+    SQLLEN       sTextInd[3] = { SQL_NTS, SQL_NTS, SQL_NTS };
+    SQLUSMALLINT sStatus[3] = { 9, 9, 9 };
+    SQLULEN      sProcessed = 0;
+
+    ASSERT_EQ( ExecDirect( "CREATE TABLE U (K INTEGER PRIMARY KEY, V VARCHAR(8))" ), SQL_NO_DATA );
+    ASSERT_EQ( ExecDirect( "INSERT INTO U VALUES (2, 'old')" ), SQL_SUCCESS );
+
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)3, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAM_STATUS_PTR, sStatus, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAMS_PROCESSED_PTR, &sProcessed, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, sKeys, 0, NULL ),
+               SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 8, 0, sTexts, 8, sTextInd ),
+               SQL_SUCCESS );
+
+    EXPECT_EQ( ExecDirect( "INSERT INTO U VALUES (?, ?)" ), SQL_SUCCESS_WITH_INFO )
+        << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( sStatus[0], SQL_PARAM_SUCCESS );
+    EXPECT_EQ( sStatus[1], SQL_PARAM_ERROR );
+    EXPECT_EQ( sStatus[2], SQL_PARAM_SUCCESS );
+    EXPECT_EQ( sProcessed, 3u );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "23000" );
+    SQLLEN sRowNumber = 0;
+    EXPECT_EQ( SQLGetDiagField( SQL_HANDLE_STMT, mStmt, 1, SQL_DIAG_ROW_NUMBER, &sRowNumber, 0, NULL ), SQL_SUCCESS );
+    EXPECT_EQ( sRowNumber, 2 );
+    EXPECT_EQ( Scalar( "SELECT GROUP_CONCAT(K || V, ',') FROM (SELECT * FROM U ORDER BY K)" ), "1one,2old,3three" );
+
+    /* atomic: the rows go in one BindData, and one failing row applies none */
+    ASSERT_EQ( ExecDirect( "DELETE FROM U WHERE K <> 2" ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_ATOMIC_EXECUTION, (SQLPOINTER)SQL_ATOMIC_EXECUTION_ON, 0 ),
+               SQL_SUCCESS );
+    size_t sBefore = LogSize();
+    EXPECT_EQ( ExecDirect( "INSERT INTO U VALUES (?, ?)" ), SQL_ERROR );
+    EXPECT_EQ( Scalar( "SELECT COUNT(*) FROM U" ), "1" );
+    std::vector<std::string> sNames = NamesSince( sBefore );
+    EXPECT_EQ( std::count( sNames.begin(), sNames.end(), "BindData" ), 1 );
+    EXPECT_EQ( Accounts( "BindData" ).back(), "params=2 rows=3 types=2,10" );
+
+    sKeys[1] = 4;
+    EXPECT_EQ( ExecDirect( "INSERT INTO U VALUES (?, ?)" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( Scalar( "SELECT GROUP_CONCAT(K || V, ',') FROM (SELECT * FROM U ORDER BY K)" ), "1one,2old,3three,4two" );
+}
+
+TEST_P( ParamPeerTest, LongArraysGoOutInMessagesOfAThousandRows )
+{
+    std::vector<SQLINTEGER> sKeys( 2500 );
+
+    for( size_t i = 0; i < sKeys.size(); i++ )
+    {
+        sKeys[i] = (SQLINTEGER)i;
+    }
+    ASSERT_EQ( Prepare( "INSERT INTO N (A) VALUES (?)" ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)2500, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, sKeys.data(), 0, NULL ),
+               SQL_SUCCESS );
+    size_t sBefore = LogSize();
+    ASSERT_EQ( SQLExecute( mStmt ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+
+    /* the first Execute of each message carries first=1 */
+    std::vector<size_t> sMessages;
+    for( const std::string & sAccount : Accounts( "Execute" ) )
+    {
+        if( sAccount == "first=1" )
+        {
+            sMessages.push_back( 0 );
+        }
+        ASSERT_FALSE( sMessages.empty() );
+        sMessages.back()++;
+    }
+    EXPECT_EQ( sMessages, ( std::vector<size_t>{ 1000, 1000, 500 } ) );
+    EXPECT_EQ( LogSize() - sBefore, 1u + 2500u * 2u + 1u );
+    EXPECT_EQ( Scalar( "SELECT COUNT(*) || ':' || SUM(A) FROM N" ), "2500:3123750" );
+}
+
+/* One target of the character and integer C types: what the server keeps of "42" and 42. */
+struct TargetCase
+{
+    const char  * mName;
+    SQLSMALLINT   mSqlType;
+    SQLULEN       mSize;
+    SQLSMALLINT   mDigits;
+    const char  * mText;
+    const char  * mStoredFromText;
+    const char  * mStoredFromInteger;
+};
+
+TEST_P( ParamPeerTest, EveryTargetTakesTextAndIntegersInOutAndInOut )
+{
+    const TargetCase sCases[] = {
+        { "CHAR, sent unpadded", SQL_CHAR, 4, 0, "42", "42", "42" },
+        { "VARCHAR", SQL_VARCHAR, 10, 0, "42", "42", "42" },
+        { "LONGVARCHAR", SQL_LONGVARCHAR, 0, 0, "42", "42", "42" },
+        { "NUMERIC", SQL_NUMERIC, 10, 2, "41.996", "42", "42" },
+        { "INTEGER", SQL_INTEGER, 0, 0, "42", "42", "42" },
+        { "SMALLINT", SQL_SMALLINT, 0, 0, "42", "42", "42" },
+        { "BIGINT", SQL_BIGINT, 0, 0, "42", "42", "42" },
+        { "TINYINT", SQL_TINYINT, 0, 0, "42", "42", "42" },
+        { "REAL", SQL_REAL, 0, 0, "42", "42.0", "42.0" },
+        { "DOUBLE", SQL_DOUBLE, 0, 0, "4.2e1 ", "42.0", "42.0" },
+        { "FLOAT", SQL_FLOAT, 20, 0, "42", "42", "42" },
+    };
+
+    for( const TargetCase & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        SQLCHAR    sText[32];
+        SQLINTEGER sInteger = 42;
+        SQLINTEGER sOut = 0;
+        SQLLEN     sInd = SQL_NTS;
+        SQLLEN     sIntInd = 0;
+        SQLLEN     sOutInd = 0;
+
+        ASSERT_EQ( ExecDirect( "DROP TABLE IF EXISTS X" ), SQL_NO_DATA );
+        ASSERT_EQ( ExecDirect( "CREATE TABLE X (K INTEGER, V)" ), SQL_NO_DATA );
+        ASSERT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
+
+        /* in, from text and from an integer */
+        std::snprintf( (char *)sText, sizeof( sText ), "%s", sCase.mText );
+        ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, sCase.mSqlType, sCase.mSize,
+                                     sCase.mDigits, sText, sizeof( sText ), &sInd ), SQL_SUCCESS );
+        ASSERT_EQ( ExecDirect( "INSERT INTO X VALUES (1, ?)" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, sCase.mSqlType, sCase.mSize,
+                                     sCase.mDigits, &sInteger, 0, &sIntInd ), SQL_SUCCESS );
+        ASSERT_EQ( ExecDirect( "INSERT INTO X VALUES (2, ?)" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        EXPECT_EQ( Scalar( "SELECT CAST(V AS TEXT) FROM X WHERE K = 1" ), sCase.mStoredFromText );
+        EXPECT_EQ( Scalar( "SELECT CAST(V AS TEXT) FROM X WHERE K = 2" ), sCase.mStoredFromInteger );
+
+        /* out, into an integer */
+        ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_OUTPUT, SQL_C_SLONG, sCase.mSqlType, sCase.mSize,
+                                     sCase.mDigits, &sOut, 0, &sOutInd ), SQL_SUCCESS );
+        ASSERT_EQ( ExecDirect( "SELECT V INTO ? FROM X WHERE K = 2" ), SQL_SUCCESS )
+            << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        EXPECT_EQ( sOut, 42 );
+
+        /* in and out: the server answers with the value it took */
+        sInteger = 42;
+        sOut = 0;
+        ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT_OUTPUT, SQL_C_SLONG, sCase.mSqlType, sCase.mSize,
+                                     sCase.mDigits, &sInteger, 0, &sIntInd ), SQL_SUCCESS );
+        sInteger = 42;
+        ASSERT_EQ( ExecDirect( "INSERT INTO X VALUES (3, ?)" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        EXPECT_EQ( sInteger, 42 );
+        EXPECT_EQ( sIntInd, 4 );
+        EXPECT_EQ( Scalar( "SELECT CAST(V AS TEXT) FROM X WHERE K = 3" ), sCase.mStoredFromInteger );
+    }
+}
+
+/* What Python prints for a statement of struct and decimal: the oracle of the numeric cases. */
+std::string PythonSays( const std::string & aExpression )
+{
+    std::string sCommand = "python3 -c 'import struct, decimal; print(" + aExpression + ")'";
+    std::string sOut;
+    char        sBuffer[256];
+    FILE      * sPipe = popen( sCommand.c_str(), "r" );
+
+    if( sPipe == NULL )
+    {
+        return "";
+    }
+    while( fgets( sBuffer, sizeof( sBuffer ), sPipe ) != NULL )
+    {
+        sOut += sBuffer;
+    }
+    pclose( sPipe );
+    while( ( sOut.empty() == false ) && ( sOut.back() == '\n' ) )
+    {
+        sOut.pop_back();
+    }
+    return sOut;
+}
+
+TEST_P( ParamPeerTest, TextIntoDoubleArrivesAsPythonReadsIt )
+{
+    const char * sTexts[] = { "0.1", "-2.5e-3", "1e308", "4.9e-324", "2.5 ", "-1234.5", "1E-5" };
+
+    /* the oracle reads every text at once */
+    std::string sList;
+    for( const char * sText : sTexts )
+    {
+        sList += std::string( "\"" ) + sText + "\",";
+    }
+    std::string sExpected = PythonSays( "\" \".join(struct.pack(\"<d\", float(t)).hex() for t in (" + sList + "))" );
+    ASSERT_EQ( sExpected.size(), STL_ARRAY_SIZE( sTexts ) * 17 - 1 ) << sExpected;
+
+    ASSERT_EQ( ExecDirect( "CREATE TABLE F (K INTEGER, V DOUBLE)" ), SQL_NO_DATA );
+    for( size_t i = 0; i < STL_ARRAY_SIZE( sTexts ); i++ )
+    {
+        SCOPED_TRACE( sTexts[i] );
+        SQLINTEGER sKey = (SQLINTEGER)i;
+        SQLDOUBLE  sOut = 0;
+        SQLLEN     sInd = SQL_NTS;
+        SQLLEN     sOutInd = 0;
+        unsigned char sBytes[8];
+        char       sHex[17];
+
+        ASSERT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sKey, 0, NULL ),
+                   SQL_SUCCESS );
+        ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_DOUBLE, 0, 0, (SQLPOINTER)sTexts[i],
+                                     0, &sInd ), SQL_SUCCESS );
+        ASSERT_EQ( ExecDirect( "INSERT INTO F VALUES (?, ?)" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+
+        ASSERT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_OUTPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &sOut, 0, &sOutInd ),
+                   SQL_SUCCESS );
+        ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sKey, 0, NULL ),
+                   SQL_SUCCESS );
+        ASSERT_EQ( ExecDirect( "SELECT V INTO ? FROM F WHERE K = ?" ), SQL_SUCCESS )
+            << FirstMessage( SQL_HANDLE_STMT, mStmt );
+
+        std::memcpy( sBytes, &sOut, 8 );
+        for( int j = 0; j < 8; j++ )
+        {
+            std::snprintf( sHex + 2 * j, 3, "%02x", sBytes[j] );
+        }
+        EXPECT_EQ( std::string( sHex ), sExpected.substr( i * 17, 16 ) );
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P( Wires, ParamPeerTest, ::testing::ValuesIn( PeerWires() ), PeerWireName );
+
+} // namespace

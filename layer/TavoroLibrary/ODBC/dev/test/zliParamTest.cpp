@@ -1,0 +1,271 @@
+/*
+ * zliParamTest.cpp: SQLBindParameter, SQLBindParam and SQLSetParam
+ * without a server: the argument checks in their order, the default C
+ * type, what the APD and IPD records hold, and the change detection that
+ * decides whether the parameter types go to the server again.
+ */
+#include <zlTestSupport.h>
+#include <zlDef.h>
+#include <zld.h>
+
+using namespace zltest;
+
+namespace
+{
+
+class ParamBindTest : public ConnectedFixture
+{
+protected:
+    zlsStmt * Stmt() { return (zlsStmt *)mStmt; }
+
+    zldDescRec * Rec( zldDesc * aDesc, stlInt32 aNumber )
+    {
+        zldDescRec * sRec = NULL;
+
+        EXPECT_EQ( zldDescFindRec( aDesc, aNumber, &sRec ), STL_SUCCESS );
+        return sRec;
+    }
+
+    /* What an execution leaves: the types were sent and the statement's flags cover the bindings. */
+    void MarkTypesSent()
+    {
+        zldDescRec * sRec;
+
+        ZLL_RING_FOREACH( &Stmt()->mIpd.mRecRing, zldDescRec, sRec )
+        {
+            sRec->mChanged = STL_FALSE;
+        }
+        Stmt()->mApd.mChanged = STL_FALSE;
+        Stmt()->mParamsChanged = STL_FALSE;
+        Stmt()->mHasInParams = STL_TRUE;
+        Stmt()->mHasOutParams = STL_TRUE;
+    }
+
+    SQLINTEGER mValue = 0;
+    SQLCHAR    mText[16] = { 0 };
+    SQLLEN     mIndicator = 0;
+};
+
+struct BindCase
+{
+    const char   * mName;
+    SQLUSMALLINT   mNumber;
+    SQLSMALLINT    mIoType;
+    SQLSMALLINT    mCType;
+    SQLSMALLINT    mSqlType;
+    bool           mWithValue;
+    SQLLEN         mBufferLength;
+    bool           mWithIndicator;
+    SQLRETURN      mReturn;
+    const char   * mSqlState;
+    const char   * mMessage;
+};
+
+TEST_F( ParamBindTest, BindParameterChecksItsArgumentsInOrder )
+{
+    const BindCase sCases[] = {
+        { "number 0 before a bad C type", 0, SQL_PARAM_INPUT, 9999, SQL_INTEGER, true, 0, true, SQL_ERROR, "07009",
+          "Invalid descriptor index : " "The value specified for the argument ParameterNumber was less than 1." },
+        { "unknown C type", 1, SQL_PARAM_INPUT, 9999, SQL_INTEGER, true, 0, true, SQL_ERROR, "HY003",
+          "Invalid application buffer type : " "The value specified by the argument ValueType was not a valid C data type or SQL_C_DEFAULT." },
+        { "GUID C type", 1, SQL_PARAM_INPUT, SQL_C_GUID, SQL_INTEGER, true, 0, true, SQL_ERROR, "HYC00",
+          "Optional feature not implemented : " "The driver or data source does not support the conversion specified by the combination of the value "
+          "specified for the argument ValueType and the driver-specific value specified for the argument ParameterType." },
+        { "DECIMAL", 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_DECIMAL, true, 0, true, SQL_ERROR, "HYC00",
+          "Optional feature not implemented : " "The value specified for the argument ParameterType was a valid ODBC SQL data type identifier for the "
+          "version of ODBC supported by the driver but was not supported by the driver or data source." },
+        { "wide VARCHAR", 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_WVARCHAR, true, 0, true, SQL_ERROR, "HYC00",
+          "Optional feature not implemented : " "The value specified for the argument ParameterType was a valid ODBC SQL data type identifier for the "
+          "version of ODBC supported by the driver but was not supported by the driver or data source." },
+        { "unknown SQL type", 1, SQL_PARAM_INPUT, SQL_C_CHAR, 555, true, 0, true, SQL_ERROR, "HY004",
+          "Invalid SQL data type : " "The value specified for the argument ParameterType was neither a valid ODBC SQL data type identifier nor "
+          "a driver-specific SQL data type identifier supported by the driver." },
+        { "negative buffer length", 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, true, -1, true, SQL_ERROR, "HY090",
+          "Invalid string or buffer length : " "The value in BufferLength was less than 0." },
+        { "input without value and indicator", 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, false, 0, false,
+          SQL_ERROR, "HY009",
+          "Invalid argument value : " "The argument ParameterValuePtr was a null pointer, the argument StrLen_or_IndPtr was a null pointer, and "
+          "the argument InputOutputType was not SQL_PARAM_OUTPUT." },
+        { "text output without buffer", 1, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, false, 10, true, SQL_ERROR,
+          "HY009",
+          "Invalid argument value : " "SQL_PARAM_OUTPUT, where the argument ParameterValuePtr was a null pointer, the C type was char or binary, "
+          "and the BufferLength was greater than 0." },
+        { "direction 3", 1, 3, SQL_C_SLONG, SQL_INTEGER, true, 0, true, SQL_ERROR, "HY105",
+          "Invalid parameter type : " "The value specified for the argument InputOutputType was invalid." },
+        { "input-output stream", 1, SQL_PARAM_INPUT_OUTPUT_STREAM, SQL_C_SLONG, SQL_INTEGER, true, 0, true, SQL_ERROR,
+          "HY105", "Invalid parameter type : " "The value specified for the argument InputOutputType was invalid." },
+        { "output stream", 1, SQL_PARAM_OUTPUT_STREAM, SQL_C_SLONG, SQL_INTEGER, true, 0, true, SQL_ERROR, "HY105",
+          "Invalid parameter type : " "The value specified for the argument InputOutputType was invalid." },
+        { "output integer without buffer", 1, SQL_PARAM_OUTPUT, SQL_C_SLONG, SQL_INTEGER, false, 0, true,
+          SQL_SUCCESS, nullptr, nullptr },
+        { "input integer", 2, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, true, 0, true, SQL_SUCCESS, nullptr, nullptr },
+    };
+
+    for( const BindCase & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        EXPECT_EQ( SQLBindParameter( mStmt, sCase.mNumber, sCase.mIoType, sCase.mCType, sCase.mSqlType, 10, 0,
+                                     sCase.mWithValue ? (SQLPOINTER)mText : NULL, sCase.mBufferLength,
+                                     sCase.mWithIndicator ? &mIndicator : NULL ),
+                   sCase.mReturn );
+        if( sCase.mSqlState != nullptr )
+        {
+            EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), sCase.mSqlState );
+            EXPECT_EQ( FirstMessage( SQL_HANDLE_STMT, mStmt ), sCase.mMessage );
+        }
+    }
+}
+
+TEST_F( ParamBindTest, OldStyleBindingsCheckPointersAndKeepTheirDirection )
+{
+    EXPECT_EQ( SQLBindParam( mStmt, 1, SQL_C_SLONG, SQL_INTEGER, 0, 0, NULL, NULL ), SQL_ERROR );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "HY009" );
+
+    ASSERT_EQ( SQLBindParam( mStmt, 1, SQL_C_SLONG, SQL_INTEGER, 0, 0, &mValue, NULL ), SQL_SUCCESS );
+    EXPECT_EQ( Rec( &Stmt()->mIpd, 1 )->mParameterType, SQL_PARAM_INPUT );
+    EXPECT_EQ( Rec( &Stmt()->mApd, 1 )->mOctetLength, 0 );
+
+    /* SQLSetParam binds with the buffer length -1 that SQLBindParameter itself refuses */
+    ASSERT_EQ( SQLSetParam( mStmt, 2, SQL_C_CHAR, SQL_VARCHAR, 10, 0, mText, &mIndicator ), SQL_SUCCESS );
+    EXPECT_EQ( Rec( &Stmt()->mIpd, 2 )->mParameterType, SQL_PARAM_INPUT_OUTPUT );
+    EXPECT_EQ( Rec( &Stmt()->mApd, 2 )->mOctetLength, -1 );
+}
+
+TEST_F( ParamBindTest, DefaultCTypeFollowsTheSqlType )
+{
+    const struct
+    {
+        SQLSMALLINT mSqlType;
+        SQLSMALLINT mCType;
+    } sCases[] = {
+        { SQL_INTEGER, SQL_C_SLONG },       { SQL_SMALLINT, SQL_C_SSHORT },   { SQL_BIGINT, SQL_C_SBIGINT },
+        { SQL_TINYINT, SQL_C_STINYINT },    { SQL_BIT, SQL_C_BIT },           { SQL_REAL, SQL_C_FLOAT },
+        { SQL_DOUBLE, SQL_C_DOUBLE },       { SQL_FLOAT, SQL_C_DOUBLE },      { SQL_VARCHAR, SQL_C_CHAR },
+        { SQL_NUMERIC, SQL_C_CHAR },        { SQL_ROWID, SQL_C_CHAR },        { SQL_VARBINARY, SQL_C_BINARY },
+        { SQL_TYPE_DATE, SQL_TYPE_DATE },   { SQL_BOOLEAN, SQL_C_BOOLEAN },
+        { SQL_INTERVAL_DAY_TO_SECOND, SQL_C_INTERVAL_DAY_TO_SECOND },
+    };
+
+    for( const auto & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mSqlType );
+        ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_DEFAULT, sCase.mSqlType, 10, 2, mText,
+                                     sizeof( mText ), &mIndicator ), SQL_SUCCESS )
+            << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        EXPECT_EQ( Rec( &Stmt()->mApd, 1 )->mConciseType, sCase.mCType );
+    }
+
+    EXPECT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_DEFAULT, SQL_DECIMAL, 10, 2, mText,
+                                 sizeof( mText ), &mIndicator ), SQL_ERROR );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "HYC00" );
+}
+
+TEST_F( ParamBindTest, OutputCharBecomesFixedLengthVarchar )
+{
+    ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_CHAR, 8, 0, mText, sizeof( mText ),
+                                 &mIndicator ), SQL_SUCCESS );
+    EXPECT_EQ( Rec( &Stmt()->mIpd, 1 )->mConciseType, SQL_VARCHAR );
+    EXPECT_EQ( Rec( &Stmt()->mIpd, 1 )->mFixedLength, STL_TRUE );
+    EXPECT_EQ( Rec( &Stmt()->mIpd, 1 )->mOutColumnSize, 8 );
+
+    ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_CHAR, 8, 0, mText, sizeof( mText ),
+                                 &mIndicator ), SQL_SUCCESS );
+    EXPECT_EQ( Rec( &Stmt()->mIpd, 2 )->mConciseType, SQL_CHAR );
+    EXPECT_EQ( Rec( &Stmt()->mIpd, 2 )->mFixedLength, STL_FALSE );
+}
+
+TEST_F( ParamBindTest, OnlyAChangeTheServerSeesMarksTheParametersChanged )
+{
+    struct RebindCase
+    {
+        const char  * mName;
+        SQLSMALLINT   mIoType;
+        SQLSMALLINT   mCType;
+        SQLSMALLINT   mSqlType;
+        SQLULEN       mSize;
+        SQLSMALLINT   mDigits;
+        bool          mChanged;
+    };
+    const RebindCase sCases[] = {
+        { "same binding", SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 10, 0, false },
+        { "other C type only", SQL_PARAM_INPUT, SQL_C_SLONG, SQL_VARCHAR, 10, 0, false },
+        { "other input size", SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 11, 0, true },
+        { "other SQL type", SQL_PARAM_INPUT, SQL_C_CHAR, SQL_LONGVARCHAR, 10, 0, true },
+        { "other direction", SQL_PARAM_INPUT_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 10, 0, true },
+    };
+
+    for( const RebindCase & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 10, 0, mText,
+                                     sizeof( mText ), &mIndicator ), SQL_SUCCESS );
+        MarkTypesSent();
+        ASSERT_EQ( SQLBindParameter( mStmt, 1, sCase.mIoType, sCase.mCType, sCase.mSqlType, sCase.mSize,
+                                     sCase.mDigits, mText, sizeof( mText ), &mIndicator ), SQL_SUCCESS );
+        EXPECT_EQ( Stmt()->mParamsChanged != 0, sCase.mChanged );
+    }
+
+    /* an output size never reaches the server: only the conversions use it */
+    ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 10, 0, mText, sizeof( mText ),
+                                 &mIndicator ), SQL_SUCCESS );
+    MarkTypesSent();
+    ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 12, 0, mText, sizeof( mText ),
+                                 &mIndicator ), SQL_SUCCESS );
+    EXPECT_EQ( Stmt()->mParamsChanged, 0 );
+    EXPECT_EQ( Rec( &Stmt()->mIpd, 1 )->mOutColumnSize, 12 );
+
+    /* a parameter bound for the first time is a change */
+    ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &mValue, 0, NULL ),
+               SQL_SUCCESS );
+    EXPECT_EQ( Stmt()->mParamsChanged, 1 );
+}
+
+TEST_F( ParamBindTest, DisabledConsistencyCheckClampsSizes )
+{
+    const struct
+    {
+        SQLSMALLINT mSqlType;
+        SQLULEN     mSize;
+        SQLSMALLINT mDigits;
+        stlInt64    mLength;
+        stlInt16    mPrecision;
+        stlInt16    mScale;
+    } sCases[] = {
+        { SQL_VARCHAR, 0, 0, 1, 0, 0 },
+        { SQL_VARCHAR, 10000, 0, 4000, 0, 0 },
+        { SQL_CHAR, 5000, 0, 2000, 0, 0 },
+        { SQL_NUMERIC, 50, 200, 0, 38, 127 },
+        { SQL_NUMERIC, 0, -100, 0, 1, -84 },
+        { SQL_FLOAT, 300, 0, 0, 126, 0 },
+        { SQL_TYPE_TIMESTAMP, 0, 9, 0, 6, 0 },
+    };
+
+    /* with the check on, the sizes are refused */
+    EXPECT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 10000, 0, mText,
+                                 sizeof( mText ), &mIndicator ), SQL_ERROR );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "HY104" );
+
+    Stmt()->mDbc->mEnableBindParamCheck = 0;
+    for( const auto & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mSqlType );
+        ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, sCase.mSqlType, sCase.mSize,
+                                     sCase.mDigits, mText, sizeof( mText ), &mIndicator ), SQL_SUCCESS )
+            << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        zldDescRec * sRec = Rec( &Stmt()->mIpd, 1 );
+        if( sCase.mLength != 0 )
+        {
+            EXPECT_EQ( sRec->mLength, sCase.mLength );
+        }
+        else
+        {
+            EXPECT_EQ( sRec->mPrecision, sCase.mPrecision );
+            if( sCase.mSqlType == SQL_NUMERIC )
+            {
+                EXPECT_EQ( sRec->mScale, sCase.mScale );
+            }
+        }
+    }
+}
+
+} // namespace

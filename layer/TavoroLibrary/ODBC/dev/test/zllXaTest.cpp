@@ -1,0 +1,426 @@
+/*
+ * zllXaTest.cpp: the XA switch called directly against the test peer: my
+ * connection by thread and resource manager id, connection names, flag
+ * and XID checks, codes passed through, and the environment the switch
+ * allocates on.
+ */
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+#include "velPeer.h"
+#include <zlTestSupport.h>
+#include <zlDef.h>
+#include <zlc.h>
+#include <zln.h>
+#include <zllDbcHash.h>
+
+using namespace zltest;
+
+namespace
+{
+
+/* Forced answers of the peer, by the XID's format id or the recover count. */
+const char * XA_RULES =
+    "{\"xa\": [{\"command\": \"commit\", \"format\": 100, \"code\": 100},"
+    "          {\"command\": \"prepare\", \"format\": 3, \"code\": 3},"
+    "          {\"command\": \"rollback\", \"format\": 6, \"code\": 6},"
+    "          {\"command\": \"forget\", \"format\": 4, \"code\": -4},"
+    "          {\"command\": \"recover\", \"count\": 7, \"code\": 5},"
+    "          {\"command\": \"recover\", \"count\": 8, \"code\": -7}]}";
+
+XID MakeXid( long aFormat, const std::string & aGtrid, const std::string & aBqual )
+{
+    XID sXid;
+
+    std::memset( &sXid, 0, sizeof( sXid ) );
+    sXid.formatID = aFormat;
+    sXid.gtrid_length = (long)aGtrid.size();
+    sXid.bqual_length = (long)aBqual.size();
+    std::memcpy( sXid.data, aGtrid.data(), aGtrid.size() );
+    std::memcpy( sXid.data + aGtrid.size(), aBqual.data(), aBqual.size() );
+    return sXid;
+}
+
+/* Connections on an environment's ring. */
+int CountConnections( SQLHENV aEnv )
+{
+    zlnEnv * sEnv = (zlnEnv *)aEnv;
+    zlcDbc * sDbc;
+    int      sCount = 0;
+
+    ZLL_RING_FOREACH( &sEnv->mDbcRing, zlcDbc, sDbc )
+    {
+        sCount++;
+    }
+    return sCount;
+}
+
+class XaTest : public EnvFixture
+{
+protected:
+    void SetUp() override
+    {
+        mRulesPath = "/tmp/zllxarulesXXXXXX";
+        int sFd = mkstemp( mRulesPath.data() );
+        ASSERT_GE( sFd, 0 );
+        ASSERT_EQ( write( sFd, XA_RULES, strlen( XA_RULES ) ), (ssize_t)strlen( XA_RULES ) );
+        close( sFd );
+        ASSERT_TRUE( mPeer.start( { "--user", "U1=secret", "--rules", mRulesPath } ) );
+        EnvFixture::SetUp();
+        mSwitch = SQLGetXaSwitch();
+        ASSERT_NE( mSwitch, nullptr );
+    }
+
+    void TearDown() override
+    {
+        /* what this thread opened goes before its environment */
+        for( int sRmId : { 0, 1, 2 } )
+        {
+            EXPECT_EQ( mSwitch->xa_close_entry( (char *)"", sRmId, TMNOFLAGS ), XA_OK );
+        }
+        EnvFixture::TearDown();
+        mPeer.stop();
+        unlink( mRulesPath.c_str() );
+    }
+
+    std::string Info( const std::string & aExtra = "" )
+    {
+        return "HOST=127.0.0.1;PORT=" + std::to_string( mPeer.port() ) + ";UID=U1;PWD=secret" + aExtra;
+    }
+
+    int Open( int aRmId, const std::string & aExtra = "" )
+    {
+        std::string sInfo = Info( aExtra );
+        return mSwitch->xa_open_entry( sInfo.data(), aRmId, TMNOFLAGS );
+    }
+
+    /* Runs aBody on a thread of its own and waits for it. */
+    template <typename F> void OnOtherThread( F aBody )
+    {
+        std::thread sThread( aBody );
+        sThread.join();
+    }
+
+    velPeer              mPeer;
+    std::string          mRulesPath;
+    struct xa_switch_t * mSwitch = nullptr;
+};
+
+TEST_F( XaTest, SwitchRecordNamesTheResourceManagerAndHasNoComplete )
+{
+    EXPECT_STREQ( mSwitch->name, "VELLUMBASE" );
+    EXPECT_EQ( mSwitch->flags, TMNOMIGRATE );
+    EXPECT_EQ( mSwitch->version, 0 );
+    EXPECT_EQ( mSwitch->xa_complete_entry, nullptr );
+    EXPECT_EQ( mSwitch, &vellumbase_xa_switch );
+}
+
+TEST_F( XaTest, OpenTwiceOnOneThreadMakesOneConnection )
+{
+    ASSERT_EQ( Open( 0 ), XA_OK );
+    SQLINTEGER sRmId = 0;
+    SQLHDBC    sFirst = SQLGetXaConnectionHandle( &sRmId );
+    ASSERT_NE( sFirst, nullptr );
+
+    EXPECT_EQ( Open( 0 ), XA_OK );
+    EXPECT_EQ( SQLGetXaConnectionHandle( &sRmId ), sFirst );
+    /* the fixture's own connection and the XA one */
+    EXPECT_EQ( CountConnections( mEnv ), 2 );
+
+    /* another resource manager id is another connection */
+    EXPECT_EQ( Open( 1 ), XA_OK );
+    sRmId = 1;
+    EXPECT_NE( SQLGetXaConnectionHandle( &sRmId ), sFirst );
+    EXPECT_EQ( CountConnections( mEnv ), 3 );
+}
+
+TEST_F( XaTest, ConnectionIsFoundOnlyFromTheOpeningThread )
+{
+    ASSERT_EQ( Open( 0 ), XA_OK );
+    SQLINTEGER sRmId = 0;
+    EXPECT_NE( SQLGetXaConnectionHandle( &sRmId ), nullptr );
+
+    SQLHDBC sOther = (SQLHDBC)1;
+    int     sCommit = XA_OK;
+    XID     sXid = MakeXid( 1, "g", "b" );
+    OnOtherThread( [&] {
+        sOther = SQLGetXaConnectionHandle( &sRmId );
+        sCommit = mSwitch->xa_commit_entry( &sXid, 0, TMNOFLAGS );
+    } );
+    EXPECT_EQ( sOther, nullptr );
+    EXPECT_EQ( sCommit, XAER_RMFAIL );
+}
+
+TEST_F( XaTest, DuplicateConnectionNameFromAnotherThreadIsRefused )
+{
+    ASSERT_EQ( Open( 0, ";CONN_NAME=BRANCH_A" ), XA_OK );
+
+    int sSameName = XA_OK;
+    int sOtherName = XAER_RMERR;
+    OnOtherThread( [&] {
+        sSameName = Open( 0, ";CONN_NAME=BRANCH_A" );
+        sOtherName = Open( 0, ";CONN_NAME=BRANCH_B" );
+        EXPECT_EQ( mSwitch->xa_close_entry( (char *)"", 0, TMNOFLAGS ), XA_OK );
+    } );
+    EXPECT_EQ( sSameName, XAER_INVAL );
+    EXPECT_EQ( sOtherName, XA_OK );
+    /* the refused open left no connection behind */
+    EXPECT_EQ( CountConnections( mEnv ), 2 );
+}
+
+TEST_F( XaTest, ClosedNameIsFreeAgainAndLeavesNothingInTheHash )
+{
+    zlcDbc * sFound = (zlcDbc *)1;
+
+    ASSERT_EQ( Open( 0, ";CONN_NAME=REUSED" ), XA_OK );
+    ASSERT_EQ( mSwitch->xa_close_entry( (char *)"", 0, TMNOFLAGS ), XA_OK );
+    stlErrorStack sErrorStack;
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    ASSERT_EQ( zllFindDbcFromNameHash( &sFound, "REUSED", &sErrorStack ), STL_SUCCESS );
+    EXPECT_EQ( sFound, nullptr );
+
+    int sAgain = XAER_RMERR;
+    OnOtherThread( [&] {
+        sAgain = Open( 0, ";CONN_NAME=REUSED" );
+        EXPECT_EQ( mSwitch->xa_close_entry( (char *)"", 0, TMNOFLAGS ), XA_OK );
+    } );
+    EXPECT_EQ( sAgain, XA_OK );
+}
+
+TEST_F( XaTest, DisconnectOfANamedConnectionTakesItsNameOutOfTheHash )
+{
+    stlErrorStack sErrorStack;
+    zlcDbc      * sFound = NULL;
+    SQLINTEGER    sRmId = 0;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    ASSERT_EQ( Open( 0, ";CONN_NAME=DROPPED" ), XA_OK );
+    SQLHDBC sDbc = SQLGetXaConnectionHandle( &sRmId );
+    ASSERT_NE( sDbc, nullptr );
+    ASSERT_EQ( zllFindDbcFromNameHash( &sFound, "DROPPED", &sErrorStack ), STL_SUCCESS );
+    EXPECT_EQ( sFound, (zlcDbc *)sDbc );
+
+    /* an application that disconnects and frees the handle itself */
+    EXPECT_EQ( SQLDisconnect( sDbc ), SQL_SUCCESS );
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_DBC, sDbc ), SQL_SUCCESS );
+    ASSERT_EQ( zllFindDbcFromNameHash( &sFound, "DROPPED", &sErrorStack ), STL_SUCCESS );
+    EXPECT_EQ( sFound, nullptr );
+    EXPECT_EQ( Open( 0, ";CONN_NAME=DROPPED" ), XA_OK );
+}
+
+TEST_F( XaTest, OrdinaryConnectionIsNeverAdoptedNorFreed )
+{
+    std::string sIn = Info();
+    ASSERT_EQ( SQLDriverConnect( mDbc, NULL, (SQLCHAR *)sIn.c_str(), SQL_NTS, NULL, 0, NULL,
+                                 SQL_DRIVER_NOPROMPT ), SQL_SUCCESS );
+    SQLINTEGER sRmId = 0;
+    EXPECT_EQ( SQLGetXaConnectionHandle( &sRmId ), nullptr );
+
+    /* nothing of the switch's to close: the application's connection stays */
+    EXPECT_EQ( mSwitch->xa_close_entry( (char *)"", 0, TMNOFLAGS ), XA_OK );
+    EXPECT_EQ( ( (zlcDbc *)mDbc )->mHandleType, ZLL_HANDLE_TYPE_DBC );
+
+    ASSERT_EQ( Open( 0 ), XA_OK );
+    SQLHDBC sXaDbc = SQLGetXaConnectionHandle( &sRmId );
+    EXPECT_NE( sXaDbc, nullptr );
+    EXPECT_NE( sXaDbc, mDbc );
+
+    ASSERT_EQ( mSwitch->xa_close_entry( (char *)"", 0, TMNOFLAGS ), XA_OK );
+    EXPECT_EQ( ( (zlcDbc *)mDbc )->mHandleType, ZLL_HANDLE_TYPE_DBC );
+    EXPECT_EQ( ( (zlcDbc *)mDbc )->mState, ZLC_STATE_CONNECTED );
+    EXPECT_EQ( SQLDisconnect( mDbc ), SQL_SUCCESS );
+}
+
+TEST_F( XaTest, FreedEnvironmentIsNotUsedByTheNextOpen )
+{
+    ASSERT_EQ( Open( 0 ), XA_OK );
+    ASSERT_EQ( gZlXaEnv, (zlnEnv *)mEnv );
+    ASSERT_EQ( mSwitch->xa_close_entry( (char *)"", 0, TMNOFLAGS ), XA_OK );
+
+    /* the application gives its environment back and makes a new one */
+    ASSERT_EQ( SQLFreeHandle( SQL_HANDLE_DBC, mDbc ), SQL_SUCCESS );
+    ASSERT_EQ( SQLFreeHandle( SQL_HANDLE_ENV, mEnv ), SQL_SUCCESS );
+    EXPECT_EQ( gZlXaEnv, nullptr );
+    mDbc = SQL_NULL_HDBC;
+    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_ENV, SQL_NULL_HANDLE, &mEnv ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetEnvAttr( mEnv, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0 ), SQL_SUCCESS );
+
+    ASSERT_EQ( Open( 0 ), XA_OK );
+    EXPECT_EQ( gZlXaEnv, (zlnEnv *)mEnv );
+    EXPECT_EQ( CountConnections( mEnv ), 1 );
+}
+
+TEST_F( XaTest, FlagsAndXidsAreCheckedBeforeAnythingIsSent )
+{
+    ASSERT_EQ( Open( 0 ), XA_OK );
+    XID sGood = MakeXid( 1, "gtrid", "b" );
+    XID sNoBqual = MakeXid( 1, "gtrid", "" );
+    XID sNoGtrid = MakeXid( 1, "", "b" );
+    XID sLong = MakeXid( 1, std::string( 65, 'g' ), "b" );
+
+    struct Case
+    {
+        const char * mWhat;
+        int          mResult;
+        int          mExpected;
+    };
+    const Case sCases[] = {
+        { "start TMSUSPEND", mSwitch->xa_start_entry( &sGood, 0, TMSUSPEND ), XAER_INVAL },
+        { "start TMSUCCESS", mSwitch->xa_start_entry( &sGood, 0, TMSUCCESS ), XAER_INVAL },
+        { "start empty bqual", mSwitch->xa_start_entry( &sNoBqual, 0, TMNOFLAGS ), XAER_INVAL },
+        { "start empty gtrid", mSwitch->xa_start_entry( &sNoGtrid, 0, TMNOFLAGS ), XAER_INVAL },
+        { "start 65-byte gtrid", mSwitch->xa_start_entry( &sLong, 0, TMNOFLAGS ), XAER_INVAL },
+        { "start null XID", mSwitch->xa_start_entry( nullptr, 0, TMNOFLAGS ), XAER_INVAL },
+        { "end TMJOIN", mSwitch->xa_end_entry( &sGood, 0, TMJOIN ), XAER_INVAL },
+        { "prepare TMONEPHASE", mSwitch->xa_prepare_entry( &sGood, 0, TMONEPHASE ), XAER_INVAL },
+        { "commit TMFAIL", mSwitch->xa_commit_entry( &sGood, 0, TMFAIL ), XAER_INVAL },
+        { "rollback TMNOWAIT", mSwitch->xa_rollback_entry( &sGood, 0, TMNOWAIT ), XAER_INVAL },
+        { "forget TMJOIN", mSwitch->xa_forget_entry( &sGood, 0, TMJOIN ), XAER_INVAL },
+        { "recover TMJOIN", mSwitch->xa_recover_entry( &sGood, 1, 0, TMJOIN ), XAER_INVAL },
+        { "recover negative count", mSwitch->xa_recover_entry( &sGood, -1, 0, TMNOFLAGS ), XAER_INVAL },
+        { "recover null array", mSwitch->xa_recover_entry( nullptr, 1, 0, TMNOFLAGS ), XAER_INVAL },
+        { "open with flags", mSwitch->xa_open_entry( (char *)"", 0, TMJOIN ), XAER_INVAL },
+        { "close with flags", mSwitch->xa_close_entry( (char *)"", 0, TMJOIN ), XAER_INVAL },
+        { "start without an open rmid", mSwitch->xa_start_entry( &sGood, 5, TMNOFLAGS ), XAER_RMFAIL },
+        { "close without an open rmid", mSwitch->xa_close_entry( (char *)"", 5, TMNOFLAGS ), XA_OK },
+    };
+    for( const Case & sCase : sCases )
+    {
+        EXPECT_EQ( sCase.mResult, sCase.mExpected ) << sCase.mWhat;
+    }
+}
+
+TEST_F( XaTest, BranchCycleAndRecoverGoThroughTheServer )
+{
+    ASSERT_EQ( Open( 0 ), XA_OK );
+    SQLINTEGER sRmId = 0;
+    zlcDbc   * sDbc = (zlcDbc *)SQLGetXaConnectionHandle( &sRmId );
+    ASSERT_NE( sDbc, nullptr );
+
+    XID sXid = MakeXid( 9, "cycle", "01" );
+    ASSERT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
+    EXPECT_EQ( sDbc->mAutocommit, STL_FALSE );
+    EXPECT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMNOFLAGS ), XAER_DUPID );
+    ASSERT_EQ( mSwitch->xa_end_entry( &sXid, 0, TMSUCCESS ), XA_OK );
+    ASSERT_EQ( mSwitch->xa_prepare_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
+
+    XID  sFound[4];
+    std::memset( sFound, 0, sizeof( sFound ) );
+    ASSERT_EQ( mSwitch->xa_recover_entry( sFound, 4, 0, TMSTARTRSCAN | TMENDRSCAN ), 1 );
+    EXPECT_EQ( std::memcmp( &sFound[0], &sXid, sizeof( XID ) ), 0 );
+
+    EXPECT_EQ( mSwitch->xa_commit_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
+    EXPECT_EQ( mSwitch->xa_commit_entry( &sXid, 0, TMNOFLAGS ), XAER_NOTA );
+    EXPECT_EQ( mSwitch->xa_recover_entry( sFound, 4, 0, TMSTARTRSCAN | TMENDRSCAN ), 0 );
+}
+
+TEST_F( XaTest, EndWithStatementsLeavesTheStatementState )
+{
+    ASSERT_EQ( Open( 0 ), XA_OK );
+    SQLINTEGER sRmId = 0;
+    SQLHDBC    sDbc = SQLGetXaConnectionHandle( &sRmId );
+    SQLHSTMT   sStmt = SQL_NULL_HSTMT;
+    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
+
+    XID sXid = MakeXid( 9, "stmt", "01" );
+    ASSERT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
+    ASSERT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"SELECT 1 FROM DUAL", SQL_NTS ), SQL_SUCCESS );
+    ASSERT_EQ( mSwitch->xa_end_entry( &sXid, 0, TMSUCCESS ), XA_OK );
+    EXPECT_EQ( ( (zlcDbc *)sDbc )->mState, ZLC_STATE_STATEMENT );
+    EXPECT_EQ( mSwitch->xa_rollback_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
+}
+
+TEST_F( XaTest, ServerCodesComeBackUnchanged )
+{
+    ASSERT_EQ( Open( 0 ), XA_OK );
+    XID sCommit = MakeXid( 100, "g", "b" );
+    XID sPrepare = MakeXid( 3, "g", "b" );
+    XID sRollback = MakeXid( 6, "g", "b" );
+    XID sForget = MakeXid( 4, "g", "b" );
+    XID sFound[8];
+
+    EXPECT_EQ( mSwitch->xa_commit_entry( &sCommit, 0, TMNOFLAGS ), XA_RBROLLBACK );
+    EXPECT_EQ( mSwitch->xa_prepare_entry( &sPrepare, 0, TMNOFLAGS ), XA_RDONLY );
+    EXPECT_EQ( mSwitch->xa_rollback_entry( &sRollback, 0, TMNOFLAGS ), XA_HEURRB );
+    EXPECT_EQ( mSwitch->xa_forget_entry( &sForget, 0, TMNOFLAGS ), XAER_NOTA );
+    EXPECT_EQ( mSwitch->xa_recover_entry( sFound, 8, 0, TMNOFLAGS ), XAER_RMFAIL );
+    /* a positive code is no count of XIDs: the caller would read records never written */
+    EXPECT_EQ( mSwitch->xa_recover_entry( sFound, 7, 0, TMNOFLAGS ), XAER_RMERR );
+}
+
+TEST_F( XaTest, LostLinkMarksTheConnectionBroken )
+{
+    ASSERT_EQ( Open( 0 ), XA_OK );
+    SQLINTEGER sRmId = 0;
+    zlcDbc   * sDbc = (zlcDbc *)SQLGetXaConnectionHandle( &sRmId );
+    ASSERT_NE( sDbc, nullptr );
+
+    mPeer.stop();
+    XID sXid = MakeXid( 9, "lost", "01" );
+    EXPECT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMNOFLAGS ), XAER_RMFAIL );
+    EXPECT_EQ( sDbc->mBroken, STL_TRUE );
+    /* the close cannot reach the server either: the connection stays for another try */
+    EXPECT_EQ( mSwitch->xa_close_entry( (char *)"", 0, TMNOFLAGS ), XAER_RMFAIL );
+    EXPECT_EQ( SQLDisconnect( (SQLHDBC)sDbc ), SQL_SUCCESS );
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_DBC, (SQLHDBC)sDbc ), SQL_SUCCESS );
+}
+
+TEST_F( XaTest, OpenWithABadLoginFailsWithoutAConnection )
+{
+    std::string sInfo = "HOST=127.0.0.1;PORT=" + std::to_string( mPeer.port() ) + ";UID=U1;PWD=wrong";
+    EXPECT_EQ( mSwitch->xa_open_entry( sInfo.data(), 0, TMNOFLAGS ), XAER_RMERR );
+    EXPECT_EQ( CountConnections( mEnv ), 1 );
+    EXPECT_EQ( mSwitch->xa_open_entry( (char *)"", 0, TMNOFLAGS ), XAER_RMERR );
+    EXPECT_EQ( CountConnections( mEnv ), 1 );
+}
+
+/* The CONN_NAME of an xa_info text. */
+TEST( XaConnName, TakesTheLastNameAndSkipsItemsWithoutEquals )
+{
+    struct Case
+    {
+        const char * mInfo;
+        stlStatus    mStatus;
+        const char * mName;
+    };
+    const Case sCases[] = {
+        { "HOST=h;CONN_NAME=A1;PORT=1", STL_SUCCESS, "A1" },
+        { "conn_name=low", STL_SUCCESS, "low" },
+        { "CONN_NAME=A;CONN_NAME=B", STL_SUCCESS, "B" },
+        { "HOST=h;loose;CONN_NAME=N", STL_SUCCESS, "N" },
+        { "HOST=h", STL_SUCCESS, "" },
+        { "CONN_NAMEX=A", STL_SUCCESS, "" },
+        { "CONN_NAME=", STL_SUCCESS, "" },
+        { "CONN_NAME=a=b", STL_SUCCESS, "a=b" },
+        { "", STL_FAILURE, "" },
+        { ";;", STL_FAILURE, "" },
+    };
+    for( const Case & sCase : sCases )
+    {
+        stlErrorStack sErrorStack;
+        stlChar       sName[ZLC_XA_INFO_COPY_SIZE + 1];
+        stlInt64      sLength = -1;
+
+        STL_INIT_ERROR_STACK( &sErrorStack );
+        EXPECT_EQ( zlcGetConnName( sCase.mInfo, SQL_NTS, sName, &sLength, &sErrorStack ), sCase.mStatus )
+            << sCase.mInfo;
+        EXPECT_EQ( std::string( sName, (size_t)std::max<stlInt64>( sLength, 0 ) ), sCase.mName ) << sCase.mInfo;
+    }
+}
+
+TEST( XaConnName, LooksAtTheFirst263BytesOnly )
+{
+    std::string   sInfo = std::string( 250, 'x' ) + "=1;CONN_NAME=ABCDEFGHIJ";
+    stlErrorStack sErrorStack;
+    stlChar       sName[ZLC_XA_INFO_COPY_SIZE + 1];
+    stlInt64      sLength = -1;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    ASSERT_EQ( zlcGetConnName( sInfo.c_str(), SQL_NTS, sName, &sLength, &sErrorStack ), STL_SUCCESS );
+    /* 250 + "=1;" + "CONN_NAME=" is 263: nothing of the value is left */
+    EXPECT_EQ( sLength, 0 );
+}
+
+} // namespace

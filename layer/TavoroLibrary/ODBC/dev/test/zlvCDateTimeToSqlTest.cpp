@@ -1,0 +1,242 @@
+/*
+ * zlvCDateTimeToSqlTest.cpp: application DATE, TIME, TIMESTAMP and zoned
+ * structures into server datetime and character values.
+ *
+ * Expected images come from Python's datetime: microseconds from Julian
+ * day 0 (toordinal() + 1721425 days), UTC for the zoned types, whose zone
+ * is stored as minus the offset in seconds.
+ */
+#include <cstring>
+#include <string>
+#include <vector>
+#include <zlvCToSqlTestSupport.h>
+
+namespace
+{
+
+using zlvtest::RunPython;
+using zlvtest::SplitRows;
+
+/* Any of the five structures, built from fields. */
+union AnyDateTime
+{
+    SQL_DATE_STRUCT         mDate;
+    SQL_TIME_STRUCT         mTime;
+    SQL_TIMESTAMP_STRUCT    mTimestamp;
+    SQL_TIME_TZ_STRUCT      mTimeTz;
+    SQL_TIMESTAMP_TZ_STRUCT mTimestampTz;
+};
+
+struct Source
+{
+    SQLSMALLINT mCType;
+    stlInt32    mYear, mMonth, mDay, mHour, mMinute, mSecond;
+    stlUInt32   mFraction;
+    stlInt32    mZoneHour, mZoneMinute;
+};
+
+AnyDateTime Make( const Source & aSource )
+{
+    AnyDateTime sAny;
+
+    std::memset( &sAny, 0x00, sizeof( sAny ) );
+    switch( aSource.mCType )
+    {
+        case SQL_C_TYPE_DATE:
+            sAny.mDate = { (SQLSMALLINT)aSource.mYear, (SQLUSMALLINT)aSource.mMonth, (SQLUSMALLINT)aSource.mDay };
+            break;
+        case SQL_C_TYPE_TIME:
+            sAny.mTime = { (SQLUSMALLINT)aSource.mHour, (SQLUSMALLINT)aSource.mMinute,
+                           (SQLUSMALLINT)aSource.mSecond };
+            break;
+        case SQL_C_TYPE_TIMESTAMP:
+            sAny.mTimestamp = { (SQLSMALLINT)aSource.mYear, (SQLUSMALLINT)aSource.mMonth,
+                                (SQLUSMALLINT)aSource.mDay, (SQLUSMALLINT)aSource.mHour,
+                                (SQLUSMALLINT)aSource.mMinute, (SQLUSMALLINT)aSource.mSecond, aSource.mFraction };
+            break;
+        case SQL_C_TIME_TZ:
+            sAny.mTimeTz.hour = (SQLUSMALLINT)aSource.mHour;
+            sAny.mTimeTz.minute = (SQLUSMALLINT)aSource.mMinute;
+            sAny.mTimeTz.second = (SQLUSMALLINT)aSource.mSecond;
+            sAny.mTimeTz.fraction = aSource.mFraction;
+            sAny.mTimeTz.timezone_hour = (SQLSMALLINT)aSource.mZoneHour;
+            sAny.mTimeTz.timezone_minute = (SQLSMALLINT)aSource.mZoneMinute;
+            break;
+        default:
+            sAny.mTimestampTz = { (SQLSMALLINT)aSource.mYear, (SQLUSMALLINT)aSource.mMonth,
+                                  (SQLUSMALLINT)aSource.mDay, (SQLUSMALLINT)aSource.mHour,
+                                  (SQLUSMALLINT)aSource.mMinute, (SQLUSMALLINT)aSource.mSecond,
+                                  aSource.mFraction, (SQLSMALLINT)aSource.mZoneHour,
+                                  (SQLSMALLINT)aSource.mZoneMinute };
+            break;
+    }
+    return sAny;
+}
+
+/*
+ * One conversion.  mImage is a Python expression over stamp(), clock()
+ * and today() giving the image's microseconds (and, for a zoned target,
+ * ", zone"); mText the expected text of a character target; mState the
+ * expected SQLSTATE ("" for success).
+ */
+struct Case
+{
+    const char    * mName;
+    zlvCToSqlFunc   mFunc;
+    dtlDataType     mType;
+    Source          mSource;
+    stlInt32        mSessionOffset;   /* seconds east of UTC */
+    SQLLEN          mOctetLength;
+    const char    * mState;
+    const char    * mImage;
+    const char    * mText;
+};
+
+const stlInt32 PLUS_0530 = 19800;
+const stlInt32 MINUS_0330 = -12600;
+
+#define TS( y, mo, d, h, mi, s, f )  { SQL_C_TYPE_TIMESTAMP, y, mo, d, h, mi, s, f, 0, 0 }
+#define TSTZ( y, mo, d, h, mi, s, f, zh, zm )  { SQL_C_TIMESTAMP_TZ, y, mo, d, h, mi, s, f, zh, zm }
+#define DT( y, mo, d )  { SQL_C_TYPE_DATE, y, mo, d, 0, 0, 0, 0, 0, 0 }
+#define TM( h, mi, s )  { SQL_C_TYPE_TIME, 0, 0, 0, h, mi, s, 0, 0, 0 }
+#define TMTZ( h, mi, s, f, zh, zm )  { SQL_C_TIME_TZ, 0, 0, 0, h, mi, s, f, zh, zm }
+
+const Case gCases[] =
+{
+    { "whole microsecond fraction is stored", zlvCTimestampToSqlTimestamp, DTL_TYPE_TIMESTAMP,
+      TS( 2024, 2, 29, 13, 45, 7, 1000 ), 0, 64, "", "stamp(2024,2,29,13,45,7,1)", NULL },
+    { "fraction below a microsecond is refused", zlvCTimestampToSqlTimestamp, DTL_TYPE_TIMESTAMP,
+      TS( 2024, 2, 29, 13, 45, 7, 1500 ), 0, 64, "22008", NULL, NULL },
+    { "text keeps all nine fraction digits", zlvCTimestampToSqlChar, DTL_TYPE_CHAR,
+      TS( 2024, 2, 29, 13, 45, 7, 1500 ), 0, 64, "", NULL, "2024-02-29 13:45:07.000001500" },
+    { "month 13 is an invalid timestamp", zlvCTimestampToSqlTimestamp, DTL_TYPE_TIMESTAMP,
+      TS( 2024, 13, 1, 0, 0, 0, 0 ), 0, 64, "22007", NULL, NULL },
+    { "month 13 as text overflows", zlvCTimestampToSqlVarChar, DTL_TYPE_VARCHAR,
+      TS( 2024, 13, 1, 0, 0, 0, 0 ), 0, 64, "22008", NULL, NULL },
+    { "a fraction cannot become a DATE", zlvCTimestampToSqlDate, DTL_TYPE_DATE,
+      TS( 2024, 2, 29, 13, 45, 0, 1000 ), 0, 64, "22008", NULL, NULL },
+    { "a DATE keeps the time of day", zlvCTimestampToSqlDate, DTL_TYPE_DATE,
+      TS( 2024, 2, 29, 13, 45, 0, 0 ), 0, 64, "", "stamp(2024,2,29,13,45,0,0)", NULL },
+    { "timestamp takes the session zone +05:30", zlvCTimestampToSqlTimestampTz, DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE,
+      TS( 2024, 6, 1, 12, 0, 0, 0 ), PLUS_0530, 64, "", "stamp(2024,6,1,6,30,0,0), -19800", NULL },
+    { "timestamp takes the session zone -03:30", zlvCTimestampToSqlTimestampTz, DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE,
+      TS( 2024, 6, 1, 12, 0, 0, 0 ), MINUS_0330, 64, "", "stamp(2024,6,1,15,30,0,0), 12600", NULL },
+    { "zone 00:00 is written with a plus", zlvCTimestampTzToSqlVarChar, DTL_TYPE_VARCHAR,
+      TSTZ( 2024, 6, 1, 12, 0, 0, 0, 0, 0 ), 0, 64, "", NULL, "2024-06-01 12:00:00 +00:00" },
+    { "zone -05:30 is written with a minus", zlvCTimestampTzToSqlVarChar, DTL_TYPE_VARCHAR,
+      TSTZ( 2024, 6, 1, 12, 0, 0, 0, -5, -30 ), 0, 64, "", NULL, "2024-06-01 12:00:00 -05:30" },
+    { "zone -00:30 takes its sign from the minute", zlvCTimestampTzToSqlChar, DTL_TYPE_CHAR,
+      TSTZ( 2024, 6, 1, 12, 0, 0, 5, 0, -30 ), 0, 64, "", NULL, "2024-06-01 12:00:00.000000005 -00:30" },
+    { "a DATE needs ten octets", zlvCDateToSqlVarChar, DTL_TYPE_VARCHAR,
+      DT( 2024, 2, 29 ), 0, 9, "22001", NULL, NULL },
+    { "ten octets hold a DATE", zlvCDateToSqlVarChar, DTL_TYPE_VARCHAR,
+      DT( 2024, 2, 29 ), 0, 10, "", NULL, "2024-02-29" },
+    { "February 30 is no DATE", zlvCDateToSqlDate, DTL_TYPE_DATE,
+      DT( 2023, 2, 29 ), 0, 64, "22008", NULL, NULL },
+    { "a DATE as a zoned timestamp gets the session zone", zlvCDateToSqlTimestampTz,
+      DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE, DT( 2024, 2, 29 ), PLUS_0530, 64, "",
+      "stamp(2024,2,28,18,30,0,0), -19800", NULL },
+    { "zone hour 15 is refused as a TIME WITH TIME ZONE", zlvCTimeTzToSqlTimeTz, DTL_TYPE_TIME_WITH_TIME_ZONE,
+      TMTZ( 12, 0, 0, 0, 15, 0 ), 0, 64, "22008", NULL, NULL },
+    { "zone hour 15 is refused as text too", zlvCTimeTzToSqlChar, DTL_TYPE_CHAR,
+      TMTZ( 12, 0, 0, 0, 15, 0 ), 0, 64, "22008", NULL, NULL },
+    { "a fraction of a second or more is refused as text", zlvCTimeTzToSqlVarChar, DTL_TYPE_VARCHAR,
+      TMTZ( 12, 0, 0, 1000000000, 9, 0 ), 0, 64, "22008", NULL, NULL },
+    { "a zoned time as text needs its table room", zlvCTimeTzToSqlVarChar, DTL_TYPE_VARCHAR,
+      TMTZ( 12, 0, 0, 0, 9, 0 ), 0, 16, "22001", NULL, NULL },
+    { "a zoned time as text fits its table room", zlvCTimeTzToSqlVarChar, DTL_TYPE_VARCHAR,
+      TMTZ( 12, 0, 0, 0, 9, 0 ), 0, 17, "", NULL, "12:00:00 +09:00" },
+    { "a zoned time with a fraction needs 26 octets", zlvCTimeTzToSqlChar, DTL_TYPE_CHAR,
+      TMTZ( 12, 0, 0, 5, 9, 0 ), 0, 25, "22001", NULL, NULL },
+    { "a zoned timestamp with a fraction needs 37 octets", zlvCTimestampTzToSqlVarChar, DTL_TYPE_VARCHAR,
+      TSTZ( 2024, 6, 1, 12, 0, 0, 5, 9, 0 ), 0, 36, "22001", NULL, NULL },
+    { "a zoned timestamp keeps its own zone", zlvCTimestampTzToSqlTimestampTz, DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE,
+      TSTZ( 2024, 6, 1, 12, 0, 0, 0, 9, 0 ), PLUS_0530, 64, "", "stamp(2024,6,1,3,0,0,0), -32400", NULL },
+    { "a zoned timestamp without zone is taken as written", zlvCTimestampTzToSqlTimestamp, DTL_TYPE_TIMESTAMP,
+      TSTZ( 2024, 6, 1, 12, 0, 0, 0, 9, 0 ), 0, 64, "", "stamp(2024,6,1,12,0,0,0)", NULL },
+    { "a zoned timestamp with an invalid zone", zlvCTimestampTzToSqlTimestampTz, DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE,
+      TSTZ( 2024, 6, 1, 12, 0, 0, 0, 15, 0 ), 0, 64, "22007", NULL, NULL },
+    { "a TIME is stored as its time of day", zlvCTimeToSqlTime, DTL_TYPE_TIME,
+      TM( 23, 59, 59 ), 0, 64, "", "clock(23,59,59,0)", NULL },
+    { "second 60 is no TIME", zlvCTimeToSqlTime, DTL_TYPE_TIME,
+      TM( 23, 59, 60 ), 0, 64, "22008", NULL, NULL },
+    { "a TIME as TIMESTAMP takes today in the session zone", zlvCTimeToSqlTimestamp, DTL_TYPE_TIMESTAMP,
+      TM( 10, 11, 12 ), PLUS_0530, 64, "", "today(19800,10,11,12)", NULL },
+    { "a TIME as zoned TIMESTAMP takes today in the session zone", zlvCTimeToSqlTimestampTz,
+      DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE, TM( 10, 11, 12 ), MINUS_0330, 64, "",
+      "today(-12600,10,11,12,-12600), 12600", NULL },
+    { "a TIME as text", zlvCTimeToSqlLongVarChar, DTL_TYPE_LONGVARCHAR,
+      TM( 7, 8, 9 ), 0, 64, "", NULL, "07:08:09" },
+    { "a timestamp's time of day with its zone", zlvCTimestampToSqlTimeTz, DTL_TYPE_TIME_WITH_TIME_ZONE,
+      TS( 2024, 6, 1, 12, 0, 0, 2000 ), PLUS_0530, 64, "", "clock(6,30,0,2), -19800", NULL },
+};
+
+const char * gScript = R"PY(
+import datetime
+def stamp(y, mo, d, h, mi, s, us):
+    t = datetime.datetime(y, mo, d, h, mi, s, us)
+    return ((t.date().toordinal() + 1721425) * 86400 + h * 3600 + mi * 60 + s) * 1000000 + us
+def clock(h, mi, s, us):
+    return (h * 3600 + mi * 60 + s) * 1000000 + us
+def today(offset, h, mi, s, shift=0):
+    d = datetime.datetime.now(datetime.timezone(datetime.timedelta(seconds=offset))).date()
+    t = datetime.datetime(d.year, d.month, d.day, h, mi, s) - datetime.timedelta(seconds=shift)
+    return stamp(t.year, t.month, t.day, t.hour, t.minute, t.second, 0)
+def out(*x):
+    print('|'.join(str(v) for v in x))
+)PY";
+
+class CDateTimeToSqlTest : public zlvtest::TypedCToSqlFixture
+{
+};
+
+TEST_F( CDateTimeToSqlTest, TableOfCasesAgainstPythonDatetime )
+{
+    std::string sScript = gScript;
+    for( const Case & sCase : gCases )
+    {
+        sScript += std::string( "out(" ) + ( ( sCase.mImage != NULL ) ? sCase.mImage : "'-'" ) + ")\n";
+    }
+    auto sRows = SplitRows( RunPython( sScript, true ) );
+    ASSERT_EQ( sRows.size(), STL_ARRAY_SIZE( gCases ) );
+
+    for( size_t i = 0; i < STL_ARRAY_SIZE( gCases ); i++ )
+    {
+        const Case & sCase = gCases[i];
+        AnyDateTime  sSource = Make( sCase.mSource );
+
+        SCOPED_TRACE( sCase.mName );
+        Statement()->mDbc->mGmtOffset = sCase.mSessionOffset;
+        mIpd.mOctetLength = sCase.mOctetLength;
+        mIpd.mLength = sCase.mOctetLength;
+        mIpd.mPrecision = 6;
+
+        zlvtest::Call sCall = RunAs( sCase.mFunc, &sSource, sCase.mType );
+        EXPECT_EQ( sCall.mState, sCase.mState );
+        EXPECT_EQ( sCall.mStatus, ( sCase.mState[0] == '\0' ) ? STL_SUCCESS : STL_FAILURE );
+        EXPECT_EQ( sCall.mReturn, SQL_SUCCESS );
+        if( sCase.mState[0] != '\0' )
+        {
+            continue;
+        }
+        if( sCase.mText != NULL )
+        {
+            EXPECT_EQ( Bytes(), sCase.mText );
+            continue;
+        }
+        stlInt64 sTime;
+        ASSERT_GE( mOut.mLength, 8 );
+        std::memcpy( &sTime, mBuffer.data(), 8 );
+        ASSERT_FALSE( sRows[i].empty() );
+        EXPECT_EQ( std::to_string( sTime ), sRows[i][0] );
+        if( sRows[i].size() > 1 )
+        {
+            stlInt32 sZone;
+            ASSERT_EQ( mOut.mLength, 12 );
+            std::memcpy( &sZone, mBuffer.data() + 8, 4 );
+            EXPECT_EQ( std::to_string( sZone ), sRows[i][1] );
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,237 @@
+/*
+ * ztqXaTest.cpp: the \xa wrappers against a switch of the test's own:
+ * the XA code to tool error table, the recover count, and what a missing
+ * switch gives.  The commands against a server are golden cases.
+ */
+#include <cstring>
+#include <string>
+#include <gtest/gtest.h>
+#include <ztqDef.h>
+#include <ztqCmdParser.h>
+#include <ztqOdbcBridge.h>
+#include <ztqSession.h>
+#include <ztqRecognize.h>
+#include <ztqXa.h>
+
+namespace
+{
+
+/* What the test's switch returns, and what it was called with. */
+int  gResult = XA_OK;
+int  gRmId = -1;
+long gFlags = -1;
+long gCount = -1;
+int  gInfoCalls = 0;     /* xa_open and xa_close */
+
+int FakeInfo( char *, int aRmId, long aFlags )
+{
+    gInfoCalls++;
+    gRmId = aRmId;
+    gFlags = aFlags;
+    return gResult;
+}
+
+int FakeXid( XID *, int aRmId, long aFlags )
+{
+    gRmId = aRmId;
+    gFlags = aFlags;
+    return gResult;
+}
+
+int FakeRecover( XID *, long aCount, int aRmId, long aFlags )
+{
+    gCount = aCount;
+    gRmId = aRmId;
+    gFlags = aFlags;
+    return gResult;
+}
+
+struct xa_switch_t gFakeSwitch = { "FAKE", 0, 0, FakeInfo, FakeInfo, FakeXid, FakeXid, FakeXid, FakeXid,
+                                   FakeXid, FakeRecover, FakeXid, nullptr };
+
+struct xa_switch_t * FakeGetSwitch()
+{
+    return &gFakeSwitch;
+}
+
+class XaWrapperTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mSavedSwitch = gZtqGetXaSwitchFunc;
+        gZtqGetXaSwitchFunc = FakeGetSwitch;
+        gResult = XA_OK;
+        gRmId = -1;
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        std::memset( &mXid, 0, sizeof( mXid ) );
+    }
+
+    void TearDown() override
+    {
+        gZtqGetXaSwitchFunc = mSavedSwitch;
+    }
+
+    /* The error a wrapper of command aCmdType pushes for aResult; 0 when it succeeds. */
+    stlInt32 ErrorOf( stlInt32 aCmdType, int aResult )
+    {
+        char     sInfo[1] = { '\0' };
+        stlInt64 sFound = -1;
+        XID      sXids[10];
+        stlStatus sStatus = STL_SUCCESS;
+
+        gResult = aResult;
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        switch( aCmdType )
+        {
+            case ZTQ_CMD_TYPE_XA_OPEN:     sStatus = ztqOpenXa( sInfo, 0, &mErrorStack ); break;
+            case ZTQ_CMD_TYPE_XA_CLOSE:    sStatus = ztqCloseXa( sInfo, 0, &mErrorStack ); break;
+            case ZTQ_CMD_TYPE_XA_START:    sStatus = ztqStartXa( &mXid, 0, &mErrorStack ); break;
+            case ZTQ_CMD_TYPE_XA_END:      sStatus = ztqEndXa( &mXid, 0, &mErrorStack ); break;
+            case ZTQ_CMD_TYPE_XA_COMMIT:   sStatus = ztqCommitXa( &mXid, 0, &mErrorStack ); break;
+            case ZTQ_CMD_TYPE_XA_ROLLBACK: sStatus = ztqRollbackXa( &mXid, 0, &mErrorStack ); break;
+            case ZTQ_CMD_TYPE_XA_PREPARE:  sStatus = ztqPrepareXa( &mXid, 0, &mErrorStack ); break;
+            case ZTQ_CMD_TYPE_XA_FORGET:   sStatus = ztqForgetXa( &mXid, 0, &mErrorStack ); break;
+            default:                       sStatus = ztqRecoverXa( sXids, 10, 0, &sFound, &mErrorStack ); break;
+        }
+        EXPECT_EQ( gRmId, 0 );
+        return ( sStatus == STL_SUCCESS ) ? 0 : stlGetLastErrorCode( &mErrorStack );
+    }
+
+    ztqGetXaSwitchFuncType mSavedSwitch = nullptr;
+    stlErrorStack          mErrorStack;
+    XID                    mXid;
+};
+
+TEST_F( XaWrapperTest, EachReturnCodeMapsToItsErrorByKindOfCommand )
+{
+    const stlInt32 O = ZTQ_CMD_TYPE_XA_OPEN, C = ZTQ_CMD_TYPE_XA_CLOSE, S = ZTQ_CMD_TYPE_XA_START,
+                   E = ZTQ_CMD_TYPE_XA_END, K = ZTQ_CMD_TYPE_XA_COMMIT, R = ZTQ_CMD_TYPE_XA_RECOVER;
+    struct Case { int mXaCode; stlInt32 mCmdType; stlInt32 mError; };
+    const Case sCases[] = {
+        { XA_RBROLLBACK, K, 40014 }, { XA_RBROLLBACK, S, 40039 }, { XA_RBROLLBACK, E, 40039 },
+        { XA_RBROLLBACK, O, 40014 }, { XA_RBCOMMFAIL, K, 40015 }, { XA_RBCOMMFAIL, E, 40015 },
+        { XA_RBDEADLOCK, K, 40016 }, { XA_RBINTEGRITY, K, 40017 }, { XA_RBOTHER, S, 40018 },
+        { XA_RBPROTO, K, 40019 }, { XA_RBTIMEOUT, K, 40020 }, { XA_RBTRANSIENT, E, 40021 },
+        { XA_NOMIGRATE, E, 40023 }, { XA_HEURHAZ, K, 40024 }, { XA_HEURCOM, K, 40025 },
+        { XA_HEURRB, ZTQ_CMD_TYPE_XA_ROLLBACK, 40026 }, { XA_HEURMIX, K, 40027 }, { XA_RETRY, K, 40028 },
+        { XA_RDONLY, ZTQ_CMD_TYPE_XA_PREPARE, 40029 }, { XAER_ASYNC, K, 40030 },
+        { XAER_RMERR, O, 40040 }, { XAER_RMERR, C, 40041 }, { XAER_RMERR, K, 40031 },
+        { XAER_RMERR, S, 40031 }, { XAER_RMERR, R, 40031 }, { XAER_NOTA, ZTQ_CMD_TYPE_XA_FORGET, 40032 },
+        { XAER_INVAL, S, 40033 }, { XAER_PROTO, K, 40034 }, { XAER_RMFAIL, R, 40035 },
+        { XAER_DUPID, S, 40036 }, { XAER_OUTSIDE, K, 40037 }, { 42, K, 40038 }, { -42, E, 40038 },
+        { -42, R, 40038 }, { XA_OK, K, 0 }, { XA_OK, O, 0 },
+        /* recover: a count within the array is success, beyond it no count at all */
+        { 10, R, 0 }, { XA_RBROLLBACK, R, 40038 }, { 11, R, 40038 },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        EXPECT_EQ( ErrorOf( sCase.mCmdType, sCase.mXaCode ), sCase.mError )
+            << "code " << sCase.mXaCode << " command " << sCase.mCmdType;
+    }
+}
+
+TEST_F( XaWrapperTest, RecoverStoresTheCountFoundAndZeroOnFailure )
+{
+    XID      sXids[4];
+    stlInt64 sFound = -1;
+
+    gResult = 3;
+    ASSERT_EQ( ztqRecoverXa( sXids, 4, TMSTARTRSCAN, &sFound, &mErrorStack ), STL_SUCCESS );
+    EXPECT_EQ( sFound, 3 );
+    EXPECT_EQ( gCount, 4 );
+    EXPECT_EQ( gFlags, TMSTARTRSCAN );
+
+    gResult = XAER_RMFAIL;
+    EXPECT_EQ( ztqRecoverXa( sXids, 4, 0, &sFound, &mErrorStack ), STL_FAILURE );
+    EXPECT_EQ( sFound, 0 );
+}
+
+TEST_F( XaWrapperTest, FlagsGoToTheSwitchAsGiven )
+{
+    ASSERT_EQ( ztqEndXa( &mXid, TMSUSPEND | TMFAIL, &mErrorStack ), STL_SUCCESS );
+    EXPECT_EQ( gFlags, TMSUSPEND | TMFAIL );
+}
+
+TEST_F( XaWrapperTest, WithoutTheSwitchEveryWrapperFailsWithNotSupported )
+{
+    char     sInfo[1] = { '\0' };
+    XID      sXids[1];
+    stlInt64 sFound = -1;
+    SQLHDBC  sDbc = (SQLHDBC)1;
+
+    gZtqGetXaSwitchFunc = nullptr;
+    EXPECT_EQ( ztqOpenXa( sInfo, 0, &mErrorStack ), STL_FAILURE );
+    EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), ZTQ_ERRCODE_NOT_SUPPORTED_FUNCTION );
+    EXPECT_STREQ( stlGetLastErrorMessage( &mErrorStack ), "driver does not support SQLGetXaSwitch function" );
+    EXPECT_EQ( ztqStartXa( &mXid, 0, &mErrorStack ), STL_FAILURE );
+    EXPECT_EQ( ztqRecoverXa( sXids, 1, 0, &sFound, &mErrorStack ), STL_FAILURE );
+    EXPECT_EQ( sFound, 0 );
+
+    ztqGetXaConnectionHandleFuncType sSaved = gZtqGetXaConnectionHandleFunc;
+    gZtqGetXaConnectionHandleFunc = nullptr;
+    STL_INIT_ERROR_STACK( &mErrorStack );
+    EXPECT_EQ( ztqGetXaConnectionHandle( &sDbc, &mErrorStack ), STL_FAILURE );
+    EXPECT_STREQ( stlGetLastErrorMessage( &mErrorStack ),
+                  "driver does not support SQLGetXaConnectionHandle function" );
+    gZtqGetXaConnectionHandleFunc = sSaved;
+}
+
+SQLHDBC NoConnection( stlInt32 * )
+{
+    return NULL;
+}
+
+TEST_F( XaWrapperTest, NullConnectionHandleClosesWhatTheOpenMadeAndOpensNoSession )
+{
+    stlDsoHandle sLibrary = NULL;
+    stlRegionMem sRegion;
+    stlChar      sCmd[] = "\\xa open ''";
+
+    ASSERT_EQ( ztqOpenDriver( "", &sLibrary, &mErrorStack ), STL_SUCCESS );
+    ASSERT_EQ( stlCreateRegionAllocator( &sRegion, 8192, 8192, &mErrorStack ), STL_SUCCESS );
+    gZtqGetXaSwitchFunc = FakeGetSwitch;
+    gZtqGetXaConnectionHandleFunc = NoConnection;
+    gInfoCalls = 0;
+
+    ztqCmdXaInfoTree sTree;
+    std::memset( &sTree, 0, sizeof( sTree ) );
+    sTree.mCmdType = ZTQ_CMD_TYPE_XA_OPEN;
+
+    EXPECT_EQ( ztqCmdXaOpen( (ztqCmdTree *)&sTree, sCmd, &sRegion, &mErrorStack ), STL_FAILURE );
+    EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), ZTQ_ERRCODE_CONNECTION_NOT_EXIST );
+    /* xa_open, then xa_close of what it made */
+    EXPECT_EQ( gInfoCalls, 2 );
+    EXPECT_EQ( ztqIsXaSessionOpen(), STL_FALSE );
+    EXPECT_EQ( gZtqConnectionEstablished, STL_FALSE );
+
+    STL_INIT_ERROR_STACK( &mErrorStack );
+    STL_IGNORE( ztqCloseDatabase( &mErrorStack ) );
+    STL_IGNORE( stlDestroyRegionAllocator( &sRegion ) );
+    gZtqGetXaSwitchFunc = FakeGetSwitch;
+    EXPECT_EQ( ztqCloseDriver( sLibrary, &mErrorStack ), STL_SUCCESS );
+}
+
+TEST( XaOpenEchoTest, PasswordsOfTheConnectionTextAreMasked )
+{
+    struct Case { const char * mLine; const char * mShown; };
+    const Case sCases[] = {
+        { "\\xa open 'UID=U1;PWD=secret'", "\\xa open 'UID=U1;PWD=******'" },
+        { "  \\XA  Open 'pwd=ab;HOST=h;PWD=c' nowait", "  \\XA  Open 'pwd=**;HOST=h;PWD=*' nowait" },
+        { "\\xa open 'UID=U1;PWD='", "\\xa open 'UID=U1;PWD='" },
+        { "\\xa open 'UID=U1'\nPWD=kept", "\\xa open 'UID=U1'\nPWD=kept" },
+        { "\\xa start 1", "\\xa start 1" },
+        { "\\xa opener 'PWD=x'", "\\xa opener 'PWD=x'" },
+        { "select 'PWD=x' from dual;", "select 'PWD=x' from dual;" },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        std::string sText = sCase.mLine;
+        ztqMaskConnectText( sText.data() );
+        EXPECT_EQ( sText, sCase.mShown ) << sCase.mLine;
+    }
+}
+
+} // namespace

@@ -1,0 +1,1 @@
+select 'found through the location service' as WHERE_FROM from dual;

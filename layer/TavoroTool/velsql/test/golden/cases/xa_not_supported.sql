@@ -1,0 +1,3 @@
+\xa start 1
+\xa open 'x'
+select 1;

@@ -1,0 +1,27 @@
+\set pagesize 2
+\xa open 'UID=U1;PWD=secret'
+\xa recover 10
+\xa start 21
+\xa end 21
+\xa prepare 21
+\xa start 22
+\xa end 22
+\xa prepare 22
+\xa start 23
+\xa end 23
+\xa prepare 23
+\xa start 24
+\xa end 24
+\xa prepare 24
+\xa start 25
+\xa end 25
+\xa prepare 25
+\xa recover 10
+\xa recover 3 start
+\xa commit 21
+\xa commit 22
+\xa commit 23
+\xa commit 24
+\xa commit 25
+\xa recover 10
+\xa close ''

@@ -1,0 +1,71 @@
+"""Parameter statements the SQLite store answers on the server's behalf.
+
+SELECT cols INTO ?, ... FROM ... runs as the SELECT without INTO; the
+first row's values are the statement's output parameters 1..n (the INTO
+markers), the markers after FROM are its input parameters. No row gives
+row count 0 and NULL outputs.
+"""
+import re
+from decimal import Decimal
+
+from . import images as im
+
+_INTO = re.compile(r'^\s*SELECT\s+(?P<cols>.*?)\s+INTO\s+(?P<marks>\?(?:\s*,\s*\?)*)\s+(?P<rest>FROM\b.*)$',
+                   re.I | re.S)
+
+
+class IntoValue:
+    """A value of the first row, turned into the bound type when it is sent."""
+
+    def __init__(self, aValue):
+        self.mValue = aValue
+
+
+def splitSelectInto(aSql):
+    """(the SELECT without INTO, number of INTO markers), or None for other text."""
+    sMatch = _INTO.match(aSql or '')
+    if sMatch is None:
+        return None
+    return 'SELECT %s %s' % (sMatch.group('cols'), sMatch.group('rest')), sMatch.group('marks').count('?')
+
+
+def describeSelectInto(aConn, aSplit, aReply, aTotalMarks):
+    """Prepare: checks the SELECT; the INTO markers are output parameters."""
+    sSelect, sOutCount = aSplit
+    aConn.execute('EXPLAIN ' + sSelect, [None] * (aTotalMarks - sOutCount)).fetchall()
+    aReply.mParamCount = aTotalMarks
+    aReply.mParamTypes = {i + 1: 4 for i in range(sOutCount)}
+    return aReply
+
+
+def runSelectInto(aConn, aSplit, aRow, aReply):
+    """Execute: the first row becomes the output values."""
+    sSelect, sOutCount = aSplit
+    sFirst = aConn.execute(sSelect, list(aRow[sOutCount:])).fetchone()
+    aReply.mParamTypes = {i + 1: 4 for i in range(sOutCount)}
+    if sFirst is None:
+        aReply.mRowCount = 0
+        return aReply
+    aReply.mRowCount = 1
+    for i, sValue in enumerate(sFirst[:sOutCount]):
+        aReply.mOutValues[i + 1] = (None, IntoValue(sValue))
+    return aReply
+
+
+def boundForm(aType, aValue):
+    """An SQLite value in the Python form the image of a bound type takes."""
+    if aValue is None:
+        return None
+    if aType in (im.CHARACTER, im.VARCHAR, im.LONGVARCHAR):
+        return aValue.decode('utf-8', 'replace') if isinstance(aValue, bytes) else str(aValue)
+    if aType in (im.BINARY, im.VARBINARY, im.LONGVARBINARY):
+        return aValue if isinstance(aValue, bytes) else str(aValue).encode('utf-8')
+    if aType in (im.NUMBER, im.FLOAT):
+        return Decimal(repr(aValue)) if isinstance(aValue, float) else Decimal(str(aValue).strip())
+    if aType in (im.NATIVE_SMALLINT, im.NATIVE_INTEGER, im.NATIVE_BIGINT):
+        return int(aValue)
+    if aType in (im.NATIVE_REAL, im.NATIVE_DOUBLE):
+        return float(aValue)
+    if aType == im.BOOLEAN:
+        return aValue if isinstance(aValue, str) else bool(aValue)
+    return str(aValue)
