@@ -4,6 +4,12 @@ SELECT cols INTO ?, ... FROM ... runs as the SELECT without INTO; the
 first row's values are the statement's output parameters 1..n (the INTO
 markers), the markers after FROM are its input parameters. No row gives
 row count 0 and NULL outputs.
+
+Host variables (:name, with an optional [INDICATOR] :name after it) are
+parameter markers like '?'; the indicator belongs to its variable.
+
+BEGIN ? := expr; END; evaluates SELECT expr with the markers of expr as
+its input parameters; the value is the output of parameter 1.
 """
 import re
 from decimal import Decimal
@@ -12,6 +18,45 @@ from . import images as im
 
 _INTO = re.compile(r'^\s*SELECT\s+(?P<cols>.*?)\s+INTO\s+(?P<marks>\?(?:\s*,\s*\?)*)\s+(?P<rest>FROM\b.*)$',
                    re.I | re.S)
+
+
+_LITERALS = re.compile(r"""('(?:[^']|'')*'|"(?:[^"]|"")*"|--[^\n]*|/\*.*?\*/)""", re.S)
+_HOST = re.compile(r'(?<![\w:]):(?!=)\w+(?:\s*(?:INDICATOR\s*)?(?<![\w:]):(?!=)\w+)?', re.I)
+_ASSIGN = re.compile(r'^\s*BEGIN\s+\?\s*:=\s*(?P<expr>.*?)\s*;\s*END\s*;?\s*$', re.I | re.S)
+
+# parameter directions of a described statement
+PARAM_INPUT_OUTPUT = 2
+PARAM_OUTPUT = 4
+
+
+def hostMarkers(aSql):
+    """The text with each host variable and its indicator as one '?' marker."""
+    if not aSql or ':' not in aSql:
+        return aSql
+    sParts = _LITERALS.split(aSql)
+    for i in range(0, len(sParts), 2):
+        sParts[i] = _HOST.sub('?', sParts[i])
+    return ''.join(sParts)
+
+
+def splitAssignBlock(aSql):
+    """The SELECT of an assignment block, or None for other text."""
+    sMatch = _ASSIGN.match(aSql or '')
+    return None if sMatch is None else 'SELECT ' + sMatch.group('expr')
+
+
+def describeAssignBlock(aConn, aSelect, aReply, aTotalMarks):
+    aConn.execute('EXPLAIN ' + aSelect, [None] * (aTotalMarks - 1)).fetchall()
+    aReply.mParamCount = aTotalMarks
+    aReply.mParamTypes = {1: PARAM_INPUT_OUTPUT}
+    return aReply
+
+
+def runAssignBlock(aConn, aSelect, aRow, aReply):
+    sFirst = aConn.execute(aSelect, list(aRow[1:])).fetchone()
+    aReply.mParamTypes = {1: PARAM_INPUT_OUTPUT}
+    aReply.mOutValues[1] = (None, IntoValue(None if sFirst is None else sFirst[0]))
+    return aReply
 
 
 class IntoValue:
@@ -34,7 +79,7 @@ def describeSelectInto(aConn, aSplit, aReply, aTotalMarks):
     sSelect, sOutCount = aSplit
     aConn.execute('EXPLAIN ' + sSelect, [None] * (aTotalMarks - sOutCount)).fetchall()
     aReply.mParamCount = aTotalMarks
-    aReply.mParamTypes = {i + 1: 4 for i in range(sOutCount)}
+    aReply.mParamTypes = {i + 1: PARAM_OUTPUT for i in range(sOutCount)}
     return aReply
 
 
@@ -42,7 +87,7 @@ def runSelectInto(aConn, aSplit, aRow, aReply):
     """Execute: the first row becomes the output values."""
     sSelect, sOutCount = aSplit
     sFirst = aConn.execute(sSelect, list(aRow[sOutCount:])).fetchone()
-    aReply.mParamTypes = {i + 1: 4 for i in range(sOutCount)}
+    aReply.mParamTypes = {i + 1: PARAM_OUTPUT for i in range(sOutCount)}
     if sFirst is None:
         aReply.mRowCount = 0
         return aReply
