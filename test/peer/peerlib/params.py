@@ -21,8 +21,9 @@ _INTO = re.compile(r'^\s*SELECT\s+(?P<cols>.*?)\s+INTO\s+(?P<marks>\?(?:\s*,\s*\
 
 
 _LITERALS = re.compile(r"""('(?:[^']|'')*'|"(?:[^"]|"")*"|--[^\n]*|/\*.*?\*/)""", re.S)
-_HOST = re.compile(r'(?<![\w:]):(?!=)\w+(?:\s*(?:INDICATOR\s*)?(?<![\w:]):(?!=)\w+)?', re.I)
-_ASSIGN = re.compile(r'^\s*BEGIN\s+\?\s*:=\s*(?P<expr>.*?)\s*;\s*END\s*;?\s*$', re.I | re.S)
+_HOST = re.compile(r'(?<![\w:]):(?!=)(?P<name>\w+)(?:\s*(?:INDICATOR\s*)?(?<![\w:]):(?!=)\w+)?', re.I)
+_ASSIGN = re.compile(r'^\s*BEGIN\s+(?::(?P<name>\w+)|\?)\s*:=\s*(?P<expr>.*?)\s*;\s*END\s*;?\s*$',
+                     re.I | re.S)
 
 # parameter directions of a described statement
 PARAM_INPUT_OUTPUT = 2
@@ -39,23 +40,44 @@ def hostMarkers(aSql):
     return ''.join(sParts)
 
 
+def markerNames(aSql):
+    """The name of each marker in order: a host variable's, or None for '?'."""
+    sNames = []
+    sParts = _LITERALS.split(aSql)
+    for i in range(0, len(sParts), 2):
+        for sMatch in re.finditer(r'\?|' + _HOST.pattern, sParts[i], re.I):
+            sNames.append(sMatch.group('name').upper() if sMatch.group('name') else None)
+    return sNames
+
+
 def splitAssignBlock(aSql):
-    """The SELECT of an assignment block, or None for other text."""
+    """(the SELECT of an assignment block, the other markers naming its
+    target), or None for other text. A variable named twice in a block is
+    one variable: every marker of the target's name returns its new value."""
     sMatch = _ASSIGN.match(aSql or '')
-    return None if sMatch is None else 'SELECT ' + sMatch.group('expr')
+    if sMatch is None:
+        return None
+    sExpr = sMatch.group('expr')
+    sTarget = (sMatch.group('name') or '').upper()
+    sSame = [i + 2 for i, sName in enumerate(markerNames(sExpr)) if sTarget and sName == sTarget]
+    return 'SELECT ' + hostMarkers(sExpr), sSame
 
 
-def describeAssignBlock(aConn, aSelect, aReply, aTotalMarks):
-    aConn.execute('EXPLAIN ' + aSelect, [None] * (aTotalMarks - 1)).fetchall()
+def describeAssignBlock(aConn, aSplit, aReply, aTotalMarks):
+    sSelect, sSame = aSplit
+    # compiled, not explained: a plan's text may hold a binary literal that is no UTF-8
+    aConn.execute('SELECT * FROM (%s) WHERE 0' % sSelect, [None] * (aTotalMarks - 1)).fetchall()
     aReply.mParamCount = aTotalMarks
-    aReply.mParamTypes = {1: PARAM_INPUT_OUTPUT}
+    aReply.mParamTypes = {i: PARAM_INPUT_OUTPUT for i in [1] + sSame}
     return aReply
 
 
-def runAssignBlock(aConn, aSelect, aRow, aReply):
-    sFirst = aConn.execute(aSelect, list(aRow[1:])).fetchone()
-    aReply.mParamTypes = {1: PARAM_INPUT_OUTPUT}
-    aReply.mOutValues[1] = (None, IntoValue(None if sFirst is None else sFirst[0]))
+def runAssignBlock(aConn, aSplit, aRow, aReply):
+    sSelect, sSame = aSplit
+    sFirst = aConn.execute(sSelect, list(aRow[1:])).fetchone()
+    aReply.mParamTypes = {i: PARAM_INPUT_OUTPUT for i in [1] + sSame}
+    for i in [1] + sSame:
+        aReply.mOutValues[i] = (None, IntoValue(None if sFirst is None else sFirst[0]))
     return aReply
 
 

@@ -519,13 +519,13 @@ class SqliteSession:
 
     def prepare(self, aSql):
         """Checks the statement and describes it without running a change."""
+        sAssign = params.splitAssignBlock(aSql)
         aSql = params.hostMarkers(aSql)
         sReply = Reply()
         sReply.mFunctionCode = functionCode(aSql)
         sReply.mParamCount = len(scanSql(aSql))
         sNulls = [None] * sReply.mParamCount
         try:
-            sAssign = params.splitAssignBlock(aSql)
             if sAssign is not None:
                 return params.describeAssignBlock(self.mConn, sAssign, sReply, sReply.mParamCount)
             sInto = params.splitSelectInto(aSql)
@@ -542,6 +542,7 @@ class SqliteSession:
         return sReply
 
     def execute(self, aSql, aParamRows):
+        sAssign = params.splitAssignBlock(aSql)
         aSql = params.hostMarkers(aSql)
         sReply = Reply()
         sReply.mFunctionCode = functionCode(aSql)
@@ -551,7 +552,6 @@ class SqliteSession:
         if sReply.mParamCount == 0:
             sRows = [[]]
         try:
-            sAssign = params.splitAssignBlock(aSql)
             if sAssign is not None:
                 return params.runAssignBlock(self.mConn, sAssign, sRows[-1], sReply)
             if sWords[:1] in (['BEGIN'], ['START']):

@@ -204,18 +204,21 @@ class HostVariables(unittest.TestCase):
         self.addCleanup(sStore.close)
         sSession = store.SqliteSession(sStore)
         self.addCleanup(sSession.close)
-        for sBlock, sIn, sValue in (
-                ('BEGIN :x := 10; END;', [None], 10),
-                ('BEGIN\n  :x := :x * 3 + :y;\nEND;', [None, 4, 5], 17),
-                ("BEGIN :x := 'a' || :y; END;", ['old', 'b'], 'ab'),
-                ('BEGIN :x := NULL; END;', [3], None),
-                ('begin :V := (SELECT DUMMY FROM DUAL); end;', [None], 'X')):
+        for sBlock, sIn, sValue, sTargets in (
+                ('BEGIN :x := 10; END;', [None], 10, [1]),
+                ('BEGIN\n  :x := :x * 3 + :y;\nEND;', [4, 4, 5], 17, [1, 2]),
+                ('BEGIN ? := ? * 3 + ?; END;', [None, 4, 5], 17, [1]),
+                ("BEGIN :x := 'a' || :y || :X; END;", ['old', 'b', 'old'], 'abold', [1, 3]),
+                ('BEGIN :x := NULL; END;', [3], None, [1]),
+                ("BEGIN :x := X'DEADBEEF'; END;", [None], b'\xde\xad\xbe\xef', [1]),
+                ('begin :V := (SELECT DUMMY FROM DUAL); end;', [None], 'X', [1])):
+            sIo = {i: params.PARAM_INPUT_OUTPUT for i in sTargets}
             sDescribed = sSession.prepare(sBlock)
-            self.assertEqual((sDescribed.mParamCount, sDescribed.mParamTypes),
-                             (len(sIn), {1: params.PARAM_INPUT_OUTPUT}), sBlock)
+            self.assertEqual((sDescribed.mParamCount, sDescribed.mParamTypes), (len(sIn), sIo), sBlock)
             sReply = sSession.execute(sBlock, [sIn])
-            self.assertEqual(sReply.mParamTypes, {1: params.PARAM_INPUT_OUTPUT}, sBlock)
-            self.assertEqual(sReply.mOutValues[1][1].mValue, sValue, sBlock)
+            self.assertEqual(sReply.mParamTypes, sIo, sBlock)
+            self.assertEqual({i: v[1].mValue for i, v in sReply.mOutValues.items()},
+                             {i: sValue for i in sTargets}, sBlock)
             self.assertEqual(sReply.mTxnStarted, 0, sBlock)
 
 
