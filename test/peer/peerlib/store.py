@@ -579,18 +579,23 @@ class SqliteSession:
             if not self.mConn.in_transaction:
                 self.mConn.execute('BEGIN')
                 sReply.mTxnStarted = 1
-            # the rows of one BindData apply all or none
+            # the rows of one BindData apply all or none; a single row needs no
+            # savepoint of its own (and must not enclose the application's)
             sTotal = 0
-            self.mConn.execute('SAVEPOINT velpeer_rows')
+            sAtomic = len(sRows) > 1
+            if sAtomic:
+                self.mConn.execute('SAVEPOINT velpeer_rows')
             try:
                 for sRow in sRows:
                     sCursor = self.mConn.execute(aSql, sRow)
                     sTotal += max(sCursor.rowcount, 0)
             except sqlite3.Error:
-                self.mConn.execute('ROLLBACK TO velpeer_rows')
-                self.mConn.execute('RELEASE velpeer_rows')
+                if sAtomic:
+                    self.mConn.execute('ROLLBACK TO velpeer_rows')
+                    self.mConn.execute('RELEASE velpeer_rows')
                 raise
-            self.mConn.execute('RELEASE velpeer_rows')
+            if sAtomic:
+                self.mConn.execute('RELEASE velpeer_rows')
             sReply.mRowCount = sTotal
             return sReply
         except sqlite3.Error as sErr:

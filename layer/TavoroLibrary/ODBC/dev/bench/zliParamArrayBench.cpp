@@ -34,7 +34,7 @@ struct Connection
             std::string sIn = "HOST=127.0.0.1;PORT=" + std::to_string( mPeer.port() ) + ";UID=u1;PWD=secret;";
             mReady = ( SQLDriverConnect( mDbc, NULL, (SQLCHAR *)sIn.c_str(), SQL_NTS, NULL, 0, NULL,
                                          SQL_DRIVER_NOPROMPT ) == SQL_SUCCESS ) &&
-                     Run( "CREATE TABLE R (A INTEGER, B VARCHAR(32), C DOUBLE, D DATE)" );
+                     Run( "CREATE TABLE R (A NATIVE_INTEGER, B VARCHAR(32), C NATIVE_DOUBLE, D DATE)" );
         }
     }
 
@@ -92,6 +92,7 @@ struct Rows
     std::vector<SQLLEN>     mDInd;
 };
 
+/* aState.range( 0 ) 1: the whole array in one BindData (atomic execution), 0: a BindData and an Execute a row. */
 void BM_ParamArrayInsert10000( benchmark::State & aState )
 {
     Connection & sConn = TheConnection();
@@ -105,6 +106,10 @@ void BM_ParamArrayInsert10000( benchmark::State & aState )
     }
 
     SQLAllocHandle( SQL_HANDLE_STMT, sConn.mDbc, &sStmt );
+    if( aState.range( 0 ) == 1 )
+    {
+        SQLSetStmtAttr( sStmt, SQL_ATTR_ATOMIC_EXECUTION, (SQLPOINTER)SQL_ATOMIC_EXECUTION_ON, 0 );
+    }
     SQLSetStmtAttr( sStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)gRows, 0 );
     SQLBindParameter( sStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, sRows.mA.data(), 0, NULL );
     SQLBindParameter( sStmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 32, 0, sRows.mB.data(), 33,
@@ -168,7 +173,9 @@ void BM_FetchTheSameRows10000( benchmark::State & aState )
     SQLBindCol( sStmt, 1, SQL_C_SLONG, sRows.mA.data(), 0, sAInd );
     SQLBindCol( sStmt, 2, SQL_C_CHAR, sRows.mB.data(), 33, sRows.mBInd.data() );
     SQLBindCol( sStmt, 3, SQL_C_DOUBLE, sRows.mC.data(), 0, sCInd );
-    SQLBindCol( sStmt, 4, SQL_C_CHAR, sRows.mD.data(), 11, sRows.mDInd.data() );
+    /* a date comes back in the session's format, longer than the text that went in */
+    std::vector<char> sDates( gRowset * 32 );
+    SQLBindCol( sStmt, 4, SQL_C_CHAR, sDates.data(), 32, sRows.mDInd.data() );
 
     for( auto _ : aState )
     {
@@ -178,16 +185,24 @@ void BM_FetchTheSameRows10000( benchmark::State & aState )
             aState.SkipWithError( "the SELECT failed" );
             break;
         }
-        while( SQL_SUCCEEDED( SQLFetch( sStmt ) ) )
+        SQLRETURN sReturn;
+        while( SQL_SUCCEEDED( sReturn = SQLFetch( sStmt ) ) )
         {
             sTotal += sFetched;
         }
-        SQLCloseCursor( sStmt );
-        if( sTotal != gRows )
+        if( ( sReturn != SQL_NO_DATA ) || ( sTotal != gRows ) )
         {
-            aState.SkipWithError( "not every row came back" );
+            SQLCHAR     sState[6] = { 0 };
+            SQLCHAR     sText[256] = { 0 };
+            SQLINTEGER  sNative = 0;
+            SQLSMALLINT sLength = 0;
+            SQLGetDiagRec( SQL_HANDLE_STMT, sStmt, 1, sState, &sNative, sText, sizeof( sText ), &sLength );
+            std::string sWhy = "rows " + std::to_string( sTotal ) + ", last fetch " + std::to_string( sReturn ) +
+                               ": " + (char *)sState + " " + (char *)sText;
+            aState.SkipWithError( sWhy.c_str() );
             break;
         }
+        SQLCloseCursor( sStmt );
     }
     aState.SetItemsProcessed( aState.iterations() * gRows );
     SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
@@ -195,5 +210,5 @@ void BM_FetchTheSameRows10000( benchmark::State & aState )
 
 } // namespace
 
-BENCHMARK( BM_ParamArrayInsert10000 )->MeasureProcessCPUTime()->Unit( benchmark::kMillisecond )->Iterations( 5 );
+BENCHMARK( BM_ParamArrayInsert10000 )->Arg( 0 )->Arg( 1 )->MeasureProcessCPUTime()->Unit( benchmark::kMillisecond )->Iterations( 5 );
 BENCHMARK( BM_FetchTheSameRows10000 )->MeasureProcessCPUTime()->Unit( benchmark::kMillisecond )->Iterations( 5 );

@@ -35,20 +35,6 @@ protected:
         return sRec;
     }
 
-    std::string Scalar( const std::string & aSql )
-    {
-        SQLHSTMT  sStmt = SQL_NULL_HSTMT;
-        SQLCHAR   sBuffer[64] = { 0 };
-        SQLLEN    sIndicator = 0;
-
-        EXPECT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sStmt ), SQL_SUCCESS );
-        EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)aSql.c_str(), SQL_NTS ), SQL_SUCCESS );
-        EXPECT_EQ( SQLFetch( sStmt ), SQL_SUCCESS );
-        EXPECT_EQ( SQLGetData( sStmt, 1, SQL_C_CHAR, sBuffer, sizeof( sBuffer ), &sIndicator ), SQL_SUCCESS );
-        SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
-        return ( sIndicator == SQL_NULL_DATA ) ? "NULL" : (char *)sBuffer;
-    }
-
     SQLCHAR mToken1[4] = { 0 };
     SQLCHAR mToken2[4] = { 0 };
 };

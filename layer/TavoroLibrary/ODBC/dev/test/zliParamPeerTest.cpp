@@ -36,20 +36,6 @@ protected:
 
         return (size_t)std::count( sNames.begin(), sNames.end(), aName );
     }
-
-    std::string Scalar( const std::string & aSql )
-    {
-        SQLHSTMT  sStmt = SQL_NULL_HSTMT;
-        SQLCHAR   sBuffer[64] = { 0 };
-        SQLLEN    sIndicator = 0;
-
-        EXPECT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sStmt ), SQL_SUCCESS );
-        EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)aSql.c_str(), SQL_NTS ), SQL_SUCCESS );
-        EXPECT_EQ( SQLFetch( sStmt ), SQL_SUCCESS );
-        EXPECT_EQ( SQLGetData( sStmt, 1, SQL_C_CHAR, sBuffer, sizeof( sBuffer ), &sIndicator ), SQL_SUCCESS );
-        SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
-        return ( sIndicator == SQL_NULL_DATA ) ? "NULL" : (char *)sBuffer;
-    }
 };
 
 TEST_P( ParamPeerTest, SelectIntoFillsOutputBuffersAndPadsChar )

@@ -308,7 +308,7 @@ TEST_F( CIntegerToSql, LargeUnsignedValuesStayPositive )
     EXPECT_EQ( Text().find( '-' ), std::string::npos ) << Text();
 }
 
-/* StrLen_or_Ind of a fixed-size value: only null, a length or nothing; never SQL_NTS. */
+/* StrLen_or_Ind of a fixed-size value: null, or a length or SQL_NTS that is ignored; never another negative. */
 TEST_F( CIntegerToSql, IndicatorsOtherThanNullAndLengthsAreRefused )
 {
     struct Case
@@ -321,7 +321,7 @@ TEST_F( CIntegerToSql, IndicatorsOtherThanNullAndLengthsAreRefused )
         { 4, "" },
         { 1000, "" },
         { SQL_NULL_DATA, "" },
-        { SQL_NTS, "HY090" },
+        { SQL_NTS, "" },
         { SQL_DEFAULT_PARAM, "07S01" },
         { SQL_DATA_AT_EXEC, "HY090" },
         { SQL_LEN_DATA_AT_EXEC( 4 ), "HY090" },

@@ -479,6 +479,14 @@ TEST_F( CNumberToSqlTest, NullValuesAndMissingDataAcrossTheFamilies )
         sCall = RunAs( sMember, NULL, DTL_TYPE_VARCHAR, &sIndicator );
         EXPECT_EQ( sCall.mState, "HY009" );
     }
+
+    /* a fixed-size structure ignores its length, SQL_NTS included */
+    SQL_TIMESTAMP_STRUCT sStamp = { 2024, 2, 29, 1, 2, 3, 0 };
+    SQLLEN               sNts = SQL_NTS;
+    mIpd.mPrecision = 6;
+    zlvtest::Call sCall = RunAs( zlvCTimestampToSqlTimestamp, &sStamp, DTL_TYPE_TIMESTAMP, &sNts );
+    EXPECT_EQ( sCall.mStatus, STL_SUCCESS ) << sCall.mState;
+    EXPECT_EQ( mOut.mLength, 8 );
 }
 
 } // namespace

@@ -1,28 +1,17 @@
 /*
- * ztqSqlParser.cpp: classifies one SQL statement or PSM block by its
- * leading words and collects its host-variable references.
+ * ztqSqlParser.cpp: classifies one SQL statement or PSM block and collects
+ * its host-variable references.
  *
- * The classifier builds no syntax tree: the statement goes to the server as
- * typed.  It rejects what must not reach the server (parameter markers,
- * the embedded-SQL form, constructs the product does not support, host
- * variables without a usable name) and statements whose leading words are
- * no statement of the dialect; the server judges the rest.
+ * The statement's tokens are read first (an optimizer hint after SELECT,
+ * UPDATE or DELETE is dropped whole); the grammar (ztqSqlGrammar.cpp) then
+ * judges them and names the tokens of the references.  No syntax tree is
+ * built: the statement goes to the server as typed.
  */
 #include <ztqDef.h>
 #include <ztqSqlParser.h>
 #include <ztqCmdParser.h>
-
-/* One token of the statement with the scanner's position after it. */
-typedef struct ztqSqlToken
-{
-    stlInt32   mCode;
-    stlChar  * mValue;
-    stlInt32   mOffset;
-    stlInt32   mByteLength;
-    stlInt32   mLineNo;
-    stlInt32   mColumn;
-    stlInt32   mLength;
-} ztqSqlToken;
+#include <ztqSqlKeyword.h>
+#include <ztqSqlGrammar.h>
 
 typedef struct ztqSqlTokenList
 {
@@ -30,55 +19,6 @@ typedef struct ztqSqlTokenList
     stlInt32      mCount;
     stlInt32      mCapacity;
 } ztqSqlTokenList;
-
-/* How a statement was judged. */
-#define ZTQ_SQL_OK             0
-#define ZTQ_SQL_SYNTAX_ERROR   1
-#define ZTQ_SQL_NOT_SUPPORTED  2
-
-/* ------------------------------------------------------------ token access */
-
-static stlBool ztqIsKeywordCode( stlInt32 aCode )
-{
-    return ( ( aCode >= ZTQ_TOKEN_KEYWORD_FIRST ) && ( aCode <= ZTQ_TOKEN_KEYWORD_LAST ) &&
-             ( aCode != ZTQ_TOKEN_CONCAT ) && ( aCode != ZTQ_TOKEN_DOUBLE_PERIOD ) &&
-             ( aCode != ZTQ_TOKEN_ASSIGN ) ) ? STL_TRUE : STL_FALSE;
-}
-
-/* Whether token aIndex is the keyword aWord. */
-static stlBool ztqIsWord( ztqSqlTokenList * aList, stlInt32 aIndex, const stlChar * aWord )
-{
-    ztqSqlToken * sToken;
-
-    if( ( aIndex < 0 ) || ( aIndex >= aList->mCount ) )
-    {
-        return STL_FALSE;
-    }
-    sToken = &aList->mTokens[aIndex];
-    return ( ( ztqIsKeywordCode( sToken->mCode ) == STL_TRUE ) &&
-             ( sToken->mValue != NULL ) &&
-             ( stlStrcmp( sToken->mValue, aWord ) == 0 ) ) ? STL_TRUE : STL_FALSE;
-}
-
-static stlBool ztqIsCode( ztqSqlTokenList * aList, stlInt32 aIndex, stlInt32 aCode )
-{
-    return ( ( aIndex >= 0 ) && ( aIndex < aList->mCount ) && ( aList->mTokens[aIndex].mCode == aCode ) ) ?
-        STL_TRUE : STL_FALSE;
-}
-
-/* A name: an identifier, a quoted identifier or a non-reserved word. */
-static stlBool ztqIsName( ztqSqlTokenList * aList, stlInt32 aIndex )
-{
-    stlInt32 sCode;
-
-    if( ( aIndex < 0 ) || ( aIndex >= aList->mCount ) )
-    {
-        return STL_FALSE;
-    }
-    sCode = aList->mTokens[aIndex].mCode;
-    return ( ( sCode == ZTQ_TOKEN_IDENTIFIER ) || ( sCode == ZTQ_TOKEN_QUOTED_IDENTIFIER ) ||
-             ( ztqIsKeywordCode( sCode ) == STL_TRUE ) ) ? STL_TRUE : STL_FALSE;
-}
 
 /* ------------------------------------------------------------------ errors */
 
@@ -187,602 +127,20 @@ static ztqHostVariable * ztqMakeHostReference( ztqSqlParseContext * aContext,
     return sVariable;
 }
 
-static void ztqAppendHostReference( ztqSqlParseContext * aContext, ztqHostVariable * aVariable )
+/* Appends a reference to the context's list; aLast keeps the list's tail. */
+static void ztqAppendHostReference( ztqSqlParseContext * aContext,
+                                    ztqHostVariable   ** aLast,
+                                    ztqHostVariable    * aVariable )
 {
-    ztqHostVariable * sLast = aContext->mAllocator->mHostVarList;
-
-    if( sLast == NULL )
+    if( *aLast == NULL )
     {
         aContext->mAllocator->mHostVarList = aVariable;
-        return;
     }
-    while( sLast->mNext != NULL )
+    else
     {
-        sLast = sLast->mNext;
+        ( *aLast )->mNext = aVariable;
     }
-    sLast->mNext = aVariable;
-}
-
-/* Whether token aIndex can name a host variable; marks the error otherwise. */
-static stlBool ztqCheckHostName( ztqSqlParseContext * aContext, ztqSqlTokenList * aList, stlInt32 aIndex )
-{
-    ztqSqlToken * sToken;
-    stlInt32      sCode;
-
-    if( aIndex >= aList->mCount )
-    {
-        ztqSqlMarkToken( aContext, aList, aList->mCount - 1, STL_FALSE );
-        return STL_FALSE;
-    }
-    sToken = &aList->mTokens[aIndex];
-    sCode = sToken->mCode;
-    if( ( ( sCode == ZTQ_TOKEN_IDENTIFIER ) || ( sCode == ZTQ_TOKEN_QUOTED_IDENTIFIER ) ||
-          ( sCode == ZTQ_TOKEN_INTEGER ) || ( ztqIsKeywordCode( sCode ) == STL_TRUE ) ) &&
-        ( ztqSqlIsIdentifier( sCode, aContext->mText + sToken->mOffset, sToken->mByteLength ) == STL_TRUE ) )
-    {
-        return STL_TRUE;
-    }
-    ztqSqlMarkToken( aContext, aList, aIndex, STL_FALSE );
-    return STL_FALSE;
-}
-
-/*
- * Host-variable references, left to right: OUT in an INTO list and as the
- * target of ":=", IN elsewhere; a second variable right after one (with or
- * without INDICATOR) is its indicator, except after a row limit.
- */
-static stlInt32 ztqCollectHostVariables( ztqSqlParseContext * aContext, ztqSqlTokenList * aList )
-{
-    ztqHostVariable * sVariable;
-    ztqHostVariable * sIndicator;
-    stlBool           sInIntoList = STL_FALSE;
-    stlBool           sRowLimit;
-    stlInt32          sBindType;
-    stlInt32          sNext;
-    stlInt32          i = 0;
-
-    while( i < aList->mCount )
-    {
-        if( ztqIsWord( aList, i, "INTO" ) == STL_TRUE )
-        {
-            sInIntoList = ztqIsCode( aList, i + 1, ZTQ_TOKEN_COLON );
-            i++;
-            continue;
-        }
-        if( aList->mTokens[i].mCode != ZTQ_TOKEN_COLON )
-        {
-            if( ( aList->mTokens[i].mCode != ZTQ_TOKEN_COMMA ) || ( ztqIsCode( aList, i + 1, ZTQ_TOKEN_COLON ) == STL_FALSE ) )
-            {
-                sInIntoList = STL_FALSE;
-            }
-            i++;
-            continue;
-        }
-
-        /* ":" name */
-        if( ztqCheckHostName( aContext, aList, i + 1 ) == STL_FALSE )
-        {
-            return ZTQ_SQL_SYNTAX_ERROR;
-        }
-        sRowLimit = ( ( ztqIsWord( aList, i - 1, "OFFSET" ) == STL_TRUE ) ||
-                      ( ztqIsWord( aList, i - 1, "LIMIT" ) == STL_TRUE ) ||
-                      ( ztqIsWord( aList, i - 1, "FIRST" ) == STL_TRUE ) ||
-                      ( ztqIsWord( aList, i - 1, "NEXT" ) == STL_TRUE ) ) ? STL_TRUE : STL_FALSE;
-
-        sBindType = ZTQ_HOST_BIND_IN;
-        if( ( sInIntoList == STL_TRUE ) || ( ztqIsCode( aList, i + 2, ZTQ_TOKEN_ASSIGN ) == STL_TRUE ) )
-        {
-            sBindType = ZTQ_HOST_BIND_OUT;
-        }
-        sVariable = ztqMakeHostReference( aContext, aList, i + 1, sBindType );
-        if( sVariable == NULL )
-        {
-            return ZTQ_SQL_SYNTAX_ERROR;
-        }
-        ztqAppendHostReference( aContext, sVariable );
-        i += 2;
-
-        /* an indicator: [INDICATOR] ":" name */
-        sNext = ( ztqIsWord( aList, i, "INDICATOR" ) == STL_TRUE ) ? i + 1 : i;
-        if( ztqIsCode( aList, sNext, ZTQ_TOKEN_COLON ) == STL_TRUE )
-        {
-            if( ztqCheckHostName( aContext, aList, sNext + 1 ) == STL_FALSE )
-            {
-                return ZTQ_SQL_SYNTAX_ERROR;
-            }
-            if( sRowLimit == STL_FALSE )
-            {
-                sIndicator = ztqMakeHostReference( aContext, aList, sNext + 1, ZTQ_HOST_BIND_INDICATOR );
-                if( sIndicator == NULL )
-                {
-                    return ZTQ_SQL_SYNTAX_ERROR;
-                }
-                sVariable->mIndicatorVariable = sIndicator;
-                ztqAppendHostReference( aContext, sIndicator );
-            }
-            i = sNext + 2;
-        }
-
-        /* the INTO list goes on after a comma and another variable */
-        if( ( sInIntoList == STL_TRUE ) &&
-            ( ( ztqIsCode( aList, i, ZTQ_TOKEN_COMMA ) == STL_FALSE ) ||
-              ( ztqIsCode( aList, i + 1, ZTQ_TOKEN_COLON ) == STL_FALSE ) ) )
-        {
-            sInIntoList = STL_FALSE;
-        }
-    }
-    return ZTQ_SQL_OK;
-}
-
-/* -------------------------------------------------------------- rejections */
-
-/*
- * Parameter markers, the embedded-SQL END-EXEC and the constructs the
- * product does not support.  aBad receives the offending token.
- */
-static stlInt32 ztqCheckRejectedForms( ztqSqlTokenList * aList, stlInt32 aStmtType, stlInt32 * aBad )
-{
-    stlBool  sTypeDefinitions = ( ( aStmtType == ZTQ_STMT_CREATE ) || ( aStmtType == ZTQ_STMT_ALTER ) ) ?
-        STL_TRUE : STL_FALSE;
-    stlInt32 i;
-
-    for( i = 0; i < aList->mCount; i++ )
-    {
-        *aBad = i;
-        switch( aList->mTokens[i].mCode )
-        {
-            case ZTQ_TOKEN_QUESTION_MARK:
-            case ZTQ_TOKEN_END_EXEC:
-                return ZTQ_SQL_SYNTAX_ERROR;
-            default:
-                break;
-        }
-
-        if( ( ztqIsWord( aList, i, "CURRENT_ROLE" ) == STL_TRUE ) ||
-            ( ztqIsWord( aList, i, "SYSTEM_USER" ) == STL_TRUE ) ||
-            ( ztqIsWord( aList, i, "CURRENT_PATH" ) == STL_TRUE ) ||
-            ( ztqIsWord( aList, i, "CORRESPONDING" ) == STL_TRUE ) ||
-            ( ztqIsWord( aList, i, "COLLATE" ) == STL_TRUE ) )
-        {
-            return ZTQ_SQL_NOT_SUPPORTED;
-        }
-        /* a common table expression inside a statement */
-        if( ( ztqIsWord( aList, i, "WITH" ) == STL_TRUE ) &&
-            ( ztqIsCode( aList, i - 1, ZTQ_TOKEN_LEFT_PAREN ) == STL_TRUE ) )
-        {
-            return ZTQ_SQL_NOT_SUPPORTED;
-        }
-        if( ( ztqIsWord( aList, i, "NATIONAL" ) == STL_TRUE ) &&
-            ( ( ztqIsWord( aList, i + 1, "CHAR" ) == STL_TRUE ) ||
-              ( ztqIsWord( aList, i + 1, "CHARACTER" ) == STL_TRUE ) ) )
-        {
-            return ZTQ_SQL_NOT_SUPPORTED;
-        }
-        if( ( sTypeDefinitions == STL_TRUE ) && ( ztqIsWord( aList, i, "NCHAR" ) == STL_TRUE ) )
-        {
-            return ZTQ_SQL_NOT_SUPPORTED;
-        }
-        if( ( aStmtType == ZTQ_STMT_SET ) &&
-            ( ( ( ztqIsWord( aList, i, "READ" ) == STL_TRUE ) && ( ztqIsWord( aList, i + 1, "UNCOMMITTED" ) == STL_TRUE ) ) ||
-              ( ( ztqIsWord( aList, i, "REPEATABLE" ) == STL_TRUE ) && ( ztqIsWord( aList, i + 1, "READ" ) == STL_TRUE ) ) ||
-              ( ( ztqIsWord( aList, i, "DIAGNOSTICS" ) == STL_TRUE ) && ( ztqIsWord( aList, i + 1, "SIZE" ) == STL_TRUE ) ) ) )
-        {
-            return ZTQ_SQL_NOT_SUPPORTED;
-        }
-        if( ( ( aStmtType == ZTQ_STMT_COMMIT ) || ( aStmtType == ZTQ_STMT_ROLLBACK ) ) &&
-            ( ztqIsWord( aList, i, "RELEASE" ) == STL_TRUE ) )
-        {
-            return ZTQ_SQL_NOT_SUPPORTED;
-        }
-        if( ( aStmtType == ZTQ_STMT_OPEN_CURSOR ) && ( ztqIsWord( aList, i, "USING" ) == STL_TRUE ) )
-        {
-            return ZTQ_SQL_NOT_SUPPORTED;
-        }
-    }
-    return ZTQ_SQL_OK;
-}
-
-/* ---------------------------------------------------------- classification */
-
-typedef struct ztqSqlObjectWord
-{
-    const stlChar * mWord;
-    const stlChar * mSecondWord;   /* NULL: the first word alone */
-    stlInt32        mObjectType;
-} ztqSqlObjectWord;
-
-/* Objects of CREATE, DROP and ALTER by the words after the verb. */
-static const ztqSqlObjectWord gZtqDdlObjects[] =
-{
-    { "TABLE",      NULL,       ZTQ_OBJECT_TABLE },
-    { "INSTANT",    "TABLE",    ZTQ_OBJECT_TABLE },
-    { "GLOBAL",     "TEMPORARY", ZTQ_OBJECT_TABLE },
-    { "LOCAL",      "TEMPORARY", ZTQ_OBJECT_TABLE },
-    { "FIXED",      "TABLE",    ZTQ_OBJECT_TABLE },
-    { "DATABASE",   NULL,       ZTQ_OBJECT_DATABASE },
-    { "CLUSTER",    "GROUP",    ZTQ_OBJECT_CLUSTER_GROUP },
-    { "CLUSTER",    "LOCATION", ZTQ_OBJECT_NONE },
-    { "USER",       NULL,       ZTQ_OBJECT_USER },
-    { "PROFILE",    NULL,       ZTQ_OBJECT_PROFILE },
-    { "TABLESPACE", NULL,       ZTQ_OBJECT_TABLESPACE },
-    { "SCHEMA",     NULL,       ZTQ_OBJECT_SCHEMA },
-    { "VIEW",       NULL,       ZTQ_OBJECT_VIEW },
-    { "SEQUENCE",   NULL,       ZTQ_OBJECT_SEQUENCE },
-    { "SYNONYM",    NULL,       ZTQ_OBJECT_SYNONYM },
-    { "PUBLIC",     "SYNONYM",  ZTQ_OBJECT_SYNONYM },
-    { "INDEX",      NULL,       ZTQ_OBJECT_INDEX },
-    { "UNIQUE",     "INDEX",    ZTQ_OBJECT_INDEX },
-    { "PROCEDURE",  NULL,       ZTQ_OBJECT_PROCEDURE },
-    { "FUNCTION",   NULL,       ZTQ_OBJECT_FUNCTION },
-    { "SYSTEM",     NULL,       ZTQ_OBJECT_SYSTEM },
-    { NULL,         NULL,       0 }
-};
-
-/* Object of the DDL verb at aIndex - 1; -1 when the words name none. */
-static stlInt32 ztqClassifyDdlObject( ztqSqlTokenList * aList, stlInt32 aIndex, stlInt32 aStmtType )
-{
-    const ztqSqlObjectWord * sWord;
-    stlInt32                 i;
-
-    /* CREATE OR REPLACE */
-    if( ( aStmtType == ZTQ_STMT_CREATE ) &&
-        ( ztqIsWord( aList, aIndex, "OR" ) == STL_TRUE ) &&
-        ( ztqIsWord( aList, aIndex + 1, "REPLACE" ) == STL_TRUE ) )
-    {
-        aIndex += 2;
-    }
-
-    for( sWord = gZtqDdlObjects; sWord->mWord != NULL; sWord++ )
-    {
-        if( ( ztqIsWord( aList, aIndex, sWord->mWord ) == STL_TRUE ) &&
-            ( ( sWord->mSecondWord == NULL ) || ( ztqIsWord( aList, aIndex + 1, sWord->mSecondWord ) == STL_TRUE ) ) )
-        {
-            if( ( sWord->mObjectType == ZTQ_OBJECT_DATABASE ) && ( aStmtType != ZTQ_STMT_ALTER ) )
-            {
-                continue;
-            }
-            if( ( sWord->mObjectType == ZTQ_OBJECT_SYSTEM ) && ( aStmtType != ZTQ_STMT_ALTER ) )
-            {
-                continue;
-            }
-            return sWord->mObjectType;
-        }
-    }
-
-    /* CREATE UNDO, DATA, TEMPORARY ... TABLESPACE */
-    for( i = aIndex; ( i < aIndex + 3 ) && ( i < aList->mCount ); i++ )
-    {
-        if( ztqIsWord( aList, i, "TABLESPACE" ) == STL_TRUE )
-        {
-            return ZTQ_OBJECT_TABLESPACE;
-        }
-    }
-    return -1;
-}
-
-/* Whether INTO appears outside parentheses in the query starting at aIndex. */
-static stlBool ztqHasTopLevelInto( ztqSqlTokenList * aList, stlInt32 aIndex )
-{
-    stlInt32 sDepth = 0;
-    stlInt32 i;
-
-    for( i = aIndex; i < aList->mCount; i++ )
-    {
-        if( aList->mTokens[i].mCode == ZTQ_TOKEN_LEFT_PAREN )
-        {
-            sDepth++;
-        }
-        else if( aList->mTokens[i].mCode == ZTQ_TOKEN_RIGHT_PAREN )
-        {
-            sDepth--;
-        }
-        else if( ( sDepth <= 0 ) && ( ztqIsWord( aList, i, "INTO" ) == STL_TRUE ) )
-        {
-            return STL_TRUE;
-        }
-    }
-    return STL_FALSE;
-}
-
-/*
- * Statement and object type by the leading words.  aName receives the
- * name a statement carries; aBad the token an error points at.
- */
-static stlInt32 ztqClassifyStatement( ztqSqlTokenList * aList,
-                                      stlInt32        * aStmtType,
-                                      stlInt32        * aObjectType,
-                                      stlChar        ** aName,
-                                      stlInt32        * aBad )
-{
-    stlInt32 sFirst = 0;
-    stlInt32 sObject;
-    stlInt32 i;
-
-    *aName = NULL;
-    *aObjectType = ZTQ_OBJECT_NONE;
-    *aBad = 0;
-
-    /* "(" query ")" */
-    while( ztqIsCode( aList, sFirst, ZTQ_TOKEN_LEFT_PAREN ) == STL_TRUE )
-    {
-        sFirst++;
-    }
-    if( ( sFirst > 0 ) && ( ztqIsWord( aList, sFirst, "SELECT" ) == STL_FALSE ) )
-    {
-        *aBad = sFirst;
-        return ZTQ_SQL_SYNTAX_ERROR;
-    }
-
-    /* a labelled PSM block: << label >> */
-    if( ( ztqIsCode( aList, 0, ZTQ_TOKEN_SHIFT_LEFT ) == STL_TRUE ) &&
-        ( ztqIsName( aList, 1 ) == STL_TRUE ) &&
-        ( ztqIsCode( aList, 2, ZTQ_TOKEN_SHIFT_RIGHT ) == STL_TRUE ) )
-    {
-        sFirst = 3;
-        if( ( ztqIsWord( aList, 3, "BEGIN" ) == STL_FALSE ) && ( ztqIsWord( aList, 3, "DECLARE" ) == STL_FALSE ) )
-        {
-            *aBad = 3;
-            return ZTQ_SQL_SYNTAX_ERROR;
-        }
-        *aStmtType = ZTQ_STMT_PSM;
-        return ZTQ_SQL_OK;
-    }
-
-    i = sFirst;
-    *aBad = i;
-
-    if( ztqIsWord( aList, i, "SELECT" ) == STL_TRUE )
-    {
-        *aStmtType = ( ztqHasTopLevelInto( aList, i + 1 ) == STL_TRUE ) ? ZTQ_STMT_QUERY_INTO : ZTQ_STMT_QUERY;
-        *aObjectType = ZTQ_OBJECT_TABLE;
-        return ZTQ_SQL_OK;
-    }
-
-    if( ( ztqIsWord( aList, i, "INSERT" ) == STL_TRUE ) ||
-        ( ztqIsWord( aList, i, "UPDATE" ) == STL_TRUE ) ||
-        ( ztqIsWord( aList, i, "DELETE" ) == STL_TRUE ) )
-    {
-        *aStmtType = ( ztqIsWord( aList, i, "INSERT" ) == STL_TRUE ) ? ZTQ_STMT_INSERT :
-            ( ztqIsWord( aList, i, "UPDATE" ) == STL_TRUE ) ? ZTQ_STMT_UPDATE : ZTQ_STMT_DELETE;
-        *aObjectType = ZTQ_OBJECT_TABLE;
-        *aBad = i + 1;
-        return ( aList->mCount > i + 1 ) ? ZTQ_SQL_OK : ZTQ_SQL_SYNTAX_ERROR;
-    }
-
-    if( ( ztqIsWord( aList, i, "CREATE" ) == STL_TRUE ) ||
-        ( ztqIsWord( aList, i, "DROP" ) == STL_TRUE ) ||
-        ( ztqIsWord( aList, i, "ALTER" ) == STL_TRUE ) )
-    {
-        *aStmtType = ( ztqIsWord( aList, i, "CREATE" ) == STL_TRUE ) ? ZTQ_STMT_CREATE :
-            ( ztqIsWord( aList, i, "DROP" ) == STL_TRUE ) ? ZTQ_STMT_DROP : ZTQ_STMT_ALTER;
-
-        /* ALTER SESSION SET property */
-        if( ( *aStmtType == ZTQ_STMT_ALTER ) && ( ztqIsWord( aList, i + 1, "SESSION" ) == STL_TRUE ) )
-        {
-            *aObjectType = ZTQ_OBJECT_SESSION;
-            *aBad = i + 2;
-            if( ( ztqIsWord( aList, i + 2, "SET" ) == STL_FALSE ) || ( ztqIsName( aList, i + 3 ) == STL_FALSE ) )
-            {
-                *aBad = ( ztqIsWord( aList, i + 2, "SET" ) == STL_TRUE ) ? i + 3 : i + 2;
-                return ZTQ_SQL_SYNTAX_ERROR;
-            }
-            *aName = aList->mTokens[i + 3].mValue;
-            return ZTQ_SQL_OK;
-        }
-
-        sObject = ztqClassifyDdlObject( aList, i + 1, *aStmtType );
-        if( sObject < 0 )
-        {
-            *aBad = i + 1;
-            return ZTQ_SQL_SYNTAX_ERROR;
-        }
-        *aObjectType = sObject;
-        return ZTQ_SQL_OK;
-    }
-
-    if( ztqIsWord( aList, i, "ANALYZE" ) == STL_TRUE )
-    {
-        *aStmtType = ZTQ_STMT_ANALYZE;
-        *aBad = i + 1;
-        if( ztqIsWord( aList, i + 1, "TABLE" ) == STL_TRUE )
-        {
-            *aObjectType = ZTQ_OBJECT_TABLE;
-            return ZTQ_SQL_OK;
-        }
-        if( ztqIsWord( aList, i + 1, "SYSTEM" ) == STL_TRUE )
-        {
-            return ZTQ_SQL_OK;
-        }
-        return ZTQ_SQL_SYNTAX_ERROR;
-    }
-
-    if( ztqIsWord( aList, i, "TRUNCATE" ) == STL_TRUE )
-    {
-        *aStmtType = ZTQ_STMT_TRUNCATE;
-        *aObjectType = ZTQ_OBJECT_TABLE;
-        *aBad = i + 1;
-        return ( ( ztqIsWord( aList, i + 1, "TABLE" ) == STL_TRUE ) ||
-                 ( ( ztqIsWord( aList, i + 1, "INSTANT" ) == STL_TRUE ) &&
-                   ( ztqIsWord( aList, i + 2, "TABLE" ) == STL_TRUE ) ) ) ? ZTQ_SQL_OK : ZTQ_SQL_SYNTAX_ERROR;
-    }
-
-    if( ztqIsWord( aList, i, "GRANT" ) == STL_TRUE )
-    {
-        *aStmtType = ZTQ_STMT_GRANT;
-        return ZTQ_SQL_OK;
-    }
-    if( ztqIsWord( aList, i, "REVOKE" ) == STL_TRUE )
-    {
-        *aStmtType = ZTQ_STMT_REVOKE;
-        return ZTQ_SQL_OK;
-    }
-
-    if( ztqIsWord( aList, i, "SAVEPOINT" ) == STL_TRUE )
-    {
-        *aStmtType = ZTQ_STMT_CREATE;
-        *aObjectType = ZTQ_OBJECT_SAVEPOINT;
-        *aBad = i + 1;
-        return ( ztqIsName( aList, i + 1 ) == STL_TRUE ) ? ZTQ_SQL_OK : ZTQ_SQL_SYNTAX_ERROR;
-    }
-    if( ztqIsWord( aList, i, "RELEASE" ) == STL_TRUE )
-    {
-        *aStmtType = ZTQ_STMT_DROP;
-        *aObjectType = ZTQ_OBJECT_SAVEPOINT;
-        *aBad = ( ztqIsWord( aList, i + 1, "SAVEPOINT" ) == STL_TRUE ) ? i + 2 : i + 1;
-        return ( ( ztqIsWord( aList, i + 1, "SAVEPOINT" ) == STL_TRUE ) && ( ztqIsName( aList, i + 2 ) == STL_TRUE ) ) ?
-            ZTQ_SQL_OK : ZTQ_SQL_SYNTAX_ERROR;
-    }
-
-    if( ztqIsWord( aList, i, "COMMIT" ) == STL_TRUE )
-    {
-        *aStmtType = ZTQ_STMT_COMMIT;
-        return ZTQ_SQL_OK;
-    }
-    if( ztqIsWord( aList, i, "ROLLBACK" ) == STL_TRUE )
-    {
-        *aStmtType = ZTQ_STMT_ROLLBACK;
-        return ZTQ_SQL_OK;
-    }
-
-    if( ztqIsWord( aList, i, "LOCK" ) == STL_TRUE )
-    {
-        *aStmtType = ZTQ_STMT_LOCK_TABLE;
-        *aObjectType = ZTQ_OBJECT_TABLE;
-        *aBad = i + 1;
-        return ( ztqIsWord( aList, i + 1, "TABLE" ) == STL_TRUE ) ? ZTQ_SQL_OK : ZTQ_SQL_SYNTAX_ERROR;
-    }
-    if( ztqIsWord( aList, i, "COMMENT" ) == STL_TRUE )
-    {
-        *aStmtType = ZTQ_STMT_COMMENT;
-        *aBad = i + 1;
-        return ( ztqIsWord( aList, i + 1, "ON" ) == STL_TRUE ) ? ZTQ_SQL_OK : ZTQ_SQL_SYNTAX_ERROR;
-    }
-
-    if( ztqIsWord( aList, i, "SET" ) == STL_TRUE )
-    {
-        *aStmtType = ZTQ_STMT_SET;
-        *aBad = i + 1;
-        if( ( ztqIsWord( aList, i + 1, "CONSTRAINT" ) == STL_TRUE ) ||
-            ( ztqIsWord( aList, i + 1, "CONSTRAINTS" ) == STL_TRUE ) )
-        {
-            *aObjectType = ZTQ_OBJECT_CONSTRAINTS;
-            return ZTQ_SQL_OK;
-        }
-        if( ( ztqIsWord( aList, i + 1, "TRANSACTION" ) == STL_TRUE ) ||
-            ( ( ztqIsWord( aList, i + 1, "LOCAL" ) == STL_TRUE ) &&
-              ( ztqIsWord( aList, i + 2, "TRANSACTION" ) == STL_TRUE ) ) )
-        {
-            *aObjectType = ZTQ_OBJECT_TRANSACTION;
-            return ZTQ_SQL_OK;
-        }
-        if( ( ( ztqIsWord( aList, i + 1, "SESSION" ) == STL_TRUE ) &&
-              ( ( ztqIsWord( aList, i + 2, "CHARACTERISTICS" ) == STL_TRUE ) ||
-                ( ztqIsWord( aList, i + 2, "AUTHORIZATION" ) == STL_TRUE ) ) ) ||
-            ( ( ztqIsWord( aList, i + 1, "TIME" ) == STL_TRUE ) && ( ztqIsWord( aList, i + 2, "ZONE" ) == STL_TRUE ) ) )
-        {
-            *aObjectType = ZTQ_OBJECT_SESSION;
-            return ZTQ_SQL_OK;
-        }
-        return ZTQ_SQL_SYNTAX_ERROR;
-    }
-
-    if( ztqIsWord( aList, i, "DECLARE" ) == STL_TRUE )
-    {
-        /* DECLARE name ... CURSOR ... FOR query; any other DECLARE opens a PSM block */
-        if( ( ztqIsName( aList, i + 1 ) == STL_TRUE ) && ( ztqIsWord( aList, i + 2, "STATEMENT" ) == STL_TRUE ) )
-        {
-            *aBad = i;
-            return ZTQ_SQL_NOT_SUPPORTED;
-        }
-        for( sFirst = i + 2; ( sFirst < aList->mCount ) && ( sFirst < i + 6 ); sFirst++ )
-        {
-            if( ztqIsWord( aList, sFirst, "CURSOR" ) == STL_TRUE )
-            {
-                break;
-            }
-        }
-        if( ( ztqIsName( aList, i + 1 ) == STL_TRUE ) && ( ztqIsWord( aList, sFirst, "CURSOR" ) == STL_TRUE ) &&
-            ( ztqHasTopLevelInto( aList, 0 ) == STL_FALSE ) && ( ztqIsWord( aList, aList->mCount - 1, "END" ) == STL_FALSE ) )
-        {
-            for( ; sFirst < aList->mCount; sFirst++ )
-            {
-                if( ztqIsWord( aList, sFirst, "FOR" ) == STL_TRUE )
-                {
-                    break;
-                }
-            }
-            /* DECLARE name CURSOR FOR a statement name */
-            if( ( ztqIsWord( aList, sFirst + 1, "SELECT" ) == STL_FALSE ) &&
-                ( ztqIsCode( aList, sFirst + 1, ZTQ_TOKEN_LEFT_PAREN ) == STL_FALSE ) )
-            {
-                *aBad = ( sFirst + 1 < aList->mCount ) ? sFirst + 1 : i;
-                return ( sFirst + 1 < aList->mCount ) ? ZTQ_SQL_NOT_SUPPORTED : ZTQ_SQL_SYNTAX_ERROR;
-            }
-            *aStmtType = ZTQ_STMT_DECLARE_CURSOR;
-            *aName = aList->mTokens[i + 1].mValue;
-            return ZTQ_SQL_OK;
-        }
-        *aStmtType = ZTQ_STMT_PSM;
-        return ZTQ_SQL_OK;
-    }
-
-    if( ( ztqIsWord( aList, i, "OPEN" ) == STL_TRUE ) || ( ztqIsWord( aList, i, "CLOSE" ) == STL_TRUE ) )
-    {
-        *aStmtType = ( ztqIsWord( aList, i, "OPEN" ) == STL_TRUE ) ? ZTQ_STMT_OPEN_CURSOR : ZTQ_STMT_CLOSE_CURSOR;
-        *aBad = i + 1;
-        if( ztqIsName( aList, i + 1 ) == STL_FALSE )
-        {
-            return ZTQ_SQL_SYNTAX_ERROR;
-        }
-        *aName = aList->mTokens[i + 1].mValue;
-        return ZTQ_SQL_OK;
-    }
-
-    if( ztqIsWord( aList, i, "FETCH" ) == STL_TRUE )
-    {
-        *aStmtType = ZTQ_STMT_FETCH_CURSOR;
-        return ZTQ_SQL_OK;
-    }
-    if( ztqIsWord( aList, i, "TEST" ) == STL_TRUE )
-    {
-        *aStmtType = ZTQ_STMT_TEST;
-        return ZTQ_SQL_OK;
-    }
-    if( ztqIsWord( aList, i, "CALL" ) == STL_TRUE )
-    {
-        *aStmtType = ZTQ_STMT_CALL;
-        *aObjectType = ZTQ_OBJECT_PROCEDURE;
-        *aBad = i + 1;
-        return ( ztqIsName( aList, i + 1 ) == STL_TRUE ) ? ZTQ_SQL_OK : ZTQ_SQL_SYNTAX_ERROR;
-    }
-    if( ztqIsWord( aList, i, "BEGIN" ) == STL_TRUE )
-    {
-        *aStmtType = ZTQ_STMT_PSM;
-        return ZTQ_SQL_OK;
-    }
-
-    /* statements of the dialect that the product does not run */
-    if( ( ztqIsWord( aList, i, "WITH" ) == STL_TRUE ) ||
-        ( ztqIsWord( aList, i, "CONNECT" ) == STL_TRUE ) ||
-        ( ztqIsWord( aList, i, "DISCONNECT" ) == STL_TRUE ) ||
-        ( ztqIsWord( aList, i, "PREPARE" ) == STL_TRUE ) ||
-        ( ztqIsWord( aList, i, "RETURN" ) == STL_TRUE ) ||
-        ( ztqIsWord( aList, i, "VIEW" ) == STL_TRUE ) )
-    {
-        return ZTQ_SQL_NOT_SUPPORTED;
-    }
-    if( ztqIsWord( aList, i, "EXECUTE" ) == STL_TRUE )
-    {
-        /* the embedded form EXECUTE ... END-EXEC is a syntax error at its end */
-        if( ztqIsCode( aList, aList->mCount - 1, ZTQ_TOKEN_END_EXEC ) == STL_TRUE )
-        {
-            *aBad = aList->mCount - 1;
-            return ZTQ_SQL_SYNTAX_ERROR;
-        }
-        return ZTQ_SQL_NOT_SUPPORTED;
-    }
-
-    return ZTQ_SQL_SYNTAX_ERROR;
+    *aLast = aVariable;
 }
 
 /* --------------------------------------------------------------- the scan */
@@ -849,10 +207,10 @@ static stlInt32 ztqSqlReadTokens( ztqSqlParseContext * aContext, ztqSqlTokenList
             }
             continue;
         }
-        if( ( sCode == ZTQ_TOKEN_HINT_BEGIN ) &&
-            ( ( ztqIsWord( aList, aList->mCount - 1, "SELECT" ) == STL_TRUE ) ||
-              ( ztqIsWord( aList, aList->mCount - 1, "UPDATE" ) == STL_TRUE ) ||
-              ( ztqIsWord( aList, aList->mCount - 1, "DELETE" ) == STL_TRUE ) ) )
+        if( ( sCode == ZTQ_TOKEN_HINT_BEGIN ) && ( aList->mCount > 0 ) &&
+            ( ( aList->mTokens[aList->mCount - 1].mCode == ZTQ_KW_SELECT ) ||
+              ( aList->mTokens[aList->mCount - 1].mCode == ZTQ_KW_UPDATE ) ||
+              ( aList->mTokens[aList->mCount - 1].mCode == ZTQ_KW_DELETE ) ) )
         {
             sInHint = STL_TRUE;
             continue;
@@ -875,6 +233,41 @@ static stlInt32 ztqSqlReadTokens( ztqSqlParseContext * aContext, ztqSqlTokenList
     return ZTQ_SQL_OK;
 }
 
+
+/* The references the grammar found, in its order, each indicator after its variable. */
+static stlBool ztqSqlBuildReferences( ztqSqlParseContext * aContext,
+                                      ztqSqlTokenList    * aList,
+                                      ztqSqlGrammar      * aGrammar )
+{
+    ztqHostVariable * sVariable;
+    ztqHostVariable * sIndicator;
+    ztqHostVariable * sLast = NULL;
+    stlInt32          i;
+
+    for( i = 0; i < aGrammar->mRefCount; i++ )
+    {
+        sVariable = ztqMakeHostReference( aContext, aList, aGrammar->mRefs[i].mNameToken,
+                                          aGrammar->mRefs[i].mBindType );
+        if( sVariable == NULL )
+        {
+            return STL_FALSE;
+        }
+        ztqAppendHostReference( aContext, &sLast, sVariable );
+        if( aGrammar->mRefs[i].mIndicatorToken >= 0 )
+        {
+            sIndicator = ztqMakeHostReference( aContext, aList, aGrammar->mRefs[i].mIndicatorToken,
+                                               ZTQ_HOST_BIND_INDICATOR );
+            if( sIndicator == NULL )
+            {
+                return STL_FALSE;
+            }
+            sVariable->mIndicatorVariable = sIndicator;
+            ztqAppendHostReference( aContext, &sLast, sIndicator );
+        }
+    }
+    return STL_TRUE;
+}
+
 stlStatus ztqSqlParseIt( stlChar       * aText,
                          stlRegionMem  * aRegionMem,
                          ztqSqlTree   ** aSqlTree,
@@ -884,12 +277,11 @@ stlStatus ztqSqlParseIt( stlChar       * aText,
     ztqSqlScanner      sScanner;
     ztqSqlAllocPair    sAllocator;
     ztqSqlTokenList    sList;
+    ztqSqlGrammar      sGrammar;
     void             * sAddr = NULL;
-    stlInt32           sStmtType = 0;
-    stlInt32           sObjectType = ZTQ_OBJECT_NONE;
-    stlChar          * sName = NULL;
-    stlInt32           sBad = 0;
+    stlInt32           sColons = 0;
     stlInt32           sResult;
+    stlInt32           i;
 
     *aSqlTree = NULL;
     ztqSqlInitParseContext( &sContext, &sScanner, &sAllocator, aText, aRegionMem, aErrorStack );
@@ -903,37 +295,59 @@ stlStatus ztqSqlParseIt( stlChar       * aText,
     sResult = ztqSqlReadTokens( &sContext, &sList );
     STL_TRY_THROW( sResult == ZTQ_SQL_OK, RAMP_ERR_SYNTAX );
 
-    /* the statement may end with ";" */
-    if( ( sList.mCount > 0 ) && ( sList.mTokens[sList.mCount - 1].mCode == ZTQ_TOKEN_SEMICOLON ) )
-    {
-        sList.mCount--;
-    }
-    if( sList.mCount == 0 )
+    /* nothing, or ";" alone */
+    if( ( sList.mCount == 0 ) ||
+        ( ( sList.mCount == 1 ) && ( sList.mTokens[0].mCode == ZTQ_TOKEN_SEMICOLON ) ) )
     {
         *aSqlTree = ZTQ_SQL_TREE_NOTHING;
         return STL_SUCCESS;
     }
 
-    sResult = ztqClassifyStatement( &sList, &sStmtType, &sObjectType, &sName, &sBad );
-    if( sResult == ZTQ_SQL_OK )
+    /* the end token after the last, so that the grammar never looks past the list */
+    STL_TRY_THROW( ztqSqlAddToken( &sContext, &sList, ZTQ_TOKEN_END, NULL ) == STL_SUCCESS, RAMP_ERR_SYNTAX );
+    sList.mCount--;
+
+    for( i = 0; i < sList.mCount; i++ )
     {
-        sResult = ztqCheckRejectedForms( &sList, sStmtType, &sBad );
+        if( sList.mTokens[i].mCode == ZTQ_TOKEN_COLON )
+        {
+            sColons++;
+        }
+    }
+    stlMemset( &sGrammar, 0x00, STL_SIZEOF( ztqSqlGrammar ) );
+    sGrammar.mContext = &sContext;
+    sGrammar.mTokens = sList.mTokens;
+    sGrammar.mCount = sList.mCount;
+    if( sColons > 0 )
+    {
+        /* each reference takes one ":" */
+        STL_TRY_THROW( sContext.mAllocFunc( sContext.mAllocator, STL_SIZEOF( ztqSqlHostRef ) * sColons, &sAddr,
+                                            aErrorStack ) == STL_SUCCESS, RAMP_ERR_SYNTAX );
+        sGrammar.mRefs = (ztqSqlHostRef *)sAddr;
+    }
+
+    sResult = ztqSqlParseStatement( &sGrammar );
+    /* a statement cut short is marked at its last token, not at the blanks or comment after it */
+    if( sGrammar.mBadToken >= sList.mCount )
+    {
+        sGrammar.mBadToken = sList.mCount - 1;
     }
     if( sResult == ZTQ_SQL_NOT_SUPPORTED )
     {
-        ztqSqlMarkToken( &sContext, &sList, sBad, STL_TRUE );
+        ztqSqlMarkToken( &sContext, &sList, sGrammar.mBadToken, STL_TRUE );
         STL_THROW( RAMP_ERR_NOT_SUPPORTED );
     }
     if( sResult == ZTQ_SQL_SYNTAX_ERROR )
     {
-        ztqSqlMarkToken( &sContext, &sList, sBad, STL_FALSE );
+        ztqSqlMarkToken( &sContext, &sList, sGrammar.mBadToken, STL_FALSE );
         STL_THROW( RAMP_ERR_SYNTAX );
     }
 
-    sResult = ztqCollectHostVariables( &sContext, &sList );
-    STL_TRY_THROW( ( sResult == ZTQ_SQL_OK ) && ( sContext.mErrorStatus == 0 ), RAMP_ERR_SYNTAX );
+    STL_TRY_THROW( ( ztqSqlBuildReferences( &sContext, &sList, &sGrammar ) == STL_TRUE ) &&
+                   ( sContext.mErrorStatus == 0 ), RAMP_ERR_SYNTAX );
 
-    *aSqlTree = ztqMakeBypassSqlTree( &sContext, sStmtType, sObjectType, sName );
+    *aSqlTree = ztqMakeBypassSqlTree( &sContext, sGrammar.mStmtType, sGrammar.mObjectType,
+                                      ( sGrammar.mNameToken >= 0 ) ? sList.mTokens[sGrammar.mNameToken].mValue : NULL );
     STL_TRY_THROW( *aSqlTree != NULL, RAMP_ERR_SYNTAX );
     return STL_SUCCESS;
 

@@ -1,8 +1,8 @@
 /*
  * ztqSqlParser.h: the SQL scanner and the statement classifier.  The
- * classifier reads a statement's leading words for its kind and object and
- * collects its host-variable references; the text itself goes to the
- * server unchanged.
+ * classifier checks a statement against the dialect's grammar, finds its
+ * kind and object and collects its host-variable references; the text
+ * itself goes to the server unchanged.
  */
 #ifndef _ZTQ_SQL_PARSER_H_
 #define _ZTQ_SQL_PARSER_H_ 1

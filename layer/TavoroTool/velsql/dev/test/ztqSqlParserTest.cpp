@@ -1,10 +1,13 @@
 /*
  * ztqSqlParserTest.cpp: the SQL scanner (tokens, keywords, quotes,
  * comments, positions and caret texts) and the statement classifier
- * (statement and object types by leading words, host-variable references,
- * rejected forms).
+ * (statement and object types, host-variable references, rejected forms),
+ * over a corpus of statements of every form and over random texts built
+ * from the dialect's tokens.
  */
 #include <gtest/gtest.h>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 #include <ztqDef.h>
@@ -492,6 +495,589 @@ TEST_F( SqlParserTest, IdentifierRuleForHostVariableNames )
     EXPECT_TRUE( ztqSqlIsIdentifier( 992, "a_1$", 4 ) );
     EXPECT_FALSE( ztqSqlIsIdentifier( 1244, "WITH TIME ZONE", 14 ) );
     EXPECT_FALSE( ztqSqlIsIdentifier( 1238, "X'0A'", 5 ) );
+}
+
+/* ----------------------------------------------------------------- corpus */
+
+/*
+ * One statement of the corpus.  An accepted one has its statement type,
+ * object type, name (NULL for none) and references, written as
+ * "name/kind" with kind in, out or ind, and ">indicator" after a variable
+ * that has one.  A rejected one has its error (40000, or 11090 beneath
+ * 40000) and the line and column its first caret points at.
+ */
+struct CorpusCase
+{
+    const char * mText;
+    stlInt32     mStmtType;
+    stlInt32     mObjectType;
+    const char * mName;
+    const char * mReferences;
+    stlInt32     mError;
+    stlInt32     mLine;
+    stlInt32     mColumn;
+};
+
+constexpr CorpusCase Accept( const char * aText, stlInt32 aStmtType, stlInt32 aObjectType,
+                             const char * aName = NULL, const char * aReferences = "" )
+{
+    return { aText, aStmtType, aObjectType, aName, aReferences, 0, 0, 0 };
+}
+
+constexpr CorpusCase Reject( const char * aText, stlInt32 aError, stlInt32 aLine, stlInt32 aColumn )
+{
+    return { aText, -1, -1, NULL, NULL, aError, aLine, aColumn };
+}
+
+constexpr stlInt32 kSyntax = 40000;
+constexpr stlInt32 kNotSupported = 11090;
+
+const CorpusCase gCorpus[] =
+{
+    /* queries */
+    Accept( "SELECT 1 FROM DUAL", 0, 10 ),
+    Accept( "select * from t", 0, 10 ),
+    Accept( "SELECT a, b AS bb, c cc, t.* FROM s.t", 0, 10 ),
+    Accept( "SELECT DISTINCT a FROM t WHERE b > 1 AND NOT c IS NULL OR d <> 2", 0, 10 ),
+    Accept( "SELECT a FROM t WHERE b BETWEEN 1 AND 10 AND c NOT IN (1, 2, 3) AND d LIKE 'x%' ESCAPE '\\'", 0, 10 ),
+    Accept( "SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE u.d = t.d)", 0, 10 ),
+    Accept( "SELECT a FROM t WHERE EXISTS (SELECT 1 FROM u) AND b = ANY (SELECT c FROM u)", 0, 10 ),
+    Accept( "SELECT a FROM t WHERE (a, b) IN ((1, 2), (3, 4))", 0, 10 ),
+    Accept( "SELECT a FROM t WHERE b IS NOT TRUE AND c != 1 AND d ^= 2", 0, 10 ),
+    Accept( "SELECT t.a, u.b FROM t JOIN u ON t.id = u.id LEFT OUTER JOIN v USING (id)", 0, 10 ),
+    Accept( "SELECT * FROM t NATURAL JOIN u CROSS JOIN v RIGHT JOIN w ON 1 = 1 FULL OUTER JOIN x ON TRUE", 0, 10 ),
+    Accept( "SELECT * FROM t INNER JOIN (u JOIN v ON u.a = v.a) ON t.a = u.a", 0, 10 ),
+    Accept( "SELECT * FROM (SELECT a FROM t) AS x (c), (SELECT b FROM u) y", 0, 10 ),
+    Accept( "SELECT * FROM t, u WHERE t.a = u.a (+)", 0, 10 ),
+    Accept( "SELECT a, COUNT(*), SUM(DISTINCT b) FROM t GROUP BY a HAVING COUNT(*) > 1 ORDER BY 2 DESC NULLS LAST, a", 0, 10 ),
+    Accept( "SELECT a FROM t GROUP BY ROLLUP (a, b), CUBE (c), GROUPING SETS ((a), ())", 0, 10 ),
+    Accept( "SELECT CASE WHEN a > 0 THEN 'p' WHEN a < 0 THEN 'n' ELSE 'z' END FROM t", 0, 10 ),
+    Accept( "SELECT CASE a WHEN 1 THEN 'one' END, CAST(a AS VARCHAR(10)), CAST(b AS DOUBLE PRECISION) FROM t", 0, 10 ),
+    Accept( "SELECT CAST(a AS TIMESTAMP WITH TIME ZONE), CAST(b AS INTERVAL DAY(2) TO SECOND(3)) FROM t", 0, 10 ),
+    Accept( "SELECT TRIM(LEADING 'x' FROM a), SUBSTRING(a FROM 2 FOR 3), POSITION('a' IN b), EXTRACT(YEAR FROM d) FROM t", 0, 10 ),
+    Accept( "SELECT 1, -2.5, .5, 1e10, 'str', X'0A', DATE '2020-01-01', TIME '10:00:00', TIMESTAMP '2020-01-01 10:00:00' FROM DUAL", 0, 10 ),
+    Accept( "SELECT INTERVAL '1' DAY, INTERVAL '1-2' YEAR TO MONTH, NULL, TRUE, FALSE FROM DUAL", 0, 10 ),
+    Accept( "SELECT SYSDATE, SYSTIMESTAMP, CURRENT_DATE, CURRENT_TIMESTAMP(3), USER, ROWID, ROWNUM FROM DUAL", 0, 10 ),
+    Accept( "SELECT a || b, a + b * c / d - e % f, (a + b) * c, -a, +b FROM t", 0, 10 ),
+    Accept( "SELECT s.NEXTVAL, s.CURRVAL FROM DUAL", 0, 10 ),
+    Accept( "SELECT LEFT(a, 2), RIGHT(a, 2), NVL(a, 0), DECODE(a, 1, 'x', 'y'), TO_CHAR(d, 'YYYY') FROM t", 0, 10 ),
+    Accept( "SELECT ROW_NUMBER() OVER (PARTITION BY a ORDER BY b), SUM(c) OVER w FROM t WINDOW w AS (ORDER BY a)", 0, 10 ),
+    Accept( "SELECT \"Mixed Col\" FROM \"My Table\"", 0, 10 ),
+    Accept( "SELECT a FROM t UNION SELECT a FROM u", 0, 10 ),
+    Accept( "SELECT a FROM t UNION ALL SELECT a FROM u EXCEPT SELECT a FROM v INTERSECT SELECT a FROM w MINUS SELECT 1 FROM DUAL", 0, 10 ),
+    Accept( "(SELECT 1 FROM dual) UNION (SELECT 2 FROM dual) ORDER BY 1", 0, 10 ),
+    Accept( "((SELECT 1 FROM dual))", 0, 10 ),
+    Accept( "SELECT a FROM t ORDER BY a OFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY", 0, 10 ),
+    Accept( "SELECT a FROM t FETCH FIRST 5 PERCENT ROWS WITH TIES", 0, 10 ),
+    Accept( "SELECT a FROM t LIMIT 10", 0, 10 ),
+    Accept( "SELECT a FROM t LIMIT 5, 10", 0, 10 ),
+    Accept( "SELECT a FROM t FOR UPDATE OF a NOWAIT", 0, 10 ),
+    Accept( "SELECT a FROM t FOR UPDATE WAIT 5", 0, 10 ),
+    Accept( "SELECT a FROM t FOR READ ONLY", 0, 10 ),
+    Accept( "SELECT a FROM t START WITH p IS NULL CONNECT BY PRIOR id = p", 0, 10 ),
+    Accept( "SELECT /*+ FULL(t) INDEX(t i) */ * FROM t", 0, 10 ),
+    Accept( "SELECT /*+ NOSUCHHINT(x y z) */ * FROM t", 0, 10 ),
+    Accept( "SELECT a -- the column\nFROM t /* comment */ WHERE b = 1;", 0, 10 ),
+    Accept( "SELECT (SELECT MAX(b) FROM u) FROM t", 0, 10 ),
+    Accept( "SELECT ((SELECT 1 FROM u) + 1) FROM t", 0, 10 ),
+    Accept( "SELECT COUNT(ALL a), f(x => 1), t.f() FROM t", 0, 10 ),
+    Accept( "SELECT a FROM t WHERE b SIMILAR TO 'x' AND NOT EXISTS (SELECT 1 FROM u)", 0, 10 ),
+    Accept( "SELECT ts AT TIME ZONE 'UTC', ts AT LOCAL FROM t", 0, 10 ),
+    Accept( "SELECT * FROM TABLE(f(1)) x, t PARTITION (p1), u SAMPLE (10) s, v TABLESAMPLE BERNOULLI (5)", 0, 10 ),
+    Accept( "SELECT LISTAGG(a, ',') WITHIN GROUP (ORDER BY a), COUNT(*) FILTER (WHERE a > :m) FROM t", 0, 10, NULL,
+            "m/in" ),
+    Accept( "SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= :n", 0, 10, NULL, "n/in" ),
+
+    /* queries with INTO */
+    Accept( "SELECT a INTO :x FROM t", 1, 10, NULL, "x/out" ),
+    Accept( "SELECT a INTO :x INDICATOR :xi FROM t WHERE b = :y", 1, 10, NULL, "x/out>xi xi/ind y/in" ),
+    Accept( "SELECT a INTO :x :xi FROM t", 1, 10, NULL, "x/out>xi xi/ind" ),
+    Accept( "SELECT a, b INTO :x, :y :yi FROM t WHERE c = :z INDICATOR :zi", 1, 10, NULL, "x/out y/out>yi yi/ind z/in>zi zi/ind" ),
+    Accept( "select a from t where b in (select c into x from u)", 0, 10 ),
+
+    /* host variables in values */
+    Accept( "SELECT :1 FROM DUAL", 0, 10, NULL, "1/in" ),
+    Accept( "SELECT :select FROM DUAL", 0, 10, NULL, "select/in" ),
+    Accept( "SELECT : \"Mixed Name\" FROM DUAL", 0, 10, NULL, "\"Mixed Name\"/in" ),
+    Accept( "SELECT * FROM t LIMIT :n :ignored", 0, 10, NULL, "n/in" ),
+    Accept( "SELECT * FROM t LIMIT :n INDICATOR :ignored OFFSET :o", 0, 10, NULL, "n/in o/in" ),
+    Accept( "SELECT * FROM t OFFSET :o :oi ROWS FETCH FIRST :f ROWS ONLY", 0, 10, NULL, "o/in f/in" ),
+    Accept( "SELECT a FROM t WHERE b = ':notavar' AND c = :v", 0, 10, NULL, "v/in" ),
+    Accept( "SELECT CASE WHEN :a > 0 THEN :b END, f(:c) FROM t WHERE d IN (:e, :f)", 0, 10, NULL,
+            "a/in b/in c/in e/in f/in" ),
+
+    /* INSERT */
+    Accept( "INSERT INTO t VALUES (1)", 4, 10 ),
+    Accept( "INSERT INTO s.t (a, b) VALUES (1, 'x'), (2, DEFAULT)", 4, 10 ),
+    Accept( "INSERT INTO t SELECT * FROM u", 4, 10 ),
+    Accept( "INSERT INTO t (a) (SELECT b FROM u)", 4, 10 ),
+    Accept( "INSERT INTO t DEFAULT VALUES", 4, 10 ),
+    Accept( "INSERT INSTANT TABLE INTO t VALUES (1)", 4, 10 ),
+    Accept( "INSERT INTO t VALUES (:a, :b :bi)", 4, 10, NULL, "a/in b/in>bi bi/ind" ),
+    Accept( "INSERT INTO t VALUES (:a, :b) RETURNING c INTO :c", 4, 10, NULL, "a/in b/in c/out" ),
+    Accept( "INSERT INTO t VALUES (1) RETURN c, d INTO :c, :d INDICATOR :di", 4, 10, NULL, "c/out d/out>di di/ind" ),
+
+    /* UPDATE */
+    Accept( "UPDATE t SET a = 1", 5, 10 ),
+    Accept( "UPDATE /*+ x y */ t SET a = 1", 5, 10 ),
+    Accept( "UPDATE t x SET x.a = x.a + 1, b = (SELECT c FROM u) WHERE x.d = 2", 5, 10 ),
+    Accept( "UPDATE t SET (a, b) = (SELECT c, d FROM u)", 5, 10 ),
+    Accept( "UPDATE t SET a = 1 WHERE CURRENT OF c", 5, 10 ),
+    Accept( "UPDATE INSTANT TABLE t SET a = 1", 5, 10 ),
+    Accept( "UPDATE t SET a = :v WHERE b = :w RETURNING a INTO :r", 5, 10, NULL, "v/in w/in r/out" ),
+
+    /* DELETE */
+    Accept( "DELETE FROM t", 6, 10 ),
+    Accept( "DELETE t WHERE a = 1", 6, 10 ),
+    Accept( "DELETE /*+ FULL(t) */ FROM t WHERE CURRENT OF c", 6, 10 ),
+    Accept( "DELETE INSTANT TABLE FROM t", 6, 10 ),
+    Accept( "DELETE FROM t WHERE a = :a RETURNING b INTO :b", 6, 10, NULL, "a/in b/out" ),
+
+    /* DDL */
+    Accept( "CREATE TABLE t (a INT PRIMARY KEY, b VARCHAR(10) NOT NULL DEFAULT 'x', CONSTRAINT c CHECK (a > 0))", 7, 10 ),
+    Accept( "create table t (a int);", 7, 10 ),
+    Accept( "CREATE TABLE IF NOT EXISTS s.t (a NUMBER(10, 2)) TABLESPACE ts", 7, 10 ),
+    Accept( "CREATE TABLE t AS SELECT * FROM u WHERE a = :a", 7, 10, NULL, "a/in" ),
+    Accept( "CREATE GLOBAL TEMPORARY TABLE t (a INT) ON COMMIT DELETE ROWS", 7, 10 ),
+    Accept( "CREATE LOCAL TEMPORARY TABLE t (a INT)", 7, 10 ),
+    Accept( "CREATE INSTANT TABLE t (a INT)", 7, 10 ),
+    Accept( "DROP TABLE t", 8, 10 ),
+    Accept( "DROP TABLE IF EXISTS t CASCADE CONSTRAINTS", 8, 10 ),
+    Accept( "DROP INSTANT TABLE t", 8, 10 ),
+    Accept( "ALTER TABLE t ADD COLUMN c INT", 9, 10 ),
+    Accept( "ALTER FIXED TABLE t ADD x", 9, 10 ),
+    Accept( "ANALYZE TABLE t", 10, 10 ),
+    Accept( "ANALYZE SYSTEM", 10, 19 ),
+    Accept( "TRUNCATE TABLE t", 11, 10 ),
+    Accept( "TRUNCATE INSTANT TABLE t", 11, 10 ),
+    Accept( "ALTER DATABASE MOUNT", 9, 0 ),
+    Accept( "CREATE CLUSTER GROUP g CLUSTER MEMBER m HOST 'h' PORT 1", 7, 1 ),
+    Accept( "DROP CLUSTER GROUP g", 8, 1 ),
+    Accept( "ALTER CLUSTER GROUP g ADD CLUSTER MEMBER m", 9, 1 ),
+    Accept( "CREATE CLUSTER LOCATION 'x'", 7, 19 ),
+    Accept( "ALTER CLUSTER LOCATION x", 9, 19 ),
+    Accept( "DROP CLUSTER LOCATION x", 8, 19 ),
+    Accept( "CREATE USER u IDENTIFIED BY p", 7, 11 ),
+    Accept( "DROP USER u CASCADE", 8, 11 ),
+    Accept( "ALTER USER u IDENTIFIED BY q", 9, 11 ),
+    Accept( "CREATE PROFILE p LIMIT FAILED_LOGIN_ATTEMPTS 3", 7, 18 ),
+    Accept( "DROP PROFILE p", 8, 18 ),
+    Accept( "ALTER PROFILE p LIMIT PASSWORD_LIFE_TIME 10", 9, 18 ),
+    Accept( "CREATE TABLESPACE ts DATAFILE 'f' SIZE 10M", 7, 9 ),
+    Accept( "CREATE UNDO TABLESPACE ts", 7, 9 ),
+    Accept( "CREATE TEMPORARY TABLESPACE ts MEMORY 'm' SIZE 1M", 7, 9 ),
+    Accept( "CREATE DATA TABLESPACE ts", 7, 9 ),
+    Accept( "ALTER TABLESPACE ts ADD DATAFILE 'g'", 9, 9 ),
+    Accept( "DROP TABLESPACE ts INCLUDING CONTENTS", 8, 9 ),
+    Accept( "CREATE SCHEMA s", 7, 6 ),
+    Accept( "CREATE SCHEMA AUTHORIZATION u", 7, 6 ),
+    Accept( "DROP SCHEMA s CASCADE", 8, 6 ),
+    Accept( "CREATE VIEW v AS SELECT 1 FROM dual", 7, 12 ),
+    Accept( "CREATE OR REPLACE VIEW v (a, b) AS SELECT a, b FROM t WITH READ ONLY", 7, 12 ),
+    Accept( "CREATE OR REPLACE FORCE VIEW v AS SELECT a FROM t", 7, 12 ),
+    Accept( "DROP VIEW v", 8, 12 ),
+    Accept( "ALTER VIEW v COMPILE", 9, 12 ),
+    Accept( "CREATE SEQUENCE s START WITH 1 INCREMENT BY 1", 7, 3 ),
+    Accept( "DROP SEQUENCE s", 8, 3 ),
+    Accept( "ALTER SEQUENCE s RESTART", 9, 3 ),
+    Accept( "CREATE SYNONYM s FOR t", 7, 17 ),
+    Accept( "CREATE OR REPLACE PUBLIC SYNONYM s FOR t", 7, 17 ),
+    Accept( "DROP PUBLIC SYNONYM s", 8, 17 ),
+    Accept( "DROP SYNONYM s", 8, 17 ),
+    Accept( "CREATE INDEX i ON t (a)", 7, 2 ),
+    Accept( "CREATE UNIQUE INDEX i ON t (a DESC, b)", 7, 2 ),
+    Accept( "DROP INDEX i", 8, 2 ),
+    Accept( "ALTER INDEX i RENAME TO j", 9, 2 ),
+    Accept( "CREATE PROCEDURE p (a IN INT) AS BEGIN NULL; END", 7, 7 ),
+    Accept( "CREATE OR REPLACE PROCEDURE p AS BEGIN NULL; END", 7, 7 ),
+    Accept( "ALTER PROCEDURE p COMPILE", 9, 7 ),
+    Accept( "DROP PROCEDURE p", 8, 7 ),
+    Accept( "CREATE OR REPLACE FUNCTION f (a INT) RETURN INT AS BEGIN RETURN a + 1; END;", 7, 8 ),
+    Accept( "ALTER FUNCTION f COMPILE", 9, 8 ),
+    Accept( "DROP FUNCTION f", 8, 8 ),
+    Accept( "ALTER SYSTEM SWITCH LOGFILE", 9, 5 ),
+    Accept( "ALTER SYSTEM SET x = 1", 9, 5 ),
+
+    /* privileges, savepoints, transactions */
+    Accept( "GRANT SELECT ON t TO u", 15, 19 ),
+    Accept( "GRANT CREATE SESSION TO u WITH ADMIN OPTION", 15, 19 ),
+    Accept( "REVOKE SELECT ON t FROM u", 16, 19 ),
+    Accept( "SAVEPOINT s", 7, 15 ),
+    Accept( "RELEASE SAVEPOINT s", 8, 15 ),
+    Accept( "COMMIT", 12, 19 ),
+    Accept( "COMMIT WORK", 12, 19 ),
+    Accept( "COMMIT FORCE 'text'", 12, 19 ),
+    Accept( "COMMIT WORK FORCE 'text', 10", 12, 19 ),
+    Accept( "ROLLBACK", 13, 19 ),
+    Accept( "ROLLBACK WORK", 13, 19 ),
+    Accept( "ROLLBACK TO SAVEPOINT s", 13, 19 ),
+    Accept( "ROLLBACK WORK TO s", 13, 19 ),
+    Accept( "ROLLBACK FORCE 'text'", 13, 19 ),
+
+    /* session and system */
+    Accept( "ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY-MM-DD'", 9, 4, "NLS_DATE_FORMAT" ),
+    Accept( "alter session set time_zone = '+09:00'", 9, 4, "TIME_ZONE" ),
+    Accept( "ALTER SESSION SET \"Odd Name\" = 1", 9, 4, "Odd Name" ),
+    Accept( "LOCK TABLE t IN EXCLUSIVE MODE", 24, 10 ),
+    Accept( "LOCK TABLE t, u IN SHARE MODE NOWAIT", 24, 10 ),
+    Accept( "COMMENT ON TABLE t IS 'x'", 25, 19 ),
+    Accept( "COMMENT ON COLUMN t.a IS 'y'", 25, 19 ),
+    Accept( "SET CONSTRAINT c DEFERRED", 17, 14 ),
+    Accept( "SET CONSTRAINTS ALL DEFERRED", 17, 14 ),
+    Accept( "SET TRANSACTION ISOLATION LEVEL SERIALIZABLE", 17, 16 ),
+    Accept( "SET TRANSACTION ISOLATION LEVEL READ COMMITTED", 17, 16 ),
+    Accept( "SET LOCAL TRANSACTION READ ONLY", 17, 16 ),
+    Accept( "SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE", 17, 4 ),
+    Accept( "SET SESSION AUTHORIZATION u", 17, 4 ),
+    Accept( "SET TIME ZONE LOCAL", 17, 4 ),
+    Accept( "SET TIME ZONE INTERVAL '+09:00' HOUR TO MINUTE", 17, 4 ),
+
+    /* cursors */
+    Accept( "DECLARE c CURSOR FOR SELECT * FROM t", 18, 19, "C" ),
+    Accept( "DECLARE c CURSOR WITH HOLD FOR SELECT * FROM t", 18, 19, "C" ),
+    Accept( "DECLARE c SCROLL CURSOR WITHOUT HOLD FOR SELECT * FROM t FOR UPDATE", 18, 19, "C" ),
+    Accept( "DECLARE \"Cur\" INSENSITIVE CURSOR FOR SELECT * FROM t", 18, 19, "Cur" ),
+    Accept( "DECLARE c CURSOR FOR SELECT * FROM t WHERE a = :a AND b = :b :bi", 18, 19, "C", "a/in b/in>bi bi/ind" ),
+    Accept( "OPEN c", 19, 19, "C" ),
+    Accept( "CLOSE c", 20, 19, "C" ),
+    Accept( "FETCH c", 21, 19 ),
+    Accept( "FETCH c INTO :a, :b", 21, 19, NULL, "a/out b/out" ),
+    Accept( "FETCH NEXT FROM c INTO :a", 21, 19, NULL, "a/out" ),
+    Accept( "FETCH ABSOLUTE :n FROM c INTO :a :ai", 21, 19, NULL, "n/in a/out>ai ai/ind" ),
+    Accept( "FETCH PRIOR IN c INTO :a", 21, 19, NULL, "a/out" ),
+
+    /* TEST and CALL */
+    Accept( "TEST x", 22, 19 ),
+    Accept( "CALL p", 26, 7 ),
+    Accept( "CALL p(1)", 26, 7 ),
+    Accept( "CALL s.p(:a, :b + 1, 'x')", 26, 7, NULL, "a/in b/in" ),
+
+    /* PSM blocks */
+    Accept( "BEGIN NULL; END;", 27, 19 ),
+    Accept( "BEGIN :x := :y + 1; END;", 27, 19, NULL, "x/out y/in" ),
+    Accept( "DECLARE x INTEGER; BEGIN x := 1; END;", 27, 19 ),
+    Accept( "<<lbl>> BEGIN NULL; END lbl;", 27, 19 ),
+    Accept( "<<lbl>> DECLARE x INT := :init; BEGIN NULL; END;", 27, 19, NULL, "init/in" ),
+    Accept( "BEGIN SELECT a INTO :a FROM t WHERE b = :b; END;", 27, 19, NULL, "a/out b/in" ),
+    Accept( "DECLARE CURSOR c IS SELECT a FROM t; v INT; BEGIN OPEN c; FETCH c INTO :v; CLOSE c; END;", 27, 19, NULL,
+            "v/out" ),
+    Accept( "DECLARE c CURSOR FOR SELECT a FROM t; BEGIN NULL; END;", 27, 19 ),
+    Accept( "BEGIN IF :a > 0 THEN :b := 1; ELSIF :a < 0 THEN :b := -1; ELSE :b := 0; END IF; END;", 27, 19, NULL,
+            "a/in b/out a/in b/out b/out" ),
+    Accept( "BEGIN FOR i IN 1..10 LOOP INSERT INTO t VALUES (i); END LOOP; END;", 27, 19 ),
+    Accept( "BEGIN FOR i IN REVERSE 1 .. :n LOOP NULL; END LOOP; END;", 27, 19, NULL, "n/in" ),
+    Accept( "BEGIN FOR r IN (SELECT a FROM t) LOOP :s := :s + r.a; END LOOP; END;", 27, 19, NULL, "s/out s/in" ),
+    Accept( "BEGIN WHILE x < 10 LOOP x := x + 1; EXIT WHEN x = 5; END LOOP; LOOP EXIT; END LOOP; END;", 27, 19 ),
+    Accept( "BEGIN CASE :a WHEN 1 THEN NULL; ELSE :b := 2; END CASE; END;", 27, 19, NULL, "a/in b/out" ),
+    Accept( "BEGIN UPDATE t SET a = :a; DELETE FROM t WHERE b = :b; COMMIT; END;", 27, 19, NULL, "a/in b/in" ),
+    Accept( "BEGIN BEGIN NULL; END; p(1, :x); END;", 27, 19, NULL, "x/in" ),
+    Accept( "BEGIN NULL; EXCEPTION WHEN NO_DATA_FOUND OR OTHERS THEN :e := SQLCODE; RAISE; END;", 27, 19, NULL,
+            "e/out" ),
+    Accept( "BEGIN EXECUTE IMMEDIATE 'DROP TABLE t'; END;", 27, 19 ),
+    Accept( "BEGIN RETURN CASE WHEN :a > 0 THEN 1 ELSE 0 END; END;", 27, 19, NULL, "a/in" ),
+    Accept( "DECLARE PROCEDURE p (a INT) IS v INT; BEGIN v := a; END; BEGIN p(:x); END;", 27, 19, NULL, "x/in" ),
+    Accept( "DECLARE FUNCTION f RETURN INT AS BEGIN RETURN 1; END f; BEGIN :r := f; END;", 27, 19, NULL, "r/out" ),
+
+    /* empty */
+    Accept( ";", -2, -2 ),
+    Accept( "", -2, -2 ),
+
+    /* text that is not SQL: the caret under the first token that cannot continue */
+    Reject( "select from where", kSyntax, 1, 8 ),
+    Reject( "update set", kSyntax, 1, 8 ),
+    Reject( "insert t values", kSyntax, 1, 8 ),
+    Reject( "create table (a int)", kSyntax, 1, 14 ),
+    Reject( "SELECT * FORM t", kSyntax, 1, 10 ),
+    Reject( "FROBNICATE t", kSyntax, 1, 1 ),
+    Reject( "SELECT a FROM t WHERE", kSyntax, 1, 17 ),
+    Reject( "SELECT a FROM t WHERE -- no condition\n  ", kSyntax, 1, 17 ),
+    Reject( "SELECT a FROM t WHERE b = 1 c", kSyntax, 1, 29 ),
+    Reject( "SELECT a FROM t\nWHERE (b = 1", kSyntax, 2, 12 ),
+    Reject( "SELECT a FROM t WHERE b = 1)", kSyntax, 1, 28 ),
+    Reject( "SELECT a, FROM t", kSyntax, 1, 11 ),
+    Reject( "SELECT a FROM t GROUP a", kSyntax, 1, 23 ),
+    Reject( "SELECT a FROM t t2 t3", kSyntax, 1, 20 ),
+    Reject( "SELECT CASE WHEN a THEN b FROM t", kSyntax, 1, 27 ),
+    Reject( "INSERT INTO t VALUES 1", kSyntax, 1, 22 ),
+    Reject( "INSERT INTO t (a b) VALUES (1)", kSyntax, 1, 18 ),
+    Reject( "UPDATE t SET a 1", kSyntax, 1, 16 ),
+    Reject( "UPDATE t SET a = 1 WHERE", kSyntax, 1, 20 ),
+    Reject( "DELETE FROM", kSyntax, 1, 8 ),
+    Reject( "DROP TABLE", kSyntax, 1, 6 ),
+    Reject( "CREATE THING x", kSyntax, 1, 8 ),
+    Reject( "ALTER SESSION x", kSyntax, 1, 15 ),
+    Reject( "ANALYZE t", kSyntax, 1, 9 ),
+    Reject( "TRUNCATE t", kSyntax, 1, 10 ),
+    Reject( "SAVEPOINT", kSyntax, 1, 1 ),
+    Reject( "RELEASE s", kSyntax, 1, 9 ),
+    Reject( "LOCK t", kSyntax, 1, 6 ),
+    Reject( "COMMENT t", kSyntax, 1, 9 ),
+    Reject( "SET x = 1", kSyntax, 1, 5 ),
+    Reject( "ROLLBACK TO", kSyntax, 1, 10 ),
+    Reject( "OPEN", kSyntax, 1, 1 ),
+    Reject( "FETCH c INTO", kSyntax, 1, 9 ),
+    Reject( "CALL (1)", kSyntax, 1, 6 ),
+    Reject( "BEGIN NULL; END IF;", kSyntax, 1, 17 ),
+    Reject( "BEGIN IF a THEN NULL; END; END;", kSyntax, 1, 26 ),
+    Reject( "BEGIN :x = 1; END;", kSyntax, 1, 10 ),
+    Reject( "BEGIN NULL END;", kSyntax, 1, 12 ),
+    Reject( "BEGIN NULL;", kSyntax, 1, 11 ),
+    Reject( "DECLARE c CURSOR FOR", kSyntax, 1, 18 ),
+    Reject( "SELECT 1 FROM DUAL;;", kSyntax, 1, 20 ),
+    Reject( "SELECT a FROM t; SELECT b FROM u", kSyntax, 1, 18 ),
+    Reject( "GRANT", kSyntax, 1, 1 ),
+
+    /* parameter markers, END-EXEC, hints */
+    Reject( "SELECT * FROM t WHERE a = ?", kSyntax, 1, 27 ),
+    Reject( "SELECT * FROM t LIMIT ?", kSyntax, 1, 23 ),
+    Reject( "INSERT INTO t VALUES (1, ?)", kSyntax, 1, 26 ),
+    Reject( "CREATE TABLE t AS SELECT * FROM u WHERE a = ?", kSyntax, 1, 45 ),
+    Reject( "EXECUTE SELECT 1 END-EXEC", kSyntax, 1, 18 ),
+    Reject( "SELECT /*+ FULL(t) * FROM t", kSyntax, 1, 27 ),
+    Reject( "INSERT /*+ x */ INTO t VALUES (1)", kSyntax, 1, 8 ),
+
+    /* bad host-variable names */
+    Reject( "SELECT a FROM t WHERE b = :", kSyntax, 1, 27 ),
+    Reject( "SELECT a FROM t WHERE b = :(", kSyntax, 1, 28 ),
+    Reject( "SELECT a FROM t WHERE b = :'x'", kSyntax, 1, 28 ),
+    Reject( "SELECT a INTO :x INDICATOR :'i' FROM t", kSyntax, 1, 29 ),
+
+    /* constructs the product does not support */
+    Reject( "WITH x AS (SELECT 1 FROM DUAL) SELECT * FROM x", kNotSupported, 1, 1 ),
+    Reject( "WITH RECURSIVE x AS (SELECT 1 FROM DUAL) SELECT * FROM x", kNotSupported, 1, 1 ),
+    Reject( "SELECT * FROM (WITH x AS (SELECT 1 FROM DUAL) SELECT * FROM x)", kNotSupported, 1, 16 ),
+    Reject( "INSERT INTO t WITH x AS (SELECT 1 FROM DUAL) SELECT * FROM x", kNotSupported, 1, 15 ),
+    Reject( "SELECT a FROM t UNION CORRESPONDING SELECT a FROM u", kNotSupported, 1, 23 ),
+    Reject( "SELECT a FROM t EXCEPT ALL CORRESPONDING BY (a) SELECT a FROM u", kNotSupported, 1, 28 ),
+    Reject( "SELECT CURRENT_ROLE FROM dual", kNotSupported, 1, 8 ),
+    Reject( "SELECT a FROM t WHERE b = SYSTEM_USER", kNotSupported, 1, 27 ),
+    Reject( "SELECT CURRENT_PATH FROM dual", kNotSupported, 1, 8 ),
+    Reject( "CREATE TABLE t (a NATIONAL CHARACTER(3))", kNotSupported, 1, 19 ),
+    Reject( "CREATE TABLE t (a NATIONAL CHAR VARYING(3))", kNotSupported, 1, 19 ),
+    Reject( "CREATE TABLE t (a NCHAR(3))", kNotSupported, 1, 19 ),
+    Reject( "ALTER TABLE t ADD b VARCHAR(3) COLLATE x", kNotSupported, 1, 32 ),
+    Reject( "SELECT CAST(a AS NCHAR(3)) FROM t", kNotSupported, 1, 18 ),
+    Reject( "SELECT CAST(a AS VARCHAR(3) COLLATE x) FROM t", kNotSupported, 1, 29 ),
+    Reject( "SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED", kNotSupported, 1, 33 ),
+    Reject( "SET TRANSACTION ISOLATION LEVEL REPEATABLE READ", kNotSupported, 1, 33 ),
+    Reject( "SET TRANSACTION DIAGNOSTICS SIZE 5", kNotSupported, 1, 17 ),
+    Reject( "COMMIT RELEASE", kNotSupported, 1, 8 ),
+    Reject( "COMMIT WORK RELEASE", kNotSupported, 1, 13 ),
+    Reject( "ROLLBACK WORK RELEASE", kNotSupported, 1, 15 ),
+    Reject( "DECLARE s STATEMENT", kNotSupported, 1, 1 ),
+    Reject( "DECLARE c CURSOR FOR s", kNotSupported, 1, 22 ),
+    Reject( "OPEN c USING :a", kNotSupported, 1, 8 ),
+    Reject( "CONNECT TO x", kNotSupported, 1, 1 ),
+    Reject( "DISCONNECT x", kNotSupported, 1, 1 ),
+    Reject( "PREPARE s FROM 'x'", kNotSupported, 1, 1 ),
+    Reject( "EXECUTE s", kNotSupported, 1, 1 ),
+    Reject( "RETURN 1", kNotSupported, 1, 1 ),
+    Reject( "VIEW x", kNotSupported, 1, 1 ),
+};
+
+std::string References( const ztqSqlTree * aTree )
+{
+    static const char * sKinds[] = { "?", "in", "out", "inout", "ind" };
+    std::ostringstream  sOut;
+
+    for( const ztqHostVariable * sVar = aTree->mHostVarList; sVar != NULL; sVar = sVar->mNext )
+    {
+        if( sVar != aTree->mHostVarList )
+        {
+            sOut << " ";
+        }
+        sOut << sVar->mName << "/"
+             << ( ( sVar->mBindType >= 0 ) && ( sVar->mBindType <= 4 ) ? sKinds[sVar->mBindType] : "?" );
+        if( sVar->mIndicatorVariable != NULL )
+        {
+            sOut << ">" << sVar->mIndicatorVariable->mName;
+            EXPECT_EQ( sVar->mNext, sVar->mIndicatorVariable ) << sVar->mName;
+        }
+    }
+    return sOut.str();
+}
+
+/* Line and column of the first caret of a caret text. */
+void CaretPosition( const char * aDetail, stlInt32 * aLine, stlInt32 * aColumn )
+{
+    std::string sDetail = ( aDetail == NULL ) ? "" : aDetail;
+    size_t      sMarker = sDetail.find( '\n', 1 );
+    size_t      sCaret;
+    size_t      sAt = sDetail.rfind( "Error at line " );
+
+    *aLine = -1;
+    *aColumn = -1;
+    if( ( sMarker == std::string::npos ) || ( sAt == std::string::npos ) )
+    {
+        return;
+    }
+    sCaret = sDetail.find( '^', sMarker );
+    if( sCaret == std::string::npos )
+    {
+        return;
+    }
+    *aColumn = (stlInt32)( sCaret - sMarker );
+    *aLine = std::stoi( sDetail.substr( sAt + 14 ) );
+}
+
+
+TEST_F( SqlParserTest, EveryStatementClassifiedOrRejectedAtItsToken )
+{
+    for( const CorpusCase & sCase : gCorpus )
+    {
+        SCOPED_TRACE( sCase.mText );
+        std::string  sText = sCase.mText;
+        ztqSqlTree * sTree = NULL;
+        stlStatus    sStatus;
+
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        sStatus = ztqSqlParseIt( sText.data(), &mRegion, &sTree, &mErrorStack );
+
+        if( sCase.mError == 0 )
+        {
+            ASSERT_EQ( sStatus, STL_SUCCESS ) << stlGetLastDetailErrorMessage( &mErrorStack );
+            if( sCase.mStmtType == -2 )
+            {
+                EXPECT_EQ( sTree, ZTQ_SQL_TREE_NOTHING );
+                continue;
+            }
+            ASSERT_NE( sTree, nullptr );
+            ASSERT_NE( sTree, ZTQ_SQL_TREE_NOTHING );
+            EXPECT_EQ( sTree->mKind, 1 );
+            EXPECT_EQ( sTree->mStmtType, sCase.mStmtType );
+            EXPECT_EQ( sTree->mObjectType, sCase.mObjectType );
+            EXPECT_STREQ( sTree->mName, sCase.mName );
+            EXPECT_EQ( References( sTree ), sCase.mReferences );
+            continue;
+        }
+
+        stlInt32 sLine;
+        stlInt32 sColumn;
+
+        ASSERT_EQ( sStatus, STL_FAILURE );
+        EXPECT_EQ( sTree, nullptr );
+        EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), kSyntax );
+        EXPECT_EQ( stlGetErrorStackDepth( &mErrorStack ), ( sCase.mError == kNotSupported ) ? 2 : 1 );
+        if( sCase.mError == kNotSupported )
+        {
+            EXPECT_EQ( mErrorStack.mErrorData[0].mErrorCode, kNotSupported );
+        }
+        CaretPosition( stlGetLastDetailErrorMessage( &mErrorStack ), &sLine, &sColumn );
+        EXPECT_EQ( sLine, sCase.mLine ) << stlGetLastDetailErrorMessage( &mErrorStack );
+        EXPECT_EQ( sColumn, sCase.mColumn ) << stlGetLastDetailErrorMessage( &mErrorStack );
+    }
+}
+
+TEST_F( SqlParserTest, UnsupportedConstructIsMarkedWithOneCaret )
+{
+    std::string  sText = "SELECT a\n  FROM t UNION CORRESPONDING SELECT a FROM u";
+    ztqSqlTree * sTree = NULL;
+
+    ASSERT_EQ( ztqSqlParseIt( sText.data(), &mRegion, &sTree, &mErrorStack ), STL_FAILURE );
+    EXPECT_STREQ( stlGetLastDetailErrorMessage( &mErrorStack ),
+                  "\n  FROM t UNION CORRESPONDING SELECT a FROM u\n"
+                  "               ^\nError at line 2" );
+}
+
+TEST_F( SqlParserTest, DeepNestingIsASyntaxErrorNotACrash )
+{
+    struct Case
+    {
+        std::string mText;
+        bool        mAccepted;
+    };
+    const Case sCases[] =
+    {
+        { "SELECT " + std::string( 150, '(' ) + "1" + std::string( 150, ')' ) + " FROM DUAL", true },
+        { "SELECT " + std::string( 5000, '(' ) + "1" + std::string( 5000, ')' ) + " FROM DUAL", false },
+        { "SELECT * FROM t WHERE " + std::string( 5000, '(' ) + "a = 1", false },
+        { "CREATE TABLE t " + std::string( 5000, '(' ), false },
+        { std::string( 3000, '(' ) + "SELECT 1 FROM DUAL" + std::string( 3000, ')' ), false },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        std::string  sText = sCase.mText;
+        ztqSqlTree * sTree = NULL;
+
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        EXPECT_EQ( ztqSqlParseIt( sText.data(), &mRegion, &sTree, &mErrorStack ),
+                   sCase.mAccepted ? STL_SUCCESS : STL_FAILURE ) << sCase.mText.substr( 0, 40 );
+        if( !sCase.mAccepted )
+        {
+            EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), kSyntax );
+        }
+    }
+}
+
+/* Token texts of the dialect for the random statements: words, punctuation, literals, host variables. */
+const char * const gRandomTokens[] =
+{
+    "SELECT", "FROM", "WHERE", "INTO", "INSERT", "UPDATE", "DELETE", "SET", "VALUES", "CREATE", "DROP", "ALTER",
+    "TABLE", "VIEW", "INDEX", "AS", "ON", "AND", "OR", "NOT", "NULL", "IS", "IN", "BETWEEN", "LIKE", "CASE", "WHEN",
+    "THEN", "ELSE", "END", "BEGIN", "DECLARE", "CURSOR", "FOR", "OPEN", "CLOSE", "FETCH", "IF", "LOOP", "WHILE",
+    "EXCEPTION", "UNION", "ALL", "DISTINCT", "ORDER", "BY", "GROUP", "HAVING", "JOIN", "LEFT", "OUTER", "USING",
+    "LIMIT", "OFFSET", "FIRST", "ROWS", "ONLY", "WITH", "COMMIT", "ROLLBACK", "SAVEPOINT", "GRANT", "CALL", "EXISTS",
+    "CAST", "INTERVAL", "DAY", "TO", "SECOND", "RETURNING", "INDICATOR", "CURRENT", "OF", "SESSION", "TRANSACTION",
+    "READ", "COUNT", "OVER", "PARTITION", "t", "a", "b", "\"Q x\"", "1", "2.5", "1e3", "'s'", "X'0A'", "(", ")",
+    "(", ")", ",", ";", ".", "*", "+", "-", "/", "||", "=", "<>", "<", ">=", ":", ":x", ":1", ":=", "..", "?",
+    "/*+", "*/", "<<", ">>", "(+)", "END-EXEC", "!", "%", "[", "$", "'", "\"",
+};
+
+/* Statement heads, so that the random texts reach into every statement form. */
+const char * const gRandomHeads[] =
+{
+    "", "SELECT", "SELECT a FROM t WHERE", "INSERT INTO t", "UPDATE t SET", "DELETE FROM t", "CREATE TABLE t",
+    "BEGIN", "DECLARE c CURSOR FOR SELECT", "FETCH c INTO", "CALL p(", "SET TRANSACTION", "ALTER SESSION SET",
+    "ROLLBACK", "COMMIT", "(SELECT", "<<l>> BEGIN", "DECLARE x INT; BEGIN",
+};
+
+TEST_F( SqlParserTest, RandomTextsEndInATreeOrASyntaxError )
+{
+    std::mt19937                            sRandom( 20261214 );
+    std::uniform_int_distribution<size_t>   sTokenPick( 0, STL_ARRAY_SIZE( gRandomTokens ) - 1 );
+    std::uniform_int_distribution<size_t>   sHeadPick( 0, STL_ARRAY_SIZE( gRandomHeads ) - 1 );
+    std::uniform_int_distribution<int>      sLengthPick( 0, 24 );
+    stlInt32                                sAccepted = 0;
+    stlInt32                                sRejected = 0;
+
+    for( stlInt32 i = 0; i < 20000; i++ )
+    {
+        std::string sText = gRandomHeads[sHeadPick( sRandom )];
+        stlInt32    sLength = sLengthPick( sRandom );
+
+        for( stlInt32 j = 0; j < sLength; j++ )
+        {
+            sText += ( sRandom() % 5 == 0 ) ? "\n" : " ";
+            sText += gRandomTokens[sTokenPick( sRandom )];
+        }
+
+        ztqSqlTree * sTree = NULL;
+        stlRegionMark sMark;
+
+        ASSERT_EQ( stlMarkRegionMem( &mRegion, &sMark ), STL_SUCCESS );
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        if( ztqSqlParseIt( sText.data(), &mRegion, &sTree, &mErrorStack ) == STL_SUCCESS )
+        {
+            ASSERT_NE( sTree, nullptr ) << sText;
+            if( sTree != ZTQ_SQL_TREE_NOTHING )
+            {
+                EXPECT_GE( sTree->mStmtType, 0 ) << sText;
+                EXPECT_LT( sTree->mStmtType, ZTQ_STMT_MAX ) << sText;
+            }
+            sAccepted++;
+        }
+        else
+        {
+            ASSERT_EQ( sTree, nullptr ) << sText;
+            ASSERT_EQ( stlGetLastErrorCode( &mErrorStack ), kSyntax ) << sText;
+            sRejected++;
+        }
+        ASSERT_EQ( stlRestoreRegionMem( &mRegion, &sMark, STL_TRUE ), STL_SUCCESS );
+    }
+    /* both outcomes occur, or the texts never reached the grammar */
+    EXPECT_GT( sAccepted, 0 );
+    EXPECT_GT( sRejected, 0 );
 }
 
 }  // namespace

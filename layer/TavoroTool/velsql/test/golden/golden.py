@@ -12,7 +12,9 @@ A case is cases/NAME.sql with an optional cases/NAME.json:
      "args": ["{USER}", "{PASSWORD}"],    words before the backend's options
      "options": ["--no-prompt"],          options after the backend's options
      "files": {"login.sql": {"text": "...", "mode": "0600"}},
-     "env": {"VELLUMBASE_DATA": "{TMP}/data"}}
+     "env": {"VELLUMBASE_DATA": "{TMP}/data"},
+     "peer_log": true}                    the statements the test peer received
+                                          during the case follow the output
 
 The expected output is cases/NAME.BACKEND.MODE.out, else cases/NAME.MODE.out.
 Only what must vary is normalised: the temporary directory, the server's
@@ -71,6 +73,7 @@ class Backend:
     user = ''
     password = ''
     port = ''
+    command_log = None   # the test peer's log of the commands it received
 
     def __init__(self, tmp):
         self.tmp = tmp
@@ -99,9 +102,10 @@ class PeerBackend(Backend):
         rules = os.path.join(self.tmp, 'rules.json')
         with open(rules, 'w') as f:
             json.dump(PEER_RULES, f)
+        self.command_log = os.path.join(self.tmp, 'commands.log')
         self.proc = subprocess.Popen(
             [sys.executable, PEER, '--port', '0', '--db', os.path.join(self.tmp, 'store.db'),
-             '--user', 'U1=secret', '--rules', rules] + self.peer_options,
+             '--user', 'U1=secret', '--rules', rules, '--log', self.command_log] + self.peer_options,
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
             env=dict(os.environ, PYTHONDONTWRITEBYTECODE='1'))
         line = self.proc.stdout.readline().strip()
@@ -239,6 +243,29 @@ def expand(words, values):
     return [w.format(**values) for w in words]
 
 
+# Commands of the peer's log that carry a statement's text.
+STATEMENT_COMMANDS = ('Prepare', 'ExecDirect')
+
+
+def log_size(backend):
+    if backend.command_log is None or not os.path.exists(backend.command_log):
+        return 0
+    return os.path.getsize(backend.command_log)
+
+
+def statements_sent(backend, start):
+    """The statement texts the peer logged after byte start, one a line."""
+    lines = []
+    if backend.command_log is not None and os.path.exists(backend.command_log):
+        with open(backend.command_log, encoding='utf-8') as f:
+            f.seek(start)
+            for line in f.read().splitlines():
+                fields = line.split('\t', 5)
+                if len(fields) == 6 and fields[2] in STATEMENT_COMMANDS:
+                    lines.append('%s %s\n' % (fields[2], fields[5]))
+    return '[statements the peer received]\n' + ''.join(lines)
+
+
 def run_case(velsql, backend, name, mode, tmp):
     meta = {}
     meta_path = os.path.join(CASES, name + '.json')
@@ -265,6 +292,7 @@ def run_case(velsql, backend, name, mode, tmp):
     env.update({k: v.format(**values) for k, v in meta.get('env', {}).items()})
     env['ODBCSYSINI'] = work
 
+    log_start = log_size(backend)
     if mode == 'import':
         argv += ['--import', script]
         stdin = subprocess.DEVNULL
@@ -279,6 +307,8 @@ def run_case(velsql, backend, name, mode, tmp):
 
     out = proc.stdout.decode('utf-8', 'replace')
     out += '[exit status %d]\n' % proc.returncode
+    if meta.get('peer_log'):
+        out += statements_sent(backend, log_start)
     err = proc.stderr.decode('utf-8', 'replace')
     return normalise(out, work, backend, velsql), normalise(err, work, backend, velsql)
 

@@ -43,6 +43,19 @@ stlStatus zlciBuildTargetTypeWithName( zlsStmt           * aStmt,
                                        cmlTargetTypeInfo * aTargetTypes,
                                        stlErrorStack     * aErrorStack );
 
+/*
+ * One block of aRows values of the type aInfo describes, from aRegion;
+ * long values get their buffers from the statement's dynamic memory.
+ * *aNode is set before those are taken, so a failure leaves a block
+ * whose long buffers the caller can give back.
+ */
+stlStatus zlciBuildValueBlock( zlsStmt            * aStmt,
+                               stlRegionMem       * aRegion,
+                               cmlTargetTypeInfo  * aInfo,
+                               stlInt32             aRows,
+                               zlcValueBlockNode ** aNode,
+                               stlErrorStack      * aErrorStack );
+
 /* Gives back the long-value buffers of the result columns' blocks. */
 void zlciFreeColumnBlocks( zlsStmt * aStmt );
 

@@ -84,15 +84,15 @@ static stlStatus zlciAllocZeroed( stlRegionMem  * aRegion,
     return STL_FAILURE;
 }
 
-/* One column's block: the values of every prefetched row with their buffers. */
-static stlStatus zlciBuildBlock( zlsStmt            * aStmt,
-                                 cmlTargetTypeInfo  * aInfo,
-                                 stlInt32             aRows,
-                                 zlcValueBlockNode ** aNode,
-                                 stlErrorStack      * aErrorStack )
+stlStatus zlciBuildValueBlock( zlsStmt            * aStmt,
+                               stlRegionMem       * aRegion,
+                               cmlTargetTypeInfo  * aInfo,
+                               stlInt32             aRows,
+                               zlcValueBlockNode ** aNode,
+                               stlErrorStack      * aErrorStack )
 {
     zlcDbc            * sDbc = aStmt->mDbc;
-    stlRegionMem      * sRegion = &aStmt->mCsRegionMem;
+    stlRegionMem      * sRegion = aRegion;
     zlcValueBlockNode * sNode = NULL;
     zlcValueBlock     * sBlock = NULL;
     dtlDataValue      * sValues = NULL;
@@ -195,7 +195,8 @@ stlStatus zlciBuildTargetType( zlsStmt           * aStmt,
     for( i = 0; i < aColumnCount; i++ )
     {
         sNode = NULL;
-        if( zlciBuildBlock( aStmt, &aTargetTypes[i], sRows, &sNode, aErrorStack ) != STL_SUCCESS )
+        if( zlciBuildValueBlock( aStmt, &aStmt->mCsRegionMem, &aTargetTypes[i], sRows, &sNode,
+                                 aErrorStack ) != STL_SUCCESS )
         {
             /* the blocks made so far go with the statement's list, so their long buffers are freed */
             if( sNode != NULL )

@@ -473,27 +473,6 @@ static void zliFreeLongParamValues( zlsStmt * aStmt, zldDescRec * aIpdRec )
     }
 }
 
-static stlStatus zliAllocZeroed( stlRegionMem  * aRegion,
-                                 stlInt64        aSize,
-                                 void         ** aAddr,
-                                 stlErrorStack * aErrorStack )
-{
-    STL_TRY_THROW( aSize <= STL_REGION_MAX_ALLOC_SIZE, RAMP_ERR_SIZE );
-    STL_TRY( stlAllocRegionMem( aRegion, (stlInt32)STL_MAX( aSize, 8 ), aAddr, aErrorStack ) == STL_SUCCESS );
-    stlMemset( *aAddr, 0, STL_MAX( aSize, 8 ) );
-
-    return STL_SUCCESS;
-
-    STL_CATCH( RAMP_ERR_SIZE )
-    {
-        stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_MEMORY_ALLOCATION_ERROR, NULL, aErrorStack );
-    }
-
-    STL_FINISH;
-
-    return STL_FAILURE;
-}
-
 stlStatus zliInitParamBlock( zlsStmt              * aStmt,
                              zldDescRec           * aApdRec,
                              zldDescRec           * aIpdRec,
@@ -504,15 +483,10 @@ stlStatus zliInitParamBlock( zlsStmt              * aStmt,
                              dtlIntervalIndicator * aIndicator,
                              stlErrorStack        * aErrorStack )
 {
-    stlRegionMem      * sRegion = &aIpdRec->mRegionMem;
     stlInt64            sRows = STL_MAX( aStmt->mIpd.mArraySize, 1 );
+    cmlTargetTypeInfo   sInfo;
     zlcValueBlockNode * sNode = NULL;
-    zlcValueBlock     * sBlock = NULL;
-    dtlDataValue      * sValues = NULL;
-    stlChar           * sBuffers = NULL;
-    stlInt64            sValueSize = 0;
-    stlInt64            sRounded;
-    stlInt64            i;
+    stlStatus           sStatus;
 
     STL_TRY( zliGetDtlDataType( aIpdRec, aDataType, aErrorStack ) == STL_SUCCESS );
     zliGetDtlDataArgs( aIpdRec, aArg1, aArg2 );
@@ -521,64 +495,25 @@ stlStatus zliInitParamBlock( zlsStmt              * aStmt,
 
     STL_TRY( dtlVaildateDataTypeInfo( *aDataType, *aArg1, *aArg2, *aUnit, *aIndicator,
                                       aErrorStack ) == STL_SUCCESS );
+    STL_TRY_THROW( sRows <= STL_INT32_MAX, RAMP_ERR_SIZE );
 
     zliFreeLongParamValues( aStmt, aIpdRec );
     aIpdRec->mInValueBlock = NULL;
     aIpdRec->mOutValueBlock = NULL;
-    STL_TRY( stlClearRegionMem( sRegion ) == STL_SUCCESS );
+    STL_TRY( stlClearRegionMem( &aIpdRec->mRegionMem ) == STL_SUCCESS );
 
-    STL_TRY( dtlGetDataValueBufferSize( *aDataType, *aArg1, *aUnit, &sValueSize,
-                                        &aStmt->mDbc->mDbFuncVector, aStmt, aErrorStack ) == STL_SUCCESS );
-    aIpdRec->mOctetLength = sValueSize;
-    sRounded = STL_ALIGN_DEFAULT( STL_MAX( sValueSize, 1 ) );
-    STL_TRY_THROW( ( sRows <= STL_INT32_MAX ) && ( sRounded <= STL_INT32_MAX ), RAMP_ERR_SIZE );
+    stlMemset( &sInfo, 0, STL_SIZEOF( sInfo ) );
+    sInfo.mDataType = (stlUInt8)*aDataType;
+    sInfo.mLengthUnit = (stlUInt8)*aUnit;
+    sInfo.mIntervalIndicator = (stlUInt8)*aIndicator;
+    sInfo.mPrecision = *aArg1;
+    sInfo.mScale = *aArg2;
 
-    STL_TRY( zliAllocZeroed( sRegion, STL_SIZEOF( zlcValueBlockNode ), (void **)&sNode, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( zliAllocZeroed( sRegion, STL_SIZEOF( zlcValueBlock ), (void **)&sBlock, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( zliAllocZeroed( sRegion, sRows * STL_SIZEOF( dtlDataValue ), (void **)&sValues,
-                             aErrorStack ) == STL_SUCCESS );
-    for( i = 0; i < sRows; i++ )
-    {
-        sValues[i].mType = *aDataType;
-        sValues[i].mLength = 0;
-        sValues[i].mValue = NULL;
-        sValues[i].mBufferSize = 0;
-    }
-
-    sBlock->mIsArray = 1;
-    sBlock->mValueCount = (stlInt32)sRows;
-    sBlock->mRowCount = 0;
-    sBlock->mStartIndex = 0;
-    sBlock->mPrecision = *aArg1;
-    sBlock->mScale = *aArg2;
-    sBlock->mLengthUnit = *aUnit;
-    sBlock->mIntervalIndicator = *aIndicator;
-    sBlock->mValueSize = sValueSize;
-    sBlock->mValues = sValues;
-    sNode->mBlock = sBlock;
-    sNode->mNext = NULL;
-    /* linked before the long buffers are taken, so a failure below still frees them */
+    sStatus = zlciBuildValueBlock( aStmt, &aIpdRec->mRegionMem, &sInfo, (stlInt32)sRows, &sNode, aErrorStack );
+    /* even a half-built block is the record's, so that its long buffers are given back */
     aIpdRec->mInValueBlock = sNode;
-
-    if( zliIsLongDataType( *aDataType ) == STL_TRUE )
-    {
-        for( i = 0; i < sRows; i++ )
-        {
-            STL_TRY( stlAllocDynamicMem( &aStmt->mDynamicMem, (stlInt32)sRounded, &sValues[i].mValue,
-                                         aErrorStack ) == STL_SUCCESS );
-            sValues[i].mBufferSize = (stlInt32)sRounded;
-        }
-    }
-    else
-    {
-        STL_TRY_THROW( sRounded * sRows <= STL_REGION_MAX_ALLOC_SIZE, RAMP_ERR_SIZE );
-        STL_TRY( zliAllocZeroed( sRegion, sRounded * sRows, (void **)&sBuffers, aErrorStack ) == STL_SUCCESS );
-        for( i = 0; i < sRows; i++ )
-        {
-            sValues[i].mValue = sBuffers + sRounded * i;
-            sValues[i].mBufferSize = (stlInt32)sRounded;
-        }
-    }
+    STL_TRY( sStatus == STL_SUCCESS );
+    aIpdRec->mOctetLength = sNode->mBlock->mValueSize;
 
     return STL_SUCCESS;
 

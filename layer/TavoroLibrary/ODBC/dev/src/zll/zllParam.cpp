@@ -373,10 +373,10 @@ static SQLRETURN zllPutData( zlsStmt * aStmt, SQLPOINTER aData, SQLLEN aStrLenOr
 /*
  * Describing parameters
  */
-static SQLRETURN zllNumParams( zlsStmt * aStmt, SQLSMALLINT * aCount, stlErrorStack * aErrorStack )
-{
-    stlInt16 sCount = 0;
 
+/* The start of SQLNumParams and SQLDescribeParam: SQL_SUCCESS once a statement text is in hand. */
+static SQLRETURN zllCheckPrepared( zlsStmt * aStmt, const stlChar * aUnprepared, stlErrorStack * aErrorStack )
+{
     STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
 
     if( zlcCheckSession( aStmt->mDbc, aErrorStack ) != STL_SUCCESS )
@@ -389,13 +389,26 @@ static SQLRETURN zllNumParams( zlsStmt * aStmt, SQLSMALLINT * aCount, stlErrorSt
         case ZLS_STATE_NONE:
             return SQL_INVALID_HANDLE;
         case ZLS_STATE_S1:
-            return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, ZLL_DETAIL_NUM_PARAMS_UNPREPARED, aErrorStack );
+            return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, aUnprepared, aErrorStack );
         default:
             if( aStmt->mStmtState >= ZLS_STATE_S8 )
             {
                 return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
             }
             break;
+    }
+
+    return SQL_SUCCESS;
+}
+
+static SQLRETURN zllNumParams( zlsStmt * aStmt, SQLSMALLINT * aCount, stlErrorStack * aErrorStack )
+{
+    stlInt16  sCount = 0;
+    SQLRETURN sReturn = zllCheckPrepared( aStmt, ZLL_DETAIL_NUM_PARAMS_UNPREPARED, aErrorStack );
+
+    if( sReturn != SQL_SUCCESS )
+    {
+        return sReturn;
     }
 
     if( aCount == NULL )
@@ -427,25 +440,11 @@ static SQLRETURN zllDescribeParam( zlsStmt       * aStmt,
                                    SQLSMALLINT   * aNullable,
                                    stlErrorStack * aErrorStack )
 {
-    STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
+    SQLRETURN sReturn = zllCheckPrepared( aStmt, ZLL_DETAIL_DESCRIBE_UNPREPARED, aErrorStack );
 
-    if( zlcCheckSession( aStmt->mDbc, aErrorStack ) != STL_SUCCESS )
+    if( sReturn != SQL_SUCCESS )
     {
-        return SQL_ERROR;
-    }
-
-    switch( aStmt->mStmtState )
-    {
-        case ZLS_STATE_NONE:
-            return SQL_INVALID_HANDLE;
-        case ZLS_STATE_S1:
-            return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, ZLL_DETAIL_DESCRIBE_UNPREPARED, aErrorStack );
-        default:
-            if( aStmt->mStmtState >= ZLS_STATE_S8 )
-            {
-                return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
-            }
-            break;
+        return sReturn;
     }
 
     if( aParameterNumber == 0 )

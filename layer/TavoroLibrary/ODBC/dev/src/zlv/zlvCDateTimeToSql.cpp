@@ -42,65 +42,66 @@ typedef struct zlvDateTimeFields
 /* The longest text form (a zoned timestamp with its fraction) and its terminator. */
 #define ZLV_DATETIME_TEXT_MAX  36
 
+/* The time-of-day fields every structure with a time has. */
+template <typename aStruct>
+static void zlvReadClock( const aStruct * aTime, zlvDateTimeFields * aFields )
+{
+    aFields->mHour = aTime->hour;
+    aFields->mMinute = aTime->minute;
+    aFields->mSecond = aTime->second;
+}
+
+/* The fields of the two timestamp structures. */
+template <typename aStruct>
+static void zlvReadStamp( const aStruct * aStamp, zlvDateTimeFields * aFields )
+{
+    aFields->mYear = aStamp->year;
+    aFields->mMonth = aStamp->month;
+    aFields->mDay = aStamp->day;
+    zlvReadClock( aStamp, aFields );
+    aFields->mFraction = aStamp->fraction;
+}
+
+/* The fields of a copy of the structure: the application's need not be aligned. */
 static void zlvReadDateTime( zlvDateTimeSource aSource, const void * aPtr, zlvDateTimeFields * aFields )
 {
+    SQL_DATE_STRUCT         sDate;
+    SQL_TIME_STRUCT         sTime;
+    SQL_TIMESTAMP_STRUCT    sStamp;
+    SQL_TIME_TZ_STRUCT      sTimeTz;
+    SQL_TIMESTAMP_TZ_STRUCT sStampTz;
+
     stlMemset( aFields, 0x00, STL_SIZEOF( zlvDateTimeFields ) );
 
     switch( aSource )
     {
         case ZLV_DT_DATE:
-        {
-            const SQL_DATE_STRUCT * sDate = (const SQL_DATE_STRUCT *)aPtr;
-            aFields->mYear = sDate->year;
-            aFields->mMonth = sDate->month;
-            aFields->mDay = sDate->day;
+            stlMemmove( &sDate, aPtr, STL_SIZEOF( sDate ) );
+            aFields->mYear = sDate.year;
+            aFields->mMonth = sDate.month;
+            aFields->mDay = sDate.day;
             break;
-        }
         case ZLV_DT_TIME:
-        {
-            const SQL_TIME_STRUCT * sTime = (const SQL_TIME_STRUCT *)aPtr;
-            aFields->mHour = sTime->hour;
-            aFields->mMinute = sTime->minute;
-            aFields->mSecond = sTime->second;
+            stlMemmove( &sTime, aPtr, STL_SIZEOF( sTime ) );
+            zlvReadClock( &sTime, aFields );
             break;
-        }
         case ZLV_DT_TIMESTAMP:
-        {
-            const SQL_TIMESTAMP_STRUCT * sStamp = (const SQL_TIMESTAMP_STRUCT *)aPtr;
-            aFields->mYear = sStamp->year;
-            aFields->mMonth = sStamp->month;
-            aFields->mDay = sStamp->day;
-            aFields->mHour = sStamp->hour;
-            aFields->mMinute = sStamp->minute;
-            aFields->mSecond = sStamp->second;
-            aFields->mFraction = sStamp->fraction;
+            stlMemmove( &sStamp, aPtr, STL_SIZEOF( sStamp ) );
+            zlvReadStamp( &sStamp, aFields );
             break;
-        }
         case ZLV_DT_TIME_TZ:
-        {
-            const SQL_TIME_TZ_STRUCT * sTime = (const SQL_TIME_TZ_STRUCT *)aPtr;
-            aFields->mHour = sTime->hour;
-            aFields->mMinute = sTime->minute;
-            aFields->mSecond = sTime->second;
-            aFields->mFraction = sTime->fraction;
-            aFields->mZoneHour = sTime->timezone_hour;
-            aFields->mZoneMinute = sTime->timezone_minute;
+            stlMemmove( &sTimeTz, aPtr, STL_SIZEOF( sTimeTz ) );
+            zlvReadClock( &sTimeTz, aFields );
+            aFields->mFraction = sTimeTz.fraction;
+            aFields->mZoneHour = sTimeTz.timezone_hour;
+            aFields->mZoneMinute = sTimeTz.timezone_minute;
             break;
-        }
         default:
-        {
-            const SQL_TIMESTAMP_TZ_STRUCT * sStamp = (const SQL_TIMESTAMP_TZ_STRUCT *)aPtr;
-            aFields->mYear = sStamp->year;
-            aFields->mMonth = sStamp->month;
-            aFields->mDay = sStamp->day;
-            aFields->mHour = sStamp->hour;
-            aFields->mMinute = sStamp->minute;
-            aFields->mSecond = sStamp->second;
-            aFields->mFraction = sStamp->fraction;
-            aFields->mZoneHour = sStamp->timezone_hour;
-            aFields->mZoneMinute = sStamp->timezone_minute;
+            stlMemmove( &sStampTz, aPtr, STL_SIZEOF( sStampTz ) );
+            zlvReadStamp( &sStampTz, aFields );
+            aFields->mZoneHour = sStampTz.timezone_hour;
+            aFields->mZoneMinute = sStampTz.timezone_minute;
             break;
-        }
     }
 }
 
@@ -468,7 +469,7 @@ static stlStatus zlvDateTimeToSql( zlsStmt           * aStmt,
 }
 
 #define ZLV_DATETIME_MEMBER( aName, aSource, aSqlType )                                                  \
-    ZLV_C_TO_SQL_MEMBER( aName, STL_FALSE, zlvDateTimeToSql( aStmt, aSource, aParameterValuePtr, aSqlType, \
+    ZLV_C_TO_SQL_MEMBER( aName, zlvDateTimeToSql( aStmt, aSource, aParameterValuePtr, aSqlType, \
                                                              aIpdRec, aDataValue, aErrorStack ) )
 
 /* the character targets every family has */

@@ -117,6 +117,7 @@ stlInt32 zlvSqlNumericStructToDecimalString( const SQL_NUMERIC_STRUCT * aNumeric
     stlUInt32  sDigit;
     stlInt32   sCount = 0;
     stlInt32   sExponentLength;
+    stlInt32   sExponentValue;
     stlInt64   sLength;
     stlInt64   i;
 
@@ -127,8 +128,20 @@ stlInt32 zlvSqlNumericStructToDecimalString( const SQL_NUMERIC_STRUCT * aNumeric
         sDigits[sCount++] = (stlChar)( '0' + sDigit );
     } while( ( zlvIsZero( sValue ) == STL_FALSE ) && ( sCount < ZLV_NUMERIC_MAX_DIGITS ) );
 
-    sExponentLength = stlSnprintf( sExponent, STL_SIZEOF( sExponent ),
-                                   ( aScale > 0 ) ? "E-%d" : "E+%d", ( aScale > 0 ) ? aScale : -aScale );
+    /* "E", the sign and the exponent's digits, most significant first (on every parameter row: no printf) */
+    sExponentValue = ( aScale > 0 ) ? aScale : -aScale;
+    sExponent[0] = 'E';
+    sExponent[1] = ( aScale > 0 ) ? '-' : '+';
+    sExponentLength = 2;
+    if( sExponentValue >= 100 )
+    {
+        sExponent[sExponentLength++] = (stlChar)( '0' + sExponentValue / 100 );
+    }
+    if( sExponentValue >= 10 )
+    {
+        sExponent[sExponentLength++] = (stlChar)( '0' + ( sExponentValue / 10 ) % 10 );
+    }
+    sExponent[sExponentLength++] = (stlChar)( '0' + sExponentValue % 10 );
 
     sLength = ( ( aNumeric->sign == 0 ) ? 1 : 0 ) + sCount + sExponentLength;
     if( sLength > aLimit )
@@ -327,6 +340,27 @@ static stlStatus zlvNumericToText( const SQL_NUMERIC_STRUCT * aNumeric,
 }
 
 /*
+ * The whole part and the rest below 1 of a non-zero magnitude at an
+ * interval's scale (-5 to 37); STL_FALSE outside those scales or when the
+ * whole part leaves 128 bits.
+ */
+static stlBool zlvSplitIntervalMagnitude( stlUInt128   aMagnitude,
+                                          stlInt32     aScale,
+                                          stlUInt128 * aWhole,
+                                          stlUInt128 * aRest )
+{
+    if( ( aScale < -5 ) || ( aScale > 37 ) )
+    {
+        return STL_FALSE;
+    }
+    if( aScale <= 0 )
+    {
+        return stlMulUInt128( aMagnitude, gPreDefinedPowUInt128[-aScale], aWhole );
+    }
+    return stlDivRemUInt128( aMagnitude, gPreDefinedPowUInt128[aScale], aWhole, aRest );
+}
+
+/*
  * The whole value of a single-field interval other than SECOND: a
  * fraction, a scale beyond the tables or a field of 2^63 or more is 22015.
  */
@@ -348,18 +382,9 @@ static stlStatus zlvNumericToIntervalField( zlsStmt                  * aStmt,
 
     if( zlvIsZero( sMagnitude ) == STL_FALSE )
     {
-        if( sScale <= 0 )
-        {
-            STL_TRY_THROW( sScale >= -5, RAMP_ERR_LEADING_FIELD );
-            STL_TRY_THROW( stlMulUInt128( sMagnitude, gPreDefinedPowUInt128[-sScale], &sField ) == STL_TRUE,
-                           RAMP_ERR_LEADING_FIELD );
-        }
-        else
-        {
-            STL_TRY_THROW( sScale <= 37, RAMP_ERR_LEADING_FIELD );
-            (void)stlDivRemUInt128( sMagnitude, gPreDefinedPowUInt128[sScale], &sField, &sRest );
-            STL_TRY_THROW( zlvIsZero( sRest ) == STL_TRUE, RAMP_ERR_LEADING_FIELD );
-        }
+        STL_TRY_THROW( zlvSplitIntervalMagnitude( sMagnitude, sScale, &sField, &sRest ) == STL_TRUE,
+                       RAMP_ERR_LEADING_FIELD );
+        STL_TRY_THROW( zlvIsZero( sRest ) == STL_TRUE, RAMP_ERR_LEADING_FIELD );
         STL_TRY_THROW( ( sField.mHighDigit == 0 ) && ( sField.mLowDigit <= (stlUInt64)STL_INT64_MAX ),
                        RAMP_ERR_LEADING_FIELD );
     }
@@ -415,16 +440,10 @@ static stlStatus zlvNumericToIntervalSecond( const SQL_NUMERIC_STRUCT * aNumeric
 
     if( zlvIsZero( sMagnitude ) == STL_FALSE )
     {
-        if( sScale <= 0 )
+        STL_TRY_THROW( zlvSplitIntervalMagnitude( sMagnitude, sScale, &sSeconds, &sRest ) == STL_TRUE,
+                       RAMP_ERR_LEADING_FIELD );
+        if( sScale > 0 )
         {
-            STL_TRY_THROW( sScale >= -5, RAMP_ERR_LEADING_FIELD );
-            STL_TRY_THROW( stlMulUInt128( sMagnitude, gPreDefinedPowUInt128[-sScale], &sSeconds ) == STL_TRUE,
-                           RAMP_ERR_LEADING_FIELD );
-        }
-        else
-        {
-            STL_TRY_THROW( sScale <= 37, RAMP_ERR_LEADING_FIELD );
-            (void)stlDivRemUInt128( sMagnitude, gPreDefinedPowUInt128[sScale], &sSeconds, &sRest );
             if( sScale >= 6 )
             {
                 /* digits beyond the microsecond are dropped */
@@ -524,7 +543,7 @@ static stlStatus zlvNumericToSql( zlsStmt       * aStmt,
 }
 
 #define ZLV_NUMERIC_MEMBER( aWord, aSqlType )                                                        \
-    ZLV_C_TO_SQL_MEMBER( zlvCNumericToSql##aWord, STL_FALSE,                                           \
+    ZLV_C_TO_SQL_MEMBER( zlvCNumericToSql##aWord,                                           \
                          zlvNumericToSql( aStmt, aParameterValuePtr, aApdRec, aSqlType, aIpdRec, aDataValue, \
                                           aErrorStack ) )
 

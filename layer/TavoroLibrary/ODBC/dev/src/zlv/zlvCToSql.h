@@ -12,34 +12,68 @@
 #include <zlDef.h>
 #include <zlvConvert.h>
 
+/* zlvBeginCToSql for every StrLen_or_Ind and data pointer the fast path does not take. */
+stlStatus zlvBeginCToSqlOther( const void    * aParameterValuePtr,
+                               SQLLEN          aIndicator,
+                               stlBool         aText,
+                               dtlDataValue  * aDataValue,
+                               stlBool       * aConvert,
+                               stlErrorStack * aErrorStack );
+
 /*
  * Start of every application-to-server member, before anything is read.
  * A null data pointer is HY009; StrLen_or_Ind SQL_DEFAULT_PARAM is 07S01;
  * SQL_NULL_DATA makes the value null and *aConvert STL_FALSE; SQL_NTS
- * passes where aText says the source is text; every other negative value
+ * passes where aText allows it (every member so far: text ends at its
+ * terminator, a fixed-size source ignores it); every other negative value
  * (data at execution included: the caller hands over the pieces instead)
  * is HY090, so that no negative length reaches a copy or a parser.
  */
-stlStatus zlvBeginCToSql( const void    * aParameterValuePtr,
-                          const SQLLEN  * aIndicator,
-                          stlBool         aText,
-                          dtlDataValue  * aDataValue,
-                          stlBool       * aConvert,
-                          stlErrorStack * aErrorStack );
+inline stlStatus zlvBeginCToSql( const void    * aParameterValuePtr,
+                                 const SQLLEN  * aIndicator,
+                                 stlBool         aText,
+                                 dtlDataValue  * aDataValue,
+                                 stlBool       * aConvert,
+                                 stlErrorStack * aErrorStack )
+{
+    SQLLEN sIndicator = ( aIndicator == NULL ) ? 0 : *aIndicator;
+
+    /* every value of every row passes here: a length and data go straight on */
+    if( ( sIndicator >= 0 ) && ( aParameterValuePtr != NULL ) )
+    {
+        *aConvert = STL_TRUE;
+        return STL_SUCCESS;
+    }
+
+    return zlvBeginCToSqlOther( aParameterValuePtr, sIndicator, aText, aDataValue, aConvert, aErrorStack );
+}
 
 /*
  * Bytes of application text: StrLen_or_Ind, or, without one or with
  * SQL_NTS, the bytes before the terminator (a zero code unit when aWide).
  * Call after zlvBeginCToSql.
  */
-stlInt64 zlvGetCToSqlTextLength( const void * aText, const SQLLEN * aIndicator, stlBool aWide );
+inline stlInt64 zlvGetCToSqlTextLength( const void * aText, const SQLLEN * aIndicator, stlBool aWide )
+{
+    if( ( aIndicator != NULL ) && ( *aIndicator != SQL_NTS ) )
+    {
+        return *aIndicator;
+    }
+
+    return ( aWide == STL_TRUE ) ? 2 * zlvStrlenW( (const SQLWCHAR *)aText ) : stlStrlen( (const stlChar *)aText );
+}
 
 /*
  * The room the setters may fill: SQL_DESC_OCTET_LENGTH of the IPD record,
  * never more than the value's own buffer (the IPD field can be set by the
  * application after the buffer was sized).
  */
-stlInt64 zlvGetCToSqlRoom( const zldDescRec * aIpdRec, const dtlDataValue * aDataValue );
+inline stlInt64 zlvGetCToSqlRoom( const zldDescRec * aIpdRec, const dtlDataValue * aDataValue )
+{
+    stlInt64 sRoom = STL_MIN( aIpdRec->mOctetLength, (stlInt64)aDataValue->mBufferSize );
+
+    return ( sRoom < 0 ) ? 0 : sRoom;
+}
 
 /* 22003 with the parameter's whole-part detail; always STL_FAILURE. */
 stlStatus zlvPushParamWholeTruncated( stlErrorStack * aErrorStack );
@@ -49,6 +83,25 @@ stlStatus zlvPushParamInvalidLiteral( stlErrorStack * aErrorStack );
 
 /* 22001 with the parameter's truncation detail; always STL_FAILURE. */
 stlStatus zlvPushParamTruncated( stlErrorStack * aErrorStack );
+
+/*
+ * BINARY and VARBINARY from hexadecimal text of aDigits digit positions:
+ * more bytes than SQL_DESC_LENGTH is 22001 before any decoding.  Other
+ * targets pass.
+ */
+inline stlStatus zlvCheckHexTextLength( SQLSMALLINT        aSqlType,
+                                        stlInt64           aDigits,
+                                        const zldDescRec * aIpdRec,
+                                        stlErrorStack    * aErrorStack )
+{
+    /* two hexadecimal digits a byte */
+    if( ( ( aSqlType == SQL_BINARY ) || ( aSqlType == SQL_VARBINARY ) ) && ( aDigits / 2 > aIpdRec->mLength ) )
+    {
+        return zlvPushParamTruncated( aErrorStack );
+    }
+
+    return STL_SUCCESS;
+}
 
 /*
  * Writers of a server value of aSqlType (an IPD concise type) into
@@ -122,17 +175,22 @@ stlStatus zlvSetSqlFromWideString( zlsStmt             * aStmt,
                                    stlErrorStack       * aErrorStack );
 
 /* Whether the driver parses text for the target itself: DOUBLE, REAL, the integers and BIT. */
-stlBool zlvIsNumberTextTarget( SQLSMALLINT aSqlType );
-
-/*
- * BINARY and VARBINARY from hexadecimal text of aDigits digit positions:
- * more bytes than SQL_DESC_LENGTH is 22001 before any decoding.  Other
- * targets pass.
- */
-stlStatus zlvCheckHexTextLength( SQLSMALLINT     aSqlType,
-                                 stlInt64        aDigits,
-                                 const zldDescRec * aIpdRec,
-                                 stlErrorStack * aErrorStack );
+inline stlBool zlvIsNumberTextTarget( SQLSMALLINT aSqlType )
+{
+    switch( aSqlType )
+    {
+        case SQL_DOUBLE:
+        case SQL_REAL:
+        case SQL_BIGINT:
+        case SQL_INTEGER:
+        case SQL_SMALLINT:
+        case SQL_TINYINT:
+        case SQL_BIT:
+            return STL_TRUE;
+        default:
+            return STL_FALSE;
+    }
+}
 
 /*
  * Text parsed as a number for the targets whose setter takes a native

@@ -11,14 +11,14 @@
 #include <zlvConvert.h>
 #include <zlvCToSql.h>
 
-stlStatus zlvBeginCToSql( const void    * aParameterValuePtr,
-                          const SQLLEN  * aIndicator,
-                          stlBool         aText,
-                          dtlDataValue  * aDataValue,
-                          stlBool       * aConvert,
-                          stlErrorStack * aErrorStack )
+stlStatus zlvBeginCToSqlOther( const void    * aParameterValuePtr,
+                               SQLLEN          aIndicator,
+                               stlBool         aText,
+                               dtlDataValue  * aDataValue,
+                               stlBool       * aConvert,
+                               stlErrorStack * aErrorStack )
 {
-    SQLLEN sIndicator = ( aIndicator == NULL ) ? 0 : *aIndicator;
+    SQLLEN sIndicator = aIndicator;
 
     *aConvert = STL_FALSE;
 
@@ -54,23 +54,6 @@ stlStatus zlvBeginCToSql( const void    * aParameterValuePtr,
     return STL_FAILURE;
 }
 
-stlInt64 zlvGetCToSqlTextLength( const void * aText, const SQLLEN * aIndicator, stlBool aWide )
-{
-    if( ( aIndicator != NULL ) && ( *aIndicator != SQL_NTS ) )
-    {
-        return *aIndicator;
-    }
-
-    return ( aWide == STL_TRUE ) ? 2 * zlvStrlenW( (const SQLWCHAR *)aText ) : stlStrlen( (const stlChar *)aText );
-}
-
-stlInt64 zlvGetCToSqlRoom( const zldDescRec * aIpdRec, const dtlDataValue * aDataValue )
-{
-    stlInt64 sRoom = STL_MIN( aIpdRec->mOctetLength, (stlInt64)aDataValue->mBufferSize );
-
-    return ( sRoom < 0 ) ? 0 : sRoom;
-}
-
 stlStatus zlvPushParamWholeTruncated( stlErrorStack * aErrorStack )
 {
     zlvPushConvertError( ZLE_ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE, ZLV_DETAIL_PARAM_WHOLE_TRUNCATED, aErrorStack );
@@ -87,37 +70,6 @@ stlStatus zlvPushParamTruncated( stlErrorStack * aErrorStack )
 {
     zlvPushConvertError( ZLE_ERRCODE_STRING_DATA_RIGHT_TRUNCATED, ZLV_DETAIL_PARAM_TRUNCATED, aErrorStack );
     return STL_FAILURE;
-}
-
-stlBool zlvIsNumberTextTarget( SQLSMALLINT aSqlType )
-{
-    switch( aSqlType )
-    {
-        case SQL_DOUBLE:
-        case SQL_REAL:
-        case SQL_BIGINT:
-        case SQL_INTEGER:
-        case SQL_SMALLINT:
-        case SQL_TINYINT:
-        case SQL_BIT:
-            return STL_TRUE;
-        default:
-            return STL_FALSE;
-    }
-}
-
-stlStatus zlvCheckHexTextLength( SQLSMALLINT        aSqlType,
-                                 stlInt64           aDigits,
-                                 const zldDescRec * aIpdRec,
-                                 stlErrorStack    * aErrorStack )
-{
-    /* two hexadecimal digits a byte */
-    if( ( ( aSqlType == SQL_BINARY ) || ( aSqlType == SQL_VARBINARY ) ) && ( aDigits / 2 > aIpdRec->mLength ) )
-    {
-        return zlvPushParamTruncated( aErrorStack );
-    }
-
-    return STL_SUCCESS;
 }
 
 static stlStatus zlvPushParamNotConvertible( stlErrorStack * aErrorStack )
