@@ -4,6 +4,12 @@ SELECT cols INTO ?, ... FROM ... runs as the SELECT without INTO; the
 first row's values are the statement's output parameters 1..n (the INTO
 markers), the markers after FROM are its input parameters. No row gives
 row count 0 and NULL outputs.
+
+Host variables (:name, with an optional [INDICATOR] :name after it) are
+parameter markers like '?'; the indicator belongs to its variable.
+
+BEGIN ? := expr; END; evaluates SELECT expr with the markers of expr as
+its input parameters; the value is the output of parameter 1.
 """
 import re
 from decimal import Decimal
@@ -12,6 +18,67 @@ from . import images as im
 
 _INTO = re.compile(r'^\s*SELECT\s+(?P<cols>.*?)\s+INTO\s+(?P<marks>\?(?:\s*,\s*\?)*)\s+(?P<rest>FROM\b.*)$',
                    re.I | re.S)
+
+
+_LITERALS = re.compile(r"""('(?:[^']|'')*'|"(?:[^"]|"")*"|--[^\n]*|/\*.*?\*/)""", re.S)
+_HOST = re.compile(r'(?<![\w:]):(?!=)(?P<name>\w+)(?:\s*(?:INDICATOR\s*)?(?<![\w:]):(?!=)\w+)?', re.I)
+_ASSIGN = re.compile(r'^\s*BEGIN\s+(?::(?P<name>\w+)|\?)\s*:=\s*(?P<expr>.*?)\s*;\s*END\s*;?\s*$',
+                     re.I | re.S)
+
+# parameter directions of a described statement
+PARAM_INPUT_OUTPUT = 2
+PARAM_OUTPUT = 4
+
+
+def hostMarkers(aSql):
+    """The text with each host variable and its indicator as one '?' marker."""
+    if not aSql or ':' not in aSql:
+        return aSql
+    sParts = _LITERALS.split(aSql)
+    for i in range(0, len(sParts), 2):
+        sParts[i] = _HOST.sub('?', sParts[i])
+    return ''.join(sParts)
+
+
+def markerNames(aSql):
+    """The name of each marker in order: a host variable's, or None for '?'."""
+    sNames = []
+    sParts = _LITERALS.split(aSql)
+    for i in range(0, len(sParts), 2):
+        for sMatch in re.finditer(r'\?|' + _HOST.pattern, sParts[i], re.I):
+            sNames.append(sMatch.group('name').upper() if sMatch.group('name') else None)
+    return sNames
+
+
+def splitAssignBlock(aSql):
+    """(the SELECT of an assignment block, the other markers naming its
+    target), or None for other text. A variable named twice in a block is
+    one variable: every marker of the target's name returns its new value."""
+    sMatch = _ASSIGN.match(aSql or '')
+    if sMatch is None:
+        return None
+    sExpr = sMatch.group('expr')
+    sTarget = (sMatch.group('name') or '').upper()
+    sSame = [i + 2 for i, sName in enumerate(markerNames(sExpr)) if sTarget and sName == sTarget]
+    return 'SELECT ' + hostMarkers(sExpr), sSame
+
+
+def describeAssignBlock(aConn, aSplit, aReply, aTotalMarks):
+    sSelect, sSame = aSplit
+    # compiled, not explained: a plan's text may hold a binary literal that is no UTF-8
+    aConn.execute('SELECT * FROM (%s) WHERE 0' % sSelect, [None] * (aTotalMarks - 1)).fetchall()
+    aReply.mParamCount = aTotalMarks
+    aReply.mParamTypes = {i: PARAM_INPUT_OUTPUT for i in [1] + sSame}
+    return aReply
+
+
+def runAssignBlock(aConn, aSplit, aRow, aReply):
+    sSelect, sSame = aSplit
+    sFirst = aConn.execute(sSelect, list(aRow[1:])).fetchone()
+    aReply.mParamTypes = {i: PARAM_INPUT_OUTPUT for i in [1] + sSame}
+    for i in [1] + sSame:
+        aReply.mOutValues[i] = (None, IntoValue(None if sFirst is None else sFirst[0]))
+    return aReply
 
 
 class IntoValue:
@@ -34,7 +101,7 @@ def describeSelectInto(aConn, aSplit, aReply, aTotalMarks):
     sSelect, sOutCount = aSplit
     aConn.execute('EXPLAIN ' + sSelect, [None] * (aTotalMarks - sOutCount)).fetchall()
     aReply.mParamCount = aTotalMarks
-    aReply.mParamTypes = {i + 1: 4 for i in range(sOutCount)}
+    aReply.mParamTypes = {i + 1: PARAM_OUTPUT for i in range(sOutCount)}
     return aReply
 
 
@@ -42,7 +109,7 @@ def runSelectInto(aConn, aSplit, aRow, aReply):
     """Execute: the first row becomes the output values."""
     sSelect, sOutCount = aSplit
     sFirst = aConn.execute(sSelect, list(aRow[sOutCount:])).fetchone()
-    aReply.mParamTypes = {i + 1: 4 for i in range(sOutCount)}
+    aReply.mParamTypes = {i + 1: PARAM_OUTPUT for i in range(sOutCount)}
     if sFirst is None:
         aReply.mRowCount = 0
         return aReply

@@ -272,6 +272,7 @@ class Reply:
 
 def scanSql(aSql):
     """Positions of '?' markers outside literals, quoted names and comments."""
+    aSql = params.hostMarkers(aSql)
     sMarks = []
     i, n = 0, len(aSql)
     while i < n:
@@ -532,11 +533,15 @@ class SqliteSession:
     def prepare(self, aSql):
         """Checks the statement and describes it without running a change."""
         sOriginal, aSql = aSql, self._text(aSql)
+        sAssign = params.splitAssignBlock(aSql)
+        aSql = params.hostMarkers(aSql)
         sReply = Reply()
         sReply.mFunctionCode = functionCode(aSql)
         sReply.mParamCount = len(scanSql(aSql))
         sNulls = [None] * sReply.mParamCount
         try:
+            if sAssign is not None:
+                return params.describeAssignBlock(self.mConn, sAssign, sReply, sReply.mParamCount)
             sInto = params.splitSelectInto(aSql)
             if sInto is not None:
                 return params.describeSelectInto(self.mConn, sInto, sReply, sReply.mParamCount)
@@ -552,6 +557,8 @@ class SqliteSession:
 
     def execute(self, aSql, aParamRows):
         sOriginal, aSql = aSql, self._text(aSql)
+        sAssign = params.splitAssignBlock(aSql)
+        aSql = params.hostMarkers(aSql)
         sReply = Reply()
         sReply.mFunctionCode = functionCode(aSql)
         sReply.mParamCount = len(scanSql(aSql))
@@ -560,6 +567,8 @@ class SqliteSession:
         if sReply.mParamCount == 0:
             sRows = [[]]
         try:
+            if sAssign is not None:
+                return params.runAssignBlock(self.mConn, sAssign, sRows[-1], sReply)
             if sWords[:1] in (['BEGIN'], ['START']):
                 if not self.mConn.in_transaction:
                     self.mConn.execute('BEGIN')

@@ -11,7 +11,7 @@ from decimal import Decimal
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
-from peerlib import codec, images as im                     # noqa: E402
+from peerlib import codec, images as im, params, store      # noqa: E402
 from peerlib.codec import MessageReader, MessageWriter, ProtocolError   # noqa: E402
 
 
@@ -184,6 +184,42 @@ class RowidText(unittest.TestCase):
         self.assertEqual(im.rowidFromText('P//////////P//D/////P//'), sImage)
         with self.assertRaises(im.ImageError):
             im.rowidFromText('Q//////////P//D/////P//')
+
+
+class HostVariables(unittest.TestCase):
+    def test_host_variables_and_their_indicators_are_markers(self):
+        for sText, sMarked in (
+                ('SELECT :a, :b INDICATOR :c FROM T', 'SELECT ?, ? FROM T'),
+                ('INSERT INTO T VALUES (:a :ai, :b)', 'INSERT INTO T VALUES (?, ?)'),
+                ("SELECT ':a', \":b\" FROM T -- :c", "SELECT ':a', \":b\" FROM T -- :c"),
+                ('SELECT 1 /* :x */ INTO :v FROM DUAL', 'SELECT 1 /* :x */ INTO ? FROM DUAL'),
+                ('BEGIN :x := :y + 1; END;', 'BEGIN ? := ? + 1; END;'),
+                ("SELECT '10:00' FROM DUAL", "SELECT '10:00' FROM DUAL"),
+                ('x := 1', 'x := 1')):
+            self.assertEqual(params.hostMarkers(sText), sMarked, sText)
+            self.assertEqual(len(store.scanSql(sText)), sMarked.count('?') - sText.count('?'), sText)
+
+    def test_assignment_block_returns_the_expression_as_parameter_one(self):
+        sStore = store.SqliteStore(':memory:')
+        self.addCleanup(sStore.close)
+        sSession = store.SqliteSession(sStore)
+        self.addCleanup(sSession.close)
+        for sBlock, sIn, sValue, sTargets in (
+                ('BEGIN :x := 10; END;', [None], 10, [1]),
+                ('BEGIN\n  :x := :x * 3 + :y;\nEND;', [4, 4, 5], 17, [1, 2]),
+                ('BEGIN ? := ? * 3 + ?; END;', [None, 4, 5], 17, [1]),
+                ("BEGIN :x := 'a' || :y || :X; END;", ['old', 'b', 'old'], 'abold', [1, 3]),
+                ('BEGIN :x := NULL; END;', [3], None, [1]),
+                ("BEGIN :x := X'DEADBEEF'; END;", [None], b'\xde\xad\xbe\xef', [1]),
+                ('begin :V := (SELECT DUMMY FROM DUAL); end;', [None], 'X', [1])):
+            sIo = {i: params.PARAM_INPUT_OUTPUT for i in sTargets}
+            sDescribed = sSession.prepare(sBlock)
+            self.assertEqual((sDescribed.mParamCount, sDescribed.mParamTypes), (len(sIn), sIo), sBlock)
+            sReply = sSession.execute(sBlock, [sIn])
+            self.assertEqual(sReply.mParamTypes, sIo, sBlock)
+            self.assertEqual({i: v[1].mValue for i, v in sReply.mOutValues.items()},
+                             {i: sValue for i in sTargets}, sBlock)
+            self.assertEqual(sReply.mTxnStarted, 0, sBlock)
 
 
 if __name__ == '__main__':

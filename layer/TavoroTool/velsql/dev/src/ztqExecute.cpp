@@ -28,7 +28,6 @@ stlInt64 gZtqBindEndTime = 0;
 stlInt64 gZtqFetchBeginTime = 0;
 stlInt64 gZtqFetchEndTime = 0;
 
-#define ZTQ_ELAPSED_TIME_VAR  "VAR_ELAPSED_TIME__"
 
 /* Length argument of the standard layer's scanners for a NUL-terminated text. */
 #define ZTQ_NUL_TERMINATED    ( -3 )
@@ -602,15 +601,9 @@ static stlStatus ztqPrintOutParamIfExist( ztqSqlStmt    * aSqlStmt,
 
         sColumn = &sColumns[i++];
         STL_IGNORE( stlStrncpy( sColumn->mName, sVariable->mName, STL_SIZEOF( sColumn->mName ) ) );
-        sColumn->mValueBuf = sVariable->mValue;
+        ztqSetHostVarColumn( sColumn, sVariable );
         sColumn->mBufferSize = ( sVariable->mIndicator == SQL_NULL_DATA ) ? ZTQ_NULL_STRING_LENGTH :
             STL_MIN( STL_MAX( sVariable->mIndicator, 0 ), (stlInt64)ZTQ_HOST_VALUE_BUFFER_LENGTH );
-        sColumn->mIndicator = (SQLLEN)sVariable->mIndicator;
-        sColumn->mSqlType = (stlInt16)sVariable->mSqlType;
-        sColumn->mLeadingPrecision = sVariable->mPrecision;
-        sColumn->mSecondPrecision = (stlInt16)sVariable->mScale;
-        sColumn->mDateTimeKind = ZTQ_DATETIME_KIND_NONE;
-        ztqSetColumnAlign( sColumn );
 
         if( sReference->mIndicatorVariable != NULL )
         {

@@ -7,15 +7,38 @@
 
 #include <ztqDef.h>
 #include <ztqCommand.h>
+#include <ztqCmdParser.h>
+#include <ztqDisplay.h>
+
+/* The system variable that receives each timed statement's elapsed time. */
+#define ZTQ_ELAPSED_TIME_VAR  "VAR_ELAPSED_TIME__"
+
+/* Declared variables in declaration order. */
+extern ztqHostVariable * gZtqHostVarList;
+extern ztqHostVariable * gZtqLastHostVar;
 
 /* Declared variables, as the execution pipeline and start-up use them. */
 stlStatus ztqGetHostVariable( stlChar          * aName,
                               ztqHostVariable ** aHostVariable,
                               stlErrorStack    * aErrorStack );
+stlStatus ztqFindHostVariable( stlChar * aName, ztqHostVariable ** aHostVariable );
+stlStatus ztqDeclareHostVariable( stlChar        * aName,
+                                  ztqHostVarType * aType,
+                                  stlErrorStack  * aErrorStack );
+stlStatus ztqAssignHostVariable( ztqCmdTree    * aCmdTree,
+                                 stlChar       * aCmdStr,
+                                 stlRegionMem  * aAllocator,
+                                 stlErrorStack * aErrorStack );
+stlStatus ztqPrintHostVariable( stlChar       * aName,
+                                stlRegionMem  * aAllocator,
+                                stlErrorStack * aErrorStack );
+stlStatus ztqPrintAllHostVariable( stlRegionMem  * aAllocator,
+                                   stlErrorStack * aErrorStack );
 stlStatus ztqAssignSysHostVariable( stlChar * aName, stlChar * aValue, stlErrorStack * aErrorStack );
 stlStatus ztqCloneHostVarList( ztqHostVariable  * aFirst,
                                ztqHostVariable ** aFirstCopy,
                                stlErrorStack    * aErrorStack );
+void      ztqSetHostVarColumn( ztqTargetColumn * aColumn, ztqHostVariable * aVariable );
 stlStatus ztqAllocSysHostVariable( stlErrorStack * aErrorStack );
 void      ztqDestHostVariables();
 

@@ -394,7 +394,7 @@ TEST_F( CommandTest, WithoutAConnectionOnlyTheAllowedCommandsRun )
 TEST_F( CommandTest, HandlersOfModulesNotBuiltAnswerFeatureNotSupported )
 {
     const char * sCommands[] = {
-        "\\desc t", "\\idesc i", "\\ddl_table t", "\\var x integer", "\\print x",
+        "\\desc t", "\\idesc i", "\\ddl_table t", "\\print x",
         "\\xa start 1", "\\hi", "\\\\", "\\alloc s", "\\shutdown",
     };
 

@@ -11,6 +11,7 @@
 #include <ztqDef.h>
 #include <ztqDisplay.h>
 #include <ztqExecute.h>
+#include <ztqHostVariable.h>
 #include <ztqOdbcBridge.h>
 #include <ztqSession.h>
 #include <ztqSqlParser.h>
@@ -33,6 +34,8 @@ protected:
     void SetUp() override
     {
         STL_INIT_ERROR_STACK( &mErrorStack );
+        /* as at start-up: the elapsed time has its variable */
+        ASSERT_EQ( ztqAllocSysHostVariable( &mErrorStack ), STL_SUCCESS );
         gZtqPrintTryCount = 1;
         mTiming = gZtqTiming;
         mVerbose = gZtqVerbose;

@@ -1,0 +1,329 @@
+/*
+ * ztqHostVariableTest.cpp: declaring and re-declaring host variables,
+ * text assignment, copying reference lists, \print and the 40002 answers.
+ */
+#include <gtest/gtest.h>
+#include <climits>
+#include <functional>
+#include <string>
+#include <ztqDef.h>
+#include <ztqDisplay.h>
+#include <ztqHostVariable.h>
+#include <ztqSqlParser.h>
+
+namespace
+{
+
+std::string Capture( const std::function<void()> & aBody )
+{
+    testing::internal::CaptureStdout();
+    aBody();
+    ztqFlushOutput();
+    return testing::internal::GetCapturedStdout();
+}
+
+class HostVariableTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ( dtlInitialize(), STL_SUCCESS );
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        ASSERT_EQ( stlCreateRegionAllocator( &mRegion, 65536, 65536, &mErrorStack ), STL_SUCCESS );
+        gZtqPrintTryCount = 1;
+        mPageSize = gZtqPageSize;
+        mLineSize = gZtqLineSize;
+        ztqDestHostVariables();
+    }
+
+    void TearDown() override
+    {
+        ztqDestHostVariables();
+        STL_IGNORE( ztqAllocSysHostVariable( &mErrorStack ) );
+        gZtqPageSize = mPageSize;
+        gZtqLineSize = mLineSize;
+        STL_IGNORE( stlDestroyRegionAllocator( &mRegion ) );
+    }
+
+    void Declare( const char * aName, stlInt32 aType, stlInt32 aPrecision, stlInt32 aScale, stlInt32 aUnit )
+    {
+        ztqHostVarType sType = { aType, aPrecision, aScale, aUnit };
+        ASSERT_EQ( ztqDeclareHostVariable( (stlChar *)aName, &sType, &mErrorStack ), STL_SUCCESS );
+    }
+
+    ztqHostVariable * Find( const char * aName )
+    {
+        ztqHostVariable * sVariable = NULL;
+        EXPECT_EQ( ztqFindHostVariable( (stlChar *)aName, &sVariable ), STL_SUCCESS );
+        return sVariable;
+    }
+
+    static stlInt32 Count()
+    {
+        stlInt32 sCount = 0;
+        for( ztqHostVariable * sVar = gZtqHostVarList; sVar != NULL; sVar = sVar->mNext )
+        {
+            sCount++;
+        }
+        return sCount;
+    }
+
+    stlErrorStack mErrorStack;
+    stlRegionMem  mRegion;
+    stlInt32      mPageSize;
+    stlInt32      mLineSize;
+};
+
+TEST_F( HostVariableTest, DeclaringKeepsOneRecordPerNameAndResetsItToNull )
+{
+    struct Case
+    {
+        const char * mName;
+        stlInt32     mType;
+        stlInt32     mPrecision;
+        stlInt32     mScale;
+        stlInt32     mUnit;
+        stlInt32     mCount;
+    };
+    const Case sCases[] =
+    {
+        { "abc",  SQL_NUMERIC,        10,      0,       0, 1 },
+        { "ABC",  SQL_VARCHAR,        10,      0,       2, 1 },
+        { "Def",  SQL_TYPE_TIMESTAMP, 6,       INT_MIN, 0, 2 },
+        { "aBc",  SQL_INTERVAL_DAY,   2,       INT_MIN, 0, 2 },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        Declare( sCase.mName, sCase.mType, sCase.mPrecision, sCase.mScale, sCase.mUnit );
+        ztqHostVariable * sVar = Find( sCase.mName );
+        ASSERT_NE( sVar, nullptr ) << sCase.mName;
+        EXPECT_EQ( Count(), sCase.mCount ) << sCase.mName;
+        EXPECT_EQ( sVar->mBindType, ZTQ_HOST_BIND_DECLARED );
+        EXPECT_EQ( sVar->mIndicator, -1 ) << sCase.mName;
+        EXPECT_EQ( sVar->mSqlType, sCase.mType );
+        EXPECT_EQ( sVar->mPrecision, sCase.mPrecision );
+        EXPECT_EQ( sVar->mScale, sCase.mScale );
+        EXPECT_EQ( sVar->mLengthUnit, sCase.mUnit );
+        EXPECT_EQ( sVar->mValue[0], '\0' );
+
+        /* a value given now is gone after the next declaration of the name */
+        ASSERT_EQ( ztqAssignSysHostVariable( (stlChar *)sCase.mName, (stlChar *)"7", &mErrorStack ), STL_SUCCESS );
+    }
+    EXPECT_STREQ( gZtqHostVarList->mName, "ABC" );
+    EXPECT_STREQ( gZtqLastHostVar->mName, "DEF" );
+    EXPECT_EQ( gZtqLastHostVar->mNext, nullptr );
+}
+
+TEST_F( HostVariableTest, TextAssignmentSetsValueAndIndicatorButNeverPrecision )
+{
+    struct Case
+    {
+        stlInt32 mType;
+        stlInt32 mPrecision;
+        size_t   mLength;
+        stlInt64 mKept;
+    };
+    const Case sCases[] =
+    {
+        { SQL_NUMERIC, 10,    2,     2     },
+        { SQL_VARCHAR, 16001, 0,     0     },
+        { SQL_VARCHAR, 16001, 16000, 16000 },
+        { SQL_VARCHAR, 16001, 16001, 16000 },
+        { SQL_CHAR,    5,     20000, 16000 },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        Declare( "v", sCase.mType, sCase.mPrecision, 0, 0 );
+        std::string sText( sCase.mLength, '9' );
+        ASSERT_EQ( ztqAssignSysHostVariable( (stlChar *)"V", (stlChar *)sText.c_str(), &mErrorStack ), STL_SUCCESS );
+        ztqHostVariable * sVar = Find( "v" );
+        EXPECT_EQ( sVar->mIndicator, sCase.mKept ) << sCase.mLength;
+        EXPECT_EQ( sVar->mPrecision, sCase.mPrecision ) << sCase.mLength;
+        EXPECT_EQ( std::string( sVar->mValue ), sText.substr( 0, (size_t)sCase.mKept ) );
+    }
+
+    /* the elapsed-time variable too keeps its declared size */
+    ASSERT_EQ( ztqAllocSysHostVariable( &mErrorStack ), STL_SUCCESS );
+    ASSERT_EQ( ztqAssignSysHostVariable( (stlChar *)"var_elapsed_time__", (stlChar *)"1.500000", &mErrorStack ),
+               STL_SUCCESS );
+    ztqHostVariable * sTime = Find( "VAR_ELAPSED_TIME__" );
+    EXPECT_EQ( sTime->mPrecision, 16001 );
+    EXPECT_EQ( sTime->mIndicator, 8 );
+    EXPECT_STREQ( sTime->mValue, "1.500000" );
+}
+
+TEST_F( HostVariableTest, SystemVariableIsRetypedWhenALoginScriptDeclaredIt )
+{
+    Declare( "Var_Elapsed_Time__", SQL_NUMERIC, 10, 0, 0 );
+    ASSERT_EQ( ztqAssignSysHostVariable( (stlChar *)"VAR_ELAPSED_TIME__", (stlChar *)"5", &mErrorStack ), STL_SUCCESS );
+    ASSERT_EQ( ztqAllocSysHostVariable( &mErrorStack ), STL_SUCCESS );
+
+    EXPECT_EQ( Count(), 1 );
+    ztqHostVariable * sTime = Find( "VAR_ELAPSED_TIME__" );
+    EXPECT_EQ( sTime->mSqlType, SQL_VARCHAR );
+    EXPECT_EQ( sTime->mPrecision, 16001 );
+    EXPECT_EQ( sTime->mLengthUnit, 2 );
+    EXPECT_EQ( sTime->mIndicator, -1 );
+}
+
+TEST_F( HostVariableTest, UndeclaredNamesAre40002WithTheNameAsTyped )
+{
+    struct Case
+    {
+        const char *                      mName;
+        std::function<stlStatus( void )> mCall;
+    };
+    const Case sCases[] =
+    {
+        { "nOpe",  [&] { ztqHostVariable * sVar; return ztqGetHostVariable( (stlChar *)"nOpe", &sVar, &mErrorStack ); } },
+        { "Other", [&] { return ztqPrintHostVariable( (stlChar *)"Other", &mRegion, &mErrorStack ); } },
+        { "x",     [&] { return ztqAssignSysHostVariable( (stlChar *)"x", (stlChar *)"1", &mErrorStack ); } },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        EXPECT_EQ( sCase.mCall(), STL_FAILURE ) << sCase.mName;
+        EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), 40002 ) << sCase.mName;
+        EXPECT_EQ( std::string( stlGetLastErrorMessage( &mErrorStack ) ),
+                   std::string( "Bind variable \"" ) + sCase.mName + "\" not declared" );
+    }
+}
+
+TEST_F( HostVariableTest, CopiedReferencesLinkTheirIndicatorsInsideTheCopy )
+{
+    ztqHostVariable sRefs[3];
+    ztqHostVariable * sCopy = NULL;
+
+    stlMemset( sRefs, 0x00, STL_SIZEOF( sRefs ) );
+    stlStrcpy( sRefs[0].mName, "a" );
+    sRefs[0].mBindType = ZTQ_HOST_BIND_OUT;
+    sRefs[0].mIndicatorVariable = &sRefs[1];
+    sRefs[0].mNext = &sRefs[1];
+    stlStrcpy( sRefs[1].mName, "ai" );
+    sRefs[1].mBindType = ZTQ_HOST_BIND_INDICATOR;
+    sRefs[1].mNext = &sRefs[2];
+    stlStrcpy( sRefs[2].mName, "b" );
+    sRefs[2].mBindType = ZTQ_HOST_BIND_IN;
+
+    ASSERT_EQ( ztqCloneHostVarList( sRefs, &sCopy, &mErrorStack ), STL_SUCCESS );
+    ASSERT_NE( sCopy, nullptr );
+    ASSERT_NE( sCopy->mNext, nullptr );
+    ASSERT_NE( sCopy->mNext->mNext, nullptr );
+    EXPECT_EQ( sCopy->mNext->mNext->mNext, nullptr );
+
+    const char *   sNames[] = { "a", "ai", "b" };
+    stlInt32       i = 0;
+    for( ztqHostVariable * sVar = sCopy; sVar != NULL; sVar = sVar->mNext, i++ )
+    {
+        EXPECT_NE( sVar, &sRefs[i] );
+        EXPECT_STREQ( sVar->mName, sNames[i] );
+        EXPECT_EQ( sVar->mBindType, sRefs[i].mBindType );
+    }
+    EXPECT_EQ( sCopy->mIndicatorVariable, sCopy->mNext );
+    EXPECT_EQ( sCopy->mNext->mIndicatorVariable, nullptr );
+
+    while( sCopy != NULL )
+    {
+        ztqHostVariable * sNext = sCopy->mNext;
+        stlFreeHeap( sCopy );
+        sCopy = sNext;
+    }
+
+    ASSERT_EQ( ztqCloneHostVarList( NULL, &sCopy, &mErrorStack ), STL_SUCCESS );
+    EXPECT_EQ( sCopy, nullptr );
+}
+
+TEST_F( HostVariableTest, PrintOneVariable )
+{
+    struct Case
+    {
+        const char * mName;
+        stlInt32     mType;
+        const char * mValue;
+        const char * mOutput;
+    };
+    const Case sCases[] =
+    {
+        { "abc", SQL_NUMERIC, NULL,    " ABC\n----\nnull\n" },
+        { "abc", SQL_NUMERIC, "10",    "ABC\n---\n 10\n" },
+        { "s",   SQL_VARCHAR, "hello", "S    \n-----\nhello\n" },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        Declare( sCase.mName, sCase.mType, 10, 0, 2 );
+        if( sCase.mValue != NULL )
+        {
+            ASSERT_EQ( ztqAssignSysHostVariable( (stlChar *)sCase.mName, (stlChar *)sCase.mValue, &mErrorStack ),
+                       STL_SUCCESS );
+        }
+        stlStatus sStatus = STL_FAILURE;
+        EXPECT_EQ( Capture( [&] { sStatus = ztqPrintHostVariable( (stlChar *)sCase.mName, &mRegion, &mErrorStack ); } ),
+                   sCase.mOutput ) << sCase.mName;
+        EXPECT_EQ( sStatus, STL_SUCCESS );
+    }
+}
+
+TEST_F( HostVariableTest, PrintedTimestampKeepsItsTimeOfDay )
+{
+    struct Case
+    {
+        stlInt32     mType;
+        const char * mShown;
+        const char * mHidden;
+    };
+    const Case sCases[] =
+    {
+        { SQL_TYPE_TIMESTAMP, "23:59:59.25", NULL },
+        { SQL_TYPE_DATE,      "1999-12-31", ".25" },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        Declare( "t", sCase.mType, 6, INT_MIN, 0 );
+        ztqHostVariable * sVar = Find( "t" );
+        SQL_TIMESTAMP_STRUCT sValue = { 1999, 12, 31, 23, 59, 59, 250000000 };
+        stlMemmove( sVar->mValue, &sValue, STL_SIZEOF( sValue ) );
+        sVar->mIndicator = STL_SIZEOF( sValue );
+
+        std::string sOut = Capture( [&] { EXPECT_EQ( ztqPrintHostVariable( (stlChar *)"t", &mRegion, &mErrorStack ),
+                                                     STL_SUCCESS ); } );
+        EXPECT_NE( sOut.find( "1999" ), std::string::npos ) << sOut;
+        EXPECT_NE( sOut.find( sCase.mShown ), std::string::npos ) << sOut;
+        if( sCase.mHidden != NULL )
+        {
+            EXPECT_EQ( sOut.find( sCase.mHidden ), std::string::npos ) << sOut;
+        }
+    }
+}
+
+TEST_F( HostVariableTest, PrintAllListsEveryVariableInPagesWithTheLongestName )
+{
+    std::string sLong( 127, 'L' );
+
+    EXPECT_EQ( Capture( [&] { EXPECT_EQ( ztqPrintAllHostVariable( &mRegion, &mErrorStack ), STL_SUCCESS ); } ), "" );
+
+    Declare( "n", SQL_NUMERIC, 10, 0, 0 );
+    ASSERT_EQ( ztqAssignSysHostVariable( (stlChar *)"n", (stlChar *)"42", &mErrorStack ), STL_SUCCESS );
+    Declare( sLong.c_str(), SQL_VARCHAR, 10, 0, 2 );
+    ASSERT_EQ( ztqAllocSysHostVariable( &mErrorStack ), STL_SUCCESS );
+
+    gZtqPageSize = 2;
+    gZtqLineSize = 1000;
+    std::string sOut = Capture( [&] { EXPECT_EQ( ztqPrintAllHostVariable( &mRegion, &mErrorStack ), STL_SUCCESS ); } );
+
+    EXPECT_NE( sOut.find( sLong ), std::string::npos ) << sOut;
+    EXPECT_NE( sOut.find( "VAR_ELAPSED_TIME__" ), std::string::npos ) << sOut;
+    EXPECT_NE( sOut.find( "42" ), std::string::npos ) << sOut;
+    /* two pages: two headers, and the empty line only after the full one */
+    size_t sFirst = sOut.find( "NAME" );
+    ASSERT_NE( sFirst, std::string::npos );
+    EXPECT_NE( sOut.find( "NAME", sFirst + 1 ), std::string::npos ) << sOut;
+    EXPECT_NE( sOut.find( "\n\nNAME" ), std::string::npos ) << sOut;
+    EXPECT_NE( sOut.substr( sOut.size() - 2 ), "\n\n" ) << sOut;
+}
+
+}  // namespace
