@@ -313,25 +313,38 @@ static stlBool ztqIsShownConnectWord( const stlChar * aWord, stlInt64 aLength )
              ( ( sLength == 6 ) && ( stlStrncasecmp( aWord, "SYSDBA", 6 ) == 0 ) ) ) ? STL_TRUE : STL_FALSE;
 }
 
-/* The value of every PWD key of an \xa open line's connection text, up to ";", a quote or the line's end. */
+/*
+ * An \xa open line's connection text masked as any connection string is;
+ * a quoted text only up to its closing quote, which stays.
+ */
 static void ztqMaskXaOpenPasswords( stlChar * aCursor )
 {
-    stlChar * sValue;
+    stlChar * sText = aCursor;
+    stlChar * sEnd;
 
-    while( ( *aCursor != '\0' ) && ( *aCursor != '\n' ) )
+    while( ( *sText != '\0' ) && ( *sText != '\n' ) && ( *sText != '\'' ) )
     {
-        if( ( stlStrncasecmp( aCursor, "PWD", 3 ) == 0 ) && ( aCursor[3] == '=' ) )
-        {
-            sValue = aCursor + 4;
-            while( ( *sValue != '\0' ) && ( *sValue != '\n' ) && ( *sValue != ';' ) && ( *sValue != '\'' ) )
-            {
-                *sValue = '*';
-                sValue++;
-            }
-            aCursor = sValue;
-            continue;
-        }
-        aCursor++;
+        sText++;
+    }
+    if( *sText != '\'' )
+    {
+        ztqMaskPasswordValues( aCursor, '*' );
+        return;
+    }
+
+    sText++;
+    for( sEnd = sText; ( *sEnd != '\0' ) && ( *sEnd != '\n' ) && ( *sEnd != '\'' ); sEnd++ )
+    {
+    }
+    if( *sEnd == '\'' )
+    {
+        *sEnd = '\0';
+        ztqMaskPasswordValues( sText, '*' );
+        *sEnd = '\'';
+    }
+    else
+    {
+        ztqMaskPasswordValues( sText, '*' );
     }
 }
 
