@@ -1271,73 +1271,60 @@ static SQLRETURN zllCatalogWide( SQLHSTMT                               aHandle,
     } );
 }
 
+/*
+ * The ANSI and wide entry points of a catalog function whose arguments are
+ * three or four names, each with its length.
+ */
+#define ZLL_CATALOG_ENTRIES_3( aEntry, aWorker )                                                             \
+    SQLRETURN SQL_API aEntry( SQLHSTMT aHandle, SQLCHAR * aName1, SQLSMALLINT aLength1,                        \
+                              SQLCHAR * aName2, SQLSMALLINT aLength2, SQLCHAR * aName3, SQLSMALLINT aLength3 ) \
+    {                                                                                                          \
+        return zllLockedCall< zlsStmt >( aHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {        \
+            return aWorker( aStmt, zllArg( aName1, aLength1 ), zllArg( aName2, aLength2 ),                     \
+                            zllArg( aName3, aLength3 ), aErrorStack );                                         \
+        } );                                                                                                   \
+    }                                                                                                          \
+    SQLRETURN SQL_API aEntry##W( SQLHSTMT aHandle, SQLWCHAR * aName1, SQLSMALLINT aLength1,                    \
+                                 SQLWCHAR * aName2, SQLSMALLINT aLength2,                                      \
+                                 SQLWCHAR * aName3, SQLSMALLINT aLength3 )                                     \
+    {                                                                                                          \
+        return zllCatalogWide< 3 >( aHandle, { aName1, aName2, aName3 }, { aLength1, aLength2, aLength3 },     \
+                                    []( zlsStmt * aStmt, zllCatalogArg * aArgs, stlErrorStack * aErrorStack ) { \
+            return aWorker( aStmt, aArgs[0], aArgs[1], aArgs[2], aErrorStack );                                \
+        } );                                                                                                   \
+    }
+
+#define ZLL_CATALOG_ENTRIES_4( aEntry, aWorker )                                                               \
+    SQLRETURN SQL_API aEntry( SQLHSTMT aHandle, SQLCHAR * aName1, SQLSMALLINT aLength1,                        \
+                              SQLCHAR * aName2, SQLSMALLINT aLength2, SQLCHAR * aName3, SQLSMALLINT aLength3,  \
+                              SQLCHAR * aName4, SQLSMALLINT aLength4 )                                         \
+    {                                                                                                          \
+        return zllLockedCall< zlsStmt >( aHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {        \
+            return aWorker( aStmt, zllArg( aName1, aLength1 ), zllArg( aName2, aLength2 ),                     \
+                            zllArg( aName3, aLength3 ), zllArg( aName4, aLength4 ), aErrorStack );             \
+        } );                                                                                                   \
+    }                                                                                                          \
+    SQLRETURN SQL_API aEntry##W( SQLHSTMT aHandle, SQLWCHAR * aName1, SQLSMALLINT aLength1,                    \
+                                 SQLWCHAR * aName2, SQLSMALLINT aLength2,                                      \
+                                 SQLWCHAR * aName3, SQLSMALLINT aLength3,                                      \
+                                 SQLWCHAR * aName4, SQLSMALLINT aLength4 )                                     \
+    {                                                                                                          \
+        return zllCatalogWide< 4 >( aHandle, { aName1, aName2, aName3, aName4 },                               \
+                                    { aLength1, aLength2, aLength3, aLength4 },                                \
+                                    []( zlsStmt * aStmt, zllCatalogArg * aArgs, stlErrorStack * aErrorStack ) { \
+            return aWorker( aStmt, aArgs[0], aArgs[1], aArgs[2], aArgs[3], aErrorStack );                      \
+        } );                                                                                                   \
+    }
+
 extern "C" {
 
-SQLRETURN SQL_API SQLTables( SQLHSTMT      StatementHandle,
-                             SQLCHAR     * CatalogName,
-                             SQLSMALLINT   NameLength1,
-                             SQLCHAR     * SchemaName,
-                             SQLSMALLINT   NameLength2,
-                             SQLCHAR     * TableName,
-                             SQLSMALLINT   NameLength3,
-                             SQLCHAR     * TableType,
-                             SQLSMALLINT   NameLength4 )
-{
-    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
-        return zllTables( aStmt, zllArg( CatalogName, NameLength1 ), zllArg( SchemaName, NameLength2 ),
-                          zllArg( TableName, NameLength3 ), zllArg( TableType, NameLength4 ), aErrorStack );
-    } );
-}
-
-SQLRETURN SQL_API SQLTablesW( SQLHSTMT      StatementHandle,
-                              SQLWCHAR    * CatalogName,
-                              SQLSMALLINT   NameLength1,
-                              SQLWCHAR    * SchemaName,
-                              SQLSMALLINT   NameLength2,
-                              SQLWCHAR    * TableName,
-                              SQLSMALLINT   NameLength3,
-                              SQLWCHAR    * TableType,
-                              SQLSMALLINT   NameLength4 )
-{
-    return zllCatalogWide< 4 >( StatementHandle, { CatalogName, SchemaName, TableName, TableType },
-                                { NameLength1, NameLength2, NameLength3, NameLength4 },
-                                []( zlsStmt * aStmt, zllCatalogArg * aArgs, stlErrorStack * aErrorStack ) {
-        return zllTables( aStmt, aArgs[0], aArgs[1], aArgs[2], aArgs[3], aErrorStack );
-    } );
-}
-
-SQLRETURN SQL_API SQLColumns( SQLHSTMT      StatementHandle,
-                              SQLCHAR     * CatalogName,
-                              SQLSMALLINT   NameLength1,
-                              SQLCHAR     * SchemaName,
-                              SQLSMALLINT   NameLength2,
-                              SQLCHAR     * TableName,
-                              SQLSMALLINT   NameLength3,
-                              SQLCHAR     * ColumnName,
-                              SQLSMALLINT   NameLength4 )
-{
-    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
-        return zllColumns( aStmt, zllArg( CatalogName, NameLength1 ), zllArg( SchemaName, NameLength2 ),
-                           zllArg( TableName, NameLength3 ), zllArg( ColumnName, NameLength4 ), aErrorStack );
-    } );
-}
-
-SQLRETURN SQL_API SQLColumnsW( SQLHSTMT      StatementHandle,
-                               SQLWCHAR    * CatalogName,
-                               SQLSMALLINT   NameLength1,
-                               SQLWCHAR    * SchemaName,
-                               SQLSMALLINT   NameLength2,
-                               SQLWCHAR    * TableName,
-                               SQLSMALLINT   NameLength3,
-                               SQLWCHAR    * ColumnName,
-                               SQLSMALLINT   NameLength4 )
-{
-    return zllCatalogWide< 4 >( StatementHandle, { CatalogName, SchemaName, TableName, ColumnName },
-                                { NameLength1, NameLength2, NameLength3, NameLength4 },
-                                []( zlsStmt * aStmt, zllCatalogArg * aArgs, stlErrorStack * aErrorStack ) {
-        return zllColumns( aStmt, aArgs[0], aArgs[1], aArgs[2], aArgs[3], aErrorStack );
-    } );
-}
+ZLL_CATALOG_ENTRIES_3( SQLPrimaryKeys, zllPrimaryKeys )
+ZLL_CATALOG_ENTRIES_3( SQLTablePrivileges, zllTablePrivileges )
+ZLL_CATALOG_ENTRIES_3( SQLProcedures, zllProcedures )
+ZLL_CATALOG_ENTRIES_4( SQLTables, zllTables )
+ZLL_CATALOG_ENTRIES_4( SQLColumns, zllColumns )
+ZLL_CATALOG_ENTRIES_4( SQLColumnPrivileges, zllColumnPrivileges )
+ZLL_CATALOG_ENTRIES_4( SQLProcedureColumns, zllProcedureColumns )
 
 SQLRETURN SQL_API SQLGetTypeInfo( SQLHSTMT StatementHandle, SQLSMALLINT DataType )
 {
@@ -1420,35 +1407,6 @@ SQLRETURN SQL_API SQLSpecialColumnsW( SQLHSTMT       StatementHandle,
     } );
 }
 
-SQLRETURN SQL_API SQLPrimaryKeys( SQLHSTMT      StatementHandle,
-                                  SQLCHAR     * CatalogName,
-                                  SQLSMALLINT   NameLength1,
-                                  SQLCHAR     * SchemaName,
-                                  SQLSMALLINT   NameLength2,
-                                  SQLCHAR     * TableName,
-                                  SQLSMALLINT   NameLength3 )
-{
-    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
-        return zllPrimaryKeys( aStmt, zllArg( CatalogName, NameLength1 ), zllArg( SchemaName, NameLength2 ),
-                               zllArg( TableName, NameLength3 ), aErrorStack );
-    } );
-}
-
-SQLRETURN SQL_API SQLPrimaryKeysW( SQLHSTMT      StatementHandle,
-                                   SQLWCHAR    * CatalogName,
-                                   SQLSMALLINT   NameLength1,
-                                   SQLWCHAR    * SchemaName,
-                                   SQLSMALLINT   NameLength2,
-                                   SQLWCHAR    * TableName,
-                                   SQLSMALLINT   NameLength3 )
-{
-    return zllCatalogWide< 3 >( StatementHandle, { CatalogName, SchemaName, TableName },
-                                { NameLength1, NameLength2, NameLength3 },
-                                []( zlsStmt * aStmt, zllCatalogArg * aArgs, stlErrorStack * aErrorStack ) {
-        return zllPrimaryKeys( aStmt, aArgs[0], aArgs[1], aArgs[2], aErrorStack );
-    } );
-}
-
 SQLRETURN SQL_API SQLForeignKeys( SQLHSTMT      StatementHandle,
                                   SQLCHAR     * PKCatalogName,
                                   SQLSMALLINT   NameLength1,
@@ -1490,132 +1448,6 @@ SQLRETURN SQL_API SQLForeignKeysW( SQLHSTMT      StatementHandle,
                                 { NameLength1, NameLength2, NameLength3, NameLength4, NameLength5, NameLength6 },
                                 []( zlsStmt * aStmt, zllCatalogArg * aArgs, stlErrorStack * aErrorStack ) {
         return zllForeignKeys( aStmt, aArgs[0], aArgs[1], aArgs[2], aArgs[3], aArgs[4], aArgs[5], aErrorStack );
-    } );
-}
-
-SQLRETURN SQL_API SQLTablePrivileges( SQLHSTMT      StatementHandle,
-                                      SQLCHAR     * CatalogName,
-                                      SQLSMALLINT   NameLength1,
-                                      SQLCHAR     * SchemaName,
-                                      SQLSMALLINT   NameLength2,
-                                      SQLCHAR     * TableName,
-                                      SQLSMALLINT   NameLength3 )
-{
-    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
-        return zllTablePrivileges( aStmt, zllArg( CatalogName, NameLength1 ), zllArg( SchemaName, NameLength2 ),
-                                   zllArg( TableName, NameLength3 ), aErrorStack );
-    } );
-}
-
-SQLRETURN SQL_API SQLTablePrivilegesW( SQLHSTMT      StatementHandle,
-                                       SQLWCHAR    * CatalogName,
-                                       SQLSMALLINT   NameLength1,
-                                       SQLWCHAR    * SchemaName,
-                                       SQLSMALLINT   NameLength2,
-                                       SQLWCHAR    * TableName,
-                                       SQLSMALLINT   NameLength3 )
-{
-    return zllCatalogWide< 3 >( StatementHandle, { CatalogName, SchemaName, TableName },
-                                { NameLength1, NameLength2, NameLength3 },
-                                []( zlsStmt * aStmt, zllCatalogArg * aArgs, stlErrorStack * aErrorStack ) {
-        return zllTablePrivileges( aStmt, aArgs[0], aArgs[1], aArgs[2], aErrorStack );
-    } );
-}
-
-SQLRETURN SQL_API SQLColumnPrivileges( SQLHSTMT      StatementHandle,
-                                       SQLCHAR     * CatalogName,
-                                       SQLSMALLINT   NameLength1,
-                                       SQLCHAR     * SchemaName,
-                                       SQLSMALLINT   NameLength2,
-                                       SQLCHAR     * TableName,
-                                       SQLSMALLINT   NameLength3,
-                                       SQLCHAR     * ColumnName,
-                                       SQLSMALLINT   NameLength4 )
-{
-    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
-        return zllColumnPrivileges( aStmt, zllArg( CatalogName, NameLength1 ), zllArg( SchemaName, NameLength2 ),
-                                    zllArg( TableName, NameLength3 ), zllArg( ColumnName, NameLength4 ),
-                                    aErrorStack );
-    } );
-}
-
-SQLRETURN SQL_API SQLColumnPrivilegesW( SQLHSTMT      StatementHandle,
-                                        SQLWCHAR    * CatalogName,
-                                        SQLSMALLINT   NameLength1,
-                                        SQLWCHAR    * SchemaName,
-                                        SQLSMALLINT   NameLength2,
-                                        SQLWCHAR    * TableName,
-                                        SQLSMALLINT   NameLength3,
-                                        SQLWCHAR    * ColumnName,
-                                        SQLSMALLINT   NameLength4 )
-{
-    return zllCatalogWide< 4 >( StatementHandle, { CatalogName, SchemaName, TableName, ColumnName },
-                                { NameLength1, NameLength2, NameLength3, NameLength4 },
-                                []( zlsStmt * aStmt, zllCatalogArg * aArgs, stlErrorStack * aErrorStack ) {
-        return zllColumnPrivileges( aStmt, aArgs[0], aArgs[1], aArgs[2], aArgs[3], aErrorStack );
-    } );
-}
-
-SQLRETURN SQL_API SQLProcedures( SQLHSTMT      StatementHandle,
-                                 SQLCHAR     * CatalogName,
-                                 SQLSMALLINT   NameLength1,
-                                 SQLCHAR     * SchemaName,
-                                 SQLSMALLINT   NameLength2,
-                                 SQLCHAR     * ProcName,
-                                 SQLSMALLINT   NameLength3 )
-{
-    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
-        return zllProcedures( aStmt, zllArg( CatalogName, NameLength1 ), zllArg( SchemaName, NameLength2 ),
-                              zllArg( ProcName, NameLength3 ), aErrorStack );
-    } );
-}
-
-SQLRETURN SQL_API SQLProceduresW( SQLHSTMT      StatementHandle,
-                                  SQLWCHAR    * CatalogName,
-                                  SQLSMALLINT   NameLength1,
-                                  SQLWCHAR    * SchemaName,
-                                  SQLSMALLINT   NameLength2,
-                                  SQLWCHAR    * ProcName,
-                                  SQLSMALLINT   NameLength3 )
-{
-    return zllCatalogWide< 3 >( StatementHandle, { CatalogName, SchemaName, ProcName },
-                                { NameLength1, NameLength2, NameLength3 },
-                                []( zlsStmt * aStmt, zllCatalogArg * aArgs, stlErrorStack * aErrorStack ) {
-        return zllProcedures( aStmt, aArgs[0], aArgs[1], aArgs[2], aErrorStack );
-    } );
-}
-
-SQLRETURN SQL_API SQLProcedureColumns( SQLHSTMT      StatementHandle,
-                                       SQLCHAR     * CatalogName,
-                                       SQLSMALLINT   NameLength1,
-                                       SQLCHAR     * SchemaName,
-                                       SQLSMALLINT   NameLength2,
-                                       SQLCHAR     * ProcName,
-                                       SQLSMALLINT   NameLength3,
-                                       SQLCHAR     * ColumnName,
-                                       SQLSMALLINT   NameLength4 )
-{
-    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
-        return zllProcedureColumns( aStmt, zllArg( CatalogName, NameLength1 ), zllArg( SchemaName, NameLength2 ),
-                                    zllArg( ProcName, NameLength3 ), zllArg( ColumnName, NameLength4 ),
-                                    aErrorStack );
-    } );
-}
-
-SQLRETURN SQL_API SQLProcedureColumnsW( SQLHSTMT      StatementHandle,
-                                        SQLWCHAR    * CatalogName,
-                                        SQLSMALLINT   NameLength1,
-                                        SQLWCHAR    * SchemaName,
-                                        SQLSMALLINT   NameLength2,
-                                        SQLWCHAR    * ProcName,
-                                        SQLSMALLINT   NameLength3,
-                                        SQLWCHAR    * ColumnName,
-                                        SQLSMALLINT   NameLength4 )
-{
-    return zllCatalogWide< 4 >( StatementHandle, { CatalogName, SchemaName, ProcName, ColumnName },
-                                { NameLength1, NameLength2, NameLength3, NameLength4 },
-                                []( zlsStmt * aStmt, zllCatalogArg * aArgs, stlErrorStack * aErrorStack ) {
-        return zllProcedureColumns( aStmt, aArgs[0], aArgs[1], aArgs[2], aArgs[3], aErrorStack );
     } );
 }
 
