@@ -83,9 +83,6 @@ stlStatus zlvGetCToSqlFunc( zlsStmt       * aStmt,
 void zlvPushConvertError( stlInt32 aErrorCode, const stlChar * aDetail, stlErrorStack * aErrorStack );
 void zlvPushConvertWarning( stlInt32 aErrorCode, const stlChar * aDetail, stlErrorStack * aErrorStack );
 
-/* The 07006 of a cell whose conversion is not built yet; always fails. */
-stlStatus zlvPushNotBuilt( const stlChar * aName, stlErrorStack * aErrorStack );
-
 /*
  * Start of every server-to-application member: the return code becomes
  * SQL_ERROR; when the read offset is at or past the value's end it
@@ -204,24 +201,6 @@ stlInt32 zlvGetNumericPrecision( stlFloat64 aValue );
                      dtlDataValue  * aDataValue,                 \
                      stlBool       * aSuccessWithInfo,           \
                      stlErrorStack * aErrorStack )
-
-/*
- * A cell whose conversion is not built yet: it fails with 07006.
- */
-#define ZLV_SQL_TO_C_NOT_BUILT( aName )                          \
-    ZLV_DECLARE_SQL_TO_C( aName )                                \
-    {                                                            \
-        (void)aStmt;                                             \
-        (void)aValueBlock;                                       \
-        (void)aDataValue;                                        \
-        (void)aOffset;                                           \
-        (void)aTargetValuePtr;                                   \
-        (void)aIndicator;                                        \
-        (void)aArdRec;                                           \
-        (void)aIpdRec;                                           \
-        *aReturn = SQL_ERROR;                                    \
-        return zlvPushNotBuilt( #aName, aErrorStack );           \
-    }
 
 /* zlvCharToC.cpp */
 ZLV_DECLARE_SQL_TO_C( zlvSqlCharToCChar );

@@ -16,19 +16,6 @@ void zlvPushConvertWarning( stlInt32 aErrorCode, const stlChar * aDetail, stlErr
     stlPushError( STL_ERROR_LEVEL_WARNING, aErrorCode, aDetail, aErrorStack );
 }
 
-stlStatus zlvPushNotBuilt( const stlChar * aName, stlErrorStack * aErrorStack )
-{
-    stlChar sDetail[128];
-
-    stlSnprintf( sDetail, STL_SIZEOF( sDetail ), "%s: conversion not built yet", aName );
-    stlPushError( STL_ERROR_LEVEL_ABORT,
-                  ZLE_ERRCODE_RESTRICTED_DATA_TYPE_VIOLATION,
-                  sDetail,
-                  aErrorStack );
-
-    return STL_FAILURE;
-}
-
 void zlvGetTargetBuffer( zldDescRec  * aArdRec,
                          void        * aTargetValuePtr,
                          stlBool       aLongVarying,
