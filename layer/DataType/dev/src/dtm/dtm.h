@@ -96,8 +96,6 @@ inline stlInt32 dtmCompareNumericToInt64( const stlUInt8 * aNumeric, stlInt64 aL
     stlInt32  sTaken;
     stlUInt64 sMagnitude;
     stlUInt64 sIntegerPart = 0;
-    stlInt32  sBias;
-    stlInt32  sStep;
     stlInt32  sOrder;
     stlInt32  i;
 
@@ -152,17 +150,42 @@ inline stlInt32 dtmCompareNumericToInt64( const stlUInt8 * aNumeric, stlInt64 aL
     else
     {
         sTaken = ( sDigits < sExponent + 1 ) ? sDigits : ( sExponent + 1 );
-        /* the stored bytes are d + 1 (positive) or 101 - d (negative); two digits a step */
-        sBias = ( sIsPositive == STL_TRUE ) ? -1 : 101;
-        sStep = ( sIsPositive == STL_TRUE ) ? 1 : -1;
-        for( i = 1; i + 1 <= sTaken; i += 2 )
+        /* the stored bytes are d + 1 (positive) or 101 - d (negative); four digits a step */
+        if( sIsPositive == STL_TRUE )
         {
-            sIntegerPart = sIntegerPart * 10000 +
-                (stlUInt64)( ( sBias + sStep * aNumeric[i] ) * 100 + ( sBias + sStep * aNumeric[i + 1] ) );
+            for( i = 1; i + 3 <= sTaken; i += 4 )
+            {
+                sIntegerPart = sIntegerPart * 100000000 +
+                    (stlUInt64)( ( aNumeric[i] * 100 + aNumeric[i + 1] ) * 10000 +
+                                 aNumeric[i + 2] * 100 + aNumeric[i + 3] - 1010101 );
+            }
+            if( i + 1 <= sTaken )
+            {
+                sIntegerPart = sIntegerPart * 10000 + (stlUInt64)( aNumeric[i] * 100 + aNumeric[i + 1] - 101 );
+                i += 2;
+            }
+            if( i <= sTaken )
+            {
+                sIntegerPart = sIntegerPart * 100 + (stlUInt64)( aNumeric[i] - 1 );
+            }
         }
-        if( i <= sTaken )
+        else
         {
-            sIntegerPart = sIntegerPart * 100 + (stlUInt64)( sBias + sStep * aNumeric[i] );
+            for( i = 1; i + 3 <= sTaken; i += 4 )
+            {
+                sIntegerPart = sIntegerPart * 100000000 +
+                    (stlUInt64)( 102020201 - ( aNumeric[i] * 100 + aNumeric[i + 1] ) * 10000 -
+                                 aNumeric[i + 2] * 100 - aNumeric[i + 3] );
+            }
+            if( i + 1 <= sTaken )
+            {
+                sIntegerPart = sIntegerPart * 10000 + (stlUInt64)( 10201 - aNumeric[i] * 100 - aNumeric[i + 1] );
+                i += 2;
+            }
+            if( i <= sTaken )
+            {
+                sIntegerPart = sIntegerPart * 100 + (stlUInt64)( 101 - aNumeric[i] );
+            }
         }
         if( sTaken < sExponent + 1 )
         {
