@@ -5,6 +5,7 @@
  */
 #include <stdarg.h>
 #include <initializer_list>
+#include <utility>
 #include <zlDef.h>
 #include <zllFrame.h>
 #include <zllStmtCall.h>
@@ -372,6 +373,33 @@ static SQLRETURN zllCatalogTakeArgs( zlsStmt         * aStmt,
     }
 
     return SQL_SUCCESS;
+}
+
+/* The states, the arguments and a text buffer of the default size, in that order. */
+template< typename tValueCheck >
+static SQLRETURN zllCatalogBegin( zlsStmt         * aStmt,
+                                  zllCatalogArg   * aArgs,
+                                  stlInt32          aCount,
+                                  stlUInt32         aRequired,
+                                  const stlChar   * aRequiredDetail,
+                                  zllCatalogText  * aText,
+                                  stlErrorStack   * aErrorStack,
+                                  tValueCheck    && aValueCheck )
+{
+    SQLRETURN sReturn = zllCatalogCheckStates( aStmt, aErrorStack );
+
+    if( sReturn == SQL_SUCCESS )
+    {
+        sReturn = zllCatalogTakeArgs( aStmt, aArgs, aCount, aRequired, aRequiredDetail, aErrorStack,
+                                      std::forward< tValueCheck >( aValueCheck ) );
+    }
+    if( ( sReturn == SQL_SUCCESS ) &&
+        ( zllCatalogAllocText( aStmt, ZLL_CATALOG_TEXT_SIZE, aText, aErrorStack ) != SQL_SUCCESS ) )
+    {
+        sReturn = SQL_ERROR;
+    }
+
+    return sReturn;
 }
 
 static SQLRETURN zllCatalogNoValueCheck()
@@ -825,12 +853,7 @@ SQLRETURN zllStatistics( zlsStmt       * aStmt,
     zllCatalogText sText;
     SQLRETURN      sReturn;
 
-    sReturn = zllCatalogCheckStates( aStmt, aErrorStack );
-    if( sReturn != SQL_SUCCESS )
-    {
-        return sReturn;
-    }
-    sReturn = zllCatalogTakeArgs( aStmt, sArgs, 3, 0x2, ZLL_DETAIL_MD_SCHEMA, aErrorStack, [&]() -> SQLRETURN {
+    sReturn = zllCatalogBegin( aStmt, sArgs, 3, 0x2, ZLL_DETAIL_MD_SCHEMA, &sText, aErrorStack, [&]() -> SQLRETURN {
         if( aUnique > 1 )
         {
             return zllError( ZLE_ERRCODE_UNIQUENESS_OPTION_TYPE_OUT_OF_RANGE, ZLL_DETAIL_INVALID_UNIQUE, aErrorStack );
@@ -848,10 +871,6 @@ SQLRETURN zllStatistics( zlsStmt       * aStmt,
     if( sReturn != SQL_SUCCESS )
     {
         return sReturn;
-    }
-    if( zllCatalogAllocText( aStmt, ZLL_CATALOG_TEXT_SIZE, &sText, aErrorStack ) != SQL_SUCCESS )
-    {
-        return SQL_ERROR;
     }
 
     zllCatalogAppend( &sText,
@@ -898,12 +917,7 @@ SQLRETURN zllSpecialColumns( zlsStmt       * aStmt,
     zllCatalogText sText;
     SQLRETURN      sReturn;
 
-    sReturn = zllCatalogCheckStates( aStmt, aErrorStack );
-    if( sReturn != SQL_SUCCESS )
-    {
-        return sReturn;
-    }
-    sReturn = zllCatalogTakeArgs( aStmt, sArgs, 3, 0x2, ZLL_DETAIL_MD_SCHEMA, aErrorStack, [&]() -> SQLRETURN {
+    sReturn = zllCatalogBegin( aStmt, sArgs, 3, 0x2, ZLL_DETAIL_MD_SCHEMA, &sText, aErrorStack, [&]() -> SQLRETURN {
         if( ( aIdentifierType != SQL_BEST_ROWID ) && ( aIdentifierType != SQL_ROWVER ) )
         {
             return zllError( ZLE_ERRCODE_COLUMN_TYPE_OUT_OF_RANGE, ZLL_DETAIL_INVALID_IDENTIFIER, aErrorStack );
@@ -925,10 +939,6 @@ SQLRETURN zllSpecialColumns( zlsStmt       * aStmt,
     if( sReturn != SQL_SUCCESS )
     {
         return sReturn;
-    }
-    if( zllCatalogAllocText( aStmt, ZLL_CATALOG_TEXT_SIZE, &sText, aErrorStack ) != SQL_SUCCESS )
-    {
-        return SQL_ERROR;
     }
 
     zllCatalogAppend( &sText,
@@ -964,22 +974,13 @@ SQLRETURN zllPrimaryKeys( zlsStmt       * aStmt,
     zllCatalogText sText;
     SQLRETURN      sReturn;
 
-    sReturn = zllCatalogCheckStates( aStmt, aErrorStack );
-    if( sReturn != SQL_SUCCESS )
-    {
-        return sReturn;
-    }
-    sReturn = zllCatalogTakeArgs( aStmt, sArgs, 3, 0x2, ZLL_DETAIL_MD_SCHEMA, aErrorStack, [&]() -> SQLRETURN {
+    sReturn = zllCatalogBegin( aStmt, sArgs, 3, 0x2, ZLL_DETAIL_MD_SCHEMA, &sText, aErrorStack, [&]() -> SQLRETURN {
         return ( sArgs[2].mText == NULL ) ?
             zllError( ZLE_ERRCODE_INVALID_USE_OF_NULL_POINTER, ZLL_DETAIL_TABLE_NAME_NULL, aErrorStack ) : SQL_SUCCESS;
     } );
     if( sReturn != SQL_SUCCESS )
     {
         return sReturn;
-    }
-    if( zllCatalogAllocText( aStmt, ZLL_CATALOG_TEXT_SIZE, &sText, aErrorStack ) != SQL_SUCCESS )
-    {
-        return SQL_ERROR;
     }
 
     zllCatalogAppend( &sText,
@@ -1020,12 +1021,7 @@ SQLRETURN zllForeignKeys( zlsStmt       * aStmt,
     zllCatalogText sText;
     SQLRETURN      sReturn;
 
-    sReturn = zllCatalogCheckStates( aStmt, aErrorStack );
-    if( sReturn != SQL_SUCCESS )
-    {
-        return sReturn;
-    }
-    sReturn = zllCatalogTakeArgs( aStmt, sArgs, 6, 0x36, ZLL_DETAIL_MD_FOREIGN_KEYS, aErrorStack,
+    sReturn = zllCatalogBegin( aStmt, sArgs, 6, 0x36, ZLL_DETAIL_MD_FOREIGN_KEYS, &sText, aErrorStack,
                                   [&]() -> SQLRETURN {
         return ( ( sArgs[2].mText == NULL ) && ( sArgs[5].mText == NULL ) ) ?
             zllError( ZLE_ERRCODE_INVALID_USE_OF_NULL_POINTER, ZLL_DETAIL_FK_TABLES_NULL, aErrorStack ) : SQL_SUCCESS;
@@ -1033,10 +1029,6 @@ SQLRETURN zllForeignKeys( zlsStmt       * aStmt,
     if( sReturn != SQL_SUCCESS )
     {
         return sReturn;
-    }
-    if( zllCatalogAllocText( aStmt, ZLL_CATALOG_TEXT_SIZE, &sText, aErrorStack ) != SQL_SUCCESS )
-    {
-        return SQL_ERROR;
     }
 
     zllCatalogAppend( &sText,
@@ -1094,20 +1086,11 @@ SQLRETURN zllTablePrivileges( zlsStmt       * aStmt,
     stlBool        sMetadataId = ( aStmt->mMetadataId == SQL_TRUE ) ? STL_TRUE : STL_FALSE;
     SQLRETURN      sReturn;
 
-    sReturn = zllCatalogCheckStates( aStmt, aErrorStack );
-    if( sReturn != SQL_SUCCESS )
-    {
-        return sReturn;
-    }
-    sReturn = zllCatalogTakeArgs( aStmt, sArgs, 3, 0x6, ZLL_DETAIL_MD_SCHEMA_TABLE, aErrorStack,
+    sReturn = zllCatalogBegin( aStmt, sArgs, 3, 0x6, ZLL_DETAIL_MD_SCHEMA_TABLE, &sText, aErrorStack,
                                   zllCatalogNoValueCheck );
     if( sReturn != SQL_SUCCESS )
     {
         return sReturn;
-    }
-    if( zllCatalogAllocText( aStmt, ZLL_CATALOG_TEXT_SIZE, &sText, aErrorStack ) != SQL_SUCCESS )
-    {
-        return SQL_ERROR;
     }
 
     zllCatalogAppend( &sText, ZLL_PRIVILEGE_HEAD ZLL_PRIVILEGE_TAIL
@@ -1132,12 +1115,7 @@ SQLRETURN zllColumnPrivileges( zlsStmt       * aStmt,
     stlBool        sMetadataId = ( aStmt->mMetadataId == SQL_TRUE ) ? STL_TRUE : STL_FALSE;
     SQLRETURN      sReturn;
 
-    sReturn = zllCatalogCheckStates( aStmt, aErrorStack );
-    if( sReturn != SQL_SUCCESS )
-    {
-        return sReturn;
-    }
-    sReturn = zllCatalogTakeArgs( aStmt, sArgs, 4, 0xA, ZLL_DETAIL_MD_COLUMN_PRIVILEGES, aErrorStack,
+    sReturn = zllCatalogBegin( aStmt, sArgs, 4, 0xA, ZLL_DETAIL_MD_COLUMN_PRIVILEGES, &sText, aErrorStack,
                                   [&]() -> SQLRETURN {
         return ( sArgs[2].mText == NULL ) ?
             zllError( ZLE_ERRCODE_INVALID_USE_OF_NULL_POINTER, ZLL_DETAIL_TABLE_NAME_NULL, aErrorStack ) : SQL_SUCCESS;
@@ -1145,10 +1123,6 @@ SQLRETURN zllColumnPrivileges( zlsStmt       * aStmt,
     if( sReturn != SQL_SUCCESS )
     {
         return sReturn;
-    }
-    if( zllCatalogAllocText( aStmt, ZLL_CATALOG_TEXT_SIZE, &sText, aErrorStack ) != SQL_SUCCESS )
-    {
-        return SQL_ERROR;
     }
 
     zllCatalogAppend( &sText, ZLL_PRIVILEGE_HEAD "CAST( COLUMN_NAME AS VARCHAR(128 OCTETS) ) AS COLUMN_NAME, "
@@ -1173,20 +1147,11 @@ SQLRETURN zllProcedures( zlsStmt       * aStmt,
     stlBool        sMetadataId = ( aStmt->mMetadataId == SQL_TRUE ) ? STL_TRUE : STL_FALSE;
     SQLRETURN      sReturn;
 
-    sReturn = zllCatalogCheckStates( aStmt, aErrorStack );
-    if( sReturn != SQL_SUCCESS )
-    {
-        return sReturn;
-    }
-    sReturn = zllCatalogTakeArgs( aStmt, sArgs, 3, 0x6, ZLL_DETAIL_MD_PROCEDURES, aErrorStack,
+    sReturn = zllCatalogBegin( aStmt, sArgs, 3, 0x6, ZLL_DETAIL_MD_PROCEDURES, &sText, aErrorStack,
                                   zllCatalogNoValueCheck );
     if( sReturn != SQL_SUCCESS )
     {
         return sReturn;
-    }
-    if( zllCatalogAllocText( aStmt, ZLL_CATALOG_TEXT_SIZE, &sText, aErrorStack ) != SQL_SUCCESS )
-    {
-        return SQL_ERROR;
     }
 
     zllCatalogAppend( &sText,
