@@ -3,6 +3,7 @@
  * the current directory.
  */
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -204,6 +205,66 @@ stlStatus stfRemove( const stlChar * aPath, stlErrorStack * aErrorStack )
             break;
     }
     steSetSystemError( sErrNo, "stfRemove", aErrorStack );
+
+    return STL_FAILURE;
+}
+
+stlStatus stfMakeTempDir( stlChar * aTemplate, stlErrorStack * aErrorStack )
+{
+    stlInt32 sErrNo;
+
+    if( mkdtemp( aTemplate ) != NULL )
+    {
+        return STL_SUCCESS;
+    }
+
+    sErrNo = errno;
+    switch( sErrNo )
+    {
+        case EACCES:
+        case EPERM:
+            stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_PERMISSION_DENIED, NULL, aErrorStack, aTemplate );
+            break;
+        case ENOENT:
+        case ENOTDIR:
+            stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_NO_SUCH_OBJECT, NULL, aErrorStack, aTemplate );
+            break;
+        case ENAMETOOLONG:
+            stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_NAME_TOO_LONG, NULL, aErrorStack, aTemplate );
+            break;
+        default:
+            stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_OPEN_FILE, NULL, aErrorStack, aTemplate );
+            break;
+    }
+    steSetSystemError( sErrNo, "stfMakeTempDir", aErrorStack );
+
+    return STL_FAILURE;
+}
+
+stlStatus stfRemoveDir( const stlChar * aPath, stlErrorStack * aErrorStack )
+{
+    stlInt32 sErrNo;
+
+    if( rmdir( aPath ) == 0 )
+    {
+        return STL_SUCCESS;
+    }
+
+    sErrNo = errno;
+    switch( sErrNo )
+    {
+        case EACCES:
+        case EPERM:
+            stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_PERMISSION_DENIED, NULL, aErrorStack, aPath );
+            break;
+        case ENOENT:
+            stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_NO_SUCH_OBJECT, NULL, aErrorStack, aPath );
+            break;
+        default:
+            stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_REMOVE_FILE, NULL, aErrorStack );
+            break;
+    }
+    steSetSystemError( sErrNo, "stfRemoveDir", aErrorStack );
 
     return STL_FAILURE;
 }
