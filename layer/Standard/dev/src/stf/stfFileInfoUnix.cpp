@@ -175,17 +175,13 @@ stlStatus stfExistPath( const stlChar * aPath, stlErrorStack * aErrorStack )
     return STL_FAILURE;
 }
 
-stlStatus stfRemove( const stlChar * aPath, stlErrorStack * aErrorStack )
+/* The error of a failed unlink or rmdir of aPath. */
+static void stfPushRemoveError( stlInt32        aErrNo,
+                                const stlChar * aPath,
+                                const stlChar * aFunction,
+                                stlErrorStack * aErrorStack )
 {
-    stlInt32 sErrNo;
-
-    if( unlink( aPath ) == 0 )
-    {
-        return STL_SUCCESS;
-    }
-
-    sErrNo = errno;
-    switch( sErrNo )
+    switch( aErrNo )
     {
         case EACCES:
         case EPERM:
@@ -204,7 +200,17 @@ stlStatus stfRemove( const stlChar * aPath, stlErrorStack * aErrorStack )
             stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_REMOVE_FILE, NULL, aErrorStack );
             break;
     }
-    steSetSystemError( sErrNo, "stfRemove", aErrorStack );
+    steSetSystemError( aErrNo, aFunction, aErrorStack );
+}
+
+stlStatus stfRemove( const stlChar * aPath, stlErrorStack * aErrorStack )
+{
+    if( unlink( aPath ) == 0 )
+    {
+        return STL_SUCCESS;
+    }
+
+    stfPushRemoveError( errno, aPath, "stfRemove", aErrorStack );
 
     return STL_FAILURE;
 }
@@ -243,28 +249,12 @@ stlStatus stfMakeTempDir( stlChar * aTemplate, stlErrorStack * aErrorStack )
 
 stlStatus stfRemoveDir( const stlChar * aPath, stlErrorStack * aErrorStack )
 {
-    stlInt32 sErrNo;
-
     if( rmdir( aPath ) == 0 )
     {
         return STL_SUCCESS;
     }
 
-    sErrNo = errno;
-    switch( sErrNo )
-    {
-        case EACCES:
-        case EPERM:
-            stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_PERMISSION_DENIED, NULL, aErrorStack, aPath );
-            break;
-        case ENOENT:
-            stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_NO_SUCH_OBJECT, NULL, aErrorStack, aPath );
-            break;
-        default:
-            stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_REMOVE_FILE, NULL, aErrorStack );
-            break;
-    }
-    steSetSystemError( sErrNo, "stfRemoveDir", aErrorStack );
+    stfPushRemoveError( errno, aPath, "stfRemoveDir", aErrorStack );
 
     return STL_FAILURE;
 }

@@ -211,6 +211,10 @@ static stlStatus ztqLoadNamedStmt( ztqCmdUseStmtSqlTree * aTree,
     STL_TRY( ztqCloneHostVarList( sSqlTree->mHostVarList, &sNamedStmt->mSqlStmt.mHostVarList, aErrorStack )
              == STL_SUCCESS );
 
+    /* the statement's time starts once it is loaded */
+    ztqClearElapsedTime();
+    ztqTakeTime( &gZtqBeginTime );
+
     STL_RAMP( RAMP_FINISH );
     return STL_SUCCESS;
 
@@ -255,8 +259,6 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdUseStmtExecSql )
     STL_TRY( ztqLoadNamedStmt( sTree, sSql, &sNamedStmt, &sSqlTree, aAllocator, aErrorStack ) == STL_SUCCESS );
     STL_TRY_THROW( sSqlTree != ZTQ_SQL_TREE_NOTHING, RAMP_FINISH );
 
-    ztqClearElapsedTime();
-    ztqTakeTime( &gZtqBeginTime );
     STL_TRY( ztqPrepareSql( sSql, aAllocator, &sNamedStmt->mSqlStmt, aErrorStack ) == STL_SUCCESS );
     STL_TRY( ztqExecuteSql( sSql, aAllocator, &sNamedStmt->mSqlStmt, STL_FALSE, STL_TRUE, aErrorStack )
              == STL_SUCCESS );
@@ -284,8 +286,6 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdUseStmtPrepareSql )
     STL_TRY( ztqLoadNamedStmt( sTree, sSql, &sNamedStmt, &sSqlTree, aAllocator, aErrorStack ) == STL_SUCCESS );
     STL_TRY_THROW( sSqlTree != ZTQ_SQL_TREE_NOTHING, RAMP_FINISH );
 
-    ztqClearElapsedTime();
-    ztqTakeTime( &gZtqBeginTime );
     sStatus = ztqPrepareSql( sSql, aAllocator, &sNamedStmt->mSqlStmt, aErrorStack );
     ztqTakeTime( &gZtqEndTime );
 

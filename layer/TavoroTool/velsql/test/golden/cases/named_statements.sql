@@ -45,4 +45,12 @@ select v from nst order by v;
 \use s3 exec
 \free s3
 \exec
+\set timing on
+\alloc t1
+\use t1 prepare sql select 1 from dual;
+\use t1 exec
+\use t1 prepare sql select v from no_such_table;
+\use t1 exec sql select v from no_such_table;
+\use t1 exec sql select 4 from dual;
+\set timing off
 drop table nst;
