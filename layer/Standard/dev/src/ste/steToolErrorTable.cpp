@@ -1,5 +1,5 @@
 /*
- * steToolErrorTable.cpp: messages of the SQL tool velsql (codes 40000..40062).
+ * steToolErrorTable.cpp: messages of the SQL tool velsql (codes 40000..40061).
  *
  * Rows that nothing raises any more (40012, 40022, 40060) keep their place
  * so that every code keeps its row.
@@ -72,6 +72,5 @@ const stlErrorRecord gSteVelSqlErrorTable[] =
     { STE_SQLSTATE_HY000,  "failied to connect to original driver node '%s' after startup" },  /* 40059 */
     { STE_SQLSTATE_HY000,  "cannot execute 'cstartup' or 'cshutdown' command in DA mode" },  /* 40060 */
     { STE_SQLSTATE_HY000,  "currently connected node is inactive" },  /* 40061 */
-    { STE_SQLSTATE_HY000,  "column \"%s\" of type %s cannot be printed" },  /* 40062 */
     { 0, NULL }
 };

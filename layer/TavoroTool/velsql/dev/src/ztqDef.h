@@ -93,7 +93,6 @@
 #define ZTQ_ERRCODE_INVALID_OBJECT_ID           40051
 #define ZTQ_ERRCODE_NOT_ENOUGH_DDLSIZE          40052
 #define ZTQ_ERRCODE_PASSWORD_MISMATCH           40053
-#define ZTQ_ERRCODE_UNPRINTABLE_COLUMN_TYPE     40062
 
 /*
  * Types whose records belong to other modules; they are defined in the

@@ -722,34 +722,34 @@ stlStatus ztqGetConstraintInfo( stlInt64        aConstraintId,
     return STL_FAILURE;
 }
 
-stlStatus ztqPrintIndexInfo( stlInt64        aSchemaId,
-                             stlInt64        aTableId,
-                             stlRegionMem  * aAllocator,
-                             stlErrorStack * aErrorStack )
+/* Fills the listing's value buffers with the row of one id. */
+typedef stlStatus (*ztqDescRowFunc)( stlInt64         aId,
+                                     ztqDescListing * aListing,
+                                     stlRegionMem   * aAllocator,
+                                     stlErrorStack  * aErrorStack );
+
+/* Lists one row per id of aIdQuery; no id prints nothing. */
+static stlStatus ztqListDescIds( const stlChar              * aIdQuery,
+                                 const ztqDescListingColumn * aDefs,
+                                 stlInt32                     aDefCount,
+                                 stlBool                      aNewlineAfterPartPage,
+                                 ztqDescRowFunc               aRowFunc,
+                                 stlRegionMem               * aAllocator,
+                                 stlErrorStack              * aErrorStack )
 {
     ztqDescListing   sListing;
     stlInt64       * sIds   = NULL;
     stlInt32         sCount = 0;
-    stlBool          sFound = STL_FALSE;
-    stlChar          sQuery[ZTQ_DESC_QUERY_SIZE];
     stlInt32         i;
 
-    stlSnprintf( sQuery, sizeof( sQuery ),
-                 "SELECT /*+ INDEX( IDX, INDEXES_PRIMARY_KEY_INDEX ) */ IDX.INDEX_ID "
-                 "FROM DEFINITION_SCHEMA.INDEXES@LOCAL IDX "
-                 "WHERE IDX.TABLE_SCHEMA_ID = %ld AND IDX.TABLE_ID = %ld", aSchemaId, aTableId );
-    STL_TRY( ztqFetchDictIds( sQuery, NULL, 0, &sIds, &sCount, aAllocator, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqFetchDictIds( aIdQuery, NULL, 0, &sIds, &sCount, aAllocator, aErrorStack ) == STL_SUCCESS );
     STL_TRY_THROW( sCount > 0, RAMP_FINISH );
 
-    STL_TRY( ztqInitDescListing( &sListing, gZtqDescIndexListing, STL_ARRAY_SIZE( gZtqDescIndexListing ),
-                                 STL_TRUE, aAllocator, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqInitDescListing( &sListing, aDefs, aDefCount, aNewlineAfterPartPage, aAllocator, aErrorStack )
+             == STL_SUCCESS );
     for( i = 0; i < sCount; i++ )
     {
-        STL_TRY( ztqGetIndexInfo( sIds[i], sListing.mColumns[0].mValueBuf, sListing.mColumns[1].mValueBuf,
-                                  sListing.mColumns[2].mValueBuf, sListing.mColumns[3].mValueBuf, &sFound,
-                                  aAllocator, aErrorStack ) == STL_SUCCESS );
-        STL_TRY( ztqGetIndexColumnNameList( sIds[i], sListing.mColumns[4].mValueBuf, aAllocator, aErrorStack )
-                 == STL_SUCCESS );
+        STL_TRY( aRowFunc( sIds[i], &sListing, aAllocator, aErrorStack ) == STL_SUCCESS );
         STL_TRY( ztqAddDescRow( &sListing, aAllocator, aErrorStack ) == STL_SUCCESS );
     }
     STL_TRY( ztqEndDescListing( &sListing, aAllocator, aErrorStack ) == STL_SUCCESS );
@@ -763,55 +763,86 @@ stlStatus ztqPrintIndexInfo( stlInt64        aSchemaId,
     return STL_FAILURE;
 }
 
-stlStatus ztqPrintConstraintInfo( stlInt64        aSchemaId,
-                                  stlInt64        aTableId,
-                                  stlRegionMem  * aAllocator,
-                                  stlErrorStack * aErrorStack )
+static stlStatus ztqFillIndexRow( stlInt64         aIndexId,
+                                  ztqDescListing * aListing,
+                                  stlRegionMem   * aAllocator,
+                                  stlErrorStack  * aErrorStack )
 {
-    ztqDescListing   sListing;
-    stlInt64       * sIds   = NULL;
-    stlInt32         sCount = 0;
-    stlBool          sFound = STL_FALSE;
-    stlBool          sIsKey = STL_FALSE;
-    stlChar          sQuery[ZTQ_DESC_QUERY_SIZE];
-    stlInt32         i;
+    stlBool sFound = STL_FALSE;
 
-    stlSnprintf( sQuery, sizeof( sQuery ),
-                 "SELECT /*+ INDEX( TCON, TABLE_CONSTRAINTS_PRIMARY_KEY_INDEX ) */ TCON.CONSTRAINT_ID "
-                 "FROM DEFINITION_SCHEMA.TABLE_CONSTRAINTS@LOCAL TCON "
-                 "WHERE TCON.TABLE_SCHEMA_ID = %ld AND TCON.TABLE_ID = %ld", aSchemaId, aTableId );
-    STL_TRY( ztqFetchDictIds( sQuery, NULL, 0, &sIds, &sCount, aAllocator, aErrorStack ) == STL_SUCCESS );
-    STL_TRY_THROW( sCount > 0, RAMP_FINISH );
-
-    STL_TRY( ztqInitDescListing( &sListing, gZtqDescConstraintListing,
-                                 STL_ARRAY_SIZE( gZtqDescConstraintListing ), STL_FALSE, aAllocator, aErrorStack )
+    STL_TRY( ztqGetIndexInfo( aIndexId, aListing->mColumns[0].mValueBuf, aListing->mColumns[1].mValueBuf,
+                              aListing->mColumns[2].mValueBuf, aListing->mColumns[3].mValueBuf, &sFound,
+                              aAllocator, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqGetIndexColumnNameList( aIndexId, aListing->mColumns[4].mValueBuf, aAllocator, aErrorStack )
              == STL_SUCCESS );
-    for( i = 0; i < sCount; i++ )
-    {
-        STL_TRY( ztqGetConstraintInfo( sIds[i], sListing.mColumns[0].mValueBuf, sListing.mColumns[1].mValueBuf,
-                                       &sIsKey, sListing.mColumns[2].mValueBuf, &sFound, aAllocator, aErrorStack )
-                 == STL_SUCCESS );
-        if( sIsKey == STL_TRUE )
-        {
-            STL_TRY( ztqGetKeyConstColumnNameList( sIds[i], sListing.mColumns[3].mValueBuf, aAllocator,
-                                                   aErrorStack ) == STL_SUCCESS );
-        }
-        else
-        {
-            STL_TRY( ztqGetCheckConstColumnNameList( sIds[i], sListing.mColumns[3].mValueBuf, aAllocator,
-                                                     aErrorStack ) == STL_SUCCESS );
-        }
-        STL_TRY( ztqAddDescRow( &sListing, aAllocator, aErrorStack ) == STL_SUCCESS );
-    }
-    STL_TRY( ztqEndDescListing( &sListing, aAllocator, aErrorStack ) == STL_SUCCESS );
-
-    STL_RAMP( RAMP_FINISH );
 
     return STL_SUCCESS;
 
     STL_FINISH;
 
     return STL_FAILURE;
+}
+
+static stlStatus ztqFillConstraintRow( stlInt64         aConstraintId,
+                                       ztqDescListing * aListing,
+                                       stlRegionMem   * aAllocator,
+                                       stlErrorStack  * aErrorStack )
+{
+    stlBool sFound = STL_FALSE;
+    stlBool sIsKey = STL_FALSE;
+
+    STL_TRY( ztqGetConstraintInfo( aConstraintId, aListing->mColumns[0].mValueBuf, aListing->mColumns[1].mValueBuf,
+                                   &sIsKey, aListing->mColumns[2].mValueBuf, &sFound, aAllocator, aErrorStack )
+             == STL_SUCCESS );
+    if( sIsKey == STL_TRUE )
+    {
+        STL_TRY( ztqGetKeyConstColumnNameList( aConstraintId, aListing->mColumns[3].mValueBuf, aAllocator,
+                                               aErrorStack ) == STL_SUCCESS );
+    }
+    else
+    {
+        STL_TRY( ztqGetCheckConstColumnNameList( aConstraintId, aListing->mColumns[3].mValueBuf, aAllocator,
+                                                 aErrorStack ) == STL_SUCCESS );
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqPrintIndexInfo( stlInt64        aSchemaId,
+                             stlInt64        aTableId,
+                             stlRegionMem  * aAllocator,
+                             stlErrorStack * aErrorStack )
+{
+    stlChar sQuery[ZTQ_DESC_QUERY_SIZE];
+
+    stlSnprintf( sQuery, sizeof( sQuery ),
+                 "SELECT /*+ INDEX( IDX, INDEXES_PRIMARY_KEY_INDEX ) */ IDX.INDEX_ID "
+                 "FROM DEFINITION_SCHEMA.INDEXES@LOCAL IDX "
+                 "WHERE IDX.TABLE_SCHEMA_ID = %ld AND IDX.TABLE_ID = %ld", aSchemaId, aTableId );
+
+    return ztqListDescIds( sQuery, gZtqDescIndexListing, STL_ARRAY_SIZE( gZtqDescIndexListing ), STL_TRUE,
+                           ztqFillIndexRow, aAllocator, aErrorStack );
+}
+
+stlStatus ztqPrintConstraintInfo( stlInt64        aSchemaId,
+                                  stlInt64        aTableId,
+                                  stlRegionMem  * aAllocator,
+                                  stlErrorStack * aErrorStack )
+{
+    stlChar sQuery[ZTQ_DESC_QUERY_SIZE];
+
+    stlSnprintf( sQuery, sizeof( sQuery ),
+                 "SELECT /*+ INDEX( TCON, TABLE_CONSTRAINTS_PRIMARY_KEY_INDEX ) */ TCON.CONSTRAINT_ID "
+                 "FROM DEFINITION_SCHEMA.TABLE_CONSTRAINTS@LOCAL TCON "
+                 "WHERE TCON.TABLE_SCHEMA_ID = %ld AND TCON.TABLE_ID = %ld", aSchemaId, aTableId );
+
+    /* a last page that is not full ends the command without a blank line */
+    return ztqListDescIds( sQuery, gZtqDescConstraintListing, STL_ARRAY_SIZE( gZtqDescConstraintListing ),
+                           STL_FALSE, ztqFillConstraintRow, aAllocator, aErrorStack );
 }
 
 stlStatus ztqExecuteTableDesc( ztqIdentifier * aList, stlRegionMem * aAllocator, stlErrorStack * aErrorStack )

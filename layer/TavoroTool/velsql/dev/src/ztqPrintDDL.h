@@ -77,6 +77,21 @@ stlStatus ztqGetConstraintID( ztqIdentifier * aList, stlRegionMem * aAllocator, 
 /* The derived table (SCHEMA_ID, SEARCH_ORDER) of the schema-path search, for queries of other modules. */
 extern const stlChar gZtqSchemaPathQuery[];
 
+/* Reads the one row that describes an object: 40051 when no row, or a row with a warning, came. */
+stlStatus ztqFetchDdlRow( const stlChar       * aQuery,
+                          const ztqDictColumn * aColumns,
+                          stlInt32              aColumnCount,
+                          stlRegionMem        * aAllocator,
+                          stlErrorStack       * aErrorStack );
+
+/*
+ * Names read for a statement: each bound as text into its field of
+ * ZTQ_DICT_QUOTED_NAME_SIZE bytes (at most 127 bytes read), then doubled
+ * in place after the fetch so that it stands between double quotes.
+ */
+void ztqBindDdlNames( stlChar * const * aNames, stlInt32 aCount, ztqDictColumn * aColumns, SQLLEN * aIndicators );
+void ztqDoubleDdlNames( stlChar * const * aNames, stlInt32 aCount );
+
 /* Statement printers: (object id, statement buffer, region, error stack). */
 #define ZTQ_DECLARE_DDL_PRINTER( aName )                    \
     stlStatus aName( stlInt64        aId,                   \
@@ -85,7 +100,7 @@ extern const stlChar gZtqSchemaPathQuery[];
                      stlErrorStack * aErrorStack )
 
 ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateTable );
-/* Appends a column's type as CREATE TABLE spells it; 40062 names a column whose type it cannot spell. */
+/* Appends a column's type as CREATE TABLE spells it; a type it cannot spell fails naming the column and the type. */
 stlStatus ztqAppendColumnType( ztqDdlBuffer  * aBuffer,
                                const stlChar * aColumnName,
                                stlInt64        aTypeId,
@@ -176,9 +191,32 @@ stlStatus ztqPrintCommentOn( const stlChar * aQuery,
                              stlRegionMem  * aAllocator,
                              stlErrorStack * aErrorStack );
 
+typedef stlStatus (*ztqDdlPrinterFunc)( stlInt64, ztqDdlBuffer *, stlRegionMem *, stlErrorStack * );
+typedef stlStatus (*ztqDdlLookupFunc)( ztqIdentifier *, stlRegionMem *, stlInt64 *, stlErrorStack * );
+
+/* One printer of a \ddl_ command and the DDL kind (keyword) that selects it. */
+typedef struct ztqDdlPart
+{
+    stlInt32          mKind;
+    ztqDdlPrinterFunc mPrinter;
+} ztqDdlPart;
+
+/*
+ * A \ddl_ command on one named object: the name resolved by aLookup, the
+ * statement buffer taken, then the parts of the tree's kind run in order
+ * (all of them for aKindAll); the first failure ends the command.
+ */
+stlStatus ztqRunDdlCommand( ztqCmdTree       * aCmdTree,
+                            ztqDdlLookupFunc   aLookup,
+                            stlInt32           aKindAll,
+                            const ztqDdlPart * aParts,
+                            stlInt32           aPartCount,
+                            stlRegionMem     * aAllocator,
+                            stlErrorStack    * aErrorStack );
+
 /* Runs aPrinter for the id in each row of aQuery, the query's cursor open meanwhile. */
 stlStatus ztqPrintEachId( const stlChar * aQuery,
-                          stlStatus    (* aPrinter)( stlInt64, ztqDdlBuffer *, stlRegionMem *, stlErrorStack * ),
+                          ztqDdlPrinterFunc aPrinter,
                           ztqDdlBuffer  * aBuffer,
                           stlRegionMem  * aAllocator,
                           stlErrorStack * aErrorStack );

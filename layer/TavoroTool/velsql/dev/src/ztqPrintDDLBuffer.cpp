@@ -4,6 +4,7 @@
  */
 #include <ztqDef.h>
 #include <ztqDisplay.h>
+#include <ztqCmdParser.h>
 #include <ztqPrintDDL.h>
 
 stlStatus ztqAllocDdlBuffer( ztqDdlBuffer * aBuffer, stlRegionMem * aAllocator, stlErrorStack * aErrorStack )
@@ -130,4 +131,78 @@ stlStatus ztqGetNamePart( const ztqIdentifier * aPart,
     STL_FINISH;
 
     return STL_FAILURE;
+}
+
+stlStatus ztqFetchDdlRow( const stlChar       * aQuery,
+                          const ztqDictColumn * aColumns,
+                          stlInt32              aColumnCount,
+                          stlRegionMem        * aAllocator,
+                          stlErrorStack       * aErrorStack )
+{
+    stlInt32 sRowKind = ZTQ_DICT_ROW_NONE;
+
+    STL_TRY( ztqFetchDictRow( aQuery, NULL, 0, aColumns, aColumnCount, &sRowKind, aAllocator, aErrorStack )
+             == STL_SUCCESS );
+    STL_TRY_THROW( sRowKind == ZTQ_DICT_ROW_PLAIN, RAMP_ERR_INVALID_OBJECT );
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_INVALID_OBJECT )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_INVALID_OBJECT_ID, NULL, aErrorStack );
+    }
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqRunDdlCommand( ztqCmdTree       * aCmdTree,
+                            ztqDdlLookupFunc   aLookup,
+                            stlInt32           aKindAll,
+                            const ztqDdlPart * aParts,
+                            stlInt32           aPartCount,
+                            stlRegionMem     * aAllocator,
+                            stlErrorStack    * aErrorStack )
+{
+    ztqCmdDDLTree * sTree = (ztqCmdDDLTree *)aCmdTree;
+    ztqDdlBuffer    sBuffer;
+    stlInt64        sId = 0;
+    stlInt32        i;
+
+    STL_TRY( aLookup( sTree->mIdentifierList, aAllocator, &sId, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqAllocDdlBuffer( &sBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
+
+    for( i = 0; i < aPartCount; i++ )
+    {
+        if( ( sTree->mDDLKind == aKindAll ) || ( sTree->mDDLKind == aParts[i].mKind ) )
+        {
+            STL_TRY( aParts[i].mPrinter( sId, &sBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
+        }
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+void ztqBindDdlNames( stlChar * const * aNames, stlInt32 aCount, ztqDictColumn * aColumns, SQLLEN * aIndicators )
+{
+    stlInt32 i;
+
+    for( i = 0; i < aCount; i++ )
+    {
+        aColumns[i] = ztqDictTextColumn( aNames[i], ZTQ_DICT_NAME_SIZE, &aIndicators[i] );
+    }
+}
+
+void ztqDoubleDdlNames( stlChar * const * aNames, stlInt32 aCount )
+{
+    stlInt32 i;
+
+    for( i = 0; i < aCount; i++ )
+    {
+        ztqDoubleQuotes( aNames[i], ZTQ_DICT_QUOTED_NAME_SIZE, '"' );
+    }
 }

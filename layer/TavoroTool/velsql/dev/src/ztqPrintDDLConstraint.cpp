@@ -42,21 +42,19 @@ typedef struct ztqDdlConstraintNames
 
 static void ztqBindConstraintNames( ztqDdlConstraintNames * aNames, ztqDictColumn * aColumns )
 {
-    aColumns[0] = ztqDictTextColumn( aNames->mOwner, ZTQ_DICT_NAME_SIZE, &aNames->mIndicators[0] );
-    aColumns[1] = ztqDictTextColumn( aNames->mTableSchema, ZTQ_DICT_NAME_SIZE, &aNames->mIndicators[1] );
-    aColumns[2] = ztqDictTextColumn( aNames->mTable, ZTQ_DICT_NAME_SIZE, &aNames->mIndicators[2] );
-    aColumns[3] = ztqDictTextColumn( aNames->mSchema, ZTQ_DICT_NAME_SIZE, &aNames->mIndicators[3] );
-    aColumns[4] = ztqDictTextColumn( aNames->mName, ZTQ_DICT_NAME_SIZE, &aNames->mIndicators[4] );
+    stlChar * const sNames[] = { aNames->mOwner, aNames->mTableSchema, aNames->mTable, aNames->mSchema,
+                                 aNames->mName };
+
+    ztqBindDdlNames( sNames, 5, aColumns, aNames->mIndicators );
 }
 
 /* Starts the statement: authorization line and ALTER TABLE. */
 static void ztqStartConstraint( ztqDdlBuffer * aBuffer, ztqDdlConstraintNames * aNames )
 {
-    ztqDoubleQuotes( aNames->mOwner, sizeof( aNames->mOwner ), '"' );
-    ztqDoubleQuotes( aNames->mTableSchema, sizeof( aNames->mTableSchema ), '"' );
-    ztqDoubleQuotes( aNames->mTable, sizeof( aNames->mTable ), '"' );
-    ztqDoubleQuotes( aNames->mSchema, sizeof( aNames->mSchema ), '"' );
-    ztqDoubleQuotes( aNames->mName, sizeof( aNames->mName ), '"' );
+    stlChar * const sNames[] = { aNames->mOwner, aNames->mTableSchema, aNames->mTable, aNames->mSchema,
+                                 aNames->mName };
+
+    ztqDoubleDdlNames( sNames, 5 );
 
     ztqDdlStart( aBuffer, aNames->mOwner );
     ztqDdlAppend( aBuffer, "\nALTER TABLE \"%s\".\"%s\" ", aNames->mTableSchema, aNames->mTable );
@@ -77,7 +75,6 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintNotNullConstraint )
     stlChar               sDeferred[ZTQ_DICT_NAME_SIZE];
     SQLLEN                sIndicators[3];
     ztqDictColumn         sColumns[8];
-    stlInt32              sRowKind = ZTQ_DICT_ROW_NONE;
     stlChar               sQuery[ZTQ_DDL_CONSTRAINT_QUERY_SIZE];
 
     ztqBindConstraintNames( &sNames, sColumns );
@@ -92,8 +89,7 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintNotNullConstraint )
                  "JOIN DEFINITION_SCHEMA.COLUMNS@LOCAL COL ON COL.COLUMN_ID = CCU.COLUMN_ID "
                  "WHERE TCON.CONSTRAINT_ID = %ld", aId );
 
-    STL_TRY( ztqFetchDictRow( sQuery, NULL, 0, sColumns, 8, &sRowKind, aAllocator, aErrorStack ) == STL_SUCCESS );
-    STL_TRY_THROW( sRowKind == ZTQ_DICT_ROW_PLAIN, RAMP_ERR_INVALID_OBJECT );
+    STL_TRY( ztqFetchDdlRow( sQuery, sColumns, 8, aAllocator, aErrorStack ) == STL_SUCCESS );
 
     ztqStartConstraint( aBuffer, &sNames );
     ztqDoubleQuotes( sColumn, sizeof( sColumn ), '"' );
@@ -104,10 +100,6 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintNotNullConstraint )
 
     return STL_SUCCESS;
 
-    STL_CATCH( RAMP_ERR_INVALID_OBJECT )
-    {
-        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_INVALID_OBJECT_ID, NULL, aErrorStack );
-    }
     STL_FINISH;
 
     return STL_FAILURE;
@@ -125,7 +117,6 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintUniquePrimaryConstraint )
     stlInt64              sIndexId = 0;
     SQLLEN                sIndicators[6];
     ztqDictColumn         sColumns[9 + ZTQ_DDL_INDEX_PHYSICAL_COUNT + 2];
-    stlInt32              sRowKind = ZTQ_DICT_ROW_NONE;
     stlChar               sQuery[ZTQ_DDL_CONSTRAINT_QUERY_SIZE];
 
     ztqBindConstraintNames( &sNames, sColumns );
@@ -151,9 +142,8 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintUniquePrimaryConstraint )
                  "ON PHY.SCHEMA_NAME = ISCH.SCHEMA_NAME AND PHY.INDEX_NAME = IDX.INDEX_NAME "
                  "WHERE TCON.CONSTRAINT_ID = %ld", aId );
 
-    STL_TRY( ztqFetchDictRow( sQuery, NULL, 0, sColumns, STL_ARRAY_SIZE( sColumns ), &sRowKind, aAllocator,
-                              aErrorStack ) == STL_SUCCESS );
-    STL_TRY_THROW( sRowKind == ZTQ_DICT_ROW_PLAIN, RAMP_ERR_INVALID_OBJECT );
+    STL_TRY( ztqFetchDdlRow( sQuery, sColumns, STL_ARRAY_SIZE( sColumns ), aAllocator, aErrorStack )
+             == STL_SUCCESS );
 
     ztqStartConstraint( aBuffer, &sNames );
     ztqDdlAppend( aBuffer, "\n    ADD CONSTRAINT \"%s\".\"%s\" ", sNames.mSchema, sNames.mName );
@@ -167,10 +157,6 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintUniquePrimaryConstraint )
 
     return STL_SUCCESS;
 
-    STL_CATCH( RAMP_ERR_INVALID_OBJECT )
-    {
-        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_INVALID_OBJECT_ID, NULL, aErrorStack );
-    }
     STL_FINISH;
 
     return STL_FAILURE;
@@ -181,15 +167,13 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintAddConstraint )
     stlChar       sType[ZTQ_DICT_NAME_SIZE];
     SQLLEN        sIndicator = 0;
     ztqDictColumn sColumn;
-    stlInt32      sRowKind = ZTQ_DICT_ROW_NONE;
     stlChar       sQuery[ZTQ_DDL_CONSTRAINT_QUERY_SIZE];
 
     sColumn = ztqDictTextColumn( sType, ZTQ_DICT_NAME_SIZE, &sIndicator );
     stlSnprintf( sQuery, sizeof( sQuery ),
                  "SELECT CONSTRAINT_TYPE FROM DEFINITION_SCHEMA.TABLE_CONSTRAINTS@LOCAL WHERE CONSTRAINT_ID = %ld",
                  aId );
-    STL_TRY( ztqFetchDictRow( sQuery, NULL, 0, &sColumn, 1, &sRowKind, aAllocator, aErrorStack ) == STL_SUCCESS );
-    STL_TRY_THROW( sRowKind == ZTQ_DICT_ROW_PLAIN, RAMP_ERR_INVALID_OBJECT );
+    STL_TRY( ztqFetchDdlRow( sQuery, &sColumn, 1, aAllocator, aErrorStack ) == STL_SUCCESS );
 
     if( stlStrcmp( sType, "NOT NULL" ) == 0 )
     {
@@ -303,10 +287,9 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableIdentity )
     stlInt32      sRowKind = ZTQ_DICT_ROW_NONE;
     stlChar       sQuery[ZTQ_DDL_CONSTRAINT_QUERY_SIZE];
 
-    sColumns[0] = ztqDictTextColumn( sOwner, ZTQ_DICT_NAME_SIZE, &sIndicators[0] );
-    sColumns[1] = ztqDictTextColumn( sSchema, ZTQ_DICT_NAME_SIZE, &sIndicators[1] );
-    sColumns[2] = ztqDictTextColumn( sTable, ZTQ_DICT_NAME_SIZE, &sIndicators[2] );
-    sColumns[3] = ztqDictTextColumn( sColumn, ZTQ_DICT_NAME_SIZE, &sIndicators[3] );
+    stlChar * const sNames[] = { sOwner, sSchema, sTable, sColumn };
+
+    ztqBindDdlNames( sNames, 4, sColumns, sIndicators );
     sColumns[4] = ztqDictBigintColumn( &sRestart, &sIndicators[4] );
 
     stlSnprintf( sQuery, sizeof( sQuery ),
@@ -333,10 +316,7 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableIdentity )
     STL_TRY( ztqFetchDictRow( sQuery, NULL, 0, sColumns, 5, &sRowKind, aAllocator, aErrorStack ) == STL_SUCCESS );
     STL_TRY_THROW( ( sRowKind == ZTQ_DICT_ROW_PLAIN ) && ( sIndicators[4] != SQL_NULL_DATA ), RAMP_FINISH );
 
-    ztqDoubleQuotes( sOwner, sizeof( sOwner ), '"' );
-    ztqDoubleQuotes( sSchema, sizeof( sSchema ), '"' );
-    ztqDoubleQuotes( sTable, sizeof( sTable ), '"' );
-    ztqDoubleQuotes( sColumn, sizeof( sColumn ), '"' );
+    ztqDoubleDdlNames( sNames, 4 );
 
     ztqDdlStart( aBuffer, sOwner );
     ztqDdlAppend( aBuffer, "\nALTER TABLE \"%s\".\"%s\" ", sSchema, sTable );
@@ -362,9 +342,9 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableSupplemental )
     stlInt32      sRowKind = ZTQ_DICT_ROW_NONE;
     stlChar       sQuery[ZTQ_DDL_CONSTRAINT_QUERY_SIZE];
 
-    sColumns[0] = ztqDictTextColumn( sOwner, ZTQ_DICT_NAME_SIZE, &sIndicators[0] );
-    sColumns[1] = ztqDictTextColumn( sSchema, ZTQ_DICT_NAME_SIZE, &sIndicators[1] );
-    sColumns[2] = ztqDictTextColumn( sTable, ZTQ_DICT_NAME_SIZE, &sIndicators[2] );
+    stlChar * const sNames[] = { sOwner, sSchema, sTable };
+
+    ztqBindDdlNames( sNames, 3, sColumns, sIndicators );
 
     stlSnprintf( sQuery, sizeof( sQuery ),
                  "SELECT AUTH.AUTHORIZATION_NAME, SCH.SCHEMA_NAME, TAB.TABLE_NAME "
@@ -376,9 +356,7 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableSupplemental )
     STL_TRY( ztqFetchDictRow( sQuery, NULL, 0, sColumns, 3, &sRowKind, aAllocator, aErrorStack ) == STL_SUCCESS );
     STL_TRY_THROW( sRowKind == ZTQ_DICT_ROW_PLAIN, RAMP_FINISH );
 
-    ztqDoubleQuotes( sOwner, sizeof( sOwner ), '"' );
-    ztqDoubleQuotes( sSchema, sizeof( sSchema ), '"' );
-    ztqDoubleQuotes( sTable, sizeof( sTable ), '"' );
+    ztqDoubleDdlNames( sNames, 3 );
 
     ztqDdlStart( aBuffer, sOwner );
     ztqDdlAppend( aBuffer, "\nALTER TABLE \"%s\".\"%s\" ", sSchema, sTable );
@@ -405,9 +383,9 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableGlobalSeconaryIndex )
     stlInt32            sRowKind = ZTQ_DICT_ROW_NONE;
     stlChar             sQuery[ZTQ_DDL_CONSTRAINT_QUERY_SIZE];
 
-    sColumns[0] = ztqDictTextColumn( sOwner, ZTQ_DICT_NAME_SIZE, &sIndicators[0] );
-    sColumns[1] = ztqDictTextColumn( sSchema, ZTQ_DICT_NAME_SIZE, &sIndicators[1] );
-    sColumns[2] = ztqDictTextColumn( sTable, ZTQ_DICT_NAME_SIZE, &sIndicators[2] );
+    stlChar * const sNames[] = { sOwner, sSchema, sTable };
+
+    ztqBindDdlNames( sNames, 3, sColumns, sIndicators );
     ztqBindIndexPhysical( &sPhysical, &sColumns[3] );
 
     stlSnprintf( sQuery, sizeof( sQuery ),
@@ -439,9 +417,7 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableGlobalSeconaryIndex )
     STL_TRY_THROW( sRowKind != ZTQ_DICT_ROW_NONE, RAMP_FINISH );
     STL_TRY_THROW( sRowKind == ZTQ_DICT_ROW_PLAIN, RAMP_ERR_INVALID_OBJECT );
 
-    ztqDoubleQuotes( sOwner, sizeof( sOwner ), '"' );
-    ztqDoubleQuotes( sSchema, sizeof( sSchema ), '"' );
-    ztqDoubleQuotes( sTable, sizeof( sTable ), '"' );
+    ztqDoubleDdlNames( sNames, 3 );
 
     ztqDdlStart( aBuffer, sOwner );
     ztqDdlAppend( aBuffer, "\nALTER TABLE \"%s\".\"%s\" ADD GLOBAL SECONDARY INDEX ", sSchema, sTable );
@@ -467,31 +443,16 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableGlobalSeconaryIndex )
 #define ZTQ_DDL_KIND_CONSTRAINT_ALTER    49
 #define ZTQ_DDL_KIND_CONSTRAINT_COMMENT  50
 
+static const ztqDdlPart gZtqDdlConstraintParts[] =
+{
+    { ZTQ_DDL_KIND_CONSTRAINT_ALTER,   ztqPrintAddConstraint },
+    { ZTQ_DDL_KIND_CONSTRAINT_COMMENT, ztqPrintCommentConstraint },
+};
+
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintConstraintDDL )
 {
-    ztqCmdDDLTree * sTree = (ztqCmdDDLTree *)aCmdTree;
-    ztqDdlBuffer    sBuffer;
-    stlInt64        sConstraintId = 0;
-
     STL_IGNORE( aCmdStr );
 
-    STL_TRY( ztqGetConstraintID( sTree->mIdentifierList, aAllocator, &sConstraintId, aErrorStack )
-             == STL_SUCCESS );
-    STL_TRY( ztqAllocDdlBuffer( &sBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
-
-    if( ( sTree->mDDLKind == ZTQ_DDL_KIND_CONSTRAINT_ALL ) || ( sTree->mDDLKind == ZTQ_DDL_KIND_CONSTRAINT_ALTER ) )
-    {
-        STL_TRY( ztqPrintAddConstraint( sConstraintId, &sBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
-    }
-    if( ( sTree->mDDLKind == ZTQ_DDL_KIND_CONSTRAINT_ALL ) ||
-        ( sTree->mDDLKind == ZTQ_DDL_KIND_CONSTRAINT_COMMENT ) )
-    {
-        STL_TRY( ztqPrintCommentConstraint( sConstraintId, &sBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
-    }
-
-    return STL_SUCCESS;
-
-    STL_FINISH;
-
-    return STL_FAILURE;
+    return ztqRunDdlCommand( aCmdTree, ztqGetConstraintID, ZTQ_DDL_KIND_CONSTRAINT_ALL, gZtqDdlConstraintParts,
+                             STL_ARRAY_SIZE( gZtqDdlConstraintParts ), aAllocator, aErrorStack );
 }

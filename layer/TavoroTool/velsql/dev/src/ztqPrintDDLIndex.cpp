@@ -113,20 +113,16 @@ stlStatus ztqPrintCommentOn( const stlChar * aQuery,
     stlChar       sComment[ZTQ_DDL_QUOTED_COMMENT_SIZE];
     SQLLEN        sIndicators[4];
     ztqDictColumn sColumns[4];
-    stlInt32      sRowKind = ZTQ_DICT_ROW_NONE;
 
-    sColumns[0] = ztqDictTextColumn( sOwner, ZTQ_DICT_NAME_SIZE, &sIndicators[0] );
-    sColumns[1] = ztqDictTextColumn( sSchema, ZTQ_DICT_NAME_SIZE, &sIndicators[1] );
-    sColumns[2] = ztqDictTextColumn( sName, ZTQ_DICT_NAME_SIZE, &sIndicators[2] );
+    stlChar * const sNames[] = { sOwner, sSchema, sName };
+
+    ztqBindDdlNames( sNames, 3, sColumns, sIndicators );
     sColumns[3] = ztqDictTextColumn( sComment, ZTQ_DDL_COMMENT_SIZE, &sIndicators[3] );
 
-    STL_TRY( ztqFetchDictRow( aQuery, NULL, 0, sColumns, 4, &sRowKind, aAllocator, aErrorStack ) == STL_SUCCESS );
-    STL_TRY_THROW( sRowKind == ZTQ_DICT_ROW_PLAIN, RAMP_ERR_INVALID_OBJECT );
+    STL_TRY( ztqFetchDdlRow( aQuery, sColumns, 4, aAllocator, aErrorStack ) == STL_SUCCESS );
     STL_TRY_THROW( sIndicators[3] != SQL_NULL_DATA, RAMP_FINISH );
 
-    ztqDoubleQuotes( sOwner, sizeof( sOwner ), '"' );
-    ztqDoubleQuotes( sSchema, sizeof( sSchema ), '"' );
-    ztqDoubleQuotes( sName, sizeof( sName ), '"' );
+    ztqDoubleDdlNames( sNames, 3 );
     ztqDoubleQuotes( sComment, sizeof( sComment ), '\'' );
 
     ztqDdlStart( aBuffer, sOwner );
@@ -138,10 +134,6 @@ stlStatus ztqPrintCommentOn( const stlChar * aQuery,
 
     return STL_SUCCESS;
 
-    STL_CATCH( RAMP_ERR_INVALID_OBJECT )
-    {
-        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_INVALID_OBJECT_ID, NULL, aErrorStack );
-    }
     STL_FINISH;
 
     return STL_FAILURE;
@@ -158,21 +150,17 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateIndex )
     ztqDdlIndexPhysical sPhysical;
     SQLLEN              sIndicators[6];
     ztqDictColumn       sColumns[6 + ZTQ_DDL_INDEX_PHYSICAL_COUNT];
-    stlInt32            sRowKind = ZTQ_DICT_ROW_NONE;
     stlChar             sQuery[ZTQ_DDL_INDEX_QUERY_SIZE];
 
-    sColumns[0] = ztqDictTextColumn( sOwner, ZTQ_DICT_NAME_SIZE, &sIndicators[0] );
-    sColumns[1] = ztqDictTextColumn( sUnique, ZTQ_DICT_NAME_SIZE, &sIndicators[1] );
-    sColumns[2] = ztqDictTextColumn( sIndexSchema, ZTQ_DICT_NAME_SIZE, &sIndicators[2] );
-    sColumns[3] = ztqDictTextColumn( sIndex, ZTQ_DICT_NAME_SIZE, &sIndicators[3] );
-    sColumns[4] = ztqDictTextColumn( sTableSchema, ZTQ_DICT_NAME_SIZE, &sIndicators[4] );
-    sColumns[5] = ztqDictTextColumn( sTable, ZTQ_DICT_NAME_SIZE, &sIndicators[5] );
+    stlChar * const sNames[] = { sOwner, sIndexSchema, sIndex, sTableSchema, sTable };
+
+    ztqBindDdlNames( sNames, 5, sColumns, sIndicators );
+    sColumns[5] = ztqDictTextColumn( sUnique, ZTQ_DICT_NAME_SIZE, &sIndicators[5] );
     ztqBindIndexPhysical( &sPhysical, &sColumns[6] );
 
     stlSnprintf( sQuery, sizeof( sQuery ),
-                 "SELECT AUTH.AUTHORIZATION_NAME, "
+                 "SELECT AUTH.AUTHORIZATION_NAME, ISCH.SCHEMA_NAME, IDX.INDEX_NAME, TSCH.SCHEMA_NAME, TAB.TABLE_NAME, "
                  "CAST( CASE WHEN IDX.IS_UNIQUE = TRUE THEN 'YES' ELSE 'NO' END AS VARCHAR(3 OCTETS) ), "
-                 "ISCH.SCHEMA_NAME, IDX.INDEX_NAME, TSCH.SCHEMA_NAME, TAB.TABLE_NAME, "
                  ZTQ_DDL_INDEX_PHYSICAL_COLUMNS " "
                  "FROM DEFINITION_SCHEMA.INDEXES@LOCAL IDX "
                  "JOIN DEFINITION_SCHEMA.TABLES@LOCAL TAB ON TAB.TABLE_ID = IDX.TABLE_ID "
@@ -185,15 +173,10 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateIndex )
                  "ON PHY.SCHEMA_NAME = ISCH.SCHEMA_NAME AND PHY.INDEX_NAME = IDX.INDEX_NAME "
                  "WHERE IDX.INDEX_ID = %ld", aId );
 
-    STL_TRY( ztqFetchDictRow( sQuery, NULL, 0, sColumns, STL_ARRAY_SIZE( sColumns ), &sRowKind, aAllocator,
-                              aErrorStack ) == STL_SUCCESS );
-    STL_TRY_THROW( sRowKind == ZTQ_DICT_ROW_PLAIN, RAMP_ERR_INVALID_OBJECT );
+    STL_TRY( ztqFetchDdlRow( sQuery, sColumns, STL_ARRAY_SIZE( sColumns ), aAllocator, aErrorStack )
+             == STL_SUCCESS );
 
-    ztqDoubleQuotes( sOwner, sizeof( sOwner ), '"' );
-    ztqDoubleQuotes( sIndexSchema, sizeof( sIndexSchema ), '"' );
-    ztqDoubleQuotes( sIndex, sizeof( sIndex ), '"' );
-    ztqDoubleQuotes( sTableSchema, sizeof( sTableSchema ), '"' );
-    ztqDoubleQuotes( sTable, sizeof( sTable ), '"' );
+    ztqDoubleDdlNames( sNames, 5 );
 
     ztqDdlStart( aBuffer, sOwner );
     ztqDdlAppend( aBuffer, ( stlStrcmp( sUnique, "YES" ) == 0 ) ? "\nCREATE UNIQUE INDEX \"%s\".\"%s\" "
@@ -206,10 +189,6 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateIndex )
 
     return STL_SUCCESS;
 
-    STL_CATCH( RAMP_ERR_INVALID_OBJECT )
-    {
-        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_INVALID_OBJECT_ID, NULL, aErrorStack );
-    }
     STL_FINISH;
 
     return STL_FAILURE;
@@ -234,7 +213,7 @@ typedef struct ztqDdlIdRows
 {
     stlInt64        mId;
     SQLLEN          mIndicator;
-    stlStatus    (* mPrinter)( stlInt64, ztqDdlBuffer *, stlRegionMem *, stlErrorStack * );
+    ztqDdlPrinterFunc mPrinter;
     ztqDdlBuffer  * mBuffer;
     stlRegionMem  * mAllocator;
 } ztqDdlIdRows;
@@ -251,7 +230,7 @@ static stlStatus ztqPrintIdRow( void * aContext, SQLRETURN aFetchReturn, stlBool
 }
 
 stlStatus ztqPrintEachId( const stlChar * aQuery,
-                          stlStatus    (* aPrinter)( stlInt64, ztqDdlBuffer *, stlRegionMem *, stlErrorStack * ),
+                          ztqDdlPrinterFunc aPrinter,
                           ztqDdlBuffer  * aBuffer,
                           stlRegionMem  * aAllocator,
                           stlErrorStack * aErrorStack )
@@ -285,29 +264,16 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableCreateIndex )
 #define ZTQ_DDL_KIND_INDEX_CREATE   52
 #define ZTQ_DDL_KIND_INDEX_COMMENT  53
 
+static const ztqDdlPart gZtqDdlIndexParts[] =
+{
+    { ZTQ_DDL_KIND_INDEX_CREATE,  ztqPrintCreateIndex },
+    { ZTQ_DDL_KIND_INDEX_COMMENT, ztqPrintCommentIndex },
+};
+
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintIndexDDL )
 {
-    ztqCmdDDLTree * sTree = (ztqCmdDDLTree *)aCmdTree;
-    ztqDdlBuffer    sBuffer;
-    stlInt64        sIndexId = 0;
-
     STL_IGNORE( aCmdStr );
 
-    STL_TRY( ztqGetIndexID( sTree->mIdentifierList, aAllocator, &sIndexId, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( ztqAllocDdlBuffer( &sBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
-
-    if( ( sTree->mDDLKind == ZTQ_DDL_KIND_INDEX_ALL ) || ( sTree->mDDLKind == ZTQ_DDL_KIND_INDEX_CREATE ) )
-    {
-        STL_TRY( ztqPrintCreateIndex( sIndexId, &sBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
-    }
-    if( ( sTree->mDDLKind == ZTQ_DDL_KIND_INDEX_ALL ) || ( sTree->mDDLKind == ZTQ_DDL_KIND_INDEX_COMMENT ) )
-    {
-        STL_TRY( ztqPrintCommentIndex( sIndexId, &sBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
-    }
-
-    return STL_SUCCESS;
-
-    STL_FINISH;
-
-    return STL_FAILURE;
+    return ztqRunDdlCommand( aCmdTree, ztqGetIndexID, ZTQ_DDL_KIND_INDEX_ALL, gZtqDdlIndexParts,
+                             STL_ARRAY_SIZE( gZtqDdlIndexParts ), aAllocator, aErrorStack );
 }

@@ -8,6 +8,7 @@
 #include <ztqPrintDDL.h>
 
 #include <dtlDataType.h>
+#include <dtlErrorCode.h>
 
 #define ZTQ_DDL_TABLE_QUERY_SIZE  4096
 
@@ -129,6 +130,7 @@ stlStatus ztqAppendColumnType( ztqDdlBuffer  * aBuffer,
     const ztqDdlIntervalFormat * sInterval = NULL;
     ztqDdlTypeShape              sShape    = ZTQ_DDL_TYPE_UNPRINTABLE;
     stlChar                      sTypeText[64];
+    stlChar                      sColumnText[ZTQ_DICT_QUOTED_NAME_SIZE + 16];
 
     if( ( aTypeId >= 0 ) && ( aTypeId < DTL_TYPE_MAX ) )
     {
@@ -196,8 +198,8 @@ stlStatus ztqAppendColumnType( ztqDdlBuffer  * aBuffer,
         {
             stlSnprintf( sTypeText, sizeof( sTypeText ), "%ld", aTypeId );
         }
-        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_UNPRINTABLE_COLUMN_TYPE, NULL, aErrorStack,
-                      aColumnName, sTypeText );
+        stlSnprintf( sColumnText, sizeof( sColumnText ), "column \"%s\"", aColumnName );
+        stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_NOT_SUPPORTED_TYPE, sColumnText, aErrorStack, sTypeText );
     }
     STL_FINISH;
 
@@ -580,7 +582,7 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintShardList )
 typedef struct ztqDdlShardPrinter
 {
     const stlChar * mStrategy;
-    stlStatus    (* mPrinter)( stlInt64, ztqDdlBuffer *, stlRegionMem *, stlErrorStack * );
+    ztqDdlPrinterFunc mPrinter;
 } ztqDdlShardPrinter;
 
 static const ztqDdlShardPrinter gZtqDdlShardPrinters[] =
@@ -604,15 +606,13 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateTable )
     stlInt64      sNumbers[8];
     SQLLEN        sIndicators[14];
     ztqDictColumn sColumns[14];
-    stlInt32      sRowKind = ZTQ_DICT_ROW_NONE;
     stlChar       sQuery[ZTQ_DDL_TABLE_QUERY_SIZE];
     stlBool       sSharded;
     stlInt32      i;
 
-    sColumns[0] = ztqDictTextColumn( sOwner, ZTQ_DICT_NAME_SIZE, &sIndicators[0] );
-    sColumns[1] = ztqDictTextColumn( sSchema, ZTQ_DICT_NAME_SIZE, &sIndicators[1] );
-    sColumns[2] = ztqDictTextColumn( sTable, ZTQ_DICT_NAME_SIZE, &sIndicators[2] );
-    sColumns[3] = ztqDictTextColumn( sSpace, ZTQ_DICT_NAME_SIZE, &sIndicators[3] );
+    stlChar * const sNames[] = { sOwner, sSchema, sTable, sSpace };
+
+    ztqBindDdlNames( sNames, 4, sColumns, sIndicators );
     sColumns[4] = ztqDictTextColumn( sStrategy, ZTQ_DICT_NAME_SIZE, &sIndicators[4] );
     sColumns[5] = ztqDictTextColumn( sPhysicalType, ZTQ_DICT_NAME_SIZE, &sIndicators[5] );
     for( i = 0; i < 8; i++ )
@@ -648,13 +648,9 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateTable )
                  "ON PHY.SCHEMA_NAME = SCH.SCHEMA_NAME AND PHY.TABLE_NAME = TAB.TABLE_NAME "
                  "WHERE TAB.TABLE_ID = %ld", aId );
 
-    STL_TRY( ztqFetchDictRow( sQuery, NULL, 0, sColumns, 14, &sRowKind, aAllocator, aErrorStack ) == STL_SUCCESS );
-    STL_TRY_THROW( sRowKind == ZTQ_DICT_ROW_PLAIN, RAMP_ERR_INVALID_OBJECT );
+    STL_TRY( ztqFetchDdlRow( sQuery, sColumns, 14, aAllocator, aErrorStack ) == STL_SUCCESS );
 
-    ztqDoubleQuotes( sOwner, sizeof( sOwner ), '"' );
-    ztqDoubleQuotes( sSchema, sizeof( sSchema ), '"' );
-    ztqDoubleQuotes( sTable, sizeof( sTable ), '"' );
-    ztqDoubleQuotes( sSpace, sizeof( sSpace ), '"' );
+    ztqDoubleDdlNames( sNames, 4 );
 
     ztqDdlStart( aBuffer, sOwner );
     ztqDdlAppend( aBuffer, "\nCREATE TABLE \"%s\".\"%s\" \n    ( ", sSchema, sTable );
@@ -699,10 +695,6 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateTable )
 
     return STL_SUCCESS;
 
-    STL_CATCH( RAMP_ERR_INVALID_OBJECT )
-    {
-        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_INVALID_OBJECT_ID, NULL, aErrorStack );
-    }
     STL_FINISH;
 
     return STL_FAILURE;
@@ -721,13 +713,7 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateTable )
 #define ZTQ_DDL_KIND_TABLE_COMMENT       47
 
 /* The printers of \ddl_table in the order "all" runs them; two share the INDEX keyword. */
-typedef struct ztqDdlTablePart
-{
-    stlInt32 mKind;
-    stlStatus (* mPrinter)( stlInt64, ztqDdlBuffer *, stlRegionMem *, stlErrorStack * );
-} ztqDdlTablePart;
-
-static const ztqDdlTablePart gZtqDdlTableParts[] =
+static const ztqDdlPart gZtqDdlTableParts[] =
 {
     { ZTQ_DDL_KIND_TABLE_CREATE,       ztqPrintCreateTable },
     { ZTQ_DDL_KIND_TABLE_CONSTRAINT,   ztqPrintTableConstraint },
@@ -739,31 +725,14 @@ static const ztqDdlTablePart gZtqDdlTableParts[] =
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintTableDDL )
 {
-    ztqCmdDDLTree * sTree = (ztqCmdDDLTree *)aCmdTree;
-    ztqDdlBuffer    sBuffer;
-    stlInt64        sTableId = 0;
-    stlInt32        i;
+    stlInt32 sKind = ( (ztqCmdDDLTree *)aCmdTree )->mDDLKind;
 
     /* the grant and comment printers belong to the relation family, which is not built yet */
-    if( ( sTree->mDDLKind == ZTQ_DDL_KIND_TABLE_GRANT ) || ( sTree->mDDLKind == ZTQ_DDL_KIND_TABLE_COMMENT ) )
+    if( ( sKind == ZTQ_DDL_KIND_TABLE_GRANT ) || ( sKind == ZTQ_DDL_KIND_TABLE_COMMENT ) )
     {
         return ztqCmdNotBuilt( aCmdStr, aErrorStack );
     }
 
-    STL_TRY( ztqGetTableID( sTree->mIdentifierList, aAllocator, &sTableId, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( ztqAllocDdlBuffer( &sBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
-
-    for( i = 0; i < STL_ARRAY_SIZE( gZtqDdlTableParts ); i++ )
-    {
-        if( ( sTree->mDDLKind == ZTQ_DDL_KIND_TABLE_ALL ) || ( sTree->mDDLKind == gZtqDdlTableParts[i].mKind ) )
-        {
-            STL_TRY( gZtqDdlTableParts[i].mPrinter( sTableId, &sBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
-        }
-    }
-
-    return STL_SUCCESS;
-
-    STL_FINISH;
-
-    return STL_FAILURE;
+    return ztqRunDdlCommand( aCmdTree, ztqGetTableID, ZTQ_DDL_KIND_TABLE_ALL, gZtqDdlTableParts,
+                             STL_ARRAY_SIZE( gZtqDdlTableParts ), aAllocator, aErrorStack );
 }

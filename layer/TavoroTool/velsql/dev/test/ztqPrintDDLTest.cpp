@@ -12,6 +12,8 @@
 #include <ztqPrintDDL.h>
 #include <ztqDesc.h>
 
+#include <dtlErrorCode.h>
+
 #include <zllExtension.h>
 
 namespace
@@ -228,7 +230,7 @@ TEST_F( PrintDDLTest, ColumnTypesAsCreateTableSpellsThem )
         stlInt64     mFraction;
         stlInt64     mKind;
         stlInt64     mLeading;
-        const char * mExpected;       /* NULL: 40062 */
+        const char * mExpected;       /* NULL: refused, naming the column and the type */
     };
     const stlInt64 sNoScale = -2147483647L - 1;
     const Case sCases[] = {
@@ -276,9 +278,8 @@ TEST_F( PrintDDLTest, ColumnTypesAsCreateTableSpellsThem )
         else
         {
             EXPECT_EQ( sStatus, STL_FAILURE ) << sCase.mTypeId;
-            EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), ZTQ_ERRCODE_UNPRINTABLE_COLUMN_TYPE ) << sCase.mTypeId;
-            EXPECT_NE( std::string( stlGetLastErrorMessage( &mErrorStack ) ).find( "\"COL\"" ), std::string::npos )
-                << stlGetLastErrorMessage( &mErrorStack );
+            EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), DTL_ERRCODE_NOT_SUPPORTED_TYPE ) << sCase.mTypeId;
+            EXPECT_STREQ( stlGetLastDetailErrorMessage( &mErrorStack ), "column \"COL\"" ) << sCase.mTypeId;
         }
     }
 }
@@ -291,7 +292,8 @@ TEST_F( PrintDDLTest, UnprintableTypeErrorNamesTheType )
 
     ASSERT_EQ( ztqAppendColumnType( &sBuffer, "AMOUNT", DTL_TYPE_DECIMAL, 0, 0, 5, 2, 0, 0, 0, &mErrorStack ),
                STL_FAILURE );
-    EXPECT_STREQ( stlGetLastErrorMessage( &mErrorStack ), "column \"AMOUNT\" of type DECIMAL cannot be printed" );
+    EXPECT_STREQ( stlGetLastErrorMessage( &mErrorStack ), "not supported data type ( DECIMAL )" );
+    EXPECT_STREQ( stlGetLastDetailErrorMessage( &mErrorStack ), "column \"AMOUNT\"" );
 }
 
 TEST_F( PrintDDLTest, DescTypeTextByConciseType )
