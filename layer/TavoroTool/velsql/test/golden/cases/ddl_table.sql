@@ -4,6 +4,10 @@
 \ddl_table CODES
 \ddl_table T
 \ddl_table ONLY_PUBLIC
+\ddl_table PUBLIC.T CREATE
+\ddl_table SALES.ONLY_PUBLIC
+\ddl_table "emp" CREATE
+\ddl_table "O'BRIEN" CREATE
 \ddl_table SALES.QUOTED
 \ddl_table SALES.BAD
 \ddl_table EMP
