@@ -114,6 +114,9 @@ TEST( NumericArithmeticTest, TheEdgeCasesOfTheOperations )
         { dtfNumericSubtraction, Hex( "1" ), "AC34", "C102" },
         { dtfNumericSubtraction, Hex( "1" ), "AD34", sNines },
         { dtfNumericMultiplication, Hex( "-12.5" ), Hex( "8" ), Hex( "-100" ) },
+        /* leading zero digits in an operand do not move the product's rounding digit */
+        { dtfNumericMultiplication, "B301010148072C5E09143F1F363E2D023F01", "3D3A0B522A0B284F34615A1F2A1D4B092F2912",
+          "4D46520F2842121D4029103632073D100534342004" },
         /* forty exact digits need no rounding */
         { dtfNumericMultiplication, Hex( "99999999999999999999" ), Hex( "99999999999999999999" ),
           "D46464646464646464646301010101010101010102" },
