@@ -199,30 +199,7 @@ typedef struct dtfNumericLimbs
     stlUInt64 mLimbs[DTF_NUMERIC_IMAGE_LIMBS];    /* least significant first */
 } dtfNumericLimbs;
 
-static const stlUInt64 gDtfPow100[DTF_NUMERIC_LIMB_DIGITS] = { 1, 100, 10000, 1000000 };
-
-/* The digit aPlace places up in a limb, and the part of a limb below that place (constant divisors). */
-static inline stlUInt64 dtfLimbDigit( stlUInt64 aLimb, stlInt32 aPlace )
-{
-    switch( aPlace )
-    {
-        case 0:  return aLimb % 100;
-        case 1:  return aLimb / 100 % 100;
-        case 2:  return aLimb / 10000 % 100;
-        default: return aLimb / 1000000;
-    }
-}
-
-static inline stlUInt64 dtfLimbBelow( stlUInt64 aLimb, stlInt32 aPlace )
-{
-    switch( aPlace )
-    {
-        case 0:  return 0;
-        case 1:  return aLimb % 100;
-        case 2:  return aLimb % 10000;
-        default: return aLimb % 1000000;
-    }
-}
+static const stlUInt64 gDtfPow100[DTF_NUMERIC_LIMB_DIGITS + 1] = { 1, 100, 10000, 1000000, 100000000 };
 
 /* Base-100 digits of a limb that is not zero. */
 static inline stlInt32 dtfLimbDigits( stlUInt64 aLimb )
@@ -365,7 +342,7 @@ static stlStatus dtfFinishLimbs( stlBool         aIsNegative,
 {
     stlUInt8 * sImage = (stlUInt8 *)aResult->mValue;
     stlUInt8   sBytes[DTF_NUMERIC_IMAGE_BYTES + DTF_NUMERIC_LIMB_DIGITS];
-    stlUInt8   sZeroByte = aIsNegative ? 101 : 1;
+    stlUInt64  sRound;
     stlUInt32  sWord;
     stlUInt32  sHigh;
     stlUInt32  sLow;
@@ -373,6 +350,8 @@ static stlStatus dtfFinishLimbs( stlBool         aIsNegative,
     stlInt32   sFirst = 0;
     stlInt32   sLead;
     stlInt32   sCut;
+    stlInt32   sPlace;
+    stlInt32   sTrail;
     stlInt32   sStart;
     stlInt32   sEnd;
     stlInt32   sExponent;
@@ -392,11 +371,18 @@ static stlStatus dtfFinishLimbs( stlBool         aIsNegative,
     sLead = DTF_NUMERIC_LIMB_DIGITS * sTop + dtfLimbDigits( aLimbs[sTop] ) - 1;
     if( sLead >= DTF_NUMERIC_KEEP_DIGITS )
     {
-        sCut = sLead - DTF_NUMERIC_KEEP_DIGITS + 1;    /* the last kept digit; the one below rounds */
+        /* the last kept digit, and in its limb the places below it; the digit below it rounds */
+        sCut = sLead - DTF_NUMERIC_KEEP_DIGITS + 1;
         sFirst = sCut / DTF_NUMERIC_LIMB_DIGITS;
-        if( dtfLimbDigit( aLimbs[( sCut - 1 ) / DTF_NUMERIC_LIMB_DIGITS], ( sCut - 1 ) % DTF_NUMERIC_LIMB_DIGITS ) >= 50 )
+        sPlace = sCut % DTF_NUMERIC_LIMB_DIGITS;
+        /* a digit or a cut by multiplying up to a fixed divisor: no division by a variable */
+        sRound = aLimbs[( sCut - 1 ) / DTF_NUMERIC_LIMB_DIGITS] *
+            gDtfPow100[DTF_NUMERIC_LIMB_DIGITS - 1 - ( sCut - 1 ) % DTF_NUMERIC_LIMB_DIGITS] / 1000000 % 100;
+        aLimbs[sFirst] = aLimbs[sFirst] * gDtfPow100[DTF_NUMERIC_LIMB_DIGITS - sPlace] / DTF_NUMERIC_LIMB_BASE *
+            gDtfPow100[sPlace];
+        if( sRound >= 50 )
         {
-            aLimbs[sFirst] += gDtfPow100[sCut % DTF_NUMERIC_LIMB_DIGITS];
+            aLimbs[sFirst] += gDtfPow100[sPlace];
             aLimbs[sTop + 1] = 0;
             for( i = sFirst; aLimbs[i] >= DTF_NUMERIC_LIMB_BASE; i++ )
             {
@@ -409,8 +395,15 @@ static stlStatus dtfFinishLimbs( stlBool         aIsNegative,
             }
             sLead = DTF_NUMERIC_LIMB_DIGITS * sTop + dtfLimbDigits( aLimbs[sTop] ) - 1;
         }
-        aLimbs[sFirst] -= dtfLimbBelow( aLimbs[sFirst], sCut % DTF_NUMERIC_LIMB_DIGITS );
     }
+
+    /* trailing zeros: whole limbs, then digits of the lowest limb kept */
+    while( aLimbs[sFirst] == 0 )
+    {
+        sFirst++;
+    }
+    sTrail = ( aLimbs[sFirst] % 1000000 == 0 ) ? 3 :
+             ( ( aLimbs[sFirst] % 10000 == 0 ) ? 2 : ( ( aLimbs[sFirst] % 100 == 0 ) ? 1 : 0 ) );
 
     sExponent = aUnit + sLead;
     if( sExponent > DTL_NUMERIC_MAX_EXPONENT )
@@ -434,11 +427,7 @@ static stlStatus dtfFinishLimbs( stlBool         aIsNegative,
         DTD_COPY_BYTES( &sBytes[DTF_NUMERIC_LIMB_DIGITS * ( sTop - i )], &sWord, sizeof( sWord ) );
     }
     sStart = DTF_NUMERIC_LIMB_DIGITS - 1 - ( sLead % DTF_NUMERIC_LIMB_DIGITS );
-    sEnd = DTF_NUMERIC_LIMB_DIGITS * ( sTop - sFirst + 1 );
-    while( sBytes[sEnd - 1] == sZeroByte )
-    {
-        sEnd--;
-    }
+    sEnd = DTF_NUMERIC_LIMB_DIGITS * ( sTop - sFirst + 1 ) - sTrail;
 
     sImage[0] = aIsNegative ? (stlUInt8)( DTL_NUMERIC_MAX_EXPONENT - sExponent ) :
                               (stlUInt8)( 0x80 | ( sExponent + DTL_NUMERIC_EXPONENT_BIAS ) );
