@@ -583,15 +583,16 @@ static stlStatus dtfFinishShort( stlBool         aIsNegative,
 
     if( aValue >= gDtfPow100Wide.mPowers[DTF_NUMERIC_WORD_DIGITS] )
     {
-        /* limbs of 10^8 for the general writer: one wide division, then words */
-        dtfUInt128 sHigh = aValue / ( DTF_NUMERIC_LIMB_BASE * DTF_NUMERIC_LIMB_BASE );
-        sValue = (stlUInt64)( aValue - sHigh * ( DTF_NUMERIC_LIMB_BASE * DTF_NUMERIC_LIMB_BASE ) );
+        /* limbs of 10^8 for the general writer: one wide division (the quotient fits a word), then words */
+        stlUInt64 sHigh = (stlUInt64)( aValue / gDtfPow100Wide.mPowers[DTF_NUMERIC_WORD_DIGITS] );
+        sValue = (stlUInt64)aValue - sHigh * (stlUInt64)gDtfPow100Wide.mPowers[DTF_NUMERIC_WORD_DIGITS];
         sLimbs[0] = sValue % DTF_NUMERIC_LIMB_BASE;
-        sLimbs[1] = sValue / DTF_NUMERIC_LIMB_BASE;
-        sValue = (stlUInt64)( sHigh % ( DTF_NUMERIC_LIMB_BASE * DTF_NUMERIC_LIMB_BASE ) );
-        sLimbs[2] = sValue % DTF_NUMERIC_LIMB_BASE;
-        sLimbs[3] = sValue / DTF_NUMERIC_LIMB_BASE;
-        sLimbs[4] = (stlUInt64)( sHigh / ( DTF_NUMERIC_LIMB_BASE * DTF_NUMERIC_LIMB_BASE ) );
+        sValue /= DTF_NUMERIC_LIMB_BASE;
+        sLimbs[1] = sValue % DTF_NUMERIC_LIMB_BASE;
+        sLimbs[2] = sValue / DTF_NUMERIC_LIMB_BASE + sHigh % 1000000 * 100;
+        sHigh /= 1000000;
+        sLimbs[3] = sHigh % DTF_NUMERIC_LIMB_BASE;
+        sLimbs[4] = sHigh / DTF_NUMERIC_LIMB_BASE;
         return dtfFinishLimbs( aIsNegative, sLimbs, 5, aUnit, aOverflowCode, aResult, aErrorStack );
     }
 
@@ -941,7 +942,26 @@ stlStatus dtfNumericMultiplication( dtlDataValue  * aLeft,
  * least half the base).  The quotient is exact and truncated, so its 21st
  * digit decides the rounding.
  */
-#define DTF_NUMERIC_DIVIDEND_LIMBS  16    /* five limbs, ten zero limbs and one for the scaling */
+#define DTF_NUMERIC_DIVIDEND_LIMBS  18    /* five limbs, ten zero limbs, one for the scaling or pairing, and room */
+
+/* (aHigh x 10^16 + aLow) / aDivisor, where aHigh < aDivisor < 10^16 so the quotient fits a word. */
+static inline stlUInt64 dtfDivideWide( stlUInt64 aHigh, stlUInt64 aLow, stlUInt64 aDivisor, stlUInt64 * aRemainder )
+{
+    dtfUInt128 sValue = (dtfUInt128)aHigh * ( DTF_NUMERIC_LIMB_BASE * DTF_NUMERIC_LIMB_BASE ) + aLow;
+#if defined( __x86_64__ )
+    stlUInt64  sQuotient;
+    stlUInt64  sRemainder;
+
+    /* one hardware division; the library's wide division checks and branches around it */
+    __asm__( "divq %4" : "=a"( sQuotient ), "=d"( sRemainder ) :
+             "a"( (stlUInt64)sValue ), "d"( (stlUInt64)( sValue >> 64 ) ), "rm"( aDivisor ) );
+    *aRemainder = sRemainder;
+    return sQuotient;
+#else
+    *aRemainder = (stlUInt64)( sValue % aDivisor );
+    return (stlUInt64)( sValue / aDivisor );
+#endif
+}
 
 stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
                               dtlDataValue  * aDivisor,
@@ -960,6 +980,9 @@ stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
     stlUInt64       sRest;
     stlUInt64       sCarry;
     stlUInt64       sValue;
+    stlUInt64       sBorrow;
+    stlInt64        sDiff;
+    double          sReciprocal;
     stlInt32        sShift;
     stlInt32        sLength;
     stlInt32        n;
@@ -995,15 +1018,20 @@ stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
     }
     n = sDivisor.mCount;
 
-    if( n == 1 )
+    if( n <= 2 )
     {
+        /* a divisor below 10^16: eight digits of quotient a step, the remainder staying below the divisor */
+        sValue = ( n == 2 ) ? sDivisorLimbs[1] * DTF_NUMERIC_LIMB_BASE + sDivisorLimbs[0] : sDivisorLimbs[0];
+        sRemainder[sLength] = 0;
         sRest = 0;
-        for( i = sLength - 1; i >= 0; i-- )
+        for( i = ( sLength - 1 ) & ~1; i >= 0; i -= 2 )
         {
-            sValue = sRest * DTF_NUMERIC_LIMB_BASE + sRemainder[i];
-            sQuotient[i] = sValue / sDivisorLimbs[0];
-            sRest = sValue - sQuotient[i] * sDivisorLimbs[0];
+            sEstimate = dtfDivideWide( sRest, sRemainder[i + 1] * DTF_NUMERIC_LIMB_BASE + sRemainder[i], sValue,
+                                       &sRest );
+            sQuotient[i] = sEstimate % DTF_NUMERIC_LIMB_BASE;
+            sQuotient[i + 1] = sEstimate / DTF_NUMERIC_LIMB_BASE;
         }
+        sLength = ( sLength + 1 ) & ~1;
     }
     else
     {
@@ -1016,19 +1044,32 @@ stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
             sDivisorLimbs[i] = sValue - sCarry * DTF_NUMERIC_LIMB_BASE;
         }
         sCarry = 0;
-        for( i = 0; i < sLength; i++ )
+        for( i = sShift; i < sLength; i++ )    /* the limbs below are zero */
         {
             sValue = sRemainder[i] * sFactor + sCarry;
             sCarry = sValue / DTF_NUMERIC_LIMB_BASE;
             sRemainder[i] = sValue - sCarry * DTF_NUMERIC_LIMB_BASE;
         }
         sRemainder[sLength] = sCarry;
+        sReciprocal = 1.0 / (double)sDivisorLimbs[n - 1];
 
         for( j = sLength - n; j >= 0; j-- )
         {
+            /* the quotient of the top two limbs by the divisor's top one, through its reciprocal, made exact */
             sTop = sRemainder[j + n] * DTF_NUMERIC_LIMB_BASE + sRemainder[j + n - 1];
-            sEstimate = sTop / sDivisorLimbs[n - 1];
-            sRest = sTop - sEstimate * sDivisorLimbs[n - 1];
+            sEstimate = (stlUInt64)( (double)sTop * sReciprocal );
+            sDiff = (stlInt64)sTop - (stlInt64)( sEstimate * sDivisorLimbs[n - 1] );
+            while( sDiff < 0 )
+            {
+                sEstimate--;
+                sDiff += (stlInt64)sDivisorLimbs[n - 1];
+            }
+            while( sDiff >= (stlInt64)sDivisorLimbs[n - 1] )
+            {
+                sEstimate++;
+                sDiff -= (stlInt64)sDivisorLimbs[n - 1];
+            }
+            sRest = (stlUInt64)sDiff;
             while( ( sEstimate >= DTF_NUMERIC_LIMB_BASE ) ||
                    ( sEstimate * sDivisorLimbs[n - 2] > sRest * DTF_NUMERIC_LIMB_BASE + sRemainder[j + n - 2] ) )
             {
@@ -1040,23 +1081,23 @@ stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
                 }
             }
 
-            /* subtract estimate x divisor; sNext carries the product's high part and the borrow */
+            /*
+             * Subtract estimate x divisor.  The products split on their own; only the
+             * borrow (0, 1 or 2) runs from limb to limb.
+             */
             sNext = 0;
+            sBorrow = 0;
             for( i = 0; i < n; i++ )
             {
-                sValue = sEstimate * sDivisorLimbs[i] + sNext;
-                sNext = sValue / DTF_NUMERIC_LIMB_BASE;
-                sValue -= sNext * DTF_NUMERIC_LIMB_BASE;
-                if( sRemainder[j + i] >= sValue )
-                {
-                    sRemainder[j + i] -= sValue;
-                }
-                else
-                {
-                    sRemainder[j + i] += DTF_NUMERIC_LIMB_BASE - sValue;
-                    sNext++;
-                }
+                sValue = sEstimate * sDivisorLimbs[i];
+                sCarry = sValue / DTF_NUMERIC_LIMB_BASE;
+                sDiff = (stlInt64)sRemainder[j + i] - (stlInt64)( sValue - sCarry * DTF_NUMERIC_LIMB_BASE ) -
+                    (stlInt64)sNext - (stlInt64)sBorrow;
+                sBorrow = ( sDiff < 0 ) + ( sDiff < -(stlInt64)DTF_NUMERIC_LIMB_BASE );
+                sRemainder[j + i] = (stlUInt64)( sDiff + (stlInt64)( sBorrow * DTF_NUMERIC_LIMB_BASE ) );
+                sNext = sCarry;
             }
+            sNext += sBorrow;
             if( sRemainder[j + n] < sNext )
             {
                 /* one too many: add the divisor back (the top limb ends at zero) */
