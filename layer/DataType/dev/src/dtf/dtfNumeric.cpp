@@ -341,7 +341,7 @@ static stlStatus dtfFinishLimbs( stlBool         aIsNegative,
                                  stlErrorStack * aErrorStack )
 {
     stlUInt8 * sImage = (stlUInt8 *)aResult->mValue;
-    stlUInt8   sBytes[DTF_NUMERIC_IMAGE_BYTES + DTF_NUMERIC_LIMB_DIGITS];
+    stlUInt8   sBytes[DTF_NUMERIC_IMAGE_BYTES + DTF_NUMERIC_LIMB_DIGITS] = { 0 };
     stlUInt64  sRound;
     stlUInt32  sWord;
     stlUInt32  sHigh;
@@ -431,7 +431,15 @@ static stlStatus dtfFinishLimbs( stlBool         aIsNegative,
 
     sImage[0] = aIsNegative ? (stlUInt8)( DTL_NUMERIC_MAX_EXPONENT - sExponent ) :
                               (stlUInt8)( 0x80 | ( sExponent + DTL_NUMERIC_EXPONENT_BIAS ) );
-    dtfCopyFewBytes( &sImage[1], &sBytes[sStart], sEnd - sStart );
+    if( aResult->mBufferSize >= DTL_NUMERIC_MAX_SIZE )
+    {
+        /* a full image's room: move all 20 digit places at once, the bytes past the length unused */
+        DTD_COPY_BYTES( &sImage[1], &sBytes[sStart], DTL_NUMERIC_MAX_DIGIT_COUNT );
+    }
+    else
+    {
+        dtfCopyFewBytes( &sImage[1], &sBytes[sStart], sEnd - sStart );
+    }
     aResult->mLength = 1 + sEnd - sStart;
     return STL_SUCCESS;
 }
@@ -471,6 +479,24 @@ static stlInt32 dtfCompareMagnitude( const dtfNumericLimbs * aA, stlInt32 aLeadA
 #define DTF_NUMERIC_WORD_DIGITS    9     /* 100^9 fits 64 bits with room for a carry */
 
 typedef unsigned __int128 dtfUInt128;
+
+/* aValue / aDivisor where the quotient fits a word (aValue's high word is below aDivisor). */
+static inline stlUInt64 dtfDivideWide( dtfUInt128 aValue, stlUInt64 aDivisor, stlUInt64 * aRemainder )
+{
+#if defined( __x86_64__ )
+    stlUInt64 sQuotient;
+    stlUInt64 sRemainder;
+
+    /* one hardware division; the library's wide division checks and branches around it */
+    __asm__( "divq %4" : "=a"( sQuotient ), "=d"( sRemainder ) :
+             "a"( (stlUInt64)aValue ), "d"( (stlUInt64)( aValue >> 64 ) ), "rm"( aDivisor ) );
+    *aRemainder = sRemainder;
+    return sQuotient;
+#else
+    *aRemainder = (stlUInt64)( aValue % aDivisor );
+    return (stlUInt64)( aValue / aDivisor );
+#endif
+}
 
 struct dtfPow100Table
 {
@@ -583,9 +609,8 @@ static stlStatus dtfFinishShort( stlBool         aIsNegative,
 
     if( aValue >= gDtfPow100Wide.mPowers[DTF_NUMERIC_WORD_DIGITS] )
     {
-        /* limbs of 10^8 for the general writer: one wide division (the quotient fits a word), then words */
-        stlUInt64 sHigh = (stlUInt64)( aValue / gDtfPow100Wide.mPowers[DTF_NUMERIC_WORD_DIGITS] );
-        sValue = (stlUInt64)aValue - sHigh * (stlUInt64)gDtfPow100Wide.mPowers[DTF_NUMERIC_WORD_DIGITS];
+        /* limbs of 10^8 for the general writer: one wide division (below 2 x 10^36, the quotient fits), then words */
+        stlUInt64 sHigh = dtfDivideWide( aValue, (stlUInt64)gDtfPow100Wide.mPowers[DTF_NUMERIC_WORD_DIGITS], &sValue );
         sLimbs[0] = sValue % DTF_NUMERIC_LIMB_BASE;
         sValue /= DTF_NUMERIC_LIMB_BASE;
         sLimbs[1] = sValue % DTF_NUMERIC_LIMB_BASE;
@@ -944,24 +969,6 @@ stlStatus dtfNumericMultiplication( dtlDataValue  * aLeft,
  */
 #define DTF_NUMERIC_DIVIDEND_LIMBS  18    /* five limbs, ten zero limbs, one for the scaling or pairing, and room */
 
-/* (aHigh x 10^16 + aLow) / aDivisor, where aHigh < aDivisor < 10^16 so the quotient fits a word. */
-static inline stlUInt64 dtfDivideWide( stlUInt64 aHigh, stlUInt64 aLow, stlUInt64 aDivisor, stlUInt64 * aRemainder )
-{
-    dtfUInt128 sValue = (dtfUInt128)aHigh * ( DTF_NUMERIC_LIMB_BASE * DTF_NUMERIC_LIMB_BASE ) + aLow;
-#if defined( __x86_64__ )
-    stlUInt64  sQuotient;
-    stlUInt64  sRemainder;
-
-    /* one hardware division; the library's wide division checks and branches around it */
-    __asm__( "divq %4" : "=a"( sQuotient ), "=d"( sRemainder ) :
-             "a"( (stlUInt64)sValue ), "d"( (stlUInt64)( sValue >> 64 ) ), "rm"( aDivisor ) );
-    *aRemainder = sRemainder;
-    return sQuotient;
-#else
-    *aRemainder = (stlUInt64)( sValue % aDivisor );
-    return (stlUInt64)( sValue / aDivisor );
-#endif
-}
 
 stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
                               dtlDataValue  * aDivisor,
@@ -1026,8 +1033,8 @@ stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
         sRest = 0;
         for( i = ( sLength - 1 ) & ~1; i >= 0; i -= 2 )
         {
-            sEstimate = dtfDivideWide( sRest, sRemainder[i + 1] * DTF_NUMERIC_LIMB_BASE + sRemainder[i], sValue,
-                                       &sRest );
+            sEstimate = dtfDivideWide( (dtfUInt128)sRest * ( DTF_NUMERIC_LIMB_BASE * DTF_NUMERIC_LIMB_BASE ) +
+                                       sRemainder[i + 1] * DTF_NUMERIC_LIMB_BASE + sRemainder[i], sValue, &sRest );
             sQuotient[i] = sEstimate % DTF_NUMERIC_LIMB_BASE;
             sQuotient[i + 1] = sEstimate / DTF_NUMERIC_LIMB_BASE;
         }
