@@ -132,41 +132,7 @@ static void dtfCopyImage( const dtlDataValue * aValue, stlBool aIsZero, stlBool 
 static_assert( __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a written limb's first digit byte is its word's low byte" );
 
 #define DTF_NUMERIC_IMAGE_LIMBS    6     /* 20 digits that may start anywhere in a limb */
-#define DTF_NUMERIC_IMAGE_BYTES    ( DTF_NUMERIC_IMAGE_LIMBS * DTF_NUMERIC_LIMB_DIGITS )
 #define DTF_NUMERIC_POSITION_BIAS  88    /* a multiple of four; the lowest digit stands at exponent -84 */
-
-/* Copies 1 to 24 bytes in a few word moves that may overlap; the buffers do not. */
-static inline void dtfCopyFewBytes( stlUInt8 * aDest, const stlUInt8 * aSource, stlInt32 aCount )
-{
-    stlUInt64 sFirst;
-    stlUInt64 sMiddle;
-    stlUInt64 sLast;
-    stlUInt32 sHead;
-    stlUInt32 sTail;
-
-    if( aCount >= 8 )
-    {
-        DTD_COPY_BYTES( &sFirst, aSource, 8 );
-        DTD_COPY_BYTES( &sMiddle, aSource + ( ( aCount >= 16 ) ? 8 : 0 ), 8 );
-        DTD_COPY_BYTES( &sLast, aSource + aCount - 8, 8 );
-        DTD_COPY_BYTES( aDest, &sFirst, 8 );
-        DTD_COPY_BYTES( aDest + ( ( aCount >= 16 ) ? 8 : 0 ), &sMiddle, 8 );
-        DTD_COPY_BYTES( aDest + aCount - 8, &sLast, 8 );
-    }
-    else if( aCount >= 4 )
-    {
-        DTD_COPY_BYTES( &sHead, aSource, 4 );
-        DTD_COPY_BYTES( &sTail, aSource + aCount - 4, 4 );
-        DTD_COPY_BYTES( aDest, &sHead, 4 );
-        DTD_COPY_BYTES( aDest + aCount - 4, &sTail, 4 );
-    }
-    else
-    {
-        aDest[0] = aSource[0];
-        aDest[aCount >> 1] = aSource[aCount >> 1];
-        aDest[aCount - 1] = aSource[aCount - 1];
-    }
-}
 
 /* Digit value of a stored byte by sign bit; bytes outside the sign's range carry DTF_INVALID_DIGIT. */
 #define DTF_INVALID_DIGIT  0x80
@@ -341,7 +307,6 @@ static stlStatus dtfFinishLimbs( stlBool         aIsNegative,
                                  stlErrorStack * aErrorStack )
 {
     stlUInt8 * sImage = (stlUInt8 *)aResult->mValue;
-    stlUInt8   sBytes[DTF_NUMERIC_IMAGE_BYTES + DTF_NUMERIC_LIMB_DIGITS] = { 0 };
     stlUInt64  sRound;
     stlUInt32  sWord;
     stlUInt32  sHigh;
@@ -352,6 +317,10 @@ static stlStatus dtfFinishLimbs( stlBool         aIsNegative,
     stlInt32   sCut;
     stlInt32   sPlace;
     stlInt32   sTrail;
+    stlInt32   sSkip;
+    stlInt32   sBytes;
+    stlInt32   sPosition;
+    stlInt32   j;
     stlInt32   sStart;
     stlInt32   sEnd;
     stlInt32   sExponent;
@@ -417,28 +386,34 @@ static stlStatus dtfFinishLimbs( stlBool         aIsNegative,
         return STL_SUCCESS;
     }
 
-    /* every limb from the top down as four digit bytes in the result's encoding */
+    sStart = DTF_NUMERIC_LIMB_DIGITS - 1 - ( sLead % DTF_NUMERIC_LIMB_DIGITS );    /* the top limb's leading zeros */
+    sEnd = DTF_NUMERIC_LIMB_DIGITS * ( sTop - sFirst + 1 ) - sTrail;
+    sImage[0] = aIsNegative ? (stlUInt8)( DTL_NUMERIC_MAX_EXPONENT - sExponent ) :
+                              (stlUInt8)( 0x80 | ( sExponent + DTL_NUMERIC_EXPONENT_BIAS ) );
+
+    /* every limb from the top down as four digit bytes in the result's encoding, stored straight into the image */
+    sPosition = 1;
     for( i = sTop; i >= sFirst; i-- )
     {
         sHigh = (stlUInt32)aLimbs[i] / 10000;
         sLow = (stlUInt32)aLimbs[i] - sHigh * 10000;
         sWord = ( sHigh / 100 ) | ( ( sHigh % 100 ) << 8 ) | ( ( sLow / 100 ) << 16 ) | ( ( sLow % 100 ) << 24 );
         sWord = aIsNegative ? ( UINT32_C( 0x65656565 ) - sWord ) : ( sWord + UINT32_C( 0x01010101 ) );
-        DTD_COPY_BYTES( &sBytes[DTF_NUMERIC_LIMB_DIGITS * ( sTop - i )], &sWord, sizeof( sWord ) );
-    }
-    sStart = DTF_NUMERIC_LIMB_DIGITS - 1 - ( sLead % DTF_NUMERIC_LIMB_DIGITS );
-    sEnd = DTF_NUMERIC_LIMB_DIGITS * ( sTop - sFirst + 1 ) - sTrail;
-
-    sImage[0] = aIsNegative ? (stlUInt8)( DTL_NUMERIC_MAX_EXPONENT - sExponent ) :
-                              (stlUInt8)( 0x80 | ( sExponent + DTL_NUMERIC_EXPONENT_BIAS ) );
-    if( aResult->mBufferSize >= DTL_NUMERIC_MAX_SIZE )
-    {
-        /* a full image's room: move all 20 digit places at once, the bytes past the length unused */
-        DTD_COPY_BYTES( &sImage[1], &sBytes[sStart], DTL_NUMERIC_MAX_DIGIT_COUNT );
-    }
-    else
-    {
-        dtfCopyFewBytes( &sImage[1], &sBytes[sStart], sEnd - sStart );
+        sSkip = ( i == sTop ) ? sStart : 0;
+        sWord >>= 8 * sSkip;
+        sBytes = STL_MIN( DTF_NUMERIC_LIMB_DIGITS - sSkip, 1 + sEnd - sStart - sPosition );
+        if( sBytes == DTF_NUMERIC_LIMB_DIGITS )
+        {
+            DTD_COPY_BYTES( &sImage[sPosition], &sWord, sizeof( sWord ) );
+        }
+        else
+        {
+            for( j = 0; j < sBytes; j++ )
+            {
+                sImage[sPosition + j] = (stlUInt8)( sWord >> ( 8 * j ) );
+            }
+        }
+        sPosition += sBytes;
     }
     aResult->mLength = 1 + sEnd - sStart;
     return STL_SUCCESS;
