@@ -985,18 +985,28 @@ stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
         return STL_SUCCESS;
     }
 
-    /* 21 digits more in the dividend than in the divisor, in whole limbs */
+    /*
+     * 21 digits more in the dividend than in the divisor: whole zero limbs
+     * below it and, for the rest, its limbs taken times 100, 10^4 or 10^6.
+     */
     sShift = DTF_NUMERIC_KEEP_DIGITS + 1 + ( dtfLeadExponent( &sDivisor ) - sDivisor.mUnit ) -
         ( dtfLeadExponent( &sDividend ) - sDividend.mUnit );
-    sShift = ( sShift + DTF_NUMERIC_LIMB_DIGITS - 1 ) / DTF_NUMERIC_LIMB_DIGITS;
-    sLength = sShift + sDividend.mCount;
-    for( i = 0; i < sShift; i++ )
+    sLength = sShift / DTF_NUMERIC_LIMB_DIGITS;
+    for( i = 0; i < sLength; i++ )
     {
         sRemainder[i] = 0;
     }
+    sFactor = gDtfPow100[sShift % DTF_NUMERIC_LIMB_DIGITS];
+    sCarry = 0;
     for( i = 0; i < sDividend.mCount; i++ )
     {
-        sRemainder[sShift + i] = sDividend.mLimbs[i];
+        sValue = sDividend.mLimbs[i] * sFactor + sCarry;
+        sCarry = sValue / DTF_NUMERIC_LIMB_BASE;
+        sRemainder[sLength++] = sValue - sCarry * DTF_NUMERIC_LIMB_BASE;
+    }
+    if( sCarry != 0 )
+    {
+        sRemainder[sLength++] = sCarry;
     }
     n = sDivisor.mCount;
 
@@ -1026,7 +1036,7 @@ stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
             sDivisorLimbs[i] = sValue - sCarry * DTF_NUMERIC_LIMB_BASE;
         }
         sCarry = 0;
-        for( i = sShift; i < sLength; i++ )    /* the limbs below are zero */
+        for( i = sShift / DTF_NUMERIC_LIMB_DIGITS; i < sLength; i++ )    /* the limbs below are zero */
         {
             sValue = sRemainder[i] * sFactor + sCarry;
             sCarry = sValue / DTF_NUMERIC_LIMB_BASE;
@@ -1100,7 +1110,7 @@ stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
 
     return dtfFinishLimbs( ( sDividend.mIsPositive == sDivisor.mIsPositive ) ? STL_FALSE : STL_TRUE,
                            sQuotient, sLength,
-                           sDividend.mUnit - sDivisor.mUnit - DTF_NUMERIC_LIMB_DIGITS * sShift,
+                           sDividend.mUnit - sDivisor.mUnit - sShift,
                            DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack );
 
     STL_FINISH;
