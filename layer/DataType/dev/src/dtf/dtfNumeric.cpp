@@ -293,6 +293,32 @@ static inline stlInt32 dtfLeadExponent( const dtfNumericLimbs * aLimbs )
 }
 
 /*
+ * The exponent rule of a result: above 62 fails with aOverflowCode, below
+ * -65 gives zero.  STL_TRUE when either happened, *aStatus then the
+ * operation's status.
+ */
+static inline stlBool dtfOutOfRange( stlInt32        aExponent,
+                                     stlInt32        aOverflowCode,
+                                     dtlDataValue  * aResult,
+                                     stlErrorStack * aErrorStack,
+                                     stlStatus     * aStatus )
+{
+    if( aExponent > DTL_NUMERIC_MAX_EXPONENT )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, aOverflowCode, NULL, aErrorStack );
+        *aStatus = STL_FAILURE;
+        return STL_TRUE;
+    }
+    if( aExponent < DTL_NUMERIC_MIN_EXPONENT )
+    {
+        dtfSetZero( aResult );
+        *aStatus = STL_SUCCESS;
+        return STL_TRUE;
+    }
+    return STL_FALSE;
+}
+
+/*
  * The common result rule on limbs (least significant first, the last digit
  * of aLimbs[0] at exponent aUnit; aLimbs has room for aCount + 1): cut to
  * 20 significant digits, the 21st rounding half away from zero, trailing
@@ -308,6 +334,7 @@ static stlStatus dtfFinishLimbs( stlBool         aIsNegative,
 {
     stlUInt8 * sImage = (stlUInt8 *)aResult->mValue;
     stlUInt64  sRound;
+    stlStatus  sStatus;
     stlUInt32  sWord;
     stlUInt32  sHigh;
     stlUInt32  sLow;
@@ -375,15 +402,9 @@ static stlStatus dtfFinishLimbs( stlBool         aIsNegative,
              ( ( aLimbs[sFirst] % 10000 == 0 ) ? 2 : ( ( aLimbs[sFirst] % 100 == 0 ) ? 1 : 0 ) );
 
     sExponent = aUnit + sLead;
-    if( sExponent > DTL_NUMERIC_MAX_EXPONENT )
+    if( dtfOutOfRange( sExponent, aOverflowCode, aResult, aErrorStack, &sStatus ) == STL_TRUE )
     {
-        stlPushError( STL_ERROR_LEVEL_ABORT, aOverflowCode, NULL, aErrorStack );
-        return STL_FAILURE;
-    }
-    if( sExponent < DTL_NUMERIC_MIN_EXPONENT )
-    {
-        dtfSetZero( aResult );
-        return STL_SUCCESS;
+        return sStatus;
     }
 
     sStart = DTF_NUMERIC_LIMB_DIGITS - 1 - ( sLead % DTF_NUMERIC_LIMB_DIGITS );    /* the top limb's leading zeros */
@@ -578,6 +599,7 @@ static stlStatus dtfFinishShort( stlBool         aIsNegative,
     stlUInt8 * sImage = (stlUInt8 *)aResult->mValue;
     stlUInt64  sLimbs[DTF_NUMERIC_IMAGE_LIMBS + 1];
     stlUInt64  sValue;
+    stlStatus  sStatus;
     stlInt32   sCount = 1;
     stlInt32   sExponent;
     stlInt32   i;
@@ -613,15 +635,9 @@ static stlStatus dtfFinishShort( stlBool         aIsNegative,
     }
 
     sExponent = aUnit + sCount - 1;
-    if( sExponent > DTL_NUMERIC_MAX_EXPONENT )
+    if( dtfOutOfRange( sExponent, aOverflowCode, aResult, aErrorStack, &sStatus ) == STL_TRUE )
     {
-        stlPushError( STL_ERROR_LEVEL_ABORT, aOverflowCode, NULL, aErrorStack );
-        return STL_FAILURE;
-    }
-    if( sExponent < DTL_NUMERIC_MIN_EXPONENT )
-    {
-        dtfSetZero( aResult );
-        return STL_SUCCESS;
+        return sStatus;
     }
 
     if( aIsNegative )
