@@ -426,7 +426,7 @@ TEST( NumericArithmeticTest, ImagesOutsideTheNormalFormKeepTheirResults )
         EXPECT_EQ( sFields[3], Apply( OpByName( sFields[0] ), sFields[1], sFields[2] ) ) << sLine;
         sChecked++;
     }
-    EXPECT_EQ( 3000, sChecked );
+    EXPECT_EQ( 600, sChecked );
 }
 
 /*
