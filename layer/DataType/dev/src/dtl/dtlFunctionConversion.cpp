@@ -210,7 +210,9 @@ stlStatus dtlGetIntervalTypeIndicator( const dtlFuncDataTypeInfo * aInfos,
         }
         else if( sNext != DTL_INTERVAL_INDICATOR_NA )
         {
+            /* a pair that covers nothing starts afresh from the indicator that broke it */
             sIndicator = dtlIntervalIndicatorContainArgIndicator[sIndicator][sNext];
+            sIndicator = ( sIndicator == DTL_INTERVAL_INDICATOR_NA ) ? sNext : sIndicator;
         }
     }
     *aIndicator = sIndicator;
