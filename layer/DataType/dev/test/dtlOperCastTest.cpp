@@ -289,7 +289,20 @@ std::string Render( const dtlDataValue & aValue )
     {
         case DTL_TYPE_NATIVE_SMALLINT: { stlInt16 s; memcpy( &s, aValue.mValue, 2 ); return std::to_string( s ); }
         case DTL_TYPE_NATIVE_INTEGER: { stlInt32 s; memcpy( &s, aValue.mValue, 4 ); return std::to_string( s ); }
-        case DTL_TYPE_NATIVE_BIGINT: memcpy( &sInteger, aValue.mValue, 8 ); return std::to_string( sInteger );
+        case DTL_TYPE_NATIVE_BIGINT:
+        case DTL_TYPE_DATE:
+        case DTL_TYPE_TIME:
+        case DTL_TYPE_TIMESTAMP:
+            memcpy( &sInteger, aValue.mValue, 8 );
+            return std::to_string( sInteger );
+        case DTL_TYPE_TIME_WITH_TIME_ZONE:
+        case DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE:
+        {
+            stlInt32 sZone;
+            memcpy( &sInteger, aValue.mValue, 8 );
+            memcpy( &sZone, (const char *)aValue.mValue + 8, 4 );
+            return std::to_string( sInteger ) + "@" + std::to_string( sZone );
+        }
         case DTL_TYPE_FLOAT:
         case DTL_TYPE_NUMBER:
         {
@@ -485,6 +498,46 @@ TEST( CastValueTest, EdgeCasesGiveTheDeclaredValuesAndErrors )
           "3" },
         { "DOUBLE 0.1 to NUMBER", Native<stlFloat64>( DTL_TYPE_NATIVE_DOUBLE, 0.1 ), Number( 38 ), ".1" },
         { "INTEGER image of the wrong length", Source{ DTL_TYPE_NATIVE_INTEGER, "abc" }, Number( 38 ), "ERR12029" },
+    };
+
+    for( const CastCase & sCase : sCases )
+    {
+        EXPECT_EQ( sCase.mExpected, Cast( sCase.mSource, sCase.mTarget ) ) << sCase.mName;
+    }
+}
+
+/* Datetime values in microseconds (the test session's GMT offset is 0). */
+TEST( CastValueTest, DatetimeCastsMoveBetweenTheirImages )
+{
+    const stlInt64 sDay = 86400000000LL;
+    const stlInt64 sNoon = 12 * 3600000000LL + 123456;   /* 12:00:00.123456 */
+    struct Zoned { stlInt64 mUtc; stlInt32 mZone; } __attribute__(( packed ));
+    auto sZoned = []( dtlDataType aType, stlInt64 aUtc, stlInt32 aZone )
+    {
+        Zoned sValue = { aUtc, aZone };
+        return Source{ aType, std::string( (const char *)&sValue, sizeof( sValue ) ) };
+    };
+    auto sPrecision = []( dtlDataType aType, stlInt64 aPrecision ) { return Target{ aType, aPrecision, NA, 0, 0 }; };
+    const CastCase sCases[] =
+    {
+        { "DATE to TIMESTAMP", Native<stlInt64>( DTL_TYPE_DATE, 1000 * sDay ), sPrecision( DTL_TYPE_TIMESTAMP, 6 ),
+          std::to_string( 1000 * sDay ) },
+        { "TIMESTAMP to DATE drops the fraction", Native<stlInt64>( DTL_TYPE_TIMESTAMP, 1000 * sDay + sNoon ),
+          sPrecision( DTL_TYPE_DATE, NA ), std::to_string( 1000 * sDay + sNoon - 123456 ) },
+        { "TIMESTAMP to TIME(2)", Native<stlInt64>( DTL_TYPE_TIMESTAMP, 1000 * sDay + sNoon ),
+          sPrecision( DTL_TYPE_TIME, 2 ), std::to_string( sNoon - 123456 + 120000 ) },
+        { "TIMESTAMP to TIMESTAMP(0)", Native<stlInt64>( DTL_TYPE_TIMESTAMP, 1000 * sDay + sNoon ),
+          sPrecision( DTL_TYPE_TIMESTAMP, 0 ), std::to_string( 1000 * sDay + sNoon - 123456 ) },
+        { "TIME to TIME WITH TIME ZONE", Native<stlInt64>( DTL_TYPE_TIME, sNoon ),
+          sPrecision( DTL_TYPE_TIME_WITH_TIME_ZONE, 6 ), std::to_string( sNoon ) + "@0" },
+        { "TIME WITH TIME ZONE across midnight to TIME", sZoned( DTL_TYPE_TIME_WITH_TIME_ZONE, 3600000000LL, 7200 ),
+          sPrecision( DTL_TYPE_TIME, 6 ), std::to_string( sDay - 3600000000LL ) },
+        { "TIMESTAMP to TIMESTAMP WITH TIME ZONE", Native<stlInt64>( DTL_TYPE_TIMESTAMP, 1000 * sDay + sNoon ),
+          sPrecision( DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE, 6 ), std::to_string( 1000 * sDay + sNoon ) + "@0" },
+        { "DATE image of the wrong length", Source{ DTL_TYPE_DATE, "1234" }, sPrecision( DTL_TYPE_TIMESTAMP, 6 ),
+          "ERR12029" },
+        { "ROWID to ROWID", Source{ DTL_TYPE_ROWID, std::string( 16, 'r' ) }, sPrecision( DTL_TYPE_ROWID, NA ),
+          std::string( 16, 'r' ) },
     };
 
     for( const CastCase & sCase : sCases )

@@ -276,6 +276,21 @@ stlStatus dtcBinaryToBinary( dtlDataType aTarget, const dtlDataValue * aSource, 
                              stlErrorStack * aErrorStack );
 stlStatus dtcPushNotApplicable( dtlDataType aSource, dtlDataType aTarget, stlErrorStack * aErrorStack );
 
+/* REAL or DOUBLE exponent text through the target's text setter. */
+stlStatus dtcFloatingToText( dtlDataType aTarget, const dtlDataValue * aSource, const dtlDataTypeAttr * aAttr,
+                             dtlDataValue * aResult, dtlFuncVector * aVectorFunc, void * aVectorArg,
+                             stlErrorStack * aErrorStack );
+/* An interval's single-field count as a number of the target type. */
+stlStatus dtcIntervalCast( dtlDataType aTarget, const dtlDataValue * aSource, const dtlDataTypeAttr * aAttr,
+                           dtlDataValue * aResult, dtlFuncVector * aVectorFunc, void * aVectorArg,
+                           stlErrorStack * aErrorStack );
+/* A local time of day as a TIME of the target's precision. */
+stlStatus dtcWriteTimeOfDay( stlInt64 aLocal, const dtlDataTypeAttr * aAttr, dtlDataValue * aResult,
+                             stlErrorStack * aErrorStack );
+/* A TIME or TIMESTAMP source as TIME or TIMESTAMP WITH TIME ZONE in the session's zone. */
+stlStatus dtcWriteZoned( const dtlDataValue * aSource, const dtlDataTypeAttr * aAttr, dtlDataValue * aResult,
+                         dtlFuncVector * aVectorFunc, void * aVectorArg, stlErrorStack * aErrorStack );
+
 /* Interval to a number: the count of the source's single field. */
 stlStatus dtcIntervalToInteger( const dtlDataValue * aSource, stlInt64 * aInteger, stlErrorStack * aErrorStack );
 

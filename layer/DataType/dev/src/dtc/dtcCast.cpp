@@ -197,6 +197,113 @@ stlStatus dtcTextCast( dtlDataType aTarget, const dtlDataValue * aSource, const 
 }
 
 /*
+ * Exponent text of a REAL (at most 13 characters) or DOUBLE (at most 23),
+ * fewer when the target is shorter, then the text setter.  VARCHAR takes
+ * the truncating form, CHAR the non-truncating one, LONG VARCHAR the
+ * non-truncating one for DOUBLE and the truncating one for REAL.
+ */
+stlStatus dtcFloatingToText( dtlDataType aTarget, const dtlDataValue * aSource, const dtlDataTypeAttr * aAttr,
+                             dtlDataValue * aResult, dtlFuncVector * aVectorFunc, void * aVectorArg,
+                             stlErrorStack * aErrorStack )
+{
+    stlChar    sText[DTD_DOUBLE_STRING_SIZE];
+    stlBool    sIsReal = ( aSource->mType == DTL_TYPE_NATIVE_REAL ) ? STL_TRUE : STL_FALSE;
+    stlInt64   sSize = sIsReal ? DTD_REAL_STRING_SIZE : DTD_DOUBLE_STRING_SIZE;
+    stlInt64   sLength = 0;
+    stlFloat64 sReal = 0;
+    stlBool    sTruncated = STL_FALSE;
+    stlBool    sWhole;
+
+    STL_TRY( dtcReadReal( aSource, &sReal, aErrorStack ) == STL_SUCCESS );
+    if( ( aTarget != DTL_TYPE_LONGVARCHAR ) && ( aAttr->mPrecision >= 0 ) && ( aAttr->mPrecision < sSize ) )
+    {
+        sSize = aAttr->mPrecision;
+    }
+    sWhole = ( ( aTarget == DTL_TYPE_CHAR ) || ( ( aTarget == DTL_TYPE_LONGVARCHAR ) && !sIsReal ) ) ?
+        STL_TRUE : STL_FALSE;
+    if( sIsReal )
+    {
+        STL_TRY( ( sWhole ? dtdRealToNonTruncateExponentString( (stlFloat32)sReal, sSize, sText, &sLength, aVectorFunc,
+                                                                aVectorArg, aErrorStack )
+                          : dtdRealToExponentString( (stlFloat32)sReal, sSize, sText, &sLength, aVectorFunc,
+                                                     aVectorArg, &sTruncated, aErrorStack ) ) == STL_SUCCESS );
+    }
+    else
+    {
+        STL_TRY( ( sWhole ? dtdDoubleToNonTruncateExponentString( sReal, sSize, sText, &sLength, aVectorFunc,
+                                                                  aVectorArg, aErrorStack )
+                          : dtdDoubleToExponentString( sReal, sSize, sText, &sLength, aVectorFunc, aVectorArg,
+                                                       &sTruncated, aErrorStack ) ) == STL_SUCCESS );
+    }
+    return dtcSetFromText( aTarget, sText, sLength, aAttr, aResult, aVectorFunc, aVectorArg, aErrorStack );
+
+    STL_FINISH;
+    return STL_FAILURE;
+}
+
+/* An interval's single-field count through the target's set-from-integer function. */
+stlStatus dtcIntervalCast( dtlDataType aTarget, const dtlDataValue * aSource, const dtlDataTypeAttr * aAttr,
+                           dtlDataValue * aResult, dtlFuncVector * aVectorFunc, void * aVectorArg,
+                           stlErrorStack * aErrorStack )
+{
+    stlInt64 sInteger = 0;
+
+    STL_TRY( dtcIntervalToInteger( aSource, &sInteger, aErrorStack ) == STL_SUCCESS );
+    return dtcSetFromInteger( aTarget, sInteger, aAttr, aResult, aVectorFunc, aVectorArg, aErrorStack );
+
+    STL_FINISH;
+    return STL_FAILURE;
+}
+
+/* A local time of day (any day) rounded to the target's precision as a TIME. */
+stlStatus dtcWriteTimeOfDay( stlInt64 aLocal, const dtlDataTypeAttr * aAttr, dtlDataValue * aResult,
+                             stlErrorStack * aErrorStack )
+{
+    dtlTimeType sTime = aLocal % DTL_USECS_PER_DAY;
+
+    if( sTime < 0 )
+    {
+        sTime += DTL_USECS_PER_DAY;
+    }
+    STL_TRY( dtdAdjustTime( &sTime, (stlInt32)aAttr->mPrecision, aErrorStack ) == STL_SUCCESS );
+    dtcWriteImage( &sTime, DTL_TIME_SIZE, aResult );
+    return STL_SUCCESS;
+
+    STL_FINISH;
+    return STL_FAILURE;
+}
+
+/* A TIME or TIMESTAMP rounded to the target's precision and zoned in the session's zone. */
+stlStatus dtcWriteZoned( const dtlDataValue * aSource, const dtlDataTypeAttr * aAttr, dtlDataValue * aResult,
+                         dtlFuncVector * aVectorFunc, void * aVectorArg, stlErrorStack * aErrorStack )
+{
+    stlInt64 sLocal;
+    stlInt64 sUtc;
+    stlInt32 sZone = dtcSessionZone( aVectorFunc, aVectorArg );
+    stlUInt8 sImage[DTL_TIMESTAMPTZ_SIZE];
+
+    STL_TRY( dtcReadImage( aSource, DTL_TIME_SIZE, &sLocal, aErrorStack ) == STL_SUCCESS );
+    if( aSource->mType == DTL_TYPE_TIME )
+    {
+        STL_TRY( dtdAdjustTime( &sLocal, (stlInt32)aAttr->mPrecision, aErrorStack ) == STL_SUCCESS );
+        dtdTime2Utc( sLocal, sZone, &sUtc );
+    }
+    else
+    {
+        STL_TRY( dtdAdjustTimestamp( &sLocal, (stlInt32)aAttr->mPrecision, aErrorStack ) == STL_SUCCESS );
+        dtdTimestamp2Utc( sLocal, sZone, &sUtc );
+    }
+    /* both zoned images are the UTC value then the zone */
+    std::memcpy( sImage, &sUtc, sizeof( sUtc ) );
+    std::memcpy( sImage + sizeof( sUtc ), &sZone, sizeof( sZone ) );
+    dtcWriteImage( sImage, DTL_TIMESTAMPTZ_SIZE, aResult );
+    return STL_SUCCESS;
+
+    STL_FINISH;
+    return STL_FAILURE;
+}
+
+/*
  * NUMBER targets
  */
 stlStatus dtcNumericTarget( dtlDataType aTarget, const dtlDataTypeAttr * aAttr, stlInt64 * aPrecision,

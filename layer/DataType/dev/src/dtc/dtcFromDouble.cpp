@@ -3,38 +3,6 @@
  */
 #include <dtc.h>
 
-/* Exponent text of at most 23 characters (fewer when the target is shorter), then the text setter. */
-static stlStatus dtcDoubleToText( dtlDataType aTarget, const dtlDataValue * aSource, const dtlDataTypeAttr * aAttr,
-                                dtlDataValue * aResult, dtlFuncVector * aVectorFunc, void * aVectorArg,
-                                stlErrorStack * aErrorStack )
-{
-    stlChar    sText[DTD_DOUBLE_STRING_SIZE];
-    stlInt64   sSize = DTD_DOUBLE_STRING_SIZE;
-    stlInt64   sLength = 0;
-    stlFloat64 sReal = 0;
-    stlBool    sTruncated = STL_FALSE;
-
-    STL_TRY( dtcReadReal( aSource, &sReal, aErrorStack ) == STL_SUCCESS );
-    if( ( aTarget != DTL_TYPE_LONGVARCHAR ) && ( aAttr->mPrecision >= 0 ) && ( aAttr->mPrecision < sSize ) )
-    {
-        sSize = aAttr->mPrecision;
-    }
-    if( aTarget != DTL_TYPE_VARCHAR )
-    {
-        STL_TRY( dtdDoubleToNonTruncateExponentString( sReal, sSize, sText, &sLength, aVectorFunc,
-                                                     aVectorArg, aErrorStack ) == STL_SUCCESS );
-    }
-    else
-    {
-        STL_TRY( dtdDoubleToExponentString( sReal, sSize, sText, &sLength, aVectorFunc, aVectorArg,
-                                          &sTruncated, aErrorStack ) == STL_SUCCESS );
-    }
-    return dtcSetFromText( aTarget, sText, sLength, aAttr, aResult, aVectorFunc, aVectorArg, aErrorStack );
-
-    STL_FINISH;
-    return STL_FAILURE;
-}
-
 static stlStatus dtcDoubleToNumeric( const dtlDataValue * aSource, const dtlDataTypeAttr * aAttr,
                                      dtlDataValue * aResult, dtlFuncVector * aVectorFunc, void * aVectorArg,
                                      stlErrorStack * aErrorStack )
@@ -66,8 +34,8 @@ DTC_DEFINE_CAST( DoubleToDouble,
 DTC_DEFINE_CAST( DoubleToNumeric,
                  dtcDoubleToNumeric( DTC_STEP_ARGS ) )
 DTC_DEFINE_CAST( DoubleToChar,
-                 dtcDoubleToText( DTL_TYPE_CHAR, DTC_STEP_ARGS ) )
+                 dtcFloatingToText( DTL_TYPE_CHAR, DTC_STEP_ARGS ) )
 DTC_DEFINE_CAST( DoubleToVarchar,
-                 dtcDoubleToText( DTL_TYPE_VARCHAR, DTC_STEP_ARGS ) )
+                 dtcFloatingToText( DTL_TYPE_VARCHAR, DTC_STEP_ARGS ) )
 DTC_DEFINE_CAST( DoubleToLongvarchar,
-                 dtcDoubleToText( DTL_TYPE_LONGVARCHAR, DTC_STEP_ARGS ) )
+                 dtcFloatingToText( DTL_TYPE_LONGVARCHAR, DTC_STEP_ARGS ) )

@@ -5,24 +5,6 @@
 
 #define DTC_INTERVAL_DAY_TO_SECOND_TEXT_SIZE  23
 
-static stlStatus dtcIntervalDayToSecondToInteger( dtlDataType aTarget, const dtlDataValue * aSource,
-                                                  const dtlDataTypeAttr * aAttr, dtlDataValue * aResult,
-                                                  dtlFuncVector * aVectorFunc, void * aVectorArg,
-                                                  stlErrorStack * aErrorStack )
-{
-    stlInt64 sInteger = 0;
-
-    STL_TRY( dtcIntervalToInteger( aSource, &sInteger, aErrorStack ) == STL_SUCCESS );
-    return dtcSetFromInteger( aTarget, sInteger, aAttr, aResult, aVectorFunc, aVectorArg, aErrorStack );
-
-    STL_FINISH;
-    return STL_FAILURE;
-}
-
-/*
- * A SECOND interval becomes its exact number of seconds: the decimal text
- * of the microseconds, never a double that would add binary noise digits.
- */
 static stlStatus dtcIntervalDayToSecondToNumeric( const dtlDataValue * aSource, const dtlDataTypeAttr * aAttr,
                                                   dtlDataValue * aResult, dtlFuncVector * aVectorFunc,
                                                   void * aVectorArg, stlErrorStack * aErrorStack )
@@ -42,7 +24,7 @@ static stlStatus dtcIntervalDayToSecondToNumeric( const dtlDataValue * aSource, 
     STL_TRY( dtcReadImage( aSource, DTL_INTERVAL_DAY_TO_SECOND_SIZE, &sInterval, aErrorStack ) == STL_SUCCESS );
     if( sInterval.mIndicator != DTL_INTERVAL_INDICATOR_SECOND )
     {
-        return dtcIntervalDayToSecondToInteger( sTarget, aSource, aAttr, aResult, aVectorFunc, aVectorArg,
+        return dtcIntervalCast( sTarget, aSource, aAttr, aResult, aVectorFunc, aVectorArg,
                                                 aErrorStack );
     }
     STL_TRY( dtcNumericTarget( sTarget, aAttr, &sPrecision, &sScale, aErrorStack ) == STL_SUCCESS );
@@ -104,11 +86,11 @@ static stlStatus dtcIntervalDayToSecondToInterval( const dtlDataValue * aSource,
                     aVectorArg, aErrorStack )
 
 DTC_DEFINE_CAST( IntervalDayToSecondToSmallInt,
-                 dtcIntervalDayToSecondToInteger( DTL_TYPE_NATIVE_SMALLINT, DTC_STEP_ARGS ) )
+                 dtcIntervalCast( DTL_TYPE_NATIVE_SMALLINT, DTC_STEP_ARGS ) )
 DTC_DEFINE_CAST( IntervalDayToSecondToInteger,
-                 dtcIntervalDayToSecondToInteger( DTL_TYPE_NATIVE_INTEGER, DTC_STEP_ARGS ) )
+                 dtcIntervalCast( DTL_TYPE_NATIVE_INTEGER, DTC_STEP_ARGS ) )
 DTC_DEFINE_CAST( IntervalDayToSecondToBigInt,
-                 dtcIntervalDayToSecondToInteger( DTL_TYPE_NATIVE_BIGINT, DTC_STEP_ARGS ) )
+                 dtcIntervalCast( DTL_TYPE_NATIVE_BIGINT, DTC_STEP_ARGS ) )
 DTC_DEFINE_CAST( IntervalDayToSecondToNumeric,
                  dtcIntervalDayToSecondToNumeric( DTC_STEP_ARGS ) )
 DTC_DEFINE_CAST( IntervalDayToSecondToChar, DTC_INTERVAL_DAY_TO_SECOND_TO_TEXT( DTL_TYPE_CHAR ) )

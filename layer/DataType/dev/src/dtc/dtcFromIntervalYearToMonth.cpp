@@ -5,20 +5,6 @@
 
 #define DTC_INTERVAL_YEAR_TO_MONTH_TEXT_SIZE  10
 
-static stlStatus dtcIntervalYearToMonthToNumber( dtlDataType aTarget, const dtlDataValue * aSource,
-                                                 const dtlDataTypeAttr * aAttr, dtlDataValue * aResult,
-                                                 dtlFuncVector * aVectorFunc, void * aVectorArg,
-                                                 stlErrorStack * aErrorStack )
-{
-    stlInt64 sInteger = 0;
-
-    STL_TRY( dtcIntervalToInteger( aSource, &sInteger, aErrorStack ) == STL_SUCCESS );
-    return dtcSetFromInteger( aTarget, sInteger, aAttr, aResult, aVectorFunc, aVectorArg, aErrorStack );
-
-    STL_FINISH;
-    return STL_FAILURE;
-}
-
 static stlStatus dtcIntervalYearToMonthToInterval( const dtlDataValue * aSource, const dtlDataTypeAttr * aAttr,
                                                    dtlDataValue * aResult, stlErrorStack * aErrorStack )
 {
@@ -54,13 +40,13 @@ static stlStatus dtcIntervalYearToMonthToInterval( const dtlDataValue * aSource,
                     aVectorArg, aErrorStack )
 
 DTC_DEFINE_CAST( IntervalYearToMonthToSmallInt,
-                 dtcIntervalYearToMonthToNumber( DTL_TYPE_NATIVE_SMALLINT, DTC_STEP_ARGS ) )
+                 dtcIntervalCast( DTL_TYPE_NATIVE_SMALLINT, DTC_STEP_ARGS ) )
 DTC_DEFINE_CAST( IntervalYearToMonthToInteger,
-                 dtcIntervalYearToMonthToNumber( DTL_TYPE_NATIVE_INTEGER, DTC_STEP_ARGS ) )
+                 dtcIntervalCast( DTL_TYPE_NATIVE_INTEGER, DTC_STEP_ARGS ) )
 DTC_DEFINE_CAST( IntervalYearToMonthToBigInt,
-                 dtcIntervalYearToMonthToNumber( DTL_TYPE_NATIVE_BIGINT, DTC_STEP_ARGS ) )
+                 dtcIntervalCast( DTL_TYPE_NATIVE_BIGINT, DTC_STEP_ARGS ) )
 DTC_DEFINE_CAST( IntervalYearToMonthToNumeric,
-                 dtcIntervalYearToMonthToNumber( dtcNumericType( aResult ), DTC_STEP_ARGS ) )
+                 dtcIntervalCast( dtcNumericType( aResult ), DTC_STEP_ARGS ) )
 DTC_DEFINE_CAST( IntervalYearToMonthToChar, DTC_INTERVAL_YEAR_TO_MONTH_TO_TEXT( DTL_TYPE_CHAR ) )
 DTC_DEFINE_CAST( IntervalYearToMonthToVarchar, DTC_INTERVAL_YEAR_TO_MONTH_TO_TEXT( DTL_TYPE_VARCHAR ) )
 DTC_DEFINE_CAST( IntervalYearToMonthToLongvarchar, DTC_INTERVAL_YEAR_TO_MONTH_TO_TEXT( DTL_TYPE_LONGVARCHAR ) )

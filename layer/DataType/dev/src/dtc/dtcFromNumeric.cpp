@@ -23,26 +23,16 @@ static stlStatus dtcNumericToNative( const dtlDataValue * aSource, dtlDataValue 
     return STL_FAILURE;
 }
 
-static stlStatus dtcNumericToReal( const dtlDataValue * aSource, dtlDataValue * aResult, stlErrorStack * aErrorStack )
+/* NUMBER to REAL or DOUBLE through the layer's own conversion of that width. */
+template <typename T, stlStatus ( *TO_FLOAT )( const dtlDataValue *, T *, stlErrorStack * )>
+static stlStatus dtcNumericToFloating( const dtlDataValue * aSource, dtlDataValue * aResult,
+                                       stlErrorStack * aErrorStack )
 {
-    stlFloat32 sReal = 0;
+    T sValue = 0;
 
-    STL_TRY( dtdToFloat32FromNumeric( aSource, &sReal, aErrorStack ) == STL_SUCCESS );
-    std::memcpy( aResult->mValue, &sReal, sizeof( sReal ) );
-    aResult->mLength = sizeof( sReal );
-    return STL_SUCCESS;
-
-    STL_FINISH;
-    return STL_FAILURE;
-}
-
-static stlStatus dtcNumericToDouble( const dtlDataValue * aSource, dtlDataValue * aResult, stlErrorStack * aErrorStack )
-{
-    stlFloat64 sDouble = 0;
-
-    STL_TRY( dtdToFloat64FromNumeric( aSource, &sDouble, aErrorStack ) == STL_SUCCESS );
-    std::memcpy( aResult->mValue, &sDouble, sizeof( sDouble ) );
-    aResult->mLength = sizeof( sDouble );
+    STL_TRY( TO_FLOAT( aSource, &sValue, aErrorStack ) == STL_SUCCESS );
+    std::memcpy( aResult->mValue, &sValue, sizeof( sValue ) );
+    aResult->mLength = sizeof( sValue );
     return STL_SUCCESS;
 
     STL_FINISH;
@@ -81,9 +71,9 @@ DTC_DEFINE_CAST( NumericToInteger,
 DTC_DEFINE_CAST( NumericToBigInt,
                  dtcNumericToNative<stlInt64>( sSource, aResult, aErrorStack ) )
 DTC_DEFINE_CAST( NumericToReal,
-                 dtcNumericToReal( sSource, aResult, aErrorStack ) )
+                 ( dtcNumericToFloating<stlFloat32, dtdToFloat32FromNumeric>( sSource, aResult, aErrorStack ) ) )
 DTC_DEFINE_CAST( NumericToDouble,
-                 dtcNumericToDouble( sSource, aResult, aErrorStack ) )
+                 ( dtcNumericToFloating<stlFloat64, dtdToFloat64FromNumeric>( sSource, aResult, aErrorStack ) ) )
 DTC_DEFINE_CAST( NumericToNumeric,
                  dtcNumericToNumeric( dtcNumericType( aResult ), sSource, sAttr, aResult, aErrorStack ) )
 DTC_DEFINE_CAST( NumericToChar,

@@ -17,30 +17,10 @@ static stlStatus dtcTimeToTime( const dtlDataValue * aSource, const dtlDataTypeA
     return STL_FAILURE;
 }
 
-static stlStatus dtcTimeToTimeTz( const dtlDataValue * aSource, const dtlDataTypeAttr * aAttr,
-                                  dtlDataValue * aResult, dtlFuncVector * aVectorFunc, void * aVectorArg,
-                                  stlErrorStack * aErrorStack )
-{
-    dtlTimeType   sTime;
-    dtlTimeTzType sTimeTz;
-    stlInt64      sUtc;
-
-    STL_TRY( dtcReadImage( aSource, DTL_TIME_SIZE, &sTime, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( dtdAdjustTime( &sTime, (stlInt32)aAttr->mPrecision, aErrorStack ) == STL_SUCCESS );
-    sTimeTz.mTimeZone = dtcSessionZone( aVectorFunc, aVectorArg );
-    dtdTime2Utc( sTime, sTimeTz.mTimeZone, &sUtc );
-    sTimeTz.mTime = sUtc;
-    dtcWriteImage( &sTimeTz, DTL_TIMETZ_SIZE, aResult );
-    return STL_SUCCESS;
-
-    STL_FINISH;
-    return STL_FAILURE;
-}
-
 DTC_DEFINE_CAST( TimeToChar, DTC_DATETIME_TO_TEXT( DTL_TYPE_CHAR ) )
 DTC_DEFINE_CAST( TimeToVarchar, DTC_DATETIME_TO_TEXT( DTL_TYPE_VARCHAR ) )
 DTC_DEFINE_CAST( TimeToLongvarchar, DTC_DATETIME_TO_TEXT( DTL_TYPE_LONGVARCHAR ) )
 DTC_DEFINE_CAST( TimeToTime,
                  dtcTimeToTime( sSource, sAttr, aResult, aErrorStack ) )
 DTC_DEFINE_CAST( TimeToTimeTz,
-                 dtcTimeToTimeTz( DTC_STEP_ARGS ) )
+                 dtcWriteZoned( DTC_STEP_ARGS ) )

@@ -7,18 +7,11 @@ static stlStatus dtcTimeTzToTime( const dtlDataValue * aSource, const dtlDataTyp
                                   stlErrorStack * aErrorStack )
 {
     dtlTimeTzType sTimeTz;
-    dtlTimeType   sTime;
 
     STL_TRY( dtcReadImage( aSource, DTL_TIMETZ_SIZE, &sTimeTz, aErrorStack ) == STL_SUCCESS );
-    /* local time of day: a zone can carry it across midnight */
-    sTime = ( sTimeTz.mTime - (stlInt64)sTimeTz.mTimeZone * DTL_USECS_PER_SEC ) % DTL_USECS_PER_DAY;
-    if( sTime < 0 )
-    {
-        sTime += DTL_USECS_PER_DAY;
-    }
-    STL_TRY( dtdAdjustTime( &sTime, (stlInt32)aAttr->mPrecision, aErrorStack ) == STL_SUCCESS );
-    dtcWriteImage( &sTime, DTL_TIME_SIZE, aResult );
-    return STL_SUCCESS;
+    /* the local time of day: a zone can carry it across midnight */
+    return dtcWriteTimeOfDay( sTimeTz.mTime - (stlInt64)sTimeTz.mTimeZone * DTL_USECS_PER_SEC, aAttr, aResult,
+                              aErrorStack );
 
     STL_FINISH;
     return STL_FAILURE;

@@ -380,14 +380,8 @@ DTL_DECLARE_BUILT_IN( dtlIntervalYearToMonthToCharFormat )
 
 DTL_DECLARE_BUILT_IN( dtlIntervalDayToSecondToCharFormat )
 {
-    STL_IGNORE( aArgumentCount );
-    STL_IGNORE( aArguments );
-    STL_IGNORE( aArgumentAttrs );
-    STL_IGNORE( aVectorFunc );
-    STL_IGNORE( aVectorArg );
-    STL_IGNORE( aErrorStack );
-    aResult->mLength = DTL_INTERVAL_TO_CHAR_FORMAT_LENGTH;
-    return STL_SUCCESS;
+    return dtlIntervalYearToMonthToCharFormat( aArgumentCount, aArguments, aResult, aArgumentAttrs, aVectorFunc,
+                                               aVectorArg, aErrorStack );
 }
 
 const dtlBuiltInFunc gDtlToCharFormatFunc[DTL_TYPE_MAX] =
