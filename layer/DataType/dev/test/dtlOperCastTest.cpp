@@ -487,6 +487,8 @@ TEST( CastValueTest, EdgeCasesGiveTheDeclaredValuesAndErrors )
         { "BOOLEAN false to VARCHAR(10)", Source{ DTL_TYPE_BOOLEAN, std::string( 1, '\x00' ) },
           Chars( DTL_TYPE_VARCHAR, 10 ), "FALSE" },
         { "NUMBER to CHAR(6)", Num( "-1.5" ), Chars( DTL_TYPE_CHAR, 6 ), "-1.5  " },
+        { "NUMBER to CHAR(2)", Num( "-1.5" ), Chars( DTL_TYPE_CHAR, 2 ), "ERR12078" },
+        { "NUMBER to CHAR without a length", Num( "7" ), Chars( DTL_TYPE_CHAR, NA ), "ERR12078" },
         { "NUMBER to VARCHAR(10)", Num( "12345.5" ), Chars( DTL_TYPE_VARCHAR, 10 ), "12345.5" },
         { "VARCHAR to NUMBER(5,2)", Text( DTL_TYPE_VARCHAR, "123.456" ), Number( 5, 2 ), "123.46" },
         { "CHAR padded to INTEGER", Text( DTL_TYPE_CHAR, "42   " ), Native( DTL_TYPE_NATIVE_INTEGER ), "42" },

@@ -43,7 +43,7 @@ static stlStatus dtcNumericToFloating( const dtlDataValue * aSource, dtlDataValu
 static stlStatus dtcNumericToText( dtlDataType aTarget, const dtlDataValue * aSource, const dtlDataTypeAttr * aAttr,
                                    dtlDataValue * aResult, stlErrorStack * aErrorStack )
 {
-    stlInt64 sSize = STL_MIN( aAttr->mPrecision, (stlInt64)aResult->mBufferSize );
+    stlInt64 sSize = STL_MAX( STL_MIN( aAttr->mPrecision, (stlInt64)aResult->mBufferSize ), 0 );
     stlInt64 sLength = 0;
 
     if( aTarget != DTL_TYPE_CHAR )

@@ -552,6 +552,19 @@ const stlUInt32 ( &dtlConditionalFuncResultTypeCombination )[DTL_TYPE_MAX][DTL_T
 const stlUInt32 ( &dtlComparisonFuncArgType )[DTL_TYPE_MAX][DTL_TYPE_MAX] = gDtlComparisonArgTable.mCells;
 const stlUInt32 ( &dtlConditionalFuncCompareArgType )[DTL_TYPE_MAX][DTL_TYPE_MAX] = gDtlConditionalArgTable.mCells;
 
+/* The result type of a pair from a table; 12185 for a pair the table does not hold. */
+static stlStatus dtlLookUpPair( const stlUInt32 ( &aTable )[DTL_TYPE_MAX][DTL_TYPE_MAX], dtlDataType aFirstType,
+                                dtlDataType aSecondType, dtlDataType * aType, stlErrorStack * aErrorStack )
+{
+    if( ( aFirstType >= DTL_TYPE_MAX ) || ( aSecondType >= DTL_TYPE_MAX ) ||
+        ( aTable[aFirstType][aSecondType] == DTL_TYPE_MAX ) )
+    {
+        return dtlPushCannotBeMatched( aFirstType, aSecondType, aErrorStack );
+    }
+    *aType = aTable[aFirstType][aSecondType];
+    return STL_SUCCESS;
+}
+
 stlBool dtlCheckKeyCompareType( dtlDataType aType )
 {
     return ( ( aType == T_LVCHAR ) || ( aType == DTL_TYPE_CLOB ) || ( aType == T_LVBIN ) || ( aType == DTL_TYPE_BLOB ) ) ?
@@ -571,12 +584,8 @@ stlStatus dtlGetComparisonResultTypeCombination( dtlDataType                 aFi
     stlInt64    sFirst;
     stlInt64    sSecond;
 
-    if( ( aFirstType >= DTL_TYPE_MAX ) || ( aSecondType >= DTL_TYPE_MAX ) ||
-        ( dtlComparisonResultTypeCombination[aFirstType][aSecondType] == DTL_TYPE_MAX ) )
-    {
-        return dtlPushCannotBeMatched( aFirstType, aSecondType, aErrorStack );
-    }
-    sType = dtlComparisonResultTypeCombination[aFirstType][aSecondType];
+    STL_TRY( dtlLookUpPair( dtlComparisonResultTypeCombination, aFirstType, aSecondType, &sType,
+                            aErrorStack ) == STL_SUCCESS );
 
     switch( sType )
     {
@@ -632,12 +641,7 @@ stlStatus dtlGetResultTypeCombination( dtlDataType                 aFirstType,
     dtlDataType sType;
     stlBool     sSame;
 
-    if( ( aFirstType >= DTL_TYPE_MAX ) || ( aSecondType >= DTL_TYPE_MAX ) ||
-        ( dtlResultTypeCombination[aFirstType][aSecondType] == DTL_TYPE_MAX ) )
-    {
-        return dtlPushCannotBeMatched( aFirstType, aSecondType, aErrorStack );
-    }
-    sType = dtlResultTypeCombination[aFirstType][aSecondType];
+    STL_TRY( dtlLookUpPair( dtlResultTypeCombination, aFirstType, aSecondType, &sType, aErrorStack ) == STL_SUCCESS );
 
     switch( sType )
     {
