@@ -591,6 +591,9 @@ DTL_DECLARE_BUILT_IN( dtlRealToCharFormat );
 DTL_DECLARE_BUILT_IN( dtlDoubleToCharFormat );
 DTL_DECLARE_BUILT_IN( dtlNumericToCharFormat );
 DTL_DECLARE_BUILT_IN( dtlToNumberFormat );
+DTL_DECLARE_BUILT_IN( dtlCharStringToCharFormat );
+DTL_DECLARE_BUILT_IN( dtlIntervalYearToMonthToCharFormat );
+DTL_DECLARE_BUILT_IN( dtlIntervalDayToSecondToCharFormat );
 
 /* Number of the TIMESTAMP for a NUMBER of microseconds since 1970-01-01 00:00:00 UTC. */
 DTL_DECLARE_BUILT_IN( dtfFromUnixTime );

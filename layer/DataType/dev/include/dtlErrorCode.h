@@ -93,4 +93,11 @@
 #define DTL_ERRCODE_CANNOT_USE_TOGETHER                 12168
 #define DTL_ERRCODE_MAXIMUM_ARGUMENTS_EXCEEDED          12172
 
+/* Comparison, cast and result-type resolution */
+#define DTL_ERRCODE_BINARY_LENGTH_GREATER               12027
+#define DTL_ERRCODE_COMPARISON_NOT_APPLICABLE           12119
+#define DTL_ERRCODE_CONVERSION_NOT_APPLICABLE           12120
+#define DTL_ERRCODE_INCONSISTENT_DATATYPES              12131
+#define DTL_ERRCODE_CANNOT_BE_MATCHED                   12185
+
 #endif /* _DTL_ERROR_CODE_H_ */
