@@ -49,4 +49,17 @@ stlStatus ztqRunDictQuery( const stlChar       * aQuery,
                            stlRegionMem        * aAllocator,
                            stlErrorStack       * aErrorStack );
 
+/* The same on another connection than the session's (a cluster member's). */
+stlStatus ztqRunDictQueryOn( SQLHDBC               aDbc,
+                             const stlChar       * aQuery,
+                             const ztqDictParam  * aParams,
+                             stlInt32              aParamCount,
+                             const ztqDictColumn * aColumns,
+                             stlInt32              aColumnCount,
+                             ztqDictRowFunc        aRowFunc,
+                             void                * aContext,
+                             stlBool               aQuiet,
+                             stlRegionMem        * aAllocator,
+                             stlErrorStack       * aErrorStack );
+
 #endif /* _ZTQ_DICTIONARY_H_ */
