@@ -160,7 +160,7 @@ static stlInt32 ztqRunWorker( ztqParallelJob * aJob, stlBool aStartUp, stlErrorS
 {
     stlRegionMem        sAllocator;
     ztqWorkerSlot     * sSlots = NULL;
-    ztqParallelMember * sMember;
+    ztqParallelMember * sMember = NULL;
     stlInt32            sResult = 1;
     stlInt32            sState  = 0;
     stlInt32            i;
@@ -210,8 +210,18 @@ static stlInt32 ztqRunWorker( ztqParallelJob * aJob, stlBool aStartUp, stlErrorS
     }
 
     sResult = 0;
+    sMember = NULL;
 
     STL_FINISH;
+
+    /* the member's errors say which member they are */
+    if( ( sResult != 0 ) && ( sMember != NULL ) && ( stlGetErrorStackDepth( aErrorStack ) > 0 ) )
+    {
+        stlChar sDetail[ZTQ_MEMBER_NAME_SIZE + 16];
+
+        stlSnprintf( sDetail, sizeof( sDetail ), "member '%s'", sMember->mName );
+        stlSetLastDetailErrorMessage( aErrorStack, sDetail );
+    }
 
     if( sState >= 2 )
     {
