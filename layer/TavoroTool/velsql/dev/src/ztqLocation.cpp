@@ -16,34 +16,12 @@ const ztqLocationFunc gZtqLocationModule[ZTQ_LOCATION_FUNC_COUNT] =
     ztqGetLocationFromLocator,   /* ZTQ_LOCATION_BY_LOCATOR */
 };
 
-/* The locator exchange's own allocator: a big first chunk for the datagram buffers. */
-#define ZTQ_LOCATOR_FIRST_CHUNK  ( 1024 * 1024 )
-#define ZTQ_LOCATOR_NEXT_CHUNK   ( 8 * 1024 )
-
 /* A whole text as a number; what follows the digits makes it no number. */
 static stlStatus ztqScanWholeInt64( const stlChar * aText, stlInt64 * aValue, stlErrorStack * aErrorStack )
 {
     stlChar * sEnd = NULL;
 
     STL_TRY( stlStrToInt64( aText, -1, &sEnd, 10, aValue, aErrorStack ) == STL_SUCCESS );
-    STL_TRY_THROW( *sEnd == '\0', RAMP_ERR_NOT_NUMBER );
-
-    return STL_SUCCESS;
-
-    STL_CATCH( RAMP_ERR_NOT_NUMBER )
-    {
-        stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_STRING_IS_NOT_NUMBER, NULL, aErrorStack );
-    }
-    STL_FINISH;
-
-    return STL_FAILURE;
-}
-
-static stlStatus ztqScanWholeUInt64( const stlChar * aText, stlUInt64 * aValue, stlErrorStack * aErrorStack )
-{
-    stlChar * sEnd = NULL;
-
-    STL_TRY( stlStrToUInt64( aText, -1, &sEnd, 10, aValue, aErrorStack ) == STL_SUCCESS );
     STL_TRY_THROW( *sEnd == '\0', RAMP_ERR_NOT_NUMBER );
 
     return STL_SUCCESS;
@@ -66,7 +44,7 @@ static stlStatus ztqTakeLocationItem( const stlChar * aKey,
                                       stlErrorStack * aErrorStack )
 {
     stlInt64  sPort;
-    stlUInt64 sSeconds;
+    stlInt64  sSeconds;
 
     if( stlStrcasecmp( aKey, "FILE" ) == 0 )
     {
@@ -87,9 +65,9 @@ static stlStatus ztqTakeLocationItem( const stlChar * aKey,
     }
     else if( stlStrcasecmp( aKey, "TIMEDOUT" ) == 0 )
     {
-        STL_TRY( ztqScanWholeUInt64( aValue, &sSeconds, aErrorStack ) == STL_SUCCESS );
-        STL_TRY_THROW( sSeconds <= (stlUInt64)( STL_INT64_MAX / 1000000 ), RAMP_ERR_RANGE );
-        gZtqLocationMgr.mTimeout = (stlInt64)sSeconds * 1000000;
+        STL_TRY( ztqScanWholeInt64( aValue, &sSeconds, aErrorStack ) == STL_SUCCESS );
+        STL_TRY_THROW( ( sSeconds >= 0 ) && ( sSeconds <= STL_INT64_MAX / 1000000 ), RAMP_ERR_RANGE );
+        gZtqLocationMgr.mTimeout = sSeconds * 1000000;
     }
 
     return STL_SUCCESS;
@@ -253,35 +231,18 @@ stlStatus ztqGetLocationFromLocator( const stlChar * aMemberName,
                                      stlChar       * aDbHome,
                                      stlErrorStack * aErrorStack )
 {
-    stlDynamicAllocator sAllocator;
-    stlContext          sContext;
-    cmlLpHandle         sHandle;
-    stlSockAddr         sPeer;
-    stlChar             sName[ZTQ_MEMBER_NAME_SIZE];
-    stlChar             sHost[ZTQ_LOCATION_HOST_SIZE];
-    stlInt32            sPort  = 0;
-    stlInt32            sState = 0;
+    cmlLpClient sClient;
+    stlChar     sName[ZTQ_MEMBER_NAME_SIZE];
+    stlChar     sHost[ZTQ_LOCATION_HOST_SIZE];
+    stlInt32    sPort = 0;
 
     aDbHome[0] = '\0';
 
-    STL_TRY( stlCreateDynamicAllocator( &sAllocator, ZTQ_LOCATOR_FIRST_CHUNK, ZTQ_LOCATOR_NEXT_CHUNK,
-                                        aErrorStack ) == STL_SUCCESS );
-    sState = 1;
-    STL_TRY( stlInitializeContext( &sContext, STL_IO_KIND_SOCKET, STL_AF_INET, STL_SOCK_DGRAM, 0,
-                                   STL_FALSE, 0, "0.0.0.0", 0, aErrorStack ) == STL_SUCCESS );
-    sState = 2;
-    STL_TRY( cmlInitializeLpHandle( &sHandle, &sContext, &sAllocator, 1, aErrorStack ) == STL_SUCCESS );
-    sState = 3;
-    STL_TRY( stlSetSocketOption( sContext.mSocket, sContext.mIoKind, STL_SOPT_SO_NONBLOCK, 1, aErrorStack )
+    STL_TRY( cmlOpenLpClient( &sClient, gZtqLocationMgr.mHost, gZtqLocationMgr.mPort, aErrorStack )
              == STL_SUCCESS );
-    STL_TRY( stlSetSockAddr( &sPeer, STL_AF_INET, gZtqLocationMgr.mHost, gZtqLocationMgr.mPort, NULL,
-                             aErrorStack ) == STL_SUCCESS );
-    /* a connected socket: the kernel drops datagrams from anyone but the location service */
-    STL_TRY( stlConnect( sContext.mSocket, sContext.mIoKind, &sPeer, -1, aErrorStack ) == STL_SUCCESS );
-    cmlSetLpPeerAddr( &sHandle, &sPeer );
 
-    STL_TRY( cmlWriteMemberLocationRequest( &sHandle, aMemberName, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( cmlReadMemberLocationResponse( &sHandle,
+    STL_TRY( cmlWriteMemberLocationRequest( &sClient.mHandle, aMemberName, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( cmlReadMemberLocationResponse( &sClient.mHandle,
                                             sName, sizeof( sName ),
                                             sHost, sizeof( sHost ),
                                             &sPort,
@@ -291,12 +252,7 @@ stlStatus ztqGetLocationFromLocator( const stlChar * aMemberName,
     STL_TRY_THROW( ( sPort >= 0 ) && ( sPort <= ZTQ_MAX_MEMBER_PORT ), RAMP_ERR_RANGE );
     *aPort = (stlUInt16)sPort;
 
-    sState = 2;
-    STL_TRY( cmlFinalizeLpHandle( &sHandle, aErrorStack ) == STL_SUCCESS );
-    sState = 1;
-    STL_TRY( stlFinalizeContext( &sContext, aErrorStack ) == STL_SUCCESS );
-    sState = 0;
-    STL_TRY( stlDestroyDynamicAllocator( &sAllocator, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( cmlCloseLpClient( &sClient, aErrorStack ) == STL_SUCCESS );
 
     return STL_SUCCESS;
 
@@ -306,20 +262,7 @@ stlStatus ztqGetLocationFromLocator( const stlChar * aMemberName,
     }
     STL_FINISH;
 
-    switch( sState )
-    {
-        case 3:
-            STL_IGNORE( cmlFinalizeLpHandle( &sHandle, aErrorStack ) );
-            [[fallthrough]];
-        case 2:
-            STL_IGNORE( stlFinalizeContext( &sContext, aErrorStack ) );
-            [[fallthrough]];
-        case 1:
-            STL_IGNORE( stlDestroyDynamicAllocator( &sAllocator, aErrorStack ) );
-            break;
-        default:
-            break;
-    }
+    STL_IGNORE( cmlCloseLpClient( &sClient, aErrorStack ) );
     aDbHome[0] = '\0';
 
     return STL_FAILURE;

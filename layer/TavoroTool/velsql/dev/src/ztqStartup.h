@@ -31,15 +31,21 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdShutdown );
 #define ZTQ_OPEN_STATUS_LOCAL_OPEN   3
 #define ZTQ_OPEN_STATUS_OPEN         4
 
-/* One member of the cluster topology, in query order; port and DB_HOME come from the location lookup. */
+/* Where a member is: ids and name from the dictionary, port and DB_HOME from the location lookup. */
+typedef struct ztqMemberAddress
+{
+    stlInt64  mGroupId;
+    stlInt64  mMemberId;
+    stlChar   mName[ZTQ_MEMBER_NAME_SIZE];
+    stlChar   mHost[ZTQ_LOCATION_HOST_SIZE];
+    stlUInt16 mPort;
+    stlChar   mDbHome[ZTQ_DB_HOME_SIZE];
+} ztqMemberAddress;
+
+/* One member of the cluster topology, in query order. */
 typedef struct ztqClusterNode
 {
-    stlInt64                mGroupId;
-    stlInt64                mMemberId;
-    stlChar                 mName[ZTQ_MEMBER_NAME_SIZE];
-    stlChar                 mHost[ZTQ_LOCATION_HOST_SIZE];
-    stlUInt16               mPort;
-    stlChar                 mDbHome[ZTQ_DB_HOME_SIZE];
+    ztqMemberAddress        mAddress;
     struct ztqClusterNode * mNext;
 } ztqClusterNode;
 
@@ -57,12 +63,7 @@ typedef struct ztqClusterTopology
  */
 typedef struct ztqParallelMember
 {
-    stlInt64                   mGroupId;
-    stlInt64                   mMemberId;
-    stlChar                    mName[ZTQ_MEMBER_NAME_SIZE];
-    stlChar                    mHost[ZTQ_LOCATION_HOST_SIZE];
-    stlUInt16                  mPort;
-    stlChar                    mDbHome[ZTQ_DB_HOME_SIZE];
+    ztqMemberAddress           mAddress;
     stlUInt64                  mScn[2];                          /* start-up: read in the recover phase */
     stlChar                    mStmt[ZTQ_PARALLEL_STMT_SIZE];    /* shut-down: the statement to run */
     stlBool                    mReached;                         /* connected in the last phase run */

@@ -106,15 +106,15 @@ static stlStatus ztqKeepTopologyRow( void * aContext, stlErrorStack * aErrorStac
              == STL_SUCCESS );
     stlMemset( sNode, 0, sizeof( ztqClusterNode ) );
 
-    sNode->mGroupId  = ( sRead->mIndicator[0] == SQL_NULL_DATA ) ? 0 : (stlInt64)sRead->mGroupId;
-    sNode->mMemberId = ( sRead->mIndicator[1] == SQL_NULL_DATA ) ? 0 : (stlInt64)sRead->mMemberId;
+    sNode->mAddress.mGroupId  = ( sRead->mIndicator[0] == SQL_NULL_DATA ) ? 0 : (stlInt64)sRead->mGroupId;
+    sNode->mAddress.mMemberId = ( sRead->mIndicator[1] == SQL_NULL_DATA ) ? 0 : (stlInt64)sRead->mMemberId;
     if( sRead->mIndicator[2] != SQL_NULL_DATA )
     {
-        stlStrncpy( sNode->mName, sRead->mName, sizeof( sNode->mName ) );
+        stlStrncpy( sNode->mAddress.mName, sRead->mName, sizeof( sNode->mAddress.mName ) );
     }
     if( sRead->mIndicator[3] != SQL_NULL_DATA )
     {
-        stlStrncpy( sNode->mHost, sRead->mHost, sizeof( sNode->mHost ) );
+        stlStrncpy( sNode->mAddress.mHost, sRead->mHost, sizeof( sNode->mAddress.mHost ) );
     }
 
     if( sRead->mTopology->mLast == NULL )

@@ -58,12 +58,7 @@ void ztqInitParallelJob( const ztqClusterNode * aNode, ztqParallelMember * aMemb
 {
     stlMemset( aMember, 0, sizeof( ztqParallelMember ) );
 
-    aMember->mGroupId  = aNode->mGroupId;
-    aMember->mMemberId = aNode->mMemberId;
-    aMember->mPort     = aNode->mPort;
-    stlStrncpy( aMember->mName, aNode->mName, sizeof( aMember->mName ) );
-    stlStrncpy( aMember->mHost, aNode->mHost, sizeof( aMember->mHost ) );
-    stlStrncpy( aMember->mDbHome, aNode->mDbHome, sizeof( aMember->mDbHome ) );
+    aMember->mAddress = aNode->mAddress;
 }
 
 void ztqAddParallelMember( ztqParallelJobs * aJobs, ztqParallelMember * aMember )
@@ -105,8 +100,9 @@ static void ztqConnectMember( ztqParallelMember * aMember,
 
     for( sTry = 0; ( sTry < ( ( aStartUp == STL_TRUE ) ? 2 : 1 ) ) && ( aSlot->mConnected == STL_FALSE ); sTry++ )
     {
-        STL_IGNORE( ztqMakeMemberConnString( sConnString, sizeof( sConnString ), aMember->mDbHome,
-                                             aMember->mHost, aMember->mPort, ( sTry == 1 ), aErrorStack ) );
+        STL_IGNORE( ztqMakeMemberConnString( sConnString, sizeof( sConnString ), aMember->mAddress.mDbHome,
+                                             aMember->mAddress.mHost, aMember->mAddress.mPort, ( sTry == 1 ),
+                                             aErrorStack ) );
         if( ztqSQLDriverConnect( aSlot->mDbc, (SQLCHAR *)sConnString, SQL_NTS, aErrorStack ) == STL_SUCCESS )
         {
             aSlot->mConnected = STL_TRUE;
@@ -219,7 +215,7 @@ static stlInt32 ztqRunWorker( ztqParallelJob * aJob, stlBool aStartUp, stlErrorS
     {
         stlChar sDetail[ZTQ_MEMBER_NAME_SIZE + 16];
 
-        stlSnprintf( sDetail, sizeof( sDetail ), "member '%s'", sMember->mName );
+        stlSnprintf( sDetail, sizeof( sDetail ), "member '%s'", sMember->mAddress.mName );
         stlSetLastDetailErrorMessage( aErrorStack, sDetail );
     }
 
@@ -357,7 +353,7 @@ stlBool ztqWarnUnreachedMembers( ztqParallelJobs * aJobs, stlErrorStack * aError
             if( sMember->mReached == STL_FALSE )
             {
                 stlPushError( STL_ERROR_LEVEL_WARNING, ZTQ_ERRCODE_MEMBER_NOT_REACHED, NULL, aErrorStack,
-                              sMember->mName );
+                              sMember->mAddress.mName );
                 sWarned = STL_TRUE;
             }
         }
@@ -385,8 +381,8 @@ static stlBool ztqIsBetterScn( const ztqParallelMember * aCandidate,
         return ( aCandidate->mScn[aPart] > aBest->mScn[aPart] ) ? STL_TRUE : STL_FALSE;
     }
 
-    return ( ( aCandidate->mMemberId == aConnectedMemberId ) && ( aBest->mMemberId != aConnectedMemberId ) ) ?
-        STL_TRUE : STL_FALSE;
+    return ( ( aCandidate->mAddress.mMemberId == aConnectedMemberId ) &&
+             ( aBest->mAddress.mMemberId != aConnectedMemberId ) ) ? STL_TRUE : STL_FALSE;
 }
 
 ztqParallelMember * ztqChooseOpenMember( ztqParallelJobs * aJobs, stlInt64 aConnectedMemberId )
@@ -415,7 +411,7 @@ ztqParallelMember * ztqChooseOpenMember( ztqParallelJobs * aJobs, stlInt64 aConn
     {
         for( sMember = aJobs->mJob[i].mFirst; sMember != NULL; sMember = sMember->mNext )
         {
-            if( ( sMember->mGroupId == sGroup->mGroupId ) &&
+            if( ( sMember->mAddress.mGroupId == sGroup->mAddress.mGroupId ) &&
                 ( ztqIsBetterScn( sMember, sBest, 1, aConnectedMemberId ) == STL_TRUE ) )
             {
                 sBest = sMember;
@@ -440,36 +436,26 @@ stlStatus ztqRunSessionStatement( const stlChar * aStatement, stlRegionMem * aAl
     return ztqProcessSql( sText, aAllocator, STL_FALSE, ';', aErrorStack );
 }
 
-/* Every node but the self node becomes a member of the jobs, located by name. */
-static stlStatus ztqAddOtherMembers( ztqClusterTopology * aTopology,
-                                     stlInt64             aSelfGroupId,
-                                     stlInt64             aSelfMemberId,
-                                     const stlChar      * aStatement,
-                                     ztqParallelJobs    * aJobs,
-                                     stlRegionMem       * aAllocator,
-                                     stlErrorStack      * aErrorStack )
+/* A node becomes the next member of the jobs, located by name; aStatement is the shut-down's. */
+static stlStatus ztqAddLocatedMember( ztqClusterNode  * aNode,
+                                      const stlChar   * aStatement,
+                                      ztqParallelJobs * aJobs,
+                                      stlRegionMem    * aAllocator,
+                                      stlErrorStack   * aErrorStack )
 {
-    ztqClusterNode    * sNode;
     ztqParallelMember * sMember = NULL;
 
-    for( sNode = aTopology->mFirst; sNode != NULL; sNode = sNode->mNext )
+    STL_TRY( ztqGetMemberLocation( aNode->mAddress.mName, &aNode->mAddress.mPort, aNode->mAddress.mDbHome,
+                                   aErrorStack ) == STL_SUCCESS );
+
+    STL_TRY( stlAllocRegionMem( aAllocator, sizeof( ztqParallelMember ), (void **)&sMember, aErrorStack )
+             == STL_SUCCESS );
+    ztqInitParallelJob( aNode, sMember );
+    if( aStatement != NULL )
     {
-        if( ( sNode->mGroupId == aSelfGroupId ) && ( sNode->mMemberId == aSelfMemberId ) )
-        {
-            continue;
-        }
-
-        STL_TRY( ztqGetMemberLocation( sNode->mName, &sNode->mPort, sNode->mDbHome, aErrorStack ) == STL_SUCCESS );
-
-        STL_TRY( stlAllocRegionMem( aAllocator, sizeof( ztqParallelMember ), (void **)&sMember, aErrorStack )
-                 == STL_SUCCESS );
-        ztqInitParallelJob( sNode, sMember );
-        if( aStatement != NULL )
-        {
-            stlStrncpy( sMember->mStmt, aStatement, sizeof( sMember->mStmt ) );
-        }
-        ztqAddParallelMember( aJobs, sMember );
+        stlStrncpy( sMember->mStmt, aStatement, sizeof( sMember->mStmt ) );
     }
+    ztqAddParallelMember( aJobs, sMember );
 
     return STL_SUCCESS;
 
@@ -478,34 +464,32 @@ static stlStatus ztqAddOtherMembers( ztqClusterTopology * aTopology,
     return STL_FAILURE;
 }
 
-/* The self node as a member of its own: the session's server, as this process reaches it. */
-static stlStatus ztqAddSelfMember( ztqClusterTopology * aTopology,
-                                   stlInt64             aSelfGroupId,
-                                   stlInt64             aSelfMemberId,
-                                   ztqParallelJobs    * aJobs,
-                                   stlRegionMem       * aAllocator,
-                                   stlErrorStack      * aErrorStack )
+/* The self node is the one with the session server's group and member id. */
+static stlBool ztqIsSelfNode( const ztqClusterNode * aNode, stlInt64 aSelfGroupId, stlInt64 aSelfMemberId )
 {
-    ztqClusterNode    * sNode;
-    ztqParallelMember * sMember = NULL;
+    return ( ( aNode->mAddress.mGroupId == aSelfGroupId ) && ( aNode->mAddress.mMemberId == aSelfMemberId ) ) ?
+        STL_TRUE : STL_FALSE;
+}
+
+/* Every node but the self node (aSelf false), or the self node alone (aSelf true), joins the jobs. */
+static stlStatus ztqAddMembers( ztqClusterTopology * aTopology,
+                                stlInt64             aSelfGroupId,
+                                stlInt64             aSelfMemberId,
+                                stlBool              aSelf,
+                                const stlChar      * aStatement,
+                                ztqParallelJobs    * aJobs,
+                                stlRegionMem       * aAllocator,
+                                stlErrorStack      * aErrorStack )
+{
+    ztqClusterNode * sNode;
 
     for( sNode = aTopology->mFirst; sNode != NULL; sNode = sNode->mNext )
     {
-        if( ( sNode->mGroupId == aSelfGroupId ) && ( sNode->mMemberId == aSelfMemberId ) )
+        if( ztqIsSelfNode( sNode, aSelfGroupId, aSelfMemberId ) == aSelf )
         {
-            break;
+            STL_TRY( ztqAddLocatedMember( sNode, aStatement, aJobs, aAllocator, aErrorStack ) == STL_SUCCESS );
         }
     }
-    STL_TRY_THROW( sNode != NULL, RAMP_NOT_LISTED );
-
-    STL_TRY( ztqGetMemberLocation( sNode->mName, &sNode->mPort, sNode->mDbHome, aErrorStack ) == STL_SUCCESS );
-
-    STL_TRY( stlAllocRegionMem( aAllocator, sizeof( ztqParallelMember ), (void **)&sMember, aErrorStack )
-             == STL_SUCCESS );
-    ztqInitParallelJob( sNode, sMember );
-    ztqAddParallelMember( aJobs, sMember );
-
-    STL_RAMP( RAMP_NOT_LISTED );
 
     return STL_SUCCESS;
 
@@ -565,7 +549,7 @@ stlStatus ztqStartupCluster( stlRegionMem    * aAllocator,
         STL_THROW( RAMP_DONE );
     }
 
-    STL_TRY( ztqAddOtherMembers( &sTopology, sGroupId, sMemberId, NULL, aJobs, aAllocator, aErrorStack )
+    STL_TRY( ztqAddMembers( &sTopology, sGroupId, sMemberId, STL_FALSE, NULL, aJobs, aAllocator, aErrorStack )
              == STL_SUCCESS );
 
     sNodesFailed = STL_TRUE;
@@ -573,7 +557,8 @@ stlStatus ztqStartupCluster( stlRegionMem    * aAllocator,
                                     aErrorStack ) == STL_SUCCESS );
 
     sNodesFailed = STL_FALSE;
-    STL_TRY( ztqAddSelfMember( &sTopology, sGroupId, sMemberId, aJobs, aAllocator, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqAddMembers( &sTopology, sGroupId, sMemberId, STL_TRUE, NULL, aJobs, aAllocator, aErrorStack )
+             == STL_SUCCESS );
 
     sNodesFailed = STL_TRUE;
     sJobCount    = ztqGetParallelJobCount( aJobs );
@@ -582,12 +567,12 @@ stlStatus ztqStartupCluster( stlRegionMem    * aAllocator,
     sNodesFailed = STL_FALSE;
 
     sChosen = ztqChooseOpenMember( aJobs, sMemberId );
-    if( ( sChosen != NULL ) && ( sChosen->mMemberId != sMemberId ) )
+    if( ( sChosen != NULL ) && ( sChosen->mAddress.mMemberId != sMemberId ) )
     {
         STL_TRY( ztqCloseDatabase( aErrorStack ) == STL_SUCCESS );
         *aReconnected = STL_TRUE;
-        STL_TRY( ztqReopenDatabase( sChosen->mDbHome, sChosen->mHost, sChosen->mPort, aAllocator, aErrorStack )
-                 == STL_SUCCESS );
+        STL_TRY( ztqReopenDatabase( sChosen->mAddress.mDbHome, sChosen->mAddress.mHost, sChosen->mAddress.mPort,
+                                    aAllocator, aErrorStack ) == STL_SUCCESS );
     }
 
     sNodesFailed = STL_TRUE;
@@ -632,8 +617,8 @@ stlStatus ztqMakeParallelShutdownArgs( stlRegionMem    * aAllocator,
     STL_TRY( ztqGetSelfNodeId( gZtqDbcHandle, aAllocator, &sGroupId, &sMemberId, aErrorStack ) == STL_SUCCESS );
     STL_TRY( ztqGetClusterTopology( gZtqDbcHandle, aAllocator, &sTopology, aErrorStack ) == STL_SUCCESS );
 
-    STL_TRY( ztqAddOtherMembers( &sTopology, sGroupId, sMemberId, aStatement, aJobs, aAllocator, aErrorStack )
-             == STL_SUCCESS );
+    STL_TRY( ztqAddMembers( &sTopology, sGroupId, sMemberId, STL_FALSE, aStatement, aJobs, aAllocator,
+                            aErrorStack ) == STL_SUCCESS );
     *aCount = aJobs->mMemberCount;
 
     STL_RAMP( RAMP_DONE );

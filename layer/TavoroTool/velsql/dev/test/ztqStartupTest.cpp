@@ -242,7 +242,7 @@ TEST( ParallelJobs, MembersSpreadOverAtMost64JobsInTheOrderAdded )
         for( int i = 0; i < sCase.mMembers; i++ )
         {
             ztqClusterNode sNode = {};
-            sNode.mMemberId = i;
+            sNode.mAddress.mMemberId = i;
             ztqInitParallelJob( &sNode, &sMembers[i] );
             ztqAddParallelMember( &sJobs, &sMembers[i] );
         }
@@ -252,11 +252,11 @@ TEST( ParallelJobs, MembersSpreadOverAtMost64JobsInTheOrderAdded )
         {
             EXPECT_EQ( sJobs.mJob[0].mCount, sCase.mFirstJobMembers );
             EXPECT_EQ( sJobs.mJob[sCase.mJobs - 1].mCount, sCase.mLastJobMembers );
-            EXPECT_EQ( sJobs.mJob[0].mFirst->mMemberId, 0 );
+            EXPECT_EQ( sJobs.mJob[0].mFirst->mAddress.mMemberId, 0 );
             if( sCase.mMembers > 64 )
             {
                 /* member 65 shares the first job, after member 1 */
-                EXPECT_EQ( sJobs.mJob[0].mFirst->mNext->mMemberId, 64 );
+                EXPECT_EQ( sJobs.mJob[0].mFirst->mNext->mAddress.mMemberId, 64 );
             }
         }
         for( int i = sCase.mJobs; i < ZTQ_MAX_PARALLEL_JOBS; i++ )
@@ -305,8 +305,8 @@ TEST( ParallelJobs, TheOpenMemberHasTheLargestScnsAndTiesGoToTheConnectedServer 
         for( size_t i = 0; i < sCase.mMembers.size(); i++ )
         {
             ztqClusterNode sNode = {};
-            sNode.mGroupId  = sCase.mMembers[i].mGroup;
-            sNode.mMemberId = sCase.mMembers[i].mId;
+            sNode.mAddress.mGroupId  = sCase.mMembers[i].mGroup;
+            sNode.mAddress.mMemberId = sCase.mMembers[i].mId;
             ztqInitParallelJob( &sNode, &sMembers[i] );
             sMembers[i].mScn[0] = sCase.mMembers[i].mScn1;
             sMembers[i].mScn[1] = sCase.mMembers[i].mScn2;
@@ -315,7 +315,7 @@ TEST( ParallelJobs, TheOpenMemberHasTheLargestScnsAndTiesGoToTheConnectedServer 
 
         ztqParallelMember * sChosen = ztqChooseOpenMember( &sJobs, sCase.mConnectedId );
         ASSERT_NE( sChosen, nullptr );
-        EXPECT_EQ( sChosen->mMemberId, sCase.mChosenId );
+        EXPECT_EQ( sChosen->mAddress.mMemberId, sCase.mChosenId );
     }
 }
 
