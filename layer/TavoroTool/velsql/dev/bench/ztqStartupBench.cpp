@@ -1,14 +1,15 @@
 /*
  * ztqStartupBench.cpp: \cstartup of a cluster of eight members beside
- * \startup of one server, against the test peer (one process serving every
- * member on a port of its own).  The members are started in parallel, so
- * the cluster's time should stay a small multiple of the single server's.
+ * \startup of one server (and \cstartup of a one-member cluster), against
+ * test peers.  The members are started in parallel, so the cluster's time
+ * should stay a small multiple of the single server's.
  * Each start-up is followed, untimed, by a shut-down ABORT.
  */
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -25,12 +26,38 @@ namespace
 
 constexpr int gMemberCount = 8;
 
-/* A peer whose listeners are the members M1..Mn of one cluster, all down at first. */
+/*
+ * A cluster of test peers, one process per member as the members of a real
+ * cluster are servers of their own (one process serving them all would
+ * take their requests one at a time); all down at first.  The first is the
+ * session's server and answers the location service.
+ */
 struct ClusterPeer
 {
-    velPeer     mPeer;
-    std::string mDir;
-    bool        mStarted = false;
+    std::vector<std::unique_ptr<velPeer>> mPeers;
+    std::string                           mDir;
+
+    /* The rules of the member on listener 0; aLocator lists where the others are. */
+    bool WriteRules( const std::string & aPath, int aMembers, int aSelf, const std::string & aLocator )
+    {
+        std::string sRules = "{\"cluster\": {\"members\": [";
+        for( int i = 0; i < aMembers; i++ )
+        {
+            /* a listener number no process has leaves the member to another process */
+            sRules += std::string( i > 0 ? "," : "" ) + "{\"name\": \"M" + std::to_string( i + 1 ) +
+                      "\", \"group\": 1, \"id\": " + std::to_string( i + 1 ) + ", \"listener\": " +
+                      std::to_string( i == aSelf ? 0 : 999 ) + ", \"scn\": \"7.1\"}";
+        }
+        sRules += "]}" + aLocator + "}";
+        FILE * sFile = fopen( aPath.c_str(), "w" );
+        if( sFile == nullptr )
+        {
+            return false;
+        }
+        fputs( sRules.c_str(), sFile );
+        fclose( sFile );
+        return true;
+    }
 
     bool Start( int aMembers )
     {
@@ -41,50 +68,41 @@ struct ClusterPeer
         }
         mDir = sDir;
 
-        std::string sRules = "{\"cluster\": {\"members\": [";
-        std::string sLocator = "\"locator\": {\"members\": {";
-        for( int i = 0; i < aMembers; i++ )
-        {
-            std::string sName = "M" + std::to_string( i + 1 );
-            sRules += std::string( i > 0 ? "," : "" ) + "{\"name\": \"" + sName + "\", \"group\": 1, \"id\": " +
-                      std::to_string( i + 1 ) + ", \"listener\": " + std::to_string( i ) + ", \"scn\": \"7.1\"}";
-            sLocator += std::string( i > 0 ? "," : "" ) + "\"" + sName + "\": {\"host\": \"127.0.0.1\", \"port\": \"@" +
-                        std::to_string( i ) + "\"}";
-        }
-        sRules += "]}, " + sLocator + "}}}";
-        std::string sRulesPath = mDir + "/rules.json";
-        FILE * sFile = fopen( sRulesPath.c_str(), "w" );
-        if( sFile == nullptr )
-        {
-            return false;
-        }
-        fputs( sRules.c_str(), sFile );
-        fclose( sFile );
-
-        std::vector<std::string> sArgs = { "--user", "U1=secret", "--state", "DOWN", "--rules", sRulesPath,
-                                           "--lp-member", "M1=127.0.0.1:@0", "--lp-service", "SVC=M1" };
+        std::string sLocator = ", \"locator\": {\"members\": {\"M1\": {\"host\": \"127.0.0.1\", \"port\": \"@0\"}";
         for( int i = 1; i < aMembers; i++ )
         {
-            sArgs.push_back( "--server" );
-            sArgs.push_back( "DOWN" );
+            std::string sRules = mDir + "/rules" + std::to_string( i ) + ".json";
+            mPeers.push_back( std::make_unique<velPeer>() );
+            if( ( WriteRules( sRules, aMembers, i, "" ) == false ) ||
+                ( mPeers.back()->start( { "--user", "U1=secret", "--state", "DOWN", "--rules", sRules } ) == false ) )
+            {
+                return false;
+            }
+            sLocator += ", \"M" + std::to_string( i + 1 ) + "\": {\"host\": \"127.0.0.1\", \"port\": " +
+                        std::to_string( mPeers.back()->port() ) + "}";
         }
-        if( mPeer.start( sArgs, true ) == false )
+        sLocator += "}}";
+
+        std::string sRules = mDir + "/rules0.json";
+        mPeers.insert( mPeers.begin(), std::make_unique<velPeer>() );
+        if( ( WriteRules( sRules, aMembers, 0, sLocator ) == false ) ||
+            ( mPeers[0]->start( { "--user", "U1=secret", "--state", "DOWN", "--rules", sRules,
+                                  "--lp-service", "SVC=M1" }, true ) == false ) )
         {
             return false;
         }
 
         std::string sIni = mDir + "/odbc.ini";
-        sFile = fopen( sIni.c_str(), "w" );
+        FILE * sFile = fopen( sIni.c_str(), "w" );
         if( sFile == nullptr )
         {
             return false;
         }
         fprintf( sFile, "[VELLUMBASE]\nHOST=127.0.0.1\nPORT=%d\n[LOCATOR]\nHOST=127.0.0.1\nPORT=%d\nSERVICE=SVC\n"
-                 "[CLUSTER]\nLOCATOR_DSN=LOCATOR\n", mPeer.port(), mPeer.locatorPort() );
+                 "[CLUSTER]\nLOCATOR_DSN=LOCATOR\n", mPeers[0]->port(), mPeers[0]->locatorPort() );
         fclose( sFile );
         setenv( "ODBCINI", sIni.c_str(), 1 );
         setenv( "ODBCSYSINI", mDir.c_str(), 1 );
-        mStarted = true;
         return true;
     }
 };
@@ -169,12 +187,13 @@ void BM_StartupOneServer( benchmark::State & aState )
     RunStartups( aState, 1, ZTQ_TARGET_SERVER );
 }
 
-void BM_ClusterStartupEightMembers( benchmark::State & aState )
+/* One member and eight: the difference is what the seven more cost, started side by side. */
+void BM_ClusterStartup( benchmark::State & aState )
 {
-    RunStartups( aState, gMemberCount, ZTQ_TARGET_CLUSTER );
+    RunStartups( aState, (int)aState.range( 0 ), ZTQ_TARGET_CLUSTER );
 }
 
 BENCHMARK( BM_StartupOneServer )->Unit( benchmark::kMillisecond )->UseRealTime();
-BENCHMARK( BM_ClusterStartupEightMembers )->Unit( benchmark::kMillisecond )->UseRealTime();
+BENCHMARK( BM_ClusterStartup )->Arg( 1 )->Arg( gMemberCount )->Unit( benchmark::kMillisecond )->UseRealTime();
 
 } // namespace
