@@ -8,8 +8,10 @@
 #include <ztqStartup.h>
 
 /* One row wanted: the callback counts, the caller checks. */
-static stlStatus ztqCountRow( void * aContext, stlErrorStack * aErrorStack )
+static stlStatus ztqCountRow( void * aContext, SQLRETURN aFetchReturn, stlBool * aStop, stlErrorStack * aErrorStack )
 {
+    STL_IGNORE( aFetchReturn );
+    STL_IGNORE( aStop );
     STL_IGNORE( aErrorStack );
 
     ( *(stlInt32 *)aContext )++;
@@ -97,10 +99,16 @@ typedef struct ztqTopologyRead
     SQLLEN               mIndicator[4];
 } ztqTopologyRead;
 
-static stlStatus ztqKeepTopologyRow( void * aContext, stlErrorStack * aErrorStack )
+static stlStatus ztqKeepTopologyRow( void          * aContext,
+                                     SQLRETURN       aFetchReturn,
+                                     stlBool       * aStop,
+                                     stlErrorStack * aErrorStack )
 {
     ztqTopologyRead * sRead = (ztqTopologyRead *)aContext;
     ztqClusterNode  * sNode = NULL;
+
+    STL_IGNORE( aFetchReturn );
+    STL_IGNORE( aStop );
 
     STL_TRY( stlAllocRegionMem( sRead->mAllocator, sizeof( ztqClusterNode ), (void **)&sNode, aErrorStack )
              == STL_SUCCESS );
