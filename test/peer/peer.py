@@ -19,6 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from peerlib.codec import BIG, LITTLE                      # noqa: E402
 from peerlib.faults import FaultError, Faults              # noqa: E402
+from peerlib.instance import attachInstances              # noqa: E402
 from peerlib.locator import LocatorStub                    # noqa: E402
 from peerlib.session import (CommandLog, PeerConfig, ServerState, Session,  # noqa: E402
                              passwordDigest)
@@ -179,6 +180,8 @@ def main(aArgv=None):
     for sSpec in sArgs.server:
         sOther = openListener(0)
         sListeners.append((sOther, serverConfig(sConfig, sSpec, sRules, sArgs, sUsers, sOther.getsockname()[1])))
+
+    attachInstances(sRules.mObj.get('cluster'), [c for _, c in sListeners])
 
     sLocator = None
     if sArgs.locator:

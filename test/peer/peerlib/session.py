@@ -100,6 +100,7 @@ class PeerConfig:
         self.mDbCharset = aDbCharset
         self.mCharset2 = aCharset2
         self.mListenerPort = 0     # the port this configuration's listener took
+        self.mInstance = None      # instance states and dictionary (peerlib/instance.py)
 
 
 class Result:
@@ -362,14 +363,21 @@ class Session:
             return [[None] * sCount]
         return [(r + [None] * sCount)[:sCount] for r in aStmt.mParamRows]
 
+    def _instanceReply(self, aStmt, aPrepare=False):
+        sInstance = self.mConfig.mInstance
+        return sInstance.reply(aStmt.mSql, aPrepare) if sInstance is not None else None
+
     def _run(self, aStmt):
         """Executes the statement's text; returns the reply and its warnings."""
         if self.mFaults.mErrors:
             raise StoreError([Record('HY000', 90200 + i, 'error %d of the peer' % (i + 1))
                               for i in range(self.mFaults.mErrors)])
+        sInstance = self._instanceReply(aStmt) if aStmt.mRule is None else None
         if aStmt.mRule is not None:
             self._checkState(aStmt.mRule)
             sReply = aStmt.mRule.executeReply(self.mId)
+        elif sInstance is not None:
+            sReply = sInstance
         else:
             aStmt.mParamCount = len(scanSql(aStmt.mSql))
             sReply = self._sqlSession().execute(aStmt.mSql, self._paramRows(aStmt))
@@ -472,9 +480,12 @@ class Session:
         sStmt.mSql = aFields['sql']
         sStmt.mRule = self.mConfig.mRules.match(sStmt.mSql)
         sStmt.mRows = None
+        sInstance = self._instanceReply(sStmt, True) if sStmt.mRule is None else None
         if sStmt.mRule is not None:
             self._checkState(sStmt.mRule)
             sReply = sStmt.mRule.prepareReply()
+        elif sInstance is not None:
+            sReply = sInstance
         else:
             sReply = self._sqlSession().prepare(sStmt.mSql)
         sStmt.mColumns = sReply.mColumns

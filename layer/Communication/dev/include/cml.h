@@ -886,6 +886,26 @@ stlStatus cmlInitializeLpHandle( cmlLpHandle         * aHandle,
                                  stlErrorStack       * aErrorStack );
 stlStatus cmlFinalizeLpHandle( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
 
+/*
+ * A client's endpoint to one location service: an allocator of its own, a
+ * non-blocking datagram socket connected to the service (the kernel drops
+ * datagrams from anyone else), and a polling handle addressed to it.
+ */
+typedef struct cmlLpClient
+{
+    stlDynamicAllocator mAllocator;
+    stlContext          mContext;
+    cmlLpHandle         mHandle;
+    stlInt32            mState;       /* how much of the above exists, for the closing */
+} cmlLpClient;
+
+stlStatus cmlOpenLpClient( cmlLpClient   * aClient,
+                           const stlChar * aHost,
+                           stlInt32        aPort,
+                           stlErrorStack * aErrorStack );
+/* Releases whatever the opening made, also after a failed one. */
+stlStatus cmlCloseLpClient( cmlLpClient * aClient, stlErrorStack * aErrorStack );
+
 stlInt64        cmlGetLpCommandSequence( cmlLpHandle * aHandle );
 void            cmlSetLpCmdSeq( cmlLpHandle * aHandle, stlInt64 aSequence );
 void            cmlSetLpReadEndian( cmlLpHandle * aHandle, stlUInt8 aMark );

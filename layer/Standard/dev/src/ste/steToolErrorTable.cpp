@@ -1,5 +1,5 @@
 /*
- * steToolErrorTable.cpp: messages of the SQL tool velsql (codes 40000..40061).
+ * steToolErrorTable.cpp: messages of the SQL tool velsql (codes 40000..40063).
  *
  * Rows that nothing raises any more (40012, 40022, 40060) keep their place
  * so that every code keeps its row.
@@ -72,5 +72,7 @@ const stlErrorRecord gSteVelSqlErrorTable[] =
     { STE_SQLSTATE_HY000,  "failied to connect to original driver node '%s' after startup" },  /* 40059 */
     { STE_SQLSTATE_HY000,  "cannot execute 'cstartup' or 'cshutdown' command in DA mode" },  /* 40060 */
     { STE_SQLSTATE_HY000,  "currently connected node is inactive" },  /* 40061 */
+    { STE_SQLSTATE_HY000,  "member '%s' was not reached and took no part" },  /* 40062 */
+    { STE_SQLSTATE_HY000,  "no row answered the query of %s" },  /* 40063 */
     { 0, NULL }
 };

@@ -127,11 +127,27 @@ stlStatus ztqRunDictQuery( const stlChar       * aQuery,
                            stlRegionMem        * aAllocator,
                            stlErrorStack       * aErrorStack )
 {
+    return ztqRunDictQueryOn( gZtqDbcHandle, aQuery, aParams, aParamCount, aColumns, aColumnCount,
+                              aRowFunc, aContext, aQuiet, aAllocator, aErrorStack );
+}
+
+stlStatus ztqRunDictQueryOn( SQLHDBC               aDbc,
+                             const stlChar       * aQuery,
+                             const ztqDictParam  * aParams,
+                             stlInt32              aParamCount,
+                             const ztqDictColumn * aColumns,
+                             stlInt32              aColumnCount,
+                             ztqDictRowFunc        aRowFunc,
+                             void                * aContext,
+                             stlBool               aQuiet,
+                             stlRegionMem        * aAllocator,
+                             stlErrorStack       * aErrorStack )
+{
     SQLHSTMT sStmt  = NULL;
     stlBool  sRuns  = STL_FALSE;
     stlInt32 sState = 0;
 
-    STL_TRY( ztqSQLAllocHandle( SQL_HANDLE_STMT, gZtqDbcHandle, (SQLHANDLE *)&sStmt, aErrorStack )
+    STL_TRY( ztqSQLAllocHandle( SQL_HANDLE_STMT, aDbc, (SQLHANDLE *)&sStmt, aErrorStack )
              == STL_SUCCESS );
     sState = 1;
 

@@ -56,6 +56,19 @@ stlStatus ztqRunDictQuery( const stlChar       * aQuery,
                            stlRegionMem        * aAllocator,
                            stlErrorStack       * aErrorStack );
 
+/* The same on another connection than the session's (a cluster member's). */
+stlStatus ztqRunDictQueryOn( SQLHDBC               aDbc,
+                             const stlChar       * aQuery,
+                             const ztqDictParam  * aParams,
+                             stlInt32              aParamCount,
+                             const ztqDictColumn * aColumns,
+                             stlInt32              aColumnCount,
+                             ztqDictRowFunc        aRowFunc,
+                             void                * aContext,
+                             stlBool               aQuiet,
+                             stlRegionMem        * aAllocator,
+                             stlErrorStack       * aErrorStack );
+
 /*
  * Dictionary names are read into and looked up from fields of this size
  * (at most 127 bytes of text); a doubled name needs twice the room.

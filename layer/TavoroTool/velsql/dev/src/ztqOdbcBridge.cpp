@@ -477,6 +477,31 @@ static const stlChar * ztqSkipDriverPrefix( const stlChar * aMessage )
     return sCursor;
 }
 
+/*
+ * A worker thread's diagnostics go to its own error stack: the output
+ * buffer is the main thread's, and a member's lost link is not the session's.
+ */
+static thread_local stlErrorStack * tZtqDiagCollector = NULL;
+
+void ztqSetDiagCollector( stlErrorStack * aErrorStack )
+{
+    tZtqDiagCollector = aErrorStack;
+}
+
+static void ztqCollectDiagRecord( const SQLCHAR * aSqlState, SQLINTEGER aNativeError, const stlChar * aMessage )
+{
+    stlErrorData sData;
+
+    stlMemset( &sData, 0, sizeof( sData ) );
+    sData.mErrorLevel         = STL_ERROR_LEVEL_ABORT;
+    sData.mExternalErrorCode  = STL_MAKE_SQLSTATE( aSqlState[0], aSqlState[1], aSqlState[2],
+                                                   aSqlState[3], aSqlState[4] );
+    sData.mErrorCode          = (stlInt32)aNativeError;
+    stlStrncpy( sData.mErrorMessage, aMessage, sizeof( sData.mErrorMessage ) );
+
+    stlPushErrorData( &sData, tZtqDiagCollector );
+}
+
 void ztqPrintError( SQLHANDLE aHandle, SQLSMALLINT aHandleType )
 {
     SQLCHAR       sSqlState[ZTQ_SQLSTATE_SIZE];
@@ -524,6 +549,15 @@ void ztqPrintError( SQLHANDLE aHandle, SQLSMALLINT aHandleType )
                  ( sMessage[sEnd - 1] == '\n' ) || ( sMessage[sEnd - 1] == '\r' ) ) )
         {
             sMessage[--sEnd] = '\0';
+        }
+
+        if( tZtqDiagCollector != NULL )
+        {
+            ztqCollectDiagRecord( sSqlState,
+                                  sNativeError,
+                                  ( gZtqTavoro == STL_TRUE ) ? ztqSkipDriverPrefix( (stlChar *)sMessage )
+                                                             : (stlChar *)sMessage );
+            continue;
         }
 
         if( gZtqExitProgram == STL_FALSE )
@@ -587,14 +621,14 @@ stlStatus ztqSQLAllocHandle( SQLSMALLINT     aHandleType,
                 break;
             case SQL_HANDLE_DBC:
                 STL_TRY( gZtqDriverMap[ZTQ_FUNC_ALLOC_CONNECT].mFunc != NULL );
-                STL_ASSERT( gZtqEnvHandle != NULL );
-                sRet = ZTQ_FUNC( ZTQ_FUNC_ALLOC_CONNECT, ztqAllocConnectFunc )( gZtqEnvHandle,
+                STL_ASSERT( aInputHandle != NULL );
+                sRet = ZTQ_FUNC( ZTQ_FUNC_ALLOC_CONNECT, ztqAllocConnectFunc )( (SQLHENV)aInputHandle,
                                                                                 (SQLHDBC *)aOutputHandle );
                 break;
             case SQL_HANDLE_STMT:
                 STL_TRY( gZtqDriverMap[ZTQ_FUNC_ALLOC_STMT].mFunc != NULL );
-                STL_ASSERT( gZtqDbcHandle != NULL );
-                sRet = ZTQ_FUNC( ZTQ_FUNC_ALLOC_STMT, ztqAllocStmtFunc )( gZtqDbcHandle,
+                STL_ASSERT( aInputHandle != NULL );
+                sRet = ZTQ_FUNC( ZTQ_FUNC_ALLOC_STMT, ztqAllocStmtFunc )( (SQLHDBC)aInputHandle,
                                                                           (SQLHSTMT *)aOutputHandle );
                 break;
             default:
@@ -1527,40 +1561,18 @@ stlStatus ztqRemoteExecDirect( SQLHDBC         aDbc,
 {
     SQLHSTMT  sStmt = NULL;
     SQLRETURN sRet  = SQL_ERROR;
-    SQLRETURN sExecRet = SQL_ERROR;
+    stlStatus sExecStatus;
 
-    if( gZtqDriverMap[ZTQ_FUNC_ALLOC_HANDLE].mFunc != NULL )
-    {
-        sRet = ZTQ_FUNC( ZTQ_FUNC_ALLOC_HANDLE, ztqAllocHandleFunc )( SQL_HANDLE_STMT, aDbc, &sStmt );
-    }
-    else
-    {
-        STL_TRY( gZtqDriverMap[ZTQ_FUNC_ALLOC_STMT].mFunc != NULL );
-        sRet = ZTQ_FUNC( ZTQ_FUNC_ALLOC_STMT, ztqAllocStmtFunc )( gZtqDbcHandle, &sStmt );
-    }
-    STL_TRY_THROW( ZTQ_IS_SUCCESS( sRet ), RAMP_ERR_ALLOC );
+    /* the wrappers' rules: failures shown (or collected in a worker), no data is success */
+    STL_TRY( ztqSQLAllocHandle( SQL_HANDLE_STMT, aDbc, (SQLHANDLE *)&sStmt, aErrorStack ) == STL_SUCCESS );
 
-    if( ztqCallWithText( ZTQ_FUNC_EXEC_DIRECT,
-                         sStmt,
-                         (SQLCHAR *)aText,
-                         SQL_NTS,
-                         &sExecRet,
-                         aAllocator,
-                         aErrorStack ) != STL_SUCCESS )
-    {
-        sExecRet = SQL_ERROR;
-    }
+    sExecStatus = ztqSQLExecDirect( sStmt, (SQLCHAR *)aText, SQL_NTS, &sRet, aAllocator, aErrorStack );
 
     STL_TRY( ztqSQLFreeStmtHandle( sStmt, aErrorStack ) == STL_SUCCESS );
-
-    STL_TRY( ZTQ_IS_SUCCESS( sExecRet ) );
+    STL_TRY( sExecStatus == STL_SUCCESS );
 
     return STL_SUCCESS;
 
-    STL_CATCH( RAMP_ERR_ALLOC )
-    {
-        ztqPrintError( aDbc, SQL_HANDLE_DBC );
-    }
     STL_FINISH;
 
     return STL_FAILURE;

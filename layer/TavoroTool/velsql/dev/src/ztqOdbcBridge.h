@@ -54,6 +54,8 @@ stlStatus ztqGetXaConnectionHandle( SQLHDBC * aDbcHandle, stlErrorStack * aError
  * Diagnostics
  */
 void      ztqPrintError( SQLHANDLE aHandle, SQLSMALLINT aHandleType );
+/* In the calling thread, diagnostics are pushed on aErrorStack instead of printed (NULL: printed again). */
+void      ztqSetDiagCollector( stlErrorStack * aErrorStack );
 stlStatus ztqSQLGetDiagRec( SQLSMALLINT     aHandleType,
                             SQLHANDLE       aHandle,
                             SQLSMALLINT     aRecNumber,

@@ -636,15 +636,45 @@ stlStatus ztqOpenDatabase( const stlChar * aDsn,
     return STL_FAILURE;
 }
 
+stlStatus ztqMakeMemberConnString( stlChar       * aConnString,
+                                   stlInt32        aSize,
+                                   const stlChar * aDbHome,
+                                   const stlChar * aHost,
+                                   stlUInt16       aPort,
+                                   stlBool         aStartUp,
+                                   stlErrorStack * aErrorStack )
+{
+    stlChar sPassword[ZTQ_MAX_PASSWORD_SIZE + ZTQ_PRIVILEGE_SUFFIX_ROOM];
+    stlChar sPort[16];
+
+    aConnString[0] = '\0';
+    stlSnprintf( sPort, sizeof( sPort ), "%u", (stlUInt32)aPort );
+    stlSnprintf( sPassword, sizeof( sPassword ), "%s AS SYSDBA%s", gZtqPassword,
+                 ( aStartUp == STL_TRUE ) ? " WITH STARTUP" : "" );
+
+    /* every value in braces where it could add a key: a host must not set the password */
+    STL_IGNORE( ztqAppendConnStringValue( aConnString, aSize, "HOST", aHost, aErrorStack ) );
+    STL_IGNORE( ztqAppendConnStringValue( aConnString, aSize, "PORT", sPort, aErrorStack ) );
+    if( ( aDbHome != NULL ) && ( aDbHome[0] != '\0' ) )
+    {
+        STL_IGNORE( ztqAppendConnStringValue( aConnString, aSize, "DB_HOME", aDbHome, aErrorStack ) );
+    }
+    STL_IGNORE( ztqAppendConnStringValue( aConnString, aSize, "UID", gZtqUserName, aErrorStack ) );
+    STL_IGNORE( ztqAppendConnStringValue( aConnString, aSize, "PWD", sPassword, aErrorStack ) );
+    stlStrncat( aConnString, ";", aSize );
+
+    stlMemset( sPassword, 0, sizeof( sPassword ) );
+
+    return STL_SUCCESS;
+}
+
 stlStatus ztqReopenDatabase( const stlChar * aDbHome,
                              const stlChar * aHost,
-                             stlInt32        aPort,
+                             stlUInt16       aPort,
                              stlRegionMem  * aAllocator,
                              stlErrorStack * aErrorStack )
 {
     stlChar   sConnString[ZTQ_MAX_CONN_STRING_SIZE];
-    stlChar   sPassword[ZTQ_MAX_PASSWORD_SIZE + ZTQ_PRIVILEGE_SUFFIX_ROOM];
-    stlChar   sPort[16];
     stlStatus sStatus;
     stlBool   sConnected = STL_FALSE;
 
@@ -652,26 +682,12 @@ stlStatus ztqReopenDatabase( const stlChar * aDbHome,
 
     STL_TRY( ztqAllocSessionHandles( aErrorStack ) == STL_SUCCESS );
 
-    sConnString[0] = '\0';
-    stlSnprintf( sPort, sizeof( sPort ), "%d", aPort );
-    stlSnprintf( sPassword, sizeof( sPassword ), "%s AS SYSDBA", gZtqPassword );
-
-    STL_IGNORE( ztqAppendConnStringValue( sConnString, sizeof( sConnString ), "HOST", aHost, aErrorStack ) );
-    STL_IGNORE( ztqAppendConnStringValue( sConnString, sizeof( sConnString ), "PORT", sPort, aErrorStack ) );
-    if( ( aDbHome != NULL ) && ( aDbHome[0] != '\0' ) )
-    {
-        STL_IGNORE( ztqAppendConnStringValue( sConnString, sizeof( sConnString ), "DB_HOME", aDbHome,
-                                              aErrorStack ) );
-    }
-    STL_IGNORE( ztqAppendConnStringValue( sConnString, sizeof( sConnString ), "UID", gZtqUserName,
-                                          aErrorStack ) );
-    STL_IGNORE( ztqAppendConnStringValue( sConnString, sizeof( sConnString ), "PWD", sPassword, aErrorStack ) );
-    stlStrncat( sConnString, ";", sizeof( sConnString ) );
+    STL_IGNORE( ztqMakeMemberConnString( sConnString, sizeof( sConnString ), aDbHome, aHost, aPort, STL_FALSE,
+                                         aErrorStack ) );
 
     sStatus = ztqSQLDriverConnect( gZtqDbcHandle, (SQLCHAR *)sConnString, SQL_NTS, aErrorStack );
 
     stlMemset( sConnString, 0, sizeof( sConnString ) );
-    stlMemset( sPassword, 0, sizeof( sPassword ) );
 
     STL_TRY( sStatus == STL_SUCCESS );
     sConnected = STL_TRUE;

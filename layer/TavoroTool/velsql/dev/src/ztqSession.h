@@ -17,10 +17,22 @@ stlStatus ztqOpenDatabase( const stlChar * aDsn,
                            stlErrorStack * aErrorStack );
 stlStatus ztqReopenDatabase( const stlChar * aDbHome,
                              const stlChar * aHost,
-                             stlInt32        aPort,
+                             stlUInt16       aPort,
                              stlRegionMem  * aAllocator,
                              stlErrorStack * aErrorStack );
 stlStatus ztqCloseDatabase( stlErrorStack * aErrorStack );
+/*
+ * The connection string of a cluster member, AS SYSDBA with the session's
+ * user name and password (and WITH STARTUP on request); values that could
+ * add or override a key travel in braces.
+ */
+stlStatus ztqMakeMemberConnString( stlChar       * aConnString,
+                                   stlInt32        aSize,
+                                   const stlChar * aDbHome,
+                                   const stlChar * aHost,
+                                   stlUInt16       aPort,
+                                   stlBool         aStartUp,
+                                   stlErrorStack * aErrorStack );
 stlStatus ztqCmdConnect( ztqCmdTree    * aCmdTree,
                          stlChar       * aCmdStr,
                          stlRegionMem  * aAllocator,

@@ -51,7 +51,7 @@ std::string SqlStateOf( stlInt32 aCode )
     return sState;
 }
 
-TEST( ToolMessageTableTest, SixtyTwoRowsWithTheirSqlStates )
+TEST( ToolMessageTableTest, SixtyFourRowsWithTheirSqlStates )
 {
     /* every row not listed here is HY000 */
     struct Row { stlInt32 mCode; const char * mState; };
@@ -63,10 +63,10 @@ TEST( ToolMessageTableTest, SixtyTwoRowsWithTheirSqlStates )
         { 40017, "40002" }, { 40018, "40000" }, { 40044, "08003" },
     };
 
-    EXPECT_TRUE( stlIsValidErrorCode( 40061 ) );
-    EXPECT_FALSE( stlIsValidErrorCode( 40062 ) );
+    EXPECT_TRUE( stlIsValidErrorCode( 40063 ) );
+    EXPECT_FALSE( stlIsValidErrorCode( 40064 ) );
 
-    for( stlInt32 sCode = 40000; sCode <= 40061; sCode++ )
+    for( stlInt32 sCode = 40000; sCode <= 40063; sCode++ )
     {
         std::string sExpected = "HY000";
         for( const Row & sRow : sStates )
@@ -98,6 +98,8 @@ TEST( ToolMessageTableTest, MessagesKeepTheirExactTextsAndFillTheirArguments )
         { 40055, "not exist member 'X' in file - 'X' " },
         { 40059, "failied to connect to original driver node 'X' after startup" },
         { 40061, "currently connected node is inactive" },
+        { 40062, "member 'X' was not reached and took no part" },
+        { 40063, "no row answered the query of X" },
     };
 
     for( const Case & sCase : sCases )

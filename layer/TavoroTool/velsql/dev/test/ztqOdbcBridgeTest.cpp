@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 #include <gtest/gtest.h>
 #include <ztqDef.h>
@@ -261,6 +262,68 @@ TEST_F( OdbcBridgeTest, DiagnosticsOfAWideDriverComeBackAsUtf8InTheForeignFormat
     EXPECT_EQ( ExecDirectPrinting( "SELECT" ), "ERR-42000: bad \xC3\xBC \xE2\x82\xAC \xF0\x9F\x98\x80\n" );
     EXPECT_EQ( mStatus, STL_FAILURE );
     EXPECT_EQ( stlGetErrorStackDepth( &mErrorStack ), 0 );
+}
+
+TEST_F( OdbcBridgeTest, DiagnosticsInAWorkerThreadGoToItsErrorStackAndLeaveTheSessionAlone )
+{
+    Bind( ZTQ_TEST_WIDE_DRIVER );
+    SetRecords( { { u"08S01", u"member link lost" } }, 17 );
+
+    stlErrorStack sWorkerStack;
+    std::string   sOutput;
+    STL_INIT_ERROR_STACK( &sWorkerStack );
+    std::thread sWorker( [&]() {
+        ztqSetDiagCollector( &sWorkerStack );
+        sOutput = ExecDirectPrinting( "SELECT" );
+        ztqSetDiagCollector( NULL );
+    } );
+    sWorker.join();
+
+    EXPECT_EQ( sOutput, "" );
+    EXPECT_EQ( mStatus, STL_FAILURE );
+    ASSERT_EQ( stlGetErrorStackDepth( &sWorkerStack ), 1 );
+    EXPECT_EQ( stlGetLastErrorCode( &sWorkerStack ), 17 );
+    EXPECT_STREQ( stlGetLastErrorMessage( &sWorkerStack ), "member link lost" );
+    /* a member's lost link does not end the session's program */
+    EXPECT_EQ( gZtqExitProgram, STL_FALSE );
+
+    /* the main thread prints as before */
+    EXPECT_EQ( ExecDirectPrinting( "SELECT" ), "ERR-08S01: member link lost\n" );
+}
+
+namespace
+{
+SQLHDBC gAllocatedOn = NULL;
+
+SQLRETURN SQL_API RecordAllocStmt( SQLHDBC aDbc, SQLHSTMT * aStmt )
+{
+    gAllocatedOn = aDbc;
+    *aStmt = (SQLHSTMT)&gAllocatedOn;
+    return SQL_SUCCESS;
+}
+}
+
+TEST_F( OdbcBridgeTest, ADriverWithoutAllocHandleAllocatesAStatementOnTheConnectionGiven )
+{
+    Bind( "" );
+    ztqDriverMapEntry sSavedHandle = gZtqDriverMap[ZTQ_FUNC_ALLOC_HANDLE];
+    ztqDriverMapEntry sSavedStmt   = gZtqDriverMap[ZTQ_FUNC_ALLOC_STMT];
+    SQLHDBC           sSavedDbc    = gZtqDbcHandle;
+    int               sSession     = 0;
+    int               sMember      = 0;
+    SQLHSTMT          sStmt        = NULL;
+
+    gZtqDriverMap[ZTQ_FUNC_ALLOC_HANDLE].mFunc = NULL;
+    gZtqDriverMap[ZTQ_FUNC_ALLOC_STMT].mFunc   = (ztqDriverFunc)RecordAllocStmt;
+    gZtqDbcHandle = (SQLHDBC)&sSession;
+
+    EXPECT_EQ( ztqSQLAllocHandle( SQL_HANDLE_STMT, (SQLHDBC)&sMember, (SQLHANDLE *)&sStmt, &mErrorStack ),
+               STL_SUCCESS );
+    EXPECT_EQ( gAllocatedOn, (SQLHDBC)&sMember );
+
+    gZtqDriverMap[ZTQ_FUNC_ALLOC_HANDLE] = sSavedHandle;
+    gZtqDriverMap[ZTQ_FUNC_ALLOC_STMT]   = sSavedStmt;
+    gZtqDbcHandle = sSavedDbc;
 }
 
 TEST_F( OdbcBridgeTest, MalformedUtf8ForAWideDriverFailsTheCallWith12121 )

@@ -14,8 +14,12 @@ A case is cases/NAME.sql with an optional cases/NAME.json:
      "options": ["--no-prompt"],          options after the backend's options
      "files": {"login.sql": {"text": "...", "mode": "0600"}},
      "env": {"VELLUMBASE_DATA": "{TMP}/data"},
-     "peer_log": true}                    the statements the test peer received
+     "peer_log": true,                    the statements the test peer received
                                           during the case follow the output
+     "peer": {"servers": ["DOWN"],        a test peer of the case's own, started
+              "rules": {...},             afresh for each mode: more listeners
+              "args": [...]}}             (--server), rules merged over the
+                                          shared ones, more options
 
 The expected output is cases/NAME.BACKEND.MODE.out, else cases/NAME.MODE.out.
 Only what must vary is normalised: the temporary directory, the server's
@@ -109,6 +113,9 @@ class PeerBackend(Backend):
     user = 'U1'
     password = 'secret'
     peer_options = []
+    peer_rules = {}
+    servers = []
+    server_ports = []
 
     def rules(self):
         return PEER_RULES
@@ -116,12 +123,14 @@ class PeerBackend(Backend):
     def start(self):
         rules = os.path.join(self.tmp, 'rules.json')
         with open(rules, 'w') as f:
-            json.dump(self.rules(), f)
+            json.dump(dict(self.rules(), **self.peer_rules), f)
         self.command_log = os.path.join(self.tmp, 'commands.log')
+        servers = [w for spec in self.servers for w in ('--server', spec)]
         self.proc = subprocess.Popen(
             [sys.executable, PEER, '--port', '0', '--db', os.path.join(self.tmp, 'store.db'),
              '--user', 'U1=secret', '--rules', rules, '--log', self.command_log,
-             '--locator', '--lp-member', 'M1=127.0.0.1:@0', '--lp-service', 'SVC=M1'] + self.peer_options,
+             '--locator', '--lp-member', 'M1=127.0.0.1:@0', '--lp-service', 'SVC=M1'] + servers +
+            self.peer_options,
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
             env=dict(os.environ, PYTHONDONTWRITEBYTECODE='1'))
         line = self.proc.stdout.readline().strip()
@@ -129,6 +138,8 @@ class PeerBackend(Backend):
         if not line.isdigit() or not locator.isdigit():
             raise RuntimeError('the test peer did not start')
         self.port = line
+        self.locator_port = locator
+        self.server_ports = [self.proc.stdout.readline().strip() for _ in self.servers]
         with open(os.path.join(self.tmp, 'odbc.ini'), 'w') as f:
             f.write('[VELLUMBASE]\nHOST=127.0.0.1\nPORT=%s\n' % self.port)
             f.write('[LOCATOR]\nHOST=127.0.0.1\nPORT=%s\nSERVICE=SVC\n' % locator)
@@ -152,6 +163,16 @@ def foreign_driver_env():
     # frees; the leak check belongs to the runs of the linked driver
     options = os.environ.get('ASAN_OPTIONS', '')
     return {'ASAN_OPTIONS': (options + ':' if options else '') + 'detect_leaks=0'}
+
+
+class CasePeerBackend(PeerBackend):
+    """A test peer of one case's own: its own listeners, rules and options."""
+
+    def __init__(self, tmp, spec):
+        super().__init__(tmp)
+        self.servers = list(spec.get('servers', []))
+        self.peer_rules = spec.get('rules', {})
+        self.peer_options = list(spec.get('args', []))
 
 
 # The sample dictionary of the DESC and DDL cases, beside the peer's own:
@@ -330,6 +351,8 @@ def normalise(text, tmp, backend, velsql):
     text = text.replace(backend.tmp, '<BACKEND>')
     if backend.port:
         text = re.sub(r'(?<![0-9])%s(?![0-9])' % re.escape(backend.port), '<PORT>', text)
+    for index, port in enumerate(getattr(backend, 'server_ports', []), 1):
+        text = re.sub(r'(?<![0-9])%s(?![0-9])' % re.escape(port), '<PORT%d>' % index, text)
     text = re.sub(r'Elapsed time: [0-9.]+ ms', 'Elapsed time: <T> ms', text)
     text = re.sub(r'\[(PREPARE|EXECUTE|BIND   |FETCH  ) : [0-9.]+ ms\]', r'[\1 : <T> ms]', text)
     return text
@@ -349,9 +372,12 @@ def log_size(backend):
     return os.path.getsize(backend.command_log)
 
 
-def statements_sent(backend, start):
-    """The statement texts the peer logged after byte start, one a line."""
+def statements_sent(backend, start, by_listener=False):
+    """The statement texts the peer logged after byte start, one a line; by
+    listener, each listener's in the order it took them, since the workers of
+    a cluster command reach several listeners at once."""
     lines = []
+    ports = {}
     if backend.command_log is not None and os.path.exists(backend.command_log):
         with open(backend.command_log, encoding='utf-8') as f:
             f.seek(start)
@@ -360,7 +386,14 @@ def statements_sent(backend, start):
                 fields = line.split('\t')
                 if len(fields) >= 6 and fields[2] in STATEMENT_COMMANDS:
                     lines.append('%s %s\n' % (fields[2], fields[5]))
-    return '[statements the peer received]\n' + ''.join(lines)
+                    ports.setdefault(fields[-1], []).append(lines[-1])
+    if not by_listener:
+        return '[statements the peer received]\n' + ''.join(lines)
+    listeners = [backend.port] + list(backend.server_ports)
+    text = ''
+    for index, port in enumerate(listeners):
+        text += '[statements listener %d received]\n' % index + ''.join(ports.get(port, []))
+    return text
 
 
 def run_case(velsql, backend, name, mode, tmp):
@@ -371,6 +404,17 @@ def run_case(velsql, backend, name, mode, tmp):
             meta = json.load(f)
 
     work = tempfile.mkdtemp(prefix='case-', dir=tmp)
+    if 'peer' in meta:
+        own = CasePeerBackend(work, meta['peer'])
+        own.start()
+        try:
+            return run_case_on(velsql, own, name, mode, meta, work)
+        finally:
+            own.stop()
+    return run_case_on(velsql, backend, name, mode, meta, work)
+
+
+def run_case_on(velsql, backend, name, mode, meta, work):
     values = {'USER': backend.user, 'PASSWORD': backend.password, 'TMP': work, 'CASES': CASES}
 
     for file_name, file_spec in meta.get('files', {}).items():
@@ -405,7 +449,7 @@ def run_case(velsql, backend, name, mode, tmp):
     out = proc.stdout.decode('utf-8', 'replace')
     out += '[exit status %d]\n' % proc.returncode
     if meta.get('peer_log'):
-        out += statements_sent(backend, log_start)
+        out += statements_sent(backend, log_start, meta['peer_log'] == 'by_listener')
     err = proc.stderr.decode('utf-8', 'replace')
     return normalise(out, work, backend, velsql), normalise(err, work, backend, velsql)
 

@@ -25,8 +25,6 @@ stlStatus zlccDisconnect( zlcDbc * aDbc, stlErrorStack * aErrorStack );
 #define ZLCC_LOCATOR_HOST_SIZE  CML_LP_NAME_SLOT_SIZE
 #define ZLCC_LOCATOR_HOME_SIZE  CML_LP_HOME_SLOT_SIZE
 /* the lookup's own allocator: 1 MiB first, then 8 KiB chunks */
-#define ZLCC_LOCATOR_FIRST_CHUNK  ( 1024 * 1024 )
-#define ZLCC_LOCATOR_NEXT_CHUNK   ( 8 * 1024 )
 
 stlStatus zlccGetInfoFromLocator( stlRegionMem   * aRegionMem,
                                   stlChar        * aLocatorHost,

@@ -327,9 +327,8 @@ stlStatus zlccConnect( zlcDbc        * aDbc,
 }
 
 /*
- * One GET_SERVICE exchange on a socket, an endpoint and an allocator of its
- * own.  The socket is connected to the locator, so the kernel already drops
- * datagrams from anyone else.
+ * One GET_SERVICE exchange on an endpoint of its own, connected to the
+ * locator, so the kernel already drops datagrams from anyone else.
  */
 stlStatus zlccGetInfoFromLocator( stlRegionMem   * aRegionMem,
                                   stlChar        * aLocatorHost,
@@ -342,57 +341,23 @@ stlStatus zlccGetInfoFromLocator( stlRegionMem   * aRegionMem,
                                   stlChar       ** aHomes,
                                   stlErrorStack  * aErrorStack )
 {
-    stlDynamicAllocator sAllocator;
-    stlContext          sContext;
-    cmlLpHandle         sHandle;
-    stlSockAddr         sPeer;
-    stlInt32            sState = 0;
+    cmlLpClient sClient;
 
     *aEntryCount = 0;
 
-    STL_TRY( stlCreateDynamicAllocator( &sAllocator, ZLCC_LOCATOR_FIRST_CHUNK, ZLCC_LOCATOR_NEXT_CHUNK,
-                                        aErrorStack ) == STL_SUCCESS );
-    sState = 1;
-    STL_TRY( stlInitializeContext( &sContext, STL_IO_KIND_SOCKET, STL_AF_INET, STL_SOCK_DGRAM, 0,
-                                   STL_FALSE, 0, "0.0.0.0", 0, aErrorStack ) == STL_SUCCESS );
-    sState = 2;
-    STL_TRY( cmlInitializeLpHandle( &sHandle, &sContext, &sAllocator, 1, aErrorStack ) == STL_SUCCESS );
-    sState = 3;
-    STL_TRY( stlSetSocketOption( sContext.mSocket, sContext.mIoKind, STL_SOPT_SO_NONBLOCK, 1, aErrorStack )
-             == STL_SUCCESS );
-    STL_TRY( stlSetSockAddr( &sPeer, STL_AF_INET, aLocatorHost, aLocatorPort, NULL, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( stlConnect( sContext.mSocket, sContext.mIoKind, &sPeer, -1, aErrorStack ) == STL_SUCCESS );
-    cmlSetLpPeerAddr( &sHandle, &sPeer );
+    STL_TRY( cmlOpenLpClient( &sClient, aLocatorHost, aLocatorPort, aErrorStack ) == STL_SUCCESS );
 
-    STL_TRY( cmlWriteGetServiceRequest( &sHandle, aLocatorService, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( cmlReadGetServiceResponse( &sHandle, aRegionMem, aEntryCount, aNames, aHosts, aPorts, aHomes,
+    STL_TRY( cmlWriteGetServiceRequest( &sClient.mHandle, aLocatorService, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( cmlReadGetServiceResponse( &sClient.mHandle, aRegionMem, aEntryCount, aNames, aHosts, aPorts, aHomes,
                                         aErrorStack ) == STL_SUCCESS );
 
-    sState = 2;
-    STL_TRY( cmlFinalizeLpHandle( &sHandle, aErrorStack ) == STL_SUCCESS );
-    sState = 1;
-    STL_TRY( stlFinalizeContext( &sContext, aErrorStack ) == STL_SUCCESS );
-    sState = 0;
-    STL_TRY( stlDestroyDynamicAllocator( &sAllocator, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( cmlCloseLpClient( &sClient, aErrorStack ) == STL_SUCCESS );
 
     return STL_SUCCESS;
 
     STL_FINISH;
 
-    switch( sState )
-    {
-        case 3:
-            STL_IGNORE( cmlFinalizeLpHandle( &sHandle, aErrorStack ) );
-            [[fallthrough]];
-        case 2:
-            STL_IGNORE( stlFinalizeContext( &sContext, aErrorStack ) );
-            [[fallthrough]];
-        case 1:
-            STL_IGNORE( stlDestroyDynamicAllocator( &sAllocator, aErrorStack ) );
-            break;
-        default:
-            break;
-    }
+    STL_IGNORE( cmlCloseLpClient( &sClient, aErrorStack ) );
     *aEntryCount = 0;
 
     return STL_FAILURE;

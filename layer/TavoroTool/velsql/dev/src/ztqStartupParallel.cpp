@@ -1,0 +1,631 @@
+/*
+ * ztqStartupParallel.cpp: the parallel jobs of \cstartup and \cshutdown:
+ * worker threads that connect to the other members of the cluster and run
+ * the start-up or shut-down statements there, and the cluster start-up and
+ * shut-down built on them.  These are the only threads of the tool.
+ */
+#include <ztqDef.h>
+#include <ztqStartup.h>
+#include <ztqCommandLoop.h>
+#include <ztqOdbcBridge.h>
+#include <ztqSession.h>
+
+/* A worker's own region allocator. */
+#define ZTQ_WORKER_REGION_SIZE  ( 1024 * 1024 )
+
+/* One member's connection in a worker. */
+typedef struct ztqWorkerSlot
+{
+    SQLHDBC  mDbc;
+    stlBool  mAllocated;
+    stlBool  mConnected;
+    stlInt32 mOpenStatus;
+} ztqWorkerSlot;
+
+/* What the statement of each start-up phase is, and up to which open status a member takes it. */
+static const struct
+{
+    stlInt32        mPhase;
+    const stlChar * mStatement;
+    stlInt32        mBelowStatus;   /* run where the member's status is below this */
+} gZtqStartupPhaseMap[] =
+{
+    { ZTQ_PARALLEL_PHASE_MOUNT,   "ALTER SYSTEM MOUNT DATABASE",      ZTQ_OPEN_STATUS_MOUNTED },
+    { ZTQ_PARALLEL_PHASE_OPEN,    "ALTER SYSTEM OPEN LOCAL DATABASE", ZTQ_OPEN_STATUS_LOCAL_OPEN },
+    { ZTQ_PARALLEL_PHASE_RECOVER, "ALTER DATABASE RECOVER",           ZTQ_OPEN_STATUS_LOCAL_OPEN },
+};
+
+/*
+ * Jobs
+ */
+
+void ztqClearParallelJobs( ztqParallelJobs * aJobs, stlInt32 aPhase )
+{
+    stlInt32 i;
+
+    for( i = 0; i < ZTQ_MAX_PARALLEL_JOBS; i++ )
+    {
+        aJobs->mJob[i].mFirst = NULL;
+        aJobs->mJob[i].mLast  = NULL;
+        aJobs->mJob[i].mCount = 0;
+        aJobs->mJob[i].mPhase = aPhase;
+        STL_INIT_ERROR_STACK( &aJobs->mJob[i].mErrorStack );
+    }
+    aJobs->mMemberCount = 0;
+}
+
+void ztqInitParallelJob( const ztqClusterNode * aNode, ztqParallelMember * aMember )
+{
+    stlMemset( aMember, 0, sizeof( ztqParallelMember ) );
+
+    aMember->mAddress = aNode->mAddress;
+}
+
+void ztqAddParallelMember( ztqParallelJobs * aJobs, ztqParallelMember * aMember )
+{
+    ztqParallelJob * sJob = &aJobs->mJob[aJobs->mMemberCount % ZTQ_MAX_PARALLEL_JOBS];
+
+    aMember->mNext = NULL;
+    if( sJob->mLast == NULL )
+    {
+        sJob->mFirst = aMember;
+    }
+    else
+    {
+        sJob->mLast->mNext = aMember;
+    }
+    sJob->mLast = aMember;
+    sJob->mCount++;
+    aJobs->mMemberCount++;
+}
+
+stlInt32 ztqGetParallelJobCount( const ztqParallelJobs * aJobs )
+{
+    return STL_MIN( aJobs->mMemberCount, ZTQ_MAX_PARALLEL_JOBS );
+}
+
+/*
+ * Workers
+ */
+
+/* Connects a member; a member that cannot be connected is left out of the phase, not failed. */
+static void ztqConnectMember( ztqParallelMember * aMember,
+                              ztqWorkerSlot     * aSlot,
+                              stlBool             aStartUp,
+                              stlErrorStack     * aErrorStack )
+{
+    stlChar  sConnString[ZTQ_MAX_CONN_STRING_SIZE];
+    stlInt32 sDepth = stlGetErrorStackDepth( aErrorStack );
+    stlInt32 sTry;
+
+    for( sTry = 0; ( sTry < ( ( aStartUp == STL_TRUE ) ? 2 : 1 ) ) && ( aSlot->mConnected == STL_FALSE ); sTry++ )
+    {
+        STL_IGNORE( ztqMakeMemberConnString( sConnString, sizeof( sConnString ), aMember->mAddress.mDbHome,
+                                             aMember->mAddress.mHost, aMember->mAddress.mPort, ( sTry == 1 ),
+                                             aErrorStack ) );
+        if( ztqSQLDriverConnect( aSlot->mDbc, (SQLCHAR *)sConnString, SQL_NTS, aErrorStack ) == STL_SUCCESS )
+        {
+            aSlot->mConnected = STL_TRUE;
+        }
+        stlMemset( sConnString, 0, sizeof( sConnString ) );
+    }
+
+    /* why a member was not reached is not the command's error: it is warned of by name */
+    while( stlGetErrorStackDepth( aErrorStack ) > sDepth )
+    {
+        STL_IGNORE( stlPopError( aErrorStack ) );
+    }
+    aMember->mReached = aSlot->mConnected;
+}
+
+/* The member's start-up statement of the phase, where its status calls for it. */
+static stlStatus ztqRunStartupPhase( stlInt32            aPhase,
+                                     ztqParallelMember * aMember,
+                                     ztqWorkerSlot     * aSlot,
+                                     stlRegionMem      * aAllocator,
+                                     stlErrorStack     * aErrorStack )
+{
+    stlChar  sStatement[ZTQ_PARALLEL_STMT_SIZE];
+    stlInt32 i;
+
+    for( i = 0; i < (stlInt32)STL_ARRAY_SIZE( gZtqStartupPhaseMap ); i++ )
+    {
+        if( ( gZtqStartupPhaseMap[i].mPhase == aPhase ) &&
+            ( aSlot->mOpenStatus < gZtqStartupPhaseMap[i].mBelowStatus ) )
+        {
+            stlStrncpy( sStatement, gZtqStartupPhaseMap[i].mStatement, sizeof( sStatement ) );
+            STL_TRY( ztqRemoteExecDirect( aSlot->mDbc, aAllocator, sStatement, aErrorStack ) == STL_SUCCESS );
+        }
+    }
+
+    if( aPhase == ZTQ_PARALLEL_PHASE_RECOVER )
+    {
+        STL_TRY( ztqGetMaxScn( aSlot->mDbc, aAllocator, &aMember->mScn[0], &aMember->mScn[1], aErrorStack )
+                 == STL_SUCCESS );
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/* Runs the job's members: connect each, then its work; always disconnects and frees. */
+static stlInt32 ztqRunWorker( ztqParallelJob * aJob, stlBool aStartUp, stlErrorStack * aErrorStack )
+{
+    stlRegionMem        sAllocator;
+    ztqWorkerSlot     * sSlots = NULL;
+    ztqParallelMember * sMember = NULL;
+    stlInt32            sResult = 1;
+    stlInt32            sState  = 0;
+    stlInt32            i;
+
+    STL_TRY( stlCreateRegionAllocator( &sAllocator, ZTQ_WORKER_REGION_SIZE, ZTQ_WORKER_REGION_SIZE, aErrorStack )
+             == STL_SUCCESS );
+    sState = 1;
+
+    STL_TRY( stlAllocRegionMem( &sAllocator, (stlInt32)( sizeof( ztqWorkerSlot ) * aJob->mCount ),
+                                (void **)&sSlots, aErrorStack ) == STL_SUCCESS );
+    stlMemset( sSlots, 0, sizeof( ztqWorkerSlot ) * aJob->mCount );
+    sState = 2;
+
+    for( i = 0; i < aJob->mCount; i++ )
+    {
+        STL_TRY( ztqSQLAllocHandle( SQL_HANDLE_DBC, gZtqEnvHandle, (SQLHANDLE *)&sSlots[i].mDbc, aErrorStack )
+                 == STL_SUCCESS );
+        sSlots[i].mAllocated = STL_TRUE;
+    }
+
+    for( sMember = aJob->mFirst, i = 0; sMember != NULL; sMember = sMember->mNext, i++ )
+    {
+        ztqConnectMember( sMember, &sSlots[i], aStartUp, aErrorStack );
+        if( ( aStartUp == STL_TRUE ) && ( sSlots[i].mConnected == STL_TRUE ) )
+        {
+            STL_TRY( ztqGetOpenStatus( sSlots[i].mDbc, &sAllocator, &sSlots[i].mOpenStatus, aErrorStack )
+                     == STL_SUCCESS );
+        }
+    }
+
+    for( sMember = aJob->mFirst, i = 0; sMember != NULL; sMember = sMember->mNext, i++ )
+    {
+        if( sSlots[i].mConnected == STL_FALSE )
+        {
+            continue;
+        }
+        if( aStartUp == STL_TRUE )
+        {
+            STL_TRY( ztqRunStartupPhase( aJob->mPhase, sMember, &sSlots[i], &sAllocator, aErrorStack )
+                     == STL_SUCCESS );
+        }
+        else
+        {
+            STL_TRY( ztqRemoteExecDirect( sSlots[i].mDbc, &sAllocator, sMember->mStmt, aErrorStack )
+                     == STL_SUCCESS );
+        }
+    }
+
+    sResult = 0;
+    sMember = NULL;
+
+    STL_FINISH;
+
+    /* the member's errors say which member they are */
+    if( ( sResult != 0 ) && ( sMember != NULL ) && ( stlGetErrorStackDepth( aErrorStack ) > 0 ) )
+    {
+        stlChar sDetail[ZTQ_MEMBER_NAME_SIZE + 16];
+
+        stlSnprintf( sDetail, sizeof( sDetail ), "member '%s'", sMember->mAddress.mName );
+        stlSetLastDetailErrorMessage( aErrorStack, sDetail );
+    }
+
+    if( sState >= 2 )
+    {
+        for( i = 0; i < aJob->mCount; i++ )
+        {
+            if( sSlots[i].mConnected == STL_TRUE )
+            {
+                STL_IGNORE( ztqSQLDisconnect( sSlots[i].mDbc, aErrorStack ) );
+            }
+            if( sSlots[i].mAllocated == STL_TRUE )
+            {
+                STL_IGNORE( ztqSQLFreeHandle( SQL_HANDLE_DBC, sSlots[i].mDbc, aErrorStack ) );
+            }
+        }
+    }
+    if( sState >= 1 )
+    {
+        STL_IGNORE( stlDestroyRegionAllocator( &sAllocator ) );
+    }
+
+    return sResult;
+}
+
+/* The worker keeps its errors to itself; the job gets them when it failed. */
+static void * ztqRunJobThread( stlThread * aThread, ztqParallelJob * aJob, stlBool aStartUp )
+{
+    stlErrorStack sErrorStack;
+    stlInt32      sResult;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    ztqSetDiagCollector( &sErrorStack );
+
+    sResult = ztqRunWorker( aJob, aStartUp, &sErrorStack );
+    if( sResult != 0 )
+    {
+        stlAppendErrors( &aJob->mErrorStack, &sErrorStack );
+    }
+
+    ztqSetDiagCollector( NULL );
+    stlExitThread( aThread, sResult );
+}
+
+static void * ztqParallelStartupThread( stlThread * aThread, void * aArg )
+{
+    return ztqRunJobThread( aThread, (ztqParallelJob *)aArg, STL_TRUE );
+}
+
+static void * ztqParallelShutdownThread( stlThread * aThread, void * aArg )
+{
+    return ztqRunJobThread( aThread, (ztqParallelJob *)aArg, STL_FALSE );
+}
+
+/* One thread per job, joined in order; the errors of the failed jobs follow the caller's. */
+static stlStatus ztqRunParallelJobs( stlThreadFunc    aFunc,
+                                     stlInt32         aCount,
+                                     ztqParallelJob * aJobs,
+                                     stlErrorStack  * aErrorStack )
+{
+    stlThread sThreads[ZTQ_MAX_PARALLEL_JOBS];
+    stlInt32  sStarted = 0;
+    stlInt32  sExit    = 0;
+    stlBool   sFailed  = STL_FALSE;
+    stlInt32  i;
+
+    STL_ASSERT( aCount <= ZTQ_MAX_PARALLEL_JOBS );
+
+    for( i = 0; i < aCount; i++ )
+    {
+        STL_INIT_ERROR_STACK( &aJobs[i].mErrorStack );
+    }
+
+    for( sStarted = 0; sStarted < aCount; sStarted++ )
+    {
+        if( stlCreateThread( &sThreads[sStarted], NULL, aFunc, &aJobs[sStarted], aErrorStack ) != STL_SUCCESS )
+        {
+            sFailed = STL_TRUE;
+            break;
+        }
+    }
+
+    for( i = 0; i < sStarted; i++ )
+    {
+        if( stlJoinThread( &sThreads[i], &sExit, aErrorStack ) != STL_SUCCESS )
+        {
+            sFailed = STL_TRUE;
+            continue;
+        }
+        if( sExit != 0 )
+        {
+            stlAppendErrors( aErrorStack, &aJobs[i].mErrorStack );
+            sFailed = STL_TRUE;
+        }
+    }
+
+    return ( sFailed == STL_TRUE ) ? STL_FAILURE : STL_SUCCESS;
+}
+
+stlStatus ztqExecuteParallelJob( stlInt32 aPhase, stlInt32 aCount, ztqParallelJob * aJobs, stlErrorStack * aErrorStack )
+{
+    stlInt32 i;
+
+    for( i = 0; i < aCount; i++ )
+    {
+        aJobs[i].mPhase = aPhase;
+    }
+
+    return ztqRunParallelJobs( ztqParallelStartupThread, aCount, aJobs, aErrorStack );
+}
+
+stlStatus ztqShutdownCluster( ztqParallelJob * aJobs, stlInt32 aCount, stlErrorStack * aErrorStack )
+{
+    STL_TRY( ztqRunParallelJobs( ztqParallelShutdownThread, aCount, aJobs, aErrorStack ) == STL_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_SHUTDOWN_NODES_FAILED, NULL, aErrorStack );
+
+    return STL_FAILURE;
+}
+
+stlBool ztqWarnUnreachedMembers( ztqParallelJobs * aJobs, stlErrorStack * aErrorStack )
+{
+    ztqParallelMember * sMember;
+    stlBool             sWarned = STL_FALSE;
+    stlInt32            i;
+
+    for( i = 0; i < ztqGetParallelJobCount( aJobs ); i++ )
+    {
+        for( sMember = aJobs->mJob[i].mFirst; sMember != NULL; sMember = sMember->mNext )
+        {
+            if( sMember->mReached == STL_FALSE )
+            {
+                stlPushError( STL_ERROR_LEVEL_WARNING, ZTQ_ERRCODE_MEMBER_NOT_REACHED, NULL, aErrorStack,
+                              sMember->mAddress.mName );
+                sWarned = STL_TRUE;
+            }
+        }
+    }
+
+    return sWarned;
+}
+
+/*
+ * The member to open from
+ */
+
+/* Is aCandidate better than aBest for SCN part aPart?  Ties go to the connected server's member. */
+static stlBool ztqIsBetterScn( const ztqParallelMember * aCandidate,
+                               const ztqParallelMember * aBest,
+                               stlInt32                  aPart,
+                               stlInt64                  aConnectedMemberId )
+{
+    if( aBest == NULL )
+    {
+        return STL_TRUE;
+    }
+    if( aCandidate->mScn[aPart] != aBest->mScn[aPart] )
+    {
+        return ( aCandidate->mScn[aPart] > aBest->mScn[aPart] ) ? STL_TRUE : STL_FALSE;
+    }
+
+    return ( ( aCandidate->mAddress.mMemberId == aConnectedMemberId ) &&
+             ( aBest->mAddress.mMemberId != aConnectedMemberId ) ) ? STL_TRUE : STL_FALSE;
+}
+
+ztqParallelMember * ztqChooseOpenMember( ztqParallelJobs * aJobs, stlInt64 aConnectedMemberId )
+{
+    ztqParallelMember * sBest  = NULL;
+    ztqParallelMember * sGroup = NULL;
+    ztqParallelMember * sMember;
+    stlInt32            i;
+
+    for( i = 0; i < ztqGetParallelJobCount( aJobs ); i++ )
+    {
+        for( sMember = aJobs->mJob[i].mFirst; sMember != NULL; sMember = sMember->mNext )
+        {
+            if( ztqIsBetterScn( sMember, sGroup, 0, aConnectedMemberId ) == STL_TRUE )
+            {
+                sGroup = sMember;
+            }
+        }
+    }
+    if( sGroup == NULL )
+    {
+        return NULL;
+    }
+
+    for( i = 0; i < ztqGetParallelJobCount( aJobs ); i++ )
+    {
+        for( sMember = aJobs->mJob[i].mFirst; sMember != NULL; sMember = sMember->mNext )
+        {
+            if( ( sMember->mAddress.mGroupId == sGroup->mAddress.mGroupId ) &&
+                ( ztqIsBetterScn( sMember, sBest, 1, aConnectedMemberId ) == STL_TRUE ) )
+            {
+                sBest = sMember;
+            }
+        }
+    }
+
+    return sBest;
+}
+
+/*
+ * Cluster start-up and shut-down
+ */
+
+stlStatus ztqRunSessionStatement( const stlChar * aStatement, stlRegionMem * aAllocator,
+                                         stlErrorStack * aErrorStack )
+{
+    stlChar sText[ZTQ_PARALLEL_STMT_SIZE];
+
+    stlStrncpy( sText, aStatement, sizeof( sText ) );
+
+    return ztqProcessSql( sText, aAllocator, STL_FALSE, ';', aErrorStack );
+}
+
+/* A node becomes the next member of the jobs, located by name; aStatement is the shut-down's. */
+static stlStatus ztqAddLocatedMember( ztqClusterNode  * aNode,
+                                      const stlChar   * aStatement,
+                                      ztqParallelJobs * aJobs,
+                                      stlRegionMem    * aAllocator,
+                                      stlErrorStack   * aErrorStack )
+{
+    ztqParallelMember * sMember = NULL;
+
+    STL_TRY( ztqGetMemberLocation( aNode->mAddress.mName, &aNode->mAddress.mPort, aNode->mAddress.mDbHome,
+                                   aErrorStack ) == STL_SUCCESS );
+
+    STL_TRY( stlAllocRegionMem( aAllocator, sizeof( ztqParallelMember ), (void **)&sMember, aErrorStack )
+             == STL_SUCCESS );
+    ztqInitParallelJob( aNode, sMember );
+    if( aStatement != NULL )
+    {
+        stlStrncpy( sMember->mStmt, aStatement, sizeof( sMember->mStmt ) );
+    }
+    ztqAddParallelMember( aJobs, sMember );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/* The self node is the one with the session server's group and member id. */
+static stlBool ztqIsSelfNode( const ztqClusterNode * aNode, stlInt64 aSelfGroupId, stlInt64 aSelfMemberId )
+{
+    return ( ( aNode->mAddress.mGroupId == aSelfGroupId ) && ( aNode->mAddress.mMemberId == aSelfMemberId ) ) ?
+        STL_TRUE : STL_FALSE;
+}
+
+/* Every node but the self node (aSelf false), or the self node alone (aSelf true), joins the jobs. */
+static stlStatus ztqAddMembers( ztqClusterTopology * aTopology,
+                                stlInt64             aSelfGroupId,
+                                stlInt64             aSelfMemberId,
+                                stlBool              aSelf,
+                                const stlChar      * aStatement,
+                                ztqParallelJobs    * aJobs,
+                                stlRegionMem       * aAllocator,
+                                stlErrorStack      * aErrorStack )
+{
+    ztqClusterNode * sNode;
+
+    for( sNode = aTopology->mFirst; sNode != NULL; sNode = sNode->mNext )
+    {
+        if( ztqIsSelfNode( sNode, aSelfGroupId, aSelfMemberId ) == aSelf )
+        {
+            STL_TRY( ztqAddLocatedMember( sNode, aStatement, aJobs, aAllocator, aErrorStack ) == STL_SUCCESS );
+        }
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqStartupCluster( stlRegionMem    * aAllocator,
+                             stlInt32          aOpenScope,
+                             stlInt32          aPhase,
+                             ztqParallelJobs * aJobs,
+                             stlBool         * aReconnected,
+                             stlErrorStack   * aErrorStack )
+{
+    ztqClusterTopology  sTopology;
+    ztqParallelMember * sChosen    = NULL;
+    stlInt64            sGroupId   = 0;
+    stlInt64            sMemberId  = 0;
+    stlBool             sValid     = STL_FALSE;
+    stlBool             sIsCluster = STL_FALSE;
+    stlBool             sNodesFailed = STL_FALSE;
+    stlInt32            sJobCount;
+
+    *aReconnected = STL_FALSE;
+    ztqClearParallelJobs( aJobs, 0 );
+
+    if( ztqOpenDatabase( gZtqDsn, gZtqUserName, gZtqPassword, NULL, STL_TRUE, STL_FALSE, aAllocator,
+                         aErrorStack ) != STL_SUCCESS )
+    {
+        STL_IGNORE( ztqOpenDatabase( gZtqDsn, gZtqUserName, gZtqPassword, NULL, STL_FALSE, STL_FALSE,
+                                     aAllocator, aErrorStack ) );
+        STL_TRY( 0 );
+    }
+
+    if( ( aOpenScope == ZTQ_STARTUP_OPEN_GLOBAL ) || ( aPhase != ZTQ_STARTUP_PHASE_NOMOUNT ) )
+    {
+        STL_TRY( ztqRunSessionStatement( "ALTER SYSTEM MOUNT DATABASE", aAllocator, aErrorStack ) == STL_SUCCESS );
+    }
+
+    STL_TRY_THROW( ( aOpenScope != ZTQ_STARTUP_OPEN_LOCAL ) || ( aPhase >= ZTQ_STARTUP_PHASE_OPEN ),
+                   RAMP_DONE );
+
+    STL_TRY( ztqGetLocationInfo( aAllocator, &sValid, aErrorStack ) == STL_SUCCESS );
+    STL_TRY_THROW( sValid == STL_TRUE, RAMP_ERR_LOCATION );
+
+    STL_TRY( ztqIsCluster( gZtqDbcHandle, aAllocator, &sIsCluster, aErrorStack ) == STL_SUCCESS );
+    STL_TRY_THROW( sIsCluster == STL_TRUE, RAMP_DONE );
+
+    STL_TRY( ztqGetSelfNodeId( gZtqDbcHandle, aAllocator, &sGroupId, &sMemberId, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqGetClusterTopology( gZtqDbcHandle, aAllocator, &sTopology, aErrorStack ) == STL_SUCCESS );
+
+    if( sTopology.mCount == 0 )
+    {
+        STL_TRY( ztqRunSessionStatement( "ALTER SYSTEM OPEN LOCAL DATABASE", aAllocator, aErrorStack )
+                 == STL_SUCCESS );
+        STL_THROW( RAMP_DONE );
+    }
+
+    STL_TRY( ztqAddMembers( &sTopology, sGroupId, sMemberId, STL_FALSE, NULL, aJobs, aAllocator, aErrorStack )
+             == STL_SUCCESS );
+
+    sNodesFailed = STL_TRUE;
+    STL_TRY( ztqExecuteParallelJob( ZTQ_PARALLEL_PHASE_MOUNT, ztqGetParallelJobCount( aJobs ), aJobs->mJob,
+                                    aErrorStack ) == STL_SUCCESS );
+
+    sNodesFailed = STL_FALSE;
+    STL_TRY( ztqAddMembers( &sTopology, sGroupId, sMemberId, STL_TRUE, NULL, aJobs, aAllocator, aErrorStack )
+             == STL_SUCCESS );
+
+    sNodesFailed = STL_TRUE;
+    sJobCount    = ztqGetParallelJobCount( aJobs );
+    STL_TRY( ztqExecuteParallelJob( ZTQ_PARALLEL_PHASE_RECOVER, sJobCount, aJobs->mJob, aErrorStack )
+             == STL_SUCCESS );
+    sNodesFailed = STL_FALSE;
+
+    sChosen = ztqChooseOpenMember( aJobs, sMemberId );
+    if( ( sChosen != NULL ) && ( sChosen->mAddress.mMemberId != sMemberId ) )
+    {
+        STL_TRY( ztqCloseDatabase( aErrorStack ) == STL_SUCCESS );
+        *aReconnected = STL_TRUE;
+        STL_TRY( ztqReopenDatabase( sChosen->mAddress.mDbHome, sChosen->mAddress.mHost, sChosen->mAddress.mPort,
+                                    aAllocator, aErrorStack ) == STL_SUCCESS );
+    }
+
+    sNodesFailed = STL_TRUE;
+    STL_TRY( ztqExecuteParallelJob( ZTQ_PARALLEL_PHASE_OPEN, sJobCount, aJobs->mJob, aErrorStack ) == STL_SUCCESS );
+    sNodesFailed = STL_FALSE;
+
+    STL_RAMP( RAMP_DONE );
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_LOCATION )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_INVALID_LOCATION, NULL, aErrorStack );
+    }
+    STL_FINISH;
+
+    if( sNodesFailed == STL_TRUE )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_STARTUP_NODES_FAILED, NULL, aErrorStack );
+    }
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqMakeParallelShutdownArgs( stlRegionMem    * aAllocator,
+                                       const stlChar   * aStatement,
+                                       ztqParallelJobs * aJobs,
+                                       stlInt32        * aCount,
+                                       stlErrorStack   * aErrorStack )
+{
+    ztqClusterTopology sTopology;
+    stlInt64           sGroupId   = 0;
+    stlInt64           sMemberId  = 0;
+    stlBool            sIsCluster = STL_FALSE;
+
+    *aCount = 0;
+    ztqClearParallelJobs( aJobs, ZTQ_PARALLEL_PHASE_SHUTDOWN );
+
+    STL_TRY( ztqIsCluster( gZtqDbcHandle, aAllocator, &sIsCluster, aErrorStack ) == STL_SUCCESS );
+    STL_TRY_THROW( sIsCluster == STL_TRUE, RAMP_DONE );
+
+    STL_TRY( ztqGetSelfNodeId( gZtqDbcHandle, aAllocator, &sGroupId, &sMemberId, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqGetClusterTopology( gZtqDbcHandle, aAllocator, &sTopology, aErrorStack ) == STL_SUCCESS );
+
+    STL_TRY( ztqAddMembers( &sTopology, sGroupId, sMemberId, STL_FALSE, aStatement, aJobs, aAllocator,
+                            aErrorStack ) == STL_SUCCESS );
+    *aCount = aJobs->mMemberCount;
+
+    STL_RAMP( RAMP_DONE );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}

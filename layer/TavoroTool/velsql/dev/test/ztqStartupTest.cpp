@@ -1,0 +1,334 @@
+/*
+ * ztqStartupTest.cpp: cluster location (the location string, the location
+ * file, the location service), member connection strings, the spread of
+ * members over at most 64 jobs and the choice of the member to open from.
+ * The commands against servers are golden cases.
+ */
+#include <cstdio>
+#include <string>
+#include <vector>
+#include <unistd.h>
+#include <gtest/gtest.h>
+#include <ztqDef.h>
+#include <ztqLocation.h>
+#include <ztqSession.h>
+#include <ztqStartup.h>
+#include "velPeer.h"
+
+namespace
+{
+
+std::string LastMessage( stlErrorStack * aErrorStack )
+{
+    return ( stlGetErrorStackDepth( aErrorStack ) > 0 ) ? stlGetLastErrorMessage( aErrorStack ) : "";
+}
+
+class LocationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { STL_INIT_ERROR_STACK( &mErrorStack ); }
+
+    void TearDown() override
+    {
+        if( mPath.empty() == false )
+        {
+            unlink( mPath.c_str() );
+        }
+        stlMemset( &gZtqLocationMgr, 0, sizeof( gZtqLocationMgr ) );
+    }
+
+    void WriteIni( const std::string & aText )
+    {
+        char sPath[] = "/tmp/ztqLocationXXXXXX";
+        int  sFd     = mkstemp( sPath );
+        ASSERT_GE( sFd, 0 );
+        ASSERT_EQ( write( sFd, aText.data(), aText.size() ), (ssize_t)aText.size() );
+        close( sFd );
+        mPath = sPath;
+        stlStrncpy( gZtqLocationMgr.mFile, sPath, sizeof( gZtqLocationMgr.mFile ) );
+    }
+
+    stlErrorStack mErrorStack;
+    std::string   mPath;
+};
+
+TEST_F( LocationTest, LocationStringKeysIgnoreCaseAndAFileOrAHostWithAPortMakeItValid )
+{
+    struct Case
+    {
+        const char * mText;
+        bool         mValid;
+        const char * mFile;
+        const char * mHost;
+        unsigned     mPort;
+        long long    mTimeout;
+    };
+    const Case sCases[] = {
+        { "", false, "", "", 0, 5000000 },
+        { "HOST=10.0.0.1", false, "", "10.0.0.1", 0, 5000000 },
+        { "host=10.0.0.1;port=65535;SERVICE=svc", true, "", "10.0.0.1", 65535, 5000000 },
+        { "FILE=/etc/members.ini", true, "/etc/members.ini", "", 0, 5000000 },
+        { "FILE=;HOST=h", false, "", "h", 0, 5000000 },
+        { "PORT=40000;TimedOut=3;HOST=h;", true, "", "h", 40000, 3000000 },
+        { "NOEQUALS;HOST=h;PORT=1", true, "", "h", 1, 5000000 },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mText );
+        stlBool sValid = STL_TRUE;
+        ASSERT_EQ( ztqParseLocationString( sCase.mText, &sValid, &mErrorStack ), STL_SUCCESS );
+        EXPECT_EQ( sValid == STL_TRUE, sCase.mValid );
+        EXPECT_STREQ( gZtqLocationMgr.mFile, sCase.mFile );
+        EXPECT_STREQ( gZtqLocationMgr.mHost, sCase.mHost );
+        EXPECT_EQ( gZtqLocationMgr.mPort, sCase.mPort );
+        EXPECT_EQ( gZtqLocationMgr.mTimeout, sCase.mTimeout );
+    }
+}
+
+TEST_F( LocationTest, APortOrTimeoutThatIsNoNumberFailsWithTheConversionError )
+{
+    const char * sCases[] = { "HOST=h;PORT=abc", "HOST=h;PORT=12x", "TIMEDOUT=-1", "HOST=h;PORT=65536",
+                              "HOST=h;PORT=0" };
+
+    for( const char * sText : sCases )
+    {
+        SCOPED_TRACE( sText );
+        stlBool sValid = STL_TRUE;
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        EXPECT_EQ( ztqParseLocationString( sText, &sValid, &mErrorStack ), STL_FAILURE );
+        EXPECT_EQ( sValid, STL_FALSE );
+        EXPECT_GT( stlGetErrorStackDepth( &mErrorStack ), 0 );
+    }
+}
+
+TEST_F( LocationTest, TheFileGivesPortsAsWrittenAndNamesWhatIsWrong )
+{
+    WriteIni( "[M1]\nPORT=22581\nDB_HOME=/db/m1\n[M2]\nPORT=80\n[M3]\nDB_HOME=/db/m3\n"
+              "[M4]\nPORT=65535\n[M5]\nPORT=65536\n[M6]\nPORT=22x\n[M7]\nPORT=1024\n" );
+
+    struct Case
+    {
+        const char * mMember;
+        bool         mOk;
+        unsigned     mPort;
+        const char * mDbHome;
+        const char * mMessage;
+    };
+    std::string sMissing = "not exist member 'M9' in file - '" + mPath + "' ";
+    const Case sCases[] = {
+        { "M1", true, 22581, "/db/m1", "" },
+        { "m4", true, 65535, "", "" },
+        { "M7", true, 1024, "", "" },
+        { "M2", false, 0, "", "invalid locator ini property - 'PORT=80'" },
+        { "M5", false, 0, "", "invalid locator ini property - 'PORT=65536'" },
+        { "M3", false, 0, "", "invalid locator ini property - 'not exist property PORT'" },
+        { "M9", false, 0, "", sMissing.c_str() },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mMember );
+        stlUInt16 sPort = 0;
+        stlChar   sDbHome[ZTQ_DB_HOME_SIZE] = "left over";
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        ASSERT_EQ( ztqGetMemberLocation( sCase.mMember, &sPort, sDbHome, &mErrorStack ),
+                   sCase.mOk ? STL_SUCCESS : STL_FAILURE );
+        if( sCase.mOk )
+        {
+            EXPECT_EQ( sPort, sCase.mPort );
+            EXPECT_STREQ( sDbHome, sCase.mDbHome );
+        }
+        else
+        {
+            EXPECT_EQ( LastMessage( &mErrorStack ), sCase.mMessage );
+        }
+    }
+
+    STL_INIT_ERROR_STACK( &mErrorStack );
+    stlUInt16 sPort = 0;
+    stlChar   sDbHome[ZTQ_DB_HOME_SIZE];
+    EXPECT_EQ( ztqGetLocationFromFile( "M6", &sPort, sDbHome, &mErrorStack ), STL_FAILURE );
+    EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), STL_ERRCODE_STRING_IS_NOT_NUMBER );
+}
+
+TEST_F( LocationTest, TheLocationServiceAnswersAMembersPortAndHome )
+{
+    velPeer sPeer;
+    ASSERT_TRUE( sPeer.start( { "--lp-member", "M2=127.0.0.1:65000:/db/m2", "--lp-member", "M3=127.0.0.1:1025" },
+                              true ) );
+    stlStrncpy( gZtqLocationMgr.mHost, "127.0.0.1", sizeof( gZtqLocationMgr.mHost ) );
+    gZtqLocationMgr.mPort = (stlUInt16)sPeer.locatorPort();
+
+    struct Case
+    {
+        const char * mMember;
+        unsigned     mPort;
+        const char * mDbHome;
+    };
+    const Case sCases[] = { { "M2", 65000, "/db/m2" }, { "M3", 1025, "" }, { "UNKNOWN", 0, "" } };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mMember );
+        stlUInt16 sPort = 1;
+        stlChar   sDbHome[ZTQ_DB_HOME_SIZE] = "left over";
+        ASSERT_EQ( ztqGetMemberLocation( sCase.mMember, &sPort, sDbHome, &mErrorStack ), STL_SUCCESS )
+            << LastMessage( &mErrorStack );
+        EXPECT_EQ( sPort, sCase.mPort );
+        EXPECT_STREQ( sDbHome, sCase.mDbHome );
+    }
+}
+
+TEST( MemberConnString, ValuesFromOutsideCanNeverAddOrOverrideAKey )
+{
+    struct Case
+    {
+        const char * mHost;
+        const char * mDbHome;
+        const char * mPassword;
+        bool         mStartUp;
+        const char * mExpected;
+    };
+    const Case sCases[] = {
+        { "10.0.0.2", "/db/m2", "pw", false, "HOST=10.0.0.2;PORT=65535;DB_HOME=/db/m2;UID=SYS;PWD=pw AS SYSDBA;" },
+        { "10.0.0.2", "", "pw", true, "HOST=10.0.0.2;PORT=65535;UID=SYS;PWD=pw AS SYSDBA WITH STARTUP;" },
+        { "h;PWD=stolen", "", "pw", false, "HOST={h;PWD=stolen};PORT=65535;UID=SYS;PWD=pw AS SYSDBA;" },
+        { "h", "/a}b;UID=x", "pw", false, "HOST=h;PORT=65535;DB_HOME={/a}}b;UID=x};UID=SYS;PWD=pw AS SYSDBA;" },
+        { "h", "", "p;w{", false, "HOST=h;PORT=65535;UID=SYS;PWD={p;w{ AS SYSDBA};" },
+    };
+    stlErrorStack sErrorStack;
+    stlChar       sSavedUser[ZTQ_MAX_USER_NAME_SIZE];
+    stlChar       sSavedPassword[ZTQ_MAX_PASSWORD_SIZE];
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    stlStrncpy( sSavedUser, gZtqUserName, sizeof( sSavedUser ) );
+    stlStrncpy( sSavedPassword, gZtqPassword, sizeof( sSavedPassword ) );
+    stlStrncpy( gZtqUserName, "SYS", sizeof( gZtqUserName ) );
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mExpected );
+        stlChar sText[ZTQ_MAX_CONN_STRING_SIZE];
+        stlStrncpy( gZtqPassword, sCase.mPassword, sizeof( gZtqPassword ) );
+        ASSERT_EQ( ztqMakeMemberConnString( sText, sizeof( sText ), sCase.mDbHome, sCase.mHost, 65535,
+                                            sCase.mStartUp ? STL_TRUE : STL_FALSE, &sErrorStack ), STL_SUCCESS );
+        EXPECT_STREQ( sText, sCase.mExpected );
+    }
+
+    stlStrncpy( gZtqUserName, sSavedUser, sizeof( gZtqUserName ) );
+    stlStrncpy( gZtqPassword, sSavedPassword, sizeof( gZtqPassword ) );
+}
+
+TEST( ParallelJobs, MembersSpreadOverAtMost64JobsInTheOrderAdded )
+{
+    struct Case
+    {
+        int mMembers;
+        int mJobs;
+        int mFirstJobMembers;
+        int mLastJobMembers;
+    };
+    const Case sCases[] = { { 0, 0, 0, 0 }, { 2, 2, 1, 1 }, { 3, 3, 1, 1 }, { 64, 64, 1, 1 },
+                            { 65, 64, 2, 1 }, { 130, 64, 3, 2 } };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mMembers );
+        static ztqParallelJobs sJobs;
+        std::vector<ztqParallelMember> sMembers( sCase.mMembers );
+
+        ztqClearParallelJobs( &sJobs, ZTQ_PARALLEL_PHASE_SHUTDOWN );
+        for( int i = 0; i < sCase.mMembers; i++ )
+        {
+            ztqClusterNode sNode = {};
+            sNode.mAddress.mMemberId = i;
+            ztqInitParallelJob( &sNode, &sMembers[i] );
+            ztqAddParallelMember( &sJobs, &sMembers[i] );
+        }
+
+        EXPECT_EQ( ztqGetParallelJobCount( &sJobs ), sCase.mJobs );
+        if( sCase.mJobs > 0 )
+        {
+            EXPECT_EQ( sJobs.mJob[0].mCount, sCase.mFirstJobMembers );
+            EXPECT_EQ( sJobs.mJob[sCase.mJobs - 1].mCount, sCase.mLastJobMembers );
+            EXPECT_EQ( sJobs.mJob[0].mFirst->mAddress.mMemberId, 0 );
+            if( sCase.mMembers > 64 )
+            {
+                /* member 65 shares the first job, after member 1 */
+                EXPECT_EQ( sJobs.mJob[0].mFirst->mNext->mAddress.mMemberId, 64 );
+            }
+        }
+        for( int i = sCase.mJobs; i < ZTQ_MAX_PARALLEL_JOBS; i++ )
+        {
+            EXPECT_EQ( sJobs.mJob[i].mCount, 0 );
+        }
+    }
+}
+
+TEST( ParallelJobs, TheOpenMemberHasTheLargestScnsAndTiesGoToTheConnectedServer )
+{
+    struct Member
+    {
+        long long          mGroup;
+        long long          mId;
+        unsigned long long mScn1;
+        unsigned long long mScn2;
+    };
+    struct Case
+    {
+        const char *        mName;
+        std::vector<Member> mMembers;
+        long long           mConnectedId;
+        long long           mChosenId;
+    };
+    const Case sCases[] = {
+        { "the largest first part picks the group, its largest second part the member",
+          { { 1, 1, 5, 9 }, { 2, 2, 7, 1 }, { 2, 3, 6, 9 } }, 1, 3 },
+        { "tie on the first part: the connected server's group, then its second part",
+          { { 1, 1, 7, 3 }, { 1, 2, 7, 9 }, { 2, 3, 7, 20 } }, 1, 2 },
+        { "the connected server keeps the session when it also leads its group",
+          { { 2, 3, 7, 9 }, { 1, 1, 7, 9 }, { 1, 2, 7, 4 } }, 1, 1 },
+        { "without the connected server in a tie the first one met wins",
+          { { 2, 3, 7, 2 }, { 1, 2, 7, 9 }, { 1, 1, 6, 9 } }, 1, 3 },
+        { "the second part only counts within the chosen group",
+          { { 1, 1, 9, 1 }, { 2, 2, 8, 99 } }, 2, 1 },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        static ztqParallelJobs sJobs;
+        std::vector<ztqParallelMember> sMembers( sCase.mMembers.size() );
+
+        ztqClearParallelJobs( &sJobs, 0 );
+        for( size_t i = 0; i < sCase.mMembers.size(); i++ )
+        {
+            ztqClusterNode sNode = {};
+            sNode.mAddress.mGroupId  = sCase.mMembers[i].mGroup;
+            sNode.mAddress.mMemberId = sCase.mMembers[i].mId;
+            ztqInitParallelJob( &sNode, &sMembers[i] );
+            sMembers[i].mScn[0] = sCase.mMembers[i].mScn1;
+            sMembers[i].mScn[1] = sCase.mMembers[i].mScn2;
+            ztqAddParallelMember( &sJobs, &sMembers[i] );
+        }
+
+        ztqParallelMember * sChosen = ztqChooseOpenMember( &sJobs, sCase.mConnectedId );
+        ASSERT_NE( sChosen, nullptr );
+        EXPECT_EQ( sChosen->mAddress.mMemberId, sCase.mChosenId );
+    }
+}
+
+TEST( ParallelJobs, OpenStatusTextsMapWithoutRegardToCase )
+{
+    const std::pair<const char *, int> sCases[] = {
+        { "STARTED", 1 }, { "mounted", 2 }, { "Local Open", 3 }, { "OPEN", 4 }, { "OPENED", 0 }, { "", 0 },
+        { "LOCAL  OPEN", 0 } };
+
+    for( const auto & sCase : sCases )
+    {
+        EXPECT_EQ( ztqOpenStatusOf( sCase.first ), sCase.second ) << sCase.first;
+    }
+}
+
+} // namespace

@@ -1,0 +1,2 @@
+\cshutdown
+select 'after' as SESSION from dual;

@@ -1,0 +1,2 @@
+\cstartup
+\cshutdown

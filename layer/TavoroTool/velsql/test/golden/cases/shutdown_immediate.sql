@@ -1,0 +1,2 @@
+\shutdown immediate
+select 'after the shutdown' as SESSION from dual;

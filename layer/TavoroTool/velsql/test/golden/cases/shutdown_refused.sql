@@ -1,0 +1,4 @@
+\set autocommit on
+\shutdown
+select 'the session is kept' as SESSION from dual;
+\shutdown transactional

@@ -1,0 +1,3 @@
+\startup
+\shutdown abort
+\startup open

@@ -1,0 +1,3 @@
+\startup
+\cshutdown
+select 'the session is untouched' as SESSION from dual;
