@@ -36,10 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput( const uint8_t * aData, size_t aSize )
     {
         sChar = (char)toupper( (unsigned char)sChar );
     }
-    size_t sRetry = sText.find( "RETRY_COUNT=" );
-    if( ( sRetry != std::string::npos ) && ( strspn( sText.c_str() + sRetry + 12, "0123456789" ) > 3 ) )
+    for( size_t sRetry = sText.find( "RETRY_COUNT=" ); sRetry != std::string::npos;
+         sRetry = sText.find( "RETRY_COUNT=", sRetry + 1 ) )
     {
-        return 0;
+        if( strspn( sText.c_str() + sRetry + 12, "0123456789" ) > 3 )
+        {
+            return 0;
+        }
     }
 
     SQLHDBC     sDbc = SQL_NULL_HDBC;
