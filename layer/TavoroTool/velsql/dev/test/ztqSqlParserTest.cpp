@@ -986,8 +986,25 @@ TEST_F( SqlParserTest, DeepNestingIsASyntaxErrorNotACrash )
         std::string mText;
         bool        mAccepted;
     };
+    /*
+     * "((" may open a subquery or an expression: a subquery that failed from
+     * a token is not tried again there, or each level doubles the work and a
+     * few hundred bytes take hours.
+     */
+    std::string sUnit = "SELECT ((SEL" + std::string( 20, '(' );
+    std::string sCall;
+    std::string sClose;
+    for( int i = 0; i < 20; i++ )
+    {
+        sCall += "f((";
+        sClose += "))";
+    }
     const Case sCases[] =
     {
+        { sUnit + sUnit + sUnit + sUnit + sUnit + sUnit + sUnit + sUnit + sUnit + sUnit + sUnit + sUnit, false },
+        { "SELECT " + sCall + "1" + sClose + " FROM DUAL", true },
+        { "SELECT " + sCall + "(SELECT 1 FROM DUAL)" + sClose + " FROM DUAL", true },
+        { "SELECT " + sCall + "(SELECT 1 FROM DUAL" + sClose + " FROM DUAL", false },
         { "SELECT " + std::string( 150, '(' ) + "1" + std::string( 150, ')' ) + " FROM DUAL", true },
         { "SELECT " + std::string( 5000, '(' ) + "1" + std::string( 5000, ')' ) + " FROM DUAL", false },
         { "SELECT * FROM t WHERE " + std::string( 5000, '(' ) + "a = 1", false },
@@ -1003,49 +1020,6 @@ TEST_F( SqlParserTest, DeepNestingIsASyntaxErrorNotACrash )
         STL_INIT_ERROR_STACK( &mErrorStack );
         EXPECT_EQ( ztqSqlParseIt( sText.data(), &mRegion, &sTree, &mErrorStack ),
                    sCase.mAccepted ? STL_SUCCESS : STL_FAILURE ) << sCase.mText.substr( 0, 40 );
-        if( !sCase.mAccepted )
-        {
-            EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), kSyntax );
-        }
-    }
-}
-
-/*
- * "((" may open a subquery or an expression: a subquery that failed from a
- * token is not tried again from there, or each nesting level doubles the
- * work and these few hundred bytes would take hours.
- */
-TEST_F( SqlParserTest, NestedParenthesesThatMayOpenSubqueriesAreReadOnce )
-{
-    std::string sUnit = "SELECT ((SEL" + std::string( 20, '(' );
-    std::string sCall;
-    std::string sClose;
-    for( int i = 0; i < 20; i++ )
-    {
-        sCall += "f((";
-        sClose += "))";
-    }
-
-    const struct
-    {
-        std::string mText;
-        bool        mAccepted;
-    } sCases[] =
-    {
-        { sUnit + sUnit + sUnit + sUnit + sUnit + sUnit + sUnit + sUnit + sUnit + sUnit + sUnit + sUnit, false },
-        { "SELECT " + sCall + "1" + sClose + " FROM DUAL", true },
-        { "SELECT " + sCall + "(SELECT 1 FROM DUAL)" + sClose + " FROM DUAL", true },
-        { "SELECT " + sCall + "(SELECT 1 FROM DUAL" + sClose + " FROM DUAL", false },
-    };
-
-    for( const auto & sCase : sCases )
-    {
-        std::string  sText = sCase.mText;
-        ztqSqlTree * sTree = NULL;
-
-        STL_INIT_ERROR_STACK( &mErrorStack );
-        EXPECT_EQ( ztqSqlParseIt( sText.data(), &mRegion, &sTree, &mErrorStack ),
-                   sCase.mAccepted ? STL_SUCCESS : STL_FAILURE ) << sCase.mText.substr( 0, 60 );
         if( !sCase.mAccepted )
         {
             EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), kSyntax );
