@@ -50,6 +50,13 @@ stlStatus stlPutStringFile( const stlChar * aString,
 #define STL_FOPEN_TRUNCATE  0x10
 #define STL_FOPEN_EXCL      0x40
 #define STL_FOPEN_DIRECT    0x80
+/*
+ * For a file someone else may swap under a known name: a symbolic link as
+ * the last component is not followed, a FIFO or device does not hold the
+ * open, and only a regular file is accepted; the descriptor then blocks as
+ * usual.
+ */
+#define STL_FOPEN_NOFOLLOW_NONBLOCK  0x100
 
 /* Permission bits; they map one for one onto the system's mode bits. */
 #define STL_FPERM_USETID    0x8000

@@ -215,6 +215,56 @@ TEST_F( StlFileTest, OpenFlagsReadWriteAppendTruncateAndCreate )
     EXPECT_EQ( stlGetErrorStackDepth( &mErrorStack ), 0 );
 }
 
+TEST_F( StlFileTest, NoFollowNonBlockOpenTakesOnlyARegularFileAndLeavesItBlocking )
+{
+    std::string sRegular = mDir.Write( "regular", "line\n" );
+    std::string sFifo    = mDir.File( "fifo" );
+    std::string sLink    = mDir.File( "link" );
+    ASSERT_EQ( mkfifo( sFifo.c_str(), 0600 ), 0 );
+    ASSERT_EQ( symlink( sRegular.c_str(), sLink.c_str() ), 0 );
+
+    /* without the flag a FIFO with no writer would hold the open for ever */
+    const struct
+    {
+        const char * mName;
+        std::string  mPath;
+        std::string  mDetail;
+    } sRefused[] = {
+        { "a FIFO", sFifo, "stfOpen() returned errno(22)" },
+        { "a symbolic link to a regular file", sLink, "stfOpen() returned errno(40)" },
+        { "a directory", mDir.Path(), "stfOpen() returned errno(21)" },
+    };
+    for( const auto & sCase : sRefused )
+    {
+        ResetStack();
+        stlFile sFile = { 77 };
+        EXPECT_EQ( stlOpenFile( &sFile, sCase.mPath.c_str(), STL_FOPEN_READ | STL_FOPEN_NOFOLLOW_NONBLOCK,
+                                STL_FPERM_OS_DEFAULT, &mErrorStack ), STL_FAILURE ) << sCase.mName;
+        EXPECT_TRUE( StlHasOneError( &mErrorStack, STL_ERRCODE_OPEN_FILE,
+                                     "Unable to open the file '" + sCase.mPath + "'", sCase.mDetail ) )
+            << sCase.mName;
+        EXPECT_EQ( sFile.mFileDesc, 77 ) << sCase.mName;
+    }
+
+    ResetStack();
+    stlFile sFile = Open( sRegular, STL_FOPEN_READ | STL_FOPEN_NOFOLLOW_NONBLOCK );
+    EXPECT_EQ( fcntl( sFile.mFileDesc, F_GETFL ) & O_NONBLOCK, 0 );
+    EXPECT_TRUE( IsCloseOnExec( sFile.mFileDesc ) );
+    char    sBuffer[16] = { 0 };
+    stlSize sCount = 0;
+    ASSERT_EQ( stlReadFile( &sFile, sBuffer, 5, &sCount, &mErrorStack ), STL_SUCCESS );
+    EXPECT_EQ( std::string( sBuffer, sCount ), "line\n" );
+    EXPECT_EQ( stlCloseFile( &sFile, &mErrorStack ), STL_SUCCESS );
+
+    /* no descriptor is left behind by a refusal */
+    for( const auto & sEntry : std::filesystem::directory_iterator( "/proc/self/fd" ) )
+    {
+        std::error_code sError;
+        std::string     sTarget = std::filesystem::read_symlink( sEntry.path(), sError ).string();
+        EXPECT_EQ( sTarget.rfind( mDir.Path(), 0 ), std::string::npos ) << sTarget;
+    }
+}
+
 TEST_F( StlFileTest, CloseOfAClosedDescriptorFailsWithTheCloseError )
 {
     stlFile sFile = Open( mDir.Write( "c", "" ), STL_FOPEN_READ );

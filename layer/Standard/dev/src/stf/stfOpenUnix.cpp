@@ -65,6 +65,33 @@ void stfPushOpenError( stlInt32 aErrNo, const stlChar * aPath, stlErrorStack * a
     steSetSystemError( aErrNo, "stfOpen", aErrorStack );
 }
 
+/*
+ * After a non-blocking open: 0 when aFd is a regular file, now blocking
+ * again; otherwise the errno to report (a FIFO or a directory is refused).
+ */
+stlInt32 stfKeepRegularBlocking( stlInt32 aFd )
+{
+    struct stat sStat;
+    stlInt32    sFlags;
+
+    if( fstat( aFd, &sStat ) != 0 )
+    {
+        return errno;
+    }
+    if( !S_ISREG( sStat.st_mode ) )
+    {
+        return S_ISDIR( sStat.st_mode ) ? EISDIR : EINVAL;
+    }
+
+    sFlags = fcntl( aFd, F_GETFL );
+    if( ( sFlags < 0 ) || ( fcntl( aFd, F_SETFL, sFlags & ~O_NONBLOCK ) != 0 ) )
+    {
+        return errno;
+    }
+
+    return 0;
+}
+
 }  // namespace
 
 mode_t stfUnixPerms2Mode( stlInt32 aPerms )
@@ -145,6 +172,10 @@ stlStatus stfOpen( stlFile       * aFile,
     {
         sOsFlags |= O_DIRECT | O_SYNC;
     }
+    if( ( aFlags & STL_FOPEN_NOFOLLOW_NONBLOCK ) != 0 )
+    {
+        sOsFlags |= O_NOFOLLOW | O_NONBLOCK;
+    }
 
     sMode = ( aPerms == STL_FPERM_OS_DEFAULT ) ? (mode_t)0600 : stfUnixPerms2Mode( aPerms );
 
@@ -157,6 +188,16 @@ stlStatus stfOpen( stlFile       * aFile,
     {
         sErrNo = errno;
         STL_THROW( RAMP_ERR_OPEN );
+    }
+
+    if( ( aFlags & STL_FOPEN_NOFOLLOW_NONBLOCK ) != 0 )
+    {
+        sErrNo = stfKeepRegularBlocking( sFd );
+        if( sErrNo != 0 )
+        {
+            (void)close( sFd );
+            STL_THROW( RAMP_ERR_OPEN );
+        }
     }
 
     aFile->mFileDesc = sFd;

@@ -851,7 +851,7 @@ static void ztqDropErrors( stlErrorStack * aErrorStack, stlInt32 aDepth )
  * user and nobody else may write it: a shared directory must not hand its
  * statements to whoever starts the tool there.
  */
-static stlBool ztqIsTrustedScript( stlFile * aFile, const stlFileInfo * aNamed, stlErrorStack * aErrorStack )
+static stlBool ztqIsTrustedScript( stlFile * aFile, stlErrorStack * aErrorStack )
 {
     stlFileInfo sInfo;
     stlUserID   sUserID;
@@ -865,11 +865,8 @@ static stlBool ztqIsTrustedScript( stlFile * aFile, const stlFileInfo * aNamed, 
     }
     STL_IGNORE( stlGetCurrentUserID( &sUserID, NULL, NULL, &sGroupID ) );
 
-    /* the file opened must be the one looked at by its name, not one put there since */
     return ( ( (stlUserID)sInfo.mUserID == sUserID ) &&
              ( sInfo.mFileType == STL_FTYPE_REG ) &&
-             ( sInfo.mDevice == aNamed->mDevice ) &&
-             ( sInfo.mINode == aNamed->mINode ) &&
              ( ( sInfo.mProtection & ( STL_FPERM_GWRITE | STL_FPERM_WWRITE ) ) == 0 ) ) ? STL_TRUE : STL_FALSE;
 }
 
@@ -877,7 +874,6 @@ stlStatus ztqRunLoginScripts( stlRegionMem * aAllocator, stlErrorStack * aErrorS
 {
     stlChar     sDataDir[ZTQ_MAX_IMPORT_PATH_SIZE];
     stlChar     sPath[ZTQ_MAX_IMPORT_PATH_SIZE * 2];
-    stlFileInfo sNamed;
     stlFile     sFile;
     stlBool     sFound = STL_FALSE;
     stlInt32    sDepth;
@@ -906,27 +902,21 @@ stlStatus ztqRunLoginScripts( stlRegionMem * aAllocator, stlErrorStack * aErrorS
     STL_INIT_ERROR_STACK( aErrorStack );
 
     /*
-     * Looked at by its own name first: a symbolic link could point the
-     * script anywhere, and opening a FIFO would hold the start-up for ever.
+     * A symbolic link could point the script anywhere, and a FIFO swapped in
+     * would hold the start-up for ever: the open takes only a regular file.
      */
-    if( ( stlGetFileStatByName( &sNamed,
-                                ZTQ_LOGIN_SCRIPT,
-                                STL_FINFO_LINK | STL_FINFO_TYPE | STL_FINFO_DEV | STL_FINFO_INODE,
-                                aErrorStack ) != STL_SUCCESS ) ||
-        ( sNamed.mFileType != STL_FTYPE_REG ) )
-    {
-        STL_INIT_ERROR_STACK( aErrorStack );
-        return STL_SUCCESS;
-    }
-
-    if( stlOpenFile( &sFile, ZTQ_LOGIN_SCRIPT, STL_FOPEN_READ, STL_FPERM_OS_DEFAULT, aErrorStack ) != STL_SUCCESS )
+    if( stlOpenFile( &sFile,
+                     ZTQ_LOGIN_SCRIPT,
+                     STL_FOPEN_READ | STL_FOPEN_NOFOLLOW_NONBLOCK,
+                     STL_FPERM_OS_DEFAULT,
+                     aErrorStack ) != STL_SUCCESS )
     {
         STL_INIT_ERROR_STACK( aErrorStack );
         return STL_SUCCESS;
     }
     sState = 1;
 
-    if( ztqIsTrustedScript( &sFile, &sNamed, aErrorStack ) == STL_TRUE )
+    if( ztqIsTrustedScript( &sFile, aErrorStack ) == STL_TRUE )
     {
         STL_TRY( ztqRunScript( &sFile, aAllocator, aErrorStack ) == STL_SUCCESS );
     }

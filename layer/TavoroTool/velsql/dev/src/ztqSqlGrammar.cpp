@@ -723,14 +723,35 @@ static stlBool ztqCaseExpression( ztqSqlGrammar * aGrammar )
 }
 
 /* "(" query ")" */
+/*
+ * A subquery that failed from a token fails there again: the failure is
+ * remembered, or "((" nested in each other would retry it at every level,
+ * and a few hundred bytes of text would take the tool hours.
+ */
 static stlBool ztqSubquery( ztqSqlGrammar * aGrammar )
 {
-    if( ( ztqAccept( aGrammar, ZTQ_TOKEN_LEFT_PAREN ) == STL_FALSE ) ||
-        ( ztqQueryExpression( aGrammar, STL_FALSE ) == STL_FALSE ) )
+    stlInt32 sStart  = aGrammar->mPos;
+    stlInt32 sFailAt = aGrammar->mFailAt;
+    stlBool  sTaken;
+
+    if( ( aGrammar->mSubqueryFail != NULL ) && ( aGrammar->mSubqueryFail[sStart] > 0 ) )
     {
+        aGrammar->mFailAt = STL_MAX( sFailAt, aGrammar->mSubqueryFail[sStart] - 1 );
         return STL_FALSE;
     }
-    return ztqAccept( aGrammar, ZTQ_TOKEN_RIGHT_PAREN );
+
+    aGrammar->mFailAt = -1;
+    sTaken = ( ( ztqAccept( aGrammar, ZTQ_TOKEN_LEFT_PAREN ) == STL_TRUE ) &&
+               ( ztqQueryExpression( aGrammar, STL_FALSE ) == STL_TRUE ) &&
+               ( ztqAccept( aGrammar, ZTQ_TOKEN_RIGHT_PAREN ) == STL_TRUE ) ) ? STL_TRUE : STL_FALSE;
+
+    if( ( sTaken == STL_FALSE ) && ( ztqStopped( aGrammar ) == STL_FALSE ) && ( aGrammar->mSubqueryFail != NULL ) )
+    {
+        aGrammar->mSubqueryFail[sStart] = STL_MAX( aGrammar->mFailAt, sStart ) + 1;
+    }
+    aGrammar->mFailAt = STL_MAX( sFailAt, aGrammar->mFailAt );
+
+    return sTaken;
 }
 
 /* "(" expression {, expression} ")", or a subquery when one is there. */

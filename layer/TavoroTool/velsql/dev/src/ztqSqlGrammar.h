@@ -54,6 +54,8 @@ typedef struct ztqSqlGrammar
     stlInt32             mStmtType;
     stlInt32             mObjectType;
     stlInt32             mNameToken;   /* the token naming the statement's object, -1 for none */
+    stlInt32           * mSubqueryFail; /* per token: 1 + the furthest token a failed subquery from there
+                                           reached, 0 when none was tried; mCount + 1 slots, or NULL */
 } ztqSqlGrammar;
 
 /* Deeper nesting is refused as a syntax error instead of exhausting the stack. */

@@ -342,6 +342,11 @@ stlStatus ztqSqlParseIt( stlChar       * aText,
         sGrammar.mRefs = (ztqSqlHostRef *)sAddr;
     }
 
+    STL_TRY_THROW( sContext.mAllocFunc( sContext.mAllocator, STL_SIZEOF( stlInt32 ) * ( sList.mCount + 1 ), &sAddr,
+                                        aErrorStack ) == STL_SUCCESS, RAMP_ERR_SYNTAX );
+    sGrammar.mSubqueryFail = (stlInt32 *)sAddr;
+    stlMemset( sGrammar.mSubqueryFail, 0x00, STL_SIZEOF( stlInt32 ) * ( sList.mCount + 1 ) );
+
     sResult = ztqSqlParseStatement( &sGrammar );
     /* a statement cut short is marked at its last token, not at the blanks or comment after it */
     if( sGrammar.mBadToken >= sList.mCount )

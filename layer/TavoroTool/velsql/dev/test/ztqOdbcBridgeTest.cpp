@@ -701,7 +701,9 @@ TEST_F( PeerConnectTest, LoginScriptIsARegularFileReachedByItsOwnName )
         { "a FIFO", [] { return mkfifo( "login.sql", 0600 ); } },
         { "a symbolic link to a trusted script", [] { return symlink( "elsewhere.sql", "login.sql" ); } },
         { "a directory", [] { return mkdir( "login.sql", 0700 ); } },
+        { "a symbolic link to a FIFO", [] { return symlink( "elsewhere.fifo", "login.sql" ); } },
     };
+    ASSERT_EQ( mkfifo( "elsewhere.fifo", 0600 ), 0 );
     for( const auto & sCase : sCases )
     {
         ASSERT_EQ( sCase.mMake(), 0 ) << sCase.mName;

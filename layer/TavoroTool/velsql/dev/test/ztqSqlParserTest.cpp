@@ -986,8 +986,25 @@ TEST_F( SqlParserTest, DeepNestingIsASyntaxErrorNotACrash )
         std::string mText;
         bool        mAccepted;
     };
+    /*
+     * "((" may open a subquery or an expression: a subquery that failed from
+     * a token is not tried again there, or each level doubles the work and a
+     * few hundred bytes take hours.
+     */
+    std::string sUnit = "SELECT ((SEL" + std::string( 20, '(' );
+    std::string sCall;
+    std::string sClose;
+    for( int i = 0; i < 20; i++ )
+    {
+        sCall += "f((";
+        sClose += "))";
+    }
     const Case sCases[] =
     {
+        { sUnit + sUnit + sUnit + sUnit + sUnit + sUnit + sUnit + sUnit + sUnit + sUnit + sUnit + sUnit, false },
+        { "SELECT " + sCall + "1" + sClose + " FROM DUAL", true },
+        { "SELECT " + sCall + "(SELECT 1 FROM DUAL)" + sClose + " FROM DUAL", true },
+        { "SELECT " + sCall + "(SELECT 1 FROM DUAL" + sClose + " FROM DUAL", false },
         { "SELECT " + std::string( 150, '(' ) + "1" + std::string( 150, ')' ) + " FROM DUAL", true },
         { "SELECT " + std::string( 5000, '(' ) + "1" + std::string( 5000, ')' ) + " FROM DUAL", false },
         { "SELECT * FROM t WHERE " + std::string( 5000, '(' ) + "a = 1", false },
