@@ -20,6 +20,8 @@ import os
 import re
 import sqlite3
 
+from . import images as im
+
 CATALOG = 'VELLUMDB'
 
 SCHEMAS = ('INFORMATION_SCHEMA', 'DEFINITION_SCHEMA', 'DICTIONARY_SCHEMA', 'FIXED_TABLE_SCHEMA')
@@ -91,6 +93,82 @@ VIEWS = {
         ('INTEGER_VALUE', 'NATIVE_BIGINT'), ('CHARACTER_VALUE', 'VARCHAR(1024)')],
     ('FIXED_TABLE_SCHEMA', 'X$INSTANCE'): [('STATUS', _TEXT), ('IS_CLUSTER', _BOOL)],
 }
+
+# The definition schema's own tables (ids, owners, physical ids) and the
+# fixed tables that hold values per cluster member (CLUSTER_MEMBER_ID).
+_ID = 'NATIVE_BIGINT'
+_COMMENT = 'VARCHAR(1024)'
+VIEWS.update({
+    ('DEFINITION_SCHEMA', 'AUTHORIZATIONS'): [
+        ('AUTH_ID', _ID), ('AUTHORIZATION_NAME', _TEXT), ('AUTHORIZATION_TYPE', _TEXT), ('IS_BUILTIN', _BOOL)],
+    ('DEFINITION_SCHEMA', 'SCHEMATA'): [
+        ('SCHEMA_ID', _ID), ('SCHEMA_NAME', _TEXT), ('OWNER_ID', _ID), ('IS_BUILTIN', _BOOL)],
+    ('DEFINITION_SCHEMA', 'USER_SCHEMA_PATH'): [('AUTH_ID', _ID), ('SCHEMA_ID', _ID), ('SEARCH_ORDER', _ID)],
+    ('DEFINITION_SCHEMA', 'TABLESPACES'): [
+        ('TABLESPACE_ID', _ID), ('TABLESPACE_NAME', _TEXT), ('IS_BUILTIN', _BOOL)],
+    ('DEFINITION_SCHEMA', 'TABLES'): [
+        ('OWNER_ID', _ID), ('SCHEMA_ID', _ID), ('TABLE_ID', _ID), ('TABLE_NAME', _TEXT), ('TABLE_TYPE', _TEXT),
+        ('TABLESPACE_ID', _ID), ('PHYSICAL_ID', _ID), ('IS_BUILTIN', _BOOL), ('SHARDING_STRATEGY', _TEXT),
+        ('SHARD_PLACEMENT', _TEXT), ('SHARD_COUNT', _ID), ('HAS_GSI', _BOOL), ('GSI_TABLESPACE_ID', _ID),
+        ('GSI_PHYSICAL_ID', _ID), ('IS_SET_SUPPLOG_PK', _BOOL), ('COMMENTS', _COMMENT)],
+    ('DEFINITION_SCHEMA', 'COLUMNS'): [
+        ('OWNER_ID', _ID), ('SCHEMA_ID', _ID), ('TABLE_ID', _ID), ('COLUMN_ID', _ID), ('COLUMN_NAME', _TEXT),
+        ('PHYSICAL_ORDINAL_POSITION', _ID), ('LOGICAL_ORDINAL_POSITION', _ID), ('DTD_IDENTIFIER', _ID),
+        ('COLUMN_DEFAULT', _LONG_TEXT), ('IS_NULLABLE', _BOOL), ('IS_UNUSED', _BOOL), ('IS_IDENTITY', _BOOL),
+        ('IDENTITY_GENERATION', _TEXT), ('IDENTITY_START', _ID), ('IDENTITY_INCREMENT', _ID),
+        ('IDENTITY_MAXIMUM', _ID), ('IDENTITY_MINIMUM', _ID), ('IDENTITY_CYCLE', _BOOL),
+        ('IDENTITY_CACHE_SIZE', _ID), ('IDENTITY_PHYSICAL_ID', _ID), ('COMMENTS', _COMMENT)],
+    ('DEFINITION_SCHEMA', 'DATA_TYPE_DESCRIPTOR'): [
+        ('DTD_IDENTIFIER', _ID), ('DATA_TYPE_ID', _ID), ('STRING_LENGTH_UNIT_ID', _ID),
+        ('CHARACTER_MAXIMUM_LENGTH', _ID), ('NUMERIC_PRECISION', _ID), ('NUMERIC_SCALE', _ID),
+        ('DATETIME_PRECISION', _ID), ('INTERVAL_TYPE_ID', _ID), ('INTERVAL_PRECISION', _ID)],
+    ('DEFINITION_SCHEMA', 'TABLE_CONSTRAINTS'): [
+        ('CONSTRAINT_OWNER_ID', _ID), ('CONSTRAINT_SCHEMA_ID', _ID), ('CONSTRAINT_ID', _ID),
+        ('CONSTRAINT_NAME', _TEXT), ('TABLE_OWNER_ID', _ID), ('TABLE_SCHEMA_ID', _ID), ('TABLE_ID', _ID),
+        ('CONSTRAINT_TYPE', _TEXT), ('IS_DEFERRABLE', _BOOL), ('INITIALLY_DEFERRED', _BOOL),
+        ('ASSOCIATED_INDEX_ID', _ID), ('IS_BUILTIN', _BOOL), ('COMMENTS', _COMMENT)],
+    ('DEFINITION_SCHEMA', 'KEY_COLUMN_USAGE'): [
+        ('CONSTRAINT_ID', _ID), ('TABLE_ID', _ID), ('COLUMN_ID', _ID), ('ORDINAL_POSITION', _ID)],
+    ('DEFINITION_SCHEMA', 'CHECK_COLUMN_USAGE'): [('CONSTRAINT_ID', _ID), ('TABLE_ID', _ID), ('COLUMN_ID', _ID)],
+    ('DEFINITION_SCHEMA', 'INDEXES'): [
+        ('OWNER_ID', _ID), ('SCHEMA_ID', _ID), ('INDEX_ID', _ID), ('INDEX_NAME', _TEXT), ('TABLESPACE_ID', _ID),
+        ('PHYSICAL_ID', _ID), ('INDEX_TYPE', _TEXT), ('IS_UNIQUE', _BOOL), ('BY_CONSTRAINT', _BOOL),
+        ('TABLE_SCHEMA_ID', _ID), ('TABLE_ID', _ID), ('IS_BUILTIN', _BOOL), ('COMMENTS', _COMMENT)],
+    ('DEFINITION_SCHEMA', 'INDEX_KEY_COLUMN_USAGE'): [
+        ('INDEX_SCHEMA_ID', _ID), ('INDEX_ID', _ID), ('TABLE_ID', _ID), ('COLUMN_ID', _ID),
+        ('ORDINAL_POSITION', _ID), ('IS_ASCENDING_ORDER', _BOOL), ('IS_NULLS_FIRST', _BOOL)],
+    ('DEFINITION_SCHEMA', 'SHARD_KEY_COLUMN_USAGE'): [
+        ('TABLE_ID', _ID), ('COLUMN_ID', _ID), ('ORDINAL_POSITION', _ID)],
+    ('DEFINITION_SCHEMA', 'CLUSTER_GROUP'): [('GROUP_ID', _ID), ('GROUP_NAME', _TEXT)],
+    ('DEFINITION_SCHEMA', 'SHARD_HASH'): [('TABLE_ID', _ID), ('SHARD_NO', _ID), ('GROUP_ID', _ID)],
+    ('DEFINITION_SCHEMA', 'TABLE_MEMBER_MAP'): [('TABLE_ID', _ID), ('GROUP_ID', _ID)],
+    ('DEFINITION_SCHEMA', 'SHARD_LIST'): [
+        ('TABLE_ID', _ID), ('SHARD_NO', _ID), ('SHARD_NAME', _TEXT), ('VALUE_STRING', _LONG_TEXT),
+        ('GROUP_ID', _ID)],
+    ('DEFINITION_SCHEMA', 'SHARD_RANGE'): [
+        ('TABLE_ID', _ID), ('SHARD_NO', _ID), ('SHARD_NAME', _TEXT), ('VALUE_STRING', _LONG_TEXT),
+        ('GROUP_ID', _ID)],
+    ('DEFINITION_SCHEMA', 'TABLE_PRIVILEGES'): [('GRANTEE_ID', _ID), ('TABLE_ID', _ID), ('PRIVILEGE_TYPE', _TEXT)],
+    ('DEFINITION_SCHEMA', 'COLUMN_PRIVILEGES'): [
+        ('GRANTEE_ID', _ID), ('TABLE_ID', _ID), ('COLUMN_ID', _ID), ('PRIVILEGE_TYPE', _TEXT)],
+    ('DEFINITION_SCHEMA', 'SCHEMA_PRIVILEGES'): [
+        ('GRANTEE_ID', _ID), ('SCHEMA_ID', _ID), ('PRIVILEGE_TYPE', _TEXT)],
+    ('DEFINITION_SCHEMA', 'DATABASE_PRIVILEGES'): [('GRANTEE_ID', _ID), ('PRIVILEGE_TYPE', _TEXT)],
+    ('FIXED_TABLE_SCHEMA', 'X$CLUSTER_MEMBER'): [
+        ('MEMBER_ID', _ID), ('MEMBER_NAME', _TEXT), ('IS_ACTIVE', _BOOL), ('IS_LOCAL', _BOOL)],
+    ('FIXED_TABLE_SCHEMA', 'X$TABLESPACE'): [('ID', _ID), ('EXTSIZE', _ID)],
+    ('FIXED_TABLE_SCHEMA', 'X$TABLE_CACHE'): [
+        ('CLUSTER_MEMBER_ID', _ID), ('PHYSICAL_ID', _ID), ('TABLE_TYPE', _TEXT), ('PCTFREE', _ID),
+        ('PCTUSED', _ID), ('INITRANS', _ID), ('MAXTRANS', _ID)],
+    ('FIXED_TABLE_SCHEMA', 'X$INDEX_HEADER'): [
+        ('CLUSTER_MEMBER_ID', _ID), ('PHYSICAL_ID', _ID), ('PCTFREE', _ID), ('INITRANS', _ID),
+        ('MAXTRANS', _ID), ('IS_LOGGING', _BOOL)],
+    ('FIXED_TABLE_SCHEMA', 'X$SEGMENT'): [
+        ('CLUSTER_MEMBER_ID', _ID), ('PHYSICAL_ID', _ID), ('INITIAL_EXTENTS', _ID), ('NEXT_EXTENTS', _ID),
+        ('MIN_EXTENTS', _ID), ('MAX_EXTENTS', _ID)],
+    ('FIXED_TABLE_SCHEMA', 'X$SEQUENCE'): [
+        ('CLUSTER_MEMBER_ID', _ID), ('PHYSICAL_ID', _ID), ('RESTART_VALUE', _ID)],
+})
 
 # Type descriptions: declared type text -> (DATA_TYPE text, lengths).
 _CHAR_TYPES = {'CHAR': 'CHARACTER', 'CHARACTER': 'CHARACTER', 'VARCHAR': 'CHARACTER VARYING',
@@ -191,6 +269,35 @@ DEFAULT_OBJECTS = {
 }
 
 
+# The definition schema's sample: cluster members (id, name, active, local),
+# authorizations, schemas (id, name, owner, built in), tablespaces (id,
+# name, built in, extent size), cluster groups, schema paths and privileges.
+# Tables take their ids in the order they are described.
+DEFAULT_OBJECTS.update({
+    'members': [[1, 'M1', True, True], [2, 'M2', True, False], [3, 'M3', False, False]],
+    'authorizations': [[1, '_SYSTEM', 'USER', True], [2, 'SYS', 'USER', True], [3, 'PUBLIC', 'ROLE', True],
+                       [4, 'U1', 'USER', False], [5, 'U2', 'USER', False], [6, 'U3', 'USER', False]],
+    'schemas': [[1, 'DEFINITION_SCHEMA', '_SYSTEM', True], [2, 'FIXED_TABLE_SCHEMA', '_SYSTEM', True],
+                [3, 'PUBLIC', 'SYS', True], [4, 'SALES', 'U1', False]],
+    'tablespaces': [[1, 'DICTIONARY_TBS', True, 65536], [2, 'MEM_DATA_TBS', True, 65536],
+                    [3, 'MEM_UNDO_TBS', True, 65536], [4, 'USER_TBS', False, 131072]],
+    'groups': [[1, 'G1'], [2, 'G2']],
+    # user -> schemas in search order
+    'schema_paths': [['U1', ['SALES', 'PUBLIC']], ['PUBLIC', ['PUBLIC']]],
+    # (grantee, privilege, schema or None for the database)
+    'privileges': [['U1', 'SELECT TABLE', 'PUBLIC']],
+})
+
+# Physical values of a table or index on each member, unless described: the
+# inactive member's are the largest, so a reader that counts it shows.
+_TABLE_PHYSICAL = {'table_type': 'HEAP_ROW', 'pctfree': 10, 'pctused': 40, 'initrans': 4, 'maxtrans': 8,
+                   'initial': 16, 'next': 16, 'min': 1, 'max': 1024}
+_INDEX_PHYSICAL = {'pctfree': 10, 'initrans': 4, 'maxtrans': 8, 'logging': True,
+                   'initial': 16, 'next': 16, 'min': 1, 'max': 1024}
+_INACTIVE_PHYSICAL = {'pctfree': 99, 'pctused': 99, 'initrans': 99, 'maxtrans': 99, 'initial': 9999,
+                      'next': 9999, 'min': 9999, 'max': 9999}
+
+
 def _create(aConn):
     for (sSchema, sView), sColumns in VIEWS.items():
         aConn.execute('CREATE TABLE IF NOT EXISTS %s."%s" (%s)' % (
@@ -213,6 +320,7 @@ def _bool(aValue):
 
 def addTable(aConn, aTable):
     """TABLES, COLUMNS, and the constraint, index and privilege rows of one described table."""
+    addDefinition(aConn, aTable)
     sSchema, sName = aTable['schema'], aTable['name']
     sType = aTable.get('type', 'BASE TABLE')
     sWhere = dict(TABLE_CATALOG=CATALOG, TABLE_SCHEMA=sSchema, TABLE_NAME=sName)
@@ -267,6 +375,318 @@ def addTable(aConn, aTable):
             _insert(aConn, 'INFORMATION_SCHEMA.COLUMN_PRIVILEGES', dict(sRow, COLUMN_NAME=sColumn[0]))
 
 
+def _nextId(aConn, aView, aColumn):
+    sSchema, sName = aView.split('.')
+    return aConn.execute('SELECT COALESCE(MAX(%s), 0) + 1 FROM %s."%s"' % (aColumn, sSchema, sName)).fetchone()[0]
+
+
+def _idOf(aConn, aView, aIdColumn, aNameColumn, aName):
+    sSchema, sName = aView.split('.')
+    sRow = aConn.execute('SELECT %s FROM %s."%s" WHERE %s = ?' % (aIdColumn, sSchema, sName, aNameColumn),
+                         (aName,)).fetchone()
+    if sRow is None:
+        raise ValueError('%s has no %s %r' % (aView, aNameColumn, aName))
+    return sRow[0]
+
+
+def _authId(aConn, aName):
+    return _idOf(aConn, 'DEFINITION_SCHEMA.AUTHORIZATIONS', 'AUTH_ID', 'AUTHORIZATION_NAME', aName)
+
+
+def _spaceId(aConn, aName):
+    return _idOf(aConn, 'DEFINITION_SCHEMA.TABLESPACES', 'TABLESPACE_ID', 'TABLESPACE_NAME', aName)
+
+
+def _memberIds(aConn):
+    return [r[0] for r in aConn.execute('SELECT MEMBER_ID, IS_ACTIVE FROM FIXED_TABLE_SCHEMA."X$CLUSTER_MEMBER" '
+                                        'ORDER BY MEMBER_ID')], \
+        {r[0]: bool(r[1]) for r in aConn.execute('SELECT MEMBER_ID, IS_ACTIVE FROM FIXED_TABLE_SCHEMA."X$CLUSTER_MEMBER"')}
+
+
+def _perMember(aConn, aGiven, aDefaults):
+    """One dict of physical values per member: the described ones in member order, then the first's
+    values for the other active members and the inactive default for inactive ones."""
+    sIds, sActive = _memberIds(aConn)
+    sGiven = aGiven or []
+    sOut = {}
+    for i, sId in enumerate(sIds):
+        sValues = dict(aDefaults)
+        if i < len(sGiven):
+            sValues.update(sGiven[i])
+        elif sActive[sId]:
+            sValues.update(sGiven[0] if sGiven else {})
+        else:
+            sValues.update(_INACTIVE_PHYSICAL)
+        sOut[sId] = sValues
+    return sOut
+
+
+def addMember(aConn, aRow):
+    sId, sName, sActive, sLocal = aRow
+    _insert(aConn, 'FIXED_TABLE_SCHEMA.X$CLUSTER_MEMBER', dict(MEMBER_ID=sId, MEMBER_NAME=sName,
+                                                               IS_ACTIVE=_bool(sActive), IS_LOCAL=_bool(sLocal)))
+
+
+def addAuthorization(aConn, aRow):
+    sId, sName, sType, sBuiltin = aRow
+    _insert(aConn, 'DEFINITION_SCHEMA.AUTHORIZATIONS', dict(AUTH_ID=sId, AUTHORIZATION_NAME=sName,
+                                                             AUTHORIZATION_TYPE=sType, IS_BUILTIN=_bool(sBuiltin)))
+
+
+def addSchema(aConn, aRow):
+    sId, sName, sOwner, sBuiltin = aRow
+    _insert(aConn, 'DEFINITION_SCHEMA.SCHEMATA', dict(SCHEMA_ID=sId, SCHEMA_NAME=sName,
+                                                       OWNER_ID=_authId(aConn, sOwner), IS_BUILTIN=_bool(sBuiltin)))
+
+
+def addTablespace(aConn, aRow):
+    sId, sName, sBuiltin, sExtentSize = aRow
+    _insert(aConn, 'DEFINITION_SCHEMA.TABLESPACES', dict(TABLESPACE_ID=sId, TABLESPACE_NAME=sName,
+                                                          IS_BUILTIN=_bool(sBuiltin)))
+    _insert(aConn, 'FIXED_TABLE_SCHEMA.X$TABLESPACE', dict(ID=sId, EXTSIZE=sExtentSize))
+
+
+def addGroup(aConn, aRow):
+    _insert(aConn, 'DEFINITION_SCHEMA.CLUSTER_GROUP', dict(GROUP_ID=aRow[0], GROUP_NAME=aRow[1]))
+
+
+def addSchemaPath(aConn, aRow):
+    sUser, sSchemas = aRow
+    for sOrder, sSchema in enumerate(sSchemas, 1):
+        _insert(aConn, 'DEFINITION_SCHEMA.USER_SCHEMA_PATH', dict(
+            AUTH_ID=_authId(aConn, sUser), SEARCH_ORDER=sOrder,
+            SCHEMA_ID=_idOf(aConn, 'DEFINITION_SCHEMA.SCHEMATA', 'SCHEMA_ID', 'SCHEMA_NAME', sSchema)))
+
+
+def addPrivilege(aConn, aRow):
+    sGrantee, sPrivilege, sSchema = aRow
+    if sSchema is None:
+        _insert(aConn, 'DEFINITION_SCHEMA.DATABASE_PRIVILEGES', dict(
+            GRANTEE_ID=_authId(aConn, sGrantee), PRIVILEGE_TYPE=sPrivilege))
+    else:
+        _insert(aConn, 'DEFINITION_SCHEMA.SCHEMA_PRIVILEGES', dict(
+            GRANTEE_ID=_authId(aConn, sGrantee), PRIVILEGE_TYPE=sPrivilege,
+            SCHEMA_ID=_idOf(aConn, 'DEFINITION_SCHEMA.SCHEMATA', 'SCHEMA_ID', 'SCHEMA_NAME', sSchema)))
+
+
+NUMBER_WITHOUT_SCALE = -2147483648
+
+
+def typeDescriptor(aDecl):
+    """The DATA_TYPE_DESCRIPTOR fields of a declared type."""
+    sFields = describeType(aDecl)
+    sDataType = sFields['DATA_TYPE']
+    sTypeId = im.typeId(sDataType.split(' TO ')[0] if sDataType.startswith('INTERVAL') else sDataType)
+    sUpper = ' '.join(aDecl.upper().split())
+    sInterval = None
+    if sDataType.startswith('INTERVAL '):
+        sInterval = im.INTERVAL_INDICATORS[sDataType[len('INTERVAL '):]]
+        sTypeId = im.INTERVAL_YM if sInterval in im.YEAR_MONTH_INDICATORS else im.INTERVAL_DS
+    sScale = sFields['NUMERIC_SCALE']
+    if sTypeId == im.NUMBER and '(' not in sUpper:
+        sScale = NUMBER_WITHOUT_SCALE
+    sUnit = 0
+    if sTypeId in (im.CHARACTER, im.VARCHAR, im.CLOB):
+        sUnit = 2 if 'OCTETS' in sUpper else 1
+    elif sTypeId == im.LONGVARCHAR:
+        sUnit = 2
+    return dict(DATA_TYPE_ID=sTypeId, STRING_LENGTH_UNIT_ID=sUnit,
+                CHARACTER_MAXIMUM_LENGTH=sFields['CHARACTER_MAXIMUM_LENGTH'],
+                NUMERIC_PRECISION=sFields['NUMERIC_PRECISION'], NUMERIC_SCALE=sScale,
+                DATETIME_PRECISION=sFields['DATETIME_PRECISION'], INTERVAL_TYPE_ID=sInterval,
+                INTERVAL_PRECISION=sFields['INTERVAL_PRECISION'])
+
+
+def _addIndexPhysical(aConn, aPhysicalId, aGiven):
+    for sMember, sValues in _perMember(aConn, aGiven, _INDEX_PHYSICAL).items():
+        _insert(aConn, 'FIXED_TABLE_SCHEMA.X$INDEX_HEADER', dict(
+            CLUSTER_MEMBER_ID=sMember, PHYSICAL_ID=aPhysicalId, PCTFREE=sValues['pctfree'],
+            INITRANS=sValues['initrans'], MAXTRANS=sValues['maxtrans'], IS_LOGGING=_bool(sValues['logging'])))
+        _insert(aConn, 'FIXED_TABLE_SCHEMA.X$SEGMENT', dict(
+            CLUSTER_MEMBER_ID=sMember, PHYSICAL_ID=aPhysicalId, INITIAL_EXTENTS=sValues['initial'],
+            NEXT_EXTENTS=sValues['next'], MIN_EXTENTS=sValues['min'], MAX_EXTENTS=sValues['max']))
+
+
+def _addDefinitionIndex(aConn, aTable, aIds, aIndex, aByConstraint):
+    """An INDEXES row and its key columns; the index id."""
+    sIndexId = _nextId(aConn, 'DEFINITION_SCHEMA.INDEXES', 'INDEX_ID')
+    sPhysicalId = 5000 + sIndexId
+    sSchemaId = aIds['schema'] if 'schema' not in aIndex else \
+        _idOf(aConn, 'DEFINITION_SCHEMA.SCHEMATA', 'SCHEMA_ID', 'SCHEMA_NAME', aIndex['schema'])
+    _insert(aConn, 'DEFINITION_SCHEMA.INDEXES', dict(
+        OWNER_ID=aIds['owner'], SCHEMA_ID=sSchemaId, INDEX_ID=sIndexId, INDEX_NAME=aIndex['name'],
+        TABLESPACE_ID=_spaceId(aConn, aIndex.get('tablespace', aTable.get('tablespace', 'MEM_DATA_TBS'))),
+        PHYSICAL_ID=sPhysicalId, INDEX_TYPE='BTREE', IS_UNIQUE=_bool(aIndex.get('unique', False)),
+        BY_CONSTRAINT=_bool(aByConstraint), TABLE_SCHEMA_ID=aIds['schema'], TABLE_ID=aIds['table'],
+        IS_BUILTIN=0, COMMENTS=aIndex.get('comment')))
+    for sPosition, sColumn in enumerate(aIndex['columns'], 1):
+        _insert(aConn, 'DEFINITION_SCHEMA.INDEX_KEY_COLUMN_USAGE', dict(
+            INDEX_SCHEMA_ID=sSchemaId, INDEX_ID=sIndexId, TABLE_ID=aIds['table'],
+            COLUMN_ID=aIds['columns'][sColumn], ORDINAL_POSITION=sPosition,
+            IS_ASCENDING_ORDER=_bool(sColumn not in aIndex.get('descending', [])),
+            IS_NULLS_FIRST=_bool(sColumn in aIndex.get('nulls_first', []))))
+    _addIndexPhysical(aConn, sPhysicalId, aIndex.get('physical'))
+    return sIndexId
+
+
+def _addConstraint(aConn, aIds, aName, aType, aColumns, aIndexId=None, aComment=None, aDeferrable=False):
+    sId = _nextId(aConn, 'DEFINITION_SCHEMA.TABLE_CONSTRAINTS', 'CONSTRAINT_ID')
+    _insert(aConn, 'DEFINITION_SCHEMA.TABLE_CONSTRAINTS', dict(
+        CONSTRAINT_OWNER_ID=aIds['owner'], CONSTRAINT_SCHEMA_ID=aIds['schema'], CONSTRAINT_ID=sId,
+        CONSTRAINT_NAME=aName, TABLE_OWNER_ID=aIds['owner'], TABLE_SCHEMA_ID=aIds['schema'],
+        TABLE_ID=aIds['table'], CONSTRAINT_TYPE=aType, IS_DEFERRABLE=_bool(aDeferrable),
+        INITIALLY_DEFERRED=0, ASSOCIATED_INDEX_ID=aIndexId, IS_BUILTIN=0, COMMENTS=aComment))
+    for sPosition, sColumn in enumerate(aColumns, 1):
+        if aType in ('PRIMARY KEY', 'UNIQUE', 'FOREIGN KEY'):
+            _insert(aConn, 'DEFINITION_SCHEMA.KEY_COLUMN_USAGE', dict(
+                CONSTRAINT_ID=sId, TABLE_ID=aIds['table'], COLUMN_ID=aIds['columns'][sColumn],
+                ORDINAL_POSITION=sPosition))
+        else:
+            _insert(aConn, 'DEFINITION_SCHEMA.CHECK_COLUMN_USAGE', dict(
+                CONSTRAINT_ID=sId, TABLE_ID=aIds['table'], COLUMN_ID=aIds['columns'][sColumn]))
+
+
+def addDefinition(aConn, aTable):
+    """The definition schema's rows of one described table: ids, columns and their types, constraints,
+    indexes, sharding and the physical values of every member."""
+    if aConn.execute('SELECT 1 FROM DEFINITION_SCHEMA.SCHEMATA WHERE SCHEMA_NAME = ?',
+                     (aTable['schema'],)).fetchone() is None:
+        addSchema(aConn, [_nextId(aConn, 'DEFINITION_SCHEMA.SCHEMATA', 'SCHEMA_ID'), aTable['schema'], 'SYS', False])
+    sSchemaId = _idOf(aConn, 'DEFINITION_SCHEMA.SCHEMATA', 'SCHEMA_ID', 'SCHEMA_NAME', aTable['schema'])
+    sSchemaOwner = aConn.execute('SELECT OWNER_ID FROM DEFINITION_SCHEMA.SCHEMATA WHERE SCHEMA_ID = ?',
+                                 (sSchemaId,)).fetchone()[0]
+    sOwner = _authId(aConn, aTable['owner']) if 'owner' in aTable else sSchemaOwner
+    sTableId = _nextId(aConn, 'DEFINITION_SCHEMA.TABLES', 'TABLE_ID')
+    sPhysicalId = 1000 + sTableId
+    sShard = aTable.get('sharding') or {}
+    sGsi = aTable.get('gsi')
+    _insert(aConn, 'DEFINITION_SCHEMA.TABLES', dict(
+        OWNER_ID=sOwner, SCHEMA_ID=sSchemaId, TABLE_ID=sTableId, TABLE_NAME=aTable['name'],
+        TABLE_TYPE=aTable.get('type', 'BASE TABLE'),
+        TABLESPACE_ID=_spaceId(aConn, aTable.get('tablespace', 'MEM_DATA_TBS')), PHYSICAL_ID=sPhysicalId,
+        IS_BUILTIN=_bool(aTable.get('builtin', False)), SHARDING_STRATEGY=sShard.get('strategy'),
+        SHARD_PLACEMENT=sShard.get('placement'), SHARD_COUNT=sShard.get('count'), HAS_GSI=_bool(bool(sGsi)),
+        GSI_TABLESPACE_ID=_spaceId(aConn, sGsi.get('tablespace', 'MEM_DATA_TBS')) if sGsi else None,
+        GSI_PHYSICAL_ID=9000 + sTableId if sGsi else None,
+        IS_SET_SUPPLOG_PK=_bool(aTable.get('supplemental', False)), COMMENTS=aTable.get('comment')))
+    sIds = {'schema': sSchemaId, 'owner': sOwner, 'table': sTableId, 'columns': {}}
+    for sMember, sValues in _perMember(aConn, aTable.get('physical'), _TABLE_PHYSICAL).items():
+        _insert(aConn, 'FIXED_TABLE_SCHEMA.X$TABLE_CACHE', dict(
+            CLUSTER_MEMBER_ID=sMember, PHYSICAL_ID=sPhysicalId, TABLE_TYPE=sValues['table_type'],
+            PCTFREE=sValues['pctfree'], PCTUSED=sValues['pctused'], INITRANS=sValues['initrans'],
+            MAXTRANS=sValues['maxtrans']))
+        _insert(aConn, 'FIXED_TABLE_SCHEMA.X$SEGMENT', dict(
+            CLUSTER_MEMBER_ID=sMember, PHYSICAL_ID=sPhysicalId, INITIAL_EXTENTS=sValues['initial'],
+            NEXT_EXTENTS=sValues['next'], MIN_EXTENTS=sValues['min'], MAX_EXTENTS=sValues['max']))
+    if sGsi:
+        _addIndexPhysical(aConn, 9000 + sTableId, sGsi.get('physical'))
+
+    sNotNull = []
+    for sPosition, sColumn in enumerate(aTable['columns'], 1):
+        sName, sDecl = sColumn[0], sColumn[1]
+        sNullable = sColumn[2] if len(sColumn) > 2 else True
+        sDefault = sColumn[3] if len(sColumn) > 3 else None
+        sExtra = sColumn[4] if len(sColumn) > 4 else {}
+        sColumnId = _nextId(aConn, 'DEFINITION_SCHEMA.COLUMNS', 'COLUMN_ID')
+        sIds['columns'][sName] = sColumnId
+        _insert(aConn, 'DEFINITION_SCHEMA.DATA_TYPE_DESCRIPTOR', dict(DTD_IDENTIFIER=sColumnId, **typeDescriptor(sDecl)))
+        sIdentity = sExtra.get('identity')
+        _insert(aConn, 'DEFINITION_SCHEMA.COLUMNS', dict(
+            OWNER_ID=sOwner, SCHEMA_ID=sSchemaId, TABLE_ID=sTableId, COLUMN_ID=sColumnId, COLUMN_NAME=sName,
+            PHYSICAL_ORDINAL_POSITION=sPosition, LOGICAL_ORDINAL_POSITION=sPosition, DTD_IDENTIFIER=sColumnId,
+            COLUMN_DEFAULT=sDefault, IS_NULLABLE=_bool(sNullable), IS_UNUSED=_bool(sExtra.get('unused', False)),
+            IS_IDENTITY=_bool(bool(sIdentity)),
+            IDENTITY_GENERATION=sIdentity.get('generation', 'ALWAYS') if sIdentity else None,
+            IDENTITY_START=sIdentity.get('start', 1) if sIdentity else None,
+            IDENTITY_INCREMENT=sIdentity.get('increment', 1) if sIdentity else None,
+            IDENTITY_MAXIMUM=sIdentity.get('max', 9223372036854775807) if sIdentity else None,
+            IDENTITY_MINIMUM=sIdentity.get('min', 1) if sIdentity else None,
+            IDENTITY_CYCLE=_bool(sIdentity.get('cycle', False)) if sIdentity else None,
+            IDENTITY_CACHE_SIZE=sIdentity.get('cache', 20) if sIdentity else None,
+            IDENTITY_PHYSICAL_ID=8000 + sColumnId if sIdentity else None, COMMENTS=sExtra.get('comment')))
+        if sIdentity:
+            sIdsMembers, sActive = _memberIds(aConn)
+            for i, sMember in enumerate(sIdsMembers):
+                sRestarts = sIdentity.get('restart', [1])
+                sValue = sRestarts[i] if i < len(sRestarts) else (sRestarts[0] if sActive[sMember] else 999999)
+                _insert(aConn, 'FIXED_TABLE_SCHEMA.X$SEQUENCE', dict(
+                    CLUSTER_MEMBER_ID=sMember, PHYSICAL_ID=8000 + sColumnId, RESTART_VALUE=sValue))
+        if not sNullable and aTable.get('type', 'BASE TABLE') == 'BASE TABLE':
+            sNotNull.append(sName)
+
+    for sName in sNotNull:
+        _addConstraint(aConn, sIds, '%s_%s_NOT_NULL' % (aTable['name'], sName), 'NOT NULL', [sName])
+    sKey = aTable.get('primary_key')
+    if sKey:
+        sIndexId = _addDefinitionIndex(aConn, aTable, sIds, dict(
+            aTable.get('primary_key_index', {}), name=aTable['name'] + '_PK', columns=sKey, unique=True), True)
+        _addConstraint(aConn, sIds, aTable['name'] + '_PK', 'PRIMARY KEY', sKey, sIndexId,
+                       aTable.get('primary_key_comment'))
+    for sUnique in aTable.get('unique', []):
+        sIndexId = _addDefinitionIndex(aConn, aTable, sIds, dict(sUnique, unique=True), True)
+        _addConstraint(aConn, sIds, sUnique['name'], 'UNIQUE', sUnique['columns'], sIndexId,
+                       sUnique.get('constraint_comment'), sUnique.get('deferrable', False))
+    for sForeign in aTable.get('foreign_keys', []):
+        _addConstraint(aConn, sIds, sForeign['name'], 'FOREIGN KEY', sForeign['columns'])
+    for sCheck in aTable.get('checks', []):
+        _addConstraint(aConn, sIds, sCheck['name'], 'CHECK', sCheck['columns'])
+    for sIndex in aTable.get('indexes', []):
+        _addDefinitionIndex(aConn, aTable, sIds, sIndex, False)
+
+    _insert(aConn, 'DEFINITION_SCHEMA.TABLE_PRIVILEGES', dict(GRANTEE_ID=sOwner, TABLE_ID=sTableId,
+                                                               PRIVILEGE_TYPE='SELECT'))
+    for sGrant in aTable.get('grants', []):
+        _insert(aConn, 'DEFINITION_SCHEMA.TABLE_PRIVILEGES', dict(
+            GRANTEE_ID=_authId(aConn, sGrant['grantee']), TABLE_ID=sTableId, PRIVILEGE_TYPE=sGrant['privilege']))
+
+    for sPosition, sColumn in enumerate(sShard.get('keys', []), 1):
+        _insert(aConn, 'DEFINITION_SCHEMA.SHARD_KEY_COLUMN_USAGE', dict(
+            TABLE_ID=sTableId, COLUMN_ID=sIds['columns'][sColumn], ORDINAL_POSITION=sPosition))
+    sGroupId = lambda aName: _idOf(aConn, 'DEFINITION_SCHEMA.CLUSTER_GROUP', 'GROUP_ID', 'GROUP_NAME', aName)
+    for sNo, sGroup in enumerate(sShard.get('groups', []), 1):
+        sView = 'DEFINITION_SCHEMA.TABLE_MEMBER_MAP' if sShard['strategy'] == 'CLONED' else \
+            'DEFINITION_SCHEMA.SHARD_HASH'
+        sRow = dict(TABLE_ID=sTableId, GROUP_ID=sGroupId(sGroup))
+        if sView.endswith('SHARD_HASH'):
+            sRow['SHARD_NO'] = sNo
+        _insert(aConn, sView, sRow)
+    for sNo, (sName, sValue, sGroup) in enumerate(sShard.get('shards', []), 1):
+        _insert(aConn, 'DEFINITION_SCHEMA.SHARD_LIST' if sShard['strategy'] == 'LIST SHARDING'
+                else 'DEFINITION_SCHEMA.SHARD_RANGE', dict(
+                    TABLE_ID=sTableId, SHARD_NO=sNo, SHARD_NAME=sName, VALUE_STRING=sValue,
+                    GROUP_ID=sGroupId(sGroup)))
+
+
+def describeRelation(aConn, aSchema, aTable, aUser):
+    """The result columns of SELECT * on a table (the user's schema path when aSchema is None), as
+    dicts of the definition schema's values, or None when there is no such table."""
+    if aSchema is None:
+        sRow = aConn.execute(
+            'SELECT T.TABLE_ID, S.SCHEMA_NAME FROM DEFINITION_SCHEMA.TABLES T '
+            'JOIN DEFINITION_SCHEMA.SCHEMATA S ON S.SCHEMA_ID = T.SCHEMA_ID '
+            'JOIN DEFINITION_SCHEMA.USER_SCHEMA_PATH P ON P.SCHEMA_ID = T.SCHEMA_ID '
+            'JOIN DEFINITION_SCHEMA.AUTHORIZATIONS A ON A.AUTH_ID = P.AUTH_ID '
+            'WHERE T.TABLE_NAME = ? AND A.AUTHORIZATION_NAME IN (?, \'PUBLIC\') '
+            'ORDER BY A.AUTHORIZATION_NAME = \'PUBLIC\', P.SEARCH_ORDER', (aTable, aUser)).fetchone()
+    else:
+        sRow = aConn.execute(
+            'SELECT T.TABLE_ID, S.SCHEMA_NAME FROM DEFINITION_SCHEMA.TABLES T '
+            'JOIN DEFINITION_SCHEMA.SCHEMATA S ON S.SCHEMA_ID = T.SCHEMA_ID '
+            'WHERE T.TABLE_NAME = ? AND S.SCHEMA_NAME = ?', (aTable, aSchema)).fetchone()
+    if sRow is None:
+        return None
+    sColumns = []
+    for sValues in aConn.execute(
+            'SELECT C.COLUMN_NAME, D.DATA_TYPE_ID, D.STRING_LENGTH_UNIT_ID, D.CHARACTER_MAXIMUM_LENGTH, '
+            'D.NUMERIC_PRECISION, D.NUMERIC_SCALE, D.DATETIME_PRECISION, D.INTERVAL_TYPE_ID, '
+            'D.INTERVAL_PRECISION, C.IS_NULLABLE FROM DEFINITION_SCHEMA.COLUMNS C '
+            'JOIN DEFINITION_SCHEMA.DATA_TYPE_DESCRIPTOR D ON D.DTD_IDENTIFIER = C.DTD_IDENTIFIER '
+            'WHERE C.TABLE_ID = ? AND C.IS_UNUSED = 0 ORDER BY C.LOGICAL_ORDINAL_POSITION', (sRow[0],)):
+        sColumns.append(dict(zip(('name', 'type', 'unit', 'length', 'precision', 'scale', 'fraction', 'interval',
+                                  'leading', 'nullable'), sValues), schema=sRow[1], table=aTable))
+    return sColumns
+
+
 def addRoutine(aConn, aRoutine):
     """ROUTINES and PARAMETERS rows of one described procedure or function."""
     sWhere = dict(SPECIFIC_CATALOG=CATALOG, SPECIFIC_SCHEMA=aRoutine['schema'], SPECIFIC_NAME=aRoutine['name'])
@@ -296,10 +716,42 @@ def addImplementationInfo(aConn, aRow):
 
 _LITERAL_RE = re.compile(r"'(?:[^']|'')*'|\"(?:[^\"]|\"\")*\"")
 _REWRITES = [
-    (re.compile(r'@(?:LOCAL|GLOBAL)(?:\s*\[[A-Z_ ]*\])?', re.I), ''),
     (re.compile(r'\(\s*(\d+)\s+(?:OCTETS|CHARACTERS)\s*\)', re.I), r'(\1)'),
+    (re.compile(r'\bUSER_ID\s*\(\s*\)', re.I),
+     '(SELECT UID.AUTH_ID FROM DEFINITION_SCHEMA.AUTHORIZATIONS UID WHERE UID.AUTHORIZATION_NAME = CURRENT_USER)'),
     (re.compile(r'\bCURRENT_USER\b(?!\s*\()', re.I), 'VELPEER_CURRENT_USER()'),
 ]
+
+# A member suffix on a name, and what follows it (an alias or a keyword).
+_MEMBER_RE = re.compile(r'\b(\w+)\.("?)([\w$]+)\2@(LOCAL|GLOBAL)(?:\s*\[[A-Z_ ]*\])?(?=(\s+(?:AS\s+)?(\w+))?)', re.I)
+_NOT_ALIASES = {'WHERE', 'JOIN', 'ON', 'GROUP', 'ORDER', 'INNER', 'LEFT', 'RIGHT', 'CROSS', 'FULL', 'UNION',
+                'HAVING', 'LIMIT', 'FETCH', 'OFFSET', 'NATURAL', 'USING', 'INTO', 'SET', 'VALUES'}
+_ACTIVE_MEMBERS = 'SELECT MEMBER_ID FROM FIXED_TABLE_SCHEMA."X$CLUSTER_MEMBER" WHERE IS_ACTIVE = 1'
+_LOCAL_MEMBER = 'SELECT MEMBER_ID FROM FIXED_TABLE_SCHEMA."X$CLUSTER_MEMBER" WHERE IS_LOCAL = 1'
+
+
+def _memberTable(aMatch):
+    """A dictionary table read from the local member or from every active member: the fixture's
+    per-member tables are filtered by CLUSTER_MEMBER_ID; the shared ones read globally get one copy
+    per active member.  Other names just lose the suffix."""
+    sSchema, sQuote, sName, sWhere = aMatch.group(1), aMatch.group(2), aMatch.group(3), aMatch.group(4).upper()
+    sColumns = VIEWS.get((sSchema.upper(), sName.upper()))
+    sPlain = '%s.%s%s%s' % (sSchema, sQuote, sName, sQuote)
+    if sColumns is None:
+        return sPlain
+    sPerMember = any(c == 'CLUSTER_MEMBER_ID' for c, _ in sColumns)
+    if sPerMember:
+        sText = '(SELECT * FROM %s.\"%s\" WHERE CLUSTER_MEMBER_ID IN (%s))' % (
+            sSchema, sName, _ACTIVE_MEMBERS if sWhere == 'GLOBAL' else _LOCAL_MEMBER)
+    elif sWhere == 'GLOBAL':
+        sText = '(SELECT VELPEER_M.MEMBER_ID AS CLUSTER_MEMBER_ID, VELPEER_D.* FROM %s.\"%s\" VELPEER_D, ' \
+                'FIXED_TABLE_SCHEMA."X$CLUSTER_MEMBER" VELPEER_M WHERE VELPEER_M.IS_ACTIVE = 1)' % (sSchema, sName)
+    else:
+        return sPlain
+    sAlias = aMatch.group(6)
+    if sAlias is None or sAlias.upper() in _NOT_ALIASES:
+        sText += ' AS "%s"' % sName
+    return sText
 
 
 def rewrite(aSql):
@@ -309,13 +761,25 @@ def rewrite(aSql):
     for sMatch in itertools.chain(_LITERAL_RE.finditer(aSql), [None]):
         sEnd = sMatch.start() if sMatch else len(aSql)
         sPiece = aSql[sAt:sEnd]
+        sPiece = _MEMBER_RE.sub(_memberTable, sPiece)
+        sPiece = re.sub(r'@(?:LOCAL|GLOBAL)(?:\s*\[[A-Z_ ]*\])?', '', sPiece, flags=re.I)
         for sPattern, sReplacement in _REWRITES:
             sPiece = sPattern.sub(sReplacement, sPiece)
         sOut.append(sPiece)
         if sMatch:
-            sOut.append(sMatch.group(0))
-            sAt = sMatch.end()
+            sText = sMatch.group(0)
+            # a quoted name with a member suffix after it: "S"."T"@LOCAL
+            sAfter = re.match(r'@(?:LOCAL|GLOBAL)(?:\s*\[[A-Z_ ]*\])?', aSql[sMatch.end():], re.I)
+            sOut.append(sText)
+            sAt = sMatch.end() + (sAfter.end() if sAfter and sText.startswith('"') else 0)
+        else:
+            sAt = sEnd
     return ''.join(sOut)
+
+
+# SELECT * of one table that returns no row: the way a client asks for a table's columns.
+RELATION_RE = re.compile(r'^\s*SELECT\s+\*\s+FROM\s+(?:"((?:[^"]|"")*)"\s*\.\s*)?"((?:[^"]|"")*)"\s+'
+                         r'WHERE\s+1\s*=\s*0\s*$', re.I)
 
 
 def _splitTopLevel(aText):
@@ -403,10 +867,12 @@ class Dictionary:
         self.attach(self.mKeeper, '')
         _create(self.mKeeper)
         sObjects = aObjects if aObjects is not None else {}
-        for sKey in ('tables', 'routines', 'types', 'implementation_info'):
+        sAdders = {'members': addMember, 'authorizations': addAuthorization, 'schemas': addSchema,
+                   'tablespaces': addTablespace, 'groups': addGroup, 'schema_paths': addSchemaPath,
+                   'privileges': addPrivilege, 'tables': addTable, 'routines': addRoutine, 'types': addType,
+                   'implementation_info': addImplementationInfo}
+        for sKey, sAdd in sAdders.items():
             sRows = DEFAULT_OBJECTS[sKey] + sObjects.get(sKey, [])
-            sAdd = {'tables': addTable, 'routines': addRoutine, 'types': addType,
-                    'implementation_info': addImplementationInfo}[sKey]
             for sRow in sRows:
                 sAdd(self.mKeeper, sRow)
 

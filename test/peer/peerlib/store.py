@@ -469,6 +469,7 @@ class SqliteSession:
 
     def __init__(self, aStore, aUser=''):
         self.mConn = aStore.connect()
+        self.mUser = aUser
         self.mDictionary = aStore.mDictionary
         if self.mDictionary:
             self.mDictionary.attach(self.mConn, aUser)
@@ -530,9 +531,49 @@ class SqliteSession:
             sColumns.append(sColumn or columnFromValues(sName, [r[i] for r in aRows]))
         return sColumns
 
+    def _describeRelation(self, aSql):
+        """In dictionary mode, the columns of SELECT * on a table of the dictionary, or None."""
+        sMatch = dictionary.RELATION_RE.match(aSql) if self.mDictionary else None
+        if not sMatch:
+            return None
+        sSchema = sMatch.group(1).replace('""', '"') if sMatch.group(1) is not None else None
+        sRows = dictionary.describeRelation(self.mConn, sSchema, sMatch.group(2).replace('""', '"'), self.mUser)
+        if sRows is None:
+            return None
+        sColumns = []
+        for r in sRows:
+            # the types without an image travel as their long or number kin, as columnFromDecl has them
+            t = {im.CLOB: im.LONGVARCHAR, im.BLOB: im.LONGVARBINARY, im.DECIMAL: im.NUMBER}.get(r['type'], r['type'])
+            if t in (im.CHARACTER, im.VARCHAR, im.LONGVARCHAR):
+                sColumn = Column(r['name'], t, r['length'] or NOT_APPLICABLE, NOT_APPLICABLE, r['unit'])
+            elif t in (im.BINARY, im.VARBINARY):
+                sColumn = Column(r['name'], t, r['length'])
+            elif t == im.NUMBER:
+                sScale = NOT_APPLICABLE if r['scale'] == dictionary.NUMBER_WITHOUT_SCALE else r['scale']
+                sColumn = Column(r['name'], t, r['precision'], sScale)
+            elif t == im.FLOAT:
+                sColumn = Column(r['name'], t, r['precision'])
+            elif t in (im.TIME, im.TIMESTAMP, im.TIME_TZ, im.TIMESTAMP_TZ):
+                sColumn = Column(r['name'], t, r['fraction'])
+            elif t in (im.INTERVAL_YM, im.INTERVAL_DS):
+                sFraction = r['fraction'] if r['fraction'] is not None else NOT_APPLICABLE
+                sColumn = Column(r['name'], t, r['leading'], sFraction, 0, r['interval'])
+            else:
+                sColumn = Column(r['name'], t)
+            sColumn.mOverrides.update(schema=r['schema'], table=r['table'], base_table=r['table'],
+                                      nullable=1 if r['nullable'] else 0)
+            sColumns.append(sColumn.fillDefaults())
+        return sColumns
+
     def prepare(self, aSql):
         """Checks the statement and describes it without running a change."""
         sOriginal, aSql = aSql, self._text(aSql)
+        sRelation = self._describeRelation(aSql)
+        if sRelation is not None:
+            sReply = Reply()
+            sReply.mFunctionCode = functionCode(aSql)
+            sReply.mColumns = sRelation
+            return sReply
         sAssign = params.splitAssignBlock(aSql)
         aSql = params.hostMarkers(aSql)
         sReply = Reply()

@@ -16,6 +16,20 @@ class RewriteTest(unittest.TestCase):
         ("WHERE TABLE_NAME = 'T@LOCAL' AND C = 'CURRENT_USER'", "WHERE TABLE_NAME = 'T@LOCAL' AND C = 'CURRENT_USER'"),
         ("WHERE N = 'it''s (1 OCTETS)'", "WHERE N = 'it''s (1 OCTETS)'"),
         ('SELECT "A@LOCAL" FROM T@LOCAL', 'SELECT "A@LOCAL" FROM T'),
+        ('SELECT * FROM "S"."T"@LOCAL WHERE 1 = 0', 'SELECT * FROM "S"."T" WHERE 1 = 0'),
+        # a shared table read from every member is one copy per active member
+        ('SELECT 1 FROM DEFINITION_SCHEMA.TABLES@GLOBAL[IGNORE_INACTIVE_MEMBER] GT WHERE 1 = 1',
+         'SELECT 1 FROM (SELECT VELPEER_M.MEMBER_ID AS CLUSTER_MEMBER_ID, VELPEER_D.* FROM DEFINITION_SCHEMA."TABLES" '
+         'VELPEER_D, FIXED_TABLE_SCHEMA."X$CLUSTER_MEMBER" VELPEER_M WHERE VELPEER_M.IS_ACTIVE = 1) GT WHERE 1 = 1'),
+        # a per-member fixed table keeps the active or the local member's rows, under its own name
+        ('SELECT 1 FROM FIXED_TABLE_SCHEMA.X$SEGMENT@GLOBAL[IGNORE_INACTIVE_MEMBER] WHERE 1 = 1',
+         'SELECT 1 FROM (SELECT * FROM FIXED_TABLE_SCHEMA."X$SEGMENT" WHERE CLUSTER_MEMBER_ID IN (SELECT MEMBER_ID '
+         'FROM FIXED_TABLE_SCHEMA."X$CLUSTER_MEMBER" WHERE IS_ACTIVE = 1)) AS "X$SEGMENT" WHERE 1 = 1'),
+        ('SELECT 1 FROM FIXED_TABLE_SCHEMA.X$SEGMENT@LOCAL XS',
+         'SELECT 1 FROM (SELECT * FROM FIXED_TABLE_SCHEMA."X$SEGMENT" WHERE CLUSTER_MEMBER_ID IN (SELECT MEMBER_ID '
+         'FROM FIXED_TABLE_SCHEMA."X$CLUSTER_MEMBER" WHERE IS_LOCAL = 1)) XS'),
+        ('WHERE A = USER_ID()', 'WHERE A = (SELECT UID.AUTH_ID FROM DEFINITION_SCHEMA.AUTHORIZATIONS UID '
+                                'WHERE UID.AUTHORIZATION_NAME = VELPEER_CURRENT_USER())'),
     ]
 
     def test_rewrites_outside_literals_only(self):
@@ -98,6 +112,64 @@ class FixtureQueryTest(unittest.TestCase):
                     'SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES@LOCAL WHERE TABLE_NAME LIKE %s '
                     'ORDER BY TABLE_NAME' % sPattern, [])
                 self.assertEqual([r.mValues[0] for r in sReply.mRows], sExpected)
+
+
+class DefinitionFixtureTest(unittest.TestCase):
+    """The definition schema's rows of a described table, read as the DDL and DESC readers read them."""
+
+    def setUp(self):
+        self.mStore = SqliteStore(':memory:', dictionary.Dictionary({'tables': [
+            {'schema': 'SALES', 'name': 'W', 'physical': [{'pctfree': 5}, {'pctfree': 7}],
+             'columns': [['ID', 'NATIVE_BIGINT', False, None, {'identity': {'restart': [41, 57]}}],
+                         ['N', 'NUMBER'], ['V', 'VARCHAR(20 OCTETS)'], ['GONE', 'DATE', True, None, {'unused': True}]],
+             'primary_key': ['ID']}]}))
+        self.mSession = SqliteSession(self.mStore, 'U1')
+
+    def tearDown(self):
+        self.mSession.close()
+        self.mStore.close()
+        self.mStore.mDictionary.close()
+
+    def rows(self, aSql):
+        return [r.mValues for r in self.mSession.execute(aSql, []).mRows]
+
+    def test_member_values_take_the_largest_of_the_active_members(self):
+        sSql = ('SELECT MAX( XTC.PCTFREE ), MAX( XSEQ.RESTART_VALUE ) '
+                'FROM DEFINITION_SCHEMA.TABLES@GLOBAL[IGNORE_INACTIVE_MEMBER] GTAB '
+                'JOIN FIXED_TABLE_SCHEMA.X$TABLE_CACHE@GLOBAL[IGNORE_INACTIVE_MEMBER] XTC '
+                'ON XTC.CLUSTER_MEMBER_ID = GTAB.CLUSTER_MEMBER_ID AND XTC.PHYSICAL_ID = GTAB.PHYSICAL_ID '
+                'JOIN DEFINITION_SCHEMA.COLUMNS@GLOBAL[IGNORE_INACTIVE_MEMBER] GCOL '
+                'ON GCOL.CLUSTER_MEMBER_ID = GTAB.CLUSTER_MEMBER_ID AND GCOL.TABLE_ID = GTAB.TABLE_ID '
+                'JOIN FIXED_TABLE_SCHEMA.X$SEQUENCE@GLOBAL[IGNORE_INACTIVE_MEMBER] XSEQ '
+                'ON XSEQ.CLUSTER_MEMBER_ID = GCOL.CLUSTER_MEMBER_ID AND XSEQ.PHYSICAL_ID = GCOL.IDENTITY_PHYSICAL_ID '
+                "WHERE GTAB.TABLE_NAME = 'W'")
+        self.assertEqual([[int(v) for v in r] for r in self.rows(sSql)], [[7, 57]])
+
+    def test_type_descriptors(self):
+        sSql = ('SELECT C.COLUMN_NAME, D.DATA_TYPE_ID, D.STRING_LENGTH_UNIT_ID, D.CHARACTER_MAXIMUM_LENGTH, '
+                'D.NUMERIC_SCALE FROM DEFINITION_SCHEMA.COLUMNS@LOCAL C JOIN DEFINITION_SCHEMA.DATA_TYPE_DESCRIPTOR@LOCAL D '
+                "ON D.DTD_IDENTIFIER = C.DTD_IDENTIFIER JOIN DEFINITION_SCHEMA.TABLES@LOCAL T ON T.TABLE_ID = C.TABLE_ID "
+                "WHERE T.TABLE_NAME = 'W' AND C.IS_UNUSED = FALSE ORDER BY C.PHYSICAL_ORDINAL_POSITION")
+        self.assertEqual([[r[0]] + [None if v is None else int(v) for v in r[1:]] for r in self.rows(sSql)],
+                         [['ID', im.NATIVE_BIGINT, 0, None, 0], ['N', im.NUMBER, 0, None, -2147483648],
+                          ['V', im.VARCHAR, 2, 20, None]])
+
+    def test_constraints_of_a_key_and_its_not_null_column(self):
+        sSql = ("SELECT TC.CONSTRAINT_NAME, TC.CONSTRAINT_TYPE, I.BY_CONSTRAINT FROM DEFINITION_SCHEMA.TABLE_CONSTRAINTS TC "
+                'LEFT JOIN DEFINITION_SCHEMA.INDEXES I ON I.INDEX_ID = TC.ASSOCIATED_INDEX_ID '
+                "JOIN DEFINITION_SCHEMA.TABLES T ON T.TABLE_ID = TC.TABLE_ID WHERE T.TABLE_NAME = 'W' "
+                'ORDER BY TC.CONSTRAINT_ID')
+        self.assertEqual(self.rows(sSql), [['W_ID_NOT_NULL', 'NOT NULL', None], ['W_PK', 'PRIMARY KEY', True]])
+
+    def test_select_star_describes_the_table_along_the_schema_path(self):
+        for sSql in ('SELECT * FROM "SALES"."W"@LOCAL WHERE 1 = 0', 'SELECT * FROM "W"@LOCAL WHERE 1 = 0'):
+            with self.subTest(sql=sSql):
+                sColumns = self.mSession.prepare(sSql).mColumns
+                self.assertEqual([(c.mName, c.mType, c.describe()['schema'], c.describe()['nullable'])
+                                  for c in sColumns],
+                                 [('ID', im.NATIVE_BIGINT, 'SALES', 0), ('N', im.NUMBER, 'SALES', 1),
+                                  ('V', im.VARCHAR, 'SALES', 1)])
+        self.assertEqual(self.mSession.prepare('SELECT * FROM "SALES"."W"@LOCAL WHERE 1 = 0').mColumns[2].mUnit, 2)
 
 
 if __name__ == '__main__':

@@ -65,7 +65,8 @@ static stlStatus ztqFetchDictRows( SQLHSTMT              aStmt,
                                    stlBool               aQuiet,
                                    stlErrorStack       * aErrorStack )
 {
-    SQLRETURN sRet = SQL_ERROR;
+    SQLRETURN sRet  = SQL_ERROR;
+    stlBool   sStop = STL_FALSE;
     stlInt32  i;
 
     for( i = 0; i < aColumnCount; i++ )
@@ -86,11 +87,12 @@ static stlStatus ztqFetchDictRows( SQLHSTMT              aStmt,
         }
     }
 
-    while( STL_TRUE )
+    while( sStop == STL_FALSE )
     {
         if( aQuiet == STL_TRUE )
         {
-            if( ztqDescFetch( aStmt ) != SQL_SUCCESS )
+            sRet = ztqDescFetch( aStmt );
+            if( sRet != SQL_SUCCESS )
             {
                 break;
             }
@@ -104,7 +106,7 @@ static stlStatus ztqFetchDictRows( SQLHSTMT              aStmt,
             }
         }
 
-        STL_TRY( aRowFunc( aContext, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( aRowFunc( aContext, sRet, &sStop, aErrorStack ) == STL_SUCCESS );
     }
 
     return STL_SUCCESS;
@@ -156,4 +158,151 @@ stlStatus ztqRunDictQuery( const stlChar       * aQuery,
     }
 
     return STL_FAILURE;
+}
+
+ztqDictParam ztqDictNameParam( const stlChar * aName )
+{
+    return { SQL_C_CHAR, SQL_VARCHAR, ZTQ_DICT_NAME_SIZE, (SQLPOINTER)aName, ZTQ_DICT_NAME_SIZE, NULL };
+}
+
+ztqDictColumn ztqDictTextColumn( stlChar * aBuffer, SQLLEN aSize, SQLLEN * aIndicator )
+{
+    aBuffer[0] = '\0';
+    return { SQL_C_CHAR, aBuffer, aSize, aIndicator };
+}
+
+ztqDictColumn ztqDictBigintColumn( stlInt64 * aValue, SQLLEN * aIndicator )
+{
+    *aValue = 0;
+    return { SQL_C_SBIGINT, aValue, 0, aIndicator };
+}
+
+/* Keeps the code of the first fetch and stops, so the bound values stay the first row's. */
+static stlStatus ztqKeepFirstRow( void * aContext, SQLRETURN aFetchReturn, stlBool * aStop, stlErrorStack * aErrorStack )
+{
+    STL_IGNORE( aErrorStack );
+
+    *(stlInt32 *)aContext = ( aFetchReturn == SQL_SUCCESS ) ? ZTQ_DICT_ROW_PLAIN : ZTQ_DICT_ROW_WARNED;
+    *aStop = STL_TRUE;
+
+    return STL_SUCCESS;
+}
+
+stlStatus ztqFetchDictRow( const stlChar       * aQuery,
+                           const ztqDictParam  * aParams,
+                           stlInt32              aParamCount,
+                           const ztqDictColumn * aColumns,
+                           stlInt32              aColumnCount,
+                           stlInt32            * aRowKind,
+                           stlRegionMem        * aAllocator,
+                           stlErrorStack       * aErrorStack )
+{
+    *aRowKind = ZTQ_DICT_ROW_NONE;
+
+    return ztqRunDictQuery( aQuery, aParams, aParamCount, aColumns, aColumnCount, ztqKeepFirstRow, aRowKind,
+                            STL_FALSE, aAllocator, aErrorStack );
+}
+
+typedef struct ztqDictIdList
+{
+    stlInt64      * mIds;
+    stlInt32        mCount;
+    stlInt32        mCapacity;
+    stlInt64        mValue;       /* the bound column */
+    SQLLEN          mIndicator;
+    stlRegionMem  * mAllocator;
+} ztqDictIdList;
+
+static stlStatus ztqKeepId( void * aContext, SQLRETURN aFetchReturn, stlBool * aStop, stlErrorStack * aErrorStack )
+{
+    ztqDictIdList * sList = (ztqDictIdList *)aContext;
+    void          * sAddr = NULL;
+
+    STL_IGNORE( aFetchReturn );
+    STL_IGNORE( aStop );
+
+    if( sList->mCount == sList->mCapacity )
+    {
+        /* region memory is not freed piecewise: the old array stays until the command's restore */
+        STL_TRY( stlAllocRegionMem( sList->mAllocator,
+                                    (stlInt32)STL_SIZEOF( stlInt64 ) * ( sList->mCapacity + ZTQ_DICT_ID_STEP ),
+                                    &sAddr,
+                                    aErrorStack ) == STL_SUCCESS );
+        if( sList->mCount > 0 )
+        {
+            stlMemmove( sAddr, sList->mIds, STL_SIZEOF( stlInt64 ) * sList->mCount );
+        }
+        sList->mIds = (stlInt64 *)sAddr;
+        sList->mCapacity += ZTQ_DICT_ID_STEP;
+    }
+
+    sList->mIds[sList->mCount] = sList->mValue;
+    sList->mCount++;
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqFetchDictIds( const stlChar       * aQuery,
+                           const ztqDictParam  * aParams,
+                           stlInt32              aParamCount,
+                           stlInt64           ** aIds,
+                           stlInt32            * aCount,
+                           stlRegionMem        * aAllocator,
+                           stlErrorStack       * aErrorStack )
+{
+    ztqDictIdList sList;
+    ztqDictColumn sColumn;
+
+    sList.mIds       = NULL;
+    sList.mCount     = 0;
+    sList.mCapacity  = 0;
+    sList.mIndicator = 0;
+    sList.mAllocator = aAllocator;
+    sColumn = ztqDictBigintColumn( &sList.mValue, &sList.mIndicator );
+
+    *aIds   = NULL;
+    *aCount = 0;
+
+    STL_TRY( ztqRunDictQuery( aQuery, aParams, aParamCount, &sColumn, 1, ztqKeepId, &sList,
+                              STL_FALSE, aAllocator, aErrorStack ) == STL_SUCCESS );
+
+    *aIds   = sList.mIds;
+    *aCount = sList.mCount;
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+void ztqDoubleQuotes( stlChar * aText, stlSize aCapacity, stlChar aQuote )
+{
+    stlSize sLength = stlStrlen( aText );
+    stlSize sQuotes = 0;
+    stlSize sFrom;
+    stlSize sTo;
+
+    for( sFrom = 0; sFrom < sLength; sFrom++ )
+    {
+        sQuotes += ( aText[sFrom] == aQuote ) ? 1 : 0;
+    }
+
+    STL_ASSERT( sLength + sQuotes < aCapacity );
+
+    /* from the end, so that nothing is overwritten before it is moved */
+    sTo = sLength + sQuotes;
+    aText[sTo] = '\0';
+    for( sFrom = sLength; sFrom > 0; sFrom-- )
+    {
+        aText[--sTo] = aText[sFrom - 1];
+        if( aText[sFrom - 1] == aQuote )
+        {
+            aText[--sTo] = aQuote;
+        }
+    }
 }

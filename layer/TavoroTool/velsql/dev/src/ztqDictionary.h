@@ -28,8 +28,15 @@ typedef struct ztqDictColumn
     SQLLEN      * mIndicator;       /* length or SQL_NULL_DATA of the fetched value */
 } ztqDictColumn;
 
-/* Called after each fetched row; a failure ends the query with that failure. */
-typedef stlStatus (*ztqDictRowFunc)( void * aContext, stlErrorStack * aErrorStack );
+/*
+ * Called after each fetched row with the fetch's code (SQL_SUCCESS, or
+ * SQL_SUCCESS_WITH_INFO when a bound value was cut); a failure ends the
+ * query with that failure, *aStop set ends it with success.
+ */
+typedef stlStatus (*ztqDictRowFunc)( void          * aContext,
+                                     SQLRETURN       aFetchReturn,
+                                     stlBool       * aStop,
+                                     stlErrorStack * aErrorStack );
 
 /*
  * Runs aQuery on the session connection.  A loud query prints the driver's
@@ -48,5 +55,52 @@ stlStatus ztqRunDictQuery( const stlChar       * aQuery,
                            stlBool               aQuiet,
                            stlRegionMem        * aAllocator,
                            stlErrorStack       * aErrorStack );
+
+/*
+ * Dictionary names are read into and looked up from fields of this size
+ * (at most 127 bytes of text); a doubled name needs twice the room.
+ */
+#define ZTQ_DICT_NAME_SIZE          128
+#define ZTQ_DICT_QUOTED_NAME_SIZE   ( 2 * ZTQ_DICT_NAME_SIZE )
+
+/* Id arrays grow by this many ids. */
+#define ZTQ_DICT_ID_STEP            100
+
+/* A name handed to a query as a parameter value (NUL-terminated, at most 127 bytes). */
+ztqDictParam  ztqDictNameParam( const stlChar * aName );
+/* A text column into aBuffer of aSize bytes, and a signed 64-bit column. */
+ztqDictColumn ztqDictTextColumn( stlChar * aBuffer, SQLLEN aSize, SQLLEN * aIndicator );
+ztqDictColumn ztqDictBigintColumn( stlInt64 * aValue, SQLLEN * aIndicator );
+
+/* What the first fetch of a one-row read brought. */
+#define ZTQ_DICT_ROW_NONE     0   /* no row */
+#define ZTQ_DICT_ROW_PLAIN    1   /* a row, every value whole */
+#define ZTQ_DICT_ROW_WARNED   2   /* a row with a warning: a value was cut */
+
+/* Runs a loud query and keeps its first row in the bound columns. */
+stlStatus ztqFetchDictRow( const stlChar       * aQuery,
+                           const ztqDictParam  * aParams,
+                           stlInt32              aParamCount,
+                           const ztqDictColumn * aColumns,
+                           stlInt32              aColumnCount,
+                           stlInt32            * aRowKind,
+                           stlRegionMem        * aAllocator,
+                           stlErrorStack       * aErrorStack );
+
+/* Reads every row's first column as a signed 64-bit id into region memory. */
+stlStatus ztqFetchDictIds( const stlChar       * aQuery,
+                           const ztqDictParam  * aParams,
+                           stlInt32              aParamCount,
+                           stlInt64           ** aIds,
+                           stlInt32            * aCount,
+                           stlRegionMem        * aAllocator,
+                           stlErrorStack       * aErrorStack );
+
+/*
+ * Doubles every aQuote in the NUL-terminated aText in place, so that it can
+ * stand between two of them; aCapacity must hold twice the text's length
+ * plus one.
+ */
+void ztqDoubleQuotes( stlChar * aText, stlSize aCapacity, stlChar aQuote );
 
 #endif /* _ZTQ_DICTIONARY_H_ */

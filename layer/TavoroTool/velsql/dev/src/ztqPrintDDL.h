@@ -7,6 +7,7 @@
 
 #include <ztqDef.h>
 #include <ztqCommand.h>
+#include <ztqDictionary.h>
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintClusterDDL );
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintDatabaseDDL );
@@ -22,5 +23,202 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintIndexDDL );
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintConstraintDDL );
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintSynonymDDL );
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintProcedureDDL );
+
+/*
+ * The statement buffer: one statement at a time, written from its first
+ * byte by the authorization line and grown by appending at mLength, so a
+ * clause costs its own length and not the statement's.
+ */
+typedef struct ztqDdlBuffer
+{
+    stlChar  * mText;       /* mSize bytes of the command's region */
+    stlInt64   mSize;       /* DDLSIZE when the command began */
+    stlInt64   mLength;     /* bytes held, at most mSize - 1 (a cut statement) */
+} ztqDdlBuffer;
+
+/* Comments of objects are read into this many bytes (at most 1024 of text). */
+#define ZTQ_DDL_COMMENT_SIZE          1025
+#define ZTQ_DDL_QUOTED_COMMENT_SIZE   ( 2 * ZTQ_DDL_COMMENT_SIZE )
+
+stlStatus ztqAllocDdlBuffer( ztqDdlBuffer * aBuffer, stlRegionMem * aAllocator, stlErrorStack * aErrorStack );
+/* Starts a statement with the authorization line of aOwner (doubled already), or of SYS when it is NULL. */
+void      ztqDdlStart( ztqDdlBuffer * aBuffer, const stlChar * aOwner );
+/* Appends a clause; text beyond DDLSIZE - 1 bytes is cut, and the finisher then refuses it. */
+void      ztqDdlAppend( ztqDdlBuffer * aBuffer, const stlChar * aFormat, ... ) STL_PRINTF_FORMAT( 2, 3 );
+
+stlStatus ztqFinishPrintDDL( ztqDdlBuffer * aBuffer, stlErrorStack * aErrorStack );
+stlStatus ztqFinishPrintDDL4Procedure( ztqDdlBuffer * aBuffer, stlErrorStack * aErrorStack );
+stlStatus ztqFinishPrintComment( ztqDdlBuffer * aBuffer, stlErrorStack * aErrorStack );
+
+/*
+ * The rule for a row whose fetch was SQL_SUCCESS_WITH_INFO when it holds a
+ * long text: 40052 when the text's length reached DDLSIZE; failure
+ * without an error of its own otherwise.
+ */
+stlStatus ztqDdlLongTextCut( SQLLEN aIndicator, stlErrorStack * aErrorStack );
+
+/* The part of a name as the dictionary holds it: 40051 for one longer than 127 bytes. */
+stlStatus ztqGetNamePart( const ztqIdentifier * aPart,
+                          stlChar             * aName,
+                          stlErrorStack       * aErrorStack );
+
+/*
+ * Object lookups by [schema.]name: a qualified name in its schema, an
+ * unqualified one along the user's and then PUBLIC's schema path; 40051
+ * when nothing is found.
+ */
+stlStatus ztqGetTableID( ztqIdentifier * aList, stlRegionMem * aAllocator, stlInt64 * aId,
+                         stlErrorStack * aErrorStack );
+stlStatus ztqGetIndexID( ztqIdentifier * aList, stlRegionMem * aAllocator, stlInt64 * aId,
+                         stlErrorStack * aErrorStack );
+stlStatus ztqGetConstraintID( ztqIdentifier * aList, stlRegionMem * aAllocator, stlInt64 * aId,
+                              stlErrorStack * aErrorStack );
+
+/* The derived table (SCHEMA_ID, SEARCH_ORDER) of the schema-path search, for queries of other modules. */
+extern const stlChar gZtqSchemaPathQuery[];
+
+/* Reads the one row that describes an object: 40051 when no row, or a row with a warning, came. */
+stlStatus ztqFetchDdlRow( const stlChar       * aQuery,
+                          const ztqDictColumn * aColumns,
+                          stlInt32              aColumnCount,
+                          stlRegionMem        * aAllocator,
+                          stlErrorStack       * aErrorStack );
+
+/*
+ * Names read for a statement: each bound as text into its field of
+ * ZTQ_DICT_QUOTED_NAME_SIZE bytes (at most 127 bytes read), then doubled
+ * in place after the fetch so that it stands between double quotes.
+ */
+void ztqBindDdlNames( stlChar * const * aNames, stlInt32 aCount, ztqDictColumn * aColumns, SQLLEN * aIndicators );
+void ztqDoubleDdlNames( stlChar * const * aNames, stlInt32 aCount );
+
+/* Statement printers: (object id, statement buffer, region, error stack). */
+#define ZTQ_DECLARE_DDL_PRINTER( aName )                    \
+    stlStatus aName( stlInt64        aId,                   \
+                     ztqDdlBuffer  * aBuffer,               \
+                     stlRegionMem  * aAllocator,            \
+                     stlErrorStack * aErrorStack )
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateTable );
+/* Appends a column's type as CREATE TABLE spells it; a type it cannot spell fails naming the column and the type. */
+stlStatus ztqAppendColumnType( ztqDdlBuffer  * aBuffer,
+                               const stlChar * aColumnName,
+                               stlInt64        aTypeId,
+                               stlInt64        aLengthUnit,
+                               stlInt64        aLength,
+                               stlInt64        aPrecision,
+                               stlInt64        aScale,
+                               stlInt64        aFraction,
+                               stlInt64        aIntervalKind,
+                               stlInt64        aLeading,
+                               stlErrorStack * aErrorStack );
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintAddConstraint );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintNotNullConstraint );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintUniquePrimaryConstraint );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCommentConstraint );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableConstraint );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableIdentity );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableSupplemental );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableGlobalSeconaryIndex );
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateIndex );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCommentIndex );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableCreateIndex );
+
+/*
+ * The physical clauses of an index (a constraint's, a global secondary
+ * one's or its own): PCTFREE, INITRANS, MAXTRANS, STORAGE, LOGGING and
+ * TABLESPACE.  A query selects them with ZTQ_DDL_INDEX_PHYSICAL_COLUMNS
+ * from a derived table PHY (the member-wide MAX values) joined with SPC
+ * (TABLESPACES) and XSPC (X$TABLESPACE) of the index's tablespace.
+ */
+#define ZTQ_DDL_INDEX_PHYSICAL_COLUMNS                                                          \
+    "PHY.PCTFREE, PHY.INITRANS, PHY.MAXTRANS, PHY.INITIAL_EXTENTS * XSPC.EXTSIZE, "             \
+    "PHY.NEXT_EXTENTS * XSPC.EXTSIZE, PHY.MIN_EXTENTS * XSPC.EXTSIZE, "                         \
+    "PHY.MAX_EXTENTS * XSPC.EXTSIZE, "                                                          \
+    "CAST( CASE WHEN PHY.IS_LOGGING = TRUE THEN 'YES' ELSE 'NO' END AS VARCHAR(3 OCTETS) ), "  \
+    "SPC.TABLESPACE_NAME"
+#define ZTQ_DDL_INDEX_PHYSICAL_COUNT  9
+
+/* The member-wide physical values of every index, by index schema name and index name. */
+#define ZTQ_DDL_INDEX_PHYSICAL_TABLE                                                            \
+    "( SELECT GSCH.SCHEMA_NAME, GIDX.INDEX_NAME, MAX( XIH.PCTFREE ) AS PCTFREE, "               \
+    "MAX( XIH.INITRANS ) AS INITRANS, MAX( XIH.MAXTRANS ) AS MAXTRANS, "                        \
+    "MAX( XIH.IS_LOGGING ) AS IS_LOGGING, MAX( XSEG.INITIAL_EXTENTS ) AS INITIAL_EXTENTS, "     \
+    "MAX( XSEG.NEXT_EXTENTS ) AS NEXT_EXTENTS, MAX( XSEG.MIN_EXTENTS ) AS MIN_EXTENTS, "         \
+    "MAX( XSEG.MAX_EXTENTS ) AS MAX_EXTENTS "                                                   \
+    "FROM DEFINITION_SCHEMA.SCHEMATA@GLOBAL[IGNORE_INACTIVE_MEMBER] GSCH "                      \
+    "JOIN DEFINITION_SCHEMA.INDEXES@GLOBAL[IGNORE_INACTIVE_MEMBER] GIDX "                       \
+    "ON GIDX.CLUSTER_MEMBER_ID = GSCH.CLUSTER_MEMBER_ID AND GIDX.SCHEMA_ID = GSCH.SCHEMA_ID "   \
+    "JOIN FIXED_TABLE_SCHEMA.X$INDEX_HEADER@GLOBAL[IGNORE_INACTIVE_MEMBER] XIH "                \
+    "ON XIH.CLUSTER_MEMBER_ID = GIDX.CLUSTER_MEMBER_ID AND XIH.PHYSICAL_ID = GIDX.PHYSICAL_ID "  \
+    "JOIN FIXED_TABLE_SCHEMA.X$SEGMENT@GLOBAL[IGNORE_INACTIVE_MEMBER] XSEG "                    \
+    "ON XSEG.CLUSTER_MEMBER_ID = GIDX.CLUSTER_MEMBER_ID AND XSEG.PHYSICAL_ID = GIDX.PHYSICAL_ID " \
+    "GROUP BY GSCH.SCHEMA_NAME, GIDX.INDEX_NAME ) PHY"
+
+typedef struct ztqDdlIndexPhysical
+{
+    stlInt64  mPctFree;
+    stlInt64  mIniTrans;
+    stlInt64  mMaxTrans;
+    stlInt64  mInitial;
+    stlInt64  mNext;
+    stlInt64  mMinSize;
+    stlInt64  mMaxSize;
+    stlChar   mLogging[ZTQ_DICT_NAME_SIZE];
+    stlChar   mTablespace[ZTQ_DICT_QUOTED_NAME_SIZE];
+    SQLLEN    mIndicators[ZTQ_DDL_INDEX_PHYSICAL_COUNT];
+} ztqDdlIndexPhysical;
+
+/* Fills aColumns[0..8] with the bindings of ZTQ_DDL_INDEX_PHYSICAL_COLUMNS. */
+void      ztqBindIndexPhysical( ztqDdlIndexPhysical * aPhysical, ztqDictColumn * aColumns );
+void      ztqDdlAppendIndexPhysical( ztqDdlBuffer * aBuffer, ztqDdlIndexPhysical * aPhysical );
+/* Appends the parenthesised key column list of an index. */
+stlStatus ztqDdlAppendIndexKeys( ztqDdlBuffer  * aBuffer,
+                                 stlInt64        aIndexId,
+                                 stlRegionMem  * aAllocator,
+                                 stlErrorStack * aErrorStack );
+
+/*
+ * A COMMENT statement of an object: the query selects the owner, the
+ * schema, the name and COMMENTS by the id; aOnWhat is "CONSTRAINT" or
+ * "INDEX" and the like.
+ */
+stlStatus ztqPrintCommentOn( const stlChar * aQuery,
+                             const stlChar * aOnWhat,
+                             ztqDdlBuffer  * aBuffer,
+                             stlRegionMem  * aAllocator,
+                             stlErrorStack * aErrorStack );
+
+typedef stlStatus (*ztqDdlPrinterFunc)( stlInt64, ztqDdlBuffer *, stlRegionMem *, stlErrorStack * );
+typedef stlStatus (*ztqDdlLookupFunc)( ztqIdentifier *, stlRegionMem *, stlInt64 *, stlErrorStack * );
+
+/* One printer of a \ddl_ command and the DDL kind (keyword) that selects it. */
+typedef struct ztqDdlPart
+{
+    stlInt32          mKind;
+    ztqDdlPrinterFunc mPrinter;
+} ztqDdlPart;
+
+/*
+ * A \ddl_ command on one named object: the name resolved by aLookup, the
+ * statement buffer taken, then the parts of the tree's kind run in order
+ * (all of them for aKindAll); the first failure ends the command.
+ */
+stlStatus ztqRunDdlCommand( ztqCmdTree       * aCmdTree,
+                            ztqDdlLookupFunc   aLookup,
+                            stlInt32           aKindAll,
+                            const ztqDdlPart * aParts,
+                            stlInt32           aPartCount,
+                            stlRegionMem     * aAllocator,
+                            stlErrorStack    * aErrorStack );
+
+/* Runs aPrinter for the id in each row of aQuery, the query's cursor open meanwhile. */
+stlStatus ztqPrintEachId( const stlChar * aQuery,
+                          ztqDdlPrinterFunc aPrinter,
+                          ztqDdlBuffer  * aBuffer,
+                          stlRegionMem  * aAllocator,
+                          stlErrorStack * aErrorStack );
 
 #endif /* _ZTQ_PRINT_DDL_H_ */

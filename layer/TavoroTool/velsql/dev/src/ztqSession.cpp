@@ -151,10 +151,15 @@ typedef struct ztqNLSFormatRead
     stlBool                 mFound;       /* the property has an id */
 } ztqNLSFormatRead;
 
-static stlStatus ztqKeepNLSPropertyId( void * aContext, stlErrorStack * aErrorStack )
+static stlStatus ztqKeepNLSPropertyId( void          * aContext,
+                                       SQLRETURN       aFetchReturn,
+                                       stlBool       * aStop,
+                                       stlErrorStack * aErrorStack )
 {
     ztqNLSFormatRead * sRead = (ztqNLSFormatRead *)aContext;
 
+    STL_IGNORE( aFetchReturn );
+    STL_IGNORE( aStop );
     STL_IGNORE( aErrorStack );
 
     sRead->mFound = ( sRead->mIndicator != SQL_NULL_DATA ) ? STL_TRUE : STL_FALSE;
@@ -162,10 +167,15 @@ static stlStatus ztqKeepNLSPropertyId( void * aContext, stlErrorStack * aErrorSt
     return STL_SUCCESS;
 }
 
-static stlStatus ztqKeepNLSFormatValue( void * aContext, stlErrorStack * aErrorStack )
+static stlStatus ztqKeepNLSFormatValue( void          * aContext,
+                                        SQLRETURN       aFetchReturn,
+                                        stlBool       * aStop,
+                                        stlErrorStack * aErrorStack )
 {
     ztqNLSFormatRead * sRead = (ztqNLSFormatRead *)aContext;
 
+    STL_IGNORE( aFetchReturn );
+    STL_IGNORE( aStop );
     STL_IGNORE( aErrorStack );
 
     if( sRead->mIndicator == SQL_NULL_DATA )

@@ -386,9 +386,12 @@ struct RowSink
     int              mFailAt = 0;
 };
 
-stlStatus KeepRow( void * aContext, stlErrorStack * aErrorStack )
+stlStatus KeepRow( void * aContext, SQLRETURN aFetchReturn, stlBool * aStop, stlErrorStack * aErrorStack )
 {
     RowSink * sSink = (RowSink *)aContext;
+
+    STL_IGNORE( aFetchReturn );
+    STL_IGNORE( aStop );
 
     sSink->mRows.push_back( (int)sSink->mValue );
     if( (int)sSink->mRows.size() == sSink->mFailAt )

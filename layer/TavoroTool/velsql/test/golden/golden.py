@@ -110,10 +110,13 @@ class PeerBackend(Backend):
     password = 'secret'
     peer_options = []
 
+    def rules(self):
+        return PEER_RULES
+
     def start(self):
         rules = os.path.join(self.tmp, 'rules.json')
         with open(rules, 'w') as f:
-            json.dump(PEER_RULES, f)
+            json.dump(self.rules(), f)
         self.command_log = os.path.join(self.tmp, 'commands.log')
         self.proc = subprocess.Popen(
             [sys.executable, PEER, '--port', '0', '--db', os.path.join(self.tmp, 'store.db'),
@@ -149,6 +152,67 @@ def foreign_driver_env():
     # frees; the leak check belongs to the runs of the linked driver
     options = os.environ.get('ASAN_OPTIONS', '')
     return {'ASAN_OPTIONS': (options + ':' if options else '') + 'detect_leaks=0'}
+
+
+# The sample dictionary of the DESC and DDL cases, beside the peer's own:
+# identity, columnar, sharded and cloned tables, constraints of every type,
+# indexes, names with quotes, and physical values that differ between the
+# cluster members (the peer's third member is inactive).
+DICTIONARY_OBJECTS = {
+    'authorizations': [[7, 'U4', 'USER', False]],
+    'schemas': [[5, 'HIDDEN', 'U2', False]],
+    'tables': [
+        {'schema': 'SALES', 'name': 'ITEMS', 'supplemental': True,
+         'columns': [['ITEM_ID', 'NATIVE_BIGINT', False, None,
+                      {'identity': {'generation': 'BY DEFAULT', 'cache': 20, 'restart': [41, 57]}}],
+                     ['CODE', 'VARCHAR(20)', False], ['LABEL', 'VARCHAR(20 OCTETS)', True, "'none'   "],
+                     ['PRICE', 'NUMBER(10,2)'], ['QTY', 'NUMBER'], ['RATIO', 'FLOAT(53)'], ['ADDED', 'DATE'],
+                     ['SEEN', 'TIMESTAMP(3)'], ['TZ', 'TIME(2) WITH TIME ZONE'],
+                     ['WAIT', 'INTERVAL HOUR(3) TO SECOND(2)'], ['SPAN', 'INTERVAL YEAR(4) TO MONTH'],
+                     ['FLAG', 'CHAR(1)'], ['RAW', 'VARBINARY(16)'], ['OLD', 'NATIVE_INTEGER', True, None,
+                                                                    {'unused': True}]],
+         'physical': [{'pctfree': 10, 'initrans': 2, 'initial': 4}, {'pctfree': 15, 'initrans': 6, 'initial': 2}],
+         'primary_key': ['ITEM_ID'], 'primary_key_comment': "it's the key",
+         'primary_key_index': {'descending': ['ITEM_ID'], 'nulls_first': ['ITEM_ID']},
+         'unique': [{'name': 'ITEMS_CODE_UK', 'columns': ['CODE'], 'deferrable': True}],
+         'indexes': [{'name': 'ITEMS_LABEL_IDX', 'columns': ['LABEL', 'PRICE'], 'unique': True,
+                      'descending': ['PRICE'], 'nulls_first': ['PRICE'], 'comment': "label's index",
+                      'tablespace': 'USER_TBS', 'physical': [{'pctfree': 5, 'logging': False},
+                                                             {'pctfree': 20, 'logging': False}]},
+                     {'name': 'ITEMS_QTY_IDX', 'schema': 'PUBLIC', 'columns': ['QTY'], 'ascending': True}],
+         'foreign_keys': [{'name': 'ITEMS_DEPT_FK', 'columns': ['QTY'], 'references': 'DEPT'}],
+         'checks': [{'name': 'ITEMS_PRICE_CK', 'columns': ['PRICE']}]},
+        {'schema': 'SALES', 'name': 'FACTS', 'columns': [['F_ID', 'NATIVE_INTEGER', False], ['REGION', 'VARCHAR(8)']],
+         'physical': [{'table_type': 'HEAP_COLUMNAR'}], 'gsi': {'tablespace': 'USER_TBS'},
+         'sharding': {'strategy': 'HASH SHARDING', 'placement': 'AT CLUSTER GROUP', 'count': 4,
+                      'keys': ['F_ID', 'REGION'], 'groups': ['G1', 'G2']}},
+        {'schema': 'SALES', 'name': 'ZONES', 'columns': [['ZONE', 'CHAR(2)'], ['NOTE', 'LONG VARCHAR']],
+         'sharding': {'strategy': 'LIST SHARDING', 'placement': 'AT CLUSTER GROUP', 'keys': ['ZONE'],
+                      'shards': [['Z_EAST', "( 'E', 'NE' )", 'G1'], ['Z_WEST', "( 'W' )", 'G2']]}},
+        {'schema': 'SALES', 'name': 'CODES', 'columns': [['C', 'BOOLEAN'], ['R', 'ROWID']],
+         'sharding': {'strategy': 'CLONED', 'placement': 'AT CLUSTER WIDE', 'groups': ['G1', 'G2']}},
+        {'schema': 'SALES', 'name': 'BAD', 'columns': [['OK', 'NATIVE_SMALLINT'], ['AMOUNT', 'DECIMAL(5,2)']]},
+        {'schema': 'SALES', 'name': 'QUOTED', 'columns': [['a"b', 'NATIVE_DOUBLE', False], ["it's", 'DATE']]},
+        {'schema': 'SALES', 'name': 'T', 'columns': [['IN_SALES', 'NATIVE_REAL']]},
+        {'schema': 'PUBLIC', 'name': 'T', 'columns': [['IN_PUBLIC', 'NATIVE_REAL']]},
+        {'schema': 'PUBLIC', 'name': 'ONLY_PUBLIC', 'columns': [['P', 'BINARY(4)']]},
+        {'schema': 'HIDDEN', 'name': 'SECRET', 'columns': [['S', 'NATIVE_INTEGER']],
+         'indexes': [{'name': 'SECRET_IDX', 'columns': ['S'], 'ascending': True}]},
+        {'schema': 'FIXED_TABLE_SCHEMA', 'name': 'X$TABLESPACE', 'builtin': True,
+         'columns': [['ID', 'NATIVE_BIGINT'], ['EXTSIZE', 'NATIVE_BIGINT']]},
+    ],
+}
+
+
+class DictionaryPeerBackend(PeerBackend):
+    """The test peer serving its dictionary schemas with the sample above; only
+    the cases that name it run here."""
+
+    peer_options = ['--dictionary']
+    opt_in = True
+
+    def rules(self):
+        return dict(PEER_RULES, dictionary=DICTIONARY_OBJECTS)
 
 
 class IdlePeerBackend(PeerBackend):
@@ -255,6 +319,7 @@ class SkipBackend(Exception):
 
 
 BACKENDS = {'peer': PeerBackend, 'peer_idle': IdlePeerBackend, 'peer_library': LibraryPeerBackend,
+            'peer_dictionary': DictionaryPeerBackend,
             'sqlite': SqliteBackend,
             'postgres': PostgresBackend}
 
@@ -377,7 +442,8 @@ def main():
         for name in case_names(args.case):
             meta_path = os.path.join(CASES, name + '.json')
             meta = json.load(open(meta_path)) if os.path.exists(meta_path) else {}
-            if args.backend not in meta.get('backends', sorted(BACKENDS)):
+            every = [b for b in sorted(BACKENDS) if not getattr(BACKENDS[b], 'opt_in', False)]
+            if args.backend not in meta.get('backends', every):
                 continue
             for mode in meta.get('modes', ['import', 'stdin']):
                 ran += 1

@@ -1,0 +1,208 @@
+/*
+ * ztqPrintDDLBuffer.cpp: the statement buffer of the DDL printers, the
+ * finishers that check DDLSIZE and print, and the name parts of a command.
+ */
+#include <ztqDef.h>
+#include <ztqDisplay.h>
+#include <ztqCmdParser.h>
+#include <ztqPrintDDL.h>
+
+stlStatus ztqAllocDdlBuffer( ztqDdlBuffer * aBuffer, stlRegionMem * aAllocator, stlErrorStack * aErrorStack )
+{
+    void * sAddr = NULL;
+
+    STL_TRY( stlAllocRegionMem( aAllocator, gZtqDdlSize, &sAddr, aErrorStack ) == STL_SUCCESS );
+
+    aBuffer->mText    = (stlChar *)sAddr;
+    aBuffer->mSize    = gZtqDdlSize;
+    aBuffer->mLength  = 0;
+    aBuffer->mText[0] = '\0';
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+void ztqDdlAppend( ztqDdlBuffer * aBuffer, const stlChar * aFormat, ... )
+{
+    va_list  sArgs;
+    stlInt32 sWritten;
+
+    if( aBuffer->mLength >= aBuffer->mSize - 1 )
+    {
+        return;
+    }
+
+    va_start( sArgs, aFormat );
+    sWritten = stlVsnprintf( aBuffer->mText + aBuffer->mLength,
+                             (stlSize)( aBuffer->mSize - aBuffer->mLength ),
+                             aFormat,
+                             sArgs );
+    va_end( sArgs );
+
+    /* a cut clause leaves the buffer full, which no finisher accepts */
+    aBuffer->mLength = STL_MIN( aBuffer->mLength + STL_MAX( sWritten, 0 ), aBuffer->mSize - 1 );
+}
+
+void ztqDdlStart( ztqDdlBuffer * aBuffer, const stlChar * aOwner )
+{
+    aBuffer->mLength  = 0;
+    aBuffer->mText[0] = '\0';
+
+    ztqDdlAppend( aBuffer, "\nSET SESSION AUTHORIZATION \"%s\"; ", ( aOwner == NULL ) ? "SYS" : aOwner );
+}
+
+/* Prints the statement with aFormat when it is aRoom bytes short of DDLSIZE; 40052 otherwise. */
+static stlStatus ztqFinishWith( ztqDdlBuffer  * aBuffer,
+                                stlInt64        aRoom,
+                                const stlChar * aFormat,
+                                stlErrorStack * aErrorStack )
+{
+    STL_TRY_THROW( aBuffer->mLength + aRoom < aBuffer->mSize, RAMP_ERR_DDLSIZE );
+
+    if( gZtqPrintResult == STL_TRUE )
+    {
+        STL_IGNORE( ztqPrintf( aFormat, aBuffer->mText ) );
+    }
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_DDLSIZE )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_NOT_ENOUGH_DDLSIZE, NULL, aErrorStack );
+    }
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqFinishPrintDDL( ztqDdlBuffer * aBuffer, stlErrorStack * aErrorStack )
+{
+    return ztqFinishWith( aBuffer, 3, "%s\n;\nCOMMIT;\n", aErrorStack );
+}
+
+stlStatus ztqFinishPrintDDL4Procedure( ztqDdlBuffer * aBuffer, stlErrorStack * aErrorStack )
+{
+    return ztqFinishWith( aBuffer, 3, "%s\n/\nCOMMIT;\n", aErrorStack );
+}
+
+stlStatus ztqFinishPrintComment( ztqDdlBuffer * aBuffer, stlErrorStack * aErrorStack )
+{
+    return ztqFinishWith( aBuffer, 2, "%s\n\n", aErrorStack );
+}
+
+stlStatus ztqDdlLongTextCut( SQLLEN aIndicator, stlErrorStack * aErrorStack )
+{
+    if( aIndicator >= (SQLLEN)gZtqDdlSize )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_NOT_ENOUGH_DDLSIZE, NULL, aErrorStack );
+    }
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqGetNamePart( const ztqIdentifier * aPart,
+                          stlChar             * aName,
+                          stlErrorStack       * aErrorStack )
+{
+    const stlChar * sText   = aPart->mIdentifier;
+    stlSize         sLength = stlStrlen( sText );
+
+    if( ( sLength >= 2 ) && ( sText[0] == '"' ) )
+    {
+        sText   += 1;
+        sLength -= 2;
+    }
+
+    /* a key cut to its field would find another object */
+    STL_TRY_THROW( sLength < ZTQ_DICT_NAME_SIZE, RAMP_ERR_TOO_LONG );
+
+    stlMemmove( aName, sText, sLength );
+    aName[sLength] = '\0';
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_TOO_LONG )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_INVALID_OBJECT_ID, NULL, aErrorStack );
+    }
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqFetchDdlRow( const stlChar       * aQuery,
+                          const ztqDictColumn * aColumns,
+                          stlInt32              aColumnCount,
+                          stlRegionMem        * aAllocator,
+                          stlErrorStack       * aErrorStack )
+{
+    stlInt32 sRowKind = ZTQ_DICT_ROW_NONE;
+
+    STL_TRY( ztqFetchDictRow( aQuery, NULL, 0, aColumns, aColumnCount, &sRowKind, aAllocator, aErrorStack )
+             == STL_SUCCESS );
+    STL_TRY_THROW( sRowKind == ZTQ_DICT_ROW_PLAIN, RAMP_ERR_INVALID_OBJECT );
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_INVALID_OBJECT )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_INVALID_OBJECT_ID, NULL, aErrorStack );
+    }
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqRunDdlCommand( ztqCmdTree       * aCmdTree,
+                            ztqDdlLookupFunc   aLookup,
+                            stlInt32           aKindAll,
+                            const ztqDdlPart * aParts,
+                            stlInt32           aPartCount,
+                            stlRegionMem     * aAllocator,
+                            stlErrorStack    * aErrorStack )
+{
+    ztqCmdDDLTree * sTree = (ztqCmdDDLTree *)aCmdTree;
+    ztqDdlBuffer    sBuffer;
+    stlInt64        sId = 0;
+    stlInt32        i;
+
+    STL_TRY( aLookup( sTree->mIdentifierList, aAllocator, &sId, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqAllocDdlBuffer( &sBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
+
+    for( i = 0; i < aPartCount; i++ )
+    {
+        if( ( sTree->mDDLKind == aKindAll ) || ( sTree->mDDLKind == aParts[i].mKind ) )
+        {
+            STL_TRY( aParts[i].mPrinter( sId, &sBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
+        }
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+void ztqBindDdlNames( stlChar * const * aNames, stlInt32 aCount, ztqDictColumn * aColumns, SQLLEN * aIndicators )
+{
+    stlInt32 i;
+
+    for( i = 0; i < aCount; i++ )
+    {
+        aColumns[i] = ztqDictTextColumn( aNames[i], ZTQ_DICT_NAME_SIZE, &aIndicators[i] );
+    }
+}
+
+void ztqDoubleDdlNames( stlChar * const * aNames, stlInt32 aCount )
+{
+    stlInt32 i;
+
+    for( i = 0; i < aCount; i++ )
+    {
+        ztqDoubleQuotes( aNames[i], ZTQ_DICT_QUOTED_NAME_SIZE, '"' );
+    }
+}

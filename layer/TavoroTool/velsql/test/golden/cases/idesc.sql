@@ -1,0 +1,8 @@
+\idesc SALES.ITEMS_LABEL_IDX
+\idesc ITEMS_LABEL_IDX
+\idesc PUBLIC.ITEMS_QTY_IDX
+\idesc HIDDEN.SECRET_IDX
+\idesc SECRET_IDX
+\idesc NOPE
+\set pagesize 1
+\idesc ITEMS_LABEL_IDX
