@@ -48,6 +48,8 @@
 #define CML_SEQUENCE_MASK                0x7F
 
 #define CML_DEFAULT_PACKET_SIZE          1024
+/* Whole packets of a message wait in a send area of this size (or one packet) and leave in one write. */
+#define CML_SEND_AREA_SIZE               65536
 #define CML_DEFAULT_OPERATION_MEM_SIZE   32768
 /* Packet sizes a Handshake result may name: a packet must hold its 32 bytes
  * on the stream; the upper bound keeps a wrong size from sizing buffers. */
@@ -163,7 +165,8 @@ typedef struct cmlMemoryManager
 {
     stlRegionMem    mRegionMem;
     stlInt64        mPacketSize;
-    stlChar       * mSendBuffer;
+    stlChar       * mSendBuffer;        /* the send area: queued packets, then the one being written */
+    stlInt64        mSendAreaSize;      /* bytes at mSendBuffer, at least one packet */
     /* mRecvBufferSize bytes: one packet and CML_RECV_AHEAD_SIZE read ahead */
     stlChar       * mRecvBuffer;
     stlInt64        mRecvBufferSize;
@@ -326,6 +329,8 @@ stlStatus cmpWriteNBytes( cmlHandle     * aHandle,
                           stlInt64        aLength,
                           stlErrorStack * aErrorStack );
 stlStatus cmlFlushPacket( cmlHandle * aHandle, stlErrorStack * aErrorStack );
+/* Ends the current packet of a message that goes on; it leaves with the next flush, send or full area. */
+stlStatus cmlQueuePacket( cmlHandle * aHandle, stlErrorStack * aErrorStack );
 stlStatus cmlSendPacket( cmlHandle * aHandle, stlErrorStack * aErrorStack );
 stlStatus cmlSendPacketInternal( cmlHandle * aHandle, stlUInt8 aFlags, stlErrorStack * aErrorStack );
 stlStatus cmlSendVersion( cmlHandle * aHandle, stlErrorStack * aErrorStack );

@@ -410,6 +410,71 @@ TEST_P( CodecTest, ShortPacketTakesThirtyTwoBytesOnTheStream )
     EXPECT_EQ( mPair.mHandle.mRecvSequence, 2 );
 }
 
+/*
+ * A message of many packets is held until its end and leaves in one write:
+ * the stream carries the same packets (full ones, then the last with its
+ * flag) as when each left by itself, and a short packet is padded with
+ * zeros to the stream's least packet.
+ */
+TEST_P( CodecTest, PacketsOfAMessageLeaveTogetherFramedAsAlone )
+{
+    Bytes     sData( 5000 );
+    cmpCursor sCursor;
+
+    for( size_t i = 0; i < sData.size(); i++ )
+    {
+        sData[i] = (uint8_t)( i * 7 + 3 );
+    }
+    cmpBeginWriting( &mPair.mHandle, &sCursor, &mPair.mErrorStack );
+    ASSERT_EQ( cmpWriteBytes( &mPair.mHandle, &sCursor, sData.data(), (stlInt64)sData.size(), &mPair.mErrorStack ),
+               STL_SUCCESS );
+    cmpEndWriting( &mPair.mHandle, &sCursor, &mPair.mErrorStack );
+    EXPECT_TRUE( mPair.drain().empty() ) << "full packets wait for the end of their message";
+    ASSERT_EQ( cmlSendPacket( &mPair.mHandle, &mPair.mErrorStack ), STL_SUCCESS );
+
+    std::vector<uint8_t> sFlags;
+    std::vector<Bytes>   sPayloads = mPair.payloads( mPair.drain(), &sFlags );
+    ASSERT_EQ( sPayloads.size(), 5u );
+    for( size_t i = 0; i < sPayloads.size(); i++ )
+    {
+        EXPECT_EQ( sFlags[i], ( i + 1 == sPayloads.size() ) ? 0x80 : 0x00 ) << i;
+        if( i + 1 < sPayloads.size() )
+        {
+            EXPECT_EQ( sPayloads[i].size(), 1024u - 8u ) << i;
+        }
+    }
+    Bytes sExpected = { 0xFE };
+    PutOrdered( sExpected, sData.size(), 2, big() );
+    sExpected.insert( sExpected.end(), sData.begin(), sData.end() );
+    EXPECT_EQ( Concat( sPayloads ), sExpected );
+
+    /* the next message starts at the head of the area again, and a short one is padded with zeros */
+    cmpBeginWriting( &mPair.mHandle, &sCursor, &mPair.mErrorStack );
+    ASSERT_EQ( cmpWriteByte( &mPair.mHandle, &sCursor, 0x2A, &mPair.mErrorStack ), STL_SUCCESS );
+    cmpEndWriting( &mPair.mHandle, &sCursor, &mPair.mErrorStack );
+    ASSERT_EQ( cmlSendPacket( &mPair.mHandle, &mPair.mErrorStack ), STL_SUCCESS );
+    Bytes sStream = mPair.drain();
+    ASSERT_EQ( sStream.size(), 32u );
+    EXPECT_EQ( sStream[8], 0x2A );
+    EXPECT_EQ( Bytes( sStream.begin() + 9, sStream.end() ), Bytes( 23, 0x00 ) );
+}
+
+/* A message cut off by a new session must not reach the stream ahead of it. */
+TEST_P( CodecTest, ANewSessionDropsThePacketsOfAnUnfinishedMessage )
+{
+    Bytes     sData( 3000, 0x55 );
+    cmpCursor sCursor;
+
+    cmpBeginWriting( &mPair.mHandle, &sCursor, &mPair.mErrorStack );
+    ASSERT_EQ( cmpWriteBytes( &mPair.mHandle, &sCursor, sData.data(), (stlInt64)sData.size(), &mPair.mErrorStack ),
+               STL_SUCCESS );
+    cmpEndWriting( &mPair.mHandle, &sCursor, &mPair.mErrorStack );
+
+    ASSERT_EQ( cmlWriteVersion( &mPair.mHandle, &mPair.mErrorStack ), STL_SUCCESS );
+    ASSERT_EQ( cmlSendVersion( &mPair.mHandle, &mPair.mErrorStack ), STL_SUCCESS );
+    EXPECT_EQ( mPair.drain().size(), 6u );
+}
+
 TEST_P( CodecTest, EmptyMessageSendsNothingAndKeepsTheSequence )
 {
     cmpCursor sCursor;

@@ -72,6 +72,22 @@ void dtlInt64ToNumeric( stlInt64 aInteger, dtlDataValue * aValue );
 
 DTL_DECLARE_SET_FROM_UINT64( dtlNumericSetValueFromUInt64Integer );
 
+/*
+ * NUMBER (aType DTL_TYPE_NUMBER) or FLOAT from aMagnitude x 10^-aValueScale
+ * with a sign, rounded to the target's precision and scale exactly as the
+ * text "[-]digitsE-scale" would be, without making the text.  Errors are
+ * the text setter's: precision, scale, 12060 out of range, 12002 no room.
+ */
+stlStatus dtlNumericSetValueFromUInt128( dtlDataType     aType,
+                                         stlUInt128      aMagnitude,
+                                         stlBool         aIsNegative,
+                                         stlInt32        aValueScale,
+                                         stlInt64        aPrecision,
+                                         stlInt64        aScale,
+                                         stlInt64        aAvailableSize,
+                                         dtlDataValue  * aValue,
+                                         stlErrorStack * aErrorStack );
+
 stlStatus dtlNumericToFloat64( const dtlDataValue * aValue, stlFloat64 * aResult, stlErrorStack * aErrorStack );
 stlStatus dtlNumericToFloat32( const dtlDataValue * aValue, stlFloat32 * aResult, stlErrorStack * aErrorStack );
 stlStatus dtlNumericToInt64( const dtlDataValue * aValue,

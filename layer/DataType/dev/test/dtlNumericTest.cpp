@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <dtlNumericTestSupport.h>
 
 using namespace dtltest;
@@ -344,6 +345,261 @@ for i in range(3000):
         sChecked++;
     }
     EXPECT_EQ( 3000, sChecked );
+}
+
+/*
+ * A 128-bit magnitude with a sign and a scale of its own: Python's decimal
+ * for the value, and the text setter on "[-]digitsE-scale" for every byte
+ * and error code (the two roads must not part).
+ */
+struct UInt128Case
+{
+    const char * mMagnitude;   /* decimal, below 2^128 */
+    stlBool      mNegative;
+    stlInt32     mValueScale;  /* value = magnitude x 10^-mValueScale */
+    dtlDataType  mType;
+    stlInt64     mPrecision;   /* FLOAT: binary */
+    stlInt64     mScale;
+    stlInt64     mRoom;
+    stlInt32     mCode;        /* an attribute or room error the oracle does not model, else 0 */
+};
+
+const UInt128Case UINT128_CASES[] =
+{
+    /* zero of either sign at any scale */
+    { "0", STL_FALSE, 0, DTL_TYPE_NUMBER, 38, 0, 21, 0 },
+    { "0", STL_TRUE, 0, DTL_TYPE_NUMBER, 38, 0, 21, 0 },
+    { "0", STL_TRUE, -128, DTL_TYPE_NUMBER, 1, -84, 21, 0 },
+    { "0", STL_FALSE, 127, DTL_TYPE_FLOAT, 126, NA, 21, 0 },
+    /* positive, zero and negative scales */
+    { "1", STL_FALSE, 0, DTL_TYPE_NUMBER, 38, 0, 21, 0 },
+    { "1", STL_TRUE, 5, DTL_TYPE_NUMBER, 38, 5, 21, 0 },
+    { "1", STL_FALSE, 5, DTL_TYPE_NUMBER, 38, 4, 21, 0 },
+    { "1", STL_FALSE, -5, DTL_TYPE_NUMBER, 38, 0, 21, 0 },
+    { "12345", STL_TRUE, 2, DTL_TYPE_NUMBER, 38, NA, 21, 0 },
+    { "123", STL_TRUE, 6, DTL_TYPE_NUMBER, 10, 6, 21, 0 },
+    { "15", STL_FALSE, -19, DTL_TYPE_NUMBER, 38, NA, 21, 0 },
+    { "1", STL_FALSE, 127, DTL_TYPE_NUMBER, 38, NA, 21, 0 },
+    { "1", STL_FALSE, 127, DTL_TYPE_NUMBER, 38, 127, 21, 0 },
+    { "1", STL_FALSE, -128, DTL_TYPE_NUMBER, 38, NA, 21, 0 },
+    { "1", STL_FALSE, -125, DTL_TYPE_FLOAT, 126, NA, 21, 0 },
+    { "1", STL_FALSE, -126, DTL_TYPE_FLOAT, 126, NA, 21, 0 },
+    { "100", STL_FALSE, 0, DTL_TYPE_NUMBER, 38, 0, 21, 0 },
+    { "1000000000000000000000000000000000000", STL_TRUE, 30, DTL_TYPE_NUMBER, 38, 2, 21, 0 },
+    /* 10^38 - 1, 2^64 and its neighbours, 2^128 - 1 */
+    { "99999999999999999999999999999999999999", STL_FALSE, 0, DTL_TYPE_NUMBER, 38, 0, 21, 0 },
+    { "99999999999999999999999999999999999999", STL_TRUE, 0, DTL_TYPE_NUMBER, 37, 0, 21, 0 },
+    { "99999999999999999999999999999999999999", STL_FALSE, 38, DTL_TYPE_NUMBER, 38, 38, 21, 0 },
+    { "99999999999999999999999999999999999999", STL_FALSE, 38, DTL_TYPE_NUMBER, 38, 37, 21, 0 },
+    { "99999999999999999999999999999999999999", STL_TRUE, 1, DTL_TYPE_NUMBER, 38, -1, 21, 0 },
+    { "99999999999999999999999999999999999999", STL_FALSE, 0, DTL_TYPE_FLOAT, 126, NA, 21, 0 },
+    { "99999999999999999999999999999999999999", STL_FALSE, 0, DTL_TYPE_FLOAT, 10, NA, 21, 0 },
+    { "18446744073709551615", STL_FALSE, 0, DTL_TYPE_NUMBER, 38, 0, 21, 0 },
+    { "18446744073709551616", STL_TRUE, 0, DTL_TYPE_NUMBER, 38, 0, 21, 0 },
+    { "18446744073709551617", STL_FALSE, 10, DTL_TYPE_NUMBER, 38, 5, 21, 0 },
+    { "10000000000000000000", STL_FALSE, 0, DTL_TYPE_NUMBER, 38, 0, 21, 0 },
+    { "340282366920938463463374607431768211455", STL_FALSE, 0, DTL_TYPE_NUMBER, 38, NA, 21, 0 },
+    { "340282366920938463463374607431768211455", STL_TRUE, 39, DTL_TYPE_NUMBER, 38, 38, 21, 0 },
+    /* rounding half away from zero, carries through nines and past the precision */
+    { "5", STL_FALSE, 1, DTL_TYPE_NUMBER, 1, 0, 21, 0 },
+    { "5", STL_TRUE, 1, DTL_TYPE_NUMBER, 1, 0, 21, 0 },
+    { "4", STL_TRUE, 1, DTL_TYPE_NUMBER, 1, 0, 21, 0 },
+    { "995", STL_FALSE, 1, DTL_TYPE_NUMBER, 3, 0, 21, 0 },
+    { "9995", STL_FALSE, 1, DTL_TYPE_NUMBER, 3, 0, 21, 0 },
+    { "9995", STL_TRUE, 1, DTL_TYPE_NUMBER, 4, 0, 21, 0 },
+    { "1999999", STL_FALSE, 6, DTL_TYPE_NUMBER, 5, 4, 21, 0 },
+    { "123456789", STL_FALSE, 0, DTL_TYPE_NUMBER, 5, -4, 21, 0 },
+    { "123456789", STL_FALSE, 0, DTL_TYPE_NUMBER, 5, -3, 21, 0 },
+    { "49", STL_FALSE, 0, DTL_TYPE_NUMBER, 38, -2, 21, 0 },
+    { "50", STL_TRUE, 0, DTL_TYPE_NUMBER, 38, -2, 21, 0 },
+    { "987654321123456789", STL_TRUE, 9, DTL_TYPE_FLOAT, 1, NA, 21, 0 },
+    { "314159265358979323846", STL_FALSE, 20, DTL_TYPE_FLOAT, 20, NA, 21, 0 },
+    /* precision, scale and room refused as the text setter refuses them */
+    { "1", STL_FALSE, 0, DTL_TYPE_NUMBER, 39, 0, 21, DTL_ERRCODE_PRECISION_OUT_OF_RANGE },
+    { "0", STL_FALSE, 0, DTL_TYPE_NUMBER, 0, 0, 21, DTL_ERRCODE_PRECISION_OUT_OF_RANGE },
+    { "1", STL_FALSE, 0, DTL_TYPE_FLOAT, 127, NA, 21, DTL_ERRCODE_PRECISION_OUT_OF_RANGE },
+    { "1", STL_FALSE, 0, DTL_TYPE_NUMBER, 38, 128, 21, DTL_ERRCODE_SCALE_OUT_OF_RANGE },
+    { "1", STL_FALSE, 0, DTL_TYPE_NUMBER, 38, -85, 21, DTL_ERRCODE_SCALE_OUT_OF_RANGE },
+    { "12345", STL_FALSE, 0, DTL_TYPE_NUMBER, 38, 0, 3, DTL_ERRCODE_STRING_LENGTH_GREATER },
+    /* an exponent the text could not spell, even for zero */
+    { "1", STL_FALSE, 65536, DTL_TYPE_NUMBER, 38, NA, 21, DTL_ERRCODE_NUMERIC_OUT_OF_RANGE },
+    { "0", STL_TRUE, -65536, DTL_TYPE_FLOAT, 126, NA, 21, DTL_ERRCODE_NUMERIC_OUT_OF_RANGE },
+};
+
+stlUInt128 UInt128FromText( const char * aText )
+{
+    unsigned __int128 sValue = 0;
+
+    for( const char * c = aText; *c != '\0'; c++ )
+    {
+        sValue = sValue * 10 + (unsigned)( *c - '0' );
+    }
+    return stlUInt128{ (stlUInt64)( sValue >> 64 ), (stlUInt64)sValue };
+}
+
+/* "ERR<code>" or the image's hex. */
+std::string SetFromUInt128( const UInt128Case & aCase )
+{
+    Numeric sValue;
+    Errors  sErrors;
+
+    if( dtlNumericSetValueFromUInt128( aCase.mType, UInt128FromText( aCase.mMagnitude ), aCase.mNegative,
+                                       aCase.mValueScale, aCase.mPrecision, aCase.mScale, aCase.mRoom, &sValue,
+                                       &sErrors ) != STL_SUCCESS )
+    {
+        return "ERR" + std::to_string( sErrors.Code() );
+    }
+    return sValue.Hex();
+}
+
+/* The same value through its text and the target's text setter. */
+std::string SetFromExponentText( const UInt128Case & aCase )
+{
+    std::string sText = std::string( aCase.mNegative ? "-" : "" ) + aCase.mMagnitude + "E" +
+                         std::to_string( -aCase.mValueScale );
+    Numeric     sValue;
+    Errors      sErrors;
+    stlBool     sWithInfo = STL_FALSE;
+    auto        sSetter = ( aCase.mType == DTL_TYPE_FLOAT ) ? dtlFloatSetValueFromString :
+                                                              dtlNumericSetValueFromString;
+
+    if( sSetter( sText.c_str(), (stlInt64)sText.size(), aCase.mPrecision, aCase.mScale,
+                 DTL_STRING_LENGTH_UNIT_NA, DTL_INTERVAL_INDICATOR_NA, aCase.mRoom, &sValue, &sWithInfo, NULL,
+                 NULL, NULL, NULL, &sErrors ) != STL_SUCCESS )
+    {
+        return "ERR" + std::to_string( sErrors.Code() );
+    }
+    return sValue.Hex();
+}
+
+/* One line per case for Python: magnitude, sign, value scale, decimal precision, scale or NA, FLOAT or not. */
+std::string UInt128OracleLine( const UInt128Case & aCase )
+{
+    stlInt64 sDecimal = ( aCase.mType == DTL_TYPE_FLOAT ) ? dtlBinaryToDecimalPrecision[aCase.mPrecision] :
+                                                            aCase.mPrecision;
+    return std::string( aCase.mMagnitude ) + " " + ( aCase.mNegative ? "1" : "0" ) + " " +
+           std::to_string( aCase.mValueScale ) + " " + std::to_string( sDecimal ) + " " +
+           ( ( aCase.mScale == NA ) ? std::string( "NA" ) : std::to_string( aCase.mScale ) ) + " " +
+           ( ( aCase.mType == DTL_TYPE_FLOAT ) ? "F" : "N" ) + "\n";
+}
+
+/* Python's image (or ERR12060) of each oracle line. */
+std::vector<std::string> UInt128Oracle( const std::string & aLines )
+{
+    std::string sScript = std::string( PythonNumericHelpers() ) + R"PY(
+for line in LINES.strip().split('\n'):
+    mag, neg, vs, p, s, kind = line.split()
+    d = Decimal(int(mag)).scaleb(-int(vs))
+    if neg == '1':
+        d = -d
+    p = int(p)
+    if d == 0:
+        print("80")
+        continue
+    if s == 'NA':
+        # p significant digits; no value of 10^126 or more
+        q = d.quantize(Decimal(1).scaleb(d.adjusted() - min(p, 39) + 1), rounding=ROUND_HALF_UP)
+        bad = q.adjusted() + 1 > 126
+    else:
+        s = int(s)
+        q = d.quantize(Decimal(1).scaleb(-s), rounding=ROUND_HALF_UP)
+        bad = q != 0 and q.adjusted() + 1 > p - s
+    r = None if bad else enc(q)
+    print("ERR12060" if r is None else r)
+)PY";
+    sScript.replace( sScript.find( "LINES" ), 5, "'''" + aLines + "'''" );
+    std::vector<std::string> sOut;
+    for( auto & sRow : SplitLines( RunPython( sScript ) ) )
+    {
+        sOut.push_back( sRow[0] );
+    }
+    return sOut;
+}
+
+TEST( NumericUInt128Test, MagnitudeAndScaleGiveTheImageOfTheirExponentText )
+{
+    std::string sLines;
+    for( const UInt128Case & sCase : UINT128_CASES )
+    {
+        if( sCase.mCode == 0 )
+        {
+            sLines += UInt128OracleLine( sCase );
+        }
+    }
+    std::vector<std::string> sExpected = UInt128Oracle( sLines );
+    size_t                   sNext = 0;
+
+    for( const UInt128Case & sCase : UINT128_CASES )
+    {
+        std::string sGot = SetFromUInt128( sCase );
+        std::string sWhat = std::string( sCase.mNegative ? "-" : "" ) + sCase.mMagnitude + "E" +
+                            std::to_string( -sCase.mValueScale ) + " into " +
+                            ( ( sCase.mType == DTL_TYPE_FLOAT ) ? "FLOAT(" : "NUMBER(" ) +
+                            std::to_string( sCase.mPrecision ) + "," + std::to_string( sCase.mScale ) + ")";
+
+        EXPECT_EQ( SetFromExponentText( sCase ), sGot ) << sWhat;
+        if( sCase.mCode != 0 )
+        {
+            EXPECT_EQ( "ERR" + std::to_string( sCase.mCode ), sGot ) << sWhat;
+            continue;
+        }
+        ASSERT_LT( sNext, sExpected.size() ) << "python3 is needed for the oracle";
+        EXPECT_EQ( sExpected[sNext++], sGot ) << sWhat;
+    }
+}
+
+TEST( NumericUInt128Test, RandomMagnitudesMatchPythonAndTheTextSetter )
+{
+    std::mt19937_64          sRandom( 22 );
+    std::vector<std::string> sMagnitudes;
+    std::vector<UInt128Case> sCases;
+    std::string              sLines;
+
+    for( int i = 0; i < 3000; i++ )
+    {
+        int               sBits = 1 + (int)( sRandom() % 128 );
+        unsigned __int128 sValue = ( (unsigned __int128)sRandom() << 64 ) | sRandom();
+        sValue = ( sBits == 128 ) ? sValue : ( sValue & ( ( (unsigned __int128)1 << sBits ) - 1 ) );
+        std::string sText;
+        do
+        {
+            sText.insert( sText.begin(), (char)( '0' + (int)( sValue % 10 ) ) );
+            sValue /= 10;
+        } while( sValue != 0 );
+        sMagnitudes.push_back( sText );
+    }
+    for( int i = 0; i < 3000; i++ )
+    {
+        UInt128Case sCase;
+        sCase.mMagnitude = sMagnitudes[i].c_str();
+        sCase.mNegative = ( sRandom() & 1 ) ? STL_TRUE : STL_FALSE;
+        sCase.mValueScale = ( sRandom() % 4 == 0 ) ? ( (stlInt32)( sRandom() % 256 ) - 128 ) :
+                                                     ( (stlInt32)( sRandom() % 41 ) - 10 );
+        sCase.mType = ( sRandom() % 5 == 0 ) ? DTL_TYPE_FLOAT : DTL_TYPE_NUMBER;
+        if( sCase.mType == DTL_TYPE_FLOAT )
+        {
+            sCase.mPrecision = 1 + (stlInt64)( sRandom() % 126 );
+            sCase.mScale = NA;
+        }
+        else
+        {
+            sCase.mPrecision = 1 + (stlInt64)( sRandom() % 38 );
+            sCase.mScale = ( sRandom() % 4 == 0 ) ? NA : ( (stlInt64)( sRandom() % 60 ) - 20 );
+        }
+        sCase.mRoom = DTL_NUMERIC_MAX_SIZE;
+        sCase.mCode = 0;
+        sCases.push_back( sCase );
+        sLines += UInt128OracleLine( sCase );
+    }
+
+    std::vector<std::string> sExpected = UInt128Oracle( sLines );
+    ASSERT_EQ( sCases.size(), sExpected.size() ) << "python3 is needed for the oracle";
+    for( size_t i = 0; i < sCases.size(); i++ )
+    {
+        std::string sGot = SetFromUInt128( sCases[i] );
+        EXPECT_EQ( sExpected[i], sGot ) << UInt128OracleLine( sCases[i] );
+        EXPECT_EQ( SetFromExponentText( sCases[i] ), sGot ) << UInt128OracleLine( sCases[i] );
+    }
 }
 
 /*

@@ -20,7 +20,8 @@ stlStatus cmlInitializeMemoryManager( cmlMemoryManager * aMemoryManager,
                    RAMP_ERR_ARGUMENT );
 
     STL_TRY( stlCreateRegionAllocator( &aMemoryManager->mRegionMem,
-                                       STL_ALIGN_DEFAULT( 2 * aPacketSize ) + CML_RECV_AHEAD_SIZE,
+                                       STL_ALIGN_DEFAULT( aPacketSize + CML_RECV_AHEAD_SIZE ) +
+                                       STL_ALIGN_DEFAULT( STL_MAX( aPacketSize, CML_SEND_AREA_SIZE ) ),
                                        STL_ALIGN_DEFAULT( STL_MAX( aOperationMemSize, 8 ) ),
                                        aErrorStack ) == STL_SUCCESS );
     sIsCreated = STL_TRUE;
@@ -35,10 +36,11 @@ stlStatus cmlInitializeMemoryManager( cmlMemoryManager * aMemoryManager,
     aMemoryManager->mRecvBuffer = (stlChar *)sAddr;
 
     STL_TRY( stlAllocRegionMem( &aMemoryManager->mRegionMem,
-                                (stlInt32)aPacketSize,
+                                (stlInt32)STL_MAX( aPacketSize, CML_SEND_AREA_SIZE ),
                                 &sAddr,
                                 aErrorStack ) == STL_SUCCESS );
     aMemoryManager->mSendBuffer = (stlChar *)sAddr;
+    aMemoryManager->mSendAreaSize = STL_MAX( aPacketSize, CML_SEND_AREA_SIZE );
     memset( aMemoryManager->mSendBuffer, 0x00, CML_MIN_PACKET_ON_STREAM );
 
     aMemoryManager->mOperationMemSize = aOperationMemSize;
@@ -87,6 +89,7 @@ stlStatus cmlFinalizeMemoryManager( cmlMemoryManager * aMemoryManager, stlErrorS
     STL_IGNORE( stlDestroyRegionAllocator( &aMemoryManager->mRegionMem ) );
 
     aMemoryManager->mSendBuffer       = NULL;
+    aMemoryManager->mSendAreaSize     = 0;
     aMemoryManager->mRecvBuffer       = NULL;
     aMemoryManager->mRecvBufferSize   = 0;
     aMemoryManager->mOperationMem     = NULL;

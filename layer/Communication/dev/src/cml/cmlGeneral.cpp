@@ -140,40 +140,79 @@ stlStatus cmlInitSockOption( stlContext * aContext, void * aReserved, stlErrorSt
  * Sending
  */
 
-stlStatus cmlSendPacketInternal( cmlHandle * aHandle, stlUInt8 aFlags, stlErrorStack * aErrorStack )
+void cmlResetSendArea( cmlProtocolSentence * aSentence )
+{
+    cmlMemoryManager * sManager = aSentence->mMemoryManager;
+
+    aSentence->mSendBuffer = sManager->mSendBuffer;
+    aSentence->mWritePos   = sManager->mSendBuffer + CML_PACKET_HEADER_SIZE;
+    aSentence->mWriteEnd   = sManager->mSendBuffer + sManager->mPacketSize;
+}
+
+/*
+ * Closes the current packet (header, and blank padding up to the stream's
+ * least packet) and either queues it behind the ones before it, when
+ * aQueue asks and another whole packet still fits the area, or writes the
+ * area out in one piece.  The bytes on the stream are those of sending
+ * each packet by itself; only the number of writes changes.
+ */
+static stlStatus cmlEndPacket( cmlHandle * aHandle, stlUInt8 aFlags, stlBool aQueue, stlErrorStack * aErrorStack )
 {
     cmlProtocolSentence * sSentence = aHandle->mSentence;
+    cmlMemoryManager    * sManager  = sSentence->mMemoryManager;
     stlChar             * sBuffer   = sSentence->mSendBuffer;
+    stlChar             * sEnd      = sBuffer;
     stlInt64              sLength   = sSentence->mWritePos - sBuffer - CML_PACKET_HEADER_SIZE;
 
     STL_TRY_THROW( aHandle->mIsBroken == STL_FALSE, RAMP_ERR_BROKEN );
 
     /* an empty packet is never sent, and an empty message does not count */
-    STL_TRY_THROW( sLength > 0, RAMP_SUCCESS );
-
-    cmpPutInt32( aHandle, sBuffer, (stlInt32)sLength );
-    sBuffer[4] = (stlChar)( aHandle->mSendSequence | aFlags );
-    sBuffer[5] = 0;
-    sBuffer[6] = 0;
-    sBuffer[7] = 0;
-
-    if( ( aFlags & CML_PACKET_LAST ) != 0 )
+    if( sLength > 0 )
     {
-        aHandle->mSendSequence = ( aHandle->mSendSequence + 1 ) & CML_SEQUENCE_MASK;
+        cmpPutInt32( aHandle, sBuffer, (stlInt32)sLength );
+        sBuffer[4] = (stlChar)( aHandle->mSendSequence | aFlags );
+        sBuffer[5] = 0;
+        sBuffer[6] = 0;
+        sBuffer[7] = 0;
+
+        if( ( aFlags & CML_PACKET_LAST ) != 0 )
+        {
+            aHandle->mSendSequence = ( aHandle->mSendSequence + 1 ) & CML_SEQUENCE_MASK;
+        }
+
+        sEnd = sBuffer + CML_PACKET_HEADER_SIZE + sLength;
+        if( sEnd - sBuffer < CML_MIN_PACKET_ON_STREAM )
+        {
+            stlMemset( sEnd, 0x00, CML_MIN_PACKET_ON_STREAM - ( sEnd - sBuffer ) );
+            sEnd = sBuffer + CML_MIN_PACKET_ON_STREAM;
+        }
+
+        if( ( aQueue == STL_TRUE ) &&
+            ( sEnd + sManager->mPacketSize <= sManager->mSendBuffer + sManager->mSendAreaSize ) )
+        {
+            sSentence->mSendBuffer = sEnd;
+            sSentence->mWritePos   = sEnd + CML_PACKET_HEADER_SIZE;
+            sSentence->mWriteEnd   = sEnd + sManager->mPacketSize;
+            return STL_SUCCESS;
+        }
+    }
+    else if( aQueue == STL_TRUE )
+    {
+        return STL_SUCCESS;
     }
 
-    STL_TRY_THROW( cmgSend( aHandle->mContext->mSocket,
-                            aHandle->mContext->mIoKind,
-                            sBuffer,
-                            sLength + CML_PACKET_HEADER_SIZE,
-                            1,
-                            aErrorStack ) == STL_SUCCESS,
-                   RAMP_ERR_SEND );
+    if( sEnd > sManager->mSendBuffer )
+    {
+        STL_TRY_THROW( cmgSend( aHandle->mContext->mSocket,
+                                aHandle->mContext->mIoKind,
+                                sManager->mSendBuffer,
+                                sEnd - sManager->mSendBuffer,
+                                0,
+                                aErrorStack ) == STL_SUCCESS,
+                       RAMP_ERR_SEND );
+    }
 
-    sSentence->mWritePos = sBuffer + CML_PACKET_HEADER_SIZE;
-    sSentence->mWriteEnd = sBuffer + sSentence->mMemoryManager->mPacketSize;
-
-    STL_RAMP( RAMP_SUCCESS );
+    cmlResetSendArea( sSentence );
 
     return STL_SUCCESS;
 
@@ -184,8 +223,9 @@ stlStatus cmlSendPacketInternal( cmlHandle * aHandle, stlUInt8 aFlags, stlErrorS
 
     STL_CATCH( RAMP_ERR_SEND )
     {
-        /* part of the packet may have left: the stream is out of step */
+        /* part of the area may have left: the stream is out of step */
         aHandle->mIsBroken = STL_TRUE;
+        cmlResetSendArea( sSentence );
     }
 
     STL_FINISH;
@@ -193,16 +233,26 @@ stlStatus cmlSendPacketInternal( cmlHandle * aHandle, stlUInt8 aFlags, stlErrorS
     return STL_FAILURE;
 }
 
+stlStatus cmlSendPacketInternal( cmlHandle * aHandle, stlUInt8 aFlags, stlErrorStack * aErrorStack )
+{
+    return cmlEndPacket( aHandle, aFlags, STL_FALSE, aErrorStack );
+}
+
 stlStatus cmlFlushPacket( cmlHandle * aHandle, stlErrorStack * aErrorStack )
 {
-    return cmlSendPacketInternal( aHandle, 0, aErrorStack );
+    return cmlEndPacket( aHandle, 0, STL_FALSE, aErrorStack );
+}
+
+stlStatus cmlQueuePacket( cmlHandle * aHandle, stlErrorStack * aErrorStack )
+{
+    return cmlEndPacket( aHandle, 0, STL_TRUE, aErrorStack );
 }
 
 stlStatus cmlSendPacket( cmlHandle * aHandle, stlErrorStack * aErrorStack )
 {
     aHandle->mSentence->mLastStatementId = CML_STATEMENT_ID_UNDEFINED;
 
-    return cmlSendPacketInternal( aHandle, CML_PACKET_LAST, aErrorStack );
+    return cmlEndPacket( aHandle, CML_PACKET_LAST, STL_FALSE, aErrorStack );
 }
 
 stlStatus cmlSendVersion( cmlHandle * aHandle, stlErrorStack * aErrorStack )

@@ -12,14 +12,16 @@
 stlStatus cmlWriteVersion( cmlHandle * aHandle, stlErrorStack * aErrorStack )
 {
     cmlProtocolSentence * sSentence = aHandle->mSentence;
-    stlChar             * sPos      = sSentence->mSendBuffer + CML_PACKET_HEADER_SIZE;
+    stlChar             * sPos;
 
     (void)aErrorStack;
 
-    /* a new session on this handle: the old link's state is gone */
+    /* a new session on this handle: the old link's state is gone, packets it queued too */
     aHandle->mWireByteOrder = CML_WIRE_BYTE_ORDER_NATIVE;
     aHandle->mIsBroken      = STL_FALSE;
     cmgDropReadAhead( sSentence );
+    cmlResetSendArea( sSentence );
+    sPos = sSentence->mSendBuffer + CML_PACKET_HEADER_SIZE;
 
     cmpPutInt16( aHandle, sPos + 0, CML_PROTOCOL_MAJOR_VERSION );
     cmpPutInt16( aHandle, sPos + 2, CML_PROTOCOL_MINOR_VERSION );

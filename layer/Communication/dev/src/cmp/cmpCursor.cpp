@@ -55,7 +55,7 @@ stlStatus cmpEndReading( cmlHandle * aHandle, cmpCursor * aCursor, stlErrorStack
 stlStatus cmpFlushForRoom( cmlHandle * aHandle, cmpCursor * aCursor, stlInt64 aRoom, stlErrorStack * aErrorStack )
 {
     STL_IGNORE( cmpEndWriting( aHandle, aCursor, aErrorStack ) );
-    STL_TRY( cmlFlushPacket( aHandle, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( cmlQueuePacket( aHandle, aErrorStack ) == STL_SUCCESS );
     STL_IGNORE( cmpBeginWriting( aHandle, aCursor, aErrorStack ) );
 
     /* an empty packet of at least 32 bytes holds the largest item */
@@ -135,7 +135,7 @@ stlStatus cmpWriteNBytes( cmlHandle     * aHandle,
         }
 
         STL_IGNORE( cmpEndWriting( aHandle, aCursor, aErrorStack ) );
-        STL_TRY( cmlFlushPacket( aHandle, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( cmlQueuePacket( aHandle, aErrorStack ) == STL_SUCCESS );
         STL_IGNORE( cmpBeginWriting( aHandle, aCursor, aErrorStack ) );
     }
 
@@ -330,6 +330,17 @@ stlStatus cmpWriteBytes( cmlHandle     * aHandle,
         *aCursor->mPos++ = (stlChar)CMP_BYTES_4BYTES;
         cmpPutInt32( aHandle, aCursor->mPos, (stlInt32)aLength );
         aCursor->mPos += 4;
+    }
+
+    /* a parameter value mostly fits the packet it starts in */
+    if( aLength <= aCursor->mEnd - aCursor->mPos )
+    {
+        if( aLength > 0 )
+        {
+            memcpy( aCursor->mPos, aData, aLength );
+            aCursor->mPos += aLength;
+        }
+        return STL_SUCCESS;
     }
 
     STL_TRY( cmpWriteNBytes( aHandle, aCursor, aData, aLength, aErrorStack ) == STL_SUCCESS );

@@ -74,7 +74,10 @@ void cmgDropReadAhead( cmlProtocolSentence * aSentence );
  * Room
  */
 
-/* Flushes the current packet when fewer than aRoom bytes are left in it. */
+/* Writing starts again at the head of the send area; whatever waited there is dropped. */
+void cmlResetSendArea( cmlProtocolSentence * aSentence );
+
+/* Ends the current packet (queued, see cmlQueuePacket) when fewer than aRoom bytes are left in it. */
 stlStatus cmpFlushForRoom( cmlHandle * aHandle, cmpCursor * aCursor, stlInt64 aRoom, stlErrorStack * aErrorStack );
 /*
  * Receives the next packet when fewer than aNeed bytes are left of the

@@ -926,6 +926,90 @@ stlStatus dtdToNumericFromUInt64( stlUInt64       aInteger,
     return dtdMagnitudeToNumeric( STL_FALSE, aInteger, aPrecision, aScale, aValue, aErrorStack );
 }
 
+/*
+ * A 128-bit magnitude: the first 64-bit division leaves two chunks of 19
+ * digits at most, so the digits come from native 64-bit arithmetic.
+ */
+#define DTD_UINT64_CHUNK_DIGITS  19
+
+static stlInt32 dtdUInt64ToReversedDigits( stlUInt64 aValue, stlInt32 aMinCount, stlUInt8 * aReversed )
+{
+    stlInt32 sCount = 0;
+
+    while( ( aValue > 0 ) || ( sCount < aMinCount ) )
+    {
+        aReversed[sCount++] = (stlUInt8)( aValue % 10 );
+        aValue /= 10;
+    }
+    return sCount;
+}
+
+static void dtdUInt128ToDigits( stlUInt128 aMagnitude, dtdNumericDigits * aDigits )
+{
+    unsigned __int128 sValue = ( (unsigned __int128)aMagnitude.mHighDigit << 64 ) | aMagnitude.mLowDigit;
+    unsigned __int128 sHigh;
+    stlUInt8          sReversed[DTD_NUMERIC_MAX_PARSED_DIGITS + 1];
+    stlInt32          sCount = 0;
+    stlInt32          i;
+
+    /* 2^128 has 39 digits: two full chunks and at most one more digit */
+    while( ( sValue >> 64 ) != 0 )
+    {
+        sHigh = sValue / gPreDefinedPow[DTD_UINT64_CHUNK_DIGITS];
+        sCount += dtdUInt64ToReversedDigits(
+            (stlUInt64)( sValue - sHigh * gPreDefinedPow[DTD_UINT64_CHUNK_DIGITS] ),
+            DTD_UINT64_CHUNK_DIGITS, &sReversed[sCount] );
+        sValue = sHigh;
+    }
+    sCount += dtdUInt64ToReversedDigits( (stlUInt64)sValue, 0, &sReversed[sCount] );
+
+    for( i = 0; i < sCount; i++ )
+    {
+        aDigits->mDigits[i] = sReversed[sCount - 1 - i];
+    }
+    aDigits->mCount = sCount;
+    aDigits->mPointPos = sCount;
+}
+
+stlStatus dtlNumericSetValueFromUInt128( dtlDataType     aType,
+                                         stlUInt128      aMagnitude,
+                                         stlBool         aIsNegative,
+                                         stlInt32        aValueScale,
+                                         stlInt64        aPrecision,
+                                         stlInt64        aScale,
+                                         stlInt64        aAvailableSize,
+                                         dtlDataValue  * aValue,
+                                         stlErrorStack * aErrorStack )
+{
+    dtdNumericDigits sDigits;
+    dtlNumericValue  sImage;
+    stlInt64         sLength = 0;
+    stlInt64         sPrecision;
+
+    STL_TRY( dtdNumericDecimalPrecision( aType, aPrecision, aScale, &sPrecision, aErrorStack ) == STL_SUCCESS );
+    /* the text's exponent is refused beyond five digits, whatever the digits */
+    STL_TRY_THROW( ( aValueScale >= -DTD_NUMERIC_MAX_TEXT_EXPONENT ) &&
+                   ( aValueScale <= DTD_NUMERIC_MAX_TEXT_EXPONENT ), RAMP_ERR_OUT_OF_RANGE );
+
+    sDigits.mIsNegative = aIsNegative;
+    dtdUInt128ToDigits( aMagnitude, &sDigits );
+    sDigits.mPointPos -= aValueScale;
+
+    /* the range code is the text's: this stands for "digitsE-scale" parsed */
+    STL_TRY( dtdRoundDigitsToNumeric( &sDigits, sPrecision, aScale, DTD_NUMERIC_MAX_PARSED_DIGITS,
+                                      DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, sImage.mData, &sLength,
+                                      aErrorStack ) == STL_SUCCESS );
+    return dtdStoreNumericImage( sImage.mData, sLength, aAvailableSize, aValue, aErrorStack );
+
+    STL_CATCH( RAMP_ERR_OUT_OF_RANGE )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, NULL, aErrorStack );
+    }
+
+    STL_FINISH;
+    return STL_FAILURE;
+}
+
 void dtlInt64ToNumeric( stlInt64 aInteger, dtlDataValue * aValue )
 {
     stlUInt8  * sImage = (stlUInt8 *)aValue->mValue;

@@ -97,12 +97,24 @@ SQL_NUMERIC_STRUCT MakeNumeric( const NumericSource & aSource )
     return sNumeric;
 }
 
+/* NUMBER(38,10): every NUMERIC source converts, so the pair compares values, not error reports. */
+void SetNumberTarget( Fixture * aFixture )
+{
+    aFixture->mIpd.mPrecision = 38;
+    aFixture->mIpd.mScale = 10;
+}
+
 /* Sends every source through the member into a value of aType with room aSize. */
 template <typename aSource>
 void RunCToSql( benchmark::State & aState, zlvCToSqlFunc aFunc, const std::vector<aSource> & aSources,
                 const std::vector<stlInt16> & aScales, dtlDataType aType, stlInt32 aSize )
 {
     Fixture             sFixture;
+
+    if( aType == DTL_TYPE_NUMBER )
+    {
+        SetNumberTarget( &sFixture );
+    }
     std::vector<char>   sBuffer( aSize );
     dtlDataValue        sValue = { aType, aSize, 0, sBuffer.data() };
     stlErrorStack       sStack;
@@ -137,6 +149,10 @@ void RunSqlToC( benchmark::State & aState, zlvCToSqlFunc aMake, zlvSqlToCFunc aF
     SQLLEN                         sIndicator;
     SQLRETURN                      sReturn;
 
+    if( aType == DTL_TYPE_NUMBER )
+    {
+        SetNumberTarget( &sFixture );
+    }
     for( size_t i = 0; i < aSources.size(); i++ )
     {
         sValues.push_back( dtlDataValue{ aType, aSize, 0, sBuffers[i].data() } );

@@ -416,6 +416,79 @@ TEST_F( CNumberToSqlTest, NumericStructGridAgainstPythonDecimal )
     }
 }
 
+/*
+ * NUMBER and FLOAT targets are built from the magnitude and the scale, not
+ * from text: every image and every SQLSTATE must be what the struct's
+ * decimal text gives through the SQL_C_CHAR member of the same target.
+ */
+TEST_F( CNumberToSqlTest, NumericStructToNumberMatchesItsDecimalText )
+{
+    struct Target
+    {
+        zlvCToSqlFunc mFromNumeric;
+        zlvCToSqlFunc mFromText;
+        dtlDataType   mType;
+        SQLSMALLINT   mPrecision;
+        SQLSMALLINT   mScale;
+        SQLLEN        mRoom;
+    };
+    const Target sTargets[] =
+    {
+        { zlvCNumericToSqlNumeric, zlvCCharToSqlNumeric, DTL_TYPE_NUMBER, 38, 10, DTL_NUMERIC_MAX_SIZE },
+        { zlvCNumericToSqlNumeric, zlvCCharToSqlNumeric, DTL_TYPE_NUMBER, 38, 0, DTL_NUMERIC_MAX_SIZE },
+        { zlvCNumericToSqlNumeric, zlvCCharToSqlNumeric, DTL_TYPE_NUMBER, 5, 2, DTL_NUMERIC_MAX_SIZE },
+        { zlvCNumericToSqlNumeric, zlvCCharToSqlNumeric, DTL_TYPE_NUMBER, 10, -5, DTL_NUMERIC_MAX_SIZE },
+        { zlvCNumericToSqlNumeric, zlvCCharToSqlNumeric, DTL_TYPE_NUMBER, 38, 127, DTL_NUMERIC_MAX_SIZE },
+        { zlvCNumericToSqlNumeric, zlvCCharToSqlNumeric, DTL_TYPE_NUMBER, 39, 0, DTL_NUMERIC_MAX_SIZE },
+        { zlvCNumericToSqlNumeric, zlvCCharToSqlNumeric, DTL_TYPE_NUMBER, 38, 0, 4 },
+        { zlvCNumericToSqlFloat, zlvCCharToSqlFloat, DTL_TYPE_FLOAT, 126, 0, DTL_NUMERIC_MAX_SIZE },
+        { zlvCNumericToSqlFloat, zlvCCharToSqlFloat, DTL_TYPE_FLOAT, 10, 0, DTL_NUMERIC_MAX_SIZE },
+        { zlvCNumericToSqlFloat, zlvCCharToSqlFloat, DTL_TYPE_FLOAT, 127, 0, DTL_NUMERIC_MAX_SIZE },
+    };
+    const char * sMagnitudes[] = { "0", "5", "995", "12345", "18446744073709551616", "99999999999999999999999999999999999999" };
+    const stlInt16 sScales[] = { -128, -40, -3, 0, 1, 3, 20, 38, 127 };
+
+    for( const Target & sTarget : sTargets )
+    {
+        for( const char * sMagnitude : sMagnitudes )
+        {
+            for( stlInt16 sScale : sScales )
+            {
+                for( stlUInt8 sSign = 0; sSign < 2; sSign++ )
+                {
+                    SQL_NUMERIC_STRUCT sNumeric = MakeNumeric( sMagnitude, sSign );
+                    stlChar            sText[64];
+                    stlInt64           sLength = 0;
+                    SQLLEN             sTextLength;
+
+                    mApd.mScale = sScale;
+                    ASSERT_EQ( zlvSqlNumericStructToDecimalString( &sNumeric, sizeof( sText ), sText, &sLength,
+                                                                   sScale ), 0 );
+                    sTextLength = (SQLLEN)sLength;
+                    SCOPED_TRACE( std::string( sText, (size_t)sLength ) + " into (" +
+                                  std::to_string( sTarget.mPrecision ) + "," + std::to_string( sTarget.mScale ) +
+                                  ") room " + std::to_string( sTarget.mRoom ) );
+                    mIpd.mPrecision = sTarget.mPrecision;
+                    mIpd.mScale = sTarget.mScale;
+                    mIpd.mOctetLength = sTarget.mRoom;
+
+                    zlvtest::Call sByText = RunAs( sTarget.mFromText, sText, sTarget.mType, &sTextLength );
+                    std::string   sTextImage = ( sByText.mStatus == STL_SUCCESS ) ? Bytes() : "";
+                    zlvtest::Call sByValue = RunAs( sTarget.mFromNumeric, &sNumeric, sTarget.mType );
+
+                    EXPECT_EQ( sByValue.mStatus, sByText.mStatus );
+                    EXPECT_EQ( sByValue.mState, sByText.mState );
+                    EXPECT_EQ( sByValue.mCode, sByText.mCode );
+                    if( sByValue.mStatus == STL_SUCCESS )
+                    {
+                        EXPECT_EQ( Bytes(), sTextImage );
+                    }
+                }
+            }
+        }
+    }
+}
+
 /* The text helper alone: the limit counts the sign, the digits and the exponent. */
 TEST_F( CNumberToSqlTest, DecimalTextFitsItsLimitOrIsRefused )
 {

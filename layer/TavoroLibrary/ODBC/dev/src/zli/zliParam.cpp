@@ -655,7 +655,11 @@ static stlStatus zliSetOneParamIN( zlsStmt       * aStmt,
         *aRowError = STL_TRUE;
         return STL_SUCCESS;
     }
-    stlAppendErrors( aErrorStack, &sRowStack );
+    /* most values leave nothing to pass on */
+    if( stlGetErrorStackDepth( &sRowStack ) > 0 )
+    {
+        stlAppendErrors( aErrorStack, &sRowStack );
+    }
     *aWarning = sWarning;
 
     return STL_SUCCESS;

@@ -79,7 +79,8 @@ static stlBool zliFindDataAtExec( zlsStmt      * aStmt,
         {
             break;
         }
-        for( ; sRow <= sRows; sRow++ )
+        /* without an indicator array no row of the parameter can be data at execution */
+        for( ; ( sApdRec->mIndicatorPtr != NULL ) && ( sRow <= sRows ); sRow++ )
         {
             if( zliTakesPartAt( aStmt, sApdRec, sIpdRec, sRow ) == STL_TRUE )
             {

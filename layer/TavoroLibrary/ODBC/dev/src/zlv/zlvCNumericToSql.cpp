@@ -4,7 +4,7 @@
  *
  * The work is exact, in 128-bit integers on the stack: integer and
  * interval images are written straight into the value, NUMBER and FLOAT
- * receive a decimal text with an exponent that their setters parse.  A
+ * are built from the magnitude and the scale by the data-type layer.  A
  * fraction sent to an integer target is dropped without a message; an
  * interval target refuses any fraction it cannot hold.
  */
@@ -14,8 +14,7 @@
 #include <zlvCToSqlShared.h>
 #include <zlvCNumberToSql.h>
 
-/* A sign, 38 digits and an exponent of at most five characters. */
-#define ZLV_NUMERIC_TEXT_SIZE   46
+/* The digits of a magnitude below 2^128. */
 #define ZLV_NUMERIC_MAX_DIGITS  39
 
 #define ZLV_MICROS_PER_SECOND   STL_INT64_C( 1000000 )
@@ -286,24 +285,25 @@ static stlStatus zlvNumericToDouble( zlsStmt                  * aStmt,
     return STL_FAILURE;
 }
 
-/* NUMBER and FLOAT: the decimal text, parsed by the target's setter. */
-static stlStatus zlvNumericToNumber( zlsStmt                  * aStmt,
-                                     const SQL_NUMERIC_STRUCT * aNumeric,
+/* NUMBER and FLOAT: the magnitude and the APD scale straight to the image, rounded as the decimal text would be. */
+static stlStatus zlvNumericToNumber( const SQL_NUMERIC_STRUCT * aNumeric,
                                      zldDescRec               * aApdRec,
                                      SQLSMALLINT                aSqlType,
                                      zldDescRec               * aIpdRec,
                                      dtlDataValue             * aDataValue,
                                      stlErrorStack            * aErrorStack )
 {
-    stlChar  sText[ZLV_NUMERIC_TEXT_SIZE];
-    stlInt64 sLength = 0;
-
     STL_TRY( zlvValidationCNumericWithAPD( aNumeric, aApdRec, aErrorStack ) == STL_SUCCESS );
 
-    (void)zlvSqlNumericStructToDecimalString( aNumeric, ZLV_NUMERIC_TEXT_SIZE, sText, &sLength,
-                                              aApdRec->mScale );
-
-    return zlvSetTextToSql( aStmt, aSqlType, sText, sLength, aIpdRec, aDataValue, aErrorStack );
+    return dtlNumericSetValueFromUInt128( ( aSqlType == SQL_FLOAT ) ? DTL_TYPE_FLOAT : DTL_TYPE_NUMBER,
+                                          zlvGetMagnitude( aNumeric ),
+                                          ( aNumeric->sign == 0 ) ? STL_TRUE : STL_FALSE,
+                                          aApdRec->mScale,
+                                          aIpdRec->mPrecision,
+                                          ( aSqlType == SQL_FLOAT ) ? DTL_NOT_APPLICABLE : aIpdRec->mScale,
+                                          zlvGetCToSqlRoom( aIpdRec, aDataValue ),
+                                          aDataValue,
+                                          aErrorStack );
 
     STL_FINISH;
 
@@ -529,7 +529,7 @@ static stlStatus zlvNumericToSql( zlsStmt       * aStmt,
             return zlvNumericToDouble( aStmt, &sNumeric, aApdRec, aSqlType, aIpdRec, aDataValue, aErrorStack );
         case SQL_NUMERIC:
         case SQL_FLOAT:
-            return zlvNumericToNumber( aStmt, &sNumeric, aApdRec, aSqlType, aIpdRec, aDataValue, aErrorStack );
+            return zlvNumericToNumber( &sNumeric, aApdRec, aSqlType, aIpdRec, aDataValue, aErrorStack );
         case SQL_CHAR:
         case SQL_VARCHAR:
         case SQL_LONGVARCHAR:
