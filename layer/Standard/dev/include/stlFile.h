@@ -218,6 +218,14 @@ stlStatus stlGetFileStatByHandle( stlFileInfo   * aFileInfo,
 stlStatus stlExistFile( const stlChar * aPath, stlBool * aExist, stlErrorStack * aErrorStack );
 stlStatus stlValidatePath( const stlChar * aPath, stlErrorStack * aErrorStack );
 stlStatus stlRemoveFile( const stlChar * aPath, stlErrorStack * aErrorStack );
+/*
+ * Makes a new directory only its owner may enter (mode 0700) from a
+ * template that ends in "XXXXXX", which the call replaces; nothing another
+ * user made can stand in its place.
+ */
+stlStatus stlMakeTempDir( stlChar * aTemplate, stlErrorStack * aErrorStack );
+/* Removes an empty directory. */
+stlStatus stlRemoveDir( const stlChar * aPath, stlErrorStack * aErrorStack );
 stlStatus stlLinkFile( const stlChar * aFromPath,
                        const stlChar * aToPath,
                        stlErrorStack * aErrorStack );

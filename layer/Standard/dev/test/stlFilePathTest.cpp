@@ -902,6 +902,39 @@ TEST_F( StlFileTest, RemoveFailuresNameThePathWhereTheMessageHasRoom )
     }
 }
 
+TEST_F( StlFileTest, ATempDirIsNewAndOnlyItsOwnersAndRemovesWhenEmpty )
+{
+    std::string sTemplate = mDir.File( "edit-XXXXXX" );
+    std::vector<char> sPath( sTemplate.begin(), sTemplate.end() );
+    struct stat sStat;
+
+    sPath.push_back( '\0' );
+    umask( 0 );
+    ASSERT_EQ( stlMakeTempDir( sPath.data(), &mErrorStack ), STL_SUCCESS );
+    EXPECT_NE( std::string( sPath.data() ), sTemplate );
+    EXPECT_EQ( std::string( sPath.data() ).substr( 0, sTemplate.size() - 6 ), sTemplate.substr( 0, sTemplate.size() - 6 ) );
+    ASSERT_EQ( lstat( sPath.data(), &sStat ), 0 );
+    EXPECT_TRUE( S_ISDIR( sStat.st_mode ) );
+    EXPECT_EQ( sStat.st_mode & 07777, 0700u );
+
+    std::string sInside = mDir.Write( std::string( sPath.data() + mDir.Path().size() + 1 ) + "/f", "x" );
+    EXPECT_EQ( stlRemoveDir( sPath.data(), &mErrorStack ), STL_FAILURE );
+    EXPECT_TRUE( StlHasOneError( &mErrorStack, STL_ERRCODE_REMOVE_FILE, "Unable to remove the file",
+                                 "stfRemoveDir() returned errno(39)" ) );
+    ResetStack();
+    ASSERT_EQ( unlink( sInside.c_str() ), 0 );
+    ASSERT_EQ( stlRemoveDir( sPath.data(), &mErrorStack ), STL_SUCCESS );
+    EXPECT_NE( access( sPath.data(), F_OK ), 0 );
+
+    std::string sMissing = mDir.File( "absent/edit-XXXXXX" );
+    std::vector<char> sBad( sMissing.begin(), sMissing.end() );
+    sBad.push_back( '\0' );
+    EXPECT_EQ( stlMakeTempDir( sBad.data(), &mErrorStack ), STL_FAILURE );
+    EXPECT_TRUE( StlHasOneError( &mErrorStack, STL_ERRCODE_NO_SUCH_OBJECT,
+                                 "No such object (" + std::string( sBad.data() ) + ")",
+                                 "stfMakeTempDir() returned errno(2)" ) );
+}
+
 TEST_F( StlFileTest, LinkMakesASecondNameAndChecksBothLengths )
 {
     std::string sFrom = mDir.Write( "from", "linked" );

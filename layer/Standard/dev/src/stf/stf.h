@@ -87,6 +87,8 @@ stlStatus stfGetFileInfo( stlFileInfo   * aFileInfo,
 stlStatus stfExist( const stlChar * aPath, stlBool * aExist, stlErrorStack * aErrorStack );
 stlStatus stfExistPath( const stlChar * aPath, stlErrorStack * aErrorStack );
 stlStatus stfRemove( const stlChar * aPath, stlErrorStack * aErrorStack );
+stlStatus stfMakeTempDir( stlChar * aTemplate, stlErrorStack * aErrorStack );
+stlStatus stfRemoveDir( const stlChar * aPath, stlErrorStack * aErrorStack );
 stlStatus stfLink( const stlChar * aFromPath, const stlChar * aToPath, stlErrorStack * aErrorStack );
 stlStatus stfGetCurFilePath( stlChar * aBuffer, stlInt32 aSize, stlErrorStack * aErrorStack );
 

@@ -3,6 +3,7 @@
  * the current directory.
  */
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -174,17 +175,13 @@ stlStatus stfExistPath( const stlChar * aPath, stlErrorStack * aErrorStack )
     return STL_FAILURE;
 }
 
-stlStatus stfRemove( const stlChar * aPath, stlErrorStack * aErrorStack )
+/* The error of a failed unlink or rmdir of aPath. */
+static void stfPushRemoveError( stlInt32        aErrNo,
+                                const stlChar * aPath,
+                                const stlChar * aFunction,
+                                stlErrorStack * aErrorStack )
 {
-    stlInt32 sErrNo;
-
-    if( unlink( aPath ) == 0 )
-    {
-        return STL_SUCCESS;
-    }
-
-    sErrNo = errno;
-    switch( sErrNo )
+    switch( aErrNo )
     {
         case EACCES:
         case EPERM:
@@ -203,7 +200,61 @@ stlStatus stfRemove( const stlChar * aPath, stlErrorStack * aErrorStack )
             stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_REMOVE_FILE, NULL, aErrorStack );
             break;
     }
-    steSetSystemError( sErrNo, "stfRemove", aErrorStack );
+    steSetSystemError( aErrNo, aFunction, aErrorStack );
+}
+
+stlStatus stfRemove( const stlChar * aPath, stlErrorStack * aErrorStack )
+{
+    if( unlink( aPath ) == 0 )
+    {
+        return STL_SUCCESS;
+    }
+
+    stfPushRemoveError( errno, aPath, "stfRemove", aErrorStack );
+
+    return STL_FAILURE;
+}
+
+stlStatus stfMakeTempDir( stlChar * aTemplate, stlErrorStack * aErrorStack )
+{
+    stlInt32 sErrNo;
+
+    if( mkdtemp( aTemplate ) != NULL )
+    {
+        return STL_SUCCESS;
+    }
+
+    sErrNo = errno;
+    switch( sErrNo )
+    {
+        case EACCES:
+        case EPERM:
+            stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_PERMISSION_DENIED, NULL, aErrorStack, aTemplate );
+            break;
+        case ENOENT:
+        case ENOTDIR:
+            stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_NO_SUCH_OBJECT, NULL, aErrorStack, aTemplate );
+            break;
+        case ENAMETOOLONG:
+            stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_NAME_TOO_LONG, NULL, aErrorStack, aTemplate );
+            break;
+        default:
+            stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_OPEN_FILE, NULL, aErrorStack, aTemplate );
+            break;
+    }
+    steSetSystemError( sErrNo, "stfMakeTempDir", aErrorStack );
+
+    return STL_FAILURE;
+}
+
+stlStatus stfRemoveDir( const stlChar * aPath, stlErrorStack * aErrorStack )
+{
+    if( rmdir( aPath ) == 0 )
+    {
+        return STL_SUCCESS;
+    }
+
+    stfPushRemoveError( errno, aPath, "stfRemoveDir", aErrorStack );
 
     return STL_FAILURE;
 }

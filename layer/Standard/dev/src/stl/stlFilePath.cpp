@@ -47,6 +47,16 @@ stlStatus stlRemoveFile( const stlChar * aPath, stlErrorStack * aErrorStack )
     return stfRemove( aPath, aErrorStack );
 }
 
+stlStatus stlMakeTempDir( stlChar * aTemplate, stlErrorStack * aErrorStack )
+{
+    return stfMakeTempDir( aTemplate, aErrorStack );
+}
+
+stlStatus stlRemoveDir( const stlChar * aPath, stlErrorStack * aErrorStack )
+{
+    return stfRemoveDir( aPath, aErrorStack );
+}
+
 stlStatus stlLinkFile( const stlChar * aFromPath, const stlChar * aToPath, stlErrorStack * aErrorStack )
 {
     return stfLink( aFromPath, aToPath, aErrorStack );

@@ -466,23 +466,17 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdImport )
     return STL_FAILURE;
 }
 
-/*
- * Runs the user's command with the user's shell: SHELL (else /bin/sh)
- * with "-c" and the command, or the shell alone for an interactive one.
- */
-ZTQ_DECLARE_CMD_FUNC( ztqCmdHost )
+stlStatus ztqRunShellCommand( stlChar       * aCommand,
+                              stlChar       * aArgument,
+                              stlInt32      * aExitStatus,
+                              stlErrorStack * aErrorStack )
 {
-    ztqCmdHostTree * sTree  = (ztqCmdHostTree *)aCmdTree;
-    stlChar          sShell[ZTQ_MAX_SHELL_PATH_SIZE];
-    stlChar          sDashC[] = "-c";
-    stlChar        * sArgv[4];
-    stlBool          sFound   = STL_FALSE;
-    stlBool          sIsChild = STL_FALSE;
-    stlProc          sProc;
-    stlInt32         sExitStatus;
-
-    STL_IGNORE( aCmdStr );
-    STL_IGNORE( aAllocator );
+    stlChar   sShell[ZTQ_MAX_SHELL_PATH_SIZE];
+    stlChar   sDashC[] = "-c";
+    stlChar * sArgv[6];
+    stlBool   sFound   = STL_FALSE;
+    stlBool   sIsChild = STL_FALSE;
+    stlProc   sProc;
 
     STL_TRY( stlGetEnv( sShell, sizeof( sShell ), "SHELL", &sFound, aErrorStack ) == STL_SUCCESS );
     if( ( sFound == STL_FALSE ) || ( sShell[0] == '\0' ) )
@@ -493,10 +487,14 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdHost )
     sArgv[0] = sShell;
     sArgv[1] = sDashC;
     /* without a command the shell runs itself: an interactive shell */
-    sArgv[2] = ( sTree->mCommand != NULL ) ? sTree->mCommand : sShell;
-    sArgv[3] = NULL;
+    sArgv[2] = ( aCommand != NULL ) ? aCommand : sShell;
+    /* the argument is the command's $1 ($0 is the shell's name) */
+    sArgv[3] = ( aArgument != NULL ) ? sShell : NULL;
+    sArgv[4] = aArgument;
+    sArgv[5] = NULL;
 
     /* the child must not write the parent's pending output a second time */
+    ztqFlushOutput();
     STL_IGNORE( fflush( stdout ) );
     STL_IGNORE( fflush( stderr ) );
 
@@ -513,12 +511,30 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdHost )
         _exit( STL_PROC_EXEC_FAILURE_STATUS );
     }
 
-    /* the shell's own exit status is the user's business */
-    if( stlWaitProc( &sProc, &sExitStatus, aErrorStack ) != STL_SUCCESS )
+    /* a command killed by a signal is a command that failed, not a failed wait */
+    if( stlWaitProc( &sProc, aExitStatus, aErrorStack ) != STL_SUCCESS )
     {
         STL_TRY( stlGetLastErrorCode( aErrorStack ) == STL_ERRCODE_WAIT_PROCESS );
         STL_IGNORE( stlPopError( aErrorStack ) );
     }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/* The shell's own exit status is the user's business. */
+ZTQ_DECLARE_CMD_FUNC( ztqCmdHost )
+{
+    ztqCmdHostTree * sTree = (ztqCmdHostTree *)aCmdTree;
+    stlInt32         sExitStatus;
+
+    STL_IGNORE( aCmdStr );
+    STL_IGNORE( aAllocator );
+
+    STL_TRY( ztqRunShellCommand( sTree->mCommand, NULL, &sExitStatus, aErrorStack ) == STL_SUCCESS );
 
     ztqEchoPrintf( "\n" );
 

@@ -42,6 +42,18 @@ stlBool ztqHasCmdFlag( stlInt32 aCmdType, stlInt32 aFlag );
 extern stlInt32 gZtqImportDepth;
 
 /*
+ * Runs aCommand as the user's own command line: the user's shell (SHELL,
+ * else /bin/sh) with "-c" and the command; aArgument, when given, reaches
+ * the command as "$1", never as part of its text.  A NULL command starts
+ * the shell itself.  A command killed by a signal has exit status 128 +
+ * the signal.
+ */
+stlStatus ztqRunShellCommand( stlChar       * aCommand,
+                              stlChar       * aArgument,
+                              stlInt32      * aExitStatus,
+                              stlErrorStack * aErrorStack );
+
+/*
  * Handlers of the setting and session commands
  */
 #define ZTQ_DECLARE_CMD_FUNC( aName )                      \

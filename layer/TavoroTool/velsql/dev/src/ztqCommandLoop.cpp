@@ -164,6 +164,21 @@ stlStatus ztqProcessSql( stlChar       * aSqlString,
     return STL_FAILURE;
 }
 
+stlStatus ztqProcessSqlText( stlChar       * aSqlString,
+                             stlRegionMem  * aAllocator,
+                             stlErrorStack * aErrorStack )
+{
+    stlBool   sCallerPsm = gIsProcedualSql;
+    stlStatus sStatus;
+
+    gIsProcedualSql = ztqIsProcedualSql( aSqlString );
+    sStatus = ztqProcessSql( aSqlString, aAllocator, STL_TRUE, ( gIsProcedualSql == STL_TRUE ) ? '/' : ';',
+                             aErrorStack );
+    gIsProcedualSql = sCallerPsm;
+
+    return sStatus;
+}
+
 /*
  * Command loop
  */

@@ -27,4 +27,13 @@ stlStatus ztqProcessSql( stlChar       * aSqlString,
                          stlChar         aTerminator,
                          stlErrorStack * aErrorStack );
 
+/*
+ * Runs a whole statement text as if it had been typed: a PSM block ends at
+ * "/", other SQL at ";", and the PSM flag is the text's own while it runs.
+ * The text is changed in place.
+ */
+stlStatus ztqProcessSqlText( stlChar       * aSqlString,
+                             stlRegionMem  * aAllocator,
+                             stlErrorStack * aErrorStack );
+
 #endif /* _ZTQ_COMMAND_LOOP_H_ */

@@ -32,7 +32,7 @@ stlInt64 gZtqFetchEndTime = 0;
 /* Length argument of the standard layer's scanners for a NUL-terminated text. */
 #define ZTQ_NUL_TERMINATED    ( -3 )
 
-static inline void ztqTakeTime( stlInt64 * aPoint )
+void ztqTakeTime( stlInt64 * aPoint )
 {
     if( gZtqTiming == STL_TRUE )
     {
@@ -249,18 +249,11 @@ stlStatus ztqAllocSqlStmt( ztqSqlStmt   ** aSqlStmt,
 
 void ztqFreeSqlStmt( ztqSqlStmt * aSqlStmt )
 {
-    ztqHostVariable * sNext;
-
     if( aSqlStmt == NULL )
     {
         return;
     }
-    while( aSqlStmt->mHostVarList != NULL )
-    {
-        sNext = aSqlStmt->mHostVarList->mNext;
-        stlFreeHeap( aSqlStmt->mHostVarList );
-        aSqlStmt->mHostVarList = sNext;
-    }
+    ztqFreeHostVarList( aSqlStmt->mHostVarList );
     stlFreeHeap( aSqlStmt );
 }
 

@@ -47,6 +47,8 @@ extern stlInt64 gZtqFetchBeginTime;
 extern stlInt64 gZtqFetchEndTime;
 
 void      ztqClearElapsedTime();
+/* Takes a timing point, only while TIMING is on. */
+void      ztqTakeTime( stlInt64 * aPoint );
 
 stlStatus ztqAllocSqlStmt( ztqSqlStmt   ** aSqlStmt,
                            ztqSqlTree    * aSqlTree,

@@ -218,16 +218,22 @@ stlStatus ztqCloneHostVarList( ztqHostVariable  * aFirst,
     return STL_FAILURE;
 }
 
-void ztqDestHostVariables()
+void ztqFreeHostVarList( ztqHostVariable * aFirst )
 {
     ztqHostVariable * sNext;
 
-    while( gZtqHostVarList != NULL )
+    while( aFirst != NULL )
     {
-        sNext = gZtqHostVarList->mNext;
-        stlFreeHeap( gZtqHostVarList );
-        gZtqHostVarList = sNext;
+        sNext = aFirst->mNext;
+        stlFreeHeap( aFirst );
+        aFirst = sNext;
     }
+}
+
+void ztqDestHostVariables()
+{
+    ztqFreeHostVarList( gZtqHostVarList );
+    gZtqHostVarList = NULL;
     gZtqLastHostVar = NULL;
 }
 

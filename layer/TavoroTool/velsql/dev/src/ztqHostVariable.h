@@ -38,6 +38,8 @@ stlStatus ztqAssignSysHostVariable( stlChar * aName, stlChar * aValue, stlErrorS
 stlStatus ztqCloneHostVarList( ztqHostVariable  * aFirst,
                                ztqHostVariable ** aFirstCopy,
                                stlErrorStack    * aErrorStack );
+/* Frees a heap list of references, as ztqCloneHostVarList made it. */
+void      ztqFreeHostVarList( ztqHostVariable * aFirst );
 void      ztqSetHostVarColumn( ztqTargetColumn * aColumn, ztqHostVariable * aVariable );
 stlStatus ztqAllocSysHostVariable( stlErrorStack * aErrorStack );
 void      ztqDestHostVariables();

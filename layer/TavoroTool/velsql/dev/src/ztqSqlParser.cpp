@@ -12,6 +12,7 @@
 #include <ztqCmdParser.h>
 #include <ztqSqlKeyword.h>
 #include <ztqSqlGrammar.h>
+#include <ztqNamedCursor.h>
 
 typedef struct ztqSqlTokenList
 {
@@ -67,6 +68,21 @@ static ztqSqlTree * ztqMakeBypassSqlTree( ztqSqlParseContext * aContext,
     sTree->mName = aName;
     sTree->mHostVarList = aContext->mAllocator->mHostVarList;
     return sTree;
+}
+
+/*
+ * OPEN binds what its cursor's DECLARE referred to: the newest declaration
+ * of the name, none for a cursor never declared.
+ */
+static void ztqSetHostVar4OpenCursor( ztqSqlTree * aTree, stlChar * aCursorName )
+{
+    ztqNamedCursor * sCursor = NULL;
+
+    if( aCursorName != NULL )
+    {
+        ztqFindNamedCursor( aCursorName, &sCursor );
+    }
+    aTree->mHostVarList = ( sCursor != NULL ) ? sCursor->mHostVarList : NULL;
 }
 
 stlBool ztqSqlIsIdentifier( stlInt32 aTokenCode, const stlChar * aText, stlInt32 aLength )
@@ -349,6 +365,10 @@ stlStatus ztqSqlParseIt( stlChar       * aText,
     *aSqlTree = ztqMakeBypassSqlTree( &sContext, sGrammar.mStmtType, sGrammar.mObjectType,
                                       ( sGrammar.mNameToken >= 0 ) ? sList.mTokens[sGrammar.mNameToken].mValue : NULL );
     STL_TRY_THROW( *aSqlTree != NULL, RAMP_ERR_SYNTAX );
+    if( sGrammar.mStmtType == ZTQ_STMT_OPEN_CURSOR )
+    {
+        ztqSetHostVar4OpenCursor( *aSqlTree, ( *aSqlTree )->mName );
+    }
     return STL_SUCCESS;
 
     STL_CATCH( RAMP_ERR_NOT_SUPPORTED )

@@ -395,7 +395,7 @@ TEST_F( CommandTest, HandlersOfModulesNotBuiltAnswerFeatureNotSupported )
 {
     const char * sCommands[] = {
         "\\desc t", "\\idesc i", "\\ddl_table t", "\\print x",
-        "\\xa start 1", "\\hi", "\\\\", "\\alloc s", "\\shutdown",
+        "\\xa start 1", "\\shutdown",
     };
 
     gZtqConnectionEstablished = STL_TRUE;

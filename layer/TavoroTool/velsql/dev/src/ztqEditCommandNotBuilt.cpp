@@ -1,8 +1,0 @@
-/*
- * ztqEditCommandNotBuilt.cpp: the stand-ins of ztqEditCommand until the
- * module lands; it deletes this file. Each has the module's own name and
- * signature, so a slip in either fails to link.
- */
-#include <ztqEditCommand.h>
-
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdEdit )
