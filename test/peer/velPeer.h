@@ -43,14 +43,52 @@ public:
                 bool                             aLocator = false,
                 int                              aTimeoutMs = 60000 )
     {
-        stop();
-
         std::vector<std::string> sArgs = { "python3", VEL_PEER_SCRIPT, "--port", "0" };
         if( aLocator == true )
         {
             sArgs.push_back( "--locator" );
         }
         sArgs.insert( sArgs.end(), aArgs.begin(), aArgs.end() );
+        return launch( sArgs, aArgs, aLocator, aTimeoutMs );
+    }
+
+    // Starts another script of the peer's folder (python3 SCRIPT aArgs) that
+    // prints its port on its first line, such as replay.py.
+    bool startScript( const std::string              & aScript,
+                      const std::vector<std::string> & aArgs,
+                      int                              aTimeoutMs = 60000 )
+    {
+        std::string sPeer = VEL_PEER_SCRIPT;
+        std::string sPath = sPeer.substr( 0, sPeer.rfind( '/' ) + 1 ) + aScript;
+        std::vector<std::string> sArgs = { "python3", sPath };
+        sArgs.insert( sArgs.end(), aArgs.begin(), aArgs.end() );
+        return launch( sArgs, {}, false, aTimeoutMs );
+    }
+
+    // Waits for the child to end by itself; its exit status, -1 when none was running.
+    int wait()
+    {
+        int sStatus = -1;
+        if( mPid <= 0 )
+        {
+            return -1;
+        }
+        while( waitpid( mPid, &sStatus, 0 ) < 0 && errno == EINTR )
+        {
+        }
+        mPid  = -1;
+        mPort = -1;
+        return WIFEXITED( sStatus ) ? WEXITSTATUS( sStatus ) : -1;
+    }
+
+private:
+    bool launch( std::vector<std::string>         sArgs,
+                 const std::vector<std::string> & aArgs,
+                 bool                             aLocator,
+                 int                              aTimeoutMs )
+    {
+        stop();
+
         // argv is built before fork: the child only calls what exec allows
         std::vector<char *> sArgv;
         for( std::string & sArg : sArgs )
@@ -107,6 +145,7 @@ public:
         return sOk;
     }
 
+public:
     int port() const { return mPort; }
     int locatorPort() const { return mLocatorPort; }
     // The port of the aIndex-th --server listener, in the order given.

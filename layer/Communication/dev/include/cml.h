@@ -53,6 +53,11 @@
  * on the stream; the upper bound keeps a wrong size from sizing buffers. */
 #define CML_MIN_PACKET_SIZE              32
 #define CML_MAX_PACKET_SIZE              ( 16 * 1024 * 1024 )
+/* Room beyond one packet in the receive buffer: one recv takes a run of
+ * packets, so a fetch stream costs a call per run rather than two per packet. */
+#define CML_RECV_AHEAD_SIZE              ( 256 * 1024 )
+/* Socket buffers of a session connection, sized for a result stream. */
+#define CML_SOCKET_BUFFER_SIZE           ( 1024 * 1024 )
 
 /* Connection modes of the PreHandshake command */
 #define CML_CONNECTION_MODE_DEDICATED    1
@@ -159,7 +164,9 @@ typedef struct cmlMemoryManager
     stlRegionMem    mRegionMem;
     stlInt64        mPacketSize;
     stlChar       * mSendBuffer;
+    /* mRecvBufferSize bytes: one packet and CML_RECV_AHEAD_SIZE read ahead */
     stlChar       * mRecvBuffer;
+    stlInt64        mRecvBufferSize;
     stlRegionMark   mOperationMark;
     stlInt64        mOperationMemSize;
     void          * mOperationMem;
@@ -172,12 +179,16 @@ typedef struct cmlProtocolSentence
     stlChar          * mSendBuffer;
     stlChar          * mWritePos;
     stlChar          * mWriteEnd;
+    /* the current packet, inside the manager's receive buffer (cmgRecv moves it) */
     stlChar          * mRecvBuffer;
     stlChar          * mReadPos;
     stlChar          * mReadEnd;
     stlInt8            mEndOfMessage;
     stlInt32           mPayloadLength;
     stlInt64           mLastStatementId;
+    /* received bytes not handed out yet: the packets after the current one */
+    stlChar          * mAheadStart;
+    stlChar          * mAheadEnd;
 } cmlProtocolSentence;
 
 /* One connection's protocol handle. */

@@ -362,6 +362,41 @@ stlStatus dtlGetStringLengthFromFloat32( const stlFloat32 * aValue,
                                          stlInt64         * aExponentLength,
                                          stlErrorStack    * aErrorStack );
 
+/* A finite non-zero value as m x 10^E, m of N significant digits without trailing zeros. */
+#define DTL_FLOAT_MAX_DIGITS  15
+typedef struct dtlFloatDigits
+{
+    stlBool  mIsNegative;
+    stlChar  mDigits[DTL_FLOAT_MAX_DIGITS + 1];
+    stlInt32 mDigitCount;      /* N */
+    stlInt32 mExponent;        /* E: exponent of the last digit */
+    stlInt32 mSciExponent;     /* X: exponent of the first digit */
+} dtlFloatDigits;
+
+/*
+ * A DOUBLE (15 digits) or REAL (6 digits) value with its digits made once,
+ * for its text lengths and its text alike (the same as the two calls above
+ * and the type's ToString give).
+ */
+typedef struct dtlFloatText
+{
+    stlFloat64     mValue;
+    stlBool        mHasDigits;    /* finite and not zero */
+    dtlFloatDigits mDigits;
+} dtlFloatText;
+
+void      dtlMakeFloat64Text( stlFloat64 aValue, dtlFloatText * aText );
+void      dtlMakeFloat32Text( stlFloat32 aValue, dtlFloatText * aText );
+void      dtlGetStringLengthFromFloatText( const dtlFloatText * aText,
+                                           stlInt64           * aMinLength,
+                                           stlInt64           * aPlainLength,
+                                           stlInt64           * aExponentLength );
+stlStatus dtlFloatTextToString( const dtlFloatText * aText,
+                                stlInt64             aAvailableSize,
+                                stlChar            * aBuffer,
+                                stlInt64           * aLength,
+                                stlErrorStack      * aErrorStack );
+
 /*
  * Binary values as hexadecimal text
  */

@@ -4,6 +4,7 @@
  * and the compilation of number format models.
  */
 #include <cstring>
+#include <fstream>
 #include <dtlNumericTestSupport.h>
 
 using namespace dtltest;
@@ -41,6 +42,13 @@ std::string Apply( BinaryOp aOp, const std::string & aLeft, const std::string & 
     EXPECT_EQ( aLeft, sLeft.Hex() );
     EXPECT_EQ( aRight, sRight.Hex() );
     return sResult.Hex();
+}
+
+BinaryOp OpByName( const std::string & aName )
+{
+    return ( aName == "add" ) ? dtfNumericAddition :
+           ( aName == "sub" ) ? dtfNumericSubtraction :
+           ( aName == "mul" ) ? dtfNumericMultiplication : dtfNumericDivision;
 }
 
 std::string Hex( const char * aText )
@@ -106,6 +114,9 @@ TEST( NumericArithmeticTest, TheEdgeCasesOfTheOperations )
         { dtfNumericSubtraction, Hex( "1" ), "AC34", "C102" },
         { dtfNumericSubtraction, Hex( "1" ), "AD34", sNines },
         { dtfNumericMultiplication, Hex( "-12.5" ), Hex( "8" ), Hex( "-100" ) },
+        /* leading zero digits in an operand do not move the product's rounding digit */
+        { dtfNumericMultiplication, "B301010148072C5E09143F1F363E2D023F01", "3D3A0B522A0B284F34615A1F2A1D4B092F2912",
+          "4D46520F2842121D4029103632073D100534342004" },
         /* forty exact digits need no rounding */
         { dtfNumericMultiplication, Hex( "99999999999999999999" ), Hex( "99999999999999999999" ),
           "D46464646464646464646301010101010101010102" },
@@ -241,18 +252,6 @@ def operand(rng):
         return rand_image_value(rng, rng.randint(1, 40), -130, -100)   # near the bottom
     return rand_image_value(rng, rng.choice([1, 2, 5, 12, 20, 39, 40]), -60, 60)
 
-def addsub(a, b, sub):
-    if sub:
-        b = -b
-    if a == 0:
-        return enc(b)
-    if b == 0:
-        return enc(a)
-    big, small = (a, b) if abs(a) >= abs(b) else (b, a)
-    if abs(big).adjusted() // 2 - abs(small).adjusted() // 2 > 20:
-        return enc(big)
-    return finish(a + b, 12075)
-
 for i in range(6000):
     a = operand(rng)
     op = rng.choice(['add', 'sub', 'mul', 'div', 'round'])
@@ -268,23 +267,8 @@ for i in range(6000):
     else:
         b = operand(rng)
     scale = rng.randint(-130, 135)
-    if op == 'add':
-        out = addsub(a, b, False)
-    elif op == 'sub':
-        out = addsub(a, b, True)
-    elif op == 'mul':
-        out = "80" if a == 0 or b == 0 else finish(a * b, 12060)
-    elif op == 'div':
-        if b == 0:
-            out = "ERR12122"
-        elif a == 0:
-            out = "80"
-        else:
-            with localcontext() as ctx:
-                ctx.prec = 120
-                ctx.rounding = ROUND_DOWN
-                q = a / b
-            out = finish(q, 12060)
+    if op != 'round':
+        out = arith(op, a, b)
     else:
         r = a.quantize(Decimal(1).scaleb(-scale), rounding=ROUND_HALF_UP)
         h = enc(r)
@@ -314,15 +298,135 @@ for i in range(6000):
         }
         else
         {
-            BinaryOp sOp = ( sRow[0] == "add" ) ? dtfNumericAddition :
-                           ( sRow[0] == "sub" ) ? dtfNumericSubtraction :
-                           ( sRow[0] == "mul" ) ? dtfNumericMultiplication : dtfNumericDivision;
-            sResult = Apply( sOp, sRow[1], sRow[2] );
+            sResult = Apply( OpByName( sRow[0] ), sRow[1], sRow[2] );
         }
         EXPECT_EQ( sRow[4], sResult ) << sRow[0] << " " << sRow[1] << " " << sRow[2] << " " << sRow[3];
         sChecked++;
     }
     EXPECT_EQ( 6000, sChecked );
+}
+
+/*
+ * Operands as a NUMERIC(p, s) column holds them: 1 to 38 decimal digits at
+ * scales around 0..p, with runs of nines and powers of ten that carry and
+ * borrow across every digit, near-cancelling pairs and zero.  Each result is
+ * also taken with the result record shared with either operand, and each
+ * sum through the in-place entry its sign pair selects.
+ */
+TEST( NumericArithmeticTest, ScaledOperandsOfUpTo38DigitsMatchPythonDecimal )
+{
+    std::string sScript = std::string( PythonNumericHelpers() ) + R"PY(
+rng = random.Random(3838)
+def scaled(rng):
+    k = rng.random()
+    if k < 0.03:
+        return Decimal(0)
+    n = rng.randint(1, 38)
+    if k < 0.12:
+        digits = '9' * n
+    elif k < 0.18:
+        digits = '1' + '0' * (n - 1)
+    elif k < 0.24:
+        digits = '9' * (n - 1) + str(rng.randint(1, 9))
+    elif k < 0.30:
+        digits = '1' + '0' * (n - 2) + str(rng.randint(1, 9)) if n > 1 else '1'
+    else:
+        digits = str(rng.randint(1, 9)) + ''.join(str(rng.randint(0, 9)) for _ in range(n - 1))
+    s = rng.randint(0, n) if rng.random() < 0.8 else rng.randint(-12, 45)
+    return Decimal(rng.choice(['', '-']) + digits).scaleb(-s)
+
+for i in range(20000):
+    op = rng.choice(['add', 'sub', 'mul', 'div'])
+    a = scaled(rng)
+    k = rng.random()
+    if k < 0.08 and a != 0:
+        b = a.copy_negate() if rng.random() < 0.5 else a
+    elif k < 0.16 and a != 0:
+        b = a + rng.choice([1, -1]) * Decimal(rng.randint(1, 9)).scaleb(a.adjusted() - rng.randint(1, 45))
+        if b == 0 or len(b.as_tuple().digits) > 38:
+            b = a
+    else:
+        b = scaled(rng)
+    print("%s\t%s\t%s\t%s" % (op, enc(a), enc(b), arith(op, a, b)))
+)PY";
+    auto     sRows = SplitLines( RunPython( sScript ) );
+    stlInt32 sChecked = 0;
+
+    ASSERT_GE( sRows.size(), 20000u ) << "python3 is needed for the oracle";
+    for( auto & sRow : sRows )
+    {
+        if( sRow.size() < 4 )
+        {
+            continue;
+        }
+        BinaryOp    sOp = OpByName( sRow[0] );
+        std::string sContext = sRow[0] + " " + sRow[1] + " " + sRow[2];
+
+        EXPECT_EQ( sRow[3], Apply( sOp, sRow[1], sRow[2] ) ) << sContext;
+
+        /* the result written over the left operand, then over the right one */
+        for( stlInt32 sSide = 0; sSide < 2; sSide++ )
+        {
+            Numeric sLeft;
+            Numeric sRight;
+            Errors  sErrors;
+            sLeft.Set( sRow[1] );
+            sRight.Set( sRow[2] );
+            Numeric & sShared = ( sSide == 0 ) ? sLeft : sRight;
+            std::string sResult = ( sOp( &sLeft, &sRight, &sShared, &sErrors ) == STL_SUCCESS ) ?
+                sShared.Hex() : "ERR" + std::to_string( sErrors.Code() );
+            EXPECT_EQ( sRow[3], sResult ) << sContext << " into operand " << sSide;
+        }
+
+        if( sRow[0] == "add" )
+        {
+            Numeric  sAccumulator;
+            Numeric  sAddend;
+            Errors   sErrors;
+            sAccumulator.Set( sRow[1] );
+            sAddend.Set( sRow[2] );
+            stlInt32 sIndex = ( ( sAccumulator.mBytes[0] >> 7 ) << 1 ) | ( sAddend.mBytes[0] >> 7 );
+            std::string sResult = ( gDtlNumericSum[sIndex]( &sAccumulator, &sAddend, &sErrors ) == STL_SUCCESS ) ?
+                sAccumulator.Hex() : "ERR" + std::to_string( sErrors.Code() );
+            EXPECT_EQ( sRow[3], sResult ) << "in place " << sContext;
+        }
+        sChecked++;
+    }
+    EXPECT_EQ( 20000, sChecked );
+}
+
+/*
+ * Images outside the normal form, where decimal arithmetic has no answer
+ * of its own: leading or trailing zero digits, digits that are all zero,
+ * digit bytes out of range for the sign, lone bytes and empty values.  The
+ * table holds the results the operations gave for them (a copied operand
+ * keeps its bytes as they were; a bad byte is refused with 12006, a bad
+ * length with 12029), and they must stay so.
+ */
+TEST( NumericArithmeticTest, ImagesOutsideTheNormalFormKeepTheirResults )
+{
+    std::ifstream sFile( std::string( VEL_TEST_SOURCE_DIR ) + "/dtfNumericImageCases.tsv" );
+    std::string   sLine;
+    stlInt32      sChecked = 0;
+
+    ASSERT_TRUE( sFile.good() );
+    while( std::getline( sFile, sLine ) )
+    {
+        std::vector<std::string> sFields;
+        size_t                   sStart = 0;
+        size_t                   sTab;
+
+        while( ( sTab = sLine.find( '\t', sStart ) ) != std::string::npos )
+        {
+            sFields.push_back( sLine.substr( sStart, sTab - sStart ) );
+            sStart = sTab + 1;
+        }
+        sFields.push_back( sLine.substr( sStart ) );
+        ASSERT_EQ( 4u, sFields.size() ) << sLine;
+        EXPECT_EQ( sFields[3], Apply( OpByName( sFields[0] ), sFields[1], sFields[2] ) ) << sLine;
+        sChecked++;
+    }
+    EXPECT_EQ( 600, sChecked );
 }
 
 /*

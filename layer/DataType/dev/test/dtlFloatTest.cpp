@@ -3,6 +3,9 @@
  * Python's decimal and the C library as oracles.
  */
 #include <cmath>
+#include <string>
+#include <vector>
+#include <random>
 #include <cstring>
 #include <dtd.h>
 #include <dtdFloatCommon.h>
@@ -241,6 +244,113 @@ TEST( FloatTextTest, MantissaDigitsMatchTheCLibrary )
         ASSERT_EQ( sDigits.mSciExponent, atoi( strchr( sExpected, 'E' ) + 1 ) ) << sExpected;
         ASSERT_EQ( sDigits.mIsNegative == STL_TRUE, std::signbit( sValue ) );
     }
+}
+
+/* The exact decimal expansion of |aValue| by the C library: its first digit, then the rest. */
+std::string ExactDigits( stlFloat64 aValue )
+{
+    static char sExact[1200];
+
+    snprintf( sExact, sizeof( sExact ), "%.*E", 800, std::fabs( aValue ) );
+    return std::string( 1, sExact[0] ) + std::string( sExact + 2, 800 );
+}
+
+/* The glibc digits of |aValue| at aDigits; false when the exact value lies halfway (glibc then rounds to even). */
+bool CLibraryDigits( stlFloat64          aValue,
+                     const std::string & aExact,
+                     stlInt32            aDigits,
+                     std::string       * aMantissa,
+                     stlInt32          * aSciExponent )
+{
+    char sText[64];
+
+    if( ( aExact[aDigits] == '5' ) && ( aExact.find_first_not_of( '0', aDigits + 1 ) == std::string::npos ) )
+    {
+        return false;
+    }
+    snprintf( sText, sizeof( sText ), "%.*E", aDigits - 1, std::fabs( aValue ) );
+    *aMantissa = std::string( 1, sText[0] ) + ( aDigits > 1 ? std::string( sText + 2, aDigits - 1 ) : "" );
+    while( ( aMantissa->size() > 1 ) && ( aMantissa->back() == '0' ) )
+    {
+        aMantissa->pop_back();
+    }
+    *aSciExponent = atoi( strchr( sText, 'E' ) + 1 );
+    return true;
+}
+
+/*
+ * The integer digit path against the formatter's and the C library's
+ * digits, at every digit count up to 15: random mantissas at every binary
+ * exponent the path takes and around it, decimal fractions, and the values
+ * where rounding carries into a new digit or the path hands over.
+ */
+TEST( FloatTextTest, DigitsByIntegersMatchTheFormatterAndTheCLibrary )
+{
+    std::vector<stlFloat64> sValues = {
+        1.0, 0.1, 0.5, 9.5, 0.95, 99.5, 9.999999999999995, 9.9999999999999947, 0.30000000000000004,
+        123456789012345.0, 1234567890123455.0, 1234567890123445.0, 9999999999999999.0, 9007199254740993.0,
+        9007199254740991.0, 18446744073709551615.0, 18446744073709549568.0, 36893488147419103232.0,
+        1e-7, 1.5e-7, 9.99999999999999e-8, 1e-8, 2.5e-5, 1e15, 1e16, 1e17, 1e22, 1e23, 4096.0,
+        0.1234567890123455, 5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, 1.0 / 3.0,
+        2.0 / 3.0, 1e21 + 1e6, 123.456, 1.25, 0.001, 100.0
+    };
+    std::mt19937_64 sRandom( 20261215 );
+    for( stlInt32 sBinary = -90; sBinary <= 130; sBinary++ )
+    {
+        for( stlInt32 i = 0; i < 24; i++ )
+        {
+            stlUInt64 sMantissa = ( sRandom() >> 11 ) | ( STL_UINT64_C( 1 ) << 52 );
+            if( i % 3 == 1 )
+            {
+                /* few significant bits: short decimal expansions and exact halves */
+                sMantissa &= ~( ( STL_UINT64_C( 1 ) << ( sRandom() % 52 ) ) - 1 );
+            }
+            sValues.push_back( std::ldexp( (stlFloat64)sMantissa, sBinary - 52 ) );
+        }
+    }
+    for( stlInt32 g = 1; g < 20000; g += 97 )
+    {
+        sValues.push_back( g * 1.25 + 0.1 );
+        sValues.push_back( g / 100.0 );
+        sValues.push_back( g / 1e9 );
+    }
+
+    stlInt64 sCompared = 0;
+    for( stlFloat64 sMagnitude : sValues )
+    {
+        std::string sExactDigits = ExactDigits( sMagnitude );
+        for( stlFloat64 sValue : { sMagnitude, -sMagnitude } )
+        {
+            for( stlInt32 sDigitsWanted = 1; sDigitsWanted <= 15; sDigitsWanted++ )
+            {
+                dtdFloatDigits sFast;
+                dtdFloatDigits sText;
+                std::string    sMantissa;
+                stlInt32       sSciExponent = 0;
+
+                dtdGetFloatDigits( sValue, sDigitsWanted, &sFast );
+                dtdGetFloatDigitsByText( sValue, sDigitsWanted, &sText );
+                std::string sWhere = std::to_string( sDigitsWanted ) + " digits of " + std::to_string( sValue );
+                char        sExact[40];
+                snprintf( sExact, sizeof( sExact ), "%.17g", sValue );
+                sWhere += std::string( " (" ) + sExact + ")";
+
+                ASSERT_EQ( std::string( sFast.mDigits ), std::string( sText.mDigits ) ) << sWhere;
+                ASSERT_EQ( sFast.mDigitCount, sText.mDigitCount ) << sWhere;
+                ASSERT_EQ( sFast.mSciExponent, sText.mSciExponent ) << sWhere;
+                ASSERT_EQ( sFast.mExponent, sText.mExponent ) << sWhere;
+                ASSERT_EQ( sFast.mIsNegative, sText.mIsNegative ) << sWhere;
+
+                if( CLibraryDigits( sValue, sExactDigits, sDigitsWanted, &sMantissa, &sSciExponent ) )
+                {
+                    ASSERT_EQ( std::string( sFast.mDigits ), sMantissa ) << sWhere;
+                    ASSERT_EQ( sFast.mSciExponent, sSciExponent ) << sWhere;
+                    sCompared++;
+                }
+            }
+        }
+    }
+    EXPECT_GT( sCompared, 0 );
 }
 
 /*

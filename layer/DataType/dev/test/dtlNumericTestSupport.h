@@ -72,8 +72,9 @@ inline std::string NumericText( Numeric & aValue )
 
 /*
  * Python: enc(d) gives the normal-form image of a Decimal as hex (None when
- * the exponent is above 62), plain(d) the layer's plain text, and
- * finish(x, code) the operator library's 20-digit result rule.
+ * the exponent is above 62), plain(d) the layer's plain text,
+ * finish(x, code) the operator library's 20-digit result rule and
+ * arith(op, a, b) the expected hex (or ERRcode) of add, sub, mul or div.
  */
 inline const char * PythonNumericHelpers()
 {
@@ -126,6 +127,34 @@ def finish(x, code):
     if e < -65:
         return "80"
     return enc(q if x > 0 else -q)
+
+def addsub(a, b, sub):
+    if sub:
+        b = -b
+    if a == 0:
+        return enc(b)
+    if b == 0:
+        return enc(a)
+    big, small = (a, b) if abs(a) >= abs(b) else (b, a)
+    if abs(big).adjusted() // 2 - abs(small).adjusted() // 2 > 20:
+        return enc(big)
+    return finish(a + b, 12075)
+
+# the expected hex (or ERRcode) of add, sub, mul or div
+def arith(op, a, b):
+    if op in ('add', 'sub'):
+        return addsub(a, b, op == 'sub')
+    if op == 'mul':
+        return "80" if a == 0 or b == 0 else finish(a * b, 12060)
+    if b == 0:
+        return "ERR12122"
+    if a == 0:
+        return "80"
+    with localcontext() as ctx:
+        ctx.prec = 120
+        ctx.rounding = ROUND_DOWN
+        q = a / b
+    return finish(q, 12060)
 
 def rand_decimal(rng, maxdigits=40, minexp=-150, maxexp=140):
     n = rng.randint(1, maxdigits)

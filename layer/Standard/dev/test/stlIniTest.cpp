@@ -5,6 +5,7 @@
  */
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -273,6 +274,60 @@ TEST_F( StlIniTest, ALineLongerThanTheLimitIsNeverReadAsASecondLine )
                                          mDir.File( "test.ini" ) + ":" + std::to_string( sCase.mBadLine ) ) )
                 << sCase.mName;
         }
+    }
+}
+
+/* Read calls this process has made so far (the kernel's count), or -1 where it is not shown. */
+long ReadCallCount()
+{
+    FILE * sFile = fopen( "/proc/self/io", "r" );
+    char   sLine[128];
+    long   sCount = -1;
+
+    if( sFile == NULL )
+    {
+        return -1;
+    }
+    while( fgets( sLine, sizeof( sLine ), sFile ) != NULL )
+    {
+        if( sscanf( sLine, "syscr: %ld", &sCount ) == 1 )
+        {
+            break;
+        }
+    }
+    fclose( sFile );
+    return sCount;
+}
+
+TEST_F( StlIniTest, AFileIsReadInBlocksWithLinesAcrossTheirBordersWhole )
+{
+    /* lines of every length around the block size, long comments and long key lines among them */
+    std::string sText = "[s]\n";
+    Properties  sExpected;
+    for( int i = 0; sText.size() < 100000; i++ )
+    {
+        std::string sKey   = "k" + std::to_string( i );
+        std::string sValue = std::string( (size_t)( i * 37 ) % 900, 'v' ) + std::to_string( i );
+        sText += sKey + " = " + sValue + "\n";
+        sExpected.emplace_back( sKey, sValue );
+        if( i % 7 == 0 )
+        {
+            sText += "#" + std::string( (size_t)( i * 131 ) % 9000, 'c' ) + "k=tail\n";
+        }
+    }
+    std::string sPath = mDir.Write( "blocks.ini", sText );
+
+    long    sBefore = ReadCallCount();
+    stlIni  sIni;
+    ASSERT_EQ( stlOpenIni( &sIni, sPath.c_str(), &mErrorStack ), STL_SUCCESS );
+    long    sAfter = ReadCallCount();
+    EXPECT_EQ( Dump( &sIni ), ( Sections{ { "s", sExpected } } ) );
+    EXPECT_EQ( stlCloseIni( &sIni, &mErrorStack ), STL_SUCCESS );
+
+    if( sBefore >= 0 )
+    {
+        /* 100 KB in 8 KiB blocks, not a call per byte */
+        EXPECT_LT( sAfter - sBefore, 40 ) << sText.size() << " bytes";
     }
 }
 

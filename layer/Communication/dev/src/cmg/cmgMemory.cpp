@@ -20,15 +20,16 @@ stlStatus cmlInitializeMemoryManager( cmlMemoryManager * aMemoryManager,
                    RAMP_ERR_ARGUMENT );
 
     STL_TRY( stlCreateRegionAllocator( &aMemoryManager->mRegionMem,
-                                       STL_ALIGN_DEFAULT( 2 * aPacketSize ),
+                                       STL_ALIGN_DEFAULT( 2 * aPacketSize ) + CML_RECV_AHEAD_SIZE,
                                        STL_ALIGN_DEFAULT( STL_MAX( aOperationMemSize, 8 ) ),
                                        aErrorStack ) == STL_SUCCESS );
     sIsCreated = STL_TRUE;
 
-    aMemoryManager->mPacketSize = aPacketSize;
+    aMemoryManager->mPacketSize     = aPacketSize;
+    aMemoryManager->mRecvBufferSize = aPacketSize + CML_RECV_AHEAD_SIZE;
 
     STL_TRY( stlAllocRegionMem( &aMemoryManager->mRegionMem,
-                                (stlInt32)aPacketSize,
+                                (stlInt32)aMemoryManager->mRecvBufferSize,
                                 &sAddr,
                                 aErrorStack ) == STL_SUCCESS );
     aMemoryManager->mRecvBuffer = (stlChar *)sAddr;
@@ -81,12 +82,13 @@ stlStatus cmlFinalizeMemoryManager( cmlMemoryManager * aMemoryManager, stlErrorS
 
     if( aMemoryManager->mRecvBuffer != NULL )
     {
-        CMP_UNPOISON( aMemoryManager->mRecvBuffer, aMemoryManager->mPacketSize );
+        CMP_UNPOISON( aMemoryManager->mRecvBuffer, aMemoryManager->mRecvBufferSize );
     }
     STL_IGNORE( stlDestroyRegionAllocator( &aMemoryManager->mRegionMem ) );
 
     aMemoryManager->mSendBuffer       = NULL;
     aMemoryManager->mRecvBuffer       = NULL;
+    aMemoryManager->mRecvBufferSize   = 0;
     aMemoryManager->mOperationMem     = NULL;
     aMemoryManager->mOperationMemSize = 0;
 

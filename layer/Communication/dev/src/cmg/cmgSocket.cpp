@@ -1,7 +1,7 @@
 /*
  * cmgSocket.cpp: packets on the connection's stream socket: sending a run
- * of bytes whole, receiving one packet, and the serving side's resumable
- * receive of a request packet.
+ * of bytes whole, receiving packets through a read-ahead buffer, and the
+ * serving side's resumable receive of a request packet.
  */
 #include <cmpProtocol.h>
 
@@ -42,27 +42,32 @@ stlStatus cmgSend( stlInt32        aSocket,
     return STL_FAILURE;
 }
 
-/* Receives until aBuffer holds aWanted bytes, from *aReceived on. */
-static stlStatus cmgRecvFully( stlContext    * aContext,
-                               stlChar       * aBuffer,
+/*
+ * Receives until aPacket has aWanted bytes behind it, taking whatever else
+ * the socket holds at once; the caller leaves room for a whole packet.
+ */
+static stlStatus cmgRecvAhead( cmlHandle     * aHandle,
+                               stlChar       * aPacket,
                                stlInt64        aWanted,
-                               stlInt64      * aReceived,
                                stlErrorStack * aErrorStack )
 {
-    stlSize sSize;
-    stlBool sIsWouldBlock;
+    cmlProtocolSentence * sSentence = aHandle->mSentence;
+    cmlMemoryManager    * sManager  = sSentence->mMemoryManager;
+    stlChar             * sLimit    = sManager->mRecvBuffer + sManager->mRecvBufferSize;
+    stlSize               sSize;
+    stlBool               sIsWouldBlock;
 
-    while( *aReceived < aWanted )
+    while( sSentence->mAheadEnd - aPacket < aWanted )
     {
-        sSize = (stlSize)( aWanted - *aReceived );
-        STL_TRY( stlRecv( aContext->mSocket,
-                          aContext->mIoKind,
-                          aBuffer + *aReceived,
+        sSize = (stlSize)( sLimit - sSentence->mAheadEnd );
+        STL_TRY( stlRecv( aHandle->mContext->mSocket,
+                          aHandle->mContext->mIoKind,
+                          sSentence->mAheadEnd,
                           &sSize,
                           0,
                           &sIsWouldBlock,
                           aErrorStack ) == STL_SUCCESS );
-        *aReceived += (stlInt64)sSize;
+        sSentence->mAheadEnd += sSize;
     }
 
     return STL_SUCCESS;
@@ -72,44 +77,62 @@ static stlStatus cmgRecvFully( stlContext    * aContext,
     return STL_FAILURE;
 }
 
+void cmgDropReadAhead( cmlProtocolSentence * aSentence )
+{
+    aSentence->mAheadStart = aSentence->mMemoryManager->mRecvBuffer;
+    aSentence->mAheadEnd   = aSentence->mMemoryManager->mRecvBuffer;
+}
+
 stlStatus cmgRecv( cmlHandle * aHandle, stlErrorStack * aErrorStack )
 {
     cmlProtocolSentence * sSentence   = aHandle->mSentence;
-    stlChar             * sBuffer     = sSentence->mRecvBuffer;
-    stlInt64              sPacketSize = sSentence->mMemoryManager->mPacketSize;
-    stlInt64              sReceived   = 0;
+    cmlMemoryManager    * sManager    = sSentence->mMemoryManager;
+    stlChar             * sBase       = sManager->mRecvBuffer;
+    stlChar             * sLimit      = sBase + sManager->mRecvBufferSize;
+    stlInt64              sPacketSize = sManager->mPacketSize;
+    stlChar             * sPacket;
+    stlInt64              sKept;
+    stlInt64              sOnStream;
     stlInt32              sLength;
 
-    CMP_UNPOISON( sBuffer, sPacketSize );
+    CMP_UNPOISON( sBase, sManager->mRecvBufferSize );
 
-    STL_TRY( cmgRecvFully( aHandle->mContext,
-                           sBuffer,
-                           CML_MIN_PACKET_ON_STREAM,
-                           &sReceived,
-                           aErrorStack ) == STL_SUCCESS );
+    /* the packet is handed out in place, so the largest one must fit behind its start */
+    if( sLimit - sSentence->mAheadStart < sPacketSize )
+    {
+        sKept = sSentence->mAheadEnd - sSentence->mAheadStart;
+        stlMemmove( sBase, sSentence->mAheadStart, sKept );
+        sSentence->mAheadStart = sBase;
+        sSentence->mAheadEnd   = sBase + sKept;
+    }
+    sPacket = sSentence->mAheadStart;
 
-    sLength = cmpGetInt32( aHandle, sBuffer );
+    STL_TRY( cmgRecvAhead( aHandle, sPacket, CML_MIN_PACKET_ON_STREAM, aErrorStack ) == STL_SUCCESS );
 
-    /* checked before a byte past the first 32 is read: the buffer holds one packet */
+    sLength = cmpGetInt32( aHandle, sPacket );
+
+    /* checked before a byte past the first 32 is awaited: a packet is at most the agreed size */
     STL_TRY_THROW( ( sLength >= 0 ) && ( sLength <= sPacketSize - CML_PACKET_HEADER_SIZE ), RAMP_ERR_LENGTH );
 
+    /* a packet of up to 24 payload bytes is followed by filler up to 32 */
+    sOnStream = STL_MAX( (stlInt64)sLength + CML_PACKET_HEADER_SIZE, CML_MIN_PACKET_ON_STREAM );
+
+    STL_TRY( cmgRecvAhead( aHandle, sPacket, sOnStream, aErrorStack ) == STL_SUCCESS );
+
+    sSentence->mRecvBuffer    = sPacket;
+    sSentence->mAheadStart    = sPacket + sOnStream;
     sSentence->mPayloadLength = sLength;
-    sSentence->mEndOfMessage  = (stlInt8)( (stlUInt8)sBuffer[4] & CML_PACKET_LAST );
+    sSentence->mEndOfMessage  = (stlInt8)( (stlUInt8)sPacket[4] & CML_PACKET_LAST );
 
     if( sSentence->mEndOfMessage != 0 )
     {
         aHandle->mRecvSequence = ( aHandle->mRecvSequence + 1 ) & CML_SEQUENCE_MASK;
     }
 
-    /* a packet of up to 24 payload bytes came whole with the first 32 */
-    STL_TRY( cmgRecvFully( aHandle->mContext,
-                           sBuffer,
-                           (stlInt64)sLength + CML_PACKET_HEADER_SIZE,
-                           &sReceived,
-                           aErrorStack ) == STL_SUCCESS );
-
-    /* filler and stale bytes past the payload are nothing a reader may look at */
-    CMP_POISON( sBuffer + CML_PACKET_HEADER_SIZE + sLength, sPacketSize - CML_PACKET_HEADER_SIZE - sLength );
+    /* only the current packet is anything a reader may look at: not the one before, the filler or the next */
+    CMP_POISON( sBase, sPacket - sBase );
+    CMP_POISON( sPacket + CML_PACKET_HEADER_SIZE + sLength,
+                sLimit - ( sPacket + CML_PACKET_HEADER_SIZE + sLength ) );
 
     return STL_SUCCESS;
 

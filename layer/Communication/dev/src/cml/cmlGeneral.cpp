@@ -84,6 +84,8 @@ stlStatus cmlInitializeProtocolSentence( cmlHandle           * aHandle,
     aSentence->mEndOfMessage    = 0;
     aSentence->mPayloadLength   = 0;
     aSentence->mLastStatementId = CML_STATEMENT_ID_UNDEFINED;
+    aSentence->mAheadStart      = aMemoryManager->mRecvBuffer;
+    aSentence->mAheadEnd        = aMemoryManager->mRecvBuffer;
 
     aHandle->mSentence = aSentence;
 
@@ -98,13 +100,40 @@ stlStatus cmlFinalizeProtocolSentence( cmlProtocolSentence * aSentence, stlError
     return STL_SUCCESS;
 }
 
+/*
+ * A result stream outruns the system's small default buffers: the socket's
+ * buffers are raised to CML_SOCKET_BUFFER_SIZE, never lowered.
+ */
 stlStatus cmlInitSockOption( stlContext * aContext, void * aReserved, stlErrorStack * aErrorStack )
 {
-    (void)aContext;
+    static const stlInt32 sOptions[] = { STL_SOPT_SO_RCVBUF, STL_SOPT_SO_SNDBUF };
+    stlInt64              sCurrent;
+    stlInt32              i;
+
     (void)aReserved;
-    (void)aErrorStack;
+
+    for( i = 0; i < (stlInt32)STL_ARRAY_SIZE( sOptions ); i++ )
+    {
+        STL_TRY( stlGetSocketOption( aContext->mSocket,
+                                     aContext->mIoKind,
+                                     sOptions[i],
+                                     &sCurrent,
+                                     aErrorStack ) == STL_SUCCESS );
+        if( sCurrent < CML_SOCKET_BUFFER_SIZE )
+        {
+            STL_TRY( stlSetSocketOption( aContext->mSocket,
+                                         aContext->mIoKind,
+                                         sOptions[i],
+                                         CML_SOCKET_BUFFER_SIZE,
+                                         aErrorStack ) == STL_SUCCESS );
+        }
+    }
 
     return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
 }
 
 /*
@@ -237,10 +266,11 @@ stlStatus cmlRecvPacket( cmlHandle * aHandle, stlErrorStack * aErrorStack )
 
     STL_CATCH( RAMP_ERR_RECV )
     {
-        /* nothing of the current packet can be trusted any more */
+        /* nothing of the current packet, nor of what was read ahead, can be trusted any more */
         aHandle->mIsBroken  = STL_TRUE;
         sSentence->mReadPos = sSentence->mRecvBuffer + CML_PACKET_HEADER_SIZE;
         sSentence->mReadEnd = sSentence->mReadPos;
+        cmgDropReadAhead( sSentence );
     }
 
     STL_FINISH;

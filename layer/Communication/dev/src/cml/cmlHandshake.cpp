@@ -19,6 +19,7 @@ stlStatus cmlWriteVersion( cmlHandle * aHandle, stlErrorStack * aErrorStack )
     /* a new session on this handle: the old link's state is gone */
     aHandle->mWireByteOrder = CML_WIRE_BYTE_ORDER_NATIVE;
     aHandle->mIsBroken      = STL_FALSE;
+    cmgDropReadAhead( sSentence );
 
     cmpPutInt16( aHandle, sPos + 0, CML_PROTOCOL_MAJOR_VERSION );
     cmpPutInt16( aHandle, sPos + 2, CML_PROTOCOL_MINOR_VERSION );

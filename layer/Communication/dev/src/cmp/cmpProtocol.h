@@ -67,6 +67,9 @@ stlStatus cmpProtocolError( cmlHandle * aHandle, const stlChar * aDetail, stlErr
 /* Pushes the link failure of a handle already marked broken, returns failure. */
 stlStatus cmpBrokenLinkError( stlErrorStack * aErrorStack );
 
+/* Forgets the bytes received past the current packet: the stream they came from is over. */
+void cmgDropReadAhead( cmlProtocolSentence * aSentence );
+
 /*
  * Room
  */

@@ -7,6 +7,9 @@
 
 #include <dtl.h>
 
+/* Copies of a few bytes; the compiler turns them into moves. */
+#define DTD_COPY_BYTES( aDest, aSource, aCount )  __builtin_memcpy( (aDest), (aSource), (aCount) )
+
 /*
  * Shapes of the operations.
  */

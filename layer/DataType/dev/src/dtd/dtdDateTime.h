@@ -8,9 +8,6 @@
 
 #include <dtd.h>
 
-/* Copies of a few bytes; the compiler turns them into moves. */
-#define DTD_COPY_BYTES( aDest, aSource, aCount )  __builtin_memcpy( (aDest), (aSource), (aCount) )
-
 /*
  * Image access.  Value buffers (packet data, value blocks) need not be
  * aligned, so images are moved with memcpy.

@@ -214,6 +214,11 @@ stlStatus dtdGetStringLengthFromFloat64( const stlFloat64 * aValue, stlInt64 * a
     return STL_SUCCESS;
 }
 
+void dtlMakeFloat64Text( stlFloat64 aValue, dtlFloatText * aText )
+{
+    dtdMakeFloatText( aValue, DTD_DOUBLE_DIGITS, aText );
+}
+
 stlStatus dtlGetValidNumberLengthFromFloat64( const stlFloat64 * aValue,
                                               stlInt64         * aLength,
                                               stlErrorStack    * aErrorStack )

@@ -2,7 +2,9 @@
  * dtdFloatCommon.cpp: floating-point text in both directions for
  * NATIVE_REAL (6 significant digits) and NATIVE_DOUBLE (15).
  */
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <dtdFloatCommon.h>
 
 /* Beyond this an exponent decides the outcome alone; saturate instead of wrapping. */
@@ -223,9 +225,9 @@ stlStatus dtdParseFloatText( const stlChar * aString,
 
 /*
  * The digits come from the layer's formatter, which rounds the exact
- * binary value: the same digits "%.*E" gives.
+ * binary value half up: the same digits "%.*E" gives.
  */
-void dtdGetFloatDigits( stlFloat64 aValue, stlInt32 aDigits, dtdFloatDigits * aFloatDigits )
+void dtdGetFloatDigitsByText( stlFloat64 aValue, stlInt32 aDigits, dtdFloatDigits * aFloatDigits )
 {
     stlChar         sText[64];
     const stlChar * sPos = sText;
@@ -261,6 +263,210 @@ void dtdGetFloatDigits( stlFloat64 aValue, stlInt32 aDigits, dtdFloatDigits * aF
     aFloatDigits->mDigitCount  = sCount;
     aFloatDigits->mSciExponent = sExpNegative ? -sExponent : sExponent;
     aFloatDigits->mExponent    = aFloatDigits->mSciExponent - ( sCount - 1 );
+}
+
+namespace
+{
+
+/* Powers of ten up to 10^22, the largest that times a 53-bit mantissa stays within 128 bits. */
+#define DTD_FLOAT_MAX_SCALE  22
+
+constexpr std::array<stlUInt64, 20> DTD_POW10_64 = []()
+{
+    std::array<stlUInt64, 20> sTable{};
+    stlUInt64                 sValue = 1;
+    for( size_t i = 0; i < sTable.size(); i++ )
+    {
+        sTable[i] = sValue;
+        sValue *= 10;
+    }
+    return sTable;
+}();
+
+unsigned __int128 dtdPow10Wide( stlInt32 aPower )
+{
+    return ( aPower < 20 ) ? (unsigned __int128)DTD_POW10_64[aPower]
+                           : (unsigned __int128)DTD_POW10_64[19] * DTD_POW10_64[aPower - 19];
+}
+
+stlInt32 dtdCountDigits64( stlUInt64 aValue )
+{
+    stlInt32 sCount = 1;
+    while( ( sCount < 20 ) && ( aValue >= DTD_POW10_64[sCount] ) )
+    {
+        sCount++;
+    }
+    return sCount;
+}
+
+/*
+ * Rounds the aCount-digit integer aValue (of the exact value aValue +
+ * aFraction, 0 <= aFraction < 1, given as aFractionHalfUp: at least one half)
+ * to aDigits digits, half up, and stores them with the exponent of the
+ * first digit aSciExponent (before any carry).
+ */
+void dtdStoreRoundedDigits( stlUInt64        aValue,
+                            stlInt32         aCount,
+                            stlBool          aFractionHalfUp,
+                            stlInt32         aDigits,
+                            stlInt32         aSciExponent,
+                            dtdFloatDigits * aFloatDigits )
+{
+    stlInt32  sDrop = aCount - aDigits;
+    stlUInt64 sKept = aValue;
+    stlBool   sUp   = aFractionHalfUp;
+    stlInt32  sCount;
+    stlInt32  i;
+
+    if( sDrop > 0 )
+    {
+        sKept = aValue / DTD_POW10_64[sDrop];
+        sUp   = ( aValue % DTD_POW10_64[sDrop] >= 5 * DTD_POW10_64[sDrop - 1] ) ? STL_TRUE : STL_FALSE;
+    }
+    if( sUp == STL_TRUE )
+    {
+        sKept++;
+        if( sKept == DTD_POW10_64[aDigits] )
+        {
+            /* 9.99..95 became 10.0 */
+            sKept = DTD_POW10_64[aDigits - 1];
+            aSciExponent++;
+        }
+    }
+
+    sCount = aDigits;
+    while( ( sCount > 1 ) && ( sKept % 10 == 0 ) )
+    {
+        sKept /= 10;
+        sCount--;
+    }
+    for( i = sCount - 1; i >= 0; i-- )
+    {
+        aFloatDigits->mDigits[i] = (stlChar)( '0' + sKept % 10 );
+        sKept /= 10;
+    }
+    aFloatDigits->mDigits[sCount] = '\0';
+    aFloatDigits->mDigitCount     = sCount;
+    aFloatDigits->mSciExponent    = aSciExponent;
+    aFloatDigits->mExponent       = aSciExponent - ( sCount - 1 );
+}
+
+/*
+ * The digits in 128-bit integers, exact, for values whose scaled mantissa
+ * fits: integers below 2^127 and values down to about 10^-7.  STL_FALSE
+ * leaves the value to the formatter.
+ */
+stlBool dtdGetFloatDigitsFast( stlFloat64 aValue, stlInt32 aDigits, dtdFloatDigits * aFloatDigits )
+{
+    stlUInt64         sBits;
+    stlUInt64         sMantissa;
+    stlInt32          sExponent;
+    stlInt32          sTrailing;
+    stlInt32          sScale;
+    stlInt32          sCount;
+    unsigned __int128 sScaled;
+    unsigned __int128 sFraction;
+    stlUInt64         sWhole;
+
+    memcpy( &sBits, &aValue, sizeof( sBits ) );
+    sMantissa = sBits & ( ( STL_UINT64_C( 1 ) << 52 ) - 1 );
+    sExponent = (stlInt32)( ( sBits >> 52 ) & 0x7FF );
+    if( ( sExponent == 0x7FF ) || ( sExponent == 0 ) )
+    {
+        /* not finite, zero or subnormal */
+        return STL_FALSE;
+    }
+    sMantissa |= STL_UINT64_C( 1 ) << 52;
+    sExponent -= 1075;
+    sTrailing = __builtin_ctzll( sMantissa );
+    sMantissa >>= sTrailing;
+    sExponent += sTrailing;
+
+    aFloatDigits->mIsNegative = std::signbit( aValue ) ? STL_TRUE : STL_FALSE;
+
+    if( sExponent >= 0 )
+    {
+        /* an integer: below 2^64 in a machine word, below 2^127 in two */
+        if( sExponent <= 11 )
+        {
+            sWhole = sMantissa << sExponent;
+            sCount = dtdCountDigits64( sWhole );
+            dtdStoreRoundedDigits( sWhole, sCount, STL_FALSE, STL_MIN( aDigits, sCount ), sCount - 1,
+                                   aFloatDigits );
+            return STL_TRUE;
+        }
+        if( sExponent > 126 - 53 )
+        {
+            return STL_FALSE;
+        }
+        sScaled = (unsigned __int128)sMantissa << sExponent;
+        sCount  = 1;
+        while( ( sCount < 39 ) && ( sScaled >= dtdPow10Wide( sCount ) ) )
+        {
+            sCount++;
+        }
+        if( sCount <= aDigits )
+        {
+            dtdStoreRoundedDigits( (stlUInt64)sScaled, sCount, STL_FALSE, sCount, sCount - 1, aFloatDigits );
+            return STL_TRUE;
+        }
+        sFraction = sScaled % dtdPow10Wide( sCount - aDigits );
+        dtdStoreRoundedDigits( (stlUInt64)( sScaled / dtdPow10Wide( sCount - aDigits ) ),
+                               aDigits,
+                               ( sFraction >= 5 * dtdPow10Wide( sCount - aDigits - 1 ) ) ? STL_TRUE : STL_FALSE,
+                               aDigits,
+                               sCount - 1,
+                               aFloatDigits );
+        return STL_TRUE;
+    }
+
+    /* m / 2^k: scaled by 10^p so that the whole part has at least aDigits digits */
+    sExponent = -sExponent;
+    if( sExponent >= 127 )
+    {
+        return STL_FALSE;
+    }
+    /* log10(2) below 0.30103: an estimate of the first digit's exponent, never too high by more than one */
+    sScale = aDigits - ( ( ( 64 - __builtin_clzll( sMantissa ) ) - sExponent ) * 30103 ) / 100000;
+    sScale = STL_MAX( sScale, 0 );
+    for( ; ; )
+    {
+        if( sScale > DTD_FLOAT_MAX_SCALE )
+        {
+            return STL_FALSE;
+        }
+        sScaled   = (unsigned __int128)sMantissa * dtdPow10Wide( sScale );
+        sFraction = sScaled & ( ( ( (unsigned __int128)1 ) << sExponent ) - 1 );
+        if( ( sScaled >> sExponent ) >> 64 != 0 )
+        {
+            return STL_FALSE;
+        }
+        sWhole = (stlUInt64)( sScaled >> sExponent );
+        sCount = dtdCountDigits64( sWhole );
+        if( ( sWhole != 0 ) && ( sCount >= aDigits ) )
+        {
+            break;
+        }
+        sScale++;
+    }
+
+    dtdStoreRoundedDigits( sWhole,
+                           sCount,
+                           ( sFraction >> ( sExponent - 1 ) ) != 0 ? STL_TRUE : STL_FALSE,
+                           aDigits,
+                           sCount - 1 - sScale,
+                           aFloatDigits );
+    return STL_TRUE;
+}
+
+}  // namespace
+
+void dtdGetFloatDigits( stlFloat64 aValue, stlInt32 aDigits, dtdFloatDigits * aFloatDigits )
+{
+    if( dtdGetFloatDigitsFast( aValue, aDigits, aFloatDigits ) == STL_FALSE )
+    {
+        dtdGetFloatDigitsByText( aValue, aDigits, aFloatDigits );
+    }
 }
 
 static stlInt32 dtdDecimalDigitCount( stlInt32 aValue )
@@ -418,6 +624,16 @@ static stlBool dtdWriteSpecial( stlFloat64      aValue,
     return STL_FALSE;
 }
 
+void dtdMakeFloatText( stlFloat64 aValue, stlInt32 aDigits, dtlFloatText * aText )
+{
+    aText->mValue     = aValue;
+    aText->mHasDigits = ( std::isfinite( aValue ) && ( aValue != 0.0 ) ) ? STL_TRUE : STL_FALSE;
+    if( aText->mHasDigits == STL_TRUE )
+    {
+        dtdGetFloatDigits( aValue, aDigits, &aText->mDigits );
+    }
+}
+
 stlStatus dtdFloatToString( stlFloat64      aValue,
                             stlInt32        aDigits,
                             stlInt64        aAvailableSize,
@@ -425,7 +641,20 @@ stlStatus dtdFloatToString( stlFloat64      aValue,
                             stlInt64      * aLength,
                             stlErrorStack * aErrorStack )
 {
-    dtdFloatDigits sDigits;
+    dtlFloatText sText;
+
+    dtdMakeFloatText( aValue, aDigits, &sText );
+    return dtlFloatTextToString( &sText, aAvailableSize, aBuffer, aLength, aErrorStack );
+}
+
+stlStatus dtlFloatTextToString( const dtlFloatText * aText,
+                                stlInt64             aAvailableSize,
+                                stlChar            * aBuffer,
+                                stlInt64           * aLength,
+                                stlErrorStack      * aErrorStack )
+{
+    const dtdFloatDigits & sDigits = aText->mDigits;
+    stlFloat64     sValue  = aText->mValue;
     stlStatus      sStatus = STL_SUCCESS;
     stlInt64       sSign;
     stlInt64       sShortest;
@@ -437,12 +666,11 @@ stlStatus dtdFloatToString( stlFloat64      aValue,
     stlBool        sUseExponent;
     stlInt32       sX;
 
-    if( dtdWriteSpecial( aValue, aAvailableSize, aBuffer, aLength, &sStatus, aErrorStack ) )
+    if( dtdWriteSpecial( sValue, aAvailableSize, aBuffer, aLength, &sStatus, aErrorStack ) )
     {
         return sStatus;
     }
 
-    dtdGetFloatDigits( aValue, aDigits, &sDigits );
     sSign = dtdSignLength( &sDigits );
     sX    = sDigits.mSciExponent;
 
@@ -682,16 +910,27 @@ void dtdGetFloatStringLength( stlFloat64 aValue,
                               stlInt64 * aPlainLength,
                               stlInt64 * aExponentLength )
 {
-    dtdFloatDigits sDigits;
+    dtlFloatText sText;
 
-    if( !std::isfinite( aValue ) )
+    dtdMakeFloatText( aValue, aDigits, &sText );
+    dtlGetStringLengthFromFloatText( &sText, aMinLength, aPlainLength, aExponentLength );
+}
+
+void dtlGetStringLengthFromFloatText( const dtlFloatText * aText,
+                                      stlInt64           * aMinLength,
+                                      stlInt64           * aPlainLength,
+                                      stlInt64           * aExponentLength )
+{
+    const dtdFloatDigits & sDigits = aText->mDigits;
+
+    if( !std::isfinite( aText->mValue ) )
     {
         *aMinLength = 8;
         *aPlainLength = 8;
         *aExponentLength = 8;
         return;
     }
-    if( aValue == 0.0 )
+    if( aText->mHasDigits == STL_FALSE )
     {
         *aMinLength = 1;
         *aPlainLength = 1;
@@ -699,7 +938,6 @@ void dtdGetFloatStringLength( stlFloat64 aValue,
         return;
     }
 
-    dtdGetFloatDigits( aValue, aDigits, &sDigits );
     *aMinLength = dtdSignLength( &sDigits ) +
         ( ( sDigits.mSciExponent >= 0 ) ? sDigits.mSciExponent + 1 : 1 );
     *aPlainLength = dtdPlainLength( &sDigits );

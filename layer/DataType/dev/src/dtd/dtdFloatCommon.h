@@ -7,17 +7,9 @@
 
 #include <dtd.h>
 
-#define DTD_FLOAT_MAX_DIGITS  15
+#define DTD_FLOAT_MAX_DIGITS  DTL_FLOAT_MAX_DIGITS
 
-/* A finite non-zero value as m x 10^E, m of N significant digits without trailing zeros. */
-typedef struct dtdFloatDigits
-{
-    stlBool  mIsNegative;
-    stlChar  mDigits[DTD_FLOAT_MAX_DIGITS + 1];
-    stlInt32 mDigitCount;      /* N */
-    stlInt32 mExponent;        /* E: exponent of the last digit */
-    stlInt32 mSciExponent;     /* X: exponent of the first digit */
-} dtdFloatDigits;
+typedef dtlFloatDigits dtdFloatDigits;
 
 /* Parses floating-point text into a double rounded to aDigits significant digits. */
 stlStatus dtdParseFloatText( const stlChar * aString,
@@ -29,6 +21,8 @@ stlStatus dtdParseFloatText( const stlChar * aString,
 
 /* Digits of a finite non-zero value rounded to aDigits significant digits. */
 void dtdGetFloatDigits( stlFloat64 aValue, stlInt32 aDigits, dtdFloatDigits * aFloatDigits );
+/* The same through the layer's printf ("%.*E"): the reference the fast path must match. */
+void dtdGetFloatDigitsByText( stlFloat64 aValue, stlInt32 aDigits, dtdFloatDigits * aFloatDigits );
 
 /* The ToString rendering of a value of aDigits digits. */
 stlStatus dtdFloatToString( stlFloat64      aValue,
@@ -52,6 +46,9 @@ stlStatus dtdFloatToExponentString( stlFloat64      aValue,
                                     stlInt64      * aLength,
                                     stlBool       * aIsTruncated,
                                     stlErrorStack * aErrorStack );
+
+/* The value and, when it is finite and not zero, its digits at aDigits. */
+void dtdMakeFloatText( stlFloat64 aValue, stlInt32 aDigits, dtlFloatText * aText );
 
 void dtdGetFloatValidNumberLength( stlFloat64 aValue, stlInt32 aDigits, stlInt64 * aLength );
 void dtdGetFloatStringLength( stlFloat64 aValue,

@@ -222,6 +222,11 @@ stlStatus dtdGetStringLengthFromFloat32( const stlFloat32 * aValue, stlInt64 * a
     return STL_SUCCESS;
 }
 
+void dtlMakeFloat32Text( stlFloat32 aValue, dtlFloatText * aText )
+{
+    dtdMakeFloatText( (stlFloat64)aValue, DTD_REAL_DIGITS, aText );
+}
+
 stlStatus dtlGetValidNumberLengthFromFloat32( const stlFloat32 * aValue,
                                               stlInt64         * aLength,
                                               stlErrorStack    * aErrorStack )

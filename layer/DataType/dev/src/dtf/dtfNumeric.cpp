@@ -3,20 +3,18 @@
  * subtraction, multiplication, division, rounding to decimal places and
  * the in-place sums.
  *
- * Operands are decoded into base-100 digit values (0..99); the exact
- * result (at most 41 digits for a sum, 40 for a product, 22 quotient
- * digits for a division) is then cut to 20 digits, the 21st rounding half
- * away from zero.  Images are checked as they are decoded: a digit byte
- * outside its range would otherwise steer the arithmetic out of bounds.
+ * Sums, products and quotients read their operands into limbs of four
+ * base-100 digits and work exactly in machine words; the exact result (a
+ * truncated quotient for a division) is then cut to 20 digits, the 21st
+ * rounding half away from zero.  Images are checked as they are read: a
+ * digit byte outside its range would otherwise steer the arithmetic out
+ * of bounds.
  */
 #include <dtdNumeric.h>
 
 #define DTF_NUMERIC_KEEP_DIGITS   DTL_NUMERIC_MAX_DIGIT_COUNT
 #define DTF_NUMERIC_LIMB_BASE     STL_UINT64_C( 100000000 )   /* four base-100 digits */
 #define DTF_NUMERIC_LIMB_DIGITS   4
-#define DTF_NUMERIC_MAX_LIMBS     5
-#define DTF_NUMERIC_RESULT_LIMBS  7
-#define DTF_NUMERIC_QUOTIENT_DIGITS  ( DTF_NUMERIC_KEEP_DIGITS + 2 )
 
 typedef struct dtfNumericOperand
 {
@@ -98,222 +96,629 @@ static void dtfSetZero( dtlDataValue * aResult )
     aResult->mLength = 1;
 }
 
-/* Copies an operand's image into the result, negated on request. */
-static void dtfCopyOperand( const dtfNumericOperand * aOperand, stlBool aNegate, dtlDataValue * aResult )
+/* Copies an image into the result, negated on request; an image of zero digits gives zero. */
+static void dtfCopyImage( const dtlDataValue * aValue, stlBool aIsZero, stlBool aNegate, dtlDataValue * aResult )
 {
-    stlUInt8 sImage[DTL_NUMERIC_MAX_SIZE];
-    stlInt64 i;
+    const stlUInt8 * sSource = (const stlUInt8 *)aValue->mValue;
+    stlUInt8         sImage[DTL_NUMERIC_MAX_SIZE];
+    stlInt64         sLength = aValue->mLength;
+    stlInt64         i;
 
-    if( aOperand->mIsZero )
+    if( aIsZero )
     {
         dtfSetZero( aResult );
         return;
     }
     if( aNegate )
     {
-        sImage[0] = (stlUInt8)~aOperand->mImage[0];
-        for( i = 1; i < aOperand->mLength; i++ )
+        sImage[0] = (stlUInt8)~sSource[0];
+        for( i = 1; i < sLength; i++ )
         {
-            sImage[i] = (stlUInt8)( 102 - aOperand->mImage[i] );
+            sImage[i] = (stlUInt8)( 102 - sSource[i] );
         }
     }
     else
     {
-        stlMemmove( sImage, aOperand->mImage, (stlSize)aOperand->mLength );
+        stlMemmove( sImage, sSource, (stlSize)sLength );
     }
-    stlMemmove( aResult->mValue, sImage, (stlSize)aOperand->mLength );
-    aResult->mLength = aOperand->mLength;
+    stlMemmove( aResult->mValue, sImage, (stlSize)sLength );
+    aResult->mLength = sLength;
 }
 
 /*
- * The common result rule: digits (0..99, the first standing at 100^aExponent,
- * leading zeros allowed) cut to 20 significant digits, the 21st rounding
- * half away from zero, trailing zeros dropped, the exponent checked.
+ * The operations work in limbs of four base-100 digits (below 10^8): a
+ * product of two limbs and a sum of a few such products fit 64 bits.
  */
-static stlStatus dtfFinishResult( stlBool          aIsNegative,
-                                  const stlUInt8 * aDigits,
-                                  stlInt32         aCount,
-                                  stlInt32         aExponent,
-                                  stlInt32         aOverflowCode,
-                                  dtlDataValue   * aResult,
-                                  stlErrorStack  * aErrorStack )
-{
-    stlUInt8 * sImage = (stlUInt8 *)aResult->mValue;
-    stlUInt8   sKept[DTF_NUMERIC_KEEP_DIGITS];
-    stlInt32   sFirst = 0;
-    stlInt32   sKeep;
-    stlInt32   i;
+static_assert( __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a written limb's first digit byte is its word's low byte" );
 
-    while( ( sFirst < aCount ) && ( aDigits[sFirst] == 0 ) )
+#define DTF_NUMERIC_IMAGE_LIMBS    6     /* 20 digits that may start anywhere in a limb */
+#define DTF_NUMERIC_POSITION_BIAS  88    /* a multiple of four; the lowest digit stands at exponent -84 */
+
+/* Digit value of a stored byte by sign bit; bytes outside the sign's range carry DTF_INVALID_DIGIT. */
+#define DTF_INVALID_DIGIT  0x80
+
+struct dtfDigitValueTable
+{
+    stlUInt8 mRows[2][256];
+};
+
+static constexpr dtfDigitValueTable dtfMakeDigitValues()
+{
+    dtfDigitValueTable sTable{};
+
+    for( stlInt32 b = 0; b < 256; b++ )
     {
-        sFirst++;
+        sTable.mRows[0][b] = ( ( b >= 2 ) && ( b <= 101 ) ) ? (stlUInt8)( 101 - b ) : DTF_INVALID_DIGIT;
+        sTable.mRows[1][b] = ( ( b >= 1 ) && ( b <= 100 ) ) ? (stlUInt8)( b - 1 ) : DTF_INVALID_DIGIT;
     }
-    if( sFirst == aCount )
+    return sTable;
+}
+
+static constexpr dtfDigitValueTable gDtfDigitValue = dtfMakeDigitValues();
+
+typedef struct dtfNumericLimbs
+{
+    stlBool   mIsZero;
+    stlBool   mIsPositive;
+    stlInt32  mUnit;                              /* exponent of the last digit of mLimbs[0] */
+    stlInt32  mCount;                             /* up to the highest limb that is not zero */
+    stlUInt64 mLimbs[DTF_NUMERIC_IMAGE_LIMBS];    /* least significant first */
+} dtfNumericLimbs;
+
+static const stlUInt64 gDtfPow100[DTF_NUMERIC_LIMB_DIGITS + 1] = { 1, 100, 10000, 1000000, 100000000 };
+
+/* Base-100 digits of a limb that is not zero. */
+static inline stlInt32 dtfLimbDigits( stlUInt64 aLimb )
+{
+    return ( aLimb >= 1000000 ) ? 4 : ( ( aLimb >= 10000 ) ? 3 : ( ( aLimb >= 100 ) ? 2 : 1 ) );
+}
+
+/* The value of aCount digit bytes (at most nine) through a digit table, marking a refused byte in *aBad. */
+static inline stlUInt64 dtfDigitRun( const stlUInt8 * aValues, const stlUInt8 * aBytes, stlInt32 aCount, stlUInt32 * aBad )
+{
+    stlUInt64 sValue = 0;
+    stlUInt32 sDigit;
+    stlInt32  i;
+
+    for( i = 0; i < aCount; i++ )
     {
-        dtfSetZero( aResult );
+        sDigit = aValues[aBytes[i]];
+        *aBad |= sDigit;
+        sValue = sValue * 100 + ( sDigit & 0x7F );
+    }
+    return sValue;
+}
+
+/*
+ * Reads an image into limbs, a limb's digits from the bytes through the
+ * table that checks them.  With aOnGrid the limbs start at exponents that
+ * are multiples of four, so two operands' limbs line up for a sum;
+ * otherwise the last digit ends the first limb.  STL_FALSE for an image the
+ * general decoder refuses (length, a lone byte, a digit byte outside its
+ * sign's range).
+ */
+static inline stlBool dtfLoadLimbs( const dtlDataValue * aValue, stlBool aOnGrid, dtfNumericLimbs * aLimbs )
+{
+    const stlUInt8 * sImage = (const stlUInt8 *)aValue->mValue;
+    stlInt64         sLength = aValue->mLength;
+    const stlUInt8 * sValues;
+    stlUInt32        sBad = 0;
+    stlUInt32        sBadWord = 0;
+    stlUInt32        sWord;
+    stlUInt32        sLow;
+    stlUInt32        sAddLow;
+    stlUInt32        sAddHigh;
+    stlInt32         sCount;
+    stlInt32         sLast;
+    stlInt32         sPad;
+    stlInt32         sTake;
+    stlInt32         i;
+    stlInt32         k = 0;
+
+    if( ( sLength < 1 ) || ( sLength > DTL_NUMERIC_MAX_SIZE ) || ( sImage == NULL ) )
+    {
+        return STL_FALSE;
+    }
+    aLimbs->mIsPositive = DTL_NUMERIC_IS_POSITIVE( sImage[0] );
+    if( sLength == 1 )
+    {
+        aLimbs->mIsZero = STL_TRUE;
+        aLimbs->mCount = 0;
+        return ( sImage[0] == DTL_NUMERIC_ZERO_BYTE ) ? STL_TRUE : STL_FALSE;
+    }
+
+    sCount = (stlInt32)sLength - 1;
+    sLast = dtlNumericExponent( sImage[0] ) - sCount + 1;
+    sPad = aOnGrid ? ( ( sLast + DTF_NUMERIC_POSITION_BIAS ) & 3 ) : 0;
+    aLimbs->mUnit = sLast - sPad;
+    sValues = gDtfDigitValue.mRows[aLimbs->mIsPositive ? 1 : 0];
+
+    /* byte ranges 1..100 (positive) and 2..101: the low 7 bits plus these set bit 7 at a bound */
+    sAddLow = aLimbs->mIsPositive ? UINT32_C( 0x7F7F7F7F ) : UINT32_C( 0x7E7E7E7E );
+    sAddHigh = aLimbs->mIsPositive ? UINT32_C( 0x1B1B1B1B ) : UINT32_C( 0x1A1A1A1A );
+
+    /* from the last byte back: a first limb that holds its digits sPad places up, whole limbs, a top one */
+    i = sCount;
+    if( sPad != 0 )
+    {
+        sTake = STL_MIN( DTF_NUMERIC_LIMB_DIGITS - sPad, i );
+        aLimbs->mLimbs[k++] = dtfDigitRun( sValues, &sImage[i - sTake + 1], sTake, &sBad ) * gDtfPow100[sPad];
+        i -= sTake;
+    }
+    for( ; i >= DTF_NUMERIC_LIMB_DIGITS; i -= DTF_NUMERIC_LIMB_DIGITS )
+    {
+        /* four digit bytes in one word: checked, made digit values, paired, then joined */
+        DTD_COPY_BYTES( &sWord, &sImage[i - 3], sizeof( sWord ) );
+        sLow = sWord & UINT32_C( 0x7F7F7F7F );
+        sBadWord |= ( sWord | ( sLow + sAddHigh ) | ~( sLow + sAddLow ) ) & UINT32_C( 0x80808080 );
+        sWord = aLimbs->mIsPositive ? ( sWord - UINT32_C( 0x01010101 ) ) : ( UINT32_C( 0x65656565 ) - sWord );
+        sWord = ( sWord & UINT32_C( 0x00FF00FF ) ) * 100 + ( ( sWord >> 8 ) & UINT32_C( 0x00FF00FF ) );
+        aLimbs->mLimbs[k++] = (stlUInt64)( sWord & 0xFFFF ) * 10000 + ( sWord >> 16 );
+    }
+    if( i > 0 )
+    {
+        aLimbs->mLimbs[k++] = dtfDigitRun( sValues, &sImage[1], i, &sBad );
+    }
+
+    while( ( k > 0 ) && ( aLimbs->mLimbs[k - 1] == 0 ) )
+    {
+        k--;
+    }
+    aLimbs->mCount = k;
+    aLimbs->mIsZero = ( k == 0 ) ? STL_TRUE : STL_FALSE;
+    return ( ( ( sBad & DTF_INVALID_DIGIT ) == 0 ) && ( sBadWord == 0 ) ) ? STL_TRUE : STL_FALSE;
+}
+
+static stlStatus dtfReadLimbs( const dtlDataValue * aValue,
+                               stlBool              aOnGrid,
+                               dtfNumericLimbs    * aLimbs,
+                               stlErrorStack      * aErrorStack )
+{
+    dtfNumericOperand sOperand;
+
+    if( dtfLoadLimbs( aValue, aOnGrid, aLimbs ) == STL_TRUE )
+    {
         return STL_SUCCESS;
     }
-    aExponent -= sFirst;
-    sKeep = STL_MIN( aCount - sFirst, DTF_NUMERIC_KEEP_DIGITS );
-    stlMemmove( sKept, &aDigits[sFirst], (stlSize)sKeep );
+    /* refused by both: the general decoder pushes the error that names the fault */
+    (void)dtfDecodeOperand( aValue, &sOperand, aErrorStack );
+    return STL_FAILURE;
+}
 
-    if( ( aCount - sFirst > DTF_NUMERIC_KEEP_DIGITS ) && ( aDigits[sFirst + DTF_NUMERIC_KEEP_DIGITS] >= 50 ) )
-    {
-        for( i = sKeep - 1; ( i >= 0 ) && ( sKept[i] == 99 ); i-- )
-        {
-            sKept[i] = 0;
-        }
-        if( i < 0 )
-        {
-            sKept[0] = 1;
-            sKeep = 1;
-            aExponent++;
-        }
-        else
-        {
-            sKept[i]++;
-        }
-    }
-    while( sKept[sKeep - 1] == 0 )
-    {
-        sKeep--;
-    }
+/* Exponent of the leading digit of a value that is not zero. */
+static inline stlInt32 dtfLeadExponent( const dtfNumericLimbs * aLimbs )
+{
+    return aLimbs->mUnit + DTF_NUMERIC_LIMB_DIGITS * ( aLimbs->mCount - 1 ) +
+        dtfLimbDigits( aLimbs->mLimbs[aLimbs->mCount - 1] ) - 1;
+}
 
+/*
+ * The exponent rule of a result: above 62 fails with aOverflowCode, below
+ * -65 gives zero.  STL_TRUE when either happened, *aStatus then the
+ * operation's status.
+ */
+static inline stlBool dtfOutOfRange( stlInt32        aExponent,
+                                     stlInt32        aOverflowCode,
+                                     dtlDataValue  * aResult,
+                                     stlErrorStack * aErrorStack,
+                                     stlStatus     * aStatus )
+{
     if( aExponent > DTL_NUMERIC_MAX_EXPONENT )
     {
         stlPushError( STL_ERROR_LEVEL_ABORT, aOverflowCode, NULL, aErrorStack );
-        return STL_FAILURE;
+        *aStatus = STL_FAILURE;
+        return STL_TRUE;
     }
     if( aExponent < DTL_NUMERIC_MIN_EXPONENT )
     {
         dtfSetZero( aResult );
+        *aStatus = STL_SUCCESS;
+        return STL_TRUE;
+    }
+    return STL_FALSE;
+}
+
+/*
+ * The common result rule on limbs (least significant first, the last digit
+ * of aLimbs[0] at exponent aUnit; aLimbs has room for aCount + 1): cut to
+ * 20 significant digits, the 21st rounding half away from zero, trailing
+ * zeros dropped, the exponent checked.
+ */
+static stlStatus dtfFinishLimbs( stlBool         aIsNegative,
+                                 stlUInt64     * aLimbs,
+                                 stlInt32        aCount,
+                                 stlInt32        aUnit,
+                                 stlInt32        aOverflowCode,
+                                 dtlDataValue  * aResult,
+                                 stlErrorStack * aErrorStack )
+{
+    stlUInt8 * sImage = (stlUInt8 *)aResult->mValue;
+    stlUInt64  sRound;
+    stlStatus  sStatus;
+    stlUInt32  sWord;
+    stlUInt32  sHigh;
+    stlUInt32  sLow;
+    stlInt32   sTop = aCount - 1;
+    stlInt32   sFirst = 0;
+    stlInt32   sLead;
+    stlInt32   sCut;
+    stlInt32   sPlace;
+    stlInt32   sTrail;
+    stlInt32   sSkip;
+    stlInt32   sBytes;
+    stlInt32   sPosition;
+    stlInt32   j;
+    stlInt32   sStart;
+    stlInt32   sEnd;
+    stlInt32   sExponent;
+    stlInt32   i;
+
+    while( ( sTop >= 0 ) && ( aLimbs[sTop] == 0 ) )
+    {
+        sTop--;
+    }
+    if( sTop < 0 )
+    {
+        dtfSetZero( aResult );
         return STL_SUCCESS;
+    }
+
+    /* digit positions count from the last digit of aLimbs[0] */
+    sLead = DTF_NUMERIC_LIMB_DIGITS * sTop + dtfLimbDigits( aLimbs[sTop] ) - 1;
+    if( sLead >= DTF_NUMERIC_KEEP_DIGITS )
+    {
+        /* the last kept digit, and in its limb the places below it; the digit below it rounds */
+        sCut = sLead - DTF_NUMERIC_KEEP_DIGITS + 1;
+        sFirst = sCut / DTF_NUMERIC_LIMB_DIGITS;
+        sPlace = sCut % DTF_NUMERIC_LIMB_DIGITS;
+        /* a digit or a cut by multiplying up to a fixed divisor: no division by a variable */
+        sRound = aLimbs[( sCut - 1 ) / DTF_NUMERIC_LIMB_DIGITS] *
+            gDtfPow100[DTF_NUMERIC_LIMB_DIGITS - 1 - ( sCut - 1 ) % DTF_NUMERIC_LIMB_DIGITS] / 1000000 % 100;
+        aLimbs[sFirst] = aLimbs[sFirst] * gDtfPow100[DTF_NUMERIC_LIMB_DIGITS - sPlace] / DTF_NUMERIC_LIMB_BASE *
+            gDtfPow100[sPlace];
+        if( sRound >= 50 )
+        {
+            aLimbs[sFirst] += gDtfPow100[sPlace];
+            aLimbs[sTop + 1] = 0;
+            for( i = sFirst; aLimbs[i] >= DTF_NUMERIC_LIMB_BASE; i++ )
+            {
+                aLimbs[i] -= DTF_NUMERIC_LIMB_BASE;
+                aLimbs[i + 1]++;
+            }
+            if( aLimbs[sTop + 1] != 0 )
+            {
+                sTop++;
+            }
+            sLead = DTF_NUMERIC_LIMB_DIGITS * sTop + dtfLimbDigits( aLimbs[sTop] ) - 1;
+        }
+    }
+
+    /* trailing zeros: whole limbs, then digits of the lowest limb kept */
+    while( aLimbs[sFirst] == 0 )
+    {
+        sFirst++;
+    }
+    sTrail = ( aLimbs[sFirst] % 1000000 == 0 ) ? 3 :
+             ( ( aLimbs[sFirst] % 10000 == 0 ) ? 2 : ( ( aLimbs[sFirst] % 100 == 0 ) ? 1 : 0 ) );
+
+    sExponent = aUnit + sLead;
+    if( dtfOutOfRange( sExponent, aOverflowCode, aResult, aErrorStack, &sStatus ) == STL_TRUE )
+    {
+        return sStatus;
+    }
+
+    sStart = DTF_NUMERIC_LIMB_DIGITS - 1 - ( sLead % DTF_NUMERIC_LIMB_DIGITS );    /* the top limb's leading zeros */
+    sEnd = DTF_NUMERIC_LIMB_DIGITS * ( sTop - sFirst + 1 ) - sTrail;
+    sImage[0] = aIsNegative ? (stlUInt8)( DTL_NUMERIC_MAX_EXPONENT - sExponent ) :
+                              (stlUInt8)( 0x80 | ( sExponent + DTL_NUMERIC_EXPONENT_BIAS ) );
+
+    /* every limb from the top down as four digit bytes in the result's encoding, stored straight into the image */
+    sPosition = 1;
+    for( i = sTop; i >= sFirst; i-- )
+    {
+        sHigh = (stlUInt32)aLimbs[i] / 10000;
+        sLow = (stlUInt32)aLimbs[i] - sHigh * 10000;
+        sWord = ( sHigh / 100 ) | ( ( sHigh % 100 ) << 8 ) | ( ( sLow / 100 ) << 16 ) | ( ( sLow % 100 ) << 24 );
+        sWord = aIsNegative ? ( UINT32_C( 0x65656565 ) - sWord ) : ( sWord + UINT32_C( 0x01010101 ) );
+        sSkip = ( i == sTop ) ? sStart : 0;
+        sWord >>= 8 * sSkip;
+        sBytes = STL_MIN( DTF_NUMERIC_LIMB_DIGITS - sSkip, 1 + sEnd - sStart - sPosition );
+        if( sBytes == DTF_NUMERIC_LIMB_DIGITS )
+        {
+            DTD_COPY_BYTES( &sImage[sPosition], &sWord, sizeof( sWord ) );
+        }
+        else
+        {
+            for( j = 0; j < sBytes; j++ )
+            {
+                sImage[sPosition + j] = (stlUInt8)( sWord >> ( 8 * j ) );
+            }
+        }
+        sPosition += sBytes;
+    }
+    aResult->mLength = 1 + sEnd - sStart;
+    return STL_SUCCESS;
+}
+
+/* -1, 0 or 1 as |A| is below, equal to or above |B|; neither is zero, both on the grid. */
+static stlInt32 dtfCompareMagnitude( const dtfNumericLimbs * aA, stlInt32 aLeadA,
+                                     const dtfNumericLimbs * aB, stlInt32 aLeadB )
+{
+    stlInt32  i = aA->mCount - 1;
+    stlInt32  j = aB->mCount - 1;
+    stlUInt64 sA;
+    stlUInt64 sB;
+
+    if( aLeadA != aLeadB )
+    {
+        return ( aLeadA < aLeadB ) ? -1 : 1;
+    }
+    /* equal leads: the top limbs stand at the same exponent */
+    for( ; ( i >= 0 ) || ( j >= 0 ); i--, j-- )
+    {
+        sA = ( i >= 0 ) ? aA->mLimbs[i] : 0;
+        sB = ( j >= 0 ) ? aB->mLimbs[j] : 0;
+        if( sA != sB )
+        {
+            return ( sA < sB ) ? -1 : 1;
+        }
+    }
+    return 0;
+}
+
+/*
+ * Operands of at most 18 digits skip the limbs: each is one integer, a sum
+ * of two such that aligned span at most 18 places and a product of two of
+ * at most nine digits fit 128 bits, and neither needs rounding.
+ */
+#define DTF_NUMERIC_SHORT_DIGITS   18
+#define DTF_NUMERIC_WORD_DIGITS    9     /* 100^9 fits 64 bits with room for a carry */
+
+typedef unsigned __int128 dtfUInt128;
+
+/* aValue / aDivisor where the quotient fits a word (aValue's high word is below aDivisor). */
+static inline stlUInt64 dtfDivideWide( dtfUInt128 aValue, stlUInt64 aDivisor, stlUInt64 * aRemainder )
+{
+#if defined( __x86_64__ )
+    stlUInt64 sQuotient;
+    stlUInt64 sRemainder;
+
+    /* one hardware division; the library's wide division checks and branches around it */
+    __asm__( "divq %4" : "=a"( sQuotient ), "=d"( sRemainder ) :
+             "a"( (stlUInt64)aValue ), "d"( (stlUInt64)( aValue >> 64 ) ), "rm"( aDivisor ) );
+    *aRemainder = sRemainder;
+    return sQuotient;
+#else
+    *aRemainder = (stlUInt64)( aValue % aDivisor );
+    return (stlUInt64)( aValue / aDivisor );
+#endif
+}
+
+struct dtfPow100Table
+{
+    dtfUInt128 mPowers[DTF_NUMERIC_SHORT_DIGITS + 1];
+};
+
+static constexpr dtfPow100Table dtfMakePow100()
+{
+    dtfPow100Table sTable{};
+
+    sTable.mPowers[0] = 1;
+    for( stlInt32 i = 1; i <= DTF_NUMERIC_SHORT_DIGITS; i++ )
+    {
+        sTable.mPowers[i] = sTable.mPowers[i - 1] * 100;
+    }
+    return sTable;
+}
+
+static constexpr dtfPow100Table gDtfPow100Wide = dtfMakePow100();
+
+typedef struct dtfNumericShort
+{
+    stlBool    mIsPositive;
+    stlInt32   mUnit;      /* exponent of the last digit */
+    stlInt32   mCount;     /* digits stored */
+    dtfUInt128 mValue;     /* not zero */
+} dtfNumericShort;
+
+/* The value of eight digit bytes (below 10^16), checked, paired and joined in one word; a refused byte sets *aBad. */
+static inline stlUInt64 dtfEightDigits( const stlUInt8 * aBytes, stlBool aIsPositive, stlUInt64 * aBad )
+{
+    stlUInt64 sWord;
+    stlUInt64 sLow;
+
+    DTD_COPY_BYTES( &sWord, aBytes, sizeof( sWord ) );
+    /* byte ranges 1..100 (positive) and 2..101: the low 7 bits plus these set bit 7 at a bound */
+    sLow = sWord & STL_UINT64_C( 0x7F7F7F7F7F7F7F7F );
+    *aBad |= ( sWord |
+               ( sLow + ( aIsPositive ? STL_UINT64_C( 0x1B1B1B1B1B1B1B1B ) : STL_UINT64_C( 0x1A1A1A1A1A1A1A1A ) ) ) |
+               ~( sLow + ( aIsPositive ? STL_UINT64_C( 0x7F7F7F7F7F7F7F7F ) : STL_UINT64_C( 0x7E7E7E7E7E7E7E7E ) ) ) ) &
+             STL_UINT64_C( 0x8080808080808080 );
+    sWord = aIsPositive ? ( sWord - STL_UINT64_C( 0x0101010101010101 ) ) : ( STL_UINT64_C( 0x6565656565656565 ) - sWord );
+    sWord = ( sWord & STL_UINT64_C( 0x00FF00FF00FF00FF ) ) * 100 + ( ( sWord >> 8 ) & STL_UINT64_C( 0x00FF00FF00FF00FF ) );
+    sWord = ( sWord & STL_UINT64_C( 0x0000FFFF0000FFFF ) ) * 10000 +
+            ( ( sWord >> 16 ) & STL_UINT64_C( 0x0000FFFF0000FFFF ) );
+    return ( sWord & STL_UINT64_C( 0xFFFFFFFF ) ) * DTF_NUMERIC_LIMB_BASE + ( sWord >> 32 );
+}
+
+/* Sign, digit count and last digit's exponent of a value of 1 to aMaxDigits digits; STL_FALSE otherwise. */
+static inline stlBool dtfShortHeader( const dtlDataValue * aValue, stlInt32 aMaxDigits, dtfNumericShort * aShort )
+{
+    const stlUInt8 * sImage = (const stlUInt8 *)aValue->mValue;
+
+    if( ( aValue->mLength < 2 ) || ( aValue->mLength > aMaxDigits + 1 ) || ( sImage == NULL ) )
+    {
+        return STL_FALSE;
+    }
+    aShort->mIsPositive = DTL_NUMERIC_IS_POSITIVE( sImage[0] );
+    aShort->mCount = (stlInt32)aValue->mLength - 1;
+    aShort->mUnit = dtlNumericExponent( sImage[0] ) - aShort->mCount + 1;
+    return STL_TRUE;
+}
+
+/* The digits of a value whose header was read; STL_FALSE (the general way) for zero or a refused byte. */
+static inline stlBool dtfShortDigits( const dtlDataValue * aValue, dtfNumericShort * aShort )
+{
+    const stlUInt8 * sDigits = (const stlUInt8 *)aValue->mValue + 1;
+    const stlUInt8 * sValues = gDtfDigitValue.mRows[aShort->mIsPositive ? 1 : 0];
+    stlInt32         sCount = aShort->mCount;
+    stlUInt64        sBadWord = 0;
+    stlUInt32        sBad = 0;
+    stlUInt64        sHead;
+
+    if( sCount < 8 )
+    {
+        aShort->mValue = dtfDigitRun( sValues, sDigits, sCount, &sBad );
+    }
+    else if( sCount < 16 )
+    {
+        sHead = dtfDigitRun( sValues, sDigits, sCount - 8, &sBad );
+        aShort->mValue = (dtfUInt128)sHead * ( DTF_NUMERIC_LIMB_BASE * DTF_NUMERIC_LIMB_BASE ) +
+            dtfEightDigits( sDigits + sCount - 8, aShort->mIsPositive, &sBadWord );
+    }
+    else
+    {
+        sHead = dtfDigitRun( sValues, sDigits, sCount - 16, &sBad );
+        aShort->mValue = ( (dtfUInt128)sHead * ( DTF_NUMERIC_LIMB_BASE * DTF_NUMERIC_LIMB_BASE ) +
+                           dtfEightDigits( sDigits + sCount - 16, aShort->mIsPositive, &sBadWord ) ) *
+            ( DTF_NUMERIC_LIMB_BASE * DTF_NUMERIC_LIMB_BASE ) +
+            dtfEightDigits( sDigits + sCount - 8, aShort->mIsPositive, &sBadWord );
+    }
+    return ( ( ( sBad & DTF_INVALID_DIGIT ) == 0 ) && ( sBadWord == 0 ) && ( aShort->mValue != 0 ) ) ?
+        STL_TRUE : STL_FALSE;
+}
+
+/* Writes a result of at most 20 digits (nothing to round) whose last digit stands at aUnit. */
+static stlStatus dtfFinishShort( stlBool         aIsNegative,
+                                 dtfUInt128      aValue,
+                                 stlInt32        aUnit,
+                                 stlInt32        aOverflowCode,
+                                 dtlDataValue  * aResult,
+                                 stlErrorStack * aErrorStack )
+{
+    stlUInt8 * sImage = (stlUInt8 *)aResult->mValue;
+    stlUInt64  sLimbs[DTF_NUMERIC_IMAGE_LIMBS + 1];
+    stlUInt64  sValue;
+    stlStatus  sStatus;
+    stlInt32   sCount = 1;
+    stlInt32   sExponent;
+    stlInt32   i;
+
+    if( aValue >= gDtfPow100Wide.mPowers[DTF_NUMERIC_WORD_DIGITS] )
+    {
+        /* limbs of 10^8 for the general writer: one wide division (below 2 x 10^36, the quotient fits), then words */
+        stlUInt64 sHigh = dtfDivideWide( aValue, (stlUInt64)gDtfPow100Wide.mPowers[DTF_NUMERIC_WORD_DIGITS], &sValue );
+        sLimbs[0] = sValue % DTF_NUMERIC_LIMB_BASE;
+        sValue /= DTF_NUMERIC_LIMB_BASE;
+        sLimbs[1] = sValue % DTF_NUMERIC_LIMB_BASE;
+        sLimbs[2] = sValue / DTF_NUMERIC_LIMB_BASE + sHigh % 1000000 * 100;
+        sHigh /= 1000000;
+        sLimbs[3] = sHigh % DTF_NUMERIC_LIMB_BASE;
+        sLimbs[4] = sHigh / DTF_NUMERIC_LIMB_BASE;
+        return dtfFinishLimbs( aIsNegative, sLimbs, 5, aUnit, aOverflowCode, aResult, aErrorStack );
+    }
+
+    sValue = (stlUInt64)aValue;
+    if( sValue == 0 )
+    {
+        dtfSetZero( aResult );
+        return STL_SUCCESS;
+    }
+    while( sValue % 100 == 0 )
+    {
+        sValue /= 100;
+        aUnit++;
+    }
+    while( ( sCount < DTF_NUMERIC_WORD_DIGITS ) && ( sValue >= (stlUInt64)gDtfPow100Wide.mPowers[sCount] ) )
+    {
+        sCount++;
+    }
+
+    sExponent = aUnit + sCount - 1;
+    if( dtfOutOfRange( sExponent, aOverflowCode, aResult, aErrorStack, &sStatus ) == STL_TRUE )
+    {
+        return sStatus;
     }
 
     if( aIsNegative )
     {
-        sImage[0] = (stlUInt8)( DTL_NUMERIC_MAX_EXPONENT - aExponent );
-        for( i = 0; i < sKeep; i++ )
+        sImage[0] = (stlUInt8)( DTL_NUMERIC_MAX_EXPONENT - sExponent );
+        for( i = sCount; i >= 1; i-- )
         {
-            sImage[i + 1] = (stlUInt8)( 101 - sKept[i] );
+            sImage[i] = (stlUInt8)( 101 - sValue % 100 );
+            sValue /= 100;
         }
     }
     else
     {
-        sImage[0] = (stlUInt8)( 0x80 | ( aExponent + DTL_NUMERIC_EXPONENT_BIAS ) );
-        for( i = 0; i < sKeep; i++ )
+        sImage[0] = (stlUInt8)( 0x80 | ( sExponent + DTL_NUMERIC_EXPONENT_BIAS ) );
+        for( i = sCount; i >= 1; i-- )
         {
-            sImage[i + 1] = (stlUInt8)( sKept[i] + 1 );
+            sImage[i] = (stlUInt8)( sValue % 100 + 1 );
+            sValue /= 100;
         }
     }
-    aResult->mLength = 1 + sKeep;
+    aResult->mLength = 1 + sCount;
     return STL_SUCCESS;
 }
 
-/* -1, 0 or 1 as |A| is below, equal to or above |B|; neither is zero. */
-static stlInt32 dtfCompareMagnitude( const dtfNumericOperand * aA, const dtfNumericOperand * aB )
+/* A sum of two short operands whose aligned digits fit 18 places; STL_FALSE otherwise. */
+static inline stlBool dtfAddShort( const dtlDataValue * aLeft,
+                                   const dtlDataValue * aRight,
+                                   stlBool              aSubtract,
+                                   dtlDataValue       * aResult,
+                                   stlErrorStack      * aErrorStack,
+                                   stlStatus          * aStatus )
 {
-    stlInt32 sCommon = STL_MIN( aA->mCount, aB->mCount );
-    stlInt32 i;
+    dtfNumericShort sLeft;
+    dtfNumericShort sRight;
+    stlBool         sRightPositive;
+    stlInt32        sShift;
+    stlInt32        sUnit;
 
-    if( aA->mExponent != aB->mExponent )
+    if( ( dtfShortHeader( aLeft, DTF_NUMERIC_SHORT_DIGITS, &sLeft ) == STL_FALSE ) ||
+        ( dtfShortHeader( aRight, DTF_NUMERIC_SHORT_DIGITS, &sRight ) == STL_FALSE ) ||
+        ( STL_MAX( sLeft.mUnit + sLeft.mCount, sRight.mUnit + sRight.mCount ) - STL_MIN( sLeft.mUnit, sRight.mUnit ) >
+          DTF_NUMERIC_SHORT_DIGITS ) ||
+        ( dtfShortDigits( aLeft, &sLeft ) == STL_FALSE ) || ( dtfShortDigits( aRight, &sRight ) == STL_FALSE ) )
     {
-        return ( aA->mExponent < aB->mExponent ) ? -1 : 1;
+        return STL_FALSE;
     }
-    for( i = 0; i < sCommon; i++ )
+    /* the operand whose last digit stands higher moves up to the other's */
+    if( sLeft.mUnit >= sRight.mUnit )
     {
-        if( aA->mDigits[i] != aB->mDigits[i] )
-        {
-            return ( aA->mDigits[i] < aB->mDigits[i] ) ? -1 : 1;
-        }
-    }
-    return ( aA->mCount == aB->mCount ) ? 0 : ( ( aA->mCount < aB->mCount ) ? -1 : 1 );
-}
-
-/* Left + right, or left - right when aSubtract; both decoded and not zero. */
-static stlStatus dtfAddOperands( const dtfNumericOperand * aLeft,
-                                 const dtfNumericOperand * aRight,
-                                 stlBool                   aSubtract,
-                                 dtlDataValue            * aResult,
-                                 stlErrorStack           * aErrorStack )
-{
-    const dtfNumericOperand * sBig;
-    const dtfNumericOperand * sSmall;
-    stlUInt8                  sSum[2 * DTL_NUMERIC_MAX_DIGIT_COUNT + 2];
-    stlUInt8                  sAligned[2 * DTL_NUMERIC_MAX_DIGIT_COUNT + 2];
-    stlBool                   sLeftPositive = aLeft->mIsPositive;
-    stlBool                   sRightPositive = aSubtract ? !aRight->mIsPositive : aRight->mIsPositive;
-    stlBool                   sBigPositive;
-    stlInt32                  sOrder;
-    stlInt32                  sShift;
-    stlInt32                  sWidth;
-    stlInt32                  sCarry = 0;
-    stlInt32                  sValue;
-    stlInt32                  p;
-
-    sOrder = dtfCompareMagnitude( aLeft, aRight );
-    if( sOrder >= 0 )
-    {
-        sBig = aLeft;
-        sSmall = aRight;
-        sBigPositive = sLeftPositive;
+        sShift = sLeft.mUnit - sRight.mUnit;
+        sLeft.mValue *= gDtfPow100Wide.mPowers[sShift];
+        sUnit = sRight.mUnit;
     }
     else
     {
-        sBig = aRight;
-        sSmall = aLeft;
-        sBigPositive = sRightPositive;
+        sShift = sRight.mUnit - sLeft.mUnit;
+        sRight.mValue *= gDtfPow100Wide.mPowers[sShift];
+        sUnit = sLeft.mUnit;
     }
 
-    if( sLeftPositive != sRightPositive )
+    sRightPositive = aSubtract ? !sRight.mIsPositive : sRight.mIsPositive;
+    if( sLeft.mIsPositive == sRightPositive )
     {
-        if( sOrder == 0 )
-        {
-            dtfSetZero( aResult );
-            return STL_SUCCESS;
-        }
+        *aStatus = dtfFinishShort( !sLeft.mIsPositive, sLeft.mValue + sRight.mValue, sUnit,
+                                   DTL_ERRCODE_NUMERIC_RESULT_OUT_OF_RANGE, aResult, aErrorStack );
     }
-
-    /* an operand more than 20 places below the other is not looked at */
-    sShift = sBig->mExponent - sSmall->mExponent;
-    if( sShift > DTF_NUMERIC_KEEP_DIGITS )
+    else if( sLeft.mValue >= sRight.mValue )
     {
-        dtfCopyOperand( sBig, ( sBig == aRight ) ? aSubtract : STL_FALSE, aResult );
-        return STL_SUCCESS;
-    }
-
-    /* sSum[0] takes the carry; sSum[1 + i] stands at 100^(big exponent - i) */
-    sWidth = STL_MIN( STL_MAX( sBig->mCount, sShift + sSmall->mCount ), 2 * DTL_NUMERIC_MAX_DIGIT_COUNT );
-    stlMemset( &sSum[1], 0, (stlSize)sWidth );
-    stlMemmove( &sSum[1], sBig->mDigits, (stlSize)sBig->mCount );
-
-    stlMemset( &sAligned[1], 0, (stlSize)sWidth );
-    stlMemmove( &sAligned[1 + sShift], sSmall->mDigits, (stlSize)sSmall->mCount );
-
-    if( sLeftPositive == sRightPositive )
-    {
-        for( p = sWidth; p >= 1; p-- )
-        {
-            sValue = sSum[p] + sAligned[p] + sCarry;
-            sCarry = ( sValue >= 100 ) ? 1 : 0;
-            sSum[p] = (stlUInt8)( sValue - 100 * sCarry );
-        }
+        *aStatus = dtfFinishShort( !sLeft.mIsPositive, sLeft.mValue - sRight.mValue, sUnit,
+                                   DTL_ERRCODE_NUMERIC_RESULT_OUT_OF_RANGE, aResult, aErrorStack );
     }
     else
     {
-        for( p = sWidth; p >= 1; p-- )
-        {
-            sValue = sSum[p] - sAligned[p] - sCarry;
-            sCarry = ( sValue < 0 ) ? 1 : 0;
-            sSum[p] = (stlUInt8)( sValue + 100 * sCarry );
-        }
-        sCarry = 0;
+        *aStatus = dtfFinishShort( !sRightPositive, sRight.mValue - sLeft.mValue, sUnit,
+                                   DTL_ERRCODE_NUMERIC_RESULT_OUT_OF_RANGE, aResult, aErrorStack );
     }
-    sSum[0] = (stlUInt8)sCarry;
-
-    return dtfFinishResult( sBigPositive ? STL_FALSE : STL_TRUE, sSum, sWidth + 1, sBig->mExponent + 1,
-                            DTL_ERRCODE_NUMERIC_RESULT_OUT_OF_RANGE, aResult, aErrorStack );
+    return STL_TRUE;
 }
+
+/* Room for two operands 20 places apart, a carry limb and the finishing limb above it. */
+#define DTF_NUMERIC_SUM_LIMBS  13
 
 static stlStatus dtfNumericAddOrSubtract( dtlDataValue  * aLeft,
                                           dtlDataValue  * aRight,
@@ -321,23 +726,109 @@ static stlStatus dtfNumericAddOrSubtract( dtlDataValue  * aLeft,
                                           dtlDataValue  * aResult,
                                           stlErrorStack * aErrorStack )
 {
-    dtfNumericOperand sLeft;
-    dtfNumericOperand sRight;
+    dtfNumericLimbs         sLeft;
+    dtfNumericLimbs         sRight;
+    const dtfNumericLimbs * sBig;
+    const dtfNumericLimbs * sSmall;
+    stlUInt64               sSum[DTF_NUMERIC_SUM_LIMBS];
+    stlBool                 sRightPositive;
+    stlBool                 sBigPositive;
+    stlInt32                sLeftLead;
+    stlInt32                sRightLead;
+    stlInt32                sOrder;
+    stlInt32                sUnit;
+    stlInt32                sOffset;
+    stlInt32                sWidth;
+    stlUInt64               sCarry = 0;
+    stlUInt64               sValue;
+    stlStatus               sStatus;
+    stlInt32                i;
 
-    STL_TRY( dtfDecodeOperand( aLeft, &sLeft, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( dtfDecodeOperand( aRight, &sRight, aErrorStack ) == STL_SUCCESS );
+    if( dtfAddShort( aLeft, aRight, aSubtract, aResult, aErrorStack, &sStatus ) == STL_TRUE )
+    {
+        return sStatus;
+    }
+    STL_TRY( dtfReadLimbs( aLeft, STL_TRUE, &sLeft, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( dtfReadLimbs( aRight, STL_TRUE, &sRight, aErrorStack ) == STL_SUCCESS );
 
     if( sLeft.mIsZero )
     {
-        dtfCopyOperand( &sRight, aSubtract, aResult );
+        dtfCopyImage( aRight, sRight.mIsZero, aSubtract, aResult );
         return STL_SUCCESS;
     }
     if( sRight.mIsZero )
     {
-        dtfCopyOperand( &sLeft, STL_FALSE, aResult );
+        dtfCopyImage( aLeft, STL_FALSE, STL_FALSE, aResult );
         return STL_SUCCESS;
     }
-    return dtfAddOperands( &sLeft, &sRight, aSubtract, aResult, aErrorStack );
+
+    sRightPositive = aSubtract ? !sRight.mIsPositive : sRight.mIsPositive;
+    sLeftLead = dtfLeadExponent( &sLeft );
+    sRightLead = dtfLeadExponent( &sRight );
+    sOrder = dtfCompareMagnitude( &sLeft, sLeftLead, &sRight, sRightLead );
+    if( sOrder >= 0 )
+    {
+        sBig = &sLeft;
+        sSmall = &sRight;
+        sBigPositive = sLeft.mIsPositive;
+    }
+    else
+    {
+        sBig = &sRight;
+        sSmall = &sLeft;
+        sBigPositive = sRightPositive;
+    }
+    if( ( sOrder == 0 ) && ( sLeft.mIsPositive != sRightPositive ) )
+    {
+        dtfSetZero( aResult );
+        return STL_SUCCESS;
+    }
+
+    /* an operand more than 20 places below the other is not looked at */
+    if( STL_MAX( sLeftLead, sRightLead ) - STL_MIN( sLeftLead, sRightLead ) > DTF_NUMERIC_KEEP_DIGITS )
+    {
+        dtfCopyImage( ( sBig == &sLeft ) ? aLeft : aRight, STL_FALSE,
+                      ( sBig == &sRight ) ? aSubtract : STL_FALSE, aResult );
+        return STL_SUCCESS;
+    }
+
+    /* both on the grid: limb offsets are whole */
+    sUnit = STL_MIN( sLeft.mUnit, sRight.mUnit );
+    sOffset = ( sBig->mUnit - sUnit ) / DTF_NUMERIC_LIMB_DIGITS;
+    sWidth = sOffset + sBig->mCount;
+    for( i = 0; i < DTF_NUMERIC_SUM_LIMBS; i++ )
+    {
+        sSum[i] = ( ( i >= sOffset ) && ( i < sWidth ) ) ? sBig->mLimbs[i - sOffset] : 0;
+    }
+    sOffset = ( sSmall->mUnit - sUnit ) / DTF_NUMERIC_LIMB_DIGITS;
+    sWidth = STL_MAX( sWidth, sOffset + sSmall->mCount );
+
+    if( sLeft.mIsPositive == sRightPositive )
+    {
+        for( i = 0; i < sWidth; i++ )
+        {
+            sValue = sSum[i] + sCarry + ( ( ( i >= sOffset ) && ( i - sOffset < sSmall->mCount ) ) ?
+                                          sSmall->mLimbs[i - sOffset] : 0 );
+            sCarry = ( sValue >= DTF_NUMERIC_LIMB_BASE ) ? 1 : 0;
+            sSum[i] = sValue - sCarry * DTF_NUMERIC_LIMB_BASE;
+        }
+        sSum[sWidth] = sCarry;
+        sWidth++;
+    }
+    else
+    {
+        /* the bigger magnitude less the smaller: no borrow leaves the top */
+        for( i = 0; i < sWidth; i++ )
+        {
+            sValue = sSum[i] + DTF_NUMERIC_LIMB_BASE - sCarry - ( ( ( i >= sOffset ) && ( i - sOffset < sSmall->mCount ) ) ?
+                                                                  sSmall->mLimbs[i - sOffset] : 0 );
+            sCarry = ( sValue < DTF_NUMERIC_LIMB_BASE ) ? 1 : 0;
+            sSum[i] = sValue - ( 1 - sCarry ) * DTF_NUMERIC_LIMB_BASE;
+        }
+    }
+
+    return dtfFinishLimbs( sBigPositive ? STL_FALSE : STL_TRUE, sSum, sWidth, sUnit,
+                           DTL_ERRCODE_NUMERIC_RESULT_OUT_OF_RANGE, aResult, aErrorStack );
 
     STL_FINISH;
     return STL_FAILURE;
@@ -387,127 +878,34 @@ const dtfNumericSumFunc gDtlNumericSum[4] =
     dtfNumericSumPosPos
 };
 
-/*
- * Multiplication in limbs of four base-100 digits (below 10^8), so every
- * partial product fits in 64 bits and a limb sums at most five of them.
- * The limbs are read straight from the image bytes, checking every digit
- * byte on the way; a leading zero digit changes nothing here (the
- * exponent of the last digit does not depend on it).
- */
-/* Digit value of a stored byte by sign bit; bytes outside the sign's range carry DTF_INVALID_DIGIT. */
-#define DTF_INVALID_DIGIT  0x80
-
-struct dtfDigitValueTable
-{
-    stlUInt8 mRows[2][256];
-};
-
-static constexpr dtfDigitValueTable dtfMakeDigitValues()
-{
-    dtfDigitValueTable sTable{};
-
-    for( stlInt32 b = 0; b < 256; b++ )
-    {
-        sTable.mRows[0][b] = ( ( b >= 2 ) && ( b <= 101 ) ) ? (stlUInt8)( 101 - b ) : DTF_INVALID_DIGIT;
-        sTable.mRows[1][b] = ( ( b >= 1 ) && ( b <= 100 ) ) ? (stlUInt8)( b - 1 ) : DTF_INVALID_DIGIT;
-    }
-    return sTable;
-}
-
-static constexpr dtfDigitValueTable gDtfDigitValue = dtfMakeDigitValues();
-
-typedef struct dtfNumericLimbs
-{
-    stlBool   mIsZero;
-    stlBool   mIsPositive;
-    stlInt32  mUnitExponent;                  /* of the last digit */
-    stlInt32  mCount;
-    stlUInt64 mLimbs[DTF_NUMERIC_MAX_LIMBS];  /* least significant first */
-} dtfNumericLimbs;
-
-static stlStatus dtfImageToLimbs( dtlDataValue * aValue, dtfNumericLimbs * aLimbs, stlErrorStack * aErrorStack )
-{
-    const stlUInt8  * sImage = (const stlUInt8 *)aValue->mValue;
-    stlInt64          sLength = aValue->mLength;
-    const stlUInt8  * sValues;
-    stlUInt32         sBad = 0;
-    stlInt32          i;
-    stlInt32          k = 0;
-    dtfNumericOperand sOperand;
-
-    if( ( sLength < 2 ) || ( sLength > DTL_NUMERIC_MAX_SIZE ) || ( sImage == NULL ) )
-    {
-        /* zero, or a length the general decoder reports */
-        STL_TRY( dtfDecodeOperand( aValue, &sOperand, aErrorStack ) == STL_SUCCESS );
-        aLimbs->mIsZero = STL_TRUE;
-        return STL_SUCCESS;
-    }
-
-    aLimbs->mIsZero = STL_FALSE;
-    aLimbs->mIsPositive = DTL_NUMERIC_IS_POSITIVE( sImage[0] );
-    aLimbs->mUnitExponent = dtlNumericExponent( sImage[0] ) - (stlInt32)( sLength - 1 ) + 1;
-    sValues = gDtfDigitValue.mRows[aLimbs->mIsPositive ? 1 : 0];
-
-#define DTF_DIGIT( aIndex )  ( sDigit = sValues[sImage[aIndex]], sBad |= sDigit, sDigit & 0x7F )
-
-    {
-        stlUInt32 sDigit;
-
-        for( i = (stlInt32)sLength - 1; i >= 4; i -= 4 )
-        {
-            stlUInt64 sLimb = DTF_DIGIT( i - 3 );
-            sLimb = sLimb * 100 + DTF_DIGIT( i - 2 );
-            sLimb = sLimb * 100 + DTF_DIGIT( i - 1 );
-            sLimb = sLimb * 100 + DTF_DIGIT( i );
-            aLimbs->mLimbs[k++] = sLimb;
-        }
-        if( i >= 1 )
-        {
-            stlUInt64 sLimb = 0;
-            stlInt32  j;
-            for( j = 1; j <= i; j++ )
-            {
-                sLimb = sLimb * 100 + DTF_DIGIT( j );
-            }
-            aLimbs->mLimbs[k++] = sLimb;
-        }
-    }
-#undef DTF_DIGIT
-
-    aLimbs->mCount = k;
-    if( ( sBad & DTF_INVALID_DIGIT ) != 0 )
-    {
-        /* the general decoder names the fault */
-        STL_TRY( dtfDecodeOperand( aValue, &sOperand, aErrorStack ) == STL_SUCCESS );
-    }
-    return STL_SUCCESS;
-
-    STL_FINISH;
-    return STL_FAILURE;
-}
-
+/* Schoolbook product of the limbs: a limb sums at most five products below 10^16. */
 stlStatus dtfNumericMultiplication( dtlDataValue  * aLeft,
                                     dtlDataValue  * aRight,
                                     dtlDataValue  * aResult,
                                     stlErrorStack * aErrorStack )
 {
-    dtfNumericLimbs   sLeft;
-    dtfNumericLimbs   sRight;
-    stlUInt64         sProduct[2 * DTF_NUMERIC_MAX_LIMBS];
-    stlUInt8          sDigits[2 * DTF_NUMERIC_MAX_LIMBS * DTF_NUMERIC_LIMB_DIGITS];
-    stlInt32          sProductCount;
-    stlInt32          sDigitCount;
-    stlInt32          sFirstLimb;
-    stlUInt32         sSmall;
-    stlUInt64         sCarry = 0;
-    stlUInt64         sLimb;
-    stlUInt32         sHigh;
-    stlUInt32         sLow;
-    stlInt32          i;
-    stlInt32          j;
+    dtfNumericLimbs sLeft;
+    dtfNumericLimbs sRight;
+    stlUInt64       sProduct[2 * DTF_NUMERIC_IMAGE_LIMBS + 1];
+    stlUInt64       sCarry;
+    stlUInt32       sSmall;
+    stlInt32        sCount;
+    stlInt32        i;
+    stlInt32        j;
+    dtfNumericShort sLeftShort;
+    dtfNumericShort sRightShort;
 
-    STL_TRY( dtfImageToLimbs( aLeft, &sLeft, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( dtfImageToLimbs( aRight, &sRight, aErrorStack ) == STL_SUCCESS );
+    if( ( dtfShortHeader( aLeft, DTF_NUMERIC_WORD_DIGITS, &sLeftShort ) == STL_TRUE ) &&
+        ( dtfShortHeader( aRight, DTF_NUMERIC_WORD_DIGITS, &sRightShort ) == STL_TRUE ) &&
+        ( dtfShortDigits( aLeft, &sLeftShort ) == STL_TRUE ) && ( dtfShortDigits( aRight, &sRightShort ) == STL_TRUE ) )
+    {
+        return dtfFinishShort( ( sLeftShort.mIsPositive == sRightShort.mIsPositive ) ? STL_FALSE : STL_TRUE,
+                               (dtfUInt128)(stlUInt64)sLeftShort.mValue * (stlUInt64)sRightShort.mValue,
+                               sLeftShort.mUnit + sRightShort.mUnit,
+                               DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack );
+    }
+    STL_TRY( dtfReadLimbs( aLeft, STL_FALSE, &sLeft, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( dtfReadLimbs( aRight, STL_FALSE, &sRight, aErrorStack ) == STL_SUCCESS );
 
     if( sLeft.mIsZero || sRight.mIsZero )
     {
@@ -515,101 +913,82 @@ stlStatus dtfNumericMultiplication( dtlDataValue  * aLeft,
         return STL_SUCCESS;
     }
 
-    /* fixed bounds over zero-padded limbs: the loops unroll */
-    sProductCount = sLeft.mCount + sRight.mCount;
-    for( i = sLeft.mCount; i < DTF_NUMERIC_MAX_LIMBS; i++ )
-    {
-        sLeft.mLimbs[i] = 0;
-    }
-    for( i = sRight.mCount; i < DTF_NUMERIC_MAX_LIMBS; i++ )
-    {
-        sRight.mLimbs[i] = 0;
-    }
-    for( i = 0; i < 2 * DTF_NUMERIC_MAX_LIMBS; i++ )
+    sCount = sLeft.mCount + sRight.mCount;
+    for( i = 0; i < sCount; i++ )
     {
         sProduct[i] = 0;
     }
-    for( i = 0; i < DTF_NUMERIC_MAX_LIMBS; i++ )
+    for( i = 0; i < sLeft.mCount; i++ )
     {
-        for( j = 0; j < DTF_NUMERIC_MAX_LIMBS; j++ )
+        for( j = 0; j < sRight.mCount; j++ )
         {
             sProduct[i + j] += sLeft.mLimbs[i] * sRight.mLimbs[j];
         }
     }
-
     /* every limb's quotient moves up at once (no chain of divisions), then the small carries */
-    for( i = 2 * DTF_NUMERIC_MAX_LIMBS - 1; i > 0; i-- )
+    for( i = sCount - 1; i > 0; i-- )
     {
         sCarry = sProduct[i - 1] / DTF_NUMERIC_LIMB_BASE;
         sProduct[i - 1] -= sCarry * DTF_NUMERIC_LIMB_BASE;
         sProduct[i] += sCarry;
     }
-    /* a limb is now below 6 x 10^8: its carry is at most 5 */
-    sCarry = 0;
-    for( i = 0; i < 2 * DTF_NUMERIC_MAX_LIMBS; i++ )
+    /* a limb is now below 7 x 10^8: its carry is at most 6 */
+    sSmall = 0;
+    for( i = 0; i < sCount; i++ )
     {
-        sSmall = (stlUInt32)sProduct[i] + sCarry;
-        sCarry = sSmall / (stlUInt32)DTF_NUMERIC_LIMB_BASE;
-        sProduct[i] = sSmall - sCarry * (stlUInt32)DTF_NUMERIC_LIMB_BASE;
+        sSmall += (stlUInt32)sProduct[i];
+        sProduct[i] = sSmall % (stlUInt32)DTF_NUMERIC_LIMB_BASE;
+        sSmall /= (stlUInt32)DTF_NUMERIC_LIMB_BASE;
     }
 
-    /*
-     * Only the top limbs reach the result: 20 digits and the one that rounds,
-     * after at most one zero limb and three zero digits, lie in the top 7.
-     */
-    sFirstLimb = STL_MAX( sProductCount - DTF_NUMERIC_RESULT_LIMBS, 0 );
-    sDigitCount = ( sProductCount - sFirstLimb ) * DTF_NUMERIC_LIMB_DIGITS;
-    for( i = sFirstLimb; i < sProductCount; i++ )
-    {
-        sLimb = sProduct[i];
-        sHigh = (stlUInt32)( sLimb / 10000 );
-        sLow = (stlUInt32)( sLimb - (stlUInt64)sHigh * 10000 );
-        j = ( sProductCount - 1 - i ) * DTF_NUMERIC_LIMB_DIGITS;
-        sDigits[j]     = (stlUInt8)( sHigh / 100 );
-        sDigits[j + 1] = (stlUInt8)( sHigh % 100 );
-        sDigits[j + 2] = (stlUInt8)( sLow / 100 );
-        sDigits[j + 3] = (stlUInt8)( sLow % 100 );
-    }
-
-    /* the last digit of the whole product stands at the sum of the operands' unit exponents */
-    return dtfFinishResult( ( sLeft.mIsPositive == sRight.mIsPositive ) ? STL_FALSE : STL_TRUE,
-                            sDigits, sDigitCount,
-                            sLeft.mUnitExponent + sRight.mUnitExponent +
-                            sProductCount * DTF_NUMERIC_LIMB_DIGITS - 1,
-                            DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack );
+    return dtfFinishLimbs( ( sLeft.mIsPositive == sRight.mIsPositive ) ? STL_FALSE : STL_TRUE,
+                           sProduct, sCount, sLeft.mUnit + sRight.mUnit,
+                           DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack );
 
     STL_FINISH;
     return STL_FAILURE;
 }
 
 /*
- * Division: long division in base 100 (the divisor normalised so its first
- * digit is 50 or more), developing 22 quotient digits: enough for 20
- * significant digits and the one that rounds, even when the first is 0.
+ * Division: the dividend's limbs, shifted up by whole zero limbs so that
+ * the integer quotient has at least 21 significant digits, are divided by
+ * the divisor's limbs, a limb of quotient a step (one division for a
+ * one-limb divisor; otherwise each quotient limb estimated from the top
+ * two limbs and corrected, the divisor scaled first so its top limb is at
+ * least half the base).  The quotient is exact and truncated, so its 21st
+ * digit decides the rounding.
  */
+#define DTF_NUMERIC_DIVIDEND_LIMBS  18    /* five limbs, ten zero limbs, one for the scaling or pairing, and room */
+
+
 stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
                               dtlDataValue  * aDivisor,
                               dtlDataValue  * aResult,
                               stlErrorStack * aErrorStack )
 {
-    dtfNumericOperand sDividend;
-    dtfNumericOperand sDivisor;
-    stlInt32          sRemainder[DTL_NUMERIC_MAX_DIGIT_COUNT + DTF_NUMERIC_QUOTIENT_DIGITS + 2];
-    stlInt32          sDivisorDigits[DTL_NUMERIC_MAX_DIGIT_COUNT];
-    stlUInt8          sQuotient[DTF_NUMERIC_QUOTIENT_DIGITS];
-    stlInt32          sLength;
-    stlInt32          sFactor;
-    stlInt32          sCarry;
-    stlInt32          sBorrow;
-    stlInt32          sValue;
-    stlInt32          sEstimate;
-    stlInt32          sRest;
-    stlInt32          m;
-    stlInt32          i;
-    stlInt32          j;
+    dtfNumericLimbs sDividend;
+    dtfNumericLimbs sDivisor;
+    stlUInt64       sRemainder[DTF_NUMERIC_DIVIDEND_LIMBS];
+    stlUInt64       sQuotient[DTF_NUMERIC_DIVIDEND_LIMBS];
+    stlUInt64     * sDivisorLimbs = sDivisor.mLimbs;
+    stlUInt64       sTop;
+    stlUInt64       sNext;
+    stlUInt64       sFactor;
+    stlUInt64       sEstimate;
+    stlUInt64       sRest;
+    stlUInt64       sCarry;
+    stlUInt64       sValue;
+    stlUInt64       sBorrow;
+    stlInt64        sDiff;
+    double          sReciprocal;
+    stlInt32        sShift;
+    stlInt32        sLength;
+    stlInt32        n;
+    stlInt32        i;
+    stlInt32        j;
 
-    STL_TRY( dtfDecodeOperand( aDividend, &sDividend, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( dtfDecodeOperand( aDivisor, &sDivisor, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( dtfReadLimbs( aDividend, STL_FALSE, &sDividend, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( dtfReadLimbs( aDivisor, STL_FALSE, &sDivisor, aErrorStack ) == STL_SUCCESS );
 
     if( sDivisor.mIsZero )
     {
@@ -622,82 +1001,133 @@ stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
         return STL_SUCCESS;
     }
 
-    m = sDivisor.mCount;
-    sLength = m + DTF_NUMERIC_QUOTIENT_DIGITS - 1;   /* dividend digits, zero-padded */
-    sFactor = 100 / ( sDivisor.mDigits[0] + 1 );
-
-    sCarry = 0;
-    for( i = m - 1; i >= 0; i-- )
+    /*
+     * 21 digits more in the dividend than in the divisor: whole zero limbs
+     * below it and, for the rest, its limbs taken times 100, 10^4 or 10^6.
+     */
+    sShift = DTF_NUMERIC_KEEP_DIGITS + 1 + ( dtfLeadExponent( &sDivisor ) - sDivisor.mUnit ) -
+        ( dtfLeadExponent( &sDividend ) - sDividend.mUnit );
+    sLength = sShift / DTF_NUMERIC_LIMB_DIGITS;
+    for( i = 0; i < sLength; i++ )
     {
-        sValue = sDivisor.mDigits[i] * sFactor + sCarry;
-        sDivisorDigits[i] = sValue % 100;
-        sCarry = sValue / 100;
+        sRemainder[i] = 0;
     }
-
-    /* sRemainder[0] takes the carry of the scaling */
+    sFactor = gDtfPow100[sShift % DTF_NUMERIC_LIMB_DIGITS];
     sCarry = 0;
-    for( i = sLength; i >= 1; i-- )
+    for( i = 0; i < sDividend.mCount; i++ )
     {
-        sValue = ( ( i - 1 < sDividend.mCount ) ? sDividend.mDigits[i - 1] : 0 ) * sFactor + sCarry;
-        sRemainder[i] = sValue % 100;
-        sCarry = sValue / 100;
+        sValue = sDividend.mLimbs[i] * sFactor + sCarry;
+        sCarry = sValue / DTF_NUMERIC_LIMB_BASE;
+        sRemainder[sLength++] = sValue - sCarry * DTF_NUMERIC_LIMB_BASE;
     }
-    sRemainder[0] = sCarry;
-    sRemainder[sLength + 1] = 0;
-
-    for( j = 0; j < DTF_NUMERIC_QUOTIENT_DIGITS; j++ )
+    if( sCarry != 0 )
     {
-        sValue = sRemainder[j] * 100 + sRemainder[j + 1];
-        sEstimate = sValue / sDivisorDigits[0];
-        sRest = sValue % sDivisorDigits[0];
-        if( m > 1 )
+        sRemainder[sLength++] = sCarry;
+    }
+    n = sDivisor.mCount;
+
+    if( n <= 2 )
+    {
+        /* a divisor below 10^16: eight digits of quotient a step, the remainder staying below the divisor */
+        sValue = ( n == 2 ) ? sDivisorLimbs[1] * DTF_NUMERIC_LIMB_BASE + sDivisorLimbs[0] : sDivisorLimbs[0];
+        sRemainder[sLength] = 0;
+        sRest = 0;
+        for( i = ( sLength - 1 ) & ~1; i >= 0; i -= 2 )
         {
-            while( ( sEstimate >= 100 ) ||
-                   ( sEstimate * sDivisorDigits[1] > sRest * 100 + sRemainder[j + 2] ) )
+            sEstimate = dtfDivideWide( (dtfUInt128)sRest * ( DTF_NUMERIC_LIMB_BASE * DTF_NUMERIC_LIMB_BASE ) +
+                                       sRemainder[i + 1] * DTF_NUMERIC_LIMB_BASE + sRemainder[i], sValue, &sRest );
+            sQuotient[i] = sEstimate % DTF_NUMERIC_LIMB_BASE;
+            sQuotient[i + 1] = sEstimate / DTF_NUMERIC_LIMB_BASE;
+        }
+        sLength = ( sLength + 1 ) & ~1;
+    }
+    else
+    {
+        sFactor = DTF_NUMERIC_LIMB_BASE / ( sDivisorLimbs[n - 1] + 1 );
+        sCarry = 0;
+        for( i = 0; i < n; i++ )
+        {
+            sValue = sDivisorLimbs[i] * sFactor + sCarry;
+            sCarry = sValue / DTF_NUMERIC_LIMB_BASE;
+            sDivisorLimbs[i] = sValue - sCarry * DTF_NUMERIC_LIMB_BASE;
+        }
+        sCarry = 0;
+        for( i = sShift / DTF_NUMERIC_LIMB_DIGITS; i < sLength; i++ )    /* the limbs below are zero */
+        {
+            sValue = sRemainder[i] * sFactor + sCarry;
+            sCarry = sValue / DTF_NUMERIC_LIMB_BASE;
+            sRemainder[i] = sValue - sCarry * DTF_NUMERIC_LIMB_BASE;
+        }
+        sRemainder[sLength] = sCarry;
+        sReciprocal = 1.0 / (double)sDivisorLimbs[n - 1];
+
+        for( j = sLength - n; j >= 0; j-- )
+        {
+            /* the quotient of the top two limbs by the divisor's top one, through its reciprocal, made exact */
+            sTop = sRemainder[j + n] * DTF_NUMERIC_LIMB_BASE + sRemainder[j + n - 1];
+            sEstimate = (stlUInt64)( (double)sTop * sReciprocal );
+            sDiff = (stlInt64)sTop - (stlInt64)( sEstimate * sDivisorLimbs[n - 1] );
+            while( sDiff < 0 )
             {
                 sEstimate--;
-                sRest += sDivisorDigits[0];
-                if( sRest >= 100 )
+                sDiff += (stlInt64)sDivisorLimbs[n - 1];
+            }
+            while( sDiff >= (stlInt64)sDivisorLimbs[n - 1] )
+            {
+                sEstimate++;
+                sDiff -= (stlInt64)sDivisorLimbs[n - 1];
+            }
+            sRest = (stlUInt64)sDiff;
+            while( ( sEstimate >= DTF_NUMERIC_LIMB_BASE ) ||
+                   ( sEstimate * sDivisorLimbs[n - 2] > sRest * DTF_NUMERIC_LIMB_BASE + sRemainder[j + n - 2] ) )
+            {
+                sEstimate--;
+                sRest += sDivisorLimbs[n - 1];
+                if( sRest >= DTF_NUMERIC_LIMB_BASE )
                 {
                     break;
                 }
             }
-        }
 
-        /* subtract estimate x divisor from the window sRemainder[j .. j + m] */
-        sCarry = 0;
-        sBorrow = 0;
-        for( i = m - 1; i >= 0; i-- )
-        {
-            sValue = sEstimate * sDivisorDigits[i] + sCarry;
-            sCarry = sValue / 100;
-            sValue = sRemainder[j + 1 + i] - ( sValue % 100 ) - sBorrow;
-            sBorrow = ( sValue < 0 ) ? 1 : 0;
-            sRemainder[j + 1 + i] = sValue + 100 * sBorrow;
-        }
-        sValue = sRemainder[j] - sCarry - sBorrow;
-        sBorrow = ( sValue < 0 ) ? 1 : 0;
-        sRemainder[j] = sValue + 100 * sBorrow;
-
-        if( sBorrow != 0 )
-        {
-            /* the estimate was one too large: add the divisor back */
-            sEstimate--;
-            sCarry = 0;
-            for( i = m - 1; i >= 0; i-- )
+            /*
+             * Subtract estimate x divisor.  The products split on their own; only the
+             * borrow (0, 1 or 2) runs from limb to limb.
+             */
+            sNext = 0;
+            sBorrow = 0;
+            for( i = 0; i < n; i++ )
             {
-                sValue = sRemainder[j + 1 + i] + sDivisorDigits[i] + sCarry;
-                sCarry = ( sValue >= 100 ) ? 1 : 0;
-                sRemainder[j + 1 + i] = sValue - 100 * sCarry;
+                sValue = sEstimate * sDivisorLimbs[i];
+                sCarry = sValue / DTF_NUMERIC_LIMB_BASE;
+                sDiff = (stlInt64)sRemainder[j + i] - (stlInt64)( sValue - sCarry * DTF_NUMERIC_LIMB_BASE ) -
+                    (stlInt64)sNext - (stlInt64)sBorrow;
+                sBorrow = ( sDiff < 0 ) + ( sDiff < -(stlInt64)DTF_NUMERIC_LIMB_BASE );
+                sRemainder[j + i] = (stlUInt64)( sDiff + (stlInt64)( sBorrow * DTF_NUMERIC_LIMB_BASE ) );
+                sNext = sCarry;
             }
-            sRemainder[j] = ( sRemainder[j] + sCarry ) % 100;
+            sNext += sBorrow;
+            if( sRemainder[j + n] < sNext )
+            {
+                /* one too many: add the divisor back (the top limb ends at zero) */
+                sEstimate--;
+                sCarry = 0;
+                for( i = 0; i < n; i++ )
+                {
+                    sValue = sRemainder[j + i] + sDivisorLimbs[i] + sCarry;
+                    sCarry = ( sValue >= DTF_NUMERIC_LIMB_BASE ) ? 1 : 0;
+                    sRemainder[j + i] = sValue - sCarry * DTF_NUMERIC_LIMB_BASE;
+                }
+            }
+            sRemainder[j + n] = 0;
+            sQuotient[j] = sEstimate;
         }
-        sQuotient[j] = (stlUInt8)sEstimate;
+        sLength = sLength - n + 1;
     }
 
-    return dtfFinishResult( ( sDividend.mIsPositive == sDivisor.mIsPositive ) ? STL_FALSE : STL_TRUE,
-                            sQuotient, DTF_NUMERIC_QUOTIENT_DIGITS, sDividend.mExponent - sDivisor.mExponent,
-                            DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack );
+    return dtfFinishLimbs( ( sDividend.mIsPositive == sDivisor.mIsPositive ) ? STL_FALSE : STL_TRUE,
+                           sQuotient, sLength,
+                           sDividend.mUnit - sDivisor.mUnit - sShift,
+                           DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack );
 
     STL_FINISH;
     return STL_FAILURE;

@@ -52,45 +52,95 @@ void stlIniPushFormatError( const stlChar * aFilePath, stlInt32 aLineNo, stlErro
     stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_INVALID_INI_FILE_FORMAT, sDetail, aErrorStack );
 }
 
+/* Bytes read per call: an ini file is read in blocks, not a call per byte. */
+constexpr stlSize STL_INI_READ_BLOCK_SIZE = 8192;
+
+/* The file and the block of it read but not yet taken. */
+typedef struct stlIniReader
+{
+    stlFile * mFile;
+    stlSize   mPos;
+    stlSize   mEnd;
+    stlBool   mAtEof;
+    stlChar   mBlock[STL_INI_READ_BLOCK_SIZE];
+} stlIniReader;
+
+/* Refills the block; at the end of the file mAtEof is set and the block left empty. */
+stlStatus stlIniFillBlock( stlIniReader * aReader, stlErrorStack * aErrorStack )
+{
+    stlSize sRead = 0;
+
+    aReader->mPos = 0;
+    aReader->mEnd = 0;
+    if( stlReadFile( aReader->mFile, aReader->mBlock, sizeof( aReader->mBlock ), &sRead, aErrorStack )
+        != STL_SUCCESS )
+    {
+        STL_TRY( stlGetLastErrorCode( aErrorStack ) == STL_ERRCODE_EOF );
+        (void)stlPopError( aErrorStack );
+        aReader->mAtEof = STL_TRUE;
+        return STL_SUCCESS;
+    }
+    aReader->mEnd = sRead;
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
 /*
  * Reads one line up to and including its newline.  At most
  * STL_INI_MAX_LINE_LENGTH bytes are kept; the rest of a longer line is read
  * and dropped, and aIsTooLong set.  aIsEof: no byte was left.
  */
-stlStatus stlIniReadLine( stlFile       * aFile,
+stlStatus stlIniReadLine( stlIniReader  * aReader,
                           stlChar       * aLine,
                           stlBool       * aIsEof,
                           stlBool       * aIsTooLong,
                           stlErrorStack * aErrorStack )
 {
-    stlInt32 sLength = 0;
-    stlBool  sAnyByte = STL_FALSE;
-    stlChar  sChar    = 0;
+    stlInt32        sLength = 0;
+    stlBool         sAnyByte = STL_FALSE;
+    const stlChar * sStart;
+    const stlChar * sNewLine;
+    stlSize         sCount;
+    stlSize         sKept;
 
     *aIsEof     = STL_FALSE;
     *aIsTooLong = STL_FALSE;
 
     while( STL_TRUE )
     {
-        if( stlGetCharacterFile( &sChar, aFile, NULL, aErrorStack ) != STL_SUCCESS )
+        if( aReader->mPos == aReader->mEnd )
         {
-            STL_TRY( stlGetLastErrorCode( aErrorStack ) == STL_ERRCODE_EOF );
-            (void)stlPopError( aErrorStack );
-            *aIsEof = ( sAnyByte == STL_TRUE ) ? STL_FALSE : STL_TRUE;
-            break;
+            if( aReader->mAtEof == STL_FALSE )
+            {
+                STL_TRY( stlIniFillBlock( aReader, aErrorStack ) == STL_SUCCESS );
+            }
+            if( aReader->mAtEof == STL_TRUE )
+            {
+                *aIsEof = ( sAnyByte == STL_TRUE ) ? STL_FALSE : STL_TRUE;
+                break;
+            }
         }
         sAnyByte = STL_TRUE;
 
-        if( sLength < STL_INI_MAX_LINE_LENGTH )
-        {
-            aLine[sLength++] = sChar;
-        }
-        else
+        /* the block's bytes up to and including a newline belong to this line */
+        sStart   = aReader->mBlock + aReader->mPos;
+        sNewLine = (const stlChar *)memchr( sStart, '\n', aReader->mEnd - aReader->mPos );
+        sCount   = ( sNewLine != NULL ) ? (stlSize)( sNewLine - sStart + 1 ) : aReader->mEnd - aReader->mPos;
+        aReader->mPos += sCount;
+
+        sKept = STL_MIN( sCount, (stlSize)( STL_INI_MAX_LINE_LENGTH - sLength ) );
+        memcpy( aLine + sLength, sStart, sKept );
+        sLength += (stlInt32)sKept;
+        if( sKept < sCount )
         {
             *aIsTooLong = STL_TRUE;
         }
 
-        if( sChar == '\n' )
+        if( sNewLine != NULL )
         {
             break;
         }
@@ -314,6 +364,12 @@ stlStatus stlIniParseFile( stlIni        * aIni,
     stlInt32        sLineNo    = 0;
     stlBool         sIsEof     = STL_FALSE;
     stlBool         sIsTooLong = STL_FALSE;
+    stlIniReader    sReader;
+
+    sReader.mFile  = aFile;
+    sReader.mPos   = 0;
+    sReader.mEnd   = 0;
+    sReader.mAtEof = STL_FALSE;
 
     /* the sections keep the path for the error of a bad line */
     STL_TRY( stlAllocRegionMem( &aIni->mRegionMem, (stlInt32)sPathSize, (void **)&sStoredPath, aErrorStack )
@@ -322,7 +378,7 @@ stlStatus stlIniParseFile( stlIni        * aIni,
 
     while( STL_TRUE )
     {
-        STL_TRY( stlIniReadLine( aFile, sLine, &sIsEof, &sIsTooLong, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( stlIniReadLine( &sReader, sLine, &sIsEof, &sIsTooLong, aErrorStack ) == STL_SUCCESS );
         if( sIsEof == STL_TRUE )
         {
             break;

@@ -727,13 +727,16 @@ static stlStatus ztqFetchPages( ztqSqlStmt      * aSqlStmt,
             {
                 STL_TRY( ztqPrintRowString( aRowBuffer, aColumns, r, aAllocator, aErrorStack ) == STL_SUCCESS );
             }
-            STL_IGNORE( ztqPrintf( "\n" ) );
+            /* gathered with the page, so that a result leaves in writes of a full buffer */
+            ztqPaintText( NULL, "\n" );
         }
         ztqSetInitRowStringLen( aRowBuffer, aColumns );
     }
+    ztqFlushOutput();
     return STL_SUCCESS;
 
     STL_FINISH;
+    ztqFlushOutput();
     STL_IGNORE( ztqSQLCloseCursor( aSqlStmt->mStmt, aErrorStack ) );
     return STL_FAILURE;
 }

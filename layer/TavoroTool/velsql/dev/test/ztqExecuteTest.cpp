@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <climits>
 #include <string>
+#include <thread>
+#include <vector>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <ztqDef.h>
 #include <ztqDisplay.h>
@@ -370,6 +373,17 @@ protected:
         return sOut;
     }
 
+    /* A table aName (n integer) of the numbers 1 to 64. */
+    void CreateNumbers( const std::string & aName )
+    {
+        Run( "create table " + aName + " (n integer)" );
+        Run( "insert into " + aName + " values (1)" );
+        for( int i = 0; i < 6; i++ )
+        {
+            Run( "insert into " + aName + " select n + (select count(*) from " + aName + ") from " + aName );
+        }
+    }
+
     static stlRegionMem   sRegion;
     static stlDsoHandle   sLibrary;
     static std::string    sDbPath;
@@ -401,12 +415,7 @@ static size_t CountOf( const std::string & aText, const std::string & aPart )
 
 TEST_F( SqlitePipelineTest, RowsArePrintedPageByPageEachWithItsHeader )
 {
-    Run( "create table pages (n integer)" );
-    Run( "insert into pages values (1)" );
-    for( int i = 0; i < 6; i++ )
-    {
-        Run( "insert into pages select n + (select count(*) from pages) from pages" );
-    }
+    CreateNumbers( "pages" );
     Run( "delete from pages where n > 45" );
 
     gZtqPageSize = 20;
@@ -424,6 +433,62 @@ TEST_F( SqlitePipelineTest, RowsArePrintedPageByPageEachWithItsHeader )
 
     EXPECT_EQ( Run( "update pages set n = n where n = 3" ), "1 row updated.\n" );
     EXPECT_EQ( Run( "drop table pages" ), "Table dropped.\n" );
+}
+
+/* Each write on standard output, in order: a packet socket keeps the writes apart. */
+static std::vector<std::string> CaptureWrites( const std::function<void()> & aBody )
+{
+    std::vector<std::string> sWrites;
+    int                      sPair[2];
+
+    fflush( stdout );
+    EXPECT_EQ( socketpair( AF_UNIX, SOCK_SEQPACKET, 0, sPair ), 0 );
+    int         sSaved = dup( 1 );
+    std::thread sReader( [&sWrites, &sPair]()
+    {
+        std::vector<char> sBuffer( 1 << 20 );
+        ssize_t           sCount;
+        while( ( sCount = recv( sPair[1], sBuffer.data(), sBuffer.size(), 0 ) ) > 0 )
+        {
+            sWrites.emplace_back( sBuffer.data(), (size_t)sCount );
+        }
+    } );
+    dup2( sPair[0], 1 );
+    close( sPair[0] );
+    aBody();
+    dup2( sSaved, 1 );
+    close( sSaved );
+    sReader.join();
+    close( sPair[1] );
+    return sWrites;
+}
+
+TEST_F( SqlitePipelineTest, PagesOfAResultLeaveInOneWriteWhenTheyFitTheBuffer )
+{
+    CreateNumbers( "pagewrites" );
+    gZtqPageSize = 10;
+    std::string sWhole = Run( "select n from pagewrites where n <= 45 order by n" );
+
+    gZtqPrintTryCount = 1;
+    std::string              sSql = "select n from pagewrites where n <= 45 order by n";
+    std::vector<std::string> sWrites = CaptureWrites( [&]()
+    {
+        ztqSqlTree * sTree = NULL;
+        ASSERT_EQ( ztqSqlParseIt( sSql.data(), &sRegion, &sTree, &mErrorStack ), STL_SUCCESS );
+        ASSERT_EQ( ztqDirectExecuteSql( sSql.data(), &sRegion, sTree, STL_TRUE, &mErrorStack ), STL_SUCCESS );
+    } );
+
+    /* the same bytes, and all five pages with their closing lines in the first write */
+    std::string sJoined;
+    for( const std::string & sWrite : sWrites )
+    {
+        sJoined += sWrite;
+    }
+    EXPECT_EQ( sJoined, sWhole );
+    ASSERT_FALSE( sWrites.empty() );
+    EXPECT_EQ( CountOf( sWrites[0], " n\n--\n" ), 5u ) << sWrites[0];
+    EXPECT_NE( sWrites[0].find( "\n45\n\n" ), std::string::npos ) << sWrites[0];
+    Run( "drop table pagewrites" );
 }
 
 TEST_F( SqlitePipelineTest, TraceOnlyPrintsNoRowsAndNoAnswer )

@@ -164,6 +164,23 @@ static stlStatus zlvRender( zlsStmt           * aStmt,
  * *aDelivered characters; *aFull is the length to report (the whole text's
  * when fraction digits were lost, then *aCut is set).
  */
+/* A NUMBER through the data-type layer; a DOUBLE or REAL from the digits it was given, made once. */
+static stlStatus zlvRenderNumber( zlsStmt            * aStmt,
+                                  zlcValueBlockNode  * aValueBlock,
+                                  dtlDataValue       * aDataValue,
+                                  const dtlFloatText * aFloatText,
+                                  stlInt64             aAvailable,
+                                  stlChar            * aText,
+                                  stlInt64           * aLength,
+                                  stlErrorStack      * aErrorStack )
+{
+    if( aFloatText != NULL )
+    {
+        return dtlFloatTextToString( aFloatText, aAvailable, aText, aLength, aErrorStack );
+    }
+    return zlvRender( aStmt, aValueBlock, aDataValue, aAvailable, aText, aLength, aErrorStack );
+}
+
 static stlStatus zlvMakeNumberText( zlsStmt           * aStmt,
                                     zlcValueBlockNode * aValueBlock,
                                     dtlDataValue      * aDataValue,
@@ -178,7 +195,8 @@ static stlStatus zlvMakeNumberText( zlsStmt           * aStmt,
 {
     const stlUInt8 * sImage = (const stlUInt8 *)aDataValue->mValue;
     stlErrorStack    sLocalStack;
-    stlFloat32       sReal = (stlFloat32)aFloating;
+    dtlFloatText     sFloatText;
+    dtlFloatText   * sFloat = NULL;
     stlInt64         sMin = 1;
     stlInt64         sPlain = 1;
     stlInt64         sExponent = 1;
@@ -206,18 +224,19 @@ static stlStatus zlvMakeNumberText( zlsStmt           * aStmt,
     else
     {
         STL_TRY_THROW( std::isfinite( aFloating ), RAMP_ERR_WHOLE );
+        /* the digits serve the lengths and the text alike */
         if( aKind == ZLV_KIND_DOUBLE )
         {
-            STL_TRY( dtlGetStringLengthFromFloat64( &aFloating, &sMin, &sPlain, &sExponent, aErrorStack )
-                     == STL_SUCCESS );
+            dtlMakeFloat64Text( aFloating, &sFloatText );
             sRoom = ZLV_DOUBLE_TEXT_MAX;
         }
         else
         {
-            STL_TRY( dtlGetStringLengthFromFloat32( &sReal, &sMin, &sPlain, &sExponent, aErrorStack )
-                     == STL_SUCCESS );
+            dtlMakeFloat32Text( (stlFloat32)aFloating, &sFloatText );
             sRoom = ZLV_REAL_TEXT_MAX;
         }
+        sFloat = &sFloatText;
+        dtlGetStringLengthFromFloatText( sFloat, &sMin, &sPlain, &sExponent );
         /* the least length counts the integer digits: equal to the plain one only for an integer */
         sIsInteger = ( sPlain == sMin ) ? STL_TRUE : STL_FALSE;
     }
@@ -229,7 +248,7 @@ static stlStatus zlvMakeNumberText( zlsStmt           * aStmt,
     if( ( sPlain <= aUsable ) || ( sExponent <= aUsable ) )
     {
         /* the whole text fits in one of its forms */
-        STL_TRY( zlvRender( aStmt, aValueBlock, aDataValue, aUsable, aText, aDelivered, aErrorStack )
+        STL_TRY( zlvRenderNumber( aStmt, aValueBlock, aDataValue, sFloat, aUsable, aText, aDelivered, aErrorStack )
                  == STL_SUCCESS );
         *aFull = *aDelivered;
         return STL_SUCCESS;
@@ -264,8 +283,8 @@ static stlStatus zlvMakeNumberText( zlsStmt           * aStmt,
 
     /* the exponent form shortened to fit, or nothing */
     STL_INIT_ERROR_STACK( &sLocalStack );
-    STL_TRY_THROW( zlvRender( aStmt, aValueBlock, aDataValue, aUsable, aText, aDelivered, &sLocalStack )
-                   == STL_SUCCESS, RAMP_ERR_WHOLE );
+    STL_TRY_THROW( zlvRenderNumber( aStmt, aValueBlock, aDataValue, sFloat, aUsable, aText, aDelivered,
+                                    &sLocalStack ) == STL_SUCCESS, RAMP_ERR_WHOLE );
 
     return STL_SUCCESS;
 
