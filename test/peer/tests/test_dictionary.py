@@ -114,7 +114,19 @@ class FixtureQueryTest(unittest.TestCase):
                 self.assertEqual([r.mValues[0] for r in sReply.mRows], sExpected)
 
 
-class DefinitionFixtureTest(unittest.TestCase):
+class _SessionCase(unittest.TestCase):
+    """A session on a store with a dictionary fixture; setUp makes mStore and mSession."""
+
+    def tearDown(self):
+        self.mSession.close()
+        self.mStore.close()
+        self.mStore.mDictionary.close()
+
+    def rows(self, aSql):
+        return [r.mValues for r in self.mSession.execute(aSql, []).mRows]
+
+
+class DefinitionFixtureTest(_SessionCase):
     """The definition schema's rows of a described table, read as the DDL and DESC readers read them."""
 
     def setUp(self):
@@ -124,14 +136,6 @@ class DefinitionFixtureTest(unittest.TestCase):
                          ['N', 'NUMBER'], ['V', 'VARCHAR(20 OCTETS)'], ['GONE', 'DATE', True, None, {'unused': True}]],
              'primary_key': ['ID']}]}))
         self.mSession = SqliteSession(self.mStore, 'U1')
-
-    def tearDown(self):
-        self.mSession.close()
-        self.mStore.close()
-        self.mStore.mDictionary.close()
-
-    def rows(self, aSql):
-        return [r.mValues for r in self.mSession.execute(aSql, []).mRows]
 
     def test_member_values_take_the_largest_of_the_active_members(self):
         sSql = ('SELECT MAX( XTC.PCTFREE ), MAX( XSEQ.RESTART_VALUE ) '
@@ -173,7 +177,7 @@ class DefinitionFixtureTest(unittest.TestCase):
 
 
 
-class ObjectFixtureTest(unittest.TestCase):
+class ObjectFixtureTest(_SessionCase):
     """Sequences, synonyms, routines and views of the definition schema, as the DDL readers read them."""
 
     def setUp(self):
@@ -184,14 +188,6 @@ class ObjectFixtureTest(unittest.TestCase):
             'routines': [{'schema': 'SALES', 'name': 'P', 'type': 'PROCEDURE', 'definition': 'PROCEDURE P IS'}],
             'tables': [{'schema': 'SALES', 'name': 'V', 'type': 'VIEW', 'columns': [['A(1)', 'NATIVE_INTEGER']]}]}))
         self.mSession = SqliteSession(self.mStore, 'U1')
-
-    def tearDown(self):
-        self.mSession.close()
-        self.mStore.close()
-        self.mStore.mDictionary.close()
-
-    def rows(self, aSql):
-        return [r.mValues for r in self.mSession.execute(aSql, []).mRows]
 
     def test_restart_value_is_the_largest_of_the_active_members_and_absent_when_no_member_holds_it(self):
         sSql = ('SELECT GSEQ.SEQUENCE_NAME, MAX( XSEQ.RESTART_VALUE ) '
