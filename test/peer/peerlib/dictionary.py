@@ -97,7 +97,9 @@ VIEWS = {
 # The definition schema's own tables (ids, owners, physical ids) and the
 # fixed tables that hold values per cluster member (CLUSTER_MEMBER_ID).
 _ID = 'NATIVE_BIGINT'
-_COMMENT = 'VARCHAR(1024)'
+# comments may be longer than the 1024 bytes the tool once read
+_COMMENT = 'VARCHAR(4000)'
+_DEFINITION = 'VARCHAR(4000)'
 VIEWS.update({
     ('DEFINITION_SCHEMA', 'AUTHORIZATIONS'): [
         ('AUTH_ID', _ID), ('AUTHORIZATION_NAME', _TEXT), ('AUTHORIZATION_TYPE', _TEXT), ('IS_BUILTIN', _BOOL)],
@@ -154,6 +156,19 @@ VIEWS.update({
     ('DEFINITION_SCHEMA', 'SCHEMA_PRIVILEGES'): [
         ('GRANTEE_ID', _ID), ('SCHEMA_ID', _ID), ('PRIVILEGE_TYPE', _TEXT)],
     ('DEFINITION_SCHEMA', 'DATABASE_PRIVILEGES'): [('GRANTEE_ID', _ID), ('PRIVILEGE_TYPE', _TEXT)],
+    ('DEFINITION_SCHEMA', 'VIEWS'): [('TABLE_ID', _ID), ('VIEW_COLUMNS', _DEFINITION), ('VIEW_DEFINITION', _DEFINITION)],
+    ('DEFINITION_SCHEMA', 'ROUTINES'): [
+        ('SPECIFIC_ID', _ID), ('SPECIFIC_SCHEMA_ID', _ID), ('SPECIFIC_OWNER_ID', _ID), ('SPECIFIC_NAME', _TEXT),
+        ('ROUTINE_TYPE', _TEXT), ('ROUTINE_DEFINITION', _DEFINITION), ('IS_BUILTIN', _BOOL),
+        ('COMMENTS', _COMMENT)],
+    ('DEFINITION_SCHEMA', 'SYNONYMS'): [
+        ('SYNONYM_ID', _ID), ('SCHEMA_ID', _ID), ('OWNER_ID', _ID), ('SYNONYM_NAME', _TEXT),
+        ('OBJECT_SCHEMA_NAME', _TEXT), ('OBJECT_NAME', _TEXT), ('IS_BUILTIN', _BOOL)],
+    ('DEFINITION_SCHEMA', 'SEQUENCES'): [
+        ('SEQUENCE_ID', _ID), ('SCHEMA_ID', _ID), ('OWNER_ID', _ID), ('SEQUENCE_NAME', _TEXT),
+        ('PHYSICAL_ID', _ID), ('START_VALUE', _ID), ('INCREMENT', _ID), ('MAXIMUM_VALUE', _ID),
+        ('MINIMUM_VALUE', _ID), ('CYCLE_OPTION', _BOOL), ('CACHE_SIZE', _ID), ('IS_BUILTIN', _BOOL),
+        ('COMMENTS', _COMMENT)],
     ('FIXED_TABLE_SCHEMA', 'X$CLUSTER_MEMBER'): [
         ('MEMBER_ID', _ID), ('MEMBER_NAME', _TEXT), ('IS_ACTIVE', _BOOL), ('IS_LOCAL', _BOOL)],
     ('FIXED_TABLE_SCHEMA', 'X$TABLESPACE'): [('ID', _ID), ('EXTSIZE', _ID)],
@@ -286,6 +301,8 @@ DEFAULT_OBJECTS.update({
     'schema_paths': [['U1', ['SALES', 'PUBLIC']], ['PUBLIC', ['PUBLIC']]],
     # (grantee, privilege, schema or None for the database)
     'privileges': [['U1', 'SELECT TABLE', 'PUBLIC']],
+    'synonyms': [],
+    'sequences': [],
 })
 
 # Physical values of a table or index on each member, unless described: the
@@ -570,6 +587,13 @@ def addDefinition(aConn, aTable):
         GSI_PHYSICAL_ID=9000 + sTableId if sGsi else None,
         IS_SET_SUPPLOG_PK=_bool(aTable.get('supplemental', False)), COMMENTS=aTable.get('comment')))
     sIds = {'schema': sSchemaId, 'owner': sOwner, 'table': sTableId, 'columns': {}}
+    if aTable.get('type') == 'VIEW':
+        _insert(aConn, 'DEFINITION_SCHEMA.VIEWS', dict(
+            TABLE_ID=sTableId,
+            VIEW_COLUMNS=aTable.get('view_columns', '( %s )' % ', '.join(
+                '"%s"' % c[0].replace('"', '""') for c in aTable['columns'])),
+            VIEW_DEFINITION=aTable.get('definition', 'SELECT %s FROM DUAL' % ', '.join(
+                '"%s"' % c[0].replace('"', '""') for c in aTable['columns']))))
     for sMember, sValues in _perMember(aConn, aTable.get('physical'), _TABLE_PHYSICAL).items():
         _insert(aConn, 'FIXED_TABLE_SCHEMA.X$TABLE_CACHE', dict(
             CLUSTER_MEMBER_ID=sMember, PHYSICAL_ID=sPhysicalId, TABLE_TYPE=sValues['table_type'],
@@ -687,14 +711,59 @@ def describeRelation(aConn, aSchema, aTable, aUser):
     return sColumns
 
 
+def _schemaIds(aConn, aObject):
+    """The schema id and the owner id (the schema's owner unless described) of a described object."""
+    sSchemaId = _idOf(aConn, 'DEFINITION_SCHEMA.SCHEMATA', 'SCHEMA_ID', 'SCHEMA_NAME', aObject['schema'])
+    if 'owner' in aObject:
+        return sSchemaId, _authId(aConn, aObject['owner'])
+    return sSchemaId, aConn.execute('SELECT OWNER_ID FROM DEFINITION_SCHEMA.SCHEMATA WHERE SCHEMA_ID = ?',
+                                    (sSchemaId,)).fetchone()[0]
+
+
 def addRoutine(aConn, aRoutine):
     """ROUTINES and PARAMETERS rows of one described procedure or function."""
+    sSchemaId, sOwner = _schemaIds(aConn, aRoutine)
+    _insert(aConn, 'DEFINITION_SCHEMA.ROUTINES', dict(
+        SPECIFIC_ID=_nextId(aConn, 'DEFINITION_SCHEMA.ROUTINES', 'SPECIFIC_ID'), SPECIFIC_SCHEMA_ID=sSchemaId,
+        SPECIFIC_OWNER_ID=sOwner, SPECIFIC_NAME=aRoutine['name'], ROUTINE_TYPE=aRoutine['type'],
+        ROUTINE_DEFINITION=aRoutine.get('definition', '%s "%s"."%s"\nIS\nBEGIN\n    NULL;\nEND;\n' % (
+            aRoutine['type'], aRoutine['schema'], aRoutine['name'])),
+        IS_BUILTIN=_bool(aRoutine.get('builtin', False)), COMMENTS=aRoutine.get('comment')))
     sWhere = dict(SPECIFIC_CATALOG=CATALOG, SPECIFIC_SCHEMA=aRoutine['schema'], SPECIFIC_NAME=aRoutine['name'])
     _insert(aConn, 'INFORMATION_SCHEMA.ROUTINES', dict(sWhere, ROUTINE_TYPE=aRoutine['type']))
     for sPosition, (sName, sDecl, sMode) in enumerate(aRoutine.get('parameters', []), 1):
         _insert(aConn, 'INFORMATION_SCHEMA.PARAMETERS', dict(
             sWhere, ORDINAL_POSITION=sPosition, PARAMETER_NAME=sName, IS_RESULT=_bool(sMode == 'RESULT'),
             PARAMETER_MODE=None if sMode == 'RESULT' else sMode, **describeType(sDecl)))
+
+
+def addSynonym(aConn, aSynonym):
+    sSchemaId, sOwner = _schemaIds(aConn, aSynonym)
+    _insert(aConn, 'DEFINITION_SCHEMA.SYNONYMS', dict(
+        SYNONYM_ID=_nextId(aConn, 'DEFINITION_SCHEMA.SYNONYMS', 'SYNONYM_ID'), SCHEMA_ID=sSchemaId,
+        OWNER_ID=sOwner, SYNONYM_NAME=aSynonym['name'], OBJECT_SCHEMA_NAME=aSynonym['object_schema'],
+        OBJECT_NAME=aSynonym['object'], IS_BUILTIN=_bool(aSynonym.get('builtin', False))))
+
+
+def addSequence(aConn, aSequence):
+    """A SEQUENCES row and its X$SEQUENCE row per member ('restart': one value per member, the first
+    repeated for the other active ones; None for a sequence no member holds)."""
+    sSchemaId, sOwner = _schemaIds(aConn, aSequence)
+    sId = _nextId(aConn, 'DEFINITION_SCHEMA.SEQUENCES', 'SEQUENCE_ID')
+    _insert(aConn, 'DEFINITION_SCHEMA.SEQUENCES', dict(
+        SEQUENCE_ID=sId, SCHEMA_ID=sSchemaId, OWNER_ID=sOwner, SEQUENCE_NAME=aSequence['name'],
+        PHYSICAL_ID=7000 + sId, START_VALUE=aSequence.get('start', 1), INCREMENT=aSequence.get('increment', 1),
+        MAXIMUM_VALUE=aSequence.get('max', 9223372036854775807), MINIMUM_VALUE=aSequence.get('min', 1),
+        CYCLE_OPTION=_bool(aSequence.get('cycle', False)), CACHE_SIZE=aSequence.get('cache', 20),
+        IS_BUILTIN=_bool(aSequence.get('builtin', False)), COMMENTS=aSequence.get('comment')))
+    sRestarts = aSequence.get('restart', [1])
+    if sRestarts is None:
+        return
+    sMembers, sActive = _memberIds(aConn)
+    for i, sMember in enumerate(sMembers):
+        sValue = sRestarts[i] if i < len(sRestarts) else (sRestarts[0] if sActive[sMember] else 999999)
+        _insert(aConn, 'FIXED_TABLE_SCHEMA.X$SEQUENCE', dict(
+            CLUSTER_MEMBER_ID=sMember, PHYSICAL_ID=7000 + sId, RESTART_VALUE=sValue))
 
 
 def addType(aConn, aRow):
@@ -869,7 +938,8 @@ class Dictionary:
         sObjects = aObjects if aObjects is not None else {}
         sAdders = {'members': addMember, 'authorizations': addAuthorization, 'schemas': addSchema,
                    'tablespaces': addTablespace, 'groups': addGroup, 'schema_paths': addSchemaPath,
-                   'privileges': addPrivilege, 'tables': addTable, 'routines': addRoutine, 'types': addType,
+                   'privileges': addPrivilege, 'tables': addTable, 'routines': addRoutine,
+                   'synonyms': addSynonym, 'sequences': addSequence, 'types': addType,
                    'implementation_info': addImplementationInfo}
         for sKey, sAdd in sAdders.items():
             sRows = DEFAULT_OBJECTS[sKey] + sObjects.get(sKey, [])

@@ -114,7 +114,19 @@ class FixtureQueryTest(unittest.TestCase):
                 self.assertEqual([r.mValues[0] for r in sReply.mRows], sExpected)
 
 
-class DefinitionFixtureTest(unittest.TestCase):
+class _SessionCase(unittest.TestCase):
+    """A session on a store with a dictionary fixture; setUp makes mStore and mSession."""
+
+    def tearDown(self):
+        self.mSession.close()
+        self.mStore.close()
+        self.mStore.mDictionary.close()
+
+    def rows(self, aSql):
+        return [r.mValues for r in self.mSession.execute(aSql, []).mRows]
+
+
+class DefinitionFixtureTest(_SessionCase):
     """The definition schema's rows of a described table, read as the DDL and DESC readers read them."""
 
     def setUp(self):
@@ -124,14 +136,6 @@ class DefinitionFixtureTest(unittest.TestCase):
                          ['N', 'NUMBER'], ['V', 'VARCHAR(20 OCTETS)'], ['GONE', 'DATE', True, None, {'unused': True}]],
              'primary_key': ['ID']}]}))
         self.mSession = SqliteSession(self.mStore, 'U1')
-
-    def tearDown(self):
-        self.mSession.close()
-        self.mStore.close()
-        self.mStore.mDictionary.close()
-
-    def rows(self, aSql):
-        return [r.mValues for r in self.mSession.execute(aSql, []).mRows]
 
     def test_member_values_take_the_largest_of_the_active_members(self):
         sSql = ('SELECT MAX( XTC.PCTFREE ), MAX( XSEQ.RESTART_VALUE ) '
@@ -171,6 +175,46 @@ class DefinitionFixtureTest(unittest.TestCase):
                                   ('V', im.VARCHAR, 'SALES', 1)])
         self.assertEqual(self.mSession.prepare('SELECT * FROM "SALES"."W"@LOCAL WHERE 1 = 0').mColumns[2].mUnit, 2)
 
+
+
+class ObjectFixtureTest(_SessionCase):
+    """Sequences, synonyms, routines and views of the definition schema, as the DDL readers read them."""
+
+    def setUp(self):
+        self.mStore = SqliteStore(':memory:', dictionary.Dictionary({
+            'sequences': [{'schema': 'SALES', 'name': 'HELD', 'restart': [41, 57]},
+                          {'schema': 'SALES', 'name': 'UNHELD', 'restart': None, 'owner': 'U2'}],
+            'synonyms': [{'schema': 'SALES', 'name': 'SYN', 'object_schema': 'PUBLIC', 'object': 'EMP'}],
+            'routines': [{'schema': 'SALES', 'name': 'P', 'type': 'PROCEDURE', 'definition': 'PROCEDURE P IS'}],
+            'tables': [{'schema': 'SALES', 'name': 'V', 'type': 'VIEW', 'columns': [['A(1)', 'NATIVE_INTEGER']]}]}))
+        self.mSession = SqliteSession(self.mStore, 'U1')
+
+    def test_restart_value_is_the_largest_of_the_active_members_and_absent_when_no_member_holds_it(self):
+        sSql = ('SELECT GSEQ.SEQUENCE_NAME, MAX( XSEQ.RESTART_VALUE ) '
+                'FROM DEFINITION_SCHEMA.SEQUENCES@GLOBAL[IGNORE_INACTIVE_MEMBER] GSEQ '
+                'LEFT JOIN FIXED_TABLE_SCHEMA.X$SEQUENCE@GLOBAL[IGNORE_INACTIVE_MEMBER] XSEQ '
+                'ON XSEQ.CLUSTER_MEMBER_ID = GSEQ.CLUSTER_MEMBER_ID AND XSEQ.PHYSICAL_ID = GSEQ.PHYSICAL_ID '
+                'GROUP BY GSEQ.SEQUENCE_NAME ORDER BY GSEQ.SEQUENCE_NAME')
+        self.assertEqual([[r[0], None if r[1] is None else int(r[1])] for r in self.rows(sSql)],
+                         [['HELD', 57], ['UNHELD', None]])
+
+    def test_owners_default_to_the_schema_owner(self):
+        sCases = [('SEQUENCES', 'SEQUENCE_NAME', 'OWNER_ID', "'UNHELD'", 'U2'),
+                  ('SEQUENCES', 'SEQUENCE_NAME', 'OWNER_ID', "'HELD'", 'U1'),
+                  ('SYNONYMS', 'SYNONYM_NAME', 'OWNER_ID', "'SYN'", 'U1'),
+                  ('ROUTINES', 'SPECIFIC_NAME', 'SPECIFIC_OWNER_ID', "'P'", 'U1')]
+        for sTable, sName, sOwner, sValue, sExpected in sCases:
+            with self.subTest(table=sTable, name=sValue):
+                self.assertEqual(self.rows(
+                    'SELECT A.AUTHORIZATION_NAME FROM DEFINITION_SCHEMA.%s@LOCAL O '
+                    'JOIN DEFINITION_SCHEMA.AUTHORIZATIONS@LOCAL A ON A.AUTH_ID = O.%s WHERE O.%s = %s'
+                    % (sTable, sOwner, sName, sValue)), [[sExpected]])
+
+    def test_a_view_stores_its_quoted_column_list_and_a_definition(self):
+        self.assertEqual(self.rows(
+            'SELECT V.VIEW_COLUMNS, V.VIEW_DEFINITION FROM DEFINITION_SCHEMA.VIEWS@LOCAL V '
+            "JOIN DEFINITION_SCHEMA.TABLES@LOCAL T ON T.TABLE_ID = V.TABLE_ID WHERE T.TABLE_NAME = 'V'"),
+            [['( "A(1)" )', 'SELECT "A(1)" FROM DUAL']])
 
 if __name__ == '__main__':
     unittest.main()

@@ -36,10 +36,6 @@ typedef struct ztqDdlBuffer
     stlInt64   mLength;     /* bytes held, at most mSize - 1 (a cut statement) */
 } ztqDdlBuffer;
 
-/* Comments of objects are read into this many bytes (at most 1024 of text). */
-#define ZTQ_DDL_COMMENT_SIZE          1025
-#define ZTQ_DDL_QUOTED_COMMENT_SIZE   ( 2 * ZTQ_DDL_COMMENT_SIZE )
-
 stlStatus ztqAllocDdlBuffer( ztqDdlBuffer * aBuffer, stlRegionMem * aAllocator, stlErrorStack * aErrorStack );
 /* Starts a statement with the authorization line of aOwner (doubled already), or of SYS when it is NULL. */
 void      ztqDdlStart( ztqDdlBuffer * aBuffer, const stlChar * aOwner );
@@ -73,6 +69,14 @@ stlStatus ztqGetIndexID( ztqIdentifier * aList, stlRegionMem * aAllocator, stlIn
                          stlErrorStack * aErrorStack );
 stlStatus ztqGetConstraintID( ztqIdentifier * aList, stlRegionMem * aAllocator, stlInt64 * aId,
                               stlErrorStack * aErrorStack );
+stlStatus ztqGetViewID( ztqIdentifier * aList, stlRegionMem * aAllocator, stlInt64 * aId,
+                        stlErrorStack * aErrorStack );
+stlStatus ztqGetSequenceID( ztqIdentifier * aList, stlRegionMem * aAllocator, stlInt64 * aId,
+                            stlErrorStack * aErrorStack );
+stlStatus ztqGetSynonymID( ztqIdentifier * aList, stlRegionMem * aAllocator, stlInt64 * aId,
+                           stlErrorStack * aErrorStack );
+stlStatus ztqGetProcedureID( ztqIdentifier * aList, stlRegionMem * aAllocator, stlInt64 * aId,
+                             stlErrorStack * aErrorStack );
 
 /* The derived table (SCHEMA_ID, SEARCH_ORDER) of the schema-path search, for queries of other modules. */
 extern const stlChar gZtqSchemaPathQuery[];
@@ -83,6 +87,25 @@ stlStatus ztqFetchDdlRow( const stlChar       * aQuery,
                           stlInt32              aColumnCount,
                           stlRegionMem        * aAllocator,
                           stlErrorStack       * aErrorStack );
+
+/*
+ * Reads the one row of an object whose long texts are bound into buffers of
+ * DDLSIZE bytes, their indicators at aLongIndicators[0 .. aLongCount - 1]:
+ * 40051 when no row came, and a cut value fails as ztqDdlLongTextCut says.
+ */
+stlStatus ztqFetchDdlLongRow( const stlChar       * aQuery,
+                              const ztqDictColumn * aColumns,
+                              stlInt32              aColumnCount,
+                              const SQLLEN        * aLongIndicators,
+                              stlInt32              aLongCount,
+                              stlRegionMem        * aAllocator,
+                              stlErrorStack       * aErrorStack );
+
+/*
+ * A text fetched whole: aSize bytes bound (DDLSIZE), twice that taken so
+ * that its quotes can be doubled in place.
+ */
+stlStatus ztqAllocDdlText( stlRegionMem * aAllocator, stlChar ** aText, stlErrorStack * aErrorStack );
 
 /*
  * Names read for a statement: each bound as text into its field of
@@ -183,13 +206,36 @@ stlStatus ztqDdlAppendIndexKeys( ztqDdlBuffer  * aBuffer,
 /*
  * A COMMENT statement of an object: the query selects the owner, the
  * schema, the name and COMMENTS by the id; aOnWhat is "CONSTRAINT" or
- * "INDEX" and the like.
+ * "INDEX" and the like.  The comment is fetched whole, so only DDLSIZE
+ * bounds it.
  */
 stlStatus ztqPrintCommentOn( const stlChar * aQuery,
                              const stlChar * aOnWhat,
                              ztqDdlBuffer  * aBuffer,
                              stlRegionMem  * aAllocator,
                              stlErrorStack * aErrorStack );
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateProcedure );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintProcedureRecompile );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCommentProcedure );
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateSynonym );
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateSequence );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintRestartSequence );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCommentSequence );
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateView );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintViewRecompile );
+/* COMMENT ON TABLE of a base table or a view, then COMMENT ON COLUMN per commented column. */
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCommentRelation );
+
+/*
+ * The column list of a view inside its stored VIEW_COLUMNS text: what lies
+ * between the first "(" and the first ")" outside double-quoted names.
+ * False when the text holds no such pair.
+ */
+stlBool ztqFindViewColumnList( const stlChar * aText, const stlChar ** aStart, stlInt32 * aLength );
 
 typedef stlStatus (*ztqDdlPrinterFunc)( stlInt64, ztqDdlBuffer *, stlRegionMem *, stlErrorStack * );
 typedef stlStatus (*ztqDdlLookupFunc)( ztqIdentifier *, stlRegionMem *, stlInt64 *, stlErrorStack * );

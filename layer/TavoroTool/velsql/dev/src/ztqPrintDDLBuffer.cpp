@@ -156,6 +156,58 @@ stlStatus ztqFetchDdlRow( const stlChar       * aQuery,
     return STL_FAILURE;
 }
 
+stlStatus ztqFetchDdlLongRow( const stlChar       * aQuery,
+                              const ztqDictColumn * aColumns,
+                              stlInt32              aColumnCount,
+                              const SQLLEN        * aLongIndicators,
+                              stlInt32              aLongCount,
+                              stlRegionMem        * aAllocator,
+                              stlErrorStack       * aErrorStack )
+{
+    stlInt32 sRowKind = ZTQ_DICT_ROW_NONE;
+    SQLLEN   sLongest = 0;
+    stlInt32 i;
+
+    STL_TRY( ztqFetchDictRow( aQuery, NULL, 0, aColumns, aColumnCount, &sRowKind, aAllocator, aErrorStack )
+             == STL_SUCCESS );
+    STL_TRY_THROW( sRowKind != ZTQ_DICT_ROW_NONE, RAMP_ERR_INVALID_OBJECT );
+
+    if( sRowKind == ZTQ_DICT_ROW_WARNED )
+    {
+        for( i = 0; i < aLongCount; i++ )
+        {
+            sLongest = STL_MAX( sLongest, aLongIndicators[i] );
+        }
+        STL_TRY( ztqDdlLongTextCut( sLongest, aErrorStack ) == STL_SUCCESS );
+    }
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_INVALID_OBJECT )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_INVALID_OBJECT_ID, NULL, aErrorStack );
+    }
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqAllocDdlText( stlRegionMem * aAllocator, stlChar ** aText, stlErrorStack * aErrorStack )
+{
+    void * sAddr = NULL;
+
+    STL_TRY( stlAllocRegionMem( aAllocator, 2 * gZtqDdlSize, &sAddr, aErrorStack ) == STL_SUCCESS );
+
+    *aText = (stlChar *)sAddr;
+    (*aText)[0] = '\0';
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
 stlStatus ztqRunDdlCommand( ztqCmdTree       * aCmdTree,
                             ztqDdlLookupFunc   aLookup,
                             stlInt32           aKindAll,

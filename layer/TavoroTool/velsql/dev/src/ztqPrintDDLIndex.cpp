@@ -107,23 +107,26 @@ stlStatus ztqPrintCommentOn( const stlChar * aQuery,
                              stlRegionMem  * aAllocator,
                              stlErrorStack * aErrorStack )
 {
-    stlChar       sOwner[ZTQ_DICT_QUOTED_NAME_SIZE];
-    stlChar       sSchema[ZTQ_DICT_QUOTED_NAME_SIZE];
-    stlChar       sName[ZTQ_DICT_QUOTED_NAME_SIZE];
-    stlChar       sComment[ZTQ_DDL_QUOTED_COMMENT_SIZE];
-    SQLLEN        sIndicators[4];
-    ztqDictColumn sColumns[4];
+    stlRegionMarkGuard sMark( aAllocator, STL_FALSE );
+    stlChar            sOwner[ZTQ_DICT_QUOTED_NAME_SIZE];
+    stlChar            sSchema[ZTQ_DICT_QUOTED_NAME_SIZE];
+    stlChar            sName[ZTQ_DICT_QUOTED_NAME_SIZE];
+    stlChar          * sComment = NULL;
+    SQLLEN             sIndicators[4];
+    ztqDictColumn      sColumns[4];
 
     stlChar * const sNames[] = { sOwner, sSchema, sName };
 
+    STL_TRY( ztqAllocDdlText( aAllocator, &sComment, aErrorStack ) == STL_SUCCESS );
     ztqBindDdlNames( sNames, 3, sColumns, sIndicators );
-    sColumns[3] = ztqDictTextColumn( sComment, ZTQ_DDL_COMMENT_SIZE, &sIndicators[3] );
+    sColumns[3] = ztqDictTextColumn( sComment, gZtqDdlSize, &sIndicators[3] );
 
-    STL_TRY( ztqFetchDdlRow( aQuery, sColumns, 4, aAllocator, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqFetchDdlLongRow( aQuery, sColumns, 4, &sIndicators[3], 1, aAllocator, aErrorStack )
+             == STL_SUCCESS );
     STL_TRY_THROW( sIndicators[3] != SQL_NULL_DATA, RAMP_FINISH );
 
     ztqDoubleDdlNames( sNames, 3 );
-    ztqDoubleQuotes( sComment, sizeof( sComment ), '\'' );
+    ztqDoubleQuotes( sComment, 2 * (stlSize)gZtqDdlSize, '\'' );
 
     ztqDdlStart( aBuffer, sOwner );
     ztqDdlAppend( aBuffer, "\nCOMMENT \n    ON %s \"%s\".\"%s\" ", aOnWhat, sSchema, sName );

@@ -42,6 +42,14 @@ static const ztqObjectLookup gZtqIndexLookup =
     { "INDEXES", "INDEX_ID", "SCHEMA_ID", "INDEX_NAME", " AND OBJ.BY_CONSTRAINT = FALSE" };
 static const ztqObjectLookup gZtqConstraintLookup =
     { "TABLE_CONSTRAINTS", "CONSTRAINT_ID", "CONSTRAINT_SCHEMA_ID", "CONSTRAINT_NAME", "" };
+static const ztqObjectLookup gZtqViewLookup =
+    { "TABLES", "TABLE_ID", "SCHEMA_ID", "TABLE_NAME", " AND OBJ.TABLE_TYPE = 'VIEW'" };
+static const ztqObjectLookup gZtqSequenceLookup =
+    { "SEQUENCES", "SEQUENCE_ID", "SCHEMA_ID", "SEQUENCE_NAME", "" };
+static const ztqObjectLookup gZtqSynonymLookup =
+    { "SYNONYMS", "SYNONYM_ID", "SCHEMA_ID", "SYNONYM_NAME", "" };
+static const ztqObjectLookup gZtqProcedureLookup =
+    { "ROUTINES", "SPECIFIC_ID", "SPECIFIC_SCHEMA_ID", "SPECIFIC_NAME", "" };
 
 static stlStatus ztqLookupObject( const ztqObjectLookup * aLookup,
                                   ztqIdentifier         * aList,
@@ -121,4 +129,28 @@ stlStatus ztqGetConstraintID( ztqIdentifier * aList, stlRegionMem * aAllocator, 
                               stlErrorStack * aErrorStack )
 {
     return ztqLookupObject( &gZtqConstraintLookup, aList, aAllocator, aId, aErrorStack );
+}
+
+stlStatus ztqGetViewID( ztqIdentifier * aList, stlRegionMem * aAllocator, stlInt64 * aId,
+                        stlErrorStack * aErrorStack )
+{
+    return ztqLookupObject( &gZtqViewLookup, aList, aAllocator, aId, aErrorStack );
+}
+
+stlStatus ztqGetSequenceID( ztqIdentifier * aList, stlRegionMem * aAllocator, stlInt64 * aId,
+                            stlErrorStack * aErrorStack )
+{
+    return ztqLookupObject( &gZtqSequenceLookup, aList, aAllocator, aId, aErrorStack );
+}
+
+stlStatus ztqGetSynonymID( ztqIdentifier * aList, stlRegionMem * aAllocator, stlInt64 * aId,
+                           stlErrorStack * aErrorStack )
+{
+    return ztqLookupObject( &gZtqSynonymLookup, aList, aAllocator, aId, aErrorStack );
+}
+
+stlStatus ztqGetProcedureID( ztqIdentifier * aList, stlRegionMem * aAllocator, stlInt64 * aId,
+                             stlErrorStack * aErrorStack )
+{
+    return ztqLookupObject( &gZtqProcedureLookup, aList, aAllocator, aId, aErrorStack );
 }

@@ -721,14 +721,15 @@ static const ztqDdlPart gZtqDdlTableParts[] =
     { ZTQ_DDL_KIND_TABLE_INDEX,        ztqPrintTableCreateIndex },
     { ZTQ_DDL_KIND_TABLE_IDENTITY,     ztqPrintTableIdentity },
     { ZTQ_DDL_KIND_TABLE_SUPPLEMENTAL, ztqPrintTableSupplemental },
+    { ZTQ_DDL_KIND_TABLE_COMMENT,      ztqPrintCommentRelation },
 };
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintTableDDL )
 {
     stlInt32 sKind = ( (ztqCmdDDLTree *)aCmdTree )->mDDLKind;
 
-    /* the grant and comment printers belong to the relation family, which is not built yet */
-    if( ( sKind == ZTQ_DDL_KIND_TABLE_GRANT ) || ( sKind == ZTQ_DDL_KIND_TABLE_COMMENT ) )
+    /* the grant printers are not built yet */
+    if( sKind == ZTQ_DDL_KIND_TABLE_GRANT )
     {
         return ztqCmdNotBuilt( aCmdStr, aErrorStack );
     }

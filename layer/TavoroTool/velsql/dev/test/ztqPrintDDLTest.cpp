@@ -1,6 +1,7 @@
 /*
  * ztqPrintDDLTest.cpp: the DDL statement buffer and its finishers (DDLSIZE),
- * quoting of fetched names and texts, name parts of a command, the column
+ * quoting of fetched names and texts, name parts of a command, a view's
+ * column list in its stored text, the column
  * types of CREATE TABLE and the TYPE text of DESC.
  */
 #include <gtest/gtest.h>
@@ -177,6 +178,44 @@ TEST_F( PrintDDLTest, QuotesInsideFetchedTextsAreDoubled )
     stlStrncpy( sAllQuotes, sName.c_str(), ZTQ_DICT_NAME_SIZE );
     ztqDoubleQuotes( sAllQuotes, sizeof( sAllQuotes ), '"' );
     EXPECT_EQ( std::string( sAllQuotes ), std::string( 2 * ( ZTQ_DICT_NAME_SIZE - 1 ), '"' ) );
+}
+
+TEST_F( PrintDDLTest, ViewColumnListIsCutOutsideQuotedNames )
+{
+    struct Case
+    {
+        const char * mStored;
+        const char * mExpected;     /* nullptr: no list is found */
+    };
+    const Case sCases[] = {
+        { "( \"A\", \"B\" )", " \"A\", \"B\" " },
+        { "( \"SUM(QTY)\", \"B\" )", " \"SUM(QTY)\", \"B\" " },
+        { "( \"a)b\" )", " \"a)b\" " },
+        { "( \"x\"\")\"\"y\" )", " \"x\"\")\"\"y\" " },
+        { "\"V(1)\"( \"C\" ) ( \"D\" )", " \"C\" " },
+        { "()", "" },
+        { "", nullptr },
+        { "\"A\", \"B\"", nullptr },
+        { "( \"A\"", nullptr },
+        { "( \"A)", nullptr },
+    };
+
+    for( const auto & sCase : sCases )
+    {
+        const stlChar * sStart  = NULL;
+        stlInt32        sLength = -1;
+        stlBool         sFound  = ztqFindViewColumnList( sCase.mStored, &sStart, &sLength );
+
+        if( sCase.mExpected == nullptr )
+        {
+            EXPECT_EQ( sFound, STL_FALSE ) << sCase.mStored;
+        }
+        else
+        {
+            ASSERT_EQ( sFound, STL_TRUE ) << sCase.mStored;
+            EXPECT_EQ( std::string( sStart, sLength ), sCase.mExpected ) << sCase.mStored;
+        }
+    }
 }
 
 TEST_F( PrintDDLTest, NamePartLongerThanItsFieldIsRefusedNotCut )

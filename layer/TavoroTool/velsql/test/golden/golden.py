@@ -221,6 +221,31 @@ DICTIONARY_OBJECTS = {
          'indexes': [{'name': 'SECRET_IDX', 'columns': ['S'], 'ascending': True}]},
         {'schema': 'FIXED_TABLE_SCHEMA', 'name': 'X$TABLESPACE', 'builtin': True,
          'columns': [['ID', 'NATIVE_BIGINT'], ['EXTSIZE', 'NATIVE_BIGINT']]},
+        {'schema': 'SALES', 'name': 'ITEM_V', 'type': 'VIEW', 'owner': 'U2', 'comment': "items' view",
+         'columns': [['ITEM_ID', 'NATIVE_BIGINT'], ['CODE', 'VARCHAR(20)', True, None, {'comment': "it's the code"}],
+                     ['SUM(QTY)', 'NUMBER', True, None, {'comment': 'quantity'}]],
+         'view_columns': '( "ITEM_ID", "CODE", "SUM(QTY)" )',
+         'definition': 'SELECT ITEM_ID, CODE, SUM( QTY ) FROM SALES.ITEMS GROUP BY ITEM_ID, CODE'},
+        {'schema': 'SALES', 'name': 'NOLIST_V', 'type': 'VIEW', 'columns': [['X', 'NATIVE_INTEGER']],
+         'view_columns': None, 'definition': 'SELECT 1 AS X FROM DUAL'},
+        {'schema': 'SALES', 'name': 'LONG_NOTE', 'comment': "it's " + 'n' * 1200 + ' end',
+         'columns': [['N', 'NATIVE_INTEGER', True, None, {'comment': 'c' * 1100 + ' end'}]]},
+    ],
+    'routines': [
+        {'schema': 'SALES', 'name': 'BUMP', 'type': 'PROCEDURE', 'owner': 'U1', 'comment': "bumps an item's price",
+         'definition': 'PROCEDURE "SALES"."BUMP"( P_ID IN NUMBER )\nIS\nBEGIN\n    NULL;\nEND;\n\n\n'},
+        {'schema': 'SALES', 'name': 'TWICE', 'type': 'FUNCTION', 'comment': 'w' * 1100 + ' end',
+         'definition': 'FUNCTION "SALES"."TWICE"( P IN NUMBER ) RETURN NUMBER\nIS\nBEGIN\n    RETURN P * 2;\nEND;'},
+    ],
+    'sequences': [
+        {'schema': 'SALES', 'name': 'ITEM_SEQ', 'start': 100, 'increment': 5, 'max': 100000, 'min': 100,
+         'cache': 2, 'restart': [41, 57], 'comment': "it's the item sequence"},
+        {'schema': 'SALES', 'name': 'ONE_SEQ', 'cache': 1, 'cycle': True, 'min': -5, 'start': -5},
+        {'schema': 'SALES', 'name': 'NEW_SEQ', 'restart': None, 'comment': 'fresh'},
+    ],
+    'synonyms': [
+        {'schema': 'SALES', 'name': 'ITEM_SYN', 'object_schema': 'SALES', 'object': 'ITEMS'},
+        {'schema': 'PUBLIC', 'name': 'o_syn', 'object_schema': 'SALES', 'object': 'a"b'},
     ],
 }
 

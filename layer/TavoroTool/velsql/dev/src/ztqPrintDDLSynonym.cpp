@@ -1,0 +1,65 @@
+/*
+ * ztqPrintDDLSynonym.cpp: CREATE SYNONYM and the \ddl_synonym command.
+ */
+#include <ztqDef.h>
+#include <ztqCmdParser.h>
+#include <ztqPrintDDL.h>
+
+#define ZTQ_DDL_SYNONYM_QUERY_SIZE  8192
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateSynonym )
+{
+    stlChar       sOwner[ZTQ_DICT_QUOTED_NAME_SIZE];
+    stlChar       sSchema[ZTQ_DICT_QUOTED_NAME_SIZE];
+    stlChar       sSynonym[ZTQ_DICT_QUOTED_NAME_SIZE];
+    stlChar       sObjectSchema[ZTQ_DICT_QUOTED_NAME_SIZE];
+    stlChar       sObject[ZTQ_DICT_QUOTED_NAME_SIZE];
+    SQLLEN        sIndicators[5];
+    ztqDictColumn sColumns[5];
+    stlChar       sQuery[ZTQ_DDL_SYNONYM_QUERY_SIZE];
+
+    stlChar * const sNames[] = { sOwner, sSchema, sSynonym, sObjectSchema, sObject };
+
+    ztqBindDdlNames( sNames, 5, sColumns, sIndicators );
+
+    stlSnprintf( sQuery, sizeof( sQuery ),
+                 "SELECT AUTH.AUTHORIZATION_NAME, SCH.SCHEMA_NAME, SYN.SYNONYM_NAME, "
+                 "SYN.OBJECT_SCHEMA_NAME, SYN.OBJECT_NAME "
+                 "FROM DEFINITION_SCHEMA.SYNONYMS@LOCAL SYN "
+                 "JOIN DEFINITION_SCHEMA.SCHEMATA@LOCAL SCH ON SCH.SCHEMA_ID = SYN.SCHEMA_ID "
+                 "JOIN DEFINITION_SCHEMA.AUTHORIZATIONS@LOCAL AUTH ON AUTH.AUTH_ID = SYN.OWNER_ID "
+                 "WHERE SYN.SYNONYM_ID = %ld", aId );
+
+    STL_TRY( ztqFetchDdlRow( sQuery, sColumns, 5, aAllocator, aErrorStack ) == STL_SUCCESS );
+
+    ztqDoubleDdlNames( sNames, 5 );
+
+    ztqDdlStart( aBuffer, sOwner );
+    ztqDdlAppend( aBuffer, "\nCREATE SYNONYM \"%s\".\"%s\" FOR \"%s\".\"%s\"",
+                  sSchema, sSynonym, sObjectSchema, sObject );
+    STL_TRY( ztqFinishPrintDDL( aBuffer, aErrorStack ) == STL_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/* ------------------------------------------------------------ \ddl_synonym */
+
+#define ZTQ_DDL_KIND_SYNONYM_ALL     63
+#define ZTQ_DDL_KIND_SYNONYM_CREATE  64
+
+static const ztqDdlPart gZtqDdlSynonymParts[] =
+{
+    { ZTQ_DDL_KIND_SYNONYM_CREATE, ztqPrintCreateSynonym },
+};
+
+ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintSynonymDDL )
+{
+    STL_IGNORE( aCmdStr );
+
+    return ztqRunDdlCommand( aCmdTree, ztqGetSynonymID, ZTQ_DDL_KIND_SYNONYM_ALL, gZtqDdlSynonymParts,
+                             STL_ARRAY_SIZE( gZtqDdlSynonymParts ), aAllocator, aErrorStack );
+}
