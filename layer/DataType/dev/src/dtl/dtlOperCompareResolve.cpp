@@ -3,31 +3,11 @@
  * converted to, the resolution of the six comparison operators and of
  * IS [NOT] NULL, and the getters of their built-ins.
  */
-#include <dtd.h>
-
-#define T_BOOL   DTL_TYPE_BOOLEAN
-#define T_REAL   DTL_TYPE_NATIVE_REAL
-#define T_DBL    DTL_TYPE_NATIVE_DOUBLE
-#define T_FLOAT  DTL_TYPE_FLOAT
-#define T_NUM    DTL_TYPE_NUMBER
-#define T_BIN    DTL_TYPE_BINARY
-#define T_VBIN   DTL_TYPE_VARBINARY
-#define T_LVBIN  DTL_TYPE_LONGVARBINARY
-#define T_DATE   DTL_TYPE_DATE
-#define T_TIME   DTL_TYPE_TIME
-#define T_TS     DTL_TYPE_TIMESTAMP
-#define T_TIMETZ DTL_TYPE_TIME_WITH_TIME_ZONE
-#define T_TSTZ   DTL_TYPE_TIMESTAMP_WITH_TIME_ZONE
-#define T_IYM    DTL_TYPE_INTERVAL_YEAR_TO_MONTH
-#define T_IDS    DTL_TYPE_INTERVAL_DAY_TO_SECOND
-#define T_ROWID  DTL_TYPE_ROWID
+#include "dtlTypeShort.h"
 
 namespace
 {
 
-constexpr std::initializer_list<stlUInt32> INTS   = { DTL_TYPE_NATIVE_SMALLINT, DTL_TYPE_NATIVE_INTEGER,
-                                                      DTL_TYPE_NATIVE_BIGINT };
-constexpr std::initializer_list<stlUInt32> CHARS  = { DTL_TYPE_CHAR, DTL_TYPE_VARCHAR, DTL_TYPE_LONGVARCHAR };
 constexpr std::initializer_list<stlUInt32> BINS   = { T_BIN, T_VBIN, T_LVBIN };
 
 struct dtlCompArgTable
