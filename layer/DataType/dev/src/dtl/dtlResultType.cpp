@@ -343,14 +343,14 @@ stlInt64 dtlFractionFrom( const dtlFuncDataTypeInfo * aFirst, const dtlFuncDataT
     return STL_MAX( dtlSideValue( aFirst, aFirst->mScale, aSet, 0 ), dtlSideValue( aSecond, aSecond->mScale, aSet, 0 ) );
 }
 
-/* The interval rules of both combinations. */
-stlStatus dtlCombineIntervals( dtlDataType                 aType,
-                               dtlDataType                 aFirstType,
-                               const dtlFuncDataTypeInfo * aFirst,
-                               dtlDataType                 aSecondType,
-                               const dtlFuncDataTypeInfo * aSecond,
-                               dtlFuncDataTypeInfo       * aResult,
-                               stlErrorStack             * aErrorStack )
+/* The rules both combinations share: an interval's, or any other type's defaults. */
+stlStatus dtlCombineRest( dtlDataType                 aType,
+                          dtlDataType                 aFirstType,
+                          const dtlFuncDataTypeInfo * aFirst,
+                          dtlDataType                 aSecondType,
+                          const dtlFuncDataTypeInfo * aSecond,
+                          dtlFuncDataTypeInfo       * aResult,
+                          stlErrorStack             * aErrorStack )
 {
     const dtlFuncDataTypeInfo * sInterval;
     dtlDataType                 sOtherType;
@@ -358,6 +358,12 @@ stlStatus dtlCombineIntervals( dtlDataType                 aType,
     stlInt32                    sIndicator;
     stlInt64                    sPrecision = NA;
     stlInt64                    sScale = NA;
+
+    if( ( aType != T_IYM ) && ( aType != T_IDS ) )
+    {
+        dtlSetDefaultAttr( aType, aResult );
+        return STL_SUCCESS;
+    }
 
     if( ( dtlIsValidIndicator( aFirst->mIntervalIndicator ) == STL_FALSE ) ||
         ( dtlIsValidIndicator( aSecond->mIntervalIndicator ) == STL_FALSE ) )
@@ -584,13 +590,9 @@ stlStatus dtlGetComparisonResultTypeCombination( dtlDataType                 aFi
             dtlSetAttr( aResultInfo, STL_MAX( sFirst, sSecond ), NA, DTL_STRING_LENGTH_UNIT_NA,
                         DTL_INTERVAL_INDICATOR_NA );
             break;
-        case T_IYM:
-        case T_IDS:
-            STL_TRY( dtlCombineIntervals( sType, aFirstType, aFirstInfo, aSecondType, aSecondInfo, aResultInfo,
-                                          aErrorStack ) == STL_SUCCESS );
-            break;
         default:
-            dtlSetDefaultAttr( sType, aResultInfo );
+            STL_TRY( dtlCombineRest( sType, aFirstType, aFirstInfo, aSecondType, aSecondInfo, aResultInfo,
+                                     aErrorStack ) == STL_SUCCESS );
             break;
     }
     *aResultType = sType;
@@ -657,13 +659,9 @@ stlStatus dtlGetResultTypeCombination( dtlDataType                 aFirstType,
             dtlSetDefaultAttr( sType, aResultInfo );
             aResultInfo->mPrecision = STL_MAX( aFirstInfo->mPrecision, aSecondInfo->mPrecision );
             break;
-        case T_IYM:
-        case T_IDS:
-            STL_TRY( dtlCombineIntervals( sType, aFirstType, aFirstInfo, aSecondType, aSecondInfo, aResultInfo,
-                                          aErrorStack ) == STL_SUCCESS );
-            break;
         default:
-            dtlSetDefaultAttr( sType, aResultInfo );
+            STL_TRY( dtlCombineRest( sType, aFirstType, aFirstInfo, aSecondType, aSecondInfo, aResultInfo,
+                                     aErrorStack ) == STL_SUCCESS );
             break;
     }
     *aResultType = sType;
