@@ -855,14 +855,11 @@ stlStatus ztqExecuteTableDesc( ztqIdentifier * aList, stlRegionMem * aAllocator,
     stlInt64              sSchemaId = 0;
     stlInt64              sTableId  = 0;
     stlBool               sFound    = STL_FALSE;
+    stlBool               sQualified = STL_FALSE;
 
-    if( aList->mNext != NULL )
-    {
-        STL_TRY( ztqGetNamePart( aList, sSchema, aErrorStack ) == STL_SUCCESS );
-    }
-    STL_TRY( ztqGetNamePart( sTablePart, sTable, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqGetQualifiedName( aList, sSchema, sTable, &sQualified, aErrorStack ) == STL_SUCCESS );
 
-    STL_TRY( ztqPrintTableDesc( ( aList->mNext != NULL ) ? sSchema : NULL, sTable, sOutSchema, sOutTable,
+    STL_TRY( ztqPrintTableDesc( ( sQualified == STL_TRUE ) ? sSchema : NULL, sTable, sOutSchema, sOutTable,
                                 aAllocator, aErrorStack ) == STL_SUCCESS );
 
     STL_TRY_THROW( ( stlStrcmp( sOutSchema, "FIXED_TABLE_SCHEMA" ) != 0 ) &&

@@ -195,14 +195,11 @@ stlStatus ztqExecuteIndexDesc( ztqIdentifier * aList, stlRegionMem * aAllocator,
     stlInt64              sSchemaId = 0;
     stlInt64              sIndexId  = 0;
     stlBool               sFound    = STL_FALSE;
+    stlBool               sQualified = STL_FALSE;
 
-    if( aList->mNext != NULL )
-    {
-        STL_TRY( ztqGetNamePart( aList, sSchema, aErrorStack ) == STL_SUCCESS );
-    }
-    STL_TRY( ztqGetNamePart( sIndexPart, sIndex, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqGetQualifiedName( aList, sSchema, sIndex, &sQualified, aErrorStack ) == STL_SUCCESS );
 
-    STL_TRY( ztqGetAccessableIndex( ( aList->mNext != NULL ) ? sSchema : NULL, sIndex, sOutSchema, sOutIndex,
+    STL_TRY( ztqGetAccessableIndex( ( sQualified == STL_TRUE ) ? sSchema : NULL, sIndex, sOutSchema, sOutIndex,
                                     aAllocator, aErrorStack ) == STL_SUCCESS );
 
     STL_TRY( ztqGetSchemaId( sOutSchema, &sSchemaId, &sFound, aAllocator, aErrorStack ) == STL_SUCCESS );

@@ -58,6 +58,13 @@ stlStatus ztqGetNamePart( const ztqIdentifier * aPart,
                           stlChar             * aName,
                           stlErrorStack       * aErrorStack );
 
+/* [schema.]name split into its two parts; aQualified tells whether a schema was given. */
+stlStatus ztqGetQualifiedName( const ztqIdentifier * aList,
+                               stlChar             * aSchema,
+                               stlChar             * aName,
+                               stlBool             * aQualified,
+                               stlErrorStack       * aErrorStack );
+
 /*
  * Object lookups by [schema.]name: a qualified name in its schema, an
  * unqualified one along the user's and then PUBLIC's schema path; 40051

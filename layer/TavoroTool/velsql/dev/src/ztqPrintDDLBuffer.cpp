@@ -133,6 +133,31 @@ stlStatus ztqGetNamePart( const ztqIdentifier * aPart,
     return STL_FAILURE;
 }
 
+stlStatus ztqGetQualifiedName( const ztqIdentifier * aList,
+                               stlChar             * aSchema,
+                               stlChar             * aName,
+                               stlBool             * aQualified,
+                               stlErrorStack       * aErrorStack )
+{
+    *aQualified = ( aList->mNext != NULL ) ? STL_TRUE : STL_FALSE;
+
+    if( *aQualified == STL_TRUE )
+    {
+        STL_TRY( ztqGetNamePart( aList, aSchema, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( ztqGetNamePart( aList->mNext, aName, aErrorStack ) == STL_SUCCESS );
+    }
+    else
+    {
+        STL_TRY( ztqGetNamePart( aList, aName, aErrorStack ) == STL_SUCCESS );
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
 stlStatus ztqFetchDdlRow( const stlChar       * aQuery,
                           const ztqDictColumn * aColumns,
                           stlInt32              aColumnCount,

@@ -65,13 +65,14 @@ static stlStatus ztqLookupObject( const ztqObjectLookup * aLookup,
     SQLLEN        sIndicator = 0;
     stlInt32      sRowKind   = ZTQ_DICT_ROW_NONE;
     stlInt32      sParamCount;
+    stlBool       sQualified = STL_FALSE;
 
     *aId = 0;
 
-    if( aList->mNext != NULL )
+    STL_TRY( ztqGetQualifiedName( aList, sSchema, sName, &sQualified, aErrorStack ) == STL_SUCCESS );
+
+    if( sQualified == STL_TRUE )
     {
-        STL_TRY( ztqGetNamePart( aList, sSchema, aErrorStack ) == STL_SUCCESS );
-        STL_TRY( ztqGetNamePart( aList->mNext, sName, aErrorStack ) == STL_SUCCESS );
         stlSnprintf( sQuery, sizeof( sQuery ),
                      "SELECT OBJ.%s FROM DEFINITION_SCHEMA.%s@LOCAL OBJ "
                      "JOIN DEFINITION_SCHEMA.SCHEMATA@LOCAL SCH ON SCH.SCHEMA_ID = OBJ.%s "
@@ -84,7 +85,6 @@ static stlStatus ztqLookupObject( const ztqObjectLookup * aLookup,
     }
     else
     {
-        STL_TRY( ztqGetNamePart( aList, sName, aErrorStack ) == STL_SUCCESS );
         stlSnprintf( sQuery, sizeof( sQuery ),
                      "SELECT OBJ.%s FROM DEFINITION_SCHEMA.%s@LOCAL OBJ "
                      "JOIN DEFINITION_SCHEMA.SCHEMATA@LOCAL SCH ON SCH.SCHEMA_ID = OBJ.%s "
