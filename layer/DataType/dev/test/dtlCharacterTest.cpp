@@ -531,4 +531,23 @@ TEST( CharacterValueTest, DoubleTextMatchesTheCLibrarysGeneralForm )
     }
 }
 
+TEST( CharacterValueTest, DoubleTextOfEdgeValuesMatchesTheCLibrary )
+{
+    const stlFloat64 sReals[] = { 0.0, -0.0, 1.0, -1.5, 0.1, 1e-4, 1e-5, 0.000123456789012345, 1e14, 1e15,
+                                  999999999999999.0, 999999999999999.5, 123456789012345678.0, 1e100, -1e-100,
+                                  1.7976931348623157e308, 2.2250738585072014e-308, 4.9406564584124654e-324,
+                                  0.30000000000000004, 9.999999999999999e22 };
+
+    for( stlFloat64 sReal : sReals )
+    {
+        stlChar  sText[DTD_REAL_TEXT_SIZE];
+        stlInt64 sLength;
+        char     sExpected[64];
+
+        dtdRealToCharacterText( sReal, sText, &sLength );
+        snprintf( sExpected, sizeof( sExpected ), "%.15G", sReal );
+        EXPECT_EQ( std::string( sText, sLength ), sExpected ) << sReal;
+    }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
  */
 #include <cmath>
 #include <dtd.h>
+#include <dtdFloatCommon.h>
 
 stlStatus dtdGetCharSetID( dtlFuncVector     * aVectorFunc,
                            void              * aVectorArg,
@@ -116,13 +117,13 @@ stlStatus dtdStoreFormedText( const stlChar       * aText,
  */
 void dtdRealToCharacterText( stlFloat64 aReal, stlChar * aText, stlInt64 * aLength )
 {
-    stlChar   sDigitText[40];
-    stlChar   sDigits[16];
-    stlInt32  sDigitCount = 0;
-    stlInt32  sExponent;
-    stlInt64  sPos = 0;
-    stlChar * sExp;
-    stlInt32  i;
+    dtdFloatDigits sFloatDigits;
+    stlChar        sDigits[16];
+    stlInt32       sDigitCount = 0;
+    stlInt32       sExponent;
+    stlBool        sIsNegative;
+    stlInt64       sPos = 0;
+    stlInt32       i;
 
     if( !std::isfinite( aReal ) )
     {
@@ -133,30 +134,23 @@ void dtdRealToCharacterText( stlFloat64 aReal, stlChar * aText, stlInt64 * aLeng
         return;
     }
 
-    (void)stlSnprintf( sDigitText, sizeof( sDigitText ), "%.14E", aReal );
-    sExp = stlStrchr( sDigitText, 'E' );
-    sExponent = 0;
-    for( stlChar * sChar = sExp + 2; ( *sChar >= '0' ) && ( *sChar <= '9' ); sChar++ )
+    if( aReal != 0.0 )
     {
-        sExponent = sExponent * 10 + ( *sChar - '0' );
+        /* the layer's own 15 digits: the same as the printf engine's %.14E, made once */
+        dtdGetFloatDigits( aReal, 15, &sFloatDigits );
+        sDigitCount = sFloatDigits.mDigitCount;
+        stlMemmove( sDigits, sFloatDigits.mDigits, sDigitCount );
+        sExponent   = sFloatDigits.mSciExponent;
+        sIsNegative = sFloatDigits.mIsNegative;
     }
-    if( sExp[1] == '-' )
+    else
     {
-        sExponent = -sExponent;
-    }
-    for( stlChar * sChar = sDigitText; sChar < sExp; sChar++ )
-    {
-        if( ( *sChar >= '0' ) && ( *sChar <= '9' ) )
-        {
-            sDigits[sDigitCount++] = *sChar;
-        }
-    }
-    while( ( sDigitCount > 1 ) && ( sDigits[sDigitCount - 1] == '0' ) )
-    {
-        sDigitCount--;
+        sDigits[sDigitCount++] = '0';
+        sExponent   = 0;
+        sIsNegative = std::signbit( aReal ) ? STL_TRUE : STL_FALSE;
     }
 
-    if( sDigitText[0] == '-' )
+    if( sIsNegative == STL_TRUE )
     {
         aText[sPos++] = '-';
     }
