@@ -59,7 +59,9 @@ typedef struct ztqClusterTopology
 
 /*
  * A member as a job carries it.  The main thread fills it before the
- * workers start; its worker alone writes mScn and mReached while it runs.
+ * workers start; its worker alone writes the rest while it runs.  The
+ * connection outlives a start-up phase, so that the next phase of the
+ * same command does not log in again.
  */
 typedef struct ztqParallelMember
 {
@@ -67,6 +69,9 @@ typedef struct ztqParallelMember
     stlUInt64                  mScn[2];                          /* start-up: read in the recover phase */
     stlChar                    mStmt[ZTQ_PARALLEL_STMT_SIZE];    /* shut-down: the statement to run */
     stlBool                    mReached;                         /* connected in the last phase run */
+    SQLHDBC                    mDbc;
+    stlBool                    mAllocated;
+    stlBool                    mConnected;
     struct ztqParallelMember * mNext;
 } ztqParallelMember;
 
@@ -78,6 +83,7 @@ typedef struct ztqParallelJob
     stlInt32            mCount;
     stlErrorStack       mErrorStack;
     stlInt32            mPhase;
+    stlBool             mKeepConnected;   /* a later phase follows on the same connections */
 } ztqParallelJob;
 
 /* The jobs of one cluster command; the k-th member added goes to job k modulo 64. */
@@ -110,6 +116,8 @@ void      ztqAddParallelMember( ztqParallelJobs * aJobs, ztqParallelMember * aMe
 stlInt32  ztqGetParallelJobCount( const ztqParallelJobs * aJobs );
 stlStatus ztqExecuteParallelJob( stlInt32 aPhase, stlInt32 aCount, ztqParallelJob * aJobs,
                                  stlErrorStack * aErrorStack );
+/* Ends the member connections the jobs still hold; before the session's environment goes. */
+void      ztqReleaseParallelMembers( ztqParallelJobs * aJobs );
 /* Picks the member to open from: largest first SCN part, then within its group the largest second. */
 ztqParallelMember * ztqChooseOpenMember( ztqParallelJobs * aJobs, stlInt64 aConnectedMemberId );
 /* Warns (40062) of every member that the last phase did not reach; true when there was one. */

@@ -13,26 +13,22 @@
 /* A worker's own region allocator. */
 #define ZTQ_WORKER_REGION_SIZE  ( 1024 * 1024 )
 
-/* One member's connection in a worker. */
-typedef struct ztqWorkerSlot
-{
-    SQLHDBC  mDbc;
-    stlBool  mAllocated;
-    stlBool  mConnected;
-    stlInt32 mOpenStatus;
-} ztqWorkerSlot;
-
-/* What the statement of each start-up phase is, and up to which open status a member takes it. */
+/*
+ * What the statement of each start-up phase is, up to which open status a
+ * member takes it, and whether a later phase follows on the same
+ * connections (a login costs the member more than the phase's statements).
+ */
 static const struct
 {
     stlInt32        mPhase;
     const stlChar * mStatement;
     stlInt32        mBelowStatus;   /* run where the member's status is below this */
+    stlBool         mKeepConnected;
 } gZtqStartupPhaseMap[] =
 {
-    { ZTQ_PARALLEL_PHASE_MOUNT,   "ALTER SYSTEM MOUNT DATABASE",      ZTQ_OPEN_STATUS_MOUNTED },
-    { ZTQ_PARALLEL_PHASE_OPEN,    "ALTER SYSTEM OPEN LOCAL DATABASE", ZTQ_OPEN_STATUS_LOCAL_OPEN },
-    { ZTQ_PARALLEL_PHASE_RECOVER, "ALTER DATABASE RECOVER",           ZTQ_OPEN_STATUS_LOCAL_OPEN },
+    { ZTQ_PARALLEL_PHASE_MOUNT,   "ALTER SYSTEM MOUNT DATABASE",      ZTQ_OPEN_STATUS_MOUNTED,    STL_TRUE },
+    { ZTQ_PARALLEL_PHASE_OPEN,    "ALTER SYSTEM OPEN LOCAL DATABASE", ZTQ_OPEN_STATUS_LOCAL_OPEN, STL_FALSE },
+    { ZTQ_PARALLEL_PHASE_RECOVER, "ALTER DATABASE RECOVER",           ZTQ_OPEN_STATUS_LOCAL_OPEN, STL_TRUE },
 };
 
 /*
@@ -49,6 +45,7 @@ void ztqClearParallelJobs( ztqParallelJobs * aJobs, stlInt32 aPhase )
         aJobs->mJob[i].mLast  = NULL;
         aJobs->mJob[i].mCount = 0;
         aJobs->mJob[i].mPhase = aPhase;
+        aJobs->mJob[i].mKeepConnected = STL_FALSE;
         STL_INIT_ERROR_STACK( &aJobs->mJob[i].mErrorStack );
     }
     aJobs->mMemberCount = 0;
@@ -89,23 +86,20 @@ stlInt32 ztqGetParallelJobCount( const ztqParallelJobs * aJobs )
  */
 
 /* Connects a member; a member that cannot be connected is left out of the phase, not failed. */
-static void ztqConnectMember( ztqParallelMember * aMember,
-                              ztqWorkerSlot     * aSlot,
-                              stlBool             aStartUp,
-                              stlErrorStack     * aErrorStack )
+static void ztqConnectMember( ztqParallelMember * aMember, stlBool aStartUp, stlErrorStack * aErrorStack )
 {
     stlChar  sConnString[ZTQ_MAX_CONN_STRING_SIZE];
     stlInt32 sDepth = stlGetErrorStackDepth( aErrorStack );
     stlInt32 sTry;
 
-    for( sTry = 0; ( sTry < ( ( aStartUp == STL_TRUE ) ? 2 : 1 ) ) && ( aSlot->mConnected == STL_FALSE ); sTry++ )
+    for( sTry = 0; ( sTry < ( ( aStartUp == STL_TRUE ) ? 2 : 1 ) ) && ( aMember->mConnected == STL_FALSE ); sTry++ )
     {
         STL_IGNORE( ztqMakeMemberConnString( sConnString, sizeof( sConnString ), aMember->mAddress.mDbHome,
                                              aMember->mAddress.mHost, aMember->mAddress.mPort, ( sTry == 1 ),
                                              aErrorStack ) );
-        if( ztqSQLDriverConnect( aSlot->mDbc, (SQLCHAR *)sConnString, SQL_NTS, aErrorStack ) == STL_SUCCESS )
+        if( ztqSQLDriverConnect( aMember->mDbc, (SQLCHAR *)sConnString, SQL_NTS, aErrorStack ) == STL_SUCCESS )
         {
-            aSlot->mConnected = STL_TRUE;
+            aMember->mConnected = STL_TRUE;
         }
         stlMemset( sConnString, 0, sizeof( sConnString ) );
     }
@@ -115,13 +109,44 @@ static void ztqConnectMember( ztqParallelMember * aMember,
     {
         STL_IGNORE( stlPopError( aErrorStack ) );
     }
-    aMember->mReached = aSlot->mConnected;
+}
+
+/* Ends a member's connection and gives its handle back. */
+static void ztqReleaseMember( ztqParallelMember * aMember, stlErrorStack * aErrorStack )
+{
+    if( aMember->mConnected == STL_TRUE )
+    {
+        STL_IGNORE( ztqSQLDisconnect( aMember->mDbc, aErrorStack ) );
+        aMember->mConnected = STL_FALSE;
+    }
+    if( aMember->mAllocated == STL_TRUE )
+    {
+        STL_IGNORE( ztqSQLFreeHandle( SQL_HANDLE_DBC, aMember->mDbc, aErrorStack ) );
+        aMember->mAllocated = STL_FALSE;
+        aMember->mDbc       = NULL;
+    }
+}
+
+/* Whether the phase's workers leave their members connected for the next phase. */
+static stlBool ztqKeepsConnected( stlInt32 aPhase )
+{
+    stlInt32 i;
+
+    for( i = 0; i < (stlInt32)STL_ARRAY_SIZE( gZtqStartupPhaseMap ); i++ )
+    {
+        if( gZtqStartupPhaseMap[i].mPhase == aPhase )
+        {
+            return gZtqStartupPhaseMap[i].mKeepConnected;
+        }
+    }
+
+    return STL_FALSE;
 }
 
 /* The member's start-up statement of the phase, where its status calls for it. */
 static stlStatus ztqRunStartupPhase( stlInt32            aPhase,
                                      ztqParallelMember * aMember,
-                                     ztqWorkerSlot     * aSlot,
+                                     stlInt32            aOpenStatus,
                                      stlRegionMem      * aAllocator,
                                      stlErrorStack     * aErrorStack )
 {
@@ -131,16 +156,16 @@ static stlStatus ztqRunStartupPhase( stlInt32            aPhase,
     for( i = 0; i < (stlInt32)STL_ARRAY_SIZE( gZtqStartupPhaseMap ); i++ )
     {
         if( ( gZtqStartupPhaseMap[i].mPhase == aPhase ) &&
-            ( aSlot->mOpenStatus < gZtqStartupPhaseMap[i].mBelowStatus ) )
+            ( aOpenStatus < gZtqStartupPhaseMap[i].mBelowStatus ) )
         {
             stlStrncpy( sStatement, gZtqStartupPhaseMap[i].mStatement, sizeof( sStatement ) );
-            STL_TRY( ztqRemoteExecDirect( aSlot->mDbc, aAllocator, sStatement, aErrorStack ) == STL_SUCCESS );
+            STL_TRY( ztqRemoteExecDirect( aMember->mDbc, aAllocator, sStatement, aErrorStack ) == STL_SUCCESS );
         }
     }
 
     if( aPhase == ZTQ_PARALLEL_PHASE_RECOVER )
     {
-        STL_TRY( ztqGetMaxScn( aSlot->mDbc, aAllocator, &aMember->mScn[0], &aMember->mScn[1], aErrorStack )
+        STL_TRY( ztqGetMaxScn( aMember->mDbc, aAllocator, &aMember->mScn[0], &aMember->mScn[1], aErrorStack )
                  == STL_SUCCESS );
     }
 
@@ -151,11 +176,15 @@ static stlStatus ztqRunStartupPhase( stlInt32            aPhase,
     return STL_FAILURE;
 }
 
-/* Runs the job's members: connect each, then its work; always disconnects and frees. */
+/*
+ * Runs the job's members: connect each (unless an earlier phase left it
+ * connected), then its work.  Disconnects and frees unless the phase hands
+ * the connections on; a failure always does.
+ */
 static stlInt32 ztqRunWorker( ztqParallelJob * aJob, stlBool aStartUp, stlErrorStack * aErrorStack )
 {
     stlRegionMem        sAllocator;
-    ztqWorkerSlot     * sSlots = NULL;
+    stlInt32          * sOpenStatus = NULL;
     ztqParallelMember * sMember = NULL;
     stlInt32            sResult = 1;
     stlInt32            sState  = 0;
@@ -165,42 +194,47 @@ static stlInt32 ztqRunWorker( ztqParallelJob * aJob, stlBool aStartUp, stlErrorS
              == STL_SUCCESS );
     sState = 1;
 
-    STL_TRY( stlAllocRegionMem( &sAllocator, (stlInt32)( sizeof( ztqWorkerSlot ) * aJob->mCount ),
-                                (void **)&sSlots, aErrorStack ) == STL_SUCCESS );
-    stlMemset( sSlots, 0, sizeof( ztqWorkerSlot ) * aJob->mCount );
-    sState = 2;
+    STL_TRY( stlAllocRegionMem( &sAllocator, (stlInt32)( sizeof( stlInt32 ) * aJob->mCount ),
+                                (void **)&sOpenStatus, aErrorStack ) == STL_SUCCESS );
+    stlMemset( sOpenStatus, 0, sizeof( stlInt32 ) * aJob->mCount );
 
-    for( i = 0; i < aJob->mCount; i++ )
+    for( sMember = aJob->mFirst; sMember != NULL; sMember = sMember->mNext )
     {
-        STL_TRY( ztqSQLAllocHandle( SQL_HANDLE_DBC, gZtqEnvHandle, (SQLHANDLE *)&sSlots[i].mDbc, aErrorStack )
-                 == STL_SUCCESS );
-        sSlots[i].mAllocated = STL_TRUE;
-    }
-
-    for( sMember = aJob->mFirst, i = 0; sMember != NULL; sMember = sMember->mNext, i++ )
-    {
-        ztqConnectMember( sMember, &sSlots[i], aStartUp, aErrorStack );
-        if( ( aStartUp == STL_TRUE ) && ( sSlots[i].mConnected == STL_TRUE ) )
+        if( sMember->mAllocated == STL_FALSE )
         {
-            STL_TRY( ztqGetOpenStatus( sSlots[i].mDbc, &sAllocator, &sSlots[i].mOpenStatus, aErrorStack )
+            STL_TRY( ztqSQLAllocHandle( SQL_HANDLE_DBC, gZtqEnvHandle, (SQLHANDLE *)&sMember->mDbc, aErrorStack )
                      == STL_SUCCESS );
+            sMember->mAllocated = STL_TRUE;
         }
     }
 
     for( sMember = aJob->mFirst, i = 0; sMember != NULL; sMember = sMember->mNext, i++ )
     {
-        if( sSlots[i].mConnected == STL_FALSE )
+        if( sMember->mConnected == STL_FALSE )
+        {
+            ztqConnectMember( sMember, aStartUp, aErrorStack );
+        }
+        sMember->mReached = sMember->mConnected;
+        if( ( aStartUp == STL_TRUE ) && ( sMember->mConnected == STL_TRUE ) )
+        {
+            STL_TRY( ztqGetOpenStatus( sMember->mDbc, &sAllocator, &sOpenStatus[i], aErrorStack ) == STL_SUCCESS );
+        }
+    }
+
+    for( sMember = aJob->mFirst, i = 0; sMember != NULL; sMember = sMember->mNext, i++ )
+    {
+        if( sMember->mConnected == STL_FALSE )
         {
             continue;
         }
         if( aStartUp == STL_TRUE )
         {
-            STL_TRY( ztqRunStartupPhase( aJob->mPhase, sMember, &sSlots[i], &sAllocator, aErrorStack )
+            STL_TRY( ztqRunStartupPhase( aJob->mPhase, sMember, sOpenStatus[i], &sAllocator, aErrorStack )
                      == STL_SUCCESS );
         }
         else
         {
-            STL_TRY( ztqRemoteExecDirect( sSlots[i].mDbc, &sAllocator, sMember->mStmt, aErrorStack )
+            STL_TRY( ztqRemoteExecDirect( sMember->mDbc, &sAllocator, sMember->mStmt, aErrorStack )
                      == STL_SUCCESS );
         }
     }
@@ -219,18 +253,11 @@ static stlInt32 ztqRunWorker( ztqParallelJob * aJob, stlBool aStartUp, stlErrorS
         stlSetLastDetailErrorMessage( aErrorStack, sDetail );
     }
 
-    if( sState >= 2 )
+    if( ( sResult != 0 ) || ( aStartUp == STL_FALSE ) || ( aJob->mKeepConnected == STL_FALSE ) )
     {
-        for( i = 0; i < aJob->mCount; i++ )
+        for( sMember = aJob->mFirst; sMember != NULL; sMember = sMember->mNext )
         {
-            if( sSlots[i].mConnected == STL_TRUE )
-            {
-                STL_IGNORE( ztqSQLDisconnect( sSlots[i].mDbc, aErrorStack ) );
-            }
-            if( sSlots[i].mAllocated == STL_TRUE )
-            {
-                STL_IGNORE( ztqSQLFreeHandle( SQL_HANDLE_DBC, sSlots[i].mDbc, aErrorStack ) );
-            }
+            ztqReleaseMember( sMember, aErrorStack );
         }
     }
     if( sState >= 1 )
@@ -321,10 +348,28 @@ stlStatus ztqExecuteParallelJob( stlInt32 aPhase, stlInt32 aCount, ztqParallelJo
 
     for( i = 0; i < aCount; i++ )
     {
-        aJobs[i].mPhase = aPhase;
+        aJobs[i].mPhase         = aPhase;
+        aJobs[i].mKeepConnected = ztqKeepsConnected( aPhase );
     }
 
     return ztqRunParallelJobs( ztqParallelStartupThread, aCount, aJobs, aErrorStack );
+}
+
+void ztqReleaseParallelMembers( ztqParallelJobs * aJobs )
+{
+    ztqParallelMember * sMember;
+    stlErrorStack       sErrorStack;
+    stlInt32            i;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+
+    for( i = 0; i < ztqGetParallelJobCount( aJobs ); i++ )
+    {
+        for( sMember = aJobs->mJob[i].mFirst; sMember != NULL; sMember = sMember->mNext )
+        {
+            ztqReleaseMember( sMember, &sErrorStack );
+        }
+    }
 }
 
 stlStatus ztqShutdownCluster( ztqParallelJob * aJobs, stlInt32 aCount, stlErrorStack * aErrorStack )
@@ -569,6 +614,8 @@ stlStatus ztqStartupCluster( stlRegionMem    * aAllocator,
     sChosen = ztqChooseOpenMember( aJobs, sMemberId );
     if( ( sChosen != NULL ) && ( sChosen->mAddress.mMemberId != sMemberId ) )
     {
+        /* the member connections live on the session's environment, which the closing frees */
+        ztqReleaseParallelMembers( aJobs );
         STL_TRY( ztqCloseDatabase( aErrorStack ) == STL_SUCCESS );
         *aReconnected = STL_TRUE;
         STL_TRY( ztqReopenDatabase( sChosen->mAddress.mDbHome, sChosen->mAddress.mHost, sChosen->mAddress.mPort,
@@ -588,6 +635,8 @@ stlStatus ztqStartupCluster( stlRegionMem    * aAllocator,
         stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_INVALID_LOCATION, NULL, aErrorStack );
     }
     STL_FINISH;
+
+    ztqReleaseParallelMembers( aJobs );
 
     if( sNodesFailed == STL_TRUE )
     {

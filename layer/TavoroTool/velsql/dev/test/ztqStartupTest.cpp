@@ -2,15 +2,22 @@
  * ztqStartupTest.cpp: cluster location (the location string, the location
  * file, the location service), member connection strings, the spread of
  * members over at most 64 jobs and the choice of the member to open from.
- * The commands against servers are golden cases.
+ * The commands against servers are golden cases; how often a cluster
+ * start-up logs in to each member is checked here, against the peer's log.
  */
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include <ztqDef.h>
+#include <ztqCmdParser.h>
 #include <ztqLocation.h>
+#include <ztqOdbcBridge.h>
 #include <ztqSession.h>
 #include <ztqStartup.h>
 #include "velPeer.h"
@@ -328,6 +335,106 @@ TEST( ParallelJobs, OpenStatusTextsMapWithoutRegardToCase )
     for( const auto & sCase : sCases )
     {
         EXPECT_EQ( ztqOpenStatusOf( sCase.first ), sCase.second ) << sCase.first;
+    }
+}
+
+/*
+ * A cluster of three members on three listeners of one peer, all down: the
+ * start-up reaches each member in three phases (mount, recover, open) but
+ * logs in to it only in the first phase it takes part in (the login refused
+ * before the one WITH STARTUP included), and leaves it once.
+ */
+TEST( ClusterStartup, EachMemberIsLoggedInToOncePerCommand )
+{
+    char sDir[] = "/tmp/ztqClusterStartupXXXXXX";
+    ASSERT_NE( mkdtemp( sDir ), nullptr );
+    const std::string sRules = std::string( sDir ) + "/rules.json";
+    const std::string sLog   = std::string( sDir ) + "/commands.log";
+    const std::string sIni   = std::string( sDir ) + "/odbc.ini";
+
+    std::ofstream( sRules ) <<
+        "{\"cluster\": {\"members\": ["
+        "{\"name\": \"M1\", \"group\": 1, \"id\": 1, \"listener\": 0, \"scn\": \"7.3\"},"
+        "{\"name\": \"M2\", \"group\": 1, \"id\": 2, \"listener\": 1, \"scn\": \"7.3\"},"
+        "{\"name\": \"M3\", \"group\": 2, \"id\": 3, \"listener\": 2, \"scn\": \"5.1\"}]},"
+        " \"locator\": {\"members\": {\"M1\": {\"host\": \"127.0.0.1\", \"port\": \"@0\"},"
+        " \"M2\": {\"host\": \"127.0.0.1\", \"port\": \"@1\"}, \"M3\": {\"host\": \"127.0.0.1\", \"port\": \"@2\"}}}}";
+
+    velPeer sPeer;
+    ASSERT_TRUE( sPeer.start( { "--user", "U1=secret", "--state", "DOWN", "--rules", sRules, "--log", sLog,
+                                "--server", "DOWN", "--server", "DOWN", "--lp-service", "SVC=M1" }, true ) );
+    std::ofstream( sIni ) << "[CLUSTER]\nHOST=127.0.0.1\nPORT=" << sPeer.port()
+                          << "\nLOCATOR_DSN=LOCATOR\n[LOCATOR]\nHOST=127.0.0.1\nPORT=" << sPeer.locatorPort()
+                          << "\nSERVICE=SVC\n";
+
+    const char * sSavedIni    = getenv( "ODBCINI" );
+    const char * sSavedSysIni = getenv( "ODBCSYSINI" );
+    std::string  sKeptIni     = sSavedIni ? sSavedIni : "";
+    std::string  sKeptSysIni  = sSavedSysIni ? sSavedSysIni : "";
+    setenv( "ODBCINI", sIni.c_str(), 1 );
+    setenv( "ODBCSYSINI", sDir, 1 );
+
+    stlErrorStack sErrorStack;
+    stlRegionMem  sRegion;
+    stlDsoHandle  sLibrary = nullptr;
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    ASSERT_EQ( dtlInitialize(), STL_SUCCESS );
+    ASSERT_EQ( stlCreateRegionAllocator( &sRegion, ZTQ_REGION_INIT_SIZE, ZTQ_REGION_NEXT_SIZE, &sErrorStack ),
+               STL_SUCCESS );
+    ASSERT_EQ( ztqOpenDriver( "", &sLibrary, &sErrorStack ), STL_SUCCESS );
+    gZtqAdmin = STL_TRUE;
+    stlStrncpy( gZtqDsn, "CLUSTER", sizeof( gZtqDsn ) );
+    stlStrncpy( gZtqUserName, "U1", sizeof( gZtqUserName ) );
+    stlStrncpy( gZtqPassword, "secret", sizeof( gZtqPassword ) );
+
+    ztqCmdStartupTree sTree = { ZTQ_CMD_TYPE_STARTUP, ZTQ_STARTUP_PHASE_OPEN, ZTQ_STARTUP_OPEN_LOCAL,
+                                ZTQ_TARGET_CLUSTER };
+    testing::internal::CaptureStdout();
+    stlStatus sStatus = ztqCmdStartup( (ztqCmdTree *)&sTree, (stlChar *)"", &sRegion, &sErrorStack );
+    std::string sOut = testing::internal::GetCapturedStdout();
+    EXPECT_EQ( sStatus, STL_SUCCESS ) << LastMessage( &sErrorStack );
+    EXPECT_NE( sOut.find( "Startup success" ), std::string::npos ) << sOut;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    STL_IGNORE( ztqCloseDatabase( &sErrorStack ) );
+    STL_IGNORE( ztqCloseDriver( sLibrary, &sErrorStack ) );
+    STL_IGNORE( stlDestroyRegionAllocator( &sRegion ) );
+    gZtqAdmin = STL_FALSE;
+    gZtqDsn[0] = gZtqUserName[0] = gZtqPassword[0] = '\0';
+    if( sSavedIni != nullptr ) { setenv( "ODBCINI", sKeptIni.c_str(), 1 ); } else { unsetenv( "ODBCINI" ); }
+    if( sSavedSysIni != nullptr ) { setenv( "ODBCSYSINI", sKeptSysIni.c_str(), 1 ); } else { unsetenv( "ODBCSYSINI" ); }
+
+    /* connection, code, name, wire sid, sid, text, listener port; tab-separated */
+    std::map<int, std::map<std::string, int>> sCommands;
+    std::ifstream sLogFile( sLog );
+    for( std::string sLine; std::getline( sLogFile, sLine ); )
+    {
+        std::vector<std::string> sFields;
+        std::stringstream        sStream( sLine );
+        for( std::string sField; std::getline( sStream, sField, '\t' ); )
+        {
+            sFields.push_back( sField );
+        }
+        if( sFields.size() >= 7 )
+        {
+            sCommands[std::atoi( sFields.back().c_str() )][sFields[2]]++;
+        }
+    }
+    const int sMemberPorts[] = { sPeer.serverPort( 0 ), sPeer.serverPort( 1 ) };
+    sPeer.stop();
+    unlink( sRules.c_str() );
+    unlink( sLog.c_str() );
+    unlink( sIni.c_str() );
+    rmdir( sDir );
+
+    /* the other members: refused without STARTUP, then logged in WITH STARTUP for all three phases */
+    for( int sPort : sMemberPorts )
+    {
+        SCOPED_TRACE( sPort );
+        std::map<std::string, int> & sMember = sCommands[sPort];
+        EXPECT_EQ( sMember["Connect"], 2 );
+        EXPECT_EQ( sMember["Disconnect"], 1 );
+        EXPECT_EQ( sMember["ExecDirect"], 7 );   /* each phase its status, then MOUNT; RECOVER and the SCN; OPEN */
     }
 }
 
