@@ -361,7 +361,9 @@ void ztqReleaseParallelMembers( ztqParallelJobs * aJobs )
     stlErrorStack       sErrorStack;
     stlInt32            i;
 
+    /* leaving a member is not the command's outcome: nothing of it is shown */
     STL_INIT_ERROR_STACK( &sErrorStack );
+    ztqSetDiagCollector( &sErrorStack );
 
     for( i = 0; i < ztqGetParallelJobCount( aJobs ); i++ )
     {
@@ -370,6 +372,8 @@ void ztqReleaseParallelMembers( ztqParallelJobs * aJobs )
             ztqReleaseMember( sMember, &sErrorStack );
         }
     }
+
+    ztqSetDiagCollector( NULL );
 }
 
 stlStatus ztqShutdownCluster( ztqParallelJob * aJobs, stlInt32 aCount, stlErrorStack * aErrorStack )
