@@ -97,7 +97,7 @@ INT_EDGES = [0, 1, -1, 5, -5, 12345, -12345, 99999, 99950, 99949, 32767, -32768,
              999999999999999999, 1000000000000000000, 9007199254740993, -9007199254740993,
              9223372036854775807, -9223372036854775808, 9223372036854775805, 5000000000000000000]
 INT_TARGETS = [(3, 'NA'), (3, -2), (4, 1), (5, 0), (18, 0), (18, -1), (19, 0), (38, 0), (4, -1), (1, -18),
-               (2, -17), (20, 2), (10, 5), (38, 'NA'), (19, 'NA'), (1, 'NA'), (2, 4)]
+               (2, -17), (20, 2), (10, 5), (38, 'NA'), (19, 'NA'), (18, 'NA'), (16, 'NA'), (1, 'NA'), (2, 4)]
 int_values = []
 for t, bound in INT_RANGE.items():
     for v in INT_EDGES:
@@ -114,6 +114,16 @@ for t, v in int_values:
     for p, s in targets:
         add(t, source, pg_source, Decimal(v), 'NUMBER', p, s)
     add(t, source, pg_source, Decimal(v), rng.choice(list(INT_RANGE)), 'NA', 'NA')
+
+# integers to DOUBLE and REAL, each rounded once to the nearest (2^54 + 2^30 + 1
+# is where a detour through a double lands on a float's tie)
+for v in [2 ** 54 + 2 ** 30 + 1, -(2 ** 54 + 2 ** 30 + 1), 2 ** 53 + 1, 2 ** 63 - 1, -2 ** 63, 16777217, -16777217]:
+    source, pg_source = int_source('BIGINT', v)
+    for target in ('DOUBLE', 'REAL'):
+        add('BIGINT', source, pg_source, Decimal(v), target, 'NA', 'NA')
+for t, v in int_values[::4]:
+    source, pg_source = int_source(t, v)
+    add(t, source, pg_source, Decimal(v), rng.choice(['DOUBLE', 'REAL']), 'NA', 'NA')
 
 # NUMBER to the integer types, rounding half away from zero
 NUMBER_TO_INT_EDGES = ['12.5', '-12.5', '0.4', '0.5', '-0.5', '0.049', '2147483647.5', '2147483647.4',
