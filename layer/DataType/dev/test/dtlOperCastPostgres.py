@@ -215,7 +215,7 @@ for _ in range(600):
 # REAL to NUMBER: the layer rounds the float's exact value once to at most 6
 # digits and the target; PostgreSQL prints 6 digits with %.6g (half to even)
 # and rounds that text to the target again.  Cases where the two roundings
-# part are left out.
+# differ are left out.
 def real_case(x, p, s):
     d = Decimal(x)
     six = significant(d, 6, ROUND_HALF_EVEN)
@@ -255,9 +255,9 @@ for _ in range(400):
 # PostgreSQL converts the value cut to those digits.  Where the sum is one
 # exact integer times an exact power of ten it rounds once and the results
 # agree to the bit; elsewhere (digits beyond a double's 53 bits, a power
-# from the table) they may part by one unit in the last place.  PostgreSQL refuses
-# a value that becomes a float zero, the layer keeps it: values below
-# REAL's normal range are left out.
+# from the table) they may differ by one unit in the last place.
+# PostgreSQL refuses a value that becomes a float zero, the layer keeps it:
+# values below REAL's normal range are left out.
 def image_digits(d, count):
     """The value cut to its first count base-100 digits, as the integer
     those digits make and the power of ten of the last one."""
