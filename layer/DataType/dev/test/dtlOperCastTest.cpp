@@ -4,7 +4,6 @@
  * numbers, intervals, characters and binaries (Python's decimal as the
  * oracle of the NUMBER roundings, PostgreSQL of the numeric casts).
  */
-#include <cinttypes>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -687,7 +686,8 @@ std::string OracleAnswer( const std::string & aResult, dtlDataType aTarget )
         { "ERR12060", "OVERFLOW" }, { "ERR12075", "OVERFLOW" }, { "ERR12006", "INVALID" },
         { "ERR12059", "INVALID" },
     };
-    char sBits[24];
+    size_t sWidth = ( aTarget == DTL_TYPE_NATIVE_DOUBLE ) ? sizeof( stlFloat64 ) :
+                    ( aTarget == DTL_TYPE_NATIVE_REAL ) ? sizeof( stlFloat32 ) : 0;
 
     for( auto & sRefusal : sRefusals )
     {
@@ -696,21 +696,10 @@ std::string OracleAnswer( const std::string & aResult, dtlDataType aTarget )
             return sRefusal.second;
         }
     }
-    if( ( aResult.compare( 0, 3, "ERR" ) != 0 ) && ( aTarget == DTL_TYPE_NATIVE_DOUBLE ) &&
-        ( aResult.size() == sizeof( stlUInt64 ) ) )
+    if( ( sWidth > 0 ) && ( aResult.size() == sWidth ) && ( aResult.compare( 0, 3, "ERR" ) != 0 ) )
     {
-        stlUInt64 sValue;
-        memcpy( &sValue, aResult.data(), sizeof( sValue ) );
-        snprintf( sBits, sizeof( sBits ), "F%016" PRIX64, sValue );
-        return sBits;
-    }
-    if( ( aResult.compare( 0, 3, "ERR" ) != 0 ) && ( aTarget == DTL_TYPE_NATIVE_REAL ) &&
-        ( aResult.size() == sizeof( stlUInt32 ) ) )
-    {
-        stlUInt32 sValue;
-        memcpy( &sValue, aResult.data(), sizeof( sValue ) );
-        snprintf( sBits, sizeof( sBits ), "F%08" PRIX32, sValue );
-        return sBits;
+        /* the bits as one number: the bytes from the most significant (this machine is little-endian) */
+        return "F" + Hex( std::string( aResult.rbegin(), aResult.rend() ) );
     }
     return aResult;
 }
