@@ -3,6 +3,7 @@
  * 'YYYY-MM-DD HH24:MI:SS.FF6' and read back by it, beside glibc's strftime
  * (plus the fraction) and strptime.  Each side starts from its own stored
  * form: the image (microseconds from Julian day 0) here, a time_t there.
+ * Also the bare breakdown of an image into its fields beside gmtime_r.
  */
 #include <cstdio>
 #include <cstring>
@@ -218,3 +219,35 @@ static void BM_ParseTimestampValue( benchmark::State & aState )
     }
 }
 BENCHMARK( BM_ParseTimestampValue );
+
+/* Image -> year, month and day (and the time of day), as a fetch into a date structure does. */
+static void BM_DateBreakdown( benchmark::State & aState )
+{
+    const Samples & sSamples = GetSamples();
+    int             i = 0;
+
+    for( auto _ : aState )
+    {
+        stlInt32 sYear, sMonth, sDay, sHour, sMinute, sSecond;
+        dtlGetTimeInfoFromDate( &sSamples.mImage[i], &sYear, &sMonth, &sDay, &sHour, &sMinute, &sSecond, NULL );
+        benchmark::DoNotOptimize( sYear + sMonth + sDay + sHour + sMinute + sSecond );
+        i = ( i + 1 ) & ( Samples::COUNT - 1 );
+    }
+}
+BENCHMARK( BM_DateBreakdown );
+
+/* time_t -> gmtime_r, the same breakdown in glibc. */
+static void BM_DateBreakdownGmtime( benchmark::State & aState )
+{
+    const Samples & sSamples = GetSamples();
+    int             i = 0;
+
+    for( auto _ : aState )
+    {
+        struct tm sTm;
+        gmtime_r( &sSamples.mSeconds[i], &sTm );
+        benchmark::DoNotOptimize( sTm );
+        i = ( i + 1 ) & ( Samples::COUNT - 1 );
+    }
+}
+BENCHMARK( BM_DateBreakdownGmtime );

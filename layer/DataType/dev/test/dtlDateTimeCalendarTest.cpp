@@ -102,6 +102,71 @@ TEST( DateTimeCalendarTest, DatesAndIsoWeeksAgreeWithPythonOverTheWholeRange )
     EXPECT_GT( sChecked, 35000 );
 }
 
+/* The loop-free breakdown against the one it replaced, which divided by 1461 and 146097 step by step. */
+Ymd FormerJulianBreakdown( stlInt32 aJulian )
+{
+    stlUInt32 sJulian = (stlUInt32)aJulian + 32044;
+    stlUInt32 sQuad   = sJulian / 146097;
+    stlUInt32 sExtra  = ( sJulian - sQuad * 146097 ) * 4 + 3;
+    stlInt32  sYear;
+    Ymd       sDate;
+
+    sJulian += 60 + sQuad * 3 + sExtra / 146097;
+    sQuad   = sJulian / 1461;
+    sJulian -= sQuad * 1461;
+    sYear   = (stlInt32)( sJulian * 4 / 1461 );
+    sJulian = ( ( sYear != 0 ) ? ( ( sJulian + 305 ) % 365 ) : ( ( sJulian + 306 ) % 366 ) ) + 123;
+    sYear   += (stlInt32)( sQuad * 4 );
+    sDate.mYear  = sYear - 4800;
+    sQuad   = sJulian * 2141 / 65536;
+    sDate.mDay   = (stlInt32)( sJulian - 7834 * sQuad / 256 );
+    sDate.mMonth = (stlInt32)( ( sQuad + 10 ) % 12 + 1 );
+    return sDate;
+}
+
+TEST( DateTimeCalendarTest, EveryJulianDayBreaksDownAsTheFormerArithmeticDid )
+{
+    for( stlInt32 sJulian = 0; sJulian <= DTL_MAX_JULIAN_DAY; sJulian++ )
+    {
+        Ymd sDate;
+        Ymd sFormer = FormerJulianBreakdown( sJulian );
+        dtdJulianDate2Date( sJulian, &sDate.mYear, &sDate.mMonth, &sDate.mDay, NULL );
+        ASSERT_TRUE( sDate.mYear == sFormer.mYear && sDate.mMonth == sFormer.mMonth && sDate.mDay == sFormer.mDay )
+            << sJulian << ": " << sDate.mYear << "-" << sDate.mMonth << "-" << sDate.mDay;
+    }
+}
+
+/* The first and last day of every month from year 1 to 9999 against Python's datetime. */
+TEST( DateTimeCalendarTest, MonthEdgesOfEveryYearAgreeWithPython )
+{
+    const std::string sScript =
+        "import datetime\n"
+        "out = []\n"
+        "for y in range(1, 10000):\n"
+        "    for m in range(1, 13):\n"
+        "        first = datetime.date(y, m, 1)\n"
+        "        last = datetime.date(y, 12, 31) if m == 12 else datetime.date(y, m + 1, 1) - datetime.timedelta(1)\n"
+        "        for d in (first, last):\n"
+        "            out.append('%d %d %d %d' % (d.toordinal() + 1721425, d.year, d.month, d.day))\n"
+        "print('\\n'.join(out))\n";
+    std::string sOutput = RunPython( sScript );
+    long        sChecked = 0;
+
+    ASSERT_FALSE( sOutput.empty() ) << "python3 gave no output";
+
+    for( const auto & sLine : SplitLines( sOutput ) )
+    {
+        long sJd, sYear, sMonth, sDay;
+        ASSERT_EQ( sscanf( sLine[0].c_str(), "%ld %ld %ld %ld", &sJd, &sYear, &sMonth, &sDay ), 4 );
+        Ymd sDate;
+        dtdJulianDate2Date( (stlInt32)sJd, &sDate.mYear, &sDate.mMonth, &sDate.mDay, NULL );
+        ASSERT_TRUE( sDate.mYear == sYear && sDate.mMonth == sMonth && sDate.mDay == sDay )
+            << sJd << ": " << sDate.mYear << "-" << sDate.mMonth << "-" << sDate.mDay;
+        sChecked++;
+    }
+    EXPECT_EQ( sChecked, 9999L * 12 * 2 );
+}
+
 TEST( DateTimeCalendarTest, JulianDayLandmarks )
 {
     struct Case { stlInt32 mYear, mMonth, mDay, mJulian; };

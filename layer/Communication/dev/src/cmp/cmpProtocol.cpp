@@ -466,7 +466,27 @@ stlStatus cmpReadValue( cmlHandle                 * aHandle,
         STL_TRY_THROW( ( aValue->mValue != NULL ) && ( aValue->mBufferSize >= sLength ), RAMP_ERR_BUFFER );
     }
 
-    STL_TRY( cmpReadNBytes( aHandle, aCursor, aValue->mValue, sLength, aErrorStack ) == STL_SUCCESS );
+    if( STL_EXPECT_TRUE( ( sLength > 0 ) && ( aCursor->mEnd - aCursor->mPos >= sLength ) ) )
+    {
+        /* the fixed widths of the common number and date types as straight copies */
+        switch( sLength )
+        {
+            case 8:
+                memcpy( aValue->mValue, aCursor->mPos, 8 );
+                break;
+            case 4:
+                memcpy( aValue->mValue, aCursor->mPos, 4 );
+                break;
+            default:
+                memcpy( aValue->mValue, aCursor->mPos, sLength );
+                break;
+        }
+        aCursor->mPos += sLength;
+    }
+    else
+    {
+        STL_TRY( cmpReadNBytes( aHandle, aCursor, aValue->mValue, sLength, aErrorStack ) == STL_SUCCESS );
+    }
 
     if( ( sLength > 0 ) && ( cmpIsNativeOrder( aHandle ) == STL_FALSE ) )
     {

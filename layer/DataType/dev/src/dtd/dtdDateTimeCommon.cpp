@@ -226,32 +226,34 @@ stlInt32 dtdDate2JulianDate( stlInt32 aYear, stlInt32 aMonth, stlInt32 aDay )
     return (stlInt32)dtdJulianDate64( aYear, aMonth, aDay );
 }
 
+/*
+ * Days to the proleptic Gregorian calendar in straight-line integer
+ * arithmetic, without a branch: days are counted from 1 March -4800, the
+ * start of a 400-year cycle, and years start in March so that the leap
+ * day falls last.  Each quotient is a multiplication and a shift
+ * (Neri and Schneider's Euclidean affine forms).  Meant for days 0 to
+ * DTL_MAX_JULIAN_DAY.
+ */
 stlStatus dtdJulianDate2Date( stlInt32        aJulianDate,
                               stlInt32      * aYear,
                               stlInt32      * aMonth,
                               stlInt32      * aDay,
                               stlErrorStack * aErrorStack )
 {
-    stlUInt32 sJulian;
-    stlUInt32 sQuad;
-    stlUInt32 sExtra;
-    stlInt32  sYear;
+    stlUInt32 sQuarterDays = 4 * ( (stlUInt32)aJulianDate + 32044 ) + 3;
+    stlUInt32 sCentury     = sQuarterDays / 146097;
+    stlUInt32 sInCentury   = ( sQuarterDays % 146097 ) / 4;
+    stlUInt64 sProduct     = (stlUInt64)2939745 * ( 4 * sInCentury + 3 );
+    stlUInt32 sYearOfCent  = (stlUInt32)( sProduct >> 32 );
+    stlUInt32 sDayOfYear   = (stlUInt32)sProduct / 2939745 / 4;
+    stlUInt32 sMonthDay    = 2141 * sDayOfYear + 197913;
+    stlUInt32 sNextYear    = ( sDayOfYear >= 306 ) ? 1 : 0;
 
     (void)aErrorStack;
 
-    sJulian = (stlUInt32)aJulianDate + 32044;
-    sQuad   = sJulian / 146097;
-    sExtra  = ( sJulian - sQuad * 146097 ) * 4 + 3;
-    sJulian += 60 + sQuad * 3 + sExtra / 146097;
-    sQuad   = sJulian / 1461;
-    sJulian -= sQuad * 1461;
-    sYear   = (stlInt32)( sJulian * 4 / 1461 );
-    sJulian = ( ( sYear != 0 ) ? ( ( sJulian + 305 ) % 365 ) : ( ( sJulian + 306 ) % 366 ) ) + 123;
-    sYear   += (stlInt32)( sQuad * 4 );
-    *aYear  = sYear - 4800;
-    sQuad   = sJulian * 2141 / 65536;
-    *aDay   = (stlInt32)( sJulian - 7834 * sQuad / 256 );
-    *aMonth = (stlInt32)( ( sQuad + 10 ) % 12 + 1 );
+    *aYear  = (stlInt32)( 100 * sCentury + sYearOfCent + sNextYear ) - 4800;
+    *aMonth = (stlInt32)( ( sMonthDay >> 16 ) - 12 * sNextYear );
+    *aDay   = (stlInt32)( ( sMonthDay & 0xFFFF ) / 2141 + 1 );
 
     return STL_SUCCESS;
 }

@@ -294,7 +294,7 @@ stlStatus dtlGetTimeInfoFromDate( const dtlDateType * aDate,
                                   stlInt32          * aSecond,
                                   stlErrorStack     * aErrorStack )
 {
-    dtlExpTime sDtlExpTime = {};
+    dtlExpTime sDtlExpTime;   /* the breakdown sets every field read below */
 
     STL_TRY( dtdDate2dtlExpTime( dtdReadInt64( aDate ), &sDtlExpTime, aErrorStack ) == STL_SUCCESS );
 

@@ -48,6 +48,16 @@ const char * gFetchRules = R"({"statements": [
         {"name": "C_INTERVAL_DS", "type": "INTERVAL DAY TO SECOND"},
         {"name": "C_INTERVAL_HOUR", "type": "INTERVAL DAY TO SECOND", "interval": "HOUR", "precision": 3},
         {"name": "C_ROWID", "type": "ROWID"}]},
+    {"match": "SELECT COMMON CELLS", "columns": [{"name": "I", "type": "NATIVE_INTEGER"},
+        {"name": "D", "type": "NATIVE_DOUBLE"}, {"name": "V", "type": "VARCHAR", "precision": 10},
+        {"name": "DT", "type": "DATE"}],
+     "rows": [[-2147483648, -0.0, "a", {"raw": "0000000000000000"}],
+              [2147483647, 1.7976931348623157e308, "abcdefghi", "9999-12-31"],
+              [0, 5e-324, "abcdefghij", "2024-02-29"],
+              [null, null, null, null],
+              [1, 2.5, "x", {"raw": "ffffffffffffffff"}],
+              [2, 3.5, "y", {"raw": "7f7f7f7f7f7f7f7f"}],
+              [-1, 0.1, "z", "0001-01-01 23:59:59"]]},
     {"match": "SELECT NULLS", "columns": [{"name": "A", "type": "VARCHAR", "precision": 10}],
      "rows": [["x"], [null], ["z"]]},
     {"match": "SELECT LONG LABEL", "columns": [{"name": "A_RATHER_LONG_COLUMN_LABEL", "type": "VARCHAR", "precision": 10}],
@@ -358,6 +368,182 @@ TEST_F( FetchTest, TruncatedTextMarksTheRowWithInfo )
     EXPECT_EQ( SQLGetDiagField( SQL_HANDLE_STMT, mStmt, 1, SQL_DIAG_COLUMN_NUMBER, &sColumn, 0, NULL ), SQL_SUCCESS );
     EXPECT_EQ( sRow, 1 );
     EXPECT_EQ( sColumn, 1 );
+}
+
+/* What each row of SELECT COMMON CELLS gives in INTEGER, DOUBLE, CHAR(10) and DATE buffers. */
+struct CommonCellRow
+{
+    SQLUSMALLINT mStatus;
+    SQLINTEGER   mInt;
+    double       mDouble;
+    const char * mText;           /* nullptr: every cell NULL */
+    SQLLEN       mTextLength;
+    SQLSMALLINT  mYear;           /* 0: the date is refused */
+    SQLUSMALLINT mMonth;
+    SQLUSMALLINT mDay;
+};
+
+const CommonCellRow gCommonCells[] = {
+    { SQL_ROW_SUCCESS, INT32_MIN, -0.0, "a", 1, -4714, 11, 24 },
+    { SQL_ROW_SUCCESS, INT32_MAX, 1.7976931348623157e308, "abcdefghi", 9, 9999, 12, 31 },
+    { SQL_ROW_SUCCESS_WITH_INFO, 0, 5e-324, "abcdefghi", 10, 2024, 2, 29 },
+    { SQL_ROW_SUCCESS, 0, 0, nullptr, 0, 0, 0, 0 },
+    { SQL_ROW_ERROR, 1, 2.5, "x", 1, 0, 0, 0 },
+    { SQL_ROW_ERROR, 2, 3.5, "y", 1, 0, 0, 0 },
+    { SQL_ROW_SUCCESS, -1, 0.1, "z", 1, 1, 1, 1 },
+};
+constexpr int COMMON_CELL_ROWS = STL_ARRAY_SIZE( gCommonCells );
+
+/* The cells of one row as bound, in whichever layout. */
+struct CommonCells
+{
+    SQLINTEGER      mInt;
+    SQLLEN          mIntLength;
+    double          mDouble;
+    SQLLEN          mDoubleLength;
+    SQLCHAR         mText[10];
+    SQLLEN          mTextLength;
+    SQL_DATE_STRUCT mDate;
+    SQLLEN          mDateLength;
+};
+
+void ExpectCommonCells( const CommonCells & aCells, SQLUSMALLINT aStatus, int aRow )
+{
+    const CommonCellRow & sRow = gCommonCells[aRow];
+
+    SCOPED_TRACE( aRow + 1 );
+    EXPECT_EQ( aStatus, sRow.mStatus );
+    if( sRow.mText == nullptr )
+    {
+        EXPECT_EQ( aCells.mIntLength, SQL_NULL_DATA );
+        EXPECT_EQ( aCells.mDoubleLength, SQL_NULL_DATA );
+        EXPECT_EQ( aCells.mTextLength, SQL_NULL_DATA );
+        EXPECT_EQ( aCells.mDateLength, SQL_NULL_DATA );
+        return;
+    }
+    EXPECT_EQ( aCells.mInt, sRow.mInt );
+    EXPECT_EQ( aCells.mIntLength, 4 );
+    EXPECT_EQ( memcmp( &aCells.mDouble, &sRow.mDouble, sizeof( double ) ), 0 ) << aCells.mDouble;
+    EXPECT_EQ( aCells.mDoubleLength, 8 );
+    EXPECT_STREQ( (const char *)aCells.mText, sRow.mText );
+    EXPECT_EQ( aCells.mTextLength, sRow.mTextLength );
+    if( sRow.mYear != 0 )
+    {
+        EXPECT_EQ( aCells.mDate.year, sRow.mYear );
+        EXPECT_EQ( aCells.mDate.month, sRow.mMonth );
+        EXPECT_EQ( aCells.mDate.day, sRow.mDay );
+        EXPECT_EQ( aCells.mDateLength, 6 );
+    }
+}
+
+/* Row, column and SQLSTATE of every diagnostic record of the statement. */
+std::vector<std::string> RowDiagnostics( SQLHSTMT aStmt, SQLLEN aRowBase )
+{
+    std::vector<std::string> sRecords;
+    std::vector<DiagRecord>  sDiags = GetDiagRecords( SQL_HANDLE_STMT, aStmt );
+
+    for( size_t i = 0; i < sDiags.size(); i++ )
+    {
+        SQLLEN     sRow = 0;
+        SQLINTEGER sColumn = 0;
+        SQLGetDiagField( SQL_HANDLE_STMT, aStmt, (SQLSMALLINT)( i + 1 ), SQL_DIAG_ROW_NUMBER, &sRow, 0, NULL );
+        SQLGetDiagField( SQL_HANDLE_STMT, aStmt, (SQLSMALLINT)( i + 1 ), SQL_DIAG_COLUMN_NUMBER, &sColumn, 0, NULL );
+        sRecords.push_back( std::to_string( sRow + aRowBase ) + "/" + std::to_string( sColumn ) + " " +
+                            sDiags[i].mSqlState );
+    }
+    return sRecords;
+}
+
+const std::vector<std::string> gCommonCellDiagnostics = { "3/3 01004", "5/4 22007", "6/4 22007" };
+
+/* The commonest cells (INTEGER, DOUBLE, VARCHAR, DATE) at their edges, in both layouts and one by one. */
+TEST_F( FetchTest, CommonCellsAtTheirEdgesInEveryLayout )
+{
+    /* column-wise arrays */
+    {
+        SQLINTEGER      sInt[COMMON_CELL_ROWS];
+        double          sDouble[COMMON_CELL_ROWS];
+        SQLCHAR         sText[COMMON_CELL_ROWS][10];
+        SQL_DATE_STRUCT sDate[COMMON_CELL_ROWS];
+        SQLLEN          sLength[4][COMMON_CELL_ROWS];
+        SQLUSMALLINT    sStatus[COMMON_CELL_ROWS];
+
+        ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)(SQLULEN)COMMON_CELL_ROWS, 0 ),
+                   SQL_SUCCESS );
+        ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_ROW_STATUS_PTR, sStatus, 0 ), SQL_SUCCESS );
+        ASSERT_EQ( ExecDirect( "SELECT COMMON CELLS" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        ASSERT_EQ( SQLBindCol( mStmt, 1, SQL_C_SLONG, sInt, 0, sLength[0] ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindCol( mStmt, 2, SQL_C_DOUBLE, sDouble, 0, sLength[1] ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindCol( mStmt, 3, SQL_C_CHAR, sText, 10, sLength[2] ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindCol( mStmt, 4, SQL_C_TYPE_DATE, sDate, 0, sLength[3] ), SQL_SUCCESS );
+        EXPECT_EQ( SQLFetch( mStmt ), SQL_SUCCESS_WITH_INFO );
+        EXPECT_EQ( RowDiagnostics( mStmt, 0 ), gCommonCellDiagnostics );
+        for( int i = 0; i < COMMON_CELL_ROWS; i++ )
+        {
+            CommonCells sCells = { sInt[i], sLength[0][i], sDouble[i], sLength[1][i], {}, sLength[2][i], sDate[i],
+                                   sLength[3][i] };
+            memcpy( sCells.mText, sText[i], 10 );
+            ExpectCommonCells( sCells, sStatus[i], i );
+        }
+    }
+
+    /* row-wise, shifted one structure along by the bind offset */
+    {
+        CommonCells  sRows[COMMON_CELL_ROWS + 1];
+        SQLUSMALLINT sStatus[COMMON_CELL_ROWS];
+        SQLLEN       sOffset = sizeof( CommonCells );
+
+        FreshStatementInState( 1 );
+        ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)(SQLULEN)COMMON_CELL_ROWS, 0 ),
+                   SQL_SUCCESS );
+        ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_ROW_BIND_TYPE, (SQLPOINTER)sizeof( CommonCells ), 0 ),
+                   SQL_SUCCESS );
+        ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_ROW_BIND_OFFSET_PTR, &sOffset, 0 ), SQL_SUCCESS );
+        ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_ROW_STATUS_PTR, sStatus, 0 ), SQL_SUCCESS );
+        ASSERT_EQ( ExecDirect( "SELECT COMMON CELLS" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        ASSERT_EQ( SQLBindCol( mStmt, 1, SQL_C_SLONG, &sRows[0].mInt, 0, &sRows[0].mIntLength ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindCol( mStmt, 2, SQL_C_DOUBLE, &sRows[0].mDouble, 0, &sRows[0].mDoubleLength ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindCol( mStmt, 3, SQL_C_CHAR, sRows[0].mText, 10, &sRows[0].mTextLength ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindCol( mStmt, 4, SQL_C_TYPE_DATE, &sRows[0].mDate, 0, &sRows[0].mDateLength ), SQL_SUCCESS );
+        EXPECT_EQ( SQLFetch( mStmt ), SQL_SUCCESS_WITH_INFO );
+        EXPECT_EQ( RowDiagnostics( mStmt, 0 ), gCommonCellDiagnostics );
+        for( int i = 0; i < COMMON_CELL_ROWS; i++ )
+        {
+            ExpectCommonCells( sRows[i + 1], sStatus[i], i );
+        }
+    }
+
+    /* one row per fetch: a rowset of one failed row is the call's failure */
+    {
+        CommonCells              sRow;
+        SQLUSMALLINT             sStatus = 0;
+        std::vector<std::string> sDiagnostics;
+
+        FreshStatementInState( 1 );
+        ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_ROW_STATUS_PTR, &sStatus, 0 ), SQL_SUCCESS );
+        ASSERT_EQ( ExecDirect( "SELECT COMMON CELLS" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        ASSERT_EQ( SQLBindCol( mStmt, 1, SQL_C_SLONG, &sRow.mInt, 0, &sRow.mIntLength ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindCol( mStmt, 2, SQL_C_DOUBLE, &sRow.mDouble, 0, &sRow.mDoubleLength ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindCol( mStmt, 3, SQL_C_CHAR, sRow.mText, 10, &sRow.mTextLength ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindCol( mStmt, 4, SQL_C_TYPE_DATE, &sRow.mDate, 0, &sRow.mDateLength ), SQL_SUCCESS );
+        for( int i = 0; i < COMMON_CELL_ROWS; i++ )
+        {
+            SQLRETURN sReturn = SQLFetch( mStmt );
+            EXPECT_EQ( sReturn, ( gCommonCells[i].mStatus == SQL_ROW_ERROR ) ? SQL_ERROR :
+                                ( gCommonCells[i].mStatus == SQL_ROW_SUCCESS_WITH_INFO ) ? SQL_SUCCESS_WITH_INFO :
+                                SQL_SUCCESS ) << i + 1;
+            for( const std::string & sRecord : RowDiagnostics( mStmt, i ) )
+            {
+                sDiagnostics.push_back( sRecord );
+            }
+            if( sReturn != SQL_ERROR )
+            {
+                ExpectCommonCells( sRow, sStatus, i );
+            }
+        }
+        EXPECT_EQ( SQLFetch( mStmt ), SQL_NO_DATA );
+        EXPECT_EQ( sDiagnostics, gCommonCellDiagnostics );
+    }
 }
 
 TEST_F( FetchTest, NullWithoutIndicatorFailsOnlyItsRow )

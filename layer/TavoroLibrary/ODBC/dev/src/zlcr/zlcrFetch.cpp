@@ -243,25 +243,69 @@ static stlStatus zlcrRefill( zlcDbc * aDbc, zlsStmt * aStmt, stlInt64 aPosition,
     return STL_SUCCESS;
 }
 
+/* Columns whose cell addresses a rowset works out once; the rest are worked out per value. */
+#define ZLCR_PLANNED_COLUMNS  32
+
+/*
+ * Where a bound column's cells lie: row 1's cell and the step to the next
+ * row, for the data and the indicator.  A column bound as SQL_C_DEFAULT
+ * takes its type from its first value, so its cells are worked out per value.
+ */
+typedef struct zlcrCellTarget
+{
+    stlBool   mPlanned;
+    stlChar * mData;
+    stlInt64  mDataStep;
+    stlChar * mIndicator;        /* NULL: no StrLen_or_Ind buffer */
+    stlInt64  mIndicatorStep;
+} zlcrCellTarget;
+
+static void zlcrPlanCellTargets( zlsStmt * aStmt, zlcrCellTarget * aTargets )
+{
+    zldDesc    * sArd = aStmt->mCurArd;
+    zldDescRec * sRec = (zldDescRec *)zllRingGetFirst( &sArd->mRecRing );
+    stlInt32     i;
+
+    for( i = 0; i < ZLCR_PLANNED_COLUMNS; i++ )
+    {
+        aTargets[i].mPlanned = STL_FALSE;
+        if( sRec == NULL )
+        {
+            continue;
+        }
+        if( ( sRec->mDataPtr != NULL ) && ( sRec->mType != SQL_C_DEFAULT ) )
+        {
+            aTargets[i].mPlanned       = STL_TRUE;
+            aTargets[i].mData          = (stlChar *)zliGetDataBuffer( sArd, sRec, 1 );
+            aTargets[i].mDataStep      = (stlChar *)zliGetDataBuffer( sArd, sRec, 2 ) - aTargets[i].mData;
+            aTargets[i].mIndicator     = (stlChar *)zliGetIndicatorBuffer( sArd, sRec, 1 );
+            aTargets[i].mIndicatorStep = (stlChar *)zliGetIndicatorBuffer( sArd, sRec, 2 ) - aTargets[i].mIndicator;
+        }
+        sRec = (zldDescRec *)zllRingGetNext( &sArd->mRecRing, sRec );
+    }
+}
+
 /*
  * Converts the row at the cache index into row aRow of the bound buffers.
  * A conversion that fails marks the row; only a failed lookup fails the call.
  */
-static stlStatus zlcrConvertRow( zlsStmt       * aStmt,
-                                stlInt64        aRow,
-                                stlBool       * aWithInfo,
-                                stlBool       * aIsError,
-                                stlErrorStack * aErrorStack )
+static stlStatus zlcrConvertRow( zlsStmt              * aStmt,
+                                 const zlcrCellTarget * aTargets,
+                                 stlInt64               aRow,
+                                 stlBool              * aWithInfo,
+                                 stlBool              * aIsError,
+                                 stlErrorStack        * aErrorStack )
 {
-    zldDesc           * sArd = aStmt->mCurArd;
-    zldDescRec        * sRec = (zldDescRec *)zllRingGetFirst( &sArd->mRecRing );
-    zlcValueBlockNode * sNode = aStmt->mColumnBlocks;
-    dtlDataValue      * sValue;
-    void              * sData;
-    SQLLEN            * sIndicator;
-    stlInt64            sOffset;
-    SQLRETURN           sReturn;
-    stlInt32            sColumn = 1;
+    zldDesc              * sArd = aStmt->mCurArd;
+    zldDescRec           * sRec = (zldDescRec *)zllRingGetFirst( &sArd->mRecRing );
+    zlcValueBlockNode    * sNode = aStmt->mColumnBlocks;
+    const zlcrCellTarget * sTarget;
+    dtlDataValue         * sValue;
+    void                 * sData;
+    SQLLEN               * sIndicator;
+    stlInt64               sOffset;
+    SQLRETURN              sReturn;
+    stlInt32               sColumn = 1;
 
     *aWithInfo = STL_FALSE;
     *aIsError = STL_FALSE;
@@ -275,14 +319,23 @@ static stlStatus zlcrConvertRow( zlsStmt       * aStmt,
         }
 
         sValue = &sNode->mBlock->mValues[aStmt->mCacheIndex];
+        sTarget = ( sColumn <= ZLCR_PLANNED_COLUMNS ) ? &aTargets[sColumn - 1] : NULL;
 
-        if( sRec->mType == SQL_C_DEFAULT )
+        if( ( sTarget != NULL ) && ( sTarget->mPlanned == STL_TRUE ) )
         {
-            STL_TRY( zlrGetDefaultCType( aStmt, sValue, sNode, sRec, aErrorStack ) == STL_SUCCESS );
+            sData = sTarget->mData + ( aRow - 1 ) * sTarget->mDataStep;
+            sIndicator = ( sTarget->mIndicator == NULL ) ?
+                NULL : (SQLLEN *)( sTarget->mIndicator + ( aRow - 1 ) * sTarget->mIndicatorStep );
         }
-
-        sData = zliGetDataBuffer( sArd, sRec, aRow );
-        sIndicator = zliGetIndicatorBuffer( sArd, sRec, aRow );
+        else
+        {
+            if( sRec->mType == SQL_C_DEFAULT )
+            {
+                STL_TRY( zlrGetDefaultCType( aStmt, sValue, sNode, sRec, aErrorStack ) == STL_SUCCESS );
+            }
+            sData = zliGetDataBuffer( sArd, sRec, aRow );
+            sIndicator = zliGetIndicatorBuffer( sArd, sRec, aRow );
+        }
 
         if( sValue->mLength == 0 )
         {
@@ -300,6 +353,11 @@ static stlStatus zlcrConvertRow( zlsStmt       * aStmt,
         {
             STL_TRY( zlvGetSqlToCFunc( aStmt, sValue, sRec->mConciseType, &sRec->mSqlToCFunc,
                                        aErrorStack ) == STL_SUCCESS );
+        }
+
+        if( zlvConvertCommonCell( aStmt, sRec, sValue, sData, sIndicator ) == STL_TRUE )
+        {
+            continue;
         }
 
         sOffset = 0;
@@ -365,6 +423,8 @@ stlStatus zlcrFetch( zlcDbc        * aDbc,
     stlInt64 sResolved;
     stlInt64 i;
 
+    zlcrCellTarget sTargets[ZLCR_PLANNED_COLUMNS];
+
     *aNoData = STL_FALSE;
 
     zlrInitRowStatusArray( aStmt, aRowsetSize );
@@ -376,6 +436,8 @@ stlStatus zlcrFetch( zlcDbc        * aDbc,
         aStmt->mCacheIndex = STL_INT64_MAX;
         return STL_SUCCESS;
     }
+
+    zlcrPlanCellTargets( aStmt, sTargets );
 
     for( i = 1; ( i <= aRowsetSize ) && ( sEnded == STL_FALSE ); i++ )
     {
@@ -476,7 +538,7 @@ stlStatus zlcrFetch( zlcDbc        * aDbc,
         sRowError = STL_FALSE;
         if( ( aStmt->mRowStatus != CML_ROW_STATUS_DELETED ) && ( aStmt->mRetrieveData == SQL_RD_ON ) )
         {
-            STL_TRY( zlcrConvertRow( aStmt, i, &sRowInfo, &sRowError, aErrorStack ) == STL_SUCCESS );
+            STL_TRY( zlcrConvertRow( aStmt, sTargets, i, &sRowInfo, &sRowError, aErrorStack ) == STL_SUCCESS );
         }
 
         if( sRowError == STL_TRUE )

@@ -1394,4 +1394,92 @@ ZLV_DECLARE_C_TO_SQL( zlvCIntervalMinuteToSecondToSqlIntervalHourToMinute );
 ZLV_DECLARE_C_TO_SQL( zlvCIntervalMinuteToSecondToSqlIntervalHourToSecond );
 ZLV_DECLARE_C_TO_SQL( zlvCIntervalMinuteToSecondToSqlIntervalMinuteToSecond );
 
+/*
+ * The four commonest bound cells (INTEGER to SLONG, DOUBLE to DOUBLE,
+ * VARCHAR or CHAR to CHAR without a character set conversion, DATE to a
+ * date structure) written without the member's call, when the value is
+ * whole, well formed and fits: exactly what the member would write.
+ * STL_FALSE leaves everything untouched for the member, which also
+ * reports whatever made the cell uncommon.
+ */
+inline stlBool zlvConvertCommonCell( zlsStmt      * aStmt,
+                                     zldDescRec   * aArdRec,
+                                     dtlDataValue * aDataValue,
+                                     void         * aTargetValuePtr,
+                                     SQLLEN       * aIndicator )
+{
+    zlvSqlToCFunc     sFunc = aArdRec->mSqlToCFunc;
+    SQL_DATE_STRUCT * sDate;
+    dtlDateType       sImage;
+    stlInt64          sLength = aDataValue->mLength;
+    stlInt32          sYear;
+    stlInt32          sMonth;
+    stlInt32          sDay;
+    stlInt32          sHour;
+    stlInt32          sMinute;
+    stlInt32          sSecond;
+
+    if( aDataValue->mValue == NULL )
+    {
+        return STL_FALSE;
+    }
+
+    if( sFunc == zlvSqlIntegerToCSLong )
+    {
+        if( sLength != DTL_NATIVE_INTEGER_SIZE )
+        {
+            return STL_FALSE;
+        }
+        memcpy( aTargetValuePtr, aDataValue->mValue, DTL_NATIVE_INTEGER_SIZE );
+    }
+    else if( sFunc == zlvSqlDoubleToCDouble )
+    {
+        if( sLength != DTL_NATIVE_DOUBLE_SIZE )
+        {
+            return STL_FALSE;
+        }
+        memcpy( aTargetValuePtr, aDataValue->mValue, DTL_NATIVE_DOUBLE_SIZE );
+    }
+    else if( ( sFunc == zlvSqlVarCharToCChar ) || ( sFunc == zlvSqlCharToCChar ) )
+    {
+        /* the whole text and its terminator fit: nothing to cut at a character */
+        if( ( aStmt->mDbc->mConvertFuncVector.mConvertResultSetFunc != zlvNonConvertResultSet ) ||
+            ( aArdRec->mOctetLength <= sLength ) )
+        {
+            return STL_FALSE;
+        }
+        memcpy( aTargetValuePtr, aDataValue->mValue, sLength );
+        ( (stlChar *)aTargetValuePtr )[sLength] = '\0';
+    }
+    else if( sFunc == zlvSqlDateToCDate )
+    {
+        if( ( aDataValue->mType != DTL_TYPE_DATE ) || ( sLength != DTL_DATE_SIZE ) )
+        {
+            return STL_FALSE;
+        }
+        /* within the calendar the breakdown cannot fail and so pushes nothing */
+        memcpy( &sImage, aDataValue->mValue, DTL_DATE_SIZE );
+        if( ( sImage < 0 ) || ( sImage >= ( (stlInt64)DTL_MAX_JULIAN_DAY + 1 ) * DTL_USECS_PER_DAY ) )
+        {
+            return STL_FALSE;
+        }
+        (void)dtlGetTimeInfoFromDate( &sImage, &sYear, &sMonth, &sDay, &sHour, &sMinute, &sSecond, NULL );
+        sDate = (SQL_DATE_STRUCT *)aTargetValuePtr;
+        sDate->year  = (SQLSMALLINT)sYear;
+        sDate->month = (SQLUSMALLINT)sMonth;
+        sDate->day   = (SQLUSMALLINT)sDay;
+        sLength = ZLV_LENGTH_DATE;
+    }
+    else
+    {
+        return STL_FALSE;
+    }
+
+    if( aIndicator != NULL )
+    {
+        *aIndicator = sLength;
+    }
+    return STL_TRUE;
+}
+
 #endif /* _ZLV_CONVERT_H_ */
