@@ -155,6 +155,18 @@ static constexpr dtfDigitValueTable dtfMakeDigitValues()
 
 static constexpr dtfDigitValueTable gDtfDigitValue = dtfMakeDigitValues();
 
+#define DTF_BYTE_ONES  STL_UINT64_C( 0x0101010101010101 )
+
+/* Bit 7 of a byte set where a byte of aWord is outside the digit range of its sign. */
+static inline stlUInt64 dtfBadDigitBytes( stlUInt64 aWord, stlBool aIsPositive )
+{
+    stlUInt64 sLow = aWord & ( DTF_BYTE_ONES * 0x7F );
+
+    /* byte ranges 1..100 (positive) and 2..101: the low 7 bits plus these set bit 7 at a bound */
+    return ( aWord | ( sLow + DTF_BYTE_ONES * ( aIsPositive ? 0x1B : 0x1A ) ) |
+             ~( sLow + DTF_BYTE_ONES * ( aIsPositive ? 0x7F : 0x7E ) ) ) & ( DTF_BYTE_ONES * 0x80 );
+}
+
 typedef struct dtfNumericLimbs
 {
     stlBool   mIsZero;
@@ -200,11 +212,8 @@ static inline stlBool dtfLoadLimbs( const dtlDataValue * aValue, dtfNumericLimbs
     stlInt64         sLength = aValue->mLength;
     const stlUInt8 * sValues;
     stlUInt32        sBad = 0;
-    stlUInt32        sBadWord = 0;
+    stlUInt64        sBadWord = 0;
     stlUInt32        sWord;
-    stlUInt32        sLow;
-    stlUInt32        sAddLow;
-    stlUInt32        sAddHigh;
     stlInt32         sCount;
     stlInt32         sLast;
     stlInt32         i;
@@ -227,17 +236,13 @@ static inline stlBool dtfLoadLimbs( const dtlDataValue * aValue, dtfNumericLimbs
     aLimbs->mUnit = sLast;
     sValues = gDtfDigitValue.mRows[aLimbs->mIsPositive ? 1 : 0];
 
-    /* byte ranges 1..100 (positive) and 2..101: the low 7 bits plus these set bit 7 at a bound */
-    sAddLow = aLimbs->mIsPositive ? UINT32_C( 0x7F7F7F7F ) : UINT32_C( 0x7E7E7E7E );
-    sAddHigh = aLimbs->mIsPositive ? UINT32_C( 0x1B1B1B1B ) : UINT32_C( 0x1A1A1A1A );
-
     /* from the last byte back: whole limbs, then a top one */
     for( i = sCount; i >= DTF_NUMERIC_LIMB_DIGITS; i -= DTF_NUMERIC_LIMB_DIGITS )
     {
         /* four digit bytes in one word: checked, made digit values, paired, then joined */
         DTD_COPY_BYTES( &sWord, &sImage[i - 3], sizeof( sWord ) );
-        sLow = sWord & UINT32_C( 0x7F7F7F7F );
-        sBadWord |= ( sWord | ( sLow + sAddHigh ) | ~( sLow + sAddLow ) ) & UINT32_C( 0x80808080 );
+        /* the upper four bytes a digit byte of either sign */
+        sBadWord |= dtfBadDigitBytes( sWord | STL_UINT64_C( 0x0202020200000000 ), aLimbs->mIsPositive );
         sWord = aLimbs->mIsPositive ? ( sWord - UINT32_C( 0x01010101 ) ) : ( UINT32_C( 0x65656565 ) - sWord );
         sWord = ( sWord & UINT32_C( 0x00FF00FF ) ) * 100 + ( ( sWord >> 8 ) & UINT32_C( 0x00FF00FF ) );
         aLimbs->mLimbs[k++] = (stlUInt64)( sWord & 0xFFFF ) * 10000 + ( sWord >> 16 );
@@ -314,7 +319,6 @@ static inline stlBool dtfOutOfRange( stlInt32        aExponent,
  * through bytes stored and read back as words.
  */
 #define DTF_REGISTER_WORDS   4
-#define DTF_BYTE_ONES        STL_UINT64_C( 0x0101010101010101 )
 #define DTF_DIGIT_BIAS       156
 #define DTF_FINISH_LEAD      30    /* where the result rule puts the leading digit */
 
@@ -666,15 +670,9 @@ typedef struct dtfNumericShort
 static inline stlUInt64 dtfEightDigits( const stlUInt8 * aBytes, stlBool aIsPositive, stlUInt64 * aBad )
 {
     stlUInt64 sWord;
-    stlUInt64 sLow;
 
     DTD_COPY_BYTES( &sWord, aBytes, sizeof( sWord ) );
-    /* byte ranges 1..100 (positive) and 2..101: the low 7 bits plus these set bit 7 at a bound */
-    sLow = sWord & STL_UINT64_C( 0x7F7F7F7F7F7F7F7F );
-    *aBad |= ( sWord |
-               ( sLow + ( aIsPositive ? STL_UINT64_C( 0x1B1B1B1B1B1B1B1B ) : STL_UINT64_C( 0x1A1A1A1A1A1A1A1A ) ) ) |
-               ~( sLow + ( aIsPositive ? STL_UINT64_C( 0x7F7F7F7F7F7F7F7F ) : STL_UINT64_C( 0x7E7E7E7E7E7E7E7E ) ) ) ) &
-             STL_UINT64_C( 0x8080808080808080 );
+    *aBad |= dtfBadDigitBytes( sWord, aIsPositive );
     sWord = aIsPositive ? ( sWord - STL_UINT64_C( 0x0101010101010101 ) ) : ( STL_UINT64_C( 0x6565656565656565 ) - sWord );
     sWord = ( sWord & STL_UINT64_C( 0x00FF00FF00FF00FF ) ) * 100 + ( ( sWord >> 8 ) & STL_UINT64_C( 0x00FF00FF00FF00FF ) );
     sWord = ( sWord & STL_UINT64_C( 0x0000FFFF0000FFFF ) ) * 10000 +
@@ -856,16 +854,6 @@ static inline stlBool dtfAddShort( const dtlDataValue * aLeft,
                                    DTL_ERRCODE_NUMERIC_RESULT_OUT_OF_RANGE, aResult, aErrorStack );
     }
     return STL_TRUE;
-}
-
-/* Bit 7 of a byte set where a byte of aWord is outside the digit range of its sign. */
-static inline stlUInt64 dtfBadDigitBytes( stlUInt64 aWord, stlBool aIsPositive )
-{
-    stlUInt64 sLow = aWord & ( DTF_BYTE_ONES * 0x7F );
-
-    /* byte ranges 1..100 (positive) and 2..101: the low 7 bits plus these set bit 7 at a bound */
-    return ( aWord | ( sLow + DTF_BYTE_ONES * ( aIsPositive ? 0x1B : 0x1A ) ) |
-             ~( sLow + DTF_BYTE_ONES * ( aIsPositive ? 0x7F : 0x7E ) ) ) & ( DTF_BYTE_ONES * 0x80 );
 }
 
 /* The first aTake (1 to 7) digit bytes as the high bytes of a word, the first byte highest; aZero below them. */
