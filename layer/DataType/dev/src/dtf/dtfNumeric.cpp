@@ -970,6 +970,7 @@ static stlStatus dtfNumericAddOrSubtract( dtlDataValue  * aLeft,
     stlInt32           sUnit;
     stlUInt64          sSwap;
     stlUInt64          sWord;
+    stlBool            sIsNegative;
     stlInt32           w;
     stlStatus          sStatus;
 
@@ -1031,20 +1032,23 @@ static stlStatus dtfNumericAddOrSubtract( dtlDataValue  * aLeft,
     if( sLeft.mIsPositive == sRightPositive )
     {
         dtfRegisterAdd( &sLeft.mDigits, &sRight.mDigits, &sLeft.mDigits );
-        return dtfFinishRegister( sLeft.mIsPositive ? STL_FALSE : STL_TRUE, &sLeft.mDigits, sUnit,
-                                  DTL_ERRCODE_NUMERIC_RESULT_OUT_OF_RANGE, aResult, aErrorStack );
+        sIsNegative = !sLeft.mIsPositive;
     }
-    /* the bigger magnitude less the smaller, the two swapped by a mask rather than a branch */
-    sSwap = ( dtfRegisterCompare( &sLeft.mDigits, &sRight.mDigits ) < 0 ) ? ~STL_UINT64_C( 0 ) : 0;
-    for( w = 0; w < DTF_REGISTER_WORDS; w++ )
+    else
     {
-        sWord = ( sLeft.mDigits.mWords[w] ^ sRight.mDigits.mWords[w] ) & sSwap;
-        sLeft.mDigits.mWords[w] ^= sWord;
-        sRight.mDigits.mWords[w] ^= sWord;
+        /* the bigger magnitude less the smaller, the two swapped by a mask rather than a branch */
+        sSwap = ( dtfRegisterCompare( &sLeft.mDigits, &sRight.mDigits ) < 0 ) ? ~STL_UINT64_C( 0 ) : 0;
+        for( w = 0; w < DTF_REGISTER_WORDS; w++ )
+        {
+            sWord = ( sLeft.mDigits.mWords[w] ^ sRight.mDigits.mWords[w] ) & sSwap;
+            sLeft.mDigits.mWords[w] ^= sWord;
+            sRight.mDigits.mWords[w] ^= sWord;
+        }
+        dtfRegisterSubtract( &sLeft.mDigits, &sRight.mDigits, &sLeft.mDigits );
+        sIsNegative = ( sSwap != 0 ) ? !sRightPositive : !sLeft.mIsPositive;
     }
-    dtfRegisterSubtract( &sLeft.mDigits, &sRight.mDigits, &sLeft.mDigits );
-    return dtfFinishRegister( ( sSwap != 0 ) ? !sRightPositive : !sLeft.mIsPositive, &sLeft.mDigits, sUnit,
-                              DTL_ERRCODE_NUMERIC_RESULT_OUT_OF_RANGE, aResult, aErrorStack );
+    return dtfFinishRegister( sIsNegative, &sLeft.mDigits, sUnit, DTL_ERRCODE_NUMERIC_RESULT_OUT_OF_RANGE,
+                              aResult, aErrorStack );
 }
 
 stlStatus dtfNumericAddition( dtlDataValue  * aLeft,
