@@ -557,27 +557,39 @@ static inline stlStatus dtfFinishRegister( stlBool            aIsNegative,
 }
 
 /*
- * The result rule on limbs (least significant first, the last digit of
- * aLimbs[0] at exponent aUnit): the top six limbs, enough for the 21st
- * digit, go to a register for the common writer.
+ * The common result rule on limbs (least significant first, the last digit
+ * of aLimbs[0] at exponent aUnit; aLimbs has room for aCount + 1): cut to
+ * 20 significant digits, the 21st rounding half away from zero, trailing
+ * zeros dropped, the exponent checked.
  */
-#define DTF_FINISH_LIMBS  6
-
 static stlStatus dtfFinishLimbs( stlBool         aIsNegative,
-                                 const stlUInt64 * aLimbs,
+                                 stlUInt64     * aLimbs,
                                  stlInt32        aCount,
                                  stlInt32        aUnit,
                                  stlInt32        aOverflowCode,
                                  dtlDataValue  * aResult,
                                  stlErrorStack * aErrorStack )
 {
-    dtfDigitRegister sRegister;
-    stlUInt64        sPair;
-    stlUInt64        sTens;
-    stlUInt64        sLimb;
-    stlInt32         sTop = aCount - 1;
-    stlInt32         sBottom;
-    stlInt32         j;
+    stlUInt8 * sImage = (stlUInt8 *)aResult->mValue;
+    stlUInt64  sRound;
+    stlStatus  sStatus;
+    stlUInt32  sWord;
+    stlUInt32  sHigh;
+    stlUInt32  sLow;
+    stlInt32   sTop = aCount - 1;
+    stlInt32   sFirst = 0;
+    stlInt32   sLead;
+    stlInt32   sCut;
+    stlInt32   sPlace;
+    stlInt32   sTrail;
+    stlInt32   sSkip;
+    stlInt32   sBytes;
+    stlInt32   sPosition;
+    stlInt32   j;
+    stlInt32   sStart;
+    stlInt32   sEnd;
+    stlInt32   sExponent;
+    stlInt32   i;
 
     while( ( sTop >= 0 ) && ( aLimbs[sTop] == 0 ) )
     {
@@ -588,27 +600,82 @@ static stlStatus dtfFinishLimbs( stlBool         aIsNegative,
         dtfSetZero( aResult );
         return STL_SUCCESS;
     }
-    sBottom = sTop - ( DTF_FINISH_LIMBS - 1 );
-    sRegister.mWords[3] = 0;
-    for( j = 0; j < DTF_FINISH_LIMBS; j++ )
+
+    /* digit positions count from the last digit of aLimbs[0] */
+    sLead = DTF_NUMERIC_LIMB_DIGITS * sTop + dtfLimbDigits( aLimbs[sTop] ) - 1;
+    if( sLead >= DTF_NUMERIC_KEEP_DIGITS )
     {
-        sLimb = ( sBottom + j >= 0 ) ? aLimbs[sBottom + j] : 0;
-        /* four digits of a limb below 10^8: its halves below 10^4 in two lanes, each split by 100 at once */
-        sPair = ( ( sLimb / 10000 ) << 32 ) | ( sLimb % 10000 );
-        sTens = ( ( sPair * 5243 ) >> 19 ) & STL_UINT64_C( 0x0000007F0000007F );
-        sPair = ( sPair - sTens * 100 ) | ( sTens << 8 );
-        sPair = ( sPair & 0xFFFF ) | ( ( sPair >> 16 ) & 0xFFFF0000 );
-        if( ( j & 1 ) == 0 )
+        /* the last kept digit, and in its limb the places below it; the digit below it rounds */
+        sCut = sLead - DTF_NUMERIC_KEEP_DIGITS + 1;
+        sFirst = sCut / DTF_NUMERIC_LIMB_DIGITS;
+        sPlace = sCut % DTF_NUMERIC_LIMB_DIGITS;
+        /* a digit or a cut by multiplying up to a fixed divisor: no division by a variable */
+        sRound = aLimbs[( sCut - 1 ) / DTF_NUMERIC_LIMB_DIGITS] *
+            gDtfPow100[DTF_NUMERIC_LIMB_DIGITS - 1 - ( sCut - 1 ) % DTF_NUMERIC_LIMB_DIGITS] / 1000000 % 100;
+        aLimbs[sFirst] = aLimbs[sFirst] * gDtfPow100[DTF_NUMERIC_LIMB_DIGITS - sPlace] / DTF_NUMERIC_LIMB_BASE *
+            gDtfPow100[sPlace];
+        if( sRound >= 50 )
         {
-            sRegister.mWords[j >> 1] = sPair;
+            aLimbs[sFirst] += gDtfPow100[sPlace];
+            aLimbs[sTop + 1] = 0;
+            for( i = sFirst; aLimbs[i] >= DTF_NUMERIC_LIMB_BASE; i++ )
+            {
+                aLimbs[i] -= DTF_NUMERIC_LIMB_BASE;
+                aLimbs[i + 1]++;
+            }
+            if( aLimbs[sTop + 1] != 0 )
+            {
+                sTop++;
+            }
+            sLead = DTF_NUMERIC_LIMB_DIGITS * sTop + dtfLimbDigits( aLimbs[sTop] ) - 1;
+        }
+    }
+
+    /* trailing zeros: whole limbs, then digits of the lowest limb kept */
+    while( aLimbs[sFirst] == 0 )
+    {
+        sFirst++;
+    }
+    sTrail = ( aLimbs[sFirst] % 1000000 == 0 ) ? 3 :
+             ( ( aLimbs[sFirst] % 10000 == 0 ) ? 2 : ( ( aLimbs[sFirst] % 100 == 0 ) ? 1 : 0 ) );
+
+    sExponent = aUnit + sLead;
+    if( dtfOutOfRange( sExponent, aOverflowCode, aResult, aErrorStack, &sStatus ) == STL_TRUE )
+    {
+        return sStatus;
+    }
+
+    sStart = DTF_NUMERIC_LIMB_DIGITS - 1 - ( sLead % DTF_NUMERIC_LIMB_DIGITS );    /* the top limb's leading zeros */
+    sEnd = DTF_NUMERIC_LIMB_DIGITS * ( sTop - sFirst + 1 ) - sTrail;
+    sImage[0] = aIsNegative ? (stlUInt8)( DTL_NUMERIC_MAX_EXPONENT - sExponent ) :
+                              (stlUInt8)( 0x80 | ( sExponent + DTL_NUMERIC_EXPONENT_BIAS ) );
+
+    /* every limb from the top down as four digit bytes in the result's encoding, stored straight into the image */
+    sPosition = 1;
+    for( i = sTop; i >= sFirst; i-- )
+    {
+        sHigh = (stlUInt32)aLimbs[i] / 10000;
+        sLow = (stlUInt32)aLimbs[i] - sHigh * 10000;
+        sWord = ( sHigh / 100 ) | ( ( sHigh % 100 ) << 8 ) | ( ( sLow / 100 ) << 16 ) | ( ( sLow % 100 ) << 24 );
+        sWord = aIsNegative ? ( UINT32_C( 0x65656565 ) - sWord ) : ( sWord + UINT32_C( 0x01010101 ) );
+        sSkip = ( i == sTop ) ? sStart : 0;
+        sWord >>= 8 * sSkip;
+        sBytes = STL_MIN( DTF_NUMERIC_LIMB_DIGITS - sSkip, 1 + sEnd - sStart - sPosition );
+        if( sBytes == DTF_NUMERIC_LIMB_DIGITS )
+        {
+            DTD_COPY_BYTES( &sImage[sPosition], &sWord, sizeof( sWord ) );
         }
         else
         {
-            sRegister.mWords[j >> 1] |= sPair << 32;
+            for( j = 0; j < sBytes; j++ )
+            {
+                sImage[sPosition + j] = (stlUInt8)( sWord >> ( 8 * j ) );
+            }
         }
+        sPosition += sBytes;
     }
-    return dtfFinishRegister( aIsNegative, &sRegister, aUnit + DTF_NUMERIC_LIMB_DIGITS * sBottom,
-                              aOverflowCode, aResult, aErrorStack );
+    aResult->mLength = 1 + sEnd - sStart;
+    return STL_SUCCESS;
 }
 
 /*
