@@ -132,7 +132,6 @@ static void dtfCopyImage( const dtlDataValue * aValue, stlBool aIsZero, stlBool 
 static_assert( __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a written limb's first digit byte is its word's low byte" );
 
 #define DTF_NUMERIC_IMAGE_LIMBS    6     /* 20 digits that may start anywhere in a limb */
-#define DTF_NUMERIC_POSITION_BIAS  88    /* a multiple of four; the lowest digit stands at exponent -84 */
 
 /* Digit value of a stored byte by sign bit; bytes outside the sign's range carry DTF_INVALID_DIGIT. */
 #define DTF_INVALID_DIGIT  0x80
@@ -155,6 +154,18 @@ static constexpr dtfDigitValueTable dtfMakeDigitValues()
 }
 
 static constexpr dtfDigitValueTable gDtfDigitValue = dtfMakeDigitValues();
+
+#define DTF_BYTE_ONES  STL_UINT64_C( 0x0101010101010101 )
+
+/* Bit 7 of a byte set where a byte of aWord is outside the digit range of its sign. */
+static inline stlUInt64 dtfBadDigitBytes( stlUInt64 aWord, stlBool aIsPositive )
+{
+    stlUInt64 sLow = aWord & ( DTF_BYTE_ONES * 0x7F );
+
+    /* byte ranges 1..100 (positive) and 2..101: the low 7 bits plus these set bit 7 at a bound */
+    return ( aWord | ( sLow + DTF_BYTE_ONES * ( aIsPositive ? 0x1B : 0x1A ) ) |
+             ~( sLow + DTF_BYTE_ONES * ( aIsPositive ? 0x7F : 0x7E ) ) ) & ( DTF_BYTE_ONES * 0x80 );
+}
 
 typedef struct dtfNumericLimbs
 {
@@ -191,27 +202,20 @@ static inline stlUInt64 dtfDigitRun( const stlUInt8 * aValues, const stlUInt8 * 
 
 /*
  * Reads an image into limbs, a limb's digits from the bytes through the
- * table that checks them.  With aOnGrid the limbs start at exponents that
- * are multiples of four, so two operands' limbs line up for a sum;
- * otherwise the last digit ends the first limb.  STL_FALSE for an image the
- * general decoder refuses (length, a lone byte, a digit byte outside its
- * sign's range).
+ * table that checks them; the last digit ends the first limb.  STL_FALSE
+ * for an image the general decoder refuses (length, a lone byte, a digit
+ * byte outside its sign's range).
  */
-static inline stlBool dtfLoadLimbs( const dtlDataValue * aValue, stlBool aOnGrid, dtfNumericLimbs * aLimbs )
+static inline stlBool dtfLoadLimbs( const dtlDataValue * aValue, dtfNumericLimbs * aLimbs )
 {
     const stlUInt8 * sImage = (const stlUInt8 *)aValue->mValue;
     stlInt64         sLength = aValue->mLength;
     const stlUInt8 * sValues;
     stlUInt32        sBad = 0;
-    stlUInt32        sBadWord = 0;
+    stlUInt64        sBadWord = 0;
     stlUInt32        sWord;
-    stlUInt32        sLow;
-    stlUInt32        sAddLow;
-    stlUInt32        sAddHigh;
     stlInt32         sCount;
     stlInt32         sLast;
-    stlInt32         sPad;
-    stlInt32         sTake;
     stlInt32         i;
     stlInt32         k = 0;
 
@@ -229,28 +233,16 @@ static inline stlBool dtfLoadLimbs( const dtlDataValue * aValue, stlBool aOnGrid
 
     sCount = (stlInt32)sLength - 1;
     sLast = dtlNumericExponent( sImage[0] ) - sCount + 1;
-    sPad = aOnGrid ? ( ( sLast + DTF_NUMERIC_POSITION_BIAS ) & 3 ) : 0;
-    aLimbs->mUnit = sLast - sPad;
+    aLimbs->mUnit = sLast;
     sValues = gDtfDigitValue.mRows[aLimbs->mIsPositive ? 1 : 0];
 
-    /* byte ranges 1..100 (positive) and 2..101: the low 7 bits plus these set bit 7 at a bound */
-    sAddLow = aLimbs->mIsPositive ? UINT32_C( 0x7F7F7F7F ) : UINT32_C( 0x7E7E7E7E );
-    sAddHigh = aLimbs->mIsPositive ? UINT32_C( 0x1B1B1B1B ) : UINT32_C( 0x1A1A1A1A );
-
-    /* from the last byte back: a first limb that holds its digits sPad places up, whole limbs, a top one */
-    i = sCount;
-    if( sPad != 0 )
-    {
-        sTake = STL_MIN( DTF_NUMERIC_LIMB_DIGITS - sPad, i );
-        aLimbs->mLimbs[k++] = dtfDigitRun( sValues, &sImage[i - sTake + 1], sTake, &sBad ) * gDtfPow100[sPad];
-        i -= sTake;
-    }
-    for( ; i >= DTF_NUMERIC_LIMB_DIGITS; i -= DTF_NUMERIC_LIMB_DIGITS )
+    /* from the last byte back: whole limbs, then a top one */
+    for( i = sCount; i >= DTF_NUMERIC_LIMB_DIGITS; i -= DTF_NUMERIC_LIMB_DIGITS )
     {
         /* four digit bytes in one word: checked, made digit values, paired, then joined */
         DTD_COPY_BYTES( &sWord, &sImage[i - 3], sizeof( sWord ) );
-        sLow = sWord & UINT32_C( 0x7F7F7F7F );
-        sBadWord |= ( sWord | ( sLow + sAddHigh ) | ~( sLow + sAddLow ) ) & UINT32_C( 0x80808080 );
+        /* the upper four bytes a digit byte of either sign */
+        sBadWord |= dtfBadDigitBytes( sWord | STL_UINT64_C( 0x0202020200000000 ), aLimbs->mIsPositive );
         sWord = aLimbs->mIsPositive ? ( sWord - UINT32_C( 0x01010101 ) ) : ( UINT32_C( 0x65656565 ) - sWord );
         sWord = ( sWord & UINT32_C( 0x00FF00FF ) ) * 100 + ( ( sWord >> 8 ) & UINT32_C( 0x00FF00FF ) );
         aLimbs->mLimbs[k++] = (stlUInt64)( sWord & 0xFFFF ) * 10000 + ( sWord >> 16 );
@@ -270,13 +262,12 @@ static inline stlBool dtfLoadLimbs( const dtlDataValue * aValue, stlBool aOnGrid
 }
 
 static stlStatus dtfReadLimbs( const dtlDataValue * aValue,
-                               stlBool              aOnGrid,
                                dtfNumericLimbs    * aLimbs,
                                stlErrorStack      * aErrorStack )
 {
     dtfNumericOperand sOperand;
 
-    if( dtfLoadLimbs( aValue, aOnGrid, aLimbs ) == STL_TRUE )
+    if( dtfLoadLimbs( aValue, aLimbs ) == STL_TRUE )
     {
         return STL_SUCCESS;
     }
@@ -316,6 +307,253 @@ static inline stlBool dtfOutOfRange( stlInt32        aExponent,
         return STL_TRUE;
     }
     return STL_FALSE;
+}
+
+/*
+ * The digit register: 32 base-100 digits, one a byte, the digit at index i
+ * in byte i % 8 of word i / 8 (least significant first).  Sums and
+ * differences run on it as whole words: each digit byte of one side
+ * carries a bias of 156, so a digit sum of 100 or more carries out of its
+ * byte by plain binary addition, and the bytes that did not carry take the
+ * bias back.  It is built and taken apart in machine words only, never
+ * through bytes stored and read back as words.
+ */
+#define DTF_REGISTER_WORDS   4
+#define DTF_DIGIT_BIAS       156
+#define DTF_FINISH_LEAD      30    /* where the result rule puts the leading digit */
+
+typedef struct dtfDigitRegister
+{
+    stlUInt64 mWords[DTF_REGISTER_WORDS];
+} dtfDigitRegister;
+
+/* A + B into aSum (which may be either); no carry leaves the top byte. */
+static inline void dtfRegisterAdd( const dtfDigitRegister * aA, const dtfDigitRegister * aB, dtfDigitRegister * aSum )
+{
+    stlUInt64 sCarry = 0;
+    stlUInt64 sBiased;
+    stlUInt64 sPart;
+    stlUInt64 sWord;
+    stlUInt64 sCarryOut;
+    stlUInt64 sCarried;
+    stlInt32  w;
+
+    for( w = 0; w < DTF_REGISTER_WORDS; w++ )
+    {
+        sBiased = aA->mWords[w] + DTF_BYTE_ONES * DTF_DIGIT_BIAS;
+        sPart = sBiased + aB->mWords[w];
+        sWord = sPart + sCarry;
+        sCarryOut = (stlUInt64)( ( sPart < sBiased ) | ( sWord < sPart ) );
+        /* bit 8k of the carry trace is the carry into byte k: shifted down, the carry out of byte k */
+        sCarried = ( ( ( sBiased ^ aB->mWords[w] ^ sWord ) >> 8 ) | ( sCarryOut << 56 ) ) & DTF_BYTE_ONES;
+        aSum->mWords[w] = sWord - ( sCarried ^ DTF_BYTE_ONES ) * DTF_DIGIT_BIAS;
+        sCarry = sCarryOut;
+    }
+}
+
+/* A - B into aDifference where A >= B: a byte that borrowed holds 156 too many. */
+static inline void dtfRegisterSubtract( const dtfDigitRegister * aA,
+                                        const dtfDigitRegister * aB,
+                                        dtfDigitRegister       * aDifference )
+{
+    stlUInt64 sBorrow = 0;
+    stlUInt64 sPart;
+    stlUInt64 sWord;
+    stlUInt64 sBorrowOut;
+    stlUInt64 sBorrowed;
+    stlInt32  w;
+
+    for( w = 0; w < DTF_REGISTER_WORDS; w++ )
+    {
+        sPart = aA->mWords[w] - aB->mWords[w];
+        sWord = sPart - sBorrow;
+        sBorrowOut = (stlUInt64)( ( aA->mWords[w] < aB->mWords[w] ) | ( sPart < sBorrow ) );
+        sBorrowed = ( ( ( aA->mWords[w] ^ aB->mWords[w] ^ sWord ) >> 8 ) | ( sBorrowOut << 56 ) ) & DTF_BYTE_ONES;
+        aDifference->mWords[w] = sWord - sBorrowed * DTF_DIGIT_BIAS;
+        sBorrow = sBorrowOut;
+    }
+}
+
+/* -1, 0 or 1 as A is below, equal to or above B. */
+static inline stlInt32 dtfRegisterCompare( const dtfDigitRegister * aA, const dtfDigitRegister * aB )
+{
+    stlInt32 w;
+
+    for( w = DTF_REGISTER_WORDS - 1; w >= 0; w-- )
+    {
+        if( aA->mWords[w] != aB->mWords[w] )
+        {
+            return ( aA->mWords[w] < aB->mWords[w] ) ? -1 : 1;
+        }
+    }
+    return 0;
+}
+
+/* Index of the highest digit that is not zero; -1 for zero. */
+static inline stlInt32 dtfRegisterLead( const dtfDigitRegister * aRegister )
+{
+    stlInt32 w;
+
+    for( w = DTF_REGISTER_WORDS - 1; w >= 0; w-- )
+    {
+        if( aRegister->mWords[w] != 0 )
+        {
+            return 8 * w + ( 63 - __builtin_clzll( aRegister->mWords[w] ) ) / 8;
+        }
+    }
+    return -1;
+}
+
+/* The 64 bits of the four words from bit aBit (0 to 192) up, without indexing the words by a variable. */
+static inline stlUInt64 dtfRegisterBits( const dtfDigitRegister * aRegister, stlInt32 aBit )
+{
+    stlUInt64 sLow;
+    stlUInt64 sHigh;
+    stlInt32  sWord = aBit >> 6;
+    stlInt32  sShift = aBit & 63;
+
+    sLow = ( sWord == 0 ) ? aRegister->mWords[0] : ( sWord == 1 ) ? aRegister->mWords[1] :
+           ( sWord == 2 ) ? aRegister->mWords[2] : aRegister->mWords[3];
+    sHigh = ( sWord == 0 ) ? aRegister->mWords[1] : ( sWord == 1 ) ? aRegister->mWords[2] :
+            ( sWord == 2 ) ? aRegister->mWords[3] : 0;
+    /* two shifts for the high word, so that a shift of 0 needs no case of its own */
+    return ( sLow >> sShift ) | ( ( sHigh << 1 ) << ( 63 - sShift ) );
+}
+
+/*
+ * Moves the digits aPlaces up (down when negative).  Digits moved out at
+ * the bottom that are not all zero leave a 1 in the lowest byte: every
+ * difference keeps its digits above that byte exact.
+ */
+static inline void dtfRegisterShift( dtfDigitRegister * aRegister, stlInt32 aPlaces )
+{
+    dtfDigitRegister sFrom = *aRegister;
+    stlUInt64        sBelow;
+    stlInt32         sBits = 8 * aPlaces;
+    stlInt32         sWhole;
+    stlInt32         sPart;
+
+    if( sBits >= 0 )
+    {
+        /* whole words up, then the bits within them */
+        sWhole = sBits >> 6;
+        sPart = sBits & 63;
+        aRegister->mWords[3] = ( sWhole == 0 ) ? sFrom.mWords[3] : ( sWhole == 1 ) ? sFrom.mWords[2] :
+                               ( sWhole == 2 ) ? sFrom.mWords[1] : sFrom.mWords[0];
+        aRegister->mWords[2] = ( sWhole == 0 ) ? sFrom.mWords[2] : ( sWhole == 1 ) ? sFrom.mWords[1] :
+                               ( sWhole == 2 ) ? sFrom.mWords[0] : 0;
+        aRegister->mWords[1] = ( sWhole == 0 ) ? sFrom.mWords[1] : ( sWhole == 1 ) ? sFrom.mWords[0] : 0;
+        aRegister->mWords[0] = ( sWhole == 0 ) ? sFrom.mWords[0] : 0;
+        aRegister->mWords[3] = ( aRegister->mWords[3] << sPart ) | ( ( aRegister->mWords[2] >> 1 ) >> ( 63 - sPart ) );
+        aRegister->mWords[2] = ( aRegister->mWords[2] << sPart ) | ( ( aRegister->mWords[1] >> 1 ) >> ( 63 - sPart ) );
+        aRegister->mWords[1] = ( aRegister->mWords[1] << sPart ) | ( ( aRegister->mWords[0] >> 1 ) >> ( 63 - sPart ) );
+        aRegister->mWords[0] = aRegister->mWords[0] << sPart;
+        return;
+    }
+
+    sBits = -sBits;
+    sWhole = sBits >> 6;
+    sPart = sBits & 63;
+    sBelow = ( ( sWhole >= 1 ) ? sFrom.mWords[0] : 0 ) | ( ( sWhole >= 2 ) ? sFrom.mWords[1] : 0 ) |
+             ( ( sWhole >= 3 ) ? sFrom.mWords[2] : 0 ) |
+             ( dtfRegisterBits( &sFrom, 64 * sWhole ) & ( ( STL_UINT64_C( 1 ) << sPart ) - 1 ) );
+    aRegister->mWords[0] = dtfRegisterBits( &sFrom, sBits ) | ( ( sBelow != 0 ) ? 1 : 0 );
+    aRegister->mWords[1] = ( sBits < 192 ) ? dtfRegisterBits( &sFrom, sBits + 64 ) : 0;
+    aRegister->mWords[2] = ( sBits < 128 ) ? dtfRegisterBits( &sFrom, sBits + 128 ) : 0;
+    aRegister->mWords[3] = ( sBits < 64 ) ? ( sFrom.mWords[3] >> sPart ) : 0;
+}
+
+/*
+ * The result rule on a register whose digit at index 0 stands at exponent
+ * aUnit and whose leading digit is at most at index DTF_FINISH_LEAD: cut
+ * to 20 significant digits, the 21st rounding half away from zero,
+ * trailing zeros dropped, the exponent checked, the image written.
+ */
+static inline stlStatus dtfFinishRegister( stlBool            aIsNegative,
+                                    dtfDigitRegister * aRegister,
+                                    stlInt32           aUnit,
+                                    stlInt32           aOverflowCode,
+                                    dtlDataValue     * aResult,
+                                    stlErrorStack    * aErrorStack )
+{
+    stlUInt8       * sImage = (stlUInt8 *)aResult->mValue;
+    dtfDigitRegister sOne = { { 0, 0, 0, 0 } };
+    stlUInt64        sWord;
+    stlUInt32        sHalf;
+    stlStatus        sStatus;
+    stlInt32         sLead = dtfRegisterLead( aRegister );
+    stlInt32         sExponent;
+    stlInt32         sTrail;
+    stlInt32         sCount;
+    stlInt32         sTop;
+    stlInt32         w;
+
+    if( sLead < 0 )
+    {
+        dtfSetZero( aResult );
+        return STL_SUCCESS;
+    }
+    /* the lead to index 30: digits kept at 30..11, the one at 10 rounds */
+    dtfRegisterShift( aRegister, DTF_FINISH_LEAD - sLead );
+    aUnit -= DTF_FINISH_LEAD - sLead;
+    sExponent = aUnit + DTF_FINISH_LEAD;
+    sHalf = (stlUInt32)( aRegister->mWords[1] >> 16 ) & 0xFF;
+    aRegister->mWords[0] = 0;
+    aRegister->mWords[1] &= ~STL_UINT64_C( 0xFFFFFF );
+    /* added whether it rounds up or not: a 1 or a 0, without a branch that guesses wrong half the time */
+    sOne.mWords[1] = (stlUInt64)( sHalf >= 50 ) << 24;
+    dtfRegisterAdd( aRegister, &sOne, aRegister );
+    sExponent += ( ( aRegister->mWords[3] >> 56 ) != 0 ) ? 1 : 0;
+    sTop = DTF_FINISH_LEAD + sExponent - ( aUnit + DTF_FINISH_LEAD );
+    /* the lowest digit kept that is not zero: the lead is, so some word from 1 up is not zero */
+    sTrail = ( aRegister->mWords[1] != 0 ) ? 8 + __builtin_ctzll( aRegister->mWords[1] ) / 8 :
+             ( aRegister->mWords[2] != 0 ) ? 16 + __builtin_ctzll( aRegister->mWords[2] ) / 8 :
+             24 + __builtin_ctzll( aRegister->mWords[3] ) / 8;
+
+    if( dtfOutOfRange( sExponent, aOverflowCode, aResult, aErrorStack, &sStatus ) == STL_TRUE )
+    {
+        return sStatus;
+    }
+
+    /* the digits in the result's encoding, each written word taken straight from the register */
+    for( w = 0; w < DTF_REGISTER_WORDS; w++ )
+    {
+        aRegister->mWords[w] = aIsNegative ? ( DTF_BYTE_ONES * 101 - aRegister->mWords[w] ) :
+                                             ( aRegister->mWords[w] + DTF_BYTE_ONES );
+    }
+    sCount = sTop - sTrail + 1;
+    sImage[0] = aIsNegative ? (stlUInt8)( DTL_NUMERIC_MAX_EXPONENT - sExponent ) :
+                              (stlUInt8)( 0x80 | ( sExponent + DTL_NUMERIC_EXPONENT_BIAS ) );
+    sImage++;
+    /* image byte j holds the digit at index sTop - j; a run of k bytes from byte j is a word from index sTop - j - k + 1 */
+    if( sCount >= 8 )
+    {
+        sWord = __builtin_bswap64( dtfRegisterBits( aRegister, 8 * ( sTop - 7 ) ) );
+        DTD_COPY_BYTES( sImage, &sWord, 8 );
+        if( sCount > 16 )
+        {
+            sWord = __builtin_bswap64( dtfRegisterBits( aRegister, 8 * ( sTop - 15 ) ) );
+            DTD_COPY_BYTES( sImage + 8, &sWord, 8 );
+        }
+        sWord = __builtin_bswap64( dtfRegisterBits( aRegister, 8 * ( sTop - sCount + 1 ) ) );
+        DTD_COPY_BYTES( sImage + sCount - 8, &sWord, 8 );
+    }
+    else if( sCount >= 4 )
+    {
+        stlUInt32 sHead = __builtin_bswap32( (stlUInt32)dtfRegisterBits( aRegister, 8 * ( sTop - 3 ) ) );
+        stlUInt32 sTail = __builtin_bswap32( (stlUInt32)dtfRegisterBits( aRegister, 8 * ( sTop - sCount + 1 ) ) );
+        DTD_COPY_BYTES( sImage, &sHead, 4 );
+        DTD_COPY_BYTES( sImage + sCount - 4, &sTail, 4 );
+    }
+    else
+    {
+        sWord = dtfRegisterBits( aRegister, 8 * ( sTop - sCount + 1 ) );
+        sImage[sCount - 1] = (stlUInt8)sWord;
+        sImage[sCount >> 1] = (stlUInt8)( sWord >> ( 8 * ( sCount - 1 - ( sCount >> 1 ) ) ) );
+        sImage[0] = (stlUInt8)( sWord >> ( 8 * ( sCount - 1 ) ) );
+    }
+    aResult->mLength = 1 + sCount;
+    return STL_SUCCESS;
 }
 
 /*
@@ -440,32 +678,6 @@ static stlStatus dtfFinishLimbs( stlBool         aIsNegative,
     return STL_SUCCESS;
 }
 
-/* -1, 0 or 1 as |A| is below, equal to or above |B|; neither is zero, both on the grid. */
-static stlInt32 dtfCompareMagnitude( const dtfNumericLimbs * aA, stlInt32 aLeadA,
-                                     const dtfNumericLimbs * aB, stlInt32 aLeadB )
-{
-    stlInt32  i = aA->mCount - 1;
-    stlInt32  j = aB->mCount - 1;
-    stlUInt64 sA;
-    stlUInt64 sB;
-
-    if( aLeadA != aLeadB )
-    {
-        return ( aLeadA < aLeadB ) ? -1 : 1;
-    }
-    /* equal leads: the top limbs stand at the same exponent */
-    for( ; ( i >= 0 ) || ( j >= 0 ); i--, j-- )
-    {
-        sA = ( i >= 0 ) ? aA->mLimbs[i] : 0;
-        sB = ( j >= 0 ) ? aB->mLimbs[j] : 0;
-        if( sA != sB )
-        {
-            return ( sA < sB ) ? -1 : 1;
-        }
-    }
-    return 0;
-}
-
 /*
  * Operands of at most 18 digits skip the limbs: each is one integer, a sum
  * of two such that aligned span at most 18 places and a product of two of
@@ -525,15 +737,9 @@ typedef struct dtfNumericShort
 static inline stlUInt64 dtfEightDigits( const stlUInt8 * aBytes, stlBool aIsPositive, stlUInt64 * aBad )
 {
     stlUInt64 sWord;
-    stlUInt64 sLow;
 
     DTD_COPY_BYTES( &sWord, aBytes, sizeof( sWord ) );
-    /* byte ranges 1..100 (positive) and 2..101: the low 7 bits plus these set bit 7 at a bound */
-    sLow = sWord & STL_UINT64_C( 0x7F7F7F7F7F7F7F7F );
-    *aBad |= ( sWord |
-               ( sLow + ( aIsPositive ? STL_UINT64_C( 0x1B1B1B1B1B1B1B1B ) : STL_UINT64_C( 0x1A1A1A1A1A1A1A1A ) ) ) |
-               ~( sLow + ( aIsPositive ? STL_UINT64_C( 0x7F7F7F7F7F7F7F7F ) : STL_UINT64_C( 0x7E7E7E7E7E7E7E7E ) ) ) ) &
-             STL_UINT64_C( 0x8080808080808080 );
+    *aBad |= dtfBadDigitBytes( sWord, aIsPositive );
     sWord = aIsPositive ? ( sWord - STL_UINT64_C( 0x0101010101010101 ) ) : ( STL_UINT64_C( 0x6565656565656565 ) - sWord );
     sWord = ( sWord & STL_UINT64_C( 0x00FF00FF00FF00FF ) ) * 100 + ( ( sWord >> 8 ) & STL_UINT64_C( 0x00FF00FF00FF00FF ) );
     sWord = ( sWord & STL_UINT64_C( 0x0000FFFF0000FFFF ) ) * 10000 +
@@ -717,8 +923,102 @@ static inline stlBool dtfAddShort( const dtlDataValue * aLeft,
     return STL_TRUE;
 }
 
-/* Room for two operands 20 places apart, a carry limb and the finishing limb above it. */
-#define DTF_NUMERIC_SUM_LIMBS  13
+/* The first aTake (1 to 7) digit bytes as the high bytes of a word, the first byte highest; aZero below them. */
+static inline stlUInt64 dtfLoadHead( const stlUInt8 * aBytes, stlInt32 aTake, stlUInt64 aZero )
+{
+    stlUInt32 sHead;
+    stlUInt32 sTail;
+    stlUInt64 sWord;
+
+    if( aTake >= 4 )
+    {
+        /* two overlapping reads: the bytes they share land in the same places */
+        DTD_COPY_BYTES( &sHead, aBytes, 4 );
+        DTD_COPY_BYTES( &sTail, aBytes + aTake - 4, 4 );
+        sWord = ( (stlUInt64)__builtin_bswap32( sHead ) << 32 ) |
+            ( (stlUInt64)__builtin_bswap32( sTail ) << ( 8 * ( 8 - aTake ) ) );
+    }
+    else
+    {
+        sWord = ( (stlUInt64)aBytes[0] << 56 ) | ( (stlUInt64)aBytes[aTake >> 1] << ( 56 - 8 * ( aTake >> 1 ) ) ) |
+            ( (stlUInt64)aBytes[aTake - 1] << ( 64 - 8 * aTake ) );
+    }
+    return sWord | ( aZero >> ( 8 * aTake ) );
+}
+
+/*
+ * An image's digits as a register, the first digit byte at index 23 and
+ * the top word free.  STL_FALSE for an image the general decoder refuses.
+ */
+#define DTF_LOAD_TOP  23
+
+#define DTF_NUMERIC_SHORT_SUM_SIZE  7    /* image bytes of an operand a sum takes as one integer */
+
+typedef struct dtfNumericDigits
+{
+    dtfDigitRegister mDigits;
+    stlInt32         mUnit;         /* exponent of index 0 */
+    stlInt32         mLead;         /* index of the leading digit; -1 for zero */
+    stlBool          mIsPositive;
+} dtfNumericDigits;
+
+static inline stlBool dtfLoadDigits( const dtlDataValue * aValue, dtfNumericDigits * aDigits )
+{
+    const stlUInt8 * sImage = (const stlUInt8 *)aValue->mValue;
+    const stlUInt8 * sBytes = sImage + 1;
+    stlInt64         sLength = aValue->mLength;
+    stlUInt64        sZero;
+    stlUInt64        sBad = 0;
+    stlUInt64        sWord;
+    stlInt32         sCount;
+    stlInt32         sTake;
+    stlInt32         k;
+
+    if( ( sLength < 1 ) || ( sLength > DTL_NUMERIC_MAX_SIZE ) || ( sImage == NULL ) )
+    {
+        return STL_FALSE;
+    }
+    aDigits->mIsPositive = DTL_NUMERIC_IS_POSITIVE( sImage[0] );
+    if( sLength == 1 )
+    {
+        aDigits->mLead = -1;
+        return ( sImage[0] == DTL_NUMERIC_ZERO_BYTE ) ? STL_TRUE : STL_FALSE;
+    }
+
+    sCount = (stlInt32)sLength - 1;
+    sZero = aDigits->mIsPositive ? DTF_BYTE_ONES : ( DTF_BYTE_ONES * 101 );
+    /* word 2 - k holds digit bytes 8k .. 8k + 7 */
+    for( k = 0; k < 3; k++ )
+    {
+        sTake = sCount - 8 * k;
+        if( sTake >= 8 )
+        {
+            DTD_COPY_BYTES( &sWord, &sBytes[8 * k], 8 );
+            sWord = __builtin_bswap64( sWord );
+        }
+        else if( sTake <= 0 )
+        {
+            sWord = sZero;
+        }
+        else if( sCount >= 8 )
+        {
+            /* the last eight bytes, moved up past the ones read already */
+            DTD_COPY_BYTES( &sWord, &sBytes[sCount - 8], 8 );
+            sWord = ( __builtin_bswap64( sWord ) << ( 8 * ( 8 - sTake ) ) ) | ( sZero >> ( 8 * sTake ) );
+        }
+        else
+        {
+            sWord = dtfLoadHead( sBytes, sTake, sZero );
+        }
+        sBad |= dtfBadDigitBytes( sWord, aDigits->mIsPositive );
+        aDigits->mDigits.mWords[2 - k] = aDigits->mIsPositive ? ( sWord - DTF_BYTE_ONES ) : ( DTF_BYTE_ONES * 101 - sWord );
+    }
+    aDigits->mDigits.mWords[3] = 0;
+    aDigits->mUnit = dtlNumericExponent( sImage[0] ) - DTF_LOAD_TOP;
+    /* a leading zero digit is never written by this layer, but an image may hold one */
+    aDigits->mLead = ( ( aDigits->mDigits.mWords[2] >> 56 ) != 0 ) ? DTF_LOAD_TOP : dtfRegisterLead( &aDigits->mDigits );
+    return ( sBad == 0 ) ? STL_TRUE : STL_FALSE;
+}
 
 static stlStatus dtfNumericAddOrSubtract( dtlDataValue  * aLeft,
                                           dtlDataValue  * aRight,
@@ -726,112 +1026,96 @@ static stlStatus dtfNumericAddOrSubtract( dtlDataValue  * aLeft,
                                           dtlDataValue  * aResult,
                                           stlErrorStack * aErrorStack )
 {
-    dtfNumericLimbs         sLeft;
-    dtfNumericLimbs         sRight;
-    const dtfNumericLimbs * sBig;
-    const dtfNumericLimbs * sSmall;
-    stlUInt64               sSum[DTF_NUMERIC_SUM_LIMBS];
-    stlBool                 sRightPositive;
-    stlBool                 sBigPositive;
-    stlInt32                sLeftLead;
-    stlInt32                sRightLead;
-    stlInt32                sOrder;
-    stlInt32                sUnit;
-    stlInt32                sOffset;
-    stlInt32                sWidth;
-    stlUInt64               sCarry = 0;
-    stlUInt64               sValue;
-    stlStatus               sStatus;
-    stlInt32                i;
+    dtfNumericDigits   sLeft;
+    dtfNumericDigits   sRight;
+    dtfNumericDigits * sBig;
+    dtfNumericDigits * sSmall;
+    dtfNumericOperand  sOperand;
+    stlBool            sRightPositive;
+    stlInt32           sBigLead;
+    stlInt32           sSmallLead;
+    stlInt32           sUnit;
+    stlUInt64          sSwap;
+    stlUInt64          sWord;
+    stlBool            sIsNegative;
+    stlInt32           w;
+    stlStatus          sStatus;
 
-    if( dtfAddShort( aLeft, aRight, aSubtract, aResult, aErrorStack, &sStatus ) == STL_TRUE )
+    /* few digits: one integer each, quicker than the register */
+    if( ( aLeft->mLength <= DTF_NUMERIC_SHORT_SUM_SIZE ) && ( aRight->mLength <= DTF_NUMERIC_SHORT_SUM_SIZE ) &&
+        ( dtfAddShort( aLeft, aRight, aSubtract, aResult, aErrorStack, &sStatus ) == STL_TRUE ) )
     {
         return sStatus;
     }
-    STL_TRY( dtfReadLimbs( aLeft, STL_TRUE, &sLeft, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( dtfReadLimbs( aRight, STL_TRUE, &sRight, aErrorStack ) == STL_SUCCESS );
-
-    if( sLeft.mIsZero )
+    if( dtfLoadDigits( aLeft, &sLeft ) == STL_FALSE )
     {
-        dtfCopyImage( aRight, sRight.mIsZero, aSubtract, aResult );
+        (void)dtfDecodeOperand( aLeft, &sOperand, aErrorStack );
+        return STL_FAILURE;
+    }
+    if( dtfLoadDigits( aRight, &sRight ) == STL_FALSE )
+    {
+        (void)dtfDecodeOperand( aRight, &sOperand, aErrorStack );
+        return STL_FAILURE;
+    }
+
+    if( sLeft.mLead < 0 )
+    {
+        dtfCopyImage( aRight, ( sRight.mLead < 0 ) ? STL_TRUE : STL_FALSE, aSubtract, aResult );
         return STL_SUCCESS;
     }
-    if( sRight.mIsZero )
+    if( sRight.mLead < 0 )
     {
         dtfCopyImage( aLeft, STL_FALSE, STL_FALSE, aResult );
         return STL_SUCCESS;
     }
 
     sRightPositive = aSubtract ? !sRight.mIsPositive : sRight.mIsPositive;
-    sLeftLead = dtfLeadExponent( &sLeft );
-    sRightLead = dtfLeadExponent( &sRight );
-    sOrder = dtfCompareMagnitude( &sLeft, sLeftLead, &sRight, sRightLead );
-    if( sOrder >= 0 )
+    if( sLeft.mUnit + sLeft.mLead >= sRight.mUnit + sRight.mLead )
     {
         sBig = &sLeft;
         sSmall = &sRight;
-        sBigPositive = sLeft.mIsPositive;
     }
     else
     {
         sBig = &sRight;
         sSmall = &sLeft;
-        sBigPositive = sRightPositive;
     }
-    if( ( sOrder == 0 ) && ( sLeft.mIsPositive != sRightPositive ) )
-    {
-        dtfSetZero( aResult );
-        return STL_SUCCESS;
-    }
+    sBigLead = sBig->mUnit + sBig->mLead;
+    sSmallLead = sSmall->mUnit + sSmall->mLead;
 
     /* an operand more than 20 places below the other is not looked at */
-    if( STL_MAX( sLeftLead, sRightLead ) - STL_MIN( sLeftLead, sRightLead ) > DTF_NUMERIC_KEEP_DIGITS )
+    if( sBigLead - sSmallLead > DTF_NUMERIC_KEEP_DIGITS )
     {
         dtfCopyImage( ( sBig == &sLeft ) ? aLeft : aRight, STL_FALSE,
                       ( sBig == &sRight ) ? aSubtract : STL_FALSE, aResult );
         return STL_SUCCESS;
     }
 
-    /* both on the grid: limb offsets are whole */
-    sUnit = STL_MIN( sLeft.mUnit, sRight.mUnit );
-    sOffset = ( sBig->mUnit - sUnit ) / DTF_NUMERIC_LIMB_DIGITS;
-    sWidth = sOffset + sBig->mCount;
-    for( i = 0; i < DTF_NUMERIC_SUM_LIMBS; i++ )
-    {
-        sSum[i] = ( ( i >= sOffset ) && ( i < sWidth ) ) ? sBig->mLimbs[i - sOffset] : 0;
-    }
-    sOffset = ( sSmall->mUnit - sUnit ) / DTF_NUMERIC_LIMB_DIGITS;
-    sWidth = STL_MAX( sWidth, sOffset + sSmall->mCount );
+    /* the bigger lead at index 23, the other operand placed by it */
+    sUnit = sBigLead - DTF_LOAD_TOP;
+    dtfRegisterShift( &sLeft.mDigits, sLeft.mUnit - sUnit );
+    dtfRegisterShift( &sRight.mDigits, sRight.mUnit - sUnit );
 
     if( sLeft.mIsPositive == sRightPositive )
     {
-        for( i = 0; i < sWidth; i++ )
-        {
-            sValue = sSum[i] + sCarry + ( ( ( i >= sOffset ) && ( i - sOffset < sSmall->mCount ) ) ?
-                                          sSmall->mLimbs[i - sOffset] : 0 );
-            sCarry = ( sValue >= DTF_NUMERIC_LIMB_BASE ) ? 1 : 0;
-            sSum[i] = sValue - sCarry * DTF_NUMERIC_LIMB_BASE;
-        }
-        sSum[sWidth] = sCarry;
-        sWidth++;
+        dtfRegisterAdd( &sLeft.mDigits, &sRight.mDigits, &sLeft.mDigits );
+        sIsNegative = !sLeft.mIsPositive;
     }
     else
     {
-        /* the bigger magnitude less the smaller: no borrow leaves the top */
-        for( i = 0; i < sWidth; i++ )
+        /* the bigger magnitude less the smaller, the two swapped by a mask rather than a branch */
+        sSwap = ( dtfRegisterCompare( &sLeft.mDigits, &sRight.mDigits ) < 0 ) ? ~STL_UINT64_C( 0 ) : 0;
+        for( w = 0; w < DTF_REGISTER_WORDS; w++ )
         {
-            sValue = sSum[i] + DTF_NUMERIC_LIMB_BASE - sCarry - ( ( ( i >= sOffset ) && ( i - sOffset < sSmall->mCount ) ) ?
-                                                                  sSmall->mLimbs[i - sOffset] : 0 );
-            sCarry = ( sValue < DTF_NUMERIC_LIMB_BASE ) ? 1 : 0;
-            sSum[i] = sValue - ( 1 - sCarry ) * DTF_NUMERIC_LIMB_BASE;
+            sWord = ( sLeft.mDigits.mWords[w] ^ sRight.mDigits.mWords[w] ) & sSwap;
+            sLeft.mDigits.mWords[w] ^= sWord;
+            sRight.mDigits.mWords[w] ^= sWord;
         }
+        dtfRegisterSubtract( &sLeft.mDigits, &sRight.mDigits, &sLeft.mDigits );
+        sIsNegative = ( sSwap != 0 ) ? !sRightPositive : !sLeft.mIsPositive;
     }
-
-    return dtfFinishLimbs( sBigPositive ? STL_FALSE : STL_TRUE, sSum, sWidth, sUnit,
-                           DTL_ERRCODE_NUMERIC_RESULT_OUT_OF_RANGE, aResult, aErrorStack );
-
-    STL_FINISH;
-    return STL_FAILURE;
+    return dtfFinishRegister( sIsNegative, &sLeft.mDigits, sUnit, DTL_ERRCODE_NUMERIC_RESULT_OUT_OF_RANGE,
+                              aResult, aErrorStack );
 }
 
 stlStatus dtfNumericAddition( dtlDataValue  * aLeft,
@@ -904,8 +1188,8 @@ stlStatus dtfNumericMultiplication( dtlDataValue  * aLeft,
                                sLeftShort.mUnit + sRightShort.mUnit,
                                DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack );
     }
-    STL_TRY( dtfReadLimbs( aLeft, STL_FALSE, &sLeft, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( dtfReadLimbs( aRight, STL_FALSE, &sRight, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( dtfReadLimbs( aLeft, &sLeft, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( dtfReadLimbs( aRight, &sRight, aErrorStack ) == STL_SUCCESS );
 
     if( sLeft.mIsZero || sRight.mIsZero )
     {
@@ -987,8 +1271,8 @@ stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
     stlInt32        i;
     stlInt32        j;
 
-    STL_TRY( dtfReadLimbs( aDividend, STL_FALSE, &sDividend, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( dtfReadLimbs( aDivisor, STL_FALSE, &sDivisor, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( dtfReadLimbs( aDividend, &sDividend, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( dtfReadLimbs( aDivisor, &sDivisor, aErrorStack ) == STL_SUCCESS );
 
     if( sDivisor.mIsZero )
     {
