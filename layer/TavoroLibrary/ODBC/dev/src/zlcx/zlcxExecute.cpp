@@ -710,6 +710,82 @@ static stlStatus zlcxReadExecResult( zlsStmt       * aStmt,
     return STL_FAILURE;
 }
 
+/*
+ * The owed rows from the next entry on that are a BindData and an Execute
+ * result each: those the plain row reader may take.  A few at a time, so
+ * that rows which stop the plain reader never make the ledger be walked
+ * again to its end.
+ */
+#define ZLCX_PLAIN_ROWS_AT_ONCE  64
+
+static stlInt64 zlcxPlainRowRun( zlcxExchange * aExchange )
+{
+    zlcxPending * sPending = &aExchange->mPending[aExchange->mNext];
+    stlInt64      sPairs = 0;
+    stlInt32      sLeft = aExchange->mCount - aExchange->mNext;
+
+    while( ( sPairs < ZLCX_PLAIN_ROWS_AT_ONCE ) && ( sLeft >= 2 ) && ( sPending[0].mKind == ZLCX_RESULT_BINDDATA ) &&
+           ( sPending[1].mKind == ZLCX_RESULT_EXECUTE ) && ( sPending[0].mRow == sPending[1].mRow ) )
+    {
+        sPairs++;
+        sPending += 2;
+        sLeft -= 2;
+    }
+
+    return sPairs;
+}
+
+/*
+ * Successful rows read in one pass: what zlcxReadExecResult leaves after a
+ * plain Execute result, without its per-row work.  Only while nothing
+ * waits on the error stack, where a plain result adds nothing either.
+ */
+static void zlcxReadPlainRows( zlsStmt * aStmt, zlcxExchange * aExchange, zlcxTally * aTally,
+                               stlErrorStack * aErrorStack )
+{
+    stlInt64 sPairs;
+    stlInt64 sRows = 0;
+    stlInt64 sAffected = 0;
+
+    if( stlGetLastErrorData( aErrorStack ) != NULL )
+    {
+        return;
+    }
+    sPairs = zlcxPlainRowRun( aExchange );
+    if( sPairs == 0 )
+    {
+        return;
+    }
+
+    cmlReadPlainRowResults( &aStmt->mDbc->mCmlHandle, sPairs, &sRows, &sAffected );
+    if( sRows == 0 )
+    {
+        return;
+    }
+
+    /* as after a general Execute result: without input conversions a row that ran is a success */
+    if( aStmt->mHasInParams == STL_FALSE )
+    {
+        for( stlInt64 i = 0; i < sRows; i++ )
+        {
+            zlcxSetParamStatus( aStmt, aExchange->mPending[aExchange->mNext + 2 * i].mRow, SQL_PARAM_SUCCESS );
+        }
+    }
+    aExchange->mNext += (stlInt32)( 2 * sRows );
+    aTally->mTotal = ( aTally->mTotal < 0 ) ? -1 : aTally->mTotal + sAffected;
+    aExchange->mDescChanged = 0;
+    aExchange->mHasResultSet = 0;
+    aExchange->mWithoutHold = 0;
+    aExchange->mUpdatable = 0;
+    aExchange->mTxnStarted = 0;
+    aExchange->mNoticeCount = 0;
+    stlMemset( &aExchange->mLaterNotices, 0, STL_SIZEOF( aExchange->mLaterNotices ) );
+    aExchange->mSessionEnded = STL_FALSE;
+    aExchange->mTxnEnded = STL_FALSE;
+    aExchange->mExecSkipped = STL_FALSE;
+    aExchange->mSensitivity = aStmt->mPreparedSensitivity;
+}
+
 /* Reads the chunk's results up to the commit; a failure leaves the rest owed. */
 static stlStatus zlcxReadChunk( zlsStmt       * aStmt,
                                stlBool         aIsExecute,
@@ -737,6 +813,14 @@ static stlStatus zlcxReadChunk( zlsStmt       * aStmt,
 
     while( aExchange->mNext < aExchange->mCount )
     {
+        if( aExchange->mPending[aExchange->mNext].mKind == ZLCX_RESULT_BINDDATA )
+        {
+            zlcxReadPlainRows( aStmt, aExchange, aTally, aErrorStack );
+            if( aExchange->mNext == aExchange->mCount )
+            {
+                break;
+            }
+        }
         sPending = &aExchange->mPending[aExchange->mNext];
         if( sPending->mKind == ZLCX_RESULT_COMMIT )
         {
