@@ -36,7 +36,8 @@
  * entries in that order, so after a failure zlcxDropOwed can read and drop
  * exactly what is still outstanding and the link stays in step.  A ledger
  * lives for one message on the stack of zlcxRun; its entry array comes
- * from the statement's call region and goes with the call's restore.
+ * from the statement's call region, serves the call's later messages too
+ * and goes with the call's restore.
  */
 typedef struct zlcxPending
 {
@@ -79,15 +80,27 @@ typedef struct zlcxTally
 } zlcxTally;
 
 /*
- * The results a message owes
+ * The results a message owes.  The entry array of the message before is
+ * taken again when it is large enough: fresh memory for every message of
+ * a long array costs more than the rows themselves.
  */
 static stlStatus zlcxInitExchange( zlsStmt       * aStmt,
                                   zlcxExchange   * aExchange,
                                   stlInt64        aCapacity,
                                   stlErrorStack * aErrorStack )
 {
+    zlcxPending * sPending = aExchange->mPending;
+    stlInt32      sCapacity = aExchange->mCapacity;
+
     stlMemset( aExchange, 0, STL_SIZEOF( zlcxExchange ) );
     aExchange->mSensitivity = SQL_INSENSITIVE;
+
+    if( ( sPending != NULL ) && ( sCapacity >= aCapacity ) )
+    {
+        aExchange->mPending = sPending;
+        aExchange->mCapacity = sCapacity;
+        return STL_SUCCESS;
+    }
 
     STL_TRY( stlAllocRegionMem( &aStmt->mRegionMem,
                                 (stlInt32)( aCapacity * STL_SIZEOF( zlcxPending ) ),
