@@ -422,6 +422,7 @@ static stlStatus zlcxWriteAtomic( zlcDbc        * aDbc,
 {
     cmlHandle * sHandle = &aDbc->mCmlHandle;
     stlInt16    sStatus;
+    stlInt32    sParamCount = 0;
     stlInt32    sInCount = 0;
     stlInt64    sRow;
 
@@ -447,7 +448,8 @@ static stlStatus zlcxWriteAtomic( zlcDbc        * aDbc,
         }
     }
 
-    STL_TRY( zlciExecuteParameterBlock( aStmt, &sInCount, aErrorStack ) == STL_SUCCESS );
+    zlciCountParameterBlock( aStmt, &sParamCount, &sInCount );
+    STL_TRY( zlciExecuteParameterBlock( aStmt, sParamCount, sInCount, aErrorStack ) == STL_SUCCESS );
     if( sInCount > 0 )
     {
         zlcxOwe( aExchange, ZLCX_RESULT_BINDDATA, 0 );
@@ -497,9 +499,12 @@ static stlStatus zlcxWriteChunk( zlcDbc        * aDbc,
     cmlHandle * sHandle = &aDbc->mCmlHandle;
     stlInt32    sTargetIdx = zlciTargetTypeIndex( aDbc );
     stlInt16    sStatus;
+    stlInt32    sParamCount = 0;
     stlInt32    sInCount = 0;
     stlBool     sFirstExecute = STL_TRUE;
     stlInt64    sRow;
+
+    zlciCountParameterBlock( aStmt, &sParamCount, &sInCount );
 
     for( sRow = aFirst; sRow <= aLast; sRow++ )
     {
@@ -529,7 +534,7 @@ static stlStatus zlcxWriteChunk( zlcDbc        * aDbc,
             zlcxSetParamStatus( aStmt, sRow, sStatus );
         }
 
-        STL_TRY( zlciExecuteParameterBlock( aStmt, &sInCount, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( zlciExecuteParameterBlock( aStmt, sParamCount, sInCount, aErrorStack ) == STL_SUCCESS );
         if( sInCount > 0 )
         {
             zlcxOwe( aExchange, ZLCX_RESULT_BINDDATA, sRow );
