@@ -631,6 +631,20 @@ static stlStatus zlcxWriteChunk( zlcDbc        * aDbc,
     return STL_FAILURE;
 }
 
+/* What an execute result reports before it is read: nothing. */
+static void zlcxClearExecResult( zlcxExchange * aExchange )
+{
+    aExchange->mDescChanged = 0;
+    aExchange->mHasResultSet = 0;
+    aExchange->mWithoutHold = 0;
+    aExchange->mUpdatable = 0;
+    aExchange->mTxnStarted = 0;
+    aExchange->mNoticeCount = 0;
+    stlMemset( &aExchange->mLaterNotices, 0, STL_SIZEOF( aExchange->mLaterNotices ) );
+    aExchange->mSessionEnded = STL_FALSE;
+    aExchange->mTxnEnded = STL_FALSE;
+}
+
 /* The result of an execute command; a failure of a row other than the link's is the row's. */
 static stlStatus zlcxReadExecResult( zlsStmt       * aStmt,
                                     stlBool         aIsExecute,
@@ -646,15 +660,7 @@ static stlStatus zlcxReadExecResult( zlsStmt       * aStmt,
     stlInt8     sSensitivity = 0;
     stlStatus   sStatus;
 
-    aExchange->mDescChanged = 0;
-    aExchange->mHasResultSet = 0;
-    aExchange->mWithoutHold = 0;
-    aExchange->mUpdatable = 0;
-    aExchange->mTxnStarted = 0;
-    aExchange->mNoticeCount = 0;
-    stlMemset( &aExchange->mLaterNotices, 0, STL_SIZEOF( aExchange->mLaterNotices ) );
-    aExchange->mSessionEnded = STL_FALSE;
-    aExchange->mTxnEnded = STL_FALSE;
+    zlcxClearExecResult( aExchange );
 
     if( aIsExecute == STL_FALSE )
     {
@@ -791,15 +797,7 @@ static void zlcxReadPlainRows( zlsStmt * aStmt, zlcxExchange * aExchange, zlcxTa
     }
     aExchange->mNext += (stlInt32)( 2 * sRows );
     aTally->mTotal = ( aTally->mTotal < 0 ) ? -1 : aTally->mTotal + sAffected;
-    aExchange->mDescChanged = 0;
-    aExchange->mHasResultSet = 0;
-    aExchange->mWithoutHold = 0;
-    aExchange->mUpdatable = 0;
-    aExchange->mTxnStarted = 0;
-    aExchange->mNoticeCount = 0;
-    stlMemset( &aExchange->mLaterNotices, 0, STL_SIZEOF( aExchange->mLaterNotices ) );
-    aExchange->mSessionEnded = STL_FALSE;
-    aExchange->mTxnEnded = STL_FALSE;
+    zlcxClearExecResult( aExchange );
     aExchange->mExecSkipped = STL_FALSE;
     aExchange->mSensitivity = aStmt->mPreparedSensitivity;
 }
