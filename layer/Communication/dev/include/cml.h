@@ -553,6 +553,19 @@ stlStatus cmlReadExecuteResult( cmlHandle        * aHandle,
                                 stlErrorStack    * aErrorStack );
 
 /*
+ * Rows of a non-atomic parameter array whose BindData and Execute results
+ * both succeeded plainly: no diagnostics, no result set, no transaction
+ * begun, no notices.  Takes at most aMaxRows such pairs from the packet at
+ * hand and stops before the first pair that is anything else; the general
+ * readers take that one.  Never fails and never receives.
+ */
+#define CML_PLAIN_ROW_RESULTS_SIZE  9
+void cmlReadPlainRowResults( cmlHandle * aHandle,
+                             stlInt64    aMaxRows,
+                             stlInt64  * aRowsRead,
+                             stlInt64  * aAffectedRowCount );
+
+/*
  * Fetch
  *
  * The rows land at the first column block's mRowCount onwards; every

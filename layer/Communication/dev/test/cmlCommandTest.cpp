@@ -401,6 +401,85 @@ TEST_P( CommandTest, ExecutionResultsReadTheirFlagsAndNotices )
     EXPECT_EQ( ToHex( Bytes( sPrepareFlags, sPrepareFlags + 5 ) ), "01 00 01 00 01" );
 }
 
+/*
+ * The plain row reader takes BindData-and-Execute pairs of successful rows
+ * and stops, without moving, before the first pair that is anything else;
+ * the general readers then read that pair as before.
+ */
+TEST_P( CommandTest, PlainRowResultsStopBeforeTheFirstOtherPair )
+{
+    /* each pair: the BindData result (17 00) and the Execute result (12 00 count changed set started notices) */
+    struct Case
+    {
+        const char * mWhy;
+        const char * mHex;
+        stlInt64     mMaxRows;
+        stlInt64     mRows;
+        stlInt64     mAffected;
+    };
+    const Case sCases[] =
+    {
+        { "three plain rows", "11 00 0C 00 01 00 00 00 00 11 00 0C 00 02 00 00 00 00 11 00 0C 00 00 00 00 00 00",
+          9, 3, 3 },
+        { "no more than asked", "11 00 0C 00 01 00 00 00 00 11 00 0C 00 01 00 00 00 00", 1, 1, 1 },
+        { "a warning", "11 00 0C 00 01 00 00 00 00 11 00 0C 01 00 01 00 00 00 00", 9, 1, 1 },
+        { "a failed BindData", "11 01 00", 9, 0, 0 },
+        { "a skipped Execute", "11 00 0C 04", 9, 0, 0 },
+        { "an unknown count", "11 00 0C 00 FF 00 00 00 00", 9, 0, 0 },
+        { "a count past one byte", "11 00 0C 00 82 01 00 00 00 00 00", 9, 0, 0 },
+        { "a changed description", "11 00 0C 00 01 01 00 00 00", 9, 0, 0 },
+        { "a result set", "11 00 0C 00 01 00 01 00 00", 9, 0, 0 },
+        { "a transaction begun", "11 00 0C 00 01 00 00 01 00", 9, 0, 0 },
+        { "a notice", "11 00 0C 00 01 00 00 00 01 02 02 05", 9, 0, 0 },
+        { "a type past one byte", "82 00 11 00 0C 00 01 00 00 00 00", 9, 0, 0 },
+        { "a pair cut short", "11 00 0C 00 01 00 00 00", 9, 0, 0 },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mWhy );
+        replyHex( sCase.mHex );
+        ASSERT_EQ( cmlRecvPacket( mHandle, mStack ), STL_SUCCESS );
+
+        stlInt64 sRows = -1;
+        stlInt64 sAffected = -1;
+        cmlReadPlainRowResults( mHandle, sCase.mMaxRows, &sRows, &sAffected );
+        EXPECT_EQ( sRows, sCase.mRows );
+        EXPECT_EQ( sAffected, sCase.mAffected );
+        EXPECT_EQ( stlGetErrorStackDepth( mStack ), 0 );
+
+        /* what is left is read by the general readers to the end of the packet */
+        stlInt64 sLeft = (stlInt64)( mHandle->mSentence->mReadEnd - mHandle->mSentence->mReadPos );
+        EXPECT_EQ( sLeft, (stlInt64)( strlen( sCase.mHex ) + 1 ) / 3 - sRows * CML_PLAIN_ROW_RESULTS_SIZE );
+        mHandle->mSentence->mReadPos = mHandle->mSentence->mReadEnd;
+        STL_INIT_ERROR_STACK( mStack );
+    }
+}
+
+/* A pair the plain reader leaves is read whole by the general readers, its warning included. */
+TEST_P( CommandTest, GeneralReadersTakeThePairThePlainReaderLeft )
+{
+    replyHex( "11 00 0C 00 01 00 00 00 00 11 00 0C 01 01 00 00 00 00 00 00 00 00 00 00 03 00 00 00 00" );
+    ASSERT_EQ( cmlRecvPacket( mHandle, mStack ), STL_SUCCESS );
+
+    stlInt64 sRows = 0;
+    stlInt64 sAffected = 0;
+    cmlReadPlainRowResults( mHandle, 9, &sRows, &sAffected );
+    ASSERT_EQ( sRows, 1 );
+
+    cmlSessionNotice sNotices[CML_NOTICE_MAX_COUNT];
+    stlBool          sSkipped = STL_TRUE, sSessionEnded = STL_FALSE, sTxnEnded = STL_FALSE;
+    stlInt8          sChanged = 1, sResultSet = 1, sStarted = 1, sCount = 1;
+    ASSERT_EQ( cmlReadBindDataResult( mHandle, &sSkipped, mStack ), STL_SUCCESS );
+    EXPECT_FALSE( sSkipped );
+    ASSERT_EQ( cmlReadExecuteResult( mHandle, &sSkipped, &sAffected, &sChanged, &sResultSet, &sStarted, &sCount,
+                                     sNotices, NULL, &sSessionEnded, &sTxnEnded, mStack ), STL_SUCCESS );
+    EXPECT_EQ( stlGetErrorStackDepth( mStack ), 1 );
+    EXPECT_EQ( sAffected, 3 );
+    EXPECT_EQ( sCount, 0 );
+    EXPECT_EQ( mHandle->mSentence->mReadPos, mHandle->mSentence->mReadEnd );
+}
+
 TEST_P( CommandTest, NoticesBeyondFourAndLongTextsStayOutsideTheArray )
 {
     ReplyWriter sWriter = mPair.writer();

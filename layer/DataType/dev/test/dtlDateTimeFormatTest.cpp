@@ -656,6 +656,201 @@ TEST( DateTimeFormatParseTest, WideTextParsesAsItsConversion )
     EXPECT_EQ( sErrors.Code(), 12001 );
 }
 
+/* What one parse of a text leaves: status, error, fields, fraction and zone. */
+struct ParseOutcome
+{
+    stlStatus   mStatus;
+    stlInt32    mCode;
+    std::string mMessage;
+    dtlExpTime  mTime;
+    stlInt32    mFraction;
+    stlInt32    mZone;
+
+    std::string Describe() const
+    {
+        std::ostringstream sOut;
+        sOut << mStatus << " " << mCode << " [" << mMessage << "] " << mTime.mYear << "-" << mTime.mMonth << "-"
+             << mTime.mDay << " " << mTime.mHour << ":" << mTime.mMinute << ":" << mTime.mSecond << " w"
+             << mTime.mWeekDay << " d" << mTime.mYearDay << " f" << mFraction << " z" << mZone;
+        return sOut.str();
+    }
+};
+
+typedef stlStatus (*ParseFunc)( dtlDataType, const stlChar *, stlInt64, dtlDateTimeFormatInfo *, dtlExpTime *,
+                                stlInt32 *, stlInt32 *, dtlFuncVector *, void *, stlErrorStack * );
+
+/* Starts from marks, not zeros, so a field one reader writes and the other leaves shows up. */
+ParseOutcome ParseWith( ParseFunc aFunc, const std::string & aText, dtlDateTimeFormatInfo * aInfo,
+                        DateTimeSession & aSession )
+{
+    dtlFuncVector sVector = MakeDateTimeVector();
+    ParseOutcome  sOutcome;
+    Errors        sErrors;
+
+    sOutcome.mTime = dtlExpTime{ 71, 72, 73, 74, 75, 76, 77, 78, 0, 0, 0 };
+    sOutcome.mFraction = 79;
+    sOutcome.mZone = 80;
+    sOutcome.mStatus = aFunc( DTL_TYPE_DATE, aText.data(), (stlInt64)aText.size(), aInfo, &sOutcome.mTime,
+                              &sOutcome.mFraction, &sOutcome.mZone, &sVector, &aSession, &sErrors );
+    sOutcome.mCode = ( sOutcome.mStatus == STL_SUCCESS ) ? 0 : sErrors.Code();
+    sOutcome.mMessage = ( sOutcome.mStatus == STL_SUCCESS ) ? "" : sErrors.Message();
+    return sOutcome;
+}
+
+std::string TwoDigits( int aValue )
+{
+    return std::string( 1, (char)( '0' + aValue / 10 % 10 ) ) + (char)( '0' + aValue % 10 );
+}
+
+/* Texts at every field edge of YYYY-MM-DD [HH:MI:SS], and the shapes around them. */
+std::vector<std::string> DateEdgeTexts()
+{
+    const char * sYears[] = { "0000", "0001", "0004", "0100", "0400", "1582", "1900", "2000",
+                              "2023", "2024", "2100", "9999" };
+    const int    sMonths[] = { 0, 1, 2, 4, 6, 9, 11, 12, 13, 99 };
+    const int    sDays[] = { 0, 1, 28, 29, 30, 31, 32, 99 };
+    const char * sDates[] = { "2024-02-29", "2023-02-29", "0001-01-01", "9999-12-31", "2024-04-31" };
+    const int    sHours[] = { 0, 9, 23, 24, 99 };
+    const int    sMinutes[] = { 0, 59, 60 };
+    const int    sSeconds[] = { 0, 59, 60 };
+    std::vector<std::string> sTexts =
+    {
+        "", " ", "2024", "2024-", "2024-01", "2024-01-", "2024-01-1", "2024-1-15", "24-01-15", "02024-01-15",
+        "+2024-01-15", "-2024-01-15", "-0001-02-29", " 2024-01-15", "2024-01-15 ", "2024/01/15", "2024.01.15",
+        "2024 01 15", "2024-01-15T10:20:30", "2024-01-15  10:20:30", "2024-01-15 10", "2024-01-15 10:20",
+        "2024-01-15 10:20:3", "2024-01-15 10:20:30 ", "2024-01-15 10:20:30.5", "2024-01-15 10-20-30",
+        "2024-01-15 10.20.30", "2024-01-1a", "2024-0a-15", "202a-01-15", "2024-01-15 1a:20:30",
+        "2024-01-15 10:2a:30", "2024-01-15 10:20:3a", "2024x01-15", "2024-01x15", "2024-01-15x10:20:30",
+        "2024-01-15 10x20:30", "2024-01-15 10:20x30", "2024-01-15 -1:20:30", "2024-01-15 +1:20:30",
+        "10000-01-01", "2024-01-15\t10:20:30", "2024-01-15\n", "\t2024-01-15", "2024--1-15", "2024-01--1",
+        "2024-01-15 10:20:30:40", "2024-01-15 23:59:59", "2024-12-31 00:00:00",
+    };
+
+    for( const char * sYear : sYears )
+    {
+        for( int sMonth : sMonths )
+        {
+            for( int sDay : sDays )
+            {
+                sTexts.push_back( std::string( sYear ) + "-" + TwoDigits( sMonth ) + "-" + TwoDigits( sDay ) );
+            }
+        }
+    }
+    for( const char * sDate : sDates )
+    {
+        for( int sHour : sHours )
+        {
+            for( int sMinute : sMinutes )
+            {
+                for( int sSecond : sSeconds )
+                {
+                    sTexts.push_back( std::string( sDate ) + " " + TwoDigits( sHour ) + ":" + TwoDigits( sMinute ) +
+                                      ":" + TwoDigits( sSecond ) );
+                }
+            }
+        }
+    }
+    return sTexts;
+}
+
+/*
+ * The plain shapes of the default DATE model are read without its
+ * interpreter: every text, by the built-in default, by a session's own
+ * compilation of the same model and by other session models, must give
+ * exactly what the interpreter gives, errors and untouched fields included.
+ */
+TEST( DateTimeFormatParseTest, DefaultDateReaderAgreesWithTheInterpreter )
+{
+    DateTimeSession          sSession;
+    FixedClock               sClock( UtcTime( 2026, 7, 15, 12 ) );
+    std::vector<std::string> sTexts = DateEdgeTexts();
+    CompiledFormat           sModels[4];
+    const char             * sModelTexts[] = { DTL_DATE_FORMAT, "YYYY-MM-DD HH24:MI:SS", "SYYYY-MM-DD",
+                                               "SYYYY/MM/DD HH24:MI:SS" };
+    std::vector<dtlDateTimeFormatInfo *> sInfos = { gDtlNLSDateFormatInfoForODBC };
+
+    for( size_t i = 0; i < STL_ARRAY_SIZE( sModelTexts ); i++ )
+    {
+        ASSERT_EQ( sModels[i].Compile( DTL_TYPE_DATE, sModelTexts[i] ), 0 ) << sModelTexts[i];
+        sInfos.push_back( sModels[i].Info() );
+    }
+
+    for( dtlDateTimeFormatInfo * sInfo : sInfos )
+    {
+        for( const std::string & sText : sTexts )
+        {
+            ParseOutcome sDirect = ParseWith( dtfToDateTimeFromString, sText, sInfo, sSession );
+            ParseOutcome sInterpreted = ParseWith( dtfToDateTimeByFormat, sText, sInfo, sSession );
+
+            EXPECT_EQ( sDirect.Describe(), sInterpreted.Describe() )
+                << "[" << sText << "] by [" << dtlGetDateTimeFormatString( sInfo ) << "]";
+        }
+    }
+}
+
+/* Digits where "YYYY-MM-DD" or "YYYY-MM-DD HH:MI:SS" has them and its separators elsewhere. */
+bool IsPlainDateShape( const std::string & aText )
+{
+    const std::string sShape = "dddd-dd-dd dd:dd:dd";
+
+    if( ( aText.size() != 10 ) && ( aText.size() != 19 ) )
+    {
+        return false;
+    }
+    for( size_t i = 0; i < aText.size(); i++ )
+    {
+        if( ( sShape[i] == 'd' ) ? ( stlIsAsciiDigit( aText[i] ) == STL_FALSE ) : ( aText[i] != sShape[i] ) )
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+/* A plain YYYY-MM-DD [HH:MI:SS] text is a DATE exactly when Python's datetime takes it, with the same fields. */
+TEST( DateTimeFormatParseTest, DefaultDateTextsAgreeWithPython )
+{
+    DateTimeSession          sSession;
+    std::vector<std::string> sTexts;
+    std::string              sScript = "import datetime\ntexts = [\n";
+
+    for( const std::string & sText : DateEdgeTexts() )
+    {
+        if( IsPlainDateShape( sText ) )
+        {
+            sTexts.push_back( sText );
+            sScript += "    '" + sText + "',\n";
+        }
+    }
+    sScript +=
+        "]\n"
+        "for t in texts:\n"
+        "    try:\n"
+        "        d = datetime.datetime.strptime(t, '%Y-%m-%d %H:%M:%S' if len(t) == 19 else '%Y-%m-%d')\n"
+        "        print('%04d-%02d-%02d %02d:%02d:%02d' % (d.year, d.month, d.day, d.hour, d.minute, d.second))\n"
+        "    except ValueError:\n"
+        "        print('ERR')\n";
+
+    std::vector<std::vector<std::string>> sLines = SplitLines( RunPython( sScript ) );
+    ASSERT_EQ( sLines.size(), sTexts.size() ) << "python3 gave no output";
+
+    for( size_t i = 0; i < sTexts.size(); i++ )
+    {
+        DateTimeValue sValue( DTL_TYPE_DATE );
+        stlInt32      sCode = SetFromText( DTL_TYPE_DATE, sTexts[i], 0, sValue, sSession );
+
+        if( sLines[i][0] == "ERR" )
+        {
+            EXPECT_NE( sCode, 0 ) << sTexts[i];
+        }
+        else
+        {
+            ASSERT_EQ( sCode, 0 ) << sTexts[i];
+            EXPECT_EQ( ToText( sValue, sSession ), sLines[i][0] ) << sTexts[i];
+        }
+    }
+}
+
 /*
  * Round trips: random values rendered by a model and read back by it give
  * the same image, for every type and a set of readable models.

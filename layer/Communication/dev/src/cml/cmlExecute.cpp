@@ -72,3 +72,45 @@ stlStatus cmlReadExecuteResult( cmlHandle        * aHandle,
 
     return STL_FAILURE;
 }
+
+/*
+ * The row results of a non-atomic parameter array in their plainest form,
+ * each row's BindData result ([type][success]) and Execute result
+ * ([type][success][count][0][0][0][no notices], one-byte forms, a count
+ * of 0 or more) taken straight from the packet at hand.  The first row
+ * whose results are anything else, or not whole in the packet, is left
+ * where it is for cmlReadBindDataResult and cmlReadExecuteResult.
+ */
+void cmlReadPlainRowResults( cmlHandle * aHandle,
+                             stlInt64    aMaxRows,
+                             stlInt64  * aRowsRead,
+                             stlInt64  * aAffectedRowCount )
+{
+    cmpCursor       sCursor;
+    const stlChar * sPos;
+    stlInt64        sRows = 0;
+    stlInt64        sAffected = 0;
+
+    STL_IGNORE( cmpBeginReading( aHandle, &sCursor, NULL ) );
+
+    while( ( aHandle->mIsBroken == STL_FALSE ) && ( sRows < aMaxRows ) &&
+           ( sCursor.mEnd - sCursor.mPos >= CML_PLAIN_ROW_RESULTS_SIZE ) )
+    {
+        sPos = sCursor.mPos;
+        if( ( cmpIsOneByteVarInt( (stlUInt8)sPos[0] ) == STL_FALSE ) || ( sPos[1] != CML_RESULT_STATUS_SUCCESS ) ||
+            ( cmpIsOneByteVarInt( (stlUInt8)sPos[2] ) == STL_FALSE ) || ( sPos[3] != CML_RESULT_STATUS_SUCCESS ) ||
+            ( (stlInt8)sPos[4] < 0 ) ||
+            ( sPos[5] != 0 ) || ( sPos[6] != 0 ) || ( sPos[7] != 0 ) || ( sPos[8] != 0 ) )
+        {
+            break;
+        }
+        sAffected += sPos[4];
+        sCursor.mPos += CML_PLAIN_ROW_RESULTS_SIZE;
+        sRows++;
+    }
+
+    STL_IGNORE( cmpEndReading( aHandle, &sCursor, NULL ) );
+
+    *aRowsRead = sRows;
+    *aAffectedRowCount = sAffected;
+}

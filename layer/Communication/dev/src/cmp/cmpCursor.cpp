@@ -305,11 +305,11 @@ stlStatus cmpWriteStatementId( cmlHandle     * aHandle,
     return STL_FAILURE;
 }
 
-stlStatus cmpWriteBytes( cmlHandle     * aHandle,
-                         cmpCursor     * aCursor,
-                         const void    * aData,
-                         stlInt64        aLength,
-                         stlErrorStack * aErrorStack )
+stlStatus cmpWriteBytesSlow( cmlHandle     * aHandle,
+                             cmpCursor     * aCursor,
+                             const void    * aData,
+                             stlInt64        aLength,
+                             stlErrorStack * aErrorStack )
 {
     STL_TRY_THROW( ( aLength >= 0 ) && ( aLength <= STL_INT32_MAX ), RAMP_ERR_LENGTH );
 

@@ -244,6 +244,20 @@ stlStatus cmpBeginResult( cmlHandle     * aHandle,
 
     *aIsDone = STL_FALSE;
 
+    /* the common case, a one-byte type and a plain success in the packet at hand, without the general readers */
+    STL_IGNORE( cmpBeginReading( aHandle, aCursor, aErrorStack ) );
+    if( STL_EXPECT_TRUE( ( aHandle->mIsBroken == STL_FALSE ) && ( aCursor->mEnd - aCursor->mPos >= 2 ) &&
+                         ( cmpIsOneByteVarInt( (stlUInt8)aCursor->mPos[0] ) == STL_TRUE ) &&
+                         ( aCursor->mPos[1] == CML_RESULT_STATUS_SUCCESS ) ) )
+    {
+        aCursor->mPos += 2;
+        if( aIsSkipped != NULL )
+        {
+            *aIsSkipped = STL_FALSE;
+        }
+        return STL_SUCCESS;
+    }
+
     STL_TRY( cmpReadResultHeader( aHandle, aCursor, &sType, aErrorStack ) == STL_SUCCESS );
     STL_TRY( cmpReadErrorResult( aHandle, aIsSkipped, aCursor, aErrorStack ) == STL_SUCCESS );
 

@@ -15,6 +15,7 @@
 #ifndef _CMP_PROTOCOL_H_
 #define _CMP_PROTOCOL_H_ 1
 
+#include <cstring>
 #include <cml.h>
 
 /*
@@ -298,12 +299,35 @@ stlStatus cmpWriteStatementId( cmlHandle     * aHandle,
                                cmpCursor     * aCursor,
                                stlInt64        aStatementId,
                                stlErrorStack * aErrorStack );
+/* The general form of cmpWriteBytes: long prefixes, flushes and content across packets. */
+stlStatus cmpWriteBytesSlow( cmlHandle     * aHandle,
+                             cmpCursor     * aCursor,
+                             const void    * aData,
+                             stlInt64        aLength,
+                             stlErrorStack * aErrorStack );
+
 /* A length prefix and aLength bytes; the content runs on into later packets. */
-stlStatus cmpWriteBytes( cmlHandle     * aHandle,
-                         cmpCursor     * aCursor,
-                         const void    * aData,
-                         stlInt64        aLength,
-                         stlErrorStack * aErrorStack );
+inline stlStatus cmpWriteBytes( cmlHandle     * aHandle,
+                                cmpCursor     * aCursor,
+                                const void    * aData,
+                                stlInt64        aLength,
+                                stlErrorStack * aErrorStack )
+{
+    /* a short run whole in the packet at hand, where the general form would not flush either */
+    if( STL_EXPECT_TRUE( ( aLength >= 0 ) && ( aLength <= CMP_BYTES_1BYTE_MAX ) &&
+                         ( aCursor->mEnd - aCursor->mPos >= CMP_ROOM_BYTES_PREFIX ) &&
+                         ( aCursor->mEnd - aCursor->mPos > aLength ) ) )
+    {
+        *aCursor->mPos++ = (stlChar)aLength;
+        if( aLength > 0 )
+        {
+            memcpy( aCursor->mPos, aData, aLength );
+            aCursor->mPos += aLength;
+        }
+        return STL_SUCCESS;
+    }
+    return cmpWriteBytesSlow( aHandle, aCursor, aData, aLength, aErrorStack );
+}
 /* A NUL-terminated text as a byte string; NULL as length 0. */
 stlStatus cmpWriteText( cmlHandle     * aHandle,
                         cmpCursor     * aCursor,
@@ -331,6 +355,12 @@ stlStatus cmpReadVarIntSlow( cmlHandle     * aHandle,
                              stlInt64      * aValue,
                              stlErrorStack * aErrorStack );
 
+/* Whether a var-int's first byte is the whole of it (a value from -125 to 127). */
+inline stlBool cmpIsOneByteVarInt( stlUInt8 aFirst )
+{
+    return ( ( aFirst < CMP_VARINT_64 ) || ( aFirst > CMP_VARINT_16 ) ) ? STL_TRUE : STL_FALSE;
+}
+
 /*
  * A var-int of a field aWidth bits wide (16, 32 or 64): the forms that
  * width accepts, every form whole inside the current packet.
@@ -346,7 +376,7 @@ inline stlStatus cmpReadVarInt( cmlHandle     * aHandle,
     if( STL_EXPECT_TRUE( aCursor->mPos < aCursor->mEnd ) )
     {
         sFirst = (stlUInt8)*aCursor->mPos;
-        if( STL_EXPECT_TRUE( ( sFirst < CMP_VARINT_64 ) || ( sFirst > CMP_VARINT_16 ) ) )
+        if( STL_EXPECT_TRUE( cmpIsOneByteVarInt( sFirst ) == STL_TRUE ) )
         {
             *aValue = (stlInt8)sFirst;
             aCursor->mPos++;

@@ -137,8 +137,20 @@ stlStatus dtfDateTimeToWCharString( dtlUnicodeEncoding      aEncoding,
                                     stlErrorStack         * aErrorStack );
 
 /*
- * Parsing
+ * Parsing.  dtfToDateTimeFromString reads the plain shapes of the default
+ * DATE model directly and hands everything else to the model's
+ * interpreter, dtfToDateTimeByFormat.
  */
+stlStatus dtfToDateTimeByFormat( dtlDataType             aDataType,
+                                 const stlChar         * aDateTimeString,
+                                 stlInt64                aDateTimeStringLength,
+                                 dtlDateTimeFormatInfo * aFormatInfo,
+                                 dtlExpTime            * aDtlExpTime,
+                                 stlInt32              * aFractionalSecond,
+                                 stlInt32              * aTimeZone,
+                                 dtlFuncVector         * aVectorFunc,
+                                 void                  * aVectorArg,
+                                 stlErrorStack         * aErrorStack );
 stlStatus dtfToDateTimeFromString( dtlDataType             aDataType,
                                    const stlChar         * aDateTimeString,
                                    stlInt64                aDateTimeStringLength,

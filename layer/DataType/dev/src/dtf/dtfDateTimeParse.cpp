@@ -3,6 +3,7 @@
  * broken-down datetime, a fraction and a zone, with the session's
  * defaults for the fields the model leaves open.
  */
+#include <cstring>
 #include <dtfDateTime.h>
 
 dtfCurrentTimeFunc gDtfCurrentTimeFunc = stlNow;
@@ -808,6 +809,93 @@ stlStatus dtfCompleteDateTime( dtlDataType                   aDataType,
     return STL_FAILURE;
 }
 
+/* Two or four ASCII digits as a number, -1 when one is not a digit. */
+inline stlInt32 dtfReadFixedDigits( const stlChar * aText, stlInt32 aCount )
+{
+    stlInt32 sValue = 0;
+
+    for( stlInt32 i = 0; i < aCount; i++ )
+    {
+        if( stlIsAsciiDigit( aText[i] ) == STL_FALSE )
+        {
+            return -1;
+        }
+        sValue = sValue * 10 + ( aText[i] - '0' );
+    }
+    return sValue;
+}
+
+/* Whether a compiled model is the session's default DATE model, the one nearly every value meets. */
+stlBool dtfIsDefaultDateFormat( const dtlDateTimeFormatInfo * aFormatInfo )
+{
+    static const stlChar       sDefault[] = DTL_DATE_FORMAT;
+    const dtlDateTimeFormat  * sFormat;
+
+    if( aFormatInfo == gDtlNLSDateFormatInfoForODBC )
+    {
+        return STL_TRUE;
+    }
+    /* a session may have compiled the same text for itself */
+    sFormat = dtlGetDateTimeFormat( aFormatInfo );
+    return ( ( sFormat->mFormatStrLen == STL_SIZEOF( sDefault ) - 1 ) &&
+             ( memcmp( dtlGetDateTimeFormatText( sFormat ), sDefault, STL_SIZEOF( sDefault ) - 1 ) == 0 ) ) ?
+        STL_TRUE : STL_FALSE;
+}
+
+/*
+ * The default DATE model read directly, for its plain shapes only:
+ * "YYYY-MM-DD" and "YYYY-MM-DD HH:MI:SS", every field in range.  Any other
+ * text (blanks, signs, other separators, short fields, a bad field) is
+ * left to the interpreter, so results and errors stay the interpreter's.
+ */
+stlBool dtfReadDefaultDate( const stlChar * aText, stlInt64 aLength, dtlExpTime * aDtlExpTime )
+{
+    stlInt32 sYear;
+    stlInt32 sMonth;
+    stlInt32 sDay;
+    stlInt32 sHour;
+    stlInt32 sMinute;
+    stlInt32 sSecond;
+
+    if( ( ( aLength != 10 ) && ( aLength != 19 ) ) || ( aText[4] != '-' ) || ( aText[7] != '-' ) )
+    {
+        return STL_FALSE;
+    }
+    sYear  = dtfReadFixedDigits( aText, 4 );
+    sMonth = dtfReadFixedDigits( aText + 5, 2 );
+    sDay   = dtfReadFixedDigits( aText + 8, 2 );
+    if( ( sYear < 1 ) || ( sMonth < 1 ) || ( sMonth > 12 ) || ( sDay < 1 ) ||
+        ( sDay > dtlDayTab[DTL_IS_LEAP( sYear ) ? 1 : 0][sMonth - 1] ) )
+    {
+        return STL_FALSE;
+    }
+
+    if( aLength == 19 )
+    {
+        if( ( aText[10] != ' ' ) || ( aText[13] != ':' ) || ( aText[16] != ':' ) )
+        {
+            return STL_FALSE;
+        }
+        sHour   = dtfReadFixedDigits( aText + 11, 2 );
+        sMinute = dtfReadFixedDigits( aText + 14, 2 );
+        sSecond = dtfReadFixedDigits( aText + 17, 2 );
+        if( ( sHour < 0 ) || ( sHour > 23 ) || ( sMinute < 0 ) || ( sMinute > 59 ) ||
+            ( sSecond < 0 ) || ( sSecond > 59 ) )
+        {
+            return STL_FALSE;
+        }
+        /* like the interpreter, fields the text leaves out keep what the caller put there */
+        aDtlExpTime->mHour   = sHour;
+        aDtlExpTime->mMinute = sMinute;
+        aDtlExpTime->mSecond = sSecond;
+    }
+
+    aDtlExpTime->mYear  = sYear;
+    aDtlExpTime->mMonth = sMonth;
+    aDtlExpTime->mDay   = sDay;
+    return STL_TRUE;
+}
+
 } // namespace
 
 stlStatus dtfToDateTimeGetIntValueFromParseString( const dtlDateTimeFormat        * aFormat,
@@ -847,16 +935,16 @@ stlStatus dtfToDateTimeGetIntValueFromParseString( const dtlDateTimeFormat      
     return STL_SUCCESS;
 }
 
-stlStatus dtfToDateTimeFromString( dtlDataType             aDataType,
-                                   const stlChar         * aDateTimeString,
-                                   stlInt64                aDateTimeStringLength,
-                                   dtlDateTimeFormatInfo * aFormatInfo,
-                                   dtlExpTime            * aDtlExpTime,
-                                   stlInt32              * aFractionalSecond,
-                                   stlInt32              * aTimeZone,
-                                   dtlFuncVector         * aVectorFunc,
-                                   void                  * aVectorArg,
-                                   stlErrorStack         * aErrorStack )
+stlStatus dtfToDateTimeByFormat( dtlDataType             aDataType,
+                                 const stlChar         * aDateTimeString,
+                                 stlInt64                aDateTimeStringLength,
+                                 dtlDateTimeFormatInfo * aFormatInfo,
+                                 dtlExpTime            * aDtlExpTime,
+                                 stlInt32              * aFractionalSecond,
+                                 stlInt32              * aTimeZone,
+                                 dtlFuncVector         * aVectorFunc,
+                                 void                  * aVectorArg,
+                                 stlErrorStack         * aErrorStack )
 {
     const dtlDateTimeFormat        * sFormat  = dtlGetDateTimeFormat( aFormatInfo );
     const stlChar                  * sText    = dtlGetDateTimeFormatString( aFormatInfo );
@@ -1021,6 +1109,28 @@ stlStatus dtfToDateTimeFromString( dtlDataType             aDataType,
     STL_FINISH;
 
     return STL_FAILURE;
+}
+
+stlStatus dtfToDateTimeFromString( dtlDataType             aDataType,
+                                   const stlChar         * aDateTimeString,
+                                   stlInt64                aDateTimeStringLength,
+                                   dtlDateTimeFormatInfo * aFormatInfo,
+                                   dtlExpTime            * aDtlExpTime,
+                                   stlInt32              * aFractionalSecond,
+                                   stlInt32              * aTimeZone,
+                                   dtlFuncVector         * aVectorFunc,
+                                   void                  * aVectorArg,
+                                   stlErrorStack         * aErrorStack )
+{
+    if( ( aDataType == DTL_TYPE_DATE ) && ( dtfIsDefaultDateFormat( aFormatInfo ) == STL_TRUE ) &&
+        ( dtfReadDefaultDate( aDateTimeString, aDateTimeStringLength, aDtlExpTime ) == STL_TRUE ) )
+    {
+        *aTimeZone = 0;
+        return STL_SUCCESS;
+    }
+
+    return dtfToDateTimeByFormat( aDataType, aDateTimeString, aDateTimeStringLength, aFormatInfo, aDtlExpTime,
+                                  aFractionalSecond, aTimeZone, aVectorFunc, aVectorArg, aErrorStack );
 }
 
 stlStatus dtfToDateTimeFromWCharString( dtlUnicodeEncoding      aEncoding,

@@ -299,6 +299,61 @@ TEST_P( ParamPeerTest, LongArraysGoOutInMessagesOfAThousandRows )
     EXPECT_EQ( Scalar( "SELECT COUNT(*) || ':' || SUM(A) FROM N" ), "2500:3123750" );
 }
 
+/*
+ * A prepared array whose rows mostly succeed: every row keeps its own
+ * status, a failing row in the middle of a message changes nothing for
+ * the rows around it, and the row count sums the rows that ran.
+ */
+TEST_P( ParamPeerTest, PreparedArrayRowsKeepTheirStatusesAndSumTheRowCount )
+{
+    const SQLULEN             sRows = 1500;
+    std::vector<SQLINTEGER>   sKeys( sRows );
+    std::vector<SQLUSMALLINT> sStatus( sRows, 9 );
+    SQLULEN                   sProcessed = 0;
+    SQLLEN                    sCount = 0;
+
+    for( SQLULEN i = 0; i < sRows; i++ )
+    {
+        sKeys[i] = (SQLINTEGER)i + 1;
+    }
+    ASSERT_EQ( ExecDirect( "CREATE TABLE U (K INTEGER PRIMARY KEY)" ), SQL_NO_DATA );
+    ASSERT_EQ( ExecDirect( "INSERT INTO U VALUES (3)" ), SQL_SUCCESS );
+    ASSERT_EQ( ExecDirect( "INSERT INTO U VALUES (1200)" ), SQL_SUCCESS );
+
+    ASSERT_EQ( Prepare( "INSERT INTO U VALUES (?)" ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)sRows, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAM_STATUS_PTR, sStatus.data(), 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAMS_PROCESSED_PTR, &sProcessed, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, sKeys.data(), 0, NULL ),
+               SQL_SUCCESS );
+
+    EXPECT_EQ( SQLExecute( mStmt ), SQL_SUCCESS_WITH_INFO ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    for( SQLULEN i = 0; i < sRows; i++ )
+    {
+        EXPECT_EQ( sStatus[i], ( ( i == 2 ) || ( i == 1199 ) ) ? SQL_PARAM_ERROR : SQL_PARAM_SUCCESS ) << "row " << i + 1;
+    }
+    EXPECT_EQ( sProcessed, sRows );
+    /* the records first: the next call clears them */
+    SQLLEN sRowNumber = 0;
+    EXPECT_EQ( SQLGetDiagField( SQL_HANDLE_STMT, mStmt, 1, SQL_DIAG_ROW_NUMBER, &sRowNumber, 0, NULL ), SQL_SUCCESS );
+    EXPECT_EQ( sRowNumber, 3 );
+    EXPECT_EQ( SQLGetDiagField( SQL_HANDLE_STMT, mStmt, 2, SQL_DIAG_ROW_NUMBER, &sRowNumber, 0, NULL ), SQL_SUCCESS );
+    EXPECT_EQ( sRowNumber, 1200 );
+    ASSERT_EQ( SQLRowCount( mStmt, &sCount ), SQL_SUCCESS );
+    EXPECT_EQ( sCount, (SQLLEN)sRows - 2 );
+    EXPECT_EQ( Scalar( "SELECT COUNT(*) || ':' || SUM(K) FROM U" ), "1500:1125750" );
+
+    /* again with every row new: a plain success and the full count */
+    SQLHSTMT sOther = SQL_NULL_HSTMT;
+    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sOther ), SQL_SUCCESS );
+    EXPECT_EQ( SQLExecDirect( sOther, (SQLCHAR *)"DELETE FROM U", SQL_NTS ), SQL_SUCCESS );
+    SQLFreeHandle( SQL_HANDLE_STMT, sOther );
+    EXPECT_EQ( SQLExecute( mStmt ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( std::count( sStatus.begin(), sStatus.end(), SQL_PARAM_SUCCESS ), (long)sRows );
+    ASSERT_EQ( SQLRowCount( mStmt, &sCount ), SQL_SUCCESS );
+    EXPECT_EQ( sCount, (SQLLEN)sRows );
+}
+
 /* One target of the character and integer C types: what the server keeps of "42" and 42. */
 struct TargetCase
 {

@@ -64,7 +64,13 @@ void zlciFreeColumnBlocks( zlsStmt * aStmt );
  */
 stlStatus zlciInitParameterBlock( zlsStmt * aStmt, stlInt32 * aCount, stlErrorStack * aErrorStack );
 stlStatus zlciExecuteParameterType( zlsStmt * aStmt, stlErrorStack * aErrorStack );
-stlStatus zlciExecuteParameterBlock( zlsStmt * aStmt, stlInt32 * aInCount, stlErrorStack * aErrorStack );
+/* The parameters a BindData names and those of them with input values; both stay put for one execution. */
+void      zlciCountParameterBlock( zlsStmt * aStmt, stlInt32 * aCount, stlInt32 * aInCount );
+/* One BindData of the input values, none when aInCount is 0. */
+stlStatus zlciExecuteParameterBlock( zlsStmt       * aStmt,
+                                     stlInt32        aCount,
+                                     stlInt32        aInCount,
+                                     stlErrorStack * aErrorStack );
 stlStatus zlciExecuteOutParameterBlock( zlsStmt * aStmt, stlBool aLastFlag, stlErrorStack * aErrorStack );
 stlStatus zlciGetOutParameterBlock( zlsStmt * aStmt, stlBool * aAllIgnored, stlErrorStack * aErrorStack );
 stlStatus zlciSetParameterComplete( zlsStmt * aStmt );

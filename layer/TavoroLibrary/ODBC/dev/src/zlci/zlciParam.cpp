@@ -141,30 +141,38 @@ stlStatus zlciExecuteParameterType( zlsStmt * aStmt, stlErrorStack * aErrorStack
     return STL_FAILURE;
 }
 
-stlStatus zlciExecuteParameterBlock( zlsStmt * aStmt, stlInt32 * aInCount, stlErrorStack * aErrorStack )
+void zlciCountParameterBlock( zlsStmt * aStmt, stlInt32 * aCount, stlInt32 * aInCount )
+{
+    zldDescRec * sIpdRec;
+    zldDescRec * sApdRec;
+
+    *aCount = 0;
+    *aInCount = 0;
+
+    ZLCI_PARAM_FOREACH( aStmt, sIpdRec, sApdRec )
+    {
+        (*aCount)++;
+        if( ( sApdRec != NULL ) && ( zlciIsInput( sIpdRec ) == STL_TRUE ) && ( sIpdRec->mInValueBlock != NULL ) )
+        {
+            (*aInCount)++;
+        }
+    }
+}
+
+stlStatus zlciExecuteParameterBlock( zlsStmt       * aStmt,
+                                     stlInt32        aCount,
+                                     stlInt32        aInCount,
+                                     stlErrorStack * aErrorStack )
 {
     cmlHandle  * sHandle = &aStmt->mDbc->mCmlHandle;
     zldDescRec * sIpdRec;
     zldDescRec * sApdRec;
     stlInt64     sRows = STL_MAX( aStmt->mIpd.mArraySize, 1 );
-    stlInt32     sCount = 0;
-    stlInt32     sInCount = 0;
     stlBool      sHasInput;
 
-    *aInCount = 0;
+    STL_TRY_THROW( aInCount > 0, RAMP_SUCCESS );
 
-    ZLCI_PARAM_FOREACH( aStmt, sIpdRec, sApdRec )
-    {
-        sCount++;
-        if( ( sApdRec != NULL ) && ( zlciIsInput( sIpdRec ) == STL_TRUE ) && ( sIpdRec->mInValueBlock != NULL ) )
-        {
-            sInCount++;
-        }
-    }
-
-    STL_TRY_THROW( sInCount > 0, RAMP_SUCCESS );
-
-    STL_TRY( cmlWriteBindDataBeginCommand( sHandle, CML_CONTROL_ALONE, aStmt->mStmtId, sCount, sRows,
+    STL_TRY( cmlWriteBindDataBeginCommand( sHandle, CML_CONTROL_ALONE, aStmt->mStmtId, aCount, sRows,
                                            aErrorStack ) == STL_SUCCESS );
 
     ZLCI_PARAM_FOREACH( aStmt, sIpdRec, sApdRec )
@@ -179,8 +187,6 @@ stlStatus zlciExecuteParameterBlock( zlsStmt * aStmt, stlInt32 * aInCount, stlEr
     }
 
     STL_RAMP( RAMP_SUCCESS );
-
-    *aInCount = sInCount;
 
     return STL_SUCCESS;
 

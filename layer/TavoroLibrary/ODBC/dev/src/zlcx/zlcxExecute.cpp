@@ -36,7 +36,8 @@
  * entries in that order, so after a failure zlcxDropOwed can read and drop
  * exactly what is still outstanding and the link stays in step.  A ledger
  * lives for one message on the stack of zlcxRun; its entry array comes
- * from the statement's call region and goes with the call's restore.
+ * from the statement's call region, serves the call's later messages too
+ * and goes with the call's restore.
  */
 typedef struct zlcxPending
 {
@@ -79,15 +80,27 @@ typedef struct zlcxTally
 } zlcxTally;
 
 /*
- * The results a message owes
+ * The results a message owes.  The entry array of the message before is
+ * taken again when it is large enough: fresh memory for every message of
+ * a long array costs more than the rows themselves.
  */
 static stlStatus zlcxInitExchange( zlsStmt       * aStmt,
                                   zlcxExchange   * aExchange,
                                   stlInt64        aCapacity,
                                   stlErrorStack * aErrorStack )
 {
+    zlcxPending * sPending = aExchange->mPending;
+    stlInt32      sCapacity = aExchange->mCapacity;
+
     stlMemset( aExchange, 0, STL_SIZEOF( zlcxExchange ) );
     aExchange->mSensitivity = SQL_INSENSITIVE;
+
+    if( ( sPending != NULL ) && ( sCapacity >= aCapacity ) )
+    {
+        aExchange->mPending = sPending;
+        aExchange->mCapacity = sCapacity;
+        return STL_SUCCESS;
+    }
 
     STL_TRY( stlAllocRegionMem( &aStmt->mRegionMem,
                                 (stlInt32)( aCapacity * STL_SIZEOF( zlcxPending ) ),
@@ -409,6 +422,7 @@ static stlStatus zlcxWriteAtomic( zlcDbc        * aDbc,
 {
     cmlHandle * sHandle = &aDbc->mCmlHandle;
     stlInt16    sStatus;
+    stlInt32    sParamCount = 0;
     stlInt32    sInCount = 0;
     stlInt64    sRow;
 
@@ -434,7 +448,8 @@ static stlStatus zlcxWriteAtomic( zlcDbc        * aDbc,
         }
     }
 
-    STL_TRY( zlciExecuteParameterBlock( aStmt, &sInCount, aErrorStack ) == STL_SUCCESS );
+    zlciCountParameterBlock( aStmt, &sParamCount, &sInCount );
+    STL_TRY( zlciExecuteParameterBlock( aStmt, sParamCount, sInCount, aErrorStack ) == STL_SUCCESS );
     if( sInCount > 0 )
     {
         zlcxOwe( aExchange, ZLCX_RESULT_BINDDATA, 0 );
@@ -484,9 +499,12 @@ static stlStatus zlcxWriteChunk( zlcDbc        * aDbc,
     cmlHandle * sHandle = &aDbc->mCmlHandle;
     stlInt32    sTargetIdx = zlciTargetTypeIndex( aDbc );
     stlInt16    sStatus;
+    stlInt32    sParamCount = 0;
     stlInt32    sInCount = 0;
     stlBool     sFirstExecute = STL_TRUE;
     stlInt64    sRow;
+
+    zlciCountParameterBlock( aStmt, &sParamCount, &sInCount );
 
     for( sRow = aFirst; sRow <= aLast; sRow++ )
     {
@@ -516,7 +534,7 @@ static stlStatus zlcxWriteChunk( zlcDbc        * aDbc,
             zlcxSetParamStatus( aStmt, sRow, sStatus );
         }
 
-        STL_TRY( zlciExecuteParameterBlock( aStmt, &sInCount, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( zlciExecuteParameterBlock( aStmt, sParamCount, sInCount, aErrorStack ) == STL_SUCCESS );
         if( sInCount > 0 )
         {
             zlcxOwe( aExchange, ZLCX_RESULT_BINDDATA, sRow );
@@ -613,6 +631,20 @@ static stlStatus zlcxWriteChunk( zlcDbc        * aDbc,
     return STL_FAILURE;
 }
 
+/* What an execute result reports before it is read: nothing. */
+static void zlcxClearExecResult( zlcxExchange * aExchange )
+{
+    aExchange->mDescChanged = 0;
+    aExchange->mHasResultSet = 0;
+    aExchange->mWithoutHold = 0;
+    aExchange->mUpdatable = 0;
+    aExchange->mTxnStarted = 0;
+    aExchange->mNoticeCount = 0;
+    stlMemset( &aExchange->mLaterNotices, 0, STL_SIZEOF( aExchange->mLaterNotices ) );
+    aExchange->mSessionEnded = STL_FALSE;
+    aExchange->mTxnEnded = STL_FALSE;
+}
+
 /* The result of an execute command; a failure of a row other than the link's is the row's. */
 static stlStatus zlcxReadExecResult( zlsStmt       * aStmt,
                                     stlBool         aIsExecute,
@@ -628,15 +660,7 @@ static stlStatus zlcxReadExecResult( zlsStmt       * aStmt,
     stlInt8     sSensitivity = 0;
     stlStatus   sStatus;
 
-    aExchange->mDescChanged = 0;
-    aExchange->mHasResultSet = 0;
-    aExchange->mWithoutHold = 0;
-    aExchange->mUpdatable = 0;
-    aExchange->mTxnStarted = 0;
-    aExchange->mNoticeCount = 0;
-    stlMemset( &aExchange->mLaterNotices, 0, STL_SIZEOF( aExchange->mLaterNotices ) );
-    aExchange->mSessionEnded = STL_FALSE;
-    aExchange->mTxnEnded = STL_FALSE;
+    zlcxClearExecResult( aExchange );
 
     if( aIsExecute == STL_FALSE )
     {
@@ -710,6 +734,74 @@ static stlStatus zlcxReadExecResult( zlsStmt       * aStmt,
     return STL_FAILURE;
 }
 
+/*
+ * The owed rows from the next entry on that are a BindData and an Execute
+ * result each: those the plain row reader may take.  A few at a time, so
+ * that rows which stop the plain reader never make the ledger be walked
+ * again to its end.
+ */
+#define ZLCX_PLAIN_ROWS_AT_ONCE  64
+
+static stlInt64 zlcxPlainRowRun( zlcxExchange * aExchange )
+{
+    zlcxPending * sPending = &aExchange->mPending[aExchange->mNext];
+    stlInt64      sPairs = 0;
+    stlInt32      sLeft = aExchange->mCount - aExchange->mNext;
+
+    while( ( sPairs < ZLCX_PLAIN_ROWS_AT_ONCE ) && ( sLeft >= 2 ) && ( sPending[0].mKind == ZLCX_RESULT_BINDDATA ) &&
+           ( sPending[1].mKind == ZLCX_RESULT_EXECUTE ) && ( sPending[0].mRow == sPending[1].mRow ) )
+    {
+        sPairs++;
+        sPending += 2;
+        sLeft -= 2;
+    }
+
+    return sPairs;
+}
+
+/*
+ * Successful rows read in one pass: what zlcxReadExecResult leaves after a
+ * plain Execute result, without its per-row work.  Only while nothing
+ * waits on the error stack, where a plain result adds nothing either.
+ */
+static void zlcxReadPlainRows( zlsStmt * aStmt, zlcxExchange * aExchange, zlcxTally * aTally,
+                               stlErrorStack * aErrorStack )
+{
+    stlInt64 sPairs;
+    stlInt64 sRows = 0;
+    stlInt64 sAffected = 0;
+
+    if( stlGetLastErrorData( aErrorStack ) != NULL )
+    {
+        return;
+    }
+    sPairs = zlcxPlainRowRun( aExchange );
+    if( sPairs == 0 )
+    {
+        return;
+    }
+
+    cmlReadPlainRowResults( &aStmt->mDbc->mCmlHandle, sPairs, &sRows, &sAffected );
+    if( sRows == 0 )
+    {
+        return;
+    }
+
+    /* as after a general Execute result: without input conversions a row that ran is a success */
+    if( aStmt->mHasInParams == STL_FALSE )
+    {
+        for( stlInt64 i = 0; i < sRows; i++ )
+        {
+            zlcxSetParamStatus( aStmt, aExchange->mPending[aExchange->mNext + 2 * i].mRow, SQL_PARAM_SUCCESS );
+        }
+    }
+    aExchange->mNext += (stlInt32)( 2 * sRows );
+    aTally->mTotal = ( aTally->mTotal < 0 ) ? -1 : aTally->mTotal + sAffected;
+    zlcxClearExecResult( aExchange );
+    aExchange->mExecSkipped = STL_FALSE;
+    aExchange->mSensitivity = aStmt->mPreparedSensitivity;
+}
+
 /* Reads the chunk's results up to the commit; a failure leaves the rest owed. */
 static stlStatus zlcxReadChunk( zlsStmt       * aStmt,
                                stlBool         aIsExecute,
@@ -737,6 +829,14 @@ static stlStatus zlcxReadChunk( zlsStmt       * aStmt,
 
     while( aExchange->mNext < aExchange->mCount )
     {
+        if( aExchange->mPending[aExchange->mNext].mKind == ZLCX_RESULT_BINDDATA )
+        {
+            zlcxReadPlainRows( aStmt, aExchange, aTally, aErrorStack );
+            if( aExchange->mNext == aExchange->mCount )
+            {
+                break;
+            }
+        }
         sPending = &aExchange->mPending[aExchange->mNext];
         if( sPending->mKind == ZLCX_RESULT_COMMIT )
         {
