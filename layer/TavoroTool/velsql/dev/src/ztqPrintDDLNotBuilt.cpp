@@ -5,10 +5,4 @@
  */
 #include <ztqPrintDDL.h>
 
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdPrintClusterDDL )
 ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdPrintDatabaseDDL )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdPrintSpaceDDL )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdPrintProfileDDL )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdPrintAuthDDL )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdPrintSchemaDDL )
-ZTQ_NOT_BUILT_CMD_FUNC( ztqCmdPrintPublicSynonymDDL )
