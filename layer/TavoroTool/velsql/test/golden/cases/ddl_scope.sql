@@ -7,3 +7,7 @@
 \ddl_tablespace LONE_TEMP_TBS CREATE
 \ddl_tablespace LONE_TEMP_TBS ALTER
 \ddl_cluster
+\set ddlsize 1100
+\ddl_tablespace SHOP_TBS COMMENT
+\set ddlsize 1300
+\ddl_tablespace SHOP_TBS COMMENT
