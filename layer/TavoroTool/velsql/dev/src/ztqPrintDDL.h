@@ -244,6 +244,102 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCommentRelation );
  */
 stlBool ztqFindViewColumnList( const stlChar * aText, const stlChar ** aStart, stlInt32 * aLength );
 
+/* Section printers of the whole database: (statement buffer, region, error stack). */
+#define ZTQ_DECLARE_DDL_SECTION( aName )                    \
+    stlStatus aName( ztqDdlBuffer  * aBuffer,               \
+                     stlRegionMem  * aAllocator,            \
+                     stlErrorStack * aErrorStack )
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreatePublicSynonym );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllPublicSynonymDDL );
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateSchema );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCommentSchema );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerCreateSchema );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllSchemaDDL );
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateUser );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCommentAuth );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintAlterUserSchemaPath );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllUserDDL );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllUserSchemaPathDDL );
+
+/* The environment variable that sets the password CREATE USER is printed with, and its default. */
+#define ZTQ_DDL_PASSWORD_ENV      "VELSQL_DDL_PASSWORD"
+#define ZTQ_DDL_PASSWORD_DEFAULT  "MOSSGARDEN"
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateProfile );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCommentProfile );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllProfileDDL );
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateSpace );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintAlterSpace );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCommentSpace );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllSpaceDDL );
+
+ZTQ_DECLARE_DDL_SECTION( ztqPrintCommentDB );
+
+ZTQ_DECLARE_DDL_SECTION( ztqPrintClusterDDL );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintCommentAllClusterGroup );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintCommentAllClusterMember );
+
+/* What the query of ztqPrintCommentOnGlobal selects before COMMENTS. */
+#define ZTQ_DDL_COMMENT_UNNAMED  0   /* nothing: the database */
+#define ZTQ_DDL_COMMENT_NAMED    1   /* the object's name; the statement runs under SYS */
+#define ZTQ_DDL_COMMENT_OWNED    2   /* the owner's name, then the object's; it runs under the owner */
+
+/*
+ * A COMMENT statement of a database-level object ("SCHEMA", "PROFILE",
+ * "DATABASE" ...), one row by id; the comment is fetched whole, so only
+ * DDLSIZE bounds it.
+ */
+stlStatus ztqPrintCommentOnGlobal( const stlChar * aQuery,
+                                   stlInt32        aNamed,
+                                   const stlChar * aOnWhat,
+                                   ztqDdlBuffer  * aBuffer,
+                                   stlRegionMem  * aAllocator,
+                                   stlErrorStack * aErrorStack );
+
+/* The same for every row of aQuery (name, COMMENTS) that holds a comment. */
+stlStatus ztqPrintEachCommentOnGlobal( const stlChar * aQuery,
+                                       const stlChar * aOnWhat,
+                                       ztqDdlBuffer  * aBuffer,
+                                       stlRegionMem  * aAllocator,
+                                       stlErrorStack * aErrorStack );
+
+/* Scope iterators: every object of a schema, of an owner or in a tablespace. */
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaCreateTable );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerCreateTable );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSpaceCreateTable );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaConstraint );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerConstraint );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSpaceConstraint );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaCreateIndex );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerCreateIndex );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSpaceCreateIndex );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaCreateView );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerCreateView );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaCreateSequence );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerCreateSequence );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaCreateSynonym );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerCreateSynonym );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaCreateProcedure );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerCreateProcedure );
+
+/* Lookups of database-level objects by a one-part name: 40051 when nothing is found. */
+stlStatus ztqGetPublicSynonymID( ztqIdentifier * aList, stlRegionMem * aAllocator, stlInt64 * aId,
+                                 stlErrorStack * aErrorStack );
+stlStatus ztqGetSchemaID( ztqIdentifier * aList, stlRegionMem * aAllocator, stlInt64 * aId,
+                          stlErrorStack * aErrorStack );
+stlStatus ztqGetProfileID( ztqIdentifier * aList, stlRegionMem * aAllocator, stlInt64 * aId,
+                           stlErrorStack * aErrorStack );
+/* aIsUser: the authorization's type is USER. */
+stlStatus ztqGetAuthID( ztqIdentifier * aList, stlRegionMem * aAllocator, stlInt64 * aId, stlBool * aIsUser,
+                        stlErrorStack * aErrorStack );
+/* aIsBuiltin: the tablespace is built in. */
+stlStatus ztqGetSpaceID( ztqIdentifier * aList, stlRegionMem * aAllocator, stlInt64 * aId, stlBool * aIsBuiltin,
+                         stlErrorStack * aErrorStack );
+
 typedef stlStatus (*ztqDdlPrinterFunc)( stlInt64, ztqDdlBuffer *, stlRegionMem *, stlErrorStack * );
 typedef stlStatus (*ztqDdlLookupFunc)( ztqIdentifier *, stlRegionMem *, stlInt64 *, stlErrorStack * );
 
@@ -266,6 +362,18 @@ stlStatus ztqRunDdlCommand( ztqCmdTree       * aCmdTree,
                             stlInt32           aPartCount,
                             stlRegionMem     * aAllocator,
                             stlErrorStack    * aErrorStack );
+
+/*
+ * The parts of kind aKind (all of them for aKindAll) for the object aId,
+ * with a statement buffer of their own; the first failure ends them.
+ */
+stlStatus ztqRunDdlParts( stlInt32           aKind,
+                          stlInt32           aKindAll,
+                          stlInt64           aId,
+                          const ztqDdlPart * aParts,
+                          stlInt32           aPartCount,
+                          stlRegionMem     * aAllocator,
+                          stlErrorStack    * aErrorStack );
 
 /* Runs aPrinter for the id in each row of aQuery, the query's cursor open meanwhile. */
 stlStatus ztqPrintEachId( const stlChar * aQuery,
@@ -356,12 +464,7 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintGrantRelation );
 ZTQ_DECLARE_DDL_PRINTER( ztqPrintGrantSchema );
 ZTQ_DECLARE_DDL_PRINTER( ztqPrintGrantSpace );
 
-/* Section printers of the whole database: (statement buffer, region, error stack). */
-#define ZTQ_DECLARE_DDL_SECTION( aName )                    \
-    stlStatus aName( ztqDdlBuffer  * aBuffer,               \
-                     stlRegionMem  * aAllocator,            \
-                     stlErrorStack * aErrorStack )
-
+/* The grant sections of the whole database. */
 ZTQ_DECLARE_DDL_SECTION( ztqPrintGrantDB );
 ZTQ_DECLARE_DDL_SECTION( ztqPrintAllProcedureGRANT );
 ZTQ_DECLARE_DDL_SECTION( ztqPrintAllSequenceGRANT );
@@ -369,5 +472,16 @@ ZTQ_DECLARE_DDL_SECTION( ztqPrintAllViewGRANT );
 ZTQ_DECLARE_DDL_SECTION( ztqPrintAllTableGRANT );
 ZTQ_DECLARE_DDL_SECTION( ztqPrintAllSchemaGRANT );
 ZTQ_DECLARE_DDL_SECTION( ztqPrintAllSpaceGRANT );
+
+/* The whole-database passes over user objects, and the script that runs every section. */
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllTableDDL );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllTableOptionDDL );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllConstraintDDL );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllIndexDDL );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllViewDDL );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllSequenceDDL );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllSynonymDDL );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllProcedureDDL );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllDDL );
 
 #endif /* _ZTQ_PRINT_DDL_H_ */

@@ -261,6 +261,54 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableCreateIndex )
     return ztqPrintEachId( sQuery, ztqPrintCreateIndex, aBuffer, aAllocator, aErrorStack );
 }
 
+/*
+ * The global secondary indexes of the tables of aTableCondition, then the
+ * indexes of aIndexCondition, both with the scope's id.
+ */
+static stlStatus ztqPrintIndexPasses( const stlChar * aTableCondition,
+                                      const stlChar * aIndexCondition,
+                                      stlInt64        aId,
+                                      ztqDdlBuffer  * aBuffer,
+                                      stlRegionMem  * aAllocator,
+                                      stlErrorStack * aErrorStack )
+{
+    stlChar sQuery[ZTQ_DDL_INDEX_QUERY_SIZE];
+
+    stlSnprintf( sQuery, sizeof( sQuery ),
+                 "SELECT TAB.TABLE_ID FROM DEFINITION_SCHEMA.TABLES@LOCAL TAB "
+                 "WHERE TAB.HAS_GSI = TRUE AND TAB.%s = %ld ORDER BY TAB.SCHEMA_ID, TAB.TABLE_ID",
+                 aTableCondition, aId );
+    STL_TRY( ztqPrintEachId( sQuery, ztqPrintTableGlobalSeconaryIndex, aBuffer, aAllocator, aErrorStack )
+             == STL_SUCCESS );
+
+    stlSnprintf( sQuery, sizeof( sQuery ),
+                 "SELECT IDX.INDEX_ID FROM DEFINITION_SCHEMA.INDEXES@LOCAL IDX "
+                 "WHERE IDX.BY_CONSTRAINT = FALSE AND IDX.%s = %ld "
+                 "ORDER BY IDX.TABLE_SCHEMA_ID, IDX.TABLE_ID, IDX.INDEX_ID", aIndexCondition, aId );
+    STL_TRY( ztqPrintEachId( sQuery, ztqPrintCreateIndex, aBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaCreateIndex )
+{
+    return ztqPrintIndexPasses( "SCHEMA_ID", "SCHEMA_ID", aId, aBuffer, aAllocator, aErrorStack );
+}
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerCreateIndex )
+{
+    return ztqPrintIndexPasses( "OWNER_ID", "OWNER_ID", aId, aBuffer, aAllocator, aErrorStack );
+}
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSpaceCreateIndex )
+{
+    return ztqPrintIndexPasses( "GSI_TABLESPACE_ID", "TABLESPACE_ID", aId, aBuffer, aAllocator, aErrorStack );
+}
+
 /* ------------------------------------------------------------ \ddl_index */
 
 #define ZTQ_DDL_KIND_INDEX_ALL      51

@@ -105,6 +105,42 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCommentProcedure )
     return ztqPrintCommentOn( sQuery, "PROCEDURE", aBuffer, aAllocator, aErrorStack );
 }
 
+/* The routines of aCondition in aOrder: a CREATE pass, then a COMPILE pass once every routine exists. */
+static stlStatus ztqPrintRoutinePasses( const stlChar * aCondition,
+                                        const stlChar * aOrder,
+                                        stlInt64        aId,
+                                        ztqDdlBuffer  * aBuffer,
+                                        stlRegionMem  * aAllocator,
+                                        stlErrorStack * aErrorStack )
+{
+    stlChar sQuery[ZTQ_DDL_ROUTINE_QUERY_SIZE];
+
+    stlSnprintf( sQuery, sizeof( sQuery ),
+                 "SELECT RTN.SPECIFIC_ID FROM DEFINITION_SCHEMA.ROUTINES@LOCAL RTN "
+                 "WHERE RTN.%s = %ld ORDER BY %s", aCondition, aId, aOrder );
+
+    STL_TRY( ztqPrintEachId( sQuery, ztqPrintCreateProcedure, aBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqPrintEachId( sQuery, ztqPrintProcedureRecompile, aBuffer, aAllocator, aErrorStack )
+             == STL_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaCreateProcedure )
+{
+    return ztqPrintRoutinePasses( "SPECIFIC_SCHEMA_ID", "RTN.SPECIFIC_ID", aId, aBuffer, aAllocator, aErrorStack );
+}
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerCreateProcedure )
+{
+    return ztqPrintRoutinePasses( "SPECIFIC_OWNER_ID", "RTN.SPECIFIC_SCHEMA_ID, RTN.SPECIFIC_ID", aId, aBuffer,
+                                  aAllocator, aErrorStack );
+}
+
 /* ------------------------------------------------------------ \ddl_procedure */
 
 #define ZTQ_DDL_KIND_PROCEDURE_ALL      65

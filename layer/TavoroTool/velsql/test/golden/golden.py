@@ -14,12 +14,14 @@ A case is cases/NAME.sql with an optional cases/NAME.json:
      "options": ["--no-prompt"],          options after the backend's options
      "files": {"login.sql": {"text": "...", "mode": "0600"}},
      "env": {"VELLUMBASE_DATA": "{TMP}/data"},
+     "timeout": 60,                       seconds a run may take (default 60)
      "peer_log": true,                    the statements the test peer received
                                           during the case follow the output
      "peer": {"servers": ["DOWN"],        a test peer of the case's own, started
               "rules": {...},             afresh for each mode: more listeners
-              "args": [...]}}             (--server), rules merged over the
-                                          shared ones, more options
+              "args": [...],              (--server), rules merged over the
+              "dictionary": {...}}}       shared ones, more options; the sample
+                                          dictionary with these keys replaced
 
 The expected output is cases/NAME.BACKEND.MODE.out, else cases/NAME.MODE.out.
 Only what must vary is normalised: the temporary directory, the server's
@@ -173,6 +175,10 @@ class CasePeerBackend(PeerBackend):
         self.servers = list(spec.get('servers', []))
         self.peer_rules = spec.get('rules', {})
         self.peer_options = list(spec.get('args', []))
+        if 'dictionary' in spec:
+            # the sample dictionary with the case's keys in place of its own
+            self.peer_rules = dict(self.peer_rules, dictionary=dict(DICTIONARY_OBJECTS, **spec['dictionary']))
+            self.peer_options.append('--dictionary')
 
 
 # The sample dictionary of the DESC and DDL cases, beside the peer's own:
@@ -515,7 +521,7 @@ def run_case_on(velsql, backend, name, mode, meta, work):
         stdin = open(script)
     try:
         proc = subprocess.run(argv, stdin=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                              cwd=work, env=env, timeout=RUN_TIMEOUT)
+                              cwd=work, env=env, timeout=meta.get('timeout', RUN_TIMEOUT))
     finally:
         if stdin is not subprocess.DEVNULL:
             stdin.close()
