@@ -382,4 +382,22 @@ stlStatus ztqPrintEachId( const stlChar * aQuery,
                           stlRegionMem  * aAllocator,
                           stlErrorStack * aErrorStack );
 
+/* A printer of a whole-database pass, and whether built-in objects skip it. */
+typedef struct ztqDdlPassPart
+{
+    ztqDdlPrinterFunc mPrinter;
+    stlBool           mSkipBuiltin;
+} ztqDdlPassPart;
+
+/*
+ * Runs the parts in order for each row of aQuery, which selects an id and
+ * 'YES' or 'NO' for whether it is built in, the query's cursor open meanwhile.
+ */
+stlStatus ztqPrintEachIdParts( const stlChar        * aQuery,
+                               const ztqDdlPassPart * aParts,
+                               stlInt32               aPartCount,
+                               ztqDdlBuffer         * aBuffer,
+                               stlRegionMem         * aAllocator,
+                               stlErrorStack        * aErrorStack );
+
 #endif /* _ZTQ_PRINT_DDL_H_ */
