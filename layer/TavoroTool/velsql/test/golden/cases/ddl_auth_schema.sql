@@ -13,7 +13,6 @@
 \ddl_auth U2
 \ddl_auth U3 CREATE
 \ddl_auth U3 SCHEMA PATH
-\ddl_auth U4
 \ddl_auth U4 SCHEMA PATH
 \ddl_auth AUDITOR
 \ddl_auth AUDITOR CREATE

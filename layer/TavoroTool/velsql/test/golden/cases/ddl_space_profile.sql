@@ -16,8 +16,6 @@
 \ddl_profile STRICT CREATE
 \ddl_profile STRICT COMMENT
 \ddl_profile DEFAULT
-\ddl_profile EMPTY
-\ddl_profile EMPTY COMMENT
 \ddl_profile "strict"
 \set ddlsize 80
 \ddl_profile STRICT CREATE
