@@ -21,6 +21,7 @@ import re
 import sqlite3
 
 from . import images as im
+from . import dictionary_grants as grants
 
 CATALOG = 'VELLUMDB'
 
@@ -166,12 +167,6 @@ VIEWS.update({
     ('DEFINITION_SCHEMA', 'SHARD_RANGE'): [
         ('TABLE_ID', _ID), ('SHARD_NO', _ID), ('SHARD_NAME', _TEXT), ('VALUE_STRING', _LONG_TEXT),
         ('GROUP_ID', _ID)],
-    ('DEFINITION_SCHEMA', 'TABLE_PRIVILEGES'): [('GRANTEE_ID', _ID), ('TABLE_ID', _ID), ('PRIVILEGE_TYPE', _TEXT)],
-    ('DEFINITION_SCHEMA', 'COLUMN_PRIVILEGES'): [
-        ('GRANTEE_ID', _ID), ('TABLE_ID', _ID), ('COLUMN_ID', _ID), ('PRIVILEGE_TYPE', _TEXT)],
-    ('DEFINITION_SCHEMA', 'SCHEMA_PRIVILEGES'): [
-        ('GRANTEE_ID', _ID), ('SCHEMA_ID', _ID), ('PRIVILEGE_TYPE', _TEXT)],
-    ('DEFINITION_SCHEMA', 'DATABASE_PRIVILEGES'): [('GRANTEE_ID', _ID), ('PRIVILEGE_TYPE', _TEXT)],
     ('DEFINITION_SCHEMA', 'VIEWS'): [('TABLE_ID', _ID), ('VIEW_COLUMNS', _DEFINITION), ('VIEW_DEFINITION', _DEFINITION)],
     ('DEFINITION_SCHEMA', 'ROUTINES'): [
         ('SPECIFIC_ID', _ID), ('SPECIFIC_SCHEMA_ID', _ID), ('SPECIFIC_OWNER_ID', _ID), ('SPECIFIC_NAME', _TEXT),
@@ -207,6 +202,7 @@ VIEWS.update({
     ('FIXED_TABLE_SCHEMA', 'X$SEQUENCE'): [
         ('CLUSTER_MEMBER_ID', _ID), ('PHYSICAL_ID', _ID), ('RESTART_VALUE', _ID)],
 })
+VIEWS.update(grants.PRIVILEGE_VIEWS)
 
 # Type descriptions: declared type text -> (DATA_TYPE text, lengths).
 _CHAR_TYPES = {'CHAR': 'CHARACTER', 'CHARACTER': 'CHARACTER', 'VARCHAR': 'CHARACTER VARYING',
@@ -590,13 +586,12 @@ def addSchemaPath(aConn, aRow):
 
 def addPrivilege(aConn, aRow):
     sGrantee, sPrivilege, sSchema = aRow
+    sRow = grants.grantColumns(aConn, '_SYSTEM', sGrantee, sPrivilege)
     if sSchema is None:
-        _insert(aConn, 'DEFINITION_SCHEMA.DATABASE_PRIVILEGES', dict(
-            GRANTEE_ID=_authId(aConn, sGrantee), PRIVILEGE_TYPE=sPrivilege))
+        _insert(aConn, 'DEFINITION_SCHEMA.DATABASE_PRIVILEGES', sRow)
     else:
         _insert(aConn, 'DEFINITION_SCHEMA.SCHEMA_PRIVILEGES', dict(
-            GRANTEE_ID=_authId(aConn, sGrantee), PRIVILEGE_TYPE=sPrivilege,
-            SCHEMA_ID=_idOf(aConn, 'DEFINITION_SCHEMA.SCHEMATA', 'SCHEMA_ID', 'SCHEMA_NAME', sSchema)))
+            sRow, SCHEMA_ID=_idOf(aConn, 'DEFINITION_SCHEMA.SCHEMATA', 'SCHEMA_ID', 'SCHEMA_NAME', sSchema)))
 
 
 NUMBER_WITHOUT_SCALE = -2147483648
@@ -770,11 +765,16 @@ def addDefinition(aConn, aTable):
     for sIndex in aTable.get('indexes', []):
         _addDefinitionIndex(aConn, aTable, sIds, sIndex, False)
 
-    _insert(aConn, 'DEFINITION_SCHEMA.TABLE_PRIVILEGES', dict(GRANTEE_ID=sOwner, TABLE_ID=sTableId,
-                                                               PRIVILEGE_TYPE='SELECT'))
+    # the owner's privileges come from the system; described grants from the owner unless said
+    sOwnerName = aConn.execute('SELECT AUTHORIZATION_NAME FROM DEFINITION_SCHEMA.AUTHORIZATIONS WHERE AUTH_ID = ?',
+                               (sOwner,)).fetchone()[0]
+    sTablePrivilege = dict(SCHEMA_ID=sSchemaId, TABLE_ID=sTableId)
+    _insert(aConn, 'DEFINITION_SCHEMA.TABLE_PRIVILEGES', dict(
+        sTablePrivilege, **grants.grantColumns(aConn, '_SYSTEM', sOwnerName, 'SELECT', True)))
     for sGrant in aTable.get('grants', []):
-        _insert(aConn, 'DEFINITION_SCHEMA.TABLE_PRIVILEGES', dict(
-            GRANTEE_ID=_authId(aConn, sGrant['grantee']), TABLE_ID=sTableId, PRIVILEGE_TYPE=sGrant['privilege']))
+        _insert(aConn, 'DEFINITION_SCHEMA.TABLE_PRIVILEGES', dict(sTablePrivilege, **grants.grantColumns(
+            aConn, sGrant.get('grantor', sOwnerName), sGrant['grantee'], sGrant['privilege'],
+            sGrant.get('grantable', False))))
 
     for sPosition, sColumn in enumerate(sShard.get('keys', []), 1):
         _insert(aConn, 'DEFINITION_SCHEMA.SHARD_KEY_COLUMN_USAGE', dict(
@@ -1055,11 +1055,11 @@ class Dictionary:
                    'catalog': addCatalog, 'schema_paths': addSchemaPath,
                    'privileges': addPrivilege, 'tables': addTable, 'routines': addRoutine,
                    'synonyms': addSynonym, 'sequences': addSequence, 'types': addType,
-                   'implementation_info': addImplementationInfo}
+                   'implementation_info': addImplementationInfo, 'grants': grants.addGrant}
         # 'replace': the keys whose sample rows the described ones replace instead of joining
         sReplaced = set(sObjects.get('replace', []))
         for sKey, sAdd in sAdders.items():
-            sRows = ([] if sKey in sReplaced else DEFAULT_OBJECTS[sKey]) + sObjects.get(sKey, [])
+            sRows = ([] if sKey in sReplaced else DEFAULT_OBJECTS.get(sKey, [])) + sObjects.get(sKey, [])
             for sRow in sRows:
                 sAdd(self.mKeeper, sRow)
 

@@ -1,7 +1,9 @@
 /*
  * ztqPrintDDLBench.cpp: building the CREATE TABLE text of a wide table, at
  * two widths, so that the cost of one more column shows as constant (the
- * statement grows by appending at its end).
+ * statement grows by appending at its end); ordering the grants of a chain
+ * stored last link first, at two lengths, so that the cost of one more
+ * grant shows as constant too.
  */
 #include <benchmark/benchmark.h>
 
@@ -49,5 +51,39 @@ void BM_CreateTableText( benchmark::State & aState )
 }
 
 BENCHMARK( BM_CreateTableText )->Arg( 500 )->Arg( 1000 );
+
+/* Gathers and orders a chain of grants, each grantee granting on to the next, fetched last link first. */
+void BM_GrantChainOrder( benchmark::State & aState )
+{
+    stlErrorStack sErrorStack;
+    stlRegionMem  sRegion;
+    stlRegionMark sMark;
+    ztqPrivOrder  sList;
+    stlInt64      sGrants = aState.range( 0 );
+    stlInt32      sLast   = -1;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    STL_IGNORE( stlCreateRegionAllocator( &sRegion, 1024 * 1024, 1024 * 1024, &sErrorStack ) );
+    STL_IGNORE( stlMarkRegionMem( &sRegion, &sMark ) );
+
+    for( auto _ : aState )
+    {
+        ztqInitPrivOrder( &sList );
+        for( stlInt64 i = sGrants - 1; i >= 0; i-- )
+        {
+            STL_IGNORE( ztqAddPrivItem( &sList, 100 + i, "GRANTOR", 101 + i, "GRANTEE", "NO", "YES", &sRegion,
+                                        &sErrorStack ) );
+        }
+        ztqBuildPrivOrder( &sList, 100 );
+        sLast = sList.mOrderTail->mOrder;
+        benchmark::DoNotOptimize( sLast );
+        STL_IGNORE( stlRestoreRegionMem( &sRegion, &sMark, STL_FALSE ) );
+    }
+
+    aState.counters["grants"] = (double)( sLast + 1 );
+    STL_IGNORE( stlDestroyRegionAllocator( &sRegion ) );
+}
+
+BENCHMARK( BM_GrantChainOrder )->Arg( 1000 )->Arg( 2000 );
 
 }  // namespace

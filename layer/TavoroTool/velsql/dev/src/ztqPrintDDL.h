@@ -400,4 +400,94 @@ stlStatus ztqPrintEachIdParts( const stlChar        * aQuery,
                                stlRegionMem         * aAllocator,
                                stlErrorStack        * aErrorStack );
 
+/*
+ * Grants of one object and privilege, printed so that every grant follows
+ * a grant that gave its grantor the privilege.  Items come from the
+ * printer's region; a restore to the printer's mark frees a whole list.
+ */
+typedef struct ztqPrivItem
+{
+    stlInt64             mGrantorId;                      /* AUTH_ID of the grantor */
+    stlInt64             mGranteeId;                      /* AUTH_ID of the grantee */
+    stlChar              mGrantorName[ZTQ_DICT_NAME_SIZE];
+    stlChar              mGranteeName[ZTQ_DICT_NAME_SIZE];
+    stlBool              mSkip;                           /* ordered but not printed (a built-in grant) */
+    stlBool              mGrantable;                      /* WITH GRANT OPTION */
+    struct ztqPrivItem * mNext;                           /* fetch order */
+    stlInt32             mOrder;                          /* printing position; -1 while unordered */
+    struct ztqPrivItem * mNextOrder;                      /* printing order */
+    struct ztqPrivItem * mNextOfGrantor;                  /* the same grantor's next grant, fetch order */
+    struct ztqPrivItem * mLastOfGrantor;                  /* in a grantor's first grant: its last one */
+    stlBool              mWalked;                         /* in a grantor's first grant: its grants are ordered */
+} ztqPrivItem;
+
+typedef struct ztqPrivOrder
+{
+    stlInt32       mCount;
+    ztqPrivItem  * mHead;
+    ztqPrivItem  * mTail;
+    ztqPrivItem  * mOrderHead;
+    ztqPrivItem  * mOrderTail;
+    ztqPrivItem ** mGrantors;        /* open addressing by grantor id: each grantor's first grant */
+    stlInt32       mGrantorSlots;    /* a power of two, at least twice the grantors; 0 while empty */
+    stlInt32       mGrantorCount;
+} ztqPrivOrder;
+
+/* The statement shapes of ztqPrintGrantByPrivOrder. */
+typedef enum ztqGrantKind
+{
+    ZTQ_GRANT_KIND_DATABASE = 0,
+    ZTQ_GRANT_KIND_SPACE,
+    ZTQ_GRANT_KIND_SCHEMA,
+    ZTQ_GRANT_KIND_TABLE,
+    ZTQ_GRANT_KIND_COLUMN,
+    ZTQ_GRANT_KIND_SEQUENCE,
+    ZTQ_GRANT_KIND_PROCEDURE
+} ztqGrantKind;
+
+void      ztqInitPrivOrder( ztqPrivOrder * aList );
+/* Appends a grant; skip and grantable are set by the texts "YES". */
+stlStatus ztqAddPrivItem( ztqPrivOrder  * aList,
+                          stlInt64        aGrantorId,
+                          const stlChar * aGrantorName,
+                          stlInt64        aGranteeId,
+                          const stlChar * aGranteeName,
+                          const stlChar * aSkip,
+                          const stlChar * aGrantable,
+                          stlRegionMem  * aAllocator,
+                          stlErrorStack * aErrorStack );
+/*
+ * Orders the list by a walk from the owner: the owner's grants in fetch
+ * order, then, breadth first, the grants of each grantee reached; grants
+ * that no chain links to the owner come last in fetch order.
+ */
+void      ztqBuildPrivOrder( ztqPrivOrder * aList, stlInt64 aOwnerId );
+/*
+ * One GRANT per unskipped grant in printing order, under its grantor's
+ * authorization.  The privilege is written as it stands; the names are
+ * written between double quotes and must come doubled already.
+ */
+stlStatus ztqPrintGrantByPrivOrder( ztqDdlBuffer  * aBuffer,
+                                    ztqPrivOrder  * aList,
+                                    ztqGrantKind    aKind,
+                                    const stlChar * aPrivilege,
+                                    const stlChar * aFirstName,
+                                    const stlChar * aSecondName,
+                                    const stlChar * aColumnName,
+                                    stlErrorStack * aErrorStack );
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintGrantProcedure );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintGrantSequence );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintGrantRelation );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintGrantSchema );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintGrantSpace );
+
+ZTQ_DECLARE_DDL_SECTION( ztqPrintGrantDB );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllProcedureGRANT );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllSequenceGRANT );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllViewGRANT );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllTableGRANT );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllSchemaGRANT );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllSpaceGRANT );
+
 #endif /* _ZTQ_PRINT_DDL_H_ */

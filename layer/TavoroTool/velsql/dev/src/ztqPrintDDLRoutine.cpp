@@ -151,16 +151,13 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerCreateProcedure )
 static const ztqDdlPart gZtqDdlProcedureParts[] =
 {
     { ZTQ_DDL_KIND_PROCEDURE_CREATE,  ztqPrintCreateProcedure },
+    { ZTQ_DDL_KIND_PROCEDURE_GRANT,   ztqPrintGrantProcedure },
     { ZTQ_DDL_KIND_PROCEDURE_COMMENT, ztqPrintCommentProcedure },
 };
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintProcedureDDL )
 {
-    /* the grant printers are not built yet */
-    if( ( (ztqCmdDDLTree *)aCmdTree )->mDDLKind == ZTQ_DDL_KIND_PROCEDURE_GRANT )
-    {
-        return ztqCmdNotBuilt( aCmdStr, aErrorStack );
-    }
+    STL_IGNORE( aCmdStr );
 
     return ztqRunDdlCommand( aCmdTree, ztqGetProcedureID, ZTQ_DDL_KIND_PROCEDURE_ALL, gZtqDdlProcedureParts,
                              STL_ARRAY_SIZE( gZtqDdlProcedureParts ), aAllocator, aErrorStack );

@@ -108,16 +108,13 @@ static const ztqDdlPart gZtqDdlSchemaParts[] =
     { ZTQ_DDL_KIND_SCHEMA_SEQUENCE,   ztqPrintSchemaCreateSequence },
     { ZTQ_DDL_KIND_SCHEMA_SYNONYM,    ztqPrintSchemaCreateSynonym },
     { ZTQ_DDL_KIND_SCHEMA_PROCEDURE,  ztqPrintSchemaCreateProcedure },
+    { ZTQ_DDL_KIND_SCHEMA_GRANT,      ztqPrintGrantSchema },
     { ZTQ_DDL_KIND_SCHEMA_COMMENT,    ztqPrintCommentSchema },
 };
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintSchemaDDL )
 {
-    /* the grant printers are not built yet */
-    if( ( (ztqCmdDDLTree *)aCmdTree )->mDDLKind == ZTQ_DDL_KIND_SCHEMA_GRANT )
-    {
-        return ztqCmdNotBuilt( aCmdStr, aErrorStack );
-    }
+    STL_IGNORE( aCmdStr );
 
     return ztqRunDdlCommand( aCmdTree, ztqGetSchemaID, ZTQ_DDL_KIND_SCHEMA_ALL, gZtqDdlSchemaParts,
                              STL_ARRAY_SIZE( gZtqDdlSchemaParts ), aAllocator, aErrorStack );

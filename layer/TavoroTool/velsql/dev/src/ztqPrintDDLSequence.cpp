@@ -172,16 +172,13 @@ static const ztqDdlPart gZtqDdlSequenceParts[] =
 {
     { ZTQ_DDL_KIND_SEQUENCE_CREATE,  ztqPrintCreateSequence },
     { ZTQ_DDL_KIND_SEQUENCE_RESTART, ztqPrintRestartSequence },
+    { ZTQ_DDL_KIND_SEQUENCE_GRANT,   ztqPrintGrantSequence },
     { ZTQ_DDL_KIND_SEQUENCE_COMMENT, ztqPrintCommentSequence },
 };
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintSequenceDDL )
 {
-    /* the grant printers are not built yet */
-    if( ( (ztqCmdDDLTree *)aCmdTree )->mDDLKind == ZTQ_DDL_KIND_SEQUENCE_GRANT )
-    {
-        return ztqCmdNotBuilt( aCmdStr, aErrorStack );
-    }
+    STL_IGNORE( aCmdStr );
 
     return ztqRunDdlCommand( aCmdTree, ztqGetSequenceID, ZTQ_DDL_KIND_SEQUENCE_ALL, gZtqDdlSequenceParts,
                              STL_ARRAY_SIZE( gZtqDdlSequenceParts ), aAllocator, aErrorStack );

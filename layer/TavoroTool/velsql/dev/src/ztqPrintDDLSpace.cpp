@@ -261,6 +261,7 @@ static const ztqDdlPart gZtqDdlSpaceParts[] =
     { ZTQ_DDL_KIND_SPACE_TABLE,      ztqPrintSpaceCreateTable },
     { ZTQ_DDL_KIND_SPACE_CONSTRAINT, ztqPrintSpaceConstraint },
     { ZTQ_DDL_KIND_SPACE_INDEX,      ztqPrintSpaceCreateIndex },
+    { ZTQ_DDL_KIND_SPACE_GRANT,      ztqPrintGrantSpace },
     { ZTQ_DDL_KIND_SPACE_COMMENT,    ztqPrintCommentSpace },
 };
 
@@ -270,11 +271,7 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintSpaceDDL )
     stlInt64        sId      = 0;
     stlBool         sBuiltin = STL_FALSE;
 
-    /* the grant printers are not built yet */
-    if( sTree->mDDLKind == ZTQ_DDL_KIND_SPACE_GRANT )
-    {
-        return ztqCmdNotBuilt( aCmdStr, aErrorStack );
-    }
+    STL_IGNORE( aCmdStr );
 
     /* a built-in tablespace prints its CREATE here too */
     STL_TRY( ztqGetSpaceID( sTree->mIdentifierList, aAllocator, &sId, &sBuiltin, aErrorStack ) == STL_SUCCESS );

@@ -754,18 +754,13 @@ static const ztqDdlPart gZtqDdlTableParts[] =
     { ZTQ_DDL_KIND_TABLE_INDEX,        ztqPrintTableCreateIndex },
     { ZTQ_DDL_KIND_TABLE_IDENTITY,     ztqPrintTableIdentity },
     { ZTQ_DDL_KIND_TABLE_SUPPLEMENTAL, ztqPrintTableSupplemental },
+    { ZTQ_DDL_KIND_TABLE_GRANT,        ztqPrintGrantRelation },
     { ZTQ_DDL_KIND_TABLE_COMMENT,      ztqPrintCommentRelation },
 };
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintTableDDL )
 {
-    stlInt32 sKind = ( (ztqCmdDDLTree *)aCmdTree )->mDDLKind;
-
-    /* the grant printers are not built yet */
-    if( sKind == ZTQ_DDL_KIND_TABLE_GRANT )
-    {
-        return ztqCmdNotBuilt( aCmdStr, aErrorStack );
-    }
+    STL_IGNORE( aCmdStr );
 
     return ztqRunDdlCommand( aCmdTree, ztqGetTableID, ZTQ_DDL_KIND_TABLE_ALL, gZtqDdlTableParts,
                              STL_ARRAY_SIZE( gZtqDdlTableParts ), aAllocator, aErrorStack );

@@ -253,16 +253,13 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerCreateView )
 static const ztqDdlPart gZtqDdlViewParts[] =
 {
     { ZTQ_DDL_KIND_VIEW_CREATE,  ztqPrintCreateView },
+    { ZTQ_DDL_KIND_VIEW_GRANT,   ztqPrintGrantRelation },
     { ZTQ_DDL_KIND_VIEW_COMMENT, ztqPrintCommentRelation },
 };
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintViewDDL )
 {
-    /* the grant printers are not built yet */
-    if( ( (ztqCmdDDLTree *)aCmdTree )->mDDLKind == ZTQ_DDL_KIND_VIEW_GRANT )
-    {
-        return ztqCmdNotBuilt( aCmdStr, aErrorStack );
-    }
+    STL_IGNORE( aCmdStr );
 
     return ztqRunDdlCommand( aCmdTree, ztqGetViewID, ZTQ_DDL_KIND_VIEW_ALL, gZtqDdlViewParts,
                              STL_ARRAY_SIZE( gZtqDdlViewParts ), aAllocator, aErrorStack );

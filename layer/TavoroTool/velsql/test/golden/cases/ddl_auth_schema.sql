@@ -28,6 +28,7 @@
 \ddl_schema SALES SEQUENCE
 \ddl_schema SALES SYNONYM
 \ddl_schema SALES PROCEDURE
+\ddl_schema SALES GRANT
 \ddl_schema SALES COMMENT
 \ddl_schema PUBLIC CREATE
 \ddl_schema PUBLIC COMMENT

@@ -4,6 +4,7 @@
 \ddl_tablespace USER_TBS TABLE
 \ddl_tablespace USER_TBS CONSTRAINT
 \ddl_tablespace USER_TBS INDEX
+\ddl_tablespace USER_TBS GRANT
 \ddl_tablespace USER_TBS COMMENT
 \ddl_tablespace MEM_TEMP_TBS
 \ddl_tablespace DICTIONARY_TBS CREATE
