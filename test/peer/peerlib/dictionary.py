@@ -337,8 +337,7 @@ DEFAULT_OBJECTS.update({
     'profiles': [[1, 'DEFAULT', True, 'the default', [['FAILED_LOGIN_ATTEMPTS', '10'],
                                                      ['PASSWORD_LIFE_TIME', 'UNLIMITED']]],
                  [2, 'STRICT', False, "it's strict", [['FAILED_LOGIN_ATTEMPTS', '3'], ['PASSWORD_LIFE_TIME', '90'],
-                                                      ['PASSWORD_LOCK_TIME', '1/24']]],
-                 [3, 'EMPTY', False, None, []]],
+                                                      ['PASSWORD_LOCK_TIME', '1/24']]]],
     'users': [['_SYSTEM', 'DICTIONARY_TBS', 'MEM_TEMP_TBS', None], ['SYS', 'DICTIONARY_TBS', 'MEM_TEMP_TBS', None],
               ['U1', 'USER_TBS', 'MEM_TEMP_TBS', 'STRICT'], ['U2', None, None, None],
               ['U3', 'USER_TBS', None, 'DEFAULT']],
@@ -498,6 +497,9 @@ def addAuthorization(aConn, aRow):
     _insert(aConn, 'DEFINITION_SCHEMA.AUTHORIZATIONS', dict(
         AUTH_ID=sId, AUTHORIZATION_NAME=sName, AUTHORIZATION_TYPE=sType, IS_BUILTIN=_bool(sBuiltin),
         COMMENTS=aRow[4] if len(aRow) > 4 else None))
+    if sType == 'USER':
+        # every user has its USERS row; 'users' fills in its tablespaces and profile
+        _insert(aConn, 'DEFINITION_SCHEMA.USERS', dict(AUTH_ID=sId))
 
 
 def addSchema(aConn, aRow):
@@ -557,9 +559,10 @@ def addProfile(aConn, aRow):
 def addUser(aConn, aRow):
     sName, sData, sTemp, sProfile = aRow
     sProfileId = lambda aName: _idOf(aConn, 'DEFINITION_SCHEMA.PROFILES', 'PROFILE_ID', 'PROFILE_NAME', aName)
-    _insert(aConn, 'DEFINITION_SCHEMA.USERS', dict(
-        AUTH_ID=_authId(aConn, sName), DEFAULT_DATA_TABLESPACE_ID=sData and _spaceId(aConn, sData),
-        DEFAULT_TEMP_TABLESPACE_ID=sTemp and _spaceId(aConn, sTemp), PROFILE_ID=sProfile and sProfileId(sProfile)))
+    aConn.execute('UPDATE DEFINITION_SCHEMA.USERS SET DEFAULT_DATA_TABLESPACE_ID = ?, DEFAULT_TEMP_TABLESPACE_ID = ?, '
+                  'PROFILE_ID = ? WHERE AUTH_ID = ?',
+                  (sData and _spaceId(aConn, sData), sTemp and _spaceId(aConn, sTemp),
+                   sProfile and sProfileId(sProfile), _authId(aConn, sName)))
 
 
 def addPublicSynonym(aConn, aRow):

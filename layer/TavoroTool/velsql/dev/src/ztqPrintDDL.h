@@ -382,6 +382,24 @@ stlStatus ztqPrintEachId( const stlChar * aQuery,
                           stlRegionMem  * aAllocator,
                           stlErrorStack * aErrorStack );
 
+/* A printer of a whole-database pass, and whether built-in objects skip it. */
+typedef struct ztqDdlPassPart
+{
+    ztqDdlPrinterFunc mPrinter;
+    stlBool           mSkipBuiltin;
+} ztqDdlPassPart;
+
+/*
+ * Runs the parts in order for each row of aQuery, which selects an id and
+ * 'YES' or 'NO' for whether it is built in, the query's cursor open meanwhile.
+ */
+stlStatus ztqPrintEachIdParts( const stlChar        * aQuery,
+                               const ztqDdlPassPart * aParts,
+                               stlInt32               aPartCount,
+                               ztqDdlBuffer         * aBuffer,
+                               stlRegionMem         * aAllocator,
+                               stlErrorStack        * aErrorStack );
+
 /*
  * Grants of one object and privilege, printed so that every grant follows
  * a grant that gave its grantor the privilege.  Items come from the

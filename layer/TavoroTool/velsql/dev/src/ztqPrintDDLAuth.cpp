@@ -182,25 +182,21 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintAlterUserSchemaPath )
     return STL_FAILURE;
 }
 
-/* CREATE USER then COMMENT of one user of the whole-database pass. */
-static ZTQ_DECLARE_DDL_PRINTER( ztqPrintUserAndComment )
+static const ztqDdlPassPart gZtqDdlUserPass[] =
 {
-    STL_TRY( ztqPrintCreateUser( aId, aBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( ztqPrintCommentAuth( aId, aBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
-
-    return STL_SUCCESS;
-
-    STL_FINISH;
-
-    return STL_FAILURE;
-}
+    { ztqPrintCreateUser,  STL_TRUE },
+    { ztqPrintCommentAuth, STL_TRUE },
+};
 
 ZTQ_DECLARE_DDL_SECTION( ztqPrintAllUserDDL )
 {
-    return ztqPrintEachId( "SELECT AUTH.AUTH_ID FROM DEFINITION_SCHEMA.AUTHORIZATIONS@LOCAL AUTH "
-                           "WHERE AUTH.IS_BUILTIN = FALSE AND AUTH.AUTHORIZATION_TYPE = 'USER' "
-                           "ORDER BY AUTH.AUTH_ID",
-                           ztqPrintUserAndComment, aBuffer, aAllocator, aErrorStack );
+    return ztqPrintEachIdParts( "SELECT AUTH.AUTH_ID, "
+                                "CAST( CASE WHEN AUTH.IS_BUILTIN = TRUE THEN 'YES' ELSE 'NO' END AS VARCHAR(3 OCTETS) ) "
+                                "FROM DEFINITION_SCHEMA.AUTHORIZATIONS@LOCAL AUTH "
+                                "WHERE AUTH.IS_BUILTIN = FALSE AND AUTH.AUTHORIZATION_TYPE = 'USER' "
+                                "ORDER BY AUTH.AUTH_ID",
+                                gZtqDdlUserPass, STL_ARRAY_SIZE( gZtqDdlUserPass ), aBuffer, aAllocator,
+                                aErrorStack );
 }
 
 ZTQ_DECLARE_DDL_SECTION( ztqPrintAllUserSchemaPathDDL )

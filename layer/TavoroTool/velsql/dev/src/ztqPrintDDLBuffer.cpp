@@ -315,19 +315,38 @@ typedef struct ztqDdlGlobalComment
     ztqDdlBuffer  * mBuffer;
 } ztqDdlGlobalComment;
 
-/* Binds the columns the query selects for aComment->mNamed; returns their count. */
-static stlInt32 ztqBindGlobalComment( ztqDdlGlobalComment * aComment, ztqDictColumn * aColumns )
+/*
+ * Takes the comment's text from the region and binds the columns the query
+ * selects for aNamed; returns their count.
+ */
+static stlStatus ztqBindGlobalComment( ztqDdlGlobalComment * aComment,
+                                       stlInt32              aNamed,
+                                       const stlChar       * aOnWhat,
+                                       ztqDdlBuffer        * aBuffer,
+                                       ztqDictColumn       * aColumns,
+                                       stlInt32            * aColumnCount,
+                                       stlRegionMem        * aAllocator,
+                                       stlErrorStack       * aErrorStack )
 {
     stlChar * const sNames[] = { aComment->mOwner, aComment->mName };
-    stlChar * const * sFirst = &sNames[( aComment->mNamed == ZTQ_DDL_COMMENT_OWNED ) ? 0 : 1];
-    stlInt32 sNameCount = aComment->mNamed;
+    stlChar * const * sFirst = &sNames[( aNamed == ZTQ_DDL_COMMENT_OWNED ) ? 0 : 1];
 
+    aComment->mNamed    = aNamed;
+    aComment->mOnWhat   = aOnWhat;
+    aComment->mBuffer   = aBuffer;
     aComment->mOwner[0] = '\0';
     aComment->mName[0]  = '\0';
-    ztqBindDdlNames( sFirst, sNameCount, aColumns, aComment->mIndicators );
-    aColumns[sNameCount] = ztqDictTextColumn( aComment->mComment, gZtqDdlSize, &aComment->mIndicators[2] );
+    STL_TRY( ztqAllocDdlText( aAllocator, &aComment->mComment, aErrorStack ) == STL_SUCCESS );
 
-    return sNameCount + 1;
+    ztqBindDdlNames( sFirst, aNamed, aColumns, aComment->mIndicators );
+    aColumns[aNamed] = ztqDictTextColumn( aComment->mComment, gZtqDdlSize, &aComment->mIndicators[2] );
+    *aColumnCount = aNamed + 1;
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
 }
 
 /* Prints the bound comment, under SYS or under its owner; nothing when it is absent. */
@@ -371,13 +390,10 @@ stlStatus ztqPrintCommentOnGlobal( const stlChar * aQuery,
     stlRegionMarkGuard  sMark( aAllocator, STL_FALSE );
     ztqDdlGlobalComment sComment;
     ztqDictColumn       sColumns[3];
-    stlInt32            sColumnCount;
+    stlInt32            sColumnCount = 0;
 
-    sComment.mNamed  = aNamed;
-    sComment.mOnWhat = aOnWhat;
-    sComment.mBuffer = aBuffer;
-    STL_TRY( ztqAllocDdlText( aAllocator, &sComment.mComment, aErrorStack ) == STL_SUCCESS );
-    sColumnCount = ztqBindGlobalComment( &sComment, sColumns );
+    STL_TRY( ztqBindGlobalComment( &sComment, aNamed, aOnWhat, aBuffer, sColumns, &sColumnCount, aAllocator,
+                                   aErrorStack ) == STL_SUCCESS );
 
     STL_TRY( ztqFetchDdlLongRow( aQuery, sColumns, sColumnCount, &sComment.mIndicators[2], 1, aAllocator,
                                  aErrorStack ) == STL_SUCCESS );
@@ -418,13 +434,10 @@ stlStatus ztqPrintEachCommentOnGlobal( const stlChar * aQuery,
     stlRegionMarkGuard  sMark( aAllocator, STL_FALSE );
     ztqDdlGlobalComment sComment;
     ztqDictColumn       sColumns[3];
-    stlInt32            sColumnCount;
+    stlInt32            sColumnCount = 0;
 
-    sComment.mNamed  = ZTQ_DDL_COMMENT_NAMED;
-    sComment.mOnWhat = aOnWhat;
-    sComment.mBuffer = aBuffer;
-    STL_TRY( ztqAllocDdlText( aAllocator, &sComment.mComment, aErrorStack ) == STL_SUCCESS );
-    sColumnCount = ztqBindGlobalComment( &sComment, sColumns );
+    STL_TRY( ztqBindGlobalComment( &sComment, ZTQ_DDL_COMMENT_NAMED, aOnWhat, aBuffer, sColumns, &sColumnCount,
+                                   aAllocator, aErrorStack ) == STL_SUCCESS );
 
     STL_TRY( ztqRunDictQuery( aQuery, NULL, 0, sColumns, sColumnCount, ztqPrintGlobalCommentRow, &sComment,
                               STL_FALSE, aAllocator, aErrorStack ) == STL_SUCCESS );

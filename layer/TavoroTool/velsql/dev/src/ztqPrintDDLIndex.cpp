@@ -250,6 +250,65 @@ stlStatus ztqPrintEachId( const stlChar * aQuery,
                             aErrorStack );
 }
 
+/* The parts of a whole-database pass run per row, bound once for every fetch. */
+typedef struct ztqDdlPassRows
+{
+    stlInt64               mId;
+    stlChar                mBuiltin[ZTQ_DICT_NAME_SIZE];
+    SQLLEN                 mIndicators[2];
+    const ztqDdlPassPart * mParts;
+    stlInt32               mPartCount;
+    ztqDdlBuffer         * mBuffer;
+    stlRegionMem         * mAllocator;
+} ztqDdlPassRows;
+
+static stlStatus ztqPrintPassRow( void * aContext, SQLRETURN aFetchReturn, stlBool * aStop,
+                                  stlErrorStack * aErrorStack )
+{
+    ztqDdlPassRows * sRows    = (ztqDdlPassRows *)aContext;
+    stlBool          sBuiltin = ( stlStrcmp( sRows->mBuiltin, "YES" ) == 0 ) ? STL_TRUE : STL_FALSE;
+    stlInt32         i;
+
+    STL_IGNORE( aFetchReturn );
+    STL_IGNORE( aStop );
+
+    for( i = 0; i < sRows->mPartCount; i++ )
+    {
+        if( ( sBuiltin == STL_FALSE ) || ( sRows->mParts[i].mSkipBuiltin == STL_FALSE ) )
+        {
+            STL_TRY( sRows->mParts[i].mPrinter( sRows->mId, sRows->mBuffer, sRows->mAllocator, aErrorStack )
+                     == STL_SUCCESS );
+        }
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqPrintEachIdParts( const stlChar        * aQuery,
+                               const ztqDdlPassPart * aParts,
+                               stlInt32               aPartCount,
+                               ztqDdlBuffer         * aBuffer,
+                               stlRegionMem         * aAllocator,
+                               stlErrorStack        * aErrorStack )
+{
+    ztqDdlPassRows sRows;
+    ztqDictColumn  sColumns[2];
+
+    sRows.mParts     = aParts;
+    sRows.mPartCount = aPartCount;
+    sRows.mBuffer    = aBuffer;
+    sRows.mAllocator = aAllocator;
+    sColumns[0] = ztqDictBigintColumn( &sRows.mId, &sRows.mIndicators[0] );
+    sColumns[1] = ztqDictTextColumn( sRows.mBuiltin, ZTQ_DICT_NAME_SIZE, &sRows.mIndicators[1] );
+
+    return ztqRunDictQuery( aQuery, NULL, 0, sColumns, 2, ztqPrintPassRow, &sRows, STL_FALSE, aAllocator,
+                            aErrorStack );
+}
+
 ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableCreateIndex )
 {
     stlChar sQuery[ZTQ_DDL_INDEX_QUERY_SIZE];

@@ -105,53 +105,20 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCommentProfile )
     return ztqPrintCommentOnGlobal( sQuery, ZTQ_DDL_COMMENT_NAMED, "PROFILE", aBuffer, aAllocator, aErrorStack );
 }
 
-/* One profile of the whole-database pass: its id and whether it is built in. */
-typedef struct ztqDdlProfileIds
+/* A built-in profile's comment is the server's own. */
+static const ztqDdlPassPart gZtqDdlProfilePass[] =
 {
-    stlInt64       mId;
-    stlChar        mBuiltin[ZTQ_DICT_NAME_SIZE];
-    SQLLEN         mIndicators[2];
-    ztqDdlBuffer * mBuffer;
-    stlRegionMem * mAllocator;
-} ztqDdlProfileIds;
-
-static stlStatus ztqPrintProfileRow( void * aContext, SQLRETURN aFetchReturn, stlBool * aStop,
-                                     stlErrorStack * aErrorStack )
-{
-    ztqDdlProfileIds * sRow = (ztqDdlProfileIds *)aContext;
-
-    STL_IGNORE( aFetchReturn );
-    STL_IGNORE( aStop );
-
-    STL_TRY( ztqPrintCreateProfile( sRow->mId, sRow->mBuffer, sRow->mAllocator, aErrorStack ) == STL_SUCCESS );
-    /* a built-in profile's comment is the server's own */
-    if( stlStrcmp( sRow->mBuiltin, "YES" ) != 0 )
-    {
-        STL_TRY( ztqPrintCommentProfile( sRow->mId, sRow->mBuffer, sRow->mAllocator, aErrorStack )
-                 == STL_SUCCESS );
-    }
-
-    return STL_SUCCESS;
-
-    STL_FINISH;
-
-    return STL_FAILURE;
-}
+    { ztqPrintCreateProfile,  STL_FALSE },
+    { ztqPrintCommentProfile, STL_TRUE },
+};
 
 ZTQ_DECLARE_DDL_SECTION( ztqPrintAllProfileDDL )
 {
-    ztqDdlProfileIds sRow;
-    ztqDictColumn    sColumns[2];
-
-    sRow.mBuffer    = aBuffer;
-    sRow.mAllocator = aAllocator;
-    sColumns[0] = ztqDictBigintColumn( &sRow.mId, &sRow.mIndicators[0] );
-    sColumns[1] = ztqDictTextColumn( sRow.mBuiltin, ZTQ_DICT_NAME_SIZE, &sRow.mIndicators[1] );
-
-    return ztqRunDictQuery( "SELECT PRF.PROFILE_ID, "
-                            "CAST( CASE WHEN PRF.IS_BUILTIN = TRUE THEN 'YES' ELSE 'NO' END AS VARCHAR(3 OCTETS) ) "
-                            "FROM DEFINITION_SCHEMA.PROFILES@LOCAL PRF ORDER BY PRF.PROFILE_ID",
-                            NULL, 0, sColumns, 2, ztqPrintProfileRow, &sRow, STL_FALSE, aAllocator, aErrorStack );
+    return ztqPrintEachIdParts( "SELECT PRF.PROFILE_ID, "
+                                "CAST( CASE WHEN PRF.IS_BUILTIN = TRUE THEN 'YES' ELSE 'NO' END AS VARCHAR(3 OCTETS) ) "
+                                "FROM DEFINITION_SCHEMA.PROFILES@LOCAL PRF ORDER BY PRF.PROFILE_ID",
+                                gZtqDdlProfilePass, STL_ARRAY_SIZE( gZtqDdlProfilePass ), aBuffer, aAllocator,
+                                aErrorStack );
 }
 
 /* ------------------------------------------------------------ \ddl_profile */

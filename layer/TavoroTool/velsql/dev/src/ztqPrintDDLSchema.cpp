@@ -67,25 +67,21 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerCreateSchema )
     return ztqPrintEachId( sQuery, ztqPrintCreateSchema, aBuffer, aAllocator, aErrorStack );
 }
 
-/* CREATE then COMMENT of one schema of the whole-database pass. */
-static ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaAndComment )
+static const ztqDdlPassPart gZtqDdlSchemaPass[] =
 {
-    STL_TRY( ztqPrintCreateSchema( aId, aBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( ztqPrintCommentSchema( aId, aBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
-
-    return STL_SUCCESS;
-
-    STL_FINISH;
-
-    return STL_FAILURE;
-}
+    { ztqPrintCreateSchema,  STL_TRUE },
+    { ztqPrintCommentSchema, STL_TRUE },
+};
 
 ZTQ_DECLARE_DDL_SECTION( ztqPrintAllSchemaDDL )
 {
     /* PUBLIC is built in and exists in every database */
-    return ztqPrintEachId( "SELECT SCH.SCHEMA_ID FROM DEFINITION_SCHEMA.SCHEMATA@LOCAL SCH "
-                           "WHERE SCH.IS_BUILTIN = FALSE ORDER BY SCH.SCHEMA_ID",
-                           ztqPrintSchemaAndComment, aBuffer, aAllocator, aErrorStack );
+    return ztqPrintEachIdParts( "SELECT SCH.SCHEMA_ID, "
+                                "CAST( CASE WHEN SCH.IS_BUILTIN = TRUE THEN 'YES' ELSE 'NO' END AS VARCHAR(3 OCTETS) ) "
+                                "FROM DEFINITION_SCHEMA.SCHEMATA@LOCAL SCH "
+                                "WHERE SCH.IS_BUILTIN = FALSE ORDER BY SCH.SCHEMA_ID",
+                                gZtqDdlSchemaPass, STL_ARRAY_SIZE( gZtqDdlSchemaPass ), aBuffer, aAllocator,
+                                aErrorStack );
 }
 
 /* ------------------------------------------------------------ \ddl_schema */
@@ -112,16 +108,13 @@ static const ztqDdlPart gZtqDdlSchemaParts[] =
     { ZTQ_DDL_KIND_SCHEMA_SEQUENCE,   ztqPrintSchemaCreateSequence },
     { ZTQ_DDL_KIND_SCHEMA_SYNONYM,    ztqPrintSchemaCreateSynonym },
     { ZTQ_DDL_KIND_SCHEMA_PROCEDURE,  ztqPrintSchemaCreateProcedure },
+    { ZTQ_DDL_KIND_SCHEMA_GRANT,      ztqPrintGrantSchema },
     { ZTQ_DDL_KIND_SCHEMA_COMMENT,    ztqPrintCommentSchema },
 };
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintSchemaDDL )
 {
-    /* the grant printers are not built yet */
-    if( ( (ztqCmdDDLTree *)aCmdTree )->mDDLKind == ZTQ_DDL_KIND_SCHEMA_GRANT )
-    {
-        return ztqCmdNotBuilt( aCmdStr, aErrorStack );
-    }
+    STL_IGNORE( aCmdStr );
 
     return ztqRunDdlCommand( aCmdTree, ztqGetSchemaID, ZTQ_DDL_KIND_SCHEMA_ALL, gZtqDdlSchemaParts,
                              STL_ARRAY_SIZE( gZtqDdlSchemaParts ), aAllocator, aErrorStack );

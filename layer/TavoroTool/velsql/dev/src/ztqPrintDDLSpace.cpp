@@ -226,57 +226,21 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCommentSpace )
                                     aErrorStack );
 }
 
-/* One tablespace of the whole-database pass: its id and whether it is built in. */
-typedef struct ztqDdlSpaceIds
+/* A built-in tablespace exists already, but the files added to it do not. */
+static const ztqDdlPassPart gZtqDdlSpacePass[] =
 {
-    stlInt64       mId;
-    stlChar        mBuiltin[ZTQ_DICT_NAME_SIZE];
-    SQLLEN         mIndicators[2];
-    ztqDdlBuffer * mBuffer;
-    stlRegionMem * mAllocator;
-} ztqDdlSpaceIds;
-
-static stlStatus ztqPrintSpaceRow( void * aContext, SQLRETURN aFetchReturn, stlBool * aStop,
-                                   stlErrorStack * aErrorStack )
-{
-    ztqDdlSpaceIds * sRow     = (ztqDdlSpaceIds *)aContext;
-    stlBool          sBuiltin = ( stlStrcmp( sRow->mBuiltin, "YES" ) == 0 ) ? STL_TRUE : STL_FALSE;
-
-    STL_IGNORE( aFetchReturn );
-    STL_IGNORE( aStop );
-
-    /* a built-in tablespace exists already, but the files added to it do not */
-    if( sBuiltin == STL_FALSE )
-    {
-        STL_TRY( ztqPrintCreateSpace( sRow->mId, sRow->mBuffer, sRow->mAllocator, aErrorStack ) == STL_SUCCESS );
-    }
-    STL_TRY( ztqPrintAlterSpace( sRow->mId, sRow->mBuffer, sRow->mAllocator, aErrorStack ) == STL_SUCCESS );
-    if( sBuiltin == STL_FALSE )
-    {
-        STL_TRY( ztqPrintCommentSpace( sRow->mId, sRow->mBuffer, sRow->mAllocator, aErrorStack ) == STL_SUCCESS );
-    }
-
-    return STL_SUCCESS;
-
-    STL_FINISH;
-
-    return STL_FAILURE;
-}
+    { ztqPrintCreateSpace,  STL_TRUE },
+    { ztqPrintAlterSpace,   STL_FALSE },
+    { ztqPrintCommentSpace, STL_TRUE },
+};
 
 ZTQ_DECLARE_DDL_SECTION( ztqPrintAllSpaceDDL )
 {
-    ztqDdlSpaceIds sRow;
-    ztqDictColumn  sColumns[2];
-
-    sRow.mBuffer    = aBuffer;
-    sRow.mAllocator = aAllocator;
-    sColumns[0] = ztqDictBigintColumn( &sRow.mId, &sRow.mIndicators[0] );
-    sColumns[1] = ztqDictTextColumn( sRow.mBuiltin, ZTQ_DICT_NAME_SIZE, &sRow.mIndicators[1] );
-
-    return ztqRunDictQuery( "SELECT SPC.TABLESPACE_ID, "
-                            "CAST( CASE WHEN SPC.IS_BUILTIN = TRUE THEN 'YES' ELSE 'NO' END AS VARCHAR(3 OCTETS) ) "
-                            "FROM DEFINITION_SCHEMA.TABLESPACES@LOCAL SPC ORDER BY SPC.TABLESPACE_ID",
-                            NULL, 0, sColumns, 2, ztqPrintSpaceRow, &sRow, STL_FALSE, aAllocator, aErrorStack );
+    return ztqPrintEachIdParts( "SELECT SPC.TABLESPACE_ID, "
+                                "CAST( CASE WHEN SPC.IS_BUILTIN = TRUE THEN 'YES' ELSE 'NO' END AS VARCHAR(3 OCTETS) ) "
+                                "FROM DEFINITION_SCHEMA.TABLESPACES@LOCAL SPC ORDER BY SPC.TABLESPACE_ID",
+                                gZtqDdlSpacePass, STL_ARRAY_SIZE( gZtqDdlSpacePass ), aBuffer, aAllocator,
+                                aErrorStack );
 }
 
 /* ------------------------------------------------------------ \ddl_tablespace */
@@ -297,6 +261,7 @@ static const ztqDdlPart gZtqDdlSpaceParts[] =
     { ZTQ_DDL_KIND_SPACE_TABLE,      ztqPrintSpaceCreateTable },
     { ZTQ_DDL_KIND_SPACE_CONSTRAINT, ztqPrintSpaceConstraint },
     { ZTQ_DDL_KIND_SPACE_INDEX,      ztqPrintSpaceCreateIndex },
+    { ZTQ_DDL_KIND_SPACE_GRANT,      ztqPrintGrantSpace },
     { ZTQ_DDL_KIND_SPACE_COMMENT,    ztqPrintCommentSpace },
 };
 
@@ -306,11 +271,7 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintSpaceDDL )
     stlInt64        sId      = 0;
     stlBool         sBuiltin = STL_FALSE;
 
-    /* the grant printers are not built yet */
-    if( sTree->mDDLKind == ZTQ_DDL_KIND_SPACE_GRANT )
-    {
-        return ztqCmdNotBuilt( aCmdStr, aErrorStack );
-    }
+    STL_IGNORE( aCmdStr );
 
     /* a built-in tablespace prints its CREATE here too */
     STL_TRY( ztqGetSpaceID( sTree->mIdentifierList, aAllocator, &sId, &sBuiltin, aErrorStack ) == STL_SUCCESS );

@@ -13,7 +13,6 @@
 \ddl_auth U2
 \ddl_auth U3 CREATE
 \ddl_auth U3 SCHEMA PATH
-\ddl_auth U4
 \ddl_auth U4 SCHEMA PATH
 \ddl_auth AUDITOR
 \ddl_auth AUDITOR CREATE
@@ -29,6 +28,7 @@
 \ddl_schema SALES SEQUENCE
 \ddl_schema SALES SYNONYM
 \ddl_schema SALES PROCEDURE
+\ddl_schema SALES GRANT
 \ddl_schema SALES COMMENT
 \ddl_schema PUBLIC CREATE
 \ddl_schema PUBLIC COMMENT

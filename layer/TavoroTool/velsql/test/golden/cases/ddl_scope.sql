@@ -7,6 +7,8 @@
 \ddl_tablespace LONE_TEMP_TBS CREATE
 \ddl_tablespace LONE_TEMP_TBS ALTER
 \ddl_cluster
+\ddl_profile EMPTY
+\ddl_profile EMPTY COMMENT
 \set ddlsize 1100
 \ddl_tablespace SHOP_TBS COMMENT
 \set ddlsize 1300

@@ -4,6 +4,7 @@
 \ddl_tablespace USER_TBS TABLE
 \ddl_tablespace USER_TBS CONSTRAINT
 \ddl_tablespace USER_TBS INDEX
+\ddl_tablespace USER_TBS GRANT
 \ddl_tablespace USER_TBS COMMENT
 \ddl_tablespace MEM_TEMP_TBS
 \ddl_tablespace DICTIONARY_TBS CREATE
@@ -16,8 +17,6 @@
 \ddl_profile STRICT CREATE
 \ddl_profile STRICT COMMENT
 \ddl_profile DEFAULT
-\ddl_profile EMPTY
-\ddl_profile EMPTY COMMENT
 \ddl_profile "strict"
 \set ddlsize 80
 \ddl_profile STRICT CREATE
