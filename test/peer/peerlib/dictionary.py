@@ -21,6 +21,7 @@ import re
 import sqlite3
 
 from . import images as im
+from . import dictionary_grants as grants
 
 CATALOG = 'VELLUMDB'
 
@@ -102,12 +103,15 @@ _COMMENT = 'VARCHAR(4000)'
 _DEFINITION = 'VARCHAR(4000)'
 VIEWS.update({
     ('DEFINITION_SCHEMA', 'AUTHORIZATIONS'): [
-        ('AUTH_ID', _ID), ('AUTHORIZATION_NAME', _TEXT), ('AUTHORIZATION_TYPE', _TEXT), ('IS_BUILTIN', _BOOL)],
+        ('AUTH_ID', _ID), ('AUTHORIZATION_NAME', _TEXT), ('AUTHORIZATION_TYPE', _TEXT), ('IS_BUILTIN', _BOOL),
+        ('COMMENTS', _COMMENT)],
     ('DEFINITION_SCHEMA', 'SCHEMATA'): [
-        ('SCHEMA_ID', _ID), ('SCHEMA_NAME', _TEXT), ('OWNER_ID', _ID), ('IS_BUILTIN', _BOOL)],
+        ('SCHEMA_ID', _ID), ('SCHEMA_NAME', _TEXT), ('OWNER_ID', _ID), ('IS_BUILTIN', _BOOL),
+        ('COMMENTS', _COMMENT)],
     ('DEFINITION_SCHEMA', 'USER_SCHEMA_PATH'): [('AUTH_ID', _ID), ('SCHEMA_ID', _ID), ('SEARCH_ORDER', _ID)],
     ('DEFINITION_SCHEMA', 'TABLESPACES'): [
-        ('TABLESPACE_ID', _ID), ('TABLESPACE_NAME', _TEXT), ('IS_BUILTIN', _BOOL)],
+        ('TABLESPACE_ID', _ID), ('TABLESPACE_NAME', _TEXT), ('IS_BUILTIN', _BOOL), ('MEDIA_TYPE', _TEXT),
+        ('USAGE_TYPE', _TEXT), ('COMMENTS', _COMMENT)],
     ('DEFINITION_SCHEMA', 'TABLES'): [
         ('OWNER_ID', _ID), ('SCHEMA_ID', _ID), ('TABLE_ID', _ID), ('TABLE_NAME', _TEXT), ('TABLE_TYPE', _TEXT),
         ('TABLESPACE_ID', _ID), ('PHYSICAL_ID', _ID), ('IS_BUILTIN', _BOOL), ('SHARDING_STRATEGY', _TEXT),
@@ -141,7 +145,20 @@ VIEWS.update({
         ('ORDINAL_POSITION', _ID), ('IS_ASCENDING_ORDER', _BOOL), ('IS_NULLS_FIRST', _BOOL)],
     ('DEFINITION_SCHEMA', 'SHARD_KEY_COLUMN_USAGE'): [
         ('TABLE_ID', _ID), ('COLUMN_ID', _ID), ('ORDINAL_POSITION', _ID)],
-    ('DEFINITION_SCHEMA', 'CLUSTER_GROUP'): [('GROUP_ID', _ID), ('GROUP_NAME', _TEXT)],
+    ('DEFINITION_SCHEMA', 'CLUSTER_GROUP'): [('GROUP_ID', _ID), ('GROUP_NAME', _TEXT), ('COMMENTS', _COMMENT)],
+    ('DEFINITION_SCHEMA', 'CLUSTER_MEMBER'): [
+        ('GROUP_ID', _ID), ('MEMBER_ID', _ID), ('MEMBER_NAME', _TEXT), ('COMMENTS', _COMMENT)],
+    ('DEFINITION_SCHEMA', 'USERS'): [
+        ('AUTH_ID', _ID), ('DEFAULT_DATA_TABLESPACE_ID', _ID), ('DEFAULT_TEMP_TABLESPACE_ID', _ID),
+        ('PROFILE_ID', _ID)],
+    ('DEFINITION_SCHEMA', 'PROFILES'): [
+        ('PROFILE_ID', _ID), ('PROFILE_NAME', _TEXT), ('IS_BUILTIN', _BOOL), ('COMMENTS', _COMMENT)],
+    ('DEFINITION_SCHEMA', 'PROFILE_PASSWORD_PARAMETER'): [
+        ('PROFILE_ID', _ID), ('PARAMETER_ID', _ID), ('PARAMETER_NAME', _TEXT), ('PARAMETER_STRING', _LONG_TEXT)],
+    ('DEFINITION_SCHEMA', 'PUBLIC_SYNONYMS'): [
+        ('SYNONYM_ID', _ID), ('SYNONYM_NAME', _TEXT), ('OBJECT_SCHEMA_NAME', _TEXT), ('OBJECT_NAME', _TEXT),
+        ('IS_BUILTIN', _BOOL)],
+    ('DEFINITION_SCHEMA', 'CATALOG_NAME'): [('CATALOG_NAME', _TEXT), ('COMMENTS', _COMMENT)],
     ('DEFINITION_SCHEMA', 'SHARD_HASH'): [('TABLE_ID', _ID), ('SHARD_NO', _ID), ('GROUP_ID', _ID)],
     ('DEFINITION_SCHEMA', 'TABLE_MEMBER_MAP'): [('TABLE_ID', _ID), ('GROUP_ID', _ID)],
     ('DEFINITION_SCHEMA', 'SHARD_LIST'): [
@@ -150,12 +167,6 @@ VIEWS.update({
     ('DEFINITION_SCHEMA', 'SHARD_RANGE'): [
         ('TABLE_ID', _ID), ('SHARD_NO', _ID), ('SHARD_NAME', _TEXT), ('VALUE_STRING', _LONG_TEXT),
         ('GROUP_ID', _ID)],
-    ('DEFINITION_SCHEMA', 'TABLE_PRIVILEGES'): [('GRANTEE_ID', _ID), ('TABLE_ID', _ID), ('PRIVILEGE_TYPE', _TEXT)],
-    ('DEFINITION_SCHEMA', 'COLUMN_PRIVILEGES'): [
-        ('GRANTEE_ID', _ID), ('TABLE_ID', _ID), ('COLUMN_ID', _ID), ('PRIVILEGE_TYPE', _TEXT)],
-    ('DEFINITION_SCHEMA', 'SCHEMA_PRIVILEGES'): [
-        ('GRANTEE_ID', _ID), ('SCHEMA_ID', _ID), ('PRIVILEGE_TYPE', _TEXT)],
-    ('DEFINITION_SCHEMA', 'DATABASE_PRIVILEGES'): [('GRANTEE_ID', _ID), ('PRIVILEGE_TYPE', _TEXT)],
     ('DEFINITION_SCHEMA', 'VIEWS'): [('TABLE_ID', _ID), ('VIEW_COLUMNS', _DEFINITION), ('VIEW_DEFINITION', _DEFINITION)],
     ('DEFINITION_SCHEMA', 'ROUTINES'): [
         ('SPECIFIC_ID', _ID), ('SPECIFIC_SCHEMA_ID', _ID), ('SPECIFIC_OWNER_ID', _ID), ('SPECIFIC_NAME', _TEXT),
@@ -171,7 +182,14 @@ VIEWS.update({
         ('COMMENTS', _COMMENT)],
     ('FIXED_TABLE_SCHEMA', 'X$CLUSTER_MEMBER'): [
         ('MEMBER_ID', _ID), ('MEMBER_NAME', _TEXT), ('IS_ACTIVE', _BOOL), ('IS_LOCAL', _BOOL)],
-    ('FIXED_TABLE_SCHEMA', 'X$TABLESPACE'): [('ID', _ID), ('EXTSIZE', _ID)],
+    # read without a member suffix, a member's fixed-table rows carry its id and name (NULL on a lone server)
+    ('FIXED_TABLE_SCHEMA', 'X$TABLESPACE'): [
+        ('CLUSTER_MEMBER_ID', _ID), ('CLUSTER_MEMBER_NAME', _TEXT), ('ID', _ID), ('EXTSIZE', _ID),
+        ('IS_ONLINE', _BOOL), ('IS_LOGGING', _BOOL)],
+    ('FIXED_TABLE_SCHEMA', 'X$DATAFILE'): [
+        ('CLUSTER_MEMBER_ID', _ID), ('CLUSTER_MEMBER_NAME', _TEXT), ('TABLESPACE_ID', _ID), ('DATAFILE_ID', _ID),
+        ('PATH', _DEFINITION), ('SIZE', _ID)],
+    ('FIXED_TABLE_SCHEMA', 'X$CLUSTER_LOCATION'): [('MEMBER_NAME', _TEXT), ('HOST', _TEXT), ('PORT', _ID)],
     ('FIXED_TABLE_SCHEMA', 'X$TABLE_CACHE'): [
         ('CLUSTER_MEMBER_ID', _ID), ('PHYSICAL_ID', _ID), ('TABLE_TYPE', _TEXT), ('PCTFREE', _ID),
         ('PCTUSED', _ID), ('INITRANS', _ID), ('MAXTRANS', _ID)],
@@ -184,6 +202,7 @@ VIEWS.update({
     ('FIXED_TABLE_SCHEMA', 'X$SEQUENCE'): [
         ('CLUSTER_MEMBER_ID', _ID), ('PHYSICAL_ID', _ID), ('RESTART_VALUE', _ID)],
 })
+VIEWS.update(grants.PRIVILEGE_VIEWS)
 
 # Type descriptions: declared type text -> (DATA_TYPE text, lengths).
 _CHAR_TYPES = {'CHAR': 'CHARACTER', 'CHARACTER': 'CHARACTER', 'VARCHAR': 'CHARACTER VARYING',
@@ -285,20 +304,49 @@ DEFAULT_OBJECTS = {
 
 
 # The definition schema's sample: cluster members (id, name, active, local),
-# authorizations, schemas (id, name, owner, built in), tablespaces (id,
-# name, built in, extent size), cluster groups, schema paths and privileges.
-# Tables take their ids in the order they are described.
+# authorizations (id, name, type, built in[, comment]), schemas (id, name,
+# owner, built in[, comment]), tablespaces (id, name, built in, extent size[,
+# details]), cluster groups (id, name[, comment]) and their members (group,
+# id, name, host, port, comment), profiles (id, name, built in, comment,
+# password parameters), users (name, default and temporary tablespace,
+# profile), public synonyms (name, object schema, object, built in), schema
+# paths and privileges.  Tables take their ids in the order they are described.
 DEFAULT_OBJECTS.update({
     'members': [[1, 'M1', True, True], [2, 'M2', True, False], [3, 'M3', False, False]],
-    'authorizations': [[1, '_SYSTEM', 'USER', True], [2, 'SYS', 'USER', True], [3, 'PUBLIC', 'ROLE', True],
-                       [4, 'U1', 'USER', False], [5, 'U2', 'USER', False], [6, 'U3', 'USER', False]],
+    'authorizations': [[1, '_SYSTEM', 'USER', True], [2, 'SYS', 'USER', True], [3, 'PUBLIC', 'PUBLIC', True],
+                       [4, 'U1', 'USER', False, "sales' owner"], [5, 'U2', 'USER', False],
+                       [6, 'U3', 'USER', False], [10, 'AUDITOR', 'ROLE', False, 'reads the logs']],
     'schemas': [[1, 'DEFINITION_SCHEMA', '_SYSTEM', True], [2, 'FIXED_TABLE_SCHEMA', '_SYSTEM', True],
-                [3, 'PUBLIC', 'SYS', True], [4, 'SALES', 'U1', False]],
-    'tablespaces': [[1, 'DICTIONARY_TBS', True, 65536], [2, 'MEM_DATA_TBS', True, 65536],
-                    [3, 'MEM_UNDO_TBS', True, 65536], [4, 'USER_TBS', False, 131072]],
-    'groups': [[1, 'G1'], [2, 'G2']],
+                [3, 'PUBLIC', 'SYS', True], [4, 'SALES', 'U1', False, "it's for sales"]],
+    # details: media and usage type, online, logging, comment, and the data files as (member, path, size),
+    # each member's first one being its DATAFILE_ID 0
+    'tablespaces': [[1, 'DICTIONARY_TBS', True, 65536, {'files': [['M1', 'dict.dbf', 1048576]]}],
+                    [2, 'MEM_DATA_TBS', True, 65536,
+                     {'files': [['M1', 'data.dbf', 1048576], ['M1', 'data_1.dbf', 524288]]}],
+                    [3, 'MEM_UNDO_TBS', True, 65536, {'usage': 'UNDO', 'files': [['M1', 'undo.dbf', 1048576]]}],
+                    [4, 'USER_TBS', False, 131072,
+                     {'comment': "the users' data", 'files': [
+                         ['M1', 'user_0.dbf', 4194304], ['M1', 'user_1.dbf', 2097152],
+                         ['M1', "o'neil.dbf", 1048576], ['M2', 'user_0.dbf', 4194304]]}],
+                    [5, 'MEM_TEMP_TBS', False, 32768,
+                     {'usage': 'TEMPORARY', 'online': False, 'logging': False,
+                      'files': [['M1', 'temp_0', 2097152], ['M2', 'temp_0', 2097152], ['M2', 'temp_1', 1048576]]}]],
+    'groups': [[1, 'G1', "the first's group"], [2, 'G2']],
+    'cluster_members': [[1, 1, 'M1', '127.0.0.1', 22581, None], [1, 2, 'M2', '127.0.0.2', 22582, "M2's box"],
+                        [2, 3, 'M3', '127.0.0.3', 22583, None], [2, 4, 'M4', "host'4", 22584, 'spare']],
+    'profiles': [[1, 'DEFAULT', True, 'the default', [['FAILED_LOGIN_ATTEMPTS', '10'],
+                                                     ['PASSWORD_LIFE_TIME', 'UNLIMITED']]],
+                 [2, 'STRICT', False, "it's strict", [['FAILED_LOGIN_ATTEMPTS', '3'], ['PASSWORD_LIFE_TIME', '90'],
+                                                      ['PASSWORD_LOCK_TIME', '1/24']]]],
+    'users': [['_SYSTEM', 'DICTIONARY_TBS', 'MEM_TEMP_TBS', None], ['SYS', 'DICTIONARY_TBS', 'MEM_TEMP_TBS', None],
+              ['U1', 'USER_TBS', 'MEM_TEMP_TBS', 'STRICT'], ['U2', None, None, None],
+              ['U3', 'USER_TBS', None, 'DEFAULT']],
+    'public_synonyms': [['EMPS', 'PUBLIC', 'EMP', False], ['DUAL', 'DEFINITION_SCHEMA', 'DUAL', True],
+                        ['o_s', 'SALES', 'a"b', False]],
+    'catalog': [[CATALOG, "the sample's database"]],
     # user -> schemas in search order
-    'schema_paths': [['U1', ['SALES', 'PUBLIC']], ['PUBLIC', ['PUBLIC']]],
+    'schema_paths': [['U1', ['SALES', 'PUBLIC']], ['PUBLIC', ['PUBLIC']],
+                     ['U3', ['SALES', 'PUBLIC', 'DEFINITION_SCHEMA']]],
     # (grantee, privilege, schema or None for the database)
     'privileges': [['U1', 'SELECT TABLE', 'PUBLIC']],
     'synonyms': [],
@@ -445,26 +493,87 @@ def addMember(aConn, aRow):
 
 
 def addAuthorization(aConn, aRow):
-    sId, sName, sType, sBuiltin = aRow
-    _insert(aConn, 'DEFINITION_SCHEMA.AUTHORIZATIONS', dict(AUTH_ID=sId, AUTHORIZATION_NAME=sName,
-                                                             AUTHORIZATION_TYPE=sType, IS_BUILTIN=_bool(sBuiltin)))
+    sId, sName, sType, sBuiltin = aRow[:4]
+    _insert(aConn, 'DEFINITION_SCHEMA.AUTHORIZATIONS', dict(
+        AUTH_ID=sId, AUTHORIZATION_NAME=sName, AUTHORIZATION_TYPE=sType, IS_BUILTIN=_bool(sBuiltin),
+        COMMENTS=aRow[4] if len(aRow) > 4 else None))
+    if sType == 'USER':
+        # every user has its USERS row; 'users' fills in its tablespaces and profile
+        _insert(aConn, 'DEFINITION_SCHEMA.USERS', dict(AUTH_ID=sId))
 
 
 def addSchema(aConn, aRow):
-    sId, sName, sOwner, sBuiltin = aRow
-    _insert(aConn, 'DEFINITION_SCHEMA.SCHEMATA', dict(SCHEMA_ID=sId, SCHEMA_NAME=sName,
-                                                       OWNER_ID=_authId(aConn, sOwner), IS_BUILTIN=_bool(sBuiltin)))
+    sId, sName, sOwner, sBuiltin = aRow[:4]
+    _insert(aConn, 'DEFINITION_SCHEMA.SCHEMATA', dict(
+        SCHEMA_ID=sId, SCHEMA_NAME=sName, OWNER_ID=_authId(aConn, sOwner), IS_BUILTIN=_bool(sBuiltin),
+        COMMENTS=aRow[4] if len(aRow) > 4 else None))
 
 
 def addTablespace(aConn, aRow):
-    sId, sName, sBuiltin, sExtentSize = aRow
-    _insert(aConn, 'DEFINITION_SCHEMA.TABLESPACES', dict(TABLESPACE_ID=sId, TABLESPACE_NAME=sName,
-                                                          IS_BUILTIN=_bool(sBuiltin)))
-    _insert(aConn, 'FIXED_TABLE_SCHEMA.X$TABLESPACE', dict(ID=sId, EXTSIZE=sExtentSize))
+    """A TABLESPACES row, an X$TABLESPACE row per member and the X$DATAFILE rows of the described files
+    ('lone': the member names are NULL, as on a server that is not a cluster)."""
+    sId, sName, sBuiltin, sExtentSize = aRow[:4]
+    sDetails = aRow[4] if len(aRow) > 4 else {}
+    _insert(aConn, 'DEFINITION_SCHEMA.TABLESPACES', dict(
+        TABLESPACE_ID=sId, TABLESPACE_NAME=sName, IS_BUILTIN=_bool(sBuiltin),
+        MEDIA_TYPE=sDetails.get('media', 'MEMORY'), USAGE_TYPE=sDetails.get('usage', 'DATA'),
+        COMMENTS=sDetails.get('comment')))
+    sNames = dict(aConn.execute('SELECT MEMBER_NAME, MEMBER_ID FROM FIXED_TABLE_SCHEMA."X$CLUSTER_MEMBER"'))
+    sShown = lambda aMember: None if sDetails.get('lone') else aMember
+    for sMember, sMemberId in sNames.items():
+        _insert(aConn, 'FIXED_TABLE_SCHEMA.X$TABLESPACE', dict(
+            CLUSTER_MEMBER_ID=sMemberId, CLUSTER_MEMBER_NAME=sShown(sMember), ID=sId, EXTSIZE=sExtentSize,
+            IS_ONLINE=_bool(sDetails.get('online', True)), IS_LOGGING=_bool(sDetails.get('logging', True))))
+    sNextFile = {}
+    for sMember, sPath, sSize in sDetails.get('files', []):
+        sFileId = sNextFile.get(sMember, 0)
+        sNextFile[sMember] = sFileId + 1
+        _insert(aConn, 'FIXED_TABLE_SCHEMA.X$DATAFILE', dict(
+            CLUSTER_MEMBER_ID=sNames[sMember], CLUSTER_MEMBER_NAME=sShown(sMember), TABLESPACE_ID=sId,
+            DATAFILE_ID=sFileId, PATH=sPath, SIZE=sSize))
 
 
 def addGroup(aConn, aRow):
-    _insert(aConn, 'DEFINITION_SCHEMA.CLUSTER_GROUP', dict(GROUP_ID=aRow[0], GROUP_NAME=aRow[1]))
+    _insert(aConn, 'DEFINITION_SCHEMA.CLUSTER_GROUP', dict(GROUP_ID=aRow[0], GROUP_NAME=aRow[1],
+                                                           COMMENTS=aRow[2] if len(aRow) > 2 else None))
+
+
+def addClusterMember(aConn, aRow):
+    """A member of a cluster group and, when it has a name, its location."""
+    sGroup, sId, sName, sHost, sPort, sComment = aRow
+    _insert(aConn, 'DEFINITION_SCHEMA.CLUSTER_MEMBER', dict(GROUP_ID=sGroup, MEMBER_ID=sId, MEMBER_NAME=sName,
+                                                            COMMENTS=sComment))
+    if sName is not None:
+        _insert(aConn, 'FIXED_TABLE_SCHEMA.X$CLUSTER_LOCATION', dict(MEMBER_NAME=sName, HOST=sHost, PORT=sPort))
+
+
+def addProfile(aConn, aRow):
+    sId, sName, sBuiltin, sComment, sParameters = aRow
+    _insert(aConn, 'DEFINITION_SCHEMA.PROFILES', dict(PROFILE_ID=sId, PROFILE_NAME=sName,
+                                                       IS_BUILTIN=_bool(sBuiltin), COMMENTS=sComment))
+    for sNo, (sParameter, sValue) in enumerate(sParameters, 1):
+        _insert(aConn, 'DEFINITION_SCHEMA.PROFILE_PASSWORD_PARAMETER', dict(
+            PROFILE_ID=sId, PARAMETER_ID=sNo, PARAMETER_NAME=sParameter, PARAMETER_STRING=sValue))
+
+
+def addUser(aConn, aRow):
+    sName, sData, sTemp, sProfile = aRow
+    sProfileId = lambda aName: _idOf(aConn, 'DEFINITION_SCHEMA.PROFILES', 'PROFILE_ID', 'PROFILE_NAME', aName)
+    aConn.execute('UPDATE DEFINITION_SCHEMA.USERS SET DEFAULT_DATA_TABLESPACE_ID = ?, DEFAULT_TEMP_TABLESPACE_ID = ?, '
+                  'PROFILE_ID = ? WHERE AUTH_ID = ?',
+                  (sData and _spaceId(aConn, sData), sTemp and _spaceId(aConn, sTemp),
+                   sProfile and sProfileId(sProfile), _authId(aConn, sName)))
+
+
+def addPublicSynonym(aConn, aRow):
+    sName, sSchema, sObject, sBuiltin = aRow
+    _insert(aConn, 'DEFINITION_SCHEMA.PUBLIC_SYNONYMS', dict(
+        SYNONYM_ID=_nextId(aConn, 'DEFINITION_SCHEMA.PUBLIC_SYNONYMS', 'SYNONYM_ID'), SYNONYM_NAME=sName,
+        OBJECT_SCHEMA_NAME=sSchema, OBJECT_NAME=sObject, IS_BUILTIN=_bool(sBuiltin)))
+
+
+def addCatalog(aConn, aRow):
+    _insert(aConn, 'DEFINITION_SCHEMA.CATALOG_NAME', dict(CATALOG_NAME=aRow[0], COMMENTS=aRow[1]))
 
 
 def addSchemaPath(aConn, aRow):
@@ -477,13 +586,12 @@ def addSchemaPath(aConn, aRow):
 
 def addPrivilege(aConn, aRow):
     sGrantee, sPrivilege, sSchema = aRow
+    sRow = grants.grantColumns(aConn, '_SYSTEM', sGrantee, sPrivilege)
     if sSchema is None:
-        _insert(aConn, 'DEFINITION_SCHEMA.DATABASE_PRIVILEGES', dict(
-            GRANTEE_ID=_authId(aConn, sGrantee), PRIVILEGE_TYPE=sPrivilege))
+        _insert(aConn, 'DEFINITION_SCHEMA.DATABASE_PRIVILEGES', sRow)
     else:
         _insert(aConn, 'DEFINITION_SCHEMA.SCHEMA_PRIVILEGES', dict(
-            GRANTEE_ID=_authId(aConn, sGrantee), PRIVILEGE_TYPE=sPrivilege,
-            SCHEMA_ID=_idOf(aConn, 'DEFINITION_SCHEMA.SCHEMATA', 'SCHEMA_ID', 'SCHEMA_NAME', sSchema)))
+            sRow, SCHEMA_ID=_idOf(aConn, 'DEFINITION_SCHEMA.SCHEMATA', 'SCHEMA_ID', 'SCHEMA_NAME', sSchema)))
 
 
 NUMBER_WITHOUT_SCALE = -2147483648
@@ -657,11 +765,16 @@ def addDefinition(aConn, aTable):
     for sIndex in aTable.get('indexes', []):
         _addDefinitionIndex(aConn, aTable, sIds, sIndex, False)
 
-    _insert(aConn, 'DEFINITION_SCHEMA.TABLE_PRIVILEGES', dict(GRANTEE_ID=sOwner, TABLE_ID=sTableId,
-                                                               PRIVILEGE_TYPE='SELECT'))
+    # the owner's privileges come from the system; described grants from the owner unless said
+    sOwnerName = aConn.execute('SELECT AUTHORIZATION_NAME FROM DEFINITION_SCHEMA.AUTHORIZATIONS WHERE AUTH_ID = ?',
+                               (sOwner,)).fetchone()[0]
+    sTablePrivilege = dict(SCHEMA_ID=sSchemaId, TABLE_ID=sTableId)
+    _insert(aConn, 'DEFINITION_SCHEMA.TABLE_PRIVILEGES', dict(
+        sTablePrivilege, **grants.grantColumns(aConn, '_SYSTEM', sOwnerName, 'SELECT', True)))
     for sGrant in aTable.get('grants', []):
-        _insert(aConn, 'DEFINITION_SCHEMA.TABLE_PRIVILEGES', dict(
-            GRANTEE_ID=_authId(aConn, sGrant['grantee']), TABLE_ID=sTableId, PRIVILEGE_TYPE=sGrant['privilege']))
+        _insert(aConn, 'DEFINITION_SCHEMA.TABLE_PRIVILEGES', dict(sTablePrivilege, **grants.grantColumns(
+            aConn, sGrant.get('grantor', sOwnerName), sGrant['grantee'], sGrant['privilege'],
+            sGrant.get('grantable', False))))
 
     for sPosition, sColumn in enumerate(sShard.get('keys', []), 1):
         _insert(aConn, 'DEFINITION_SCHEMA.SHARD_KEY_COLUMN_USAGE', dict(
@@ -924,6 +1037,13 @@ def _toNumber(aText):
     return int(sText) if re.fullmatch(r'[-+]?\d+', sText) else float(sText)
 
 
+def _rowName(aRow):
+    """The name of a described row: a dict's 'name', else the list's second item."""
+    if isinstance(aRow, dict):
+        return aRow.get('name')
+    return aRow[1] if len(aRow) > 1 else None
+
+
 class Dictionary:
     """The dictionary schemas of one peer, shared by its sessions."""
 
@@ -937,14 +1057,21 @@ class Dictionary:
         _create(self.mKeeper)
         sObjects = aObjects if aObjects is not None else {}
         sAdders = {'members': addMember, 'authorizations': addAuthorization, 'schemas': addSchema,
-                   'tablespaces': addTablespace, 'groups': addGroup, 'schema_paths': addSchemaPath,
+                   'tablespaces': addTablespace, 'groups': addGroup, 'cluster_members': addClusterMember,
+                   'profiles': addProfile, 'users': addUser, 'public_synonyms': addPublicSynonym,
+                   'catalog': addCatalog, 'schema_paths': addSchemaPath,
                    'privileges': addPrivilege, 'tables': addTable, 'routines': addRoutine,
                    'synonyms': addSynonym, 'sequences': addSequence, 'types': addType,
-                   'implementation_info': addImplementationInfo}
+                   'implementation_info': addImplementationInfo, 'grants': grants.addGrant}
+        # 'replace': the keys whose sample rows the described ones replace instead of joining
+        sReplaced = set(sObjects.get('replace', []))
+        # 'leave_out': per key, the names of rows (sample or described) not to add
+        sLeftOut = sObjects.get('leave_out', {})
         for sKey, sAdd in sAdders.items():
-            sRows = DEFAULT_OBJECTS[sKey] + sObjects.get(sKey, [])
+            sRows = ([] if sKey in sReplaced else DEFAULT_OBJECTS.get(sKey, [])) + sObjects.get(sKey, [])
             for sRow in sRows:
-                sAdd(self.mKeeper, sRow)
+                if _rowName(sRow) not in sLeftOut.get(sKey, []):
+                    sAdd(self.mKeeper, sRow)
 
     def attach(self, aConn, aUser):
         """Makes a session's connection see the dictionary as the server's sessions do."""

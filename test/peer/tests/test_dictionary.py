@@ -216,5 +216,42 @@ class ObjectFixtureTest(_SessionCase):
             "JOIN DEFINITION_SCHEMA.TABLES@LOCAL T ON T.TABLE_ID = V.TABLE_ID WHERE T.TABLE_NAME = 'V'"),
             [['( "A(1)" )', 'SELECT "A(1)" FROM DUAL']])
 
+
+class GrantFixtureTest(_SessionCase):
+    """Described grants keep their order and name their object; left-out sample rows are gone."""
+
+    def setUp(self):
+        self.mStore = SqliteStore(':memory:', dictionary.Dictionary({
+            'grants': [{'on': 'TABLE', 'object': 'PUBLIC.DEPT', 'privilege': 'SELECT', 'grantor': 'U2',
+                        'grantee': 'U3'},
+                       {'on': 'COLUMN', 'object': 'PUBLIC.DEPT', 'column': 'LOC', 'privilege': 'UPDATE',
+                        'grantor': 'SYS', 'grantee': 'U2', 'grantable': True},
+                       {'on': 'DATABASE', 'privilege': 'CREATE SESSION', 'grantor': '_SYSTEM', 'grantee': 'U1',
+                        'builtin': True}],
+            'leave_out': {'tables': ['EMP_V']}}))
+        self.mSession = SqliteSession(self.mStore, 'U1')
+
+    def test_rows_name_grantor_grantee_and_object(self):
+        sCases = [
+            ("SELECT GTOR.AUTHORIZATION_NAME, GTEE.AUTHORIZATION_NAME, P.PRIVILEGE_TYPE, P.IS_GRANTABLE "
+             "FROM DEFINITION_SCHEMA.TABLE_PRIVILEGES@LOCAL P "
+             "JOIN DEFINITION_SCHEMA.TABLES@LOCAL T ON T.TABLE_ID = P.TABLE_ID "
+             "JOIN DEFINITION_SCHEMA.AUTHORIZATIONS@LOCAL GTOR ON GTOR.AUTH_ID = P.GRANTOR_ID "
+             "JOIN DEFINITION_SCHEMA.AUTHORIZATIONS@LOCAL GTEE ON GTEE.AUTH_ID = P.GRANTEE_ID "
+             "WHERE T.TABLE_NAME = 'DEPT' ORDER BY P.ROWID",
+             [['_SYSTEM', 'SYS', 'SELECT', 1], ['U2', 'U3', 'SELECT', 0]]),
+            ("SELECT C.COLUMN_NAME, P.PRIVILEGE_TYPE, P.IS_GRANTABLE FROM DEFINITION_SCHEMA.COLUMN_PRIVILEGES@LOCAL P "
+             "JOIN DEFINITION_SCHEMA.COLUMNS@LOCAL C ON C.COLUMN_ID = P.COLUMN_ID", [['LOC', 'UPDATE', 1]]),
+            ("SELECT P.PRIVILEGE_TYPE, P.IS_BUILTIN FROM DEFINITION_SCHEMA.DATABASE_PRIVILEGES@LOCAL P",
+             [['CREATE SESSION', 1]]),
+            ("SELECT COUNT(*) FROM DEFINITION_SCHEMA.TABLES@LOCAL T WHERE T.TABLE_NAME IN ( 'EMP', 'EMP_V' )",
+             [[1]]),
+        ]
+        for sSql, sExpected in sCases:
+            with self.subTest(sql=sSql):
+                self.assertEqual([[int(v) if isinstance(v, (int, float)) or str(v).isdigit() else v for v in r]
+                                  for r in self.rows(sSql)], sExpected)
+
+
 if __name__ == '__main__':
     unittest.main()

@@ -244,6 +244,102 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCommentRelation );
  */
 stlBool ztqFindViewColumnList( const stlChar * aText, const stlChar ** aStart, stlInt32 * aLength );
 
+/* Section printers of the whole database: (statement buffer, region, error stack). */
+#define ZTQ_DECLARE_DDL_SECTION( aName )                    \
+    stlStatus aName( ztqDdlBuffer  * aBuffer,               \
+                     stlRegionMem  * aAllocator,            \
+                     stlErrorStack * aErrorStack )
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreatePublicSynonym );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllPublicSynonymDDL );
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateSchema );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCommentSchema );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerCreateSchema );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllSchemaDDL );
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateUser );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCommentAuth );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintAlterUserSchemaPath );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllUserDDL );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllUserSchemaPathDDL );
+
+/* The environment variable that sets the password CREATE USER is printed with, and its default. */
+#define ZTQ_DDL_PASSWORD_ENV      "VELSQL_DDL_PASSWORD"
+#define ZTQ_DDL_PASSWORD_DEFAULT  "MOSSGARDEN"
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateProfile );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCommentProfile );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllProfileDDL );
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateSpace );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintAlterSpace );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCommentSpace );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllSpaceDDL );
+
+ZTQ_DECLARE_DDL_SECTION( ztqPrintCommentDB );
+
+ZTQ_DECLARE_DDL_SECTION( ztqPrintClusterDDL );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintCommentAllClusterGroup );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintCommentAllClusterMember );
+
+/* What the query of ztqPrintCommentOnGlobal selects before COMMENTS. */
+#define ZTQ_DDL_COMMENT_UNNAMED  0   /* nothing: the database */
+#define ZTQ_DDL_COMMENT_NAMED    1   /* the object's name; the statement runs under SYS */
+#define ZTQ_DDL_COMMENT_OWNED    2   /* the owner's name, then the object's; it runs under the owner */
+
+/*
+ * A COMMENT statement of a database-level object ("SCHEMA", "PROFILE",
+ * "DATABASE" ...), one row by id; the comment is fetched whole, so only
+ * DDLSIZE bounds it.
+ */
+stlStatus ztqPrintCommentOnGlobal( const stlChar * aQuery,
+                                   stlInt32        aNamed,
+                                   const stlChar * aOnWhat,
+                                   ztqDdlBuffer  * aBuffer,
+                                   stlRegionMem  * aAllocator,
+                                   stlErrorStack * aErrorStack );
+
+/* The same for every row of aQuery (name, COMMENTS) that holds a comment. */
+stlStatus ztqPrintEachCommentOnGlobal( const stlChar * aQuery,
+                                       const stlChar * aOnWhat,
+                                       ztqDdlBuffer  * aBuffer,
+                                       stlRegionMem  * aAllocator,
+                                       stlErrorStack * aErrorStack );
+
+/* Scope iterators: every object of a schema, of an owner or in a tablespace. */
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaCreateTable );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerCreateTable );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSpaceCreateTable );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaConstraint );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerConstraint );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSpaceConstraint );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaCreateIndex );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerCreateIndex );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSpaceCreateIndex );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaCreateView );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerCreateView );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaCreateSequence );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerCreateSequence );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaCreateSynonym );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerCreateSynonym );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaCreateProcedure );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerCreateProcedure );
+
+/* Lookups of database-level objects by a one-part name: 40051 when nothing is found. */
+stlStatus ztqGetPublicSynonymID( ztqIdentifier * aList, stlRegionMem * aAllocator, stlInt64 * aId,
+                                 stlErrorStack * aErrorStack );
+stlStatus ztqGetSchemaID( ztqIdentifier * aList, stlRegionMem * aAllocator, stlInt64 * aId,
+                          stlErrorStack * aErrorStack );
+stlStatus ztqGetProfileID( ztqIdentifier * aList, stlRegionMem * aAllocator, stlInt64 * aId,
+                           stlErrorStack * aErrorStack );
+/* aIsUser: the authorization's type is USER. */
+stlStatus ztqGetAuthID( ztqIdentifier * aList, stlRegionMem * aAllocator, stlInt64 * aId, stlBool * aIsUser,
+                        stlErrorStack * aErrorStack );
+/* aIsBuiltin: the tablespace is built in. */
+stlStatus ztqGetSpaceID( ztqIdentifier * aList, stlRegionMem * aAllocator, stlInt64 * aId, stlBool * aIsBuiltin,
+                         stlErrorStack * aErrorStack );
+
 typedef stlStatus (*ztqDdlPrinterFunc)( stlInt64, ztqDdlBuffer *, stlRegionMem *, stlErrorStack * );
 typedef stlStatus (*ztqDdlLookupFunc)( ztqIdentifier *, stlRegionMem *, stlInt64 *, stlErrorStack * );
 
@@ -267,11 +363,143 @@ stlStatus ztqRunDdlCommand( ztqCmdTree       * aCmdTree,
                             stlRegionMem     * aAllocator,
                             stlErrorStack    * aErrorStack );
 
+/*
+ * The parts of kind aKind (all of them for aKindAll) for the object aId,
+ * with a statement buffer of their own; the first failure ends them.
+ */
+stlStatus ztqRunDdlParts( stlInt32           aKind,
+                          stlInt32           aKindAll,
+                          stlInt64           aId,
+                          const ztqDdlPart * aParts,
+                          stlInt32           aPartCount,
+                          stlRegionMem     * aAllocator,
+                          stlErrorStack    * aErrorStack );
+
 /* Runs aPrinter for the id in each row of aQuery, the query's cursor open meanwhile. */
 stlStatus ztqPrintEachId( const stlChar * aQuery,
                           ztqDdlPrinterFunc aPrinter,
                           ztqDdlBuffer  * aBuffer,
                           stlRegionMem  * aAllocator,
                           stlErrorStack * aErrorStack );
+
+/* A printer of a whole-database pass, and whether built-in objects skip it. */
+typedef struct ztqDdlPassPart
+{
+    ztqDdlPrinterFunc mPrinter;
+    stlBool           mSkipBuiltin;
+} ztqDdlPassPart;
+
+/*
+ * Runs the parts in order for each row of aQuery, which selects an id and
+ * 'YES' or 'NO' for whether it is built in, the query's cursor open meanwhile.
+ */
+stlStatus ztqPrintEachIdParts( const stlChar        * aQuery,
+                               const ztqDdlPassPart * aParts,
+                               stlInt32               aPartCount,
+                               ztqDdlBuffer         * aBuffer,
+                               stlRegionMem         * aAllocator,
+                               stlErrorStack        * aErrorStack );
+
+/*
+ * Grants of one object and privilege, printed so that every grant follows
+ * a grant that gave its grantor the privilege.  Items come from the
+ * printer's region; a restore to the printer's mark frees a whole list.
+ */
+typedef struct ztqPrivItem
+{
+    stlInt64             mGrantorId;                      /* AUTH_ID of the grantor */
+    stlInt64             mGranteeId;                      /* AUTH_ID of the grantee */
+    stlChar              mGrantorName[ZTQ_DICT_NAME_SIZE];
+    stlChar              mGranteeName[ZTQ_DICT_NAME_SIZE];
+    stlBool              mSkip;                           /* ordered but not printed (a built-in grant) */
+    stlBool              mGrantable;                      /* WITH GRANT OPTION */
+    struct ztqPrivItem * mNext;                           /* fetch order */
+    stlInt32             mOrder;                          /* printing position; -1 while unordered */
+    struct ztqPrivItem * mNextOrder;                      /* printing order */
+    struct ztqPrivItem * mNextOfGrantor;                  /* the same grantor's next grant, fetch order */
+    struct ztqPrivItem * mLastOfGrantor;                  /* in a grantor's first grant: its last one */
+    stlBool              mWalked;                         /* in a grantor's first grant: its grants are ordered */
+} ztqPrivItem;
+
+typedef struct ztqPrivOrder
+{
+    stlInt32       mCount;
+    ztqPrivItem  * mHead;
+    ztqPrivItem  * mTail;
+    ztqPrivItem  * mOrderHead;
+    ztqPrivItem  * mOrderTail;
+    ztqPrivItem ** mGrantors;        /* open addressing by grantor id: each grantor's first grant */
+    stlInt32       mGrantorSlots;    /* a power of two, at least twice the grantors; 0 while empty */
+    stlInt32       mGrantorCount;
+} ztqPrivOrder;
+
+/* The statement shapes of ztqPrintGrantByPrivOrder. */
+typedef enum ztqGrantKind
+{
+    ZTQ_GRANT_KIND_DATABASE = 0,
+    ZTQ_GRANT_KIND_SPACE,
+    ZTQ_GRANT_KIND_SCHEMA,
+    ZTQ_GRANT_KIND_TABLE,
+    ZTQ_GRANT_KIND_COLUMN,
+    ZTQ_GRANT_KIND_SEQUENCE,
+    ZTQ_GRANT_KIND_PROCEDURE
+} ztqGrantKind;
+
+void      ztqInitPrivOrder( ztqPrivOrder * aList );
+/* Appends a grant; skip and grantable are set by the texts "YES". */
+stlStatus ztqAddPrivItem( ztqPrivOrder  * aList,
+                          stlInt64        aGrantorId,
+                          const stlChar * aGrantorName,
+                          stlInt64        aGranteeId,
+                          const stlChar * aGranteeName,
+                          const stlChar * aSkip,
+                          const stlChar * aGrantable,
+                          stlRegionMem  * aAllocator,
+                          stlErrorStack * aErrorStack );
+/*
+ * Orders the list by a walk from the owner: the owner's grants in fetch
+ * order, then, breadth first, the grants of each grantee reached; grants
+ * that no chain links to the owner come last in fetch order.
+ */
+void      ztqBuildPrivOrder( ztqPrivOrder * aList, stlInt64 aOwnerId );
+/*
+ * One GRANT per unskipped grant in printing order, under its grantor's
+ * authorization.  The privilege is written as it stands; the names are
+ * written between double quotes and must come doubled already.
+ */
+stlStatus ztqPrintGrantByPrivOrder( ztqDdlBuffer  * aBuffer,
+                                    ztqPrivOrder  * aList,
+                                    ztqGrantKind    aKind,
+                                    const stlChar * aPrivilege,
+                                    const stlChar * aFirstName,
+                                    const stlChar * aSecondName,
+                                    const stlChar * aColumnName,
+                                    stlErrorStack * aErrorStack );
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintGrantProcedure );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintGrantSequence );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintGrantRelation );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintGrantSchema );
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintGrantSpace );
+
+/* The grant sections of the whole database. */
+ZTQ_DECLARE_DDL_SECTION( ztqPrintGrantDB );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllProcedureGRANT );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllSequenceGRANT );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllViewGRANT );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllTableGRANT );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllSchemaGRANT );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllSpaceGRANT );
+
+/* The whole-database passes over user objects, and the script that runs every section. */
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllTableDDL );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllTableOptionDDL );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllConstraintDDL );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllIndexDDL );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllViewDDL );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllSequenceDDL );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllSynonymDDL );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllProcedureDDL );
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllDDL );
 
 #endif /* _ZTQ_PRINT_DDL_H_ */

@@ -233,6 +233,34 @@ stlStatus ztqAllocDdlText( stlRegionMem * aAllocator, stlChar ** aText, stlError
     return STL_FAILURE;
 }
 
+stlStatus ztqRunDdlParts( stlInt32           aKind,
+                          stlInt32           aKindAll,
+                          stlInt64           aId,
+                          const ztqDdlPart * aParts,
+                          stlInt32           aPartCount,
+                          stlRegionMem     * aAllocator,
+                          stlErrorStack    * aErrorStack )
+{
+    ztqDdlBuffer sBuffer;
+    stlInt32     i;
+
+    STL_TRY( ztqAllocDdlBuffer( &sBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
+
+    for( i = 0; i < aPartCount; i++ )
+    {
+        if( ( aKind == aKindAll ) || ( aKind == aParts[i].mKind ) )
+        {
+            STL_TRY( aParts[i].mPrinter( aId, &sBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
+        }
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
 stlStatus ztqRunDdlCommand( ztqCmdTree       * aCmdTree,
                             ztqDdlLookupFunc   aLookup,
                             stlInt32           aKindAll,
@@ -242,20 +270,11 @@ stlStatus ztqRunDdlCommand( ztqCmdTree       * aCmdTree,
                             stlErrorStack    * aErrorStack )
 {
     ztqCmdDDLTree * sTree = (ztqCmdDDLTree *)aCmdTree;
-    ztqDdlBuffer    sBuffer;
     stlInt64        sId = 0;
-    stlInt32        i;
 
     STL_TRY( aLookup( sTree->mIdentifierList, aAllocator, &sId, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( ztqAllocDdlBuffer( &sBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
-
-    for( i = 0; i < aPartCount; i++ )
-    {
-        if( ( sTree->mDDLKind == aKindAll ) || ( sTree->mDDLKind == aParts[i].mKind ) )
-        {
-            STL_TRY( aParts[i].mPrinter( sId, &sBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
-        }
-    }
+    STL_TRY( ztqRunDdlParts( sTree->mDDLKind, aKindAll, sId, aParts, aPartCount, aAllocator, aErrorStack )
+             == STL_SUCCESS );
 
     return STL_SUCCESS;
 
@@ -282,4 +301,150 @@ void ztqDoubleDdlNames( stlChar * const * aNames, stlInt32 aCount )
     {
         ztqDoubleQuotes( aNames[i], ZTQ_DICT_QUOTED_NAME_SIZE, '"' );
     }
+}
+
+/* One object's names and comment, bound once for every fetch of a comment query. */
+typedef struct ztqDdlGlobalComment
+{
+    stlChar         mOwner[ZTQ_DICT_QUOTED_NAME_SIZE];
+    stlChar         mName[ZTQ_DICT_QUOTED_NAME_SIZE];
+    stlChar       * mComment;       /* DDLSIZE bytes bound, twice that taken */
+    SQLLEN          mIndicators[3];
+    stlInt32        mNamed;
+    const stlChar * mOnWhat;
+    ztqDdlBuffer  * mBuffer;
+} ztqDdlGlobalComment;
+
+/*
+ * Takes the comment's text from the region and binds the columns the query
+ * selects for aNamed; returns their count.
+ */
+static stlStatus ztqBindGlobalComment( ztqDdlGlobalComment * aComment,
+                                       stlInt32              aNamed,
+                                       const stlChar       * aOnWhat,
+                                       ztqDdlBuffer        * aBuffer,
+                                       ztqDictColumn       * aColumns,
+                                       stlInt32            * aColumnCount,
+                                       stlRegionMem        * aAllocator,
+                                       stlErrorStack       * aErrorStack )
+{
+    stlChar * const sNames[] = { aComment->mOwner, aComment->mName };
+    stlChar * const * sFirst = &sNames[( aNamed == ZTQ_DDL_COMMENT_OWNED ) ? 0 : 1];
+
+    aComment->mNamed    = aNamed;
+    aComment->mOnWhat   = aOnWhat;
+    aComment->mBuffer   = aBuffer;
+    aComment->mOwner[0] = '\0';
+    aComment->mName[0]  = '\0';
+    STL_TRY( ztqAllocDdlText( aAllocator, &aComment->mComment, aErrorStack ) == STL_SUCCESS );
+
+    ztqBindDdlNames( sFirst, aNamed, aColumns, aComment->mIndicators );
+    aColumns[aNamed] = ztqDictTextColumn( aComment->mComment, gZtqDdlSize, &aComment->mIndicators[2] );
+    *aColumnCount = aNamed + 1;
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/* Prints the bound comment, under SYS or under its owner; nothing when it is absent. */
+static stlStatus ztqPrintGlobalComment( ztqDdlGlobalComment * aComment, stlErrorStack * aErrorStack )
+{
+    stlChar * const sNames[] = { aComment->mOwner, aComment->mName };
+
+    STL_TRY_THROW( aComment->mIndicators[2] != SQL_NULL_DATA, RAMP_FINISH );
+
+    ztqDoubleDdlNames( sNames, 2 );
+    ztqDoubleQuotes( aComment->mComment, 2 * (stlSize)gZtqDdlSize, '\'' );
+
+    ztqDdlStart( aComment->mBuffer, ( aComment->mNamed == ZTQ_DDL_COMMENT_OWNED ) ? aComment->mOwner : NULL );
+    if( aComment->mNamed == ZTQ_DDL_COMMENT_UNNAMED )
+    {
+        ztqDdlAppend( aComment->mBuffer, "\nCOMMENT \n    ON %s ", aComment->mOnWhat );
+    }
+    else
+    {
+        ztqDdlAppend( aComment->mBuffer, "\nCOMMENT \n    ON %s \"%s\" ", aComment->mOnWhat, aComment->mName );
+    }
+    ztqDdlAppend( aComment->mBuffer, "\n    IS '%s' ", aComment->mComment );
+    STL_TRY( ztqFinishPrintDDL( aComment->mBuffer, aErrorStack ) == STL_SUCCESS );
+
+    STL_RAMP( RAMP_FINISH );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqPrintCommentOnGlobal( const stlChar * aQuery,
+                                   stlInt32        aNamed,
+                                   const stlChar * aOnWhat,
+                                   ztqDdlBuffer  * aBuffer,
+                                   stlRegionMem  * aAllocator,
+                                   stlErrorStack * aErrorStack )
+{
+    stlRegionMarkGuard  sMark( aAllocator, STL_FALSE );
+    ztqDdlGlobalComment sComment;
+    ztqDictColumn       sColumns[3];
+    stlInt32            sColumnCount = 0;
+
+    STL_TRY( ztqBindGlobalComment( &sComment, aNamed, aOnWhat, aBuffer, sColumns, &sColumnCount, aAllocator,
+                                   aErrorStack ) == STL_SUCCESS );
+
+    STL_TRY( ztqFetchDdlLongRow( aQuery, sColumns, sColumnCount, &sComment.mIndicators[2], 1, aAllocator,
+                                 aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqPrintGlobalComment( &sComment, aErrorStack ) == STL_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+static stlStatus ztqPrintGlobalCommentRow( void * aContext, SQLRETURN aFetchReturn, stlBool * aStop,
+                                           stlErrorStack * aErrorStack )
+{
+    ztqDdlGlobalComment * sComment = (ztqDdlGlobalComment *)aContext;
+
+    STL_IGNORE( aStop );
+
+    if( aFetchReturn != SQL_SUCCESS )
+    {
+        STL_TRY( ztqDdlLongTextCut( sComment->mIndicators[2], aErrorStack ) == STL_SUCCESS );
+    }
+
+    return ztqPrintGlobalComment( sComment, aErrorStack );
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqPrintEachCommentOnGlobal( const stlChar * aQuery,
+                                       const stlChar * aOnWhat,
+                                       ztqDdlBuffer  * aBuffer,
+                                       stlRegionMem  * aAllocator,
+                                       stlErrorStack * aErrorStack )
+{
+    stlRegionMarkGuard  sMark( aAllocator, STL_FALSE );
+    ztqDdlGlobalComment sComment;
+    ztqDictColumn       sColumns[3];
+    stlInt32            sColumnCount = 0;
+
+    STL_TRY( ztqBindGlobalComment( &sComment, ZTQ_DDL_COMMENT_NAMED, aOnWhat, aBuffer, sColumns, &sColumnCount,
+                                   aAllocator, aErrorStack ) == STL_SUCCESS );
+
+    STL_TRY( ztqRunDictQuery( aQuery, NULL, 0, sColumns, sColumnCount, ztqPrintGlobalCommentRow, &sComment,
+                              STL_FALSE, aAllocator, aErrorStack ) == STL_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
 }

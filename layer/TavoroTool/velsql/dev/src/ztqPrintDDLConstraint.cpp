@@ -273,6 +273,43 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableConstraint )
     return STL_FAILURE;
 }
 
+/* The printable constraints of aCondition (on TCON, and IDX when aJoinIndex) in table order. */
+static stlStatus ztqPrintConstraintsWhere( const stlChar * aCondition,
+                                           stlBool         aJoinIndex,
+                                           stlInt64        aId,
+                                           ztqDdlBuffer  * aBuffer,
+                                           stlRegionMem  * aAllocator,
+                                           stlErrorStack * aErrorStack )
+{
+    stlChar sQuery[ZTQ_DDL_CONSTRAINT_QUERY_SIZE];
+
+    stlSnprintf( sQuery, sizeof( sQuery ),
+                 "SELECT TCON.CONSTRAINT_ID FROM DEFINITION_SCHEMA.TABLE_CONSTRAINTS@LOCAL TCON %s"
+                 "WHERE %s = %ld AND TCON.CONSTRAINT_TYPE IN " ZTQ_DDL_PRINTABLE_TYPES " "
+                 "ORDER BY TCON.TABLE_SCHEMA_ID, TCON.TABLE_ID, " ZTQ_DDL_PRINTABLE_TYPE_ORDER ", TCON.CONSTRAINT_ID",
+                 ( aJoinIndex == STL_TRUE )
+                 ? "JOIN DEFINITION_SCHEMA.INDEXES@LOCAL IDX ON IDX.INDEX_ID = TCON.ASSOCIATED_INDEX_ID " : "",
+                 aCondition, aId );
+
+    return ztqPrintEachId( sQuery, ztqPrintAddConstraint, aBuffer, aAllocator, aErrorStack );
+}
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaConstraint )
+{
+    return ztqPrintConstraintsWhere( "TCON.TABLE_SCHEMA_ID", STL_FALSE, aId, aBuffer, aAllocator, aErrorStack );
+}
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerConstraint )
+{
+    return ztqPrintConstraintsWhere( "TCON.CONSTRAINT_OWNER_ID", STL_FALSE, aId, aBuffer, aAllocator, aErrorStack );
+}
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSpaceConstraint )
+{
+    /* a constraint without an index (NOT NULL) lies in no tablespace */
+    return ztqPrintConstraintsWhere( "IDX.TABLESPACE_ID", STL_TRUE, aId, aBuffer, aAllocator, aErrorStack );
+}
+
 /* ------------------------------------------------------------ table options */
 
 ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableIdentity )

@@ -250,6 +250,65 @@ stlStatus ztqPrintEachId( const stlChar * aQuery,
                             aErrorStack );
 }
 
+/* The parts of a whole-database pass run per row, bound once for every fetch. */
+typedef struct ztqDdlPassRows
+{
+    stlInt64               mId;
+    stlChar                mBuiltin[ZTQ_DICT_NAME_SIZE];
+    SQLLEN                 mIndicators[2];
+    const ztqDdlPassPart * mParts;
+    stlInt32               mPartCount;
+    ztqDdlBuffer         * mBuffer;
+    stlRegionMem         * mAllocator;
+} ztqDdlPassRows;
+
+static stlStatus ztqPrintPassRow( void * aContext, SQLRETURN aFetchReturn, stlBool * aStop,
+                                  stlErrorStack * aErrorStack )
+{
+    ztqDdlPassRows * sRows    = (ztqDdlPassRows *)aContext;
+    stlBool          sBuiltin = ( stlStrcmp( sRows->mBuiltin, "YES" ) == 0 ) ? STL_TRUE : STL_FALSE;
+    stlInt32         i;
+
+    STL_IGNORE( aFetchReturn );
+    STL_IGNORE( aStop );
+
+    for( i = 0; i < sRows->mPartCount; i++ )
+    {
+        if( ( sBuiltin == STL_FALSE ) || ( sRows->mParts[i].mSkipBuiltin == STL_FALSE ) )
+        {
+            STL_TRY( sRows->mParts[i].mPrinter( sRows->mId, sRows->mBuffer, sRows->mAllocator, aErrorStack )
+                     == STL_SUCCESS );
+        }
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqPrintEachIdParts( const stlChar        * aQuery,
+                               const ztqDdlPassPart * aParts,
+                               stlInt32               aPartCount,
+                               ztqDdlBuffer         * aBuffer,
+                               stlRegionMem         * aAllocator,
+                               stlErrorStack        * aErrorStack )
+{
+    ztqDdlPassRows sRows;
+    ztqDictColumn  sColumns[2];
+
+    sRows.mParts     = aParts;
+    sRows.mPartCount = aPartCount;
+    sRows.mBuffer    = aBuffer;
+    sRows.mAllocator = aAllocator;
+    sColumns[0] = ztqDictBigintColumn( &sRows.mId, &sRows.mIndicators[0] );
+    sColumns[1] = ztqDictTextColumn( sRows.mBuiltin, ZTQ_DICT_NAME_SIZE, &sRows.mIndicators[1] );
+
+    return ztqRunDictQuery( aQuery, NULL, 0, sColumns, 2, ztqPrintPassRow, &sRows, STL_FALSE, aAllocator,
+                            aErrorStack );
+}
+
 ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableCreateIndex )
 {
     stlChar sQuery[ZTQ_DDL_INDEX_QUERY_SIZE];
@@ -259,6 +318,54 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableCreateIndex )
                  "WHERE IDX.TABLE_ID = %ld AND IDX.BY_CONSTRAINT = FALSE ORDER BY IDX.INDEX_ID", aId );
 
     return ztqPrintEachId( sQuery, ztqPrintCreateIndex, aBuffer, aAllocator, aErrorStack );
+}
+
+/*
+ * The global secondary indexes of the tables of aTableCondition, then the
+ * indexes of aIndexCondition, both with the scope's id.
+ */
+static stlStatus ztqPrintIndexPasses( const stlChar * aTableCondition,
+                                      const stlChar * aIndexCondition,
+                                      stlInt64        aId,
+                                      ztqDdlBuffer  * aBuffer,
+                                      stlRegionMem  * aAllocator,
+                                      stlErrorStack * aErrorStack )
+{
+    stlChar sQuery[ZTQ_DDL_INDEX_QUERY_SIZE];
+
+    stlSnprintf( sQuery, sizeof( sQuery ),
+                 "SELECT TAB.TABLE_ID FROM DEFINITION_SCHEMA.TABLES@LOCAL TAB "
+                 "WHERE TAB.HAS_GSI = TRUE AND TAB.%s = %ld ORDER BY TAB.SCHEMA_ID, TAB.TABLE_ID",
+                 aTableCondition, aId );
+    STL_TRY( ztqPrintEachId( sQuery, ztqPrintTableGlobalSeconaryIndex, aBuffer, aAllocator, aErrorStack )
+             == STL_SUCCESS );
+
+    stlSnprintf( sQuery, sizeof( sQuery ),
+                 "SELECT IDX.INDEX_ID FROM DEFINITION_SCHEMA.INDEXES@LOCAL IDX "
+                 "WHERE IDX.BY_CONSTRAINT = FALSE AND IDX.%s = %ld "
+                 "ORDER BY IDX.TABLE_SCHEMA_ID, IDX.TABLE_ID, IDX.INDEX_ID", aIndexCondition, aId );
+    STL_TRY( ztqPrintEachId( sQuery, ztqPrintCreateIndex, aBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaCreateIndex )
+{
+    return ztqPrintIndexPasses( "SCHEMA_ID", "SCHEMA_ID", aId, aBuffer, aAllocator, aErrorStack );
+}
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerCreateIndex )
+{
+    return ztqPrintIndexPasses( "OWNER_ID", "OWNER_ID", aId, aBuffer, aAllocator, aErrorStack );
+}
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSpaceCreateIndex )
+{
+    return ztqPrintIndexPasses( "GSI_TABLESPACE_ID", "TABLESPACE_ID", aId, aBuffer, aAllocator, aErrorStack );
 }
 
 /* ------------------------------------------------------------ \ddl_index */

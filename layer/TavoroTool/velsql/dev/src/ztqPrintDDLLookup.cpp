@@ -154,3 +154,94 @@ stlStatus ztqGetProcedureID( ztqIdentifier * aList, stlRegionMem * aAllocator, s
 {
     return ztqLookupObject( &gZtqProcedureLookup, aList, aAllocator, aId, aErrorStack );
 }
+
+/*
+ * A database-level object by its one-part name: its id and, when aFlagColumn
+ * is given, whether that column's text equals aFlagValue.
+ */
+static stlStatus ztqLookupGlobal( const stlChar * aTable,
+                                  const stlChar * aIdColumn,
+                                  const stlChar * aNameColumn,
+                                  const stlChar * aFlagColumn,
+                                  const stlChar * aFlagValue,
+                                  ztqIdentifier * aList,
+                                  stlRegionMem  * aAllocator,
+                                  stlInt64      * aId,
+                                  stlBool       * aFlag,
+                                  stlErrorStack * aErrorStack )
+{
+    stlChar       sName[ZTQ_DICT_NAME_SIZE];
+    stlChar       sFlag[ZTQ_DICT_NAME_SIZE];
+    stlChar       sQuery[ZTQ_LOOKUP_QUERY_SIZE];
+    ztqDictParam  sParam;
+    ztqDictColumn sColumns[2];
+    SQLLEN        sIndicators[2] = { 0, 0 };
+    stlInt32      sRowKind = ZTQ_DICT_ROW_NONE;
+
+    *aId = 0;
+
+    STL_TRY( ztqGetNamePart( aList, sName, aErrorStack ) == STL_SUCCESS );
+
+    stlSnprintf( sQuery, sizeof( sQuery ),
+                 "SELECT OBJ.%s, %s FROM DEFINITION_SCHEMA.%s@LOCAL OBJ WHERE OBJ.%s = ? ORDER BY OBJ.%s",
+                 aIdColumn, ( aFlagColumn == NULL ) ? "NULL" : aFlagColumn, aTable, aNameColumn, aIdColumn );
+
+    sParam      = ztqDictNameParam( sName );
+    sColumns[0] = ztqDictBigintColumn( aId, &sIndicators[0] );
+    sColumns[1] = ztqDictTextColumn( sFlag, ZTQ_DICT_NAME_SIZE, &sIndicators[1] );
+    STL_TRY( ztqFetchDictRow( sQuery, &sParam, 1, sColumns, 2, &sRowKind, aAllocator, aErrorStack )
+             == STL_SUCCESS );
+    STL_TRY_THROW( sRowKind == ZTQ_DICT_ROW_PLAIN, RAMP_ERR_NOT_FOUND );
+
+    if( aFlag != NULL )
+    {
+        *aFlag = ( ( sIndicators[1] != SQL_NULL_DATA ) && ( stlStrcmp( sFlag, aFlagValue ) == 0 ) )
+                 ? STL_TRUE : STL_FALSE;
+    }
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_NOT_FOUND )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_INVALID_OBJECT_ID, NULL, aErrorStack );
+    }
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqGetPublicSynonymID( ztqIdentifier * aList, stlRegionMem * aAllocator, stlInt64 * aId,
+                                 stlErrorStack * aErrorStack )
+{
+    return ztqLookupGlobal( "PUBLIC_SYNONYMS", "SYNONYM_ID", "SYNONYM_NAME", NULL, NULL,
+                            aList, aAllocator, aId, NULL, aErrorStack );
+}
+
+stlStatus ztqGetSchemaID( ztqIdentifier * aList, stlRegionMem * aAllocator, stlInt64 * aId,
+                          stlErrorStack * aErrorStack )
+{
+    return ztqLookupGlobal( "SCHEMATA", "SCHEMA_ID", "SCHEMA_NAME", NULL, NULL,
+                            aList, aAllocator, aId, NULL, aErrorStack );
+}
+
+stlStatus ztqGetProfileID( ztqIdentifier * aList, stlRegionMem * aAllocator, stlInt64 * aId,
+                           stlErrorStack * aErrorStack )
+{
+    return ztqLookupGlobal( "PROFILES", "PROFILE_ID", "PROFILE_NAME", NULL, NULL,
+                            aList, aAllocator, aId, NULL, aErrorStack );
+}
+
+stlStatus ztqGetAuthID( ztqIdentifier * aList, stlRegionMem * aAllocator, stlInt64 * aId, stlBool * aIsUser,
+                        stlErrorStack * aErrorStack )
+{
+    return ztqLookupGlobal( "AUTHORIZATIONS", "AUTH_ID", "AUTHORIZATION_NAME", "OBJ.AUTHORIZATION_TYPE", "USER",
+                            aList, aAllocator, aId, aIsUser, aErrorStack );
+}
+
+stlStatus ztqGetSpaceID( ztqIdentifier * aList, stlRegionMem * aAllocator, stlInt64 * aId, stlBool * aIsBuiltin,
+                         stlErrorStack * aErrorStack )
+{
+    return ztqLookupGlobal( "TABLESPACES", "TABLESPACE_ID", "TABLESPACE_NAME",
+                            "CAST( CASE WHEN OBJ.IS_BUILTIN = TRUE THEN 'YES' ELSE 'NO' END AS VARCHAR(3 OCTETS) )",
+                            "YES", aList, aAllocator, aId, aIsBuiltin, aErrorStack );
+}

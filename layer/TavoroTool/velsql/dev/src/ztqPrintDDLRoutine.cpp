@@ -105,6 +105,42 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCommentProcedure )
     return ztqPrintCommentOn( sQuery, "PROCEDURE", aBuffer, aAllocator, aErrorStack );
 }
 
+/* The routines of aCondition in aOrder: a CREATE pass, then a COMPILE pass once every routine exists. */
+static stlStatus ztqPrintRoutinePasses( const stlChar * aCondition,
+                                        const stlChar * aOrder,
+                                        stlInt64        aId,
+                                        ztqDdlBuffer  * aBuffer,
+                                        stlRegionMem  * aAllocator,
+                                        stlErrorStack * aErrorStack )
+{
+    stlChar sQuery[ZTQ_DDL_ROUTINE_QUERY_SIZE];
+
+    stlSnprintf( sQuery, sizeof( sQuery ),
+                 "SELECT RTN.SPECIFIC_ID FROM DEFINITION_SCHEMA.ROUTINES@LOCAL RTN "
+                 "WHERE RTN.%s = %ld ORDER BY %s", aCondition, aId, aOrder );
+
+    STL_TRY( ztqPrintEachId( sQuery, ztqPrintCreateProcedure, aBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqPrintEachId( sQuery, ztqPrintProcedureRecompile, aBuffer, aAllocator, aErrorStack )
+             == STL_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaCreateProcedure )
+{
+    return ztqPrintRoutinePasses( "SPECIFIC_SCHEMA_ID", "RTN.SPECIFIC_ID", aId, aBuffer, aAllocator, aErrorStack );
+}
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerCreateProcedure )
+{
+    return ztqPrintRoutinePasses( "SPECIFIC_OWNER_ID", "RTN.SPECIFIC_SCHEMA_ID, RTN.SPECIFIC_ID", aId, aBuffer,
+                                  aAllocator, aErrorStack );
+}
+
 /* ------------------------------------------------------------ \ddl_procedure */
 
 #define ZTQ_DDL_KIND_PROCEDURE_ALL      65
@@ -115,16 +151,13 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCommentProcedure )
 static const ztqDdlPart gZtqDdlProcedureParts[] =
 {
     { ZTQ_DDL_KIND_PROCEDURE_CREATE,  ztqPrintCreateProcedure },
+    { ZTQ_DDL_KIND_PROCEDURE_GRANT,   ztqPrintGrantProcedure },
     { ZTQ_DDL_KIND_PROCEDURE_COMMENT, ztqPrintCommentProcedure },
 };
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintProcedureDDL )
 {
-    /* the grant printers are not built yet */
-    if( ( (ztqCmdDDLTree *)aCmdTree )->mDDLKind == ZTQ_DDL_KIND_PROCEDURE_GRANT )
-    {
-        return ztqCmdNotBuilt( aCmdStr, aErrorStack );
-    }
+    STL_IGNORE( aCmdStr );
 
     return ztqRunDdlCommand( aCmdTree, ztqGetProcedureID, ZTQ_DDL_KIND_PROCEDURE_ALL, gZtqDdlProcedureParts,
                              STL_ARRAY_SIZE( gZtqDdlProcedureParts ), aAllocator, aErrorStack );

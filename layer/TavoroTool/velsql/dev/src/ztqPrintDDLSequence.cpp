@@ -138,6 +138,28 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCommentSequence )
     return ztqPrintCommentOn( sQuery, "SEQUENCE", aBuffer, aAllocator, aErrorStack );
 }
 
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaCreateSequence )
+{
+    stlChar sQuery[ZTQ_DDL_SEQUENCE_QUERY_SIZE];
+
+    stlSnprintf( sQuery, sizeof( sQuery ),
+                 "SELECT SEQ.SEQUENCE_ID FROM DEFINITION_SCHEMA.SEQUENCES@LOCAL SEQ "
+                 "WHERE SEQ.SCHEMA_ID = %ld ORDER BY SEQ.SEQUENCE_ID", aId );
+
+    return ztqPrintEachId( sQuery, ztqPrintCreateSequence, aBuffer, aAllocator, aErrorStack );
+}
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerCreateSequence )
+{
+    stlChar sQuery[ZTQ_DDL_SEQUENCE_QUERY_SIZE];
+
+    stlSnprintf( sQuery, sizeof( sQuery ),
+                 "SELECT SEQ.SEQUENCE_ID FROM DEFINITION_SCHEMA.SEQUENCES@LOCAL SEQ "
+                 "WHERE SEQ.OWNER_ID = %ld ORDER BY SEQ.SCHEMA_ID, SEQ.SEQUENCE_ID", aId );
+
+    return ztqPrintEachId( sQuery, ztqPrintCreateSequence, aBuffer, aAllocator, aErrorStack );
+}
+
 /* ------------------------------------------------------------ \ddl_sequence */
 
 #define ZTQ_DDL_KIND_SEQUENCE_ALL      58
@@ -150,16 +172,13 @@ static const ztqDdlPart gZtqDdlSequenceParts[] =
 {
     { ZTQ_DDL_KIND_SEQUENCE_CREATE,  ztqPrintCreateSequence },
     { ZTQ_DDL_KIND_SEQUENCE_RESTART, ztqPrintRestartSequence },
+    { ZTQ_DDL_KIND_SEQUENCE_GRANT,   ztqPrintGrantSequence },
     { ZTQ_DDL_KIND_SEQUENCE_COMMENT, ztqPrintCommentSequence },
 };
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintSequenceDDL )
 {
-    /* the grant printers are not built yet */
-    if( ( (ztqCmdDDLTree *)aCmdTree )->mDDLKind == ZTQ_DDL_KIND_SEQUENCE_GRANT )
-    {
-        return ztqCmdNotBuilt( aCmdStr, aErrorStack );
-    }
+    STL_IGNORE( aCmdStr );
 
     return ztqRunDdlCommand( aCmdTree, ztqGetSequenceID, ZTQ_DDL_KIND_SEQUENCE_ALL, gZtqDdlSequenceParts,
                              STL_ARRAY_SIZE( gZtqDdlSequenceParts ), aAllocator, aErrorStack );

@@ -1,5 +1,7 @@
 /*
- * ztqPrintDDLSynonym.cpp: CREATE SYNONYM and the \ddl_synonym command.
+ * ztqPrintDDLSynonym.cpp: CREATE SYNONYM of a synonym, of a schema's and
+ * an owner's, CREATE PUBLIC SYNONYM, and the \ddl_synonym and
+ * \ddl_public_synonym commands.
  */
 #include <ztqDef.h>
 #include <ztqCmdParser.h>
@@ -46,6 +48,67 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateSynonym )
     return STL_FAILURE;
 }
 
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaCreateSynonym )
+{
+    stlChar sQuery[ZTQ_DDL_SYNONYM_QUERY_SIZE];
+
+    stlSnprintf( sQuery, sizeof( sQuery ),
+                 "SELECT SYN.SYNONYM_ID FROM DEFINITION_SCHEMA.SYNONYMS@LOCAL SYN "
+                 "WHERE SYN.SCHEMA_ID = %ld ORDER BY SYN.SYNONYM_ID", aId );
+
+    return ztqPrintEachId( sQuery, ztqPrintCreateSynonym, aBuffer, aAllocator, aErrorStack );
+}
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerCreateSynonym )
+{
+    stlChar sQuery[ZTQ_DDL_SYNONYM_QUERY_SIZE];
+
+    stlSnprintf( sQuery, sizeof( sQuery ),
+                 "SELECT SYN.SYNONYM_ID FROM DEFINITION_SCHEMA.SYNONYMS@LOCAL SYN "
+                 "WHERE SYN.OWNER_ID = %ld ORDER BY SYN.SCHEMA_ID, SYN.SYNONYM_ID", aId );
+
+    return ztqPrintEachId( sQuery, ztqPrintCreateSynonym, aBuffer, aAllocator, aErrorStack );
+}
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreatePublicSynonym )
+{
+    stlChar       sSynonym[ZTQ_DICT_QUOTED_NAME_SIZE];
+    stlChar       sObjectSchema[ZTQ_DICT_QUOTED_NAME_SIZE];
+    stlChar       sObject[ZTQ_DICT_QUOTED_NAME_SIZE];
+    SQLLEN        sIndicators[3];
+    ztqDictColumn sColumns[3];
+    stlChar       sQuery[ZTQ_DDL_SYNONYM_QUERY_SIZE];
+
+    stlChar * const sNames[] = { sSynonym, sObjectSchema, sObject };
+
+    ztqBindDdlNames( sNames, 3, sColumns, sIndicators );
+
+    stlSnprintf( sQuery, sizeof( sQuery ),
+                 "SELECT PSYN.SYNONYM_NAME, PSYN.OBJECT_SCHEMA_NAME, PSYN.OBJECT_NAME "
+                 "FROM DEFINITION_SCHEMA.PUBLIC_SYNONYMS@LOCAL PSYN WHERE PSYN.SYNONYM_ID = %ld", aId );
+
+    STL_TRY( ztqFetchDdlRow( sQuery, sColumns, 3, aAllocator, aErrorStack ) == STL_SUCCESS );
+
+    ztqDoubleDdlNames( sNames, 3 );
+
+    ztqDdlStart( aBuffer, NULL );
+    ztqDdlAppend( aBuffer, "\nCREATE PUBLIC SYNONYM \"%s\" FOR \"%s\".\"%s\"", sSynonym, sObjectSchema, sObject );
+    STL_TRY( ztqFinishPrintDDL( aBuffer, aErrorStack ) == STL_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+ZTQ_DECLARE_DDL_SECTION( ztqPrintAllPublicSynonymDDL )
+{
+    return ztqPrintEachId( "SELECT PSYN.SYNONYM_ID FROM DEFINITION_SCHEMA.PUBLIC_SYNONYMS@LOCAL PSYN "
+                           "WHERE PSYN.IS_BUILTIN = FALSE ORDER BY PSYN.SYNONYM_ID",
+                           ztqPrintCreatePublicSynonym, aBuffer, aAllocator, aErrorStack );
+}
+
 /* ------------------------------------------------------------ \ddl_synonym */
 
 #define ZTQ_DDL_KIND_SYNONYM_ALL     63
@@ -62,4 +125,23 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintSynonymDDL )
 
     return ztqRunDdlCommand( aCmdTree, ztqGetSynonymID, ZTQ_DDL_KIND_SYNONYM_ALL, gZtqDdlSynonymParts,
                              STL_ARRAY_SIZE( gZtqDdlSynonymParts ), aAllocator, aErrorStack );
+}
+
+/* ------------------------------------------------------------ \ddl_public_synonym */
+
+#define ZTQ_DDL_KIND_PUBLIC_SYNONYM_ALL     38
+#define ZTQ_DDL_KIND_PUBLIC_SYNONYM_CREATE  39
+
+static const ztqDdlPart gZtqDdlPublicSynonymParts[] =
+{
+    { ZTQ_DDL_KIND_PUBLIC_SYNONYM_CREATE, ztqPrintCreatePublicSynonym },
+};
+
+ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintPublicSynonymDDL )
+{
+    STL_IGNORE( aCmdStr );
+
+    return ztqRunDdlCommand( aCmdTree, ztqGetPublicSynonymID, ZTQ_DDL_KIND_PUBLIC_SYNONYM_ALL,
+                             gZtqDdlPublicSynonymParts, STL_ARRAY_SIZE( gZtqDdlPublicSynonymParts ),
+                             aAllocator, aErrorStack );
 }

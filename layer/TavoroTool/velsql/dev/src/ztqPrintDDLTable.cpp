@@ -700,6 +700,39 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateTable )
     return STL_FAILURE;
 }
 
+/* The base tables of aCondition in aOrder, CREATE TABLE for each. */
+static stlStatus ztqPrintTablesWhere( const stlChar * aCondition,
+                                      const stlChar * aOrder,
+                                      stlInt64        aId,
+                                      ztqDdlBuffer  * aBuffer,
+                                      stlRegionMem  * aAllocator,
+                                      stlErrorStack * aErrorStack )
+{
+    stlChar sQuery[ZTQ_DDL_TABLE_QUERY_SIZE];
+
+    stlSnprintf( sQuery, sizeof( sQuery ),
+                 "SELECT TAB.TABLE_ID FROM DEFINITION_SCHEMA.TABLES@LOCAL TAB "
+                 "WHERE TAB.TABLE_TYPE = 'BASE TABLE' AND TAB.%s = %ld ORDER BY %s", aCondition, aId, aOrder );
+
+    return ztqPrintEachId( sQuery, ztqPrintCreateTable, aBuffer, aAllocator, aErrorStack );
+}
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaCreateTable )
+{
+    return ztqPrintTablesWhere( "SCHEMA_ID", "TAB.TABLE_ID", aId, aBuffer, aAllocator, aErrorStack );
+}
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerCreateTable )
+{
+    return ztqPrintTablesWhere( "OWNER_ID", "TAB.SCHEMA_ID, TAB.TABLE_ID", aId, aBuffer, aAllocator, aErrorStack );
+}
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSpaceCreateTable )
+{
+    return ztqPrintTablesWhere( "TABLESPACE_ID", "TAB.SCHEMA_ID, TAB.TABLE_ID", aId, aBuffer, aAllocator,
+                                aErrorStack );
+}
+
 /* ------------------------------------------------------------ \ddl_table */
 
 /* DDL kinds of \ddl_table: all, then one per keyword. */
@@ -721,18 +754,13 @@ static const ztqDdlPart gZtqDdlTableParts[] =
     { ZTQ_DDL_KIND_TABLE_INDEX,        ztqPrintTableCreateIndex },
     { ZTQ_DDL_KIND_TABLE_IDENTITY,     ztqPrintTableIdentity },
     { ZTQ_DDL_KIND_TABLE_SUPPLEMENTAL, ztqPrintTableSupplemental },
+    { ZTQ_DDL_KIND_TABLE_GRANT,        ztqPrintGrantRelation },
     { ZTQ_DDL_KIND_TABLE_COMMENT,      ztqPrintCommentRelation },
 };
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintTableDDL )
 {
-    stlInt32 sKind = ( (ztqCmdDDLTree *)aCmdTree )->mDDLKind;
-
-    /* the grant printers are not built yet */
-    if( sKind == ZTQ_DDL_KIND_TABLE_GRANT )
-    {
-        return ztqCmdNotBuilt( aCmdStr, aErrorStack );
-    }
+    STL_IGNORE( aCmdStr );
 
     return ztqRunDdlCommand( aCmdTree, ztqGetTableID, ZTQ_DDL_KIND_TABLE_ALL, gZtqDdlTableParts,
                              STL_ARRAY_SIZE( gZtqDdlTableParts ), aAllocator, aErrorStack );

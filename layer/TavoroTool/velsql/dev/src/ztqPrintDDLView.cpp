@@ -209,6 +209,40 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCommentRelation )
     return STL_FAILURE;
 }
 
+/* The views of aCondition in aOrder: a CREATE pass, then a COMPILE pass once every view exists. */
+static stlStatus ztqPrintViewPasses( const stlChar * aCondition,
+                                     const stlChar * aOrder,
+                                     stlInt64        aId,
+                                     ztqDdlBuffer  * aBuffer,
+                                     stlRegionMem  * aAllocator,
+                                     stlErrorStack * aErrorStack )
+{
+    stlChar sQuery[ZTQ_DDL_VIEW_QUERY_SIZE];
+
+    stlSnprintf( sQuery, sizeof( sQuery ),
+                 "SELECT TAB.TABLE_ID FROM DEFINITION_SCHEMA.TABLES@LOCAL TAB "
+                 "WHERE TAB.TABLE_TYPE = 'VIEW' AND TAB.%s = %ld ORDER BY %s", aCondition, aId, aOrder );
+
+    STL_TRY( ztqPrintEachId( sQuery, ztqPrintCreateView, aBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqPrintEachId( sQuery, ztqPrintViewRecompile, aBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaCreateView )
+{
+    return ztqPrintViewPasses( "SCHEMA_ID", "TAB.TABLE_ID", aId, aBuffer, aAllocator, aErrorStack );
+}
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerCreateView )
+{
+    return ztqPrintViewPasses( "OWNER_ID", "TAB.SCHEMA_ID, TAB.TABLE_ID", aId, aBuffer, aAllocator, aErrorStack );
+}
+
 /* ------------------------------------------------------------ \ddl_view */
 
 #define ZTQ_DDL_KIND_VIEW_ALL      54
@@ -219,16 +253,13 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCommentRelation )
 static const ztqDdlPart gZtqDdlViewParts[] =
 {
     { ZTQ_DDL_KIND_VIEW_CREATE,  ztqPrintCreateView },
+    { ZTQ_DDL_KIND_VIEW_GRANT,   ztqPrintGrantRelation },
     { ZTQ_DDL_KIND_VIEW_COMMENT, ztqPrintCommentRelation },
 };
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintViewDDL )
 {
-    /* the grant printers are not built yet */
-    if( ( (ztqCmdDDLTree *)aCmdTree )->mDDLKind == ZTQ_DDL_KIND_VIEW_GRANT )
-    {
-        return ztqCmdNotBuilt( aCmdStr, aErrorStack );
-    }
+    STL_IGNORE( aCmdStr );
 
     return ztqRunDdlCommand( aCmdTree, ztqGetViewID, ZTQ_DDL_KIND_VIEW_ALL, gZtqDdlViewParts,
                              STL_ARRAY_SIZE( gZtqDdlViewParts ), aAllocator, aErrorStack );

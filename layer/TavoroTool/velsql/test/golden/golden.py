@@ -14,12 +14,14 @@ A case is cases/NAME.sql with an optional cases/NAME.json:
      "options": ["--no-prompt"],          options after the backend's options
      "files": {"login.sql": {"text": "...", "mode": "0600"}},
      "env": {"VELLUMBASE_DATA": "{TMP}/data"},
+     "timeout": 60,                       seconds a run may take (default 60)
      "peer_log": true,                    the statements the test peer received
                                           during the case follow the output
      "peer": {"servers": ["DOWN"],        a test peer of the case's own, started
               "rules": {...},             afresh for each mode: more listeners
-              "args": [...]}}             (--server), rules merged over the
-                                          shared ones, more options
+              "args": [...],              (--server), rules merged over the
+              "dictionary": {...}}}       shared ones, more options; the sample
+                                          dictionary with these keys replaced
 
 The expected output is cases/NAME.BACKEND.MODE.out, else cases/NAME.MODE.out.
 Only what must vary is normalised: the temporary directory, the server's
@@ -175,6 +177,10 @@ class CasePeerBackend(PeerBackend):
         self.servers = list(spec.get('servers', []))
         self.peer_rules = spec.get('rules', {})
         self.peer_options = list(spec.get('args', []))
+        if 'dictionary' in spec:
+            # the sample dictionary with the case's keys in place of its own
+            self.peer_rules = dict(self.peer_rules, dictionary=dict(DICTIONARY_OBJECTS, **spec['dictionary']))
+            self.peer_options.append('--dictionary')
 
 
 # The sample dictionary of the DESC and DDL cases, beside the peer's own:
@@ -251,6 +257,55 @@ DICTIONARY_OBJECTS = {
     ],
 }
 
+
+# Grants of the sample, in their own list: chains stored backwards (rows come
+# ordered by the grantor's AUTH_ID, and U4 > U3 > U2), grants with and
+# without grant option, column grants beside table grants, a grantor that no
+# chain links to the owner, and the system's own grants (built in or not).
+DICTIONARY_GRANTS = [
+    {'on': 'ROUTINE', 'object': 'SALES.BUMP', 'privilege': 'EXECUTE', 'grantor': '_SYSTEM', 'grantee': 'U1',
+     'grantable': True},
+    {'on': 'ROUTINE', 'object': 'SALES.BUMP', 'privilege': 'EXECUTE', 'grantor': 'U4', 'grantee': 'U3',
+     'grantable': True},
+    {'on': 'ROUTINE', 'object': 'SALES.BUMP', 'privilege': 'EXECUTE', 'grantor': 'U3', 'grantee': 'U2'},
+    {'on': 'ROUTINE', 'object': 'SALES.BUMP', 'privilege': 'EXECUTE', 'grantor': 'U1', 'grantee': 'U4',
+     'grantable': True},
+    {'on': 'ROUTINE', 'object': 'SALES.BUMP', 'privilege': 'EXECUTE', 'grantor': 'SYS', 'grantee': 'PUBLIC'},
+    {'on': 'ROUTINE', 'object': 'SALES.BUMP', 'privilege': 'EXECUTE', 'grantor': 'U1', 'grantee': 'SYS'},
+    {'on': 'TABLE', 'object': 'SALES.ITEMS', 'privilege': 'SELECT', 'grantor': 'U2', 'grantee': 'U3'},
+    {'on': 'TABLE', 'object': 'SALES.ITEMS', 'privilege': 'SELECT', 'grantor': 'U1', 'grantee': 'U2',
+     'grantable': True},
+    {'on': 'TABLE', 'object': 'SALES.ITEMS', 'privilege': 'INSERT', 'grantor': 'U1', 'grantee': 'U3'},
+    # U3 holds SELECT on the table from U2, not from U1: this column grant is its own
+    {'on': 'COLUMN', 'object': 'SALES.ITEMS', 'column': 'LABEL', 'privilege': 'SELECT', 'grantor': 'U1',
+     'grantee': 'U3'},
+    # repeats U1's table grant to U2 exactly
+    {'on': 'COLUMN', 'object': 'SALES.ITEMS', 'column': 'CODE', 'privilege': 'SELECT', 'grantor': 'U1',
+     'grantee': 'U2', 'grantable': True},
+    {'on': 'COLUMN', 'object': 'SALES.ITEMS', 'column': 'CODE', 'privilege': 'UPDATE', 'grantor': 'U1',
+     'grantee': 'U2'},
+    {'on': 'TABLE', 'object': 'SALES.ITEM_V', 'privilege': 'SELECT', 'grantor': 'U1', 'grantee': 'PUBLIC'},
+    {'on': 'TABLE', 'object': 'SALES.ITEM_V', 'privilege': 'SELECT', 'grantor': 'U2', 'grantee': 'U1',
+     'grantable': True},
+    {'on': 'SEQUENCE', 'object': 'SALES.ITEM_SEQ', 'privilege': 'USAGE', 'grantor': 'U2', 'grantee': 'PUBLIC'},
+    {'on': 'SEQUENCE', 'object': 'SALES.ITEM_SEQ', 'privilege': 'USAGE', 'grantor': 'U1', 'grantee': 'U2',
+     'grantable': True},
+    {'on': 'SCHEMA', 'object': 'SALES', 'privilege': 'CONTROL SCHEMA', 'grantor': 'U1', 'grantee': 'U3'},
+    {'on': 'SCHEMA', 'object': 'SALES', 'privilege': 'CONTROL SCHEMA', 'grantor': '_SYSTEM', 'grantee': 'U1',
+     'grantable': True, 'builtin': True},
+    {'on': 'SCHEMA', 'object': 'SALES', 'privilege': 'CREATE TABLE', 'grantor': '_SYSTEM', 'grantee': 'U2'},
+    {'on': 'TABLESPACE', 'object': 'USER_TBS', 'privilege': 'CREATE OBJECT', 'grantor': '_SYSTEM',
+     'grantee': 'SYS', 'grantable': True},
+    {'on': 'TABLESPACE', 'object': 'USER_TBS', 'privilege': 'CREATE OBJECT', 'grantor': 'U1', 'grantee': 'U2'},
+    {'on': 'TABLESPACE', 'object': 'USER_TBS', 'privilege': 'CREATE OBJECT', 'grantor': '_SYSTEM',
+     'grantee': 'U1', 'grantable': True},
+    {'on': 'DATABASE', 'privilege': 'CREATE SESSION', 'grantor': 'U1', 'grantee': 'U2'},
+    {'on': 'DATABASE', 'privilege': 'CREATE SESSION', 'grantor': 'SYS', 'grantee': 'U1', 'grantable': True},
+    {'on': 'DATABASE', 'privilege': 'CREATE SESSION', 'grantor': '_SYSTEM', 'grantee': 'U3'},
+    {'on': 'DATABASE', 'privilege': 'CREATE SESSION', 'grantor': '_SYSTEM', 'grantee': 'SYS', 'grantable': True,
+     'builtin': True},
+]
+DICTIONARY_OBJECTS['grants'] = DICTIONARY_GRANTS
 
 class DictionaryPeerBackend(PeerBackend):
     """The test peer serving its dictionary schemas with the sample above; only
@@ -436,7 +491,7 @@ def run_case_on(velsql, backend, name, mode, meta, work):
         stdin = open(script)
     try:
         proc = subprocess.run(argv, stdin=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                              cwd=work, env=env, timeout=RUN_TIMEOUT)
+                              cwd=work, env=env, timeout=meta.get('timeout', RUN_TIMEOUT))
     finally:
         if stdin is not subprocess.DEVNULL:
             stdin.close()

@@ -1,0 +1,2 @@
+\ddl_auth U2 CREATE
+\ddl_auth U1 CREATE
