@@ -9,8 +9,10 @@
  * count of readers and their selectors, then the server's bytes.
  */
 #include <cstring>
-#include <deque>
+#include <memory>
 #include <string>
+#include <vector>
+#include <sanitizer/asan_interface.h>
 #include <sys/socket.h>
 
 #include <fuzzSupport.h>
@@ -24,6 +26,7 @@ const stlInt32 FETCH_ROWS = 4;
 const stlInt32 MAX_COLUMNS = 8;
 const stlInt32 MAX_READERS = 16;
 const stlInt64 MAX_GROWN_LENGTH = 1 << 20;
+const stlInt32 SMALL_SIZE = 16;
 
 /* The caller's side of a fetch: value blocks typed as the last target types said. */
 class Columns
@@ -40,14 +43,14 @@ public:
 
     void reset()
     {
-        mBuffers.clear();
+        mGrown.clear();
+        memset( mSmall, 0, sizeof( mSmall ) );
         for( stlInt32 c = 0; c < mCount; c++ )
         {
             mBlocks[c] = {};
             for( stlInt32 r = 0; r < FETCH_ROWS; r++ )
             {
-                mBuffers.emplace_back( 16, '\0' );
-                mValues[c][r] = { mTypes[c], 16, 0, mBuffers.back().data() };
+                mValues[c][r] = { mTypes[c], SMALL_SIZE, 0, mSmall[c][r] };
             }
             mBlocks[c].mValueCount = FETCH_ROWS;
             mBlocks[c].mValues     = mValues[c];
@@ -72,8 +75,8 @@ public:
             return STL_FAILURE;
         }
         Columns * sSelf = (Columns *)aContext;
-        sSelf->mBuffers.emplace_back( (size_t)aValue->mLength, '\0' );
-        aValue->mValue      = sSelf->mBuffers.back().data();
+        sSelf->mGrown.push_back( std::make_unique<char[]>( (size_t)aValue->mLength ) );
+        aValue->mValue      = sSelf->mGrown.back().get();
         aValue->mBufferSize = (stlInt32)aValue->mLength;
         return STL_SUCCESS;
     }
@@ -99,7 +102,48 @@ public:
     zlcValueBlock           mBlocks[MAX_COLUMNS];
     zlcValueBlockNode       mNodes[MAX_COLUMNS];
     stlInt8                 mStatus[FETCH_ROWS];
-    std::deque<std::string> mBuffers;
+    /* built once per input: fixed small buffers, the heap only for a grown value */
+    char                    mSmall[MAX_COLUMNS][FETCH_ROWS][SMALL_SIZE];
+    std::vector<std::unique_ptr<char[]>> mGrown;
+};
+
+/*
+ * One memory manager per packet size for the whole run: a new one maps and
+ * zeroes some 400 KB, which cost far more than the readers themselves.  Each
+ * input gets it back as it was made: operation memory of the first size,
+ * made again as the manager made it when a reader replaced it.
+ */
+class Managers
+{
+public:
+    cmlMemoryManager * take( stlInt32 aIndex, stlErrorStack * aErrorStack )
+    {
+        cmlMemoryManager & sManager = mManagers[aIndex];
+        if( !mReady[aIndex] )
+        {
+            FUZZ_CHECK( cmlInitializeMemoryManager( &sManager, PACKET_SIZES[aIndex], CML_DEFAULT_OPERATION_MEM_SIZE,
+                                                    aErrorStack ) == STL_SUCCESS );
+            mReady[aIndex] = true;
+        }
+        else
+        {
+            if( sManager.mOperationMemSize != CML_DEFAULT_OPERATION_MEM_SIZE )
+            {
+                FUZZ_CHECK( stlRestoreRegionMem( &sManager.mRegionMem, &sManager.mOperationMark, STL_TRUE ) ==
+                            STL_SUCCESS );
+                FUZZ_CHECK( stlAllocRegionMem( &sManager.mRegionMem, CML_DEFAULT_OPERATION_MEM_SIZE,
+                                               &sManager.mOperationMem, aErrorStack ) == STL_SUCCESS );
+                sManager.mOperationMemSize = CML_DEFAULT_OPERATION_MEM_SIZE;
+            }
+            /* the last input's reads left the buffer poisoned around its last packet */
+            ASAN_UNPOISON_MEMORY_REGION( sManager.mRecvBuffer, sManager.mRecvBufferSize );
+        }
+        return &sManager;
+    }
+
+private:
+    bool             mReady[STL_ARRAY_SIZE( PACKET_SIZES )] = {};
+    cmlMemoryManager mManagers[STL_ARRAY_SIZE( PACKET_SIZES )];
 };
 
 /* One reader by its selector; false once the link is broken. */
@@ -251,9 +295,9 @@ bool Read( stlUInt8 aSelector, cmlHandle * aHandle, Columns * aColumns, stlError
 extern "C" int LLVMFuzzerTestOneInput( const uint8_t * aData, size_t aSize )
 {
     static bool         sReady = false;
+    static Managers     sManagers;
     stlErrorStack       sErrorStack;
     stlContext          sContext;
-    cmlMemoryManager    sManager;
     cmlHandle           sHandle;
     cmlProtocolSentence sSentence;
     int                 sSockets[2];
@@ -269,7 +313,7 @@ extern "C" int LLVMFuzzerTestOneInput( const uint8_t * aData, size_t aSize )
     }
 
     bool     sBig        = ( aData[0] & 1 ) != 0;
-    stlInt64 sPacketSize = PACKET_SIZES[( aData[0] >> 1 ) & 3];
+    stlInt32 sPacketIndex = ( aData[0] >> 1 ) & 3;
     size_t   sReaders    = std::min<size_t>( aData[1] % MAX_READERS + 1, aSize - 2 );
     const uint8_t * sSelectors = aData + 2;
     const uint8_t * sBytes = sSelectors + sReaders;
@@ -285,11 +329,10 @@ extern "C" int LLVMFuzzerTestOneInput( const uint8_t * aData, size_t aSize )
     STL_INIT_ERROR_STACK( &sErrorStack );
     sContext.mIoKind = STL_IO_KIND_SOCKET;
     sContext.mSocket = sSockets[0];
-    FUZZ_CHECK( cmlInitializeMemoryManager( &sManager, sPacketSize, CML_DEFAULT_OPERATION_MEM_SIZE, &sErrorStack ) ==
-                STL_SUCCESS );
+    cmlMemoryManager * sManager = sManagers.take( sPacketIndex, &sErrorStack );
     cmlInitializeHandle( &sHandle, &sContext,
                          sBig ? CML_WIRE_BYTE_ORDER_BIG_ENDIAN : CML_WIRE_BYTE_ORDER_NATIVE, 0, 0, 0, &sErrorStack );
-    cmlInitializeProtocolSentence( &sHandle, &sSentence, &sManager, &sErrorStack );
+    cmlInitializeProtocolSentence( &sHandle, &sSentence, sManager, &sErrorStack );
 
     Columns sColumns;
     for( size_t i = 0; i < sReaders; i++ )
@@ -302,7 +345,6 @@ extern "C" int LLVMFuzzerTestOneInput( const uint8_t * aData, size_t aSize )
 
     cmlFinalizeHandle( &sHandle, &sErrorStack );
     cmlFinalizeProtocolSentence( &sSentence, &sErrorStack );
-    cmlFinalizeMemoryManager( &sManager, &sErrorStack );
     close( sSockets[0] );
     close( sSockets[1] );
     return 0;
