@@ -2,11 +2,13 @@
  * dtlOperCastTest.cpp: CAST: the cast table against the declared matrix,
  * applicability and resolution, the no-data-loss table, and the casts of
  * numbers, intervals, characters and binaries (Python's decimal as the
- * oracle of the NUMBER roundings).
+ * oracle of the NUMBER roundings, PostgreSQL of the numeric casts).
  */
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <dtlNumericTestSupport.h>
 #include <dtlDateTime.h>
 #include <dtlTypeNames.h>
@@ -668,6 +670,116 @@ TEST( CastValueTest, PrecisionTablesHoldTheListedValuesAndInvertEachOther )
             sDecimal++;
         }
         EXPECT_EQ( sDecimal, dtlBinaryToDecimalPrecision[sBinary] ) << "binary " << sBinary;
+    }
+}
+
+/*
+ * The layer's answer in the oracle's words: a refusal by its kind, a binary
+ * float by its bits, anything else as rendered.
+ */
+std::string OracleAnswer( const std::string & aResult, dtlDataType aTarget )
+{
+    static const std::pair<const char *, const char *> sRefusals[] =
+    {
+        /* loss of whole digits: a text integer beyond 64 bits */
+        { "ERR12005", "OVERFLOW" }, { "ERR12007", "OVERFLOW" }, { "ERR12023", "OVERFLOW" },
+        { "ERR12060", "OVERFLOW" }, { "ERR12075", "OVERFLOW" }, { "ERR12006", "INVALID" },
+        { "ERR12059", "INVALID" },
+    };
+    size_t sWidth = ( aTarget == DTL_TYPE_NATIVE_DOUBLE ) ? sizeof( stlFloat64 ) :
+                    ( aTarget == DTL_TYPE_NATIVE_REAL ) ? sizeof( stlFloat32 ) : 0;
+
+    for( auto & sRefusal : sRefusals )
+    {
+        if( aResult == sRefusal.first )
+        {
+            return sRefusal.second;
+        }
+    }
+    if( ( sWidth > 0 ) && ( aResult.size() == sWidth ) && ( aResult.compare( 0, 3, "ERR" ) != 0 ) )
+    {
+        /* the bits as one number: the bytes from the most significant (this machine is little-endian) */
+        return "F" + Hex( std::string( aResult.rbegin(), aResult.rend() ) );
+    }
+    return aResult;
+}
+
+/* Two binary floats' bits "F<hex>" as steps apart on the number line (same sign only). */
+stlInt64 UlpsApart( const std::string & aWant, const std::string & aGot )
+{
+    if( ( aWant.size() != aGot.size() ) || ( aWant[0] != 'F' ) || ( aGot[0] != 'F' ) )
+    {
+        return STL_INT64_MAX;
+    }
+    stlUInt64 sWant = std::stoull( aWant.substr( 1 ), NULL, 16 );
+    stlUInt64 sGot = std::stoull( aGot.substr( 1 ), NULL, 16 );
+    stlUInt64 sSign = ( aWant.size() == 17 ) ? ( STL_UINT64_C( 1 ) << 63 ) : ( STL_UINT64_C( 1 ) << 31 );
+
+    if( ( sWant & sSign ) != ( sGot & sSign ) )
+    {
+        return STL_INT64_MAX;
+    }
+    return ( sWant > sGot ) ? (stlInt64)( sWant - sGot ) : (stlInt64)( sGot - sWant );
+}
+
+Source OracleSource( const std::string & aType, const std::string & aText )
+{
+    dtlDataType sType = TypeOf( aType );
+
+    switch( sType )
+    {
+        case DTL_TYPE_NATIVE_SMALLINT: return Native<stlInt16>( sType, (stlInt16)std::stoi( aText ) );
+        case DTL_TYPE_NATIVE_INTEGER: return Native<stlInt32>( sType, (stlInt32)std::stol( aText ) );
+        case DTL_TYPE_NATIVE_BIGINT: return Native<stlInt64>( sType, (stlInt64)std::stoll( aText ) );
+        case DTL_TYPE_NATIVE_DOUBLE:
+            return Native<stlUInt64>( sType, (stlUInt64)std::stoull( aText, NULL, 16 ) );
+        case DTL_TYPE_NATIVE_REAL: return Native<stlUInt32>( sType, (stlUInt32)std::stoul( aText, NULL, 16 ) );
+        case DTL_TYPE_NUMBER: return Source{ sType, FromHex( aText ) };
+        default: return Text( sType, aText );
+    }
+}
+
+/*
+ * The numeric casts against PostgreSQL on a throw-away cluster of the
+ * test's own: dtlOperCastPostgres.py picks a few thousand cases (the edges
+ * and seeded random values), runs them through psql in one batch and writes
+ * PostgreSQL's answers; each runs here through the cast built-in.  Where
+ * the two differ by rule, the generator leaves the case out or allows the
+ * last bits of a binary float, and says why.
+ */
+TEST( CastValueTest, NumericCastsMatchPostgreSQL )
+{
+    std::ifstream     sFile( std::string( VEL_TEST_SOURCE_DIR ) + "/dtlOperCastPostgres.py" );
+    std::stringstream sGenerator;
+
+    ASSERT_TRUE( sFile.good() );
+    sGenerator << sFile.rdbuf();
+    auto sRows = SplitLines( RunPython( std::string( PythonNumericHelpers() ) + "REPO_TEST_DIR = r'" +
+                                        VEL_TEST_SOURCE_DIR + "/../../../../test'\n" + sGenerator.str() ) );
+    if( !sRows.empty() && ( sRows[0].size() >= 2 ) && ( sRows[0][0] == "SKIP" ) )
+    {
+        GTEST_SKIP() << "PostgreSQL is needed: " << sRows[0][1];
+    }
+    ASSERT_GE( sRows.size(), 3000u ) << "python3 and a PostgreSQL cluster of the test's own are needed";
+    for( auto & sRow : sRows )
+    {
+        ASSERT_EQ( 8u, sRow.size() );
+        dtlDataType sTargetType = TypeOf( sRow[2] );
+        Target      sTarget = Native( sTargetType );
+
+        if( sTargetType == DTL_TYPE_NUMBER )
+        {
+            sTarget = Number( ( sRow[3] == "NA" ) ? 38 : std::stoll( sRow[3] ),
+                              ( sRow[4] == "NA" ) ? NA : std::stoll( sRow[4] ) );
+        }
+        std::string sGot = OracleAnswer( Cast( OracleSource( sRow[0], sRow[1] ), sTarget ), sTargetType );
+        stlInt64    sUlps = std::stoll( sRow[6] );
+
+        if( ( sUlps > 0 ) && ( UlpsApart( sRow[5], sGot ) <= sUlps ) )
+        {
+            continue;
+        }
+        EXPECT_EQ( sRow[5], sGot ) << sRow[0] << " " << sRow[1] << ": " << sRow[7];
     }
 }
 

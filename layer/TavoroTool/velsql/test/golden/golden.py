@@ -42,6 +42,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 CASES = os.path.join(HERE, 'cases')
 REPO = os.path.abspath(os.path.join(HERE, '..', '..', '..', '..', '..'))
 PEER = os.path.join(REPO, 'test', 'peer', 'peer.py')
+sys.path.insert(0, os.path.join(REPO, 'test'))
+import pgserver  # noqa: E402
 
 ODBC_DIR = '/usr/lib/x86_64-linux-gnu/odbc'
 SQLITE_DRIVER = os.path.join(ODBC_DIR, 'libsqlite3odbc.so')
@@ -354,52 +356,20 @@ class PostgresBackend(Backend):
     user = 'golden'
     password = 'golden'
 
-    def _bin(self, name):
-        for root in sorted(os.listdir('/usr/lib/postgresql'), reverse=True) if os.path.isdir(
-                '/usr/lib/postgresql') else []:
-            path = os.path.join('/usr/lib/postgresql', root, 'bin', name)
-            if os.path.exists(path):
-                return path
-        raise SkipBackend('PostgreSQL server programs are not installed')
-
-    def _as_server_user(self, argv):
-        # initdb refuses root: the server runs as an unprivileged user
-        if os.geteuid() == 0:
-            return ['setpriv', '--reuid=nobody', '--regid=nogroup', '--clear-groups', '--'] + argv
-        return argv
-
     def start(self):
         if not os.path.exists(PSQL_DRIVER):
             raise SkipBackend('%s is not installed' % PSQL_DRIVER)
-        initdb = self._bin('initdb')
-        pg_ctl = self._bin('pg_ctl')
-        self.pg_ctl = pg_ctl
-        self.dir = os.path.join(self.tmp, 'pg')
-        os.mkdir(self.dir)
-        if os.geteuid() == 0:
-            shutil.chown(self.dir, 'nobody', 'nogroup')
-            os.chmod(self.tmp, 0o755)
-        self.data = os.path.join(self.dir, 'data')
-        self.port = '5432'
-        password_file = os.path.join(self.dir, 'password')
-        with open(password_file, 'w') as f:
-            f.write(self.password + '\n')
-        if os.geteuid() == 0:
-            shutil.chown(password_file, 'nobody', 'nogroup')
-        subprocess.run(self._as_server_user(
-            [initdb, '-D', self.data, '-U', self.user, '-A', 'scram-sha-256', '--pwfile', password_file,
-             '--no-sync', '-E', 'UTF8', '--locale', 'C']),
-            check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=self.dir)
-        subprocess.run(self._as_server_user(
-            [pg_ctl, '-D', self.data, '-w', '-t', '60', '-l', os.path.join(self.dir, 'server.log'),
-             '-o', "-c listen_addresses='' -k %s -p %s -c fsync=off" % (self.dir, self.port), 'start']),
-            check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=self.dir)
-        self.started = True
+        self.server = pgserver.PrivatePostgres(self.tmp, self.user, self.password)
+        self.dir = self.server.dir
+        self.port = self.server.port
+        try:
+            self.server.start()
+        except pgserver.Absent as e:
+            raise SkipBackend(str(e))
 
     def stop(self):
-        if getattr(self, 'started', False):
-            subprocess.run(self._as_server_user([self.pg_ctl, '-D', self.data, '-m', 'immediate', 'stop']),
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=self.dir)
+        if getattr(self, 'server', None) is not None:
+            self.server.stop()
 
     def env(self):
         return foreign_driver_env()
