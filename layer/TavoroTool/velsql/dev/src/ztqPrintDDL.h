@@ -382,6 +382,10 @@ stlStatus ztqPrintEachId( const stlChar * aQuery,
                           stlRegionMem  * aAllocator,
                           stlErrorStack * aErrorStack );
 
+/* The 'YES' or 'NO' text of the IS_BUILTIN column of the table aliased aAlias. */
+#define ZTQ_DDL_BUILTIN_TEXT( aAlias )  \
+    "CAST( CASE WHEN " aAlias ".IS_BUILTIN = TRUE THEN 'YES' ELSE 'NO' END AS VARCHAR(3 OCTETS) )"
+
 /* A printer of a whole-database pass, and whether built-in objects skip it. */
 typedef struct ztqDdlPassPart
 {

@@ -191,7 +191,7 @@ static const ztqDdlPassPart gZtqDdlUserPass[] =
 ZTQ_DECLARE_DDL_SECTION( ztqPrintAllUserDDL )
 {
     return ztqPrintEachIdParts( "SELECT AUTH.AUTH_ID, "
-                                "CAST( CASE WHEN AUTH.IS_BUILTIN = TRUE THEN 'YES' ELSE 'NO' END AS VARCHAR(3 OCTETS) ) "
+                                ZTQ_DDL_BUILTIN_TEXT( "AUTH" ) " "
                                 "FROM DEFINITION_SCHEMA.AUTHORIZATIONS@LOCAL AUTH "
                                 "WHERE AUTH.IS_BUILTIN = FALSE AND AUTH.AUTHORIZATION_TYPE = 'USER' "
                                 "ORDER BY AUTH.AUTH_ID",

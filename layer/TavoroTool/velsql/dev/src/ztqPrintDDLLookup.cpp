@@ -242,6 +242,6 @@ stlStatus ztqGetSpaceID( ztqIdentifier * aList, stlRegionMem * aAllocator, stlIn
                          stlErrorStack * aErrorStack )
 {
     return ztqLookupGlobal( "TABLESPACES", "TABLESPACE_ID", "TABLESPACE_NAME",
-                            "CAST( CASE WHEN OBJ.IS_BUILTIN = TRUE THEN 'YES' ELSE 'NO' END AS VARCHAR(3 OCTETS) )",
+                            ZTQ_DDL_BUILTIN_TEXT( "OBJ" ),
                             "YES", aList, aAllocator, aId, aIsBuiltin, aErrorStack );
 }

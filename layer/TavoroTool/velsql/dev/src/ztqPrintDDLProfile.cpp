@@ -71,7 +71,7 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateProfile )
 
     stlSnprintf( sQuery, sizeof( sQuery ),
                  "SELECT PRF.PROFILE_NAME, "
-                 "CAST( CASE WHEN PRF.IS_BUILTIN = TRUE THEN 'YES' ELSE 'NO' END AS VARCHAR(3 OCTETS) ), "
+                 ZTQ_DDL_BUILTIN_TEXT( "PRF" ) ", "
                  "PRM.PARAMETER_NAME, PRM.PARAMETER_STRING "
                  "FROM DEFINITION_SCHEMA.PROFILES@LOCAL PRF "
                  "JOIN DEFINITION_SCHEMA.PROFILE_PASSWORD_PARAMETER@LOCAL PRM ON PRM.PROFILE_ID = PRF.PROFILE_ID "
@@ -115,7 +115,7 @@ static const ztqDdlPassPart gZtqDdlProfilePass[] =
 ZTQ_DECLARE_DDL_SECTION( ztqPrintAllProfileDDL )
 {
     return ztqPrintEachIdParts( "SELECT PRF.PROFILE_ID, "
-                                "CAST( CASE WHEN PRF.IS_BUILTIN = TRUE THEN 'YES' ELSE 'NO' END AS VARCHAR(3 OCTETS) ) "
+                                ZTQ_DDL_BUILTIN_TEXT( "PRF" ) " "
                                 "FROM DEFINITION_SCHEMA.PROFILES@LOCAL PRF ORDER BY PRF.PROFILE_ID",
                                 gZtqDdlProfilePass, STL_ARRAY_SIZE( gZtqDdlProfilePass ), aBuffer, aAllocator,
                                 aErrorStack );

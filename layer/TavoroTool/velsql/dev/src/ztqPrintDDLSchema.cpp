@@ -77,7 +77,7 @@ ZTQ_DECLARE_DDL_SECTION( ztqPrintAllSchemaDDL )
 {
     /* PUBLIC is built in and exists in every database */
     return ztqPrintEachIdParts( "SELECT SCH.SCHEMA_ID, "
-                                "CAST( CASE WHEN SCH.IS_BUILTIN = TRUE THEN 'YES' ELSE 'NO' END AS VARCHAR(3 OCTETS) ) "
+                                ZTQ_DDL_BUILTIN_TEXT( "SCH" ) " "
                                 "FROM DEFINITION_SCHEMA.SCHEMATA@LOCAL SCH "
                                 "WHERE SCH.IS_BUILTIN = FALSE ORDER BY SCH.SCHEMA_ID",
                                 gZtqDdlSchemaPass, STL_ARRAY_SIZE( gZtqDdlSchemaPass ), aBuffer, aAllocator,

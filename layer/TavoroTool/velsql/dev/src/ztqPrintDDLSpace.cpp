@@ -237,7 +237,7 @@ static const ztqDdlPassPart gZtqDdlSpacePass[] =
 ZTQ_DECLARE_DDL_SECTION( ztqPrintAllSpaceDDL )
 {
     return ztqPrintEachIdParts( "SELECT SPC.TABLESPACE_ID, "
-                                "CAST( CASE WHEN SPC.IS_BUILTIN = TRUE THEN 'YES' ELSE 'NO' END AS VARCHAR(3 OCTETS) ) "
+                                ZTQ_DDL_BUILTIN_TEXT( "SPC" ) " "
                                 "FROM DEFINITION_SCHEMA.TABLESPACES@LOCAL SPC ORDER BY SPC.TABLESPACE_ID",
                                 gZtqDdlSpacePass, STL_ARRAY_SIZE( gZtqDdlSpacePass ), aBuffer, aAllocator,
                                 aErrorStack );
