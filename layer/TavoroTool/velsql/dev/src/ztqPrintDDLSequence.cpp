@@ -138,26 +138,32 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCommentSequence )
     return ztqPrintCommentOn( sQuery, "SEQUENCE", aBuffer, aAllocator, aErrorStack );
 }
 
-ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaCreateSequence )
+/* The sequences of one schema or one owner. */
+static stlStatus ztqPrintEachSequenceWhere( const stlChar * aCondition,
+                                            const stlChar * aOrder,
+                                            stlInt64        aId,
+                                            ztqDdlBuffer  * aBuffer,
+                                            stlRegionMem  * aAllocator,
+                                            stlErrorStack * aErrorStack )
 {
     stlChar sQuery[ZTQ_DDL_SEQUENCE_QUERY_SIZE];
 
     stlSnprintf( sQuery, sizeof( sQuery ),
                  "SELECT SEQ.SEQUENCE_ID FROM DEFINITION_SCHEMA.SEQUENCES@LOCAL SEQ "
-                 "WHERE SEQ.SCHEMA_ID = %ld ORDER BY SEQ.SEQUENCE_ID", aId );
+                 "WHERE SEQ.%s = %ld ORDER BY %s", aCondition, aId, aOrder );
 
     return ztqPrintEachId( sQuery, ztqPrintCreateSequence, aBuffer, aAllocator, aErrorStack );
 }
 
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaCreateSequence )
+{
+    return ztqPrintEachSequenceWhere( "SCHEMA_ID", "SEQ.SEQUENCE_ID", aId, aBuffer, aAllocator, aErrorStack );
+}
+
 ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerCreateSequence )
 {
-    stlChar sQuery[ZTQ_DDL_SEQUENCE_QUERY_SIZE];
-
-    stlSnprintf( sQuery, sizeof( sQuery ),
-                 "SELECT SEQ.SEQUENCE_ID FROM DEFINITION_SCHEMA.SEQUENCES@LOCAL SEQ "
-                 "WHERE SEQ.OWNER_ID = %ld ORDER BY SEQ.SCHEMA_ID, SEQ.SEQUENCE_ID", aId );
-
-    return ztqPrintEachId( sQuery, ztqPrintCreateSequence, aBuffer, aAllocator, aErrorStack );
+    return ztqPrintEachSequenceWhere( "OWNER_ID", "SEQ.SCHEMA_ID, SEQ.SEQUENCE_ID", aId, aBuffer, aAllocator,
+                                      aErrorStack );
 }
 
 /* ------------------------------------------------------------ \ddl_sequence */

@@ -48,26 +48,32 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateSynonym )
     return STL_FAILURE;
 }
 
-ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaCreateSynonym )
+/* The synonyms of one schema or one owner. */
+static stlStatus ztqPrintEachSynonymWhere( const stlChar * aCondition,
+                                           const stlChar * aOrder,
+                                           stlInt64        aId,
+                                           ztqDdlBuffer  * aBuffer,
+                                           stlRegionMem  * aAllocator,
+                                           stlErrorStack * aErrorStack )
 {
     stlChar sQuery[ZTQ_DDL_SYNONYM_QUERY_SIZE];
 
     stlSnprintf( sQuery, sizeof( sQuery ),
                  "SELECT SYN.SYNONYM_ID FROM DEFINITION_SCHEMA.SYNONYMS@LOCAL SYN "
-                 "WHERE SYN.SCHEMA_ID = %ld ORDER BY SYN.SYNONYM_ID", aId );
+                 "WHERE SYN.%s = %ld ORDER BY %s", aCondition, aId, aOrder );
 
     return ztqPrintEachId( sQuery, ztqPrintCreateSynonym, aBuffer, aAllocator, aErrorStack );
 }
 
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaCreateSynonym )
+{
+    return ztqPrintEachSynonymWhere( "SCHEMA_ID", "SYN.SYNONYM_ID", aId, aBuffer, aAllocator, aErrorStack );
+}
+
 ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerCreateSynonym )
 {
-    stlChar sQuery[ZTQ_DDL_SYNONYM_QUERY_SIZE];
-
-    stlSnprintf( sQuery, sizeof( sQuery ),
-                 "SELECT SYN.SYNONYM_ID FROM DEFINITION_SCHEMA.SYNONYMS@LOCAL SYN "
-                 "WHERE SYN.OWNER_ID = %ld ORDER BY SYN.SCHEMA_ID, SYN.SYNONYM_ID", aId );
-
-    return ztqPrintEachId( sQuery, ztqPrintCreateSynonym, aBuffer, aAllocator, aErrorStack );
+    return ztqPrintEachSynonymWhere( "OWNER_ID", "SYN.SCHEMA_ID, SYN.SYNONYM_ID", aId, aBuffer, aAllocator,
+                                     aErrorStack );
 }
 
 ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreatePublicSynonym )
