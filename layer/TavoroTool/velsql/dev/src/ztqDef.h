@@ -149,7 +149,7 @@ typedef struct ztqCommandBuffer
 /*
  * ODBC entry-point table
  */
-#define ZTQ_DRIVER_MAP_COUNT  34
+#define ZTQ_DRIVER_MAP_COUNT  35
 
 /* Rows of gZtqDriverMap */
 #define ZTQ_FUNC_ALLOC_HANDLE          0
@@ -186,6 +186,7 @@ typedef struct ztqCommandBuffer
 #define ZTQ_FUNC_GET_DESC_FIELD        31
 #define ZTQ_FUNC_SET_DESC_FIELD        32
 #define ZTQ_FUNC_COL_ATTRIBUTE         33
+#define ZTQ_FUNC_GET_DIAG_FIELD        34
 
 /* Functions of the table are kept untyped; each wrapper casts its own row. */
 typedef void (*ztqDriverFunc)( void );

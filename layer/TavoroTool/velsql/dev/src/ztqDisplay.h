@@ -53,7 +53,19 @@ typedef struct ztqTargetColumn
     stlInt32   mDateTimeKind;
     stlInt32   mLeadingPrecision;
     stlInt16   mSecondPrecision;
+    /*
+     * A result column is fetched a rowset at a time into cells set by
+     * ztqBuildTargetColumns: row r's value at mFetchCells + r * mFetchCellSize,
+     * its length at mFetchIndicators[r].  mValueBuf and mIndicator above are
+     * the row being formatted (ztqSetFetchedRow); other columns leave these NULL.
+     */
+    stlChar  * mFetchCells;
+    stlInt64   mFetchCellSize;
+    SQLLEN   * mFetchIndicators;
 } ztqTargetColumn;
+
+/* The fetch cells of a rowset are kept within this many bytes (at least one row). */
+#define ZTQ_FETCH_BUFFER_SIZE        ( 512 * 1024 )
 
 /* One column of a page of formatted rows. */
 typedef struct ztqRowBufferColumn
@@ -147,11 +159,15 @@ stlInt64  ztqGetColumnBufferSize( ztqTargetColumn * aColumn,
                                   const stlChar   * aTypeName );
 void      ztqSetColumnAlign( ztqTargetColumn * aColumn );
 
+/* Binds every column to aMaxRows rows of cells or fewer, as ZTQ_FETCH_BUFFER_SIZE allows; *aFetchRows is the count. */
 stlStatus ztqBuildTargetColumns( SQLHSTMT           aStmt,
                                  stlInt32           aColumnCount,
+                                 stlInt32           aMaxRows,
+                                 stlInt32         * aFetchRows,
                                  ztqTargetColumn ** aColumns,
                                  stlRegionMem     * aRegionMem,
                                  stlErrorStack    * aErrorStack );
+void      ztqSetFetchedRow( ztqTargetColumn * aColumns, stlInt32 aColumnCount, stlInt32 aRow );
 stlStatus ztqAllocRowBuffer( ztqRowBuffer    ** aRowBuffer,
                              stlInt32           aColumnCount,
                              stlInt32           aRowCapacity,

@@ -196,8 +196,58 @@ static SQLSMALLINT ztqGetColumnCType( stlInt16 aSqlType )
     return SQL_C_CHAR;
 }
 
+/* Bytes from one row's cell to the next: a struct's own size, or the text buffer. */
+static stlInt64 ztqGetFetchCellSize( SQLSMALLINT aCType, stlInt64 aBufferSize )
+{
+    switch( aCType )
+    {
+        case SQL_C_TYPE_TIMESTAMP:
+            return STL_SIZEOF( SQL_TIMESTAMP_STRUCT );
+        case SQL_C_TYPE_TIME:
+            return STL_SIZEOF( SQL_TIME_STRUCT );
+        case SQL_C_TIME_TZ:
+            return STL_SIZEOF( SQL_TIME_TZ_STRUCT );
+        case SQL_C_TIMESTAMP_TZ:
+            return STL_SIZEOF( SQL_TIMESTAMP_TZ_STRUCT );
+        case SQL_C_INTERVAL_YEAR_TO_MONTH:
+        case SQL_C_INTERVAL_DAY_TO_SECOND:
+            return STL_SIZEOF( SQL_INTERVAL_STRUCT );
+        default:
+            break;
+    }
+    return aBufferSize;
+}
+
+/* Rows of a rowset: as many as ZTQ_FETCH_BUFFER_SIZE holds, at least one, at most aMaxRows. */
+static stlInt32 ztqGetFetchRows( ztqTargetColumn * aColumns, stlInt32 aColumnCount, stlInt32 aMaxRows )
+{
+    stlInt64 sRowSize = 0;
+    stlInt64 sRows;
+    stlInt32 i;
+
+    for( i = 0; i < aColumnCount; i++ )
+    {
+        sRowSize += aColumns[i].mFetchCellSize + STL_SIZEOF( SQLLEN );
+    }
+    sRows = ( sRowSize > 0 ) ? ( ZTQ_FETCH_BUFFER_SIZE / sRowSize ) : 1;
+    return (stlInt32)STL_MAX( 1, STL_MIN( sRows, (stlInt64)aMaxRows ) );
+}
+
+void ztqSetFetchedRow( ztqTargetColumn * aColumns, stlInt32 aColumnCount, stlInt32 aRow )
+{
+    stlInt32 i;
+
+    for( i = 0; i < aColumnCount; i++ )
+    {
+        aColumns[i].mValueBuf = aColumns[i].mFetchCells + aRow * aColumns[i].mFetchCellSize;
+        aColumns[i].mIndicator = aColumns[i].mFetchIndicators[aRow];
+    }
+}
+
 stlStatus ztqBuildTargetColumns( SQLHSTMT           aStmt,
                                  stlInt32           aColumnCount,
+                                 stlInt32           aMaxRows,
+                                 stlInt32         * aFetchRows,
                                  ztqTargetColumn ** aColumns,
                                  stlRegionMem     * aRegionMem,
                                  stlErrorStack    * aErrorStack )
@@ -218,10 +268,13 @@ stlStatus ztqBuildTargetColumns( SQLHSTMT           aStmt,
     SQLSMALLINT       sLengthUnit;
     SQLSMALLINT       sPrecision;
     SQLINTEGER        sLeadingPrecision;
+    SQLSMALLINT       sCType;
+    stlInt32          sRows = 1;
     void            * sAddr;
     stlInt32          i;
 
     *aColumns = NULL;
+    *aFetchRows = 1;
     STL_TRY_THROW( aColumnCount > 0, RAMP_FINISH );
 
     STL_TRY( stlAllocRegionMem( aRegionMem,
@@ -293,21 +346,45 @@ stlStatus ztqBuildTargetColumns( SQLHSTMT           aStmt,
         }
 
         sColumn->mBufferSize = ztqGetColumnBufferSize( sColumn, sDisplaySize, sLengthUnit, sTypeName );
+        sColumn->mFetchCellSize = ztqGetFetchCellSize( ztqGetColumnCType( sColumn->mSqlType ),
+                                                       sColumn->mBufferSize );
         ztqSetColumnAlign( sColumn );
+    }
 
+    sRows = ztqGetFetchRows( sColumns, aColumnCount, aMaxRows );
+
+    for( i = 0; i < aColumnCount; i++ )
+    {
+        sColumn = &sColumns[i];
+        sCType = ztqGetColumnCType( sColumn->mSqlType );
+
+        /* the last row keeps the buffer size + 1 a single row has always had */
         STL_TRY( stlAllocRegionMem( aRegionMem,
-                                    (stlInt32)( sColumn->mBufferSize + 1 ),
+                                    (stlInt32)( ( sRows - 1 ) * sColumn->mFetchCellSize + sColumn->mBufferSize + 1 ),
                                     &sAddr,
                                     aErrorStack ) == STL_SUCCESS );
-        sColumn->mValueBuf = (stlChar *)sAddr;
-        stlMemset( sColumn->mValueBuf, 0x00, sColumn->mBufferSize + 1 );
+        sColumn->mFetchCells = (stlChar *)sAddr;
+        stlMemset( sColumn->mFetchCells, 0x00,
+                   ( sRows - 1 ) * sColumn->mFetchCellSize + sColumn->mBufferSize + 1 );
+        STL_TRY( stlAllocRegionMem( aRegionMem,
+                                    (stlInt32)( STL_SIZEOF( SQLLEN ) * sRows ),
+                                    &sAddr,
+                                    aErrorStack ) == STL_SUCCESS );
+        sColumn->mFetchIndicators = (SQLLEN *)sAddr;
+        stlMemset( sColumn->mFetchIndicators, 0x00, STL_SIZEOF( SQLLEN ) * sRows );
+        ztqSetFetchedRow( sColumn, 1, 0 );
 
+        /*
+         * A struct is bound with its own size, so that a driver stepping
+         * through the rows by the bound length and one stepping by the
+         * struct's size find the same cells.
+         */
         STL_TRY( ztqSQLBindCol( aStmt,
                                 (SQLUSMALLINT)( i + 1 ),
-                                ztqGetColumnCType( sColumn->mSqlType ),
-                                sColumn->mValueBuf,
-                                (SQLLEN)sColumn->mBufferSize,
-                                &sColumn->mIndicator,
+                                sCType,
+                                sColumn->mFetchCells,
+                                (SQLLEN)( ( sCType == SQL_C_CHAR ) ? sColumn->mBufferSize : sColumn->mFetchCellSize ),
+                                sColumn->mFetchIndicators,
                                 aErrorStack ) == STL_SUCCESS );
 
         if( ztqIsIntervalType( sColumn->mSqlType ) == STL_TRUE )
@@ -330,11 +407,12 @@ stlStatus ztqBuildTargetColumns( SQLHSTMT           aStmt,
             STL_TRY( ztqSQLSetDescField( sArd, (SQLSMALLINT)( i + 1 ), SQL_DESC_DATETIME_INTERVAL_PRECISION,
                                          (SQLPOINTER)(SQLLEN)sLeadingPrecision, 0, aErrorStack ) == STL_SUCCESS );
             STL_TRY( ztqSQLSetDescField( sArd, (SQLSMALLINT)( i + 1 ), SQL_DESC_DATA_PTR,
-                                         sColumn->mValueBuf, 0, aErrorStack ) == STL_SUCCESS );
+                                         sColumn->mFetchCells, 0, aErrorStack ) == STL_SUCCESS );
         }
     }
 
     *aColumns = sColumns;
+    *aFetchRows = sRows;
 
     STL_RAMP( RAMP_FINISH );
     return STL_SUCCESS;

@@ -693,31 +693,193 @@ static stlBool ztqIsNLSFormatProperty( const stlChar * aName )
     return STL_FALSE;
 }
 
-/* Fetches every page, formatting and printing each; the count of rows fetched is handed back. */
+/*
+ * The rowset state of one result: the row status array and the count of
+ * rows fetched the driver writes, the rowset size asked for and the one set.
+ */
+typedef struct ztqRowsetFetch
+{
+    SQLUSMALLINT * mStatus;
+    SQLULEN      * mFetched;
+    stlInt32       mRowsetSize;   /* 1: a row per fetch, the driver's rowset fields unread */
+    stlInt32       mArraySize;    /* SQL_ATTR_ROW_ARRAY_SIZE as last set */
+} ztqRowsetFetch;
+
+/*
+ * Asks for rowsets of aFetchRows rows.  A driver that refuses the size or
+ * changes it (01S02) is read a row at a time.  The status array and the
+ * count are handed over first in any case, so that a statement executed
+ * again leaves the driver no pointer into an earlier command's memory.
+ */
+static stlStatus ztqBeginRowsetFetch( SQLHSTMT         aStmt,
+                                      stlInt32         aFetchRows,
+                                      ztqRowsetFetch * aFetch,
+                                      stlRegionMem   * aAllocator,
+                                      stlErrorStack  * aErrorStack )
+{
+    void    * sAddr;
+    stlBool   sPointersSet;
+
+    STL_TRY( stlAllocRegionMem( aAllocator, STL_SIZEOF( SQLUSMALLINT ) * aFetchRows, &sAddr, aErrorStack )
+             == STL_SUCCESS );
+    aFetch->mStatus = (SQLUSMALLINT *)sAddr;
+    STL_TRY( stlAllocRegionMem( aAllocator, STL_SIZEOF( SQLULEN ), &sAddr, aErrorStack ) == STL_SUCCESS );
+    aFetch->mFetched = (SQLULEN *)sAddr;
+    *aFetch->mFetched = 0;
+    aFetch->mRowsetSize = 1;
+    aFetch->mArraySize = 1;
+
+    sPointersSet = ( ( ztqSQLTrySetStmtAttr( aStmt, SQL_ATTR_ROW_STATUS_PTR, (SQLLEN)aFetch->mStatus )
+                       == SQL_SUCCESS ) &&
+                     ( ztqSQLTrySetStmtAttr( aStmt, SQL_ATTR_ROWS_FETCHED_PTR, (SQLLEN)aFetch->mFetched )
+                       == SQL_SUCCESS ) ) ? STL_TRUE : STL_FALSE;
+
+    if( ( aFetchRows > 1 ) && ( sPointersSet == STL_TRUE ) )
+    {
+        if( ztqSQLTrySetStmtAttr( aStmt, SQL_ATTR_ROW_ARRAY_SIZE, aFetchRows ) == SQL_SUCCESS )
+        {
+            aFetch->mRowsetSize = aFetchRows;
+            aFetch->mArraySize = aFetchRows;
+            return STL_SUCCESS;
+        }
+        /* a size the driver changed must not stay: only the first row of each rowset would be read */
+        STL_TRY_THROW( ztqSQLTrySetStmtAttr( aStmt, SQL_ATTR_ROW_ARRAY_SIZE, 1 ) == SQL_SUCCESS, RAMP_ERR_DRIVER );
+    }
+    else
+    {
+        /* a driver without rowsets is at its default of one row already */
+        STL_IGNORE( ztqSQLTrySetStmtAttr( aStmt, SQL_ATTR_ROW_ARRAY_SIZE, 1 ) );
+    }
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_DRIVER )
+    {
+        ztqPrintError( aStmt, SQL_HANDLE_STMT );
+    }
+    STL_FINISH;
+    return STL_FAILURE;
+}
+
+/*
+ * Fetches the next rowset of at most aWant rows into the bound cells; the
+ * count of rows fetched is handed back, 0 at the end of the result.  A
+ * failure prints the diagnostics of the row that failed, as a fetch of
+ * that row alone would have.
+ */
+static stlStatus ztqFetchRowset( SQLHSTMT         aStmt,
+                                 ztqRowsetFetch * aFetch,
+                                 stlInt32         aWant,
+                                 stlInt32       * aRows,
+                                 stlErrorStack  * aErrorStack )
+{
+    SQLRETURN sReturn = SQL_SUCCESS;
+    SQLLEN    sErrorRow = 0;
+    stlInt32  i;
+
+    *aRows = 0;
+    if( aFetch->mRowsetSize > 1 )
+    {
+        if( aWant != aFetch->mArraySize )
+        {
+            STL_TRY_THROW( ztqSQLTrySetStmtAttr( aStmt, SQL_ATTR_ROW_ARRAY_SIZE, aWant ) == SQL_SUCCESS,
+                           RAMP_ERR_DRIVER );
+            aFetch->mArraySize = aWant;
+        }
+        for( i = 0; i < aWant; i++ )
+        {
+            aFetch->mStatus[i] = SQL_ROW_NOROW;
+        }
+        *aFetch->mFetched = 0;
+    }
+
+    if( ztqSQLFetchRowset( aStmt, &sReturn, aErrorStack ) != STL_SUCCESS )
+    {
+        for( i = 0; ( aFetch->mRowsetSize > 1 ) && ( i < aWant ); i++ )
+        {
+            if( aFetch->mStatus[i] == SQL_ROW_ERROR )
+            {
+                sErrorRow = i + 1;
+                break;
+            }
+        }
+        ztqPrintRowError( aStmt, sErrorRow );
+        STL_TRY( STL_FALSE );
+    }
+    STL_TRY_THROW( sReturn != SQL_NO_DATA, RAMP_FINISH );
+
+    if( aFetch->mRowsetSize == 1 )
+    {
+        *aRows = 1;
+        return STL_SUCCESS;
+    }
+
+    /* the driver's count is believed only as far as the rowset asked for */
+    *aRows = (stlInt32)STL_MIN( *aFetch->mFetched, (SQLULEN)aWant );
+    for( i = 0; i < *aRows; i++ )
+    {
+        if( aFetch->mStatus[i] == SQL_ROW_ERROR )
+        {
+            ztqPrintRowError( aStmt, i + 1 );
+            STL_TRY( STL_FALSE );
+        }
+    }
+
+    STL_RAMP( RAMP_FINISH );
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_DRIVER )
+    {
+        ztqPrintError( aStmt, SQL_HANDLE_STMT );
+    }
+    STL_FINISH;
+    return STL_FAILURE;
+}
+
+/*
+ * Fetches every page, formatting and printing each; the count of rows
+ * fetched is handed back.  A rowset never reaches past its page, so that a
+ * failed fetch loses no more than the unprinted page a failure drops anyway.
+ */
 static stlStatus ztqFetchPages( ztqSqlStmt      * aSqlStmt,
                                 ztqRowBuffer    * aRowBuffer,
                                 ztqTargetColumn * aColumns,
+                                stlInt32          aFetchRows,
                                 stlBool           aPrint,
                                 stlRegionMem    * aAllocator,
                                 stlInt64        * aRowCount,
                                 stlErrorStack   * aErrorStack )
 {
-    SQLRETURN sReturn = SQL_SUCCESS;
-    stlInt32  sRows;
-    stlInt32  r;
+    ztqRowsetFetch sFetch;
+    stlBool        sEnd = STL_FALSE;
+    stlInt32       sRows;
+    stlInt32       sFetched;
+    stlInt32       r;
 
     *aRowCount = 0;
-    while( sReturn != SQL_NO_DATA )
+    STL_TRY( ztqBeginRowsetFetch( aSqlStmt->mStmt, aFetchRows, &sFetch, aAllocator, aErrorStack ) == STL_SUCCESS );
+
+    while( sEnd == STL_FALSE )
     {
-        for( sRows = 0; sRows < aRowBuffer->mRowCapacity; sRows++ )
+        sRows = 0;
+        while( sRows < aRowBuffer->mRowCapacity )
         {
-            STL_TRY( ztqSQLFetch( aSqlStmt->mStmt, &sReturn, aErrorStack ) == STL_SUCCESS );
-            if( sReturn == SQL_NO_DATA )
+            STL_TRY( ztqFetchRowset( aSqlStmt->mStmt,
+                                     &sFetch,
+                                     STL_MIN( sFetch.mRowsetSize, aRowBuffer->mRowCapacity - sRows ),
+                                     &sFetched,
+                                     aErrorStack ) == STL_SUCCESS );
+            if( sFetched == 0 )
             {
+                sEnd = STL_TRUE;
                 break;
             }
-            STL_TRY( ztqMakeRowString( aRowBuffer, sRows, aColumns, aPrint, aErrorStack ) == STL_SUCCESS );
-            ( *aRowCount )++;
+            for( r = 0; r < sFetched; r++ )
+            {
+                ztqSetFetchedRow( aColumns, aRowBuffer->mColumnCount, r );
+                STL_TRY( ztqMakeRowString( aRowBuffer, sRows, aColumns, aPrint, aErrorStack ) == STL_SUCCESS );
+                sRows++;
+                ( *aRowCount )++;
+            }
         }
 
         if( ( sRows > 0 ) && ( aPrint == STL_TRUE ) && ( gZtqPrintResult == STL_TRUE ) )
@@ -754,6 +916,7 @@ stlStatus ztqExecuteSql( stlChar       * aSqlString,
     SQLSMALLINT       sColumnCount = 0;
     SQLLEN            sDriverRowCount = 0;
     stlInt64          sRowCount = 0;
+    stlInt32          sFetchRows = 1;
     stlBool           sPrint = aPrint;
     stlErrorStack     sIgnored;
 
@@ -805,8 +968,8 @@ stlStatus ztqExecuteSql( stlChar       * aSqlString,
     STL_TRY( ztqSQLNumResultCols( aSqlStmt->mStmt, &sColumnCount, aErrorStack ) == STL_SUCCESS );
     if( sColumnCount > 0 )
     {
-        STL_TRY( ztqBuildTargetColumns( aSqlStmt->mStmt, sColumnCount, &sColumns, aAllocator, aErrorStack )
-                 == STL_SUCCESS );
+        STL_TRY( ztqBuildTargetColumns( aSqlStmt->mStmt, sColumnCount, gZtqPageSize, &sFetchRows, &sColumns,
+                                        aAllocator, aErrorStack ) == STL_SUCCESS );
         STL_TRY( ztqAllocRowBuffer( &sRowBuffer, sColumnCount, gZtqPageSize, sColumns, aAllocator, aErrorStack )
                  == STL_SUCCESS );
     }
@@ -818,8 +981,8 @@ stlStatus ztqExecuteSql( stlChar       * aSqlString,
     if( sColumnCount > 0 )
     {
         ztqTakeTime( &gZtqFetchBeginTime );
-        STL_TRY( ztqFetchPages( aSqlStmt, sRowBuffer, sColumns, sPrint, aAllocator, &sRowCount, aErrorStack )
-                 == STL_SUCCESS );
+        STL_TRY( ztqFetchPages( aSqlStmt, sRowBuffer, sColumns, sFetchRows, sPrint, aAllocator, &sRowCount,
+                                aErrorStack ) == STL_SUCCESS );
         STL_TRY( ztqSQLCloseCursor( aSqlStmt->mStmt, aErrorStack ) == STL_SUCCESS );
         ztqTakeTime( &gZtqFetchEndTime );
     }

@@ -47,6 +47,7 @@
 #pragma weak SQLGetDescField
 #pragma weak SQLSetDescField
 #pragma weak SQLColAttribute
+#pragma weak SQLGetDiagField
 
 #define ZTQ_LINKED( aFunc )  ( (ztqDriverFunc)(void *)( aFunc ) )
 
@@ -86,6 +87,7 @@ ztqDriverMapEntry gZtqDriverMap[ZTQ_DRIVER_MAP_COUNT] =
     { NULL, ZTQ_LINKED( SQLGetDescField ),     "SQLGetDescField",     "SQLGetDescFieldW" },
     { NULL, ZTQ_LINKED( SQLSetDescField ),     "SQLSetDescField",     "SQLSetDescFieldW" },
     { NULL, ZTQ_LINKED( SQLColAttribute ),     "SQLColAttribute",     "SQLColAttributeW" },
+    { NULL, ZTQ_LINKED( SQLGetDiagField ),     "SQLGetDiagField",     "SQLGetDiagFieldW" },
 };
 
 stlBool gZtqTavoro        = STL_FALSE;
@@ -148,6 +150,8 @@ typedef SQLRETURN (SQL_API *ztqGetDescFieldFunc)( SQLHDESC, SQLSMALLINT, SQLSMAL
 typedef SQLRETURN (SQL_API *ztqSetDescFieldFunc)( SQLHDESC, SQLSMALLINT, SQLSMALLINT, SQLPOINTER, SQLINTEGER );
 typedef SQLRETURN (SQL_API *ztqColAttributeFunc)( SQLHSTMT, SQLUSMALLINT, SQLUSMALLINT, SQLPOINTER,
                                                   SQLSMALLINT, SQLSMALLINT *, SQLLEN * );
+typedef SQLRETURN (SQL_API *ztqGetDiagFieldFunc)( SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLSMALLINT, SQLPOINTER,
+                                                  SQLSMALLINT, SQLSMALLINT * );
 
 #define ZTQ_FUNC( aRow, aType )  ( (aType)(void *)gZtqDriverMap[aRow].mFunc )
 
@@ -502,8 +506,29 @@ static void ztqCollectDiagRecord( const SQLCHAR * aSqlState, SQLINTEGER aNativeE
     stlPushErrorData( &sData, tZtqDiagCollector );
 }
 
-void ztqPrintError( SQLHANDLE aHandle, SQLSMALLINT aHandleType )
+/*
+ * The rowset row a statement's diagnostic record is about; 0 when it is
+ * about no row or the driver cannot tell.  A numeric field: the ANSI and
+ * the wide entry points take the same arguments.
+ */
+static SQLLEN ztqGetDiagRowNumber( SQLHSTMT aStmt, SQLSMALLINT aRecNumber )
 {
+    SQLLEN    sRow = 0;
+    SQLRETURN sRet;
+
+    if( gZtqDriverMap[ZTQ_FUNC_GET_DIAG_FIELD].mFunc == NULL )
+    {
+        return 0;
+    }
+    sRet = ZTQ_FUNC( ZTQ_FUNC_GET_DIAG_FIELD, ztqGetDiagFieldFunc )( SQL_HANDLE_STMT, aStmt, aRecNumber,
+                                                                     SQL_DIAG_ROW_NUMBER, &sRow, 0, NULL );
+    return ( ZTQ_IS_SUCCESS( sRet ) && ( sRow > 0 ) ) ? sRow : 0;
+}
+
+/* Every record, or with aRow above 0 only those about that rowset row or about no row. */
+static void ztqPrintDiagRecords( SQLHANDLE aHandle, SQLSMALLINT aHandleType, SQLLEN aRow )
+{
+    SQLLEN        sRecordRow;
     SQLCHAR       sSqlState[ZTQ_SQLSTATE_SIZE];
     SQLCHAR       sMessage[ZTQ_MAX_DIAG_MESSAGE_SIZE];
     SQLINTEGER    sNativeError;
@@ -538,6 +563,14 @@ void ztqPrintError( SQLHANDLE aHandle, SQLSMALLINT aHandleType )
         if( !ZTQ_IS_SUCCESS( sRet ) )
         {
             break;
+        }
+        if( aRow > 0 )
+        {
+            sRecordRow = ztqGetDiagRowNumber( (SQLHSTMT)aHandle, sRecNumber );
+            if( ( sRecordRow > 0 ) && ( sRecordRow != aRow ) )
+            {
+                continue;
+            }
         }
 
         sSqlState[ZTQ_SQLSTATE_SIZE - 1]        = '\0';
@@ -592,6 +625,16 @@ void ztqPrintError( SQLHANDLE aHandle, SQLSMALLINT aHandleType )
             gZtqExitProgram = STL_TRUE;
         }
     }
+}
+
+void ztqPrintError( SQLHANDLE aHandle, SQLSMALLINT aHandleType )
+{
+    ztqPrintDiagRecords( aHandle, aHandleType, 0 );
+}
+
+void ztqPrintRowError( SQLHSTMT aStmt, SQLLEN aRow )
+{
+    ztqPrintDiagRecords( aStmt, SQL_HANDLE_STMT, aRow );
 }
 
 /*
@@ -1326,6 +1369,34 @@ stlStatus ztqSQLFetch( SQLHSTMT aStmt, SQLRETURN * aReturn, stlErrorStack * aErr
     STL_FINISH;
 
     return STL_FAILURE;
+}
+
+stlStatus ztqSQLFetchRowset( SQLHSTMT aStmt, SQLRETURN * aReturn, stlErrorStack * aErrorStack )
+{
+    STL_IGNORE( aErrorStack );
+
+    *aReturn = SQL_ERROR;
+
+    STL_TRY( gZtqDriverMap[ZTQ_FUNC_FETCH].mFunc != NULL );
+
+    *aReturn = ZTQ_FUNC( ZTQ_FUNC_FETCH, ztqStmtFunc )( aStmt );
+
+    STL_TRY( ZTQ_IS_SUCCESS( *aReturn ) || ( *aReturn == SQL_NO_DATA ) );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+SQLRETURN ztqSQLTrySetStmtAttr( SQLHSTMT aStmt, SQLINTEGER aAttribute, SQLLEN aValue )
+{
+    if( gZtqDriverMap[ZTQ_FUNC_SET_STMT_ATTR].mFunc == NULL )
+    {
+        return SQL_ERROR;
+    }
+    return ZTQ_FUNC( ZTQ_FUNC_SET_STMT_ATTR, ztqSetAttrFunc )( aStmt, aAttribute, (SQLPOINTER)aValue, 0 );
 }
 
 stlStatus ztqSQLNumResultCols( SQLHSTMT        aStmt,

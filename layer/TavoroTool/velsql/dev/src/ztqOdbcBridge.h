@@ -54,6 +54,8 @@ stlStatus ztqGetXaConnectionHandle( SQLHDBC * aDbcHandle, stlErrorStack * aError
  * Diagnostics
  */
 void      ztqPrintError( SQLHANDLE aHandle, SQLSMALLINT aHandleType );
+/* Only the records about rowset row aRow (from 1) and those about no row. */
+void      ztqPrintRowError( SQLHSTMT aStmt, SQLLEN aRow );
 /* In the calling thread, diagnostics are pushed on aErrorStack instead of printed (NULL: printed again). */
 void      ztqSetDiagCollector( stlErrorStack * aErrorStack );
 stlStatus ztqSQLGetDiagRec( SQLSMALLINT     aHandleType,
@@ -167,6 +169,13 @@ stlStatus ztqSQLExecDirect( SQLHSTMT        aStmt,
                             stlRegionMem  * aAllocator,
                             stlErrorStack * aErrorStack );
 stlStatus ztqSQLFetch( SQLHSTMT aStmt, SQLRETURN * aReturn, stlErrorStack * aErrorStack );
+/*
+ * Unlike the other wrappers these two print nothing: a rowset's failure is
+ * printed by the caller for the row that failed (ztqPrintRowError), and an
+ * attribute the driver refuses may only mean another way must be taken.
+ */
+stlStatus ztqSQLFetchRowset( SQLHSTMT aStmt, SQLRETURN * aReturn, stlErrorStack * aErrorStack );
+SQLRETURN ztqSQLTrySetStmtAttr( SQLHSTMT aStmt, SQLINTEGER aAttribute, SQLLEN aValue );
 stlStatus ztqSQLNumResultCols( SQLHSTMT        aStmt,
                                SQLSMALLINT   * aColumnCount,
                                stlErrorStack * aErrorStack );

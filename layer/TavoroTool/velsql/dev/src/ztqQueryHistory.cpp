@@ -27,7 +27,10 @@ ztqTargetColumn gZtqHistoryTargetColumn[2] =
         ZTQ_ALIGN_RIGHT,                /* mAlign */
         ZTQ_DATETIME_KIND_NONE,         /* mDateTimeKind */
         0,                              /* mLeadingPrecision */
-        0                               /* mSecondPrecision */
+        0,                              /* mSecondPrecision */
+        NULL,                           /* mFetchCells: not fetched */
+        0,                              /* mFetchCellSize */
+        NULL                            /* mFetchIndicators */
     },
     {
         "SQL",
@@ -39,7 +42,10 @@ ztqTargetColumn gZtqHistoryTargetColumn[2] =
         ZTQ_ALIGN_LEFT,
         ZTQ_DATETIME_KIND_NONE,
         0,
-        0
+        0,
+        NULL,
+        0,
+        NULL
     }
 };
 

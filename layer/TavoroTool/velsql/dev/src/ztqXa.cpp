@@ -26,7 +26,10 @@ ztqTargetColumn gZtqXaRecoverTargetColumn =
     ZTQ_ALIGN_LEFT,             /* mAlign */
     ZTQ_DATETIME_KIND_NONE,     /* mDateTimeKind */
     0,                          /* mLeadingPrecision */
-    0                           /* mSecondPrecision */
+    0,                          /* mSecondPrecision */
+    NULL,                       /* mFetchCells: not fetched */
+    0,                          /* mFetchCellSize */
+    NULL                        /* mFetchIndicators */
 };
 
 /* Set by a successful \xa open, cleared when the XA session ends. */

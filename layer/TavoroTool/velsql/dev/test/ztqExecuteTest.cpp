@@ -2,7 +2,8 @@
  * ztqExecuteTest.cpp: answer messages, elapsed times, parameter sizes,
  * indicator values, column buffer sizes, and the pipeline run in process
  * through Debian's SQLite ODBC driver (pages, RESULT OFF, a missing
- * statement, host variables, values longer than COLSIZE).
+ * statement, host variables, values longer than COLSIZE, rowsets against
+ * the row-at-a-time road of a driver that refuses them).
  */
 #include <gtest/gtest.h>
 #include <climits>
@@ -543,6 +544,213 @@ TEST_F( SqlitePipelineTest, DriverErrorFailsTheStatementWithoutAnAnswer )
 
     EXPECT_EQ( sStatus, STL_FAILURE );
     EXPECT_EQ( sOut.find( "selected" ), std::string::npos ) << sOut;
+}
+
+/* ------------------------------------- rowsets against the row-at-a-time road */
+
+typedef SQLRETURN (SQL_API *SetStmtAttrFunc)( SQLHSTMT, SQLINTEGER, SQLPOINTER, SQLINTEGER );
+typedef SQLRETURN (SQL_API *FetchFunc)( SQLHSTMT );
+
+/* How the stand-in driver below answers a rowset size above one. */
+enum class ArraySize { TAKEN, REFUSED, CHANGED };
+
+ztqDriverFunc gRealSetStmtAttr = NULL;
+ztqDriverFunc gRealFetch = NULL;
+ArraySize     gArraySize = ArraySize::TAKEN;
+int           gFetchCalls = 0;
+int           gFailingFetch = 0;   /* the fetch call that fails as a whole, 0 for none */
+
+SQLRETURN SQL_API StandInSetStmtAttr( SQLHSTMT aStmt, SQLINTEGER aAttr, SQLPOINTER aValue, SQLINTEGER aLength )
+{
+    SetStmtAttrFunc sReal = (SetStmtAttrFunc)(void *)gRealSetStmtAttr;
+
+    if( ( aAttr == SQL_ATTR_ROW_ARRAY_SIZE ) && ( (SQLULEN)aValue > 1 ) )
+    {
+        if( gArraySize == ArraySize::REFUSED )
+        {
+            return SQL_ERROR;
+        }
+        if( gArraySize == ArraySize::CHANGED )
+        {
+            /* 01S02: the driver keeps a size of its own choosing */
+            STL_IGNORE( sReal( aStmt, aAttr, (SQLPOINTER)2, aLength ) );
+            return SQL_SUCCESS_WITH_INFO;
+        }
+    }
+    return sReal( aStmt, aAttr, aValue, aLength );
+}
+
+SQLRETURN SQL_API StandInFetch( SQLHSTMT aStmt )
+{
+    gFetchCalls++;
+    if( gFetchCalls == gFailingFetch )
+    {
+        return SQL_ERROR;
+    }
+    return ( (FetchFunc)(void *)gRealFetch )( aStmt );
+}
+
+/* The SQLite driver behind the stand-in functions for one test. */
+class RowsetTest : public SqlitePipelineTest
+{
+protected:
+    void SetUp() override
+    {
+        SqlitePipelineTest::SetUp();
+        mSavedSetStmtAttr = gZtqDriverMap[ZTQ_FUNC_SET_STMT_ATTR].mFunc;
+        mSavedFetch = gZtqDriverMap[ZTQ_FUNC_FETCH].mFunc;
+        gRealSetStmtAttr = mSavedSetStmtAttr;
+        gRealFetch = mSavedFetch;
+        gZtqDriverMap[ZTQ_FUNC_SET_STMT_ATTR].mFunc = (ztqDriverFunc)(void *)StandInSetStmtAttr;
+        gZtqDriverMap[ZTQ_FUNC_FETCH].mFunc = (ztqDriverFunc)(void *)StandInFetch;
+        gArraySize = ArraySize::TAKEN;
+        gFetchCalls = 0;
+        gFailingFetch = 0;
+        /* the numbers 1 to 4096 */
+        Run( "create table nums (n integer)" );
+        Run( "insert into nums values (1)" );
+        for( int i = 0; i < 12; i++ )
+        {
+            Run( "insert into nums select n + (select count(*) from nums) from nums" );
+        }
+    }
+
+    void TearDown() override
+    {
+        Run( "drop table nums" );
+        gZtqDriverMap[ZTQ_FUNC_SET_STMT_ATTR].mFunc = mSavedSetStmtAttr;
+        gZtqDriverMap[ZTQ_FUNC_FETCH].mFunc = mSavedFetch;
+        SqlitePipelineTest::TearDown();
+    }
+
+    /* The output with the driver answering rowset sizes as aArraySize says, and its fetch calls. */
+    std::string RunWith( ArraySize aArraySize, const std::string & aSql, int * aFetchCalls = NULL,
+                         stlStatus * aStatus = NULL )
+    {
+        gArraySize = aArraySize;
+        gFetchCalls = 0;
+        std::string sOut = Run( aSql, aStatus );
+        if( aFetchCalls != NULL )
+        {
+            *aFetchCalls = gFetchCalls;
+        }
+        gArraySize = ArraySize::TAKEN;
+        return sOut;
+    }
+
+    ztqDriverFunc mSavedSetStmtAttr = NULL;
+    ztqDriverFunc mSavedFetch = NULL;
+};
+
+/* The numbers 1 to aRows of table nums with a text of aWidth characters and, every third row, NULLs. */
+static std::string Numbers( int aRows, int aWidth = 3 )
+{
+    return "select n, case when n % 3 = 0 then null else substr(printf('%0" + std::to_string( aWidth ) +
+           "d', n), 1, " + std::to_string( aWidth ) + ") end as t, case when n % 3 = 0 then null else n * 0.5 end" +
+           " as h from nums where n <= " + std::to_string( aRows ) + " order by n";
+}
+
+TEST_F( RowsetTest, RowsetsPrintWhatTheRowAtATimeRoadPrints )
+{
+    struct Case
+    {
+        const char * mName;
+        stlInt32     mPageSize;
+        int          mRows;
+        int          mWidth;
+        int          mFetchCalls;   /* with rowsets */
+    };
+    /* a wide text makes rowsets of fewer rows than a page: their boundaries fall inside pages */
+    const Case sCases[] =
+    {
+        { "exactly one page",              5,     5,    3,    2 },
+        { "one page and one row",          5,     6,    3,    3 },
+        { "a page of one row",             1,     3,    3,    4 },
+        { "no rows",                       5,     0,    3,    1 },
+        { "pages not a multiple of rows",  4,     10,   3,    4 },
+        { "rowsets inside pages",          10000, 2500, 2000, 0 },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        int sCalls = 0;
+        int sRowCalls = 0;
+
+        gZtqPageSize = sCase.mPageSize;
+        std::string sSql = Numbers( sCase.mRows, sCase.mWidth );
+        std::string sRowsets = RunWith( ArraySize::TAKEN, sSql, &sCalls );
+        std::string sRefused = RunWith( ArraySize::REFUSED, sSql, &sRowCalls );
+        std::string sChanged = RunWith( ArraySize::CHANGED, sSql );
+
+        EXPECT_EQ( sRowsets, sRefused ) << sCase.mName;
+        EXPECT_EQ( sChanged, sRefused ) << sCase.mName;
+        EXPECT_EQ( sRowCalls, sCase.mRows + 1 ) << sCase.mName;
+        if( sCase.mFetchCalls > 0 )
+        {
+            EXPECT_EQ( sCalls, sCase.mFetchCalls ) << sCase.mName;
+        }
+        else
+        {
+            EXPECT_GT( sCalls, 2 ) << sCase.mName;
+            EXPECT_LT( sCalls, sCase.mRows / 10 ) << sCase.mName;
+        }
+        std::string sAnswer = ( sCase.mRows == 0 ) ? "no rows selected.\n" :
+                              std::to_string( sCase.mRows ) + ( sCase.mRows == 1 ? " row" : " rows" ) + " selected.\n";
+        EXPECT_EQ( sRowsets.substr( sRowsets.size() - std::min( sRowsets.size(), sAnswer.size() ) ), sAnswer )
+            << sCase.mName;
+    }
+}
+
+TEST_F( RowsetTest, NullInEveryColumnAndValuesCutAtColSize )
+{
+    const char * const sSqls[] =
+    {
+        "select null as a, null as b, null as c",
+        "select cast(null as integer) as i, cast(null as text) as t, cast(null as real) as r "
+        "union all select 1, 'one', 1.5",
+    };
+
+    Run( "create table longs (t text)" );
+    Run( "insert into longs values ('" + std::string( 300, 'x' ) + "')" );
+    Run( "insert into longs values (null)" );
+    Run( "insert into longs values ('" + std::string( 5, 'y' ) + "')" );
+    gZtqPageSize = 2;
+    gZtqColSize = 40;
+    for( const char * sSql : sSqls )
+    {
+        EXPECT_EQ( RunWith( ArraySize::TAKEN, sSql ), RunWith( ArraySize::REFUSED, sSql ) ) << sSql;
+    }
+    std::string sLong = RunWith( ArraySize::TAKEN, "select t from longs" );
+    EXPECT_EQ( sLong, RunWith( ArraySize::REFUSED, "select t from longs" ) );
+    EXPECT_EQ( sLong.find( std::string( 300, 'x' ) ), std::string::npos ) << sLong;
+    Run( "drop table longs" );
+}
+
+/* A rowset that fails as a whole fails its page, as the failing row does on the row-at-a-time road. */
+TEST_F( RowsetTest, RowsetFailingAsAWholeDropsOnlyItsOwnPage )
+{
+    gZtqPageSize = 5;
+    const std::string sSql = Numbers( 12 );
+    const std::string sWhole = RunWith( ArraySize::TAKEN, sSql );
+    const std::string sTwoPages = sWhole.substr( 0, sWhole.find( "\n\n", sWhole.find( "\n\n" ) + 2 ) + 2 );
+
+    struct Case
+    {
+        ArraySize mArraySize;
+        int       mFailingFetch;   /* the call that fetches row 11 or the rowset holding it */
+    };
+    const Case sCases[] = { { ArraySize::TAKEN, 3 }, { ArraySize::REFUSED, 11 }, { ArraySize::CHANGED, 11 } };
+
+    for( const Case & sCase : sCases )
+    {
+        stlStatus sStatus = STL_SUCCESS;
+
+        gFailingFetch = sCase.mFailingFetch;
+        std::string sOut = RunWith( sCase.mArraySize, sSql, NULL, &sStatus );
+        gFailingFetch = 0;
+        EXPECT_EQ( sStatus, STL_FAILURE );
+        EXPECT_EQ( sOut, sTwoPages ) << (int)sCase.mArraySize;
+    }
 }
 
 }  // namespace
