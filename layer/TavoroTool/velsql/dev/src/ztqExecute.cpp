@@ -760,6 +760,21 @@ static stlStatus ztqBeginRowsetFetch( SQLHSTMT         aStmt,
     return STL_FAILURE;
 }
 
+/* The first of aRows rows the driver marked failed, counted from 1; 0 for none. */
+static SQLLEN ztqFindRowError( const ztqRowsetFetch * aFetch, stlInt32 aRows )
+{
+    stlInt32 i;
+
+    for( i = 0; i < aRows; i++ )
+    {
+        if( aFetch->mStatus[i] == SQL_ROW_ERROR )
+        {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
 /*
  * Fetches the next rowset of at most aWant rows into the bound cells; the
  * count of rows fetched is handed back, 0 at the end of the result.  A
@@ -794,14 +809,8 @@ static stlStatus ztqFetchRowset( SQLHSTMT         aStmt,
 
     if( ztqSQLFetchRowset( aStmt, &sReturn, aErrorStack ) != STL_SUCCESS )
     {
-        for( i = 0; ( aFetch->mRowsetSize > 1 ) && ( i < aWant ); i++ )
-        {
-            if( aFetch->mStatus[i] == SQL_ROW_ERROR )
-            {
-                sErrorRow = i + 1;
-                break;
-            }
-        }
+        /* a rowset failing as a whole may still say which row failed first */
+        sErrorRow = ( aFetch->mRowsetSize > 1 ) ? ztqFindRowError( aFetch, aWant ) : 0;
         ztqPrintRowError( aStmt, sErrorRow );
         STL_TRY( STL_FALSE );
     }
@@ -815,13 +824,11 @@ static stlStatus ztqFetchRowset( SQLHSTMT         aStmt,
 
     /* the driver's count is believed only as far as the rowset asked for */
     *aRows = (stlInt32)STL_MIN( *aFetch->mFetched, (SQLULEN)aWant );
-    for( i = 0; i < *aRows; i++ )
+    sErrorRow = ztqFindRowError( aFetch, *aRows );
+    if( sErrorRow > 0 )
     {
-        if( aFetch->mStatus[i] == SQL_ROW_ERROR )
-        {
-            ztqPrintRowError( aStmt, i + 1 );
-            STL_TRY( STL_FALSE );
-        }
+        ztqPrintRowError( aStmt, sErrorRow );
+        STL_TRY( STL_FALSE );
     }
 
     STL_RAMP( RAMP_FINISH );
