@@ -867,10 +867,20 @@ stlStatus ztqMakeColString( ztqRowBufferColumn * aBufferColumn,
         sLength = STL_MIN( sLength, (stlInt64)aBufferColumn->mCellSize - 1 );
         stlMemmove( sCell, sValue, sLength );
         sCell[sLength] = '\0';
-        sLength = ztqTrimPartialCharacter( sCell, sLength, aErrorStack );
-        sCell[sLength] = '\0';
 
-        STL_TRY( ztqMeasureText( sCell, sLength, &sWidth, &sLines, aErrorStack ) == STL_SUCCESS );
+        if( ( ztqHasAsciiFastPath( (dtlCharacterSetID)gZtqCharacterSet ) == STL_TRUE ) &&
+            ( ztqPlainAsciiRun( sCell, sLength ) == sLength ) )
+        {
+            /* printable ASCII only: no character to cut, one line, a cell per byte */
+            sWidth = (stlInt32)sLength;
+        }
+        else
+        {
+            sLength = ztqTrimPartialCharacter( sCell, sLength, aErrorStack );
+            sCell[sLength] = '\0';
+
+            STL_TRY( ztqMeasureText( sCell, sLength, &sWidth, &sLines, aErrorStack ) == STL_SUCCESS );
+        }
     }
 
     aBufferColumn->mDisplayWidth = STL_MAX( aBufferColumn->mDisplayWidth, sWidth );
