@@ -4,11 +4,14 @@
  * value block of each parameter, and moving one parameter row's values
  * between the application's buffers and the value blocks.
  */
+#include <cmath>
+#include <cstring>
 #include <zlDef.h>
 #include <zli.h>
 #include <zld.h>
 #include <zlv.h>
 #include <zlvConvert.h>
+#include <zlvCToSql.h>
 #include <zlci.h>
 
 #define ZLI_DETAIL_TEXT_LENGTH_NEGATIVE \
@@ -580,6 +583,42 @@ static void zliMoveToDiag( zlsStmt * aStmt, stlInt64 aRow, stlInt32 aParam, stlE
     STL_INIT_ERROR_STACK( aErrorStack );
 }
 
+/*
+ * The commonest cells without their member: a C long for INTEGER and a C
+ * double for DOUBLE are the application's bytes as they stand, when they
+ * fit the value's room and the double is finite.  Whatever else, failures
+ * included, is left to the member.
+ */
+static stlBool zliSetDirectIN( const zldDescRec * aApdRec,
+                               const zldDescRec * aIpdRec,
+                               const void       * aData,
+                               dtlDataValue     * aValue )
+{
+    stlFloat64 sReal;
+
+    if( ( aApdRec->mCToSqlFunc == zlvCSLongToSqlInteger ) && ( aValue->mType == DTL_TYPE_NATIVE_INTEGER ) &&
+        ( zlvGetCToSqlRoom( aIpdRec, aValue ) >= DTL_NATIVE_INTEGER_SIZE ) )
+    {
+        memcpy( aValue->mValue, aData, DTL_NATIVE_INTEGER_SIZE );
+        aValue->mLength = DTL_NATIVE_INTEGER_SIZE;
+        return STL_TRUE;
+    }
+
+    if( ( aApdRec->mCToSqlFunc == zlvCDoubleToSqlDouble ) && ( aValue->mType == DTL_TYPE_NATIVE_DOUBLE ) &&
+        ( zlvGetCToSqlRoom( aIpdRec, aValue ) >= DTL_NATIVE_DOUBLE_SIZE ) )
+    {
+        memcpy( &sReal, aData, DTL_NATIVE_DOUBLE_SIZE );
+        if( std::isfinite( sReal ) )
+        {
+            memcpy( aValue->mValue, &sReal, DTL_NATIVE_DOUBLE_SIZE );
+            aValue->mLength = DTL_NATIVE_DOUBLE_SIZE;
+            return STL_TRUE;
+        }
+    }
+
+    return STL_FALSE;
+}
+
 /* The value of one input parameter of one row; STL_FAILURE fails the whole execution. */
 static stlStatus zliSetOneParamIN( zlsStmt       * aStmt,
                                    zldDescRec    * aApdRec,
@@ -598,6 +637,8 @@ static stlStatus zliSetOneParamIN( zlsStmt       * aStmt,
     SQLLEN          sLength = 0;
     stlErrorStack   sRowStack;
     stlBool         sWarning = STL_FALSE;
+    /* the application's own buffer and length, not data at execution */
+    stlBool         sPlain = STL_FALSE;
 
     *aRowError = STL_FALSE;
     *aWarning = STL_FALSE;
@@ -635,18 +676,25 @@ static stlStatus zliSetOneParamIN( zlsStmt       * aStmt,
                 {
                     sData = sEmpty;
                 }
+                sPlain = STL_TRUE;
                 break;
         }
     }
     else
     {
         STL_TRY_THROW( sData != NULL, RAMP_ERR_NULL_VALUE );
+        sPlain = STL_TRUE;
     }
 
     if( aApdRec->mCToSqlFunc == zlvInvalidCtoSql )
     {
         STL_TRY( zlvGetCToSqlFunc( aStmt, aApdRec->mConciseType, aIpdRec->mConciseType,
                                    &aApdRec->mCToSqlFunc, aErrorStack ) == STL_SUCCESS );
+    }
+
+    if( ( sPlain == STL_TRUE ) && ( zliSetDirectIN( aApdRec, aIpdRec, sData, aValue ) == STL_TRUE ) )
+    {
+        return STL_SUCCESS;
     }
 
     STL_INIT_ERROR_STACK( &sRowStack );
