@@ -226,9 +226,22 @@ TEST_P( CommandTest, BindDataInOnePassSendsThePacketsOfThePartWriters )
         { "a short fixed-width value", 1024, { sIntegerValues, &sShortValue }, 1 },
     };
 
-    for( const Case & sCase : sCases )
+    std::vector<Case> sAll( std::begin( sCases ), std::end( sCases ) );
+    /* one row around the end of a 64-byte packet, an empty text last: in place, or by the parts once it would not fit */
+    std::vector<dtlDataValue> sTails;
+    std::string               sTailText( 64, 't' );
+    dtlDataValue              sEmpty = { DTL_TYPE_VARCHAR, 64, 0, sTailText.data() };
+    sTails.reserve( 64 );
+    for( stlInt32 sLength = 0; sLength < 64; sLength++ )
+    {
+        sTails.push_back( { DTL_TYPE_VARCHAR, 64, sLength, sTailText.data() } );
+        sAll.push_back( { "a row near the end of the packet", 64, { sIntegerValues, &sTails.back(), &sEmpty }, 1 } );
+    }
+
+    for( const Case & sCase : sAll )
     {
         SCOPED_TRACE( sCase.mWhy );
+        SCOPED_TRACE( ( sCase.mColumns.size() > 1 ) && ( sCase.mColumns[1] != NULL ) ? sCase.mColumns[1]->mLength : -1 );
         std::vector<std::vector<Bytes>> sPackets;
         std::vector<stlInt32>           sCodes;
 

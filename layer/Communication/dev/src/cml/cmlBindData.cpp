@@ -184,6 +184,77 @@ stlStatus cmlWriteBindDataCommand( cmlHandle     * aHandle,
     return STL_FAILURE;
 }
 
+/*
+ * A single row whose parts all fit the packet at hand, in the wire's own
+ * byte order and with short images: there every room check of the part
+ * writers passes and none of theirs can fail, so the bytes go straight
+ * in.  Anything else is left to them (STL_FALSE, nothing written).
+ */
+static stlBool cmlWriteBindRowInPlace( cmlHandle            * aHandle,
+                                       cmpCursor            * aCursor,
+                                       stlInt32               aParameterCount,
+                                       dtlDataValue * const * aColumns )
+{
+    /* the last prefix is written with room for its longest form behind it */
+    stlInt64       sNeed = CMP_ROOM_BYTES_PREFIX - 1;
+    dtlDataValue * sValue;
+    stlChar      * sPos;
+    stlInt64       sFixed;
+    stlInt32       i;
+
+    if( cmpIsNativeOrder( aHandle ) == STL_FALSE )
+    {
+        return STL_FALSE;
+    }
+
+    for( i = 0; i < aParameterCount; i++ )
+    {
+        sValue = aColumns[i];
+        if( sValue == NULL )
+        {
+            sNeed += 1;
+            continue;
+        }
+        if( ( sValue->mType >= DTL_TYPE_MAX ) || ( sValue->mLength < 0 ) ||
+            ( sValue->mLength > CMP_BYTES_1BYTE_MAX ) )
+        {
+            return STL_FALSE;
+        }
+        sFixed = cmpFixedImageSize( sValue->mType );
+        if( ( sFixed != 0 ) && ( sValue->mLength != 0 ) && ( sValue->mLength != sFixed ) )
+        {
+            return STL_FALSE;
+        }
+        sNeed += 2 + sValue->mLength;
+    }
+
+    if( aCursor->mEnd - aCursor->mPos < sNeed )
+    {
+        return STL_FALSE;
+    }
+
+    sPos = aCursor->mPos;
+    for( i = 0; i < aParameterCount; i++ )
+    {
+        sValue = aColumns[i];
+        if( sValue == NULL )
+        {
+            *sPos++ = (stlChar)CML_BIND_DATA_NO_INPUT;
+            continue;
+        }
+        *sPos++ = (stlChar)sValue->mType;
+        *sPos++ = (stlChar)sValue->mLength;
+        if( sValue->mLength > 0 )
+        {
+            memcpy( sPos, sValue->mValue, sValue->mLength );
+            sPos += sValue->mLength;
+        }
+    }
+    aCursor->mPos = sPos;
+
+    return STL_TRUE;
+}
+
 stlStatus cmlWriteBindDataRows( cmlHandle           * aHandle,
                                 stlInt8               aControl,
                                 stlInt64              aStatementId,
@@ -200,6 +271,12 @@ stlStatus cmlWriteBindDataRows( cmlHandle           * aHandle,
     STL_TRY( cmlWriteBindDataHead( aHandle, &sCursor, aControl, aStatementId, aParameterCount, aRowCount,
                                    aErrorStack ) == STL_SUCCESS );
     STL_IGNORE( cmpEndWriting( aHandle, &sCursor, aErrorStack ) );
+
+    if( ( aRowCount == 1 ) && ( cmlWriteBindRowInPlace( aHandle, &sCursor, aParameterCount, aColumns ) == STL_TRUE ) )
+    {
+        STL_IGNORE( cmpEndWriting( aHandle, &sCursor, aErrorStack ) );
+        return STL_SUCCESS;
+    }
 
     /* each part is kept once whole, so a failure leaves what the one-part writers would have left */
     for( i = 0; i < aParameterCount; i++ )
