@@ -868,6 +868,28 @@ static stlStatus dtfFinishShort( stlBool         aIsNegative,
     return STL_SUCCESS;
 }
 
+#define DTF_NUMERIC_CHUNK  STL_UINT64_C( 10000000000000000 )    /* eight base-100 digits */
+
+/* Lanes of 32 bits below 10^4, each made its two base-100 digits as bytes 0 and 1 of 16 bits, the lanes joined. */
+static inline stlUInt64 dtfLaneDigits( stlUInt64 aLanes )
+{
+    /* x * 5243 >> 19 is x / 100 below 43699; a lane's product stays within its 32 bits */
+    stlUInt64 sQuotient = ( ( aLanes * 5243 ) >> 19 ) & STL_UINT64_C( 0x0000007F0000007F );
+    stlUInt64 sBytes = sQuotient | ( ( aLanes - sQuotient * 100 ) << 8 );
+
+    return ( sBytes & 0xFFFF ) | ( ( sBytes >> 16 ) & 0xFFFF0000 );
+}
+
+/* The eight base-100 digits of a value below 10^16 as the bytes of a word, byte 0 the leading digit. */
+static inline stlUInt64 dtfChunkDigits( stlUInt64 aChunk )
+{
+    stlUInt64 sHigh = aChunk / DTF_NUMERIC_LIMB_BASE;
+    stlUInt64 sLow = aChunk - sHigh * DTF_NUMERIC_LIMB_BASE;
+
+    return dtfLaneDigits( ( sHigh / 10000 ) | ( ( sHigh % 10000 ) << 32 ) ) |
+        ( dtfLaneDigits( ( sLow / 10000 ) | ( ( sLow % 10000 ) << 32 ) ) << 32 );
+}
+
 /* A sum of two short operands whose aligned digits fit 18 places; STL_FALSE otherwise. */
 static inline stlBool dtfAddShort( const dtlDataValue * aLeft,
                                    const dtlDataValue * aRight,
@@ -1253,9 +1275,9 @@ stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
     dtfNumericLimbs sDividend;
     dtfNumericLimbs sDivisor;
     stlUInt64       sRemainder[DTF_NUMERIC_DIVIDEND_LIMBS];
-    stlUInt64       sQuotient[DTF_NUMERIC_DIVIDEND_LIMBS];
+    stlUInt64       sQuotient[DTF_NUMERIC_DIVIDEND_LIMBS];    /* limbs of 16 digits */
+    dtfDigitRegister sDigits;
     stlUInt64     * sDivisorLimbs = sDivisor.mLimbs;
-    stlUInt64       sTop;
     stlUInt64       sNext;
     stlUInt64       sFactor;
     stlUInt64       sEstimate;
@@ -1264,7 +1286,6 @@ stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
     stlUInt64       sValue;
     stlUInt64       sBorrow;
     stlInt64        sDiff;
-    double          sReciprocal;
     stlInt32        sShift;
     stlInt32        sLength;
     stlInt32        n;
@@ -1323,95 +1344,109 @@ stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
             sQuotient[i] = sEstimate % DTF_NUMERIC_LIMB_BASE;
             sQuotient[i + 1] = sEstimate / DTF_NUMERIC_LIMB_BASE;
         }
-        sLength = ( sLength + 1 ) & ~1;
+        return dtfFinishLimbs( ( sDividend.mIsPositive == sDivisor.mIsPositive ) ? STL_FALSE : STL_TRUE,
+                               sQuotient, ( sLength + 1 ) & ~1, sDividend.mUnit - sDivisor.mUnit - sShift,
+                               DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack );
     }
     else
     {
-        sFactor = DTF_NUMERIC_LIMB_BASE / ( sDivisorLimbs[n - 1] + 1 );
-        sCarry = 0;
-        for( i = 0; i < n; i++ )
+        /*
+         * Limbs of 16 digits: each quotient limb is estimated by one hardware
+         * division of the top two limbs by the divisor's top one, corrected by
+         * the next limb and at most once more after the subtraction (the
+         * divisor scaled first so that its top limb is at least half the base).
+         */
+        stlUInt64 sWideDivisor[DTF_NUMERIC_IMAGE_LIMBS / 2];
+        stlUInt64 sWide[DTF_NUMERIC_DIVIDEND_LIMBS / 2 + 2];
+        stlUInt64 sLowPart;
+        stlUInt64 sMultiple;
+        dtfUInt128 sProduct;
+        stlInt32  sWideCount = ( n + 1 ) / 2;
+        stlInt32  sWideLength = ( sLength + 1 ) / 2;
+
+        for( i = 0; i < sWideCount; i++ )
         {
-            sValue = sDivisorLimbs[i] * sFactor + sCarry;
-            sCarry = sValue / DTF_NUMERIC_LIMB_BASE;
-            sDivisorLimbs[i] = sValue - sCarry * DTF_NUMERIC_LIMB_BASE;
+            sWideDivisor[i] = ( ( 2 * i + 1 < n ) ? sDivisorLimbs[2 * i + 1] * DTF_NUMERIC_LIMB_BASE : 0 ) +
+                sDivisorLimbs[2 * i];
+        }
+        sRemainder[sLength] = 0;
+        for( i = 0; i < sWideLength; i++ )
+        {
+            sWide[i] = sRemainder[2 * i + 1] * DTF_NUMERIC_LIMB_BASE + sRemainder[2 * i];
+        }
+
+        sFactor = DTF_NUMERIC_CHUNK / ( sWideDivisor[sWideCount - 1] + 1 );
+        sCarry = 0;
+        for( i = 0; i < sWideCount; i++ )
+        {
+            sCarry = dtfDivideWide( (dtfUInt128)sWideDivisor[i] * sFactor + sCarry, DTF_NUMERIC_CHUNK, &sWideDivisor[i] );
         }
         sCarry = 0;
-        for( i = sShift / DTF_NUMERIC_LIMB_DIGITS; i < sLength; i++ )    /* the limbs below are zero */
+        for( i = 0; i < sWideLength; i++ )
         {
-            sValue = sRemainder[i] * sFactor + sCarry;
-            sCarry = sValue / DTF_NUMERIC_LIMB_BASE;
-            sRemainder[i] = sValue - sCarry * DTF_NUMERIC_LIMB_BASE;
+            sCarry = dtfDivideWide( (dtfUInt128)sWide[i] * sFactor + sCarry, DTF_NUMERIC_CHUNK, &sWide[i] );
         }
-        sRemainder[sLength] = sCarry;
-        sReciprocal = 1.0 / (double)sDivisorLimbs[n - 1];
+        sWide[sWideLength] = sCarry;
+        n = sWideCount;
 
-        for( j = sLength - n; j >= 0; j-- )
+        for( j = sWideLength - n; j >= 0; j-- )
         {
-            /* the quotient of the top two limbs by the divisor's top one, through its reciprocal, made exact */
-            sTop = sRemainder[j + n] * DTF_NUMERIC_LIMB_BASE + sRemainder[j + n - 1];
-            sEstimate = (stlUInt64)( (double)sTop * sReciprocal );
-            sDiff = (stlInt64)sTop - (stlInt64)( sEstimate * sDivisorLimbs[n - 1] );
-            while( sDiff < 0 )
+            if( sWide[j + n] >= sWideDivisor[n - 1] )
+            {
+                sEstimate = DTF_NUMERIC_CHUNK - 1;
+                sProduct = (dtfUInt128)sWide[j + n] * DTF_NUMERIC_CHUNK + sWide[j + n - 1] -
+                    (dtfUInt128)sEstimate * sWideDivisor[n - 1];
+            }
+            else
+            {
+                sEstimate = dtfDivideWide( (dtfUInt128)sWide[j + n] * DTF_NUMERIC_CHUNK + sWide[j + n - 1],
+                                           sWideDivisor[n - 1], &sRest );
+                sProduct = sRest;
+            }
+            while( ( sProduct < DTF_NUMERIC_CHUNK ) &&
+                   ( (dtfUInt128)sEstimate * sWideDivisor[n - 2] > sProduct * DTF_NUMERIC_CHUNK + sWide[j + n - 2] ) )
             {
                 sEstimate--;
-                sDiff += (stlInt64)sDivisorLimbs[n - 1];
-            }
-            while( sDiff >= (stlInt64)sDivisorLimbs[n - 1] )
-            {
-                sEstimate++;
-                sDiff -= (stlInt64)sDivisorLimbs[n - 1];
-            }
-            sRest = (stlUInt64)sDiff;
-            while( ( sEstimate >= DTF_NUMERIC_LIMB_BASE ) ||
-                   ( sEstimate * sDivisorLimbs[n - 2] > sRest * DTF_NUMERIC_LIMB_BASE + sRemainder[j + n - 2] ) )
-            {
-                sEstimate--;
-                sRest += sDivisorLimbs[n - 1];
-                if( sRest >= DTF_NUMERIC_LIMB_BASE )
-                {
-                    break;
-                }
+                sProduct += sWideDivisor[n - 1];
             }
 
-            /*
-             * Subtract estimate x divisor.  The products split on their own; only the
-             * borrow (0, 1 or 2) runs from limb to limb.
-             */
+            /* subtract estimate x divisor; limbs are below 2^54, so a signed difference shows the borrow */
             sNext = 0;
             sBorrow = 0;
             for( i = 0; i < n; i++ )
             {
-                sValue = sEstimate * sDivisorLimbs[i];
-                sCarry = sValue / DTF_NUMERIC_LIMB_BASE;
-                sDiff = (stlInt64)sRemainder[j + i] - (stlInt64)( sValue - sCarry * DTF_NUMERIC_LIMB_BASE ) -
-                    (stlInt64)sNext - (stlInt64)sBorrow;
-                sBorrow = ( sDiff < 0 ) + ( sDiff < -(stlInt64)DTF_NUMERIC_LIMB_BASE );
-                sRemainder[j + i] = (stlUInt64)( sDiff + (stlInt64)( sBorrow * DTF_NUMERIC_LIMB_BASE ) );
-                sNext = sCarry;
+                sMultiple = dtfDivideWide( (dtfUInt128)sEstimate * sWideDivisor[i] + sNext, DTF_NUMERIC_CHUNK, &sLowPart );
+                sDiff = (stlInt64)sWide[j + i] - (stlInt64)sLowPart - (stlInt64)sBorrow;
+                sBorrow = ( sDiff < 0 ) ? 1 : 0;
+                sWide[j + i] = (stlUInt64)( sDiff + (stlInt64)( sBorrow * DTF_NUMERIC_CHUNK ) );
+                sNext = sMultiple;
             }
-            sNext += sBorrow;
-            if( sRemainder[j + n] < sNext )
+            if( sWide[j + n] < sNext + sBorrow )
             {
                 /* one too many: add the divisor back (the top limb ends at zero) */
                 sEstimate--;
                 sCarry = 0;
                 for( i = 0; i < n; i++ )
                 {
-                    sValue = sRemainder[j + i] + sDivisorLimbs[i] + sCarry;
-                    sCarry = ( sValue >= DTF_NUMERIC_LIMB_BASE ) ? 1 : 0;
-                    sRemainder[j + i] = sValue - sCarry * DTF_NUMERIC_LIMB_BASE;
+                    sValue = sWide[j + i] + sWideDivisor[i] + sCarry;
+                    sCarry = ( sValue >= DTF_NUMERIC_CHUNK ) ? 1 : 0;
+                    sWide[j + i] = sValue - sCarry * DTF_NUMERIC_CHUNK;
                 }
             }
-            sRemainder[j + n] = 0;
+            sWide[j + n] = 0;
             sQuotient[j] = sEstimate;
         }
-        sLength = sLength - n + 1;
-    }
+        sLength = sWideLength - n + 1;
 
-    return dtfFinishLimbs( ( sDividend.mIsPositive == sDivisor.mIsPositive ) ? STL_FALSE : STL_TRUE,
-                           sQuotient, sLength,
-                           sDividend.mUnit - sDivisor.mUnit - sShift,
-                           DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack );
+        /* the quotient has 21 or 22 digits, so its limbs of 16 fill at most three words of the digit register */
+        for( i = 0; i < DTF_REGISTER_WORDS; i++ )
+        {
+            sDigits.mWords[i] = ( i < sLength ) ? __builtin_bswap64( dtfChunkDigits( sQuotient[i] ) ) : 0;
+        }
+        return dtfFinishRegister( ( sDividend.mIsPositive == sDivisor.mIsPositive ) ? STL_FALSE : STL_TRUE,
+                                  &sDigits, sDividend.mUnit - sDivisor.mUnit - sShift,
+                                  DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack );
+    }
 
     STL_FINISH;
     return STL_FAILURE;
