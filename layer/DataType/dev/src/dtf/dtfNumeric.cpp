@@ -868,28 +868,6 @@ static stlStatus dtfFinishShort( stlBool         aIsNegative,
     return STL_SUCCESS;
 }
 
-#define DTF_NUMERIC_CHUNK  STL_UINT64_C( 10000000000000000 )    /* eight base-100 digits */
-
-/* Lanes of 32 bits below 10^4, each made its two base-100 digits as bytes 0 and 1 of 16 bits, the lanes joined. */
-static inline stlUInt64 dtfLaneDigits( stlUInt64 aLanes )
-{
-    /* x * 5243 >> 19 is x / 100 below 43699; a lane's product stays within its 32 bits */
-    stlUInt64 sQuotient = ( ( aLanes * 5243 ) >> 19 ) & STL_UINT64_C( 0x0000007F0000007F );
-    stlUInt64 sBytes = sQuotient | ( ( aLanes - sQuotient * 100 ) << 8 );
-
-    return ( sBytes & 0xFFFF ) | ( ( sBytes >> 16 ) & 0xFFFF0000 );
-}
-
-/* The eight base-100 digits of a value below 10^16 as the bytes of a word, byte 0 the leading digit. */
-static inline stlUInt64 dtfChunkDigits( stlUInt64 aChunk )
-{
-    stlUInt64 sHigh = aChunk / DTF_NUMERIC_LIMB_BASE;
-    stlUInt64 sLow = aChunk - sHigh * DTF_NUMERIC_LIMB_BASE;
-
-    return dtfLaneDigits( ( sHigh / 10000 ) | ( ( sHigh % 10000 ) << 32 ) ) |
-        ( dtfLaneDigits( ( sLow / 10000 ) | ( ( sLow % 10000 ) << 32 ) ) << 32 );
-}
-
 /* A sum of two short operands whose aligned digits fit 18 places; STL_FALSE otherwise. */
 static inline stlBool dtfAddShort( const dtlDataValue * aLeft,
                                    const dtlDataValue * aRight,
@@ -1258,13 +1236,14 @@ stlStatus dtfNumericMultiplication( dtlDataValue  * aLeft,
 /*
  * Division: the dividend's limbs, shifted up by whole zero limbs so that
  * the integer quotient has at least 21 significant digits, are divided by
- * the divisor's limbs, a limb of quotient a step (one division for a
- * one-limb divisor; otherwise each quotient limb estimated from the top
- * two limbs and corrected, the divisor scaled first so its top limb is at
- * least half the base).  The quotient is exact and truncated, so its 21st
- * digit decides the rounding.
+ * the divisor's (one hardware division per eight quotient digits for a
+ * divisor below 10^16; otherwise the limbs paired into limbs of 16 digits,
+ * each quotient limb estimated from the top two and corrected, the divisor
+ * scaled first so its top limb is at least half the base).  The quotient
+ * is exact and truncated, so its 21st digit decides the rounding.
  */
 #define DTF_NUMERIC_DIVIDEND_LIMBS  18    /* five limbs, ten zero limbs, one for the scaling or pairing, and room */
+#define DTF_NUMERIC_CHUNK           STL_UINT64_C( 10000000000000000 )    /* a limb of 16 digits */
 
 
 stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
@@ -1275,8 +1254,7 @@ stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
     dtfNumericLimbs sDividend;
     dtfNumericLimbs sDivisor;
     stlUInt64       sRemainder[DTF_NUMERIC_DIVIDEND_LIMBS];
-    stlUInt64       sQuotient[DTF_NUMERIC_DIVIDEND_LIMBS];    /* limbs of 16 digits */
-    dtfDigitRegister sDigits;
+    stlUInt64       sQuotient[DTF_NUMERIC_DIVIDEND_LIMBS + 1];
     stlUInt64     * sDivisorLimbs = sDivisor.mLimbs;
     stlUInt64       sNext;
     stlUInt64       sFactor;
@@ -1344,9 +1322,7 @@ stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
             sQuotient[i] = sEstimate % DTF_NUMERIC_LIMB_BASE;
             sQuotient[i + 1] = sEstimate / DTF_NUMERIC_LIMB_BASE;
         }
-        return dtfFinishLimbs( ( sDividend.mIsPositive == sDivisor.mIsPositive ) ? STL_FALSE : STL_TRUE,
-                               sQuotient, ( sLength + 1 ) & ~1, sDividend.mUnit - sDivisor.mUnit - sShift,
-                               DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack );
+        sLength = ( sLength + 1 ) & ~1;
     }
     else
     {
@@ -1434,19 +1410,15 @@ stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
                 }
             }
             sWide[j + n] = 0;
-            sQuotient[j] = sEstimate;
+            sQuotient[2 * j] = sEstimate % DTF_NUMERIC_LIMB_BASE;
+            sQuotient[2 * j + 1] = sEstimate / DTF_NUMERIC_LIMB_BASE;
         }
-        sLength = sWideLength - n + 1;
-
-        /* the quotient has 21 or 22 digits, so its limbs of 16 fill at most three words of the digit register */
-        for( i = 0; i < DTF_REGISTER_WORDS; i++ )
-        {
-            sDigits.mWords[i] = ( i < sLength ) ? __builtin_bswap64( dtfChunkDigits( sQuotient[i] ) ) : 0;
-        }
-        return dtfFinishRegister( ( sDividend.mIsPositive == sDivisor.mIsPositive ) ? STL_FALSE : STL_TRUE,
-                                  &sDigits, sDividend.mUnit - sDivisor.mUnit - sShift,
-                                  DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack );
+        sLength = 2 * ( sWideLength - n + 1 );
     }
+
+    return dtfFinishLimbs( ( sDividend.mIsPositive == sDivisor.mIsPositive ) ? STL_FALSE : STL_TRUE,
+                           sQuotient, sLength, sDividend.mUnit - sDivisor.mUnit - sShift,
+                           DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack );
 
     STL_FINISH;
     return STL_FAILURE;
