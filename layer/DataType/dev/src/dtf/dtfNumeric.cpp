@@ -1352,15 +1352,24 @@ stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
         }
 
         sFactor = DTF_NUMERIC_CHUNK / ( sWideDivisor[sWideCount - 1] + 1 );
+        /* each product splits on its own, so the divisions do not wait on one another; only a carry of one runs */
         sCarry = 0;
         for( i = 0; i < sWideCount; i++ )
         {
-            sCarry = dtfDivideWide( (dtfUInt128)sWideDivisor[i] * sFactor + sCarry, DTF_NUMERIC_CHUNK, &sWideDivisor[i] );
+            sMultiple = dtfDivideWide( (dtfUInt128)sWideDivisor[i] * sFactor, DTF_NUMERIC_CHUNK, &sLowPart );
+            sValue = sLowPart + sCarry;
+            sBorrow = ( sValue >= DTF_NUMERIC_CHUNK ) ? 1 : 0;
+            sWideDivisor[i] = sValue - sBorrow * DTF_NUMERIC_CHUNK;
+            sCarry = sMultiple + sBorrow;
         }
         sCarry = 0;
-        for( i = 0; i < sWideLength; i++ )
+        for( i = sShift / ( 2 * DTF_NUMERIC_LIMB_DIGITS ); i < sWideLength; i++ )    /* the limbs below are zero */
         {
-            sCarry = dtfDivideWide( (dtfUInt128)sWide[i] * sFactor + sCarry, DTF_NUMERIC_CHUNK, &sWide[i] );
+            sMultiple = dtfDivideWide( (dtfUInt128)sWide[i] * sFactor, DTF_NUMERIC_CHUNK, &sLowPart );
+            sValue = sLowPart + sCarry;
+            sBorrow = ( sValue >= DTF_NUMERIC_CHUNK ) ? 1 : 0;
+            sWide[i] = sValue - sBorrow * DTF_NUMERIC_CHUNK;
+            sCarry = sMultiple + sBorrow;
         }
         sWide[sWideLength] = sCarry;
         n = sWideCount;
@@ -1386,14 +1395,18 @@ stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
                 sProduct += sWideDivisor[n - 1];
             }
 
-            /* subtract estimate x divisor; limbs are below 2^54, so a signed difference shows the borrow */
+            /*
+             * Subtract estimate x divisor.  The products split on their own; only the
+             * borrow (0, 1 or 2) runs from limb to limb.  Limbs are below 2^54, so a
+             * signed difference shows it.
+             */
             sNext = 0;
             sBorrow = 0;
             for( i = 0; i < n; i++ )
             {
-                sMultiple = dtfDivideWide( (dtfUInt128)sEstimate * sWideDivisor[i] + sNext, DTF_NUMERIC_CHUNK, &sLowPart );
-                sDiff = (stlInt64)sWide[j + i] - (stlInt64)sLowPart - (stlInt64)sBorrow;
-                sBorrow = ( sDiff < 0 ) ? 1 : 0;
+                sMultiple = dtfDivideWide( (dtfUInt128)sEstimate * sWideDivisor[i], DTF_NUMERIC_CHUNK, &sLowPart );
+                sDiff = (stlInt64)sWide[j + i] - (stlInt64)sLowPart - (stlInt64)sNext - (stlInt64)sBorrow;
+                sBorrow = ( sDiff < 0 ) + ( sDiff < -(stlInt64)DTF_NUMERIC_CHUNK );
                 sWide[j + i] = (stlUInt64)( sDiff + (stlInt64)( sBorrow * DTF_NUMERIC_CHUNK ) );
                 sNext = sMultiple;
             }
