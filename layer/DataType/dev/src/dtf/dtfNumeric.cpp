@@ -1395,6 +1395,14 @@ stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
                 sProduct += sWideDivisor[n - 1];
             }
 
+            if( sEstimate == 0 )
+            {
+                /* the top limbs are below the divisor (the first step, mostly): nothing to subtract */
+                sQuotient[2 * j] = 0;
+                sQuotient[2 * j + 1] = 0;
+                continue;
+            }
+
             /*
              * Subtract estimate x divisor.  The products split on their own; only the
              * borrow (0, 1 or 2) runs from limb to limb.  Limbs are below 2^54, so a
