@@ -426,6 +426,19 @@ for i in range(20000):
     EXPECT_EQ( 20000, sChecked );
 }
 
+/* Rows of left, right and result image that a Python script prints, each checked through aOp. */
+void ExpectOracleRows( BinaryOp aOp, const std::string & aScript, size_t aMinRows )
+{
+    auto sRows = SplitLines( RunPython( aScript ) );
+
+    ASSERT_GE( sRows.size(), aMinRows ) << "python3 is needed for the oracle";
+    for( auto & sRow : sRows )
+    {
+        ASSERT_EQ( 3u, sRow.size() );
+        EXPECT_EQ( sRow[2], Apply( aOp, sRow[0], sRow[1] ) ) << sRow[0] << " and " << sRow[1];
+    }
+}
+
 /*
  * Quotients by divisors of more than 16 digits, where each quotient limb of
  * 16 digits is estimated from the top limbs: runs of nines and patterns
@@ -471,20 +484,37 @@ for i in range(2000):
     x = sized(rng, rng.randint(1, 38)).scaleb(-rng.randint(0, 38)) * rng.choice([1, -1])
     print("%s\t%s\t%s" % (enc(x), enc(y), arith('div', x, y)))
 )PY";
-    auto     sRows = SplitLines( RunPython( sScript ) );
-    stlInt32 sChecked = 0;
+    ExpectOracleRows( dtfNumericDivision, sScript, 2000 );
+}
 
-    ASSERT_GE( sRows.size(), 2000u ) << "python3 is needed for the oracle";
-    for( auto & sRow : sRows )
-    {
-        if( sRow.size() < 3 )
-        {
-            continue;
-        }
-        EXPECT_EQ( sRow[2], Apply( dtfNumericDivision, sRow[0], sRow[1] ) ) << sRow[0] << " / " << sRow[1];
-        sChecked++;
-    }
-    EXPECT_GE( sChecked, 2000 );
+/*
+ * Products of operands of more than nine digits, taken in limbs of eight
+ * digits: lengths on either side of a limb, digits of 99 that fill every
+ * column, a single digit at either end, exponents that reach past the
+ * range, next to operands short enough for one machine word.
+ */
+TEST( NumericArithmeticTest, ProductsOfLongOperandsMatchPythonDecimal )
+{
+    std::string sScript = std::string( PythonNumericHelpers() ) + R"PY(
+rng = random.Random(1717)
+def operand(rng):
+    n = rng.choice([1, 7, 8, 9, 10, 15, 16, 17, 19, 20])
+    k = rng.random()
+    if k < 0.3:
+        digits = [99] * n
+    elif k < 0.45:
+        digits = [1] + [0] * (n - 2) + [1] if n > 1 else [1]
+    else:
+        digits = [rng.randint(1, 99)] + [rng.randint(0, 99) for _ in range(n - 2)] + ([rng.randint(1, 99)] if n > 1 else [])
+    e = rng.choice([rng.randint(-30, 30), rng.randint(-65, -50), rng.randint(45, 62)])
+    v = Decimal(int(''.join('%02d' % d for d in digits))).scaleb(2 * (e - n + 1))
+    return v * rng.choice([1, -1])
+for i in range(3000):
+    x = operand(rng)
+    y = operand(rng)
+    print("%s\t%s\t%s" % (enc(x), enc(y), arith('mul', x, y)))
+)PY";
+    ExpectOracleRows( dtfNumericMultiplication, sScript, 3000 );
 }
 
 /*

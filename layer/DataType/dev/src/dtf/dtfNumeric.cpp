@@ -15,6 +15,7 @@
 #define DTF_NUMERIC_KEEP_DIGITS   DTL_NUMERIC_MAX_DIGIT_COUNT
 #define DTF_NUMERIC_LIMB_BASE     STL_UINT64_C( 100000000 )   /* four base-100 digits */
 #define DTF_NUMERIC_LIMB_DIGITS   4
+#define DTF_NUMERIC_CHUNK         STL_UINT64_C( 10000000000000000 )   /* a wide limb: eight base-100 digits */
 
 typedef struct dtfNumericOperand
 {
@@ -1162,6 +1163,100 @@ const dtfNumericSumFunc gDtlNumericSum[4] =
     dtfNumericSumPosPos
 };
 
+/* An image of 1 to 20 digits that is not zero as limbs of eight digits; STL_FALSE for anything else. */
+typedef struct dtfNumericWide
+{
+    stlBool   mIsPositive;
+    stlInt32  mUnit;          /* exponent of the last digit of mLimbs[0] */
+    stlInt32  mCount;         /* up to the highest limb that is not zero */
+    stlUInt64 mLimbs[3];      /* least significant first, each below 10^16 */
+} dtfNumericWide;
+
+static inline stlBool dtfLoadWide( const dtlDataValue * aValue, dtfNumericWide * aWide )
+{
+    const stlUInt8 * sImage = (const stlUInt8 *)aValue->mValue;
+    stlInt64         sLength = aValue->mLength;
+    stlUInt64        sBadWord = 0;
+    stlUInt32        sBad = 0;
+    stlInt32         sCount;
+    stlInt32         i;
+    stlInt32         k = 0;
+
+    if( ( sLength < 2 ) || ( sLength > DTL_NUMERIC_MAX_SIZE ) || ( sImage == NULL ) )
+    {
+        return STL_FALSE;
+    }
+    aWide->mIsPositive = DTL_NUMERIC_IS_POSITIVE( sImage[0] );
+    sCount = (stlInt32)sLength - 1;
+    aWide->mUnit = dtlNumericExponent( sImage[0] ) - sCount + 1;
+    for( i = sCount; i >= 8; i -= 8 )
+    {
+        aWide->mLimbs[k++] = dtfEightDigits( &sImage[i - 7], aWide->mIsPositive, &sBadWord );
+    }
+    if( i > 0 )
+    {
+        aWide->mLimbs[k++] = dtfDigitRun( gDtfDigitValue.mRows[aWide->mIsPositive ? 1 : 0], &sImage[1], i, &sBad );
+    }
+    while( ( k > 0 ) && ( aWide->mLimbs[k - 1] == 0 ) )
+    {
+        k--;
+    }
+    aWide->mCount = k;
+    return ( ( k > 0 ) && ( sBadWord == 0 ) && ( ( sBad & DTF_INVALID_DIGIT ) == 0 ) ) ? STL_TRUE : STL_FALSE;
+}
+
+/*
+ * The product of two wide operands: each column of 16-digit limb products
+ * (below 3 x 10^32) splits by one hardware division, the columns apart from
+ * one another, then the carries run; the result goes to the limb writer as
+ * limbs of four digits.
+ */
+static stlStatus dtfMultiplyWide( const dtfNumericWide * aLeft,
+                                  const dtfNumericWide * aRight,
+                                  dtlDataValue         * aResult,
+                                  stlErrorStack        * aErrorStack )
+{
+    dtfUInt128 sColumns[5] = { 0, 0, 0, 0, 0 };
+    stlUInt64  sHigh[5];
+    stlUInt64  sLow[5];
+    stlUInt64  sLimbs[2 * 6 + 1];
+    stlUInt64  sValue;
+    stlUInt64  sOver;
+    stlUInt64  sCarry = 0;
+    stlInt32   sColumnCount = aLeft->mCount + aRight->mCount - 1;
+    stlInt32   i;
+    stlInt32   j;
+
+    for( i = 0; i < aLeft->mCount; i++ )
+    {
+        for( j = 0; j < aRight->mCount; j++ )
+        {
+            sColumns[i + j] += (dtfUInt128)aLeft->mLimbs[i] * aRight->mLimbs[j];
+        }
+    }
+    for( i = 0; i < sColumnCount; i++ )
+    {
+        sHigh[i] = dtfDivideWide( sColumns[i], DTF_NUMERIC_CHUNK, &sLow[i] );
+    }
+    for( i = 0; i < sColumnCount; i++ )
+    {
+        /* below 4 x 10^16: the low part, the column below's high part (under 3 x 10^16) and what it carried */
+        sValue = sLow[i] + sCarry;
+        sOver = sValue / DTF_NUMERIC_CHUNK;
+        sValue -= sOver * DTF_NUMERIC_CHUNK;
+        sCarry = sHigh[i] + sOver;
+        sLimbs[2 * i] = sValue % DTF_NUMERIC_LIMB_BASE;
+        sLimbs[2 * i + 1] = sValue / DTF_NUMERIC_LIMB_BASE;
+    }
+    /* the product is below 10^16 to the power of the operands' limb counts, so this limb is too */
+    sLimbs[2 * sColumnCount] = sCarry % DTF_NUMERIC_LIMB_BASE;
+    sLimbs[2 * sColumnCount + 1] = sCarry / DTF_NUMERIC_LIMB_BASE;
+
+    return dtfFinishLimbs( ( aLeft->mIsPositive == aRight->mIsPositive ) ? STL_FALSE : STL_TRUE,
+                           sLimbs, 2 * sColumnCount + 2, aLeft->mUnit + aRight->mUnit,
+                           DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack );
+}
+
 /* Schoolbook product of the limbs: a limb sums at most five products below 10^16. */
 stlStatus dtfNumericMultiplication( dtlDataValue  * aLeft,
                                     dtlDataValue  * aRight,
@@ -1178,6 +1273,8 @@ stlStatus dtfNumericMultiplication( dtlDataValue  * aLeft,
     stlInt32        j;
     dtfNumericShort sLeftShort;
     dtfNumericShort sRightShort;
+    dtfNumericWide  sLeftWide;
+    dtfNumericWide  sRightWide;
 
     if( ( dtfShortHeader( aLeft, DTF_NUMERIC_WORD_DIGITS, &sLeftShort ) == STL_TRUE ) &&
         ( dtfShortHeader( aRight, DTF_NUMERIC_WORD_DIGITS, &sRightShort ) == STL_TRUE ) &&
@@ -1187,6 +1284,10 @@ stlStatus dtfNumericMultiplication( dtlDataValue  * aLeft,
                                (dtfUInt128)(stlUInt64)sLeftShort.mValue * (stlUInt64)sRightShort.mValue,
                                sLeftShort.mUnit + sRightShort.mUnit,
                                DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack );
+    }
+    if( ( dtfLoadWide( aLeft, &sLeftWide ) == STL_TRUE ) && ( dtfLoadWide( aRight, &sRightWide ) == STL_TRUE ) )
+    {
+        return dtfMultiplyWide( &sLeftWide, &sRightWide, aResult, aErrorStack );
     }
     STL_TRY( dtfReadLimbs( aLeft, &sLeft, aErrorStack ) == STL_SUCCESS );
     STL_TRY( dtfReadLimbs( aRight, &sRight, aErrorStack ) == STL_SUCCESS );
@@ -1243,7 +1344,6 @@ stlStatus dtfNumericMultiplication( dtlDataValue  * aLeft,
  * is exact and truncated, so its 21st digit decides the rounding.
  */
 #define DTF_NUMERIC_DIVIDEND_LIMBS  18    /* five limbs, ten zero limbs, one for the scaling or pairing, and room */
-#define DTF_NUMERIC_CHUNK           STL_UINT64_C( 10000000000000000 )    /* a limb of 16 digits */
 
 
 stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
