@@ -684,6 +684,18 @@ stlStatus cmlWriteBindDataCommand( cmlHandle     * aHandle,
                                    stlInt64        aRowCount,
                                    dtlDataValue  * aValues,
                                    stlErrorStack * aErrorStack );
+/*
+ * A whole BindData in one pass: the head as cmlWriteBindDataBeginCommand
+ * writes it, then each of aParameterCount parameters as
+ * cmlWriteBindDataCommand would, aColumns[i] NULL for one without input.
+ */
+stlStatus cmlWriteBindDataRows( cmlHandle           * aHandle,
+                                stlInt8               aControl,
+                                stlInt64              aStatementId,
+                                stlInt32              aParameterCount,
+                                stlInt64              aRowCount,
+                                dtlDataValue * const * aColumns,
+                                stlErrorStack       * aErrorStack );
 stlStatus cmlReadBindDataResult( cmlHandle * aHandle, stlBool * aIsSkipped, stlErrorStack * aErrorStack );
 stlStatus cmlWriteGetOutBindDataCommand( cmlHandle     * aHandle,
                                          stlInt8         aControl,

@@ -177,6 +177,118 @@ TEST_P( CommandTest, BindDataSendsWireOrderImagesAndLeavesTheCallersValuesAlone 
     EXPECT_EQ( TopCode( mStack ), CML_ERRCODE_INVALID_STRING_LENGTH );
 }
 
+/*
+ * The one-pass BindData writer against the head and per-parameter writers:
+ * the same packets, boundaries included, with large and 64-byte packets,
+ * and the same failure for a fixed-width value of another length.
+ */
+TEST_P( CommandTest, BindDataInOnePassSendsThePacketsOfThePartWriters )
+{
+    stlInt32     sIntegers[3] = { 256, -1, 7 };
+    stlInt64     sBig = 0x0102030405060708;
+    stlFloat64   sDouble = -2.5;
+    std::string  sLong( 300, 'L' );
+    std::string  sTexts[3] = { "abc", "", std::string( 253, 'x' ) };
+    dtlDataValue sIntegerValues[3] = {
+        { DTL_TYPE_NATIVE_INTEGER, 4, 4, &sIntegers[0] },
+        { DTL_TYPE_NATIVE_INTEGER, 4, 0, &sIntegers[1] },
+        { DTL_TYPE_NATIVE_INTEGER, 4, 4, &sIntegers[2] },
+    };
+    dtlDataValue sBigValues[3] = {
+        { DTL_TYPE_NATIVE_BIGINT, 8, 8, &sBig },
+        { DTL_TYPE_NATIVE_BIGINT, 8, 8, &sBig },
+        { DTL_TYPE_NATIVE_BIGINT, 8, 0, &sBig },
+    };
+    dtlDataValue sDoubleValues[3] = {
+        { DTL_TYPE_NATIVE_DOUBLE, 8, 8, &sDouble },
+        { DTL_TYPE_NATIVE_DOUBLE, 8, 0, &sDouble },
+        { DTL_TYPE_NATIVE_DOUBLE, 8, 8, &sDouble },
+    };
+    dtlDataValue sTextValues[3] = {
+        { DTL_TYPE_VARCHAR, 300, 3, sTexts[0].data() },
+        { DTL_TYPE_VARCHAR, 300, 300, sLong.data() },
+        { DTL_TYPE_VARCHAR, 300, 253, sTexts[2].data() },
+    };
+    dtlDataValue sShortValue = { DTL_TYPE_NATIVE_INTEGER, 4, 2, &sIntegers[0] };
+
+    struct Case
+    {
+        const char                * mWhy;
+        stlInt64                    mPacketSize;
+        std::vector<dtlDataValue *> mColumns;
+        stlInt64                    mRows;
+    };
+    const Case sCases[] = {
+        { "one row of each kind", 1024, { sIntegerValues, NULL, sBigValues, sDoubleValues, sTextValues }, 1 },
+        { "three rows of each kind", 1024, { sIntegerValues, sBigValues, NULL, sDoubleValues, sTextValues }, 3 },
+        { "three rows in 64-byte packets", 64, { sTextValues, sIntegerValues, NULL, sBigValues, sDoubleValues }, 3 },
+        { "no input at all", 64, { NULL, NULL }, 2 },
+        { "a short fixed-width value", 1024, { sIntegerValues, &sShortValue }, 1 },
+    };
+
+    std::vector<Case> sAll( std::begin( sCases ), std::end( sCases ) );
+    /* one row around the end of a 64-byte packet, an empty text last: in place, or by the parts once it would not fit */
+    std::vector<dtlDataValue> sTails;
+    std::string               sTailText( 64, 't' );
+    dtlDataValue              sEmpty = { DTL_TYPE_VARCHAR, 64, 0, sTailText.data() };
+    sTails.reserve( 64 );
+    for( stlInt32 sLength = 0; sLength < 64; sLength++ )
+    {
+        sTails.push_back( { DTL_TYPE_VARCHAR, 64, sLength, sTailText.data() } );
+        sAll.push_back( { "a row near the end of the packet", 64, { sIntegerValues, &sTails.back(), &sEmpty }, 1 } );
+    }
+
+    for( const Case & sCase : sAll )
+    {
+        SCOPED_TRACE( sCase.mWhy );
+        SCOPED_TRACE( ( sCase.mColumns.size() > 1 ) && ( sCase.mColumns[1] != NULL ) ? sCase.mColumns[1]->mLength : -1 );
+        std::vector<std::vector<Bytes>> sPackets;
+        std::vector<stlInt32>           sCodes;
+
+        for( int sOnePass = 0; sOnePass < 2; sOnePass++ )
+        {
+            WirePair sPair;
+            ASSERT_TRUE( sPair.open( sCase.mPacketSize, big() ) );
+            stlStatus sStatus;
+
+            if( sOnePass == 1 )
+            {
+                sStatus = cmlWriteBindDataRows( &sPair.mHandle, CML_CONTROL_ALONE, 5, (stlInt32)sCase.mColumns.size(),
+                                                sCase.mRows, sCase.mColumns.data(), &sPair.mErrorStack );
+            }
+            else
+            {
+                sStatus = cmlWriteBindDataBeginCommand( &sPair.mHandle, CML_CONTROL_ALONE, 5,
+                                                        (stlInt32)sCase.mColumns.size(), sCase.mRows,
+                                                        &sPair.mErrorStack );
+                for( dtlDataValue * sColumn : sCase.mColumns )
+                {
+                    if( sStatus == STL_SUCCESS )
+                    {
+                        sStatus = cmlWriteBindDataCommand( &sPair.mHandle, ( sColumn == NULL ) ? STL_TRUE : STL_FALSE,
+                                                           sCase.mRows, sColumn, &sPair.mErrorStack );
+                    }
+                }
+            }
+            sCodes.push_back( ( sStatus == STL_SUCCESS ) ? 0 : TopCode( &sPair.mErrorStack ) );
+            STL_INIT_ERROR_STACK( &sPair.mErrorStack );
+            EXPECT_EQ( cmlSendPacket( &sPair.mHandle, &sPair.mErrorStack ), STL_SUCCESS );
+            sPackets.push_back( sPair.payloads( sPair.drain() ) );
+        }
+
+        EXPECT_EQ( sCodes[1], sCodes[0] );
+        ASSERT_EQ( sPackets[1].size(), sPackets[0].size() );
+        for( size_t i = 0; i < sPackets[0].size(); i++ )
+        {
+            EXPECT_EQ( ToHex( sPackets[1][i] ), ToHex( sPackets[0][i] ) ) << "packet " << i;
+        }
+    }
+    /* the callers' values are never turned around */
+    EXPECT_EQ( sIntegers[0], 256 );
+    EXPECT_EQ( sBig, 0x0102030405060708 );
+    EXPECT_EQ( sDouble, -2.5 );
+}
+
 TEST_P( CommandTest, XaBranchCommandCarriesTheXidInWireOrder )
 {
     XID sXid;

@@ -4,6 +4,9 @@
  * GetOutBindData commands an execution writes, output values in the
  * application's buffers, and describing parameters.
  */
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <zlsPeerFixture.h>
@@ -297,6 +300,155 @@ TEST_P( ParamPeerTest, LongArraysGoOutInMessagesOfAThousandRows )
     EXPECT_EQ( sMessages, ( std::vector<size_t>{ 1000, 1000, 500 } ) );
     EXPECT_EQ( LogSize() - sBefore, 1u + 2500u * 2u + 1u );
     EXPECT_EQ( Scalar( "SELECT COUNT(*) || ':' || SUM(A) FROM N" ), "2500:3123750" );
+}
+
+/*
+ * Row-wise bound rows behind a bind offset, with NULLs, a length on a
+ * fixed-size value, a row the application ignores, a value the server
+ * cannot hold in the middle, and a column given at execution: what the
+ * server keeps is, bit for bit, what the application bound.
+ */
+TEST_P( ParamPeerTest, RowWiseArraysArriveAsBoundAroundIgnoredFailingAndAtExecutionValues )
+{
+    struct Row
+    {
+        SQLINTEGER mK;
+        SQLINTEGER mA;
+        SQLLEN     mAInd;
+        SQLDOUBLE  mC;
+        SQLLEN     mCInd;
+        SQLCHAR    mD[11];
+        SQLLEN     mDInd;
+        SQLINTEGER mE;
+        SQLLEN     mEInd;
+    };
+    /* one row before the array: the bind offset skips it */
+    Row sRows[7] = {
+        { -99, -99, 0, -99.0, 0, "1999-09-09", SQL_NTS, 0, 0 },
+        { 1, INT_MIN, 0, -1.5, 0, "2024-01-31", SQL_NTS, 0, SQL_DATA_AT_EXEC },
+        { 2, 0, SQL_NULL_DATA, DBL_MAX, 0, "", SQL_NULL_DATA, 0, SQL_DATA_AT_EXEC },
+        { 3, INT_MAX, 0, std::nan( "" ), 0, "2024-02-29", SQL_NTS, 0, SQL_DATA_AT_EXEC },
+        { 4, 5, 0, 0.25, 0, "2024-03-01", SQL_NTS, 0, SQL_DATA_AT_EXEC },
+        { 5, 0, 4, 4.9406564584124654e-324, 8, "2024-12-01", 10, 0, SQL_DATA_AT_EXEC },
+        { 6, -1, 0, 1e300, SQL_NULL_DATA, "0001-01-01", SQL_NTS, 0, SQL_DATA_AT_EXEC },
+    };
+    SQLULEN      sOffset = sizeof( Row );
+    SQLUSMALLINT sOperation[6] = { SQL_PARAM_PROCEED, SQL_PARAM_PROCEED, SQL_PARAM_PROCEED, SQL_PARAM_IGNORE,
+                                   SQL_PARAM_PROCEED, SQL_PARAM_PROCEED };
+    SQLUSMALLINT sStatus[6] = { 9, 9, 9, 9, 9, 9 };
+
+    ASSERT_EQ( ExecDirect( "CREATE TABLE W (K INTEGER, A NATIVE_INTEGER, C NATIVE_DOUBLE, D DATE, E INTEGER)" ),
+               SQL_NO_DATA );
+    ASSERT_EQ( Prepare( "INSERT INTO W VALUES (?, ?, ?, ?, ?)" ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)6, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAM_BIND_TYPE, (SQLPOINTER)sizeof( Row ), 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAM_BIND_OFFSET_PTR, &sOffset, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAM_OPERATION_PTR, sOperation, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAM_STATUS_PTR, sStatus, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sRows[0].mK, 0, NULL ),
+               SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sRows[0].mA, 0,
+                                 &sRows[0].mAInd ), SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( mStmt, 3, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &sRows[0].mC, 0,
+                                 &sRows[0].mCInd ), SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( mStmt, 4, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_TYPE_DATE, 0, 0, sRows[0].mD, 11,
+                                 &sRows[0].mDInd ), SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( mStmt, 5, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sRows[0].mE, 0,
+                                 &sRows[0].mEInd ), SQL_SUCCESS );
+
+    /* Executes, giving the values at execution in the order asked: 100, 101, ... */
+    auto sExecute = [&]() {
+        SQLRETURN  sReturn = SQLExecute( mStmt );
+        SQLINTEGER sNext = 100;
+        while( sReturn == SQL_NEED_DATA )
+        {
+            SQLPOINTER sToken = NULL;
+            sReturn = SQLParamData( mStmt, &sToken );
+            if( sReturn == SQL_NEED_DATA )
+            {
+                SQLINTEGER sValue = sNext++;
+                EXPECT_EQ( SQLPutData( mStmt, &sValue, sizeof( sValue ) ), SQL_SUCCESS );
+            }
+        }
+        return sReturn;
+    };
+
+    /* The rows kept: K, A, C's bits, D, E; "-" for NULL. */
+    auto sKept = [&]() {
+        std::vector<std::string> sOut;
+        SQLHSTMT                 sStmt = SQL_NULL_HSTMT;
+        SQLINTEGER               sK = 0, sA = 0, sE = 0;
+        SQLDOUBLE                sC = 0;
+        SQL_DATE_STRUCT          sD = {};
+        SQLLEN                   sInd[5] = {};
+
+        EXPECT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sStmt ), SQL_SUCCESS );
+        EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"SELECT K, A, C, D, E FROM W ORDER BY K", SQL_NTS ), SQL_SUCCESS );
+        SQLBindCol( sStmt, 1, SQL_C_SLONG, &sK, 0, &sInd[0] );
+        SQLBindCol( sStmt, 2, SQL_C_SLONG, &sA, 0, &sInd[1] );
+        SQLBindCol( sStmt, 3, SQL_C_DOUBLE, &sC, 0, &sInd[2] );
+        SQLBindCol( sStmt, 4, SQL_C_TYPE_DATE, &sD, 0, &sInd[3] );
+        SQLBindCol( sStmt, 5, SQL_C_SLONG, &sE, 0, &sInd[4] );
+        while( SQLFetch( sStmt ) == SQL_SUCCESS )
+        {
+            char     sText[160];
+            uint64_t sBits = 0;
+            std::memcpy( &sBits, &sC, sizeof( sBits ) );
+            std::snprintf( sText, sizeof( sText ), "%d %s %s %s %s", (int)sK,
+                           ( sInd[1] == SQL_NULL_DATA ) ? "-" : std::to_string( sA ).c_str(),
+                           ( sInd[2] == SQL_NULL_DATA ) ? "-" : std::to_string( sBits ).c_str(),
+                           ( sInd[3] == SQL_NULL_DATA ) ? "-"
+                               : ( std::to_string( sD.year ) + "-" + std::to_string( sD.month ) + "-" +
+                                   std::to_string( sD.day ) ).c_str(),
+                           ( sInd[4] == SQL_NULL_DATA ) ? "-" : std::to_string( sE ).c_str() );
+            sOut.push_back( sText );
+        }
+        SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+        return sOut;
+    };
+    auto sBits = []( double aValue ) {
+        uint64_t sOut = 0;
+        std::memcpy( &sOut, &aValue, sizeof( sOut ) );
+        return std::to_string( sOut );
+    };
+
+    EXPECT_EQ( sExecute(), SQL_SUCCESS_WITH_INFO ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( std::vector<SQLUSMALLINT>( sStatus, sStatus + 6 ),
+               ( std::vector<SQLUSMALLINT>{ SQL_PARAM_SUCCESS, SQL_PARAM_SUCCESS, SQL_PARAM_ERROR, SQL_PARAM_UNUSED,
+                                            SQL_PARAM_SUCCESS, SQL_PARAM_SUCCESS } ) );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "22003" );
+    SQLLEN sRowNumber = 0;
+    SQLINTEGER sColumnNumber = 0;
+    EXPECT_EQ( SQLGetDiagField( SQL_HANDLE_STMT, mStmt, 1, SQL_DIAG_ROW_NUMBER, &sRowNumber, 0, NULL ), SQL_SUCCESS );
+    EXPECT_EQ( SQLGetDiagField( SQL_HANDLE_STMT, mStmt, 1, SQL_DIAG_COLUMN_NUMBER, &sColumnNumber, 0, NULL ),
+               SQL_SUCCESS );
+    EXPECT_EQ( sRowNumber, 3 );
+    EXPECT_EQ( sColumnNumber, 3 );
+    EXPECT_EQ( sKept(), ( std::vector<std::string>{
+                   "1 " + std::to_string( INT_MIN ) + " " + sBits( -1.5 ) + " 2024-1-31 100",
+                   "2 - " + sBits( DBL_MAX ) + " - 101",
+                   "5 0 " + sBits( 4.9406564584124654e-324 ) + " 2024-12-1 103",
+                   "6 -1 - 1-1-1 104" } ) );
+
+    /* atomic, every row good: one BindData of all six, both at their place in every row */
+    SQLHSTMT sOther = SQL_NULL_HSTMT;
+    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sOther ), SQL_SUCCESS );
+    EXPECT_EQ( SQLExecDirect( sOther, (SQLCHAR *)"DELETE FROM W", SQL_NTS ), SQL_SUCCESS );
+    SQLFreeHandle( SQL_HANDLE_STMT, sOther );
+    sRows[3].mC = 3.0;
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAM_OPERATION_PTR, NULL, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_ATOMIC_EXECUTION, (SQLPOINTER)SQL_ATOMIC_EXECUTION_ON, 0 ),
+               SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)6, 0 ), SQL_SUCCESS );
+    EXPECT_EQ( sExecute(), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( Accounts( "BindData" ).back(), "params=5 rows=6 types=2,2,5,17,2" );
+    EXPECT_EQ( sKept(), ( std::vector<std::string>{
+                   "1 " + std::to_string( INT_MIN ) + " " + sBits( -1.5 ) + " 2024-1-31 100",
+                   "2 - " + sBits( DBL_MAX ) + " - 101",
+                   "3 " + std::to_string( INT_MAX ) + " " + sBits( 3.0 ) + " 2024-2-29 102",
+                   "4 5 " + sBits( 0.25 ) + " 2024-3-1 103",
+                   "5 0 " + sBits( 4.9406564584124654e-324 ) + " 2024-12-1 104",
+                   "6 -1 - 1-1-1 105" } ) );
 }
 
 /*

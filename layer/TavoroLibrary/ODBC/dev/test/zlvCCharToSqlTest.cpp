@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
+#include <zlc.h>
+#include <zlvCToSql.h>
 #include <zlvTestSupport.h>
 
 namespace
@@ -518,6 +520,213 @@ TEST_F( CCharToSql, TheValueBufferBoundsTheSetter )
     mOut.mBufferSize = 16;
     EXPECT_EQ( Run( zlvCCharToSqlVarChar, sText.data(), &sIndicator ).mState, "22001" );
     EXPECT_EQ( mBuffer[16], 0xEE );
+}
+
+/*
+ * CHAR and VARCHAR text from the SQL_C_CHAR and long-varchar families:
+ * the members take a short way when the client and the database share a
+ * character set; every outcome must be the setter's (the general road
+ * through zlvSetSqlFromString), bytes and SQLSTATE alike, with the sets
+ * agreeing and differing.
+ */
+class CharacterTextRoads : public CCharToSql
+{
+protected:
+    void UseCharacterSets( dtlCharacterSetID aClient, dtlCharacterSetID aDb )
+    {
+        zlcDbc * sDbc = Statement()->mDbc;
+
+        sDbc->mClientCharset = aClient;
+        zlcSetClientFuncVector( sDbc );
+        zltest::MarkConnected( mDbc, aDb );
+    }
+
+    zlsStmt * Statement()
+    {
+        return (zlsStmt *)mStmt;
+    }
+
+    /* The CHAR or VARCHAR member of a narrow family. */
+    static zlvCToSqlFunc Member( SQLSMALLINT aSqlType, Source aSource )
+    {
+        if( aSqlType == SQL_CHAR )
+        {
+            return ( aSource == Source::Char ) ? zlvCCharToSqlChar : zlvCLongVarCharToSqlChar;
+        }
+        return ( aSource == Source::Char ) ? zlvCCharToSqlVarChar : zlvCLongVarCharToSqlVarChar;
+    }
+
+    /* The setter's outcome for the same text, straight through zlvSetSqlFromString. */
+    Call RunGeneralRoad( SQLSMALLINT aSqlType, const std::string & aText, SQLLEN aIndicator )
+    {
+        stlErrorStack sStack;
+        Call          sCall;
+        stlInt64      sLength = ( aIndicator == SQL_NTS ) ? (stlInt64)strlen( aText.c_str() ) : aIndicator;
+
+        STL_INIT_ERROR_STACK( &sStack );
+        mOut.mLength = -7;
+        sCall.mStatus = zlvSetSqlFromString( Statement(), aSqlType, aText.data(), sLength,
+                                             DTL_STRING_LENGTH_UNIT_CHARACTERS, &mIpd, &mOut, &sStack );
+        sCall.mState = zlvtest::TopSqlState( &sStack );
+        return sCall;
+    }
+};
+
+TEST_F( CharacterTextRoads, TheShortWayGivesWhatTheSetterGives )
+{
+    struct Case
+    {
+        const char  * mName;
+        SQLSMALLINT   mSqlType;
+        stlInt64      mColumnLength;  /* SQL_DESC_LENGTH */
+        stlInt64      mOctetLength;   /* SQL_DESC_OCTET_LENGTH, -1: the value buffer's size */
+        stlInt32      mBufferSize;    /* the value's buffer, -1: the fixture's */
+        std::string   mText;
+        SQLLEN        mIndicator;
+        const char  * mUtf8State;     /* with both sides in UTF-8 */
+    };
+    using namespace std::string_literals;
+    const Case sCases[] = {
+        { "ASCII within the column", SQL_VARCHAR, 10, -1, -1, "hello", SQL_NTS, "" },
+        { "a length shorter than the text", SQL_VARCHAR, 10, -1, -1, "hello", 3, "" },
+        { "the empty text by SQL_NTS", SQL_VARCHAR, 10, -1, -1, "", SQL_NTS, "" },
+        { "the empty text by a length of 0 into a column of 0", SQL_VARCHAR, 0, -1, -1, "abc", 0, "" },
+        { "one character into a column of 0", SQL_VARCHAR, 0, -1, -1, "a", SQL_NTS, "22001" },
+        { "exactly the column's length", SQL_VARCHAR, 5, -1, -1, "hello", SQL_NTS, "" },
+        { "one byte past the column", SQL_VARCHAR, 4, -1, -1, "hello", SQL_NTS, "22001" },
+        { "trailing blanks are kept", SQL_VARCHAR, 10, -1, -1, "ab   ", SQL_NTS, "" },
+        { "trailing blanks past the column are too long", SQL_VARCHAR, 3, -1, -1, "ab   ", SQL_NTS, "22001" },
+        { "a zero byte within the length is data", SQL_VARCHAR, 10, -1, -1, "a\0b"s, 3, "" },
+        { "more bytes than the column, as many characters", SQL_VARCHAR, 3, -1, -1, "\xC3\xA9\xC3\xA9\xC3\xA9",
+          SQL_NTS, "" },
+        { "more characters than the column", SQL_VARCHAR, 2, -1, -1, "\xC3\xA9\xC3\xA9\xC3\xA9", SQL_NTS,
+          "22001" },
+        { "a length that ends inside a character", SQL_VARCHAR, 10, -1, -1, "\xC3\xA9", 1, "" },
+        { "the value buffer bounds the copy", SQL_VARCHAR, 100, -1, 4, "hello", SQL_NTS, "22001" },
+        { "the value buffer holds the text exactly", SQL_VARCHAR, 100, -1, 5, "hello", SQL_NTS, "" },
+        { "an IPD octet length below the buffer bounds it", SQL_VARCHAR, 100, 3, -1, "hello", SQL_NTS, "22001" },
+        { "an IPD octet length above the buffer does not widen it", SQL_VARCHAR, 100, 100000, 4, "hello",
+          SQL_NTS, "22001" },
+        { "CHAR is sent without padding", SQL_CHAR, 10, -1, -1, "ab", SQL_NTS, "" },
+        { "CHAR of exactly its length", SQL_CHAR, 2, -1, -1, "ab", SQL_NTS, "" },
+        { "CHAR one byte past", SQL_CHAR, 2, -1, -1, "abc", SQL_NTS, "22001" },
+        { "CHAR counts characters", SQL_CHAR, 1, -1, -1, "\xC3\xA9", SQL_NTS, "" },
+    };
+    struct Sets
+    {
+        const char        * mName;
+        dtlCharacterSetID   mClient;
+        dtlCharacterSetID   mDb;
+    };
+    /* ASCII to UTF-8 makes every byte above 0x7F a '?', UTF-8 to ASCII every character of two bytes or more */
+    const Sets sSets[] = {
+        { "both UTF-8", DTL_UTF8, DTL_UTF8 },
+        { "both SQL_ASCII", DTL_SQL_ASCII, DTL_SQL_ASCII },
+        { "client SQL_ASCII, database UTF-8", DTL_SQL_ASCII, DTL_UTF8 },
+        { "client UTF-8, database SQL_ASCII", DTL_UTF8, DTL_SQL_ASCII },
+        { "client UHC, database UTF-8", DTL_UHC, DTL_UTF8 },
+    };
+    const std::vector<stlUInt8> sFresh( mBuffer.size(), 0xEE );
+
+    for( const Sets & sSet : sSets )
+    {
+        if( ( sSet.mClient == DTL_UHC ) && !zltest::UseConversionLibraries( "libvellumbasecvtUHC_64.so" ) )
+        {
+            continue;
+        }
+        UseCharacterSets( sSet.mClient, sSet.mDb );
+        for( const Case & sCase : sCases )
+        {
+            for( Source sSource : { Source::Char, Source::LongVarChar } )
+            {
+                SCOPED_TRACE( std::string( sCase.mName ) + ", " + sSet.mName + ", family " +
+                              std::to_string( (int)sSource ) );
+                zlvCToSqlFunc sMember = Member( sCase.mSqlType, sSource );
+
+                SetIpd( sCase.mSqlType, sCase.mColumnLength );
+                if( sCase.mOctetLength >= 0 )
+                {
+                    mIpd.mOctetLength = sCase.mOctetLength;
+                }
+                if( sCase.mBufferSize >= 0 )
+                {
+                    mOut.mBufferSize = sCase.mBufferSize;
+                }
+
+                mBuffer = sFresh;
+                Call sGeneral = RunGeneralRoad( sCase.mSqlType, sCase.mText, sCase.mIndicator );
+                std::vector<stlUInt8> sGeneralBuffer = mBuffer;
+                stlInt64 sGeneralLength = mOut.mLength;
+
+                mBuffer = sFresh;
+                Call sMemberCall = RunText( sSource, sMember, sCase.mText, sCase.mIndicator );
+
+                EXPECT_EQ( sMemberCall.mStatus, sGeneral.mStatus );
+                EXPECT_EQ( sMemberCall.mState, sGeneral.mState ) << sMemberCall.mDetail;
+                EXPECT_EQ( mOut.mLength, sGeneralLength );
+                EXPECT_EQ( Hex( mBuffer.data(), mBuffer.size() ), Hex( sGeneralBuffer.data(), sGeneralBuffer.size() ) );
+                if( ( sSet.mClient == DTL_UTF8 ) && ( sSet.mDb == DTL_UTF8 ) )
+                {
+                    EXPECT_EQ( sMemberCall.mState, sCase.mUtf8State );
+                    if( sCase.mUtf8State[0] == '\0' )
+                    {
+                        stlInt64 sLength =
+                            ( sCase.mIndicator == SQL_NTS ) ? (stlInt64)strlen( sCase.mText.c_str() ) : sCase.mIndicator;
+                        EXPECT_EQ( Hex( mBuffer.data(), mOut.mLength ), Hex( sCase.mText.data(), sLength ) );
+                    }
+                }
+            }
+        }
+    }
+}
+
+/*
+ * Differing sets keep the converter even when the text fits: ASCII bytes
+ * above 0x7F become '?', UHC's first syllable is three bytes of UTF-8.
+ */
+TEST_F( CharacterTextRoads, DifferingSetsAreConverted )
+{
+    struct Case
+    {
+        dtlCharacterSetID   mClient;
+        dtlCharacterSetID   mDb;
+        const char        * mText;
+        SQLSMALLINT         mSqlType;
+        stlInt64            mColumnLength;
+        const char        * mState;
+        const char        * mHex;
+    };
+    const Case sCases[] = {
+        { DTL_SQL_ASCII, DTL_UTF8, "a\xC3\xA9", SQL_VARCHAR, 3, "", "613f3f" },
+        { DTL_SQL_ASCII, DTL_UTF8, "a\xC3\xA9", SQL_CHAR, 3, "", "613f3f" },
+        { DTL_UTF8, DTL_SQL_ASCII, "a\xC3\xA9", SQL_VARCHAR, 3, "", "613f" },
+        { DTL_UHC, DTL_UTF8, "\xB0\xA1", SQL_VARCHAR, 1, "", "eab080" },
+        { DTL_UHC, DTL_UTF8, "\xB0\xA1", SQL_CHAR, 1, "", "eab080" },
+        { DTL_UHC, DTL_UTF8, "\xB0\xA1", SQL_VARCHAR, 0, "22001", NULL },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        if( ( sCase.mClient == DTL_UHC ) && !zltest::UseConversionLibraries( "libvellumbasecvtUHC_64.so" ) )
+        {
+            continue;
+        }
+        UseCharacterSets( sCase.mClient, sCase.mDb );
+        for( Source sSource : { Source::Char, Source::LongVarChar } )
+        {
+            SCOPED_TRACE( std::string( sCase.mHex == NULL ? "" : sCase.mHex ) + " as " +
+                          std::to_string( sCase.mSqlType ) + " of " + std::to_string( sCase.mColumnLength ) +
+                          ", family " + std::to_string( (int)sSource ) );
+            SetIpd( sCase.mSqlType, sCase.mColumnLength );
+            Call sCall = RunText( sSource, Member( sCase.mSqlType, sSource ), sCase.mText );
+            EXPECT_EQ( sCall.mState, sCase.mState ) << sCall.mDetail;
+            if( sCase.mHex != NULL )
+            {
+                ASSERT_EQ( sCall.mStatus, STL_SUCCESS );
+                EXPECT_EQ( Hex( mBuffer.data(), mOut.mLength ), sCase.mHex );
+            }
+        }
+    }
 }
 
 } // namespace

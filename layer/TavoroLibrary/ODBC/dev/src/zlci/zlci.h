@@ -64,13 +64,17 @@ void zlciFreeColumnBlocks( zlsStmt * aStmt );
  */
 stlStatus zlciInitParameterBlock( zlsStmt * aStmt, stlInt32 * aCount, stlErrorStack * aErrorStack );
 stlStatus zlciExecuteParameterType( zlsStmt * aStmt, stlErrorStack * aErrorStack );
-/* The parameters a BindData names and those of them with input values; both stay put for one execution. */
-void      zlciCountParameterBlock( zlsStmt * aStmt, stlInt32 * aCount, stlInt32 * aInCount );
-/* One BindData of the input values, none when aInCount is 0. */
-stlStatus zlciExecuteParameterBlock( zlsStmt       * aStmt,
-                                     stlInt32        aCount,
-                                     stlInt32        aInCount,
-                                     stlErrorStack * aErrorStack );
+/* The value blocks one BindData carries, by parameter number; they stay put for one execution. */
+typedef struct zlciParamBlock
+{
+    dtlDataValue ** mColumns;  /* each parameter's values, NULL without input; the call region's */
+    stlInt32        mCount;    /* parameters the BindData names */
+    stlInt32        mInCount;  /* those of them with input values */
+} zlciParamBlock;
+
+stlStatus zlciPlanParameterBlock( zlsStmt * aStmt, zlciParamBlock * aBlock, stlErrorStack * aErrorStack );
+/* One BindData of the input values, none when no parameter has any. */
+stlStatus zlciExecuteParameterBlock( zlsStmt * aStmt, const zlciParamBlock * aBlock, stlErrorStack * aErrorStack );
 stlStatus zlciExecuteOutParameterBlock( zlsStmt * aStmt, stlBool aLastFlag, stlErrorStack * aErrorStack );
 stlStatus zlciGetOutParameterBlock( zlsStmt * aStmt, stlBool * aAllIgnored, stlErrorStack * aErrorStack );
 stlStatus zlciSetParameterComplete( zlsStmt * aStmt );

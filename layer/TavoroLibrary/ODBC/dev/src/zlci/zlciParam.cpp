@@ -141,49 +141,36 @@ stlStatus zlciExecuteParameterType( zlsStmt * aStmt, stlErrorStack * aErrorStack
     return STL_FAILURE;
 }
 
-void zlciCountParameterBlock( zlsStmt * aStmt, stlInt32 * aCount, stlInt32 * aInCount )
+stlStatus zlciPlanParameterBlock( zlsStmt * aStmt, zlciParamBlock * aBlock, stlErrorStack * aErrorStack )
 {
     zldDescRec * sIpdRec;
     zldDescRec * sApdRec;
+    stlInt32     sCount = 0;
 
-    *aCount = 0;
-    *aInCount = 0;
+    aBlock->mColumns = NULL;
+    aBlock->mCount = 0;
+    aBlock->mInCount = 0;
 
     ZLCI_PARAM_FOREACH( aStmt, sIpdRec, sApdRec )
     {
-        (*aCount)++;
+        sCount++;
+    }
+    STL_TRY_THROW( sCount > 0, RAMP_SUCCESS );
+    STL_TRY( stlAllocRegionMem( &aStmt->mRegionMem, (stlInt32)( sCount * STL_SIZEOF( dtlDataValue * ) ),
+                                (void **)&aBlock->mColumns, aErrorStack ) == STL_SUCCESS );
+
+    ZLCI_PARAM_FOREACH( aStmt, sIpdRec, sApdRec )
+    {
         if( ( sApdRec != NULL ) && ( zlciIsInput( sIpdRec ) == STL_TRUE ) && ( sIpdRec->mInValueBlock != NULL ) )
         {
-            (*aInCount)++;
+            aBlock->mColumns[aBlock->mCount] = sIpdRec->mInValueBlock->mBlock->mValues;
+            aBlock->mInCount++;
         }
-    }
-}
-
-stlStatus zlciExecuteParameterBlock( zlsStmt       * aStmt,
-                                     stlInt32        aCount,
-                                     stlInt32        aInCount,
-                                     stlErrorStack * aErrorStack )
-{
-    cmlHandle  * sHandle = &aStmt->mDbc->mCmlHandle;
-    zldDescRec * sIpdRec;
-    zldDescRec * sApdRec;
-    stlInt64     sRows = STL_MAX( aStmt->mIpd.mArraySize, 1 );
-    stlBool      sHasInput;
-
-    STL_TRY_THROW( aInCount > 0, RAMP_SUCCESS );
-
-    STL_TRY( cmlWriteBindDataBeginCommand( sHandle, CML_CONTROL_ALONE, aStmt->mStmtId, aCount, sRows,
-                                           aErrorStack ) == STL_SUCCESS );
-
-    ZLCI_PARAM_FOREACH( aStmt, sIpdRec, sApdRec )
-    {
-        sHasInput = ( ( sApdRec != NULL ) && ( zlciIsInput( sIpdRec ) == STL_TRUE ) &&
-                      ( sIpdRec->mInValueBlock != NULL ) ) ? STL_TRUE : STL_FALSE;
-        STL_TRY( cmlWriteBindDataCommand( sHandle,
-                                          ( sHasInput == STL_TRUE ) ? STL_FALSE : STL_TRUE,
-                                          sRows,
-                                          ( sHasInput == STL_TRUE ) ? sIpdRec->mInValueBlock->mBlock->mValues : NULL,
-                                          aErrorStack ) == STL_SUCCESS );
+        else
+        {
+            aBlock->mColumns[aBlock->mCount] = NULL;
+        }
+        aBlock->mCount++;
     }
 
     STL_RAMP( RAMP_SUCCESS );
@@ -193,6 +180,17 @@ stlStatus zlciExecuteParameterBlock( zlsStmt       * aStmt,
     STL_FINISH;
 
     return STL_FAILURE;
+}
+
+stlStatus zlciExecuteParameterBlock( zlsStmt * aStmt, const zlciParamBlock * aBlock, stlErrorStack * aErrorStack )
+{
+    if( aBlock->mInCount == 0 )
+    {
+        return STL_SUCCESS;
+    }
+
+    return cmlWriteBindDataRows( &aStmt->mDbc->mCmlHandle, CML_CONTROL_ALONE, aStmt->mStmtId, aBlock->mCount,
+                                 STL_MAX( aStmt->mIpd.mArraySize, 1 ), aBlock->mColumns, aErrorStack );
 }
 
 stlStatus zlciExecuteOutParameterBlock( zlsStmt * aStmt, stlBool aLastFlag, stlErrorStack * aErrorStack )

@@ -415,6 +415,8 @@ static stlStatus zlcxWriteAtomic( zlcDbc        * aDbc,
                                  stlChar       * aSql,
                                  stlBool         aIsExecute,
                                  stlInt64        aRowCount,
+                                 const zliParamPlan * aPlan,
+                                 const zlciParamBlock * aBlock,
                                  zlcxExchange   * aExchange,
                                  zlcxTally      * aTally,
                                  stlBool       * aStopped,
@@ -422,8 +424,6 @@ static stlStatus zlcxWriteAtomic( zlcDbc        * aDbc,
 {
     cmlHandle * sHandle = &aDbc->mCmlHandle;
     stlInt16    sStatus;
-    stlInt32    sParamCount = 0;
-    stlInt32    sInCount = 0;
     stlInt64    sRow;
 
     *aStopped = STL_FALSE;
@@ -433,7 +433,7 @@ static stlStatus zlcxWriteAtomic( zlcDbc        * aDbc,
         zlcxSetParamStatus( aStmt, sRow, SQL_PARAM_UNUSED );
         if( aStmt->mHasInParams == STL_TRUE )
         {
-            STL_TRY( zliSetParamValueIN( aStmt, sRow, &sStatus, aErrorStack ) == STL_SUCCESS );
+            STL_TRY( zliSetParamValueIN( aStmt, aPlan, sRow, &sStatus, aErrorStack ) == STL_SUCCESS );
             zlcxSetParamStatus( aStmt, sRow, sStatus );
             if( sStatus == SQL_PARAM_ERROR )
             {
@@ -448,9 +448,8 @@ static stlStatus zlcxWriteAtomic( zlcDbc        * aDbc,
         }
     }
 
-    zlciCountParameterBlock( aStmt, &sParamCount, &sInCount );
-    STL_TRY( zlciExecuteParameterBlock( aStmt, sParamCount, sInCount, aErrorStack ) == STL_SUCCESS );
-    if( sInCount > 0 )
+    STL_TRY( zlciExecuteParameterBlock( aStmt, aBlock, aErrorStack ) == STL_SUCCESS );
+    if( aBlock->mInCount > 0 )
     {
         zlcxOwe( aExchange, ZLCX_RESULT_BINDDATA, 0 );
     }
@@ -492,6 +491,8 @@ static stlStatus zlcxWriteChunk( zlcDbc        * aDbc,
                                 stlInt64        aLast,
                                 stlInt64        aRowCount,
                                 stlBool         aIsLastChunk,
+                                const zliParamPlan * aPlan,
+                                const zlciParamBlock * aBlock,
                                 zlcxExchange   * aExchange,
                                 zlcxTally      * aTally,
                                 stlErrorStack * aErrorStack )
@@ -499,12 +500,8 @@ static stlStatus zlcxWriteChunk( zlcDbc        * aDbc,
     cmlHandle * sHandle = &aDbc->mCmlHandle;
     stlInt32    sTargetIdx = zlciTargetTypeIndex( aDbc );
     stlInt16    sStatus;
-    stlInt32    sParamCount = 0;
-    stlInt32    sInCount = 0;
     stlBool     sFirstExecute = STL_TRUE;
     stlInt64    sRow;
-
-    zlciCountParameterBlock( aStmt, &sParamCount, &sInCount );
 
     for( sRow = aFirst; sRow <= aLast; sRow++ )
     {
@@ -518,7 +515,7 @@ static stlStatus zlcxWriteChunk( zlcDbc        * aDbc,
 
         if( aStmt->mHasInParams == STL_TRUE )
         {
-            STL_TRY( zliSetParamValueIN( aStmt, sRow, &sStatus, aErrorStack ) == STL_SUCCESS );
+            STL_TRY( zliSetParamValueIN( aStmt, aPlan, sRow, &sStatus, aErrorStack ) == STL_SUCCESS );
             if( sStatus == SQL_PARAM_ERROR )
             {
                 STL_IGNORE( zldDiagAdds( SQL_HANDLE_STMT, aStmt, sRow, -1, aErrorStack ) );
@@ -534,8 +531,8 @@ static stlStatus zlcxWriteChunk( zlcDbc        * aDbc,
             zlcxSetParamStatus( aStmt, sRow, sStatus );
         }
 
-        STL_TRY( zlciExecuteParameterBlock( aStmt, sParamCount, sInCount, aErrorStack ) == STL_SUCCESS );
-        if( sInCount > 0 )
+        STL_TRY( zlciExecuteParameterBlock( aStmt, aBlock, aErrorStack ) == STL_SUCCESS );
+        if( aBlock->mInCount > 0 )
         {
             zlcxOwe( aExchange, ZLCX_RESULT_BINDDATA, sRow );
         }
@@ -998,6 +995,8 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
     stlInt32        sBindTypeCount = 0;
     stlInt32        i;
     zlcxExchange     sExchange;
+    zliParamPlan    sPlan = { NULL, 0 };
+    zlciParamBlock  sParamBlock = { NULL, 0, 0 };
     stlErrorStack   sIgnored;
     stlBool         sTxnLost = STL_FALSE;
     stlBool         sStarted = STL_FALSE;
@@ -1045,6 +1044,11 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
     {
         STL_TRY( zlciInitParameterBlock( aStmt, &sBindTypeCount, aErrorStack ) == STL_SUCCESS );
     }
+    if( aStmt->mHasInParams == STL_TRUE )
+    {
+        STL_TRY( zliPlanParamValueIN( aStmt, &sPlan, aErrorStack ) == STL_SUCCESS );
+    }
+    STL_TRY( zlciPlanParameterBlock( aStmt, &sParamBlock, aErrorStack ) == STL_SUCCESS );
 
     for( sFirst = 1; sFirst <= sRows; sFirst = sLast + 1 )
     {
@@ -1069,7 +1073,8 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
 
         if( sAtomic == STL_TRUE )
         {
-            STL_TRY( zlcxWriteAtomic( aDbc, aStmt, aSql, aIsExecute, sRows, &sExchange, aTally, &sStopped,
+            STL_TRY( zlcxWriteAtomic( aDbc, aStmt, aSql, aIsExecute, sRows, &sPlan, &sParamBlock, &sExchange,
+                                     aTally, &sStopped,
                                      aErrorStack ) == STL_SUCCESS );
             if( sStopped == STL_TRUE )
             {
@@ -1082,7 +1087,7 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
         {
             STL_TRY( zlcxWriteChunk( aDbc, aStmt, aSql, aIsExecute, sFirst, sLast, sRows,
                                     ( sLast == sRows ) ? STL_TRUE : STL_FALSE,
-                                    &sExchange, aTally, aErrorStack ) == STL_SUCCESS );
+                                    &sPlan, &sParamBlock, &sExchange, aTally, aErrorStack ) == STL_SUCCESS );
         }
 
         STL_TRY( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS );

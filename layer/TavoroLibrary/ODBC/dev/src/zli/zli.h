@@ -40,11 +40,39 @@ stlInt64 zliGetElementSize( zldDescRec * aRec );
 /* Whether a TargetType argument names a C type SQLBindCol and SQLGetData take. */
 stlBool zliIsBindableCType( SQLSMALLINT aTargetType );
 
-/* Row aRow's input values into position 0 of the blocks; aStatus is 0, 5 or 6. */
-stlStatus zliSetParamValueIN( zlsStmt       * aStmt,
-                              stlInt64        aRow,
-                              stlInt16      * aStatus,
-                              stlErrorStack * aErrorStack );
+/*
+ * Where one input parameter's values sit during one execution.  The bind
+ * offset and the row step cannot change while the execution runs, so
+ * they are worked out once instead of for every row.
+ */
+typedef struct zliParamIn
+{
+    zldDescRec   * mApdRec;
+    zldDescRec   * mIpdRec;
+    stlInt32       mNumber;         /* the parameter's number, from 1 */
+    stlChar      * mData;           /* row 1's value with the bind offset; NULL when unbound */
+    stlInt64       mDataStep;       /* bytes from one row's value to the next */
+    stlChar      * mIndicator;      /* row 1's StrLen_or_Ind with the bind offset; NULL without one */
+    stlInt64       mIndicatorStep;  /* bytes from one row's StrLen_or_Ind to the next */
+    dtlDataValue * mValues;         /* the IPD record's value block */
+    stlInt64       mValueCount;     /* values in mValues */
+} zliParamIn;
+
+/* The input parameters of one execution, in number order; the array is the call region's. */
+typedef struct zliParamPlan
+{
+    zliParamIn * mIn;
+    stlInt32     mInCount;
+} zliParamPlan;
+
+/* Plans the input parameters once the value blocks are built for the execution. */
+stlStatus zliPlanParamValueIN( zlsStmt * aStmt, zliParamPlan * aPlan, stlErrorStack * aErrorStack );
+/* Row aRow's input values into their place in the blocks; aStatus is 0, 5 or 6. */
+stlStatus zliSetParamValueIN( zlsStmt            * aStmt,
+                              const zliParamPlan * aPlan,
+                              stlInt64             aRow,
+                              stlInt16           * aStatus,
+                              stlErrorStack      * aErrorStack );
 /* The output values into the application's buffers; aStatus as above. */
 stlStatus zliSetParamValueOUT( zlsStmt       * aStmt,
                                stlInt64        aRow,

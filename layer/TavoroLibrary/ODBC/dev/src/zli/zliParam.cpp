@@ -4,11 +4,14 @@
  * value block of each parameter, and moving one parameter row's values
  * between the application's buffers and the value blocks.
  */
+#include <cmath>
+#include <cstring>
 #include <zlDef.h>
 #include <zli.h>
 #include <zld.h>
 #include <zlv.h>
 #include <zlvConvert.h>
+#include <zlvCToSql.h>
 #include <zlci.h>
 
 #define ZLI_DETAIL_TEXT_LENGTH_NEGATIVE \
@@ -580,22 +583,62 @@ static void zliMoveToDiag( zlsStmt * aStmt, stlInt64 aRow, stlInt32 aParam, stlE
     STL_INIT_ERROR_STACK( aErrorStack );
 }
 
+/*
+ * The commonest cells without their member: a C long for INTEGER and a C
+ * double for DOUBLE are the application's bytes as they stand, when they
+ * fit the value's room and the double is finite.  Whatever else, failures
+ * included, is left to the member.
+ */
+static stlBool zliSetDirectIN( const zldDescRec * aApdRec,
+                               const zldDescRec * aIpdRec,
+                               const void       * aData,
+                               dtlDataValue     * aValue )
+{
+    stlFloat64 sReal;
+
+    if( ( aApdRec->mCToSqlFunc == zlvCSLongToSqlInteger ) && ( aValue->mType == DTL_TYPE_NATIVE_INTEGER ) &&
+        ( zlvGetCToSqlRoom( aIpdRec, aValue ) >= DTL_NATIVE_INTEGER_SIZE ) )
+    {
+        memcpy( aValue->mValue, aData, DTL_NATIVE_INTEGER_SIZE );
+        aValue->mLength = DTL_NATIVE_INTEGER_SIZE;
+        return STL_TRUE;
+    }
+
+    if( ( aApdRec->mCToSqlFunc == zlvCDoubleToSqlDouble ) && ( aValue->mType == DTL_TYPE_NATIVE_DOUBLE ) &&
+        ( zlvGetCToSqlRoom( aIpdRec, aValue ) >= DTL_NATIVE_DOUBLE_SIZE ) )
+    {
+        memcpy( &sReal, aData, DTL_NATIVE_DOUBLE_SIZE );
+        if( std::isfinite( sReal ) )
+        {
+            memcpy( aValue->mValue, &sReal, DTL_NATIVE_DOUBLE_SIZE );
+            aValue->mLength = DTL_NATIVE_DOUBLE_SIZE;
+            return STL_TRUE;
+        }
+    }
+
+    return STL_FALSE;
+}
+
 /* The value of one input parameter of one row; STL_FAILURE fails the whole execution. */
 static stlStatus zliSetOneParamIN( zlsStmt       * aStmt,
                                    zldDescRec    * aApdRec,
                                    zldDescRec    * aIpdRec,
                                    stlInt64        aRow,
+                                   void          * aData,
+                                   SQLLEN        * aIndicator,
                                    dtlDataValue  * aValue,
                                    stlBool       * aRowError,
                                    stlBool       * aWarning,
                                    stlErrorStack * aErrorStack )
 {
     static stlChar  sEmpty[32] = { 0 };
-    void          * sData = zliGetDataBuffer( &aStmt->mApd, aApdRec, aRow );
-    SQLLEN        * sIndicator = zliGetIndicatorBuffer( &aStmt->mApd, aApdRec, aRow );
+    void          * sData = aData;
+    SQLLEN        * sIndicator = aIndicator;
     SQLLEN          sLength = 0;
     stlErrorStack   sRowStack;
     stlBool         sWarning = STL_FALSE;
+    /* the application's own buffer and length, not data at execution */
+    stlBool         sPlain = STL_FALSE;
 
     *aRowError = STL_FALSE;
     *aWarning = STL_FALSE;
@@ -633,18 +676,25 @@ static stlStatus zliSetOneParamIN( zlsStmt       * aStmt,
                 {
                     sData = sEmpty;
                 }
+                sPlain = STL_TRUE;
                 break;
         }
     }
     else
     {
         STL_TRY_THROW( sData != NULL, RAMP_ERR_NULL_VALUE );
+        sPlain = STL_TRUE;
     }
 
     if( aApdRec->mCToSqlFunc == zlvInvalidCtoSql )
     {
         STL_TRY( zlvGetCToSqlFunc( aStmt, aApdRec->mConciseType, aIpdRec->mConciseType,
                                    &aApdRec->mCToSqlFunc, aErrorStack ) == STL_SUCCESS );
+    }
+
+    if( ( sPlain == STL_TRUE ) && ( zliSetDirectIN( aApdRec, aIpdRec, sData, aValue ) == STL_TRUE ) )
+    {
+        return STL_SUCCESS;
     }
 
     STL_INIT_ERROR_STACK( &sRowStack );
@@ -688,20 +738,26 @@ static stlStatus zliSetOneParamIN( zlsStmt       * aStmt,
     return STL_FAILURE;
 }
 
-stlStatus zliSetParamValueIN( zlsStmt       * aStmt,
-                              stlInt64        aRow,
-                              stlInt16      * aStatus,
-                              stlErrorStack * aErrorStack )
+stlStatus zliPlanParamValueIN( zlsStmt * aStmt, zliParamPlan * aPlan, stlErrorStack * aErrorStack )
 {
+    zldDesc    * sApd = &aStmt->mApd;
     zldDescRec * sIpdRec;
-    zldDescRec * sApdRec = (zldDescRec *)zllRingGetFirst( &aStmt->mApd.mRecRing );
-    stlInt64     sPosition = zliValuePosition( aStmt, aRow );
+    zldDescRec * sApdRec = (zldDescRec *)zllRingGetFirst( &sApd->mRecRing );
+    zliParamIn * sIn;
+    stlInt64     sOffset = ( sApd->mBindOffsetPtr == NULL ) ? 0 : *sApd->mBindOffsetPtr;
     stlInt32     sParam = 0;
-    stlBool      sRowError = STL_FALSE;
-    stlBool      sWarning = STL_FALSE;
-    stlBool      sAnyWarning = STL_FALSE;
+    stlInt32     sCount = 0;
 
-    *aStatus = SQL_PARAM_SUCCESS;
+    aPlan->mIn = NULL;
+    aPlan->mInCount = 0;
+
+    ZLL_RING_FOREACH( &aStmt->mIpd.mRecRing, zldDescRec, sIpdRec )
+    {
+        sCount++;
+    }
+    STL_TRY_THROW( sCount > 0, RAMP_SUCCESS );
+    STL_TRY( stlAllocRegionMem( &aStmt->mRegionMem, (stlInt32)( sCount * STL_SIZEOF( zliParamIn ) ),
+                                (void **)&aPlan->mIn, aErrorStack ) == STL_SUCCESS );
 
     ZLL_RING_FOREACH( &aStmt->mIpd.mRecRing, zldDescRec, sIpdRec )
     {
@@ -713,25 +769,74 @@ stlStatus zliSetParamValueIN( zlsStmt       * aStmt,
 
         if( ( ( sIpdRec->mParameterType == SQL_PARAM_INPUT ) ||
               ( sIpdRec->mParameterType == SQL_PARAM_INPUT_OUTPUT ) ) &&
-            ( sIpdRec->mInValueBlock != NULL ) &&
-            ( sPosition < sIpdRec->mInValueBlock->mBlock->mValueCount ) )
+            ( sIpdRec->mInValueBlock != NULL ) )
         {
-            STL_TRY( zliSetOneParamIN( aStmt, sApdRec, sIpdRec, aRow,
-                                       &sIpdRec->mInValueBlock->mBlock->mValues[sPosition],
-                                       &sRowError, &sWarning, aErrorStack ) == STL_SUCCESS );
-            if( ( sRowError == STL_TRUE ) || ( sWarning == STL_TRUE ) )
-            {
-                zliMoveToDiag( aStmt, aRow, sParam, aErrorStack );
-            }
-            if( sRowError == STL_TRUE )
-            {
-                *aStatus = SQL_PARAM_ERROR;
-                return STL_SUCCESS;
-            }
-            sAnyWarning = ( sWarning == STL_TRUE ) ? STL_TRUE : sAnyWarning;
+            sIn = &aPlan->mIn[aPlan->mInCount];
+            sIn->mApdRec = sApdRec;
+            sIn->mIpdRec = sIpdRec;
+            sIn->mNumber = sParam;
+            sIn->mData = ( sApdRec->mDataPtr == NULL ) ? NULL : (stlChar *)sApdRec->mDataPtr + sOffset;
+            sIn->mDataStep = ( sApd->mBindType != SQL_BIND_BY_COLUMN ) ? (stlInt64)sApd->mBindType
+                                                                       : zliGetElementSize( sApdRec );
+            sIn->mIndicator = ( sApdRec->mIndicatorPtr == NULL ) ? NULL
+                                                                 : (stlChar *)sApdRec->mIndicatorPtr + sOffset;
+            sIn->mIndicatorStep = ( sApd->mBindType != SQL_BIND_BY_COLUMN ) ? (stlInt64)sApd->mBindType
+                                                                            : STL_SIZEOF( SQLLEN );
+            sIn->mValues = sIpdRec->mInValueBlock->mBlock->mValues;
+            sIn->mValueCount = sIpdRec->mInValueBlock->mBlock->mValueCount;
+            aPlan->mInCount++;
         }
 
-        sApdRec = (zldDescRec *)zllRingGetNext( &aStmt->mApd.mRecRing, sApdRec );
+        sApdRec = (zldDescRec *)zllRingGetNext( &sApd->mRecRing, sApdRec );
+    }
+
+    STL_RAMP( RAMP_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus zliSetParamValueIN( zlsStmt            * aStmt,
+                              const zliParamPlan * aPlan,
+                              stlInt64             aRow,
+                              stlInt16           * aStatus,
+                              stlErrorStack      * aErrorStack )
+{
+    const zliParamIn * sIn;
+    stlInt64           sPosition = zliValuePosition( aStmt, aRow );
+    stlBool            sRowError = STL_FALSE;
+    stlBool            sWarning = STL_FALSE;
+    stlBool            sAnyWarning = STL_FALSE;
+    stlInt32           i;
+
+    *aStatus = SQL_PARAM_SUCCESS;
+
+    for( i = 0; i < aPlan->mInCount; i++ )
+    {
+        sIn = &aPlan->mIn[i];
+        if( sPosition >= sIn->mValueCount )
+        {
+            continue;
+        }
+
+        STL_TRY( zliSetOneParamIN( aStmt, sIn->mApdRec, sIn->mIpdRec, aRow,
+                                   ( sIn->mData == NULL ) ? NULL : sIn->mData + ( aRow - 1 ) * sIn->mDataStep,
+                                   ( sIn->mIndicator == NULL ) ? NULL
+                                       : (SQLLEN *)( sIn->mIndicator + ( aRow - 1 ) * sIn->mIndicatorStep ),
+                                   &sIn->mValues[sPosition], &sRowError, &sWarning, aErrorStack ) == STL_SUCCESS );
+        if( ( sRowError == STL_TRUE ) || ( sWarning == STL_TRUE ) )
+        {
+            zliMoveToDiag( aStmt, aRow, sIn->mNumber, aErrorStack );
+        }
+        if( sRowError == STL_TRUE )
+        {
+            *aStatus = SQL_PARAM_ERROR;
+            return STL_SUCCESS;
+        }
+        sAnyWarning = ( sWarning == STL_TRUE ) ? STL_TRUE : sAnyWarning;
     }
 
     if( sAnyWarning == STL_TRUE )

@@ -3,9 +3,11 @@
  * through its SQL_LONG_VARYING_BUFFER) to server values.  Most targets
  * hand the text to the data-type layer's setter; the native number
  * targets and BIT are parsed here, the binary targets checked for length
- * first.
+ * first, and CHAR or VARCHAR text that the setter would only copy is
+ * copied here.
  */
 #include <cmath>
+#include <cstring>
 #include <zlDef.h>
 #include <zlvConvert.h>
 #include <zlvCToSql.h>
@@ -173,6 +175,38 @@ stlStatus zlvSetSqlFromNumberText( zlsStmt       * aStmt,
 }
 
 /*
+ * The common CHAR or VARCHAR cell: the client and the database share a
+ * character set and the text fits both the column and the value buffer,
+ * so the setter would only copy it.  STL_FALSE leaves the value untouched
+ * for the setter, which converts, measures in characters and reports
+ * whatever made the text uncommon.
+ */
+static inline stlBool zlvCopyCommonText( zlsStmt       * aStmt,
+                                         const stlChar * aText,
+                                         stlInt64        aLength,
+                                         zldDescRec    * aIpdRec,
+                                         dtlDataValue  * aDataValue )
+{
+    zlcDbc * sDbc = aStmt->mDbc;
+
+    /* no more bytes than the column's length means no more characters either */
+    if( ( sDbc->mClientCharset != sDbc->mDbCharset ) ||
+        ( aLength > aIpdRec->mLength ) ||
+        ( aLength > zlvGetCToSqlRoom( aIpdRec, aDataValue ) ) )
+    {
+        return STL_FALSE;
+    }
+
+    if( aLength > 0 )
+    {
+        memcpy( aDataValue->mValue, aText, (size_t)aLength );
+    }
+    aDataValue->mLength = aLength;
+
+    return STL_TRUE;
+}
+
+/*
  * One SQL_C_CHAR or SQL_C_LONGVARCHAR value: its length (StrLen_or_Ind,
  * else up to the terminator), then the target's rule.
  */
@@ -199,6 +233,12 @@ static stlStatus zlvCharToSql( zlsStmt       * aStmt,
     STL_TRY_THROW( sConvert == STL_TRUE, RAMP_DONE );
 
     sLength = zlvGetCToSqlTextLength( sText, aIndicator, STL_FALSE );
+
+    if( ( ( aSqlType == SQL_VARCHAR ) || ( aSqlType == SQL_CHAR ) ) &&
+        ( zlvCopyCommonText( aStmt, sText, sLength, aIpdRec, aDataValue ) == STL_TRUE ) )
+    {
+        return STL_SUCCESS;
+    }
 
     if( zlvIsNumberTextTarget( aSqlType ) == STL_TRUE )
     {
