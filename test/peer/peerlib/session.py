@@ -465,11 +465,12 @@ class Session:
         return Result()
 
     def _transaction(self, aFields):
-        sSql = self._sqlSession()
-        try:
-            sSql.commit() if aFields['op'] == 0 else sSql.rollback()
-        except Exception as sErr:   # sqlite3.Error
-            raise peerError('40000', 90014, str(sErr)) from sErr
+        # a session that ran no SQL has no transaction: ending it opens no store connection
+        if self.mSql is not None:
+            try:
+                self.mSql.commit() if aFields['op'] == 0 else self.mSql.rollback()
+            except Exception as sErr:   # sqlite3.Error
+                raise peerError('40000', 90014, str(sErr)) from sErr
         self._closeCursorsWithoutHold()
         return Result()
 

@@ -7,13 +7,19 @@ import socket
 import struct
 import sys
 import tempfile
+import threading
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 from miniclient import (REPEAT, Commands, Failure, MiniClient, PeerProcess, bs, cmd,  # noqa: E402
                         readExecDirect, readExecute, readFetch, readPrepare, readSimple,
                         readTargetType, sid, vi)
+from peerlib.codec import DEFAULT_PACKET_SIZE, LITTLE                 # noqa: E402
+from peerlib.faults import Faults                                     # noqa: E402
+from peerlib.session import CommandLog, PeerConfig, ServerState, Session  # noqa: E402
+from peerlib.store import Rules                                       # noqa: E402
 
 DIGEST = hashlib.sha1(b'secret').hexdigest()
 NA = -2**31
@@ -294,6 +300,32 @@ class SqliteStore(PeerTest):
         self.assertEqual(sFetch['rows'], [(1, [b'\x80'])])
         _, sTarget, sFetch = self.query(sClient, c, 'SELECT DUMMY FROM DUAL', 1)
         self.assertEqual(sFetch['rows'], [(1, [b'X'])])
+
+    def test_ending_a_transaction_that_ran_no_sql_succeeds_without_opening_the_store(self):
+        class Store:
+            mDictionary = None
+
+            def connect(self):
+                raise AssertionError('the store was opened')
+        sConfig = PeerConfig(LITTLE, DEFAULT_PACKET_SIZE, Store(), Rules(), Faults(), CommandLog(None),
+                             ServerState({}), threading.Event())
+        sSession = Session(None, sConfig)
+        sSession.mConnected = True
+        for sOp in (0, 1):          # commit, rollback
+            self.assertEqual(sSession._execute(9, {'op': sOp}).mStatus, 0)
+        self.assertIsNone(sSession.mSql)
+        # through the wire as well, before and after the session's first statement
+        self.startPeer()
+        sClient, c = self.client()
+        for sOp in (0, 1):
+            sClient.send([c.transaction(sOp)])
+            self.assertIsNone(readSimple(sClient))
+        self.run_statement(sClient, c, 'CREATE TABLE W (A INTEGER)')
+        self.run_statement(sClient, c, 'INSERT INTO W VALUES (1)')
+        sClient.send([c.transaction(0)])
+        self.assertIsNone(readSimple(sClient))
+        _, _, sFetch = self.query(sClient, c, 'SELECT COUNT(*) FROM W', 1)
+        self.assertEqual(sFetch['rows'], [(1, [b'\xc1\x02'])])
 
     def test_fetch_in_blocks_from_any_position_and_closing_at_the_end(self):
         self.startPeer('--fetch-block-rows', '2', '--close-cursor-at-end')

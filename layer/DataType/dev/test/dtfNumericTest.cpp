@@ -426,6 +426,97 @@ for i in range(20000):
     EXPECT_EQ( 20000, sChecked );
 }
 
+/* Rows of left, right and result image that a Python script prints, each checked through aOp. */
+void ExpectOracleRows( BinaryOp aOp, const std::string & aScript, size_t aMinRows )
+{
+    auto sRows = SplitLines( RunPython( aScript ) );
+
+    ASSERT_GE( sRows.size(), aMinRows ) << "python3 is needed for the oracle";
+    for( auto & sRow : sRows )
+    {
+        ASSERT_EQ( 3u, sRow.size() );
+        EXPECT_EQ( sRow[2], Apply( aOp, sRow[0], sRow[1] ) ) << sRow[0] << " and " << sRow[1];
+    }
+}
+
+/*
+ * Quotients by divisors of more than 16 digits, where each quotient limb of
+ * 16 digits is estimated from the top limbs: runs of nines and patterns
+ * that make the estimate reach the base, need the next limb's correction
+ * or one add-back after the subtraction, next to divisors of 1, 19, 20 and
+ * 38 digits, at scales that put the operands anywhere in their limbs.
+ */
+TEST( NumericArithmeticTest, QuotientsByLongDivisorsMatchPythonDecimal )
+{
+    std::string sScript = std::string( PythonNumericHelpers() ) + R"PY(
+rng = random.Random(1616)
+# integer digit pairs whose quotient limbs need the add-back, the correction or an estimate at the base
+pairs = [
+    (1055340240, 240000000000000000000000000000000090),
+    (79630970, 8900000000000000000000000000000045),
+    (10553403, 240000000000000000000000000000000090),
+    (1056, 240000000000000000000000000000000090),
+    (9999999999999999999999999999999999, 999999999999999999999999999999999999),
+    (9999999999999999999999999999, 99999999999999999999999999999999999977),
+    (9999999999999999999999999999999999999991, 9999999999999999999999999999999999999999),
+    (99999999999999999999999999, 99999999999999999999999999999999),
+    (626491608484966955204321435563, 73421997766614437697654532114515),
+    (8457502893825216, 9999999999999999999999999935),
+    (999999999999999939, 9999999999999999999999999999999999),
+    (1, 10000000000000000000000000000000000001),
+    (5, 9999999999999999999999999999999999999),
+]
+def sized(rng, n):
+    return Decimal(str(rng.randint(1, 9)) + ''.join(str(rng.randint(0, 9)) for _ in range(n - 1)))
+for a, b in pairs:
+    for k in range(8):
+        # even scales keep each operand's digit pairs, so the limbs stay those the case was found with
+        sa = 2 * rng.randint(-20, 20)
+        sb = 2 * rng.randint(-20, 20) if k else 0
+        x = Decimal(a).scaleb(sa) * rng.choice([1, -1])
+        y = Decimal(b).scaleb(sb) * rng.choice([1, -1])
+        if enc(x) is None or enc(y) is None:
+            continue
+        print("%s\t%s\t%s" % (enc(x), enc(y), arith('div', x, y)))
+for i in range(2000):
+    n = rng.choice([1, 19, 20, 38])
+    y = sized(rng, n).scaleb(-rng.randint(0, n)) * rng.choice([1, -1])
+    x = sized(rng, rng.randint(1, 38)).scaleb(-rng.randint(0, 38)) * rng.choice([1, -1])
+    print("%s\t%s\t%s" % (enc(x), enc(y), arith('div', x, y)))
+)PY";
+    ExpectOracleRows( dtfNumericDivision, sScript, 2000 );
+}
+
+/*
+ * Products of operands of more than nine digits, taken in limbs of eight
+ * digits: lengths on either side of a limb, digits of 99 that fill every
+ * column, a single digit at either end, exponents that reach past the
+ * range, next to operands short enough for one machine word.
+ */
+TEST( NumericArithmeticTest, ProductsOfLongOperandsMatchPythonDecimal )
+{
+    std::string sScript = std::string( PythonNumericHelpers() ) + R"PY(
+rng = random.Random(1717)
+def operand(rng):
+    n = rng.choice([1, 7, 8, 9, 10, 15, 16, 17, 19, 20])
+    k = rng.random()
+    if k < 0.3:
+        digits = [99] * n
+    elif k < 0.45:
+        digits = [1] + [0] * (n - 2) + [1] if n > 1 else [1]
+    else:
+        digits = [rng.randint(1, 99)] + [rng.randint(0, 99) for _ in range(n - 2)] + ([rng.randint(1, 99)] if n > 1 else [])
+    e = rng.choice([rng.randint(-30, 30), rng.randint(-65, -50), rng.randint(45, 62)])
+    v = Decimal(int(''.join('%02d' % d for d in digits))).scaleb(2 * (e - n + 1))
+    return v * rng.choice([1, -1])
+for i in range(3000):
+    x = operand(rng)
+    y = operand(rng)
+    print("%s\t%s\t%s" % (enc(x), enc(y), arith('mul', x, y)))
+)PY";
+    ExpectOracleRows( dtfNumericMultiplication, sScript, 3000 );
+}
+
 /*
  * Images outside the normal form, where decimal arithmetic has no answer
  * of its own: leading or trailing zero digits, digits that are all zero,

@@ -15,6 +15,7 @@
 #define DTF_NUMERIC_KEEP_DIGITS   DTL_NUMERIC_MAX_DIGIT_COUNT
 #define DTF_NUMERIC_LIMB_BASE     STL_UINT64_C( 100000000 )   /* four base-100 digits */
 #define DTF_NUMERIC_LIMB_DIGITS   4
+#define DTF_NUMERIC_CHUNK         STL_UINT64_C( 10000000000000000 )   /* a wide limb: eight base-100 digits */
 
 typedef struct dtfNumericOperand
 {
@@ -1162,6 +1163,100 @@ const dtfNumericSumFunc gDtlNumericSum[4] =
     dtfNumericSumPosPos
 };
 
+/* An image of 1 to 20 digits that is not zero as limbs of eight digits; STL_FALSE for anything else. */
+typedef struct dtfNumericWide
+{
+    stlBool   mIsPositive;
+    stlInt32  mUnit;          /* exponent of the last digit of mLimbs[0] */
+    stlInt32  mCount;         /* up to the highest limb that is not zero */
+    stlUInt64 mLimbs[3];      /* least significant first, each below 10^16 */
+} dtfNumericWide;
+
+static inline stlBool dtfLoadWide( const dtlDataValue * aValue, dtfNumericWide * aWide )
+{
+    const stlUInt8 * sImage = (const stlUInt8 *)aValue->mValue;
+    stlInt64         sLength = aValue->mLength;
+    stlUInt64        sBadWord = 0;
+    stlUInt32        sBad = 0;
+    stlInt32         sCount;
+    stlInt32         i;
+    stlInt32         k = 0;
+
+    if( ( sLength < 2 ) || ( sLength > DTL_NUMERIC_MAX_SIZE ) || ( sImage == NULL ) )
+    {
+        return STL_FALSE;
+    }
+    aWide->mIsPositive = DTL_NUMERIC_IS_POSITIVE( sImage[0] );
+    sCount = (stlInt32)sLength - 1;
+    aWide->mUnit = dtlNumericExponent( sImage[0] ) - sCount + 1;
+    for( i = sCount; i >= 8; i -= 8 )
+    {
+        aWide->mLimbs[k++] = dtfEightDigits( &sImage[i - 7], aWide->mIsPositive, &sBadWord );
+    }
+    if( i > 0 )
+    {
+        aWide->mLimbs[k++] = dtfDigitRun( gDtfDigitValue.mRows[aWide->mIsPositive ? 1 : 0], &sImage[1], i, &sBad );
+    }
+    while( ( k > 0 ) && ( aWide->mLimbs[k - 1] == 0 ) )
+    {
+        k--;
+    }
+    aWide->mCount = k;
+    return ( ( k > 0 ) && ( sBadWord == 0 ) && ( ( sBad & DTF_INVALID_DIGIT ) == 0 ) ) ? STL_TRUE : STL_FALSE;
+}
+
+/*
+ * The product of two wide operands: each column of 16-digit limb products
+ * (below 3 x 10^32) splits by one hardware division, the columns apart from
+ * one another, then the carries run; the result goes to the limb writer as
+ * limbs of four digits.
+ */
+static stlStatus dtfMultiplyWide( const dtfNumericWide * aLeft,
+                                  const dtfNumericWide * aRight,
+                                  dtlDataValue         * aResult,
+                                  stlErrorStack        * aErrorStack )
+{
+    dtfUInt128 sColumns[5] = { 0, 0, 0, 0, 0 };
+    stlUInt64  sHigh[5];
+    stlUInt64  sLow[5];
+    stlUInt64  sLimbs[2 * 6 + 1];
+    stlUInt64  sValue;
+    stlUInt64  sOver;
+    stlUInt64  sCarry = 0;
+    stlInt32   sColumnCount = aLeft->mCount + aRight->mCount - 1;
+    stlInt32   i;
+    stlInt32   j;
+
+    for( i = 0; i < aLeft->mCount; i++ )
+    {
+        for( j = 0; j < aRight->mCount; j++ )
+        {
+            sColumns[i + j] += (dtfUInt128)aLeft->mLimbs[i] * aRight->mLimbs[j];
+        }
+    }
+    for( i = 0; i < sColumnCount; i++ )
+    {
+        sHigh[i] = dtfDivideWide( sColumns[i], DTF_NUMERIC_CHUNK, &sLow[i] );
+    }
+    for( i = 0; i < sColumnCount; i++ )
+    {
+        /* below 4 x 10^16: the low part, the column below's high part (under 3 x 10^16) and what it carried */
+        sValue = sLow[i] + sCarry;
+        sOver = sValue / DTF_NUMERIC_CHUNK;
+        sValue -= sOver * DTF_NUMERIC_CHUNK;
+        sCarry = sHigh[i] + sOver;
+        sLimbs[2 * i] = sValue % DTF_NUMERIC_LIMB_BASE;
+        sLimbs[2 * i + 1] = sValue / DTF_NUMERIC_LIMB_BASE;
+    }
+    /* the product is below 10^16 to the power of the operands' limb counts, so this limb is too */
+    sLimbs[2 * sColumnCount] = sCarry % DTF_NUMERIC_LIMB_BASE;
+    sLimbs[2 * sColumnCount + 1] = sCarry / DTF_NUMERIC_LIMB_BASE;
+
+    return dtfFinishLimbs( ( aLeft->mIsPositive == aRight->mIsPositive ) ? STL_FALSE : STL_TRUE,
+                           sLimbs, 2 * sColumnCount + 2, aLeft->mUnit + aRight->mUnit,
+                           DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack );
+}
+
 /* Schoolbook product of the limbs: a limb sums at most five products below 10^16. */
 stlStatus dtfNumericMultiplication( dtlDataValue  * aLeft,
                                     dtlDataValue  * aRight,
@@ -1178,6 +1273,8 @@ stlStatus dtfNumericMultiplication( dtlDataValue  * aLeft,
     stlInt32        j;
     dtfNumericShort sLeftShort;
     dtfNumericShort sRightShort;
+    dtfNumericWide  sLeftWide;
+    dtfNumericWide  sRightWide;
 
     if( ( dtfShortHeader( aLeft, DTF_NUMERIC_WORD_DIGITS, &sLeftShort ) == STL_TRUE ) &&
         ( dtfShortHeader( aRight, DTF_NUMERIC_WORD_DIGITS, &sRightShort ) == STL_TRUE ) &&
@@ -1187,6 +1284,10 @@ stlStatus dtfNumericMultiplication( dtlDataValue  * aLeft,
                                (dtfUInt128)(stlUInt64)sLeftShort.mValue * (stlUInt64)sRightShort.mValue,
                                sLeftShort.mUnit + sRightShort.mUnit,
                                DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack );
+    }
+    if( ( dtfLoadWide( aLeft, &sLeftWide ) == STL_TRUE ) && ( dtfLoadWide( aRight, &sRightWide ) == STL_TRUE ) )
+    {
+        return dtfMultiplyWide( &sLeftWide, &sRightWide, aResult, aErrorStack );
     }
     STL_TRY( dtfReadLimbs( aLeft, &sLeft, aErrorStack ) == STL_SUCCESS );
     STL_TRY( dtfReadLimbs( aRight, &sRight, aErrorStack ) == STL_SUCCESS );
@@ -1236,11 +1337,11 @@ stlStatus dtfNumericMultiplication( dtlDataValue  * aLeft,
 /*
  * Division: the dividend's limbs, shifted up by whole zero limbs so that
  * the integer quotient has at least 21 significant digits, are divided by
- * the divisor's limbs, a limb of quotient a step (one division for a
- * one-limb divisor; otherwise each quotient limb estimated from the top
- * two limbs and corrected, the divisor scaled first so its top limb is at
- * least half the base).  The quotient is exact and truncated, so its 21st
- * digit decides the rounding.
+ * the divisor's (one hardware division per eight quotient digits for a
+ * divisor below 10^16; otherwise the limbs paired into limbs of 16 digits,
+ * each quotient limb estimated from the top two and corrected, the divisor
+ * scaled first so its top limb is at least half the base).  The quotient
+ * is exact and truncated, so its 21st digit decides the rounding.
  */
 #define DTF_NUMERIC_DIVIDEND_LIMBS  18    /* five limbs, ten zero limbs, one for the scaling or pairing, and room */
 
@@ -1253,9 +1354,8 @@ stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
     dtfNumericLimbs sDividend;
     dtfNumericLimbs sDivisor;
     stlUInt64       sRemainder[DTF_NUMERIC_DIVIDEND_LIMBS];
-    stlUInt64       sQuotient[DTF_NUMERIC_DIVIDEND_LIMBS];
+    stlUInt64       sQuotient[DTF_NUMERIC_DIVIDEND_LIMBS + 1];
     stlUInt64     * sDivisorLimbs = sDivisor.mLimbs;
-    stlUInt64       sTop;
     stlUInt64       sNext;
     stlUInt64       sFactor;
     stlUInt64       sEstimate;
@@ -1264,7 +1364,6 @@ stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
     stlUInt64       sValue;
     stlUInt64       sBorrow;
     stlInt64        sDiff;
-    double          sReciprocal;
     stlInt32        sShift;
     stlInt32        sLength;
     stlInt32        n;
@@ -1327,90 +1426,119 @@ stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
     }
     else
     {
-        sFactor = DTF_NUMERIC_LIMB_BASE / ( sDivisorLimbs[n - 1] + 1 );
-        sCarry = 0;
-        for( i = 0; i < n; i++ )
-        {
-            sValue = sDivisorLimbs[i] * sFactor + sCarry;
-            sCarry = sValue / DTF_NUMERIC_LIMB_BASE;
-            sDivisorLimbs[i] = sValue - sCarry * DTF_NUMERIC_LIMB_BASE;
-        }
-        sCarry = 0;
-        for( i = sShift / DTF_NUMERIC_LIMB_DIGITS; i < sLength; i++ )    /* the limbs below are zero */
-        {
-            sValue = sRemainder[i] * sFactor + sCarry;
-            sCarry = sValue / DTF_NUMERIC_LIMB_BASE;
-            sRemainder[i] = sValue - sCarry * DTF_NUMERIC_LIMB_BASE;
-        }
-        sRemainder[sLength] = sCarry;
-        sReciprocal = 1.0 / (double)sDivisorLimbs[n - 1];
+        /*
+         * Limbs of 16 digits: each quotient limb is estimated by one hardware
+         * division of the top two limbs by the divisor's top one, corrected by
+         * the next limb and at most once more after the subtraction (the
+         * divisor scaled first so that its top limb is at least half the base).
+         */
+        stlUInt64 sWideDivisor[DTF_NUMERIC_IMAGE_LIMBS / 2];
+        stlUInt64 sWide[DTF_NUMERIC_DIVIDEND_LIMBS / 2 + 2];
+        stlUInt64 sLowPart;
+        stlUInt64 sMultiple;
+        dtfUInt128 sProduct;
+        stlInt32  sWideCount = ( n + 1 ) / 2;
+        stlInt32  sWideLength = ( sLength + 1 ) / 2;
 
-        for( j = sLength - n; j >= 0; j-- )
+        for( i = 0; i < sWideCount; i++ )
         {
-            /* the quotient of the top two limbs by the divisor's top one, through its reciprocal, made exact */
-            sTop = sRemainder[j + n] * DTF_NUMERIC_LIMB_BASE + sRemainder[j + n - 1];
-            sEstimate = (stlUInt64)( (double)sTop * sReciprocal );
-            sDiff = (stlInt64)sTop - (stlInt64)( sEstimate * sDivisorLimbs[n - 1] );
-            while( sDiff < 0 )
+            sWideDivisor[i] = ( ( 2 * i + 1 < n ) ? sDivisorLimbs[2 * i + 1] * DTF_NUMERIC_LIMB_BASE : 0 ) +
+                sDivisorLimbs[2 * i];
+        }
+        sRemainder[sLength] = 0;
+        for( i = 0; i < sWideLength; i++ )
+        {
+            sWide[i] = sRemainder[2 * i + 1] * DTF_NUMERIC_LIMB_BASE + sRemainder[2 * i];
+        }
+
+        sFactor = DTF_NUMERIC_CHUNK / ( sWideDivisor[sWideCount - 1] + 1 );
+        /* each product splits on its own, so the divisions do not wait on one another; only a carry of one runs */
+        sCarry = 0;
+        for( i = 0; i < sWideCount; i++ )
+        {
+            sMultiple = dtfDivideWide( (dtfUInt128)sWideDivisor[i] * sFactor, DTF_NUMERIC_CHUNK, &sLowPart );
+            sValue = sLowPart + sCarry;
+            sBorrow = ( sValue >= DTF_NUMERIC_CHUNK ) ? 1 : 0;
+            sWideDivisor[i] = sValue - sBorrow * DTF_NUMERIC_CHUNK;
+            sCarry = sMultiple + sBorrow;
+        }
+        sCarry = 0;
+        for( i = sShift / ( 2 * DTF_NUMERIC_LIMB_DIGITS ); i < sWideLength; i++ )    /* the limbs below are zero */
+        {
+            sMultiple = dtfDivideWide( (dtfUInt128)sWide[i] * sFactor, DTF_NUMERIC_CHUNK, &sLowPart );
+            sValue = sLowPart + sCarry;
+            sBorrow = ( sValue >= DTF_NUMERIC_CHUNK ) ? 1 : 0;
+            sWide[i] = sValue - sBorrow * DTF_NUMERIC_CHUNK;
+            sCarry = sMultiple + sBorrow;
+        }
+        sWide[sWideLength] = sCarry;
+        n = sWideCount;
+
+        for( j = sWideLength - n; j >= 0; j-- )
+        {
+            if( sWide[j + n] >= sWideDivisor[n - 1] )
+            {
+                sEstimate = DTF_NUMERIC_CHUNK - 1;
+                sProduct = (dtfUInt128)sWide[j + n] * DTF_NUMERIC_CHUNK + sWide[j + n - 1] -
+                    (dtfUInt128)sEstimate * sWideDivisor[n - 1];
+            }
+            else
+            {
+                sEstimate = dtfDivideWide( (dtfUInt128)sWide[j + n] * DTF_NUMERIC_CHUNK + sWide[j + n - 1],
+                                           sWideDivisor[n - 1], &sRest );
+                sProduct = sRest;
+            }
+            while( ( sProduct < DTF_NUMERIC_CHUNK ) &&
+                   ( (dtfUInt128)sEstimate * sWideDivisor[n - 2] > sProduct * DTF_NUMERIC_CHUNK + sWide[j + n - 2] ) )
             {
                 sEstimate--;
-                sDiff += (stlInt64)sDivisorLimbs[n - 1];
+                sProduct += sWideDivisor[n - 1];
             }
-            while( sDiff >= (stlInt64)sDivisorLimbs[n - 1] )
+
+            if( sEstimate == 0 )
             {
-                sEstimate++;
-                sDiff -= (stlInt64)sDivisorLimbs[n - 1];
-            }
-            sRest = (stlUInt64)sDiff;
-            while( ( sEstimate >= DTF_NUMERIC_LIMB_BASE ) ||
-                   ( sEstimate * sDivisorLimbs[n - 2] > sRest * DTF_NUMERIC_LIMB_BASE + sRemainder[j + n - 2] ) )
-            {
-                sEstimate--;
-                sRest += sDivisorLimbs[n - 1];
-                if( sRest >= DTF_NUMERIC_LIMB_BASE )
-                {
-                    break;
-                }
+                /* the top limbs are below the divisor (the first step, mostly): nothing to subtract */
+                sQuotient[2 * j] = 0;
+                sQuotient[2 * j + 1] = 0;
+                continue;
             }
 
             /*
              * Subtract estimate x divisor.  The products split on their own; only the
-             * borrow (0, 1 or 2) runs from limb to limb.
+             * borrow (0, 1 or 2) runs from limb to limb.  Limbs are below 2^54, so a
+             * signed difference shows it.
              */
             sNext = 0;
             sBorrow = 0;
             for( i = 0; i < n; i++ )
             {
-                sValue = sEstimate * sDivisorLimbs[i];
-                sCarry = sValue / DTF_NUMERIC_LIMB_BASE;
-                sDiff = (stlInt64)sRemainder[j + i] - (stlInt64)( sValue - sCarry * DTF_NUMERIC_LIMB_BASE ) -
-                    (stlInt64)sNext - (stlInt64)sBorrow;
-                sBorrow = ( sDiff < 0 ) + ( sDiff < -(stlInt64)DTF_NUMERIC_LIMB_BASE );
-                sRemainder[j + i] = (stlUInt64)( sDiff + (stlInt64)( sBorrow * DTF_NUMERIC_LIMB_BASE ) );
-                sNext = sCarry;
+                sMultiple = dtfDivideWide( (dtfUInt128)sEstimate * sWideDivisor[i], DTF_NUMERIC_CHUNK, &sLowPart );
+                sDiff = (stlInt64)sWide[j + i] - (stlInt64)sLowPart - (stlInt64)sNext - (stlInt64)sBorrow;
+                sBorrow = ( sDiff < 0 ) + ( sDiff < -(stlInt64)DTF_NUMERIC_CHUNK );
+                sWide[j + i] = (stlUInt64)( sDiff + (stlInt64)( sBorrow * DTF_NUMERIC_CHUNK ) );
+                sNext = sMultiple;
             }
-            sNext += sBorrow;
-            if( sRemainder[j + n] < sNext )
+            if( sWide[j + n] < sNext + sBorrow )
             {
                 /* one too many: add the divisor back (the top limb ends at zero) */
                 sEstimate--;
                 sCarry = 0;
                 for( i = 0; i < n; i++ )
                 {
-                    sValue = sRemainder[j + i] + sDivisorLimbs[i] + sCarry;
-                    sCarry = ( sValue >= DTF_NUMERIC_LIMB_BASE ) ? 1 : 0;
-                    sRemainder[j + i] = sValue - sCarry * DTF_NUMERIC_LIMB_BASE;
+                    sValue = sWide[j + i] + sWideDivisor[i] + sCarry;
+                    sCarry = ( sValue >= DTF_NUMERIC_CHUNK ) ? 1 : 0;
+                    sWide[j + i] = sValue - sCarry * DTF_NUMERIC_CHUNK;
                 }
             }
-            sRemainder[j + n] = 0;
-            sQuotient[j] = sEstimate;
+            sWide[j + n] = 0;
+            sQuotient[2 * j] = sEstimate % DTF_NUMERIC_LIMB_BASE;
+            sQuotient[2 * j + 1] = sEstimate / DTF_NUMERIC_LIMB_BASE;
         }
-        sLength = sLength - n + 1;
+        sLength = 2 * ( sWideLength - n + 1 );
     }
 
     return dtfFinishLimbs( ( sDividend.mIsPositive == sDivisor.mIsPositive ) ? STL_FALSE : STL_TRUE,
-                           sQuotient, sLength,
-                           sDividend.mUnit - sDivisor.mUnit - sShift,
+                           sQuotient, sLength, sDividend.mUnit - sDivisor.mUnit - sShift,
                            DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack );
 
     STL_FINISH;

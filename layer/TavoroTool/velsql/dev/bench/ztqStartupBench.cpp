@@ -4,6 +4,12 @@
  * test peers.  The members are started in parallel, so the cluster's time
  * should stay a small multiple of the single server's.
  * Each start-up is followed, untimed, by a shut-down ABORT.
+ *
+ * The CPU column is the client's whole process (the workers included); the
+ * peers are processes of their own.  A bench pinned with taskset hands the
+ * peers the cores it was not given, so the peers never take the client's
+ * cores and the members can run side by side.  The counter peer_cpu_ms is
+ * what the peers spent (user and system) per start-up and shut-down pair.
  */
 #include <benchmark/benchmark.h>
 
@@ -13,6 +19,10 @@
 #include <string>
 #include <vector>
 #include <unistd.h>
+#include <dirent.h>
+#include <fstream>
+#include <sched.h>
+#include <sstream>
 
 #include <ztqDef.h>
 #include <ztqCmdParser.h>
@@ -25,6 +35,68 @@ namespace
 {
 
 constexpr int gMemberCount = 8;
+
+/* A process's user and system CPU so far, in clock ticks (0 when it cannot be read). */
+long long ProcessTicks( pid_t aPid )
+{
+    std::ifstream sStat( "/proc/" + std::to_string( aPid ) + "/stat" );
+    std::string   sLine;
+    long long     sUser = 0;
+    long long     sSystem = 0;
+
+    if( !std::getline( sStat, sLine ) )
+    {
+        return 0;
+    }
+    /* the fields after the command name, which may hold spaces: state is the third field, utime the 14th */
+    std::istringstream sFields( sLine.substr( sLine.rfind( ')' ) + 2 ) );
+    std::string        sSkip;
+    for( int i = 3; i < 14; i++ )
+    {
+        sFields >> sSkip;
+    }
+    sFields >> sUser >> sSystem;
+    return sUser + sSystem;
+}
+
+/* Moves every thread of a started peer off the bench's own cores (when the bench was pinned). */
+void KeepPeerOffBenchCores( pid_t aPeer )
+{
+    cpu_set_t sBench;
+    cpu_set_t sPeer;
+    long      sCpus = sysconf( _SC_NPROCESSORS_ONLN );
+
+    CPU_ZERO( &sPeer );
+    if( ( sCpus <= 0 ) || ( sched_getaffinity( 0, sizeof( sBench ), &sBench ) != 0 ) ||
+        ( CPU_COUNT( &sBench ) >= sCpus ) )
+    {
+        return;
+    }
+    for( long i = 0; i < sCpus; i++ )
+    {
+        if( CPU_ISSET( i, &sBench ) == 0 )
+        {
+            CPU_SET( i, &sPeer );
+        }
+    }
+
+    /* the threads made later (one per session) inherit from those that make them */
+    std::string sTasks = "/proc/" + std::to_string( aPeer ) + "/task";
+    DIR *       sDir   = opendir( sTasks.c_str() );
+    if( sDir == nullptr )
+    {
+        return;
+    }
+    for( struct dirent * sEntry = readdir( sDir ); sEntry != nullptr; sEntry = readdir( sDir ) )
+    {
+        pid_t sTid = (pid_t)atoi( sEntry->d_name );
+        if( sTid > 0 )
+        {
+            sched_setaffinity( sTid, sizeof( sPeer ), &sPeer );
+        }
+    }
+    closedir( sDir );
+}
 
 /*
  * A cluster of test peers, one process per member as the members of a real
@@ -78,6 +150,7 @@ struct ClusterPeer
             {
                 return false;
             }
+            KeepPeerOffBenchCores( mPeers.back()->pid() );
             sLocator += ", \"M" + std::to_string( i + 1 ) + "\": {\"host\": \"127.0.0.1\", \"port\": " +
                         std::to_string( mPeers.back()->port() ) + "}";
         }
@@ -91,6 +164,7 @@ struct ClusterPeer
         {
             return false;
         }
+        KeepPeerOffBenchCores( mPeers[0]->pid() );
 
         std::string sIni = mDir + "/odbc.ini";
         FILE * sFile = fopen( sIni.c_str(), "w" );
@@ -104,6 +178,16 @@ struct ClusterPeer
         setenv( "ODBCINI", sIni.c_str(), 1 );
         setenv( "ODBCSYSINI", mDir.c_str(), 1 );
         return true;
+    }
+
+    long long Ticks() const
+    {
+        long long sTicks = 0;
+        for( const auto & sPeer : mPeers )
+        {
+            sTicks += ProcessTicks( sPeer->pid() );
+        }
+        return sTicks;
     }
 };
 
@@ -163,6 +247,7 @@ void RunStartups( benchmark::State & aState, int aMembers, stlInt32 aTarget )
                                                                        : ZTQ_STARTUP_OPEN_LOCAL, aTarget };
     ztqCmdShutdownTree sShutdown = { ZTQ_CMD_TYPE_SHUTDOWN, ZTQ_SHUTDOWN_ABORT, aTarget };
 
+    long long sPeerTicks = sPeer.Ticks();
     for( auto _ : aState )
     {
         if( sSession.Run( ztqCmdStartup, (ztqCmdTree *)&sStartup ) == false )
@@ -177,6 +262,11 @@ void RunStartups( benchmark::State & aState, int aMembers, stlInt32 aTarget )
             break;
         }
         aState.ResumeTiming();
+    }
+    if( aState.iterations() > 0 )
+    {
+        aState.counters["peer_cpu_ms"] = (double)( sPeer.Ticks() - sPeerTicks ) * 1000.0 /
+                                         (double)sysconf( _SC_CLK_TCK ) / (double)aState.iterations();
     }
 
     sSession.Close();
@@ -193,7 +283,8 @@ void BM_ClusterStartup( benchmark::State & aState )
     RunStartups( aState, (int)aState.range( 0 ), ZTQ_TARGET_CLUSTER );
 }
 
-BENCHMARK( BM_StartupOneServer )->Unit( benchmark::kMillisecond )->UseRealTime();
-BENCHMARK( BM_ClusterStartup )->Arg( 1 )->Arg( gMemberCount )->Unit( benchmark::kMillisecond )->UseRealTime();
+BENCHMARK( BM_StartupOneServer )->Unit( benchmark::kMillisecond )->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK( BM_ClusterStartup )->Arg( 1 )->Arg( gMemberCount )->Unit( benchmark::kMillisecond )->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 } // namespace

@@ -226,23 +226,32 @@ stlStatus ztqGetLocationFromFile( const stlChar * aMemberName,
     return STL_FAILURE;
 }
 
-stlStatus ztqGetLocationFromLocator( const stlChar * aMemberName,
-                                     stlUInt16     * aPort,
-                                     stlChar       * aDbHome,
-                                     stlErrorStack * aErrorStack )
+stlStatus ztqAskLocator( cmlLpClient * aClient, const stlChar * aMemberName, stlErrorStack * aErrorStack )
 {
-    cmlLpClient sClient;
-    stlChar     sName[ZTQ_MEMBER_NAME_SIZE];
-    stlChar     sHost[ZTQ_LOCATION_HOST_SIZE];
-    stlInt32    sPort = 0;
+    STL_TRY( cmlOpenLpClient( aClient, gZtqLocationMgr.mHost, gZtqLocationMgr.mPort, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( cmlWriteMemberLocationRequest( &aClient->mHandle, aMemberName, aErrorStack ) == STL_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    STL_IGNORE( cmlCloseLpClient( aClient, aErrorStack ) );
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqReadLocatorAnswer( cmlLpClient   * aClient,
+                                stlUInt16     * aPort,
+                                stlChar       * aDbHome,
+                                stlErrorStack * aErrorStack )
+{
+    stlChar  sName[ZTQ_MEMBER_NAME_SIZE];
+    stlChar  sHost[ZTQ_LOCATION_HOST_SIZE];
+    stlInt32 sPort = 0;
 
     aDbHome[0] = '\0';
 
-    STL_TRY( cmlOpenLpClient( &sClient, gZtqLocationMgr.mHost, gZtqLocationMgr.mPort, aErrorStack )
-             == STL_SUCCESS );
-
-    STL_TRY( cmlWriteMemberLocationRequest( &sClient.mHandle, aMemberName, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( cmlReadMemberLocationResponse( &sClient.mHandle,
+    STL_TRY( cmlReadMemberLocationResponse( &aClient->mHandle,
                                             sName, sizeof( sName ),
                                             sHost, sizeof( sHost ),
                                             &sPort,
@@ -252,7 +261,7 @@ stlStatus ztqGetLocationFromLocator( const stlChar * aMemberName,
     STL_TRY_THROW( ( sPort >= 0 ) && ( sPort <= ZTQ_MAX_MEMBER_PORT ), RAMP_ERR_RANGE );
     *aPort = (stlUInt16)sPort;
 
-    STL_TRY( cmlCloseLpClient( &sClient, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( cmlCloseLpClient( aClient, aErrorStack ) == STL_SUCCESS );
 
     return STL_SUCCESS;
 
@@ -262,8 +271,26 @@ stlStatus ztqGetLocationFromLocator( const stlChar * aMemberName,
     }
     STL_FINISH;
 
-    STL_IGNORE( cmlCloseLpClient( &sClient, aErrorStack ) );
+    STL_IGNORE( cmlCloseLpClient( aClient, aErrorStack ) );
     aDbHome[0] = '\0';
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqGetLocationFromLocator( const stlChar * aMemberName,
+                                     stlUInt16     * aPort,
+                                     stlChar       * aDbHome,
+                                     stlErrorStack * aErrorStack )
+{
+    cmlLpClient sClient;
+
+    aDbHome[0] = '\0';
+
+    STL_TRY( ztqAskLocator( &sClient, aMemberName, aErrorStack ) == STL_SUCCESS );
+
+    return ztqReadLocatorAnswer( &sClient, aPort, aDbHome, aErrorStack );
+
+    STL_FINISH;
 
     return STL_FAILURE;
 }

@@ -7,6 +7,7 @@
 #define _ZTQ_LOCATION_H_ 1
 
 #include <ztqDef.h>
+#include <cml.h>
 
 #define ZTQ_LOCATION_FILE_SIZE      1024
 #define ZTQ_LOCATION_HOST_SIZE      128
@@ -59,6 +60,16 @@ stlStatus ztqGetLocationFromLocator( const stlChar * aMemberName,
                                      stlUInt16     * aPort,
                                      stlChar       * aDbHome,
                                      stlErrorStack * aErrorStack );
+/*
+ * A lookup through the location service in two halves, so that several
+ * members can be asked before the first answer is read.  The answer's half
+ * closes the client in every case; the asking half closes it when it fails.
+ */
+stlStatus ztqAskLocator( cmlLpClient * aClient, const stlChar * aMemberName, stlErrorStack * aErrorStack );
+stlStatus ztqReadLocatorAnswer( cmlLpClient   * aClient,
+                                stlUInt16     * aPort,
+                                stlChar       * aDbHome,
+                                stlErrorStack * aErrorStack );
 ztqLocationFunc ztqGetLocationFunc( stlInt32 aIndex );
 stlStatus ztqGetMemberLocation( const stlChar * aMemberName,
                                 stlUInt16     * aPort,

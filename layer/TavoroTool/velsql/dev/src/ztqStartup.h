@@ -118,6 +118,11 @@ stlStatus ztqExecuteParallelJob( stlInt32 aPhase, stlInt32 aCount, ztqParallelJo
                                  stlErrorStack * aErrorStack );
 /* Ends the member connections the jobs still hold; before the session's environment goes. */
 void      ztqReleaseParallelMembers( ztqParallelJobs * aJobs );
+/* Fills the members' ports and DB_HOMEs, in order; the first that cannot be located fails the call. */
+stlStatus ztqLocateMembers( ztqParallelMember ** aMembers,
+                            stlInt32             aCount,
+                            stlRegionMem       * aAllocator,
+                            stlErrorStack      * aErrorStack );
 /* Picks the member to open from: largest first SCN part, then within its group the largest second. */
 ztqParallelMember * ztqChooseOpenMember( ztqParallelJobs * aJobs, stlInt64 aConnectedMemberId );
 /* Warns (40062) of every member that the last phase did not reach; true when there was one. */

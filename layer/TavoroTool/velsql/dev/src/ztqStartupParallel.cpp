@@ -485,30 +485,102 @@ stlStatus ztqRunSessionStatement( const stlChar * aStatement, stlRegionMem * aAl
     return ztqProcessSql( sText, aAllocator, STL_FALSE, ';', aErrorStack );
 }
 
-/* A node becomes the next member of the jobs, located by name; aStatement is the shut-down's. */
-static stlStatus ztqAddLocatedMember( ztqClusterNode  * aNode,
-                                      const stlChar   * aStatement,
-                                      ztqParallelJobs * aJobs,
-                                      stlRegionMem    * aAllocator,
-                                      stlErrorStack   * aErrorStack )
+/* A node's member record, not located yet; aStatement is the shut-down's. */
+static stlStatus ztqMakeMember( const ztqClusterNode * aNode,
+                                const stlChar        * aStatement,
+                                stlRegionMem         * aAllocator,
+                                ztqParallelMember   ** aMember,
+                                stlErrorStack        * aErrorStack )
 {
-    ztqParallelMember * sMember = NULL;
-
-    STL_TRY( ztqGetMemberLocation( aNode->mAddress.mName, &aNode->mAddress.mPort, aNode->mAddress.mDbHome,
-                                   aErrorStack ) == STL_SUCCESS );
-
-    STL_TRY( stlAllocRegionMem( aAllocator, sizeof( ztqParallelMember ), (void **)&sMember, aErrorStack )
+    STL_TRY( stlAllocRegionMem( aAllocator, sizeof( ztqParallelMember ), (void **)aMember, aErrorStack )
              == STL_SUCCESS );
-    ztqInitParallelJob( aNode, sMember );
+    ztqInitParallelJob( aNode, *aMember );
     if( aStatement != NULL )
     {
-        stlStrncpy( sMember->mStmt, aStatement, sizeof( sMember->mStmt ) );
+        stlStrncpy( ( *aMember )->mStmt, aStatement, sizeof( ( *aMember )->mStmt ) );
     }
-    ztqAddParallelMember( aJobs, sMember );
 
     return STL_SUCCESS;
 
     STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/*
+ * Looks up the members' ports and DB_HOMEs in order.  Through the location
+ * service a window of members is asked before the first answer is read, so
+ * the window costs one wait rather than one per member; the first member
+ * that fails, in order, fails the call with its own errors, as asking one
+ * by one would.
+ */
+stlStatus ztqLocateMembers( ztqParallelMember ** aMembers,
+                            stlInt32             aCount,
+                            stlRegionMem       * aAllocator,
+                            stlErrorStack      * aErrorStack )
+{
+    cmlLpClient   * sClients = NULL;
+    stlErrorStack   sAskErrors;
+    stlErrorStack   sIgnored;
+    stlInt32        sWindow;
+    stlInt32        sAsked = 0;
+    stlInt32        sRead = 0;
+    stlInt32        sStart;
+    stlInt32        i;
+
+    STL_INIT_ERROR_STACK( &sAskErrors );
+    STL_INIT_ERROR_STACK( &sIgnored );
+
+    if( gZtqLocationMgr.mFile[0] != '\0' )
+    {
+        for( i = 0; i < aCount; i++ )
+        {
+            STL_TRY( ztqGetMemberLocation( aMembers[i]->mAddress.mName, &aMembers[i]->mAddress.mPort,
+                                           aMembers[i]->mAddress.mDbHome, aErrorStack ) == STL_SUCCESS );
+        }
+        return STL_SUCCESS;
+    }
+
+    STL_TRY( stlAllocRegionMem( aAllocator, (stlInt32)( sizeof( cmlLpClient ) * ZTQ_MAX_PARALLEL_JOBS ),
+                                (void **)&sClients, aErrorStack ) == STL_SUCCESS );
+
+    for( sStart = 0; sStart < aCount; sStart += sWindow )
+    {
+        sWindow = STL_MIN( aCount - sStart, ZTQ_MAX_PARALLEL_JOBS );
+
+        /* a member that cannot be asked stops the asking; its errors count only if no earlier one fails */
+        for( sAsked = 0; sAsked < sWindow; sAsked++ )
+        {
+            if( ztqAskLocator( &sClients[sAsked], aMembers[sStart + sAsked]->mAddress.mName, &sAskErrors )
+                != STL_SUCCESS )
+            {
+                break;
+            }
+        }
+
+        for( sRead = 0; sRead < sAsked; sRead++ )
+        {
+            STL_TRY( ztqReadLocatorAnswer( &sClients[sRead], &aMembers[sStart + sRead]->mAddress.mPort,
+                                           aMembers[sStart + sRead]->mAddress.mDbHome, aErrorStack )
+                     == STL_SUCCESS );
+        }
+
+        if( sAsked < sWindow )
+        {
+            stlAppendErrors( aErrorStack, &sAskErrors );
+            STL_TRY( STL_FALSE );
+        }
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    /* the answers not read are dropped with their clients */
+    for( i = sRead + 1; i < sAsked; i++ )
+    {
+        STL_IGNORE( cmlCloseLpClient( &sClients[i], &sIgnored ) );
+    }
 
     return STL_FAILURE;
 }
@@ -520,7 +592,10 @@ static stlBool ztqIsSelfNode( const ztqClusterNode * aNode, stlInt64 aSelfGroupI
         STL_TRUE : STL_FALSE;
 }
 
-/* Every node but the self node (aSelf false), or the self node alone (aSelf true), joins the jobs. */
+/*
+ * Every node but the self node (aSelf false), or the self node alone (aSelf
+ * true), joins the jobs in topology order once all of them are located.
+ */
 static stlStatus ztqAddMembers( ztqClusterTopology * aTopology,
                                 stlInt64             aSelfGroupId,
                                 stlInt64             aSelfMemberId,
@@ -530,15 +605,33 @@ static stlStatus ztqAddMembers( ztqClusterTopology * aTopology,
                                 stlRegionMem       * aAllocator,
                                 stlErrorStack      * aErrorStack )
 {
-    ztqClusterNode * sNode;
+    ztqParallelMember ** sMembers = NULL;
+    ztqClusterNode     * sNode;
+    stlInt32             sCount = 0;
+    stlInt32             i;
+
+    STL_TRY_THROW( aTopology->mCount > 0, RAMP_DONE );
+    STL_TRY( stlAllocRegionMem( aAllocator, (stlInt32)( sizeof( ztqParallelMember * ) * aTopology->mCount ),
+                                (void **)&sMembers, aErrorStack ) == STL_SUCCESS );
 
     for( sNode = aTopology->mFirst; sNode != NULL; sNode = sNode->mNext )
     {
         if( ztqIsSelfNode( sNode, aSelfGroupId, aSelfMemberId ) == aSelf )
         {
-            STL_TRY( ztqAddLocatedMember( sNode, aStatement, aJobs, aAllocator, aErrorStack ) == STL_SUCCESS );
+            STL_TRY( ztqMakeMember( sNode, aStatement, aAllocator, &sMembers[sCount], aErrorStack )
+                     == STL_SUCCESS );
+            sCount++;
         }
     }
+
+    STL_TRY( ztqLocateMembers( sMembers, sCount, aAllocator, aErrorStack ) == STL_SUCCESS );
+
+    for( i = 0; i < sCount; i++ )
+    {
+        ztqAddParallelMember( aJobs, sMembers[i] );
+    }
+
+    STL_RAMP( RAMP_DONE );
 
     return STL_SUCCESS;
 

@@ -187,6 +187,72 @@ TEST_F( LocationTest, TheLocationServiceAnswersAMembersPortAndHome )
     }
 }
 
+/*
+ * Members located together (every request out before the first answer is
+ * read) get what asking one by one gets, in their own order; a service that
+ * answers wrongly fails the lot with the first member's errors alone.
+ */
+TEST_F( LocationTest, MembersLocatedTogetherGetWhatEachAloneGets )
+{
+    const char * sNames[] = { "M2", "UNKNOWN", "M3", "M2" };
+    stlRegionMem sRegion;
+    ASSERT_EQ( stlCreateRegionAllocator( &sRegion, ZTQ_REGION_INIT_SIZE, ZTQ_REGION_NEXT_SIZE, &mErrorStack ),
+               STL_SUCCESS );
+
+    for( bool sWrongVersion : { false, true } )
+    {
+        SCOPED_TRACE( sWrongVersion ? "wrong version" : "sound answers" );
+        velPeer sPeer;
+        std::vector<std::string> sArgs = { "--lp-member", "M2=127.0.0.1:65000:/db/m2",
+                                           "--lp-member", "M3=127.0.0.1:1025" };
+        if( sWrongVersion )
+        {
+            sArgs.insert( sArgs.end(), { "--fault", "lp-wrong-version" } );
+        }
+        ASSERT_TRUE( sPeer.start( sArgs, true ) );
+        stlStrncpy( gZtqLocationMgr.mHost, "127.0.0.1", sizeof( gZtqLocationMgr.mHost ) );
+        gZtqLocationMgr.mPort = (stlUInt16)sPeer.locatorPort();
+
+        ztqParallelMember   sMembers[STL_ARRAY_SIZE( sNames )];
+        ztqParallelMember * sList[STL_ARRAY_SIZE( sNames )];
+        for( size_t i = 0; i < STL_ARRAY_SIZE( sNames ); i++ )
+        {
+            stlMemset( &sMembers[i], 0, sizeof( sMembers[i] ) );
+            stlStrncpy( sMembers[i].mAddress.mName, sNames[i], sizeof( sMembers[i].mAddress.mName ) );
+            stlStrncpy( sMembers[i].mAddress.mDbHome, "left over", sizeof( sMembers[i].mAddress.mDbHome ) );
+            sList[i] = &sMembers[i];
+        }
+
+        stlErrorStack sTogether;
+        STL_INIT_ERROR_STACK( &sTogether );
+        stlStatus sStatus = ztqLocateMembers( sList, STL_ARRAY_SIZE( sNames ), &sRegion, &sTogether );
+
+        stlErrorStack sAlone;
+        STL_INIT_ERROR_STACK( &sAlone );
+        for( size_t i = 0; i < STL_ARRAY_SIZE( sNames ); i++ )
+        {
+            SCOPED_TRACE( sNames[i] );
+            stlUInt16 sPort = 1;
+            stlChar   sDbHome[ZTQ_DB_HOME_SIZE] = "left over";
+            if( ztqGetMemberLocation( sNames[i], &sPort, sDbHome, &sAlone ) != STL_SUCCESS )
+            {
+                EXPECT_EQ( sStatus, STL_FAILURE );
+                EXPECT_EQ( stlGetErrorStackDepth( &sTogether ), stlGetErrorStackDepth( &sAlone ) );
+                EXPECT_EQ( stlGetLastErrorCode( &sTogether ), stlGetLastErrorCode( &sAlone ) );
+                EXPECT_EQ( LastMessage( &sTogether ), LastMessage( &sAlone ) );
+                break;
+            }
+            ASSERT_EQ( sStatus, STL_SUCCESS ) << LastMessage( &sTogether );
+            EXPECT_EQ( sMembers[i].mAddress.mPort, sPort );
+            EXPECT_STREQ( sMembers[i].mAddress.mDbHome, sDbHome );
+        }
+        EXPECT_EQ( sWrongVersion, sStatus == STL_FAILURE );
+        STL_IGNORE( stlClearRegionMem( &sRegion ) );
+    }
+
+    STL_IGNORE( stlDestroyRegionAllocator( &sRegion ) );
+}
+
 TEST( MemberConnString, ValuesFromOutsideCanNeverAddOrOverrideAKey )
 {
     struct Case
