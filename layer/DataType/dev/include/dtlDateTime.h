@@ -424,6 +424,20 @@ DTL_DECLARE_SET_FROM_STRING( dtlTimeTzSetValueFromString );
 DTL_DECLARE_SET_FROM_STRING( dtlTimestampTzSetValueFromString );
 DTL_DECLARE_SET_FROM_STRING( dtlIntervalYearToMonthSetValueFromString );
 DTL_DECLARE_SET_FROM_STRING( dtlIntervalDayToSecondSetValueFromString );
+
+/*
+ * DATE text read per value once the caller has checked its model per
+ * column: with the default DATE model, the plain shapes of the text go
+ * straight into the value (aAvailableSize bytes of room).  STL_FALSE
+ * leaves the value as it was for dtlDateSetValueFromString, which gives
+ * the same value wherever this one succeeds, and every error and warning.
+ */
+stlBool dtlIsDefaultDateFormat( const dtlDateTimeFormatInfo * aFormatInfo );
+stlBool dtlDateSetValueFromDefaultText( const stlChar * aString,
+                                        stlInt64        aStringLength,
+                                        stlInt64        aAvailableSize,
+                                        dtlDataValue  * aValue );
+
 DTL_DECLARE_SET_FROM_INTEGER( dtlIntervalYearToMonthSetValueFromInteger );
 DTL_DECLARE_SET_FROM_INTEGER( dtlIntervalDayToSecondSetValueFromInteger );
 DTL_DECLARE_SET_FROM_WCHAR_STRING( dtlDateSetValueFromWCharString );

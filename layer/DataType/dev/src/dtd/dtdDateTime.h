@@ -88,6 +88,8 @@ void      dtdTimeTz2dtlExpTime( const dtlTimeTzType * aTimeTz,
  * Broken-down time to image
  */
 stlStatus dtdDtlExpTime2Date( const dtlExpTime * aDtlExpTime, dtlDateType * aDate, stlErrorStack * aErrorStack );
+/* As dtdDtlExpTime2Date without the error: STL_FALSE where it reports an overflow. */
+stlBool   dtdExpTimeToDate( const dtlExpTime * aDtlExpTime, dtlDateType * aDate );
 stlStatus dtdDtlExpTime2Timestamp( const dtlExpTime * aDtlExpTime,
                                    stlInt32           aFractionalSecond,
                                    stlInt32           aPrecision,

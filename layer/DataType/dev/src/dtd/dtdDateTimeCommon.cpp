@@ -365,7 +365,7 @@ void dtdTimeTz2dtlExpTime( const dtlTimeTzType * aTimeTz,
 /*
  * Broken-down time to image
  */
-stlStatus dtdDtlExpTime2Date( const dtlExpTime * aDtlExpTime, dtlDateType * aDate, stlErrorStack * aErrorStack )
+stlBool dtdExpTimeToDate( const dtlExpTime * aDtlExpTime, dtlDateType * aDate )
 {
     stlInt64 sLocal;
     stlInt64 sDate;
@@ -373,15 +373,20 @@ stlStatus dtdDtlExpTime2Date( const dtlExpTime * aDtlExpTime, dtlDateType * aDat
     if( ( dtdIsYearInRange( aDtlExpTime ) == STL_FALSE ) ||
         ( dtdLocalMicroseconds( aDtlExpTime, 0, &sLocal ) == STL_FALSE ) )
     {
-        return dtdPushOverflow( aErrorStack );
+        return STL_FALSE;
     }
     sDate = ( sLocal / DTL_USECS_PER_SEC ) * DTL_USECS_PER_SEC;
     if( (stlUInt64)sDate > (stlUInt64)DTL_DATE_MAX )
     {
-        return dtdPushOverflow( aErrorStack );
+        return STL_FALSE;
     }
     *aDate = sDate;
-    return STL_SUCCESS;
+    return STL_TRUE;
+}
+
+stlStatus dtdDtlExpTime2Date( const dtlExpTime * aDtlExpTime, dtlDateType * aDate, stlErrorStack * aErrorStack )
+{
+    return ( dtdExpTimeToDate( aDtlExpTime, aDate ) == STL_TRUE ) ? STL_SUCCESS : dtdPushOverflow( aErrorStack );
 }
 
 stlStatus dtdDtlExpTime2Timestamp( const dtlExpTime * aDtlExpTime,

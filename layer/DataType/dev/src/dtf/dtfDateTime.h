@@ -136,6 +136,11 @@ stlStatus dtfDateTimeToWCharString( dtlUnicodeEncoding      aEncoding,
                                     void                  * aVectorArg,
                                     stlErrorStack         * aErrorStack );
 
+/* Whether a compiled model is the default DATE model, whose plain shapes dtfReadDefaultDate reads. */
+stlBool dtfIsDefaultDateFormat( const dtlDateTimeFormatInfo * aFormatInfo );
+/* "YYYY-MM-DD" or "YYYY-MM-DD HH:MI:SS" with every field in range; STL_FALSE for any other text. */
+stlBool dtfReadDefaultDate( const stlChar * aText, stlInt64 aLength, dtlExpTime * aDtlExpTime );
+
 /*
  * Parsing.  dtfToDateTimeFromString reads the plain shapes of the default
  * DATE model directly and hands everything else to the model's

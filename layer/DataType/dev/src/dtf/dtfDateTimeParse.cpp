@@ -825,6 +825,8 @@ inline stlInt32 dtfReadFixedDigits( const stlChar * aText, stlInt32 aCount )
     return sValue;
 }
 
+} // namespace
+
 /* Whether a compiled model is the session's default DATE model, the one nearly every value meets. */
 stlBool dtfIsDefaultDateFormat( const dtlDateTimeFormatInfo * aFormatInfo )
 {
@@ -896,7 +898,6 @@ stlBool dtfReadDefaultDate( const stlChar * aText, stlInt64 aLength, dtlExpTime 
     return STL_TRUE;
 }
 
-} // namespace
 
 stlStatus dtfToDateTimeGetIntValueFromParseString( const dtlDateTimeFormat        * aFormat,
                                                    const stlChar                  * aPosition,

@@ -481,6 +481,32 @@ stlStatus dtlTimestampTzToTimeTz( const dtlTimestampTzType * aTimestampTz,
             aAvailableSize, aValue, aSuccessWithInfo, aVectorFunc, aVectorArg, aErrorStack );          \
     }
 
+stlBool dtlIsDefaultDateFormat( const dtlDateTimeFormatInfo * aFormatInfo )
+{
+    return ( aFormatInfo != NULL ) ? dtfIsDefaultDateFormat( aFormatInfo ) : STL_FALSE;
+}
+
+stlBool dtlDateSetValueFromDefaultText( const stlChar * aString,
+                                        stlInt64        aStringLength,
+                                        stlInt64        aAvailableSize,
+                                        dtlDataValue  * aValue )
+{
+    /* the fields the text leaves out are zero, as the setter starts them */
+    dtlExpTime  sDtlExpTime = {};
+    dtlDateType sDate;
+
+    if( ( aAvailableSize < DTL_DATE_SIZE ) ||
+        ( dtfReadDefaultDate( aString, aStringLength, &sDtlExpTime ) == STL_FALSE ) ||
+        ( dtdExpTimeToDate( &sDtlExpTime, &sDate ) == STL_FALSE ) )
+    {
+        return STL_FALSE;
+    }
+
+    DTD_COPY_BYTES( aValue->mValue, &sDate, DTL_DATE_SIZE );
+    aValue->mLength = DTL_DATE_SIZE;
+    return STL_TRUE;
+}
+
 DTL_DEFINE_DATETIME_SETTERS( Date, DTL_TYPE_DATE )
 DTL_DEFINE_DATETIME_SETTERS( Time, DTL_TYPE_TIME )
 DTL_DEFINE_DATETIME_SETTERS( Timestamp, DTL_TYPE_TIMESTAMP )

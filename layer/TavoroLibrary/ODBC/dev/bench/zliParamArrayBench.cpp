@@ -119,6 +119,15 @@ void BM_ParamArrayInsert10000( benchmark::State & aState )
                       sRows.mDInd.data() );
     SQLPrepare( sStmt, (SQLCHAR *)"INSERT INTO R VALUES (?, ?, ?, ?)", SQL_NTS );
 
+    /* untimed: the first execution builds the value blocks and faults their pages in */
+    sConn.Run( "DELETE FROM R" );
+    if( SQLExecute( sStmt ) != SQL_SUCCESS )
+    {
+        aState.SkipWithError( "the INSERT failed" );
+        SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+        return;
+    }
+
     for( auto _ : aState )
     {
         aState.PauseTiming();
@@ -134,6 +143,33 @@ void BM_ParamArrayInsert10000( benchmark::State & aState )
     SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
 }
 
+/* One SELECT of the whole table fetched to its end; what went wrong, empty when all gRows came. */
+std::string FetchAll( SQLHSTMT aStmt, const SQLULEN & aFetched )
+{
+    SQLULEN   sTotal = 0;
+    SQLRETURN sReturn = SQLExecDirect( aStmt, (SQLCHAR *)"SELECT A, B, C, D FROM R", SQL_NTS );
+
+    if( sReturn == SQL_SUCCESS )
+    {
+        while( SQL_SUCCEEDED( sReturn = SQLFetch( aStmt ) ) )
+        {
+            sTotal += aFetched;
+        }
+    }
+    if( ( sReturn != SQL_NO_DATA ) || ( sTotal != gRows ) )
+    {
+        SQLCHAR     sState[6] = { 0 };
+        SQLCHAR     sText[256] = { 0 };
+        SQLINTEGER  sNative = 0;
+        SQLSMALLINT sLength = 0;
+        SQLGetDiagRec( SQL_HANDLE_STMT, aStmt, 1, sState, &sNative, sText, sizeof( sText ), &sLength );
+        return "rows " + std::to_string( sTotal ) + ", last call " + std::to_string( sReturn ) + ": " +
+               (char *)sState + " " + (char *)sText;
+    }
+    SQLCloseCursor( aStmt );
+    return std::string();
+}
+
 void BM_FetchTheSameRows10000( benchmark::State & aState )
 {
     Connection & sConn = TheConnection();
@@ -142,7 +178,6 @@ void BM_FetchTheSameRows10000( benchmark::State & aState )
     SQLLEN       sAInd[gRowset];
     SQLLEN       sCInd[gRowset];
     SQLULEN      sFetched = 0;
-    SQLULEN      sTotal = 0;
 
     if( sConn.mReady == false )
     {
@@ -177,32 +212,20 @@ void BM_FetchTheSameRows10000( benchmark::State & aState )
     std::vector<char> sDates( gRowset * 32 );
     SQLBindCol( sStmt, 4, SQL_C_CHAR, sDates.data(), 32, sRows.mDInd.data() );
 
+    /* untimed, as for the INSERT: the first fetch sizes the fetch buffers */
+    std::string sWhy = FetchAll( sStmt, sFetched );
+
     for( auto _ : aState )
     {
-        sTotal = 0;
-        if( SQLExecDirect( sStmt, (SQLCHAR *)"SELECT A, B, C, D FROM R", SQL_NTS ) != SQL_SUCCESS )
+        if( sWhy.empty() )
         {
-            aState.SkipWithError( "the SELECT failed" );
-            break;
+            sWhy = FetchAll( sStmt, sFetched );
         }
-        SQLRETURN sReturn;
-        while( SQL_SUCCEEDED( sReturn = SQLFetch( sStmt ) ) )
+        if( !sWhy.empty() )
         {
-            sTotal += sFetched;
-        }
-        if( ( sReturn != SQL_NO_DATA ) || ( sTotal != gRows ) )
-        {
-            SQLCHAR     sState[6] = { 0 };
-            SQLCHAR     sText[256] = { 0 };
-            SQLINTEGER  sNative = 0;
-            SQLSMALLINT sLength = 0;
-            SQLGetDiagRec( SQL_HANDLE_STMT, sStmt, 1, sState, &sNative, sText, sizeof( sText ), &sLength );
-            std::string sWhy = "rows " + std::to_string( sTotal ) + ", last fetch " + std::to_string( sReturn ) +
-                               ": " + (char *)sState + " " + (char *)sText;
             aState.SkipWithError( sWhy.c_str() );
             break;
         }
-        SQLCloseCursor( sStmt );
     }
     aState.SetItemsProcessed( aState.iterations() * gRows );
     SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
@@ -210,5 +233,5 @@ void BM_FetchTheSameRows10000( benchmark::State & aState )
 
 } // namespace
 
-BENCHMARK( BM_ParamArrayInsert10000 )->Arg( 0 )->Arg( 1 )->MeasureProcessCPUTime()->Unit( benchmark::kMillisecond )->Iterations( 5 );
-BENCHMARK( BM_FetchTheSameRows10000 )->MeasureProcessCPUTime()->Unit( benchmark::kMillisecond )->Iterations( 5 );
+BENCHMARK( BM_ParamArrayInsert10000 )->Arg( 0 )->Arg( 1 )->MeasureProcessCPUTime()->Unit( benchmark::kMillisecond )->Iterations( 20 );
+BENCHMARK( BM_FetchTheSameRows10000 )->MeasureProcessCPUTime()->Unit( benchmark::kMillisecond )->Iterations( 20 );

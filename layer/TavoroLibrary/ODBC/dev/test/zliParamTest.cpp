@@ -1,12 +1,17 @@
 /*
  * zliParamTest.cpp: SQLBindParameter, SQLBindParam and SQLSetParam
  * without a server: the argument checks in their order, the default C
- * type, what the APD and IPD records hold, and the change detection that
- * decides whether the parameter types go to the server again.
+ * type, what the APD and IPD records hold, the change detection that
+ * decides whether the parameter types go to the server again, and an
+ * array's input values against the conversion member they stand for.
  */
+#include <algorithm>
+#include <cstring>
 #include <zlTestSupport.h>
 #include <zlDef.h>
 #include <zld.h>
+#include <zli.h>
+#include <zlvConvert.h>
 
 using namespace zltest;
 
@@ -265,6 +270,175 @@ TEST_F( ParamBindTest, DisabledConsistencyCheckClampsSizes )
                 EXPECT_EQ( sRec->mScale, sCase.mScale );
             }
         }
+    }
+}
+
+/* Every diagnostic record of a statement as "row state native message" lines. */
+std::string AllDiag( SQLHSTMT aStmt )
+{
+    std::string sAll;
+    SQLCHAR     sState[6];
+    SQLCHAR     sText[512];
+    SQLINTEGER  sNative;
+    SQLSMALLINT sLength;
+    SQLLEN      sRow;
+
+    for( SQLSMALLINT i = 1;
+         SQLGetDiagRec( SQL_HANDLE_STMT, aStmt, i, sState, &sNative, sText, sizeof( sText ), &sLength ) ==
+             SQL_SUCCESS;
+         i++ )
+    {
+        sRow = -1;
+        SQLGetDiagField( SQL_HANDLE_STMT, aStmt, i, SQL_DIAG_ROW_NUMBER, &sRow, 0, NULL );
+        sAll += std::to_string( sRow ) + " " + (char *)sState + " " + std::to_string( sNative ) + " " +
+                (char *)sText + "\n";
+    }
+    return sAll;
+}
+
+/*
+ * DATE text in an array goes by a road of its own when the session's DATE
+ * model is the default one.  Each row's value, status and diagnostics
+ * must be what the SQL_C_CHAR to DATE member gives for the same text.
+ */
+TEST_F( ParamBindTest, DateTextRowsMatchTheMemberUnderEveryDateFormat )
+{
+    struct Text
+    {
+        const char * mText;
+        SQLLEN       mLength;   /* SQL_NTS or the bytes of mText to read */
+    };
+    static const Text sTexts[] = {
+        { "2024-02-29", SQL_NTS },
+        { "2024-02-29 13:45:59", SQL_NTS },
+        { "0001-01-01", SQL_NTS },
+        { "9999-12-31 23:59:59", SQL_NTS },
+        { "0000-01-01", SQL_NTS },
+        { "2023-02-29", SQL_NTS },
+        { "2024-13-01", SQL_NTS },
+        { "2024-00-10", SQL_NTS },
+        { "2024-01-32", SQL_NTS },
+        { "2024-1-05", SQL_NTS },
+        { "2024-01-05 ", SQL_NTS },
+        { " 2024-01-05", SQL_NTS },
+        { "2024-01-05 24:00:00", SQL_NTS },
+        { "2024-01-05 12:60:00", SQL_NTS },
+        { "2024-01-05 12:00:60", SQL_NTS },
+        { "2024-01-05 12:00", SQL_NTS },
+        { "2024-01-05T12:00:00", SQL_NTS },
+        { "2024-01-05 12:00:00.5", SQL_NTS },
+        { "2024/01/05", SQL_NTS },
+        { "05-01-2024", SQL_NTS },
+        { "-2024-01-05", SQL_NTS },
+        { "+2024-01-05", SQL_NTS },
+        { "2024-01-05xyz", 10 },
+        { "2024-01-05xyz", 13 },
+        { "2024-01-05 10:11:12", 10 },
+        { "2024-0a-05", SQL_NTS },
+        { "", SQL_NTS },
+        { "yesterday", SQL_NTS },
+    };
+    struct Format
+    {
+        const char * mFormat;   /* NULL: the connection's own default */
+        zliInRoad    mRoad;
+    };
+    static const Format sFormats[] = {
+        { NULL, ZLI_IN_ROAD_DATE_TEXT },
+        { "SYYYY-MM-DD HH24:MI:SS", ZLI_IN_ROAD_DATE_TEXT },
+        { "YYYY-MM-DD", ZLI_IN_ROAD_MEMBER },
+        { "DD-MM-YYYY", ZLI_IN_ROAD_MEMBER },
+    };
+    constexpr SQLULEN sRows = STL_ARRAY_SIZE( sTexts );
+    constexpr SQLLEN  sWidth = 32;
+
+    for( const auto & sFormat : sFormats )
+    {
+        SCOPED_TRACE( sFormat.mFormat == NULL ? "default" : sFormat.mFormat );
+        if( sFormat.mFormat != NULL )
+        {
+            ASSERT_EQ( SQLSetConnectAttr( mDbc, SQL_ATTR_DATE_FORMAT, (SQLPOINTER)sFormat.mFormat, SQL_NTS ),
+                       SQL_SUCCESS );
+        }
+
+        SQLHSTMT          sRoadStmt = AllocStmt();
+        SQLHSTMT          sMemberStmt = AllocStmt();
+        zlsStmt         * sStmt = (zlsStmt *)sRoadStmt;
+        std::vector<char> sBuffer( sRows * sWidth, 0 );
+        SQLLEN            sLengths[sRows];
+        SQLUSMALLINT      sStatus[sRows];
+
+        for( SQLULEN i = 0; i < sRows; i++ )
+        {
+            std::memcpy( &sBuffer[i * sWidth], sTexts[i].mText, std::strlen( sTexts[i].mText ) );
+            sLengths[i] = sTexts[i].mLength;
+        }
+        ASSERT_EQ( SQLSetStmtAttr( sRoadStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)sRows, 0 ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindParameter( sRoadStmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_TYPE_DATE, 0, 0,
+                                     sBuffer.data(), sWidth, sLengths ), SQL_SUCCESS )
+            << FirstMessage( SQL_HANDLE_STMT, sRoadStmt );
+
+        zldDescRec *         sApdRec = Rec( &sStmt->mApd, 1 );
+        zldDescRec *         sIpdRec = Rec( &sStmt->mIpd, 1 );
+        dtlDataType          sType;
+        stlInt64             sArg1;
+        stlInt64             sArg2;
+        dtlStringLengthUnit  sUnit;
+        dtlIntervalIndicator sIndicator;
+        stlErrorStack        sErrorStack;
+        zliParamPlan         sPlan;
+
+        STL_INIT_ERROR_STACK( &sErrorStack );
+        ASSERT_EQ( zliInitParamBlock( sStmt, sApdRec, sIpdRec, &sType, &sArg1, &sArg2, &sUnit, &sIndicator,
+                                      &sErrorStack ), STL_SUCCESS );
+        ASSERT_EQ( zliPlanParamValueIN( sStmt, &sPlan, &sErrorStack ), STL_SUCCESS );
+        ASSERT_EQ( sPlan.mInCount, 1 );
+        EXPECT_EQ( sPlan.mIn[0].mRoad, sFormat.mRoad );
+
+        for( SQLULEN i = 0; i < sRows; i++ )
+        {
+            SCOPED_TRACE( sTexts[i].mText );
+            stlInt16       sRowStatus = -1;
+            /* one value a row in atomic execution, else each row in the first */
+            dtlDataValue * sValue = &sPlan.mIn[0].mValues[( sPlan.mIn[0].mValueCount > 1 ) ? i : 0];
+
+            STL_INIT_ERROR_STACK( &sErrorStack );
+            ASSERT_EQ( zliSetParamValueIN( sStmt, &sPlan, (stlInt64)i + 1, &sRowStatus, &sErrorStack ), STL_SUCCESS );
+            sStatus[i] = (SQLUSMALLINT)sRowStatus;
+
+            /* the member on the same text into a value of the same size */
+            std::vector<stlUInt8> sOwn( sValue->mBufferSize, 0 );
+            dtlDataValue          sRef = *sValue;
+            stlBool               sWarning = STL_FALSE;
+            stlStatus             sMemberStatus;
+
+            sRef.mValue = sOwn.data();
+            sRef.mLength = 0;
+            STL_INIT_ERROR_STACK( &sErrorStack );
+            sMemberStatus = zlvCCharToSqlDate( sStmt, &sBuffer[i * sWidth], &sLengths[i], sApdRec, sIpdRec, &sRef,
+                                               &sWarning, &sErrorStack );
+            if( stlGetErrorStackDepth( &sErrorStack ) > 0 )
+            {
+                zldDiagAdds( SQL_HANDLE_STMT, sMemberStmt, (stlInt64)i + 1, 1, &sErrorStack );
+            }
+
+            if( sMemberStatus != STL_SUCCESS )
+            {
+                EXPECT_EQ( sRowStatus, SQL_PARAM_ERROR );
+                continue;
+            }
+            EXPECT_EQ( sRowStatus, ( sWarning == STL_TRUE ) ? SQL_PARAM_SUCCESS_WITH_INFO : SQL_PARAM_SUCCESS );
+            ASSERT_EQ( sValue->mLength, sRef.mLength );
+            EXPECT_EQ( std::memcmp( sValue->mValue, sRef.mValue, (size_t)sRef.mLength ), 0 );
+        }
+        EXPECT_EQ( AllDiag( sRoadStmt ), AllDiag( sMemberStmt ) );
+
+        /* the table holds both outcomes under every model */
+        EXPECT_NE( std::count( sStatus, sStatus + sRows, SQL_PARAM_SUCCESS ), 0 );
+        EXPECT_NE( std::count( sStatus, sStatus + sRows, SQL_PARAM_ERROR ), 0 );
+
+        SQLFreeHandle( SQL_HANDLE_STMT, sMemberStmt );
+        SQLFreeHandle( SQL_HANDLE_STMT, sRoadStmt );
     }
 }
 

@@ -45,6 +45,15 @@ stlBool zliIsBindableCType( SQLSMALLINT aTargetType );
  * offset and the row step cannot change while the execution runs, so
  * they are worked out once instead of for every row.
  */
+/* How a column's values in the application's own buffers are set, chosen once per execution. */
+typedef enum zliInRoad
+{
+    ZLI_IN_ROAD_MEMBER,     /* the conversion member */
+    ZLI_IN_ROAD_INTEGER,    /* a C long copied into a NATIVE_INTEGER */
+    ZLI_IN_ROAD_DOUBLE,     /* a finite C double copied into a NATIVE_DOUBLE */
+    ZLI_IN_ROAD_DATE_TEXT   /* SQL_C_CHAR DATE text under the default DATE model */
+} zliInRoad;
+
 typedef struct zliParamIn
 {
     zldDescRec   * mApdRec;
@@ -56,6 +65,7 @@ typedef struct zliParamIn
     stlInt64       mIndicatorStep;  /* bytes from one row's StrLen_or_Ind to the next */
     dtlDataValue * mValues;         /* the IPD record's value block */
     stlInt64       mValueCount;     /* values in mValues */
+    zliInRoad      mRoad;           /* every other value, and any the road declines, goes to the member */
 } zliParamIn;
 
 /* The input parameters of one execution, in number order; the array is the call region's. */

@@ -586,43 +586,88 @@ static void zliMoveToDiag( zlsStmt * aStmt, stlInt64 aRow, stlInt32 aParam, stlE
 /*
  * The commonest cells without their member: a C long for INTEGER and a C
  * double for DOUBLE are the application's bytes as they stand, when they
- * fit the value's room and the double is finite.  Whatever else, failures
- * included, is left to the member.
+ * fit the value's room and the double is finite; DATE text of the default
+ * model's plain shapes is read straight into the value.  Whatever else,
+ * failures included, is left to the member.
  */
-static stlBool zliSetDirectIN( const zldDescRec * aApdRec,
+static stlBool zliSetDirectIN( zliInRoad          aRoad,
                                const zldDescRec * aIpdRec,
                                const void       * aData,
+                               const SQLLEN     * aIndicator,
                                dtlDataValue     * aValue )
 {
+    stlInt64   sRoom = zlvGetCToSqlRoom( aIpdRec, aValue );
     stlFloat64 sReal;
 
-    if( ( aApdRec->mCToSqlFunc == zlvCSLongToSqlInteger ) && ( aValue->mType == DTL_TYPE_NATIVE_INTEGER ) &&
-        ( zlvGetCToSqlRoom( aIpdRec, aValue ) >= DTL_NATIVE_INTEGER_SIZE ) )
+    switch( aRoad )
     {
-        memcpy( aValue->mValue, aData, DTL_NATIVE_INTEGER_SIZE );
-        aValue->mLength = DTL_NATIVE_INTEGER_SIZE;
-        return STL_TRUE;
-    }
-
-    if( ( aApdRec->mCToSqlFunc == zlvCDoubleToSqlDouble ) && ( aValue->mType == DTL_TYPE_NATIVE_DOUBLE ) &&
-        ( zlvGetCToSqlRoom( aIpdRec, aValue ) >= DTL_NATIVE_DOUBLE_SIZE ) )
-    {
-        memcpy( &sReal, aData, DTL_NATIVE_DOUBLE_SIZE );
-        if( std::isfinite( sReal ) )
-        {
-            memcpy( aValue->mValue, &sReal, DTL_NATIVE_DOUBLE_SIZE );
-            aValue->mLength = DTL_NATIVE_DOUBLE_SIZE;
-            return STL_TRUE;
-        }
+        case ZLI_IN_ROAD_INTEGER:
+            if( sRoom >= DTL_NATIVE_INTEGER_SIZE )
+            {
+                memcpy( aValue->mValue, aData, DTL_NATIVE_INTEGER_SIZE );
+                aValue->mLength = DTL_NATIVE_INTEGER_SIZE;
+                return STL_TRUE;
+            }
+            break;
+        case ZLI_IN_ROAD_DOUBLE:
+            memcpy( &sReal, aData, DTL_NATIVE_DOUBLE_SIZE );
+            if( ( sRoom >= DTL_NATIVE_DOUBLE_SIZE ) && std::isfinite( sReal ) )
+            {
+                memcpy( aValue->mValue, &sReal, DTL_NATIVE_DOUBLE_SIZE );
+                aValue->mLength = DTL_NATIVE_DOUBLE_SIZE;
+                return STL_TRUE;
+            }
+            break;
+        case ZLI_IN_ROAD_DATE_TEXT:
+            return dtlDateSetValueFromDefaultText( (const stlChar *)aData,
+                                                   zlvGetCToSqlTextLength( aData, aIndicator, STL_FALSE ),
+                                                   sRoom, aValue );
+        default:
+            break;
     }
 
     return STL_FALSE;
+}
+
+/*
+ * The road of one input column for this execution.  The member is looked
+ * up here for the choice only: a pair with no member is reported by the
+ * first row that needs it, as before.
+ */
+static zliInRoad zliChooseInRoad( zlsStmt * aStmt, zldDescRec * aApdRec, zldDescRec * aIpdRec, dtlDataType aType )
+{
+    stlErrorStack sIgnored;
+
+    if( aApdRec->mCToSqlFunc == zlvInvalidCtoSql )
+    {
+        STL_INIT_ERROR_STACK( &sIgnored );
+        (void)zlvGetCToSqlFunc( aStmt, aApdRec->mConciseType, aIpdRec->mConciseType, &aApdRec->mCToSqlFunc,
+                                &sIgnored );
+    }
+
+    if( ( aApdRec->mCToSqlFunc == zlvCSLongToSqlInteger ) && ( aType == DTL_TYPE_NATIVE_INTEGER ) )
+    {
+        return ZLI_IN_ROAD_INTEGER;
+    }
+    if( ( aApdRec->mCToSqlFunc == zlvCDoubleToSqlDouble ) && ( aType == DTL_TYPE_NATIVE_DOUBLE ) )
+    {
+        return ZLI_IN_ROAD_DOUBLE;
+    }
+    /* the member reads DATE text by the model the client's vector gives; the session cannot change it mid-execution */
+    if( ( aApdRec->mCToSqlFunc == zlvCCharToSqlDate ) && ( aType == DTL_TYPE_DATE ) &&
+        ( dtlIsDefaultDateFormat( aStmt->mDbc->mClientFuncVector.mGetDateFormatInfoFunc( aStmt ) ) == STL_TRUE ) )
+    {
+        return ZLI_IN_ROAD_DATE_TEXT;
+    }
+
+    return ZLI_IN_ROAD_MEMBER;
 }
 
 /* The value of one input parameter of one row; STL_FAILURE fails the whole execution. */
 static stlStatus zliSetOneParamIN( zlsStmt       * aStmt,
                                    zldDescRec    * aApdRec,
                                    zldDescRec    * aIpdRec,
+                                   zliInRoad       aRoad,
                                    stlInt64        aRow,
                                    void          * aData,
                                    SQLLEN        * aIndicator,
@@ -692,7 +737,8 @@ static stlStatus zliSetOneParamIN( zlsStmt       * aStmt,
                                    &aApdRec->mCToSqlFunc, aErrorStack ) == STL_SUCCESS );
     }
 
-    if( ( sPlain == STL_TRUE ) && ( zliSetDirectIN( aApdRec, aIpdRec, sData, aValue ) == STL_TRUE ) )
+    if( ( sPlain == STL_TRUE ) && ( aRoad != ZLI_IN_ROAD_MEMBER ) &&
+        ( zliSetDirectIN( aRoad, aIpdRec, sData, sIndicator, aValue ) == STL_TRUE ) )
     {
         return STL_SUCCESS;
     }
@@ -784,6 +830,8 @@ stlStatus zliPlanParamValueIN( zlsStmt * aStmt, zliParamPlan * aPlan, stlErrorSt
                                                                             : STL_SIZEOF( SQLLEN );
             sIn->mValues = sIpdRec->mInValueBlock->mBlock->mValues;
             sIn->mValueCount = sIpdRec->mInValueBlock->mBlock->mValueCount;
+            sIn->mRoad = ( sIn->mValueCount > 0 ) ? zliChooseInRoad( aStmt, sApdRec, sIpdRec, sIn->mValues[0].mType )
+                                                  : ZLI_IN_ROAD_MEMBER;
             aPlan->mInCount++;
         }
 
@@ -822,7 +870,7 @@ stlStatus zliSetParamValueIN( zlsStmt            * aStmt,
             continue;
         }
 
-        STL_TRY( zliSetOneParamIN( aStmt, sIn->mApdRec, sIn->mIpdRec, aRow,
+        STL_TRY( zliSetOneParamIN( aStmt, sIn->mApdRec, sIn->mIpdRec, sIn->mRoad, aRow,
                                    ( sIn->mData == NULL ) ? NULL : sIn->mData + ( aRow - 1 ) * sIn->mDataStep,
                                    ( sIn->mIndicator == NULL ) ? NULL
                                        : (SQLLEN *)( sIn->mIndicator + ( aRow - 1 ) * sIn->mIndicatorStep ),
