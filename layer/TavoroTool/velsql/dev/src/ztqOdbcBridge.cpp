@@ -11,7 +11,8 @@
 /*
  * The linked driver's functions are weak references: a build whose driver
  * lacks one leaves that row empty, as a loaded library without the symbol
- * would.
+ * would.  SQLGetDiagField, added for rowset fetches, is a plain reference:
+ * the linked driver has it, and only a loaded library may lack it.
  */
 #pragma weak SQLAllocHandle
 #pragma weak SQLAllocEnv
@@ -47,7 +48,6 @@
 #pragma weak SQLGetDescField
 #pragma weak SQLSetDescField
 #pragma weak SQLColAttribute
-#pragma weak SQLGetDiagField
 
 #define ZTQ_LINKED( aFunc )  ( (ztqDriverFunc)(void *)( aFunc ) )
 
