@@ -10,6 +10,7 @@
  * digit byte outside its range would otherwise steer the arithmetic out
  * of bounds.
  */
+#include <type_traits>
 #include <dtdNumeric.h>
 
 #define DTF_NUMERIC_KEEP_DIGITS   DTL_NUMERIC_MAX_DIGIT_COUNT
@@ -869,61 +870,6 @@ static stlStatus dtfFinishShort( stlBool         aIsNegative,
     return STL_SUCCESS;
 }
 
-/* A sum of two short operands whose aligned digits fit 18 places; STL_FALSE otherwise. */
-static inline stlBool dtfAddShort( const dtlDataValue * aLeft,
-                                   const dtlDataValue * aRight,
-                                   stlBool              aSubtract,
-                                   dtlDataValue       * aResult,
-                                   stlErrorStack      * aErrorStack,
-                                   stlStatus          * aStatus )
-{
-    dtfNumericShort sLeft;
-    dtfNumericShort sRight;
-    stlBool         sRightPositive;
-    stlInt32        sShift;
-    stlInt32        sUnit;
-
-    if( ( dtfShortHeader( aLeft, DTF_NUMERIC_SHORT_DIGITS, &sLeft ) == STL_FALSE ) ||
-        ( dtfShortHeader( aRight, DTF_NUMERIC_SHORT_DIGITS, &sRight ) == STL_FALSE ) ||
-        ( STL_MAX( sLeft.mUnit + sLeft.mCount, sRight.mUnit + sRight.mCount ) - STL_MIN( sLeft.mUnit, sRight.mUnit ) >
-          DTF_NUMERIC_SHORT_DIGITS ) ||
-        ( dtfShortDigits( aLeft, &sLeft ) == STL_FALSE ) || ( dtfShortDigits( aRight, &sRight ) == STL_FALSE ) )
-    {
-        return STL_FALSE;
-    }
-    /* the operand whose last digit stands higher moves up to the other's */
-    if( sLeft.mUnit >= sRight.mUnit )
-    {
-        sShift = sLeft.mUnit - sRight.mUnit;
-        sLeft.mValue *= gDtfPow100Wide.mPowers[sShift];
-        sUnit = sRight.mUnit;
-    }
-    else
-    {
-        sShift = sRight.mUnit - sLeft.mUnit;
-        sRight.mValue *= gDtfPow100Wide.mPowers[sShift];
-        sUnit = sLeft.mUnit;
-    }
-
-    sRightPositive = aSubtract ? !sRight.mIsPositive : sRight.mIsPositive;
-    if( sLeft.mIsPositive == sRightPositive )
-    {
-        *aStatus = dtfFinishShort( !sLeft.mIsPositive, sLeft.mValue + sRight.mValue, sUnit,
-                                   DTL_ERRCODE_NUMERIC_RESULT_OUT_OF_RANGE, aResult, aErrorStack );
-    }
-    else if( sLeft.mValue >= sRight.mValue )
-    {
-        *aStatus = dtfFinishShort( !sLeft.mIsPositive, sLeft.mValue - sRight.mValue, sUnit,
-                                   DTL_ERRCODE_NUMERIC_RESULT_OUT_OF_RANGE, aResult, aErrorStack );
-    }
-    else
-    {
-        *aStatus = dtfFinishShort( !sRightPositive, sRight.mValue - sLeft.mValue, sUnit,
-                                   DTL_ERRCODE_NUMERIC_RESULT_OUT_OF_RANGE, aResult, aErrorStack );
-    }
-    return STL_TRUE;
-}
-
 /* The first aTake (1 to 7) digit bytes as the high bytes of a word, the first byte highest; aZero below them. */
 static inline stlUInt64 dtfLoadHead( const stlUInt8 * aBytes, stlInt32 aTake, stlUInt64 aZero )
 {
@@ -952,8 +898,6 @@ static inline stlUInt64 dtfLoadHead( const stlUInt8 * aBytes, stlInt32 aTake, st
  * the top word free.  STL_FALSE for an image the general decoder refuses.
  */
 #define DTF_LOAD_TOP  23
-
-#define DTF_NUMERIC_SHORT_SUM_SIZE  7    /* image bytes of an operand a sum takes as one integer */
 
 typedef struct dtfNumericDigits
 {
@@ -1021,11 +965,574 @@ static inline stlBool dtfLoadDigits( const dtlDataValue * aValue, dtfNumericDigi
     return ( sBad == 0 ) ? STL_TRUE : STL_FALSE;
 }
 
-static stlStatus dtfNumericAddOrSubtract( dtlDataValue  * aLeft,
-                                          dtlDataValue  * aRight,
-                                          stlBool         aSubtract,
-                                          dtlDataValue  * aResult,
-                                          stlErrorStack * aErrorStack )
+/*
+ * Sums of two operands of 1 to 20 digits in a top-aligned register: digit
+ * values one a byte, the first digit byte at the top.  The operand whose
+ * lead stands higher is read as it is; the other moves down by the
+ * difference of the leads, so the alignment is one shift and the result is
+ * written from the top.  Spans of up to 16 places take one or two words and
+ * nothing is cut; three words hold the 20 digits kept, the one that rounds
+ * and, for a difference, the places whose borrow reaches them.
+ */
+#define DTF_SUM_MAX_LEAD_GAP  20    /* an operand further below the other leaves it as it is */
+
+/*
+ * A sign's digit byte coding as two words: digit = ( byte ^ flip ) - less,
+ * byte = ( digit + less ) ^ flip, for every byte of a word at once (a
+ * positive byte is digit + 1, a negative one 101 - digit).
+ */
+typedef struct dtfSumSign
+{
+    stlUInt64 mFlip;
+    stlUInt64 mLess;
+} dtfSumSign;
+
+static inline dtfSumSign dtfSumSignOf( stlUInt64 aIsNegative )
+{
+    dtfSumSign sSign;
+
+    /* by arithmetic: a branch on the sign guesses wrong half the time */
+    sSign.mFlip = 0 - aIsNegative;
+    sSign.mLess = DTF_BYTE_ONES + ( sSign.mFlip & ( DTF_BYTE_ONES * 153 ) );
+    return sSign;
+}
+
+/* Digit values of eight image bytes; a byte outside its sign's range comes out above 99 (or borrows to 255). */
+static inline stlUInt64 dtfSumDigits( stlUInt64 aRaw, const dtfSumSign * aSign, stlUInt64 * aBad )
+{
+    stlUInt64 sDigits = ( aRaw ^ aSign->mFlip ) - aSign->mLess;
+
+    *aBad |= sDigits | ( sDigits + DTF_BYTE_ONES * 28 );
+    return sDigits;
+}
+
+/* The first aLength (2 to 8) bytes at aBytes as the top bytes of a word, the first highest, zeros below. */
+static inline stlUInt64 dtfSumHead( const stlUInt8 * aBytes, stlInt32 aLength )
+{
+    stlUInt32 sHead32;
+    stlUInt32 sTail32;
+    stlUInt16 sHead16;
+    stlUInt16 sTail16;
+
+    /* two overlapping reads: the bytes they share land in the same places */
+    if( aLength >= 4 )
+    {
+        DTD_COPY_BYTES( &sHead32, aBytes, 4 );
+        DTD_COPY_BYTES( &sTail32, aBytes + aLength - 4, 4 );
+        return ( (stlUInt64)__builtin_bswap32( sHead32 ) << 32 ) |
+            ( (stlUInt64)__builtin_bswap32( sTail32 ) << ( 8 * ( 8 - aLength ) ) );
+    }
+    DTD_COPY_BYTES( &sHead16, aBytes, 2 );
+    DTD_COPY_BYTES( &sTail16, aBytes + aLength - 2, 2 );
+    return ( (stlUInt64)__builtin_bswap16( sHead16 ) << 48 ) |
+        ( (stlUInt64)__builtin_bswap16( sTail16 ) << ( 8 * ( 8 - aLength ) ) );
+}
+
+/*
+ * The digits of an image of aCount (1 to 8 * W) digit bytes from the top of
+ * W words, zeros below.  A first digit of zero is refused with the bad
+ * bytes: the general way takes such an image.
+ */
+template <stlInt32 W>
+static inline void dtfSumLoad( const stlUInt8 * aImage, stlInt32 aCount, const dtfSumSign * aSign,
+                               stlUInt64 * aWords, stlUInt64 * aBad )
+{
+    const stlUInt8 * sBytes = aImage + 1;
+    stlUInt64        sZero = aSign->mLess ^ aSign->mFlip;   /* the coded zero digit */
+    stlUInt64        sRaw;
+    stlInt32         sFull = aCount >> 3;
+    stlInt32         sRest = aCount & 7;
+    stlInt32         w;
+
+    for( w = 0; w < W; w++ )
+    {
+        if( w < sFull )
+        {
+            DTD_COPY_BYTES( &sRaw, &sBytes[8 * w], 8 );
+            aWords[w] = dtfSumDigits( __builtin_bswap64( sRaw ), aSign, aBad );
+        }
+        else if( ( w == sFull ) && ( sRest != 0 ) )
+        {
+            if( sFull > 0 )
+            {
+                /* the last eight bytes, moved up past the ones read already */
+                DTD_COPY_BYTES( &sRaw, &sBytes[aCount - 8], 8 );
+                aWords[w] = dtfSumDigits( __builtin_bswap64( sRaw ), aSign, aBad ) << ( 8 * ( 8 - sRest ) );
+            }
+            else
+            {
+                /* a short image read whole, byte 0 with it, then shifted out */
+                sRaw = ( dtfSumHead( aImage, aCount + 1 ) << 8 ) | ( sZero >> ( 8 * aCount ) );
+                aWords[w] = dtfSumDigits( sRaw, aSign, aBad );
+            }
+        }
+        else
+        {
+            aWords[w] = 0;
+        }
+    }
+    *aBad |= ( ( aWords[0] >> 56 ) - 1 ) & 0x80;
+}
+
+/* Word aIndex of a top-aligned register, zero past either end. */
+template <stlInt32 W>
+static inline stlUInt64 dtfTopWord( const stlUInt64 * aWords, stlInt32 aIndex )
+{
+    return ( aIndex == 0 ) ? aWords[0] : ( ( W > 1 ) && ( aIndex == 1 ) ) ? aWords[W > 1 ? 1 : 0] :
+           ( ( W > 2 ) && ( aIndex == 2 ) ) ? aWords[W > 2 ? 2 : 0] : 0;
+}
+
+/* Moves the digits aPlaces (0 to 8 * W - 1) down; digits moved out that are not all zero leave a 1 in the last byte. */
+template <stlInt32 W>
+static inline void dtfTopShiftDown( stlUInt64 * aWords, stlInt32 aPlaces )
+{
+    stlUInt64 sFrom[W];
+    stlUInt64 sOut = 0;
+    stlInt32  sWhole = aPlaces >> 3;
+    stlInt32  sPart = 8 * ( aPlaces & 7 );
+    stlInt32  w;
+
+    for( w = 0; w < W; w++ )
+    {
+        sFrom[w] = aWords[w];
+    }
+    for( w = 0; w < W; w++ )
+    {
+        /* two shifts for the word above, so that a shift of 0 needs no case of its own */
+        aWords[w] = ( dtfTopWord<W>( sFrom, w - sWhole ) >> sPart ) |
+            ( ( dtfTopWord<W>( sFrom, w - sWhole - 1 ) << 1 ) << ( 63 - sPart ) );
+        sOut |= ( w >= W - sWhole ) ? sFrom[w] : 0;
+    }
+    sOut |= dtfTopWord<W>( sFrom, W - 1 - sWhole ) & ( ( STL_UINT64_C( 1 ) << sPart ) - 1 );
+    aWords[W - 1] |= ( sOut != 0 ) ? 1 : 0;
+}
+
+/* Moves the digits aPlaces (1 to 8 * W - 1) up; the top ones are zero. */
+template <stlInt32 W>
+static inline void dtfTopShiftUp( stlUInt64 * aWords, stlInt32 aPlaces )
+{
+    stlUInt64 sFrom[W];
+    stlInt32  sWhole = aPlaces >> 3;
+    stlInt32  sPart = 8 * ( aPlaces & 7 );
+    stlInt32  w;
+
+    for( w = 0; w < W; w++ )
+    {
+        sFrom[w] = aWords[w];
+    }
+    for( w = 0; w < W; w++ )
+    {
+        aWords[w] = ( dtfTopWord<W>( sFrom, w + sWhole ) << sPart ) |
+            ( ( dtfTopWord<W>( sFrom, w + sWhole + 1 ) >> 1 ) >> ( 63 - sPart ) );
+    }
+}
+
+/* A + B into aSum (which may be either), the last word first; returns the carry out of the top digit. */
+template <stlInt32 W>
+static inline stlUInt64 dtfTopAdd( const stlUInt64 * aA, const stlUInt64 * aB, stlUInt64 * aSum )
+{
+    stlUInt64 sCarry = 0;
+    stlUInt64 sBiased;
+    stlUInt64 sPart;
+    stlUInt64 sWord;
+    stlUInt64 sCarryOut;
+    stlUInt64 sCarried;
+    stlInt32  w;
+
+    for( w = W - 1; w >= 0; w-- )
+    {
+        sBiased = aA[w] + DTF_BYTE_ONES * DTF_DIGIT_BIAS;
+        sPart = sBiased + aB[w];
+        sWord = sPart + sCarry;
+        sCarryOut = (stlUInt64)( ( sPart < sBiased ) | ( sWord < sPart ) );
+        sCarried = ( ( ( sBiased ^ aB[w] ^ sWord ) >> 8 ) | ( sCarryOut << 56 ) ) & DTF_BYTE_ONES;
+        aSum[w] = sWord - ( sCarried ^ DTF_BYTE_ONES ) * DTF_DIGIT_BIAS;
+        sCarry = sCarryOut;
+    }
+    return sCarry;
+}
+
+/* A - B into aDifference; returns the borrow out of the top digit (A was below B). */
+template <stlInt32 W>
+static inline stlUInt64 dtfTopSubtract( const stlUInt64 * aA, const stlUInt64 * aB, stlUInt64 * aDifference )
+{
+    stlUInt64 sBorrow = 0;
+    stlUInt64 sPart;
+    stlUInt64 sWord;
+    stlUInt64 sBorrowOut;
+    stlUInt64 sBorrowed;
+    stlInt32  w;
+
+    for( w = W - 1; w >= 0; w-- )
+    {
+        sPart = aA[w] - aB[w];
+        sWord = sPart - sBorrow;
+        sBorrowOut = (stlUInt64)( ( aA[w] < aB[w] ) | ( sPart < sBorrow ) );
+        sBorrowed = ( ( ( aA[w] ^ aB[w] ^ sWord ) >> 8 ) | ( sBorrowOut << 56 ) ) & DTF_BYTE_ONES;
+        aDifference[w] = sWord - sBorrowed * DTF_DIGIT_BIAS;
+        sBorrow = sBorrowOut;
+    }
+    return sBorrow;
+}
+
+/* Zero digit bytes at the bottom of a register (8 * W when it is zero). */
+template <stlInt32 W>
+static inline stlInt32 dtfTopTrail( const stlUInt64 * aWords )
+{
+    stlInt32 w;
+
+    for( w = W - 1; w >= 0; w-- )
+    {
+        if( aWords[w] != 0 )
+        {
+            return 8 * ( W - 1 - w ) + __builtin_ctzll( aWords[w] ) / 8;
+        }
+    }
+    return 8 * W;
+}
+
+/* The result from its top-aligned digits (aCount of them, 0 to 8 * W), a carry digit (0 to 2) above them when not zero. */
+template <stlInt32 W>
+static inline stlStatus dtfSumWrite( const dtfSumSign * aSign,
+                                     stlUInt64          aCarry,
+                                     stlUInt64        * aWords,
+                                     stlInt32           aCount,
+                                     stlInt32           aExponent,
+                                     dtlDataValue     * aResult,
+                                     stlErrorStack    * aErrorStack )
+{
+    stlUInt8 * sImage = (stlUInt8 *)aResult->mValue;
+    stlUInt8 * sDigits;
+    stlUInt64  sWord;
+    stlStatus  sStatus;
+    stlInt32   sTail;
+    stlInt32   w;
+
+    aExponent += ( aCarry != 0 ) ? 1 : 0;
+    if( dtfOutOfRange( aExponent, DTL_ERRCODE_NUMERIC_RESULT_OUT_OF_RANGE, aResult, aErrorStack, &sStatus ) == STL_TRUE )
+    {
+        return sStatus;
+    }
+    for( w = 0; w < W; w++ )
+    {
+        aWords[w] = ( aWords[w] + aSign->mLess ) ^ aSign->mFlip;
+    }
+    sImage[0] = (stlUInt8)( ( 0x80 | ( aExponent + DTL_NUMERIC_EXPONENT_BIAS ) ) ^ aSign->mFlip );
+    sImage[1] = (stlUInt8)( ( aCarry + aSign->mLess ) ^ aSign->mFlip );
+    sDigits = sImage + 1 + ( ( aCarry != 0 ) ? 1 : 0 );
+    aResult->mLength = ( sDigits - sImage ) + aCount;
+
+    /* big-endian words: whole ones from the top, then the last eight bytes taken across two words */
+    if( aCount >= 8 )
+    {
+        sWord = __builtin_bswap64( aWords[0] );
+        DTD_COPY_BYTES( sDigits, &sWord, 8 );
+        if( ( W > 2 ) && ( aCount > 16 ) )
+        {
+            sWord = __builtin_bswap64( aWords[W > 2 ? 1 : 0] );
+            DTD_COPY_BYTES( sDigits + 8, &sWord, 8 );
+        }
+        if( ( W > 1 ) && ( aCount > 8 ) )
+        {
+            sTail = aCount - 8;
+            sWord = ( dtfTopWord<W>( aWords, sTail >> 3 ) << ( 8 * ( sTail & 7 ) ) ) |
+                ( ( dtfTopWord<W>( aWords, ( sTail >> 3 ) + 1 ) >> 1 ) >> ( 63 - 8 * ( sTail & 7 ) ) );
+            sWord = __builtin_bswap64( sWord );
+            DTD_COPY_BYTES( sDigits + sTail, &sWord, 8 );
+        }
+    }
+    else if( aCount >= 4 )
+    {
+        stlUInt32 sHead = __builtin_bswap32( (stlUInt32)( aWords[0] >> 32 ) );
+        stlUInt32 sLast = __builtin_bswap32( (stlUInt32)( aWords[0] >> ( 64 - 8 * aCount ) ) );
+        DTD_COPY_BYTES( sDigits, &sHead, 4 );
+        DTD_COPY_BYTES( sDigits + aCount - 4, &sLast, 4 );
+    }
+    else if( aCount > 0 )
+    {
+        sDigits[aCount - 1] = (stlUInt8)( aWords[0] >> ( 64 - 8 * aCount ) );
+        sDigits[aCount >> 1] = (stlUInt8)( aWords[0] >> ( 56 - 8 * ( aCount >> 1 ) ) );
+        sDigits[0] = (stlUInt8)( aWords[0] >> 56 );
+    }
+    return STL_SUCCESS;
+}
+
+template <stlInt32 W>
+using dtfSumWord = std::conditional_t<W == 1, stlUInt64, dtfUInt128>;
+
+/*
+ * A sum or difference whose aligned digits span at most 8 * W places (one
+ * or two words): exact, at most 17 digits.  The other operand's lead stands
+ * aGap places below the big one's; aBigNegative is the big one's sign in the
+ * sum, aSubtract whether the two signs differ there.
+ */
+template <stlInt32 W>
+static inline stlStatus dtfAddExact( const stlUInt8 * aBig,
+                                     stlInt32         aBigCount,
+                                     const stlUInt8 * aSmall,
+                                     stlInt32         aSmallCount,
+                                     stlInt32         aGap,
+                                     stlUInt64        aBigNegative,
+                                     stlUInt64        aSubtract,
+                                     stlInt32         aExponent,
+                                     dtlDataValue   * aResult,
+                                     stlErrorStack  * aErrorStack,
+                                     stlBool        * aDone )
+{
+    typedef dtfSumWord<W> T;
+    constexpr stlInt32 BITS = 64 * W;
+    constexpr T        ONES = ~(T)0 / 255;
+    dtfSumSign         sBigCoding = dtfSumSignOf( ( aBig[0] >> 7 ) ^ 1 );
+    dtfSumSign         sSmallCoding = dtfSumSignOf( ( aSmall[0] >> 7 ) ^ 1 );
+    dtfSumSign         sResultSign;
+    stlUInt64          sWords[W];
+    stlUInt64          sBad = 0;
+    T                  sBig;
+    T                  sSmall;
+    T                  sSwap;
+    T                  sWork;
+    T                  sCarried;
+    stlUInt64          sCarry = 0;
+    stlInt32           sLead;
+    stlInt32           sCount;
+
+    dtfSumLoad<W>( aBig, aBigCount, &sBigCoding, sWords, &sBad );
+    sBig = ( W == 1 ) ? (T)sWords[0] : (T)( ( (dtfUInt128)sWords[0] << 64 ) | sWords[W - 1] );
+    dtfSumLoad<W>( aSmall, aSmallCount, &sSmallCoding, sWords, &sBad );
+    sSmall = ( W == 1 ) ? (T)sWords[0] : (T)( ( (dtfUInt128)sWords[0] << 64 ) | sWords[W - 1] );
+    if( ( sBad & ( DTF_BYTE_ONES * 0x80 ) ) != 0 )
+    {
+        *aDone = STL_FALSE;
+        return STL_FAILURE;
+    }
+    *aDone = STL_TRUE;
+    sSmall >>= 8 * aGap;
+
+    if( aSubtract == 0 )
+    {
+        /* each byte of one side biased by 156: a digit sum of 100 or more carries out of its byte */
+        sWork = sBig + ONES * DTF_DIGIT_BIAS;
+        sBig = sWork + sSmall;
+        sCarry = ( sBig < sWork ) ? 1 : 0;
+        sCarried = ( ( ( sWork ^ sSmall ^ sBig ) >> 8 ) | ( (T)sCarry << ( BITS - 8 ) ) ) & ONES;
+        sBig -= ( sCarried ^ ONES ) * DTF_DIGIT_BIAS;
+    }
+    else
+    {
+        /* leads at one place: the bigger magnitude less the smaller (a byte that borrowed holds 156 too many) */
+        sSwap = ( sBig < sSmall ) ? ( sBig ^ sSmall ) : 0;
+        aBigNegative ^= ( sSwap != 0 ) ? 1 : 0;
+        sBig ^= sSwap;
+        sSmall ^= sSwap;
+        sWork = sBig - sSmall;
+        sCarried = ( ( sBig ^ sSmall ^ sWork ) >> 8 ) & ONES;
+        sBig = sWork - sCarried * DTF_DIGIT_BIAS;
+        if( sBig == 0 )
+        {
+            dtfSetZero( aResult );
+            return STL_SUCCESS;
+        }
+        /* the lead cancelled: the first digit that is not zero to the top */
+        sLead = ( ( W == 1 ) ? __builtin_clzll( (stlUInt64)sBig ) :
+                  ( ( sBig >> ( BITS - 64 ) ) != 0 ) ? __builtin_clzll( (stlUInt64)( sBig >> ( BITS - 64 ) ) ) :
+                  64 + __builtin_clzll( (stlUInt64)sBig ) ) >> 3;
+        sBig <<= 8 * sLead;
+        aExponent -= sLead;
+    }
+
+    if( W == 1 )
+    {
+        sCount = ( sBig == 0 ) ? 0 : 8 - ( __builtin_ctzll( (stlUInt64)sBig ) >> 3 );
+        sWords[0] = (stlUInt64)sBig;
+    }
+    else
+    {
+        sCount = ( (stlUInt64)sBig != 0 ) ? 16 - ( __builtin_ctzll( (stlUInt64)sBig ) >> 3 ) :
+                 ( ( sBig >> ( BITS - 64 ) ) != 0 ) ? 8 - ( __builtin_ctzll( (stlUInt64)( sBig >> ( BITS - 64 ) ) ) >> 3 ) :
+                 0;
+        sWords[0] = (stlUInt64)( sBig >> ( BITS - 64 ) );
+        sWords[W - 1] = (stlUInt64)sBig;
+    }
+    sResultSign = dtfSumSignOf( aBigNegative );
+    return dtfSumWrite<W>( &sResultSign, sCarry, sWords, sCount, aExponent, aResult, aErrorStack );
+}
+
+/*
+ * A sum or difference in three words: any two operands of 1 to 20 digits
+ * whose leads are at most 20 places apart.  The 21st digit rounds half away
+ * from zero; places below the third word that are not all zero leave a 1 in
+ * its last byte, which a difference borrows from exactly as from them.
+ */
+static stlStatus dtfAddRounded( const stlUInt8 * aBig,
+                                stlInt32         aBigCount,
+                                const stlUInt8 * aSmall,
+                                stlInt32         aSmallCount,
+                                stlInt32         aGap,
+                                stlUInt64        aBigNegative,
+                                stlUInt64        aSubtract,
+                                stlInt32         aExponent,
+                                dtlDataValue   * aResult,
+                                stlErrorStack  * aErrorStack,
+                                stlBool        * aDone )
+{
+    dtfSumSign sBigCoding = dtfSumSignOf( ( aBig[0] >> 7 ) ^ 1 );
+    dtfSumSign sSmallCoding = dtfSumSignOf( ( aSmall[0] >> 7 ) ^ 1 );
+    dtfSumSign sResultSign;
+    stlUInt64  sBig[3];
+    stlUInt64  sSmall[3];
+    stlUInt64  sSum[3];
+    stlUInt64  sOne[3] = { 0, 0, 0 };
+    stlUInt64  sBad = 0;
+    stlUInt64  sCarry = 0;
+    stlUInt64  sSwap;
+    stlUInt64  sWord;
+    stlUInt64  sHalf;
+    stlInt32   sLead;
+    stlInt32   sKeep;
+    stlInt32   sCount;
+    stlInt32   w;
+
+    dtfSumLoad<3>( aBig, aBigCount, &sBigCoding, sBig, &sBad );
+    dtfSumLoad<3>( aSmall, aSmallCount, &sSmallCoding, sSmall, &sBad );
+    if( ( sBad & ( DTF_BYTE_ONES * 0x80 ) ) != 0 )
+    {
+        *aDone = STL_FALSE;
+        return STL_FAILURE;
+    }
+    *aDone = STL_TRUE;
+    if( aGap > 0 )
+    {
+        dtfTopShiftDown<3>( sSmall, aGap );
+    }
+
+    if( aSubtract == 0 )
+    {
+        sCarry = dtfTopAdd<3>( sBig, sSmall, sSum );
+    }
+    else
+    {
+        /* leads at one place: the bigger magnitude less the smaller, swapped by a mask */
+        sSwap = 0;
+        for( w = 2; w >= 0; w-- )
+        {
+            sSwap = ( sBig[w] < sSmall[w] ) ? ~STL_UINT64_C( 0 ) : ( sBig[w] > sSmall[w] ) ? 0 : sSwap;
+        }
+        for( w = 0; w < 3; w++ )
+        {
+            sWord = ( sBig[w] ^ sSmall[w] ) & sSwap;
+            sBig[w] ^= sWord;
+            sSmall[w] ^= sWord;
+        }
+        aBigNegative ^= sSwap & 1;
+        (void)dtfTopSubtract<3>( sBig, sSmall, sSum );
+        if( sSum[0] < ( STL_UINT64_C( 1 ) << 56 ) )
+        {
+            /* the lead cancelled: the first digit that is not zero to the top */
+            for( w = 0; ( w < 3 ) && ( sSum[w] == 0 ); w++ )
+            {
+            }
+            if( w == 3 )
+            {
+                dtfSetZero( aResult );
+                return STL_SUCCESS;
+            }
+            sLead = 8 * w + __builtin_clzll( sSum[w] ) / 8;
+            dtfTopShiftUp<3>( sSum, sLead );
+            aExponent -= sLead;
+        }
+    }
+
+    /* more than 20 digits: the 21st rounds half away from zero, those below it go */
+    sKeep = DTL_NUMERIC_MAX_DIGIT_COUNT - (stlInt32)sCarry;
+    sCount = 24 - dtfTopTrail<3>( sSum );
+    if( sCount > sKeep )
+    {
+        sHalf = ( sSum[sKeep >> 3] >> ( 56 - 8 * ( sKeep & 7 ) ) ) & 0xFF;
+        sSum[sKeep >> 3] &= ~( ~STL_UINT64_C( 0 ) >> ( 8 * ( sKeep & 7 ) ) );
+        for( w = ( sKeep >> 3 ) + 1; w < 3; w++ )
+        {
+            sSum[w] = 0;
+        }
+        sOne[( sKeep - 1 ) >> 3] = ( sHalf >= 50 ) ? ( STL_UINT64_C( 1 ) << ( 56 - 8 * ( ( sKeep - 1 ) & 7 ) ) ) : 0;
+        sCarry += dtfTopAdd<3>( sSum, sOne, sSum );
+        sCount = 24 - dtfTopTrail<3>( sSum );
+    }
+    sResultSign = dtfSumSignOf( aBigNegative );
+    return dtfSumWrite<3>( &sResultSign, sCarry, sSum, sCount, aExponent, aResult, aErrorStack );
+}
+
+/* The sum when both operands are 1 to 20 valid digits led by one that is not zero; *aDone STL_FALSE otherwise. */
+static inline stlStatus dtfAddAligned( const dtlDataValue * aLeft,
+                                       const dtlDataValue * aRight,
+                                       stlBool              aSubtract,
+                                       dtlDataValue       * aResult,
+                                       stlErrorStack      * aErrorStack,
+                                       stlBool            * aDone )
+{
+    const stlUInt8 * sLeft = (const stlUInt8 *)aLeft->mValue;
+    const stlUInt8 * sRight = (const stlUInt8 *)aRight->mValue;
+    const stlUInt8 * sBig;
+    const stlUInt8 * sSmall;
+    stlUInt64        sMask;
+    stlUInt64        sLeftNegative;
+    stlUInt64        sRightNegative;
+    stlInt32         sBigCount;
+    stlInt32         sSmallCount;
+    stlInt32         sLeftLead;
+    stlInt32         sRightLead;
+    stlInt32         sGap;
+    stlInt32         sSpan;
+
+    *aDone = STL_FALSE;
+    if( ( (stlUInt64)( aLeft->mLength - 2 ) > DTL_NUMERIC_MAX_SIZE - 2 ) ||
+        ( (stlUInt64)( aRight->mLength - 2 ) > DTL_NUMERIC_MAX_SIZE - 2 ) || ( sLeft == NULL ) || ( sRight == NULL ) )
+    {
+        return STL_FAILURE;
+    }
+    sLeftLead = dtlNumericExponent( sLeft[0] );
+    sRightLead = dtlNumericExponent( sRight[0] );
+    sLeftNegative = ( sLeft[0] >> 7 ) ^ 1;
+    sRightNegative = ( sRight[0] >> 7 ) ^ 1 ^ ( aSubtract != STL_FALSE );
+
+    /* the operands ordered by lead through masks: which one leads is a coin toss for a branch */
+    sMask = (stlUInt64)0 - ( ( sLeftLead < sRightLead ) ? 1 : 0 );
+    sBig = (const stlUInt8 *)( (stlUInt64)sLeft ^ ( ( (stlUInt64)sLeft ^ (stlUInt64)sRight ) & sMask ) );
+    sSmall = (const stlUInt8 *)( (stlUInt64)sLeft ^ (stlUInt64)sRight ^ (stlUInt64)sBig );
+    sBigCount = (stlInt32)( aLeft->mLength ^ ( ( aLeft->mLength ^ aRight->mLength ) & (stlInt64)sMask ) ) - 1;
+    sSmallCount = (stlInt32)( aLeft->mLength + aRight->mLength ) - 2 - sBigCount;
+    sGap = ( sLeftLead - sRightLead ) ^ ( ( ( sLeftLead - sRightLead ) ^ ( sRightLead - sLeftLead ) ) & (stlInt32)sMask );
+    if( sGap > DTF_SUM_MAX_LEAD_GAP )
+    {
+        return STL_FAILURE;
+    }
+
+    sSpan = STL_MAX( sBigCount, sGap + sSmallCount );
+    if( sSpan <= 8 )
+    {
+        return dtfAddExact<1>( sBig, sBigCount, sSmall, sSmallCount, sGap,
+                               sLeftNegative ^ ( ( sLeftNegative ^ sRightNegative ) & sMask ),
+                               sLeftNegative ^ sRightNegative, STL_MAX( sLeftLead, sRightLead ),
+                               aResult, aErrorStack, aDone );
+    }
+    if( sSpan <= 16 )
+    {
+        return dtfAddExact<2>( sBig, sBigCount, sSmall, sSmallCount, sGap,
+                               sLeftNegative ^ ( ( sLeftNegative ^ sRightNegative ) & sMask ),
+                               sLeftNegative ^ sRightNegative, STL_MAX( sLeftLead, sRightLead ),
+                               aResult, aErrorStack, aDone );
+    }
+    return dtfAddRounded( sBig, sBigCount, sSmall, sSmallCount, sGap,
+                          sLeftNegative ^ ( ( sLeftNegative ^ sRightNegative ) & sMask ),
+                          sLeftNegative ^ sRightNegative, STL_MAX( sLeftLead, sRightLead ),
+                          aResult, aErrorStack, aDone );
+}
+
+/* Every other sum: zero, a lead digit of zero, operands far apart; a refused image gets the decoder's error. */
+__attribute__( ( noinline ) ) static stlStatus dtfNumericAddGeneral( dtlDataValue  * aLeft,
+                                                                    dtlDataValue  * aRight,
+                                                                    stlBool         aSubtract,
+                                                                    dtlDataValue  * aResult,
+                                                                    stlErrorStack * aErrorStack )
 {
     dtfNumericDigits   sLeft;
     dtfNumericDigits   sRight;
@@ -1040,14 +1547,7 @@ static stlStatus dtfNumericAddOrSubtract( dtlDataValue  * aLeft,
     stlUInt64          sWord;
     stlBool            sIsNegative;
     stlInt32           w;
-    stlStatus          sStatus;
 
-    /* few digits: one integer each, quicker than the register */
-    if( ( aLeft->mLength <= DTF_NUMERIC_SHORT_SUM_SIZE ) && ( aRight->mLength <= DTF_NUMERIC_SHORT_SUM_SIZE ) &&
-        ( dtfAddShort( aLeft, aRight, aSubtract, aResult, aErrorStack, &sStatus ) == STL_TRUE ) )
-    {
-        return sStatus;
-    }
     if( dtfLoadDigits( aLeft, &sLeft ) == STL_FALSE )
     {
         (void)dtfDecodeOperand( aLeft, &sOperand, aErrorStack );
@@ -1117,6 +1617,18 @@ static stlStatus dtfNumericAddOrSubtract( dtlDataValue  * aLeft,
     }
     return dtfFinishRegister( sIsNegative, &sLeft.mDigits, sUnit, DTL_ERRCODE_NUMERIC_RESULT_OUT_OF_RANGE,
                               aResult, aErrorStack );
+}
+
+static inline stlStatus dtfNumericAddOrSubtract( dtlDataValue  * aLeft,
+                                                 dtlDataValue  * aRight,
+                                                 stlBool         aSubtract,
+                                                 dtlDataValue  * aResult,
+                                                 stlErrorStack * aErrorStack )
+{
+    stlBool   sDone;
+    stlStatus sStatus = dtfAddAligned( aLeft, aRight, aSubtract, aResult, aErrorStack, &sDone );
+
+    return ( sDone == STL_TRUE ) ? sStatus : dtfNumericAddGeneral( aLeft, aRight, aSubtract, aResult, aErrorStack );
 }
 
 stlStatus dtfNumericAddition( dtlDataValue  * aLeft,
