@@ -1127,7 +1127,13 @@ static inline void dtfTopShiftUp( stlUInt64 * aWords, stlInt32 aPlaces )
     }
 }
 
-/* A + B into aSum (which may be either), the last word first; returns the carry out of the top digit. */
+/*
+ * A + B into aSum (which may be either), the last word first; returns the
+ * carry out of the top digit.  Each byte of A is biased by 156: a digit sum
+ * of 100 or more carries out of its byte by plain binary addition and
+ * leaves 0 to 99; any other leaves 156 to 255 (bit 7 set) and takes the
+ * bias back.
+ */
 template <stlInt32 W>
 static inline stlUInt64 dtfTopAdd( const stlUInt64 * aA, const stlUInt64 * aB, stlUInt64 * aSum )
 {
@@ -1135,8 +1141,6 @@ static inline stlUInt64 dtfTopAdd( const stlUInt64 * aA, const stlUInt64 * aB, s
     stlUInt64 sBiased;
     stlUInt64 sPart;
     stlUInt64 sWord;
-    stlUInt64 sCarryOut;
-    stlUInt64 sCarried;
     stlInt32  w;
 
     for( w = W - 1; w >= 0; w-- )
@@ -1144,33 +1148,27 @@ static inline stlUInt64 dtfTopAdd( const stlUInt64 * aA, const stlUInt64 * aB, s
         sBiased = aA[w] + DTF_BYTE_ONES * DTF_DIGIT_BIAS;
         sPart = sBiased + aB[w];
         sWord = sPart + sCarry;
-        sCarryOut = (stlUInt64)( ( sPart < sBiased ) | ( sWord < sPart ) );
-        sCarried = ( ( ( sBiased ^ aB[w] ^ sWord ) >> 8 ) | ( sCarryOut << 56 ) ) & DTF_BYTE_ONES;
-        aSum[w] = sWord - ( sCarried ^ DTF_BYTE_ONES ) * DTF_DIGIT_BIAS;
-        sCarry = sCarryOut;
+        sCarry = (stlUInt64)( ( sPart < sBiased ) | ( sWord < sPart ) );
+        aSum[w] = sWord - ( ( sWord >> 7 ) & DTF_BYTE_ONES ) * DTF_DIGIT_BIAS;
     }
     return sCarry;
 }
 
-/* A - B into aDifference; returns the borrow out of the top digit (A was below B). */
+/* A - B into aDifference; returns the borrow out of the top digit.  A byte that borrowed holds 156 to 255: 156 too many. */
 template <stlInt32 W>
 static inline stlUInt64 dtfTopSubtract( const stlUInt64 * aA, const stlUInt64 * aB, stlUInt64 * aDifference )
 {
     stlUInt64 sBorrow = 0;
     stlUInt64 sPart;
     stlUInt64 sWord;
-    stlUInt64 sBorrowOut;
-    stlUInt64 sBorrowed;
     stlInt32  w;
 
     for( w = W - 1; w >= 0; w-- )
     {
         sPart = aA[w] - aB[w];
         sWord = sPart - sBorrow;
-        sBorrowOut = (stlUInt64)( ( aA[w] < aB[w] ) | ( sPart < sBorrow ) );
-        sBorrowed = ( ( ( aA[w] ^ aB[w] ^ sWord ) >> 8 ) | ( sBorrowOut << 56 ) ) & DTF_BYTE_ONES;
-        aDifference[w] = sWord - sBorrowed * DTF_DIGIT_BIAS;
-        sBorrow = sBorrowOut;
+        sBorrow = (stlUInt64)( ( aA[w] < aB[w] ) | ( sPart < sBorrow ) );
+        aDifference[w] = sWord - ( ( sWord >> 7 ) & DTF_BYTE_ONES ) * DTF_DIGIT_BIAS;
     }
     return sBorrow;
 }
@@ -1191,7 +1189,12 @@ static inline stlInt32 dtfTopTrail( const stlUInt64 * aWords )
     return 8 * W;
 }
 
-/* The result from its top-aligned digits (aCount of them, 0 to 8 * W), a carry digit (0 to 2) above them when not zero. */
+/*
+ * The result from its top-aligned digits (aCount of them, 0 to 8 * W), a
+ * carry digit (0 to 2) above them when not zero, at most 20 digits.  Byte
+ * 0, the carry and the digits are laid out as one big-endian run of words
+ * and stored in as few writes as cover its length exactly.
+ */
 template <stlInt32 W>
 static inline stlStatus dtfSumWrite( const dtfSumSign * aSign,
                                      stlUInt64          aCarry,
@@ -1202,9 +1205,12 @@ static inline stlStatus dtfSumWrite( const dtfSumSign * aSign,
                                      stlErrorStack    * aErrorStack )
 {
     stlUInt8 * sImage = (stlUInt8 *)aResult->mValue;
-    stlUInt8 * sDigits;
+    stlUInt64  sRun[W + 1];
+    stlUInt64  sHead;
     stlUInt64  sWord;
     stlStatus  sStatus;
+    stlInt32   sLength;
+    stlInt32   sShift;
     stlInt32   sTail;
     stlInt32   w;
 
@@ -1213,46 +1219,52 @@ static inline stlStatus dtfSumWrite( const dtfSumSign * aSign,
     {
         return sStatus;
     }
+    /* byte 0, then the carry digit when there is one: the digits move down one or two bytes under them */
+    sHead = ( (stlUInt64)( ( 0x80 | ( aExponent + DTL_NUMERIC_EXPONENT_BIAS ) ) ^ aSign->mFlip ) & 0xFF ) << 56;
+    sHead |= ( aCarry != 0 ) ? ( ( ( ( aCarry + aSign->mLess ) ^ aSign->mFlip ) & 0xFF ) << 48 ) : 0;
+    sShift = ( aCarry != 0 ) ? 16 : 8;
+    sLength = 1 + ( ( aCarry != 0 ) ? 1 : 0 ) + aCount;
     for( w = 0; w < W; w++ )
     {
-        aWords[w] = ( aWords[w] + aSign->mLess ) ^ aSign->mFlip;
+        sWord = ( aWords[w] + aSign->mLess ) ^ aSign->mFlip;
+        sRun[w] = sHead | ( sWord >> sShift );
+        sHead = sWord << ( 64 - sShift );
     }
-    sImage[0] = (stlUInt8)( ( 0x80 | ( aExponent + DTL_NUMERIC_EXPONENT_BIAS ) ) ^ aSign->mFlip );
-    sImage[1] = (stlUInt8)( ( aCarry + aSign->mLess ) ^ aSign->mFlip );
-    sDigits = sImage + 1 + ( ( aCarry != 0 ) ? 1 : 0 );
-    aResult->mLength = ( sDigits - sImage ) + aCount;
+    sRun[W] = sHead;
+    aResult->mLength = sLength;
 
-    /* big-endian words: whole ones from the top, then the last eight bytes taken across two words */
-    if( aCount >= 8 )
+    if( sLength >= 8 )
     {
-        sWord = __builtin_bswap64( aWords[0] );
-        DTD_COPY_BYTES( sDigits, &sWord, 8 );
-        if( ( W > 2 ) && ( aCount > 16 ) )
+        sWord = __builtin_bswap64( sRun[0] );
+        DTD_COPY_BYTES( sImage, &sWord, 8 );
+        if( ( W > 1 ) && ( sLength >= 16 ) )
         {
-            sWord = __builtin_bswap64( aWords[W > 2 ? 1 : 0] );
-            DTD_COPY_BYTES( sDigits + 8, &sWord, 8 );
+            sWord = __builtin_bswap64( sRun[1] );
+            DTD_COPY_BYTES( sImage + 8, &sWord, 8 );
         }
-        if( ( W > 1 ) && ( aCount > 8 ) )
+        /* the last eight bytes, taken across two words of the run */
+        sTail = sLength - 8;
+        if( sTail > 0 )
         {
-            sTail = aCount - 8;
-            sWord = ( dtfTopWord<W>( aWords, sTail >> 3 ) << ( 8 * ( sTail & 7 ) ) ) |
-                ( ( dtfTopWord<W>( aWords, ( sTail >> 3 ) + 1 ) >> 1 ) >> ( 63 - 8 * ( sTail & 7 ) ) );
+            sWord = ( dtfTopWord<W + 1>( sRun, sTail >> 3 ) << ( 8 * ( sTail & 7 ) ) ) |
+                ( ( dtfTopWord<W + 1>( sRun, ( sTail >> 3 ) + 1 ) >> 1 ) >> ( 63 - 8 * ( sTail & 7 ) ) );
             sWord = __builtin_bswap64( sWord );
-            DTD_COPY_BYTES( sDigits + sTail, &sWord, 8 );
+            DTD_COPY_BYTES( sImage + sTail, &sWord, 8 );
         }
     }
-    else if( aCount >= 4 )
+    else if( sLength >= 4 )
     {
-        stlUInt32 sHead = __builtin_bswap32( (stlUInt32)( aWords[0] >> 32 ) );
-        stlUInt32 sLast = __builtin_bswap32( (stlUInt32)( aWords[0] >> ( 64 - 8 * aCount ) ) );
-        DTD_COPY_BYTES( sDigits, &sHead, 4 );
-        DTD_COPY_BYTES( sDigits + aCount - 4, &sLast, 4 );
+        stlUInt32 sFirst = __builtin_bswap32( (stlUInt32)( sRun[0] >> 32 ) );
+        stlUInt32 sLast = __builtin_bswap32( (stlUInt32)( sRun[0] >> ( 64 - 8 * sLength ) ) );
+        DTD_COPY_BYTES( sImage, &sFirst, 4 );
+        DTD_COPY_BYTES( sImage + sLength - 4, &sLast, 4 );
     }
-    else if( aCount > 0 )
+    else
     {
-        sDigits[aCount - 1] = (stlUInt8)( aWords[0] >> ( 64 - 8 * aCount ) );
-        sDigits[aCount >> 1] = (stlUInt8)( aWords[0] >> ( 56 - 8 * ( aCount >> 1 ) ) );
-        sDigits[0] = (stlUInt8)( aWords[0] >> 56 );
+        stlUInt16 sFirst = __builtin_bswap16( (stlUInt16)( sRun[0] >> 48 ) );
+        stlUInt16 sLast = __builtin_bswap16( (stlUInt16)( sRun[0] >> ( 64 - 8 * sLength ) ) );
+        DTD_COPY_BYTES( sImage, &sFirst, 2 );
+        DTD_COPY_BYTES( sImage + sLength - 2, &sLast, 2 );
     }
     return STL_SUCCESS;
 }
@@ -1261,100 +1273,158 @@ template <stlInt32 W>
 using dtfSumWord = std::conditional_t<W == 1, stlUInt64, dtfUInt128>;
 
 /*
+ * The operands of a register sum: each is read from the top and moves down
+ * by the places its lead stands below the higher one, so neither needs to
+ * be picked out as the bigger.  STL_FALSE for a pair the general way takes.
+ */
+typedef struct dtfSumOperands
+{
+    const stlUInt8 * mLeft;
+    const stlUInt8 * mRight;
+    stlInt32         mLeftCount;
+    stlInt32         mRightCount;
+    stlInt32         mLeftShift;
+    stlInt32         mRightShift;
+    stlInt32         mExponent;         /* of the higher lead */
+    stlInt32         mSpan;             /* places from the higher lead to the lower last digit */
+    stlUInt64        mLeftNegative;     /* signs in the sum: the right one turned for a difference */
+    stlUInt64        mRightNegative;
+} dtfSumOperands;
+
+static inline stlBool dtfSumPrepare( const dtlDataValue * aLeft,
+                                     const dtlDataValue * aRight,
+                                     stlBool              aSubtract,
+                                     dtfSumOperands     * aOperands )
+{
+    stlInt32 sLeftLead;
+    stlInt32 sRightLead;
+
+    aOperands->mLeft = (const stlUInt8 *)aLeft->mValue;
+    aOperands->mRight = (const stlUInt8 *)aRight->mValue;
+    if( ( (stlUInt64)( aLeft->mLength - 2 ) > DTL_NUMERIC_MAX_SIZE - 2 ) ||
+        ( (stlUInt64)( aRight->mLength - 2 ) > DTL_NUMERIC_MAX_SIZE - 2 ) ||
+        ( aOperands->mLeft == NULL ) || ( aOperands->mRight == NULL ) )
+    {
+        return STL_FALSE;
+    }
+    aOperands->mLeftCount = (stlInt32)aLeft->mLength - 1;
+    aOperands->mRightCount = (stlInt32)aRight->mLength - 1;
+    /* the exponent plus its bias, from byte 0 of either sign */
+    sLeftLead = aOperands->mLeft[0] ^ ( 0x7F + ( aOperands->mLeft[0] >> 7 ) );
+    sRightLead = aOperands->mRight[0] ^ ( 0x7F + ( aOperands->mRight[0] >> 7 ) );
+    aOperands->mExponent = STL_MAX( sLeftLead, sRightLead );
+    aOperands->mLeftShift = aOperands->mExponent - sLeftLead;
+    aOperands->mRightShift = aOperands->mExponent - sRightLead;
+    aOperands->mExponent -= DTL_NUMERIC_EXPONENT_BIAS;
+    aOperands->mSpan = STL_MAX( aOperands->mLeftShift + aOperands->mLeftCount,
+                                aOperands->mRightShift + aOperands->mRightCount );
+    aOperands->mLeftNegative = ( aOperands->mLeft[0] >> 7 ) ^ 1;
+    aOperands->mRightNegative = ( aOperands->mRight[0] >> 7 ) ^ 1 ^ ( aSubtract != STL_FALSE );
+    return ( ( aOperands->mLeftShift | aOperands->mRightShift ) <= DTF_SUM_MAX_LEAD_GAP ) ? STL_TRUE : STL_FALSE;
+}
+
+static stlStatus dtfNumericAddGeneral( dtlDataValue  * aLeft,
+                                       dtlDataValue  * aRight,
+                                       stlBool         aSubtract,
+                                       dtlDataValue  * aResult,
+                                       stlErrorStack * aErrorStack );
+
+/*
  * A sum or difference whose aligned digits span at most 8 * W places (one
- * or two words): exact, at most 17 digits.  The other operand's lead stands
- * aGap places below the big one's; aBigNegative is the big one's sign in the
- * sum, aSubtract whether the two signs differ there.
+ * or two words): exact, at most 17 digits.  A digit byte outside its
+ * range or a first digit of zero sends the pair the general way.
  */
 template <stlInt32 W>
-static inline stlStatus dtfAddExact( const stlUInt8 * aBig,
-                                     stlInt32         aBigCount,
-                                     const stlUInt8 * aSmall,
-                                     stlInt32         aSmallCount,
-                                     stlInt32         aGap,
-                                     stlUInt64        aBigNegative,
-                                     stlUInt64        aSubtract,
-                                     stlInt32         aExponent,
-                                     dtlDataValue   * aResult,
-                                     stlErrorStack  * aErrorStack,
-                                     stlBool        * aDone )
+__attribute__( ( always_inline ) ) static inline stlStatus dtfAddExact( dtlDataValue  * aLeft,
+                                     dtlDataValue  * aRight,
+                                     stlBool         aSubtract,
+                                     stlUInt64       aLeftShift,
+                                     stlUInt64       aRightShift,
+                                     stlInt32        aExponent,
+                                     dtlDataValue  * aResult,
+                                     stlErrorStack * aErrorStack )
 {
+    const stlUInt8 * sLeftImage = (const stlUInt8 *)aLeft->mValue;
+    const stlUInt8 * sRightImage = (const stlUInt8 *)aRight->mValue;
     typedef dtfSumWord<W> T;
     constexpr stlInt32 BITS = 64 * W;
     constexpr T        ONES = ~(T)0 / 255;
-    dtfSumSign         sBigCoding = dtfSumSignOf( ( aBig[0] >> 7 ) ^ 1 );
-    dtfSumSign         sSmallCoding = dtfSumSignOf( ( aSmall[0] >> 7 ) ^ 1 );
+    stlUInt64          sLeftNegative = ( sLeftImage[0] >> 7 ) ^ 1;
+    stlUInt64          sRightNegative = ( sRightImage[0] >> 7 ) ^ 1;
+    dtfSumSign         sLeftCoding = dtfSumSignOf( sLeftNegative );
+    dtfSumSign         sRightCoding = dtfSumSignOf( sRightNegative );
     dtfSumSign         sResultSign;
     stlUInt64          sWords[W];
     stlUInt64          sBad = 0;
-    T                  sBig;
-    T                  sSmall;
+    stlUInt64          sNegative = sLeftNegative;
+    stlInt32           sExponent = aExponent;
+    T                  sLeft;
+    T                  sRight;
     T                  sSwap;
     T                  sWork;
-    T                  sCarried;
     stlUInt64          sCarry = 0;
     stlInt32           sLead;
     stlInt32           sCount;
 
-    dtfSumLoad<W>( aBig, aBigCount, &sBigCoding, sWords, &sBad );
-    sBig = ( W == 1 ) ? (T)sWords[0] : (T)( ( (dtfUInt128)sWords[0] << 64 ) | sWords[W - 1] );
-    dtfSumLoad<W>( aSmall, aSmallCount, &sSmallCoding, sWords, &sBad );
-    sSmall = ( W == 1 ) ? (T)sWords[0] : (T)( ( (dtfUInt128)sWords[0] << 64 ) | sWords[W - 1] );
+    dtfSumLoad<W>( sLeftImage, (stlInt32)aLeft->mLength - 1, &sLeftCoding, sWords, &sBad );
+    sLeft = ( W == 1 ) ? (T)sWords[0] : (T)( ( (dtfUInt128)sWords[0] << 64 ) | sWords[W - 1] );
+    dtfSumLoad<W>( sRightImage, (stlInt32)aRight->mLength - 1, &sRightCoding, sWords, &sBad );
+    sRight = ( W == 1 ) ? (T)sWords[0] : (T)( ( (dtfUInt128)sWords[0] << 64 ) | sWords[W - 1] );
     if( ( sBad & ( DTF_BYTE_ONES * 0x80 ) ) != 0 )
     {
-        *aDone = STL_FALSE;
-        return STL_FAILURE;
+        return dtfNumericAddGeneral( aLeft, aRight, aSubtract, aResult, aErrorStack );
     }
-    *aDone = STL_TRUE;
-    sSmall >>= 8 * aGap;
+    sLeft >>= 8 * aLeftShift;
+    sRight >>= 8 * aRightShift;
 
-    if( aSubtract == 0 )
+    if( sLeftNegative == ( sRightNegative ^ ( aSubtract != STL_FALSE ) ) )
     {
-        /* each byte of one side biased by 156: a digit sum of 100 or more carries out of its byte */
-        sWork = sBig + ONES * DTF_DIGIT_BIAS;
-        sBig = sWork + sSmall;
-        sCarry = ( sBig < sWork ) ? 1 : 0;
-        sCarried = ( ( ( sWork ^ sSmall ^ sBig ) >> 8 ) | ( (T)sCarry << ( BITS - 8 ) ) ) & ONES;
-        sBig -= ( sCarried ^ ONES ) * DTF_DIGIT_BIAS;
+        /*
+         * each byte of one side biased by 156: a digit sum of 100 or more carries out of its byte and
+         * leaves 0 to 99, any other leaves 156 to 255, bit 7 set, and takes the bias back
+         */
+        sWork = sLeft + ONES * DTF_DIGIT_BIAS;
+        sLeft = sWork + sRight;
+        sCarry = ( sLeft < sWork ) ? 1 : 0;
+        sLeft -= ( ( sLeft >> 7 ) & ONES ) * DTF_DIGIT_BIAS;
     }
     else
     {
-        /* leads at one place: the bigger magnitude less the smaller (a byte that borrowed holds 156 too many) */
-        sSwap = ( sBig < sSmall ) ? ( sBig ^ sSmall ) : 0;
-        aBigNegative ^= ( sSwap != 0 ) ? 1 : 0;
-        sBig ^= sSwap;
-        sSmall ^= sSwap;
-        sWork = sBig - sSmall;
-        sCarried = ( ( sBig ^ sSmall ^ sWork ) >> 8 ) & ONES;
-        sBig = sWork - sCarried * DTF_DIGIT_BIAS;
-        if( sBig == 0 )
+        /* the bigger magnitude less the smaller: a byte that borrowed holds 156 to 255, 156 too many */
+        sSwap = ( sLeft < sRight ) ? ( sLeft ^ sRight ) : 0;
+        sNegative ^= ( sSwap != 0 ) ? 1 : 0;
+        sLeft ^= sSwap;
+        sRight ^= sSwap;
+        sLeft -= sRight;
+        sLeft -= ( ( sLeft >> 7 ) & ONES ) * DTF_DIGIT_BIAS;
+        if( sLeft == 0 )
         {
             dtfSetZero( aResult );
             return STL_SUCCESS;
         }
         /* the lead cancelled: the first digit that is not zero to the top */
-        sLead = ( ( W == 1 ) ? __builtin_clzll( (stlUInt64)sBig ) :
-                  ( ( sBig >> ( BITS - 64 ) ) != 0 ) ? __builtin_clzll( (stlUInt64)( sBig >> ( BITS - 64 ) ) ) :
-                  64 + __builtin_clzll( (stlUInt64)sBig ) ) >> 3;
-        sBig <<= 8 * sLead;
-        aExponent -= sLead;
+        sLead = ( ( W == 1 ) ? __builtin_clzll( (stlUInt64)sLeft ) :
+                  ( ( sLeft >> ( BITS - 64 ) ) != 0 ) ? __builtin_clzll( (stlUInt64)( sLeft >> ( BITS - 64 ) ) ) :
+                  64 + __builtin_clzll( (stlUInt64)sLeft ) ) >> 3;
+        sLeft <<= 8 * sLead;
+        sExponent -= sLead;
     }
 
     if( W == 1 )
     {
-        sCount = ( sBig == 0 ) ? 0 : 8 - ( __builtin_ctzll( (stlUInt64)sBig ) >> 3 );
-        sWords[0] = (stlUInt64)sBig;
+        sCount = ( sLeft == 0 ) ? 0 : 8 - ( __builtin_ctzll( (stlUInt64)sLeft ) >> 3 );
+        sWords[0] = (stlUInt64)sLeft;
     }
     else
     {
-        sCount = ( (stlUInt64)sBig != 0 ) ? 16 - ( __builtin_ctzll( (stlUInt64)sBig ) >> 3 ) :
-                 ( ( sBig >> ( BITS - 64 ) ) != 0 ) ? 8 - ( __builtin_ctzll( (stlUInt64)( sBig >> ( BITS - 64 ) ) ) >> 3 ) :
+        sCount = ( (stlUInt64)sLeft != 0 ) ? 16 - ( __builtin_ctzll( (stlUInt64)sLeft ) >> 3 ) :
+                 ( ( sLeft >> ( BITS - 64 ) ) != 0 ) ? 8 - ( __builtin_ctzll( (stlUInt64)( sLeft >> ( BITS - 64 ) ) ) >> 3 ) :
                  0;
-        sWords[0] = (stlUInt64)( sBig >> ( BITS - 64 ) );
-        sWords[W - 1] = (stlUInt64)sBig;
+        sWords[0] = (stlUInt64)( sLeft >> ( BITS - 64 ) );
+        sWords[W - 1] = (stlUInt64)sLeft;
     }
-    sResultSign = dtfSumSignOf( aBigNegative );
-    return dtfSumWrite<W>( &sResultSign, sCarry, sWords, sCount, aExponent, aResult, aErrorStack );
+    sResultSign = dtfSumSignOf( sNegative );
+    return dtfSumWrite<W>( &sResultSign, sCarry, sWords, sCount, sExponent, aResult, aErrorStack );
 }
 
 /*
@@ -1363,68 +1433,75 @@ static inline stlStatus dtfAddExact( const stlUInt8 * aBig,
  * from zero; places below the third word that are not all zero leave a 1 in
  * its last byte, which a difference borrows from exactly as from them.
  */
-static stlStatus dtfAddRounded( const stlUInt8 * aBig,
-                                stlInt32         aBigCount,
-                                const stlUInt8 * aSmall,
-                                stlInt32         aSmallCount,
-                                stlInt32         aGap,
-                                stlUInt64        aBigNegative,
-                                stlUInt64        aSubtract,
-                                stlInt32         aExponent,
-                                dtlDataValue   * aResult,
-                                stlErrorStack  * aErrorStack,
-                                stlBool        * aDone )
+__attribute__( ( noinline ) ) static stlStatus dtfAddRounded( dtlDataValue  * aLeft,
+                                                              dtlDataValue  * aRight,
+                                                              stlBool         aSubtract,
+                                                              dtlDataValue  * aResult,
+                                                              stlErrorStack * aErrorStack )
 {
-    dtfSumSign sBigCoding = dtfSumSignOf( ( aBig[0] >> 7 ) ^ 1 );
-    dtfSumSign sSmallCoding = dtfSumSignOf( ( aSmall[0] >> 7 ) ^ 1 );
-    dtfSumSign sResultSign;
-    stlUInt64  sBig[3];
-    stlUInt64  sSmall[3];
-    stlUInt64  sSum[3];
-    stlUInt64  sOne[3] = { 0, 0, 0 };
-    stlUInt64  sBad = 0;
-    stlUInt64  sCarry = 0;
-    stlUInt64  sSwap;
-    stlUInt64  sWord;
-    stlUInt64  sHalf;
-    stlInt32   sLead;
-    stlInt32   sKeep;
-    stlInt32   sCount;
-    stlInt32   w;
+    dtfSumOperands sOperands;
+    dtfSumSign     sLeftCoding;
+    dtfSumSign     sRightCoding;
+    dtfSumSign     sResultSign;
+    stlUInt64      sLeft[3];
+    stlUInt64      sRight[3];
+    stlUInt64      sSum[3];
+    stlUInt64      sOne[3] = { 0, 0, 0 };
+    stlUInt64      sBad = 0;
+    stlUInt64      sCarry = 0;
+    stlUInt64      sNegative;
+    stlUInt64      sSwap;
+    stlUInt64      sWord;
+    stlUInt64      sHalf;
+    stlInt32       sExponent;
+    stlInt32       sLead;
+    stlInt32       sKeep;
+    stlInt32       sCount;
+    stlInt32       w;
 
-    dtfSumLoad<3>( aBig, aBigCount, &sBigCoding, sBig, &sBad );
-    dtfSumLoad<3>( aSmall, aSmallCount, &sSmallCoding, sSmall, &sBad );
+    if( dtfSumPrepare( aLeft, aRight, aSubtract, &sOperands ) == STL_FALSE )
+    {
+        return dtfNumericAddGeneral( aLeft, aRight, aSubtract, aResult, aErrorStack );
+    }
+    sLeftCoding = dtfSumSignOf( ( sOperands.mLeft[0] >> 7 ) ^ 1 );
+    sRightCoding = dtfSumSignOf( ( sOperands.mRight[0] >> 7 ) ^ 1 );
+    sNegative = sOperands.mLeftNegative;
+    sExponent = sOperands.mExponent;
+    dtfSumLoad<3>( sOperands.mLeft, sOperands.mLeftCount, &sLeftCoding, sLeft, &sBad );
+    dtfSumLoad<3>( sOperands.mRight, sOperands.mRightCount, &sRightCoding, sRight, &sBad );
     if( ( sBad & ( DTF_BYTE_ONES * 0x80 ) ) != 0 )
     {
-        *aDone = STL_FALSE;
-        return STL_FAILURE;
+        return dtfNumericAddGeneral( aLeft, aRight, aSubtract, aResult, aErrorStack );
     }
-    *aDone = STL_TRUE;
-    if( aGap > 0 )
+    if( sOperands.mLeftShift > 0 )
     {
-        dtfTopShiftDown<3>( sSmall, aGap );
+        dtfTopShiftDown<3>( sLeft, sOperands.mLeftShift );
+    }
+    if( sOperands.mRightShift > 0 )
+    {
+        dtfTopShiftDown<3>( sRight, sOperands.mRightShift );
     }
 
-    if( aSubtract == 0 )
+    if( sOperands.mLeftNegative == sOperands.mRightNegative )
     {
-        sCarry = dtfTopAdd<3>( sBig, sSmall, sSum );
+        sCarry = dtfTopAdd<3>( sLeft, sRight, sSum );
     }
     else
     {
-        /* leads at one place: the bigger magnitude less the smaller, swapped by a mask */
+        /* the bigger magnitude less the smaller, swapped by a mask */
         sSwap = 0;
         for( w = 2; w >= 0; w-- )
         {
-            sSwap = ( sBig[w] < sSmall[w] ) ? ~STL_UINT64_C( 0 ) : ( sBig[w] > sSmall[w] ) ? 0 : sSwap;
+            sSwap = ( sLeft[w] < sRight[w] ) ? ~STL_UINT64_C( 0 ) : ( sLeft[w] > sRight[w] ) ? 0 : sSwap;
         }
         for( w = 0; w < 3; w++ )
         {
-            sWord = ( sBig[w] ^ sSmall[w] ) & sSwap;
-            sBig[w] ^= sWord;
-            sSmall[w] ^= sWord;
+            sWord = ( sLeft[w] ^ sRight[w] ) & sSwap;
+            sLeft[w] ^= sWord;
+            sRight[w] ^= sWord;
         }
-        aBigNegative ^= sSwap & 1;
-        (void)dtfTopSubtract<3>( sBig, sSmall, sSum );
+        sNegative ^= sSwap & 1;
+        (void)dtfTopSubtract<3>( sLeft, sRight, sSum );
         if( sSum[0] < ( STL_UINT64_C( 1 ) << 56 ) )
         {
             /* the lead cancelled: the first digit that is not zero to the top */
@@ -1438,7 +1515,7 @@ static stlStatus dtfAddRounded( const stlUInt8 * aBig,
             }
             sLead = 8 * w + __builtin_clzll( sSum[w] ) / 8;
             dtfTopShiftUp<3>( sSum, sLead );
-            aExponent -= sLead;
+            sExponent -= sLead;
         }
     }
 
@@ -1457,74 +1534,8 @@ static stlStatus dtfAddRounded( const stlUInt8 * aBig,
         sCarry += dtfTopAdd<3>( sSum, sOne, sSum );
         sCount = 24 - dtfTopTrail<3>( sSum );
     }
-    sResultSign = dtfSumSignOf( aBigNegative );
-    return dtfSumWrite<3>( &sResultSign, sCarry, sSum, sCount, aExponent, aResult, aErrorStack );
-}
-
-/* The sum when both operands are 1 to 20 valid digits led by one that is not zero; *aDone STL_FALSE otherwise. */
-static inline stlStatus dtfAddAligned( const dtlDataValue * aLeft,
-                                       const dtlDataValue * aRight,
-                                       stlBool              aSubtract,
-                                       dtlDataValue       * aResult,
-                                       stlErrorStack      * aErrorStack,
-                                       stlBool            * aDone )
-{
-    const stlUInt8 * sLeft = (const stlUInt8 *)aLeft->mValue;
-    const stlUInt8 * sRight = (const stlUInt8 *)aRight->mValue;
-    const stlUInt8 * sBig;
-    const stlUInt8 * sSmall;
-    stlUInt64        sMask;
-    stlUInt64        sLeftNegative;
-    stlUInt64        sRightNegative;
-    stlInt32         sBigCount;
-    stlInt32         sSmallCount;
-    stlInt32         sLeftLead;
-    stlInt32         sRightLead;
-    stlInt32         sGap;
-    stlInt32         sSpan;
-
-    *aDone = STL_FALSE;
-    if( ( (stlUInt64)( aLeft->mLength - 2 ) > DTL_NUMERIC_MAX_SIZE - 2 ) ||
-        ( (stlUInt64)( aRight->mLength - 2 ) > DTL_NUMERIC_MAX_SIZE - 2 ) || ( sLeft == NULL ) || ( sRight == NULL ) )
-    {
-        return STL_FAILURE;
-    }
-    sLeftLead = dtlNumericExponent( sLeft[0] );
-    sRightLead = dtlNumericExponent( sRight[0] );
-    sLeftNegative = ( sLeft[0] >> 7 ) ^ 1;
-    sRightNegative = ( sRight[0] >> 7 ) ^ 1 ^ ( aSubtract != STL_FALSE );
-
-    /* the operands ordered by lead through masks: which one leads is a coin toss for a branch */
-    sMask = (stlUInt64)0 - ( ( sLeftLead < sRightLead ) ? 1 : 0 );
-    sBig = (const stlUInt8 *)( (stlUInt64)sLeft ^ ( ( (stlUInt64)sLeft ^ (stlUInt64)sRight ) & sMask ) );
-    sSmall = (const stlUInt8 *)( (stlUInt64)sLeft ^ (stlUInt64)sRight ^ (stlUInt64)sBig );
-    sBigCount = (stlInt32)( aLeft->mLength ^ ( ( aLeft->mLength ^ aRight->mLength ) & (stlInt64)sMask ) ) - 1;
-    sSmallCount = (stlInt32)( aLeft->mLength + aRight->mLength ) - 2 - sBigCount;
-    sGap = ( sLeftLead - sRightLead ) ^ ( ( ( sLeftLead - sRightLead ) ^ ( sRightLead - sLeftLead ) ) & (stlInt32)sMask );
-    if( sGap > DTF_SUM_MAX_LEAD_GAP )
-    {
-        return STL_FAILURE;
-    }
-
-    sSpan = STL_MAX( sBigCount, sGap + sSmallCount );
-    if( sSpan <= 8 )
-    {
-        return dtfAddExact<1>( sBig, sBigCount, sSmall, sSmallCount, sGap,
-                               sLeftNegative ^ ( ( sLeftNegative ^ sRightNegative ) & sMask ),
-                               sLeftNegative ^ sRightNegative, STL_MAX( sLeftLead, sRightLead ),
-                               aResult, aErrorStack, aDone );
-    }
-    if( sSpan <= 16 )
-    {
-        return dtfAddExact<2>( sBig, sBigCount, sSmall, sSmallCount, sGap,
-                               sLeftNegative ^ ( ( sLeftNegative ^ sRightNegative ) & sMask ),
-                               sLeftNegative ^ sRightNegative, STL_MAX( sLeftLead, sRightLead ),
-                               aResult, aErrorStack, aDone );
-    }
-    return dtfAddRounded( sBig, sBigCount, sSmall, sSmallCount, sGap,
-                          sLeftNegative ^ ( ( sLeftNegative ^ sRightNegative ) & sMask ),
-                          sLeftNegative ^ sRightNegative, STL_MAX( sLeftLead, sRightLead ),
-                          aResult, aErrorStack, aDone );
+    sResultSign = dtfSumSignOf( sNegative );
+    return dtfSumWrite<3>( &sResultSign, sCarry, sSum, sCount, sExponent, aResult, aErrorStack );
 }
 
 /* Every other sum: zero, a lead digit of zero, operands far apart; a refused image gets the decoder's error. */
@@ -1619,16 +1630,45 @@ __attribute__( ( noinline ) ) static stlStatus dtfNumericAddGeneral( dtlDataValu
                               aResult, aErrorStack );
 }
 
+/*
+ * A sum of two operands of 1 to 20 digits whose leads are at most 20 places
+ * apart goes through the register of the words its span needs; every other
+ * one, and an image the register's reader refuses, the general way.
+ */
 static inline stlStatus dtfNumericAddOrSubtract( dtlDataValue  * aLeft,
                                                  dtlDataValue  * aRight,
                                                  stlBool         aSubtract,
                                                  dtlDataValue  * aResult,
                                                  stlErrorStack * aErrorStack )
 {
-    stlBool   sDone;
-    stlStatus sStatus = dtfAddAligned( aLeft, aRight, aSubtract, aResult, aErrorStack, &sDone );
+    const stlUInt8 * sLeft = (const stlUInt8 *)aLeft->mValue;
+    const stlUInt8 * sRight = (const stlUInt8 *)aRight->mValue;
+    stlUInt64        sLeftLead;
+    stlUInt64        sRightLead;
+    stlUInt64        sLead;
+    stlUInt64        sSpan;
 
-    return ( sDone == STL_TRUE ) ? sStatus : dtfNumericAddGeneral( aLeft, aRight, aSubtract, aResult, aErrorStack );
+    if( ( (stlUInt64)( aLeft->mLength - 2 ) > DTL_NUMERIC_MAX_SIZE - 2 ) ||
+        ( (stlUInt64)( aRight->mLength - 2 ) > DTL_NUMERIC_MAX_SIZE - 2 ) || ( sLeft == NULL ) || ( sRight == NULL ) )
+    {
+        return dtfNumericAddGeneral( aLeft, aRight, aSubtract, aResult, aErrorStack );
+    }
+    /* the exponent plus its bias, from byte 0 of either sign; each operand moves down to the higher lead */
+    sLeftLead = sLeft[0] ^ ( 0x7F + ( sLeft[0] >> 7 ) );
+    sRightLead = sRight[0] ^ ( 0x7F + ( sRight[0] >> 7 ) );
+    sLead = STL_MAX( sLeftLead, sRightLead );
+    sSpan = STL_MAX( sLead - sLeftLead + aLeft->mLength, sLead - sRightLead + aRight->mLength ) - 1;
+    if( sSpan <= 8 )
+    {
+        return dtfAddExact<1>( aLeft, aRight, aSubtract, sLead - sLeftLead, sLead - sRightLead,
+                               (stlInt32)sLead - DTL_NUMERIC_EXPONENT_BIAS, aResult, aErrorStack );
+    }
+    if( sSpan <= 16 )
+    {
+        return dtfAddExact<2>( aLeft, aRight, aSubtract, sLead - sLeftLead, sLead - sRightLead,
+                               (stlInt32)sLead - DTL_NUMERIC_EXPONENT_BIAS, aResult, aErrorStack );
+    }
+    return dtfAddRounded( aLeft, aRight, aSubtract, aResult, aErrorStack );
 }
 
 stlStatus dtfNumericAddition( dtlDataValue  * aLeft,
