@@ -1006,8 +1006,8 @@ static inline stlUInt64 dtfSumDigits( stlUInt64 aRaw, const dtfSumSign * aSign, 
     return sDigits;
 }
 
-/* The first aLength (2 to 8) bytes at aBytes as the top bytes of a word, the first highest, zeros below. */
-static inline stlUInt64 dtfSumHead( const stlUInt8 * aBytes, stlInt32 aLength )
+/* The aLength (2 to 8) bytes at aBytes as a big-endian number: the last byte lowest, zeros above the first. */
+static inline stlUInt64 dtfSumBytes( const stlUInt8 * aBytes, stlInt32 aLength )
 {
     stlUInt32 sHead32;
     stlUInt32 sTail32;
@@ -1019,59 +1019,64 @@ static inline stlUInt64 dtfSumHead( const stlUInt8 * aBytes, stlInt32 aLength )
     {
         DTD_COPY_BYTES( &sHead32, aBytes, 4 );
         DTD_COPY_BYTES( &sTail32, aBytes + aLength - 4, 4 );
-        return ( (stlUInt64)__builtin_bswap32( sHead32 ) << 32 ) |
-            ( (stlUInt64)__builtin_bswap32( sTail32 ) << ( 8 * ( 8 - aLength ) ) );
+        return ( (stlUInt64)__builtin_bswap32( sHead32 ) << ( 8 * ( aLength - 4 ) ) ) | __builtin_bswap32( sTail32 );
     }
     DTD_COPY_BYTES( &sHead16, aBytes, 2 );
     DTD_COPY_BYTES( &sTail16, aBytes + aLength - 2, 2 );
-    return ( (stlUInt64)__builtin_bswap16( sHead16 ) << 48 ) |
-        ( (stlUInt64)__builtin_bswap16( sTail16 ) << ( 8 * ( 8 - aLength ) ) );
+    return ( (stlUInt64)__builtin_bswap16( sHead16 ) << ( 8 * ( aLength - 2 ) ) ) | __builtin_bswap16( sTail16 );
 }
 
 /*
  * The digits of an image of aCount (1 to 8 * W) digit bytes from the top of
- * W words, zeros below.  A first digit of zero is refused with the bad
- * bytes: the general way takes such an image.
+ * W words, zeros below; a byte outside its sign's range marks *aBad.
  */
 template <stlInt32 W>
 static inline void dtfSumLoad( const stlUInt8 * aImage, stlInt32 aCount, const dtfSumSign * aSign,
                                stlUInt64 * aWords, stlUInt64 * aBad )
 {
     const stlUInt8 * sBytes = aImage + 1;
-    stlUInt64        sZero = aSign->mLess ^ aSign->mFlip;   /* the coded zero digit */
     stlUInt64        sRaw;
-    stlInt32         sFull = aCount >> 3;
+    stlUInt64        sLast;
     stlInt32         sRest = aCount & 7;
     stlInt32         w;
 
     for( w = 0; w < W; w++ )
     {
-        if( w < sFull )
+        aWords[w] = 0;
+    }
+    if( aCount < 8 )
+    {
+        /*
+         * a short image read whole as a number, byte 0 above the digits: what the coding does to byte 0
+         * and the zeros above it stays there (a borrow only moves up), and is shifted out
+         */
+        sRaw = ( dtfSumBytes( aImage, aCount + 1 ) ^ aSign->mFlip ) - aSign->mLess;
+        *aBad |= ( sRaw | ( sRaw + DTF_BYTE_ONES * 28 ) ) & ~( ~STL_UINT64_C( 0 ) << ( 8 * aCount ) );
+        aWords[0] = sRaw << ( 64 - 8 * aCount );
+        return;
+    }
+    /* whole words from the top, then the last eight bytes moved up past the ones read already */
+    for( w = 0; w < W; w++ )
+    {
+        if( 8 * ( w + 1 ) <= aCount )
         {
             DTD_COPY_BYTES( &sRaw, &sBytes[8 * w], 8 );
             aWords[w] = dtfSumDigits( __builtin_bswap64( sRaw ), aSign, aBad );
         }
-        else if( ( w == sFull ) && ( sRest != 0 ) )
+    }
+    if( ( W > 1 ) && ( sRest != 0 ) )
+    {
+        DTD_COPY_BYTES( &sRaw, &sBytes[aCount - 8], 8 );
+        sLast = dtfSumDigits( __builtin_bswap64( sRaw ), aSign, aBad ) << ( 8 * ( 8 - sRest ) );
+        if( ( W == 2 ) || ( aCount < 16 ) )
         {
-            if( sFull > 0 )
-            {
-                /* the last eight bytes, moved up past the ones read already */
-                DTD_COPY_BYTES( &sRaw, &sBytes[aCount - 8], 8 );
-                aWords[w] = dtfSumDigits( __builtin_bswap64( sRaw ), aSign, aBad ) << ( 8 * ( 8 - sRest ) );
-            }
-            else
-            {
-                /* a short image read whole, byte 0 with it, then shifted out */
-                sRaw = ( dtfSumHead( aImage, aCount + 1 ) << 8 ) | ( sZero >> ( 8 * aCount ) );
-                aWords[w] = dtfSumDigits( sRaw, aSign, aBad );
-            }
+            aWords[W > 1 ? 1 : 0] = sLast;
         }
         else
         {
-            aWords[w] = 0;
+            aWords[W > 2 ? 2 : 0] = sLast;
         }
     }
-    *aBad |= ( ( aWords[0] >> 56 ) - 1 ) & 0x80;
 }
 
 /* Word aIndex of a top-aligned register, zero past either end. */
@@ -1272,57 +1277,6 @@ static inline stlStatus dtfSumWrite( const dtfSumSign * aSign,
 template <stlInt32 W>
 using dtfSumWord = std::conditional_t<W == 1, stlUInt64, dtfUInt128>;
 
-/*
- * The operands of a register sum: each is read from the top and moves down
- * by the places its lead stands below the higher one, so neither needs to
- * be picked out as the bigger.  STL_FALSE for a pair the general way takes.
- */
-typedef struct dtfSumOperands
-{
-    const stlUInt8 * mLeft;
-    const stlUInt8 * mRight;
-    stlInt32         mLeftCount;
-    stlInt32         mRightCount;
-    stlInt32         mLeftShift;
-    stlInt32         mRightShift;
-    stlInt32         mExponent;         /* of the higher lead */
-    stlInt32         mSpan;             /* places from the higher lead to the lower last digit */
-    stlUInt64        mLeftNegative;     /* signs in the sum: the right one turned for a difference */
-    stlUInt64        mRightNegative;
-} dtfSumOperands;
-
-static inline stlBool dtfSumPrepare( const dtlDataValue * aLeft,
-                                     const dtlDataValue * aRight,
-                                     stlBool              aSubtract,
-                                     dtfSumOperands     * aOperands )
-{
-    stlInt32 sLeftLead;
-    stlInt32 sRightLead;
-
-    aOperands->mLeft = (const stlUInt8 *)aLeft->mValue;
-    aOperands->mRight = (const stlUInt8 *)aRight->mValue;
-    if( ( (stlUInt64)( aLeft->mLength - 2 ) > DTL_NUMERIC_MAX_SIZE - 2 ) ||
-        ( (stlUInt64)( aRight->mLength - 2 ) > DTL_NUMERIC_MAX_SIZE - 2 ) ||
-        ( aOperands->mLeft == NULL ) || ( aOperands->mRight == NULL ) )
-    {
-        return STL_FALSE;
-    }
-    aOperands->mLeftCount = (stlInt32)aLeft->mLength - 1;
-    aOperands->mRightCount = (stlInt32)aRight->mLength - 1;
-    /* the exponent plus its bias, from byte 0 of either sign */
-    sLeftLead = aOperands->mLeft[0] ^ ( 0x7F + ( aOperands->mLeft[0] >> 7 ) );
-    sRightLead = aOperands->mRight[0] ^ ( 0x7F + ( aOperands->mRight[0] >> 7 ) );
-    aOperands->mExponent = STL_MAX( sLeftLead, sRightLead );
-    aOperands->mLeftShift = aOperands->mExponent - sLeftLead;
-    aOperands->mRightShift = aOperands->mExponent - sRightLead;
-    aOperands->mExponent -= DTL_NUMERIC_EXPONENT_BIAS;
-    aOperands->mSpan = STL_MAX( aOperands->mLeftShift + aOperands->mLeftCount,
-                                aOperands->mRightShift + aOperands->mRightCount );
-    aOperands->mLeftNegative = ( aOperands->mLeft[0] >> 7 ) ^ 1;
-    aOperands->mRightNegative = ( aOperands->mRight[0] >> 7 ) ^ 1 ^ ( aSubtract != STL_FALSE );
-    return ( ( aOperands->mLeftShift | aOperands->mRightShift ) <= DTF_SUM_MAX_LEAD_GAP ) ? STL_TRUE : STL_FALSE;
-}
-
 static stlStatus dtfNumericAddGeneral( dtlDataValue  * aLeft,
                                        dtlDataValue  * aRight,
                                        stlBool         aSubtract,
@@ -1370,6 +1324,8 @@ __attribute__( ( always_inline ) ) static inline stlStatus dtfAddExact( dtlDataV
     sLeft = ( W == 1 ) ? (T)sWords[0] : (T)( ( (dtfUInt128)sWords[0] << 64 ) | sWords[W - 1] );
     dtfSumLoad<W>( sRightImage, (stlInt32)aRight->mLength - 1, &sRightCoding, sWords, &sBad );
     sRight = ( W == 1 ) ? (T)sWords[0] : (T)( ( (dtfUInt128)sWords[0] << 64 ) | sWords[W - 1] );
+    /* a first digit of zero (never written by this layer) is refused with the bad bytes */
+    sBad |= ( ( (stlUInt64)( sLeft >> ( BITS - 8 ) ) - 1 ) | ( (stlUInt64)( sRight >> ( BITS - 8 ) ) - 1 ) ) & 0x80;
     if( ( sBad & ( DTF_BYTE_ONES * 0x80 ) ) != 0 )
     {
         return dtfNumericAddGeneral( aLeft, aRight, aSubtract, aResult, aErrorStack );
@@ -1436,10 +1392,16 @@ __attribute__( ( always_inline ) ) static inline stlStatus dtfAddExact( dtlDataV
 __attribute__( ( noinline ) ) static stlStatus dtfAddRounded( dtlDataValue  * aLeft,
                                                               dtlDataValue  * aRight,
                                                               stlBool         aSubtract,
+                                                              stlInt32        aLeftShift,
+                                                              stlInt32        aRightShift,
+                                                              stlInt32        aExponent,
                                                               dtlDataValue  * aResult,
                                                               stlErrorStack * aErrorStack )
 {
-    dtfSumOperands sOperands;
+    const stlUInt8 * sLeftImage = (const stlUInt8 *)aLeft->mValue;
+    const stlUInt8 * sRightImage = (const stlUInt8 *)aRight->mValue;
+    stlUInt64      sLeftNegative = ( sLeftImage[0] >> 7 ) ^ 1;
+    stlUInt64      sRightNegative = ( sRightImage[0] >> 7 ) ^ 1;
     dtfSumSign     sLeftCoding;
     dtfSumSign     sRightCoding;
     dtfSumSign     sResultSign;
@@ -1459,30 +1421,27 @@ __attribute__( ( noinline ) ) static stlStatus dtfAddRounded( dtlDataValue  * aL
     stlInt32       sCount;
     stlInt32       w;
 
-    if( dtfSumPrepare( aLeft, aRight, aSubtract, &sOperands ) == STL_FALSE )
-    {
-        return dtfNumericAddGeneral( aLeft, aRight, aSubtract, aResult, aErrorStack );
-    }
-    sLeftCoding = dtfSumSignOf( ( sOperands.mLeft[0] >> 7 ) ^ 1 );
-    sRightCoding = dtfSumSignOf( ( sOperands.mRight[0] >> 7 ) ^ 1 );
-    sNegative = sOperands.mLeftNegative;
-    sExponent = sOperands.mExponent;
-    dtfSumLoad<3>( sOperands.mLeft, sOperands.mLeftCount, &sLeftCoding, sLeft, &sBad );
-    dtfSumLoad<3>( sOperands.mRight, sOperands.mRightCount, &sRightCoding, sRight, &sBad );
+    sLeftCoding = dtfSumSignOf( sLeftNegative );
+    sRightCoding = dtfSumSignOf( sRightNegative );
+    sNegative = sLeftNegative;
+    sExponent = aExponent;
+    dtfSumLoad<3>( sLeftImage, (stlInt32)aLeft->mLength - 1, &sLeftCoding, sLeft, &sBad );
+    dtfSumLoad<3>( sRightImage, (stlInt32)aRight->mLength - 1, &sRightCoding, sRight, &sBad );
+    sBad |= ( ( ( sLeft[0] >> 56 ) - 1 ) | ( ( sRight[0] >> 56 ) - 1 ) ) & 0x80;
     if( ( sBad & ( DTF_BYTE_ONES * 0x80 ) ) != 0 )
     {
         return dtfNumericAddGeneral( aLeft, aRight, aSubtract, aResult, aErrorStack );
     }
-    if( sOperands.mLeftShift > 0 )
+    if( aLeftShift > 0 )
     {
-        dtfTopShiftDown<3>( sLeft, sOperands.mLeftShift );
+        dtfTopShiftDown<3>( sLeft, aLeftShift );
     }
-    if( sOperands.mRightShift > 0 )
+    if( aRightShift > 0 )
     {
-        dtfTopShiftDown<3>( sRight, sOperands.mRightShift );
+        dtfTopShiftDown<3>( sRight, aRightShift );
     }
 
-    if( sOperands.mLeftNegative == sOperands.mRightNegative )
+    if( sLeftNegative == ( sRightNegative ^ ( aSubtract != STL_FALSE ) ) )
     {
         sCarry = dtfTopAdd<3>( sLeft, sRight, sSum );
     }
@@ -1530,8 +1489,11 @@ __attribute__( ( noinline ) ) static stlStatus dtfAddRounded( dtlDataValue  * aL
         {
             sSum[w] = 0;
         }
-        sOne[( sKeep - 1 ) >> 3] = ( sHalf >= 50 ) ? ( STL_UINT64_C( 1 ) << ( 56 - 8 * ( ( sKeep - 1 ) & 7 ) ) ) : 0;
-        sCarry += dtfTopAdd<3>( sSum, sOne, sSum );
+        if( sHalf >= 50 )
+        {
+            sOne[( sKeep - 1 ) >> 3] = STL_UINT64_C( 1 ) << ( 56 - 8 * ( ( sKeep - 1 ) & 7 ) );
+            sCarry += dtfTopAdd<3>( sSum, sOne, sSum );
+        }
         sCount = 24 - dtfTopTrail<3>( sSum );
     }
     sResultSign = dtfSumSignOf( sNegative );
@@ -1668,7 +1630,13 @@ static inline stlStatus dtfNumericAddOrSubtract( dtlDataValue  * aLeft,
         return dtfAddExact<2>( aLeft, aRight, aSubtract, sLead - sLeftLead, sLead - sRightLead,
                                (stlInt32)sLead - DTL_NUMERIC_EXPONENT_BIAS, aResult, aErrorStack );
     }
-    return dtfAddRounded( aLeft, aRight, aSubtract, aResult, aErrorStack );
+    /* an operand more than 20 places below the other leaves it as it is: the general way copies it */
+    if( ( sLead - sLeftLead > DTF_SUM_MAX_LEAD_GAP ) || ( sLead - sRightLead > DTF_SUM_MAX_LEAD_GAP ) )
+    {
+        return dtfNumericAddGeneral( aLeft, aRight, aSubtract, aResult, aErrorStack );
+    }
+    return dtfAddRounded( aLeft, aRight, aSubtract, (stlInt32)( sLead - sLeftLead ), (stlInt32)( sLead - sRightLead ),
+                          (stlInt32)sLead - DTL_NUMERIC_EXPONENT_BIAS, aResult, aErrorStack );
 }
 
 stlStatus dtfNumericAddition( dtlDataValue  * aLeft,
