@@ -1391,13 +1391,14 @@ __attribute__( ( always_inline ) ) static inline stlStatus dtfAddExact( dtlDataV
  */
 __attribute__( ( noinline ) ) static stlStatus dtfAddRounded( dtlDataValue  * aLeft,
                                                               dtlDataValue  * aRight,
-                                                              stlBool         aSubtract,
-                                                              stlInt32        aLeftShift,
-                                                              stlInt32        aRightShift,
-                                                              stlInt32        aExponent,
                                                               dtlDataValue  * aResult,
-                                                              stlErrorStack * aErrorStack )
+                                                              stlErrorStack * aErrorStack,
+                                                              stlUInt64       aPlaces,
+                                                              stlBool         aSubtract )
 {
+    /* aPlaces: the left and right moves down and the biased exponent, a byte each, in six registers of arguments */
+    stlInt32         sLeftShift = (stlInt32)( aPlaces & 0xFF );
+    stlInt32         sRightShift = (stlInt32)( ( aPlaces >> 8 ) & 0xFF );
     const stlUInt8 * sLeftImage = (const stlUInt8 *)aLeft->mValue;
     const stlUInt8 * sRightImage = (const stlUInt8 *)aRight->mValue;
     stlUInt64      sLeftNegative = ( sLeftImage[0] >> 7 ) ^ 1;
@@ -1424,7 +1425,7 @@ __attribute__( ( noinline ) ) static stlStatus dtfAddRounded( dtlDataValue  * aL
     sLeftCoding = dtfSumSignOf( sLeftNegative );
     sRightCoding = dtfSumSignOf( sRightNegative );
     sNegative = sLeftNegative;
-    sExponent = aExponent;
+    sExponent = (stlInt32)( aPlaces >> 16 ) - DTL_NUMERIC_EXPONENT_BIAS;
     dtfSumLoad<3>( sLeftImage, (stlInt32)aLeft->mLength - 1, &sLeftCoding, sLeft, &sBad );
     dtfSumLoad<3>( sRightImage, (stlInt32)aRight->mLength - 1, &sRightCoding, sRight, &sBad );
     sBad |= ( ( ( sLeft[0] >> 56 ) - 1 ) | ( ( sRight[0] >> 56 ) - 1 ) ) & 0x80;
@@ -1432,13 +1433,13 @@ __attribute__( ( noinline ) ) static stlStatus dtfAddRounded( dtlDataValue  * aL
     {
         return dtfNumericAddGeneral( aLeft, aRight, aSubtract, aResult, aErrorStack );
     }
-    if( aLeftShift > 0 )
+    if( sLeftShift > 0 )
     {
-        dtfTopShiftDown<3>( sLeft, aLeftShift );
+        dtfTopShiftDown<3>( sLeft, sLeftShift );
     }
-    if( aRightShift > 0 )
+    if( sRightShift > 0 )
     {
-        dtfTopShiftDown<3>( sRight, aRightShift );
+        dtfTopShiftDown<3>( sRight, sRightShift );
     }
 
     if( sLeftNegative == ( sRightNegative ^ ( aSubtract != STL_FALSE ) ) )
@@ -1635,8 +1636,8 @@ static inline stlStatus dtfNumericAddOrSubtract( dtlDataValue  * aLeft,
     {
         return dtfNumericAddGeneral( aLeft, aRight, aSubtract, aResult, aErrorStack );
     }
-    return dtfAddRounded( aLeft, aRight, aSubtract, (stlInt32)( sLead - sLeftLead ), (stlInt32)( sLead - sRightLead ),
-                          (stlInt32)sLead - DTL_NUMERIC_EXPONENT_BIAS, aResult, aErrorStack );
+    return dtfAddRounded( aLeft, aRight, aResult, aErrorStack,
+                          ( sLead - sLeftLead ) | ( ( sLead - sRightLead ) << 8 ) | ( sLead << 16 ), aSubtract );
 }
 
 stlStatus dtfNumericAddition( dtlDataValue  * aLeft,
