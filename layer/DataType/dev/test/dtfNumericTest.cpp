@@ -5,6 +5,7 @@
  */
 #include <cstring>
 #include <fstream>
+#include <vector>
 #include <dtlNumericTestSupport.h>
 
 using namespace dtltest;
@@ -495,6 +496,31 @@ for gap in range(2, 21):
     {
         ASSERT_EQ( 4u, sRow.size() );
         EXPECT_EQ( sRow[3], Apply( OpByName( sRow[0] ), sRow[1], sRow[2] ) ) << sRow[0] << " " << sRow[1] << " " << sRow[2];
+
+        /* operands and result in buffers of exactly their length: nothing is read or written past them */
+        if( sRow[3].compare( 0, 3, "ERR" ) != 0 )
+        {
+            std::string               sLeftBytes = FromHex( sRow[1] );
+            std::string               sRightBytes = FromHex( sRow[2] );
+            std::vector<stlUInt8>     sLeftBuffer( sLeftBytes.begin(), sLeftBytes.end() );
+            std::vector<stlUInt8>     sRightBuffer( sRightBytes.begin(), sRightBytes.end() );
+            std::vector<stlUInt8>     sResultBuffer( sRow[3].size() / 2 );
+            dtlDataValue              sLeft;
+            dtlDataValue              sRight;
+            dtlDataValue              sResult;
+            Errors                    sErrors;
+
+            dtlInitDataValue( DTL_TYPE_NUMBER, (stlInt32)sLeftBuffer.size(), &sLeft );
+            dtlInitDataValue( DTL_TYPE_NUMBER, (stlInt32)sRightBuffer.size(), &sRight );
+            dtlInitDataValue( DTL_TYPE_NUMBER, (stlInt32)sResultBuffer.size(), &sResult );
+            sLeft.mValue = sLeftBuffer.data();
+            sLeft.mLength = (stlInt64)sLeftBuffer.size();
+            sRight.mValue = sRightBuffer.data();
+            sRight.mLength = (stlInt64)sRightBuffer.size();
+            sResult.mValue = sResultBuffer.data();
+            ASSERT_EQ( STL_SUCCESS, OpByName( sRow[0] )( &sLeft, &sRight, &sResult, &sErrors ) ) << sRow[1] << " " << sRow[2];
+            EXPECT_EQ( sRow[3], dtltest::Hex( sResultBuffer.data(), (size_t)sResult.mLength ) ) << sRow[1] << " " << sRow[2];
+        }
     }
 }
 

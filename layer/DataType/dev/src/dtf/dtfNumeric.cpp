@@ -1238,7 +1238,23 @@ static inline stlStatus dtfSumWrite( const dtfSumSign * aSign,
     sRun[W] = sHead;
     aResult->mLength = sLength;
 
-    if( sLength >= 8 )
+    if( ( W < 3 ) && ( aResult->mBufferSize >= DTL_NUMERIC_MAX_SIZE ) )
+    {
+        /* room for whole words: the bytes past the length are left as they fall */
+        sWord = __builtin_bswap64( sRun[0] );
+        DTD_COPY_BYTES( sImage, &sWord, 8 );
+        if( sLength > 8 )
+        {
+            sWord = __builtin_bswap64( sRun[1] );
+            DTD_COPY_BYTES( sImage + 8, &sWord, 8 );
+            if( sLength > 16 )
+            {
+                sWord = __builtin_bswap64( ( sRun[1] << 8 * ( sLength - 16 ) ) | ( sRun[W] >> ( 64 - 8 * ( sLength - 16 ) ) ) );
+                DTD_COPY_BYTES( sImage + sLength - 8, &sWord, 8 );
+            }
+        }
+    }
+    else if( sLength >= 8 )
     {
         sWord = __builtin_bswap64( sRun[0] );
         DTD_COPY_BYTES( sImage, &sWord, 8 );
