@@ -1031,7 +1031,7 @@ static inline stlUInt64 dtfSumBytes( const stlUInt8 * aBytes, stlInt32 aLength )
  * W words, zeros below; a byte outside its sign's range marks *aBad.
  */
 template <stlInt32 W>
-static inline void dtfSumLoad( const stlUInt8 * aImage, stlInt32 aCount, const dtfSumSign * aSign,
+static inline void dtfSumLoad( const stlUInt8 * aImage, stlInt32 aCount, stlInt32 aBufferSize, const dtfSumSign * aSign,
                                stlUInt64 * aWords, stlUInt64 * aBad )
 {
     const stlUInt8 * sBytes = aImage + 1;
@@ -1043,6 +1043,15 @@ static inline void dtfSumLoad( const stlUInt8 * aImage, stlInt32 aCount, const d
     for( w = 0; w < W; w++ )
     {
         aWords[w] = 0;
+    }
+    if( ( W == 1 ) && ( aBufferSize > 8 ) )
+    {
+        /* eight bytes fit the buffer: those past the image are taken for zero digits */
+        DTD_COPY_BYTES( &sRaw, sBytes, 8 );
+        sLast = ( ~STL_UINT64_C( 0 ) >> 1 ) >> ( 8 * aCount - 1 );
+        sRaw = ( __builtin_bswap64( sRaw ) & ~sLast ) | ( ( aSign->mLess ^ aSign->mFlip ) & sLast );
+        aWords[0] = dtfSumDigits( sRaw, aSign, aBad );
+        return;
     }
     if( aCount < 8 )
     {
@@ -1336,9 +1345,9 @@ __attribute__( ( always_inline ) ) static inline stlStatus dtfAddExact( dtlDataV
     stlInt32           sLead;
     stlInt32           sCount;
 
-    dtfSumLoad<W>( sLeftImage, (stlInt32)aLeft->mLength - 1, &sLeftCoding, sWords, &sBad );
+    dtfSumLoad<W>( sLeftImage, (stlInt32)aLeft->mLength - 1, aLeft->mBufferSize, &sLeftCoding, sWords, &sBad );
     sLeft = ( W == 1 ) ? (T)sWords[0] : (T)( ( (dtfUInt128)sWords[0] << 64 ) | sWords[W - 1] );
-    dtfSumLoad<W>( sRightImage, (stlInt32)aRight->mLength - 1, &sRightCoding, sWords, &sBad );
+    dtfSumLoad<W>( sRightImage, (stlInt32)aRight->mLength - 1, aRight->mBufferSize, &sRightCoding, sWords, &sBad );
     sRight = ( W == 1 ) ? (T)sWords[0] : (T)( ( (dtfUInt128)sWords[0] << 64 ) | sWords[W - 1] );
     /* a first digit of zero (never written by this layer) is refused with the bad bytes */
     sBad |= ( ( (stlUInt64)( sLeft >> ( BITS - 8 ) ) - 1 ) | ( (stlUInt64)( sRight >> ( BITS - 8 ) ) - 1 ) ) & 0x80;
@@ -1442,8 +1451,8 @@ __attribute__( ( noinline ) ) static stlStatus dtfAddRounded( dtlDataValue  * aL
     sRightCoding = dtfSumSignOf( sRightNegative );
     sNegative = sLeftNegative;
     sExponent = (stlInt32)( aPlaces >> 16 ) - DTL_NUMERIC_EXPONENT_BIAS;
-    dtfSumLoad<3>( sLeftImage, (stlInt32)aLeft->mLength - 1, &sLeftCoding, sLeft, &sBad );
-    dtfSumLoad<3>( sRightImage, (stlInt32)aRight->mLength - 1, &sRightCoding, sRight, &sBad );
+    dtfSumLoad<3>( sLeftImage, (stlInt32)aLeft->mLength - 1, aLeft->mBufferSize, &sLeftCoding, sLeft, &sBad );
+    dtfSumLoad<3>( sRightImage, (stlInt32)aRight->mLength - 1, aRight->mBufferSize, &sRightCoding, sRight, &sBad );
     sBad |= ( ( ( sLeft[0] >> 56 ) - 1 ) | ( ( sRight[0] >> 56 ) - 1 ) ) & 0x80;
     if( ( sBad & ( DTF_BYTE_ONES * 0x80 ) ) != 0 )
     {
