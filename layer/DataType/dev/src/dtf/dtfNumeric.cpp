@@ -1345,6 +1345,245 @@ stlStatus dtfNumericMultiplication( dtlDataValue  * aLeft,
  */
 #define DTF_NUMERIC_DIVIDEND_LIMBS  18    /* five limbs, ten zero limbs, one for the scaling or pairing, and room */
 
+/*
+ * The same quotient in binary words, for operands in the normal form: the
+ * divisor (at most 20 digits, below 2^133) as up to three words, the
+ * dividend's digits fed into the remainder, and each quotient limb of 16
+ * digits taken by one hardware division of the remainder's top words by
+ * the divisor's (both read shifted so the divisor's top bit is set),
+ * checked against the next word and at most one add-back (Knuth's
+ * algorithm D).  Its three limbs hold the 21 or 22 digits of the quotient
+ * the limb division takes.
+ */
+#define DTF_DIVISOR_WORDS    3
+#define DTF_QUOTIENT_EXTRA   5     /* quotient digits the first limb gives beyond the divisor's */
+
+typedef struct dtfQuotientWords
+{
+    stlUInt64 mDivisor[DTF_DIVISOR_WORDS];      /* least significant first */
+    stlUInt64 mRest[DTF_DIVISOR_WORDS + 1];     /* below divisor x 10^16 */
+    stlUInt64 mTop;                             /* the divisor's top two words, shifted */
+    stlUInt64 mNext;
+    stlInt32  mShift;
+} dtfQuotientWords;
+
+/* aWords (aCount words) = aWords x aFactor + aAdd, which fits them. */
+static inline void dtfWordsFeed( stlUInt64 * aWords, stlInt32 aCount, stlUInt64 aFactor, stlUInt64 aAdd )
+{
+    dtfUInt128 sProduct;
+    stlUInt64  sCarry = aAdd;
+    stlInt32   i;
+
+    for( i = 0; i < aCount; i++ )
+    {
+        sProduct = (dtfUInt128)aWords[i] * aFactor + sCarry;
+        aWords[i] = (stlUInt64)sProduct;
+        sCarry = (stlUInt64)( sProduct >> 64 );
+    }
+}
+
+/* The word aHigh:aLow shifted left by aShift (0 to 63) shows at the top. */
+static inline stlUInt64 dtfShiftedWord( stlUInt64 aHigh, stlUInt64 aLow, stlInt32 aShift )
+{
+    return (stlUInt64)( ( ( (dtfUInt128)aHigh << 64 ) | aLow ) >> ( 64 - aShift ) );
+}
+
+/*
+ * The value of digits aFrom to aFrom + aCount - 1 (aCount at most eight) of
+ * aLength digit bytes followed by zero digits; a refused byte marks *aBadWord or *aBad.
+ */
+static inline stlUInt64 dtfDigitPiece( const stlUInt8 * aDigits,
+                                       stlInt32         aLength,
+                                       stlBool          aIsPositive,
+                                       stlInt32         aFrom,
+                                       stlInt32         aCount,
+                                       stlUInt64      * aBadWord,
+                                       stlUInt32      * aBad )
+{
+    stlInt32  sTake = STL_MIN( aCount, aLength - aFrom );
+    stlUInt64 sValue;
+
+    if( sTake <= 0 )
+    {
+        return 0;
+    }
+    sValue = ( sTake == 8 ) ? dtfEightDigits( aDigits + aFrom, aIsPositive, aBadWord ) :
+        dtfDigitRun( gDtfDigitValue.mRows[aIsPositive ? 1 : 0], aDigits + aFrom, sTake, aBad );
+    return sValue * (stlUInt64)gDtfPow100Wide.mPowers[aCount - sTake];
+}
+
+/* One quotient limb: the remainder (below divisor x 10^16) divided by the divisor of N words, left in it. */
+template <stlInt32 N>
+static inline stlUInt64 dtfQuotientStep( dtfQuotientWords * aWords )
+{
+    stlUInt64 * sRest = aWords->mRest;
+    stlUInt64   sEstimate;
+    stlUInt64   sRemainder;
+    stlUInt64   sLow;
+    stlUInt64   sBelow = 0;
+    stlUInt64   sCarry;
+    dtfUInt128  sProduct;
+    stlInt32    i;
+
+    if constexpr( N == 1 )
+    {
+        /* the high word is below the divisor: the hardware's quotient is exact */
+        sEstimate = dtfDivideWide( ( (dtfUInt128)sRest[1] << 64 ) | sRest[0], aWords->mDivisor[0], &sRest[0] );
+        sRest[1] = 0;
+        return sEstimate;
+    }
+    else
+    {
+        sEstimate = dtfDivideWide( ( (dtfUInt128)dtfShiftedWord( sRest[N], sRest[N - 1], aWords->mShift ) << 64 ) |
+                                   dtfShiftedWord( sRest[N - 1], sRest[N - 2], aWords->mShift ),
+                                   aWords->mTop, &sRemainder );
+        if constexpr( N > 2 )
+        {
+            sBelow = sRest[N - 3];
+        }
+        sLow = dtfShiftedWord( sRest[N - 2], sBelow, aWords->mShift );
+        /* the divisor's next word takes the estimate down to the quotient or one above it */
+        while( (dtfUInt128)sEstimate * aWords->mNext > ( ( (dtfUInt128)sRemainder << 64 ) | sLow ) )
+        {
+            sEstimate--;
+            sRemainder += aWords->mTop;
+            if( sRemainder < aWords->mTop )
+            {
+                break;
+            }
+        }
+
+        sCarry = 0;
+        for( i = 0; i < N; i++ )
+        {
+            sProduct = (dtfUInt128)sEstimate * aWords->mDivisor[i] + sCarry;
+            sCarry = (stlUInt64)( sProduct >> 64 ) + ( ( sRest[i] < (stlUInt64)sProduct ) ? 1 : 0 );
+            sRest[i] -= (stlUInt64)sProduct;
+        }
+        if( sRest[N] < sCarry )
+        {
+            /* one too many: the divisor goes back, the carry out clearing the top word */
+            sEstimate--;
+            sCarry = 0;
+            for( i = 0; i < N; i++ )
+            {
+                sProduct = (dtfUInt128)sRest[i] + aWords->mDivisor[i] + sCarry;
+                sRest[i] = (stlUInt64)sProduct;
+                sCarry = (stlUInt64)( sProduct >> 64 );
+            }
+        }
+        sRest[N] = 0;
+        return sEstimate;
+    }
+}
+
+/* The three quotient limbs, the later two each after the next eight dividend digits come in. */
+template <stlInt32 N>
+static inline void dtfQuotientLimbs( dtfQuotientWords * aWords, const stlUInt64 * aPieces, stlUInt64 * aLimbs )
+{
+    stlUInt64 sLimb;
+    stlInt32  i;
+
+    for( i = 2; i >= 0; i-- )
+    {
+        if( i < 2 )
+        {
+            dtfWordsFeed( aWords->mRest, N + 1, DTF_NUMERIC_CHUNK, aPieces[1 - i] );
+        }
+        sLimb = dtfQuotientStep<N>( aWords );
+        aLimbs[2 * i] = sLimb % DTF_NUMERIC_LIMB_BASE;
+        aLimbs[2 * i + 1] = sLimb / DTF_NUMERIC_LIMB_BASE;
+    }
+}
+
+/* The quotient of two images in the normal form; STL_FALSE (the general way) for anything else. */
+static inline stlBool dtfDivideWords( const dtlDataValue * aDividend,
+                                      const dtlDataValue * aDivisor,
+                                      dtlDataValue       * aResult,
+                                      stlErrorStack      * aErrorStack,
+                                      stlStatus          * aStatus )
+{
+    dtfNumericShort  sDividend;
+    dtfNumericShort  sDivisor;
+    dtfQuotientWords sWords;
+    const stlUInt8 * sDividendDigits = (const stlUInt8 *)aDividend->mValue + 1;
+    const stlUInt8 * sDivisorDigits = (const stlUInt8 *)aDivisor->mValue + 1;
+    stlUInt64        sLimbs[DTF_NUMERIC_IMAGE_LIMBS + 1];
+    stlUInt64        sPieces[2];
+    stlUInt64        sBadWord = 0;
+    stlUInt32        sBad = 0;
+    stlInt32         sTopDigits;
+    stlInt32         sWordCount;
+    stlInt32         sCount;
+    stlInt32         i;
+
+    if( ( dtfShortHeader( aDividend, DTL_NUMERIC_MAX_DIGIT_COUNT, &sDividend ) == STL_FALSE ) ||
+        ( dtfShortHeader( aDivisor, DTL_NUMERIC_MAX_DIGIT_COUNT, &sDivisor ) == STL_FALSE ) ||
+        ( gDtfDigitValue.mRows[sDividend.mIsPositive ? 1 : 0][sDividendDigits[0]] == 0 ) ||
+        ( gDtfDigitValue.mRows[sDivisor.mIsPositive ? 1 : 0][sDivisorDigits[0]] == 0 ) )
+    {
+        /* zero, a leading zero digit or a bad length */
+        return STL_FALSE;
+    }
+
+    sWords.mDivisor[0] = 0;
+    sWords.mDivisor[1] = 0;
+    sWords.mDivisor[2] = 0;
+    for( i = 0; i < sDivisor.mCount; i += 8 )
+    {
+        sCount = STL_MIN( 8, sDivisor.mCount - i );
+        dtfWordsFeed( sWords.mDivisor, DTF_DIVISOR_WORDS, (stlUInt64)gDtfPow100Wide.mPowers[sCount],
+                      dtfDigitPiece( sDivisorDigits, sDivisor.mCount, sDivisor.mIsPositive, i, sCount, &sBadWord, &sBad ) );
+    }
+    sWordCount = ( sWords.mDivisor[2] != 0 ) ? 3 : ( ( sWords.mDivisor[1] != 0 ) ? 2 : 1 );
+
+    /*
+     * The dividend scaled to 21 digits more than the divisor: its first
+     * divisor + 5 digits make the first remainder, two pieces of eight follow.
+     */
+    sTopDigits = sDivisor.mCount + DTF_QUOTIENT_EXTRA;
+    for( i = 0; i <= DTF_DIVISOR_WORDS; i++ )
+    {
+        sWords.mRest[i] = 0;
+    }
+    for( i = 0; i < sTopDigits; i += 8 )
+    {
+        sCount = STL_MIN( 8, sTopDigits - i );
+        dtfWordsFeed( sWords.mRest, sWordCount + 1, (stlUInt64)gDtfPow100Wide.mPowers[sCount],
+                      dtfDigitPiece( sDividendDigits, sDividend.mCount, sDividend.mIsPositive, i, sCount, &sBadWord, &sBad ) );
+    }
+    sPieces[0] = dtfDigitPiece( sDividendDigits, sDividend.mCount, sDividend.mIsPositive, sTopDigits, 8, &sBadWord, &sBad );
+    sPieces[1] = dtfDigitPiece( sDividendDigits, sDividend.mCount, sDividend.mIsPositive, sTopDigits + 8, 8,
+                                &sBadWord, &sBad );
+    if( ( sBadWord != 0 ) || ( ( sBad & DTF_INVALID_DIGIT ) != 0 ) )
+    {
+        return STL_FALSE;
+    }
+
+    sWords.mShift = __builtin_clzll( sWords.mDivisor[sWordCount - 1] );
+    if( sWordCount == 1 )
+    {
+        dtfQuotientLimbs<1>( &sWords, sPieces, sLimbs );
+    }
+    else if( sWordCount == 2 )
+    {
+        sWords.mTop = dtfShiftedWord( sWords.mDivisor[1], sWords.mDivisor[0], sWords.mShift );
+        sWords.mNext = sWords.mDivisor[0] << sWords.mShift;
+        dtfQuotientLimbs<2>( &sWords, sPieces, sLimbs );
+    }
+    else
+    {
+        sWords.mTop = dtfShiftedWord( sWords.mDivisor[2], sWords.mDivisor[1], sWords.mShift );
+        sWords.mNext = dtfShiftedWord( sWords.mDivisor[1], sWords.mDivisor[0], sWords.mShift );
+        dtfQuotientLimbs<3>( &sWords, sPieces, sLimbs );
+    }
+
+    *aStatus = dtfFinishLimbs( ( sDividend.mIsPositive == sDivisor.mIsPositive ) ? STL_FALSE : STL_TRUE,
+                               sLimbs, 6, sDividend.mUnit - sDivisor.mUnit -
+                               ( DTF_NUMERIC_KEEP_DIGITS + 1 + sDivisor.mCount - sDividend.mCount ),
+                               DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack );
+    return STL_TRUE;
+}
 
 stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
                               dtlDataValue  * aDivisor,
@@ -1369,7 +1608,12 @@ stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
     stlInt32        n;
     stlInt32        i;
     stlInt32        j;
+    stlStatus       sStatus;
 
+    if( dtfDivideWords( aDividend, aDivisor, aResult, aErrorStack, &sStatus ) == STL_TRUE )
+    {
+        return sStatus;
+    }
     STL_TRY( dtfReadLimbs( aDividend, &sDividend, aErrorStack ) == STL_SUCCESS );
     STL_TRY( dtfReadLimbs( aDivisor, &sDivisor, aErrorStack ) == STL_SUCCESS );
 
