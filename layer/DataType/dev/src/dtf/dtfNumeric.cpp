@@ -1350,7 +1350,7 @@ stlStatus dtfNumericMultiplication( dtlDataValue  * aLeft,
  * divisor (at most 20 digits, below 2^133) as up to three words, the
  * dividend's digits fed into the remainder, and each quotient limb of 16
  * digits taken by one hardware division of the remainder's top words by
- * the divisor's (both read shifted so the divisor's top bit is set),
+ * the divisor's (both shifted once so the divisor's top bit is set),
  * checked against the next word and at most one add-back (Knuth's
  * algorithm D).  Its three limbs hold the 21 or 22 digits of the quotient
  * the limb division takes.
@@ -1362,13 +1362,11 @@ typedef struct dtfQuotientWords
 {
     stlUInt64 mDivisor[DTF_DIVISOR_WORDS];      /* least significant first */
     stlUInt64 mRest[DTF_DIVISOR_WORDS + 1];     /* below divisor x 10^16 */
-    stlUInt64 mTop;                             /* the divisor's top two words, shifted */
-    stlUInt64 mNext;
-    stlInt32  mShift;
+    stlInt32  mShift;                           /* of both, to set the divisor's top bit */
 } dtfQuotientWords;
 
-/* aWords (aCount words) = aWords x aFactor + aAdd, which fits them. */
-static inline void dtfWordsFeed( stlUInt64 * aWords, stlInt32 aCount, stlUInt64 aFactor, stlUInt64 aAdd )
+/* aWords (aCount of them in use) = aWords x aFactor + aAdd; a carry out takes the next word.  The new count. */
+static inline stlInt32 dtfWordsFeed( stlUInt64 * aWords, stlInt32 aCount, stlUInt64 aFactor, stlUInt64 aAdd )
 {
     dtfUInt128 sProduct;
     stlUInt64  sCarry = aAdd;
@@ -1380,12 +1378,11 @@ static inline void dtfWordsFeed( stlUInt64 * aWords, stlInt32 aCount, stlUInt64 
         aWords[i] = (stlUInt64)sProduct;
         sCarry = (stlUInt64)( sProduct >> 64 );
     }
-}
-
-/* The word aHigh:aLow shifted left by aShift (0 to 63) shows at the top. */
-static inline stlUInt64 dtfShiftedWord( stlUInt64 aHigh, stlUInt64 aLow, stlInt32 aShift )
-{
-    return (stlUInt64)( ( ( (dtfUInt128)aHigh << 64 ) | aLow ) >> ( 64 - aShift ) );
+    if( sCarry != 0 )
+    {
+        aWords[aCount++] = sCarry;
+    }
+    return aCount;
 }
 
 /*
@@ -1412,42 +1409,35 @@ static inline stlUInt64 dtfDigitPiece( const stlUInt8 * aDigits,
     return sValue * (stlUInt64)gDtfPow100Wide.mPowers[aCount - sTake];
 }
 
-/* One quotient limb: the remainder (below divisor x 10^16) divided by the divisor of N words, left in it. */
+/*
+ * One quotient limb: the remainder (below divisor x 10^16) divided by the
+ * divisor of N words, left in it; both are shifted so the divisor's top bit is set.
+ */
 template <stlInt32 N>
 static inline stlUInt64 dtfQuotientStep( dtfQuotientWords * aWords )
 {
-    stlUInt64 * sRest = aWords->mRest;
-    stlUInt64   sEstimate;
-    stlUInt64   sRemainder;
-    stlUInt64   sLow;
-    stlUInt64   sBelow = 0;
-    stlUInt64   sCarry;
-    dtfUInt128  sProduct;
-    stlInt32    i;
+    stlUInt64       * sRest = aWords->mRest;
+    const stlUInt64 * sDivisor = aWords->mDivisor;
+    stlUInt64         sEstimate;
+    stlUInt64         sRemainder;
+    stlUInt64         sCarry;
+    dtfUInt128        sProduct;
+    stlInt32          i;
 
+    /* the remainder's top word is below the divisor's, so the quotient fits a word */
+    sEstimate = dtfDivideWide( ( (dtfUInt128)sRest[N] << 64 ) | sRest[N - 1], sDivisor[N - 1], &sRemainder );
     if constexpr( N == 1 )
     {
-        /* the high word is below the divisor: the hardware's quotient is exact */
-        sEstimate = dtfDivideWide( ( (dtfUInt128)sRest[1] << 64 ) | sRest[0], aWords->mDivisor[0], &sRest[0] );
-        sRest[1] = 0;
-        return sEstimate;
+        sRest[0] = sRemainder;
     }
     else
     {
-        sEstimate = dtfDivideWide( ( (dtfUInt128)dtfShiftedWord( sRest[N], sRest[N - 1], aWords->mShift ) << 64 ) |
-                                   dtfShiftedWord( sRest[N - 1], sRest[N - 2], aWords->mShift ),
-                                   aWords->mTop, &sRemainder );
-        if constexpr( N > 2 )
-        {
-            sBelow = sRest[N - 3];
-        }
-        sLow = dtfShiftedWord( sRest[N - 2], sBelow, aWords->mShift );
         /* the divisor's next word takes the estimate down to the quotient or one above it */
-        while( (dtfUInt128)sEstimate * aWords->mNext > ( ( (dtfUInt128)sRemainder << 64 ) | sLow ) )
+        while( (dtfUInt128)sEstimate * sDivisor[N - 2] > ( ( (dtfUInt128)sRemainder << 64 ) | sRest[N - 2] ) )
         {
             sEstimate--;
-            sRemainder += aWords->mTop;
-            if( sRemainder < aWords->mTop )
+            sRemainder += sDivisor[N - 1];
+            if( sRemainder < sDivisor[N - 1] )
             {
                 break;
             }
@@ -1456,7 +1446,7 @@ static inline stlUInt64 dtfQuotientStep( dtfQuotientWords * aWords )
         sCarry = 0;
         for( i = 0; i < N; i++ )
         {
-            sProduct = (dtfUInt128)sEstimate * aWords->mDivisor[i] + sCarry;
+            sProduct = (dtfUInt128)sEstimate * sDivisor[i] + sCarry;
             sCarry = (stlUInt64)( sProduct >> 64 ) + ( ( sRest[i] < (stlUInt64)sProduct ) ? 1 : 0 );
             sRest[i] -= (stlUInt64)sProduct;
         }
@@ -1467,33 +1457,59 @@ static inline stlUInt64 dtfQuotientStep( dtfQuotientWords * aWords )
             sCarry = 0;
             for( i = 0; i < N; i++ )
             {
-                sProduct = (dtfUInt128)sRest[i] + aWords->mDivisor[i] + sCarry;
+                sProduct = (dtfUInt128)sRest[i] + sDivisor[i] + sCarry;
                 sRest[i] = (stlUInt64)sProduct;
                 sCarry = (stlUInt64)( sProduct >> 64 );
             }
         }
-        sRest[N] = 0;
-        return sEstimate;
     }
+    sRest[N] = 0;
+    return sEstimate;
 }
 
-/* The three quotient limbs, the later two each after the next eight dividend digits come in. */
+/*
+ * The three quotient limbs, the later two each after the next eight
+ * dividend digits come in (shifted as the remainder is: below 2^118 with it).
+ */
 template <stlInt32 N>
 static inline void dtfQuotientLimbs( dtfQuotientWords * aWords, const stlUInt64 * aPieces, stlUInt64 * aLimbs )
 {
-    stlUInt64 sLimb;
-    stlInt32  i;
+    dtfUInt128 sProduct;
+    dtfUInt128 sCarry;
+    stlUInt64  sLimb;
+    stlInt32   i;
+    stlInt32   j;
 
     for( i = 2; i >= 0; i-- )
     {
         if( i < 2 )
         {
-            dtfWordsFeed( aWords->mRest, N + 1, DTF_NUMERIC_CHUNK, aPieces[1 - i] );
+            sCarry = (dtfUInt128)aPieces[1 - i] << aWords->mShift;
+            for( j = 0; j < N; j++ )
+            {
+                sProduct = (dtfUInt128)aWords->mRest[j] * DTF_NUMERIC_CHUNK + sCarry;
+                aWords->mRest[j] = (stlUInt64)sProduct;
+                sCarry = sProduct >> 64;
+            }
+            aWords->mRest[N] = (stlUInt64)sCarry;
         }
         sLimb = dtfQuotientStep<N>( aWords );
         aLimbs[2 * i] = sLimb % DTF_NUMERIC_LIMB_BASE;
         aLimbs[2 * i + 1] = sLimb / DTF_NUMERIC_LIMB_BASE;
     }
+}
+
+/* aWords (aCount of them) shifted left by aShift (0 to 63) into the word above. */
+static inline void dtfWordsShift( stlUInt64 * aWords, stlInt32 aCount, stlInt32 aShift )
+{
+    stlInt32 i;
+
+    for( i = aCount; i > 0; i-- )
+    {
+        /* the lower word's part in two steps, so that a shift of 0 takes none of it */
+        aWords[i] = ( aWords[i] << aShift ) | ( ( aWords[i - 1] >> 1 ) >> ( 63 - aShift ) );
+    }
+    aWords[0] <<= aShift;
 }
 
 /* The quotient of two images in the normal form; STL_FALSE (the general way) for anything else. */
@@ -1514,6 +1530,7 @@ static inline stlBool dtfDivideWords( const dtlDataValue * aDividend,
     stlUInt32        sBad = 0;
     stlInt32         sTopDigits;
     stlInt32         sWordCount;
+    stlInt32         sRestCount;
     stlInt32         sCount;
     stlInt32         i;
 
@@ -1526,56 +1543,68 @@ static inline stlBool dtfDivideWords( const dtlDataValue * aDividend,
         return STL_FALSE;
     }
 
-    sWords.mDivisor[0] = 0;
     sWords.mDivisor[1] = 0;
     sWords.mDivisor[2] = 0;
-    for( i = 0; i < sDivisor.mCount; i += 8 )
+    sCount = STL_MIN( 8, sDivisor.mCount );
+    sWords.mDivisor[0] = dtfDigitPiece( sDivisorDigits, sDivisor.mCount, sDivisor.mIsPositive, 0, sCount,
+                                        &sBadWord, &sBad );
+    sWordCount = 1;
+    for( i = 8; i < sDivisor.mCount; i += 8 )
     {
         sCount = STL_MIN( 8, sDivisor.mCount - i );
-        dtfWordsFeed( sWords.mDivisor, DTF_DIVISOR_WORDS, (stlUInt64)gDtfPow100Wide.mPowers[sCount],
-                      dtfDigitPiece( sDivisorDigits, sDivisor.mCount, sDivisor.mIsPositive, i, sCount, &sBadWord, &sBad ) );
+        sWordCount = dtfWordsFeed( sWords.mDivisor, sWordCount, (stlUInt64)gDtfPow100Wide.mPowers[sCount],
+                                   dtfDigitPiece( sDivisorDigits, sDivisor.mCount, sDivisor.mIsPositive, i, sCount,
+                                                  &sBadWord, &sBad ) );
     }
-    sWordCount = ( sWords.mDivisor[2] != 0 ) ? 3 : ( ( sWords.mDivisor[1] != 0 ) ? 2 : 1 );
 
     /*
      * The dividend scaled to 21 digits more than the divisor: its first
      * divisor + 5 digits make the first remainder, two pieces of eight follow.
      */
     sTopDigits = sDivisor.mCount + DTF_QUOTIENT_EXTRA;
-    for( i = 0; i <= DTF_DIVISOR_WORDS; i++ )
+    sWords.mRest[1] = 0;
+    sWords.mRest[2] = 0;
+    sWords.mRest[3] = 0;
+    sCount = STL_MIN( 8, sTopDigits );
+    sWords.mRest[0] = dtfDigitPiece( sDividendDigits, sDividend.mCount, sDividend.mIsPositive, 0, sCount,
+                                     &sBadWord, &sBad );
+    sRestCount = 1;
+    for( i = sCount; i < sTopDigits; i += sCount )
     {
-        sWords.mRest[i] = 0;
-    }
-    for( i = 0; i < sTopDigits; i += 8 )
-    {
+        /* past the dividend's digits, the zeros at most eight a step (100^8 fits a word) */
         sCount = STL_MIN( 8, sTopDigits - i );
-        dtfWordsFeed( sWords.mRest, sWordCount + 1, (stlUInt64)gDtfPow100Wide.mPowers[sCount],
-                      dtfDigitPiece( sDividendDigits, sDividend.mCount, sDividend.mIsPositive, i, sCount, &sBadWord, &sBad ) );
+        sRestCount = dtfWordsFeed( sWords.mRest, sRestCount, (stlUInt64)gDtfPow100Wide.mPowers[sCount],
+                                   dtfDigitPiece( sDividendDigits, sDividend.mCount, sDividend.mIsPositive, i, sCount,
+                                                  &sBadWord, &sBad ) );
     }
     sPieces[0] = dtfDigitPiece( sDividendDigits, sDividend.mCount, sDividend.mIsPositive, sTopDigits, 8, &sBadWord, &sBad );
     sPieces[1] = dtfDigitPiece( sDividendDigits, sDividend.mCount, sDividend.mIsPositive, sTopDigits + 8, 8,
                                 &sBadWord, &sBad );
+    /* checked only now: a refused byte's piece is below 2^64 like any, so the words above had room */
     if( ( sBadWord != 0 ) || ( ( sBad & DTF_INVALID_DIGIT ) != 0 ) )
     {
         return STL_FALSE;
     }
 
-    sWords.mShift = __builtin_clzll( sWords.mDivisor[sWordCount - 1] );
     if( sWordCount == 1 )
     {
+        /* one word needs no shift: the remainder's top word is below the divisor already */
+        sWords.mShift = 0;
         dtfQuotientLimbs<1>( &sWords, sPieces, sLimbs );
-    }
-    else if( sWordCount == 2 )
-    {
-        sWords.mTop = dtfShiftedWord( sWords.mDivisor[1], sWords.mDivisor[0], sWords.mShift );
-        sWords.mNext = sWords.mDivisor[0] << sWords.mShift;
-        dtfQuotientLimbs<2>( &sWords, sPieces, sLimbs );
     }
     else
     {
-        sWords.mTop = dtfShiftedWord( sWords.mDivisor[2], sWords.mDivisor[1], sWords.mShift );
-        sWords.mNext = dtfShiftedWord( sWords.mDivisor[1], sWords.mDivisor[0], sWords.mShift );
-        dtfQuotientLimbs<3>( &sWords, sPieces, sLimbs );
+        sWords.mShift = __builtin_clzll( sWords.mDivisor[sWordCount - 1] );
+        dtfWordsShift( sWords.mDivisor, sWordCount - 1, sWords.mShift );
+        dtfWordsShift( sWords.mRest, sWordCount, sWords.mShift );
+        if( sWordCount == 2 )
+        {
+            dtfQuotientLimbs<2>( &sWords, sPieces, sLimbs );
+        }
+        else
+        {
+            dtfQuotientLimbs<3>( &sWords, sPieces, sLimbs );
+        }
     }
 
     *aStatus = dtfFinishLimbs( ( sDividend.mIsPositive == sDivisor.mIsPositive ) ? STL_FALSE : STL_TRUE,
