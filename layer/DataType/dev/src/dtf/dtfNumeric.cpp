@@ -1484,7 +1484,8 @@ static inline void dtfQuotientLimbs( dtfQuotientWords * aWords, const stlUInt64 
     {
         if( i < 2 )
         {
-            sCarry = (dtfUInt128)aPieces[1 - i] << aWords->mShift;
+            /* a product, not a wide shift: the shift is below 64 */
+            sCarry = (dtfUInt128)aPieces[1 - i] * ( STL_UINT64_C( 1 ) << aWords->mShift );
             for( j = 0; j < N; j++ )
             {
                 sProduct = (dtfUInt128)aWords->mRest[j] * DTF_NUMERIC_CHUNK + sCarry;
