@@ -591,6 +591,20 @@ TEST( NumericArithmeticTest, QuotientsRefuseABadDigitByteInAnyPiece )
             }
         }
     }
+
+    /* a value with a length but no bytes, on either side */
+    for( stlInt32 sSide = 0; sSide < 2; sSide++ )
+    {
+        Numeric sLeft;
+        Numeric sRight;
+        Numeric sResult;
+        Errors  sErrors;
+        sLeft.Set( "C10203" );
+        sRight.Set( "C10405" );
+        ( ( sSide == 0 ) ? sLeft : sRight ).mValue.mValue = NULL;
+        EXPECT_EQ( STL_FAILURE, dtfNumericDivision( &sLeft, &sRight, &sResult, &sErrors ) ) << sSide;
+        EXPECT_EQ( 12029, sErrors.Code() ) << sSide;
+    }
 }
 
 /*

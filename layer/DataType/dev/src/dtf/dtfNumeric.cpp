@@ -1523,8 +1523,8 @@ static inline stlBool dtfDivideWords( const dtlDataValue * aDividend,
     dtfNumericShort  sDividend;
     dtfNumericShort  sDivisor;
     dtfQuotientWords sWords;
-    const stlUInt8 * sDividendDigits = (const stlUInt8 *)aDividend->mValue + 1;
-    const stlUInt8 * sDivisorDigits = (const stlUInt8 *)aDivisor->mValue + 1;
+    const stlUInt8 * sDividendDigits;
+    const stlUInt8 * sDivisorDigits;
     stlUInt64        sLimbs[DTF_NUMERIC_IMAGE_LIMBS + 1];
     stlUInt64        sPieces[2];
     stlUInt64        sBadWord = 0;
@@ -1536,11 +1536,17 @@ static inline stlBool dtfDivideWords( const dtlDataValue * aDividend,
     stlInt32         i;
 
     if( ( dtfShortHeader( aDividend, DTL_NUMERIC_MAX_DIGIT_COUNT, &sDividend ) == STL_FALSE ) ||
-        ( dtfShortHeader( aDivisor, DTL_NUMERIC_MAX_DIGIT_COUNT, &sDivisor ) == STL_FALSE ) ||
-        ( gDtfDigitValue.mRows[sDividend.mIsPositive ? 1 : 0][sDividendDigits[0]] == 0 ) ||
+        ( dtfShortHeader( aDivisor, DTL_NUMERIC_MAX_DIGIT_COUNT, &sDivisor ) == STL_FALSE ) )
+    {
+        /* zero or a bad length */
+        return STL_FALSE;
+    }
+    sDividendDigits = (const stlUInt8 *)aDividend->mValue + 1;
+    sDivisorDigits = (const stlUInt8 *)aDivisor->mValue + 1;
+    if( ( gDtfDigitValue.mRows[sDividend.mIsPositive ? 1 : 0][sDividendDigits[0]] == 0 ) ||
         ( gDtfDigitValue.mRows[sDivisor.mIsPositive ? 1 : 0][sDivisorDigits[0]] == 0 ) )
     {
-        /* zero, a leading zero digit or a bad length */
+        /* a leading zero digit */
         return STL_FALSE;
     }
 
