@@ -1356,7 +1356,7 @@ stlStatus dtfNumericMultiplication( dtlDataValue  * aLeft,
  * the limb division takes.
  */
 #define DTF_DIVISOR_WORDS    3
-#define DTF_QUOTIENT_EXTRA   5     /* quotient digits the first limb gives beyond the divisor's */
+#define DTF_QUOTIENT_EXTRA   5     /* the first remainder's digits beyond the divisor's: a first limb of 5 or 6 */
 
 typedef struct dtfQuotientWords
 {
