@@ -1330,9 +1330,7 @@ __attribute__( ( always_inline ) ) static inline stlStatus dtfAddExact( dtlDataV
     constexpr T        ONES = ~(T)0 / 255;
     stlUInt64          sLeftNegative = ( sLeftImage[0] >> 7 ) ^ 1;
     stlUInt64          sRightNegative = ( sRightImage[0] >> 7 ) ^ 1;
-    dtfSumSign         sLeftCoding = dtfSumSignOf( sLeftNegative );
-    dtfSumSign         sRightCoding = dtfSumSignOf( sRightNegative );
-    dtfSumSign         sResultSign;
+    dtfSumSign         sCoding;
     stlUInt64          sWords[W];
     stlUInt64          sBad = 0;
     stlUInt64          sNegative = sLeftNegative;
@@ -1345,9 +1343,11 @@ __attribute__( ( always_inline ) ) static inline stlStatus dtfAddExact( dtlDataV
     stlInt32           sLead;
     stlInt32           sCount;
 
-    dtfSumLoad<W>( sLeftImage, (stlInt32)aLeft->mLength - 1, aLeft->mBufferSize, &sLeftCoding, sWords, &sBad );
+    sCoding = dtfSumSignOf( sLeftNegative );
+    dtfSumLoad<W>( sLeftImage, (stlInt32)aLeft->mLength - 1, aLeft->mBufferSize, &sCoding, sWords, &sBad );
     sLeft = ( W == 1 ) ? (T)sWords[0] : (T)( ( (dtfUInt128)sWords[0] << 64 ) | sWords[W - 1] );
-    dtfSumLoad<W>( sRightImage, (stlInt32)aRight->mLength - 1, aRight->mBufferSize, &sRightCoding, sWords, &sBad );
+    sCoding = dtfSumSignOf( sRightNegative );
+    dtfSumLoad<W>( sRightImage, (stlInt32)aRight->mLength - 1, aRight->mBufferSize, &sCoding, sWords, &sBad );
     sRight = ( W == 1 ) ? (T)sWords[0] : (T)( ( (dtfUInt128)sWords[0] << 64 ) | sWords[W - 1] );
     /* a first digit of zero (never written by this layer) is refused with the bad bytes */
     sBad |= ( ( (stlUInt64)( sLeft >> ( BITS - 8 ) ) - 1 ) | ( (stlUInt64)( sRight >> ( BITS - 8 ) ) - 1 ) ) & 0x80;
@@ -1404,8 +1404,8 @@ __attribute__( ( always_inline ) ) static inline stlStatus dtfAddExact( dtlDataV
         sWords[0] = (stlUInt64)( sLeft >> ( BITS - 64 ) );
         sWords[W - 1] = (stlUInt64)sLeft;
     }
-    sResultSign = dtfSumSignOf( sNegative );
-    return dtfSumWrite<W>( &sResultSign, sCarry, sWords, sCount, sExponent, aResult, aErrorStack );
+    sCoding = dtfSumSignOf( sNegative );
+    return dtfSumWrite<W>( &sCoding, sCarry, sWords, sCount, sExponent, aResult, aErrorStack );
 }
 
 /*
