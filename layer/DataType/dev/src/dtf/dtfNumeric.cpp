@@ -1205,9 +1205,10 @@ static inline stlInt32 dtfTopTrail( const stlUInt64 * aWords )
 
 /*
  * The result from its top-aligned digits (aCount of them, 0 to 8 * W), a
- * carry digit (0 to 2) above them when not zero, at most 20 digits.  Byte
- * 0, the carry and the digits are laid out as one big-endian run of words
- * and stored in as few writes as cover its length exactly.
+ * carry digit (0 to 2) above them when not zero, at most 20 digits.  In a
+ * buffer without room for whole words byte 0, the carry and the digits are
+ * laid out as one big-endian run of words and stored in as few writes as
+ * cover the length exactly.
  */
 template <stlInt32 W>
 static inline stlStatus dtfSumWrite( const dtfSumSign * aSign,
@@ -1233,11 +1234,29 @@ static inline stlStatus dtfSumWrite( const dtfSumSign * aSign,
     {
         return sStatus;
     }
+    sLength = 1 + ( ( aCarry != 0 ) ? 1 : 0 ) + aCount;
+    aResult->mLength = sLength;
+    if( ( W < 3 ) && ( aResult->mBufferSize >= DTL_NUMERIC_MAX_SIZE ) )
+    {
+        /*
+         * room for the longest image: byte 0, the carry digit, then the digits as whole words from
+         * behind the carry (over it when there is none); the bytes past the length are left as they fall
+         */
+        sImage[0] = (stlUInt8)( ( 0x80 | ( aExponent + DTL_NUMERIC_EXPONENT_BIAS ) ) ^ aSign->mFlip );
+        sImage[1] = (stlUInt8)( ( aCarry + aSign->mLess ) ^ aSign->mFlip );
+        sImage += ( aCarry != 0 ) ? 2 : 1;
+        for( w = 0; w < W; w++ )
+        {
+            sWord = __builtin_bswap64( ( aWords[w] + aSign->mLess ) ^ aSign->mFlip );
+            DTD_COPY_BYTES( sImage + 8 * w, &sWord, 8 );
+        }
+        return STL_SUCCESS;
+    }
+
     /* byte 0, then the carry digit when there is one: the digits move down one or two bytes under them */
     sHead = ( (stlUInt64)( ( 0x80 | ( aExponent + DTL_NUMERIC_EXPONENT_BIAS ) ) ^ aSign->mFlip ) & 0xFF ) << 56;
     sHead |= ( aCarry != 0 ) ? ( ( ( ( aCarry + aSign->mLess ) ^ aSign->mFlip ) & 0xFF ) << 48 ) : 0;
     sShift = ( aCarry != 0 ) ? 16 : 8;
-    sLength = 1 + ( ( aCarry != 0 ) ? 1 : 0 ) + aCount;
     for( w = 0; w < W; w++ )
     {
         sWord = ( aWords[w] + aSign->mLess ) ^ aSign->mFlip;
@@ -1245,25 +1264,8 @@ static inline stlStatus dtfSumWrite( const dtfSumSign * aSign,
         sHead = sWord << ( 64 - sShift );
     }
     sRun[W] = sHead;
-    aResult->mLength = sLength;
 
-    if( ( W < 3 ) && ( aResult->mBufferSize >= DTL_NUMERIC_MAX_SIZE ) )
-    {
-        /* room for whole words: the bytes past the length are left as they fall */
-        sWord = __builtin_bswap64( sRun[0] );
-        DTD_COPY_BYTES( sImage, &sWord, 8 );
-        if( sLength > 8 )
-        {
-            sWord = __builtin_bswap64( sRun[1] );
-            DTD_COPY_BYTES( sImage + 8, &sWord, 8 );
-            if( sLength > 16 )
-            {
-                sWord = __builtin_bswap64( ( sRun[1] << 8 * ( sLength - 16 ) ) | ( sRun[W] >> ( 64 - 8 * ( sLength - 16 ) ) ) );
-                DTD_COPY_BYTES( sImage + sLength - 8, &sWord, 8 );
-            }
-        }
-    }
-    else if( sLength >= 8 )
+    if( sLength >= 8 )
     {
         sWord = __builtin_bswap64( sRun[0] );
         DTD_COPY_BYTES( sImage, &sWord, 8 );
