@@ -1236,19 +1236,31 @@ static inline stlStatus dtfSumWrite( const dtfSumSign * aSign,
     }
     sLength = 1 + ( ( aCarry != 0 ) ? 1 : 0 ) + aCount;
     aResult->mLength = sLength;
-    if( ( W < 3 ) && ( aResult->mBufferSize >= DTL_NUMERIC_MAX_SIZE ) )
+    if( aResult->mBufferSize >= DTL_NUMERIC_MAX_SIZE )
     {
         /*
          * room for the longest image: byte 0, the carry digit, then the digits as whole words from
-         * behind the carry (over it when there is none); the bytes past the length are left as they fall
+         * behind the carry (over it when there is none); the bytes past the length are left as they
+         * fall.  A third word would pass the room: its digits go as the last eight bytes instead.
          */
         sImage[0] = (stlUInt8)( ( 0x80 | ( aExponent + DTL_NUMERIC_EXPONENT_BIAS ) ) ^ aSign->mFlip );
         sImage[1] = (stlUInt8)( ( aCarry + aSign->mLess ) ^ aSign->mFlip );
         sImage += ( aCarry != 0 ) ? 2 : 1;
         for( w = 0; w < W; w++ )
         {
-            sWord = __builtin_bswap64( ( aWords[w] + aSign->mLess ) ^ aSign->mFlip );
+            aWords[w] = ( aWords[w] + aSign->mLess ) ^ aSign->mFlip;
+        }
+        for( w = 0; w < STL_MIN( W, 2 ); w++ )
+        {
+            sWord = __builtin_bswap64( aWords[w] );
             DTD_COPY_BYTES( sImage + 8 * w, &sWord, 8 );
+        }
+        if( ( W > 2 ) && ( aCount > 16 ) )
+        {
+            sTail = aCount - 8;
+            sWord = __builtin_bswap64( ( dtfTopWord<W>( aWords, sTail >> 3 ) << ( 8 * ( sTail & 7 ) ) ) |
+                                       ( ( dtfTopWord<W>( aWords, ( sTail >> 3 ) + 1 ) >> 1 ) >> ( 63 - 8 * ( sTail & 7 ) ) ) );
+            DTD_COPY_BYTES( sImage + sTail, &sWord, 8 );
         }
         return STL_SUCCESS;
     }
