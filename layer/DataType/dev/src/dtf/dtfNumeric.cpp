@@ -1397,12 +1397,15 @@ __attribute__( ( always_inline ) ) static inline stlStatus dtfAddExact( dtlDataV
             dtfSetZero( aResult );
             return STL_SUCCESS;
         }
-        /* the lead cancelled: the first digit that is not zero to the top */
-        sLead = ( ( W == 1 ) ? __builtin_clzll( (stlUInt64)sLeft ) :
-                  ( ( sLeft >> ( BITS - 64 ) ) != 0 ) ? __builtin_clzll( (stlUInt64)( sLeft >> ( BITS - 64 ) ) ) :
-                  64 + __builtin_clzll( (stlUInt64)sLeft ) ) >> 3;
-        sLeft <<= 8 * sLead;
-        sExponent -= sLead;
+        if( ( sLeft >> ( BITS - 8 ) ) == 0 )
+        {
+            /* the lead cancelled: the first digit that is not zero to the top */
+            sLead = ( ( W == 1 ) ? __builtin_clzll( (stlUInt64)sLeft ) :
+                      ( ( sLeft >> ( BITS - 64 ) ) != 0 ) ? __builtin_clzll( (stlUInt64)( sLeft >> ( BITS - 64 ) ) ) :
+                      64 + __builtin_clzll( (stlUInt64)sLeft ) ) >> 3;
+            sLeft <<= 8 * sLead;
+            sExponent -= sLead;
+        }
     }
 
     if( W == 1 )
