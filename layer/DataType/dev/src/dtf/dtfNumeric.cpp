@@ -1534,8 +1534,17 @@ __attribute__( ( noinline ) ) static stlStatus dtfAddRounded( dtlDataValue  * aL
         }
         if( sHalf >= 50 )
         {
-            sOne[( sKeep - 1 ) >> 3] = STL_UINT64_C( 1 ) << ( 56 - 8 * ( ( sKeep - 1 ) & 7 ) );
-            sCarry += dtfTopAdd<3>( sSum, sOne, sSum );
+            /* the last digit kept goes up by one: a carry only from a 99, the whole register then */
+            sWord = STL_UINT64_C( 1 ) << ( 56 - 8 * ( ( sKeep - 1 ) & 7 ) );
+            if( ( ( sSum[( sKeep - 1 ) >> 3] >> ( 56 - 8 * ( ( sKeep - 1 ) & 7 ) ) ) & 0xFF ) < 99 )
+            {
+                sSum[( sKeep - 1 ) >> 3] += sWord;
+            }
+            else
+            {
+                sOne[( sKeep - 1 ) >> 3] = sWord;
+                sCarry += dtfTopAdd<3>( sSum, sOne, sSum );
+            }
         }
         sCount = 24 - dtfTopTrail<3>( sSum );
     }
