@@ -870,27 +870,28 @@ static stlStatus dtfFinishShort( stlBool         aIsNegative,
     return STL_SUCCESS;
 }
 
-/* The first aTake (1 to 7) digit bytes as the high bytes of a word, the first byte highest; aZero below them. */
-static inline stlUInt64 dtfLoadHead( const stlUInt8 * aBytes, stlInt32 aTake, stlUInt64 aZero )
+/* The aLength (1 to 8) bytes at aBytes as a big-endian number: the last byte lowest, zeros above the first. */
+static inline stlUInt64 dtfSumBytes( const stlUInt8 * aBytes, stlInt32 aLength )
 {
-    stlUInt32 sHead;
-    stlUInt32 sTail;
-    stlUInt64 sWord;
+    stlUInt32 sHead32;
+    stlUInt32 sTail32;
+    stlUInt16 sHead16;
+    stlUInt16 sTail16;
 
-    if( aTake >= 4 )
+    /* two overlapping reads: the bytes they share land in the same places */
+    if( aLength >= 4 )
     {
-        /* two overlapping reads: the bytes they share land in the same places */
-        DTD_COPY_BYTES( &sHead, aBytes, 4 );
-        DTD_COPY_BYTES( &sTail, aBytes + aTake - 4, 4 );
-        sWord = ( (stlUInt64)__builtin_bswap32( sHead ) << 32 ) |
-            ( (stlUInt64)__builtin_bswap32( sTail ) << ( 8 * ( 8 - aTake ) ) );
+        DTD_COPY_BYTES( &sHead32, aBytes, 4 );
+        DTD_COPY_BYTES( &sTail32, aBytes + aLength - 4, 4 );
+        return ( (stlUInt64)__builtin_bswap32( sHead32 ) << ( 8 * ( aLength - 4 ) ) ) | __builtin_bswap32( sTail32 );
     }
-    else
+    if( aLength == 1 )
     {
-        sWord = ( (stlUInt64)aBytes[0] << 56 ) | ( (stlUInt64)aBytes[aTake >> 1] << ( 56 - 8 * ( aTake >> 1 ) ) ) |
-            ( (stlUInt64)aBytes[aTake - 1] << ( 64 - 8 * aTake ) );
+        return aBytes[0];
     }
-    return sWord | ( aZero >> ( 8 * aTake ) );
+    DTD_COPY_BYTES( &sHead16, aBytes, 2 );
+    DTD_COPY_BYTES( &sTail16, aBytes + aLength - 2, 2 );
+    return ( (stlUInt64)__builtin_bswap16( sHead16 ) << ( 8 * ( aLength - 2 ) ) ) | __builtin_bswap16( sTail16 );
 }
 
 /*
@@ -953,7 +954,7 @@ static inline stlBool dtfLoadDigits( const dtlDataValue * aValue, dtfNumericDigi
         }
         else
         {
-            sWord = dtfLoadHead( sBytes, sTake, sZero );
+            sWord = ( dtfSumBytes( sBytes, sTake ) << ( 8 * ( 8 - sTake ) ) ) | ( sZero >> ( 8 * sTake ) );
         }
         sBad |= dtfBadDigitBytes( sWord, aDigits->mIsPositive );
         aDigits->mDigits.mWords[2 - k] = aDigits->mIsPositive ? ( sWord - DTF_BYTE_ONES ) : ( DTF_BYTE_ONES * 101 - sWord );
@@ -1004,26 +1005,6 @@ static inline stlUInt64 dtfSumDigits( stlUInt64 aRaw, const dtfSumSign * aSign, 
 
     *aBad |= sDigits | ( sDigits + DTF_BYTE_ONES * 28 );
     return sDigits;
-}
-
-/* The aLength (2 to 8) bytes at aBytes as a big-endian number: the last byte lowest, zeros above the first. */
-static inline stlUInt64 dtfSumBytes( const stlUInt8 * aBytes, stlInt32 aLength )
-{
-    stlUInt32 sHead32;
-    stlUInt32 sTail32;
-    stlUInt16 sHead16;
-    stlUInt16 sTail16;
-
-    /* two overlapping reads: the bytes they share land in the same places */
-    if( aLength >= 4 )
-    {
-        DTD_COPY_BYTES( &sHead32, aBytes, 4 );
-        DTD_COPY_BYTES( &sTail32, aBytes + aLength - 4, 4 );
-        return ( (stlUInt64)__builtin_bswap32( sHead32 ) << ( 8 * ( aLength - 4 ) ) ) | __builtin_bswap32( sTail32 );
-    }
-    DTD_COPY_BYTES( &sHead16, aBytes, 2 );
-    DTD_COPY_BYTES( &sTail16, aBytes + aLength - 2, 2 );
-    return ( (stlUInt64)__builtin_bswap16( sHead16 ) << ( 8 * ( aLength - 2 ) ) ) | __builtin_bswap16( sTail16 );
 }
 
 /*
