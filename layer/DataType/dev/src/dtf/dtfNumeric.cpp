@@ -1077,9 +1077,13 @@ static inline stlUInt64 dtfTopWord( const stlUInt64 * aWords, stlInt32 aIndex )
            ( ( W > 2 ) && ( aIndex == 2 ) ) ? aWords[W > 2 ? 2 : 0] : 0;
 }
 
-/* Moves the digits aPlaces (0 to 8 * W - 1) down; digits moved out that are not all zero leave a 1 in the last byte. */
-template <stlInt32 W>
-static inline void dtfTopShiftDown( stlUInt64 * aWords, stlInt32 aPlaces )
+/*
+ * Moves the digits aPlaces (0 to 8 * W - 1) down, or up; zeros come in.
+ * Digits moved out at the bottom that are not all zero leave a 1 in the
+ * last byte.
+ */
+template <stlInt32 W, stlBool DOWN>
+static inline void dtfTopShift( stlUInt64 * aWords, stlInt32 aPlaces )
 {
     stlUInt64 sFrom[W];
     stlUInt64 sOut = 0;
@@ -1093,32 +1097,23 @@ static inline void dtfTopShiftDown( stlUInt64 * aWords, stlInt32 aPlaces )
     }
     for( w = 0; w < W; w++ )
     {
-        /* two shifts for the word above, so that a shift of 0 needs no case of its own */
-        aWords[w] = ( dtfTopWord<W>( sFrom, w - sWhole ) >> sPart ) |
-            ( ( dtfTopWord<W>( sFrom, w - sWhole - 1 ) << 1 ) << ( 63 - sPart ) );
-        sOut |= ( w >= W - sWhole ) ? sFrom[w] : 0;
+        /* two shifts for the neighbouring word, so that a shift of 0 needs no case of its own */
+        if constexpr( DOWN )
+        {
+            aWords[w] = ( dtfTopWord<W>( sFrom, w - sWhole ) >> sPart ) |
+                ( ( dtfTopWord<W>( sFrom, w - sWhole - 1 ) << 1 ) << ( 63 - sPart ) );
+            sOut |= ( w >= W - sWhole ) ? sFrom[w] : 0;
+        }
+        else
+        {
+            aWords[w] = ( dtfTopWord<W>( sFrom, w + sWhole ) << sPart ) |
+                ( ( dtfTopWord<W>( sFrom, w + sWhole + 1 ) >> 1 ) >> ( 63 - sPart ) );
+        }
     }
-    sOut |= dtfTopWord<W>( sFrom, W - 1 - sWhole ) & ( ( STL_UINT64_C( 1 ) << sPart ) - 1 );
-    aWords[W - 1] |= ( sOut != 0 ) ? 1 : 0;
-}
-
-/* Moves the digits aPlaces (1 to 8 * W - 1) up; the top ones are zero. */
-template <stlInt32 W>
-static inline void dtfTopShiftUp( stlUInt64 * aWords, stlInt32 aPlaces )
-{
-    stlUInt64 sFrom[W];
-    stlInt32  sWhole = aPlaces >> 3;
-    stlInt32  sPart = 8 * ( aPlaces & 7 );
-    stlInt32  w;
-
-    for( w = 0; w < W; w++ )
+    if constexpr( DOWN )
     {
-        sFrom[w] = aWords[w];
-    }
-    for( w = 0; w < W; w++ )
-    {
-        aWords[w] = ( dtfTopWord<W>( sFrom, w + sWhole ) << sPart ) |
-            ( ( dtfTopWord<W>( sFrom, w + sWhole + 1 ) >> 1 ) >> ( 63 - sPart ) );
+        sOut |= dtfTopWord<W>( sFrom, W - 1 - sWhole ) & ( ( STL_UINT64_C( 1 ) << sPart ) - 1 );
+        aWords[W - 1] |= ( sOut != 0 ) ? 1 : 0;
     }
 }
 
@@ -1458,11 +1453,11 @@ __attribute__( ( noinline ) ) static stlStatus dtfAddRounded( dtlDataValue  * aL
     }
     if( sLeftShift > 0 )
     {
-        dtfTopShiftDown<3>( sLeft, sLeftShift );
+        dtfTopShift<3, STL_TRUE>( sLeft, sLeftShift );
     }
     if( sRightShift > 0 )
     {
-        dtfTopShiftDown<3>( sRight, sRightShift );
+        dtfTopShift<3, STL_TRUE>( sRight, sRightShift );
     }
 
     if( sLeftNegative == ( sRightNegative ^ ( aSubtract != STL_FALSE ) ) )
@@ -1497,7 +1492,7 @@ __attribute__( ( noinline ) ) static stlStatus dtfAddRounded( dtlDataValue  * aL
                 return STL_SUCCESS;
             }
             sLead = 8 * w + __builtin_clzll( sSum[w] ) / 8;
-            dtfTopShiftUp<3>( sSum, sLead );
+            dtfTopShift<3, STL_FALSE>( sSum, sLead );
             sExponent -= sLead;
         }
     }
