@@ -1323,6 +1323,7 @@ __attribute__( ( always_inline ) ) static inline stlStatus dtfAddExact( dtlDataV
     dtfSumSign         sCoding;
     stlUInt64          sWords[W];
     stlUInt64          sBad = 0;
+    stlUInt64          sLeftTop;
     stlUInt64          sNegative = sLeftNegative;
     stlInt32           sExponent = aExponent;
     T                  sLeft;
@@ -1336,11 +1337,12 @@ __attribute__( ( always_inline ) ) static inline stlStatus dtfAddExact( dtlDataV
     sCoding = dtfSumSignOf( sLeftNegative );
     dtfSumLoad<W>( sLeftImage, (stlInt32)aLeft->mLength - 1, aLeft->mBufferSize, &sCoding, sWords, &sBad );
     sLeft = ( W == 1 ) ? (T)sWords[0] : (T)( ( (dtfUInt128)sWords[0] << 64 ) | sWords[W - 1] );
+    sLeftTop = sWords[0];
     sCoding = dtfSumSignOf( sRightNegative );
     dtfSumLoad<W>( sRightImage, (stlInt32)aRight->mLength - 1, aRight->mBufferSize, &sCoding, sWords, &sBad );
     sRight = ( W == 1 ) ? (T)sWords[0] : (T)( ( (dtfUInt128)sWords[0] << 64 ) | sWords[W - 1] );
-    /* a first digit of zero (never written by this layer) is refused with the bad bytes */
-    sBad |= ( ( (stlUInt64)( sLeft >> ( BITS - 8 ) ) - 1 ) | ( (stlUInt64)( sRight >> ( BITS - 8 ) ) - 1 ) ) & 0x80;
+    /* a first digit of zero (never written by this layer) is refused with the bad bytes: the top word wraps */
+    sBad |= ( sWords[0] - ( STL_UINT64_C( 1 ) << 56 ) ) | ( sLeftTop - ( STL_UINT64_C( 1 ) << 56 ) );
     if( ( sBad & ( DTF_BYTE_ONES * 0x80 ) ) != 0 )
     {
         return dtfNumericAddGeneral( aLeft, aRight, aSubtract, aResult, aErrorStack );
@@ -1446,7 +1448,7 @@ __attribute__( ( noinline ) ) static stlStatus dtfAddRounded( dtlDataValue  * aL
     sExponent = (stlInt32)( aPlaces >> 16 ) - DTL_NUMERIC_EXPONENT_BIAS;
     dtfSumLoad<3>( sLeftImage, (stlInt32)aLeft->mLength - 1, aLeft->mBufferSize, &sLeftCoding, sLeft, &sBad );
     dtfSumLoad<3>( sRightImage, (stlInt32)aRight->mLength - 1, aRight->mBufferSize, &sRightCoding, sRight, &sBad );
-    sBad |= ( ( ( sLeft[0] >> 56 ) - 1 ) | ( ( sRight[0] >> 56 ) - 1 ) ) & 0x80;
+    sBad |= ( sLeft[0] - ( STL_UINT64_C( 1 ) << 56 ) ) | ( sRight[0] - ( STL_UINT64_C( 1 ) << 56 ) );
     if( ( sBad & ( DTF_BYTE_ONES * 0x80 ) ) != 0 )
     {
         return dtfNumericAddGeneral( aLeft, aRight, aSubtract, aResult, aErrorStack );
