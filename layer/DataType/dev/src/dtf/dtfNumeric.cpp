@@ -999,9 +999,12 @@ static inline dtfSumSign dtfSumSignOf( stlUInt64 aIsNegative )
 }
 
 /* Digit values of eight image bytes; a byte outside its sign's range comes out above 99 (or borrows to 255). */
+template <stlBool BY_SELECT>
 static inline stlUInt64 dtfSumDigits( stlUInt64 aRaw, const dtfSumSign * aSign, stlUInt64 * aBad )
 {
-    stlUInt64 sDigits = ( aRaw ^ aSign->mFlip ) - aSign->mLess;
+    /* by mask, or by choosing between the two codings: which of the two the compiler keeps registers for better */
+    stlUInt64 sDigits = BY_SELECT ? ( ( aSign->mFlip != 0 ) ? ( DTF_BYTE_ONES * 101 - aRaw ) : ( aRaw - DTF_BYTE_ONES ) ) :
+                                    ( ( aRaw ^ aSign->mFlip ) - aSign->mLess );
 
     *aBad |= sDigits | ( sDigits + DTF_BYTE_ONES * 28 );
     return sDigits;
@@ -1011,7 +1014,7 @@ static inline stlUInt64 dtfSumDigits( stlUInt64 aRaw, const dtfSumSign * aSign, 
  * The digits of an image of aCount (1 to 8 * W) digit bytes from the top of
  * W words, zeros below; a byte outside its sign's range marks *aBad.
  */
-template <stlInt32 W>
+template <stlInt32 W, stlBool BY_SELECT = STL_FALSE>
 static inline void dtfSumLoad( const stlUInt8 * aImage, stlInt32 aCount, stlInt32 aBufferSize, const dtfSumSign * aSign,
                                stlUInt64 * aWords, stlUInt64 * aBad )
 {
@@ -1031,7 +1034,7 @@ static inline void dtfSumLoad( const stlUInt8 * aImage, stlInt32 aCount, stlInt3
         DTD_COPY_BYTES( &sRaw, sBytes, 8 );
         sLast = ( ~STL_UINT64_C( 0 ) >> 1 ) >> ( 8 * aCount - 1 );
         sRaw = ( __builtin_bswap64( sRaw ) & ~sLast ) | ( ( aSign->mLess ^ aSign->mFlip ) & sLast );
-        aWords[0] = dtfSumDigits( sRaw, aSign, aBad );
+        aWords[0] = dtfSumDigits<BY_SELECT>( sRaw, aSign, aBad );
         return;
     }
     if( aCount < 8 )
@@ -1051,13 +1054,13 @@ static inline void dtfSumLoad( const stlUInt8 * aImage, stlInt32 aCount, stlInt3
         if( 8 * ( w + 1 ) <= aCount )
         {
             DTD_COPY_BYTES( &sRaw, &sBytes[8 * w], 8 );
-            aWords[w] = dtfSumDigits( __builtin_bswap64( sRaw ), aSign, aBad );
+            aWords[w] = dtfSumDigits<BY_SELECT>( __builtin_bswap64( sRaw ), aSign, aBad );
         }
     }
     if( ( W > 1 ) && ( sRest != 0 ) )
     {
         DTD_COPY_BYTES( &sRaw, &sBytes[aCount - 8], 8 );
-        sLast = dtfSumDigits( __builtin_bswap64( sRaw ), aSign, aBad ) << ( 8 * ( 8 - sRest ) );
+        sLast = dtfSumDigits<BY_SELECT>( __builtin_bswap64( sRaw ), aSign, aBad ) << ( 8 * ( 8 - sRest ) );
         if( ( W == 2 ) || ( aCount < 16 ) )
         {
             aWords[W > 1 ? 1 : 0] = sLast;
@@ -1335,11 +1338,11 @@ __attribute__( ( always_inline ) ) static inline stlStatus dtfAddExact( dtlDataV
     stlInt32           sCount;
 
     sCoding = dtfSumSignOf( sLeftNegative );
-    dtfSumLoad<W>( sLeftImage, (stlInt32)aLeft->mLength - 1, aLeft->mBufferSize, &sCoding, sWords, &sBad );
+    dtfSumLoad<W, W == 2>( sLeftImage, (stlInt32)aLeft->mLength - 1, aLeft->mBufferSize, &sCoding, sWords, &sBad );
     sLeft = ( W == 1 ) ? (T)sWords[0] : (T)( ( (dtfUInt128)sWords[0] << 64 ) | sWords[W - 1] );
     sLeftTop = sWords[0];
     sCoding = dtfSumSignOf( sRightNegative );
-    dtfSumLoad<W>( sRightImage, (stlInt32)aRight->mLength - 1, aRight->mBufferSize, &sCoding, sWords, &sBad );
+    dtfSumLoad<W, W == 2>( sRightImage, (stlInt32)aRight->mLength - 1, aRight->mBufferSize, &sCoding, sWords, &sBad );
     sRight = ( W == 1 ) ? (T)sWords[0] : (T)( ( (dtfUInt128)sWords[0] << 64 ) | sWords[W - 1] );
     /* a first digit of zero (never written by this layer) is refused with the bad bytes: the top word wraps */
     sBad |= ( sWords[0] - ( STL_UINT64_C( 1 ) << 56 ) ) | ( sLeftTop - ( STL_UINT64_C( 1 ) << 56 ) );
