@@ -1228,7 +1228,7 @@ static inline stlUInt64 dtfShortWord( const stlUInt8 * aDigits, stlInt32 aCount,
  * first limb.  The digit bytes are read eight at a time, the first ones
  * left over padded with zero digits in front, so no loop runs per digit.
  */
-static inline stlBool dtfLoadWide( const dtlDataValue * aValue, dtfNumericWide * aWide )
+static inline __attribute__( ( always_inline ) ) stlBool dtfLoadWide( const dtlDataValue * aValue, dtfNumericWide * aWide )
 {
     const stlUInt8 * sImage = (const stlUInt8 *)aValue->mValue;
     const stlUInt8 * sDigits;
