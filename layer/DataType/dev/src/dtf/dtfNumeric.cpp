@@ -1172,55 +1172,15 @@ typedef struct dtfNumericWide
     stlUInt64 mLimbs[3];      /* least significant first, each below 10^16; zero from mCount up */
 } dtfNumericWide;
 
-/*
- * All ones for a negative value's first byte, zero for a positive one's:
- * signs come mixed, so they select by mask rather than steer branches.
- */
-static inline stlUInt64 dtfNegativeMask( stlUInt8 aByte0 )
+/* The value of eight digit bytes in a word (the first byte lowest), below 10^16; a refused byte sets *aBad. */
+static inline stlUInt64 dtfWordValue( stlUInt64 aWord, stlBool aIsPositive, stlUInt64 * aBad )
 {
-    return (stlUInt64)( aByte0 >> 7 ) - 1;
-}
-
-/*
- * The value of eight digit bytes in a word (the first byte lowest), below
- * 10^16; a refused byte sets *aBad.  A negative value's bytes are first
- * made those of the positive one (102 - b): a byte out of range stays out
- * of range, and a borrow it causes only reaches bytes above it.
- */
-static inline stlUInt64 dtfWordValue( stlUInt64 aWord, stlUInt64 aNegative, stlUInt64 * aBad )
-{
-    aWord = ( aWord & ~aNegative ) | ( ( DTF_BYTE_ONES * 102 - aWord ) & aNegative );
-    *aBad |= dtfBadDigitBytes( aWord, STL_TRUE );
-    aWord -= DTF_BYTE_ONES;
+    *aBad |= dtfBadDigitBytes( aWord, aIsPositive );
+    aWord = aIsPositive ? ( aWord - DTF_BYTE_ONES ) : ( DTF_BYTE_ONES * 101 - aWord );
     aWord = ( aWord & STL_UINT64_C( 0x00FF00FF00FF00FF ) ) * 100 + ( ( aWord >> 8 ) & STL_UINT64_C( 0x00FF00FF00FF00FF ) );
     aWord = ( aWord & STL_UINT64_C( 0x0000FFFF0000FFFF ) ) * 10000 +
             ( ( aWord >> 16 ) & STL_UINT64_C( 0x0000FFFF0000FFFF ) );
     return ( aWord & STL_UINT64_C( 0xFFFFFFFF ) ) * DTF_NUMERIC_LIMB_BASE + ( aWord >> 32 );
-}
-
-/* The value of 1 to 8 digit bytes, the missing first ones taken as zero digits; a refused byte sets *aBad. */
-static inline stlUInt64 dtfShortWord( const stlUInt8 * aDigits, stlInt32 aCount, stlUInt64 aNegative, stlUInt64 * aBad )
-{
-    stlUInt64 sZero = DTF_BYTE_ONES + ( ( DTF_BYTE_ONES * 100 ) & aNegative );
-    stlUInt64 sWord;
-    stlUInt32 sFirst;
-    stlUInt32 sLast;
-
-    if( aCount >= 4 )
-    {
-        /* two overlapping reads: the bytes they share land in the same places */
-        DTD_COPY_BYTES( &sFirst, aDigits, sizeof( sFirst ) );
-        DTD_COPY_BYTES( &sLast, aDigits + aCount - 4, sizeof( sLast ) );
-        sWord = ( (stlUInt64)sLast << 32 ) | ( (stlUInt64)sFirst << ( 8 * ( 8 - aCount ) ) );
-    }
-    else
-    {
-        sWord = ( (stlUInt64)aDigits[0] << ( 8 * ( 8 - aCount ) ) ) |
-            ( (stlUInt64)aDigits[aCount >> 1] << ( 8 * ( 8 - aCount + ( aCount >> 1 ) ) ) ) |
-            ( (stlUInt64)aDigits[aCount - 1] << 56 );
-    }
-    /* two shifts, so that eight bytes need no case of their own */
-    return dtfWordValue( sWord | ( ( sZero >> 1 ) >> ( 8 * aCount - 1 ) ), aNegative, aBad );
 }
 
 /*
@@ -1236,20 +1196,21 @@ static inline __attribute__( ( always_inline ) ) stlBool dtfLoadWide( const dtlD
     stlUInt64        sBad = 0;
     stlUInt64        sZero;
     stlUInt64        sWord;
-    stlUInt64        sTail;
-    stlUInt64        sNegative;
+    stlUInt32        sFirst;
+    stlUInt32        sLast;
     stlInt32         sCount;
+    stlBool          sIsPositive;
 
     if( ( sLength < 2 ) || ( sLength > DTL_NUMERIC_MAX_SIZE ) || ( sImage == NULL ) )
     {
         return STL_FALSE;
     }
-    sNegative = dtfNegativeMask( sImage[0] );
+    sIsPositive = DTL_NUMERIC_IS_POSITIVE( sImage[0] );
     sDigits = sImage + 1;
     sCount = (stlInt32)sLength - 1;
     /* a byte of the digit 0 in the sign's encoding, in every byte */
-    sZero = DTF_BYTE_ONES + ( ( DTF_BYTE_ONES * 100 ) & sNegative );
-    aWide->mIsPositive = DTL_NUMERIC_IS_POSITIVE( sImage[0] );
+    sZero = sIsPositive ? DTF_BYTE_ONES : ( DTF_BYTE_ONES * 101 );
+    aWide->mIsPositive = sIsPositive;
     aWide->mUnit = dtlNumericExponent( sImage[0] ) - sCount + 1;
     aWide->mLimbs[1] = 0;
     aWide->mLimbs[2] = 0;
@@ -1258,27 +1219,36 @@ static inline __attribute__( ( always_inline ) ) stlBool dtfLoadWide( const dtlD
     {
         /* the first bytes, read with those after them and moved to the top of a word */
         DTD_COPY_BYTES( &sWord, sDigits, sizeof( sWord ) );
-        DTD_COPY_BYTES( &sTail, sDigits + sCount - 8, sizeof( sTail ) );
-        aWide->mLimbs[0] = dtfWordValue( sTail, sNegative, &sBad );
+        aWide->mLimbs[0] = dtfEightDigits( sDigits + sCount - 8, sIsPositive, &sBad );
         if( sCount >= 16 )
         {
-            DTD_COPY_BYTES( &sTail, sDigits + sCount - 16, sizeof( sTail ) );
-            aWide->mLimbs[1] = dtfWordValue( sTail, sNegative, &sBad );
+            aWide->mLimbs[1] = dtfEightDigits( sDigits + sCount - 16, sIsPositive, &sBad );
             if( sCount > 16 )
             {
                 aWide->mLimbs[2] = dtfWordValue( ( sWord << ( 8 * ( 24 - sCount ) ) ) | ( sZero >> ( 8 * ( sCount - 16 ) ) ),
-                                                 sNegative, &sBad );
+                                                 sIsPositive, &sBad );
             }
         }
         else if( sCount > 8 )
         {
             aWide->mLimbs[1] = dtfWordValue( ( sWord << ( 8 * ( 16 - sCount ) ) ) | ( sZero >> ( 8 * ( sCount - 8 ) ) ),
-                                             sNegative, &sBad );
+                                             sIsPositive, &sBad );
         }
+    }
+    else if( sCount >= 4 )
+    {
+        /* two overlapping reads: the bytes they share land in the same places */
+        DTD_COPY_BYTES( &sFirst, sDigits, sizeof( sFirst ) );
+        DTD_COPY_BYTES( &sLast, sDigits + sCount - 4, sizeof( sLast ) );
+        aWide->mLimbs[0] = dtfWordValue( ( (stlUInt64)sLast << 32 ) | ( (stlUInt64)sFirst << ( 8 * ( 8 - sCount ) ) ) |
+                                         ( sZero >> ( 8 * sCount ) ), sIsPositive, &sBad );
     }
     else
     {
-        aWide->mLimbs[0] = dtfShortWord( sDigits, sCount, sNegative, &sBad );
+        aWide->mLimbs[0] = dtfWordValue( ( (stlUInt64)sDigits[0] << ( 8 * ( 8 - sCount ) ) ) |
+                                         ( (stlUInt64)sDigits[sCount >> 1] << ( 8 * ( 8 - sCount + ( sCount >> 1 ) ) ) ) |
+                                         ( (stlUInt64)sDigits[sCount - 1] << 56 ) | ( sZero >> ( 8 * sCount ) ),
+                                         sIsPositive, &sBad );
     }
     /* leading zero digits (never written by this layer) may leave top limbs zero */
     aWide->mCount = ( aWide->mLimbs[2] != 0 ) ? 3 : ( ( aWide->mLimbs[1] != 0 ) ? 2 : 1 );
@@ -1339,17 +1309,16 @@ static inline void dtfStoreProduct( stlBool    aIsNegative,
                                     stlInt32   aCount,
                                     stlUInt8 * aImage )
 {
-    stlUInt64 sNegative = (stlUInt64)0 - (stlUInt64)aIsNegative;
     stlUInt64 sWord;
     stlUInt32 sHalf;
     stlInt32  w;
 
     for( w = 0; w < 3; w++ )
     {
-        aWords[w] = ( ( aWords[w] + DTF_BYTE_ONES ) & ~sNegative ) | ( ( DTF_BYTE_ONES * 101 - aWords[w] ) & sNegative );
+        aWords[w] = aIsNegative ? ( DTF_BYTE_ONES * 101 - aWords[w] ) : ( aWords[w] + DTF_BYTE_ONES );
     }
-    aImage[0] = (stlUInt8)( ( ( 0x80 | ( aExponent + DTL_NUMERIC_EXPONENT_BIAS ) ) & ~sNegative ) |
-                            ( ( DTL_NUMERIC_MAX_EXPONENT - aExponent ) & sNegative ) );
+    aImage[0] = aIsNegative ? (stlUInt8)( DTL_NUMERIC_MAX_EXPONENT - aExponent ) :
+                              (stlUInt8)( 0x80 | ( aExponent + DTL_NUMERIC_EXPONENT_BIAS ) );
     aImage++;
     /* the first eight or four bytes, then the last ones over them */
     if( aCount >= 16 )
@@ -1435,27 +1404,21 @@ static stlStatus dtfFinishSmallProduct( stlBool         aIsNegative,
     return STL_SUCCESS;
 }
 
-/*
- * Adds aOne (0 or 1) to the last of aBytes (4 or 8) digit bytes of a word,
- * taken whether it is 0 or 1 (rounding goes either way about as often);
- * STL_TRUE when all were 99 and it carries out.
- */
-static inline stlBool dtfAddOneDigit( stlUInt64 * aWord, stlInt32 aBytes, stlUInt64 aOne )
+/* Adds one to the last of aBytes (4 or 8) digit bytes of a word; STL_TRUE when all were 99 and it carries out. */
+static inline stlBool dtfAddOneDigit( stlUInt64 * aWord, stlInt32 aBytes )
 {
     /* the digits turned so the last is lowest, a zero byte where one is 99 */
     stlUInt64 sNines = ( __builtin_bswap64( *aWord ) ^ STL_UINT64_C( 0x6363636363636363 ) ) >> ( 8 * ( 8 - aBytes ) );
-    stlUInt64 sRaised;
     stlInt32  sAt;
 
     if( sNines == 0 )
     {
-        *aWord &= aOne - 1;
-        return ( aOne != 0 ) ? STL_TRUE : STL_FALSE;
+        *aWord = 0;
+        return STL_TRUE;
     }
     /* the byte before the run of 99s takes the one; the run becomes zeros */
     sAt = aBytes - 1 - __builtin_ctzll( sNines ) / 8;
-    sRaised = ( *aWord & ( ( STL_UINT64_C( 2 ) << ( 8 * sAt + 7 ) ) - 1 ) ) + ( STL_UINT64_C( 1 ) << ( 8 * sAt ) );
-    *aWord ^= ( *aWord ^ sRaised ) & ( (stlUInt64)0 - aOne );
+    *aWord = ( *aWord & ( ( STL_UINT64_C( 2 ) << ( 8 * sAt + 7 ) ) - 1 ) ) + ( STL_UINT64_C( 1 ) << ( 8 * sAt ) );
     return STL_FALSE;
 }
 
@@ -1476,7 +1439,6 @@ static stlStatus dtfFinishProduct( stlBool           aIsNegative,
 {
     stlUInt64 sDigits[4];
     stlUInt64 sWords[3];
-    stlUInt64 sUp;
     stlStatus sStatus;
     stlInt32  sLead;
     stlInt32  sExponent;
@@ -1494,15 +1456,18 @@ static stlStatus dtfFinishProduct( stlBool           aIsNegative,
     sWords[1] = dtfJoinBytes( sDigits[1], sDigits[2], sLead );
     sWords[2] = dtfJoinBytes( sDigits[2], sDigits[3], sLead );
     sExponent = aUnit + 8 * aTop + 7 - sLead;
-    sUp = ( ( ( sWords[2] >> 32 ) & 0xFF ) >= 50 ) ? 1 : 0;
-    sWords[2] &= STL_UINT64_C( 0xFFFFFFFF );
-    if( ( dtfAddOneDigit( &sWords[2], 4, sUp ) == STL_TRUE ) && ( dtfAddOneDigit( &sWords[1], 8, 1 ) == STL_TRUE ) &&
-        ( dtfAddOneDigit( &sWords[0], 8, 1 ) == STL_TRUE ) )
+    if( ( ( sWords[2] >> 32 ) & 0xFF ) >= 50 )
     {
-        /* twenty 99s rounded up: a new leading 1 */
-        sWords[0] = 1;
-        sExponent++;
+        sWords[2] &= STL_UINT64_C( 0xFFFFFFFF );
+        if( ( dtfAddOneDigit( &sWords[2], 4 ) == STL_TRUE ) && ( dtfAddOneDigit( &sWords[1], 8 ) == STL_TRUE ) &&
+            ( dtfAddOneDigit( &sWords[0], 8 ) == STL_TRUE ) )
+        {
+            /* twenty 99s rounded up: a new leading 1 */
+            sWords[0] = 1;
+            sExponent++;
+        }
     }
+    sWords[2] &= STL_UINT64_C( 0xFFFFFFFF );
     sCount = dtfDigitsEnd( sWords );
     if( dtfOutOfRange( sExponent, DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack, &sStatus ) == STL_TRUE )
     {
@@ -1560,7 +1525,9 @@ static stlStatus dtfMultiplyWide( const dtfNumericWide * aLeft,
     {
         /* below 4 x 10^16 + 3: the low part, the column below's high part (under 3 x 10^16) and what it carried */
         sValue = sLow[i] + sCarry;
-        sCarry = sValue / DTF_NUMERIC_CHUNK;
+        /* 0 to 3: compared out rather than divided, the next limb waits on it */
+        sCarry = ( sValue < DTF_NUMERIC_CHUNK ) ? 0 : ( ( sValue < 2 * DTF_NUMERIC_CHUNK ) ? 1 :
+                                                     ( ( sValue < 3 * DTF_NUMERIC_CHUNK ) ? 2 : 3 ) );
         sLimbs[3 + i] = sValue - sCarry * DTF_NUMERIC_CHUNK;
         sCarry += sHigh[i];
     }
@@ -1580,38 +1547,26 @@ stlStatus dtfNumericMultiplication( dtlDataValue  * aLeft,
     dtfNumericLimbs sRight;
     dtfNumericWide  sLeftWide;
     dtfNumericWide  sRightWide;
-    const stlUInt8 * sLeftImage = (const stlUInt8 *)aLeft->mValue;
-    const stlUInt8 * sRightImage = (const stlUInt8 *)aRight->mValue;
-    stlUInt64        sBad = 0;
-    stlUInt64        sLeftValue;
-    stlUInt64        sRightValue;
-    dtfUInt128       sProduct;
-    stlInt32         sUnit;
-    stlBool          sIsNegative;
+    dtfNumericShort sLeftShort;
+    dtfNumericShort sRightShort;
+    dtfUInt128      sProduct;
+    stlBool         sIsNegative;
 
-    if( ( (stlUInt64)( aLeft->mLength - 2 ) < 8 ) && ( (stlUInt64)( aRight->mLength - 2 ) < 8 ) &&
-        ( sLeftImage != NULL ) && ( sRightImage != NULL ) )
+    if( ( dtfShortHeader( aLeft, DTF_NUMERIC_WORD_DIGITS, &sLeftShort ) == STL_TRUE ) &&
+        ( dtfShortHeader( aRight, DTF_NUMERIC_WORD_DIGITS, &sRightShort ) == STL_TRUE ) &&
+        ( dtfShortDigits( aLeft, &sLeftShort ) == STL_TRUE ) && ( dtfShortDigits( aRight, &sRightShort ) == STL_TRUE ) )
     {
-        /* eight digits or fewer each: one word each, a product of 16 digits at most */
-        sLeftValue = dtfShortWord( sLeftImage + 1, (stlInt32)aLeft->mLength - 1,
-                                   dtfNegativeMask( sLeftImage[0] ), &sBad );
-        sRightValue = dtfShortWord( sRightImage + 1, (stlInt32)aRight->mLength - 1,
-                                    dtfNegativeMask( sRightImage[0] ), &sBad );
-        sProduct = (dtfUInt128)sLeftValue * sRightValue;
-        if( ( sBad == 0 ) && ( sProduct != 0 ) )
+        /* a product of nine digits or fewer is quickest digit by digit */
+        sProduct = (dtfUInt128)(stlUInt64)sLeftShort.mValue * (stlUInt64)sRightShort.mValue;
+        sIsNegative = ( sLeftShort.mIsPositive == sRightShort.mIsPositive ) ? STL_FALSE : STL_TRUE;
+        if( ( sProduct < gDtfPow100Wide.mPowers[DTF_NUMERIC_WORD_DIGITS] ) ||
+            ( sProduct >= gDtfPow100Wide.mPowers[2 * DTF_NUMERIC_LIMB_DIGITS * 2] ) )
         {
-            sIsNegative = ( DTL_NUMERIC_IS_POSITIVE( sLeftImage[0] ) == DTL_NUMERIC_IS_POSITIVE( sRightImage[0] ) ) ?
-                STL_FALSE : STL_TRUE;
-            sUnit = dtlNumericExponent( sLeftImage[0] ) - (stlInt32)aLeft->mLength + 2 +
-                dtlNumericExponent( sRightImage[0] ) - (stlInt32)aRight->mLength + 2;
-            /* a product of nine digits or fewer is quickest digit by digit */
-            if( sProduct < gDtfPow100Wide.mPowers[DTF_NUMERIC_WORD_DIGITS] )
-            {
-                return dtfFinishShort( sIsNegative, sProduct, sUnit, DTL_ERRCODE_NUMERIC_OUT_OF_RANGE,
-                                       aResult, aErrorStack );
-            }
-            return dtfFinishSmallProduct( sIsNegative, sProduct, sUnit, aResult, aErrorStack );
+            return dtfFinishShort( sIsNegative, sProduct, sLeftShort.mUnit + sRightShort.mUnit,
+                                   DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack );
         }
+        return dtfFinishSmallProduct( sIsNegative, sProduct, sLeftShort.mUnit + sRightShort.mUnit,
+                                      aResult, aErrorStack );
     }
     if( ( dtfLoadWide( aLeft, &sLeftWide ) == STL_TRUE ) && ( dtfLoadWide( aRight, &sRightWide ) == STL_TRUE ) )
     {
