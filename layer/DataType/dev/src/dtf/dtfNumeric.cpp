@@ -1373,29 +1373,24 @@ static stlStatus dtfFinishSmallProduct( stlBool         aIsNegative,
 
     if( aValue < DTF_NUMERIC_CHUNK )
     {
-        /* eight digits at most: one word, its digits the second eight */
-        sWords[1] = dtfDigitWord( (stlUInt64)aValue );
+        /* eight digits at most: one word */
+        sWords[0] = dtfDigitWord( (stlUInt64)aValue );
+        sExponent = aUnit + 7;
     }
     else
     {
         sHigh = dtfSplitChunk( aValue, &sLow );
         sWords[0] = dtfDigitWord( sHigh );
         sWords[1] = dtfDigitWord( sLow );
+        sExponent = aUnit + 15;
     }
-    /* leading zero digits are the low zero bytes, trailing ones the high zero bytes */
-    sLead = ( sWords[0] != 0 ) ? __builtin_ctzll( sWords[0] ) / 8 : 8 + __builtin_ctzll( sWords[1] ) / 8;
+    /* leading zero digits are the low zero bytes of the first word, trailing ones the high zero bytes */
+    sLead = __builtin_ctzll( sWords[0] ) / 8;
     sEnd = dtfDigitsEnd( sWords );
-    sExponent = aUnit + 15 - sLead;
+    sExponent -= sLead;
     if( dtfOutOfRange( sExponent, DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack, &sStatus ) == STL_TRUE )
     {
         return sStatus;
-    }
-    if( sLead >= 8 )
-    {
-        sWords[0] = sWords[1];
-        sWords[1] = 0;
-        sLead -= 8;
-        sEnd -= 8;
     }
     sWords[0] = dtfJoinBytes( sWords[0], sWords[1], sLead );
     sWords[1] >>= 8 * sLead;
@@ -1537,6 +1532,8 @@ static stlStatus dtfMultiplyWide( const dtfNumericWide * aLeft,
     return dtfFinishProduct( sIsNegative, &sLimbs[3], sTop, aLeft->mUnit + aRight->mUnit, aResult, aErrorStack );
 }
 
+#define DTF_NUMERIC_RUN_DIGITS  3    /* operands read quicker digit by digit than as a word */
+
 /* Operands of up to 20 digits in limbs of eight; a refused image or a zero goes the general way. */
 stlStatus dtfNumericMultiplication( dtlDataValue  * aLeft,
                                     dtlDataValue  * aRight,
@@ -1549,24 +1546,16 @@ stlStatus dtfNumericMultiplication( dtlDataValue  * aLeft,
     dtfNumericWide  sRightWide;
     dtfNumericShort sLeftShort;
     dtfNumericShort sRightShort;
-    dtfUInt128      sProduct;
-    stlBool         sIsNegative;
 
-    if( ( dtfShortHeader( aLeft, DTF_NUMERIC_WORD_DIGITS, &sLeftShort ) == STL_TRUE ) &&
-        ( dtfShortHeader( aRight, DTF_NUMERIC_WORD_DIGITS, &sRightShort ) == STL_TRUE ) &&
+    if( ( dtfShortHeader( aLeft, DTF_NUMERIC_RUN_DIGITS, &sLeftShort ) == STL_TRUE ) &&
+        ( dtfShortHeader( aRight, DTF_NUMERIC_RUN_DIGITS, &sRightShort ) == STL_TRUE ) &&
         ( dtfShortDigits( aLeft, &sLeftShort ) == STL_TRUE ) && ( dtfShortDigits( aRight, &sRightShort ) == STL_TRUE ) )
     {
-        /* a product of nine digits or fewer is quickest digit by digit */
-        sProduct = (dtfUInt128)(stlUInt64)sLeftShort.mValue * (stlUInt64)sRightShort.mValue;
-        sIsNegative = ( sLeftShort.mIsPositive == sRightShort.mIsPositive ) ? STL_FALSE : STL_TRUE;
-        if( ( sProduct < gDtfPow100Wide.mPowers[DTF_NUMERIC_WORD_DIGITS] ) ||
-            ( sProduct >= gDtfPow100Wide.mPowers[2 * DTF_NUMERIC_LIMB_DIGITS * 2] ) )
-        {
-            return dtfFinishShort( sIsNegative, sProduct, sLeftShort.mUnit + sRightShort.mUnit,
-                                   DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack );
-        }
-        return dtfFinishSmallProduct( sIsNegative, sProduct, sLeftShort.mUnit + sRightShort.mUnit,
-                                      aResult, aErrorStack );
+        /* a product of six digits or fewer is quickest digit by digit */
+        return dtfFinishShort( ( sLeftShort.mIsPositive == sRightShort.mIsPositive ) ? STL_FALSE : STL_TRUE,
+                               (dtfUInt128)(stlUInt64)sLeftShort.mValue * (stlUInt64)sRightShort.mValue,
+                               sLeftShort.mUnit + sRightShort.mUnit, DTL_ERRCODE_NUMERIC_OUT_OF_RANGE,
+                               aResult, aErrorStack );
     }
     if( ( dtfLoadWide( aLeft, &sLeftWide ) == STL_TRUE ) && ( dtfLoadWide( aRight, &sRightWide ) == STL_TRUE ) )
     {
