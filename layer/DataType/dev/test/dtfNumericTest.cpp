@@ -488,6 +488,126 @@ for i in range(2000):
 }
 
 /*
+ * Quotients taken in binary words: estimates one too big that the
+ * divisor's next word or the add-back mends, divisors on either side of
+ * one and two machine words, every pair of digit counts (the dividend's
+ * digits ending in the first remainder or in either later piece) and
+ * quotients past either end of the exponent range.
+ */
+TEST( NumericArithmeticTest, QuotientsInMachineWordsMatchPythonDecimal )
+{
+    std::string sScript = std::string( PythonNumericHelpers() ) + R"PY(
+rng = random.Random(6464)
+def image(digits, e, sign):
+    # base-100 digits, the first at exponent e
+    return Decimal(int(''.join('%02d' % x for x in digits))).scaleb(2 * (e - len(digits) + 1)) * sign
+def digits_of(x):
+    s = []
+    while x:
+        s.append(x % 100)
+        x //= 100
+    return s[::-1]
+def sized(rng, n):
+    k = rng.random()
+    if k < 0.2:
+        return [99] * n
+    if k < 0.3:
+        return [1] + [0] * (n - 2) + [1] if n > 1 else [1]
+    return [rng.randint(1, 99)] + [rng.randint(0, 99) for _ in range(n - 2)] + ([rng.randint(1, 99)] if n > 1 else [])
+def row(a, b):
+    print("%s\t%s\t%s" % (enc(a), enc(b), arith('div', a, b)))
+def sign(rng):
+    return rng.choice([1, -1])
+# dividend and divisor digits that make the estimate one too big (caught by the divisor's next word, or by the
+# add-back after the subtraction with a three-word divisor), then divisors at the edges of one and two machine words
+pairs = [
+    (11976101082349836031228738196362179124, 4519508306096812467407642704115553089999),
+    (795036210972587347059338745642, 3280807407737450062805711737531869159999),
+    (5039499320872009413653366440, 7120786541136548000903718210647179780889),
+    (3139984766857977998462173987, 15565111235268074574315928890342),
+    (5075569426143137956312018292328, 528657414646827910355317),
+    (1396009091837349998634, 6732476127119940195836833472874952),
+]
+edges = [2**64 - 1, 2**64, 2**64 + 1, 2**128 - 1, 2**128, 2**128 + 1, 10**16 - 1, 10**16 + 1, 10**18 - 1, 10**19 + 1]
+for e in edges:
+    for a in (1, 10**40 - 1, 2**64 - 1, 2**128 + 1, e - 1, e + 1):
+        pairs.append((a, e))
+for a, b in pairs:
+    for k in range(6):
+        # whole base-100 digits: each operand keeps its digits, only the exponents move
+        da, db = digits_of(a), digits_of(b)
+        while da[-1] == 0: da.pop()
+        while db[-1] == 0: db.pop()
+        row(image(da, rng.randint(-30, 30), sign(rng)), image(db, rng.randint(-30, 30), sign(rng)))
+# every pair of digit counts: the dividend's digits end in the first remainder, in either later piece or in none
+for n in range(1, 21):
+    for m in range(1, 21):
+        for k in range(3):
+            row(image(sized(rng, n), rng.randint(-20, 20), sign(rng)), image(sized(rng, m), rng.randint(-20, 20), sign(rng)))
+# quotients past either end of the exponent range
+for i in range(600):
+    n, m = rng.randint(1, 20), rng.randint(1, 20)
+    row(image(sized(rng, n), rng.randint(40, 62), sign(rng)), image(sized(rng, m), rng.randint(-65, -40), sign(rng)))
+    row(image(sized(rng, n), rng.randint(-65, -40), sign(rng)), image(sized(rng, m), rng.randint(40, 62), sign(rng)))
+)PY";
+    ExpectOracleRows( dtfNumericDivision, sScript, 2700 );
+}
+
+/*
+ * A digit byte out of range anywhere in either operand of a division is
+ * refused before any word is divided, with the general decoder's error;
+ * the operands of every length are read in pieces of eight digits.
+ */
+TEST( NumericArithmeticTest, QuotientsRefuseABadDigitByteInAnyPiece )
+{
+    const stlUInt8 sBadBytes[2][3] = { { 0x00, 0x01, 0x66 }, { 0x00, 0x65, 0xFF } };    /* negative, positive */
+
+    for( stlInt32 sLength = 1; sLength <= DTL_NUMERIC_MAX_DIGIT_COUNT; sLength++ )
+    {
+        for( stlInt32 sSide = 0; sSide < 2; sSide++ )
+        {
+            for( stlInt32 sPositive = 0; sPositive < 2; sPositive++ )
+            {
+                for( stlInt32 sPlace = 0; sPlace < sLength; sPlace++ )
+                {
+                    for( stlUInt8 sBad : sBadBytes[sPositive] )
+                    {
+                        /* a digit of 37 at each place; the other operand a long one of the same sign */
+                        std::string sOperand = sPositive ? "C1" : "3E";
+                        std::string sOther = sPositive ? "C1" : "3E";
+                        for( stlInt32 i = 0; i < sLength; i++ )
+                        {
+                            sOperand += ( i == sPlace ) ? dtltest::Hex( &sBad, 1 ) : ( sPositive ? "26" : "40" );
+                        }
+                        for( stlInt32 i = 0; i < DTL_NUMERIC_MAX_DIGIT_COUNT + 1 - sLength; i++ )
+                        {
+                            sOther += sPositive ? "0D" : "59";
+                        }
+                        std::string sResult = ( sSide == 0 ) ? Apply( dtfNumericDivision, sOperand, sOther ) :
+                            Apply( dtfNumericDivision, sOther, sOperand );
+                        EXPECT_EQ( "ERR12006", sResult ) << sOperand << " on side " << sSide;
+                    }
+                }
+            }
+        }
+    }
+
+    /* a value with a length but no bytes, on either side */
+    for( stlInt32 sSide = 0; sSide < 2; sSide++ )
+    {
+        Numeric sLeft;
+        Numeric sRight;
+        Numeric sResult;
+        Errors  sErrors;
+        sLeft.Set( "C10203" );
+        sRight.Set( "C10405" );
+        ( ( sSide == 0 ) ? sLeft : sRight ).mValue.mValue = NULL;
+        EXPECT_EQ( STL_FAILURE, dtfNumericDivision( &sLeft, &sRight, &sResult, &sErrors ) ) << sSide;
+        EXPECT_EQ( 12029, sErrors.Code() ) << sSide;
+    }
+}
+
+/*
  * Products of operands of more than nine digits, taken in limbs of eight
  * digits: lengths on either side of a limb, digits of 99 that fill every
  * column, a single digit at either end, exponents that reach past the
