@@ -5,6 +5,7 @@
  */
 #include <cstring>
 #include <fstream>
+#include <vector>
 #include <dtlNumericTestSupport.h>
 
 using namespace dtltest;
@@ -424,6 +425,103 @@ for i in range(20000):
         sChecked++;
     }
     EXPECT_EQ( 20000, sChecked );
+}
+
+/*
+ * Sums and differences of every pair of digit counts (1 to 20 base-100
+ * digits) at every distance of their leads up to 22 places: both operand
+ * orders, runs of 99 that carry through every word, 50 and 49 where the
+ * 21st digit lands, a 1 and zeros that cancel down, exponents at either end
+ * of the range.
+ */
+TEST( NumericArithmeticTest, SumsAtEveryDigitCountAndLeadDistanceMatchPythonDecimal )
+{
+    std::string sScript = std::string( PythonNumericHelpers() ) + R"PY(
+rng = random.Random(2020)
+def digits(n):
+    style = rng.randint(0, 4)
+    if style == 0:
+        ds = [rng.randint(0, 99) for _ in range(n)]
+    elif style == 1:
+        ds = [99] * n
+    elif style == 2:
+        ds = [rng.choice([0, 1, 49, 50, 98, 99]) for _ in range(n)]
+    elif style == 3:
+        ds = [1] + [0] * (n - 1)
+    else:
+        ds = [99] * rng.randint(0, n) + [rng.randint(0, 99) for _ in range(n)]
+        ds = ds[:n]
+    if ds[0] == 0:
+        ds[0] = rng.randint(1, 99)
+    if ds[-1] == 0:
+        ds[-1] = rng.randint(1, 99)
+    return ds
+
+def value(ds, e, neg):
+    v = Decimal(int(''.join('%02d' % d for d in ds))).scaleb(2 * (e - len(ds) + 1))
+    return -v if neg else v
+
+for bc in range(1, 21):
+    for gap in range(0, 23):
+        for sc in range(1, 21):
+            k = rng.random()
+            e = rng.randint(55, 62) if k < 0.05 else rng.randint(-65 + gap, -55 + gap) if k < 0.1 else rng.randint(-30, 30)
+            a = value(digits(bc), e, rng.random() < 0.5)
+            b = value(digits(sc), e - gap, rng.random() < 0.5)
+            if e - gap - sc + 1 < -65:
+                continue
+            if rng.random() < 0.5:
+                a, b = b, a
+            op = rng.choice(['add', 'sub'])
+            print("%s\t%s\t%s\t%s" % (op, enc(a), enc(b), arith(op, a, b)))
+
+# a difference whose smaller operand reaches past the 24th place: 50, 0, 0 where the 21st digit lands and
+# more below, so that only the borrow from the lowest places decides the rounding
+for gap in range(2, 21):
+    for sc in range(max(1, 25 - gap), 21):
+        for place in (20, 21):
+            ds = [rng.randint(1, 99) for _ in range(sc)]
+            for p, d in ((place, 50), (place + 1, 0), (place + 2, 0)):
+                if 0 <= p - gap < sc:
+                    ds[p - gap] = d
+            a = value(digits(rng.randint(1, 20)), 0, rng.random() < 0.5)
+            b = value(ds, -gap, rng.random() < 0.5)
+            for op in ('add', 'sub'):
+                print("%s\t%s\t%s\t%s" % (op, enc(a), enc(b), arith(op, a, b)))
+)PY";
+    auto sRows = SplitLines( RunPython( sScript ) );
+
+    ASSERT_GE( sRows.size(), 8000u ) << "python3 is needed for the oracle";
+    for( auto & sRow : sRows )
+    {
+        ASSERT_EQ( 4u, sRow.size() );
+        EXPECT_EQ( sRow[3], Apply( OpByName( sRow[0] ), sRow[1], sRow[2] ) ) << sRow[0] << " " << sRow[1] << " " << sRow[2];
+
+        /* operands and result in buffers of exactly their length: nothing is read or written past them */
+        if( sRow[3].compare( 0, 3, "ERR" ) != 0 )
+        {
+            std::string               sLeftBytes = FromHex( sRow[1] );
+            std::string               sRightBytes = FromHex( sRow[2] );
+            std::vector<stlUInt8>     sLeftBuffer( sLeftBytes.begin(), sLeftBytes.end() );
+            std::vector<stlUInt8>     sRightBuffer( sRightBytes.begin(), sRightBytes.end() );
+            std::vector<stlUInt8>     sResultBuffer( sRow[3].size() / 2 );
+            dtlDataValue              sLeft;
+            dtlDataValue              sRight;
+            dtlDataValue              sResult;
+            Errors                    sErrors;
+
+            dtlInitDataValue( DTL_TYPE_NUMBER, (stlInt32)sLeftBuffer.size(), &sLeft );
+            dtlInitDataValue( DTL_TYPE_NUMBER, (stlInt32)sRightBuffer.size(), &sRight );
+            dtlInitDataValue( DTL_TYPE_NUMBER, (stlInt32)sResultBuffer.size(), &sResult );
+            sLeft.mValue = sLeftBuffer.data();
+            sLeft.mLength = (stlInt64)sLeftBuffer.size();
+            sRight.mValue = sRightBuffer.data();
+            sRight.mLength = (stlInt64)sRightBuffer.size();
+            sResult.mValue = sResultBuffer.data();
+            ASSERT_EQ( STL_SUCCESS, OpByName( sRow[0] )( &sLeft, &sRight, &sResult, &sErrors ) ) << sRow[1] << " " << sRow[2];
+            EXPECT_EQ( sRow[3], dtltest::Hex( sResultBuffer.data(), (size_t)sResult.mLength ) ) << sRow[1] << " " << sRow[2];
+        }
+    }
 }
 
 /* Rows of left, right and result image that a Python script prints, each checked through aOp. */

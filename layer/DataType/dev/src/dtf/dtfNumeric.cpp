@@ -10,6 +10,7 @@
  * digit byte outside its range would otherwise steer the arithmetic out
  * of bounds.
  */
+#include <type_traits>
 #include <dtdNumeric.h>
 
 #define DTF_NUMERIC_KEEP_DIGITS   DTL_NUMERIC_MAX_DIGIT_COUNT
@@ -869,82 +870,28 @@ static stlStatus dtfFinishShort( stlBool         aIsNegative,
     return STL_SUCCESS;
 }
 
-/* A sum of two short operands whose aligned digits fit 18 places; STL_FALSE otherwise. */
-static inline stlBool dtfAddShort( const dtlDataValue * aLeft,
-                                   const dtlDataValue * aRight,
-                                   stlBool              aSubtract,
-                                   dtlDataValue       * aResult,
-                                   stlErrorStack      * aErrorStack,
-                                   stlStatus          * aStatus )
+/* The aLength (1 to 8) bytes at aBytes as a big-endian number: the last byte lowest, zeros above the first. */
+static inline stlUInt64 dtfSumBytes( const stlUInt8 * aBytes, stlInt32 aLength )
 {
-    dtfNumericShort sLeft;
-    dtfNumericShort sRight;
-    stlBool         sRightPositive;
-    stlInt32        sShift;
-    stlInt32        sUnit;
+    stlUInt32 sHead32;
+    stlUInt32 sTail32;
+    stlUInt16 sHead16;
+    stlUInt16 sTail16;
 
-    if( ( dtfShortHeader( aLeft, DTF_NUMERIC_SHORT_DIGITS, &sLeft ) == STL_FALSE ) ||
-        ( dtfShortHeader( aRight, DTF_NUMERIC_SHORT_DIGITS, &sRight ) == STL_FALSE ) ||
-        ( STL_MAX( sLeft.mUnit + sLeft.mCount, sRight.mUnit + sRight.mCount ) - STL_MIN( sLeft.mUnit, sRight.mUnit ) >
-          DTF_NUMERIC_SHORT_DIGITS ) ||
-        ( dtfShortDigits( aLeft, &sLeft ) == STL_FALSE ) || ( dtfShortDigits( aRight, &sRight ) == STL_FALSE ) )
+    /* two overlapping reads: the bytes they share land in the same places */
+    if( aLength >= 4 )
     {
-        return STL_FALSE;
+        DTD_COPY_BYTES( &sHead32, aBytes, 4 );
+        DTD_COPY_BYTES( &sTail32, aBytes + aLength - 4, 4 );
+        return ( (stlUInt64)__builtin_bswap32( sHead32 ) << ( 8 * ( aLength - 4 ) ) ) | __builtin_bswap32( sTail32 );
     }
-    /* the operand whose last digit stands higher moves up to the other's */
-    if( sLeft.mUnit >= sRight.mUnit )
+    if( aLength == 1 )
     {
-        sShift = sLeft.mUnit - sRight.mUnit;
-        sLeft.mValue *= gDtfPow100Wide.mPowers[sShift];
-        sUnit = sRight.mUnit;
+        return aBytes[0];
     }
-    else
-    {
-        sShift = sRight.mUnit - sLeft.mUnit;
-        sRight.mValue *= gDtfPow100Wide.mPowers[sShift];
-        sUnit = sLeft.mUnit;
-    }
-
-    sRightPositive = aSubtract ? !sRight.mIsPositive : sRight.mIsPositive;
-    if( sLeft.mIsPositive == sRightPositive )
-    {
-        *aStatus = dtfFinishShort( !sLeft.mIsPositive, sLeft.mValue + sRight.mValue, sUnit,
-                                   DTL_ERRCODE_NUMERIC_RESULT_OUT_OF_RANGE, aResult, aErrorStack );
-    }
-    else if( sLeft.mValue >= sRight.mValue )
-    {
-        *aStatus = dtfFinishShort( !sLeft.mIsPositive, sLeft.mValue - sRight.mValue, sUnit,
-                                   DTL_ERRCODE_NUMERIC_RESULT_OUT_OF_RANGE, aResult, aErrorStack );
-    }
-    else
-    {
-        *aStatus = dtfFinishShort( !sRightPositive, sRight.mValue - sLeft.mValue, sUnit,
-                                   DTL_ERRCODE_NUMERIC_RESULT_OUT_OF_RANGE, aResult, aErrorStack );
-    }
-    return STL_TRUE;
-}
-
-/* The first aTake (1 to 7) digit bytes as the high bytes of a word, the first byte highest; aZero below them. */
-static inline stlUInt64 dtfLoadHead( const stlUInt8 * aBytes, stlInt32 aTake, stlUInt64 aZero )
-{
-    stlUInt32 sHead;
-    stlUInt32 sTail;
-    stlUInt64 sWord;
-
-    if( aTake >= 4 )
-    {
-        /* two overlapping reads: the bytes they share land in the same places */
-        DTD_COPY_BYTES( &sHead, aBytes, 4 );
-        DTD_COPY_BYTES( &sTail, aBytes + aTake - 4, 4 );
-        sWord = ( (stlUInt64)__builtin_bswap32( sHead ) << 32 ) |
-            ( (stlUInt64)__builtin_bswap32( sTail ) << ( 8 * ( 8 - aTake ) ) );
-    }
-    else
-    {
-        sWord = ( (stlUInt64)aBytes[0] << 56 ) | ( (stlUInt64)aBytes[aTake >> 1] << ( 56 - 8 * ( aTake >> 1 ) ) ) |
-            ( (stlUInt64)aBytes[aTake - 1] << ( 64 - 8 * aTake ) );
-    }
-    return sWord | ( aZero >> ( 8 * aTake ) );
+    DTD_COPY_BYTES( &sHead16, aBytes, 2 );
+    DTD_COPY_BYTES( &sTail16, aBytes + aLength - 2, 2 );
+    return ( (stlUInt64)__builtin_bswap16( sHead16 ) << ( 8 * ( aLength - 2 ) ) ) | __builtin_bswap16( sTail16 );
 }
 
 /*
@@ -952,8 +899,6 @@ static inline stlUInt64 dtfLoadHead( const stlUInt8 * aBytes, stlInt32 aTake, st
  * the top word free.  STL_FALSE for an image the general decoder refuses.
  */
 #define DTF_LOAD_TOP  23
-
-#define DTF_NUMERIC_SHORT_SUM_SIZE  7    /* image bytes of an operand a sum takes as one integer */
 
 typedef struct dtfNumericDigits
 {
@@ -1009,7 +954,7 @@ static inline stlBool dtfLoadDigits( const dtlDataValue * aValue, dtfNumericDigi
         }
         else
         {
-            sWord = dtfLoadHead( sBytes, sTake, sZero );
+            sWord = ( dtfSumBytes( sBytes, sTake ) << ( 8 * ( 8 - sTake ) ) ) | ( sZero >> ( 8 * sTake ) );
         }
         sBad |= dtfBadDigitBytes( sWord, aDigits->mIsPositive );
         aDigits->mDigits.mWords[2 - k] = aDigits->mIsPositive ? ( sWord - DTF_BYTE_ONES ) : ( DTF_BYTE_ONES * 101 - sWord );
@@ -1021,11 +966,574 @@ static inline stlBool dtfLoadDigits( const dtlDataValue * aValue, dtfNumericDigi
     return ( sBad == 0 ) ? STL_TRUE : STL_FALSE;
 }
 
-static stlStatus dtfNumericAddOrSubtract( dtlDataValue  * aLeft,
-                                          dtlDataValue  * aRight,
-                                          stlBool         aSubtract,
-                                          dtlDataValue  * aResult,
-                                          stlErrorStack * aErrorStack )
+/*
+ * Sums of two operands of 1 to 20 digits in a top-aligned register: digit
+ * values one a byte, the first digit byte at the top.  The operand whose
+ * lead stands higher is read as it is; the other moves down by the
+ * difference of the leads, so the alignment is one shift and the result is
+ * written from the top.  Spans of up to 16 places take one or two words and
+ * nothing is cut; three words hold the 20 digits kept, the one that rounds
+ * and, for a difference, the places whose borrow reaches them.
+ */
+#define DTF_SUM_MAX_LEAD_GAP  20    /* an operand further below the other leaves it as it is */
+
+/*
+ * A sign's digit byte coding as two words: digit = ( byte ^ flip ) - less,
+ * byte = ( digit + less ) ^ flip, for every byte of a word at once (a
+ * positive byte is digit + 1, a negative one 101 - digit).
+ */
+typedef struct dtfSumSign
+{
+    stlUInt64 mFlip;
+    stlUInt64 mLess;
+} dtfSumSign;
+
+static inline dtfSumSign dtfSumSignOf( stlUInt64 aIsNegative )
+{
+    dtfSumSign sSign;
+
+    /* by arithmetic: a branch on the sign guesses wrong half the time */
+    sSign.mFlip = 0 - aIsNegative;
+    sSign.mLess = DTF_BYTE_ONES + ( sSign.mFlip & ( DTF_BYTE_ONES * 153 ) );
+    return sSign;
+}
+
+/* Digit values of eight image bytes; a byte outside its sign's range comes out above 99 (or borrows to 255). */
+static inline stlUInt64 dtfSumDigits( stlUInt64 aRaw, const dtfSumSign * aSign, stlUInt64 * aBad )
+{
+    stlUInt64 sDigits = ( aRaw ^ aSign->mFlip ) - aSign->mLess;
+
+    *aBad |= sDigits | ( sDigits + DTF_BYTE_ONES * 28 );
+    return sDigits;
+}
+
+/*
+ * The digits of an image of aCount (1 to 8 * W) digit bytes from the top of
+ * W words, zeros below; a byte outside its sign's range marks *aBad.
+ */
+template <stlInt32 W>
+static inline void dtfSumLoad( const stlUInt8 * aImage, stlInt32 aCount, stlInt32 aBufferSize, const dtfSumSign * aSign,
+                               stlUInt64 * aWords, stlUInt64 * aBad )
+{
+    const stlUInt8 * sBytes = aImage + 1;
+    stlUInt64        sRaw;
+    stlUInt64        sLast;
+    stlInt32         sRest = aCount & 7;
+    stlInt32         w;
+
+    for( w = 0; w < W; w++ )
+    {
+        aWords[w] = 0;
+    }
+    if( ( W == 1 ) && ( aBufferSize > 8 ) )
+    {
+        /* eight bytes fit the buffer: those past the image are taken for zero digits */
+        DTD_COPY_BYTES( &sRaw, sBytes, 8 );
+        sLast = ( ~STL_UINT64_C( 0 ) >> 1 ) >> ( 8 * aCount - 1 );
+        sRaw = ( __builtin_bswap64( sRaw ) & ~sLast ) | ( ( aSign->mLess ^ aSign->mFlip ) & sLast );
+        aWords[0] = dtfSumDigits( sRaw, aSign, aBad );
+        return;
+    }
+    if( aCount < 8 )
+    {
+        /*
+         * a short image read whole as a number, byte 0 above the digits: what the coding does to byte 0
+         * and the zeros above it stays there (a borrow only moves up), and is shifted out
+         */
+        sRaw = ( dtfSumBytes( aImage, aCount + 1 ) ^ aSign->mFlip ) - aSign->mLess;
+        *aBad |= ( sRaw | ( sRaw + DTF_BYTE_ONES * 28 ) ) & ~( ~STL_UINT64_C( 0 ) << ( 8 * aCount ) );
+        aWords[0] = sRaw << ( 64 - 8 * aCount );
+        return;
+    }
+    /* whole words from the top, then the last eight bytes moved up past the ones read already */
+    for( w = 0; w < W; w++ )
+    {
+        if( 8 * ( w + 1 ) <= aCount )
+        {
+            DTD_COPY_BYTES( &sRaw, &sBytes[8 * w], 8 );
+            aWords[w] = dtfSumDigits( __builtin_bswap64( sRaw ), aSign, aBad );
+        }
+    }
+    if( ( W > 1 ) && ( sRest != 0 ) )
+    {
+        DTD_COPY_BYTES( &sRaw, &sBytes[aCount - 8], 8 );
+        sLast = dtfSumDigits( __builtin_bswap64( sRaw ), aSign, aBad ) << ( 8 * ( 8 - sRest ) );
+        if( ( W == 2 ) || ( aCount < 16 ) )
+        {
+            aWords[W > 1 ? 1 : 0] = sLast;
+        }
+        else
+        {
+            aWords[W > 2 ? 2 : 0] = sLast;
+        }
+    }
+}
+
+/* Word aIndex of a top-aligned register, zero past either end. */
+template <stlInt32 W>
+static inline stlUInt64 dtfTopWord( const stlUInt64 * aWords, stlInt32 aIndex )
+{
+    return ( aIndex == 0 ) ? aWords[0] : ( ( W > 1 ) && ( aIndex == 1 ) ) ? aWords[W > 1 ? 1 : 0] :
+           ( ( W > 2 ) && ( aIndex == 2 ) ) ? aWords[W > 2 ? 2 : 0] : 0;
+}
+
+/*
+ * Moves the digits aPlaces (0 to 8 * W - 1) down, or up; zeros come in.
+ * Digits moved out at the bottom that are not all zero leave a 1 in the
+ * last byte.
+ */
+template <stlInt32 W, stlBool DOWN>
+static inline void dtfTopShift( stlUInt64 * aWords, stlInt32 aPlaces )
+{
+    stlUInt64 sFrom[W];
+    stlUInt64 sOut = 0;
+    stlInt32  sWhole = aPlaces >> 3;
+    stlInt32  sPart = 8 * ( aPlaces & 7 );
+    stlInt32  w;
+
+    for( w = 0; w < W; w++ )
+    {
+        sFrom[w] = aWords[w];
+    }
+    for( w = 0; w < W; w++ )
+    {
+        /* two shifts for the neighbouring word, so that a shift of 0 needs no case of its own */
+        if constexpr( DOWN )
+        {
+            aWords[w] = ( dtfTopWord<W>( sFrom, w - sWhole ) >> sPart ) |
+                ( ( dtfTopWord<W>( sFrom, w - sWhole - 1 ) << 1 ) << ( 63 - sPart ) );
+            sOut |= ( w >= W - sWhole ) ? sFrom[w] : 0;
+        }
+        else
+        {
+            aWords[w] = ( dtfTopWord<W>( sFrom, w + sWhole ) << sPart ) |
+                ( ( dtfTopWord<W>( sFrom, w + sWhole + 1 ) >> 1 ) >> ( 63 - sPart ) );
+        }
+    }
+    if constexpr( DOWN )
+    {
+        sOut |= dtfTopWord<W>( sFrom, W - 1 - sWhole ) & ( ( STL_UINT64_C( 1 ) << sPart ) - 1 );
+        aWords[W - 1] |= ( sOut != 0 ) ? 1 : 0;
+    }
+}
+
+/*
+ * A + B into aSum (which may be either), the last word first; returns the
+ * carry out of the top digit.  Each byte of A is biased by 156: a digit sum
+ * of 100 or more carries out of its byte by plain binary addition and
+ * leaves 0 to 99; any other leaves 156 to 255 (bit 7 set) and takes the
+ * bias back.
+ */
+template <stlInt32 W>
+static inline stlUInt64 dtfTopAdd( const stlUInt64 * aA, const stlUInt64 * aB, stlUInt64 * aSum )
+{
+    stlUInt64 sCarry = 0;
+    stlUInt64 sBiased;
+    stlUInt64 sPart;
+    stlUInt64 sWord;
+    stlInt32  w;
+
+    for( w = W - 1; w >= 0; w-- )
+    {
+        sBiased = aA[w] + DTF_BYTE_ONES * DTF_DIGIT_BIAS;
+        sPart = sBiased + aB[w];
+        sWord = sPart + sCarry;
+        sCarry = (stlUInt64)( ( sPart < sBiased ) | ( sWord < sPart ) );
+        aSum[w] = sWord - ( ( sWord >> 7 ) & DTF_BYTE_ONES ) * DTF_DIGIT_BIAS;
+    }
+    return sCarry;
+}
+
+/* A - B into aDifference; returns the borrow out of the top digit.  A byte that borrowed holds 156 to 255: 156 too many. */
+template <stlInt32 W>
+static inline stlUInt64 dtfTopSubtract( const stlUInt64 * aA, const stlUInt64 * aB, stlUInt64 * aDifference )
+{
+    stlUInt64 sBorrow = 0;
+    stlUInt64 sPart;
+    stlUInt64 sWord;
+    stlInt32  w;
+
+    for( w = W - 1; w >= 0; w-- )
+    {
+        sPart = aA[w] - aB[w];
+        sWord = sPart - sBorrow;
+        sBorrow = (stlUInt64)( ( aA[w] < aB[w] ) | ( sPart < sBorrow ) );
+        aDifference[w] = sWord - ( ( sWord >> 7 ) & DTF_BYTE_ONES ) * DTF_DIGIT_BIAS;
+    }
+    return sBorrow;
+}
+
+/* Zero digit bytes at the bottom of a register (8 * W when it is zero). */
+template <stlInt32 W>
+static inline stlInt32 dtfTopTrail( const stlUInt64 * aWords )
+{
+    stlInt32 w;
+
+    for( w = W - 1; w >= 0; w-- )
+    {
+        if( aWords[w] != 0 )
+        {
+            return 8 * ( W - 1 - w ) + __builtin_ctzll( aWords[w] ) / 8;
+        }
+    }
+    return 8 * W;
+}
+
+/*
+ * The result from its top-aligned digits (aCount of them, 0 to 8 * W), a
+ * carry digit (0 to 2) above them when not zero, at most 20 digits.  In a
+ * buffer without room for whole words byte 0, the carry and the digits are
+ * laid out as one big-endian run of words and stored in as few writes as
+ * cover the length exactly.
+ */
+template <stlInt32 W>
+static inline stlStatus dtfSumWrite( const dtfSumSign * aSign,
+                                     stlUInt64          aCarry,
+                                     stlUInt64        * aWords,
+                                     stlInt32           aCount,
+                                     stlInt32           aExponent,
+                                     dtlDataValue     * aResult,
+                                     stlErrorStack    * aErrorStack )
+{
+    stlUInt8 * sImage = (stlUInt8 *)aResult->mValue;
+    stlUInt64  sRun[W + 1];
+    stlUInt64  sHead;
+    stlUInt64  sWord;
+    stlStatus  sStatus;
+    stlInt32   sLength;
+    stlInt32   sShift;
+    stlInt32   sTail;
+    stlInt32   w;
+
+    aExponent += ( aCarry != 0 ) ? 1 : 0;
+    if( dtfOutOfRange( aExponent, DTL_ERRCODE_NUMERIC_RESULT_OUT_OF_RANGE, aResult, aErrorStack, &sStatus ) == STL_TRUE )
+    {
+        return sStatus;
+    }
+    sLength = 1 + ( ( aCarry != 0 ) ? 1 : 0 ) + aCount;
+    aResult->mLength = sLength;
+    if( aResult->mBufferSize >= DTL_NUMERIC_MAX_SIZE )
+    {
+        /*
+         * room for the longest image: byte 0, the carry digit, then the digits as whole words from
+         * behind the carry (over it when there is none); the bytes past the length are left as they
+         * fall.  A third word would pass the room: its digits go as the last eight bytes instead.
+         */
+        sImage[0] = (stlUInt8)( ( 0x80 | ( aExponent + DTL_NUMERIC_EXPONENT_BIAS ) ) ^ aSign->mFlip );
+        sImage[1] = (stlUInt8)( ( aCarry + aSign->mLess ) ^ aSign->mFlip );
+        sImage += ( aCarry != 0 ) ? 2 : 1;
+        for( w = 0; w < W; w++ )
+        {
+            aWords[w] = ( aWords[w] + aSign->mLess ) ^ aSign->mFlip;
+        }
+        for( w = 0; w < STL_MIN( W, 2 ); w++ )
+        {
+            sWord = __builtin_bswap64( aWords[w] );
+            DTD_COPY_BYTES( sImage + 8 * w, &sWord, 8 );
+        }
+        if( ( W > 2 ) && ( aCount > 16 ) )
+        {
+            sTail = aCount - 8;
+            sWord = __builtin_bswap64( ( dtfTopWord<W>( aWords, sTail >> 3 ) << ( 8 * ( sTail & 7 ) ) ) |
+                                       ( ( dtfTopWord<W>( aWords, ( sTail >> 3 ) + 1 ) >> 1 ) >> ( 63 - 8 * ( sTail & 7 ) ) ) );
+            DTD_COPY_BYTES( sImage + sTail, &sWord, 8 );
+        }
+        return STL_SUCCESS;
+    }
+
+    /* byte 0, then the carry digit when there is one: the digits move down one or two bytes under them */
+    sHead = ( (stlUInt64)( ( 0x80 | ( aExponent + DTL_NUMERIC_EXPONENT_BIAS ) ) ^ aSign->mFlip ) & 0xFF ) << 56;
+    sHead |= ( aCarry != 0 ) ? ( ( ( ( aCarry + aSign->mLess ) ^ aSign->mFlip ) & 0xFF ) << 48 ) : 0;
+    sShift = ( aCarry != 0 ) ? 16 : 8;
+    for( w = 0; w < W; w++ )
+    {
+        sWord = ( aWords[w] + aSign->mLess ) ^ aSign->mFlip;
+        sRun[w] = sHead | ( sWord >> sShift );
+        sHead = sWord << ( 64 - sShift );
+    }
+    sRun[W] = sHead;
+
+    if( sLength >= 8 )
+    {
+        sWord = __builtin_bswap64( sRun[0] );
+        DTD_COPY_BYTES( sImage, &sWord, 8 );
+        if( ( W > 1 ) && ( sLength >= 16 ) )
+        {
+            sWord = __builtin_bswap64( sRun[1] );
+            DTD_COPY_BYTES( sImage + 8, &sWord, 8 );
+        }
+        /* the last eight bytes, taken across two words of the run */
+        sTail = sLength - 8;
+        if( sTail > 0 )
+        {
+            sWord = ( dtfTopWord<W + 1>( sRun, sTail >> 3 ) << ( 8 * ( sTail & 7 ) ) ) |
+                ( ( dtfTopWord<W + 1>( sRun, ( sTail >> 3 ) + 1 ) >> 1 ) >> ( 63 - 8 * ( sTail & 7 ) ) );
+            sWord = __builtin_bswap64( sWord );
+            DTD_COPY_BYTES( sImage + sTail, &sWord, 8 );
+        }
+    }
+    else if( sLength >= 4 )
+    {
+        stlUInt32 sFirst = __builtin_bswap32( (stlUInt32)( sRun[0] >> 32 ) );
+        stlUInt32 sLast = __builtin_bswap32( (stlUInt32)( sRun[0] >> ( 64 - 8 * sLength ) ) );
+        DTD_COPY_BYTES( sImage, &sFirst, 4 );
+        DTD_COPY_BYTES( sImage + sLength - 4, &sLast, 4 );
+    }
+    else
+    {
+        stlUInt16 sFirst = __builtin_bswap16( (stlUInt16)( sRun[0] >> 48 ) );
+        stlUInt16 sLast = __builtin_bswap16( (stlUInt16)( sRun[0] >> ( 64 - 8 * sLength ) ) );
+        DTD_COPY_BYTES( sImage, &sFirst, 2 );
+        DTD_COPY_BYTES( sImage + sLength - 2, &sLast, 2 );
+    }
+    return STL_SUCCESS;
+}
+
+template <stlInt32 W>
+using dtfSumWord = std::conditional_t<W == 1, stlUInt64, dtfUInt128>;
+
+static stlStatus dtfNumericAddGeneral( dtlDataValue  * aLeft,
+                                       dtlDataValue  * aRight,
+                                       stlBool         aSubtract,
+                                       dtlDataValue  * aResult,
+                                       stlErrorStack * aErrorStack );
+
+/*
+ * A sum or difference whose aligned digits span at most 8 * W places (one
+ * or two words): exact, at most 17 digits.  A digit byte outside its
+ * range or a first digit of zero sends the pair the general way.
+ */
+template <stlInt32 W>
+__attribute__( ( always_inline ) ) static inline stlStatus dtfAddExact( dtlDataValue  * aLeft,
+                                     dtlDataValue  * aRight,
+                                     stlBool         aSubtract,
+                                     stlUInt64       aLeftShift,
+                                     stlUInt64       aRightShift,
+                                     stlInt32        aExponent,
+                                     dtlDataValue  * aResult,
+                                     stlErrorStack * aErrorStack )
+{
+    const stlUInt8 * sLeftImage = (const stlUInt8 *)aLeft->mValue;
+    const stlUInt8 * sRightImage = (const stlUInt8 *)aRight->mValue;
+    typedef dtfSumWord<W> T;
+    constexpr stlInt32 BITS = 64 * W;
+    constexpr T        ONES = ~(T)0 / 255;
+    stlUInt64          sLeftNegative = ( sLeftImage[0] >> 7 ) ^ 1;
+    stlUInt64          sRightNegative = ( sRightImage[0] >> 7 ) ^ 1;
+    dtfSumSign         sCoding;
+    stlUInt64          sWords[W];
+    stlUInt64          sBad = 0;
+    stlUInt64          sNegative = sLeftNegative;
+    stlInt32           sExponent = aExponent;
+    T                  sLeft;
+    T                  sRight;
+    T                  sSwap;
+    T                  sWork;
+    stlUInt64          sCarry = 0;
+    stlInt32           sLead;
+    stlInt32           sCount;
+
+    sCoding = dtfSumSignOf( sLeftNegative );
+    dtfSumLoad<W>( sLeftImage, (stlInt32)aLeft->mLength - 1, aLeft->mBufferSize, &sCoding, sWords, &sBad );
+    sLeft = ( W == 1 ) ? (T)sWords[0] : (T)( ( (dtfUInt128)sWords[0] << 64 ) | sWords[W - 1] );
+    sCoding = dtfSumSignOf( sRightNegative );
+    dtfSumLoad<W>( sRightImage, (stlInt32)aRight->mLength - 1, aRight->mBufferSize, &sCoding, sWords, &sBad );
+    sRight = ( W == 1 ) ? (T)sWords[0] : (T)( ( (dtfUInt128)sWords[0] << 64 ) | sWords[W - 1] );
+    /* a first digit of zero (never written by this layer) is refused with the bad bytes */
+    sBad |= ( ( (stlUInt64)( sLeft >> ( BITS - 8 ) ) - 1 ) | ( (stlUInt64)( sRight >> ( BITS - 8 ) ) - 1 ) ) & 0x80;
+    if( ( sBad & ( DTF_BYTE_ONES * 0x80 ) ) != 0 )
+    {
+        return dtfNumericAddGeneral( aLeft, aRight, aSubtract, aResult, aErrorStack );
+    }
+    sLeft >>= 8 * aLeftShift;
+    sRight >>= 8 * aRightShift;
+
+    if( sLeftNegative == ( sRightNegative ^ ( aSubtract != STL_FALSE ) ) )
+    {
+        /*
+         * each byte of one side biased by 156: a digit sum of 100 or more carries out of its byte and
+         * leaves 0 to 99, any other leaves 156 to 255, bit 7 set, and takes the bias back
+         */
+        sWork = sLeft + ONES * DTF_DIGIT_BIAS;
+        sLeft = sWork + sRight;
+        sCarry = ( sLeft < sWork ) ? 1 : 0;
+        sLeft -= ( ( sLeft >> 7 ) & ONES ) * DTF_DIGIT_BIAS;
+    }
+    else
+    {
+        /* the bigger magnitude less the smaller: a byte that borrowed holds 156 to 255, 156 too many */
+        sSwap = ( sLeft < sRight ) ? ( sLeft ^ sRight ) : 0;
+        sNegative ^= ( sSwap != 0 ) ? 1 : 0;
+        sLeft ^= sSwap;
+        sRight ^= sSwap;
+        sLeft -= sRight;
+        sLeft -= ( ( sLeft >> 7 ) & ONES ) * DTF_DIGIT_BIAS;
+        if( sLeft == 0 )
+        {
+            dtfSetZero( aResult );
+            return STL_SUCCESS;
+        }
+        if( ( sLeft >> ( BITS - 8 ) ) == 0 )
+        {
+            /* the lead cancelled: the first digit that is not zero to the top */
+            sLead = ( ( W == 1 ) ? __builtin_clzll( (stlUInt64)sLeft ) :
+                      ( ( sLeft >> ( BITS - 64 ) ) != 0 ) ? __builtin_clzll( (stlUInt64)( sLeft >> ( BITS - 64 ) ) ) :
+                      64 + __builtin_clzll( (stlUInt64)sLeft ) ) >> 3;
+            sLeft <<= 8 * sLead;
+            sExponent -= sLead;
+        }
+    }
+
+    if( W == 1 )
+    {
+        sCount = ( sLeft == 0 ) ? 0 : 8 - ( __builtin_ctzll( (stlUInt64)sLeft ) >> 3 );
+        sWords[0] = (stlUInt64)sLeft;
+    }
+    else
+    {
+        sCount = ( (stlUInt64)sLeft != 0 ) ? 16 - ( __builtin_ctzll( (stlUInt64)sLeft ) >> 3 ) :
+                 ( ( sLeft >> ( BITS - 64 ) ) != 0 ) ? 8 - ( __builtin_ctzll( (stlUInt64)( sLeft >> ( BITS - 64 ) ) ) >> 3 ) :
+                 0;
+        sWords[0] = (stlUInt64)( sLeft >> ( BITS - 64 ) );
+        sWords[W - 1] = (stlUInt64)sLeft;
+    }
+    sCoding = dtfSumSignOf( sNegative );
+    return dtfSumWrite<W>( &sCoding, sCarry, sWords, sCount, sExponent, aResult, aErrorStack );
+}
+
+/*
+ * A sum or difference in three words: any two operands of 1 to 20 digits
+ * whose leads are at most 20 places apart.  The 21st digit rounds half away
+ * from zero; places below the third word that are not all zero leave a 1 in
+ * its last byte, which a difference borrows from exactly as from them.
+ */
+__attribute__( ( noinline ) ) static stlStatus dtfAddRounded( dtlDataValue  * aLeft,
+                                                              dtlDataValue  * aRight,
+                                                              dtlDataValue  * aResult,
+                                                              stlErrorStack * aErrorStack,
+                                                              stlUInt64       aPlaces,
+                                                              stlBool         aSubtract )
+{
+    /* aPlaces: the left and right moves down and the biased exponent, a byte each, in six registers of arguments */
+    stlInt32         sLeftShift = (stlInt32)( aPlaces & 0xFF );
+    stlInt32         sRightShift = (stlInt32)( ( aPlaces >> 8 ) & 0xFF );
+    const stlUInt8 * sLeftImage = (const stlUInt8 *)aLeft->mValue;
+    const stlUInt8 * sRightImage = (const stlUInt8 *)aRight->mValue;
+    stlUInt64      sLeftNegative = ( sLeftImage[0] >> 7 ) ^ 1;
+    stlUInt64      sRightNegative = ( sRightImage[0] >> 7 ) ^ 1;
+    dtfSumSign     sLeftCoding;
+    dtfSumSign     sRightCoding;
+    dtfSumSign     sResultSign;
+    stlUInt64      sLeft[3];
+    stlUInt64      sRight[3];
+    stlUInt64      sSum[3];
+    stlUInt64      sOne[3] = { 0, 0, 0 };
+    stlUInt64      sBad = 0;
+    stlUInt64      sCarry = 0;
+    stlUInt64      sNegative;
+    stlUInt64      sSwap;
+    stlUInt64      sWord;
+    stlUInt64      sHalf;
+    stlInt32       sExponent;
+    stlInt32       sLead;
+    stlInt32       sKeep;
+    stlInt32       sCount;
+    stlInt32       w;
+
+    sLeftCoding = dtfSumSignOf( sLeftNegative );
+    sRightCoding = dtfSumSignOf( sRightNegative );
+    sNegative = sLeftNegative;
+    sExponent = (stlInt32)( aPlaces >> 16 ) - DTL_NUMERIC_EXPONENT_BIAS;
+    dtfSumLoad<3>( sLeftImage, (stlInt32)aLeft->mLength - 1, aLeft->mBufferSize, &sLeftCoding, sLeft, &sBad );
+    dtfSumLoad<3>( sRightImage, (stlInt32)aRight->mLength - 1, aRight->mBufferSize, &sRightCoding, sRight, &sBad );
+    sBad |= ( ( ( sLeft[0] >> 56 ) - 1 ) | ( ( sRight[0] >> 56 ) - 1 ) ) & 0x80;
+    if( ( sBad & ( DTF_BYTE_ONES * 0x80 ) ) != 0 )
+    {
+        return dtfNumericAddGeneral( aLeft, aRight, aSubtract, aResult, aErrorStack );
+    }
+    if( sLeftShift > 0 )
+    {
+        dtfTopShift<3, STL_TRUE>( sLeft, sLeftShift );
+    }
+    if( sRightShift > 0 )
+    {
+        dtfTopShift<3, STL_TRUE>( sRight, sRightShift );
+    }
+
+    if( sLeftNegative == ( sRightNegative ^ ( aSubtract != STL_FALSE ) ) )
+    {
+        sCarry = dtfTopAdd<3>( sLeft, sRight, sSum );
+    }
+    else
+    {
+        /* the bigger magnitude less the smaller, swapped by a mask */
+        sSwap = 0;
+        for( w = 2; w >= 0; w-- )
+        {
+            sSwap = ( sLeft[w] < sRight[w] ) ? ~STL_UINT64_C( 0 ) : ( sLeft[w] > sRight[w] ) ? 0 : sSwap;
+        }
+        for( w = 0; w < 3; w++ )
+        {
+            sWord = ( sLeft[w] ^ sRight[w] ) & sSwap;
+            sLeft[w] ^= sWord;
+            sRight[w] ^= sWord;
+        }
+        sNegative ^= sSwap & 1;
+        (void)dtfTopSubtract<3>( sLeft, sRight, sSum );
+        if( sSum[0] < ( STL_UINT64_C( 1 ) << 56 ) )
+        {
+            /* the lead cancelled: the first digit that is not zero to the top */
+            for( w = 0; ( w < 3 ) && ( sSum[w] == 0 ); w++ )
+            {
+            }
+            if( w == 3 )
+            {
+                dtfSetZero( aResult );
+                return STL_SUCCESS;
+            }
+            sLead = 8 * w + __builtin_clzll( sSum[w] ) / 8;
+            dtfTopShift<3, STL_FALSE>( sSum, sLead );
+            sExponent -= sLead;
+        }
+    }
+
+    /* more than 20 digits: the 21st rounds half away from zero, those below it go */
+    sKeep = DTL_NUMERIC_MAX_DIGIT_COUNT - (stlInt32)sCarry;
+    sCount = 24 - dtfTopTrail<3>( sSum );
+    if( sCount > sKeep )
+    {
+        sHalf = ( sSum[sKeep >> 3] >> ( 56 - 8 * ( sKeep & 7 ) ) ) & 0xFF;
+        sSum[sKeep >> 3] &= ~( ~STL_UINT64_C( 0 ) >> ( 8 * ( sKeep & 7 ) ) );
+        for( w = ( sKeep >> 3 ) + 1; w < 3; w++ )
+        {
+            sSum[w] = 0;
+        }
+        if( sHalf >= 50 )
+        {
+            /* the last digit kept goes up by one: a carry only from a 99, the whole register then */
+            sWord = STL_UINT64_C( 1 ) << ( 56 - 8 * ( ( sKeep - 1 ) & 7 ) );
+            if( ( ( sSum[( sKeep - 1 ) >> 3] >> ( 56 - 8 * ( ( sKeep - 1 ) & 7 ) ) ) & 0xFF ) < 99 )
+            {
+                sSum[( sKeep - 1 ) >> 3] += sWord;
+            }
+            else
+            {
+                sOne[( sKeep - 1 ) >> 3] = sWord;
+                sCarry += dtfTopAdd<3>( sSum, sOne, sSum );
+            }
+        }
+        sCount = 24 - dtfTopTrail<3>( sSum );
+    }
+    sResultSign = dtfSumSignOf( sNegative );
+    return dtfSumWrite<3>( &sResultSign, sCarry, sSum, sCount, sExponent, aResult, aErrorStack );
+}
+
+/* Every other sum: zero, a lead digit of zero, operands far apart; a refused image gets the decoder's error. */
+__attribute__( ( noinline ) ) static stlStatus dtfNumericAddGeneral( dtlDataValue  * aLeft,
+                                                                    dtlDataValue  * aRight,
+                                                                    stlBool         aSubtract,
+                                                                    dtlDataValue  * aResult,
+                                                                    stlErrorStack * aErrorStack )
 {
     dtfNumericDigits   sLeft;
     dtfNumericDigits   sRight;
@@ -1040,14 +1548,7 @@ static stlStatus dtfNumericAddOrSubtract( dtlDataValue  * aLeft,
     stlUInt64          sWord;
     stlBool            sIsNegative;
     stlInt32           w;
-    stlStatus          sStatus;
 
-    /* few digits: one integer each, quicker than the register */
-    if( ( aLeft->mLength <= DTF_NUMERIC_SHORT_SUM_SIZE ) && ( aRight->mLength <= DTF_NUMERIC_SHORT_SUM_SIZE ) &&
-        ( dtfAddShort( aLeft, aRight, aSubtract, aResult, aErrorStack, &sStatus ) == STL_TRUE ) )
-    {
-        return sStatus;
-    }
     if( dtfLoadDigits( aLeft, &sLeft ) == STL_FALSE )
     {
         (void)dtfDecodeOperand( aLeft, &sOperand, aErrorStack );
@@ -1117,6 +1618,53 @@ static stlStatus dtfNumericAddOrSubtract( dtlDataValue  * aLeft,
     }
     return dtfFinishRegister( sIsNegative, &sLeft.mDigits, sUnit, DTL_ERRCODE_NUMERIC_RESULT_OUT_OF_RANGE,
                               aResult, aErrorStack );
+}
+
+/*
+ * A sum of two operands of 1 to 20 digits whose leads are at most 20 places
+ * apart goes through the register of the words its span needs; every other
+ * one, and an image the register's reader refuses, the general way.
+ */
+static inline stlStatus dtfNumericAddOrSubtract( dtlDataValue  * aLeft,
+                                                 dtlDataValue  * aRight,
+                                                 stlBool         aSubtract,
+                                                 dtlDataValue  * aResult,
+                                                 stlErrorStack * aErrorStack )
+{
+    const stlUInt8 * sLeft = (const stlUInt8 *)aLeft->mValue;
+    const stlUInt8 * sRight = (const stlUInt8 *)aRight->mValue;
+    stlUInt64        sLeftLead;
+    stlUInt64        sRightLead;
+    stlUInt64        sLead;
+    stlUInt64        sSpan;
+
+    if( ( (stlUInt64)( aLeft->mLength - 2 ) > DTL_NUMERIC_MAX_SIZE - 2 ) ||
+        ( (stlUInt64)( aRight->mLength - 2 ) > DTL_NUMERIC_MAX_SIZE - 2 ) || ( sLeft == NULL ) || ( sRight == NULL ) )
+    {
+        return dtfNumericAddGeneral( aLeft, aRight, aSubtract, aResult, aErrorStack );
+    }
+    /* the exponent plus its bias, from byte 0 of either sign; each operand moves down to the higher lead */
+    sLeftLead = sLeft[0] ^ ( 0x7F + ( sLeft[0] >> 7 ) );
+    sRightLead = sRight[0] ^ ( 0x7F + ( sRight[0] >> 7 ) );
+    sLead = STL_MAX( sLeftLead, sRightLead );
+    sSpan = STL_MAX( sLead - sLeftLead + aLeft->mLength, sLead - sRightLead + aRight->mLength ) - 1;
+    if( sSpan <= 8 )
+    {
+        return dtfAddExact<1>( aLeft, aRight, aSubtract, sLead - sLeftLead, sLead - sRightLead,
+                               (stlInt32)sLead - DTL_NUMERIC_EXPONENT_BIAS, aResult, aErrorStack );
+    }
+    if( sSpan <= 16 )
+    {
+        return dtfAddExact<2>( aLeft, aRight, aSubtract, sLead - sLeftLead, sLead - sRightLead,
+                               (stlInt32)sLead - DTL_NUMERIC_EXPONENT_BIAS, aResult, aErrorStack );
+    }
+    /* an operand more than 20 places below the other leaves it as it is: the general way copies it */
+    if( ( sLead - sLeftLead > DTF_SUM_MAX_LEAD_GAP ) || ( sLead - sRightLead > DTF_SUM_MAX_LEAD_GAP ) )
+    {
+        return dtfNumericAddGeneral( aLeft, aRight, aSubtract, aResult, aErrorStack );
+    }
+    return dtfAddRounded( aLeft, aRight, aResult, aErrorStack,
+                          ( sLead - sLeftLead ) | ( ( sLead - sRightLead ) << 8 ) | ( sLead << 16 ), aSubtract );
 }
 
 stlStatus dtfNumericAddition( dtlDataValue  * aLeft,
