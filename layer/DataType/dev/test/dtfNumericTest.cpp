@@ -736,6 +736,135 @@ for i in range(3000):
 }
 
 /*
+ * Products at every pair of operand lengths from 1 to 20 digits, so that
+ * an operand ends anywhere in a word of eight digit bytes and the product
+ * anywhere in its limbs: random digits, runs of 99, a single digit at
+ * either end and leading zero digits the layer never writes; products
+ * next to 1 (x times 1/x cut either way), whose first twenty digits are
+ * runs of 99 the rounding carries through into a new lead; and both
+ * moved to the exponent limits, where that carry decides between a
+ * result and the overflow or zero.
+ */
+TEST( NumericArithmeticTest, ProductsAtEveryPairOfLengthsMatchPythonDecimal )
+{
+    std::string sScript = std::string( PythonNumericHelpers() ) + R"PY(
+rng = random.Random(2020)
+def digits_of(rng, n):
+    k = rng.random()
+    if k < 0.25:
+        return [99] * n
+    if k < 0.35:
+        return [rng.randint(1, 99)] + [0] * (n - 2) + [rng.randint(1, 99)] if n > 1 else [rng.randint(1, 99)]
+    return [rng.randint(1, 99)] + [rng.randint(0, 99) for _ in range(n - 2)] + ([rng.randint(1, 99)] if n > 1 else [])
+def image(neg, e, ds):
+    # any digit bytes, leading zero digits too, with the value they stand for
+    head = (62 - e) if neg else (0x80 | (e + 65))
+    text = "%02X" % head + "".join("%02X" % ((101 - d) if neg else (d + 1)) for d in ds)
+    v = Decimal(int(''.join('%02d' % d for d in ds))).scaleb(2 * (e - len(ds) + 1))
+    return text, (-v if neg else v)
+def exponent(rng):
+    return rng.choice([rng.randint(-20, 20), rng.randint(-20, 20), rng.randint(-65, -50), rng.randint(45, 62)])
+for la in range(1, 21):
+    for lb in range(1, 21):
+        for k in range(3):
+            x = image(rng.random() < 0.5, exponent(rng), digits_of(rng, la))
+            y = image(rng.random() < 0.5, exponent(rng), digits_of(rng, lb))
+            print("%s\t%s\t%s" % (x[0], y[0], finish(x[1] * y[1], 12060)))
+# leading zero digits: the value of the digits after them
+for n in [2, 8, 9, 10, 15, 16, 17, 20]:
+    for z in [1, 2, 8, 9]:
+        if z >= n:
+            continue
+        for k in range(4):
+            ds = [0] * z + digits_of(rng, n - z)
+            x = image(rng.random() < 0.5, rng.randint(-10, 10), ds)
+            y = image(rng.random() < 0.5, rng.randint(-10, 10), digits_of(rng, rng.randint(1, 20)))
+            print("%s\t%s\t%s" % (x[0], y[0], finish(x[1] * y[1], 12060)))
+            print("%s\t%s\t%s" % (y[0], x[0], finish(x[1] * y[1], 12060)))
+# x times 1/x cut to twenty digits, down or up: just under or over 1
+for x0 in list(range(2, 100)) + [101, 997, 9999, 123457, 99999989, 1000000007, 98765432123456789]:
+    for mode in [ROUND_DOWN, ROUND_HALF_UP, 'up']:
+        x = Decimal(x0)
+        y = Decimal(1) / x
+        e = y.adjusted() // 2
+        q = Decimal(1).scaleb(2 * (e - 19))
+        y = y.quantize(q, rounding=ROUND_DOWN) + q if mode == 'up' else y.quantize(q, rounding=mode)
+        for shift in [0, 61, -64, 62, -65]:
+            for sx, sy in [(1, 1), (-1, 1), (1, -1), (-1, -1)]:
+                a = x * sx
+                b = y.scaleb(2 * shift) * sy
+                if enc(a) is None or enc(b) is None or enc(b) == "80":
+                    continue
+                print("%s\t%s\t%s" % (enc(a), enc(b), finish(a * b, 12060)))
+# x times 100^k // x just under 100^k, where twenty 99s round up to it
+found = 0
+for x0 in range(2, 20000):
+    k = 20 + (len(str(x0)) + 1) // 2 - 1
+    y0 = 100 ** k // x0
+    if y0 >= 100 ** 20 or y0 % 100 == 0:
+        continue
+    if finish(Decimal(x0 * y0), 12060) != enc(Decimal(100) ** k):
+        continue
+    found += 1
+    if found > 40:
+        break
+    for shift in [0, 62 - k, -65 - k, 63 - k, -66 - k]:
+        a = Decimal(x0).scaleb(2 * (shift // 2)) * rng.choice([1, -1])
+        b = Decimal(y0).scaleb(2 * (shift - shift // 2)) * rng.choice([1, -1])
+        if enc(a) is None or enc(b) is None or enc(b) == "80":
+            continue
+        print("%s\t%s\t%s" % (enc(a), enc(b), finish(a * b, 12060)))
+assert found > 40
+)PY";
+    ExpectOracleRows( dtfNumericMultiplication, sScript, 5000 );
+}
+
+/*
+ * A digit byte outside its sign's range at every place of an operand of
+ * every length, on either side: refused with the general decoder's error,
+ * whatever the other operand.
+ */
+TEST( NumericArithmeticTest, ProductsRefuseABadDigitByteAnywhere )
+{
+    const struct
+    {
+        const char * mHead;       /* sign and exponent byte */
+        stlUInt8     mGood;       /* a digit byte of that sign */
+        stlUInt8     mBad[4];     /* bytes outside its range */
+    } sSigns[] =
+    {
+        { "C1", 0x33, { 0x00, 0x65, 0x66, 0xFF } },
+        { "3E", 0x33, { 0x00, 0x01, 0x66, 0x80 } },
+    };
+    const std::string sOthers[] = { Hex( "7" ), Hex( "-123456789.0123" ), Hex( "98765432109876543210.987654321098765432" ) };
+    char sByte[3];
+
+    for( auto & sSign : sSigns )
+    {
+        for( int sLength = 1; sLength <= DTL_NUMERIC_MAX_DIGIT_COUNT; sLength++ )
+        {
+            for( int sPlace = 0; sPlace < sLength; sPlace++ )
+            {
+                for( stlUInt8 sBad : sSign.mBad )
+                {
+                    std::string sImage = sSign.mHead;
+                    for( int i = 0; i < sLength; i++ )
+                    {
+                        snprintf( sByte, sizeof( sByte ), "%02X", ( i == sPlace ) ? sBad : sSign.mGood );
+                        sImage += sByte;
+                    }
+                    for( auto & sOther : sOthers )
+                    {
+                        EXPECT_EQ( "ERR12006", Apply( dtfNumericMultiplication, sImage, sOther ) ) << sImage;
+                        EXPECT_EQ( "ERR12006", Apply( dtfNumericMultiplication, sOther, sImage ) ) << sImage;
+                    }
+                }
+            }
+        }
+    }
+}
+
+/*
  * Images outside the normal form, where decimal arithmetic has no answer
  * of its own: leading or trailing zero digits, digits that are all zero,
  * digit bytes out of range for the sign, lone bytes and empty values.  The

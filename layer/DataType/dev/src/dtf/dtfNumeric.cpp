@@ -1722,95 +1722,372 @@ typedef struct dtfNumericWide
     stlBool   mIsPositive;
     stlInt32  mUnit;          /* exponent of the last digit of mLimbs[0] */
     stlInt32  mCount;         /* up to the highest limb that is not zero */
-    stlUInt64 mLimbs[3];      /* least significant first, each below 10^16 */
+    stlUInt64 mLimbs[3];      /* least significant first, each below 10^16; zero from mCount up */
 } dtfNumericWide;
 
-static inline stlBool dtfLoadWide( const dtlDataValue * aValue, dtfNumericWide * aWide )
+/* The value of eight digit bytes in a word (the first byte lowest), below 10^16; a refused byte sets *aBad. */
+static inline stlUInt64 dtfWordValue( stlUInt64 aWord, stlBool aIsPositive, stlUInt64 * aBad )
+{
+    *aBad |= dtfBadDigitBytes( aWord, aIsPositive );
+    aWord = aIsPositive ? ( aWord - DTF_BYTE_ONES ) : ( DTF_BYTE_ONES * 101 - aWord );
+    aWord = ( aWord & STL_UINT64_C( 0x00FF00FF00FF00FF ) ) * 100 + ( ( aWord >> 8 ) & STL_UINT64_C( 0x00FF00FF00FF00FF ) );
+    aWord = ( aWord & STL_UINT64_C( 0x0000FFFF0000FFFF ) ) * 10000 +
+            ( ( aWord >> 16 ) & STL_UINT64_C( 0x0000FFFF0000FFFF ) );
+    return ( aWord & STL_UINT64_C( 0xFFFFFFFF ) ) * DTF_NUMERIC_LIMB_BASE + ( aWord >> 32 );
+}
+
+/*
+ * Reads an image into limbs of eight digits, the last digit ending the
+ * first limb.  The digit bytes are read eight at a time, the first ones
+ * left over padded with zero digits in front, so no loop runs per digit.
+ */
+static inline __attribute__( ( always_inline ) ) stlBool dtfLoadWide( const dtlDataValue * aValue, dtfNumericWide * aWide )
 {
     const stlUInt8 * sImage = (const stlUInt8 *)aValue->mValue;
+    const stlUInt8 * sDigits;
     stlInt64         sLength = aValue->mLength;
-    stlUInt64        sBadWord = 0;
-    stlUInt32        sBad = 0;
+    stlUInt64        sBad = 0;
+    stlUInt64        sZero;
+    stlUInt64        sWord;
+    stlUInt32        sFirst;
+    stlUInt32        sLast;
     stlInt32         sCount;
-    stlInt32         i;
-    stlInt32         k = 0;
+    stlBool          sIsPositive;
 
     if( ( sLength < 2 ) || ( sLength > DTL_NUMERIC_MAX_SIZE ) || ( sImage == NULL ) )
     {
         return STL_FALSE;
     }
-    aWide->mIsPositive = DTL_NUMERIC_IS_POSITIVE( sImage[0] );
+    sIsPositive = DTL_NUMERIC_IS_POSITIVE( sImage[0] );
+    sDigits = sImage + 1;
     sCount = (stlInt32)sLength - 1;
+    /* a byte of the digit 0 in the sign's encoding, in every byte */
+    sZero = sIsPositive ? DTF_BYTE_ONES : ( DTF_BYTE_ONES * 101 );
+    aWide->mIsPositive = sIsPositive;
     aWide->mUnit = dtlNumericExponent( sImage[0] ) - sCount + 1;
-    for( i = sCount; i >= 8; i -= 8 )
+    aWide->mLimbs[1] = 0;
+    aWide->mLimbs[2] = 0;
+
+    if( sCount >= 8 )
     {
-        aWide->mLimbs[k++] = dtfEightDigits( &sImage[i - 7], aWide->mIsPositive, &sBadWord );
+        /* the first bytes, read with those after them and moved to the top of a word */
+        DTD_COPY_BYTES( &sWord, sDigits, sizeof( sWord ) );
+        aWide->mLimbs[0] = dtfEightDigits( sDigits + sCount - 8, sIsPositive, &sBad );
+        if( sCount >= 16 )
+        {
+            aWide->mLimbs[1] = dtfEightDigits( sDigits + sCount - 16, sIsPositive, &sBad );
+            if( sCount > 16 )
+            {
+                aWide->mLimbs[2] = dtfWordValue( ( sWord << ( 8 * ( 24 - sCount ) ) ) | ( sZero >> ( 8 * ( sCount - 16 ) ) ),
+                                                 sIsPositive, &sBad );
+            }
+        }
+        else if( sCount > 8 )
+        {
+            aWide->mLimbs[1] = dtfWordValue( ( sWord << ( 8 * ( 16 - sCount ) ) ) | ( sZero >> ( 8 * ( sCount - 8 ) ) ),
+                                             sIsPositive, &sBad );
+        }
     }
-    if( i > 0 )
+    else if( sCount >= 4 )
     {
-        aWide->mLimbs[k++] = dtfDigitRun( gDtfDigitValue.mRows[aWide->mIsPositive ? 1 : 0], &sImage[1], i, &sBad );
+        /* two overlapping reads: the bytes they share land in the same places */
+        DTD_COPY_BYTES( &sFirst, sDigits, sizeof( sFirst ) );
+        DTD_COPY_BYTES( &sLast, sDigits + sCount - 4, sizeof( sLast ) );
+        aWide->mLimbs[0] = dtfWordValue( ( (stlUInt64)sLast << 32 ) | ( (stlUInt64)sFirst << ( 8 * ( 8 - sCount ) ) ) |
+                                         ( sZero >> ( 8 * sCount ) ), sIsPositive, &sBad );
     }
-    while( ( k > 0 ) && ( aWide->mLimbs[k - 1] == 0 ) )
+    else
     {
-        k--;
+        aWide->mLimbs[0] = dtfWordValue( ( (stlUInt64)sDigits[0] << ( 8 * ( 8 - sCount ) ) ) |
+                                         ( (stlUInt64)sDigits[sCount >> 1] << ( 8 * ( 8 - sCount + ( sCount >> 1 ) ) ) ) |
+                                         ( (stlUInt64)sDigits[sCount - 1] << 56 ) | ( sZero >> ( 8 * sCount ) ),
+                                         sIsPositive, &sBad );
     }
-    aWide->mCount = k;
-    return ( ( k > 0 ) && ( sBadWord == 0 ) && ( ( sBad & DTF_INVALID_DIGIT ) == 0 ) ) ? STL_TRUE : STL_FALSE;
+    /* leading zero digits (never written by this layer) may leave top limbs zero */
+    aWide->mCount = ( aWide->mLimbs[2] != 0 ) ? 3 : ( ( aWide->mLimbs[1] != 0 ) ? 2 : 1 );
+    return ( ( sBad == 0 ) && ( ( aWide->mLimbs[0] | aWide->mLimbs[1] | aWide->mLimbs[2] ) != 0 ) ) ? STL_TRUE : STL_FALSE;
+}
+
+#define DTF_CHUNK_RECIPROCAL  STL_UINT64_C( 64903710731685345 )    /* 2^109 / 10^16, rounded down */
+
+/* aValue (below 2^109) split at 10^16: the quotient, and the remainder in *aLow, without a division. */
+static inline stlUInt64 dtfSplitChunk( dtfUInt128 aValue, stlUInt64 * aLow )
+{
+    stlUInt64 sQuotient = (stlUInt64)( ( (dtfUInt128)(stlUInt64)( aValue >> 45 ) * DTF_CHUNK_RECIPROCAL ) >> 64 );
+    stlUInt64 sLow = (stlUInt64)aValue - sQuotient * DTF_NUMERIC_CHUNK;
+    stlUInt64 sStep;
+
+    /* the estimate is short by at most two: the bits dropped and the reciprocal rounded down each lose under one */
+    sStep = ( sLow >= DTF_NUMERIC_CHUNK ) ? 1 : 0;
+    sQuotient += sStep;
+    sLow -= sStep * DTF_NUMERIC_CHUNK;
+    sStep = ( sLow >= DTF_NUMERIC_CHUNK ) ? 1 : 0;
+    sQuotient += sStep;
+    *aLow = sLow - sStep * DTF_NUMERIC_CHUNK;
+    return sQuotient;
+}
+
+/* The eight base-100 digits of a value below 10^16 as the bytes of a word, the leading digit lowest. */
+static inline stlUInt64 dtfDigitWord( stlUInt64 aValue )
+{
+    stlUInt64 sHigh = aValue / DTF_NUMERIC_LIMB_BASE;
+    stlUInt64 sLow = aValue - sHigh * DTF_NUMERIC_LIMB_BASE;
+    /* x * 109951163 >> 40 is x / 10^4 below 10^8, and x * 10486 >> 20 is x / 100 below 10^4 */
+    stlUInt64 sHighTop = ( sHigh * 109951163 ) >> 40;
+    stlUInt64 sLowTop = ( sLow * 109951163 ) >> 40;
+    /* four-digit groups in 32-bit lanes: those of bytes 0-1 and 4-5, and those of bytes 2-3 and 6-7 */
+    stlUInt64 sEven = sHighTop | ( sLowTop << 32 );
+    stlUInt64 sOdd = ( sHigh - sHighTop * 10000 ) | ( ( sLow - sLowTop * 10000 ) << 32 );
+    stlUInt64 sEvenTop = ( ( sEven * 10486 ) >> 20 ) & STL_UINT64_C( 0x0000007F0000007F );
+    stlUInt64 sOddTop = ( ( sOdd * 10486 ) >> 20 ) & STL_UINT64_C( 0x0000007F0000007F );
+
+    return sEvenTop | ( ( sEven - sEvenTop * 100 ) << 8 ) | ( sOddTop << 16 ) | ( ( sOdd - sOddTop * 100 ) << 24 );
+}
+
+/* aLow's bytes from byte aSkip (0 to 7) up, aHigh's following them. */
+static inline stlUInt64 dtfJoinBytes( stlUInt64 aLow, stlUInt64 aHigh, stlInt32 aSkip )
+{
+    /* two shifts for the high word, so that a skip of 0 needs no case of its own */
+    return ( aLow >> ( 8 * aSkip ) ) | ( ( aHigh << 1 ) << ( 63 - 8 * aSkip ) );
 }
 
 /*
- * The product of two wide operands: each column of 16-digit limb products
- * (below 3 x 10^32) splits by one hardware division, the columns apart from
- * one another, then the carries run; the result goes to the limb writer as
- * limbs of four digits.
+ * Writes the header and aCount (1 to 20) digits taken from the bytes of
+ * aWords (digit values, the first in the lowest byte of aWords[0]), each
+ * store inside the result's bytes.
+ */
+static inline void dtfStoreProduct( stlBool    aIsNegative,
+                                    stlInt32   aExponent,
+                                    stlUInt64  aWords[3],
+                                    stlInt32   aCount,
+                                    stlUInt8 * aImage )
+{
+    stlUInt64 sWord;
+    stlUInt32 sHalf;
+    stlInt32  w;
+
+    for( w = 0; w < 3; w++ )
+    {
+        aWords[w] = aIsNegative ? ( DTF_BYTE_ONES * 101 - aWords[w] ) : ( aWords[w] + DTF_BYTE_ONES );
+    }
+    aImage[0] = aIsNegative ? (stlUInt8)( DTL_NUMERIC_MAX_EXPONENT - aExponent ) :
+                              (stlUInt8)( 0x80 | ( aExponent + DTL_NUMERIC_EXPONENT_BIAS ) );
+    aImage++;
+    /* the first eight or four bytes, then the last ones over them */
+    if( aCount >= 16 )
+    {
+        DTD_COPY_BYTES( aImage, &aWords[0], 8 );
+        DTD_COPY_BYTES( aImage + 8, &aWords[1], 8 );
+        sWord = dtfJoinBytes( aWords[1], aWords[2], aCount - 16 );
+        DTD_COPY_BYTES( aImage + aCount - 8, &sWord, 8 );
+    }
+    else if( aCount >= 8 )
+    {
+        DTD_COPY_BYTES( aImage, &aWords[0], 8 );
+        sWord = dtfJoinBytes( aWords[0], aWords[1], aCount - 8 );
+        DTD_COPY_BYTES( aImage + aCount - 8, &sWord, 8 );
+    }
+    else if( aCount >= 4 )
+    {
+        sHalf = (stlUInt32)aWords[0];
+        DTD_COPY_BYTES( aImage, &sHalf, 4 );
+        sHalf = (stlUInt32)( aWords[0] >> ( 8 * ( aCount - 4 ) ) );
+        DTD_COPY_BYTES( aImage + aCount - 4, &sHalf, 4 );
+    }
+    else
+    {
+        aImage[0] = (stlUInt8)aWords[0];
+        aImage[aCount >> 1] = (stlUInt8)( aWords[0] >> ( 8 * ( aCount >> 1 ) ) );
+        aImage[aCount - 1] = (stlUInt8)( aWords[0] >> ( 8 * ( aCount - 1 ) ) );
+    }
+}
+
+/* One past the last digit that is not zero among the 24 bytes of aWords, of which the first is not zero. */
+static inline stlInt32 dtfDigitsEnd( const stlUInt64 aWords[3] )
+{
+    return ( aWords[2] != 0 ) ? 24 - __builtin_clzll( aWords[2] ) / 8 :
+           ( ( aWords[1] != 0 ) ? 16 - __builtin_clzll( aWords[1] ) / 8 : 8 - __builtin_clzll( aWords[0] ) / 8 );
+}
+
+/* Writes a product below 10^32 that is not zero (16 digits at most: nothing to round), its last digit at aUnit. */
+static stlStatus dtfFinishSmallProduct( stlBool         aIsNegative,
+                                        dtfUInt128      aValue,
+                                        stlInt32        aUnit,
+                                        dtlDataValue  * aResult,
+                                        stlErrorStack * aErrorStack )
+{
+    stlUInt64 sWords[3] = { 0, 0, 0 };
+    stlUInt64 sLow;
+    stlUInt64 sHigh;
+    stlStatus sStatus;
+    stlInt32  sLead;
+    stlInt32  sEnd;
+    stlInt32  sExponent;
+
+    if( aValue < DTF_NUMERIC_CHUNK )
+    {
+        /* eight digits at most: one word */
+        sWords[0] = dtfDigitWord( (stlUInt64)aValue );
+        sExponent = aUnit + 7;
+    }
+    else
+    {
+        sHigh = dtfSplitChunk( aValue, &sLow );
+        sWords[0] = dtfDigitWord( sHigh );
+        sWords[1] = dtfDigitWord( sLow );
+        sExponent = aUnit + 15;
+    }
+    /* leading zero digits are the low zero bytes of the first word, trailing ones the high zero bytes */
+    sLead = __builtin_ctzll( sWords[0] ) / 8;
+    sEnd = dtfDigitsEnd( sWords );
+    sExponent -= sLead;
+    if( dtfOutOfRange( sExponent, DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack, &sStatus ) == STL_TRUE )
+    {
+        return sStatus;
+    }
+    sWords[0] = dtfJoinBytes( sWords[0], sWords[1], sLead );
+    sWords[1] >>= 8 * sLead;
+    dtfStoreProduct( aIsNegative, sExponent, sWords, sEnd - sLead, (stlUInt8 *)aResult->mValue );
+    aResult->mLength = 1 + sEnd - sLead;
+    return STL_SUCCESS;
+}
+
+/* Adds one to the last of aBytes (4 or 8) digit bytes of a word; STL_TRUE when all were 99 and it carries out. */
+static inline stlBool dtfAddOneDigit( stlUInt64 * aWord, stlInt32 aBytes )
+{
+    /* the digits turned so the last is lowest, a zero byte where one is 99 */
+    stlUInt64 sNines = ( __builtin_bswap64( *aWord ) ^ STL_UINT64_C( 0x6363636363636363 ) ) >> ( 8 * ( 8 - aBytes ) );
+    stlInt32  sAt;
+
+    if( sNines == 0 )
+    {
+        *aWord = 0;
+        return STL_TRUE;
+    }
+    /* the byte before the run of 99s takes the one; the run becomes zeros */
+    sAt = aBytes - 1 - __builtin_ctzll( sNines ) / 8;
+    *aWord = ( *aWord & ( ( STL_UINT64_C( 2 ) << ( 8 * sAt + 7 ) ) - 1 ) ) + ( STL_UINT64_C( 1 ) << ( 8 * sAt ) );
+    return STL_FALSE;
+}
+
+/*
+ * Writes a product given as limbs of eight digits (least significant
+ * first, the last digit of aLimbs[0] at aUnit, aLimbs[aTop] the highest
+ * that is not zero, three zero limbs below aLimbs[0]): cut to 20 digits
+ * from the leading one, the 21st rounding half away from zero, trailing
+ * zeros dropped, the exponent checked.  The top four limbs hold the 21
+ * digits wherever the lead stands in its limb.
+ */
+static stlStatus dtfFinishProduct( stlBool           aIsNegative,
+                                   const stlUInt64 * aLimbs,
+                                   stlInt32          aTop,
+                                   stlInt32          aUnit,
+                                   dtlDataValue    * aResult,
+                                   stlErrorStack   * aErrorStack )
+{
+    stlUInt64 sDigits[4];
+    stlUInt64 sWords[3];
+    stlStatus sStatus;
+    stlInt32  sLead;
+    stlInt32  sExponent;
+    stlInt32  sCount;
+    stlInt32  i;
+
+    /* the limbs below the product are zero: no digits to work out */
+    for( i = 0; i < 4; i++ )
+    {
+        sDigits[i] = ( i <= aTop ) ? dtfDigitWord( aLimbs[aTop - i] ) : 0;
+    }
+    /* 24 digits from the leading one: 0 to 19 kept, 20 rounds (a zero below the product's last digit) */
+    sLead = __builtin_ctzll( sDigits[0] ) / 8;
+    sWords[0] = dtfJoinBytes( sDigits[0], sDigits[1], sLead );
+    sWords[1] = dtfJoinBytes( sDigits[1], sDigits[2], sLead );
+    sWords[2] = dtfJoinBytes( sDigits[2], sDigits[3], sLead );
+    sExponent = aUnit + 8 * aTop + 7 - sLead;
+    if( ( ( sWords[2] >> 32 ) & 0xFF ) >= 50 )
+    {
+        sWords[2] &= STL_UINT64_C( 0xFFFFFFFF );
+        if( ( dtfAddOneDigit( &sWords[2], 4 ) == STL_TRUE ) && ( dtfAddOneDigit( &sWords[1], 8 ) == STL_TRUE ) &&
+            ( dtfAddOneDigit( &sWords[0], 8 ) == STL_TRUE ) )
+        {
+            /* twenty 99s rounded up: a new leading 1 */
+            sWords[0] = 1;
+            sExponent++;
+        }
+    }
+    sWords[2] &= STL_UINT64_C( 0xFFFFFFFF );
+    sCount = dtfDigitsEnd( sWords );
+    if( dtfOutOfRange( sExponent, DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack, &sStatus ) == STL_TRUE )
+    {
+        return sStatus;
+    }
+    dtfStoreProduct( aIsNegative, sExponent, sWords, sCount, (stlUInt8 *)aResult->mValue );
+    aResult->mLength = 1 + sCount;
+    return STL_SUCCESS;
+}
+
+/*
+ * The product of two wide operands: the columns of limb products (each
+ * below 3 x 10^32) split at 10^16 apart from one another, then the carries
+ * run.  Operands of one limb each give a product of at most 16 digits.
  */
 static stlStatus dtfMultiplyWide( const dtfNumericWide * aLeft,
                                   const dtfNumericWide * aRight,
                                   dtlDataValue         * aResult,
                                   stlErrorStack        * aErrorStack )
 {
-    dtfUInt128 sColumns[5] = { 0, 0, 0, 0, 0 };
-    stlUInt64  sHigh[5];
-    stlUInt64  sLow[5];
-    stlUInt64  sLimbs[2 * 6 + 1];
-    stlUInt64  sValue;
-    stlUInt64  sOver;
-    stlUInt64  sCarry = 0;
-    stlInt32   sColumnCount = aLeft->mCount + aRight->mCount - 1;
-    stlInt32   i;
-    stlInt32   j;
+    const stlUInt64 * sA = aLeft->mLimbs;
+    const stlUInt64 * sB = aRight->mLimbs;
+    dtfUInt128        sColumns[5];
+    stlUInt64         sLimbs[3 + 6] = { 0, 0, 0 };    /* the writer reads up to three limbs below the product */
+    stlUInt64         sHigh[5];
+    stlUInt64         sLow[5];
+    stlUInt64         sValue;
+    stlUInt64         sCarry = 0;
+    stlBool           sIsNegative = ( aLeft->mIsPositive == aRight->mIsPositive ) ? STL_FALSE : STL_TRUE;
+    stlInt32          sTop = aLeft->mCount + aRight->mCount - 1;
+    stlInt32          i;
 
-    for( i = 0; i < aLeft->mCount; i++ )
+    if( sTop == 1 )
     {
-        for( j = 0; j < aRight->mCount; j++ )
+        return dtfFinishSmallProduct( sIsNegative, (dtfUInt128)sA[0] * sB[0], aLeft->mUnit + aRight->mUnit,
+                                      aResult, aErrorStack );
+    }
+    /* limbs above an operand's count are zero: the columns are summed whole up to the top one, without a loop per count */
+    sColumns[0] = (dtfUInt128)sA[0] * sB[0];
+    sColumns[1] = (dtfUInt128)sA[0] * sB[1] + (dtfUInt128)sA[1] * sB[0];
+    if( sTop > 2 )
+    {
+        sColumns[2] = (dtfUInt128)sA[0] * sB[2] + (dtfUInt128)sA[1] * sB[1] + (dtfUInt128)sA[2] * sB[0];
+        if( sTop > 3 )
         {
-            sColumns[i + j] += (dtfUInt128)aLeft->mLimbs[i] * aRight->mLimbs[j];
+            sColumns[3] = (dtfUInt128)sA[1] * sB[2] + (dtfUInt128)sA[2] * sB[1];
+            sColumns[4] = (dtfUInt128)sA[2] * sB[2];
         }
     }
-    for( i = 0; i < sColumnCount; i++ )
+    for( i = 0; i < sTop; i++ )
     {
-        sHigh[i] = dtfDivideWide( sColumns[i], DTF_NUMERIC_CHUNK, &sLow[i] );
+        sHigh[i] = dtfSplitChunk( sColumns[i], &sLow[i] );
     }
-    for( i = 0; i < sColumnCount; i++ )
+    for( i = 0; i < sTop; i++ )
     {
-        /* below 4 x 10^16: the low part, the column below's high part (under 3 x 10^16) and what it carried */
+        /* below 4 x 10^16 + 3: the low part, the column below's high part (under 3 x 10^16) and what it carried */
         sValue = sLow[i] + sCarry;
-        sOver = sValue / DTF_NUMERIC_CHUNK;
-        sValue -= sOver * DTF_NUMERIC_CHUNK;
-        sCarry = sHigh[i] + sOver;
-        sLimbs[2 * i] = sValue % DTF_NUMERIC_LIMB_BASE;
-        sLimbs[2 * i + 1] = sValue / DTF_NUMERIC_LIMB_BASE;
+        /* 0 to 3: compared out rather than divided, the next limb waits on it */
+        sCarry = ( sValue < DTF_NUMERIC_CHUNK ) ? 0 : ( ( sValue < 2 * DTF_NUMERIC_CHUNK ) ? 1 :
+                                                     ( ( sValue < 3 * DTF_NUMERIC_CHUNK ) ? 2 : 3 ) );
+        sLimbs[3 + i] = sValue - sCarry * DTF_NUMERIC_CHUNK;
+        sCarry += sHigh[i];
     }
-    /* the product is below 10^16 to the power of the operands' limb counts, so this limb is too */
-    sLimbs[2 * sColumnCount] = sCarry % DTF_NUMERIC_LIMB_BASE;
-    sLimbs[2 * sColumnCount + 1] = sCarry / DTF_NUMERIC_LIMB_BASE;
-
-    return dtfFinishLimbs( ( aLeft->mIsPositive == aRight->mIsPositive ) ? STL_FALSE : STL_TRUE,
-                           sLimbs, 2 * sColumnCount + 2, aLeft->mUnit + aRight->mUnit,
-                           DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack );
+    sLimbs[3 + sTop] = sCarry;
+    /* a product of m and n limbs reaches limb m + n - 1 or ends one below it */
+    sTop -= ( sLimbs[3 + sTop] == 0 ) ? 1 : 0;
+    return dtfFinishProduct( sIsNegative, &sLimbs[3], sTop, aLeft->mUnit + aRight->mUnit, aResult, aErrorStack );
 }
 
-/* Schoolbook product of the limbs: a limb sums at most five products below 10^16. */
+#define DTF_NUMERIC_RUN_DIGITS  3    /* operands read quicker digit by digit than as a word */
+
+/* Operands of up to 20 digits in limbs of eight; a refused image or a zero goes the general way. */
 stlStatus dtfNumericMultiplication( dtlDataValue  * aLeft,
                                     dtlDataValue  * aRight,
                                     dtlDataValue  * aResult,
@@ -1818,70 +2095,30 @@ stlStatus dtfNumericMultiplication( dtlDataValue  * aLeft,
 {
     dtfNumericLimbs sLeft;
     dtfNumericLimbs sRight;
-    stlUInt64       sProduct[2 * DTF_NUMERIC_IMAGE_LIMBS + 1];
-    stlUInt64       sCarry;
-    stlUInt32       sSmall;
-    stlInt32        sCount;
-    stlInt32        i;
-    stlInt32        j;
-    dtfNumericShort sLeftShort;
-    dtfNumericShort sRightShort;
     dtfNumericWide  sLeftWide;
     dtfNumericWide  sRightWide;
+    dtfNumericShort sLeftShort;
+    dtfNumericShort sRightShort;
 
-    if( ( dtfShortHeader( aLeft, DTF_NUMERIC_WORD_DIGITS, &sLeftShort ) == STL_TRUE ) &&
-        ( dtfShortHeader( aRight, DTF_NUMERIC_WORD_DIGITS, &sRightShort ) == STL_TRUE ) &&
+    if( ( dtfShortHeader( aLeft, DTF_NUMERIC_RUN_DIGITS, &sLeftShort ) == STL_TRUE ) &&
+        ( dtfShortHeader( aRight, DTF_NUMERIC_RUN_DIGITS, &sRightShort ) == STL_TRUE ) &&
         ( dtfShortDigits( aLeft, &sLeftShort ) == STL_TRUE ) && ( dtfShortDigits( aRight, &sRightShort ) == STL_TRUE ) )
     {
+        /* a product of six digits or fewer is quickest digit by digit */
         return dtfFinishShort( ( sLeftShort.mIsPositive == sRightShort.mIsPositive ) ? STL_FALSE : STL_TRUE,
                                (dtfUInt128)(stlUInt64)sLeftShort.mValue * (stlUInt64)sRightShort.mValue,
-                               sLeftShort.mUnit + sRightShort.mUnit,
-                               DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack );
+                               sLeftShort.mUnit + sRightShort.mUnit, DTL_ERRCODE_NUMERIC_OUT_OF_RANGE,
+                               aResult, aErrorStack );
     }
     if( ( dtfLoadWide( aLeft, &sLeftWide ) == STL_TRUE ) && ( dtfLoadWide( aRight, &sRightWide ) == STL_TRUE ) )
     {
         return dtfMultiplyWide( &sLeftWide, &sRightWide, aResult, aErrorStack );
     }
+    /* the general reader pushes the error that names a refused image; an image it takes is zero here */
     STL_TRY( dtfReadLimbs( aLeft, &sLeft, aErrorStack ) == STL_SUCCESS );
     STL_TRY( dtfReadLimbs( aRight, &sRight, aErrorStack ) == STL_SUCCESS );
-
-    if( sLeft.mIsZero || sRight.mIsZero )
-    {
-        dtfSetZero( aResult );
-        return STL_SUCCESS;
-    }
-
-    sCount = sLeft.mCount + sRight.mCount;
-    for( i = 0; i < sCount; i++ )
-    {
-        sProduct[i] = 0;
-    }
-    for( i = 0; i < sLeft.mCount; i++ )
-    {
-        for( j = 0; j < sRight.mCount; j++ )
-        {
-            sProduct[i + j] += sLeft.mLimbs[i] * sRight.mLimbs[j];
-        }
-    }
-    /* every limb's quotient moves up at once (no chain of divisions), then the small carries */
-    for( i = sCount - 1; i > 0; i-- )
-    {
-        sCarry = sProduct[i - 1] / DTF_NUMERIC_LIMB_BASE;
-        sProduct[i - 1] -= sCarry * DTF_NUMERIC_LIMB_BASE;
-        sProduct[i] += sCarry;
-    }
-    /* a limb is now below 7 x 10^8: its carry is at most 6 */
-    sSmall = 0;
-    for( i = 0; i < sCount; i++ )
-    {
-        sSmall += (stlUInt32)sProduct[i];
-        sProduct[i] = sSmall % (stlUInt32)DTF_NUMERIC_LIMB_BASE;
-        sSmall /= (stlUInt32)DTF_NUMERIC_LIMB_BASE;
-    }
-
-    return dtfFinishLimbs( ( sLeft.mIsPositive == sRight.mIsPositive ) ? STL_FALSE : STL_TRUE,
-                           sProduct, sCount, sLeft.mUnit + sRight.mUnit,
-                           DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack );
+    dtfSetZero( aResult );
+    return STL_SUCCESS;
 
     STL_FINISH;
     return STL_FAILURE;
