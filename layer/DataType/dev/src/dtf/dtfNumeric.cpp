@@ -3,12 +3,12 @@
  * subtraction, multiplication, division, rounding to decimal places and
  * the in-place sums.
  *
- * Sums, products and quotients read their operands into limbs of four
- * base-100 digits and work exactly in machine words; the exact result (a
- * truncated quotient for a division) is then cut to 20 digits, the 21st
- * rounding half away from zero.  Images are checked as they are read: a
- * digit byte outside its range would otherwise steer the arithmetic out
- * of bounds.
+ * Sums work on the digit bytes themselves, held in machine words;
+ * products and quotients read their operands into binary limbs.  Either
+ * way the exact result (a truncated quotient for a division) is then cut
+ * to 20 digits, the 21st rounding half away from zero.  Images are checked
+ * as they are read: a digit byte outside its range would otherwise steer
+ * the arithmetic out of bounds or give a wrong result for a refused image.
  */
 #include <type_traits>
 #include <dtdNumeric.h>
