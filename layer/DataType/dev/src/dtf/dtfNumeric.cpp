@@ -735,18 +735,24 @@ typedef struct dtfNumericShort
     dtfUInt128 mValue;     /* not zero */
 } dtfNumericShort;
 
+/* The value of eight digit bytes in a word (the first byte lowest), below 10^16; a refused byte sets *aBad. */
+static inline stlUInt64 dtfWordValue( stlUInt64 aWord, stlBool aIsPositive, stlUInt64 * aBad )
+{
+    *aBad |= dtfBadDigitBytes( aWord, aIsPositive );
+    aWord = aIsPositive ? ( aWord - DTF_BYTE_ONES ) : ( DTF_BYTE_ONES * 101 - aWord );
+    aWord = ( aWord & STL_UINT64_C( 0x00FF00FF00FF00FF ) ) * 100 + ( ( aWord >> 8 ) & STL_UINT64_C( 0x00FF00FF00FF00FF ) );
+    aWord = ( aWord & STL_UINT64_C( 0x0000FFFF0000FFFF ) ) * 10000 +
+            ( ( aWord >> 16 ) & STL_UINT64_C( 0x0000FFFF0000FFFF ) );
+    return ( aWord & STL_UINT64_C( 0xFFFFFFFF ) ) * DTF_NUMERIC_LIMB_BASE + ( aWord >> 32 );
+}
+
 /* The value of eight digit bytes (below 10^16), checked, paired and joined in one word; a refused byte sets *aBad. */
 static inline stlUInt64 dtfEightDigits( const stlUInt8 * aBytes, stlBool aIsPositive, stlUInt64 * aBad )
 {
     stlUInt64 sWord;
 
     DTD_COPY_BYTES( &sWord, aBytes, sizeof( sWord ) );
-    *aBad |= dtfBadDigitBytes( sWord, aIsPositive );
-    sWord = aIsPositive ? ( sWord - STL_UINT64_C( 0x0101010101010101 ) ) : ( STL_UINT64_C( 0x6565656565656565 ) - sWord );
-    sWord = ( sWord & STL_UINT64_C( 0x00FF00FF00FF00FF ) ) * 100 + ( ( sWord >> 8 ) & STL_UINT64_C( 0x00FF00FF00FF00FF ) );
-    sWord = ( sWord & STL_UINT64_C( 0x0000FFFF0000FFFF ) ) * 10000 +
-            ( ( sWord >> 16 ) & STL_UINT64_C( 0x0000FFFF0000FFFF ) );
-    return ( sWord & STL_UINT64_C( 0xFFFFFFFF ) ) * DTF_NUMERIC_LIMB_BASE + ( sWord >> 32 );
+    return dtfWordValue( sWord, aIsPositive, aBad );
 }
 
 /* Sign, digit count and last digit's exponent of a value of 1 to aMaxDigits digits; STL_FALSE otherwise. */
@@ -1724,17 +1730,6 @@ typedef struct dtfNumericWide
     stlInt32  mCount;         /* up to the highest limb that is not zero */
     stlUInt64 mLimbs[3];      /* least significant first, each below 10^16; zero from mCount up */
 } dtfNumericWide;
-
-/* The value of eight digit bytes in a word (the first byte lowest), below 10^16; a refused byte sets *aBad. */
-static inline stlUInt64 dtfWordValue( stlUInt64 aWord, stlBool aIsPositive, stlUInt64 * aBad )
-{
-    *aBad |= dtfBadDigitBytes( aWord, aIsPositive );
-    aWord = aIsPositive ? ( aWord - DTF_BYTE_ONES ) : ( DTF_BYTE_ONES * 101 - aWord );
-    aWord = ( aWord & STL_UINT64_C( 0x00FF00FF00FF00FF ) ) * 100 + ( ( aWord >> 8 ) & STL_UINT64_C( 0x00FF00FF00FF00FF ) );
-    aWord = ( aWord & STL_UINT64_C( 0x0000FFFF0000FFFF ) ) * 10000 +
-            ( ( aWord >> 16 ) & STL_UINT64_C( 0x0000FFFF0000FFFF ) );
-    return ( aWord & STL_UINT64_C( 0xFFFFFFFF ) ) * DTF_NUMERIC_LIMB_BASE + ( aWord >> 32 );
-}
 
 /*
  * Reads an image into limbs of eight digits, the last digit ending the
