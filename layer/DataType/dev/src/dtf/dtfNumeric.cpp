@@ -1356,8 +1356,15 @@ __attribute__( ( always_inline ) ) static inline stlStatus dtfAddExact( dtlDataV
     {
         return dtfNumericAddGeneral( aLeft, aRight, aSubtract, aResult, aErrorStack );
     }
-    sLeft >>= 8 * aLeftShift;
-    sRight >>= 8 * aRightShift;
+    /* one of the two moves, the one whose lead stands lower */
+    if( aLeftShift != 0 )
+    {
+        sLeft >>= 8 * aLeftShift;
+    }
+    else
+    {
+        sRight >>= 8 * aRightShift;
+    }
 
     if( sLeftNegative == ( sRightNegative ^ ( aSubtract != STL_FALSE ) ) )
     {
@@ -1373,10 +1380,13 @@ __attribute__( ( always_inline ) ) static inline stlStatus dtfAddExact( dtlDataV
     else
     {
         /* the bigger magnitude less the smaller: a byte that borrowed holds 156 to 255, 156 too many */
-        sSwap = ( sLeft < sRight ) ? ( sLeft ^ sRight ) : 0;
-        sNegative ^= ( sSwap != 0 ) ? 1 : 0;
-        sLeft ^= sSwap;
-        sRight ^= sSwap;
+        if( sLeft < sRight )
+        {
+            sSwap = sLeft;
+            sLeft = sRight;
+            sRight = sSwap;
+            sNegative ^= 1;
+        }
         sLeft -= sRight;
         sLeft -= ( ( sLeft >> 7 ) & ONES ) * DTF_DIGIT_BIAS;
         if( sLeft == 0 )
