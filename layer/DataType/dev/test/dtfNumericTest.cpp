@@ -458,7 +458,7 @@ def digits(n):
     return ds
 
 def value(ds, e, neg):
-    v = Decimal(int(''.join('%02d' % d for d in ds))).scaleb(2 * (e - len(ds) + 1))
+    v = from_digits(ds, e)
     return -v if neg else v
 
 for bc in range(1, 21):
@@ -598,7 +598,7 @@ TEST( NumericArithmeticTest, QuotientsInMachineWordsMatchPythonDecimal )
 rng = random.Random(6464)
 def image(digits, e, sign):
     # base-100 digits, the first at exponent e
-    return Decimal(int(''.join('%02d' % x for x in digits))).scaleb(2 * (e - len(digits) + 1)) * sign
+    return from_digits(digits, e) * sign
 def digits_of(x):
     s = []
     while x:
@@ -725,7 +725,7 @@ def operand(rng):
     else:
         digits = [rng.randint(1, 99)] + [rng.randint(0, 99) for _ in range(n - 2)] + ([rng.randint(1, 99)] if n > 1 else [])
     e = rng.choice([rng.randint(-30, 30), rng.randint(-65, -50), rng.randint(45, 62)])
-    v = Decimal(int(''.join('%02d' % d for d in digits))).scaleb(2 * (e - n + 1))
+    v = from_digits(digits, e)
     return v * rng.choice([1, -1])
 for i in range(3000):
     x = operand(rng)
@@ -760,7 +760,7 @@ def image(neg, e, ds):
     # any digit bytes, leading zero digits too, with the value they stand for
     head = (62 - e) if neg else (0x80 | (e + 65))
     text = "%02X" % head + "".join("%02X" % ((101 - d) if neg else (d + 1)) for d in ds)
-    v = Decimal(int(''.join('%02d' % d for d in ds))).scaleb(2 * (e - len(ds) + 1))
+    v = from_digits(ds, e)
     return text, (-v if neg else v)
 def exponent(rng):
     return rng.choice([rng.randint(-20, 20), rng.randint(-20, 20), rng.randint(-65, -50), rng.randint(45, 62)])

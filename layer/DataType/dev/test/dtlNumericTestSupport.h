@@ -106,6 +106,10 @@ def enc(d):
         return "%02X" % (62 - e) + "".join("%02X" % (101 - x) for x in digits)
     return "%02X" % (0x80 | (e + 65)) + "".join("%02X" % (x + 1) for x in digits)
 
+# the value of base-100 digits whose first stands at exponent e
+def from_digits(ds, e):
+    return Decimal(int(''.join('%02d' % d for d in ds))).scaleb(2 * (e - len(ds) + 1))
+
 def plain(d):
     if d == 0:
         return "0"
