@@ -735,15 +735,29 @@ typedef struct dtfNumericShort
     dtfUInt128 mValue;     /* not zero */
 } dtfNumericShort;
 
-/* The value of eight digit bytes in a word (the first byte lowest), below 10^16; a refused byte sets *aBad. */
-static inline stlUInt64 dtfWordValue( stlUInt64 aWord, stlBool aIsPositive, stlUInt64 * aBad )
+/*
+ * The values of the first and the last four of eight digit bytes in a
+ * word (the first byte lowest): the first four's in the low 32 bits, each
+ * below 10^8.  A refused byte sets *aBad.
+ */
+static inline stlUInt64 dtfWordHalves( stlUInt64 aWord, stlBool aIsPositive, stlUInt64 * aBad )
 {
     *aBad |= dtfBadDigitBytes( aWord, aIsPositive );
     aWord = aIsPositive ? ( aWord - DTF_BYTE_ONES ) : ( DTF_BYTE_ONES * 101 - aWord );
     aWord = ( aWord & STL_UINT64_C( 0x00FF00FF00FF00FF ) ) * 100 + ( ( aWord >> 8 ) & STL_UINT64_C( 0x00FF00FF00FF00FF ) );
-    aWord = ( aWord & STL_UINT64_C( 0x0000FFFF0000FFFF ) ) * 10000 +
-            ( ( aWord >> 16 ) & STL_UINT64_C( 0x0000FFFF0000FFFF ) );
-    return ( aWord & STL_UINT64_C( 0xFFFFFFFF ) ) * DTF_NUMERIC_LIMB_BASE + ( aWord >> 32 );
+    return ( aWord & STL_UINT64_C( 0x0000FFFF0000FFFF ) ) * 10000 + ( ( aWord >> 16 ) & STL_UINT64_C( 0x0000FFFF0000FFFF ) );
+}
+
+/* The value of a word of halves from dtfWordHalves, below 10^16. */
+static inline stlUInt64 dtfHalvesValue( stlUInt64 aHalves )
+{
+    return ( aHalves & STL_UINT64_C( 0xFFFFFFFF ) ) * DTF_NUMERIC_LIMB_BASE + ( aHalves >> 32 );
+}
+
+/* The value of eight digit bytes in a word (the first byte lowest), below 10^16; a refused byte sets *aBad. */
+static inline stlUInt64 dtfWordValue( stlUInt64 aWord, stlBool aIsPositive, stlUInt64 * aBad )
+{
+    return dtfHalvesValue( dtfWordHalves( aWord, aIsPositive, aBad ) );
 }
 
 /* The value of eight digit bytes (below 10^16), checked, paired and joined in one word; a refused byte sets *aBad. */
@@ -1739,6 +1753,7 @@ typedef struct dtfNumericWide
     stlInt32  mUnit;          /* exponent of the last digit of mLimbs[0] */
     stlInt32  mCount;         /* up to the highest limb that is not zero */
     stlUInt64 mLimbs[3];      /* least significant first, each below 10^16; zero from mCount up */
+    stlUInt64 mHalves;        /* mLimbs[0] as from dtfWordHalves */
 } dtfNumericWide;
 
 /*
@@ -1754,6 +1769,7 @@ static inline __attribute__( ( always_inline ) ) stlBool dtfLoadWide( const dtlD
     stlUInt64        sBad = 0;
     stlUInt64        sZero;
     stlUInt64        sWord;
+    stlUInt64        sHalves;
     stlUInt32        sFirst;
     stlUInt32        sLast;
     stlInt32         sCount;
@@ -1776,8 +1792,9 @@ static inline __attribute__( ( always_inline ) ) stlBool dtfLoadWide( const dtlD
     if( sCount >= 8 )
     {
         /* the first bytes, read with those after them and moved to the top of a word */
+        DTD_COPY_BYTES( &sWord, sDigits + sCount - 8, sizeof( sWord ) );
+        sHalves = dtfWordHalves( sWord, sIsPositive, &sBad );
         DTD_COPY_BYTES( &sWord, sDigits, sizeof( sWord ) );
-        aWide->mLimbs[0] = dtfEightDigits( sDigits + sCount - 8, sIsPositive, &sBad );
         if( sCount >= 16 )
         {
             aWide->mLimbs[1] = dtfEightDigits( sDigits + sCount - 16, sIsPositive, &sBad );
@@ -1798,19 +1815,21 @@ static inline __attribute__( ( always_inline ) ) stlBool dtfLoadWide( const dtlD
         /* two overlapping reads: the bytes they share land in the same places */
         DTD_COPY_BYTES( &sFirst, sDigits, sizeof( sFirst ) );
         DTD_COPY_BYTES( &sLast, sDigits + sCount - 4, sizeof( sLast ) );
-        aWide->mLimbs[0] = dtfWordValue( ( (stlUInt64)sLast << 32 ) | ( (stlUInt64)sFirst << ( 8 * ( 8 - sCount ) ) ) |
-                                         ( sZero >> ( 8 * sCount ) ), sIsPositive, &sBad );
+        sHalves = dtfWordHalves( ( (stlUInt64)sLast << 32 ) | ( (stlUInt64)sFirst << ( 8 * ( 8 - sCount ) ) ) |
+                                 ( sZero >> ( 8 * sCount ) ), sIsPositive, &sBad );
     }
     else
     {
-        aWide->mLimbs[0] = dtfWordValue( ( (stlUInt64)sDigits[0] << ( 8 * ( 8 - sCount ) ) ) |
-                                         ( (stlUInt64)sDigits[sCount >> 1] << ( 8 * ( 8 - sCount + ( sCount >> 1 ) ) ) ) |
-                                         ( (stlUInt64)sDigits[sCount - 1] << 56 ) | ( sZero >> ( 8 * sCount ) ),
-                                         sIsPositive, &sBad );
+        sHalves = dtfWordHalves( ( (stlUInt64)sDigits[0] << ( 8 * ( 8 - sCount ) ) ) |
+                                 ( (stlUInt64)sDigits[sCount >> 1] << ( 8 * ( 8 - sCount + ( sCount >> 1 ) ) ) ) |
+                                 ( (stlUInt64)sDigits[sCount - 1] << 56 ) | ( sZero >> ( 8 * sCount ) ),
+                                 sIsPositive, &sBad );
     }
+    aWide->mHalves = sHalves;
+    aWide->mLimbs[0] = dtfHalvesValue( sHalves );
     /* leading zero digits (never written by this layer) may leave top limbs zero */
     aWide->mCount = ( aWide->mLimbs[2] != 0 ) ? 3 : ( ( aWide->mLimbs[1] != 0 ) ? 2 : 1 );
-    return ( ( sBad == 0 ) && ( ( aWide->mLimbs[0] | aWide->mLimbs[1] | aWide->mLimbs[2] ) != 0 ) ) ? STL_TRUE : STL_FALSE;
+    return ( ( sBad == 0 ) && ( ( sHalves | aWide->mLimbs[1] | aWide->mLimbs[2] ) != 0 ) ) ? STL_TRUE : STL_FALSE;
 }
 
 #define DTF_CHUNK_RECIPROCAL  STL_UINT64_C( 64903710731685345 )    /* 2^109 / 10^16, rounded down */
@@ -1832,21 +1851,31 @@ static inline stlUInt64 dtfSplitChunk( dtfUInt128 aValue, stlUInt64 * aLow )
     return sQuotient;
 }
 
+/* The eight base-100 digits of aHigh x 10^8 + aLow (each below 10^8) as the bytes of a word, the leading digit lowest. */
+static inline stlUInt64 dtfDigitHalves( stlUInt64 aHigh, stlUInt64 aLow )
+{
+    /* x * 109951163 >> 40 is x / 10^4 below 10^8, and x * 10486 >> 20 is x / 100 below 10^4 */
+    stlUInt64 sHighTop = ( aHigh * 109951163 ) >> 40;
+    stlUInt64 sLowTop = ( aLow * 109951163 ) >> 40;
+    /* four-digit groups in 32-bit lanes: those of bytes 0-1 and 4-5, and those of bytes 2-3 and 6-7 */
+    stlUInt64 sEven = sHighTop | ( sLowTop << 32 );
+    stlUInt64 sOdd = ( aHigh | ( aLow << 32 ) ) - sEven * 10000;
+    stlUInt64 sEvenTop = ( ( sEven * 10486 ) >> 20 ) & STL_UINT64_C( 0x0000007F0000007F );
+    stlUInt64 sOddTop = ( ( sOdd * 10486 ) >> 20 ) & STL_UINT64_C( 0x0000007F0000007F );
+
+    /*
+     * A group g with top digit t becomes the bytes t and g - 100 t, that is
+     * (g << 8) - 25599 t; each lane stays whole, so one product serves all.
+     */
+    return ( sEven << 8 ) + ( sOdd << 24 ) - ( sEvenTop + ( sOddTop << 16 ) ) * 25599;
+}
+
 /* The eight base-100 digits of a value below 10^16 as the bytes of a word, the leading digit lowest. */
 static inline stlUInt64 dtfDigitWord( stlUInt64 aValue )
 {
     stlUInt64 sHigh = aValue / DTF_NUMERIC_LIMB_BASE;
-    stlUInt64 sLow = aValue - sHigh * DTF_NUMERIC_LIMB_BASE;
-    /* x * 109951163 >> 40 is x / 10^4 below 10^8, and x * 10486 >> 20 is x / 100 below 10^4 */
-    stlUInt64 sHighTop = ( sHigh * 109951163 ) >> 40;
-    stlUInt64 sLowTop = ( sLow * 109951163 ) >> 40;
-    /* four-digit groups in 32-bit lanes: those of bytes 0-1 and 4-5, and those of bytes 2-3 and 6-7 */
-    stlUInt64 sEven = sHighTop | ( sLowTop << 32 );
-    stlUInt64 sOdd = ( sHigh - sHighTop * 10000 ) | ( ( sLow - sLowTop * 10000 ) << 32 );
-    stlUInt64 sEvenTop = ( ( sEven * 10486 ) >> 20 ) & STL_UINT64_C( 0x0000007F0000007F );
-    stlUInt64 sOddTop = ( ( sOdd * 10486 ) >> 20 ) & STL_UINT64_C( 0x0000007F0000007F );
 
-    return sEvenTop | ( ( sEven - sEvenTop * 100 ) << 8 ) | ( sOddTop << 16 ) | ( ( sOdd - sOddTop * 100 ) << 24 );
+    return dtfDigitHalves( sHigh, aValue - sHigh * DTF_NUMERIC_LIMB_BASE );
 }
 
 /* aLow's bytes from byte aSkip (0 to 7) up, aHigh's following them. */
@@ -1858,101 +1887,121 @@ static inline stlUInt64 dtfJoinBytes( stlUInt64 aLow, stlUInt64 aHigh, stlInt32 
 
 /*
  * Writes the header and aCount (1 to 20) digits taken from the bytes of
- * aWords (digit values, the first in the lowest byte of aWords[0]), each
- * store inside the result's bytes.
+ * aFirst, aSecond and aThird (digit values, the first in the lowest byte
+ * of aFirst), each store inside the result's bytes.  The words stay in
+ * registers: stored and read back whole they would wait on the stores.
  */
 static inline void dtfStoreProduct( stlBool    aIsNegative,
                                     stlInt32   aExponent,
-                                    stlUInt64  aWords[3],
+                                    stlUInt64  aFirst,
+                                    stlUInt64  aSecond,
+                                    stlUInt64  aThird,
                                     stlInt32   aCount,
                                     stlUInt8 * aImage )
 {
     stlUInt64 sWord;
     stlUInt32 sHalf;
-    stlInt32  w;
 
-    for( w = 0; w < 3; w++ )
-    {
-        aWords[w] = aIsNegative ? ( DTF_BYTE_ONES * 101 - aWords[w] ) : ( aWords[w] + DTF_BYTE_ONES );
-    }
+    aFirst = aIsNegative ? ( DTF_BYTE_ONES * 101 - aFirst ) : ( aFirst + DTF_BYTE_ONES );
+    aSecond = aIsNegative ? ( DTF_BYTE_ONES * 101 - aSecond ) : ( aSecond + DTF_BYTE_ONES );
+    aThird = aIsNegative ? ( DTF_BYTE_ONES * 101 - aThird ) : ( aThird + DTF_BYTE_ONES );
     aImage[0] = aIsNegative ? (stlUInt8)( DTL_NUMERIC_MAX_EXPONENT - aExponent ) :
                               (stlUInt8)( 0x80 | ( aExponent + DTL_NUMERIC_EXPONENT_BIAS ) );
     aImage++;
     /* the first eight or four bytes, then the last ones over them */
     if( aCount >= 16 )
     {
-        DTD_COPY_BYTES( aImage, &aWords[0], 8 );
-        DTD_COPY_BYTES( aImage + 8, &aWords[1], 8 );
-        sWord = dtfJoinBytes( aWords[1], aWords[2], aCount - 16 );
+        DTD_COPY_BYTES( aImage, &aFirst, 8 );
+        DTD_COPY_BYTES( aImage + 8, &aSecond, 8 );
+        sWord = dtfJoinBytes( aSecond, aThird, aCount - 16 );
         DTD_COPY_BYTES( aImage + aCount - 8, &sWord, 8 );
     }
     else if( aCount >= 8 )
     {
-        DTD_COPY_BYTES( aImage, &aWords[0], 8 );
-        sWord = dtfJoinBytes( aWords[0], aWords[1], aCount - 8 );
+        DTD_COPY_BYTES( aImage, &aFirst, 8 );
+        sWord = dtfJoinBytes( aFirst, aSecond, aCount - 8 );
         DTD_COPY_BYTES( aImage + aCount - 8, &sWord, 8 );
     }
     else if( aCount >= 4 )
     {
-        sHalf = (stlUInt32)aWords[0];
+        sHalf = (stlUInt32)aFirst;
         DTD_COPY_BYTES( aImage, &sHalf, 4 );
-        sHalf = (stlUInt32)( aWords[0] >> ( 8 * ( aCount - 4 ) ) );
+        sHalf = (stlUInt32)( aFirst >> ( 8 * ( aCount - 4 ) ) );
         DTD_COPY_BYTES( aImage + aCount - 4, &sHalf, 4 );
     }
     else
     {
-        aImage[0] = (stlUInt8)aWords[0];
-        aImage[aCount >> 1] = (stlUInt8)( aWords[0] >> ( 8 * ( aCount >> 1 ) ) );
-        aImage[aCount - 1] = (stlUInt8)( aWords[0] >> ( 8 * ( aCount - 1 ) ) );
+        aImage[0] = (stlUInt8)aFirst;
+        aImage[aCount >> 1] = (stlUInt8)( aFirst >> ( 8 * ( aCount >> 1 ) ) );
+        aImage[aCount - 1] = (stlUInt8)( aFirst >> ( 8 * ( aCount - 1 ) ) );
     }
 }
 
-/* One past the last digit that is not zero among the 24 bytes of aWords, of which the first is not zero. */
-static inline stlInt32 dtfDigitsEnd( const stlUInt64 aWords[3] )
+/* One past the last digit that is not zero among the 24 bytes of three words, of which the first is not zero. */
+static inline stlInt32 dtfDigitsEnd( stlUInt64 aFirst, stlUInt64 aSecond, stlUInt64 aThird )
 {
-    return ( aWords[2] != 0 ) ? 24 - __builtin_clzll( aWords[2] ) / 8 :
-           ( ( aWords[1] != 0 ) ? 16 - __builtin_clzll( aWords[1] ) / 8 : 8 - __builtin_clzll( aWords[0] ) / 8 );
+    /* clz counted unsigned: a signed count divided by 8 can become a division */
+    return ( aThird != 0 ) ? 24 - (stlInt32)( (stlUInt32)__builtin_clzll( aThird ) >> 3 ) :
+           ( ( aSecond != 0 ) ? 16 - (stlInt32)( (stlUInt32)__builtin_clzll( aSecond ) >> 3 ) :
+                                8 - (stlInt32)( (stlUInt32)__builtin_clzll( aFirst ) >> 3 ) );
 }
 
-/* Writes a product below 10^32 that is not zero (16 digits at most: nothing to round), its last digit at aUnit. */
-static stlStatus dtfFinishSmallProduct( stlBool         aIsNegative,
-                                        dtfUInt128      aValue,
-                                        stlInt32        aUnit,
-                                        dtlDataValue  * aResult,
-                                        stlErrorStack * aErrorStack )
+/*
+ * Writes the product of two operands of one limb each, given as halves
+ * (dtfWordHalves), its last digit at aUnit.  Four products below 10^16
+ * split at 10^8 give its pieces of four digits with no wide split, so the
+ * digits are worked out sooner.  It is below 10^32 and not zero: 16 digits
+ * at most, nothing to round.
+ */
+static inline stlStatus dtfMultiplyHalves( stlBool         aIsNegative,
+                                           stlUInt64       aLeft,
+                                           stlUInt64       aRight,
+                                           stlInt32        aUnit,
+                                           dtlDataValue  * aResult,
+                                           stlErrorStack * aErrorStack )
 {
-    stlUInt64 sWords[3] = { 0, 0, 0 };
-    stlUInt64 sLow;
-    stlUInt64 sHigh;
+    stlUInt64 sLeftHigh = aLeft & STL_UINT64_C( 0xFFFFFFFF );
+    stlUInt64 sRightHigh = aRight & STL_UINT64_C( 0xFFFFFFFF );
+    stlUInt64 sLow = ( aLeft >> 32 ) * ( aRight >> 32 );
+    stlUInt64 sMiddle = sLeftHigh * ( aRight >> 32 ) + ( aLeft >> 32 ) * sRightHigh;    /* below 2 x 10^16 */
+    stlUInt64 sHigh = sLeftHigh * sRightHigh;
+    stlUInt64 sLowTop = sLow / DTF_NUMERIC_LIMB_BASE;
+    stlUInt64 sMiddleTop = sMiddle / DTF_NUMERIC_LIMB_BASE;
+    stlUInt64 sHighTop = sHigh / DTF_NUMERIC_LIMB_BASE;
+    /* the pieces of 10^8 and 10^16, below 2 x 10^8 and 3 x 10^8 before their carries */
+    stlUInt64 sSecond = sLowTop + sMiddle - sMiddleTop * DTF_NUMERIC_LIMB_BASE;
+    stlUInt64 sThird = sMiddleTop + sHigh - sHighTop * DTF_NUMERIC_LIMB_BASE;
+    stlUInt64 sCarry;
+    stlUInt64 sFirst;
+    stlUInt64 sSecondWord;
     stlStatus sStatus;
     stlInt32  sLead;
     stlInt32  sEnd;
-    stlInt32  sExponent;
+    stlInt32  sExponent = aUnit + 15;
 
-    if( aValue < DTF_NUMERIC_CHUNK )
+    sCarry = ( sSecond >= DTF_NUMERIC_LIMB_BASE ) ? 1 : 0;
+    sSecond -= sCarry * DTF_NUMERIC_LIMB_BASE;
+    sThird += sCarry;
+    sCarry = ( sThird >= DTF_NUMERIC_LIMB_BASE ) ? ( ( sThird >= 2 * DTF_NUMERIC_LIMB_BASE ) ? 2 : 1 ) : 0;
+    sFirst = dtfDigitHalves( sHighTop + sCarry, sThird - sCarry * DTF_NUMERIC_LIMB_BASE );
+    sSecondWord = dtfDigitHalves( sSecond, sLow - sLowTop * DTF_NUMERIC_LIMB_BASE );
+    if( sFirst == 0 )
     {
-        /* eight digits at most: one word */
-        sWords[0] = dtfDigitWord( (stlUInt64)aValue );
-        sExponent = aUnit + 7;
-    }
-    else
-    {
-        sHigh = dtfSplitChunk( aValue, &sLow );
-        sWords[0] = dtfDigitWord( sHigh );
-        sWords[1] = dtfDigitWord( sLow );
-        sExponent = aUnit + 15;
+        /* below 10^16: eight digits at most */
+        sFirst = sSecondWord;
+        sSecondWord = 0;
+        sExponent -= 8;
     }
     /* leading zero digits are the low zero bytes of the first word, trailing ones the high zero bytes */
-    sLead = __builtin_ctzll( sWords[0] ) / 8;
-    sEnd = dtfDigitsEnd( sWords );
+    sLead = __builtin_ctzll( sFirst ) >> 3;
+    sEnd = dtfDigitsEnd( sFirst, sSecondWord, 0 );
     sExponent -= sLead;
     if( dtfOutOfRange( sExponent, DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack, &sStatus ) == STL_TRUE )
     {
         return sStatus;
     }
-    sWords[0] = dtfJoinBytes( sWords[0], sWords[1], sLead );
-    sWords[1] >>= 8 * sLead;
-    dtfStoreProduct( aIsNegative, sExponent, sWords, sEnd - sLead, (stlUInt8 *)aResult->mValue );
+    dtfStoreProduct( aIsNegative, sExponent, dtfJoinBytes( sFirst, sSecondWord, sLead ), sSecondWord >> ( 8 * sLead ), 0,
+                     sEnd - sLead, (stlUInt8 *)aResult->mValue );
     aResult->mLength = 1 + sEnd - sLead;
     return STL_SUCCESS;
 }
@@ -2004,7 +2053,7 @@ static stlStatus dtfFinishProduct( stlBool           aIsNegative,
         sDigits[i] = ( i <= aTop ) ? dtfDigitWord( aLimbs[aTop - i] ) : 0;
     }
     /* 24 digits from the leading one: 0 to 19 kept, 20 rounds (a zero below the product's last digit) */
-    sLead = __builtin_ctzll( sDigits[0] ) / 8;
+    sLead = __builtin_ctzll( sDigits[0] ) >> 3;
     sWords[0] = dtfJoinBytes( sDigits[0], sDigits[1], sLead );
     sWords[1] = dtfJoinBytes( sDigits[1], sDigits[2], sLead );
     sWords[2] = dtfJoinBytes( sDigits[2], sDigits[3], sLead );
@@ -2021,12 +2070,12 @@ static stlStatus dtfFinishProduct( stlBool           aIsNegative,
         }
     }
     sWords[2] &= STL_UINT64_C( 0xFFFFFFFF );
-    sCount = dtfDigitsEnd( sWords );
+    sCount = dtfDigitsEnd( sWords[0], sWords[1], sWords[2] );
     if( dtfOutOfRange( sExponent, DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack, &sStatus ) == STL_TRUE )
     {
         return sStatus;
     }
-    dtfStoreProduct( aIsNegative, sExponent, sWords, sCount, (stlUInt8 *)aResult->mValue );
+    dtfStoreProduct( aIsNegative, sExponent, sWords[0], sWords[1], sWords[2], sCount, (stlUInt8 *)aResult->mValue );
     aResult->mLength = 1 + sCount;
     return STL_SUCCESS;
 }
@@ -2055,8 +2104,8 @@ static stlStatus dtfMultiplyWide( const dtfNumericWide * aLeft,
 
     if( sTop == 1 )
     {
-        return dtfFinishSmallProduct( sIsNegative, (dtfUInt128)sA[0] * sB[0], aLeft->mUnit + aRight->mUnit,
-                                      aResult, aErrorStack );
+        return dtfMultiplyHalves( sIsNegative, aLeft->mHalves, aRight->mHalves, aLeft->mUnit + aRight->mUnit,
+                                  aResult, aErrorStack );
     }
     /* limbs above an operand's count are zero: the columns are summed whole up to the top one, without a loop per count */
     sColumns[0] = (dtfUInt128)sA[0] * sB[0];
@@ -2093,10 +2142,10 @@ static stlStatus dtfMultiplyWide( const dtfNumericWide * aLeft,
 #define DTF_NUMERIC_RUN_DIGITS  3    /* operands read quicker digit by digit than as a word */
 
 /* Operands of up to 20 digits in limbs of eight; a refused image or a zero goes the general way. */
-stlStatus dtfNumericMultiplication( dtlDataValue  * aLeft,
-                                    dtlDataValue  * aRight,
-                                    dtlDataValue  * aResult,
-                                    stlErrorStack * aErrorStack )
+static __attribute__( ( noinline ) ) stlStatus dtfMultiplyAny( dtlDataValue  * aLeft,
+                                                             dtlDataValue  * aRight,
+                                                             dtlDataValue  * aResult,
+                                                             stlErrorStack * aErrorStack )
 {
     dtfNumericLimbs sLeft;
     dtfNumericLimbs sRight;
@@ -2127,6 +2176,31 @@ stlStatus dtfNumericMultiplication( dtlDataValue  * aLeft,
 
     STL_FINISH;
     return STL_FAILURE;
+}
+
+#define DTF_NUMERIC_HALVES_MIN  5    /* image lengths of operands read as one word of two halves */
+#define DTF_NUMERIC_HALVES_MAX  8
+
+/*
+ * Operands of four to seven digits take the shortest road, in a function
+ * of their own so that the others' registers and stack stay out of it.
+ */
+stlStatus dtfNumericMultiplication( dtlDataValue  * aLeft,
+                                    dtlDataValue  * aRight,
+                                    dtlDataValue  * aResult,
+                                    stlErrorStack * aErrorStack )
+{
+    dtfNumericWide sLeft;
+    dtfNumericWide sRight;
+
+    if( ( (stlUInt64)( aLeft->mLength - DTF_NUMERIC_HALVES_MIN ) <= DTF_NUMERIC_HALVES_MAX - DTF_NUMERIC_HALVES_MIN ) &&
+        ( (stlUInt64)( aRight->mLength - DTF_NUMERIC_HALVES_MIN ) <= DTF_NUMERIC_HALVES_MAX - DTF_NUMERIC_HALVES_MIN ) &&
+        ( dtfLoadWide( aLeft, &sLeft ) == STL_TRUE ) && ( dtfLoadWide( aRight, &sRight ) == STL_TRUE ) )
+    {
+        return dtfMultiplyHalves( ( sLeft.mIsPositive == sRight.mIsPositive ) ? STL_FALSE : STL_TRUE, sLeft.mHalves,
+                                  sRight.mHalves, sLeft.mUnit + sRight.mUnit, aResult, aErrorStack );
+    }
+    return dtfMultiplyAny( aLeft, aRight, aResult, aErrorStack );
 }
 
 /*
