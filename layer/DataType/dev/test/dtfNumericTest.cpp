@@ -775,12 +775,18 @@ for n in [2, 8, 9, 10, 15, 16, 17, 20]:
     for z in [1, 2, 8, 9]:
         if z >= n:
             continue
-        for k in range(4):
+        for lb in [1, 3, 4, 7, 8, 10, 11, 16, 20]:
             ds = [0] * z + digits_of(rng, n - z)
             x = image(rng.random() < 0.5, rng.randint(-10, 10), ds)
-            y = image(rng.random() < 0.5, rng.randint(-10, 10), digits_of(rng, rng.randint(1, 20)))
+            y = image(rng.random() < 0.5, rng.randint(-10, 10), digits_of(rng, lb))
             print("%s\t%s\t%s" % (x[0], y[0], finish(x[1] * y[1], 12060)))
             print("%s\t%s\t%s" % (y[0], x[0], finish(x[1] * y[1], 12060)))
+    # zeros then a last digit of 1: the product's digits all lie in its lowest words
+    for lb in [1, 3, 4, 7, 8, 10, 11, 16, 20]:
+        x = image(rng.random() < 0.5, rng.randint(-10, 10), [0] * (n - 1) + [1])
+        y = image(rng.random() < 0.5, rng.randint(-10, 10), digits_of(rng, lb))
+        print("%s\t%s\t%s" % (x[0], y[0], finish(x[1] * y[1], 12060)))
+        print("%s\t%s\t%s" % (y[0], x[0], finish(x[1] * y[1], 12060)))
 # x times 1/x cut to twenty digits, down or up: just under or over 1
 for x0 in list(range(2, 100)) + [101, 997, 9999, 123457, 99999989, 1000000007, 98765432123456789]:
     for mode in [ROUND_DOWN, ROUND_HALF_UP, 'up']:

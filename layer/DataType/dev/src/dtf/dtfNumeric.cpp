@@ -2006,6 +2006,86 @@ static inline stlStatus dtfMultiplyHalves( stlBool         aIsNegative,
     return STL_SUCCESS;
 }
 
+/*
+ * Writes the product of two operands of four to ten digits, each given as
+ * the halves of its last eight digits (dtfWordHalves) and the value of
+ * those before them (below 10^4), its last digit at aUnit.  Its five
+ * pieces of four digits come from nine products of pieces with no wide
+ * split; it is below 10^40 and not zero, so 20 digits hold it whole.
+ */
+static __attribute__( ( noinline ) ) stlStatus dtfMultiplyPieces( stlBool         aIsNegative,
+                                                                stlUInt64       aLeft,
+                                                                stlUInt64       aLeftTop,
+                                                                stlUInt64       aRight,
+                                                                stlUInt64       aRightTop,
+                                                                stlInt32        aUnit,
+                                                                dtlDataValue  * aResult,
+                                                                stlErrorStack * aErrorStack )
+{
+    stlUInt64 sA0 = aLeft >> 32;
+    stlUInt64 sA1 = aLeft & STL_UINT64_C( 0xFFFFFFFF );
+    stlUInt64 sB0 = aRight >> 32;
+    stlUInt64 sB1 = aRight & STL_UINT64_C( 0xFFFFFFFF );
+    /* the columns: below 10^16, 2 x 10^16, 10^16 + 2 x 10^12, 2 x 10^12 and 10^8 */
+    stlUInt64 sColumn0 = sA0 * sB0;
+    stlUInt64 sColumn1 = sA0 * sB1 + sA1 * sB0;
+    stlUInt64 sColumn2 = sA0 * aRightTop + sA1 * sB1 + aLeftTop * sB0;
+    stlUInt64 sColumn3 = sA1 * aRightTop + aLeftTop * sB1;
+    stlUInt64 sTop0 = sColumn0 / DTF_NUMERIC_LIMB_BASE;
+    stlUInt64 sTop1 = sColumn1 / DTF_NUMERIC_LIMB_BASE;
+    stlUInt64 sTop2 = sColumn2 / DTF_NUMERIC_LIMB_BASE;
+    stlUInt64 sTop3 = sColumn3 / DTF_NUMERIC_LIMB_BASE;
+    /* the pieces of 10^8 to 10^32 before their carries: below 2, 3, 2 and 1 x 10^8 (plus a little) */
+    stlUInt64 sPiece1 = sTop0 + sColumn1 - sTop1 * DTF_NUMERIC_LIMB_BASE;
+    stlUInt64 sPiece2 = sTop1 + sColumn2 - sTop2 * DTF_NUMERIC_LIMB_BASE;
+    stlUInt64 sPiece3 = sTop2 + sColumn3 - sTop3 * DTF_NUMERIC_LIMB_BASE;
+    stlUInt64 sPiece4 = sTop3 + aLeftTop * aRightTop;
+    stlUInt64 sCarry;
+    stlUInt64 sFirst;
+    stlUInt64 sSecond;
+    stlUInt64 sThird;
+    stlStatus sStatus;
+    stlInt32  sLead;
+    stlInt32  sEnd;
+    stlInt32  sExponent = aUnit + 19;
+
+    sCarry = ( sPiece1 >= DTF_NUMERIC_LIMB_BASE ) ? 1 : 0;
+    sPiece1 -= sCarry * DTF_NUMERIC_LIMB_BASE;
+    sPiece2 += sCarry;
+    sCarry = ( sPiece2 >= DTF_NUMERIC_LIMB_BASE ) ? ( ( sPiece2 >= 2 * DTF_NUMERIC_LIMB_BASE ) ? 2 : 1 ) : 0;
+    sPiece2 -= sCarry * DTF_NUMERIC_LIMB_BASE;
+    sPiece3 += sCarry;
+    sCarry = ( sPiece3 >= DTF_NUMERIC_LIMB_BASE ) ? ( ( sPiece3 >= 2 * DTF_NUMERIC_LIMB_BASE ) ? 2 : 1 ) : 0;
+    sFirst = dtfDigitHalves( sPiece4 + sCarry, sPiece3 - sCarry * DTF_NUMERIC_LIMB_BASE );
+    sSecond = dtfDigitHalves( sPiece2, sPiece1 );
+    sThird = dtfDigitHalves( sColumn0 - sTop0 * DTF_NUMERIC_LIMB_BASE, 0 );
+    /* leading zero digits (an operand's may be zero) take whole words off the front */
+    if( sFirst == 0 )
+    {
+        sFirst = sSecond;
+        sSecond = sThird;
+        sThird = 0;
+        sExponent -= 8;
+        if( sFirst == 0 )
+        {
+            sFirst = sSecond;
+            sSecond = 0;
+            sExponent -= 8;
+        }
+    }
+    sLead = __builtin_ctzll( sFirst ) >> 3;
+    sEnd = dtfDigitsEnd( sFirst, sSecond, sThird );
+    sExponent -= sLead;
+    if( dtfOutOfRange( sExponent, DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack, &sStatus ) == STL_TRUE )
+    {
+        return sStatus;
+    }
+    dtfStoreProduct( aIsNegative, sExponent, dtfJoinBytes( sFirst, sSecond, sLead ), dtfJoinBytes( sSecond, sThird, sLead ),
+                     sThird >> ( 8 * sLead ), sEnd - sLead, (stlUInt8 *)aResult->mValue );
+    aResult->mLength = 1 + sEnd - sLead;
+    return STL_SUCCESS;
+}
+
 /* Adds one to the last of aBytes (4 or 8) digit bytes of a word; STL_TRUE when all were 99 and it carries out. */
 static inline stlBool dtfAddOneDigit( stlUInt64 * aWord, stlInt32 aBytes )
 {
@@ -2180,6 +2260,7 @@ static __attribute__( ( noinline ) ) stlStatus dtfMultiplyAny( dtlDataValue  * a
 
 #define DTF_NUMERIC_HALVES_MIN  5    /* image lengths of operands read as one word of two halves */
 #define DTF_NUMERIC_HALVES_MAX  8
+#define DTF_NUMERIC_PIECES_MAX  11   /* and of those read as two halves and a piece of two digits */
 
 /*
  * Operands of four to seven digits take the shortest road, in a function
@@ -2194,11 +2275,23 @@ stlStatus dtfNumericMultiplication( dtlDataValue  * aLeft,
     dtfNumericWide sRight;
 
     if( ( (stlUInt64)( aLeft->mLength - DTF_NUMERIC_HALVES_MIN ) <= DTF_NUMERIC_HALVES_MAX - DTF_NUMERIC_HALVES_MIN ) &&
-        ( (stlUInt64)( aRight->mLength - DTF_NUMERIC_HALVES_MIN ) <= DTF_NUMERIC_HALVES_MAX - DTF_NUMERIC_HALVES_MIN ) &&
-        ( dtfLoadWide( aLeft, &sLeft ) == STL_TRUE ) && ( dtfLoadWide( aRight, &sRight ) == STL_TRUE ) )
+        ( (stlUInt64)( aRight->mLength - DTF_NUMERIC_HALVES_MIN ) <= DTF_NUMERIC_HALVES_MAX - DTF_NUMERIC_HALVES_MIN ) )
     {
-        return dtfMultiplyHalves( ( sLeft.mIsPositive == sRight.mIsPositive ) ? STL_FALSE : STL_TRUE, sLeft.mHalves,
-                                  sRight.mHalves, sLeft.mUnit + sRight.mUnit, aResult, aErrorStack );
+        if( ( dtfLoadWide( aLeft, &sLeft ) == STL_TRUE ) && ( dtfLoadWide( aRight, &sRight ) == STL_TRUE ) )
+        {
+            return dtfMultiplyHalves( ( sLeft.mIsPositive == sRight.mIsPositive ) ? STL_FALSE : STL_TRUE, sLeft.mHalves,
+                                      sRight.mHalves, sLeft.mUnit + sRight.mUnit, aResult, aErrorStack );
+        }
+    }
+    else if( ( (stlUInt64)( aLeft->mLength - DTF_NUMERIC_HALVES_MIN ) <= DTF_NUMERIC_PIECES_MAX - DTF_NUMERIC_HALVES_MIN ) &&
+             ( (stlUInt64)( aRight->mLength - DTF_NUMERIC_HALVES_MIN ) <= DTF_NUMERIC_PIECES_MAX - DTF_NUMERIC_HALVES_MIN ) )
+    {
+        if( ( dtfLoadWide( aLeft, &sLeft ) == STL_TRUE ) && ( dtfLoadWide( aRight, &sRight ) == STL_TRUE ) )
+        {
+            return dtfMultiplyPieces( ( sLeft.mIsPositive == sRight.mIsPositive ) ? STL_FALSE : STL_TRUE, sLeft.mHalves,
+                                      sLeft.mLimbs[1], sRight.mHalves, sRight.mLimbs[1], sLeft.mUnit + sRight.mUnit,
+                                      aResult, aErrorStack );
+        }
     }
     return dtfMultiplyAny( aLeft, aRight, aResult, aErrorStack );
 }
