@@ -1854,20 +1854,19 @@ static inline stlUInt64 dtfSplitChunk( dtfUInt128 aValue, stlUInt64 * aLow )
 /* The eight base-100 digits of aHigh x 10^8 + aLow (each below 10^8) as the bytes of a word, the leading digit lowest. */
 static inline stlUInt64 dtfDigitHalves( stlUInt64 aHigh, stlUInt64 aLow )
 {
-    /* x * 109951163 >> 40 is x / 10^4 below 10^8, and x * 10486 >> 20 is x / 100 below 10^4 */
-    stlUInt64 sHighTop = ( aHigh * 109951163 ) >> 40;
-    stlUInt64 sLowTop = ( aLow * 109951163 ) >> 40;
-    /* four-digit groups in 32-bit lanes: those of bytes 0-1 and 4-5, and those of bytes 2-3 and 6-7 */
-    stlUInt64 sEven = sHighTop | ( sLowTop << 32 );
-    stlUInt64 sOdd = ( aHigh | ( aLow << 32 ) ) - sEven * 10000;
-    stlUInt64 sEvenTop = ( ( sEven * 10486 ) >> 20 ) & STL_UINT64_C( 0x0000007F0000007F );
-    stlUInt64 sOddTop = ( ( sOdd * 10486 ) >> 20 ) & STL_UINT64_C( 0x0000007F0000007F );
-
+    stlUInt32 sHigh = (stlUInt32)aHigh;
+    stlUInt32 sLow = (stlUInt32)aLow;
     /*
-     * A group g with top digit t becomes the bytes t and g - 100 t, that is
-     * (g << 8) - 25599 t; each lane stays whole, so one product serves all.
+     * Digit i of a half x is q(i) - 100 q(i-1), q(i) being x over 10^(6-2i):
+     * the three quotients are taken side by side, not one from another, and
+     * one product by 25599 (256 x 100 - 1) takes each from its own byte and
+     * 100 times it from the next.  Every digit is exact, so the sum is too.
      */
-    return ( sEven << 8 ) + ( sOdd << 24 ) - ( sEvenTop + ( sOddTop << 16 ) ) * 25599;
+    stlUInt64 sQuotients = (stlUInt64)( sHigh / 1000000 ) + ( (stlUInt64)( sHigh / 10000 ) << 8 ) +
+                           ( (stlUInt64)( sHigh / 100 ) << 16 ) + ( (stlUInt64)( sLow / 1000000 ) << 32 ) +
+                           ( (stlUInt64)( sLow / 10000 ) << 40 ) + ( (stlUInt64)( sLow / 100 ) << 48 );
+
+    return ( aHigh << 24 ) + ( aLow << 56 ) - sQuotients * 25599;
 }
 
 /* The eight base-100 digits of a value below 10^16 as the bytes of a word, the leading digit lowest. */
@@ -2013,14 +2012,14 @@ static inline stlStatus dtfMultiplyHalves( stlBool         aIsNegative,
  * pieces of four digits come from nine products of pieces with no wide
  * split; it is below 10^40 and not zero, so 20 digits hold it whole.
  */
-static __attribute__( ( noinline ) ) stlStatus dtfMultiplyPieces( stlBool         aIsNegative,
-                                                                stlUInt64       aLeft,
-                                                                stlUInt64       aLeftTop,
-                                                                stlUInt64       aRight,
-                                                                stlUInt64       aRightTop,
-                                                                stlInt32        aUnit,
-                                                                dtlDataValue  * aResult,
-                                                                stlErrorStack * aErrorStack )
+static inline stlStatus dtfMultiplyPieces( stlBool         aIsNegative,
+                                           stlUInt64       aLeft,
+                                           stlUInt64       aLeftTop,
+                                           stlUInt64       aRight,
+                                           stlUInt64       aRightTop,
+                                           stlInt32        aUnit,
+                                           dtlDataValue  * aResult,
+                                           stlErrorStack * aErrorStack )
 {
     stlUInt64 sA0 = aLeft >> 32;
     stlUInt64 sA1 = aLeft & STL_UINT64_C( 0xFFFFFFFF );
@@ -2262,36 +2261,54 @@ static __attribute__( ( noinline ) ) stlStatus dtfMultiplyAny( dtlDataValue  * a
 #define DTF_NUMERIC_HALVES_MAX  8
 #define DTF_NUMERIC_PIECES_MAX  11   /* and of those read as two halves and a piece of two digits */
 
+/* Two operands of four to ten digits, read as words; one that is refused or zero goes the general way. */
+template <stlBool PIECES>
+static __attribute__( ( noinline ) ) stlStatus dtfMultiplyWords( dtlDataValue  * aLeft,
+                                                               dtlDataValue  * aRight,
+                                                               dtlDataValue  * aResult,
+                                                               stlErrorStack * aErrorStack )
+{
+    stlInt64       sMax = PIECES ? DTF_NUMERIC_PIECES_MAX : DTF_NUMERIC_HALVES_MAX;
+    dtfNumericWide sLeft;
+    dtfNumericWide sRight;
+    stlBool        sIsNegative;
+
+    /* checked again here, so that the reader drops its cases for other lengths */
+    if( ( aLeft->mLength >= DTF_NUMERIC_HALVES_MIN ) && ( aLeft->mLength <= sMax ) &&
+        ( aRight->mLength >= DTF_NUMERIC_HALVES_MIN ) && ( aRight->mLength <= sMax ) &&
+        ( dtfLoadWide( aLeft, &sLeft ) == STL_TRUE ) && ( dtfLoadWide( aRight, &sRight ) == STL_TRUE ) )
+    {
+        sIsNegative = ( sLeft.mIsPositive == sRight.mIsPositive ) ? STL_FALSE : STL_TRUE;
+        return PIECES ? dtfMultiplyPieces( sIsNegative, sLeft.mHalves, sLeft.mLimbs[1], sRight.mHalves, sRight.mLimbs[1],
+                                           sLeft.mUnit + sRight.mUnit, aResult, aErrorStack ) :
+                        dtfMultiplyHalves( sIsNegative, sLeft.mHalves, sRight.mHalves, sLeft.mUnit + sRight.mUnit,
+                                           aResult, aErrorStack );
+    }
+    return dtfMultiplyAny( aLeft, aRight, aResult, aErrorStack );
+}
+
 /*
- * Operands of four to seven digits take the shortest road, in a function
- * of their own so that the others' registers and stack stay out of it.
+ * Operands of four to seven digits take the shortest road, those of up to
+ * ten the next; each road is a function of its own, so that none carries
+ * the registers and stack of the others.
  */
 stlStatus dtfNumericMultiplication( dtlDataValue  * aLeft,
                                     dtlDataValue  * aRight,
                                     dtlDataValue  * aResult,
                                     stlErrorStack * aErrorStack )
 {
-    dtfNumericWide sLeft;
-    dtfNumericWide sRight;
+    stlUInt64 sLeft = (stlUInt64)( aLeft->mLength - DTF_NUMERIC_HALVES_MIN );
+    stlUInt64 sRight = (stlUInt64)( aRight->mLength - DTF_NUMERIC_HALVES_MIN );
 
-    if( ( (stlUInt64)( aLeft->mLength - DTF_NUMERIC_HALVES_MIN ) <= DTF_NUMERIC_HALVES_MAX - DTF_NUMERIC_HALVES_MIN ) &&
-        ( (stlUInt64)( aRight->mLength - DTF_NUMERIC_HALVES_MIN ) <= DTF_NUMERIC_HALVES_MAX - DTF_NUMERIC_HALVES_MIN ) )
+    if( ( sLeft <= DTF_NUMERIC_HALVES_MAX - DTF_NUMERIC_HALVES_MIN ) &&
+        ( sRight <= DTF_NUMERIC_HALVES_MAX - DTF_NUMERIC_HALVES_MIN ) )
     {
-        if( ( dtfLoadWide( aLeft, &sLeft ) == STL_TRUE ) && ( dtfLoadWide( aRight, &sRight ) == STL_TRUE ) )
-        {
-            return dtfMultiplyHalves( ( sLeft.mIsPositive == sRight.mIsPositive ) ? STL_FALSE : STL_TRUE, sLeft.mHalves,
-                                      sRight.mHalves, sLeft.mUnit + sRight.mUnit, aResult, aErrorStack );
-        }
+        return dtfMultiplyWords<STL_FALSE>( aLeft, aRight, aResult, aErrorStack );
     }
-    else if( ( (stlUInt64)( aLeft->mLength - DTF_NUMERIC_HALVES_MIN ) <= DTF_NUMERIC_PIECES_MAX - DTF_NUMERIC_HALVES_MIN ) &&
-             ( (stlUInt64)( aRight->mLength - DTF_NUMERIC_HALVES_MIN ) <= DTF_NUMERIC_PIECES_MAX - DTF_NUMERIC_HALVES_MIN ) )
+    if( ( sLeft <= DTF_NUMERIC_PIECES_MAX - DTF_NUMERIC_HALVES_MIN ) &&
+        ( sRight <= DTF_NUMERIC_PIECES_MAX - DTF_NUMERIC_HALVES_MIN ) )
     {
-        if( ( dtfLoadWide( aLeft, &sLeft ) == STL_TRUE ) && ( dtfLoadWide( aRight, &sRight ) == STL_TRUE ) )
-        {
-            return dtfMultiplyPieces( ( sLeft.mIsPositive == sRight.mIsPositive ) ? STL_FALSE : STL_TRUE, sLeft.mHalves,
-                                      sLeft.mLimbs[1], sRight.mHalves, sRight.mLimbs[1], sLeft.mUnit + sRight.mUnit,
-                                      aResult, aErrorStack );
-        }
+        return dtfMultiplyWords<STL_TRUE>( aLeft, aRight, aResult, aErrorStack );
     }
     return dtfMultiplyAny( aLeft, aRight, aResult, aErrorStack );
 }
