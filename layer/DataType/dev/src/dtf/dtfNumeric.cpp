@@ -1945,6 +1945,12 @@ static inline stlInt32 dtfDigitsEnd( stlUInt64 aFirst, stlUInt64 aSecond, stlUIn
                                 8 - (stlInt32)( (stlUInt32)__builtin_clzll( aFirst ) >> 3 ) );
 }
 
+/* The leading zero digits of a piece of four digits that is not zero. */
+static inline stlInt32 dtfPieceLead( stlUInt64 aPiece )
+{
+    return ( ( aPiece < 1000000 ) ? 1 : 0 ) + ( ( aPiece < 10000 ) ? 1 : 0 ) + ( ( aPiece < 100 ) ? 1 : 0 );
+}
+
 /*
  * Writes the product of two operands of one limb each, given as halves
  * (dtfWordHalves), its last digit at aUnit.  Four products below 10^16
@@ -1982,7 +1988,11 @@ static inline stlStatus dtfMultiplyHalves( stlBool         aIsNegative,
     sSecond -= sCarry * DTF_NUMERIC_LIMB_BASE;
     sThird += sCarry;
     sCarry = ( sThird >= DTF_NUMERIC_LIMB_BASE ) ? ( ( sThird >= 2 * DTF_NUMERIC_LIMB_BASE ) ? 2 : 1 ) : 0;
-    sFirst = dtfDigitHalves( sHighTop + sCarry, sThird - sCarry * DTF_NUMERIC_LIMB_BASE );
+    sHighTop += sCarry;
+    sThird -= sCarry * DTF_NUMERIC_LIMB_BASE;
+    /* the leading zero digits, from the top pieces' size while their digits are still being worked out */
+    sLead = ( sHighTop != 0 ) ? dtfPieceLead( sHighTop ) : 4 + dtfPieceLead( sThird );
+    sFirst = dtfDigitHalves( sHighTop, sThird );
     sSecondWord = dtfDigitHalves( sSecond, sLow - sLowTop * DTF_NUMERIC_LIMB_BASE );
     if( sFirst == 0 )
     {
@@ -1990,9 +2000,9 @@ static inline stlStatus dtfMultiplyHalves( stlBool         aIsNegative,
         sFirst = sSecondWord;
         sSecondWord = 0;
         sExponent -= 8;
+        sLead = __builtin_ctzll( sFirst ) >> 3;
     }
-    /* leading zero digits are the low zero bytes of the first word, trailing ones the high zero bytes */
-    sLead = __builtin_ctzll( sFirst ) >> 3;
+    /* trailing zero digits are the high zero bytes */
     sEnd = dtfDigitsEnd( sFirst, sSecondWord, 0 );
     sExponent -= sLead;
     if( dtfOutOfRange( sExponent, DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack, &sStatus ) == STL_TRUE )
