@@ -2065,7 +2065,10 @@ static inline stlStatus dtfMultiplyPieces( stlBool         aIsNegative,
     sPiece2 -= sCarry * DTF_NUMERIC_LIMB_BASE;
     sPiece3 += sCarry;
     sCarry = ( sPiece3 >= DTF_NUMERIC_LIMB_BASE ) ? ( ( sPiece3 >= 2 * DTF_NUMERIC_LIMB_BASE ) ? 2 : 1 ) : 0;
-    sFirst = dtfDigitHalves( sPiece4 + sCarry, sPiece3 - sCarry * DTF_NUMERIC_LIMB_BASE );
+    sPiece4 += sCarry;
+    sPiece3 -= sCarry * DTF_NUMERIC_LIMB_BASE;
+    sLead = ( sPiece4 != 0 ) ? dtfPieceLead( sPiece4 ) : 4 + dtfPieceLead( sPiece3 );
+    sFirst = dtfDigitHalves( sPiece4, sPiece3 );
     sSecond = dtfDigitHalves( sPiece2, sPiece1 );
     sThird = dtfDigitHalves( sColumn0 - sTop0 * DTF_NUMERIC_LIMB_BASE, 0 );
     /* leading zero digits (an operand's may be zero) take whole words off the front */
@@ -2081,8 +2084,8 @@ static inline stlStatus dtfMultiplyPieces( stlBool         aIsNegative,
             sSecond = 0;
             sExponent -= 8;
         }
+        sLead = __builtin_ctzll( sFirst ) >> 3;
     }
-    sLead = __builtin_ctzll( sFirst ) >> 3;
     sEnd = dtfDigitsEnd( sFirst, sSecond, sThird );
     sExponent -= sLead;
     if( dtfOutOfRange( sExponent, DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack, &sStatus ) == STL_TRUE )
