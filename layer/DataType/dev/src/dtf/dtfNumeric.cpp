@@ -1945,10 +1945,10 @@ static inline stlInt32 dtfDigitsEnd( stlUInt64 aFirst, stlUInt64 aSecond, stlUIn
                                 8 - (stlInt32)( (stlUInt32)__builtin_clzll( aFirst ) >> 3 ) );
 }
 
-/* The leading zero digits of a piece of four digits that is not zero. */
+/* The leading zero digits of a piece of four digits that is not zero; by sign bits, not by branches on the data. */
 static inline stlInt32 dtfPieceLead( stlUInt64 aPiece )
 {
-    return ( ( aPiece < 1000000 ) ? 1 : 0 ) + ( ( aPiece < 10000 ) ? 1 : 0 ) + ( ( aPiece < 100 ) ? 1 : 0 );
+    return (stlInt32)( ( ( aPiece - 1000000 ) >> 63 ) + ( ( aPiece - 10000 ) >> 63 ) + ( ( aPiece - 100 ) >> 63 ) );
 }
 
 /*
