@@ -1945,6 +1945,35 @@ static inline stlInt32 dtfDigitsEnd( stlUInt64 aFirst, stlUInt64 aSecond, stlUIn
                                 8 - (stlInt32)( (stlUInt32)__builtin_clzll( aFirst ) >> 3 ) );
 }
 
+/*
+ * Writes a product from its digit words (the lowest byte of aFirst first,
+ * zero bytes after the last digit), aLead zero digits before the first
+ * that is not, the first byte's exponent aExponent: trailing zeros dropped,
+ * the exponent checked.
+ */
+static inline stlStatus dtfWriteProduct( stlBool         aIsNegative,
+                                         stlInt32        aExponent,
+                                         stlUInt64       aFirst,
+                                         stlUInt64       aSecond,
+                                         stlUInt64       aThird,
+                                         stlInt32        aLead,
+                                         dtlDataValue  * aResult,
+                                         stlErrorStack * aErrorStack )
+{
+    stlInt32  sEnd = dtfDigitsEnd( aFirst, aSecond, aThird );
+    stlStatus sStatus;
+
+    aExponent -= aLead;
+    if( dtfOutOfRange( aExponent, DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack, &sStatus ) == STL_TRUE )
+    {
+        return sStatus;
+    }
+    dtfStoreProduct( aIsNegative, aExponent, dtfJoinBytes( aFirst, aSecond, aLead ), dtfJoinBytes( aSecond, aThird, aLead ),
+                     aThird >> ( 8 * aLead ), sEnd - aLead, (stlUInt8 *)aResult->mValue );
+    aResult->mLength = 1 + sEnd - aLead;
+    return STL_SUCCESS;
+}
+
 /* The leading zero digits of a piece of four digits that is not zero; by sign bits, not by branches on the data. */
 static inline stlInt32 dtfPieceLead( stlUInt64 aPiece )
 {
@@ -1979,9 +2008,7 @@ static inline stlStatus dtfMultiplyHalves( stlBool         aIsNegative,
     stlUInt64 sCarry;
     stlUInt64 sFirst;
     stlUInt64 sSecondWord;
-    stlStatus sStatus;
     stlInt32  sLead;
-    stlInt32  sEnd;
     stlInt32  sExponent = aUnit + 15;
 
     sCarry = ( sSecond >= DTF_NUMERIC_LIMB_BASE ) ? 1 : 0;
@@ -2002,17 +2029,7 @@ static inline stlStatus dtfMultiplyHalves( stlBool         aIsNegative,
         sExponent -= 8;
         sLead = __builtin_ctzll( sFirst ) >> 3;
     }
-    /* trailing zero digits are the high zero bytes */
-    sEnd = dtfDigitsEnd( sFirst, sSecondWord, 0 );
-    sExponent -= sLead;
-    if( dtfOutOfRange( sExponent, DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack, &sStatus ) == STL_TRUE )
-    {
-        return sStatus;
-    }
-    dtfStoreProduct( aIsNegative, sExponent, dtfJoinBytes( sFirst, sSecondWord, sLead ), sSecondWord >> ( 8 * sLead ), 0,
-                     sEnd - sLead, (stlUInt8 *)aResult->mValue );
-    aResult->mLength = 1 + sEnd - sLead;
-    return STL_SUCCESS;
+    return dtfWriteProduct( aIsNegative, sExponent, sFirst, sSecondWord, 0, sLead, aResult, aErrorStack );
 }
 
 /*
@@ -2053,9 +2070,7 @@ static inline stlStatus dtfMultiplyPieces( stlBool         aIsNegative,
     stlUInt64 sFirst;
     stlUInt64 sSecond;
     stlUInt64 sThird;
-    stlStatus sStatus;
     stlInt32  sLead;
-    stlInt32  sEnd;
     stlInt32  sExponent = aUnit + 19;
 
     sCarry = ( sPiece1 >= DTF_NUMERIC_LIMB_BASE ) ? 1 : 0;
@@ -2086,16 +2101,7 @@ static inline stlStatus dtfMultiplyPieces( stlBool         aIsNegative,
         }
         sLead = __builtin_ctzll( sFirst ) >> 3;
     }
-    sEnd = dtfDigitsEnd( sFirst, sSecond, sThird );
-    sExponent -= sLead;
-    if( dtfOutOfRange( sExponent, DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack, &sStatus ) == STL_TRUE )
-    {
-        return sStatus;
-    }
-    dtfStoreProduct( aIsNegative, sExponent, dtfJoinBytes( sFirst, sSecond, sLead ), dtfJoinBytes( sSecond, sThird, sLead ),
-                     sThird >> ( 8 * sLead ), sEnd - sLead, (stlUInt8 *)aResult->mValue );
-    aResult->mLength = 1 + sEnd - sLead;
-    return STL_SUCCESS;
+    return dtfWriteProduct( aIsNegative, sExponent, sFirst, sSecond, sThird, sLead, aResult, aErrorStack );
 }
 
 /* Adds one to the last of aBytes (4 or 8) digit bytes of a word; STL_TRUE when all were 99 and it carries out. */
