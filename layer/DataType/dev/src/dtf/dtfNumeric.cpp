@@ -1245,20 +1245,22 @@ static inline stlStatus dtfSumWrite( const dtfSumSign * aSign,
         sImage[0] = (stlUInt8)( ( 0x80 | ( aExponent + DTL_NUMERIC_EXPONENT_BIAS ) ) ^ aSign->mFlip );
         sImage[1] = (stlUInt8)( ( aCarry + aSign->mLess ) ^ aSign->mFlip );
         sImage += ( aCarry != 0 ) ? 2 : 1;
-        for( w = 0; w < W; w++ )
-        {
-            aWords[w] = ( aWords[w] + aSign->mLess ) ^ aSign->mFlip;
-        }
+        /*
+         * each word coded as it is stored, never written back: words stored one by one and read back
+         * two at a time (as the compiler pairs them) would wait for the stores; the coding is bytewise,
+         * so the last eight digits are coded after they are joined
+         */
         for( w = 0; w < STL_MIN( W, 2 ); w++ )
         {
-            sWord = __builtin_bswap64( aWords[w] );
+            sWord = __builtin_bswap64( ( aWords[w] + aSign->mLess ) ^ aSign->mFlip );
             DTD_COPY_BYTES( sImage + 8 * w, &sWord, 8 );
         }
         if( ( W > 2 ) && ( aCount > 16 ) )
         {
             sTail = aCount - 8;
-            sWord = __builtin_bswap64( ( dtfTopWord<W>( aWords, sTail >> 3 ) << ( 8 * ( sTail & 7 ) ) ) |
-                                       ( ( dtfTopWord<W>( aWords, ( sTail >> 3 ) + 1 ) >> 1 ) >> ( 63 - 8 * ( sTail & 7 ) ) ) );
+            sWord = ( dtfTopWord<W>( aWords, sTail >> 3 ) << ( 8 * ( sTail & 7 ) ) ) |
+                    ( ( dtfTopWord<W>( aWords, ( sTail >> 3 ) + 1 ) >> 1 ) >> ( 63 - 8 * ( sTail & 7 ) ) );
+            sWord = __builtin_bswap64( ( sWord + aSign->mLess ) ^ aSign->mFlip );
             DTD_COPY_BYTES( sImage + sTail, &sWord, 8 );
         }
         return STL_SUCCESS;
