@@ -1673,12 +1673,12 @@ __attribute__( ( noinline ) ) static stlStatus dtfNumericAddGeneral( dtlDataValu
  */
 #define DTF_SUM_TOP_PLACES  16
 
-__attribute__( ( noinline ) ) static stlStatus dtfAddTail( dtlDataValue  * aLeft,
-                                                           dtlDataValue  * aRight,
-                                                           dtlDataValue  * aResult,
-                                                           stlErrorStack * aErrorStack,
-                                                           stlUInt64       aPlaces,
-                                                           stlBool         aSubtract )
+__attribute__( ( always_inline ) ) static inline stlStatus dtfAddTail( dtlDataValue  * aLeft,
+                                                                       dtlDataValue  * aRight,
+                                                                       dtlDataValue  * aResult,
+                                                                       stlErrorStack * aErrorStack,
+                                                                       stlUInt64       aPlaces,
+                                                                       stlBool         aSubtract )
 {
     constexpr dtfUInt128 ONES = ~(dtfUInt128)0 / 255;
     stlInt32             sLeftShift = (stlInt32)( aPlaces & 0xFF );
