@@ -1245,20 +1245,22 @@ static inline stlStatus dtfSumWrite( const dtfSumSign * aSign,
         sImage[0] = (stlUInt8)( ( 0x80 | ( aExponent + DTL_NUMERIC_EXPONENT_BIAS ) ) ^ aSign->mFlip );
         sImage[1] = (stlUInt8)( ( aCarry + aSign->mLess ) ^ aSign->mFlip );
         sImage += ( aCarry != 0 ) ? 2 : 1;
-        for( w = 0; w < W; w++ )
-        {
-            aWords[w] = ( aWords[w] + aSign->mLess ) ^ aSign->mFlip;
-        }
+        /*
+         * each word coded as it is stored, never written back: words stored one by one and read back
+         * two at a time (as the compiler pairs them) would wait for the stores; the coding is bytewise,
+         * so the last eight digits are coded after they are joined
+         */
         for( w = 0; w < STL_MIN( W, 2 ); w++ )
         {
-            sWord = __builtin_bswap64( aWords[w] );
+            sWord = __builtin_bswap64( ( aWords[w] + aSign->mLess ) ^ aSign->mFlip );
             DTD_COPY_BYTES( sImage + 8 * w, &sWord, 8 );
         }
         if( ( W > 2 ) && ( aCount > 16 ) )
         {
             sTail = aCount - 8;
-            sWord = __builtin_bswap64( ( dtfTopWord<W>( aWords, sTail >> 3 ) << ( 8 * ( sTail & 7 ) ) ) |
-                                       ( ( dtfTopWord<W>( aWords, ( sTail >> 3 ) + 1 ) >> 1 ) >> ( 63 - 8 * ( sTail & 7 ) ) ) );
+            sWord = ( dtfTopWord<W>( aWords, sTail >> 3 ) << ( 8 * ( sTail & 7 ) ) ) |
+                    ( ( dtfTopWord<W>( aWords, ( sTail >> 3 ) + 1 ) >> 1 ) >> ( 63 - 8 * ( sTail & 7 ) ) );
+            sWord = __builtin_bswap64( ( sWord + aSign->mLess ) ^ aSign->mFlip );
             DTD_COPY_BYTES( sImage + sTail, &sWord, 8 );
         }
         return STL_SUCCESS;
@@ -1660,6 +1662,137 @@ __attribute__( ( noinline ) ) static stlStatus dtfNumericAddGeneral( dtlDataValu
  * apart goes through the register of the words its span needs; every other
  * one, and an image the register's reader refuses, the general way.
  */
+/*
+ * A sum or difference spanning 17 to 20 places where only one operand, the
+ * tail's, reaches past the 16th: the first 16 places are summed in two
+ * words as in dtfAddExact<2>, and the tail (one to four digits) is that
+ * operand's own digits, or their complement with a borrow from the first
+ * 16 when the other operand is the bigger.  Nothing is cut; a carry to a
+ * 21st digit, a difference whose first 16 places cancel, or an operand
+ * this road does not read take the rounding road instead.
+ */
+#define DTF_SUM_TOP_PLACES  16
+
+__attribute__( ( always_inline ) ) static inline stlStatus dtfAddTail( dtlDataValue  * aLeft,
+                                                                       dtlDataValue  * aRight,
+                                                                       dtlDataValue  * aResult,
+                                                                       stlErrorStack * aErrorStack,
+                                                                       stlUInt64       aPlaces,
+                                                                       stlBool         aSubtract )
+{
+    constexpr dtfUInt128 ONES = ~(dtfUInt128)0 / 255;
+    stlInt32             sLeftShift = (stlInt32)( aPlaces & 0xFF );
+    stlInt32             sRightShift = (stlInt32)( ( aPlaces >> 8 ) & 0xFF );
+    stlBool              sLeftIsTail = ( sLeftShift + aLeft->mLength - 1 > DTF_SUM_TOP_PLACES ) ? STL_TRUE : STL_FALSE;
+    dtlDataValue       * sTail = sLeftIsTail ? aLeft : aRight;
+    dtlDataValue       * sOther = sLeftIsTail ? aRight : aLeft;
+    stlInt32             sTailShift = sLeftIsTail ? sLeftShift : sRightShift;
+    stlInt32             sOtherShift = sLeftIsTail ? sRightShift : sLeftShift;
+    const stlUInt8     * sTailImage = (const stlUInt8 *)sTail->mValue;
+    const stlUInt8     * sOtherImage = (const stlUInt8 *)sOther->mValue;
+    stlInt32             sTailCount = (stlInt32)sTail->mLength - 1;
+    stlInt32             sTailPlaces = sTailShift + sTailCount - DTF_SUM_TOP_PLACES;    /* 1 to 4 */
+    /* the signs as stored, then as they count: a subtracted right operand counts with the other sign */
+    stlUInt64            sTailStored = ( sTailImage[0] >> 7 ) ^ 1;
+    stlUInt64            sOtherStored = ( sOtherImage[0] >> 7 ) ^ 1;
+    stlUInt64            sTailNegative = sTailStored ^ ( ( !sLeftIsTail && aSubtract ) ? 1 : 0 );
+    stlUInt64            sOtherNegative = sOtherStored ^ ( ( sLeftIsTail && aSubtract ) ? 1 : 0 );
+    stlInt32             sExponent = (stlInt32)( aPlaces >> 16 ) - DTL_NUMERIC_EXPONENT_BIAS;
+    dtfSumSign           sCoding;
+    stlUInt64            sWords[3];
+    stlUInt64            sBad = 0;
+    stlUInt64            sOtherTop;
+    stlUInt64            sNegative;
+    stlUInt64            sCarry = 0;
+    stlUInt32            sLast;
+    stlUInt64            sRest;
+    dtfUInt128           sTop;
+    dtfUInt128           sOtherWords;
+    stlInt32             sLead;
+    stlInt32             sCount;
+
+    if( ( sTailShift >= DTF_SUM_TOP_PLACES ) || ( sTailCount < 4 ) )
+    {
+        return dtfAddRounded( aLeft, aRight, aResult, aErrorStack, aPlaces, aSubtract );
+    }
+    sCoding = dtfSumSignOf( sOtherStored );
+    dtfSumLoad<2, STL_TRUE>( sOtherImage, (stlInt32)sOther->mLength - 1, sOther->mBufferSize, &sCoding, sWords, &sBad );
+    sOtherWords = ( (dtfUInt128)sWords[0] << 64 ) | sWords[1];
+    sOtherTop = sWords[0];
+    sCoding = dtfSumSignOf( sTailStored );
+    dtfSumLoad<2, STL_TRUE>( sTailImage, DTF_SUM_TOP_PLACES - sTailShift, sTail->mBufferSize, &sCoding, sWords, &sBad );
+    sTop = ( (dtfUInt128)sWords[0] << 64 ) | sWords[1];
+    /* the last four digit bytes, those of the tail at the top and zero digits below them */
+    DTD_COPY_BYTES( &sLast, sTailImage + 1 + sTailCount - 4, 4 );
+    sRest = ( ( (stlUInt64)__builtin_bswap32( sLast ) << 32 ) << ( 8 * ( 4 - sTailPlaces ) ) ) |
+            ( ( sCoding.mLess ^ sCoding.mFlip ) & ( ~STL_UINT64_C( 0 ) >> ( 8 * sTailPlaces ) ) );
+    sRest = dtfSumDigits<STL_FALSE>( sRest, &sCoding, &sBad );
+    /* a first digit of zero wraps the top word (the general way refuses it); a last digit of zero is not read here */
+    sBad |= ( sWords[0] - ( STL_UINT64_C( 1 ) << 56 ) ) | ( sOtherTop - ( STL_UINT64_C( 1 ) << 56 ) );
+    if( ( sBad & ( DTF_BYTE_ONES * 0x80 ) ) != 0 )
+    {
+        return dtfNumericAddGeneral( aLeft, aRight, aSubtract, aResult, aErrorStack );
+    }
+    if( ( ( sRest >> ( 64 - 8 * sTailPlaces ) ) & 0xFF ) == 0 )
+    {
+        return dtfAddRounded( aLeft, aRight, aResult, aErrorStack, aPlaces, aSubtract );
+    }
+    sTop >>= 8 * sTailShift;
+    sOtherWords >>= 8 * sOtherShift;
+    sCount = DTF_SUM_TOP_PLACES + sTailPlaces;
+
+    if( sTailNegative == sOtherNegative )
+    {
+        /* the other operand has zeros under the tail: nothing carries out of it */
+        sNegative = sTailNegative;
+        sOtherWords += ONES * DTF_DIGIT_BIAS;
+        sTop += sOtherWords;
+        sCarry = ( sTop < sOtherWords ) ? 1 : 0;
+        sTop -= ( ( sTop >> 7 ) & ONES ) * DTF_DIGIT_BIAS;
+        if( ( sCarry != 0 ) && ( sCount == DTL_NUMERIC_MAX_DIGIT_COUNT ) )
+        {
+            return dtfAddRounded( aLeft, aRight, aResult, aErrorStack, aPlaces, aSubtract );
+        }
+    }
+    else
+    {
+        if( sTop >= sOtherWords )
+        {
+            /* equal first places leave the tail's operand the bigger: its tail is not zero */
+            sNegative = sTailNegative;
+            sTop -= sOtherWords;
+        }
+        else
+        {
+            /* the tail from zeros: its complement, and a borrow from the first places */
+            sNegative = sOtherNegative;
+            sTop = sOtherWords - sTop - 1;
+            sRest = 0 - sRest;
+            sRest -= ( ( sRest >> 7 ) & DTF_BYTE_ONES ) * DTF_DIGIT_BIAS;
+        }
+        sTop -= ( ( sTop >> 7 ) & ONES ) * DTF_DIGIT_BIAS;
+        if( sTop == 0 )
+        {
+            return dtfAddRounded( aLeft, aRight, aResult, aErrorStack, aPlaces, aSubtract );
+        }
+        if( ( sTop >> 120 ) == 0 )
+        {
+            /* the lead cancelled: the first digit that is not zero to the top, the tail's digits after it */
+            sLead = ( ( ( sTop >> 64 ) != 0 ) ? __builtin_clzll( (stlUInt64)( sTop >> 64 ) ) :
+                      64 + __builtin_clzll( (stlUInt64)sTop ) ) >> 3;
+            sTop = ( sTop << ( 8 * sLead ) ) | ( ( (dtfUInt128)sRest << 64 ) >> ( 128 - 8 * sLead ) );
+            sRest = (stlUInt64)( (dtfUInt128)sRest << ( 8 * sLead ) );
+            sExponent -= sLead;
+            sCount -= sLead;
+        }
+    }
+    sWords[0] = (stlUInt64)( sTop >> 64 );
+    sWords[1] = (stlUInt64)sTop;
+    sWords[2] = sRest;
+    sCoding = dtfSumSignOf( sNegative );
+    return dtfSumWrite<3>( &sCoding, sCarry, sWords, sCount, sExponent, aResult, aErrorStack );
+}
+
 static inline stlStatus dtfNumericAddOrSubtract( dtlDataValue  * aLeft,
                                                  dtlDataValue  * aRight,
                                                  stlBool         aSubtract,
@@ -1692,6 +1825,12 @@ static inline stlStatus dtfNumericAddOrSubtract( dtlDataValue  * aLeft,
     {
         return dtfAddExact<2>( aLeft, aRight, aSubtract, sLead - sLeftLead, sLead - sRightLead,
                                (stlInt32)sLead - DTL_NUMERIC_EXPONENT_BIAS, aResult, aErrorStack );
+    }
+    if( ( sSpan <= DTL_NUMERIC_MAX_DIGIT_COUNT ) &&
+        ( STL_MIN( sLead - sLeftLead + aLeft->mLength, sLead - sRightLead + aRight->mLength ) - 1 <= DTF_SUM_TOP_PLACES ) )
+    {
+        return dtfAddTail( aLeft, aRight, aResult, aErrorStack,
+                           ( sLead - sLeftLead ) | ( ( sLead - sRightLead ) << 8 ) | ( sLead << 16 ), aSubtract );
     }
     /* an operand more than 20 places below the other leaves it as it is: the general way copies it */
     if( ( sLead - sLeftLead > DTF_SUM_MAX_LEAD_GAP ) || ( sLead - sRightLead > DTF_SUM_MAX_LEAD_GAP ) )
