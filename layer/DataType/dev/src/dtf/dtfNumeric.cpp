@@ -2113,6 +2113,15 @@ static inline stlStatus dtfWriteProduct( stlBool         aIsNegative,
     return STL_SUCCESS;
 }
 
+/* Carries what a piece of four digits (below 3 x 10^8) holds over 10^8 into the next piece. */
+static inline void dtfCarryPiece( stlUInt64 * aPiece, stlUInt64 * aNext )
+{
+    stlUInt64 sCarry = ( *aPiece >= DTF_NUMERIC_LIMB_BASE ) ? ( ( *aPiece >= 2 * DTF_NUMERIC_LIMB_BASE ) ? 2 : 1 ) : 0;
+
+    *aPiece -= sCarry * DTF_NUMERIC_LIMB_BASE;
+    *aNext += sCarry;
+}
+
 /* The leading zero digits of a piece of four digits that is not zero; by sign bits, not by branches on the data. */
 static inline stlInt32 dtfPieceLead( stlUInt64 aPiece )
 {
@@ -2144,18 +2153,13 @@ static inline stlStatus dtfMultiplyHalves( stlBool         aIsNegative,
     /* the pieces of 10^8 and 10^16, below 2 x 10^8 and 3 x 10^8 before their carries */
     stlUInt64 sSecond = sLowTop + sMiddle - sMiddleTop * DTF_NUMERIC_LIMB_BASE;
     stlUInt64 sThird = sMiddleTop + sHigh - sHighTop * DTF_NUMERIC_LIMB_BASE;
-    stlUInt64 sCarry;
     stlUInt64 sFirst;
     stlUInt64 sSecondWord;
     stlInt32  sLead;
     stlInt32  sExponent = aUnit + 15;
 
-    sCarry = ( sSecond >= DTF_NUMERIC_LIMB_BASE ) ? 1 : 0;
-    sSecond -= sCarry * DTF_NUMERIC_LIMB_BASE;
-    sThird += sCarry;
-    sCarry = ( sThird >= DTF_NUMERIC_LIMB_BASE ) ? ( ( sThird >= 2 * DTF_NUMERIC_LIMB_BASE ) ? 2 : 1 ) : 0;
-    sHighTop += sCarry;
-    sThird -= sCarry * DTF_NUMERIC_LIMB_BASE;
+    dtfCarryPiece( &sSecond, &sThird );
+    dtfCarryPiece( &sThird, &sHighTop );
     /* the leading zero digits, from the top pieces' size while their digits are still being worked out */
     sLead = ( sHighTop != 0 ) ? dtfPieceLead( sHighTop ) : 4 + dtfPieceLead( sThird );
     sFirst = dtfDigitHalves( sHighTop, sThird );
@@ -2205,22 +2209,15 @@ static inline stlStatus dtfMultiplyPieces( stlBool         aIsNegative,
     stlUInt64 sPiece2 = sTop1 + sColumn2 - sTop2 * DTF_NUMERIC_LIMB_BASE;
     stlUInt64 sPiece3 = sTop2 + sColumn3 - sTop3 * DTF_NUMERIC_LIMB_BASE;
     stlUInt64 sPiece4 = sTop3 + aLeftTop * aRightTop;
-    stlUInt64 sCarry;
     stlUInt64 sFirst;
     stlUInt64 sSecond;
     stlUInt64 sThird;
     stlInt32  sLead;
     stlInt32  sExponent = aUnit + 19;
 
-    sCarry = ( sPiece1 >= DTF_NUMERIC_LIMB_BASE ) ? 1 : 0;
-    sPiece1 -= sCarry * DTF_NUMERIC_LIMB_BASE;
-    sPiece2 += sCarry;
-    sCarry = ( sPiece2 >= DTF_NUMERIC_LIMB_BASE ) ? ( ( sPiece2 >= 2 * DTF_NUMERIC_LIMB_BASE ) ? 2 : 1 ) : 0;
-    sPiece2 -= sCarry * DTF_NUMERIC_LIMB_BASE;
-    sPiece3 += sCarry;
-    sCarry = ( sPiece3 >= DTF_NUMERIC_LIMB_BASE ) ? ( ( sPiece3 >= 2 * DTF_NUMERIC_LIMB_BASE ) ? 2 : 1 ) : 0;
-    sPiece4 += sCarry;
-    sPiece3 -= sCarry * DTF_NUMERIC_LIMB_BASE;
+    dtfCarryPiece( &sPiece1, &sPiece2 );
+    dtfCarryPiece( &sPiece2, &sPiece3 );
+    dtfCarryPiece( &sPiece3, &sPiece4 );
     sLead = ( sPiece4 != 0 ) ? dtfPieceLead( sPiece4 ) : 4 + dtfPieceLead( sPiece3 );
     sFirst = dtfDigitHalves( sPiece4, sPiece3 );
     sSecond = dtfDigitHalves( sPiece2, sPiece1 );
