@@ -1044,6 +1044,15 @@ static inline void dtfSumLoad( const stlUInt8 * aImage, stlInt32 aCount, stlInt3
     stlInt32         sRest = aCount & 7;
     stlInt32         w;
 
+    if( ( W == 2 ) && ( aCount > 8 ) )
+    {
+        /* 9 to 16 digits: the first eight, and the last eight moved up past them */
+        DTD_COPY_BYTES( &sRaw, sBytes, 8 );
+        aWords[0] = dtfSumDigits<BY_SELECT>( __builtin_bswap64( sRaw ), aSign, aBad );
+        DTD_COPY_BYTES( &sRaw, &sBytes[aCount - 8], 8 );
+        aWords[W - 1] = dtfSumDigits<BY_SELECT>( __builtin_bswap64( sRaw ), aSign, aBad ) << ( 8 * ( 16 - aCount ) );
+        return;
+    }
     for( w = 0; w < W; w++ )
     {
         aWords[w] = 0;
@@ -1141,6 +1150,21 @@ static inline void dtfTopShift( stlUInt64 * aWords, stlInt32 aPlaces )
 }
 
 /*
+ * The bias taken back from every byte whose bit 7 is set (156 to 255, so
+ * nothing borrows across a byte): a word at a time, since a multiply of
+ * the whole 128 bits would carry work across the halves that never moves.
+ */
+static inline stlUInt64 dtfTakeBias( stlUInt64 aWord )
+{
+    return aWord - ( ( aWord >> 7 ) & DTF_BYTE_ONES ) * DTF_DIGIT_BIAS;
+}
+
+static inline dtfUInt128 dtfTakeBias( dtfUInt128 aWords )
+{
+    return ( (dtfUInt128)dtfTakeBias( (stlUInt64)( aWords >> 64 ) ) << 64 ) | dtfTakeBias( (stlUInt64)aWords );
+}
+
+/*
  * A + B into aSum (which may be either), the last word first; returns the
  * carry out of the top digit.  Each byte of A is biased by 156: a digit sum
  * of 100 or more carries out of its byte by plain binary addition and
@@ -1162,7 +1186,7 @@ static inline stlUInt64 dtfTopAdd( const stlUInt64 * aA, const stlUInt64 * aB, s
         sPart = sBiased + aB[w];
         sWord = sPart + sCarry;
         sCarry = (stlUInt64)( ( sPart < sBiased ) | ( sWord < sPart ) );
-        aSum[w] = sWord - ( ( sWord >> 7 ) & DTF_BYTE_ONES ) * DTF_DIGIT_BIAS;
+        aSum[w] = dtfTakeBias( sWord );
     }
     return sCarry;
 }
@@ -1181,7 +1205,7 @@ static inline stlUInt64 dtfTopSubtract( const stlUInt64 * aA, const stlUInt64 * 
         sPart = aA[w] - aB[w];
         sWord = sPart - sBorrow;
         sBorrow = (stlUInt64)( ( aA[w] < aB[w] ) | ( sPart < sBorrow ) );
-        aDifference[w] = sWord - ( ( sWord >> 7 ) & DTF_BYTE_ONES ) * DTF_DIGIT_BIAS;
+        aDifference[w] = dtfTakeBias( sWord );
     }
     return sBorrow;
 }
@@ -1391,7 +1415,7 @@ __attribute__( ( always_inline ) ) static inline stlStatus dtfAddExact( dtlDataV
         sWork = sLeft + ONES * DTF_DIGIT_BIAS;
         sLeft = sWork + sRight;
         sCarry = ( sLeft < sWork ) ? 1 : 0;
-        sLeft -= ( ( sLeft >> 7 ) & ONES ) * DTF_DIGIT_BIAS;
+        sLeft = dtfTakeBias( sLeft );
     }
     else
     {
@@ -1404,7 +1428,7 @@ __attribute__( ( always_inline ) ) static inline stlStatus dtfAddExact( dtlDataV
             sNegative ^= 1;
         }
         sLeft -= sRight;
-        sLeft -= ( ( sLeft >> 7 ) & ONES ) * DTF_DIGIT_BIAS;
+        sLeft = dtfTakeBias( sLeft );
         if( sLeft == 0 )
         {
             dtfSetZero( aResult );
@@ -1748,7 +1772,7 @@ __attribute__( ( always_inline ) ) static inline stlStatus dtfAddTail( dtlDataVa
         sOtherWords += ONES * DTF_DIGIT_BIAS;
         sTop += sOtherWords;
         sCarry = ( sTop < sOtherWords ) ? 1 : 0;
-        sTop -= ( ( sTop >> 7 ) & ONES ) * DTF_DIGIT_BIAS;
+        sTop = dtfTakeBias( sTop );
         if( ( sCarry != 0 ) && ( sCount == DTL_NUMERIC_MAX_DIGIT_COUNT ) )
         {
             return dtfAddRounded( aLeft, aRight, aResult, aErrorStack, aPlaces, aSubtract );
@@ -1768,9 +1792,9 @@ __attribute__( ( always_inline ) ) static inline stlStatus dtfAddTail( dtlDataVa
             sNegative = sOtherNegative;
             sTop = sOtherWords - sTop - 1;
             sRest = 0 - sRest;
-            sRest -= ( ( sRest >> 7 ) & DTF_BYTE_ONES ) * DTF_DIGIT_BIAS;
+            sRest = dtfTakeBias( sRest );
         }
-        sTop -= ( ( sTop >> 7 ) & ONES ) * DTF_DIGIT_BIAS;
+        sTop = dtfTakeBias( sTop );
         if( sTop == 0 )
         {
             return dtfAddRounded( aLeft, aRight, aResult, aErrorStack, aPlaces, aSubtract );
