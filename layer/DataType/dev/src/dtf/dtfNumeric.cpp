@@ -1729,6 +1729,7 @@ __attribute__( ( always_inline ) ) static inline stlStatus dtfAddTail( dtlDataVa
     stlUInt64            sNegative;
     stlUInt64            sCarry = 0;
     stlUInt32            sLast;
+    stlUInt64            sRaw;
     stlUInt64            sRest;
     dtfUInt128           sTop;
     dtfUInt128           sOtherWords;
@@ -1744,8 +1745,18 @@ __attribute__( ( always_inline ) ) static inline stlStatus dtfAddTail( dtlDataVa
     sOtherWords = ( (dtfUInt128)sWords[0] << 64 ) | sWords[1];
     sOtherTop = sWords[0];
     sCoding = dtfSumSignOf( sTailStored );
-    dtfSumLoad<2, STL_TRUE>( sTailImage, DTF_SUM_TOP_PLACES - sTailShift, sTail->mBufferSize, &sCoding, sWords, &sBad );
-    sTop = ( (dtfUInt128)sWords[0] << 64 ) | sWords[1];
+    if( ( sTailShift >= 8 ) && ( sTailCount >= 8 ) )
+    {
+        /* at most eight of its digits lie above the tail: its first eight read whole, those past them shifted out */
+        DTD_COPY_BYTES( &sRaw, sTailImage + 1, 8 );
+        sWords[0] = dtfSumDigits<STL_TRUE>( __builtin_bswap64( sRaw ), &sCoding, &sBad );
+        sTop = sWords[0] >> ( 8 * ( sTailShift - 8 ) );
+    }
+    else
+    {
+        dtfSumLoad<2, STL_TRUE>( sTailImage, DTF_SUM_TOP_PLACES - sTailShift, sTail->mBufferSize, &sCoding, sWords, &sBad );
+        sTop = ( ( (dtfUInt128)sWords[0] << 64 ) | sWords[1] ) >> ( 8 * sTailShift );
+    }
     /* the last four digit bytes, those of the tail at the top and zero digits below them */
     DTD_COPY_BYTES( &sLast, sTailImage + 1 + sTailCount - 4, 4 );
     sRest = ( ( (stlUInt64)__builtin_bswap32( sLast ) << 32 ) << ( 8 * ( 4 - sTailPlaces ) ) ) |
@@ -1761,8 +1772,11 @@ __attribute__( ( always_inline ) ) static inline stlStatus dtfAddTail( dtlDataVa
     {
         return dtfAddRounded( aLeft, aRight, aResult, aErrorStack, aPlaces, aSubtract );
     }
-    sTop >>= 8 * sTailShift;
-    sOtherWords >>= 8 * sOtherShift;
+    if( sOtherShift != 0 )
+    {
+        /* the other operand holds the lead unless both are long */
+        sOtherWords >>= 8 * sOtherShift;
+    }
     sCount = DTF_SUM_TOP_PLACES + sTailPlaces;
 
     if( sTailNegative == sOtherNegative )
