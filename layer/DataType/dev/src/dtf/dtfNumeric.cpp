@@ -1151,8 +1151,8 @@ static inline void dtfTopShift( stlUInt64 * aWords, stlInt32 aPlaces )
 
 /*
  * The bias taken back from every byte whose bit 7 is set (156 to 255, so
- * nothing borrows across a byte): a word at a time, since a multiply of
- * the whole 128 bits would carry work across the halves that never moves.
+ * nothing borrows across a byte).  Two words are done one at a time: no
+ * byte's bias reaches the other word, so no 128-bit product is needed.
  */
 static inline stlUInt64 dtfTakeBias( stlUInt64 aWord )
 {
@@ -1774,7 +1774,7 @@ __attribute__( ( always_inline ) ) static inline stlStatus dtfAddTail( dtlDataVa
     }
     if( sOtherShift != 0 )
     {
-        /* the other operand holds the lead unless both are long */
+        /* the other operand leads, and stays put, unless both are long */
         sOtherWords >>= 8 * sOtherShift;
     }
     sCount = DTF_SUM_TOP_PLACES + sTailPlaces;
