@@ -1527,20 +1527,14 @@ __attribute__( ( noinline ) ) static stlStatus dtfAddRounded( dtlDataValue  * aL
     }
     else
     {
-        /* the bigger magnitude less the smaller, swapped by a mask */
+        /* the bigger magnitude less the smaller: the two chosen by pointer, not swapped word by word */
         sSwap = 0;
         for( w = 2; w >= 0; w-- )
         {
-            sSwap = ( sLeft[w] < sRight[w] ) ? ~STL_UINT64_C( 0 ) : ( sLeft[w] > sRight[w] ) ? 0 : sSwap;
+            sSwap = ( sLeft[w] < sRight[w] ) ? 1 : ( sLeft[w] > sRight[w] ) ? 0 : sSwap;
         }
-        for( w = 0; w < 3; w++ )
-        {
-            sWord = ( sLeft[w] ^ sRight[w] ) & sSwap;
-            sLeft[w] ^= sWord;
-            sRight[w] ^= sWord;
-        }
-        sNegative ^= sSwap & 1;
-        (void)dtfTopSubtract<3>( sLeft, sRight, sSum );
+        sNegative ^= sSwap;
+        (void)dtfTopSubtract<3>( ( sSwap != 0 ) ? sRight : sLeft, ( sSwap != 0 ) ? sLeft : sRight, sSum );
         if( sSum[0] < ( STL_UINT64_C( 1 ) << 56 ) )
         {
             /* the lead cancelled: the first digit that is not zero to the top */
