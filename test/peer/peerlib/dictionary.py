@@ -289,6 +289,7 @@ DEFAULT_OBJECTS = {
         ['CHARACTER VARYING', 12, 4000, "'", "'", 'length', 'CHARACTER VARYING', 12, None, None],
         ['NUMBER', 2, 38, None, None, 'precision,scale', 'NUMBER', 2, None, 10],
         ['DATE', 91, 10, "DATE'", "'", None, 'DATE', 9, 1, None],
+        ['TIMESTAMP WITHOUT TIME ZONE', 93, 26, "TIMESTAMP'", "'", 'precision', 'TIMESTAMP WITHOUT TIME ZONE', 9, 3, None],
     ],
     # (id, name, integer, text): a few of the server's answers; 47 holds a NULL text, 30 more than 16 bits
     'implementation_info': [

@@ -121,7 +121,7 @@ print(c.getinfo(pyodbc.SQL_DRIVER_NAME), c.getinfo(pyodbc.SQL_DRIVER_ODBC_VER), 
             "[('X', )]",
             "[('PUBLIC', 'EMP', 'TABLE'), ('PUBLIC', 'EMP_V', 'VIEW')]",
             "[('DEPTNO', 2, 2, 0), ('DNAME', 12, 14, 1), ('LOC', 1, 13, 1)]",
-            "['ROWID', 'NATIVE_INTEGER', 'CHARACTER VARYING', 'NUMBER', 'DATE']",
+            "['ROWID', 'NATIVE_INTEGER', 'CHARACTER VARYING', 'NUMBER', 'DATE', 'TIMESTAMP WITHOUT TIME ZONE']",
             'rezerododovuvu.d 03.52 VELLUMBASE',
         ])
 
@@ -139,6 +139,54 @@ print(k.execute("SELECT NAME FROM P1 WHERE ID > ? ORDER BY ID", 2).fetchall())
 print(k.execute("SELECT ID FROM P1 WHERE ID = ?", 4).fetchone()[0])
 ''' % DSN)
         self.assertEqual(sOut.splitlines(), ["[('three', ), ('four', )]", '4'])
+
+    def test_pyodbc_binds_every_python_type_and_reads_it_back(self):
+        # str goes as UTF-8 narrow text after setencoding; long text and bytes need
+        # setinputsizes for the LONG types; each INSERT is followed by a SELECT on
+        # the same cursor, and the next INSERT prepares anew
+        sOut = self.pyodbc(r'''
+import datetime, decimal, pyodbc
+c = pyodbc.connect('DSN=%s;UID=U1;PWD=secret', autocommit=True)
+c.setdecoding(pyodbc.SQL_CHAR, encoding='utf-8')
+c.setencoding(encoding='utf-8')
+k = c.cursor()
+k.execute("CREATE TABLE RT1 (ID INTEGER, BIG BIGINT, SM SMALLINT, DBL DOUBLE, RL REAL, NUM NUMERIC(20,6), "
+          "TXT VARCHAR(40), DT DATE, TS TIMESTAMP, BIN VARBINARY(20), FLAG INTEGER)")
+sRows = [
+    (1, 9223372036854775807, -32768, 0.1, 1.5, decimal.Decimal('123456789.012345'),
+     'caf\u00e9 \ud55c\uae00 \U0001F600', datetime.date(2026, 12, 15),
+     datetime.datetime(2026, 12, 15, 17, 30, 1, 123456), b'\x00\x01\xff', True),
+    (2, -9223372036854775808, 32767, -1.7976931348623157e308, -3.4028234663852886e38, decimal.Decimal('-0.000001'),
+     '', datetime.date(1, 1, 1), datetime.datetime(1999, 12, 31, 23, 59, 59, 999999), b'', False),
+    (3, None, None, None, None, None, None, None, None, None, None),
+]
+sAll = "SELECT COUNT(*) FROM RT1"
+for sRow in sRows:
+    sBefore = k.execute(sAll).fetchone()[0]
+    k.execute("INSERT INTO RT1 VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", *sRow)
+    sBack = k.execute("SELECT * FROM RT1 WHERE ID = ?", sRow[0]).fetchone()
+    # an empty text or byte string is NULL to this server
+    sWant = [None if v in ('', b'') else v for v in sRow[:10]] + [None if sRow[10] is None else int(sRow[10])]
+    print(sRow[0], list(sBack) == sWant or (list(sBack), sWant), k.execute(sAll).fetchone()[0] - sBefore)
+
+k.execute("CREATE TABLE RT2 (ID INTEGER, T LONG VARCHAR, B LONG VARBINARY)")
+sSizes = [10, 8193, 70000, 9000, 8192]
+for i, n in enumerate(sSizes):
+    sText = ('\ud55cx' * n)[:n]
+    sBytes = (bytes(range(256)) * (n // 256 + 1))[:n]
+    k.setinputsizes([(pyodbc.SQL_INTEGER, 0, 0), (pyodbc.SQL_LONGVARCHAR, len(sText.encode()), 0),
+                     (pyodbc.SQL_LONGVARBINARY, len(sBytes), 0)])
+    k.execute("INSERT INTO RT2 VALUES (?, ?, ?)", i, sText, sBytes)
+# executemany keeps one prepared statement, so the value blocks grow between executions
+k.setinputsizes([(pyodbc.SQL_INTEGER, 0, 0), (pyodbc.SQL_LONGVARCHAR, 80000, 0), (pyodbc.SQL_LONGVARBINARY, 80000, 0)])
+k.executemany("INSERT INTO RT2 VALUES (?, ?, ?)",
+              [(10 + i, ('\ud55cx' * n)[:n], (bytes(range(256)) * (n // 256 + 1))[:n]) for i, n in enumerate(sSizes)])
+for sId, sText, sBytes in k.execute("SELECT ID, T, B FROM RT2 ORDER BY ID").fetchall():
+    n = sSizes[sId %% 10]
+    print(sId, sText == ('\ud55cx' * n)[:n], sBytes == (bytes(range(256)) * (n // 256 + 1))[:n])
+''' % DSN)
+        self.assertEqual(sOut.splitlines(), ['1 True 1', '2 True 1', '3 True 1'] +
+                         ['%d True True' % i for i in (0, 1, 2, 3, 4, 10, 11, 12, 13, 14)])
 
 
 def main():
