@@ -711,7 +711,12 @@ TEST_P( ParamPeerTest, TextIntoDoubleAndRealIsTheNearestValue )
             EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), sCase.mSqlState );
             continue;
         }
-        ASSERT_EQ( ExecDirect( sInsert ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        if( ExecDirect( sInsert ) != SQL_SUCCESS )
+        {
+            /* the other cases still run */
+            ADD_FAILURE() << FirstSqlState( SQL_HANDLE_STMT, mStmt ) << " " << FirstMessage( SQL_HANDLE_STMT, mStmt );
+            continue;
+        }
 
         ASSERT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
         if( sIsReal )
