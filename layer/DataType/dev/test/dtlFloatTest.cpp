@@ -2,6 +2,7 @@
  * dtlFloatTest.cpp: NATIVE_REAL and NATIVE_DOUBLE text both ways, with
  * Python's decimal and the C library as oracles.
  */
+#include <cfloat>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -44,11 +45,20 @@ const ParseCase PARSE_CASES[] =
     { "0.E5", 0, 0.0, 0, 0.0f },
     { "0e99999999999999999999", 0, 0.0, 0, 0.0f },
     { "0.3", 0, 0.3, 0, 0.3f },
-    { "1234567890123456789", 0, 1234567890123460000.0, 0, 1234570000000000000.0f },
+    /* every digit counts: the nearest double and the nearest float */
+    { "1234567890123456789", 0, 1234567890123456789.0, 0, 1234567890123456789.0f },
+    { "0.30000000000000004", 0, 0.30000000000000004, 0, 0.3f },
+    { "1234567", 0, 1234567.0, 0, 1234567.0f },
+    { "16777217", 0, 16777217.0, 0, 16777216.0f },
     { "1e308", 0, 1e308, 12007, 0 },
     { "1.79769313486231e308", 0, 1.79769313486231e308, 12007, 0 },
-    /* the largest double's text rounds up past it at 15 digits */
-    { "1.7976931348623157e308", 12007, 0, 12007, 0 },
+    { "1.7976931348623157e308", 0, DBL_MAX, 12007, 0 },
+    { "1.7976931348623158e308", 0, DBL_MAX, 12007, 0 },
+    { "1.7976931348623159e308", 12007, 0, 12007, 0 },
+    { "3.4028235e38", 0, 3.4028235e38, 0, FLT_MAX },
+    { "3.4028236e38", 0, 3.4028236e38, 12007, 0 },
+    { "4.9406564584124654e-324", 0, DBL_TRUE_MIN, 0, 0.0f },
+    { "2.4703282292062327e-324", 12007, 0, 0, 0.0f },
     { "1e309", 12007, 0, 12007, 0 },
     { "1e-400", 12007, 0, 0, 0.0f },
     { "1e39", 0, 1e39, 12007, 0 },
@@ -127,16 +137,14 @@ stlUInt64 Bits( stlFloat64 aValue )
 }
 
 /*
- * Random texts against Python: the value is the decimal rounded half up
- * to 15 (REAL: 6) significant digits, then the nearest double (float).
- * Within the exact powers of ten the result is exact, elsewhere within
- * one unit in the last place.
+ * Random texts: the value is the double (float) nearest to the decimal,
+ * ties to even, every digit counting.  Python's float() gives the double,
+ * the C library's strtof the float.
  */
-TEST( FloatTextTest, ValuesMatchPythonsDecimalRoundedToTheTypesDigits )
+TEST( FloatTextTest, ValuesMatchPythonsDoubleAndTheCLibrarysFloat )
 {
     const std::string sScript = R"PY(
-import math, random, struct
-from decimal import Decimal, Context, ROUND_HALF_UP
+import random
 random.seed(1214)
 for i in range(4000):
     ip = ''.join(random.choice('0123456789') for _ in range(random.randint(0, 20)))
@@ -146,72 +154,40 @@ for i in range(4000):
     text = random.choice(['', '-']) + ip + ('.' + fp if fp else '')
     if random.random() < 0.5:
         text += 'e' + str(random.randint(-60, 60))
-    d = Decimal(text)
-    if d == 0:
+    if float(text) == 0:
         continue
-    out = [text]
-    for digits in (15, 6):
-        r = Context(prec=digits, rounding=ROUND_HALF_UP).plus(d).normalize()
-        exact = len(r.as_tuple().digits) <= digits and abs(r.as_tuple().exponent) <= 22
-        v = float(r)
-        if digits == 6:
-            v = struct.unpack('f', struct.pack('f', v))[0]
-            if math.isinf(v):
-                out.append('inf')
-                out.append('0')
-                continue
-        out.append(v.hex())
-        out.append('1' if exact else '0')
-    print('\t'.join(out))
+    print(text + '\t' + float(text).hex())
 )PY";
     std::string sOutput = RunPython( sScript );
-    stlInt32    sExact = 0;
     stlInt32    sRows = 0;
 
     ASSERT_FALSE( sOutput.empty() ) << "python3 is needed for the oracle";
     for( const std::vector<std::string> & sRow : SplitLines( sOutput ) )
     {
-        ASSERT_EQ( sRow.size(), 5u );
+        ASSERT_EQ( sRow.size(), 2u );
         stlFloat64 sExpected = strtod( sRow[1].c_str(), NULL );
+        stlFloat32 sExpectedReal = strtof( sRow[0].c_str(), NULL );
         stlFloat64 sDouble = 0;
+        stlFloat32 sReal = 0;
         Errors     sErrors;
 
         ASSERT_EQ( dtdToFloat64FromString( sRow[0].c_str(), sRow[0].size(), &sDouble, &sErrors ), STL_SUCCESS )
             << sRow[0];
-        if( sRow[2] == "1" )
-        {
-            EXPECT_EQ( sDouble, sExpected ) << sRow[0];
-            sExact++;
-        }
-        else
-        {
-            EXPECT_LE( std::llabs( (long long)( Bits( sDouble ) - Bits( sExpected ) ) ), 1 ) << sRow[0];
-        }
+        EXPECT_EQ( Bits( sDouble ), Bits( sExpected ) ) << sRow[0];
 
-        stlFloat32 sReal = 0;
-        stlFloat64 sExpectedReal = strtod( sRow[3].c_str(), NULL );
-        if( sRow[3] == "inf" )
+        sRows++;
+        if( std::isinf( sExpectedReal ) )
         {
             EXPECT_EQ( dtdToFloat32FromString( sRow[0].c_str(), sRow[0].size(), &sReal, &sErrors ), STL_FAILURE )
                 << sRow[0];
             EXPECT_EQ( sErrors.Code(), 12007 ) << sRow[0];
-            sRows++;
             continue;
         }
         ASSERT_EQ( dtdToFloat32FromString( sRow[0].c_str(), sRow[0].size(), &sReal, &sErrors ), STL_SUCCESS )
             << sRow[0];
-        if( sRow[4] == "1" )
-        {
-            EXPECT_EQ( (stlFloat64)sReal, sExpectedReal ) << sRow[0];
-        }
-        else
-        {
-            EXPECT_LE( std::fabs( sReal - sExpectedReal ), std::fabs( sExpectedReal ) * 1.2e-7 ) << sRow[0];
-        }
-        sRows++;
+        EXPECT_EQ( std::memcmp( &sReal, &sExpectedReal, 4 ), 0 ) << sRow[0] << ": " << sReal;
     }
     EXPECT_GT( sRows, 3900 );
-    EXPECT_GT( sExact, 500 );
 }
 
 /* The digits come from the layer's formatter: the same as the C library's %.14E. */

@@ -35,8 +35,11 @@ stlStatus stlStrToInt64( const stlChar * aString,
                          stlInt64      * aResult,
                          stlErrorStack * aErrorStack );
 
-/* Keep 6 (single) or 15 (double) significant digits, the next one rounding;
- * INF, INFINITY and NAN are accepted in any letter case. */
+/* The value is the float or double nearest to the decimal text (ties to
+ * even), every digit counting; one that rounds to infinity, or from a
+ * non-zero text to a double zero, is out of range (a float zero is kept
+ * when the double is not zero).  INF, INFINITY and NAN are accepted in any
+ * letter case; hexadecimal floating text is not. */
 stlStatus stlStrToFloat32( const stlChar * aString,
                            stlInt64        aLength,
                            stlChar      ** aEndPtr,

@@ -4,6 +4,7 @@
  * the password prompt through a pseudo-terminal and the locale codeset.
  */
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -155,27 +156,6 @@ template <typename tValue>
 bool SameBits( tValue aLeft, tValue aRight )
 {
     return memcmp( &aLeft, &aRight, sizeof( tValue ) ) == 0;
-}
-
-/* Distance in units in the last place between two finite values of one sign. */
-int64_t UlpDistance( double aLeft, double aRight )
-{
-    int64_t sLeft;
-    int64_t sRight;
-
-    memcpy( &sLeft, &aLeft, sizeof( sLeft ) );
-    memcpy( &sRight, &aRight, sizeof( sRight ) );
-    return std::llabs( sLeft - sRight );
-}
-
-int32_t UlpDistance( float aLeft, float aRight )
-{
-    int32_t sLeft;
-    int32_t sRight;
-
-    memcpy( &sLeft, &aLeft, sizeof( sLeft ) );
-    memcpy( &sRight, &aRight, sizeof( sRight ) );
-    return std::abs( sLeft - sRight );
 }
 
 const stlInt32 OK        = 0;
@@ -515,47 +495,71 @@ struct FloatCase
     stlInt64     mEnd;
 };
 
-TEST( StrToFloat64, FifteenDigitsSpecialWordsAndLimits )
+/* 2^1024 - 2^970: halfway between the largest double and the next power of two. */
+const char * const DOUBLE_OVERFLOW_HALFWAY =
+    "179769313486231580793728971405303415079934132710037826936173778980444968292764750946649017977587207096330286"
+    "416692887910946555547851940402630657488671505820681908902000708383676273854845817711531764475730270069855571"
+    "366959622842914819860834936475292719074168444365510704342711559699508093042880177904174497792";
+
+TEST( StrToFloat64, NearestDoubleSpecialWordsAndLimits )
 {
+    /* The expected values are C++ literals, which the compiler rounds to
+     * the nearest double. */
     const FloatCase sCases[] =
     {
         { "1.5e3",              -1, OK,      1500.0,                 5 },
         { "1.5e3",              3,  OK,      1.5,                    3 },
-        /* 123 * 10^-6 in double: one step below the double nearest to
-         * 0.000123; the mantissa is exact and the power is the table's. */
-        { "-0.000123",          -1, OK,      -( 123.0 * 1e-6 ),      9 },
+        { "-0.000123",          -1, OK,      -0.000123,              9 },
+        { "0.3",                -1, OK,      0.3,                    3 },
+        { "0.1",                -1, OK,      0.1,                    3 },
         { "  +.5",              -1, OK,      0.5,                    5 },
         { "5.",                 -1, OK,      5.0,                    2 },
         { "007.25",             -1, OK,      7.25,                   6 },
-        /* The 16th significant digit rounds, later ones are dropped. */
-        { "12345678901234567890", -1, OK,    123456789012346.0 * 1e5, 20 },
-        { "1234567890123454999",  -1, OK,    123456789012345.0 * 1e4, 19 },
-        { "0.1234567890123456789", -1, OK,   123456789012346.0 * 1e-15, 21 },
+        /* every digit counts */
+        { "12345678901234567890", -1, OK,    12345678901234567890.0, 20 },
+        { "1234567890123454999",  -1, OK,    1234567890123454999.0,  19 },
+        { "0.1234567890123456789", -1, OK,   0.1234567890123456789,  21 },
+        { "9007199254740993",   -1, OK,      9007199254740992.0,     16 },   /* halfway: to even */
+        { "9007199254740995",   -1, OK,      9007199254740996.0,     16 },
+        { "0.30000000000000004", -1, OK,     0.30000000000000004,    19 },
         /* An exponent marker takes its digits, or none. */
         { "1e",                 -1, OK,      1.0,                    2 },
         { "2E+",                -1, OK,      2.0,                    3 },
-        { "3e-2x",              -1, OK,      3.0 * 1e-2,             4 },
+        { "3e-2x",              -1, OK,      0.03,                   4 },
+        /* hexadecimal text is not read: the number is the 0 before the x */
+        { "0x1p3",              -1, OK,      0.0,                    1 },
         { ".",                  -1, NOT_NUM, 0,                      0 },
         { "",                   -1, NOT_NUM, 0,                      0 },
         { "-",                  -1, NOT_NUM, 0,                      0 },
         { "e5",                 -1, NOT_NUM, 0,                      0 },
         { "in",                 -1, NOT_NUM, 0,                      0 },
+        /* the largest double, and texts up to half a step above it */
+        { "1.7976931348623157e308", -1, OK,  DBL_MAX,                22 },
+        { "-1.7976931348623157e308", -1, OK, -DBL_MAX,               23 },
+        { "1.7976931348623158e308", -1, OK,  DBL_MAX,                22 },
+        { "1.7976931348623159e308", -1, RANGE, 0,                    0 },
         { "1e309",              -1, RANGE,   0,                      0 },
-        { "1e-400",             -1, RANGE,   0,                      0 },
         { "1e99999999999999999999", -1, RANGE, 0,                    0 },
+        /* the normal and subnormal limits, and underflow to zero */
+        { "2.2250738585072014e-308", -1, OK, DBL_MIN,                23 },
+        { "4.9406564584124654e-324", -1, OK, DBL_TRUE_MIN,           23 },
+        { "3e-324",             -1, OK,      DBL_TRUE_MIN,           6 },
+        { "2.4703282292062328e-324", -1, OK, DBL_TRUE_MIN,           23 },
+        { "2.4703282292062327e-324", -1, RANGE, 0,                   0 },
+        { "1e-400",             -1, RANGE,   0,                      0 },
+        { "1e-99999999999999999999", -1, RANGE, 0,                   0 },
+        { "1e-320",             -1, OK,      1e-320,                 6 },
+        { "123456789012345e-320", -1, OK,    123456789012345e-320,   20 },
+        { "98765e-312",         -1, OK,      98765e-312,             10 },
+        { "1e-330",             -1, RANGE,   0,                      0 },
         /* Zero at any exponent is zero. */
         { "0e999",              -1, OK,      0.0,                    5 },
         { "-0.0e-400",          -1, OK,      -0.0,                   9 },
-        /* Powers below 10^-308 keep the mantissa's digits (the C
-         * library's power there is subnormal); checked against strtod. */
-        { "123456789012345e-320", -1, OK,    0,                      20 },
-        { "98765e-312",         -1, OK,      0,                      10 },
-        { "1e-320",             -1, OK,      0,                      6 },
-        { "1e-330",             -1, RANGE,   0,                      0 },
         { "-inf",               -1, OK,      -HUGE_VAL,              4 },
         { "INFINITY",           -1, OK,      HUGE_VAL,               8 },
         { "infinit",            -1, OK,      HUGE_VAL,               3 },
         { "+Inf",               -1, OK,      HUGE_VAL,               4 },
+        { DOUBLE_OVERFLOW_HALFWAY, -1, RANGE, 0,                     0 },
     };
 
     for( const FloatCase & sCase : sCases )
@@ -565,21 +569,43 @@ TEST( StrToFloat64, FifteenDigitsSpecialWordsAndLimits )
         ASSERT_EQ( sParsed.mCode, sCase.mCode );
         if( sCase.mCode == OK )
         {
-            if( strstr( sCase.mText, "e-3" ) != NULL )
-            {
-                EXPECT_LE( UlpDistance( sParsed.mValue, strtod( sCase.mText, NULL ) ), 2 );
-            }
-            else
-            {
-                EXPECT_TRUE( SameBits( sParsed.mValue, sCase.mValue ) )
-                    << sParsed.mValue << " != " << sCase.mValue;
-            }
+            EXPECT_TRUE( SameBits( sParsed.mValue, sCase.mValue ) ) << sParsed.mValue << " != " << sCase.mValue;
             EXPECT_EQ( sParsed.mEnd, sCase.mEnd );
         }
     }
+}
 
-    /* The result is one step from the double nearest to -0.000123. */
-    EXPECT_EQ( nextafter( -0.000123, 0.0 ), -( 123.0 * 1e-6 ) );
+/* Digits beyond the ones the parser keeps still decide a tie: 1 + 2^-53 is
+ * halfway between 1 and the next double. */
+TEST( StrToFloat64, DigitsFarBehindTheFirstStillBreakATie )
+{
+    const std::string sHalfway = "1.00000000000000011102230246251565404236316680908203125";
+    const struct
+    {
+        std::string mText;
+        double      mValue;
+    } sCases[] =
+    {
+        { sHalfway,                                    1.0 },
+        { sHalfway + std::string( 900, '0' ),          1.0 },
+        { sHalfway + std::string( 900, '0' ) + "1",    1.0000000000000002 },
+        { sHalfway + std::string( 2000, '0' ) + "1e0", 1.0000000000000002 },
+        { "0." + std::string( 1000, '0' ) + "1e1001",  1.0 },
+        { std::string( 1000, '0' ) + "3",              3.0 },
+        { "1" + std::string( 1000, '0' ) + "e-1000",   1.0 },
+    };
+
+    for( const auto & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mText.substr( 0, 60 ) + "... of " + std::to_string( sCase.mText.size() ) );
+        TailCopy           sTail( sCase.mText.data(), sCase.mText.size() );
+        Parsed<stlFloat64> sParsed = ParseFloat<stlFloat64>( sTail.Text(), (stlInt64)sCase.mText.size() );
+
+        ASSERT_EQ( sParsed.mCode, OK );
+        EXPECT_TRUE( SameBits( sParsed.mValue, sCase.mValue ) ) << sParsed.mValue;
+        EXPECT_TRUE( SameBits( sParsed.mValue, strtod( sCase.mText.c_str(), NULL ) ) );
+        EXPECT_EQ( sParsed.mEnd, (stlInt64)sCase.mText.size() );
+    }
 }
 
 TEST( StrToFloat64, NaNHasTheQuietPatternAndSkipsItsParentheses )
@@ -618,28 +644,59 @@ TEST( StrToFloat64, NaNHasTheQuietPatternAndSkipsItsParentheses )
     }
 }
 
-TEST( StrToFloat32, SixDigitsAndSinglePrecisionRange )
+struct Float32Case
 {
-    const FloatCase sCases[] =
+    const char * mText;
+    stlInt32     mCode;
+    float        mValue;
+    stlInt64     mEnd;
+};
+
+TEST( StrToFloat32, NearestFloatAndSinglePrecisionRange )
+{
+    const Float32Case sCases[] =
     {
-        { "1234567",  -1, OK,    1234570.0,  7 },
-        { "1234564",  -1, OK,    1234560.0,  7 },
-        { "0.5",      -1, OK,    0.5,        3 },
-        { "-2.5e-3",  -1, OK,    (double)(float)( -( 25.0 * 1e-4 ) ), 7 },
-        { "3.4e39",   -1, RANGE, 0,          0 },
-        { "1e309",    -1, RANGE, 0,          0 },
-        { "3.4e38",   -1, OK,    (double)3.4e38f, 6 },
-        { "-inf",     -1, OK,    -HUGE_VAL,  4 },
+        { "1234567",  OK,    1234567.0f,  7 },
+        { "1234564",  OK,    1234564.0f,  7 },
+        { "16777217", OK,    16777216.0f, 8 },    /* halfway: to even */
+        { "16777219", OK,    16777220.0f, 8 },
+        { "0.1",      OK,    0.1f,        3 },
+        { "0.5",      OK,    0.5f,        3 },
+        { "-2.5e-3",  OK,    -2.5e-3f,    7 },
+        /* straight to the float: no detour through a double rounded first */
+        { "1.00000005960464477539062501", OK, 1.00000011920928955078125f, 28 },
+        { "3.4e39",   RANGE, 0,           0 },
+        { "1e309",    RANGE, 0,           0 },
+        { "3.4e38",   OK,    3.4e38f,     6 },
+        /* the largest float, and texts up to half a step above it */
+        { "3.4028235e38",  OK, FLT_MAX,   12 },
+        { "-3.4028235e38", OK, -FLT_MAX,  13 },
+        { "3.40282356e38", OK, FLT_MAX,   13 },
+        { "340282356779733661637539395458142568447", OK, FLT_MAX, 39 },
+        { "340282356779733661637539395458142568448", RANGE, 0, 0 },
+        { "3.4028236e38", RANGE, 0,       0 },
+        /* subnormals, and below them zero, unless even a double is zero */
+        { "1.17549435e-38", OK,  FLT_MIN,      14 },
+        { "1.4e-45",        OK,  FLT_TRUE_MIN, 7 },
+        { "7.1e-46",        OK,  FLT_TRUE_MIN, 7 },
+        { "7.00649232162408535461864791644958065640130970938257885878534141944895541342930300743319094181060791015625e-46",
+                            OK,  0.0f,         110 },
+        { "7e-46",          OK,  0.0f,         5 },
+        { "1e-50",          OK,  0.0f,         5 },
+        { "-1e-50",         OK,  -0.0f,        6 },
+        { "1e-320",         OK,  0.0f,         6 },
+        { "1e-400",         RANGE, 0,          0 },
+        { "-inf",           OK,  -HUGE_VALF,   4 },
     };
 
-    for( const FloatCase & sCase : sCases )
+    for( const Float32Case & sCase : sCases )
     {
         SCOPED_TRACE( sCase.mText );
-        Parsed<stlFloat32> sParsed = ParseFloat<stlFloat32>( sCase.mText, sCase.mLength );
+        Parsed<stlFloat32> sParsed = ParseFloat<stlFloat32>( sCase.mText, -1 );
         ASSERT_EQ( sParsed.mCode, sCase.mCode );
         if( sCase.mCode == OK )
         {
-            EXPECT_TRUE( SameBits( sParsed.mValue, (float)sCase.mValue ) ) << sParsed.mValue;
+            EXPECT_TRUE( SameBits( sParsed.mValue, sCase.mValue ) ) << sParsed.mValue;
             EXPECT_EQ( sParsed.mEnd, sCase.mEnd );
         }
     }
@@ -697,9 +754,8 @@ TEST( StrToFloat64, AgreesWithStrtod )
         int         sKind   = i % 3;
         size_t      sCount  = ( sKind == 2 ) ? 16 + sRandom() % 10 : 1 + sRandom() % 15;
         std::string sDigits = RandomDigits( sRandom, sCount );
-        /* Kind 0: the value is an integer times an exact power (10^0 ..
-         * 10^22): one rounding, so exactly strtod's result.  Kinds 1 and 2:
-         * any power in the normal range. */
+        /* Kind 0: an integer times an exact power (10^0 .. 10^22); kinds 1
+         * and 2: any power in the normal range.  All of them exactly strtod's. */
         int         sPower  = ( sKind == 0 ) ? (int)( sRandom() % 23 ) : (int)( sRandom() % 580 ) - 290;
         std::string sText   = MakeDecimalText( sRandom, sDigits, sPower );
         char      * sLibcEnd;
@@ -718,21 +774,7 @@ TEST( StrToFloat64, AgreesWithStrtod )
 
         ASSERT_EQ( sParsed.mCode, OK );
         ASSERT_EQ( sParsed.mEnd, sLibcEnd - sText.c_str() );
-        if( sKind == 0 )
-        {
-            ASSERT_TRUE( SameBits( sParsed.mValue, sLibc ) ) << sParsed.mValue << " vs " << sLibc;
-        }
-        else if( sKind == 1 )
-        {
-            /* The mantissa is exact; the power and the product round once each. */
-            ASSERT_LE( UlpDistance( sParsed.mValue, sLibc ), 2 ) << sParsed.mValue << " vs " << sLibc;
-        }
-        else
-        {
-            /* 15 significant digits kept, the 16th rounding. */
-            ASSERT_LE( std::fabs( sParsed.mValue - sLibc ), std::fabs( sLibc ) * 1e-14 )
-                << sParsed.mValue << " vs " << sLibc;
-        }
+        ASSERT_TRUE( SameBits( sParsed.mValue, sLibc ) ) << sParsed.mValue << " vs " << sLibc;
     }
 }
 
@@ -762,13 +804,288 @@ TEST( StrToFloat32, AgreesWithStrtof )
 
         ASSERT_EQ( sParsed.mCode, OK );
         ASSERT_EQ( sParsed.mEnd, sLibcEnd - sText.c_str() );
-        if( sExact )
+        ASSERT_TRUE( SameBits( sParsed.mValue, sLibc ) ) << sParsed.mValue << " vs " << sLibc;
+    }
+}
+
+/* xorshift64*: cheap enough for a million texts in an unoptimised test. */
+class FastRandom
+{
+public:
+    explicit FastRandom( uint64_t aSeed ) : mState( aSeed ) {}
+
+    uint64_t Next()
+    {
+        mState ^= mState >> 12;
+        mState ^= mState << 25;
+        mState ^= mState >> 27;
+        return mState * UINT64_C( 2685821657736338717 );
+    }
+
+    /* 0 .. aBound - 1 */
+    int Below( int aBound )
+    {
+        return (int)( Next() % (uint64_t)aBound );
+    }
+
+private:
+    uint64_t mState;
+};
+
+/* Decimal digits and the power of ten of the first one: 0.<digits> * 10^exponent. */
+struct DecimalDigits
+{
+    char   mDigits[1024];
+    size_t mCount;
+    int    mExponent;
+};
+
+/* glibc prints the exact binary value when asked for enough digits; a
+ * midpoint between two doubles has at most 767 significant ones. */
+void MakeExactDecimal( long double aValue, DecimalDigits * aDecimal )
+{
+    char         sText[1024];
+    const char * sMark;
+
+    snprintf( sText, sizeof( sText ), "%.800Le", aValue );
+    sMark = strchr( sText, 'e' );
+    aDecimal->mDigits[0] = sText[0];
+    aDecimal->mCount     = (size_t)( sMark - sText ) - 1;
+    memcpy( aDecimal->mDigits + 1, sText + 2, aDecimal->mCount - 1 );
+    aDecimal->mExponent = atoi( sMark + 1 ) + 1;
+    while( ( aDecimal->mCount > 1 ) && ( aDecimal->mDigits[aDecimal->mCount - 1] == '0' ) )
+    {
+        aDecimal->mCount--;
+    }
+}
+
+/* The limits of both types and the points halfway past them. */
+std::vector<DecimalDigits> MakeLimitDecimals()
+{
+    const long double sLimits[] =
+    {
+        DBL_MAX, (long double)DBL_MAX + ldexpl( 1.0L, 970 ), DBL_MIN, DBL_MIN - ldexpl( 1.0L, -1075 ),
+        DBL_TRUE_MIN, ldexpl( 1.0L, -1075 ), ldexpl( 3.0L, -1075 ), FLT_MAX, ldexpl( 1.0L, 128 ) - ldexpl( 1.0L, 103 ),
+        FLT_MIN, FLT_TRUE_MIN, ldexpl( 1.0L, -150 ), ldexpl( 3.0L, -150 ), 1.0L + ldexpl( 1.0L, -53 ),
+        ldexpl( 1.0L, 53 ) + 1.0L, 16777217.0L, 0.1L,
+    };
+    std::vector<DecimalDigits> sDecimals( STL_ARRAY_SIZE( sLimits ) );
+
+    for( size_t i = 0; i < STL_ARRAY_SIZE( sLimits ); i++ )
+    {
+        MakeExactDecimal( sLimits[i], &sDecimals[i] );
+    }
+    return sDecimals;
+}
+
+/* Adds or removes one unit of the last digit, when that keeps the length;
+ * or appends zeros and a 1. */
+void NudgeLastDigit( FastRandom & aRandom, DecimalDigits * aDecimal )
+{
+    char & sLast = aDecimal->mDigits[aDecimal->mCount - 1];
+
+    switch( aRandom.Below( 3 ) )
+    {
+        case 0:
+            sLast = ( sLast < '9' ) ? (char)( sLast + 1 ) : sLast;
+            break;
+        case 1:
+            sLast = ( ( sLast > '0' ) && ( aDecimal->mCount > 1 ) ) ? (char)( sLast - 1 ) : sLast;
+            break;
+        default:
+            for( int i = aRandom.Below( 30 ); ( i > 0 ) && ( aDecimal->mCount < 900 ); i-- )
+            {
+                aDecimal->mDigits[aDecimal->mCount++] = '0';
+            }
+            aDecimal->mDigits[aDecimal->mCount++] = '1';
+            break;
+    }
+}
+
+/*
+ * Writes "<blanks><sign><zeros><digits with a point>e<exponent>" for the
+ * value of the digits; returns its length.
+ */
+size_t WriteDecimalText( FastRandom & aRandom, const DecimalDigits & aDecimal, char * aText )
+{
+    static const char * sSpaces[] = { "", "", "", "", " ", "\t", "  " };
+    static const char * sSigns[]  = { "", "", "+", "-" };
+    size_t sLength   = 0;
+    size_t sPoint    = (size_t)aRandom.Below( (int)aDecimal.mCount + 1 );   /* digits before the point */
+    int    sExponent = aDecimal.mExponent;
+
+    for( const char * sPos = sSpaces[aRandom.Below( 7 )]; *sPos != '\0'; sPos++ )
+    {
+        aText[sLength++] = *sPos;
+    }
+    for( const char * sPos = sSigns[aRandom.Below( 4 )]; *sPos != '\0'; sPos++ )
+    {
+        aText[sLength++] = *sPos;
+    }
+    for( int i = aRandom.Below( 8 ) - 5; i > 0; i-- )
+    {
+        aText[sLength++] = '0';
+    }
+    memcpy( aText + sLength, aDecimal.mDigits, sPoint );
+    sLength += sPoint;
+    if( ( sPoint < aDecimal.mCount ) || ( aRandom.Below( 4 ) == 0 ) )
+    {
+        aText[sLength++] = '.';
+        if( sPoint == 0 )
         {
-            ASSERT_TRUE( SameBits( sParsed.mValue, sLibc ) ) << sParsed.mValue << " vs " << sLibc;
+            for( int i = aRandom.Below( 6 ) - 3; i > 0; i--, sExponent++ )
+            {
+                aText[sLength++] = '0';
+            }
+        }
+        memcpy( aText + sLength, aDecimal.mDigits + sPoint, aDecimal.mCount - sPoint );
+        sLength += aDecimal.mCount - sPoint;
+    }
+    sExponent -= (int)sPoint;
+    if( ( sExponent != 0 ) || ( aRandom.Below( 2 ) == 0 ) )
+    {
+        sLength += (size_t)snprintf( aText + sLength, 16, "%c%d", aRandom.Below( 2 ) ? 'e' : 'E', sExponent );
+    }
+    aText[sLength] = '\0';
+    return sLength;
+}
+
+/* The parse of the text bounded by its length against the C library's parse
+ * of the NUL-terminated text: out of range when aOutOfRange, else the same
+ * bits and end. */
+template <typename tValue>
+void CheckOneType( const char    * aText,
+                   const char    * aBounded,
+                   size_t          aLength,
+                   tValue          aLibc,
+                   const char    * aLibcEnd,
+                   bool            aOutOfRange,
+                   stlErrorStack * aStack )
+{
+    tValue    sParsed = 0;
+    stlChar * sEnd = NULL;
+    stlStatus sStatus;
+
+    if constexpr( sizeof( tValue ) == sizeof( stlFloat64 ) )
+    {
+        sStatus = stlStrToFloat64( aBounded, (stlInt64)aLength, &sEnd, &sParsed, aStack );
+    }
+    else
+    {
+        sStatus = stlStrToFloat32( aBounded, (stlInt64)aLength, &sEnd, &sParsed, aStack );
+    }
+
+    if( aOutOfRange )
+    {
+        ASSERT_EQ( sStatus, STL_FAILURE ) << aText;
+        ASSERT_EQ( stlGetLastErrorCode( aStack ), RANGE ) << aText;
+        STL_INIT_ERROR_STACK( aStack );
+        return;
+    }
+    ASSERT_EQ( sStatus, STL_SUCCESS ) << aText;
+    ASSERT_TRUE( SameBits( sParsed, aLibc ) ) << aText << ": " << sParsed << " vs " << aLibc;
+    ASSERT_EQ( sEnd - aBounded, aLibcEnd - aText ) << aText;
+}
+
+/* Both parsers on the text followed by junk digits beyond its length.  Out
+ * of range exactly when the library gives infinity, or zero from this
+ * non-zero text (for a float: zero even as a double). */
+void CheckAgainstLibc( const char * aText, size_t aLength, char * aBounded, stlErrorStack * aStack )
+{
+    char * sDoubleEnd;
+    char * sFloatEnd;
+    double sDouble = strtod( aText, &sDoubleEnd );
+    float  sFloat  = strtof( aText, &sFloatEnd );
+
+    memcpy( aBounded, aText, aLength );
+    memcpy( aBounded + aLength, "9876", 4 );
+
+    CheckOneType<stlFloat64>( aText, aBounded, aLength, sDouble, sDoubleEnd,
+                              std::isinf( sDouble ) || ( sDouble == 0.0 ), aStack );
+    CheckOneType<stlFloat32>( aText, aBounded, aLength, sFloat, sFloatEnd,
+                              std::isinf( sFloat ) || ( sDouble == 0.0 ), aStack );
+}
+
+/*
+ * A million texts: 1 to 17 and 18 to 40 random digits at any power from
+ * below the subnormals to above the largest double (and, for half of them,
+ * around the float's range); the limits of both types and the points
+ * halfway past them, cut anywhere and nudged by one unit; and the exact
+ * midpoints between random adjacent doubles and floats.  Every text has a
+ * non-zero digit, so the library's zero is an underflow.  The text is made
+ * in place: this code runs unoptimised under the sanitizers.
+ */
+TEST( StrToFloat, AMillionRandomTextsRoundAsStrtodAndStrtof )
+{
+    const int                        sCount = 1000000;
+    const std::vector<DecimalDigits> sLimits = MakeLimitDecimals();
+    FastRandom                       sRandom( UINT64_C( 0x5EED0F10A7 ) );
+    DecimalDigits                    sDecimal;
+    std::vector<char>                sText( 2048 );
+    std::vector<char>                sBounded( 2048 );
+    ErrorStack                       sStack;
+    size_t                           sLength;
+
+    ASSERT_STREQ( setlocale( LC_NUMERIC, NULL ), "C" );
+
+    for( int i = 0; i < sCount; i++ )
+    {
+        int sKind = sRandom.Below( 100 );
+
+        if( sKind < 80 )
+        {
+            size_t sDigitCount = ( sKind < 50 ) ? 1 + (size_t)sRandom.Below( 17 ) : 18 + (size_t)sRandom.Below( 23 );
+
+            sDecimal.mDigits[0] = (char)( '1' + sRandom.Below( 9 ) );
+            for( sDecimal.mCount = 1; sDecimal.mCount < sDigitCount; sDecimal.mCount++ )
+            {
+                sDecimal.mDigits[sDecimal.mCount] = (char)( '0' + sRandom.Below( 10 ) );
+            }
+            sDecimal.mExponent = ( sKind % 2 == 0 ) ? sRandom.Below( 660 ) - 345 : sRandom.Below( 92 ) - 48;
+        }
+        else if( sKind < 99 )
+        {
+            sDecimal = sLimits[(size_t)sRandom.Below( (int)sLimits.size() )];
+            if( sRandom.Below( 4 ) != 0 )
+            {
+                sDecimal.mCount = STL_MIN( sDecimal.mCount, 1 + (size_t)sRandom.Below( 40 ) );
+            }
+            if( sRandom.Below( 4 ) != 0 )
+            {
+                NudgeLastDigit( sRandom, &sDecimal );
+            }
         }
         else
         {
-            ASSERT_LE( UlpDistance( sParsed.mValue, sLibc ), 1 ) << sParsed.mValue << " vs " << sLibc;
+            /* the exact midpoint of two adjacent doubles or floats, then maybe nudged */
+            uint64_t    sBits = sRandom.Next() & ~( UINT64_C( 1 ) << 63 );
+            uint32_t    sBits32 = (uint32_t)sBits & UINT32_C( 0x7FFFFFFF );
+            double      sValue;
+            float       sValue32;
+            long double sLow;
+            long double sHigh;
+
+            memcpy( &sValue, &sBits, sizeof( sValue ) );
+            memcpy( &sValue32, &sBits32, sizeof( sValue32 ) );
+            if( !std::isfinite( sValue ) || !std::isfinite( sValue32 ) )
+            {
+                continue;
+            }
+            sLow  = ( sBits & 1 ) ? (long double)sValue : (long double)sValue32;
+            sHigh = ( sBits & 1 ) ? (long double)nextafter( sValue, HUGE_VAL )
+                                  : (long double)nextafterf( sValue32, HUGE_VALF );
+            MakeExactDecimal( sLow + ( sHigh - sLow ) / 2, &sDecimal );
+            if( sRandom.Below( 3 ) == 0 )
+            {
+                NudgeLastDigit( sRandom, &sDecimal );
+            }
+        }
+
+        sLength = WriteDecimalText( sRandom, sDecimal, sText.data() );
+        CheckAgainstLibc( sText.data(), sLength, sBounded.data(), &sStack );
+        if( ::testing::Test::HasFatalFailure() )
+        {
+            return;
         }
     }
 }

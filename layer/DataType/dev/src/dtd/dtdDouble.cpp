@@ -11,25 +11,7 @@ stlStatus dtdToFloat64FromString( const stlChar * aString,
                                   stlFloat64    * aResult,
                                   stlErrorStack * aErrorStack )
 {
-    stlFloat64 sValue;
-    stlBool    sUnderflow;
-
-    STL_TRY( dtdParseFloatText( aString, aStringLength, DTD_DOUBLE_DIGITS, &sValue, &sUnderflow, aErrorStack )
-             == STL_SUCCESS );
-    STL_TRY_THROW( !sUnderflow, RAMP_ERR_OUT_OF_RANGE );
-
-    *aResult = sValue;
-
-    return STL_SUCCESS;
-
-    STL_CATCH( RAMP_ERR_OUT_OF_RANGE )
-    {
-        stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_STRING_OUT_OF_RANGE, NULL, aErrorStack );
-    }
-
-    STL_FINISH;
-
-    return STL_FAILURE;
+    return dtdParseFloatText( aString, aStringLength, STL_FALSE, aResult, aErrorStack );
 }
 
 static stlStatus dtdDoubleStore( stlFloat64      aReal,

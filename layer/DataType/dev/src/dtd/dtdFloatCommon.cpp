@@ -10,58 +10,28 @@
 /* Beyond this an exponent decides the outcome alone; saturate instead of wrapping. */
 #define DTD_FLOAT_EXPONENT_LIMIT  1000000
 
-/* Exactly representable powers of ten. */
-static const stlFloat64 dtdExactPow10[] =
-{
-    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22
-};
-
-#define DTD_EXACT_POW10_MAX  22
-
 static stlStatus dtdPushNotNumeric( stlErrorStack * aErrorStack )
 {
     stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_NOT_NUMERIC_LITERAL, NULL, aErrorStack );
     return STL_FAILURE;
 }
 
-/*
- * m x 10^E.  Within the exact powers the result is the double nearest the
- * decimal value; further out the product is formed in extended precision.
- */
-static stlFloat64 dtdScaleMantissa( stlUInt64 aMantissa, stlInt64 aExponent )
+/* Floating-point text that passed the literal grammar: the number without
+ * the blanks and the sign, for the standard layer's parser. */
+typedef struct dtdFloatLiteral
 {
-    stlFloat64 sMantissa = (stlFloat64)aMantissa;
+    const stlChar * mNumber;      /* digits, point and exponent, inside the caller's text */
+    stlInt64        mLength;
+    stlBool         mIsNegative;
+    stlBool         mIsZero;      /* no significant digit: zero at any exponent */
+    stlBool         mBelowOne;    /* a value out of range is an underflow, not an overflow */
+} dtdFloatLiteral;
 
-    if( aExponent == 0 )
-    {
-        return sMantissa;
-    }
-    if( ( aExponent > 0 ) && ( aExponent <= DTD_EXACT_POW10_MAX ) )
-    {
-        return sMantissa * dtdExactPow10[aExponent];
-    }
-    if( ( aExponent < 0 ) && ( -aExponent <= DTD_EXACT_POW10_MAX ) )
-    {
-        return sMantissa / dtdExactPow10[-aExponent];
-    }
-    if( aExponent > 400 )
-    {
-        return HUGE_VAL;
-    }
-    if( aExponent < -400 )
-    {
-        return 0.0;
-    }
-    return (stlFloat64)( (long double)aMantissa * powl( 10.0L, (long double)aExponent ) );
-}
-
-stlStatus dtdParseFloatText( const stlChar * aString,
-                             stlInt64        aStringLength,
-                             stlInt32        aDigits,
-                             stlFloat64    * aResult,
-                             stlBool       * aUnderflow,
-                             stlErrorStack * aErrorStack )
+/* Checks the text against the literal grammar; 12059 when it is no number. */
+static stlStatus dtdScanFloatLiteral( const stlChar   * aString,
+                                      stlInt64          aStringLength,
+                                      dtdFloatLiteral * aLiteral,
+                                      stlErrorStack   * aErrorStack )
 {
     const stlChar * sPos = aString;
     const stlChar * sEnd = aString + ( aStringLength > 0 ? aStringLength : 0 );
@@ -71,16 +41,10 @@ stlStatus dtdParseFloatText( const stlChar * aString,
     stlBool         sPointSeen = STL_FALSE;
     stlBool         sPointInMantissa = STL_FALSE;
     stlInt64        sSignificant = 0;
-    stlInt32        sKept = 0;
-    stlBool         sRounded = STL_FALSE;
-    stlUInt64       sMantissa = 0;
-    stlInt64        sExponent = 0;
+    stlInt64        sWholeDigits = 0;
     stlBool         sHasExponent = STL_FALSE;
     stlBool         sExpNegative = STL_FALSE;
     stlInt64        sExpValue = 0;
-    stlFloat64      sValue;
-
-    *aUnderflow = STL_FALSE;
 
     while( ( sEnd > sPos ) && stlIsAsciiBlank( sEnd[-1] ) )
     {
@@ -103,6 +67,8 @@ stlStatus dtdParseFloatText( const stlChar * aString,
         STL_TRY( sPos < sEnd );
     }
 
+    aLiteral->mNumber = sPos;
+
     /* leading zeros, and the zeros right after a point that is not the last character */
     while( ( sPos < sEnd ) && ( *sPos == '0' ) )
     {
@@ -117,7 +83,6 @@ stlStatus dtdParseFloatText( const stlChar * aString,
         {
             sPos++;
             sPointZeros++;
-            sExponent--;
         }
     }
 
@@ -126,28 +91,11 @@ stlStatus dtdParseFloatText( const stlChar * aString,
     {
         if( ( *sPos >= '0' ) && ( *sPos <= '9' ) )
         {
-            if( sKept < aDigits )
-            {
-                sMantissa = sMantissa * 10 + (stlUInt64)( *sPos - '0' );
-                sKept++;
-                if( sPointSeen )
-                {
-                    sExponent--;
-                }
-            }
-            else
-            {
-                if( !sRounded && ( *sPos >= '5' ) )
-                {
-                    sMantissa++;
-                }
-                sRounded = STL_TRUE;
-                if( !sPointSeen )
-                {
-                    sExponent++;
-                }
-            }
             sSignificant++;
+            if( !sPointSeen )
+            {
+                sWholeDigits++;
+            }
         }
         else if( ( *sPos == '.' ) && !sPointSeen )
         {
@@ -195,32 +143,81 @@ stlStatus dtdParseFloatText( const stlChar * aString,
         {
             STL_TRY( sLeadingZeros + sPointZeros > 0 );
         }
-        *aResult = sIsNegative ? -0.0 : 0.0;
-        return STL_SUCCESS;
     }
 
-    sExponent += sExpNegative ? -sExpValue : sExpValue;
-    sValue = dtdScaleMantissa( sMantissa, sExponent );
+    aLiteral->mLength     = sEnd - aLiteral->mNumber;
+    aLiteral->mIsNegative = sIsNegative;
+    aLiteral->mIsZero     = ( sSignificant == 0 );
+    /* the first significant digit stands at 10^(whole digits - 1) or 10^-(point zeros + 1) */
+    aLiteral->mBelowOne   = ( ( ( sWholeDigits > 0 ) ? sWholeDigits : -sPointZeros ) +
+                              ( sExpNegative ? -sExpValue : sExpValue ) ) <= 0;
 
-    STL_TRY_THROW( std::isfinite( sValue ), RAMP_ERR_OUT_OF_RANGE );
-    if( sValue == 0.0 )
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return dtdPushNotNumeric( aErrorStack );
+}
+
+stlStatus dtdParseFloatText( const stlChar * aString,
+                             stlInt64        aStringLength,
+                             stlBool         aSingle,
+                             stlFloat64    * aResult,
+                             stlErrorStack * aErrorStack )
+{
+    dtdFloatLiteral sLiteral;
+    stlErrorStack   sParserStack;
+    stlChar       * sParsedEnd = NULL;
+    stlFloat32      sSingle = 0.0f;
+    stlFloat64      sValue = 0.0;
+    stlStatus       sStatus;
+
+    STL_TRY( dtdScanFloatLiteral( aString, aStringLength, &sLiteral, aErrorStack ) == STL_SUCCESS );
+
+    if( sLiteral.mIsZero == STL_FALSE )
     {
-        *aUnderflow = STL_TRUE;
+        /* the parser's errors become this layer's */
+        STL_INIT_ERROR_STACK( &sParserStack );
+        if( aSingle == STL_TRUE )
+        {
+            sStatus = stlStrToFloat32( sLiteral.mNumber, sLiteral.mLength, &sParsedEnd, &sSingle, &sParserStack );
+            sValue  = sSingle;
+        }
+        else
+        {
+            sStatus = stlStrToFloat64( sLiteral.mNumber, sLiteral.mLength, &sParsedEnd, &sValue, &sParserStack );
+        }
+
+        if( sStatus == STL_SUCCESS )
+        {
+            STL_TRY_THROW( sParsedEnd == sLiteral.mNumber + sLiteral.mLength, RAMP_ERR_NOT_NUMERIC );
+        }
+        else
+        {
+            STL_TRY_THROW( stlGetLastErrorCode( &sParserStack ) == STL_ERRCODE_OUT_OF_RANGE, RAMP_ERR_NOT_NUMERIC );
+            /* the parser refuses what is too small even for a double; REAL takes it as zero */
+            STL_TRY_THROW( ( aSingle == STL_TRUE ) && ( sLiteral.mBelowOne == STL_TRUE ), RAMP_ERR_OUT_OF_RANGE );
+            sValue = 0.0;
+        }
     }
 
-    *aResult = sIsNegative ? -sValue : sValue;
+    *aResult = ( sLiteral.mIsNegative == STL_TRUE ) ? -sValue : sValue;
 
     return STL_SUCCESS;
 
     STL_CATCH( RAMP_ERR_OUT_OF_RANGE )
     {
         stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_STRING_OUT_OF_RANGE, NULL, aErrorStack );
-        return STL_FAILURE;
+    }
+
+    STL_CATCH( RAMP_ERR_NOT_NUMERIC )
+    {
+        (void)dtdPushNotNumeric( aErrorStack );
     }
 
     STL_FINISH;
 
-    return dtdPushNotNumeric( aErrorStack );
+    return STL_FAILURE;
 }
 
 /*

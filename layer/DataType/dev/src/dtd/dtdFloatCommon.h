@@ -11,12 +11,16 @@
 
 typedef dtlFloatDigits dtdFloatDigits;
 
-/* Parses floating-point text into a double rounded to aDigits significant digits. */
+/*
+ * Parses floating-point text into the double nearest to it, or with aSingle
+ * the float nearest to it (widened), every digit counting.  12059 for text
+ * that is no literal, 12007 for a value out of range: an overflow, and an
+ * underflow to zero for DOUBLE (REAL keeps it as zero).
+ */
 stlStatus dtdParseFloatText( const stlChar * aString,
                              stlInt64        aStringLength,
-                             stlInt32        aDigits,
+                             stlBool         aSingle,
                              stlFloat64    * aResult,
-                             stlBool       * aUnderflow,
                              stlErrorStack * aErrorStack );
 
 /* Digits of a finite non-zero value rounded to aDigits significant digits. */

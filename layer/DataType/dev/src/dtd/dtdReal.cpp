@@ -12,24 +12,13 @@ stlStatus dtdToFloat32FromString( const stlChar * aString,
                                   stlErrorStack * aErrorStack )
 {
     stlFloat64 sValue;
-    stlFloat32 sFloat;
-    stlBool    sUnderflow;
 
-    STL_TRY( dtdParseFloatText( aString, aStringLength, DTD_REAL_DIGITS, &sValue, &sUnderflow, aErrorStack )
-             == STL_SUCCESS );
+    STL_TRY( dtdParseFloatText( aString, aStringLength, STL_TRUE, &sValue, aErrorStack ) == STL_SUCCESS );
 
-    /* an underflow to zero is accepted for REAL */
-    sFloat = (stlFloat32)sValue;
-    STL_TRY_THROW( std::isfinite( sFloat ), RAMP_ERR_OUT_OF_RANGE );
-
-    *aResult = sFloat;
+    /* exact: the value is a float's */
+    *aResult = (stlFloat32)sValue;
 
     return STL_SUCCESS;
-
-    STL_CATCH( RAMP_ERR_OUT_OF_RANGE )
-    {
-        stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_STRING_OUT_OF_RANGE, NULL, aErrorStack );
-    }
 
     STL_FINISH;
 

@@ -81,7 +81,7 @@ stlStatus stlStrToFloat32( const stlChar * aString,
     stlInt64   sUsed  = 0;
     stlInt32   sCode;
 
-    sCode = strScanFloat32( aString, aLength, &sValue, &sUsed, aErrorStack );
+    sCode = strScanFloat32( aString, aLength, &sValue, &sUsed );
     if( ( sCode == STL_ERROR_NONE ) && ( aResult != NULL ) )
     {
         *aResult = sValue;
@@ -100,7 +100,7 @@ stlStatus stlStrToFloat64( const stlChar * aString,
     stlInt64   sUsed  = 0;
     stlInt32   sCode;
 
-    sCode = strScanFloat64( aString, aLength, &sValue, &sUsed, aErrorStack );
+    sCode = strScanFloat64( aString, aLength, &sValue, &sUsed );
     if( ( sCode == STL_ERROR_NONE ) && ( aResult != NULL ) )
     {
         *aResult = sValue;

@@ -5,6 +5,7 @@
  * length; since NUL is neither white space, sign, digit nor letter, every
  * loop stops there, and the same code serves NUL-terminated text.
  */
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <strNumber.h>
@@ -14,9 +15,6 @@
 /* Exponents beyond this are out of every range; saturating here keeps the
  * exponent arithmetic from overflowing on absurd inputs. */
 #define STR_EXPONENT_LIMIT  STL_INT64_C( 1000000000 )
-
-/* The smallest power of ten the table answers for. */
-#define STR_MIN_TABLE_POWER  (-308)
 
 typedef struct strCursor
 {
@@ -243,46 +241,91 @@ stlInt32 strScanInt64( const stlChar * aString,
 
 /*
  * Floating point
+ *
+ * The scanner keeps the grammar and the end position to itself and hands
+ * the digits, rewritten as "0.<digits>e<exponent>", to the C++ library's
+ * from_chars, which rounds a decimal of any length to the nearest value
+ * (ties to even) without a locale; out of range it reports and stores
+ * nothing.
  */
+
+/* A decimal halfway between two adjacent doubles has at most 767
+ * significant digits, so beyond the digits kept here only whether the rest
+ * is zero can matter: a non-zero rest is one more digit 1. */
+#define STR_FLOAT_KEPT_DIGITS  800
+
+/* "0.", the kept digits and that one, "e", a sign and up to ten exponent digits */
+#define STR_FLOAT_TEXT_SIZE  ( STR_FLOAT_KEPT_DIGITS + 16 )
+
+static_assert( STR_FLOAT_TEXT_SIZE >= 2 + STR_FLOAT_KEPT_DIGITS + 1 + 2 + 10 );
 
 typedef struct strFloatText
 {
-    stlBool    mIsNegative;
-    stlBool    mIsInfinity;
-    stlBool    mIsNaN;
-    stlFloat64 mMantissa;   /* the first significant digits, rounded */
-    stlInt64   mExponent;   /* value = mantissa * 10^exponent */
-    stlInt64   mUsed;
+    stlBool  mIsNegative;
+    stlBool  mIsInfinity;
+    stlBool  mIsNaN;
+    stlBool  mIsZero;                        /* digits, none of them significant */
+    stlInt64 mUsed;
+    stlInt64 mLength;                        /* of mText */
+    stlChar  mText[STR_FLOAT_TEXT_SIZE];     /* the magnitude for from_chars */
 } strFloatText;
 
+/* Appends "e" and the exponent, which lies within +-STR_EXPONENT_LIMIT * 2. */
+static void strAppendExponent( strFloatText * aText, stlInt64 aExponent )
+{
+    stlChar   sDigits[20];
+    stlInt32  sCount = 0;
+    stlUInt64 sMagnitude;
+
+    aText->mText[aText->mLength++] = 'e';
+    if( aExponent < 0 )
+    {
+        aText->mText[aText->mLength++] = '-';
+        sMagnitude = (stlUInt64)-aExponent;
+    }
+    else
+    {
+        sMagnitude = (stlUInt64)aExponent;
+    }
+
+    do
+    {
+        sDigits[sCount++] = (stlChar)( '0' + sMagnitude % 10 );
+        sMagnitude /= 10;
+    } while( sMagnitude > 0 );
+
+    while( sCount > 0 )
+    {
+        aText->mText[aText->mLength++] = sDigits[--sCount];
+    }
+}
+
 /*
- * Splits the text into sign, mantissa of aDigits significant digits and
- * decimal exponent.  aSingle rounds each step of the mantissa to single
- * precision.
+ * Splits the text into sign and magnitude, the magnitude written into
+ * aText->mText for the conversion.
  */
 static stlInt32 strScanFloatText( const stlChar * aString,
                                   stlInt64        aLength,
-                                  stlInt32        aDigits,
-                                  stlBool         aSingle,
                                   strFloatText  * aText )
 {
-    strCursor  sCursor;
-    stlInt64   sPos;
-    stlInt64   sEnd;
-    stlChar    sChar;
-    stlFloat64 sMantissa     = 0.0;
-    stlInt64   sExponent     = 0;
-    stlInt32   sSignificant  = 0;
-    stlInt64   sDigitCount   = 0;
-    stlBool    sRounded      = STL_FALSE;
-    stlInt64   sExpValue     = 0;
-    stlBool    sExpNegative  = STL_FALSE;
+    strCursor sCursor;
+    stlInt64  sPos;
+    stlInt64  sEnd;
+    stlChar   sChar;
+    stlInt64  sExponent    = 0;   /* value = 0.<significant digits> * 10^exponent */
+    stlInt64  sSignificant = 0;
+    stlInt64  sDigitCount  = 0;
+    stlBool   sInFraction  = STL_FALSE;
+    stlBool   sSticky      = STL_FALSE;
+    stlInt64  sExpValue    = 0;
+    stlBool   sExpNegative = STL_FALSE;
 
     strInitCursor( &sCursor, aString, aLength );
 
     aText->mIsNegative = STL_FALSE;
     aText->mIsInfinity = STL_FALSE;
     aText->mIsNaN      = STL_FALSE;
+    aText->mIsZero     = STL_FALSE;
 
     sPos  = strSkipSpace( &sCursor, 0 );
     sChar = strPeek( &sCursor, sPos );
@@ -322,66 +365,49 @@ static stlInt32 strScanFloatText( const stlChar * aString,
         return STL_ERROR_NONE;
     }
 
-    /* Integer part: after aDigits significant digits the next one rounds
-     * and every further one raises the exponent. */
-    while( ( ( sChar = strPeek( &sCursor, sPos ) ) >= '0' ) && ( sChar <= '9' ) )
+    aText->mText[0] = '0';
+    aText->mText[1] = '.';
+    aText->mLength  = 2;
+
+    /* Digits with at most one point among them.  Zeros before the first
+     * significant digit only move the exponent in the fraction; every
+     * significant digit of the integer part raises it. */
+    while( STL_TRUE )
     {
-        if( sSignificant < aDigits )
+        sChar = strPeek( &sCursor, sPos );
+        if( ( sChar == '.' ) && ( sInFraction == STL_FALSE ) )
         {
-            if( ( sChar != '0' ) || ( sSignificant > 0 ) )
+            sInFraction = STL_TRUE;
+            sPos++;
+            continue;
+        }
+        if( ( sChar < '0' ) || ( sChar > '9' ) )
+        {
+            break;
+        }
+
+        if( ( sChar != '0' ) || ( sSignificant > 0 ) )
+        {
+            if( sSignificant < STR_FLOAT_KEPT_DIGITS )
             {
-                sMantissa = sMantissa * 10.0 + ( sChar - '0' );
-                if( aSingle == STL_TRUE )
-                {
-                    sMantissa = (stlFloat32)sMantissa;
-                }
-                sSignificant++;
+                aText->mText[aText->mLength++] = sChar;
+            }
+            else if( sChar != '0' )
+            {
+                sSticky = STL_TRUE;
+            }
+            sSignificant++;
+            if( sInFraction == STL_FALSE )
+            {
+                sExponent++;
             }
         }
-        else
+        else if( sInFraction == STL_TRUE )
         {
-            if( ( sRounded == STL_FALSE ) && ( sChar > '4' ) )
-            {
-                sMantissa += 1.0;
-            }
-            sRounded = STL_TRUE;
-            sExponent++;
+            sExponent--;
         }
         sDigitCount++;
         sPos++;
-    }
-
-    /* Fraction: digits among the first aDigits (and the zeros before the
-     * first significant one) lower the exponent; the next one rounds. */
-    if( strPeek( &sCursor, sPos ) == '.' )
-    {
-        sPos++;
-        while( ( ( sChar = strPeek( &sCursor, sPos ) ) >= '0' ) && ( sChar <= '9' ) )
-        {
-            if( sSignificant < aDigits )
-            {
-                if( ( sChar != '0' ) || ( sSignificant > 0 ) )
-                {
-                    sMantissa = sMantissa * 10.0 + ( sChar - '0' );
-                    if( aSingle == STL_TRUE )
-                    {
-                        sMantissa = (stlFloat32)sMantissa;
-                    }
-                    sSignificant++;
-                }
-                sExponent--;
-            }
-            else
-            {
-                if( ( sRounded == STL_FALSE ) && ( sChar > '4' ) )
-                {
-                    sMantissa += 1.0;
-                }
-                sRounded = STL_TRUE;
-            }
-            sDigitCount++;
-            sPos++;
-        }
     }
 
     if( sDigitCount == 0 )
@@ -410,81 +436,61 @@ static stlInt32 strScanFloatText( const stlChar * aString,
         sExponent += ( sExpNegative == STL_TRUE ) ? -sExpValue : sExpValue;
     }
 
-    aText->mMantissa = sMantissa;
-    aText->mExponent = sExponent;
-    aText->mUsed     = sPos;
+    if( sSticky == STL_TRUE )
+    {
+        aText->mText[aText->mLength++] = '1';
+    }
+
+    /* Far beyond either end the outcome is decided; the bound keeps the
+     * exponent's text within the buffer. */
+    sExponent = STL_MAX( STL_MIN( sExponent, 2 * STR_EXPONENT_LIMIT ), -2 * STR_EXPONENT_LIMIT );
+    strAppendExponent( aText, sExponent );
+
+    aText->mIsZero = ( sSignificant == 0 ) ? STL_TRUE : STL_FALSE;
+    aText->mUsed   = sPos;
 
     return STL_ERROR_NONE;
 }
 
-/*
- * M * 10^E, or STL_ERRCODE_OUT_OF_RANGE.  Below the table's range the C
- * library's power of ten is subnormal and has lost most of its digits, so
- * such a power is split: M * 10^(E + 308) * 10^-308.  A product that is
- * infinite, or zero from a non-zero mantissa, is out of range.
- */
-static stlInt32 strScaleMantissa( stlFloat64      aMantissa,
-                                  stlInt64        aExponent,
-                                  stlFloat64    * aValue,
-                                  stlErrorStack * aErrorStack )
+/* The nearest value of the type to the magnitude, or false when that is
+ * infinite or zero. */
+template <typename tValue>
+static stlBool strConvertMagnitude( const strFloatText * aText, tValue * aValue )
 {
-    stlFloat64 sPow      = 0.0;
-    stlFloat64 sTablePow = 0.0;
-    stlFloat64 sValue;
-    stlInt32   sExponent;
+    tValue                 sValue = 0;
+    std::from_chars_result sResult;
 
-    /* A zero mantissa is zero at any exponent. */
-    if( aMantissa == 0.0 )
-    {
-        *aValue = 0.0;
-        return STL_ERROR_NONE;
-    }
+    sResult = std::from_chars( aText->mText, aText->mText + aText->mLength, sValue, std::chars_format::general );
 
-    sExponent = (stlInt32)STL_MAX( STL_MIN( aExponent, STR_EXPONENT_LIMIT ), -STR_EXPONENT_LIMIT );
+    /* the text is this scanner's own: a digit string and an exponent */
+    STL_ASSERT( ( sResult.ec == std::errc() ) || ( sResult.ec == std::errc::result_out_of_range ) );
+    STL_ASSERT( sResult.ptr == aText->mText + aText->mLength );
 
-    if( sExponent < STR_MIN_TABLE_POWER )
+    if( sResult.ec != std::errc() )
     {
-        if( ( stlGet10Pow( sExponent - STR_MIN_TABLE_POWER, &sPow, aErrorStack ) == STL_FALSE ) ||
-            ( stlGet10Pow( STR_MIN_TABLE_POWER, &sTablePow, aErrorStack ) == STL_FALSE ) )
-        {
-            return STL_ERRCODE_OUT_OF_RANGE;
-        }
-        sValue = aMantissa * sPow * sTablePow;
-    }
-    else
-    {
-        if( stlGet10Pow( sExponent, &sPow, aErrorStack ) == STL_FALSE )
-        {
-            return STL_ERRCODE_OUT_OF_RANGE;
-        }
-        sValue = aMantissa * sPow;
-    }
-
-    if( std::isinf( sValue ) || ( sValue == 0.0 ) )
-    {
-        return STL_ERRCODE_OUT_OF_RANGE;
+        return STL_FALSE;
     }
 
     *aValue = sValue;
-
-    return STL_ERROR_NONE;
+    return STL_TRUE;
 }
 
 #define STR_FLOAT64_NAN_BITS  STL_UINT64_C( 0x7FF8000000000000 )
 #define STR_FLOAT32_NAN_BITS  UINT32_C( 0x7FC00000 )
 
+/* A value that rounds to infinity or, from a non-zero text, to zero is out
+ * of range; subnormal values are kept. */
 stlInt32 strScanFloat64( const stlChar * aString,
                          stlInt64        aLength,
                          stlFloat64    * aValue,
-                         stlInt64      * aUsed,
-                         stlErrorStack * aErrorStack )
+                         stlInt64      * aUsed )
 {
     strFloatText sText;
     stlFloat64   sValue = 0.0;
     stlUInt64    sNaNBits = STR_FLOAT64_NAN_BITS;
     stlInt32     sCode;
 
-    sCode = strScanFloatText( aString, aLength, STR_FLOAT64_DIGITS, STL_FALSE, &sText );
+    sCode = strScanFloatText( aString, aLength, &sText );
     if( sCode != STL_ERROR_NONE )
     {
         return sCode;
@@ -500,10 +506,9 @@ stlInt32 strScanFloat64( const stlChar * aString,
     }
     else
     {
-        sCode = strScaleMantissa( sText.mMantissa, sText.mExponent, &sValue, aErrorStack );
-        if( sCode != STL_ERROR_NONE )
+        if( ( sText.mIsZero == STL_FALSE ) && ( strConvertMagnitude( &sText, &sValue ) == STL_FALSE ) )
         {
-            return sCode;
+            return STL_ERRCODE_OUT_OF_RANGE;
         }
         sValue = ( sText.mIsNegative == STL_TRUE ) ? -sValue : sValue;
     }
@@ -514,19 +519,21 @@ stlInt32 strScanFloat64( const stlChar * aString,
     return STL_ERROR_NONE;
 }
 
+/* A value that rounds to infinity is out of range.  One too small for a
+ * float is its zero, unless it is too small for a double as well: then it
+ * is out of range as for the double parser. */
 stlInt32 strScanFloat32( const stlChar * aString,
                          stlInt64        aLength,
                          stlFloat32    * aValue,
-                         stlInt64      * aUsed,
-                         stlErrorStack * aErrorStack )
+                         stlInt64      * aUsed )
 {
     strFloatText sText;
-    stlFloat64   sProduct = 0.0;
     stlFloat32   sValue   = 0.0f;
+    stlFloat64   sDouble  = 0.0;
     stlUInt32    sNaNBits = STR_FLOAT32_NAN_BITS;
     stlInt32     sCode;
 
-    sCode = strScanFloatText( aString, aLength, STR_FLOAT32_DIGITS, STL_TRUE, &sText );
+    sCode = strScanFloatText( aString, aLength, &sText );
     if( sCode != STL_ERROR_NONE )
     {
         return sCode;
@@ -542,15 +549,14 @@ stlInt32 strScanFloat32( const stlChar * aString,
     }
     else
     {
-        sCode = strScaleMantissa( sText.mMantissa, sText.mExponent, &sProduct, aErrorStack );
-        if( sCode != STL_ERROR_NONE )
+        if( ( sText.mIsZero == STL_FALSE ) && ( strConvertMagnitude( &sText, &sValue ) == STL_FALSE ) )
         {
-            return sCode;
-        }
-        sValue = (stlFloat32)sProduct;
-        if( std::isinf( sValue ) )
-        {
-            return STL_ERRCODE_OUT_OF_RANGE;
+            /* the double tells an underflow (a value below 1) from an overflow */
+            if( ( strConvertMagnitude( &sText, &sDouble ) == STL_FALSE ) || ( sDouble > 1.0 ) )
+            {
+                return STL_ERRCODE_OUT_OF_RANGE;
+            }
+            sValue = 0.0f;
         }
         sValue = ( sText.mIsNegative == STL_TRUE ) ? -sValue : sValue;
     }

@@ -12,9 +12,6 @@
 
 #include <stl.h>
 
-#define STR_FLOAT64_DIGITS  15
-#define STR_FLOAT32_DIGITS  6
-
 stlInt32 strScanUInt64( const stlChar * aString,
                         stlInt64        aLength,
                         stlInt32        aBase,
@@ -27,18 +24,15 @@ stlInt32 strScanInt64( const stlChar * aString,
                        stlInt64      * aValue,
                        stlInt64      * aUsed );
 
-/* The error stack is only lent to the power-of-ten lookup, which leaves it
- * as it was. */
+/* The value is the one nearest to the decimal text, every digit counting. */
 stlInt32 strScanFloat64( const stlChar * aString,
                          stlInt64        aLength,
                          stlFloat64    * aValue,
-                         stlInt64      * aUsed,
-                         stlErrorStack * aErrorStack );
+                         stlInt64      * aUsed );
 
 stlInt32 strScanFloat32( const stlChar * aString,
                          stlInt64        aLength,
                          stlFloat32    * aValue,
-                         stlInt64      * aUsed,
-                         stlErrorStack * aErrorStack );
+                         stlInt64      * aUsed );
 
 #endif /* _STR_NUMBER_H_ */

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <zlsPeerFixture.h>
 #include <zlDef.h>
@@ -648,6 +649,104 @@ TEST_P( ParamPeerTest, TextIntoDoubleArrivesAsPythonReadsIt )
             std::snprintf( sHex + 2 * j, 3, "%02x", sBytes[j] );
         }
         EXPECT_EQ( std::string( sHex ), sExpected.substr( i * 17, 16 ) );
+    }
+}
+
+/* Text into a DOUBLE or REAL parameter: the value stored, or the state refused with. */
+struct ApproximateTextCase
+{
+    const char  * mText;
+    SQLSMALLINT   mSqlType;
+    const char  * mSqlState;   /* "" when the text is taken */
+    double        mValue;      /* for REAL, a float widened */
+};
+
+/* The stored value is the one nearest to the text, every digit counting, as
+ * glibc's strtod and strtof read it; only infinity and a DOUBLE underflow
+ * to zero are out of range. */
+TEST_P( ParamPeerTest, TextIntoDoubleAndRealIsTheNearestValue )
+{
+    const ApproximateTextCase sCases[] = {
+        { "0.3", SQL_DOUBLE, "", 0.3 },
+        { "0.30000000000000004", SQL_DOUBLE, "", 0.30000000000000004 },
+        { "123456789012345678", SQL_DOUBLE, "", 123456789012345678.0 },
+        { "-0.000123", SQL_DOUBLE, "", -0.000123 },
+        { "1.7976931348623157e308", SQL_DOUBLE, "", DBL_MAX },
+        { "-1.7976931348623158e308 ", SQL_DOUBLE, "", -DBL_MAX },
+        { "2.2250738585072014e-308", SQL_DOUBLE, "", DBL_MIN },
+        { "4.9406564584124654e-324", SQL_DOUBLE, "", DBL_TRUE_MIN },
+        { "1.7976931348623159e308", SQL_DOUBLE, "22003", 0 },
+        { "1e-400", SQL_DOUBLE, "22003", 0 },
+        { "1234567", SQL_REAL, "", 1234567.0f },
+        { "0.1", SQL_REAL, "", 0.1f },
+        { "16777217", SQL_REAL, "", 16777216.0f },
+        { "1.00000005960464477539062501", SQL_REAL, "", 1.00000011920928955078125f },
+        { "3.4028235e38", SQL_REAL, "", FLT_MAX },
+        { "1.4e-45", SQL_REAL, "", FLT_TRUE_MIN },
+        { "1e-50", SQL_REAL, "", 0.0f },
+        { "3.4028236e38", SQL_REAL, "22003", 0 },
+    };
+
+    ASSERT_EQ( ExecDirect( "CREATE TABLE F (K INTEGER, D DOUBLE, R REAL)" ), SQL_NO_DATA );
+    for( size_t i = 0; i < STL_ARRAY_SIZE( sCases ); i++ )
+    {
+        const ApproximateTextCase & sCase = sCases[i];
+        SCOPED_TRACE( sCase.mText );
+        const bool  sIsReal = ( sCase.mSqlType == SQL_REAL );
+        SQLINTEGER  sKey = (SQLINTEGER)i;
+        SQLLEN      sInd = SQL_NTS;
+        SQLDOUBLE   sDouble = 0;
+        SQLREAL     sReal = 0;
+        SQLLEN      sOutInd = 0;
+        std::string sInsert = std::string( "INSERT INTO F (K, " ) + ( sIsReal ? "R" : "D" ) + ") VALUES (?, ?)";
+
+        ASSERT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sKey, 0, NULL ),
+                   SQL_SUCCESS );
+        ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, sCase.mSqlType, 0, 0,
+                                     (SQLPOINTER)sCase.mText, 0, &sInd ), SQL_SUCCESS );
+        if( sCase.mSqlState[0] != '\0' )
+        {
+            EXPECT_EQ( ExecDirect( sInsert ), SQL_ERROR );
+            EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), sCase.mSqlState );
+            continue;
+        }
+        if( ExecDirect( sInsert ) != SQL_SUCCESS )
+        {
+            /* the other cases still run */
+            ADD_FAILURE() << FirstSqlState( SQL_HANDLE_STMT, mStmt ) << " " << FirstMessage( SQL_HANDLE_STMT, mStmt );
+            continue;
+        }
+
+        ASSERT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
+        if( sIsReal )
+        {
+            ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_OUTPUT, SQL_C_FLOAT, SQL_REAL, 0, 0, &sReal, 0,
+                                         &sOutInd ), SQL_SUCCESS );
+        }
+        else
+        {
+            ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_OUTPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &sDouble, 0,
+                                         &sOutInd ), SQL_SUCCESS );
+        }
+        ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sKey, 0, NULL ),
+                   SQL_SUCCESS );
+        ASSERT_EQ( ExecDirect( std::string( "SELECT " ) + ( sIsReal ? "R" : "D" ) + " INTO ? FROM F WHERE K = ?" ),
+                   SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+
+        if( sIsReal )
+        {
+            float sExpected = (float)sCase.mValue;
+            float sLibc = std::strtof( sCase.mText, NULL );
+            EXPECT_EQ( std::memcmp( &sReal, &sExpected, 4 ), 0 ) << sReal;
+            EXPECT_EQ( std::memcmp( &sReal, &sLibc, 4 ), 0 );
+        }
+        else
+        {
+            EXPECT_EQ( std::memcmp( &sDouble, &sCase.mValue, 8 ), 0 ) << sDouble;
+            double sLibc = std::strtod( sCase.mText, NULL );
+            EXPECT_EQ( std::memcmp( &sDouble, &sLibc, 8 ), 0 );
+        }
     }
 }
 

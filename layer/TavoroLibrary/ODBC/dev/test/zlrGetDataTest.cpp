@@ -2,6 +2,8 @@
  * zlrGetDataTest.cpp: SQLGetData piece by piece, SQLCloseCursor, SQLSetPos
  * and the cursor names, against the test peer.
  */
+#include <cfloat>
+#include <cstdlib>
 #include <cstring>
 #include <zlsPeerFixture.h>
 #include <zlDef.h>
@@ -59,6 +61,28 @@ std::u16string ToUtf16( const std::string & aText )
     return sResult;
 }
 
+/* Character values read as SQL_C_DOUBLE and SQL_C_FLOAT: the value, or the state refused with. */
+struct ApproximateReadCase
+{
+    const char * mText;
+    const char * mDoubleState;   /* "" when read */
+    double       mDouble;
+    const char * mFloatState;
+    float        mFloat;
+};
+
+const ApproximateReadCase gApproximateReads[] = {
+    { "0.3", "", 0.3, "", 0.3f },
+    { "1234567", "", 1234567.0, "", 1234567.0f },
+    { "123456789012345678", "", 123456789012345678.0, "", 123456789012345678.0f },
+    { "-0.000123", "", -0.000123, "", -0.000123f },
+    { "1.7976931348623157e308", "", DBL_MAX, "22003", 0 },
+    { "3.4028235e38", "", 3.4028235e38, "", FLT_MAX },
+    { "3.4028236e38", "", 3.4028236e38, "22003", 0 },
+    { "1e-50", "", 1e-50, "", 0.0f },
+    { "2.4703282292062327e-324", "22003", 0, "22003", 0 },
+};
+
 class GetDataTest : public StmtPeerTest
 {
 protected:
@@ -77,8 +101,22 @@ protected:
             {"match": "SELECT WITH DELETED", "columns": [{"name": "A", "type": "VARCHAR", "precision": 10}],
              "rows": [["one"], {"status": 4}, ["three"]]},
             {"match": "SELECT FIVE", "columns": [{"name": "A", "type": "VARCHAR", "precision": 10}],
-             "rows": [["r1"], ["r2"], ["r3"], ["r4"], ["r5"]]}
+             "rows": [["r1"], ["r2"], ["r3"], ["r4"], ["r5"]]},
+            {"match": "SELECT FLOAT TEXTS", "columns": [{"name": "D", "type": "VARCHAR", "precision": 40},
+                                                        {"name": "F", "type": "VARCHAR", "precision": 40}],
+             "rows": [)" + ApproximateRows() + R"(]}
         ]})";
+    }
+
+    static std::string ApproximateRows()
+    {
+        std::string sRows;
+
+        for( const ApproximateReadCase & sCase : gApproximateReads )
+        {
+            sRows += std::string( sRows.empty() ? "" : ", " ) + "[\"" + sCase.mText + "\", \"" + sCase.mText + "\"]";
+        }
+        return sRows;
     }
 
     zlsStmt * Stmt() { return (zlsStmt *)mStmt; }
@@ -411,6 +449,44 @@ TEST_F( GetDataTest, RefusedCallsReportTheirStateAndText )
     ASSERT_EQ( SQLExecute( mStmt ), SQL_SUCCESS );
     EXPECT_EQ( SQLCloseCursor( mStmt ), SQL_SUCCESS );
     EXPECT_EQ( StmtState(), ZLS_STATE_S3 );
+}
+
+/* One SQLGetData of a character column into a double or a float: the value, or the state refused with. */
+template <typename tValue>
+void ExpectApproximateRead( SQLHSTMT aStmt, SQLUSMALLINT aColumn, SQLSMALLINT aCType, const char * aState,
+                            tValue aExpected, tValue aLibc )
+{
+    tValue    sValue = 0;
+    SQLLEN    sLength = 0;
+    SQLRETURN sReturn = SQLGetData( aStmt, aColumn, aCType, &sValue, 0, &sLength );
+
+    if( aState[0] != '\0' )
+    {
+        EXPECT_EQ( sReturn, SQL_ERROR );
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, aStmt ), aState );
+        return;
+    }
+    ASSERT_EQ( sReturn, SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, aStmt );
+    EXPECT_EQ( sLength, (SQLLEN)sizeof( tValue ) );
+    EXPECT_EQ( std::memcmp( &sValue, &aExpected, sizeof( tValue ) ), 0 ) << sValue;
+    EXPECT_EQ( std::memcmp( &sValue, &aLibc, sizeof( tValue ) ), 0 );
+}
+
+/* The text is read to the nearest double or float, every digit counting, as
+ * glibc's strtod and strtof read it. */
+TEST_F( GetDataTest, CharacterValuesReadAsDoubleAndFloatAreTheNearestValue )
+{
+    ASSERT_EQ( ExecDirect( "SELECT FLOAT TEXTS" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    for( const ApproximateReadCase & sCase : gApproximateReads )
+    {
+        SCOPED_TRACE( sCase.mText );
+        ASSERT_EQ( SQLFetch( mStmt ), SQL_SUCCESS );
+        ExpectApproximateRead<double>( mStmt, 1, SQL_C_DOUBLE, sCase.mDoubleState, sCase.mDouble,
+                                       std::strtod( sCase.mText, NULL ) );
+        ExpectApproximateRead<float>( mStmt, 2, SQL_C_FLOAT, sCase.mFloatState, sCase.mFloat,
+                                      std::strtof( sCase.mText, NULL ) );
+    }
+    EXPECT_EQ( SQLFetch( mStmt ), SQL_NO_DATA );
 }
 
 } // namespace

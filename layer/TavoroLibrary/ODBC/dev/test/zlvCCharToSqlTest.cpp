@@ -85,17 +85,20 @@ const NumberTarget gNumberTargets[] = {
  * bytes in hex, or E and the SQLSTATE.  Integers: leading white space
  * and a sign, digits, blanks only after them (else 22018); out of range
  * 22001 (BIT 22003).
- * DOUBLE and REAL: a literal followed by blanks only, read to 15 and 6
- * significant digits (Python's decimal rounds it).
+ * DOUBLE and REAL: a literal followed by blanks only, read to the nearest
+ * double (Python's float) and the nearest single (rounded here from the
+ * exact fraction), every digit counting.
  */
 const char * gNumberOracle = R"PY(
 import math, re, struct
-from decimal import Context, InvalidOperation, ROUND_HALF_UP
+from decimal import Decimal, InvalidOperation
+from fractions import Fraction
 texts = ['0', '1', '-1', '2', ' 42', '\t42', '42 ', '+7', '007', '-128', '127', '128', '-129',
          '32767', '32768', '-32768', '-32769', '2147483647', '2147483648', '-2147483648', '-2147483649',
          '9223372036854775807', '9223372036854775808', '-9223372036854775808', '99999999999999999999',
          'abc', '', ' ', '12abc', '1x', '3.5', '3.5xyz', '3.5   ', '0x10', '1e400', '-1e400', '-0.0', '1e-5',
-         '123456', '1.5e10', '-2.5E-3 ', 'inf', 'nan', '3.4e38', '3.5e38', '0.1', '12 34']
+         '123456', '1.5e10', '-2.5E-3 ', 'inf', 'nan', '3.4e38', '3.5e38', '0.1', '12 34',
+         '0.3', '1234567', '16777217', '1.7976931348623157e308', '3.4028235e38', '4.9406564584124654e-324']
 ints = {'BIGINT': (-2**63, 2**63 - 1, 'q'), 'INTEGER': (-2**31, 2**31 - 1, 'i'),
         'SMALLINT': (-2**15, 2**15 - 1, 'h'), 'TINYINT': (-128, 127, 'h'), 'BIT': (0, 1, 'B')}
 def exact(t, name):
@@ -112,29 +115,41 @@ def exact(t, name):
     if v < lo or v > hi:
         return 'E22003' if name == 'BIT' else 'E22001'
     return struct.pack('<' + f, v).hex()
-def approx(t, f, digits):
+def nearest_single(x):
+    sign, x = (-1 if x < 0 else 1), abs(x)
+    e = x.numerator.bit_length() - x.denominator.bit_length()
+    if Fraction(2) ** e > x:
+        e -= 1
+    step = Fraction(2) ** (max(e, -126) - 23)
+    n, rest = divmod(x, step)
+    if rest > step / 2 or (rest == step / 2 and n % 2 == 1):
+        n += 1
+    v = n * step
+    return math.inf if v > (2**24 - 1) * 2**104 else sign * float(v)
+def approx(t, f):
     s = t.lstrip(' \t\n\v\f\r').rstrip(' ')
     if s == '' or s != s.strip() or '_' in s:
         return 'E22018'
     try:
-        # the parsers keep this many significant digits, the next one rounding
-        d = Context(prec=digits, rounding=ROUND_HALF_UP).create_decimal(s)
+        d = Decimal(s)
     except InvalidOperation:
         return 'E22018'
     if not d.is_finite():
         return 'E22003'
-    v = float(d)
+    if d.is_zero():
+        v = -0.0 if d.is_signed() else 0.0
+    elif float(d) == 0.0:
+        return 'E22003'
+    else:
+        v = float(d) if f == 'd' else nearest_single(Fraction(d))
     if math.isinf(v):
         return 'E22003'
-    try:
-        return struct.pack('<' + f, v).hex()
-    except OverflowError:
-        return 'E22003'
+    return struct.pack('<' + f, v).hex()
 for i, t in enumerate(texts):
     for name in ints:
         print(f'{i}|{name}|{exact(t, name)}|{t!r}')
-    print(f'{i}|DOUBLE|{approx(t, "d", 15)}|{t!r}')
-    print(f'{i}|REAL|{approx(t, "f", 6)}|{t!r}')
+    print(f'{i}|DOUBLE|{approx(t, "d")}|{t!r}')
+    print(f'{i}|REAL|{approx(t, "f")}|{t!r}')
 )PY";
 
 TEST_F( CCharToSql, NumberTargetsFollowPythonInEveryTextFamily )
@@ -146,7 +161,8 @@ TEST_F( CCharToSql, NumberTargetsFollowPythonInEveryTextFamily )
         "32767", "32768", "-32768", "-32769", "2147483647", "2147483648", "-2147483648", "-2147483649",
         "9223372036854775807", "9223372036854775808", "-9223372036854775808", "99999999999999999999",
         "abc", "", " ", "12abc", "1x", "3.5", "3.5xyz", "3.5   ", "0x10", "1e400", "-1e400", "-0.0", "1e-5",
-        "123456", "1.5e10", "-2.5E-3 ", "inf", "nan", "3.4e38", "3.5e38", "0.1", "12 34" };
+        "123456", "1.5e10", "-2.5E-3 ", "inf", "nan", "3.4e38", "3.5e38", "0.1", "12 34",
+        "0.3", "1234567", "16777217", "1.7976931348623157e308", "3.4028235e38", "4.9406564584124654e-324" };
 
     ASSERT_EQ( sRows.size(), sInputs.size() * STL_ARRAY_SIZE( gNumberTargets ) )
         << "python3 is needed for the oracle";

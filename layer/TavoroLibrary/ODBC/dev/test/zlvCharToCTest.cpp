@@ -1074,20 +1074,19 @@ TEST_F( CharToCTest, NumericTargetRefusesBadScalesAndInvalidText )
 }
 
 /*
- * Literals read as Python's float reads them, bit for bit: doubles of at
- * most 15 significant digits; singles keep 6 significant digits, so their
- * expectation is Python's single of the text rounded to 6 digits.
+ * Literals read bit for bit as the nearest double (Python's float) and the
+ * nearest single, every digit counting.
  */
 TEST_F( CharToCTest, DoubleAndFloatTextsMatchPythonsFloat )
 {
     struct Case { const char * mText; stlUInt64 mDoubleBits; stlUInt32 mFloatBits; } sCases[] =
     {
-        /* struct.pack( '<d', float( t ) ), struct.pack( '<f', float( '%.6g' % float( t ) ) ) */
+        /* struct.pack( '<d', float( t ) ); the single rounded once from the exact fraction of t */
         { "0.1", 4591870180066957722ULL, 1036831949U },
         { "123.456", 4638387860618067575ULL, 1123477881U },
         { "-2.5e-3", 13791283066904122491ULL, 3139688202U },
-        { "6.02214076e23", 4962933279127225623ULL, 1727990828U },
-        { "3.14159265358979", 4614256656552045841ULL, 1078530000U },
+        { "6.02214076e23", 4962933279127225623ULL, 1727990830U },
+        { "3.14159265358979", 4614256656552045841ULL, 1078530011U },
     };
 
     for( const auto & sCase : sCases )
