@@ -651,6 +651,110 @@ TEST_P( ParamPeerTest, TextIntoDoubleArrivesAsPythonReadsIt )
     }
 }
 
+/* The whole first column of the first row as bytes, in one buffer of aRoom bytes; "NULL" for NULL. */
+std::string WholeValue( SQLHDBC aDbc, const std::string & aSql, SQLSMALLINT aCType, size_t aRoom = 80000 )
+{
+    SQLHSTMT          sStmt = SQL_NULL_HSTMT;
+    std::vector<char> sBuffer( aRoom );
+    SQLLEN            sIndicator = 0;
+    std::string       sOut = "(none)";
+
+    EXPECT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, aDbc, &sStmt ), SQL_SUCCESS );
+    EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)aSql.c_str(), SQL_NTS ), SQL_SUCCESS );
+    EXPECT_EQ( SQLFetch( sStmt ), SQL_SUCCESS );
+    EXPECT_EQ( SQLGetData( sStmt, 1, aCType, sBuffer.data(), (SQLLEN)sBuffer.size(), &sIndicator ), SQL_SUCCESS )
+        << FirstMessage( SQL_HANDLE_STMT, sStmt );
+    if( sIndicator == SQL_NULL_DATA )
+    {
+        sOut = "NULL";
+    }
+    else if( ( sIndicator >= 0 ) && ( (size_t)sIndicator <= sBuffer.size() ) )
+    {
+        sOut.assign( sBuffer.data(), (size_t)sIndicator );
+    }
+    SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+    return sOut;
+}
+
+/*
+ * LONG VARCHAR and LONG VARBINARY values above the first buffer size grow
+ * it; a later execution of any size, smaller or larger, still fits, by
+ * Execute and by ExecDirect, and every value reads back whole.
+ */
+TEST_P( ParamPeerTest, LongValuesOfEverySizeGoOutAtEveryExecution )
+{
+    const size_t      sSizes[] = { 100, 9000, 70000, 9000, 8192, 8193, 100 };
+    std::vector<char> sText( 70000 );
+    std::vector<char> sBytes( 70000 );
+    SQL_LONG_VARYING_BUFFER sLongText = { 0, (SQLCHAR *)sText.data() };
+    SQL_LONG_VARYING_BUFFER sLongBytes = { 0, (SQLCHAR *)sBytes.data() };
+    SQLINTEGER        sKey = 0;
+    SQLLEN            sLength = 0;
+
+    ASSERT_EQ( ExecDirect( "CREATE TABLE G (K INTEGER, C LONG VARCHAR, B LONG VARBINARY)" ), SQL_NO_DATA );
+
+    auto sFill = [&]( size_t aSize, int aSeed ) {
+        for( size_t j = 0; j < aSize; j++ )
+        {
+            sText[j] = (char)( 'a' + ( j * 7 + (size_t)aSeed ) % 26 );
+            sBytes[j] = (char)( ( j * 31 + (size_t)aSeed ) & 0xFF );
+        }
+        sLength = (SQLLEN)aSize;
+    };
+
+    /* the C type families: plain buffers, and the long-varying structures */
+    for( bool sLongVarying : { false, true } )
+    {
+        SCOPED_TRACE( sLongVarying ? "long-varying C types" : "plain C types" );
+        ASSERT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sKey, 0, NULL ),
+                   SQL_SUCCESS );
+        if( sLongVarying )
+        {
+            ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_LONGVARCHAR, SQL_LONGVARCHAR, 0, 0,
+                                         &sLongText, 0, &sLength ), SQL_SUCCESS );
+            ASSERT_EQ( SQLBindParameter( mStmt, 3, SQL_PARAM_INPUT, SQL_C_LONGVARBINARY, SQL_LONGVARBINARY, 0, 0,
+                                         &sLongBytes, 0, &sLength ), SQL_SUCCESS );
+        }
+        else
+        {
+            ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_LONGVARCHAR, 0, 0, sText.data(),
+                                         (SQLLEN)sText.size(), &sLength ), SQL_SUCCESS );
+            ASSERT_EQ( SQLBindParameter( mStmt, 3, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY, 0, 0,
+                                         sBytes.data(), (SQLLEN)sBytes.size(), &sLength ), SQL_SUCCESS );
+        }
+
+        for( bool sDirect : { false, true } )
+        {
+            SCOPED_TRACE( sDirect ? "ExecDirect" : "Execute" );
+            const size_t sBase = ( sLongVarying ? 1000 : 0 ) + ( sDirect ? 100 : 0 );
+            if( sDirect == false )
+            {
+                ASSERT_EQ( Prepare( "INSERT INTO G VALUES (?, ?, ?)" ), SQL_SUCCESS );
+            }
+            for( size_t i = 0; i < STL_ARRAY_SIZE( sSizes ); i++ )
+            {
+                SCOPED_TRACE( sSizes[i] );
+                sKey = (SQLINTEGER)( sBase + i );
+                sFill( sSizes[i], (int)i );
+                SQLRETURN sReturn = sDirect ? ExecDirect( "INSERT INTO G VALUES (?, ?, ?)" ) : SQLExecute( mStmt );
+                ASSERT_EQ( sReturn, SQL_SUCCESS ) << FirstSqlState( SQL_HANDLE_STMT, mStmt ) << " "
+                                                  << FirstMessage( SQL_HANDLE_STMT, mStmt );
+            }
+            for( size_t i = 0; i < STL_ARRAY_SIZE( sSizes ); i++ )
+            {
+                SCOPED_TRACE( sSizes[i] );
+                sFill( sSizes[i], (int)i );
+                std::string sKeyText = std::to_string( sBase + i );
+                EXPECT_TRUE( WholeValue( mDbc, "SELECT C FROM G WHERE K = " + sKeyText, SQL_C_CHAR ) ==
+                             std::string( sText.data(), sSizes[i] ) );
+                EXPECT_TRUE( WholeValue( mDbc, "SELECT B FROM G WHERE K = " + sKeyText, SQL_C_BINARY ) ==
+                             std::string( sBytes.data(), sSizes[i] ) );
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P( Wires, ParamPeerTest, ::testing::ValuesIn( PeerWires() ), PeerWireName );
 
 } // namespace

@@ -66,11 +66,18 @@ inline stlInt64 zlvGetCToSqlTextLength( const void * aText, const SQLLEN * aIndi
 /*
  * The room the setters may fill: SQL_DESC_OCTET_LENGTH of the IPD record,
  * never more than the value's own buffer (the IPD field can be set by the
- * application after the buffer was sized).
+ * application after the buffer was sized).  A long value's buffer is its
+ * own: it grows with the values it takes, past the size the block began
+ * with, so that buffer alone bounds it.
  */
 inline stlInt64 zlvGetCToSqlRoom( const zldDescRec * aIpdRec, const dtlDataValue * aDataValue )
 {
     stlInt64 sRoom = STL_MIN( aIpdRec->mOctetLength, (stlInt64)aDataValue->mBufferSize );
+
+    if( ( aDataValue->mType == DTL_TYPE_LONGVARCHAR ) || ( aDataValue->mType == DTL_TYPE_LONGVARBINARY ) )
+    {
+        sRoom = aDataValue->mBufferSize;
+    }
 
     return ( sRoom < 0 ) ? 0 : sRoom;
 }
