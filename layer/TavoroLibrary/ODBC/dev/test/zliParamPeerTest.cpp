@@ -677,6 +677,52 @@ std::string WholeValue( SQLHDBC aDbc, const std::string & aSql, SQLSMALLINT aCTy
 }
 
 /*
+ * SQLSetParam gives no buffer length: the value's own length decides at
+ * every execution, nothing is written back into the buffer or the
+ * indicator, and a later longer text in the same buffer goes out whole.
+ */
+TEST_P( ParamPeerTest, SetParamTextGoesOutWholeAtEveryExecution )
+{
+    SQLCHAR    sText[32] = "hello";
+    SQLLEN     sTextInd = SQL_NTS;
+    SQLINTEGER sKey = 1;
+    SQLLEN     sKeyInd = 0;
+
+    ASSERT_EQ( ExecDirect( "CREATE TABLE S (K INTEGER, V VARCHAR(40))" ), SQL_NO_DATA );
+    ASSERT_EQ( Prepare( "INSERT INTO S VALUES (?, ?)" ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetParam( mStmt, 1, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sKey, &sKeyInd ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetParam( mStmt, 2, SQL_C_CHAR, SQL_VARCHAR, 40, 0, sText, &sTextInd ), SQL_SUCCESS );
+
+    struct Step
+    {
+        SQLINTEGER   mKey;
+        const char * mText;
+        SQLLEN       mIndicator;   /* SQL_NTS or a length */
+        const char * mStored;
+    };
+    const Step sSteps[] = {
+        { 1, "hello", SQL_NTS, "hello" },
+        { 2, "hello world", SQL_NTS, "hello world" },
+        { 3, "hi", SQL_NTS, "hi" },
+        { 4, "hello world again", 11, "hello world" },
+        { 5, "hello world again", 17, "hello world again" },
+    };
+    for( const Step & sStep : sSteps )
+    {
+        SCOPED_TRACE( sStep.mKey );
+        sKey = sStep.mKey;
+        std::snprintf( (char *)sText, sizeof( sText ), "%s", sStep.mText );
+        sTextInd = sStep.mIndicator;
+        sKeyInd = 0;
+        EXPECT_EQ( SQLExecute( mStmt ), SQL_SUCCESS ) << FirstSqlState( SQL_HANDLE_STMT, mStmt );
+        EXPECT_EQ( sTextInd, sStep.mIndicator );
+        EXPECT_EQ( sKeyInd, 0 );
+        EXPECT_STREQ( (char *)sText, sStep.mText );
+        EXPECT_EQ( Scalar( "SELECT V FROM S WHERE K = " + std::to_string( sStep.mKey ) ), sStep.mStored );
+    }
+}
+
+/*
  * LONG VARCHAR and LONG VARBINARY values above the first buffer size grow
  * it; a later execution of any size, smaller or larger, still fits, by
  * Execute and by ExecDirect, and every value reads back whole.

@@ -967,9 +967,15 @@ stlStatus zliSetParamValueOUT( zlsStmt       * aStmt,
             break;
         }
 
+        /*
+         * SQLSetParam gives no buffer length: the buffer is known to hold
+         * the value the application put there, nothing more, so nothing
+         * is written back into it or its indicator.
+         */
         if( ( ( sIpdRec->mParameterType == SQL_PARAM_INPUT_OUTPUT ) ||
               ( sIpdRec->mParameterType == SQL_PARAM_OUTPUT ) ) &&
             ( sApdRec->mDataPtr != NULL ) &&
+            ( sApdRec->mOctetLength != SQL_SETPARAM_VALUE_MAX ) &&
             ( sIpdRec->mInValueBlock != NULL ) &&
             ( sIpdRec->mInValueBlock->mBlock->mRowCount > 0 ) )
         {
