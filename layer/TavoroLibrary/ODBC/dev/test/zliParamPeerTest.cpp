@@ -801,6 +801,61 @@ TEST_P( ParamPeerTest, LongValuesOfEverySizeGoOutAtEveryExecution )
     }
 }
 
+/*
+ * A fixed-size C type has no length: whatever its indicator holds other
+ * than NULL and data at execution (SQL_NTS, 0, a wrong size) is ignored.
+ * The long-varying C types take SQL_NTS as text up to its terminator.
+ */
+TEST_P( ParamPeerTest, FixedSizeCTypesIgnoreTheirLengthAndLongVaryingTextTakesNts )
+{
+    SQLINTEGER           sLong = -42;
+    SQLDOUBLE            sDouble = 2.5;
+    SQL_DATE_STRUCT      sDate = { 2024, 2, 29 };
+    SQLSMALLINT          sShort = 7;
+    SQLCHAR              sText[] = "long text";
+    SQLCHAR              sBytes[] = "\x01\x02\x03";
+    SQL_LONG_VARYING_BUFFER sLongText = { 999, sText };
+    SQL_LONG_VARYING_BUFFER sLongBytes = { 999, sBytes };
+
+    ASSERT_EQ( ExecDirect( "CREATE TABLE X (K INTEGER, A INTEGER, B DOUBLE, C DATE, D SMALLINT, E LONG VARCHAR, "
+                           "F LONG VARBINARY)" ), SQL_NO_DATA );
+
+    const SQLLEN sLengths[] = { SQL_NTS, 0, 1, 3, 1000 };
+    for( size_t i = 0; i < STL_ARRAY_SIZE( sLengths ); i++ )
+    {
+        SQLLEN     sFixedInd[4] = { sLengths[i], sLengths[i], sLengths[i], sLengths[i] };
+        SQLLEN     sTextInd = SQL_NTS;
+        SQLLEN     sBytesInd = SQL_NTS;
+        SQLINTEGER sKey = (SQLINTEGER)i;
+
+        SCOPED_TRACE( sLengths[i] );
+        ASSERT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sKey, 0, NULL ),
+                   SQL_SUCCESS );
+        ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sLong, 0,
+                                     &sFixedInd[0] ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindParameter( mStmt, 3, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &sDouble, 0,
+                                     &sFixedInd[1] ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindParameter( mStmt, 4, SQL_PARAM_INPUT, SQL_C_TYPE_DATE, SQL_TYPE_DATE, 0, 0, &sDate, 0,
+                                     &sFixedInd[2] ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindParameter( mStmt, 5, SQL_PARAM_INPUT, SQL_C_SSHORT, SQL_SMALLINT, 0, 0, &sShort, 0,
+                                     &sFixedInd[3] ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindParameter( mStmt, 6, SQL_PARAM_INPUT, SQL_C_LONGVARCHAR, SQL_LONGVARCHAR, 0, 0,
+                                     &sLongText, 0, &sTextInd ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindParameter( mStmt, 7, SQL_PARAM_INPUT, SQL_C_LONGVARBINARY, SQL_LONGVARBINARY, 0, 0,
+                                     &sLongBytes, 0, &sBytesInd ), SQL_SUCCESS );
+        ASSERT_EQ( ExecDirect( "INSERT INTO X VALUES (?, ?, ?, ?, ?, ?, ?)" ), SQL_SUCCESS )
+            << FirstSqlState( SQL_HANDLE_STMT, mStmt ) << " " << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        std::string sWhere = " FROM X WHERE K = " + std::to_string( i );
+        EXPECT_EQ( Scalar( "SELECT CAST(A AS TEXT)" + sWhere ), "-42" );
+        EXPECT_EQ( Scalar( "SELECT CAST(B AS TEXT)" + sWhere ), "2.5" );
+        EXPECT_EQ( Scalar( "SELECT CAST(C AS TEXT)" + sWhere ), "2024-02-29" );
+        EXPECT_EQ( Scalar( "SELECT CAST(D AS TEXT)" + sWhere ), "7" );
+        EXPECT_EQ( WholeValue( mDbc, "SELECT E" + sWhere, SQL_C_CHAR ), "long text" );
+        EXPECT_EQ( WholeValue( mDbc, "SELECT F" + sWhere, SQL_C_BINARY ), "\x01\x02\x03" );
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P( Wires, ParamPeerTest, ::testing::ValuesIn( PeerWires() ), PeerWireName );
 
 } // namespace

@@ -24,7 +24,7 @@
 /* What a parameter's length/indicator asks for, before any conversion looks at the value. */
 typedef enum
 {
-    ZLI_LENGTH_VALUE,        /* a length, or SQL_NTS where the C type is text */
+    ZLI_LENGTH_VALUE,        /* a length, or SQL_NTS (ignored by a fixed-size C type) */
     ZLI_LENGTH_NULL,         /* SQL_NULL_DATA */
     ZLI_LENGTH_DATA_AT_EXEC, /* SQL_DATA_AT_EXEC or SQL_LEN_DATA_AT_EXEC(n) */
     ZLI_LENGTH_DEFAULT,      /* SQL_DEFAULT_PARAM: not supported */
@@ -534,14 +534,14 @@ stlStatus zliInitParamBlock( zlsStmt              * aStmt,
  * One parameter row's values
  */
 
-/* The C types whose length may be SQL_NTS. */
+/* The C types whose value SQLPutData builds from pieces, none for an empty one. */
 static stlBool zliIsTextCType( SQLSMALLINT aCType )
 {
     return ( ( aCType == SQL_C_CHAR ) || ( aCType == SQL_C_WCHAR ) || ( aCType == SQL_C_BINARY ) ) ?
         STL_TRUE : STL_FALSE;
 }
 
-static zliLengthKind zliClassifyLength( SQLLEN aLength, SQLSMALLINT aCType, stlBool aHasData )
+static zliLengthKind zliClassifyLength( SQLLEN aLength, stlBool aHasData )
 {
     if( ( aLength == SQL_DATA_AT_EXEC ) || ( aLength <= SQL_LEN_DATA_AT_EXEC_OFFSET ) )
     {
@@ -555,8 +555,8 @@ static zliLengthKind zliClassifyLength( SQLLEN aLength, SQLSMALLINT aCType, stlB
         case SQL_DEFAULT_PARAM:
             return ZLI_LENGTH_DEFAULT;
         case SQL_NTS:
-            return ( ( aHasData == STL_TRUE ) && ( zliIsTextCType( aCType ) == STL_TRUE ) ) ?
-                ZLI_LENGTH_VALUE : ZLI_LENGTH_INVALID;
+            /* text ends at its terminator; a fixed-size C type has no length to give */
+            return ( aHasData == STL_TRUE ) ? ZLI_LENGTH_VALUE : ZLI_LENGTH_INVALID;
         default:
             break;
     }
@@ -691,7 +691,7 @@ static stlStatus zliSetOneParamIN( zlsStmt       * aStmt,
     if( sIndicator != NULL )
     {
         sLength = *sIndicator;
-        switch( zliClassifyLength( sLength, aApdRec->mConciseType, ( sData != NULL ) ? STL_TRUE : STL_FALSE ) )
+        switch( zliClassifyLength( sLength, ( sData != NULL ) ? STL_TRUE : STL_FALSE ) )
         {
             case ZLI_LENGTH_NULL:
                 aValue->mLength = 0;
