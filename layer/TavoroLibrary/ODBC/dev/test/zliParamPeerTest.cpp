@@ -856,6 +856,102 @@ TEST_P( ParamPeerTest, FixedSizeCTypesIgnoreTheirLengthAndLongVaryingTextTakesNt
     }
 }
 
+/*
+ * Text in the client's character set goes to the server only when it is
+ * valid there: what Python's UTF-8 decoder refuses is 22021 for the row,
+ * whichever road the value takes (a column wide enough for the bytes, one
+ * that only the characters fit, or LONG VARCHAR), and nothing reaches the
+ * server.
+ */
+TEST_P( ParamPeerTest, InvalidClientTextIsRefusedOnEveryRoad )
+{
+    using namespace std::string_literals;
+    const std::string sTexts[] = {
+        "plain ascii",
+        "caf\xC3\xA9",                      /* two-byte form */
+        "\xE2\x82\xAC\xF0\x9F\x98\x80",     /* three and four bytes */
+        "\xEF\xBF\xBF\xF4\x8F\xBF\xBF",     /* U+FFFF and U+10FFFF */
+        "a\0b"s,                            /* a zero byte within the length */
+        "ab\xC3",                           /* cut at the end */
+        "\xE2\x82x",                        /* cut before a plain byte */
+        "\x80x",                            /* a lone continuation byte */
+        "\xC0\xAF",                         /* overlong slash */
+        "\xE0\x80\xAF",                     /* overlong, three bytes */
+        "\xF0\x80\x80\xAF",                 /* overlong, four bytes */
+        "\xED\xA0\x80",                     /* a surrogate */
+        "\xED\xBF\xBF",                     /* the last surrogate */
+        "\xF4\x90\x80\x80",                 /* above U+10FFFF */
+        "\xF5\x80\x80\x80",                 /* a lead beyond the range */
+        "\xFE\xFF",                         /* never a UTF-8 byte */
+    };
+
+    /* the oracle: Python's decoder, one verdict per text */
+    std::string sList;
+    for( const std::string & sText : sTexts )
+    {
+        char sHex[3];
+        sList += "\"";
+        for( unsigned char sByte : sText )
+        {
+            std::snprintf( sHex, sizeof( sHex ), "%02x", sByte );
+            sList += sHex;
+        }
+        sList += "\",";
+    }
+    std::string sVerdicts = PythonSays(
+        "\"\".join(\"1\" if b.decode(\"utf-8\", \"replace\").encode(\"utf-8\") == b else \"0\" "
+        "for b in map(bytes.fromhex, (" + sList + ")))" );
+    ASSERT_EQ( sVerdicts.size(), STL_ARRAY_SIZE( sTexts ) ) << sVerdicts;
+
+    ASSERT_EQ( ExecDirect( "CREATE TABLE U8 (K INTEGER, V VARCHAR(40))" ), SQL_NO_DATA );
+    for( size_t i = 0; i < STL_ARRAY_SIZE( sTexts ); i++ )
+    {
+        const std::string & sText = sTexts[i];
+        bool                sValid = ( sVerdicts[i] == '1' );
+        /* the bytes fit the column; or only as many characters as the text has fit it */
+        SQLULEN             sWide = 40;
+        SQLLEN              sCount = 0;
+
+        for( size_t j = 0; j < sText.size(); j++ )
+        {
+            sCount += ( ( (unsigned char)sText[j] & 0xC0 ) != 0x80 ) ? 1 : 0;
+        }
+        for( SQLULEN sColumnSize : { sWide, (SQLULEN)std::max<SQLLEN>( sCount, 1 ) } )
+        {
+            for( SQLSMALLINT sSqlType : { (SQLSMALLINT)SQL_VARCHAR, (SQLSMALLINT)SQL_CHAR,
+                                          (SQLSMALLINT)SQL_LONGVARCHAR } )
+            {
+                SQLINTEGER sKey = (SQLINTEGER)( i * 10 + ( sColumnSize == sWide ? 0 : 1 ) +
+                                                ( sSqlType == SQL_CHAR ? 2 : 0 ) +
+                                                ( sSqlType == SQL_LONGVARCHAR ? 4 : 0 ) );
+                SQLLEN     sLength = (SQLLEN)sText.size();
+
+                SCOPED_TRACE( std::to_string( i ) + " in " + std::to_string( sSqlType ) + "(" +
+                              std::to_string( sColumnSize ) + ")" );
+                ASSERT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
+                ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sKey, 0,
+                                             NULL ), SQL_SUCCESS );
+                ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, sSqlType, sColumnSize, 0,
+                                             (SQLPOINTER)sText.data(), (SQLLEN)sText.size(), &sLength ),
+                           SQL_SUCCESS );
+                SQLRETURN sReturn = ExecDirect( "INSERT INTO U8 VALUES (?, ?)" );
+                std::string sWhere = " FROM U8 WHERE K = " + std::to_string( sKey );
+                if( sValid )
+                {
+                    EXPECT_EQ( sReturn, SQL_SUCCESS ) << FirstSqlState( SQL_HANDLE_STMT, mStmt );
+                    EXPECT_TRUE( WholeValue( mDbc, "SELECT V" + sWhere, SQL_C_BINARY, 64 ) == sText );
+                }
+                else
+                {
+                    EXPECT_EQ( sReturn, SQL_ERROR );
+                    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "22021" );
+                    EXPECT_EQ( Scalar( "SELECT COUNT(*)" + sWhere ), "0" );
+                }
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P( Wires, ParamPeerTest, ::testing::ValuesIn( PeerWires() ), PeerWireName );
 
 } // namespace

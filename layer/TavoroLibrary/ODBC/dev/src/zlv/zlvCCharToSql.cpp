@@ -176,10 +176,11 @@ stlStatus zlvSetSqlFromNumberText( zlsStmt       * aStmt,
 
 /*
  * The common CHAR or VARCHAR cell: the client and the database share a
- * character set and the text fits both the column and the value buffer,
- * so the setter would only copy it.  STL_FALSE leaves the value untouched
- * for the setter, which converts, measures in characters and reports
- * whatever made the text uncommon.
+ * character set, the text is whole characters of it and fits both the
+ * column and the value buffer, so the setter's road would only check and
+ * copy it.  STL_FALSE leaves the value untouched for that road, which
+ * converts, measures in characters and reports whatever made the text
+ * uncommon.
  */
 static inline stlBool zlvCopyCommonText( zlsStmt       * aStmt,
                                          const stlChar * aText,
@@ -187,7 +188,8 @@ static inline stlBool zlvCopyCommonText( zlsStmt       * aStmt,
                                          zldDescRec    * aIpdRec,
                                          dtlDataValue  * aDataValue )
 {
-    zlcDbc * sDbc = aStmt->mDbc;
+    zlcDbc        * sDbc = aStmt->mDbc;
+    stlErrorStack   sIgnored;
 
     /* no more bytes than the column's length means no more characters either */
     if( ( sDbc->mClientCharset != sDbc->mDbCharset ) ||
@@ -195,6 +197,15 @@ static inline stlBool zlvCopyCommonText( zlsStmt       * aStmt,
         ( aLength > zlvGetCToSqlRoom( aIpdRec, aDataValue ) ) )
     {
         return STL_FALSE;
+    }
+    if( zlvGetAsciiPrefix( aText, aLength ) < aLength )
+    {
+        /* the other road reports the same fault with its place on the stack */
+        STL_INIT_ERROR_STACK( &sIgnored );
+        if( zlvCheckClientText( aStmt, aText, aLength, &sIgnored ) != STL_SUCCESS )
+        {
+            return STL_FALSE;
+        }
     }
 
     if( aLength > 0 )

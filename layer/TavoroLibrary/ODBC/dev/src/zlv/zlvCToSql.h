@@ -9,6 +9,7 @@
 #ifndef _ZLV_C_TO_SQL_H_
 #define _ZLV_C_TO_SQL_H_ 1
 
+#include <cstring>
 #include <zlDef.h>
 #include <zlvConvert.h>
 
@@ -81,6 +82,40 @@ inline stlInt64 zlvGetCToSqlRoom( const zldDescRec * aIpdRec, const dtlDataValue
 
     return ( sRoom < 0 ) ? 0 : sRoom;
 }
+
+/* The number of leading bytes of the text below 0x80, read eight at a time. */
+inline stlInt64 zlvGetAsciiPrefix( const stlChar * aText, stlInt64 aLength )
+{
+    stlUInt64 sWord;
+    stlInt64  i = 0;
+
+    for( ; i + 8 <= aLength; i += 8 )
+    {
+        memcpy( &sWord, aText + i, 8 );
+        if( ( sWord & 0x8080808080808080ULL ) != 0 )
+        {
+            break;
+        }
+    }
+    while( ( i < aLength ) && ( (stlUInt8)aText[i] < 0x80 ) )
+    {
+        i++;
+    }
+
+    return i;
+}
+
+/*
+ * Text for a character target when the client and the database share a
+ * character set, so that nothing converts it: every character must be
+ * whole and valid in that set (UTF-8 refuses cut sequences, overlong
+ * forms, surrogates and values above U+10FFFF), else 22021.  Text the sets
+ * convert is checked by the converter.
+ */
+stlStatus zlvCheckClientText( zlsStmt       * aStmt,
+                              const stlChar * aText,
+                              stlInt64        aLength,
+                              stlErrorStack * aErrorStack );
 
 /* 22003 with the parameter's whole-part detail; always STL_FAILURE. */
 stlStatus zlvPushParamWholeTruncated( stlErrorStack * aErrorStack );
@@ -157,7 +192,8 @@ stlStatus zlvSetSqlFromReal( zlsStmt       * aStmt,
  * NUMERIC, FLOAT, BOOLEAN, datetime, interval and ROWID targets.  aCharUnit
  * is the length unit of CHAR and VARCHAR (LONG VARCHAR counts octets).
  * The client-side vector is the source, the database-side vector the
- * destination.
+ * destination.  Text for the character targets is checked first
+ * (zlvCheckClientText).
  */
 stlStatus zlvSetSqlFromString( zlsStmt             * aStmt,
                                SQLSMALLINT           aSqlType,
