@@ -952,6 +952,67 @@ TEST_P( ParamPeerTest, InvalidClientTextIsRefusedOnEveryRoad )
     }
 }
 
+/*
+ * SQL_C_WCHAR into CHAR and VARCHAR counts the column size in
+ * characters, as SQL_C_CHAR does; rebinding only the C type of a
+ * parameter takes the new type's unit, in both directions.
+ */
+TEST_P( ParamPeerTest, WideTextCountsCharactersAndARebindTakesTheNewUnit )
+{
+    SQLWCHAR   sWide[] = { 0x00E9, 0 };               /* e acute: two bytes of UTF-8 */
+    SQLCHAR    sNarrow[] = "\xC3\xA9";
+    SQLINTEGER sNumber = 42;
+    SQLINTEGER sKey = 0;
+    SQLLEN     sNts = SQL_NTS;
+
+    ASSERT_EQ( ExecDirect( "CREATE TABLE WC (K INTEGER, V VARCHAR(4))" ), SQL_NO_DATA );
+
+    struct Bind
+    {
+        const char * mName;
+        SQLSMALLINT  mCType;
+        SQLPOINTER   mData;
+        SQLULEN      mColumnSize;
+        const char * mState;    /* "" for success */
+        const char * mStored;
+    };
+    const Bind sBinds[] = {
+        { "wide into VARCHAR(1)", SQL_C_WCHAR, sWide, 1, "", "\xC3\xA9" },
+        { "narrow after wide", SQL_C_CHAR, sNarrow, 1, "", "\xC3\xA9" },
+        { "a number counts bytes", SQL_C_SLONG, &sNumber, 1, "22001", NULL },
+        { "narrow after the number", SQL_C_CHAR, sNarrow, 1, "", "\xC3\xA9" },
+        { "a number once more", SQL_C_SLONG, &sNumber, 1, "22001", NULL },
+        { "wide after the number", SQL_C_WCHAR, sWide, 1, "", "\xC3\xA9" },
+        { "a number into VARCHAR(2)", SQL_C_SLONG, &sNumber, 2, "", "42" },
+        { "wide into VARCHAR(2)", SQL_C_WCHAR, sWide, 2, "", "\xC3\xA9" },
+    };
+
+    ASSERT_EQ( Prepare( "INSERT INTO WC VALUES (?, ?)" ), SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sKey, 0, NULL ),
+               SQL_SUCCESS );
+    for( const Bind & sBind : sBinds )
+    {
+        SCOPED_TRACE( sBind.mName );
+        sKey++;
+        /* only the C type and the buffer change between neighbours of the same size */
+        ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, sBind.mCType, SQL_VARCHAR, sBind.mColumnSize, 0,
+                                     sBind.mData, 16, &sNts ), SQL_SUCCESS );
+        SQLRETURN sReturn = SQLExecute( mStmt );
+        if( sBind.mState[0] == '\0' )
+        {
+            EXPECT_EQ( sReturn, SQL_SUCCESS ) << FirstSqlState( SQL_HANDLE_STMT, mStmt ) << " "
+                                              << FirstMessage( SQL_HANDLE_STMT, mStmt );
+            EXPECT_EQ( WholeValue( mDbc, "SELECT V FROM WC WHERE K = " + std::to_string( sKey ), SQL_C_BINARY, 64 ),
+                       sBind.mStored );
+        }
+        else
+        {
+            EXPECT_EQ( sReturn, SQL_ERROR );
+            EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), sBind.mState );
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P( Wires, ParamPeerTest, ::testing::ValuesIn( PeerWires() ), PeerWireName );
 
 } // namespace

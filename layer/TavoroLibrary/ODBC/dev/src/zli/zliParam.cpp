@@ -203,6 +203,22 @@ static stlBool zliIsSameBinding( zlsStmt     * aStmt,
     return STL_TRUE;
 }
 
+/*
+ * Whether the value block already counts the column in the unit the new
+ * C type asks for: a C type alone can change it (text in characters,
+ * numbers in bytes), and then the server and the block must hear of it.
+ */
+static stlBool zliKeepsValueUnit( zlsStmt * aStmt, zldDescRec * aIpdRec, SQLSMALLINT aCType )
+{
+    if( ( aIpdRec->mInValueBlock == NULL ) || ( aIpdRec->mInValueBlock->mBlock == NULL ) )
+    {
+        return STL_TRUE;
+    }
+
+    return ( aIpdRec->mInValueBlock->mBlock->mLengthUnit == (stlInt32)zliGetDtlDataUnit( aStmt, aIpdRec, aCType ) ) ?
+        STL_TRUE : STL_FALSE;
+}
+
 stlStatus zliBindParameter( zlsStmt       * aStmt,
                             SQLUSMALLINT    aParameterNumber,
                             SQLSMALLINT     aInputOutputType,
@@ -279,7 +295,8 @@ stlStatus zliBindParameter( zlsStmt       * aStmt,
 
     if( ( sNewIpdRec == STL_FALSE ) &&
         ( zliIsSameBinding( aStmt, sIpdRec, aInputOutputType, sSqlType, sColumnSize, sDigits,
-                            sFixedLength ) == STL_TRUE ) )
+                            sFixedLength ) == STL_TRUE ) &&
+        ( zliKeepsValueUnit( aStmt, sIpdRec, sCType ) == STL_TRUE ) )
     {
         return STL_SUCCESS;
     }
@@ -416,7 +433,8 @@ dtlStringLengthUnit zliGetDtlDataUnit( zlsStmt * aStmt, zldDescRec * aIpdRec, SQ
     {
         case SQL_CHAR:
         case SQL_VARCHAR:
-            if( ( aCType != SQL_C_CHAR ) && ( aCType != SQL_C_LONGVARCHAR ) )
+            /* text counts the column in characters, wide text too; numbers and hexadecimal in bytes */
+            if( ( aCType != SQL_C_CHAR ) && ( aCType != SQL_C_LONGVARCHAR ) && ( aCType != SQL_C_WCHAR ) )
             {
                 return DTL_STRING_LENGTH_UNIT_OCTETS;
             }
