@@ -188,8 +188,7 @@ static inline stlBool zlvCopyCommonText( zlsStmt       * aStmt,
                                          zldDescRec    * aIpdRec,
                                          dtlDataValue  * aDataValue )
 {
-    zlcDbc        * sDbc = aStmt->mDbc;
-    stlErrorStack   sIgnored;
+    zlcDbc * sDbc = aStmt->mDbc;
 
     /* no more bytes than the column's length means no more characters either */
     if( ( sDbc->mClientCharset != sDbc->mDbCharset ) ||
@@ -198,14 +197,11 @@ static inline stlBool zlvCopyCommonText( zlsStmt       * aStmt,
     {
         return STL_FALSE;
     }
-    if( zlvGetAsciiPrefix( aText, aLength ) < aLength )
+    /* plain ASCII is whole characters of every set; the other road reports text that is not */
+    if( ( zlvGetAsciiPrefix( aText, aLength ) < aLength ) &&
+        ( zlvIsClientText( aStmt, aText, aLength ) == STL_FALSE ) )
     {
-        /* the other road reports the same fault with its place on the stack */
-        STL_INIT_ERROR_STACK( &sIgnored );
-        if( zlvCheckClientText( aStmt, aText, aLength, &sIgnored ) != STL_SUCCESS )
-        {
-            return STL_FALSE;
-        }
+        return STL_FALSE;
     }
 
     if( aLength > 0 )

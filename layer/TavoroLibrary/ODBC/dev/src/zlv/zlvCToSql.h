@@ -83,16 +83,25 @@ inline stlInt64 zlvGetCToSqlRoom( const zldDescRec * aIpdRec, const dtlDataValue
     return ( sRoom < 0 ) ? 0 : sRoom;
 }
 
-/* The number of leading bytes of the text below 0x80, read eight at a time. */
+/* The number of leading bytes of the text below 0x80, read 32 and then eight at a time. */
 inline stlInt64 zlvGetAsciiPrefix( const stlChar * aText, stlInt64 aLength )
 {
-    stlUInt64 sWord;
-    stlInt64  i = 0;
+    const stlUInt64 sHighBits = 0x8080808080808080ULL;
+    stlUInt64       sWords[4];
+    stlInt64        i = 0;
 
+    for( ; i + 32 <= aLength; i += 32 )
+    {
+        memcpy( sWords, aText + i, 32 );
+        if( ( ( sWords[0] | sWords[1] | sWords[2] | sWords[3] ) & sHighBits ) != 0 )
+        {
+            break;
+        }
+    }
     for( ; i + 8 <= aLength; i += 8 )
     {
-        memcpy( &sWord, aText + i, 8 );
-        if( ( sWord & 0x8080808080808080ULL ) != 0 )
+        memcpy( sWords, aText + i, 8 );
+        if( ( sWords[0] & sHighBits ) != 0 )
         {
             break;
         }
@@ -116,6 +125,9 @@ stlStatus zlvCheckClientText( zlsStmt       * aStmt,
                               const stlChar * aText,
                               stlInt64        aLength,
                               stlErrorStack * aErrorStack );
+
+/* zlvCheckClientText as a question, for a road that leaves the report to another. */
+stlBool zlvIsClientText( zlsStmt * aStmt, const stlChar * aText, stlInt64 aLength );
 
 /* 22003 with the parameter's whole-part detail; always STL_FAILURE. */
 stlStatus zlvPushParamWholeTruncated( stlErrorStack * aErrorStack );

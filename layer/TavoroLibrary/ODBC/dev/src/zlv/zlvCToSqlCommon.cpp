@@ -88,6 +88,15 @@ stlStatus zlvCheckClientText( zlsStmt       * aStmt,
     return STL_FAILURE;
 }
 
+stlBool zlvIsClientText( zlsStmt * aStmt, const stlChar * aText, stlInt64 aLength )
+{
+    stlErrorStack sIgnored;
+
+    STL_INIT_ERROR_STACK( &sIgnored );
+
+    return ( zlvCheckClientText( aStmt, aText, aLength, &sIgnored ) == STL_SUCCESS ) ? STL_TRUE : STL_FALSE;
+}
+
 stlStatus zlvPushParamWholeTruncated( stlErrorStack * aErrorStack )
 {
     zlvPushConvertError( ZLE_ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE, ZLV_DETAIL_PARAM_WHOLE_TRUNCATED, aErrorStack );
