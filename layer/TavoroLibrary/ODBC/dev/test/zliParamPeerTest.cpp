@@ -723,6 +723,32 @@ TEST_P( ParamPeerTest, SetParamTextGoesOutWholeAtEveryExecution )
 }
 
 /*
+ * Without a buffer length a text buffer has no second row: an array
+ * execution is refused before anything is read (a step of -1 would read
+ * the byte before the buffer as the second row's text).
+ */
+TEST_P( ParamPeerTest, SetParamTextIsNoArray )
+{
+    SQLCHAR    sBytes[16] = "xsecond";
+    SQLLEN     sTextInd[2] = { SQL_NTS, SQL_NTS };
+    SQLINTEGER sKeys[2] = { 1, 2 };
+    SQLLEN     sKeyInd[2] = { 0, 0 };
+
+    ASSERT_EQ( ExecDirect( "CREATE TABLE S (K INTEGER, V VARCHAR(40))" ), SQL_NO_DATA );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)2, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetParam( mStmt, 1, SQL_C_SLONG, SQL_INTEGER, 0, 0, sKeys, sKeyInd ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetParam( mStmt, 2, SQL_C_CHAR, SQL_VARCHAR, 40, 0, &sBytes[1], sTextInd ), SQL_SUCCESS );
+    EXPECT_EQ( ExecDirect( "INSERT INTO S VALUES (?, ?)" ), SQL_ERROR );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "HY090" );
+    EXPECT_EQ( Scalar( "SELECT COUNT(*) FROM S" ), "0" );
+
+    /* one row is the value itself */
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)1, 0 ), SQL_SUCCESS );
+    EXPECT_EQ( ExecDirect( "INSERT INTO S VALUES (?, ?)" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( Scalar( "SELECT V FROM S WHERE K = 1" ), "second" );
+}
+
+/*
  * LONG VARCHAR and LONG VARBINARY values above the first buffer size grow
  * it; a later execution of any size, smaller or larger, still fits, by
  * Execute and by ExecDirect, and every value reads back whole.

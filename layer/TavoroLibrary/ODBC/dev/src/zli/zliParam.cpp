@@ -842,6 +842,8 @@ stlStatus zliPlanParamValueIN( zlsStmt * aStmt, zliParamPlan * aPlan, stlErrorSt
             sIn->mData = ( sApdRec->mDataPtr == NULL ) ? NULL : (stlChar *)sApdRec->mDataPtr + sOffset;
             sIn->mDataStep = ( sApd->mBindType != SQL_BIND_BY_COLUMN ) ? (stlInt64)sApd->mBindType
                                                                        : zliGetElementSize( sApdRec );
+            /* a buffer bound without a length (SQLSetParam) tells where no second row lies */
+            STL_TRY_THROW( ( sIn->mDataStep >= 0 ) || ( sApd->mArraySize <= 1 ), RAMP_ERR_NO_ROW_LENGTH );
             sIn->mIndicator = ( sApdRec->mIndicatorPtr == NULL ) ? NULL
                                                                  : (stlChar *)sApdRec->mIndicatorPtr + sOffset;
             sIn->mIndicatorStep = ( sApd->mBindType != SQL_BIND_BY_COLUMN ) ? (stlInt64)sApd->mBindType
@@ -859,6 +861,11 @@ stlStatus zliPlanParamValueIN( zlsStmt * aStmt, zliParamPlan * aPlan, stlErrorSt
     STL_RAMP( RAMP_SUCCESS );
 
     return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_NO_ROW_LENGTH )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_INVALID_STRING_OR_BUFFER_LENGTH, NULL, aErrorStack );
+    }
 
     STL_FINISH;
 
