@@ -171,10 +171,10 @@ void BM_VarCharToCChar( benchmark::State & aState )
 BENCHMARK( BM_VarCharToCChar )->Arg( 8 )->Arg( 32 )->Arg( 200 );
 
 /* The same cells as SQL_C_CHAR parameter values of a VARCHAR(4096) parameter, the sets agreeing. */
-void BM_CCharToVarChar( benchmark::State & aState )
+void RunCCharToVarChar( benchmark::State & aState, bool aAccents )
 {
     Fixture                  sFixture( DTL_UTF8, DTL_UTF8 );
-    std::vector<std::string> sCells = MakeCells( (size_t)aState.range( 0 ), false );
+    std::vector<std::string> sCells = MakeCells( (size_t)aState.range( 0 ), aAccents );
     std::vector<char>        sBuffer( 4096 );
     zldDescRec               sIpd;
     dtlDataValue             sValue;
@@ -206,7 +206,19 @@ void BM_CCharToVarChar( benchmark::State & aState )
     }
     aState.SetItemsProcessed( aState.iterations() );
 }
+
+void BM_CCharToVarChar( benchmark::State & aState )
+{
+    RunCCharToVarChar( aState, false );
+}
 BENCHMARK( BM_CCharToVarChar )->Arg( 8 )->Arg( 32 )->Arg( 200 );
+
+/* Accented cells: every character is checked before the copy. */
+void BM_CCharToVarCharAccents( benchmark::State & aState )
+{
+    RunCCharToVarChar( aState, true );
+}
+BENCHMARK( BM_CCharToVarCharAccents )->Arg( 8 )->Arg( 32 )->Arg( 200 );
 
 void BM_CharToCSLong( benchmark::State & aState )
 {

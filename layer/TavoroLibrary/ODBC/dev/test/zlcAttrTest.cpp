@@ -320,7 +320,7 @@ TEST_F( ConnectAttrTest, DatetimeFormatIsKeptWithItsCompiledFormOnlyWhenItCompil
     EXPECT_STREQ( (char *)sText, "SYYYY-MM-DD HH24:MI:SS.FF6" );
 }
 
-TEST( ConnectVectorTest, LongValueBuffersAreReplacedOnlyAboveTheFirstSize )
+TEST( ConnectVectorTest, LongValueBuffersAreReplacedWheneverAsked )
 {
     SQLHENV  sEnv;
     SQLHDBC  sDbc;
@@ -336,10 +336,18 @@ TEST( ConnectVectorTest, LongValueBuffersAreReplacedOnlyAboveTheFirstSize )
 
     dtlFuncVector * sVector = &( (zlcDbc *)sDbc )->mDbFuncVector;
 
-    ASSERT_EQ( sVector->mReallocLongVaryingMemFunc( sStmt, 8192, &sBuffer, NULL ), STL_SUCCESS );
-    EXPECT_EQ( sBuffer, nullptr );
+    /* a caller asks only when its buffer is too small: any size gets a buffer of its own */
+    const stlInt32 sSizes[] = { 1, 100, 8192, 8193, 100 };
+    for( stlInt32 sSize : sSizes )
+    {
+        SCOPED_TRACE( sSize );
+        void * sOld = sBuffer;
+        ASSERT_EQ( sVector->mReallocLongVaryingMemFunc( sStmt, sSize, &sBuffer, NULL ), STL_SUCCESS );
+        ASSERT_NE( sBuffer, nullptr );
+        EXPECT_NE( sBuffer, sOld );
+        memset( sBuffer, 'a', (size_t)sSize );
+    }
     ASSERT_EQ( sVector->mReallocLongVaryingMemFunc( sStmt, 8193, &sBuffer, NULL ), STL_SUCCESS );
-    EXPECT_NE( sBuffer, nullptr );
     sFirst = sBuffer;
     memset( sBuffer, 'a', 8193 );
 
@@ -352,6 +360,18 @@ TEST( ConnectVectorTest, LongValueBuffersAreReplacedOnlyAboveTheFirstSize )
     EXPECT_EQ( sValue.mBufferSize, 20000 );
     EXPECT_EQ( ( (char *)sValue.mValue )[8192], 'a' );
     EXPECT_EQ( stlFreeDynamicMem( &( (zlsStmt *)sStmt )->mDynamicMem, sValue.mValue ), STL_SUCCESS );
+
+    /* below the first size too: a value of 16 bytes asked to hold 4000 moves into a buffer that does */
+    void * sSmall = NULL;
+    ASSERT_EQ( stlAllocDynamicMem( &( (zlsStmt *)sStmt )->mDynamicMem, 16, &sSmall, NULL ), STL_SUCCESS );
+    memset( sSmall, 'b', 16 );
+    dtlDataValue sSmallValue = { DTL_TYPE_LONGVARBINARY, 16, 16, sSmall };
+    ASSERT_EQ( sVector->mReallocAndMoveLongVaryingMemFunc( sStmt, &sSmallValue, 4000, NULL ), STL_SUCCESS );
+    EXPECT_NE( sSmallValue.mValue, sSmall );
+    EXPECT_EQ( sSmallValue.mBufferSize, 4000 );
+    EXPECT_EQ( std::string( (char *)sSmallValue.mValue, 16 ), std::string( 16, 'b' ) );
+    memset( sSmallValue.mValue, 'c', 4000 );
+    EXPECT_EQ( stlFreeDynamicMem( &( (zlsStmt *)sStmt )->mDynamicMem, sSmallValue.mValue ), STL_SUCCESS );
 
     /* the formats default to the layer's until the session sets its own */
     EXPECT_STREQ( sVector->mGetTimestampFormatStringFunc( sStmt ), "SYYYY-MM-DD HH24:MI:SS.FF6" );

@@ -206,7 +206,7 @@ TEST_P( ParamDataTest, NegativeLengthsAreRefusedBeforeAnyConversion )
     } sCases[] = {
         { "text, -7", SQL_C_CHAR, true, -7, "HY090" },
         { "integer, -7", SQL_C_SLONG, true, -7, "HY090" },
-        { "integer, SQL_NTS", SQL_C_SLONG, true, SQL_NTS, "HY090" },
+        { "integer, SQL_NO_TOTAL", SQL_C_SLONG, true, SQL_NO_TOTAL, "HY090" },
         { "no data, SQL_NTS", SQL_C_CHAR, false, SQL_NTS, "HY090" },
         { "no data, 4", SQL_C_CHAR, false, 4, "HY090" },
         { "default parameter", SQL_C_CHAR, true, SQL_DEFAULT_PARAM, "07S01" },

@@ -750,6 +750,394 @@ TEST_P( ParamPeerTest, TextIntoDoubleAndRealIsTheNearestValue )
     }
 }
 
+/* The whole first column of the first row as bytes, in one buffer of aRoom bytes; "NULL" for NULL. */
+std::string WholeValue( SQLHDBC aDbc, const std::string & aSql, SQLSMALLINT aCType, size_t aRoom = 80000 )
+{
+    SQLHSTMT          sStmt = SQL_NULL_HSTMT;
+    std::vector<char> sBuffer( aRoom );
+    SQLLEN            sIndicator = 0;
+    std::string       sOut = "(none)";
+
+    EXPECT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, aDbc, &sStmt ), SQL_SUCCESS );
+    EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)aSql.c_str(), SQL_NTS ), SQL_SUCCESS );
+    EXPECT_EQ( SQLFetch( sStmt ), SQL_SUCCESS );
+    EXPECT_EQ( SQLGetData( sStmt, 1, aCType, sBuffer.data(), (SQLLEN)sBuffer.size(), &sIndicator ), SQL_SUCCESS )
+        << FirstMessage( SQL_HANDLE_STMT, sStmt );
+    if( sIndicator == SQL_NULL_DATA )
+    {
+        sOut = "NULL";
+    }
+    else if( ( sIndicator >= 0 ) && ( (size_t)sIndicator <= sBuffer.size() ) )
+    {
+        sOut.assign( sBuffer.data(), (size_t)sIndicator );
+    }
+    SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+    return sOut;
+}
+
+/*
+ * SQLSetParam gives no buffer length: the value's own length decides at
+ * every execution, nothing is written back into the buffer or the
+ * indicator, and a later longer text in the same buffer goes out whole.
+ */
+TEST_P( ParamPeerTest, SetParamTextGoesOutWholeAtEveryExecution )
+{
+    SQLCHAR    sText[32] = "hello";
+    SQLLEN     sTextInd = SQL_NTS;
+    SQLINTEGER sKey = 1;
+    SQLLEN     sKeyInd = 0;
+
+    ASSERT_EQ( ExecDirect( "CREATE TABLE S (K INTEGER, V VARCHAR(40))" ), SQL_NO_DATA );
+    ASSERT_EQ( Prepare( "INSERT INTO S VALUES (?, ?)" ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetParam( mStmt, 1, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sKey, &sKeyInd ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetParam( mStmt, 2, SQL_C_CHAR, SQL_VARCHAR, 40, 0, sText, &sTextInd ), SQL_SUCCESS );
+
+    struct Step
+    {
+        SQLINTEGER   mKey;
+        const char * mText;
+        SQLLEN       mIndicator;   /* SQL_NTS or a length */
+        const char * mStored;
+    };
+    const Step sSteps[] = {
+        { 1, "hello", SQL_NTS, "hello" },
+        { 2, "hello world", SQL_NTS, "hello world" },
+        { 3, "hi", SQL_NTS, "hi" },
+        { 4, "hello world again", 11, "hello world" },
+        { 5, "hello world again", 17, "hello world again" },
+    };
+    for( const Step & sStep : sSteps )
+    {
+        SCOPED_TRACE( sStep.mKey );
+        sKey = sStep.mKey;
+        std::snprintf( (char *)sText, sizeof( sText ), "%s", sStep.mText );
+        sTextInd = sStep.mIndicator;
+        sKeyInd = 0;
+        EXPECT_EQ( SQLExecute( mStmt ), SQL_SUCCESS ) << FirstSqlState( SQL_HANDLE_STMT, mStmt );
+        EXPECT_EQ( sTextInd, sStep.mIndicator );
+        EXPECT_EQ( sKeyInd, 0 );
+        EXPECT_STREQ( (char *)sText, sStep.mText );
+        EXPECT_EQ( Scalar( "SELECT V FROM S WHERE K = " + std::to_string( sStep.mKey ) ), sStep.mStored );
+    }
+}
+
+/*
+ * Without a buffer length a text buffer has no second row: an array
+ * execution is refused before anything is read (a step of -1 would read
+ * the byte before the buffer as the second row's text).
+ */
+TEST_P( ParamPeerTest, SetParamTextIsNoArray )
+{
+    SQLCHAR    sBytes[16] = "xsecond";
+    SQLLEN     sTextInd[2] = { SQL_NTS, SQL_NTS };
+    SQLINTEGER sKeys[2] = { 1, 2 };
+    SQLLEN     sKeyInd[2] = { 0, 0 };
+
+    ASSERT_EQ( ExecDirect( "CREATE TABLE S (K INTEGER, V VARCHAR(40))" ), SQL_NO_DATA );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)2, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetParam( mStmt, 1, SQL_C_SLONG, SQL_INTEGER, 0, 0, sKeys, sKeyInd ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetParam( mStmt, 2, SQL_C_CHAR, SQL_VARCHAR, 40, 0, &sBytes[1], sTextInd ), SQL_SUCCESS );
+    EXPECT_EQ( ExecDirect( "INSERT INTO S VALUES (?, ?)" ), SQL_ERROR );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "HY090" );
+    EXPECT_EQ( Scalar( "SELECT COUNT(*) FROM S" ), "0" );
+
+    /* one row is the value itself */
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)1, 0 ), SQL_SUCCESS );
+    EXPECT_EQ( ExecDirect( "INSERT INTO S VALUES (?, ?)" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( Scalar( "SELECT V FROM S WHERE K = 1" ), "second" );
+}
+
+/*
+ * LONG VARCHAR and LONG VARBINARY values above the first buffer size grow
+ * it; a later execution of any size, smaller or larger, still fits, by
+ * Execute and by ExecDirect, and every value reads back whole.
+ */
+TEST_P( ParamPeerTest, LongValuesOfEverySizeGoOutAtEveryExecution )
+{
+    const size_t      sSizes[] = { 100, 9000, 70000, 9000, 8192, 8193, 100 };
+    std::vector<char> sText( 70000 );
+    std::vector<char> sBytes( 70000 );
+    SQL_LONG_VARYING_BUFFER sLongText = { 0, (SQLCHAR *)sText.data() };
+    SQL_LONG_VARYING_BUFFER sLongBytes = { 0, (SQLCHAR *)sBytes.data() };
+    SQLINTEGER        sKey = 0;
+    SQLLEN            sLength = 0;
+
+    ASSERT_EQ( ExecDirect( "CREATE TABLE G (K INTEGER, C LONG VARCHAR, B LONG VARBINARY)" ), SQL_NO_DATA );
+
+    auto sFill = [&]( size_t aSize, int aSeed ) {
+        for( size_t j = 0; j < aSize; j++ )
+        {
+            sText[j] = (char)( 'a' + ( j * 7 + (size_t)aSeed ) % 26 );
+            sBytes[j] = (char)( ( j * 31 + (size_t)aSeed ) & 0xFF );
+        }
+        sLength = (SQLLEN)aSize;
+    };
+
+    /* the C type families: plain buffers, and the long-varying structures */
+    for( bool sLongVarying : { false, true } )
+    {
+        SCOPED_TRACE( sLongVarying ? "long-varying C types" : "plain C types" );
+        ASSERT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sKey, 0, NULL ),
+                   SQL_SUCCESS );
+        if( sLongVarying )
+        {
+            ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_LONGVARCHAR, SQL_LONGVARCHAR, 0, 0,
+                                         &sLongText, 0, &sLength ), SQL_SUCCESS );
+            ASSERT_EQ( SQLBindParameter( mStmt, 3, SQL_PARAM_INPUT, SQL_C_LONGVARBINARY, SQL_LONGVARBINARY, 0, 0,
+                                         &sLongBytes, 0, &sLength ), SQL_SUCCESS );
+        }
+        else
+        {
+            ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_LONGVARCHAR, 0, 0, sText.data(),
+                                         (SQLLEN)sText.size(), &sLength ), SQL_SUCCESS );
+            ASSERT_EQ( SQLBindParameter( mStmt, 3, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY, 0, 0,
+                                         sBytes.data(), (SQLLEN)sBytes.size(), &sLength ), SQL_SUCCESS );
+        }
+
+        for( bool sDirect : { false, true } )
+        {
+            SCOPED_TRACE( sDirect ? "ExecDirect" : "Execute" );
+            const size_t sBase = ( sLongVarying ? 1000 : 0 ) + ( sDirect ? 100 : 0 );
+            if( sDirect == false )
+            {
+                ASSERT_EQ( Prepare( "INSERT INTO G VALUES (?, ?, ?)" ), SQL_SUCCESS );
+            }
+            for( size_t i = 0; i < STL_ARRAY_SIZE( sSizes ); i++ )
+            {
+                SCOPED_TRACE( sSizes[i] );
+                sKey = (SQLINTEGER)( sBase + i );
+                sFill( sSizes[i], (int)i );
+                SQLRETURN sReturn = sDirect ? ExecDirect( "INSERT INTO G VALUES (?, ?, ?)" ) : SQLExecute( mStmt );
+                ASSERT_EQ( sReturn, SQL_SUCCESS ) << FirstSqlState( SQL_HANDLE_STMT, mStmt ) << " "
+                                                  << FirstMessage( SQL_HANDLE_STMT, mStmt );
+            }
+            for( size_t i = 0; i < STL_ARRAY_SIZE( sSizes ); i++ )
+            {
+                SCOPED_TRACE( sSizes[i] );
+                sFill( sSizes[i], (int)i );
+                std::string sKeyText = std::to_string( sBase + i );
+                EXPECT_TRUE( WholeValue( mDbc, "SELECT C FROM G WHERE K = " + sKeyText, SQL_C_CHAR ) ==
+                             std::string( sText.data(), sSizes[i] ) );
+                EXPECT_TRUE( WholeValue( mDbc, "SELECT B FROM G WHERE K = " + sKeyText, SQL_C_BINARY ) ==
+                             std::string( sBytes.data(), sSizes[i] ) );
+            }
+        }
+    }
+}
+
+/*
+ * A fixed-size C type has no length: whatever its indicator holds other
+ * than NULL and data at execution (SQL_NTS, 0, a wrong size) is ignored.
+ * The long-varying C types take SQL_NTS as text up to its terminator.
+ */
+TEST_P( ParamPeerTest, FixedSizeCTypesIgnoreTheirLengthAndLongVaryingTextTakesNts )
+{
+    SQLINTEGER           sLong = -42;
+    SQLDOUBLE            sDouble = 2.5;
+    SQL_DATE_STRUCT      sDate = { 2024, 2, 29 };
+    SQLSMALLINT          sShort = 7;
+    SQLCHAR              sText[] = "long text";
+    SQLCHAR              sBytes[] = "\x01\x02\x03";
+    SQL_LONG_VARYING_BUFFER sLongText = { 999, sText };
+    SQL_LONG_VARYING_BUFFER sLongBytes = { 999, sBytes };
+
+    ASSERT_EQ( ExecDirect( "CREATE TABLE X (K INTEGER, A INTEGER, B DOUBLE, C DATE, D SMALLINT, E LONG VARCHAR, "
+                           "F LONG VARBINARY)" ), SQL_NO_DATA );
+
+    const SQLLEN sLengths[] = { SQL_NTS, 0, 1, 3, 1000 };
+    for( size_t i = 0; i < STL_ARRAY_SIZE( sLengths ); i++ )
+    {
+        SQLLEN     sFixedInd[4] = { sLengths[i], sLengths[i], sLengths[i], sLengths[i] };
+        SQLLEN     sTextInd = SQL_NTS;
+        SQLLEN     sBytesInd = SQL_NTS;
+        SQLINTEGER sKey = (SQLINTEGER)i;
+
+        SCOPED_TRACE( sLengths[i] );
+        ASSERT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sKey, 0, NULL ),
+                   SQL_SUCCESS );
+        ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sLong, 0,
+                                     &sFixedInd[0] ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindParameter( mStmt, 3, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &sDouble, 0,
+                                     &sFixedInd[1] ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindParameter( mStmt, 4, SQL_PARAM_INPUT, SQL_C_TYPE_DATE, SQL_TYPE_DATE, 0, 0, &sDate, 0,
+                                     &sFixedInd[2] ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindParameter( mStmt, 5, SQL_PARAM_INPUT, SQL_C_SSHORT, SQL_SMALLINT, 0, 0, &sShort, 0,
+                                     &sFixedInd[3] ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindParameter( mStmt, 6, SQL_PARAM_INPUT, SQL_C_LONGVARCHAR, SQL_LONGVARCHAR, 0, 0,
+                                     &sLongText, 0, &sTextInd ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindParameter( mStmt, 7, SQL_PARAM_INPUT, SQL_C_LONGVARBINARY, SQL_LONGVARBINARY, 0, 0,
+                                     &sLongBytes, 0, &sBytesInd ), SQL_SUCCESS );
+        ASSERT_EQ( ExecDirect( "INSERT INTO X VALUES (?, ?, ?, ?, ?, ?, ?)" ), SQL_SUCCESS )
+            << FirstSqlState( SQL_HANDLE_STMT, mStmt ) << " " << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        std::string sWhere = " FROM X WHERE K = " + std::to_string( i );
+        EXPECT_EQ( Scalar( "SELECT CAST(A AS TEXT)" + sWhere ), "-42" );
+        EXPECT_EQ( Scalar( "SELECT CAST(B AS TEXT)" + sWhere ), "2.5" );
+        EXPECT_EQ( Scalar( "SELECT CAST(C AS TEXT)" + sWhere ), "2024-02-29" );
+        EXPECT_EQ( Scalar( "SELECT CAST(D AS TEXT)" + sWhere ), "7" );
+        EXPECT_EQ( WholeValue( mDbc, "SELECT E" + sWhere, SQL_C_CHAR ), "long text" );
+        EXPECT_EQ( WholeValue( mDbc, "SELECT F" + sWhere, SQL_C_BINARY ), "\x01\x02\x03" );
+    }
+}
+
+/*
+ * Text in the client's character set goes to the server only when it is
+ * valid there: what Python's UTF-8 decoder refuses is 22021 for the row,
+ * whichever road the value takes (a column wide enough for the bytes, one
+ * that only the characters fit, or LONG VARCHAR), and nothing reaches the
+ * server.
+ */
+TEST_P( ParamPeerTest, InvalidClientTextIsRefusedOnEveryRoad )
+{
+    using namespace std::string_literals;
+    const std::string sTexts[] = {
+        "plain ascii",
+        "caf\xC3\xA9",                      /* two-byte form */
+        "\xE2\x82\xAC\xF0\x9F\x98\x80",     /* three and four bytes */
+        "\xEF\xBF\xBF\xF4\x8F\xBF\xBF",     /* U+FFFF and U+10FFFF */
+        "a\0b"s,                            /* a zero byte within the length */
+        "ab\xC3",                           /* cut at the end */
+        "\xE2\x82x",                        /* cut before a plain byte */
+        "\x80x",                            /* a lone continuation byte */
+        "\xC0\xAF",                         /* overlong slash */
+        "\xE0\x80\xAF",                     /* overlong, three bytes */
+        "\xF0\x80\x80\xAF",                 /* overlong, four bytes */
+        "\xED\xA0\x80",                     /* a surrogate */
+        "\xED\xBF\xBF",                     /* the last surrogate */
+        "\xF4\x90\x80\x80",                 /* above U+10FFFF */
+        "\xF5\x80\x80\x80",                 /* a lead beyond the range */
+        "\xFE\xFF",                         /* never a UTF-8 byte */
+    };
+
+    /* the oracle: Python's decoder, one verdict per text */
+    std::string sList;
+    for( const std::string & sText : sTexts )
+    {
+        char sHex[3];
+        sList += "\"";
+        for( unsigned char sByte : sText )
+        {
+            std::snprintf( sHex, sizeof( sHex ), "%02x", sByte );
+            sList += sHex;
+        }
+        sList += "\",";
+    }
+    std::string sVerdicts = PythonSays(
+        "\"\".join(\"1\" if b.decode(\"utf-8\", \"replace\").encode(\"utf-8\") == b else \"0\" "
+        "for b in map(bytes.fromhex, (" + sList + ")))" );
+    ASSERT_EQ( sVerdicts.size(), STL_ARRAY_SIZE( sTexts ) ) << sVerdicts;
+
+    ASSERT_EQ( ExecDirect( "CREATE TABLE U8 (K INTEGER, V VARCHAR(40))" ), SQL_NO_DATA );
+    for( size_t i = 0; i < STL_ARRAY_SIZE( sTexts ); i++ )
+    {
+        const std::string & sText = sTexts[i];
+        bool                sValid = ( sVerdicts[i] == '1' );
+        /* the bytes fit the column; or only as many characters as the text has fit it */
+        SQLULEN             sWide = 40;
+        SQLLEN              sCount = 0;
+
+        for( size_t j = 0; j < sText.size(); j++ )
+        {
+            sCount += ( ( (unsigned char)sText[j] & 0xC0 ) != 0x80 ) ? 1 : 0;
+        }
+        for( SQLULEN sColumnSize : { sWide, (SQLULEN)std::max<SQLLEN>( sCount, 1 ) } )
+        {
+            for( SQLSMALLINT sSqlType : { (SQLSMALLINT)SQL_VARCHAR, (SQLSMALLINT)SQL_CHAR,
+                                          (SQLSMALLINT)SQL_LONGVARCHAR } )
+            {
+                SQLINTEGER sKey = (SQLINTEGER)( i * 10 + ( sColumnSize == sWide ? 0 : 1 ) +
+                                                ( sSqlType == SQL_CHAR ? 2 : 0 ) +
+                                                ( sSqlType == SQL_LONGVARCHAR ? 4 : 0 ) );
+                SQLLEN     sLength = (SQLLEN)sText.size();
+
+                SCOPED_TRACE( std::to_string( i ) + " in " + std::to_string( sSqlType ) + "(" +
+                              std::to_string( sColumnSize ) + ")" );
+                ASSERT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
+                ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sKey, 0,
+                                             NULL ), SQL_SUCCESS );
+                ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, sSqlType, sColumnSize, 0,
+                                             (SQLPOINTER)sText.data(), (SQLLEN)sText.size(), &sLength ),
+                           SQL_SUCCESS );
+                SQLRETURN sReturn = ExecDirect( "INSERT INTO U8 VALUES (?, ?)" );
+                std::string sWhere = " FROM U8 WHERE K = " + std::to_string( sKey );
+                if( sValid )
+                {
+                    EXPECT_EQ( sReturn, SQL_SUCCESS ) << FirstSqlState( SQL_HANDLE_STMT, mStmt );
+                    EXPECT_TRUE( WholeValue( mDbc, "SELECT V" + sWhere, SQL_C_BINARY, 64 ) == sText );
+                }
+                else
+                {
+                    EXPECT_EQ( sReturn, SQL_ERROR );
+                    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "22021" );
+                    EXPECT_EQ( Scalar( "SELECT COUNT(*)" + sWhere ), "0" );
+                }
+            }
+        }
+    }
+}
+
+/*
+ * SQL_C_WCHAR into CHAR and VARCHAR counts the column size in
+ * characters, as SQL_C_CHAR does; rebinding only the C type of a
+ * parameter takes the new type's unit, in both directions.
+ */
+TEST_P( ParamPeerTest, WideTextCountsCharactersAndARebindTakesTheNewUnit )
+{
+    SQLWCHAR   sWide[] = { 0x00E9, 0 };               /* e acute: two bytes of UTF-8 */
+    SQLCHAR    sNarrow[] = "\xC3\xA9";
+    SQLINTEGER sNumber = 42;
+    SQLINTEGER sKey = 0;
+    SQLLEN     sNts = SQL_NTS;
+
+    ASSERT_EQ( ExecDirect( "CREATE TABLE WC (K INTEGER, V VARCHAR(4))" ), SQL_NO_DATA );
+
+    struct Bind
+    {
+        const char * mName;
+        SQLSMALLINT  mCType;
+        SQLPOINTER   mData;
+        SQLULEN      mColumnSize;
+        const char * mState;    /* "" for success */
+        const char * mStored;
+    };
+    const Bind sBinds[] = {
+        { "wide into VARCHAR(1)", SQL_C_WCHAR, sWide, 1, "", "\xC3\xA9" },
+        { "narrow after wide", SQL_C_CHAR, sNarrow, 1, "", "\xC3\xA9" },
+        { "a number counts bytes", SQL_C_SLONG, &sNumber, 1, "22001", NULL },
+        { "narrow after the number", SQL_C_CHAR, sNarrow, 1, "", "\xC3\xA9" },
+        { "a number once more", SQL_C_SLONG, &sNumber, 1, "22001", NULL },
+        { "wide after the number", SQL_C_WCHAR, sWide, 1, "", "\xC3\xA9" },
+        { "a number into VARCHAR(2)", SQL_C_SLONG, &sNumber, 2, "", "42" },
+        { "wide into VARCHAR(2)", SQL_C_WCHAR, sWide, 2, "", "\xC3\xA9" },
+    };
+
+    ASSERT_EQ( Prepare( "INSERT INTO WC VALUES (?, ?)" ), SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sKey, 0, NULL ),
+               SQL_SUCCESS );
+    for( const Bind & sBind : sBinds )
+    {
+        SCOPED_TRACE( sBind.mName );
+        sKey++;
+        /* only the C type and the buffer change between neighbours of the same size */
+        ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, sBind.mCType, SQL_VARCHAR, sBind.mColumnSize, 0,
+                                     sBind.mData, 16, &sNts ), SQL_SUCCESS );
+        SQLRETURN sReturn = SQLExecute( mStmt );
+        if( sBind.mState[0] == '\0' )
+        {
+            EXPECT_EQ( sReturn, SQL_SUCCESS ) << FirstSqlState( SQL_HANDLE_STMT, mStmt ) << " "
+                                              << FirstMessage( SQL_HANDLE_STMT, mStmt );
+            EXPECT_EQ( WholeValue( mDbc, "SELECT V FROM WC WHERE K = " + std::to_string( sKey ), SQL_C_BINARY, 64 ),
+                       sBind.mStored );
+        }
+        else
+        {
+            EXPECT_EQ( sReturn, SQL_ERROR );
+            EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), sBind.mState );
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P( Wires, ParamPeerTest, ::testing::ValuesIn( PeerWires() ), PeerWireName );
 
 } // namespace

@@ -40,28 +40,36 @@ stlInt32 zlcGetGMTOffsetFunc( void * aArgs )
     return zlcGetDbcOfArgs( aArgs )->mGmtOffset;
 }
 
-/* Long values up to the first buffer's size keep the buffer they have. */
+/*
+ * A long value's buffer of at least aAllocSize bytes.  The caller asks
+ * only when its buffer is smaller, whatever the size, so a new one is
+ * always taken; the old one is given back only once the new one is in
+ * hand, so a failure leaves the value as it was.
+ */
 stlStatus zlcReallocLongVaryingMemFunc( void          * aArgs,
                                         stlInt32        aAllocSize,
                                         void         ** aAddr,
                                         stlErrorStack * aErrorStack )
 {
     zlsStmt * sStmt = (zlsStmt *)aArgs;
+    void    * sBuffer = NULL;
 
-    if( aAllocSize <= DTL_LONGVARYING_INIT_STRING_SIZE )
-    {
-        return STL_SUCCESS;
-    }
+    STL_TRY( stlAllocDynamicMem( &sStmt->mDynamicMem, aAllocSize, &sBuffer, aErrorStack ) == STL_SUCCESS );
 
     if( *aAddr != NULL )
     {
         STL_IGNORE( stlFreeDynamicMem( &sStmt->mDynamicMem, *aAddr ) );
-        *aAddr = NULL;
     }
+    *aAddr = sBuffer;
 
-    return stlAllocDynamicMem( &sStmt->mDynamicMem, aAllocSize, aAddr, aErrorStack );
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
 }
 
+/* As above, keeping the value's bytes; a buffer that already holds aAllocSize bytes is kept. */
 stlStatus zlcReallocAndMoveLongVaryingMemFunc( void          * aArgs,
                                                dtlDataValue  * aDataValue,
                                                stlInt32        aAllocSize,
@@ -71,7 +79,7 @@ stlStatus zlcReallocAndMoveLongVaryingMemFunc( void          * aArgs,
     void    * sBuffer = NULL;
     stlInt64  sLength;
 
-    if( aAllocSize <= DTL_LONGVARYING_INIT_STRING_SIZE )
+    if( ( aDataValue->mValue != NULL ) && ( aAllocSize <= aDataValue->mBufferSize ) )
     {
         return STL_SUCCESS;
     }

@@ -24,7 +24,7 @@
 /* What a parameter's length/indicator asks for, before any conversion looks at the value. */
 typedef enum
 {
-    ZLI_LENGTH_VALUE,        /* a length, or SQL_NTS where the C type is text */
+    ZLI_LENGTH_VALUE,        /* a length, or SQL_NTS (ignored by a fixed-size C type) */
     ZLI_LENGTH_NULL,         /* SQL_NULL_DATA */
     ZLI_LENGTH_DATA_AT_EXEC, /* SQL_DATA_AT_EXEC or SQL_LEN_DATA_AT_EXEC(n) */
     ZLI_LENGTH_DEFAULT,      /* SQL_DEFAULT_PARAM: not supported */
@@ -203,6 +203,22 @@ static stlBool zliIsSameBinding( zlsStmt     * aStmt,
     return STL_TRUE;
 }
 
+/*
+ * Whether the value block already counts the column in the unit the new
+ * C type asks for: a C type alone can change it (text in characters,
+ * numbers in bytes), and then the server and the block must hear of it.
+ */
+static stlBool zliKeepsValueUnit( zlsStmt * aStmt, zldDescRec * aIpdRec, SQLSMALLINT aCType )
+{
+    if( ( aIpdRec->mInValueBlock == NULL ) || ( aIpdRec->mInValueBlock->mBlock == NULL ) )
+    {
+        return STL_TRUE;
+    }
+
+    return ( aIpdRec->mInValueBlock->mBlock->mLengthUnit == (stlInt32)zliGetDtlDataUnit( aStmt, aIpdRec, aCType ) ) ?
+        STL_TRUE : STL_FALSE;
+}
+
 stlStatus zliBindParameter( zlsStmt       * aStmt,
                             SQLUSMALLINT    aParameterNumber,
                             SQLSMALLINT     aInputOutputType,
@@ -279,7 +295,8 @@ stlStatus zliBindParameter( zlsStmt       * aStmt,
 
     if( ( sNewIpdRec == STL_FALSE ) &&
         ( zliIsSameBinding( aStmt, sIpdRec, aInputOutputType, sSqlType, sColumnSize, sDigits,
-                            sFixedLength ) == STL_TRUE ) )
+                            sFixedLength ) == STL_TRUE ) &&
+        ( zliKeepsValueUnit( aStmt, sIpdRec, sCType ) == STL_TRUE ) )
     {
         return STL_SUCCESS;
     }
@@ -416,7 +433,8 @@ dtlStringLengthUnit zliGetDtlDataUnit( zlsStmt * aStmt, zldDescRec * aIpdRec, SQ
     {
         case SQL_CHAR:
         case SQL_VARCHAR:
-            if( ( aCType != SQL_C_CHAR ) && ( aCType != SQL_C_LONGVARCHAR ) )
+            /* text counts the column in characters, wide text too; numbers and hexadecimal in bytes */
+            if( ( aCType != SQL_C_CHAR ) && ( aCType != SQL_C_LONGVARCHAR ) && ( aCType != SQL_C_WCHAR ) )
             {
                 return DTL_STRING_LENGTH_UNIT_OCTETS;
             }
@@ -534,14 +552,14 @@ stlStatus zliInitParamBlock( zlsStmt              * aStmt,
  * One parameter row's values
  */
 
-/* The C types whose length may be SQL_NTS. */
+/* The C types whose value SQLPutData builds from pieces, none for an empty one. */
 static stlBool zliIsTextCType( SQLSMALLINT aCType )
 {
     return ( ( aCType == SQL_C_CHAR ) || ( aCType == SQL_C_WCHAR ) || ( aCType == SQL_C_BINARY ) ) ?
         STL_TRUE : STL_FALSE;
 }
 
-static zliLengthKind zliClassifyLength( SQLLEN aLength, SQLSMALLINT aCType, stlBool aHasData )
+static zliLengthKind zliClassifyLength( SQLLEN aLength, stlBool aHasData )
 {
     if( ( aLength == SQL_DATA_AT_EXEC ) || ( aLength <= SQL_LEN_DATA_AT_EXEC_OFFSET ) )
     {
@@ -555,8 +573,8 @@ static zliLengthKind zliClassifyLength( SQLLEN aLength, SQLSMALLINT aCType, stlB
         case SQL_DEFAULT_PARAM:
             return ZLI_LENGTH_DEFAULT;
         case SQL_NTS:
-            return ( ( aHasData == STL_TRUE ) && ( zliIsTextCType( aCType ) == STL_TRUE ) ) ?
-                ZLI_LENGTH_VALUE : ZLI_LENGTH_INVALID;
+            /* text ends at its terminator; a fixed-size C type has no length to give */
+            return ( aHasData == STL_TRUE ) ? ZLI_LENGTH_VALUE : ZLI_LENGTH_INVALID;
         default:
             break;
     }
@@ -691,7 +709,7 @@ static stlStatus zliSetOneParamIN( zlsStmt       * aStmt,
     if( sIndicator != NULL )
     {
         sLength = *sIndicator;
-        switch( zliClassifyLength( sLength, aApdRec->mConciseType, ( sData != NULL ) ? STL_TRUE : STL_FALSE ) )
+        switch( zliClassifyLength( sLength, ( sData != NULL ) ? STL_TRUE : STL_FALSE ) )
         {
             case ZLI_LENGTH_NULL:
                 aValue->mLength = 0;
@@ -824,6 +842,8 @@ stlStatus zliPlanParamValueIN( zlsStmt * aStmt, zliParamPlan * aPlan, stlErrorSt
             sIn->mData = ( sApdRec->mDataPtr == NULL ) ? NULL : (stlChar *)sApdRec->mDataPtr + sOffset;
             sIn->mDataStep = ( sApd->mBindType != SQL_BIND_BY_COLUMN ) ? (stlInt64)sApd->mBindType
                                                                        : zliGetElementSize( sApdRec );
+            /* a buffer bound without a length (SQLSetParam) tells where no second row lies */
+            STL_TRY_THROW( ( sIn->mDataStep >= 0 ) || ( sApd->mArraySize <= 1 ), RAMP_ERR_NO_ROW_LENGTH );
             sIn->mIndicator = ( sApdRec->mIndicatorPtr == NULL ) ? NULL
                                                                  : (stlChar *)sApdRec->mIndicatorPtr + sOffset;
             sIn->mIndicatorStep = ( sApd->mBindType != SQL_BIND_BY_COLUMN ) ? (stlInt64)sApd->mBindType
@@ -841,6 +861,11 @@ stlStatus zliPlanParamValueIN( zlsStmt * aStmt, zliParamPlan * aPlan, stlErrorSt
     STL_RAMP( RAMP_SUCCESS );
 
     return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_NO_ROW_LENGTH )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_INVALID_STRING_OR_BUFFER_LENGTH, NULL, aErrorStack );
+    }
 
     STL_FINISH;
 
@@ -967,9 +992,15 @@ stlStatus zliSetParamValueOUT( zlsStmt       * aStmt,
             break;
         }
 
+        /*
+         * SQLSetParam gives no buffer length: the buffer is known to hold
+         * the value the application put there, nothing more, so nothing
+         * is written back into it or its indicator.
+         */
         if( ( ( sIpdRec->mParameterType == SQL_PARAM_INPUT_OUTPUT ) ||
               ( sIpdRec->mParameterType == SQL_PARAM_OUTPUT ) ) &&
             ( sApdRec->mDataPtr != NULL ) &&
+            ( sApdRec->mOctetLength != SQL_SETPARAM_VALUE_MAX ) &&
             ( sIpdRec->mInValueBlock != NULL ) &&
             ( sIpdRec->mInValueBlock->mBlock->mRowCount > 0 ) )
         {

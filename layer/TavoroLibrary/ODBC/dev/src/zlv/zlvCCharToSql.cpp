@@ -176,10 +176,11 @@ stlStatus zlvSetSqlFromNumberText( zlsStmt       * aStmt,
 
 /*
  * The common CHAR or VARCHAR cell: the client and the database share a
- * character set and the text fits both the column and the value buffer,
- * so the setter would only copy it.  STL_FALSE leaves the value untouched
- * for the setter, which converts, measures in characters and reports
- * whatever made the text uncommon.
+ * character set, the text is whole characters of it and fits both the
+ * column and the value buffer, so the setter's road would only check and
+ * copy it.  STL_FALSE leaves the value untouched for that road, which
+ * converts, measures in characters and reports whatever made the text
+ * uncommon.
  */
 static inline stlBool zlvCopyCommonText( zlsStmt       * aStmt,
                                          const stlChar * aText,
@@ -193,6 +194,12 @@ static inline stlBool zlvCopyCommonText( zlsStmt       * aStmt,
     if( ( sDbc->mClientCharset != sDbc->mDbCharset ) ||
         ( aLength > aIpdRec->mLength ) ||
         ( aLength > zlvGetCToSqlRoom( aIpdRec, aDataValue ) ) )
+    {
+        return STL_FALSE;
+    }
+    /* plain ASCII is whole characters of every set; the other road reports text that is not */
+    if( ( zlvGetAsciiPrefix( aText, aLength ) < aLength ) &&
+        ( zlvIsClientText( aStmt, aText, aLength ) == STL_FALSE ) )
     {
         return STL_FALSE;
     }

@@ -9,6 +9,7 @@
 #ifndef _ZLV_C_TO_SQL_H_
 #define _ZLV_C_TO_SQL_H_ 1
 
+#include <cstring>
 #include <zlDef.h>
 #include <zlvConvert.h>
 
@@ -66,14 +67,67 @@ inline stlInt64 zlvGetCToSqlTextLength( const void * aText, const SQLLEN * aIndi
 /*
  * The room the setters may fill: SQL_DESC_OCTET_LENGTH of the IPD record,
  * never more than the value's own buffer (the IPD field can be set by the
- * application after the buffer was sized).
+ * application after the buffer was sized).  A long value's buffer is its
+ * own: it grows with the values it takes, past the size the block began
+ * with, so that buffer alone bounds it.
  */
 inline stlInt64 zlvGetCToSqlRoom( const zldDescRec * aIpdRec, const dtlDataValue * aDataValue )
 {
     stlInt64 sRoom = STL_MIN( aIpdRec->mOctetLength, (stlInt64)aDataValue->mBufferSize );
 
+    if( ( aDataValue->mType == DTL_TYPE_LONGVARCHAR ) || ( aDataValue->mType == DTL_TYPE_LONGVARBINARY ) )
+    {
+        sRoom = aDataValue->mBufferSize;
+    }
+
     return ( sRoom < 0 ) ? 0 : sRoom;
 }
+
+/* The number of leading bytes of the text below 0x80, read 32 and then eight at a time. */
+inline stlInt64 zlvGetAsciiPrefix( const stlChar * aText, stlInt64 aLength )
+{
+    const stlUInt64 sHighBits = 0x8080808080808080ULL;
+    stlUInt64       sWords[4];
+    stlInt64        i = 0;
+
+    for( ; i + 32 <= aLength; i += 32 )
+    {
+        memcpy( sWords, aText + i, 32 );
+        if( ( ( sWords[0] | sWords[1] | sWords[2] | sWords[3] ) & sHighBits ) != 0 )
+        {
+            break;
+        }
+    }
+    for( ; i + 8 <= aLength; i += 8 )
+    {
+        memcpy( sWords, aText + i, 8 );
+        if( ( sWords[0] & sHighBits ) != 0 )
+        {
+            break;
+        }
+    }
+    while( ( i < aLength ) && ( (stlUInt8)aText[i] < 0x80 ) )
+    {
+        i++;
+    }
+
+    return i;
+}
+
+/*
+ * Text for a character target when the client and the database share a
+ * character set, so that nothing converts it: every character must be
+ * whole and valid in that set (UTF-8 refuses cut sequences, overlong
+ * forms, surrogates and values above U+10FFFF), else 22021.  Text the sets
+ * convert is checked by the converter.
+ */
+stlStatus zlvCheckClientText( zlsStmt       * aStmt,
+                              const stlChar * aText,
+                              stlInt64        aLength,
+                              stlErrorStack * aErrorStack );
+
+/* zlvCheckClientText as a question, for a road that leaves the report to another. */
+stlBool zlvIsClientText( zlsStmt * aStmt, const stlChar * aText, stlInt64 aLength );
 
 /* 22003 with the parameter's whole-part detail; always STL_FAILURE. */
 stlStatus zlvPushParamWholeTruncated( stlErrorStack * aErrorStack );
@@ -150,7 +204,8 @@ stlStatus zlvSetSqlFromReal( zlsStmt       * aStmt,
  * NUMERIC, FLOAT, BOOLEAN, datetime, interval and ROWID targets.  aCharUnit
  * is the length unit of CHAR and VARCHAR (LONG VARCHAR counts octets).
  * The client-side vector is the source, the database-side vector the
- * destination.
+ * destination.  Text for the character targets is checked first
+ * (zlvCheckClientText).
  */
 stlStatus zlvSetSqlFromString( zlsStmt             * aStmt,
                                SQLSMALLINT           aSqlType,

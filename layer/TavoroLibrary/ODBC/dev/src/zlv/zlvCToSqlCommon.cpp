@@ -54,6 +54,49 @@ stlStatus zlvBeginCToSqlOther( const void    * aParameterValuePtr,
     return STL_FAILURE;
 }
 
+stlStatus zlvCheckClientText( zlsStmt       * aStmt,
+                              const stlChar * aText,
+                              stlInt64        aLength,
+                              stlErrorStack * aErrorStack )
+{
+    zlcDbc   * sDbc = aStmt->mDbc;
+    stlInt64   sPosition;
+    stlInt8    sCharLength = 1;
+
+    if( ( sDbc->mClientCharset != sDbc->mDbCharset ) || ( dtlGetMbMaxLength( sDbc->mClientCharset ) == 1 ) )
+    {
+        return STL_SUCCESS;
+    }
+
+    sPosition = zlvGetAsciiPrefix( aText, aLength );
+    while( sPosition < aLength )
+    {
+        if( (stlUInt8)aText[sPosition] < 0x80 )
+        {
+            sPosition++;
+            continue;
+        }
+        STL_TRY( dtlMbStrVerify( sDbc->mClientCharset, aText + sPosition, aLength - sPosition, &sCharLength,
+                                 aErrorStack ) == STL_SUCCESS );
+        sPosition += sCharLength;
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlBool zlvIsClientText( zlsStmt * aStmt, const stlChar * aText, stlInt64 aLength )
+{
+    stlErrorStack sIgnored;
+
+    STL_INIT_ERROR_STACK( &sIgnored );
+
+    return ( zlvCheckClientText( aStmt, aText, aLength, &sIgnored ) == STL_SUCCESS ) ? STL_TRUE : STL_FALSE;
+}
+
 stlStatus zlvPushParamWholeTruncated( stlErrorStack * aErrorStack )
 {
     zlvPushConvertError( ZLE_ERRCODE_NUMERIC_VALUE_OUT_OF_RANGE, ZLV_DETAIL_PARAM_WHOLE_TRUNCATED, aErrorStack );
@@ -417,6 +460,10 @@ stlStatus zlvSetSqlFromString( zlsStmt             * aStmt,
     {
         return zlvPushParamNotConvertible( aErrorStack );
     }
+    if( sRow->mUnit != ZLV_UNIT_NONE )
+    {
+        STL_TRY( zlvCheckClientText( aStmt, aText, aLength, aErrorStack ) == STL_SUCCESS );
+    }
 
     return sRow->mSetter.mNarrow( aText,
                                   aLength,
@@ -432,6 +479,10 @@ stlStatus zlvSetSqlFromString( zlsStmt             * aStmt,
                                   &sDbc->mDbFuncVector,
                                   aStmt,
                                   aErrorStack );
+
+    STL_FINISH;
+
+    return STL_FAILURE;
 }
 
 stlStatus zlvSetSqlFromWideString( zlsStmt             * aStmt,
