@@ -382,6 +382,76 @@ TEST_F( PeerTest, UnknownHostNameFailsWithItsName )
     EXPECT_EQ( WEXITSTATUS( sStatus ), 0 );
 }
 
+/* A loopback port that refuses: bound, so nobody else takes it, and not listening. */
+class ClosedPort
+{
+public:
+    ClosedPort()
+    {
+        struct sockaddr_in sAddress = {};
+        socklen_t          sSize = sizeof( sAddress );
+
+        mFd = socket( AF_INET, SOCK_STREAM, 0 );
+        sAddress.sin_family = AF_INET;
+        sAddress.sin_addr.s_addr = htonl( INADDR_LOOPBACK );
+        if( ( bind( mFd, (struct sockaddr *)&sAddress, sizeof( sAddress ) ) == 0 ) &&
+            ( getsockname( mFd, (struct sockaddr *)&sAddress, &sSize ) == 0 ) )
+        {
+            mPort = ntohs( sAddress.sin_port );
+        }
+    }
+    ~ClosedPort() { close( mFd ); }
+    ClosedPort( const ClosedPort & ) = delete;
+    ClosedPort & operator=( const ClosedPort & ) = delete;
+
+    std::string Text() const { return std::to_string( mPort ); }
+
+    int mFd = -1;
+    int mPort = 0;
+};
+
+/*
+ * A refused connect is 08001 and nothing else, the socket's errno kept in
+ * the detail; a failover over servers that all refuse reports the same.
+ */
+TEST_F( PeerTest, RefusedConnectIsClientUnableToEstablishConnection )
+{
+    ClosedPort sPrimary;
+    ClosedPort sFirst;
+    ClosedPort sSecond;
+    ASSERT_NE( sPrimary.mPort, 0 );
+    ASSERT_NE( sFirst.mPort, 0 );
+    ASSERT_NE( sSecond.mPort, 0 );
+
+    const struct
+    {
+        const char * mName;
+        std::string  mRest;
+    } sCases[] = {
+        { "one server", "" },
+        { "every alternate refuses too",
+          ";CONNECTION_RETRY_COUNT=1;CONNECTION_RETRY_DELAY=0;ALTERNATE_SERVERS=(HOST=127.0.0.1:PORT=" +
+          sFirst.Text() + ",HOST=localhost:PORT=" + sSecond.Text() + ")" },
+    };
+    const std::string sExpected = "[BRISKWARE][ODBC][VELLUMBASE]Client unable to establish connection : "
+                                  "failed to connect to an host with a socket : connect() : "
+                                  "stnConnect() returned errno(" + std::to_string( ECONNREFUSED ) + ")\n";
+
+    for( const auto & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        std::string sText = "HOST=127.0.0.1;PORT=" + sPrimary.Text() + ";UID=u1;PWD=secret" + sCase.mRest;
+        EXPECT_EQ( SQLDriverConnect( mDbc, NULL, (SQLCHAR *)sText.c_str(), SQL_NTS, NULL, 0, NULL,
+                                     SQL_DRIVER_NOPROMPT ), SQL_ERROR );
+        std::vector<DiagRecord> sRecords = GetDiagRecords( SQL_HANDLE_DBC, mDbc );
+        ASSERT_EQ( sRecords.size(), 1u );
+        EXPECT_EQ( sRecords[0].mSqlState, "08001" );
+        EXPECT_EQ( sRecords[0].mNative, 19044 );
+        EXPECT_EQ( sRecords[0].mMessage, sExpected );
+        EXPECT_EQ( Dbc( mDbc )->mState, ZLC_STATE_ALLOCATED );
+    }
+}
+
 TEST_F( PeerTest, LoginTimeoutEndsAConnectThatTheServerDoesNotAnswer )
 {
     int                sListener = socket( AF_INET, SOCK_STREAM, 0 );

@@ -126,11 +126,47 @@ stlStatus zlccHandshake( zlcDbc * aDbc, stlChar * aRole, stlInt32 * aPacketSize,
     return STL_FAILURE;
 }
 
+/*
+ * Replaces what a failing call pushed above aDepth with one error of the
+ * driver, whose detail is the text of the call's own first error unless
+ * aDetail names one.  An application, and a driver manager that reorders
+ * records, then read one SQLSTATE for the failure.
+ */
+static void zlccRaiseAs( stlInt32        aDepth,
+                         stlInt32        aErrorCode,
+                         const stlChar * aDetail,
+                         stlErrorStack * aErrorStack )
+{
+    stlChar        sDetail[STL_MAX_ERROR_DETAIL];
+    stlErrorData * sData;
+
+    sDetail[0] = '\0';
+    while( stlGetErrorStackDepth( aErrorStack ) > aDepth )
+    {
+        sData = stlPopError( aErrorStack );
+        if( sData->mDetailErrorMessage[0] != '\0' )
+        {
+            (void)stlSnprintf( sDetail, STL_SIZEOF( sDetail ), "%s : %s",
+                               sData->mErrorMessage, sData->mDetailErrorMessage );
+        }
+        else
+        {
+            (void)stlSnprintf( sDetail, STL_SIZEOF( sDetail ), "%s", sData->mErrorMessage );
+        }
+    }
+
+    stlPushError( STL_ERROR_LEVEL_ABORT,
+                  aErrorCode,
+                  ( aDetail != NULL ) ? aDetail : ( ( sDetail[0] == '\0' ) ? NULL : sDetail ),
+                  aErrorStack );
+}
+
 /* The socket to the server, with the session's options. */
 static stlStatus zlccOpenContext( zlcDbc * aDbc, stlChar * aHost, stlInt32 aPort, stlErrorStack * aErrorStack )
 {
-    stlChar sAddress[ZLCC_ADDRESS_TEXT_SIZE];
-    stlChar sDetail[STL_MAX_ERROR_DETAIL];
+    stlChar  sAddress[ZLCC_ADDRESS_TEXT_SIZE];
+    stlChar  sDetail[STL_MAX_ERROR_DETAIL];
+    stlInt32 sDepth = stlGetErrorStackDepth( aErrorStack );
 
     /* HOST may be a name as well as an address */
     STL_TRY_THROW( stlResolveHostAddr( aHost, STL_AF_INET, sAddress, STL_SIZEOF( sAddress ), aErrorStack )
@@ -172,27 +208,19 @@ static stlStatus zlccOpenContext( zlcDbc * aDbc, stlChar * aHost, stlInt32 aPort
 
     STL_CATCH( RAMP_ERR_UNABLE_TO_CONNECT )
     {
-        stlPushError( STL_ERROR_LEVEL_ABORT,
-                      ZLE_ERRCODE_CLIENT_UNABLE_TO_ESTABLISH_CONNECTION,
-                      NULL,
-                      aErrorStack );
+        /* refused, unreachable: the errno stays in the detail */
+        zlccRaiseAs( sDepth, ZLE_ERRCODE_CLIENT_UNABLE_TO_ESTABLISH_CONNECTION, NULL, aErrorStack );
     }
 
     STL_CATCH( RAMP_ERR_TIMEOUT )
     {
-        stlPushError( STL_ERROR_LEVEL_ABORT,
-                      ZLE_ERRCODE_TIMEOUT_EXPIRED,
-                      ZLCC_DETAIL_LOGIN_TIMEOUT,
-                      aErrorStack );
+        zlccRaiseAs( sDepth, ZLE_ERRCODE_TIMEOUT_EXPIRED, ZLCC_DETAIL_LOGIN_TIMEOUT, aErrorStack );
     }
 
     STL_CATCH( RAMP_ERR_UNKNOWN_HOST )
     {
         (void)stlSnprintf( sDetail, STL_SIZEOF( sDetail ), ZLCC_DETAIL_UNKNOWN_HOST, aHost );
-        stlPushError( STL_ERROR_LEVEL_ABORT,
-                      ZLE_ERRCODE_CLIENT_UNABLE_TO_ESTABLISH_CONNECTION,
-                      sDetail,
-                      aErrorStack );
+        zlccRaiseAs( sDepth, ZLE_ERRCODE_CLIENT_UNABLE_TO_ESTABLISH_CONNECTION, sDetail, aErrorStack );
     }
 
     STL_FINISH;
