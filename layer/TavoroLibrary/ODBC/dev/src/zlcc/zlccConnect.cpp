@@ -253,6 +253,7 @@ stlStatus zlccConnect( zlcDbc        * aDbc,
     stlInt32    sDbCharset = DTL_CHARACTERSET_MAX;
     stlInt32    sCharset2 = DTL_CHARACTERSET_MAX;
     stlInt32    sServerFlags = 0;
+    stlInt32    sDepth = stlGetErrorStackDepth( aErrorStack );
 
     (void)aDbHome;
 
@@ -279,6 +280,12 @@ stlStatus zlccConnect( zlcDbc        * aDbc,
     }
 
     STL_TRY_THROW( ( aHost != NULL ) && ( aHost[0] != '\0' ) && ( aPort != 0 ), RAMP_ERR_NO_SERVER );
+
+    /* the login timeout bounds the whole login: the TCP connect and every answer up to the Connect result */
+    if( aDbc->mLoginTimeout > 0 )
+    {
+        cmlSetRecvDeadline( sHandle, stlNow() + aDbc->mLoginTimeout );
+    }
 
     zlccCloseContext( aDbc );
     STL_TRY( zlccOpenContext( aDbc, aHost, aPort, aErrorStack ) == STL_SUCCESS );
@@ -316,6 +323,9 @@ stlStatus zlccConnect( zlcDbc        * aDbc,
                                    &sServerFlags,
                                    aErrorStack ) == STL_SUCCESS );
 
+    /* the session's reads wait as long as the server takes */
+    cmlSetRecvDeadline( sHandle, 0 );
+
     /* the server's character set indexes the per-set tables from now on */
     STL_TRY( dtlCheckCharacterSet( (dtlCharacterSetID)sDbCharset, aErrorStack ) == STL_SUCCESS );
 
@@ -343,6 +353,12 @@ stlStatus zlccConnect( zlcDbc        * aDbc,
     }
 
     STL_FINISH;
+
+    cmlSetRecvDeadline( sHandle, 0 );
+    if( stlGetLastErrorCode( aErrorStack ) == STL_ERRCODE_OPERATION_TIMED_OUT )
+    {
+        zlccRaiseAs( sDepth, ZLE_ERRCODE_TIMEOUT_EXPIRED, ZLCC_DETAIL_LOGIN_TIMEOUT, aErrorStack );
+    }
 
     zlccCloseContext( aDbc );
 
