@@ -26,6 +26,8 @@ Locator faults:
   lp-reorder           fragments go out last first
   lp-duplicate         every fragment goes out twice
   lp-wrong-sequence    replies carry the request's sequence, not + 1
+  lp-sequence=OFFSET   replies carry the request's sequence + OFFSET (any
+                       integer, negative too; 0 is lp-wrong-sequence)
   lp-wrong-version     replies carry version 1.1.2
   lp-silence           no reply at all
   lp-other-port        a reply naming host "forged" goes out first from
@@ -68,6 +70,7 @@ class Faults:
         self.mWarnings = 0
         self.mErrors = 0
         self.mNotices = []
+        self.mLpSequenceOffset = 1     # to the request's sequence
         for sAttr in _FLAGS.values():
             setattr(self, sAttr, False)
 
@@ -88,6 +91,8 @@ class Faults:
                 if sKind not in MALFORMED_KINDS:
                     raise FaultError('unknown malformed kind %r' % sKind)
                 self.mMalformed[sKind] = int(sAt) if sAt else None
+            elif sName == 'lp-sequence':
+                self.mLpSequenceOffset = int(aValue)
             elif sName == 'warnings':
                 self.mWarnings = int(aValue)
             elif sName == 'errors':
@@ -114,6 +119,11 @@ class Faults:
     def addAll(self, aObj):
         for sName, sValue in (aObj or {}).items():
             self.add(sName, sValue)
+
+    def lpReplySequence(self, aRequestSequence):
+        """The 48-bit sequence a locator reply carries."""
+        sOffset = 0 if self.mLpWrongSequence else self.mLpSequenceOffset
+        return (aRequestSequence + sOffset) & 0xFFFFFFFFFFFF
 
     def malformed(self, aKind):
         return aKind in self.mMalformed

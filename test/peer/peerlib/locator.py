@@ -179,12 +179,12 @@ class LocatorStub:
         sChunks = [bytes(c) for c in aChunks]
         if self.mFaults.mLpFragment:
             sChunks.append(b'')
-        sSequence = aRequest['sequence'] + (0 if self.mFaults.mLpWrongSequence else 1)
+        sSequence = self.mFaults.lpReplySequence(aRequest['sequence'])
         return [self._datagram(aRequest, sChunk, sIndex, sIndex == len(sChunks), sSequence)
                 for sIndex, sChunk in enumerate(sChunks, 1)]
 
     def _reply(self, aRequest, aChunks, aAddr):
-        sSequence = aRequest['sequence'] + (0 if self.mFaults.mLpWrongSequence else 1)
+        sSequence = self.mFaults.lpReplySequence(aRequest['sequence'])
         sDatagrams = self._datagrams(aRequest, aChunks)
         sCopies = [2 if self.mFaults.mLpDuplicate else 1] * len(sDatagrams)
         if self.mFaults.mLpDropFragment:

@@ -129,6 +129,9 @@ class LocatorStub(unittest.TestCase):
         for sFault, sCheck in (
                 ('lp-fragment', lambda d: [(header(x)[5], header(x)[4], header(x)[3]) for x in d][1] == (2, 1, 0)),
                 ('lp-wrong-sequence', lambda d: header(d[0])[6] == 1),
+                ('lp-sequence=0', lambda d: header(d[0])[6] == 1),
+                ('lp-sequence=7', lambda d: header(d[0])[6] == 8),
+                ('lp-sequence=-3', lambda d: header(d[0])[6] == 0xFFFFFFFFFFFF - 1),
                 ('lp-wrong-version', lambda d: header(d[0])[1] == (1, 1, 2))):
             self.startPeer('--fault', sFault)
             self.ask(1, 'M1')

@@ -207,6 +207,8 @@ typedef struct cmlHandle
     cmlProtocolSentence * mSentence;
     /* set by a protocol violation or a failed transfer; cleared by cmlWriteVersion */
     stlBool               mIsBroken;
+    /* stlNow time after which a receive fails with 11039; 0 waits without limit (cmlSetRecvDeadline) */
+    stlTime               mRecvDeadline;
 } cmlHandle;
 
 /* Largest fixed-width value image (INTERVAL DAY TO SECOND, ROWID). */
@@ -311,6 +313,12 @@ stlStatus cmlInitializeHandle( cmlHandle     * aHandle,
                                stlInt16        aPatchVersion,
                                stlErrorStack * aErrorStack );
 stlStatus cmlFinalizeHandle( cmlHandle * aHandle, stlErrorStack * aErrorStack );
+/*
+ * Bounds every later receive on the handle: waiting for bytes past
+ * aDeadline (stlNow's clock) fails with 11039 and breaks the link; 0 lifts
+ * the bound.
+ */
+void      cmlSetRecvDeadline( cmlHandle * aHandle, stlTime aDeadline );
 stlStatus cmlInitializeProtocolSentence( cmlHandle           * aHandle,
                                          cmlProtocolSentence * aSentence,
                                          cmlMemoryManager    * aMemoryManager,

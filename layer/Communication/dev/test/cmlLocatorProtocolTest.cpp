@@ -324,6 +324,63 @@ TEST_P( LocatorTest, GetServiceReplyAcrossTwoFragmentsReadsEveryMemberAndUnsigne
     EXPECT_EQ( strlen( sHomes + 39 * 1024 ), 1000u );
 }
 
+/*
+ * A GET_SERVICE reply is the service's answer whatever sequence it carries;
+ * a stranger's datagram is not, even one with the awaited sequence.
+ */
+TEST_P( LocatorTest, GetServiceReplyIsTakenWhateverItsSequenceButOnlyFromTheService )
+{
+    struct Case
+    {
+        const char * mName;
+        int64_t      mSequenceOffset;   /* to the request's + 1 */
+        bool         mStrangerFirst;    /* a forged answer from another socket comes first */
+    };
+    const Case sCases[] = {
+        { "the request's + 1", 0, false },
+        { "the request's own", -1, false },
+        { "far ahead", 1000, false },
+        { "far behind", -1000, false },
+        { "stranger with the awaited sequence first", 0, true },
+        { "stranger first, service echoes the request's", -1, true },
+    };
+    int         sStrangerFd;
+    sockaddr_in sStrangerAddr;
+    sStrangerFd = OpenUdp( &sStrangerAddr );
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        ASSERT_EQ( cmlWriteGetServiceRequest( &mHandle, "SVC", &mErrorStack ), STL_SUCCESS );
+        serviceReceive();
+        Datagram sHead;
+        if( sCase.mStrangerFirst == true )
+        {
+            LpPayload sForged( big() );
+            sForged.integer( 1, 8 ).member( "M1", "forged", 1, "" );
+            sHead.mSequence = mHandle.mCommandSequence + 1;
+            reply( MakeDatagram( big(), sHead, sForged.mChunks[0] ), sStrangerFd );
+        }
+        LpPayload sPayload( big() );
+        sPayload.integer( 1, 8 ).member( "M1", "127.0.0.1", 40001, "/db" );
+        sHead.mSequence = ( mHandle.mCommandSequence + 1 + sCase.mSequenceOffset ) & 0xFFFFFFFFFFFFLL;
+        reply( MakeDatagram( big(), sHead, sPayload.mChunks[0] ) );
+
+        stlInt64    sCount = 0;
+        stlChar   * sNames;
+        stlChar   * sHosts;
+        stlUInt16 * sPorts;
+        stlChar   * sHomes;
+        ASSERT_EQ( cmlReadGetServiceResponse( &mHandle, &mRegion, &sCount, &sNames, &sHosts, &sPorts, &sHomes,
+                                              &mErrorStack ), STL_SUCCESS ) << stlGetLastErrorMessage( &mErrorStack );
+        ASSERT_EQ( sCount, 1 );
+        EXPECT_STREQ( sHosts, "127.0.0.1" );
+        EXPECT_EQ( sPorts[0], 40001 );
+    }
+    close( sStrangerFd );
+}
+
 /* Replies to GET_SERVICE that must not be taken, each with the error it gives. */
 TEST_P( LocatorTest, BadRepliesAreRefusedWithTheirError )
 {
@@ -337,7 +394,6 @@ TEST_P( LocatorTest, BadRepliesAreRefusedWithTheirError )
         int          mExpected;
     };
     const Case sCases[] = {
-        { "reply to another request", 0 - 1, 1, 1, "h", 24007 },
         { "version 1.1.2", 0, 2, 1, "h", 24001 },
         { "host of 128 bytes", 0, 1, 1, std::string( 128, 'h' ), 24006 },
         { "count beyond the message", 0, 1, 1000000, "h", 24006 },

@@ -42,6 +42,31 @@ stlStatus cmgSend( stlInt32        aSocket,
     return STL_FAILURE;
 }
 
+/* Waits for bytes up to the handle's deadline, when it has one: a read must not block past it. */
+static stlStatus cmgWaitUntilDeadline( cmlHandle * aHandle, stlErrorStack * aErrorStack )
+{
+    struct pollfd sPollFd;
+    stlInt32      sReady = 0;
+
+    if( aHandle->mRecvDeadline == 0 )
+    {
+        return STL_SUCCESS;
+    }
+
+    sPollFd.fd      = aHandle->mContext->mSocket;
+    sPollFd.events  = POLLIN;
+    sPollFd.revents = 0;
+
+    /* no timed-out flag: a wait that runs out is the error 11039 */
+    return stlPoll( &sPollFd,
+                    aHandle->mContext->mIoKind,
+                    1,
+                    &sReady,
+                    STL_MAX( aHandle->mRecvDeadline - stlNow(), 0 ),
+                    NULL,
+                    aErrorStack );
+}
+
 /*
  * Receives until aPacket has aWanted bytes behind it, taking whatever else
  * the socket holds at once; the caller leaves room for a whole packet.
@@ -60,6 +85,7 @@ static stlStatus cmgRecvAhead( cmlHandle     * aHandle,
     while( sSentence->mAheadEnd - aPacket < aWanted )
     {
         sSize = (stlSize)( sLimit - sSentence->mAheadEnd );
+        STL_TRY( cmgWaitUntilDeadline( aHandle, aErrorStack ) == STL_SUCCESS );
         STL_TRY( stlRecv( aHandle->mContext->mSocket,
                           aHandle->mContext->mIoKind,
                           sSentence->mAheadEnd,

@@ -54,8 +54,14 @@ stlStatus cmlInitializeHandle( cmlHandle     * aHandle,
     aHandle->mRecvSequence     = 0;
     aHandle->mSentence         = NULL;
     aHandle->mIsBroken         = STL_FALSE;
+    aHandle->mRecvDeadline     = 0;
 
     return STL_SUCCESS;
+}
+
+void cmlSetRecvDeadline( cmlHandle * aHandle, stlTime aDeadline )
+{
+    aHandle->mRecvDeadline = aDeadline;
 }
 
 stlStatus cmlFinalizeHandle( cmlHandle * aHandle, stlErrorStack * aErrorStack )

@@ -3,9 +3,11 @@
  * part in: MEMBER_LOCATION and GET_SERVICE, request and response, both
  * sides.
  *
- * Every reply reader tests the sequence: a reply to another request, or a
- * datagram forged without knowledge of the random first sequence, is not
- * taken for the answer.
+ * The MEMBER_LOCATION reader tests the sequence: a reply to another
+ * request is not taken for the answer.  A GET_SERVICE reply is taken
+ * whatever sequence it carries, since services answer with their own
+ * numbering; what keeps a stranger's datagram out there is the endpoint,
+ * connected to the service, and the sender check on every datagram.
  */
 #include <cmlLocatorProtocol.h>
 
@@ -22,10 +24,16 @@ stlStatus cmlLpCheckSequence( cmlLpHandle * aHandle, stlErrorStack * aErrorStack
     return STL_FAILURE;
 }
 
-stlStatus cmlLpReceiveReply( cmlLpHandle * aHandle, stlUInt16 aMaxFragments, stlErrorStack * aErrorStack )
+stlStatus cmlLpReceiveAnyReply( cmlLpHandle * aHandle, stlUInt16 aMaxFragments, stlErrorStack * aErrorStack )
 {
     aHandle->mMaxReplyFragments = aMaxFragments;
-    STL_TRY( cmgRecvFromLpResult( aHandle, aErrorStack ) == STL_SUCCESS );
+
+    return cmgRecvFromLpResult( aHandle, aErrorStack );
+}
+
+stlStatus cmlLpReceiveReply( cmlLpHandle * aHandle, stlUInt16 aMaxFragments, stlErrorStack * aErrorStack )
+{
+    STL_TRY( cmlLpReceiveAnyReply( aHandle, aMaxFragments, aErrorStack ) == STL_SUCCESS );
     STL_TRY( cmlLpCheckSequence( aHandle, aErrorStack ) == STL_SUCCESS );
 
     return STL_SUCCESS;
@@ -292,7 +300,7 @@ stlStatus cmlReadGetServiceResponse( cmlLpHandle   * aHandle,
     *aPorts = NULL;
     *aHomes = NULL;
 
-    STL_TRY( cmlLpReceiveReply( aHandle, CML_LP_MAX_REPLY_FRAGMENTS, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( cmlLpReceiveAnyReply( aHandle, CML_LP_MAX_REPLY_FRAGMENTS, aErrorStack ) == STL_SUCCESS );
 
     cmpBeginReadLp( aHandle, &sCursor );
     sReading = STL_TRUE;

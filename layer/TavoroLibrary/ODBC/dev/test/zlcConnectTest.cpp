@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -382,6 +383,76 @@ TEST_F( PeerTest, UnknownHostNameFailsWithItsName )
     EXPECT_EQ( WEXITSTATUS( sStatus ), 0 );
 }
 
+/* A loopback port that refuses: bound, so nobody else takes it, and not listening. */
+class ClosedPort
+{
+public:
+    ClosedPort()
+    {
+        struct sockaddr_in sAddress = {};
+        socklen_t          sSize = sizeof( sAddress );
+
+        mFd = socket( AF_INET, SOCK_STREAM, 0 );
+        sAddress.sin_family = AF_INET;
+        sAddress.sin_addr.s_addr = htonl( INADDR_LOOPBACK );
+        if( ( bind( mFd, (struct sockaddr *)&sAddress, sizeof( sAddress ) ) == 0 ) &&
+            ( getsockname( mFd, (struct sockaddr *)&sAddress, &sSize ) == 0 ) )
+        {
+            mPort = ntohs( sAddress.sin_port );
+        }
+    }
+    ~ClosedPort() { close( mFd ); }
+    ClosedPort( const ClosedPort & ) = delete;
+    ClosedPort & operator=( const ClosedPort & ) = delete;
+
+    std::string Text() const { return std::to_string( mPort ); }
+
+    int mFd = -1;
+    int mPort = 0;
+};
+
+/*
+ * A refused connect is 08001 and nothing else, the socket's errno kept in
+ * the detail; a failover over servers that all refuse reports the same.
+ */
+TEST_F( PeerTest, RefusedConnectIsClientUnableToEstablishConnection )
+{
+    ClosedPort sPrimary;
+    ClosedPort sFirst;
+    ClosedPort sSecond;
+    ASSERT_NE( sPrimary.mPort, 0 );
+    ASSERT_NE( sFirst.mPort, 0 );
+    ASSERT_NE( sSecond.mPort, 0 );
+
+    const struct
+    {
+        const char * mName;
+        std::string  mRest;
+    } sCases[] = {
+        { "one server", "" },
+        { "every alternate refuses too",
+          ";CONNECTION_RETRY_COUNT=1;CONNECTION_RETRY_DELAY=0;ALTERNATE_SERVERS=(HOST=127.0.0.1:PORT=" +
+          sFirst.Text() + ",HOST=localhost:PORT=" + sSecond.Text() + ")" },
+    };
+    const std::string sExpected = "[BRISKWARE][ODBC][VELLUMBASE]Client unable to establish connection : "
+                                  "failed to connect to an host with a socket : connect() : "
+                                  "stnConnect() returned errno(" + std::to_string( ECONNREFUSED ) + ")\n";
+
+    for( const auto & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        std::string sText = "HOST=127.0.0.1;PORT=" + sPrimary.Text() + ";UID=u1;PWD=secret" + sCase.mRest;
+        EXPECT_EQ( SQLDriverConnect( mDbc, NULL, (SQLCHAR *)sText.c_str(), SQL_NTS, NULL, 0, NULL,
+                                     SQL_DRIVER_NOPROMPT ), SQL_ERROR );
+        std::vector<DiagRecord> sRecords = GetDiagRecords( SQL_HANDLE_DBC, mDbc );
+        ASSERT_EQ( sRecords.size(), 1u );
+        EXPECT_EQ( sRecords[0].mSqlState, "08001" );
+        EXPECT_EQ( sRecords[0].mNative, 19044 );
+        EXPECT_EQ( sRecords[0].mMessage, sExpected );
+        EXPECT_EQ( Dbc( mDbc )->mState, ZLC_STATE_ALLOCATED );
+    }
+}
+
 TEST_F( PeerTest, LoginTimeoutEndsAConnectThatTheServerDoesNotAnswer )
 {
     int                sListener = socket( AF_INET, SOCK_STREAM, 0 );
@@ -417,6 +488,88 @@ TEST_F( PeerTest, LoginTimeoutEndsAConnectThatTheServerDoesNotAnswer )
         close( sFiller );
     }
     close( sListener );
+}
+
+/*
+ * The login timeout bounds the whole login: a server that accepts and then
+ * leaves one of the login's commands unanswered fails the connect with
+ * HYT00 once the timeout has passed, the socket closed.  Without a timeout
+ * a slow answer is awaited, and after the login reads wait again as long as
+ * the server takes.
+ */
+TEST_F( PeerTest, LoginTimeoutBoundsEveryAnswerOfTheLogin )
+{
+    const struct
+    {
+        const char * mName;
+        const char * mStall;        /* the peer's stall fault: command number[:seconds] */
+        SQLULEN      mTimeout;      /* seconds, 0 none */
+        const char * mPassword;
+        SQLRETURN    mReturn;
+    } sCases[] = {
+        /* "never" is 20 seconds, so that a connect that does wait ends and fails here */
+        { "PreHandshake never answered", "stall=1:20", 1, "secret", SQL_ERROR },
+        { "Handshake never answered", "stall=2:20", 1, "secret", SQL_ERROR },
+        { "Startup never answered", "stall=3:20", 1, "secret AS SYSDBA WITH STARTUP", SQL_ERROR },
+        { "Connect never answered", "stall=3:20", 1, "secret", SQL_ERROR },
+        { "Connect answered within the timeout", "stall=3:0.2", 5, "secret", SQL_SUCCESS },
+        { "no timeout: a slow answer is awaited", "stall=2:1.5", 0, "secret", SQL_SUCCESS },
+    };
+    const std::string sTimeoutText =
+        "[BRISKWARE][ODBC][VELLUMBASE]Timeout expired : The timeout period expired before the connection to the "
+        "data source completed. The timeout period is set through SQLSetConnectAttr, SQL_ATTR_LOGIN_TIMEOUT.\n";
+
+    for( const auto & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        velPeer sSlow;
+        ASSERT_TRUE( sSlow.start( { "--user", "U1=secret", "--fault", sCase.mStall } ) );
+        ASSERT_EQ( SQLSetConnectAttr( mDbc, SQL_ATTR_LOGIN_TIMEOUT, (SQLPOINTER)sCase.mTimeout, 0 ), SQL_SUCCESS );
+
+        std::string sText = "HOST=127.0.0.1;PORT=" + std::to_string( sSlow.port() ) + ";UID=u1;PWD=" +
+                            sCase.mPassword;
+        auto      sStart = std::chrono::steady_clock::now();
+        SQLRETURN sReturn = SQLDriverConnect( mDbc, NULL, (SQLCHAR *)sText.c_str(), SQL_NTS, NULL, 0, NULL,
+                                              SQL_DRIVER_NOPROMPT );
+        auto      sElapsed = std::chrono::steady_clock::now() - sStart;
+        EXPECT_EQ( sReturn, sCase.mReturn ) << FirstMessage( SQL_HANDLE_DBC, mDbc );
+        /* generous: only a connect that waits for the stalled answer fails this */
+        EXPECT_LT( sElapsed, std::chrono::seconds( 15 ) );
+
+        if( sCase.mReturn == SQL_ERROR )
+        {
+            std::vector<DiagRecord> sRecords = GetDiagRecords( SQL_HANDLE_DBC, mDbc );
+            ASSERT_EQ( sRecords.size(), 1u );
+            EXPECT_EQ( sRecords[0].mSqlState, "HYT00" );
+            EXPECT_EQ( sRecords[0].mNative, 19057 );
+            EXPECT_EQ( sRecords[0].mMessage, sTimeoutText );
+            EXPECT_EQ( Dbc( mDbc )->mState, ZLC_STATE_ALLOCATED );
+            EXPECT_EQ( Dbc( mDbc )->mHasContext, STL_FALSE );
+        }
+        else
+        {
+            EXPECT_EQ( SQLDisconnect( mDbc ), SQL_SUCCESS );
+        }
+    }
+}
+
+/* A session made with a login timeout waits for a slow answer longer than the timeout. */
+TEST_F( PeerTest, LoginTimeoutEndsWithTheLogin )
+{
+    velPeer sSlow;
+    /* commands 1 to 3 are the login; 4 is the SetConnAttr */
+    ASSERT_TRUE( sSlow.start( { "--user", "U1=secret", "--fault", "stall=4:2" } ) );
+    ASSERT_EQ( SQLSetConnectAttr( mDbc, SQL_ATTR_LOGIN_TIMEOUT, (SQLPOINTER)1, 0 ), SQL_SUCCESS );
+    std::string sText = "HOST=127.0.0.1;PORT=" + std::to_string( sSlow.port() ) + ";UID=u1;PWD=secret";
+    ASSERT_EQ( SQLDriverConnect( mDbc, NULL, (SQLCHAR *)sText.c_str(), SQL_NTS, NULL, 0, NULL,
+                                 SQL_DRIVER_NOPROMPT ), SQL_SUCCESS );
+
+    EXPECT_EQ( SQLSetConnectAttr( mDbc, SQL_ATTR_TXN_ISOLATION, (SQLPOINTER)SQL_TXN_SERIALIZABLE, 0 ), SQL_SUCCESS )
+        << FirstMessage( SQL_HANDLE_DBC, mDbc );
+    SQLULEN sLevel = 0;
+    EXPECT_EQ( SQLGetConnectAttr( mDbc, SQL_ATTR_TXN_ISOLATION, &sLevel, 0, NULL ), SQL_SUCCESS );
+    EXPECT_EQ( sLevel, (SQLULEN)SQL_TXN_SERIALIZABLE );
+    EXPECT_EQ( SQLDisconnect( mDbc ), SQL_SUCCESS );
 }
 
 TEST_F( PeerTest, IsolationLevelIsSentAndKeptOnlyWhenTheServerTakesIt )

@@ -215,6 +215,32 @@ TEST_F( FailoverTest, LocatorDataSourceConnectsToTheFirstMemberAndKeepsTheOthers
     }
 }
 
+/*
+ * A service may number its answer as it likes: whatever sequence the reply
+ * carries, its member takes the connection of a data source that names no
+ * host of its own.
+ */
+TEST_F( FailoverTest, LocatorReplyIsTakenWhateverItsSequence )
+{
+    for( const char * sFault : { "lp-wrong-sequence", "lp-sequence=0", "lp-sequence=2", "lp-sequence=-5",
+                                 "lp-sequence=987654321" } )
+    {
+        SCOPED_TRACE( sFault );
+        Start( { "--server", "OPEN", "--fault", sFault, "--lp-member", "M1=127.0.0.1:@1",
+                 "--lp-service", "SVC=M1" }, true );
+        MakeHandles( "[LOC]\nHOST=127.0.0.1\nPORT=" + std::to_string( mPeer.locatorPort() ) + "\nSERVICE=SVC\n"
+                     "[CLUSTER]\nLOCATOR_DSN=LOC\nUID=u1\nPWD=secret\n" );
+
+        EXPECT_EQ( SQLConnect( mDbc, (SQLCHAR *)"CLUSTER", SQL_NTS, NULL, 0, NULL, 0 ), SQL_SUCCESS )
+            << FirstMessage( SQL_HANDLE_DBC, mDbc );
+        EXPECT_EQ( ConnectListeners(), ( std::vector<int>{ 1 } ) );
+        EXPECT_EQ( SQLDisconnect( mDbc ), SQL_SUCCESS );
+        TearDown();
+        mDbc = SQL_NULL_HDBC;
+        mEnv = SQL_NULL_HENV;
+    }
+}
+
 /* A locator that never answers: after its wait (10 s, fixed) the data source's host takes the connection. */
 TEST_F( FailoverTest, SilentLocatorFallsBackToTheDataSourceHostWithInformation )
 {

@@ -330,4 +330,68 @@ TEST_F( InfoTest, EntriesFoundByNameOnlyRefuseAtOnce )
     EXPECT_EQ( SQLSetScrollOptions( mStmt, SQL_CONCUR_READ_ONLY, SQL_SCROLL_STATIC, 1 ), SQL_ERROR );
 }
 
+/* A server whose implementation-information query fails with two records. */
+class InfoQueryFailsTest : public StmtPeerTest
+{
+protected:
+    std::string Rules() override
+    {
+        return R"({"statements": [{"regex": "IMPLEMENTATION_INFO",
+                    "error": [{"sqlstate": "42S02", "code": 4711, "message": "no info table", "detail": "gone"},
+                              {"sqlstate": "42000", "code": 4712, "message": "second record", "detail": ""}]}]})";
+    }
+};
+
+/*
+ * A failed dictionary query is reported on the connection as HY000 whose
+ * detail is the record the temporary statement held first (the server's
+ * newest), whatever form the answer takes; the application's statement is
+ * left without records.
+ */
+TEST_F( InfoQueryFailsTest, FailedDictionaryQueryGivesAnHy000Record )
+{
+    static const struct
+    {
+        const char * mName;
+        SQLUSMALLINT mInfoType;
+        bool         mWide;
+    } sCases[] = {
+        { "text", SQL_DBMS_NAME, false },
+        { "wide text", SQL_DBMS_NAME, true },
+        { "16-bit", SQL_TXN_CAPABLE, false },
+        { "32-bit", SQL_SCROLL_OPTIONS, false },
+        { "wide 32-bit", SQL_SCROLL_OPTIONS, true },
+        { "database name, asked and not used", SQL_DATABASE_NAME, false },
+    };
+
+    for( const auto & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        SQLWCHAR    sValue[64];
+        SQLSMALLINT sLength = 0;
+        SQLRETURN   sReturn = sCase.mWide ?
+            SQLGetInfoW( mDbc, sCase.mInfoType, sValue, sizeof( sValue ), &sLength ) :
+            SQLGetInfo( mDbc, sCase.mInfoType, sValue, sizeof( sValue ), &sLength );
+        EXPECT_EQ( sReturn, SQL_ERROR );
+
+        std::vector<DiagRecord> sRecords = GetDiagRecords( SQL_HANDLE_DBC, mDbc );
+        ASSERT_GE( sRecords.size(), 1u );
+        EXPECT_EQ( sRecords[0].mSqlState, "HY000" );
+        EXPECT_EQ( sRecords[0].mNative, 19021 );
+        EXPECT_EQ( sRecords[0].mMessage, "[BRISKWARE][ODBC][VELLUMBASE]General error : second record\n" );
+
+        SQLCHAR    sState[6] = "";
+        SQLINTEGER sNative = 0;
+        EXPECT_EQ( SQLError( SQL_NULL_HENV, mDbc, SQL_NULL_HSTMT, sState, &sNative, NULL, 0, NULL ),
+                   SQL_SUCCESS_WITH_INFO );
+        EXPECT_STREQ( (char *)sState, "HY000" );
+    }
+    EXPECT_EQ( SQLGetDiagRec( SQL_HANDLE_STMT, mStmt, 1, NULL, NULL, NULL, 0, NULL ), SQL_NO_DATA );
+
+    /* the driver's own answers need no query */
+    char        sName[32];
+    SQLSMALLINT sLength = 0;
+    EXPECT_EQ( SQLGetInfo( mDbc, SQL_DRIVER_NAME, sName, sizeof( sName ), &sLength ), SQL_SUCCESS );
+}
+
 } // namespace zltest

@@ -126,11 +126,47 @@ stlStatus zlccHandshake( zlcDbc * aDbc, stlChar * aRole, stlInt32 * aPacketSize,
     return STL_FAILURE;
 }
 
+/*
+ * Replaces what a failing call pushed above aDepth with one error of the
+ * driver, whose detail is the text of the call's own first error unless
+ * aDetail names one.  An application, and a driver manager that reorders
+ * records, then read one SQLSTATE for the failure.
+ */
+static void zlccRaiseAs( stlInt32        aDepth,
+                         stlInt32        aErrorCode,
+                         const stlChar * aDetail,
+                         stlErrorStack * aErrorStack )
+{
+    stlChar        sDetail[STL_MAX_ERROR_DETAIL];
+    stlErrorData * sData;
+
+    sDetail[0] = '\0';
+    while( stlGetErrorStackDepth( aErrorStack ) > aDepth )
+    {
+        sData = stlPopError( aErrorStack );
+        if( sData->mDetailErrorMessage[0] != '\0' )
+        {
+            (void)stlSnprintf( sDetail, STL_SIZEOF( sDetail ), "%s : %s",
+                               sData->mErrorMessage, sData->mDetailErrorMessage );
+        }
+        else
+        {
+            (void)stlSnprintf( sDetail, STL_SIZEOF( sDetail ), "%s", sData->mErrorMessage );
+        }
+    }
+
+    stlPushError( STL_ERROR_LEVEL_ABORT,
+                  aErrorCode,
+                  ( aDetail != NULL ) ? aDetail : ( ( sDetail[0] == '\0' ) ? NULL : sDetail ),
+                  aErrorStack );
+}
+
 /* The socket to the server, with the session's options. */
 static stlStatus zlccOpenContext( zlcDbc * aDbc, stlChar * aHost, stlInt32 aPort, stlErrorStack * aErrorStack )
 {
-    stlChar sAddress[ZLCC_ADDRESS_TEXT_SIZE];
-    stlChar sDetail[STL_MAX_ERROR_DETAIL];
+    stlChar  sAddress[ZLCC_ADDRESS_TEXT_SIZE];
+    stlChar  sDetail[STL_MAX_ERROR_DETAIL];
+    stlInt32 sDepth = stlGetErrorStackDepth( aErrorStack );
 
     /* HOST may be a name as well as an address */
     STL_TRY_THROW( stlResolveHostAddr( aHost, STL_AF_INET, sAddress, STL_SIZEOF( sAddress ), aErrorStack )
@@ -172,27 +208,19 @@ static stlStatus zlccOpenContext( zlcDbc * aDbc, stlChar * aHost, stlInt32 aPort
 
     STL_CATCH( RAMP_ERR_UNABLE_TO_CONNECT )
     {
-        stlPushError( STL_ERROR_LEVEL_ABORT,
-                      ZLE_ERRCODE_CLIENT_UNABLE_TO_ESTABLISH_CONNECTION,
-                      NULL,
-                      aErrorStack );
+        /* refused, unreachable: the errno stays in the detail */
+        zlccRaiseAs( sDepth, ZLE_ERRCODE_CLIENT_UNABLE_TO_ESTABLISH_CONNECTION, NULL, aErrorStack );
     }
 
     STL_CATCH( RAMP_ERR_TIMEOUT )
     {
-        stlPushError( STL_ERROR_LEVEL_ABORT,
-                      ZLE_ERRCODE_TIMEOUT_EXPIRED,
-                      ZLCC_DETAIL_LOGIN_TIMEOUT,
-                      aErrorStack );
+        zlccRaiseAs( sDepth, ZLE_ERRCODE_TIMEOUT_EXPIRED, ZLCC_DETAIL_LOGIN_TIMEOUT, aErrorStack );
     }
 
     STL_CATCH( RAMP_ERR_UNKNOWN_HOST )
     {
         (void)stlSnprintf( sDetail, STL_SIZEOF( sDetail ), ZLCC_DETAIL_UNKNOWN_HOST, aHost );
-        stlPushError( STL_ERROR_LEVEL_ABORT,
-                      ZLE_ERRCODE_CLIENT_UNABLE_TO_ESTABLISH_CONNECTION,
-                      sDetail,
-                      aErrorStack );
+        zlccRaiseAs( sDepth, ZLE_ERRCODE_CLIENT_UNABLE_TO_ESTABLISH_CONNECTION, sDetail, aErrorStack );
     }
 
     STL_FINISH;
@@ -225,6 +253,7 @@ stlStatus zlccConnect( zlcDbc        * aDbc,
     stlInt32    sDbCharset = DTL_CHARACTERSET_MAX;
     stlInt32    sCharset2 = DTL_CHARACTERSET_MAX;
     stlInt32    sServerFlags = 0;
+    stlInt32    sDepth = stlGetErrorStackDepth( aErrorStack );
 
     (void)aDbHome;
 
@@ -251,6 +280,12 @@ stlStatus zlccConnect( zlcDbc        * aDbc,
     }
 
     STL_TRY_THROW( ( aHost != NULL ) && ( aHost[0] != '\0' ) && ( aPort != 0 ), RAMP_ERR_NO_SERVER );
+
+    /* the login timeout bounds the whole login: the TCP connect and every answer up to the Connect result */
+    if( aDbc->mLoginTimeout > 0 )
+    {
+        cmlSetRecvDeadline( sHandle, stlNow() + aDbc->mLoginTimeout );
+    }
 
     zlccCloseContext( aDbc );
     STL_TRY( zlccOpenContext( aDbc, aHost, aPort, aErrorStack ) == STL_SUCCESS );
@@ -288,6 +323,9 @@ stlStatus zlccConnect( zlcDbc        * aDbc,
                                    &sServerFlags,
                                    aErrorStack ) == STL_SUCCESS );
 
+    /* the session's reads wait as long as the server takes */
+    cmlSetRecvDeadline( sHandle, 0 );
+
     /* the server's character set indexes the per-set tables from now on */
     STL_TRY( dtlCheckCharacterSet( (dtlCharacterSetID)sDbCharset, aErrorStack ) == STL_SUCCESS );
 
@@ -315,6 +353,12 @@ stlStatus zlccConnect( zlcDbc        * aDbc,
     }
 
     STL_FINISH;
+
+    cmlSetRecvDeadline( sHandle, 0 );
+    if( stlGetLastErrorCode( aErrorStack ) == STL_ERRCODE_OPERATION_TIMED_OUT )
+    {
+        zlccRaiseAs( sDepth, ZLE_ERRCODE_TIMEOUT_EXPIRED, ZLCC_DETAIL_LOGIN_TIMEOUT, aErrorStack );
+    }
 
     zlccCloseContext( aDbc );
 

@@ -5,8 +5,10 @@
  */
 #include <zlDef.h>
 #include <zlf.h>
+#include <zld.h>
 #include <zli.h>
 #include <zls.h>
+#include <zlv.h>
 #include <zlx.h>
 
 #define ZLF_DICTIONARY_QUERY \
@@ -125,6 +127,56 @@ typedef struct zlfDictionaryValue
     SQLLEN     mTextIndicator;
 } zlfDictionaryValue;
 
+/* A record's text after the driver's own "[ODBC][VELLUMBASE]" and without its closing newline. */
+static void zlfStripPrefix( const stlChar * aMessage, stlChar * aDetail, stlSize aDetailSize )
+{
+    const stlChar * sText = stlStrstr( aMessage, ZLV_MESSAGE_ODBC );
+    stlSize         sLength;
+
+    if( sText == NULL )
+    {
+        sText = aMessage;
+    }
+    else
+    {
+        sText += stlStrlen( ZLV_MESSAGE_ODBC );
+        if( stlStrncmp( sText, ZLV_MESSAGE_PRODUCT, stlStrlen( ZLV_MESSAGE_PRODUCT ) ) == 0 )
+        {
+            sText += stlStrlen( ZLV_MESSAGE_PRODUCT );
+        }
+    }
+
+    stlStrncpy( aDetail, sText, aDetailSize );
+    sLength = stlStrlen( aDetail );
+    if( ( sLength > 0 ) && ( aDetail[sLength - 1] == '\n' ) )
+    {
+        aDetail[sLength - 1] = '\0';
+    }
+}
+
+/*
+ * The temporary statement is never seen by the application, so the errors
+ * its execution recorded there become the call's own, each an HY000 with
+ * the record's text.  The last record goes first so that the first one
+ * stays on top.
+ */
+static void zlfTakeStatementDiag( zlsStmt * aStmt, stlErrorStack * aErrorStack )
+{
+    zldDiagRec * sRec;
+    stlChar      sDetail[STL_MAX_ERROR_DETAIL];
+
+    for( stlInt32 i = aStmt->mDiag.mRecCount; i >= 1; i-- )
+    {
+        sRec = zldDiagFindRec( &aStmt->mDiag, i );
+        if( ( sRec == NULL ) || ( sRec->mMessageText[0] == '\0' ) )
+        {
+            continue;
+        }
+        zlfStripPrefix( sRec->mMessageText, sDetail, STL_SIZEOF( sDetail ) );
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_GENERAL_ERROR, sDetail, aErrorStack );
+    }
+}
+
 /*
  * Reads the InfoType's row on a temporary statement of the connection,
  * which is gone again when this returns; outside autocommit the query may
@@ -168,6 +220,16 @@ static stlStatus zlfReadDictionary( zlcDbc             * aDbc,
     return STL_SUCCESS;
 
     STL_FINISH;
+
+    if( ( sStmt != NULL ) && ( stlGetErrorStackDepth( aErrorStack ) == 0 ) )
+    {
+        zlfTakeStatementDiag( sStmt, aErrorStack );
+    }
+    /* a failure always says something, even when nothing was recorded on the way */
+    if( stlGetErrorStackDepth( aErrorStack ) == 0 )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_GENERAL_ERROR, NULL, aErrorStack );
+    }
 
     if( sStmt != NULL )
     {
