@@ -140,6 +140,19 @@ print(k.execute("SELECT ID FROM P1 WHERE ID = ?", 4).fetchone()[0])
 ''' % DSN)
         self.assertEqual(sOut.splitlines(), ["[('three', ), ('four', )]", '4'])
 
+    def test_pyodbc_queries_again_on_the_cursor_of_a_parameterised_insert(self):
+        sOut = self.pyodbc(r'''
+import pyodbc
+c = pyodbc.connect('DSN=%s;UID=U1;PWD=secret', autocommit=True)
+k = c.cursor()
+k.execute("CREATE TABLE P2 (ID INTEGER, NAME VARCHAR(10))")
+k.execute("INSERT INTO P2 VALUES (1, 'one')")
+print(k.execute("SELECT ID, NAME FROM P2 ORDER BY ID").fetchall())
+k.execute("INSERT INTO P2 VALUES (?, 'two')", 2)
+print(k.execute("SELECT ID, NAME FROM P2 ORDER BY ID").fetchall())
+''' % DSN)
+        self.assertEqual(sOut.splitlines(), ["[(1, 'one')]", "[(1, 'one'), (2, 'two')]"])
+
 
 def main():
     global ARGS, PYODBC_PYTHON
