@@ -68,9 +68,10 @@ SID_NONE = -1
 SID_REPEAT = object()   # the 0xFE marker
 
 
-def sidEncode(aId):
-    """Full form (results never abbreviate): high part, then low part."""
-    if aId == -1:
+def sidEncode(aId, aAbbreviate=True):
+    """High part, then low part; a command's -1 is the byte 0xFF, while a
+    result spells every id out (aAbbreviate False)."""
+    if aId == -1 and aAbbreviate:
         return b'\xff'
     sUnsigned = aId & 0xFFFFFFFFFFFFFFFF
     sHigh = sUnsigned >> 48
@@ -324,7 +325,7 @@ class MessageWriter:
         self.raw(varintEncode(aValue), 9)
 
     def sid(self, aId):
-        self.raw(sidEncode(aId), 10)
+        self.raw(sidEncode(aId, False), 10)
 
     def fixed(self, aFmt, aValue):
         sBytes = struct.pack(self.mOrder + aFmt, aValue)

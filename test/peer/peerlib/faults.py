@@ -21,6 +21,11 @@ included):
   notice=KIND:VALUE    add a notice to every execution result (VALUE a
                        number, or text when it is not one); repeatable
   split-results        every result goes out as a message of its own
+  undefined-sid        statements are handed out the id -1, the marker of
+                       a statement the server does not know
+  unchanged-target=KIND  every TargetType answer says its columns are
+                       unchanged; KIND list (the entries still follow) or
+                       empty (none follow)
 Locator faults:
   lp-fragment          replies end with an empty last fragment
   lp-reorder           fragments go out last first
@@ -45,7 +50,9 @@ MALFORMED_KINDS = ('bad-type', 'long-value', 'long-packet')
 LONG_VALUE = 300
 BAD_TYPE = 99
 
-_FLAGS = {'refuse-login': 'mRefuseLogin', 'split-results': 'mSplitResults',
+UNCHANGED_TARGET_KINDS = ('list', 'empty')
+
+_FLAGS = {'refuse-login': 'mRefuseLogin', 'split-results': 'mSplitResults', 'undefined-sid': 'mUndefinedSid',
           'lp-fragment': 'mLpFragment', 'lp-reorder': 'mLpReorder',
           'lp-duplicate': 'mLpDuplicate', 'lp-wrong-sequence': 'mLpWrongSequence',
           'lp-wrong-version': 'mLpWrongVersion', 'lp-silence': 'mLpSilence',
@@ -71,6 +78,7 @@ class Faults:
         self.mErrors = 0
         self.mNotices = []
         self.mLpSequenceOffset = 1     # to the request's sequence
+        self.mUnchangedTarget = None  # 'list' or 'empty'
         for sAttr in _FLAGS.values():
             setattr(self, sAttr, False)
 
@@ -93,6 +101,10 @@ class Faults:
                 self.mMalformed[sKind] = int(sAt) if sAt else None
             elif sName == 'lp-sequence':
                 self.mLpSequenceOffset = int(aValue)
+            elif sName == 'unchanged-target':
+                if aValue not in UNCHANGED_TARGET_KINDS:
+                    raise FaultError('unknown unchanged-target kind %r' % aValue)
+                self.mUnchangedTarget = aValue
             elif sName == 'warnings':
                 self.mWarnings = int(aValue)
             elif sName == 'errors':

@@ -13,7 +13,7 @@ from . import images as im
 from . import params
 from .codec import (LITTLE, DEFAULT_PACKET_SIZE, NOT_APPLICABLE, SID_NONE, SID_REPEAT,
                     ConnectionClosed, MessageReader, MessageWriter, ProtocolError,
-                    framePacket, recvExact, recvMessage)
+                    framePacket, recvExact, recvMessage, toSigned64)
 from .faults import BAD_TYPE, LONG_VALUE
 from .store import (ERR_CURSOR, ERR_DESCRIPTOR, ERR_LOGIN, ERR_NOT_RUNNING,
                     ERR_PASSWORD_EXPIRED, ERR_ROW, ERR_STATE, ERR_STATEMENT, ERR_VALUE, ERR_XA,
@@ -314,8 +314,7 @@ class Session:
             aFields['wire'] = '-1'
             sId = self.mCreatedSid
             if sId is None and aCode in CREATING_COMMANDS and self.mConnected:
-                sId = self.mNextStmtId
-                self.mNextStmtId += 1
+                sId = self._newStmtId()
                 self.mStatements[sId] = Statement(sId)
                 self.mCreatedSid = sId
         else:
@@ -323,6 +322,17 @@ class Session:
             sId = sWire
         aFields['sid'] = sId
         aFields['sidText'] = '-' if sId is None else str(sId)
+
+    def _newStmtId(self):
+        """The next id; -1 names a statement the server does not know yet, so it
+        is handed out only by the undefined-sid fault."""
+        if self.mFaults.mUndefinedSid:
+            return -1
+        if self.mNextStmtId == -1:
+            self.mNextStmtId += 1
+        sId = self.mNextStmtId
+        self.mNextStmtId = toSigned64((sId + 1) & 0xFFFFFFFFFFFFFFFF)
+        return sId
 
     def _stmt(self, aFields):
         sId = aFields.get('sid')
@@ -491,6 +501,8 @@ class Session:
             sReply = self._sqlSession().prepare(sStmt.mSql)
         sStmt.mColumns = sReply.mColumns
         sStmt.mDescribed = sStmt.columnKeys()
+        # a prepared statement is new to the client: its target types are told anew
+        sStmt.mTargetSent = None
         sStmt.mParamCount = sReply.mParamCount
         sStmt.mParamIo = sReply.mParamTypes
         sStmt.mReply = sReply
@@ -717,6 +729,10 @@ class Session:
         sKeys = [c.key() for c in sColumns]
         sChanged = 1 if sKeys != sStmt.mTargetSent else 0
         sStmt.mTargetSent = sKeys
+        if self.mFaults.mUnchangedTarget is not None:
+            sChanged = 0
+            if self.mFaults.mUnchangedTarget == 'empty':
+                sColumns = []
         sBad = self.mFaults.malformed('bad-type')
         sLong = self.mFaults.malformed('long-value')
 

@@ -35,6 +35,13 @@ class FieldKinds(unittest.TestCase):
             self.assertEqual(codec.sidEncode(sId).hex(), sHex)
         self.assertEqual(codec.sidEncode(codec.toSigned64(0xFFFF000000000000)).hex(), 'fdffff00')
 
+    def test_results_spell_minus_one_out(self):
+        self.assertEqual(codec.sidEncode(-1, False).hex(), 'fdffffffffffffffffff')
+        sWriter = MessageWriter(1024, '<')
+        sWriter.sid(-1)
+        sWriter.endMessage()
+        self.assertEqual(sWriter.mPackets[0][0].hex(), 'fdffffffffffffffffff')
+
     def test_statement_id_reader_knows_markers_and_full_forms(self):
         sReader = MessageReader([bytes.fromhex('ff' 'fe' '00fe00011170' 'fdffff00')], '<')
         self.assertEqual(sReader.sid(), -1)

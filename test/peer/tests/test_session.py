@@ -242,6 +242,54 @@ class StatementIdsAndChains(PeerTest):
         sClient.send([c.sidOnly(21, REPEAT)])
         self.assertEqual(sClient.header().mRecords[0][:2], ('HY000', 90002))
 
+    def test_negative_ids_are_handed_out_in_full_and_minus_one_is_skipped(self):
+        self.startPeer('--stmt-id-base', '-2')
+        sClient, c = self.client()
+        sIds = []
+        for _ in range(2):
+            sClient.send([c.prepare(sid(-1), 'SELECT DUMMY FROM DUAL', 1), c.sidOnly(21, sid(-1), 0),
+                          c.sidOnly(20, sid(-1), 2)])
+            sIds.append(readPrepare(sClient)['sid'])
+            sClient.header()
+            sClient.vi()
+            sClient.header()
+            sClient.vi()
+        self.assertEqual(sIds, [2**64 - 2, 0])
+        self.assertIn(bytes.fromhex('fdffffffffffffffff' 'fe'), sClient.mRaw[-2])
+
+    def test_undefined_sid_fault_hands_out_minus_one_in_full(self):
+        self.startPeer('--fault', 'undefined-sid')
+        sClient, c = self.client()
+        sClient.send([c.execDirect(sid(-1), 'SELECT DUMMY FROM DUAL')])
+        self.assertEqual(readExecDirect(sClient)['sid'], 2**64 - 1)
+        self.assertIn(bytes.fromhex('fdffffffffffffffffff'), sClient.mRaw[-1])
+
+    def target_types(self, aClient, c, aId):
+        aClient.send([c.execute(sid(aId), 1), c.sidOnly(15, REPEAT, 2)])
+        self.assertEqual(readExecute(aClient)['resultSet'], 1)
+        return readTargetType(aClient)
+
+    def test_target_types_are_told_anew_after_every_prepare(self):
+        self.startPeer()
+        sClient, c = self.client()
+        sClient.send([c.execDirect(sid(-1), 'SELECT DUMMY FROM DUAL', 1), c.sidOnly(15, sid(-1), 2)])
+        sId = readExecDirect(sClient)['sid']
+        self.assertEqual(readTargetType(sClient)['changed'], 1)
+        for sSql in ("INSERT INTO DUAL VALUES ('Y')", 'SELECT DUMMY FROM DUAL'):
+            sClient.send([c.prepare(sid(sId), sSql)])
+            self.assertEqual(readPrepare(sClient)['sid'], sId)
+        sChanged = [self.target_types(sClient, c, sId)['changed'] for _ in range(2)]
+        self.assertEqual(sChanged, [1, 0])
+
+    def test_unchanged_target_fault_says_unchanged_with_or_without_the_list(self):
+        for sKind, sColumns in (('list', [(10, None, 1, NA, 1, 0)]), ('empty', [])):
+            with self.subTest(sKind):
+                self.startPeer('--fault', 'unchanged-target=' + sKind)
+                sClient, c = self.client()
+                sClient.send([c.prepare(sid(-1), 'SELECT DUMMY FROM DUAL')])
+                sId = readPrepare(sClient)['sid']
+                self.assertEqual(self.target_types(sClient, c, sId), {'changed': 0, 'columns': sColumns})
+
 
 class SqliteStore(PeerTest):
     def run_statement(self, aClient, c, aSql, aSections=None, aRows=1):

@@ -342,6 +342,11 @@ stlStatus cmlQueuePacket( cmlHandle * aHandle, stlErrorStack * aErrorStack );
 stlStatus cmlSendPacket( cmlHandle * aHandle, stlErrorStack * aErrorStack );
 stlStatus cmlSendPacketInternal( cmlHandle * aHandle, stlUInt8 aFlags, stlErrorStack * aErrorStack );
 stlStatus cmlSendVersion( cmlHandle * aHandle, stlErrorStack * aErrorStack );
+/*
+ * A result that reads well but that the caller cannot accept: the handle is
+ * marked broken, as for a value the protocol does not define.  Always fails.
+ */
+stlStatus cmlProtocolError( cmlHandle * aHandle, const stlChar * aDetail, stlErrorStack * aErrorStack );
 stlStatus cmlSend( stlInt32        aSocket,
                    stlInt8         aIoKind,
                    const stlChar * aBuffer,

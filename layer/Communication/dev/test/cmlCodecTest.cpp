@@ -160,6 +160,7 @@ const StatementIdCase SID_CASES[] = {
     { STL_INT64_C( 0x0001000000000005 ), "01 05" },
     { (stlInt64)STL_UINT64_C( 0xFFFF000000000000 ), "FD FF FF 00" },
     { STL_INT64_C( -2 ), "FD FF FF FF FF FF FF FF FF FE" },
+    { STL_INT64_MIN, "FD 80 00 00" },
 };
 
 TEST_P( CodecTest, StatementIdsAreSpelledOncePerMessageThenRepeated )
@@ -232,6 +233,18 @@ TEST_P( CodecTest, ResultStatementIdInAShortFormBreaksTheLink )
         EXPECT_EQ( cmpReadStatementId( &mPair.mHandle, &sCursor, &sId, &mPair.mErrorStack ), STL_FAILURE );
         expectBroken();
     }
+}
+
+TEST_P( CodecTest, ResultStatementIdThatIsTheUndefinedMarkerBreaksTheLink )
+{
+    ReplyWriter sWriter = mPair.writer();
+    sWriter.raw( HexBytes( "FD FF FF FF FF FF FF FF FF FF" ) );
+    cmpCursor sCursor;
+    receive( sWriter, &sCursor );
+    stlInt64 sId = 7;
+    EXPECT_EQ( cmpReadStatementId( &mPair.mHandle, &sCursor, &sId, &mPair.mErrorStack ), STL_FAILURE );
+    EXPECT_EQ( sId, 7 );
+    expectBroken();
 }
 
 TEST_P( CodecTest, ByteStringPrefixesFollowTheWireOrder )

@@ -261,6 +261,11 @@ stlStatus cmlSendPacket( cmlHandle * aHandle, stlErrorStack * aErrorStack )
     return cmlEndPacket( aHandle, CML_PACKET_LAST, STL_FALSE, aErrorStack );
 }
 
+stlStatus cmlProtocolError( cmlHandle * aHandle, const stlChar * aDetail, stlErrorStack * aErrorStack )
+{
+    return cmpProtocolError( aHandle, aDetail, aErrorStack );
+}
+
 stlStatus cmlSendVersion( cmlHandle * aHandle, stlErrorStack * aErrorStack )
 {
     cmlProtocolSentence * sSentence = aHandle->mSentence;

@@ -581,9 +581,17 @@ stlStatus cmpReadStatementId( cmlHandle     * aHandle,
     STL_TRY( cmpReadStatementIdPart( aHandle, aCursor, STL_TRUE, &sHigh, aErrorStack ) == STL_SUCCESS );
     STL_TRY( cmpReadStatementIdPart( aHandle, aCursor, STL_FALSE, &sLow, aErrorStack ) == STL_SUCCESS );
 
+    /* -1 names a statement the server does not know: no server hands it out */
+    STL_TRY_THROW( (stlInt64)( ( sHigh << 48 ) | sLow ) != CML_STATEMENT_ID_UNDEFINED, RAMP_ERR_UNDEFINED );
+
     *aStatementId = (stlInt64)( ( sHigh << 48 ) | sLow );
 
     return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_UNDEFINED )
+    {
+        STL_IGNORE( cmpProtocolError( aHandle, "a result's statement id is the undefined marker", aErrorStack ) );
+    }
 
     STL_FINISH;
 

@@ -65,7 +65,6 @@ TEST_F( StatementTest, InvariantCheckRejectsEachBrokenField )
         { "other APD", []( zlsStmt * aStmt, zldDesc * aOther ) { aStmt->mCurApd = aOther; } },
         { "IRD of another", []( zlsStmt * aStmt, zldDesc * ) { aStmt->mIrd.mStmt = NULL; } },
         { "IPD typed APD", []( zlsStmt * aStmt, zldDesc * ) { aStmt->mIpd.mDescType = ZLD_DESC_TYPE_APD; } },
-        { "statement id -2", []( zlsStmt * aStmt, zldDesc * ) { aStmt->mStmtId = -2; } },
         { "need data without a saved state", []( zlsStmt * aStmt, zldDesc * )
           { aStmt->mStmtState = ZLS_STATE_S8; aStmt->mSavedState = 0; } },
         { "can put saved in a cursor state", []( zlsStmt * aStmt, zldDesc * )
@@ -89,6 +88,16 @@ TEST_F( StatementTest, InvariantCheckRejectsEachBrokenField )
         sCase.mBreak( &sCopy, &sOther );
         EXPECT_EQ( zlsCheckStmtInvariant( &sCopy ), STL_FALSE );
     }
+
+    /* a statement id is the server's to choose: any value holds */
+    for( stlInt64 sId : { STL_INT64_MIN, (stlInt64)STL_UINT64_C( 0xFFFF000000000000 ), STL_INT64_C( -2 ),
+                          CML_STATEMENT_ID_UNDEFINED, STL_INT64_C( 0 ), STL_INT64_MAX } )
+    {
+        SCOPED_TRACE( sId );
+        Stmt( sStmt )->mStmtId = sId;
+        EXPECT_EQ( zlsCheckStmtInvariant( Stmt( sStmt ) ), STL_TRUE );
+    }
+    Stmt( sStmt )->mStmtId = CML_STATEMENT_ID_UNDEFINED;
 
     /* a data-at-execution state with the state it came from holds */
     Stmt( sStmt )->mStmtState = ZLS_STATE_S9;

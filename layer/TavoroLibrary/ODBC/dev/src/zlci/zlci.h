@@ -56,6 +56,20 @@ stlStatus zlciBuildValueBlock( zlsStmt            * aStmt,
                                zlcValueBlockNode ** aNode,
                                stlErrorStack      * aErrorStack );
 
+/*
+ * Takes a TargetType answer into the statement: a changed list is built
+ * into blocks; an unchanged one keeps the blocks only while they still are
+ * the statement's columns, and is built from its entries otherwise.  An
+ * unchanged answer without entries for a result set whose columns the
+ * statement does not hold is a protocol error: an empty result would hide it.
+ */
+stlStatus zlciApplyTargetType( zlsStmt           * aStmt,
+                               stlInt8             aChanged,
+                               stlInt32            aColumnCount,
+                               cmlTargetTypeInfo * aTargetTypes,
+                               stlBool             aHasResultSet,
+                               stlErrorStack     * aErrorStack );
+
 /* Gives back the long-value buffers of the result columns' blocks. */
 void zlciFreeColumnBlocks( zlsStmt * aStmt );
 

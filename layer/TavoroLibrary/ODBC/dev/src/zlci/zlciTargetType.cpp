@@ -273,3 +273,143 @@ stlStatus zlciBuildTargetTypeWithName( zlsStmt           * aStmt,
 
     return STL_FAILURE;
 }
+
+/*
+ * Whether the statement still holds aCount result columns, each a block of
+ * one value per prefetched row and named in the IRD, of the types aTypes
+ * lists (any types when aTypes is NULL).  A Prepare since the blocks were
+ * built has set the IRD to the new statement's count.
+ */
+static stlBool zlciHoldsColumns( zlsStmt * aStmt, stlInt32 aCount, const cmlTargetTypeInfo * aTypes )
+{
+    zlcValueBlockNode * sNode = aStmt->mColumnBlocks;
+    zlcValueBlock     * sBlock;
+    stlInt32            sRows = STL_MAX( aStmt->mPrefetchRows, 1 );
+    stlInt32            i;
+
+    if( aStmt->mIrd.mCount != aCount )
+    {
+        return STL_FALSE;
+    }
+
+    for( i = 0; i < aCount; i++, sNode = sNode->mNext )
+    {
+        if( ( sNode == NULL ) || ( sNode->mBlock == NULL ) )
+        {
+            return STL_FALSE;
+        }
+        sBlock = sNode->mBlock;
+        if( ( sBlock->mValueCount != sRows ) || ( sBlock->mValues == NULL ) )
+        {
+            return STL_FALSE;
+        }
+        if( ( aTypes != NULL ) &&
+            ( ( sBlock->mValues[0].mType != (dtlDataType)aTypes[i].mDataType ) ||
+              ( sBlock->mPrecision != aTypes[i].mPrecision ) ||
+              ( sBlock->mScale != aTypes[i].mScale ) ||
+              ( sBlock->mLengthUnit != aTypes[i].mLengthUnit ) ||
+              ( sBlock->mIntervalIndicator != aTypes[i].mIntervalIndicator ) ) )
+        {
+            return STL_FALSE;
+        }
+    }
+
+    return ( sNode == NULL ) ? STL_TRUE : STL_FALSE;
+}
+
+/* The columns the statement's blocks hold, as target-type entries in the call's region. */
+static stlStatus zlciHeldTargetTypes( zlsStmt            * aStmt,
+                                      stlInt32           * aCount,
+                                      cmlTargetTypeInfo ** aTypes,
+                                      stlErrorStack      * aErrorStack )
+{
+    zlcValueBlockNode * sNode;
+    zlcValueBlock     * sBlock;
+    stlInt32            sCount = 0;
+    stlInt32            i = 0;
+
+    for( sNode = aStmt->mColumnBlocks; sNode != NULL; sNode = sNode->mNext )
+    {
+        if( ( sNode->mBlock == NULL ) || ( sNode->mBlock->mValues == NULL ) )
+        {
+            /* a block without values describes nothing: none is held */
+            *aCount = 0;
+            return STL_SUCCESS;
+        }
+        sCount++;
+    }
+
+    STL_TRY( zlciAllocZeroed( &aStmt->mRegionMem, (stlInt64)sCount * STL_SIZEOF( cmlTargetTypeInfo ),
+                              (void **)aTypes, aErrorStack ) == STL_SUCCESS );
+
+    for( sNode = aStmt->mColumnBlocks; sNode != NULL; sNode = sNode->mNext, i++ )
+    {
+        sBlock = sNode->mBlock;
+        ( *aTypes )[i].mDataType = (stlUInt8)sBlock->mValues[0].mType;
+        ( *aTypes )[i].mLengthUnit = (stlUInt8)sBlock->mLengthUnit;
+        ( *aTypes )[i].mIntervalIndicator = (stlUInt8)sBlock->mIntervalIndicator;
+        ( *aTypes )[i].mPrecision = sBlock->mPrecision;
+        ( *aTypes )[i].mScale = sBlock->mScale;
+    }
+    *aCount = sCount;
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus zlciApplyTargetType( zlsStmt           * aStmt,
+                               stlInt8             aChanged,
+                               stlInt32            aColumnCount,
+                               cmlTargetTypeInfo * aTargetTypes,
+                               stlBool             aHasResultSet,
+                               stlErrorStack     * aErrorStack )
+{
+    stlInt32            sIndex = zlciTargetTypeIndex( aStmt->mDbc );
+    stlInt32            sHeldCount = 0;
+    cmlTargetTypeInfo * sHeldTypes = NULL;
+
+    if( aChanged != 0 )
+    {
+        return gZlciBuildTargetType[sIndex]( aStmt, aColumnCount, aTargetTypes, aErrorStack );
+    }
+
+    /* "unchanged" is believed only as far as the columns are still held */
+    if( aColumnCount > 0 )
+    {
+        if( zlciHoldsColumns( aStmt, aColumnCount, aTargetTypes ) == STL_FALSE )
+        {
+            STL_TRY( gZlciBuildTargetType[sIndex]( aStmt, aColumnCount, aTargetTypes, aErrorStack ) == STL_SUCCESS );
+        }
+        return STL_SUCCESS;
+    }
+
+    if( ( aStmt->mIrd.mCount > 0 ) && ( zlciHoldsColumns( aStmt, aStmt->mIrd.mCount, NULL ) == STL_TRUE ) )
+    {
+        return STL_SUCCESS;
+    }
+
+    STL_TRY_THROW( aHasResultSet == STL_TRUE, RAMP_SUCCESS );
+
+    /* blocks of the columns the IRD names but sized for another row count are made again */
+    STL_TRY( zlciHeldTargetTypes( aStmt, &sHeldCount, &sHeldTypes, aErrorStack ) == STL_SUCCESS );
+    STL_TRY_THROW( ( sHeldCount > 0 ) && ( sHeldCount == aStmt->mIrd.mCount ), RAMP_ERR_NOT_HELD );
+    STL_TRY( zlciBuildTargetType( aStmt, sHeldCount, sHeldTypes, aErrorStack ) == STL_SUCCESS );
+
+    STL_RAMP( RAMP_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_NOT_HELD )
+    {
+        STL_IGNORE( cmlProtocolError( &aStmt->mDbc->mCmlHandle,
+                                      "result columns said to be unchanged that the statement does not hold",
+                                      aErrorStack ) );
+    }
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}

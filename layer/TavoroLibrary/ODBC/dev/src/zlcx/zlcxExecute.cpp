@@ -902,13 +902,11 @@ static stlStatus zlcxReadChunk( zlsStmt       * aStmt,
                 sCount = 0;
                 STL_TRY( gZlciReadTargetTypeCommand[sTargetIdx]( sHandle, &sSkipped, &sChanged, &sCount,
                                                                  &sTypes, aErrorStack ) == STL_SUCCESS );
-                if( ( sSkipped == STL_FALSE ) &&
-                    ( ( sChanged != 0 ) ||
-                      ( ( sCount > 0 ) && ( aStmt->mColumnBlocks == NULL ) ) ||
-                      ( ( aStmt->mColumnBlocks != NULL ) &&
-                        ( aStmt->mColumnBlocks->mBlock->mValueCount != STL_MAX( aStmt->mPrefetchRows, 1 ) ) ) ) )
+                if( sSkipped == STL_FALSE )
                 {
-                    STL_TRY( gZlciBuildTargetType[sTargetIdx]( aStmt, sCount, sTypes, aErrorStack ) == STL_SUCCESS );
+                    STL_TRY( zlciApplyTargetType( aStmt, sChanged, sCount, sTypes,
+                                                  ( aExchange->mHasResultSet == 1 ) ? STL_TRUE : STL_FALSE,
+                                                  aErrorStack ) == STL_SUCCESS );
                 }
                 break;
             case ZLCX_RESULT_FETCH:

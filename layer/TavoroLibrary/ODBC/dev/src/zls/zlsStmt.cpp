@@ -264,7 +264,7 @@ stlBool zlsCheckStmtInvariant( const zlsStmt * aStmt )
     STL_TRY( zlsIsOwnDesc( aStmt, &aStmt->mIrd, ZLD_DESC_TYPE_IRD ) == STL_TRUE );
     STL_TRY( zlsIsOwnDesc( aStmt, &aStmt->mIpd, ZLD_DESC_TYPE_IPD ) == STL_TRUE );
 
-    STL_TRY( aStmt->mStmtId >= CML_STATEMENT_ID_UNDEFINED );
+    /* mStmtId is the server's: every value names a statement, negative ones too */
 
     /* a data-at-execution sequence returns to the state its execution started from */
     if( ( aStmt->mStmtState >= ZLS_STATE_S8 ) && ( aStmt->mStmtState <= ZLS_STATE_S10 ) )

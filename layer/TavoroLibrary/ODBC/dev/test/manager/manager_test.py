@@ -188,6 +188,19 @@ for sId, sText, sBytes in k.execute("SELECT ID, T, B FROM RT2 ORDER BY ID").fetc
         self.assertEqual(sOut.splitlines(), ['1 True 1', '2 True 1', '3 True 1'] +
                          ['%d True True' % i for i in (0, 1, 2, 3, 4, 10, 11, 12, 13, 14)])
 
+    def test_pyodbc_queries_again_on_the_cursor_of_a_parameterised_insert(self):
+        sOut = self.pyodbc(r'''
+import pyodbc
+c = pyodbc.connect('DSN=%s;UID=U1;PWD=secret', autocommit=True)
+k = c.cursor()
+k.execute("CREATE TABLE P2 (ID INTEGER, NAME VARCHAR(10))")
+k.execute("INSERT INTO P2 VALUES (1, 'one')")
+print(k.execute("SELECT ID, NAME FROM P2 ORDER BY ID").fetchall())
+k.execute("INSERT INTO P2 VALUES (?, 'two')", 2)
+print(k.execute("SELECT ID, NAME FROM P2 ORDER BY ID").fetchall())
+''' % DSN)
+        self.assertEqual(sOut.splitlines(), ["[(1, 'one')]", "[(1, 'one'), (2, 'two')]"])
+
 
 def main():
     global ARGS, PYODBC_PYTHON

@@ -1,0 +1,2 @@
+select dummy from dual;
+select dummy from dual;
