@@ -219,9 +219,10 @@ TEST_P( CodecTest, ResultStatementIdsReadInFullForm )
     }
 }
 
-TEST_P( CodecTest, ResultStatementIdInAShortFormBreaksTheLink )
+TEST_P( CodecTest, ResultStatementIdInAShortFormOrTheUndefinedMarkerBreaksTheLink )
 {
-    for( const char * sHex : { "FE", "FF" } )
+    /* the short forms, and -1 spelled out: no server hands out the marker of an unknown statement */
+    for( const char * sHex : { "FE", "FF", "FD FF FF FF FF FF FF FF FF FF" } )
     {
         mPair.close();
         ASSERT_TRUE( mPair.open( 1024, big() ) );
@@ -231,20 +232,9 @@ TEST_P( CodecTest, ResultStatementIdInAShortFormBreaksTheLink )
         receive( sWriter, &sCursor );
         stlInt64 sId = 0;
         EXPECT_EQ( cmpReadStatementId( &mPair.mHandle, &sCursor, &sId, &mPair.mErrorStack ), STL_FAILURE );
+        EXPECT_EQ( sId, 0 ) << sHex;
         expectBroken();
     }
-}
-
-TEST_P( CodecTest, ResultStatementIdThatIsTheUndefinedMarkerBreaksTheLink )
-{
-    ReplyWriter sWriter = mPair.writer();
-    sWriter.raw( HexBytes( "FD FF FF FF FF FF FF FF FF FF" ) );
-    cmpCursor sCursor;
-    receive( sWriter, &sCursor );
-    stlInt64 sId = 7;
-    EXPECT_EQ( cmpReadStatementId( &mPair.mHandle, &sCursor, &sId, &mPair.mErrorStack ), STL_FAILURE );
-    EXPECT_EQ( sId, 7 );
-    expectBroken();
 }
 
 TEST_P( CodecTest, ByteStringPrefixesFollowTheWireOrder )

@@ -45,21 +45,7 @@ protected:
     zlcDbc * Dbc() { return (zlcDbc *)mDbc; }
 
     /* Fetches every row of a one-column text result. */
-    std::vector<std::string> FetchAll()
-    {
-        std::vector<std::string> sRows;
-        SQLCHAR                  sBuffer[64];
-        SQLLEN                   sIndicator = 0;
-        SQLRETURN                sReturn;
-
-        EXPECT_EQ( SQLBindCol( mStmt, 1, SQL_C_CHAR, sBuffer, sizeof( sBuffer ), &sIndicator ), SQL_SUCCESS );
-        while( ( sReturn = SQLFetch( mStmt ) ) == SQL_SUCCESS )
-        {
-            sRows.push_back( (char *)sBuffer );
-        }
-        EXPECT_EQ( sReturn, SQL_NO_DATA ) << FirstSqlState( SQL_HANDLE_STMT, mStmt ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
-        return sRows;
-    }
+    std::vector<std::string> FetchAll() { return FetchFirstColumn( mStmt ); }
 };
 
 TEST_F( ExecuteTest, SelectInAutocommitIsOneMessageClosedByACommit )

@@ -180,6 +180,23 @@ protected:
         return ( sIndicator == SQL_NULL_DATA ) ? "NULL" : (char *)sBuffer;
     }
 
+    /* Every row of a one-column text result of aStmt, fetched into a bound buffer. */
+    static std::vector<std::string> FetchFirstColumn( SQLHSTMT aStmt )
+    {
+        std::vector<std::string> sRows;
+        SQLCHAR                  sBuffer[64];
+        SQLLEN                   sIndicator = 0;
+        SQLRETURN                sReturn;
+
+        EXPECT_EQ( SQLBindCol( aStmt, 1, SQL_C_CHAR, sBuffer, sizeof( sBuffer ), &sIndicator ), SQL_SUCCESS );
+        while( ( sReturn = SQLFetch( aStmt ) ) == SQL_SUCCESS )
+        {
+            sRows.push_back( (char *)sBuffer );
+        }
+        EXPECT_EQ( sReturn, SQL_NO_DATA ) << FirstSqlState( SQL_HANDLE_STMT, aStmt ) << FirstMessage( SQL_HANDLE_STMT, aStmt );
+        return sRows;
+    }
+
     /* The logged command names (and their accounts), in order. */
     std::vector<std::string> Names()
     {

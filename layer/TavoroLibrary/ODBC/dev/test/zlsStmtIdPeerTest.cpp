@@ -38,22 +38,6 @@ protected:
 
     zlsStmt * Stmt( SQLHSTMT aStmt ) { return (zlsStmt *)aStmt; }
 
-    std::vector<std::string> FetchAll( SQLHSTMT aStmt )
-    {
-        std::vector<std::string> sRows;
-        SQLCHAR                  sBuffer[32];
-        SQLLEN                   sIndicator = 0;
-        SQLRETURN                sReturn;
-
-        EXPECT_EQ( SQLBindCol( aStmt, 1, SQL_C_CHAR, sBuffer, sizeof( sBuffer ), &sIndicator ), SQL_SUCCESS );
-        while( ( sReturn = SQLFetch( aStmt ) ) == SQL_SUCCESS )
-        {
-            sRows.push_back( (char *)sBuffer );
-        }
-        EXPECT_EQ( sReturn, SQL_NO_DATA ) << FirstMessage( SQL_HANDLE_STMT, aStmt );
-        return sRows;
-    }
-
     /* The ids (as the commands stood for them) of every logged command of one name. */
     std::vector<std::string> IdsOf( const std::string & aName )
     {
@@ -92,7 +76,7 @@ TEST_P( NegativeStmtIdTest, StatementLivesItsWholeLifeUnderTheServersId )
     {
         SCOPED_TRACE( sRound );
         ASSERT_EQ( SQLExecute( mStmt ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
-        EXPECT_EQ( FetchAll( mStmt ), ( std::vector<std::string>{ "a", "b" } ) );
+        EXPECT_EQ( FetchFirstColumn( mStmt ), ( std::vector<std::string>{ "a", "b" } ) );
         EXPECT_EQ( SQLCloseCursor( mStmt ), SQL_SUCCESS );
     }
 
@@ -103,7 +87,7 @@ TEST_P( NegativeStmtIdTest, StatementLivesItsWholeLifeUnderTheServersId )
     ASSERT_EQ( SQLExecDirect( sOther, (SQLCHAR *)"SELECT 'c' AS Y FROM DUAL WHERE 1 < ?", SQL_NTS ), SQL_SUCCESS )
         << FirstMessage( SQL_HANDLE_STMT, sOther );
     EXPECT_EQ( Stmt( sOther )->mStmtId, GetParam().mSecond );
-    EXPECT_EQ( FetchAll( sOther ), ( std::vector<std::string>{ "c" } ) );
+    EXPECT_EQ( FetchFirstColumn( sOther ), ( std::vector<std::string>{ "c" } ) );
     EXPECT_EQ( SQLFreeStmt( sOther, SQL_CLOSE ), SQL_SUCCESS );
     EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sOther ), SQL_SUCCESS );
 
