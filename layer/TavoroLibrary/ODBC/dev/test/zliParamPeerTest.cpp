@@ -1011,19 +1011,23 @@ TEST_P( ParamPeerTest, WideTextCountsCharactersAndARebindTakesTheNewUnit )
         const char * mName;
         SQLSMALLINT  mCType;
         SQLPOINTER   mData;
+        SQLSMALLINT  mSqlType;
         SQLULEN      mColumnSize;
         const char * mState;    /* "" for success */
         const char * mStored;
     };
     const Bind sBinds[] = {
-        { "wide into VARCHAR(1)", SQL_C_WCHAR, sWide, 1, "", "\xC3\xA9" },
-        { "narrow after wide", SQL_C_CHAR, sNarrow, 1, "", "\xC3\xA9" },
-        { "a number counts bytes", SQL_C_SLONG, &sNumber, 1, "22001", NULL },
-        { "narrow after the number", SQL_C_CHAR, sNarrow, 1, "", "\xC3\xA9" },
-        { "a number once more", SQL_C_SLONG, &sNumber, 1, "22001", NULL },
-        { "wide after the number", SQL_C_WCHAR, sWide, 1, "", "\xC3\xA9" },
-        { "a number into VARCHAR(2)", SQL_C_SLONG, &sNumber, 2, "", "42" },
-        { "wide into VARCHAR(2)", SQL_C_WCHAR, sWide, 2, "", "\xC3\xA9" },
+        { "wide into VARCHAR(1)", SQL_C_WCHAR, sWide, SQL_VARCHAR, 1, "", "\xC3\xA9" },
+        { "narrow after wide", SQL_C_CHAR, sNarrow, SQL_VARCHAR, 1, "", "\xC3\xA9" },
+        { "a number counts bytes", SQL_C_SLONG, &sNumber, SQL_VARCHAR, 1, "22001", NULL },
+        { "narrow after the number", SQL_C_CHAR, sNarrow, SQL_VARCHAR, 1, "", "\xC3\xA9" },
+        { "a number once more", SQL_C_SLONG, &sNumber, SQL_VARCHAR, 1, "22001", NULL },
+        { "wide after the number", SQL_C_WCHAR, sWide, SQL_VARCHAR, 1, "", "\xC3\xA9" },
+        { "a number into VARCHAR(2)", SQL_C_SLONG, &sNumber, SQL_VARCHAR, 2, "", "42" },
+        { "wide into VARCHAR(2)", SQL_C_WCHAR, sWide, SQL_VARCHAR, 2, "", "\xC3\xA9" },
+        { "wide into CHAR(1)", SQL_C_WCHAR, sWide, SQL_CHAR, 1, "", "\xC3\xA9" },
+        { "a number into CHAR(1)", SQL_C_SLONG, &sNumber, SQL_CHAR, 1, "22001", NULL },
+        { "wide into CHAR(1) again", SQL_C_WCHAR, sWide, SQL_CHAR, 1, "", "\xC3\xA9" },
     };
 
     ASSERT_EQ( Prepare( "INSERT INTO WC VALUES (?, ?)" ), SQL_SUCCESS );
@@ -1034,7 +1038,7 @@ TEST_P( ParamPeerTest, WideTextCountsCharactersAndARebindTakesTheNewUnit )
         SCOPED_TRACE( sBind.mName );
         sKey++;
         /* only the C type and the buffer change between neighbours of the same size */
-        ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, sBind.mCType, SQL_VARCHAR, sBind.mColumnSize, 0,
+        ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, sBind.mCType, sBind.mSqlType, sBind.mColumnSize, 0,
                                      sBind.mData, 16, &sNts ), SQL_SUCCESS );
         SQLRETURN sReturn = SQLExecute( mStmt );
         if( sBind.mState[0] == '\0' )
