@@ -859,8 +859,11 @@ TEST_P( ParamPeerTest, LongValuesOfEverySizeGoOutAtEveryExecution )
     std::vector<char> sBytes( 70000 );
     SQL_LONG_VARYING_BUFFER sLongText = { 0, (SQLCHAR *)sText.data() };
     SQL_LONG_VARYING_BUFFER sLongBytes = { 0, (SQLCHAR *)sBytes.data() };
+    std::vector<SQLWCHAR> sWide( 70000 );
     SQLINTEGER        sKey = 0;
     SQLLEN            sLength = 0;
+    SQLLEN            sTextLength = 0;
+    int               sFamily = 0;
 
     ASSERT_EQ( ExecDirect( "CREATE TABLE G (K INTEGER, C LONG VARCHAR, B LONG VARBINARY)" ), SQL_NO_DATA );
 
@@ -868,29 +871,39 @@ TEST_P( ParamPeerTest, LongValuesOfEverySizeGoOutAtEveryExecution )
         for( size_t j = 0; j < aSize; j++ )
         {
             sText[j] = (char)( 'a' + ( j * 7 + (size_t)aSeed ) % 26 );
+            sWide[j] = (SQLWCHAR)sText[j];
             sBytes[j] = (char)( ( j * 31 + (size_t)aSeed ) & 0xFF );
         }
         sLength = (SQLLEN)aSize;
+        sTextLength = ( sFamily == 2 ) ? (SQLLEN)( 2 * aSize ) : (SQLLEN)aSize;
     };
 
-    /* the C type families: plain buffers, and the long-varying structures */
-    for( bool sLongVarying : { false, true } )
+    /* the C type families: plain buffers, the long-varying structures, and wide text */
+    for( sFamily = 0; sFamily < 3; sFamily++ )
     {
-        SCOPED_TRACE( sLongVarying ? "long-varying C types" : "plain C types" );
+        const bool sLongVarying = ( sFamily == 1 );
+        SCOPED_TRACE( ( sFamily == 0 ) ? "plain C types" : ( sLongVarying ? "long-varying C types" : "wide text" ) );
         ASSERT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
         ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sKey, 0, NULL ),
                    SQL_SUCCESS );
         if( sLongVarying )
         {
             ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_LONGVARCHAR, SQL_LONGVARCHAR, 0, 0,
-                                         &sLongText, 0, &sLength ), SQL_SUCCESS );
+                                         &sLongText, 0, &sTextLength ), SQL_SUCCESS );
             ASSERT_EQ( SQLBindParameter( mStmt, 3, SQL_PARAM_INPUT, SQL_C_LONGVARBINARY, SQL_LONGVARBINARY, 0, 0,
                                          &sLongBytes, 0, &sLength ), SQL_SUCCESS );
+        }
+        else if( sFamily == 2 )
+        {
+            ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_LONGVARCHAR, 0, 0, sWide.data(),
+                                         (SQLLEN)( 2 * sWide.size() ), &sTextLength ), SQL_SUCCESS );
+            ASSERT_EQ( SQLBindParameter( mStmt, 3, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY, 0, 0,
+                                         sBytes.data(), (SQLLEN)sBytes.size(), &sLength ), SQL_SUCCESS );
         }
         else
         {
             ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_LONGVARCHAR, 0, 0, sText.data(),
-                                         (SQLLEN)sText.size(), &sLength ), SQL_SUCCESS );
+                                         (SQLLEN)sText.size(), &sTextLength ), SQL_SUCCESS );
             ASSERT_EQ( SQLBindParameter( mStmt, 3, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY, 0, 0,
                                          sBytes.data(), (SQLLEN)sBytes.size(), &sLength ), SQL_SUCCESS );
         }
@@ -898,7 +911,7 @@ TEST_P( ParamPeerTest, LongValuesOfEverySizeGoOutAtEveryExecution )
         for( bool sDirect : { false, true } )
         {
             SCOPED_TRACE( sDirect ? "ExecDirect" : "Execute" );
-            const size_t sBase = ( sLongVarying ? 1000 : 0 ) + ( sDirect ? 100 : 0 );
+            const size_t sBase = (size_t)sFamily * 1000 + ( sDirect ? 100 : 0 );
             if( sDirect == false )
             {
                 ASSERT_EQ( Prepare( "INSERT INTO G VALUES (?, ?, ?)" ), SQL_SUCCESS );
@@ -1097,19 +1110,23 @@ TEST_P( ParamPeerTest, WideTextCountsCharactersAndARebindTakesTheNewUnit )
         const char * mName;
         SQLSMALLINT  mCType;
         SQLPOINTER   mData;
+        SQLSMALLINT  mSqlType;
         SQLULEN      mColumnSize;
         const char * mState;    /* "" for success */
         const char * mStored;
     };
     const Bind sBinds[] = {
-        { "wide into VARCHAR(1)", SQL_C_WCHAR, sWide, 1, "", "\xC3\xA9" },
-        { "narrow after wide", SQL_C_CHAR, sNarrow, 1, "", "\xC3\xA9" },
-        { "a number counts bytes", SQL_C_SLONG, &sNumber, 1, "22001", NULL },
-        { "narrow after the number", SQL_C_CHAR, sNarrow, 1, "", "\xC3\xA9" },
-        { "a number once more", SQL_C_SLONG, &sNumber, 1, "22001", NULL },
-        { "wide after the number", SQL_C_WCHAR, sWide, 1, "", "\xC3\xA9" },
-        { "a number into VARCHAR(2)", SQL_C_SLONG, &sNumber, 2, "", "42" },
-        { "wide into VARCHAR(2)", SQL_C_WCHAR, sWide, 2, "", "\xC3\xA9" },
+        { "wide into VARCHAR(1)", SQL_C_WCHAR, sWide, SQL_VARCHAR, 1, "", "\xC3\xA9" },
+        { "narrow after wide", SQL_C_CHAR, sNarrow, SQL_VARCHAR, 1, "", "\xC3\xA9" },
+        { "a number counts bytes", SQL_C_SLONG, &sNumber, SQL_VARCHAR, 1, "22001", NULL },
+        { "narrow after the number", SQL_C_CHAR, sNarrow, SQL_VARCHAR, 1, "", "\xC3\xA9" },
+        { "a number once more", SQL_C_SLONG, &sNumber, SQL_VARCHAR, 1, "22001", NULL },
+        { "wide after the number", SQL_C_WCHAR, sWide, SQL_VARCHAR, 1, "", "\xC3\xA9" },
+        { "a number into VARCHAR(2)", SQL_C_SLONG, &sNumber, SQL_VARCHAR, 2, "", "42" },
+        { "wide into VARCHAR(2)", SQL_C_WCHAR, sWide, SQL_VARCHAR, 2, "", "\xC3\xA9" },
+        { "wide into CHAR(1)", SQL_C_WCHAR, sWide, SQL_CHAR, 1, "", "\xC3\xA9" },
+        { "a number into CHAR(1)", SQL_C_SLONG, &sNumber, SQL_CHAR, 1, "22001", NULL },
+        { "wide into CHAR(1) again", SQL_C_WCHAR, sWide, SQL_CHAR, 1, "", "\xC3\xA9" },
     };
 
     ASSERT_EQ( Prepare( "INSERT INTO WC VALUES (?, ?)" ), SQL_SUCCESS );
@@ -1120,7 +1137,7 @@ TEST_P( ParamPeerTest, WideTextCountsCharactersAndARebindTakesTheNewUnit )
         SCOPED_TRACE( sBind.mName );
         sKey++;
         /* only the C type and the buffer change between neighbours of the same size */
-        ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, sBind.mCType, SQL_VARCHAR, sBind.mColumnSize, 0,
+        ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, sBind.mCType, sBind.mSqlType, sBind.mColumnSize, 0,
                                      sBind.mData, 16, &sNts ), SQL_SUCCESS );
         SQLRETURN sReturn = SQLExecute( mStmt );
         if( sBind.mState[0] == '\0' )
