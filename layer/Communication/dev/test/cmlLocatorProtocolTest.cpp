@@ -111,6 +111,14 @@ int OpenUdp( sockaddr_in * aAddr )
     return sFd;
 }
 
+/* Another socket of 127.0.0.1: whatever it sends is not the service's. */
+int OpenStranger()
+{
+    sockaddr_in sAddr;
+
+    return OpenUdp( &sAddr );
+}
+
 /* A client endpoint and a location service on two UDP sockets of 127.0.0.1. */
 class LocatorTest : public ::testing::TestWithParam<bool>
 {
@@ -181,6 +189,30 @@ protected:
     }
 
     int64_t lastCode() { return stlGetLastErrorCode( &mErrorStack ); }
+
+    /* A GET_SERVICE request for SVC, taken in by the service; the stack is fresh for the answer. */
+    void askForService()
+    {
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        ASSERT_EQ( cmlWriteGetServiceRequest( &mHandle, "SVC", &mErrorStack ), STL_SUCCESS );
+        serviceReceive();
+    }
+
+    /* What the GET_SERVICE reader hands out. */
+    struct ServiceAnswer
+    {
+        stlInt64    mCount = 0;
+        stlChar   * mNames = nullptr;
+        stlChar   * mHosts = nullptr;
+        stlUInt16 * mPorts = nullptr;
+        stlChar   * mHomes = nullptr;
+    };
+
+    stlStatus readServiceAnswer( ServiceAnswer & aAnswer )
+    {
+        return cmlReadGetServiceResponse( &mHandle, &mRegion, &aAnswer.mCount, &aAnswer.mNames, &aAnswer.mHosts,
+                                          &aAnswer.mPorts, &aAnswer.mHomes, &mErrorStack );
+    }
 
     stlErrorStack       mErrorStack;
     stlDynamicAllocator mAllocator;
@@ -310,18 +342,13 @@ TEST_P( LocatorTest, GetServiceReplyAcrossTwoFragmentsReadsEveryMemberAndUnsigne
     reply( sDatagrams[0] );
     reply( sDatagrams[0] );
 
-    stlInt64    sCount = 0;
-    stlChar   * sNames = nullptr;
-    stlChar   * sHosts = nullptr;
-    stlUInt16 * sPorts = nullptr;
-    stlChar   * sHomes = nullptr;
-    ASSERT_EQ( cmlReadGetServiceResponse( &mHandle, &mRegion, &sCount, &sNames, &sHosts, &sPorts, &sHomes,
-                                          &mErrorStack ), STL_SUCCESS ) << stlGetLastErrorMessage( &mErrorStack );
-    ASSERT_EQ( sCount, 40 );
-    EXPECT_STREQ( sNames + 39 * 128, "M39" );
-    EXPECT_STREQ( sHosts + 20 * 128, "h20" );
-    EXPECT_EQ( sPorts[39], 40039 );
-    EXPECT_EQ( strlen( sHomes + 39 * 1024 ), 1000u );
+    ServiceAnswer sAnswer;
+    ASSERT_EQ( readServiceAnswer( sAnswer ), STL_SUCCESS ) << stlGetLastErrorMessage( &mErrorStack );
+    ASSERT_EQ( sAnswer.mCount, 40 );
+    EXPECT_STREQ( sAnswer.mNames + 39 * 128, "M39" );
+    EXPECT_STREQ( sAnswer.mHosts + 20 * 128, "h20" );
+    EXPECT_EQ( sAnswer.mPorts[39], 40039 );
+    EXPECT_EQ( strlen( sAnswer.mHomes + 39 * 1024 ), 1000u );
 }
 
 /*
@@ -344,16 +371,12 @@ TEST_P( LocatorTest, GetServiceReplyIsTakenWhateverItsSequenceButOnlyFromTheServ
         { "stranger with the awaited sequence first", 0, true },
         { "stranger first, service echoes the request's", -1, true },
     };
-    int         sStrangerFd;
-    sockaddr_in sStrangerAddr;
-    sStrangerFd = OpenUdp( &sStrangerAddr );
+    int sStrangerFd = OpenStranger();
 
     for( const Case & sCase : sCases )
     {
         SCOPED_TRACE( sCase.mName );
-        STL_INIT_ERROR_STACK( &mErrorStack );
-        ASSERT_EQ( cmlWriteGetServiceRequest( &mHandle, "SVC", &mErrorStack ), STL_SUCCESS );
-        serviceReceive();
+        askForService();
         Datagram sHead;
         if( sCase.mStrangerFirst == true )
         {
@@ -367,16 +390,11 @@ TEST_P( LocatorTest, GetServiceReplyIsTakenWhateverItsSequenceButOnlyFromTheServ
         sHead.mSequence = ( mHandle.mCommandSequence + 1 + sCase.mSequenceOffset ) & 0xFFFFFFFFFFFFLL;
         reply( MakeDatagram( big(), sHead, sPayload.mChunks[0] ) );
 
-        stlInt64    sCount = 0;
-        stlChar   * sNames;
-        stlChar   * sHosts;
-        stlUInt16 * sPorts;
-        stlChar   * sHomes;
-        ASSERT_EQ( cmlReadGetServiceResponse( &mHandle, &mRegion, &sCount, &sNames, &sHosts, &sPorts, &sHomes,
-                                              &mErrorStack ), STL_SUCCESS ) << stlGetLastErrorMessage( &mErrorStack );
-        ASSERT_EQ( sCount, 1 );
-        EXPECT_STREQ( sHosts, "127.0.0.1" );
-        EXPECT_EQ( sPorts[0], 40001 );
+        ServiceAnswer sAnswer;
+        ASSERT_EQ( readServiceAnswer( sAnswer ), STL_SUCCESS ) << stlGetLastErrorMessage( &mErrorStack );
+        ASSERT_EQ( sAnswer.mCount, 1 );
+        EXPECT_STREQ( sAnswer.mHosts, "127.0.0.1" );
+        EXPECT_EQ( sAnswer.mPorts[0], 40001 );
     }
     close( sStrangerFd );
 }
@@ -403,9 +421,7 @@ TEST_P( LocatorTest, BadRepliesAreRefusedWithTheirError )
     for( const Case & sCase : sCases )
     {
         SCOPED_TRACE( sCase.mName );
-        STL_INIT_ERROR_STACK( &mErrorStack );
-        ASSERT_EQ( cmlWriteGetServiceRequest( &mHandle, "SVC", &mErrorStack ), STL_SUCCESS );
-        serviceReceive();
+        askForService();
         LpPayload sPayload( big() );
         sPayload.integer( (uint64_t)sCase.mCount, 8 ).member( "M", sCase.mHost, 1, "" );
         Datagram sHead;
@@ -413,13 +429,8 @@ TEST_P( LocatorTest, BadRepliesAreRefusedWithTheirError )
         sHead.mPatch = sCase.mPatch;
         reply( MakeDatagram( big(), sHead, sPayload.mChunks[0] ) );
 
-        stlInt64    sCount = 0;
-        stlChar   * sNames;
-        stlChar   * sHosts;
-        stlUInt16 * sPorts;
-        stlChar   * sHomes;
-        EXPECT_EQ( cmlReadGetServiceResponse( &mHandle, &mRegion, &sCount, &sNames, &sHosts, &sPorts, &sHomes,
-                                              &mErrorStack ), STL_FAILURE );
+        ServiceAnswer sAnswer;
+        EXPECT_EQ( readServiceAnswer( sAnswer ), STL_FAILURE );
         EXPECT_EQ( lastCode(), sCase.mExpected );
     }
 }
@@ -464,16 +475,12 @@ TEST_P( LocatorTest, ReassemblyIgnoresStrangersStaleAndBadFragments )
     }
     sPayload.member( "M2", "127.0.0.2", 65535, "/last" );
     ASSERT_EQ( sPayload.mChunks.size(), 2u );
-    int         sStrangerFd;
-    sockaddr_in sStrangerAddr;
-    sStrangerFd = OpenUdp( &sStrangerAddr );
+    int sStrangerFd = OpenStranger();
 
     for( const Case & sCase : sCases )
     {
         SCOPED_TRACE( sCase.mName );
-        STL_INIT_ERROR_STACK( &mErrorStack );
-        ASSERT_EQ( cmlWriteGetServiceRequest( &mHandle, "SVC", &mErrorStack ), STL_SUCCESS );
-        serviceReceive();
+        askForService();
         for( const Step & sStep : sCase.mSteps )
         {
             Datagram sHead;
@@ -484,20 +491,15 @@ TEST_P( LocatorTest, ReassemblyIgnoresStrangersStaleAndBadFragments )
             reply( MakeDatagram( big(), sHead, sStep.mChunk < 0 ? sGarbage : sPayload.mChunks[sStep.mChunk] ),
                    sStep.mFromStranger ? sStrangerFd : -1 );
         }
-        stlInt64    sCount = 0;
-        stlChar   * sNames;
-        stlChar   * sHosts;
-        stlUInt16 * sPorts;
-        stlChar   * sHomes;
-        ASSERT_EQ( cmlReadGetServiceResponse( &mHandle, &mRegion, &sCount, &sNames, &sHosts, &sPorts, &sHomes,
-                                              &mErrorStack ), STL_SUCCESS ) << stlGetLastErrorMessage( &mErrorStack );
-        ASSERT_EQ( sCount, 42 );
-        EXPECT_STREQ( sNames, "M1" );
-        EXPECT_EQ( sPorts[0], 22581 );
-        EXPECT_STREQ( sHomes + 40 * 1024, std::string( 1000, 'b' ).c_str() );
-        EXPECT_STREQ( sNames + 41 * 128, "M2" );
-        EXPECT_STREQ( sHosts + 41 * 128, "127.0.0.2" );
-        EXPECT_EQ( sPorts[41], 65535 );
+        ServiceAnswer sAnswer;
+        ASSERT_EQ( readServiceAnswer( sAnswer ), STL_SUCCESS ) << stlGetLastErrorMessage( &mErrorStack );
+        ASSERT_EQ( sAnswer.mCount, 42 );
+        EXPECT_STREQ( sAnswer.mNames, "M1" );
+        EXPECT_EQ( sAnswer.mPorts[0], 22581 );
+        EXPECT_STREQ( sAnswer.mHomes + 40 * 1024, std::string( 1000, 'b' ).c_str() );
+        EXPECT_STREQ( sAnswer.mNames + 41 * 128, "M2" );
+        EXPECT_STREQ( sAnswer.mHosts + 41 * 128, "127.0.0.2" );
+        EXPECT_EQ( sAnswer.mPorts[41], 65535 );
     }
     close( sStrangerFd );
 }
@@ -512,21 +514,15 @@ TEST_P( LocatorTest, DroppedFragmentWithDuplicatesNeverCompletes )
         sPayload.member( "N", "h", 1, std::string( 1000, 'b' ) );
     }
     ASSERT_EQ( sPayload.mChunks.size(), 2u );
-    ASSERT_EQ( cmlWriteGetServiceRequest( &mHandle, "SVC", &mErrorStack ), STL_SUCCESS );
-    serviceReceive();
+    askForService();
     std::vector<Bytes> sDatagrams = replyDatagrams( sPayload, 13 );
     reply( sDatagrams[1] );
     reply( sDatagrams[1] );
     reply( sDatagrams[1] );
 
     cmlSetLpTimeout( &mHandle, 300000 );
-    stlInt64    sCount = 0;
-    stlChar   * sNames;
-    stlChar   * sHosts;
-    stlUInt16 * sPorts;
-    stlChar   * sHomes;
-    EXPECT_EQ( cmlReadGetServiceResponse( &mHandle, &mRegion, &sCount, &sNames, &sHosts, &sPorts, &sHomes,
-                                          &mErrorStack ), STL_FAILURE );
+    ServiceAnswer sAnswer;
+    EXPECT_EQ( readServiceAnswer( sAnswer ), STL_FAILURE );
     EXPECT_EQ( lastCode(), 24000 );
 }
 

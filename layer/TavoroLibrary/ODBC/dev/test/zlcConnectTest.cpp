@@ -383,6 +383,17 @@ TEST_F( PeerTest, UnknownHostNameFailsWithItsName )
     EXPECT_EQ( WEXITSTATUS( sStatus ), 0 );
 }
 
+/* The connection holds exactly one record, with these fields, and is left unconnected. */
+static void ExpectOnlyRecord( SQLHDBC aDbc, const char * aSqlState, SQLINTEGER aNative, const std::string & aMessage )
+{
+    std::vector<DiagRecord> sRecords = GetDiagRecords( SQL_HANDLE_DBC, aDbc );
+    ASSERT_EQ( sRecords.size(), 1u );
+    EXPECT_EQ( sRecords[0].mSqlState, aSqlState );
+    EXPECT_EQ( sRecords[0].mNative, aNative );
+    EXPECT_EQ( sRecords[0].mMessage, aMessage );
+    EXPECT_EQ( Dbc( aDbc )->mState, ZLC_STATE_ALLOCATED );
+}
+
 /* A loopback port that refuses: bound, so nobody else takes it, and not listening. */
 class ClosedPort
 {
@@ -444,12 +455,7 @@ TEST_F( PeerTest, RefusedConnectIsClientUnableToEstablishConnection )
         std::string sText = "HOST=127.0.0.1;PORT=" + sPrimary.Text() + ";UID=u1;PWD=secret" + sCase.mRest;
         EXPECT_EQ( SQLDriverConnect( mDbc, NULL, (SQLCHAR *)sText.c_str(), SQL_NTS, NULL, 0, NULL,
                                      SQL_DRIVER_NOPROMPT ), SQL_ERROR );
-        std::vector<DiagRecord> sRecords = GetDiagRecords( SQL_HANDLE_DBC, mDbc );
-        ASSERT_EQ( sRecords.size(), 1u );
-        EXPECT_EQ( sRecords[0].mSqlState, "08001" );
-        EXPECT_EQ( sRecords[0].mNative, 19044 );
-        EXPECT_EQ( sRecords[0].mMessage, sExpected );
-        EXPECT_EQ( Dbc( mDbc )->mState, ZLC_STATE_ALLOCATED );
+        ExpectOnlyRecord( mDbc, "08001", 19044, sExpected );
     }
 }
 
@@ -538,12 +544,7 @@ TEST_F( PeerTest, LoginTimeoutBoundsEveryAnswerOfTheLogin )
 
         if( sCase.mReturn == SQL_ERROR )
         {
-            std::vector<DiagRecord> sRecords = GetDiagRecords( SQL_HANDLE_DBC, mDbc );
-            ASSERT_EQ( sRecords.size(), 1u );
-            EXPECT_EQ( sRecords[0].mSqlState, "HYT00" );
-            EXPECT_EQ( sRecords[0].mNative, 19057 );
-            EXPECT_EQ( sRecords[0].mMessage, sTimeoutText );
-            EXPECT_EQ( Dbc( mDbc )->mState, ZLC_STATE_ALLOCATED );
+            ExpectOnlyRecord( mDbc, "HYT00", 19057, sTimeoutText );
             EXPECT_EQ( Dbc( mDbc )->mHasContext, STL_FALSE );
         }
         else

@@ -161,8 +161,12 @@ static void zlccRaiseAs( stlInt32        aDepth,
                   aErrorStack );
 }
 
-/* The socket to the server, with the session's options. */
-static stlStatus zlccOpenContext( zlcDbc * aDbc, stlChar * aHost, stlInt32 aPort, stlErrorStack * aErrorStack )
+/* The socket to the server, with the session's options; the TCP connect ends by aDeadline unless it is 0. */
+static stlStatus zlccOpenContext( zlcDbc        * aDbc,
+                                  stlChar       * aHost,
+                                  stlInt32        aPort,
+                                  stlTime         aDeadline,
+                                  stlErrorStack * aErrorStack )
 {
     stlChar  sAddress[ZLCC_ADDRESS_TEXT_SIZE];
     stlChar  sDetail[STL_MAX_ERROR_DETAIL];
@@ -185,7 +189,7 @@ static stlStatus zlccOpenContext( zlcDbc * aDbc, stlChar * aHost, stlInt32 aPort
     aDbc->mHasContext = STL_TRUE;
 
     if( stlConnectContext( &aDbc->mContext,
-                           ( aDbc->mLoginTimeout == 0 ) ? -1 : aDbc->mLoginTimeout,
+                           ( aDeadline == 0 ) ? -1 : STL_MAX( aDeadline - stlNow(), 0 ),
                            aErrorStack ) != STL_SUCCESS )
     {
         STL_TRY_THROW( stlGetLastErrorCode( aErrorStack ) != STL_ERRCODE_OPERATION_TIMED_OUT, RAMP_ERR_TIMEOUT );
@@ -254,6 +258,7 @@ stlStatus zlccConnect( zlcDbc        * aDbc,
     stlInt32    sCharset2 = DTL_CHARACTERSET_MAX;
     stlInt32    sServerFlags = 0;
     stlInt32    sDepth = stlGetErrorStackDepth( aErrorStack );
+    stlTime     sDeadline = 0;
 
     (void)aDbHome;
 
@@ -284,11 +289,12 @@ stlStatus zlccConnect( zlcDbc        * aDbc,
     /* the login timeout bounds the whole login: the TCP connect and every answer up to the Connect result */
     if( aDbc->mLoginTimeout > 0 )
     {
-        cmlSetRecvDeadline( sHandle, stlNow() + aDbc->mLoginTimeout );
+        sDeadline = stlNow() + aDbc->mLoginTimeout;
     }
+    cmlSetRecvDeadline( sHandle, sDeadline );
 
     zlccCloseContext( aDbc );
-    STL_TRY( zlccOpenContext( aDbc, aHost, aPort, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( zlccOpenContext( aDbc, aHost, aPort, sDeadline, aErrorStack ) == STL_SUCCESS );
 
     STL_TRY( zlccPreHandshake( aDbc, sMode, aErrorStack ) == STL_SUCCESS );
     STL_TRY( zlccHandshake( aDbc, aRole, &sPacketSize, aErrorStack ) == STL_SUCCESS );
