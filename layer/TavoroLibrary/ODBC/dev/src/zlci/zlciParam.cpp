@@ -204,7 +204,7 @@ stlStatus zlciExecuteOutParameterBlock( zlsStmt * aStmt, stlBool aLastFlag, stlE
     ZLL_RING_FOREACH( &aStmt->mIpd.mRecRing, zldDescRec, sIpdRec )
     {
         sNumber++;
-        if( ( zlciIsOutput( sIpdRec ) == STL_FALSE ) || ( sIpdRec->mInValueBlock == NULL ) )
+        if( ( zlciIsOutput( sIpdRec ) == STL_FALSE ) || ( sIpdRec->mOutValueBlock == NULL ) )
         {
             continue;
         }
@@ -235,21 +235,19 @@ stlStatus zlciGetOutParameterBlock( zlsStmt * aStmt, stlBool * aAllIgnored, stlE
 
     ZLL_RING_FOREACH( &aStmt->mIpd.mRecRing, zldDescRec, sIpdRec )
     {
-        if( ( zlciIsOutput( sIpdRec ) == STL_FALSE ) || ( sIpdRec->mInValueBlock == NULL ) )
+        if( ( zlciIsOutput( sIpdRec ) == STL_FALSE ) || ( sIpdRec->mOutValueBlock == NULL ) )
         {
             continue;
         }
-        sBlock = sIpdRec->mInValueBlock->mBlock;
+        sBlock = sIpdRec->mOutValueBlock->mBlock;
         sValue = &sBlock->mValues[0];
         sSkipped = STL_TRUE;
 
-        /* only a long value may grow its buffer: a longer fixed-size value is malformed */
+        /* the answer's own type decides its length: the buffer, always dynamic, grows to it */
         if( cmlReadGetOutBindDataResult( sHandle,
                                          &sSkipped,
                                          sValue,
-                                         ( ( sValue->mType == DTL_TYPE_LONGVARCHAR ) ||
-                                           ( sValue->mType == DTL_TYPE_LONGVARBINARY ) ) ?
-                                         zlcrReallocLongVaryingMem : NULL,
+                                         zlcrReallocLongVaryingMem,
                                          aStmt,
                                          aErrorStack ) != STL_SUCCESS )
         {
@@ -297,6 +295,7 @@ stlStatus zlciSetParameterComplete( zlsStmt * aStmt )
  * Stand-alone exchanges: one message of one command, repeated once after
  * a failover when the statement is prepared and no transaction was lost.
  */
+
 typedef stlStatus (*zlciExchangeFunc)( zlsStmt       * aStmt,
                                        stlInt32        aParameterNumber,
                                        stlInt16      * aValue,
