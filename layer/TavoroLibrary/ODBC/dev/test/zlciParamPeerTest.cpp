@@ -5,6 +5,7 @@
  * likes: the value lands in the application's C type whole, or the call
  * says why not (22003, 01004), never as a rounded or wrapped number.
  */
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -121,7 +122,8 @@ std::string OutRules()
                      {"out": [99999999999], "out_types": ["NATIVE_BIGINT"]},
                      {"out": [{"number": "-42"}], "out_types": ["NUMBER"]}]},
         {"match": "CALL P_ECHO(?)", "params": [{"io": 2}], "row_count": -1,
-         "out": ["a long answer to a short question"], "out_types": ["LONG VARCHAR"]}
+         "out": ["a long answer to a short question"], "out_types": ["LONG VARCHAR"]},
+        {"match": "CALL P_DESCRIBED(?, ?, ?)", "params": [{"io": 1}, {"io": 2}, {"io": 4}], "row_count": -1}
     ]})json";
 
     return sRules;
@@ -254,6 +256,99 @@ TEST_F( OutParamPeerTest, AnAnswerInAnotherTypeLeavesTheInputAsBound )
 
     /* the record's buffers go back as what they are */
     EXPECT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
+}
+
+/*
+ * zllExtendedDescribeParam: SQLDescribeParam's four values and the
+ * direction the server gives each parameter, for a statement prepared
+ * and not yet executed.
+ */
+TEST_F( OutParamPeerTest, ExtendedDescribeParamAddsTheServersDirection )
+{
+    struct Case
+    {
+        SQLUSMALLINT mNumber;
+        SQLSMALLINT  mDirection;
+    };
+    const Case sCases[] = { { 1, SQL_PARAM_INPUT }, { 2, SQL_PARAM_INPUT_OUTPUT }, { 3, SQL_PARAM_OUTPUT } };
+
+    ASSERT_EQ( Prepare( "CALL P_DESCRIBED(?, ?, ?)" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    for( const Case & sCase : sCases )
+    {
+        SQLSMALLINT sDirection = -1;
+        SQLSMALLINT sType = 0;
+        SQLULEN     sSize = 0;
+        SQLSMALLINT sDigits = -1;
+        SQLSMALLINT sNullable = -1;
+
+        SCOPED_TRACE( sCase.mNumber );
+        size_t sBefore = LogSize();
+        ASSERT_EQ( zllExtendedDescribeParam( mStmt, sCase.mNumber, &sDirection, &sType, &sSize, &sDigits,
+                                             &sNullable ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        EXPECT_EQ( sDirection, sCase.mDirection );
+        EXPECT_EQ( sType, SQL_VARCHAR );
+        EXPECT_EQ( sSize, 4000u );
+        EXPECT_EQ( sDigits, 0 );
+        EXPECT_EQ( sNullable, SQL_NULLABLE );
+        EXPECT_EQ( NamesSince( sBefore ), std::vector<std::string>{ "ParameterType" } );
+        EXPECT_EQ( Accounts( "ParameterType" ).back(), "param=" + std::to_string( sCase.mNumber ) );
+    }
+
+    /* every out pointer may be null; the server is asked all the same */
+    size_t sBefore = LogSize();
+    EXPECT_EQ( zllExtendedDescribeParam( mStmt, 3, NULL, NULL, NULL, NULL, NULL ), SQL_SUCCESS );
+    EXPECT_EQ( NamesSince( sBefore ), std::vector<std::string>{ "ParameterType" } );
+
+    /* unlike SQLDescribeParam it does not depend on the connection's switch */
+    SQLSMALLINT sDirection = -1;
+    ( (zlsStmt *)mStmt )->mDbc->mEnableDescribeParam = 0;
+    EXPECT_EQ( zllExtendedDescribeParam( mStmt, 2, &sDirection, NULL, NULL, NULL, NULL ), SQL_SUCCESS );
+    EXPECT_EQ( sDirection, SQL_PARAM_INPUT_OUTPUT );
+}
+
+TEST_F( OutParamPeerTest, ExtendedDescribeParamRefusesStatesAndNumbers )
+{
+    SQLSMALLINT sDirection = -1;
+    auto        sCall = [&]( SQLUSMALLINT aNumber ) {
+        return [&, aNumber]() {
+            return zllExtendedDescribeParam( mStmt, aNumber, &sDirection, NULL, NULL, NULL, NULL );
+        };
+    };
+    const char * sSequence = "Function sequence error";
+    const char * sUnprepared = "Function sequence error : The function was called before calling SQLPrepare or "
+                               "SQLExecDirect for the StatementHandle.";
+    const char * sZero = "Invalid descriptor index : The value specified for the argument ParameterNumber is less "
+                         "than 1.";
+    const char * sHigh = "Invalid descriptor index : The value specified for the argument ParameterNumber was "
+                         "greater than the number of parameters in the associated SQL statement.";
+    const std::vector<RefusedCall> sCases = {
+        { "allocated", 1, sCall( 1 ), SQL_ERROR, "HY010", sUnprepared },
+        { "executed without result", 4, sCall( 1 ), SQL_ERROR, "HY010", sSequence },
+        { "cursor open", 5, sCall( 1 ), SQL_ERROR, "HY010", sSequence },
+        { "positioned", 6, sCall( 1 ), SQL_ERROR, "HY010", sSequence },
+        { "number 0 when prepared", 2, sCall( 0 ), SQL_ERROR, "07009", sZero },
+        { "number above the count when prepared", 2, sCall( 1 ), SQL_ERROR, "07009", sHigh },
+        { "number above the count of a query", 3, sCall( 1 ), SQL_ERROR, "07009", sHigh },
+    };
+
+    size_t sBefore = LogSize();
+    CheckRefusedCalls( sCases );
+    /* none of them reached the server */
+    std::vector<std::string> sNames = NamesSince( sBefore );
+    EXPECT_EQ( std::count( sNames.begin(), sNames.end(), "ParameterType" ), 0 );
+    EXPECT_EQ( sDirection, -1 );
+
+    /* states 8 to 12 are refused without detail as well */
+    ASSERT_EQ( Prepare( "CALL P_DESCRIBED(?, ?, ?)" ), SQL_SUCCESS );
+    for( stlInt16 sState = ZLS_STATE_S8; sState <= ZLS_STATE_S12; sState++ )
+    {
+        SCOPED_TRACE( sState );
+        ( (zlsStmt *)mStmt )->mStmtState = sState;
+        EXPECT_EQ( sCall( 1 )(), SQL_ERROR );
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "HY010" );
+        EXPECT_EQ( FirstMessage( SQL_HANDLE_STMT, mStmt ), sSequence );
+    }
+    ( (zlsStmt *)mStmt )->mStmtState = ZLS_STATE_S2;
 }
 
 } // namespace

@@ -1019,3 +1019,54 @@ stlStatus zliNumParams( zlsStmt * aStmt, stlInt16 * aCount, stlErrorStack * aErr
 {
     return zlciNumParams( aStmt->mDbc, aStmt, aCount, aErrorStack );
 }
+
+void zliDescribeParam( SQLSMALLINT * aDataType,
+                       SQLULEN     * aParameterSize,
+                       SQLSMALLINT * aDecimalDigits,
+                       SQLSMALLINT * aNullable )
+{
+    /* the server describes no parameter: every one reads as a nullable VARCHAR(4000) */
+    if( aDataType != NULL )
+    {
+        *aDataType = SQL_VARCHAR;
+    }
+    if( aParameterSize != NULL )
+    {
+        *aParameterSize = 4000;
+    }
+    if( aDecimalDigits != NULL )
+    {
+        *aDecimalDigits = 0;
+    }
+    if( aNullable != NULL )
+    {
+        *aNullable = SQL_NULLABLE;
+    }
+}
+
+stlStatus zliExtendedDescribeParam( zlsStmt       * aStmt,
+                                    SQLUSMALLINT    aParameterNumber,
+                                    SQLSMALLINT   * aInputOutputType,
+                                    SQLSMALLINT   * aDataType,
+                                    SQLULEN       * aParameterSize,
+                                    SQLSMALLINT   * aDecimalDigits,
+                                    SQLSMALLINT   * aNullable,
+                                    stlErrorStack * aErrorStack )
+{
+    stlInt16 sInputOutputType = 0;
+
+    STL_TRY( zlciGetParameterType( aStmt->mDbc, aStmt, aParameterNumber, &sInputOutputType,
+                                   aErrorStack ) == STL_SUCCESS );
+
+    if( aInputOutputType != NULL )
+    {
+        *aInputOutputType = sInputOutputType;
+    }
+    zliDescribeParam( aDataType, aParameterSize, aDecimalDigits, aNullable );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
