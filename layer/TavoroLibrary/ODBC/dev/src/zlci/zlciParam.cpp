@@ -296,6 +296,9 @@ stlStatus zlciSetParameterComplete( zlsStmt * aStmt )
  * a failover when the statement is prepared and no transaction was lost.
  */
 
+/* A server that takes every reconnect but fails the command each time must not hold the caller for ever. */
+#define ZLCI_EXCHANGE_FAILOVERS  1
+
 typedef stlStatus (*zlciExchangeFunc)( zlsStmt       * aStmt,
                                        stlInt32        aParameterNumber,
                                        stlInt16      * aValue,
@@ -358,9 +361,13 @@ static stlStatus zlciRunExchange( zlcDbc           * aDbc,
                                   stlInt16         * aValue,
                                   stlErrorStack    * aErrorStack )
 {
+    stlInt32 sFailovers = 0;
+
     while( aExchange( aStmt, aParameterNumber, aValue, aErrorStack ) != STL_SUCCESS )
     {
         STL_TRY( aDbc->mInFailover == STL_FALSE );
+        STL_TRY( sFailovers < ZLCI_EXCHANGE_FAILOVERS );
+        sFailovers++;
         STL_TRY( zlcFailover( aDbc, aErrorStack ) == STL_SUCCESS );
         if( aDbc->mTransactionPending == STL_TRUE )
         {
