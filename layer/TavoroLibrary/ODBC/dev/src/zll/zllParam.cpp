@@ -408,9 +408,18 @@ static SQLRETURN zllCheckPrepared( zlsStmt       * aStmt,
     return SQL_SUCCESS;
 }
 
-/* The two ParameterNumber checks of the describing entries. */
-static SQLRETURN zllCheckParamNumber( zlsStmt * aStmt, SQLUSMALLINT aParameterNumber, stlErrorStack * aErrorStack )
+/* The state and the two ParameterNumber checks of the entries describing one parameter. */
+static SQLRETURN zllCheckParamNumber( zlsStmt       * aStmt,
+                                      SQLUSMALLINT    aParameterNumber,
+                                      stlInt16        aLastState,
+                                      stlErrorStack * aErrorStack )
 {
+    SQLRETURN sReturn = zllCheckPrepared( aStmt, ZLL_DETAIL_DESCRIBE_UNPREPARED, aLastState, aErrorStack );
+
+    if( sReturn != SQL_SUCCESS )
+    {
+        return sReturn;
+    }
     if( aParameterNumber == 0 )
     {
         return zllError( ZLE_ERRCODE_INVALID_DESCRIPTOR_INDEX, ZLL_DETAIL_DESCRIBE_NUMBER_ZERO, aErrorStack );
@@ -462,12 +471,8 @@ static SQLRETURN zllDescribeParam( zlsStmt       * aStmt,
                                    SQLSMALLINT   * aNullable,
                                    stlErrorStack * aErrorStack )
 {
-    SQLRETURN sReturn = zllCheckPrepared( aStmt, ZLL_DETAIL_DESCRIBE_UNPREPARED, ZLS_STATE_S7, aErrorStack );
+    SQLRETURN sReturn = zllCheckParamNumber( aStmt, aParameterNumber, ZLS_STATE_S7, aErrorStack );
 
-    if( sReturn == SQL_SUCCESS )
-    {
-        sReturn = zllCheckParamNumber( aStmt, aParameterNumber, aErrorStack );
-    }
     if( sReturn != SQL_SUCCESS )
     {
         return sReturn;
@@ -493,12 +498,8 @@ static SQLRETURN zllExtendedDescribeParamImpl( zlsStmt       * aStmt,
                                                SQLSMALLINT   * aNullable,
                                                stlErrorStack * aErrorStack )
 {
-    SQLRETURN sReturn = zllCheckPrepared( aStmt, ZLL_DETAIL_DESCRIBE_UNPREPARED, ZLS_STATE_S3, aErrorStack );
+    SQLRETURN sReturn = zllCheckParamNumber( aStmt, aParameterNumber, ZLS_STATE_S3, aErrorStack );
 
-    if( sReturn == SQL_SUCCESS )
-    {
-        sReturn = zllCheckParamNumber( aStmt, aParameterNumber, aErrorStack );
-    }
     if( sReturn != SQL_SUCCESS )
     {
         return sReturn;
