@@ -204,4 +204,25 @@ SQLRETURN SQL_API zllFetch4Exp( SQLHSTMT StatementHandle );
 }
 #endif
 
+/*
+ * SQLDescribeParam's values together with the parameter's direction as
+ * the server reports it (SQL_PARAM_INPUT, SQL_PARAM_INPUT_OUTPUT or
+ * SQL_PARAM_OUTPUT), for a prepared statement not yet executed.  No
+ * caller of the system uses it; like the bulk entries it is not exported
+ * from the shared library.
+ */
+#ifdef __cplusplus
+extern "C" {
+#endif
+SQLRETURN SQL_API zllExtendedDescribeParam( SQLHSTMT       StatementHandle,
+                                            SQLUSMALLINT   ParameterNumber,
+                                            SQLSMALLINT  * InputOutputTypePtr,
+                                            SQLSMALLINT  * DataTypePtr,
+                                            SQLULEN      * ParameterSizePtr,
+                                            SQLSMALLINT  * DecimalDigitsPtr,
+                                            SQLSMALLINT  * NullablePtr );
+#ifdef __cplusplus
+}
+#endif
+
 #endif /* _ZLL_EXTENSION_H_ */

@@ -5,6 +5,7 @@
  * attempt reached and in what order.
  */
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <unistd.h>
 #include "velPeer.h"
@@ -397,6 +398,69 @@ TEST_F( FailoverTest, InsertWhoseAnswerWasLostIsNotRunTwice )
     ASSERT_EQ( SQLFetch( sStmt ), SQL_SUCCESS );
     EXPECT_EQ( sCount, 1 );
     SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+}
+
+/*
+ * A server that takes every reconnect but drops the link at the same
+ * command each time: a stand-alone parameter exchange fails over once,
+ * repeats itself once on the new server, and then ends with the lost
+ * link instead of going round the servers for ever.
+ */
+TEST_F( FailoverTest, ParameterExchangesFailOverOnceWhenEveryServerDropsThem )
+{
+    struct Case
+    {
+        const char                           * mName;
+        std::function<SQLRETURN( SQLHSTMT )>   mCall;
+        const char                           * mCommand;
+    };
+    const Case sCases[] = {
+        { "NumParams", []( SQLHSTMT aStmt ) {
+              SQLSMALLINT sCount = -1;
+              /* an unknown count is asked of the server */
+              ( (zlsStmt *)aStmt )->mParamCount = -1;
+              return SQLNumParams( aStmt, &sCount ); }, "NumParams" },
+        { "ParameterType", []( SQLHSTMT aStmt ) {
+              SQLSMALLINT sDirection = 0;
+              return zllExtendedDescribeParam( aStmt, 1, &sDirection, NULL, NULL, NULL, NULL ); }, "ParameterType" },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        /*
+         * PreHandshake, Handshake, Connect, the two statement attributes a failover sets again, then
+         * Prepare, NumResultCols, NumParams and the autocommit: the exchange is the tenth command on
+         * every connection.
+         */
+        Start( { "--fault", "close-after=10", "--server", "OPEN,close-after=10" } );
+        MakeHandles();
+        ASSERT_EQ( DriverConnect( "FAILOVER_TYPE=SESSION;ALTERNATE_SERVERS=(" + Address( 1 ) + ")" ), SQL_SUCCESS )
+            << FirstMessage( SQL_HANDLE_DBC, mDbc );
+
+        SQLHSTMT sStmt = SQL_NULL_HSTMT;
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sStmt ), SQL_SUCCESS );
+        ASSERT_EQ( SQLSetStmtAttr( sStmt, SQL_ATTR_CONCURRENCY, (SQLPOINTER)SQL_CONCUR_READ_ONLY, 0 ), SQL_SUCCESS );
+        ASSERT_EQ( SQLSetStmtAttr( sStmt, SQL_ATTR_CURSOR_HOLDABLE, (SQLPOINTER)SQL_HOLDABLE, 0 ), SQL_SUCCESS );
+        ASSERT_EQ( SQLPrepare( sStmt, (SQLCHAR *)"SELECT DUMMY FROM DUAL WHERE DUMMY = ?", SQL_NTS ), SQL_SUCCESS )
+            << FirstMessage( SQL_HANDLE_STMT, sStmt );
+        ASSERT_EQ( CommandsOn( 0 ), 9u );
+
+        EXPECT_EQ( sCase.mCall( sStmt ), SQL_ERROR );
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, sStmt ), "08S01" );
+        EXPECT_EQ( ConnectListeners(), ( std::vector<int>{ 0, 1 } ) );
+        /* the exchange was the last command each server saw */
+        std::vector<std::string> sLast( 2 );
+        for( const LogLine & sLine : Log() )
+        {
+            sLast[( sLine.mPort == Port( 0 ) ) ? 0 : 1] = sLine.mName;
+        }
+        EXPECT_EQ( sLast, std::vector<std::string>( 2, sCase.mCommand ) );
+        SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+        TearDown();
+        mDbc = SQL_NULL_HDBC;
+        mEnv = SQL_NULL_HENV;
+    }
 }
 
 }  // namespace

@@ -176,13 +176,34 @@ TEST_F( BinaryToC, OutParameterOfFixedLengthIsPadded )
     EXPECT_EQ( Narrow( sWide, 16 ), "DEAD010000000000" );
     EXPECT_EQ( sWide[16], 0 );
 
-    /* a value longer than the column size reports the column size */
+    /* a value longer than the column size keeps the column's part and reports its whole length, with 01004 */
     mIpd.mFixedLength = 0;
     mIpd.mOutColumnSize = 2;
     Binary( DTL_TYPE_BINARY, sThree, 3 );
     sCall = Run( zlvSqlBinaryToCChar, sText, 32, &mIpd );
-    EXPECT_EQ( sCall.mIndicator, 4 );
+    EXPECT_EQ( sCall.mReturn, SQL_SUCCESS_WITH_INFO );
+    EXPECT_EQ( sCall.mIndicator, 6 );
     EXPECT_EQ( std::string( sText ), "DEAD" );
+
+    Binary( DTL_TYPE_BINARY, sThree, 3 );
+    sCall = Run( zlvSqlBinaryToCWchar, sWide, 80, &mIpd );
+    EXPECT_EQ( sCall.mReturn, SQL_SUCCESS_WITH_INFO );
+    EXPECT_EQ( sCall.mIndicator, 12 );
+    EXPECT_EQ( Narrow( sWide, 4 ), "DEAD" );
+    EXPECT_EQ( sWide[4], 0 );
+
+    Binary( DTL_TYPE_BINARY, sThree, 3 );
+    sCall = Run( zlvSqlBinaryToCBinary, sBuffer, 16, &mIpd );
+    EXPECT_EQ( sCall.mReturn, SQL_SUCCESS_WITH_INFO );
+    EXPECT_EQ( sCall.mIndicator, 3 );
+    EXPECT_EQ( memcmp( sBuffer, sThree, 2 ), 0 );
+
+    /* exactly the column size is whole */
+    mIpd.mOutColumnSize = 3;
+    Binary( DTL_TYPE_BINARY, sThree, 3 );
+    sCall = Run( zlvSqlBinaryToCBinary, sBuffer, 16, &mIpd );
+    EXPECT_EQ( sCall.mReturn, SQL_SUCCESS );
+    EXPECT_EQ( sCall.mIndicator, 3 );
 }
 
 TEST_F( BinaryToC, ImpossibleColumnSizeShapesNothing )

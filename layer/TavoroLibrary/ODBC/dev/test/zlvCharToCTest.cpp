@@ -320,7 +320,8 @@ TEST_F( CharToCTest, VaryingAndLongVaryingSourcesBehaveAsCharacter )
 }
 
 /*
- * OUT parameters: padded or cut to the declared column size.
+ * OUT parameters: padded or cut to the declared column size; a cut value
+ * reports its whole length and 01004, never a plain success.
  */
 struct OutTextCase
 {
@@ -342,13 +343,17 @@ TEST_F( CharToCTest, OutParameterTextIsFittedToItsDeclaredColumn )
     {
         { "fixed octets pads with blanks", SQL_CLU_OCTETS, 1, 10, "abc", 20, "abc       ", 10, SQL_SUCCESS },
         { "varying octets keeps the value", SQL_CLU_OCTETS, 0, 10, "abc", 20, "abc", 3, SQL_SUCCESS },
-        { "longer value is cut to the size", SQL_CLU_OCTETS, 0, 10, "abcdefghijkl", 20, "abcdefghij", 10, SQL_SUCCESS },
+        { "longer value is cut to the size", SQL_CLU_OCTETS, 0, 10, "abcdefghijkl", 20, "abcdefghij", 12,
+          SQL_SUCCESS_WITH_INFO },
+        { "value of exactly the size is whole", SQL_CLU_OCTETS, 0, 3, "abc", 4, "abc", 3, SQL_SUCCESS },
+        { "one more than the size is cut", SQL_CLU_OCTETS, 0, 3, "abcd", 20, "abc", 4, SQL_SUCCESS_WITH_INFO },
         { "fixed size beyond the buffer pads to it", SQL_CLU_OCTETS, 1, 10, "abc", 6, "abc  ", 5, SQL_SUCCESS },
-        { "octet cut keeps whole characters", SQL_CLU_OCTETS, 0, 4, "ab\xE2\x82\xAC", 20, "ab", 2, SQL_SUCCESS },
+        { "octet cut keeps whole characters", SQL_CLU_OCTETS, 0, 4, "ab\xE2\x82\xAC", 20, "ab", 5,
+          SQL_SUCCESS_WITH_INFO },
         { "fixed characters pad per missing character", SQL_CLU_CHARACTERS, 1, 6,
           "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 20, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9  ", 10, SQL_SUCCESS },
         { "characters cut one by one", SQL_CLU_CHARACTERS, 1, 6,
-          "a\xC3\xA9" "b\xE2\x82\xAC" "cdef", 30, "a\xC3\xA9" "b\xE2\x82\xAC" "cd", 9, SQL_SUCCESS },
+          "a\xC3\xA9" "b\xE2\x82\xAC" "cdef", 30, "a\xC3\xA9" "b\xE2\x82\xAC" "cd", 11, SQL_SUCCESS_WITH_INFO },
         { "character padding stops inside the buffer", SQL_CLU_CHARACTERS, 1, 10, "\xC3\xA9", 6,
           "\xC3\xA9   ", 5, SQL_SUCCESS },
         { "a cut value is not padded", SQL_CLU_OCTETS, 1, 10, "abcdefgh", 5, "abcd", 8, SQL_SUCCESS_WITH_INFO },
@@ -434,13 +439,13 @@ TEST_F( CharToCTest, BinaryOutParameterIsPaddedWithZeroBytesInsideTheBuffer )
     EXPECT_EQ( std::string( sBuffer, 7 ), std::string( "abc\0\0\0Z", 7 ) );
     EXPECT_EQ( mIndicator, 6 );
 
-    /* varying: a value longer than the column is reported at the column's size */
+    /* varying: a value longer than the column keeps its whole length, with 01004 */
     mOffset = 0;
     mIpd.mFixedLength = 0;
     mIpd.mOutColumnSize = 2;
     ASSERT_EQ( Run( zlvSqlCharToCBinary, "abc", sBuffer, 6, &mIpd ), STL_SUCCESS );
-    EXPECT_EQ( mIndicator, 2 );
-    EXPECT_EQ( mReturn, SQL_SUCCESS );
+    EXPECT_EQ( mIndicator, 3 );
+    EXPECT_EQ( mReturn, SQL_SUCCESS_WITH_INFO );
 }
 
 /*
@@ -585,7 +590,8 @@ TEST_F( CharToCTest, WcharOutParameterIsPaddedWithBlankUnitsOrCut )
     mIpd.mFixedLength = 0;
     mIpd.mOutColumnSize = 2;
     ASSERT_EQ( Run( zlvSqlCharToCWchar, "abcd", sBuffer, 20, &mIpd ), STL_SUCCESS );
-    EXPECT_EQ( mIndicator, 4 );
+    EXPECT_EQ( mReturn, SQL_SUCCESS_WITH_INFO );
+    EXPECT_EQ( mIndicator, 8 );
     EXPECT_EQ( sBuffer[2], 0 );
 }
 

@@ -204,7 +204,7 @@ stlStatus zlciExecuteOutParameterBlock( zlsStmt * aStmt, stlBool aLastFlag, stlE
     ZLL_RING_FOREACH( &aStmt->mIpd.mRecRing, zldDescRec, sIpdRec )
     {
         sNumber++;
-        if( ( zlciIsOutput( sIpdRec ) == STL_FALSE ) || ( sIpdRec->mInValueBlock == NULL ) )
+        if( ( zlciIsOutput( sIpdRec ) == STL_FALSE ) || ( sIpdRec->mOutValueBlock == NULL ) )
         {
             continue;
         }
@@ -235,21 +235,19 @@ stlStatus zlciGetOutParameterBlock( zlsStmt * aStmt, stlBool * aAllIgnored, stlE
 
     ZLL_RING_FOREACH( &aStmt->mIpd.mRecRing, zldDescRec, sIpdRec )
     {
-        if( ( zlciIsOutput( sIpdRec ) == STL_FALSE ) || ( sIpdRec->mInValueBlock == NULL ) )
+        if( ( zlciIsOutput( sIpdRec ) == STL_FALSE ) || ( sIpdRec->mOutValueBlock == NULL ) )
         {
             continue;
         }
-        sBlock = sIpdRec->mInValueBlock->mBlock;
+        sBlock = sIpdRec->mOutValueBlock->mBlock;
         sValue = &sBlock->mValues[0];
         sSkipped = STL_TRUE;
 
-        /* only a long value may grow its buffer: a longer fixed-size value is malformed */
+        /* the answer's own type decides its length: the buffer, always dynamic, grows to it */
         if( cmlReadGetOutBindDataResult( sHandle,
                                          &sSkipped,
                                          sValue,
-                                         ( ( sValue->mType == DTL_TYPE_LONGVARCHAR ) ||
-                                           ( sValue->mType == DTL_TYPE_LONGVARBINARY ) ) ?
-                                         zlcrReallocLongVaryingMem : NULL,
+                                         zlcrReallocLongVaryingMem,
                                          aStmt,
                                          aErrorStack ) != STL_SUCCESS )
         {
@@ -297,6 +295,10 @@ stlStatus zlciSetParameterComplete( zlsStmt * aStmt )
  * Stand-alone exchanges: one message of one command, repeated once after
  * a failover when the statement is prepared and no transaction was lost.
  */
+
+/* A server that takes every reconnect but fails the command each time must not hold the caller for ever. */
+#define ZLCI_EXCHANGE_FAILOVERS  1
+
 typedef stlStatus (*zlciExchangeFunc)( zlsStmt       * aStmt,
                                        stlInt32        aParameterNumber,
                                        stlInt16      * aValue,
@@ -359,9 +361,13 @@ static stlStatus zlciRunExchange( zlcDbc           * aDbc,
                                   stlInt16         * aValue,
                                   stlErrorStack    * aErrorStack )
 {
+    stlInt32 sFailovers = 0;
+
     while( aExchange( aStmt, aParameterNumber, aValue, aErrorStack ) != STL_SUCCESS )
     {
         STL_TRY( aDbc->mInFailover == STL_FALSE );
+        STL_TRY( sFailovers < ZLCI_EXCHANGE_FAILOVERS );
+        sFailovers++;
         STL_TRY( zlcFailover( aDbc, aErrorStack ) == STL_SUCCESS );
         if( aDbc->mTransactionPending == STL_TRUE )
         {

@@ -880,12 +880,15 @@ static stlStatus zlcxReadChunk( zlsStmt       * aStmt,
                 if( sAllIgnored == STL_FALSE )
                 {
                     STL_TRY( zliSetParamValueOUT( aStmt, sPending->mRow, &sStatus, aErrorStack ) == STL_SUCCESS );
+                    /* an output value that did not fit is the row's outcome as much as its execution */
                     if( sStatus == SQL_PARAM_ERROR )
                     {
+                        zlcxSetParamStatus( aStmt, sPending->mRow, SQL_PARAM_ERROR );
                         aTally->mErrors++;
                     }
                     else if( sStatus == SQL_PARAM_SUCCESS_WITH_INFO )
                     {
+                        zlcxSetParamStatus( aStmt, sPending->mRow, SQL_PARAM_SUCCESS_WITH_INFO );
                         aTally->mWarnings++;
                     }
                 }

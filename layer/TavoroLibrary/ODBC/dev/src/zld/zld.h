@@ -73,6 +73,8 @@ stlStatus zldDescAllocRec( zldDesc        * aDesc,
                            stlErrorStack  * aErrorStack );
 stlStatus zldDescReallocRec( zldDesc * aDesc, stlInt32 aCount, stlErrorStack * aErrorStack );
 stlStatus zldDescFreeRecs( zldDesc * aDesc, stlErrorStack * aErrorStack );
+/* Gives back the dynamic buffers of a parameter record's value blocks (long inputs, the output value). */
+void      zldDescFreeParamValues( zlsStmt * aStmt, zldDescRec * aRec );
 void      zldDescResetConversions( zldDescRec * aRec );
 
 stlStatus zldDescGetRec( zldDesc       * aDesc,

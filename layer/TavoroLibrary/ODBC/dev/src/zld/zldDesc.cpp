@@ -214,10 +214,47 @@ static void zldDescFreeText( stlChar ** aText )
     }
 }
 
+void zldDescFreeParamValues( zlsStmt * aStmt, zldDescRec * aRec )
+{
+    zlcValueBlock * sBlock;
+    stlInt64        i;
+
+    /* long input values live in the statement's dynamic memory, not in the record's region */
+    if( ( aRec->mInValueBlock != NULL ) && ( aRec->mInValueBlock->mBlock != NULL ) )
+    {
+        sBlock = aRec->mInValueBlock->mBlock;
+        for( i = 0; ( sBlock->mValues != NULL ) && ( i < sBlock->mValueCount ); i++ )
+        {
+            if( ( ( sBlock->mValues[i].mType == DTL_TYPE_LONGVARCHAR ) ||
+                  ( sBlock->mValues[i].mType == DTL_TYPE_LONGVARBINARY ) ) &&
+                ( sBlock->mValues[i].mValue != NULL ) )
+            {
+                STL_IGNORE( stlFreeDynamicMem( &aStmt->mDynamicMem, sBlock->mValues[i].mValue ) );
+                sBlock->mValues[i].mValue = NULL;
+            }
+        }
+    }
+
+    /* an output value's buffer is always the dynamic memory's, whatever type the server answered in */
+    if( ( aRec->mOutValueBlock != NULL ) && ( aRec->mOutValueBlock != aRec->mInValueBlock ) &&
+        ( aRec->mOutValueBlock->mBlock != NULL ) )
+    {
+        sBlock = aRec->mOutValueBlock->mBlock;
+        for( i = 0; ( sBlock->mValues != NULL ) && ( i < sBlock->mValueCount ); i++ )
+        {
+            if( sBlock->mValues[i].mValue != NULL )
+            {
+                STL_IGNORE( stlFreeDynamicMem( &aStmt->mDynamicMem, sBlock->mValues[i].mValue ) );
+                sBlock->mValues[i].mValue = NULL;
+                sBlock->mValues[i].mBufferSize = 0;
+            }
+        }
+    }
+}
+
 static void zldDescFreeRec( zldDesc * aDesc, zldDescRec * aRec )
 {
     stlDynamicAllocator * sDynamicMem = &aDesc->mStmt->mDynamicMem;
-    zlcValueBlock       * sBlock;
     stlInt64              i;
 
     zllRingUnlink( &aDesc->mRecRing, aRec );
@@ -257,24 +294,7 @@ static void zldDescFreeRec( zldDesc * aDesc, zldDescRec * aRec )
         aRec->mPutDataLengths = NULL;
     }
 
-    /* long parameter values live in the statement's dynamic memory, not in the record's region */
-    if( ( aRec->mInValueBlock != NULL ) && ( aRec->mInValueBlock->mBlock != NULL ) )
-    {
-        sBlock = aRec->mInValueBlock->mBlock;
-        if( sBlock->mValues != NULL )
-        {
-            for( i = 0; i < sBlock->mValueCount; i++ )
-            {
-                if( ( ( sBlock->mValues[i].mType == DTL_TYPE_LONGVARCHAR ) ||
-                      ( sBlock->mValues[i].mType == DTL_TYPE_LONGVARBINARY ) ) &&
-                    ( sBlock->mValues[i].mValue != NULL ) )
-                {
-                    STL_IGNORE( stlFreeDynamicMem( sDynamicMem, sBlock->mValues[i].mValue ) );
-                    sBlock->mValues[i].mValue = NULL;
-                }
-            }
-        }
-    }
+    zldDescFreeParamValues( aDesc->mStmt, aRec );
     aRec->mInValueBlock = NULL;
     aRec->mOutValueBlock = NULL;
 

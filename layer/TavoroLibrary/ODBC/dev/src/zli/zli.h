@@ -122,6 +122,20 @@ stlStatus zliInitParamBlock( zlsStmt              * aStmt,
                              stlErrorStack        * aErrorStack );
 
 stlStatus zliNumParams( zlsStmt * aStmt, stlInt16 * aCount, stlErrorStack * aErrorStack );
+/* The four values SQLDescribeParam gives for every parameter; null pointers are skipped. */
+void zliDescribeParam( SQLSMALLINT * aDataType,
+                       SQLULEN     * aParameterSize,
+                       SQLSMALLINT * aDecimalDigits,
+                       SQLSMALLINT * aNullable );
+/* The same, and the parameter's direction as the server reports it (one exchange). */
+stlStatus zliExtendedDescribeParam( zlsStmt       * aStmt,
+                                    SQLUSMALLINT    aParameterNumber,
+                                    SQLSMALLINT   * aInputOutputType,
+                                    SQLSMALLINT   * aDataType,
+                                    SQLULEN       * aParameterSize,
+                                    SQLSMALLINT   * aDecimalDigits,
+                                    SQLSMALLINT   * aNullable,
+                                    stlErrorStack * aErrorStack );
 
 /*
  * Data at execution

@@ -467,31 +467,45 @@ dtlIntervalIndicator zliGetDtlDataIndicator( zldDescRec * aIpdRec )
     return DTL_INTERVAL_INDICATOR_NA;
 }
 
-static stlBool zliIsLongDataType( dtlDataType aType )
+/*
+ * The value an OUT or INPUT_OUTPUT parameter receives has a block of its
+ * own: the server may answer in another type and at another length than
+ * the parameter was bound with, and its answer must neither change the
+ * input values nor outgrow their buffers.  Its buffer always comes from
+ * the statement's dynamic memory and grows with the answer.
+ */
+static stlStatus zliBuildOutValueBlock( zldDescRec * aIpdRec, stlErrorStack * aErrorStack )
 {
-    return ( ( aType == DTL_TYPE_LONGVARCHAR ) || ( aType == DTL_TYPE_LONGVARBINARY ) ) ? STL_TRUE : STL_FALSE;
-}
+    zlcValueBlock     * sIn = aIpdRec->mInValueBlock->mBlock;
+    zlcValueBlockNode * sNode = NULL;
+    zlcValueBlock     * sBlock = NULL;
+    dtlDataValue      * sValue = NULL;
 
-/* Long values live in the statement's dynamic memory, not in the record's region. */
-static void zliFreeLongParamValues( zlsStmt * aStmt, zldDescRec * aIpdRec )
-{
-    zlcValueBlock * sBlock;
-    stlInt32        i;
+    STL_TRY( stlAllocRegionMem( &aIpdRec->mRegionMem, STL_SIZEOF( zlcValueBlockNode ), (void **)&sNode,
+                                aErrorStack ) == STL_SUCCESS );
+    STL_TRY( stlAllocRegionMem( &aIpdRec->mRegionMem, STL_SIZEOF( zlcValueBlock ), (void **)&sBlock,
+                                aErrorStack ) == STL_SUCCESS );
+    STL_TRY( stlAllocRegionMem( &aIpdRec->mRegionMem, STL_SIZEOF( dtlDataValue ), (void **)&sValue,
+                                aErrorStack ) == STL_SUCCESS );
 
-    if( ( aIpdRec->mInValueBlock == NULL ) || ( aIpdRec->mInValueBlock->mBlock == NULL ) )
-    {
-        return;
-    }
+    *sBlock = *sIn;
+    sBlock->mValueCount = 1;
+    sBlock->mRowCount = 0;
+    sBlock->mStartIndex = 0;
+    sBlock->mValues = sValue;
+    sValue->mType = sIn->mValues[0].mType;
+    sValue->mBufferSize = 0;
+    sValue->mLength = 0;
+    sValue->mValue = NULL;
+    sNode->mBlock = sBlock;
+    sNode->mNext = NULL;
+    aIpdRec->mOutValueBlock = sNode;
 
-    sBlock = aIpdRec->mInValueBlock->mBlock;
-    for( i = 0; ( sBlock->mValues != NULL ) && ( i < sBlock->mValueCount ); i++ )
-    {
-        if( ( zliIsLongDataType( sBlock->mValues[i].mType ) == STL_TRUE ) && ( sBlock->mValues[i].mValue != NULL ) )
-        {
-            STL_IGNORE( stlFreeDynamicMem( &aStmt->mDynamicMem, sBlock->mValues[i].mValue ) );
-            sBlock->mValues[i].mValue = NULL;
-        }
-    }
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
 }
 
 stlStatus zliInitParamBlock( zlsStmt              * aStmt,
@@ -518,7 +532,7 @@ stlStatus zliInitParamBlock( zlsStmt              * aStmt,
                                       aErrorStack ) == STL_SUCCESS );
     STL_TRY_THROW( sRows <= STL_INT32_MAX, RAMP_ERR_SIZE );
 
-    zliFreeLongParamValues( aStmt, aIpdRec );
+    zldDescFreeParamValues( aStmt, aIpdRec );
     aIpdRec->mInValueBlock = NULL;
     aIpdRec->mOutValueBlock = NULL;
     STL_TRY( stlClearRegionMem( &aIpdRec->mRegionMem ) == STL_SUCCESS );
@@ -535,6 +549,11 @@ stlStatus zliInitParamBlock( zlsStmt              * aStmt,
     aIpdRec->mInValueBlock = sNode;
     STL_TRY( sStatus == STL_SUCCESS );
     aIpdRec->mOctetLength = sNode->mBlock->mValueSize;
+
+    if( ( aIpdRec->mParameterType == SQL_PARAM_INPUT_OUTPUT ) || ( aIpdRec->mParameterType == SQL_PARAM_OUTPUT ) )
+    {
+        STL_TRY( zliBuildOutValueBlock( aIpdRec, aErrorStack ) == STL_SUCCESS );
+    }
 
     return STL_SUCCESS;
 
@@ -932,10 +951,11 @@ static stlStatus zliSetOneParamOUT( zlsStmt       * aStmt,
                                     SQLRETURN     * aReturn,
                                     stlErrorStack * aErrorStack )
 {
-    dtlDataValue * sValue = &aIpdRec->mInValueBlock->mBlock->mValues[0];
+    dtlDataValue * sValue = &aIpdRec->mOutValueBlock->mBlock->mValues[0];
     void         * sData = zliGetDataBuffer( &aStmt->mApd, aApdRec, aRow );
     SQLLEN       * sIndicator = zliGetIndicatorBuffer( &aStmt->mApd, aApdRec, aRow );
     stlInt64       sOffset = 0;
+    zlvSqlToCFunc  sSqlToC = zlvInvalidSqlToC;
 
     *aReturn = SQL_SUCCESS;
 
@@ -947,14 +967,11 @@ static stlStatus zliSetOneParamOUT( zlsStmt       * aStmt,
         return STL_SUCCESS;
     }
 
-    if( aApdRec->mSqlToCFunc == zlvInvalidSqlToC )
-    {
-        STL_TRY( zlvGetSqlToCFunc( aStmt, sValue, aApdRec->mConciseType, &aApdRec->mSqlToCFunc,
-                                   aErrorStack ) == STL_SUCCESS );
-    }
+    /* chosen for each answer: the type is the server's, and the next answer may bring another */
+    STL_TRY( zlvGetSqlToCFunc( aStmt, sValue, aApdRec->mConciseType, &sSqlToC, aErrorStack ) == STL_SUCCESS );
 
-    STL_TRY( aApdRec->mSqlToCFunc( aStmt, aIpdRec->mInValueBlock, sValue, &sOffset, sData, sIndicator,
-                                   aApdRec, aIpdRec, aReturn, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( sSqlToC( aStmt, aIpdRec->mOutValueBlock, sValue, &sOffset, sData, sIndicator,
+                      aApdRec, aIpdRec, aReturn, aErrorStack ) == STL_SUCCESS );
     STL_TRY( ( *aReturn == SQL_SUCCESS ) || ( *aReturn == SQL_SUCCESS_WITH_INFO ) );
 
     return STL_SUCCESS;
@@ -1001,8 +1018,8 @@ stlStatus zliSetParamValueOUT( zlsStmt       * aStmt,
               ( sIpdRec->mParameterType == SQL_PARAM_OUTPUT ) ) &&
             ( sApdRec->mDataPtr != NULL ) &&
             ( sApdRec->mOctetLength != SQL_SETPARAM_VALUE_MAX ) &&
-            ( sIpdRec->mInValueBlock != NULL ) &&
-            ( sIpdRec->mInValueBlock->mBlock->mRowCount > 0 ) )
+            ( sIpdRec->mOutValueBlock != NULL ) &&
+            ( sIpdRec->mOutValueBlock->mBlock->mRowCount > 0 ) )
         {
             STL_INIT_ERROR_STACK( &sRowStack );
             if( zliSetOneParamOUT( aStmt, sApdRec, sIpdRec, aRow, &sReturn, &sRowStack ) != STL_SUCCESS )
@@ -1032,4 +1049,55 @@ stlStatus zliSetParamValueOUT( zlsStmt       * aStmt,
 stlStatus zliNumParams( zlsStmt * aStmt, stlInt16 * aCount, stlErrorStack * aErrorStack )
 {
     return zlciNumParams( aStmt->mDbc, aStmt, aCount, aErrorStack );
+}
+
+void zliDescribeParam( SQLSMALLINT * aDataType,
+                       SQLULEN     * aParameterSize,
+                       SQLSMALLINT * aDecimalDigits,
+                       SQLSMALLINT * aNullable )
+{
+    /* the server describes no parameter: every one reads as a nullable VARCHAR(4000) */
+    if( aDataType != NULL )
+    {
+        *aDataType = SQL_VARCHAR;
+    }
+    if( aParameterSize != NULL )
+    {
+        *aParameterSize = 4000;
+    }
+    if( aDecimalDigits != NULL )
+    {
+        *aDecimalDigits = 0;
+    }
+    if( aNullable != NULL )
+    {
+        *aNullable = SQL_NULLABLE;
+    }
+}
+
+stlStatus zliExtendedDescribeParam( zlsStmt       * aStmt,
+                                    SQLUSMALLINT    aParameterNumber,
+                                    SQLSMALLINT   * aInputOutputType,
+                                    SQLSMALLINT   * aDataType,
+                                    SQLULEN       * aParameterSize,
+                                    SQLSMALLINT   * aDecimalDigits,
+                                    SQLSMALLINT   * aNullable,
+                                    stlErrorStack * aErrorStack )
+{
+    stlInt16 sInputOutputType = 0;
+
+    STL_TRY( zlciGetParameterType( aStmt->mDbc, aStmt, aParameterNumber, &sInputOutputType,
+                                   aErrorStack ) == STL_SUCCESS );
+
+    if( aInputOutputType != NULL )
+    {
+        *aInputOutputType = sInputOutputType;
+    }
+    zliDescribeParam( aDataType, aParameterSize, aDecimalDigits, aNullable );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
 }

@@ -1,7 +1,8 @@
 /*
  * zllParam.cpp: SQLBindParameter, SQLBindParam, SQLSetParam, SQLParamData,
- * SQLPutData, SQLNumParams and SQLDescribeParam: binding parameters,
- * handing values over at execution, and describing parameters.
+ * SQLPutData, SQLNumParams, SQLDescribeParam and zllExtendedDescribeParam:
+ * binding parameters, handing values over at execution, and describing
+ * parameters.
  */
 #include <zlDef.h>
 #include <zllFrame.h>
@@ -374,8 +375,14 @@ static SQLRETURN zllPutData( zlsStmt * aStmt, SQLPOINTER aData, SQLLEN aStrLenOr
  * Describing parameters
  */
 
-/* The start of SQLNumParams and SQLDescribeParam: SQL_SUCCESS once a statement text is in hand. */
-static SQLRETURN zllCheckPrepared( zlsStmt * aStmt, const stlChar * aUnprepared, stlErrorStack * aErrorStack )
+/*
+ * The start of the describing entries: SQL_SUCCESS once a statement text
+ * is in hand and the statement is in no state after aLastState.
+ */
+static SQLRETURN zllCheckPrepared( zlsStmt       * aStmt,
+                                   const stlChar * aUnprepared,
+                                   stlInt16        aLastState,
+                                   stlErrorStack * aErrorStack )
 {
     STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
 
@@ -391,7 +398,7 @@ static SQLRETURN zllCheckPrepared( zlsStmt * aStmt, const stlChar * aUnprepared,
         case ZLS_STATE_S1:
             return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, aUnprepared, aErrorStack );
         default:
-            if( aStmt->mStmtState >= ZLS_STATE_S8 )
+            if( aStmt->mStmtState > aLastState )
             {
                 return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
             }
@@ -401,10 +408,34 @@ static SQLRETURN zllCheckPrepared( zlsStmt * aStmt, const stlChar * aUnprepared,
     return SQL_SUCCESS;
 }
 
+/* The state and the two ParameterNumber checks of the entries describing one parameter. */
+static SQLRETURN zllCheckParamNumber( zlsStmt       * aStmt,
+                                      SQLUSMALLINT    aParameterNumber,
+                                      stlInt16        aLastState,
+                                      stlErrorStack * aErrorStack )
+{
+    SQLRETURN sReturn = zllCheckPrepared( aStmt, ZLL_DETAIL_DESCRIBE_UNPREPARED, aLastState, aErrorStack );
+
+    if( sReturn != SQL_SUCCESS )
+    {
+        return sReturn;
+    }
+    if( aParameterNumber == 0 )
+    {
+        return zllError( ZLE_ERRCODE_INVALID_DESCRIPTOR_INDEX, ZLL_DETAIL_DESCRIBE_NUMBER_ZERO, aErrorStack );
+    }
+    if( (stlInt32)aParameterNumber > aStmt->mParamCount )
+    {
+        return zllError( ZLE_ERRCODE_INVALID_DESCRIPTOR_INDEX, ZLL_DETAIL_DESCRIBE_NUMBER_HIGH, aErrorStack );
+    }
+
+    return SQL_SUCCESS;
+}
+
 static SQLRETURN zllNumParams( zlsStmt * aStmt, SQLSMALLINT * aCount, stlErrorStack * aErrorStack )
 {
     stlInt16  sCount = 0;
-    SQLRETURN sReturn = zllCheckPrepared( aStmt, ZLL_DETAIL_NUM_PARAMS_UNPREPARED, aErrorStack );
+    SQLRETURN sReturn = zllCheckPrepared( aStmt, ZLL_DETAIL_NUM_PARAMS_UNPREPARED, ZLS_STATE_S7, aErrorStack );
 
     if( sReturn != SQL_SUCCESS )
     {
@@ -440,20 +471,11 @@ static SQLRETURN zllDescribeParam( zlsStmt       * aStmt,
                                    SQLSMALLINT   * aNullable,
                                    stlErrorStack * aErrorStack )
 {
-    SQLRETURN sReturn = zllCheckPrepared( aStmt, ZLL_DETAIL_DESCRIBE_UNPREPARED, aErrorStack );
+    SQLRETURN sReturn = zllCheckParamNumber( aStmt, aParameterNumber, ZLS_STATE_S7, aErrorStack );
 
     if( sReturn != SQL_SUCCESS )
     {
         return sReturn;
-    }
-
-    if( aParameterNumber == 0 )
-    {
-        return zllError( ZLE_ERRCODE_INVALID_DESCRIPTOR_INDEX, ZLL_DETAIL_DESCRIBE_NUMBER_ZERO, aErrorStack );
-    }
-    if( (stlInt32)aParameterNumber > aStmt->mParamCount )
-    {
-        return zllError( ZLE_ERRCODE_INVALID_DESCRIPTOR_INDEX, ZLL_DETAIL_DESCRIBE_NUMBER_HIGH, aErrorStack );
     }
 
     if( aStmt->mDbc->mEnableDescribeParam != 1 )
@@ -461,22 +483,34 @@ static SQLRETURN zllDescribeParam( zlsStmt       * aStmt,
         return zllError( ZLE_ERRCODE_DRIVER_NOT_SUPPORT_FUNCTION, NULL, aErrorStack );
     }
 
-    /* the server describes no parameter: every one reads as a nullable VARCHAR(4000) */
-    if( aDataType != NULL )
+    zliDescribeParam( aDataType, aParameterSize, aDecimalDigits, aNullable );
+
+    return SQL_SUCCESS;
+}
+
+/* SQLDescribeParam's values and the direction the server has for the parameter, before any execution. */
+static SQLRETURN zllExtendedDescribeParamImpl( zlsStmt       * aStmt,
+                                               SQLUSMALLINT    aParameterNumber,
+                                               SQLSMALLINT   * aInputOutputType,
+                                               SQLSMALLINT   * aDataType,
+                                               SQLULEN       * aParameterSize,
+                                               SQLSMALLINT   * aDecimalDigits,
+                                               SQLSMALLINT   * aNullable,
+                                               stlErrorStack * aErrorStack )
+{
+    SQLRETURN sReturn = zllCheckParamNumber( aStmt, aParameterNumber, ZLS_STATE_S3, aErrorStack );
+
+    if( sReturn != SQL_SUCCESS )
     {
-        *aDataType = SQL_VARCHAR;
+        return sReturn;
     }
-    if( aParameterSize != NULL )
+
+    zllApiLockGuard sLock( aStmt->mDbc );
+
+    if( zliExtendedDescribeParam( aStmt, aParameterNumber, aInputOutputType, aDataType, aParameterSize,
+                                  aDecimalDigits, aNullable, aErrorStack ) != STL_SUCCESS )
     {
-        *aParameterSize = 4000;
-    }
-    if( aDecimalDigits != NULL )
-    {
-        *aDecimalDigits = 0;
-    }
-    if( aNullable != NULL )
-    {
-        *aNullable = SQL_NULLABLE;
+        return zllEnsureDiag( aStmt, SQL_ERROR, aErrorStack );
     }
 
     return SQL_SUCCESS;
@@ -563,6 +597,20 @@ SQLRETURN SQL_API SQLDescribeParam( SQLHSTMT       StatementHandle,
     return zllDirectCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
         return zllDescribeParam( aStmt, ParameterNumber, DataTypePtr, ParameterSizePtr, DecimalDigitsPtr,
                                  NullablePtr, aErrorStack );
+    } );
+}
+
+SQLRETURN SQL_API zllExtendedDescribeParam( SQLHSTMT       StatementHandle,
+                                            SQLUSMALLINT   ParameterNumber,
+                                            SQLSMALLINT  * InputOutputTypePtr,
+                                            SQLSMALLINT  * DataTypePtr,
+                                            SQLULEN      * ParameterSizePtr,
+                                            SQLSMALLINT  * DecimalDigitsPtr,
+                                            SQLSMALLINT  * NullablePtr )
+{
+    return zllDirectCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+        return zllExtendedDescribeParamImpl( aStmt, ParameterNumber, InputOutputTypePtr, DataTypePtr,
+                                             ParameterSizePtr, DecimalDigitsPtr, NullablePtr, aErrorStack );
     } );
 }
 

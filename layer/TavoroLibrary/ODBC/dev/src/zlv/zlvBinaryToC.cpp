@@ -44,7 +44,11 @@ static void zlvEndPiece( SQLLEN        * aIndicator,
     }
 }
 
-/* Raw bytes, no terminator; an OUT parameter declared SQL_BINARY is padded to its column size. */
+/*
+ * Raw bytes, no terminator; an OUT parameter declared SQL_BINARY is padded
+ * to its column size, and one longer than its column keeps the column's
+ * bytes with 01004 and its whole length.
+ */
 static stlStatus zlvBinaryToBinary( dtlDataValue  * aDataValue,
                                     stlBool         aLongVarying,
                                     stlInt64      * aOffset,
@@ -62,6 +66,7 @@ static stlStatus zlvBinaryToBinary( dtlDataValue  * aDataValue,
     stlInt64        sCount;
     stlInt64        sLength = sRemaining;
     stlInt64        sColumnSize;
+    stlBool         sCut = STL_FALSE;
 
     zlvGetTargetBuffer( aArdRec, aTargetValuePtr, aLongVarying, (void **)&sBuffer, &sBufferLength );
 
@@ -72,23 +77,27 @@ static stlStatus zlvBinaryToBinary( dtlDataValue  * aDataValue,
     if( ( zlvHasColumnSize( aIpdRec ) == STL_TRUE ) && ( sRemaining <= sBufferLength ) )
     {
         sColumnSize = aIpdRec->mOutColumnSize;
-        if( sRemaining >= sColumnSize )
+        if( sRemaining > sColumnSize )
         {
-            sLength = sColumnSize;
+            sCut = STL_TRUE;
         }
-        else if( aIpdRec->mFixedLength == 1 )
+        else if( ( aIpdRec->mFixedLength == 1 ) && ( sRemaining < sColumnSize ) )
         {
             stlMemset( sBuffer + sRemaining, 0x00, (stlSize)( STL_MIN( sColumnSize, sBufferLength ) - sRemaining ) );
             sLength = STL_MIN( sColumnSize, sBufferLength );
         }
     }
 
-    zlvEndPiece( aIndicator, sLength, ( sLength > sBufferLength ) ? STL_TRUE : STL_FALSE, aReturn, aErrorStack );
+    zlvEndPiece( aIndicator, sLength, ( ( sLength > sBufferLength ) || ( sCut == STL_TRUE ) ) ? STL_TRUE : STL_FALSE,
+                 aReturn, aErrorStack );
 
     return STL_SUCCESS;
 }
 
-/* Two hexadecimal digits per byte and a zero byte; fixed-length OUT parameters padded with "0". */
+/*
+ * Two hexadecimal digits per byte and a zero byte; fixed-length OUT
+ * parameters padded with "0", longer ones cut to their column with 01004.
+ */
 static stlStatus zlvBinaryToChar( dtlDataValue  * aDataValue,
                                   stlBool         aLongVarying,
                                   stlInt64      * aOffset,
@@ -108,6 +117,7 @@ static stlStatus zlvBinaryToChar( dtlDataValue  * aDataValue,
     stlInt64        sLength;
     stlInt64        sTextSize;
     stlInt64        sEnd;
+    stlBool         sCut = STL_FALSE;
 
     zlvGetTargetBuffer( aArdRec, aTargetValuePtr, aLongVarying, (void **)&sBuffer, &sBufferLength );
 
@@ -127,8 +137,8 @@ static stlStatus zlvBinaryToChar( dtlDataValue  * aDataValue,
         sTextSize = 2 * aIpdRec->mOutColumnSize;
         if( sTextSize < sLength )
         {
-            sLength = sTextSize;
-            sBuffer[sLength] = '\0';
+            sBuffer[sTextSize] = '\0';
+            sCut = STL_TRUE;
         }
         else if( ( aIpdRec->mFixedLength == 1 ) && ( sLength < sTextSize ) )
         {
@@ -139,7 +149,8 @@ static stlStatus zlvBinaryToChar( dtlDataValue  * aDataValue,
         }
     }
 
-    zlvEndPiece( aIndicator, sLength, ( sLength >= sBufferLength ) ? STL_TRUE : STL_FALSE, aReturn, aErrorStack );
+    zlvEndPiece( aIndicator, sLength, ( ( sLength >= sBufferLength ) || ( sCut == STL_TRUE ) ) ? STL_TRUE : STL_FALSE,
+                 aReturn, aErrorStack );
 
     return STL_SUCCESS;
 
@@ -169,6 +180,7 @@ static stlStatus zlvBinaryToWchar( dtlDataValue  * aDataValue,
     stlInt64        sEnd;
     stlInt64        i;
     SQLWCHAR        sUnit = 0;
+    stlBool         sCut = STL_FALSE;
 
     if( sRoom >= 0 )
     {
@@ -184,9 +196,11 @@ static stlStatus zlvBinaryToWchar( dtlDataValue  * aDataValue,
     if( ( zlvHasColumnSize( aIpdRec ) == STL_TRUE ) && ( sRoom >= 0 ) && ( sLength <= sRoom ) )
     {
         sTextSize = 4 * aIpdRec->mOutColumnSize;
+        sEnd = sLength;
         if( sTextSize < sLength )
         {
-            sLength = sTextSize;
+            sEnd = sTextSize;
+            sCut = STL_TRUE;
         }
         else if( ( aIpdRec->mFixedLength == 1 ) && ( sLength < sTextSize ) )
         {
@@ -199,10 +213,11 @@ static stlStatus zlvBinaryToWchar( dtlDataValue  * aDataValue,
             sLength = sEnd;
         }
         sUnit = 0;
-        stlCopy2Bytes( sBuffer + sLength, &sUnit );
+        stlCopy2Bytes( sBuffer + sEnd, &sUnit );
     }
 
-    zlvEndPiece( aIndicator, sLength, ( sLength > sRoom ) ? STL_TRUE : STL_FALSE, aReturn, aErrorStack );
+    zlvEndPiece( aIndicator, sLength, ( ( sLength > sRoom ) || ( sCut == STL_TRUE ) ) ? STL_TRUE : STL_FALSE,
+                 aReturn, aErrorStack );
 
     return STL_SUCCESS;
 

@@ -15,19 +15,23 @@
 
 /*
  * OUT parameters declared in octets: the delivered text (aLength bytes,
- * all of it in the buffer) is cut to or padded to the declared size.
+ * all of it in the buffer) is cut to or padded to the declared size;
+ * aCut tells that a longer value lost its tail.
  */
 static void zlvFitOutTextInOctets( zlsStmt    * aStmt,
                                    stlChar    * aBuffer,
                                    stlInt64     aBufferLength,
                                    zldDescRec * aIpdRec,
-                                   stlInt64   * aLength )
+                                   stlInt64   * aLength,
+                                   stlBool    * aCut )
 {
     stlInt64 sSize = aIpdRec->mOutColumnSize;
     stlInt64 sLength = *aLength;
 
+    *aCut = STL_FALSE;
     if( sLength > sSize )
     {
+        *aCut = STL_TRUE;
         /* cut to the declared size, never inside a character */
         sLength = zlvGetWholeCharBytes( aStmt->mDbc->mClientCharset,
                                         aBuffer,
@@ -54,6 +58,7 @@ static stlStatus zlvFitOutTextInCharacters( zlsStmt       * aStmt,
                                             stlInt64        aBufferLength,
                                             zldDescRec    * aIpdRec,
                                             stlInt64      * aLength,
+                                            stlBool       * aCut,
                                             stlErrorStack * aErrorStack )
 {
     zlcDbc   * sDbc = aStmt->mDbc;
@@ -63,6 +68,7 @@ static stlStatus zlvFitOutTextInCharacters( zlsStmt       * aStmt,
     stlInt64   sPos = 0;
     stlInt8    sCharLength = 0;
 
+    *aCut = STL_FALSE;
     STL_TRY( dtlGetMbstrlenWithLen( sDbc->mClientCharset,
                                     aBuffer,
                                     sLength,
@@ -73,6 +79,7 @@ static stlStatus zlvFitOutTextInCharacters( zlsStmt       * aStmt,
 
     if( sChars > sSize )
     {
+        *aCut = STL_TRUE;
         /* the first sSize characters, measured one by one */
         for( ; ( sSize > 0 ) && ( sPos < sLength ); sSize-- )
         {
@@ -125,6 +132,8 @@ static stlStatus zlvCharToText( zlsStmt       * aStmt,
     stlChar  * sBuffer = NULL;
     stlInt64   sBufferLength = 0;
     stlInt64   sLength = 0;
+    stlInt64   sWhole;
+    stlBool    sCut = STL_FALSE;
 
     STL_TRY_THROW( zlvBeginSqlToC( aDataValue, aOffset, aReturn ) == STL_TRUE, RAMP_NO_DATA );
 
@@ -138,12 +147,16 @@ static stlStatus zlvCharToText( zlsStmt       * aStmt,
                                                                     &sLength,
                                                                     aErrorStack ) == STL_SUCCESS );
 
-    /* an OUT value that came whole is fitted to its declared column */
+    /*
+     * An OUT value that came whole is fitted to its declared column; one
+     * cut there reports its whole length and 01004, as a cut by the buffer would.
+     */
+    sWhole = sLength;
     if( ( aIpdRec != NULL ) && ( sLength < sBufferLength ) )
     {
         if( aIpdRec->mCharLengthUnits == SQL_CLU_OCTETS )
         {
-            zlvFitOutTextInOctets( aStmt, sBuffer, sBufferLength, aIpdRec, &sLength );
+            zlvFitOutTextInOctets( aStmt, sBuffer, sBufferLength, aIpdRec, &sLength, &sCut );
         }
         else
         {
@@ -152,8 +165,13 @@ static stlStatus zlvCharToText( zlsStmt       * aStmt,
                                                 sBufferLength,
                                                 aIpdRec,
                                                 &sLength,
+                                                &sCut,
                                                 aErrorStack ) == STL_SUCCESS );
         }
+    }
+    if( sCut == STL_TRUE )
+    {
+        sLength = sWhole;
     }
 
     if( aIndicator != NULL )
@@ -161,7 +179,7 @@ static stlStatus zlvCharToText( zlsStmt       * aStmt,
         *aIndicator = sLength;
     }
 
-    if( sLength >= sBufferLength )
+    if( ( sLength >= sBufferLength ) || ( sCut == STL_TRUE ) )
     {
         zlvPushConvertWarning( ZLE_ERRCODE_STRING_DATA_RIGHT_TRUNCATED_WARNING,
                                ZLV_DETAIL_TEXT_TRUNCATED,
@@ -199,6 +217,7 @@ static stlStatus zlvCharToBinary( dtlDataValue  * aDataValue,
     stlInt64   sCount;
     stlInt64   sSize;
     stlInt64   sLength;
+    stlBool    sCut = STL_FALSE;
 
     if( zlvBeginSqlToC( aDataValue, aOffset, aReturn ) == STL_FALSE )
     {
@@ -216,11 +235,12 @@ static stlStatus zlvCharToBinary( dtlDataValue  * aDataValue,
     if( ( aIpdRec != NULL ) && ( sRemaining <= sBufferLength ) )
     {
         sSize = aIpdRec->mOutColumnSize;
-        if( sRemaining >= sSize )
+        if( sRemaining > sSize )
         {
-            sLength = ( sSize < 0 ) ? 0 : sSize;
+            /* longer than its column: the column's bytes, the whole length and 01004 */
+            sCut = STL_TRUE;
         }
-        else if( aIpdRec->mFixedLength == 1 )
+        else if( ( aIpdRec->mFixedLength == 1 ) && ( sRemaining < sSize ) )
         {
             sLength = STL_MIN( sSize, sBufferLength );
             stlMemset( sBuffer + sRemaining, 0, sLength - sRemaining );
@@ -232,7 +252,7 @@ static stlStatus zlvCharToBinary( dtlDataValue  * aDataValue,
         *aIndicator = sLength;
     }
 
-    if( sLength > sBufferLength )
+    if( ( sLength > sBufferLength ) || ( sCut == STL_TRUE ) )
     {
         zlvPushConvertWarning( ZLE_ERRCODE_STRING_DATA_RIGHT_TRUNCATED_WARNING,
                                ZLV_DETAIL_TEXT_TRUNCATED,
@@ -269,7 +289,9 @@ ZLV_DECLARE_SQL_TO_C( zlvSqlCharToCWchar )
     stlInt64   sBufferLength = 0;
     stlInt64   sCapacity;
     stlInt64   sUnits = 0;
+    stlInt64   sWhole;
     stlInt64   sSize;
+    stlBool    sCut = STL_FALSE;
 
     (void)aValueBlock;
 
@@ -287,12 +309,14 @@ ZLV_DECLARE_SQL_TO_C( zlvSqlCharToCWchar )
                              &sUnits,
                              aErrorStack ) == STL_SUCCESS );
 
-    /* an OUT value that came whole is fitted to its declared column, in code units */
+    /* an OUT value that came whole is fitted to its declared column, in code units; a cut one warns */
+    sWhole = sUnits;
     if( ( aIpdRec != NULL ) && ( sUnits < sCapacity ) )
     {
         sSize = ( aIpdRec->mOutColumnSize < 0 ) ? 0 : aIpdRec->mOutColumnSize;
         if( sUnits > sSize )
         {
+            sCut = STL_TRUE;
             sUnits = sSize;
             /* never keep half of a surrogate pair */
             if( ( sUnits > 0 ) && ( sBuffer[sUnits - 1] >= 0xD800 ) && ( sBuffer[sUnits - 1] <= 0xDBFF ) )
@@ -310,13 +334,17 @@ ZLV_DECLARE_SQL_TO_C( zlvSqlCharToCWchar )
         }
         sBuffer[sUnits] = 0;
     }
+    if( sCut == STL_TRUE )
+    {
+        sUnits = sWhole;
+    }
 
     if( aIndicator != NULL )
     {
         *aIndicator = 2 * sUnits;
     }
 
-    if( sUnits >= sCapacity )
+    if( ( sUnits >= sCapacity ) || ( sCut == STL_TRUE ) )
     {
         zlvPushConvertWarning( ZLE_ERRCODE_STRING_DATA_RIGHT_TRUNCATED_WARNING,
                                ZLV_DETAIL_TEXT_TRUNCATED,
