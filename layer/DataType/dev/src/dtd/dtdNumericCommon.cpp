@@ -1406,69 +1406,76 @@ stlStatus dtdToNumericFromFloat32( stlFloat32      aReal,
  * NUMERIC to numbers
  */
 
-/* 10^0 .. 10^22: exact doubles, so one multiplication or division rounds once. */
-static const stlFloat64 dtdExactPow10[] =
+/* A sign, 40 digits and an exponent suffix of at most 5 characters. */
+#define DTD_NUMERIC_BINARY_TEXT_SIZE  ( 1 + 2 * DTL_NUMERIC_MAX_DIGIT_COUNT + 5 )
+
+/*
+ * Every digit of a non-zero image as "[-]<digits>E<exponent>": the standard
+ * layer's parser then gives the binary value nearest to the decimal one,
+ * which no product of a digit prefix and a rounded power of ten does.
+ */
+static stlInt64 dtdNumericToBinaryText( const stlUInt8 * aImage, stlInt64 aLength, stlChar * aText )
 {
-    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
-    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22
-};
+    dtdNumericDecimalText sDecimal;
+    stlInt32              sExponent;
+    stlInt64              sLength = 0;
 
-/* The first aMaxBytes digit bytes as one integer, scaled by the power of ten the rest stands for. */
-static stlFloat64 dtdNumericToBinary( const stlUInt8 * aImage, stlInt64 aLength, stlInt32 aMaxBytes )
-{
-    stlUInt64  sInteger = 0;
-    stlInt64   sBytes = STL_MIN( aLength - 1, (stlInt64)aMaxBytes );
-    stlInt32   sPower;
-    stlFloat64 sResult;
-    stlInt64   i;
+    dtdNumericToDecimalText( aImage, aLength, &sDecimal );
 
-    for( i = 1; i <= sBytes; i++ )
+    if( sDecimal.mIsNegative == STL_TRUE )
     {
-        sInteger = sInteger * 100 + (stlUInt64)dtlNumericDigit( aImage[0], aImage[i] );
+        aText[sLength++] = '-';
     }
-    /* the last byte used stands at 100^(e - bytes + 1) */
-    sPower = 2 * ( dtlNumericExponent( aImage[0] ) - (stlInt32)sBytes + 1 );
-
-    if( sPower == 0 )
+    if( sDecimal.mDigitCount == 0 )
     {
-        sResult = (stlFloat64)sInteger;
-    }
-    else if( ( sPower > 0 ) && ( sPower <= 22 ) )
-    {
-        sResult = (stlFloat64)sInteger * dtdExactPow10[sPower];
-    }
-    else if( ( sPower < 0 ) && ( sPower >= -22 ) )
-    {
-        sResult = (stlFloat64)sInteger / dtdExactPow10[-sPower];
+        /* digit bytes that are all zero: a zero of that sign */
+        aText[sLength++] = '0';
+        sExponent = 0;
     }
     else
     {
-        sResult = (stlFloat64)sInteger * stlPredefined10PowValues[sPower - STL_POW10_MIN_EXPONENT];
+        stlMemmove( aText + sLength, sDecimal.mDigits, (stlSize)sDecimal.mDigitCount );
+        sLength += sDecimal.mDigitCount;
+        /* the digits read as an integer: the last one stands at 10^(first - count + 1) */
+        sExponent = sDecimal.mExponent - sDecimal.mDigitCount + 1;
     }
-    return DTL_NUMERIC_IS_POSITIVE( aImage[0] ) ? sResult : -sResult;
+    STL_DASSERT( ( sExponent >= DTD_NUMBER_EXPONENT_MIN ) && ( sExponent <= DTD_NUMBER_EXPONENT_MAX ) );
+    stlMemmove( aText + sLength, dtdNumberExponentString[sExponent].mString,
+                (stlSize)dtdNumberExponentString[sExponent].mLength );
+    sLength += dtdNumberExponentString[sExponent].mLength;
+
+    return sLength;
 }
 
+/* The image's whole range (10^-130 .. 10^126) lies within a double's, so the nearest double is always finite. */
 stlStatus dtdToFloat64FromNumeric( const dtlDataValue * aValue, stlFloat64 * aResult, stlErrorStack * aErrorStack )
 {
+    stlChar  sText[DTD_NUMERIC_BINARY_TEXT_SIZE];
+    stlInt64 sLength;
+
     STL_TRY( dtdCheckNumericImage( aValue, aErrorStack ) == STL_SUCCESS );
 
     if( dtlNumericIsZero( aValue ) )
     {
         *aResult = 0.0;
+        return STL_SUCCESS;
     }
-    else
-    {
-        *aResult = dtdNumericToBinary( (const stlUInt8 *)aValue->mValue, aValue->mLength, 9 );
-    }
+
+    sLength = dtdNumericToBinaryText( (const stlUInt8 *)aValue->mValue, aValue->mLength, sText );
+    STL_TRY( stlStrToFloat64( sText, sLength, NULL, aResult, aErrorStack ) == STL_SUCCESS );
     return STL_SUCCESS;
 
     STL_FINISH;
     return STL_FAILURE;
 }
 
+/* Straight to the nearest float: through a double first, a value could round twice.  Beyond a float's
+ * range fails; below it gives zero. */
 stlStatus dtdToFloat32FromNumeric( const dtlDataValue * aValue, stlFloat32 * aResult, stlErrorStack * aErrorStack )
 {
-    stlFloat32 sResult;
+    stlChar    sText[DTD_NUMERIC_BINARY_TEXT_SIZE];
+    stlInt64   sLength;
+    stlFloat32 sResult = 0.0f;
 
     STL_TRY( dtdCheckNumericImage( aValue, aErrorStack ) == STL_SUCCESS );
 
@@ -1478,9 +1485,11 @@ stlStatus dtdToFloat32FromNumeric( const dtlDataValue * aValue, stlFloat32 * aRe
         return STL_SUCCESS;
     }
 
-    sResult = (stlFloat32)dtdNumericToBinary( (const stlUInt8 *)aValue->mValue, aValue->mLength, 4 );
-    if( std::isfinite( sResult ) == false )
+    sLength = dtdNumericToBinaryText( (const stlUInt8 *)aValue->mValue, aValue->mLength, sText );
+    if( stlStrToFloat32( sText, sLength, NULL, &sResult, aErrorStack ) != STL_SUCCESS )
     {
+        /* the parser's own range error gives way to this conversion's */
+        (void)stlPopError( aErrorStack );
         stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_STRING_OUT_OF_RANGE, NULL, aErrorStack );
         STL_TRY( STL_FALSE );
     }
