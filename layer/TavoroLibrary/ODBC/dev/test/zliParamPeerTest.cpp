@@ -44,6 +44,47 @@ protected:
 
         return (size_t)std::count( sNames.begin(), sNames.end(), aName );
     }
+
+    /* Runs the insert of a DOUBLE or REAL value whose parameters are bound: refused with aState (when not
+     * empty), or taken; false when it did not go as expected or was refused. */
+    bool InsertApproximate( const std::string & aInsert, const char * aState )
+    {
+        if( aState[0] != '\0' )
+        {
+            EXPECT_EQ( ExecDirect( aInsert ), SQL_ERROR );
+            EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), aState );
+            return false;
+        }
+        if( ExecDirect( aInsert ) != SQL_SUCCESS )
+        {
+            /* the other cases still run */
+            ADD_FAILURE() << FirstSqlState( SQL_HANDLE_STMT, mStmt ) << " " << FirstMessage( SQL_HANDLE_STMT, mStmt );
+            return false;
+        }
+        return true;
+    }
+
+    /* Reads back the row aKey's R (aIsReal) or D column of F into the float or the double. */
+    void ReadApproximate( SQLINTEGER aKey, bool aIsReal, SQLDOUBLE * aDouble, SQLREAL * aReal )
+    {
+        SQLLEN sOutInd = 0;
+
+        ASSERT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
+        if( aIsReal )
+        {
+            ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_OUTPUT, SQL_C_FLOAT, SQL_REAL, 0, 0, aReal, 0,
+                                         &sOutInd ), SQL_SUCCESS );
+        }
+        else
+        {
+            ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_OUTPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, aDouble, 0,
+                                         &sOutInd ), SQL_SUCCESS );
+        }
+        ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &aKey, 0, NULL ),
+                   SQL_SUCCESS );
+        ASSERT_EQ( ExecDirect( std::string( "SELECT " ) + ( aIsReal ? "R" : "D" ) + " INTO ? FROM F WHERE K = ?" ),
+                   SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    }
 };
 
 TEST_P( ParamPeerTest, SelectIntoFillsOutputBuffersAndPadsChar )
@@ -701,7 +742,6 @@ TEST_P( ParamPeerTest, TextIntoDoubleAndRealIsTheNearestValue )
         SQLLEN      sInd = SQL_NTS;
         SQLDOUBLE   sDouble = 0;
         SQLREAL     sReal = 0;
-        SQLLEN      sOutInd = 0;
         std::string sInsert = std::string( "INSERT INTO F (K, " ) + ( sIsReal ? "R" : "D" ) + ") VALUES (?, ?)";
 
         ASSERT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
@@ -709,34 +749,11 @@ TEST_P( ParamPeerTest, TextIntoDoubleAndRealIsTheNearestValue )
                    SQL_SUCCESS );
         ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, sCase.mSqlType, 0, 0,
                                      (SQLPOINTER)sCase.mText, 0, &sInd ), SQL_SUCCESS );
-        if( sCase.mSqlState[0] != '\0' )
+        if( InsertApproximate( sInsert, sCase.mSqlState ) == false )
         {
-            EXPECT_EQ( ExecDirect( sInsert ), SQL_ERROR );
-            EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), sCase.mSqlState );
             continue;
         }
-        if( ExecDirect( sInsert ) != SQL_SUCCESS )
-        {
-            /* the other cases still run */
-            ADD_FAILURE() << FirstSqlState( SQL_HANDLE_STMT, mStmt ) << " " << FirstMessage( SQL_HANDLE_STMT, mStmt );
-            continue;
-        }
-
-        ASSERT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
-        if( sIsReal )
-        {
-            ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_OUTPUT, SQL_C_FLOAT, SQL_REAL, 0, 0, &sReal, 0,
-                                         &sOutInd ), SQL_SUCCESS );
-        }
-        else
-        {
-            ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_OUTPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &sDouble, 0,
-                                         &sOutInd ), SQL_SUCCESS );
-        }
-        ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sKey, 0, NULL ),
-                   SQL_SUCCESS );
-        ASSERT_EQ( ExecDirect( std::string( "SELECT " ) + ( sIsReal ? "R" : "D" ) + " INTO ? FROM F WHERE K = ?" ),
-                   SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        ReadApproximate( sKey, sIsReal, &sDouble, &sReal );
 
         if( sIsReal )
         {
@@ -849,7 +866,6 @@ TEST_P( ParamPeerTest, NumericStructIntoDoubleAndRealIsTheNearestValue )
         SQLHDESC           sApd = SQL_NULL_HDESC;
         SQLDOUBLE          sDouble = 0;
         SQLREAL            sReal = 0;
-        SQLLEN             sOutInd = 0;
         double             sLibcDouble = std::strtod( sText.c_str(), NULL );
         float              sLibcFloat = std::strtof( sText.c_str(), NULL );
         std::string        sInsert = std::string( "INSERT INTO F (K, " ) + ( sIsReal ? "R" : "D" ) + ") VALUES (?, ?)";
@@ -864,34 +880,11 @@ TEST_P( ParamPeerTest, NumericStructIntoDoubleAndRealIsTheNearestValue )
         ASSERT_EQ( SQLSetDescField( sApd, 2, SQL_DESC_SCALE, (SQLPOINTER)(SQLLEN)sCase.mScale, 0 ), SQL_SUCCESS );
         ASSERT_EQ( SQLSetDescField( sApd, 2, SQL_DESC_DATA_PTR, &sNumeric, 0 ), SQL_SUCCESS );
 
-        if( sIsReal && std::isinf( sLibcFloat ) )
+        if( InsertApproximate( sInsert, ( sIsReal && std::isinf( sLibcFloat ) ) ? "22003" : "" ) == false )
         {
-            EXPECT_EQ( ExecDirect( sInsert ), SQL_ERROR );
-            EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "22003" );
             continue;
         }
-        if( ExecDirect( sInsert ) != SQL_SUCCESS )
-        {
-            /* the other cases still run */
-            ADD_FAILURE() << FirstSqlState( SQL_HANDLE_STMT, mStmt ) << " " << FirstMessage( SQL_HANDLE_STMT, mStmt );
-            continue;
-        }
-
-        ASSERT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
-        if( sIsReal )
-        {
-            ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_OUTPUT, SQL_C_FLOAT, SQL_REAL, 0, 0, &sReal, 0,
-                                         &sOutInd ), SQL_SUCCESS );
-        }
-        else
-        {
-            ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_OUTPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &sDouble, 0,
-                                         &sOutInd ), SQL_SUCCESS );
-        }
-        ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sKey, 0, NULL ),
-                   SQL_SUCCESS );
-        ASSERT_EQ( ExecDirect( std::string( "SELECT " ) + ( sIsReal ? "R" : "D" ) + " INTO ? FROM F WHERE K = ?" ),
-                   SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        ReadApproximate( sKey, sIsReal, &sDouble, &sReal );
 
         if( sIsReal )
         {
