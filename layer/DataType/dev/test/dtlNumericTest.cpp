@@ -863,10 +863,13 @@ TEST( NumericDoubleTest, RandomImagesGiveTheNearestDoubleAndFloat )
     std::string sScript = std::string( PythonNumericHelpers() ) + R"PY(
 import struct
 rng = random.Random(5)
-for i in range(6000):
-    # every digit count, and exponents across the image's range and the float's
+for i in range(9000):
+    # every digit count, and exponents across the image's range and the float's; one in
+    # three short, near one, where a product of exact parts answers
     if i % 3 == 0:
         d = rand_image_value(rng, rng.randint(1, 40), -50, 45)
+    elif i % 3 == 1:
+        d = rand_image_value(rng, rng.randint(1, 17), -24, 24)
     else:
         d = rand_image_value(rng, rng.randint(1, 40), -130, 125)
     print("%s\t%s\t%d" % (enc(d), str(d), struct.unpack('<Q', struct.pack('<d', float(d)))[0]))
@@ -874,7 +877,7 @@ for i in range(6000):
     auto sRows = SplitLines( RunPython( sScript ) );
     stlInt32 sChecked = 0;
 
-    ASSERT_GE( sRows.size(), 6000u );
+    ASSERT_GE( sRows.size(), 9000u );
     for( auto & sRow : sRows )
     {
         if( sRow.size() < 3 )
@@ -891,7 +894,7 @@ for i in range(6000):
         ExpectNearestBinary( sValue, sRow[1], sRow[1] );
         sChecked++;
     }
-    EXPECT_EQ( 6000, sChecked );
+    EXPECT_EQ( 9000, sChecked );
 }
 
 /* Decimals just off a halfway point between two doubles or two floats, where rounding a digit prefix or

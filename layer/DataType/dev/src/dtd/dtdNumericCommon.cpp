@@ -1447,6 +1447,70 @@ static stlInt64 dtdNumericToBinaryText( const stlUInt8 * aImage, stlInt64 aLengt
     return sLength;
 }
 
+/* 10^0 .. 10^22: exact doubles, and 10^0 .. 10^10 exact floats. */
+static const stlFloat64 dtdExactPow10[] =
+{
+    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22
+};
+
+/*
+ * The short image's digits as one integer and the power of ten its last
+ * digit stands at; false when it has more than eight digit bytes.  An
+ * integer and a power of ten that are both exact in a binary type give the
+ * nearest value of that type in one multiplication or division, as the
+ * parser would, at a fraction of its cost.
+ */
+static stlBool dtdNumericToExactParts( const stlUInt8 * aImage,
+                                       stlInt64         aLength,
+                                       stlUInt64      * aInteger,
+                                       stlInt32       * aPower )
+{
+    stlUInt64 sInteger = 0;
+    stlInt64  i;
+
+    if( aLength - 1 > 8 )
+    {
+        return STL_FALSE;
+    }
+    for( i = 1; i < aLength; i++ )
+    {
+        sInteger = sInteger * 100 + (stlUInt64)dtlNumericDigit( aImage[0], aImage[i] );
+    }
+    *aInteger = sInteger;
+    *aPower   = 2 * ( dtlNumericExponent( aImage[0] ) - (stlInt32)( aLength - 1 ) + 1 );
+    return STL_TRUE;
+}
+
+template <typename tValue>
+static stlBool dtdNumericToExactBinary( const stlUInt8 * aImage, stlInt64 aLength, tValue * aResult )
+{
+    /* the largest integer and power of ten the type holds exactly */
+    constexpr stlUInt64 sMaxInteger = ( sizeof( tValue ) == 8 ) ? ( STL_UINT64_C( 1 ) << 53 ) : ( 1u << 24 );
+    constexpr stlInt32  sMaxPower   = ( sizeof( tValue ) == 8 ) ? 22 : 10;
+    stlUInt64           sInteger;
+    stlInt32            sPower;
+    tValue              sValue;
+
+    if( ( dtdNumericToExactParts( aImage, aLength, &sInteger, &sPower ) == STL_FALSE ) ||
+        ( sInteger > sMaxInteger ) || ( sPower > sMaxPower ) || ( sPower < -sMaxPower ) )
+    {
+        return STL_FALSE;
+    }
+
+    sValue = (tValue)sInteger;
+    if( sPower >= 0 )
+    {
+        sValue *= (tValue)dtdExactPow10[sPower];
+    }
+    else
+    {
+        sValue /= (tValue)dtdExactPow10[-sPower];
+    }
+    *aResult = DTL_NUMERIC_IS_POSITIVE( aImage[0] ) ? sValue : -sValue;
+    return STL_TRUE;
+}
+
 /* The image's whole range (10^-130 .. 10^126) lies within a double's, so the nearest double is always finite. */
 stlStatus dtdToFloat64FromNumeric( const dtlDataValue * aValue, stlFloat64 * aResult, stlErrorStack * aErrorStack )
 {
@@ -1458,6 +1522,11 @@ stlStatus dtdToFloat64FromNumeric( const dtlDataValue * aValue, stlFloat64 * aRe
     if( dtlNumericIsZero( aValue ) )
     {
         *aResult = 0.0;
+        return STL_SUCCESS;
+    }
+
+    if( dtdNumericToExactBinary( (const stlUInt8 *)aValue->mValue, aValue->mLength, aResult ) == STL_TRUE )
+    {
         return STL_SUCCESS;
     }
 
@@ -1482,6 +1551,11 @@ stlStatus dtdToFloat32FromNumeric( const dtlDataValue * aValue, stlFloat32 * aRe
     if( dtlNumericIsZero( aValue ) )
     {
         *aResult = 0.0f;
+        return STL_SUCCESS;
+    }
+
+    if( dtdNumericToExactBinary( (const stlUInt8 *)aValue->mValue, aValue->mLength, aResult ) == STL_TRUE )
+    {
         return STL_SUCCESS;
     }
 
