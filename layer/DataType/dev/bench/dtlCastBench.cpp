@@ -1,7 +1,8 @@
 /*
  * dtlCastBench.cpp: the per-row cost of CAST between NUMBER and BIGINT
  * beside the conversions they are held to: NUMBER to a 64-bit integer as
- * the ODBC fetch reads it, and a NUMBER set from an integer.
+ * the ODBC fetch reads it, and a NUMBER set from an integer; NUMBER to a
+ * double and to a float as the ODBC fetch reads them.
  */
 #include <cstring>
 #include <benchmark/benchmark.h>
@@ -54,6 +55,35 @@ void BM_NumberToInt64Conversion( benchmark::State & aState )
         i = ( i + 1 == NUMBER_COUNT ) ? 0 : i + 1;
     }
     aState.SetItemsProcessed( aState.iterations() );
+}
+
+/* The cores of the ODBC NUMBER to SQL_C_DOUBLE and SQL_C_FLOAT cells. */
+template <typename tValue, stlStatus ( *tConvert )( const dtlDataValue *, tValue *, stlErrorStack * )>
+void BM_NumberToBinaryConversion( benchmark::State & aState )
+{
+    Images        sImages;
+    stlErrorStack sStack;
+    tValue        sValue = 0;
+    stlInt32      i = 0;
+
+    STL_INIT_ERROR_STACK( &sStack );
+    for( auto _ : aState )
+    {
+        benchmark::DoNotOptimize( tConvert( &sImages.mValues[i], &sValue, &sStack ) );
+        benchmark::DoNotOptimize( sValue );
+        i = ( i + 1 == NUMBER_COUNT ) ? 0 : i + 1;
+    }
+    aState.SetItemsProcessed( aState.iterations() );
+}
+
+void BM_NumberToDoubleConversion( benchmark::State & aState )
+{
+    BM_NumberToBinaryConversion<stlFloat64, dtlNumericToFloat64>( aState );
+}
+
+void BM_NumberToFloatConversion( benchmark::State & aState )
+{
+    BM_NumberToBinaryConversion<stlFloat32, dtlNumericToFloat32>( aState );
 }
 
 void BM_CastNumberToBigInt( benchmark::State & aState )
@@ -124,6 +154,8 @@ void BM_CastBigIntToNumber( benchmark::State & aState )
 } // namespace
 
 BENCHMARK( BM_NumberToInt64Conversion );
+BENCHMARK( BM_NumberToDoubleConversion );
+BENCHMARK( BM_NumberToFloatConversion );
 BENCHMARK( BM_CastNumberToBigInt );
 BENCHMARK( BM_NumericSetFromInteger );
 BENCHMARK( BM_CastBigIntToNumber );

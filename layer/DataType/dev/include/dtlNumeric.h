@@ -88,6 +88,7 @@ stlStatus dtlNumericSetValueFromUInt128( dtlDataType     aType,
                                          dtlDataValue  * aValue,
                                          stlErrorStack * aErrorStack );
 
+/* The nearest double or float (ties to even), every digit counting; the float fails with 12007 beyond its range. */
 stlStatus dtlNumericToFloat64( const dtlDataValue * aValue, stlFloat64 * aResult, stlErrorStack * aErrorStack );
 stlStatus dtlNumericToFloat32( const dtlDataValue * aValue, stlFloat32 * aResult, stlErrorStack * aErrorStack );
 stlStatus dtlNumericToInt64( const dtlDataValue * aValue,

@@ -829,59 +829,128 @@ while count < 4000:
 }
 
 /*
- * Images back to binary floating point: values of at most 15 digits whose
- * scale is an exact power of ten come back correctly rounded, every other
- * value within two units in the last place (the image keeps 40 digits, a
- * double fewer than 17).
+ * Images back to binary floating point: the nearest double and the nearest
+ * float, ties to even, every one of the image's digits counting.  Python's
+ * decimal gives the double; glibc's strtod and strtof read the same digits.
  */
-TEST( NumericDoubleTest, RandomImagesToDoubleAgreeWithPython )
+void ExpectNearestBinary( Numeric & aValue, const std::string & aDecimal, const std::string & aWhat )
+{
+    Errors     sErrors;
+    stlFloat64 sDouble = 7.0;
+    stlFloat32 sFloat = 7.0f;
+    stlFloat32 sExpectedFloat = std::strtof( aDecimal.c_str(), NULL );
+
+    ASSERT_EQ( STL_SUCCESS, dtlNumericToFloat64( &aValue, &sDouble, &sErrors ) ) << aWhat;
+    EXPECT_EQ( std::bit_cast<stlUInt64>( std::strtod( aDecimal.c_str(), NULL ) ), std::bit_cast<stlUInt64>( sDouble ) )
+        << aWhat << " " << std::hexfloat << sDouble;
+
+    if( std::isinf( sExpectedFloat ) )
+    {
+        EXPECT_EQ( STL_FAILURE, dtlNumericToFloat32( &aValue, &sFloat, &sErrors ) ) << aWhat;
+        EXPECT_EQ( 12007, sErrors.Code() ) << aWhat;
+        EXPECT_EQ( 7.0f, sFloat ) << aWhat;
+    }
+    else
+    {
+        ASSERT_EQ( STL_SUCCESS, dtlNumericToFloat32( &aValue, &sFloat, &sErrors ) ) << aWhat << " " << sErrors.Message();
+        EXPECT_EQ( std::bit_cast<stlUInt32>( sExpectedFloat ), std::bit_cast<stlUInt32>( sFloat ) )
+            << aWhat << " " << std::hexfloat << sFloat;
+    }
+}
+
+TEST( NumericDoubleTest, RandomImagesGiveTheNearestDoubleAndFloat )
 {
     std::string sScript = std::string( PythonNumericHelpers() ) + R"PY(
-import struct, math
+import struct
 rng = random.Random(5)
-for i in range(4000):
-    d = rand_image_value(rng, rng.choice([3, 8, 15, 18, 40]), -130, 125)
-    h = enc(d)
-    nbytes = len(h) // 2 - 1
-    m = 0
-    for k in range(min(nbytes, 9)):
-        b = int(h[2 + 2 * k: 4 + 2 * k], 16)
-        m = m * 100 + (b - 1 if d > 0 else 101 - b)
-    power = 2 * (abs(d).adjusted() // 2 - min(nbytes, 9) + 1)
-    exact = nbytes <= 9 and float(m) == m and abs(power) <= 22
-    f = float(d)
-    print("%s\t%d\t%d\t%d" % (h, struct.unpack('<Q', struct.pack('<d', f))[0],
-                              struct.unpack('<Q', struct.pack('<d', math.ulp(f)))[0], 1 if exact else 0))
+for i in range(9000):
+    # every digit count, and exponents across the image's range and the float's; one in
+    # three short, near one, where a product of exact parts answers
+    if i % 3 == 0:
+        d = rand_image_value(rng, rng.randint(1, 40), -50, 45)
+    elif i % 3 == 1:
+        d = rand_image_value(rng, rng.randint(1, 17), -24, 24)
+    else:
+        d = rand_image_value(rng, rng.randint(1, 40), -130, 125)
+    print("%s\t%s\t%d" % (enc(d), str(d), struct.unpack('<Q', struct.pack('<d', float(d)))[0]))
 )PY";
     auto sRows = SplitLines( RunPython( sScript ) );
     stlInt32 sChecked = 0;
 
-    ASSERT_GE( sRows.size(), 4000u );
+    ASSERT_GE( sRows.size(), 9000u );
     for( auto & sRow : sRows )
     {
-        if( sRow.size() < 4 )
+        if( sRow.size() < 3 )
         {
             continue;
         }
         Numeric    sValue;
         Errors     sErrors;
-        stlFloat64 sResult;
-        stlFloat64 sExpected = std::bit_cast<stlFloat64>( (stlUInt64)std::stoull( sRow[1] ) );
-        stlFloat64 sUlp = std::bit_cast<stlFloat64>( (stlUInt64)std::stoull( sRow[2] ) );
+        stlFloat64 sResult = 0.0;
 
         sValue.Set( sRow[0] );
-        ASSERT_EQ( STL_SUCCESS, dtlNumericToFloat64( &sValue, &sResult, &sErrors ) ) << sRow[0];
-        if( sRow[3] == "1" )
-        {
-            EXPECT_EQ( sExpected, sResult ) << sRow[0];
-        }
-        else
-        {
-            EXPECT_LE( std::fabs( sResult - sExpected ), 2 * sUlp ) << sRow[0];
-        }
+        ASSERT_EQ( STL_SUCCESS, dtlNumericToFloat64( &sValue, &sResult, &sErrors ) ) << sRow[1];
+        EXPECT_EQ( (stlUInt64)std::stoull( sRow[2] ), std::bit_cast<stlUInt64>( sResult ) ) << sRow[1];
+        ExpectNearestBinary( sValue, sRow[1], sRow[1] );
         sChecked++;
     }
-    EXPECT_EQ( 4000, sChecked );
+    EXPECT_EQ( 9000, sChecked );
+}
+
+/* Decimals just off a halfway point between two doubles or two floats, where rounding a digit prefix or
+ * rounding twice lands on the wrong neighbour, and the ends of the float's range. */
+const char * const NEAREST_BINARY_TEXTS[] =
+{
+    "16777217.0000000001",                      /* just above the float halfway 2^24 + 1 */
+    "16777216.9999999999",
+    "16777217",                                 /* the halfway itself: ties to even */
+    "9007199254740993.00000001",                /* just above the double halfway 2^53 + 1 */
+    "9007199254740992.99999999",
+    "9007199254740993",
+    "1.00000005960464477550",                   /* just above the float halfway 1 + 2^-24 */
+    "0.100000001490116119384765625",            /* the float nearest to 0.1, exactly */
+    "123456789012345678901234567890123456.78",  /* 38 digits */
+    "-0.0000000000000000000000000000000000000012345678901234567890123456789012345678",
+    "3.4028235677973366163753939545814256E38",  /* below the float's rounding edge: its largest value */
+    "3.4028235677973366163753939545814257E38",  /* above it: no float */
+    "-3.4028235677973366163753939545814257E38",
+    "3.40282357E38",
+    "1E-45",                                    /* the float's subnormals, and below them zero */
+    "7E-46",
+    "1E-50",
+    "1.17549435E-38",
+    "9.9999999999999999999999999999999999999E125",
+    "1E-130",
+    "-2.2250738585072014E-128",
+};
+
+TEST( NumericDoubleTest, NearHalfwayDecimalsGiveTheNearestDoubleAndFloat )
+{
+    for( const char * sText : NEAREST_BINARY_TEXTS )
+    {
+        Numeric sValue = NumericFromText( sText );
+        ExpectNearestBinary( sValue, sText, sText );
+    }
+}
+
+/* An image from outside whose digit bytes are all zero reads as a zero of its sign. */
+TEST( NumericDoubleTest, AllZeroDigitBytesGiveZero )
+{
+    const char * const sImages[] = { "C101", "C10101", "3E65", "A00101" };
+
+    for( const char * sHex : sImages )
+    {
+        Numeric    sValue;
+        Errors     sErrors;
+        stlFloat64 sDouble = 7.0;
+        stlFloat32 sFloat = 7.0f;
+
+        sValue.Set( sHex );
+        ASSERT_EQ( STL_SUCCESS, dtlNumericToFloat64( &sValue, &sDouble, &sErrors ) ) << sHex;
+        EXPECT_EQ( 0.0, sDouble ) << sHex;
+        ASSERT_EQ( STL_SUCCESS, dtlNumericToFloat32( &sValue, &sFloat, &sErrors ) ) << sHex;
+        EXPECT_EQ( 0.0f, sFloat ) << sHex;
+    }
 }
 
 TEST( NumericDoubleTest, ImageToFloatFailsWhenNotFinite )

@@ -250,42 +250,22 @@ for _ in range(400):
     real_case(x, p, s)
 
 
-# NUMBER to DOUBLE and REAL.  The layer reads only the first 9 (DOUBLE) or 4
-# (REAL) base-100 digits and sums them with powers of ten from a table, so
-# PostgreSQL converts the value cut to those digits.  Where the sum is one
-# exact integer times an exact power of ten it rounds once and the results
-# agree to the bit; elsewhere (digits beyond a double's 53 bits, a power
-# from the table) they may differ by one unit in the last place.
+# NUMBER to DOUBLE and REAL.  The layer reads every digit and rounds once to
+# the nearest binary value, as PostgreSQL does through its text-to-float
+# reading, so the two agree to the bit.
 # PostgreSQL refuses a value that becomes a float zero, the layer keeps it:
 # values below REAL's normal range are left out.
-def image_digits(d, count):
-    """The value cut to its first count base-100 digits, as the integer
-    those digits make and the power of ten of the last one."""
-    e = abs(d).adjusted() // 2
-    for used in range(1, count + 1):
-        power = 2 * (e - used + 1)
-        scaled = d.scaleb(-power)
-        if scaled == scaled.to_integral_value(rounding=ROUND_DOWN) or used == count:
-            return int(scaled.to_integral_value(rounding=ROUND_DOWN)), power
-
-
 def binary_case(d, target):
     if target == 'REAL' and d != 0 and abs(d) < FLT_MIN:
         return
-    pg_value = d
-    ulps = 0
-    if d != 0:
-        integer, power = image_digits(d, 9 if target == 'DOUBLE' else 4)
-        pg_value = Decimal(integer).scaleb(power)
-        exact = abs(integer) < 2 ** 53 and -22 <= power <= 22
-        ulps = 0 if exact else 1
-    add('NUMBER', enc(d), "'%s'::numeric" % pg_value, pg_value, target, 'NA', 'NA', ulps)
+    add('NUMBER', enc(d), "'%s'::numeric" % d, d, target, 'NA', 'NA')
 
 
 BINARY_EDGES = ['0.1', '-0.1', '1', '0.5', '123456789012345', '1234567890123456789', '9007199254740993',
                 '1E125', '-1E-130', '3.4028234E38', '3.40282346638528859811704183484516925440E38', '3.4028236E38',
                 '-3.4028236E38', '1E39', '1.17549435E-38', '16777217', '0.3333333333333333333333333333333333333',
-                '2.675', '1E22', '1E23']
+                '2.675', '1E22', '1E23', '16777217.0000000001', '9007199254740993.00000001',
+                '3.4028235677973366163753939545814256E38', '3.4028235677973366163753939545814257E38']
 for text in BINARY_EDGES:
     for target in ('DOUBLE', 'REAL'):
         binary_case(Decimal(text), target)

@@ -1406,69 +1406,145 @@ stlStatus dtdToNumericFromFloat32( stlFloat32      aReal,
  * NUMERIC to numbers
  */
 
-/* 10^0 .. 10^22: exact doubles, so one multiplication or division rounds once. */
+/* A sign, 40 digits and an exponent suffix of at most 5 characters. */
+#define DTD_NUMERIC_BINARY_TEXT_SIZE  ( 1 + 2 * DTL_NUMERIC_MAX_DIGIT_COUNT + 5 )
+
+/*
+ * Every digit of a non-zero image as "[-]<digits>E<exponent>": the standard
+ * layer's parser then gives the binary value nearest to the decimal one,
+ * which no product of a digit prefix and a rounded power of ten does.
+ */
+static stlInt64 dtdNumericToBinaryText( const stlUInt8 * aImage, stlInt64 aLength, stlChar * aText )
+{
+    dtdNumericDecimalText sDecimal;
+    stlInt32              sExponent;
+    stlInt64              sLength = 0;
+
+    dtdNumericToDecimalText( aImage, aLength, &sDecimal );
+
+    if( sDecimal.mIsNegative == STL_TRUE )
+    {
+        aText[sLength++] = '-';
+    }
+    if( sDecimal.mDigitCount == 0 )
+    {
+        /* digit bytes that are all zero: a zero of that sign */
+        aText[sLength++] = '0';
+        sExponent = 0;
+    }
+    else
+    {
+        stlMemmove( aText + sLength, sDecimal.mDigits, (stlSize)sDecimal.mDigitCount );
+        sLength += sDecimal.mDigitCount;
+        /* the digits read as an integer: the last one stands at 10^(first - count + 1) */
+        sExponent = sDecimal.mExponent - sDecimal.mDigitCount + 1;
+    }
+    STL_DASSERT( ( sExponent >= DTD_NUMBER_EXPONENT_MIN ) && ( sExponent <= DTD_NUMBER_EXPONENT_MAX ) );
+    stlMemmove( aText + sLength, dtdNumberExponentString[sExponent].mString,
+                (stlSize)dtdNumberExponentString[sExponent].mLength );
+    sLength += dtdNumberExponentString[sExponent].mLength;
+
+    return sLength;
+}
+
+/* 10^0 .. 10^22: exact doubles, and 10^0 .. 10^10 exact floats. */
 static const stlFloat64 dtdExactPow10[] =
 {
     1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22
 };
 
-/* The first aMaxBytes digit bytes as one integer, scaled by the power of ten the rest stands for. */
-static stlFloat64 dtdNumericToBinary( const stlUInt8 * aImage, stlInt64 aLength, stlInt32 aMaxBytes )
+/*
+ * The short image's digits as one integer and the power of ten its last
+ * digit stands at; false when it has more than eight digit bytes.  An
+ * integer and a power of ten that are both exact in a binary type give the
+ * nearest value of that type in one multiplication or division, as the
+ * parser would, at a fraction of its cost.
+ */
+static stlBool dtdNumericToExactParts( const stlUInt8 * aImage,
+                                       stlInt64         aLength,
+                                       stlUInt64      * aInteger,
+                                       stlInt32       * aPower )
 {
-    stlUInt64  sInteger = 0;
-    stlInt64   sBytes = STL_MIN( aLength - 1, (stlInt64)aMaxBytes );
-    stlInt32   sPower;
-    stlFloat64 sResult;
-    stlInt64   i;
+    stlUInt64 sInteger = 0;
+    stlInt64  i;
 
-    for( i = 1; i <= sBytes; i++ )
+    if( aLength - 1 > 8 )
+    {
+        return STL_FALSE;
+    }
+    for( i = 1; i < aLength; i++ )
     {
         sInteger = sInteger * 100 + (stlUInt64)dtlNumericDigit( aImage[0], aImage[i] );
     }
-    /* the last byte used stands at 100^(e - bytes + 1) */
-    sPower = 2 * ( dtlNumericExponent( aImage[0] ) - (stlInt32)sBytes + 1 );
+    *aInteger = sInteger;
+    *aPower   = 2 * ( dtlNumericExponent( aImage[0] ) - (stlInt32)( aLength - 1 ) + 1 );
+    return STL_TRUE;
+}
 
-    if( sPower == 0 )
+template <typename tValue>
+static stlBool dtdNumericToExactBinary( const stlUInt8 * aImage, stlInt64 aLength, tValue * aResult )
+{
+    /* the largest integer and power of ten the type holds exactly */
+    constexpr stlUInt64 sMaxInteger = ( sizeof( tValue ) == 8 ) ? ( STL_UINT64_C( 1 ) << 53 ) : ( 1u << 24 );
+    constexpr stlInt32  sMaxPower   = ( sizeof( tValue ) == 8 ) ? 22 : 10;
+    stlUInt64           sInteger;
+    stlInt32            sPower;
+    tValue              sValue;
+
+    if( ( dtdNumericToExactParts( aImage, aLength, &sInteger, &sPower ) == STL_FALSE ) ||
+        ( sInteger > sMaxInteger ) || ( sPower > sMaxPower ) || ( sPower < -sMaxPower ) )
     {
-        sResult = (stlFloat64)sInteger;
+        return STL_FALSE;
     }
-    else if( ( sPower > 0 ) && ( sPower <= 22 ) )
+
+    sValue = (tValue)sInteger;
+    if( sPower >= 0 )
     {
-        sResult = (stlFloat64)sInteger * dtdExactPow10[sPower];
-    }
-    else if( ( sPower < 0 ) && ( sPower >= -22 ) )
-    {
-        sResult = (stlFloat64)sInteger / dtdExactPow10[-sPower];
+        sValue *= (tValue)dtdExactPow10[sPower];
     }
     else
     {
-        sResult = (stlFloat64)sInteger * stlPredefined10PowValues[sPower - STL_POW10_MIN_EXPONENT];
+        sValue /= (tValue)dtdExactPow10[-sPower];
     }
-    return DTL_NUMERIC_IS_POSITIVE( aImage[0] ) ? sResult : -sResult;
+    *aResult = DTL_NUMERIC_IS_POSITIVE( aImage[0] ) ? sValue : -sValue;
+    return STL_TRUE;
 }
 
+/* The image's whole range (10^-130 .. 10^126) lies within a double's, so the nearest double is always finite. */
 stlStatus dtdToFloat64FromNumeric( const dtlDataValue * aValue, stlFloat64 * aResult, stlErrorStack * aErrorStack )
 {
+    stlChar  sText[DTD_NUMERIC_BINARY_TEXT_SIZE];
+    stlInt64 sLength;
+
     STL_TRY( dtdCheckNumericImage( aValue, aErrorStack ) == STL_SUCCESS );
 
     if( dtlNumericIsZero( aValue ) )
     {
         *aResult = 0.0;
+        return STL_SUCCESS;
     }
-    else
+
+    if( dtdNumericToExactBinary( (const stlUInt8 *)aValue->mValue, aValue->mLength, aResult ) == STL_TRUE )
     {
-        *aResult = dtdNumericToBinary( (const stlUInt8 *)aValue->mValue, aValue->mLength, 9 );
+        return STL_SUCCESS;
     }
+
+    sLength = dtdNumericToBinaryText( (const stlUInt8 *)aValue->mValue, aValue->mLength, sText );
+    STL_TRY( stlStrToFloat64( sText, sLength, NULL, aResult, aErrorStack ) == STL_SUCCESS );
     return STL_SUCCESS;
 
     STL_FINISH;
     return STL_FAILURE;
 }
 
+/* Straight to the nearest float: through a double first, a value could round twice.  Beyond a float's
+ * range fails; below it gives zero. */
 stlStatus dtdToFloat32FromNumeric( const dtlDataValue * aValue, stlFloat32 * aResult, stlErrorStack * aErrorStack )
 {
-    stlFloat32 sResult;
+    stlChar    sText[DTD_NUMERIC_BINARY_TEXT_SIZE];
+    stlInt64   sLength;
+    stlFloat32 sResult = 0.0f;
 
     STL_TRY( dtdCheckNumericImage( aValue, aErrorStack ) == STL_SUCCESS );
 
@@ -1478,9 +1554,16 @@ stlStatus dtdToFloat32FromNumeric( const dtlDataValue * aValue, stlFloat32 * aRe
         return STL_SUCCESS;
     }
 
-    sResult = (stlFloat32)dtdNumericToBinary( (const stlUInt8 *)aValue->mValue, aValue->mLength, 4 );
-    if( std::isfinite( sResult ) == false )
+    if( dtdNumericToExactBinary( (const stlUInt8 *)aValue->mValue, aValue->mLength, aResult ) == STL_TRUE )
     {
+        return STL_SUCCESS;
+    }
+
+    sLength = dtdNumericToBinaryText( (const stlUInt8 *)aValue->mValue, aValue->mLength, sText );
+    if( stlStrToFloat32( sText, sLength, NULL, &sResult, aErrorStack ) != STL_SUCCESS )
+    {
+        /* the parser's own range error gives way to this conversion's */
+        (void)stlPopError( aErrorStack );
         stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_STRING_OUT_OF_RANGE, NULL, aErrorStack );
         STL_TRY( STL_FALSE );
     }

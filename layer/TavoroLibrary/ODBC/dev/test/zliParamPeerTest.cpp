@@ -4,12 +4,16 @@
  * GetOutBindData commands an execution writes, output values in the
  * application's buffers, and describing parameters.
  */
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 #include <zlsPeerFixture.h>
 #include <zlDef.h>
 
@@ -39,6 +43,47 @@ protected:
         std::vector<std::string> sNames = Names();
 
         return (size_t)std::count( sNames.begin(), sNames.end(), aName );
+    }
+
+    /* Runs the insert of a DOUBLE or REAL value whose parameters are bound: refused with aState (when not
+     * empty), or taken; false when it did not go as expected or was refused. */
+    bool InsertApproximate( const std::string & aInsert, const char * aState )
+    {
+        if( aState[0] != '\0' )
+        {
+            EXPECT_EQ( ExecDirect( aInsert ), SQL_ERROR );
+            EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), aState );
+            return false;
+        }
+        if( ExecDirect( aInsert ) != SQL_SUCCESS )
+        {
+            /* the other cases still run */
+            ADD_FAILURE() << FirstSqlState( SQL_HANDLE_STMT, mStmt ) << " " << FirstMessage( SQL_HANDLE_STMT, mStmt );
+            return false;
+        }
+        return true;
+    }
+
+    /* Reads back the row aKey's R (aIsReal) or D column of F into the float or the double. */
+    void ReadApproximate( SQLINTEGER aKey, bool aIsReal, SQLDOUBLE * aDouble, SQLREAL * aReal )
+    {
+        SQLLEN sOutInd = 0;
+
+        ASSERT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
+        if( aIsReal )
+        {
+            ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_OUTPUT, SQL_C_FLOAT, SQL_REAL, 0, 0, aReal, 0,
+                                         &sOutInd ), SQL_SUCCESS );
+        }
+        else
+        {
+            ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_OUTPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, aDouble, 0,
+                                         &sOutInd ), SQL_SUCCESS );
+        }
+        ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &aKey, 0, NULL ),
+                   SQL_SUCCESS );
+        ASSERT_EQ( ExecDirect( std::string( "SELECT " ) + ( aIsReal ? "R" : "D" ) + " INTO ? FROM F WHERE K = ?" ),
+                   SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
     }
 };
 
@@ -697,7 +742,6 @@ TEST_P( ParamPeerTest, TextIntoDoubleAndRealIsTheNearestValue )
         SQLLEN      sInd = SQL_NTS;
         SQLDOUBLE   sDouble = 0;
         SQLREAL     sReal = 0;
-        SQLLEN      sOutInd = 0;
         std::string sInsert = std::string( "INSERT INTO F (K, " ) + ( sIsReal ? "R" : "D" ) + ") VALUES (?, ?)";
 
         ASSERT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
@@ -705,34 +749,11 @@ TEST_P( ParamPeerTest, TextIntoDoubleAndRealIsTheNearestValue )
                    SQL_SUCCESS );
         ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, sCase.mSqlType, 0, 0,
                                      (SQLPOINTER)sCase.mText, 0, &sInd ), SQL_SUCCESS );
-        if( sCase.mSqlState[0] != '\0' )
+        if( InsertApproximate( sInsert, sCase.mSqlState ) == false )
         {
-            EXPECT_EQ( ExecDirect( sInsert ), SQL_ERROR );
-            EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), sCase.mSqlState );
             continue;
         }
-        if( ExecDirect( sInsert ) != SQL_SUCCESS )
-        {
-            /* the other cases still run */
-            ADD_FAILURE() << FirstSqlState( SQL_HANDLE_STMT, mStmt ) << " " << FirstMessage( SQL_HANDLE_STMT, mStmt );
-            continue;
-        }
-
-        ASSERT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
-        if( sIsReal )
-        {
-            ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_OUTPUT, SQL_C_FLOAT, SQL_REAL, 0, 0, &sReal, 0,
-                                         &sOutInd ), SQL_SUCCESS );
-        }
-        else
-        {
-            ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_OUTPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &sDouble, 0,
-                                         &sOutInd ), SQL_SUCCESS );
-        }
-        ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sKey, 0, NULL ),
-                   SQL_SUCCESS );
-        ASSERT_EQ( ExecDirect( std::string( "SELECT " ) + ( sIsReal ? "R" : "D" ) + " INTO ? FROM F WHERE K = ?" ),
-                   SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        ReadApproximate( sKey, sIsReal, &sDouble, &sReal );
 
         if( sIsReal )
         {
@@ -1151,6 +1172,132 @@ TEST_P( ParamPeerTest, WideTextCountsCharactersAndARebindTakesTheNewUnit )
         {
             EXPECT_EQ( sReturn, SQL_ERROR );
             EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), sBind.mState );
+        }
+    }
+}
+
+/* An SQL_NUMERIC_STRUCT parameter into a DOUBLE or REAL column: magnitude, sign, APD scale, target. */
+struct NumericParamCase
+{
+    std::string mMagnitude;   /* decimal digits, below 10^38 */
+    SQLCHAR     mSign;        /* 1 positive, 0 negative */
+    SQLSMALLINT mScale;
+    SQLSMALLINT mSqlType;
+};
+
+/* The struct of a magnitude given as decimal digits. */
+SQL_NUMERIC_STRUCT MakeNumericStruct( const NumericParamCase & aCase )
+{
+    SQL_NUMERIC_STRUCT sNumeric;
+    unsigned __int128  sValue = 0;
+
+    std::memset( &sNumeric, 0, sizeof( sNumeric ) );
+    for( char sDigit : aCase.mMagnitude )
+    {
+        sValue = sValue * 10 + (unsigned)( sDigit - '0' );
+    }
+    for( int i = 0; i < 16; i++ )
+    {
+        sNumeric.val[i] = (SQLCHAR)( sValue >> ( 8 * i ) );
+    }
+    sNumeric.precision = 38;
+    sNumeric.scale = (SQLSCHAR)aCase.mScale;
+    sNumeric.sign = aCase.mSign;
+    return sNumeric;
+}
+
+/* Digits of every count, at exponents across the double's reach or, for REAL, the float's. */
+std::vector<NumericParamCase> RandomNumericCases( SQLSMALLINT aSqlType, int aCount )
+{
+    std::mt19937                  sRandom( 1729 + aSqlType );
+    std::vector<NumericParamCase> sCases;
+
+    for( int i = 0; i < aCount; i++ )
+    {
+        int         sDigits = 1 + (int)( sRandom() % 38 );
+        int         sExponent = ( aSqlType == SQL_REAL ) ? -44 + (int)( sRandom() % 84 )
+                                                         : -127 + (int)( sRandom() % 290 );
+        std::string sMagnitude( 1, (char)( '1' + sRandom() % 9 ) );
+
+        while( (int)sMagnitude.size() < sDigits )
+        {
+            sMagnitude += (char)( '0' + sRandom() % 10 );
+        }
+        /* the value is magnitude x 10^-scale, its first digit at 10^exponent */
+        int sScale = std::clamp( sDigits - 1 - sExponent, -128, 127 );
+        sCases.push_back( { sMagnitude, (SQLCHAR)( sRandom() % 2 ), (SQLSMALLINT)sScale, aSqlType } );
+    }
+    return sCases;
+}
+
+/* The stored value is the double or float nearest to the struct's decimal value, ties to even, as glibc's
+ * strtod and strtof read its digits; only a REAL beyond the float's range is refused. */
+TEST_P( ParamPeerTest, NumericStructIntoDoubleAndRealIsTheNearestValue )
+{
+    std::vector<NumericParamCase> sCases = {
+        { "900719925474099300000001", 1, 8, SQL_DOUBLE },      /* just above the halfway 2^53 + 1 */
+        { "900719925474099299999999", 0, 8, SQL_DOUBLE },
+        { "1", 1, 1, SQL_DOUBLE },
+        { "123456789012345678901234567890", 0, 40, SQL_DOUBLE },
+        { "99999999999999999999999999999999999999", 1, -128, SQL_DOUBLE },
+        { "12345678901234567890123456789012345678", 1, 127, SQL_DOUBLE },
+        { "31415926535897932384626433832795028841", 0, 37, SQL_DOUBLE },
+        { "7", 1, -100, SQL_DOUBLE },
+        { "167772170000000001", 1, 10, SQL_REAL },             /* just above the halfway 2^24 + 1 */
+        { "16777217", 1, 0, SQL_REAL },
+        { "100000005960464477550", 1, 20, SQL_REAL },
+        { "34028235677973366163753939545814256", 1, -4, SQL_REAL },
+        { "34028235677973366163753939545814257", 1, -4, SQL_REAL },
+        { "14", 1, 46, SQL_REAL },
+        { "1", 1, 50, SQL_REAL },
+        { "1", 0, -39, SQL_REAL },
+    };
+    for( SQLSMALLINT sType : { SQL_DOUBLE, SQL_REAL } )
+    {
+        std::vector<NumericParamCase> sRandom = RandomNumericCases( sType, 25 );
+        sCases.insert( sCases.end(), sRandom.begin(), sRandom.end() );
+    }
+
+    ASSERT_EQ( ExecDirect( "CREATE TABLE F (K INTEGER, D DOUBLE, R REAL)" ), SQL_NO_DATA );
+    for( size_t i = 0; i < sCases.size(); i++ )
+    {
+        const NumericParamCase & sCase = sCases[i];
+        std::string sText = std::string( sCase.mSign == 0 ? "-" : "" ) + sCase.mMagnitude + "E" +
+                            std::to_string( -sCase.mScale );
+        SCOPED_TRACE( sText );
+        const bool         sIsReal = ( sCase.mSqlType == SQL_REAL );
+        SQL_NUMERIC_STRUCT sNumeric = MakeNumericStruct( sCase );
+        SQLINTEGER         sKey = (SQLINTEGER)i;
+        SQLHDESC           sApd = SQL_NULL_HDESC;
+        SQLDOUBLE          sDouble = 0;
+        SQLREAL            sReal = 0;
+        double             sLibcDouble = std::strtod( sText.c_str(), NULL );
+        float              sLibcFloat = std::strtof( sText.c_str(), NULL );
+        std::string        sInsert = std::string( "INSERT INTO F (K, " ) + ( sIsReal ? "R" : "D" ) + ") VALUES (?, ?)";
+
+        ASSERT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sKey, 0, NULL ),
+                   SQL_SUCCESS );
+        ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_NUMERIC, sCase.mSqlType, 0, 0, &sNumeric,
+                                     sizeof( sNumeric ), NULL ), SQL_SUCCESS );
+        /* the value's scale is the APD's; setting it unbinds the record, so the data pointer comes last */
+        ASSERT_EQ( SQLGetStmtAttr( mStmt, SQL_ATTR_APP_PARAM_DESC, &sApd, 0, NULL ), SQL_SUCCESS );
+        ASSERT_EQ( SQLSetDescField( sApd, 2, SQL_DESC_SCALE, (SQLPOINTER)(SQLLEN)sCase.mScale, 0 ), SQL_SUCCESS );
+        ASSERT_EQ( SQLSetDescField( sApd, 2, SQL_DESC_DATA_PTR, &sNumeric, 0 ), SQL_SUCCESS );
+
+        if( InsertApproximate( sInsert, ( sIsReal && std::isinf( sLibcFloat ) ) ? "22003" : "" ) == false )
+        {
+            continue;
+        }
+        ReadApproximate( sKey, sIsReal, &sDouble, &sReal );
+
+        if( sIsReal )
+        {
+            EXPECT_EQ( std::memcmp( &sReal, &sLibcFloat, 4 ), 0 ) << std::hexfloat << sReal << " " << sLibcFloat;
+        }
+        else
+        {
+            EXPECT_EQ( std::memcmp( &sDouble, &sLibcDouble, 8 ), 0 ) << std::hexfloat << sDouble << " " << sLibcDouble;
         }
     }
 }

@@ -3,6 +3,7 @@
  * and the cursor names, against the test peer.
  */
 #include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <zlsPeerFixture.h>
@@ -83,6 +84,23 @@ const ApproximateReadCase gApproximateReads[] = {
     { "2.4703282292062327e-324", "22003", 0, "22003", 0 },
 };
 
+/* NUMBER values just off a halfway point between two doubles or two floats, and at the float's ends. */
+const char * const gNumberReads[] = {
+    "9007199254740993.00000001",
+    "-9007199254740992.99999999",
+    "16777217.0000000001",
+    "0.1",
+    "123456789012345678901234567890123456.78",
+    "-5.5511151231257827021181583404541015625E-17",
+    "7.21384057623410987123409871234E87",
+    "-1.2345678901234567890123456789012345E-100",
+    "9.9999999999999999999999999999999999999E125",
+    "1E-130",
+    "3.4028235677973366163753939545814256E38",
+    "3.4028235677973366163753939545814257E38",
+    "1.4E-45",
+};
+
 class GetDataTest : public StmtPeerTest
 {
 protected:
@@ -104,8 +122,23 @@ protected:
              "rows": [["r1"], ["r2"], ["r3"], ["r4"], ["r5"]]},
             {"match": "SELECT FLOAT TEXTS", "columns": [{"name": "D", "type": "VARCHAR", "precision": 40},
                                                         {"name": "F", "type": "VARCHAR", "precision": 40}],
-             "rows": [)" + ApproximateRows() + R"(]}
+             "rows": [)" + ApproximateRows() + R"(]},
+            {"match": "SELECT NUMBER VALUES", "columns": [{"name": "D", "type": "NUMBER"},
+                                                          {"name": "F", "type": "NUMBER"}],
+             "rows": [)" + NumberRows() + R"(]}
         ]})";
+    }
+
+    static std::string NumberRows()
+    {
+        std::string sRows;
+
+        for( const char * sText : gNumberReads )
+        {
+            sRows += std::string( sRows.empty() ? "" : ", " ) + "[{\"number\": \"" + sText + "\"}, {\"number\": \"" +
+                     sText + "\"}]";
+        }
+        return sRows;
     }
 
     static std::string ApproximateRows()
@@ -485,6 +518,24 @@ TEST_F( GetDataTest, CharacterValuesReadAsDoubleAndFloatAreTheNearestValue )
                                        std::strtod( sCase.mText, NULL ) );
         ExpectApproximateRead<float>( mStmt, 2, SQL_C_FLOAT, sCase.mFloatState, sCase.mFloat,
                                       std::strtof( sCase.mText, NULL ) );
+    }
+    EXPECT_EQ( SQLFetch( mStmt ), SQL_NO_DATA );
+}
+
+/* A NUMBER column read as a double or a float is the value nearest to its decimal, every digit counting, as
+ * glibc's strtod and strtof read it; only a float beyond its range is refused. */
+TEST_F( GetDataTest, NumberValuesReadAsDoubleAndFloatAreTheNearestValue )
+{
+    ASSERT_EQ( ExecDirect( "SELECT NUMBER VALUES" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    for( const char * sText : gNumberReads )
+    {
+        SCOPED_TRACE( sText );
+        double sDouble = std::strtod( sText, NULL );
+        float  sFloat = std::strtof( sText, NULL );
+
+        ASSERT_EQ( SQLFetch( mStmt ), SQL_SUCCESS );
+        ExpectApproximateRead<double>( mStmt, 1, SQL_C_DOUBLE, "", sDouble, sDouble );
+        ExpectApproximateRead<float>( mStmt, 2, SQL_C_FLOAT, std::isinf( sFloat ) ? "22003" : "", sFloat, sFloat );
     }
     EXPECT_EQ( SQLFetch( mStmt ), SQL_NO_DATA );
 }

@@ -17,6 +17,9 @@
 /* The digits of a magnitude below 2^128. */
 #define ZLV_NUMERIC_MAX_DIGITS  39
 
+/* Its decimal text: a sign, the digits and an exponent of at most "E-128". */
+#define ZLV_NUMERIC_TEXT_SIZE   ( 1 + ZLV_NUMERIC_MAX_DIGITS + 5 )
+
 #define ZLV_MICROS_PER_SECOND   STL_INT64_C( 1000000 )
 #define ZLV_MICROS_PER_DAY      STL_INT64_C( 86400000000 )
 #define ZLV_MAX_INTERVAL_SECOND STL_INT64_C( 4294967295 )
@@ -223,31 +226,51 @@ static stlStatus zlvNumericToInteger( const SQL_NUMERIC_STRUCT * aNumeric,
     return STL_FAILURE;
 }
 
-/* The struct's value as a double, at the APD scale. */
+/*
+ * The struct's value at the APD scale, read as its decimal text by the
+ * standard layer's parser: the nearest double, or for aSingle the nearest
+ * float (widened), never a value rounded twice.  A value beyond a float's
+ * range comes back as its nearest double, for the REAL setter to refuse.
+ */
 static stlStatus zlvNumericToReal( const SQL_NUMERIC_STRUCT * aNumeric,
                                    zldDescRec               * aApdRec,
+                                   stlBool                    aSingle,
                                    stlFloat64               * aValue,
                                    stlErrorStack            * aErrorStack )
 {
-    stlFloat64 sValue = 0.0;
-    stlFloat64 sPower = 1.0;
+    stlChar    sText[ZLV_NUMERIC_TEXT_SIZE];
+    stlInt64   sLength = 0;
+    stlFloat32 sSingle = 0.0f;
 
     STL_TRY( zlvValidationCNumericWithAPD( aNumeric, aApdRec, aErrorStack ) == STL_SUCCESS );
 
-    (void)stlGetToDoubleFromUInt128( zlvGetMagnitude( aNumeric ), &sValue );
-    if( aNumeric->sign == 0 )
+    /* a valid struct always fits */
+    STL_TRY_THROW( zlvSqlNumericStructToDecimalString( aNumeric, STL_SIZEOF( sText ), sText, &sLength,
+                                                       aApdRec->mScale ) == 0, RAMP_ERR_WHOLE );
+
+    if( aSingle == STL_TRUE )
     {
-        sValue = -sValue;
+        if( stlStrToFloat32( sText, sLength, NULL, &sSingle, aErrorStack ) == STL_SUCCESS )
+        {
+            *aValue = sSingle;
+            return STL_SUCCESS;
+        }
+        (void)stlPopError( aErrorStack );
     }
 
-    if( stlGet10Pow( ( aApdRec->mScale > 0 ) ? aApdRec->mScale : -aApdRec->mScale, &sPower,
-                     aErrorStack ) == STL_FALSE )
+    /* at most 38 digits times 10^128 or over 10^127: always within a double's range */
+    if( stlStrToFloat64( sText, sLength, NULL, aValue, aErrorStack ) != STL_SUCCESS )
     {
-        return zlvPushParamWholeTruncated( aErrorStack );
+        (void)stlPopError( aErrorStack );
+        STL_THROW( RAMP_ERR_WHOLE );
     }
-    *aValue = ( aApdRec->mScale > 0 ) ? ( sValue / sPower ) : ( sValue * sPower );
 
     return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_WHOLE )
+    {
+        (void)zlvPushParamWholeTruncated( aErrorStack );
+    }
 
     STL_FINISH;
 
@@ -263,8 +286,9 @@ static stlStatus zlvNumericToDouble( zlsStmt                  * aStmt,
                                      stlErrorStack            * aErrorStack )
 {
     stlFloat64 sValue = 0.0;
+    stlBool    sSingle = ( aSqlType == SQL_REAL ) ? STL_TRUE : STL_FALSE;
 
-    STL_TRY( zlvNumericToReal( aNumeric, aApdRec, &sValue, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( zlvNumericToReal( aNumeric, aApdRec, sSingle, &sValue, aErrorStack ) == STL_SUCCESS );
 
     if( ( aSqlType == SQL_BIT ) || ( aSqlType == SQL_BOOLEAN ) )
     {
@@ -276,9 +300,8 @@ static stlStatus zlvNumericToDouble( zlsStmt                  * aStmt,
         return zlvPushParamWholeTruncated( aErrorStack );
     }
 
-    /* DOUBLE, or REAL from a double: the setter refuses what single precision cannot hold */
-    return zlvSetRealToSql( aStmt, sValue, ( aSqlType == SQL_REAL ) ? STL_TRUE : STL_FALSE, aSqlType,
-                            aIpdRec, aDataValue, aErrorStack );
+    /* DOUBLE, or REAL from its nearest float: the setter refuses what single precision cannot hold */
+    return zlvSetRealToSql( aStmt, sValue, sSingle, aSqlType, aIpdRec, aDataValue, aErrorStack );
 
     STL_FINISH;
 
