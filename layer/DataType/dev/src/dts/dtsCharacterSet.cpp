@@ -244,14 +244,12 @@ static inline stlUInt64 dtsLittleEndianWord( const stlUInt8 * aBytes )
 static inline stlBool dtsUtf8IsTwoByteWord( stlUInt64 aWord, stlUInt64 * aCarry )
 {
     stlUInt64 sHigh = aWord & DTS_HIGH_BITS;
-    stlUInt64 sBitSix = ( aWord << 1 ) & DTS_HIGH_BITS;
-    stlUInt64 sBitFive = ( aWord << 2 ) & DTS_HIGH_BITS;
-    stlUInt64 sLead = sHigh & sBitSix;
-    stlUInt64 sTrail = sHigh & ~sBitSix;
-    /* the high bit of every byte whose bits 1..4 are not all clear */
-    stlUInt64 sNotOverlong = ( ( aWord & 0x1E1E1E1E1E1E1E1EULL ) + 0x7F7F7F7F7F7F7F7FULL ) & DTS_HIGH_BITS;
+    stlUInt64 sLead = sHigh & ( aWord << 1 );     /* bits 7 and 6 set */
+    stlUInt64 sTrail = sHigh ^ sLead;             /* bit 7 set, bit 6 clear */
+    /* a lead refused: bit 5 set (three bytes or more), or bits 1..4 clear (C0, C1) */
+    stlUInt64 sBadLead = sLead & ( ( aWord << 2 ) | ~( ( aWord & 0x1E1E1E1E1E1E1E1EULL ) + 0x7F7F7F7F7F7F7F7FULL ) );
 
-    if( ( ( sLead & ( sBitFive | ~sNotOverlong ) ) != 0 ) || ( sTrail != ( ( sLead << 8 ) | *aCarry ) ) )
+    if( ( sBadLead | ( sTrail ^ ( ( sLead << 8 ) | *aCarry ) ) ) != 0 )
     {
         return STL_FALSE;
     }
