@@ -55,6 +55,17 @@ stlStatus dtlMbStrVerify( dtlCharacterSetID   aCharacterSet,
                           stlInt64            aAvailableLength,
                           stlInt8           * aLength,
                           stlErrorStack     * aErrorStack );
+/*
+ * Every character of aString[0..aLength) with the rules of dtlMbStrVerify,
+ * in one call: success, or the error dtlMbStrVerify pushes for the first
+ * character it refuses.  aVerifiedLength (may be NULL) receives the bytes
+ * of the whole valid characters before that one, aLength when all are.
+ */
+stlStatus dtlMbStrVerifyAll( dtlCharacterSetID   aCharacterSet,
+                             const stlChar     * aString,
+                             stlInt64            aLength,
+                             stlInt64          * aVerifiedLength,
+                             stlErrorStack     * aErrorStack );
 stlInt32  dtlGetMbDisplayLength( dtlCharacterSetID aCharacterSet, const stlChar * aString );
 stlStatus dtlGetMbDisplayLengthWithLen( dtlCharacterSetID   aCharacterSet,
                                         const stlChar     * aString,

@@ -175,6 +175,32 @@ stlStatus dtlMbStrVerify( dtlCharacterSetID   aCharacterSet,
     return dtsMbVerifyFuncList[aCharacterSet]( aString, aAvailableLength, aLength, aErrorStack );
 }
 
+stlStatus dtlMbStrVerifyAll( dtlCharacterSetID   aCharacterSet,
+                             const stlChar     * aString,
+                             stlInt64            aLength,
+                             stlInt64          * aVerifiedLength,
+                             stlErrorStack     * aErrorStack )
+{
+    stlInt64 sVerified = 0;
+
+    if( aVerifiedLength == NULL )
+    {
+        aVerifiedLength = &sVerified;
+    }
+    /* no character, nothing to refuse: the set is not looked at, as character by character */
+    if( aLength <= 0 )
+    {
+        *aVerifiedLength = 0;
+        return STL_SUCCESS;
+    }
+    if( aCharacterSet >= DTL_CHARACTERSET_MAX )
+    {
+        *aVerifiedLength = 0;
+        return dtlPushInvalidCharacterSet( aErrorStack );
+    }
+    return dtsMbStrVerifyAllFuncList[aCharacterSet]( aString, aLength, aVerifiedLength, aErrorStack );
+}
+
 stlInt32 dtlGetMbDisplayLength( dtlCharacterSetID aCharacterSet, const stlChar * aString )
 {
     if( aCharacterSet >= DTL_CHARACTERSET_MAX )

@@ -17,6 +17,11 @@ typedef stlStatus (*dtsMbVerifyFunc)( const stlChar * aString,
                                       stlInt64        aAvailableLength,
                                       stlInt8       * aLength,
                                       stlErrorStack * aErrorStack );
+/* Every character of a text; aVerifiedLength gets the bytes before the first bad one. */
+typedef stlStatus (*dtsMbStrVerifyAllFunc)( const stlChar * aString,
+                                            stlInt64        aLength,
+                                            stlInt64      * aVerifiedLength,
+                                            stlErrorStack * aErrorStack );
 typedef stlInt32  (*dtsGetMbDisplayLengthFunc)( const stlChar * aString );
 typedef stlStatus (*dtsGetMbstrlenWithLenFunc)( const stlChar * aString,
                                                 stlInt64        aStringLength,
@@ -28,6 +33,7 @@ typedef stlStatus (*dtsGetMbstrlenWithLenFunc)( const stlChar * aString,
 extern const dtsGetMbLengthFunc        dtsGetMbLengthFuncList[DTL_CHARACTERSET_MAX];
 extern const dtsGetMbMaxLengthFunc     dtsGetMbMaxLengthFuncList[DTL_CHARACTERSET_MAX];
 extern const dtsMbVerifyFunc           dtsMbVerifyFuncList[DTL_CHARACTERSET_MAX];
+extern const dtsMbStrVerifyAllFunc     dtsMbStrVerifyAllFuncList[DTL_CHARACTERSET_MAX];
 extern const dtsGetMbDisplayLengthFunc dtsGetMbDisplayLengthFuncList[DTL_CHARACTERSET_MAX];
 extern const dtsGetMbstrlenWithLenFunc dtsGetMbstrlenWithLenFuncList[DTL_CHARACTERSET_MAX];
 

@@ -3,6 +3,7 @@
  * one character, display width and character count for SQL_ASCII, UTF8,
  * UHC and GB18030.
  */
+#include <bit>
 #include <dts.h>
 
 static stlStatus dtsPushInvalidCharacter( stlErrorStack * aErrorStack )
@@ -142,6 +143,209 @@ static stlStatus dtsGb18030Verify( const stlChar * aString, stlInt64 aAvailableL
         return dtsPushInvalidCharacter( aErrorStack );
     }
     *aLength = sLength;
+    return STL_SUCCESS;
+}
+
+/*
+ * Validation of a whole text, with the answers of the one-character rules
+ * above character after character.  Runs of ASCII (one character of every
+ * set) are skipped a word at a time.  No byte past aLength is read.
+ */
+#define DTS_HIGH_BITS  0x8080808080808080ULL
+
+/* The first byte of a word read from memory whose high bit is set (aHighBits != 0). */
+static inline stlInt64 dtsFirstHighByte( stlUInt64 aHighBits )
+{
+    if constexpr( std::endian::native == std::endian::little )
+    {
+        return std::countr_zero( aHighBits ) >> 3;
+    }
+    else
+    {
+        return std::countl_zero( aHighBits ) >> 3;
+    }
+}
+
+/* The first byte at or after aPos that is not ASCII, aLength when none is. */
+static inline stlInt64 dtsSkipAscii( const stlUInt8 * aBytes, stlInt64 aPos, stlInt64 aLength )
+{
+    stlUInt64 sWords[2];
+
+    while( aPos + 16 <= aLength )
+    {
+        memcpy( sWords, aBytes + aPos, 16 );
+        if( ( ( sWords[0] | sWords[1] ) & DTS_HIGH_BITS ) != 0 )
+        {
+            break;
+        }
+        aPos += 16;
+    }
+    while( aPos + 8 <= aLength )
+    {
+        memcpy( sWords, aBytes + aPos, 8 );
+        if( ( sWords[0] & DTS_HIGH_BITS ) != 0 )
+        {
+            return aPos + dtsFirstHighByte( sWords[0] & DTS_HIGH_BITS );
+        }
+        aPos += 8;
+    }
+    while( ( aPos < aLength ) && ( aBytes[aPos] < 0x80 ) )
+    {
+        aPos++;
+    }
+    return aPos;
+}
+
+template <stlInt8 (*aCharLength)( const stlUInt8 *, stlInt64 )>
+static stlStatus dtsMbStrVerifyAll( const stlChar * aString, stlInt64 aLength,
+                                    stlInt64 * aVerifiedLength, stlErrorStack * aErrorStack )
+{
+    const stlUInt8 * sBytes = (const stlUInt8 *)aString;
+    stlInt64         sPos = 0;
+    stlInt8          sLength;
+
+    while( ( sPos = dtsSkipAscii( sBytes, sPos, aLength ) ) < aLength )
+    {
+        sLength = aCharLength( sBytes + sPos, aLength - sPos );
+        if( sLength == 0 )
+        {
+            *aVerifiedLength = sPos;
+            return dtsPushInvalidCharacter( aErrorStack );
+        }
+        sPos += sLength;
+    }
+    *aVerifiedLength = ( aLength > 0 ) ? aLength : 0;
+    return STL_SUCCESS;
+}
+
+/*
+ * UTF-8 takes eight bytes a step while they are ASCII and two-byte
+ * characters: a lead 110xxxxx that is not C0 or C1 (never overlong),
+ * followed by exactly one continuation byte, which for a lead at a word's
+ * end is the next word's first byte.  A word with anything else is gone
+ * through a character at a time: the plain two- and three-byte forms (a
+ * lead C2..DF, or E1..EC or EE..EF, with continuation bytes: never
+ * overlong, a surrogate or above U+10FFFF) in the loop, every other
+ * sequence and every one the end cuts by dtsUtf8CharLength.
+ */
+static inline stlUInt64 dtsLittleEndianWord( const stlUInt8 * aBytes )
+{
+    stlUInt64 sWord;
+
+    memcpy( &sWord, aBytes, 8 );
+    if constexpr( std::endian::native == std::endian::big )
+    {
+        sWord = __builtin_bswap64( sWord );
+    }
+    return sWord;
+}
+
+/* aCarry: 0x80 when the word before ended with a lead, and so on for the next word. */
+static inline stlBool dtsUtf8IsTwoByteWord( stlUInt64 aWord, stlUInt64 * aCarry )
+{
+    stlUInt64 sHigh = aWord & DTS_HIGH_BITS;
+    stlUInt64 sLead = sHigh & ( aWord << 1 );     /* bits 7 and 6 set */
+    stlUInt64 sTrail = sHigh ^ sLead;             /* bit 7 set, bit 6 clear */
+    /* a lead refused: bit 5 set (three bytes or more), or bits 1..4 clear (C0, C1) */
+    stlUInt64 sBadLead = sLead & ( ( aWord << 2 ) | ~( ( aWord & 0x1E1E1E1E1E1E1E1EULL ) + 0x7F7F7F7F7F7F7F7FULL ) );
+
+    if( ( sBadLead | ( sTrail ^ ( ( sLead << 8 ) | *aCarry ) ) ) != 0 )
+    {
+        return STL_FALSE;
+    }
+    *aCarry = sLead >> 56;
+    return STL_TRUE;
+}
+
+static inline stlBool dtsUtf8IsTrail( stlUInt8 aByte )
+{
+    return ( aByte & 0xC0 ) == 0x80;
+}
+
+static stlStatus dtsUtf8VerifyAll( const stlChar * aString, stlInt64 aLength,
+                                   stlInt64 * aVerifiedLength, stlErrorStack * aErrorStack )
+{
+    const stlUInt8 * sBytes = (const stlUInt8 *)aString;
+    stlInt64         sPos = 0;
+    stlInt64         sUntil;
+    stlUInt64        sCarry;
+    stlUInt64        sWords[2];
+    stlInt8          sLength;
+    stlUInt8         sLead;
+
+    while( sPos < aLength )
+    {
+        sCarry = 0;
+        while( sPos + 8 <= aLength )
+        {
+            if( ( sCarry == 0 ) && ( sPos + 16 <= aLength ) )
+            {
+                memcpy( sWords, sBytes + sPos, 16 );
+                if( ( ( sWords[0] | sWords[1] ) & DTS_HIGH_BITS ) == 0 )
+                {
+                    sPos += 16;
+                    continue;
+                }
+            }
+            if( dtsUtf8IsTwoByteWord( dtsLittleEndianWord( sBytes + sPos ), &sCarry ) == STL_FALSE )
+            {
+                break;
+            }
+            sPos += 8;
+        }
+        if( sCarry != 0 )
+        {
+            /* back to the lead whose continuation is still to be seen */
+            sPos--;
+        }
+
+        /* past the word refused, or to the end */
+        sUntil = STL_MIN( sPos + 9, aLength );
+        while( sPos < sUntil )
+        {
+            sLead = sBytes[sPos];
+            if( sLead < 0x80 )
+            {
+                sPos++;
+            }
+            else if( ( sLead >= 0xC2 ) && ( sLead <= 0xDF ) && ( sPos + 2 <= aLength ) &&
+                     dtsUtf8IsTrail( sBytes[sPos + 1] ) )
+            {
+                sPos += 2;
+            }
+            else if( ( sLead >= 0xE1 ) && ( sLead <= 0xEF ) && ( sLead != 0xED ) && ( sPos + 3 <= aLength ) &&
+                     dtsUtf8IsTrail( sBytes[sPos + 1] ) && dtsUtf8IsTrail( sBytes[sPos + 2] ) )
+            {
+                sPos += 3;
+            }
+            else
+            {
+                sLength = dtsUtf8CharLength( sBytes + sPos, aLength - sPos );
+                if( sLength == 0 )
+                {
+                    *aVerifiedLength = sPos;
+                    return dtsPushInvalidCharacter( aErrorStack );
+                }
+                sPos += sLength;
+            }
+        }
+    }
+    *aVerifiedLength = ( aLength > 0 ) ? aLength : 0;
+    return STL_SUCCESS;
+}
+
+/* As dtsGb18030Verify: no more than one character's bytes are offered. */
+static inline stlInt8 dtsGb18030CharLengthWithin( const stlUInt8 * aBytes, stlInt64 aAvailable )
+{
+    return dtsGb18030CharLength( aBytes, STL_MIN( aAvailable, (stlInt64)4 ) );
+}
+
+/* Every byte is a character of SQL_ASCII. */
+static stlStatus dtsAsciiVerifyAll( const stlChar * aString, stlInt64 aLength,
+                                    stlInt64 * aVerifiedLength, stlErrorStack * aErrorStack )
+{
+    (void)aString; (void)aErrorStack;
+    *aVerifiedLength = ( aLength > 0 ) ? aLength : 0;
     return STL_SUCCESS;
 }
 
@@ -366,6 +570,14 @@ const dtsGetMbMaxLengthFunc dtsGetMbMaxLengthFuncList[DTL_CHARACTERSET_MAX] =
 const dtsMbVerifyFunc dtsMbVerifyFuncList[DTL_CHARACTERSET_MAX] =
 {
     dtsAsciiVerify, dtsUtf8Verify, dtsUhcVerify, dtsGb18030Verify
+};
+
+const dtsMbStrVerifyAllFunc dtsMbStrVerifyAllFuncList[DTL_CHARACTERSET_MAX] =
+{
+    dtsAsciiVerifyAll,
+    dtsUtf8VerifyAll,
+    dtsMbStrVerifyAll<dtsUhcCharLength>,
+    dtsMbStrVerifyAll<dtsGb18030CharLengthWithin>
 };
 
 const dtsGetMbDisplayLengthFunc dtsGetMbDisplayLengthFuncList[DTL_CHARACTERSET_MAX] =

@@ -1042,6 +1042,13 @@ TEST_P( ParamPeerTest, InvalidClientTextIsRefusedOnEveryRoad )
         "\xF4\x90\x80\x80",                 /* above U+10FFFF */
         "\xF5\x80\x80\x80",                 /* a lead beyond the range */
         "\xFE\xFF",                         /* never a UTF-8 byte */
+        "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+        "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",        /* a long two-byte run */
+        "abcdefg\xC3\xA9hijklmnop",           /* a character across eight-byte steps */
+        "abcdefg\xC3hijklmnop",               /* a lead at a step's end, then plain bytes */
+        "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xED\xA0\x80",  /* a surrogate after a two-byte run */
+        "\xC2\x80\xC2\x80\xC2\x80\xC2\x80\xC1\xBF",  /* an overlong after a two-byte run */
+        "abcdefghijklmnopq\xC3\xA9\xC3\xA9\xC3",  /* cut at the end after plain and two-byte runs */
     };
 
     /* the oracle: Python's decoder, one verdict per text */

@@ -59,33 +59,14 @@ stlStatus zlvCheckClientText( zlsStmt       * aStmt,
                               stlInt64        aLength,
                               stlErrorStack * aErrorStack )
 {
-    zlcDbc   * sDbc = aStmt->mDbc;
-    stlInt64   sPosition;
-    stlInt8    sCharLength = 1;
+    zlcDbc * sDbc = aStmt->mDbc;
 
-    if( ( sDbc->mClientCharset != sDbc->mDbCharset ) || ( dtlGetMbMaxLength( sDbc->mClientCharset ) == 1 ) )
+    if( sDbc->mClientCharset != sDbc->mDbCharset )
     {
         return STL_SUCCESS;
     }
 
-    sPosition = zlvGetAsciiPrefix( aText, aLength );
-    while( sPosition < aLength )
-    {
-        if( (stlUInt8)aText[sPosition] < 0x80 )
-        {
-            sPosition++;
-            continue;
-        }
-        STL_TRY( dtlMbStrVerify( sDbc->mClientCharset, aText + sPosition, aLength - sPosition, &sCharLength,
-                                 aErrorStack ) == STL_SUCCESS );
-        sPosition += sCharLength;
-    }
-
-    return STL_SUCCESS;
-
-    STL_FINISH;
-
-    return STL_FAILURE;
+    return dtlMbStrVerifyAll( sDbc->mClientCharset, aText, aLength, NULL, aErrorStack );
 }
 
 stlBool zlvIsClientText( zlsStmt * aStmt, const stlChar * aText, stlInt64 aLength )
