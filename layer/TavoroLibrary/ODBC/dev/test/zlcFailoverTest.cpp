@@ -50,6 +50,9 @@ protected:
         }
         mPeer.stop();
         unlink( mLogPath.c_str() );
+        /* a case table starts its next case afresh */
+        mDbc = SQL_NULL_HDBC;
+        mEnv = SQL_NULL_HENV;
     }
 
     /* Starts the peer; aDsnFile (after the ports are known) is the user data-source file. */
@@ -148,6 +151,17 @@ protected:
         return sOut;
     }
 
+    /* The last command each of the first two listeners took. */
+    std::vector<std::string> LastCommands()
+    {
+        std::vector<std::string> sLast( 2 );
+        for( const LogLine & sLine : Log() )
+        {
+            sLast[( sLine.mPort == Port( 0 ) ) ? 0 : 1] = sLine.mName;
+        }
+        return sLast;
+    }
+
     size_t CommandsOn( int aListener )
     {
         size_t sCount = 0;
@@ -211,8 +225,6 @@ TEST_F( FailoverTest, LocatorDataSourceConnectsToTheFirstMemberAndKeepsTheOthers
         }
         EXPECT_EQ( sLookups, 2u );
         TearDown();
-        mDbc = SQL_NULL_HDBC;
-        mEnv = SQL_NULL_HENV;
     }
 }
 
@@ -237,8 +249,6 @@ TEST_F( FailoverTest, LocatorReplyIsTakenWhateverItsSequence )
         EXPECT_EQ( ConnectListeners(), ( std::vector<int>{ 1 } ) );
         EXPECT_EQ( SQLDisconnect( mDbc ), SQL_SUCCESS );
         TearDown();
-        mDbc = SQL_NULL_HDBC;
-        mEnv = SQL_NULL_HENV;
     }
 }
 
@@ -289,8 +299,6 @@ TEST_F( FailoverTest, FirstConnectTriesPrimaryThenEachAlternateInOrder )
             EXPECT_EQ( Dbc( mDbc )->mCurAltServer->mPort, Port( 2 ) );
         }
         TearDown();
-        mDbc = SQL_NULL_HDBC;
-        mEnv = SQL_NULL_HENV;
     }
 }
 
@@ -331,8 +339,6 @@ TEST_F( FailoverTest, LostLinkFailsOverOnlyWhenTheTypeAsksForIt )
         EXPECT_EQ( Dbc( mDbc )->mInFailover, STL_FALSE );
         SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
         TearDown();
-        mDbc = SQL_NULL_HDBC;
-        mEnv = SQL_NULL_HENV;
     }
 }
 
@@ -450,16 +456,9 @@ TEST_F( FailoverTest, ParameterExchangesFailOverOnceWhenEveryServerDropsThem )
         EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, sStmt ), "08S01" );
         EXPECT_EQ( ConnectListeners(), ( std::vector<int>{ 0, 1 } ) );
         /* the exchange was the last command each server saw */
-        std::vector<std::string> sLast( 2 );
-        for( const LogLine & sLine : Log() )
-        {
-            sLast[( sLine.mPort == Port( 0 ) ) ? 0 : 1] = sLine.mName;
-        }
-        EXPECT_EQ( sLast, std::vector<std::string>( 2, sCase.mCommand ) );
+        EXPECT_EQ( LastCommands(), std::vector<std::string>( 2, sCase.mCommand ) );
         SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
         TearDown();
-        mDbc = SQL_NULL_HDBC;
-        mEnv = SQL_NULL_HENV;
     }
 }
 
@@ -552,12 +551,7 @@ TEST_F( FailoverTest, EveryRepeatedExchangeFailsOverOnceWhenEveryServerDropsIt )
                     EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, sStmt ), "08S01" );
                 }
                 /* the call's command was the last each server saw */
-                std::vector<std::string> sLast( 2 );
-                for( const LogLine & sLine : Log() )
-                {
-                    sLast[( sLine.mPort == Port( 0 ) ) ? 0 : 1] = sLine.mName;
-                }
-                EXPECT_EQ( sLast, std::vector<std::string>( 2, sCase.mCommand ) );
+                EXPECT_EQ( LastCommands(), std::vector<std::string>( 2, sCase.mCommand ) );
             }
             else
             {
@@ -570,8 +564,6 @@ TEST_F( FailoverTest, EveryRepeatedExchangeFailsOverOnceWhenEveryServerDropsIt )
                 SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
             }
             TearDown();
-            mDbc = SQL_NULL_HDBC;
-            mEnv = SQL_NULL_HENV;
         }
     }
 }
