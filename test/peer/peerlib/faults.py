@@ -10,6 +10,8 @@ included):
   stall=K[:SECONDS]    wait before answering command K (for ever when no
                        time is given; the peer's stop still ends the wait)
   refuse-login         every Connect fails
+  logins=N             the listener takes N Connects; every later one fails
+                       as with refuse-login
   malformed=KIND[@K]   KIND bad-type (data-type byte 99 in TargetType,
                        DescribeCol and GetOutBindData results), long-value
                        (fetched values, names and notice texts of 300 bytes
@@ -72,6 +74,7 @@ class Faults:
     def __init__(self):
         self.mCloseAfter = None
         self.mCloseMidResult = None
+        self.mLogins = None           # Connects a listener takes, None: no limit
         self.mStall = None            # (command number, seconds or None)
         self.mMalformed = {}          # kind -> command number or None
         self.mWarnings = 0
@@ -89,6 +92,8 @@ class Faults:
                 setattr(self, _FLAGS[sName], _flag(aValue))
             elif sName == 'close-after':
                 self.mCloseAfter = int(aValue)
+            elif sName == 'logins':
+                self.mLogins = int(aValue)
             elif sName == 'close-mid-result':
                 self.mCloseMidResult = int(aValue)
             elif sName == 'stall':

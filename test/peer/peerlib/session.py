@@ -80,6 +80,7 @@ class ServerState:
         self.mStatus = aStatus
         self.mBranches = {}           # xid key -> [state, owner connection]
         self.mSessionIds = itertools.count(1)
+        self.mLogins = 0              # Connects taken, for the logins fault
         self.mConnectionIds = itertools.count(1)
 
 
@@ -436,6 +437,8 @@ class Session:
         with self.mState.mLock:
             if self.mState.mStatus == 'DOWN':
                 raise fail(ERR_NOT_RUNNING, 'the server is not running')
+            if self.mFaults.mLogins is not None and self.mState.mLogins >= self.mFaults.mLogins:
+                raise fail(ERR_LOGIN, 'login refused')
             sUser = self.mState.mUsers.get(aFields['user'])
             if sUser is None:
                 raise fail(ERR_LOGIN, 'invalid user name or password')
@@ -450,6 +453,7 @@ class Session:
                 if sUser.get('expired'):
                     raise fail(ERR_PASSWORD_EXPIRED, 'the password has expired')
             sSessionId = next(self.mState.mSessionIds)
+            self.mState.mLogins += 1
         self.mConnected = True
         self.mUserName = aFields['user']
         self.mLoginCommand = self.mCommandCount

@@ -191,6 +191,16 @@ class SeveralServers(PeerTest):
         self.assertEqual(sByPort[sPorts[2]], ['PreHandshake', 'Handshake', 'Connect'])
 
 
+    def test_a_listener_with_a_login_limit_refuses_the_connects_after_it(self):
+        self.startPeer('--fault', 'logins=2', '--server', 'OPEN,logins=0')
+        for sPort, sLogsIn in ((self.mPeer.mPort, (True, True, False, False)),
+                               (self.mPeer.mServerPorts[0], (False,))):
+            for i, sExpected in enumerate(sLogsIn):
+                sClient = MiniClient(sPort)
+                self.addCleanup(sClient.close)
+                sClient.handshake()
+                self.assertEqual(not isinstance(sClient.login('U1', DIGEST), Failure), sExpected, (sPort, i))
+
     def test_fault_switches_of_the_command_line_are_the_first_listeners(self):
         self.startPeer('--fault', 'refuse-login', '--server', 'OPEN')
         for sPort, sLogsIn in ((self.mPeer.mPort, False), (self.mPeer.mServerPorts[0], True)):

@@ -50,6 +50,9 @@ protected:
         }
         mPeer.stop();
         unlink( mLogPath.c_str() );
+        /* a case table starts its next case afresh */
+        mDbc = SQL_NULL_HDBC;
+        mEnv = SQL_NULL_HENV;
     }
 
     /* Starts the peer; aDsnFile (after the ports are known) is the user data-source file. */
@@ -148,6 +151,17 @@ protected:
         return sOut;
     }
 
+    /* The last command each of the first two listeners took. */
+    std::vector<std::string> LastCommands()
+    {
+        std::vector<std::string> sLast( 2 );
+        for( const LogLine & sLine : Log() )
+        {
+            sLast[( sLine.mPort == Port( 0 ) ) ? 0 : 1] = sLine.mName;
+        }
+        return sLast;
+    }
+
     size_t CommandsOn( int aListener )
     {
         size_t sCount = 0;
@@ -211,8 +225,6 @@ TEST_F( FailoverTest, LocatorDataSourceConnectsToTheFirstMemberAndKeepsTheOthers
         }
         EXPECT_EQ( sLookups, 2u );
         TearDown();
-        mDbc = SQL_NULL_HDBC;
-        mEnv = SQL_NULL_HENV;
     }
 }
 
@@ -237,8 +249,6 @@ TEST_F( FailoverTest, LocatorReplyIsTakenWhateverItsSequence )
         EXPECT_EQ( ConnectListeners(), ( std::vector<int>{ 1 } ) );
         EXPECT_EQ( SQLDisconnect( mDbc ), SQL_SUCCESS );
         TearDown();
-        mDbc = SQL_NULL_HDBC;
-        mEnv = SQL_NULL_HENV;
     }
 }
 
@@ -289,8 +299,6 @@ TEST_F( FailoverTest, FirstConnectTriesPrimaryThenEachAlternateInOrder )
             EXPECT_EQ( Dbc( mDbc )->mCurAltServer->mPort, Port( 2 ) );
         }
         TearDown();
-        mDbc = SQL_NULL_HDBC;
-        mEnv = SQL_NULL_HENV;
     }
 }
 
@@ -331,8 +339,6 @@ TEST_F( FailoverTest, LostLinkFailsOverOnlyWhenTheTypeAsksForIt )
         EXPECT_EQ( Dbc( mDbc )->mInFailover, STL_FALSE );
         SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
         TearDown();
-        mDbc = SQL_NULL_HDBC;
-        mEnv = SQL_NULL_HENV;
     }
 }
 
@@ -450,16 +456,115 @@ TEST_F( FailoverTest, ParameterExchangesFailOverOnceWhenEveryServerDropsThem )
         EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, sStmt ), "08S01" );
         EXPECT_EQ( ConnectListeners(), ( std::vector<int>{ 0, 1 } ) );
         /* the exchange was the last command each server saw */
-        std::vector<std::string> sLast( 2 );
-        for( const LogLine & sLine : Log() )
-        {
-            sLast[( sLine.mPort == Port( 0 ) ) ? 0 : 1] = sLine.mName;
-        }
-        EXPECT_EQ( sLast, std::vector<std::string>( 2, sCase.mCommand ) );
+        EXPECT_EQ( LastCommands(), std::vector<std::string>( 2, sCase.mCommand ) );
         SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
         TearDown();
-        mDbc = SQL_NULL_HDBC;
-        mEnv = SQL_NULL_HENV;
+    }
+}
+
+
+/*
+ * Every exchange that repeats itself after a failover does so once: with
+ * a server that drops it every time the call fails over once and ends
+ * with the lost link (FreeStmt keeps its errors to itself); with a server
+ * that drops it once it succeeds on the alternate.  Each listener takes
+ * one session only, so an exchange that went on failing over would meet
+ * a refused login instead of hanging.
+ */
+TEST_F( FailoverTest, EveryRepeatedExchangeFailsOverOnceWhenEveryServerDropsIt )
+{
+    struct Case
+    {
+        const char                           * mName;
+        bool                                   mPrepared;    /* SELECT prepared before the call */
+        bool                                   mExecuted;    /* and executed, its cursor open */
+        int                                    mDropAt;      /* the call's command on the first server */
+        int                                    mDropAgainAt; /* and on the alternate */
+        std::function<SQLRETURN( SQLHSTMT )>   mCall;
+        const char                           * mCommand;
+        SQLRETURN                              mLostResult;
+    };
+    /*
+     * PreHandshake, Handshake, Connect and the two statement attributes come first on each
+     * connection; a prepared statement adds Prepare, NumResultCols, NumParams and the autocommit.
+     */
+    const Case sCases[] = {
+        { "Prepare", false, false, 6, 6, []( SQLHSTMT aStmt ) {
+              return SQLPrepare( aStmt, (SQLCHAR *)"SELECT DUMMY FROM DUAL", SQL_NTS ); },
+          "Prepare", SQL_ERROR },
+        { "ExecDirect", false, false, 6, 6, []( SQLHSTMT aStmt ) {
+              return SQLExecDirect( aStmt, (SQLCHAR *)"SELECT DUMMY FROM DUAL", SQL_NTS ); },
+          "ExecDirect", SQL_ERROR },
+        { "Execute", true, false, 10, 10, []( SQLHSTMT aStmt ) { return SQLExecute( aStmt ); },
+          "Execute", SQL_ERROR },
+        { "DescribeCol", true, false, 10, 10, []( SQLHSTMT aStmt ) {
+              SQLCHAR     sName[32];
+              SQLSMALLINT sNameLength = 0;
+              SQLSMALLINT sType = 0;
+              SQLULEN     sSize = 0;
+              SQLSMALLINT sDigits = 0;
+              SQLSMALLINT sNullable = 0;
+              return SQLDescribeCol( aStmt, 1, sName, sizeof( sName ), &sNameLength, &sType, &sSize, &sDigits,
+                                     &sNullable ); },
+          "DescribeCol", SQL_ERROR },
+        { "CloseCursor", true, true, 14, 10, []( SQLHSTMT aStmt ) { return SQLCloseCursor( aStmt ); },
+          "CloseCursor", SQL_ERROR },
+        { "FreeStmt", true, false, 10, 10, []( SQLHSTMT aStmt ) { return SQLFreeHandle( SQL_HANDLE_STMT, aStmt ); },
+          "FreeStmt", SQL_SUCCESS },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        for( bool sEveryTime : { true, false } )
+        {
+            SCOPED_TRACE( std::string( sCase.mName ) + ( sEveryTime ? " dropped every time" : " dropped once" ) );
+            std::string sAgain = sEveryTime ? ",close-after=" + std::to_string( sCase.mDropAgainAt ) : "";
+            Start( { "--fault", "close-after=" + std::to_string( sCase.mDropAt ), "--fault", "logins=1",
+                     "--server", "OPEN,logins=1" + sAgain } );
+            MakeHandles();
+            ASSERT_EQ( DriverConnect( "FAILOVER_TYPE=SESSION;ALTERNATE_SERVERS=(" + Address( 1 ) + ")" ),
+                       SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, mDbc );
+
+            SQLHSTMT sStmt = SQL_NULL_HSTMT;
+            ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sStmt ), SQL_SUCCESS );
+            ASSERT_EQ( SQLSetStmtAttr( sStmt, SQL_ATTR_CONCURRENCY, (SQLPOINTER)SQL_CONCUR_READ_ONLY, 0 ),
+                       SQL_SUCCESS );
+            ASSERT_EQ( SQLSetStmtAttr( sStmt, SQL_ATTR_CURSOR_HOLDABLE, (SQLPOINTER)SQL_HOLDABLE, 0 ), SQL_SUCCESS );
+            if( sCase.mPrepared )
+            {
+                ASSERT_EQ( SQLPrepare( sStmt, (SQLCHAR *)"SELECT DUMMY FROM DUAL", SQL_NTS ), SQL_SUCCESS )
+                    << FirstMessage( SQL_HANDLE_STMT, sStmt );
+            }
+            if( sCase.mExecuted )
+            {
+                ASSERT_EQ( SQLExecute( sStmt ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, sStmt );
+            }
+            ASSERT_EQ( CommandsOn( 0 ), (size_t)( sCase.mDropAt - 1 ) );
+
+            SQLRETURN sResult = sCase.mCall( sStmt );
+            bool      sFreed = ( std::string( sCase.mName ) == "FreeStmt" );
+            if( sEveryTime )
+            {
+                EXPECT_EQ( sResult, sCase.mLostResult );
+                if( sFreed == false )
+                {
+                    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, sStmt ), "08S01" );
+                }
+                /* the call's command was the last each server saw */
+                EXPECT_EQ( LastCommands(), std::vector<std::string>( 2, sCase.mCommand ) );
+            }
+            else
+            {
+                EXPECT_EQ( sResult, SQL_SUCCESS ) << ( sFreed ? "" : FirstMessage( SQL_HANDLE_STMT, sStmt ) );
+                EXPECT_EQ( Accounts( sCase.mCommand, 1 ).size(), 1u );
+            }
+            EXPECT_EQ( ConnectListeners(), ( std::vector<int>{ 0, 1 } ) );
+            if( sFreed == false )
+            {
+                SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+            }
+            TearDown();
+        }
     }
 }
 

@@ -317,6 +317,48 @@ TEST_P( ParamPeerTest, ArrayRowsFailAloneUnlessTheArrayIsAtomic )
     EXPECT_EQ( Scalar( "SELECT GROUP_CONCAT(K || V, ',') FROM (SELECT * FROM U ORDER BY K)" ), "1one,2old,3three,4two" );
 }
 
+/*
+ * A parameter rebound between VARCHAR and LONG VARCHAR still holds the
+ * values of its last execution until the next one: a new array size under
+ * atomic execution gives back the long ones among them, and only those.
+ */
+TEST_P( ParamPeerTest, ArraySizeChangeAfterARebindFreesOnlyTheLongValuesHeld )
+{
+    struct Case
+    {
+        const char * mName;
+        SQLSMALLINT  mFirst;
+        SQLSMALLINT  mThen;
+    };
+    const Case sCases[] = {
+        { "VARCHAR then LONG VARCHAR", SQL_VARCHAR, SQL_LONGVARCHAR },
+        { "LONG VARCHAR then VARCHAR", SQL_LONGVARCHAR, SQL_VARCHAR },
+    };
+    SQLCHAR sTexts[2][8] = { "one", "two" };
+    SQLLEN  sInd[2] = { SQL_NTS, SQL_NTS };
+
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_ATOMIC_EXECUTION, (SQLPOINTER)SQL_ATOMIC_EXECUTION_ON, 0 ),
+               SQL_SUCCESS );
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)1, 0 ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, sCase.mFirst, 8, 0, sTexts, 8, sInd ),
+                   SQL_SUCCESS );
+        ASSERT_EQ( ExecDirect( "INSERT INTO T (B) VALUES (?)" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+
+        ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, sCase.mThen, 8, 0, sTexts, 8, sInd ),
+                   SQL_SUCCESS );
+        ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)2, 0 ), SQL_SUCCESS )
+            << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        ASSERT_EQ( ExecDirect( "INSERT INTO T (B) VALUES (?)" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    }
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)1, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
+    EXPECT_EQ( Scalar( "SELECT GROUP_CONCAT(B, ',') FROM (SELECT B FROM T WHERE A IS NULL ORDER BY ROWID)" ),
+               "one,one,two,one,one,two" );
+}
+
 TEST_P( ParamPeerTest, LongArraysGoOutInMessagesOfAThousandRows )
 {
     std::vector<SQLINTEGER> sKeys( 2500 );

@@ -97,6 +97,11 @@ stlStatus zlcConnect( zlcDbc        * aDbc,
 stlStatus zlcDisconnect( zlcDbc * aDbc, stlErrorStack * aErrorStack );
 stlStatus zlcFailover( zlcDbc * aDbc, stlErrorStack * aErrorStack );
 
+/* A server that takes every reconnect but fails the command each time must not hold the caller for ever. */
+#define ZLC_EXCHANGE_FAILOVERS  1
+
+stlBool zlcRetryAfterFailover( zlcDbc * aDbc, stlInt32 * aFailovers, stlErrorStack * aErrorStack );
+
 stlChar * zlcCheckAS( stlChar  * aPassword,
                       stlInt64   aLength,
                       stlInt64 * aPasswordLength,

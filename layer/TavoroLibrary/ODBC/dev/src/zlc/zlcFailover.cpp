@@ -265,3 +265,21 @@ stlStatus zlcFailover( zlcDbc * aDbc, stlErrorStack * aErrorStack )
 
     return STL_FAILURE;
 }
+
+/*
+ * Whether a failed exchange may be repeated: only after a successful
+ * failover, and at most ZLC_EXCHANGE_FAILOVERS of them for one call
+ * (aFailovers, 0 at the call's start, counts them).  Otherwise the
+ * exchange's own error stays on the stack for the caller to report.
+ */
+stlBool zlcRetryAfterFailover( zlcDbc * aDbc, stlInt32 * aFailovers, stlErrorStack * aErrorStack )
+{
+    if( ( aDbc->mInFailover == STL_TRUE ) || ( *aFailovers >= ZLC_EXCHANGE_FAILOVERS ) )
+    {
+        return STL_FALSE;
+    }
+
+    (*aFailovers)++;
+
+    return ( zlcFailover( aDbc, aErrorStack ) == STL_SUCCESS ) ? STL_TRUE : STL_FALSE;
+}

@@ -483,6 +483,7 @@ stlStatus zlcdDescBuildResult( zlcDbc * aDbc, zlsStmt * aStmt, stlErrorStack * a
     zlcdTakeOverFunc  sTakeOver = zlcdNonConvertIRD;
     dtlCharacterSetID sSource = aDbc->mDbCharset;
     dtlCharacterSetID sDest = aDbc->mClientCharset;
+    stlInt32          sFailovers = 0;
 
     if( aDbc->mClientCharset != aDbc->mDbCharset )
     {
@@ -495,8 +496,7 @@ stlStatus zlcdDescBuildResult( zlcDbc * aDbc, zlsStmt * aStmt, stlErrorStack * a
 
     while( zlcdExchange( aDbc, aStmt, sTakeOver, sSource, sDest, aErrorStack ) != STL_SUCCESS )
     {
-        STL_TRY( aDbc->mInFailover == STL_FALSE );
-        STL_TRY( zlcFailover( aDbc, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( zlcRetryAfterFailover( aDbc, &sFailovers, aErrorStack ) == STL_TRUE );
 
         if( aDbc->mTransactionPending == STL_TRUE )
         {

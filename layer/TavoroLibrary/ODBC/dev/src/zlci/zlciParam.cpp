@@ -296,9 +296,6 @@ stlStatus zlciSetParameterComplete( zlsStmt * aStmt )
  * a failover when the statement is prepared and no transaction was lost.
  */
 
-/* A server that takes every reconnect but fails the command each time must not hold the caller for ever. */
-#define ZLCI_EXCHANGE_FAILOVERS  1
-
 typedef stlStatus (*zlciExchangeFunc)( zlsStmt       * aStmt,
                                        stlInt32        aParameterNumber,
                                        stlInt16      * aValue,
@@ -365,10 +362,7 @@ static stlStatus zlciRunExchange( zlcDbc           * aDbc,
 
     while( aExchange( aStmt, aParameterNumber, aValue, aErrorStack ) != STL_SUCCESS )
     {
-        STL_TRY( aDbc->mInFailover == STL_FALSE );
-        STL_TRY( sFailovers < ZLCI_EXCHANGE_FAILOVERS );
-        sFailovers++;
-        STL_TRY( zlcFailover( aDbc, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( zlcRetryAfterFailover( aDbc, &sFailovers, aErrorStack ) == STL_TRUE );
         if( aDbc->mTransactionPending == STL_TRUE )
         {
             zlxPushFailoverError( aDbc, ZLE_ERRCODE_TRANSACTION_ROLLBACK, ZLX_FAILOVER_ROLLED_BACK, aErrorStack );

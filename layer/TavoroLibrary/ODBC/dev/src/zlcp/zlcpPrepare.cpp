@@ -139,6 +139,7 @@ stlStatus zlcpPrepare( zlcDbc        * aDbc,
 {
     stlErrorStack sIgnoredStack;
     stlBool       sIsSkipped = STL_FALSE;
+    stlInt32      sFailovers = 0;
 
     while( zlcpExchange( aDbc, aStmt, aSql, aHasResultSet, aWithoutHold, aUpdatable,
                          aSensitivity, aWithInfo, &sIsSkipped, aErrorStack ) != STL_SUCCESS )
@@ -150,8 +151,7 @@ stlStatus zlcpPrepare( zlcDbc        * aDbc,
             aDbc->mTransactionPending = STL_FALSE;
         }
 
-        STL_TRY( aDbc->mInFailover == STL_FALSE );
-        STL_TRY( zlcFailover( aDbc, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( zlcRetryAfterFailover( aDbc, &sFailovers, aErrorStack ) == STL_TRUE );
     }
 
     STL_TRY_THROW( sIsSkipped == STL_FALSE, RAMP_SUCCESS );

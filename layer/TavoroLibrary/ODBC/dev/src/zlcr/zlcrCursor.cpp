@@ -23,6 +23,8 @@ static stlStatus zlcrExchangeClose( zlcDbc * aDbc, zlsStmt * aStmt, stlErrorStac
 
 stlStatus zlcrClose( zlcDbc * aDbc, zlsStmt * aStmt, stlErrorStack * aErrorStack )
 {
+    stlInt32 sFailovers = 0;
+
     if( ( aStmt->mServerCursorClosed == STL_TRUE ) || ( aStmt->mStmtId == CML_STATEMENT_ID_UNDEFINED ) )
     {
         return STL_SUCCESS;
@@ -30,8 +32,7 @@ stlStatus zlcrClose( zlcDbc * aDbc, zlsStmt * aStmt, stlErrorStack * aErrorStack
 
     while( zlcrExchangeClose( aDbc, aStmt, aErrorStack ) != STL_SUCCESS )
     {
-        STL_TRY( aDbc->mInFailover == STL_FALSE );
-        STL_TRY( zlcFailover( aDbc, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( zlcRetryAfterFailover( aDbc, &sFailovers, aErrorStack ) == STL_TRUE );
     }
 
     return STL_SUCCESS;

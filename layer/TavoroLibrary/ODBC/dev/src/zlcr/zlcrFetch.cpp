@@ -210,6 +210,7 @@ static stlStatus zlcrRefill( zlcDbc * aDbc, zlsStmt * aStmt, stlInt64 aPosition,
 {
     cmlHandle * sHandle = &aDbc->mCmlHandle;
     stlBool     sSkipped = STL_FALSE;
+    stlInt32    sFailovers = 0;
 
     while( STL_TRUE )
     {
@@ -221,8 +222,7 @@ static stlStatus zlcrRefill( zlcDbc * aDbc, zlsStmt * aStmt, stlInt64 aPosition,
             break;
         }
 
-        if( ( aDbc->mInFailover == STL_TRUE ) ||
-            ( zlcFailover( aDbc, aErrorStack ) != STL_SUCCESS ) ||
+        if( ( zlcRetryAfterFailover( aDbc, &sFailovers, aErrorStack ) == STL_FALSE ) ||
             ( zlcrCanRetry( aDbc, aStmt, aErrorStack ) == STL_FALSE ) )
         {
             aStmt->mCurrentRow = 0;

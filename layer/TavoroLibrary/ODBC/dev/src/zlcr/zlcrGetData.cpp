@@ -12,6 +12,7 @@ stlStatus zlcrGetData( zlcDbc * aDbc, zlsStmt * aStmt, stlBool * aNoData, stlErr
 {
     cmlHandle * sHandle = &aDbc->mCmlHandle;
     stlBool     sSkipped = STL_FALSE;
+    stlInt32    sFailovers = 0;
     stlInt64    sFirstRow = 0;
     stlInt64    sResultSize = -1;
     stlInt8     sClosed = 0;
@@ -36,8 +37,7 @@ stlStatus zlcrGetData( zlcDbc * aDbc, zlsStmt * aStmt, stlBool * aNoData, stlErr
             break;
         }
 
-        if( ( aDbc->mInFailover == STL_TRUE ) ||
-            ( zlcFailover( aDbc, aErrorStack ) != STL_SUCCESS ) ||
+        if( ( zlcRetryAfterFailover( aDbc, &sFailovers, aErrorStack ) == STL_FALSE ) ||
             ( zlcrCanRetry( aDbc, aStmt, aErrorStack ) == STL_FALSE ) )
         {
             aStmt->mRowStatus = 0;
@@ -70,6 +70,7 @@ stlStatus zlcrSetPos( zlcDbc * aDbc, zlsStmt * aStmt, stlInt64 aRow, stlErrorSta
 {
     cmlHandle * sHandle = &aDbc->mCmlHandle;
     stlBool     sSkipped = STL_FALSE;
+    stlInt32    sFailovers = 0;
 
     while( STL_TRUE )
     {
@@ -81,8 +82,7 @@ stlStatus zlcrSetPos( zlcDbc * aDbc, zlsStmt * aStmt, stlInt64 aRow, stlErrorSta
             break;
         }
 
-        if( ( aDbc->mInFailover == STL_TRUE ) ||
-            ( zlcFailover( aDbc, aErrorStack ) != STL_SUCCESS ) ||
+        if( ( zlcRetryAfterFailover( aDbc, &sFailovers, aErrorStack ) == STL_FALSE ) ||
             ( zlcrCanRetry( aDbc, aStmt, aErrorStack ) == STL_FALSE ) )
         {
             return STL_FAILURE;
@@ -99,6 +99,7 @@ stlStatus zlcrSetCursorName( zlcDbc * aDbc, zlsStmt * aStmt, stlChar * aName, st
 {
     cmlHandle * sHandle = &aDbc->mCmlHandle;
     stlBool     sSkipped = STL_FALSE;
+    stlInt32    sFailovers = 0;
 
     while( STL_TRUE )
     {
@@ -110,8 +111,7 @@ stlStatus zlcrSetCursorName( zlcDbc * aDbc, zlsStmt * aStmt, stlChar * aName, st
             break;
         }
 
-        STL_TRY( aDbc->mInFailover == STL_FALSE );
-        STL_TRY( zlcFailover( aDbc, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( zlcRetryAfterFailover( aDbc, &sFailovers, aErrorStack ) == STL_TRUE );
     }
 
     return STL_SUCCESS;
@@ -125,6 +125,7 @@ stlStatus zlcrGetCursorName( zlcDbc * aDbc, zlsStmt * aStmt, stlErrorStack * aEr
 {
     cmlHandle * sHandle = &aDbc->mCmlHandle;
     stlBool     sSkipped = STL_FALSE;
+    stlInt32    sFailovers = 0;
 
     while( STL_TRUE )
     {
@@ -137,8 +138,7 @@ stlStatus zlcrGetCursorName( zlcDbc * aDbc, zlsStmt * aStmt, stlErrorStack * aEr
             break;
         }
 
-        STL_TRY( aDbc->mInFailover == STL_FALSE );
-        STL_TRY( zlcFailover( aDbc, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( zlcRetryAfterFailover( aDbc, &sFailovers, aErrorStack ) == STL_TRUE );
     }
 
     aStmt->mCursorName[ZLS_CURSOR_NAME_SIZE - 1] = '\0';

@@ -1,7 +1,7 @@
 /*
  * zlcsStmt.cpp: a statement's exchanges with the server: FreeStmt and
  * the statement attributes kept there.  A failed exchange runs the
- * connection's failover once and is repeated when that succeeds.
+ * connection's failover once and is repeated once when that succeeds.
  */
 #include <zlDef.h>
 #include <zlcs.h>
@@ -17,17 +17,6 @@ stlStatus zlcsAlloc( zlcDbc * aDbc, zlsStmt * aStmt, stlErrorStack * aErrorStack
                                      ZLS_REGION_CHUNK_SIZE,
                                      ZLS_REGION_CHUNK_SIZE,
                                      aErrorStack );
-}
-
-/* Whether a failed exchange may be repeated: only after a successful failover. */
-stlBool zlcsRetryAfterFailover( zlcDbc * aDbc, stlErrorStack * aErrorStack )
-{
-    if( aDbc->mInFailover == STL_TRUE )
-    {
-        return STL_FALSE;
-    }
-
-    return ( zlcFailover( aDbc, aErrorStack ) == STL_SUCCESS ) ? STL_TRUE : STL_FALSE;
 }
 
 static stlStatus zlcsExchangeFreeStmt( zlcDbc        * aDbc,
@@ -60,13 +49,14 @@ stlStatus zlcsFree( zlcDbc        * aDbc,
                     stlErrorStack * aErrorStack )
 {
     stlStatus sStatus = STL_SUCCESS;
+    stlInt32  sFailovers = 0;
 
     /* a statement the server never saw, or a lost link: nothing to tell */
     if( ( aSkipServer == STL_FALSE ) && ( aStmt->mStmtId != CML_STATEMENT_ID_UNDEFINED ) )
     {
         while( zlcsExchangeFreeStmt( aDbc, aStmt, aOption, aErrorStack ) != STL_SUCCESS )
         {
-            if( zlcsRetryAfterFailover( aDbc, aErrorStack ) == STL_FALSE )
+            if( zlcRetryAfterFailover( aDbc, &sFailovers, aErrorStack ) == STL_FALSE )
             {
                 sStatus = STL_FAILURE;
                 break;
@@ -118,9 +108,11 @@ stlStatus zlcsSetAttr( zlcDbc        * aDbc,
                        stlInt32        aValue,
                        stlErrorStack * aErrorStack )
 {
+    stlInt32 sFailovers = 0;
+
     while( zlcsExchangeSetAttr( aDbc, aStmt, aAttribute, aValue, aErrorStack ) != STL_SUCCESS )
     {
-        STL_TRY( zlcsRetryAfterFailover( aDbc, aErrorStack ) == STL_TRUE );
+        STL_TRY( zlcRetryAfterFailover( aDbc, &sFailovers, aErrorStack ) == STL_TRUE );
     }
 
     return STL_SUCCESS;
@@ -206,10 +198,12 @@ stlStatus zlcsGetAttr( zlcDbc        * aDbc,
                        stlInt32      * aStringLength,
                        stlErrorStack * aErrorStack )
 {
+    stlInt32 sFailovers = 0;
+
     while( zlcsExchangeGetAttr( aDbc, aStmt, aAttribute, aValue, aBufferLength, aStringLength, aErrorStack )
            != STL_SUCCESS )
     {
-        STL_TRY( zlcsRetryAfterFailover( aDbc, aErrorStack ) == STL_TRUE );
+        STL_TRY( zlcRetryAfterFailover( aDbc, &sFailovers, aErrorStack ) == STL_TRUE );
     }
 
     return STL_SUCCESS;

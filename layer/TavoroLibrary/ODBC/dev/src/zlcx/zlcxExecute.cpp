@@ -978,7 +978,7 @@ static stlBool zlcxIsQuery( zlsStmt * aStmt, const stlChar * aSql, stlBool aIsEx
 /*
  * One execution, every chunk; on a failure what is owed is read and the
  * transaction state settled.  aRetry tells the caller to repeat the whole
- * execution after a failover.
+ * execution after a failover; aFailovers counts the call's failovers.
  */
 static stlStatus zlcxRun( zlcDbc        * aDbc,
                          zlsStmt       * aStmt,
@@ -987,6 +987,7 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
                          zlcxExchange   * aLast,
                          zlcxTally      * aTally,
                          stlBool       * aRetry,
+                         stlInt32      * aFailovers,
                          stlErrorStack * aErrorStack )
 {
     cmlHandle     * sHandle = &aDbc->mCmlHandle;
@@ -1149,7 +1150,7 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
         aDbc->mState = ZLC_STATE_STATEMENT;
     }
 
-    if( ( aDbc->mInFailover == STL_FALSE ) && ( zlcFailover( aDbc, aErrorStack ) == STL_SUCCESS ) )
+    if( zlcRetryAfterFailover( aDbc, aFailovers, aErrorStack ) == STL_TRUE )
     {
         if( aDbc->mTransactionPending == STL_TRUE )
         {
@@ -1264,8 +1265,10 @@ stlStatus zlcxExecDirect( zlcDbc        * aDbc,
     zlcxExchange sExchange;
     zlcxTally    sTally;
     stlBool     sRetry = STL_FALSE;
+    stlInt32    sFailovers = 0;
 
-    while( zlcxRun( aDbc, aStmt, aSql, STL_FALSE, &sExchange, &sTally, &sRetry, aErrorStack ) != STL_SUCCESS )
+    while( zlcxRun( aDbc, aStmt, aSql, STL_FALSE, &sExchange, &sTally, &sRetry, &sFailovers,
+                   aErrorStack ) != STL_SUCCESS )
     {
         STL_TRY( sRetry == STL_TRUE );
     }
@@ -1311,9 +1314,10 @@ stlStatus zlcxExecute( zlcDbc        * aDbc,
     zlcxExchange sExchange;
     zlcxTally    sTally;
     stlBool     sRetry = STL_FALSE;
+    stlInt32    sFailovers = 0;
 
     while( zlcxRun( aDbc, aStmt, aStmt->mSqlText, STL_TRUE, &sExchange, &sTally, &sRetry,
-                   aErrorStack ) != STL_SUCCESS )
+                   &sFailovers, aErrorStack ) != STL_SUCCESS )
     {
         STL_TRY( sRetry == STL_TRUE );
     }

@@ -74,6 +74,7 @@ stlStatus zldDescAllocRec( zldDesc        * aDesc,
 stlStatus zldDescReallocRec( zldDesc * aDesc, stlInt32 aCount, stlErrorStack * aErrorStack );
 stlStatus zldDescFreeRecs( zldDesc * aDesc, stlErrorStack * aErrorStack );
 /* Gives back the dynamic buffers of a parameter record's value blocks (long inputs, the output value). */
+void      zldDescFreeLongInValues( zlsStmt * aStmt, zldDescRec * aRec );
 void      zldDescFreeParamValues( zlsStmt * aStmt, zldDescRec * aRec );
 void      zldDescResetConversions( zldDescRec * aRec );
 

@@ -214,12 +214,16 @@ static void zldDescFreeText( stlChar ** aText )
     }
 }
 
-void zldDescFreeParamValues( zlsStmt * aStmt, zldDescRec * aRec )
+/*
+ * Long input values live in the statement's dynamic memory, the others in
+ * the record's region: what a value holds decides, not the record's type,
+ * which a rebind changes before the next execution rebuilds the block.
+ */
+void zldDescFreeLongInValues( zlsStmt * aStmt, zldDescRec * aRec )
 {
     zlcValueBlock * sBlock;
     stlInt64        i;
 
-    /* long input values live in the statement's dynamic memory, not in the record's region */
     if( ( aRec->mInValueBlock != NULL ) && ( aRec->mInValueBlock->mBlock != NULL ) )
     {
         sBlock = aRec->mInValueBlock->mBlock;
@@ -234,6 +238,14 @@ void zldDescFreeParamValues( zlsStmt * aStmt, zldDescRec * aRec )
             }
         }
     }
+}
+
+void zldDescFreeParamValues( zlsStmt * aStmt, zldDescRec * aRec )
+{
+    zlcValueBlock * sBlock;
+    stlInt64        i;
+
+    zldDescFreeLongInValues( aStmt, aRec );
 
     /* an output value's buffer is always the dynamic memory's, whatever type the server answered in */
     if( ( aRec->mOutValueBlock != NULL ) && ( aRec->mOutValueBlock != aRec->mInValueBlock ) &&

@@ -7,6 +7,7 @@
 #include <zlDef.h>
 #include <zls.h>
 #include <zlcs.h>
+#include <zld.h>
 #include <zlv.h>
 
 #define ZLS_DETAIL_INVALID_VALUE \
@@ -143,27 +144,11 @@ static stlStatus zlsSetCursorType( zlsStmt       * aStmt,
 /* Long parameter values of the rows of the old array size go back to the statement. */
 static void zlsFreeLongParamBuffers( zlsStmt * aStmt )
 {
-    zldDescRec    * sRec;
-    zlcValueBlock * sBlock;
-    stlInt32        i;
+    zldDescRec * sRec;
 
     ZLL_RING_FOREACH( &aStmt->mIpd.mRecRing, zldDescRec, sRec )
     {
-        if( ( ( sRec->mConciseType != SQL_LONGVARBINARY ) && ( sRec->mConciseType != SQL_LONGVARCHAR ) ) ||
-            ( sRec->mInValueBlock == NULL ) || ( sRec->mInValueBlock->mBlock == NULL ) )
-        {
-            continue;
-        }
-
-        sBlock = sRec->mInValueBlock->mBlock;
-        for( i = 0; ( sBlock->mValues != NULL ) && ( i < sBlock->mValueCount ); i++ )
-        {
-            if( sBlock->mValues[i].mValue != NULL )
-            {
-                STL_IGNORE( stlFreeDynamicMem( &aStmt->mDynamicMem, sBlock->mValues[i].mValue ) );
-                sBlock->mValues[i].mValue = NULL;
-            }
-        }
+        zldDescFreeLongInValues( aStmt, sRec );
     }
 }
 
