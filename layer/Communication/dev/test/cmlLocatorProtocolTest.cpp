@@ -468,7 +468,7 @@ TEST_P( LocatorTest, ReassemblyIgnoresStrangersStaleAndBadFragments )
     };
 
     LpPayload sPayload( big() );
-    sPayload.integer( 42, 8 ).member( "M1", "127.0.0.1", 22581, std::string( 1000, 'a' ) );
+    sPayload.integer( 42, 8 ).member( "M1", "127.0.0.1", 47113, std::string( 1000, 'a' ) );
     for( int i = 0; i < 40; i++ )
     {
         sPayload.member( "N", "h", 1, std::string( 1000, 'b' ) );
@@ -495,7 +495,7 @@ TEST_P( LocatorTest, ReassemblyIgnoresStrangersStaleAndBadFragments )
         ASSERT_EQ( readServiceAnswer( sAnswer ), STL_SUCCESS ) << stlGetLastErrorMessage( &mErrorStack );
         ASSERT_EQ( sAnswer.mCount, 42 );
         EXPECT_STREQ( sAnswer.mNames, "M1" );
-        EXPECT_EQ( sAnswer.mPorts[0], 22581 );
+        EXPECT_EQ( sAnswer.mPorts[0], 47113 );
         EXPECT_STREQ( sAnswer.mHomes + 40 * 1024, std::string( 1000, 'b' ).c_str() );
         EXPECT_STREQ( sAnswer.mNames + 41 * 128, "M2" );
         EXPECT_STREQ( sAnswer.mHosts + 41 * 128, "127.0.0.2" );
