@@ -842,11 +842,14 @@ stlStatus cmlReadFreeStmtResult( cmlHandle * aHandle, stlBool * aIsSkipped, stlE
 #define CML_LP_FRAGMENT_SHIFT         48
 #define CML_LP_LAST_SHIFT             63
 /*
- * Fragments a reply may have: a reply is reassembled only from fragment
- * numbers 1..this, so a datagram cannot make the client allocate more
- * than this many chunks (about 2 MiB; a service of some 1,800 members).
+ * Fragments a reply may have: a datagram cannot make the client allocate
+ * more than this many chunks (about 2 MiB; a service of some 1,800
+ * members).  A reply with a higher fragment number is refused at once
+ * (24001).  The client's socket asks for a receive buffer that holds a
+ * whole reply of this length, sent as one burst.
  */
 #define CML_LP_MAX_REPLY_FRAGMENTS    64
+#define CML_LP_RECV_BUFFER_SIZE       ( ( CML_LP_MAX_REPLY_FRAGMENTS + 1 ) * CML_LP_DATAGRAM_SIZE )
 /* Limits of the strings a reader accepts */
 #define CML_LP_NAME_MAX_LENGTH        127
 #define CML_LP_HOME_MAX_LENGTH        1023
@@ -904,7 +907,6 @@ typedef struct cmlLpHandle
     stlUInt16             mFragmentCount;    /* datagrams of the outgoing message sent so far */
     stlInt16              mCommandType;      /* command type of the outgoing message */
     stlInt64              mSessionId;        /* stlNow at creation, on every datagram */
-    stlUInt16             mMaxReplyFragments; /* cap on the fragment number of a reply */
 } cmlLpHandle;
 
 /* A received datagram's header, every integer in host order. */

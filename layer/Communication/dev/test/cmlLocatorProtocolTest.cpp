@@ -7,6 +7,8 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <tuple>
 
 #include <cmlTestUtil.h>
@@ -84,6 +86,14 @@ Bytes MakeDatagram( bool aBig, const Datagram & aHead, const Bytes & aPayload )
     }
     return sOut;
 }
+
+/* One datagram of a reply: chunk 0 of the payload, or no payload at all. */
+struct FragmentStep
+{
+    uint16_t mFragment;
+    bool     mLast;
+    bool     mEmpty;
+};
 
 uint64_t GetOrdered( const Bytes & aData, size_t aOffset, int aWidth, bool aBig )
 {
@@ -189,6 +199,38 @@ protected:
     }
 
     int64_t lastCode() { return stlGetLastErrorCode( &mErrorStack ); }
+
+    /* The datagrams aSteps name, answering the request last sent. */
+    void replyFragments( const std::vector<FragmentStep> & aSteps, int16_t aType, const LpPayload & aPayload )
+    {
+        for( const FragmentStep & sStep : aSteps )
+        {
+            Datagram sHead;
+            sHead.mType = aType;
+            sHead.mSequence = mHandle.mCommandSequence + 1;
+            sHead.mFragment = sStep.mFragment;
+            sHead.mLast = sStep.mLast;
+            reply( MakeDatagram( big(), sHead, sStep.mEmpty ? Bytes() : aPayload.mChunks[0] ) );
+        }
+    }
+
+    /* Points the readers at a payload of one chunk that the test holds, as the serving side places a request. */
+    void placePayload( LpPayload & aPayload )
+    {
+        Bytes & sChunk = aPayload.mChunks[0];
+        cmlSetLpPayloadStream( &mHandle, (stlChar *)sChunk.data(), sChunk.size(),
+                               (stlChar *)sChunk.data() + sChunk.size() );
+        cmlSetLpReadEndian( &mHandle, big() ? 0x00 : 0xFF );
+    }
+
+    /* Reads the error result that aPayload holds onto a fresh aStack. */
+    stlStatus readErrorResult( LpPayload & aPayload, stlErrorStack * aStack, cmpCursor * aCursor )
+    {
+        placePayload( aPayload );
+        STL_INIT_ERROR_STACK( aStack );
+        cmpBeginReadLp( &mHandle, aCursor );
+        return cmpReadLpErrorResult( &mHandle, aCursor, aStack );
+    }
 
     /* A GET_SERVICE request for SVC, taken in by the service; the stack is fresh for the answer. */
     void askForService()
@@ -435,10 +477,7 @@ TEST_P( LocatorTest, BadRepliesAreRefusedWithTheirError )
     }
 }
 
-/*
- * Datagrams around a one-member MEMBER_LOCATION reply (two fragments here,
- * with the reader's cap raised) that the reassembly must see through.
- */
+/* Datagrams around a two-fragment GET_SERVICE reply that the reassembly must see through. */
 TEST_P( LocatorTest, ReassemblyIgnoresStrangersStaleAndBadFragments )
 {
     struct Step
@@ -460,8 +499,9 @@ TEST_P( LocatorTest, ReassemblyIgnoresStrangersStaleAndBadFragments )
         { "stale sequence inside the reassembly",
           { { 0, 1, false, 0, false }, { -1, 2, true, -1, false }, { 0, 2, true, 1, false } } },
         { "newer sequence starts over", { { -1, 1, false, -1, false }, { 0, 1, false, 0, false }, { 0, 2, true, 1, false } } },
-        { "fragment 0 and fragment beyond the cap",
-          { { 0, 0, false, -1, false }, { 0, 65, false, -1, false }, { 0, 1, false, 0, false }, { 0, 2, true, 1, false } } },
+        { "fragment 0", { { 0, 0, false, -1, false }, { 0, 1, false, 0, false }, { 0, 2, true, 1, false } } },
+        { "an older message's fragment beyond the cap",
+          { { 0, 1, false, 0, false }, { -1, 65, false, -1, false }, { 0, 2, true, 1, false } } },
         { "same port on another socket is a stranger",
           { { 0, 1, false, -1, true }, { 0, 1, false, 0, false }, { 0, 2, true, 1, false } } },
         { "fragment beyond the last one", { { 0, 2, true, 1, false }, { 0, 3, false, -1, false }, { 0, 1, false, 0, false } } },
@@ -524,6 +564,213 @@ TEST_P( LocatorTest, DroppedFragmentWithDuplicatesNeverCompletes )
     ServiceAnswer sAnswer;
     EXPECT_EQ( readServiceAnswer( sAnswer ), STL_FAILURE );
     EXPECT_EQ( lastCode(), 24000 );
+}
+
+/*
+ * A fragment number above what the client takes (64) from the reply being
+ * gathered is refused with 24001 when it arrives, not waited out.
+ */
+TEST_P( LocatorTest, ReplyBeyondTheFragmentCapIsRefusedAtOnce )
+{
+    struct Case
+    {
+        const char *              mName;
+        std::vector<FragmentStep> mSteps;
+    };
+    const Case sCases[] = {
+        { "first datagram beyond the cap", { { 65, false, false } } },
+        { "after fragment 1", { { 1, false, false }, { 65, false, false } } },
+        { "the last fragment beyond the cap", { { 1, false, false }, { 65, true, false } } },
+        { "the highest fragment number", { { 0x7FFF, true, false } } },
+    };
+
+    /* a failure to refuse ends in 24000, soon */
+    cmlSetLpTimeout( &mHandle, 2000000 );
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        askForService();
+        LpPayload sPayload( big() );
+        sPayload.integer( 1, 8 ).member( "M1", "h", 1, "/d" );
+        replyFragments( sCase.mSteps, 13, sPayload );
+        ServiceAnswer sAnswer;
+        EXPECT_EQ( readServiceAnswer( sAnswer ), STL_FAILURE );
+        EXPECT_EQ( lastCode(), 24001 );
+        EXPECT_EQ( sAnswer.mCount, 0 );
+    }
+}
+
+/*
+ * A member location followed by empty fragments (the service flushed its
+ * datagram before the last one) is one reply: every fragment is gathered,
+ * in any order, duplicates once.
+ */
+TEST_P( LocatorTest, MemberLocationReplyWithEmptyFragmentsIsReassembled )
+{
+    struct Case
+    {
+        const char *              mName;
+        std::vector<FragmentStep> mSteps;
+    };
+    const Case sCases[] = {
+        { "empty last fragment", { { 1, false, false }, { 2, true, true } } },
+        { "empty last fragment first", { { 2, true, true }, { 1, false, false } } },
+        { "every fragment twice", { { 1, false, false }, { 1, false, false }, { 2, true, true }, { 2, true, true } } },
+        { "two empty fragments, out of order", { { 3, true, true }, { 1, false, false }, { 2, false, true } } },
+    };
+    const std::string sHome = "/" + std::string( 1022, 'k' );
+
+    cmlSetLpTimeout( &mHandle, 2000000 );
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        ASSERT_EQ( cmlWriteMemberLocationRequest( &mHandle, "M7", &mErrorStack ), STL_SUCCESS );
+        serviceReceive();
+
+        LpPayload sPayload( big() );
+        sPayload.member( "M7", "127.0.0.7", 61000, sHome );
+        replyFragments( sCase.mSteps, 1, sPayload );
+
+        stlChar  sName[128];
+        stlChar  sHost[128];
+        stlChar  sHomeOut[1024];
+        stlInt32 sPort = 0;
+        ASSERT_EQ( cmlReadMemberLocationResponse( &mHandle, sName, 128, sHost, 128, &sPort, sHomeOut, 1024,
+                                                  &mErrorStack ), STL_SUCCESS )
+            << stlGetLastErrorMessage( &mErrorStack );
+        EXPECT_STREQ( sName, "M7" );
+        EXPECT_STREQ( sHost, "127.0.0.7" );
+        EXPECT_EQ( sPort, 61000 );
+        EXPECT_EQ( std::string( sHomeOut ), sHome );
+    }
+}
+
+/* No count of a reply is below zero: such a reply is a protocol error, not an empty answer. */
+TEST_P( LocatorTest, NegativeMemberCountIsAProtocolError )
+{
+    const int64_t sCounts[] = { -1, INT64_MIN, -42 };
+
+    for( int64_t sCount : sCounts )
+    {
+        SCOPED_TRACE( sCount );
+        askForService();
+        LpPayload sPayload( big() );
+        sPayload.integer( (uint64_t)sCount, 8 ).member( "M1", "h", 1, "/d" );
+        Datagram sHead;
+        sHead.mSequence = mHandle.mCommandSequence + 1;
+        reply( MakeDatagram( big(), sHead, sPayload.mChunks[0] ) );
+
+        ServiceAnswer sAnswer;
+        EXPECT_EQ( readServiceAnswer( sAnswer ), STL_FAILURE );
+        EXPECT_EQ( lastCode(), 24001 );
+        EXPECT_EQ( sAnswer.mCount, 0 );
+        EXPECT_EQ( sAnswer.mNames, nullptr );
+    }
+}
+
+/*
+ * The status and count of an error result: 0 and 2 with a count of records;
+ * a negative one would hide the service's errors, so it fails the read.
+ */
+TEST_P( LocatorTest, ErrorResultStatusAndCountAreChecked )
+{
+    struct Case
+    {
+        const char * mName;
+        int8_t       mStatus;
+        int8_t       mCount;     /* written when the status is positive */
+        int          mExpected;  /* 0: success */
+        int          mDepth;     /* records pushed on success */
+    };
+    const Case sCases[] = {
+        { "no errors", 0, 0, 0, 0 },
+        { "errors, one record", 2, 1, 0, 1 },
+        { "errors, no record", 2, 0, 0, 0 },
+        { "negative count", 2, -1, 24001, 0 },
+        { "most negative count", 2, INT8_MIN, 24001, 0 },
+        { "negative status", -2, 0, 24001, 0 },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        LpPayload sPayload( big() );
+        sPayload.integer( (uint8_t)sCase.mStatus, 1 );
+        if( sCase.mStatus > 0 )
+        {
+            sPayload.integer( (uint8_t)sCase.mCount, 1 );
+        }
+        for( int i = 0; i < sCase.mCount; i++ )
+        {
+            sPayload.integer( 0x12345, 4 ).integer( 24006, 4 ).integer( 2, 4 ).item( Bytes{ 'n', 'o' } );
+            sPayload.integer( 0, 4 );
+        }
+        stlErrorStack sStack;
+        cmpCursor     sCursor;
+        stlStatus     sStatus = readErrorResult( sPayload, &sStack, &sCursor );
+        if( sCase.mExpected == 0 )
+        {
+            ASSERT_EQ( sStatus, STL_SUCCESS );
+            EXPECT_EQ( stlGetErrorStackDepth( &sStack ), sCase.mDepth );
+        }
+        else
+        {
+            EXPECT_EQ( sStatus, STL_FAILURE );
+            EXPECT_EQ( stlGetErrorStackDepth( &sStack ), 1 );
+            EXPECT_EQ( stlGetLastErrorCode( &sStack ), sCase.mExpected );
+        }
+        mHandle.mPayloadBuffer = nullptr;
+    }
+}
+
+/* The data length of a failover query record must be one the message holds. */
+TEST_P( LocatorTest, FailoverDataLengthIsCheckedAgainstTheMessage )
+{
+    struct Case
+    {
+        const char * mName;
+        int32_t      mLength;
+        int          mExpected;  /* 0: success */
+    };
+    const Case sCases[] = {
+        { "the data's own length", 4, 0 },
+        { "no data", 0, 0 },
+        { "negative", -1, 24006 },
+        { "most negative", INT32_MIN, 24006 },
+        { "past the message", 5000, 24006 },
+        { "more than a chunk", 40000, 24006 },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        LpPayload sPayload( big() );
+        sPayload.integer( 88, 8 ).integer( 99, 2 ).integer( 1, 4 ).integer( 2, 4 );
+        sPayload.integer( (uint32_t)sCase.mLength, 4 ).integer( 3, 4 ).integer( 4, 4 );
+        sPayload.integer( 5, 8 ).integer( 6, 8 ).integer( 7, 8 ).text( "node" );
+        sPayload.item( Bytes( sCase.mExpected == 0 ? sCase.mLength : 4, 'z' ) ).integer( 8, 4 ).integer( 9, 4 );
+        sPayload.integer( 0, 1 );
+        placePayload( sPayload );
+
+        stlInt64          s64 = 0;
+        stlInt16          s16 = 0;
+        cmlLpFailoverInfo sInfo{};
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        stlStatus sStatus = cmlReadFailoverQueryResponse( &mHandle, &mRegion, &s64, &s16, &sInfo, &mErrorStack );
+        if( sCase.mExpected == 0 )
+        {
+            ASSERT_EQ( sStatus, STL_SUCCESS ) << stlGetLastErrorMessage( &mErrorStack );
+            EXPECT_EQ( std::string( sInfo.mData ), std::string( sCase.mLength, 'z' ) );
+            EXPECT_EQ( sInfo.mInt32F, 9 );
+        }
+        else
+        {
+            EXPECT_EQ( sStatus, STL_FAILURE );
+            EXPECT_EQ( lastCode(), sCase.mExpected );
+        }
+        mHandle.mPayloadBuffer = nullptr;
+    }
 }
 
 TEST_P( LocatorTest, MemberLocationReadsIntoTheCallersBuffers )
@@ -603,16 +850,9 @@ TEST_P( LocatorTest, ErrorResultRoundTripsAndRefusesLengthsPastTheMessage )
         sPayload.item( Bytes{ 'f', 'i', 'r', 's', 't' } ).integer( 0, 4 );
         sPayload.integer( 0x54321, 4 ).integer( 24007, 4 ).integer( 6, 4 );
         sPayload.item( Bytes{ 's', 'e', 'c', 'o', 'n', 'd' } ).integer( 3, 4 ).item( Bytes{ 'd', 'e', 't' } );
-        Bytes & sChunk = sPayload.mChunks[0];
-        cmlSetLpPayloadStream( &mHandle, (stlChar *)sChunk.data(), sChunk.size(),
-                               (stlChar *)sChunk.data() + sChunk.size() );
-        cmlSetLpReadEndian( &mHandle, big() ? 0x00 : 0xFF );
-
         stlErrorStack sStack;
-        STL_INIT_ERROR_STACK( &sStack );
-        cmpCursor sCursor;
-        cmpBeginReadLp( &mHandle, &sCursor );
-        stlStatus sStatus = cmpReadLpErrorResult( &mHandle, &sCursor, &sStack );
+        cmpCursor     sCursor;
+        stlStatus     sStatus = readErrorResult( sPayload, &sStack, &sCursor );
         if( sCase.mExpected == 0 )
         {
             ASSERT_EQ( sStatus, STL_SUCCESS );
@@ -670,6 +910,165 @@ TEST_P( LocatorTest, WrittenErrorResultReadsBack )
     EXPECT_STREQ( sFirst->mDetailErrorMessage, "detail one" );
     EXPECT_STREQ( sFirst->mErrorMessage, "Invalid string length or buffer length" );
     mHandle.mPayloadBuffer = nullptr;
+}
+
+/* The most a socket may be granted as receive buffer; 0 when it cannot be told. */
+int64_t KernelReceiveBufferMax()
+{
+    FILE *    sFile = fopen( "/proc/sys/net/core/rmem_max", "r" );
+    long long sValue = 0;
+
+    if( sFile == nullptr )
+    {
+        return 0;
+    }
+    if( fscanf( sFile, "%lld", &sValue ) != 1 )
+    {
+        sValue = 0;
+    }
+    fclose( sFile );
+    return sValue;
+}
+
+/*
+ * The client endpoint as the driver and the tool open it, against a
+ * service socket of the test that sends a whole reply before the client
+ * reads any of it, as a service on another machine would.
+ */
+class LocatorClientBurst : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ( cmlInitialize(), STL_SUCCESS );
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        mService = OpenUdp( &mServiceAddr );
+        ASSERT_EQ( cmlOpenLpClient( &mClient, "127.0.0.1", ntohs( mServiceAddr.sin_port ), &mErrorStack ),
+                   STL_SUCCESS );
+        /* a reply that is lost ends the read soon */
+        cmlSetLpTimeout( &mClient.mHandle, 2000000 );
+        ASSERT_EQ( stlCreateRegionAllocator( &mRegion, 1 << 16, 1 << 22, &mErrorStack ), STL_SUCCESS );
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ( cmlCloseLpClient( &mClient, &mErrorStack ), STL_SUCCESS );
+        stlDestroyRegionAllocator( &mRegion );
+        close( mService );
+    }
+
+    int64_t grantedReceiveBuffer()
+    {
+        int       sValue = 0;
+        socklen_t sLength = sizeof( sValue );
+        getsockopt( mClient.mContext.mSocket, SOL_SOCKET, SO_RCVBUF, &sValue, &sLength );
+        return sValue;
+    }
+
+    stlErrorStack mErrorStack;
+    cmlLpClient   mClient;
+    stlRegionMem  mRegion;
+    sockaddr_in   mServiceAddr{};
+    int           mService = -1;
+};
+
+/* The kernel grants up to its maximum, and this endpoint asks for the longest reply it takes. */
+TEST_F( LocatorClientBurst, ReceiveBufferIsAskedForTheLongestReply )
+{
+    int64_t sMax = KernelReceiveBufferMax();
+    if( sMax <= 0 )
+    {
+        GTEST_SKIP() << "the kernel's receive buffer maximum cannot be read here";
+    }
+    EXPECT_GE( CML_LP_RECV_BUFFER_SIZE, CML_LP_MAX_REPLY_FRAGMENTS * CML_LP_DATAGRAM_SIZE );
+    EXPECT_GE( grantedReceiveBuffer(), std::min<int64_t>( CML_LP_RECV_BUFFER_SIZE, sMax ) );
+}
+
+/*
+ * GET_SERVICE replies of many full datagrams, every one of them queued
+ * before the client reads the first: each member arrives.
+ */
+TEST_F( LocatorClientBurst, ReplyOfManyFullDatagramsArrivesWhole )
+{
+    struct Case
+    {
+        const char * mName;
+        int          mMembers;   /* 0: as many as the longest reply the client takes holds */
+    };
+    const Case sCases[] = {
+        { "80 members with homes of 1,000 bytes", 80 },
+        { "600 members with homes of 1,000 bytes", 600 },
+        { "the longest reply the client takes", 0 },
+    };
+    const std::string sHome = "/" + std::string( 999, 'h' );
+    /* what the kernel charges for one full datagram, with room to spare */
+    const int64_t sCharge = CML_LP_DATAGRAM_SIZE + 2048;
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        int sMembers = sCase.mMembers;
+        if( sMembers == 0 )
+        {
+            /* members are added until one spills into a chunk too many; it is left out */
+            LpPayload sProbe( false );
+            sProbe.integer( 0, 8 );
+            while( sProbe.mChunks.size() <= CML_LP_MAX_REPLY_FRAGMENTS )
+            {
+                sProbe.member( "M" + std::to_string( sMembers ), "10.1.2.3", 1, sHome );
+                sMembers++;
+            }
+            sMembers--;
+        }
+        LpPayload sPayload( false );
+        sPayload.integer( sMembers, 8 );
+        for( int i = 0; i < sMembers; i++ )
+        {
+            sPayload.member( "M" + std::to_string( i ), "10.1.2.3", (uint16_t)( 20000 + i ), sHome );
+        }
+        if( (int64_t)sPayload.mChunks.size() * sCharge > 2 * std::min<int64_t>( CML_LP_RECV_BUFFER_SIZE,
+                                                                                 KernelReceiveBufferMax() ) )
+        {
+            /* beyond what this kernel may grant; such a reply can still be lost here */
+            continue;
+        }
+
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        ASSERT_EQ( cmlWriteGetServiceRequest( &mClient.mHandle, "WIDE", &mErrorStack ), STL_SUCCESS );
+        sockaddr_in sClient{};
+        socklen_t   sLength = sizeof( sClient );
+        Bytes       sRequest( 65536 );
+        ASSERT_GT( recvfrom( mService, sRequest.data(), sRequest.size(), 0, (sockaddr *)&sClient, &sLength ), 0 );
+
+        Datagram sHead;
+        sHead.mSequence = mClient.mHandle.mCommandSequence + 1;
+        for( size_t i = 0; i < sPayload.mChunks.size(); i++ )
+        {
+            sHead.mFragment = (uint16_t)( i + 1 );
+            sHead.mLast = ( i + 1 == sPayload.mChunks.size() );
+            Bytes sData = MakeDatagram( false, sHead, sPayload.mChunks[i] );
+            ASSERT_EQ( sendto( mService, sData.data(), sData.size(), 0, (sockaddr *)&sClient, sizeof( sClient ) ),
+                       (ssize_t)sData.size() );
+        }
+
+        stlInt64    sCount = 0;
+        stlChar   * sNames = nullptr;
+        stlChar   * sHosts = nullptr;
+        stlUInt16 * sPorts = nullptr;
+        stlChar   * sHomes = nullptr;
+        ASSERT_EQ( cmlReadGetServiceResponse( &mClient.mHandle, &mRegion, &sCount, &sNames, &sHosts, &sPorts, &sHomes,
+                                              &mErrorStack ), STL_SUCCESS )
+            << sPayload.mChunks.size() << " datagrams: " << stlGetLastErrorMessage( &mErrorStack );
+        ASSERT_EQ( sCount, sMembers );
+        for( int i = 0; i < sMembers; i += std::max( 1, sMembers / 7 ) )
+        {
+            EXPECT_EQ( std::string( sNames + i * 128 ), "M" + std::to_string( i ) );
+            EXPECT_EQ( sPorts[i], 20000 + i );
+            EXPECT_EQ( std::string( sHomes + i * 1024 ), sHome );
+        }
+        EXPECT_EQ( std::string( sNames + ( sMembers - 1 ) * 128 ), "M" + std::to_string( sMembers - 1 ) );
+        STL_IGNORE( stlClearRegionMem( &mRegion ) );
+    }
 }
 
 TEST( LocatorCommandNames, TableHasFifteenRowsAndNullOutside )
@@ -1022,10 +1421,21 @@ TEST_F( LocatorRoundTrip, FailoverMessagesCarryTheirFields )
 /* A list count the rest of the message cannot hold is refused before it sizes the array. */
 TEST_F( LocatorRoundTrip, ServiceListCountBeyondTheMessageIsRefused )
 {
-    const int64_t sCounts[] = { -1, 1000, INT64_C( 0x0100000000000000 ) };
-
-    for( int64_t sBad : sCounts )
+    struct Case
     {
+        int64_t mCount;
+        int     mExpected;
+    };
+    const Case sCases[] = {
+        { -1, 24001 },
+        { INT64_MIN, 24001 },
+        { 1000, 24006 },
+        { INT64_C( 0x0100000000000000 ), 24006 },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        int64_t sBad = sCase.mCount;
         SCOPED_TRACE( sBad );
         STL_INIT_ERROR_STACK( &mErrors );
         stlChar sOne[128] = "M1";
@@ -1037,7 +1447,7 @@ TEST_F( LocatorRoundTrip, ServiceListCountBeyondTheMessageIsRefused )
         stlChar * sNames = nullptr;
         EXPECT_EQ( cmlReadAddServiceRequest( &mServer, &mRegion, mName, 128, &sCount, &sNames, &mErrors ),
                    STL_FAILURE );
-        EXPECT_EQ( stlGetLastErrorCode( &mErrors ), 24006 );
+        EXPECT_EQ( stlGetLastErrorCode( &mErrors ), sCase.mExpected );
     }
 }
 

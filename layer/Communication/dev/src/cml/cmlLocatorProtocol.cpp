@@ -9,7 +9,7 @@
  * reassembled payload.
  */
 #include <sys/random.h>
-#include <cml.h>
+#include <cmlLocatorProtocol.h>
 
 const stlChar * const gCmlLpCommandStr[CML_LP_CMD_COUNT] =
 {
@@ -124,7 +124,6 @@ stlStatus cmlInitializeLpHandle( cmlLpHandle         * aHandle,
     aHandle->mCommandSequence = cmlLpFirstSequence();
     aHandle->mSessionId = stlNow();
     aHandle->mUsePollSet = aUsePollSet;
-    aHandle->mMaxReplyFragments = CML_LP_MAX_REPLY_FRAGMENTS;
 
     STL_TRY( stlAllocDynamicMem( aAllocator, CML_LP_DATAGRAM_SIZE, &sSend, aErrorStack ) == STL_SUCCESS );
     stlMemset( sSend, 0, CML_LP_DATAGRAM_SIZE );
@@ -537,7 +536,6 @@ stlStatus cmgRecvFromLpResult( cmlLpHandle * aHandle, stlErrorStack * aErrorStac
     stlUInt64   sReceived = 0;
     stlUInt16   sLastFragment = 0;
     stlInt16    sLastLength = 0;
-    stlUInt16   sCap = STL_MIN( aHandle->mMaxReplyFragments, (stlUInt16)CML_LP_MAX_REPLY_FRAGMENTS );
     stlUInt64   sBit;
     stlChar   * sChunk;
 
@@ -552,7 +550,7 @@ stlStatus cmgRecvFromLpResult( cmlLpHandle * aHandle, stlErrorStack * aErrorStac
     {
         STL_TRY( cmgRecvWithPollSet( aHandle, &sHeader, aErrorStack ) == STL_SUCCESS );
 
-        if( ( sHeader.mFragment == 0 ) || ( sHeader.mFragment > sCap ) )
+        if( sHeader.mFragment == 0 )
         {
             continue;
         }
@@ -570,12 +568,14 @@ stlStatus cmgRecvFromLpResult( cmlLpHandle * aHandle, stlErrorStack * aErrorStac
             sLastLength = 0;
         }
 
-        sBit = STL_UINT64_C( 1 ) << ( sHeader.mFragment - 1 );
         /* nothing of this message lies beyond its last fragment */
         if( ( sLastFragment != 0 ) && ( sHeader.mFragment > sLastFragment ) )
         {
             continue;
         }
+        /* a reply longer than this client takes is refused now, not waited for until the timeout */
+        STL_TRY_THROW( sHeader.mFragment <= CML_LP_MAX_REPLY_FRAGMENTS, RAMP_ERR_TOO_LONG );
+        sBit = STL_UINT64_C( 1 ) << ( sHeader.mFragment - 1 );
         if( ( sHeader.mLastFlag != 0 ) &&
             ( ( ( sReceived & ~cmlLpFragmentMask( sHeader.mFragment ) ) != 0 ) ||
               ( ( sLastFragment != 0 ) && ( sLastFragment != sHeader.mFragment ) ) ) )
@@ -609,6 +609,12 @@ stlStatus cmgRecvFromLpResult( cmlLpHandle * aHandle, stlErrorStack * aErrorStac
     aHandle->mReadEnd = aHandle->mPayloadBuffer + (stlInt64)( sLastFragment - 1 ) * CML_LP_CHUNK_SIZE + sLastLength;
 
     return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_TOO_LONG )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, CML_ERRCODE_INVALID_COMMUNICATION_PROTOCOL,
+                      "a locator reply of more fragments than the client takes", aErrorStack );
+    }
 
     STL_FINISH;
 
@@ -976,9 +982,22 @@ stlStatus cmpWriteLpErrorResult( cmlLpHandle * aHandle, cmpCursor * aCursor, stl
     return STL_FAILURE;
 }
 
+stlStatus cmlLpCheckCount( stlInt64 aCount, stlErrorStack * aErrorStack )
+{
+    if( aCount >= 0 )
+    {
+        return STL_SUCCESS;
+    }
+    stlPushError( STL_ERROR_LEVEL_ABORT, CML_ERRCODE_INVALID_COMMUNICATION_PROTOCOL,
+                  "a negative count in a locator message", aErrorStack );
+    return STL_FAILURE;
+}
+
 /*
  * The records are pushed with level abort; a length that the rest of the
- * message cannot hold fails the read (24006) instead of being trusted.
+ * message cannot hold fails the read (24006) instead of being trusted.  A
+ * negative status or count fails it too (24001): taken for "no errors" it
+ * would hide what the service reported.
  */
 stlStatus cmpReadLpErrorResult( cmlLpHandle * aHandle, cmpCursor * aCursor, stlErrorStack * aErrorStack )
 {
@@ -988,8 +1007,10 @@ stlStatus cmpReadLpErrorResult( cmlLpHandle * aHandle, cmpCursor * aCursor, stlE
     stlInt32     sLength = 0;
 
     STL_TRY( cmpReadLpInt8( aHandle, aCursor, &sStatus, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( cmlLpCheckCount( sStatus, aErrorStack ) == STL_SUCCESS );
     STL_TRY_THROW( sStatus > 0, RAMP_SUCCESS );
     STL_TRY( cmpReadLpInt8( aHandle, aCursor, &sCount, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( cmlLpCheckCount( sCount, aErrorStack ) == STL_SUCCESS );
     STL_TRY_THROW( sCount > 0, RAMP_SUCCESS );
 
     for( stlInt32 i = 0; i < sCount; i++ )

@@ -8,12 +8,12 @@
 
 #include <cml.h>
 
+/* 24001 for a count below zero: no message of the protocol carries one. */
+stlStatus cmlLpCheckCount( stlInt64 aCount, stlErrorStack * aErrorStack );
 /* 24007 unless the message last received answers the one last sent. */
 stlStatus cmlLpCheckSequence( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
-/* Receives one reply of at most aMaxFragments datagrams from the peer, whatever its sequence. */
-stlStatus cmlLpReceiveAnyReply( cmlLpHandle * aHandle, stlUInt16 aMaxFragments, stlErrorStack * aErrorStack );
-/* Receives the reply to the request last sent, of at most aMaxFragments datagrams, and tests its sequence. */
-stlStatus cmlLpReceiveReply( cmlLpHandle * aHandle, stlUInt16 aMaxFragments, stlErrorStack * aErrorStack );
+/* Receives the reply to the request last sent and tests its sequence. */
+stlStatus cmlLpReceiveReply( cmlLpHandle * aHandle, stlErrorStack * aErrorStack );
 /* A message of one string, sent at once. */
 stlStatus cmlLpWriteOneString( cmlLpHandle   * aHandle,
                                stlInt16        aCmdType,

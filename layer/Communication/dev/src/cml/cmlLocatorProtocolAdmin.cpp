@@ -49,7 +49,7 @@ static stlStatus cmlLpReadErrorReply( cmlLpHandle * aHandle, stlErrorStack * aEr
 {
     cmpCursor sCursor;
 
-    STL_TRY( cmlLpReceiveReply( aHandle, CML_LP_MAX_REPLY_FRAGMENTS, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( cmlLpReceiveReply( aHandle, aErrorStack ) == STL_SUCCESS );
     cmpBeginReadLp( aHandle, &sCursor );
     STL_TRY( cmpReadLpErrorResult( aHandle, &sCursor, aErrorStack ) == STL_SUCCESS );
     cmpEndReadLp( aHandle, &sCursor );
@@ -146,7 +146,7 @@ static stlStatus cmlLpReadMemberRecord( cmlLpHandle        * aHandle,
     if( aIsResponse == STL_TRUE )
     {
         STL_TRY( ( ( aFlag == 1 ) ?
-                   cmlLpReceiveReply( aHandle, CML_LP_MAX_REPLY_FRAGMENTS, aErrorStack ) :
+                   cmlLpReceiveReply( aHandle, aErrorStack ) :
                    cmlLpCheckSequence( aHandle, aErrorStack ) ) == STL_SUCCESS );
     }
 
@@ -189,7 +189,8 @@ static stlStatus cmlLpReadNameList( cmlLpHandle   * aHandle,
     *aCount = 0;
     *aNames = NULL;
     STL_TRY( cmpReadLpInt64( aHandle, aCursor, &sCount, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( ( ( sCount >= 0 ) && ( sCount <= ( aHandle->mReadEnd - aCursor->mPos ) / CML_LP_MIN_NAME_SIZE ) ) ||
+    STL_TRY( cmlLpCheckCount( sCount, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ( sCount <= ( aHandle->mReadEnd - aCursor->mPos ) / CML_LP_MIN_NAME_SIZE ) ||
              ( cmlLpPushLength( aErrorStack ) == STL_SUCCESS ) );
 
     /* an empty list is an array of no slots */
@@ -505,7 +506,7 @@ stlStatus cmlReadListServiceResponse( cmlLpHandle   * aHandle,
 
     *aMore = 0;
     STL_TRY( ( ( aFlag == 1 ) ?
-               cmlLpReceiveReply( aHandle, CML_LP_MAX_REPLY_FRAGMENTS, aErrorStack ) :
+               cmlLpReceiveReply( aHandle, aErrorStack ) :
                cmlLpCheckSequence( aHandle, aErrorStack ) ) == STL_SUCCESS );
 
     cmpBeginReadLp( aHandle, &sCursor );

@@ -29,6 +29,14 @@ stlStatus cmlOpenLpClient( cmlLpClient   * aClient,
 
     STL_TRY( stlSetSocketOption( aClient->mContext.mSocket, aClient->mContext.mIoKind, STL_SOPT_SO_NONBLOCK, 1,
                                  aErrorStack ) == STL_SUCCESS );
+    /*
+     * The service sends a reply's fragments in one burst, before this side
+     * reads any: a buffer of the default size drops all but the first few.
+     * The kernel grants at most its own maximum; a larger reply may then
+     * still be lost and ends in the receive timeout.
+     */
+    STL_TRY( stlSetSocketOption( aClient->mContext.mSocket, aClient->mContext.mIoKind, STL_SOPT_SO_RCVBUF,
+                                 CML_LP_RECV_BUFFER_SIZE, aErrorStack ) == STL_SUCCESS );
     STL_TRY( stlSetSockAddr( &sPeer, STL_AF_INET, aHost, aPort, NULL, aErrorStack ) == STL_SUCCESS );
     STL_TRY( stlConnect( aClient->mContext.mSocket, aClient->mContext.mIoKind, &sPeer, -1, aErrorStack )
              == STL_SUCCESS );

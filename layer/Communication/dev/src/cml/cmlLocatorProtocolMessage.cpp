@@ -24,16 +24,9 @@ stlStatus cmlLpCheckSequence( cmlLpHandle * aHandle, stlErrorStack * aErrorStack
     return STL_FAILURE;
 }
 
-stlStatus cmlLpReceiveAnyReply( cmlLpHandle * aHandle, stlUInt16 aMaxFragments, stlErrorStack * aErrorStack )
+stlStatus cmlLpReceiveReply( cmlLpHandle * aHandle, stlErrorStack * aErrorStack )
 {
-    aHandle->mMaxReplyFragments = aMaxFragments;
-
-    return cmgRecvFromLpResult( aHandle, aErrorStack );
-}
-
-stlStatus cmlLpReceiveReply( cmlLpHandle * aHandle, stlUInt16 aMaxFragments, stlErrorStack * aErrorStack )
-{
-    STL_TRY( cmlLpReceiveAnyReply( aHandle, aMaxFragments, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( cmgRecvFromLpResult( aHandle, aErrorStack ) == STL_SUCCESS );
     STL_TRY( cmlLpCheckSequence( aHandle, aErrorStack ) == STL_SUCCESS );
 
     return STL_SUCCESS;
@@ -186,8 +179,8 @@ stlStatus cmlReadMemberLocationResponse( cmlLpHandle   * aHandle,
     stlUInt16 sPort = 0;
     stlBool   sReading = STL_FALSE;
 
-    /* one member location always fits one datagram */
-    STL_TRY( cmlLpReceiveReply( aHandle, 1, aErrorStack ) == STL_SUCCESS );
+    /* one member location may still come in several fragments, the last of them empty */
+    STL_TRY( cmlLpReceiveReply( aHandle, aErrorStack ) == STL_SUCCESS );
 
     cmpBeginReadLp( aHandle, &sCursor );
     sReading = STL_TRUE;
@@ -300,11 +293,12 @@ stlStatus cmlReadGetServiceResponse( cmlLpHandle   * aHandle,
     *aPorts = NULL;
     *aHomes = NULL;
 
-    STL_TRY( cmlLpReceiveAnyReply( aHandle, CML_LP_MAX_REPLY_FRAGMENTS, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( cmgRecvFromLpResult( aHandle, aErrorStack ) == STL_SUCCESS );
 
     cmpBeginReadLp( aHandle, &sCursor );
     sReading = STL_TRUE;
     STL_TRY( cmpReadLpInt64( aHandle, &sCursor, &sCount, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( cmlLpCheckCount( sCount, aErrorStack ) == STL_SUCCESS );
 
     if( sCount > 0 )
     {
