@@ -188,6 +188,58 @@ TEST_F( LocationTest, TheLocationServiceAnswersAMembersPortAndHome )
 }
 
 /*
+ * A location service whose answer ends in an empty fragment (it flushed
+ * its datagram before sending the last one), however its fragments
+ * arrive: the member is located as from a one-datagram answer.
+ */
+TEST_F( LocationTest, AnswerEndingInAnEmptyFragmentLocatesTheMember )
+{
+    const std::string sLongHome = "/cluster/" + std::string( 1000, 'd' );
+    const std::vector<std::vector<std::string>> sFaultSets = {
+        { "lp-fragment" },
+        { "lp-fragment", "lp-reorder" },
+        { "lp-fragment", "lp-duplicate" },
+        { "lp-fragment", "lp-reorder", "lp-duplicate" },
+    };
+
+    for( const std::vector<std::string> & sFaults : sFaultSets )
+    {
+        std::vector<std::string> sArgs = { "--lp-member", "M4=127.0.0.1:61001:" + sLongHome,
+                                           "--lp-member", "M5=127.0.0.1:61002" };
+        std::string              sTrace;
+        for( const std::string & sFault : sFaults )
+        {
+            sArgs.insert( sArgs.end(), { "--fault", sFault } );
+            sTrace += sFault + " ";
+        }
+        SCOPED_TRACE( sTrace );
+        velPeer sPeer;
+        ASSERT_TRUE( sPeer.start( sArgs, true ) );
+        stlStrncpy( gZtqLocationMgr.mHost, "127.0.0.1", sizeof( gZtqLocationMgr.mHost ) );
+        gZtqLocationMgr.mPort = (stlUInt16)sPeer.locatorPort();
+
+        struct Case
+        {
+            const char * mMember;
+            unsigned     mPort;
+            std::string  mDbHome;
+        };
+        const Case sCases[] = { { "M4", 61001, sLongHome }, { "M5", 61002, "" }, { "NOBODY", 0, "" } };
+        for( const Case & sCase : sCases )
+        {
+            SCOPED_TRACE( sCase.mMember );
+            STL_INIT_ERROR_STACK( &mErrorStack );
+            stlUInt16 sPort = 1;
+            stlChar   sDbHome[ZTQ_DB_HOME_SIZE] = "left over";
+            ASSERT_EQ( ztqGetMemberLocation( sCase.mMember, &sPort, sDbHome, &mErrorStack ), STL_SUCCESS )
+                << LastMessage( &mErrorStack );
+            EXPECT_EQ( sPort, sCase.mPort );
+            EXPECT_EQ( std::string( sDbHome ), sCase.mDbHome );
+        }
+    }
+}
+
+/*
  * Members located together (every request out before the first answer is
  * read) get what asking one by one gets, in their own order; a service that
  * answers wrongly fails the lot with the first member's errors alone.
