@@ -392,8 +392,17 @@ static void ztqCmdMatch( const stlChar * aText,
 
     if( ( sText[0] == '"' ) || ( sText[0] == '\'' ) )
     {
-        for( sLen = 1; ( sLen < aRest ) && ( sText[sLen] != sText[0] ); sLen++ )
+        for( sLen = 1; sLen < aRest; sLen++ )
         {
+            if( sText[sLen] == sText[0] )
+            {
+                /* inside a quoted identifier "" is one " of the name, as in SQL */
+                if( ( sText[0] != '"' ) || ( sLen + 1 >= aRest ) || ( sText[sLen + 1] != '"' ) )
+                {
+                    break;
+                }
+                sLen++;
+            }
         }
         if( sLen < aRest )
         {

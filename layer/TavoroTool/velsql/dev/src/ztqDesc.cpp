@@ -146,7 +146,7 @@ stlStatus ztqGetObjectName( const stlChar      * aQuery,
     SQLLEN        sIndicator = 0;
     stlInt32      sRowKind   = ZTQ_DICT_ROW_NONE;
 
-    sColumn = ztqDictTextColumn( aName, ZTQ_DICT_NAME_SIZE, &sIndicator );
+    sColumn = ztqDictNameColumn( aName, &sIndicator );
     STL_TRY( ztqFetchDictRow( aQuery, aParams, aParamCount, &sColumn, 1, &sRowKind, aAllocator, aErrorStack )
              == STL_SUCCESS );
 
@@ -274,6 +274,7 @@ static stlStatus ztqJoinColumnNames( const stlChar * aIdQuery,
     stlInt64   sLength = 0;
     stlInt64   sNameLength;
     stlChar    sName[ZTQ_DICT_NAME_SIZE];
+    stlChar    sShown[ZTQ_DICT_SHOWN_NAME_SIZE];
     stlBool    sFound  = STL_FALSE;
     stlInt32   i;
 
@@ -284,7 +285,9 @@ static stlStatus ztqJoinColumnNames( const stlChar * aIdQuery,
     for( i = 0; i < sCount; i++ )
     {
         STL_TRY( ztqGetColumnName( sIds[i], sName, &sFound, aAllocator, aErrorStack ) == STL_SUCCESS );
-        sNameLength = (stlInt64)stlStrlen( sName );
+        /* measured as shown, so that the listing's escaping never cuts the list */
+        ztqEscapeDisplayName( sName, sShown, sizeof( sShown ) );
+        sNameLength = (stlInt64)stlStrlen( sShown );
         if( sLength + sNameLength + 2 > ZTQ_DESC_COLUMN_LIST_SIZE - 1 )
         {
             break;
@@ -293,7 +296,7 @@ static stlStatus ztqJoinColumnNames( const stlChar * aIdQuery,
         {
             aList[sLength++] = ',';
         }
-        stlMemmove( aList + sLength, sName, sNameLength );
+        stlMemmove( aList + sLength, sShown, sNameLength );
         sLength += sNameLength;
         aList[sLength] = '\0';
     }
@@ -425,10 +428,15 @@ static stlStatus ztqPrintDescPage( ztqDescListing * aListing,
 
 stlStatus ztqAddDescRow( ztqDescListing * aListing, stlRegionMem * aAllocator, stlErrorStack * aErrorStack )
 {
+    stlChar  sShown[ZTQ_DESC_COLUMN_LIST_SIZE];
     stlInt32 i;
 
     for( i = 0; i < aListing->mColumnCount; i++ )
     {
+        /* every value comes from the server; text already shown escaped holds no control character */
+        ztqEscapeDisplayName( aListing->mColumns[i].mValueBuf, sShown,
+                              (stlSize)STL_MIN( aListing->mColumns[i].mBufferSize, (stlInt64)sizeof( sShown ) ) );
+        stlStrcpy( aListing->mColumns[i].mValueBuf, sShown );
         aListing->mColumns[i].mIndicator = (SQLLEN)stlStrlen( aListing->mColumns[i].mValueBuf );
     }
     STL_TRY( ztqMakeRowString( aListing->mRowBuffer, aListing->mRows, aListing->mColumns, STL_TRUE, aErrorStack )
@@ -466,25 +474,25 @@ stlStatus ztqEndDescListing( ztqDescListing * aListing, stlRegionMem * aAllocato
 
 static const ztqDescListingColumn gZtqDescColumnListing[] =
 {
-    { "COLUMN_NAME", 128, ZTQ_ALIGN_LEFT },
-    { "TYPE",        128, ZTQ_ALIGN_LEFT },
-    { "IS_NULLABLE", 128, ZTQ_ALIGN_LEFT },
+    { "COLUMN_NAME", ZTQ_DICT_SHOWN_NAME_SIZE, ZTQ_ALIGN_LEFT },
+    { "TYPE",        ZTQ_DESC_TYPE_TEXT_SIZE,  ZTQ_ALIGN_LEFT },
+    { "IS_NULLABLE", ZTQ_DICT_SHOWN_NAME_SIZE, ZTQ_ALIGN_LEFT },
 };
 
 static const ztqDescListingColumn gZtqDescIndexListing[] =
 {
-    { "INDEX_NAME",      128,                       ZTQ_ALIGN_LEFT },
-    { "TABLESPACE_NAME", 128,                       ZTQ_ALIGN_LEFT },
-    { "INDEX_TYPE",      128,                       ZTQ_ALIGN_LEFT },
-    { "IS_UNIQUE",       128,                       ZTQ_ALIGN_LEFT },
+    { "INDEX_NAME",      ZTQ_DICT_SHOWN_NAME_SIZE,  ZTQ_ALIGN_LEFT },
+    { "TABLESPACE_NAME", ZTQ_DICT_SHOWN_NAME_SIZE,  ZTQ_ALIGN_LEFT },
+    { "INDEX_TYPE",      ZTQ_DICT_SHOWN_NAME_SIZE,  ZTQ_ALIGN_LEFT },
+    { "IS_UNIQUE",       ZTQ_DICT_SHOWN_NAME_SIZE,  ZTQ_ALIGN_LEFT },
     { "COLUMNS",         ZTQ_DESC_COLUMN_LIST_SIZE, ZTQ_ALIGN_LEFT },
 };
 
 static const ztqDescListingColumn gZtqDescConstraintListing[] =
 {
-    { "CONSTRAINT_NAME",  128,                       ZTQ_ALIGN_LEFT },
-    { "CONSTRAINT_TYPE",  128,                       ZTQ_ALIGN_LEFT },
-    { "ASSOCIATED_INDEX", 256,                       ZTQ_ALIGN_LEFT },
+    { "CONSTRAINT_NAME",  ZTQ_DICT_SHOWN_NAME_SIZE,  ZTQ_ALIGN_LEFT },
+    { "CONSTRAINT_TYPE",  ZTQ_DICT_SHOWN_NAME_SIZE,  ZTQ_ALIGN_LEFT },
+    { "ASSOCIATED_INDEX", ZTQ_DICT_SHOWN_NAME_SIZE,  ZTQ_ALIGN_LEFT },
     { "COLUMNS",          ZTQ_DESC_COLUMN_LIST_SIZE, ZTQ_ALIGN_LEFT },
 };
 
@@ -648,10 +656,10 @@ stlStatus ztqGetIndexInfo( stlInt64        aIndexId,
     stlChar       sQuery[ZTQ_DESC_QUERY_SIZE];
 
     aSpaceName[0] = '\0';
-    sColumns[0] = ztqDictTextColumn( aName, ZTQ_DICT_NAME_SIZE, &sIndicators[0] );
+    sColumns[0] = ztqDictNameColumn( aName, &sIndicators[0] );
     sColumns[1] = ztqDictBigintColumn( &sSpaceId, &sIndicators[1] );
-    sColumns[2] = ztqDictTextColumn( aType, ZTQ_DICT_NAME_SIZE, &sIndicators[2] );
-    sColumns[3] = ztqDictTextColumn( aUnique, ZTQ_DICT_NAME_SIZE, &sIndicators[3] );
+    sColumns[2] = ztqDictNameColumn( aType, &sIndicators[2] );
+    sColumns[3] = ztqDictNameColumn( aUnique, &sIndicators[3] );
 
     stlSnprintf( sQuery, sizeof( sQuery ),
                  "SELECT INDEX_NAME, TABLESPACE_ID, INDEX_TYPE, IS_UNIQUE "
@@ -690,8 +698,8 @@ stlStatus ztqGetConstraintInfo( stlInt64        aConstraintId,
 
     aIndexName[0] = '\0';
     *aIsKey = STL_FALSE;
-    sColumns[0] = ztqDictTextColumn( aName, ZTQ_DICT_NAME_SIZE, &sIndicators[0] );
-    sColumns[1] = ztqDictTextColumn( aType, ZTQ_DICT_NAME_SIZE, &sIndicators[1] );
+    sColumns[0] = ztqDictNameColumn( aName, &sIndicators[0] );
+    sColumns[1] = ztqDictNameColumn( aType, &sIndicators[1] );
     sColumns[2] = ztqDictBigintColumn( &sIndexId, &sIndicators[2] );
 
     stlSnprintf( sQuery, sizeof( sQuery ),

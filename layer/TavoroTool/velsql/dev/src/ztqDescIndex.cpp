@@ -33,10 +33,10 @@
 
 static const ztqDescListingColumn gZtqIdescListing[] =
 {
-    { "COLUMN_NAME",        128, ZTQ_ALIGN_LEFT  },
-    { "ORDINAL_POSITION",   128, ZTQ_ALIGN_RIGHT },
-    { "IS_ASCENDING_ORDER", 128, ZTQ_ALIGN_LEFT  },
-    { "IS_NULLS_FIRST",     128, ZTQ_ALIGN_LEFT  },
+    { "COLUMN_NAME",        ZTQ_DICT_SHOWN_NAME_SIZE, ZTQ_ALIGN_LEFT  },
+    { "ORDINAL_POSITION",   ZTQ_DICT_SHOWN_NAME_SIZE, ZTQ_ALIGN_RIGHT },
+    { "IS_ASCENDING_ORDER", ZTQ_DICT_SHOWN_NAME_SIZE, ZTQ_ALIGN_LEFT  },
+    { "IS_NULLS_FIRST",     ZTQ_DICT_SHOWN_NAME_SIZE, ZTQ_ALIGN_LEFT  },
 };
 
 stlStatus ztqGetAccessableIndex( const stlChar * aSchemaName,
@@ -80,15 +80,15 @@ stlStatus ztqGetAccessableIndex( const stlChar * aSchemaName,
              == STL_SUCCESS );
     sState = 1;
 
-    STL_TRY( ztqSQLBindParameter( sStmt, 1, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, ZTQ_DICT_NAME_SIZE, 0,
+    STL_TRY( ztqSQLBindParameter( sStmt, 1, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, ZTQ_DICT_NAME_MAX, 0,
                                   aOutSchema, ZTQ_DICT_NAME_SIZE, &sIndicators[0], aErrorStack ) == STL_SUCCESS );
-    STL_TRY( ztqSQLBindParameter( sStmt, 2, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, ZTQ_DICT_NAME_SIZE, 0,
+    STL_TRY( ztqSQLBindParameter( sStmt, 2, SQL_PARAM_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, ZTQ_DICT_NAME_MAX, 0,
                                   aOutIndex, ZTQ_DICT_NAME_SIZE, &sIndicators[1], aErrorStack ) == STL_SUCCESS );
-    STL_TRY( ztqSQLBindParameter( sStmt, 3, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, ZTQ_DICT_NAME_SIZE, 0,
+    STL_TRY( ztqSQLBindParameter( sStmt, 3, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, ZTQ_DICT_NAME_MAX, 0,
                                   (SQLPOINTER)aIndexName, ZTQ_DICT_NAME_SIZE, NULL, aErrorStack ) == STL_SUCCESS );
     if( aSchemaName != NULL )
     {
-        STL_TRY( ztqSQLBindParameter( sStmt, 4, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, ZTQ_DICT_NAME_SIZE, 0,
+        STL_TRY( ztqSQLBindParameter( sStmt, 4, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, ZTQ_DICT_NAME_MAX, 0,
                                       (SQLPOINTER)aSchemaName, ZTQ_DICT_NAME_SIZE, NULL, aErrorStack )
                  == STL_SUCCESS );
     }
@@ -165,8 +165,7 @@ stlStatus ztqPrintIndexDesc( stlInt64 aIndexId, stlRegionMem * aAllocator, stlEr
     sColumns[0] = ztqDictBigintColumn( &sRows.mColumnId, &sRows.mIndicators[0] );
     for( i = 1; i < 4; i++ )
     {
-        sColumns[i] = ztqDictTextColumn( sRows.mListing.mColumns[i].mValueBuf, ZTQ_DICT_NAME_SIZE,
-                                         &sRows.mIndicators[i] );
+        sColumns[i] = ztqDictNameColumn( sRows.mListing.mColumns[i].mValueBuf, &sRows.mIndicators[i] );
     }
 
     stlSnprintf( sQuery, sizeof( sQuery ),

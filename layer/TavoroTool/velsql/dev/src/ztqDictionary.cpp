@@ -5,6 +5,7 @@
 #include <ztqDef.h>
 #include <ztqOdbcBridge.h>
 #include <ztqDictionary.h>
+#include <ztqDisplay.h>
 
 /* Binds the parameters and executes; *aRuns is false when a quiet query did not run. */
 static stlStatus ztqExecuteDictQuery( SQLHSTMT             aStmt,
@@ -51,6 +52,53 @@ static stlStatus ztqExecuteDictQuery( SQLHSTMT             aStmt,
 
     return STL_SUCCESS;
 
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/*
+ * A row whose fetch warned: a whole-text column cut to its field fails with
+ * 40051 naming the dictionary column and the value's first bytes (shown
+ * escaped); other cuts are the callback's to judge.
+ */
+static stlStatus ztqCheckWholeTexts( SQLHSTMT              aStmt,
+                                    const ztqDictColumn * aColumns,
+                                    stlInt32              aColumnCount,
+                                    stlErrorStack       * aErrorStack )
+{
+    stlChar     sLabel[ZTQ_DICT_NAME_SIZE];
+    stlChar     sShown[ZTQ_DICT_SHOWN_NAME_SIZE];   /* a longer value is shown cut */
+    stlChar     sDetail[ZTQ_DICT_NAME_SIZE + ZTQ_DICT_SHOWN_NAME_SIZE + 64];
+    SQLSMALLINT sLabelLength = 0;
+    SQLLEN      sLength;
+    stlInt32    i;
+
+    for( i = 0; i < aColumnCount; i++ )
+    {
+        if( aColumns[i].mWhole == STL_FALSE )
+        {
+            continue;
+        }
+        sLength = *aColumns[i].mIndicator;
+        STL_TRY_THROW( ( sLength != SQL_NO_TOTAL ) && ( sLength < aColumns[i].mBufferLength ), RAMP_ERR_CUT );
+    }
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_CUT )
+    {
+        sLabel[0] = '\0';
+        if( ztqSQLColAttribute( aStmt, (SQLUSMALLINT)( i + 1 ), SQL_DESC_LABEL, sLabel,
+                                (SQLSMALLINT)sizeof( sLabel ), &sLabelLength, NULL, aErrorStack ) != STL_SUCCESS )
+        {
+            sLabel[0] = '\0';
+        }
+        ztqEscapeDisplayName( (const stlChar *)aColumns[i].mTarget, sShown, sizeof( sShown ) );
+        stlSnprintf( sDetail, sizeof( sDetail ), "%s \"%s...\" is longer than %ld bytes",
+                     ( sLabel[0] == '\0' ) ? "value" : sLabel, sShown, (stlInt64)( aColumns[i].mBufferLength - 1 ) );
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_INVALID_OBJECT_ID, sDetail, aErrorStack );
+    }
     STL_FINISH;
 
     return STL_FAILURE;
@@ -103,6 +151,10 @@ static stlStatus ztqFetchDictRows( SQLHSTMT              aStmt,
             if( sRet == SQL_NO_DATA )
             {
                 break;
+            }
+            if( sRet == SQL_SUCCESS_WITH_INFO )
+            {
+                STL_TRY( ztqCheckWholeTexts( aStmt, aColumns, aColumnCount, aErrorStack ) == STL_SUCCESS );
             }
         }
 
@@ -178,13 +230,27 @@ stlStatus ztqRunDictQueryOn( SQLHDBC               aDbc,
 
 ztqDictParam ztqDictNameParam( const stlChar * aName )
 {
-    return { SQL_C_CHAR, SQL_VARCHAR, ZTQ_DICT_NAME_SIZE, (SQLPOINTER)aName, ZTQ_DICT_NAME_SIZE, NULL };
+    return { SQL_C_CHAR, SQL_VARCHAR, ZTQ_DICT_NAME_MAX, (SQLPOINTER)aName, ZTQ_DICT_NAME_SIZE, NULL };
 }
 
 ztqDictColumn ztqDictTextColumn( stlChar * aBuffer, SQLLEN aSize, SQLLEN * aIndicator )
 {
     aBuffer[0] = '\0';
     return { SQL_C_CHAR, aBuffer, aSize, aIndicator };
+}
+
+ztqDictColumn ztqDictWholeTextColumn( stlChar * aBuffer, SQLLEN aSize, SQLLEN * aIndicator )
+{
+    ztqDictColumn sColumn = ztqDictTextColumn( aBuffer, aSize, aIndicator );
+
+    sColumn.mWhole = STL_TRUE;
+
+    return sColumn;
+}
+
+ztqDictColumn ztqDictNameColumn( stlChar * aBuffer, SQLLEN * aIndicator )
+{
+    return ztqDictWholeTextColumn( aBuffer, ZTQ_DICT_NAME_SIZE, aIndicator );
 }
 
 ztqDictColumn ztqDictBigintColumn( stlInt64 * aValue, SQLLEN * aIndicator )

@@ -26,6 +26,7 @@ typedef struct ztqDictColumn
     SQLPOINTER    mTarget;          /* owned by the caller, filled by each fetch */
     SQLLEN        mBufferLength;
     SQLLEN      * mIndicator;       /* length or SQL_NULL_DATA of the fetched value */
+    stlBool       mWhole = STL_FALSE;   /* a text that must come whole: a cut one stops the query */
 } ztqDictColumn;
 
 /*
@@ -70,19 +71,31 @@ stlStatus ztqRunDictQueryOn( SQLHDBC               aDbc,
                              stlErrorStack       * aErrorStack );
 
 /*
- * Dictionary names are read into and looked up from fields of this size
- * (at most 127 bytes of text); a doubled name needs twice the room.
+ * The dictionary holds names of up to ZTQ_DICT_NAME_MAX bytes; they are
+ * read into and looked up from fields of ZTQ_DICT_NAME_SIZE bytes, and a
+ * name with its quotes doubled needs twice the room.
  */
-#define ZTQ_DICT_NAME_SIZE          128
-#define ZTQ_DICT_QUOTED_NAME_SIZE   ( 2 * ZTQ_DICT_NAME_SIZE )
+#define ZTQ_DICT_NAME_MAX           128
+#define ZTQ_DICT_NAME_SIZE          ( ZTQ_DICT_NAME_MAX + 1 )
+#define ZTQ_DICT_QUOTED_NAME_SIZE   ( 2 * ZTQ_DICT_NAME_MAX + 1 )
+/* A name as the terminal shows it: each byte at most four (\xNN). */
+#define ZTQ_DICT_SHOWN_NAME_SIZE    ( 4 * ZTQ_DICT_NAME_MAX + 1 )
 
 /* Id arrays grow by this many ids. */
 #define ZTQ_DICT_ID_STEP            100
 
-/* A name handed to a query as a parameter value (NUL-terminated, at most 127 bytes). */
+/* A name handed to a query as a parameter value (NUL-terminated, at most ZTQ_DICT_NAME_MAX bytes). */
 ztqDictParam  ztqDictNameParam( const stlChar * aName );
 /* A text column into aBuffer of aSize bytes, and a signed 64-bit column. */
 ztqDictColumn ztqDictTextColumn( stlChar * aBuffer, SQLLEN aSize, SQLLEN * aIndicator );
+/*
+ * A text column that must come whole: a loud query whose row holds a longer
+ * value fails with 40051 naming the column and the value, since a cut name
+ * would stand for another object.  A name column is one of
+ * ZTQ_DICT_NAME_SIZE bytes.
+ */
+ztqDictColumn ztqDictWholeTextColumn( stlChar * aBuffer, SQLLEN aSize, SQLLEN * aIndicator );
+ztqDictColumn ztqDictNameColumn( stlChar * aBuffer, SQLLEN * aIndicator );
 ztqDictColumn ztqDictBigintColumn( stlInt64 * aValue, SQLLEN * aIndicator );
 
 /* What the first fetch of a one-row read brought. */

@@ -307,6 +307,44 @@ void ztqPaintText( const stlPaintAttr * aPaintAttr, const stlChar * aText )
     }
 }
 
+void ztqEscapeDisplayName( const stlChar * aName, stlChar * aShown, stlSize aSize )
+{
+    const stlUInt8 * sName = (const stlUInt8 *)aName;
+    stlSize          sTo   = 0;
+    stlSize          sFrom = 0;
+    stlSize          sTake;
+    stlBool          sControl;
+
+    STL_ASSERT( aSize > 0 );
+
+    while( sName[sFrom] != '\0' )
+    {
+        /* U+0080..U+009F, the C1 controls, are the two bytes C2 80..C2 9F */
+        sTake    = ( ( sName[sFrom] == 0xC2 ) && ( sName[sFrom + 1] >= 0x80 ) && ( sName[sFrom + 1] <= 0x9F ) ) ?
+            2 : 1;
+        sControl = ( ( sTake == 2 ) || ( sName[sFrom] < 0x20 ) || ( sName[sFrom] == 0x7F ) ) ? STL_TRUE : STL_FALSE;
+
+        if( sTo + ( ( sControl == STL_TRUE ) ? 4 * sTake : 1 ) >= aSize )
+        {
+            break;
+        }
+
+        for( ; sTake > 0; sTake--, sFrom++ )
+        {
+            if( sControl == STL_TRUE )
+            {
+                sTo += (stlSize)stlSnprintf( aShown + sTo, aSize - sTo, "\\x%02x", sName[sFrom] );
+            }
+            else
+            {
+                aShown[sTo++] = (stlChar)sName[sFrom];
+            }
+        }
+    }
+
+    aShown[sTo] = '\0';
+}
+
 static stlInt32 ztqVpaintf( const stlPaintAttr * aPaintAttr, const stlChar * aFormat, va_list aArgs )
 {
     stlInt32 sLength;

@@ -15,7 +15,8 @@
  * One printed column: a result column, an OUT parameter or a column of a
  * listing the tool builds itself.
  */
-#define ZTQ_MAX_COLUMN_NAME        128
+/* a label of the dictionary's longest name (128 bytes) shown escaped, 4 bytes a byte */
+#define ZTQ_MAX_COLUMN_NAME        ( 4 * 128 + 1 )
 #define ZTQ_COLUMN_FORMAT_SIZE     64
 
 #define ZTQ_ALIGN_LEFT             1
@@ -131,6 +132,14 @@ stlInt32 ztqWriteSpoolPrintf( const stlChar * aFormat, ... ) STL_PRINTF_FORMAT( 
 #define ZTQ_OUTPUT_BUFFER_SIZE     65536
 
 void ztqPaintText( const stlPaintAttr * aPaintAttr, const stlChar * aText );
+/*
+ * A name from the server as a listing or a message shows it: control
+ * characters (C0, DEL and the C1 range of UTF-8) as \xNN, so that they
+ * cannot drive the terminal; other bytes as they are.  A text that does not
+ * fit aSize bytes is cut, never inside an escape; 4 bytes per byte of the
+ * name plus 1 always fit.
+ */
+void ztqEscapeDisplayName( const stlChar * aName, stlChar * aShown, stlSize aSize );
 void ztqFlushOutput();
 
 void ztqPrintErrorStack( stlErrorStack * aErrorStack );

@@ -265,6 +265,7 @@ stlStatus ztqBuildTargetColumns( SQLHSTMT           aStmt,
     SQLLEN            sNumeric;
     SQLSMALLINT       sTypeNameLength;
     stlChar           sTypeName[128];
+    stlChar           sShownName[ZTQ_MAX_COLUMN_NAME];
     SQLSMALLINT       sLengthUnit;
     SQLSMALLINT       sPrecision;
     SQLINTEGER        sLeadingPrecision;
@@ -301,6 +302,10 @@ stlStatus ztqBuildTargetColumns( SQLHSTMT           aStmt,
                                     &sNullable,
                                     aErrorStack ) == STL_SUCCESS );
         sColumn->mSqlType = sSqlType;
+
+        /* a label is a name from the server: its control characters must not reach the terminal */
+        ztqEscapeDisplayName( sColumn->mName, sShownName, STL_SIZEOF( sShownName ) );
+        stlStrcpy( sColumn->mName, sShownName );
 
         sDisplaySize = 0;
         STL_TRY( ztqSQLColAttribute( aStmt,

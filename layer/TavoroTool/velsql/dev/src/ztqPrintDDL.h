@@ -53,7 +53,11 @@ stlStatus ztqFinishPrintComment( ztqDdlBuffer * aBuffer, stlErrorStack * aErrorS
  */
 stlStatus ztqDdlLongTextCut( SQLLEN aIndicator, stlErrorStack * aErrorStack );
 
-/* The part of a name as the dictionary holds it: 40051 for one longer than 127 bytes. */
+/*
+ * The part of a name as the dictionary holds it: the quotes of a quoted part
+ * stripped and its doubled quotes made single; 40051 for one longer than
+ * ZTQ_DICT_NAME_MAX bytes.
+ */
 stlStatus ztqGetNamePart( const ztqIdentifier * aPart,
                           stlChar             * aName,
                           stlErrorStack       * aErrorStack );

@@ -109,24 +109,41 @@ stlStatus ztqGetNamePart( const ztqIdentifier * aPart,
 {
     const stlChar * sText   = aPart->mIdentifier;
     stlSize         sLength = stlStrlen( sText );
+    stlBool         sQuoted = STL_FALSE;
+    stlSize         sFrom;
+    stlSize         sTo     = 0;
+    stlChar         sShown[ZTQ_DICT_SHOWN_NAME_SIZE];
+    stlChar         sDetail[ZTQ_DICT_SHOWN_NAME_SIZE + 64];
 
     if( ( sLength >= 2 ) && ( sText[0] == '"' ) )
     {
         sText   += 1;
         sLength -= 2;
+        sQuoted  = STL_TRUE;
     }
 
-    /* a key cut to its field would find another object */
-    STL_TRY_THROW( sLength < ZTQ_DICT_NAME_SIZE, RAMP_ERR_TOO_LONG );
+    for( sFrom = 0; sFrom < sLength; sFrom++ )
+    {
+        /* a key cut to its field would find another object */
+        STL_TRY_THROW( sTo < ZTQ_DICT_NAME_MAX, RAMP_ERR_TOO_LONG );
 
-    stlMemmove( aName, sText, sLength );
-    aName[sLength] = '\0';
+        aName[sTo++] = sText[sFrom];
+        /* between double quotes, "" stands for one " as in SQL */
+        if( ( sQuoted == STL_TRUE ) && ( sText[sFrom] == '"' ) && ( sFrom + 1 < sLength ) &&
+            ( sText[sFrom + 1] == '"' ) )
+        {
+            sFrom++;
+        }
+    }
+    aName[sTo] = '\0';
 
     return STL_SUCCESS;
 
     STL_CATCH( RAMP_ERR_TOO_LONG )
     {
-        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_INVALID_OBJECT_ID, NULL, aErrorStack );
+        ztqEscapeDisplayName( aPart->mIdentifier, sShown, sizeof( sShown ) );
+        stlSnprintf( sDetail, sizeof( sDetail ), "name %s is longer than %d bytes", sShown, ZTQ_DICT_NAME_MAX );
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_INVALID_OBJECT_ID, sDetail, aErrorStack );
     }
     STL_FINISH;
 
@@ -289,7 +306,7 @@ void ztqBindDdlNames( stlChar * const * aNames, stlInt32 aCount, ztqDictColumn *
 
     for( i = 0; i < aCount; i++ )
     {
-        aColumns[i] = ztqDictTextColumn( aNames[i], ZTQ_DICT_NAME_SIZE, &aIndicators[i] );
+        aColumns[i] = ztqDictNameColumn( aNames[i], &aIndicators[i] );
     }
 }
 

@@ -78,9 +78,9 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintNotNullConstraint )
     stlChar               sQuery[ZTQ_DDL_CONSTRAINT_QUERY_SIZE];
 
     ztqBindConstraintNames( &sNames, sColumns );
-    sColumns[5] = ztqDictTextColumn( sColumn, ZTQ_DICT_NAME_SIZE, &sIndicators[0] );
-    sColumns[6] = ztqDictTextColumn( sDeferrable, ZTQ_DICT_NAME_SIZE, &sIndicators[1] );
-    sColumns[7] = ztqDictTextColumn( sDeferred, ZTQ_DICT_NAME_SIZE, &sIndicators[2] );
+    sColumns[5] = ztqDictNameColumn( sColumn, &sIndicators[0] );
+    sColumns[6] = ztqDictNameColumn( sDeferrable, &sIndicators[1] );
+    sColumns[7] = ztqDictNameColumn( sDeferred, &sIndicators[2] );
 
     stlSnprintf( sQuery, sizeof( sQuery ),
                  "SELECT " ZTQ_DDL_CONSTRAINT_NAMES ", COL.COLUMN_NAME, " ZTQ_DDL_DEFERRABLE_COLUMNS " "
@@ -120,15 +120,13 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintUniquePrimaryConstraint )
     stlChar               sQuery[ZTQ_DDL_CONSTRAINT_QUERY_SIZE];
 
     ztqBindConstraintNames( &sNames, sColumns );
-    sColumns[5] = ztqDictTextColumn( sType, ZTQ_DICT_NAME_SIZE, &sIndicators[0] );
-    sColumns[6] = ztqDictTextColumn( sIndexSchema, ZTQ_DICT_NAME_SIZE, &sIndicators[1] );
-    sColumns[7] = ztqDictTextColumn( sIndex, ZTQ_DICT_NAME_SIZE, &sIndicators[2] );
+    sColumns[5] = ztqDictNameColumn( sType, &sIndicators[0] );
+    sColumns[6] = ztqDictNameColumn( sIndexSchema, &sIndicators[1] );
+    sColumns[7] = ztqDictNameColumn( sIndex, &sIndicators[2] );
     sColumns[8] = ztqDictBigintColumn( &sIndexId, &sIndicators[3] );
     ztqBindIndexPhysical( &sPhysical, &sColumns[9] );
-    sColumns[9 + ZTQ_DDL_INDEX_PHYSICAL_COUNT] = ztqDictTextColumn( sDeferrable, ZTQ_DICT_NAME_SIZE,
-                                                                    &sIndicators[4] );
-    sColumns[10 + ZTQ_DDL_INDEX_PHYSICAL_COUNT] = ztqDictTextColumn( sDeferred, ZTQ_DICT_NAME_SIZE,
-                                                                     &sIndicators[5] );
+    sColumns[9 + ZTQ_DDL_INDEX_PHYSICAL_COUNT] = ztqDictNameColumn( sDeferrable, &sIndicators[4] );
+    sColumns[10 + ZTQ_DDL_INDEX_PHYSICAL_COUNT] = ztqDictNameColumn( sDeferred, &sIndicators[5] );
 
     stlSnprintf( sQuery, sizeof( sQuery ),
                  "SELECT " ZTQ_DDL_CONSTRAINT_NAMES ", TCON.CONSTRAINT_TYPE, ISCH.SCHEMA_NAME, IDX.INDEX_NAME, "
@@ -169,7 +167,7 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintAddConstraint )
     ztqDictColumn sColumn;
     stlChar       sQuery[ZTQ_DDL_CONSTRAINT_QUERY_SIZE];
 
-    sColumn = ztqDictTextColumn( sType, ZTQ_DICT_NAME_SIZE, &sIndicator );
+    sColumn = ztqDictNameColumn( sType, &sIndicator );
     stlSnprintf( sQuery, sizeof( sQuery ),
                  "SELECT CONSTRAINT_TYPE FROM DEFINITION_SCHEMA.TABLE_CONSTRAINTS@LOCAL WHERE CONSTRAINT_ID = %ld",
                  aId );
@@ -226,6 +224,9 @@ static stlStatus ztqPrintSkippedConstraint( void * aContext, SQLRETURN aFetchRet
                                             stlErrorStack * aErrorStack )
 {
     ztqDdlSkippedRow * sRow = (ztqDdlSkippedRow *)aContext;
+    stlChar            sType[ZTQ_DICT_SHOWN_NAME_SIZE];
+    stlChar            sSchema[4 * ZTQ_DICT_QUOTED_NAME_SIZE];
+    stlChar            sName[4 * ZTQ_DICT_QUOTED_NAME_SIZE];
 
     STL_IGNORE( aFetchReturn );
     STL_IGNORE( aStop );
@@ -233,10 +234,13 @@ static stlStatus ztqPrintSkippedConstraint( void * aContext, SQLRETURN aFetchRet
 
     ztqDoubleQuotes( sRow->mSchema, sizeof( sRow->mSchema ), '"' );
     ztqDoubleQuotes( sRow->mName, sizeof( sRow->mName ), '"' );
+    /* a line break in a name would end the comment and run the rest of the name as SQL */
+    ztqEscapeDisplayName( sRow->mType, sType, sizeof( sType ) );
+    ztqEscapeDisplayName( sRow->mSchema, sSchema, sizeof( sSchema ) );
+    ztqEscapeDisplayName( sRow->mName, sName, sizeof( sName ) );
     if( gZtqPrintResult == STL_TRUE )
     {
-        STL_IGNORE( ztqPrintf( "\n-- %s constraint \"%s\".\"%s\" is not printed\n",
-                               sRow->mType, sRow->mSchema, sRow->mName ) );
+        STL_IGNORE( ztqPrintf( "\n-- %s constraint \"%s\".\"%s\" is not printed\n", sType, sSchema, sName ) );
     }
 
     return STL_SUCCESS;
@@ -254,9 +258,9 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableConstraint )
                  "ORDER BY " ZTQ_DDL_PRINTABLE_TYPE_ORDER ", TCON.CONSTRAINT_ID", aId );
     STL_TRY( ztqPrintEachId( sQuery, ztqPrintAddConstraint, aBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
 
-    sColumns[0] = ztqDictTextColumn( sSkipped.mType, ZTQ_DICT_NAME_SIZE, &sSkipped.mIndicators[0] );
-    sColumns[1] = ztqDictTextColumn( sSkipped.mSchema, ZTQ_DICT_NAME_SIZE, &sSkipped.mIndicators[1] );
-    sColumns[2] = ztqDictTextColumn( sSkipped.mName, ZTQ_DICT_NAME_SIZE, &sSkipped.mIndicators[2] );
+    sColumns[0] = ztqDictNameColumn( sSkipped.mType, &sSkipped.mIndicators[0] );
+    sColumns[1] = ztqDictNameColumn( sSkipped.mSchema, &sSkipped.mIndicators[1] );
+    sColumns[2] = ztqDictNameColumn( sSkipped.mName, &sSkipped.mIndicators[2] );
     stlSnprintf( sQuery, sizeof( sQuery ),
                  "SELECT TCON.CONSTRAINT_TYPE, CSCH.SCHEMA_NAME, TCON.CONSTRAINT_NAME "
                  "FROM DEFINITION_SCHEMA.TABLE_CONSTRAINTS@LOCAL TCON "

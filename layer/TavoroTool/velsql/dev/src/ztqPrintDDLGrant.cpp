@@ -418,17 +418,17 @@ static stlStatus ztqPrintGrantQuery( const stlChar * aQuery,
 
     sColumns[0]  = ztqDictBigintColumn( &sRows.mOwnerId, &sInd[0] );
     sColumns[1]  = ztqDictBigintColumn( &sRows.mGrantorId, &sInd[1] );
-    sColumns[2]  = ztqDictTextColumn( sRows.mGrantorName, ZTQ_DICT_NAME_SIZE, &sInd[2] );
+    sColumns[2]  = ztqDictNameColumn( sRows.mGrantorName, &sInd[2] );
     sColumns[3]  = ztqDictBigintColumn( &sRows.mGranteeId, &sInd[3] );
-    sColumns[4]  = ztqDictTextColumn( sRows.mGranteeName, ZTQ_DICT_NAME_SIZE, &sInd[4] );
-    sColumns[5]  = ztqDictTextColumn( sRows.mSkip, ZTQ_GRANT_FLAG_SIZE, &sInd[5] );
-    sColumns[6]  = ztqDictTextColumn( sRows.mFirstName, ZTQ_DICT_NAME_SIZE, &sInd[6] );
-    sColumns[7]  = ztqDictTextColumn( sRows.mSecondName, ZTQ_DICT_NAME_SIZE, &sInd[7] );
+    sColumns[4]  = ztqDictNameColumn( sRows.mGranteeName, &sInd[4] );
+    sColumns[5]  = ztqDictWholeTextColumn( sRows.mSkip, ZTQ_GRANT_FLAG_SIZE, &sInd[5] );
+    sColumns[6]  = ztqDictNameColumn( sRows.mFirstName, &sInd[6] );
+    sColumns[7]  = ztqDictNameColumn( sRows.mSecondName, &sInd[7] );
     sColumns[8]  = ztqDictBigintColumn( &sRows.mPrivilegeId, &sInd[8] );
-    sColumns[9]  = ztqDictTextColumn( sRows.mPrivilege, ZTQ_DICT_NAME_SIZE, &sInd[9] );
+    sColumns[9]  = ztqDictNameColumn( sRows.mPrivilege, &sInd[9] );
     sColumns[10] = ztqDictBigintColumn( &sRows.mColumnId, &sInd[10] );
-    sColumns[11] = ztqDictTextColumn( sRows.mColumnName, ZTQ_DICT_NAME_SIZE, &sInd[11] );
-    sColumns[12] = ztqDictTextColumn( sRows.mGrantable, ZTQ_GRANT_FLAG_SIZE, &sInd[12] );
+    sColumns[11] = ztqDictNameColumn( sRows.mColumnName, &sInd[11] );
+    sColumns[12] = ztqDictWholeTextColumn( sRows.mGrantable, ZTQ_GRANT_FLAG_SIZE, &sInd[12] );
 
     sRows.mInGroup   = STL_FALSE;
     sRows.mKind      = aKind;

@@ -19,8 +19,8 @@ void ztqBindIndexPhysical( ztqDdlIndexPhysical * aPhysical, ztqDictColumn * aCol
     aColumns[4] = ztqDictBigintColumn( &aPhysical->mNext, &aPhysical->mIndicators[4] );
     aColumns[5] = ztqDictBigintColumn( &aPhysical->mMinSize, &aPhysical->mIndicators[5] );
     aColumns[6] = ztqDictBigintColumn( &aPhysical->mMaxSize, &aPhysical->mIndicators[6] );
-    aColumns[7] = ztqDictTextColumn( aPhysical->mLogging, ZTQ_DICT_NAME_SIZE, &aPhysical->mIndicators[7] );
-    aColumns[8] = ztqDictTextColumn( aPhysical->mTablespace, ZTQ_DICT_NAME_SIZE, &aPhysical->mIndicators[8] );
+    aColumns[7] = ztqDictNameColumn( aPhysical->mLogging, &aPhysical->mIndicators[7] );
+    aColumns[8] = ztqDictNameColumn( aPhysical->mTablespace, &aPhysical->mIndicators[8] );
 }
 
 void ztqDdlAppendIndexPhysical( ztqDdlBuffer * aBuffer, ztqDdlIndexPhysical * aPhysical )
@@ -75,9 +75,9 @@ stlStatus ztqDdlAppendIndexKeys( ztqDdlBuffer  * aBuffer,
 
     sRows.mBuffer = aBuffer;
     sRows.mCount  = 0;
-    sColumns[0] = ztqDictTextColumn( sRows.mName, ZTQ_DICT_NAME_SIZE, &sRows.mIndicators[0] );
-    sColumns[1] = ztqDictTextColumn( sRows.mOrder, ZTQ_DICT_NAME_SIZE, &sRows.mIndicators[1] );
-    sColumns[2] = ztqDictTextColumn( sRows.mNulls, ZTQ_DICT_NAME_SIZE, &sRows.mIndicators[2] );
+    sColumns[0] = ztqDictNameColumn( sRows.mName, &sRows.mIndicators[0] );
+    sColumns[1] = ztqDictNameColumn( sRows.mOrder, &sRows.mIndicators[1] );
+    sColumns[2] = ztqDictNameColumn( sRows.mNulls, &sRows.mIndicators[2] );
 
     stlSnprintf( sQuery, sizeof( sQuery ),
                  "SELECT COL.COLUMN_NAME, "
@@ -158,7 +158,7 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateIndex )
     stlChar * const sNames[] = { sOwner, sIndexSchema, sIndex, sTableSchema, sTable };
 
     ztqBindDdlNames( sNames, 5, sColumns, sIndicators );
-    sColumns[5] = ztqDictTextColumn( sUnique, ZTQ_DICT_NAME_SIZE, &sIndicators[5] );
+    sColumns[5] = ztqDictNameColumn( sUnique, &sIndicators[5] );
     ztqBindIndexPhysical( &sPhysical, &sColumns[6] );
 
     stlSnprintf( sQuery, sizeof( sQuery ),
@@ -303,7 +303,7 @@ stlStatus ztqPrintEachIdParts( const stlChar        * aQuery,
     sRows.mBuffer    = aBuffer;
     sRows.mAllocator = aAllocator;
     sColumns[0] = ztqDictBigintColumn( &sRows.mId, &sRows.mIndicators[0] );
-    sColumns[1] = ztqDictTextColumn( sRows.mBuiltin, ZTQ_DICT_NAME_SIZE, &sRows.mIndicators[1] );
+    sColumns[1] = ztqDictNameColumn( sRows.mBuiltin, &sRows.mIndicators[1] );
 
     return ztqRunDictQuery( aQuery, NULL, 0, sColumns, 2, ztqPrintPassRow, &sRows, STL_FALSE, aAllocator,
                             aErrorStack );

@@ -188,7 +188,7 @@ static stlStatus ztqLookupGlobal( const stlChar * aTable,
 
     sParam      = ztqDictNameParam( sName );
     sColumns[0] = ztqDictBigintColumn( aId, &sIndicators[0] );
-    sColumns[1] = ztqDictTextColumn( sFlag, ZTQ_DICT_NAME_SIZE, &sIndicators[1] );
+    sColumns[1] = ztqDictNameColumn( sFlag, &sIndicators[1] );
     STL_TRY( ztqFetchDictRow( sQuery, &sParam, 1, sColumns, 2, &sRowKind, aAllocator, aErrorStack )
              == STL_SUCCESS );
     STL_TRY_THROW( sRowKind == ZTQ_DICT_ROW_PLAIN, RAMP_ERR_NOT_FOUND );

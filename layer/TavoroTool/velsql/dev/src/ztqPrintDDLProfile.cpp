@@ -64,9 +64,9 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateProfile )
     sRows.mValue  = (stlChar *)sAddr;
     sRows.mRows   = 0;
     sRows.mBuffer = aBuffer;
-    sColumns[0] = ztqDictTextColumn( sRows.mProfile, ZTQ_DICT_NAME_SIZE, &sRows.mIndicators[0] );
-    sColumns[1] = ztqDictTextColumn( sRows.mBuiltin, ZTQ_DICT_NAME_SIZE, &sRows.mIndicators[1] );
-    sColumns[2] = ztqDictTextColumn( sRows.mParameter, ZTQ_DICT_NAME_SIZE, &sRows.mIndicators[2] );
+    sColumns[0] = ztqDictNameColumn( sRows.mProfile, &sRows.mIndicators[0] );
+    sColumns[1] = ztqDictNameColumn( sRows.mBuiltin, &sRows.mIndicators[1] );
+    sColumns[2] = ztqDictNameColumn( sRows.mParameter, &sRows.mIndicators[2] );
     sColumns[3] = ztqDictTextColumn( sRows.mValue, gZtqDdlSize, &sRows.mIndicators[3] );
 
     stlSnprintf( sQuery, sizeof( sQuery ),

@@ -72,7 +72,7 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintProcedureRecompile )
     stlChar * const sNames[] = { sOwner, sSchema, sName };
 
     ztqBindDdlNames( sNames, 3, sColumns, sIndicators );
-    sColumns[3] = ztqDictTextColumn( sType, ZTQ_DDL_ROUTINE_TYPE_SIZE, &sIndicators[3] );
+    sColumns[3] = ztqDictWholeTextColumn( sType, ZTQ_DDL_ROUTINE_TYPE_SIZE, &sIndicators[3] );
 
     stlSnprintf( sQuery, sizeof( sQuery ),
                  "SELECT AUTH.AUTHORIZATION_NAME, SCH.SCHEMA_NAME, RTN.SPECIFIC_NAME, RTN.ROUTINE_TYPE "

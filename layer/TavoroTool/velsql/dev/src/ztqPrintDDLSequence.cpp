@@ -37,7 +37,7 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateSequence )
     sColumns[4] = ztqDictBigintColumn( &sIncrement, &sIndicators[4] );
     sColumns[5] = ztqDictBigintColumn( &sMaximum, &sIndicators[5] );
     sColumns[6] = ztqDictBigintColumn( &sMinimum, &sIndicators[6] );
-    sColumns[7] = ztqDictTextColumn( sCycle, ZTQ_DDL_CYCLE_SIZE, &sIndicators[7] );
+    sColumns[7] = ztqDictWholeTextColumn( sCycle, ZTQ_DDL_CYCLE_SIZE, &sIndicators[7] );
     sColumns[8] = ztqDictBigintColumn( &sCache, &sIndicators[8] );
 
     stlSnprintf( sQuery, sizeof( sQuery ),

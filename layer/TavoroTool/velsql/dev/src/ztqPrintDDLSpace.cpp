@@ -122,12 +122,12 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateSpace )
     sFile.mAtMember  = STL_FALSE;
     sFile.mBuffer    = aBuffer;
     ztqBindDdlNames( sNames, 2, sColumns, sFile.mIndicators );
-    sColumns[2] = ztqDictTextColumn( sFile.mMedia, ZTQ_DICT_NAME_SIZE, &sFile.mIndicators[2] );
-    sColumns[3] = ztqDictTextColumn( sFile.mUsage, ZTQ_DICT_NAME_SIZE, &sFile.mIndicators[3] );
-    sColumns[4] = ztqDictTextColumn( sFile.mPath, ZTQ_DDL_PATH_SIZE, &sFile.mIndicators[4] );
+    sColumns[2] = ztqDictNameColumn( sFile.mMedia, &sFile.mIndicators[2] );
+    sColumns[3] = ztqDictNameColumn( sFile.mUsage, &sFile.mIndicators[3] );
+    sColumns[4] = ztqDictWholeTextColumn( sFile.mPath, ZTQ_DDL_PATH_SIZE, &sFile.mIndicators[4] );
     sColumns[5] = ztqDictBigintColumn( &sFile.mSize, &sFile.mIndicators[5] );
-    sColumns[6] = ztqDictTextColumn( sFile.mOnline, ZTQ_DICT_NAME_SIZE, &sFile.mIndicators[6] );
-    sColumns[7] = ztqDictTextColumn( sFile.mLogging, ZTQ_DICT_NAME_SIZE, &sFile.mIndicators[7] );
+    sColumns[6] = ztqDictNameColumn( sFile.mOnline, &sFile.mIndicators[6] );
+    sColumns[7] = ztqDictNameColumn( sFile.mLogging, &sFile.mIndicators[7] );
     sColumns[8] = ztqDictBigintColumn( &sFile.mExtSize, &sFile.mIndicators[8] );
 
     stlSnprintf( sQuery, sizeof( sQuery ),
@@ -200,8 +200,8 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintAlterSpace )
 
     sFile.mBuffer = aBuffer;
     ztqBindDdlNames( sNames, 2, sColumns, sFile.mIndicators );
-    sColumns[2] = ztqDictTextColumn( sFile.mUsage, ZTQ_DICT_NAME_SIZE, &sFile.mIndicators[3] );
-    sColumns[3] = ztqDictTextColumn( sFile.mPath, ZTQ_DDL_PATH_SIZE, &sFile.mIndicators[4] );
+    sColumns[2] = ztqDictNameColumn( sFile.mUsage, &sFile.mIndicators[3] );
+    sColumns[3] = ztqDictWholeTextColumn( sFile.mPath, ZTQ_DDL_PATH_SIZE, &sFile.mIndicators[4] );
     sColumns[4] = ztqDictBigintColumn( &sFile.mSize, &sFile.mIndicators[5] );
 
     stlSnprintf( sQuery, sizeof( sQuery ),

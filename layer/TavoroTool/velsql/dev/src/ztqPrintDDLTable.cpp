@@ -130,7 +130,8 @@ stlStatus ztqAppendColumnType( ztqDdlBuffer  * aBuffer,
     const ztqDdlIntervalFormat * sInterval = NULL;
     ztqDdlTypeShape              sShape    = ZTQ_DDL_TYPE_UNPRINTABLE;
     stlChar                      sTypeText[64];
-    stlChar                      sColumnText[ZTQ_DICT_QUOTED_NAME_SIZE + 16];
+    stlChar                      sShown[4 * ZTQ_DICT_QUOTED_NAME_SIZE];
+    stlChar                      sColumnText[4 * ZTQ_DICT_QUOTED_NAME_SIZE + 16];
 
     if( ( aTypeId >= 0 ) && ( aTypeId < DTL_TYPE_MAX ) )
     {
@@ -198,7 +199,8 @@ stlStatus ztqAppendColumnType( ztqDdlBuffer  * aBuffer,
         {
             stlSnprintf( sTypeText, sizeof( sTypeText ), "%ld", aTypeId );
         }
-        stlSnprintf( sColumnText, sizeof( sColumnText ), "column \"%s\"", aColumnName );
+        ztqEscapeDisplayName( aColumnName, sShown, sizeof( sShown ) );
+        stlSnprintf( sColumnText, sizeof( sColumnText ), "column \"%s\"", sShown );
         stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_NOT_SUPPORTED_TYPE, sColumnText, aErrorStack, sTypeText );
     }
     STL_FINISH;
@@ -273,7 +275,7 @@ static stlStatus ztqAppendTableColumns( stlInt64        aTableId,
     sRow.mCount   = 0;
     sRow.mBuffer  = aBuffer;
 
-    sColumns[0]  = ztqDictTextColumn( sRow.mName, ZTQ_DICT_NAME_SIZE, &sRow.mIndicators[0] );
+    sColumns[0]  = ztqDictNameColumn( sRow.mName, &sRow.mIndicators[0] );
     sColumns[1]  = ztqDictBigintColumn( &sRow.mTypeId, &sRow.mIndicators[1] );
     sColumns[2]  = ztqDictBigintColumn( &sRow.mLengthUnit, &sRow.mIndicators[2] );
     sColumns[3]  = ztqDictBigintColumn( &sRow.mLength, &sRow.mIndicators[3] );
@@ -283,13 +285,13 @@ static stlStatus ztqAppendTableColumns( stlInt64        aTableId,
     sColumns[7]  = ztqDictBigintColumn( &sRow.mIntervalKind, &sRow.mIndicators[7] );
     sColumns[8]  = ztqDictBigintColumn( &sRow.mLeading, &sRow.mIndicators[8] );
     sColumns[9]  = ztqDictTextColumn( sRow.mDefault, gZtqDdlSize, &sRow.mIndicators[9] );
-    sColumns[10] = ztqDictTextColumn( sRow.mIdentity, ZTQ_DICT_NAME_SIZE, &sRow.mIndicators[10] );
-    sColumns[11] = ztqDictTextColumn( sRow.mGeneration, ZTQ_DICT_NAME_SIZE, &sRow.mIndicators[11] );
+    sColumns[10] = ztqDictNameColumn( sRow.mIdentity, &sRow.mIndicators[10] );
+    sColumns[11] = ztqDictNameColumn( sRow.mGeneration, &sRow.mIndicators[11] );
     sColumns[12] = ztqDictBigintColumn( &sRow.mStart, &sRow.mIndicators[12] );
     sColumns[13] = ztqDictBigintColumn( &sRow.mIncrement, &sRow.mIndicators[13] );
     sColumns[14] = ztqDictBigintColumn( &sRow.mMaximum, &sRow.mIndicators[14] );
     sColumns[15] = ztqDictBigintColumn( &sRow.mMinimum, &sRow.mIndicators[15] );
-    sColumns[16] = ztqDictTextColumn( sRow.mCycle, ZTQ_DICT_NAME_SIZE, &sRow.mIndicators[16] );
+    sColumns[16] = ztqDictNameColumn( sRow.mCycle, &sRow.mIndicators[16] );
     sColumns[17] = ztqDictBigintColumn( &sRow.mCache, &sRow.mIndicators[17] );
 
     stlSnprintf( sQuery, sizeof( sQuery ),
@@ -372,7 +374,7 @@ static stlStatus ztqAppendShardKeys( stlInt64          aTableId,
 
     aRows->mCount = 0;
     aRows->mShardCount = 0;
-    sColumns[0] = ztqDictTextColumn( aRows->mShardName, ZTQ_DICT_NAME_SIZE, &aRows->mIndicators[0] );
+    sColumns[0] = ztqDictNameColumn( aRows->mShardName, &aRows->mIndicators[0] );
     sColumns[1] = ztqDictBigintColumn( &aRows->mShardCount, &aRows->mIndicators[1] );
 
     stlSnprintf( sQuery, sizeof( sQuery ),
@@ -464,10 +466,10 @@ static stlStatus ztqPrintShardValues( stlInt64        aTableId,
     STL_TRY( stlAllocRegionMem( aAllocator, gZtqDdlSize, &sAddr, aErrorStack ) == STL_SUCCESS );
     sRows.mValue = (stlChar *)sAddr;
     sRows.mCount = 0;
-    sColumns[0] = ztqDictTextColumn( sRows.mPlacement, ZTQ_DICT_NAME_SIZE, &sRows.mIndicators[0] );
-    sColumns[1] = ztqDictTextColumn( sRows.mShardName, ZTQ_DICT_NAME_SIZE, &sRows.mIndicators[1] );
+    sColumns[0] = ztqDictNameColumn( sRows.mPlacement, &sRows.mIndicators[0] );
+    sColumns[1] = ztqDictNameColumn( sRows.mShardName, &sRows.mIndicators[1] );
     sColumns[2] = ztqDictTextColumn( sRows.mValue, gZtqDdlSize, &sRows.mIndicators[2] );
-    sColumns[3] = ztqDictTextColumn( sRows.mGroupName, ZTQ_DICT_NAME_SIZE, &sRows.mIndicators[3] );
+    sColumns[3] = ztqDictNameColumn( sRows.mGroupName, &sRows.mIndicators[3] );
 
     stlSnprintf( sQuery, sizeof( sQuery ),
                  "SELECT TAB.SHARD_PLACEMENT, SHD.SHARD_NAME, SHD.VALUE_STRING, CGRP.GROUP_NAME "
@@ -539,9 +541,9 @@ static stlStatus ztqPrintShardGroups( stlInt64        aTableId,
     }
 
     sRows.mCount = 0;
-    sColumns[0] = ztqDictTextColumn( sRows.mPlacement, ZTQ_DICT_NAME_SIZE, &sRows.mIndicators[0] );
+    sColumns[0] = ztqDictNameColumn( sRows.mPlacement, &sRows.mIndicators[0] );
     sColumns[1] = ztqDictBigintColumn( &sRows.mGroupId, &sRows.mIndicators[1] );
-    sColumns[2] = ztqDictTextColumn( sRows.mGroupName, ZTQ_DICT_NAME_SIZE, &sRows.mIndicators[2] );
+    sColumns[2] = ztqDictNameColumn( sRows.mGroupName, &sRows.mIndicators[2] );
 
     stlSnprintf( sQuery, sizeof( sQuery ),
                  "SELECT DISTINCT TAB.SHARD_PLACEMENT, CGRP.GROUP_ID, CGRP.GROUP_NAME "
@@ -613,8 +615,8 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateTable )
     stlChar * const sNames[] = { sOwner, sSchema, sTable, sSpace };
 
     ztqBindDdlNames( sNames, 4, sColumns, sIndicators );
-    sColumns[4] = ztqDictTextColumn( sStrategy, ZTQ_DICT_NAME_SIZE, &sIndicators[4] );
-    sColumns[5] = ztqDictTextColumn( sPhysicalType, ZTQ_DICT_NAME_SIZE, &sIndicators[5] );
+    sColumns[4] = ztqDictNameColumn( sStrategy, &sIndicators[4] );
+    sColumns[5] = ztqDictNameColumn( sPhysicalType, &sIndicators[5] );
     for( i = 0; i < 8; i++ )
     {
         sColumns[6 + i] = ztqDictBigintColumn( &sNumbers[i], &sIndicators[6 + i] );

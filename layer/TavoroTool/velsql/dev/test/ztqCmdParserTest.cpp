@@ -1065,4 +1065,33 @@ TEST_F( CmdParserTest, BuildersRefuseValuesByReturningNullWithTheErrorFlag )
     }
 }
 
+TEST_F( CmdParserTest, DoubledQuoteInsideAQuotedIdentifierIsPartOfIt )
+{
+    struct Case { const char * mText; const char * mTokens; };
+    const Case sCases[] = {
+        { "\"a\"\"b\"",              "QID(\"a\"\"b\")" },
+        { "\"\"\"lit\"\"\"",          "QID(\"\"\"lit\"\"\")" },
+        { "\"\"\"\"",                "QID(\"\"\"\")" },
+        { "\"\"",                    "QID(\"\")" },
+        { "\"x\" \"y\"",             "QID(\"x\") QID(\"y\")" },
+        { "\"x\".\"y\"\"z\"",         "QID(\"x\") . QID(\"y\"\"z\")" },
+        /* unterminated: the quote is no identifier's */
+        { "\"a\"\"",                 "OTHER(\") ID(a) QID(\"\")" },
+        /* strings keep their rule: '' ends one string and starts the next */
+        { "'it''s'",                "STR(it) STR(s)" },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        EXPECT_EQ( Describe( Scan( &mRegion, &mErrorStack, sCase.mText ) ), sCase.mTokens ) << sCase.mText;
+    }
+
+    const ParseCase sParses[] = {
+        { "\\desc s.\"q\"\"t\"",        "28 obj=S|\"q\"\"t\"" },
+        { "\\idesc \"i\"\"x\"",         "29 obj=\"i\"\"x\"" },
+    };
+
+    CHECK_PARSES( sParses );
+}
+
 } // namespace

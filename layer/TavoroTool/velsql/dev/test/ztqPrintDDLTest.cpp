@@ -226,15 +226,24 @@ TEST_F( PrintDDLTest, NamePartLongerThanItsFieldIsRefusedNotCut )
         bool        mAccepted;
         std::string mName;
     };
-    const std::string s127( 127, 'N' );
+    const std::string s128( 128, 'N' );
+    const std::string sQuotes64( 64, '"' );
+    const std::string sDoubled64( 128, '"' );
     const std::vector<Case> sCases = {
         { "EMP", true, "EMP" },
         { "\"emp\"", true, "emp" },
-        { "\"a\"\"b\"", true, "a\"\"b" },
-        { s127, true, s127 },
-        { s127 + "N", false, "" },
-        { "\"" + s127 + "\"", true, s127 },
-        { "\"" + s127 + "N\"", false, "" },
+        /* inside quotes "" is one " of the name */
+        { "\"a\"\"b\"", true, "a\"b" },
+        { "\"\"\"a\"\"\"", true, "\"a\"" },
+        { "\"\"\"\"", true, "\"" },
+        /* the dictionary's longest names, 128 bytes */
+        { s128, true, s128 },
+        { s128 + "N", false, "" },
+        { "\"" + s128 + "\"", true, s128 },
+        { "\"" + s128 + "N\"", false, "" },
+        /* measured after the doubled quotes are made single */
+        { "\"" + sDoubled64 + sDoubled64 + "\"", true, sQuotes64 + sQuotes64 },
+        { "\"" + sDoubled64 + sDoubled64 + "N\"", false, "" },
     };
 
     for( const auto & sCase : sCases )
@@ -253,6 +262,9 @@ TEST_F( PrintDDLTest, NamePartLongerThanItsFieldIsRefusedNotCut )
         else
         {
             EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), ZTQ_ERRCODE_INVALID_OBJECT_ID );
+            /* the message says which name and why */
+            EXPECT_EQ( std::string( stlGetLastDetailErrorMessage( &mErrorStack ) ),
+                       "name " + sCase.mPart + " is longer than 128 bytes" );
         }
     }
 }
