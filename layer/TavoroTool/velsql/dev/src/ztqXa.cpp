@@ -280,13 +280,35 @@ stlBool ztqIsXaSessionOpen()
     return gZtqXaSessionOpen;
 }
 
+/*
+ * After a failed xa_close the handle the session held may be freed all the
+ * same (a code the server answered, a link lost on the way): it is dropped,
+ * and only a connection the driver still holds for the resource manager is
+ * taken again.  Without one the tool is not connected.
+ */
+static void ztqRetakeXaConnection()
+{
+    stlErrorStack sErrorStack;
+    SQLHDBC       sDbc = NULL;
+
+    gZtqConnectionEstablished = STL_FALSE;
+    gZtqDbcHandle = NULL;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( ( ztqGetXaConnectionHandle( &sDbc, &sErrorStack ) == STL_SUCCESS ) && ( sDbc != NULL ) )
+    {
+        gZtqDbcHandle = sDbc;
+        gZtqConnectionEstablished = STL_TRUE;
+    }
+}
+
 stlStatus ztqLeaveXaSession( stlErrorStack * aErrorStack )
 {
     stlChar sNoInfo[1] = { '\0' };
 
     gZtqXaSessionOpen = STL_FALSE;
 
-    STL_TRY( ztqCloseXa( sNoInfo, TMNOFLAGS, aErrorStack ) == STL_SUCCESS );
+    STL_TRY_THROW( ztqCloseXa( sNoInfo, TMNOFLAGS, aErrorStack ) == STL_SUCCESS, RAMP_ERR_CLOSE );
 
     /* xa_close disconnected and freed the connection */
     gZtqConnectionEstablished = STL_FALSE;
@@ -294,6 +316,10 @@ stlStatus ztqLeaveXaSession( stlErrorStack * aErrorStack )
 
     return STL_SUCCESS;
 
+    STL_CATCH( RAMP_ERR_CLOSE )
+    {
+        ztqRetakeXaConnection();
+    }
     STL_FINISH;
 
     return STL_FAILURE;
@@ -379,10 +405,24 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdXaOpen )
 ZTQ_DECLARE_CMD_FUNC( ztqCmdXaClose )
 {
     ztqCmdXaInfoTree * sTree = (ztqCmdXaInfoTree *)aCmdTree;
+    stlStatus          sClosed;
 
     STL_IGNORE( aCmdStr );
 
-    STL_TRY( ztqCloseXa( sTree->mInfo, sTree->mFlags, aErrorStack ) == STL_SUCCESS );
+    if( gZtqXaSessionOpen == STL_TRUE )
+    {
+        /* they live on the connection xa_close frees */
+        STL_TRY( ztqDestSessionStmts( aErrorStack ) == STL_SUCCESS );
+    }
+
+    sClosed = ztqCloseXa( sTree->mInfo, sTree->mFlags, aErrorStack );
+    if( ( sClosed != STL_SUCCESS ) && ( gZtqXaSessionOpen == STL_TRUE ) )
+    {
+        /* a refused close keeps the session; one that ended the connection ends it too */
+        ztqRetakeXaConnection();
+        gZtqXaSessionOpen = gZtqConnectionEstablished;
+    }
+    STL_TRY( sClosed == STL_SUCCESS );
 
     if( gZtqXaSessionOpen == STL_TRUE )
     {

@@ -40,7 +40,8 @@ stlStatus ztqPrintXaRecover( XID           * aXids,
 /*
  * The XA session: whether \xa open made the session's connection, and its
  * end through xa_close when the session's connection is closed for good
- * (\quit, \connect).  A refused xa_close leaves the handle to the caller.
+ * (\quit, \connect).  A failed xa_close leaves the caller only a connection
+ * the driver still holds; the handle the session had is never used again.
  */
 stlBool   ztqIsXaSessionOpen();
 stlStatus ztqLeaveXaSession( stlErrorStack * aErrorStack );

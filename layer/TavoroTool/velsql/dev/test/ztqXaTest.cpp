@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <ztqDef.h>
 #include <ztqCmdParser.h>
+#include <ztqCommandLoop.h>
 #include <ztqOdbcBridge.h>
 #include <ztqSession.h>
 #include <ztqRecognize.h>
@@ -210,6 +211,126 @@ TEST_F( XaWrapperTest, NullConnectionHandleClosesWhatTheOpenMadeAndOpensNoSessio
     STL_IGNORE( ztqCloseDatabase( &mErrorStack ) );
     STL_IGNORE( stlDestroyRegionAllocator( &sRegion ) );
     gZtqGetXaSwitchFunc = FakeGetSwitch;
+    EXPECT_EQ( ztqCloseDriver( sLibrary, &mErrorStack ), STL_SUCCESS );
+}
+
+/*
+ * A driver whose xa_close may free its XA connection and still answer a
+ * code that is not XA_OK, as the product's does when the server answered
+ * a code or the link broke on the way.  The connection is a real handle
+ * of the linked driver, so a use after the free is one ASan sees.
+ */
+SQLHDBC gHeldDbc = NULL;         /* the XA connection the fake driver holds */
+int     gCloseResult = XA_OK;
+bool    gCloseFrees = true;
+
+int HoldingOpen( char *, int, long )
+{
+    stlErrorStack sErrorStack;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    return ( ztqSQLAllocHandle( SQL_HANDLE_DBC, gZtqEnvHandle, (SQLHANDLE *)&gHeldDbc, &sErrorStack )
+             == STL_SUCCESS ) ? XA_OK : XAER_RMERR;
+}
+
+int FreeingClose( char *, int, long )
+{
+    stlErrorStack sErrorStack;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( ( gCloseFrees == true ) && ( gHeldDbc != NULL ) )
+    {
+        STL_IGNORE( ztqSQLFreeHandle( SQL_HANDLE_DBC, gHeldDbc, &sErrorStack ) );
+        gHeldDbc = NULL;
+    }
+    return gCloseResult;
+}
+
+SQLHDBC HeldConnection( stlInt32 * )
+{
+    return gHeldDbc;
+}
+
+struct xa_switch_t gHoldingSwitch = { "HOLDING", 0, 0, HoldingOpen, FreeingClose, FakeXid, FakeXid, FakeXid,
+                                      FakeXid, FakeXid, FakeRecover, FakeXid, nullptr };
+
+struct xa_switch_t * HoldingGetSwitch()
+{
+    return &gHoldingSwitch;
+}
+
+TEST_F( XaWrapperTest, AFailedCloseNeverLeavesTheToolAFreedConnection )
+{
+    struct Case { int mCode; bool mFrees; stlInt32 mError; };
+    const Case sCases[] = {
+        { XA_RDONLY, true, 40029 },  { XA_RETRY, true, 40028 },  { XA_HEURMIX, true, 40027 },
+        { XA_HEURRB, true, 40026 },  { XA_HEURCOM, true, 40025 }, { XA_HEURHAZ, true, 40024 },
+        { XA_RBCOMMFAIL, true, 40015 },
+        /* the link broke on the way: the driver dropped the connection */
+        { XAER_RMFAIL, true, 40035 },
+        /* refused: the driver keeps the connection, and the session goes on */
+        { XAER_RMERR, false, 40041 }, { XAER_RMFAIL, false, 40035 },
+    };
+    stlDsoHandle sLibrary = NULL;
+    stlRegionMem sRegion;
+    stlChar      sOpen[] = "\\xa open ''";
+    stlChar      sClose[] = "\\xa close ''";
+
+    ASSERT_EQ( ztqOpenDriver( "", &sLibrary, &mErrorStack ), STL_SUCCESS );
+    ASSERT_EQ( stlCreateRegionAllocator( &sRegion, 8192, 8192, &mErrorStack ), STL_SUCCESS );
+    ztqGetXaConnectionHandleFuncType sSavedHandleFunc = gZtqGetXaConnectionHandleFunc;
+    gZtqGetXaSwitchFunc = HoldingGetSwitch;
+    gZtqGetXaConnectionHandleFunc = HeldConnection;
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( ::testing::Message() << "code " << sCase.mCode << ( sCase.mFrees ? " freeing" : " keeping" ) );
+        ztqCmdXaInfoTree sTree;
+        std::memset( &sTree, 0, sizeof( sTree ) );
+        sTree.mCmdType = ZTQ_CMD_TYPE_XA_OPEN;
+
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        ASSERT_EQ( ztqCmdXaOpen( (ztqCmdTree *)&sTree, sOpen, &sRegion, &mErrorStack ), STL_SUCCESS );
+        ASSERT_EQ( ztqIsXaSessionOpen(), STL_TRUE );
+        ASSERT_EQ( gZtqDbcHandle, gHeldDbc );
+
+        gCloseResult = sCase.mCode;
+        gCloseFrees = sCase.mFrees;
+        sTree.mCmdType = ZTQ_CMD_TYPE_XA_CLOSE;
+        EXPECT_EQ( ztqCmdXaClose( (ztqCmdTree *)&sTree, sClose, &sRegion, &mErrorStack ), STL_FAILURE );
+        EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), sCase.mError );
+
+        stlChar sSql[] = "select 1 from dual";
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        if( sCase.mFrees == true )
+        {
+            EXPECT_EQ( ztqIsXaSessionOpen(), STL_FALSE );
+            EXPECT_EQ( gZtqConnectionEstablished, STL_FALSE );
+            EXPECT_EQ( gZtqDbcHandle, (SQLHDBC)NULL );
+            /* the next statement is told there is no connection */
+            EXPECT_EQ( ztqProcessSql( sSql, &sRegion, STL_FALSE, ';', &mErrorStack ), STL_FAILURE );
+            EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), ZTQ_ERRCODE_CONNECTION_NOT_EXIST );
+        }
+        else
+        {
+            EXPECT_EQ( ztqIsXaSessionOpen(), STL_TRUE );
+            EXPECT_EQ( gZtqConnectionEstablished, STL_TRUE );
+            EXPECT_EQ( gZtqDbcHandle, gHeldDbc );
+            /* the closing at \connect and at the exit may close it now */
+            gCloseResult = XA_OK;
+            gCloseFrees = true;
+        }
+
+        /* what \connect and the exit do: nothing of the freed handle may be touched */
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        EXPECT_EQ( ztqCloseDatabase( &mErrorStack ), STL_SUCCESS );
+        EXPECT_EQ( gZtqDbcHandle, (SQLHDBC)NULL );
+        EXPECT_EQ( gHeldDbc, (SQLHDBC)NULL );
+    }
+
+    STL_IGNORE( stlDestroyRegionAllocator( &sRegion ) );
+    gZtqGetXaSwitchFunc = FakeGetSwitch;
+    gZtqGetXaConnectionHandleFunc = sSavedHandleFunc;
     EXPECT_EQ( ztqCloseDriver( sLibrary, &mErrorStack ), STL_SUCCESS );
 }
 
