@@ -484,18 +484,96 @@ ZTQ_XA_BRANCH_COMMAND( ztqCmdXaRollback, ztqRollbackXa, "Rollback completed\n" )
 ZTQ_XA_BRANCH_COMMAND( ztqCmdXaPrepare,  ztqPrepareXa,  "Prepare completed\n" )
 ZTQ_XA_BRANCH_COMMAND( ztqCmdXaForget,   ztqForgetXa,   "Forget completed\n" )
 
+/*
+ * Up to aCount XIDs in pages of at most aPage, the array growing with what
+ * comes back: a large count takes no room the server does not fill.  The
+ * first page carries the start of the scan, the one that may be the last
+ * its end; a scan to be ended that runs dry sooner is ended by an empty page.
+ */
+stlStatus ztqRecoverXaByPages( stlInt64        aCount,
+                               stlInt64        aFlags,
+                               stlInt64        aPage,
+                               XID          ** aXids,
+                               stlInt64      * aFound,
+                               stlRegionMem  * aAllocator,
+                               stlErrorStack * aErrorStack )
+{
+    XID      * sXids     = NULL;
+    XID      * sGrown    = NULL;
+    stlInt64   sCapacity = 0;
+    stlInt64   sFound    = 0;
+    stlInt64   sAsked;
+    stlInt64   sGot;
+    stlInt64   sFlags    = aFlags & ~TMENDRSCAN;
+    stlBool    sEnded    = STL_FALSE;
+
+    STL_ASSERT( aPage > 0 );
+
+    *aXids  = NULL;
+    *aFound = 0;
+
+    while( STL_TRUE )
+    {
+        sAsked = STL_MIN( aCount - sFound, aPage );
+
+        if( sFound + sAsked > sCapacity )
+        {
+            sCapacity = STL_MIN( aCount, STL_MAX( 2 * sCapacity, sFound + sAsked ) );
+            STL_TRY( stlAllocRegionMem( aAllocator, (stlInt32)( sCapacity * STL_SIZEOF( XID ) ), (void **)&sGrown,
+                                        aErrorStack ) == STL_SUCCESS );
+            if( sFound > 0 )
+            {
+                stlMemmove( sGrown, sXids, sFound * STL_SIZEOF( XID ) );
+            }
+            sXids = sGrown;
+        }
+
+        if( sFound + sAsked == aCount )
+        {
+            sFlags |= ( aFlags & TMENDRSCAN );
+            sEnded = STL_TRUE;
+        }
+
+        STL_TRY( ztqRecoverXa( sXids + sFound, sAsked, sFlags, &sGot, aErrorStack ) == STL_SUCCESS );
+        sFound += sGot;
+
+        if( ( sGot < sAsked ) || ( sFound == aCount ) )
+        {
+            break;
+        }
+        /* later pages go on with the scan */
+        sFlags &= ~TMSTARTRSCAN;
+    }
+
+    if( ( ( aFlags & TMENDRSCAN ) != 0 ) && ( sEnded == STL_FALSE ) )
+    {
+        STL_TRY( ztqRecoverXa( sXids + sFound, 0, TMENDRSCAN, &sGot, aErrorStack ) == STL_SUCCESS );
+    }
+
+    *aXids  = sXids;
+    *aFound = sFound;
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
 ZTQ_DECLARE_CMD_FUNC( ztqCmdXaRecover )
 {
     ztqCmdXaRecoverTree * sTree = (ztqCmdXaRecoverTree *)aCmdTree;
+    XID                 * sXids = NULL;
     stlInt64              sFound = 0;
 
     STL_IGNORE( aCmdStr );
 
-    STL_TRY( ztqRecoverXa( sTree->mXids, sTree->mCount, sTree->mFlags, &sFound, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqRecoverXaByPages( sTree->mCount, sTree->mFlags, ZTQ_XA_RECOVER_PAGE, &sXids, &sFound,
+                                  aAllocator, aErrorStack ) == STL_SUCCESS );
 
     if( sFound > 0 )
     {
-        STL_TRY( ztqPrintXaRecover( sTree->mXids, sFound, aAllocator, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( ztqPrintXaRecover( sXids, sFound, aAllocator, aErrorStack ) == STL_SUCCESS );
     }
 
     ztqPrintAnswerMessage( ZTQ_STMT_QUERY, ZTQ_OBJECT_NONE, sFound, aErrorStack );

@@ -4,7 +4,10 @@
  * switch gives.  The commands against a server are golden cases.
  */
 #include <cstring>
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 #include <ztqDef.h>
 #include <ztqCmdParser.h>
@@ -356,6 +359,193 @@ TEST( XaOpenEchoTest, PasswordsOfTheConnectionTextAreMasked )
         ztqMaskConnectText( sText.data() );
         EXPECT_EQ( sText, sCase.mShown ) << sCase.mLine;
     }
+}
+
+} // namespace
+
+namespace
+{
+
+/* A resource manager's scan over the XIDs it holds in doubt, as X/Open has it. */
+std::vector<XID>                    gInDoubt;
+size_t                              gScanPos = 0;
+std::vector<std::pair<long, long>>  gRecoverCalls;   /* count, flags */
+size_t                              gFailAtCall = 0; /* 1-based; 0: never */
+
+int ScanRecover( XID * aXids, long aCount, int, long aFlags )
+{
+    gRecoverCalls.emplace_back( aCount, aFlags );
+    if( gRecoverCalls.size() == gFailAtCall )
+    {
+        return XAER_RMFAIL;
+    }
+    if( aFlags & TMSTARTRSCAN )
+    {
+        gScanPos = 0;
+    }
+    long sCount = std::min<long>( aCount, (long)( gInDoubt.size() - gScanPos ) );
+    for( long i = 0; i < sCount; i++ )
+    {
+        aXids[i] = gInDoubt[gScanPos + i];
+    }
+    gScanPos += sCount;
+    if( aFlags & TMENDRSCAN )
+    {
+        gScanPos = 0;
+    }
+    return (int)sCount;
+}
+
+struct xa_switch_t gScanSwitch = { "SCAN", 0, 0, FakeInfo, FakeInfo, FakeXid, FakeXid, FakeXid, FakeXid,
+                                   FakeXid, ScanRecover, FakeXid, nullptr };
+
+struct xa_switch_t * ScanGetSwitch()
+{
+    return &gScanSwitch;
+}
+
+void HoldInDoubt( size_t aCount, size_t aScanPos )
+{
+    gInDoubt.assign( aCount, XID() );
+    for( size_t i = 0; i < aCount; i++ )
+    {
+        std::memset( &gInDoubt[i], 0, sizeof( XID ) );
+        gInDoubt[i].formatID = (long)( 7000 + i );
+        gInDoubt[i].gtrid_length = 1;
+        gInDoubt[i].bqual_length = 1;
+        gInDoubt[i].data[0] = (char)( 'a' + i % 26 );
+        gInDoubt[i].data[1] = (char)( '0' + i % 10 );
+    }
+    gScanPos = aScanPos;
+    gRecoverCalls.clear();
+}
+
+std::string XidsText( const XID * aXids, stlInt64 aCount )
+{
+    std::string sText;
+    for( stlInt64 i = 0; i < aCount; i++ )
+    {
+        sText += std::to_string( aXids[i].formatID ) + std::string( aXids[i].data, 2 ) + " ";
+    }
+    return sText;
+}
+
+/* Pages of any size give what one call for the whole count gives, and leave the scan where it left it. */
+TEST( XaRecoverPagesTest, PagesGiveWhatOneCallForTheWholeCountGives )
+{
+    struct Case { stlInt64 mCount; stlInt64 mPage; size_t mHeld; size_t mScanPos; stlInt64 mFlags; };
+    const Case sCases[] = {
+        { 10, 3, 0, 0, TMNOFLAGS },               { 10, 3, 5, 0, TMNOFLAGS },
+        { 10, 3, 9, 0, TMSTARTRSCAN },            { 10, 3, 10, 0, TMSTARTRSCAN | TMENDRSCAN },
+        { 10, 3, 25, 0, TMSTARTRSCAN | TMENDRSCAN }, { 10, 5, 7, 0, TMSTARTRSCAN | TMENDRSCAN },
+        { 9, 3, 9, 0, TMENDRSCAN },               { 9, 3, 20, 4, TMNOFLAGS },
+        { 9, 3, 20, 4, TMSTARTRSCAN },            { 9, 3, 20, 14, TMENDRSCAN },
+        { 4, 1, 3, 0, TMSTARTRSCAN | TMENDRSCAN }, { 4, 1, 2, 0, TMNOFLAGS },
+        { 1, 2048, 5, 0, TMSTARTRSCAN },          { 3, 2048, 3, 0, TMSTARTRSCAN | TMENDRSCAN },
+        { 5000, 2048, 4500, 0, TMSTARTRSCAN | TMENDRSCAN },
+    };
+    ztqGetXaSwitchFuncType sSaved = gZtqGetXaSwitchFunc;
+    stlErrorStack          sErrorStack;
+    stlRegionMem           sRegion;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    ASSERT_EQ( stlCreateRegionAllocator( &sRegion, 8192, 8192, &sErrorStack ), STL_SUCCESS );
+    gZtqGetXaSwitchFunc = ScanGetSwitch;
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( ::testing::Message() << "count " << sCase.mCount << " page " << sCase.mPage << " held "
+                      << sCase.mHeld << " at " << sCase.mScanPos << " flags " << std::hex << sCase.mFlags );
+
+        /* the slow road: one call with room for the whole count */
+        HoldInDoubt( sCase.mHeld, sCase.mScanPos );
+        std::vector<XID> sWhole( sCase.mCount );
+        stlInt64         sWholeFound = -1;
+        ASSERT_EQ( ztqRecoverXa( sWhole.data(), sCase.mCount, sCase.mFlags, &sWholeFound, &sErrorStack ),
+                   STL_SUCCESS );
+        size_t sWholeScanPos = gScanPos;
+
+        HoldInDoubt( sCase.mHeld, sCase.mScanPos );
+        XID *    sXids = nullptr;
+        stlInt64 sFound = -1;
+        ASSERT_EQ( ztqRecoverXaByPages( sCase.mCount, sCase.mFlags, sCase.mPage, &sXids, &sFound, &sRegion,
+                                        &sErrorStack ), STL_SUCCESS );
+        EXPECT_EQ( sFound, sWholeFound );
+        EXPECT_EQ( XidsText( sXids, sFound ), XidsText( sWhole.data(), sWholeFound ) );
+        EXPECT_EQ( gScanPos, sWholeScanPos );
+
+        /* no call asks for more than a page, only the first starts the scan */
+        for( size_t i = 0; i < gRecoverCalls.size(); i++ )
+        {
+            EXPECT_LE( gRecoverCalls[i].first, sCase.mPage );
+            if( i > 0 )
+            {
+                EXPECT_EQ( gRecoverCalls[i].second & TMSTARTRSCAN, 0 ) << "call " << i;
+            }
+        }
+        EXPECT_EQ( gRecoverCalls[0].second & TMSTARTRSCAN, sCase.mFlags & TMSTARTRSCAN );
+        /* a count one page holds is one call with the flags as given */
+        if( sCase.mCount <= sCase.mPage )
+        {
+            ASSERT_EQ( gRecoverCalls.size(), 1u );
+            EXPECT_EQ( gRecoverCalls[0], std::make_pair( (long)sCase.mCount, (long)sCase.mFlags ) );
+        }
+        ASSERT_EQ( stlClearRegionMem( &sRegion ), STL_SUCCESS );
+    }
+
+    STL_IGNORE( stlDestroyRegionAllocator( &sRegion ) );
+    gZtqGetXaSwitchFunc = sSaved;
+}
+
+TEST( XaRecoverPagesTest, AFailedPageFailsTheWholeWithItsError )
+{
+    ztqGetXaSwitchFuncType sSaved = gZtqGetXaSwitchFunc;
+    stlErrorStack          sErrorStack;
+    stlRegionMem           sRegion;
+    XID *                  sXids = nullptr;
+    stlInt64               sFound = -1;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    ASSERT_EQ( stlCreateRegionAllocator( &sRegion, 8192, 8192, &sErrorStack ), STL_SUCCESS );
+    gZtqGetXaSwitchFunc = ScanGetSwitch;
+
+    HoldInDoubt( 10, 0 );
+    gFailAtCall = 2;
+    EXPECT_EQ( ztqRecoverXaByPages( 10, TMSTARTRSCAN, 4, &sXids, &sFound, &sRegion, &sErrorStack ), STL_FAILURE );
+    EXPECT_EQ( stlGetLastErrorCode( &sErrorStack ), 40035 );
+    EXPECT_EQ( sFound, 0 );
+    gFailAtCall = 0;
+
+    STL_IGNORE( stlDestroyRegionAllocator( &sRegion ) );
+    gZtqGetXaSwitchFunc = sSaved;
+}
+
+/* The largest count takes room for a page, not for the count: the command runs in a small region. */
+TEST( XaRecoverPagesTest, TheLargestCountTakesRoomOnlyForWhatComesBack )
+{
+    ztqGetXaSwitchFuncType sSaved = gZtqGetXaSwitchFunc;
+    stlErrorStack          sErrorStack;
+    stlRegionMem           sRegion;
+    ztqCmdTree *           sTree = nullptr;
+    stlChar                sCmd[] = "\\xa recover 14128181 start | end";
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    ASSERT_EQ( stlCreateRegionAllocator( &sRegion, 8192, 8192, &sErrorStack ), STL_SUCCESS );
+    gZtqGetXaSwitchFunc = ScanGetSwitch;
+    HoldInDoubt( 3, 0 );
+
+    ASSERT_EQ( ztqCmdParseIt( sCmd, &sRegion, &sTree, &sErrorStack ), STL_SUCCESS );
+    ASSERT_NE( sTree, nullptr );
+    ASSERT_EQ( ((ztqCmdXaRecoverTree *)sTree)->mCount, 14128181 );
+    /* the parse takes no room for XIDs: the tree fits the region's first chunk */
+    EXPECT_EQ( sRegion.mTotalChunkCount, 1u );
+    EXPECT_EQ( ztqCmdXaRecover( sTree, sCmd, &sRegion, &sErrorStack ), STL_SUCCESS );
+    /* a page, then the empty one that ends the scan that ran dry */
+    EXPECT_EQ( gRecoverCalls, ( std::vector<std::pair<long, long>>{ { ZTQ_XA_RECOVER_PAGE, TMSTARTRSCAN },
+                                                                     { 0, TMENDRSCAN } } ) );
+
+    STL_IGNORE( stlDestroyRegionAllocator( &sRegion ) );
+    gZtqGetXaSwitchFunc = sSaved;
 }
 
 } // namespace
