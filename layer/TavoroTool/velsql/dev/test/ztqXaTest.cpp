@@ -430,8 +430,33 @@ std::string XidsText( const XID * aXids, stlInt64 aCount )
     return sText;
 }
 
+/* The scanning switch in place and a region for the XIDs, both given back at the end. */
+class XaRecoverPagesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mSaved = gZtqGetXaSwitchFunc;
+        gZtqGetXaSwitchFunc = ScanGetSwitch;
+        gFailAtCall = 0;
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        ASSERT_EQ( stlCreateRegionAllocator( &mRegion, 8192, 8192, &mErrorStack ), STL_SUCCESS );
+    }
+
+    void TearDown() override
+    {
+        STL_IGNORE( stlDestroyRegionAllocator( &mRegion ) );
+        gZtqGetXaSwitchFunc = mSaved;
+        gFailAtCall = 0;
+    }
+
+    ztqGetXaSwitchFuncType mSaved = nullptr;
+    stlErrorStack          mErrorStack;
+    stlRegionMem           mRegion;
+};
+
 /* Pages of any size give what one call for the whole count gives, and leave the scan where it left it. */
-TEST( XaRecoverPagesTest, PagesGiveWhatOneCallForTheWholeCountGives )
+TEST_F( XaRecoverPagesTest, PagesGiveWhatOneCallForTheWholeCountGives )
 {
     struct Case { stlInt64 mCount; stlInt64 mPage; size_t mHeld; size_t mScanPos; stlInt64 mFlags; };
     const Case sCases[] = {
@@ -444,14 +469,6 @@ TEST( XaRecoverPagesTest, PagesGiveWhatOneCallForTheWholeCountGives )
         { 1, 2048, 5, 0, TMSTARTRSCAN },          { 3, 2048, 3, 0, TMSTARTRSCAN | TMENDRSCAN },
         { 5000, 2048, 4500, 0, TMSTARTRSCAN | TMENDRSCAN },
     };
-    ztqGetXaSwitchFuncType sSaved = gZtqGetXaSwitchFunc;
-    stlErrorStack          sErrorStack;
-    stlRegionMem           sRegion;
-
-    STL_INIT_ERROR_STACK( &sErrorStack );
-    ASSERT_EQ( stlCreateRegionAllocator( &sRegion, 8192, 8192, &sErrorStack ), STL_SUCCESS );
-    gZtqGetXaSwitchFunc = ScanGetSwitch;
-
     for( const Case & sCase : sCases )
     {
         SCOPED_TRACE( ::testing::Message() << "count " << sCase.mCount << " page " << sCase.mPage << " held "
@@ -461,15 +478,15 @@ TEST( XaRecoverPagesTest, PagesGiveWhatOneCallForTheWholeCountGives )
         HoldInDoubt( sCase.mHeld, sCase.mScanPos );
         std::vector<XID> sWhole( sCase.mCount );
         stlInt64         sWholeFound = -1;
-        ASSERT_EQ( ztqRecoverXa( sWhole.data(), sCase.mCount, sCase.mFlags, &sWholeFound, &sErrorStack ),
+        ASSERT_EQ( ztqRecoverXa( sWhole.data(), sCase.mCount, sCase.mFlags, &sWholeFound, &mErrorStack ),
                    STL_SUCCESS );
         size_t sWholeScanPos = gScanPos;
 
         HoldInDoubt( sCase.mHeld, sCase.mScanPos );
         XID *    sXids = nullptr;
         stlInt64 sFound = -1;
-        ASSERT_EQ( ztqRecoverXaByPages( sCase.mCount, sCase.mFlags, sCase.mPage, &sXids, &sFound, &sRegion,
-                                        &sErrorStack ), STL_SUCCESS );
+        ASSERT_EQ( ztqRecoverXaByPages( sCase.mCount, sCase.mFlags, sCase.mPage, &sXids, &sFound, &mRegion,
+                                        &mErrorStack ), STL_SUCCESS );
         EXPECT_EQ( sFound, sWholeFound );
         EXPECT_EQ( XidsText( sXids, sFound ), XidsText( sWhole.data(), sWholeFound ) );
         EXPECT_EQ( gScanPos, sWholeScanPos );
@@ -490,62 +507,39 @@ TEST( XaRecoverPagesTest, PagesGiveWhatOneCallForTheWholeCountGives )
             ASSERT_EQ( gRecoverCalls.size(), 1u );
             EXPECT_EQ( gRecoverCalls[0], std::make_pair( (long)sCase.mCount, (long)sCase.mFlags ) );
         }
-        ASSERT_EQ( stlClearRegionMem( &sRegion ), STL_SUCCESS );
+        ASSERT_EQ( stlClearRegionMem( &mRegion ), STL_SUCCESS );
     }
-
-    STL_IGNORE( stlDestroyRegionAllocator( &sRegion ) );
-    gZtqGetXaSwitchFunc = sSaved;
 }
 
-TEST( XaRecoverPagesTest, AFailedPageFailsTheWholeWithItsError )
+TEST_F( XaRecoverPagesTest, AFailedPageFailsTheWholeWithItsError )
 {
-    ztqGetXaSwitchFuncType sSaved = gZtqGetXaSwitchFunc;
-    stlErrorStack          sErrorStack;
-    stlRegionMem           sRegion;
-    XID *                  sXids = nullptr;
-    stlInt64               sFound = -1;
-
-    STL_INIT_ERROR_STACK( &sErrorStack );
-    ASSERT_EQ( stlCreateRegionAllocator( &sRegion, 8192, 8192, &sErrorStack ), STL_SUCCESS );
-    gZtqGetXaSwitchFunc = ScanGetSwitch;
+    XID *    sXids = nullptr;
+    stlInt64 sFound = -1;
 
     HoldInDoubt( 10, 0 );
     gFailAtCall = 2;
-    EXPECT_EQ( ztqRecoverXaByPages( 10, TMSTARTRSCAN, 4, &sXids, &sFound, &sRegion, &sErrorStack ), STL_FAILURE );
-    EXPECT_EQ( stlGetLastErrorCode( &sErrorStack ), 40035 );
+    EXPECT_EQ( ztqRecoverXaByPages( 10, TMSTARTRSCAN, 4, &sXids, &sFound, &mRegion, &mErrorStack ), STL_FAILURE );
+    EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), 40035 );
     EXPECT_EQ( sFound, 0 );
-    gFailAtCall = 0;
-
-    STL_IGNORE( stlDestroyRegionAllocator( &sRegion ) );
-    gZtqGetXaSwitchFunc = sSaved;
 }
 
 /* The largest count takes room for a page, not for the count: the command runs in a small region. */
-TEST( XaRecoverPagesTest, TheLargestCountTakesRoomOnlyForWhatComesBack )
+TEST_F( XaRecoverPagesTest, TheLargestCountTakesRoomOnlyForWhatComesBack )
 {
-    ztqGetXaSwitchFuncType sSaved = gZtqGetXaSwitchFunc;
-    stlErrorStack          sErrorStack;
-    stlRegionMem           sRegion;
-    ztqCmdTree *           sTree = nullptr;
-    stlChar                sCmd[] = "\\xa recover 14128181 start | end";
+    ztqCmdTree * sTree = nullptr;
+    stlChar      sCmd[] = "\\xa recover 14128181 start | end";
 
-    STL_INIT_ERROR_STACK( &sErrorStack );
-    ASSERT_EQ( stlCreateRegionAllocator( &sRegion, 8192, 8192, &sErrorStack ), STL_SUCCESS );
-    gZtqGetXaSwitchFunc = ScanGetSwitch;
     HoldInDoubt( 3, 0 );
 
-    ASSERT_EQ( ztqCmdParseIt( sCmd, &sRegion, &sTree, &sErrorStack ), STL_SUCCESS );
+    ASSERT_EQ( ztqCmdParseIt( sCmd, &mRegion, &sTree, &mErrorStack ), STL_SUCCESS );
     ASSERT_NE( sTree, nullptr );
     ASSERT_EQ( ((ztqCmdXaRecoverTree *)sTree)->mCount, 14128181 );
     /* the parse takes no room for XIDs: the tree fits the region's first chunk */
-    EXPECT_EQ( sRegion.mTotalChunkCount, 1u );
-    EXPECT_EQ( ztqCmdXaRecover( sTree, sCmd, &sRegion, &sErrorStack ), STL_SUCCESS );
+    EXPECT_EQ( mRegion.mTotalChunkCount, 1u );
+    EXPECT_EQ( ztqCmdXaRecover( sTree, sCmd, &mRegion, &mErrorStack ), STL_SUCCESS );
     /* a page, then the empty one that ends the scan that ran dry */
     EXPECT_EQ( gRecoverCalls, ( std::vector<std::pair<long, long>>{ { ZTQ_XA_RECOVER_PAGE, TMSTARTRSCAN },
                                                                      { 0, TMENDRSCAN } } ) );
-
-    STL_IGNORE( stlDestroyRegionAllocator( &sRegion ) );
-    gZtqGetXaSwitchFunc = sSaved;
 }
 
 } // namespace
