@@ -112,4 +112,19 @@ stlStatus stlCloseOdbcIni( stlIni        * aUserIni,
                            stlBool         aSystemIniOpened,
                            stlErrorStack * aErrorStack );
 
+/*
+ * Connection strings: "KEY=VALUE" items parted by ";".  A value in braces
+ * ends at its closing brace and may hold ";"; "}}" inside it stands for
+ * one "}".  The next item is split in place: *aKey and *aValue point into
+ * the text, both NUL-terminated, the braces gone; empty items are skipped,
+ * and *aKey is NULL when no item is left.  A malformed item answers what is
+ * wrong with it (*aKey then holds its key, or NULL when it has none).
+ */
+#define STL_CONN_STRING_OK           0
+#define STL_CONN_STRING_NO_EQUAL     1   /* an item without "=" */
+#define STL_CONN_STRING_OPEN_BRACE   2   /* a braced value without its closing brace */
+#define STL_CONN_STRING_AFTER_BRACE  3   /* more than ";" after a closing brace */
+
+stlInt32 stlNextConnStringItem( stlChar ** aCursor, stlChar ** aKey, stlChar ** aValue );
+
 #endif /* _STL_INI_H_ */

@@ -728,3 +728,71 @@ TEST_F( StlOdbcIniTest, EnvironmentValuesOf4096CharactersFail )
 }
 
 } /* namespace */
+
+namespace
+{
+
+/* The items of a connection string as "KEY=VALUE|...", then "!" and what is wrong when it is malformed. */
+std::string ReadConnString( const char * aText )
+{
+    std::string sCopy = aText;
+    stlChar *   sCursor = sCopy.data();
+    stlChar *   sKey = NULL;
+    stlChar *   sValue = NULL;
+    std::string sItems;
+    stlInt32    sResult;
+
+    while( ( ( sResult = stlNextConnStringItem( &sCursor, &sKey, &sValue ) ) == STL_CONN_STRING_OK ) &&
+           ( sKey != NULL ) )
+    {
+        sItems += std::string( sKey ) + "=" + sValue + "|";
+    }
+    if( sResult != STL_CONN_STRING_OK )
+    {
+        sItems += "!" + std::to_string( sResult ) + ( sKey != NULL ? std::string( " " ) + sKey : "" );
+    }
+    return sItems;
+}
+
+TEST( StlConnStringTest, ItemsSplitAtSemicolonsOutsideBracesWithDoubledClosingBraces )
+{
+    const struct
+    {
+        const char * mText;
+        const char * mItems;
+    } sCases[] = {
+        { "", "" },
+        { ";;;", "" },
+        { "DSN=a", "DSN=a|" },
+        { "DSN=a;UID=b;", "DSN=a|UID=b|" },
+        { ";DSN=a;;UID=b", "DSN=a|UID=b|" },
+        { "PWD=", "PWD=|" },
+        { "PWD=a=b", "PWD=a=b|" },
+        { " UID = x ", " UID = x |" },
+        { "PWD={a;b}", "PWD=a;b|" },
+        { "PWD={a;b};UID=c", "PWD=a;b|UID=c|" },
+        { "PWD={a}}b}", "PWD=a}b|" },
+        { "PWD={}}}", "PWD=}|" },
+        { "PWD={}}}}}", "PWD=}}|" },
+        { "PWD={}", "PWD=|" },
+        { "PWD={{}", "PWD={|" },
+        { "PWD={x=y;z}", "PWD=x=y;z|" },
+        { "PWD=a{b}c", "PWD=a{b}c|" },
+        { "PWD=a}b", "PWD=a}b|" },
+        /* malformed: an unclosed brace, text after the closing one, an item without "=" */
+        { "PWD={a", "!2 PWD" },
+        { "UID=x;PWD={a;b", "UID=x|!2 PWD" },
+        { "PWD={a}}", "!2 PWD" },
+        { "PWD={a}b;UID=x", "!3 PWD" },
+        { "PWD={a} ", "!3 PWD" },
+        { "UID=x;broken;PWD=y", "UID=x|!1" },
+        { "broken", "!1" },
+    };
+
+    for( const auto & sCase : sCases )
+    {
+        EXPECT_EQ( ReadConnString( sCase.mText ), sCase.mItems ) << sCase.mText;
+    }
+}
+
+} // namespace

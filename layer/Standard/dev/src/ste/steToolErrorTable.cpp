@@ -1,5 +1,5 @@
 /*
- * steToolErrorTable.cpp: messages of the SQL tool velsql (codes 40000..40063).
+ * steToolErrorTable.cpp: messages of the SQL tool velsql (codes 40000..40065).
  *
  * Rows that nothing raises any more (40012, 40022, 40060) keep their place
  * so that every code keeps its row.
@@ -74,5 +74,7 @@ const stlErrorRecord gSteVelSqlErrorTable[] =
     { STE_SQLSTATE_HY000,  "currently connected node is inactive" },  /* 40061 */
     { STE_SQLSTATE_HY000,  "member '%s' was not reached and took no part" },  /* 40062 */
     { STE_SQLSTATE_HY000,  "no row answered the query of %s" },  /* 40063 */
+    { STE_SQLSTATE_HY000,  "tool command line is too long: a line holds at most %d bytes" },  /* 40064 */
+    { STE_SQLSTATE_HY000,  "invalid connection string: %s" },  /* 40065 */
     { 0, NULL }
 };

@@ -799,3 +799,89 @@ stlStatus stlCloseOdbcIni( stlIni        * aUserIni,
 
     return STL_SUCCESS;
 }
+
+/*
+ * Connection strings
+ */
+
+stlInt32 stlNextConnStringItem( stlChar ** aCursor, stlChar ** aKey, stlChar ** aValue )
+{
+    stlChar * sPos = *aCursor;
+    stlChar * sRead;
+    stlChar * sWrite;
+
+    *aKey   = NULL;
+    *aValue = NULL;
+
+    while( *sPos == ';' )
+    {
+        sPos++;
+    }
+    *aCursor = sPos;
+    if( *sPos == '\0' )
+    {
+        return STL_CONN_STRING_OK;
+    }
+
+    while( ( *sPos != '=' ) && ( *sPos != ';' ) && ( *sPos != '\0' ) )
+    {
+        sPos++;
+    }
+    if( *sPos != '=' )
+    {
+        return STL_CONN_STRING_NO_EQUAL;
+    }
+    *aKey = *aCursor;
+    *sPos = '\0';
+    sPos++;
+
+    if( *sPos == '{' )
+    {
+        sRead   = sPos + 1;
+        sWrite  = sPos;
+        *aValue = sPos;
+        while( STL_TRUE )
+        {
+            if( *sRead == '\0' )
+            {
+                *aValue = NULL;
+                return STL_CONN_STRING_OPEN_BRACE;
+            }
+            if( *sRead == '}' )
+            {
+                if( sRead[1] != '}' )
+                {
+                    break;
+                }
+                sRead++;
+            }
+            *sWrite++ = *sRead++;
+        }
+        *sWrite = '\0';
+        sRead++;
+        /* only the item's end may follow the closing brace */
+        if( ( *sRead != ';' ) && ( *sRead != '\0' ) )
+        {
+            *aValue = NULL;
+            return STL_CONN_STRING_AFTER_BRACE;
+        }
+        sPos = ( *sRead == ';' ) ? sRead + 1 : sRead;
+    }
+    else
+    {
+        *aValue = sPos;
+        while( ( *sPos != ';' ) && ( *sPos != '\0' ) )
+        {
+            sPos++;
+        }
+        if( *sPos == ';' )
+        {
+            *sPos = '\0';
+            sPos++;
+        }
+    }
+
+    *aCursor = sPos;
+
+    return STL_CONN_STRING_OK;
+}

@@ -1169,12 +1169,11 @@ ZTQ_XA_XID_TREE_BUILDER( ztqMakeCmdXaRollbackTree, ZTQ_CMD_TYPE_XA_ROLLBACK )
 ZTQ_XA_XID_TREE_BUILDER( ztqMakeCmdXaPrepareTree,  ZTQ_CMD_TYPE_XA_PREPARE )
 ZTQ_XA_XID_TREE_BUILDER( ztqMakeCmdXaForgetTree,   ZTQ_CMD_TYPE_XA_FORGET )
 
-/* The count sizes the array the handler fills: it must be one the region can hold. */
+/* The count bounds what the handler asks for; it takes room only for what comes back. */
 ztqCmdTree * ztqMakeCmdXaRecoverTree( ztqCmdParseContext * aContext, const stlChar * aCount, stlInt64 aFlags )
 {
     ztqCmdXaRecoverTree * sTree;
     stlInt64              sCount = 0;
-    void                * sXids  = NULL;
 
     if( ztqCmdToInt64( aContext, aCount, &sCount ) == STL_FALSE )
     {
@@ -1191,16 +1190,6 @@ ztqCmdTree * ztqMakeCmdXaRecoverTree( ztqCmdParseContext * aContext, const stlCh
     {
         return NULL;
     }
-    /* left as it comes: the handler fills it */
-    if( stlAllocRegionMem( aContext->mAllocator,
-                           (stlInt32)( sCount * sizeof( XID ) ),
-                           &sXids,
-                           aContext->mErrorStack ) != STL_SUCCESS )
-    {
-        aContext->mError = 1;
-        return NULL;
-    }
-    sTree->mXids  = (XID *)sXids;
     sTree->mFlags = aFlags;
     sTree->mCount = sCount;
 

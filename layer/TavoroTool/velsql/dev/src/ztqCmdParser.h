@@ -285,9 +285,8 @@ typedef struct ztqCmdXaXidTree
 typedef struct ztqCmdXaRecoverTree
 {
     stlInt32   mCmdType;
-    XID      * mXids;
     stlInt64   mFlags;
-    stlInt64   mCount;
+    stlInt64   mCount;      /* at most this many XIDs */
 } ztqCmdXaRecoverTree;
 
 /* the \ddl_ commands */

@@ -479,6 +479,45 @@ static stlBool ztqIsCutLine( const stlChar * aLine )
     return ( ( sLength > 0 ) && ( aLine[sLength - 1] != '\n' ) ) ? STL_TRUE : STL_FALSE;
 }
 
+/*
+ * The rest of a tool command's line that the reader cut is read and dropped:
+ * no piece of it may run as a command of its own.  A line that only lacks
+ * its newline at the end of the input is whole; aDropped tells which.
+ */
+static stlStatus ztqDropRestOfLine( stlFile       * aInFile,
+                                    const stlChar * aLine,
+                                    stlBool       * aDropped,
+                                    stlErrorStack * aErrorStack )
+{
+    stlChar sRest[ZTQ_MAX_LINE_SIZE + 1];
+    stlBool sEndOfFile = STL_FALSE;
+    stlBool sCut       = ztqIsCutLine( aLine );
+
+    *aDropped = STL_FALSE;
+
+    while( sCut == STL_TRUE )
+    {
+        STL_TRY( ztqReadLine( aInFile, sRest, &sEndOfFile, aErrorStack ) == STL_SUCCESS );
+        if( sEndOfFile == STL_TRUE )
+        {
+            break;
+        }
+        *aDropped = STL_TRUE;
+        sCut = ztqIsCutLine( sRest );
+    }
+
+    /* it may have held a password */
+    stlMemset( sRest, 0, sizeof( sRest ) );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    stlMemset( sRest, 0, sizeof( sRest ) );
+
+    return STL_FAILURE;
+}
+
 /* A line that holds only "/" between blanks ends a PSM block. */
 static stlBool ztqIsSlashLine( const stlChar * aLine )
 {
@@ -790,6 +829,7 @@ stlStatus ztqProcessCommandStream( stlFile       * aInFile,
     stlBool          sEndOfFile;
     stlBool          sInterrupted;
     stlBool          sGathered;
+    stlBool          sDropped;
     stlBool          sInLineComment;
     stlBool          sCommentGoesOn    = STL_FALSE;   /* the last piece read was a "--" comment cut short */
     stlInt32         sCallerLineNo     = gZtqLineNo;
@@ -861,7 +901,22 @@ stlStatus ztqProcessCommandStream( stlFile       * aInFile,
             sGathered = STL_TRUE;
             if( ztqIsVELSQLCommand( sLine ) == STL_TRUE )
             {
-                STL_TRY( ztqParseToolLine( sLine, &sTool, &sGathered, aAllocator, aErrorStack ) == STL_SUCCESS );
+                STL_TRY( ztqDropRestOfLine( aInFile, sLine, &sDropped, aErrorStack ) == STL_SUCCESS );
+                if( sDropped == STL_TRUE )
+                {
+                    /* refused whole: only a part of it was read */
+                    ztqShowLine( "\n", aEcho );
+                    stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_TOOL_LINE_TOO_LONG, NULL, aErrorStack,
+                                  ZTQ_MAX_LINE_SIZE - 1 );
+                    sTool.mText   = sLine;
+                    sTool.mParsed = STL_FAILURE;
+                    sGathered     = STL_FALSE;
+                }
+                else
+                {
+                    STL_TRY( ztqParseToolLine( sLine, &sTool, &sGathered, aAllocator, aErrorStack )
+                             == STL_SUCCESS );
+                }
             }
 
             if( sGathered == STL_TRUE )

@@ -109,6 +109,8 @@
 #define ZTQ_ERRCODE_CONNECTED_NODE_INACTIVE     40061
 #define ZTQ_ERRCODE_MEMBER_NOT_REACHED          40062
 #define ZTQ_ERRCODE_DICTIONARY_NO_ROW           40063
+#define ZTQ_ERRCODE_TOOL_LINE_TOO_LONG          40064
+#define ZTQ_ERRCODE_INVALID_CONN_STRING         40065
 
 /*
  * Types whose records belong to other modules; they are defined in the

@@ -5,6 +5,7 @@
  */
 #include <ztqDef.h>
 #include <ztqDisplay.h>
+#include <ztqRecognize.h>
 
 stlInt32     gZtqPrintTryCount = 0;
 stlPaintAttr gZtqRowPaintAttr[2] = { { 0, STL_PAINT_COLOR_NONE, 0 }, { 0, STL_PAINT_COLOR_NONE, 0 } };
@@ -429,15 +430,19 @@ stlInt32 ztqWriteSpoolPrintf( const stlChar * aFormat, ... )
 
 void ztqPrintErrorStack( stlErrorStack * aErrorStack )
 {
-    stlChar  sMessage[STL_MAX_ERROR_MESSAGE + STL_MAX_ERROR_DETAIL + 64];
-    stlInt32 i;
+    stlChar      sMessage[STL_MAX_ERROR_MESSAGE + STL_MAX_ERROR_DETAIL + 64];
+    stlErrorData sData;
+    stlInt32     i;
 
     /* Newest first. */
     for( i = aErrorStack->mTop; i >= 0; i-- )
     {
+        /* a detail that quotes a connect line shows it as its echo does */
+        sData = aErrorStack->mErrorData[i];
+        ztqMaskConnectText( sData.mDetailErrorMessage );
         STL_IGNORE( stlMakeErrorMessage( sMessage,
                                          STL_SIZEOF( sMessage ),
-                                         &aErrorStack->mErrorData[i],
+                                         &sData,
                                          gZtqPrintErrorLevel ) );
         STL_IGNORE( ztqPaintf( &gZtqErrorPaintAttr, "%s\n", sMessage ) );
     }

@@ -3,6 +3,7 @@
  * user's editor; what the editor leaves becomes the newest history entry.
  */
 #include <ztqDef.h>
+#include <ztqRecognize.h>
 #include <ztqEditCommand.h>
 #include <ztqCmdParser.h>
 #include <ztqCommand.h>
@@ -180,6 +181,8 @@ static stlStatus ztqTakeEditedSql( const stlChar * aPath, stlErrorStack * aError
     STL_TRY( ztqGetEditedSql( aPath, &sText, aErrorStack ) == STL_SUCCESS );
     ztqRemoveTrailingSpace( sText );
     STL_TRY( ztqAddHistory( sText, aErrorStack ) == STL_SUCCESS );
+    /* shown as its echo would be: a connect line without its password */
+    ztqMaskConnectText( sText );
     STL_IGNORE( ztqPrintf( "%s", sText ) );
     ztqReleaseEditedSql( sText );
     return STL_SUCCESS;

@@ -203,6 +203,7 @@ stlStatus ztqParseOptions( stlInt32        aArgc,
                     stlStrncpy( gZtqConnString, sArgument, sizeof( gZtqConnString ) );
                     /* process listings show the string without its password, as they show no positional one */
                     ztqMaskPasswordValues( (stlChar *)sArgument, ' ' );
+                    STL_TRY( ztqCheckConnString( gZtqConnString, aErrorStack ) == STL_SUCCESS );
                     break;
                 case 'p':
                     stlSnprintf( gZtqPrompt, sizeof( gZtqPrompt ), "%s>", sArgument );

@@ -254,6 +254,8 @@ stlStatus ztqPrintHistory( stlRegionMem * aAllocator, stlErrorStack * aErrorStac
     ztqRowBuffer    * sRowBuffer = NULL;
     ztqHistoryItem  * sItem;
     stlChar           sId[ZTQ_HISTORY_ID_BUFFER_SIZE];
+    stlChar         * sShown = NULL;
+    stlInt64          sLength;
     stlInt32          sRows = 0;
     stlInt32          sColumn;
     stlInt32          i;
@@ -271,9 +273,17 @@ stlStatus ztqPrintHistory( stlRegionMem * aAllocator, stlErrorStack * aErrorStac
             continue;
         }
 
+        /* a connect line in an entry is shown as its echo was */
+        sLength = stlStrlen( sItem->mText );
+        STL_TRY_THROW( sLength + 1 < STL_REGION_MAX_ALLOC_SIZE, RAMP_ERR_TOO_LONG );
+        STL_TRY( stlAllocRegionMem( aAllocator, (stlInt32)( sLength + 1 ), (void **)&sShown, aErrorStack )
+                 == STL_SUCCESS );
+        stlMemmove( sShown, sItem->mText, sLength + 1 );
+        ztqMaskConnectText( sShown );
+
         sColumns[0].mIndicator = stlSnprintf( sId, STL_SIZEOF( sId ), "%ld", sItem->mNum );
-        sColumns[1].mValueBuf  = sItem->mText;
-        sColumns[1].mIndicator = (SQLLEN)stlStrlen( sItem->mText );
+        sColumns[1].mValueBuf  = sShown;
+        sColumns[1].mIndicator = (SQLLEN)sLength;
         for( sColumn = 0; sColumn < STL_ARRAY_SIZE( gZtqHistoryTargetColumn ); sColumn++ )
         {
             STL_TRY( ztqMakeColString( &sRowBuffer->mColumns[sColumn], sRows, &sColumns[sColumn], aErrorStack )
@@ -299,6 +309,10 @@ stlStatus ztqPrintHistory( stlRegionMem * aAllocator, stlErrorStack * aErrorStac
     sColumns[1].mValueBuf = NULL;
     return STL_SUCCESS;
 
+    STL_CATCH( RAMP_ERR_TOO_LONG )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_NOT_ENOUGH_MEMORY, NULL, aErrorStack );
+    }
     STL_FINISH;
     sColumns[0].mValueBuf = NULL;
     sColumns[1].mValueBuf = NULL;

@@ -406,9 +406,21 @@ void ztqMaskPasswordValues( stlChar * aText, stlChar aFill )
 
         if( *sCursor == '{' )
         {
-            /* a braced value may hold ";" */
-            for( sCursor++; ( *sCursor != '\0' ) && ( *sCursor != '\n' ) && ( *sCursor != '}' ); sCursor++ )
+            /* a braced value may hold ";", and "}}" stands for a "}" of the value */
+            for( sCursor++; ( *sCursor != '\0' ) && ( *sCursor != '\n' ); sCursor++ )
             {
+                if( *sCursor == '}' )
+                {
+                    if( sCursor[1] != '}' )
+                    {
+                        break;
+                    }
+                    if( sIsPassword == STL_TRUE )
+                    {
+                        *sCursor = aFill;
+                    }
+                    sCursor++;
+                }
                 if( sIsPassword == STL_TRUE )
                 {
                     *sCursor = aFill;

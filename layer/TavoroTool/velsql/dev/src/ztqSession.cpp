@@ -702,6 +702,14 @@ stlStatus ztqReopenDatabase( const stlChar * aDbHome,
     return STL_FAILURE;
 }
 
+stlStatus ztqDestSessionStmts( stlErrorStack * aErrorStack )
+{
+    ztqDestAllNamedCursor();
+    STL_IGNORE( ztqDestAllNamedStmt( aErrorStack ) );
+
+    return ztqDestPreparedStmt( aErrorStack );
+}
+
 stlStatus ztqCloseDatabase( stlErrorStack * aErrorStack )
 {
     stlStatus sStatus = STL_SUCCESS;
@@ -720,14 +728,12 @@ stlStatus ztqCloseDatabase( stlErrorStack * aErrorStack )
         }
     }
 
-    ztqDestAllNamedCursor();
-    STL_IGNORE( ztqDestAllNamedStmt( aErrorStack ) );
-    if( ztqDestPreparedStmt( aErrorStack ) != STL_SUCCESS )
+    if( ztqDestSessionStmts( aErrorStack ) != STL_SUCCESS )
     {
         sStatus = STL_FAILURE;
     }
 
-    /* an XA session's connection is the driver's: xa_close ends it; if that is refused it is freed below */
+    /* an XA session's connection is the driver's: xa_close ends it; one it leaves behind is freed below */
     if( ( sXaSession == STL_TRUE ) && ( ztqLeaveXaSession( aErrorStack ) != STL_SUCCESS ) )
     {
         sStatus = STL_FAILURE;

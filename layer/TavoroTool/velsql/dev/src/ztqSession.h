@@ -20,6 +20,8 @@ stlStatus ztqReopenDatabase( const stlChar * aDbHome,
                              stlUInt16       aPort,
                              stlRegionMem  * aAllocator,
                              stlErrorStack * aErrorStack );
+/* The named cursors and statements and the prepared statement, which live on the session's connection. */
+stlStatus ztqDestSessionStmts( stlErrorStack * aErrorStack );
 stlStatus ztqCloseDatabase( stlErrorStack * aErrorStack );
 /*
  * The connection string of a cluster member, AS SYSDBA with the session's

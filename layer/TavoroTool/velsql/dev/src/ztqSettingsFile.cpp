@@ -204,8 +204,8 @@ stlStatus ztqFindIniAuthInfo( stlChar       * aUserName,
     stlChar   sFoundPassword[ZTQ_MAX_PASSWORD_SIZE];
     stlChar   sSectionUser[ZTQ_MAX_USER_NAME_SIZE];
     stlChar   sSectionPassword[ZTQ_MAX_PASSWORD_SIZE];
+    stlChar * sCursor;
     stlChar * sItem;
-    stlChar * sNext;
     stlChar * sEqual;
     stlInt32  sState = 0;
 
@@ -229,21 +229,10 @@ stlStatus ztqFindIniAuthInfo( stlChar       * aUserName,
         sFoundUser[0]     = '\0';
         sFoundPassword[0] = '\0';
 
-        for( sItem = sConnString; sItem != NULL; sItem = sNext )
+        /* the driver's reading: braced values unwrapped; a malformed item ends it */
+        sCursor = sConnString;
+        while( ( stlNextConnStringItem( &sCursor, &sItem, &sEqual ) == STL_CONN_STRING_OK ) && ( sItem != NULL ) )
         {
-            sNext = stlStrchr( sItem, ';' );
-            if( sNext != NULL )
-            {
-                *sNext++ = '\0';
-            }
-
-            sEqual = stlStrchr( sItem, '=' );
-            if( sEqual == NULL )
-            {
-                break;
-            }
-            *sEqual++ = '\0';
-
             if( stlStrcasecmp( sItem, "DSN" ) == 0 )
             {
                 sSectionUser[0]     = '\0';
@@ -304,6 +293,53 @@ stlStatus ztqFindIniAuthInfo( stlChar       * aUserName,
     {
         STL_IGNORE( stlCloseOdbcIni( &sUserIni, sUserOpened, &sSystemIni, sSystemOpened, aErrorStack ) );
     }
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqCheckConnString( const stlChar * aConnString, stlErrorStack * aErrorStack )
+{
+    stlChar    sText[ZTQ_MAX_CONN_STRING_SIZE];
+    stlChar    sReason[STL_MAX_ERROR_MESSAGE];
+    stlChar  * sCursor = sText;
+    stlChar  * sKey    = NULL;
+    stlChar  * sValue  = NULL;
+    stlInt32   sResult;
+
+    stlStrncpy( sText, aConnString, sizeof( sText ) );
+
+    do
+    {
+        sResult = stlNextConnStringItem( &sCursor, &sKey, &sValue );
+    } while( ( sResult == STL_CONN_STRING_OK ) && ( sKey != NULL ) );
+
+    STL_TRY_THROW( sResult == STL_CONN_STRING_OK, RAMP_ERR_MALFORMED );
+
+    stlMemset( sText, 0, sizeof( sText ) );
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_MALFORMED )
+    {
+        /* the key is named, never a value */
+        switch( sResult )
+        {
+            case STL_CONN_STRING_NO_EQUAL:
+                stlSnprintf( sReason, sizeof( sReason ), "an item has no '='" );
+                break;
+            case STL_CONN_STRING_OPEN_BRACE:
+                stlSnprintf( sReason, sizeof( sReason ), "the braced value of %s has no closing brace", sKey );
+                break;
+            default:
+                stlSnprintf( sReason, sizeof( sReason ), "the braced value of %s is followed by more than ';'",
+                             sKey );
+                break;
+        }
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_INVALID_CONN_STRING, NULL, aErrorStack, sReason );
+    }
+    STL_FINISH;
+
+    stlMemset( sText, 0, sizeof( sText ) );
 
     return STL_FAILURE;
 }

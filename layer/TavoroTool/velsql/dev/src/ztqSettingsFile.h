@@ -16,4 +16,7 @@ stlStatus ztqFindIniAuthInfo( stlChar       * aUserName,
                               stlBool       * aFound,
                               stlErrorStack * aErrorStack );
 
+/* 40065 with what is wrong when an item of the connection string is malformed. */
+stlStatus ztqCheckConnString( const stlChar * aConnString, stlErrorStack * aErrorStack );
+
 #endif /* _ZTQ_SETTINGS_FILE_H_ */

@@ -280,13 +280,35 @@ stlBool ztqIsXaSessionOpen()
     return gZtqXaSessionOpen;
 }
 
+/*
+ * After a failed xa_close the handle the session held may be freed all the
+ * same (a code the server answered, a link lost on the way): it is dropped,
+ * and only a connection the driver still holds for the resource manager is
+ * taken again.  Without one the tool is not connected.
+ */
+static void ztqRetakeXaConnection()
+{
+    stlErrorStack sErrorStack;
+    SQLHDBC       sDbc = NULL;
+
+    gZtqConnectionEstablished = STL_FALSE;
+    gZtqDbcHandle = NULL;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( ( ztqGetXaConnectionHandle( &sDbc, &sErrorStack ) == STL_SUCCESS ) && ( sDbc != NULL ) )
+    {
+        gZtqDbcHandle = sDbc;
+        gZtqConnectionEstablished = STL_TRUE;
+    }
+}
+
 stlStatus ztqLeaveXaSession( stlErrorStack * aErrorStack )
 {
     stlChar sNoInfo[1] = { '\0' };
 
     gZtqXaSessionOpen = STL_FALSE;
 
-    STL_TRY( ztqCloseXa( sNoInfo, TMNOFLAGS, aErrorStack ) == STL_SUCCESS );
+    STL_TRY_THROW( ztqCloseXa( sNoInfo, TMNOFLAGS, aErrorStack ) == STL_SUCCESS, RAMP_ERR_CLOSE );
 
     /* xa_close disconnected and freed the connection */
     gZtqConnectionEstablished = STL_FALSE;
@@ -294,6 +316,10 @@ stlStatus ztqLeaveXaSession( stlErrorStack * aErrorStack )
 
     return STL_SUCCESS;
 
+    STL_CATCH( RAMP_ERR_CLOSE )
+    {
+        ztqRetakeXaConnection();
+    }
     STL_FINISH;
 
     return STL_FAILURE;
@@ -379,10 +405,24 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdXaOpen )
 ZTQ_DECLARE_CMD_FUNC( ztqCmdXaClose )
 {
     ztqCmdXaInfoTree * sTree = (ztqCmdXaInfoTree *)aCmdTree;
+    stlStatus          sClosed;
 
     STL_IGNORE( aCmdStr );
 
-    STL_TRY( ztqCloseXa( sTree->mInfo, sTree->mFlags, aErrorStack ) == STL_SUCCESS );
+    if( gZtqXaSessionOpen == STL_TRUE )
+    {
+        /* they live on the connection xa_close frees */
+        STL_TRY( ztqDestSessionStmts( aErrorStack ) == STL_SUCCESS );
+    }
+
+    sClosed = ztqCloseXa( sTree->mInfo, sTree->mFlags, aErrorStack );
+    if( ( sClosed != STL_SUCCESS ) && ( gZtqXaSessionOpen == STL_TRUE ) )
+    {
+        /* a refused close keeps the session; one that ended the connection ends it too */
+        ztqRetakeXaConnection();
+        gZtqXaSessionOpen = gZtqConnectionEstablished;
+    }
+    STL_TRY( sClosed == STL_SUCCESS );
 
     if( gZtqXaSessionOpen == STL_TRUE )
     {
@@ -444,18 +484,96 @@ ZTQ_XA_BRANCH_COMMAND( ztqCmdXaRollback, ztqRollbackXa, "Rollback completed\n" )
 ZTQ_XA_BRANCH_COMMAND( ztqCmdXaPrepare,  ztqPrepareXa,  "Prepare completed\n" )
 ZTQ_XA_BRANCH_COMMAND( ztqCmdXaForget,   ztqForgetXa,   "Forget completed\n" )
 
+/*
+ * Up to aCount XIDs in pages of at most aPage, the array growing with what
+ * comes back: a large count takes no room the server does not fill.  The
+ * first page carries the start of the scan, the one that may be the last
+ * its end; a scan to be ended that runs dry sooner is ended by an empty page.
+ */
+stlStatus ztqRecoverXaByPages( stlInt64        aCount,
+                               stlInt64        aFlags,
+                               stlInt64        aPage,
+                               XID          ** aXids,
+                               stlInt64      * aFound,
+                               stlRegionMem  * aAllocator,
+                               stlErrorStack * aErrorStack )
+{
+    XID      * sXids     = NULL;
+    XID      * sGrown    = NULL;
+    stlInt64   sCapacity = 0;
+    stlInt64   sFound    = 0;
+    stlInt64   sAsked;
+    stlInt64   sGot;
+    stlInt64   sFlags    = aFlags & ~TMENDRSCAN;
+    stlBool    sEnded    = STL_FALSE;
+
+    STL_ASSERT( aPage > 0 );
+
+    *aXids  = NULL;
+    *aFound = 0;
+
+    while( STL_TRUE )
+    {
+        sAsked = STL_MIN( aCount - sFound, aPage );
+
+        if( sFound + sAsked > sCapacity )
+        {
+            sCapacity = STL_MIN( aCount, STL_MAX( 2 * sCapacity, sFound + sAsked ) );
+            STL_TRY( stlAllocRegionMem( aAllocator, (stlInt32)( sCapacity * STL_SIZEOF( XID ) ), (void **)&sGrown,
+                                        aErrorStack ) == STL_SUCCESS );
+            if( sFound > 0 )
+            {
+                stlMemmove( sGrown, sXids, sFound * STL_SIZEOF( XID ) );
+            }
+            sXids = sGrown;
+        }
+
+        if( sFound + sAsked == aCount )
+        {
+            sFlags |= ( aFlags & TMENDRSCAN );
+            sEnded = STL_TRUE;
+        }
+
+        STL_TRY( ztqRecoverXa( sXids + sFound, sAsked, sFlags, &sGot, aErrorStack ) == STL_SUCCESS );
+        sFound += sGot;
+
+        if( ( sGot < sAsked ) || ( sFound == aCount ) )
+        {
+            break;
+        }
+        /* later pages go on with the scan */
+        sFlags &= ~TMSTARTRSCAN;
+    }
+
+    if( ( ( aFlags & TMENDRSCAN ) != 0 ) && ( sEnded == STL_FALSE ) )
+    {
+        STL_TRY( ztqRecoverXa( sXids + sFound, 0, TMENDRSCAN, &sGot, aErrorStack ) == STL_SUCCESS );
+    }
+
+    *aXids  = sXids;
+    *aFound = sFound;
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
 ZTQ_DECLARE_CMD_FUNC( ztqCmdXaRecover )
 {
     ztqCmdXaRecoverTree * sTree = (ztqCmdXaRecoverTree *)aCmdTree;
+    XID                 * sXids = NULL;
     stlInt64              sFound = 0;
 
     STL_IGNORE( aCmdStr );
 
-    STL_TRY( ztqRecoverXa( sTree->mXids, sTree->mCount, sTree->mFlags, &sFound, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqRecoverXaByPages( sTree->mCount, sTree->mFlags, ZTQ_XA_RECOVER_PAGE, &sXids, &sFound,
+                                  aAllocator, aErrorStack ) == STL_SUCCESS );
 
     if( sFound > 0 )
     {
-        STL_TRY( ztqPrintXaRecover( sTree->mXids, sFound, aAllocator, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( ztqPrintXaRecover( sXids, sFound, aAllocator, aErrorStack ) == STL_SUCCESS );
     }
 
     ztqPrintAnswerMessage( ZTQ_STMT_QUERY, ZTQ_OBJECT_NONE, sFound, aErrorStack );

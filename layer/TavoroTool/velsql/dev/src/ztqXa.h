@@ -29,6 +29,18 @@ stlStatus ztqRecoverXa( XID           * aXids,
                         stlInt64      * aFound,
                         stlErrorStack * aErrorStack );
 
+/* XIDs asked for by one xa_recover of \xa recover. */
+#define ZTQ_XA_RECOVER_PAGE  2048
+
+/* Up to aCount XIDs through xa_recover calls of at most aPage, into an array of the region's. */
+stlStatus ztqRecoverXaByPages( stlInt64        aCount,
+                               stlInt64        aFlags,
+                               stlInt64        aPage,
+                               XID          ** aXids,
+                               stlInt64      * aFound,
+                               stlRegionMem  * aAllocator,
+                               stlErrorStack * aErrorStack );
+
 /* The tool's error for an XA return code of the \xa command aCmdType. */
 void ztqPushXaError( stlInt32 aXaReturn, stlInt32 aCmdType, stlErrorStack * aErrorStack );
 
@@ -40,7 +52,8 @@ stlStatus ztqPrintXaRecover( XID           * aXids,
 /*
  * The XA session: whether \xa open made the session's connection, and its
  * end through xa_close when the session's connection is closed for good
- * (\quit, \connect).  A refused xa_close leaves the handle to the caller.
+ * (\quit, \connect).  A failed xa_close leaves the caller only a connection
+ * the driver still holds; the handle the session had is never used again.
  */
 stlBool   ztqIsXaSessionOpen();
 stlStatus ztqLeaveXaSession( stlErrorStack * aErrorStack );

@@ -423,10 +423,9 @@ std::string DescribeTree( ztqCmdTree * aTree, const char * aText )
                       XidText( ((ztqCmdXaXidTree *)aTree)->mXid ).c_str() );
             break;
         case ZTQ_CMD_TYPE_XA_RECOVER:
-            snprintf( sBuffer, sizeof( sBuffer ), "%d count=%lld flags=%llx array=%d", sId,
+            snprintf( sBuffer, sizeof( sBuffer ), "%d count=%lld flags=%llx", sId,
                       (long long)((ztqCmdXaRecoverTree *)aTree)->mCount,
-                      (long long)((ztqCmdXaRecoverTree *)aTree)->mFlags,
-                      ((ztqCmdXaRecoverTree *)aTree)->mXids != NULL );
+                      (long long)((ztqCmdXaRecoverTree *)aTree)->mFlags );
             break;
         case ZTQ_CMD_TYPE_EDIT:
             snprintf( sBuffer, sizeof( sBuffer ), "%d file=%s n=%lld", sId,
@@ -730,9 +729,9 @@ TEST_F( CmdParserTest, XaCommandsTakeXidsAndFlags )
         { "\\xa rollback 7",                   "47 flags=0 xid=0/1/1/3700" },
         { "\\xa prepare '5.0a0b.01'",          "48 flags=0 xid=5/2/1/0a0b01" },
         { "\\xa forget 7",                     "50 flags=0 xid=0/1/1/3700" },
-        { "\\xa recover 10",                   "49 count=10 flags=0 array=1" },
-        { "\\xa recover 10 start | end",       "49 count=10 flags=1800000 array=1" },
-        { "\\xa recover 1 multiple",           "49 count=1 flags=400000 array=1" },
+        { "\\xa recover 10",                   "49 count=10 flags=0" },
+        { "\\xa recover 10 start | end",       "49 count=10 flags=1800000" },
+        { "\\xa recover 1 multiple",           "49 count=1 flags=400000" },
     };
 
     CHECK_PARSES( sCases );
@@ -1030,7 +1029,7 @@ TEST_F( CmdParserTest, BuildersRefuseValuesByReturningNullWithTheErrorFlag )
         { "edit number past 64 bits",
           []( ztqCmdParseContext * c ) { return ztqMakeCmdEditTree( c, NULL, "99999999999999999999" ); }, NULL },
         { "recover 10", []( ztqCmdParseContext * c ) { return ztqMakeCmdXaRecoverTree( c, "10", 0 ); },
-          "49 count=10 flags=0 array=1" },
+          "49 count=10 flags=0" },
         { "recover 0", []( ztqCmdParseContext * c ) { return ztqMakeCmdXaRecoverTree( c, "0", 0 ); }, NULL },
         { "recover beyond the region's largest array",
           []( ztqCmdParseContext * c ) { return ztqMakeCmdXaRecoverTree( c, "100000000", 0 ); }, NULL },

@@ -63,10 +63,10 @@ TEST( ToolMessageTableTest, SixtyFourRowsWithTheirSqlStates )
         { 40017, "40002" }, { 40018, "40000" }, { 40044, "08003" },
     };
 
-    EXPECT_TRUE( stlIsValidErrorCode( 40063 ) );
-    EXPECT_FALSE( stlIsValidErrorCode( 40064 ) );
+    EXPECT_TRUE( stlIsValidErrorCode( 40065 ) );
+    EXPECT_FALSE( stlIsValidErrorCode( 40066 ) );
 
-    for( stlInt32 sCode = 40000; sCode <= 40063; sCode++ )
+    for( stlInt32 sCode = 40000; sCode <= 40065; sCode++ )
     {
         std::string sExpected = "HY000";
         for( const Row & sRow : sStates )
@@ -100,6 +100,8 @@ TEST( ToolMessageTableTest, MessagesKeepTheirExactTextsAndFillTheirArguments )
         { 40061, "currently connected node is inactive" },
         { 40062, "member 'X' was not reached and took no part" },
         { 40063, "no row answered the query of X" },
+        { 40064, "tool command line is too long: a line holds at most 1 bytes" },
+        { 40065, "invalid connection string: X" },
     };
 
     for( const Case & sCase : sCases )
@@ -116,7 +118,7 @@ TEST( ToolMessageTableTest, MessagesKeepTheirExactTextsAndFillTheirArguments )
         {
             stlPushError( STL_ERROR_LEVEL_ABORT, sCase.mCode, NULL, &sStack, 1, 10000 );
         }
-        else if( sCase.mCode == 40049 )
+        else if( ( sCase.mCode == 40049 ) || ( sCase.mCode == 40064 ) )
         {
             stlPushError( STL_ERROR_LEVEL_ABORT, sCase.mCode, NULL, &sStack, 1 );
         }

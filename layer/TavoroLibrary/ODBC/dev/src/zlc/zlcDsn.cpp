@@ -732,84 +732,14 @@ static stlStatus zlcPushKeywordSyntax( stlErrorStack * aErrorStack )
     return STL_FAILURE;
 }
 
-/*
- * The next "KEY=VALUE" item from *aCursor, split in place: empty items
- * are skipped; a braced value ends at its closing brace, "}}" inside it
- * standing for "}".  *aKey is NULL when no item is left.
- */
+/* The next "KEY=VALUE" item from *aCursor, read by the shared reader; *aKey is NULL when none is left. */
 static stlStatus zlcNextItem( stlChar       ** aCursor,
                               stlChar       ** aKey,
                               stlChar       ** aValue,
                               stlErrorStack  * aErrorStack )
 {
-    stlChar * sPos = *aCursor;
-    stlChar * sRead;
-    stlChar * sWrite;
-
-    *aKey = NULL;
-    *aValue = NULL;
-
-    while( *sPos == ';' )
-    {
-        sPos++;
-    }
-    if( *sPos == '\0' )
-    {
-        *aCursor = sPos;
-        return STL_SUCCESS;
-    }
-
-    *aKey = sPos;
-    while( ( *sPos != '=' ) && ( *sPos != ';' ) && ( *sPos != '\0' ) )
-    {
-        sPos++;
-    }
-    STL_TRY( ( *sPos == '=' ) || ( zlcPushKeywordSyntax( aErrorStack ) == STL_SUCCESS ) );
-    *sPos = '\0';
-    sPos++;
-
-    if( *sPos == '{' )
-    {
-        sRead = sPos + 1;
-        sWrite = sPos;
-        *aValue = sPos;
-        while( STL_TRUE )
-        {
-            STL_TRY( ( *sRead != '\0' ) || ( zlcPushKeywordSyntax( aErrorStack ) == STL_SUCCESS ) );
-            if( *sRead == '}' )
-            {
-                if( sRead[1] == '}' )
-                {
-                    *sWrite++ = '}';
-                    sRead += 2;
-                    continue;
-                }
-                break;
-            }
-            *sWrite++ = *sRead++;
-        }
-        *sWrite = '\0';
-        sRead++;
-        /* only the item's end may follow the closing brace */
-        STL_TRY( ( *sRead == ';' ) || ( *sRead == '\0' ) ||
-                 ( zlcPushKeywordSyntax( aErrorStack ) == STL_SUCCESS ) );
-        sPos = ( *sRead == ';' ) ? sRead + 1 : sRead;
-    }
-    else
-    {
-        *aValue = sPos;
-        while( ( *sPos != ';' ) && ( *sPos != '\0' ) )
-        {
-            sPos++;
-        }
-        if( *sPos == ';' )
-        {
-            *sPos = '\0';
-            sPos++;
-        }
-    }
-
-    *aCursor = sPos;
+    STL_TRY( ( stlNextConnStringItem( aCursor, aKey, aValue ) == STL_CONN_STRING_OK ) ||
+             ( zlcPushKeywordSyntax( aErrorStack ) == STL_SUCCESS ) );
 
     return STL_SUCCESS;
 
