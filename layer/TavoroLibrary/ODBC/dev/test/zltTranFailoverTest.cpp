@@ -428,12 +428,17 @@ TEST_F( TranFailoverTest, DisconnectIsRefusedAfterAnUncommittedInsertOfAnySize )
         Outcome sInsert = Insert( sStmt, "TOPEN", sRows );
         EXPECT_EQ( sInsert.mResult, SQL_SUCCESS ) << sInsert.mSqlState;
 
-        EXPECT_EQ( SQLDisconnect( sDbc ), SQL_ERROR );
+        SQLRETURN sRefused = SQLDisconnect( sDbc );
+        EXPECT_EQ( sRefused, SQL_ERROR );
         EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, sDbc ), "25000" );
 
-        EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_ROLLBACK ), SQL_SUCCESS );
-        SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
-        EXPECT_EQ( SQLDisconnect( sDbc ), SQL_SUCCESS );
+        /* a disconnect that went through took the statement with it */
+        if( sRefused != SQL_SUCCESS )
+        {
+            EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_ROLLBACK ), SQL_SUCCESS );
+            SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+            EXPECT_EQ( SQLDisconnect( sDbc ), SQL_SUCCESS );
+        }
         SQLFreeHandle( SQL_HANDLE_DBC, sDbc );
         EXPECT_EQ( Text( Rows( "TOPEN" ) ), "" );
     }
