@@ -539,9 +539,10 @@ TEST_F( TranFailoverTest, QuietFailoverIsReportedByTheNextExecutionOrCommit )
 
 /*
  * The link is cut at the COMMIT.  Whether the peer ran it or not, the
- * driver cannot know, and says 08007; with no alternate the lost link
- * follows as the second record.  A ROLLBACK cut the same way succeeds,
- * and in every case the connection can be disconnected afterwards.
+ * driver cannot know: after the failover it says 08007, never that the
+ * transaction was rolled back; with no alternate the lost link itself is
+ * the answer.  A ROLLBACK cut the same way succeeds, and in every case the
+ * connection can be disconnected afterwards.
  */
 TEST_F( TranFailoverTest, CommitCutBeforeItsAnswerHasAnUnknownOutcome )
 {
@@ -552,17 +553,16 @@ TEST_F( TranFailoverTest, CommitCutBeforeItsAnswerHasAnUnknownOutcome )
         SQLSMALLINT  mCompletion;
         SQLRETURN    mResult;
         const char * mSqlState;
-        const char * mSecondSqlState;
         const char * mRows;      /* what the table holds afterwards */
     };
     /* the login's three commands, ExecDirect, NumParams, TargetType and Fetch: the end is the eighth */
     const Case sCases[] = {
-        { "close-after-run=8", true, SQL_COMMIT, SQL_ERROR, "08007", nullptr, "10 " },
-        { "close-mid-result=8", true, SQL_COMMIT, SQL_ERROR, "08007", nullptr, "10 " },
-        { "close-after=8", true, SQL_COMMIT, SQL_ERROR, "08007", nullptr, "" },
-        { "close-after-run=8", false, SQL_COMMIT, SQL_ERROR, "08007", "08S01", "10 " },
-        { "close-after=8", false, SQL_COMMIT, SQL_ERROR, "08007", "08S01", "" },
-        { "close-after-run=8", true, SQL_ROLLBACK, SQL_SUCCESS, "", nullptr, "" },
+        { "close-after-run=8", true, SQL_COMMIT, SQL_ERROR, "08007", "10 " },
+        { "close-mid-result=8", true, SQL_COMMIT, SQL_ERROR, "08007", "10 " },
+        { "close-after=8", true, SQL_COMMIT, SQL_ERROR, "08007", "" },
+        { "close-after-run=8", false, SQL_COMMIT, SQL_ERROR, "08S01", "10 " },
+        { "close-after=8", false, SQL_COMMIT, SQL_ERROR, "08S01", "" },
+        { "close-after-run=8", true, SQL_ROLLBACK, SQL_SUCCESS, "", "" },
     };
 
     for( const Case & sCase : sCases )
@@ -590,13 +590,7 @@ TEST_F( TranFailoverTest, CommitCutBeforeItsAnswerHasAnUnknownOutcome )
         EXPECT_EQ( Insert( sStmt, "TEND", gSingleRow ).mResult, SQL_SUCCESS );
 
         EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, sCase.mCompletion ), sCase.mResult );
-        std::vector<DiagRecord> sRecords = GetDiagRecords( SQL_HANDLE_DBC, sDbc );
-        EXPECT_EQ( sRecords.empty() ? "" : sRecords[0].mSqlState, sCase.mSqlState );
-        if( sCase.mSecondSqlState != nullptr )
-        {
-            ASSERT_GE( sRecords.size(), 2u );
-            EXPECT_EQ( sRecords[1].mSqlState, sCase.mSecondSqlState );
-        }
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, sDbc ), sCase.mSqlState );
         EXPECT_EQ( Commands( 1 ).size(), 8u );
         EXPECT_EQ( Text( Rows( "TEND" ) ), sCase.mRows );
 

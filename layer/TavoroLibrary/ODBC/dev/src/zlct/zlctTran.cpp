@@ -8,9 +8,6 @@
 #include <zlc.h>
 #include <zlx.h>
 
-#define ZLCT_DETAIL_COMMIT_UNKNOWN \
-    "The connection failed while the commit was under way. Whether the transaction was committed is unknown."
-
 /*
  * aMayHaveSent tells whether the command may have reached the server: once
  * the send is tried on a link not known to be broken, nobody can tell.
@@ -74,16 +71,11 @@ stlStatus zlctEndTran( zlcDbc * aDbc, SQLSMALLINT aCompletionType, stlErrorStack
     sUnknown = ( ( aCompletionType == SQL_COMMIT ) && ( sMayHaveSent == STL_TRUE ) &&
                  ( zlxIsLinkFailure( aErrorStack ) == STL_TRUE ) ) ? STL_TRUE : STL_FALSE;
 
-    if( ( aDbc->mInFailover == STL_TRUE ) || ( zlcFailover( aDbc, aErrorStack ) != STL_SUCCESS ) )
-    {
-        if( sUnknown == STL_TRUE )
-        {
-            stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_CONNECTION_FAILURE_DURING_TRANSACTION,
-                          ZLCT_DETAIL_COMMIT_UNKNOWN, aErrorStack );
-        }
-        STL_TRY( STL_FALSE );
-    }
+    /* without a new session the lost link is the answer, and the connection is broken */
+    STL_TRY( aDbc->mInFailover == STL_FALSE );
+    STL_TRY( zlcFailover( aDbc, aErrorStack ) == STL_SUCCESS );
 
+    /* on the new session the old one's end is unknown, not rolled back */
     if( sUnknown == STL_TRUE )
     {
         zlxPushFailoverError( aDbc, ZLE_ERRCODE_CONNECTION_FAILURE_DURING_TRANSACTION, ZLX_FAILOVER_COMMIT_UNKNOWN,
