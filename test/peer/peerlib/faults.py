@@ -5,6 +5,8 @@ Session faults (commands are counted per connection from 1, PreHandshake
 included):
   close-after=K        close the connection when command K has been read,
                        before anything of its message is answered
+  close-after-run=K    run command K (a commit takes effect), then close the
+                       connection before anything of its message is answered
   close-mid-result=K   send the first half of the bytes of the answer that
                        holds command K's result, then close
   stall=K[:SECONDS]    wait before answering command K (for ever when no
@@ -73,6 +75,7 @@ def _flag(aValue):
 class Faults:
     def __init__(self):
         self.mCloseAfter = None
+        self.mCloseAfterRun = None
         self.mCloseMidResult = None
         self.mLogins = None           # Connects a listener takes, None: no limit
         self.mStall = None            # (command number, seconds or None)
@@ -92,6 +95,8 @@ class Faults:
                 setattr(self, _FLAGS[sName], _flag(aValue))
             elif sName == 'close-after':
                 self.mCloseAfter = int(aValue)
+            elif sName == 'close-after-run':
+                self.mCloseAfterRun = int(aValue)
             elif sName == 'logins':
                 self.mLogins = int(aValue)
             elif sName == 'close-mid-result':

@@ -228,6 +228,8 @@ class Session:
                 # 1 is success with diagnostics; only a failure skips the rest of the group
                 if sResult.mStatus > 1 and sResult.mStatus != 4 and sControl != 3:
                     sGroupFailed = True
+            if self.mFaults.mCloseAfterRun == sNumber:
+                raise CloseConnection()
             if sControl & 2:
                 sGroupFailed = False
             self._writeResult(sCode, sResult)

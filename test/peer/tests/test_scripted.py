@@ -1,9 +1,13 @@
 """Scripted replies, fault switches and XA commands of the peer."""
 
+import contextlib
 import os
+import shutil
 import socket
+import sqlite3
 import struct
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -158,6 +162,24 @@ class FaultSwitches(PeerTest):
             readExecDirect(c)
             readTargetType(c)
             readFetch(c, 1)
+
+    def test_close_after_run_keeps_what_the_command_did(self):
+        # commands 4 to 6 in one message: the table, a row, the commit
+        for sFault, sRows in (('close-after=6', None), ('close-after-run=6', [(7,)]), ('close-after-run=5', None)):
+            with self.subTest(sFault):
+                sDir = tempfile.mkdtemp(prefix='velpeer')
+                self.addCleanup(shutil.rmtree, sDir, True)
+                sDb = os.path.join(sDir, 'store.db')
+                self.startPeer('--db', sDb, '--fault', sFault)
+                c, k = self.client()
+                c.send([k.execDirect(sid(-1), 'CREATE TABLE KEPT (A INTEGER)'),
+                        k.execDirect(sid(-1), 'INSERT INTO KEPT VALUES (7)'), k.transaction(0)])
+                with self.assertRaises(EOFError):
+                    c.header()
+                self.mPeer.stop()
+                with contextlib.closing(sqlite3.connect(sDb)) as sStore:
+                    sFound = sStore.execute("SELECT name FROM sqlite_master WHERE name = 'KEPT'").fetchall()
+                    self.assertEqual(sStore.execute('SELECT A FROM KEPT').fetchall() if sFound else None, sRows)
 
     def test_stall_withholds_the_answer(self):
         self.startPeer('--fault', 'stall=4')

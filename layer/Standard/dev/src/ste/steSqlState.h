@@ -19,6 +19,7 @@
 #define STE_SQLSTATE_08002           STL_MAKE_SQLSTATE( '0', '8', '0', '0', '2' )
 #define STE_SQLSTATE_08003           STL_MAKE_SQLSTATE( '0', '8', '0', '0', '3' )
 #define STE_SQLSTATE_08004           STL_MAKE_SQLSTATE( '0', '8', '0', '0', '4' )
+#define STE_SQLSTATE_08007           STL_MAKE_SQLSTATE( '0', '8', '0', '0', '7' )
 #define STE_SQLSTATE_08S01           STL_MAKE_SQLSTATE( '0', '8', 'S', '0', '1' )
 #define STE_SQLSTATE_0A000           STL_MAKE_SQLSTATE( '0', 'A', '0', '0', '0' )
 #define STE_SQLSTATE_0U000           STL_MAKE_SQLSTATE( '0', 'U', '0', '0', '0' )

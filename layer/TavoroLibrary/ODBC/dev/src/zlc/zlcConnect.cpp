@@ -397,6 +397,7 @@ stlStatus zlcConnect( zlcDbc        * aDbc,
     STL_IGNORE( zlcSetNlsDTFuncVector( aDbc ) );
     aDbc->mState = ZLC_STATE_CONNECTED;
     aDbc->mBroken = STL_FALSE;
+    aDbc->mTransactionLost = STL_FALSE;
     if( aDbc->mNewPassword != NULL )
     {
         stlFreeHeap( aDbc->mNewPassword );

@@ -242,6 +242,11 @@ stlStatus zlcFailover( zlcDbc * aDbc, stlErrorStack * aErrorStack )
 
     STL_INIT_ERROR_STACK( aErrorStack );
     aDbc->mCursorOpened = STL_FALSE;
+    /* a call that goes on quietly after this must not let the next one commit as if nothing was lost */
+    if( aDbc->mTransactionPending == STL_TRUE )
+    {
+        aDbc->mTransactionLost = STL_TRUE;
+    }
 
     if( zllRingIsEmpty( &aDbc->mStmtRing ) == STL_FALSE )
     {

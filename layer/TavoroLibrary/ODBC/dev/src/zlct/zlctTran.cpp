@@ -6,22 +6,27 @@
 #include <zlDef.h>
 #include <zlct.h>
 #include <zlc.h>
+#include <zlx.h>
 
-#define ZLCT_DETAIL_ALTERNATE_SERVER \
-    "Your connection has been terminated. However, you have been successfully connected to the next available AlternateServer: 'HOST=%s:PORT=%d'. All active transactions have been rolled back."
-#define ZLCT_DETAIL_PRIMARY_SERVER \
-    "Your connection has been terminated. However, you have been successfully connected to the primary database server: 'HOST=%s:PORT=%d'. All active transactions have been rolled back."
-#define ZLCT_DETAIL_SIZE  256
-
-static stlStatus zlctExchangeEndTran( zlcDbc * aDbc, SQLSMALLINT aCompletionType, stlErrorStack * aErrorStack )
+/*
+ * aMayHaveSent tells whether the command may have reached the server: once
+ * the send is tried on a link not known to be broken, nobody can tell.
+ */
+static stlStatus zlctExchangeEndTran( zlcDbc        * aDbc,
+                                      SQLSMALLINT     aCompletionType,
+                                      stlBool       * aMayHaveSent,
+                                      stlErrorStack * aErrorStack )
 {
     cmlHandle * sHandle = &aDbc->mCmlHandle;
+
+    *aMayHaveSent = STL_FALSE;
 
     STL_TRY( cmlWriteTransactionCommand( sHandle,
                                          CML_CONTROL_ALONE,
                                          ( aCompletionType == SQL_COMMIT ) ?
                                          CML_TRANSACTION_COMMIT : CML_TRANSACTION_ROLLBACK,
                                          aErrorStack ) == STL_SUCCESS );
+    *aMayHaveSent = ( sHandle->mIsBroken == STL_FALSE ) ? STL_TRUE : STL_FALSE;
     STL_TRY( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS );
     STL_TRY( cmlReadTransactionResult( sHandle, aErrorStack ) == STL_SUCCESS );
 
@@ -34,32 +39,54 @@ static stlStatus zlctExchangeEndTran( zlcDbc * aDbc, SQLSMALLINT aCompletionType
 
 stlStatus zlctEndTran( zlcDbc * aDbc, SQLSMALLINT aCompletionType, stlErrorStack * aErrorStack )
 {
-    stlChar              sDetail[ZLCT_DETAIL_SIZE];
-    zlcAlternateServer * sServer;
+    stlBool       sMayHaveSent = STL_FALSE;
+    stlBool       sUnknown = STL_FALSE;
+    stlErrorStack sIgnored;
+
+    /* a failover already took the transaction: what ran since on the new session is no part of one to commit */
+    if( aDbc->mTransactionLost == STL_TRUE )
+    {
+        STL_INIT_ERROR_STACK( &sIgnored );
+        STL_IGNORE( zlctExchangeEndTran( aDbc, SQL_ROLLBACK, &sMayHaveSent, &sIgnored ) );
+        aDbc->mTransactionLost = STL_FALSE;
+        if( aCompletionType == SQL_COMMIT )
+        {
+            zlxPushFailoverError( aDbc, ZLE_ERRCODE_TRANSACTION_ROLLBACK, ZLX_FAILOVER_ROLLED_BACK, aErrorStack );
+            STL_TRY( STL_FALSE );
+        }
+        return STL_SUCCESS;
+    }
 
     if( ( aDbc->mAutocommit == STL_TRUE ) && ( aDbc->mTransactionPending == STL_FALSE ) )
     {
         return STL_SUCCESS;
     }
 
-    if( zlctExchangeEndTran( aDbc, aCompletionType, aErrorStack ) == STL_SUCCESS )
+    if( zlctExchangeEndTran( aDbc, aCompletionType, &sMayHaveSent, aErrorStack ) == STL_SUCCESS )
     {
         return STL_SUCCESS;
     }
 
+    /* the link went after the commit may have reached the server: it may have taken effect */
+    sUnknown = ( ( aCompletionType == SQL_COMMIT ) && ( sMayHaveSent == STL_TRUE ) &&
+                 ( zlxIsLinkFailure( aErrorStack ) == STL_TRUE ) ) ? STL_TRUE : STL_FALSE;
+
+    /* without a new session the lost link is the answer, and the connection is broken */
     STL_TRY( aDbc->mInFailover == STL_FALSE );
     STL_TRY( zlcFailover( aDbc, aErrorStack ) == STL_SUCCESS );
 
-    /* the transaction went with the old session: a commit cannot have happened */
+    /* on the new session the old one's end is unknown, not rolled back */
+    if( sUnknown == STL_TRUE )
+    {
+        zlxPushFailoverError( aDbc, ZLE_ERRCODE_CONNECTION_FAILURE_DURING_TRANSACTION, ZLX_FAILOVER_COMMIT_UNKNOWN,
+                              aErrorStack );
+        STL_TRY( STL_FALSE );
+    }
+
+    /* the transaction went with the old session before the commit left: it cannot have happened */
     if( aCompletionType == SQL_COMMIT )
     {
-        sServer = ( aDbc->mCurAltServer != NULL ) ? aDbc->mCurAltServer : &aDbc->mPrimaryServer;
-        stlSnprintf( sDetail,
-                     STL_SIZEOF( sDetail ),
-                     ( aDbc->mCurAltServer != NULL ) ? ZLCT_DETAIL_ALTERNATE_SERVER : ZLCT_DETAIL_PRIMARY_SERVER,
-                     ( sServer->mHost == NULL ) ? "" : sServer->mHost,
-                     sServer->mPort );
-        stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_TRANSACTION_ROLLBACK, sDetail, aErrorStack );
+        zlxPushFailoverError( aDbc, ZLE_ERRCODE_TRANSACTION_ROLLBACK, ZLX_FAILOVER_ROLLED_BACK, aErrorStack );
         STL_TRY( STL_FALSE );
     }
 

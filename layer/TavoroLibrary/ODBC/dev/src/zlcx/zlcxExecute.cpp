@@ -67,6 +67,13 @@ typedef struct zlcxExchange
     stlBool            mSessionEnded;   /* a notice ended the session */
     stlBool            mTxnEnded;       /* a notice ended the transaction */
     stlBool            mExecSkipped;    /* the server skipped the execute */
+    /*
+     * What the message's rows did to the transaction, row after row: the
+     * per-result flags above are the last row's only, and a transaction
+     * is begun by the first row of an array, not by the rows after it.
+     */
+    stlBool            mTxnBegun;       /* a row began a transaction no later row ended */
+    stlBool            mTxnClosed;      /* a row's notice ended the transaction */
 } zlcxExchange;
 
 /* Counts of one call over all its messages, for the row count and the return code. */
@@ -115,6 +122,20 @@ static stlStatus zlcxInitExchange( zlsStmt       * aStmt,
     return STL_FAILURE;
 }
 
+/* Adds one execute result's transaction flags to the message's, in the order the result carries them. */
+static void zlcxNoteTransaction( zlcxExchange * aExchange, stlInt8 aStarted, stlBool aEnded )
+{
+    if( aStarted == 1 )
+    {
+        aExchange->mTxnBegun = STL_TRUE;
+    }
+    if( aEnded == STL_TRUE )
+    {
+        aExchange->mTxnClosed = STL_TRUE;
+        aExchange->mTxnBegun = STL_FALSE;
+    }
+}
+
 static void zlcxOwe( zlcxExchange * aExchange, stlInt32 aKind, stlInt64 aRow )
 {
     STL_ASSERT( aExchange->mCount < aExchange->mCapacity );
@@ -124,8 +145,8 @@ static void zlcxOwe( zlcxExchange * aExchange, stlInt32 aKind, stlInt64 aRow )
     aExchange->mCount++;
 }
 
-/* Reads one owed result and drops what it carries. */
-static void zlcxDropResult( zlsStmt * aStmt, zlcxPending * aPending )
+/* Reads one owed result and drops what it carries, all but what it did to the transaction. */
+static void zlcxDropResult( zlsStmt * aStmt, zlcxExchange * aExchange, zlcxPending * aPending )
 {
     cmlHandle          * sHandle = &aStmt->mDbc->mCmlHandle;
     stlErrorStack        sStack;
@@ -158,14 +179,23 @@ static void zlcxDropResult( zlsStmt * aStmt, zlcxPending * aPending )
             STL_IGNORE( cmlReadBindDataResult( sHandle, &sSkipped, &sStack ) );
             break;
         case ZLCX_RESULT_EXECDIRECT:
-            STL_IGNORE( cmlReadExecDirectResult( sHandle, &sSkipped, &sId, &sFunction, &sCount64,
-                                                 &sBytes[0], &sBytes[1], &sBytes[2], &sBytes[3],
-                                                 &sSensitivityByte, &sBytes[5], &sNotices, sNotice, NULL,
-                                                 &sEnded, &sTxnEnded, &sStack ) );
+            if( ( cmlReadExecDirectResult( sHandle, &sSkipped, &sId, &sFunction, &sCount64,
+                                           &sBytes[0], &sBytes[1], &sBytes[2], &sBytes[3],
+                                           &sSensitivityByte, &sBytes[5], &sNotices, sNotice, NULL,
+                                           &sEnded, &sTxnEnded, &sStack ) == STL_SUCCESS ) &&
+                ( sSkipped == STL_FALSE ) )
+            {
+                zlcxNoteTransaction( aExchange, sBytes[5], sTxnEnded );
+            }
             break;
         case ZLCX_RESULT_EXECUTE:
-            STL_IGNORE( cmlReadExecuteResult( sHandle, &sSkipped, &sCount64, &sBytes[0], &sBytes[1],
-                                              &sBytes[2], &sNotices, sNotice, NULL, &sEnded, &sTxnEnded, &sStack ) );
+            if( ( cmlReadExecuteResult( sHandle, &sSkipped, &sCount64, &sBytes[0], &sBytes[1],
+                                        &sBytes[2], &sNotices, sNotice, NULL, &sEnded, &sTxnEnded,
+                                        &sStack ) == STL_SUCCESS ) &&
+                ( sSkipped == STL_FALSE ) )
+            {
+                zlcxNoteTransaction( aExchange, sBytes[2], sTxnEnded );
+            }
             break;
         case ZLCX_RESULT_GETOUT:
             STL_IGNORE( zlciGetOutParameterBlock( aStmt, &sSkipped, &sStack ) );
@@ -213,7 +243,7 @@ static void zlcxDropOwed( zlsStmt * aStmt, zlcxExchange * aExchange, stlBool aWi
         {
             break;
         }
-        zlcxDropResult( aStmt, &aExchange->mPending[aExchange->mNext] );
+        zlcxDropResult( aStmt, aExchange, &aExchange->mPending[aExchange->mNext] );
         aExchange->mNext++;
     }
 }
@@ -225,7 +255,7 @@ static void zlcxDropRow( zlsStmt * aStmt, zlcxExchange * aExchange, stlInt64 aRo
            ( aExchange->mPending[aExchange->mNext].mRow == aRow ) &&
            ( aExchange->mPending[aExchange->mNext].mKind != ZLCX_RESULT_COMMIT ) )
     {
-        zlcxDropResult( aStmt, &aExchange->mPending[aExchange->mNext] );
+        zlcxDropResult( aStmt, aExchange, &aExchange->mPending[aExchange->mNext] );
         aExchange->mNext++;
     }
 }
@@ -257,7 +287,7 @@ static stlStatus zlcxEndTransaction( zlcDbc        * aDbc,
 {
     stlErrorStack sIgnored;
 
-    if( aExchange->mTxnStarted == 1 )
+    if( aExchange->mTxnBegun == STL_TRUE )
     {
         aDbc->mTransactionPending = STL_TRUE;
     }
@@ -288,9 +318,13 @@ static stlStatus zlcxEndTransaction( zlcDbc        * aDbc,
                 }
             }
         }
-        else if( aExchange->mTxnStarted == 1 )
+        else if( aExchange->mTxnBegun == STL_TRUE )
         {
             aDbc->mState = ZLC_STATE_TRANSACTION;
+        }
+        else if( aExchange->mTxnClosed == STL_TRUE )
+        {
+            aDbc->mTransactionPending = STL_FALSE;
         }
     }
     else if( aDbc->mState == ZLC_STATE_TRANSACTION )
@@ -300,11 +334,15 @@ static stlStatus zlcxEndTransaction( zlcDbc        * aDbc,
             STL_TRY( zlcxReadCommit( aDbc, aExchange, aErrorStack ) == STL_SUCCESS );
             STL_TRY( zlrCloseWithoutHold( aDbc, aErrorStack ) == STL_SUCCESS );
         }
-        if( aExchange->mTxnEnded == STL_TRUE )
+        if( aExchange->mTxnClosed == STL_TRUE )
         {
             STL_TRY( zlrCloseWithoutHold( aDbc, aErrorStack ) == STL_SUCCESS );
-            aDbc->mTransactionPending = STL_FALSE;
-            aDbc->mState = ZLC_STATE_STATEMENT;
+            /* a later row may have begun the next one */
+            if( aExchange->mTxnBegun == STL_FALSE )
+            {
+                aDbc->mTransactionPending = STL_FALSE;
+                aDbc->mState = ZLC_STATE_STATEMENT;
+            }
         }
     }
     else
@@ -705,6 +743,7 @@ static stlStatus zlcxReadExecResult( zlsStmt       * aStmt,
                        ( ( aExchange->mHasResultSet == 0 ) ||
                          ( zlpIsSensitivityValid( sSensitivity ) == STL_TRUE ) ),
                        RAMP_ERR_BAD_FLAG );
+        zlcxNoteTransaction( aExchange, aExchange->mTxnStarted, aExchange->mTxnEnded );
 
         if( stlGetLastErrorData( aErrorStack ) != NULL )
         {
@@ -1014,6 +1053,9 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
     aTally->mRows = sRows;
     stlMemset( &sExchange, 0, STL_SIZEOF( zlcxExchange ) );
 
+    /* a failover in a call that could not say so took the transaction: this execution says so instead of running */
+    STL_TRY_THROW( aDbc->mTransactionLost == STL_FALSE, RAMP_ERR_TRANSACTION_LOST );
+
     /* preparation: a new result may bring other column types */
     {
         zldDescRec * sRec;
@@ -1114,6 +1156,14 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
     STL_CATCH( RAMP_ERR_ROWS )
     {
         stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_INVALID_ATTRIBUTE_VALUE, NULL, aErrorStack );
+    }
+
+    STL_CATCH( RAMP_ERR_TRANSACTION_LOST )
+    {
+        zlxPushFailoverError( aDbc, ZLE_ERRCODE_TRANSACTION_ROLLBACK, ZLX_FAILOVER_ROLLED_BACK, aErrorStack );
+        STL_IGNORE( zlrCloseWithoutHold( aDbc, aErrorStack ) );
+        aDbc->mTransactionPending = STL_FALSE;
+        aDbc->mState = ZLC_STATE_STATEMENT;
     }
 
     STL_FINISH;

@@ -70,6 +70,7 @@
 #define ZLE_ERRCODE_TIMEOUT_EXPIRED                       19057
 #define ZLE_ERRCODE_INVALID_ODBC_INI_SPECIFICATION        19061
 #define ZLE_ERRCODE_TRANSACTION_ROLLBACK                  19063
+#define ZLE_ERRCODE_CONNECTION_FAILURE_DURING_TRANSACTION 19070
 #define ZLE_ERRCODE_FAILOVER_COMMUNICATION_LINK_FAILURE   19065
 #define ZLE_ERRCODE_INVALID_PRECISION_OR_SCALE_VALUE      19067
 #define ZLE_ERRCODE_INVALID_USE_OF_DEFAULT_PARAMETER      19068
@@ -538,6 +539,8 @@ typedef struct zlcDbc
     stlInt8               mInFailover;
     /* the server reported an open transaction, even in autocommit */
     stlInt8               mTransactionPending;
+    /* a failover took the open transaction with it and no call has told the application yet */
+    stlInt8               mTransactionLost;
     /* ZLC_CS_MODE_* chosen at connect */
     stlInt32              mCsMode;
     /* MAX_ROWS; new statements copy it */

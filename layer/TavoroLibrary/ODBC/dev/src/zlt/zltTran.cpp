@@ -1,6 +1,7 @@
 /*
  * zltTran.cpp: the end of a transaction closes the cursors that were not
- * opened with hold; a serialization failure of the server ends it too.
+ * opened with hold; a serialization failure of the server ends it too, and
+ * so does a commit lost with its link (committed or not, it is over).
  */
 #include <zlDef.h>
 #include <zlt.h>
@@ -28,16 +29,19 @@ stlStatus zltEndTran( zlcDbc * aDbc, SQLSMALLINT aCompletionType, stlErrorStack 
     STL_TRY( zlctEndTran( aDbc, aCompletionType, aErrorStack ) == STL_SUCCESS );
 
     aDbc->mTransactionPending = STL_FALSE;
+    aDbc->mTransactionLost = STL_FALSE;
     STL_IGNORE( zlrCloseWithoutHold( aDbc, aErrorStack ) );
 
     return STL_SUCCESS;
 
     STL_FINISH;
 
-    if( zltIsRollbackClass( aErrorStack ) == STL_TRUE )
+    if( ( zltIsRollbackClass( aErrorStack ) == STL_TRUE ) ||
+        ( stlGetLastErrorCode( aErrorStack ) == ZLE_ERRCODE_CONNECTION_FAILURE_DURING_TRANSACTION ) )
     {
         STL_IGNORE( zlrCloseWithoutHold( aDbc, aErrorStack ) );
         aDbc->mTransactionPending = STL_FALSE;
+        aDbc->mTransactionLost = STL_FALSE;
         aDbc->mState = ZLC_STATE_STATEMENT;
     }
 

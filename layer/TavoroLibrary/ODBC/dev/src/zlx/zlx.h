@@ -31,6 +31,7 @@ stlStatus zlxExecute4Imp( zlsStmt       * aStmt,
 #define ZLX_FAILOVER_RECONNECTED   0   /* ReconnectedAlternate / ReconnectedPrimary */
 #define ZLX_FAILOVER_ROLLED_BACK   1   /* RolledBackAlternate / RolledBackPrimary */
 #define ZLX_FAILOVER_REISSUE       2   /* ReissueAlternate / ReissuePrimary */
+#define ZLX_FAILOVER_COMMIT_UNKNOWN 3  /* a commit whose answer the old session never gave */
 
 void zlxPushFailoverError( zlcDbc        * aDbc,
                            stlInt32        aErrorCode,

@@ -34,6 +34,9 @@ void zlxPushFailoverError( zlcDbc        * aDbc,
         case ZLX_FAILOVER_REISSUE:
             sTail = " You must reissue the select statement.";
             break;
+        case ZLX_FAILOVER_COMMIT_UNKNOWN:
+            sTail = " Whether the transaction was committed is unknown.";
+            break;
         default:
             break;
     }
@@ -47,6 +50,10 @@ void zlxPushFailoverError( zlcDbc        * aDbc,
                              sTail ) );
 
     stlPushError( STL_ERROR_LEVEL_ABORT, aErrorCode, sText, aErrorStack );
+    if( aErrorCode == ZLE_ERRCODE_TRANSACTION_ROLLBACK )
+    {
+        aDbc->mTransactionLost = STL_FALSE;
+    }
 }
 
 static void zlxLastSqlState( stlErrorStack * aErrorStack, stlChar * aSqlState )

@@ -1,0 +1,603 @@
+/*
+ * zltTranFailoverTest.cpp: what an application is told about its
+ * transaction when the link to the server is cut under it, and what the
+ * table holds afterwards.  The sweep cuts one session at each of its
+ * commands in turn, in each way the peer can cut, and holds the table to
+ * what the calls reported: a row reported committed is there, a row
+ * reported rolled back is not, and only an unknown outcome leaves either.
+ */
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <unistd.h>
+#include "velPeer.h"
+#include <zlTestSupport.h>
+#include <zlc.h>
+
+using namespace zltest;
+
+namespace
+{
+
+/* The rows of the parameter-array INSERT; a single-row INSERT writes the first. */
+const std::vector<SQLINTEGER> gArrayRows = { 10, 11, 12, 13, 14 };
+const std::vector<SQLINTEGER> gSingleRow = { 10 };
+/* The row of the statement after it. */
+const std::vector<SQLINTEGER> gNextRow = { 2 };
+
+/* The ways the peer cuts a session at its command K. */
+const char * const gCutKinds[] = { "close-after", "close-mid-result", "close-after-run" };
+
+/* What one call reported: its return code and the SQLSTATE of its first record. */
+struct Outcome
+{
+    SQLRETURN   mResult;
+    std::string mSqlState;
+};
+
+struct LogLine
+{
+    std::string mConnection;
+    std::string mName;
+    int         mPort;
+};
+
+class TranFailoverTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        if( mEnv != SQL_NULL_HENV )
+        {
+            SQLFreeHandle( SQL_HANDLE_ENV, mEnv );
+            mEnv = SQL_NULL_HENV;
+        }
+        mPeer.stop();
+        if( mLogPath.empty() == false )
+        {
+            unlink( mLogPath.c_str() );
+        }
+    }
+
+    /* A peer whose listener 0 is sound; aServers are the --server values of listeners 1 on. */
+    void Start( const std::vector<std::string> & aServers )
+    {
+        TearDown();
+
+        char sTemplate[] = "/tmp/zltranlogXXXXXX";
+        int  sFd = mkstemp( sTemplate );
+
+        ASSERT_GE( sFd, 0 );
+        close( sFd );
+        mLogPath = sTemplate;
+
+        std::vector<std::string> sArgs = { "--user", "U1=secret", "--log", mLogPath };
+        for( const std::string & sServer : aServers )
+        {
+            sArgs.push_back( "--server" );
+            sArgs.push_back( sServer );
+        }
+        ASSERT_TRUE( mPeer.start( sArgs ) );
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_ENV, SQL_NULL_HANDLE, &mEnv ), SQL_SUCCESS );
+        ASSERT_EQ( SQLSetEnvAttr( mEnv, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0 ), SQL_SUCCESS );
+    }
+
+    int Port( int aListener ) { return ( aListener == 0 ) ? mPeer.port() : mPeer.serverPort( aListener - 1 ); }
+
+    /* A connection to aListener that fails over to listener 0. */
+    SQLHDBC Connect( int aListener )
+    {
+        SQLHDBC     sDbc = SQL_NULL_HDBC;
+        std::string sText = "HOST=127.0.0.1;PORT=" + std::to_string( Port( aListener ) ) +
+            ";UID=u1;PWD=secret;FAILOVER_TYPE=SESSION;CONNECTION_RETRY_COUNT=0;CONNECTION_RETRY_DELAY=0;"
+            "ALTERNATE_SERVERS=(HOST=127.0.0.1:PORT=" + std::to_string( Port( 0 ) ) + ")";
+
+        EXPECT_EQ( SQLAllocHandle( SQL_HANDLE_DBC, mEnv, &sDbc ), SQL_SUCCESS );
+        EXPECT_EQ( SQLDriverConnect( sDbc, NULL, (SQLCHAR *)sText.c_str(), SQL_NTS, NULL, 0, NULL,
+                                     SQL_DRIVER_NOPROMPT ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
+        return sDbc;
+    }
+
+    /* Ends a connection whatever state the case left it in. */
+    static void Drop( SQLHDBC aDbc )
+    {
+        if( ( (zlcDbc *)aDbc )->mState >= ZLC_STATE_CONNECTED )
+        {
+            SQLEndTran( SQL_HANDLE_DBC, aDbc, SQL_ROLLBACK );
+            SQLDisconnect( aDbc );
+        }
+        SQLFreeHandle( SQL_HANDLE_DBC, aDbc );
+    }
+
+    /* Autocommitted statements on listener 0. */
+    void RunSound( const std::vector<std::string> & aSqls )
+    {
+        SQLHDBC  sDbc = Connect( 0 );
+        SQLHSTMT sStmt = SQL_NULL_HSTMT;
+
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
+        for( const std::string & sSql : aSqls )
+        {
+            /* a statement without rows answers SQL_NO_DATA */
+            ASSERT_NE( SQLExecDirect( sStmt, (SQLCHAR *)sSql.c_str(), SQL_NTS ), SQL_ERROR )
+                << sSql << ": " << FirstMessage( SQL_HANDLE_STMT, sStmt );
+        }
+        SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+        Drop( sDbc );
+    }
+
+    /* The rows of a table, read through listener 0. */
+    std::set<SQLINTEGER> Rows( const std::string & aTable )
+    {
+        std::set<SQLINTEGER> sRows;
+        SQLHDBC              sDbc = Connect( 0 );
+        SQLHSTMT             sStmt = SQL_NULL_HSTMT;
+        SQLINTEGER           sValue = 0;
+        std::string          sSql = "SELECT A FROM " + aTable;
+
+        EXPECT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
+        EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)sSql.c_str(), SQL_NTS ), SQL_SUCCESS )
+            << FirstMessage( SQL_HANDLE_STMT, sStmt );
+        EXPECT_EQ( SQLBindCol( sStmt, 1, SQL_C_SLONG, &sValue, 0, NULL ), SQL_SUCCESS );
+        while( SQLFetch( sStmt ) == SQL_SUCCESS )
+        {
+            sRows.insert( sValue );
+        }
+        SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+        Drop( sDbc );
+        return sRows;
+    }
+
+    /* An INSERT of aValues: one row as text, several as a parameter array. */
+    static Outcome Insert( SQLHSTMT aStmt, const std::string & aTable, const std::vector<SQLINTEGER> & aValues )
+    {
+        if( aValues.size() == 1 )
+        {
+            std::string sSql = "INSERT INTO " + aTable + " VALUES (" + std::to_string( aValues[0] ) + ")";
+            SQLRETURN   sResult = SQLExecDirect( aStmt, (SQLCHAR *)sSql.c_str(), SQL_NTS );
+            return { sResult, FirstSqlState( SQL_HANDLE_STMT, aStmt ) };
+        }
+
+        std::vector<SQLINTEGER> sValues = aValues;
+        std::string             sSql = "INSERT INTO " + aTable + " VALUES (?)";
+        Outcome                 sOutcome;
+
+        EXPECT_EQ( SQLSetStmtAttr( aStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)(SQLULEN)sValues.size(), 0 ),
+                   SQL_SUCCESS );
+        EXPECT_EQ( SQLBindParameter( aStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, sValues.data(), 0,
+                                     NULL ), SQL_SUCCESS );
+        sOutcome.mResult = SQLExecDirect( aStmt, (SQLCHAR *)sSql.c_str(), SQL_NTS );
+        /* taken before the single-row settings come back and clear the records */
+        sOutcome.mSqlState = FirstSqlState( SQL_HANDLE_STMT, aStmt );
+        EXPECT_EQ( SQLFreeStmt( aStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
+        EXPECT_EQ( SQLSetStmtAttr( aStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)1, 0 ), SQL_SUCCESS );
+        return sOutcome;
+    }
+
+    std::vector<LogLine> Log()
+    {
+        std::vector<LogLine> sLines;
+        std::ifstream        sFile( mLogPath );
+        std::string          sLine;
+
+        while( std::getline( sFile, sLine ) )
+        {
+            std::vector<std::string> sFields;
+            std::stringstream        sStream( sLine );
+            std::string              sField;
+            while( std::getline( sStream, sField, '\t' ) )
+            {
+                sFields.push_back( sField );
+            }
+            if( sFields.size() == 7 )
+            {
+                sLines.push_back( { sFields[0], sFields[2], std::stoi( sFields[6] ) } );
+            }
+        }
+        return sLines;
+    }
+
+    /* The commands the first connection to aListener sent, in order. */
+    std::vector<std::string> Commands( int aListener )
+    {
+        std::vector<std::string> sOut;
+        std::string              sConnection;
+
+        for( const LogLine & sLine : Log() )
+        {
+            if( sLine.mPort != Port( aListener ) )
+            {
+                continue;
+            }
+            if( sConnection.empty() == true )
+            {
+                sConnection = sLine.mConnection;
+            }
+            if( sLine.mConnection == sConnection )
+            {
+                sOut.push_back( sLine.mName );
+            }
+        }
+        return sOut;
+    }
+
+    velPeer     mPeer;
+    std::string mLogPath;
+    SQLHENV     mEnv = SQL_NULL_HENV;
+};
+
+/*
+ * What the application may conclude from the calls of one session: the
+ * rows that must be in the table, those that may be, and calls that
+ * reported what no cut should make them report.
+ */
+struct Ledger
+{
+    std::set<SQLINTEGER> mPending;    /* written in the open transaction, as far as the application knows */
+    std::set<SQLINTEGER> mMust;
+    std::set<SQLINTEGER> mMaybe;
+    std::string          mProblems;
+    std::string          mCommitState;
+
+    void Insert( const char * aCall, const Outcome & aOutcome, const std::vector<SQLINTEGER> & aRows )
+    {
+        SQLRETURN           sResult = aOutcome.mResult;
+        const std::string & sSqlState = aOutcome.mSqlState;
+
+        if( sResult == SQL_SUCCESS )
+        {
+            mPending.insert( aRows.begin(), aRows.end() );
+        }
+        else if( ( sResult == SQL_ERROR ) && ( sSqlState == "40001" ) )
+        {
+            /* told that the transaction is gone, this statement's rows with it */
+            mPending.clear();
+        }
+        else if( ( sResult == SQL_ERROR ) && ( sSqlState == "40003" ) )
+        {
+            mMaybe.insert( aRows.begin(), aRows.end() );
+        }
+        else
+        {
+            mProblems += std::string( aCall ) + " gave " + std::to_string( sResult ) + " " + sSqlState + "; ";
+        }
+    }
+
+    void Commit( SQLRETURN aResult, const std::string & aSqlState )
+    {
+        mCommitState = ( aResult == SQL_SUCCESS ) ? "" : aSqlState;
+        if( aResult == SQL_SUCCESS )
+        {
+            mMust.insert( mPending.begin(), mPending.end() );
+        }
+        else if( ( aResult == SQL_ERROR ) && ( aSqlState == "08007" ) )
+        {
+            mMaybe.insert( mPending.begin(), mPending.end() );
+        }
+        else if( ( aResult != SQL_ERROR ) || ( aSqlState != "40001" ) )
+        {
+            mProblems += "commit gave " + std::to_string( aResult ) + " " + aSqlState + "; ";
+        }
+        mPending.clear();
+    }
+};
+
+std::string Text( const std::set<SQLINTEGER> & aRows )
+{
+    std::string sOut;
+    for( SQLINTEGER sRow : aRows )
+    {
+        sOut += std::to_string( sRow ) + " ";
+    }
+    return sOut;
+}
+
+/*
+ * The session the sweep cuts: autocommit off, an INSERT of aFirst, an
+ * INSERT of one more row, COMMIT, disconnect.
+ */
+Ledger RunSession( SQLHDBC aDbc, const std::string & aTable,
+                   const std::vector<SQLINTEGER> & aFirst,
+                   Outcome ( *aInsert )( SQLHSTMT, const std::string &, const std::vector<SQLINTEGER> & ) )
+{
+    Ledger   sLedger;
+    SQLHSTMT sStmt = SQL_NULL_HSTMT;
+
+    EXPECT_EQ( SQLSetConnectAttr( aDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0 ), SQL_SUCCESS );
+    EXPECT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, aDbc, &sStmt ), SQL_SUCCESS );
+
+    sLedger.Insert( "first INSERT", aInsert( sStmt, aTable, aFirst ), aFirst );
+    sLedger.Insert( "next INSERT", aInsert( sStmt, aTable, gNextRow ), gNextRow );
+    SQLRETURN sResult = SQLEndTran( SQL_HANDLE_DBC, aDbc, SQL_COMMIT );
+    sLedger.Commit( sResult, FirstSqlState( SQL_HANDLE_DBC, aDbc ) );
+
+    SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+    sResult = SQLDisconnect( aDbc );
+    if( sResult != SQL_SUCCESS )
+    {
+        sLedger.mProblems += "disconnect gave " + std::to_string( sResult ) + " " +
+            FirstSqlState( SQL_HANDLE_DBC, aDbc ) + "; ";
+    }
+    return sLedger;
+}
+
+/*
+ * Every command of the session cut in each way, with a single-row and a
+ * parameter-array first INSERT.  A cut at the COMMIT leaves its outcome
+ * unknown whatever the peer did with it: the application is told 08007,
+ * never success and never that the transaction was rolled back.
+ */
+TEST_F( TranFailoverTest, EveryCutLeavesTheTableAsTheCallsReported )
+{
+    struct Case
+    {
+        const char *            mName;
+        std::vector<SQLINTEGER> mFirst;
+    };
+    const Case sCases[] = {
+        { "single-row INSERT", gSingleRow },
+        { "parameter-array INSERT", gArrayRows },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+
+        /* the session once without a cut, on listener 1, gives its commands */
+        Start( { "OPEN" } );
+        RunSound( { "CREATE TABLE TPLAIN (A INTEGER)" } );
+        {
+            SQLHDBC sDbc = Connect( 1 );
+            Ledger  sLedger = RunSession( sDbc, "TPLAIN", sCase.mFirst, &TranFailoverTest::Insert );
+            SQLFreeHandle( SQL_HANDLE_DBC, sDbc );
+            EXPECT_EQ( sLedger.mProblems, "" );
+            EXPECT_EQ( Text( Rows( "TPLAIN" ) ), Text( sLedger.mMust ) );
+        }
+        std::vector<std::string> sCommands = Commands( 1 );
+        ASSERT_GT( sCommands.size(), 6u );
+
+        /* listener 1 + i * cuts + (K - 4) cuts kind i at command K; the login's three are left alone */
+        size_t                   sCuts = sCommands.size() - 3;
+        std::vector<std::string> sServers;
+        std::vector<std::string> sCreates;
+        for( const char * sKind : gCutKinds )
+        {
+            for( size_t sAt = 4; sAt <= sCommands.size(); sAt++ )
+            {
+                sServers.push_back( std::string( "OPEN," ) + sKind + "=" + std::to_string( sAt ) );
+                sCreates.push_back( "CREATE TABLE T" + std::to_string( sServers.size() ) + " (A INTEGER)" );
+            }
+        }
+        Start( sServers );
+        RunSound( sCreates );
+
+        for( size_t sListener = 1; sListener <= sServers.size(); sListener++ )
+        {
+            size_t      sAt = 4 + ( sListener - 1 ) % sCuts;
+            std::string sCut = sServers[sListener - 1] + " (" + sCommands[sAt - 1] + ")";
+            std::string sTable = "T" + std::to_string( sListener );
+            SCOPED_TRACE( sCut );
+
+            SQLHDBC sDbc = Connect( (int)sListener );
+            Ledger  sLedger = RunSession( sDbc, sTable, sCase.mFirst, &TranFailoverTest::Insert );
+            Drop( sDbc );
+
+            EXPECT_EQ( sLedger.mProblems, "" );
+            if( sCommands[sAt - 1] == "Transaction" )
+            {
+                EXPECT_EQ( sLedger.mCommitState, "08007" );
+            }
+
+            std::set<SQLINTEGER> sRows = Rows( sTable );
+            std::set<SQLINTEGER> sAllowed = sLedger.mMust;
+            sAllowed.insert( sLedger.mMaybe.begin(), sLedger.mMaybe.end() );
+            for( SQLINTEGER sRow : sLedger.mMust )
+            {
+                EXPECT_EQ( sRows.count( sRow ), 1u ) << "row " << sRow << " reported committed is missing; table "
+                                                     << Text( sRows );
+            }
+            for( SQLINTEGER sRow : sRows )
+            {
+                EXPECT_EQ( sAllowed.count( sRow ), 1u ) << "row " << sRow << " is there though not reported; must "
+                                                        << Text( sLedger.mMust ) << "maybe " << Text( sLedger.mMaybe );
+            }
+        }
+    }
+}
+
+/*
+ * Without a commit the array INSERT leaves its transaction open exactly as
+ * a single row does: a disconnect is refused with 25000, and a rollback
+ * then lets the disconnect through with none of the rows kept.
+ */
+TEST_F( TranFailoverTest, DisconnectIsRefusedAfterAnUncommittedInsertOfAnySize )
+{
+    const std::vector<SQLINTEGER> sCases[] = { gSingleRow, gArrayRows };
+
+    Start( {} );
+    RunSound( { "CREATE TABLE TOPEN (A INTEGER)" } );
+    for( const std::vector<SQLINTEGER> & sRows : sCases )
+    {
+        SCOPED_TRACE( sRows.size() );
+        SQLHDBC  sDbc = Connect( 0 );
+        SQLHSTMT sStmt = SQL_NULL_HSTMT;
+
+        ASSERT_EQ( SQLSetConnectAttr( sDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0 ), SQL_SUCCESS );
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
+        Outcome sInsert = Insert( sStmt, "TOPEN", sRows );
+        EXPECT_EQ( sInsert.mResult, SQL_SUCCESS ) << sInsert.mSqlState;
+
+        SQLRETURN sRefused = SQLDisconnect( sDbc );
+        EXPECT_EQ( sRefused, SQL_ERROR );
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, sDbc ), "25000" );
+
+        /* a disconnect that went through took the statement with it */
+        if( sRefused != SQL_SUCCESS )
+        {
+            EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_ROLLBACK ), SQL_SUCCESS );
+            SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+            EXPECT_EQ( SQLDisconnect( sDbc ), SQL_SUCCESS );
+        }
+        SQLFreeHandle( SQL_HANDLE_DBC, sDbc );
+        EXPECT_EQ( Text( Rows( "TOPEN" ) ), "" );
+    }
+}
+
+/*
+ * The link is cut at the statement after the INSERT, whatever its size:
+ * the INSERT's transaction went with the old session, so the statement
+ * says 40001, and the COMMIT after it commits nothing of the INSERT.
+ */
+TEST_F( TranFailoverTest, StatementAfterAnInsertOfAnySizeReportsTheRollbackAtAFailover )
+{
+    struct Case
+    {
+        std::vector<SQLINTEGER> mRows;
+        int                     mNextAt;    /* the next INSERT's ExecDirect */
+    };
+    /*
+     * The login's three commands, then ExecDirect, NumParams, TargetType and Fetch for one row;
+     * BindType and a BindData, ExecDirect and NumParams per row for the array, and its FreeStmt.
+     */
+    const Case sCases[] = { { gSingleRow, 8 }, { gArrayRows, 21 } };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mRows.size() );
+        Start( { "OPEN,close-after=" + std::to_string( sCase.mNextAt ) } );
+        RunSound( { "CREATE TABLE TNEXT (A INTEGER)" } );
+
+        SQLHDBC  sDbc = Connect( 1 );
+        SQLHSTMT sStmt = SQL_NULL_HSTMT;
+        ASSERT_EQ( SQLSetConnectAttr( sDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0 ), SQL_SUCCESS );
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
+        Outcome sFirst = Insert( sStmt, "TNEXT", sCase.mRows );
+        EXPECT_EQ( sFirst.mResult, SQL_SUCCESS ) << sFirst.mSqlState;
+
+        Outcome sNext = Insert( sStmt, "TNEXT", gNextRow );
+        EXPECT_EQ( sNext.mResult, SQL_ERROR );
+        EXPECT_EQ( sNext.mSqlState, "40001" );
+        EXPECT_EQ( Commands( 1 ).size(), (size_t)sCase.mNextAt );
+
+        EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_COMMIT ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
+        EXPECT_EQ( Text( Rows( "TNEXT" ) ), "" );
+        SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+        EXPECT_EQ( SQLDisconnect( sDbc ), SQL_SUCCESS );
+        SQLFreeHandle( SQL_HANDLE_DBC, sDbc );
+    }
+}
+
+/*
+ * A call that fails over without a word (resetting the parameters sends a
+ * FreeStmt whose answer is not looked at) still loses the transaction:
+ * the next execution, or the COMMIT when that comes first, says 40001 and
+ * commits none of it, nor anything run in between.
+ */
+TEST_F( TranFailoverTest, QuietFailoverIsReportedByTheNextExecutionOrCommit )
+{
+    struct Case
+    {
+        const char * mName;
+        bool         mInsertFirst;
+    };
+    const Case sCases[] = { { "next INSERT", true }, { "COMMIT", false } };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        /* the array's FreeStmt, as above */
+        Start( { "OPEN,close-after=20" } );
+        RunSound( { "CREATE TABLE TQUIET (A INTEGER)" } );
+
+        SQLHDBC  sDbc = Connect( 1 );
+        SQLHSTMT sStmt = SQL_NULL_HSTMT;
+        ASSERT_EQ( SQLSetConnectAttr( sDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0 ), SQL_SUCCESS );
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
+        Outcome sFirst = Insert( sStmt, "TQUIET", gArrayRows );
+        EXPECT_EQ( sFirst.mResult, SQL_SUCCESS ) << sFirst.mSqlState;
+        EXPECT_EQ( Commands( 1 ).size(), 20u );
+
+        if( sCase.mInsertFirst == true )
+        {
+            Outcome sNext = Insert( sStmt, "TQUIET", gNextRow );
+            EXPECT_EQ( sNext.mResult, SQL_ERROR );
+            EXPECT_EQ( sNext.mSqlState, "40001" );
+            EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_COMMIT ), SQL_SUCCESS );
+        }
+        else
+        {
+            EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_COMMIT ), SQL_ERROR );
+            EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, sDbc ), "40001" );
+        }
+        EXPECT_EQ( Text( Rows( "TQUIET" ) ), "" );
+        SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+        EXPECT_EQ( SQLDisconnect( sDbc ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
+        SQLFreeHandle( SQL_HANDLE_DBC, sDbc );
+    }
+}
+
+/*
+ * The link is cut at the COMMIT.  Whether the peer ran it or not, the
+ * driver cannot know: after the failover it says 08007, never that the
+ * transaction was rolled back; with no alternate the lost link itself is
+ * the answer.  A ROLLBACK cut the same way succeeds, and in every case the
+ * connection can be disconnected afterwards.
+ */
+TEST_F( TranFailoverTest, CommitCutBeforeItsAnswerHasAnUnknownOutcome )
+{
+    struct Case
+    {
+        const char * mCut;
+        bool         mAlternate;
+        SQLSMALLINT  mCompletion;
+        SQLRETURN    mResult;
+        const char * mSqlState;
+        const char * mRows;      /* what the table holds afterwards */
+    };
+    /* the login's three commands, ExecDirect, NumParams, TargetType and Fetch: the end is the eighth */
+    const Case sCases[] = {
+        { "close-after-run=8", true, SQL_COMMIT, SQL_ERROR, "08007", "10 " },
+        { "close-mid-result=8", true, SQL_COMMIT, SQL_ERROR, "08007", "10 " },
+        { "close-after=8", true, SQL_COMMIT, SQL_ERROR, "08007", "" },
+        { "close-after-run=8", false, SQL_COMMIT, SQL_ERROR, "08S01", "10 " },
+        { "close-after=8", false, SQL_COMMIT, SQL_ERROR, "08S01", "" },
+        { "close-after-run=8", true, SQL_ROLLBACK, SQL_SUCCESS, "", "" },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( std::string( sCase.mCut ) + ( sCase.mAlternate ? " with" : " without" ) + " an alternate, " +
+                      ( sCase.mCompletion == SQL_COMMIT ? "commit" : "rollback" ) );
+        Start( { std::string( "OPEN," ) + sCase.mCut } );
+        RunSound( { "CREATE TABLE TEND (A INTEGER)" } );
+
+        SQLHDBC sDbc = SQL_NULL_HDBC;
+        if( sCase.mAlternate == true )
+        {
+            sDbc = Connect( 1 );
+        }
+        else
+        {
+            std::string sText = "HOST=127.0.0.1;PORT=" + std::to_string( Port( 1 ) ) + ";UID=u1;PWD=secret;";
+            ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_DBC, mEnv, &sDbc ), SQL_SUCCESS );
+            ASSERT_EQ( SQLDriverConnect( sDbc, NULL, (SQLCHAR *)sText.c_str(), SQL_NTS, NULL, 0, NULL,
+                                         SQL_DRIVER_NOPROMPT ), SQL_SUCCESS );
+        }
+        SQLHSTMT sStmt = SQL_NULL_HSTMT;
+        ASSERT_EQ( SQLSetConnectAttr( sDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0 ), SQL_SUCCESS );
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
+        EXPECT_EQ( Insert( sStmt, "TEND", gSingleRow ).mResult, SQL_SUCCESS );
+
+        EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, sCase.mCompletion ), sCase.mResult );
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, sDbc ), sCase.mSqlState );
+        EXPECT_EQ( Commands( 1 ).size(), 8u );
+        EXPECT_EQ( Text( Rows( "TEND" ) ), sCase.mRows );
+
+        SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+        EXPECT_EQ( SQLDisconnect( sDbc ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
+        SQLFreeHandle( SQL_HANDLE_DBC, sDbc );
+    }
+}
+
+}  // namespace
