@@ -6,15 +6,13 @@
  */
 #include <atomic>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
-#include <langinfo.h>
-#include <locale.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include "zlsPeerFixture.h"
 #include <zld.h>
 
@@ -27,7 +25,7 @@ using namespace zltest;
  * Client character set
  */
 
-/* An environment variable set for one test and put back afterwards. */
+/* An environment variable set (or removed, with NULL) for one test and put back afterwards. */
 class ScopedEnv
 {
 public:
@@ -35,74 +33,41 @@ public:
     {
         const char * sOld = getenv( aName );
 
-        mHad = ( sOld != NULL );
-        mOld = mHad ? sOld : "";
-        if( aValue == NULL )
-        {
-            unsetenv( aName );
-        }
-        else
-        {
-            setenv( aName, aValue, 1 );
-        }
+        mOld = ( sOld == NULL ) ? std::nullopt : std::optional<std::string>( sOld );
+        Put( aValue );
     }
-    ~ScopedEnv()
-    {
-        if( mHad )
-        {
-            setenv( mName.c_str(), mOld.c_str(), 1 );
-        }
-        else
-        {
-            unsetenv( mName.c_str() );
-        }
-    }
+    ~ScopedEnv() { Put( mOld.has_value() ? mOld->c_str() : NULL ); }
 private:
-    std::string mName;
-    std::string mOld;
-    bool        mHad;
+    void Put( const char * aValue )
+    {
+        ( aValue == NULL ) ? unsetenv( mName.c_str() ) : setenv( mName.c_str(), aValue, 1 );
+    }
+    std::string                mName;
+    std::optional<std::string> mOld;
 };
 
-/* What the C library names the environment's codeset once the locale is set from it, asked in a child. */
+/* The C library's name of the environment's codeset, from its locale program. */
 std::string OracleCodeset()
 {
-    int         sPipe[2];
-    int         sStatus = 0;
-    char        sBuffer[128];
-    ssize_t     sRead;
-    std::string sText;
-    pid_t       sPid;
+    FILE *      sPipe = popen( "locale charmap 2>/dev/null", "r" );
+    char        sLine[128] = { 0 };
+    std::string sName;
 
-    if( pipe( sPipe ) != 0 )
+    if( sPipe == NULL )
     {
-        ADD_FAILURE() << "pipe";
+        ADD_FAILURE() << "locale charmap";
         return "";
     }
-    sPid = fork();
-    if( sPid == 0 )
+    if( fgets( sLine, sizeof( sLine ), sPipe ) != NULL )
     {
-        const char * sCodeset = "ANSI_X3.4-1968";
-
-        close( sPipe[0] );
-        if( setlocale( LC_CTYPE, "" ) != NULL )
-        {
-            const char * sName = nl_langinfo( CODESET );
-            if( ( sName != NULL ) && ( sName[0] != '\0' ) )
-            {
-                sCodeset = sName;
-            }
-        }
-        _exit( ( write( sPipe[1], sCodeset, strlen( sCodeset ) ) > 0 ) ? 0 : 1 );
+        sName = sLine;
     }
-    close( sPipe[1] );
-    while( ( sRead = read( sPipe[0], sBuffer, sizeof( sBuffer ) ) ) > 0 )
+    EXPECT_EQ( pclose( sPipe ), 0 );
+    while( ( sName.empty() == false ) && ( sName.back() == '\n' ) )
     {
-        sText.append( sBuffer, sRead );
+        sName.pop_back();
     }
-    close( sPipe[0] );
-    EXPECT_EQ( waitpid( sPid, &sStatus, 0 ), sPid );
-    EXPECT_TRUE( WIFEXITED( sStatus ) && ( WEXITSTATUS( sStatus ) == 0 ) );
-    return sText;
+    return sName;
 }
 
 /*
