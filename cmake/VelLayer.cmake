@@ -24,6 +24,10 @@ function(vel_add_gtests TARGET)
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 1)
   endif()
+  # A ThreadSanitizer build runs only the multithreaded cases (vel_add_thread_tests).
+  if(VEL_SANITIZE_THREAD)
+    return()
+  endif()
   if(VEL_CTEST_PER_CASE)
     gtest_discover_tests(${TARGET} TEST_PREFIX "${ARG_PREFIX}" DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
     return()
@@ -38,6 +42,18 @@ function(vel_add_gtests TARGET)
     set_tests_properties(${_name} PROPERTIES TIMEOUT 1800
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${_i}")
   endforeach()
+endfunction()
+
+# The cases of a test program that run several threads, registered only in a
+# ThreadSanitizer build, under the label "tsan".
+function(vel_add_thread_tests TARGET)
+  cmake_parse_arguments(ARG "" "" "CASES" ${ARGN})
+  if(NOT VEL_SANITIZE_THREAD OR NOT TARGET ${TARGET})
+    return()
+  endif()
+  list(JOIN ARG_CASES ":" _filter)
+  add_test(NAME tsan.${TARGET} COMMAND ${TARGET} --gtest_filter=${_filter})
+  set_tests_properties(tsan.${TARGET} PROPERTIES TIMEOUT 1800 LABELS tsan)
 endfunction()
 
 # One static library per layer, built from every source under dev/src;

@@ -8,6 +8,8 @@
 #include <locale.h>
 #include <wchar.h>
 #include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <dtlTestSupport.h>
 
 using namespace dtltest;
@@ -160,6 +162,26 @@ TEST( CharacterSetTest, NamesAndAliasesMatchWholeWithoutRegardToCase )
     }
 }
 
+/*
+ * The locale's codeset is looked up once per process: each locale is asked
+ * in a child of its own, which answers by its exit status (255: failed).
+ */
+static int SystemCharacterSetInChild()
+{
+    int   sStatus = 0;
+    pid_t sPid = fork();
+
+    if( sPid == 0 )
+    {
+        dtlCharacterSetID sSet;
+        Errors            sErrors;
+
+        _exit( ( dtlGetSystemCharacterset( &sSet, &sErrors ) == STL_SUCCESS ) ? (int)sSet : 255 );
+    }
+    EXPECT_EQ( waitpid( sPid, &sStatus, 0 ), sPid );
+    return WIFEXITED( sStatus ) ? WEXITSTATUS( sStatus ) : -1;
+}
+
 TEST( CharacterSetTest, ClientSetComesFromTheVariableElseTheLocale )
 {
     std::string       sSavedLocale = setlocale( LC_CTYPE, NULL );
@@ -175,14 +197,12 @@ TEST( CharacterSetTest, ClientSetComesFromTheVariableElseTheLocale )
     {
         /* unset under the C locale: its codeset ANSI_X3.4-1968 */
         EnvGuard sNls( "VELLUMBASE_NLS_CHARACTERSET", NULL );
-        ASSERT_EQ( dtlGetSystemCharacterset( &sSet, &sErrors ), STL_SUCCESS );
-        EXPECT_EQ( sSet, (dtlCharacterSetID)DTL_SQL_ASCII );
+        EXPECT_EQ( SystemCharacterSetInChild(), (int)DTL_SQL_ASCII );
     }
     {
         EnvGuard sNls( "VELLUMBASE_NLS_CHARACTERSET", NULL );
         EnvGuard sUtf8( "LC_ALL", "C.UTF-8" );
-        ASSERT_EQ( dtlGetSystemCharacterset( &sSet, &sErrors ), STL_SUCCESS );
-        EXPECT_EQ( sSet, (dtlCharacterSetID)DTL_UTF8 );
+        EXPECT_EQ( SystemCharacterSetInChild(), (int)DTL_UTF8 );
     }
     {
         /* an empty value is a name like any other */

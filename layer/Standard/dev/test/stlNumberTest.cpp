@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 #include <clocale>
+#include <langinfo.h>
+#include <locale.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -1267,49 +1269,141 @@ TEST_F( GetPassword, APasswordThatDoesNotFitKeepsSizeMinusOneCharactersAndFails 
 
 /*
  * Locale codeset
+ *
+ * The codeset is looked up once per process, so every case runs in a child
+ * of its own: it sets LC_ALL, keeps the process's locale at "C", asks, and
+ * writes back what it got, what the C library answers when the locale is
+ * really set from the environment (the oracle), and the process's LC_CTYPE
+ * as the lookup left it.
  */
 
-class DefaultCharacterSet : public ::testing::Test
+struct CodesetAnswer
 {
-protected:
-    void SetUp() override
-    {
-        const char * sValue = getenv( "LC_ALL" );
+    std::string mCodeset;
+    std::string mOracle;
+    std::string mLocaleAfter;
+    std::string mSecondCodeset;
+};
 
-        mHadLcAll = ( sValue != NULL );
-        mLcAll    = mHadLcAll ? sValue : "";
+static CodesetAnswer CodesetInChild( const char * aLocale, const char * aLaterLocale )
+{
+    CodesetAnswer sAnswer;
+    int           sPipe[2];
+    int           sStatus = 0;
+    pid_t         sPid;
+    std::string   sText;
+    char          sBuffer[256];
+    ssize_t       sRead;
+
+    if( pipe( sPipe ) != 0 )
+    {
+        ADD_FAILURE() << "pipe";
+        return sAnswer;
     }
 
-    void TearDown() override
+    sPid = fork();
+    if( sPid == 0 )
     {
-        if( mHadLcAll )
+        std::string sOut;
+
+        close( sPipe[0] );
+        setenv( "LC_ALL", aLocale, 1 );
+        setlocale( LC_ALL, "C" );
+        sOut += stlGetDefaultCharacterSet();
+        sOut += '\n';
+        sOut += setlocale( LC_CTYPE, NULL );
+        sOut += '\n';
+        /* asked again under another environment: the first answer stays */
+        setenv( "LC_ALL", aLaterLocale, 1 );
+        sOut += stlGetDefaultCharacterSet();
+        sOut += '\n';
+        setenv( "LC_ALL", aLocale, 1 );
+        if( setlocale( LC_CTYPE, "" ) != NULL )
         {
-            setenv( "LC_ALL", mLcAll.c_str(), 1 );
+            const char * sCodeset = nl_langinfo( CODESET );
+            sOut += ( ( sCodeset != NULL ) && ( sCodeset[0] != '\0' ) ) ? sCodeset : "ANSI_X3.4-1968";
         }
         else
         {
-            unsetenv( "LC_ALL" );
+            sOut += "ANSI_X3.4-1968";
         }
-        setlocale( LC_CTYPE, "C" );
+        sOut += '\n';
+        if( write( sPipe[1], sOut.data(), sOut.size() ) != (ssize_t)sOut.size() )
+        {
+            _exit( 2 );
+        }
+        _exit( 0 );
     }
 
-    std::string CodesetUnder( const char * aLocale )
+    close( sPipe[1] );
+    while( ( sRead = read( sPipe[0], sBuffer, sizeof( sBuffer ) ) ) > 0 )
     {
-        setenv( "LC_ALL", aLocale, 1 );
-        return stlGetDefaultCharacterSet();
+        sText.append( sBuffer, sRead );
+    }
+    close( sPipe[0] );
+    EXPECT_EQ( waitpid( sPid, &sStatus, 0 ), sPid );
+    EXPECT_TRUE( WIFEXITED( sStatus ) && ( WEXITSTATUS( sStatus ) == 0 ) );
+
+    std::vector<std::string> sLines;
+    size_t                   sPos = 0;
+    size_t                   sEnd;
+
+    while( ( sEnd = sText.find( '\n', sPos ) ) != std::string::npos )
+    {
+        sLines.push_back( sText.substr( sPos, sEnd - sPos ) );
+        sPos = sEnd + 1;
+    }
+    if( sLines.size() == 4 )
+    {
+        sAnswer.mCodeset       = sLines[0];
+        sAnswer.mLocaleAfter   = sLines[1];
+        sAnswer.mSecondCodeset = sLines[2];
+        sAnswer.mOracle        = sLines[3];
+    }
+    else
+    {
+        ADD_FAILURE() << "child wrote: " << sText;
     }
 
-    bool        mHadLcAll;
-    std::string mLcAll;
-};
+    return sAnswer;
+}
 
-TEST_F( DefaultCharacterSet, FollowsTheEnvironmentAndFallsBackToAscii )
+TEST( DefaultCharacterSet, FollowsTheEnvironmentLeavesTheLocaleAndFallsBackToAscii )
 {
-    EXPECT_EQ( CodesetUnder( "C" ), "ANSI_X3.4-1968" );
-    EXPECT_EQ( CodesetUnder( "xx_YY.no-such-codeset" ), "ANSI_X3.4-1968" );
-    if( setlocale( LC_CTYPE, "C.UTF-8" ) != NULL )
+    struct Case
     {
-        EXPECT_EQ( CodesetUnder( "C.UTF-8" ), "UTF-8" );
+        const char * mLocale;
+        const char * mExpected;   /* NULL: only the oracle knows */
+    };
+    const Case sCases[] =
+    {
+        { "C",                     "ANSI_X3.4-1968" },
+        { "POSIX",                 "ANSI_X3.4-1968" },
+        { "xx_YY.no-such-codeset", "ANSI_X3.4-1968" },
+        { "C.UTF-8",               NULL },
+        { "",                      NULL },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mLocale );
+        CodesetAnswer sAnswer = CodesetInChild( sCase.mLocale, "xx_YY.no-such-codeset" );
+
+        EXPECT_EQ( sAnswer.mCodeset, sAnswer.mOracle );
+        if( sCase.mExpected != NULL )
+        {
+            EXPECT_EQ( sAnswer.mCodeset, sCase.mExpected );
+        }
+        EXPECT_EQ( sAnswer.mLocaleAfter, "C" );
+        EXPECT_EQ( sAnswer.mSecondCodeset, sAnswer.mCodeset );
+    }
+
+    /* where the C library has the locale, the name is its own */
+    locale_t sUtf8 = newlocale( LC_CTYPE_MASK, "C.UTF-8", (locale_t)0 );
+    if( sUtf8 != (locale_t)0 )
+    {
+        freelocale( sUtf8 );
+        EXPECT_EQ( CodesetInChild( "C.UTF-8", "C" ).mCodeset, "UTF-8" );
     }
 }
 

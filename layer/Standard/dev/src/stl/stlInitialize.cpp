@@ -4,7 +4,6 @@
  *
  * Meant for start-up and shut-down on one thread: nothing here locks.
  */
-#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <stlInitialize.h>
@@ -55,7 +54,11 @@ stlStatus stlInitialize()
 
     gStlFatalHandler = steDefaultFatalHandler;
 
-    (void)setlocale( LC_ALL, "" );
+    /*
+     * The locale is left alone: it belongs to the program, and a library
+     * (the driver starts this layer with its first environment) must not
+     * change it under the application's other threads.
+     */
 
     STL_TRY( steInstallFatalSignalHandler( SIGABRT, &sErrorStack ) == STL_SUCCESS );
     STL_TRY( steInstallFatalSignalHandler( SIGSEGV, &sErrorStack ) == STL_SUCCESS );

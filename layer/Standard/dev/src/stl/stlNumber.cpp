@@ -3,7 +3,7 @@
  */
 #include <cerrno>
 #include <cstring>
-#include <clocale>
+#include <locale.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <termios.h>
@@ -275,20 +275,52 @@ stlStatus stlGetPassword( const stlChar * aPrompt,
     return STL_FAILURE;
 }
 
-const stlChar * stlGetDefaultCharacterSet( void )
+/* Long enough for every codeset name the C library knows. */
+#define STL_CODESET_NAME_SIZE  64
+
+static stlChar       gStlDefaultCharacterSet[STL_CODESET_NAME_SIZE] = STL_DEFAULT_CHARACTER_SET;
+static stlThreadOnce gStlDefaultCharacterSetOnce = STL_THREAD_ONCE_INIT;
+
+/*
+ * Reads the codeset of the environment's LC_CTYPE through a locale object
+ * of its own: the process's locale belongs to the application and is
+ * neither read nor changed, and no other thread sees a half-set one.
+ */
+static void stlLookUpDefaultCharacterSet()
 {
+    locale_t        sLocale;
     const stlChar * sCodeset;
 
-    if( setlocale( LC_CTYPE, "" ) == NULL )
+    sLocale = newlocale( LC_CTYPE_MASK, "", (locale_t)0 );
+    if( sLocale == (locale_t)0 )
+    {
+        return;
+    }
+
+    sCodeset = nl_langinfo_l( CODESET, sLocale );
+    if( ( sCodeset != NULL ) &&
+        ( sCodeset[0] != '\0' ) &&
+        ( stlStrlen( sCodeset ) < STL_CODESET_NAME_SIZE ) )
+    {
+        stlStrcpy( gStlDefaultCharacterSet, sCodeset );
+    }
+
+    freelocale( sLocale );
+}
+
+const stlChar * stlGetDefaultCharacterSet( void )
+{
+    stlErrorStack sErrorStack;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+
+    /* a once that cannot run leaves the fallback name */
+    if( stlSetThreadOnce( &gStlDefaultCharacterSetOnce,
+                          stlLookUpDefaultCharacterSet,
+                          &sErrorStack ) != STL_SUCCESS )
     {
         return STL_DEFAULT_CHARACTER_SET;
     }
 
-    sCodeset = nl_langinfo( CODESET );
-    if( ( sCodeset == NULL ) || ( sCodeset[0] == '\0' ) )
-    {
-        return STL_DEFAULT_CHARACTER_SET;
-    }
-
-    return sCodeset;
+    return gStlDefaultCharacterSet;
 }

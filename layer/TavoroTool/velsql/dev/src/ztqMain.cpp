@@ -1,6 +1,7 @@
 /*
  * ztqMain.cpp: start-up and shutdown of velsql, and its SIGINT handler.
  */
+#include <clocale>
 #include <ztqDef.h>
 #include <ztqMain.h>
 #include <ztqCommandLoop.h>
@@ -96,6 +97,9 @@ stlInt32 ztqMain( stlInt32 aArgc, stlChar * aArgv[] )
     stlInt32      sExit    = 0;
 
     STL_INIT_ERROR_STACK( &sErrorStack );
+
+    /* the program's locale, from the environment, while it has one thread */
+    (void)setlocale( LC_ALL, "" );
 
     STL_TRY( dtlInitialize() == STL_SUCCESS );
     sState = ZTQ_STATE_DTL;

@@ -158,8 +158,8 @@ typedef SQLRETURN (SQL_API *ztqGetDiagFieldFunc)( SQLSMALLINT, SQLHANDLE, SQLSMA
 #define ZTQ_IS_SUCCESS( aRet )  ( ( (aRet) == SQL_SUCCESS ) || ( (aRet) == SQL_SUCCESS_WITH_INFO ) )
 
 /* A loaded driver's own calls resolve inside it, never to the linked driver. */
-#if defined( __SANITIZE_ADDRESS__ )
-/* the address sanitizer's runtime refuses RTLD_DEEPBIND */
+#if defined( __SANITIZE_ADDRESS__ ) || defined( __SANITIZE_THREAD__ )
+/* the address and thread sanitizers' runtimes refuse RTLD_DEEPBIND */
 #define ZTQ_DLOPEN_FLAGS  ( RTLD_LAZY | RTLD_LOCAL )
 #else
 #define ZTQ_DLOPEN_FLAGS  ( RTLD_LAZY | RTLD_LOCAL | RTLD_DEEPBIND )

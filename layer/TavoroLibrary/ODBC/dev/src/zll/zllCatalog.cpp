@@ -830,11 +830,7 @@ static SQLRETURN zllGetTypeInfo( zlsStmt * aStmt, SQLSMALLINT aDataType, stlErro
                           ZLL_TYPE_INFO_COLUMNS " WHERE ODBC_DATA_TYPE = %d", (stlInt32)aDataType );
     }
 
-    {
-        zllApiLockGuard sLock( aStmt->mDbc );
-
-        return zllCatalogRun( aStmt, &sText, aErrorStack );
-    }
+    return zllCatalogRun( aStmt, &sText, aErrorStack );
 }
 
 /*
@@ -1221,7 +1217,7 @@ static SQLRETURN zllCatalogWide( SQLHSTMT                               aHandle,
                                  std::initializer_list< SQLSMALLINT >   aLengths,
                                  tBody                               && aBody )
 {
-    return zllMarkedCall< zlsStmt >( aHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) -> SQLRETURN {
+    return zllLockedCall< zlsStmt >( aHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) -> SQLRETURN {
         zllCatalogArg sArgs[tCount];
 
         if( zllNarrowArgs( aStmt, aTexts, aLengths, sArgs, aErrorStack ) != SQL_SUCCESS )
@@ -1229,8 +1225,6 @@ static SQLRETURN zllCatalogWide( SQLHSTMT                               aHandle,
             STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
             return SQL_ERROR;
         }
-
-        zllApiLockGuard sLock( aStmt->mDbc );
 
         return aBody( aStmt, sArgs, aErrorStack );
     } );
@@ -1293,7 +1287,7 @@ ZLL_CATALOG_ENTRIES_4( SQLProcedureColumns, zllProcedureColumns )
 
 SQLRETURN SQL_API SQLGetTypeInfo( SQLHSTMT StatementHandle, SQLSMALLINT DataType )
 {
-    return zllDirectCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+    return zllSerializedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
         return zllGetTypeInfo( aStmt, DataType, aErrorStack );
     } );
 }

@@ -552,7 +552,7 @@ SQLRETURN SQL_API SQLSetDescRec( SQLHDESC    DescriptorHandle,
                                  SQLLEN    * StringLength,
                                  SQLLEN    * Indicator )
 {
-    return zllDirectCall< zldDesc >( DescriptorHandle, [&]( zldDesc * aDesc, stlErrorStack * aErrorStack ) -> SQLRETURN {
+    return zllSerializedCall< zldDesc >( DescriptorHandle, [&]( zldDesc * aDesc, stlErrorStack * aErrorStack ) -> SQLRETURN {
         zlcDbc * sDbc = aDesc->mStmt->mDbc;
 
         STL_IGNORE( zldDiagClear( SQL_HANDLE_DESC, aDesc, aErrorStack ) );
@@ -561,8 +561,6 @@ SQLRETURN SQL_API SQLSetDescRec( SQLHDESC    DescriptorHandle,
         {
             return SQL_ERROR;
         }
-
-        zllApiLockGuard sLock( sDbc );
 
         SQLRETURN sReturn = zllCheckSetDesc( aDesc, RecNumber, aErrorStack );
         if( sReturn != SQL_SUCCESS )

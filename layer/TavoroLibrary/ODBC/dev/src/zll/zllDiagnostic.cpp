@@ -77,6 +77,9 @@ static SQLRETURN zllGetDiagRecCommon( SQLSMALLINT   aHandleType,
         return SQL_INVALID_HANDLE;
     }
 
+    /* another thread's call on the connection may be clearing or filling the area */
+    zllApiLockGuard sLock( zllGetDbc( aHandleType, aHandle ) );
+
     sDiag = zldDiagGetArea( aHandleType, aHandle );
     if( aRecNumber > sDiag->mRecCount )
     {
@@ -185,6 +188,9 @@ static SQLRETURN zllGetDiagFieldCommon( SQLSMALLINT   aHandleType,
     {
         return SQL_INVALID_HANDLE;
     }
+
+    /* another thread's call on the connection may be clearing or filling the area */
+    zllApiLockGuard sLock( zllGetDbc( aHandleType, aHandle ) );
 
     if( aHandleType == SQL_HANDLE_STMT )
     {
@@ -313,6 +319,8 @@ static SQLRETURN zllErrorCommon( SQLHENV       aEnvironmentHandle,
     {
         return SQL_INVALID_HANDLE;
     }
+
+    zllApiLockGuard sLock( zllGetDbc( sHandleType, sHandle ) );
 
     sDiag = zldDiagGetArea( sHandleType, sHandle );
 

@@ -140,11 +140,7 @@ static SQLRETURN zllExecDirectW( zlsStmt * aStmt, SQLWCHAR * aText, SQLINTEGER a
         return SQL_ERROR;
     }
 
-    {
-        zllApiLockGuard sLock( aStmt->mDbc );
-
-        return zllExecDirect( aStmt, (SQLCHAR *)sText, sLength, aErrorStack );
-    }
+    return zllExecDirect( aStmt, (SQLCHAR *)sText, sLength, aErrorStack );
 }
 
 /* The checks of SQLExecute before the lock; SQL_SUCCESS when the execution may go on. */
@@ -221,11 +217,7 @@ static SQLRETURN zllExecute( zlsStmt * aStmt, stlErrorStack * aErrorStack )
         return sReturn;
     }
 
-    {
-        zllApiLockGuard sLock( aStmt->mDbc );
-
-        sStatus = zlxExecute( aStmt, &sRowCount, &sWithInfo, aErrorStack );
-    }
+    sStatus = zlxExecute( aStmt, &sRowCount, &sWithInfo, aErrorStack );
 
     if( sStatus != STL_SUCCESS )
     {
@@ -246,14 +238,14 @@ SQLRETURN SQL_API SQLExecDirect( SQLHSTMT StatementHandle, SQLCHAR * StatementTe
 
 SQLRETURN SQL_API SQLExecDirectW( SQLHSTMT StatementHandle, SQLWCHAR * StatementText, SQLINTEGER TextLength )
 {
-    return zllMarkedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
         return zllExecDirectW( aStmt, StatementText, TextLength, aErrorStack );
     } );
 }
 
 SQLRETURN SQL_API SQLExecute( SQLHSTMT StatementHandle )
 {
-    return zllMarkedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
         return zllExecute( aStmt, aErrorStack );
     } );
 }
@@ -261,13 +253,11 @@ SQLRETURN SQL_API SQLExecute( SQLHSTMT StatementHandle )
 /* Bulk import: exported for a loader that the system does not have; it always fails. */
 SQLRETURN SQL_API zllExecute4Imp( SQLHSTMT StatementHandle, SQLSMALLINT aValue16, SQLBIGINT aValue64 )
 {
-    return zllMarkedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
         SQLRETURN sReturn = zllCheckExecute( aStmt, aErrorStack );
 
         if( sReturn == SQL_SUCCESS )
         {
-            zllApiLockGuard sLock( aStmt->mDbc );
-
             sReturn = ( zlxExecute4Imp( aStmt, aValue16, aValue64, aErrorStack ) == STL_SUCCESS ) ? SQL_SUCCESS
                                                                                                   : SQL_ERROR;
         }

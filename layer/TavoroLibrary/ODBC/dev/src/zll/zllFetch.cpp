@@ -424,11 +424,7 @@ static SQLRETURN zllRunFetch( zlsStmt       * aStmt,
 
     aStmt->mRowsetStart = sStart;
 
-    {
-        zllApiLockGuard sLock( aStmt->mDbc );
-
-        sStatus = zlrFetch( aStmt, aRowsetSize, sStart, &sNoData, &sWithInfo, aErrorStack );
-    }
+    sStatus = zlrFetch( aStmt, aRowsetSize, sStart, &sNoData, &sWithInfo, aErrorStack );
 
     if( sStatus != STL_SUCCESS )
     {
@@ -517,14 +513,14 @@ SQLRETURN SQL_API SQLBindCol( SQLHSTMT       StatementHandle,
 
 SQLRETURN SQL_API SQLFetch( SQLHSTMT StatementHandle )
 {
-    return zllDirectCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+    return zllSerializedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
         return zllFetchEntry( aStmt, SQL_FETCH_NEXT, 0, STL_FALSE, NULL, NULL, aErrorStack );
     } );
 }
 
 SQLRETURN SQL_API SQLFetchScroll( SQLHSTMT StatementHandle, SQLSMALLINT FetchOrientation, SQLLEN FetchOffset )
 {
-    return zllDirectCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+    return zllSerializedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
         return zllFetchEntry( aStmt, FetchOrientation, FetchOffset, STL_FALSE, NULL, NULL, aErrorStack );
     } );
 }
@@ -535,7 +531,7 @@ SQLRETURN SQL_API SQLExtendedFetch( SQLHSTMT         StatementHandle,
                                     SQLULEN        * RowCountPtr,
                                     SQLUSMALLINT   * RowStatusArray )
 {
-    return zllDirectCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+    return zllSerializedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
         return zllFetchEntry( aStmt, (SQLSMALLINT)FetchOrientation, FetchOffset, STL_TRUE,
                               RowCountPtr, RowStatusArray, aErrorStack );
     } );
@@ -544,14 +540,12 @@ SQLRETURN SQL_API SQLExtendedFetch( SQLHSTMT         StatementHandle,
 /* Bulk export: exported for an unloader that the system does not have; no ODBC entry reaches it. */
 SQLRETURN SQL_API zllFetch4Exp( SQLHSTMT StatementHandle )
 {
-    return zllDirectCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+    return zllSerializedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
         stlBool   sNoData = STL_FALSE;
         SQLRETURN sReturn = zllCheckFetch( aStmt, STL_FALSE, aErrorStack );
 
         if( sReturn == SQL_SUCCESS )
         {
-            zllApiLockGuard sLock( aStmt->mDbc );
-
             sReturn = ( zlrFetch4Imp( aStmt, &sNoData, aErrorStack ) != STL_SUCCESS ) ? SQL_ERROR
                       : ( sNoData == STL_TRUE ) ? SQL_NO_DATA : SQL_SUCCESS;
         }

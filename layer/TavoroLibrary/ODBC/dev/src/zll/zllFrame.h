@@ -104,12 +104,28 @@ SQLRETURN zllGetDescRec( zldDesc       * aDesc,
                          SQLSMALLINT   * aNullable,
                          stlErrorStack * aErrorStack );
 
-/* Entry points of the same family call each other's logic through these. */
+/*
+ * Entry points of the same family call each other's logic through these.
+ * The API lock of a connection, held for the guard's scope; an environment
+ * (no connection) has none.
+ */
 class zllApiLockGuard
 {
 public:
-    explicit zllApiLockGuard( zlcDbc * aDbc ) : mDbc( aDbc ) { zllAcquireLock( &mDbc->mApiLock ); }
-    ~zllApiLockGuard() { zllReleaseLock( &mDbc->mApiLock ); }
+    explicit zllApiLockGuard( zlcDbc * aDbc ) : mDbc( aDbc )
+    {
+        if( mDbc != NULL )
+        {
+            zllAcquireLock( &mDbc->mApiLock );
+        }
+    }
+    ~zllApiLockGuard()
+    {
+        if( mDbc != NULL )
+        {
+            zllReleaseLock( &mDbc->mApiLock );
+        }
+    }
     zllApiLockGuard( const zllApiLockGuard & ) = delete;
     zllApiLockGuard & operator=( const zllApiLockGuard & ) = delete;
 private:
@@ -119,17 +135,23 @@ private:
 /*
  * The entry frame
  *
- * Every entry point runs its body inside one of three frames:
- *   zllLockedCall  handle check, the call's region marked, the connection's
- *                  API lock held around the whole body, then zllFinish;
- *   zllMarkedCall  the same without the lock: the body takes it
- *                  (zllApiLockGuard) only around the part that needs it;
- *   zllDirectCall  handle check, body, zllFinish: no mark, and the body
- *                  takes the lock only around the call into the lower module.
+ * Every entry point runs its body inside one of these frames:
+ *   zllLockedCall      handle check, the connection's API lock taken, the
+ *                      call's region marked, body, region restored, then
+ *                      zllFinish, then the lock released;
+ *   zllSerializedCall  the same without the mark: scratch memory of such a
+ *                      call outlives it;
+ *   zllMarkedCall      handle check, region marked, body, zllFinish, with
+ *                      no lock: connecting, when no other thread may use
+ *                      the connection;
+ *   zllDirectCall      handle check, body, zllFinish: no mark and no lock
+ *                      (environments, connecting).
+ * Applications may share a connection between threads, so everything that
+ * reads or changes a connection, its statements or descriptors or their
+ * diagnostics, the region mark included, runs under the API lock.
  * A null handle or one of another kind gives SQL_INVALID_HANDLE with nothing
  * recorded.  The body gets the checked handle and the call's error stack and
- * returns an ODBC return code; the region is restored and the lock released
- * before the finish, on every path.
+ * returns an ODBC return code.
  */
 
 /* What the frame needs of each kind of handle. */
@@ -154,8 +176,9 @@ static_assert( SQL_HANDLE_DBC == ZLL_HANDLE_TYPE_DBC );
 static_assert( SQL_HANDLE_STMT == ZLL_HANDLE_TYPE_STMT );
 static_assert( SQL_HANDLE_DESC == ZLL_HANDLE_TYPE_DESC );
 
-template< typename tHandle, typename tBody >
-inline SQLRETURN zllDirectCall( void * aHandle, tBody && aBody )
+/* The frames without a mark; with tLocked the API lock is held from the check to the end. */
+template< typename tHandle, bool tLocked, typename tBody >
+inline SQLRETURN zllFrameCall( void * aHandle, tBody && aBody )
 {
     stlErrorStack   sErrorStack;
     tHandle       * sHandle = (tHandle *)aHandle;
@@ -167,9 +190,17 @@ inline SQLRETURN zllDirectCall( void * aHandle, tBody && aBody )
         return SQL_INVALID_HANDLE;
     }
 
+    zllApiLockGuard sLock( tLocked ? zllHandleDbc( sHandle ) : NULL );
+
     sReturn = aBody( sHandle, &sErrorStack );
 
     return zllFinish( zllHandleTypeOf( sHandle ), sHandle, zllHandleDbc( sHandle ), sReturn, &sErrorStack );
+}
+
+template< typename tHandle, typename tBody >
+inline SQLRETURN zllDirectCall( void * aHandle, tBody && aBody )
+{
+    return zllFrameCall< tHandle, false >( aHandle, aBody );
 }
 
 template< typename tHandle, typename tBody >
@@ -185,15 +216,21 @@ inline SQLRETURN zllMarkedCall( void * aHandle, tBody && aBody )
 }
 
 template< typename tHandle, typename tBody >
+inline SQLRETURN zllSerializedCall( void * aHandle, tBody && aBody )
+{
+    return zllFrameCall< tHandle, true >( aHandle, aBody );
+}
+
+template< typename tHandle, typename tBody >
 inline SQLRETURN zllLockedCall( void * aHandle, tBody && aBody )
 {
-    return zllMarkedCall< tHandle >( aHandle,
-                                     [&]( tHandle * aChecked, stlErrorStack * aErrorStack ) -> SQLRETURN
-                                     {
-                                         zllApiLockGuard sLock( zllHandleDbc( aChecked ) );
+    return zllSerializedCall< tHandle >( aHandle,
+                                         [&]( tHandle * aChecked, stlErrorStack * aErrorStack ) -> SQLRETURN
+                                         {
+                                             stlRegionMarkGuard sMark( zllHandleRegion( aChecked ), STL_TRUE );
 
-                                         return aBody( aChecked, aErrorStack );
-                                     } );
+                                             return aBody( aChecked, aErrorStack );
+                                         } );
 }
 
 #endif /* _ZLL_FRAME_H_ */

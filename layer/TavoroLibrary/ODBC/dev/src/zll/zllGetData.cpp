@@ -118,12 +118,8 @@ static SQLRETURN zllGetData( zlsStmt       * aStmt,
         return zllError( ZLE_ERRCODE_INVALID_APPLICATION_BUFFER_TYPE, ZLL_DETAIL_GETDATA_TYPE_INVALID, aErrorStack );
     }
 
-    {
-        zllApiLockGuard sLock( aStmt->mDbc );
-
-        sStatus = zlrGetData( aStmt, aColumnNumber, aTargetType, aTargetValue, aBufferLength, aStrLenOrInd,
-                              &sReturn, aErrorStack );
-    }
+    sStatus = zlrGetData( aStmt, aColumnNumber, aTargetType, aTargetValue, aBufferLength, aStrLenOrInd,
+                          &sReturn, aErrorStack );
 
     if( sStatus != STL_SUCCESS )
     {
@@ -169,11 +165,7 @@ static SQLRETURN zllCloseCursor( zlsStmt * aStmt, stlErrorStack * aErrorStack )
             break;
     }
 
-    {
-        zllApiLockGuard sLock( sDbc );
-
-        sStatus = zlrClose( aStmt, aErrorStack );
-    }
+    sStatus = zlrClose( aStmt, aErrorStack );
 
     if( sStatus != STL_SUCCESS )
     {
@@ -269,11 +261,7 @@ static SQLRETURN zllSetPos( zlsStmt       * aStmt,
         return zllError( ZLE_ERRCODE_INVALID_CURSOR_STATE, ZLL_DETAIL_OUTSIDE_RESULT, aErrorStack );
     }
 
-    {
-        zllApiLockGuard sLock( aStmt->mDbc );
-
-        sStatus = zlrSetPos( aStmt, (stlInt64)aRowNumber, aErrorStack );
-    }
+    sStatus = zlrSetPos( aStmt, (stlInt64)aRowNumber, aErrorStack );
 
     return ( sStatus == STL_SUCCESS ) ? SQL_SUCCESS : zllEnsureDiag( aStmt, SQL_ERROR, aErrorStack );
 }
@@ -472,14 +460,14 @@ SQLRETURN SQL_API SQLGetData( SQLHSTMT       StatementHandle,
                               SQLLEN         BufferLength,
                               SQLLEN       * StrLen_or_Ind )
 {
-    return zllDirectCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+    return zllSerializedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
         return zllGetData( aStmt, ColumnNumber, TargetType, TargetValue, BufferLength, StrLen_or_Ind, aErrorStack );
     } );
 }
 
 SQLRETURN SQL_API SQLCloseCursor( SQLHSTMT StatementHandle )
 {
-    return zllDirectCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+    return zllSerializedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
         return zllCloseCursor( aStmt, aErrorStack );
     } );
 }
@@ -489,7 +477,7 @@ SQLRETURN SQL_API SQLSetPos( SQLHSTMT        StatementHandle,
                              SQLUSMALLINT    Operation,
                              SQLUSMALLINT    LockType )
 {
-    return zllDirectCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+    return zllSerializedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
         return zllSetPos( aStmt, RowNumber, Operation, LockType, aErrorStack );
     } );
 }

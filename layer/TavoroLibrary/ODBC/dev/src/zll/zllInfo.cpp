@@ -119,8 +119,6 @@ static SQLRETURN zllGetInfoW( zlcDbc        * aDbc,
 
     if( zlfGetInfoForm( aInfoType ) != ZLF_INFO_TEXT )
     {
-        zllApiLockGuard sLock( aDbc );
-
         return zllGetInfo( aDbc, aInfoType, aValue, aBufferLength, aStringLength, aErrorStack );
     }
 
@@ -131,11 +129,7 @@ static SQLRETURN zllGetInfoW( zlcDbc        * aDbc,
     }
 
     sText[0] = '\0';
-    {
-        zllApiLockGuard sLock( aDbc );
-
-        sReturn = zllGetInfo( aDbc, aInfoType, sText, STL_SIZEOF( sText ), &sLength, aErrorStack );
-    }
+    sReturn = zllGetInfo( aDbc, aInfoType, sText, STL_SIZEOF( sText ), &sLength, aErrorStack );
     if( ( sReturn != SQL_SUCCESS ) && ( sReturn != SQL_SUCCESS_WITH_INFO ) )
     {
         return sReturn;
@@ -180,14 +174,14 @@ SQLRETURN SQL_API SQLGetInfoW( SQLHDBC        ConnectionHandle,
                                SQLSMALLINT    BufferLength,
                                SQLSMALLINT  * StringLengthPtr )
 {
-    return zllMarkedCall< zlcDbc >( ConnectionHandle, [&]( zlcDbc * aDbc, stlErrorStack * aErrorStack ) {
+    return zllLockedCall< zlcDbc >( ConnectionHandle, [&]( zlcDbc * aDbc, stlErrorStack * aErrorStack ) {
         return zllGetInfoW( aDbc, InfoType, InfoValuePtr, BufferLength, StringLengthPtr, aErrorStack );
     } );
 }
 
 SQLRETURN SQL_API SQLGetFunctions( SQLHDBC ConnectionHandle, SQLUSMALLINT FunctionId, SQLUSMALLINT * SupportedPtr )
 {
-    return zllDirectCall< zlcDbc >( ConnectionHandle, [&]( zlcDbc * aDbc, stlErrorStack * aErrorStack ) -> SQLRETURN {
+    return zllSerializedCall< zlcDbc >( ConnectionHandle, [&]( zlcDbc * aDbc, stlErrorStack * aErrorStack ) -> SQLRETURN {
         if( zldDiagClear( SQL_HANDLE_DBC, aDbc, aErrorStack ) != STL_SUCCESS )
         {
             return SQL_ERROR;

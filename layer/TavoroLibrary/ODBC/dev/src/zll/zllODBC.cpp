@@ -79,7 +79,10 @@ static SQLRETURN zllAllocConnection( zlnEnv        * aEnv,
     return SQL_SUCCESS;
 }
 
-/* States 2 and 3 of the connection are not open; 0 and 1 are no handle at all. */
+/*
+ * States 2 and 3 of the connection are not open; 0 and 1 are no handle at all.
+ * The caller holds the API lock.
+ */
 static SQLRETURN zllAllocStatement( zlcDbc        * aDbc,
                                     SQLHANDLE     * aOutputHandle,
                                     const stlChar * aNullDetail,
@@ -112,11 +115,7 @@ static SQLRETURN zllAllocStatement( zlcDbc        * aDbc,
         return zllError( ZLE_ERRCODE_INVALID_USE_OF_NULL_POINTER, aNullDetail, aErrorStack );
     }
 
-    {
-        zllApiLockGuard sLock( aDbc );
-
-        sStatus = zlsAlloc( aDbc, &sStmt, aErrorStack );
-    }
+    sStatus = zlsAlloc( aDbc, &sStmt, aErrorStack );
 
     if( sStatus != STL_SUCCESS )
     {
@@ -126,6 +125,29 @@ static SQLRETURN zllAllocStatement( zlcDbc        * aDbc,
     *aOutputHandle = sStmt;
 
     return SQL_SUCCESS;
+}
+
+/* Descriptors are never allocated by the application here. */
+static SQLRETURN zllRefuseDescriptor( zlcDbc * aDbc, SQLHANDLE * aOutputHandle, stlErrorStack * aErrorStack )
+{
+    STL_IGNORE( zldDiagClear( SQL_HANDLE_DBC, aDbc, aErrorStack ) );
+    if( aOutputHandle == NULL )
+    {
+        return zllFinish( SQL_HANDLE_DBC, aDbc, aDbc,
+                          zllError( ZLE_ERRCODE_INVALID_USE_OF_NULL_POINTER,
+                                    ZLL_DETAIL_OUTPUT_HANDLE_NULL,
+                                    aErrorStack ),
+                          aErrorStack );
+    }
+    if( zlcCheckSession( aDbc, aErrorStack ) != STL_SUCCESS )
+    {
+        return zllFinish( SQL_HANDLE_DBC, aDbc, aDbc, SQL_ERROR, aErrorStack );
+    }
+    return zllFinish( SQL_HANDLE_DBC, aDbc, aDbc,
+                      zllError( ZLE_ERRCODE_DRIVER_NOT_SUPPORT_FUNCTION,
+                                ZLL_DETAIL_NO_DESC_ALLOC,
+                                aErrorStack ),
+                      aErrorStack );
 }
 
 extern "C" {
@@ -177,13 +199,17 @@ SQLRETURN SQL_API SQLAllocHandle( SQLSMALLINT   HandleType,
                 return SQL_INVALID_HANDLE;
             }
             sDbc = (zlcDbc *)InputHandle;
-            return zllFinish( SQL_HANDLE_DBC, sDbc, sDbc,
-                              zllAllocStatement( sDbc,
-                                                 OutputHandlePtr,
-                                                 ZLL_DETAIL_OUTPUT_HANDLE_NULL,
-                                                 ZLL_DETAIL_HANDLE_NOT_OPEN,
-                                                 &sErrorStack ),
-                              &sErrorStack );
+            {
+                zllApiLockGuard sLock( sDbc );
+
+                return zllFinish( SQL_HANDLE_DBC, sDbc, sDbc,
+                                  zllAllocStatement( sDbc,
+                                                     OutputHandlePtr,
+                                                     ZLL_DETAIL_OUTPUT_HANDLE_NULL,
+                                                     ZLL_DETAIL_HANDLE_NOT_OPEN,
+                                                     &sErrorStack ),
+                                  &sErrorStack );
+            }
 
         case SQL_HANDLE_DESC:
             if( zllIsHandle( InputHandle, ZLL_HANDLE_TYPE_DBC ) == STL_FALSE )
@@ -191,24 +217,11 @@ SQLRETURN SQL_API SQLAllocHandle( SQLSMALLINT   HandleType,
                 return SQL_INVALID_HANDLE;
             }
             sDbc = (zlcDbc *)InputHandle;
-            STL_IGNORE( zldDiagClear( SQL_HANDLE_DBC, sDbc, &sErrorStack ) );
-            if( OutputHandlePtr == NULL )
             {
-                return zllFinish( SQL_HANDLE_DBC, sDbc, sDbc,
-                                  zllError( ZLE_ERRCODE_INVALID_USE_OF_NULL_POINTER,
-                                            ZLL_DETAIL_OUTPUT_HANDLE_NULL,
-                                            &sErrorStack ),
-                                  &sErrorStack );
+                zllApiLockGuard sLock( sDbc );
+
+                return zllRefuseDescriptor( sDbc, OutputHandlePtr, &sErrorStack );
             }
-            if( zlcCheckSession( sDbc, &sErrorStack ) != STL_SUCCESS )
-            {
-                return zllFinish( SQL_HANDLE_DBC, sDbc, sDbc, SQL_ERROR, &sErrorStack );
-            }
-            return zllFinish( SQL_HANDLE_DBC, sDbc, sDbc,
-                              zllError( ZLE_ERRCODE_DRIVER_NOT_SUPPORT_FUNCTION,
-                                        ZLL_DETAIL_NO_DESC_ALLOC,
-                                        &sErrorStack ),
-                              &sErrorStack );
 
         default:
             break;
@@ -232,7 +245,7 @@ SQLRETURN SQL_API SQLAllocConnect( SQLHENV EnvironmentHandle, SQLHDBC * Connecti
 
 SQLRETURN SQL_API SQLAllocStmt( SQLHDBC ConnectionHandle, SQLHSTMT * StatementHandle )
 {
-    return zllDirectCall< zlcDbc >( ConnectionHandle, [&]( zlcDbc * aDbc, stlErrorStack * aErrorStack ) {
+    return zllSerializedCall< zlcDbc >( ConnectionHandle, [&]( zlcDbc * aDbc, stlErrorStack * aErrorStack ) {
         return zllAllocStatement( aDbc,
                                   StatementHandle,
                                   ZLL_DETAIL_STATEMENT_HANDLE_NULL,
@@ -290,6 +303,9 @@ static SQLRETURN zllFreeStatement( zlsStmt * aStmt, stlErrorStack * aErrorStack 
     zlcDbc  * sDbc = aStmt->mDbc;
     stlBool   sSkipServer;
 
+    /* the statement list and the connection's state are shared with its other threads */
+    zllApiLockGuard sLock( sDbc );
+
     STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
 
     if( ( sDbc->mState < ZLC_STATE_STATEMENT ) || ( aStmt->mStmtState == ZLS_STATE_NONE ) )
@@ -304,15 +320,11 @@ static SQLRETURN zllFreeStatement( zlsStmt * aStmt, stlErrorStack * aErrorStack 
                           aErrorStack );
     }
 
-    {
-        zllApiLockGuard sLock( sDbc );
+    /* a lost link: the statement goes without a word to the server */
+    sSkipServer = ( zlcCheckSession( sDbc, aErrorStack ) != STL_SUCCESS ) ? STL_TRUE : STL_FALSE;
+    STL_INIT_ERROR_STACK( aErrorStack );
 
-        /* a lost link: the statement goes without a word to the server */
-        sSkipServer = ( zlcCheckSession( sDbc, aErrorStack ) != STL_SUCCESS ) ? STL_TRUE : STL_FALSE;
-        STL_INIT_ERROR_STACK( aErrorStack );
-
-        STL_IGNORE( zlsFree( aStmt, sSkipServer, aErrorStack ) );
-    }
+    STL_IGNORE( zlsFree( aStmt, sSkipServer, aErrorStack ) );
 
     if( zllRingIsEmpty( &sDbc->mStmtRing ) == STL_TRUE )
     {
@@ -393,6 +405,8 @@ SQLRETURN SQL_API SQLFreeStmt( SQLHSTMT StatementHandle, SQLUSMALLINT Option )
     }
     sDbc = sStmt->mDbc;
 
+    zllApiLockGuard sLock( sDbc );
+
     STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, sStmt, &sErrorStack ) );
 
     if( zlcCheckSession( sDbc, &sErrorStack ) != STL_SUCCESS )
@@ -415,21 +429,13 @@ SQLRETURN SQL_API SQLFreeStmt( SQLHSTMT StatementHandle, SQLUSMALLINT Option )
     switch( Option )
     {
         case SQL_DROP:
-            {
-                zllApiLockGuard sLock( sDbc );
-
-                STL_IGNORE( zlsFree( sStmt, STL_FALSE, &sErrorStack ) );
-            }
+            STL_IGNORE( zlsFree( sStmt, STL_FALSE, &sErrorStack ) );
             /* the handle is gone: nothing is stored in it */
             return SQL_SUCCESS;
         case SQL_CLOSE:
         case SQL_UNBIND:
         case SQL_RESET_PARAMS:
-            {
-                zllApiLockGuard sLock( sDbc );
-
-                sStatus = zlsClear( sStmt, Option, &sErrorStack );
-            }
+            sStatus = zlsClear( sStmt, Option, &sErrorStack );
             return zllFinish( SQL_HANDLE_STMT, sStmt, sDbc,
                               ( sStatus == STL_SUCCESS ) ? SQL_SUCCESS : SQL_ERROR,
                               &sErrorStack );
@@ -553,7 +559,7 @@ SQLRETURN SQL_API SQLGetEnvAttr( SQLHENV      EnvironmentHandle,
  */
 SQLRETURN SQL_API SQLRowCount( SQLHSTMT StatementHandle, SQLLEN * RowCount )
 {
-    return zllDirectCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) -> SQLRETURN {
+    return zllSerializedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) -> SQLRETURN {
         STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
 
         if( zlcCheckSession( aStmt->mDbc, aErrorStack ) != STL_SUCCESS )
@@ -603,14 +609,14 @@ static SQLRETURN zllStatementNotSupported( zlsStmt * aStmt, stlErrorStack * aErr
 
 SQLRETURN SQL_API SQLCancel( SQLHSTMT StatementHandle )
 {
-    return zllDirectCall< zlsStmt >( StatementHandle, zllStatementNotSupported );
+    return zllSerializedCall< zlsStmt >( StatementHandle, zllStatementNotSupported );
 }
 
 SQLRETURN SQL_API SQLBulkOperations( SQLHSTMT StatementHandle, SQLSMALLINT Operation )
 {
     (void)Operation;
 
-    return zllDirectCall< zlsStmt >( StatementHandle, zllStatementNotSupported );
+    return zllSerializedCall< zlsStmt >( StatementHandle, zllStatementNotSupported );
 }
 
 /* Not on the entry frame: the handle's kind depends on HandleType. */
@@ -637,6 +643,8 @@ SQLRETURN SQL_API SQLCancelHandle( SQLSMALLINT HandleType, SQLHANDLE InputHandle
         default:
             return SQL_ERROR;
     }
+
+    zllApiLockGuard sLock( zllGetDbc( HandleType, InputHandle ) );
 
     STL_IGNORE( zldDiagClear( HandleType, InputHandle, &sErrorStack ) );
 

@@ -298,21 +298,17 @@ static SQLRETURN zllParamData( zlsStmt * aStmt, SQLPOINTER * aValuePtr, stlError
         return SQL_NEED_DATA;
     }
 
+    STL_IGNORE( zliProecessDataAtExec( aStmt, &sFound ) );
+    if( sFound == STL_TRUE )
     {
-        zllApiLockGuard sLock( aStmt->mDbc );
-
-        STL_IGNORE( zliProecessDataAtExec( aStmt, &sFound ) );
-        if( sFound == STL_TRUE )
-        {
-            *aValuePtr = aStmt->mDaeApdRec->mDataPtr;
-            aStmt->mStmtState = ZLS_STATE_S9;
-            return SQL_NEED_DATA;
-        }
-
-        aStmt->mStmtState = aStmt->mSavedState;
-        aStmt->mSavedState = 0;
-        sStatus = zlxExecute( aStmt, &sRowCount, &sWithInfo, aErrorStack );
+        *aValuePtr = aStmt->mDaeApdRec->mDataPtr;
+        aStmt->mStmtState = ZLS_STATE_S9;
+        return SQL_NEED_DATA;
     }
+
+    aStmt->mStmtState = aStmt->mSavedState;
+    aStmt->mSavedState = 0;
+    sStatus = zlxExecute( aStmt, &sRowCount, &sWithInfo, aErrorStack );
 
     if( sStatus != STL_SUCCESS )
     {
@@ -357,13 +353,9 @@ static SQLRETURN zllPutData( zlsStmt * aStmt, SQLPOINTER aData, SQLLEN aStrLenOr
         return zllError( ZLE_ERRCODE_INVALID_STRING_OR_BUFFER_LENGTH, ZLL_DETAIL_PUT_LENGTH_NEGATIVE, aErrorStack );
     }
 
+    if( zliPutData( aStmt, aData, aStrLenOrInd, aErrorStack ) != STL_SUCCESS )
     {
-        zllApiLockGuard sLock( aStmt->mDbc );
-
-        if( zliPutData( aStmt, aData, aStrLenOrInd, aErrorStack ) != STL_SUCCESS )
-        {
-            return zllEnsureDiag( aStmt, SQL_ERROR, aErrorStack );
-        }
+        return zllEnsureDiag( aStmt, SQL_ERROR, aErrorStack );
     }
 
     aStmt->mStmtState = ZLS_STATE_S10;
@@ -449,8 +441,6 @@ static SQLRETURN zllNumParams( zlsStmt * aStmt, SQLSMALLINT * aCount, stlErrorSt
 
     if( aStmt->mParamCount == -1 )
     {
-        zllApiLockGuard sLock( aStmt->mDbc );
-
         if( zliNumParams( aStmt, &sCount, aErrorStack ) != STL_SUCCESS )
         {
             return zllEnsureDiag( aStmt, SQL_ERROR, aErrorStack );
@@ -505,8 +495,6 @@ static SQLRETURN zllExtendedDescribeParamImpl( zlsStmt       * aStmt,
         return sReturn;
     }
 
-    zllApiLockGuard sLock( aStmt->mDbc );
-
     if( zliExtendedDescribeParam( aStmt, aParameterNumber, aInputOutputType, aDataType, aParameterSize,
                                   aDecimalDigits, aNullable, aErrorStack ) != STL_SUCCESS )
     {
@@ -529,7 +517,7 @@ SQLRETURN SQL_API SQLBindParameter( SQLHSTMT       StatementHandle,
                                     SQLLEN         BufferLength,
                                     SQLLEN       * StrLen_or_IndPtr )
 {
-    return zllDirectCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+    return zllSerializedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
         return zllBindParameter( aStmt, ParameterNumber, InputOutputType, ValueType, ParameterType, ColumnSize,
                                  DecimalDigits, ParameterValuePtr, BufferLength, StrLen_or_IndPtr, aErrorStack );
     } );
@@ -544,7 +532,7 @@ SQLRETURN SQL_API SQLBindParam( SQLHSTMT       StatementHandle,
                                 SQLPOINTER     ParameterValuePtr,
                                 SQLLEN       * StrLen_or_IndPtr )
 {
-    return zllDirectCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+    return zllSerializedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
         return zllBindOldStyle( aStmt, ParameterNumber, SQL_PARAM_INPUT, ValueType, ParameterType, ColumnSize,
                                 DecimalDigits, ParameterValuePtr, 0, StrLen_or_IndPtr, aErrorStack );
     } );
@@ -559,7 +547,7 @@ SQLRETURN SQL_API SQLSetParam( SQLHSTMT       StatementHandle,
                                SQLPOINTER     ParameterValue,
                                SQLLEN       * StrLen_or_Ind )
 {
-    return zllDirectCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+    return zllSerializedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
         return zllBindOldStyle( aStmt, ParameterNumber, SQL_PARAM_INPUT_OUTPUT, ValueType, ParameterType,
                                 LengthPrecision, ParameterScale, ParameterValue, SQL_SETPARAM_VALUE_MAX,
                                 StrLen_or_Ind, aErrorStack );
@@ -568,21 +556,21 @@ SQLRETURN SQL_API SQLSetParam( SQLHSTMT       StatementHandle,
 
 SQLRETURN SQL_API SQLParamData( SQLHSTMT StatementHandle, SQLPOINTER * Value )
 {
-    return zllDirectCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+    return zllSerializedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
         return zllParamData( aStmt, Value, aErrorStack );
     } );
 }
 
 SQLRETURN SQL_API SQLPutData( SQLHSTMT StatementHandle, SQLPOINTER Data, SQLLEN StrLen_or_Ind )
 {
-    return zllDirectCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+    return zllSerializedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
         return zllPutData( aStmt, Data, StrLen_or_Ind, aErrorStack );
     } );
 }
 
 SQLRETURN SQL_API SQLNumParams( SQLHSTMT StatementHandle, SQLSMALLINT * ParameterCountPtr )
 {
-    return zllDirectCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+    return zllSerializedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
         return zllNumParams( aStmt, ParameterCountPtr, aErrorStack );
     } );
 }
@@ -594,7 +582,7 @@ SQLRETURN SQL_API SQLDescribeParam( SQLHSTMT       StatementHandle,
                                     SQLSMALLINT  * DecimalDigitsPtr,
                                     SQLSMALLINT  * NullablePtr )
 {
-    return zllDirectCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+    return zllSerializedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
         return zllDescribeParam( aStmt, ParameterNumber, DataTypePtr, ParameterSizePtr, DecimalDigitsPtr,
                                  NullablePtr, aErrorStack );
     } );
@@ -608,7 +596,7 @@ SQLRETURN SQL_API zllExtendedDescribeParam( SQLHSTMT       StatementHandle,
                                             SQLSMALLINT  * DecimalDigitsPtr,
                                             SQLSMALLINT  * NullablePtr )
 {
-    return zllDirectCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+    return zllSerializedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
         return zllExtendedDescribeParamImpl( aStmt, ParameterNumber, InputOutputTypePtr, DataTypePtr,
                                              ParameterSizePtr, DecimalDigitsPtr, NullablePtr, aErrorStack );
     } );

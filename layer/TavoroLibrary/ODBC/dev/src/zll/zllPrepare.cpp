@@ -121,11 +121,7 @@ static SQLRETURN zllPrepareW( zlsStmt * aStmt, SQLWCHAR * aText, SQLINTEGER aTex
         return SQL_ERROR;
     }
 
-    {
-        zllApiLockGuard sLock( aStmt->mDbc );
-
-        return zllPrepare( aStmt, (SQLCHAR *)sText, sLength, aErrorStack );
-    }
+    return zllPrepare( aStmt, (SQLCHAR *)sText, sLength, aErrorStack );
 }
 
 extern "C" {
@@ -139,7 +135,7 @@ SQLRETURN SQL_API SQLPrepare( SQLHSTMT StatementHandle, SQLCHAR * StatementText,
 
 SQLRETURN SQL_API SQLPrepareW( SQLHSTMT StatementHandle, SQLWCHAR * StatementText, SQLINTEGER TextLength )
 {
-    return zllMarkedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
+    return zllLockedCall< zlsStmt >( StatementHandle, [&]( zlsStmt * aStmt, stlErrorStack * aErrorStack ) {
         return zllPrepareW( aStmt, StatementText, TextLength, aErrorStack );
     } );
 }

@@ -49,6 +49,9 @@ static SQLRETURN zllEndTranDbc( SQLHDBC aConnectionHandle, SQLSMALLINT aCompleti
         return SQL_INVALID_HANDLE;
     }
 
+    /* the connection's state and diagnostics are shared with its other threads */
+    zllApiLockGuard sLock( sDbc );
+
     switch( sDbc->mState )
     {
         case ZLC_STATE_NONE:
@@ -78,11 +81,7 @@ static SQLRETURN zllEndTranDbc( SQLHDBC aConnectionHandle, SQLSMALLINT aCompleti
                           &sErrorStack );
     }
 
-    {
-        zllApiLockGuard sLock( sDbc );
-
-        sStatus = zltEndTran( sDbc, aCompletionType, &sErrorStack );
-    }
+    sStatus = zltEndTran( sDbc, aCompletionType, &sErrorStack );
 
     if( sStatus != STL_SUCCESS )
     {
