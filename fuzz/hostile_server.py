@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The tool against a hostile server: a good session with the test peer is
 recorded, then replayed with seeded damage (bit flips, telling bytes,
-var-int forms, extreme lengths, truncations, swapped answers).  Every run
+var-int forms, extreme lengths, column and parameter counts, type bytes,
+truncations, swapped answers).  Every run
 must end within the bound with exit status 0 or a clear error (an ERR-
 line), and without a sanitizer report.
 
@@ -25,6 +26,7 @@ sys.path.insert(0, PEER_DIR)
 from peerlib import replay_fuzz  # noqa: E402
 
 # Typed fetches, a fetch that fails part-way, a failing statement, a
+# query into host variables (output parameters), a prepared query, a
 # transaction committed at the end: the readers of every result kind.
 SCRIPT = r"""select * from typed;
 select * from failing;
@@ -33,6 +35,12 @@ select * from no_such_table;
 create table kept (a integer, b varchar(10));
 insert into kept values (1, 'one');
 select a, b from kept where a = 1;
+\var kept_a integer
+\var kept_b varchar(10)
+select a, b into :kept_a, :kept_b from kept where a = 1;
+\print kept_b
+\prepare sql select b from kept where a = :kept_a;
+\exec
 commit;
 insert into kept values (2, 'two');
 \quit

@@ -20,6 +20,7 @@ from miniclient import Commands, MiniClient, PeerProcess, sid  # noqa: E402
 
 # Reader selectors of targets/protocol_results.cpp.
 CONNECT, EXEC_DIRECT, NUM_PARAMS, TARGET_TYPE_NAMED, TARGET_TYPE, FETCH = 0, 1, 2, 3, 4, 5
+NUM_RESULT_COLS = NUM_PARAMS | 0x10
 TRANSACTION, DESCRIBE_COL, EXECUTE, PREPARE = 7, 8, 14, 15
 
 PACKET_SIZES = {64: 0, 256: 1, 1024: 2, 4096: 3}
@@ -78,6 +79,8 @@ def session(aPort, aPacketSize, aBig):
         ([EXEC_DIRECT, TARGET_TYPE_NAMED, FETCH],
          [c.execDirect(sid(-1), 'select * from failing', 1), c.sidOnly(39, sid(-1), 0),
           c.fetch(sid(-1), aControl=2)]),
+        ([PREPARE, NUM_RESULT_COLS, NUM_PARAMS],
+         [c.prepare(sid(-1), 'select * from typed', 1), c.sidOnly(21, sid(-1), 0), c.sidOnly(20, sid(-1), 2)]),
         ([EXEC_DIRECT], [c.execDirect(sid(-1), 'select * from no_such_table')]),
         ([TRANSACTION], [c.transaction(0)]),
     ]

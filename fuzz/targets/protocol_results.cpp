@@ -171,7 +171,12 @@ bool Read( stlUInt8 aSelector, cmlHandle * aHandle, Columns * aColumns, stlError
             FUZZ_CHECK( sCount <= CML_NOTICE_MAX_COUNT );
             break;
         case 2:
-            sStatus = cmlReadNumParamsResult( aHandle, &sSkipped, &sId32, aErrorStack );
+            /* the counts that size the driver's descriptors: never outside 16 bits */
+            sId32 = 0;
+            sStatus = ( ( aSelector & 0x10 ) != 0 ) ?
+                cmlReadNumResultColsResult( aHandle, &sSkipped, &sId32, aErrorStack ) :
+                cmlReadNumParamsResult( aHandle, &sSkipped, &sId32, aErrorStack );
+            FUZZ_CHECK( sId32 >= 0 && sId32 <= STL_INT16_MAX );
             break;
         case 3:
         case 4:
@@ -180,7 +185,8 @@ bool Read( stlUInt8 aSelector, cmlHandle * aHandle, Columns * aColumns, stlError
                 cmlReadTargetTypeResult( aHandle, &sSkipped, &sChanged, &sColumns, &sTypes, aErrorStack );
             if( ( sStatus == STL_SUCCESS ) && ( sSkipped == STL_FALSE ) )
             {
-                FUZZ_CHECK( sColumns >= 0 && sColumns <= CML_MAX_TARGET_COLUMN_COUNT );
+                FUZZ_CHECK( sColumns >= 0 && sColumns <= CML_MAX_TARGET_COLUMN_COUNT &&
+                            sColumns <= STL_INT16_MAX );
                 for( stlInt32 c = 0; c < sColumns; c++ )
                 {
                     FUZZ_CHECK( sTypes[c].mDataType < DTL_TYPE_MAX );

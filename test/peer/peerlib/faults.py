@@ -30,6 +30,11 @@ included):
   unchanged-target=KIND  every TargetType answer says its columns are
                        unchanged; KIND list (the entries still follow) or
                        empty (none follow)
+  bad-count=KIND:N     answer the count N (any integer, sent as a
+                       var-int32) in place of the true one: KIND columns
+                       (NumResultCols), params (NumParams) or target (the
+                       column count of TargetType answers, whose entries
+                       stay those of the true columns); repeatable
 Locator faults:
   lp-fragment          replies end with an empty last fragment
   lp-reorder           fragments go out last first
@@ -55,6 +60,7 @@ LONG_VALUE = 300
 BAD_TYPE = 99
 
 UNCHANGED_TARGET_KINDS = ('list', 'empty')
+BAD_COUNT_KINDS = ('columns', 'params', 'target')
 
 _FLAGS = {'refuse-login': 'mRefuseLogin', 'split-results': 'mSplitResults', 'undefined-sid': 'mUndefinedSid',
           'lp-fragment': 'mLpFragment', 'lp-reorder': 'mLpReorder',
@@ -85,6 +91,7 @@ class Faults:
         self.mNotices = []
         self.mLpSequenceOffset = 1     # to the request's sequence
         self.mUnchangedTarget = None  # 'list' or 'empty'
+        self.mBadCounts = {}          # kind -> the count answered instead
         for sAttr in _FLAGS.values():
             setattr(self, sAttr, False)
 
@@ -115,6 +122,15 @@ class Faults:
                 if aValue not in UNCHANGED_TARGET_KINDS:
                     raise FaultError('unknown unchanged-target kind %r' % aValue)
                 self.mUnchangedTarget = aValue
+            elif sName == 'bad-count':
+                for sOne in (aValue if isinstance(aValue, list) else [aValue]):
+                    sKind, _, sCount = str(sOne).partition(':')
+                    if sKind not in BAD_COUNT_KINDS:
+                        raise FaultError('unknown bad-count kind %r' % sKind)
+                    sNumber = int(sCount)
+                    if not -2 ** 31 <= sNumber < 2 ** 31:
+                        raise FaultError('bad-count %d is not a 32-bit number' % sNumber)
+                    self.mBadCounts[sKind] = sNumber
             elif sName == 'warnings':
                 self.mWarnings = int(aValue)
             elif sName == 'errors':
@@ -146,6 +162,10 @@ class Faults:
         """The 48-bit sequence a locator reply carries."""
         sOffset = 0 if self.mLpWrongSequence else self.mLpSequenceOffset
         return (aRequestSequence + sOffset) & 0xFFFFFFFFFFFF
+
+    def count(self, aKind, aTrue):
+        """The count a result of aKind answers: the bad one when asked for."""
+        return self.mBadCounts.get(aKind, aTrue)
 
     def malformed(self, aKind):
         return aKind in self.mMalformed

@@ -23,6 +23,16 @@ VARINT_FORMS = (b'\x80' + b'\x7f' + b'\xff' * 7, b'\x80' + b'\x80' + b'\x00' * 7
                 b'\x81\x80\x00\x00\x00', b'\x82\x7f\xff', b'\x82\x80\x00', b'\x83')
 EXTREME_LENGTHS = (0, -1, 0x7FFFFFFF, -0x80000000, 0x10000, 7, 8, 9, 33)
 
+# Counts and type bytes of results, found by their result type and a
+# success status: NumResultCols (21) and NumParams (20) [type][0][count],
+# TargetType (15) and TargetTypeWithName (39) [type][0][changed][count]
+# [first entry's type], GetOutBindData (13) [type][0][value's type].
+TARGET_RESULTS = ((b'\x0f\x00\x00', 3), (b'\x0f\x00\x01', 3), (b'\x27\x00\x00', 3), (b'\x27\x00\x01', 3))
+COUNT_RESULTS = ((b'\x15\x00', 2), (b'\x14\x00', 2)) + TARGET_RESULTS
+OUT_VALUE_RESULTS = ((b'\x0d\x00', 2),)
+BAD_COUNTS = (-1, -2, 32767, 32768, 65535, 65536, 0x7FFFFFFF, -0x80000000)
+BAD_TYPES = (25, 99, 0x7F, 0x80, 0xFF)
+
 
 class Turn:
     def __init__(self):
@@ -138,7 +148,67 @@ def _erase(aData, aRandom):
     del aData[sAt:sAt + 1 + aRandom.randrange(8)]
 
 
+def _varintBytes(aValue):
+    """The shortest var-int form, as the server writes it."""
+    if -125 <= aValue <= 127:
+        return struct.pack('>b', aValue)
+    if -32768 <= aValue <= 32767:
+        return b'\x82' + struct.pack('>h', aValue)
+    return b'\x81' + struct.pack('>i', aValue)
+
+
+def _spots(aData, aShapes):
+    """Where the field after each result shape starts, in the order found."""
+    sSpots = []
+    for sShape, sOffset in aShapes:
+        sAt = aData.find(sShape)
+        while sAt >= 0:
+            if sAt + sOffset < len(aData):
+                sSpots.append(sAt + sOffset)
+            sAt = aData.find(sShape, sAt + 1)
+    return sorted(sSpots)
+
+
+def _targetTypeSpots(aData):
+    """The first entry's type byte of each target-type result with a one-byte count."""
+    return [i + 1 for i in _spots(aData, TARGET_RESULTS) if 0 < aData[i] <= 0x7F and i + 1 < len(aData)]
+
+
+def _count(aData, aRandom, aAt):
+    """A column or parameter count out of range, or a few more than the entries that follow."""
+    if aRandom.random() < 0.25 and aData[aAt] < 0x7F:
+        sForm = bytes([aData[aAt] + 1 + aRandom.randrange(3)])
+    else:
+        sForm = _varintBytes(aRandom.choice(BAD_COUNTS))
+    aData[aAt:aAt + len(sForm)] = sForm
+
+
+def _type(aData, aRandom, aAt):
+    """A value's or a column's type byte outside the catalogue, or another type of it."""
+    aData[aAt] = aRandom.choice(BAD_TYPES) if aRandom.random() < 0.5 else aRandom.randrange(25)
+
+
+# The fields a shaped edit goes for: where they stand in an answer, and the edit.
+SHAPES = ((lambda d: _spots(d, COUNT_RESULTS[0:1]), _count),
+          (lambda d: _spots(d, COUNT_RESULTS[1:2]), _count),
+          (lambda d: _spots(d, TARGET_RESULTS), _count),
+          (_targetTypeSpots, _type),
+          (lambda d: _spots(d, OUT_VALUE_RESULTS), _type))
+
+
 EDITS = (_flip, _interesting, _interesting, _varint, _length, _duplicate, _erase)
+
+
+def _shapedEdit(aAnswers, aCandidates, aRandom):
+    """A count or a type byte: a kind of field first, so a rare one is hit as often as the others, then
+    an answer that holds it; the turn edited, or None when no answer holds any."""
+    sKinds = [(f, e) for f, e in SHAPES if any(f(aAnswers[i]) for i in aCandidates)]
+    if not sKinds:
+        return None
+    sFind, sEdit = aRandom.choice(sKinds)
+    sTurn = aRandom.choice([i for i in aCandidates if sFind(aAnswers[i])])
+    sEdit(aAnswers[sTurn], aRandom, aRandom.choice(sFind(aAnswers[sTurn])))
+    return sTurn
 
 
 class Plan:
@@ -165,6 +235,10 @@ class Plan:
                     # truncation: the answer stops part-way and the link goes
                     del sAnswers[sTurn][sRandom.randrange(len(sAnswers[sTurn]) + 1):]
                     self.mCut[sIndex] = min(self.mCut.get(sIndex, sTurn), sTurn)
+                elif sKind < 0.45:
+                    # a count or a type byte of a result, in whichever answer holds one
+                    if _shapedEdit(sAnswers, sCandidates, sRandom) is None:
+                        sRandom.choice(EDITS)(sAnswers[sTurn], sRandom)
                 elif sAnswers[sTurn]:
                     sRandom.choice(EDITS)(sAnswers[sTurn], sRandom)
             self.mConnections.append(([c for c, _ in sTurns], [bytes(a) for a in sAnswers]))

@@ -660,14 +660,14 @@ class Session:
         return Result(0, (), body)
 
     def _numResultCols(self, aFields):
-        sCount = len(self._columns(self._stmt(aFields)))
+        sCount = self.mFaults.count('columns', len(self._columns(self._stmt(aFields))))
         return Result(0, (), lambda w: w.varint(sCount))
 
     def _numParams(self, aFields):
         sStmt = self._stmt(aFields)
         if sStmt.mRule is None and sStmt.mSql is not None:
             sStmt.mParamCount = len(scanSql(sStmt.mSql))
-        sCount = sStmt.mParamCount
+        sCount = self.mFaults.count('params', sStmt.mParamCount)
         return Result(0, (), lambda w: w.varint(sCount))
 
     def _parameterType(self, aFields):
@@ -744,7 +744,7 @@ class Session:
 
         def body(w):
             w.byte(sChanged)
-            w.varint(len(sColumns))
+            w.varint(self.mFaults.count('target', len(sColumns)))
             for i, c in enumerate(sColumns):
                 w.byte(BAD_TYPE if sBad and i == 0 else c.mType)
                 if aWithName:

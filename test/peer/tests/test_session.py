@@ -300,6 +300,27 @@ class StatementIdsAndChains(PeerTest):
                 sId = readPrepare(sClient)['sid']
                 self.assertEqual(self.target_types(sClient, c, sId), {'changed': 0, 'columns': sColumns})
 
+    def test_bad_count_fault_answers_the_count_asked_for_and_the_true_entries(self):
+        for sKind, sCount in (('columns', -1), ('params', 32768), ('target', 2147483647), ('target', -2147483648)):
+            with self.subTest(kind=sKind, count=sCount):
+                self.startPeer('--fault', 'bad-count=%s:%d' % (sKind, sCount))
+                sClient, c = self.client()
+                sClient.send([c.prepare(sid(-1), 'SELECT DUMMY FROM DUAL', 1), c.sidOnly(21, sid(-1), 0),
+                              c.sidOnly(20, sid(-1), 2)])
+                sId = readPrepare(sClient)['sid']
+                sClient.header()
+                sColumns = sClient.vi()
+                sClient.header()
+                sParams = sClient.vi()
+                self.assertEqual((sColumns, sParams), (sCount if sKind == 'columns' else 1,
+                                                       sCount if sKind == 'params' else 0))
+                sClient.send([c.execute(sid(sId), 1), c.sidOnly(15, REPEAT, 2)])
+                readExecute(sClient)
+                sClient.header()
+                sChanged, sTarget = sClient.byte(), sClient.vi()
+                self.assertEqual((sChanged, sTarget), (1, sCount if sKind == 'target' else 1))
+                self.assertEqual((sClient.byte(), sClient.vi()), (10, 1))
+
 
 class SqliteStore(PeerTest):
     def run_statement(self, aClient, c, aSql, aSections=None, aRows=1):

@@ -148,8 +148,11 @@
 #define CML_DESCRIBE_FLAG_COUNT           9
 /* TargetTypeWithName names: at most 127 bytes and a NUL */
 #define CML_TARGET_NAME_SIZE              128
+/* Result columns and parameters a statement may have: the ODBC counts are 16-bit */
+#define CML_MAX_COLUMN_COUNT              STL_INT16_MAX
+#define CML_MAX_PARAMETER_COUNT           STL_INT16_MAX
 /* Result columns a target-type result may announce */
-#define CML_MAX_TARGET_COLUMN_COUNT       65535
+#define CML_MAX_TARGET_COLUMN_COUNT       CML_MAX_COLUMN_COUNT
 
 /* Static-area record file */
 #define CML_STATIC_AREA_INFO_SIZE         80

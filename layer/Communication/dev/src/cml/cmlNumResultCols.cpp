@@ -23,7 +23,7 @@ stlStatus cmlReadNumResultColsResult( cmlHandle     * aHandle,
     STL_TRY( cmpBeginResult( aHandle, &sCursor, aIsSkipped, &sIsDone, aErrorStack ) == STL_SUCCESS );
     STL_TRY_THROW( sIsDone == STL_FALSE, RAMP_SUCCESS );
 
-    STL_TRY( cmpReadVarInt32( aHandle, &sCursor, aColumnCount, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( cmpReadCount( aHandle, &sCursor, CML_MAX_COLUMN_COUNT, 0, aColumnCount, aErrorStack ) == STL_SUCCESS );
     STL_IGNORE( cmpEndReading( aHandle, &sCursor, aErrorStack ) );
 
     STL_RAMP( RAMP_SUCCESS );

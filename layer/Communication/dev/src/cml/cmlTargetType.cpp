@@ -22,15 +22,16 @@ static stlStatus cmlReadTargetTypeAny( cmlHandle          * aHandle,
     void              * sMemory    = NULL;
     cmlTargetTypeInfo * sInfo;
     stlInt32            i;
+    /* the shortest entry: type byte, two one-byte var-ints, two bytes; a name adds its one-byte length */
+    stlInt64            sEntrySize = ( aWithName == STL_TRUE ) ? 6 : 5;
 
     STL_TRY( cmpBeginResult( aHandle, &sCursor, aIsSkipped, &sIsDone, aErrorStack ) == STL_SUCCESS );
     STL_TRY_THROW( sIsDone == STL_FALSE, RAMP_SUCCESS );
 
     STL_TRY( cmpReadByte( aHandle, &sCursor, aIsChanged, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( cmpReadVarInt32( aHandle, &sCursor, &sCount, aErrorStack ) == STL_SUCCESS );
-
-    /* the count sizes the records */
-    STL_TRY_THROW( ( sCount >= 0 ) && ( sCount <= CML_MAX_TARGET_COLUMN_COUNT ), RAMP_ERR_COUNT );
+    /* the count sizes the records: checked before anything is taken for them */
+    STL_TRY( cmpReadCount( aHandle, &sCursor, CML_MAX_TARGET_COLUMN_COUNT, sEntrySize, &sCount, aErrorStack )
+             == STL_SUCCESS );
     *aColumnCount = sCount;
 
     STL_TRY( cmgAllocOperationMem( aHandle,
@@ -41,6 +42,9 @@ static stlStatus cmlReadTargetTypeAny( cmlHandle          * aHandle,
     for( i = 0; i < sCount; i++ )
     {
         sInfo = &( (cmlTargetTypeInfo *)sMemory )[i];
+
+        /* entries that run on into further packets are held to the message once its last one is at hand */
+        STL_TRY( cmpCheckEntriesLeft( aHandle, &sCursor, sCount - i, sEntrySize, aErrorStack ) == STL_SUCCESS );
 
         STL_TRY( cmpReadByte( aHandle, &sCursor, &sByte, aErrorStack ) == STL_SUCCESS );
         STL_TRY( cmpCheckDataType( aHandle, sByte, aErrorStack ) == STL_SUCCESS );
@@ -75,11 +79,6 @@ static stlStatus cmlReadTargetTypeAny( cmlHandle          * aHandle,
     STL_RAMP( RAMP_SUCCESS );
 
     return STL_SUCCESS;
-
-    STL_CATCH( RAMP_ERR_COUNT )
-    {
-        STL_IGNORE( cmpProtocolError( aHandle, "a column count out of range", aErrorStack ) );
-    }
 
     STL_FINISH;
 

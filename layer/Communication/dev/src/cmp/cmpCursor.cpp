@@ -68,21 +68,37 @@ stlStatus cmpFlushForRoom( cmlHandle * aHandle, cmpCursor * aCursor, stlInt64 aR
     return STL_FAILURE;
 }
 
-stlStatus cmpRecvNext( cmlHandle * aHandle, cmpCursor * aCursor, stlErrorStack * aErrorStack )
+stlStatus cmpRecvNextPacket( cmlHandle     * aHandle,
+                             cmpCursor     * aCursor,
+                             stlBool         aIsResultStart,
+                             stlErrorStack * aErrorStack )
 {
     STL_IGNORE( cmpEndReading( aHandle, aCursor, aErrorStack ) );
 
     do
     {
+        /* a result never runs on past its message: the server sends nothing more, so waiting would never end */
+        STL_TRY_THROW( ( aIsResultStart == STL_TRUE ) || ( aHandle->mSentence->mEndOfMessage == 0 ),
+                       RAMP_ERR_PAST_MESSAGE );
         STL_TRY( cmlRecvPacket( aHandle, aErrorStack ) == STL_SUCCESS );
         STL_IGNORE( cmpBeginReading( aHandle, aCursor, aErrorStack ) );
     } while( aCursor->mPos == aCursor->mEnd );
 
     return STL_SUCCESS;
 
+    STL_CATCH( RAMP_ERR_PAST_MESSAGE )
+    {
+        STL_IGNORE( cmpProtocolError( aHandle, "a result reaches past the end of its message", aErrorStack ) );
+    }
+
     STL_FINISH;
 
     return STL_FAILURE;
+}
+
+stlStatus cmpRecvNext( cmlHandle * aHandle, cmpCursor * aCursor, stlErrorStack * aErrorStack )
+{
+    return cmpRecvNextPacket( aHandle, aCursor, STL_FALSE, aErrorStack );
 }
 
 stlStatus cmpRecvForItem( cmlHandle * aHandle, cmpCursor * aCursor, stlInt64 aNeed, stlErrorStack * aErrorStack )

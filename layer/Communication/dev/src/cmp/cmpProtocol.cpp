@@ -59,7 +59,17 @@ stlStatus cmpReadResultHeader( cmlHandle     * aHandle,
         return cmpBrokenLinkError( aErrorStack );
     }
 
+    /* a result may begin in the next packet, of this message or of the next one */
+    if( aCursor->mPos == aCursor->mEnd )
+    {
+        STL_TRY( cmpRecvNextPacket( aHandle, aCursor, STL_TRUE, aErrorStack ) == STL_SUCCESS );
+    }
+
     return cmpReadVarInt16( aHandle, aCursor, aType, aErrorStack );
+
+    STL_FINISH;
+
+    return STL_FAILURE;
 }
 
 stlStatus cmpReadDiagnostics( cmlHandle     * aHandle,
@@ -415,6 +425,51 @@ stlInt64 cmpFixedImageSize( dtlDataType aType )
 stlBool cmpIsLongVaryingType( dtlDataType aType )
 {
     return ( ( aType == DTL_TYPE_LONGVARCHAR ) || ( aType == DTL_TYPE_LONGVARBINARY ) ) ? STL_TRUE : STL_FALSE;
+}
+
+stlStatus cmpCheckEntriesLeft( cmlHandle     * aHandle,
+                               cmpCursor     * aCursor,
+                               stlInt64        aEntries,
+                               stlInt64        aEntrySize,
+                               stlErrorStack * aErrorStack )
+{
+    /* before the last packet the rest of the message is unknown; past it a reader would wait for ever */
+    if( STL_EXPECT_TRUE( ( aHandle->mSentence->mEndOfMessage == 0 ) ||
+                         ( aEntries <= ( aCursor->mEnd - aCursor->mPos ) / aEntrySize ) ) )
+    {
+        return STL_SUCCESS;
+    }
+    return cmpProtocolError( aHandle, "a count of more entries than its message holds", aErrorStack );
+}
+
+stlStatus cmpReadCount( cmlHandle     * aHandle,
+                        cmpCursor     * aCursor,
+                        stlInt32        aMax,
+                        stlInt64        aEntrySize,
+                        stlInt32      * aCount,
+                        stlErrorStack * aErrorStack )
+{
+    stlInt32 sCount = 0;
+
+    STL_TRY( cmpReadVarInt32( aHandle, aCursor, &sCount, aErrorStack ) == STL_SUCCESS );
+    STL_TRY_THROW( ( sCount >= 0 ) && ( sCount <= aMax ), RAMP_ERR_COUNT );
+    if( aEntrySize > 0 )
+    {
+        STL_TRY( cmpCheckEntriesLeft( aHandle, aCursor, sCount, aEntrySize, aErrorStack ) == STL_SUCCESS );
+    }
+
+    *aCount = sCount;
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_COUNT )
+    {
+        STL_IGNORE( cmpProtocolError( aHandle, "a count out of range", aErrorStack ) );
+    }
+
+    STL_FINISH;
+
+    return STL_FAILURE;
 }
 
 stlStatus cmpCheckDataType( cmlHandle * aHandle, stlInt64 aDataType, stlErrorStack * aErrorStack )

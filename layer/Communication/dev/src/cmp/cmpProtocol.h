@@ -539,7 +539,16 @@ stlStatus cmpReadDiagnostics( cmlHandle     * aHandle,
                               stlInt32        aCount,
                               stlErrorStack * aErrorStack );
 
-/* Stores the position, receives the next packet that holds any payload, reloads. */
+/*
+ * Stores the position, receives the next packet that holds any payload,
+ * reloads.  Only a result's start may wait for the next message; inside a
+ * result the end of the message is a protocol error.
+ */
+stlStatus cmpRecvNextPacket( cmlHandle     * aHandle,
+                             cmpCursor     * aCursor,
+                             stlBool         aIsResultStart,
+                             stlErrorStack * aErrorStack );
+/* The next packet inside a result. */
 stlStatus cmpRecvNext( cmlHandle * aHandle, cmpCursor * aCursor, stlErrorStack * aErrorStack );
 
 /* The entry a failure leaves when the server gave no reason. */
@@ -596,6 +605,24 @@ stlStatus cmpReadValue( cmlHandle                 * aHandle,
                         cmlReallocLongVaryingFunc   aReallocFunc,
                         void                      * aCallbackContext,
                         stlErrorStack             * aErrorStack );
+
+/*
+ * A count from the server, read as a var-int32: from 0 to aMax, and, once
+ * the last packet of the message is at hand, no more entries of at least
+ * aEntrySize bytes each than what is left of it.
+ */
+stlStatus cmpReadCount( cmlHandle     * aHandle,
+                        cmpCursor     * aCursor,
+                        stlInt32        aMax,
+                        stlInt64        aEntrySize,
+                        stlInt32      * aCount,
+                        stlErrorStack * aErrorStack );
+/* Whether aEntries more entries of at least aEntrySize bytes each can still follow in the message. */
+stlStatus cmpCheckEntriesLeft( cmlHandle     * aHandle,
+                               cmpCursor     * aCursor,
+                               stlInt64        aEntries,
+                               stlInt64        aEntrySize,
+                               stlErrorStack * aErrorStack );
 
 /* A type byte from the server: within the catalogue. */
 stlStatus cmpCheckDataType( cmlHandle * aHandle, stlInt64 aDataType, stlErrorStack * aErrorStack );

@@ -2,7 +2,7 @@
  * zlsPrepareTest.cpp: SQLPrepare against the test peer: the round trip
  * that learns the statement's kind, cursor properties and counts, the
  * states it leaves, cursor attributes the server changes, and server
- * answers outside the protocol's values.
+ * answers outside the protocol's values, which close the link.
  */
 #include <zlsPeerFixture.h>
 #include <zlDef.h>
@@ -25,8 +25,23 @@ protected:
             {"match": "SELECT ODD HOLD FLAG", "columns": [{"name": "A", "type": "VARCHAR", "precision": 10}],
              "rows": [["f"]], "without_hold": 9},
             {"match": "SELECT UPDATABLE", "columns": [{"name": "A", "type": "VARCHAR", "precision": 10}],
-             "rows": [["u"]], "updatable": 1}
+             "rows": [["u"]], "updatable": 1},
+            {"match": "UPDATE NEGATIVE CHARSET", "row_count": 1, "notices": [{"kind": 3, "number": -5}]},
+            {"match": "UPDATE UNKNOWN CHARSET", "row_count": 1, "notices": [{"kind": 3, "number": 199}]}
         ]})";
+    }
+
+    /* A connection of its own, with a fresh statement. */
+    void Reconnect()
+    {
+        SQLFreeHandle( SQL_HANDLE_STMT, mStmt );
+        mStmt = SQL_NULL_HSTMT;
+        SQLDisconnect( mDbc );
+        std::string sIn = "HOST=127.0.0.1;PORT=" + std::to_string( mPeer.port() ) + ";UID=u1;PWD=secret;";
+        ASSERT_EQ( SQLDriverConnect( mDbc, NULL, (SQLCHAR *)sIn.c_str(), SQL_NTS, NULL, 0, NULL,
+                                     SQL_DRIVER_NOPROMPT ), SQL_SUCCESS )
+            << FirstMessage( SQL_HANDLE_DBC, mDbc );
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &mStmt ), SQL_SUCCESS );
     }
 
     zlsStmt * Stmt() { return (zlsStmt *)mStmt; }
@@ -120,30 +135,48 @@ TEST_F( PrepareTest, ConcurrencyTheServerCannotGiveIsReportedAndTheApplicationsV
     EXPECT_EQ( Stmt()->mConcurrency, SQL_CONCUR_LOCK );
 }
 
-TEST_F( PrepareTest, ValuesOutsideTheProtocolFailTheStatementNotTheProcess )
+/* A value outside the protocol from the server: the statement fails, the link is closed, the process goes on. */
+TEST_F( PrepareTest, ValuesOutsideTheProtocolBreakTheLinkNotTheProcess )
 {
-    const char * sTexts[] = { "SELECT ODD SENSITIVITY", "SELECT ODD HOLD FLAG" };
-
-    for( const char * sText : sTexts )
+    const char * const sFlag = "Invalid communication protocol : a cursor property outside the values the protocol defines";
+    const char * const sCharset = "Invalid communication protocol : a character set notice outside the catalogue";
+    const struct
     {
-        SCOPED_TRACE( sText );
-        EXPECT_EQ( Prepare( sText ), SQL_ERROR );
-        EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "HY000" );
-        EXPECT_EQ( FirstMessage( SQL_HANDLE_STMT, mStmt ),
-                   "General error : The server answered with a cursor property outside the values the protocol defines." );
+        const char * mSql;
+        bool         mPrepare;
+        const char * mMessage;
+    } sCases[] = {
+        { "SELECT ODD SENSITIVITY", true, sFlag },
+        { "SELECT ODD SENSITIVITY", false, sFlag },
+        { "SELECT ODD HOLD FLAG", true, sFlag },
+        { "SELECT ODD HOLD FLAG", false, sFlag },
+        { "UPDATE NEGATIVE CHARSET", false, sCharset },
+        { "UPDATE UNKNOWN CHARSET", false, sCharset },
+    };
+
+    for( const auto & sCase : sCases )
+    {
+        SCOPED_TRACE( std::string( sCase.mSql ) + ( sCase.mPrepare ? " prepared" : " executed" ) );
+        Reconnect();
+
+        EXPECT_EQ( sCase.mPrepare ? Prepare( sCase.mSql ) : ExecDirect( sCase.mSql ), SQL_ERROR );
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "08S01" );
+        EXPECT_EQ( FirstMessage( SQL_HANDLE_STMT, mStmt ), sCase.mMessage );
         EXPECT_EQ( StmtState(), ZLS_STATE_S1 );
 
-        EXPECT_EQ( ExecDirect( sText ), SQL_ERROR );
-        EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "HY000" );
-        EXPECT_EQ( StmtState(), ZLS_STATE_S1 );
-
-        /* the connection goes on */
-        EXPECT_EQ( ( (zlcDbc *)mDbc )->mBroken, STL_FALSE );
-        EXPECT_EQ( Prepare( "SELECT 'ok' AS K" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
-        EXPECT_EQ( SQLExecute( mStmt ), SQL_SUCCESS );
-        EXPECT_EQ( SQLCloseCursor( mStmt ), SQL_SUCCESS );
-        FreshStatementInState( 1 );
+        /* the link is closed: the next call learns it without a word to the server */
+        EXPECT_EQ( Dbc()->mBroken, STL_TRUE );
+        size_t sBefore = LogSize();
+        EXPECT_EQ( Prepare( "SELECT 'ok' AS K" ), SQL_ERROR );
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "08S01" );
+        EXPECT_EQ( LogSize(), sBefore );
     }
+
+    /* a new connection goes on */
+    Reconnect();
+    EXPECT_EQ( Prepare( "SELECT 'ok' AS K" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( SQLExecute( mStmt ), SQL_SUCCESS );
+    EXPECT_EQ( SQLCloseCursor( mStmt ), SQL_SUCCESS );
 }
 
 TEST_F( PrepareTest, ServerErrorLeavesTheStatementAllocatedAndTheLinkInStep )

@@ -314,17 +314,12 @@ static stlStatus zlciExchangeNumParams( zlsStmt       * aStmt,
 
     STL_TRY( cmlWriteNumParamsCommand( sHandle, CML_CONTROL_ALONE, aStmt->mStmtId, aErrorStack ) == STL_SUCCESS );
     STL_TRY( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS );
+    /* the reader holds the count to 0..CML_MAX_PARAMETER_COUNT */
     STL_TRY( cmlReadNumParamsResult( sHandle, &sSkipped, &sCount, aErrorStack ) == STL_SUCCESS );
-    STL_TRY_THROW( ( sCount >= 0 ) && ( sCount <= STL_INT16_MAX ), RAMP_ERR_COUNT );
 
     *aValue = (stlInt16)sCount;
 
     return STL_SUCCESS;
-
-    STL_CATCH( RAMP_ERR_COUNT )
-    {
-        stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_COMMUNICATION_LINK_FAILURE, NULL, aErrorStack );
-    }
 
     STL_FINISH;
 

@@ -9,6 +9,9 @@
 #include <zld.h>
 #include <zlc.h>
 
+/* the readers hold the counts to what the 16-bit record counter and parameter count take */
+static_assert( ( CML_MAX_COLUMN_COUNT <= STL_INT16_MAX ) && ( CML_MAX_PARAMETER_COUNT <= STL_INT16_MAX ) );
+
 /* The function code a Prepare result is read into before the read. */
 #define ZLCP_DEFAULT_FUNCTION_CODE  29
 
@@ -109,7 +112,7 @@ static stlStatus zlcpExchange( zlcDbc        * aDbc,
 
     STL_CATCH( RAMP_ERR_BAD_FLAG )
     {
-        STL_IGNORE( zlpPushBadFlag( aErrorStack ) );
+        STL_IGNORE( zlpBadFlagError( aDbc, aErrorStack ) );
     }
 
     STL_FINISH;

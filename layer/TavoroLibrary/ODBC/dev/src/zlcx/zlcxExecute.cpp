@@ -369,7 +369,8 @@ static stlStatus zlcxApplyCharacterSet( zlcDbc * aDbc, stlInt32 aValue, stlError
 
     STL_CATCH( RAMP_ERR_CHARSET )
     {
-        STL_IGNORE( zlpPushBadFlag( aErrorStack ) );
+        STL_IGNORE( cmlProtocolError( &aDbc->mCmlHandle, "a character set notice outside the catalogue",
+                                      aErrorStack ) );
     }
 
     STL_FINISH;
@@ -762,7 +763,7 @@ static stlStatus zlcxReadExecResult( zlsStmt       * aStmt,
 
     STL_CATCH( RAMP_ERR_BAD_FLAG )
     {
-        STL_IGNORE( zlpPushBadFlag( aErrorStack ) );
+        STL_IGNORE( zlpBadFlagError( aStmt->mDbc, aErrorStack ) );
     }
 
     STL_FINISH;

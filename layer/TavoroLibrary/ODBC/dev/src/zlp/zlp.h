@@ -26,6 +26,6 @@ void zlpApplyCursorProperties( zlsStmt  * aStmt,
 /* Flag bytes of a result outside 0 and 1, or a sensitivity outside 1 and 2. */
 stlBool zlpIsFlagValid( stlInt8 aFlag );
 stlBool zlpIsSensitivityValid( stlInt32 aSensitivity );
-stlStatus zlpPushBadFlag( stlErrorStack * aErrorStack );
+stlStatus zlpBadFlagError( zlcDbc * aDbc, stlErrorStack * aErrorStack );
 
 #endif /* _ZLP_H_ */

@@ -11,9 +11,6 @@
 #include <zlc.h>
 
 #define ZLP_DETAIL_CURSOR_OPEN  "A cursor was open on the StatementHandle."
-#define ZLP_DETAIL_BAD_FLAG \
-    "The server answered with a cursor property outside the values the protocol defines."
-
 stlBool zlpIsFlagValid( stlInt8 aFlag )
 {
     return ( ( aFlag == 0 ) || ( aFlag == 1 ) ) ? STL_TRUE : STL_FALSE;
@@ -25,12 +22,11 @@ stlBool zlpIsSensitivityValid( stlInt32 aSensitivity )
         STL_TRUE : STL_FALSE;
 }
 
-/* A server value outside the protocol fails the statement, not the process. */
-stlStatus zlpPushBadFlag( stlErrorStack * aErrorStack )
+/* A server value outside the protocol: the stream it came in is no longer to be trusted. */
+stlStatus zlpBadFlagError( zlcDbc * aDbc, stlErrorStack * aErrorStack )
 {
-    stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_GENERAL_ERROR, ZLP_DETAIL_BAD_FLAG, aErrorStack );
-
-    return STL_FAILURE;
+    return cmlProtocolError( &aDbc->mCmlHandle, "a cursor property outside the values the protocol defines",
+                             aErrorStack );
 }
 
 void zlpApplyCursorProperties( zlsStmt  * aStmt,
