@@ -28,6 +28,13 @@ included):
   unchanged-target=KIND  every TargetType answer says its columns are
                        unchanged; KIND list (the entries still follow) or
                        empty (none follow)
+Value-length faults:
+  announce-length=N    every non-NULL fetched value and output value of a
+                       long varying type (LONG VARCHAR, LONG VARBINARY) goes
+                       out with a 4-byte length prefix of N (any 32-bit
+                       integer, negative too) and then its image as it is;
+                       the stream cannot be framed after it, so the
+                       connection closes once that answer is sent
 Locator faults:
   lp-fragment          replies end with an empty last fragment
   lp-reorder           fragments go out last first
@@ -82,6 +89,7 @@ class Faults:
         self.mNotices = []
         self.mLpSequenceOffset = 1     # to the request's sequence
         self.mUnchangedTarget = None  # 'list' or 'empty'
+        self.mAnnounceLength = None   # length prefix of long values, None: their own
         for sAttr in _FLAGS.values():
             setattr(self, sAttr, False)
 
@@ -122,6 +130,12 @@ class Faults:
                     except ValueError:
                         sValue = sText.encode('utf-8')
                     self.mNotices.append((int(sKind), sValue))
+            # value-length faults
+            elif sName == 'announce-length':
+                sLength = int(aValue)
+                if not -2 ** 31 <= sLength < 2 ** 31:
+                    raise FaultError('announce-length %d does not fit 32 bits' % sLength)
+                self.mAnnounceLength = sLength
             else:
                 raise FaultError('unknown fault %r' % aName)
         except FaultError:

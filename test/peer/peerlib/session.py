@@ -603,8 +603,8 @@ class Session:
                 w.varint(len(sChunk))
                 for sStatus, sValues in sChunk:
                     w.byte(sStatus)
-                    for sImage in (sValues or []):
-                        w.bytestring(sImage)
+                    for sColumn, sImage in zip(sStmt.mColumns or [], sValues or []):
+                        self._writeValue(w, sColumn.mType, sImage)
             if sFailAt is not None:
                 w.varint(-1)
                 w.byte(len(sFetchError[1]))
@@ -722,10 +722,22 @@ class Session:
         if self.mFaults.malformed('bad-type'):
             sType = BAD_TYPE
 
+        sValueType = sType
+
         def body(w):
             w.byte(sType)
-            w.bytestring(sImage)
+            self._writeValue(w, sValueType, sImage)
         return Result(0, (), body)
+
+    def _writeValue(self, aWriter, aType, aImage):
+        """A value's byte string; the announce-length fault lies about a long one's length."""
+        sAnnounced = self.mFaults.mAnnounceLength
+        if sAnnounced is None or not aImage or aType not in (im.LONGVARCHAR, im.LONGVARBINARY):
+            aWriter.bytestring(aImage)
+            return
+        aWriter.raw(b'\xff' + struct.pack(aWriter.mOrder + 'i', sAnnounced), 5)
+        aWriter.content(aImage)
+        self.mCloseAfterSend = True
 
     def _targetType(self, aFields, aWithName=False):
         sStmt = self._stmt(aFields)
