@@ -35,6 +35,11 @@ Value-length faults:
                        integer, negative too) and then its image as it is;
                        the stream cannot be framed after it, so the
                        connection closes once that answer is sent
+  stmt-attr-answer=KIND  GetStmtAttr answers other-kind (an integer value
+                       as text and text as an integer), other-attribute
+                       (the attribute id after the one asked for),
+                       negative-length (a value length of -1) or other-sid
+                       (the statement id after the one asked about)
 Locator faults:
   lp-fragment          replies end with an empty last fragment
   lp-reorder           fragments go out last first
@@ -60,6 +65,7 @@ LONG_VALUE = 300
 BAD_TYPE = 99
 
 UNCHANGED_TARGET_KINDS = ('list', 'empty')
+STMT_ATTR_ANSWER_KINDS = ('other-kind', 'other-attribute', 'negative-length', 'other-sid')
 
 _FLAGS = {'refuse-login': 'mRefuseLogin', 'split-results': 'mSplitResults', 'undefined-sid': 'mUndefinedSid',
           'lp-fragment': 'mLpFragment', 'lp-reorder': 'mLpReorder',
@@ -90,6 +96,7 @@ class Faults:
         self.mLpSequenceOffset = 1     # to the request's sequence
         self.mUnchangedTarget = None  # 'list' or 'empty'
         self.mAnnounceLength = None   # length prefix of long values, None: their own
+        self.mStmtAttrAnswer = None   # one of STMT_ATTR_ANSWER_KINDS
         for sAttr in _FLAGS.values():
             setattr(self, sAttr, False)
 
@@ -136,6 +143,10 @@ class Faults:
                 if not -2 ** 31 <= sLength < 2 ** 31:
                     raise FaultError('announce-length %d does not fit 32 bits' % sLength)
                 self.mAnnounceLength = sLength
+            elif sName == 'stmt-attr-answer':
+                if aValue not in STMT_ATTR_ANSWER_KINDS:
+                    raise FaultError('unknown stmt-attr-answer kind %r' % aValue)
+                self.mStmtAttrAnswer = aValue
             else:
                 raise FaultError('unknown fault %r' % aName)
         except FaultError:

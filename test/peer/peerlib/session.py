@@ -776,28 +776,32 @@ class Session:
             raise peerError('HY092', 90015, 'invalid attribute identifier')
         if sAttr == 7:
             sPlan = (sStmt.mReply.mPlan if sStmt.mReply and sStmt.mReply.mPlan else '').encode('utf-8')
-            sLimit = max(0, aFields['buflen'])
-
-            def body(w):
-                w.sid(sStmt.mId)
-                w.varint(sAttr)
-                w.byte(1)
-                w.bytestring(sPlan[:sLimit])
-                w.varint(len(sPlan))
-            return Result(0, (), body)
-        sValue = sStmt.mAttrs.get(sAttr, self.STMT_ATTR_DEFAULTS[sAttr])
+            sValue = sPlan[:max(0, aFields['buflen'])]
+            sLength = len(sPlan)
+        else:
+            sValue = sStmt.mAttrs.get(sAttr, self.STMT_ATTR_DEFAULTS[sAttr])
+            sLength = 4 if isinstance(sValue, int) else len(sValue)
+        sSid, sAnsweredAttr = sStmt.mId, sAttr
+        sFault = self.mFaults.mStmtAttrAnswer
+        if sFault == 'other-kind':
+            sValue = b'9' if isinstance(sValue, int) else 9
+        elif sFault == 'other-attribute':
+            sAnsweredAttr = sAttr + 1
+        elif sFault == 'negative-length':
+            sLength = -1
+        elif sFault == 'other-sid':
+            sSid = sStmt.mId + 1
 
         def body(w):
-            w.sid(sStmt.mId)
-            w.varint(sAttr)
+            w.sid(sSid)
+            w.varint(sAnsweredAttr)
             if isinstance(sValue, int):
                 w.byte(2)
                 w.varint(sValue)
-                w.varint(4)
             else:
                 w.byte(1)
                 w.bytestring(sValue)
-                w.varint(len(sValue))
+            w.varint(sLength)
         return Result(0, (), body)
 
     def _setStmtAttr(self, aFields):

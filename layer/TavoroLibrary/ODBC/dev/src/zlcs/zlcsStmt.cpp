@@ -165,6 +165,13 @@ static stlStatus zlcsExchangeGetAttr( zlcDbc        * aDbc,
                                        &sLength,
                                        aErrorStack ) == STL_SUCCESS );
 
+    /* the answer is about what was asked: this statement, this attribute, a value of its kind */
+    STL_TRY_THROW( ( aStmt->mStmtId == CML_STATEMENT_ID_UNDEFINED ) || ( sStmtId == aStmt->mStmtId ),
+                   RAMP_ERR_ANSWER );
+    STL_TRY_THROW( sAttribute == aAttribute, RAMP_ERR_ANSWER );
+    STL_TRY_THROW( ( sKind == CML_VALUE_KIND_INTEGER ) == ( sIsText == STL_FALSE ), RAMP_ERR_ANSWER );
+    STL_TRY_THROW( ( sIsText == STL_FALSE ) || ( sLength >= sCopied ), RAMP_ERR_ANSWER );
+
     aStmt->mStmtId = sStmtId;
 
     if( sIsText == STL_TRUE )
@@ -184,6 +191,12 @@ static stlStatus zlcsExchangeGetAttr( zlcDbc        * aDbc,
     }
 
     return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_ANSWER )
+    {
+        STL_IGNORE( cmlProtocolError( &aDbc->mCmlHandle, "a statement attribute answer to another question",
+                                      aErrorStack ) );
+    }
 
     STL_FINISH;
 
