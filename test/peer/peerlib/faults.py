@@ -37,9 +37,11 @@ Value-length faults:
                        connection closes once that answer is sent
   stmt-attr-answer=KIND  GetStmtAttr answers other-kind (an integer value
                        as text and text as an integer), other-attribute
-                       (the attribute id after the one asked for),
-                       negative-length (a value length of -1) or other-sid
-                       (the statement id after the one asked about)
+                       (the attribute id after the one asked for) or
+                       negative-length (a value length of -1)
+  other-sid            GetStmtAttr, SetStmtAttr, GetCursorName,
+                       SetCursorName and SetPos results name the statement
+                       id after the one asked about
 Locator faults:
   lp-fragment          replies end with an empty last fragment
   lp-reorder           fragments go out last first
@@ -65,14 +67,16 @@ LONG_VALUE = 300
 BAD_TYPE = 99
 
 UNCHANGED_TARGET_KINDS = ('list', 'empty')
-STMT_ATTR_ANSWER_KINDS = ('other-kind', 'other-attribute', 'negative-length', 'other-sid')
+STMT_ATTR_ANSWER_KINDS = ('other-kind', 'other-attribute', 'negative-length')
 
 _FLAGS = {'refuse-login': 'mRefuseLogin', 'split-results': 'mSplitResults', 'undefined-sid': 'mUndefinedSid',
           'lp-fragment': 'mLpFragment', 'lp-reorder': 'mLpReorder',
           'lp-duplicate': 'mLpDuplicate', 'lp-wrong-sequence': 'mLpWrongSequence',
           'lp-wrong-version': 'mLpWrongVersion', 'lp-silence': 'mLpSilence',
           'lp-other-port': 'mLpOtherPort', 'lp-stale': 'mLpStale', 'lp-drop-fragment': 'mLpDropFragment',
-          'lp-bad-fragment': 'mLpBadFragment', 'lp-long-string': 'mLpLongString', 'lp-bad-count': 'mLpBadCount'}
+          'lp-bad-fragment': 'mLpBadFragment', 'lp-long-string': 'mLpLongString', 'lp-bad-count': 'mLpBadCount',
+          # value-length faults
+          'other-sid': 'mOtherSid'}
 
 
 class FaultError(ValueError):

@@ -781,7 +781,7 @@ class Session:
         else:
             sValue = sStmt.mAttrs.get(sAttr, self.STMT_ATTR_DEFAULTS[sAttr])
             sLength = 4 if isinstance(sValue, int) else len(sValue)
-        sSid, sAnsweredAttr = sStmt.mId, sAttr
+        sAnsweredAttr = sAttr
         sFault = self.mFaults.mStmtAttrAnswer
         if sFault == 'other-kind':
             sValue = b'9' if isinstance(sValue, int) else 9
@@ -789,8 +789,7 @@ class Session:
             sAnsweredAttr = sAttr + 1
         elif sFault == 'negative-length':
             sLength = -1
-        elif sFault == 'other-sid':
-            sSid = sStmt.mId + 1
+        sSid = self._answeredSid(sStmt)
 
         def body(w):
             w.sid(sSid)
@@ -804,12 +803,16 @@ class Session:
             w.varint(sLength)
         return Result(0, (), body)
 
+    def _answeredSid(self, aStmt):
+        """The statement id a statement command's result names; other-sid names the next one."""
+        return aStmt.mId + 1 if self.mFaults.mOtherSid else aStmt.mId
+
     def _setStmtAttr(self, aFields):
         sStmt = self._stmt(aFields)
         if not 0 <= aFields['attr'] <= 9 or aFields['attr'] == 7:
             raise peerError('HY092', 90015, 'invalid attribute identifier')
         sStmt.mAttrs[aFields['attr']] = aFields['value']
-        return Result(0, (), lambda w: w.sid(sStmt.mId))
+        return Result(0, (), lambda w: w.sid(self._answeredSid(sStmt)))
 
     def _getCursorName(self, aFields):
         sStmt = self._stmt(aFields)
@@ -818,14 +821,14 @@ class Session:
             sName = sName.ljust(LONG_VALUE, b'X')
 
         def body(w):
-            w.sid(sStmt.mId)
+            w.sid(self._answeredSid(sStmt))
             w.bytestring(sName)
         return Result(0, (), body)
 
     def _setCursorName(self, aFields):
         sStmt = self._stmt(aFields)
         sStmt.mCursorName = aFields['name']
-        return Result(0, (), lambda w: w.sid(sStmt.mId))
+        return Result(0, (), lambda w: w.sid(self._answeredSid(sStmt)))
 
     def _setPos(self, aFields):
         sStmt = self._stmt(aFields)
@@ -835,7 +838,7 @@ class Session:
             raise peerError('HYC00', 90016, 'optional feature not implemented')
         if not 1 <= aFields['row'] <= len(sStmt.mRows):
             raise fail(ERR_ROW, 'row value out of range')
-        return Result(0, (), lambda w: w.sid(sStmt.mId))
+        return Result(0, (), lambda w: w.sid(self._answeredSid(sStmt)))
 
     def _closeCursor(self, aFields):
         self._stmt(aFields).mRows = None
