@@ -863,6 +863,48 @@ TEST_P( CommandTest, FetchRefusesWhatTheArraysOrTheTypesCannotHold )
     }
 }
 
+/* Rows count from 1: a first row number no row of the arrays can have is refused before any row is read. */
+TEST_P( CommandTest, FetchRefusesAFirstRowNoRowCanHave )
+{
+    struct Case { const char * mName; int64_t mFirst; bool mTaken; };
+    const Case sCases[] = {
+        { "one", 1, true },
+        { "zero, no rows yet", 0, true },
+        { "minus one", -1, false },
+        { "the smallest", INT64_MIN, false },
+        { "the largest", INT64_MAX, false },
+        { "the last that leaves room for two rows", INT64_MAX - 2, true },
+    };
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        mPair.close();
+        ASSERT_TRUE( mPair.open( 1024, big() ) );
+        mSequence = 0;
+        ReplyWriter sWriter = mPair.writer();
+        sWriter.ok( 14 ).varint( 0 ).varint( sCase.mFirst ).varint( 1 ).byte( 1 ).raw( Bytes{ 4 } ).raw( IntImage( 9, big() ) );
+        sWriter.varint( 0 ).varint( 1 ).byte( 0 );
+        reply( sWriter, true );
+
+        FetchBlocks sBlocks( 2 );
+        FetchRead   sRead = ReadFetch( mHandle, sBlocks, mStack );
+        if( sCase.mTaken )
+        {
+            ASSERT_EQ( sRead.mStatus, STL_SUCCESS );
+            EXPECT_EQ( sRead.mFirst, sCase.mFirst );
+            EXPECT_EQ( sBlocks.integer( 0 ), 9 );
+        }
+        else
+        {
+            EXPECT_EQ( sRead.mStatus, STL_FAILURE );
+            EXPECT_EQ( TopCode( mStack ), CML_ERRCODE_INVALID_COMMUNICATION_PROTOCOL );
+            EXPECT_TRUE( mHandle->mIsBroken );
+            EXPECT_EQ( sBlocks.mBlock.mRowCount, 0 );
+        }
+        STL_INIT_ERROR_STACK( mStack );
+    }
+}
+
 TEST_P( CommandTest, FetchTurnsFixedWidthImagesIntoTheClientsOrder )
 {
     ReplyWriter sWriter = mPair.writer();
@@ -1300,6 +1342,8 @@ TEST_P( CommandTest, XaRecoverRefusesMoreBranchesOrLongerIdsThanTheCallerHolds )
         { "gtrid of 65", []( ReplyWriter & w ) { w.fixed( 1, 8 ).fixed( 1, 8 ).fixed( 65, 8 ).fixed( 0, 8 ); } },
         { "data of 129", []( ReplyWriter & w )
           { w.fixed( 1, 8 ).fixed( 1, 8 ).fixed( 64, 8 ).fixed( 64, 8 ).text( std::string( 129, 'd' ) ); } },
+        { "data shorter than its ids", []( ReplyWriter & w )
+          { w.fixed( 1, 8 ).fixed( 1, 8 ).fixed( 2, 8 ).fixed( 1, 8 ).text( "xy" ); } },
     };
     for( const Case & sCase : sCases )
     {
