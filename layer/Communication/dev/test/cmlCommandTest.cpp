@@ -38,6 +38,14 @@ protected:
 
     void reply( ReplyWriter & aWriter, bool aEnd = false ) { mPair.feed( aWriter.message( mSequence++ ), aEnd ); }
 
+    /* A fresh link of 1024-byte packets, for a case after one that broke the last. */
+    bool reopen()
+    {
+        mPair.close();
+        mSequence = 0;
+        return mPair.open( 1024, big() );
+    }
+
     /* A reply of raw payload bytes, in one packet. */
     void replyHex( const std::string & aHex, bool aEnd = false )
     {
@@ -878,9 +886,7 @@ TEST_P( CommandTest, FetchRefusesAFirstRowNoRowCanHave )
     for( const Case & sCase : sCases )
     {
         SCOPED_TRACE( sCase.mName );
-        mPair.close();
-        ASSERT_TRUE( mPair.open( 1024, big() ) );
-        mSequence = 0;
+        ASSERT_TRUE( reopen() );
         ReplyWriter sWriter = mPair.writer();
         sWriter.ok( 14 ).varint( 0 ).varint( sCase.mFirst ).varint( 1 ).byte( 1 ).raw( Bytes{ 4 } ).raw( IntImage( 9, big() ) );
         sWriter.varint( 0 ).varint( 1 ).byte( 0 );
@@ -1154,9 +1160,7 @@ TEST_P( CommandTest, GetOutBindDataConvertsAnotherTypeOnlyWithoutLoss )
     for( const Case & sCase : sCases )
     {
         SCOPED_TRACE( sCase.mName );
-        mPair.close();
-        ASSERT_TRUE( mPair.open( 1024, big() ) );
-        mSequence = 0;
+        ASSERT_TRUE( reopen() );
         ReplyWriter sWriter = mPair.writer();
         sWriter.ok( 13 ).byte( (uint8_t)sCase.mWire ).raw( sCase.mImage );
         reply( sWriter, true );
@@ -1215,9 +1219,7 @@ TEST_P( CommandTest, LongValuesGrowOnlyAsFarAsTheirBytesArrive )
     for( const Case & sCase : sCases )
     {
         SCOPED_TRACE( sCase.mName );
-        mPair.close();
-        ASSERT_TRUE( mPair.open( 1024, big() ) );
-        mSequence = 0;
+        ASSERT_TRUE( reopen() );
         ReplyWriter sWriter = mPair.writer();
         Bytes       sPrefix{ 0xFF };
         PutOrdered( sPrefix, (uint64_t)sCase.mAnnounced, 4, big() );

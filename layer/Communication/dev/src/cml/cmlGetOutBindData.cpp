@@ -121,11 +121,8 @@ static stlStatus cmlReadOtherTypeOutValue( cmlHandle                 * aHandle,
 
     if( aValue->mBufferSize < sFixed )
     {
-        STL_TRY_THROW( aReallocFunc != NULL, RAMP_ERR_BUFFER );
-        aValue->mLength = sFixed;
-        STL_TRY_THROW( aReallocFunc( aHandle, aValue, 0, aCallbackContext, aErrorStack ) == STL_SUCCESS,
-                       RAMP_ERR_UNREAD );
-        STL_TRY_THROW( ( aValue->mValue != NULL ) && ( aValue->mBufferSize >= sFixed ), RAMP_ERR_BUFFER );
+        STL_TRY_THROW( cmpGrowValueBuffer( aHandle, aValue, sFixed, 0, aReallocFunc, aCallbackContext,
+                                           aErrorStack ) == STL_SUCCESS, RAMP_ERR_UNREAD );
     }
 
     /* the setters refuse what the record's type cannot hold; their reason is not the caller's */
@@ -174,20 +171,9 @@ static stlStatus cmlReadOtherTypeOutValue( cmlHandle                 * aHandle,
         STL_IGNORE( cmpProtocolError( aHandle, "an output value its parameter's type cannot hold", aErrorStack ) );
     }
 
-    STL_CATCH( RAMP_ERR_BUFFER )
-    {
-        aValue->mLength = 0;
-        stlPushError( STL_ERROR_LEVEL_ABORT,
-                      CML_ERRCODE_INVALID_STRING_LENGTH,
-                      "a value longer than its buffer",
-                      aErrorStack );
-        aHandle->mIsBroken = STL_TRUE;
-    }
-
     STL_CATCH( RAMP_ERR_UNREAD )
     {
         aValue->mLength = 0;
-        aHandle->mIsBroken = STL_TRUE;
     }
 
     STL_FINISH;

@@ -458,6 +458,43 @@ stlInt64 cmpMaxImageSize( dtlDataType aType )
                                                          : dtlDataTypeMaxBufferSize[aType];
 }
 
+stlStatus cmpGrowValueBuffer( cmlHandle                 * aHandle,
+                              dtlDataValue              * aValue,
+                              stlInt64                    aSize,
+                              stlInt64                    aKeepLength,
+                              cmlReallocLongVaryingFunc   aReallocFunc,
+                              void                      * aCallbackContext,
+                              stlErrorStack             * aErrorStack )
+{
+    STL_TRY_THROW( aReallocFunc != NULL, RAMP_ERR_BUFFER );
+
+    aValue->mLength = aSize;
+    STL_TRY_THROW( aReallocFunc( aHandle, aValue, aKeepLength, aCallbackContext, aErrorStack ) == STL_SUCCESS,
+                   RAMP_ERR_UNREAD );
+    STL_TRY_THROW( ( aValue->mValue != NULL ) && ( aValue->mBufferSize >= aSize ), RAMP_ERR_BUFFER );
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_BUFFER )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT,
+                      CML_ERRCODE_INVALID_STRING_LENGTH,
+                      "a value longer than its buffer",
+                      aErrorStack );
+    }
+
+    STL_CATCH( RAMP_ERR_UNREAD )
+    {
+    }
+
+    STL_FINISH;
+
+    /* the value stays unread: the rest of the message cannot be framed */
+    aHandle->mIsBroken = STL_TRUE;
+
+    return STL_FAILURE;
+}
+
 /*
  * A value that outgrows its buffer and runs on past the packet at hand: the
  * buffer grows with the bytes as they arrive, never to more than twice what
@@ -487,9 +524,8 @@ static stlStatus cmpReadGrowingValue( cmlHandle                 * aHandle,
         if( sDone + sPiece > aValue->mBufferSize )
         {
             sWanted = STL_MIN( aLength, STL_MAX( sDone + sPiece, 2 * (stlInt64)aValue->mBufferSize ) );
-            aValue->mLength = sWanted;
-            STL_TRY( aReallocFunc( aHandle, aValue, sDone, aCallbackContext, aErrorStack ) == STL_SUCCESS );
-            STL_TRY_THROW( ( aValue->mValue != NULL ) && ( aValue->mBufferSize >= sWanted ), RAMP_ERR_BUFFER );
+            STL_TRY( cmpGrowValueBuffer( aHandle, aValue, sWanted, sDone, aReallocFunc, aCallbackContext,
+                                         aErrorStack ) == STL_SUCCESS );
         }
 
         memcpy( (stlChar *)aValue->mValue + sDone, aCursor->mPos, sPiece );
@@ -500,14 +536,6 @@ static stlStatus cmpReadGrowingValue( cmlHandle                 * aHandle,
     aValue->mLength = aLength;
 
     return STL_SUCCESS;
-
-    STL_CATCH( RAMP_ERR_BUFFER )
-    {
-        stlPushError( STL_ERROR_LEVEL_ABORT,
-                      CML_ERRCODE_INVALID_STRING_LENGTH,
-                      "a value longer than its buffer",
-                      aErrorStack );
-    }
 
     STL_FINISH;
 
@@ -564,7 +592,6 @@ stlStatus cmpReadValueContent( cmlHandle                 * aHandle,
                        RAMP_ERR_OVERLONG );
         /* no value of the type is longer; the buffer never grows past it */
         STL_TRY_THROW( sLength <= cmpMaxImageSize( aValue->mType ), RAMP_ERR_RANGE );
-        STL_TRY_THROW( aReallocFunc != NULL, RAMP_ERR_BUFFER );
 
         if( STL_EXPECT_FALSE( aCursor->mEnd - aCursor->mPos < sLength ) )
         {
@@ -574,10 +601,8 @@ stlStatus cmpReadValueContent( cmlHandle                 * aHandle,
         }
 
         /* the whole value is here: one buffer of its length */
-        aValue->mLength = sLength;
-        STL_TRY_THROW( aReallocFunc( aHandle, aValue, 0, aCallbackContext, aErrorStack ) == STL_SUCCESS,
-                       RAMP_ERR_UNREAD );
-        STL_TRY_THROW( ( aValue->mValue != NULL ) && ( aValue->mBufferSize >= sLength ), RAMP_ERR_BUFFER );
+        STL_TRY( cmpGrowValueBuffer( aHandle, aValue, sLength, 0, aReallocFunc, aCallbackContext, aErrorStack )
+                 == STL_SUCCESS );
     }
 
     aValue->mLength = sLength;
@@ -637,20 +662,6 @@ stlStatus cmpReadValueContent( cmlHandle                 * aHandle,
     STL_CATCH( RAMP_ERR_RANGE )
     {
         STL_IGNORE( cmpProtocolError( aHandle, "a value longer than its data type allows", aErrorStack ) );
-    }
-
-    STL_CATCH( RAMP_ERR_BUFFER )
-    {
-        stlPushError( STL_ERROR_LEVEL_ABORT,
-                      CML_ERRCODE_INVALID_STRING_LENGTH,
-                      "a value longer than its buffer",
-                      aErrorStack );
-        aHandle->mIsBroken = STL_TRUE;
-    }
-
-    STL_CATCH( RAMP_ERR_UNREAD )
-    {
-        aHandle->mIsBroken = STL_TRUE;
     }
 
     STL_FINISH;

@@ -601,6 +601,18 @@ stlStatus cmpReadValue( cmlHandle                 * aHandle,
                         void                      * aCallbackContext,
                         stlErrorStack             * aErrorStack );
 
+/*
+ * Has the callback give aValue a buffer of at least aSize bytes that keeps
+ * the first aKeepLength; a failure leaves the link broken.
+ */
+stlStatus cmpGrowValueBuffer( cmlHandle                 * aHandle,
+                              dtlDataValue              * aValue,
+                              stlInt64                    aSize,
+                              stlInt64                    aKeepLength,
+                              cmlReallocLongVaryingFunc   aReallocFunc,
+                              void                      * aCallbackContext,
+                              stlErrorStack             * aErrorStack );
+
 /* cmpReadValue after the length prefix, which gave aLength. */
 stlStatus cmpReadValueContent( cmlHandle                 * aHandle,
                                cmpCursor                 * aCursor,
