@@ -60,14 +60,16 @@ public:
     }
 
     /* a column: only a long varying value may outgrow its buffer */
-    static stlStatus grow( cmlHandle * aHandle, dtlDataValue * aValue, void * aContext, stlErrorStack * aErrorStack )
+    static stlStatus grow( cmlHandle * aHandle, dtlDataValue * aValue, stlInt64 aKeep, void * aContext,
+                           stlErrorStack * aErrorStack )
     {
         FUZZ_CHECK( aValue->mType == DTL_TYPE_LONGVARCHAR || aValue->mType == DTL_TYPE_LONGVARBINARY );
-        return growAny( aHandle, aValue, aContext, aErrorStack );
+        return growAny( aHandle, aValue, aKeep, aContext, aErrorStack );
     }
 
     /* an output parameter's buffer, given as the driver gives it for a long parameter */
-    static stlStatus growAny( cmlHandle *, dtlDataValue * aValue, void * aContext, stlErrorStack * aErrorStack )
+    static stlStatus growAny( cmlHandle *, dtlDataValue * aValue, stlInt64 aKeep, void * aContext,
+                              stlErrorStack * aErrorStack )
     {
         if( aValue->mLength > MAX_GROWN_LENGTH )
         {
@@ -76,6 +78,11 @@ public:
         }
         Columns * sSelf = (Columns *)aContext;
         sSelf->mGrown.push_back( std::make_unique<char[]>( (size_t)aValue->mLength ) );
+        FUZZ_CHECK( aKeep >= 0 && aKeep <= aValue->mBufferSize && aKeep <= aValue->mLength );
+        if( aKeep > 0 )
+        {
+            memcpy( sSelf->mGrown.back().get(), aValue->mValue, (size_t)aKeep );
+        }
         aValue->mValue      = sSelf->mGrown.back().get();
         aValue->mBufferSize = (stlInt32)aValue->mLength;
         return STL_SUCCESS;
@@ -260,6 +267,8 @@ bool Read( stlUInt8 aSelector, cmlHandle * aHandle, Columns * aColumns, stlError
             sStatus = cmlReadGetOutBindDataResult( aHandle, &sSkipped, &sOut, sLong ? Columns::growAny : NULL,
                                                    aColumns, aErrorStack );
             FUZZ_CHECK( sOut.mLength <= sOut.mBufferSize );
+            /* the type bound stays, whatever the server says */
+            FUZZ_CHECK( sOut.mType == (dtlDataType)( sLong ? DTL_TYPE_LONGVARCHAR : DTL_TYPE_VARCHAR ) );
             break;
         }
         case 12:

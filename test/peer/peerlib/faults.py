@@ -35,6 +35,20 @@ included):
                        (NumResultCols), params (NumParams) or target (the
                        column count of TargetType answers, whose entries
                        stay those of the true columns); repeatable
+Value-length faults:
+  announce-length=N    every non-NULL fetched value and output value of a
+                       long varying type (LONG VARCHAR, LONG VARBINARY) goes
+                       out with a 4-byte length prefix of N (any 32-bit
+                       integer, negative too) and then its image as it is;
+                       the stream cannot be framed after it, so the
+                       connection closes once that answer is sent
+  stmt-attr-answer=KIND  GetStmtAttr answers other-kind (an integer value
+                       as text and text as an integer), other-attribute
+                       (the attribute id after the one asked for) or
+                       negative-length (a value length of -1)
+  other-sid            GetStmtAttr, SetStmtAttr, GetCursorName,
+                       SetCursorName and SetPos results name the statement
+                       id after the one asked about
 Locator faults:
   lp-fragment          replies end with an empty last fragment
   lp-reorder           fragments go out last first
@@ -61,13 +75,16 @@ BAD_TYPE = 99
 
 UNCHANGED_TARGET_KINDS = ('list', 'empty')
 BAD_COUNT_KINDS = ('columns', 'params', 'target')
+STMT_ATTR_ANSWER_KINDS = ('other-kind', 'other-attribute', 'negative-length')
 
 _FLAGS = {'refuse-login': 'mRefuseLogin', 'split-results': 'mSplitResults', 'undefined-sid': 'mUndefinedSid',
           'lp-fragment': 'mLpFragment', 'lp-reorder': 'mLpReorder',
           'lp-duplicate': 'mLpDuplicate', 'lp-wrong-sequence': 'mLpWrongSequence',
           'lp-wrong-version': 'mLpWrongVersion', 'lp-silence': 'mLpSilence',
           'lp-other-port': 'mLpOtherPort', 'lp-stale': 'mLpStale', 'lp-drop-fragment': 'mLpDropFragment',
-          'lp-bad-fragment': 'mLpBadFragment', 'lp-long-string': 'mLpLongString', 'lp-bad-count': 'mLpBadCount'}
+          'lp-bad-fragment': 'mLpBadFragment', 'lp-long-string': 'mLpLongString', 'lp-bad-count': 'mLpBadCount',
+          # value-length faults
+          'other-sid': 'mOtherSid'}
 
 
 class FaultError(ValueError):
@@ -92,6 +109,8 @@ class Faults:
         self.mLpSequenceOffset = 1     # to the request's sequence
         self.mUnchangedTarget = None  # 'list' or 'empty'
         self.mBadCounts = {}          # kind -> the count answered instead
+        self.mAnnounceLength = None   # length prefix of long values, None: their own
+        self.mStmtAttrAnswer = None   # one of STMT_ATTR_ANSWER_KINDS
         for sAttr in _FLAGS.values():
             setattr(self, sAttr, False)
 
@@ -143,6 +162,16 @@ class Faults:
                     except ValueError:
                         sValue = sText.encode('utf-8')
                     self.mNotices.append((int(sKind), sValue))
+            # value-length faults
+            elif sName == 'announce-length':
+                sLength = int(aValue)
+                if not -2 ** 31 <= sLength < 2 ** 31:
+                    raise FaultError('announce-length %d does not fit 32 bits' % sLength)
+                self.mAnnounceLength = sLength
+            elif sName == 'stmt-attr-answer':
+                if aValue not in STMT_ATTR_ANSWER_KINDS:
+                    raise FaultError('unknown stmt-attr-answer kind %r' % aValue)
+                self.mStmtAttrAnswer = aValue
             else:
                 raise FaultError('unknown fault %r' % aName)
         except FaultError:

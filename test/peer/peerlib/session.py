@@ -605,8 +605,8 @@ class Session:
                 w.varint(len(sChunk))
                 for sStatus, sValues in sChunk:
                     w.byte(sStatus)
-                    for sImage in (sValues or []):
-                        w.bytestring(sImage)
+                    for sColumn, sImage in zip(sStmt.mColumns or [], sValues or []):
+                        self._writeValue(w, sColumn.mType, sImage)
             if sFailAt is not None:
                 w.varint(-1)
                 w.byte(len(sFetchError[1]))
@@ -724,10 +724,22 @@ class Session:
         if self.mFaults.malformed('bad-type'):
             sType = BAD_TYPE
 
+        sValueType = sType
+
         def body(w):
             w.byte(sType)
-            w.bytestring(sImage)
+            self._writeValue(w, sValueType, sImage)
         return Result(0, (), body)
+
+    def _writeValue(self, aWriter, aType, aImage):
+        """A value's byte string; the announce-length fault lies about a long one's length."""
+        sAnnounced = self.mFaults.mAnnounceLength
+        if sAnnounced is None or not aImage or aType not in (im.LONGVARCHAR, im.LONGVARBINARY):
+            aWriter.bytestring(aImage)
+            return
+        aWriter.raw(b'\xff' + struct.pack(aWriter.mOrder + 'i', sAnnounced), 5)
+        aWriter.content(aImage)
+        self.mCloseAfterSend = True
 
     def _targetType(self, aFields, aWithName=False):
         sStmt = self._stmt(aFields)
@@ -766,36 +778,43 @@ class Session:
             raise peerError('HY092', 90015, 'invalid attribute identifier')
         if sAttr == 7:
             sPlan = (sStmt.mReply.mPlan if sStmt.mReply and sStmt.mReply.mPlan else '').encode('utf-8')
-            sLimit = max(0, aFields['buflen'])
-
-            def body(w):
-                w.sid(sStmt.mId)
-                w.varint(sAttr)
-                w.byte(1)
-                w.bytestring(sPlan[:sLimit])
-                w.varint(len(sPlan))
-            return Result(0, (), body)
-        sValue = sStmt.mAttrs.get(sAttr, self.STMT_ATTR_DEFAULTS[sAttr])
+            sValue = sPlan[:max(0, aFields['buflen'])]
+            sLength = len(sPlan)
+        else:
+            sValue = sStmt.mAttrs.get(sAttr, self.STMT_ATTR_DEFAULTS[sAttr])
+            sLength = 4 if isinstance(sValue, int) else len(sValue)
+        sAnsweredAttr = sAttr
+        sFault = self.mFaults.mStmtAttrAnswer
+        if sFault == 'other-kind':
+            sValue = b'9' if isinstance(sValue, int) else 9
+        elif sFault == 'other-attribute':
+            sAnsweredAttr = sAttr + 1
+        elif sFault == 'negative-length':
+            sLength = -1
+        sSid = self._answeredSid(sStmt)
 
         def body(w):
-            w.sid(sStmt.mId)
-            w.varint(sAttr)
+            w.sid(sSid)
+            w.varint(sAnsweredAttr)
             if isinstance(sValue, int):
                 w.byte(2)
                 w.varint(sValue)
-                w.varint(4)
             else:
                 w.byte(1)
                 w.bytestring(sValue)
-                w.varint(len(sValue))
+            w.varint(sLength)
         return Result(0, (), body)
+
+    def _answeredSid(self, aStmt):
+        """The statement id a statement command's result names; other-sid names the next one."""
+        return aStmt.mId + 1 if self.mFaults.mOtherSid else aStmt.mId
 
     def _setStmtAttr(self, aFields):
         sStmt = self._stmt(aFields)
         if not 0 <= aFields['attr'] <= 9 or aFields['attr'] == 7:
             raise peerError('HY092', 90015, 'invalid attribute identifier')
         sStmt.mAttrs[aFields['attr']] = aFields['value']
-        return Result(0, (), lambda w: w.sid(sStmt.mId))
+        return Result(0, (), lambda w: w.sid(self._answeredSid(sStmt)))
 
     def _getCursorName(self, aFields):
         sStmt = self._stmt(aFields)
@@ -804,14 +823,14 @@ class Session:
             sName = sName.ljust(LONG_VALUE, b'X')
 
         def body(w):
-            w.sid(sStmt.mId)
+            w.sid(self._answeredSid(sStmt))
             w.bytestring(sName)
         return Result(0, (), body)
 
     def _setCursorName(self, aFields):
         sStmt = self._stmt(aFields)
         sStmt.mCursorName = aFields['name']
-        return Result(0, (), lambda w: w.sid(sStmt.mId))
+        return Result(0, (), lambda w: w.sid(self._answeredSid(sStmt)))
 
     def _setPos(self, aFields):
         sStmt = self._stmt(aFields)
@@ -821,7 +840,7 @@ class Session:
             raise peerError('HYC00', 90016, 'optional feature not implemented')
         if not 1 <= aFields['row'] <= len(sStmt.mRows):
             raise fail(ERR_ROW, 'row value out of range')
-        return Result(0, (), lambda w: w.sid(sStmt.mId))
+        return Result(0, (), lambda w: w.sid(self._answeredSid(sStmt)))
 
     def _closeCursor(self, aFields):
         self._stmt(aFields).mRows = None

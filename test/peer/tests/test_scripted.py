@@ -8,6 +8,7 @@ import sqlite3
 import struct
 import sys
 import tempfile
+import threading
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -299,3 +300,48 @@ class XaCommands(PeerTest):
 
 if __name__ == '__main__':
     unittest.main()
+
+
+class ValueLengthFaults(unittest.TestCase):
+    """The value-length switches, on a session of their own without a socket."""
+
+    def session(self, *aSpecs):
+        from peerlib.codec import DEFAULT_PACKET_SIZE, LITTLE
+        from peerlib.faults import Faults
+        from peerlib.session import CommandLog, PeerConfig, ServerState, Session
+        from peerlib.store import Rules
+        sFaults = Faults()
+        for sSpec in aSpecs:
+            sFaults.addSpec(sSpec)
+        return Session(None, PeerConfig(LITTLE, DEFAULT_PACKET_SIZE, None, Rules(), sFaults, CommandLog(None),
+                                        ServerState({}), threading.Event()))
+
+    def written(self, aSession, aType, aImage):
+        from peerlib.codec import DEFAULT_PACKET_SIZE, LITTLE, MessageWriter
+        w = MessageWriter(DEFAULT_PACKET_SIZE, LITTLE)
+        aSession._writeValue(w, aType, aImage)
+        w.endMessage()
+        return b''.join(p for p, _ in w.takePackets())
+
+    def test_switch_values_are_checked(self):
+        from peerlib.faults import FaultError, Faults
+        for sSpec in ('announce-length=2147483648', 'announce-length=x', 'stmt-attr-answer=other-sid'):
+            with self.assertRaises(FaultError, msg=sSpec):
+                Faults().addSpec(sSpec)
+        sFaults = Faults()
+        sFaults.addSpec('announce-length=-2147483648')
+        sFaults.addSpec('other-sid')
+        self.assertEqual(sFaults.mAnnounceLength, -2 ** 31)
+        self.assertTrue(sFaults.mOtherSid)
+
+    def test_announce_length_lies_only_about_long_values(self):
+        from peerlib import images as im
+        sSession = self.session('announce-length=104857600')
+        self.assertEqual(self.written(sSession, im.LONGVARCHAR, b'ten bytes!'),
+                         b'\xff' + struct.pack('<i', 104857600) + b'ten bytes!')
+        self.assertTrue(sSession.mCloseAfterSend)
+        # NULLs and other types keep their own length, and the stream its framing
+        sSession = self.session('announce-length=-1')
+        self.assertEqual(self.written(sSession, im.LONGVARBINARY, b''), b'\x00')
+        self.assertEqual(self.written(sSession, im.VARCHAR, b'ab'), b'\x02ab')
+        self.assertFalse(sSession.mCloseAfterSend)

@@ -287,10 +287,12 @@ typedef struct zlcValueBlockNode
 
 /*
  * Gives aDataValue a buffer of at least its mLength bytes (mValue and
- * mBufferSize); the old content need not be kept.
+ * mBufferSize); the first aKeepLength bytes of the old buffer are kept, the
+ * rest of its content need not be.
  */
 typedef stlStatus (*cmlReallocLongVaryingFunc)( cmlHandle     * aHandle,
                                                 dtlDataValue  * aDataValue,
+                                                stlInt64        aKeepLength,
                                                 void          * aCallbackContext,
                                                 stlErrorStack * aErrorStack );
 

@@ -38,6 +38,14 @@ protected:
 
     void reply( ReplyWriter & aWriter, bool aEnd = false ) { mPair.feed( aWriter.message( mSequence++ ), aEnd ); }
 
+    /* A fresh link of 1024-byte packets, for a case after one that broke the last. */
+    bool reopen()
+    {
+        mPair.close();
+        mSequence = 0;
+        return mPair.open( 1024, big() );
+    }
+
     /* A reply of raw payload bytes, in one packet. */
     void replyHex( const std::string & aHex, bool aEnd = false )
     {
@@ -645,17 +653,22 @@ public:
         mNode.mNext        = NULL;
     }
 
-    static stlStatus realloc( cmlHandle *, dtlDataValue * aValue, void * aContext, stlErrorStack * )
+    static stlStatus realloc( cmlHandle *, dtlDataValue * aValue, stlInt64 aKeep, void * aContext, stlErrorStack * )
     {
         FetchBlocks * sSelf = (FetchBlocks *)aContext;
         sSelf->mGrown.emplace_back( aValue->mLength, '\0' );
+        if( aKeep > 0 )
+        {
+            memcpy( sSelf->mGrown.back().data(), aValue->mValue, aKeep );
+        }
+        sSelf->mWanted.push_back( aValue->mLength );
         aValue->mValue      = sSelf->mGrown.back().data();
         aValue->mBufferSize = (stlInt32)aValue->mLength;
         sSelf->mCalls++;
         return STL_SUCCESS;
     }
 
-    static stlStatus refuse( cmlHandle *, dtlDataValue *, void *, stlErrorStack * aErrorStack )
+    static stlStatus refuse( cmlHandle *, dtlDataValue *, stlInt64, void *, stlErrorStack * aErrorStack )
     {
         stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_NOT_ENOUGH_MEMORY, NULL, aErrorStack );
         return STL_FAILURE;
@@ -666,6 +679,7 @@ public:
     std::vector<dtlDataValue> mValues;
     std::vector<std::string>  mBuffers;
     std::deque<std::string>   mGrown;
+    std::vector<stlInt64>     mWanted;   /* the size each call asked for */
     std::vector<stlInt8>      mStatus;
     zlcValueBlock             mBlock;
     zlcValueBlockNode         mNode;
@@ -764,7 +778,12 @@ TEST_P( CommandTest, FetchLongValuesGrowTheirBufferOnceAndSpanPackets )
     sBlocks.mValues[1].mType = DTL_TYPE_LONGVARCHAR;
     FetchRead sRead = ReadFetch( mHandle, sBlocks, mStack );
     ASSERT_EQ( sRead.mStatus, STL_SUCCESS );
-    EXPECT_EQ( sBlocks.mCalls, 2 );
+    /* a value running on into later packets grows as it arrives, never past its length */
+    EXPECT_GE( sBlocks.mCalls, 2 );
+    for( stlInt64 sWanted : sBlocks.mWanted )
+    {
+        EXPECT_LE( sWanted, (stlInt64)sLong.size() );
+    }
     EXPECT_EQ( std::string( (char *)sBlocks.mValues[0].mValue, sBlocks.mValues[0].mLength ), sLong.substr( 0, 300 ) );
     EXPECT_EQ( std::string( (char *)sBlocks.mValues[1].mValue, sBlocks.mValues[1].mLength ), sLong );
 }
@@ -849,6 +868,46 @@ TEST_P( CommandTest, FetchRefusesWhatTheArraysOrTheTypesCannotHold )
         /* a value left unread never claims more than its buffer */
         EXPECT_LE( sBlocks.mValues[0].mLength, sBlocks.mValues[0].mBufferSize ) << sCase.mName;
         EXPECT_EQ( sBlocks.mCalls, 0 ) << sCase.mName;
+    }
+}
+
+/* Rows count from 1: a first row number no row of the arrays can have is refused before any row is read. */
+TEST_P( CommandTest, FetchRefusesAFirstRowNoRowCanHave )
+{
+    struct Case { const char * mName; int64_t mFirst; bool mTaken; };
+    const Case sCases[] = {
+        { "one", 1, true },
+        { "zero, no rows yet", 0, true },
+        { "minus one", -1, false },
+        { "the smallest", INT64_MIN, false },
+        { "the largest", INT64_MAX, false },
+        { "the last that leaves room for two rows", INT64_MAX - 2, true },
+    };
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        ASSERT_TRUE( reopen() );
+        ReplyWriter sWriter = mPair.writer();
+        sWriter.ok( 14 ).varint( 0 ).varint( sCase.mFirst ).varint( 1 ).byte( 1 ).raw( Bytes{ 4 } ).raw( IntImage( 9, big() ) );
+        sWriter.varint( 0 ).varint( 1 ).byte( 0 );
+        reply( sWriter, true );
+
+        FetchBlocks sBlocks( 2 );
+        FetchRead   sRead = ReadFetch( mHandle, sBlocks, mStack );
+        if( sCase.mTaken )
+        {
+            ASSERT_EQ( sRead.mStatus, STL_SUCCESS );
+            EXPECT_EQ( sRead.mFirst, sCase.mFirst );
+            EXPECT_EQ( sBlocks.integer( 0 ), 9 );
+        }
+        else
+        {
+            EXPECT_EQ( sRead.mStatus, STL_FAILURE );
+            EXPECT_EQ( TopCode( mStack ), CML_ERRCODE_INVALID_COMMUNICATION_PROTOCOL );
+            EXPECT_TRUE( mHandle->mIsBroken );
+            EXPECT_EQ( sBlocks.mBlock.mRowCount, 0 );
+        }
+        STL_INIT_ERROR_STACK( mStack );
     }
 }
 
@@ -1008,35 +1067,201 @@ TEST_P( CommandTest, CountsParameterTypesAndStatementIdResults )
     EXPECT_EQ( sId, 99 );
 }
 
-TEST_P( CommandTest, GetOutBindDataTakesTheServersTypeAndGrowsItsBufferOnce )
+TEST_P( CommandTest, GetOutBindDataKeepsTheBoundTypeAndGrowsItsBufferOnce )
 {
     ReplyWriter sWriter = mPair.writer();
     std::string sText( 500, 'o' );
     sWriter.ok( 13 ).byte( DTL_TYPE_VARCHAR ).text( sText );
-    sWriter.ok( 13 ).byte( DTL_TYPE_NATIVE_INTEGER ).raw( Bytes{ 4 } ).raw( IntImage( 256, big() ) );
+    sWriter.ok( 13 ).byte( DTL_TYPE_LONGVARCHAR ).text( "long" );
     sWriter.type( 13 ).byte( 4 );
     sWriter.ok( 13 ).byte( 99 ).byte( 0 );
     reply( sWriter );
 
     FetchBlocks sBlocks( 1 );
     dtlDataValue & sValue = sBlocks.mValues[0];
+    sValue.mType = DTL_TYPE_VARCHAR;
     stlBool sSkipped;
     ASSERT_EQ( cmlReadGetOutBindDataResult( mHandle, &sSkipped, &sValue, FetchBlocks::realloc, &sBlocks, mStack ),
                STL_SUCCESS );
     EXPECT_EQ( sValue.mType, (dtlDataType)DTL_TYPE_VARCHAR );
     EXPECT_EQ( sBlocks.mCalls, 1 );
     EXPECT_EQ( std::string( (char *)sValue.mValue, sValue.mLength ), sText );
+    /* text of the long type is the same text: taken, as the bound type */
     ASSERT_EQ( cmlReadGetOutBindDataResult( mHandle, &sSkipped, &sValue, FetchBlocks::realloc, &sBlocks, mStack ),
                STL_SUCCESS );
-    EXPECT_EQ( sBlocks.integer( 0 ), 256 );
+    EXPECT_EQ( sValue.mType, (dtlDataType)DTL_TYPE_VARCHAR );
+    EXPECT_EQ( std::string( (char *)sValue.mValue, sValue.mLength ), "long" );
     ASSERT_EQ( cmlReadGetOutBindDataResult( mHandle, &sSkipped, &sValue, FetchBlocks::realloc, &sBlocks, mStack ),
                STL_SUCCESS );
     EXPECT_TRUE( sSkipped );
-    EXPECT_EQ( sBlocks.integer( 0 ), 256 );
+    EXPECT_EQ( std::string( (char *)sValue.mValue, sValue.mLength ), "long" );
     EXPECT_EQ( cmlReadGetOutBindDataResult( mHandle, &sSkipped, &sValue, FetchBlocks::realloc, &sBlocks, mStack ),
                STL_FAILURE );
-    EXPECT_EQ( sValue.mType, (dtlDataType)DTL_TYPE_NATIVE_INTEGER );
+    EXPECT_EQ( sValue.mType, (dtlDataType)DTL_TYPE_VARCHAR );
     EXPECT_TRUE( mHandle->mIsBroken );
+}
+
+/*
+ * An output value in another type than the record's: converted where the
+ * record's type holds it whole, else a protocol error; the record's type
+ * never changes.
+ */
+TEST_P( CommandTest, GetOutBindDataConvertsAnotherTypeOnlyWithoutLoss )
+{
+    struct Case
+    {
+        const char * mName;
+        dtlDataType  mBound;
+        dtlDataType  mWire;
+        Bytes        mImage;      /* length prefix and image, in the wire order */
+        bool         mTaken;
+        Bytes        mExpected;   /* the record's image afterwards, in the client's order */
+    };
+    const auto sOrdered = [&]( uint64_t aValue, int aWidth, bool aBig )
+    {
+        Bytes sOut{ (uint8_t)aWidth };
+        PutOrdered( sOut, aValue, aWidth, aBig );
+        return sOut;
+    };
+    const bool  sBig = big();
+    const uint16_t sOne = 1;
+    const bool  sHostBig = ( *(const uint8_t *)&sOne == 0 );
+    float       sReal = 1.5f;
+    double      sDouble = 1.5;
+    uint32_t    sRealBits;
+    uint64_t    sDoubleBits;
+    memcpy( &sRealBits, &sReal, 4 );
+    memcpy( &sDoubleBits, &sDouble, 8 );
+    const auto sHost = [&]( uint64_t aValue, int aWidth ) { Bytes sOut; PutOrdered( sOut, aValue, aWidth, sHostBig ); return sOut; };
+    const Bytes sLongText = [&] { Bytes sOut{ 0xFF }; PutOrdered( sOut, 20000, 4, sBig ); return sOut; }();
+
+    const Case sCases[] = {
+        { "SMALLINT into INTEGER", DTL_TYPE_NATIVE_INTEGER, DTL_TYPE_NATIVE_SMALLINT, sOrdered( 300, 2, sBig ), true,
+          sHost( 300, 4 ) },
+        { "BIGINT into SMALLINT, in range", DTL_TYPE_NATIVE_SMALLINT, DTL_TYPE_NATIVE_BIGINT,
+          sOrdered( (uint64_t)-5, 8, sBig ), true, sHost( (uint16_t)-5, 2 ) },
+        { "INTEGER into SMALLINT, out of range", DTL_TYPE_NATIVE_SMALLINT, DTL_TYPE_NATIVE_INTEGER,
+          sOrdered( 70000, 4, sBig ), false, {} },
+        { "REAL into DOUBLE", DTL_TYPE_NATIVE_DOUBLE, DTL_TYPE_NATIVE_REAL, sOrdered( sRealBits, 4, sBig ), true,
+          sHost( sDoubleBits, 8 ) },
+        { "DOUBLE into REAL", DTL_TYPE_NATIVE_REAL, DTL_TYPE_NATIVE_DOUBLE, sOrdered( sDoubleBits, 8, sBig ), false,
+          {} },
+        { "NUMBER into BIGINT", DTL_TYPE_NATIVE_BIGINT, DTL_TYPE_NUMBER, HexBytes( "02 C1 02" ), false, {} },
+        { "INTEGER into VARCHAR", DTL_TYPE_VARCHAR, DTL_TYPE_NATIVE_INTEGER, sOrdered( 7, 4, sBig ), false, {} },
+        { "VARBINARY into VARCHAR", DTL_TYPE_VARCHAR, DTL_TYPE_VARBINARY, HexBytes( "02 41 42" ), false, {} },
+        { "VARCHAR into CHAR", DTL_TYPE_CHAR, DTL_TYPE_VARCHAR, HexBytes( "02 41 42" ), false, {} },
+        { "CHAR into LONG VARCHAR", DTL_TYPE_LONGVARCHAR, DTL_TYPE_CHAR, HexBytes( "03 41 42 20" ), true,
+          HexBytes( "41 42 20" ) },
+        { "VARBINARY into LONG VARBINARY", DTL_TYPE_LONGVARBINARY, DTL_TYPE_VARBINARY, HexBytes( "02 00 FF" ), true,
+          HexBytes( "00 FF" ) },
+        { "LONG VARCHAR past VARCHAR's range", DTL_TYPE_VARCHAR, DTL_TYPE_LONGVARCHAR, sLongText, false, {} },
+        { "NULL of another type", DTL_TYPE_NATIVE_INTEGER, DTL_TYPE_VARCHAR, HexBytes( "00" ), true, {} },
+    };
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        ASSERT_TRUE( reopen() );
+        ReplyWriter sWriter = mPair.writer();
+        sWriter.ok( 13 ).byte( (uint8_t)sCase.mWire ).raw( sCase.mImage );
+        reply( sWriter, true );
+
+        FetchBlocks sBlocks( 1 );
+        dtlDataValue & sValue = sBlocks.mValues[0];
+        sValue.mType = sCase.mBound;
+        sValue.mLength = 3;
+        stlBool sSkipped = STL_TRUE;
+        stlStatus sStatus = cmlReadGetOutBindDataResult( mHandle, &sSkipped, &sValue, FetchBlocks::realloc, &sBlocks,
+                                                         mStack );
+        EXPECT_EQ( sValue.mType, sCase.mBound );
+        EXPECT_LE( sValue.mLength, sValue.mBufferSize );
+        if( sCase.mTaken )
+        {
+            ASSERT_EQ( sStatus, STL_SUCCESS ) << stlGetLastDetailErrorMessage( mStack );
+            EXPECT_FALSE( sSkipped );
+            EXPECT_EQ( Bytes( (uint8_t *)sValue.mValue, (uint8_t *)sValue.mValue + sValue.mLength ), sCase.mExpected );
+        }
+        else
+        {
+            EXPECT_EQ( sStatus, STL_FAILURE );
+            EXPECT_EQ( TopCode( mStack ), CML_ERRCODE_INVALID_COMMUNICATION_PROTOCOL );
+            EXPECT_TRUE( mHandle->mIsBroken );
+            EXPECT_EQ( sBlocks.mCalls, 0 );
+        }
+        STL_INIT_ERROR_STACK( mStack );
+    }
+}
+
+/*
+ * A long value's announced length buys no memory the bytes do not bring:
+ * the buffer grows as they arrive; a length past the type's range, or a
+ * negative one, is refused before anything is taken.
+ */
+TEST_P( CommandTest, LongValuesGrowOnlyAsFarAsTheirBytesArrive )
+{
+    struct Case
+    {
+        const char * mName;
+        bool         mOutParameter;
+        int64_t      mAnnounced;
+        size_t       mSent;
+        stlInt32     mCode;         /* 0: the end of the stream, however the transport reports it */
+        stlInt64     mMostWanted;   /* the largest buffer the callback may be asked for */
+    };
+    const Case sCases[] = {
+        { "fetched, 100 MB announced, 10 bytes sent", false, 104857600, 10, 0, 2048 },
+        { "fetched, 100 MB announced, 5000 bytes sent", false, 104857600, 5000, 0, 2 * 5000 },
+        { "fetched, 2 GB announced", false, INT32_MAX, 10, CML_ERRCODE_INVALID_COMMUNICATION_PROTOCOL, 0 },
+        { "fetched, negative length", false, -7, 10, CML_ERRCODE_INVALID_COMMUNICATION_PROTOCOL, 0 },
+        { "output, 100 MB announced, 10 bytes sent", true, 104857600, 10, 0, 2048 },
+        { "output, one past the long range", true, 104857601, 10, CML_ERRCODE_INVALID_COMMUNICATION_PROTOCOL, 0 },
+        { "output, negative length", true, INT32_MIN, 10, CML_ERRCODE_INVALID_COMMUNICATION_PROTOCOL, 0 },
+    };
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        ASSERT_TRUE( reopen() );
+        ReplyWriter sWriter = mPair.writer();
+        Bytes       sPrefix{ 0xFF };
+        PutOrdered( sPrefix, (uint64_t)sCase.mAnnounced, 4, big() );
+        if( sCase.mOutParameter )
+        {
+            sWriter.ok( 13 ).byte( DTL_TYPE_LONGVARCHAR );
+        }
+        else
+        {
+            sWriter.ok( 14 ).varint( 0 ).varint( 1 ).varint( 1 ).byte( 1 );
+        }
+        sWriter.raw( sPrefix ).raw( Bytes( sCase.mSent, 'v' ) );
+        reply( sWriter, true );
+
+        FetchBlocks sBlocks( 1 );
+        sBlocks.mValues[0].mType = DTL_TYPE_LONGVARCHAR;
+        stlStatus sStatus;
+        if( sCase.mOutParameter )
+        {
+            stlBool sSkipped;
+            sStatus = cmlReadGetOutBindDataResult( mHandle, &sSkipped, &sBlocks.mValues[0], FetchBlocks::realloc,
+                                                   &sBlocks, mStack );
+        }
+        else
+        {
+            sStatus = ReadFetch( mHandle, sBlocks, mStack ).mStatus;
+        }
+        EXPECT_EQ( sStatus, STL_FAILURE );
+        if( sCase.mCode != 0 )
+        {
+            EXPECT_EQ( TopCode( mStack ), sCase.mCode );
+            EXPECT_TRUE( mHandle->mIsBroken );
+        }
+        EXPECT_LE( sBlocks.mValues[0].mLength, sBlocks.mValues[0].mBufferSize );
+        stlInt64 sMost = 0;
+        for( stlInt64 sWanted : sBlocks.mWanted )
+        {
+            sMost = std::max( sMost, sWanted );
+        }
+        EXPECT_LE( sMost, sCase.mMostWanted );
+        STL_INIT_ERROR_STACK( mStack );
+    }
 }
 
 TEST_P( CommandTest, StatementAttributesAndCursorNamesStayInsideTheCallersBuffers )
@@ -1119,6 +1344,8 @@ TEST_P( CommandTest, XaRecoverRefusesMoreBranchesOrLongerIdsThanTheCallerHolds )
         { "gtrid of 65", []( ReplyWriter & w ) { w.fixed( 1, 8 ).fixed( 1, 8 ).fixed( 65, 8 ).fixed( 0, 8 ); } },
         { "data of 129", []( ReplyWriter & w )
           { w.fixed( 1, 8 ).fixed( 1, 8 ).fixed( 64, 8 ).fixed( 64, 8 ).text( std::string( 129, 'd' ) ); } },
+        { "data shorter than its ids", []( ReplyWriter & w )
+          { w.fixed( 1, 8 ).fixed( 1, 8 ).fixed( 2, 8 ).fixed( 1, 8 ).text( "xy" ); } },
     };
     for( const Case & sCase : sCases )
     {

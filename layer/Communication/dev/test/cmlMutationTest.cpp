@@ -164,7 +164,8 @@ public:
         mStatus.assign( FETCH_ROWS, 0 );
     }
 
-    static stlStatus grow( cmlHandle *, dtlDataValue * aValue, void * aContext, stlErrorStack * aErrorStack )
+    static stlStatus grow( cmlHandle *, dtlDataValue * aValue, stlInt64 aKeep, void * aContext,
+                           stlErrorStack * aErrorStack )
     {
         if( aValue->mLength > MAX_GROWN_LENGTH )
         {
@@ -173,6 +174,10 @@ public:
         }
         Records * sSelf = (Records *)aContext;
         sSelf->mBuffers.emplace_back( aValue->mLength, '\0' );
+        if( aKeep > 0 )
+        {
+            memcpy( sSelf->mBuffers.back().data(), aValue->mValue, aKeep );
+        }
         aValue->mValue      = sSelf->mBuffers.back().data();
         aValue->mBufferSize = (stlInt32)aValue->mLength;
         return STL_SUCCESS;

@@ -78,12 +78,17 @@ public:
         return sOut;
     }
 
-    static stlStatus realloc( cmlHandle * aHandle, dtlDataValue * aValue, void * aContext, stlErrorStack * aErrorStack )
+    static stlStatus realloc( cmlHandle * aHandle, dtlDataValue * aValue, stlInt64 aKeep, void * aContext,
+                              stlErrorStack * aErrorStack )
     {
         (void)aHandle;
         (void)aErrorStack;
         ResultBlocks * sSelf = (ResultBlocks *)aContext;
         sSelf->mBuffers.emplace_back( aValue->mLength, '\0' );
+        if( aKeep > 0 )
+        {
+            memcpy( sSelf->mBuffers.back().data(), aValue->mValue, aKeep );
+        }
         aValue->mValue      = sSelf->mBuffers.back().data();
         aValue->mBufferSize = (stlInt32)aValue->mLength;
         sSelf->mReallocCount++;

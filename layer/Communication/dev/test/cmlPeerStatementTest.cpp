@@ -196,7 +196,7 @@ TEST_P( PeerStatementTest, OutputParameterComesBackThroughGetOutBindData )
 
     ResultBlocks sOwner;
     std::string  sBuffer( 2, '\0' );
-    dtlDataValue sOut = { DTL_TYPE_NATIVE_INTEGER, 2, 0, sBuffer.data() };
+    dtlDataValue sOut = { DTL_TYPE_VARCHAR, 2, 0, sBuffer.data() };
     ASSERT_EQ( cmlReadGetOutBindDataResult( mHandle, &sSkipped, &sOut, ResultBlocks::realloc, &sOwner, mStack ),
                STL_SUCCESS );
     EXPECT_FALSE( sSkipped );

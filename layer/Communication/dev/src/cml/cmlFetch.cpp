@@ -56,6 +56,7 @@ stlStatus cmlReadFetchResult( cmlHandle                 * aHandle,
     cmpCursor           sCursor;
     stlBool             sIsDone     = STL_FALSE;
     stlInt32            sIgnored    = 0;
+    stlInt64            sFirstRow   = 0;
     zlcValueBlock     * sFirstBlock = ( aColumnNode == NULL ) ? NULL : aColumnNode->mBlock;
     stlInt32            sCapacity;
     stlInt32            sRowIdx;
@@ -74,7 +75,10 @@ stlStatus cmlReadFetchResult( cmlHandle                 * aHandle,
     STL_TRY_THROW( ( sRowIdx >= 0 ) && ( sRowIdx <= sCapacity ), RAMP_ERR_ROW_COUNT );
 
     STL_TRY( cmpReadVarInt32( aHandle, &sCursor, &sIgnored, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( cmpReadVarInt64( aHandle, &sCursor, aFirstRowIdx, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( cmpReadVarInt64( aHandle, &sCursor, &sFirstRow, aErrorStack ) == STL_SUCCESS );
+    /* rows count from 1, and every row the arrays can take has a number */
+    STL_TRY_THROW( ( sFirstRow >= 0 ) && ( sFirstRow <= STL_INT64_MAX - sCapacity ), RAMP_ERR_FIRST_ROW );
+    *aFirstRowIdx = sFirstRow;
 
     STL_TRY( cmpReadVarInt32( aHandle, &sCursor, &sBlockRows, aErrorStack ) == STL_SUCCESS );
 
@@ -154,6 +158,11 @@ stlStatus cmlReadFetchResult( cmlHandle                 * aHandle,
                       aErrorStack );
         /* the result stays unread */
         aHandle->mIsBroken = STL_TRUE;
+    }
+
+    STL_CATCH( RAMP_ERR_FIRST_ROW )
+    {
+        STL_IGNORE( cmpProtocolError( aHandle, "a first row number outside the result", aErrorStack ) );
     }
 
     STL_CATCH( RAMP_ERR_ROW_STATUS )

@@ -140,7 +140,9 @@ stlStatus cmlReadXaRecoverResult( cmlHandle     * aHandle,
         STL_TRY_THROW( cmlIsValidXidLengths( sGtridLength, sBqualLength ) == STL_TRUE, RAMP_ERR_XID );
 
         STL_TRY( cmpReadBytesLength( aHandle, &sCursor, &sDataLength, aErrorStack ) == STL_SUCCESS );
-        STL_TRY_THROW( sDataLength <= XIDDATASIZE, RAMP_ERR_XID );
+        /* the ids' bytes all come: none of them is left as whatever the array held */
+        STL_TRY_THROW( ( sDataLength <= XIDDATASIZE ) && ( sDataLength >= sGtridLength + sBqualLength ),
+                       RAMP_ERR_XID );
 
         sXid->formatID     = sFormatId;
         sXid->gtrid_length = sGtridLength;

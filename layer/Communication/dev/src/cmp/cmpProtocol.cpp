@@ -502,6 +502,105 @@ stlStatus cmpCheckTypeAttributes( cmlHandle     * aHandle,
     return STL_FAILURE;
 }
 
+stlInt64 cmpMaxImageSize( dtlDataType aType )
+{
+    if( aType >= DTL_TYPE_MAX )
+    {
+        return 0;
+    }
+    /* a long varying value is as long as its precision allows, not as its buffer type could hold */
+    return ( cmpIsLongVaryingType( aType ) == STL_TRUE ) ? DTL_LONGVARYING_MAX_PRECISION
+                                                         : dtlDataTypeMaxBufferSize[aType];
+}
+
+stlStatus cmpGrowValueBuffer( cmlHandle                 * aHandle,
+                              dtlDataValue              * aValue,
+                              stlInt64                    aSize,
+                              stlInt64                    aKeepLength,
+                              cmlReallocLongVaryingFunc   aReallocFunc,
+                              void                      * aCallbackContext,
+                              stlErrorStack             * aErrorStack )
+{
+    STL_TRY_THROW( aReallocFunc != NULL, RAMP_ERR_BUFFER );
+
+    aValue->mLength = aSize;
+    STL_TRY_THROW( aReallocFunc( aHandle, aValue, aKeepLength, aCallbackContext, aErrorStack ) == STL_SUCCESS,
+                   RAMP_ERR_UNREAD );
+    STL_TRY_THROW( ( aValue->mValue != NULL ) && ( aValue->mBufferSize >= aSize ), RAMP_ERR_BUFFER );
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_BUFFER )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT,
+                      CML_ERRCODE_INVALID_STRING_LENGTH,
+                      "a value longer than its buffer",
+                      aErrorStack );
+    }
+
+    STL_CATCH( RAMP_ERR_UNREAD )
+    {
+    }
+
+    STL_FINISH;
+
+    /* the value stays unread: the rest of the message cannot be framed */
+    aHandle->mIsBroken = STL_TRUE;
+
+    return STL_FAILURE;
+}
+
+/*
+ * A value that outgrows its buffer and runs on past the packet at hand: the
+ * buffer grows with the bytes as they arrive, never to more than twice what
+ * has come, so a length the server does not send costs nothing.
+ */
+static stlStatus cmpReadGrowingValue( cmlHandle                 * aHandle,
+                                      cmpCursor                 * aCursor,
+                                      dtlDataValue              * aValue,
+                                      stlInt64                    aLength,
+                                      cmlReallocLongVaryingFunc   aReallocFunc,
+                                      void                      * aCallbackContext,
+                                      stlErrorStack             * aErrorStack )
+{
+    stlInt64 sDone = 0;
+    stlInt64 sPiece;
+    stlInt64 sWanted;
+
+    while( sDone < aLength )
+    {
+        if( aCursor->mPos == aCursor->mEnd )
+        {
+            STL_TRY( cmpRecvNext( aHandle, aCursor, aErrorStack ) == STL_SUCCESS );
+        }
+
+        sPiece = STL_MIN( aLength - sDone, (stlInt64)( aCursor->mEnd - aCursor->mPos ) );
+
+        if( sDone + sPiece > aValue->mBufferSize )
+        {
+            sWanted = STL_MIN( aLength, STL_MAX( sDone + sPiece, 2 * (stlInt64)aValue->mBufferSize ) );
+            STL_TRY( cmpGrowValueBuffer( aHandle, aValue, sWanted, sDone, aReallocFunc, aCallbackContext,
+                                         aErrorStack ) == STL_SUCCESS );
+        }
+
+        memcpy( (stlChar *)aValue->mValue + sDone, aCursor->mPos, sPiece );
+        aCursor->mPos += sPiece;
+        sDone         += sPiece;
+    }
+
+    aValue->mLength = aLength;
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    /* whatever came is the link's last word: the message cannot be framed any more */
+    aHandle->mIsBroken = STL_TRUE;
+    aValue->mLength = STL_MIN( sDone, (stlInt64)aValue->mBufferSize );
+
+    return STL_FAILURE;
+}
+
 stlStatus cmpReadValue( cmlHandle                 * aHandle,
                         cmpCursor                 * aCursor,
                         dtlDataValue              * aValue,
@@ -510,11 +609,30 @@ stlStatus cmpReadValue( cmlHandle                 * aHandle,
                         void                      * aCallbackContext,
                         stlErrorStack             * aErrorStack )
 {
-    stlInt64 sLength    = 0;
-    stlInt64 sOldLength = aValue->mLength;
-    stlInt64 sFixed;
+    stlInt64 sLength = 0;
 
     STL_TRY( cmpReadBytesLength( aHandle, aCursor, &sLength, aErrorStack ) == STL_SUCCESS );
+
+    return cmpReadValueContent( aHandle, aCursor, aValue, sLength, aIsColumnBuffer, aReallocFunc, aCallbackContext,
+                                aErrorStack );
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus cmpReadValueContent( cmlHandle                 * aHandle,
+                               cmpCursor                 * aCursor,
+                               dtlDataValue              * aValue,
+                               stlInt64                    aLength,
+                               stlBool                     aIsColumnBuffer,
+                               cmlReallocLongVaryingFunc   aReallocFunc,
+                               void                      * aCallbackContext,
+                               stlErrorStack             * aErrorStack )
+{
+    stlInt64 sLength    = aLength;
+    stlInt64 sOldLength = aValue->mLength;
+    stlInt64 sFixed;
 
     STL_TRY_THROW( aValue->mType < DTL_TYPE_MAX, RAMP_ERR_TYPE );
     sFixed = gCmpFixedImageSize[aValue->mType];
@@ -522,18 +640,27 @@ stlStatus cmpReadValue( cmlHandle                 * aHandle,
     /* a fixed-width image is whole or NULL: anything else cannot be turned around */
     STL_TRY_THROW( ( sFixed == 0 ) || ( sLength == 0 ) || ( sLength == sFixed ), RAMP_ERR_IMAGE );
 
-    aValue->mLength = sLength;
-
     if( STL_EXPECT_FALSE( sLength > aValue->mBufferSize ) )
     {
         /* a column's buffer holds the longest value its type allows: only a long varying value may grow */
         STL_TRY_THROW( ( aIsColumnBuffer == STL_FALSE ) || ( cmpIsLongVaryingType( aValue->mType ) == STL_TRUE ),
                        RAMP_ERR_OVERLONG );
-        STL_TRY_THROW( aReallocFunc != NULL, RAMP_ERR_BUFFER );
-        STL_TRY_THROW( aReallocFunc( aHandle, aValue, aCallbackContext, aErrorStack ) == STL_SUCCESS,
-                       RAMP_ERR_UNREAD );
-        STL_TRY_THROW( ( aValue->mValue != NULL ) && ( aValue->mBufferSize >= sLength ), RAMP_ERR_BUFFER );
+        /* no value of the type is longer; the buffer never grows past it */
+        STL_TRY_THROW( sLength <= cmpMaxImageSize( aValue->mType ), RAMP_ERR_RANGE );
+
+        if( STL_EXPECT_FALSE( aCursor->mEnd - aCursor->mPos < sLength ) )
+        {
+            STL_TRY( cmpReadGrowingValue( aHandle, aCursor, aValue, sLength, aReallocFunc, aCallbackContext,
+                                          aErrorStack ) == STL_SUCCESS );
+            STL_THROW( RAMP_ORDER );
+        }
+
+        /* the whole value is here: one buffer of its length */
+        STL_TRY( cmpGrowValueBuffer( aHandle, aValue, sLength, 0, aReallocFunc, aCallbackContext, aErrorStack )
+                 == STL_SUCCESS );
     }
+
+    aValue->mLength = sLength;
 
     if( STL_EXPECT_TRUE( ( sLength > 0 ) && ( aCursor->mEnd - aCursor->mPos >= sLength ) ) )
     {
@@ -556,6 +683,8 @@ stlStatus cmpReadValue( cmlHandle                 * aHandle,
     {
         STL_TRY( cmpReadNBytes( aHandle, aCursor, aValue->mValue, sLength, aErrorStack ) == STL_SUCCESS );
     }
+
+    STL_RAMP( RAMP_ORDER );
 
     if( ( sLength > 0 ) && ( cmpIsNativeOrder( aHandle ) == STL_FALSE ) )
     {
@@ -585,18 +714,9 @@ stlStatus cmpReadValue( cmlHandle                 * aHandle,
         STL_IGNORE( cmpProtocolError( aHandle, "a value longer than its column", aErrorStack ) );
     }
 
-    STL_CATCH( RAMP_ERR_BUFFER )
+    STL_CATCH( RAMP_ERR_RANGE )
     {
-        stlPushError( STL_ERROR_LEVEL_ABORT,
-                      CML_ERRCODE_INVALID_STRING_LENGTH,
-                      "a value longer than its buffer",
-                      aErrorStack );
-        aHandle->mIsBroken = STL_TRUE;
-    }
-
-    STL_CATCH( RAMP_ERR_UNREAD )
-    {
-        aHandle->mIsBroken = STL_TRUE;
+        STL_IGNORE( cmpProtocolError( aHandle, "a value longer than its data type allows", aErrorStack ) );
     }
 
     STL_FINISH;

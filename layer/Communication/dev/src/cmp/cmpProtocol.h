@@ -590,13 +590,17 @@ stlInt64 cmpFixedImageSize( dtlDataType aType );
 
 /* A type whose values may outgrow the buffer built for their column. */
 stlBool cmpIsLongVaryingType( dtlDataType aType );
+/* The longest image a value of the type may have; 0 for a type without values. */
+stlInt64 cmpMaxImageSize( dtlDataType aType );
 
 /*
  * Reads one value's byte string into aValue (type aValue->mType): checks
  * its length against the type, lets the callback grow the buffer, copies,
  * and turns a fixed-width image into the client's order.  A buffer built
  * for a result column (aIsColumnBuffer) grows only for a long varying
- * type; any other value longer than it is a protocol error.
+ * type; any other value longer than it is a protocol error, as is a length
+ * no value of the type has.  A value that runs on into later packets grows
+ * its buffer as its bytes arrive.
  */
 stlStatus cmpReadValue( cmlHandle                 * aHandle,
                         cmpCursor                 * aCursor,
@@ -623,6 +627,28 @@ stlStatus cmpCheckEntriesLeft( cmlHandle     * aHandle,
                                stlInt64        aEntries,
                                stlInt64        aEntrySize,
                                stlErrorStack * aErrorStack );
+
+/*
+ * Has the callback give aValue a buffer of at least aSize bytes that keeps
+ * the first aKeepLength; a failure leaves the link broken.
+ */
+stlStatus cmpGrowValueBuffer( cmlHandle                 * aHandle,
+                              dtlDataValue              * aValue,
+                              stlInt64                    aSize,
+                              stlInt64                    aKeepLength,
+                              cmlReallocLongVaryingFunc   aReallocFunc,
+                              void                      * aCallbackContext,
+                              stlErrorStack             * aErrorStack );
+
+/* cmpReadValue after the length prefix, which gave aLength. */
+stlStatus cmpReadValueContent( cmlHandle                 * aHandle,
+                               cmpCursor                 * aCursor,
+                               dtlDataValue              * aValue,
+                               stlInt64                    aLength,
+                               stlBool                     aIsColumnBuffer,
+                               cmlReallocLongVaryingFunc   aReallocFunc,
+                               void                      * aCallbackContext,
+                               stlErrorStack             * aErrorStack );
 
 /* A type byte from the server: within the catalogue. */
 stlStatus cmpCheckDataType( cmlHandle * aHandle, stlInt64 aDataType, stlErrorStack * aErrorStack );

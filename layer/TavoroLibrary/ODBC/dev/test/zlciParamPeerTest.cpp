@@ -1,9 +1,11 @@
 /*
  * zlciParamPeerTest.cpp: output parameters and the stand-alone parameter
  * exchanges against the test peer.  Scripted procedure calls answer their
- * output parameter in a type of the server's choosing, as wide as it
- * likes: the value lands in the application's C type whole, or the call
- * says why not (22003, 01004), never as a rounded or wrapped number.
+ * output parameter as wide as they like: the value lands in the
+ * application's C type whole, or the call says why not (22003, 01004),
+ * never as a rounded or wrapped number.  The type the parameter was bound
+ * with decides: an answer in another type is taken only where that type
+ * holds it without loss, else the link is dropped (08S01).
  */
 #include <algorithm>
 #include <cinttypes>
@@ -33,27 +35,28 @@ struct OutCase
     SQLLEN        mIndicator;    /* checked when the call did not fail */
 };
 
+/* Each parameter is bound as the type the server answers in: what is checked here is the C type's range. */
 const OutCase gOutCases[] = {
     /* signed and unsigned integers at their edges */
-    { "SLONG top", "NUMBER", "2147483647", SQL_C_SLONG, SQL_INTEGER, 0, 0, SQL_SUCCESS, "", "2147483647", 4 },
-    { "SLONG top + 1", "NUMBER", "2147483648", SQL_C_SLONG, SQL_INTEGER, 0, 0, SQL_ERROR, "22003", "", 0 },
-    { "SLONG bottom", "NUMBER", "-2147483648", SQL_C_SLONG, SQL_INTEGER, 0, 0, SQL_SUCCESS, "", "-2147483648", 4 },
-    { "SLONG bottom - 1", "NUMBER", "-2147483649", SQL_C_SLONG, SQL_INTEGER, 0, 0, SQL_ERROR, "22003", "", 0 },
-    { "SLONG from a wide BIGINT", "NATIVE_BIGINT", "99999999999", SQL_C_SLONG, SQL_INTEGER, 0, 0, SQL_ERROR,
+    { "SLONG top", "NUMBER", "2147483647", SQL_C_SLONG, SQL_NUMERIC, 38, 0, SQL_SUCCESS, "", "2147483647", 4 },
+    { "SLONG top + 1", "NUMBER", "2147483648", SQL_C_SLONG, SQL_NUMERIC, 38, 0, SQL_ERROR, "22003", "", 0 },
+    { "SLONG bottom", "NUMBER", "-2147483648", SQL_C_SLONG, SQL_NUMERIC, 38, 0, SQL_SUCCESS, "", "-2147483648", 4 },
+    { "SLONG bottom - 1", "NUMBER", "-2147483649", SQL_C_SLONG, SQL_NUMERIC, 38, 0, SQL_ERROR, "22003", "", 0 },
+    { "SLONG from a wide BIGINT", "NATIVE_BIGINT", "99999999999", SQL_C_SLONG, SQL_BIGINT, 0, 0, SQL_ERROR,
       "22003", "", 0 },
-    { "SLONG from a wide NUMBER", "NUMBER", "99999999999", SQL_C_SLONG, SQL_INTEGER, 0, 0, SQL_ERROR, "22003", "",
+    { "SLONG from a wide NUMBER", "NUMBER", "99999999999", SQL_C_SLONG, SQL_NUMERIC, 38, 0, SQL_ERROR, "22003", "",
       0 },
-    { "SLONG from a wide DOUBLE", "NATIVE_DOUBLE", "2147483648.0", SQL_C_SLONG, SQL_INTEGER, 0, 0, SQL_ERROR,
+    { "SLONG from a wide DOUBLE", "NATIVE_DOUBLE", "2147483648.0", SQL_C_SLONG, SQL_DOUBLE, 0, 0, SQL_ERROR,
       "22003", "", 0 },
-    { "ULONG top", "NATIVE_BIGINT", "4294967295", SQL_C_ULONG, SQL_INTEGER, 0, 0, SQL_SUCCESS, "", "4294967295", 4 },
-    { "ULONG top + 1", "NATIVE_BIGINT", "4294967296", SQL_C_ULONG, SQL_INTEGER, 0, 0, SQL_ERROR, "22003", "", 0 },
+    { "ULONG top", "NATIVE_BIGINT", "4294967295", SQL_C_ULONG, SQL_BIGINT, 0, 0, SQL_SUCCESS, "", "4294967295", 4 },
+    { "ULONG top + 1", "NATIVE_BIGINT", "4294967296", SQL_C_ULONG, SQL_BIGINT, 0, 0, SQL_ERROR, "22003", "", 0 },
     { "ULONG negative", "NATIVE_INTEGER", "-1", SQL_C_ULONG, SQL_INTEGER, 0, 0, SQL_ERROR, "22003", "", 0 },
-    { "SSHORT top", "NATIVE_INTEGER", "32767", SQL_C_SSHORT, SQL_SMALLINT, 0, 0, SQL_SUCCESS, "", "32767", 2 },
-    { "SSHORT top + 1", "NATIVE_INTEGER", "32768", SQL_C_SSHORT, SQL_SMALLINT, 0, 0, SQL_ERROR, "22003", "", 0 },
-    { "SSHORT bottom - 1", "NATIVE_INTEGER", "-32769", SQL_C_SSHORT, SQL_SMALLINT, 0, 0, SQL_ERROR, "22003", "",
+    { "SSHORT top", "NATIVE_INTEGER", "32767", SQL_C_SSHORT, SQL_INTEGER, 0, 0, SQL_SUCCESS, "", "32767", 2 },
+    { "SSHORT top + 1", "NATIVE_INTEGER", "32768", SQL_C_SSHORT, SQL_INTEGER, 0, 0, SQL_ERROR, "22003", "", 0 },
+    { "SSHORT bottom - 1", "NATIVE_INTEGER", "-32769", SQL_C_SSHORT, SQL_INTEGER, 0, 0, SQL_ERROR, "22003", "",
       0 },
-    { "USHORT top", "NATIVE_INTEGER", "65535", SQL_C_USHORT, SQL_SMALLINT, 0, 0, SQL_SUCCESS, "", "65535", 2 },
-    { "USHORT top + 1", "NATIVE_INTEGER", "65536", SQL_C_USHORT, SQL_SMALLINT, 0, 0, SQL_ERROR, "22003", "", 0 },
+    { "USHORT top", "NATIVE_INTEGER", "65535", SQL_C_USHORT, SQL_INTEGER, 0, 0, SQL_SUCCESS, "", "65535", 2 },
+    { "USHORT top + 1", "NATIVE_INTEGER", "65536", SQL_C_USHORT, SQL_INTEGER, 0, 0, SQL_ERROR, "22003", "", 0 },
     { "STINYINT top", "NATIVE_SMALLINT", "127", SQL_C_STINYINT, SQL_TINYINT, 0, 0, SQL_SUCCESS, "", "127", 1 },
     { "STINYINT top + 1", "NATIVE_SMALLINT", "128", SQL_C_STINYINT, SQL_TINYINT, 0, 0, SQL_ERROR, "22003", "", 0 },
     { "STINYINT bottom - 1", "NATIVE_SMALLINT", "-129", SQL_C_STINYINT, SQL_TINYINT, 0, 0, SQL_ERROR, "22003", "",
@@ -61,29 +64,29 @@ const OutCase gOutCases[] = {
     { "UTINYINT top", "NATIVE_SMALLINT", "255", SQL_C_UTINYINT, SQL_TINYINT, 0, 0, SQL_SUCCESS, "", "255", 1 },
     { "UTINYINT top + 1", "NATIVE_SMALLINT", "256", SQL_C_UTINYINT, SQL_TINYINT, 0, 0, SQL_ERROR, "22003", "", 0 },
     { "UTINYINT negative", "NATIVE_SMALLINT", "-1", SQL_C_UTINYINT, SQL_TINYINT, 0, 0, SQL_ERROR, "22003", "", 0 },
-    { "SBIGINT top", "NUMBER", "{\"number\": \"9223372036854775807\"}", SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
+    { "SBIGINT top", "NUMBER", "{\"number\": \"9223372036854775807\"}", SQL_C_SBIGINT, SQL_NUMERIC, 38, 0,
       SQL_SUCCESS, "", "9223372036854775807", 8 },
     /* the image of 2^63 is longer than a BIGINT's: the answer must still be read, and refused */
-    { "SBIGINT top + 1", "NUMBER", "{\"number\": \"9223372036854775808\"}", SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
+    { "SBIGINT top + 1", "NUMBER", "{\"number\": \"9223372036854775808\"}", SQL_C_SBIGINT, SQL_NUMERIC, 38, 0,
       SQL_ERROR, "22003", "", 0 },
-    { "SBIGINT bottom", "NUMBER", "{\"number\": \"-9223372036854775808\"}", SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
+    { "SBIGINT bottom", "NUMBER", "{\"number\": \"-9223372036854775808\"}", SQL_C_SBIGINT, SQL_NUMERIC, 38, 0,
       SQL_SUCCESS, "", "-9223372036854775808", 8 },
-    { "SBIGINT bottom - 1", "NUMBER", "{\"number\": \"-9223372036854775809\"}", SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
+    { "SBIGINT bottom - 1", "NUMBER", "{\"number\": \"-9223372036854775809\"}", SQL_C_SBIGINT, SQL_NUMERIC, 38, 0,
       SQL_ERROR, "22003", "", 0 },
-    { "SBIGINT from a DOUBLE of 2^63", "NATIVE_DOUBLE", "9223372036854775808.0", SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
+    { "SBIGINT from a DOUBLE of 2^63", "NATIVE_DOUBLE", "9223372036854775808.0", SQL_C_SBIGINT, SQL_DOUBLE, 0, 0,
       SQL_ERROR, "22003", "", 0 },
-    { "UBIGINT top", "NUMBER", "{\"number\": \"18446744073709551615\"}", SQL_C_UBIGINT, SQL_BIGINT, 0, 0,
+    { "UBIGINT top", "NUMBER", "{\"number\": \"18446744073709551615\"}", SQL_C_UBIGINT, SQL_NUMERIC, 38, 0,
       SQL_SUCCESS, "", "18446744073709551615", 8 },
-    { "UBIGINT top + 1", "NUMBER", "{\"number\": \"18446744073709551616\"}", SQL_C_UBIGINT, SQL_BIGINT, 0, 0,
+    { "UBIGINT top + 1", "NUMBER", "{\"number\": \"18446744073709551616\"}", SQL_C_UBIGINT, SQL_NUMERIC, 38, 0,
       SQL_ERROR, "22003", "", 0 },
     /* floating targets */
-    { "FLOAT largest single", "NATIVE_DOUBLE", "3.4028234663852886e38", SQL_C_FLOAT, SQL_REAL, 0, 0, SQL_SUCCESS, "",
+    { "FLOAT largest single", "NATIVE_DOUBLE", "3.4028234663852886e38", SQL_C_FLOAT, SQL_DOUBLE, 0, 0, SQL_SUCCESS, "",
       "3.40282347e+38", 4 },
-    { "FLOAT from a double beyond it", "NATIVE_DOUBLE", "1e300", SQL_C_FLOAT, SQL_REAL, 0, 0, SQL_ERROR, "22003", "",
+    { "FLOAT from a double beyond it", "NATIVE_DOUBLE", "1e300", SQL_C_FLOAT, SQL_DOUBLE, 0, 0, SQL_ERROR, "22003", "",
       0 },
-    { "FLOAT from a NUMBER beyond it", "NUMBER", "{\"number\": \"1e39\"}", SQL_C_FLOAT, SQL_REAL, 0, 0, SQL_ERROR,
+    { "FLOAT from a NUMBER beyond it", "NUMBER", "{\"number\": \"1e39\"}", SQL_C_FLOAT, SQL_NUMERIC, 38, 0, SQL_ERROR,
       "22003", "", 0 },
-    { "DOUBLE from a wide NUMBER", "NUMBER", "{\"number\": \"1.25e20\"}", SQL_C_DOUBLE, SQL_DOUBLE, 0, 0,
+    { "DOUBLE from a wide NUMBER", "NUMBER", "{\"number\": \"1.25e20\"}", SQL_C_DOUBLE, SQL_NUMERIC, 38, 0,
       SQL_SUCCESS, "", "1.25e+20", 8 },
     /* text: the buffer or the declared column cuts it; either way the whole length and 01004 */
     { "text of the column size fits", "VARCHAR", "\"abc\"", SQL_C_CHAR, SQL_VARCHAR, 3, 4, SQL_SUCCESS, "", "abc",
@@ -104,6 +107,45 @@ const OutCase gOutCases[] = {
       SQL_SUCCESS_WITH_INFO, "01004", "0A0B", 3 },
 };
 
+/*
+ * An answer in another type than the parameter was bound with: taken as the
+ * bound type where it holds the value whole (text and bytes of the same
+ * family, integers in range, a REAL as a DOUBLE), else refused as a
+ * protocol error.
+ */
+struct TypedCase
+{
+    const char  * mName;
+    const char  * mServerType;
+    const char  * mValue;        /* JSON */
+    SQLSMALLINT   mCType;
+    SQLSMALLINT   mSqlType;
+    SQLULEN       mColumnSize;
+    bool          mTaken;
+    const char  * mExpected;     /* the C value as text, when taken */
+    SQLLEN        mIndicator;
+};
+
+const std::string gPastVarchar = "\"" + std::string( 16001, 'w' ) + "\"";
+
+const TypedCase gTypedCases[] = {
+    { "LONG VARCHAR into VARCHAR", "LONG VARCHAR", "\"abc\"", SQL_C_CHAR, SQL_VARCHAR, 10, true, "abc", 3 },
+    { "CHAR into LONG VARCHAR", "CHARACTER", "\"ab \"", SQL_C_CHAR, SQL_LONGVARCHAR, 0, true, "ab ", 3 },
+    { "VARBINARY into LONG VARBINARY", "VARBINARY", "\"0A0B\"", SQL_C_BINARY, SQL_LONGVARBINARY, 0, true, "0A0B", 2 },
+    { "SMALLINT into INTEGER", "NATIVE_SMALLINT", "300", SQL_C_SLONG, SQL_INTEGER, 0, true, "300", 4 },
+    { "BIGINT in range into INTEGER", "NATIVE_BIGINT", "-42", SQL_C_SLONG, SQL_INTEGER, 0, true, "-42", 4 },
+    { "REAL into DOUBLE", "NATIVE_REAL", "1.5", SQL_C_DOUBLE, SQL_DOUBLE, 0, true, "1.5", 8 },
+    { "NULL of another type", "NATIVE_DOUBLE", "null", SQL_C_SLONG, SQL_INTEGER, 0, true, "", SQL_NULL_DATA },
+    { "INTEGER into VARCHAR", "NATIVE_INTEGER", "7", SQL_C_CHAR, SQL_VARCHAR, 10, false, "", 0 },
+    { "DOUBLE with a fraction into BIGINT", "NATIVE_DOUBLE", "1.5", SQL_C_SBIGINT, SQL_BIGINT, 0, false, "", 0 },
+    { "NUMBER into BIGINT", "NUMBER", "{\"number\": \"-42\"}", SQL_C_SBIGINT, SQL_BIGINT, 0, false, "", 0 },
+    { "BIGINT beyond INTEGER", "NATIVE_BIGINT", "99999999999", SQL_C_SBIGINT, SQL_INTEGER, 0, false, "", 0 },
+    { "DOUBLE into REAL", "NATIVE_DOUBLE", "1.5", SQL_C_DOUBLE, SQL_REAL, 0, false, "", 0 },
+    { "VARCHAR into DATE", "VARCHAR", "\"2024-01-31\"", SQL_C_CHAR, SQL_TYPE_DATE, 0, false, "", 0 },
+    { "LONG VARCHAR past VARCHAR's range", "LONG VARCHAR", gPastVarchar.c_str(), SQL_C_CHAR, SQL_VARCHAR, 4000, false,
+      "", 0 },
+};
+
 /* The rules: one procedure per case, answering its one output parameter. */
 std::string OutRules()
 {
@@ -115,12 +157,15 @@ std::string OutRules()
                   "(?)\", \"params\": [{\"io\": 4}], \"row_count\": -1, \"out\": [" + gOutCases[i].mValue +
                   "], \"out_types\": [\"" + gOutCases[i].mServerType + "\"]}";
     }
-    /* one procedure whose answer changes type between calls, and an INPUT_OUTPUT one answering long text */
+    /* one procedure per answer in another type than the parameter's */
+    for( size_t i = 0; i < STL_ARRAY_SIZE( gTypedCases ); i++ )
+    {
+        sRules += ",{\"match\": \"CALL P_TYPED" + std::to_string( i ) +
+                  "(?)\", \"params\": [{\"io\": 4}], \"row_count\": -1, \"out\": [" + gTypedCases[i].mValue +
+                  "], \"out_types\": [\"" + gTypedCases[i].mServerType + "\"]}";
+    }
+    /* an INPUT_OUTPUT one answering long text */
     sRules += R"json(,
-        {"match": "CALL P_SHIFTING(?)", "params": [{"io": 4}], "row_count": -1,
-         "replies": [{"out": [1.5], "out_types": ["NATIVE_DOUBLE"]},
-                     {"out": [99999999999], "out_types": ["NATIVE_BIGINT"]},
-                     {"out": [{"number": "-42"}], "out_types": ["NUMBER"]}]},
         {"match": "CALL P_ECHO(?)", "params": [{"io": 2}], "row_count": -1,
          "out": ["a long answer to a short question"], "out_types": ["LONG VARCHAR"]},
         {"match": "CALL P_DESCRIBED(?, ?, ?)", "params": [{"io": 1}, {"io": 2}, {"io": 4}], "row_count": -1}
@@ -163,6 +208,22 @@ class OutParamPeerTest : public StmtPeerTest
 {
 protected:
     std::string Rules() override { return OutRules(); }
+
+    /* A new session after the link was dropped. */
+    void Reconnect()
+    {
+        if( mStmt != SQL_NULL_HSTMT )
+        {
+            SQLFreeHandle( SQL_HANDLE_STMT, mStmt );
+            mStmt = SQL_NULL_HSTMT;
+        }
+        SQLDisconnect( mDbc );
+        std::string sIn = "HOST=127.0.0.1;PORT=" + std::to_string( mPeer.port() ) + ";UID=u1;PWD=secret;";
+        ASSERT_EQ( SQLDriverConnect( mDbc, NULL, (SQLCHAR *)sIn.c_str(), SQL_NTS, NULL, 0, NULL,
+                                     SQL_DRIVER_NOPROMPT ), SQL_SUCCESS )
+            << FirstMessage( SQL_HANDLE_DBC, mDbc );
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &mStmt ), SQL_SUCCESS );
+    }
 };
 
 TEST_F( OutParamPeerTest, OutValuesFitTheirCTypeOrSayWhyNot )
@@ -213,23 +274,42 @@ TEST_F( OutParamPeerTest, OutValuesFitTheirCTypeOrSayWhyNot )
     EXPECT_EQ( SQLNumResultCols( mStmt, &sCount ), SQL_SUCCESS );
 }
 
-TEST_F( OutParamPeerTest, EachAnswerIsConvertedFromItsOwnType )
+TEST_F( OutParamPeerTest, TheBoundTypeDecidesAndAnotherIsTakenOnlyWithoutLoss )
 {
-    SQLBIGINT sValue = 0;
-    SQLLEN    sIndicator = 0;
+    for( size_t i = 0; i < STL_ARRAY_SIZE( gTypedCases ); i++ )
+    {
+        const TypedCase & sCase = gTypedCases[i];
+        unsigned char     sBuffer[32];
+        SQLLEN            sIndicator = 12345;
 
-    ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_OUTPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &sValue, 0,
-                                 &sIndicator ), SQL_SUCCESS );
+        SCOPED_TRACE( sCase.mName );
+        std::memset( sBuffer, 0x55, sizeof( sBuffer ) );
+        ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_OUTPUT, sCase.mCType, sCase.mSqlType, sCase.mColumnSize, 0,
+                                     sBuffer, sizeof( sBuffer ) - 1, &sIndicator ), SQL_SUCCESS );
 
-    /* a DOUBLE first, then a BIGINT and a NUMBER through the same binding */
-    EXPECT_EQ( ExecDirect( "CALL P_SHIFTING(?)" ), SQL_SUCCESS_WITH_INFO ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
-    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "01S07" );
-    EXPECT_EQ( sValue, 1 );
-    EXPECT_EQ( ExecDirect( "CALL P_SHIFTING(?)" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
-    EXPECT_EQ( sValue, 99999999999LL );
-    EXPECT_EQ( ExecDirect( "CALL P_SHIFTING(?)" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
-    EXPECT_EQ( sValue, -42 );
-    EXPECT_EQ( sIndicator, 8 );
+        SQLRETURN sReturn = ExecDirect( "CALL P_TYPED" + std::to_string( i ) + "(?)" );
+        if( sCase.mTaken )
+        {
+            EXPECT_EQ( sReturn, SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+            EXPECT_EQ( sIndicator, sCase.mIndicator );
+            if( sIndicator != SQL_NULL_DATA )
+            {
+                EXPECT_EQ( Render( sCase.mCType, sBuffer, sizeof( sBuffer ) - 1, sIndicator ), sCase.mExpected );
+            }
+            ASSERT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
+            continue;
+        }
+
+        /* the server answered a type it was not asked for: nothing of it reaches the application */
+        EXPECT_EQ( sReturn, SQL_ERROR );
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "08S01" );
+        EXPECT_EQ( sBuffer[0], 0x55 );
+        EXPECT_EQ( sIndicator, 12345 );
+        /* the statement and its parameter buffers go back as what they are */
+        EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, mStmt ), SQL_SUCCESS );
+        mStmt = SQL_NULL_HSTMT;
+        Reconnect();
+    }
 }
 
 TEST_F( OutParamPeerTest, AnAnswerInAnotherTypeLeavesTheInputAsBound )

@@ -998,18 +998,19 @@ TEST_F( ConvertedNameTest, LongValueBufferThatCannotGrowStaysAsItWas )
     {
         SCOPED_TRACE( sLength );
         sValue.mLength = sLength;
-        EXPECT_EQ( zlcrReallocLongVaryingMem( NULL, &sValue, sStmt, &sErrorStack ), STL_FAILURE );
+        EXPECT_EQ( zlcrReallocLongVaryingMem( NULL, &sValue, 4, sStmt, &sErrorStack ), STL_FAILURE );
         EXPECT_EQ( sValue.mValue, sOld );
         EXPECT_EQ( sValue.mBufferSize, 64 );
         EXPECT_STREQ( (char *)sValue.mValue, "kept" );
         STL_INIT_ERROR_STACK( &sErrorStack );
     }
 
-    /* a longer value gets a new buffer of its length */
+    /* a longer value gets a new buffer of its length, with the bytes asked for kept */
     sValue.mLength = 9000;
-    ASSERT_EQ( zlcrReallocLongVaryingMem( NULL, &sValue, sStmt, &sErrorStack ), STL_SUCCESS );
+    ASSERT_EQ( zlcrReallocLongVaryingMem( NULL, &sValue, 5, sStmt, &sErrorStack ), STL_SUCCESS );
     EXPECT_NE( sValue.mValue, nullptr );
     EXPECT_GE( sValue.mBufferSize, 9000 );
+    EXPECT_STREQ( (char *)sValue.mValue, "kept" );
     memset( sValue.mValue, 'x', 9000 );
     EXPECT_EQ( stlFreeDynamicMem( &sStmt->mDynamicMem, sValue.mValue ), STL_SUCCESS );
 }

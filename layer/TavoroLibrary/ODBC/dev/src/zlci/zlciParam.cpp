@@ -243,7 +243,7 @@ stlStatus zlciGetOutParameterBlock( zlsStmt * aStmt, stlBool * aAllIgnored, stlE
         sValue = &sBlock->mValues[0];
         sSkipped = STL_TRUE;
 
-        /* the answer's own type decides its length: the buffer, always dynamic, grows to it */
+        /* the type bound decides; the buffer, always dynamic, grows to the answer's length */
         if( cmlReadGetOutBindDataResult( sHandle,
                                          &sSkipped,
                                          sValue,

@@ -17,6 +17,7 @@ stlStatus zlcrReqFetch( zlsStmt * aStmt, stlErrorStack * aErrorStack );
 stlStatus zlcrResFetch( zlsStmt * aStmt, stlErrorStack * aErrorStack );
 stlStatus zlcrReallocLongVaryingMem( cmlHandle     * aHandle,
                                      dtlDataValue  * aDataValue,
+                                     stlInt64        aKeepLength,
                                      void          * aCallbackContext,
                                      stlErrorStack * aErrorStack );
 stlBool   zlcrCanRetry( zlcDbc * aDbc, zlsStmt * aStmt, stlErrorStack * aErrorStack );

@@ -44,16 +44,19 @@ void zlcrTakeRowStatus( zlsStmt * aStmt )
 
 /*
  * A long value larger than its buffer gets a new buffer before the old one
- * goes back, so a failed allocation leaves the value as it was.
+ * goes back, so a failed allocation leaves the value as it was; the bytes
+ * of a value read so far move over.
  */
 stlStatus zlcrReallocLongVaryingMem( cmlHandle     * aHandle,
                                      dtlDataValue  * aDataValue,
+                                     stlInt64        aKeepLength,
                                      void          * aCallbackContext,
                                      stlErrorStack * aErrorStack )
 {
     zlsStmt  * sStmt = (zlsStmt *)aCallbackContext;
     void     * sBuffer = NULL;
     stlInt64   sSize = STL_ALIGN_DEFAULT( STL_MAX( aDataValue->mLength, 1 ) );
+    stlInt64   sKeep = STL_MIN( STL_MAX( aKeepLength, 0 ), (stlInt64)aDataValue->mBufferSize );
 
     (void)aHandle;
 
@@ -63,6 +66,10 @@ stlStatus zlcrReallocLongVaryingMem( cmlHandle     * aHandle,
 
     if( aDataValue->mValue != NULL )
     {
+        if( sKeep > 0 )
+        {
+            stlMemmove( sBuffer, aDataValue->mValue, STL_MIN( sKeep, sSize ) );
+        }
         STL_IGNORE( stlFreeDynamicMem( &sStmt->mDynamicMem, aDataValue->mValue ) );
     }
     aDataValue->mValue = sBuffer;

@@ -6,6 +6,7 @@
 #include <zlDef.h>
 #include <zlcr.h>
 #include <zlc.h>
+#include <zlcs.h>
 
 /* A block starting at the current row, for a row of a block cursor outside the cache. */
 stlStatus zlcrGetData( zlcDbc * aDbc, zlsStmt * aStmt, stlBool * aNoData, stlErrorStack * aErrorStack )
@@ -71,13 +72,15 @@ stlStatus zlcrSetPos( zlcDbc * aDbc, zlsStmt * aStmt, stlInt64 aRow, stlErrorSta
     cmlHandle * sHandle = &aDbc->mCmlHandle;
     stlBool     sSkipped = STL_FALSE;
     stlInt32    sFailovers = 0;
+    stlInt64    sStmtId = aStmt->mStmtId;
 
     while( STL_TRUE )
     {
         if( ( cmlWriteSetPosCommand( sHandle, CML_CONTROL_ALONE, aStmt->mStmtId, aRow, SQL_POSITION,
                                      aErrorStack ) == STL_SUCCESS ) &&
             ( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS ) &&
-            ( cmlReadSetPosResult( sHandle, &sSkipped, &aStmt->mStmtId, aErrorStack ) == STL_SUCCESS ) )
+            ( cmlReadSetPosResult( sHandle, &sSkipped, &sStmtId, aErrorStack ) == STL_SUCCESS ) &&
+            ( zlcsTakeStatementId( aDbc, aStmt, sStmtId, aErrorStack ) == STL_SUCCESS ) )
         {
             break;
         }
@@ -100,13 +103,15 @@ stlStatus zlcrSetCursorName( zlcDbc * aDbc, zlsStmt * aStmt, stlChar * aName, st
     cmlHandle * sHandle = &aDbc->mCmlHandle;
     stlBool     sSkipped = STL_FALSE;
     stlInt32    sFailovers = 0;
+    stlInt64    sStmtId = aStmt->mStmtId;
 
     while( STL_TRUE )
     {
         if( ( cmlWriteSetCursorNameCommand( sHandle, CML_CONTROL_ALONE, aStmt->mStmtId, aName,
                                             aErrorStack ) == STL_SUCCESS ) &&
             ( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS ) &&
-            ( cmlReadSetCursorNameResult( sHandle, &sSkipped, &aStmt->mStmtId, aErrorStack ) == STL_SUCCESS ) )
+            ( cmlReadSetCursorNameResult( sHandle, &sSkipped, &sStmtId, aErrorStack ) == STL_SUCCESS ) &&
+            ( zlcsTakeStatementId( aDbc, aStmt, sStmtId, aErrorStack ) == STL_SUCCESS ) )
         {
             break;
         }
@@ -126,14 +131,17 @@ stlStatus zlcrGetCursorName( zlcDbc * aDbc, zlsStmt * aStmt, stlErrorStack * aEr
     cmlHandle * sHandle = &aDbc->mCmlHandle;
     stlBool     sSkipped = STL_FALSE;
     stlInt32    sFailovers = 0;
+    stlInt64    sStmtId = aStmt->mStmtId;
+    stlChar     sName[ZLS_CURSOR_NAME_SIZE];
 
     while( STL_TRUE )
     {
         if( ( cmlWriteGetCursorNameCommand( sHandle, CML_CONTROL_ALONE, aStmt->mStmtId,
                                             aErrorStack ) == STL_SUCCESS ) &&
             ( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS ) &&
-            ( cmlReadGetCursorNameResult( sHandle, &sSkipped, &aStmt->mStmtId, aStmt->mCursorName,
-                                          ZLS_CURSOR_NAME_SIZE, aErrorStack ) == STL_SUCCESS ) )
+            ( cmlReadGetCursorNameResult( sHandle, &sSkipped, &sStmtId, sName, ZLS_CURSOR_NAME_SIZE,
+                                          aErrorStack ) == STL_SUCCESS ) &&
+            ( zlcsTakeStatementId( aDbc, aStmt, sStmtId, aErrorStack ) == STL_SUCCESS ) )
         {
             break;
         }
@@ -141,7 +149,9 @@ stlStatus zlcrGetCursorName( zlcDbc * aDbc, zlsStmt * aStmt, stlErrorStack * aEr
         STL_TRY( zlcRetryAfterFailover( aDbc, &sFailovers, aErrorStack ) == STL_TRUE );
     }
 
-    aStmt->mCursorName[ZLS_CURSOR_NAME_SIZE - 1] = '\0';
+    /* the name is the statement's only once the answer is known to be about it */
+    sName[ZLS_CURSOR_NAME_SIZE - 1] = '\0';
+    stlMemmove( aStmt->mCursorName, sName, ZLS_CURSOR_NAME_SIZE );
 
     return STL_SUCCESS;
 

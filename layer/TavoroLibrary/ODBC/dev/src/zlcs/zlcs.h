@@ -25,5 +25,13 @@ stlStatus zlcsGetAttr( zlcDbc        * aDbc,
                        stlInt32        aBufferLength,
                        stlInt32      * aStringLength,
                        stlErrorStack * aErrorStack );
+/*
+ * Takes the statement id a result names: a statement that has an id keeps
+ * it, and an answer about another one is a protocol error.
+ */
+stlStatus zlcsTakeStatementId( zlcDbc        * aDbc,
+                               zlsStmt       * aStmt,
+                               stlInt64        aAnsweredId,
+                               stlErrorStack * aErrorStack );
 
 #endif /* _ZLCS_H_ */

@@ -92,8 +92,7 @@ static stlStatus zlcsExchangeSetAttr( zlcDbc        * aDbc,
                                          aErrorStack ) == STL_SUCCESS );
     STL_TRY( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS );
     STL_TRY( cmlReadSetStmtAttrResult( sHandle, &sIsSkipped, &sStmtId, aErrorStack ) == STL_SUCCESS );
-
-    aStmt->mStmtId = sStmtId;
+    STL_TRY( zlcsTakeStatementId( aDbc, aStmt, sStmtId, aErrorStack ) == STL_SUCCESS );
 
     return STL_SUCCESS;
 
@@ -165,7 +164,11 @@ static stlStatus zlcsExchangeGetAttr( zlcDbc        * aDbc,
                                        &sLength,
                                        aErrorStack ) == STL_SUCCESS );
 
-    aStmt->mStmtId = sStmtId;
+    /* the answer is about what was asked: this statement, this attribute, a value of its kind */
+    STL_TRY( zlcsTakeStatementId( aDbc, aStmt, sStmtId, aErrorStack ) == STL_SUCCESS );
+    STL_TRY_THROW( sAttribute == aAttribute, RAMP_ERR_ANSWER );
+    STL_TRY_THROW( ( sKind == CML_VALUE_KIND_INTEGER ) == ( sIsText == STL_FALSE ), RAMP_ERR_ANSWER );
+    STL_TRY_THROW( ( sIsText == STL_FALSE ) || ( sLength >= sCopied ), RAMP_ERR_ANSWER );
 
     if( sIsText == STL_TRUE )
     {
@@ -184,6 +187,12 @@ static stlStatus zlcsExchangeGetAttr( zlcDbc        * aDbc,
     }
 
     return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_ANSWER )
+    {
+        STL_IGNORE( cmlProtocolError( &aDbc->mCmlHandle, "a statement attribute answer to another question",
+                                      aErrorStack ) );
+    }
 
     STL_FINISH;
 
@@ -207,6 +216,29 @@ stlStatus zlcsGetAttr( zlcDbc        * aDbc,
     }
 
     return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus zlcsTakeStatementId( zlcDbc        * aDbc,
+                               zlsStmt       * aStmt,
+                               stlInt64        aAnsweredId,
+                               stlErrorStack * aErrorStack )
+{
+    /* commands name their statement: only one the server has not named yet takes the answer's id */
+    STL_TRY_THROW( ( aStmt->mStmtId == CML_STATEMENT_ID_UNDEFINED ) || ( aAnsweredId == aStmt->mStmtId ),
+                   RAMP_ERR_OTHER_STATEMENT );
+
+    aStmt->mStmtId = aAnsweredId;
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_OTHER_STATEMENT )
+    {
+        STL_IGNORE( cmlProtocolError( &aDbc->mCmlHandle, "a result about another statement", aErrorStack ) );
+    }
 
     STL_FINISH;
 
