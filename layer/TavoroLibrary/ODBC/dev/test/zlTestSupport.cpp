@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <unistd.h>
 #include <zlTestSupport.h>
 #include <zlc.h>
@@ -60,6 +61,27 @@ void WriteUserDsnFile( const std::string & aText )
 void WriteSystemDsnFile( const std::string & aText )
 {
     WriteFile( gDsnDirectory + "/odbc.ini", aText );
+}
+
+std::vector<std::vector<std::string>> ReadPeerLog( const std::string & aPath )
+{
+    std::vector<std::vector<std::string>> sLines;
+    std::ifstream                         sFile( aPath );
+    std::string                           sLine;
+
+    while( std::getline( sFile, sLine ) )
+    {
+        std::vector<std::string> sFields;
+        std::stringstream        sStream( sLine );
+        std::string              sField;
+
+        while( std::getline( sStream, sField, '\t' ) )
+        {
+            sFields.push_back( sField );
+        }
+        sLines.push_back( sFields );
+    }
+    return sLines;
 }
 
 void RemoveDsnFiles()

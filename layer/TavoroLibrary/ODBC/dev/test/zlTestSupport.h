@@ -41,6 +41,9 @@ void WriteUserDsnFile( const std::string & aText );
 void WriteSystemDsnFile( const std::string & aText );
 void RemoveDsnFiles();
 
+/* The lines of the test peer's command log (--log), each split at its tabs. */
+std::vector<std::vector<std::string>> ReadPeerLog( const std::string & aPath );
+
 /*
  * Points VELLUMBASE_HOME at the stand-in conversion libraries the build
  * puts beside the test programs; false when aLibrary is not there.

@@ -97,18 +97,9 @@ protected:
     std::vector<LogLine> Log()
     {
         std::vector<LogLine> sLines;
-        std::ifstream        sFile( mLogPath );
-        std::string          sLine;
 
-        while( std::getline( sFile, sLine ) )
+        for( const std::vector<std::string> & sFields : ReadPeerLog( mLogPath ) )
         {
-            std::vector<std::string> sFields;
-            std::stringstream        sStream( sLine );
-            std::string              sField;
-            while( std::getline( sStream, sField, '\t' ) )
-            {
-                sFields.push_back( sField );
-            }
             if( sFields.size() == 7 )
             {
                 sLines.push_back( { sFields[2], sFields[5], std::stoi( sFields[6] ) } );

@@ -236,19 +236,9 @@ protected:
     std::vector<std::vector<std::string>> Lines()
     {
         std::vector<std::vector<std::string>> sLines;
-        std::ifstream                         sFile( mLogPath );
-        std::string                           sLine;
 
-        while( std::getline( sFile, sLine ) )
+        for( const std::vector<std::string> & sFields : ReadPeerLog( mLogPath ) )
         {
-            std::vector<std::string> sFields;
-            std::stringstream        sStream( sLine );
-            std::string              sField;
-
-            while( std::getline( sStream, sField, '\t' ) )
-            {
-                sFields.push_back( sField );
-            }
             if( sFields.size() >= 5 )
             {
                 sLines.push_back( sFields );

@@ -6,10 +6,8 @@
  * what the calls reported: a row reported committed is there, a row
  * reported rolled back is not, and only an unknown outcome leaves either.
  */
-#include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <unistd.h>
 #include "velPeer.h"
 #include <zlTestSupport.h>
@@ -175,21 +173,24 @@ protected:
         return sOutcome;
     }
 
+    /* Autocommit off on aDbc, and a statement whose INSERT of aRows opens the transaction. */
+    static SQLHSTMT OpenTransaction( SQLHDBC aDbc, const std::string & aTable, const std::vector<SQLINTEGER> & aRows )
+    {
+        SQLHSTMT sStmt = SQL_NULL_HSTMT;
+
+        EXPECT_EQ( SQLSetConnectAttr( aDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0 ), SQL_SUCCESS );
+        EXPECT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, aDbc, &sStmt ), SQL_SUCCESS );
+        Outcome sInsert = Insert( sStmt, aTable, aRows );
+        EXPECT_EQ( sInsert.mResult, SQL_SUCCESS ) << sInsert.mSqlState;
+        return sStmt;
+    }
+
     std::vector<LogLine> Log()
     {
         std::vector<LogLine> sLines;
-        std::ifstream        sFile( mLogPath );
-        std::string          sLine;
 
-        while( std::getline( sFile, sLine ) )
+        for( const std::vector<std::string> & sFields : ReadPeerLog( mLogPath ) )
         {
-            std::vector<std::string> sFields;
-            std::stringstream        sStream( sLine );
-            std::string              sField;
-            while( std::getline( sStream, sField, '\t' ) )
-            {
-                sFields.push_back( sField );
-            }
             if( sFields.size() == 7 )
             {
                 sLines.push_back( { sFields[0], sFields[2], std::stoi( sFields[6] ) } );
@@ -421,12 +422,7 @@ TEST_F( TranFailoverTest, DisconnectIsRefusedAfterAnUncommittedInsertOfAnySize )
     {
         SCOPED_TRACE( sRows.size() );
         SQLHDBC  sDbc = Connect( 0 );
-        SQLHSTMT sStmt = SQL_NULL_HSTMT;
-
-        ASSERT_EQ( SQLSetConnectAttr( sDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0 ), SQL_SUCCESS );
-        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
-        Outcome sInsert = Insert( sStmt, "TOPEN", sRows );
-        EXPECT_EQ( sInsert.mResult, SQL_SUCCESS ) << sInsert.mSqlState;
+        SQLHSTMT sStmt = OpenTransaction( sDbc, "TOPEN", sRows );
 
         SQLRETURN sRefused = SQLDisconnect( sDbc );
         EXPECT_EQ( sRefused, SQL_ERROR );
@@ -469,11 +465,7 @@ TEST_F( TranFailoverTest, StatementAfterAnInsertOfAnySizeReportsTheRollbackAtAFa
         RunSound( { "CREATE TABLE TNEXT (A INTEGER)" } );
 
         SQLHDBC  sDbc = Connect( 1 );
-        SQLHSTMT sStmt = SQL_NULL_HSTMT;
-        ASSERT_EQ( SQLSetConnectAttr( sDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0 ), SQL_SUCCESS );
-        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
-        Outcome sFirst = Insert( sStmt, "TNEXT", sCase.mRows );
-        EXPECT_EQ( sFirst.mResult, SQL_SUCCESS ) << sFirst.mSqlState;
+        SQLHSTMT sStmt = OpenTransaction( sDbc, "TNEXT", sCase.mRows );
 
         Outcome sNext = Insert( sStmt, "TNEXT", gNextRow );
         EXPECT_EQ( sNext.mResult, SQL_ERROR );
@@ -511,11 +503,7 @@ TEST_F( TranFailoverTest, QuietFailoverIsReportedByTheNextExecutionOrCommit )
         RunSound( { "CREATE TABLE TQUIET (A INTEGER)" } );
 
         SQLHDBC  sDbc = Connect( 1 );
-        SQLHSTMT sStmt = SQL_NULL_HSTMT;
-        ASSERT_EQ( SQLSetConnectAttr( sDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0 ), SQL_SUCCESS );
-        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
-        Outcome sFirst = Insert( sStmt, "TQUIET", gArrayRows );
-        EXPECT_EQ( sFirst.mResult, SQL_SUCCESS ) << sFirst.mSqlState;
+        SQLHSTMT sStmt = OpenTransaction( sDbc, "TQUIET", gArrayRows );
         EXPECT_EQ( Commands( 1 ).size(), 20u );
 
         if( sCase.mInsertFirst == true )
@@ -584,10 +572,7 @@ TEST_F( TranFailoverTest, CommitCutBeforeItsAnswerHasAnUnknownOutcome )
             ASSERT_EQ( SQLDriverConnect( sDbc, NULL, (SQLCHAR *)sText.c_str(), SQL_NTS, NULL, 0, NULL,
                                          SQL_DRIVER_NOPROMPT ), SQL_SUCCESS );
         }
-        SQLHSTMT sStmt = SQL_NULL_HSTMT;
-        ASSERT_EQ( SQLSetConnectAttr( sDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0 ), SQL_SUCCESS );
-        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
-        EXPECT_EQ( Insert( sStmt, "TEND", gSingleRow ).mResult, SQL_SUCCESS );
+        SQLHSTMT sStmt = OpenTransaction( sDbc, "TEND", gSingleRow );
 
         EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, sCase.mCompletion ), sCase.mResult );
         EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, sDbc ), sCase.mSqlState );
