@@ -759,10 +759,13 @@ TEST_F( PeerTest, LostLinkDuringATransactionLetsTheConnectionBeDisconnected )
     EXPECT_EQ( SQLDisconnect( mDbc ), SQL_ERROR );
     EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, mDbc ), "25000" );
 
-    /* without failover the lost link is the commit's error, and the transaction is gone with it */
+    /* without failover the commit's end is unknown and the lost link recorded; the transaction is gone with it */
     mPeer.stop();
     EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, mDbc, SQL_COMMIT ), SQL_ERROR );
-    EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, mDbc ), "08S01" );
+    std::vector<DiagRecord> sRecords = GetDiagRecords( SQL_HANDLE_DBC, mDbc );
+    ASSERT_EQ( sRecords.size(), 2u );
+    EXPECT_EQ( sRecords[0].mSqlState, "08007" );
+    EXPECT_EQ( sRecords[1].mSqlState, "08S01" );
     EXPECT_EQ( Dbc( mDbc )->mState, ZLC_STATE_CONNECTED );
     EXPECT_EQ( SQLDisconnect( mDbc ), SQL_SUCCESS );
 }

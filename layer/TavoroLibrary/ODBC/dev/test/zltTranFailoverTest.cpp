@@ -6,6 +6,7 @@
  * what the calls reported: a row reported committed is there, a row
  * reported rolled back is not, and only an unknown outcome leaves either.
  */
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <unistd.h>
@@ -528,8 +529,8 @@ TEST_F( TranFailoverTest, QuietFailoverIsReportedByTheNextExecutionOrCommit )
 /*
  * The link is cut at the COMMIT.  Whether the peer ran it or not, the
  * driver cannot know: after the failover it says 08007, never that the
- * transaction was rolled back; with no alternate the lost link itself is
- * the answer.  A ROLLBACK cut the same way succeeds, and in every case the
+ * transaction was rolled back; with no alternate it says 08007 too, the
+ * lost link recorded after it.  A ROLLBACK cut the same way succeeds, and in every case the
  * connection can be disconnected afterwards.
  */
 TEST_F( TranFailoverTest, CommitCutBeforeItsAnswerHasAnUnknownOutcome )
@@ -548,8 +549,8 @@ TEST_F( TranFailoverTest, CommitCutBeforeItsAnswerHasAnUnknownOutcome )
         { "close-after-run=8", true, SQL_COMMIT, SQL_ERROR, "08007", "10 " },
         { "close-mid-result=8", true, SQL_COMMIT, SQL_ERROR, "08007", "10 " },
         { "close-after=8", true, SQL_COMMIT, SQL_ERROR, "08007", "" },
-        { "close-after-run=8", false, SQL_COMMIT, SQL_ERROR, "08S01", "10 " },
-        { "close-after=8", false, SQL_COMMIT, SQL_ERROR, "08S01", "" },
+        { "close-after-run=8", false, SQL_COMMIT, SQL_ERROR, "08007", "10 " },
+        { "close-after=8", false, SQL_COMMIT, SQL_ERROR, "08007", "" },
         { "close-after-run=8", true, SQL_ROLLBACK, SQL_SUCCESS, "", "" },
     };
 
@@ -576,6 +577,12 @@ TEST_F( TranFailoverTest, CommitCutBeforeItsAnswerHasAnUnknownOutcome )
 
         EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, sCase.mCompletion ), sCase.mResult );
         EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, sDbc ), sCase.mSqlState );
+        if( sCase.mAlternate == false )
+        {
+            std::vector<DiagRecord> sRecords = GetDiagRecords( SQL_HANDLE_DBC, sDbc );
+            EXPECT_TRUE( std::any_of( sRecords.begin(), sRecords.end(),
+                                      []( const DiagRecord & aRecord ) { return aRecord.mSqlState == "08S01"; } ) );
+        }
         EXPECT_EQ( Commands( 1 ).size(), 8u );
         EXPECT_EQ( Text( Rows( "TEND" ) ), sCase.mRows );
 

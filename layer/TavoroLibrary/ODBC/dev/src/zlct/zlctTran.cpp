@@ -71,9 +71,9 @@ stlStatus zlctEndTran( zlcDbc * aDbc, SQLSMALLINT aCompletionType, stlErrorStack
     sUnknown = ( ( aCompletionType == SQL_COMMIT ) && ( sMayHaveSent == STL_TRUE ) &&
                  ( zlxIsLinkFailure( aErrorStack ) == STL_TRUE ) ) ? STL_TRUE : STL_FALSE;
 
-    /* without a new session the lost link is the answer, and the connection is broken */
-    STL_TRY( aDbc->mInFailover == STL_FALSE );
-    STL_TRY( zlcFailover( aDbc, aErrorStack ) == STL_SUCCESS );
+    /* without a new session the lost link stays recorded and the connection broken; the commit's end is unknown */
+    STL_TRY_THROW( aDbc->mInFailover == STL_FALSE, RAMP_ERR_NO_SESSION );
+    STL_TRY_THROW( zlcFailover( aDbc, aErrorStack ) == STL_SUCCESS, RAMP_ERR_NO_SESSION );
 
     /* on the new session the old one's end is unknown, not rolled back */
     if( sUnknown == STL_TRUE )
@@ -91,6 +91,18 @@ stlStatus zlctEndTran( zlcDbc * aDbc, SQLSMALLINT aCompletionType, stlErrorStack
     }
 
     return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_NO_SESSION )
+    {
+        if( sUnknown == STL_TRUE )
+        {
+            stlPushError( STL_ERROR_LEVEL_ABORT,
+                          ZLE_ERRCODE_CONNECTION_FAILURE_DURING_TRANSACTION,
+                          "The connection was lost before the commit was answered. "
+                          "Whether the transaction was committed is unknown.",
+                          aErrorStack );
+        }
+    }
 
     STL_FINISH;
 
