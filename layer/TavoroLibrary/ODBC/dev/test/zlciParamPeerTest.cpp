@@ -208,22 +208,6 @@ class OutParamPeerTest : public StmtPeerTest
 {
 protected:
     std::string Rules() override { return OutRules(); }
-
-    /* A new session after the link was dropped. */
-    void Reconnect()
-    {
-        if( mStmt != SQL_NULL_HSTMT )
-        {
-            SQLFreeHandle( SQL_HANDLE_STMT, mStmt );
-            mStmt = SQL_NULL_HSTMT;
-        }
-        SQLDisconnect( mDbc );
-        std::string sIn = "HOST=127.0.0.1;PORT=" + std::to_string( mPeer.port() ) + ";UID=u1;PWD=secret;";
-        ASSERT_EQ( SQLDriverConnect( mDbc, NULL, (SQLCHAR *)sIn.c_str(), SQL_NTS, NULL, 0, NULL,
-                                     SQL_DRIVER_NOPROMPT ), SQL_SUCCESS )
-            << FirstMessage( SQL_HANDLE_DBC, mDbc );
-        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &mStmt ), SQL_SUCCESS );
-    }
 };
 
 TEST_F( OutParamPeerTest, OutValuesFitTheirCTypeOrSayWhyNot )

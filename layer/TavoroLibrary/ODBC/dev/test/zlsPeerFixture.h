@@ -45,13 +45,29 @@ protected:
         }
         ASSERT_TRUE( mPeer.start( sArgs ) );
         EnvFixture::SetUp();
+        ConnectWithStatement();
+    }
 
+    void ConnectWithStatement()
+    {
         std::string sIn = "HOST=127.0.0.1;PORT=" + std::to_string( mPeer.port() ) + ";UID=u1;PWD=secret;" +
                           ConnectExtra();
         ASSERT_EQ( SQLDriverConnect( mDbc, NULL, (SQLCHAR *)sIn.c_str(), SQL_NTS, NULL, 0, NULL,
                                      SQL_DRIVER_NOPROMPT ), SQL_SUCCESS )
             << FirstMessage( SQL_HANDLE_DBC, mDbc );
         ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &mStmt ), SQL_SUCCESS );
+    }
+
+    /* A new session with a fresh statement, after the link was dropped. */
+    void Reconnect()
+    {
+        if( mStmt != SQL_NULL_HSTMT )
+        {
+            SQLFreeHandle( SQL_HANDLE_STMT, mStmt );
+            mStmt = SQL_NULL_HSTMT;
+        }
+        SQLDisconnect( mDbc );
+        ConnectWithStatement();
     }
 
     void TearDown() override
