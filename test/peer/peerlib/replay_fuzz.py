@@ -13,6 +13,8 @@ import socket
 import struct
 import threading
 
+from . import images as im
+
 # How long playback waits for the rest of a client message before it answers
 # anyway, and for any client message before it closes the connection.
 IDLE_ANSWER = 0.2
@@ -32,6 +34,8 @@ COUNT_RESULTS = ((b'\x15\x00', 2), (b'\x14\x00', 2)) + TARGET_RESULTS
 OUT_VALUE_RESULTS = ((b'\x0d\x00', 2),)
 BAD_COUNTS = (-1, -2, 32767, 32768, 65535, 65536, 0x7FFFFFFF, -0x80000000)
 BAD_TYPES = (25, 99, 0x7F, 0x80, 0xFF)
+# Types whose values share one image.
+TYPE_FAMILIES = ((im.CHARACTER, im.VARCHAR, im.LONGVARCHAR), (im.BINARY, im.VARBINARY, im.LONGVARBINARY))
 
 
 class Turn:
@@ -184,8 +188,16 @@ def _count(aData, aRandom, aAt):
 
 
 def _type(aData, aRandom, aAt):
-    """A value's or a column's type byte outside the catalogue, or another type of it."""
-    aData[aAt] = aRandom.choice(BAD_TYPES) if aRandom.random() < 0.5 else aRandom.randrange(25)
+    """A value's or a column's type byte outside the catalogue, another type of it, or a type of the same
+    family, whose values travel as the same bytes: the answer stays well framed and only the type lies."""
+    sFamily = next((f for f in TYPE_FAMILIES if aData[aAt] in f), None)
+    sRoll = aRandom.random()
+    if sFamily is not None and sRoll < 0.5:
+        aData[aAt] = aRandom.choice([t for t in sFamily if t != aData[aAt]])
+    elif sRoll < 0.75:
+        aData[aAt] = aRandom.choice(BAD_TYPES)
+    else:
+        aData[aAt] = aRandom.randrange(25)
 
 
 # The fields a shaped edit goes for: where they stand in an answer, and the edit.

@@ -112,6 +112,19 @@ class HostileEditsTest(unittest.TestCase):
             self.assertIn(replay_fuzz._varintBytes(sValue), sCounts)
         self.assertTrue({25, 99, 0xFF} <= sTypes)
 
+    def test_a_text_value_is_retyped_within_its_family(self):
+        # a GetOutBindData answer holding a VARCHAR: the lie that keeps the answer framed
+        sAnswer = bytes.fromhex('0d00' '0a' '03' '6f6e65')
+        sTypes = []
+        for sData, sAt in self.edits(sAnswer):
+            if sAt == 2:
+                self.assertEqual(len(sData), len(sAnswer))
+                sTypes.append(sData[sAt])
+        sFamily = [t for t in sTypes if t in (replay_fuzz.im.CHARACTER, replay_fuzz.im.LONGVARCHAR)]
+        # not a rare accident of a random type: a good share of the edits
+        self.assertGreater(len(sFamily) * 3, len(sTypes), sTypes)
+        self.assertEqual(set(sFamily), {replay_fuzz.im.CHARACTER, replay_fuzz.im.LONGVARCHAR})
+
     def test_every_kind_of_field_is_edited(self):
         sAnswer = self.PREPARE + self.TARGET
         sPlaces = {sAt for _, sAt in self.edits(sAnswer)}
