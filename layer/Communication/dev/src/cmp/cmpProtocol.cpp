@@ -601,34 +601,16 @@ static stlStatus cmpReadGrowingValue( cmlHandle                 * aHandle,
     return STL_FAILURE;
 }
 
-stlStatus cmpReadValue( cmlHandle                 * aHandle,
-                        cmpCursor                 * aCursor,
-                        dtlDataValue              * aValue,
-                        stlBool                     aIsColumnBuffer,
-                        cmlReallocLongVaryingFunc   aReallocFunc,
-                        void                      * aCallbackContext,
-                        stlErrorStack             * aErrorStack )
-{
-    stlInt64 sLength = 0;
-
-    STL_TRY( cmpReadBytesLength( aHandle, aCursor, &sLength, aErrorStack ) == STL_SUCCESS );
-
-    return cmpReadValueContent( aHandle, aCursor, aValue, sLength, aIsColumnBuffer, aReallocFunc, aCallbackContext,
-                                aErrorStack );
-
-    STL_FINISH;
-
-    return STL_FAILURE;
-}
-
-stlStatus cmpReadValueContent( cmlHandle                 * aHandle,
-                               cmpCursor                 * aCursor,
-                               dtlDataValue              * aValue,
-                               stlInt64                    aLength,
-                               stlBool                     aIsColumnBuffer,
-                               cmlReallocLongVaryingFunc   aReallocFunc,
-                               void                      * aCallbackContext,
-                               stlErrorStack             * aErrorStack )
+/* The value after its length prefix; inlined into both readers, as it runs once per fetched value. */
+__attribute__( ( always_inline ) ) static inline stlStatus cmpReadValueImage(
+    cmlHandle                 * aHandle,
+    cmpCursor                 * aCursor,
+    dtlDataValue              * aValue,
+    stlInt64                    aLength,
+    stlBool                     aIsColumnBuffer,
+    cmlReallocLongVaryingFunc   aReallocFunc,
+    void                      * aCallbackContext,
+    stlErrorStack             * aErrorStack )
 {
     stlInt64 sLength    = aLength;
     stlInt64 sOldLength = aValue->mLength;
@@ -728,6 +710,39 @@ stlStatus cmpReadValueContent( cmlHandle                 * aHandle,
     }
 
     return STL_FAILURE;
+}
+
+stlStatus cmpReadValue( cmlHandle                 * aHandle,
+                        cmpCursor                 * aCursor,
+                        dtlDataValue              * aValue,
+                        stlBool                     aIsColumnBuffer,
+                        cmlReallocLongVaryingFunc   aReallocFunc,
+                        void                      * aCallbackContext,
+                        stlErrorStack             * aErrorStack )
+{
+    stlInt64 sLength = 0;
+
+    STL_TRY( cmpReadBytesLength( aHandle, aCursor, &sLength, aErrorStack ) == STL_SUCCESS );
+
+    return cmpReadValueImage( aHandle, aCursor, aValue, sLength, aIsColumnBuffer, aReallocFunc, aCallbackContext,
+                              aErrorStack );
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus cmpReadValueContent( cmlHandle                 * aHandle,
+                               cmpCursor                 * aCursor,
+                               dtlDataValue              * aValue,
+                               stlInt64                    aLength,
+                               stlBool                     aIsColumnBuffer,
+                               cmlReallocLongVaryingFunc   aReallocFunc,
+                               void                      * aCallbackContext,
+                               stlErrorStack             * aErrorStack )
+{
+    return cmpReadValueImage( aHandle, aCursor, aValue, aLength, aIsColumnBuffer, aReallocFunc, aCallbackContext,
+                              aErrorStack );
 }
 
 /*
