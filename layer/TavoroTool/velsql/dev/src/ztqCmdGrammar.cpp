@@ -1502,7 +1502,7 @@ stlInt32 ztqCmdparse( ztqCmdParseContext * aContext, ztqCmdScanner * aScanner )
 
     if( ztqCmdParseCommand( &sParser ) == STL_FALSE )
     {
-        if( ( aContext->mError == 0 ) )
+        if( aContext->mError == 0 )
         {
             ztqCmderror( aContext, aScanner, "syntax error" );
         }

@@ -8,6 +8,7 @@
 #include <ztqCmdParser.h>
 #include <ztqCmdTree.h>
 
+/* The keyword row of aWord in any case, NULL when it is no keyword. */
 const ztqKeyWord * ztqCmdScanKeyWordLookup( const stlChar * aWord )
 {
     stlInt32 sLow  = 0;
@@ -36,10 +37,6 @@ const ztqKeyWord * ztqCmdScanKeyWordLookup( const stlChar * aWord )
 
     return NULL;
 }
-
-/*
- * Scanner
- */
 
 /* Scanner rules, numbered by priority: the lower number wins a tie. */
 #define ZTQ_RULE_HISTORY_NUMBER   49

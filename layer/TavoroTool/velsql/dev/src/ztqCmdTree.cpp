@@ -679,6 +679,7 @@ ztqHostVarType * ztqMakeVarType( ztqCmdParseContext * aContext,
     return sType;
 }
 
+/* Parses one command into a tree in aAllocator; a syntax error goes to the stack with its caret text. */
 stlStatus ztqCmdParseIt( stlChar        * aCmdStr,
                          stlRegionMem   * aAllocator,
                          ztqCmdTree    ** aCmdTree,
