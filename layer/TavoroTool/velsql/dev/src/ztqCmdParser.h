@@ -1,6 +1,7 @@
 /*
- * ztqCmdParser.h: the tool command language: scanner, keywords, grammar
- * and the command trees the dispatcher runs.
+ * ztqCmdParser.h: the tool command language: scanner (ztqCmdScanner.cpp),
+ * keywords (ztqCmdKeyword.cpp), grammar (ztqCmdGrammar.cpp) and the command
+ * trees the dispatcher runs (ztqCmdTree.cpp).
  */
 #ifndef _ZTQ_CMD_PARSER_H_
 #define _ZTQ_CMD_PARSER_H_ 1
