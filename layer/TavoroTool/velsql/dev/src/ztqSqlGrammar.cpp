@@ -837,6 +837,13 @@ static stlBool ztqPrimary( ztqSqlGrammar * aGrammar )
         aGrammar->mPos++;
         return STL_TRUE;
     }
+    /* TIME WITH TIME ZONE '14:07:09 +09:00', TIMESTAMP WITH TIME ZONE '...' */
+    if( ( ( sCode == ZTQ_KW_TIME ) || ( sCode == ZTQ_KW_TIMESTAMP ) ) &&
+        ( ztqPeek( aGrammar, 1 ) == ZTQ_TOKEN_WITH_TIME_ZONE ) && ( ztqPeek( aGrammar, 2 ) == ZTQ_TOKEN_STRING ) )
+    {
+        aGrammar->mPos += 3;
+        return STL_TRUE;
+    }
     if( ( ZTQ_IS_ONE_OF( sCode, gZtqTypedLiteralWords ) == STL_TRUE ) &&
         ( ztqPeek( aGrammar, 1 ) == ZTQ_TOKEN_STRING ) )
     {

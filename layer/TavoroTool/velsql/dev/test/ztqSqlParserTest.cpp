@@ -1034,6 +1034,28 @@ const CorpusCase gMemberAndCursorCorpus[] =
     Reject( "BEGIN :n := SQL; END;", kSyntax, 1, 13 ),
 };
 
+/* Typed literals of the zoned types, next to the plain ones. */
+const CorpusCase gZonedLiteralCorpus[] =
+{
+    Accept( "SELECT TIME WITH TIME ZONE '14:07:09 +09:00' FROM DUAL", 0, 10 ),
+    Accept( "SELECT TIMESTAMP WITH TIME ZONE '2031-05-06 07:08:09 -04:30', TIMESTAMP '2031-05-06 07:08:09' FROM DUAL",
+            0, 10 ),
+    Accept( "SELECT a FROM t WHERE b < TIMESTAMP\n  WITH   TIME ZONE '2031-05-06 07:08:09 +01:00' AND c = :c", 0, 10,
+            NULL, "c/in" ),
+    Accept( "INSERT INTO t VALUES (TIME WITH TIME ZONE '01:02:03 +00:00')", 4, 10 ),
+    Accept( "SELECT CAST(a AS TIMESTAMP WITH TIME ZONE) FROM t", 0, 10 ),
+    Reject( "SELECT TIME WITH TIME ZONE FROM DUAL", kSyntax, 1, 13 ),
+    Reject( "SELECT DATE WITH TIME ZONE '2031-05-06' FROM DUAL", kSyntax, 1, 13 ),
+};
+
+TEST_F( SqlParserTest, ZonedTypedLiterals )
+{
+    for( const CorpusCase & sCase : gZonedLiteralCorpus )
+    {
+        ExpectCorpusCase( sCase, &mRegion, &mErrorStack );
+    }
+}
+
 TEST_F( SqlParserTest, MemberSuffixesAndImplicitCursorAttributes )
 {
     for( const CorpusCase & sCase : gMemberAndCursorCorpus )
