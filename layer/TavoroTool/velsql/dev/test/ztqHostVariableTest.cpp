@@ -11,6 +11,8 @@
 #include <ztqHostVariable.h>
 #include <ztqSqlParser.h>
 #include <ztqCommandLoop.h>
+#include <ztqCommand.h>
+#include <ztqCmdParser.h>
 
 namespace
 {
@@ -216,6 +218,18 @@ TEST_F( HostVariableTest, NamesLongerThanARecordHoldsAre40066NeverCut )
         sText.resize( sText.size() + 2, '\0' );
         return ztqProcessCommand( sText.data(), &mRegion, &mErrorStack );
     };
+    /* a command's handler, without the connection rule: \exec wants a connection */
+    auto sHandler = [&]( const std::string & aText )
+    {
+        std::vector<char> sText( aText.begin(), aText.end() );
+        ztqCmdTree      * sTree = NULL;
+        sText.resize( sText.size() + 2, '\0' );
+        if( ztqCmdParseIt( sText.data(), &mRegion, &sTree, &mErrorStack ) != STL_SUCCESS )
+        {
+            return STL_FAILURE;
+        }
+        return gZtqCmdFuncs[sTree->mCmdType]( sTree, sText.data(), &mRegion, &mErrorStack );
+    };
     auto sClassify = [&]( const std::string & aText )
     {
         std::string  sText = aText;
@@ -237,6 +251,8 @@ TEST_F( HostVariableTest, NamesLongerThanARecordHoldsAre40066NeverCut )
         { "look up 131",        [&] { ztqHostVariable * sVar;
                                       return ztqGetHostVariable( (stlChar *)sLong.c_str(), &sVar, &mErrorStack ); },
                                 40066 },
+        { "assign 131",         [&] { return sHandler( "\\exec :" + sLong + " := 1" ); },                 40066 },
+        { "dynamic sql 131",    [&] { return sHandler( "\\dynamic sql :" + sLong ); },                    40066 },
         { "reference 127",      [&] { return sClassify( "SELECT :" + sKept + " FROM DUAL" ); },            0 },
         { "reference 131",      [&] { return sClassify( "SELECT :" + sLong + " FROM DUAL" ); },            40066 },
         { "out reference 131",  [&] { return sClassify( "SELECT a INTO :" + sLong + " FROM t" ); },        40066 },
