@@ -905,6 +905,9 @@ _REWRITES = [
     (re.compile(r'\bCURRENT_USER\b(?!\s*\()', re.I), 'VELPEER_CURRENT_USER()'),
 ]
 
+# The member suffix after a table's name: @LOCAL, @GLOBAL[IGNORE_INACTIVE_MEMBER].
+MEMBER_SUFFIX_RE = re.compile(r'\s*@\s*(?:LOCAL|GLOBAL)(?:\s*\[[A-Z_ ,]*\])?', re.I)
+
 # A member suffix on a name, and what follows it (an alias or a keyword).
 _MEMBER_RE = re.compile(r'\b(\w+)\.("?)([\w$]+)\2@(LOCAL|GLOBAL)(?:\s*\[[A-Z_ ]*\])?(?=(\s+(?:AS\s+)?(\w+))?)', re.I)
 _NOT_ALIASES = {'WHERE', 'JOIN', 'ON', 'GROUP', 'ORDER', 'INNER', 'LEFT', 'RIGHT', 'CROSS', 'FULL', 'UNION',
@@ -945,18 +948,34 @@ def rewrite(aSql):
         sEnd = sMatch.start() if sMatch else len(aSql)
         sPiece = aSql[sAt:sEnd]
         sPiece = _MEMBER_RE.sub(_memberTable, sPiece)
-        sPiece = re.sub(r'@(?:LOCAL|GLOBAL)(?:\s*\[[A-Z_ ]*\])?', '', sPiece, flags=re.I)
+        sPiece = MEMBER_SUFFIX_RE.sub('', sPiece)
         for sPattern, sReplacement in _REWRITES:
             sPiece = sPattern.sub(sReplacement, sPiece)
         sOut.append(sPiece)
         if sMatch:
             sText = sMatch.group(0)
             # a quoted name with a member suffix after it: "S"."T"@LOCAL
-            sAfter = re.match(r'@(?:LOCAL|GLOBAL)(?:\s*\[[A-Z_ ]*\])?', aSql[sMatch.end():], re.I)
+            sAfter = MEMBER_SUFFIX_RE.match(aSql[sMatch.end():])
             sOut.append(sText)
             sAt = sMatch.end() + (sAfter.end() if sAfter and sText.startswith('"') else 0)
         else:
             sAt = sEnd
+    return ''.join(sOut)
+
+
+def stripMemberSuffixes(aSql):
+    """The text without member suffixes, for a server of its own: its one member is the
+    local one and the only active one, so either suffix names its own table."""
+    sOut = []
+    sAt = 0
+    for sMatch in _LITERAL_RE.finditer(aSql):
+        sOut.append(MEMBER_SUFFIX_RE.sub('', aSql[sAt:sMatch.start()]))
+        sOut.append(sMatch.group(0))
+        sAt = sMatch.end()
+        sAfter = MEMBER_SUFFIX_RE.match(aSql, sAt) if sMatch.group(0).startswith('"') else None
+        if sAfter:
+            sAt = sAfter.end()
+    sOut.append(MEMBER_SUFFIX_RE.sub('', aSql[sAt:]))
     return ''.join(sOut)
 
 

@@ -106,9 +106,10 @@ class Instance:
     def _query(self, aText):
         """Columns and rows of a dictionary query, or None."""
         sMember = self.mMember
-        if re.fullmatch(r'SELECT IS_CLUSTER FROM FIXED_TABLE_SCHEMA\.X\$INSTANCE@LOCAL', aText):
+        # a fixed table is found by its name alone as well
+        if re.fullmatch(r'SELECT IS_CLUSTER FROM (?:FIXED_TABLE_SCHEMA\.)?X\$INSTANCE@LOCAL', aText):
             return _columns({'name': 'IS_CLUSTER', 'type': 'BOOLEAN'}), [[sMember is not None]]
-        if re.fullmatch(r'SELECT STATUS FROM FIXED_TABLE_SCHEMA\.X\$INSTANCE@LOCAL', aText):
+        if re.fullmatch(r'SELECT STATUS FROM (?:FIXED_TABLE_SCHEMA\.)?X\$INSTANCE@LOCAL', aText):
             return _columns({'name': 'STATUS', 'type': 'VARCHAR', 'precision': 128}), [[self._status()]]
         if re.fullmatch(r'SELECT LOCAL_GROUP_ID \( \) , LOCAL_MEMBER_ID \( \) FROM DUAL', aText):
             return (_columns({'name': 'LOCAL_GROUP_ID()', 'type': 'NUMBER'},

@@ -475,7 +475,7 @@ class SqliteSession:
             self.mDictionary.attach(self.mConn, aUser)
 
     def _text(self, aSql):
-        return dictionary.rewrite(aSql) if self.mDictionary else aSql
+        return dictionary.rewrite(aSql) if self.mDictionary else dictionary.stripMemberSuffixes(aSql)
 
     def close(self):
         try:

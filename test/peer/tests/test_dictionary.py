@@ -38,6 +38,24 @@ class RewriteTest(unittest.TestCase):
                 self.assertEqual(dictionary.rewrite(sSql), sExpected)
 
 
+class MemberSuffixTest(unittest.TestCase):
+    """A server of its own reads its own tables at either member suffix."""
+    CASES = [
+        ('SELECT A FROM KEGS@LOCAL WHERE B = 1', 'SELECT A FROM KEGS WHERE B = 1'),
+        ('SELECT k.A FROM DEPOT.KEGS@GLOBAL[IGNORE_INACTIVE_MEMBER] k', 'SELECT k.A FROM DEPOT.KEGS k'),
+        ('SELECT * FROM DEPOT.BINS @GLOBAL [ IGNORE_INACTIVE_MEMBER ]', 'SELECT * FROM DEPOT.BINS'),
+        ('SELECT * FROM "Crate Yard"."Pallet"@local WHERE 1 = 0', 'SELECT * FROM "Crate Yard"."Pallet" WHERE 1 = 0'),
+        ("INSERT INTO KEGS@LOCAL VALUES ('mail@LOCAL', 'x')", "INSERT INTO KEGS VALUES ('mail@LOCAL', 'x')"),
+        ('SELECT "A@LOCAL" FROM T', 'SELECT "A@LOCAL" FROM T'),
+        ('SELECT 1 FROM DUAL', 'SELECT 1 FROM DUAL'),
+    ]
+
+    def test_suffixes_go_outside_literals_only(self):
+        for sSql, sExpected in self.CASES:
+            with self.subTest(sql=sSql):
+                self.assertEqual(dictionary.stripMemberSuffixes(sSql), sExpected)
+
+
 class SelectListTypeTest(unittest.TestCase):
     CASES = [
         ('SELECT CAST( A AS VARCHAR(128 OCTETS) ) AS X, B, NULL FROM T',

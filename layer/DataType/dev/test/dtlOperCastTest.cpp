@@ -510,6 +510,85 @@ TEST( CastValueTest, EdgeCasesGiveTheDeclaredValuesAndErrors )
     }
 }
 
+/*
+ * Single-field day-time intervals to numbers: HOUR and MINUTE give their
+ * count with what lies below the field dropped (toward zero, the same for
+ * either sign); SECOND rounds its fraction half away from zero for the
+ * integer types and keeps it for NUMBER.
+ */
+const CastCase gIntervalCountCases[] =
+{
+    { "IDS HOUR 1:59 to INTEGER", DaySecond( 7140000000LL, 0, DTL_INTERVAL_INDICATOR_HOUR ),
+      Native( DTL_TYPE_NATIVE_INTEGER ), "1" },
+    { "IDS HOUR -1:59 to INTEGER", DaySecond( -7140000000LL, 0, DTL_INTERVAL_INDICATOR_HOUR ),
+      Native( DTL_TYPE_NATIVE_INTEGER ), "-1" },
+    { "IDS HOUR 0:30 to BIGINT", DaySecond( 1800000000LL, 0, DTL_INTERVAL_INDICATOR_HOUR ),
+      Native( DTL_TYPE_NATIVE_BIGINT ), "0" },
+    { "IDS HOUR -0:30 to SMALLINT", DaySecond( -1800000000LL, 0, DTL_INTERVAL_INDICATOR_HOUR ),
+      Native( DTL_TYPE_NATIVE_SMALLINT ), "0" },
+    { "IDS HOUR 1 day 23:59:59.999999 to NUMBER", DaySecond( 86399999999LL, 1, DTL_INTERVAL_INDICATOR_HOUR ),
+      Number( 38 ), "47" },
+    { "IDS HOUR -3:00 to NUMBER", DaySecond( -10800000000LL, 0, DTL_INTERVAL_INDICATOR_HOUR ), Number( 38 ), "-3" },
+    { "IDS MINUTE 2:30.5 to INTEGER", DaySecond( 150500000LL, 0, DTL_INTERVAL_INDICATOR_MINUTE ),
+      Native( DTL_TYPE_NATIVE_INTEGER ), "2" },
+    { "IDS MINUTE -2:59.999999 to BIGINT", DaySecond( -179999999LL, 0, DTL_INTERVAL_INDICATOR_MINUTE ),
+      Native( DTL_TYPE_NATIVE_BIGINT ), "-2" },
+    { "IDS MINUTE 1 day 0:00:30 to NUMBER", DaySecond( 30000000LL, 1, DTL_INTERVAL_INDICATOR_MINUTE ), Number( 38 ),
+      "1440" },
+    { "IDS MINUTE -0:45 to FLOAT", DaySecond( -45000000LL, 0, DTL_INTERVAL_INDICATOR_MINUTE ), Float( 126 ), "0" },
+    { "IDS SECOND 2.5 s to INTEGER", DaySecond( 2500000LL, 0, DTL_INTERVAL_INDICATOR_SECOND ),
+      Native( DTL_TYPE_NATIVE_INTEGER ), "3" },
+    { "IDS SECOND -2.5 s to INTEGER", DaySecond( -2500000LL, 0, DTL_INTERVAL_INDICATOR_SECOND ),
+      Native( DTL_TYPE_NATIVE_INTEGER ), "-3" },
+};
+
+TEST( CastValueTest, IntervalCountsDropWhatLiesBelowTheirField )
+{
+    for( const CastCase & sCase : gIntervalCountCases )
+    {
+        EXPECT_EQ( sCase.mExpected, Cast( sCase.mSource, sCase.mTarget ) ) << sCase.mName;
+    }
+}
+
+/* The same counts over random day-time values, against Python's decimal. */
+TEST( CastValueTest, RandomIntervalCountsMatchPythonDecimal )
+{
+    std::string sScript = std::string( PythonNumericHelpers() ) + R"PY(
+rng = random.Random(17)
+units = {'H': 3600000000, 'M': 60000000, 'S': 1000000}
+for i in range(3000):
+    f = rng.choice('HMS')
+    days = rng.randint(-99999, 99999) if rng.random() < 0.5 else 0
+    micros = rng.randint(-86399999999, 86399999999)
+    total = Decimal(days) * 86400000000 + micros
+    r = (total / units[f]).quantize(Decimal(1), rounding=ROUND_HALF_UP if f == 'S' else ROUND_DOWN)
+    print("%s\t%d\t%d\t%d\t%s" % (f, micros, days, int(r), enc(r)))
+)PY";
+    auto sRows = SplitLines( RunPython( sScript ) );
+    const stlInt32 sIndicators[] = { DTL_INTERVAL_INDICATOR_HOUR, DTL_INTERVAL_INDICATOR_MINUTE,
+                                     DTL_INTERVAL_INDICATOR_SECOND };
+
+    ASSERT_GE( sRows.size(), 3000u ) << "python3 with decimal is needed";
+    for( auto & sRow : sRows )
+    {
+        if( sRow.size() < 5 )
+        {
+            continue;
+        }
+        stlInt32 sIndicator = sIndicators[( sRow[0] == "H" ) ? 0 : ( sRow[0] == "M" ) ? 1 : 2];
+        Source   sSource = DaySecond( std::stoll( sRow[1] ), std::stoi( sRow[2] ), sIndicator );
+
+        EXPECT_EQ( sRow[3], Cast( sSource, Native( DTL_TYPE_NATIVE_BIGINT ) ) ) << sRow[0] << " " << sRow[1] << " "
+                                                                              << sRow[2];
+        if( sIndicator != DTL_INTERVAL_INDICATOR_SECOND )
+        {
+            Numeric sWanted;
+            sWanted.Set( sRow[4] );
+            EXPECT_EQ( NumericText( sWanted ), Cast( sSource, Number( 38 ) ) ) << sRow[0] << " " << sRow[1];
+        }
+    }
+}
+
 /* Datetime values in microseconds (the test session's GMT offset is 0). */
 TEST( CastValueTest, DatetimeCastsMoveBetweenTheirImages )
 {

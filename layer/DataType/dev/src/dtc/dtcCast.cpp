@@ -699,11 +699,17 @@ stlStatus dtcIntervalToInteger( const dtlDataValue * aSource, stlInt64 * aIntege
         case DTL_INTERVAL_INDICATOR_DAY:
             *aInteger = sDaySecond.mDay;
             break;
+        /*
+         * An hour or minute count drops what lies below its field, toward
+         * zero and so alike for either sign, as a cast between intervals never
+         * rounds a lower field up into its own.  Only a second count rounds:
+         * its fraction is part of the field.
+         */
         case DTL_INTERVAL_INDICATOR_HOUR:
-            *aInteger = dtcRoundedQuotient( sTotal, 3600 * DTC_USEC_PER_SECOND );
+            *aInteger = (stlInt64)( sTotal / ( 3600 * DTC_USEC_PER_SECOND ) );
             break;
         case DTL_INTERVAL_INDICATOR_MINUTE:
-            *aInteger = dtcRoundedQuotient( sTotal, 60 * DTC_USEC_PER_SECOND );
+            *aInteger = (stlInt64)( sTotal / ( 60 * DTC_USEC_PER_SECOND ) );
             break;
         case DTL_INTERVAL_INDICATOR_SECOND:
             *aInteger = dtcRoundedQuotient( sTotal, DTC_USEC_PER_SECOND );

@@ -18,6 +18,57 @@ ztqHostVariable * gZtqLastHostVar = NULL;
 #define ZTQ_PRINT_YEAR_MONTH_CELL  10
 #define ZTQ_PRINT_DAY_SECOND_CELL  23
 
+stlStatus ztqCheckHostVarName( const stlChar * aName, stlInt64 aLength, stlErrorStack * aErrorStack )
+{
+    STL_TRY_THROW( aLength < ZTQ_MAX_HOST_VAR_NAME, RAMP_ERR_TOO_LONG );
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_TOO_LONG )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_HOST_VAR_NAME_TOO_LONG, NULL, aErrorStack,
+                      aName, ZTQ_MAX_HOST_VAR_NAME - 1 );
+    }
+    STL_FINISH;
+    return STL_FAILURE;
+}
+
+static stlBool ztqIsNameByte( stlUInt8 aChar )
+{
+    return ( ( stlIsAsciiAlnum( aChar ) == STL_TRUE ) || ( aChar == '_' ) || ( aChar == '$' ) ||
+             ( aChar == '#' ) || ( aChar >= 0x80 ) ) ? STL_TRUE : STL_FALSE;
+}
+
+/*
+ * A command's tree keeps at most the bytes of a name that a record holds,
+ * so a name of that length may have been cut: its whole length is
+ * measured in the command text, where it begins with the kept bytes.
+ */
+stlStatus ztqCheckCommandHostVarName( const stlChar * aName, const stlChar * aCmdStr, stlErrorStack * aErrorStack )
+{
+    const stlChar * sAt;
+    stlInt64        sLength = (stlInt64)stlStrlen( aName );
+    stlChar         sName[STL_MAX_ERROR_MESSAGE];
+
+    if( ( sLength == ZTQ_MAX_HOST_VAR_NAME - 1 ) && ( aCmdStr != NULL ) )
+    {
+        sAt = stlStrstr( aCmdStr, aName );
+        if( sAt != NULL )
+        {
+            while( ztqIsNameByte( (stlUInt8)sAt[sLength] ) == STL_TRUE )
+            {
+                sLength++;
+            }
+            if( sLength >= ZTQ_MAX_HOST_VAR_NAME )
+            {
+                /* the message shows the name as typed, as far as the error text holds it */
+                STL_IGNORE( stlStrncpy( sName, sAt, STL_MIN( (stlSize)sLength + 1, STL_SIZEOF( sName ) ) ) );
+                return ztqCheckHostVarName( sName, sLength, aErrorStack );
+            }
+        }
+    }
+    return STL_SUCCESS;
+}
+
 stlStatus ztqFindHostVariable( stlChar * aName, ztqHostVariable ** aHostVariable )
 {
     ztqHostVariable * sVariable;
@@ -37,6 +88,8 @@ stlStatus ztqGetHostVariable( stlChar          * aName,
                               ztqHostVariable ** aHostVariable,
                               stlErrorStack    * aErrorStack )
 {
+    *aHostVariable = NULL;
+    STL_TRY( ztqCheckHostVarName( aName, (stlInt64)stlStrlen( aName ), aErrorStack ) == STL_SUCCESS );
     STL_IGNORE( ztqFindHostVariable( aName, aHostVariable ) );
     STL_TRY_THROW( *aHostVariable != NULL, RAMP_ERR_NOT_DECLARED );
     return STL_SUCCESS;
@@ -103,6 +156,7 @@ stlStatus ztqDeclareHostVariable( stlChar        * aName,
 {
     ztqHostVariable * sVariable = NULL;
 
+    STL_TRY( ztqCheckHostVarName( aName, (stlInt64)stlStrlen( aName ), aErrorStack ) == STL_SUCCESS );
     STL_IGNORE( ztqFindHostVariable( aName, &sVariable ) );
     if( sVariable == NULL )
     {
@@ -447,23 +501,28 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdVar )
 {
     ztqCmdVarTree * sTree = (ztqCmdVarTree *)aCmdTree;
 
-    STL_IGNORE( aCmdStr );
     STL_IGNORE( aAllocator );
 
+    STL_TRY( ztqCheckCommandHostVarName( sTree->mName, aCmdStr, aErrorStack ) == STL_SUCCESS );
     return ztqDeclareHostVariable( sTree->mName, sTree->mDataType, aErrorStack );
+
+    STL_FINISH;
+    return STL_FAILURE;
 }
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrint )
 {
     ztqCmdNameTree * sTree = (ztqCmdNameTree *)aCmdTree;
 
-    STL_IGNORE( aCmdStr );
-
     if( sTree->mName[0] != '\0' )
     {
+        STL_TRY( ztqCheckCommandHostVarName( sTree->mName, aCmdStr, aErrorStack ) == STL_SUCCESS );
         return ztqPrintHostVariable( sTree->mName, aAllocator, aErrorStack );
     }
     return ztqPrintAllHostVariable( aAllocator, aErrorStack );
+
+    STL_FINISH;
+    return STL_FAILURE;
 }
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdExecAssign )

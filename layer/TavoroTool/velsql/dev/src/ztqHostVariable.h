@@ -17,6 +17,10 @@
 extern ztqHostVariable * gZtqHostVarList;
 extern ztqHostVariable * gZtqLastHostVar;
 
+/* A name longer than a variable's record holds fails with 40066: it is never cut. */
+stlStatus ztqCheckHostVarName( const stlChar * aName, stlInt64 aLength, stlErrorStack * aErrorStack );
+stlStatus ztqCheckCommandHostVarName( const stlChar * aName, const stlChar * aCmdStr, stlErrorStack * aErrorStack );
+
 /* Declared variables, as the execution pipeline and start-up use them. */
 stlStatus ztqGetHostVariable( stlChar          * aName,
                               ztqHostVariable ** aHostVariable,

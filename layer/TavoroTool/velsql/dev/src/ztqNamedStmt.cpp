@@ -425,8 +425,7 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdDynamicSql )
     stlChar         * sStart;
     stlInt64          sLength;
 
-    STL_IGNORE( aCmdStr );
-
+    STL_TRY( ztqCheckCommandHostVarName( ((ztqCmdNameTree *)aCmdTree)->mName, aCmdStr, aErrorStack ) == STL_SUCCESS );
     STL_TRY( ztqGetHostVariable( ((ztqCmdNameTree *)aCmdTree)->mName, &sVariable, aErrorStack ) == STL_SUCCESS );
     STL_TRY_THROW( ( sVariable->mSqlType == SQL_CHAR ) || ( sVariable->mSqlType == SQL_VARCHAR ) ||
                    ( sVariable->mSqlType == SQL_LONGVARCHAR ), RAMP_ERR_INVALID_TYPE );

@@ -152,6 +152,12 @@ static const stlInt32 gZtqSetOperators[] =
     ZTQ_KW_UNION, ZTQ_KW_EXCEPT, ZTQ_KW_INTERSECT, ZTQ_KW_MINUS
 };
 
+/* Attributes of the implicit cursor: SQL%ROWCOUNT. */
+static const stlInt32 gZtqImplicitCursorAttributes[] =
+{
+    ZTQ_KW_ROWCOUNT, ZTQ_KW_FOUND, ZTQ_KW_NOTFOUND, ZTQ_KW_ISOPEN
+};
+
 /* ---------------------------------------------------------- token cursor */
 
 static inline stlInt32 ztqCode( ztqSqlGrammar * aGrammar )
@@ -522,6 +528,42 @@ static stlBool ztqNameChainList( ztqSqlGrammar * aGrammar )
     return STL_TRUE;
 }
 
+/*
+ * A table's name and the members it is read from: t@LOCAL,
+ * t@GLOBAL[IGNORE_INACTIVE_MEMBER].  The suffix is the server's to judge
+ * beyond its shape.
+ */
+static stlBool ztqTableName( ztqSqlGrammar * aGrammar )
+{
+    if( ztqNameChain( aGrammar ) == STL_FALSE )
+    {
+        return STL_FALSE;
+    }
+    if( ztqCode( aGrammar ) != ZTQ_TOKEN_AT )
+    {
+        return STL_TRUE;
+    }
+    aGrammar->mPos++;
+    if( ( ztqAccept( aGrammar, ZTQ_KW_LOCAL ) == STL_FALSE ) && ( ztqAccept( aGrammar, ZTQ_KW_GLOBAL ) == STL_FALSE ) )
+    {
+        return STL_FALSE;
+    }
+    if( ztqCode( aGrammar ) != ZTQ_TOKEN_LEFT_BRACKET )
+    {
+        return STL_TRUE;
+    }
+    aGrammar->mPos++;
+    do
+    {
+        if( ztqIsAnyWord( ztqCode( aGrammar ) ) == STL_FALSE )
+        {
+            return ztqFail( aGrammar );
+        }
+        aGrammar->mPos++;
+    } while( ztqAccept( aGrammar, ZTQ_TOKEN_COMMA ) == STL_TRUE );
+    return ztqAccept( aGrammar, ZTQ_TOKEN_RIGHT_BRACKET );
+}
+
 /* A data type: words with their precisions, WITH TIME ZONE, INTERVAL ... TO ... */
 static stlBool ztqDataType( ztqSqlGrammar * aGrammar, stlBool aInterval )
 {
@@ -795,6 +837,13 @@ static stlBool ztqPrimary( ztqSqlGrammar * aGrammar )
         aGrammar->mPos++;
         return STL_TRUE;
     }
+    /* TIME WITH TIME ZONE '14:07:09 +09:00', TIMESTAMP WITH TIME ZONE '...' */
+    if( ( ( sCode == ZTQ_KW_TIME ) || ( sCode == ZTQ_KW_TIMESTAMP ) ) &&
+        ( ztqPeek( aGrammar, 1 ) == ZTQ_TOKEN_WITH_TIME_ZONE ) && ( ztqPeek( aGrammar, 2 ) == ZTQ_TOKEN_STRING ) )
+    {
+        aGrammar->mPos += 3;
+        return STL_TRUE;
+    }
     if( ( ZTQ_IS_ONE_OF( sCode, gZtqTypedLiteralWords ) == STL_TRUE ) &&
         ( ztqPeek( aGrammar, 1 ) == ZTQ_TOKEN_STRING ) )
     {
@@ -825,6 +874,20 @@ static stlBool ztqPrimary( ztqSqlGrammar * aGrammar )
     if( ZTQ_IS_ONE_OF( sCode, gZtqUnsupportedWords ) == STL_TRUE )
     {
         return ztqNotSupported( aGrammar );
+    }
+    if( sCode == ZTQ_KW_SQL )
+    {
+        if( ztqPeek( aGrammar, 1 ) != ZTQ_TOKEN_PERCENT )
+        {
+            return ztqFail( aGrammar );
+        }
+        aGrammar->mPos += 2;
+        if( ZTQ_IS_ONE_OF( ztqCode( aGrammar ), gZtqImplicitCursorAttributes ) == STL_FALSE )
+        {
+            return ztqFail( aGrammar );
+        }
+        aGrammar->mPos++;
+        return STL_TRUE;
     }
     if( ZTQ_IS_ONE_OF( sCode, gZtqValueWords ) == STL_TRUE )
     {
@@ -1181,7 +1244,7 @@ static stlBool ztqTablePrimary( ztqSqlGrammar * aGrammar )
             }
             break;
         default:
-            if( ztqNameChain( aGrammar ) == STL_FALSE )
+            if( ztqTableName( aGrammar ) == STL_FALSE )
             {
                 return STL_FALSE;
             }
@@ -1639,7 +1702,7 @@ static stlBool ztqInsert( ztqSqlGrammar * aGrammar )
 {
     aGrammar->mPos++;
     ztqInstantTable( aGrammar );
-    if( ( ztqAccept( aGrammar, ZTQ_KW_INTO ) == STL_FALSE ) || ( ztqNameChain( aGrammar ) == STL_FALSE ) ||
+    if( ( ztqAccept( aGrammar, ZTQ_KW_INTO ) == STL_FALSE ) || ( ztqTableName( aGrammar ) == STL_FALSE ) ||
         ( ztqAlias( aGrammar, STL_FALSE ) == STL_FALSE ) )
     {
         return STL_FALSE;
@@ -1687,7 +1750,7 @@ static stlBool ztqUpdate( ztqSqlGrammar * aGrammar )
 {
     aGrammar->mPos++;
     ztqInstantTable( aGrammar );
-    if( ( ztqNameChain( aGrammar ) == STL_FALSE ) || ( ztqAlias( aGrammar, STL_FALSE ) == STL_FALSE ) ||
+    if( ( ztqTableName( aGrammar ) == STL_FALSE ) || ( ztqAlias( aGrammar, STL_FALSE ) == STL_FALSE ) ||
         ( ztqAccept( aGrammar, ZTQ_KW_SET ) == STL_FALSE ) )
     {
         return STL_FALSE;
@@ -1724,7 +1787,7 @@ static stlBool ztqDelete( ztqSqlGrammar * aGrammar )
     aGrammar->mPos++;
     ztqInstantTable( aGrammar );
     STL_IGNORE( ztqAccept( aGrammar, ZTQ_KW_FROM ) );
-    if( ( ztqNameChain( aGrammar ) == STL_FALSE ) || ( ztqAlias( aGrammar, STL_FALSE ) == STL_FALSE ) ||
+    if( ( ztqTableName( aGrammar ) == STL_FALSE ) || ( ztqAlias( aGrammar, STL_FALSE ) == STL_FALSE ) ||
         ( ztqWhere( aGrammar ) == STL_FALSE ) )
     {
         return STL_FALSE;
@@ -2371,7 +2434,7 @@ static stlBool ztqStmtRollback( ztqSqlGrammar * aGrammar )
 static stlBool ztqStmtLock( ztqSqlGrammar * aGrammar )
 {
     aGrammar->mPos++;
-    if( ( ztqAccept( aGrammar, ZTQ_KW_TABLE ) == STL_FALSE ) || ( ztqNameChain( aGrammar ) == STL_FALSE ) )
+    if( ( ztqAccept( aGrammar, ZTQ_KW_TABLE ) == STL_FALSE ) || ( ztqTableName( aGrammar ) == STL_FALSE ) )
     {
         return STL_FALSE;
     }

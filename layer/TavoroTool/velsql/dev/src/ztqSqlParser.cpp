@@ -13,6 +13,7 @@
 #include <ztqSqlKeyword.h>
 #include <ztqSqlGrammar.h>
 #include <ztqNamedCursor.h>
+#include <ztqHostVariable.h>
 
 typedef struct ztqSqlTokenList
 {
@@ -141,6 +142,30 @@ static ztqHostVariable * ztqMakeHostReference( ztqSqlParseContext * aContext,
     sVariable->mIndicatorVariable = NULL;
     sVariable->mNext = NULL;
     return sVariable;
+}
+
+/* The name of the reference at token aIndex fits a record whole, or the statement fails with 40066. */
+static stlStatus ztqSqlCheckReferenceName( ztqSqlParseContext * aContext,
+                                           ztqSqlTokenList    * aList,
+                                           stlInt32             aIndex )
+{
+    ztqSqlToken * sToken = &aList->mTokens[aIndex];
+    stlChar     * sName;
+    void        * sAddr = NULL;
+
+    if( sToken->mByteLength < ZTQ_MAX_HOST_VAR_NAME )
+    {
+        return STL_SUCCESS;
+    }
+    STL_TRY( aContext->mAllocFunc( aContext->mAllocator, sToken->mByteLength + 1, &sAddr,
+                                   aContext->mErrorStack ) == STL_SUCCESS );
+    sName = (stlChar *)sAddr;
+    stlMemmove( sName, aContext->mText + sToken->mOffset, sToken->mByteLength );
+    sName[sToken->mByteLength] = '\0';
+    return ztqCheckHostVarName( sName, sToken->mByteLength, aContext->mErrorStack );
+
+    STL_FINISH;
+    return STL_FAILURE;
 }
 
 /* Appends a reference to the context's list; aLast keeps the list's tail. */
@@ -362,6 +387,16 @@ stlStatus ztqSqlParseIt( stlChar       * aText,
     {
         ztqSqlMarkToken( &sContext, &sList, sGrammar.mBadToken, STL_FALSE );
         STL_THROW( RAMP_ERR_SYNTAX );
+    }
+
+    for( i = 0; i < sGrammar.mRefCount; i++ )
+    {
+        STL_TRY( ztqSqlCheckReferenceName( &sContext, &sList, sGrammar.mRefs[i].mNameToken ) == STL_SUCCESS );
+        if( sGrammar.mRefs[i].mIndicatorToken >= 0 )
+        {
+            STL_TRY( ztqSqlCheckReferenceName( &sContext, &sList, sGrammar.mRefs[i].mIndicatorToken )
+                     == STL_SUCCESS );
+        }
     }
 
     STL_TRY_THROW( ( ztqSqlBuildReferences( &sContext, &sList, &sGrammar ) == STL_TRUE ) &&

@@ -10,6 +10,9 @@
 #include <ztqDisplay.h>
 #include <ztqHostVariable.h>
 #include <ztqSqlParser.h>
+#include <ztqCommandLoop.h>
+#include <ztqCommand.h>
+#include <ztqCmdParser.h>
 
 namespace
 {
@@ -190,6 +193,104 @@ TEST_F( HostVariableTest, UndeclaredNamesAre40002WithTheNameAsTyped )
         EXPECT_EQ( std::string( stlGetLastErrorMessage( &mErrorStack ) ),
                    std::string( "Bind variable \"" ) + sCase.mName + "\" not declared" );
     }
+}
+
+/*
+ * A record holds 127 bytes of a name.  A longer name used to be cut, so
+ * two long names that begin alike were one variable; it is refused at
+ * every place that takes a name, and a name of 127 bytes is kept whole.
+ */
+TEST_F( HostVariableTest, NamesLongerThanARecordHoldsAre40066NeverCut )
+{
+    const std::string sKept( 127, 'k' );
+    const std::string sLong = std::string( 127, 'p' ) + "Tail";
+    const std::string sTwin = std::string( 127, 'p' ) + "Other";
+    const std::string sMessage = "Bind variable name \"" + sLong + "\" is too long: a name holds at most 127 bytes";
+    struct Case
+    {
+        std::string                       mWhat;
+        std::function<stlStatus( void )> mCall;
+        stlInt32                          mError;   /* 0: accepted */
+    };
+    auto sCommand = [&]( const std::string & aText )
+    {
+        std::vector<char> sText( aText.begin(), aText.end() );
+        sText.resize( sText.size() + 2, '\0' );
+        return ztqProcessCommand( sText.data(), &mRegion, &mErrorStack );
+    };
+    /* a command's handler, without the connection rule: \exec wants a connection */
+    auto sHandler = [&]( const std::string & aText )
+    {
+        std::vector<char> sText( aText.begin(), aText.end() );
+        ztqCmdTree      * sTree = NULL;
+        sText.resize( sText.size() + 2, '\0' );
+        if( ztqCmdParseIt( sText.data(), &mRegion, &sTree, &mErrorStack ) != STL_SUCCESS )
+        {
+            return STL_FAILURE;
+        }
+        return gZtqCmdFuncs[sTree->mCmdType]( sTree, sText.data(), &mRegion, &mErrorStack );
+    };
+    auto sClassify = [&]( const std::string & aText )
+    {
+        std::string  sText = aText;
+        ztqSqlTree * sTree = NULL;
+        stlStatus    sStatus = ztqSqlParseIt( sText.data(), &mRegion, &sTree, &mErrorStack );
+        EXPECT_EQ( sTree == NULL, sStatus == STL_FAILURE ) << aText;
+        return sStatus;
+    };
+    const Case sCases[] =
+    {
+        { "declare 127",        [&] { return sCommand( "\\var " + sKept + " integer" ); },                 0 },
+        { "declare 131",        [&] { return sCommand( "\\var " + sLong + " integer" ); },                 40066 },
+        { "declare its twin",   [&] { return sCommand( "\\var " + sTwin + " varchar(10)" ); },             40066 },
+        { "declare directly",   [&] { ztqHostVarType sType = { SQL_INTEGER, 10, 0, 0 };
+                                      return ztqDeclareHostVariable( (stlChar *)sLong.c_str(), &sType, &mErrorStack ); },
+                                40066 },
+        { "print 127",          [&] { return sCommand( "\\print " + sKept ); },                             0 },
+        { "print 131",          [&] { return sCommand( "\\print " + sLong ); },                             40066 },
+        { "look up 131",        [&] { ztqHostVariable * sVar;
+                                      return ztqGetHostVariable( (stlChar *)sLong.c_str(), &sVar, &mErrorStack ); },
+                                40066 },
+        { "assign 131",         [&] { return sHandler( "\\exec :" + sLong + " := 1" ); },                 40066 },
+        { "dynamic sql 131",    [&] { return sHandler( "\\dynamic sql :" + sLong ); },                    40066 },
+        { "reference 127",      [&] { return sClassify( "SELECT :" + sKept + " FROM DUAL" ); },            0 },
+        { "reference 131",      [&] { return sClassify( "SELECT :" + sLong + " FROM DUAL" ); },            40066 },
+        { "out reference 131",  [&] { return sClassify( "SELECT a INTO :" + sLong + " FROM t" ); },        40066 },
+        { "indicator 131",      [&] { return sClassify( "SELECT a INTO :" + sKept + " :" + sLong + " FROM t" ); },
+                                40066 },
+        { "assignment 131",     [&] { return sClassify( "BEGIN :" + sLong + " := 1; END;" ); },            40066 },
+    };
+
+    /* the twin would have answered to the first name's record */
+    Declare( std::string( 127, 'p' ).c_str(), SQL_INTEGER, 10, 0, 0 );
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mWhat );
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        stlStatus sStatus = STL_FAILURE;
+        std::string sOutput = Capture( [&] { sStatus = sCase.mCall(); } );
+        if( sCase.mError == 0 )
+        {
+            EXPECT_EQ( sStatus, STL_SUCCESS ) << stlGetLastErrorMessage( &mErrorStack );
+            continue;
+        }
+        EXPECT_EQ( sStatus, STL_FAILURE );
+        EXPECT_EQ( stlGetErrorStackDepth( &mErrorStack ), 1 );
+        EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), sCase.mError );
+        if( sCase.mWhat.find( "twin" ) == std::string::npos )
+        {
+            EXPECT_EQ( std::string( stlGetLastErrorMessage( &mErrorStack ) ), sMessage );
+        }
+    }
+
+    ztqHostVariable * sVar = Find( sKept.c_str() );
+    ASSERT_NE( sVar, nullptr );
+    EXPECT_EQ( std::string( sVar->mName ), std::string( 127, 'K' ) );
+    sVar = Find( std::string( 127, 'p' ).c_str() );
+    ASSERT_NE( sVar, nullptr );
+    EXPECT_EQ( sVar->mSqlType, SQL_INTEGER );
+    EXPECT_EQ( Count(), 2 );
 }
 
 TEST_F( HostVariableTest, CopiedReferencesLinkTheirIndicatorsInsideTheCopy )

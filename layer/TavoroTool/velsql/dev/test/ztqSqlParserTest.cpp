@@ -921,50 +921,146 @@ void CaretPosition( const char * aDetail, stlInt32 * aLine, stlInt32 * aColumn )
 }
 
 
+/* Classifies one statement of a corpus and checks its outcome. */
+void ExpectCorpusCase( const CorpusCase & aCase, stlRegionMem * aRegion, stlErrorStack * aErrorStack )
+{
+    SCOPED_TRACE( aCase.mText );
+    std::string  sText = aCase.mText;
+    ztqSqlTree * sTree = NULL;
+    stlStatus    sStatus;
+
+    STL_INIT_ERROR_STACK( aErrorStack );
+    sStatus = ztqSqlParseIt( sText.data(), aRegion, &sTree, aErrorStack );
+
+    if( aCase.mError == 0 )
+    {
+        ASSERT_EQ( sStatus, STL_SUCCESS ) << stlGetLastDetailErrorMessage( aErrorStack );
+        if( aCase.mStmtType == -2 )
+        {
+            EXPECT_EQ( sTree, ZTQ_SQL_TREE_NOTHING );
+            return;
+        }
+        ASSERT_NE( sTree, nullptr );
+        ASSERT_NE( sTree, ZTQ_SQL_TREE_NOTHING );
+        EXPECT_EQ( sTree->mKind, 1 );
+        EXPECT_EQ( sTree->mStmtType, aCase.mStmtType );
+        EXPECT_EQ( sTree->mObjectType, aCase.mObjectType );
+        EXPECT_STREQ( sTree->mName, aCase.mName );
+        EXPECT_EQ( References( sTree ), aCase.mReferences );
+        return;
+    }
+
+    stlInt32 sLine;
+    stlInt32 sColumn;
+
+    ASSERT_EQ( sStatus, STL_FAILURE );
+    EXPECT_EQ( sTree, nullptr );
+    EXPECT_EQ( stlGetLastErrorCode( aErrorStack ), kSyntax );
+    EXPECT_EQ( stlGetErrorStackDepth( aErrorStack ), ( aCase.mError == kNotSupported ) ? 2 : 1 );
+    if( aCase.mError == kNotSupported )
+    {
+        EXPECT_EQ( aErrorStack->mErrorData[0].mErrorCode, kNotSupported );
+    }
+    CaretPosition( stlGetLastDetailErrorMessage( aErrorStack ), &sLine, &sColumn );
+    EXPECT_EQ( sLine, aCase.mLine ) << stlGetLastDetailErrorMessage( aErrorStack );
+    EXPECT_EQ( sColumn, aCase.mColumn ) << stlGetLastDetailErrorMessage( aErrorStack );
+}
+
 TEST_F( SqlParserTest, EveryStatementClassifiedOrRejectedAtItsToken )
 {
     for( const CorpusCase & sCase : gCorpus )
     {
-        SCOPED_TRACE( sCase.mText );
-        std::string  sText = sCase.mText;
-        ztqSqlTree * sTree = NULL;
-        stlStatus    sStatus;
+        ExpectCorpusCase( sCase, &mRegion, &mErrorStack );
+    }
+}
 
-        STL_INIT_ERROR_STACK( &mErrorStack );
-        sStatus = ztqSqlParseIt( sText.data(), &mRegion, &sTree, &mErrorStack );
+/*
+ * Statements the server runs that name a table of one cluster member or of
+ * every active one, and the implicit cursor's attributes in PSM blocks.
+ */
+const CorpusCase gMemberAndCursorCorpus[] =
+{
+    /* a member suffix wherever a table is named */
+    Accept( "SELECT STATUS FROM X$INSTANCE@LOCAL", 0, 10 ),
+    Accept( "SELECT STATUS FROM FIXED_TABLE_SCHEMA.X$INSTANCE@LOCAL;", 0, 10 ),
+    Accept( "SELECT * FROM \"Crate Yard\".\"Pallet\"@LOCAL WHERE 1 = 0", 0, 10 ),
+    Accept( "select w.id from depot.widget@local w where w.id > 3", 0, 10 ),
+    Accept( "SELECT a.X, b.Y FROM DEPOT.KEGS@LOCAL AS a, DEPOT.BARRELS@LOCAL AS b WHERE a.X = b.Y", 0, 10 ),
+    Accept( "SELECT MAX( s.PCT ) FROM DEPOT.BINS@GLOBAL[IGNORE_INACTIVE_MEMBER] s GROUP BY s.OWNER", 0, 10 ),
+    Accept( "SELECT * FROM DEPOT.BINS @GLOBAL [ IGNORE_INACTIVE_MEMBER ]", 0, 10 ),
+    Accept( "SELECT * FROM DEPOT.BINS@GLOBAL", 0, 10 ),
+    Accept( "SELECT k.A FROM DEPOT.KEGS@LOCAL k JOIN DEPOT.LIDS@GLOBAL[IGNORE_INACTIVE_MEMBER] l ON k.A = l.A "
+            "LEFT OUTER JOIN DEPOT.TAPS@LOCAL USING (A)", 0, 10 ),
+    Accept( "SELECT A INTO :found FROM DEPOT.KEGS@LOCAL WHERE B = :wanted", 1, 10, NULL, "found/out wanted/in" ),
+    Accept( "SELECT A FROM T1 WHERE B IN (SELECT B FROM DEPOT.KEGS@LOCAL)", 0, 10 ),
+    Accept( "INSERT INTO DEPOT.KEGS@LOCAL (A) VALUES (:a)", 4, 10, NULL, "a/in" ),
+    Accept( "INSERT INTO DEPOT.KEGS@LOCAL SELECT * FROM DEPOT.KEGS@GLOBAL[IGNORE_INACTIVE_MEMBER]", 4, 10 ),
+    Accept( "UPDATE DEPOT.KEGS@LOCAL k SET A = 1 WHERE B = :b", 5, 10, NULL, "b/in" ),
+    Accept( "DELETE FROM DEPOT.KEGS@LOCAL WHERE A = 1", 6, 10 ),
+    Accept( "LOCK TABLE DEPOT.KEGS@LOCAL IN EXCLUSIVE MODE", 24, 10 ),
+    Accept( "DECLARE cur CURSOR FOR SELECT A FROM DEPOT.KEGS@LOCAL", 18, 19, "CUR" ),
+    Accept( "BEGIN SELECT A INTO :x FROM DEPOT.KEGS@LOCAL; END;", 27, 19, NULL, "x/out" ),
+    Accept( "SELECT   CAST( xctrl.GROUP_ID AS NUMBER ), xctrl.MEMBER_NAME, CAST( xloc.HOST AS VARCHAR(128 OCTETS) )FROM   "
+            "FIXED_TABLE_SCHEMA.X$CONTROLFILE_CLUSTER_MEMBER@LOCAL AS xctrl, FIXED_TABLE_SCHEMA.X$CLUSTER_LOCATION@LOCAL "
+            "AS xloc WHERE xctrl.MEMBER_NAME IS NOT NULL   AND xctrl.MEMBER_NAME = xloc.MEMBER_NAME", 0, 10 ),
+    Accept( "SELECT TO_NUMBER( SPLIT_PART( VALUE_STR, '.', 1 ) ) FROM FIXED_TABLE_SCHEMA.X$SM_SYSTEM_INFO@LOCAL "
+            "WHERE NAME = 'LOCAL_SCN'", 0, 10 ),
+    Accept( "SELECT loc.NAME, glob.PCT FROM DEPOT.BINS@LOCAL loc, "
+            "( SELECT b.OWNER, MAX( b.PCT ) AS PCT FROM DEPOT.BINS@GLOBAL[IGNORE_INACTIVE_MEMBER] b, "
+            "FIXED_TABLE_SCHEMA.X$BIN_CACHE@GLOBAL[IGNORE_INACTIVE_MEMBER] c "
+            "WHERE b.CLUSTER_MEMBER_ID = c.CLUSTER_MEMBER_ID GROUP BY b.OWNER ) glob WHERE loc.NAME = glob.OWNER", 0, 10 ),
+    Accept( "BEGIN FOR r IN ( SELECT A FROM DEPOT.KEGS@LOCAL ) LOOP NULL; END LOOP; END;", 27, 19 ),
+    Accept( "SELECT A FROM DEPOT.KEGS@LOCAL UNION ALL SELECT A FROM DEPOT.KEGS@GLOBAL ORDER BY 1", 0, 10 ),
+    Reject( "SELECT * FROM DEPOT.KEGS@", kSyntax, 1, 25 ),
+    Reject( "SELECT * FROM DEPOT.KEGS@LOCAL@LOCAL", kSyntax, 1, 31 ),
+    Reject( "SELECT * FROM DEPOT.KEGS@GLOBAL[IGNORE_INACTIVE_MEMBER", kSyntax, 1, 33 ),
+    Reject( "SELECT * FROM DEPOT.KEGS@GLOBAL[]", kSyntax, 1, 33 ),
+    Reject( "SELECT * FROM DEPOT.KEGS@'M1'", kSyntax, 1, 26 ),
 
-        if( sCase.mError == 0 )
-        {
-            ASSERT_EQ( sStatus, STL_SUCCESS ) << stlGetLastDetailErrorMessage( &mErrorStack );
-            if( sCase.mStmtType == -2 )
-            {
-                EXPECT_EQ( sTree, ZTQ_SQL_TREE_NOTHING );
-                continue;
-            }
-            ASSERT_NE( sTree, nullptr );
-            ASSERT_NE( sTree, ZTQ_SQL_TREE_NOTHING );
-            EXPECT_EQ( sTree->mKind, 1 );
-            EXPECT_EQ( sTree->mStmtType, sCase.mStmtType );
-            EXPECT_EQ( sTree->mObjectType, sCase.mObjectType );
-            EXPECT_STREQ( sTree->mName, sCase.mName );
-            EXPECT_EQ( References( sTree ), sCase.mReferences );
-            continue;
-        }
+    /* the implicit cursor's attributes */
+    Accept( "BEGIN UPDATE KEGS SET A = 1; :n := SQL%ROWCOUNT; END;", 27, 19, NULL, "n/out" ),
+    Accept( "BEGIN :n := sql % rowcount; END;", 27, 19, NULL, "n/out" ),
+    Accept( "BEGIN DELETE FROM KEGS; IF SQL%FOUND THEN :gone := SQL%ROWCOUNT; END IF; END;", 27, 19, NULL,
+            "gone/out" ),
+    Accept( "BEGIN IF SQL%NOTFOUND OR NOT SQL%ISOPEN THEN NULL; END IF; END;", 27, 19 ),
+    Accept( "BEGIN :k := CASE WHEN SQL%ROWCOUNT > 0 THEN SQL%ROWCOUNT * 2 ELSE 0 END; END;", 27, 19, NULL, "k/out" ),
+    Accept( "DECLARE cnt INTEGER; BEGIN UPDATE KEGS SET A = 2; cnt := SQL%ROWCOUNT; :cnt := cnt; END;", 27, 19,
+            NULL, "cnt/out" ),
+    Accept( "BEGIN INSERT INTO LOG1 VALUES (SQL%ROWCOUNT); END;", 27, 19 ),
+    Accept( "BEGIN WHILE SQL%FOUND LOOP DELETE FROM KEGS WHERE ROWNUM < 10; END LOOP; END;", 27, 19 ),
+    Accept( "BEGIN UPDATE KEGS SET A = 0; EXIT WHEN SQL%NOTFOUND; END;", 27, 19 ),
+    Reject( "BEGIN :n := SQL%; END;", kSyntax, 1, 17 ),
+    Reject( "BEGIN :n := SQL%BOGUS; END;", kSyntax, 1, 17 ),
+    Reject( "BEGIN :n := SQL; END;", kSyntax, 1, 13 ),
+};
 
-        stlInt32 sLine;
-        stlInt32 sColumn;
+/* Typed literals of the zoned types, next to the plain ones. */
+const CorpusCase gZonedLiteralCorpus[] =
+{
+    Accept( "SELECT TIME WITH TIME ZONE '14:07:09 +09:00' FROM DUAL", 0, 10 ),
+    Accept( "SELECT TIMESTAMP WITH TIME ZONE '2031-05-06 07:08:09 -04:30', TIMESTAMP '2031-05-06 07:08:09' FROM DUAL",
+            0, 10 ),
+    Accept( "SELECT a FROM t WHERE b < TIMESTAMP\n  WITH   TIME ZONE '2031-05-06 07:08:09 +01:00' AND c = :c", 0, 10,
+            NULL, "c/in" ),
+    Accept( "INSERT INTO t VALUES (TIME WITH TIME ZONE '01:02:03 +00:00')", 4, 10 ),
+    Accept( "SELECT CAST(a AS TIMESTAMP WITH TIME ZONE) FROM t", 0, 10 ),
+    Reject( "SELECT TIME WITH TIME ZONE FROM DUAL", kSyntax, 1, 13 ),
+    Reject( "SELECT DATE WITH TIME ZONE '2031-05-06' FROM DUAL", kSyntax, 1, 13 ),
+};
 
-        ASSERT_EQ( sStatus, STL_FAILURE );
-        EXPECT_EQ( sTree, nullptr );
-        EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), kSyntax );
-        EXPECT_EQ( stlGetErrorStackDepth( &mErrorStack ), ( sCase.mError == kNotSupported ) ? 2 : 1 );
-        if( sCase.mError == kNotSupported )
-        {
-            EXPECT_EQ( mErrorStack.mErrorData[0].mErrorCode, kNotSupported );
-        }
-        CaretPosition( stlGetLastDetailErrorMessage( &mErrorStack ), &sLine, &sColumn );
-        EXPECT_EQ( sLine, sCase.mLine ) << stlGetLastDetailErrorMessage( &mErrorStack );
-        EXPECT_EQ( sColumn, sCase.mColumn ) << stlGetLastDetailErrorMessage( &mErrorStack );
+TEST_F( SqlParserTest, ZonedTypedLiterals )
+{
+    for( const CorpusCase & sCase : gZonedLiteralCorpus )
+    {
+        ExpectCorpusCase( sCase, &mRegion, &mErrorStack );
+    }
+}
+
+TEST_F( SqlParserTest, MemberSuffixesAndImplicitCursorAttributes )
+{
+    for( const CorpusCase & sCase : gMemberAndCursorCorpus )
+    {
+        ExpectCorpusCase( sCase, &mRegion, &mErrorStack );
     }
 }
 

@@ -1,0 +1,14 @@
+\var gone number
+BEGIN
+  DELETE FROM BARRELS WHERE ID > 0;
+  :gone := SQL%ROWCOUNT;
+END;
+/
+\print gone
+BEGIN
+  UPDATE BARRELS SET ID = 0;
+  IF SQL%NOTFOUND OR NOT SQL%FOUND THEN
+    NULL;
+  END IF;
+END;
+/
