@@ -1,5 +1,5 @@
 /*
- * steToolErrorTable.cpp: messages of the SQL tool velsql (codes 40000..40065).
+ * steToolErrorTable.cpp: messages of the SQL tool velsql (codes 40000..40066).
  *
  * Rows that nothing raises any more (40012, 40022, 40060) keep their place
  * so that every code keeps its row.
@@ -76,5 +76,6 @@ const stlErrorRecord gSteVelSqlErrorTable[] =
     { STE_SQLSTATE_HY000,  "no row answered the query of %s" },  /* 40063 */
     { STE_SQLSTATE_HY000,  "tool command line is too long: a line holds at most %d bytes" },  /* 40064 */
     { STE_SQLSTATE_HY000,  "invalid connection string: %s" },  /* 40065 */
+    { STE_SQLSTATE_HY000,  "password in %s is too long: it holds at most %d bytes" },  /* 40066 */
     { 0, NULL }
 };

@@ -111,6 +111,7 @@
 #define ZTQ_ERRCODE_DICTIONARY_NO_ROW           40063
 #define ZTQ_ERRCODE_TOOL_LINE_TOO_LONG          40064
 #define ZTQ_ERRCODE_INVALID_CONN_STRING         40065
+#define ZTQ_ERRCODE_DDL_PASSWORD_TOO_LONG       40066
 
 /*
  * Types whose records belong to other modules; they are defined in the

@@ -63,10 +63,10 @@ TEST( ToolMessageTableTest, SixtyFourRowsWithTheirSqlStates )
         { 40017, "40002" }, { 40018, "40000" }, { 40044, "08003" },
     };
 
-    EXPECT_TRUE( stlIsValidErrorCode( 40065 ) );
-    EXPECT_FALSE( stlIsValidErrorCode( 40066 ) );
+    EXPECT_TRUE( stlIsValidErrorCode( 40066 ) );
+    EXPECT_FALSE( stlIsValidErrorCode( 40067 ) );
 
-    for( stlInt32 sCode = 40000; sCode <= 40065; sCode++ )
+    for( stlInt32 sCode = 40000; sCode <= 40066; sCode++ )
     {
         std::string sExpected = "HY000";
         for( const Row & sRow : sStates )
@@ -102,6 +102,7 @@ TEST( ToolMessageTableTest, MessagesKeepTheirExactTextsAndFillTheirArguments )
         { 40063, "no row answered the query of X" },
         { 40064, "tool command line is too long: a line holds at most 1 bytes" },
         { 40065, "invalid connection string: X" },
+        { 40066, "password in X is too long: it holds at most 1 bytes" },
     };
 
     for( const Case & sCase : sCases )
@@ -121,6 +122,10 @@ TEST( ToolMessageTableTest, MessagesKeepTheirExactTextsAndFillTheirArguments )
         else if( ( sCase.mCode == 40049 ) || ( sCase.mCode == 40064 ) )
         {
             stlPushError( STL_ERROR_LEVEL_ABORT, sCase.mCode, NULL, &sStack, 1 );
+        }
+        else if( sCase.mCode == 40066 )
+        {
+            stlPushError( STL_ERROR_LEVEL_ABORT, sCase.mCode, NULL, &sStack, "X", 1 );
         }
         else
         {
