@@ -26,7 +26,7 @@ const TableSize TABLE_SIZES[] = {
     { 11, 142, false }, { 12, 187, true }, { 13, 59, false }, { 14, 126, false },
     { 15, 27, false }, { 16, 463, false }, { 17, 83, false }, { 18, 14, false },
     { 19, 71, true }, { 21, 38, false }, { 23, 33, false }, { 24, 8, true },
-    { 25, 11, false }, { 40, 67, true }, { 41, 29, false }, { 42, 22, false },
+    { 25, 11, false }, { 40, 68, true }, { 41, 29, false }, { 42, 22, false },
     { 44, 8, false }, { 45, 14, false }, { 46, 60, false }, { 47, 23, false },
     { 48, 20, false }, { 49, 0, false }, { 50, 2, false }, { 51, 1, false },
     { 52, 3, false }, { 53, 4, false }, { 56, 22, false }, { 57, 1, false },

@@ -1,5 +1,5 @@
 /*
- * steToolErrorTable.cpp: messages of the SQL tool velsql (codes 40000..40066).
+ * steToolErrorTable.cpp: messages of the SQL tool velsql (codes 40000..40067).
  *
  * Rows that nothing raises any more (40012, 40022, 40060) keep their place
  * so that every code keeps its row.
@@ -77,5 +77,6 @@ const stlErrorRecord gSteVelSqlErrorTable[] =
     { STE_SQLSTATE_HY000,  "tool command line is too long: a line holds at most %d bytes" },  /* 40064 */
     { STE_SQLSTATE_HY000,  "invalid connection string: %s" },  /* 40065 */
     { STE_SQLSTATE_HY000,  "Bind variable name \"%s\" is too long: a name holds at most %d bytes" },  /* 40066 */
+    { STE_SQLSTATE_HY000,  "password in %s is too long: it holds at most %d bytes" },  /* 40067 */
     { 0, NULL }
 };

@@ -34,9 +34,17 @@ typedef struct ztqDdlBuffer
     stlChar  * mText;       /* mSize bytes of the command's region */
     stlInt64   mSize;       /* DDLSIZE when the command began */
     stlInt64   mLength;     /* bytes held, at most mSize - 1 (a cut statement) */
+    /*
+     * A pass that left a table out carries on; the command ends with the
+     * error of the first table left out, kept here until then.
+     */
+    stlBool      mLeftOut;
+    stlErrorData mLeftOutError;
 } ztqDdlBuffer;
 
 stlStatus ztqAllocDdlBuffer( ztqDdlBuffer * aBuffer, stlRegionMem * aAllocator, stlErrorStack * aErrorStack );
+/* Ends a command that ran its printers: the error of the first table a pass left out, if any. */
+stlStatus ztqFinishDdlCommand( ztqDdlBuffer * aBuffer, stlErrorStack * aErrorStack );
 /* Starts a statement with the authorization line of aOwner (doubled already), or of SYS when it is NULL. */
 void      ztqDdlStart( ztqDdlBuffer * aBuffer, const stlChar * aOwner );
 /* Appends a clause; text beyond DDLSIZE - 1 bytes is cut, and the finisher then refuses it. */
@@ -134,6 +142,12 @@ void ztqDoubleDdlNames( stlChar * const * aNames, stlInt32 aCount );
                      stlErrorStack * aErrorStack )
 
 ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateTable );
+/*
+ * CREATE TABLE in a pass over many tables: a table with a column type
+ * CREATE TABLE cannot spell is named in a comment line in place of its
+ * statement, and its error is kept for the end of the command.
+ */
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintPassCreateTable );
 /* Appends a column's type as CREATE TABLE spells it; a type it cannot spell fails naming the column and the type. */
 stlStatus ztqAppendColumnType( ztqDdlBuffer  * aBuffer,
                                const stlChar * aColumnName,
@@ -152,6 +166,15 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintNotNullConstraint );
 ZTQ_DECLARE_DDL_PRINTER( ztqPrintUniquePrimaryConstraint );
 ZTQ_DECLARE_DDL_PRINTER( ztqPrintCommentConstraint );
 ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableConstraint );
+/*
+ * A comment line for every constraint no printer writes (FOREIGN KEY,
+ * CHECK) among those of TABLE_CONSTRAINTS TCON that aJoin and aCondition
+ * select, in table order, so that a script never hides what it left out.
+ */
+stlStatus ztqPrintSkippedConstraints( const stlChar * aJoin,
+                                      const stlChar * aCondition,
+                                      stlRegionMem  * aAllocator,
+                                      stlErrorStack * aErrorStack );
 ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableIdentity );
 ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableSupplemental );
 ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableGlobalSeconaryIndex );

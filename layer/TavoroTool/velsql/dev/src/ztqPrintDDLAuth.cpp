@@ -20,8 +20,13 @@ static stlStatus ztqGetDdlPassword( stlChar * aPassword, stlErrorStack * aErrorS
 {
     stlBool sFound = STL_FALSE;
 
-    STL_TRY( stlGetEnv( aPassword, ZTQ_DDL_PASSWORD_SIZE, ZTQ_DDL_PASSWORD_ENV, &sFound, aErrorStack )
-             == STL_SUCCESS );
+    if( stlGetEnv( aPassword, ZTQ_DDL_PASSWORD_SIZE, ZTQ_DDL_PASSWORD_ENV, &sFound, aErrorStack ) != STL_SUCCESS )
+    {
+        /* a cut password would be printed as another one: refuse it, saying why */
+        STL_TRY( stlGetLastErrorCode( aErrorStack ) == STL_ERRCODE_TRUNCATION );
+        STL_IGNORE( stlPopError( aErrorStack ) );
+        STL_THROW( RAMP_ERR_TOO_LONG );
+    }
     if( ( sFound == STL_FALSE ) || ( aPassword[0] == '\0' ) )
     {
         stlStrncpy( aPassword, ZTQ_DDL_PASSWORD_DEFAULT, ZTQ_DDL_PASSWORD_SIZE );
@@ -30,6 +35,11 @@ static stlStatus ztqGetDdlPassword( stlChar * aPassword, stlErrorStack * aErrorS
 
     return STL_SUCCESS;
 
+    STL_CATCH( RAMP_ERR_TOO_LONG )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_DDL_PASSWORD_TOO_LONG, NULL, aErrorStack,
+                      ZTQ_DDL_PASSWORD_ENV, ZTQ_DDL_PASSWORD_SIZE - 1 );
+    }
     STL_FINISH;
 
     return STL_FAILURE;

@@ -17,9 +17,26 @@ stlStatus ztqAllocDdlBuffer( ztqDdlBuffer * aBuffer, stlRegionMem * aAllocator, 
     aBuffer->mSize    = gZtqDdlSize;
     aBuffer->mLength  = 0;
     aBuffer->mText[0] = '\0';
+    aBuffer->mLeftOut = STL_FALSE;
 
     return STL_SUCCESS;
 
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqFinishDdlCommand( ztqDdlBuffer * aBuffer, stlErrorStack * aErrorStack )
+{
+    /* the script is out whole but for what it names; still a failure, so that scripts see it */
+    STL_TRY_THROW( aBuffer->mLeftOut == STL_FALSE, RAMP_ERR_LEFT_OUT );
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_LEFT_OUT )
+    {
+        stlPushErrorData( &aBuffer->mLeftOutError, aErrorStack );
+    }
     STL_FINISH;
 
     return STL_FAILURE;
@@ -270,6 +287,7 @@ stlStatus ztqRunDdlParts( stlInt32           aKind,
             STL_TRY( aParts[i].mPrinter( aId, &sBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
         }
     }
+    STL_TRY( ztqFinishDdlCommand( &sBuffer, aErrorStack ) == STL_SUCCESS );
 
     return STL_SUCCESS;
 

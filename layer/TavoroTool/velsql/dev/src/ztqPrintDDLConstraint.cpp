@@ -246,17 +246,14 @@ static stlStatus ztqPrintSkippedConstraint( void * aContext, SQLRETURN aFetchRet
     return STL_SUCCESS;
 }
 
-ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableConstraint )
+stlStatus ztqPrintSkippedConstraints( const stlChar * aJoin,
+                                      const stlChar * aCondition,
+                                      stlRegionMem  * aAllocator,
+                                      stlErrorStack * aErrorStack )
 {
     ztqDdlSkippedRow sSkipped;
     ztqDictColumn    sColumns[3];
     stlChar          sQuery[ZTQ_DDL_CONSTRAINT_QUERY_SIZE];
-
-    stlSnprintf( sQuery, sizeof( sQuery ),
-                 "SELECT TCON.CONSTRAINT_ID FROM DEFINITION_SCHEMA.TABLE_CONSTRAINTS@LOCAL TCON "
-                 "WHERE TCON.TABLE_ID = %ld AND TCON.CONSTRAINT_TYPE IN " ZTQ_DDL_PRINTABLE_TYPES " "
-                 "ORDER BY " ZTQ_DDL_PRINTABLE_TYPE_ORDER ", TCON.CONSTRAINT_ID", aId );
-    STL_TRY( ztqPrintEachId( sQuery, ztqPrintAddConstraint, aBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
 
     sColumns[0] = ztqDictNameColumn( sSkipped.mType, &sSkipped.mIndicators[0] );
     sColumns[1] = ztqDictNameColumn( sSkipped.mSchema, &sSkipped.mIndicators[1] );
@@ -264,11 +261,27 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableConstraint )
     stlSnprintf( sQuery, sizeof( sQuery ),
                  "SELECT TCON.CONSTRAINT_TYPE, CSCH.SCHEMA_NAME, TCON.CONSTRAINT_NAME "
                  "FROM DEFINITION_SCHEMA.TABLE_CONSTRAINTS@LOCAL TCON "
-                 "JOIN DEFINITION_SCHEMA.SCHEMATA@LOCAL CSCH ON CSCH.SCHEMA_ID = TCON.CONSTRAINT_SCHEMA_ID "
-                 "WHERE TCON.TABLE_ID = %ld AND TCON.CONSTRAINT_TYPE NOT IN " ZTQ_DDL_PRINTABLE_TYPES " "
-                 "ORDER BY TCON.CONSTRAINT_ID", aId );
-    STL_TRY( ztqRunDictQuery( sQuery, NULL, 0, sColumns, 3, ztqPrintSkippedConstraint, &sSkipped, STL_FALSE,
-                              aAllocator, aErrorStack ) == STL_SUCCESS );
+                 "JOIN DEFINITION_SCHEMA.SCHEMATA@LOCAL CSCH ON CSCH.SCHEMA_ID = TCON.CONSTRAINT_SCHEMA_ID %s"
+                 "WHERE %s AND TCON.CONSTRAINT_TYPE NOT IN " ZTQ_DDL_PRINTABLE_TYPES " "
+                 "ORDER BY TCON.TABLE_SCHEMA_ID, TCON.TABLE_ID, TCON.CONSTRAINT_ID", aJoin, aCondition );
+
+    return ztqRunDictQuery( sQuery, NULL, 0, sColumns, 3, ztqPrintSkippedConstraint, &sSkipped, STL_FALSE,
+                            aAllocator, aErrorStack );
+}
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableConstraint )
+{
+    stlChar sQuery[ZTQ_DDL_CONSTRAINT_QUERY_SIZE];
+    stlChar sCondition[64];
+
+    stlSnprintf( sQuery, sizeof( sQuery ),
+                 "SELECT TCON.CONSTRAINT_ID FROM DEFINITION_SCHEMA.TABLE_CONSTRAINTS@LOCAL TCON "
+                 "WHERE TCON.TABLE_ID = %ld AND TCON.CONSTRAINT_TYPE IN " ZTQ_DDL_PRINTABLE_TYPES " "
+                 "ORDER BY " ZTQ_DDL_PRINTABLE_TYPE_ORDER ", TCON.CONSTRAINT_ID", aId );
+    STL_TRY( ztqPrintEachId( sQuery, ztqPrintAddConstraint, aBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
+
+    stlSnprintf( sCondition, sizeof( sCondition ), "TCON.TABLE_ID = %ld", aId );
+    STL_TRY( ztqPrintSkippedConstraints( "", sCondition, aAllocator, aErrorStack ) == STL_SUCCESS );
 
     return STL_SUCCESS;
 
@@ -277,7 +290,10 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableConstraint )
     return STL_FAILURE;
 }
 
-/* The printable constraints of aCondition (on TCON, and IDX when aJoinIndex) in table order. */
+/*
+ * The printable constraints of aCondition (on TCON, and IDX when aJoinIndex)
+ * in table order, then a comment line for each of the others.
+ */
 static stlStatus ztqPrintConstraintsWhere( const stlChar * aCondition,
                                            stlBool         aJoinIndex,
                                            stlInt64        aId,
@@ -285,17 +301,26 @@ static stlStatus ztqPrintConstraintsWhere( const stlChar * aCondition,
                                            stlRegionMem  * aAllocator,
                                            stlErrorStack * aErrorStack )
 {
-    stlChar sQuery[ZTQ_DDL_CONSTRAINT_QUERY_SIZE];
+    const stlChar * sJoin = ( aJoinIndex == STL_TRUE )
+        ? "JOIN DEFINITION_SCHEMA.INDEXES@LOCAL IDX ON IDX.INDEX_ID = TCON.ASSOCIATED_INDEX_ID " : "";
+    stlChar         sQuery[ZTQ_DDL_CONSTRAINT_QUERY_SIZE];
+    stlChar         sCondition[128];
 
     stlSnprintf( sQuery, sizeof( sQuery ),
                  "SELECT TCON.CONSTRAINT_ID FROM DEFINITION_SCHEMA.TABLE_CONSTRAINTS@LOCAL TCON %s"
                  "WHERE %s = %ld AND TCON.CONSTRAINT_TYPE IN " ZTQ_DDL_PRINTABLE_TYPES " "
                  "ORDER BY TCON.TABLE_SCHEMA_ID, TCON.TABLE_ID, " ZTQ_DDL_PRINTABLE_TYPE_ORDER ", TCON.CONSTRAINT_ID",
-                 ( aJoinIndex == STL_TRUE )
-                 ? "JOIN DEFINITION_SCHEMA.INDEXES@LOCAL IDX ON IDX.INDEX_ID = TCON.ASSOCIATED_INDEX_ID " : "",
-                 aCondition, aId );
+                 sJoin, aCondition, aId );
+    STL_TRY( ztqPrintEachId( sQuery, ztqPrintAddConstraint, aBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
 
-    return ztqPrintEachId( sQuery, ztqPrintAddConstraint, aBuffer, aAllocator, aErrorStack );
+    stlSnprintf( sCondition, sizeof( sCondition ), "%s = %ld", aCondition, aId );
+    STL_TRY( ztqPrintSkippedConstraints( sJoin, sCondition, aAllocator, aErrorStack ) == STL_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
 }
 
 ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaConstraint )

@@ -29,10 +29,15 @@
     "WHERE " ZTQ_DDL_USER_OBJECT( "RTN", "RTN.SPECIFIC_SCHEMA_ID" )                             \
     "ORDER BY RTN.SPECIFIC_SCHEMA_ID, RTN.SPECIFIC_ID"
 
-/* Per base table: CREATE TABLE, then the comments of the table and its columns. */
+/*
+ * Per base table: CREATE TABLE, then the comments of the table and its
+ * columns.  A table left out keeps its comments (and its constraints,
+ * indexes and grants in their sections): they are whole once the table is
+ * made by hand.
+ */
 static ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableAndComments )
 {
-    STL_TRY( ztqPrintCreateTable( aId, aBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqPrintPassCreateTable( aId, aBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
     STL_TRY( ztqPrintCommentRelation( aId, aBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
 
     return STL_SUCCESS;
@@ -76,13 +81,22 @@ static ZTQ_DECLARE_DDL_PRINTER( ztqPrintConstraintAndComment )
     return STL_FAILURE;
 }
 
+#define ZTQ_DDL_USER_CONSTRAINT  ZTQ_DDL_USER_OBJECT( "TCON", "TCON.CONSTRAINT_SCHEMA_ID" )
+
 ZTQ_DECLARE_DDL_SECTION( ztqPrintAllConstraintDDL )
 {
-    return ztqPrintEachId( "SELECT CST.CONSTRAINT_ID FROM DEFINITION_SCHEMA.TABLE_CONSTRAINTS@LOCAL CST "
-                           "WHERE CST.CONSTRAINT_TYPE IN ( 'NOT NULL', 'PRIMARY KEY', 'UNIQUE' ) AND "
-                           ZTQ_DDL_USER_OBJECT( "CST", "CST.CONSTRAINT_SCHEMA_ID" )
-                           "ORDER BY CST.TABLE_SCHEMA_ID, CST.TABLE_ID",
-                           ztqPrintConstraintAndComment, aBuffer, aAllocator, aErrorStack );
+    STL_TRY( ztqPrintEachId( "SELECT TCON.CONSTRAINT_ID FROM DEFINITION_SCHEMA.TABLE_CONSTRAINTS@LOCAL TCON "
+                             "WHERE TCON.CONSTRAINT_TYPE IN ( 'NOT NULL', 'PRIMARY KEY', 'UNIQUE' ) AND "
+                             ZTQ_DDL_USER_CONSTRAINT
+                             "ORDER BY TCON.TABLE_SCHEMA_ID, TCON.TABLE_ID",
+                             ztqPrintConstraintAndComment, aBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqPrintSkippedConstraints( "", ZTQ_DDL_USER_CONSTRAINT, aAllocator, aErrorStack ) == STL_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
 }
 
 static ZTQ_DECLARE_DDL_PRINTER( ztqPrintIndexAndComment )
@@ -287,6 +301,7 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintDatabaseDDL )
             STL_TRY( gZtqDdlDatabaseParts[i].mPrinter( &sBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
         }
     }
+    STL_TRY( ztqFinishDdlCommand( &sBuffer, aErrorStack ) == STL_SUCCESS );
 
     return STL_SUCCESS;
 

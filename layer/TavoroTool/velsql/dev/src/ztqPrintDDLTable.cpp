@@ -87,6 +87,19 @@ static const ztqDdlIntervalFormat gZtqDdlIntervalFormats[] =
 /* NUMBER without precision and scale keeps this scale in the dictionary. */
 #define ZTQ_DDL_NUMBER_NO_SCALE  ( -2147483647L - 1 )
 
+/*
+ * A table CREATE TABLE cannot spell: its names and the first column whose
+ * type has no spelling, the names doubled.
+ */
+typedef struct ztqDdlUnspellable
+{
+    stlBool  mFound;
+    stlChar  mSchema[ZTQ_DICT_QUOTED_NAME_SIZE];
+    stlChar  mTable[ZTQ_DICT_QUOTED_NAME_SIZE];
+    stlChar  mColumn[ZTQ_DICT_QUOTED_NAME_SIZE];
+    stlInt64 mTypeId;
+} ztqDdlUnspellable;
+
 /* The values of one column row. */
 typedef struct ztqDdlColumnRow
 {
@@ -110,10 +123,24 @@ typedef struct ztqDdlColumnRow
     stlInt64  mCache;
     SQLLEN    mIndicators[18];
     stlInt32  mCount;               /* columns printed so far */
-    ztqDdlBuffer * mBuffer;
+    ztqDdlBuffer      * mBuffer;
+    ztqDdlUnspellable * mUnspellable;
 } ztqDdlColumnRow;
 
 #define ZTQ_DDL_DEFAULT_INDICATOR  9
+
+/* The name of a type id as the errors and comments show it: the number when it has no name. */
+static void ztqGetDdlTypeText( stlInt64 aTypeId, stlChar * aText, stlSize aSize )
+{
+    if( ( aTypeId >= 0 ) && ( aTypeId < DTL_TYPE_MAX ) )
+    {
+        stlSnprintf( aText, aSize, "%s", dtlDataTypeName[aTypeId] );
+    }
+    else
+    {
+        stlSnprintf( aText, aSize, "%ld", aTypeId );
+    }
+}
 
 stlStatus ztqAppendColumnType( ztqDdlBuffer  * aBuffer,
                                const stlChar * aColumnName,
@@ -191,14 +218,7 @@ stlStatus ztqAppendColumnType( ztqDdlBuffer  * aBuffer,
     STL_CATCH( RAMP_ERR_UNPRINTABLE )
     {
         /* say which column stops the statement, not that the table is unknown */
-        if( ( aTypeId >= 0 ) && ( aTypeId < DTL_TYPE_MAX ) )
-        {
-            stlSnprintf( sTypeText, sizeof( sTypeText ), "%s", dtlDataTypeName[aTypeId] );
-        }
-        else
-        {
-            stlSnprintf( sTypeText, sizeof( sTypeText ), "%ld", aTypeId );
-        }
+        ztqGetDdlTypeText( aTypeId, sTypeText, sizeof( sTypeText ) );
         ztqEscapeDisplayName( aColumnName, sShown, sizeof( sShown ) );
         stlSnprintf( sColumnText, sizeof( sColumnText ), "column \"%s\"", sShown );
         stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_NOT_SUPPORTED_TYPE, sColumnText, aErrorStack, sTypeText );
@@ -223,9 +243,10 @@ static stlStatus ztqAppendColumnRow( void * aContext, SQLRETURN aFetchReturn, st
 
     ztqDoubleQuotes( sRow->mName, sizeof( sRow->mName ), '"' );
     ztqDdlAppend( sBuffer, ( sRow->mCount == 0 ) ? "\n        \"%s\"" : "\n      , \"%s\"", sRow->mName );
-    STL_TRY( ztqAppendColumnType( sBuffer, sRow->mName, sRow->mTypeId, sRow->mLengthUnit, sRow->mLength,
-                                  sRow->mPrecision, sRow->mScale, sRow->mFraction, sRow->mIntervalKind,
-                                  sRow->mLeading, aErrorStack ) == STL_SUCCESS );
+    STL_TRY_THROW( ztqAppendColumnType( sBuffer, sRow->mName, sRow->mTypeId, sRow->mLengthUnit, sRow->mLength,
+                                        sRow->mPrecision, sRow->mScale, sRow->mFraction, sRow->mIntervalKind,
+                                        sRow->mLeading, aErrorStack ) == STL_SUCCESS,
+                   RAMP_ERR_UNSPELLABLE );
 
     if( sRow->mIndicators[ZTQ_DDL_DEFAULT_INDICATOR] != SQL_NULL_DATA )
     {
@@ -253,16 +274,23 @@ static stlStatus ztqAppendColumnRow( void * aContext, SQLRETURN aFetchReturn, st
 
     return STL_SUCCESS;
 
+    STL_CATCH( RAMP_ERR_UNSPELLABLE )
+    {
+        sRow->mUnspellable->mFound  = STL_TRUE;
+        sRow->mUnspellable->mTypeId = sRow->mTypeId;
+        stlStrncpy( sRow->mUnspellable->mColumn, sRow->mName, sizeof( sRow->mUnspellable->mColumn ) );
+    }
     STL_FINISH;
 
     return STL_FAILURE;
 }
 
 /* Appends every column of the table, the long-text buffer taken from the region for the defaults. */
-static stlStatus ztqAppendTableColumns( stlInt64        aTableId,
-                                        ztqDdlBuffer  * aBuffer,
-                                        stlRegionMem  * aAllocator,
-                                        stlErrorStack * aErrorStack )
+static stlStatus ztqAppendTableColumns( stlInt64            aTableId,
+                                        ztqDdlBuffer      * aBuffer,
+                                        ztqDdlUnspellable * aUnspellable,
+                                        stlRegionMem      * aAllocator,
+                                        stlErrorStack     * aErrorStack )
 {
     stlRegionMarkGuard sGuard( aAllocator, STL_FALSE );
     ztqDdlColumnRow    sRow;
@@ -274,6 +302,7 @@ static stlStatus ztqAppendTableColumns( stlInt64        aTableId,
     sRow.mDefault = (stlChar *)sAddr;
     sRow.mCount   = 0;
     sRow.mBuffer  = aBuffer;
+    sRow.mUnspellable = aUnspellable;
 
     sColumns[0]  = ztqDictNameColumn( sRow.mName, &sRow.mIndicators[0] );
     sColumns[1]  = ztqDictBigintColumn( &sRow.mTypeId, &sRow.mIndicators[1] );
@@ -597,7 +626,12 @@ static const ztqDdlShardPrinter gZtqDdlShardPrinters[] =
 
 /* ------------------------------------------------------------ CREATE TABLE */
 
-ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateTable )
+/* CREATE TABLE of aId; a column type it cannot spell fails it, with aUnspellable telling which. */
+static stlStatus ztqBuildCreateTable( stlInt64            aId,
+                                      ztqDdlBuffer      * aBuffer,
+                                      ztqDdlUnspellable * aUnspellable,
+                                      stlRegionMem      * aAllocator,
+                                      stlErrorStack     * aErrorStack )
 {
     stlChar       sOwner[ZTQ_DICT_QUOTED_NAME_SIZE];
     stlChar       sSchema[ZTQ_DICT_QUOTED_NAME_SIZE];
@@ -653,11 +687,13 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateTable )
     STL_TRY( ztqFetchDdlRow( sQuery, sColumns, 14, aAllocator, aErrorStack ) == STL_SUCCESS );
 
     ztqDoubleDdlNames( sNames, 4 );
+    stlStrncpy( aUnspellable->mSchema, sSchema, sizeof( aUnspellable->mSchema ) );
+    stlStrncpy( aUnspellable->mTable, sTable, sizeof( aUnspellable->mTable ) );
 
     ztqDdlStart( aBuffer, sOwner );
     ztqDdlAppend( aBuffer, "\nCREATE TABLE \"%s\".\"%s\" \n    ( ", sSchema, sTable );
 
-    STL_TRY( ztqAppendTableColumns( aId, aBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqAppendTableColumns( aId, aBuffer, aUnspellable, aAllocator, aErrorStack ) == STL_SUCCESS );
     ztqDdlAppend( aBuffer, "\n    ) " );
 
     sSharded = ( sIndicators[4] != SQL_NULL_DATA ) ? STL_TRUE : STL_FALSE;
@@ -702,6 +738,58 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateTable )
     return STL_FAILURE;
 }
 
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateTable )
+{
+    ztqDdlUnspellable sUnspellable;
+
+    sUnspellable.mFound = STL_FALSE;
+
+    return ztqBuildCreateTable( aId, aBuffer, &sUnspellable, aAllocator, aErrorStack );
+}
+
+ZTQ_DECLARE_DDL_PRINTER( ztqPrintPassCreateTable )
+{
+    ztqDdlUnspellable sUnspellable;
+    stlInt32          sDepth = stlGetErrorStackDepth( aErrorStack );
+    stlChar           sSchema[4 * ZTQ_DICT_QUOTED_NAME_SIZE];
+    stlChar           sTable[4 * ZTQ_DICT_QUOTED_NAME_SIZE];
+    stlChar           sColumn[4 * ZTQ_DICT_QUOTED_NAME_SIZE];
+    stlChar           sType[64];
+
+    sUnspellable.mFound = STL_FALSE;
+    STL_TRY_THROW( ztqBuildCreateTable( aId, aBuffer, &sUnspellable, aAllocator, aErrorStack ) != STL_SUCCESS,
+                   RAMP_FINISH );
+
+    /* only the type's own error leaves the table out; any other failure ends the pass */
+    STL_TRY( ( sUnspellable.mFound == STL_TRUE ) && ( stlGetErrorStackDepth( aErrorStack ) == sDepth + 1 ) );
+
+    if( aBuffer->mLeftOut == STL_FALSE )
+    {
+        aBuffer->mLeftOutError = *stlGetLastErrorData( aErrorStack );
+        aBuffer->mLeftOut = STL_TRUE;
+    }
+    STL_IGNORE( stlPopError( aErrorStack ) );
+
+    /* a line break in a name would end the comment and run the rest of the name as SQL */
+    ztqEscapeDisplayName( sUnspellable.mSchema, sSchema, sizeof( sSchema ) );
+    ztqEscapeDisplayName( sUnspellable.mTable, sTable, sizeof( sTable ) );
+    ztqEscapeDisplayName( sUnspellable.mColumn, sColumn, sizeof( sColumn ) );
+    ztqGetDdlTypeText( sUnspellable.mTypeId, sType, sizeof( sType ) );
+    if( gZtqPrintResult == STL_TRUE )
+    {
+        STL_IGNORE( ztqPrintf( "\n-- table \"%s\".\"%s\" is not printed: column \"%s\" has type %s\n",
+                               sSchema, sTable, sColumn, sType ) );
+    }
+
+    STL_RAMP( RAMP_FINISH );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
 /* The base tables of aCondition in aOrder, CREATE TABLE for each. */
 static stlStatus ztqPrintTablesWhere( const stlChar * aCondition,
                                       const stlChar * aOrder,
@@ -716,7 +804,7 @@ static stlStatus ztqPrintTablesWhere( const stlChar * aCondition,
                  "SELECT TAB.TABLE_ID FROM DEFINITION_SCHEMA.TABLES@LOCAL TAB "
                  "WHERE TAB.TABLE_TYPE = 'BASE TABLE' AND TAB.%s = %ld ORDER BY %s", aCondition, aId, aOrder );
 
-    return ztqPrintEachId( sQuery, ztqPrintCreateTable, aBuffer, aAllocator, aErrorStack );
+    return ztqPrintEachId( sQuery, ztqPrintPassCreateTable, aBuffer, aAllocator, aErrorStack );
 }
 
 ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaCreateTable )

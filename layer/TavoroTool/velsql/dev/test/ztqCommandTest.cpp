@@ -63,10 +63,10 @@ TEST( ToolMessageTableTest, SixtyFourRowsWithTheirSqlStates )
         { 40017, "40002" }, { 40018, "40000" }, { 40044, "08003" },
     };
 
-    EXPECT_TRUE( stlIsValidErrorCode( 40066 ) );
-    EXPECT_FALSE( stlIsValidErrorCode( 40067 ) );
+    EXPECT_TRUE( stlIsValidErrorCode( 40067 ) );
+    EXPECT_FALSE( stlIsValidErrorCode( 40068 ) );
 
-    for( stlInt32 sCode = 40000; sCode <= 40066; sCode++ )
+    for( stlInt32 sCode = 40000; sCode <= 40067; sCode++ )
     {
         std::string sExpected = "HY000";
         for( const Row & sRow : sStates )
@@ -103,6 +103,7 @@ TEST( ToolMessageTableTest, MessagesKeepTheirExactTextsAndFillTheirArguments )
         { 40064, "tool command line is too long: a line holds at most 1 bytes" },
         { 40065, "invalid connection string: X" },
         { 40066, "Bind variable name \"X\" is too long: a name holds at most 1 bytes" },
+        { 40067, "password in X is too long: it holds at most 1 bytes" },
     };
 
     for( const Case & sCase : sCases )
@@ -123,7 +124,7 @@ TEST( ToolMessageTableTest, MessagesKeepTheirExactTextsAndFillTheirArguments )
         {
             stlPushError( STL_ERROR_LEVEL_ABORT, sCase.mCode, NULL, &sStack, 1 );
         }
-        else if( sCase.mCode == 40066 )
+        else if( ( sCase.mCode == 40066 ) || ( sCase.mCode == 40067 ) )
         {
             stlPushError( STL_ERROR_LEVEL_ABORT, sCase.mCode, NULL, &sStack, "X", 1 );
         }

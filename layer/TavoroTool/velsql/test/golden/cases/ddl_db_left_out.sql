@@ -1,0 +1,4 @@
+\ddl_db
+\ddl_schema PUBLIC TABLE
+\set result off
+\ddl_db
