@@ -116,57 +116,29 @@ protected:
         SQLPOINTER sToken = NULL;
 
         LeaveNeedData();
-        if( mStmt != SQL_NULL_HSTMT )
-        {
-            ASSERT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, mStmt ), SQL_SUCCESS );
-            mStmt = SQL_NULL_HSTMT;
-        }
-        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &mStmt ), SQL_SUCCESS );
+        /* 7 starts from an open cursor, the need-data states from a new statement */
+        FreshStatementInState( ( aState <= 6 ) ? aState : ( aState == 7 ) ? 5 : 1 );
         ASSERT_EQ( SQLGetStmtAttr( mStmt, SQL_ATTR_APP_ROW_DESC, &mArd, 0, NULL ), SQL_SUCCESS );
         ASSERT_EQ( SQLGetStmtAttr( mStmt, SQL_ATTR_IMP_ROW_DESC, &mIrd, 0, NULL ), SQL_SUCCESS );
 
-        switch( aState )
+        if( aState == 7 )
         {
-            case 2:
-                ASSERT_EQ( Prepare( "DELETE FROM LEDGER_ROWS WHERE 1 = 0" ), SQL_SUCCESS );
-                break;
-            case 3:
-                ASSERT_EQ( Prepare( "SELECT 'p' AS X UNION ALL SELECT 'q'" ), SQL_SUCCESS );
-                break;
-            case 4:
-                ASSERT_EQ( ExecDirect( "DELETE FROM LEDGER_ROWS WHERE 1 = 0" ), SQL_NO_DATA );
-                break;
-            case 5:
-            case 6:
-            case 7:
-                ASSERT_EQ( ExecDirect( "SELECT 'p' AS X UNION ALL SELECT 'q'" ), SQL_SUCCESS );
-                if( aState == 6 )
-                {
-                    ASSERT_EQ( SQLFetch( mStmt ), SQL_SUCCESS );
-                }
-                if( aState == 7 )
-                {
-                    ASSERT_EQ( SQLExtendedFetch( mStmt, SQL_FETCH_NEXT, 0, NULL, NULL ), SQL_SUCCESS );
-                }
-                break;
-            case 8:
-            case 9:
-            case 10:
-                mIndicator = SQL_DATA_AT_EXEC;
-                ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0, mToken, 0,
-                                             &mIndicator ), SQL_SUCCESS );
-                ASSERT_EQ( ExecDirect( "INSERT INTO LEDGER_ROWS VALUES (?)" ), SQL_NEED_DATA );
-                if( aState >= 9 )
-                {
-                    ASSERT_EQ( SQLParamData( mStmt, &sToken ), SQL_NEED_DATA );
-                }
-                if( aState == 10 )
-                {
-                    ASSERT_EQ( SQLPutData( mStmt, (SQLPOINTER)"piece", SQL_NTS ), SQL_SUCCESS );
-                }
-                break;
-            default:
-                break;
+            ASSERT_EQ( SQLExtendedFetch( mStmt, SQL_FETCH_NEXT, 0, NULL, NULL ), SQL_SUCCESS );
+        }
+        if( aState >= 8 )
+        {
+            mIndicator = SQL_DATA_AT_EXEC;
+            ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0, mToken, 0,
+                                         &mIndicator ), SQL_SUCCESS );
+            ASSERT_EQ( ExecDirect( "INSERT INTO LEDGER_ROWS VALUES (?)" ), SQL_NEED_DATA );
+        }
+        if( aState >= 9 )
+        {
+            ASSERT_EQ( SQLParamData( mStmt, &sToken ), SQL_NEED_DATA );
+        }
+        if( aState == 10 )
+        {
+            ASSERT_EQ( SQLPutData( mStmt, (SQLPOINTER)"piece", SQL_NTS ), SQL_SUCCESS );
         }
         ASSERT_EQ( StmtState(), aState );
     }
