@@ -10,14 +10,11 @@
 #include <zllFrame.h>
 #include <zllStmtCall.h>
 #include <zllCatalog.h>
+#include <zllStmtState.h>
 #include <zld.h>
 #include <zlc.h>
 #include <zlx.h>
 
-#define ZLL_DETAIL_CURSOR_NOT_FETCHED \
-    "A cursor was open on the StatementHandle, but SQLFetch or SQLFetchScroll had not been called."
-#define ZLL_DETAIL_CURSOR_FETCHED \
-    "A cursor was open on the StatementHandle, and SQLFetch or SQLFetchScroll had been called."
 #define ZLL_DETAIL_NEGATIVE_LENGTH \
     "The value of one of the length arguments was less than 0 but not equal to SQL_NTS."
 #define ZLL_DETAIL_TEXT_TOO_LONG \
@@ -63,26 +60,12 @@ SQLRETURN zllCatalogCheckStates( zlsStmt * aStmt, stlErrorStack * aErrorStack )
         return SQL_ERROR;
     }
 
-    if( ( sDbc->mState < ZLC_STATE_STATEMENT ) || ( aStmt->mStmtState == ZLS_STATE_NONE ) )
+    if( sDbc->mState < ZLC_STATE_STATEMENT )
     {
         return SQL_INVALID_HANDLE;
     }
 
-    switch( aStmt->mStmtState )
-    {
-        case ZLS_STATE_S5:
-            return zllError( ZLE_ERRCODE_INVALID_CURSOR_STATE, ZLL_DETAIL_CURSOR_NOT_FETCHED, aErrorStack );
-        case ZLS_STATE_S6:
-        case ZLS_STATE_S7:
-            return zllError( ZLE_ERRCODE_INVALID_CURSOR_STATE, ZLL_DETAIL_CURSOR_FETCHED, aErrorStack );
-        case ZLS_STATE_S1:
-        case ZLS_STATE_S2:
-        case ZLS_STATE_S3:
-        case ZLS_STATE_S4:
-            return SQL_SUCCESS;
-        default:
-            return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
-    }
+    return zllCheckStmtState( aStmt, ZLL_FUNC_CATALOG, aErrorStack );
 }
 
 SQLRETURN zllCatalogTakeLength( zlsStmt * aStmt, zllCatalogArg * aArg, stlErrorStack * aErrorStack )

@@ -5,15 +5,12 @@
  */
 #include <zlDef.h>
 #include <zllFrame.h>
+#include <zllStmtState.h>
 #include <zld.h>
 #include <zlc.h>
 #include <zls.h>
 #include <zlv.h>
 
-#define ZLL_DETAIL_IRD_NOT_PREPARED \
-    "DescriptorHandle was associated with a StatementHandle as an IRD, and the associated statement handle had not been prepared or executed."
-#define ZLL_DETAIL_IRD_REC_NOT_PREPARED \
-    "DescriptorHandle was associated with an IRD, and the associated statement handle was not in the prepared or executed state."
 #define ZLL_DETAIL_REC_BELOW_ZERO  "The RecNumber argument was less than 0."
 #define ZLL_DETAIL_REC_BELOW_ONE   "The RecNumber argument was less than 1."
 #define ZLL_DETAIL_IRD_REC_ZERO \
@@ -53,6 +50,7 @@ SQLRETURN zllGetDescField( zldDesc       * aDesc,
     zlsStmt    * sStmt = aDesc->mStmt;
     SQLINTEGER   sLength = 0;
     stlBool      sIsText = zldDescIsTextField( aFieldIdentifier );
+    SQLRETURN    sReturn;
 
     STL_IGNORE( zldDiagClear( SQL_HANDLE_DESC, aDesc, aErrorStack ) );
 
@@ -61,31 +59,12 @@ SQLRETURN zllGetDescField( zldDesc       * aDesc,
         return SQL_ERROR;
     }
 
-    switch( sStmt->mStmtState )
+    sReturn = zllCheckStmtState( sStmt,
+                                 ( aDesc->mDescType == ZLD_DESC_TYPE_IRD ) ? ZLL_FUNC_GET_DESC_FIELD_IRD : ZLL_FUNC_GET_DESC,
+                                 aErrorStack );
+    if( sReturn != SQL_SUCCESS )
     {
-        case ZLS_STATE_NONE:
-            return SQL_INVALID_HANDLE;
-        case ZLS_STATE_S1:
-            if( aDesc->mDescType == ZLD_DESC_TYPE_IRD )
-            {
-                return zllError( ZLE_ERRCODE_ASSOCIATED_STATEMENT_IS_NOT_PREPARED,
-                                 ZLL_DETAIL_IRD_NOT_PREPARED, aErrorStack );
-            }
-            break;
-        case ZLS_STATE_S2:
-        case ZLS_STATE_S4:
-            if( aDesc->mDescType == ZLD_DESC_TYPE_IRD )
-            {
-                return SQL_NO_DATA;
-            }
-            break;
-        case ZLS_STATE_S3:
-        case ZLS_STATE_S5:
-        case ZLS_STATE_S6:
-        case ZLS_STATE_S7:
-            break;
-        default:
-            return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
+        return sReturn;
     }
 
     if( aRecNumber < 0 )
@@ -139,19 +118,21 @@ SQLRETURN zllGetDescField( zldDesc       * aDesc,
 /* The checks every setter of a descriptor shares; SQL_SUCCESS when the call may go on. */
 static SQLRETURN zllCheckSetDesc( zldDesc * aDesc, SQLSMALLINT aRecNumber, stlErrorStack * aErrorStack )
 {
-    zlsStmt * sStmt = aDesc->mStmt;
+    zlsStmt   * sStmt = aDesc->mStmt;
+    SQLRETURN   sReturn;
 
     if( aDesc->mDescType == ZLD_DESC_TYPE_IRD )
     {
         return zllError( ZLE_ERRCODE_CANNOT_MODIFY_IRD, ZLL_DETAIL_IRD_MODIFY, aErrorStack );
     }
-    if( ( sStmt->mDbc->mState < ZLC_STATE_STATEMENT ) || ( sStmt->mStmtState == ZLS_STATE_NONE ) )
+    if( sStmt->mDbc->mState < ZLC_STATE_STATEMENT )
     {
         return SQL_INVALID_HANDLE;
     }
-    if( sStmt->mStmtState >= ZLS_STATE_S8 )
+    sReturn = zllCheckStmtState( sStmt, ZLL_FUNC_SET_DESC, aErrorStack );
+    if( sReturn != SQL_SUCCESS )
     {
-        return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
+        return sReturn;
     }
     if( aRecNumber < 0 )
     {
@@ -235,6 +216,7 @@ SQLRETURN zllGetDescRec( zldDesc       * aDesc,
 {
     zlsStmt     * sStmt = aDesc->mStmt;
     SQLSMALLINT   sLength = 0;
+    SQLRETURN     sReturn;
 
     STL_IGNORE( zldDiagClear( SQL_HANDLE_DESC, aDesc, aErrorStack ) );
 
@@ -243,31 +225,12 @@ SQLRETURN zllGetDescRec( zldDesc       * aDesc,
         return SQL_ERROR;
     }
 
-    switch( sStmt->mStmtState )
+    sReturn = zllCheckStmtState( sStmt,
+                                 ( aDesc->mDescType == ZLD_DESC_TYPE_IRD ) ? ZLL_FUNC_GET_DESC_REC_IRD : ZLL_FUNC_GET_DESC,
+                                 aErrorStack );
+    if( sReturn != SQL_SUCCESS )
     {
-        case ZLS_STATE_NONE:
-            return SQL_INVALID_HANDLE;
-        case ZLS_STATE_S1:
-            if( aDesc->mDescType == ZLD_DESC_TYPE_IRD )
-            {
-                return zllError( ZLE_ERRCODE_ASSOCIATED_STATEMENT_IS_NOT_PREPARED,
-                                 ZLL_DETAIL_IRD_REC_NOT_PREPARED, aErrorStack );
-            }
-            break;
-        case ZLS_STATE_S2:
-        case ZLS_STATE_S4:
-            if( aDesc->mDescType == ZLD_DESC_TYPE_IRD )
-            {
-                return SQL_NO_DATA;
-            }
-            break;
-        case ZLS_STATE_S3:
-        case ZLS_STATE_S5:
-        case ZLS_STATE_S6:
-        case ZLS_STATE_S7:
-            break;
-        default:
-            return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
+        return sReturn;
     }
 
     if( aRecNumber <= 0 )

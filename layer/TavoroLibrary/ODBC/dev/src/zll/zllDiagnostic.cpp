@@ -5,6 +5,7 @@
  */
 #include <zlDef.h>
 #include <zllFrame.h>
+#include <zllStmtState.h>
 #include <zld.h>
 
 /* Whether a handle of this type exists at aHandle. */
@@ -177,6 +178,7 @@ static SQLRETURN zllGetDiagFieldCommon( SQLSMALLINT   aHandleType,
     SQLSMALLINT     sLength = 0;
     stlStatus       sStatus;
     stlBool         sIsText = zldDiagIsTextField( aDiagIdentifier );
+    SQLRETURN       sReturn;
 
     STL_INIT_ERROR_STACK( &sErrorStack );
 
@@ -195,14 +197,14 @@ static SQLRETURN zllGetDiagFieldCommon( SQLSMALLINT   aHandleType,
     if( aHandleType == SQL_HANDLE_STMT )
     {
         sStmt = (zlsStmt *)aHandle;
-        if( sStmt->mStmtState == ZLS_STATE_NONE )
+        /* the row count is defined only after an execution */
+        sReturn = zllCheckStmtState( sStmt,
+                                     ( aDiagIdentifier == SQL_DIAG_ROW_COUNT ) ? ZLL_FUNC_GET_DIAG_ROW_COUNT
+                                                                               : ZLL_FUNC_GET_DIAG_FIELD,
+                                     &sErrorStack );
+        if( sReturn != SQL_SUCCESS )
         {
-            return SQL_INVALID_HANDLE;
-        }
-        if( ( aDiagIdentifier == SQL_DIAG_ROW_COUNT ) &&
-            ( ( sStmt->mStmtState <= ZLS_STATE_S3 ) || ( sStmt->mStmtState >= ZLS_STATE_S8 ) ) )
-        {
-            return SQL_ERROR;
+            return sReturn;
         }
     }
 

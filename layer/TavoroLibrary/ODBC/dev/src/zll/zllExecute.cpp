@@ -4,6 +4,7 @@
 #include <zlDef.h>
 #include <zllFrame.h>
 #include <zllStmtCall.h>
+#include <zllStmtState.h>
 #include <zld.h>
 #include <zlc.h>
 #include <zlx.h>
@@ -11,8 +12,6 @@
 #include <zlp.h>
 
 #define ZLL_DETAIL_STATEMENT_TEXT_NULL  "StatementText was a null pointer."
-#define ZLL_DETAIL_CURSOR_OPEN          "A cursor was open on the StatementHandle."
-#define ZLL_DETAIL_NOT_PREPARED         "The StatementHandle was not prepared."
 
 static void zllResetDataAtExec( zlsStmt * aStmt )
 {
@@ -43,6 +42,7 @@ SQLRETURN zllExecDirect( zlsStmt       * aStmt,
     stlInt64   sRowCount = -1;
     stlBool    sWithInfo = STL_FALSE;
     stlBool    sFound = STL_FALSE;
+    SQLRETURN  sReturn;
 
     STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
 
@@ -53,23 +53,10 @@ SQLRETURN zllExecDirect( zlsStmt       * aStmt,
         return SQL_INVALID_HANDLE;
     }
 
-    switch( aStmt->mStmtState )
+    sReturn = zllCheckStmtState( aStmt, ZLL_FUNC_EXEC_DIRECT, aErrorStack );
+    if( sReturn != SQL_SUCCESS )
     {
-        case ZLS_STATE_NONE:
-            return SQL_INVALID_HANDLE;
-        case ZLS_STATE_S5:
-        case ZLS_STATE_S6:
-        case ZLS_STATE_S7:
-            STL_THROW( RAMP_ERR_CURSOR_OPEN );
-            break;
-        case ZLS_STATE_S1:
-        case ZLS_STATE_S2:
-        case ZLS_STATE_S3:
-        case ZLS_STATE_S4:
-            break;
-        default:
-            STL_THROW( RAMP_ERR_SEQUENCE );
-            break;
+        return sReturn;
     }
 
     STL_TRY_THROW( aText != NULL, RAMP_ERR_NULL_TEXT );
@@ -108,16 +95,6 @@ SQLRETURN zllExecDirect( zlsStmt       * aStmt,
 
     return zllExecutionReturn( aStmt, sRowCount, sWithInfo );
 
-    STL_CATCH( RAMP_ERR_CURSOR_OPEN )
-    {
-        stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_INVALID_CURSOR_STATE, ZLL_DETAIL_CURSOR_OPEN, aErrorStack );
-    }
-
-    STL_CATCH( RAMP_ERR_SEQUENCE )
-    {
-        stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
-    }
-
     STL_CATCH( RAMP_ERR_NULL_TEXT )
     {
         stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_INVALID_USE_OF_NULL_POINTER,
@@ -146,7 +123,8 @@ static SQLRETURN zllExecDirectW( zlsStmt * aStmt, SQLWCHAR * aText, SQLINTEGER a
 /* The checks of SQLExecute before the lock; SQL_SUCCESS when the execution may go on. */
 static SQLRETURN zllCheckExecute( zlsStmt * aStmt, stlErrorStack * aErrorStack )
 {
-    zlcDbc * sDbc = aStmt->mDbc;
+    zlcDbc    * sDbc = aStmt->mDbc;
+    SQLRETURN   sReturn;
 
     STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
 
@@ -155,23 +133,15 @@ static SQLRETURN zllCheckExecute( zlsStmt * aStmt, stlErrorStack * aErrorStack )
         return SQL_ERROR;
     }
 
-    if( ( sDbc->mState <= ZLC_STATE_CONNECTED ) || ( aStmt->mStmtState == ZLS_STATE_NONE ) )
+    if( sDbc->mState <= ZLC_STATE_CONNECTED )
     {
         return SQL_INVALID_HANDLE;
     }
 
-    switch( aStmt->mStmtState )
+    sReturn = zllCheckStmtState( aStmt, ZLL_FUNC_EXECUTE, aErrorStack );
+    if( sReturn != SQL_SUCCESS )
     {
-        case ZLS_STATE_S2:
-        case ZLS_STATE_S3:
-        case ZLS_STATE_S4:
-            break;
-        case ZLS_STATE_S5:
-        case ZLS_STATE_S6:
-        case ZLS_STATE_S7:
-            return zllError( ZLE_ERRCODE_INVALID_CURSOR_STATE, ZLL_DETAIL_CURSOR_OPEN, aErrorStack );
-        default:
-            return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, ZLL_DETAIL_NOT_PREPARED, aErrorStack );
+        return sReturn;
     }
 
     zllResetDataAtExec( aStmt );

@@ -7,6 +7,7 @@
 #include <zls.h>
 #include <zllFrame.h>
 #include <zllStmtCall.h>
+#include <zllStmtState.h>
 #include <zld.h>
 #include <zlc.h>
 #include <zli.h>
@@ -20,12 +21,6 @@
     "The argument TargetType was neither a valid data type nor SQL_C_DEFAULT."
 #define ZLL_DETAIL_BIND_COLUMN_ZERO \
     "The value specified for the argument ColumnNumber was 0, and the SQL_ATTR_USE_BOOKMARKS statement attribute was SQL_UB_OFF."
-#define ZLL_DETAIL_NOT_EXECUTED \
-    "The specified StatementHandle was not in an executed state. The function was called without first calling SQLExecDirect, SQLExecute or a catalog function."
-#define ZLL_DETAIL_NO_RESULT_SET \
-    "The StatementHandle was in an executed state but no result set was associated with the StatementHandle."
-#define ZLL_DETAIL_AFTER_EXTENDED_FETCH \
-    "SQLFetch was called for the StatementHandle after SQLExtendedFetch was called and before SQLFreeStmt with the SQL_CLOSE option was called."
 #define ZLL_DETAIL_FORWARD_ONLY \
     "The value of the SQL_ATTR_CURSOR_TYPE statement attribute was SQL_CURSOR_FORWARD_ONLY, and the value of argument FetchOrientation was not SQL_FETCH_NEXT."
 #define ZLL_DETAIL_NONSCROLLABLE \
@@ -51,6 +46,8 @@ static SQLRETURN zllBindCol( zlsStmt       * aStmt,
                              SQLLEN        * aStrLenOrInd,
                              stlErrorStack * aErrorStack )
 {
+    SQLRETURN sReturn;
+
     STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
 
     if( zlcCheckSession( aStmt->mDbc, aErrorStack ) != STL_SUCCESS )
@@ -58,13 +55,10 @@ static SQLRETURN zllBindCol( zlsStmt       * aStmt,
         return SQL_ERROR;
     }
 
-    if( aStmt->mStmtState == ZLS_STATE_NONE )
+    sReturn = zllCheckStmtState( aStmt, ZLL_FUNC_BIND_COL, aErrorStack );
+    if( sReturn != SQL_SUCCESS )
     {
-        return SQL_INVALID_HANDLE;
-    }
-    if( aStmt->mStmtState >= ZLS_STATE_S8 )
-    {
-        return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
+        return sReturn;
     }
 
     if( zliIsBindableCType( aTargetType ) == STL_FALSE )
@@ -103,6 +97,8 @@ static SQLRETURN zllBindCol( zlsStmt       * aStmt,
  */
 static SQLRETURN zllCheckFetch( zlsStmt * aStmt, stlBool aIsExtended, stlErrorStack * aErrorStack )
 {
+    SQLRETURN sReturn;
+
     STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
 
     if( zlcCheckSession( aStmt->mDbc, aErrorStack ) != STL_SUCCESS )
@@ -110,38 +106,11 @@ static SQLRETURN zllCheckFetch( zlsStmt * aStmt, stlBool aIsExtended, stlErrorSt
         return SQL_ERROR;
     }
 
-    switch( aStmt->mStmtState )
+    sReturn = zllCheckStmtState( aStmt, ( aIsExtended == STL_TRUE ) ? ZLL_FUNC_EXTENDED_FETCH : ZLL_FUNC_FETCH,
+                                 aErrorStack );
+    if( sReturn != SQL_SUCCESS )
     {
-        case ZLS_STATE_NONE:
-            return SQL_INVALID_HANDLE;
-        case ZLS_STATE_S1:
-        case ZLS_STATE_S2:
-        case ZLS_STATE_S3:
-            return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, ZLL_DETAIL_NOT_EXECUTED, aErrorStack );
-        case ZLS_STATE_S4:
-            return zllError( ZLE_ERRCODE_INVALID_CURSOR_STATE, ZLL_DETAIL_NO_RESULT_SET, aErrorStack );
-        case ZLS_STATE_S5:
-            break;
-        case ZLS_STATE_S6:
-            if( aIsExtended == STL_TRUE )
-            {
-                return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, ZLL_DETAIL_AFTER_EXTENDED_FETCH, aErrorStack );
-            }
-            break;
-        case ZLS_STATE_S7:
-            if( aIsExtended == STL_FALSE )
-            {
-                return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, ZLL_DETAIL_AFTER_EXTENDED_FETCH, aErrorStack );
-            }
-            break;
-        case ZLS_STATE_S8:
-        case ZLS_STATE_S9:
-        case ZLS_STATE_S10:
-        case ZLS_STATE_S11:
-        case ZLS_STATE_S12:
-            return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
-        default:
-            break;
+        return sReturn;
     }
 
     if( aStmt->mRowStatus == 0 )

@@ -5,20 +5,13 @@
 #include <zlDef.h>
 #include <zllFrame.h>
 #include <zllStmtCall.h>
+#include <zllStmtState.h>
 #include <zld.h>
 #include <zlc.h>
 #include <zli.h>
 #include <zlr.h>
 #include <zlv.h>
 
-#define ZLL_DETAIL_NOT_EXECUTED \
-    "The specified StatementHandle was not in an executed state. The function was called without first calling SQLExecDirect, SQLExecute or a catalog function."
-#define ZLL_DETAIL_NO_RESULT_SET \
-    "The StatementHandle was in an executed state but no result set was associated with the StatementHandle."
-#define ZLL_DETAIL_NO_RESULT_SET_COMMA \
-    "The StatementHandle was in an executed state, but no result set was associated with the StatementHandle."
-#define ZLL_DETAIL_NOT_POSITIONED \
-    "The function was called without first calling SQLFetch or SQLFetchScroll to position the cursor on the row of data required."
 #define ZLL_DETAIL_TARGET_NULL  "The argument TargetValuePtr was a null pointer."
 #define ZLL_DETAIL_BUFFER_LENGTH_NEGATIVE \
     "The value specified for the argument BufferLength was less than 0."
@@ -26,9 +19,6 @@
     "The driver or data source does not support the conversion specified by the combination of the TargetType argument and the driver-specific SQL data type of the corresponding column."
 #define ZLL_DETAIL_GETDATA_TYPE_INVALID \
     "The argument TargetType was not a valid data type, SQL_C_DEFAULT, SQL_ARD_TYPE (in case of retrieving column data), or SQL_APD_TYPE (in case of retrieving parameter data)."
-#define ZLL_DETAIL_NO_CURSOR  "No cursor was open on the StatementHandle."
-#define ZLL_DETAIL_FETCH_NOT_CALLED \
-    "A cursor was open on the StatementHandle, but SQLFetch or SQLFetchScroll had not been called."
 #define ZLL_DETAIL_FORWARD_ONLY_POSITION \
     "The cursor associated with the StatementHandle was defined as forward-only, so the cursor could not be positioned within the rowset."
 #define ZLL_DETAIL_OPERATION_NOT_SUPPORTED \
@@ -45,8 +35,6 @@
     "The value specified for the argument RowNumber was greater than the number of rows in the rowset."
 #define ZLL_DETAIL_OUTSIDE_RESULT \
     "A cursor was open on the StatementHandle, and SQLFetch or SQLFetchScroll had been called, but the cursor was positioned before the start of the result set or after the end of the result set."
-#define ZLL_DETAIL_ALREADY_EXECUTED \
-    "The statement corresponding to StatementHandle was already in an executed or cursor-positioned state."
 #define ZLL_DETAIL_CURSOR_NAME_NULL  "The argument CursorName was a null pointer."
 #define ZLL_DETAIL_NAME_LENGTH \
     "The argument NameLength was less than 0 but not equal to SQL_NTS."
@@ -78,23 +66,10 @@ static SQLRETURN zllGetData( zlsStmt       * aStmt,
         return SQL_ERROR;
     }
 
-    switch( aStmt->mStmtState )
+    sReturn = zllCheckStmtState( aStmt, ZLL_FUNC_GET_DATA, aErrorStack );
+    if( sReturn != SQL_SUCCESS )
     {
-        case ZLS_STATE_NONE:
-            return SQL_INVALID_HANDLE;
-        case ZLS_STATE_S1:
-        case ZLS_STATE_S2:
-        case ZLS_STATE_S3:
-            return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, ZLL_DETAIL_NOT_EXECUTED, aErrorStack );
-        case ZLS_STATE_S4:
-            return zllError( ZLE_ERRCODE_INVALID_CURSOR_STATE, ZLL_DETAIL_NO_RESULT_SET, aErrorStack );
-        case ZLS_STATE_S5:
-            return zllError( ZLE_ERRCODE_INVALID_CURSOR_STATE, ZLL_DETAIL_NOT_POSITIONED, aErrorStack );
-        case ZLS_STATE_S6:
-        case ZLS_STATE_S7:
-            break;
-        default:
-            return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
+        return sReturn;
     }
 
     if( ( zliIsBindableCType( aTargetType ) == STL_TRUE ) || ( aTargetType == SQL_ARD_TYPE ) )
@@ -136,6 +111,7 @@ static SQLRETURN zllCloseCursor( zlsStmt * aStmt, stlErrorStack * aErrorStack )
 {
     zlcDbc    * sDbc = aStmt->mDbc;
     stlStatus   sStatus;
+    SQLRETURN   sReturn;
 
     STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
 
@@ -144,25 +120,15 @@ static SQLRETURN zllCloseCursor( zlsStmt * aStmt, stlErrorStack * aErrorStack )
         return SQL_ERROR;
     }
 
-    if( ( sDbc->mState < ZLC_STATE_STATEMENT ) || ( aStmt->mStmtState == ZLS_STATE_NONE ) )
+    if( sDbc->mState < ZLC_STATE_STATEMENT )
     {
         return SQL_INVALID_HANDLE;
     }
 
-    switch( aStmt->mStmtState )
+    sReturn = zllCheckStmtState( aStmt, ZLL_FUNC_CLOSE_CURSOR, aErrorStack );
+    if( sReturn != SQL_SUCCESS )
     {
-        case ZLS_STATE_S1:
-        case ZLS_STATE_S2:
-        case ZLS_STATE_S3:
-        case ZLS_STATE_S4:
-            return zllError( ZLE_ERRCODE_INVALID_CURSOR_STATE, ZLL_DETAIL_NO_CURSOR, aErrorStack );
-        case ZLS_STATE_S9:
-        case ZLS_STATE_S10:
-        case ZLS_STATE_S11:
-        case ZLS_STATE_S12:
-            return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
-        default:
-            break;
+        return sReturn;
     }
 
     sStatus = zlrClose( aStmt, aErrorStack );
@@ -191,6 +157,7 @@ static SQLRETURN zllSetPos( zlsStmt       * aStmt,
                             stlErrorStack * aErrorStack )
 {
     stlStatus sStatus;
+    SQLRETURN sReturn;
 
     STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
 
@@ -199,23 +166,10 @@ static SQLRETURN zllSetPos( zlsStmt       * aStmt,
         return SQL_ERROR;
     }
 
-    switch( aStmt->mStmtState )
+    sReturn = zllCheckStmtState( aStmt, ZLL_FUNC_SET_POS, aErrorStack );
+    if( sReturn != SQL_SUCCESS )
     {
-        case ZLS_STATE_NONE:
-            return SQL_INVALID_HANDLE;
-        case ZLS_STATE_S1:
-        case ZLS_STATE_S2:
-        case ZLS_STATE_S3:
-            return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, ZLL_DETAIL_NOT_EXECUTED, aErrorStack );
-        case ZLS_STATE_S4:
-            return zllError( ZLE_ERRCODE_INVALID_CURSOR_STATE, ZLL_DETAIL_NO_RESULT_SET_COMMA, aErrorStack );
-        case ZLS_STATE_S5:
-            return zllError( ZLE_ERRCODE_INVALID_CURSOR_STATE, ZLL_DETAIL_FETCH_NOT_CALLED, aErrorStack );
-        case ZLS_STATE_S6:
-        case ZLS_STATE_S7:
-            break;
-        default:
-            return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
+        return sReturn;
     }
 
     if( ( aStmt->mConcurrency == SQL_CONCUR_READ_ONLY ) && ( aStmt->mScrollable == SQL_NONSCROLLABLE ) )
@@ -274,7 +228,8 @@ static SQLRETURN zllSetCursorName( zlsStmt       * aStmt,
                                    stlInt64        aNameLength,
                                    stlErrorStack * aErrorStack )
 {
-    stlInt64 sLength = aNameLength;
+    stlInt64  sLength = aNameLength;
+    SQLRETURN sReturn;
 
     STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
 
@@ -283,21 +238,10 @@ static SQLRETURN zllSetCursorName( zlsStmt       * aStmt,
         return SQL_ERROR;
     }
 
-    switch( aStmt->mStmtState )
+    sReturn = zllCheckStmtState( aStmt, ZLL_FUNC_SET_CURSOR_NAME, aErrorStack );
+    if( sReturn != SQL_SUCCESS )
     {
-        case ZLS_STATE_NONE:
-            return SQL_INVALID_HANDLE;
-        case ZLS_STATE_S4:
-        case ZLS_STATE_S5:
-        case ZLS_STATE_S6:
-        case ZLS_STATE_S7:
-            return zllError( ZLE_ERRCODE_INVALID_CURSOR_STATE, ZLL_DETAIL_ALREADY_EXECUTED, aErrorStack );
-        case ZLS_STATE_S1:
-        case ZLS_STATE_S2:
-        case ZLS_STATE_S3:
-            break;
-        default:
-            return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
+        return sReturn;
     }
 
     if( aCursorName == NULL )
@@ -356,7 +300,8 @@ static SQLRETURN zllGetCursorName( zlsStmt       * aStmt,
                                    SQLSMALLINT   * aNameLength,
                                    stlErrorStack * aErrorStack )
 {
-    stlInt64 sLength;
+    stlInt64  sLength;
+    SQLRETURN sReturn;
 
     STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
 
@@ -365,13 +310,10 @@ static SQLRETURN zllGetCursorName( zlsStmt       * aStmt,
         return SQL_ERROR;
     }
 
-    if( aStmt->mStmtState == ZLS_STATE_NONE )
+    sReturn = zllCheckStmtState( aStmt, ZLL_FUNC_GET_CURSOR_NAME, aErrorStack );
+    if( sReturn != SQL_SUCCESS )
     {
-        return SQL_INVALID_HANDLE;
-    }
-    if( aStmt->mStmtState >= ZLS_STATE_S8 )
-    {
-        return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
+        return sReturn;
     }
     if( aBufferLength < 0 )
     {

@@ -7,6 +7,7 @@
  */
 #include <zlDef.h>
 #include <zllFrame.h>
+#include <zllStmtState.h>
 #include <zld.h>
 #include <zln.h>
 #include <zlc.h>
@@ -35,17 +36,10 @@
     "SQL_ATTR_ODBC_VERSION has not yet been set via SQLSetEnvAttr. You do not need to set SQL_ATTR_ODBC_VERSION explicitly if you are using SQLAllocHandleStd."
 #define ZLL_DETAIL_FREE_STMT_OPTION \
     "The value specified for the argument Option was not: SQL_CLOSE SQL_DROP SQL_UNBIND SQL_RESET_PARAMS."
-#define ZLL_DETAIL_ROW_COUNT_BEFORE_EXECUTE \
-    "The function was called prior to calling SQLExecute, SQLExecDirect, SQLBulkOperations, or SQLSetPos for the StatementHandle."
 #define ZLL_DETAIL_STMT_NOT_SUPPORTED \
     "The driver associated with the StatementHandle does not support the function."
 #define ZLL_DETAIL_HANDLE_NOT_SUPPORTED \
     "The driver associated with the Handle does not support the function."
-
-static stlBool zllIsNeedDataState( stlInt16 aState )
-{
-    return ( aState >= ZLS_STATE_S8 ) ? STL_TRUE : STL_FALSE;
-}
 
 /*
  * Allocation
@@ -300,24 +294,28 @@ static SQLRETURN zllFreeConnection( zlcDbc * aDbc, stlErrorStack * aErrorStack )
 
 static SQLRETURN zllFreeStatement( zlsStmt * aStmt, stlErrorStack * aErrorStack )
 {
-    zlcDbc  * sDbc = aStmt->mDbc;
-    stlBool   sSkipServer;
+    zlcDbc    * sDbc = aStmt->mDbc;
+    stlBool     sSkipServer;
+    SQLRETURN   sReturn;
 
     /* the statement list and the connection's state are shared with its other threads */
     zllApiLockGuard sLock( sDbc );
 
     STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
 
-    if( ( sDbc->mState < ZLC_STATE_STATEMENT ) || ( aStmt->mStmtState == ZLS_STATE_NONE ) )
+    if( sDbc->mState < ZLC_STATE_STATEMENT )
     {
         return SQL_INVALID_HANDLE;
     }
 
-    if( zllIsNeedDataState( aStmt->mStmtState ) == STL_TRUE )
+    sReturn = zllCheckStmtState( aStmt, ZLL_FUNC_FREE_STMT, aErrorStack );
+    if( sReturn == SQL_INVALID_HANDLE )
     {
-        return zllFinish( SQL_HANDLE_STMT, aStmt, sDbc,
-                          zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack ),
-                          aErrorStack );
+        return sReturn;
+    }
+    if( sReturn != SQL_SUCCESS )
+    {
+        return zllFinish( SQL_HANDLE_STMT, aStmt, sDbc, sReturn, aErrorStack );
     }
 
     /* a lost link: the statement goes without a word to the server */
@@ -396,6 +394,7 @@ SQLRETURN SQL_API SQLFreeStmt( SQLHSTMT StatementHandle, SQLUSMALLINT Option )
     zlsStmt       * sStmt = (zlsStmt *)StatementHandle;
     zlcDbc        * sDbc;
     stlStatus       sStatus;
+    SQLRETURN       sReturn;
 
     STL_INIT_ERROR_STACK( &sErrorStack );
 
@@ -414,16 +413,14 @@ SQLRETURN SQL_API SQLFreeStmt( SQLHSTMT StatementHandle, SQLUSMALLINT Option )
         return zllFinish( SQL_HANDLE_STMT, sStmt, sDbc, SQL_ERROR, &sErrorStack );
     }
 
-    if( sStmt->mStmtState == ZLS_STATE_NONE )
+    sReturn = zllCheckStmtState( sStmt, ZLL_FUNC_FREE_STMT, &sErrorStack );
+    if( sReturn == SQL_INVALID_HANDLE )
     {
-        return SQL_INVALID_HANDLE;
+        return sReturn;
     }
-
-    if( zllIsNeedDataState( sStmt->mStmtState ) == STL_TRUE )
+    if( sReturn != SQL_SUCCESS )
     {
-        return zllFinish( SQL_HANDLE_STMT, sStmt, sDbc,
-                          zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, &sErrorStack ),
-                          &sErrorStack );
+        return zllFinish( SQL_HANDLE_STMT, sStmt, sDbc, sReturn, &sErrorStack );
     }
 
     switch( Option )
@@ -567,28 +564,17 @@ SQLRETURN SQL_API SQLRowCount( SQLHSTMT StatementHandle, SQLLEN * RowCount )
             return SQL_ERROR;
         }
 
-        switch( aStmt->mStmtState )
+        SQLRETURN sReturn = zllCheckStmtState( aStmt, ZLL_FUNC_ROW_COUNT, aErrorStack );
+        if( sReturn != SQL_SUCCESS )
         {
-            case ZLS_STATE_NONE:
-                return SQL_INVALID_HANDLE;
-            case ZLS_STATE_S1:
-            case ZLS_STATE_S2:
-            case ZLS_STATE_S3:
-                return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, ZLL_DETAIL_ROW_COUNT_BEFORE_EXECUTE, aErrorStack );
-            case ZLS_STATE_S4:
-            case ZLS_STATE_S5:
-            case ZLS_STATE_S6:
-            case ZLS_STATE_S7:
-                if( RowCount != NULL )
-                {
-                    *RowCount = aStmt->mRowCount;
-                }
-                return SQL_SUCCESS;
-            default:
-                break;
+            return sReturn;
         }
 
-        return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
+        if( RowCount != NULL )
+        {
+            *RowCount = aStmt->mRowCount;
+        }
+        return SQL_SUCCESS;
     } );
 }
 

@@ -7,6 +7,7 @@
 #include <zlDef.h>
 #include <zllFrame.h>
 #include <zllStmtCall.h>
+#include <zllStmtState.h>
 #include <zld.h>
 #include <zlc.h>
 #include <zli.h>
@@ -34,20 +35,10 @@
     "SQL_PARAM_OUTPUT, where the argument ParameterValuePtr was a null pointer, the C type was char or binary, and the BufferLength was greater than 0."
 #define ZLL_DETAIL_IO_TYPE_INVALID \
     "The value specified for the argument InputOutputType was invalid."
-#define ZLL_DETAIL_NOT_NEED_DATA \
-    "The previous function call was not a call to SQLExecDirect, SQLExecute, SQLBulkOperations, or SQLSetPos where the return code was SQL_NEED_DATA, or the previous function call was a call to SQLPutData."
-#define ZLL_DETAIL_AFTER_PARAM_DATA \
-    "The previous function call was a call to SQLParamData."
-#define ZLL_DETAIL_NOT_PUT_OR_PARAM_DATA \
-    "The previous function call was not a call to SQLPutData or SQLParamData."
 #define ZLL_DETAIL_PUT_NULL_POINTER \
     "The argument DataPtr was a null pointer, and the argument StrLen_or_Ind was not 0, SQL_DEFAULT_PARAM, or SQL_NULL_DATA."
 #define ZLL_DETAIL_PUT_LENGTH_NEGATIVE \
     "The argument DataPtr was not a null pointer, and the argument StrLen_or_Ind was less than 0 but not equal to SQL_NTS or SQL_NULL_DATA."
-#define ZLL_DETAIL_NUM_PARAMS_UNPREPARED \
-    "The function was called prior to calling SQLPrepare or SQLExecDirect for the StatementHandle."
-#define ZLL_DETAIL_DESCRIBE_UNPREPARED \
-    "The function was called before calling SQLPrepare or SQLExecDirect for the StatementHandle."
 
 /* What SQLBindParameter, SQLBindParam and SQLSetParam check alike. */
 static SQLRETURN zllCheckBindArgs( zlsStmt       * aStmt,
@@ -56,19 +47,18 @@ static SQLRETURN zllCheckBindArgs( zlsStmt       * aStmt,
                                    SQLSMALLINT     aParameterType,
                                    stlErrorStack * aErrorStack )
 {
+    SQLRETURN sReturn;
+
     STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
 
     if( zlcCheckSession( aStmt->mDbc, aErrorStack ) != STL_SUCCESS )
     {
         return SQL_ERROR;
     }
-    if( aStmt->mStmtState == ZLS_STATE_NONE )
+    sReturn = zllCheckStmtState( aStmt, ZLL_FUNC_BIND_PARAM, aErrorStack );
+    if( sReturn != SQL_SUCCESS )
     {
-        return SQL_INVALID_HANDLE;
-    }
-    if( aStmt->mStmtState >= ZLS_STATE_S8 )
-    {
-        return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
+        return sReturn;
     }
 
     if( aParameterNumber == 0 )
@@ -262,6 +252,7 @@ static SQLRETURN zllParamData( zlsStmt * aStmt, SQLPOINTER * aValuePtr, stlError
     stlInt64  sRowCount = -1;
     stlBool   sWithInfo = STL_FALSE;
     stlStatus sStatus;
+    SQLRETURN sReturn;
 
     STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
 
@@ -270,20 +261,10 @@ static SQLRETURN zllParamData( zlsStmt * aStmt, SQLPOINTER * aValuePtr, stlError
         return SQL_ERROR;
     }
 
-    switch( aStmt->mStmtState )
+    sReturn = zllCheckStmtState( aStmt, ZLL_FUNC_PARAM_DATA, aErrorStack );
+    if( sReturn != SQL_SUCCESS )
     {
-        case ZLS_STATE_S8:
-        case ZLS_STATE_S10:
-            break;
-        case ZLS_STATE_S9:
-            return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, ZLL_DETAIL_AFTER_PARAM_DATA, aErrorStack );
-        case ZLS_STATE_S11:
-        case ZLS_STATE_S12:
-            return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
-        case ZLS_STATE_NONE:
-            return SQL_ERROR;
-        default:
-            return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, ZLL_DETAIL_NOT_NEED_DATA, aErrorStack );
+        return sReturn;
     }
 
     if( aValuePtr == NULL )
@@ -320,6 +301,8 @@ static SQLRETURN zllParamData( zlsStmt * aStmt, SQLPOINTER * aValuePtr, stlError
 
 static SQLRETURN zllPutData( zlsStmt * aStmt, SQLPOINTER aData, SQLLEN aStrLenOrInd, stlErrorStack * aErrorStack )
 {
+    SQLRETURN sReturn;
+
     STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
 
     if( zlcCheckSession( aStmt->mDbc, aErrorStack ) != STL_SUCCESS )
@@ -327,18 +310,10 @@ static SQLRETURN zllPutData( zlsStmt * aStmt, SQLPOINTER aData, SQLLEN aStrLenOr
         return SQL_ERROR;
     }
 
-    switch( aStmt->mStmtState )
+    sReturn = zllCheckStmtState( aStmt, ZLL_FUNC_PUT_DATA, aErrorStack );
+    if( sReturn != SQL_SUCCESS )
     {
-        case ZLS_STATE_S9:
-        case ZLS_STATE_S10:
-            break;
-        case ZLS_STATE_NONE:
-            return SQL_INVALID_HANDLE;
-        case ZLS_STATE_S11:
-        case ZLS_STATE_S12:
-            return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
-        default:
-            return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, ZLL_DETAIL_NOT_PUT_OR_PARAM_DATA, aErrorStack );
+        return sReturn;
     }
 
     if( aData == NULL )
@@ -369,12 +344,9 @@ static SQLRETURN zllPutData( zlsStmt * aStmt, SQLPOINTER aData, SQLLEN aStrLenOr
 
 /*
  * The start of the describing entries: SQL_SUCCESS once a statement text
- * is in hand and the statement is in no state after aLastState.
+ * is in hand and the statement is in a state aFunc describes in.
  */
-static SQLRETURN zllCheckPrepared( zlsStmt       * aStmt,
-                                   const stlChar * aUnprepared,
-                                   stlInt16        aLastState,
-                                   stlErrorStack * aErrorStack )
+static SQLRETURN zllCheckPrepared( zlsStmt * aStmt, zllStmtFunc aFunc, stlErrorStack * aErrorStack )
 {
     STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
 
@@ -383,30 +355,16 @@ static SQLRETURN zllCheckPrepared( zlsStmt       * aStmt,
         return SQL_ERROR;
     }
 
-    switch( aStmt->mStmtState )
-    {
-        case ZLS_STATE_NONE:
-            return SQL_INVALID_HANDLE;
-        case ZLS_STATE_S1:
-            return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, aUnprepared, aErrorStack );
-        default:
-            if( aStmt->mStmtState > aLastState )
-            {
-                return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
-            }
-            break;
-    }
-
-    return SQL_SUCCESS;
+    return zllCheckStmtState( aStmt, aFunc, aErrorStack );
 }
 
 /* The state and the two ParameterNumber checks of the entries describing one parameter. */
 static SQLRETURN zllCheckParamNumber( zlsStmt       * aStmt,
                                       SQLUSMALLINT    aParameterNumber,
-                                      stlInt16        aLastState,
+                                      zllStmtFunc     aFunc,
                                       stlErrorStack * aErrorStack )
 {
-    SQLRETURN sReturn = zllCheckPrepared( aStmt, ZLL_DETAIL_DESCRIBE_UNPREPARED, aLastState, aErrorStack );
+    SQLRETURN sReturn = zllCheckPrepared( aStmt, aFunc, aErrorStack );
 
     if( sReturn != SQL_SUCCESS )
     {
@@ -427,7 +385,7 @@ static SQLRETURN zllCheckParamNumber( zlsStmt       * aStmt,
 static SQLRETURN zllNumParams( zlsStmt * aStmt, SQLSMALLINT * aCount, stlErrorStack * aErrorStack )
 {
     stlInt16  sCount = 0;
-    SQLRETURN sReturn = zllCheckPrepared( aStmt, ZLL_DETAIL_NUM_PARAMS_UNPREPARED, ZLS_STATE_S7, aErrorStack );
+    SQLRETURN sReturn = zllCheckPrepared( aStmt, ZLL_FUNC_NUM_PARAMS, aErrorStack );
 
     if( sReturn != SQL_SUCCESS )
     {
@@ -461,7 +419,7 @@ static SQLRETURN zllDescribeParam( zlsStmt       * aStmt,
                                    SQLSMALLINT   * aNullable,
                                    stlErrorStack * aErrorStack )
 {
-    SQLRETURN sReturn = zllCheckParamNumber( aStmt, aParameterNumber, ZLS_STATE_S7, aErrorStack );
+    SQLRETURN sReturn = zllCheckParamNumber( aStmt, aParameterNumber, ZLL_FUNC_DESCRIBE_PARAM, aErrorStack );
 
     if( sReturn != SQL_SUCCESS )
     {
@@ -488,7 +446,7 @@ static SQLRETURN zllExtendedDescribeParamImpl( zlsStmt       * aStmt,
                                                SQLSMALLINT   * aNullable,
                                                stlErrorStack * aErrorStack )
 {
-    SQLRETURN sReturn = zllCheckParamNumber( aStmt, aParameterNumber, ZLS_STATE_S3, aErrorStack );
+    SQLRETURN sReturn = zllCheckParamNumber( aStmt, aParameterNumber, ZLL_FUNC_EXTENDED_DESCRIBE_PARAM, aErrorStack );
 
     if( sReturn != SQL_SUCCESS )
     {

@@ -5,6 +5,7 @@
 #include <zlDef.h>
 #include <zllFrame.h>
 #include <zllStmtCall.h>
+#include <zllStmtState.h>
 #include <zld.h>
 #include <zlc.h>
 #include <zlv.h>
@@ -76,6 +77,7 @@ SQLRETURN zllPrepare( zlsStmt       * aStmt,
     zlcDbc  * sDbc = aStmt->mDbc;
     stlChar * sSql = NULL;
     stlBool   sWithInfo = STL_FALSE;
+    SQLRETURN sReturn;
 
     STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
 
@@ -94,6 +96,12 @@ SQLRETURN zllPrepare( zlsStmt       * aStmt,
                                                                           STL_INT32_MIN ),
                                                        &sSql,
                                                        aErrorStack ) == STL_SUCCESS );
+
+    sReturn = zllCheckStmtState( aStmt, ZLL_FUNC_PREPARE, aErrorStack );
+    if( sReturn != SQL_SUCCESS )
+    {
+        return sReturn;
+    }
 
     STL_TRY( zlpPrepare( aStmt, sSql, &sWithInfo, aErrorStack ) == STL_SUCCESS );
 

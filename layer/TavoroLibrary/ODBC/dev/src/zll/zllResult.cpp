@@ -6,18 +6,12 @@
 #include <zlDef.h>
 #include <zllFrame.h>
 #include <zllStmtCall.h>
+#include <zllStmtState.h>
 #include <zld.h>
 #include <zlc.h>
 #include <zli.h>
 #include <zlv.h>
 
-#define ZLL_DETAIL_NUMRESULTCOLS_BEFORE_PREPARE \
-    "The function was called prior to calling SQLPrepare or SQLExecDirect for the StatementHandle."
-#define ZLL_DETAIL_DESCRIBE_BEFORE_PREPARE \
-    "The function was called prior to calling SQLPrepare, SQLExecute, or a catalog function on the statement handle."
-#define ZLL_DETAIL_DESCRIBE_NO_RESULT \
-    "The statement associated with the StatementHandle did not return a result set. There were no columns to describe."
-#define ZLL_DETAIL_NO_CURSOR  "No cursor was open on the StatementHandle."
 #define ZLL_DETAIL_COLUMN_BELOW_ONE \
     "The value specified for the argument ColumnNumber was less than 1."
 #define ZLL_DETAIL_COLUMN_TOO_BIG \
@@ -26,10 +20,6 @@
     "The value specified for the argument BufferLength was less than 0."
 #define ZLL_DETAIL_COLUMN_NAME_TRUNCATED \
     "The buffer *ColumnName was not large enough to return the entire column name, so the column name was truncated. The length of the untruncated column name is returned in *NameLengthPtr."
-#define ZLL_DETAIL_COLATTR_BEFORE_PREPARE \
-    "The function was called prior to calling SQLPrepare, SQLExecDirect, or a catalog function for the StatementHandle."
-#define ZLL_DETAIL_COLATTR_NO_RESULT \
-    "The statement associated with the StatementHandle did not return a result set and FieldIdentifier was not SQL_DESC_COUNT. There were no columns to describe."
 #define ZLL_DETAIL_FIELD_NOT_DEFINED \
     "The value specified for the argument FieldIdentifier was not one of the defined values and was not an implementation-defined value."
 #define ZLL_DETAIL_CHARACTER_ATTRIBUTE_LENGTH \
@@ -111,22 +101,10 @@ static SQLRETURN zllNumResultCols( zlsStmt * aStmt, SQLSMALLINT * aColumnCount, 
         return sReturn;
     }
 
-    switch( aStmt->mStmtState )
+    sReturn = zllCheckStmtState( aStmt, ZLL_FUNC_NUM_RESULT_COLS, aErrorStack );
+    if( sReturn != SQL_SUCCESS )
     {
-        case ZLS_STATE_NONE:
-            return SQL_INVALID_HANDLE;
-        case ZLS_STATE_S1:
-            return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, ZLL_DETAIL_NUMRESULTCOLS_BEFORE_PREPARE,
-                             aErrorStack );
-        case ZLS_STATE_S2:
-        case ZLS_STATE_S3:
-        case ZLS_STATE_S4:
-        case ZLS_STATE_S5:
-        case ZLS_STATE_S6:
-        case ZLS_STATE_S7:
-            break;
-        default:
-            return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
+        return sReturn;
     }
 
     if( aColumnCount != NULL )
@@ -156,24 +134,10 @@ static SQLRETURN zllDescribeCol( zlsStmt       * aStmt,
         return sReturn;
     }
 
-    switch( aStmt->mStmtState )
+    sReturn = zllCheckStmtState( aStmt, ZLL_FUNC_DESCRIBE_COL, aErrorStack );
+    if( sReturn != SQL_SUCCESS )
     {
-        case ZLS_STATE_NONE:
-            return SQL_INVALID_HANDLE;
-        case ZLS_STATE_S1:
-            return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, ZLL_DETAIL_DESCRIBE_BEFORE_PREPARE, aErrorStack );
-        case ZLS_STATE_S2:
-            return zllError( ZLE_ERRCODE_PREPARED_STATEMENT_NOT_CURSOR_SPEC, ZLL_DETAIL_DESCRIBE_NO_RESULT,
-                             aErrorStack );
-        case ZLS_STATE_S4:
-            return zllError( ZLE_ERRCODE_INVALID_CURSOR_STATE, ZLL_DETAIL_NO_CURSOR, aErrorStack );
-        case ZLS_STATE_S3:
-        case ZLS_STATE_S5:
-        case ZLS_STATE_S6:
-        case ZLS_STATE_S7:
-            break;
-        default:
-            return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
+        return sReturn;
     }
 
     if( aColumnNumber == 0 )
@@ -278,28 +242,13 @@ static SQLRETURN zllColAttribute( zlsStmt       * aStmt,
         return sReturn;
     }
 
-    switch( aStmt->mStmtState )
-    {
-        case ZLS_STATE_NONE:
-            return SQL_INVALID_HANDLE;
-        case ZLS_STATE_S1:
-            return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, ZLL_DETAIL_COLATTR_BEFORE_PREPARE, aErrorStack );
-        case ZLS_STATE_S2:
-            if( aFieldIdentifier != SQL_DESC_COUNT )
-            {
-                return zllError( ZLE_ERRCODE_PREPARED_STATEMENT_NOT_CURSOR_SPEC, ZLL_DETAIL_COLATTR_NO_RESULT,
+    sReturn = zllCheckStmtState( aStmt,
+                                 ( aFieldIdentifier == SQL_DESC_COUNT ) ? ZLL_FUNC_COL_ATTRIBUTE_COUNT
+                                                                        : ZLL_FUNC_COL_ATTRIBUTE,
                                  aErrorStack );
-            }
-            break;
-        case ZLS_STATE_S4:
-            return zllError( ZLE_ERRCODE_INVALID_CURSOR_STATE, NULL, aErrorStack );
-        case ZLS_STATE_S3:
-        case ZLS_STATE_S5:
-        case ZLS_STATE_S6:
-        case ZLS_STATE_S7:
-            break;
-        default:
-            return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
+    if( sReturn != SQL_SUCCESS )
+    {
+        return sReturn;
     }
 
     /* the count is a header field: the column number is not looked at */

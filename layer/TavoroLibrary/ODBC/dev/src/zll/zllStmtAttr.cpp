@@ -4,20 +4,15 @@
  */
 #include <zlDef.h>
 #include <zllFrame.h>
+#include <zllStmtState.h>
 #include <zld.h>
 #include <zlc.h>
 #include <zls.h>
 
-#define ZLL_DETAIL_CURSOR_ATTR_PREPARED \
-    "The Attribute was SQL_ATTR_CONCURRENCY, SQL_ ATTR_CURSOR_TYPE, SQL_ ATTR_SIMULATE_CURSOR, SQL_ ATTR_USE_BOOKMARKS, SQL_ATTR_CURSOR_SCROLLABLE, or SQL_ATTR_CURSOR_SENSITIVITY, and the statement was prepared."
-#define ZLL_DETAIL_CURSOR_ATTR_OPEN \
-    "The Attribute was SQL_ATTR_CONCURRENCY, SQL_ATTR_CURSOR_TYPE, SQL_ ATTR_SIMULATE_CURSOR, SQL_ ATTR_USE_BOOKMARKS, SQL_ATTR_CURSOR_SCROLLABLE, or SQL_ATTR_CURSOR_SENSITIVITY, and the cursor was open."
 #define ZLL_DETAIL_STMT_ATTR_NOT_SUPPORTED \
     "The value specified for the argument Attribute was a valid ODBC connection or statement attribute for the version of ODBC supported by the driver but was not supported by the driver."
 #define ZLL_DETAIL_STMT_ATTR_NOT_VALID \
     "The value specified for the argument Attribute was not valid for the version of ODBC supported by the driver."
-#define ZLL_DETAIL_ROW_NUMBER \
-    "The argument Attribute was SQL_ATTR_ROW_NUMBER and the cursor was not open, or the cursor was positioned before the start of the result set or after the end of the result set."
 #define ZLL_DETAIL_PLAN_TRUNCATED \
     "String or binary data returned for a column resulted in the truncation of nonblank character or non-NULL binary data. If it was a string value, it was right-truncated."
 
@@ -160,6 +155,8 @@ static SQLRETURN zllCheckSetStmtAttr( zlsStmt       * aStmt,
                                       stlBool         aOdbc2,
                                       stlErrorStack * aErrorStack )
 {
+    SQLRETURN sReturn;
+
     STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
 
     if( zlcCheckSession( aStmt->mDbc, aErrorStack ) != STL_SUCCESS )
@@ -167,30 +164,13 @@ static SQLRETURN zllCheckSetStmtAttr( zlsStmt       * aStmt,
         return SQL_ERROR;
     }
 
-    switch( aStmt->mStmtState )
+    sReturn = zllCheckStmtState( aStmt,
+                                 ( zllIsCursorAttr( aAttribute, aOdbc2 ) == STL_TRUE ) ? ZLL_FUNC_SET_STMT_ATTR_CURSOR
+                                                                                       : ZLL_FUNC_SET_STMT_ATTR,
+                                 aErrorStack );
+    if( sReturn != SQL_SUCCESS )
     {
-        case ZLS_STATE_NONE:
-            return SQL_INVALID_HANDLE;
-        case ZLS_STATE_S1:
-            break;
-        case ZLS_STATE_S2:
-        case ZLS_STATE_S3:
-            if( zllIsCursorAttr( aAttribute, aOdbc2 ) == STL_TRUE )
-            {
-                return zllError( ZLE_ERRCODE_ATTRIBUTE_CANNOT_BE_SET_NOW, ZLL_DETAIL_CURSOR_ATTR_PREPARED, aErrorStack );
-            }
-            break;
-        case ZLS_STATE_S4:
-        case ZLS_STATE_S5:
-        case ZLS_STATE_S6:
-        case ZLS_STATE_S7:
-            if( zllIsCursorAttr( aAttribute, aOdbc2 ) == STL_TRUE )
-            {
-                return zllError( ZLE_ERRCODE_INVALID_CURSOR_STATE, ZLL_DETAIL_CURSOR_ATTR_OPEN, aErrorStack );
-            }
-            break;
-        default:
-            return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
+        return sReturn;
     }
 
     switch( zllGetSetClass( aAttribute ) )
@@ -240,6 +220,7 @@ static SQLRETURN zllGetStmtAttr( zlsStmt       * aStmt,
 {
     SQLINTEGER sLength = 0;
     stlStatus  sStatus;
+    SQLRETURN  sReturn;
 
     STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
 
@@ -248,18 +229,13 @@ static SQLRETURN zllGetStmtAttr( zlsStmt       * aStmt,
         return SQL_ERROR;
     }
 
-    if( aStmt->mStmtState == ZLS_STATE_NONE )
+    sReturn = zllCheckStmtState( aStmt,
+                                 ( aAttribute == SQL_ATTR_ROW_NUMBER ) ? ZLL_FUNC_GET_STMT_ATTR_ROW_NUMBER
+                                                                       : ZLL_FUNC_GET_STMT_ATTR,
+                                 aErrorStack );
+    if( sReturn != SQL_SUCCESS )
     {
-        return SQL_INVALID_HANDLE;
-    }
-    if( aStmt->mStmtState >= ZLS_STATE_S8 )
-    {
-        return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
-    }
-
-    if( ( aAttribute == SQL_ATTR_ROW_NUMBER ) && ( aStmt->mStmtState <= ZLS_STATE_S5 ) )
-    {
-        return zllError( ZLE_ERRCODE_INVALID_CURSOR_STATE, ZLL_DETAIL_ROW_NUMBER, aErrorStack );
+        return sReturn;
     }
 
     switch( zllGetGetClass( aAttribute, aOdbc2 ) )
@@ -343,7 +319,8 @@ static SQLRETURN zllParamOptions( zlsStmt       * aStmt,
                                   SQLULEN       * aRowsProcessed,
                                   stlErrorStack * aErrorStack )
 {
-    stlBool sWithInfo = STL_FALSE;
+    stlBool   sWithInfo = STL_FALSE;
+    SQLRETURN sReturn;
 
     STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
 
@@ -351,13 +328,10 @@ static SQLRETURN zllParamOptions( zlsStmt       * aStmt,
     {
         return SQL_ERROR;
     }
-    if( aStmt->mStmtState == ZLS_STATE_NONE )
+    sReturn = zllCheckStmtState( aStmt, ZLL_FUNC_PARAM_OPTIONS, aErrorStack );
+    if( sReturn != SQL_SUCCESS )
     {
-        return SQL_INVALID_HANDLE;
-    }
-    if( aStmt->mStmtState >= ZLS_STATE_S8 )
-    {
-        return zllError( ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
+        return sReturn;
     }
 
     if( ( zlsSetAttr( aStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)aRowCount, 0, &sWithInfo, aErrorStack )

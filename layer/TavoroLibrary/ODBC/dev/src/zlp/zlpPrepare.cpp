@@ -1,5 +1,5 @@
 /*
- * zlpPrepare.cpp: preparing a statement: the state checks and changes,
+ * zlpPrepare.cpp: preparing a statement: the state changes,
  * and the cursor properties the server reports for it (the exchange
  * itself is zlcpPrepare's).
  */
@@ -10,7 +10,6 @@
 #include <zld.h>
 #include <zlc.h>
 
-#define ZLP_DETAIL_CURSOR_OPEN  "A cursor was open on the StatementHandle."
 stlBool zlpIsFlagValid( stlInt8 aFlag )
 {
     return ( ( aFlag == 0 ) || ( aFlag == 1 ) ) ? STL_TRUE : STL_FALSE;
@@ -88,29 +87,19 @@ stlStatus zlpPrepare( zlsStmt       * aStmt,
 
     *aWithInfo = STL_FALSE;
 
-    switch( aStmt->mStmtState )
+    /* the callers have checked the state: S1 to S4 */
+    if( aStmt->mStmtState == ZLS_STATE_S1 )
     {
-        case ZLS_STATE_S1:
-            aStmt->mSavedConcurrency = aStmt->mConcurrency;
-            aStmt->mSavedSensitivity = aStmt->mSensitivity;
-            aStmt->mSavedHoldability = aStmt->mHoldability;
-            break;
-        case ZLS_STATE_S2:
-        case ZLS_STATE_S3:
-        case ZLS_STATE_S4:
-            /* the current values are the server's of the last prepare or execution */
-            aStmt->mConcurrency = aStmt->mSavedConcurrency;
-            aStmt->mSensitivity = aStmt->mSavedSensitivity;
-            aStmt->mHoldability = aStmt->mSavedHoldability;
-            break;
-        case ZLS_STATE_S5:
-        case ZLS_STATE_S6:
-        case ZLS_STATE_S7:
-            STL_THROW( RAMP_ERR_CURSOR_OPEN );
-            break;
-        default:
-            STL_THROW( RAMP_ERR_SEQUENCE );
-            break;
+        aStmt->mSavedConcurrency = aStmt->mConcurrency;
+        aStmt->mSavedSensitivity = aStmt->mSensitivity;
+        aStmt->mSavedHoldability = aStmt->mHoldability;
+    }
+    else
+    {
+        /* the current values are the server's of the last prepare or execution */
+        aStmt->mConcurrency = aStmt->mSavedConcurrency;
+        aStmt->mSensitivity = aStmt->mSavedSensitivity;
+        aStmt->mHoldability = aStmt->mSavedHoldability;
     }
 
     aStmt->mDescribeNeeded = STL_TRUE;
@@ -151,16 +140,6 @@ stlStatus zlpPrepare( zlsStmt       * aStmt,
     }
 
     return STL_SUCCESS;
-
-    STL_CATCH( RAMP_ERR_CURSOR_OPEN )
-    {
-        stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_INVALID_CURSOR_STATE, ZLP_DETAIL_CURSOR_OPEN, aErrorStack );
-    }
-
-    STL_CATCH( RAMP_ERR_SEQUENCE )
-    {
-        stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, NULL, aErrorStack );
-    }
 
     STL_FINISH;
 
