@@ -1084,11 +1084,6 @@ __attribute__( ( noinline ) ) static stlStatus dtfNumericAddGeneral( dtlDataValu
 }
 
 /*
- * A sum of two operands of 1 to 20 digits whose leads are at most 20 places
- * apart goes through the register of the words its span needs; every other
- * one, and an image the register's reader refuses, the general way.
- */
-/*
  * A sum or difference spanning 17 to 20 places where only one operand, the
  * tail's, reaches past the 16th: the first 16 places are summed in two
  * words as in dtfAddExact<2>, and the tail (one to four digits) is that
@@ -1233,6 +1228,11 @@ __attribute__( ( always_inline ) ) static inline stlStatus dtfAddTail( dtlDataVa
     return dtfSumWrite<3>( &sCoding, sCarry, sWords, sCount, sExponent, aResult, aErrorStack );
 }
 
+/*
+ * A sum of two operands of 1 to 20 digits whose leads are at most 20 places
+ * apart goes through the register of the words its span needs; every other
+ * one, and an image the register's reader refuses, the general way.
+ */
 static inline stlStatus dtfNumericAddOrSubtract( dtlDataValue  * aLeft,
                                                  dtlDataValue  * aRight,
                                                  stlBool         aSubtract,

@@ -435,9 +435,9 @@ static inline stlStatus dtfFinishLimbs( stlBool         aIsNegative,
 }
 
 /*
- * Operands of at most 18 digits skip the limbs: each is one integer, a sum
- * of two such that aligned span at most 18 places and a product of two of
- * at most nine digits fit 128 bits, and neither needs rounding.
+ * Products and quotients of operands of at most 18 digits skip the limbs:
+ * each operand is one integer, and a product of two of at most nine digits
+ * fits 128 bits without rounding.  (Sums have their own word roads.)
  */
 #define DTF_NUMERIC_SHORT_DIGITS   18
 #define DTF_NUMERIC_WORD_DIGITS    9     /* 100^9 fits 64 bits with room for a carry */
