@@ -466,8 +466,11 @@ TEST_F( CommandTest, WithoutAConnectionOnlyTheAllowedCommandsRun )
     gZtqLineSize = ZTQ_DEFAULT_LINE_SIZE;
 }
 
-/* Commands of modules not built yet parse and then answer 40001. */
-TEST_F( CommandTest, HandlersOfModulesNotBuiltAnswerFeatureNotSupported )
+/*
+ * The connected flag set with no server behind it: each of these commands
+ * parses, runs its handler and fails rather than report a success.
+ */
+TEST_F( CommandTest, CommandsFailWhenTheConnectedFlagHasNoServerBehindIt )
 {
     const char * sCommands[] = {
         "\\desc t", "\\idesc i", "\\ddl_table t", "\\print x",
@@ -477,19 +480,7 @@ TEST_F( CommandTest, HandlersOfModulesNotBuiltAnswerFeatureNotSupported )
     gZtqConnectionEstablished = STL_TRUE;
     for( const char * sCommand : sCommands )
     {
-        if( gZtqCmdFuncs[ZTQ_CMD_TYPE_DESC] != ztqCmdDesc )
-        {
-            continue;
-        }
         EXPECT_EQ( Process( sCommand ), STL_FAILURE ) << sCommand;
-        if( stlGetLastErrorCode( &mErrorStack ) != 40001 )
-        {
-            /* the module has landed and answers for itself */
-            continue;
-        }
-        /* only the command's word: the rest of a command may carry a secret */
-        std::string sWord = std::string( sCommand ).substr( 0, std::string( sCommand ).find( ' ' ) );
-        EXPECT_STREQ( stlGetLastDetailErrorMessage( &mErrorStack ), sWord.c_str() );
     }
 }
 
