@@ -7,6 +7,7 @@
 #define _DTL_DATE_TIME_H_ 1
 
 #include <dtlDef.h>
+#include <dtlDataType.h>
 #include <dtlFunction.h>
 
 /*

@@ -2,8 +2,8 @@
  * dtlNumeric.h: the NUMERIC image of NUMBER and FLOAT values, its
  * conversions to and from text, integers and binary floating point, its
  * text lengths and the display resize; the one-call setters of NUMBER and
- * FLOAT.  The operator library's arithmetic and number format models
- * (dtfNumeric.h) and function resolution (dtlFunction.h) come with it.
+ * FLOAT.  The arithmetic and the number format models of the operator
+ * library are in dtfNumeric.h, function resolution in dtlFunction.h.
  */
 #ifndef _DTL_NUMERIC_H_
 #define _DTL_NUMERIC_H_ 1

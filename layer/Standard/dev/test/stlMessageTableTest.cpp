@@ -14,24 +14,20 @@
 namespace
 {
 
-/* Rows of every layer that has a table; the pending ones arrive with their layer's module. */
+/* Rows of every layer that has a table. */
 struct TableSize
 {
     stlInt32 mLayer;
     stlInt32 mRows;
-    bool     mPending;
 };
 
 const TableSize TABLE_SIZES[] = {
-    { 11, 142, false }, { 12, 187, true }, { 13, 59, false }, { 14, 126, false },
-    { 15, 27, false }, { 16, 463, false }, { 17, 83, false }, { 18, 14, false },
-    { 19, 71, true }, { 21, 38, false }, { 23, 33, false }, { 24, 8, true },
-    { 25, 11, false }, { 40, 68, true }, { 41, 29, false }, { 42, 22, false },
-    { 44, 8, false }, { 45, 14, false }, { 46, 60, false }, { 47, 23, false },
-    { 48, 20, false }, { 49, 0, false }, { 50, 2, false }, { 51, 1, false },
-    { 52, 3, false }, { 53, 4, false }, { 56, 22, false }, { 57, 1, false },
-    { 58, 12, false }, { 59, 5, false }, { 60, 16, false }, { 61, 6, false },
-    { 62, 3, false }, { 63, 9, false },
+    { 11, 142 }, { 12, 187 }, { 13, 59 }, { 14, 126 }, { 15, 27 }, { 16, 463 },
+    { 17, 83 },  { 18, 14 },  { 19, 71 }, { 21, 38 },  { 23, 33 }, { 24, 8 },
+    { 25, 11 },  { 40, 68 },  { 41, 29 }, { 42, 22 },  { 44, 8 },  { 45, 14 },
+    { 46, 60 },  { 47, 23 },  { 48, 20 }, { 49, 0 },   { 50, 2 },  { 51, 1 },
+    { 52, 3 },   { 53, 4 },   { 56, 22 }, { 57, 1 },   { 58, 12 }, { 59, 5 },
+    { 60, 16 },  { 61, 6 },   { 62, 3 },  { 63, 9 },
 };
 
 const TableSize * FindTableSize( stlInt32 aLayer )
@@ -66,10 +62,6 @@ TEST( MessageTableTest, EveryTableHasItsRowCountAndEveryOtherLayerNoTable )
             EXPECT_EQ( sTable, nullptr );
             continue;
         }
-        if( sSize->mPending && sTable == NULL )
-        {
-            continue;
-        }
         ASSERT_NE( sTable, nullptr );
         EXPECT_EQ( steGetErrorTableRowCount( sLayer ), sSize->mRows );
         EXPECT_EQ( sTable[sSize->mRows].mExternalErrorCode, 0 );
@@ -81,12 +73,12 @@ TEST( MessageTableTest, ValidityEndsAtEachTablesLastRow )
 {
     for( const TableSize & sSize : TABLE_SIZES )
     {
-        bool     sPresent = gLayerErrorTables[sSize.mLayer - STL_ERROR_LAYER_FIRST] != NULL;
-        stlInt32 sFirst   = sSize.mLayer * 1000;
+        stlInt32 sFirst = sSize.mLayer * 1000;
 
         SCOPED_TRACE( sSize.mLayer );
-        EXPECT_EQ( stlIsValidErrorCode( sFirst ) == STL_TRUE, sPresent && sSize.mRows > 0 );
-        EXPECT_EQ( stlIsValidErrorCode( sFirst + sSize.mRows - 1 ) == STL_TRUE, sPresent && sSize.mRows > 0 );
+        ASSERT_NE( gLayerErrorTables[sSize.mLayer - STL_ERROR_LAYER_FIRST], nullptr );
+        EXPECT_EQ( stlIsValidErrorCode( sFirst ) == STL_TRUE, sSize.mRows > 0 );
+        EXPECT_EQ( stlIsValidErrorCode( sFirst + sSize.mRows - 1 ) == STL_TRUE, sSize.mRows > 0 );
         EXPECT_FALSE( stlIsValidErrorCode( sFirst + sSize.mRows ) );
         EXPECT_FALSE( stlIsValidErrorCode( sFirst + 999 ) );
     }

@@ -388,7 +388,7 @@ DTD_DECLARE_NUMBER_OPS( BigInt );
 DTD_DECLARE_NUMBER_OPS( Real );
 DTD_DECLARE_NUMBER_OPS( Double );
 
-/* FLOAT and NUMBER: sizes and byte order here; their values come with the NUMERIC image. */
+/* FLOAT and NUMBER: sizes and byte order here; their value operations are in dtdNumeric.h. */
 DTD_DECLARE_GET_LENGTH( dtdFloatGetLength );
 DTD_DECLARE_GET_LENGTH( dtdNumericGetLength );
 DTD_DECLARE_REVERSE_BYTE_ORDER( dtdNumericReverseByteOrder );
@@ -425,7 +425,7 @@ DTD_DECLARE_COMMON_OPS( Longvarbinary );
 DTD_DECLARE_SET_FROM_WCHAR_STRING( dtdLongvarbinarySetValueFromUtf16WCharString );
 DTD_DECLARE_SET_FROM_WCHAR_STRING( dtdLongvarbinarySetValueFromUtf32WCharString );
 
-/* Datetimes and intervals: sizes and byte order here; their values come with the datetime work. */
+/* Datetimes and intervals: sizes and byte order here; their value operations are in dtdDateTime.h. */
 DTD_DECLARE_GET_LENGTH( dtdDateGetLength );
 DTD_DECLARE_GET_LENGTH( dtdTimeGetLength );
 DTD_DECLARE_GET_LENGTH( dtdTimestampGetLength );

@@ -115,8 +115,8 @@ DTD_DECLARE_WCHAR_FROM_BINARY( dtdNotApplicableGetWCharStringFromBinaryString )
 }
 
 /*
- * Operation tables.  A slot still holding a filler for FLOAT, NUMBER, the
- * datetimes and the intervals is filled when that type's values land.
+ * Operation tables, one slot per type in type order; a type without the
+ * operation has the filler in its slot.
  */
 dtdGetLengthFunc dtdGetLengthFuncList[DTL_TYPE_MAX] =
 {

@@ -7,9 +7,7 @@
 
 /*
  * Slot = layer - 10.  Layer 10 (no error) and layer 20 (user-defined
- * errors) have no table.  The data-type (12), ODBC driver (19), wire
- * protocol (24) and SQL tool (40) tables come with those layers' modules,
- * each as one file defining its table; its slot then names it.
+ * errors) have no table.  Each table is defined in a file of its own.
  */
 const stlErrorRecord * const gLayerErrorTables[STL_ERROR_LAYER_COUNT] =
 {

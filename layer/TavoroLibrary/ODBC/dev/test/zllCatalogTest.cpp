@@ -369,11 +369,22 @@ TEST_F( CatalogTest, RefusedArgumentsSendNothing )
     EXPECT_EQ( Accounts( "ExecDirect" ).size(), sSent + 2 );
 }
 
+/* The message of a name that SQL_ATTR_METADATA_ID requires and the call left null. */
+#define ZL_MD_NULL( aNames ) \
+    "Invalid use of null pointer : The SQL_ATTR_METADATA_ID statement attribute was set to SQL_TRUE, and the " \
+    aNames " argument was a null pointer."
+
 TEST_F( CatalogTest, MetadataIdRequiresTheNamesOdbcRequires )
 {
     const char * sSchemaTable = "Invalid use of null pointer : The "
                                 "SQL_ATTR_METADATA_ID statement attribute was set to SQL_TRUE, and the SchemaName "
                                 "or TableName argument was a null pointer.";
+    const char * sColumns          = ZL_MD_NULL( "SchemaName or TableName or ColumnName" );
+    const char * sSchema           = ZL_MD_NULL( "SchemaName" );
+    const char * sForeignKeys      = ZL_MD_NULL( "FKSchemaName, PKSchemaName, FKTableName, or PKTableName" );
+    const char * sColumnPrivileges = ZL_MD_NULL( "SchemaName or ColumnName" );
+    const char * sProcedures       = ZL_MD_NULL( "SchemaName or ProcName" );
+    const char * sProcedureColumns = ZL_MD_NULL( "SchemaName, ProcName, or ColumnName" );
     const std::vector<RefusedCall> sCases = {
         { "tables", 1, [&]() { return SQLTables( mStmt, ZL_NONE, ZL_S( "PUBLIC" ), ZL_NONE, ZL_NONE ); },
           SQL_ERROR, "HY009", sSchemaTable },
@@ -391,6 +402,50 @@ TEST_F( CatalogTest, MetadataIdRequiresTheNamesOdbcRequires )
           "Invalid use of null pointer : The SQL_ATTR_METADATA_ID statement attribute "
           "was set to SQL_TRUE, and the FKSchemaName, PKSchemaName, FKTableName, or PKTableName argument was a null "
           "pointer." },
+        /* every other name a function requires, one missing at a time */
+        { "tables without a schema", 1,
+          [&]() { return SQLTables( mStmt, ZL_NONE, ZL_NONE, ZL_S( "EMP" ), ZL_NONE ); },
+          SQL_ERROR, "HY009", sSchemaTable },
+        { "columns without a table", 1,
+          [&]() { return SQLColumns( mStmt, ZL_NONE, ZL_S( "PUBLIC" ), ZL_NONE, ZL_S( "X" ) ); },
+          SQL_ERROR, "HY009", sColumns },
+        { "columns without a column", 1,
+          [&]() { return SQLColumns( mStmt, ZL_NONE, ZL_S( "PUBLIC" ), ZL_S( "EMP" ), ZL_NONE ); },
+          SQL_ERROR, "HY009", sColumns },
+        { "statistics", 1,
+          [&]() { return SQLStatistics( mStmt, ZL_NONE, ZL_NONE, ZL_S( "EMP" ), SQL_INDEX_ALL, SQL_QUICK ); },
+          SQL_ERROR, "HY009", sSchema },
+        { "special columns", 1,
+          [&]() { return SQLSpecialColumns( mStmt, SQL_BEST_ROWID, ZL_NONE, ZL_NONE, ZL_S( "EMP" ),
+                                            SQL_SCOPE_CURROW, SQL_NULLABLE ); },
+          SQL_ERROR, "HY009", sSchema },
+        { "foreign keys without the PK schema", 1,
+          [&]() { return SQLForeignKeys( mStmt, ZL_NONE, ZL_NONE, ZL_S( "T" ), ZL_NONE, ZL_S( "F" ), ZL_S( "E" ) ); },
+          SQL_ERROR, "HY009", sForeignKeys },
+        { "foreign keys without the PK table", 1,
+          [&]() { return SQLForeignKeys( mStmt, ZL_NONE, ZL_S( "P" ), ZL_NONE, ZL_NONE, ZL_S( "F" ), ZL_S( "E" ) ); },
+          SQL_ERROR, "HY009", sForeignKeys },
+        { "foreign keys without the FK table", 1,
+          [&]() { return SQLForeignKeys( mStmt, ZL_NONE, ZL_S( "P" ), ZL_S( "T" ), ZL_NONE, ZL_S( "F" ), ZL_NONE ); },
+          SQL_ERROR, "HY009", sForeignKeys },
+        { "table privileges", 1,
+          [&]() { return SQLTablePrivileges( mStmt, ZL_NONE, ZL_NONE, ZL_S( "EMP" ) ); },
+          SQL_ERROR, "HY009", sSchemaTable },
+        { "column privileges without a schema", 1,
+          [&]() { return SQLColumnPrivileges( mStmt, ZL_NONE, ZL_NONE, ZL_S( "EMP" ), ZL_S( "X" ) ); },
+          SQL_ERROR, "HY009", sColumnPrivileges },
+        { "column privileges without a column", 1,
+          [&]() { return SQLColumnPrivileges( mStmt, ZL_NONE, ZL_S( "PUBLIC" ), ZL_S( "EMP" ), ZL_NONE ); },
+          SQL_ERROR, "HY009", sColumnPrivileges },
+        { "procedures", 1,
+          [&]() { return SQLProcedures( mStmt, ZL_NONE, ZL_S( "PUBLIC" ), ZL_NONE ); },
+          SQL_ERROR, "HY009", sProcedures },
+        { "procedure columns without a procedure", 1,
+          [&]() { return SQLProcedureColumns( mStmt, ZL_NONE, ZL_S( "PUBLIC" ), ZL_NONE, ZL_S( "X" ) ); },
+          SQL_ERROR, "HY009", sProcedureColumns },
+        { "procedure columns without a column", 1,
+          [&]() { return SQLProcedureColumns( mStmt, ZL_NONE, ZL_S( "PUBLIC" ), ZL_S( "P" ), ZL_NONE ); },
+          SQL_ERROR, "HY009", sProcedureColumns },
     };
 
     for( const RefusedCall & sCase : sCases )
@@ -403,6 +458,8 @@ TEST_F( CatalogTest, MetadataIdRequiresTheNamesOdbcRequires )
         EXPECT_EQ( FirstMessage( SQL_HANDLE_STMT, mStmt ), sCase.mMessage );
     }
 }
+
+#undef ZL_MD_NULL
 
 /* The arguments reach the server in the database character set, as any SQL text does. */
 TEST_F( CatalogTest, QueryTextIsConvertedLikeAnySqlText )

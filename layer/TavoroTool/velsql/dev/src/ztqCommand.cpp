@@ -24,36 +24,6 @@
 stlInt32 gZtqImportDepth = 0;
 
 /*
- * The detail names the command by its first word only: the rest of the
- * text may hold an open string or a password.
- */
-stlStatus ztqCmdNotBuilt( const stlChar * aCmdStr, stlErrorStack * aErrorStack )
-{
-    stlChar  sWord[64];
-    stlInt32 sStart = 0;
-    stlInt32 sLength = 0;
-
-    while( ( aCmdStr != NULL ) && ( ( aCmdStr[sStart] == ' ' ) || ( aCmdStr[sStart] == '\t' ) ||
-                                    ( aCmdStr[sStart] == '\n' ) ) )
-    {
-        sStart++;
-    }
-    while( ( aCmdStr != NULL ) && ( aCmdStr[sStart + sLength] != '\0' ) &&
-           ( aCmdStr[sStart + sLength] != ' ' ) && ( aCmdStr[sStart + sLength] != '\t' ) &&
-           ( aCmdStr[sStart + sLength] != '\n' ) && ( aCmdStr[sStart + sLength] != ';' ) &&
-           ( sLength < (stlInt32)STL_SIZEOF( sWord ) - 1 ) )
-    {
-        sWord[sLength] = aCmdStr[sStart + sLength];
-        sLength++;
-    }
-    sWord[sLength] = '\0';
-
-    stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_NOT_SUPPORTED_FEATURE, sWord, aErrorStack );
-
-    return STL_FAILURE;
-}
-
-/*
  * The command table.  A row is gathered like SQL, runs without a
  * connection, or (ZTQ_CONNECTED) neither: it needs one and runs at once.
  */

@@ -84,20 +84,4 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdImport );
 ZTQ_DECLARE_CMD_FUNC( ztqCmdHost );
 ZTQ_DECLARE_CMD_FUNC( ztqCmdSpool );
 
-/*
- * The answer of a command whose module is not built: 40001 with the
- * command's first word as the detail.  A module header declares the
- * module's handlers; its not-built file defines each with this macro,
- * and the module that lands deletes that file.
- */
-stlStatus ztqCmdNotBuilt( const stlChar * aCmdStr, stlErrorStack * aErrorStack );
-
-#define ZTQ_NOT_BUILT_CMD_FUNC( aName )                     \
-    ZTQ_DECLARE_CMD_FUNC( aName )                           \
-    {                                                       \
-        STL_IGNORE( aCmdTree );                             \
-        STL_IGNORE( aAllocator );                           \
-        return ztqCmdNotBuilt( aCmdStr, aErrorStack );      \
-    }
-
 #endif /* _ZTQ_COMMAND_H_ */

@@ -1,8 +1,6 @@
 /*
- * ztqDef.h: the types and session globals that the tool's modules share.
- *
- * Each module may add its own shared types at the end, in a section of its
- * own; types that only one module needs stay in that module's header.
+ * ztqDef.h: the types and session globals that the tool's modules share;
+ * types that only one module needs stay in that module's header.
  */
 #ifndef _ZTQ_DEF_H_
 #define _ZTQ_DEF_H_ 1
@@ -272,9 +270,5 @@ extern dtlDateTimeFormatInfo * gZtqNLSTimeFormatInfo;
 extern dtlDateTimeFormatInfo * gZtqNLSTimeWithTimeZoneFormatInfo;
 extern dtlDateTimeFormatInfo * gZtqNLSTimestampFormatInfo;
 extern dtlDateTimeFormatInfo * gZtqNLSTimestampWithTimeZoneFormatInfo;
-
-/*
- * Sections of the other modules follow.
- */
 
 #endif /* _ZTQ_DEF_H_ */

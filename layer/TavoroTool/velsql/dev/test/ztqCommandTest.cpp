@@ -56,17 +56,31 @@ TEST( ToolMessageTableTest, SixtyFourRowsWithTheirSqlStates )
     /* every row not listed here is HY000 */
     struct Row { stlInt32 mCode; const char * mState; };
     const Row sStates[] = {
-        { 40000, "42000" }, { 40001, "0A000" }, { 40003, "42000" }, { 40004, "42000" },
-        { 40005, "RD000" }, { 40006, "RD000" }, { 40007, "42000" }, { 40008, "42000" },
-        { 40009, "42000" }, { 40010, "42000" }, { 40011, "42000" }, { 40012, "42000" },
-        { 40013, "42000" }, { 40014, "40000" }, { 40015, "40000" }, { 40016, "40001" },
-        { 40017, "40002" }, { 40018, "40000" }, { 40044, "08003" },
+        { ZTQ_ERRCODE_SYNTAX,                      "42000" },
+        { ZTQ_ERRCODE_NOT_SUPPORTED_FEATURE,       "0A000" },
+        { ZTQ_ERRCODE_TABLE_NOT_EXIST,             "42000" },
+        { ZTQ_ERRCODE_INDEX_NOT_EXIST,             "42000" },
+        { ZTQ_ERRCODE_SERVICE_NOT_AVAILABLE,       "RD000" },
+        { ZTQ_ERRCODE_STMT_NOT_PREPARED,           "RD000" },
+        { ZTQ_ERRCODE_DUPLICATE_STMT,              "42000" },
+        { ZTQ_ERRCODE_STMT_NOT_EXIST,              "42000" },
+        { ZTQ_ERRCODE_NAMED_STMT_NOT_PREPARED,     "42000" },
+        { ZTQ_ERRCODE_INSUFFICIENT_PRIVILEGES,     "42000" },
+        { ZTQ_ERRCODE_NOT_SUPPORTED_FUNCTION,      "42000" },
+        { 40012,                                   "42000" },
+        { ZTQ_ERRCODE_NOT_SUPPORTED_CONNECT_MODE,  "42000" },
+        { 40014,                                   "40000" },
+        { 40015,                                   "40000" },
+        { 40016,                                   "40001" },
+        { 40017,                                   "40002" },
+        { 40018,                                   "40000" },
+        { ZTQ_ERRCODE_CONNECTION_NOT_EXIST,        "08003" },
     };
 
-    EXPECT_TRUE( stlIsValidErrorCode( 40067 ) );
-    EXPECT_FALSE( stlIsValidErrorCode( 40068 ) );
+    EXPECT_TRUE( stlIsValidErrorCode( ZTQ_ERRCODE_DDL_PASSWORD_TOO_LONG ) );
+    EXPECT_FALSE( stlIsValidErrorCode( ZTQ_ERRCODE_DDL_PASSWORD_TOO_LONG + 1 ) );
 
-    for( stlInt32 sCode = 40000; sCode <= 40067; sCode++ )
+    for( stlInt32 sCode = ZTQ_ERRCODE_SYNTAX; sCode <= ZTQ_ERRCODE_DDL_PASSWORD_TOO_LONG; sCode++ )
     {
         std::string sExpected = "HY000";
         for( const Row & sRow : sStates )
@@ -84,26 +98,26 @@ TEST( ToolMessageTableTest, MessagesKeepTheirExactTextsAndFillTheirArguments )
 {
     struct Case { stlInt32 mCode; const char * mText; };
     const Case sCases[] = {
-        { 40000, "syntax error" },
-        { 40002, "Bind variable \"X\" not declared" },
-        { 40003, "\"X\": table or view does not exist." },
-        { 40007, "'X': duplicate statement" },
-        { 40012, "invalid ojbect for describe" },
-        { 40013, "driver does not support the requested connection mode( X )" },
-        { 40044, "connection does not exist" },
-        { 40045, "invalid NUMSIZE value: NUMSIZE must be between 1 and 50" },
-        { 40046, "invalid PAGESIZE value: PAGESIZE must be between 1 and 10000" },
-        { 40049, "invalid HISTORY value: HISTORY must be less equal than 1" },
-        { 40052, "not enough DDLSIZE. \nuse command: \\set ddlsize {n}" },
-        { 40055, "not exist member 'X' in file - 'X' " },
-        { 40059, "failied to connect to original driver node 'X' after startup" },
-        { 40061, "currently connected node is inactive" },
-        { 40062, "member 'X' was not reached and took no part" },
-        { 40063, "no row answered the query of X" },
-        { 40064, "tool command line is too long: a line holds at most 1 bytes" },
-        { 40065, "invalid connection string: X" },
-        { 40066, "Bind variable name \"X\" is too long: a name holds at most 1 bytes" },
-        { 40067, "password in X is too long: it holds at most 1 bytes" },
+        { ZTQ_ERRCODE_SYNTAX,                      "syntax error" },
+        { ZTQ_ERRCODE_HOST_VAR_NOT_DECLARED,       "Bind variable \"X\" not declared" },
+        { ZTQ_ERRCODE_TABLE_NOT_EXIST,             "\"X\": table or view does not exist." },
+        { ZTQ_ERRCODE_DUPLICATE_STMT,              "'X': duplicate statement" },
+        { 40012,                                   "invalid ojbect for describe" },
+        { ZTQ_ERRCODE_NOT_SUPPORTED_CONNECT_MODE,  "driver does not support the requested connection mode( X )" },
+        { ZTQ_ERRCODE_CONNECTION_NOT_EXIST,        "connection does not exist" },
+        { ZTQ_ERRCODE_INVALID_NUMSIZE,             "invalid NUMSIZE value: NUMSIZE must be between 1 and 50" },
+        { ZTQ_ERRCODE_INVALID_PAGESIZE,            "invalid PAGESIZE value: PAGESIZE must be between 1 and 10000" },
+        { ZTQ_ERRCODE_INVALID_HISTORY,             "invalid HISTORY value: HISTORY must be less equal than 1" },
+        { ZTQ_ERRCODE_NOT_ENOUGH_DDLSIZE,          "not enough DDLSIZE. \nuse command: \\set ddlsize {n}" },
+        { ZTQ_ERRCODE_MEMBER_NOT_IN_FILE,          "not exist member 'X' in file - 'X' " },
+        { ZTQ_ERRCODE_RECONNECT_ORIGINAL_FAILED,   "failied to connect to original driver node 'X' after startup" },
+        { ZTQ_ERRCODE_CONNECTED_NODE_INACTIVE,     "currently connected node is inactive" },
+        { ZTQ_ERRCODE_MEMBER_NOT_REACHED,          "member 'X' was not reached and took no part" },
+        { ZTQ_ERRCODE_DICTIONARY_NO_ROW,           "no row answered the query of X" },
+        { ZTQ_ERRCODE_TOOL_LINE_TOO_LONG,          "tool command line is too long: a line holds at most 1 bytes" },
+        { ZTQ_ERRCODE_INVALID_CONN_STRING,         "invalid connection string: X" },
+        { ZTQ_ERRCODE_HOST_VAR_NAME_TOO_LONG,      "Bind variable name \"X\" is too long: a name holds at most 1 bytes" },
+        { ZTQ_ERRCODE_DDL_PASSWORD_TOO_LONG,       "password in X is too long: it holds at most 1 bytes" },
     };
 
     for( const Case & sCase : sCases )
@@ -112,19 +126,20 @@ TEST( ToolMessageTableTest, MessagesKeepTheirExactTextsAndFillTheirArguments )
         STL_INIT_ERROR_STACK( &sStack );
 
         /* a %d row gets 1 and 50 (NUMSIZE), 1 and 10000 (PAGESIZE), or 1 */
-        if( sCase.mCode == 40045 )
+        if( sCase.mCode == ZTQ_ERRCODE_INVALID_NUMSIZE )
         {
             stlPushError( STL_ERROR_LEVEL_ABORT, sCase.mCode, NULL, &sStack, 1, 50 );
         }
-        else if( sCase.mCode == 40046 )
+        else if( sCase.mCode == ZTQ_ERRCODE_INVALID_PAGESIZE )
         {
             stlPushError( STL_ERROR_LEVEL_ABORT, sCase.mCode, NULL, &sStack, 1, 10000 );
         }
-        else if( ( sCase.mCode == 40049 ) || ( sCase.mCode == 40064 ) )
+        else if( ( sCase.mCode == ZTQ_ERRCODE_INVALID_HISTORY ) ||
+                 ( sCase.mCode == ZTQ_ERRCODE_TOOL_LINE_TOO_LONG ) )
         {
             stlPushError( STL_ERROR_LEVEL_ABORT, sCase.mCode, NULL, &sStack, 1 );
         }
-        else if( ( sCase.mCode == 40066 ) || ( sCase.mCode == 40067 ) )
+        else if( ( sCase.mCode == ZTQ_ERRCODE_HOST_VAR_NAME_TOO_LONG ) || ( sCase.mCode == ZTQ_ERRCODE_DDL_PASSWORD_TOO_LONG ) )
         {
             stlPushError( STL_ERROR_LEVEL_ABORT, sCase.mCode, NULL, &sStack, "X", 1 );
         }
@@ -215,23 +230,75 @@ TEST_F( CommandTest, EveryCommandIdHasARowWithItsGatheredAndConnectionFlags )
 {
     struct Row { stlInt32 mId; bool mGathered; bool mWithoutConnection; };
     const Row sRows[] = {
-        {  0, false, false }, {  1, false, false }, {  2, true,  false }, {  3, true,  false },
-        {  4, false, false }, {  5, false, false }, {  6, false, false }, {  7, false, false },
-        {  8, false, false }, {  9, false, true  }, { 10, false, true  }, { 11, false, true  },
-        { 12, false, true  }, { 13, false, true  }, { 14, false, true  }, { 15, false, true  },
-        { 16, false, true  }, { 17, false, true  }, { 18, false, false }, { 19, false, false },
-        { 20, false, true  }, { 21, false, false }, { 22, false, true  }, { 23, false, true  },
-        { 24, false, true  }, { 25, false, true  }, { 26, false, true  }, { 27, false, true  },
-        { 28, false, false }, { 29, false, false }, { 30, false, true  }, { 31, false, true  },
-        { 32, false, true  }, { 33, true,  false }, { 34, false, false }, { 35, false, false },
-        { 36, true,  false }, { 37, true,  false }, { 38, false, false }, { 39, false, true  },
-        { 40, false, false }, { 41, false, true  }, { 42, false, true  }, { 43, false, false },
-        { 44, false, false }, { 45, false, false }, { 46, false, false }, { 47, false, false },
-        { 48, false, false }, { 49, false, false }, { 50, false, false }, { 51, false, false },
-        { 52, false, false }, { 53, false, false }, { 54, false, false }, { 55, false, false },
-        { 56, false, false }, { 57, false, false }, { 58, false, false }, { 59, false, false },
-        { 60, false, false }, { 61, false, false }, { 62, false, false }, { 63, false, false },
-        { 64, false, false }, { 65, false, false }, { 66, false, false }, { 67, false, true  },
+        /* the two slots before the first command */
+        { 0,                                   false, false },
+        { 1,                                   false, false },
+        { ZTQ_CMD_TYPE_EXEC_SQL,               true,  false },
+        { ZTQ_CMD_TYPE_PREPARE_SQL,            true,  false },
+        { ZTQ_CMD_TYPE_DYNAMIC_SQL,            false, false },
+        { ZTQ_CMD_TYPE_EXEC_PREPARED,          false, false },
+        { ZTQ_CMD_TYPE_EXEC_HISTORY,           false, false },
+        { ZTQ_CMD_TYPE_EXEC_ASSIGN,            false, false },
+        { ZTQ_CMD_TYPE_SET_CALLSTACK,          false, false },
+        { ZTQ_CMD_TYPE_SET_VERTICAL,           false, true  },
+        { ZTQ_CMD_TYPE_SET_TIME,               false, true  },
+        { ZTQ_CMD_TYPE_SET_TIMING,             false, true  },
+        { ZTQ_CMD_TYPE_SET_VERBOSE,            false, true  },
+        { ZTQ_CMD_TYPE_SET_LINESIZE,           false, true  },
+        { ZTQ_CMD_TYPE_SET_PAGESIZE,           false, true  },
+        { ZTQ_CMD_TYPE_SET_COLSIZE,            false, true  },
+        { ZTQ_CMD_TYPE_SET_NUMSIZE,            false, true  },
+        { ZTQ_CMD_TYPE_SET_DDLSIZE,            false, true  },
+        { ZTQ_CMD_TYPE_SET_AUTOCOMMIT,         false, false },
+        { ZTQ_CMD_TYPE_SET_AUTOTRACE,          false, false },
+        { ZTQ_CMD_TYPE_SET_RESULT,             false, true  },
+        { ZTQ_CMD_TYPE_SET_SERVEROUTPUT,       false, false },
+        { ZTQ_CMD_TYPE_SET_HISTORY,            false, true  },
+        { ZTQ_CMD_TYPE_SET_COLOR,              false, true  },
+        { ZTQ_CMD_TYPE_SET_ERROR,              false, true  },
+        { ZTQ_CMD_TYPE_QUIT,                   false, true  },
+        { ZTQ_CMD_TYPE_HELP,                   false, true  },
+        { ZTQ_CMD_TYPE_PRINT,                  false, true  },
+        { ZTQ_CMD_TYPE_DESC,                   false, false },
+        { ZTQ_CMD_TYPE_IDESC,                  false, false },
+        { ZTQ_CMD_TYPE_VAR,                    false, true  },
+        { ZTQ_CMD_TYPE_IMPORT,                 false, true  },
+        { ZTQ_CMD_TYPE_PRINT_HISTORY,          false, true  },
+        { ZTQ_CMD_TYPE_EXPLAIN_PLAN,           true,  false },
+        { ZTQ_CMD_TYPE_ALLOC_STMT,             false, false },
+        { ZTQ_CMD_TYPE_FREE_STMT,              false, false },
+        { ZTQ_CMD_TYPE_USE_STMT_EXEC_SQL,      true,  false },
+        { ZTQ_CMD_TYPE_USE_STMT_PREPARE_SQL,   true,  false },
+        { ZTQ_CMD_TYPE_USE_STMT_EXEC_PREPARED, false, false },
+        { ZTQ_CMD_TYPE_STARTUP,                false, true  },
+        { ZTQ_CMD_TYPE_SHUTDOWN,               false, false },
+        { ZTQ_CMD_TYPE_CONNECT,                false, true  },
+        { ZTQ_CMD_TYPE_XA_OPEN,                false, true  },
+        { ZTQ_CMD_TYPE_XA_CLOSE,               false, false },
+        { ZTQ_CMD_TYPE_XA_START,               false, false },
+        { ZTQ_CMD_TYPE_XA_END,                 false, false },
+        { ZTQ_CMD_TYPE_XA_COMMIT,              false, false },
+        { ZTQ_CMD_TYPE_XA_ROLLBACK,            false, false },
+        { ZTQ_CMD_TYPE_XA_PREPARE,             false, false },
+        { ZTQ_CMD_TYPE_XA_RECOVER,             false, false },
+        { ZTQ_CMD_TYPE_XA_FORGET,              false, false },
+        { ZTQ_CMD_TYPE_DDL_CLUSTER,            false, false },
+        { ZTQ_CMD_TYPE_DDL_DB,                 false, false },
+        { ZTQ_CMD_TYPE_DDL_TABLESPACE,         false, false },
+        { ZTQ_CMD_TYPE_DDL_PROFILE,            false, false },
+        { ZTQ_CMD_TYPE_DDL_AUTH,               false, false },
+        { ZTQ_CMD_TYPE_DDL_SCHEMA,             false, false },
+        { ZTQ_CMD_TYPE_DDL_PUBLIC_SYNONYM,     false, false },
+        { ZTQ_CMD_TYPE_DDL_TABLE,              false, false },
+        { ZTQ_CMD_TYPE_DDL_VIEW,               false, false },
+        { ZTQ_CMD_TYPE_DDL_SEQUENCE,           false, false },
+        { ZTQ_CMD_TYPE_DDL_INDEX,              false, false },
+        { ZTQ_CMD_TYPE_DDL_CONSTRAINT,         false, false },
+        { ZTQ_CMD_TYPE_DDL_SYNONYM,            false, false },
+        { ZTQ_CMD_TYPE_DDL_PROCEDURE,          false, false },
+        { ZTQ_CMD_TYPE_EDIT,                   false, false },
+        { ZTQ_CMD_TYPE_SPOOL,                  false, false },
+        { ZTQ_CMD_TYPE_HOST,                   false, true  },
     };
 
     ASSERT_EQ( STL_ARRAY_SIZE( sRows ), ZTQ_CMD_FUNC_COUNT );
@@ -263,29 +330,34 @@ TEST_F( CommandTest, SizeSettingsTakeTheirRangeAndARefusedValueChangesNothing )
         const char * mMessage;
     };
     const Case sCases[] = {
-        { "\\set linesize 1",         &gZtqLineSize, 1,         0, NULL },
-        { "\\set linesize 10000",     &gZtqLineSize, 10000,     0, NULL },
-        { "\\set linesize 10001",     &gZtqLineSize, -1, 40047, "invalid LINESIZE value: LINESIZE must be between 1 and 10000" },
-        { "\\set linesize 0",         &gZtqLineSize, -1, 40047, NULL },
-        { "\\set linesize -5",        &gZtqLineSize, -1, 40047, NULL },
-        { "\\set linesize 4294967376", &gZtqLineSize, -1, 40047, NULL },
-        { "\\set pagesize 1",         &gZtqPageSize, 1,         0, NULL },
-        { "\\set pagesize 10000",     &gZtqPageSize, 10000,     0, NULL },
-        { "\\set pagesize 0",         &gZtqPageSize, -1, 40046, "invalid PAGESIZE value: PAGESIZE must be between 1 and 10000" },
-        { "\\set pagesize -1",        &gZtqPageSize, -1, 40046, NULL },
-        { "\\set pagesize 10001",     &gZtqPageSize, -1, 40046, NULL },
-        { "\\set colsize 1",          &gZtqColSize,  1,         0, NULL },
-        { "\\set colsize 104857600",  &gZtqColSize,  104857600, 0, NULL },
-        { "\\set colsize 104857601",  &gZtqColSize,  -1, 40048, "invalid COLSIZE value: COLSIZE must be between 1 and 104857600" },
-        { "\\set colsize 0",          &gZtqColSize,  -1, 40048, NULL },
-        { "\\set numsize 1",          &gZtqNumSize,  1,         0, NULL },
-        { "\\set numsize 50",         &gZtqNumSize,  50,        0, NULL },
-        { "\\set numsize 51",         &gZtqNumSize,  -1, 40045, "invalid NUMSIZE value: NUMSIZE must be between 1 and 50" },
-        { "\\set numsize 0",          &gZtqNumSize,  -1, 40045, NULL },
-        { "\\set ddlsize 1",          &gZtqDdlSize,  1,         0, NULL },
-        { "\\set ddlsize 10485760",   &gZtqDdlSize,  10485760,  0, NULL },
-        { "\\set ddlsize 10485761",   &gZtqDdlSize,  -1, 40050, "invalid DDLSIZE value: DDLSIZE must be between 1 and 10485760" },
-        { "\\set ddlsize -10485760",  &gZtqDdlSize,  -1, 40050, NULL },
+        { "\\set linesize 1",         &gZtqLineSize, 1,         0,                             NULL },
+        { "\\set linesize 10000",     &gZtqLineSize, 10000,     0,                             NULL },
+        { "\\set linesize 10001",     &gZtqLineSize, -1,        ZTQ_ERRCODE_INVALID_LINESIZE,
+          "invalid LINESIZE value: LINESIZE must be between 1 and 10000" },
+        { "\\set linesize 0",         &gZtqLineSize, -1,        ZTQ_ERRCODE_INVALID_LINESIZE,  NULL },
+        { "\\set linesize -5",        &gZtqLineSize, -1,        ZTQ_ERRCODE_INVALID_LINESIZE,  NULL },
+        { "\\set linesize 4294967376", &gZtqLineSize, -1,        ZTQ_ERRCODE_INVALID_LINESIZE,  NULL },
+        { "\\set pagesize 1",         &gZtqPageSize, 1,         0,                             NULL },
+        { "\\set pagesize 10000",     &gZtqPageSize, 10000,     0,                             NULL },
+        { "\\set pagesize 0",         &gZtqPageSize, -1,        ZTQ_ERRCODE_INVALID_PAGESIZE,
+          "invalid PAGESIZE value: PAGESIZE must be between 1 and 10000" },
+        { "\\set pagesize -1",        &gZtqPageSize, -1,        ZTQ_ERRCODE_INVALID_PAGESIZE,  NULL },
+        { "\\set pagesize 10001",     &gZtqPageSize, -1,        ZTQ_ERRCODE_INVALID_PAGESIZE,  NULL },
+        { "\\set colsize 1",          &gZtqColSize,  1,         0,                             NULL },
+        { "\\set colsize 104857600",  &gZtqColSize,  104857600, 0,                             NULL },
+        { "\\set colsize 104857601",  &gZtqColSize,  -1,        ZTQ_ERRCODE_INVALID_COLSIZE,
+          "invalid COLSIZE value: COLSIZE must be between 1 and 104857600" },
+        { "\\set colsize 0",          &gZtqColSize,  -1,        ZTQ_ERRCODE_INVALID_COLSIZE,   NULL },
+        { "\\set numsize 1",          &gZtqNumSize,  1,         0,                             NULL },
+        { "\\set numsize 50",         &gZtqNumSize,  50,        0,                             NULL },
+        { "\\set numsize 51",         &gZtqNumSize,  -1,        ZTQ_ERRCODE_INVALID_NUMSIZE,
+          "invalid NUMSIZE value: NUMSIZE must be between 1 and 50" },
+        { "\\set numsize 0",          &gZtqNumSize,  -1,        ZTQ_ERRCODE_INVALID_NUMSIZE,   NULL },
+        { "\\set ddlsize 1",          &gZtqDdlSize,  1,         0,                             NULL },
+        { "\\set ddlsize 10485760",   &gZtqDdlSize,  10485760,  0,                             NULL },
+        { "\\set ddlsize 10485761",   &gZtqDdlSize,  -1,        ZTQ_ERRCODE_INVALID_DDLSIZE,
+          "invalid DDLSIZE value: DDLSIZE must be between 1 and 10485760" },
+        { "\\set ddlsize -10485760",  &gZtqDdlSize,  -1,        ZTQ_ERRCODE_INVALID_DDLSIZE,   NULL },
     };
 
     for( const Case & sCase : sCases )
@@ -345,18 +417,18 @@ TEST_F( CommandTest, OnOffSettingsSetTheirFlags )
 TEST_F( CommandTest, ErrorOnOffChoosesThePrintLevelAndAutotraceItsMode )
 {
     EXPECT_EQ( Run( "\\set error off" ), STL_SUCCESS );
-    EXPECT_EQ( gZtqPrintErrorLevel, 0 );
+    EXPECT_EQ( gZtqPrintErrorLevel, ZTQ_PRINT_ERROR_NONE );
     EXPECT_EQ( Run( "\\set error on" ), STL_SUCCESS );
-    EXPECT_EQ( gZtqPrintErrorLevel, 2 );
+    EXPECT_EQ( gZtqPrintErrorLevel, ZTQ_PRINT_ERROR_MESSAGE );
 
     struct Case { const char * mCommand; stlInt16 mMode; };
     const Case sCases[] = {
-        { "\\set autotrace on",         1 },
-        { "\\set autotrace traceonly",  3 },
-        { "\\set autotrace on verbose", 2 },
-        { "\\set autotrace on explain", 1 },
-        { "\\set autotrace verbose",    2 },
-        { "\\set autotrace off",        0 },
+        { "\\set autotrace on",         ZTQ_AUTOTRACE_ON },
+        { "\\set autotrace traceonly",  ZTQ_AUTOTRACE_TRACEONLY },
+        { "\\set autotrace on verbose", ZTQ_AUTOTRACE_VERBOSE },
+        { "\\set autotrace on explain", ZTQ_AUTOTRACE_ON },
+        { "\\set autotrace verbose",    ZTQ_AUTOTRACE_VERBOSE },
+        { "\\set autotrace off",        ZTQ_AUTOTRACE_OFF },
     };
     for( const Case & sCase : sCases )
     {
@@ -370,7 +442,7 @@ TEST_F( CommandTest, ColorOnPaintsErrorsBoldYellowAndOffPlain )
     EXPECT_EQ( Run( "\\set color on" ), STL_SUCCESS );
     EXPECT_EQ( gZtqErrorPaintAttr.mForeColor, 7 );
     EXPECT_EQ( Run( "\\set color off" ), STL_SUCCESS );
-    EXPECT_EQ( gZtqErrorPaintAttr.mForeColor, -1 );
+    EXPECT_EQ( gZtqErrorPaintAttr.mForeColor, STL_PAINT_COLOR_NONE );
 }
 
 /* The connection rule of the runner: what may run unconnected runs, the rest fails with 40044. */
@@ -393,15 +465,18 @@ TEST_F( CommandTest, WithoutAConnectionOnlyTheAllowedCommandsRun )
     for( const char * sCommand : sRefused )
     {
         EXPECT_EQ( Process( sCommand ), STL_FAILURE ) << sCommand;
-        EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), 40044 ) << sCommand;
+        EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), ZTQ_ERRCODE_CONNECTION_NOT_EXIST ) << sCommand;
         EXPECT_STREQ( stlGetLastDetailErrorMessage( &mErrorStack ), sCommand );
     }
     testing::internal::GetCapturedStdout();
     gZtqLineSize = ZTQ_DEFAULT_LINE_SIZE;
 }
 
-/* Commands of modules not built yet parse and then answer 40001. */
-TEST_F( CommandTest, HandlersOfModulesNotBuiltAnswerFeatureNotSupported )
+/*
+ * The connected flag set with no server behind it: each of these commands
+ * parses, runs its handler and fails rather than report a success.
+ */
+TEST_F( CommandTest, CommandsFailWhenTheConnectedFlagHasNoServerBehindIt )
 {
     const char * sCommands[] = {
         "\\desc t", "\\idesc i", "\\ddl_table t", "\\print x",
@@ -411,19 +486,7 @@ TEST_F( CommandTest, HandlersOfModulesNotBuiltAnswerFeatureNotSupported )
     gZtqConnectionEstablished = STL_TRUE;
     for( const char * sCommand : sCommands )
     {
-        if( gZtqCmdFuncs[ZTQ_CMD_TYPE_DESC] != ztqCmdDesc )
-        {
-            continue;
-        }
         EXPECT_EQ( Process( sCommand ), STL_FAILURE ) << sCommand;
-        if( stlGetLastErrorCode( &mErrorStack ) != 40001 )
-        {
-            /* the module has landed and answers for itself */
-            continue;
-        }
-        /* only the command's word: the rest of a command may carry a secret */
-        std::string sWord = std::string( sCommand ).substr( 0, std::string( sCommand ).find( ' ' ) );
-        EXPECT_STREQ( stlGetLastDetailErrorMessage( &mErrorStack ), sWord.c_str() );
     }
 }
 

@@ -91,11 +91,11 @@ TEST_F( SqlParserTest, KeywordTableIsSortedWithOneCodeEach )
         {
             EXPECT_LT( strcmp( ztqSqlKeyWordList[i - 1].mKeyWord, sRow.mKeyWord ), 0 ) << sRow.mKeyWord;
         }
-        EXPECT_GE( sRow.mTokenCode, 265 );
-        EXPECT_LE( sRow.mTokenCode, 1201 );
-        EXPECT_NE( sRow.mTokenCode, 267 );
-        EXPECT_NE( sRow.mTokenCode, 274 );
-        EXPECT_NE( sRow.mTokenCode, 275 );
+        EXPECT_GE( sRow.mTokenCode, ZTQ_TOKEN_KEYWORD_FIRST );
+        EXPECT_LE( sRow.mTokenCode, ZTQ_TOKEN_KEYWORD_LAST );
+        EXPECT_NE( sRow.mTokenCode, ZTQ_TOKEN_CONCAT );
+        EXPECT_NE( sRow.mTokenCode, ZTQ_TOKEN_DOUBLE_PERIOD );
+        EXPECT_NE( sRow.mTokenCode, ZTQ_TOKEN_ASSIGN );
         EXPECT_FALSE( sSeen[sRow.mTokenCode] ) << sRow.mKeyWord;
         sSeen[sRow.mTokenCode] = true;
         EXPECT_LE( strlen( sRow.mKeyWord ), 32u );
@@ -133,50 +133,66 @@ TEST_F( SqlParserTest, TokensByLongestMatchAndRuleOrder )
     };
     const std::vector<Case> sCases =
     {
-        { "1..10",            { { 1237, "1" }, { 274, "-" }, { 1237, "10" } } },
-        { "1.2.3",            { { 1239, "1.2" }, { 1239, ".3" } } },
-        { "1e",               { { 1237, "1" }, { 1235, "E" } } },
-        { "1e5 1.5E-3 1.e5",  { { 1240, "1e5" }, { 1240, "1.5E-3" }, { 1240, "1.e5" } } },
-        { "'it''s'",          { { 1241, "it's" } } },
-        { "''",               { { 1241, "" } } },
-        { "'abc",             { { 1203, "-" }, { 1235, "ABC" } } },
-        { "X'0A' x''",        { { 1238, "0A" }, { 1238, "" } } },
-        { "X'ab cd'",         { { 1238, "ab cd" } } },
-        { "X'GG'",            { { 1235, "X" }, { 1241, "GG" } } },
-        { "X'012'",           { { 1235, "X" }, { 1241, "012" } } },
-        { "/*+ FULL(q) */",   { { 1233, "-" }, { sFull, "FULL" }, { 262, "-" }, { 1235, "Q" }, { 263, "-" },
-                                { 1234, "-" } } },
-        { "/**/",             {} },
-        { "q/* x */r",        { { 1235, "Q" }, { 1235, "R" } } },
-        { "q -- c\nr // d",   { { 1235, "Q" }, { 1235, "R" } } },
-        { "/* x",             { { 261, "-" }, { 260, "-" }, { 1235, "X" } } },
-        { "with \n time  zone", { { 1244, "-" } } },
-        { "WITH DATA",        { { 1245, "-" } } },
-        { "with no data",     { { 1246, "-" } } },
-        { "WITH /*x*/ DATA",  { { sWith, "WITH" }, { sData, "DATA" } } },
-        { "WITH TIME",        { { sWith, "WITH" }, { sTime, "TIME" } } },
-        { "not deferrable not enforced in reverse", { { 1247, "-" }, { 1248, "-" }, { 1249, "-" } } },
-        { "INTO DESCRIPTOR USING DESCRIPTOR", { { 1251, "-" }, { 1250, "-" } } },
-        { "END-EXEC",         { { 1252, "-" } } },
-        { "END - EXEC",       { { sEnd, "END" }, { 259, "-" }, { sExec, "EXEC" } } },
-        { "_ _a $q",          { { 1216, "-" }, { 1235, "_A" }, { 1227, "-" }, { 1235, "Q" } } },
-        { "select",           { { sSelect, "SELECT" } } },
-        { "my_col$1",         { { 1235, "MY_COL$1" } } },
-        { "\"My Col\"",       { { 1242, "My Col" } } },
-        { "\"a\"\"b\"",       { { 1242, "a" }, { 1242, "b" } } },
-        { "\"opus",           { { 1204, "-" }, { 1235, "OPUS" } } },
-        { "(+) ( + )",        { { 1230, "-" }, { 1230, "-" } } },
-        { ":= : = ||",        { { 275, "-" }, { 1214, "-" }, { 1222, "-" }, { 267, "-" } } },
-        { "<> != <= >= << >>", { { 1223, "-" }, { 1224, "-" }, { 1225, "-" }, { 1226, "-" }, { 1231, "-" },
-                                 { 1232, "-" } } },
-        { "?" "?( ?" "?) ? ^ | < > =", { { 1212, "-" }, { 1213, "-" }, { 1217, "-" }, { 1218, "-" }, { 1219, "-" },
-                                        { 1220, "-" }, { 1221, "-" }, { 1222, "-" } } },
-        { "+-* /,.;\\%&[]{}#@", { { 258, "-" }, { 259, "-" }, { 260, "-" }, { 261, "-" }, { 264, "-" },
-                                 { 1202, "-" }, { 1215, "-" }, { 1205, "-" }, { 1206, "-" }, { 1207, "-" },
-                                 { 1208, "-" }, { 1209, "-" }, { 1210, "-" }, { 1211, "-" }, { 1228, "-" },
-                                 { 1229, "-" } } },
-        { "! ~ `\x01",        { { 1243, "!" }, { 1243, "~" }, { 1243, "`" }, { 1243, "\x01" } } },
-        { "\xED\x95\x9C\xEA\xB8\x80" "q", { { 1235, "\xED\x95\x9C\xEA\xB8\x80" "Q" } } },
+        { "1..10",           { { ZTQ_TOKEN_INTEGER, "1" }, { ZTQ_TOKEN_DOUBLE_PERIOD, "-" },
+                               { ZTQ_TOKEN_INTEGER, "10" } } },
+        { "1.2.3",           { { ZTQ_TOKEN_EXACT_NUMERIC, "1.2" }, { ZTQ_TOKEN_EXACT_NUMERIC, ".3" } } },
+        { "1e",              { { ZTQ_TOKEN_INTEGER, "1" }, { ZTQ_TOKEN_IDENTIFIER, "E" } } },
+        { "1e5 1.5E-3 1.e5", { { ZTQ_TOKEN_APPROX_NUMERIC, "1e5" }, { ZTQ_TOKEN_APPROX_NUMERIC, "1.5E-3" },
+                               { ZTQ_TOKEN_APPROX_NUMERIC, "1.e5" } } },
+        { "'it''s'",         { { ZTQ_TOKEN_STRING, "it's" } } },
+        { "''",              { { ZTQ_TOKEN_STRING, "" } } },
+        { "'abc",            { { ZTQ_TOKEN_QUOTE, "-" }, { ZTQ_TOKEN_IDENTIFIER, "ABC" } } },
+        { "X'0A' x''",       { { ZTQ_TOKEN_HEX_STRING, "0A" }, { ZTQ_TOKEN_HEX_STRING, "" } } },
+        { "X'ab cd'",        { { ZTQ_TOKEN_HEX_STRING, "ab cd" } } },
+        { "X'GG'",           { { ZTQ_TOKEN_IDENTIFIER, "X" }, { ZTQ_TOKEN_STRING, "GG" } } },
+        { "X'012'",          { { ZTQ_TOKEN_IDENTIFIER, "X" }, { ZTQ_TOKEN_STRING, "012" } } },
+        { "/*+ FULL(q) */",  { { ZTQ_TOKEN_HINT_BEGIN, "-" }, { sFull, "FULL" }, { ZTQ_TOKEN_LEFT_PAREN, "-" },
+                               { ZTQ_TOKEN_IDENTIFIER, "Q" }, { ZTQ_TOKEN_RIGHT_PAREN, "-" },
+                               { ZTQ_TOKEN_HINT_END, "-" } } },
+        { "/**/",            {} },
+        { "q/* x */r",       { { ZTQ_TOKEN_IDENTIFIER, "Q" }, { ZTQ_TOKEN_IDENTIFIER, "R" } } },
+        { "q -- c\nr // d",  { { ZTQ_TOKEN_IDENTIFIER, "Q" }, { ZTQ_TOKEN_IDENTIFIER, "R" } } },
+        { "/* x",            { { ZTQ_TOKEN_SOLIDUS, "-" }, { ZTQ_TOKEN_ASTERISK, "-" },
+                               { ZTQ_TOKEN_IDENTIFIER, "X" } } },
+        { "with \n time  zone", { { ZTQ_TOKEN_WITH_TIME_ZONE, "-" } } },
+        { "WITH DATA",       { { ZTQ_TOKEN_WITH_DATA, "-" } } },
+        { "with no data",    { { ZTQ_TOKEN_WITH_NO_DATA, "-" } } },
+        { "WITH /*x*/ DATA", { { sWith, "WITH" }, { sData, "DATA" } } },
+        { "WITH TIME",       { { sWith, "WITH" }, { sTime, "TIME" } } },
+        { "not deferrable not enforced in reverse", { { ZTQ_TOKEN_NOT_DEFERRABLE, "-" },
+                                                      { ZTQ_TOKEN_NOT_ENFORCED, "-" },
+                                                      { ZTQ_TOKEN_IN_REVERSE, "-" } } },
+        { "INTO DESCRIPTOR USING DESCRIPTOR", { { ZTQ_TOKEN_INTO_DESCRIPTOR, "-" },
+                                                { ZTQ_TOKEN_USING_DESCRIPTOR, "-" } } },
+        { "END-EXEC",        { { ZTQ_TOKEN_END_EXEC, "-" } } },
+        { "END - EXEC",      { { sEnd, "END" }, { ZTQ_TOKEN_MINUS, "-" }, { sExec, "EXEC" } } },
+        { "_ _a $q",         { { ZTQ_TOKEN_UNDERSCORE, "-" }, { ZTQ_TOKEN_IDENTIFIER, "_A" }, { ZTQ_TOKEN_DOLLAR, "-" },
+                               { ZTQ_TOKEN_IDENTIFIER, "Q" } } },
+        { "select",          { { sSelect, "SELECT" } } },
+        { "my_col$1",        { { ZTQ_TOKEN_IDENTIFIER, "MY_COL$1" } } },
+        { "\"My Col\"",      { { ZTQ_TOKEN_QUOTED_IDENTIFIER, "My Col" } } },
+        { "\"a\"\"b\"",      { { ZTQ_TOKEN_QUOTED_IDENTIFIER, "a" }, { ZTQ_TOKEN_QUOTED_IDENTIFIER, "b" } } },
+        { "\"opus",          { { ZTQ_TOKEN_DOUBLE_QUOTE, "-" }, { ZTQ_TOKEN_IDENTIFIER, "OPUS" } } },
+        { "(+) ( + )",       { { ZTQ_TOKEN_OUTER_JOIN, "-" }, { ZTQ_TOKEN_OUTER_JOIN, "-" } } },
+        { ":= : = ||",       { { ZTQ_TOKEN_ASSIGN, "-" }, { ZTQ_TOKEN_COLON, "-" }, { ZTQ_TOKEN_EQUALS, "-" },
+                               { ZTQ_TOKEN_CONCAT, "-" } } },
+        { "<> != <= >= << >>", { { ZTQ_TOKEN_NOT_EQUALS, "-" }, { ZTQ_TOKEN_NOT_EQUALS2, "-" },
+                                 { ZTQ_TOKEN_LESS_EQUALS, "-" }, { ZTQ_TOKEN_GREATER_EQUALS, "-" },
+                                 { ZTQ_TOKEN_SHIFT_LEFT, "-" }, { ZTQ_TOKEN_SHIFT_RIGHT, "-" } } },
+        { "?" "?( ?" "?) ? ^ | < > =", { { ZTQ_TOKEN_LEFT_TRIGRAPH, "-" }, { ZTQ_TOKEN_RIGHT_TRIGRAPH, "-" },
+                                         { ZTQ_TOKEN_QUESTION_MARK, "-" }, { ZTQ_TOKEN_CIRCUMFLEX, "-" },
+                                         { ZTQ_TOKEN_VERTICAL_BAR, "-" }, { ZTQ_TOKEN_LESS_THAN, "-" },
+                                         { ZTQ_TOKEN_GREATER_THAN, "-" }, { ZTQ_TOKEN_EQUALS, "-" } } },
+        { "+-* /,.;\\%&[]{}#@", { { ZTQ_TOKEN_PLUS, "-" }, { ZTQ_TOKEN_MINUS, "-" }, { ZTQ_TOKEN_ASTERISK, "-" },
+                                  { ZTQ_TOKEN_SOLIDUS, "-" }, { ZTQ_TOKEN_COMMA, "-" }, { ZTQ_TOKEN_PERIOD, "-" },
+                                  { ZTQ_TOKEN_SEMICOLON, "-" }, { ZTQ_TOKEN_BACKSLASH, "-" },
+                                  { ZTQ_TOKEN_PERCENT, "-" }, { ZTQ_TOKEN_AMPERSAND, "-" },
+                                  { ZTQ_TOKEN_LEFT_BRACKET, "-" }, { ZTQ_TOKEN_RIGHT_BRACKET, "-" },
+                                  { ZTQ_TOKEN_LEFT_BRACE, "-" }, { ZTQ_TOKEN_RIGHT_BRACE, "-" },
+                                  { ZTQ_TOKEN_SHARP, "-" }, { ZTQ_TOKEN_AT, "-" } } },
+        { "! ~ `\x01",       { { ZTQ_TOKEN_OTHER, "!" }, { ZTQ_TOKEN_OTHER, "~" }, { ZTQ_TOKEN_OTHER, "`" },
+                               { ZTQ_TOKEN_OTHER, "\x01" } } },
+        { "\xED\x95\x9C\xEA\xB8\x80" "q", { { ZTQ_TOKEN_IDENTIFIER, "\xED\x95\x9C\xEA\xB8\x80" "Q" } } },
     };
 
     for( const Case & sCase : sCases )
@@ -192,7 +208,7 @@ TEST_F( SqlParserTest, LongWordIsAnIdentifierWithoutLookup )
     std::vector<Token> sTokens = Scan( sWord );
 
     ASSERT_EQ( sTokens.size(), 1u );
-    EXPECT_EQ( sTokens[0].mCode, 1235 );
+    EXPECT_EQ( sTokens[0].mCode, ZTQ_TOKEN_IDENTIFIER );
     EXPECT_EQ( sTokens[0].mValue, sWord );
 }
 
@@ -209,12 +225,12 @@ TEST_F( SqlParserTest, TokenOnALaterLineGetsItsLineAndColumn )
     EXPECT_EQ( mContext.mLineNo, 1 );
     EXPECT_EQ( mContext.mColumn, 1 );
     EXPECT_EQ( mContext.mLength, 6 );
-    ASSERT_EQ( ztqSqllex( &sValue, &sLocation, &mScanner ), 1235 ); /* q */
+    ASSERT_EQ( ztqSqllex( &sValue, &sLocation, &mScanner ), ZTQ_TOKEN_IDENTIFIER ); /* q */
     EXPECT_EQ( mContext.mLineNo, 2 );
     EXPECT_EQ( mContext.mColumn, 3 );
     EXPECT_EQ( sLocation, 9 );
-    ASSERT_EQ( ztqSqllex( &sValue, &sLocation, &mScanner ), 264 );  /* , */
-    ASSERT_EQ( ztqSqllex( &sValue, &sLocation, &mScanner ), 1235 ); /* bb */
+    ASSERT_EQ( ztqSqllex( &sValue, &sLocation, &mScanner ), ZTQ_TOKEN_COMMA );
+    ASSERT_EQ( ztqSqllex( &sValue, &sLocation, &mScanner ), ZTQ_TOKEN_IDENTIFIER ); /* bb */
     EXPECT_EQ( mContext.mLineNo, 4 );
     EXPECT_EQ( mContext.mColumn, 4 );
     EXPECT_EQ( mContext.mLength, 2 );
@@ -246,7 +262,7 @@ TEST_F( SqlParserTest, CaretOfAStringSpanningLinesStartsInColumnOneOfItsLastLine
     mText = "SELECT\n\t'ab\ncd' x";
     ztqSqlInitParseContext( &mContext, &mScanner, &mAllocator, mText.data(), &mRegion, &mErrorStack );
     ztqSqllex( &sValue, &sLocation, &mScanner );
-    ASSERT_EQ( ztqSqllex( &sValue, &sLocation, &mScanner ), 1241 );
+    ASSERT_EQ( ztqSqllex( &sValue, &sLocation, &mScanner ), ZTQ_TOKEN_STRING );
     EXPECT_STREQ( (const char *)sValue, "ab\ncd" );
     ztqSqlerror( &sLocation, &mContext, &mScanner, NULL );
     EXPECT_EQ( std::string( mContext.mErrorMsg ), "\ncd' x\n^ ^\nError at line 3" );
@@ -279,56 +295,56 @@ TEST_F( SqlParserTest, StatementKindByLeadingWords )
     };
     const Case sCases[] =
     {
-        { "SELECT * FROM t",                                    0,  10, NULL },
-        { "(SELECT 1 FROM dual) UNION (SELECT 2 FROM dual)",    0,  10, NULL },
-        { "select a from t where b in (select c into x from u)", 0, 10, NULL },
-        { "SELECT a INTO :x FROM t",                            1,  10, NULL },
-        { "SELECT /*+ NOSUCHHINT(x y z) */ * FROM t",           0,  10, NULL },
-        { "INSERT INTO t VALUES (1)",                           4,  10, NULL },
-        { "UPDATE /*+ x y */ t SET a = 1",                      5,  10, NULL },
-        { "DELETE FROM t WHERE CURRENT OF c",                   6,  10, NULL },
-        { "CREATE GLOBAL TEMPORARY TABLE t (a INT)",            7,  10, NULL },
-        { "create table t (a int);",                            7,  10, NULL },
-        { "DROP TABLE t",                                       8,  10, NULL },
-        { "ALTER FIXED TABLE t ADD x",                          9,  10, NULL },
-        { "ANALYZE TABLE t",                                    10, 10, NULL },
-        { "ANALYZE SYSTEM",                                     10, 19, NULL },
-        { "TRUNCATE TABLE t",                                   11, 10, NULL },
-        { "ALTER DATABASE MOUNT",                               9,  0,  NULL },
-        { "CREATE CLUSTER GROUP g",                             7,  1,  NULL },
-        { "ALTER CLUSTER LOCATION x",                           9,  19, NULL },
-        { "CREATE USER u IDENTIFIED BY p",                      7,  11, NULL },
-        { "DROP PROFILE p",                                     8,  18, NULL },
-        { "CREATE UNDO TABLESPACE ts",                          7,  9,  NULL },
-        { "CREATE SCHEMA s",                                    7,  6,  NULL },
-        { "CREATE OR REPLACE VIEW v AS SELECT 1 FROM dual",     7,  12, NULL },
-        { "ALTER SEQUENCE s RESTART",                           9,  3,  NULL },
-        { "CREATE OR REPLACE PUBLIC SYNONYM s FOR t",           7,  17, NULL },
-        { "CREATE UNIQUE INDEX i ON t (a)",                     7,  2,  NULL },
-        { "CREATE OR REPLACE PROCEDURE p AS BEGIN NULL; END",   7,  7,  NULL },
-        { "DROP FUNCTION f",                                    8,  8,  NULL },
-        { "GRANT SELECT ON t TO u",                             15, 19, NULL },
-        { "REVOKE SELECT ON t FROM u",                          16, 19, NULL },
-        { "SAVEPOINT s",                                        7,  15, NULL },
-        { "RELEASE SAVEPOINT s",                                8,  15, NULL },
-        { "COMMIT WORK",                                        12, 19, NULL },
-        { "ROLLBACK TO SAVEPOINT s",                            13, 19, NULL },
-        { "ALTER SYSTEM SWITCH LOGFILE",                        9,  5,  NULL },
-        { "ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY-MM-DD'",   9,  4,  "NLS_DATE_FORMAT" },
-        { "LOCK TABLE t IN EXCLUSIVE MODE",                     24, 10, NULL },
-        { "COMMENT ON TABLE t IS 'x'",                          25, 19, NULL },
-        { "SET CONSTRAINTS ALL DEFERRED",                       17, 14, NULL },
-        { "SET LOCAL TRANSACTION READ ONLY",                    17, 16, NULL },
-        { "SET TIME ZONE LOCAL",                                17, 4,  NULL },
-        { "DECLARE c CURSOR WITH HOLD FOR SELECT * FROM t",     18, 19, "C" },
-        { "OPEN c",                                             19, 19, "C" },
-        { "CLOSE c",                                            20, 19, "C" },
-        { "FETCH NEXT FROM c INTO :a",                          21, 19, NULL },
-        { "TEST x",                                             22, 19, NULL },
-        { "CALL p(1)",                                          26, 7,  NULL },
-        { "BEGIN NULL; END;",                                   27, 19, NULL },
-        { "DECLARE x INTEGER; BEGIN x := 1; END;",              27, 19, NULL },
-        { "<<lbl>> BEGIN NULL; END;",                           27, 19, NULL },
+        { "SELECT * FROM t",                                     ZTQ_STMT_QUERY,          ZTQ_OBJECT_TABLE,         NULL },
+        { "(SELECT 1 FROM dual) UNION (SELECT 2 FROM dual)",     ZTQ_STMT_QUERY,          ZTQ_OBJECT_TABLE,         NULL },
+        { "select a from t where b in (select c into x from u)", ZTQ_STMT_QUERY,          ZTQ_OBJECT_TABLE,         NULL },
+        { "SELECT a INTO :x FROM t",                             ZTQ_STMT_QUERY_INTO,     ZTQ_OBJECT_TABLE,         NULL },
+        { "SELECT /*+ NOSUCHHINT(x y z) */ * FROM t",            ZTQ_STMT_QUERY,          ZTQ_OBJECT_TABLE,         NULL },
+        { "INSERT INTO t VALUES (1)",                            ZTQ_STMT_INSERT,         ZTQ_OBJECT_TABLE,         NULL },
+        { "UPDATE /*+ x y */ t SET a = 1",                       ZTQ_STMT_UPDATE,         ZTQ_OBJECT_TABLE,         NULL },
+        { "DELETE FROM t WHERE CURRENT OF c",                    ZTQ_STMT_DELETE,         ZTQ_OBJECT_TABLE,         NULL },
+        { "CREATE GLOBAL TEMPORARY TABLE t (a INT)",             ZTQ_STMT_CREATE,         ZTQ_OBJECT_TABLE,         NULL },
+        { "create table t (a int);",                             ZTQ_STMT_CREATE,         ZTQ_OBJECT_TABLE,         NULL },
+        { "DROP TABLE t",                                        ZTQ_STMT_DROP,           ZTQ_OBJECT_TABLE,         NULL },
+        { "ALTER FIXED TABLE t ADD x",                           ZTQ_STMT_ALTER,          ZTQ_OBJECT_TABLE,         NULL },
+        { "ANALYZE TABLE t",                                     ZTQ_STMT_ANALYZE,        ZTQ_OBJECT_TABLE,         NULL },
+        { "ANALYZE SYSTEM",                                      ZTQ_STMT_ANALYZE,        ZTQ_OBJECT_NONE,          NULL },
+        { "TRUNCATE TABLE t",                                    ZTQ_STMT_TRUNCATE,       ZTQ_OBJECT_TABLE,         NULL },
+        { "ALTER DATABASE MOUNT",                                ZTQ_STMT_ALTER,          ZTQ_OBJECT_DATABASE,      NULL },
+        { "CREATE CLUSTER GROUP g",                              ZTQ_STMT_CREATE,         ZTQ_OBJECT_CLUSTER_GROUP, NULL },
+        { "ALTER CLUSTER LOCATION x",                            ZTQ_STMT_ALTER,          ZTQ_OBJECT_NONE,          NULL },
+        { "CREATE USER u IDENTIFIED BY p",                       ZTQ_STMT_CREATE,         ZTQ_OBJECT_USER,          NULL },
+        { "DROP PROFILE p",                                      ZTQ_STMT_DROP,           ZTQ_OBJECT_PROFILE,       NULL },
+        { "CREATE UNDO TABLESPACE ts",                           ZTQ_STMT_CREATE,         ZTQ_OBJECT_TABLESPACE,    NULL },
+        { "CREATE SCHEMA s",                                     ZTQ_STMT_CREATE,         ZTQ_OBJECT_SCHEMA,        NULL },
+        { "CREATE OR REPLACE VIEW v AS SELECT 1 FROM dual",      ZTQ_STMT_CREATE,         ZTQ_OBJECT_VIEW,          NULL },
+        { "ALTER SEQUENCE s RESTART",                            ZTQ_STMT_ALTER,          ZTQ_OBJECT_SEQUENCE,      NULL },
+        { "CREATE OR REPLACE PUBLIC SYNONYM s FOR t",            ZTQ_STMT_CREATE,         ZTQ_OBJECT_SYNONYM,       NULL },
+        { "CREATE UNIQUE INDEX i ON t (a)",                      ZTQ_STMT_CREATE,         ZTQ_OBJECT_INDEX,         NULL },
+        { "CREATE OR REPLACE PROCEDURE p AS BEGIN NULL; END",    ZTQ_STMT_CREATE,         ZTQ_OBJECT_PROCEDURE,     NULL },
+        { "DROP FUNCTION f",                                     ZTQ_STMT_DROP,           ZTQ_OBJECT_FUNCTION,      NULL },
+        { "GRANT SELECT ON t TO u",                              ZTQ_STMT_GRANT,          ZTQ_OBJECT_NONE,          NULL },
+        { "REVOKE SELECT ON t FROM u",                           ZTQ_STMT_REVOKE,         ZTQ_OBJECT_NONE,          NULL },
+        { "SAVEPOINT s",                                         ZTQ_STMT_CREATE,         ZTQ_OBJECT_SAVEPOINT,     NULL },
+        { "RELEASE SAVEPOINT s",                                 ZTQ_STMT_DROP,           ZTQ_OBJECT_SAVEPOINT,     NULL },
+        { "COMMIT WORK",                                         ZTQ_STMT_COMMIT,         ZTQ_OBJECT_NONE,          NULL },
+        { "ROLLBACK TO SAVEPOINT s",                             ZTQ_STMT_ROLLBACK,       ZTQ_OBJECT_NONE,          NULL },
+        { "ALTER SYSTEM SWITCH LOGFILE",                         ZTQ_STMT_ALTER,          ZTQ_OBJECT_SYSTEM,        NULL },
+        { "ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY-MM-DD'",    ZTQ_STMT_ALTER,          ZTQ_OBJECT_SESSION,       "NLS_DATE_FORMAT" },
+        { "LOCK TABLE t IN EXCLUSIVE MODE",                      ZTQ_STMT_LOCK_TABLE,     ZTQ_OBJECT_TABLE,         NULL },
+        { "COMMENT ON TABLE t IS 'x'",                           ZTQ_STMT_COMMENT,        ZTQ_OBJECT_NONE,          NULL },
+        { "SET CONSTRAINTS ALL DEFERRED",                        ZTQ_STMT_SET,            ZTQ_OBJECT_CONSTRAINTS,   NULL },
+        { "SET LOCAL TRANSACTION READ ONLY",                     ZTQ_STMT_SET,            ZTQ_OBJECT_TRANSACTION,   NULL },
+        { "SET TIME ZONE LOCAL",                                 ZTQ_STMT_SET,            ZTQ_OBJECT_SESSION,       NULL },
+        { "DECLARE c CURSOR WITH HOLD FOR SELECT * FROM t",      ZTQ_STMT_DECLARE_CURSOR, ZTQ_OBJECT_NONE,          "C" },
+        { "OPEN c",                                              ZTQ_STMT_OPEN_CURSOR,    ZTQ_OBJECT_NONE,          "C" },
+        { "CLOSE c",                                             ZTQ_STMT_CLOSE_CURSOR,   ZTQ_OBJECT_NONE,          "C" },
+        { "FETCH NEXT FROM c INTO :a",                           ZTQ_STMT_FETCH_CURSOR,   ZTQ_OBJECT_NONE,          NULL },
+        { "TEST x",                                              ZTQ_STMT_TEST,           ZTQ_OBJECT_NONE,          NULL },
+        { "CALL p(1)",                                           ZTQ_STMT_CALL,           ZTQ_OBJECT_PROCEDURE,     NULL },
+        { "BEGIN NULL; END;",                                    ZTQ_STMT_PSM,            ZTQ_OBJECT_NONE,          NULL },
+        { "DECLARE x INTEGER; BEGIN x := 1; END;",               ZTQ_STMT_PSM,            ZTQ_OBJECT_NONE,          NULL },
+        { "<<lbl>> BEGIN NULL; END;",                            ZTQ_STMT_PSM,            ZTQ_OBJECT_NONE,          NULL },
     };
 
     for( const Case & sCase : sCases )
@@ -342,7 +358,7 @@ TEST_F( SqlParserTest, StatementKindByLeadingWords )
             << stlGetLastDetailErrorMessage( &mErrorStack );
         ASSERT_NE( sTree, nullptr );
         ASSERT_NE( sTree, ZTQ_SQL_TREE_NOTHING );
-        EXPECT_EQ( sTree->mKind, 1 );
+        EXPECT_EQ( sTree->mKind, ZTQ_SQL_KIND_EXECUTE );
         EXPECT_EQ( sTree->mStmtType, sCase.mStmtType );
         EXPECT_EQ( sTree->mObjectType, sCase.mObjectType );
         if( sCase.mName == NULL )
@@ -385,23 +401,25 @@ TEST_F( SqlParserTest, HostVariableReferencesInOrderWithTheirKinds )
     const std::vector<Case> sCases =
     {
         { "SELECT a INTO :x INDICATOR :xi FROM t WHERE b = :y",
-          { { "x", 2, "xi" }, { "xi", 4, "" }, { "y", 1, "" } } },
+          { { "x", ZTQ_HOST_BIND_OUT, "xi" }, { "xi", ZTQ_HOST_BIND_INDICATOR, "" },
+            { "y", ZTQ_HOST_BIND_IN, "" } } },
         { "SELECT a INTO :x :xi FROM t",
-          { { "x", 2, "xi" }, { "xi", 4, "" } } },
+          { { "x", ZTQ_HOST_BIND_OUT, "xi" }, { "xi", ZTQ_HOST_BIND_INDICATOR, "" } } },
         { "SELECT a, b INTO :x, :y FROM t WHERE c = :z",
-          { { "x", 2, "" }, { "y", 2, "" }, { "z", 1, "" } } },
+          { { "x", ZTQ_HOST_BIND_OUT, "" }, { "y", ZTQ_HOST_BIND_OUT, "" }, { "z", ZTQ_HOST_BIND_IN, "" } } },
         { "BEGIN :x := :y + 1; END;",
-          { { "x", 2, "" }, { "y", 1, "" } } },
-        { "SELECT :1 FROM DUAL",            { { "1", 1, "" } } },
-        { "SELECT :select FROM DUAL",       { { "select", 1, "" } } },
-        { "SELECT : \"Mixed Name\" FROM DUAL", { { "\"Mixed Name\"", 1, "" } } },
+          { { "x", ZTQ_HOST_BIND_OUT, "" }, { "y", ZTQ_HOST_BIND_IN, "" } } },
+        { "SELECT :1 FROM DUAL",            { { "1", ZTQ_HOST_BIND_IN, "" } } },
+        { "SELECT :select FROM DUAL",       { { "select", ZTQ_HOST_BIND_IN, "" } } },
+        { "SELECT : \"Mixed Name\" FROM DUAL", { { "\"Mixed Name\"", ZTQ_HOST_BIND_IN, "" } } },
         { "INSERT INTO t VALUES (:a, :b) RETURNING c INTO :c",
-          { { "a", 1, "" }, { "b", 1, "" }, { "c", 2, "" } } },
-        { "FETCH c INTO :a, :b",            { { "a", 2, "" }, { "b", 2, "" } } },
-        { "SELECT * FROM t LIMIT :n :ignored", { { "n", 1, "" } } },
-        { "SELECT * FROM t OFFSET :o ROWS FETCH FIRST :f ROWS ONLY", { { "o", 1, "" }, { "f", 1, "" } } },
-        { "UPDATE t SET a = :v WHERE b = ':notavar'", { { "v", 1, "" } } },
-        { "CALL p(:a, :b)",                 { { "a", 1, "" }, { "b", 1, "" } } },
+          { { "a", ZTQ_HOST_BIND_IN, "" }, { "b", ZTQ_HOST_BIND_IN, "" }, { "c", ZTQ_HOST_BIND_OUT, "" } } },
+        { "FETCH c INTO :a, :b",            { { "a", ZTQ_HOST_BIND_OUT, "" }, { "b", ZTQ_HOST_BIND_OUT, "" } } },
+        { "SELECT * FROM t LIMIT :n :ignored", { { "n", ZTQ_HOST_BIND_IN, "" } } },
+        { "SELECT * FROM t OFFSET :o ROWS FETCH FIRST :f ROWS ONLY",
+          { { "o", ZTQ_HOST_BIND_IN, "" }, { "f", ZTQ_HOST_BIND_IN, "" } } },
+        { "UPDATE t SET a = :v WHERE b = ':notavar'", { { "v", ZTQ_HOST_BIND_IN, "" } } },
+        { "CALL p(:a, :b)",                 { { "a", ZTQ_HOST_BIND_IN, "" }, { "b", ZTQ_HOST_BIND_IN, "" } } },
     };
 
     for( const Case & sCase : sCases )
@@ -438,7 +456,7 @@ TEST_F( SqlParserTest, RejectedFormsWithTheirErrorsAndCarets )
     struct Case
     {
         const char * mText;
-        bool         mNotSupported;   /* 11090 beneath 40000 */
+        bool         mNotSupported;   /* STL_ERRCODE_NOT_SUPPORTED_QUERY beneath ZTQ_ERRCODE_SYNTAX */
         const char * mDetail;         /* NULL: not checked */
     };
     const Case sCases[] =
@@ -473,11 +491,11 @@ TEST_F( SqlParserTest, RejectedFormsWithTheirErrorsAndCarets )
         STL_INIT_ERROR_STACK( &mErrorStack );
         ASSERT_EQ( ztqSqlParseIt( sText.data(), &mRegion, &sTree, &mErrorStack ), STL_FAILURE );
         EXPECT_EQ( sTree, nullptr );
-        EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), 40000 );
+        EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), ZTQ_ERRCODE_SYNTAX );
         EXPECT_EQ( stlGetErrorStackDepth( &mErrorStack ), sCase.mNotSupported ? 2 : 1 );
         if( sCase.mNotSupported )
         {
-            EXPECT_EQ( mErrorStack.mErrorData[0].mErrorCode, 11090 );
+            EXPECT_EQ( mErrorStack.mErrorData[0].mErrorCode, STL_ERRCODE_NOT_SUPPORTED_QUERY );
         }
         if( sCase.mDetail != NULL )
         {
@@ -488,13 +506,13 @@ TEST_F( SqlParserTest, RejectedFormsWithTheirErrorsAndCarets )
 
 TEST_F( SqlParserTest, IdentifierRuleForHostVariableNames )
 {
-    EXPECT_TRUE( ztqSqlIsIdentifier( 1235, "ABC", 3 ) );
-    EXPECT_TRUE( ztqSqlIsIdentifier( 992, "select", 6 ) );
-    EXPECT_TRUE( ztqSqlIsIdentifier( 1237, "12", 2 ) );
-    EXPECT_TRUE( ztqSqlIsIdentifier( 1242, "\"a b\"", 5 ) );
-    EXPECT_TRUE( ztqSqlIsIdentifier( 992, "a_1$", 4 ) );
-    EXPECT_FALSE( ztqSqlIsIdentifier( 1244, "WITH TIME ZONE", 14 ) );
-    EXPECT_FALSE( ztqSqlIsIdentifier( 1238, "X'0A'", 5 ) );
+    EXPECT_TRUE( ztqSqlIsIdentifier( ZTQ_TOKEN_IDENTIFIER, "ABC", 3 ) );
+    EXPECT_TRUE( ztqSqlIsIdentifier( Keyword( "SELECT" ), "select", 6 ) );
+    EXPECT_TRUE( ztqSqlIsIdentifier( ZTQ_TOKEN_INTEGER, "12", 2 ) );
+    EXPECT_TRUE( ztqSqlIsIdentifier( ZTQ_TOKEN_QUOTED_IDENTIFIER, "\"a b\"", 5 ) );
+    EXPECT_TRUE( ztqSqlIsIdentifier( Keyword( "SELECT" ), "a_1$", 4 ) );
+    EXPECT_FALSE( ztqSqlIsIdentifier( ZTQ_TOKEN_WITH_TIME_ZONE, "WITH TIME ZONE", 14 ) );
+    EXPECT_FALSE( ztqSqlIsIdentifier( ZTQ_TOKEN_HEX_STRING, "X'0A'", 5 ) );
 }
 
 /* ----------------------------------------------------------------- corpus */
@@ -503,8 +521,9 @@ TEST_F( SqlParserTest, IdentifierRuleForHostVariableNames )
  * One statement of the corpus.  An accepted one has its statement type,
  * object type, name (NULL for none) and references, written as
  * "name/kind" with kind in, out or ind, and ">indicator" after a variable
- * that has one.  A rejected one has its error (40000, or 11090 beneath
- * 40000) and the line and column its first caret points at.
+ * that has one.  A rejected one has its error (kSyntax, or kNotSupported
+ * beneath kSyntax) and the line and column its first caret points at.
+ * Empty text is accepted with kNothing as both types: nothing to run.
  */
 struct CorpusCase
 {
@@ -529,258 +548,300 @@ constexpr CorpusCase Reject( const char * aText, stlInt32 aError, stlInt32 aLine
     return { aText, -1, -1, NULL, NULL, aError, aLine, aColumn };
 }
 
-constexpr stlInt32 kSyntax = 40000;
-constexpr stlInt32 kNotSupported = 11090;
+constexpr stlInt32 kSyntax = ZTQ_ERRCODE_SYNTAX;
+constexpr stlInt32 kNotSupported = STL_ERRCODE_NOT_SUPPORTED_QUERY;
+constexpr stlInt32 kNothing = -2;
 
 const CorpusCase gCorpus[] =
 {
     /* queries */
-    Accept( "SELECT 1 FROM DUAL", 0, 10 ),
-    Accept( "select * from t", 0, 10 ),
-    Accept( "SELECT a, b AS bb, c cc, t.* FROM s.t", 0, 10 ),
-    Accept( "SELECT DISTINCT a FROM t WHERE b > 1 AND NOT c IS NULL OR d <> 2", 0, 10 ),
-    Accept( "SELECT a FROM t WHERE b BETWEEN 1 AND 10 AND c NOT IN (1, 2, 3) AND d LIKE 'x%' ESCAPE '\\'", 0, 10 ),
-    Accept( "SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE u.d = t.d)", 0, 10 ),
-    Accept( "SELECT a FROM t WHERE EXISTS (SELECT 1 FROM u) AND b = ANY (SELECT c FROM u)", 0, 10 ),
-    Accept( "SELECT a FROM t WHERE (a, b) IN ((1, 2), (3, 4))", 0, 10 ),
-    Accept( "SELECT a FROM t WHERE b IS NOT TRUE AND c != 1 AND d ^= 2", 0, 10 ),
-    Accept( "SELECT t.a, u.b FROM t JOIN u ON t.id = u.id LEFT OUTER JOIN v USING (id)", 0, 10 ),
-    Accept( "SELECT * FROM t NATURAL JOIN u CROSS JOIN v RIGHT JOIN w ON 1 = 1 FULL OUTER JOIN x ON TRUE", 0, 10 ),
-    Accept( "SELECT * FROM t INNER JOIN (u JOIN v ON u.a = v.a) ON t.a = u.a", 0, 10 ),
-    Accept( "SELECT * FROM (SELECT a FROM t) AS x (c), (SELECT b FROM u) y", 0, 10 ),
-    Accept( "SELECT * FROM t, u WHERE t.a = u.a (+)", 0, 10 ),
-    Accept( "SELECT a, COUNT(*), SUM(DISTINCT b) FROM t GROUP BY a HAVING COUNT(*) > 1 ORDER BY 2 DESC NULLS LAST, a", 0, 10 ),
-    Accept( "SELECT a FROM t GROUP BY ROLLUP (a, b), CUBE (c), GROUPING SETS ((a), ())", 0, 10 ),
-    Accept( "SELECT CASE WHEN a > 0 THEN 'p' WHEN a < 0 THEN 'n' ELSE 'z' END FROM t", 0, 10 ),
-    Accept( "SELECT CASE a WHEN 1 THEN 'one' END, CAST(a AS VARCHAR(10)), CAST(b AS DOUBLE PRECISION) FROM t", 0, 10 ),
-    Accept( "SELECT CAST(a AS TIMESTAMP WITH TIME ZONE), CAST(b AS INTERVAL DAY(2) TO SECOND(3)) FROM t", 0, 10 ),
-    Accept( "SELECT TRIM(LEADING 'x' FROM a), SUBSTRING(a FROM 2 FOR 3), POSITION('a' IN b), EXTRACT(YEAR FROM d) FROM t", 0, 10 ),
-    Accept( "SELECT 1, -2.5, .5, 1e10, 'str', X'0A', DATE '2020-01-01', TIME '10:00:00', TIMESTAMP '2020-01-01 10:00:00' FROM DUAL", 0, 10 ),
-    Accept( "SELECT INTERVAL '1' DAY, INTERVAL '1-2' YEAR TO MONTH, NULL, TRUE, FALSE FROM DUAL", 0, 10 ),
-    Accept( "SELECT SYSDATE, SYSTIMESTAMP, CURRENT_DATE, CURRENT_TIMESTAMP(3), USER, ROWID, ROWNUM FROM DUAL", 0, 10 ),
-    Accept( "SELECT a || b, a + b * c / d - e % f, (a + b) * c, -a, +b FROM t", 0, 10 ),
-    Accept( "SELECT s.NEXTVAL, s.CURRVAL FROM DUAL", 0, 10 ),
-    Accept( "SELECT LEFT(a, 2), RIGHT(a, 2), NVL(a, 0), DECODE(a, 1, 'x', 'y'), TO_CHAR(d, 'YYYY') FROM t", 0, 10 ),
-    Accept( "SELECT ROW_NUMBER() OVER (PARTITION BY a ORDER BY b), SUM(c) OVER w FROM t WINDOW w AS (ORDER BY a)", 0, 10 ),
-    Accept( "SELECT \"Mixed Col\" FROM \"My Table\"", 0, 10 ),
-    Accept( "SELECT a FROM t UNION SELECT a FROM u", 0, 10 ),
-    Accept( "SELECT a FROM t UNION ALL SELECT a FROM u EXCEPT SELECT a FROM v INTERSECT SELECT a FROM w MINUS SELECT 1 FROM DUAL", 0, 10 ),
-    Accept( "(SELECT 1 FROM dual) UNION (SELECT 2 FROM dual) ORDER BY 1", 0, 10 ),
-    Accept( "((SELECT 1 FROM dual))", 0, 10 ),
-    Accept( "SELECT a FROM t ORDER BY a OFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY", 0, 10 ),
-    Accept( "SELECT a FROM t FETCH FIRST 5 PERCENT ROWS WITH TIES", 0, 10 ),
-    Accept( "SELECT a FROM t LIMIT 10", 0, 10 ),
-    Accept( "SELECT a FROM t LIMIT 5, 10", 0, 10 ),
-    Accept( "SELECT a FROM t FOR UPDATE OF a NOWAIT", 0, 10 ),
-    Accept( "SELECT a FROM t FOR UPDATE WAIT 5", 0, 10 ),
-    Accept( "SELECT a FROM t FOR READ ONLY", 0, 10 ),
-    Accept( "SELECT a FROM t START WITH p IS NULL CONNECT BY PRIOR id = p", 0, 10 ),
-    Accept( "SELECT /*+ FULL(t) INDEX(t i) */ * FROM t", 0, 10 ),
-    Accept( "SELECT /*+ NOSUCHHINT(x y z) */ * FROM t", 0, 10 ),
-    Accept( "SELECT a -- the column\nFROM t /* comment */ WHERE b = 1;", 0, 10 ),
-    Accept( "SELECT (SELECT MAX(b) FROM u) FROM t", 0, 10 ),
-    Accept( "SELECT ((SELECT 1 FROM u) + 1) FROM t", 0, 10 ),
-    Accept( "SELECT COUNT(ALL a), f(x => 1), t.f() FROM t", 0, 10 ),
-    Accept( "SELECT a FROM t WHERE b SIMILAR TO 'x' AND NOT EXISTS (SELECT 1 FROM u)", 0, 10 ),
-    Accept( "SELECT ts AT TIME ZONE 'UTC', ts AT LOCAL FROM t", 0, 10 ),
-    Accept( "SELECT * FROM TABLE(f(1)) x, t PARTITION (p1), u SAMPLE (10) s, v TABLESAMPLE BERNOULLI (5)", 0, 10 ),
-    Accept( "SELECT LISTAGG(a, ',') WITHIN GROUP (ORDER BY a), COUNT(*) FILTER (WHERE a > :m) FROM t", 0, 10, NULL,
+    Accept( "SELECT 1 FROM DUAL", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "select * from t", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT a, b AS bb, c cc, t.* FROM s.t", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT DISTINCT a FROM t WHERE b > 1 AND NOT c IS NULL OR d <> 2", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT a FROM t WHERE b BETWEEN 1 AND 10 AND c NOT IN (1, 2, 3) AND d LIKE 'x%' ESCAPE '\\'",
+            ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT a FROM t WHERE b IN (SELECT c FROM u WHERE u.d = t.d)", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT a FROM t WHERE EXISTS (SELECT 1 FROM u) AND b = ANY (SELECT c FROM u)",
+            ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT a FROM t WHERE (a, b) IN ((1, 2), (3, 4))", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT a FROM t WHERE b IS NOT TRUE AND c != 1 AND d ^= 2", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT t.a, u.b FROM t JOIN u ON t.id = u.id LEFT OUTER JOIN v USING (id)",
+            ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT * FROM t NATURAL JOIN u CROSS JOIN v RIGHT JOIN w ON 1 = 1 FULL OUTER JOIN x ON TRUE",
+            ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT * FROM t INNER JOIN (u JOIN v ON u.a = v.a) ON t.a = u.a", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT * FROM (SELECT a FROM t) AS x (c), (SELECT b FROM u) y", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT * FROM t, u WHERE t.a = u.a (+)", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT a, COUNT(*), SUM(DISTINCT b) FROM t GROUP BY a HAVING COUNT(*) > 1 ORDER BY 2 DESC NULLS LAST, a",
+            ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT a FROM t GROUP BY ROLLUP (a, b), CUBE (c), GROUPING SETS ((a), ())",
+            ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT CASE WHEN a > 0 THEN 'p' WHEN a < 0 THEN 'n' ELSE 'z' END FROM t",
+            ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT CASE a WHEN 1 THEN 'one' END, CAST(a AS VARCHAR(10)), CAST(b AS DOUBLE PRECISION) FROM t",
+            ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT CAST(a AS TIMESTAMP WITH TIME ZONE), CAST(b AS INTERVAL DAY(2) TO SECOND(3)) FROM t",
+            ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT TRIM(LEADING 'x' FROM a), SUBSTRING(a FROM 2 FOR 3), POSITION('a' IN b), EXTRACT(YEAR FROM d) FROM t",
+            ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT 1, -2.5, .5, 1e10, 'str', X'0A', DATE '2020-01-01', TIME '10:00:00', TIMESTAMP '2020-01-01 10:00:00' FROM DUAL",
+            ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT INTERVAL '1' DAY, INTERVAL '1-2' YEAR TO MONTH, NULL, TRUE, FALSE FROM DUAL",
+            ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT SYSDATE, SYSTIMESTAMP, CURRENT_DATE, CURRENT_TIMESTAMP(3), USER, ROWID, ROWNUM FROM DUAL",
+            ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT a || b, a + b * c / d - e % f, (a + b) * c, -a, +b FROM t", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT s.NEXTVAL, s.CURRVAL FROM DUAL", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT LEFT(a, 2), RIGHT(a, 2), NVL(a, 0), DECODE(a, 1, 'x', 'y'), TO_CHAR(d, 'YYYY') FROM t",
+            ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT ROW_NUMBER() OVER (PARTITION BY a ORDER BY b), SUM(c) OVER w FROM t WINDOW w AS (ORDER BY a)",
+            ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT \"Mixed Col\" FROM \"My Table\"", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT a FROM t UNION SELECT a FROM u", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT a FROM t UNION ALL SELECT a FROM u EXCEPT SELECT a FROM v INTERSECT SELECT a FROM w MINUS SELECT 1 FROM DUAL",
+            ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "(SELECT 1 FROM dual) UNION (SELECT 2 FROM dual) ORDER BY 1", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "((SELECT 1 FROM dual))", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT a FROM t ORDER BY a OFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT a FROM t FETCH FIRST 5 PERCENT ROWS WITH TIES", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT a FROM t LIMIT 10", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT a FROM t LIMIT 5, 10", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT a FROM t FOR UPDATE OF a NOWAIT", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT a FROM t FOR UPDATE WAIT 5", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT a FROM t FOR READ ONLY", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT a FROM t START WITH p IS NULL CONNECT BY PRIOR id = p", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT /*+ FULL(t) INDEX(t i) */ * FROM t", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT /*+ NOSUCHHINT(x y z) */ * FROM t", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT a -- the column\nFROM t /* comment */ WHERE b = 1;", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT (SELECT MAX(b) FROM u) FROM t", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT ((SELECT 1 FROM u) + 1) FROM t", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT COUNT(ALL a), f(x => 1), t.f() FROM t", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT a FROM t WHERE b SIMILAR TO 'x' AND NOT EXISTS (SELECT 1 FROM u)",
+            ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT ts AT TIME ZONE 'UTC', ts AT LOCAL FROM t", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT * FROM TABLE(f(1)) x, t PARTITION (p1), u SAMPLE (10) s, v TABLESAMPLE BERNOULLI (5)",
+            ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT LISTAGG(a, ',') WITHIN GROUP (ORDER BY a), COUNT(*) FILTER (WHERE a > :m) FROM t",
+            ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE, NULL,
             "m/in" ),
-    Accept( "SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= :n", 0, 10, NULL, "n/in" ),
+    Accept( "SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= :n", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE, NULL, "n/in" ),
 
     /* queries with INTO */
-    Accept( "SELECT a INTO :x FROM t", 1, 10, NULL, "x/out" ),
-    Accept( "SELECT a INTO :x INDICATOR :xi FROM t WHERE b = :y", 1, 10, NULL, "x/out>xi xi/ind y/in" ),
-    Accept( "SELECT a INTO :x :xi FROM t", 1, 10, NULL, "x/out>xi xi/ind" ),
-    Accept( "SELECT a, b INTO :x, :y :yi FROM t WHERE c = :z INDICATOR :zi", 1, 10, NULL, "x/out y/out>yi yi/ind z/in>zi zi/ind" ),
-    Accept( "select a from t where b in (select c into x from u)", 0, 10 ),
+    Accept( "SELECT a INTO :x FROM t", ZTQ_STMT_QUERY_INTO, ZTQ_OBJECT_TABLE, NULL, "x/out" ),
+    Accept( "SELECT a INTO :x INDICATOR :xi FROM t WHERE b = :y",
+            ZTQ_STMT_QUERY_INTO, ZTQ_OBJECT_TABLE, NULL, "x/out>xi xi/ind y/in" ),
+    Accept( "SELECT a INTO :x :xi FROM t", ZTQ_STMT_QUERY_INTO, ZTQ_OBJECT_TABLE, NULL, "x/out>xi xi/ind" ),
+    Accept( "SELECT a, b INTO :x, :y :yi FROM t WHERE c = :z INDICATOR :zi",
+            ZTQ_STMT_QUERY_INTO, ZTQ_OBJECT_TABLE, NULL, "x/out y/out>yi yi/ind z/in>zi zi/ind" ),
+    Accept( "select a from t where b in (select c into x from u)", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
 
     /* host variables in values */
-    Accept( "SELECT :1 FROM DUAL", 0, 10, NULL, "1/in" ),
-    Accept( "SELECT :select FROM DUAL", 0, 10, NULL, "select/in" ),
-    Accept( "SELECT : \"Mixed Name\" FROM DUAL", 0, 10, NULL, "\"Mixed Name\"/in" ),
-    Accept( "SELECT * FROM t LIMIT :n :ignored", 0, 10, NULL, "n/in" ),
-    Accept( "SELECT * FROM t LIMIT :n INDICATOR :ignored OFFSET :o", 0, 10, NULL, "n/in o/in" ),
-    Accept( "SELECT * FROM t OFFSET :o :oi ROWS FETCH FIRST :f ROWS ONLY", 0, 10, NULL, "o/in f/in" ),
-    Accept( "SELECT a FROM t WHERE b = ':notavar' AND c = :v", 0, 10, NULL, "v/in" ),
-    Accept( "SELECT CASE WHEN :a > 0 THEN :b END, f(:c) FROM t WHERE d IN (:e, :f)", 0, 10, NULL,
+    Accept( "SELECT :1 FROM DUAL", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE, NULL, "1/in" ),
+    Accept( "SELECT :select FROM DUAL", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE, NULL, "select/in" ),
+    Accept( "SELECT : \"Mixed Name\" FROM DUAL", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE, NULL, "\"Mixed Name\"/in" ),
+    Accept( "SELECT * FROM t LIMIT :n :ignored", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE, NULL, "n/in" ),
+    Accept( "SELECT * FROM t LIMIT :n INDICATOR :ignored OFFSET :o",
+            ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE, NULL, "n/in o/in" ),
+    Accept( "SELECT * FROM t OFFSET :o :oi ROWS FETCH FIRST :f ROWS ONLY",
+            ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE, NULL, "o/in f/in" ),
+    Accept( "SELECT a FROM t WHERE b = ':notavar' AND c = :v", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE, NULL, "v/in" ),
+    Accept( "SELECT CASE WHEN :a > 0 THEN :b END, f(:c) FROM t WHERE d IN (:e, :f)",
+            ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE, NULL,
             "a/in b/in c/in e/in f/in" ),
 
     /* INSERT */
-    Accept( "INSERT INTO t VALUES (1)", 4, 10 ),
-    Accept( "INSERT INTO s.t (a, b) VALUES (1, 'x'), (2, DEFAULT)", 4, 10 ),
-    Accept( "INSERT INTO t SELECT * FROM u", 4, 10 ),
-    Accept( "INSERT INTO t (a) (SELECT b FROM u)", 4, 10 ),
-    Accept( "INSERT INTO t DEFAULT VALUES", 4, 10 ),
-    Accept( "INSERT INSTANT TABLE INTO t VALUES (1)", 4, 10 ),
-    Accept( "INSERT INTO t VALUES (:a, :b :bi)", 4, 10, NULL, "a/in b/in>bi bi/ind" ),
-    Accept( "INSERT INTO t VALUES (:a, :b) RETURNING c INTO :c", 4, 10, NULL, "a/in b/in c/out" ),
-    Accept( "INSERT INTO t VALUES (1) RETURN c, d INTO :c, :d INDICATOR :di", 4, 10, NULL, "c/out d/out>di di/ind" ),
+    Accept( "INSERT INTO t VALUES (1)", ZTQ_STMT_INSERT, ZTQ_OBJECT_TABLE ),
+    Accept( "INSERT INTO s.t (a, b) VALUES (1, 'x'), (2, DEFAULT)", ZTQ_STMT_INSERT, ZTQ_OBJECT_TABLE ),
+    Accept( "INSERT INTO t SELECT * FROM u", ZTQ_STMT_INSERT, ZTQ_OBJECT_TABLE ),
+    Accept( "INSERT INTO t (a) (SELECT b FROM u)", ZTQ_STMT_INSERT, ZTQ_OBJECT_TABLE ),
+    Accept( "INSERT INTO t DEFAULT VALUES", ZTQ_STMT_INSERT, ZTQ_OBJECT_TABLE ),
+    Accept( "INSERT INSTANT TABLE INTO t VALUES (1)", ZTQ_STMT_INSERT, ZTQ_OBJECT_TABLE ),
+    Accept( "INSERT INTO t VALUES (:a, :b :bi)", ZTQ_STMT_INSERT, ZTQ_OBJECT_TABLE, NULL, "a/in b/in>bi bi/ind" ),
+    Accept( "INSERT INTO t VALUES (:a, :b) RETURNING c INTO :c",
+            ZTQ_STMT_INSERT, ZTQ_OBJECT_TABLE, NULL, "a/in b/in c/out" ),
+    Accept( "INSERT INTO t VALUES (1) RETURN c, d INTO :c, :d INDICATOR :di",
+            ZTQ_STMT_INSERT, ZTQ_OBJECT_TABLE, NULL, "c/out d/out>di di/ind" ),
 
     /* UPDATE */
-    Accept( "UPDATE t SET a = 1", 5, 10 ),
-    Accept( "UPDATE /*+ x y */ t SET a = 1", 5, 10 ),
-    Accept( "UPDATE t x SET x.a = x.a + 1, b = (SELECT c FROM u) WHERE x.d = 2", 5, 10 ),
-    Accept( "UPDATE t SET (a, b) = (SELECT c, d FROM u)", 5, 10 ),
-    Accept( "UPDATE t SET a = 1 WHERE CURRENT OF c", 5, 10 ),
-    Accept( "UPDATE INSTANT TABLE t SET a = 1", 5, 10 ),
-    Accept( "UPDATE t SET a = :v WHERE b = :w RETURNING a INTO :r", 5, 10, NULL, "v/in w/in r/out" ),
+    Accept( "UPDATE t SET a = 1", ZTQ_STMT_UPDATE, ZTQ_OBJECT_TABLE ),
+    Accept( "UPDATE /*+ x y */ t SET a = 1", ZTQ_STMT_UPDATE, ZTQ_OBJECT_TABLE ),
+    Accept( "UPDATE t x SET x.a = x.a + 1, b = (SELECT c FROM u) WHERE x.d = 2", ZTQ_STMT_UPDATE, ZTQ_OBJECT_TABLE ),
+    Accept( "UPDATE t SET (a, b) = (SELECT c, d FROM u)", ZTQ_STMT_UPDATE, ZTQ_OBJECT_TABLE ),
+    Accept( "UPDATE t SET a = 1 WHERE CURRENT OF c", ZTQ_STMT_UPDATE, ZTQ_OBJECT_TABLE ),
+    Accept( "UPDATE INSTANT TABLE t SET a = 1", ZTQ_STMT_UPDATE, ZTQ_OBJECT_TABLE ),
+    Accept( "UPDATE t SET a = :v WHERE b = :w RETURNING a INTO :r",
+            ZTQ_STMT_UPDATE, ZTQ_OBJECT_TABLE, NULL, "v/in w/in r/out" ),
 
     /* DELETE */
-    Accept( "DELETE FROM t", 6, 10 ),
-    Accept( "DELETE t WHERE a = 1", 6, 10 ),
-    Accept( "DELETE /*+ FULL(t) */ FROM t WHERE CURRENT OF c", 6, 10 ),
-    Accept( "DELETE INSTANT TABLE FROM t", 6, 10 ),
-    Accept( "DELETE FROM t WHERE a = :a RETURNING b INTO :b", 6, 10, NULL, "a/in b/out" ),
+    Accept( "DELETE FROM t", ZTQ_STMT_DELETE, ZTQ_OBJECT_TABLE ),
+    Accept( "DELETE t WHERE a = 1", ZTQ_STMT_DELETE, ZTQ_OBJECT_TABLE ),
+    Accept( "DELETE /*+ FULL(t) */ FROM t WHERE CURRENT OF c", ZTQ_STMT_DELETE, ZTQ_OBJECT_TABLE ),
+    Accept( "DELETE INSTANT TABLE FROM t", ZTQ_STMT_DELETE, ZTQ_OBJECT_TABLE ),
+    Accept( "DELETE FROM t WHERE a = :a RETURNING b INTO :b", ZTQ_STMT_DELETE, ZTQ_OBJECT_TABLE, NULL, "a/in b/out" ),
 
     /* DDL */
-    Accept( "CREATE TABLE t (a INT PRIMARY KEY, b VARCHAR(10) NOT NULL DEFAULT 'x', CONSTRAINT c CHECK (a > 0))", 7, 10 ),
-    Accept( "create table t (a int);", 7, 10 ),
-    Accept( "CREATE TABLE IF NOT EXISTS s.t (a NUMBER(10, 2)) TABLESPACE ts", 7, 10 ),
-    Accept( "CREATE TABLE t AS SELECT * FROM u WHERE a = :a", 7, 10, NULL, "a/in" ),
-    Accept( "CREATE GLOBAL TEMPORARY TABLE t (a INT) ON COMMIT DELETE ROWS", 7, 10 ),
-    Accept( "CREATE LOCAL TEMPORARY TABLE t (a INT)", 7, 10 ),
-    Accept( "CREATE INSTANT TABLE t (a INT)", 7, 10 ),
-    Accept( "DROP TABLE t", 8, 10 ),
-    Accept( "DROP TABLE IF EXISTS t CASCADE CONSTRAINTS", 8, 10 ),
-    Accept( "DROP INSTANT TABLE t", 8, 10 ),
-    Accept( "ALTER TABLE t ADD COLUMN c INT", 9, 10 ),
-    Accept( "ALTER FIXED TABLE t ADD x", 9, 10 ),
-    Accept( "ANALYZE TABLE t", 10, 10 ),
-    Accept( "ANALYZE SYSTEM", 10, 19 ),
-    Accept( "TRUNCATE TABLE t", 11, 10 ),
-    Accept( "TRUNCATE INSTANT TABLE t", 11, 10 ),
-    Accept( "ALTER DATABASE MOUNT", 9, 0 ),
-    Accept( "CREATE CLUSTER GROUP g CLUSTER MEMBER m HOST 'h' PORT 1", 7, 1 ),
-    Accept( "DROP CLUSTER GROUP g", 8, 1 ),
-    Accept( "ALTER CLUSTER GROUP g ADD CLUSTER MEMBER m", 9, 1 ),
-    Accept( "CREATE CLUSTER LOCATION 'x'", 7, 19 ),
-    Accept( "ALTER CLUSTER LOCATION x", 9, 19 ),
-    Accept( "DROP CLUSTER LOCATION x", 8, 19 ),
-    Accept( "CREATE USER u IDENTIFIED BY p", 7, 11 ),
-    Accept( "DROP USER u CASCADE", 8, 11 ),
-    Accept( "ALTER USER u IDENTIFIED BY q", 9, 11 ),
-    Accept( "CREATE PROFILE p LIMIT FAILED_LOGIN_ATTEMPTS 3", 7, 18 ),
-    Accept( "DROP PROFILE p", 8, 18 ),
-    Accept( "ALTER PROFILE p LIMIT PASSWORD_LIFE_TIME 10", 9, 18 ),
-    Accept( "CREATE TABLESPACE ts DATAFILE 'f' SIZE 10M", 7, 9 ),
-    Accept( "CREATE UNDO TABLESPACE ts", 7, 9 ),
-    Accept( "CREATE TEMPORARY TABLESPACE ts MEMORY 'm' SIZE 1M", 7, 9 ),
-    Accept( "CREATE DATA TABLESPACE ts", 7, 9 ),
-    Accept( "ALTER TABLESPACE ts ADD DATAFILE 'g'", 9, 9 ),
-    Accept( "DROP TABLESPACE ts INCLUDING CONTENTS", 8, 9 ),
-    Accept( "CREATE SCHEMA s", 7, 6 ),
-    Accept( "CREATE SCHEMA AUTHORIZATION u", 7, 6 ),
-    Accept( "DROP SCHEMA s CASCADE", 8, 6 ),
-    Accept( "CREATE VIEW v AS SELECT 1 FROM dual", 7, 12 ),
-    Accept( "CREATE OR REPLACE VIEW v (a, b) AS SELECT a, b FROM t WITH READ ONLY", 7, 12 ),
-    Accept( "CREATE OR REPLACE FORCE VIEW v AS SELECT a FROM t", 7, 12 ),
-    Accept( "DROP VIEW v", 8, 12 ),
-    Accept( "ALTER VIEW v COMPILE", 9, 12 ),
-    Accept( "CREATE SEQUENCE s START WITH 1 INCREMENT BY 1", 7, 3 ),
-    Accept( "DROP SEQUENCE s", 8, 3 ),
-    Accept( "ALTER SEQUENCE s RESTART", 9, 3 ),
-    Accept( "CREATE SYNONYM s FOR t", 7, 17 ),
-    Accept( "CREATE OR REPLACE PUBLIC SYNONYM s FOR t", 7, 17 ),
-    Accept( "DROP PUBLIC SYNONYM s", 8, 17 ),
-    Accept( "DROP SYNONYM s", 8, 17 ),
-    Accept( "CREATE INDEX i ON t (a)", 7, 2 ),
-    Accept( "CREATE UNIQUE INDEX i ON t (a DESC, b)", 7, 2 ),
-    Accept( "DROP INDEX i", 8, 2 ),
-    Accept( "ALTER INDEX i RENAME TO j", 9, 2 ),
-    Accept( "CREATE PROCEDURE p (a IN INT) AS BEGIN NULL; END", 7, 7 ),
-    Accept( "CREATE OR REPLACE PROCEDURE p AS BEGIN NULL; END", 7, 7 ),
-    Accept( "ALTER PROCEDURE p COMPILE", 9, 7 ),
-    Accept( "DROP PROCEDURE p", 8, 7 ),
-    Accept( "CREATE OR REPLACE FUNCTION f (a INT) RETURN INT AS BEGIN RETURN a + 1; END;", 7, 8 ),
-    Accept( "ALTER FUNCTION f COMPILE", 9, 8 ),
-    Accept( "DROP FUNCTION f", 8, 8 ),
-    Accept( "ALTER SYSTEM SWITCH LOGFILE", 9, 5 ),
-    Accept( "ALTER SYSTEM SET x = 1", 9, 5 ),
+    Accept( "CREATE TABLE t (a INT PRIMARY KEY, b VARCHAR(10) NOT NULL DEFAULT 'x', CONSTRAINT c CHECK (a > 0))",
+            ZTQ_STMT_CREATE, ZTQ_OBJECT_TABLE ),
+    Accept( "create table t (a int);", ZTQ_STMT_CREATE, ZTQ_OBJECT_TABLE ),
+    Accept( "CREATE TABLE IF NOT EXISTS s.t (a NUMBER(10, 2)) TABLESPACE ts", ZTQ_STMT_CREATE, ZTQ_OBJECT_TABLE ),
+    Accept( "CREATE TABLE t AS SELECT * FROM u WHERE a = :a", ZTQ_STMT_CREATE, ZTQ_OBJECT_TABLE, NULL, "a/in" ),
+    Accept( "CREATE GLOBAL TEMPORARY TABLE t (a INT) ON COMMIT DELETE ROWS", ZTQ_STMT_CREATE, ZTQ_OBJECT_TABLE ),
+    Accept( "CREATE LOCAL TEMPORARY TABLE t (a INT)", ZTQ_STMT_CREATE, ZTQ_OBJECT_TABLE ),
+    Accept( "CREATE INSTANT TABLE t (a INT)", ZTQ_STMT_CREATE, ZTQ_OBJECT_TABLE ),
+    Accept( "DROP TABLE t", ZTQ_STMT_DROP, ZTQ_OBJECT_TABLE ),
+    Accept( "DROP TABLE IF EXISTS t CASCADE CONSTRAINTS", ZTQ_STMT_DROP, ZTQ_OBJECT_TABLE ),
+    Accept( "DROP INSTANT TABLE t", ZTQ_STMT_DROP, ZTQ_OBJECT_TABLE ),
+    Accept( "ALTER TABLE t ADD COLUMN c INT", ZTQ_STMT_ALTER, ZTQ_OBJECT_TABLE ),
+    Accept( "ALTER FIXED TABLE t ADD x", ZTQ_STMT_ALTER, ZTQ_OBJECT_TABLE ),
+    Accept( "ANALYZE TABLE t", ZTQ_STMT_ANALYZE, ZTQ_OBJECT_TABLE ),
+    Accept( "ANALYZE SYSTEM", ZTQ_STMT_ANALYZE, ZTQ_OBJECT_NONE ),
+    Accept( "TRUNCATE TABLE t", ZTQ_STMT_TRUNCATE, ZTQ_OBJECT_TABLE ),
+    Accept( "TRUNCATE INSTANT TABLE t", ZTQ_STMT_TRUNCATE, ZTQ_OBJECT_TABLE ),
+    Accept( "ALTER DATABASE MOUNT", ZTQ_STMT_ALTER, ZTQ_OBJECT_DATABASE ),
+    Accept( "CREATE CLUSTER GROUP g CLUSTER MEMBER m HOST 'h' PORT 1", ZTQ_STMT_CREATE, ZTQ_OBJECT_CLUSTER_GROUP ),
+    Accept( "DROP CLUSTER GROUP g", ZTQ_STMT_DROP, ZTQ_OBJECT_CLUSTER_GROUP ),
+    Accept( "ALTER CLUSTER GROUP g ADD CLUSTER MEMBER m", ZTQ_STMT_ALTER, ZTQ_OBJECT_CLUSTER_GROUP ),
+    Accept( "CREATE CLUSTER LOCATION 'x'", ZTQ_STMT_CREATE, ZTQ_OBJECT_NONE ),
+    Accept( "ALTER CLUSTER LOCATION x", ZTQ_STMT_ALTER, ZTQ_OBJECT_NONE ),
+    Accept( "DROP CLUSTER LOCATION x", ZTQ_STMT_DROP, ZTQ_OBJECT_NONE ),
+    Accept( "CREATE USER u IDENTIFIED BY p", ZTQ_STMT_CREATE, ZTQ_OBJECT_USER ),
+    Accept( "DROP USER u CASCADE", ZTQ_STMT_DROP, ZTQ_OBJECT_USER ),
+    Accept( "ALTER USER u IDENTIFIED BY q", ZTQ_STMT_ALTER, ZTQ_OBJECT_USER ),
+    Accept( "CREATE PROFILE p LIMIT FAILED_LOGIN_ATTEMPTS 3", ZTQ_STMT_CREATE, ZTQ_OBJECT_PROFILE ),
+    Accept( "DROP PROFILE p", ZTQ_STMT_DROP, ZTQ_OBJECT_PROFILE ),
+    Accept( "ALTER PROFILE p LIMIT PASSWORD_LIFE_TIME 10", ZTQ_STMT_ALTER, ZTQ_OBJECT_PROFILE ),
+    Accept( "CREATE TABLESPACE ts DATAFILE 'f' SIZE 10M", ZTQ_STMT_CREATE, ZTQ_OBJECT_TABLESPACE ),
+    Accept( "CREATE UNDO TABLESPACE ts", ZTQ_STMT_CREATE, ZTQ_OBJECT_TABLESPACE ),
+    Accept( "CREATE TEMPORARY TABLESPACE ts MEMORY 'm' SIZE 1M", ZTQ_STMT_CREATE, ZTQ_OBJECT_TABLESPACE ),
+    Accept( "CREATE DATA TABLESPACE ts", ZTQ_STMT_CREATE, ZTQ_OBJECT_TABLESPACE ),
+    Accept( "ALTER TABLESPACE ts ADD DATAFILE 'g'", ZTQ_STMT_ALTER, ZTQ_OBJECT_TABLESPACE ),
+    Accept( "DROP TABLESPACE ts INCLUDING CONTENTS", ZTQ_STMT_DROP, ZTQ_OBJECT_TABLESPACE ),
+    Accept( "CREATE SCHEMA s", ZTQ_STMT_CREATE, ZTQ_OBJECT_SCHEMA ),
+    Accept( "CREATE SCHEMA AUTHORIZATION u", ZTQ_STMT_CREATE, ZTQ_OBJECT_SCHEMA ),
+    Accept( "DROP SCHEMA s CASCADE", ZTQ_STMT_DROP, ZTQ_OBJECT_SCHEMA ),
+    Accept( "CREATE VIEW v AS SELECT 1 FROM dual", ZTQ_STMT_CREATE, ZTQ_OBJECT_VIEW ),
+    Accept( "CREATE OR REPLACE VIEW v (a, b) AS SELECT a, b FROM t WITH READ ONLY", ZTQ_STMT_CREATE, ZTQ_OBJECT_VIEW ),
+    Accept( "CREATE OR REPLACE FORCE VIEW v AS SELECT a FROM t", ZTQ_STMT_CREATE, ZTQ_OBJECT_VIEW ),
+    Accept( "DROP VIEW v", ZTQ_STMT_DROP, ZTQ_OBJECT_VIEW ),
+    Accept( "ALTER VIEW v COMPILE", ZTQ_STMT_ALTER, ZTQ_OBJECT_VIEW ),
+    Accept( "CREATE SEQUENCE s START WITH 1 INCREMENT BY 1", ZTQ_STMT_CREATE, ZTQ_OBJECT_SEQUENCE ),
+    Accept( "DROP SEQUENCE s", ZTQ_STMT_DROP, ZTQ_OBJECT_SEQUENCE ),
+    Accept( "ALTER SEQUENCE s RESTART", ZTQ_STMT_ALTER, ZTQ_OBJECT_SEQUENCE ),
+    Accept( "CREATE SYNONYM s FOR t", ZTQ_STMT_CREATE, ZTQ_OBJECT_SYNONYM ),
+    Accept( "CREATE OR REPLACE PUBLIC SYNONYM s FOR t", ZTQ_STMT_CREATE, ZTQ_OBJECT_SYNONYM ),
+    Accept( "DROP PUBLIC SYNONYM s", ZTQ_STMT_DROP, ZTQ_OBJECT_SYNONYM ),
+    Accept( "DROP SYNONYM s", ZTQ_STMT_DROP, ZTQ_OBJECT_SYNONYM ),
+    Accept( "CREATE INDEX i ON t (a)", ZTQ_STMT_CREATE, ZTQ_OBJECT_INDEX ),
+    Accept( "CREATE UNIQUE INDEX i ON t (a DESC, b)", ZTQ_STMT_CREATE, ZTQ_OBJECT_INDEX ),
+    Accept( "DROP INDEX i", ZTQ_STMT_DROP, ZTQ_OBJECT_INDEX ),
+    Accept( "ALTER INDEX i RENAME TO j", ZTQ_STMT_ALTER, ZTQ_OBJECT_INDEX ),
+    Accept( "CREATE PROCEDURE p (a IN INT) AS BEGIN NULL; END", ZTQ_STMT_CREATE, ZTQ_OBJECT_PROCEDURE ),
+    Accept( "CREATE OR REPLACE PROCEDURE p AS BEGIN NULL; END", ZTQ_STMT_CREATE, ZTQ_OBJECT_PROCEDURE ),
+    Accept( "ALTER PROCEDURE p COMPILE", ZTQ_STMT_ALTER, ZTQ_OBJECT_PROCEDURE ),
+    Accept( "DROP PROCEDURE p", ZTQ_STMT_DROP, ZTQ_OBJECT_PROCEDURE ),
+    Accept( "CREATE OR REPLACE FUNCTION f (a INT) RETURN INT AS BEGIN RETURN a + 1; END;",
+            ZTQ_STMT_CREATE, ZTQ_OBJECT_FUNCTION ),
+    Accept( "ALTER FUNCTION f COMPILE", ZTQ_STMT_ALTER, ZTQ_OBJECT_FUNCTION ),
+    Accept( "DROP FUNCTION f", ZTQ_STMT_DROP, ZTQ_OBJECT_FUNCTION ),
+    Accept( "ALTER SYSTEM SWITCH LOGFILE", ZTQ_STMT_ALTER, ZTQ_OBJECT_SYSTEM ),
+    Accept( "ALTER SYSTEM SET x = 1", ZTQ_STMT_ALTER, ZTQ_OBJECT_SYSTEM ),
 
     /* privileges, savepoints, transactions */
-    Accept( "GRANT SELECT ON t TO u", 15, 19 ),
-    Accept( "GRANT CREATE SESSION TO u WITH ADMIN OPTION", 15, 19 ),
-    Accept( "REVOKE SELECT ON t FROM u", 16, 19 ),
-    Accept( "SAVEPOINT s", 7, 15 ),
-    Accept( "RELEASE SAVEPOINT s", 8, 15 ),
-    Accept( "COMMIT", 12, 19 ),
-    Accept( "COMMIT WORK", 12, 19 ),
-    Accept( "COMMIT FORCE 'text'", 12, 19 ),
-    Accept( "COMMIT WORK FORCE 'text', 10", 12, 19 ),
-    Accept( "ROLLBACK", 13, 19 ),
-    Accept( "ROLLBACK WORK", 13, 19 ),
-    Accept( "ROLLBACK TO SAVEPOINT s", 13, 19 ),
-    Accept( "ROLLBACK WORK TO s", 13, 19 ),
-    Accept( "ROLLBACK FORCE 'text'", 13, 19 ),
+    Accept( "GRANT SELECT ON t TO u", ZTQ_STMT_GRANT, ZTQ_OBJECT_NONE ),
+    Accept( "GRANT CREATE SESSION TO u WITH ADMIN OPTION", ZTQ_STMT_GRANT, ZTQ_OBJECT_NONE ),
+    Accept( "REVOKE SELECT ON t FROM u", ZTQ_STMT_REVOKE, ZTQ_OBJECT_NONE ),
+    Accept( "SAVEPOINT s", ZTQ_STMT_CREATE, ZTQ_OBJECT_SAVEPOINT ),
+    Accept( "RELEASE SAVEPOINT s", ZTQ_STMT_DROP, ZTQ_OBJECT_SAVEPOINT ),
+    Accept( "COMMIT", ZTQ_STMT_COMMIT, ZTQ_OBJECT_NONE ),
+    Accept( "COMMIT WORK", ZTQ_STMT_COMMIT, ZTQ_OBJECT_NONE ),
+    Accept( "COMMIT FORCE 'text'", ZTQ_STMT_COMMIT, ZTQ_OBJECT_NONE ),
+    Accept( "COMMIT WORK FORCE 'text', 10", ZTQ_STMT_COMMIT, ZTQ_OBJECT_NONE ),
+    Accept( "ROLLBACK", ZTQ_STMT_ROLLBACK, ZTQ_OBJECT_NONE ),
+    Accept( "ROLLBACK WORK", ZTQ_STMT_ROLLBACK, ZTQ_OBJECT_NONE ),
+    Accept( "ROLLBACK TO SAVEPOINT s", ZTQ_STMT_ROLLBACK, ZTQ_OBJECT_NONE ),
+    Accept( "ROLLBACK WORK TO s", ZTQ_STMT_ROLLBACK, ZTQ_OBJECT_NONE ),
+    Accept( "ROLLBACK FORCE 'text'", ZTQ_STMT_ROLLBACK, ZTQ_OBJECT_NONE ),
 
     /* session and system */
-    Accept( "ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY-MM-DD'", 9, 4, "NLS_DATE_FORMAT" ),
-    Accept( "alter session set time_zone = '+09:00'", 9, 4, "TIME_ZONE" ),
-    Accept( "ALTER SESSION SET \"Odd Name\" = 1", 9, 4, "Odd Name" ),
-    Accept( "LOCK TABLE t IN EXCLUSIVE MODE", 24, 10 ),
-    Accept( "LOCK TABLE t, u IN SHARE MODE NOWAIT", 24, 10 ),
-    Accept( "COMMENT ON TABLE t IS 'x'", 25, 19 ),
-    Accept( "COMMENT ON COLUMN t.a IS 'y'", 25, 19 ),
-    Accept( "SET CONSTRAINT c DEFERRED", 17, 14 ),
-    Accept( "SET CONSTRAINTS ALL DEFERRED", 17, 14 ),
-    Accept( "SET TRANSACTION ISOLATION LEVEL SERIALIZABLE", 17, 16 ),
-    Accept( "SET TRANSACTION ISOLATION LEVEL READ COMMITTED", 17, 16 ),
-    Accept( "SET LOCAL TRANSACTION READ ONLY", 17, 16 ),
-    Accept( "SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE", 17, 4 ),
-    Accept( "SET SESSION AUTHORIZATION u", 17, 4 ),
-    Accept( "SET TIME ZONE LOCAL", 17, 4 ),
-    Accept( "SET TIME ZONE INTERVAL '+09:00' HOUR TO MINUTE", 17, 4 ),
+    Accept( "ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY-MM-DD'", ZTQ_STMT_ALTER, ZTQ_OBJECT_SESSION, "NLS_DATE_FORMAT" ),
+    Accept( "alter session set time_zone = '+09:00'", ZTQ_STMT_ALTER, ZTQ_OBJECT_SESSION, "TIME_ZONE" ),
+    Accept( "ALTER SESSION SET \"Odd Name\" = 1", ZTQ_STMT_ALTER, ZTQ_OBJECT_SESSION, "Odd Name" ),
+    Accept( "LOCK TABLE t IN EXCLUSIVE MODE", ZTQ_STMT_LOCK_TABLE, ZTQ_OBJECT_TABLE ),
+    Accept( "LOCK TABLE t, u IN SHARE MODE NOWAIT", ZTQ_STMT_LOCK_TABLE, ZTQ_OBJECT_TABLE ),
+    Accept( "COMMENT ON TABLE t IS 'x'", ZTQ_STMT_COMMENT, ZTQ_OBJECT_NONE ),
+    Accept( "COMMENT ON COLUMN t.a IS 'y'", ZTQ_STMT_COMMENT, ZTQ_OBJECT_NONE ),
+    Accept( "SET CONSTRAINT c DEFERRED", ZTQ_STMT_SET, ZTQ_OBJECT_CONSTRAINTS ),
+    Accept( "SET CONSTRAINTS ALL DEFERRED", ZTQ_STMT_SET, ZTQ_OBJECT_CONSTRAINTS ),
+    Accept( "SET TRANSACTION ISOLATION LEVEL SERIALIZABLE", ZTQ_STMT_SET, ZTQ_OBJECT_TRANSACTION ),
+    Accept( "SET TRANSACTION ISOLATION LEVEL READ COMMITTED", ZTQ_STMT_SET, ZTQ_OBJECT_TRANSACTION ),
+    Accept( "SET LOCAL TRANSACTION READ ONLY", ZTQ_STMT_SET, ZTQ_OBJECT_TRANSACTION ),
+    Accept( "SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE", ZTQ_STMT_SET, ZTQ_OBJECT_SESSION ),
+    Accept( "SET SESSION AUTHORIZATION u", ZTQ_STMT_SET, ZTQ_OBJECT_SESSION ),
+    Accept( "SET TIME ZONE LOCAL", ZTQ_STMT_SET, ZTQ_OBJECT_SESSION ),
+    Accept( "SET TIME ZONE INTERVAL '+09:00' HOUR TO MINUTE", ZTQ_STMT_SET, ZTQ_OBJECT_SESSION ),
 
     /* cursors */
-    Accept( "DECLARE c CURSOR FOR SELECT * FROM t", 18, 19, "C" ),
-    Accept( "DECLARE c CURSOR WITH HOLD FOR SELECT * FROM t", 18, 19, "C" ),
-    Accept( "DECLARE c SCROLL CURSOR WITHOUT HOLD FOR SELECT * FROM t FOR UPDATE", 18, 19, "C" ),
-    Accept( "DECLARE \"Cur\" INSENSITIVE CURSOR FOR SELECT * FROM t", 18, 19, "Cur" ),
-    Accept( "DECLARE c CURSOR FOR SELECT * FROM t WHERE a = :a AND b = :b :bi", 18, 19, "C", "a/in b/in>bi bi/ind" ),
-    Accept( "OPEN c", 19, 19, "C" ),
-    Accept( "CLOSE c", 20, 19, "C" ),
-    Accept( "FETCH c", 21, 19 ),
-    Accept( "FETCH c INTO :a, :b", 21, 19, NULL, "a/out b/out" ),
-    Accept( "FETCH NEXT FROM c INTO :a", 21, 19, NULL, "a/out" ),
-    Accept( "FETCH ABSOLUTE :n FROM c INTO :a :ai", 21, 19, NULL, "n/in a/out>ai ai/ind" ),
-    Accept( "FETCH PRIOR IN c INTO :a", 21, 19, NULL, "a/out" ),
+    Accept( "DECLARE c CURSOR FOR SELECT * FROM t", ZTQ_STMT_DECLARE_CURSOR, ZTQ_OBJECT_NONE, "C" ),
+    Accept( "DECLARE c CURSOR WITH HOLD FOR SELECT * FROM t", ZTQ_STMT_DECLARE_CURSOR, ZTQ_OBJECT_NONE, "C" ),
+    Accept( "DECLARE c SCROLL CURSOR WITHOUT HOLD FOR SELECT * FROM t FOR UPDATE",
+            ZTQ_STMT_DECLARE_CURSOR, ZTQ_OBJECT_NONE, "C" ),
+    Accept( "DECLARE \"Cur\" INSENSITIVE CURSOR FOR SELECT * FROM t", ZTQ_STMT_DECLARE_CURSOR, ZTQ_OBJECT_NONE, "Cur" ),
+    Accept( "DECLARE c CURSOR FOR SELECT * FROM t WHERE a = :a AND b = :b :bi",
+            ZTQ_STMT_DECLARE_CURSOR, ZTQ_OBJECT_NONE, "C", "a/in b/in>bi bi/ind" ),
+    Accept( "OPEN c", ZTQ_STMT_OPEN_CURSOR, ZTQ_OBJECT_NONE, "C" ),
+    Accept( "CLOSE c", ZTQ_STMT_CLOSE_CURSOR, ZTQ_OBJECT_NONE, "C" ),
+    Accept( "FETCH c", ZTQ_STMT_FETCH_CURSOR, ZTQ_OBJECT_NONE ),
+    Accept( "FETCH c INTO :a, :b", ZTQ_STMT_FETCH_CURSOR, ZTQ_OBJECT_NONE, NULL, "a/out b/out" ),
+    Accept( "FETCH NEXT FROM c INTO :a", ZTQ_STMT_FETCH_CURSOR, ZTQ_OBJECT_NONE, NULL, "a/out" ),
+    Accept( "FETCH ABSOLUTE :n FROM c INTO :a :ai",
+            ZTQ_STMT_FETCH_CURSOR, ZTQ_OBJECT_NONE, NULL, "n/in a/out>ai ai/ind" ),
+    Accept( "FETCH PRIOR IN c INTO :a", ZTQ_STMT_FETCH_CURSOR, ZTQ_OBJECT_NONE, NULL, "a/out" ),
 
     /* TEST and CALL */
-    Accept( "TEST x", 22, 19 ),
-    Accept( "CALL p", 26, 7 ),
-    Accept( "CALL p(1)", 26, 7 ),
-    Accept( "CALL s.p(:a, :b + 1, 'x')", 26, 7, NULL, "a/in b/in" ),
+    Accept( "TEST x", ZTQ_STMT_TEST, ZTQ_OBJECT_NONE ),
+    Accept( "CALL p", ZTQ_STMT_CALL, ZTQ_OBJECT_PROCEDURE ),
+    Accept( "CALL p(1)", ZTQ_STMT_CALL, ZTQ_OBJECT_PROCEDURE ),
+    Accept( "CALL s.p(:a, :b + 1, 'x')", ZTQ_STMT_CALL, ZTQ_OBJECT_PROCEDURE, NULL, "a/in b/in" ),
 
     /* PSM blocks */
-    Accept( "BEGIN NULL; END;", 27, 19 ),
-    Accept( "BEGIN :x := :y + 1; END;", 27, 19, NULL, "x/out y/in" ),
-    Accept( "DECLARE x INTEGER; BEGIN x := 1; END;", 27, 19 ),
-    Accept( "<<lbl>> BEGIN NULL; END lbl;", 27, 19 ),
-    Accept( "<<lbl>> DECLARE x INT := :init; BEGIN NULL; END;", 27, 19, NULL, "init/in" ),
-    Accept( "BEGIN SELECT a INTO :a FROM t WHERE b = :b; END;", 27, 19, NULL, "a/out b/in" ),
-    Accept( "DECLARE CURSOR c IS SELECT a FROM t; v INT; BEGIN OPEN c; FETCH c INTO :v; CLOSE c; END;", 27, 19, NULL,
+    Accept( "BEGIN NULL; END;", ZTQ_STMT_PSM, ZTQ_OBJECT_NONE ),
+    Accept( "BEGIN :x := :y + 1; END;", ZTQ_STMT_PSM, ZTQ_OBJECT_NONE, NULL, "x/out y/in" ),
+    Accept( "DECLARE x INTEGER; BEGIN x := 1; END;", ZTQ_STMT_PSM, ZTQ_OBJECT_NONE ),
+    Accept( "<<lbl>> BEGIN NULL; END lbl;", ZTQ_STMT_PSM, ZTQ_OBJECT_NONE ),
+    Accept( "<<lbl>> DECLARE x INT := :init; BEGIN NULL; END;", ZTQ_STMT_PSM, ZTQ_OBJECT_NONE, NULL, "init/in" ),
+    Accept( "BEGIN SELECT a INTO :a FROM t WHERE b = :b; END;", ZTQ_STMT_PSM, ZTQ_OBJECT_NONE, NULL, "a/out b/in" ),
+    Accept( "DECLARE CURSOR c IS SELECT a FROM t; v INT; BEGIN OPEN c; FETCH c INTO :v; CLOSE c; END;",
+            ZTQ_STMT_PSM, ZTQ_OBJECT_NONE, NULL,
             "v/out" ),
-    Accept( "DECLARE c CURSOR FOR SELECT a FROM t; BEGIN NULL; END;", 27, 19 ),
-    Accept( "BEGIN IF :a > 0 THEN :b := 1; ELSIF :a < 0 THEN :b := -1; ELSE :b := 0; END IF; END;", 27, 19, NULL,
+    Accept( "DECLARE c CURSOR FOR SELECT a FROM t; BEGIN NULL; END;", ZTQ_STMT_PSM, ZTQ_OBJECT_NONE ),
+    Accept( "BEGIN IF :a > 0 THEN :b := 1; ELSIF :a < 0 THEN :b := -1; ELSE :b := 0; END IF; END;",
+            ZTQ_STMT_PSM, ZTQ_OBJECT_NONE, NULL,
             "a/in b/out a/in b/out b/out" ),
-    Accept( "BEGIN FOR i IN 1..10 LOOP INSERT INTO t VALUES (i); END LOOP; END;", 27, 19 ),
-    Accept( "BEGIN FOR i IN REVERSE 1 .. :n LOOP NULL; END LOOP; END;", 27, 19, NULL, "n/in" ),
-    Accept( "BEGIN FOR r IN (SELECT a FROM t) LOOP :s := :s + r.a; END LOOP; END;", 27, 19, NULL, "s/out s/in" ),
-    Accept( "BEGIN WHILE x < 10 LOOP x := x + 1; EXIT WHEN x = 5; END LOOP; LOOP EXIT; END LOOP; END;", 27, 19 ),
-    Accept( "BEGIN CASE :a WHEN 1 THEN NULL; ELSE :b := 2; END CASE; END;", 27, 19, NULL, "a/in b/out" ),
-    Accept( "BEGIN UPDATE t SET a = :a; DELETE FROM t WHERE b = :b; COMMIT; END;", 27, 19, NULL, "a/in b/in" ),
-    Accept( "BEGIN BEGIN NULL; END; p(1, :x); END;", 27, 19, NULL, "x/in" ),
-    Accept( "BEGIN NULL; EXCEPTION WHEN NO_DATA_FOUND OR OTHERS THEN :e := SQLCODE; RAISE; END;", 27, 19, NULL,
+    Accept( "BEGIN FOR i IN 1..10 LOOP INSERT INTO t VALUES (i); END LOOP; END;", ZTQ_STMT_PSM, ZTQ_OBJECT_NONE ),
+    Accept( "BEGIN FOR i IN REVERSE 1 .. :n LOOP NULL; END LOOP; END;", ZTQ_STMT_PSM, ZTQ_OBJECT_NONE, NULL, "n/in" ),
+    Accept( "BEGIN FOR r IN (SELECT a FROM t) LOOP :s := :s + r.a; END LOOP; END;",
+            ZTQ_STMT_PSM, ZTQ_OBJECT_NONE, NULL, "s/out s/in" ),
+    Accept( "BEGIN WHILE x < 10 LOOP x := x + 1; EXIT WHEN x = 5; END LOOP; LOOP EXIT; END LOOP; END;",
+            ZTQ_STMT_PSM, ZTQ_OBJECT_NONE ),
+    Accept( "BEGIN CASE :a WHEN 1 THEN NULL; ELSE :b := 2; END CASE; END;",
+            ZTQ_STMT_PSM, ZTQ_OBJECT_NONE, NULL, "a/in b/out" ),
+    Accept( "BEGIN UPDATE t SET a = :a; DELETE FROM t WHERE b = :b; COMMIT; END;",
+            ZTQ_STMT_PSM, ZTQ_OBJECT_NONE, NULL, "a/in b/in" ),
+    Accept( "BEGIN BEGIN NULL; END; p(1, :x); END;", ZTQ_STMT_PSM, ZTQ_OBJECT_NONE, NULL, "x/in" ),
+    Accept( "BEGIN NULL; EXCEPTION WHEN NO_DATA_FOUND OR OTHERS THEN :e := SQLCODE; RAISE; END;",
+            ZTQ_STMT_PSM, ZTQ_OBJECT_NONE, NULL,
             "e/out" ),
-    Accept( "BEGIN EXECUTE IMMEDIATE 'DROP TABLE t'; END;", 27, 19 ),
-    Accept( "BEGIN RETURN CASE WHEN :a > 0 THEN 1 ELSE 0 END; END;", 27, 19, NULL, "a/in" ),
-    Accept( "DECLARE PROCEDURE p (a INT) IS v INT; BEGIN v := a; END; BEGIN p(:x); END;", 27, 19, NULL, "x/in" ),
-    Accept( "DECLARE FUNCTION f RETURN INT AS BEGIN RETURN 1; END f; BEGIN :r := f; END;", 27, 19, NULL, "r/out" ),
+    Accept( "BEGIN EXECUTE IMMEDIATE 'DROP TABLE t'; END;", ZTQ_STMT_PSM, ZTQ_OBJECT_NONE ),
+    Accept( "BEGIN RETURN CASE WHEN :a > 0 THEN 1 ELSE 0 END; END;", ZTQ_STMT_PSM, ZTQ_OBJECT_NONE, NULL, "a/in" ),
+    Accept( "DECLARE PROCEDURE p (a INT) IS v INT; BEGIN v := a; END; BEGIN p(:x); END;",
+            ZTQ_STMT_PSM, ZTQ_OBJECT_NONE, NULL, "x/in" ),
+    Accept( "DECLARE FUNCTION f RETURN INT AS BEGIN RETURN 1; END f; BEGIN :r := f; END;",
+            ZTQ_STMT_PSM, ZTQ_OBJECT_NONE, NULL, "r/out" ),
 
     /* empty */
-    Accept( ";", -2, -2 ),
-    Accept( "", -2, -2 ),
+    Accept( ";", kNothing, kNothing ),
+    Accept( "", kNothing, kNothing ),
 
     /* text that is not SQL: the caret under the first token that cannot continue */
     Reject( "select from where", kSyntax, 1, 8 ),
@@ -877,7 +938,11 @@ const CorpusCase gCorpus[] =
 
 std::string References( const ztqSqlTree * aTree )
 {
-    static const char * sKinds[] = { "?", "in", "out", "inout", "ind" };
+    struct Kind { stlInt32 mBindType; const char * mName; };
+    static const Kind   sKinds[] = {
+        { ZTQ_HOST_BIND_IN, "in" }, { ZTQ_HOST_BIND_OUT, "out" }, { ZTQ_HOST_BIND_INOUT, "inout" },
+        { ZTQ_HOST_BIND_INDICATOR, "ind" },
+    };
     std::ostringstream  sOut;
 
     for( const ztqHostVariable * sVar = aTree->mHostVarList; sVar != NULL; sVar = sVar->mNext )
@@ -886,8 +951,15 @@ std::string References( const ztqSqlTree * aTree )
         {
             sOut << " ";
         }
-        sOut << sVar->mName << "/"
-             << ( ( sVar->mBindType >= 0 ) && ( sVar->mBindType <= 4 ) ? sKinds[sVar->mBindType] : "?" );
+        const char * sKind = "?";
+        for( const Kind & sRow : sKinds )
+        {
+            if( sRow.mBindType == sVar->mBindType )
+            {
+                sKind = sRow.mName;
+            }
+        }
+        sOut << sVar->mName << "/" << sKind;
         if( sVar->mIndicatorVariable != NULL )
         {
             sOut << ">" << sVar->mIndicatorVariable->mName;
@@ -935,14 +1007,14 @@ void ExpectCorpusCase( const CorpusCase & aCase, stlRegionMem * aRegion, stlErro
     if( aCase.mError == 0 )
     {
         ASSERT_EQ( sStatus, STL_SUCCESS ) << stlGetLastDetailErrorMessage( aErrorStack );
-        if( aCase.mStmtType == -2 )
+        if( aCase.mStmtType == kNothing )
         {
             EXPECT_EQ( sTree, ZTQ_SQL_TREE_NOTHING );
             return;
         }
         ASSERT_NE( sTree, nullptr );
         ASSERT_NE( sTree, ZTQ_SQL_TREE_NOTHING );
-        EXPECT_EQ( sTree->mKind, 1 );
+        EXPECT_EQ( sTree->mKind, ZTQ_SQL_KIND_EXECUTE );
         EXPECT_EQ( sTree->mStmtType, aCase.mStmtType );
         EXPECT_EQ( sTree->mObjectType, aCase.mObjectType );
         EXPECT_STREQ( sTree->mName, aCase.mName );
@@ -981,36 +1053,36 @@ TEST_F( SqlParserTest, EveryStatementClassifiedOrRejectedAtItsToken )
 const CorpusCase gMemberAndCursorCorpus[] =
 {
     /* a member suffix wherever a table is named */
-    Accept( "SELECT STATUS FROM X$INSTANCE@LOCAL", 0, 10 ),
-    Accept( "SELECT STATUS FROM FIXED_TABLE_SCHEMA.X$INSTANCE@LOCAL;", 0, 10 ),
-    Accept( "SELECT * FROM \"Crate Yard\".\"Pallet\"@LOCAL WHERE 1 = 0", 0, 10 ),
-    Accept( "select w.id from depot.widget@local w where w.id > 3", 0, 10 ),
-    Accept( "SELECT a.X, b.Y FROM DEPOT.KEGS@LOCAL AS a, DEPOT.BARRELS@LOCAL AS b WHERE a.X = b.Y", 0, 10 ),
-    Accept( "SELECT MAX( s.PCT ) FROM DEPOT.BINS@GLOBAL[IGNORE_INACTIVE_MEMBER] s GROUP BY s.OWNER", 0, 10 ),
-    Accept( "SELECT * FROM DEPOT.BINS @GLOBAL [ IGNORE_INACTIVE_MEMBER ]", 0, 10 ),
-    Accept( "SELECT * FROM DEPOT.BINS@GLOBAL", 0, 10 ),
+    Accept( "SELECT STATUS FROM X$INSTANCE@LOCAL", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT STATUS FROM FIXED_TABLE_SCHEMA.X$INSTANCE@LOCAL;", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT * FROM \"Crate Yard\".\"Pallet\"@LOCAL WHERE 1 = 0", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "select w.id from depot.widget@local w where w.id > 3", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT a.X, b.Y FROM DEPOT.KEGS@LOCAL AS a, DEPOT.BARRELS@LOCAL AS b WHERE a.X = b.Y", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT MAX( s.PCT ) FROM DEPOT.BINS@GLOBAL[IGNORE_INACTIVE_MEMBER] s GROUP BY s.OWNER", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT * FROM DEPOT.BINS @GLOBAL [ IGNORE_INACTIVE_MEMBER ]", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT * FROM DEPOT.BINS@GLOBAL", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
     Accept( "SELECT k.A FROM DEPOT.KEGS@LOCAL k JOIN DEPOT.LIDS@GLOBAL[IGNORE_INACTIVE_MEMBER] l ON k.A = l.A "
-            "LEFT OUTER JOIN DEPOT.TAPS@LOCAL USING (A)", 0, 10 ),
-    Accept( "SELECT A INTO :found FROM DEPOT.KEGS@LOCAL WHERE B = :wanted", 1, 10, NULL, "found/out wanted/in" ),
-    Accept( "SELECT A FROM T1 WHERE B IN (SELECT B FROM DEPOT.KEGS@LOCAL)", 0, 10 ),
-    Accept( "INSERT INTO DEPOT.KEGS@LOCAL (A) VALUES (:a)", 4, 10, NULL, "a/in" ),
-    Accept( "INSERT INTO DEPOT.KEGS@LOCAL SELECT * FROM DEPOT.KEGS@GLOBAL[IGNORE_INACTIVE_MEMBER]", 4, 10 ),
-    Accept( "UPDATE DEPOT.KEGS@LOCAL k SET A = 1 WHERE B = :b", 5, 10, NULL, "b/in" ),
-    Accept( "DELETE FROM DEPOT.KEGS@LOCAL WHERE A = 1", 6, 10 ),
-    Accept( "LOCK TABLE DEPOT.KEGS@LOCAL IN EXCLUSIVE MODE", 24, 10 ),
-    Accept( "DECLARE cur CURSOR FOR SELECT A FROM DEPOT.KEGS@LOCAL", 18, 19, "CUR" ),
-    Accept( "BEGIN SELECT A INTO :x FROM DEPOT.KEGS@LOCAL; END;", 27, 19, NULL, "x/out" ),
+            "LEFT OUTER JOIN DEPOT.TAPS@LOCAL USING (A)", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT A INTO :found FROM DEPOT.KEGS@LOCAL WHERE B = :wanted", ZTQ_STMT_QUERY_INTO, ZTQ_OBJECT_TABLE, NULL, "found/out wanted/in" ),
+    Accept( "SELECT A FROM T1 WHERE B IN (SELECT B FROM DEPOT.KEGS@LOCAL)", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "INSERT INTO DEPOT.KEGS@LOCAL (A) VALUES (:a)", ZTQ_STMT_INSERT, ZTQ_OBJECT_TABLE, NULL, "a/in" ),
+    Accept( "INSERT INTO DEPOT.KEGS@LOCAL SELECT * FROM DEPOT.KEGS@GLOBAL[IGNORE_INACTIVE_MEMBER]", ZTQ_STMT_INSERT, ZTQ_OBJECT_TABLE ),
+    Accept( "UPDATE DEPOT.KEGS@LOCAL k SET A = 1 WHERE B = :b", ZTQ_STMT_UPDATE, ZTQ_OBJECT_TABLE, NULL, "b/in" ),
+    Accept( "DELETE FROM DEPOT.KEGS@LOCAL WHERE A = 1", ZTQ_STMT_DELETE, ZTQ_OBJECT_TABLE ),
+    Accept( "LOCK TABLE DEPOT.KEGS@LOCAL IN EXCLUSIVE MODE", ZTQ_STMT_LOCK_TABLE, ZTQ_OBJECT_TABLE ),
+    Accept( "DECLARE cur CURSOR FOR SELECT A FROM DEPOT.KEGS@LOCAL", ZTQ_STMT_DECLARE_CURSOR, ZTQ_OBJECT_NONE, "CUR" ),
+    Accept( "BEGIN SELECT A INTO :x FROM DEPOT.KEGS@LOCAL; END;", ZTQ_STMT_PSM, ZTQ_OBJECT_NONE, NULL, "x/out" ),
     Accept( "SELECT   CAST( xctrl.GROUP_ID AS NUMBER ), xctrl.MEMBER_NAME, CAST( xloc.HOST AS VARCHAR(128 OCTETS) )FROM   "
             "FIXED_TABLE_SCHEMA.X$CONTROLFILE_CLUSTER_MEMBER@LOCAL AS xctrl, FIXED_TABLE_SCHEMA.X$CLUSTER_LOCATION@LOCAL "
-            "AS xloc WHERE xctrl.MEMBER_NAME IS NOT NULL   AND xctrl.MEMBER_NAME = xloc.MEMBER_NAME", 0, 10 ),
+            "AS xloc WHERE xctrl.MEMBER_NAME IS NOT NULL   AND xctrl.MEMBER_NAME = xloc.MEMBER_NAME", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
     Accept( "SELECT TO_NUMBER( SPLIT_PART( VALUE_STR, '.', 1 ) ) FROM FIXED_TABLE_SCHEMA.X$SM_SYSTEM_INFO@LOCAL "
-            "WHERE NAME = 'LOCAL_SCN'", 0, 10 ),
+            "WHERE NAME = 'LOCAL_SCN'", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
     Accept( "SELECT loc.NAME, glob.PCT FROM DEPOT.BINS@LOCAL loc, "
             "( SELECT b.OWNER, MAX( b.PCT ) AS PCT FROM DEPOT.BINS@GLOBAL[IGNORE_INACTIVE_MEMBER] b, "
             "FIXED_TABLE_SCHEMA.X$BIN_CACHE@GLOBAL[IGNORE_INACTIVE_MEMBER] c "
-            "WHERE b.CLUSTER_MEMBER_ID = c.CLUSTER_MEMBER_ID GROUP BY b.OWNER ) glob WHERE loc.NAME = glob.OWNER", 0, 10 ),
-    Accept( "BEGIN FOR r IN ( SELECT A FROM DEPOT.KEGS@LOCAL ) LOOP NULL; END LOOP; END;", 27, 19 ),
-    Accept( "SELECT A FROM DEPOT.KEGS@LOCAL UNION ALL SELECT A FROM DEPOT.KEGS@GLOBAL ORDER BY 1", 0, 10 ),
+            "WHERE b.CLUSTER_MEMBER_ID = c.CLUSTER_MEMBER_ID GROUP BY b.OWNER ) glob WHERE loc.NAME = glob.OWNER", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "BEGIN FOR r IN ( SELECT A FROM DEPOT.KEGS@LOCAL ) LOOP NULL; END LOOP; END;", ZTQ_STMT_PSM, ZTQ_OBJECT_NONE ),
+    Accept( "SELECT A FROM DEPOT.KEGS@LOCAL UNION ALL SELECT A FROM DEPOT.KEGS@GLOBAL ORDER BY 1", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
     Reject( "SELECT * FROM DEPOT.KEGS@", kSyntax, 1, 25 ),
     Reject( "SELECT * FROM DEPOT.KEGS@LOCAL@LOCAL", kSyntax, 1, 31 ),
     Reject( "SELECT * FROM DEPOT.KEGS@GLOBAL[IGNORE_INACTIVE_MEMBER", kSyntax, 1, 33 ),
@@ -1018,17 +1090,17 @@ const CorpusCase gMemberAndCursorCorpus[] =
     Reject( "SELECT * FROM DEPOT.KEGS@'M1'", kSyntax, 1, 26 ),
 
     /* the implicit cursor's attributes */
-    Accept( "BEGIN UPDATE KEGS SET A = 1; :n := SQL%ROWCOUNT; END;", 27, 19, NULL, "n/out" ),
-    Accept( "BEGIN :n := sql % rowcount; END;", 27, 19, NULL, "n/out" ),
-    Accept( "BEGIN DELETE FROM KEGS; IF SQL%FOUND THEN :gone := SQL%ROWCOUNT; END IF; END;", 27, 19, NULL,
+    Accept( "BEGIN UPDATE KEGS SET A = 1; :n := SQL%ROWCOUNT; END;", ZTQ_STMT_PSM, ZTQ_OBJECT_NONE, NULL, "n/out" ),
+    Accept( "BEGIN :n := sql % rowcount; END;", ZTQ_STMT_PSM, ZTQ_OBJECT_NONE, NULL, "n/out" ),
+    Accept( "BEGIN DELETE FROM KEGS; IF SQL%FOUND THEN :gone := SQL%ROWCOUNT; END IF; END;", ZTQ_STMT_PSM, ZTQ_OBJECT_NONE, NULL,
             "gone/out" ),
-    Accept( "BEGIN IF SQL%NOTFOUND OR NOT SQL%ISOPEN THEN NULL; END IF; END;", 27, 19 ),
-    Accept( "BEGIN :k := CASE WHEN SQL%ROWCOUNT > 0 THEN SQL%ROWCOUNT * 2 ELSE 0 END; END;", 27, 19, NULL, "k/out" ),
-    Accept( "DECLARE cnt INTEGER; BEGIN UPDATE KEGS SET A = 2; cnt := SQL%ROWCOUNT; :cnt := cnt; END;", 27, 19,
+    Accept( "BEGIN IF SQL%NOTFOUND OR NOT SQL%ISOPEN THEN NULL; END IF; END;", ZTQ_STMT_PSM, ZTQ_OBJECT_NONE ),
+    Accept( "BEGIN :k := CASE WHEN SQL%ROWCOUNT > 0 THEN SQL%ROWCOUNT * 2 ELSE 0 END; END;", ZTQ_STMT_PSM, ZTQ_OBJECT_NONE, NULL, "k/out" ),
+    Accept( "DECLARE cnt INTEGER; BEGIN UPDATE KEGS SET A = 2; cnt := SQL%ROWCOUNT; :cnt := cnt; END;", ZTQ_STMT_PSM, ZTQ_OBJECT_NONE,
             NULL, "cnt/out" ),
-    Accept( "BEGIN INSERT INTO LOG1 VALUES (SQL%ROWCOUNT); END;", 27, 19 ),
-    Accept( "BEGIN WHILE SQL%FOUND LOOP DELETE FROM KEGS WHERE ROWNUM < 10; END LOOP; END;", 27, 19 ),
-    Accept( "BEGIN UPDATE KEGS SET A = 0; EXIT WHEN SQL%NOTFOUND; END;", 27, 19 ),
+    Accept( "BEGIN INSERT INTO LOG1 VALUES (SQL%ROWCOUNT); END;", ZTQ_STMT_PSM, ZTQ_OBJECT_NONE ),
+    Accept( "BEGIN WHILE SQL%FOUND LOOP DELETE FROM KEGS WHERE ROWNUM < 10; END LOOP; END;", ZTQ_STMT_PSM, ZTQ_OBJECT_NONE ),
+    Accept( "BEGIN UPDATE KEGS SET A = 0; EXIT WHEN SQL%NOTFOUND; END;", ZTQ_STMT_PSM, ZTQ_OBJECT_NONE ),
     Reject( "BEGIN :n := SQL%; END;", kSyntax, 1, 17 ),
     Reject( "BEGIN :n := SQL%BOGUS; END;", kSyntax, 1, 17 ),
     Reject( "BEGIN :n := SQL; END;", kSyntax, 1, 13 ),
@@ -1037,13 +1109,12 @@ const CorpusCase gMemberAndCursorCorpus[] =
 /* Typed literals of the zoned types, next to the plain ones. */
 const CorpusCase gZonedLiteralCorpus[] =
 {
-    Accept( "SELECT TIME WITH TIME ZONE '14:07:09 +09:00' FROM DUAL", 0, 10 ),
-    Accept( "SELECT TIMESTAMP WITH TIME ZONE '2031-05-06 07:08:09 -04:30', TIMESTAMP '2031-05-06 07:08:09' FROM DUAL",
-            0, 10 ),
-    Accept( "SELECT a FROM t WHERE b < TIMESTAMP\n  WITH   TIME ZONE '2031-05-06 07:08:09 +01:00' AND c = :c", 0, 10,
+    Accept( "SELECT TIME WITH TIME ZONE '14:07:09 +09:00' FROM DUAL", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT TIMESTAMP WITH TIME ZONE '2031-05-06 07:08:09 -04:30', TIMESTAMP '2031-05-06 07:08:09' FROM DUAL", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT a FROM t WHERE b < TIMESTAMP\n  WITH   TIME ZONE '2031-05-06 07:08:09 +01:00' AND c = :c", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE,
             NULL, "c/in" ),
-    Accept( "INSERT INTO t VALUES (TIME WITH TIME ZONE '01:02:03 +00:00')", 4, 10 ),
-    Accept( "SELECT CAST(a AS TIMESTAMP WITH TIME ZONE) FROM t", 0, 10 ),
+    Accept( "INSERT INTO t VALUES (TIME WITH TIME ZONE '01:02:03 +00:00')", ZTQ_STMT_INSERT, ZTQ_OBJECT_TABLE ),
+    Accept( "SELECT CAST(a AS TIMESTAMP WITH TIME ZONE) FROM t", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
     Reject( "SELECT TIME WITH TIME ZONE FROM DUAL", kSyntax, 1, 13 ),
     Reject( "SELECT DATE WITH TIME ZONE '2031-05-06' FROM DUAL", kSyntax, 1, 13 ),
 };

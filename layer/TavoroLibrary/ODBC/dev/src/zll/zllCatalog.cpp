@@ -27,6 +27,32 @@
 #define ZLL_DETAIL_INVALID_SCOPE        "An invalid Scope value was specified."
 #define ZLL_DETAIL_INVALID_NULLABLE     "An invalid Nullable value was specified."
 
+/*
+ * Positions in a catalog function's argument array (CatalogName first);
+ * SQLForeignKeys has the three FK arguments after the three PK ones.
+ */
+#define ZLL_ARG_SCHEMA      1
+#define ZLL_ARG_OBJECT      2   /* TableName or ProcName */
+#define ZLL_ARG_COLUMN      3
+#define ZLL_ARG_FK_FIRST    3
+
+static constexpr stlUInt32 zllArgBit( stlInt32 aPosition )
+{
+    return (stlUInt32)1 << aPosition;
+}
+
+/*
+ * The arguments SQL_ATTR_METADATA_ID makes required, one bit per position.
+ * A catalog name is never required, and a TableName that every mode
+ * requires is checked by the function itself.
+ */
+static constexpr stlUInt32 gZllRequiredSchema       = zllArgBit( ZLL_ARG_SCHEMA );
+static constexpr stlUInt32 gZllRequiredSchemaObject = gZllRequiredSchema | zllArgBit( ZLL_ARG_OBJECT );
+static constexpr stlUInt32 gZllRequiredSchemaColumn = gZllRequiredSchema | zllArgBit( ZLL_ARG_COLUMN );
+static constexpr stlUInt32 gZllRequiredColumns      = gZllRequiredSchemaObject | zllArgBit( ZLL_ARG_COLUMN );
+static constexpr stlUInt32 gZllRequiredForeignKeys  = gZllRequiredSchemaObject |
+                                                      ( gZllRequiredSchemaObject << ZLL_ARG_FK_FIRST );
+
 #define ZLL_METADATA_PREFIX "The SQL_ATTR_METADATA_ID statement attribute was set to SQL_TRUE, and the "
 #define ZLL_DETAIL_MD_SCHEMA_TABLE      ZLL_METADATA_PREFIX "SchemaName or TableName argument was a null pointer."
 #define ZLL_DETAIL_MD_COLUMNS \
@@ -561,7 +587,7 @@ SQLRETURN zllTables( zlsStmt       * aStmt,
     }
 
     /* the type list is always compared with LIKE: it takes no identifier form */
-    sReturn = zllCatalogTakeArgs( aStmt, sArgs, 3, 0x6, ZLL_DETAIL_MD_SCHEMA_TABLE, aErrorStack,
+    sReturn = zllCatalogTakeArgs( aStmt, sArgs, 3, gZllRequiredSchemaObject, ZLL_DETAIL_MD_SCHEMA_TABLE, aErrorStack,
                                   zllCatalogNoValueCheck );
     if( sReturn == SQL_SUCCESS )
     {
@@ -694,7 +720,8 @@ SQLRETURN zllColumns( zlsStmt       * aStmt,
     {
         return SQL_ERROR;
     }
-    sReturn = zllCatalogTakeArgs( aStmt, sArgs, 4, 0xE, ZLL_DETAIL_MD_COLUMNS, aErrorStack, zllCatalogNoValueCheck );
+    sReturn = zllCatalogTakeArgs( aStmt, sArgs, 4, gZllRequiredColumns, ZLL_DETAIL_MD_COLUMNS,
+                                  aErrorStack, zllCatalogNoValueCheck );
     if( sReturn != SQL_SUCCESS )
     {
         return sReturn;
@@ -745,7 +772,7 @@ SQLRETURN zllProcedureColumns( zlsStmt       * aStmt,
     {
         return SQL_ERROR;
     }
-    sReturn = zllCatalogTakeArgs( aStmt, sArgs, 4, 0xE, ZLL_DETAIL_MD_PROC_COLUMNS, aErrorStack,
+    sReturn = zllCatalogTakeArgs( aStmt, sArgs, 4, gZllRequiredColumns, ZLL_DETAIL_MD_PROC_COLUMNS, aErrorStack,
                                   zllCatalogNoValueCheck );
     if( sReturn != SQL_SUCCESS )
     {
@@ -832,7 +859,8 @@ SQLRETURN zllStatistics( zlsStmt       * aStmt,
     zllCatalogText sText;
     SQLRETURN      sReturn;
 
-    sReturn = zllCatalogBegin( aStmt, sArgs, 3, 0x2, ZLL_DETAIL_MD_SCHEMA, &sText, aErrorStack, [&]() -> SQLRETURN {
+    sReturn = zllCatalogBegin( aStmt, sArgs, 3, gZllRequiredSchema, ZLL_DETAIL_MD_SCHEMA,
+                               &sText, aErrorStack, [&]() -> SQLRETURN {
         if( aUnique > 1 )
         {
             return zllError( ZLE_ERRCODE_UNIQUENESS_OPTION_TYPE_OUT_OF_RANGE, ZLL_DETAIL_INVALID_UNIQUE, aErrorStack );
@@ -896,7 +924,8 @@ SQLRETURN zllSpecialColumns( zlsStmt       * aStmt,
     zllCatalogText sText;
     SQLRETURN      sReturn;
 
-    sReturn = zllCatalogBegin( aStmt, sArgs, 3, 0x2, ZLL_DETAIL_MD_SCHEMA, &sText, aErrorStack, [&]() -> SQLRETURN {
+    sReturn = zllCatalogBegin( aStmt, sArgs, 3, gZllRequiredSchema, ZLL_DETAIL_MD_SCHEMA,
+                               &sText, aErrorStack, [&]() -> SQLRETURN {
         if( ( aIdentifierType != SQL_BEST_ROWID ) && ( aIdentifierType != SQL_ROWVER ) )
         {
             return zllError( ZLE_ERRCODE_COLUMN_TYPE_OUT_OF_RANGE, ZLL_DETAIL_INVALID_IDENTIFIER, aErrorStack );
@@ -953,7 +982,8 @@ SQLRETURN zllPrimaryKeys( zlsStmt       * aStmt,
     zllCatalogText sText;
     SQLRETURN      sReturn;
 
-    sReturn = zllCatalogBegin( aStmt, sArgs, 3, 0x2, ZLL_DETAIL_MD_SCHEMA, &sText, aErrorStack, [&]() -> SQLRETURN {
+    sReturn = zllCatalogBegin( aStmt, sArgs, 3, gZllRequiredSchema, ZLL_DETAIL_MD_SCHEMA,
+                               &sText, aErrorStack, [&]() -> SQLRETURN {
         return ( sArgs[2].mText == NULL ) ?
             zllError( ZLE_ERRCODE_INVALID_USE_OF_NULL_POINTER, ZLL_DETAIL_TABLE_NAME_NULL, aErrorStack ) : SQL_SUCCESS;
     } );
@@ -1000,7 +1030,8 @@ SQLRETURN zllForeignKeys( zlsStmt       * aStmt,
     zllCatalogText sText;
     SQLRETURN      sReturn;
 
-    sReturn = zllCatalogBegin( aStmt, sArgs, 6, 0x36, ZLL_DETAIL_MD_FOREIGN_KEYS, &sText, aErrorStack,
+    sReturn = zllCatalogBegin( aStmt, sArgs, 6, gZllRequiredForeignKeys, ZLL_DETAIL_MD_FOREIGN_KEYS,
+                               &sText, aErrorStack,
                                   [&]() -> SQLRETURN {
         return ( ( sArgs[2].mText == NULL ) && ( sArgs[5].mText == NULL ) ) ?
             zllError( ZLE_ERRCODE_INVALID_USE_OF_NULL_POINTER, ZLL_DETAIL_FK_TABLES_NULL, aErrorStack ) : SQL_SUCCESS;
@@ -1065,7 +1096,8 @@ SQLRETURN zllTablePrivileges( zlsStmt       * aStmt,
     stlBool        sMetadataId = ( aStmt->mMetadataId == SQL_TRUE ) ? STL_TRUE : STL_FALSE;
     SQLRETURN      sReturn;
 
-    sReturn = zllCatalogBegin( aStmt, sArgs, 3, 0x6, ZLL_DETAIL_MD_SCHEMA_TABLE, &sText, aErrorStack,
+    sReturn = zllCatalogBegin( aStmt, sArgs, 3, gZllRequiredSchemaObject, ZLL_DETAIL_MD_SCHEMA_TABLE,
+                               &sText, aErrorStack,
                                   zllCatalogNoValueCheck );
     if( sReturn != SQL_SUCCESS )
     {
@@ -1094,7 +1126,8 @@ SQLRETURN zllColumnPrivileges( zlsStmt       * aStmt,
     stlBool        sMetadataId = ( aStmt->mMetadataId == SQL_TRUE ) ? STL_TRUE : STL_FALSE;
     SQLRETURN      sReturn;
 
-    sReturn = zllCatalogBegin( aStmt, sArgs, 4, 0xA, ZLL_DETAIL_MD_COLUMN_PRIVILEGES, &sText, aErrorStack,
+    sReturn = zllCatalogBegin( aStmt, sArgs, 4, gZllRequiredSchemaColumn, ZLL_DETAIL_MD_COLUMN_PRIVILEGES,
+                               &sText, aErrorStack,
                                   [&]() -> SQLRETURN {
         return ( sArgs[2].mText == NULL ) ?
             zllError( ZLE_ERRCODE_INVALID_USE_OF_NULL_POINTER, ZLL_DETAIL_TABLE_NAME_NULL, aErrorStack ) : SQL_SUCCESS;
@@ -1126,7 +1159,7 @@ SQLRETURN zllProcedures( zlsStmt       * aStmt,
     stlBool        sMetadataId = ( aStmt->mMetadataId == SQL_TRUE ) ? STL_TRUE : STL_FALSE;
     SQLRETURN      sReturn;
 
-    sReturn = zllCatalogBegin( aStmt, sArgs, 3, 0x6, ZLL_DETAIL_MD_PROCEDURES, &sText, aErrorStack,
+    sReturn = zllCatalogBegin( aStmt, sArgs, 3, gZllRequiredSchemaObject, ZLL_DETAIL_MD_PROCEDURES, &sText, aErrorStack,
                                   zllCatalogNoValueCheck );
     if( sReturn != SQL_SUCCESS )
     {

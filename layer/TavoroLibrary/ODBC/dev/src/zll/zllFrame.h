@@ -1,7 +1,9 @@
 /*
- * zllFrame.h: what every entry point shares (ending a call into the
- * handle's diagnostics) and the zll functions that check an entry point's
- * arguments and states before the handle's module does the work.
+ * zllFrame.h: what every entry point shares (the entry frames below and
+ * the end of a call into the handle's diagnostics) and the zll functions
+ * that check an entry point's arguments and states before the handle's
+ * module does the work; the ANSI and wide entry points of one function
+ * share its zll function.
  */
 #ifndef _ZLL_FRAME_H_
 #define _ZLL_FRAME_H_ 1
@@ -105,7 +107,6 @@ SQLRETURN zllGetDescRec( zldDesc       * aDesc,
                          stlErrorStack * aErrorStack );
 
 /*
- * Entry points of the same family call each other's logic through these.
  * The API lock of a connection, held for the guard's scope; an environment
  * (no connection) has none.
  */

@@ -1,8 +1,8 @@
 /*
- * zllStmtCall.h: the entry sequence of the statement entry points that
- * run a zll worker: handle check, the statement's region mark for the
- * call's scratch memory, the connection's API lock around the worker, and
- * the end of the call into the statement's diagnostics.
+ * zllStmtCall.h: what the statement entry points share besides their
+ * frame (zllFrame.h): wide text narrowed into the statement's region, the
+ * diagnostic an SQL_ERROR must leave, an execution's return code, and the
+ * prepare and direct-execution workers.
  */
 #ifndef _ZLL_STMT_CALL_H_
 #define _ZLL_STMT_CALL_H_ 1
