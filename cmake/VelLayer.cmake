@@ -5,6 +5,8 @@
 function(vel_test_program TARGET)
   target_compile_options(${TARGET} PRIVATE -O0 -g1)
   target_precompile_headers(${TARGET} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # the interpreter the oracles run under
+  target_compile_definitions(${TARGET} PRIVATE VEL_PYTHON="${Python3_EXECUTABLE}")
 endfunction()
 
 function(vel_bench_program TARGET)

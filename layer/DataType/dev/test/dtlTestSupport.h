@@ -99,7 +99,7 @@ inline std::string RunPython( const std::string & aScript )
     }
     close( sFd );
 
-    sPipe = popen( ( std::string( "python3 " ) + sPath ).c_str(), "r" );
+    sPipe = popen( ( std::string( VEL_PYTHON " " ) + sPath ).c_str(), "r" );
     if( sPipe != NULL )
     {
         while( ( sRead = fread( sBuffer, 1, sizeof( sBuffer ), sPipe ) ) > 0 )
