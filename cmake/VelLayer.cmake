@@ -5,6 +5,8 @@
 function(vel_test_program TARGET)
   target_compile_options(${TARGET} PRIVATE -O0 -g1)
   target_precompile_headers(${TARGET} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # the interpreter the oracles run under
+  target_compile_definitions(${TARGET} PRIVATE VEL_PYTHON="${Python3_EXECUTABLE}")
 endfunction()
 
 function(vel_bench_program TARGET)
@@ -39,9 +41,24 @@ function(vel_add_gtests TARGET)
       string(APPEND _name ".${_i}")
     endif()
     add_test(NAME ${_name} COMMAND ${TARGET})
+    # the sweeps are sampled here; their full runs are vel_add_full_sweeps'
     set_tests_properties(${_name} PROPERTIES TIMEOUT 1800
-      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${_i}")
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${_i};VEL_FULL_SWEEPS=0")
   endforeach()
+endfunction()
+
+# The exhaustive sweeps of a test program, which its shards only sample,
+# registered as one CTest test under the label "full": it runs when
+# VEL_FULL_SWEEPS is set (./run-tests --full) and is skipped otherwise.
+function(vel_add_full_sweeps TARGET)
+  cmake_parse_arguments(ARG "" "" "CASES" ${ARGN})
+  if(VEL_SANITIZE_THREAD OR NOT VEL_BUILD_TESTS OR NOT TARGET ${TARGET})
+    return()
+  endif()
+  list(JOIN ARG_CASES ":" _filter)
+  add_test(NAME full.${TARGET}
+           COMMAND ${PROJECT_SOURCE_DIR}/cmake/full-sweep.sh $<TARGET_FILE:${TARGET}> --gtest_filter=${_filter})
+  set_tests_properties(full.${TARGET} PROPERTIES TIMEOUT 3600 LABELS full SKIP_RETURN_CODE 77)
 endfunction()
 
 # The cases of a test program that run several threads, registered only in a

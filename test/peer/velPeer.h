@@ -9,7 +9,13 @@
 // session port on its first line (and the locator's UDP port on the second
 // with aLocator). The destructor stops it with SIGTERM and reaps it; the peer
 // also stops by itself when the test process dies.
-// Header-only, POSIX only; the target velpeer defines VEL_PEER_SCRIPT.
+//
+// Each peer is a process of its own, forked from one interpreter per test
+// program that has the peer loaded (peerfork.py): Python starts once, not once
+// a peer. With VEL_PEER_PYTHON set in the environment, every peer is that
+// interpreter started afresh instead.
+// Header-only, POSIX only; the target velpeer defines VEL_PEER_SCRIPT and
+// VEL_PEER_PYTHON (the interpreter the build found).
 
 #ifndef VEL_PEER_H
 #define VEL_PEER_H
@@ -17,17 +23,159 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#ifndef VEL_PEER_SCRIPT
-#error "link the velpeer target: it defines VEL_PEER_SCRIPT"
+#if !defined( VEL_PEER_SCRIPT ) || !defined( VEL_PEER_PYTHON )
+#error "link the velpeer target: it defines VEL_PEER_SCRIPT and VEL_PEER_PYTHON"
 #endif
+
+// The interpreter that forks the peers: started at the first peer, ended
+// when the test program closes its end of the socket (at exit, or when the
+// program dies). A child of the test program made by fork alone starts one
+// of its own.
+class velPeerForker
+{
+public:
+    static velPeerForker & instance()
+    {
+        static velPeerForker sForker;
+        return sForker;
+    }
+
+    // A new peer with aArgs whose standard output is aOut: its pid, or -1
+    // when no peer could be forked.
+    pid_t spawn( const std::vector<std::string> & aArgs, int aOut )
+    {
+        std::lock_guard<std::mutex> sLock( mMutex );
+        if( mSock >= 0 && mOwner != getpid() )
+        {
+            // the parent's forker: its socket is shared, so leave it alone
+            mSock = -1;
+            mPid  = -1;
+        }
+        if( mSock < 0 && begin() == false )
+        {
+            return -1;
+        }
+
+        std::string sMessage;
+        for( const std::string & sArg : aArgs )
+        {
+            sMessage += sArg;
+            sMessage.push_back( '\0' );
+        }
+        struct iovec sIov = { sMessage.data(), sMessage.size() };
+        alignas( struct cmsghdr ) char sControl[CMSG_SPACE( sizeof( int ) )];
+        std::memset( sControl, 0, sizeof( sControl ) );
+        struct msghdr sHeader;
+        std::memset( &sHeader, 0, sizeof( sHeader ) );
+        sHeader.msg_iov        = &sIov;
+        sHeader.msg_iovlen     = 1;
+        sHeader.msg_control    = sControl;
+        sHeader.msg_controllen = sizeof( sControl );
+        struct cmsghdr * sCmsg = CMSG_FIRSTHDR( &sHeader );
+        sCmsg->cmsg_level = SOL_SOCKET;
+        sCmsg->cmsg_type  = SCM_RIGHTS;
+        sCmsg->cmsg_len   = CMSG_LEN( sizeof( int ) );
+        std::memcpy( CMSG_DATA( sCmsg ), &aOut, sizeof( int ) );
+
+        ssize_t sSent;
+        while( ( sSent = sendmsg( mSock, &sHeader, MSG_NOSIGNAL ) ) < 0 && errno == EINTR )
+        {
+        }
+        char    sReply[32];
+        ssize_t sGot = -1;
+        if( sSent == static_cast<ssize_t>( sMessage.size() ) )
+        {
+            while( ( sGot = recv( mSock, sReply, sizeof( sReply ) - 1, 0 ) ) < 0 && errno == EINTR )
+            {
+            }
+        }
+        if( sGot <= 0 )
+        {
+            end();
+            return -1;
+        }
+        sReply[sGot] = '\0';
+        long sPid = std::strtol( sReply, nullptr, 10 );
+        return ( sPid > 0 ) ? static_cast<pid_t>( sPid ) : -1;
+    }
+
+    ~velPeerForker()
+    {
+        if( mOwner == getpid() )
+        {
+            end();
+        }
+    }
+
+private:
+    velPeerForker() = default;
+
+    bool begin()
+    {
+        std::string sPeer   = VEL_PEER_SCRIPT;
+        std::string sScript = sPeer.substr( 0, sPeer.rfind( '/' ) + 1 ) + "peerfork.py";
+        std::string sPython = VEL_PEER_PYTHON;
+        char *      sArgv[] = { sPython.data(), sScript.data(), nullptr };
+
+        int sPair[2];
+        if( socketpair( AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sPair ) != 0 )
+        {
+            return false;
+        }
+        pid_t sPid = fork();
+        if( sPid < 0 )
+        {
+            close( sPair[0] );
+            close( sPair[1] );
+            return false;
+        }
+        if( sPid == 0 )
+        {
+            // its end of the socket becomes its standard input (dup2 drops close-on-exec)
+            dup2( sPair[1], STDIN_FILENO );
+            execvp( sArgv[0], sArgv );
+            _exit( 127 );
+        }
+        close( sPair[1] );
+        mSock  = sPair[0];
+        mPid   = sPid;
+        mOwner = getpid();
+        return true;
+    }
+
+    void end()
+    {
+        if( mSock >= 0 )
+        {
+            close( mSock );
+            mSock = -1;
+        }
+        if( mPid > 0 )
+        {
+            while( waitpid( mPid, nullptr, 0 ) < 0 && errno == EINTR )
+            {
+            }
+            mPid = -1;
+        }
+    }
+
+    std::mutex mMutex;
+    int        mSock  = -1;
+    pid_t      mPid   = -1;
+    pid_t      mOwner = -1;
+};
 
 class velPeer
 {
@@ -37,22 +185,22 @@ public:
     velPeer & operator=( const velPeer & ) = delete;
     ~velPeer() { stop(); }
 
-    // Starts python3 peer.py --port 0 with aArgs; false when it did not
-    // print its port(s) within aTimeoutMs.
+    // Starts peer.py --port 0 with aArgs; false when it did not print its
+    // port(s) within aTimeoutMs.
     bool start( const std::vector<std::string> & aArgs = {},
                 bool                             aLocator = false,
                 int                              aTimeoutMs = 60000 )
     {
-        std::vector<std::string> sArgs = { "python3", VEL_PEER_SCRIPT, "--port", "0" };
+        std::vector<std::string> sArgs = { "--port", "0" };
         if( aLocator == true )
         {
             sArgs.push_back( "--locator" );
         }
         sArgs.insert( sArgs.end(), aArgs.begin(), aArgs.end() );
-        return launch( sArgs, aArgs, aLocator, aTimeoutMs );
+        return launch( sArgs, aArgs, aLocator, aTimeoutMs, true );
     }
 
-    // Starts another script of the peer's folder (python3 SCRIPT aArgs) that
+    // Starts another script of the peer's folder (PYTHON SCRIPT aArgs) that
     // prints its port on its first line, such as replay.py.
     bool startScript( const std::string              & aScript,
                       const std::vector<std::string> & aArgs,
@@ -60,17 +208,29 @@ public:
     {
         std::string sPeer = VEL_PEER_SCRIPT;
         std::string sPath = sPeer.substr( 0, sPeer.rfind( '/' ) + 1 ) + aScript;
-        std::vector<std::string> sArgs = { "python3", sPath };
+        std::vector<std::string> sArgs = { interpreter(), sPath };
         sArgs.insert( sArgs.end(), aArgs.begin(), aArgs.end() );
-        return launch( sArgs, {}, false, aTimeoutMs );
+        return launch( sArgs, {}, false, aTimeoutMs, false );
     }
 
-    // Waits for the child to end by itself; its exit status, -1 when none was running.
+    // Waits for the child to end by itself; its exit status, -1 when none was
+    // running (and for a forked peer, whose status its forker takes).
     int wait()
     {
         int sStatus = -1;
         if( mPid <= 0 )
         {
+            return -1;
+        }
+        if( mForked == true )
+        {
+            while( gone( mPid ) == false )
+            {
+                usleep( 10000 );
+            }
+            mPid    = -1;
+            mPort   = -1;
+            mForked = false;
             return -1;
         }
         while( waitpid( mPid, &sStatus, 0 ) < 0 && errno == EINTR )
@@ -82,40 +242,69 @@ public:
     }
 
 private:
+    // The interpreter started afresh: VEL_PEER_PYTHON from the environment, else the build's.
+    static std::string interpreter()
+    {
+        const char * sEnv = getenv( "VEL_PEER_PYTHON" );
+        return ( sEnv != nullptr && sEnv[0] != '\0' ) ? sEnv : VEL_PEER_PYTHON;
+    }
+
+    // True once aPid has ended (a forked peer is reaped by its forker at once).
+    static bool gone( pid_t aPid )
+    {
+        return kill( aPid, 0 ) < 0 && errno == ESRCH;
+    }
+
+    // sArgs: the peer's options when aPeer (forked, or run by the
+    // interpreter), else the whole command.
     bool launch( std::vector<std::string>         sArgs,
                  const std::vector<std::string> & aArgs,
                  bool                             aLocator,
-                 int                              aTimeoutMs )
+                 int                              aTimeoutMs,
+                 bool                             aPeer )
     {
         stop();
+        mForked = false;
 
-        // argv is built before fork: the child only calls what exec allows
-        std::vector<char *> sArgv;
-        for( std::string & sArg : sArgs )
-        {
-            sArgv.push_back( sArg.data() );
-        }
-        sArgv.push_back( nullptr );
-
+        // close-on-exec: no other child started meanwhile keeps the write end open
         int sPipe[2];
-        if( pipe( sPipe ) != 0 )
+        if( pipe2( sPipe, O_CLOEXEC ) != 0 )
         {
             return false;
         }
-        pid_t sPid = fork();
-        if( sPid < 0 )
+        pid_t sPid = -1;
+        if( aPeer == true && getenv( "VEL_PEER_PYTHON" ) == nullptr )
         {
-            close( sPipe[0] );
-            close( sPipe[1] );
-            return false;
+            sPid = velPeerForker::instance().spawn( sArgs, sPipe[1] );
+            mForked = ( sPid > 0 );
         }
-        if( sPid == 0 )
+        if( sPid <= 0 )
         {
-            dup2( sPipe[1], STDOUT_FILENO );
-            close( sPipe[0] );
-            close( sPipe[1] );
-            execvp( sArgv[0], sArgv.data() );
-            _exit( 127 );
+            if( aPeer == true )
+            {
+                sArgs.insert( sArgs.begin(), { interpreter(), VEL_PEER_SCRIPT } );
+            }
+            // argv is built before fork: the child only calls what exec allows
+            std::vector<char *> sArgv;
+            for( std::string & sArg : sArgs )
+            {
+                sArgv.push_back( sArg.data() );
+            }
+            sArgv.push_back( nullptr );
+
+            sPid = fork();
+            if( sPid < 0 )
+            {
+                close( sPipe[0] );
+                close( sPipe[1] );
+                return false;
+            }
+            if( sPid == 0 )
+            {
+                dup2( sPipe[1], STDOUT_FILENO );
+                execvp( sArgv[0], sArgv.data() );
+                _exit( 127 );
+            }
         }
         close( sPipe[1] );
         mPid = sPid;
@@ -162,6 +351,16 @@ public:
         kill( mPid, SIGTERM );
         for( int sTry = 0; sTry < 500; sTry++ )
         {
+            if( mForked == true )
+            {
+                if( gone( mPid ) == true )
+                {
+                    mPid = -1;
+                    break;
+                }
+                usleep( 10000 );
+                continue;
+            }
             pid_t sDone = waitpid( mPid, nullptr, WNOHANG );
             if( sDone == mPid || ( sDone < 0 && errno != EINTR ) )
             {
@@ -173,11 +372,16 @@ public:
         if( mPid > 0 )
         {
             kill( mPid, SIGKILL );
-            while( waitpid( mPid, nullptr, 0 ) < 0 && errno == EINTR )
+            while( mForked == true && gone( mPid ) == false )
+            {
+                usleep( 10000 );
+            }
+            while( mForked == false && waitpid( mPid, nullptr, 0 ) < 0 && errno == EINTR )
             {
             }
             mPid = -1;
         }
+        mForked = false;
         mPort = -1;
         mLocatorPort = -1;
         mServerPorts.clear();
@@ -242,6 +446,7 @@ private:
     }
 
     pid_t mPid = -1;
+    bool  mForked = false;
     int   mPort = -1;
     int   mLocatorPort = -1;
     std::vector<int> mServerPorts;

@@ -1,8 +1,10 @@
 """The peer as a process: ports on its first lines, loopback only, and the
 three ways it stops by itself."""
 
+import array
 import os
 import signal
+import socket
 import subprocess
 import sys
 import unittest
@@ -59,6 +61,69 @@ class PeerProcessLife(unittest.TestCase):
                                stderr=subprocess.PIPE, timeout=30)
         self.assertEqual(sProc.returncode, 2)
         self.assertEqual(sProc.stdout, b'')
+
+
+FORKER = os.path.join(os.path.dirname(PEER), 'peerfork.py')
+
+
+class ForkedPeers(unittest.TestCase):
+    """peerfork.py: one interpreter forking a peer per request."""
+
+    def setUp(self):
+        self.mControl, sTheirs = socket.socketpair(socket.AF_UNIX, socket.SOCK_SEQPACKET)
+        self.mForker = subprocess.Popen([sys.executable, FORKER], stdin=sTheirs)
+        sTheirs.close()
+        self.addCleanup(self.end)
+
+    def end(self):
+        self.mControl.close()
+        self.mForker.wait(10)
+
+    def fork(self, *aArgs):
+        """(pid, the new peer's standard output as a file)."""
+        sRead, sWrite = os.pipe()
+        self.mControl.sendmsg([b'\0'.join(a.encode() for a in aArgs)],
+                              [(socket.SOL_SOCKET, socket.SCM_RIGHTS, array.array('i', [sWrite]))])
+        os.close(sWrite)
+        return int(self.mControl.recv(64)), os.fdopen(sRead, 'rb')
+
+    def test_each_request_is_a_peer_of_its_own(self):
+        sPid1, sOut1 = self.fork('--port', '0')
+        sPid2, sOut2 = self.fork('--port', '0', '--locator')
+        self.addCleanup(sOut1.close)
+        self.addCleanup(sOut2.close)
+        self.assertNotEqual(sPid1, sPid2)
+        sPort1, sPort2 = int(sOut1.readline()), int(sOut2.readline())
+        self.assertGreater(int(sOut2.readline()), 0)          # the locator's port
+        self.assertNotEqual(sPort1, sPort2)
+        for sPort in (sPort1, sPort2):
+            with socket.create_connection(('127.0.0.1', sPort), timeout=10):
+                pass
+        os.kill(sPid1, signal.SIGTERM)
+        self.assertTrue(waitFor(lambda: gone(sPid1), 10))
+        self.assertEqual(sOut1.read(), b'')                    # its output closed with it
+        self.assertFalse(gone(sPid2))
+        os.kill(sPid2, signal.SIGTERM)
+        self.assertTrue(waitFor(lambda: gone(sPid2), 10))
+
+    def test_bad_options_end_the_peer_with_its_output_empty(self):
+        sPid, sOut = self.fork('--fault', 'no-such-fault')
+        self.addCleanup(sOut.close)
+        self.assertEqual(sOut.read(), b'')
+        self.assertTrue(waitFor(lambda: gone(sPid), 10))
+        # the forker serves on
+        sPid, sOut2 = self.fork('--port', '0')
+        self.addCleanup(sOut2.close)
+        self.assertGreater(int(sOut2.readline()), 0)
+        os.kill(sPid, signal.SIGTERM)
+
+    def test_the_forker_and_its_peers_end_when_the_test_program_closes_its_end(self):
+        sPid, sOut = self.fork('--port', '0')
+        self.addCleanup(sOut.close)
+        self.assertGreater(int(sOut.readline()), 0)
+        self.mControl.close()
+        self.assertEqual(self.mForker.wait(10), 0)
+        self.assertTrue(waitFor(lambda: gone(sPid), 10))
 
 
 if __name__ == '__main__':

@@ -144,7 +144,7 @@ private:
     Iconv             mFromUtf8;
 };
 
-/* Every well-formed multibyte code of the set. */
+/* Every well-formed multibyte code of the set (GB18030's four-byte ones sampled but with the full sweeps). */
 std::vector<std::string> AllCodes( dtlCharacterSetID aSet )
 {
     std::vector<std::string> sCodes;
@@ -165,11 +165,22 @@ std::vector<std::string> AllCodes( dtlCharacterSetID aSet )
     }
     if( aSet == DTL_GB18030 )
     {
+        /*
+         * Four-byte codes, all of them with the full sweeps; otherwise the
+         * leads 81..84 (the Basic Multilingual Plane's), 90 and E3 (where
+         * the other planes begin and end) and FE whole, the first and last
+         * code of every run of trailing bytes, and every 97th code between.
+         */
+        bool     sFull = FullSweeps();
+        stlInt64 sIndex = 0;
+
         for( stlInt32 a = 0x81; a <= 0xFE; a++ )
             for( stlInt32 b = 0x30; b <= 0x39; b++ )
                 for( stlInt32 c = 0x81; c <= 0xFE; c++ )
-                    for( stlInt32 d = 0x30; d <= 0x39; d++ )
-                        sCodes.push_back( std::string{ (char)a, (char)b, (char)c, (char)d } );
+                    for( stlInt32 d = 0x30; d <= 0x39; d++, sIndex++ )
+                        if( sFull || ( a <= 0x84 ) || ( a == 0x90 ) || ( a == 0xE3 ) || ( a == 0xFE ) ||
+                            ( ( c == 0x81 || c == 0xFE ) && ( d == 0x30 || d == 0x39 ) ) || ( sIndex % 97 == 0 ) )
+                            sCodes.push_back( std::string{ (char)a, (char)b, (char)c, (char)d } );
     }
     return sCodes;
 }
@@ -473,6 +484,33 @@ TEST_F( ConversionTest, EveryGb18030CodeAgreesWithIconvBothWays )
 }
 
 /*
+ * The code points of a sweep of U+0080..U+10FFFF: all of them with the
+ * full sweeps; otherwise the whole Basic Multilingual Plane (every table
+ * of the sets lies there), the first and last 256 of every other plane
+ * and every 97th between. Surrogates are never among them.
+ */
+std::vector<stlUInt32> SweptCodePoints()
+{
+    std::vector<stlUInt32> sCodes;
+    bool                   sFull = FullSweeps();
+
+    for( stlUInt32 sUcs = 0x80; sUcs <= 0x10FFFF; sUcs++ )
+    {
+        stlUInt32 sInPlane = sUcs & 0xFFFF;
+
+        if( ( sUcs >= 0xD800 ) && ( sUcs <= 0xDFFF ) )
+        {
+            continue;
+        }
+        if( sFull || ( sUcs <= 0xFFFF ) || ( sInPlane < 0x100 ) || ( sInPlane > 0xFEFF ) || ( sUcs % 97 == 0 ) )
+        {
+            sCodes.push_back( sUcs );
+        }
+    }
+    return sCodes;
+}
+
+/*
  * Every code point U+0080..U+10FFFF into the set: iconv's code when it
  * has one in the tables, else "?" (never another character), from UTF-8,
  * UTF-16 and UTF-32 alike.
@@ -487,12 +525,8 @@ void CheckEveryCodePoint( dtlCharacterSetID aSet )
 
     ASSERT_TRUE( sExpect.Usable() );
 
-    for( stlUInt32 sUcs = 0x80; sUcs <= 0x10FFFF; sUcs++ )
+    for( stlUInt32 sUcs : SweptCodePoints() )
     {
-        if( ( sUcs >= 0xD800 ) && ( sUcs <= 0xDFFF ) )
-        {
-            continue;
-        }
         std::string sUtf8 = Utf8Of( sUcs );
         std::string sCode = sExpect.FromUtf8( sUtf8 );
         std::string sOurs = ConvertAll( DTL_UTF8, aSet, sUtf8 );

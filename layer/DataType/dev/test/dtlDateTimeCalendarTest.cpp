@@ -16,18 +16,69 @@ struct Ymd
     stlInt32 mDay;
 };
 
-/* Every day of the range converts to a date and back to the same day, and dates advance one day at a time. */
-TEST( DateTimeCalendarTest, EveryJulianDayOfTheRangeRoundTrips )
+/* A day of the range and its date, counted one day at a time from day 0. */
+struct SweptDay
 {
-    Ymd sPrev = { -4713, 11, 23 };
+    stlInt32 mJulian;
+    Ymd      mDate;
+};
+
+/*
+ * The days a sweep of the whole range checks: every one with the full
+ * sweeps; otherwise the first and last thousand, the first and last day of
+ * every month of every year (year ends and leap days among them) and every
+ * 53rd day between.
+ */
+std::vector<SweptDay> SweptJulianDays()
+{
+    std::vector<SweptDay> sDays;
+    Ymd                   sDate = { -4713, 11, 24 };
+    bool                  sFull = FullSweeps();
 
     for( stlInt32 sJulian = 0; sJulian <= DTL_MAX_JULIAN_DAY; sJulian++ )
     {
-        Ymd sDate;
+        stlInt32 sLast = dtlDayTab[DTL_IS_LEAP( sDate.mYear ) ? 1 : 0][sDate.mMonth - 1];
+
+        if( sFull || ( sJulian < 1000 ) || ( sJulian > DTL_MAX_JULIAN_DAY - 1000 ) || ( sDate.mDay == 1 ) ||
+            ( sDate.mDay == sLast ) || ( sJulian % 53 == 0 ) )
+        {
+            sDays.push_back( { sJulian, sDate } );
+        }
+        if( ++sDate.mDay > sLast )
+        {
+            sDate.mDay = 1;
+            if( ++sDate.mMonth > 12 )
+            {
+                sDate.mMonth = 1;
+                sDate.mYear++;
+            }
+        }
+    }
+    return sDays;
+}
+
+/* Every day of the range converts to a date and back to the same day, and dates advance one day at a time. */
+TEST( DateTimeCalendarTest, EveryJulianDayOfTheRangeRoundTrips )
+{
+    Ymd sLastDate = { 0, 0, 0 };
+
+    for( const SweptDay & sDay : SweptJulianDays() )
+    {
+        stlInt32 sJulian = sDay.mJulian;
+        Ymd      sDate;
         ASSERT_EQ( dtdJulianDate2Date( sJulian, &sDate.mYear, &sDate.mMonth, &sDate.mDay, NULL ), STL_SUCCESS );
         ASSERT_EQ( dtdDate2JulianDate( sDate.mYear, sDate.mMonth, sDate.mDay ), sJulian ) << sJulian;
+        ASSERT_TRUE( sDate.mYear == sDay.mDate.mYear && sDate.mMonth == sDay.mDate.mMonth &&
+                     sDate.mDay == sDay.mDate.mDay )
+            << sJulian << ": " << sDate.mYear << "-" << sDate.mMonth << "-" << sDate.mDay;
 
         /* the next day of the previous date */
+        Ymd sPrev = { -4713, 11, 23 };
+        if( sJulian > 0 )
+        {
+            ASSERT_EQ( dtdJulianDate2Date( sJulian - 1, &sPrev.mYear, &sPrev.mMonth, &sPrev.mDay, NULL ),
+                       STL_SUCCESS );
+        }
         stlInt32 sLeap = DTL_IS_LEAP( sPrev.mYear ) ? 1 : 0;
         Ymd sNext = sPrev;
         if( ++sNext.mDay > dtlDayTab[sLeap][sNext.mMonth - 1] )
@@ -41,11 +92,11 @@ TEST( DateTimeCalendarTest, EveryJulianDayOfTheRangeRoundTrips )
         }
         ASSERT_TRUE( sDate.mYear == sNext.mYear && sDate.mMonth == sNext.mMonth && sDate.mDay == sNext.mDay )
             << sJulian << ": " << sDate.mYear << "-" << sDate.mMonth << "-" << sDate.mDay;
-        sPrev = sDate;
+        sLastDate = sDate;
     }
-    EXPECT_EQ( sPrev.mYear, 9999 );
-    EXPECT_EQ( sPrev.mMonth, 12 );
-    EXPECT_EQ( sPrev.mDay, 31 );
+    EXPECT_EQ( sLastDate.mYear, 9999 );
+    EXPECT_EQ( sLastDate.mMonth, 12 );
+    EXPECT_EQ( sLastDate.mDay, 31 );
 }
 
 /*
@@ -126,23 +177,42 @@ Ymd FormerJulianBreakdown( stlInt32 aJulian )
 
 TEST( DateTimeCalendarTest, EveryJulianDayBreaksDownAsTheFormerArithmeticDid )
 {
-    for( stlInt32 sJulian = 0; sJulian <= DTL_MAX_JULIAN_DAY; sJulian++ )
+    for( const SweptDay & sDay : SweptJulianDays() )
     {
-        Ymd sDate;
-        Ymd sFormer = FormerJulianBreakdown( sJulian );
+        stlInt32 sJulian = sDay.mJulian;
+        Ymd      sDate;
+        Ymd      sFormer = FormerJulianBreakdown( sJulian );
         dtdJulianDate2Date( sJulian, &sDate.mYear, &sDate.mMonth, &sDate.mDay, NULL );
         ASSERT_TRUE( sDate.mYear == sFormer.mYear && sDate.mMonth == sFormer.mMonth && sDate.mDay == sFormer.mDay )
             << sJulian << ": " << sDate.mYear << "-" << sDate.mMonth << "-" << sDate.mDay;
     }
 }
 
-/* The first and last day of every month from year 1 to 9999 against Python's datetime. */
+/*
+ * The first and last day of every month from year 1 to 9999 against
+ * Python's datetime. Unless the full sweeps run, the years are the first
+ * and last 400, those around every century and every 13th between (so
+ * each leap rule and every place in the four-year cycle).
+ */
 TEST( DateTimeCalendarTest, MonthEdgesOfEveryYearAgreeWithPython )
 {
+    std::string sYears;
+    long        sYearCount = 0;
+    bool        sFull = FullSweeps();
+
+    for( stlInt32 sYear = 1; sYear <= 9999; sYear++ )
+    {
+        if( sFull || ( sYear <= 400 ) || ( sYear > 9599 ) || ( sYear % 100 <= 1 ) || ( sYear % 100 == 99 ) ||
+            ( sYear % 13 == 0 ) )
+        {
+            sYears += std::to_string( sYear ) + ",";
+            sYearCount++;
+        }
+    }
     const std::string sScript =
         "import datetime\n"
         "out = []\n"
-        "for y in range(1, 10000):\n"
+        "for y in (" + sYears + "):\n"
         "    for m in range(1, 13):\n"
         "        first = datetime.date(y, m, 1)\n"
         "        last = datetime.date(y, 12, 31) if m == 12 else datetime.date(y, m + 1, 1) - datetime.timedelta(1)\n"
@@ -164,7 +234,7 @@ TEST( DateTimeCalendarTest, MonthEdgesOfEveryYearAgreeWithPython )
             << sJd << ": " << sDate.mYear << "-" << sDate.mMonth << "-" << sDate.mDay;
         sChecked++;
     }
-    EXPECT_EQ( sChecked, 9999L * 12 * 2 );
+    EXPECT_EQ( sChecked, sYearCount * 12 * 2 );
 }
 
 TEST( DateTimeCalendarTest, JulianDayLandmarks )

@@ -77,6 +77,17 @@ struct Errors
     void Clear() { STL_INIT_ERROR_STACK( &mStack ); }
 };
 
+/*
+ * True when the exhaustive sweeps run (VEL_FULL_SWEEPS set, as the CTest
+ * label "full" and ./run-tests --full do); otherwise a sweep takes a fixed
+ * sample that keeps every edge of its range.
+ */
+inline bool FullSweeps()
+{
+    const char * sFull = getenv( "VEL_FULL_SWEEPS" );
+    return ( sFull != nullptr ) && ( sFull[0] != '\0' ) && ( std::string( sFull ) != "0" );
+}
+
 /* Runs a Python 3 script and returns its standard output. */
 inline std::string RunPython( const std::string & aScript )
 {
@@ -99,7 +110,7 @@ inline std::string RunPython( const std::string & aScript )
     }
     close( sFd );
 
-    sPipe = popen( ( std::string( "python3 " ) + sPath ).c_str(), "r" );
+    sPipe = popen( ( std::string( VEL_PYTHON " " ) + sPath ).c_str(), "r" );
     if( sPipe != NULL )
     {
         while( ( sRead = fread( sBuffer, 1, sizeof( sBuffer ), sPipe ) ) > 0 )

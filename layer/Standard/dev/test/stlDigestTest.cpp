@@ -62,7 +62,7 @@ std::string RunPython( const std::string & aProgram )
     (void)!write( sFd, aProgram.data(), aProgram.size() );
     close( sFd );
 
-    sPipe = popen( ( std::string( "python3 " ) + sPath ).c_str(), "r" );
+    sPipe = popen( ( std::string( VEL_PYTHON " " ) + sPath ).c_str(), "r" );
     if( sPipe != NULL )
     {
         while( ( sRead = fread( sBuffer, 1, sizeof( sBuffer ), sPipe ) ) > 0 )

@@ -122,7 +122,7 @@ const std::string & Store()
         std::string sPeer    = VEL_PEER_SCRIPT;
         std::string sReplay  = sPeer.substr( 0, sPeer.rfind( '/' ) + 1 ) + "replay.py";
         std::string sPath    = WorkDir() + "/store.db";
-        std::string sCommand = "python3 '" + sReplay + "' store --rows " + std::to_string( ROW_COUNT ) +
+        std::string sCommand = VEL_PEER_PYTHON " '" + sReplay + "' store --rows " + std::to_string( ROW_COUNT ) +
                                " --out '" + sPath + "'";
         return std::system( sCommand.c_str() ) == 0 ? sPath : std::string();
     }();

@@ -670,7 +670,7 @@ TEST_P( ParamPeerTest, EveryTargetTakesTextAndIntegersInOutAndInOut )
 /* What Python prints for a statement of struct and decimal: the oracle of the numeric cases. */
 std::string PythonSays( const std::string & aExpression )
 {
-    std::string sCommand = "python3 -c 'import struct, decimal; print(" + aExpression + ")'";
+    std::string sCommand = VEL_PYTHON " -c 'import struct, decimal; print(" + aExpression + ")'";
     std::string sOut;
     char        sBuffer[256];
     FILE      * sPipe = popen( sCommand.c_str(), "r" );

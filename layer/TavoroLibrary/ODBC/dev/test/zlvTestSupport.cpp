@@ -133,7 +133,7 @@ std::string RunPython( const std::string & aScript, bool aWithErrors )
     }
     (void)!write( sFd, aScript.data(), aScript.size() );
     close( sFd );
-    FILE * sPipe = popen( ( std::string( "python3 " ) + sPath + ( aWithErrors ? " 2>&1" : "" ) ).c_str(), "r" );
+    FILE * sPipe = popen( ( std::string( VEL_PYTHON " " ) + sPath + ( aWithErrors ? " 2>&1" : "" ) ).c_str(), "r" );
     if( sPipe != NULL )
     {
         char   sBuffer[4096];

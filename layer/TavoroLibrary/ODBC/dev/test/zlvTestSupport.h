@@ -55,7 +55,7 @@ std::string ValText( const SQL_NUMERIC_STRUCT & aNumeric );
 std::string Narrow( const SQLWCHAR * aText, size_t aUnits );
 std::string Narrow( const SQLWCHAR * aText );
 
-/* What python3 prints for the script (with its error output when aWithErrors). */
+/* What Python prints for the script (with its error output when aWithErrors). */
 std::string RunPython( const std::string & aScript, bool aWithErrors = false );
 
 /* Lines split at '|'. */
