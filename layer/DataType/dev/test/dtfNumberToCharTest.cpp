@@ -174,7 +174,7 @@ const RenderCase PLAIN_AND_V_CASES[] =
     { NUMBER, "", "5", "#" },
 };
 
-TEST( NumberToCharTest, PlainAndVModelsWriteThePartsExamples )
+TEST( NumberToCharTest, PlainAndVModelsWriteTheirFixedWidthText )
 {
     CheckRenderCases( PLAIN_AND_V_CASES, STL_ARRAY_SIZE( PLAIN_AND_V_CASES ) );
 }
@@ -244,7 +244,7 @@ const RenderCase EEEE_RN_X_CASES[] =
     { DOUBLE, "XXXXXXXX", "1E300", "#########" },
 };
 
-TEST( NumberToCharTest, EEEERomanAndHexadecimalModelsWriteThePartsExamples )
+TEST( NumberToCharTest, EEEERomanAndHexadecimalModelsWriteTheirFixedWidthText )
 {
     CheckRenderCases( EEEE_RN_X_CASES, STL_ARRAY_SIZE( EEEE_RN_X_CASES ) );
 }
