@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput( const uint8_t * aData, size_t aSize )
     if( sEnv == SQL_NULL_HENV )
     {
         /* the data sources come from a file of our own, never the machine's */
-        static const char sSources[] = "[VEL]\nHOST=127.0.0.1\nPORT=22581\n";
+        static const char sSources[] = "[VEL]\nHOST=127.0.0.1\nPORT=40817\n";
         setenv( "ODBCINI", sIni.write( (const uint8_t *)sSources, sizeof( sSources ) - 1 ), 1 );
         setenv( "ODBCSYSINI", "/nonexistent", 1 );
         FUZZ_CHECK( SQL_SUCCEEDED( SQLAllocHandle( SQL_HANDLE_ENV, SQL_NULL_HANDLE, &sEnv ) ) );

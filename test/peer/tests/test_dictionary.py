@@ -123,7 +123,8 @@ class FixtureQueryTest(unittest.TestCase):
                          [[dictionary.CATALOG, 'WIDE', 1, 'U1']] * 3)
 
     def test_like_is_case_sensitive(self):
-        sCases = [("'EMP'", ['EMP']), ("'emp'", ['emp']), ("'EM%'", ['EMP', 'EMP_V']), ("'E_P'", ['EMP'])]
+        sCases = [("'ENVOY'", ['ENVOY']), ("'envoy'", ['envoy']), ("'EN%'", ['ENVOY', 'ENVOY_V']),
+                  ("'EN_OY'", ['ENVOY'])]
         for sPattern, sExpected in sCases:
             with self.subTest(pattern=sPattern):
                 sReply = self.mSession.execute(
@@ -202,7 +203,7 @@ class ObjectFixtureTest(_SessionCase):
         self.mStore = SqliteStore(':memory:', dictionary.Dictionary({
             'sequences': [{'schema': 'SALES', 'name': 'HELD', 'restart': [41, 57]},
                           {'schema': 'SALES', 'name': 'UNHELD', 'restart': None, 'owner': 'U2'}],
-            'synonyms': [{'schema': 'SALES', 'name': 'SYN', 'object_schema': 'PUBLIC', 'object': 'EMP'}],
+            'synonyms': [{'schema': 'SALES', 'name': 'SYN', 'object_schema': 'PUBLIC', 'object': 'ENVOY'}],
             'routines': [{'schema': 'SALES', 'name': 'P', 'type': 'PROCEDURE', 'definition': 'PROCEDURE P IS'}],
             'tables': [{'schema': 'SALES', 'name': 'V', 'type': 'VIEW', 'columns': [['A(1)', 'NATIVE_INTEGER']]}]}))
         self.mSession = SqliteSession(self.mStore, 'U1')
@@ -240,13 +241,13 @@ class GrantFixtureTest(_SessionCase):
 
     def setUp(self):
         self.mStore = SqliteStore(':memory:', dictionary.Dictionary({
-            'grants': [{'on': 'TABLE', 'object': 'PUBLIC.DEPT', 'privilege': 'SELECT', 'grantor': 'U2',
+            'grants': [{'on': 'TABLE', 'object': 'PUBLIC.DESK', 'privilege': 'SELECT', 'grantor': 'U2',
                         'grantee': 'U3'},
-                       {'on': 'COLUMN', 'object': 'PUBLIC.DEPT', 'column': 'LOC', 'privilege': 'UPDATE',
+                       {'on': 'COLUMN', 'object': 'PUBLIC.DESK', 'column': 'SITE', 'privilege': 'UPDATE',
                         'grantor': 'SYS', 'grantee': 'U2', 'grantable': True},
                        {'on': 'DATABASE', 'privilege': 'CREATE SESSION', 'grantor': '_SYSTEM', 'grantee': 'U1',
                         'builtin': True}],
-            'leave_out': {'tables': ['EMP_V']}}))
+            'leave_out': {'tables': ['ENVOY_V']}}))
         self.mSession = SqliteSession(self.mStore, 'U1')
 
     def test_rows_name_grantor_grantee_and_object(self):
@@ -256,13 +257,13 @@ class GrantFixtureTest(_SessionCase):
              "JOIN DEFINITION_SCHEMA.TABLES@LOCAL T ON T.TABLE_ID = P.TABLE_ID "
              "JOIN DEFINITION_SCHEMA.AUTHORIZATIONS@LOCAL GTOR ON GTOR.AUTH_ID = P.GRANTOR_ID "
              "JOIN DEFINITION_SCHEMA.AUTHORIZATIONS@LOCAL GTEE ON GTEE.AUTH_ID = P.GRANTEE_ID "
-             "WHERE T.TABLE_NAME = 'DEPT' ORDER BY P.ROWID",
+             "WHERE T.TABLE_NAME = 'DESK' ORDER BY P.ROWID",
              [['_SYSTEM', 'SYS', 'SELECT', 1], ['U2', 'U3', 'SELECT', 0]]),
             ("SELECT C.COLUMN_NAME, P.PRIVILEGE_TYPE, P.IS_GRANTABLE FROM DEFINITION_SCHEMA.COLUMN_PRIVILEGES@LOCAL P "
-             "JOIN DEFINITION_SCHEMA.COLUMNS@LOCAL C ON C.COLUMN_ID = P.COLUMN_ID", [['LOC', 'UPDATE', 1]]),
+             "JOIN DEFINITION_SCHEMA.COLUMNS@LOCAL C ON C.COLUMN_ID = P.COLUMN_ID", [['SITE', 'UPDATE', 1]]),
             ("SELECT P.PRIVILEGE_TYPE, P.IS_BUILTIN FROM DEFINITION_SCHEMA.DATABASE_PRIVILEGES@LOCAL P",
              [['CREATE SESSION', 1]]),
-            ("SELECT COUNT(*) FROM DEFINITION_SCHEMA.TABLES@LOCAL T WHERE T.TABLE_NAME IN ( 'EMP', 'EMP_V' )",
+            ("SELECT COUNT(*) FROM DEFINITION_SCHEMA.TABLES@LOCAL T WHERE T.TABLE_NAME IN ( 'ENVOY', 'ENVOY_V' )",
              [[1]]),
         ]
         for sSql, sExpected in sCases:

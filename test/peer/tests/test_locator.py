@@ -62,8 +62,8 @@ class LocatorStub(unittest.TestCase):
             with open(sPath, 'w') as sFile:
                 json.dump(aRules, sFile)
             sArgs += ['--rules', sPath]
-        self.mPeer = PeerProcess('--locator', '--lp-member', 'M1=127.0.0.1:22581:/db/m1',
-                                 '--lp-member', 'M2=127.0.0.1:22582', '--lp-service', 'SVC=M1,M2',
+        self.mPeer = PeerProcess('--locator', '--lp-member', 'M1=127.0.0.1:40817:/db/m1',
+                                 '--lp-member', 'M2=127.0.0.1:40818', '--lp-service', 'SVC=M1,M2',
                                  *sArgs, aLocator=True)
         self.addCleanup(self.mPeer.stop)
         self.mSock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
@@ -102,11 +102,11 @@ class LocatorStub(unittest.TestCase):
         sReader = self.reassemble([sData])
         self.assertEqual(sReader.int('q'), 2)
         self.assertEqual([sReader.member(), sReader.member()],
-                         [('M1', '127.0.0.1', 22581, '/db/m1'), ('M2', '127.0.0.1', 22582, '')])
+                         [('M1', '127.0.0.1', 40817, '/db/m1'), ('M2', '127.0.0.1', 40818, '')])
         self.ask(1, 'M1', 7)
         (sData,) = self.receive()
         self.assertEqual(header(sData)[6], 8)
-        self.assertEqual(self.reassemble([sData]).member(), ('M1', '127.0.0.1', 22581, '/db/m1'))
+        self.assertEqual(self.reassemble([sData]).member(), ('M1', '127.0.0.1', 40817, '/db/m1'))
         self.ask(13, 'NONE')
         self.assertEqual(self.reassemble(self.receive()).int('q'), 0)
 

@@ -797,7 +797,7 @@ TEST_P( LocatorTest, MemberLocationReadsIntoTheCallersBuffers )
         EXPECT_EQ( GetOrdered( sRequest, 7, 2, false ), 1u );
 
         LpPayload sPayload( big() );
-        sPayload.member( "M1", "127.0.0.1", 50000, sCase.mHome );
+        sPayload.member( "M1", "127.0.0.1", 41203, sCase.mHome );
         Datagram sHead;
         sHead.mType = 1;
         sHead.mSequence = mHandle.mCommandSequence + 1 + sCase.mSequenceOffset;
@@ -814,7 +814,7 @@ TEST_P( LocatorTest, MemberLocationReadsIntoTheCallersBuffers )
             ASSERT_EQ( sStatus, STL_SUCCESS ) << stlGetLastErrorMessage( &mErrorStack );
             EXPECT_STREQ( sName, "M1" );
             EXPECT_STREQ( sHost, "127.0.0.1" );
-            EXPECT_EQ( sPort, 50000 );
+            EXPECT_EQ( sPort, 41203 );
             EXPECT_EQ( std::string( sHome ), sCase.mHome );
         }
         else

@@ -174,7 +174,7 @@ const RenderCase PLAIN_AND_V_CASES[] =
     { NUMBER, "", "5", "#" },
 };
 
-TEST( NumberToCharTest, PlainAndVModelsWriteThePartsExamples )
+TEST( NumberToCharTest, PlainAndVModelsWriteTheirFixedWidthText )
 {
     CheckRenderCases( PLAIN_AND_V_CASES, STL_ARRAY_SIZE( PLAIN_AND_V_CASES ) );
 }
@@ -244,7 +244,7 @@ const RenderCase EEEE_RN_X_CASES[] =
     { DOUBLE, "XXXXXXXX", "1E300", "#########" },
 };
 
-TEST( NumberToCharTest, EEEERomanAndHexadecimalModelsWriteThePartsExamples )
+TEST( NumberToCharTest, EEEERomanAndHexadecimalModelsWriteTheirFixedWidthText )
 {
     CheckRenderCases( EEEE_RN_X_CASES, STL_ARRAY_SIZE( EEEE_RN_X_CASES ) );
 }
@@ -514,7 +514,7 @@ try:
     if os.geteuid() == 0:
         os.chmod(tmp, 0o755); shutil.chown(tmp, 'nobody', 'nogroup')
     data = os.path.join(tmp, 'data')
-    subprocess.run(as_user([initdb, '-D', data, '--no-sync', '-E', 'UTF8', '--locale', 'C', '-U', 'oracle']),
+    subprocess.run(as_user([initdb, '-D', data, '--no-sync', '-E', 'UTF8', '--locale', 'C', '-U', 'referee']),
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=tmp)
     sql = ''.join("select to_char(%s::numeric, '%s');\n" % (v, m) for m, v in cases)
     out = subprocess.run(as_user([postgres, '--single', '-D', data, '-j', 'postgres']), input=sql, capture_output=True,

@@ -50,7 +50,7 @@ struct ScanCase
     const char * mLiteral;
 };
 
-TEST( NumberToNumberTest, TextsReadUnderTheirModelAsThePartSays )
+TEST( NumberToNumberTest, TextsReadUnderTheirModelOrAreRejected )
 {
     const std::string sSeventy( 70, ' ' );
     const std::string sHexa63( 63, 'F' );

@@ -300,7 +300,7 @@ COPY cases FROM STDIN;
 
 def main():
     tmp = tempfile.mkdtemp(prefix='dtl-cast-pg-')
-    server = pgserver.PrivatePostgres(tmp, 'oracle', 'oracle')
+    server = pgserver.PrivatePostgres(tmp, 'referee', 'referee')
     try:
         try:
             server.start()

@@ -192,7 +192,7 @@ TEST( OperCompareTest, EachPairFollowsTheRuleOfItsKind )
     }
 }
 
-/* The Part's exact cases, each in both operand orders (the answer mirrored). */
+/* The answer with its operands swapped: each exact case runs in both operand orders. */
 std::string Mirror( const std::string & aAnswer )
 {
     return std::string{ aAnswer[0], aAnswer[1], aAnswer[4], aAnswer[5], aAnswer[2], aAnswer[3] };

@@ -92,7 +92,7 @@ for n in LENGTHS:
     m = message(n)
     for a, name in names.items():
         print(a, n, hashlib.new(name, m).hexdigest())
-for pw in [b"", b"tiger", b"p@ss word", b"\x00\xff\x00", "비밀번호".encode("utf-8"), bytes(range(256)) * 4]:
+for pw in [b"", b"lumen", b"p@ss word", b"\x00\xff\x00", "비밀번호".encode("utf-8"), bytes(range(256)) * 4]:
     print("pw", pw.hex() or "-", hashlib.sha1(pw).hexdigest())
 )PY";
 
@@ -221,7 +221,7 @@ TEST_F( DigestOracle, EncryptedPasswordIsTheLowercaseHexSha1OfExactlyTheGivenByt
     const std::string sPasswords[] =
     {
         std::string(),
-        "tiger",
+        "lumen",
         "p@ss word",
         std::string( "\x00\xff\x00", 3 ),
         "\xeb\xb9\x84\xeb\xb0\x80\xeb\xb2\x88\xed\x98\xb8",
@@ -370,17 +370,17 @@ TEST( EncryptedPassword, ASmallBufferOrNegativeLengthFailsAndWritesNothing )
 
     STL_INIT_ERROR_STACK( &sStack );
     memset( sBuffer, '#', sizeof( sBuffer ) );
-    EXPECT_EQ( stlMakeEncryptedPassword( "tiger", 5, sBuffer, 40, &sStack ), STL_FAILURE );
+    EXPECT_EQ( stlMakeEncryptedPassword( "lumen", 5, sBuffer, 40, &sStack ), STL_FAILURE );
     EXPECT_EQ( stlGetLastErrorCode( &sStack ), STL_ERRCODE_INVALID_ARGUMENT );
     EXPECT_EQ( sBuffer[0], '#' );
 
-    EXPECT_EQ( stlMakeEncryptedPassword( "tiger", -1, sBuffer, sizeof( sBuffer ), &sStack ), STL_FAILURE );
+    EXPECT_EQ( stlMakeEncryptedPassword( "lumen", -1, sBuffer, sizeof( sBuffer ), &sStack ), STL_FAILURE );
     EXPECT_EQ( sBuffer[0], '#' );
 
     /* Neither the password nor a digest of it is put on the stack. */
     EXPECT_STREQ( stlGetLastDetailErrorMessage( &sStack ), "" );
 
-    EXPECT_EQ( stlMakeEncryptedPassword( "tiger", 5, sBuffer, 41, &sStack ), STL_SUCCESS );
+    EXPECT_EQ( stlMakeEncryptedPassword( "lumen", 5, sBuffer, 41, &sStack ), STL_SUCCESS );
     EXPECT_EQ( strlen( sBuffer ), 40U );
     EXPECT_EQ( sBuffer[41], '#' );
 }

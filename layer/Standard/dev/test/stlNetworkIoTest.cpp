@@ -243,24 +243,24 @@ TEST_F( SockAddrTest, InetAddressesSplitIntoTextAndHostOrderPort )
     stlInt32    sPort = 0;
 
     memset( &sAddr, 0, sizeof( sAddr ) );
-    ASSERT_EQ( stlSetSockAddr( &sAddr, AF_INET, "127.0.0.1", 5432, NULL, &mErrorStack ), STL_SUCCESS );
+    ASSERT_EQ( stlSetSockAddr( &sAddr, AF_INET, "127.0.0.1", 47213, NULL, &mErrorStack ), STL_SUCCESS );
     EXPECT_EQ( sAddr.mSa4.sin_family, AF_INET );
-    EXPECT_EQ( sAddr.mSa4.sin_port, htons( 5432 ) );
+    EXPECT_EQ( sAddr.mSa4.sin_port, htons( 47213 ) );
     EXPECT_EQ( sAddr.mSa4.sin_addr.s_addr, htonl( INADDR_LOOPBACK ) );
 
     /* port 0 leaves the port as it was */
     ASSERT_EQ( stlSetSockAddr( &sAddr, AF_INET, "10.0.0.1", 0, NULL, &mErrorStack ), STL_SUCCESS );
     ASSERT_EQ( stlGetSockAddr( &sAddr, sText, sizeof( sText ), &sPort, NULL, 0, &mErrorStack ), STL_SUCCESS );
     EXPECT_STREQ( sText, "10.0.0.1" );
-    EXPECT_EQ( sPort, 5432 );
+    EXPECT_EQ( sPort, 47213 );
 
     memset( &sAddr, 0, sizeof( sAddr ) );
-    ASSERT_EQ( stlSetSockAddr( &sAddr, AF_INET6, "::1", 1521, NULL, &mErrorStack ), STL_SUCCESS );
+    ASSERT_EQ( stlSetSockAddr( &sAddr, AF_INET6, "::1", 39406, NULL, &mErrorStack ), STL_SUCCESS );
     EXPECT_EQ( sAddr.mSa6.sin6_family, AF_INET6 );
     EXPECT_EQ( sAddr.mSa6.sin6_flowinfo, 0u );
     ASSERT_EQ( stlGetSockAddr( &sAddr, sText, sizeof( sText ), &sPort, NULL, 0, &mErrorStack ), STL_SUCCESS );
     EXPECT_STREQ( sText, "::1" );
-    EXPECT_EQ( sPort, 1521 );
+    EXPECT_EQ( sPort, 39406 );
 
     EXPECT_EQ( stlSetSockAddr( &sAddr, AF_INET, "10.1.2", 1, NULL, &mErrorStack ), STL_FAILURE );
     ExpectTopError( STL_ERRCODE_INVALID_NETWORK_ADDRESS, "invalid address()" );

@@ -84,12 +84,12 @@ const std::string NO_SERVER = "HOST=127.0.0.1;PORT=1;";
 
 TEST_F( DsnTest, ConnectWithoutANameReadsTheDefaultDataSource )
 {
-    Open( "[VELLUMBASE]\nHOST=127.0.0.1\nPORT=1\nUID=scott\nPWD=tiger\nPREFETCH_ROWS=50\n" );
+    Open( "[VELLUMBASE]\nHOST=127.0.0.1\nPORT=1\nUID=hedda\nPWD=lumen\nPREFETCH_ROWS=50\n" );
 
     EXPECT_EQ( SQLConnect( mDbc, NULL, 0, NULL, 0, NULL, 0 ), SQL_ERROR );
     EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, mDbc ), "08001" );
     EXPECT_EQ( Dbc( mDbc )->mPrefetchRows, 50 );
-    EXPECT_STREQ( Dbc( mDbc )->mUserName, "scott" );
+    EXPECT_STREQ( Dbc( mDbc )->mUserName, "hedda" );
     EXPECT_STREQ( Dbc( mDbc )->mDsnName, "VELLUMBASE" );
     EXPECT_EQ( PrimaryHost(), "127.0.0.1" );
     EXPECT_EQ( Dbc( mDbc )->mPrimaryServer.mPort, 1 );
@@ -188,17 +188,17 @@ TEST( CheckAsTest, ClauseAtTheEndGivesTheRoleAndCutsThePassword )
         bool         mStartup;
     };
     const Case sCases[] = {
-        { "tiger AS SYSDBA", "tiger", "SYSDBA", false },
-        { "tiger as sysdba", "tiger", "SYSDBA", false },
+        { "lumen AS SYSDBA", "lumen", "SYSDBA", false },
+        { "lumen as sysdba", "lumen", "SYSDBA", false },
         { "AS admin", "", "ADMIN", false },
         { "AS SYSDBA WITH STARTUP", "", "SYSDBA", true },
         { "pw As SysDba with startup", "pw", "SYSDBA", true },
         { "two words AS SYSDBA", "two words", "SYSDBA", false },
-        { "tiger", "tiger", NULL, false },
-        { "tiger WITH STARTUP", "tiger WITH STARTUP", NULL, false },
+        { "lumen", "lumen", NULL, false },
+        { "lumen WITH STARTUP", "lumen WITH STARTUP", NULL, false },
         { "AS", "AS", NULL, false },
-        { "tiger AS", "tiger AS", NULL, false },
-        { "tigerAS SYSDBA", "tigerAS SYSDBA", NULL, false },
+        { "lumen AS", "lumen AS", NULL, false },
+        { "lumenAS SYSDBA", "lumenAS SYSDBA", NULL, false },
         { "", "", NULL, false },
     };
 

@@ -87,8 +87,8 @@ TEST_F( CatalogTest, EachFunctionSendsItsQueryAndTheFixtureAnswersIt )
         { "all tables", false,
           []( SQLHSTMT h ) { return SQLTables( h, ZL_NONE, ZL_NONE, ZL_NONE, ZL_NONE ); },
           "FROM INFORMATION_SCHEMA.TABLES@LOCAL WHERE 1 = 1 " TABLES_ORDER, { 1, 2, 3, 4 },
-          { "VELLUMDB|PUBLIC|DEPT|TABLE", "VELLUMDB|PUBLIC|EMP|TABLE", "VELLUMDB|PUBLIC|O'BRIEN|TABLE",
-            "VELLUMDB|PUBLIC|emp|TABLE", "VELLUMDB|SALES|ORDERS|TABLE", "VELLUMDB|PUBLIC|EMP_V|VIEW" } },
+          { "VELLUMDB|PUBLIC|DESK|TABLE", "VELLUMDB|PUBLIC|ENVOY|TABLE", "VELLUMDB|PUBLIC|O'BRIEN|TABLE",
+            "VELLUMDB|PUBLIC|envoy|TABLE", "VELLUMDB|SALES|ORDERS|TABLE", "VELLUMDB|PUBLIC|ENVOY_V|VIEW" } },
         { "catalog list", false,
           []( SQLHSTMT h ) { return SQLTables( h, ZL_S( "%" ), ZL_S( "" ), ZL_S( "" ), ZL_NONE ); },
           "FROM INFORMATION_SCHEMA.TABLES@LOCAL " TABLES_ORDER, { 1, 2, 3, 4, 5 },
@@ -100,13 +100,13 @@ TEST_F( CatalogTest, EachFunctionSendsItsQueryAndTheFixtureAnswersIt )
           []( SQLHSTMT h ) { return SQLTables( h, ZL_S( "" ), ZL_S( "" ), ZL_S( "" ), ZL_S( "%" ) ); },
           "FROM INFORMATION_SCHEMA.TABLES@LOCAL " TABLES_ORDER, { 4 }, { "TABLE", "VIEW" } },
         { "schema % with a table name is a table query", false,
-          []( SQLHSTMT h ) { return SQLTables( h, ZL_NONE, ZL_S( "%" ), ZL_S( "EMP%" ), ZL_NONE ); },
+          []( SQLHSTMT h ) { return SQLTables( h, ZL_NONE, ZL_S( "%" ), ZL_S( "ENVOY%" ), ZL_NONE ); },
           "FROM INFORMATION_SCHEMA.TABLES@LOCAL WHERE 1 = 1  AND TABLE_SCHEMA LIKE '%'  AND TABLE_NAME LIKE "
-          "'EMP%' " TABLES_ORDER, { 3 }, { "EMP", "EMP_V" } },
+          "'ENVOY%' " TABLES_ORDER, { 3 }, { "ENVOY", "ENVOY_V" } },
         { "two quoted table types", false,
           []( SQLHSTMT h ) { return SQLTables( h, ZL_NONE, ZL_NONE, ZL_S( "E%" ), ZL_S( "'TABLE', 'VIEW'" ) ); },
           "FROM INFORMATION_SCHEMA.TABLES@LOCAL WHERE 1 = 1  AND TABLE_NAME LIKE 'E%'  AND ( DBC_TABLE_TYPE LIKE "
-          "'TABLE'  OR DBC_TABLE_TYPE LIKE 'VIEW' ) " TABLES_ORDER, { 3 }, { "EMP", "EMP_V" } },
+          "'TABLE'  OR DBC_TABLE_TYPE LIKE 'VIEW' ) " TABLES_ORDER, { 3 }, { "ENVOY", "ENVOY_V" } },
         { "a table type cannot end the literal", false,
           []( SQLHSTMT h ) { return SQLTables( h, ZL_NONE, ZL_NONE, ZL_NONE, ZL_S( "x' OR '1'='1" ) ); },
           "FROM INFORMATION_SCHEMA.TABLES@LOCAL WHERE 1 = 1  AND ( DBC_TABLE_TYPE LIKE 'x'' OR ''1''=''1' ) "
@@ -114,7 +114,7 @@ TEST_F( CatalogTest, EachFunctionSendsItsQueryAndTheFixtureAnswersIt )
         { "a second table type cannot end the literal", false,
           []( SQLHSTMT h ) { return SQLTables( h, ZL_NONE, ZL_NONE, ZL_NONE, ZL_S( "VIEW,x') OR ('1'='1" ) ); },
           "FROM INFORMATION_SCHEMA.TABLES@LOCAL WHERE 1 = 1  AND ( DBC_TABLE_TYPE LIKE 'VIEW'  OR DBC_TABLE_TYPE "
-          "LIKE 'x'') OR (''1''=''1' ) " TABLES_ORDER, { 3 }, { "EMP_V" } },
+          "LIKE 'x'') OR (''1''=''1' ) " TABLES_ORDER, { 3 }, { "ENVOY_V" } },
         { "a name holding a quote", false,
           []( SQLHSTMT h ) { return SQLTables( h, ZL_NONE, ZL_NONE, ZL_S( "O'BRIEN" ), ZL_NONE ); },
           "FROM INFORMATION_SCHEMA.TABLES@LOCAL WHERE 1 = 1  AND TABLE_NAME LIKE 'O''BRIEN' " TABLES_ORDER,
@@ -124,33 +124,33 @@ TEST_F( CatalogTest, EachFunctionSendsItsQueryAndTheFixtureAnswersIt )
           "FROM INFORMATION_SCHEMA.TABLES@LOCAL WHERE 1 = 1  AND TABLE_SCHEMA LIKE 'SALES' " TABLES_ORDER,
           { 3 }, { "ORDERS" } },
         { "metadata id: unquoted names are upper-cased", true,
-          []( SQLHSTMT h ) { return SQLColumns( h, ZL_NONE, ZL_S( "public" ), ZL_S( "emp" ), ZL_S( "empno" ) ); },
-          "FROM INFORMATION_SCHEMA.COLUMNS@LOCAL WHERE 1 = 1  AND TABLE_SCHEMA = 'PUBLIC'  AND TABLE_NAME = 'EMP'  "
-          "AND COLUMN_NAME = 'EMPNO' " COLUMNS_ORDER, { 3, 4 }, { "EMP|EMPNO" } },
+          []( SQLHSTMT h ) { return SQLColumns( h, ZL_NONE, ZL_S( "public" ), ZL_S( "envoy" ), ZL_S( "envoyno" ) ); },
+          "FROM INFORMATION_SCHEMA.COLUMNS@LOCAL WHERE 1 = 1  AND TABLE_SCHEMA = 'PUBLIC'  AND TABLE_NAME = 'ENVOY'  "
+          "AND COLUMN_NAME = 'ENVOYNO' " COLUMNS_ORDER, { 3, 4 }, { "ENVOY|ENVOYNO" } },
         { "metadata id: quoted names keep their case", true,
           []( SQLHSTMT h ) {
-              return SQLColumns( h, ZL_NONE, ZL_S( "PUBLIC" ), ZL_S( "\"emp\"" ), ZL_S( "\"id\"" ) );
+              return SQLColumns( h, ZL_NONE, ZL_S( "PUBLIC" ), ZL_S( "\"envoy\"" ), ZL_S( "\"id\"" ) );
           },
-          "FROM INFORMATION_SCHEMA.COLUMNS@LOCAL WHERE 1 = 1  AND TABLE_SCHEMA = 'PUBLIC'  AND TABLE_NAME = 'emp'  "
-          "AND COLUMN_NAME = 'id' " COLUMNS_ORDER, { 3, 4 }, { "emp|id" } },
+          "FROM INFORMATION_SCHEMA.COLUMNS@LOCAL WHERE 1 = 1  AND TABLE_SCHEMA = 'PUBLIC'  AND TABLE_NAME = 'envoy'  "
+          "AND COLUMN_NAME = 'id' " COLUMNS_ORDER, { 3, 4 }, { "envoy|id" } },
         { "metadata id: a lone quote is a one-byte name", true,
           []( SQLHSTMT h ) { return SQLColumns( h, ZL_NONE, ZL_S( "\"" ), ZL_S( "'" ), ZL_S( "\"" ) ); },
           "FROM INFORMATION_SCHEMA.COLUMNS@LOCAL WHERE 1 = 1  AND TABLE_SCHEMA = '\"'  AND TABLE_NAME = ''''  "
           "AND COLUMN_NAME = '\"' " COLUMNS_ORDER, { 3 }, {} },
         { "catalog is compared with =", false,
-          []( SQLHSTMT h ) { return SQLColumns( h, ZL_S( "VELLUMDB" ), ZL_NONE, ZL_S( "DEPT" ), ZL_NONE ); },
+          []( SQLHSTMT h ) { return SQLColumns( h, ZL_S( "VELLUMDB" ), ZL_NONE, ZL_S( "DESK" ), ZL_NONE ); },
           "FROM INFORMATION_SCHEMA.COLUMNS@LOCAL WHERE 1 = 1  AND CURRENT_CATALOG() = 'VELLUMDB'  AND TABLE_NAME "
-          "LIKE 'DEPT' " COLUMNS_ORDER, { 4, 5, 6, 7, 8, 9, 10, 11, 14, 15, 16, 17, 18 },
-          { "DEPTNO|2|NUMBER|2|4|0|10|0|2|null|null|1|NO",
-            "DNAME|12|CHARACTER VARYING|14|14|null|null|1|12|null|14|2|YES",
-            "LOC|1|CHARACTER|13|13|null|null|1|1|null|13|3|YES" } },
+          "LIKE 'DESK' " COLUMNS_ORDER, { 4, 5, 6, 7, 8, 9, 10, 11, 14, 15, 16, 17, 18 },
+          { "DESKNO|2|NUMBER|2|4|0|10|0|2|null|null|1|NO",
+            "TITLE|12|CHARACTER VARYING|14|14|null|null|1|12|null|14|2|YES",
+            "SITE|1|CHARACTER|13|13|null|null|1|1|null|13|3|YES" } },
         { "type mapping of every fixture type", false,
-          []( SQLHSTMT h ) { return SQLColumns( h, ZL_NONE, ZL_NONE, ZL_S( "EMP" ), ZL_NONE ); },
-          "FROM INFORMATION_SCHEMA.COLUMNS@LOCAL WHERE 1 = 1  AND TABLE_NAME LIKE 'EMP' " COLUMNS_ORDER,
+          []( SQLHSTMT h ) { return SQLColumns( h, ZL_NONE, ZL_NONE, ZL_S( "ENVOY" ), ZL_NONE ); },
+          "FROM INFORMATION_SCHEMA.COLUMNS@LOCAL WHERE 1 = 1  AND TABLE_NAME LIKE 'ENVOY' " COLUMNS_ORDER,
           { 4, 5, 6, 7, 8, 9, 14, 15, 13 },
-          { "EMPNO|2|NUMBER|4|6|0|2|null|null", "ENAME|12|CHARACTER VARYING|10|10|null|12|null|'nobody'",
-            "HIRED|91|DATE|10|6|null|9|1|null", "SAL|2|NUMBER|7|9|2|2|null|null",
-            "DEPTNO|2|NUMBER|2|4|0|2|null|null", "SHIFT|92|TIME WITHOUT TIME ZONE|12|6|3|9|2|null",
+          { "ENVOYNO|2|NUMBER|4|6|0|2|null|null", "EPITHET|12|CHARACTER VARYING|10|10|null|12|null|'nobody'",
+            "HIRED|91|DATE|10|6|null|9|1|null", "PAY|2|NUMBER|7|9|2|2|null|null",
+            "DESKNO|2|NUMBER|2|4|0|2|null|null", "SHIFT|92|TIME WITHOUT TIME ZONE|12|6|3|9|2|null",
             "SEEN|95|TIMESTAMP WITH TIME ZONE|32|20|6|9|5|null",
             "TENURE|110|INTERVAL DAY TO SECOND|18|34|6|10|10|null",
             "PAUSE|110|INTERVAL DAY TO SECOND|11|34|0|10|10|null", "ACTIVE|16|BOOLEAN|5|1|null|16|null|null",
@@ -164,84 +164,84 @@ TEST_F( CatalogTest, EachFunctionSendsItsQueryAndTheFixtureAnswersIt )
         { "one type", false, []( SQLHSTMT h ) { return SQLGetTypeInfo( h, -101 ); },
           "FROM DEFINITION_SCHEMA.TYPE_INFO@LOCAL WHERE ODBC_DATA_TYPE = -101", { 1, 2, 3 }, { "ROWID|-101|23" } },
         { "unique indexes", false,
-          []( SQLHSTMT h ) { return SQLStatistics( h, ZL_NONE, ZL_NONE, ZL_S( "EMP" ), SQL_INDEX_UNIQUE, 0 ); },
-          "FROM INFORMATION_SCHEMA.STATISTICS@LOCAL WHERE 1 = 1  AND TABLE_NAME = 'EMP' AND ( NON_UNIQUE IS NULL "
+          []( SQLHSTMT h ) { return SQLStatistics( h, ZL_NONE, ZL_NONE, ZL_S( "ENVOY" ), SQL_INDEX_UNIQUE, 0 ); },
+          "FROM INFORMATION_SCHEMA.STATISTICS@LOCAL WHERE 1 = 1  AND TABLE_NAME = 'ENVOY' AND ( NON_UNIQUE IS NULL "
           "OR NON_UNIQUE = FALSE ) ORDER BY NON_UNIQUE, TYPE, INDEX_QUALIFIER, INDEX_NAME, ORDINAL_POSITION",
-          { 4, 6, 7, 9, 10 }, { "0|EMP_PK|3|EMPNO|A" } },
+          { 4, 6, 7, 9, 10 }, { "0|ENVOY_PK|3|ENVOYNO|A" } },
         { "all indexes", false,
-          []( SQLHSTMT h ) { return SQLStatistics( h, ZL_NONE, ZL_S( "PUBLIC" ), ZL_S( "EMP" ), SQL_INDEX_ALL, 1 ); },
+          []( SQLHSTMT h ) { return SQLStatistics( h, ZL_NONE, ZL_S( "PUBLIC" ), ZL_S( "ENVOY" ), SQL_INDEX_ALL, 1 ); },
           "FROM INFORMATION_SCHEMA.STATISTICS@LOCAL WHERE 1 = 1  AND TABLE_SCHEMA = 'PUBLIC'  AND TABLE_NAME = "
-          "'EMP' ORDER BY NON_UNIQUE, TYPE, INDEX_QUALIFIER, INDEX_NAME, ORDINAL_POSITION",
-          { 4, 6, 9, 10 }, { "0|EMP_PK|EMPNO|A", "1|EMP_ENAME_IDX|ENAME|D" } },
+          "'ENVOY' ORDER BY NON_UNIQUE, TYPE, INDEX_QUALIFIER, INDEX_NAME, ORDINAL_POSITION",
+          { 4, 6, 9, 10 }, { "0|ENVOY_PK|ENVOYNO|A", "1|ENVOY_EPITHET_IDX|EPITHET|D" } },
         { "statistics of the empty name", false,
           []( SQLHSTMT h ) { return SQLStatistics( h, ZL_NONE, ZL_NONE, ZL_S( "" ), SQL_INDEX_ALL, 0 ); },
           "FROM INFORMATION_SCHEMA.STATISTICS@LOCAL WHERE 1 = 1  AND TABLE_NAME = '' ORDER BY NON_UNIQUE, TYPE, "
           "INDEX_QUALIFIER, INDEX_NAME, ORDINAL_POSITION", { 3 }, {} },
         { "best row id of a base table", false,
           []( SQLHSTMT h ) {
-              return SQLSpecialColumns( h, SQL_BEST_ROWID, ZL_NONE, ZL_NONE, ZL_S( "EMP" ), SQL_SCOPE_CURROW,
+              return SQLSpecialColumns( h, SQL_BEST_ROWID, ZL_NONE, ZL_NONE, ZL_S( "ENVOY" ), SQL_SCOPE_CURROW,
                                         SQL_NULLABLE );
           },
           "FROM INFORMATION_SCHEMA.TABLES@LOCAL AS TAB, DEFINITION_SCHEMA.TYPE_INFO@LOCAL AS INFO WHERE "
-          "TAB.TABLE_TYPE = 'BASE TABLE' AND INFO.TYPE_NAME = 'ROWID'  AND TAB.TABLE_NAME = 'EMP' ORDER BY SCOPE ",
+          "TAB.TABLE_TYPE = 'BASE TABLE' AND INFO.TYPE_NAME = 'ROWID'  AND TAB.TABLE_NAME = 'ENVOY' ORDER BY SCOPE ",
           { 1, 2, 3, 4, 5, 6, 7, 8 }, { "2|ROWID|-101|ROWID|null|23|null|2" } },
         { "row version is empty", false,
           []( SQLHSTMT h ) {
-              return SQLSpecialColumns( h, SQL_ROWVER, ZL_NONE, ZL_NONE, ZL_S( "EMP" ), SQL_SCOPE_CURROW, 0 );
+              return SQLSpecialColumns( h, SQL_ROWVER, ZL_NONE, ZL_NONE, ZL_S( "ENVOY" ), SQL_SCOPE_CURROW, 0 );
           },
           "FROM INFORMATION_SCHEMA.TABLES@LOCAL AS TAB, DEFINITION_SCHEMA.TYPE_INFO@LOCAL AS INFO WHERE "
-          "TAB.TABLE_TYPE = 'BASE TABLE' AND INFO.TYPE_NAME = 'ROWID'  AND TAB.TABLE_NAME = 'EMP'  AND 1 = 0 "
+          "TAB.TABLE_TYPE = 'BASE TABLE' AND INFO.TYPE_NAME = 'ROWID'  AND TAB.TABLE_NAME = 'ENVOY'  AND 1 = 0 "
           "ORDER BY SCOPE ", { 1 }, {} },
         { "a view has no row id", false,
           []( SQLHSTMT h ) {
-              return SQLSpecialColumns( h, SQL_BEST_ROWID, ZL_NONE, ZL_NONE, ZL_S( "EMP_V" ), SQL_SCOPE_TRANSACTION,
+              return SQLSpecialColumns( h, SQL_BEST_ROWID, ZL_NONE, ZL_NONE, ZL_S( "ENVOY_V" ), SQL_SCOPE_TRANSACTION,
                                         0 );
           },
           "FROM INFORMATION_SCHEMA.TABLES@LOCAL AS TAB, DEFINITION_SCHEMA.TYPE_INFO@LOCAL AS INFO WHERE "
-          "TAB.TABLE_TYPE = 'BASE TABLE' AND INFO.TYPE_NAME = 'ROWID'  AND TAB.TABLE_NAME = 'EMP_V' ORDER BY SCOPE ",
+          "TAB.TABLE_TYPE = 'BASE TABLE' AND INFO.TYPE_NAME = 'ROWID'  AND TAB.TABLE_NAME = 'ENVOY_V' ORDER BY SCOPE ",
           { 1 }, {} },
         { "primary key", false,
-          []( SQLHSTMT h ) { return SQLPrimaryKeys( h, ZL_NONE, ZL_S( "PUBLIC" ), ZL_S( "DEPT" ) ); },
+          []( SQLHSTMT h ) { return SQLPrimaryKeys( h, ZL_NONE, ZL_S( "PUBLIC" ), ZL_S( "DESK" ) ); },
           "FROM INFORMATION_SCHEMA.KEY_COLUMN_USAGE@LOCAL AS K, INFORMATION_SCHEMA.TABLE_CONSTRAINTS@LOCAL AS P "
           "WHERE K.CONSTRAINT_CATALOG = P.CONSTRAINT_CATALOG AND K.CONSTRAINT_SCHEMA = P.CONSTRAINT_SCHEMA AND "
           "K.CONSTRAINT_NAME = P.CONSTRAINT_NAME AND P.CONSTRAINT_TYPE = 'PRIMARY KEY'  AND K.TABLE_SCHEMA = "
-          "'PUBLIC'  AND K.TABLE_NAME = 'DEPT' ORDER BY TABLE_CAT, TABLE_SCHEM, TABLE_NAME, KEY_SEQ",
-          { 3, 4, 5, 6 }, { "DEPT|DEPTNO|1|DEPT_PK" } },
+          "'PUBLIC'  AND K.TABLE_NAME = 'DESK' ORDER BY TABLE_CAT, TABLE_SCHEM, TABLE_NAME, KEY_SEQ",
+          { 3, 4, 5, 6 }, { "DESK|DESKNO|1|DESK_PK" } },
         { "keys referencing a table", false,
           []( SQLHSTMT h ) {
-              return SQLForeignKeys( h, ZL_NONE, ZL_NONE, ZL_S( "DEPT" ), ZL_NONE, ZL_NONE, ZL_NONE );
+              return SQLForeignKeys( h, ZL_NONE, ZL_NONE, ZL_S( "DESK" ), ZL_NONE, ZL_NONE, ZL_NONE );
           },
           "FROM INFORMATION_SCHEMA.REFERENTIAL_CONSTRAINTS@LOCAL WHERE IS_PRIMARY_KEY = TRUE  AND "
-          "UNIQUE_CONSTRAINT_TABLE_NAME = 'DEPT' ORDER BY FKTABLE_CAT, FKTABLE_SCHEM, FKTABLE_NAME, KEY_SEQ",
-          { 3, 4, 7, 8, 9, 10, 11, 12, 13, 14 }, { "DEPT|DEPTNO|EMP|DEPTNO|1|3|0|EMP_DEPT_FK|DEPT_PK|7" } },
+          "UNIQUE_CONSTRAINT_TABLE_NAME = 'DESK' ORDER BY FKTABLE_CAT, FKTABLE_SCHEM, FKTABLE_NAME, KEY_SEQ",
+          { 3, 4, 7, 8, 9, 10, 11, 12, 13, 14 }, { "DESK|DESKNO|ENVOY|DESKNO|1|3|0|ENVOY_DESK_FK|DESK_PK|7" } },
         { "keys of a table", false,
           []( SQLHSTMT h ) {
-              return SQLForeignKeys( h, ZL_NONE, ZL_NONE, ZL_NONE, ZL_NONE, ZL_S( "PUBLIC" ), ZL_S( "EMP" ) );
+              return SQLForeignKeys( h, ZL_NONE, ZL_NONE, ZL_NONE, ZL_NONE, ZL_S( "PUBLIC" ), ZL_S( "ENVOY" ) );
           },
           "FROM INFORMATION_SCHEMA.REFERENTIAL_CONSTRAINTS@LOCAL WHERE IS_PRIMARY_KEY = TRUE  AND "
-          "CONSTRAINT_SCHEMA = 'PUBLIC'  AND CONSTRAINT_TABLE_NAME = 'EMP' ORDER BY PKTABLE_CAT, PKTABLE_SCHEM, "
-          "PKTABLE_NAME, KEY_SEQ", { 3, 7 }, { "DEPT|EMP" } },
+          "CONSTRAINT_SCHEMA = 'PUBLIC'  AND CONSTRAINT_TABLE_NAME = 'ENVOY' ORDER BY PKTABLE_CAT, PKTABLE_SCHEM, "
+          "PKTABLE_NAME, KEY_SEQ", { 3, 7 }, { "DESK|ENVOY" } },
         { "table privileges", false,
-          []( SQLHSTMT h ) { return SQLTablePrivileges( h, ZL_NONE, ZL_S( "PUB%" ), ZL_S( "EMP" ) ); },
+          []( SQLHSTMT h ) { return SQLTablePrivileges( h, ZL_NONE, ZL_S( "PUB%" ), ZL_S( "ENVOY" ) ); },
           "FROM INFORMATION_SCHEMA.TABLE_PRIVILEGES@LOCAL WHERE 1 = 1  AND TABLE_SCHEMA LIKE 'PUB%'  AND "
-          "TABLE_NAME LIKE 'EMP' ORDER BY TABLE_CAT, TABLE_SCHEM, TABLE_NAME, PRIVILEGE, GRANTEE ",
-          { 3, 4, 5, 6, 7 }, { "EMP|SYS|U2|SELECT|YES" } },
+          "TABLE_NAME LIKE 'ENVOY' ORDER BY TABLE_CAT, TABLE_SCHEM, TABLE_NAME, PRIVILEGE, GRANTEE ",
+          { 3, 4, 5, 6, 7 }, { "ENVOY|SYS|U2|SELECT|YES" } },
         { "column privileges", false,
-          []( SQLHSTMT h ) { return SQLColumnPrivileges( h, ZL_NONE, ZL_NONE, ZL_S( "EMP" ), ZL_S( "E%" ) ); },
-          "FROM INFORMATION_SCHEMA.COLUMN_PRIVILEGES@LOCAL WHERE 1 = 1  AND TABLE_NAME = 'EMP'  AND COLUMN_NAME "
+          []( SQLHSTMT h ) { return SQLColumnPrivileges( h, ZL_NONE, ZL_NONE, ZL_S( "ENVOY" ), ZL_S( "E%" ) ); },
+          "FROM INFORMATION_SCHEMA.COLUMN_PRIVILEGES@LOCAL WHERE 1 = 1  AND TABLE_NAME = 'ENVOY'  AND COLUMN_NAME "
           "LIKE 'E%' ORDER BY TABLE_CAT, TABLE_SCHEM, TABLE_NAME, COLUMN_NAME, PRIVILEGE ",
-          { 4, 7, 8 }, { "EMPNO|SELECT|YES", "ENAME|SELECT|YES" } },
+          { 4, 7, 8 }, { "ENVOYNO|SELECT|YES", "EPITHET|SELECT|YES" } },
         { "procedures", false,
           []( SQLHSTMT h ) { return SQLProcedures( h, ZL_NONE, ZL_NONE, ZL_S( "%" ) ); },
           "FROM INFORMATION_SCHEMA.ROUTINES@LOCAL WHERE 1 = 1  AND SPECIFIC_NAME LIKE '%' ORDER BY PROCEDURE_CAT, "
-          "PROCEDURE_SCHEM, PROCEDURE_NAME", { 3, 4, 8 }, { "NET|null|2", "RAISE_SAL|null|1" } },
+          "PROCEDURE_SCHEM, PROCEDURE_NAME", { 3, 4, 8 }, { "NET|null|2", "RAISE_PAY|null|1" } },
         { "procedure columns", false,
           []( SQLHSTMT h ) { return SQLProcedureColumns( h, ZL_NONE, ZL_S( "PUBLIC" ), ZL_S( "%" ), ZL_NONE ); },
           "FROM INFORMATION_SCHEMA.PARAMETERS@LOCAL WHERE 1 = 1  AND SPECIFIC_SCHEMA LIKE 'PUBLIC'  AND "
           "SPECIFIC_NAME LIKE '%' ORDER BY PROCEDURE_CAT, PROCEDURE_SCHEM, PROCEDURE_NAME, COLUMN_TYPE, "
           "ORDINAL_POSITION ", { 3, 4, 5, 6, 8, 9, 10, 12, 19 },
-          { "NET|P_GROSS|2|2|7|9|2|1|YES", "NET|RETURN_VALUE|5|2|7|9|2|1|YES", "RAISE_SAL|P_EMPNO|1|2|4|6|0|1|YES",
-            "RAISE_SAL|P_NEW|4|2|7|9|2|1|YES" } },
+          { "NET|P_GROSS|2|2|7|9|2|1|YES", "NET|RETURN_VALUE|5|2|7|9|2|1|YES", "RAISE_PAY|P_ENVOYNO|1|2|4|6|0|1|YES",
+            "RAISE_PAY|P_NEW|4|2|7|9|2|1|YES" } },
     };
 
     for( const CatalogCase & sCase : sCases )
@@ -267,7 +267,7 @@ TEST_F( CatalogTest, ResultColumnsCarryTheCatalogNamesAndTypes )
         { 11, "NULLABLE", SQL_SMALLINT },  { 18, "IS_NULLABLE", SQL_VARCHAR },
     };
 
-    ASSERT_EQ( SQLColumns( mStmt, ZL_NONE, ZL_NONE, ZL_S( "DEPT" ), ZL_NONE ), SQL_SUCCESS );
+    ASSERT_EQ( SQLColumns( mStmt, ZL_NONE, ZL_NONE, ZL_S( "DESK" ), ZL_NONE ), SQL_SUCCESS );
     SQLSMALLINT sCount = 0;
     ASSERT_EQ( SQLNumResultCols( mStmt, &sCount ), SQL_SUCCESS );
     EXPECT_EQ( sCount, 18 );
@@ -288,21 +288,21 @@ TEST_F( CatalogTest, ResultColumnsCarryTheCatalogNamesAndTypes )
 
 TEST_F( CatalogTest, WideFormsSendTheSameQueryAsTheAnsiForms )
 {
-    SQLWCHAR sEmp[] = { 'E', 'M', 'P', 0 };
+    SQLWCHAR sEnvoy[] = { 'E', 'N', 'V', 'O', 'Y', 0 };
     SQLWCHAR sPattern[] = { 'E', '%', 0 };
 
-    ASSERT_EQ( SQLColumns( mStmt, ZL_NONE, ZL_NONE, ZL_S( "EMP" ), ZL_S( "E%" ) ), SQL_SUCCESS );
+    ASSERT_EQ( SQLColumns( mStmt, ZL_NONE, ZL_NONE, ZL_S( "ENVOY" ), ZL_S( "E%" ) ), SQL_SUCCESS );
     std::string sAnsi = LastQuery();
     std::vector<std::string> sAnsiRows = Rows( { 4 } );
-    ASSERT_EQ( SQLColumnsW( mStmt, NULL, 0, NULL, 0, sEmp, SQL_NTS, sPattern, 2 ), SQL_SUCCESS )
+    ASSERT_EQ( SQLColumnsW( mStmt, NULL, 0, NULL, 0, sEnvoy, SQL_NTS, sPattern, 2 ), SQL_SUCCESS )
         << FirstMessage( SQL_HANDLE_STMT, mStmt );
     EXPECT_EQ( LastQuery(), sAnsi );
     EXPECT_EQ( Rows( { 4 } ), sAnsiRows );
-    EXPECT_EQ( sAnsiRows, ( std::vector<std::string>{ "EMPNO", "ENAME" } ) );
+    EXPECT_EQ( sAnsiRows, ( std::vector<std::string>{ "ENVOYNO", "EPITHET" } ) );
 
-    ASSERT_EQ( SQLTablesW( mStmt, NULL, 0, NULL, 0, sEmp, 3, NULL, 0 ), SQL_SUCCESS );
-    EXPECT_EQ( Rows( { 3 } ), ( std::vector<std::string>{ "EMP" } ) );
-    ASSERT_EQ( SQLTablesW( mStmt, NULL, 0, NULL, 0, sEmp, -5, NULL, 0 ), SQL_ERROR );
+    ASSERT_EQ( SQLTablesW( mStmt, NULL, 0, NULL, 0, sEnvoy, 5, NULL, 0 ), SQL_SUCCESS );
+    EXPECT_EQ( Rows( { 3 } ), ( std::vector<std::string>{ "ENVOY" } ) );
+    ASSERT_EQ( SQLTablesW( mStmt, NULL, 0, NULL, 0, sEnvoy, -5, NULL, 0 ), SQL_ERROR );
     EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "HY090" );
 }
 
@@ -334,19 +334,19 @@ TEST_F( CatalogTest, RefusedArgumentsSendNothing )
           "Uniqueness option type out of range : An invalid Unique value was "
           "specified." },
         { "reserved 2", 1,
-          [&]() { return SQLStatistics( mStmt, ZL_NONE, ZL_NONE, ZL_S( "EMP" ), 0, 2 ); }, SQL_ERROR, "HY101",
+          [&]() { return SQLStatistics( mStmt, ZL_NONE, ZL_NONE, ZL_S( "ENVOY" ), 0, 2 ); }, SQL_ERROR, "HY101",
           "Accuracy option type out of range : An invalid Reserved value was "
           "specified." },
         { "identifier type 3", 1,
-          [&]() { return SQLSpecialColumns( mStmt, 3, ZL_NONE, ZL_NONE, ZL_S( "EMP" ), 0, 0 ); }, SQL_ERROR,
+          [&]() { return SQLSpecialColumns( mStmt, 3, ZL_NONE, ZL_NONE, ZL_S( "ENVOY" ), 0, 0 ); }, SQL_ERROR,
           "HY097", "Column type out of range : An invalid IdentifierType value was "
           "specified." },
         { "scope 3", 1,
-          [&]() { return SQLSpecialColumns( mStmt, SQL_BEST_ROWID, ZL_NONE, ZL_NONE, ZL_S( "EMP" ), 3, 0 ); },
+          [&]() { return SQLSpecialColumns( mStmt, SQL_BEST_ROWID, ZL_NONE, ZL_NONE, ZL_S( "ENVOY" ), 3, 0 ); },
           SQL_ERROR, "HY098", "Scope type out of range : An invalid Scope value was "
           "specified." },
         { "nullable 2", 1,
-          [&]() { return SQLSpecialColumns( mStmt, SQL_BEST_ROWID, ZL_NONE, ZL_NONE, ZL_S( "EMP" ), 0, 2 ); },
+          [&]() { return SQLSpecialColumns( mStmt, SQL_BEST_ROWID, ZL_NONE, ZL_NONE, ZL_S( "ENVOY" ), 0, 2 ); },
           SQL_ERROR, "HY099", "Nullable type out of range : An invalid Nullable "
           "value was specified." },
         { "foreign keys without either table", 1,
@@ -388,11 +388,11 @@ TEST_F( CatalogTest, MetadataIdRequiresTheNamesOdbcRequires )
     const std::vector<RefusedCall> sCases = {
         { "tables", 1, [&]() { return SQLTables( mStmt, ZL_NONE, ZL_S( "PUBLIC" ), ZL_NONE, ZL_NONE ); },
           SQL_ERROR, "HY009", sSchemaTable },
-        { "columns", 1, [&]() { return SQLColumns( mStmt, ZL_NONE, ZL_NONE, ZL_S( "EMP" ), ZL_S( "X" ) ); },
+        { "columns", 1, [&]() { return SQLColumns( mStmt, ZL_NONE, ZL_NONE, ZL_S( "ENVOY" ), ZL_S( "X" ) ); },
           SQL_ERROR, "HY009",
           "Invalid use of null pointer : The SQL_ATTR_METADATA_ID statement attribute "
           "was set to SQL_TRUE, and the SchemaName or TableName or ColumnName argument was a null pointer." },
-        { "primary keys", 1, [&]() { return SQLPrimaryKeys( mStmt, ZL_NONE, ZL_NONE, ZL_S( "EMP" ) ); },
+        { "primary keys", 1, [&]() { return SQLPrimaryKeys( mStmt, ZL_NONE, ZL_NONE, ZL_S( "ENVOY" ) ); },
           SQL_ERROR, "HY009",
           "Invalid use of null pointer : The SQL_ATTR_METADATA_ID statement attribute "
           "was set to SQL_TRUE, and the SchemaName argument was a null pointer." },

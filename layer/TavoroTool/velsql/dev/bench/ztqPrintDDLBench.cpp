@@ -136,7 +136,7 @@ bool StartDictionaryPeer( velPeer & aPeer, int aTables, std::string & aDir )
     {
         return false;
     }
-    fprintf( sFile, "{\"dictionary\": {\"leave_out\": {\"tables\": [\"EMP\"], \"profiles\": [\"EMPTY\"]}, "
+    fprintf( sFile, "{\"dictionary\": {\"leave_out\": {\"tables\": [\"ENVOY\"], \"profiles\": [\"EMPTY\"]}, "
              "\"tables\": [%s], \"grants\": [%s]}}", sTables.c_str(), sGrants.c_str() );
     fclose( sFile );
 

@@ -929,7 +929,7 @@ stlStatus ztqExecuteSql( stlChar       * aSqlString,
 
     STL_TRY_THROW( ( aSqlStmt != NULL ) && ( aSqlStmt->mStmt != NULL ), RAMP_ERR_NOT_PREPARED );
 
-    /* 2. autotrace */
+    /* autotrace first: TRACEONLY silences the result, and the statement must be traced before it runs */
     switch( gZtqAutotrace )
     {
         case ZTQ_AUTOTRACE_ON:
@@ -951,13 +951,13 @@ stlStatus ztqExecuteSql( stlChar       * aSqlString,
             break;
     }
 
-    /* 3. host variables */
+    /* host variables are bound before the statement runs */
     if( aSqlStmt->mHostVarList != NULL )
     {
         STL_TRY( ztqBindParameters( aSqlStmt, aErrorStack ) == STL_SUCCESS );
     }
 
-    /* 4. execute */
+    /* run the statement, timed for "\set timing ON" */
     ztqTakeTime( &gZtqExecuteBeginTime );
     if( aDirect == STL_TRUE )
     {
@@ -970,7 +970,7 @@ stlStatus ztqExecuteSql( stlChar       * aSqlString,
     }
     ztqTakeTime( &gZtqExecuteEndTime );
 
-    /* 5. describe and bind the result columns */
+    /* a result's columns are described and bound before the first fetch */
     ztqTakeTime( &gZtqBindBeginTime );
     STL_TRY( ztqSQLNumResultCols( aSqlStmt->mStmt, &sColumnCount, aErrorStack ) == STL_SUCCESS );
     if( sColumnCount > 0 )
@@ -984,7 +984,7 @@ stlStatus ztqExecuteSql( stlChar       * aSqlString,
     ztqTakeTime( &gZtqBindEndTime );
     sRowCount = sDriverRowCount;
 
-    /* 6. the rows, page by page */
+    /* the rows, a page at a time: a large result never needs more than a page of row buffer */
     if( sColumnCount > 0 )
     {
         ztqTakeTime( &gZtqFetchBeginTime );
@@ -994,7 +994,7 @@ stlStatus ztqExecuteSql( stlChar       * aSqlString,
         ztqTakeTime( &gZtqFetchEndTime );
     }
 
-    /* 7. OUT parameters of a one-row statement */
+    /* OUT parameters hold a value only when the statement touched exactly one row */
     if( ( sRowCount == 1 ) && ( sPrint == STL_TRUE ) &&
         ( ( aSqlStmt->mStmtType == ZTQ_STMT_QUERY_INTO ) || ( aSqlStmt->mStmtType == ZTQ_STMT_INSERT ) ||
           ( aSqlStmt->mStmtType == ZTQ_STMT_UPDATE ) || ( aSqlStmt->mStmtType == ZTQ_STMT_DELETE ) ||
@@ -1003,32 +1003,32 @@ stlStatus ztqExecuteSql( stlChar       * aSqlString,
         STL_TRY( ztqPrintOutParamIfExist( aSqlStmt, aAllocator, aErrorStack ) == STL_SUCCESS );
     }
 
-    /* 8. a declared cursor is remembered with its references */
+    /* a declared cursor keeps its host-variable references, so that its OPEN binds them */
     if( aSqlStmt->mStmtType == ZTQ_STMT_DECLARE_CURSOR )
     {
         STL_TRY( ztqAddNamedCursor( aSqlStmt, aErrorStack ) == STL_SUCCESS );
     }
 
-    /* 9. server output; its failure is ignored */
+    /* server output is a side channel: its failure does not fail the statement */
     if( gZtqPrintServerOutput == STL_TRUE )
     {
         STL_INIT_ERROR_STACK( &sIgnored );
         STL_IGNORE( ztqPrintServerOutput( aAllocator, STL_TRUE, &sIgnored ) );
     }
 
-    /* 10. the answer */
+    /* the answer line, after the rows and the server output */
     if( sPrint == STL_TRUE )
     {
         ztqPrintAnswerMessage( aSqlStmt->mStmtType, aSqlStmt->mObjectType, sRowCount, aErrorStack );
     }
 
-    /* 11. the plan text */
+    /* the plan text of a traced statement comes after its answer */
     if( aSqlStmt->mTraced == STL_TRUE )
     {
         STL_TRY( ztqPrintPlanText( aSqlStmt, aAllocator, aErrorStack ) == STL_SUCCESS );
     }
 
-    /* 12. the display formats after ALTER SESSION SET NLS_..._FORMAT */
+    /* ALTER SESSION SET NLS_..._FORMAT changes how values display: rebuild the formats */
     if( ( aSqlStmt->mStmtType == ZTQ_STMT_ALTER ) && ( aSqlStmt->mObjectType == ZTQ_OBJECT_SESSION ) &&
         ( ztqIsNLSFormatProperty( aSqlStmt->mObjectName ) == STL_TRUE ) )
     {

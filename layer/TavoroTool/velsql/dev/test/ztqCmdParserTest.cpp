@@ -612,8 +612,8 @@ TEST_F( CmdParserTest, ConnectTakesUserPasswordPrivilegeAndNewPassword )
     const ParseCase sCases[] = {
         { "\\connect AS SYSDBA",            "41 user=[] pw=[] new=[] mode=2" },
         { "\\connect as admin",             "41 user=[] pw=[] new=[] mode=3" },
-        { "\\connect scott tiger",          "41 user=[scott] pw=[tiger] new=[] mode=1" },
-        { "\\connect sys gliese as sysdba", "41 user=[sys] pw=[gliese] new=[] mode=2" },
+        { "\\connect hedda lumen",          "41 user=[hedda] pw=[lumen] new=[] mode=1" },
+        { "\\connect sys ravelo as sysdba", "41 user=[sys] pw=[ravelo] new=[] mode=2" },
         { "\\connect u p AS ADMIN",         "41 user=[u] pw=[p] new=[] mode=3" },
         { "\\connect u old ( new1 )",       "41 user=[u] pw=[old] new=[new1] mode=1" },
         { "\\connect u \"p#w\"",            "41 user=[u] pw=[\"p#w\"] new=[] mode=1" },

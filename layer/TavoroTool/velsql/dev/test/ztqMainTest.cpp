@@ -131,11 +131,11 @@ TEST( RecognitionTest, ToolCommandsGetTheirBackslashAndSqlStaysSql )
         { "SET TIME ON", true, "\\SET TIME ON" },
         { "SET TIME ZONE 'x'", false, "SET TIME ZONE 'x'" },
         { "SET TRANSACTION READ ONLY", false, "SET TRANSACTION READ ONLY" },
-        { "CONNECT scott tiger", true, "\\CONNECT scott tiger" },
-        { "connect scott tiger;", true, "\\connect scott tiger;" },
-        { "connect scott tiger as sysdba", true, "\\connect scott tiger as sysdba" },
-        { "connect scott", false, "connect scott" },
-        { "connect scott;", false, "connect scott;" },
+        { "CONNECT hedda lumen", true, "\\CONNECT hedda lumen" },
+        { "connect hedda lumen;", true, "\\connect hedda lumen;" },
+        { "connect hedda lumen as sysdba", true, "\\connect hedda lumen as sysdba" },
+        { "connect hedda", false, "connect hedda" },
+        { "connect hedda;", false, "connect hedda;" },
         { "connect a b c d", false, "connect a b c d" },
         { "!ls -l", true, "\\!ls -l" },
         { "  \\quit", true, "  \\quit" },
@@ -207,12 +207,12 @@ TEST( MaskTest, ConnectPasswordsBecomeStarsOfTheirOwnLength )
         const char * mText;
         const char * mMasked;
     } sCases[] = {
-        { "\\connect scott tiger AS SYSDBA", "\\connect scott ***** AS SYSDBA" },
+        { "\\connect hedda lumen AS SYSDBA", "\\connect hedda ***** AS SYSDBA" },
         /* every blank that ends a word also separates words */
-        { "\\connect scott\vtiger\n", "\\connect scott\v*****\n" },
-        { "\\connect scott tiger\f(lion)\n", "\\connect scott *****\f******\n" },
-        { "\\connect\vscott tiger", "\\connect\vscott *****" },
-        { "\\connect scott \v\f tiger\r\nselect 1 from dual;", "\\connect scott \v\f *****\r\nselect 1 from dual;" },
+        { "\\connect hedda\vlumen\n", "\\connect hedda\v*****\n" },
+        { "\\connect hedda lumen\f(lion)\n", "\\connect hedda *****\f******\n" },
+        { "\\connect\vhedda lumen", "\\connect\vhedda *****" },
+        { "\\connect hedda \v\f lumen\r\nselect 1 from dual;", "\\connect hedda \v\f *****\r\nselect 1 from dual;" },
         /* a password written after the user name and a slash */
         { "\\connect U1/secret", "\\connect U1/******" },
         { "\\connect U1/secret other", "\\connect U1/****** *****" },
@@ -373,13 +373,13 @@ TEST_F( MainTest, AToolCommandIsParsedOnceSoAStrayControlByteShowsOnce )
 TEST_F( MainTest, ConnectPasswordsAreMaskedInTheEchoAndInSyntaxErrors )
 {
     stlStatus   sStatus;
-    std::string sOut = RunStream( "\\connect scott tiger (lion) AS SYSDBA\nCONNECT scott tiger;\n"
-                                  "\\connect scott tiger then a syntax error\n",
+    std::string sOut = RunStream( "\\connect hedda lumen (lion) AS SYSDBA\nCONNECT hedda lumen;\n"
+                                  "\\connect hedda lumen then a syntax error\n",
                                   false, &sStatus );
-    EXPECT_EQ( sOut.rfind( "\\connect scott ***** ****** AS SYSDBA\n", 0 ), 0u ) << sOut;
-    EXPECT_NE( sOut.find( "CONNECT scott ******\n" ), std::string::npos ) << sOut;
+    EXPECT_EQ( sOut.rfind( "\\connect hedda ***** ****** AS SYSDBA\n", 0 ), 0u ) << sOut;
+    EXPECT_NE( sOut.find( "CONNECT hedda ******\n" ), std::string::npos ) << sOut;
     EXPECT_NE( sOut.find( "syntax error" ), std::string::npos ) << sOut;
-    EXPECT_EQ( sOut.find( "tiger" ), std::string::npos ) << sOut;
+    EXPECT_EQ( sOut.find( "lumen" ), std::string::npos ) << sOut;
     EXPECT_EQ( sOut.find( "lion" ), std::string::npos ) << sOut;
 }
 

@@ -417,14 +417,14 @@ TEST_F( OdbcBridgeTest, ConnectionStringValuesCannotAddKeys )
         int          mSize;
         const char * mExpected;
     } sCases[] = {
-        { "", "UID", "scott", 1024, "UID=scott" },
-        { "HOST=h", "UID", "scott", 1024, "HOST=h;UID=scott" },
-        { "HOST=h;", "PWD", "tiger", 1024, "HOST=h;PWD=tiger" },
+        { "", "UID", "hedda", 1024, "UID=hedda" },
+        { "HOST=h", "UID", "hedda", 1024, "HOST=h;UID=hedda" },
+        { "HOST=h;", "PWD", "lumen", 1024, "HOST=h;PWD=lumen" },
         { "HOST=h", "PWD", "a;DSN=evil", 1024, "HOST=h;PWD={a;DSN=evil}" },
         { "HOST=h", "PWD", "x}y;z", 1024, "HOST=h;PWD={x}}y;z}" },
         { "HOST=h", "PWD", "{braced}", 1024, "HOST=h;PWD={{braced}}}" },
         { "HOST=h", "UID", " lead", 1024, "HOST=h;UID={ lead}" },
-        { "HOST=h", "UID", "scott", 12, "HOST=h;UID=" },
+        { "HOST=h", "UID", "hedda", 12, "HOST=h;UID=" },
     };
     for( const Case & sCase : sCases )
     {

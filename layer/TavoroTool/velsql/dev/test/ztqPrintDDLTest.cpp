@@ -230,8 +230,8 @@ TEST_F( PrintDDLTest, NamePartLongerThanItsFieldIsRefusedNotCut )
     const std::string sQuotes64( 64, '"' );
     const std::string sDoubled64( 128, '"' );
     const std::vector<Case> sCases = {
-        { "EMP", true, "EMP" },
-        { "\"emp\"", true, "emp" },
+        { "ENVOY", true, "ENVOY" },
+        { "\"envoy\"", true, "envoy" },
         /* inside quotes "" is one " of the name */
         { "\"a\"\"b\"", true, "a\"b" },
         { "\"\"\"a\"\"\"", true, "\"a\"" },

@@ -111,7 +111,7 @@ TEST_F( LocationTest, APortOrTimeoutThatIsNoNumberFailsWithTheConversionError )
 
 TEST_F( LocationTest, TheFileGivesPortsAsWrittenAndNamesWhatIsWrong )
 {
-    WriteIni( "[M1]\nPORT=22581\nDB_HOME=/db/m1\n[M2]\nPORT=80\n[M3]\nDB_HOME=/db/m3\n"
+    WriteIni( "[M1]\nPORT=40817\nDB_HOME=/db/m1\n[M2]\nPORT=80\n[M3]\nDB_HOME=/db/m3\n"
               "[M4]\nPORT=65535\n[M5]\nPORT=65536\n[M6]\nPORT=22x\n[M7]\nPORT=1024\n" );
 
     struct Case
@@ -124,7 +124,7 @@ TEST_F( LocationTest, TheFileGivesPortsAsWrittenAndNamesWhatIsWrong )
     };
     std::string sMissing = "not exist member 'M9' in file - '" + mPath + "' ";
     const Case sCases[] = {
-        { "M1", true, 22581, "/db/m1", "" },
+        { "M1", true, 40817, "/db/m1", "" },
         { "m4", true, 65535, "", "" },
         { "M7", true, 1024, "", "" },
         { "M2", false, 0, "", "invalid locator ini property - 'PORT=80'" },

@@ -209,7 +209,7 @@ DICTIONARY_OBJECTS = {
                       'tablespace': 'USER_TBS', 'physical': [{'pctfree': 5, 'logging': False},
                                                              {'pctfree': 20, 'logging': False}]},
                      {'name': 'ITEMS_QTY_IDX', 'schema': 'PUBLIC', 'columns': ['QTY'], 'ascending': True}],
-         'foreign_keys': [{'name': 'ITEMS_DEPT_FK', 'columns': ['QTY'], 'references': 'DEPT'}],
+         'foreign_keys': [{'name': 'ITEMS_DESK_FK', 'columns': ['QTY'], 'references': 'DESK'}],
          'checks': [{'name': 'ITEMS_PRICE_CK', 'columns': ['PRICE']}]},
         {'schema': 'SALES', 'name': 'FACTS', 'columns': [['F_ID', 'NATIVE_INTEGER', False], ['REGION', 'VARCHAR(8)']],
          'physical': [{'table_type': 'HEAP_COLUMNAR'}], 'gsi': {'tablespace': 'USER_TBS'},

@@ -112,15 +112,15 @@ c = pyodbc.connect('DSN=%s;UID=U1;PWD=secret', autocommit=True)
 k = c.cursor()
 k.execute("SELECT DUMMY FROM DUAL")
 print(k.fetchall())
-print(sorted((r.table_schem, r.table_name, r.table_type) for r in k.tables(table='EMP%%')))
-print([(r.column_name, r.data_type, r.column_size, r.nullable) for r in k.columns(table='DEPT')])
+print(sorted((r.table_schem, r.table_name, r.table_type) for r in k.tables(table='ENVOY%%')))
+print([(r.column_name, r.data_type, r.column_size, r.nullable) for r in k.columns(table='DESK')])
 print([r.type_name for r in k.getTypeInfo()])
 print(c.getinfo(pyodbc.SQL_DRIVER_NAME), c.getinfo(pyodbc.SQL_DRIVER_ODBC_VER), c.getinfo(pyodbc.SQL_DBMS_NAME))
 ''' % DSN)
         self.assertEqual(sOut.splitlines(), [
             "[('X', )]",
-            "[('PUBLIC', 'EMP', 'TABLE'), ('PUBLIC', 'EMP_V', 'VIEW')]",
-            "[('DEPTNO', 2, 2, 0), ('DNAME', 12, 14, 1), ('LOC', 1, 13, 1)]",
+            "[('PUBLIC', 'ENVOY', 'TABLE'), ('PUBLIC', 'ENVOY_V', 'VIEW')]",
+            "[('DESKNO', 2, 2, 0), ('TITLE', 12, 14, 1), ('SITE', 1, 13, 1)]",
             "['ROWID', 'NATIVE_INTEGER', 'CHARACTER VARYING', 'NUMBER', 'DATE', 'TIMESTAMP WITHOUT TIME ZONE']",
             'rezerododovuvu.d 03.52 VELLUMBASE',
         ])

@@ -34,7 +34,7 @@
 \ddl_schema PUBLIC COMMENT
 \ddl_schema HIDDEN
 \ddl_schema NOWHERE
-\ddl_public_synonym EMPS
+\ddl_public_synonym ENVOYS
 \ddl_public_synonym "o_s" CREATE
-\ddl_public_synonym emps
+\ddl_public_synonym envoys
 \ddl_cluster

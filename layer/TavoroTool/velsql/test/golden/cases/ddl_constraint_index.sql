@@ -1,7 +1,7 @@
 \ddl_constraint ITEMS_PK
 \ddl_constraint SALES.ITEMS_CODE_NOT_NULL
 \ddl_constraint ITEMS_CODE_UK ALTER
-\ddl_constraint ITEMS_DEPT_FK
+\ddl_constraint ITEMS_DESK_FK
 \ddl_index ITEMS_LABEL_IDX
 \ddl_index PUBLIC.ITEMS_QTY_IDX
 \ddl_index ITEMS_LABEL_IDX COMMENT

@@ -4,8 +4,8 @@
 \ddl_view ITEM_V GRANT
 \ddl_sequence ITEM_SEQ GRANT
 \ddl_sequence ITEM_SEQ
-\ddl_table EMP GRANT
-\ddl_table DEPT GRANT
+\ddl_table ENVOY GRANT
+\ddl_table DESK GRANT
 \set ddlsize 120
 \ddl_procedure BUMP GRANT
 \set ddlsize 121

@@ -16,7 +16,7 @@
 \ddl_procedure SALES.TWICE CREATE
 \ddl_procedure BUMP GRANT
 \ddl_table LONG_NOTE COMMENT
-\ddl_table DEPT
+\ddl_table DESK
 \set ddlsize 1200
 \ddl_table LONG_NOTE COMMENT
 \ddl_procedure TWICE COMMENT

@@ -6,12 +6,12 @@
 \ddl_tablespace USER_TBS INDEX
 \ddl_tablespace USER_TBS GRANT
 \ddl_tablespace USER_TBS COMMENT
-\ddl_tablespace MEM_TEMP_TBS
-\ddl_tablespace DICTIONARY_TBS CREATE
-\ddl_tablespace DICTIONARY_TBS COMMENT
-\ddl_tablespace MEM_DATA_TBS ALTER
-\ddl_tablespace MEM_UNDO_TBS CREATE
-\ddl_tablespace MEM_UNDO_TBS ALTER
+\ddl_tablespace RAM_TEMP_VOL
+\ddl_tablespace CATALOG_VOLUME CREATE
+\ddl_tablespace CATALOG_VOLUME COMMENT
+\ddl_tablespace RAM_DATA_VOL ALTER
+\ddl_tablespace RAM_UNDO_VOL CREATE
+\ddl_tablespace RAM_UNDO_VOL ALTER
 \ddl_tablespace NO_SUCH_TBS
 \ddl_profile STRICT
 \ddl_profile STRICT CREATE

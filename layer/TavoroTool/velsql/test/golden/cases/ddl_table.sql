@@ -6,12 +6,12 @@
 \ddl_table ONLY_PUBLIC
 \ddl_table PUBLIC.T CREATE
 \ddl_table SALES.ONLY_PUBLIC
-\ddl_table "emp" CREATE
+\ddl_table "envoy" CREATE
 \ddl_table "O'BRIEN" CREATE
 \ddl_table SALES.QUOTED
 \ddl_table SALES.BAD
-\ddl_table EMP
-\ddl_table EMP_V
+\ddl_table ENVOY
+\ddl_table ENVOY_V
 \ddl_table NOPE
 \ddl_table ITEMS INDEX
 \ddl_table ITEMS IDENTITY

@@ -1,6 +1,6 @@
 \desc SALES.ITEMS
-desc emp
-\desc "emp"
+desc envoy
+\desc "envoy"
 \desc FIXED_TABLE_SCHEMA.X$TABLESPACE
 \desc ONLY_PUBLIC
 \desc T
