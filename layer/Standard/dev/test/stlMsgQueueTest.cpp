@@ -132,7 +132,7 @@ __attribute__(( constructor )) void mqChildMain( int aArgc, char ** aArgv, char 
     stlInt32      sKey;
     int           i;
 
-    STL_IGNORE( aEnvp );
+    (void)aEnvp;
 
     if( ( aArgc < 3 ) || ( strcmp( aArgv[1], MQ_CHILD_FLAG ) != 0 ) )
     {

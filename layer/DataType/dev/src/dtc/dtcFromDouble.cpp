@@ -11,8 +11,8 @@ static stlStatus dtcDoubleToNumeric( const dtlDataValue * aSource, const dtlData
     stlInt64   sPrecision;
     stlInt64   sScale;
 
-    STL_IGNORE( aVectorFunc );
-    STL_IGNORE( aVectorArg );
+    (void)aVectorFunc;
+    (void)aVectorArg;
     STL_TRY( dtcReadReal( aSource, &sReal, aErrorStack ) == STL_SUCCESS );
     STL_TRY( dtcNumericTarget( dtcNumericType( aResult ), aAttr, &sPrecision, &sScale, aErrorStack ) == STL_SUCCESS );
     return dtdToNumericFromFloat64( sReal, sPrecision, sScale, aResult, aErrorStack );

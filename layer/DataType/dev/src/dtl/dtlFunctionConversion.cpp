@@ -302,7 +302,7 @@ stlStatus dtlGetDataTypesConversionInfo( const stlUInt32 * aTypes,
  */
 stlStatus dtlGetFuncInfoInvalid( dtlFuncInfo * aFuncInfo, stlErrorStack * aErrorStack )
 {
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
     aFuncInfo->mFuncId = 0;
     aFuncInfo->mResultFlag = 0;
     aFuncInfo->mAmbiguous = 0;
@@ -318,20 +318,20 @@ stlStatus dtlGetFuncInfoInvalid( dtlFuncInfo * aFuncInfo, stlErrorStack * aError
 
 stlStatus dtlGetFuncPtrInvalid( stlInt32 aFuncId, dtlBuiltInFunc * aFunc, stlErrorStack * aErrorStack )
 {
-    STL_IGNORE( aFuncId );
-    STL_IGNORE( aErrorStack );
+    (void)aFuncId;
+    (void)aErrorStack;
     *aFunc = dtlInvalidFunc;
     return STL_SUCCESS;
 }
 
 DTL_DECLARE_BUILT_IN( dtlInvalidFunc )
 {
-    STL_IGNORE( aArgumentCount );
-    STL_IGNORE( aArguments );
-    STL_IGNORE( aArgumentAttrs );
-    STL_IGNORE( aVectorFunc );
-    STL_IGNORE( aVectorArg );
-    STL_IGNORE( aErrorStack );
+    (void)aArgumentCount;
+    (void)aArguments;
+    (void)aArgumentAttrs;
+    (void)aVectorFunc;
+    (void)aVectorArg;
+    (void)aErrorStack;
     *(dtlBooleanType *)aResult->mValue = DTL_BOOLEAN_FALSE;
     aResult->mLength = DTL_BOOLEAN_SIZE;
     return STL_SUCCESS;
@@ -346,10 +346,10 @@ DTL_DECLARE_BUILT_IN( dtlCharStringToCharFormat )
 {
     dtfNumberFormatInfo sInfo;
 
-    STL_IGNORE( aArguments );
-    STL_IGNORE( aArgumentAttrs );
-    STL_IGNORE( aVectorFunc );
-    STL_IGNORE( aVectorArg );
+    (void)aArguments;
+    (void)aArgumentAttrs;
+    (void)aVectorFunc;
+    (void)aVectorArg;
 
     if( aResult->mBufferSize < (stlInt32)sizeof( sInfo ) )
     {
@@ -368,12 +368,12 @@ DTL_DECLARE_BUILT_IN( dtlCharStringToCharFormat )
 
 DTL_DECLARE_BUILT_IN( dtlIntervalYearToMonthToCharFormat )
 {
-    STL_IGNORE( aArgumentCount );
-    STL_IGNORE( aArguments );
-    STL_IGNORE( aArgumentAttrs );
-    STL_IGNORE( aVectorFunc );
-    STL_IGNORE( aVectorArg );
-    STL_IGNORE( aErrorStack );
+    (void)aArgumentCount;
+    (void)aArguments;
+    (void)aArgumentAttrs;
+    (void)aVectorFunc;
+    (void)aVectorArg;
+    (void)aErrorStack;
     aResult->mLength = DTL_INTERVAL_TO_CHAR_FORMAT_LENGTH;
     return STL_SUCCESS;
 }
@@ -411,28 +411,28 @@ const dtlBuiltInFunc gDtlToCharFormatFunc[DTL_TYPE_MAX] =
 /* Getters: single table reads; the id came from the matching resolution. */
 stlStatus dtlGetFuncPtrToDateTimeFormat( stlInt32 aFuncId, dtlBuiltInFunc * aFunc, stlErrorStack * aErrorStack )
 {
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
     *aFunc = dtlFuncToDateTimeFormatList[aFuncId].mFunc;
     return STL_SUCCESS;
 }
 
 stlStatus dtlGetFuncPtrToNumberFormat( stlInt32 aFuncId, dtlBuiltInFunc * aFunc, stlErrorStack * aErrorStack )
 {
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
     *aFunc = dtlFuncToNumberFormatList[aFuncId].mFunc;
     return STL_SUCCESS;
 }
 
 stlStatus dtlGetFuncPtrIdxToCharFormat( dtlDataType aType, stlInt32 * aIndex, stlErrorStack * aErrorStack )
 {
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
     *aIndex = (stlInt32)aType;
     return STL_SUCCESS;
 }
 
 stlStatus dtlGetFuncPtrToCharFormat( stlInt32 aIndex, dtlBuiltInFunc * aFunc, stlErrorStack * aErrorStack )
 {
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
     *aFunc = gDtlToCharFormatFunc[aIndex];
     return STL_SUCCESS;
 }

@@ -136,8 +136,8 @@ DTL_DECLARE_FUNC_INFO( dtlGetFuncInfoCast )
     dtlFuncConvArgInfo   * sConv = &aFuncInfo->mConvArgs[0];
     stlBool                sUndetermined;
 
-    STL_IGNORE( aArg1 );
-    STL_IGNORE( aArg2 );
+    (void)aArg1;
+    (void)aArg2;
 
     if( aFuncInfo->mArgCount != 2 )
     {
@@ -177,7 +177,7 @@ DTL_DECLARE_FUNC_INFO( dtlGetFuncInfoCast )
 
 DTL_DECLARE_FUNC_PTR( dtlGetFuncPtrCast )
 {
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
     *aFunc = dtlCastFunctionList[aFuncId / 100][aFuncId % 100];
     return STL_SUCCESS;
 }

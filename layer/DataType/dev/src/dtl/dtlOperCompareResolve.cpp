@@ -248,7 +248,7 @@ stlStatus dtlGetFuncInfoNullTest( stlInt32 aFuncId, dtlFuncInfo * aFuncInfo, stl
     dtlFuncConvArgInfo   * sConv = &aFuncInfo->mConvArgs[0];
     stlUInt32              sType = ( sArg->mType < DTL_TYPE_MAX ) ? sArg->mType : (stlUInt32)DTL_TYPE_VARCHAR;
 
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
     aFuncInfo->mFuncId = aFuncId;
     sConv->mType = sArg->mType;
     sConv->mInfo.mPrecision = gResultDataTypeDef[sType].mPrecision;
@@ -323,13 +323,13 @@ void dtlSetCompareCastIntervalIndicator( const dtlFuncArgInfo * aArgs, dtlFuncCo
 #define DTL_DEFINE_COMPARE_RESOLUTION( aWord, aOperator )                                      \
     DTL_DECLARE_FUNC_INFO( dtlGetFuncInfo##aWord )                                             \
     {                                                                                          \
-        STL_IGNORE( aArg1 );                                                                   \
-        STL_IGNORE( aArg2 );                                                                   \
+        (void)aArg1;                                                                   \
+        (void)aArg2;                                                                   \
         return dtlGetFuncInfoCompare( aOperator, aFuncInfo, aErrorStack );                     \
     }                                                                                          \
     DTL_DECLARE_FUNC_PTR( dtlGetFuncPtr##aWord )                                               \
     {                                                                                          \
-        STL_IGNORE( aErrorStack );                                                             \
+        (void)aErrorStack;                                                             \
         *aFunc = dtlCompOperArg2FuncList[aFuncId / 10000][( aFuncId / 100 ) % 100][aFuncId % 100]; \
         return STL_SUCCESS;                                                                    \
     }
@@ -344,13 +344,13 @@ DTL_DEFINE_COMPARE_RESOLUTION( IsGreaterThanEqual, DTL_COMP_OPER_GREATER_THAN_EQ
 #define DTL_DEFINE_NULL_RESOLUTION( aWord, aId )                                               \
     DTL_DECLARE_FUNC_INFO( dtlGetFuncInfo##aWord )                                             \
     {                                                                                          \
-        STL_IGNORE( aArg1 );                                                                   \
-        STL_IGNORE( aArg2 );                                                                   \
+        (void)aArg1;                                                                   \
+        (void)aArg2;                                                                   \
         return dtlGetFuncInfoNullTest( aId, aFuncInfo, aErrorStack );                          \
     }                                                                                          \
     DTL_DECLARE_FUNC_PTR( dtlGetFuncPtr##aWord )                                               \
     {                                                                                          \
-        STL_IGNORE( aErrorStack );                                                             \
+        (void)aErrorStack;                                                             \
         *aFunc = dtlCompOperArg1FuncList[aFuncId];                                             \
         return STL_SUCCESS;                                                                    \
     }
@@ -360,22 +360,22 @@ DTL_DEFINE_NULL_RESOLUTION( IsNotNull, 1 )
 
 DTL_DECLARE_BUILT_IN( dtlOperIsNull )
 {
-    STL_IGNORE( aArgumentCount );
-    STL_IGNORE( aArgumentAttrs );
-    STL_IGNORE( aVectorFunc );
-    STL_IGNORE( aVectorArg );
-    STL_IGNORE( aErrorStack );
+    (void)aArgumentCount;
+    (void)aArgumentAttrs;
+    (void)aVectorFunc;
+    (void)aVectorArg;
+    (void)aErrorStack;
     dtlSetBooleanValue( aResult, ( aArguments[0]->mLength == 0 ) ? STL_TRUE : STL_FALSE );
     return STL_SUCCESS;
 }
 
 DTL_DECLARE_BUILT_IN( dtlOperIsNotNull )
 {
-    STL_IGNORE( aArgumentCount );
-    STL_IGNORE( aArgumentAttrs );
-    STL_IGNORE( aVectorFunc );
-    STL_IGNORE( aVectorArg );
-    STL_IGNORE( aErrorStack );
+    (void)aArgumentCount;
+    (void)aArgumentAttrs;
+    (void)aVectorFunc;
+    (void)aVectorArg;
+    (void)aErrorStack;
     dtlSetBooleanValue( aResult, ( aArguments[0]->mLength != 0 ) ? STL_TRUE : STL_FALSE );
     return STL_SUCCESS;
 }

@@ -266,7 +266,7 @@ stlStatus stlFreeDynamicMem( stlDynamicAllocator * aAllocator, void * aAddr )
 stlStatus stlDestroyDynamicAllocator( stlDynamicAllocator * aAllocator,
                                       stlErrorStack       * aErrorStack )
 {
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     while( aAllocator->mChunkFirst != NULL )
     {

@@ -39,7 +39,7 @@ stlStatus stlCopyToMsgBuffer( stlMsgBuffer  * aBuffer,
                               stlInt64        aMsgType,
                               stlErrorStack * aErrorStack )
 {
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     if( aLength > 0 )
     {

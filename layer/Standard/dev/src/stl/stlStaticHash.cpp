@@ -185,7 +185,7 @@ stlStatus stlCreateStaticHash( stlStaticHash ** aHash,
 
 stlStatus stlDestroyStaticHash( stlStaticHash ** aHash, stlErrorStack * aErrorStack )
 {
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     stlFreeHeap( *aHash );
     *aHash = NULL;

@@ -407,8 +407,8 @@ void ztqCmderror( ztqCmdParseContext * aContext,
     stlChar       * sText      = NULL;
     void          * sMem       = NULL;
 
-    STL_IGNORE( aScanner );
-    STL_IGNORE( aMessage );
+    (void)aScanner;
+    (void)aMessage;
 
     aContext->mError = 1;
 

@@ -67,7 +67,7 @@ ztqIdentifier * ztqAddIdentifier( ztqCmdParseContext * aContext,
 {
     ztqIdentifier * sLast = aList;
 
-    STL_IGNORE( aContext );
+    (void)aContext;
 
     while( sLast->mNext != NULL )
     {
@@ -98,7 +98,7 @@ ztqXaFlagItem * ztqAddXaFlag( ztqCmdParseContext * aContext,
 {
     ztqXaFlagItem * sLast = aList;
 
-    STL_IGNORE( aContext );
+    (void)aContext;
 
     while( sLast->mNext != NULL )
     {

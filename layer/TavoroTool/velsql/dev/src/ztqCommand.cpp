@@ -173,9 +173,9 @@ static void ztqSetFlag( stlInt32 aCmdType, ztqCmdTree * aCmdTree )
 #define ZTQ_FLAG_SETTING_CMD_FUNC( aName, aCmdType )        \
     ZTQ_DECLARE_CMD_FUNC( aName )                           \
     {                                                       \
-        STL_IGNORE( aCmdStr );                              \
-        STL_IGNORE( aAllocator );                           \
-        STL_IGNORE( aErrorStack );                          \
+        (void)aCmdStr;                              \
+        (void)aAllocator;                           \
+        (void)aErrorStack;                          \
         ztqSetFlag( aCmdType, aCmdTree );                   \
         return STL_SUCCESS;                                 \
     }
@@ -188,9 +188,9 @@ ZTQ_FLAG_SETTING_CMD_FUNC( ztqCmdSetResult,   ZTQ_CMD_TYPE_SET_RESULT )
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdSetError )
 {
-    STL_IGNORE( aCmdStr );
-    STL_IGNORE( aAllocator );
-    STL_IGNORE( aErrorStack );
+    (void)aCmdStr;
+    (void)aAllocator;
+    (void)aErrorStack;
 
     gZtqPrintErrorLevel = ( ztqOnOff( aCmdTree ) == STL_TRUE ) ? ZTQ_PRINT_ERROR_MESSAGE : ZTQ_PRINT_ERROR_NONE;
     return STL_SUCCESS;
@@ -198,9 +198,9 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdSetError )
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdSetColor )
 {
-    STL_IGNORE( aCmdStr );
-    STL_IGNORE( aAllocator );
-    STL_IGNORE( aErrorStack );
+    (void)aCmdStr;
+    (void)aAllocator;
+    (void)aErrorStack;
 
     if( ztqOnOff( aCmdTree ) == STL_TRUE )
     {
@@ -215,9 +215,9 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdSetColor )
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdSetAutotrace )
 {
-    STL_IGNORE( aCmdStr );
-    STL_IGNORE( aAllocator );
-    STL_IGNORE( aErrorStack );
+    (void)aCmdStr;
+    (void)aAllocator;
+    (void)aErrorStack;
 
     gZtqAutotrace = (stlInt16)((ztqCmdAutotraceTree *)aCmdTree)->mMode;
     return STL_SUCCESS;
@@ -229,7 +229,7 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdSetCallstack )
     stlChar      sStatement[64];
     ztqSqlTree * sSqlTree = NULL;
 
-    STL_IGNORE( aCmdStr );
+    (void)aCmdStr;
 
     gZtqPrintCallstack = ztqOnOff( aCmdTree );
 
@@ -250,7 +250,7 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdSetCallstack )
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdSetServerOutput )
 {
-    STL_IGNORE( aCmdStr );
+    (void)aCmdStr;
 
     gZtqPrintServerOutput = ztqOnOff( aCmdTree );
 
@@ -260,8 +260,8 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdSetServerOutput )
 /* Only the open connection changes; the next connect applies the start-up setting again. */
 ZTQ_DECLARE_CMD_FUNC( ztqCmdSetAutocommit )
 {
-    STL_IGNORE( aCmdStr );
-    STL_IGNORE( aAllocator );
+    (void)aCmdStr;
+    (void)aAllocator;
 
     return ztqExecuteAutocommit( ztqOnOff( aCmdTree ), aErrorStack );
 }
@@ -329,8 +329,8 @@ static stlStatus ztqSetSize( stlInt32 aCmdType, ztqCmdTree * aCmdTree, stlErrorS
 #define ZTQ_SIZE_SETTING_CMD_FUNC( aName, aCmdType )                \
     ZTQ_DECLARE_CMD_FUNC( aName )                                   \
     {                                                               \
-        STL_IGNORE( aCmdStr );                                      \
-        STL_IGNORE( aAllocator );                                   \
+        (void)aCmdStr;                                      \
+        (void)aAllocator;                                   \
         return ztqSetSize( aCmdType, aCmdTree, aErrorStack );       \
     }
 
@@ -347,9 +347,9 @@ ZTQ_SIZE_SETTING_CMD_FUNC( ztqCmdSetDdlsize,  ZTQ_CMD_TYPE_SET_DDLSIZE )
 /* The loops stop after this command; spooling ends as \spool OFF does. */
 ZTQ_DECLARE_CMD_FUNC( ztqCmdQuit )
 {
-    STL_IGNORE( aCmdTree );
-    STL_IGNORE( aCmdStr );
-    STL_IGNORE( aAllocator );
+    (void)aCmdTree;
+    (void)aCmdStr;
+    (void)aAllocator;
 
     gZtqFinish = STL_TRUE;
 
@@ -367,10 +367,10 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdQuit )
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdHelp )
 {
-    STL_IGNORE( aCmdTree );
-    STL_IGNORE( aCmdStr );
-    STL_IGNORE( aAllocator );
-    STL_IGNORE( aErrorStack );
+    (void)aCmdTree;
+    (void)aCmdStr;
+    (void)aAllocator;
+    (void)aErrorStack;
 
     ztqPrintCommandHelp();
 
@@ -381,8 +381,8 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdSpool )
 {
     ztqCmdSpoolTree * sTree = (ztqCmdSpoolTree *)aCmdTree;
 
-    STL_IGNORE( aCmdStr );
-    STL_IGNORE( aAllocator );
+    (void)aCmdStr;
+    (void)aAllocator;
 
     return ztqSpoolCommand( sTree->mFileName, sTree->mSpoolMode, aErrorStack );
 }
@@ -401,7 +401,7 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdImport )
     stlStatus          sStatus;
     stlChar            sDetail[ZTQ_MAX_CMD_FILE_SIZE + 64];
 
-    STL_IGNORE( aCmdStr );
+    (void)aCmdStr;
 
     STL_TRY_THROW( gZtqImportDepth < ZTQ_MAX_IMPORT_DEPTH, RAMP_ERR_TOO_DEEP );
 
@@ -501,8 +501,8 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdHost )
     ztqCmdHostTree * sTree = (ztqCmdHostTree *)aCmdTree;
     stlInt32         sExitStatus;
 
-    STL_IGNORE( aCmdStr );
-    STL_IGNORE( aAllocator );
+    (void)aCmdStr;
+    (void)aAllocator;
 
     STL_TRY( ztqRunShellCommand( sTree->mCommand, NULL, &sExitStatus, aErrorStack ) == STL_SUCCESS );
 

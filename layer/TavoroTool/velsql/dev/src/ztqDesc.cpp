@@ -897,7 +897,7 @@ stlStatus ztqExecuteTableDesc( ztqIdentifier * aList, stlRegionMem * aAllocator,
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdDesc )
 {
-    STL_IGNORE( aCmdStr );
+    (void)aCmdStr;
 
     return ztqExecuteTableDesc( ( (ztqCmdDescTree *)aCmdTree )->mIdentifierList, aAllocator, aErrorStack );
 }

@@ -138,8 +138,8 @@ static stlStatus ztqAddIdescRow( void * aContext, SQLRETURN aFetchReturn, stlBoo
     ztqIdescRows * sRows  = (ztqIdescRows *)aContext;
     stlBool        sFound = STL_FALSE;
 
-    STL_IGNORE( aFetchReturn );
-    STL_IGNORE( aStop );
+    (void)aFetchReturn;
+    (void)aStop;
 
     STL_TRY( ztqGetColumnName( sRows->mColumnId, sRows->mListing.mColumns[0].mValueBuf, &sFound,
                                sRows->mAllocator, aErrorStack ) == STL_SUCCESS );
@@ -222,7 +222,7 @@ stlStatus ztqExecuteIndexDesc( ztqIdentifier * aList, stlRegionMem * aAllocator,
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdIdesc )
 {
-    STL_IGNORE( aCmdStr );
+    (void)aCmdStr;
 
     return ztqExecuteIndexDesc( ( (ztqCmdDescTree *)aCmdTree )->mIdentifierList, aAllocator, aErrorStack );
 }

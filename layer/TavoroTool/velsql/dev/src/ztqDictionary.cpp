@@ -262,7 +262,7 @@ ztqDictColumn ztqDictBigintColumn( stlInt64 * aValue, SQLLEN * aIndicator )
 /* Keeps the code of the first fetch and stops, so the bound values stay the first row's. */
 static stlStatus ztqKeepFirstRow( void * aContext, SQLRETURN aFetchReturn, stlBool * aStop, stlErrorStack * aErrorStack )
 {
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     *(stlInt32 *)aContext = ( aFetchReturn == SQL_SUCCESS ) ? ZTQ_DICT_ROW_PLAIN : ZTQ_DICT_ROW_WARNED;
     *aStop = STL_TRUE;
@@ -300,8 +300,8 @@ static stlStatus ztqKeepId( void * aContext, SQLRETURN aFetchReturn, stlBool * a
     ztqDictIdList * sList = (ztqDictIdList *)aContext;
     void          * sAddr = NULL;
 
-    STL_IGNORE( aFetchReturn );
-    STL_IGNORE( aStop );
+    (void)aFetchReturn;
+    (void)aStop;
 
     if( sList->mCount == sList->mCapacity )
     {

@@ -208,7 +208,7 @@ stlStatus ztqEditCommand( stlChar       * aEditor,
     stlChar       * sPath  = aFileName;
     stlInt32        sExitStatus = 0;
 
-    STL_IGNORE( aAllocator );
+    (void)aAllocator;
 
     sBuffer.mDirMade  = STL_FALSE;
     sBuffer.mFileMade = STL_FALSE;
@@ -240,7 +240,7 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdEdit )
     stlChar          sCommand[ZTQ_MAX_EDITOR_SIZE + 8];
     stlBool          sFound = STL_FALSE;
 
-    STL_IGNORE( aCmdStr );
+    (void)aCmdStr;
 
     STL_TRY( stlGetEnv( sEditor, STL_SIZEOF( sEditor ), "EDITOR", &sFound, aErrorStack ) == STL_SUCCESS );
     if( ( sFound == STL_FALSE ) || ( sEditor[0] == '\0' ) )

@@ -501,7 +501,7 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdVar )
 {
     ztqCmdVarTree * sTree = (ztqCmdVarTree *)aCmdTree;
 
-    STL_IGNORE( aAllocator );
+    (void)aAllocator;
 
     STL_TRY( ztqCheckCommandHostVarName( sTree->mName, aCmdStr, aErrorStack ) == STL_SUCCESS );
     return ztqDeclareHostVariable( sTree->mName, sTree->mDataType, aErrorStack );

@@ -138,7 +138,7 @@ stlStatus ztqGetLocationInfo( stlRegionMem * aAllocator, stlBool * aValid, stlEr
     stlChar    sText[ZTQ_LOCATION_STRING_SIZE];
     SQLINTEGER sLength = 0;
 
-    STL_IGNORE( aAllocator );
+    (void)aAllocator;
 
     *aValid = STL_FALSE;
 

@@ -50,7 +50,7 @@ stlStatus ztqFindNamedStmt( stlChar * aName, ztqNamedStmt ** aNamedStmt, stlErro
 {
     ztqNamedStmt * sNamedStmt;
 
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     for( sNamedStmt = gZtqNamedStmt; sNamedStmt != NULL; sNamedStmt = sNamedStmt->mNext )
     {
@@ -163,7 +163,7 @@ stlStatus ztqDestAllNamedStmt( stlErrorStack * aErrorStack )
     ztqNamedStmt  * sNamedStmt;
     stlErrorStack   sIgnored;
 
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
     STL_INIT_ERROR_STACK( &sIgnored );
 
     while( gZtqNamedStmt != NULL )
@@ -234,16 +234,16 @@ static stlStatus ztqFailNamedStmt( ztqNamedStmt * aNamedStmt, stlErrorStack * aE
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdAllocStmt )
 {
-    STL_IGNORE( aCmdStr );
-    STL_IGNORE( aAllocator );
+    (void)aCmdStr;
+    (void)aAllocator;
 
     return ztqAllocNamedStmt( ((ztqCmdNameTree *)aCmdTree)->mName, aErrorStack );
 }
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdFreeStmt )
 {
-    STL_IGNORE( aCmdStr );
-    STL_IGNORE( aAllocator );
+    (void)aCmdStr;
+    (void)aAllocator;
 
     return ztqFreeNamedStmt( ((ztqCmdNameTree *)aCmdTree)->mName, aErrorStack );
 }
@@ -383,7 +383,7 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdExecPrepared )
 {
     stlStatus sStatus;
 
-    STL_IGNORE( aCmdTree );
+    (void)aCmdTree;
 
     ztqClearElapsedTime();
     ztqTakeTime( &gZtqBeginTime );

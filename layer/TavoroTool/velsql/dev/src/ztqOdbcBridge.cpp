@@ -302,7 +302,7 @@ stlStatus ztqSQLGetDiagRec( SQLSMALLINT     aHandleType,
     SQLSMALLINT sLength = 0;
     SQLRETURN   sRet = SQL_ERROR;
 
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     if( gZtqDriverMap[ZTQ_FUNC_GET_DIAG_REC].mFunc != NULL )
     {
@@ -648,7 +648,7 @@ stlStatus ztqSQLAllocHandle( SQLSMALLINT     aHandleType,
 {
     SQLRETURN sRet = SQL_ERROR;
 
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     if( gZtqDriverMap[ZTQ_FUNC_ALLOC_HANDLE].mFunc != NULL )
     {
@@ -704,7 +704,7 @@ stlStatus ztqSQLFreeHandle( SQLSMALLINT aHandleType, SQLHANDLE aHandle, stlError
 {
     SQLRETURN sRet = SQL_ERROR;
 
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     if( gZtqDriverMap[ZTQ_FUNC_FREE_HANDLE].mFunc != NULL )
     {
@@ -765,7 +765,7 @@ static stlStatus ztqCheckReturn( SQLRETURN aRet, SQLHANDLE aHandle, SQLSMALLINT 
 
 stlStatus ztqSQLFreeStmt( SQLHSTMT aStmt, SQLUSMALLINT aOption, stlErrorStack * aErrorStack )
 {
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     STL_TRY( gZtqDriverMap[ZTQ_FUNC_FREE_STMT].mFunc != NULL );
 
@@ -905,7 +905,7 @@ stlStatus ztqSQLSetEnvAttr( SQLHENV         aEnv,
                             SQLINTEGER      aStringLength,
                             stlErrorStack * aErrorStack )
 {
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     if( gZtqDriverMap[ZTQ_FUNC_SET_ENV_ATTR].mFunc == NULL )
     {
@@ -928,7 +928,7 @@ stlStatus ztqSQLSetConnectAttr( SQLHDBC         aDbc,
 {
     SQLRETURN sRet;
 
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     if( gZtqDriverMap[ZTQ_FUNC_SET_CONNECT_ATTR].mFunc != NULL )
     {
@@ -956,7 +956,7 @@ stlStatus ztqSQLGetConnectAttr( SQLHDBC         aDbc,
                                 SQLINTEGER    * aStringLength,
                                 stlErrorStack * aErrorStack )
 {
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     STL_TRY( gZtqDriverMap[ZTQ_FUNC_GET_CONNECT_ATTR].mFunc != NULL );
 
@@ -980,7 +980,7 @@ stlStatus ztqSQLSetStmtAttr( SQLHSTMT        aStmt,
 {
     SQLRETURN sRet;
 
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     STL_TRY( gZtqDriverMap[ZTQ_FUNC_SET_STMT_ATTR].mFunc != NULL );
 
@@ -1008,7 +1008,7 @@ stlStatus ztqSQLGetStmtAttr( SQLHSTMT        aStmt,
 {
     SQLRETURN sRet;
 
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     STL_TRY( gZtqDriverMap[ZTQ_FUNC_GET_STMT_ATTR].mFunc != NULL );
 
@@ -1044,7 +1044,7 @@ stlStatus ztqSQLGetDescField( SQLHDESC        aDesc,
 {
     SQLRETURN sRet;
 
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     STL_TRY( gZtqDriverMap[ZTQ_FUNC_GET_DESC_FIELD].mFunc != NULL );
 
@@ -1080,7 +1080,7 @@ stlStatus ztqSQLSetDescField( SQLHDESC        aDesc,
 {
     SQLRETURN sRet;
 
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     STL_TRY( gZtqDriverMap[ZTQ_FUNC_SET_DESC_FIELD].mFunc != NULL );
 
@@ -1114,7 +1114,7 @@ stlStatus ztqSQLColAttribute( SQLHSTMT        aStmt,
     SQLWCHAR  sWideText[ZTQ_MAX_DIAG_MESSAGE_SIZE];
     SQLRETURN sRet;
 
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     STL_TRY( gZtqDriverMap[ZTQ_FUNC_COL_ATTRIBUTE].mFunc != NULL );
 
@@ -1184,7 +1184,7 @@ stlStatus ztqSQLDescribeCol( SQLHSTMT        aStmt,
     SQLWCHAR  sWideName[ZTQ_MAX_DIAG_MESSAGE_SIZE];
     SQLRETURN sRet;
 
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     STL_TRY( gZtqDriverMap[ZTQ_FUNC_DESCRIBE_COL].mFunc != NULL );
 
@@ -1317,7 +1317,7 @@ static stlStatus ztqCheckExecuteReturn( SQLRETURN aRet, SQLHSTMT aStmt )
 
 stlStatus ztqSQLExecute( SQLHSTMT aStmt, SQLRETURN * aReturn, stlErrorStack * aErrorStack )
 {
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     *aReturn = SQL_ERROR;
 
@@ -1351,7 +1351,7 @@ stlStatus ztqSQLExecDirect( SQLHSTMT        aStmt,
 
 stlStatus ztqSQLFetch( SQLHSTMT aStmt, SQLRETURN * aReturn, stlErrorStack * aErrorStack )
 {
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     *aReturn = SQL_ERROR;
 
@@ -1373,7 +1373,7 @@ stlStatus ztqSQLFetch( SQLHSTMT aStmt, SQLRETURN * aReturn, stlErrorStack * aErr
 
 stlStatus ztqSQLFetchRowset( SQLHSTMT aStmt, SQLRETURN * aReturn, stlErrorStack * aErrorStack )
 {
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     *aReturn = SQL_ERROR;
 
@@ -1403,7 +1403,7 @@ stlStatus ztqSQLNumResultCols( SQLHSTMT        aStmt,
                                SQLSMALLINT   * aColumnCount,
                                stlErrorStack * aErrorStack )
 {
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     STL_TRY( gZtqDriverMap[ZTQ_FUNC_NUM_RESULT_COLS].mFunc != NULL );
 
@@ -1424,7 +1424,7 @@ stlStatus ztqSQLBindCol( SQLHSTMT        aStmt,
                          SQLLEN        * aIndicator,
                          stlErrorStack * aErrorStack )
 {
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     STL_TRY( gZtqDriverMap[ZTQ_FUNC_BIND_COL].mFunc != NULL );
 
@@ -1444,7 +1444,7 @@ stlStatus ztqSQLBindCol( SQLHSTMT        aStmt,
 
 stlStatus ztqSQLRowCount( SQLHSTMT aStmt, SQLLEN * aRowCount, stlErrorStack * aErrorStack )
 {
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     STL_TRY( gZtqDriverMap[ZTQ_FUNC_ROW_COUNT].mFunc != NULL );
 
@@ -1469,7 +1469,7 @@ stlStatus ztqSQLBindParameter( SQLHSTMT        aStmt,
                                SQLLEN        * aIndicator,
                                stlErrorStack * aErrorStack )
 {
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     STL_TRY( gZtqDriverMap[ZTQ_FUNC_BIND_PARAMETER].mFunc != NULL );
 
@@ -1495,7 +1495,7 @@ stlStatus ztqSQLCloseCursor( SQLHSTMT aStmt, stlErrorStack * aErrorStack )
 {
     SQLRETURN sRet;
 
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     if( gZtqDriverMap[ZTQ_FUNC_CLOSE_CURSOR].mFunc != NULL )
     {
@@ -1516,7 +1516,7 @@ stlStatus ztqSQLCloseCursor( SQLHSTMT aStmt, stlErrorStack * aErrorStack )
 
 stlStatus ztqSQLDisconnect( SQLHDBC aDbc, stlErrorStack * aErrorStack )
 {
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     STL_TRY( gZtqDriverMap[ZTQ_FUNC_DISCONNECT].mFunc != NULL );
 
@@ -1535,7 +1535,7 @@ stlStatus ztqSQLEndTran( SQLSMALLINT     aHandleType,
 {
     SQLRETURN sRet;
 
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     if( gZtqDriverMap[ZTQ_FUNC_END_TRAN].mFunc != NULL )
     {

@@ -136,9 +136,9 @@ static stlStatus ztqAppendSchemaPathRow( void * aContext, SQLRETURN aFetchReturn
 
     stlChar * const sNames[] = { sPath->mUser, sPath->mSchema };
 
-    STL_IGNORE( aFetchReturn );
-    STL_IGNORE( aStop );
-    STL_IGNORE( aErrorStack );
+    (void)aFetchReturn;
+    (void)aStop;
+    (void)aErrorStack;
 
     ztqDoubleDdlNames( sNames, 2 );
 
@@ -252,7 +252,7 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintAuthDDL )
     stlInt64        sId     = 0;
     stlBool         sIsUser = STL_FALSE;
 
-    STL_IGNORE( aCmdStr );
+    (void)aCmdStr;
 
     STL_TRY( ztqGetAuthID( sTree->mIdentifierList, aAllocator, &sId, &sIsUser, aErrorStack ) == STL_SUCCESS );
 

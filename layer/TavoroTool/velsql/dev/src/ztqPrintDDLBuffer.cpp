@@ -446,7 +446,7 @@ static stlStatus ztqPrintGlobalCommentRow( void * aContext, SQLRETURN aFetchRetu
 {
     ztqDdlGlobalComment * sComment = (ztqDdlGlobalComment *)aContext;
 
-    STL_IGNORE( aStop );
+    (void)aStop;
 
     if( aFetchReturn != SQL_SUCCESS )
     {

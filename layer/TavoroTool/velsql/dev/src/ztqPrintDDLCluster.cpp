@@ -32,8 +32,8 @@ static stlStatus ztqPrintClusterMemberRow( void * aContext, SQLRETURN aFetchRetu
 
     stlChar * const sNames[] = { sRow->mGroup, sRow->mMember };
 
-    STL_IGNORE( aFetchReturn );
-    STL_IGNORE( aStop );
+    (void)aFetchReturn;
+    (void)aStop;
 
     ztqDoubleDdlNames( sNames, 2 );
     ztqDoubleQuotes( sRow->mHost, ZTQ_DICT_QUOTED_NAME_SIZE, '\'' );
@@ -98,7 +98,7 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintClusterDDL )
 {
     ztqDdlBuffer sBuffer;
 
-    STL_IGNORE( aCmdStr );
+    (void)aCmdStr;
 
     STL_TRY_THROW( ( (ztqCmdDDLTree *)aCmdTree )->mDDLKind == ZTQ_DDL_KIND_CLUSTER_ALL, RAMP_FINISH );
 

@@ -228,9 +228,9 @@ static stlStatus ztqPrintSkippedConstraint( void * aContext, SQLRETURN aFetchRet
     stlChar            sSchema[4 * ZTQ_DICT_QUOTED_NAME_SIZE];
     stlChar            sName[4 * ZTQ_DICT_QUOTED_NAME_SIZE];
 
-    STL_IGNORE( aFetchReturn );
-    STL_IGNORE( aStop );
-    STL_IGNORE( aErrorStack );
+    (void)aFetchReturn;
+    (void)aStop;
+    (void)aErrorStack;
 
     ztqDoubleQuotes( sRow->mSchema, sizeof( sRow->mSchema ), '"' );
     ztqDoubleQuotes( sRow->mName, sizeof( sRow->mName ), '"' );
@@ -517,7 +517,7 @@ static const ztqDdlPart gZtqDdlConstraintParts[] =
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintConstraintDDL )
 {
-    STL_IGNORE( aCmdStr );
+    (void)aCmdStr;
 
     return ztqRunDdlCommand( aCmdTree, ztqGetConstraintID, ZTQ_DDL_KIND_CONSTRAINT_ALL, gZtqDdlConstraintParts,
                              STL_ARRAY_SIZE( gZtqDdlConstraintParts ), aAllocator, aErrorStack );

@@ -290,7 +290,7 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintDatabaseDDL )
     ztqDdlBuffer sBuffer;
     stlInt32     i;
 
-    STL_IGNORE( aCmdStr );
+    (void)aCmdStr;
 
     STL_TRY( ztqAllocDdlBuffer( &sBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
 

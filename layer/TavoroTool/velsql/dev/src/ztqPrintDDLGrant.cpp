@@ -362,8 +362,8 @@ static stlStatus ztqGatherGrantRow( void          * aContext,
 {
     ztqGrantRows * sRows = (ztqGrantRows *)aContext;
 
-    STL_IGNORE( aFetchReturn );
-    STL_IGNORE( aStop );
+    (void)aFetchReturn;
+    (void)aStop;
 
     if( ( sRows->mInGroup == STL_FALSE ) ||
         ( sRows->mGroupPrivilegeId != sRows->mPrivilegeId ) ||

@@ -52,9 +52,9 @@ static stlStatus ztqAppendKeyRow( void * aContext, SQLRETURN aFetchReturn, stlBo
 {
     ztqDdlKeyRows * sRows = (ztqDdlKeyRows *)aContext;
 
-    STL_IGNORE( aFetchReturn );
-    STL_IGNORE( aStop );
-    STL_IGNORE( aErrorStack );
+    (void)aFetchReturn;
+    (void)aStop;
+    (void)aErrorStack;
 
     ztqDoubleQuotes( sRows->mName, sizeof( sRows->mName ), '"' );
     ztqDdlAppend( sRows->mBuffer, ( sRows->mCount == 0 ) ? "\n        \"%s\" %s %s" : "\n      , \"%s\" %s %s",
@@ -226,8 +226,8 @@ static stlStatus ztqPrintIdRow( void * aContext, SQLRETURN aFetchReturn, stlBool
 {
     ztqDdlIdRows * sRows = (ztqDdlIdRows *)aContext;
 
-    STL_IGNORE( aFetchReturn );
-    STL_IGNORE( aStop );
+    (void)aFetchReturn;
+    (void)aStop;
 
     return sRows->mPrinter( sRows->mId, sRows->mBuffer, sRows->mAllocator, aErrorStack );
 }
@@ -269,8 +269,8 @@ static stlStatus ztqPrintPassRow( void * aContext, SQLRETURN aFetchReturn, stlBo
     stlBool          sBuiltin = ( stlStrcmp( sRows->mBuiltin, "YES" ) == 0 ) ? STL_TRUE : STL_FALSE;
     stlInt32         i;
 
-    STL_IGNORE( aFetchReturn );
-    STL_IGNORE( aStop );
+    (void)aFetchReturn;
+    (void)aStop;
 
     for( i = 0; i < sRows->mPartCount; i++ )
     {
@@ -382,7 +382,7 @@ static const ztqDdlPart gZtqDdlIndexParts[] =
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintIndexDDL )
 {
-    STL_IGNORE( aCmdStr );
+    (void)aCmdStr;
 
     return ztqRunDdlCommand( aCmdTree, ztqGetIndexID, ZTQ_DDL_KIND_INDEX_ALL, gZtqDdlIndexParts,
                              STL_ARRAY_SIZE( gZtqDdlIndexParts ), aAllocator, aErrorStack );

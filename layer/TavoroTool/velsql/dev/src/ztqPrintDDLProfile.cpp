@@ -26,7 +26,7 @@ static stlStatus ztqAppendProfileRow( void * aContext, SQLRETURN aFetchReturn, s
 {
     ztqDdlProfileRows * sRows = (ztqDdlProfileRows *)aContext;
 
-    STL_IGNORE( aStop );
+    (void)aStop;
 
     if( aFetchReturn != SQL_SUCCESS )
     {
@@ -135,7 +135,7 @@ static const ztqDdlPart gZtqDdlProfileParts[] =
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintProfileDDL )
 {
-    STL_IGNORE( aCmdStr );
+    (void)aCmdStr;
 
     return ztqRunDdlCommand( aCmdTree, ztqGetProfileID, ZTQ_DDL_KIND_PROFILE_ALL, gZtqDdlProfileParts,
                              STL_ARRAY_SIZE( gZtqDdlProfileParts ), aAllocator, aErrorStack );

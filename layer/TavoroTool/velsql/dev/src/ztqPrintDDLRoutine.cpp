@@ -157,7 +157,7 @@ static const ztqDdlPart gZtqDdlProcedureParts[] =
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintProcedureDDL )
 {
-    STL_IGNORE( aCmdStr );
+    (void)aCmdStr;
 
     return ztqRunDdlCommand( aCmdTree, ztqGetProcedureID, ZTQ_DDL_KIND_PROCEDURE_ALL, gZtqDdlProcedureParts,
                              STL_ARRAY_SIZE( gZtqDdlProcedureParts ), aAllocator, aErrorStack );

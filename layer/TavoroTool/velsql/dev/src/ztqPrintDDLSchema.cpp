@@ -114,7 +114,7 @@ static const ztqDdlPart gZtqDdlSchemaParts[] =
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintSchemaDDL )
 {
-    STL_IGNORE( aCmdStr );
+    (void)aCmdStr;
 
     return ztqRunDdlCommand( aCmdTree, ztqGetSchemaID, ZTQ_DDL_KIND_SCHEMA_ALL, gZtqDdlSchemaParts,
                              STL_ARRAY_SIZE( gZtqDdlSchemaParts ), aAllocator, aErrorStack );

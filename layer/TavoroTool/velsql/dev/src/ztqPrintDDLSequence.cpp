@@ -184,7 +184,7 @@ static const ztqDdlPart gZtqDdlSequenceParts[] =
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintSequenceDDL )
 {
-    STL_IGNORE( aCmdStr );
+    (void)aCmdStr;
 
     return ztqRunDdlCommand( aCmdTree, ztqGetSequenceID, ZTQ_DDL_KIND_SEQUENCE_ALL, gZtqDdlSequenceParts,
                              STL_ARRAY_SIZE( gZtqDdlSequenceParts ), aAllocator, aErrorStack );

@@ -55,7 +55,7 @@ static stlStatus ztqAppendCreateSpaceRow( void * aContext, SQLRETURN aFetchRetur
 {
     ztqDdlSpaceFile * sFile = (ztqDdlSpaceFile *)aContext;
 
-    STL_IGNORE( aStop );
+    (void)aStop;
 
     if( sFile->mRows == 0 )
     {
@@ -172,8 +172,8 @@ static stlStatus ztqPrintAlterSpaceRow( void * aContext, SQLRETURN aFetchReturn,
     stlBool           sAtMember = ( sFile->mIndicators[0] != SQL_NULL_DATA ) ? STL_TRUE : STL_FALSE;
     stlBool           sTemp     = ( stlStrcmp( sFile->mUsage, "TEMPORARY" ) == 0 ) ? STL_TRUE : STL_FALSE;
 
-    STL_IGNORE( aFetchReturn );
-    STL_IGNORE( aStop );
+    (void)aFetchReturn;
+    (void)aStop;
 
     ztqDoubleSpaceFile( sFile );
     ztqDdlStart( sFile->mBuffer, NULL );
@@ -271,7 +271,7 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintSpaceDDL )
     stlInt64        sId      = 0;
     stlBool         sBuiltin = STL_FALSE;
 
-    STL_IGNORE( aCmdStr );
+    (void)aCmdStr;
 
     /* a built-in tablespace prints its CREATE here too */
     STL_TRY( ztqGetSpaceID( sTree->mIdentifierList, aAllocator, &sId, &sBuiltin, aErrorStack ) == STL_SUCCESS );

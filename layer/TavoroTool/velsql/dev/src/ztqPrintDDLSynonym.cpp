@@ -127,7 +127,7 @@ static const ztqDdlPart gZtqDdlSynonymParts[] =
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintSynonymDDL )
 {
-    STL_IGNORE( aCmdStr );
+    (void)aCmdStr;
 
     return ztqRunDdlCommand( aCmdTree, ztqGetSynonymID, ZTQ_DDL_KIND_SYNONYM_ALL, gZtqDdlSynonymParts,
                              STL_ARRAY_SIZE( gZtqDdlSynonymParts ), aAllocator, aErrorStack );
@@ -145,7 +145,7 @@ static const ztqDdlPart gZtqDdlPublicSynonymParts[] =
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintPublicSynonymDDL )
 {
-    STL_IGNORE( aCmdStr );
+    (void)aCmdStr;
 
     return ztqRunDdlCommand( aCmdTree, ztqGetPublicSynonymID, ZTQ_DDL_KIND_PUBLIC_SYNONYM_ALL,
                              gZtqDdlPublicSynonymParts, STL_ARRAY_SIZE( gZtqDdlPublicSynonymParts ),

@@ -234,7 +234,7 @@ static stlStatus ztqAppendColumnRow( void * aContext, SQLRETURN aFetchReturn, st
     ztqDdlColumnRow * sRow    = (ztqDdlColumnRow *)aContext;
     ztqDdlBuffer    * sBuffer = sRow->mBuffer;
 
-    STL_IGNORE( aStop );
+    (void)aStop;
 
     if( aFetchReturn != SQL_SUCCESS )
     {
@@ -372,9 +372,9 @@ static stlStatus ztqAppendShardKey( void * aContext, SQLRETURN aFetchReturn, stl
 {
     ztqDdlShardRows * sRows = (ztqDdlShardRows *)aContext;
 
-    STL_IGNORE( aFetchReturn );
-    STL_IGNORE( aStop );
-    STL_IGNORE( aErrorStack );
+    (void)aFetchReturn;
+    (void)aStop;
+    (void)aErrorStack;
 
     ztqDoubleQuotes( sRows->mShardName, sizeof( sRows->mShardName ), '"' );
     if( sRows->mCount == 0 )
@@ -440,7 +440,7 @@ static stlStatus ztqAppendValueShard( void * aContext, SQLRETURN aFetchReturn, s
 {
     ztqDdlShardRows * sRows = (ztqDdlShardRows *)aContext;
 
-    STL_IGNORE( aStop );
+    (void)aStop;
 
     if( aFetchReturn != SQL_SUCCESS )
     {
@@ -522,8 +522,8 @@ static stlStatus ztqAppendGroupPlacement( void * aContext, SQLRETURN aFetchRetur
     ztqDdlShardRows * sRows   = (ztqDdlShardRows *)aContext;
     stlBool           sCloned = ( stlStrcmp( sRows->mKind, "CLONED" ) == 0 ) ? STL_TRUE : STL_FALSE;
 
-    STL_IGNORE( aFetchReturn );
-    STL_IGNORE( aErrorStack );
+    (void)aFetchReturn;
+    (void)aErrorStack;
 
     if( stlStrcmp( sRows->mPlacement, "AT CLUSTER WIDE" ) == 0 )
     {
@@ -850,7 +850,7 @@ static const ztqDdlPart gZtqDdlTableParts[] =
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintTableDDL )
 {
-    STL_IGNORE( aCmdStr );
+    (void)aCmdStr;
 
     return ztqRunDdlCommand( aCmdTree, ztqGetTableID, ZTQ_DDL_KIND_TABLE_ALL, gZtqDdlTableParts,
                              STL_ARRAY_SIZE( gZtqDdlTableParts ), aAllocator, aErrorStack );

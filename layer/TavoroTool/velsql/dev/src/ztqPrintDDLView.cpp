@@ -148,7 +148,7 @@ static stlStatus ztqPrintColumnCommentRow( void * aContext, SQLRETURN aFetchRetu
 
     stlChar * const sNames[] = { sRow->mOwner, sRow->mSchema, sRow->mTable, sRow->mColumn };
 
-    STL_IGNORE( aStop );
+    (void)aStop;
 
     if( aFetchReturn != SQL_SUCCESS )
     {
@@ -259,7 +259,7 @@ static const ztqDdlPart gZtqDdlViewParts[] =
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintViewDDL )
 {
-    STL_IGNORE( aCmdStr );
+    (void)aCmdStr;
 
     return ztqRunDdlCommand( aCmdTree, ztqGetViewID, ZTQ_DDL_KIND_VIEW_ALL, gZtqDdlViewParts,
                              STL_ARRAY_SIZE( gZtqDdlViewParts ), aAllocator, aErrorStack );

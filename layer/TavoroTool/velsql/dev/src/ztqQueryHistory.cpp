@@ -383,7 +383,7 @@ stlStatus ztqSetHistoryBufferSize( stlInt64 aSize, stlErrorStack * aErrorStack )
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdExecHistory )
 {
-    STL_IGNORE( aCmdStr );
+    (void)aCmdStr;
 
     return ztqExecHistory( ((ztqCmdNumberTree *)aCmdTree)->mNumber, aAllocator, aErrorStack );
 }
@@ -392,8 +392,8 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdSetHistory )
 {
     stlInt64 sSize = ((ztqCmdNumberTree *)aCmdTree)->mNumber;
 
-    STL_IGNORE( aCmdStr );
-    STL_IGNORE( aAllocator );
+    (void)aCmdStr;
+    (void)aAllocator;
 
     STL_TRY_THROW( sSize <= ZTQ_MAX_HISTORY_SIZE, RAMP_ERR_RANGE );
 
@@ -414,8 +414,8 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdSetHistory )
 
 ZTQ_DECLARE_CMD_FUNC( ztqCmdPrintHistory )
 {
-    STL_IGNORE( aCmdTree );
-    STL_IGNORE( aCmdStr );
+    (void)aCmdTree;
+    (void)aCmdStr;
 
     return ztqPrintHistory( aAllocator, aErrorStack );
 }

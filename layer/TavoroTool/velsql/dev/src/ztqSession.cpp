@@ -87,7 +87,7 @@ stlStatus ztqAppendConnStringValue( stlChar       * aConnString,
     stlInt64        sLength;
     stlBool         sBraces;
 
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     sLength = stlStrlen( aConnString );
     sBraces = ztqNeedsBraces( aValue );
@@ -158,9 +158,9 @@ static stlStatus ztqKeepNLSPropertyId( void          * aContext,
 {
     ztqNLSFormatRead * sRead = (ztqNLSFormatRead *)aContext;
 
-    STL_IGNORE( aFetchReturn );
-    STL_IGNORE( aStop );
-    STL_IGNORE( aErrorStack );
+    (void)aFetchReturn;
+    (void)aStop;
+    (void)aErrorStack;
 
     sRead->mFound = ( sRead->mIndicator != SQL_NULL_DATA ) ? STL_TRUE : STL_FALSE;
 
@@ -174,9 +174,9 @@ static stlStatus ztqKeepNLSFormatValue( void          * aContext,
 {
     ztqNLSFormatRead * sRead = (ztqNLSFormatRead *)aContext;
 
-    STL_IGNORE( aFetchReturn );
-    STL_IGNORE( aStop );
-    STL_IGNORE( aErrorStack );
+    (void)aFetchReturn;
+    (void)aStop;
+    (void)aErrorStack;
 
     if( sRead->mIndicator == SQL_NULL_DATA )
     {
@@ -783,7 +783,7 @@ stlStatus ztqCmdConnect( ztqCmdTree    * aCmdTree,
     ztqCmdConnectTree * sTree = (ztqCmdConnectTree *)aCmdTree;
     stlChar             sUserName[ZTQ_MAX_USER_NAME_SIZE];
 
-    STL_IGNORE( aCmdStr );
+    (void)aCmdStr;
 
     STL_TRY( ztqCloseDatabase( aErrorStack ) == STL_SUCCESS );
 

@@ -80,7 +80,7 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdStartup )
     stlBool             sReconnected = STL_FALSE;
     stlBool             sClusterRan  = STL_FALSE;
 
-    STL_IGNORE( aCmdStr );
+    (void)aCmdStr;
     STL_INIT_ERROR_STACK( &sWarnings );
 
     STL_TRY_THROW( gZtqAdmin == STL_TRUE, RAMP_ERR_PRIVILEGE );
@@ -172,7 +172,7 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdShutdown )
     stlInt32             sState      = 0;
     stlInt32             i;
 
-    STL_IGNORE( aCmdStr );
+    (void)aCmdStr;
     STL_INIT_ERROR_STACK( &sWarnings );
 
     STL_TRY_THROW( gZtqAdmin == STL_TRUE, RAMP_ERR_PRIVILEGE );

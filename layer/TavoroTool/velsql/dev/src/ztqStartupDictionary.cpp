@@ -10,9 +10,9 @@
 /* One row wanted: the callback counts, the caller checks. */
 static stlStatus ztqCountRow( void * aContext, SQLRETURN aFetchReturn, stlBool * aStop, stlErrorStack * aErrorStack )
 {
-    STL_IGNORE( aFetchReturn );
-    STL_IGNORE( aStop );
-    STL_IGNORE( aErrorStack );
+    (void)aFetchReturn;
+    (void)aStop;
+    (void)aErrorStack;
 
     ( *(stlInt32 *)aContext )++;
 
@@ -107,8 +107,8 @@ static stlStatus ztqKeepTopologyRow( void          * aContext,
     ztqTopologyRead * sRead = (ztqTopologyRead *)aContext;
     ztqClusterNode  * sNode = NULL;
 
-    STL_IGNORE( aFetchReturn );
-    STL_IGNORE( aStop );
+    (void)aFetchReturn;
+    (void)aStop;
 
     STL_TRY( stlAllocRegionMem( sRead->mAllocator, sizeof( ztqClusterNode ), (void **)&sNode, aErrorStack )
              == STL_SUCCESS );

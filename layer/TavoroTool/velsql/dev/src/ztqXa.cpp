@@ -343,7 +343,7 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdXaOpen )
     stlBool            sXaOpened = STL_FALSE;
     stlErrorStack      sCloseStack;
 
-    STL_IGNORE( aCmdStr );
+    (void)aCmdStr;
 
     STL_TRY( ztqCloseDatabase( aErrorStack ) == STL_SUCCESS );
 
@@ -407,7 +407,7 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdXaClose )
     ztqCmdXaInfoTree * sTree = (ztqCmdXaInfoTree *)aCmdTree;
     stlStatus          sClosed;
 
-    STL_IGNORE( aCmdStr );
+    (void)aCmdStr;
 
     if( gZtqXaSessionOpen == STL_TRUE )
     {
@@ -472,8 +472,8 @@ static stlStatus ztqRunXaBranchCommand( ztqCmdTree      * aCmdTree,
 #define ZTQ_XA_BRANCH_COMMAND( aName, aFunc, aMessage )                                      \
     ZTQ_DECLARE_CMD_FUNC( aName )                                                            \
     {                                                                                        \
-        STL_IGNORE( aCmdStr );                                                               \
-        STL_IGNORE( aAllocator );                                                            \
+        (void)aCmdStr;                                                               \
+        (void)aAllocator;                                                            \
         return ztqRunXaBranchCommand( aCmdTree, aFunc, aMessage, aErrorStack );              \
     }
 
@@ -566,7 +566,7 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdXaRecover )
     XID                 * sXids = NULL;
     stlInt64              sFound = 0;
 
-    STL_IGNORE( aCmdStr );
+    (void)aCmdStr;
 
     STL_TRY( ztqRecoverXaByPages( sTree->mCount, sTree->mFlags, ZTQ_XA_RECOVER_PAGE, &sXids, &sFound,
                                   aAllocator, aErrorStack ) == STL_SUCCESS );

@@ -453,8 +453,8 @@ stlStatus KeepRow( void * aContext, SQLRETURN aFetchReturn, stlBool * aStop, stl
 {
     RowSink * sSink = (RowSink *)aContext;
 
-    STL_IGNORE( aFetchReturn );
-    STL_IGNORE( aStop );
+    (void)aFetchReturn;
+    (void)aStop;
 
     sSink->mRows.push_back( (int)sSink->mValue );
     if( (int)sSink->mRows.size() == sSink->mFailAt )

@@ -96,7 +96,7 @@ SQLRETURN zllCatalogCheckStates( zlsStmt * aStmt, stlErrorStack * aErrorStack )
 
 SQLRETURN zllCatalogTakeLength( zlsStmt * aStmt, zllCatalogArg * aArg, stlErrorStack * aErrorStack )
 {
-    STL_IGNORE( aStmt );
+    (void)aStmt;
 
     if( aArg->mLength == SQL_NTS )
     {

@@ -82,7 +82,7 @@ stlStatus zllSetDbcName( zlcDbc * aDbc, const stlChar * aName, stlErrorStack * a
 /* One look and one insert under the bucket's lock: two opens of one name cannot both get in. */
 stlStatus zllAddDbcToNameHash( zlcDbc * aDbc, stlBool * aIsDuplicate, stlErrorStack * aErrorStack )
 {
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     return stlInsertUniqueStaticHash( gDbcNameHash,
                                       zllHashDbcNameByPtrFunc,
@@ -93,7 +93,7 @@ stlStatus zllAddDbcToNameHash( zlcDbc * aDbc, stlBool * aIsDuplicate, stlErrorSt
 
 stlStatus zllRemoveDbcFromNameHash( zlcDbc * aDbc, stlErrorStack * aErrorStack )
 {
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     return stlRemoveStaticHash( gDbcNameHash, zllHashDbcNameByPtrFunc, aDbc );
 }
@@ -102,7 +102,7 @@ stlStatus zllFindDbcFromNameHash( zlcDbc ** aDbc, const stlChar * aName, stlErro
 {
     const stlChar * sKey = aName;
 
-    STL_IGNORE( aErrorStack );
+    (void)aErrorStack;
 
     return stlFindStaticHash( gDbcNameHash,
                               zllHashDbcNameByValueFunc,

@@ -233,7 +233,7 @@ static int zllXaClose( char * aXaInfo, int aRmId, long aFlags )
     stlInt32        sRmId = aRmId;
     stlInt32        sXaCode = XAER_RMERR;
 
-    STL_IGNORE( aXaInfo );
+    (void)aXaInfo;
     STL_INIT_ERROR_STACK( &sErrorStack );
 
     if( aFlags != TMNOFLAGS )
