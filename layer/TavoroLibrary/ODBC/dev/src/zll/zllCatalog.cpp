@@ -638,7 +638,7 @@ SQLRETURN zllTables( zlsStmt       * aStmt,
         {
             zllCatalogTableTypes( &sText, &sArgs[3] );
         }
-        zllCatalogAppend( &sText, "%s", ZLL_TABLES_ORDER + 1 );
+        zllCatalogAppend( &sText, "%s", &ZLL_TABLES_ORDER[1] );
     }
 
     return zllCatalogRun( aStmt, &sText, aErrorStack );

@@ -90,7 +90,7 @@ static stlStatus zlsSetCursorType( zlsStmt       * aStmt,
                                    stlBool       * aWithInfo,
                                    stlErrorStack * aErrorStack )
 {
-    stlInt32 sServerType;
+    stlInt32 sServerType = 0;    /* every case sets it; the default fails first */
     stlBool  sChanged = STL_FALSE;
 
     switch( aValue )
