@@ -24,6 +24,7 @@ from peerlib.locator import LocatorStub                    # noqa: E402
 from peerlib.session import (CommandLog, PeerConfig, ServerState, Session,  # noqa: E402
                              passwordDigest)
 from peerlib.dictionary import Dictionary                  # noqa: E402
+from peerlib.livedict import LiveDictionary                # noqa: E402
 from peerlib.store import Rules, SqliteStore               # noqa: E402
 
 HOST = '127.0.0.1'
@@ -38,6 +39,9 @@ def parseArgs(aArgv):
     p.add_argument('--db', default=':memory:', help='SQLite database file (default: in memory)')
     p.add_argument('--dictionary', action='store_true',
                    help='serve the dictionary schemas from a fixture (extra objects: "dictionary" in the rules)')
+    p.add_argument('--live-dictionary', action='store_true',
+                   help='the dictionary fixture with the store\'s own tables, views and indexes added as they are '
+                        'when a statement reads the dictionary')
     p.add_argument('--rules', help='rules file (JSON): users, statements, server, locator, faults')
     p.add_argument('--user', action='append', default=[], metavar='NAME=PASSWORD',
                    help='a user that may log in (repeatable)')
@@ -161,7 +165,11 @@ def main(aArgv=None):
     sStop = threading.Event()
     sState = ServerState(sUsers, (sArgs.state or sServer.get('state', 'OPEN')).upper())
     sLog = CommandLog(sArgs.log)
-    sStore = SqliteStore(sArgs.db, Dictionary(sRules.mDictionary) if sArgs.dictionary else None)
+    if sArgs.live_dictionary:
+        sDictionary = LiveDictionary(sRules.mDictionary)
+    else:
+        sDictionary = Dictionary(sRules.mDictionary) if sArgs.dictionary else None
+    sStore = SqliteStore(sArgs.db, sDictionary)
     sConfig = PeerConfig(
         LITTLE if sArgs.byte_order == 'little' else BIG, sArgs.packet_size, sStore, sRules, sFaults,
         sLog, sState, sStop,

@@ -402,7 +402,7 @@ def addTable(aConn, aTable):
             IS_NULLABLE='TRUE' if sNullable else 'FALSE', **describeType(sDecl)))
     sKey = aTable.get('primary_key')
     if sKey:
-        sConstraint = sName + '_PK'
+        sConstraint = aTable.get('primary_key_name', sName + '_PK')
         _insert(aConn, 'INFORMATION_SCHEMA.TABLE_CONSTRAINTS', dict(
             sWhere, CONSTRAINT_CATALOG=CATALOG, CONSTRAINT_SCHEMA=sSchema, CONSTRAINT_NAME=sConstraint,
             CONSTRAINT_TYPE='PRIMARY KEY'))
@@ -419,7 +419,8 @@ def addTable(aConn, aTable):
             _insert(aConn, 'INFORMATION_SCHEMA.STATISTICS', dict(
                 sWhere, NON_UNIQUE=_bool(not sIndex.get('unique', False)), INDEX_SCHEMA=sSchema,
                 INDEX_NAME=sIndex['name'], STAT_TYPE='INDEX OTHER', ORDINAL_POSITION=sPosition,
-                COLUMN_NAME=sColumnName, IS_ASCENDING_ORDER=_bool(sIndex.get('ascending', False)),
+                COLUMN_NAME=sColumnName, IS_ASCENDING_ORDER=_bool(sIndex.get('ascending', False) and
+                                                                   sColumnName not in sIndex.get('descending', [])),
                 CARDINALITY=0, PAGES=1))
     for sKeyDef in aTable.get('foreign_keys', []):
         for sPosition, sColumnName in enumerate(sKeyDef['columns'], 1):
@@ -751,9 +752,10 @@ def addDefinition(aConn, aTable):
         _addConstraint(aConn, sIds, '%s_%s_NOT_NULL' % (aTable['name'], sName), 'NOT NULL', [sName])
     sKey = aTable.get('primary_key')
     if sKey:
+        sKeyName = aTable.get('primary_key_name', aTable['name'] + '_PK')
         sIndexId = _addDefinitionIndex(aConn, aTable, sIds, dict(
-            aTable.get('primary_key_index', {}), name=aTable['name'] + '_PK', columns=sKey, unique=True), True)
-        _addConstraint(aConn, sIds, aTable['name'] + '_PK', 'PRIMARY KEY', sKey, sIndexId,
+            aTable.get('primary_key_index', {}), name=sKeyName, columns=sKey, unique=True), True)
+        _addConstraint(aConn, sIds, sKeyName, 'PRIMARY KEY', sKey, sIndexId,
                        aTable.get('primary_key_comment'))
     for sUnique in aTable.get('unique', []):
         sIndexId = _addDefinitionIndex(aConn, aTable, sIds, dict(sUnique, unique=True), True)
@@ -1097,6 +1099,17 @@ class Dictionary:
         """Makes a session's connection see the dictionary as the server's sessions do."""
         for sSchema, sUri in self.mUris.items():
             aConn.execute('ATTACH DATABASE ? AS %s' % sSchema, (sUri,))
+        self.functions(aConn, aUser)
+
+    def sessionText(self, aConn, aUser, aSql):
+        """A session's SQL as SQLite reads it."""
+        return rewrite(aSql)
+
+    def ownStatement(self, aSession, aSql, aPrepare):
+        """The reply to a statement the dictionary carries out itself, or None."""
+        return None
+
+    def functions(self, aConn, aUser):
         aConn.execute('PRAGMA case_sensitive_like = ON')
         aConn.create_function('CURRENT_CATALOG', 0, lambda: CATALOG, deterministic=True)
         aConn.create_function('VELPEER_CURRENT_USER', 0, lambda: aUser)

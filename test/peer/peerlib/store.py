@@ -58,6 +58,7 @@ ERR_LOGIN = (90006, '28000')
 ERR_VALUE = (90010, '22018')
 ERR_STATE = (90011, '55000')
 ERR_XA = (90012, 'HY000')
+ERR_NO_RELATION = (90020, '42S02')
 ERR_PASSWORD_EXPIRED = (16312, '28000')
 ERR_NOT_RUNNING = (25001, '08001')
 
@@ -475,7 +476,12 @@ class SqliteSession:
             self.mDictionary.attach(self.mConn, aUser)
 
     def _text(self, aSql):
-        return dictionary.rewrite(aSql) if self.mDictionary else dictionary.stripMemberSuffixes(aSql)
+        if self.mDictionary:
+            return self.mDictionary.sessionText(self.mConn, self.mUser, aSql)
+        return dictionary.stripMemberSuffixes(aSql)
+
+    def _own(self, aSql, aPrepare):
+        return self.mDictionary.ownStatement(self, aSql, aPrepare) if self.mDictionary else None
 
     def close(self):
         try:
@@ -537,8 +543,14 @@ class SqliteSession:
         if not sMatch:
             return None
         sSchema = sMatch.group(1).replace('""', '"') if sMatch.group(1) is not None else None
-        sRows = dictionary.describeRelation(self.mConn, sSchema, sMatch.group(2).replace('""', '"'), self.mUser)
+        sTable = sMatch.group(2).replace('""', '"')
+        sRows = dictionary.describeRelation(self.mConn, sSchema, sTable, self.mUser)
         if sRows is None:
+            try:
+                self.mConn.execute('EXPLAIN ' + aSql).fetchall()
+            except sqlite3.Error as sErr:
+                # neither the dictionary nor the store has it: the server's error, not SQLite's
+                raise fail(ERR_NO_RELATION, 'table or view does not exist: %s' % sTable) from sErr
             return None
         sColumns = []
         for r in sRows:
@@ -568,6 +580,9 @@ class SqliteSession:
     def prepare(self, aSql):
         """Checks the statement and describes it without running a change."""
         sOriginal, aSql = aSql, self._text(aSql)
+        sOwn = self._own(aSql, True)
+        if sOwn is not None:
+            return sOwn
         sRelation = self._describeRelation(aSql)
         if sRelation is not None:
             sReply = Reply()
@@ -598,6 +613,9 @@ class SqliteSession:
 
     def execute(self, aSql, aParamRows):
         sOriginal, aSql = aSql, self._text(aSql)
+        sOwn = self._own(aSql, False)
+        if sOwn is not None:
+            return sOwn
         sAssign = params.splitAssignBlock(aSql)
         aSql = params.hostMarkers(aSql)
         sReply = Reply()

@@ -40,10 +40,10 @@ def sanitizerPreload(aLibrary):
 class Environment:
     """A peer in dictionary mode and the two ini files that name it."""
 
-    def __init__(self):
+    def __init__(self, aDictionary='--dictionary'):
         self.mDir = tempfile.mkdtemp(prefix='velodbcdm-')
         self.mPeer = subprocess.Popen(
-            [sys.executable, ARGS.peer, '--port', '0', '--user', 'U1=secret', '--dictionary',
+            [sys.executable, ARGS.peer, '--port', '0', '--user', 'U1=secret', aDictionary,
              '--db', os.path.join(self.mDir, 'store.db')],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
             env=dict(os.environ, PYTHONDONTWRITEBYTECODE='1'))
@@ -75,9 +75,12 @@ class Environment:
         shutil.rmtree(self.mDir, ignore_errors=True)
 
 
-class ManagerTest(unittest.TestCase):
+class _PeerCase(unittest.TestCase):
+    """A peer of the test's own, served with DICTIONARY, and the programs that reach it."""
+    DICTIONARY = '--dictionary'
+
     def setUp(self):
-        self.mEnvironment = Environment()
+        self.mEnvironment = Environment(self.DICTIONARY)
         self.addCleanup(self.mEnvironment.close)
 
     def isql(self, aInput, *aOptions):
@@ -91,6 +94,8 @@ class ManagerTest(unittest.TestCase):
         self.assertEqual(sProc.returncode, 0, sProc.stdout + sProc.stderr)
         return sProc.stdout
 
+
+class ManagerTest(_PeerCase):
     def test_isql_connects_runs_a_query_and_prints_its_rows(self):
         sProc = self.isql("CREATE TABLE T1 (ID INTEGER, NAME VARCHAR(10))\n"
                           "INSERT INTO T1 VALUES (7, 'seven')\n"
@@ -200,6 +205,39 @@ k.execute("INSERT INTO P2 VALUES (?, 'two')", 2)
 print(k.execute("SELECT ID, NAME FROM P2 ORDER BY ID").fetchall())
 ''' % DSN)
         self.assertEqual(sOut.splitlines(), ["[(1, 'one')]", "[(1, 'one'), (2, 'two')]"])
+
+
+class LiveCatalogTest(_PeerCase):
+    """The catalog functions list the tables the application made, beside the fixture's."""
+    DICTIONARY = '--live-dictionary'
+
+    def test_pyodbc_catalog_functions_list_the_new_table(self):
+        sOut = self.pyodbc(r'''
+import pyodbc
+c = pyodbc.connect('DSN=%s;UID=U1;PWD=secret', autocommit=True)
+k = c.cursor()
+k.execute("CREATE TABLE LANTERN (WICK NUMBER(6,1) NOT NULL PRIMARY KEY, HUE VARCHAR(12) DEFAULT 'amber', "
+          "LIT TIMESTAMP, FUEL CHAR(4) NOT NULL, UNIQUE (FUEL))")
+k.execute("CREATE INDEX LANTERN_HUE_IDX ON LANTERN (HUE DESC, LIT)")
+k.execute("COMMENT ON TABLE LANTERN IS 'hangs by the door'")
+print(sorted((r.table_schem, r.table_name, r.table_type, r.remarks) for r in k.tables(table='LANTERN')))
+print([(r.column_name, r.data_type, r.type_name, r.column_size, r.decimal_digits, r.nullable, r.column_def)
+       for r in k.columns(table='LANTERN')])
+print([(r.column_name, r.key_seq, r.pk_name) for r in k.primaryKeys(table='LANTERN')])
+print(sorted((r.index_name, r.non_unique, r.ordinal_position, r.column_name, r.asc_or_desc)
+             for r in k.statistics(table='LANTERN') if r.index_name is not None))
+k.execute("DROP TABLE LANTERN")
+print(sorted(r.table_name for r in k.tables(table='LANTERN')))
+''' % DSN)
+        self.assertEqual(sOut.splitlines(), [
+            "[('SALES', 'LANTERN', 'TABLE', 'hangs by the door')]",
+            "[('WICK', 2, 'NUMBER', 6, 1, 0, None), ('HUE', 12, 'CHARACTER VARYING', 12, None, 1, \"'amber'\"), "
+            "('LIT', 93, 'TIMESTAMP WITHOUT TIME ZONE', 26, 6, 1, None), ('FUEL', 1, 'CHARACTER', 4, None, 0, None)]",
+            "[('WICK', 1, 'LANTERN_PK')]",
+            "[('LANTERN_HUE_IDX', 1, 1, 'HUE', 'D'), ('LANTERN_HUE_IDX', 1, 2, 'LIT', 'A'), "
+            "('LANTERN_PK', 0, 1, 'WICK', 'A'), ('LANTERN_UK_1', 0, 1, 'FUEL', 'A')]",
+            "[]",
+        ])
 
 
 def main():

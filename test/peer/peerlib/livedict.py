@@ -1,0 +1,626 @@
+"""Live dictionary: the dictionary schemas follow the SQLite store.
+
+The fixture of dictionary.py (users, grants, tablespaces, cluster members and
+its sample tables) is kept, and the store's own tables, views and indexes
+are described beside it as they are when a statement reads the dictionary:
+every session has its own copy of the dictionary schemas, rebuilt from the
+fixture and the store's schema whenever the store's schema or its comments
+changed.  The copy lives in the session's connection, so a session sees its
+own uncommitted CREATE TABLE and a rollback takes the rebuild back with it.
+
+The store's objects belong to the connected user's current schema (the first
+of its schema path; a user the fixture does not know gets a schema of its
+own name) and lie in the user's default tablespace.  Statements that only a
+server takes (the DDL that velsql's DDL commands print: SET SESSION
+AUTHORIZATION, physical clauses, ALTER TABLE ... SET ... NOT NULL, ADD
+CONSTRAINT, COMMENT ON, CREATE OR REPLACE VIEW) are carried out on the store.
+"""
+import re
+import sqlite3
+
+from . import dictionary
+from . import store as st
+
+# Table names of the peer's own, never shown as the user's.
+_HIDDEN = ('DUAL',)
+COMMENTS_TABLE = 'VELPEER_COMMENTS'
+_STATE = 'FIXED_TABLE_SCHEMA.VELPEER_LIVE'
+_DEFAULT_TABLESPACE = 'RAM_DATA_VOL'
+
+
+
+def noObject(aName):
+    return st.fail(st.ERR_NO_RELATION, 'table or view does not exist: %s' % aName)
+
+
+# ------------------------------------------------------------ declared types
+
+_TYPE_ALIASES = {
+    'CHARACTER': 'CHAR', 'CHARACTER VARYING': 'VARCHAR', 'CHAR VARYING': 'VARCHAR', 'VARCHAR2': 'VARCHAR',
+    'CHARACTER LONG VARYING': 'LONG VARCHAR', 'LONG VARYING': 'LONG VARCHAR', 'TEXT': 'LONG VARCHAR',
+    # the large objects travel as the long varying types, as the store has them
+    'CLOB': 'LONG VARCHAR', 'CHARACTER LARGE OBJECT': 'LONG VARCHAR',
+    'BLOB': 'LONG VARBINARY', 'BINARY LARGE OBJECT': 'LONG VARBINARY',
+    'BINARY VARYING': 'VARBINARY', 'BINARY LONG VARYING': 'LONG VARBINARY',
+    'SMALLINT': 'NATIVE_SMALLINT', 'INTEGER': 'NATIVE_INTEGER', 'INT': 'NATIVE_INTEGER',
+    'BIGINT': 'NATIVE_BIGINT', 'REAL': 'NATIVE_REAL', 'DOUBLE': 'NATIVE_DOUBLE',
+    'DOUBLE PRECISION': 'NATIVE_DOUBLE', 'NUMERIC': 'NUMBER', 'DECIMAL': 'NUMBER', 'DEC': 'NUMBER',
+    'TIME WITHOUT TIME ZONE': 'TIME', 'TIMESTAMP WITHOUT TIME ZONE': 'TIMESTAMP',
+}
+# lengths the store gives a type declared without one
+_DEFAULT_LENGTH = {'VARCHAR': 4000, 'VARBINARY': 4000}
+_BASE_RE = re.compile(r'^([A-Z_][A-Z_ ]*?)\s*(\(.*)?$')
+
+
+def declaredType(aDecl):
+    """The declared type text of a store column as the dictionary describes it.
+
+    The data types of the server keep their name, lengths, units, precisions
+    and interval fields; synonyms take their type's name; anything else gets
+    the type the store's values travel in (SQLite's affinity rules)."""
+    sText = ' '.join((aDecl or '').upper().replace('"', ' ').split())
+    sText = re.sub(r'\(\s*(\d+)\s+(?:CHARACTERS|CHARACTER|CHAR)\s*\)', r'(\1 CHARACTERS)', sText)
+    sText = re.sub(r'\(\s*(\d+)\s+(?:OCTETS|OCTET|BYTES|BYTE)\s*\)', r'(\1 OCTETS)', sText)
+    sText = re.sub(r'\(\s*', '(', sText)
+    sText = re.sub(r'\s*\)', ')', sText)
+    sText = re.sub(r'\s*,\s*', ',', sText)
+    sMatch = _BASE_RE.match(sText)
+    if sMatch:
+        sBase, sRest = sMatch.group(1).strip(), sMatch.group(2) or ''
+        # a zone or interval field after the parentheses: "TIMESTAMP(3) WITH TIME ZONE"
+        for sWords in ('WITHOUT TIME ZONE', 'WITH TIME ZONE'):
+            if sBase.endswith(' ' + sWords) and sBase[:-len(sWords) - 1] in ('TIME', 'TIMESTAMP'):
+                sBase, sRest = sBase[:-len(sWords) - 1], sRest + ' ' + sWords
+        sBase = _TYPE_ALIASES.get(sBase, sBase)
+        if sBase in _DEFAULT_LENGTH and not sRest.startswith('('):
+            sRest = '(%d)' % _DEFAULT_LENGTH[sBase] + sRest
+        sCandidate = (sBase + sRest).replace(' WITHOUT TIME ZONE', '')
+        try:
+            dictionary.describeType(sCandidate)
+            return sCandidate
+        except ValueError:
+            pass
+    if 'INT' in sText:
+        return 'NUMBER(38)'
+    if any(w in sText for w in ('CHAR', 'CLOB', 'TEXT')) or not sText:
+        return 'VARCHAR(4000)'
+    if 'BLOB' in sText:
+        return 'VARBINARY(4000)'
+    if any(w in sText for w in ('REAL', 'FLOA', 'DOUB')):
+        return 'NATIVE_DOUBLE'
+    return 'NUMBER'
+
+
+# ------------------------------------------------------------ SQL text
+
+_NAME = r'(?:"(?:[^"]|"")*"|[A-Za-z_][\w$#]*)'
+_QNAME = r'%s(?:\s*\.\s*%s)*' % (_NAME, _NAME)
+_SCAN_RE = re.compile(r"'(?:[^']|'')*'|--[^\n]*|/\*.*?\*/|(?<![\w$#\"])(%s)(\s*\.\s*)(?=[\"A-Za-z_])|\"(?:[^\"]|\"\")*\""
+                      % _NAME, re.S)
+_DICTIONARY_RE = re.compile(r'\b(?:%s)\b' % '|'.join(dictionary.SCHEMAS), re.I)
+
+
+def unquote(aName):
+    """A name as stored: a quoted one as written, an unquoted one in capitals."""
+    sName = aName.strip()
+    if sName.startswith('"') and sName.endswith('"') and len(sName) >= 2:
+        return sName[1:-1].replace('""', '"')
+    return sName.upper()
+
+
+def quote(aName):
+    return '"%s"' % aName.replace('"', '""')
+
+
+def lastPart(aQualified):
+    """The object's own name of a qualified name: "S"."T" -> T."""
+    return unquote(re.findall(_NAME, aQualified)[-1])
+
+
+def stripSchema(aSql, aSchema):
+    """The text without the qualifier aSchema in front of names (the store has one schema)."""
+    def replace(aMatch):
+        if aMatch.group(1) is None:
+            return aMatch.group(0)
+        sBefore = aMatch.string[:aMatch.start()].rstrip()
+        if sBefore.endswith('.') or unquote(aMatch.group(1)) != aSchema:
+            return aMatch.group(0)
+        return ''
+    return _SCAN_RE.sub(replace, aSql)
+
+
+def _matchParen(aText, aOpen):
+    """The index of the parenthesis closing the one at aOpen, or -1."""
+    sDepth, i = 0, aOpen
+    while i < len(aText):
+        c = aText[i]
+        if c in '\'"':
+            sEnd = aText.find(c, i + 1)
+            while sEnd != -1 and sEnd + 1 < len(aText) and aText[sEnd + 1] == c:
+                sEnd = aText.find(c, sEnd + 2)
+            if sEnd == -1:
+                return -1
+            i = sEnd + 1
+            continue
+        if c == '(':
+            sDepth += 1
+        elif c == ')':
+            sDepth -= 1
+            if sDepth == 0:
+                return i
+        i += 1
+    return -1
+
+
+def _firstParen(aText, aFrom):
+    """The first parenthesis at or after aFrom outside literals and quoted names, or -1."""
+    i = aFrom
+    while i < len(aText):
+        c = aText[i]
+        if c in '\'"':
+            sEnd = aText.find(c, i + 1)
+            while sEnd != -1 and sEnd + 1 < len(aText) and aText[sEnd + 1] == c:
+                sEnd = aText.find(c, sEnd + 2)
+            if sEnd == -1:
+                return -1
+            i = sEnd + 1
+            continue
+        if c == '(':
+            return i
+        i += 1
+    return -1
+
+
+_PHYSICAL_RE = re.compile(r'^\s*(?:PCTFREE|PCTUSED|INITRANS|MAXTRANS|STORAGE|TABLESPACE|LOGGING|NOLOGGING|'
+                          r'WITH\s+COLUMNAR|WITHOUT\s+GLOBAL|SHARDING|CLONED|AT\s+CLUSTER|INDEX\b)', re.I)
+_CREATE_TABLE_RE = re.compile(r'^\s*CREATE\s+(?:GLOBAL\s+TEMPORARY\s+)?TABLE\s+', re.I)
+_CREATE_INDEX_RE = re.compile(r'^\s*CREATE\s+(?:UNIQUE\s+)?INDEX\s+', re.I)
+_TABLE_CONSTRAINT_RE = re.compile(r'^\s*(?:CONSTRAINT|PRIMARY|UNIQUE|CHECK|FOREIGN)\b', re.I)
+_COLUMN_WORDS_RE = re.compile(r'\b(?:NOT|NULL|DEFAULT|PRIMARY|UNIQUE|CHECK|REFERENCES|CONSTRAINT|COLLATE|'
+                              r'GENERATED|AS)\b', re.I)
+_SQLITE_TYPE_RE = re.compile(r'^[A-Za-z_]\w*\s*(?:\(\s*[+-]?\d+\s*(?:,\s*[+-]?\d+\s*)?\))?$')
+
+
+def _splitItems(aText):
+    return dictionary._splitTopLevel(aText)
+
+
+def _columnName(aItem):
+    sMatch = re.match(r'\s*(%s)' % _NAME, aItem)
+    return sMatch.group(1) if sMatch else None
+
+
+def _acceptColumn(aItem):
+    """A column definition SQLite takes: a type it cannot parse is kept, as written, in quotes."""
+    if _TABLE_CONSTRAINT_RE.match(aItem):
+        return aItem
+    sName = _columnName(aItem)
+    if sName is None:
+        return aItem
+    sStart = aItem.index(sName) + len(sName)
+    sRest = aItem[sStart:]
+    sWord = _COLUMN_WORDS_RE.search(re.sub(r"'(?:[^']|'')*'", lambda m: ' ' * len(m.group(0)), sRest))
+    sTypeEnd = sWord.start() if sWord else len(sRest)
+    sType = sRest[:sTypeEnd].strip()
+    if not sType or _SQLITE_TYPE_RE.match(sType) or (sType.startswith('"') and sType.endswith('"')):
+        return aItem
+    return aItem[:sStart] + ' ' + quote(' '.join(sType.split())) + ' ' + sRest[sTypeEnd:].lstrip()
+
+
+def acceptCreate(aSql):
+    """CREATE TABLE and CREATE INDEX as SQLite takes them: the types SQLite cannot parse
+    quoted, the NULLS ordering of index keys and the physical clauses after the list left out."""
+    sTable = _CREATE_TABLE_RE.match(aSql)
+    sIndex = _CREATE_INDEX_RE.match(aSql)
+    if not sTable and not sIndex:
+        return aSql
+    sOpen = _firstParen(aSql, (sTable or sIndex).end())
+    if sOpen < 0:
+        return aSql
+    sHead = aSql[:sOpen]
+    if sTable and re.search(r'\bAS\b', sHead[sTable.end():], re.I):
+        return aSql
+    sClose = _matchParen(aSql, sOpen)
+    if sClose < 0:
+        return aSql
+    sInner = aSql[sOpen + 1:sClose]
+    sTail = aSql[sClose + 1:]
+    if sTail.strip().rstrip(';').strip() and not _PHYSICAL_RE.match(sTail):
+        return aSql
+    if sTable:
+        sInner = ','.join(_acceptColumn(i) for i in _splitItems(sInner))
+    else:
+        sInner = re.sub(r'\bNULLS\s+(?:FIRST|LAST)\b', '', sInner, flags=re.I)
+    return '%s(%s)' % (sHead, sInner)
+
+
+# ------------------------------------------------------------ the store's schema
+
+def serverName(aName, aSql):
+    """The name a server keeps for what SQLite holds: an unquoted name in capitals."""
+    if aSql and quote(aName) in aSql:
+        return aName
+    return aName.upper()
+
+
+def _namedConstraints(aSql):
+    """Names given to PRIMARY KEY and UNIQUE constraints in a CREATE TABLE text: the key's name
+    under 'PRIMARY KEY', the unique ones under their upper-cased column tuple."""
+    sOpen = _firstParen(aSql or '', 0)
+    sClose = _matchParen(aSql, sOpen) if sOpen >= 0 else -1
+    sNames = {}
+    if sClose < 0:
+        return sNames
+    for sItem in _splitItems(aSql[sOpen + 1:sClose]):
+        sMatch = re.match(r'\s*CONSTRAINT\s+(%s)\s+(PRIMARY\s+KEY|UNIQUE)\s*\((.*)\)\s*$' % _NAME, sItem, re.I | re.S)
+        if not sMatch:
+            continue
+        sName = unquote(sMatch.group(1))
+        if sMatch.group(2).upper().startswith('PRIMARY'):
+            sNames['PRIMARY KEY'] = sName
+        else:
+            sColumns = tuple(unquote(_columnName(c) or '').upper() for c in _splitItems(sMatch.group(3)))
+            sNames[sColumns] = sName
+    return sNames
+
+
+def _comments(aConn):
+    """(kind, table, column) -> comment of the side table, {} without it."""
+    try:
+        return {(r[0], r[1], r[2] or ''): r[3] for r in aConn.execute(
+            'SELECT OBJECT_KIND, TABLE_NAME, COLUMN_NAME, COMMENTS FROM main.%s' % COMMENTS_TABLE)}
+    except sqlite3.Error:
+        return {}
+
+
+def _indexKeys(aConn, aIndex, aColumnNames):
+    """The key columns of an index as (server column name, descending), or None for an expression key."""
+    sKeys = []
+    for r in aConn.execute('PRAGMA main.index_xinfo(%s)' % quote(aIndex)):
+        if not r[5]:
+            continue
+        if r[1] is None or r[1] < 0 or r[2] not in aColumnNames:
+            return None
+        sKeys.append((aColumnNames[r[2]], bool(r[3])))
+    return sKeys
+
+
+def readStore(aConn):
+    """The store's tables and views, described as the dictionary fixture describes its objects
+    (without schema, owner and tablespace), in the order they were made."""
+    sComments = _comments(aConn)
+    sObjects = []
+    for sType, sName, sSql in aConn.execute(
+            "SELECT type, name, sql FROM main.sqlite_master WHERE type IN ('table', 'view') "
+            "AND substr(name, 1, 7) <> 'sqlite_' ORDER BY rowid").fetchall():
+        if sName.upper() in _HIDDEN or sName.upper().startswith('VELPEER_'):
+            continue
+        try:
+            sInfo = aConn.execute('PRAGMA main.table_info(%s)' % quote(sName)).fetchall()
+        except sqlite3.Error:
+            continue                     # a view whose tables are gone
+        if not sInfo:
+            continue
+        sTable = serverName(sName, sSql)
+        sColumnNames = {r[1]: serverName(r[1], sSql) for r in sInfo}
+        sKey = [sColumnNames[r[1]] for r in sorted((r for r in sInfo if r[5]), key=lambda r: r[5])]
+        sObject = {'name': sTable, 'columns': [], 'comment': sComments.get(('TABLE', sTable, ''))}
+        for r in sInfo:
+            sColumn = sColumnNames[r[1]]
+            sNullable = not r[3] and sColumn not in sKey
+            sDefault = None if r[4] is None else 'DEFAULT %s' % r[4]
+            sObject['columns'].append([sColumn, declaredType(r[2]), sNullable, sDefault,
+                                       {'comment': sComments.get(('COLUMN', sTable, sColumn))}])
+        if sType == 'view':
+            sObject['type'] = 'VIEW'
+            sBody = re.search(r'\bAS\b\s*(.*)$', sSql or '', re.I | re.S)
+            sObject['definition'] = sBody.group(1).strip() if sBody else ''
+            for sColumn in sObject['columns']:
+                sColumn[2] = True
+            sObjects.append(sObject)
+            continue
+        sNamed = _namedConstraints(sSql)
+        sUnique, sIndexes = [], []
+        sKeyDescending = []
+        for _, sIndex, sIsUnique, sOrigin, _ in aConn.execute('PRAGMA main.index_list(%s)' % quote(sName)).fetchall():
+            sKeys = _indexKeys(aConn, sIndex, sColumnNames)
+            if sKeys is None:
+                continue
+            sDescending = [c for c, d in sKeys if d]
+            if sOrigin == 'pk':
+                sKeyDescending = sDescending
+            elif sOrigin == 'u':
+                sColumns = [c for c, _ in sKeys]
+                sUnique.append({'name': sNamed.get(tuple(c.upper() for c in sColumns),
+                                                   '%s_UK_%d' % (sTable, len(sUnique) + 1)),
+                                'columns': sColumns, 'descending': sDescending})
+            else:
+                sIndexSql = aConn.execute("SELECT sql FROM main.sqlite_master WHERE type = 'index' AND name = ?",
+                                          (sIndex,)).fetchone()
+                sIndexName = serverName(sIndex, sIndexSql[0] if sIndexSql else None)
+                sIndexes.append({'name': sIndexName, 'columns': [c for c, _ in sKeys], 'unique': bool(sIsUnique),
+                                 'descending': sDescending, 'ascending': True,
+                                 'comment': sComments.get(('INDEX', sIndexName, ''))})
+        if sKey:
+            sObject['primary_key'] = sKey
+            sObject['primary_key_name'] = sNamed.get('PRIMARY KEY', sTable + '_PK')
+            sObject['primary_key_index'] = {'descending': sKeyDescending}
+        # sqlite lists the newest index first
+        sObject['unique'] = list(reversed(sUnique))
+        sObject['indexes'] = list(reversed(sIndexes))
+        sObjects.append(sObject)
+    return sObjects
+
+
+def storeKey(aConn):
+    """What the live rows depend on: the store's schema and its comments."""
+    sVersion = aConn.execute('PRAGMA main.schema_version').fetchone()[0]
+    return '%d:%r' % (sVersion, sorted(_comments(aConn).items()))
+
+
+# ------------------------------------------------------------ the dictionary
+
+class LiveDictionary(dictionary.Dictionary):
+    """The fixture's dictionary with the store's objects added, one copy per session."""
+
+    def __init__(self, aObjects=None):
+        super().__init__(aObjects)
+        self.mFixture = []
+        for (sSchema, sView) in dictionary.VIEWS:
+            sRows = self.mKeeper.execute('SELECT * FROM %s."%s"' % (sSchema, sView)).fetchall()
+            self.mFixture.append(('%s."%s"' % (sSchema, sView), sRows))
+
+    def attach(self, aConn, aUser):
+        for sSchema in dictionary.SCHEMAS:
+            aConn.execute("ATTACH DATABASE ':memory:' AS %s" % sSchema)
+        self.functions(aConn, aUser)
+        dictionary._create(aConn)
+        aConn.execute('CREATE TABLE %s (STORE_KEY TEXT, SCHEMA_NAME TEXT)' % _STATE)
+        aConn.execute('INSERT INTO %s VALUES (NULL, NULL)' % _STATE)
+
+    def refresh(self, aConn, aUser):
+        """Rebuilds the session's dictionary when the store changed since the last rebuild."""
+        sKey = storeKey(aConn)
+        if aConn.execute('SELECT STORE_KEY FROM %s' % _STATE).fetchone()[0] == sKey:
+            return
+        aConn.execute('SAVEPOINT velpeer_live')
+        try:
+            for sTable, sRows in self.mFixture:
+                aConn.execute('DELETE FROM %s' % sTable)
+                if sRows:
+                    aConn.executemany('INSERT INTO %s VALUES (%s)' % (sTable, ', '.join('?' * len(sRows[0]))),
+                                      sRows)
+            sSchema, sTablespace = userSchema(aConn, aUser)
+            sFixtureTables = {r[0] for r in aConn.execute(
+                'SELECT T.TABLE_NAME FROM DEFINITION_SCHEMA.TABLES T JOIN DEFINITION_SCHEMA.SCHEMATA S '
+                'ON S.SCHEMA_ID = T.SCHEMA_ID WHERE S.SCHEMA_NAME = ?', (sSchema,))}
+            for sObject in readStore(aConn):
+                if sObject['name'] in sFixtureTables:
+                    continue              # the fixture's own table of that name stays
+                addLiveObject(aConn, dict(sObject, schema=sSchema, owner=aUser, tablespace=sTablespace))
+            aConn.execute('UPDATE %s SET STORE_KEY = ?, SCHEMA_NAME = ?' % _STATE, (sKey, sSchema))
+        except BaseException:
+            aConn.execute('ROLLBACK TO velpeer_live')
+            aConn.execute('RELEASE velpeer_live')
+            raise
+        aConn.execute('RELEASE velpeer_live')
+
+    def sessionText(self, aConn, aUser, aSql):
+        sReadsDictionary = _DICTIONARY_RE.search(aSql) is not None
+        sText = dictionary.stripMemberSuffixes(aSql)
+        if sReadsDictionary or dictionary.RELATION_RE.match(sText) or \
+                aConn.execute('SELECT STORE_KEY FROM %s' % _STATE).fetchone()[0] is None:
+            self.refresh(aConn, aUser)
+        if sReadsDictionary:
+            return dictionary.rewrite(aSql)
+        sSchema = aConn.execute('SELECT SCHEMA_NAME FROM %s' % _STATE).fetchone()[0]
+        return acceptCreate(stripSchema(sText, sSchema))
+
+    def ownStatement(self, aSession, aSql, aPrepare):
+        return ownStatement(aSession, aSql, aPrepare)
+
+
+def userSchema(aConn, aUser):
+    """The user's current schema and default tablespace, made for a user the fixture does not know."""
+    sAuth = aConn.execute('SELECT AUTH_ID FROM DEFINITION_SCHEMA.AUTHORIZATIONS WHERE AUTHORIZATION_NAME = ?',
+                          (aUser,)).fetchone()
+    if sAuth is None:
+        dictionary.addAuthorization(aConn, [dictionary._nextId(aConn, 'DEFINITION_SCHEMA.AUTHORIZATIONS', 'AUTH_ID'),
+                                            aUser, 'USER', False])
+    sRow = aConn.execute(
+        'SELECT S.SCHEMA_NAME FROM DEFINITION_SCHEMA.USER_SCHEMA_PATH P JOIN DEFINITION_SCHEMA.SCHEMATA S '
+        'ON S.SCHEMA_ID = P.SCHEMA_ID JOIN DEFINITION_SCHEMA.AUTHORIZATIONS A ON A.AUTH_ID = P.AUTH_ID '
+        'WHERE A.AUTHORIZATION_NAME = ? ORDER BY P.SEARCH_ORDER', (aUser,)).fetchone()
+    if sRow is None:
+        if aConn.execute('SELECT 1 FROM DEFINITION_SCHEMA.SCHEMATA WHERE SCHEMA_NAME = ?', (aUser,)).fetchone() is None:
+            dictionary.addSchema(aConn, [dictionary._nextId(aConn, 'DEFINITION_SCHEMA.SCHEMATA', 'SCHEMA_ID'),
+                                         aUser, aUser, False])
+        dictionary.addSchemaPath(aConn, [aUser, [aUser]])
+        sSchema = aUser
+    else:
+        sSchema = sRow[0]
+    sSpace = aConn.execute(
+        'SELECT S.TABLESPACE_NAME FROM DEFINITION_SCHEMA.USERS U JOIN DEFINITION_SCHEMA.AUTHORIZATIONS A '
+        'ON A.AUTH_ID = U.AUTH_ID JOIN DEFINITION_SCHEMA.TABLESPACES S ON S.TABLESPACE_ID = U.DEFAULT_DATA_TABLESPACE_ID '
+        'WHERE A.AUTHORIZATION_NAME = ?', (aUser,)).fetchone()
+    return sSchema, sSpace[0] if sSpace else _DEFAULT_TABLESPACE
+
+
+def addLiveObject(aConn, aObject):
+    """The rows of one of the store's objects: the fixture's rows of a described table, with what the
+    description cannot say (the default clause as written, unique keys and comments) set afterwards."""
+    dictionary.addTable(aConn, aObject)
+    sWhere = dict(TABLE_CATALOG=dictionary.CATALOG, TABLE_SCHEMA=aObject['schema'], TABLE_NAME=aObject['name'])
+    for sName, _, _, sDefault, sExtra in aObject['columns']:
+        # the definition schema keeps the clause, the information schema its value
+        aConn.execute('UPDATE INFORMATION_SCHEMA.COLUMNS SET COLUMN_DEFAULT = ?, COMMENTS = ? WHERE TABLE_SCHEMA = ? '
+                      'AND TABLE_NAME = ? AND COLUMN_NAME = ?',
+                      (sDefault[len('DEFAULT '):] if sDefault else None, sExtra.get('comment'),
+                       aObject['schema'], aObject['name'], sName))
+    for sIndex in aObject.get('unique', []):
+        for sPosition, sColumn in enumerate(sIndex['columns'], 1):
+            dictionary._insert(aConn, 'INFORMATION_SCHEMA.STATISTICS', dict(
+                sWhere, NON_UNIQUE=0, INDEX_SCHEMA=aObject['schema'], INDEX_NAME=sIndex['name'],
+                STAT_TYPE='INDEX OTHER', ORDINAL_POSITION=sPosition, COLUMN_NAME=sColumn,
+                IS_ASCENDING_ORDER=0 if sColumn in sIndex.get('descending', []) else 1, CARDINALITY=0, PAGES=1))
+
+
+# ------------------------------------------------------------ statements only a server takes
+
+_SET_AUTHORIZATION_RE = re.compile(r'^\s*SET\s+SESSION\s+AUTHORIZATION\b', re.I)
+_RECOMPILE_RE = re.compile(r'^\s*ALTER\s+VIEW\s+%s\s+COMPILE\s*;?\s*$' % _QNAME, re.I)
+_NOT_NULL_RE = re.compile(
+    r'^\s*ALTER\s+TABLE\s+(%s)\s+ALTER\s+COLUMN\s+(%s)\s+SET\s+(?:CONSTRAINT\s+%s\s+)?NOT\s+NULL'
+    r'(?:\s+NOT\s+DEFERRABLE)?(?:\s+INITIALLY\s+IMMEDIATE)?\s*;?\s*$' % (_QNAME, _NAME, _QNAME), re.I | re.S)
+_ADD_KEY_RE = re.compile(r'^\s*ALTER\s+TABLE\s+(%s)\s+ADD\s+(?:CONSTRAINT\s+(%s)\s+)?(PRIMARY\s+KEY|UNIQUE)\s*\('
+                         % (_QNAME, _QNAME), re.I | re.S)
+_COMMENT_RE = re.compile(r'^\s*COMMENT\s+ON\s+(TABLE|COLUMN|INDEX)\s+(%s)\s+IS\s+(\'(?:[^\']|\'\')*\'|NULL)\s*;?\s*$'
+                         % _QNAME, re.I | re.S)
+_REPLACE_VIEW_RE = re.compile(r'^\s*CREATE\s+(OR\s+REPLACE\s+)?(?:NO\s+)?FORCE\s+VIEW\s+|^\s*CREATE\s+OR\s+REPLACE\s+VIEW\s+',
+                              re.I)
+
+
+def _table(aConn, aName):
+    sRow = aConn.execute("SELECT name, sql FROM main.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
+                         (aName,)).fetchone()
+    if sRow is None:
+        raise noObject(aName)
+    return sRow
+
+
+def _rebuild(aConn, aName, aEdit):
+    """Makes the table anew from its CREATE text changed by aEdit, with its rows and indexes
+    (SQLite alters no constraint of a table it holds)."""
+    sName, sSql = _table(aConn, aName)
+    sOpen = _firstParen(sSql, 0)
+    sClose = _matchParen(sSql, sOpen)
+    sItems = _splitItems(sSql[sOpen + 1:sClose])
+    sNew = 'CREATE TABLE velpeer_rebuilt (%s)' % ','.join(aEdit(sItems))
+    sIndexes = [r[0] for r in aConn.execute(
+        "SELECT sql FROM main.sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL", (sName,))]
+    aConn.execute(sNew)
+    aConn.execute('INSERT INTO velpeer_rebuilt SELECT * FROM main.%s' % quote(sName))
+    aConn.execute('DROP TABLE main.%s' % quote(sName))
+    # views naming the table are left as they are
+    aConn.execute('PRAGMA legacy_alter_table = ON')
+    try:
+        aConn.execute('ALTER TABLE velpeer_rebuilt RENAME TO %s' % quote(serverName(sName, sSql)))
+    finally:
+        aConn.execute('PRAGMA legacy_alter_table = OFF')
+    for sIndex in sIndexes:
+        aConn.execute(sIndex)
+
+
+def _setNotNull(aColumn):
+    def edit(aItems):
+        sOut, sFound = [], False
+        for sItem in aItems:
+            sName = _columnName(sItem)
+            if not _TABLE_CONSTRAINT_RE.match(sItem) and sName and unquote(sName).upper() == aColumn.upper():
+                sFound = True
+                if not re.search(r'\bNOT\s+NULL\b', sItem, re.I):
+                    sItem = sItem.rstrip() + ' NOT NULL'
+            sOut.append(sItem)
+        if not sFound:
+            raise st.fail(st.ERR_SQL, 'no such column: %s' % aColumn)
+        return sOut
+    return edit
+
+
+def _addKey(aConstraint, aKind, aColumns):
+    def edit(aItems):
+        sName = 'CONSTRAINT %s ' % quote(aConstraint) if aConstraint else ''
+        return aItems + [' %s%s (%s)' % (sName, aKind, aColumns)]
+    return edit
+
+
+def _storeComment(aConn, aKind, aQualified, aText):
+    sParts = [unquote(p) for p in re.findall(_NAME, aQualified)]
+    if aKind == 'COLUMN':
+        if len(sParts) < 2:
+            raise st.fail(st.ERR_SQL, 'a column comment names its table')
+        sTable, sColumn = sParts[-2], sParts[-1]
+    else:
+        sTable, sColumn = sParts[-1], ''
+    if aKind == 'INDEX':
+        if aConn.execute("SELECT 1 FROM main.sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE",
+                         (sTable,)).fetchone() is None:
+            raise st.fail(st.ERR_NO_RELATION, 'index does not exist: %s' % sTable)
+    else:
+        sName, sSql = (lambda r: r)(aConn.execute(
+            "SELECT name, sql FROM main.sqlite_master WHERE type IN ('table', 'view') AND name = ? COLLATE NOCASE",
+            (sTable,)).fetchone() or (None, None))
+        if sName is None:
+            raise noObject(sTable)
+        sTable = serverName(sName, sSql)
+        if aKind == 'COLUMN':
+            sColumns = {serverName(r[1], sSql) for r in aConn.execute('PRAGMA main.table_info(%s)' % quote(sName))}
+            sMatch = [c for c in sColumns if c == sColumn or c.upper() == sColumn.upper()]
+            if not sMatch:
+                raise st.fail(st.ERR_SQL, 'no such column: %s' % sColumn)
+            sColumn = sMatch[0]
+    aConn.execute('CREATE TABLE IF NOT EXISTS main.%s (OBJECT_KIND TEXT, TABLE_NAME TEXT, COLUMN_NAME TEXT, '
+                  'COMMENTS TEXT, PRIMARY KEY (OBJECT_KIND, TABLE_NAME, COLUMN_NAME))' % COMMENTS_TABLE)
+    aConn.execute('DELETE FROM main.%s WHERE OBJECT_KIND = ? AND TABLE_NAME = ? AND COLUMN_NAME = ?'
+                  % COMMENTS_TABLE, (aKind, sTable, sColumn))
+    if aText.upper() != 'NULL':
+        aConn.execute('INSERT INTO main.%s VALUES (?, ?, ?, ?)' % COMMENTS_TABLE,
+                      (aKind, sTable, sColumn, aText[1:-1].replace("''", "'")))
+
+
+def _replaceView(aConn, aSql, aMatch):
+    sRest = aSql[aMatch.end():]
+    sName = re.match(r'\s*(%s)' % _QNAME, sRest)
+    if not sName:
+        raise st.fail(st.ERR_SQL, 'a view needs a name')
+    if aMatch.group(0).upper().split()[1:2] == ['OR']:
+        aConn.execute('DROP VIEW IF EXISTS %s' % sName.group(1))
+    aConn.execute('CREATE VIEW ' + sRest.strip().rstrip(';'))
+
+
+def ownStatement(aSession, aSql, aPrepare):
+    """The reply to a statement the store cannot take as it is, or None."""
+    sConn = aSession.mConn
+    sAction = None
+    if _SET_AUTHORIZATION_RE.match(aSql) or _RECOMPILE_RE.match(aSql):
+        sAction = lambda: None
+    elif _NOT_NULL_RE.match(aSql):
+        sMatch = _NOT_NULL_RE.match(aSql)
+        sAction = lambda: _rebuild(sConn, lastPart(sMatch.group(1)), _setNotNull(unquote(sMatch.group(2))))
+    elif _ADD_KEY_RE.match(aSql):
+        sMatch = _ADD_KEY_RE.match(aSql)
+        sClose = _matchParen(aSql, sMatch.end() - 1)
+        if sClose < 0 or (aSql[sClose + 1:].strip().rstrip(';').strip() and not _PHYSICAL_RE.match(aSql[sClose + 1:])):
+            return None
+        sColumns = re.sub(r'\bNULLS\s+(?:FIRST|LAST)\b', '', aSql[sMatch.end():sClose], flags=re.I)
+        sName = lastPart(sMatch.group(2)) if sMatch.group(2) else None
+        sKind = ' '.join(sMatch.group(3).upper().split())
+        sAction = lambda: _rebuild(sConn, lastPart(sMatch.group(1)), _addKey(sName, sKind, sColumns))
+    elif _COMMENT_RE.match(aSql):
+        sMatch = _COMMENT_RE.match(aSql)
+        sAction = lambda: _storeComment(sConn, sMatch.group(1).upper(), sMatch.group(2), sMatch.group(3))
+    elif _REPLACE_VIEW_RE.match(aSql):
+        sMatch = _REPLACE_VIEW_RE.match(aSql)
+        sAction = lambda: _replaceView(sConn, aSql, sMatch)
+    if sAction is None:
+        return None
+    sReply = st.Reply()
+    sReply.mFunctionCode = st.functionCode(aSql)
+    if aPrepare:
+        return sReply
+    if not sConn.in_transaction:
+        sConn.execute('BEGIN')
+        sReply.mTxnStarted = 1
+    sConn.execute('SAVEPOINT velpeer_own')
+    try:
+        sAction()
+    except sqlite3.Error as sErr:
+        sConn.execute('ROLLBACK TO velpeer_own')
+        sConn.execute('RELEASE velpeer_own')
+        raise st.sqliteError(sErr) from sErr
+    except st.StoreError:
+        sConn.execute('ROLLBACK TO velpeer_own')
+        sConn.execute('RELEASE velpeer_own')
+        raise
+    sConn.execute('RELEASE velpeer_own')
+    return sReply
