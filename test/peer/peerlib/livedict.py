@@ -49,7 +49,7 @@ _TYPE_ALIASES = {
 }
 # lengths the store gives a type declared without one
 _DEFAULT_LENGTH = {'VARCHAR': 4000, 'VARBINARY': 4000}
-_BASE_RE = re.compile(r'^([A-Z_][A-Z_ ]*?)\s*(\(.*)?$')
+_BASE_RE = re.compile(r'^([A-Z_][A-Z_0-9 ]*?)\s*(\(.*)?$')
 
 
 def declaredType(aDecl):
@@ -476,6 +476,7 @@ _ADD_KEY_RE = re.compile(r'^\s*ALTER\s+TABLE\s+(%s)\s+ADD\s+(?:CONSTRAINT\s+(%s)
                          % (_QNAME, _QNAME), re.I | re.S)
 _COMMENT_RE = re.compile(r'^\s*COMMENT\s+ON\s+(TABLE|COLUMN|INDEX)\s+(%s)\s+IS\s+(\'(?:[^\']|\'\')*\'|NULL)\s*;?\s*$'
                          % _QNAME, re.I | re.S)
+_DROP_RE = re.compile(r'^\s*DROP\s+(TABLE|VIEW|INDEX)\s+(?:IF\s+EXISTS\s+)?(%s)\s*;?\s*$' % _QNAME, re.I | re.S)
 _REPLACE_VIEW_RE = re.compile(r'^\s*CREATE\s+(OR\s+REPLACE\s+)?(?:NO\s+)?FORCE\s+VIEW\s+|^\s*CREATE\s+OR\s+REPLACE\s+VIEW\s+',
                               re.I)
 
@@ -568,6 +569,21 @@ def _storeComment(aConn, aKind, aQualified, aText):
                       (aKind, sTable, sColumn, aText[1:-1].replace("''", "'")))
 
 
+def _drop(aConn, aSql, aKind, aQualified):
+    """Drops the object and the comments kept for it, so that a new one of that name has none."""
+    sName = lastPart(aQualified)
+    sRow = aConn.execute('SELECT name, sql FROM main.sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE',
+                         (aKind.lower(), sName)).fetchone()
+    aConn.execute(aSql.strip().rstrip(';'))
+    if sRow is None or aConn.execute("SELECT 1 FROM main.sqlite_master WHERE name = ?",
+                                     (COMMENTS_TABLE,)).fetchone() is None:
+        return
+    sServer = serverName(sRow[0], sRow[1])
+    sKinds = ('INDEX',) if aKind.upper() == 'INDEX' else ('TABLE', 'COLUMN')
+    aConn.execute('DELETE FROM main.%s WHERE TABLE_NAME = ? AND OBJECT_KIND IN (%s)'
+                  % (COMMENTS_TABLE, ', '.join('?' * len(sKinds))), (sServer,) + sKinds)
+
+
 def _replaceView(aConn, aSql, aMatch):
     sRest = aSql[aMatch.end():]
     sName = re.match(r'\s*(%s)' % _QNAME, sRest)
@@ -599,6 +615,9 @@ def ownStatement(aSession, aSql, aPrepare):
     elif _COMMENT_RE.match(aSql):
         sMatch = _COMMENT_RE.match(aSql)
         sAction = lambda: _storeComment(sConn, sMatch.group(1).upper(), sMatch.group(2), sMatch.group(3))
+    elif _DROP_RE.match(aSql):
+        sMatch = _DROP_RE.match(aSql)
+        sAction = lambda: _drop(sConn, aSql, sMatch.group(1).upper(), sMatch.group(2))
     elif _REPLACE_VIEW_RE.match(aSql):
         sMatch = _REPLACE_VIEW_RE.match(aSql)
         sAction = lambda: _replaceView(sConn, aSql, sMatch)

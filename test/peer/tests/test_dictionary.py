@@ -2,7 +2,7 @@
 import unittest
 
 from peerlib import dictionary, images as im
-from peerlib.store import SqliteSession, SqliteStore
+from peerlib.store import SqliteSession, SqliteStore, StoreError
 
 
 class RewriteTest(unittest.TestCase):
@@ -193,6 +193,19 @@ class DefinitionFixtureTest(_SessionCase):
                                  [('ID', im.NATIVE_BIGINT, 'SALES', 0), ('N', im.NUMBER, 'SALES', 1),
                                   ('V', im.VARCHAR, 'SALES', 1)])
         self.assertEqual(self.mSession.prepare('SELECT * FROM "SALES"."W"@LOCAL WHERE 1 = 0').mColumns[2].mUnit, 2)
+
+    def test_select_star_of_a_table_nobody_has_is_the_servers_error(self):
+        self.mSession.execute('CREATE TABLE HELD (X NUMBER(2))', [])
+        self.assertEqual([c.mName for c in self.mSession.prepare('SELECT * FROM "HELD"@LOCAL WHERE 1 = 0').mColumns],
+                         ['X'])
+        for sSql in ('SELECT * FROM "NOPE"@LOCAL WHERE 1 = 0', 'SELECT * FROM "SALES"."NOPE"@LOCAL WHERE 1 = 0',
+                     'SELECT * FROM "NOWHERE"."HELD"@LOCAL WHERE 1 = 0'):
+            with self.subTest(sql=sSql):
+                with self.assertRaises(StoreError) as sCaught:
+                    self.mSession.prepare(sSql)
+                sRecord = sCaught.exception.mRecords[0]
+                self.assertEqual((sRecord.mSqlState, sRecord.mCode), ('42S02', 90020))
+                self.assertTrue(sRecord.mMessage.startswith('table or view does not exist'), sRecord.mMessage)
 
 
 
