@@ -95,7 +95,8 @@ def declaredType(aDecl):
 
 _NAME = r'(?:"(?:[^"]|"")*"|[A-Za-z_][\w$#]*)'
 _QNAME = r'%s(?:\s*\.\s*%s)*' % (_NAME, _NAME)
-_SCAN_RE = re.compile(r"'(?:[^']|'')*'|--[^\n]*|/\*.*?\*/|(?<![\w$#\"])(%s)(\s*\.\s*)(?=[\"A-Za-z_])|\"(?:[^\"]|\"\")*\""
+_SCAN_RE = re.compile(r"'(?:[^']|'')*'|--[^\n]*|/\*.*?\*/|"
+                      r"(?<![\w$#\"])(%s)(\s*\.\s*)(?=[\"A-Za-z_])|\"(?:[^\"]|\"\")*\""
                       % _NAME, re.S)
 _DICTIONARY_RE = re.compile(r'\b(?:%s)\b' % '|'.join(dictionary.SCHEMAS), re.I)
 
@@ -129,22 +130,29 @@ def stripSchema(aSql, aSchema):
     return _SCAN_RE.sub(replace, aSql)
 
 
-def _matchParen(aText, aOpen):
-    """The index of the parenthesis closing the one at aOpen, or -1."""
-    sDepth, i = 0, aOpen
-    while i < len(aText):
+def _afterQuoted(aText, aAt):
+    """The index after the literal or quoted name that starts at aAt, or -1 when it does not end."""
+    c = aText[aAt]
+    sEnd = aText.find(c, aAt + 1)
+    while sEnd != -1 and sEnd + 1 < len(aText) and aText[sEnd + 1] == c:
+        sEnd = aText.find(c, sEnd + 2)
+    return -1 if sEnd == -1 else sEnd + 1
+
+
+def _paren(aText, aFrom, aClosing):
+    """Outside literals and quoted names: the first parenthesis at or after aFrom, or (aClosing) the
+    one closing the parenthesis at aFrom; -1 when there is none."""
+    sDepth, i = 0, aFrom
+    while 0 <= i < len(aText):
         c = aText[i]
         if c in '\'"':
-            sEnd = aText.find(c, i + 1)
-            while sEnd != -1 and sEnd + 1 < len(aText) and aText[sEnd + 1] == c:
-                sEnd = aText.find(c, sEnd + 2)
-            if sEnd == -1:
-                return -1
-            i = sEnd + 1
+            i = _afterQuoted(aText, i)
             continue
         if c == '(':
+            if not aClosing:
+                return i
             sDepth += 1
-        elif c == ')':
+        elif c == ')' and aClosing:
             sDepth -= 1
             if sDepth == 0:
                 return i
@@ -152,23 +160,12 @@ def _matchParen(aText, aOpen):
     return -1
 
 
+def _matchParen(aText, aOpen):
+    return _paren(aText, aOpen, True)
+
+
 def _firstParen(aText, aFrom):
-    """The first parenthesis at or after aFrom outside literals and quoted names, or -1."""
-    i = aFrom
-    while i < len(aText):
-        c = aText[i]
-        if c in '\'"':
-            sEnd = aText.find(c, i + 1)
-            while sEnd != -1 and sEnd + 1 < len(aText) and aText[sEnd + 1] == c:
-                sEnd = aText.find(c, sEnd + 2)
-            if sEnd == -1:
-                return -1
-            i = sEnd + 1
-            continue
-        if c == '(':
-            return i
-        i += 1
-    return -1
+    return _paren(aText, aFrom, False)
 
 
 _PHYSICAL_RE = re.compile(r'^\s*(?:PCTFREE|PCTUSED|INITRANS|MAXTRANS|STORAGE|TABLESPACE|LOGGING|NOLOGGING|'
@@ -441,7 +438,8 @@ def userSchema(aConn, aUser):
         sSchema = sRow[0]
     sSpace = aConn.execute(
         'SELECT S.TABLESPACE_NAME FROM DEFINITION_SCHEMA.USERS U JOIN DEFINITION_SCHEMA.AUTHORIZATIONS A '
-        'ON A.AUTH_ID = U.AUTH_ID JOIN DEFINITION_SCHEMA.TABLESPACES S ON S.TABLESPACE_ID = U.DEFAULT_DATA_TABLESPACE_ID '
+        'ON A.AUTH_ID = U.AUTH_ID JOIN DEFINITION_SCHEMA.TABLESPACES S '
+        'ON S.TABLESPACE_ID = U.DEFAULT_DATA_TABLESPACE_ID '
         'WHERE A.AUTHORIZATION_NAME = ?', (aUser,)).fetchone()
     return sSchema, sSpace[0] if sSpace else _DEFAULT_TABLESPACE
 
@@ -477,7 +475,8 @@ _ADD_KEY_RE = re.compile(r'^\s*ALTER\s+TABLE\s+(%s)\s+ADD\s+(?:CONSTRAINT\s+(%s)
 _COMMENT_RE = re.compile(r'^\s*COMMENT\s+ON\s+(TABLE|COLUMN|INDEX)\s+(%s)\s+IS\s+(\'(?:[^\']|\'\')*\'|NULL)\s*;?\s*$'
                          % _QNAME, re.I | re.S)
 _DROP_RE = re.compile(r'^\s*DROP\s+(TABLE|VIEW|INDEX)\s+(?:IF\s+EXISTS\s+)?(%s)\s*;?\s*$' % _QNAME, re.I | re.S)
-_REPLACE_VIEW_RE = re.compile(r'^\s*CREATE\s+(OR\s+REPLACE\s+)?(?:NO\s+)?FORCE\s+VIEW\s+|^\s*CREATE\s+OR\s+REPLACE\s+VIEW\s+',
+_REPLACE_VIEW_RE = re.compile(r'^\s*CREATE\s+(OR\s+REPLACE\s+)?(?:NO\s+)?FORCE\s+VIEW\s+|'
+                              r'^\s*CREATE\s+OR\s+REPLACE\s+VIEW\s+',
                               re.I)
 
 
@@ -548,9 +547,9 @@ def _storeComment(aConn, aKind, aQualified, aText):
                          (sTable,)).fetchone() is None:
             raise st.fail(st.ERR_NO_RELATION, 'index does not exist: %s' % sTable)
     else:
-        sName, sSql = (lambda r: r)(aConn.execute(
+        sName, sSql = aConn.execute(
             "SELECT name, sql FROM main.sqlite_master WHERE type IN ('table', 'view') AND name = ? COLLATE NOCASE",
-            (sTable,)).fetchone() or (None, None))
+            (sTable,)).fetchone() or (None, None)
         if sName is None:
             raise noObject(sTable)
         sTable = serverName(sName, sSql)

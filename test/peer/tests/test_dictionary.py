@@ -198,14 +198,20 @@ class DefinitionFixtureTest(_SessionCase):
         self.mSession.execute('CREATE TABLE HELD (X NUMBER(2))', [])
         self.assertEqual([c.mName for c in self.mSession.prepare('SELECT * FROM "HELD"@LOCAL WHERE 1 = 0').mColumns],
                          ['X'])
-        for sSql in ('SELECT * FROM "NOPE"@LOCAL WHERE 1 = 0', 'SELECT * FROM "SALES"."NOPE"@LOCAL WHERE 1 = 0',
-                     'SELECT * FROM "NOWHERE"."HELD"@LOCAL WHERE 1 = 0'):
-            with self.subTest(sql=sSql):
-                with self.assertRaises(StoreError) as sCaught:
-                    self.mSession.prepare(sSql)
-                sRecord = sCaught.exception.mRecords[0]
-                self.assertEqual((sRecord.mSqlState, sRecord.mCode), ('42S02', 90020))
-                self.assertTrue(sRecord.mMessage.startswith('table or view does not exist'), sRecord.mMessage)
+        assertNoRelation(self, self.mSession, ['SELECT * FROM "NOPE"@LOCAL WHERE 1 = 0',
+                                               'SELECT * FROM "SALES"."NOPE"@LOCAL WHERE 1 = 0',
+                                               'SELECT * FROM "NOWHERE"."HELD"@LOCAL WHERE 1 = 0'])
+
+
+def assertNoRelation(aTest, aSession, aProbes):
+    """Each SELECT * probe fails with the server's error for a table that does not exist, not SQLite's."""
+    for sSql in aProbes:
+        with aTest.subTest(sql=sSql):
+            with aTest.assertRaises(StoreError) as sCaught:
+                aSession.prepare(sSql)
+            sRecord = sCaught.exception.mRecords[0]
+            aTest.assertEqual((sRecord.mSqlState, sRecord.mCode), ('42S02', 90020))
+            aTest.assertTrue(sRecord.mMessage.startswith('table or view does not exist'), sRecord.mMessage)
 
 
 

@@ -3,6 +3,7 @@ import unittest
 
 from peerlib import dictionary, images as im, livedict
 from peerlib.store import SqliteSession, SqliteStore, StoreError
+from tests.test_dictionary import assertNoRelation
 
 
 class DeclaredTypeTest(unittest.TestCase):
@@ -177,14 +178,9 @@ class LiveRowsTest(_LiveCase):
                                   for c in sColumns],
                                  [('ID', im.NUMBER, 'SALES', 0), ('LABEL', im.VARCHAR, 'SALES', 1),
                                   ('KEPT', im.TIMESTAMP, 'SALES', 1), ('CODE', im.CHARACTER, 'SALES', 0)])
-        for sSql in ('SELECT * FROM "NOPE"@LOCAL WHERE 1 = 0', 'SELECT * FROM "SALES"."NOPE"@LOCAL WHERE 1 = 0',
-                     'SELECT * FROM "ELSEWHERE"."CRATE"@LOCAL WHERE 1 = 0'):
-            with self.subTest(sql=sSql):
-                with self.assertRaises(StoreError) as sCaught:
-                    self.mSession.prepare(sSql)
-                sRecord = sCaught.exception.mRecords[0]
-                self.assertEqual((sRecord.mSqlState, sRecord.mCode), ('42S02', 90020))
-                self.assertNotIn('no such', sRecord.mMessage)
+        assertNoRelation(self, self.mSession, ['SELECT * FROM "NOPE"@LOCAL WHERE 1 = 0',
+                                               'SELECT * FROM "SALES"."NOPE"@LOCAL WHERE 1 = 0',
+                                               'SELECT * FROM "ELSEWHERE"."CRATE"@LOCAL WHERE 1 = 0'])
 
     def test_dropping_takes_the_rows_and_the_comments(self):
         self.commit('DROP VIEW CRATE_V')
