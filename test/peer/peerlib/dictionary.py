@@ -1109,6 +1109,10 @@ class Dictionary:
         """The reply to a statement the dictionary carries out itself, or None."""
         return None
 
+    def describesStore(self, aName):
+        """Whether the store's table or view of that name, if there is one, is in the dictionary."""
+        return False
+
     def functions(self, aConn, aUser):
         aConn.execute('PRAGMA case_sensitive_like = ON')
         aConn.create_function('CURRENT_CATALOG', 0, lambda: CATALOG, deterministic=True)

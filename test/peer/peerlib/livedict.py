@@ -29,6 +29,10 @@ _DEFAULT_TABLESPACE = 'RAM_DATA_VOL'
 
 
 
+def _hidden(aName):
+    return aName.upper() in _HIDDEN or aName.upper().startswith('VELPEER_')
+
+
 def noObject(aName):
     return st.fail(st.ERR_NO_RELATION, 'table or view does not exist: %s' % aName)
 
@@ -290,7 +294,7 @@ def readStore(aConn):
     for sType, sName, sSql in aConn.execute(
             "SELECT type, name, sql FROM main.sqlite_master WHERE type IN ('table', 'view') "
             "AND substr(name, 1, 7) <> 'sqlite_' ORDER BY rowid").fetchall():
-        if sName.upper() in _HIDDEN or sName.upper().startswith('VELPEER_'):
+        if _hidden(sName):
             continue
         try:
             sInfo = aConn.execute('PRAGMA main.table_info(%s)' % quote(sName)).fetchall()
@@ -415,6 +419,10 @@ class LiveDictionary(dictionary.Dictionary):
 
     def ownStatement(self, aSession, aSql, aPrepare):
         return ownStatement(aSession, aSql, aPrepare)
+
+    def describesStore(self, aName):
+        # names match exactly here, as on a server: "lower" is not LOWER
+        return not _hidden(aName)
 
 
 def userSchema(aConn, aUser):

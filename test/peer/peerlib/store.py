@@ -546,11 +546,14 @@ class SqliteSession:
         sTable = sMatch.group(2).replace('""', '"')
         sRows = dictionary.describeRelation(self.mConn, sSchema, sTable, self.mUser)
         if sRows is None:
+            # neither the dictionary nor the store has it: the server's error, not SQLite's
+            sError = fail(ERR_NO_RELATION, 'table or view does not exist: %s' % sTable)
+            if self.mDictionary.describesStore(sTable):
+                raise sError
             try:
                 self.mConn.execute('EXPLAIN ' + aSql).fetchall()
             except sqlite3.Error as sErr:
-                # neither the dictionary nor the store has it: the server's error, not SQLite's
-                raise fail(ERR_NO_RELATION, 'table or view does not exist: %s' % sTable) from sErr
+                raise sError from sErr
             return None
         sColumns = []
         for r in sRows:

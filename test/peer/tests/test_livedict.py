@@ -182,6 +182,15 @@ class LiveRowsTest(_LiveCase):
                                                'SELECT * FROM "SALES"."NOPE"@LOCAL WHERE 1 = 0',
                                                'SELECT * FROM "ELSEWHERE"."CRATE"@LOCAL WHERE 1 = 0'])
 
+    def test_a_probe_names_the_table_exactly_as_the_server_does(self):
+        self.commit('CREATE TABLE "lower" (X NUMBER(1))')
+        for sSql, sName in [('SELECT * FROM "lower"@LOCAL WHERE 1 = 0', 'X'),
+                            ('SELECT * FROM "DUAL"@LOCAL WHERE 1 = 0', 'DUMMY')]:
+            with self.subTest(sql=sSql):
+                self.assertEqual([c.mName for c in self.mSession.prepare(sSql).mColumns], [sName])
+        # SQLite would find "lower" by this name; the server does not
+        assertNoRelation(self, self.mSession, ['SELECT * FROM "LOWER"@LOCAL WHERE 1 = 0'])
+
     def test_dropping_takes_the_rows_and_the_comments(self):
         self.commit('DROP VIEW CRATE_V')
         self.commit('DROP TABLE CRATE')
