@@ -28,7 +28,6 @@ _STATE = 'FIXED_TABLE_SCHEMA.VELPEER_LIVE'
 _DEFAULT_TABLESPACE = 'RAM_DATA_VOL'
 
 
-
 def _hidden(aName):
     return aName.upper() in _HIDDEN or aName.upper().startswith('VELPEER_')
 
@@ -398,7 +397,13 @@ class LiveDictionary(dictionary.Dictionary):
             for sObject in readStore(aConn):
                 if sObject['name'] in sFixtureTables:
                     continue              # the fixture's own table of that name stays
-                addLiveObject(aConn, dict(sObject, schema=sSchema, owner=aUser, tablespace=sTablespace))
+                # an object the fixture's rows cannot describe is left out, not the session
+                aConn.execute('SAVEPOINT velpeer_object')
+                try:
+                    addLiveObject(aConn, dict(sObject, schema=sSchema, owner=aUser, tablespace=sTablespace))
+                except (ValueError, KeyError, sqlite3.Error):
+                    aConn.execute('ROLLBACK TO velpeer_object')
+                aConn.execute('RELEASE velpeer_object')
             aConn.execute('UPDATE %s SET STORE_KEY = ?, SCHEMA_NAME = ?' % _STATE, (sKey, sSchema))
         except BaseException:
             aConn.execute('ROLLBACK TO velpeer_live')
