@@ -12,6 +12,7 @@ from decimal import Decimal, InvalidOperation
 from . import dictionary
 from . import images as im
 from . import params
+from . import psm
 from .codec import NOT_APPLICABLE, packSqlState
 from .xaforce import XaForcing
 
@@ -473,6 +474,7 @@ class SqliteSession:
         self.mDictionary = aStore.mDictionary
         if self.mDictionary:
             self.mDictionary.attach(self.mConn, aUser)
+        self.mServerOutput = None     # DBMS_OUTPUT's lines; None while it is disabled
 
     def _text(self, aSql):
         return dictionary.rewrite(aSql) if self.mDictionary else dictionary.stripMemberSuffixes(aSql)
@@ -574,15 +576,14 @@ class SqliteSession:
             sReply.mFunctionCode = functionCode(aSql)
             sReply.mColumns = sRelation
             return sReply
-        sAssign = params.splitAssignBlock(aSql)
+        if psm.isBlock(aSql):
+            return psm.describe(aSql, Reply())
         aSql = params.hostMarkers(aSql)
         sReply = Reply()
         sReply.mFunctionCode = functionCode(aSql)
         sReply.mParamCount = len(scanSql(aSql))
         sNulls = [None] * sReply.mParamCount
         try:
-            if sAssign is not None:
-                return params.describeAssignBlock(self.mConn, sAssign, sReply, sReply.mParamCount)
             sInto = params.splitSelectInto(aSql)
             if sInto is not None:
                 return params.describeSelectInto(self.mConn, sInto, sReply, sReply.mParamCount)
@@ -598,7 +599,8 @@ class SqliteSession:
 
     def execute(self, aSql, aParamRows):
         sOriginal, aSql = aSql, self._text(aSql)
-        sAssign = params.splitAssignBlock(aSql)
+        if psm.isBlock(aSql):
+            return psm.run(self, aSql, aParamRows, Reply())
         aSql = params.hostMarkers(aSql)
         sReply = Reply()
         sReply.mFunctionCode = functionCode(aSql)
@@ -608,8 +610,6 @@ class SqliteSession:
         if sReply.mParamCount == 0:
             sRows = [[]]
         try:
-            if sAssign is not None:
-                return params.runAssignBlock(self.mConn, sAssign, sRows[-1], sReply)
             if sWords[:1] in (['BEGIN'], ['START']):
                 if not self.mConn.in_transaction:
                     self.mConn.execute('BEGIN')
