@@ -12,6 +12,7 @@ from decimal import Decimal, InvalidOperation
 from . import dictionary
 from . import images as im
 from . import params
+from . import plan
 from . import psm
 from .codec import NOT_APPLICABLE, packSqlState
 from .xaforce import XaForcing
@@ -497,6 +498,10 @@ class SqliteSession:
     def rollback(self):
         if self.mConn.in_transaction:
             self.mConn.execute('ROLLBACK')
+
+    def plan(self, aSql):
+        """The plan text of the statement for autotrace, or None."""
+        return plan.queryPlan(self.mConn, params.hostMarkers(self._text(aSql)))
 
     def _declTypes(self, aSql, aCount):
         """Declared types of a query's columns, through a temporary view."""
