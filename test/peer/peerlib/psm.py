@@ -761,9 +761,10 @@ class Runner:
         elif aProc == 'DISABLE':
             self.mSession.mServerOutput = None
         elif aProc == 'PUT_LINE':
+            # a line is read back with its end: the client writes what it reads as it is
             sValue = self.evaluate(aArgs[0])
             if sOutput is not None:
-                sOutput.append('' if sValue is None else _text(sValue))
+                sOutput.append(('' if sValue is None else _text(sValue)) + '\n')
         else:
             if sOutput:
                 self.assign(aArgs[0], sOutput.pop(0))

@@ -199,7 +199,7 @@ class ServerOutput(PsmTest):
         self.mSession.execute('BEGIN  DBMS_OUTPUT.ENABLE(NULL);END;', [])
         self.mSession.execute(sPut, [])
         self.mSession.execute(sPut, [])
-        self.assertEqual(self.lines(), ['n is 2', '4', 'n is 2', '4'])
+        self.assertEqual(self.lines(), ['n is 2\n', '4\n', 'n is 2\n', '4\n'])
         self.assertEqual(self.lines(), [])
         self.mSession.execute(sPut, [])
         self.mSession.execute('BEGIN  DBMS_OUTPUT.DISABLE;END;', [])
