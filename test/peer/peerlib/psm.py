@@ -14,6 +14,7 @@ failure anywhere undoes all it changed.
 """
 import re
 import sqlite3
+from decimal import ROUND_HALF_UP, Decimal, InvalidOperation
 
 from . import params
 from . import store
@@ -129,7 +130,7 @@ class Parser:
         self.mTokens = tokenize(aText)
         self.mPos = 0
         self.mLoops = 0
-        self.mTargets = set()      # parameter numbers, and NAME for named host variables
+        self.mTargets = set()      # numbers of the markers the block writes
 
     # token access
     def peek(self, aAhead=0):
@@ -515,7 +516,7 @@ def _keep(aVar, aValue):
             return _roundHalfAway(sValue, sScale) if sScale is not None else sValue
         if sKind == 'float' and not isinstance(aValue, bytes):
             return float(aValue)
-    except (ValueError, OverflowError) as sErr:
+    except (ValueError, OverflowError, InvalidOperation) as sErr:
         raise store.fail(store.ERR_VALUE, 'invalid number %r for %s' % (aValue, aVar.mName)) from sErr
     if sKind == 'text' and not isinstance(aValue, bytes):
         sText = aValue if isinstance(aValue, str) else _text(aValue)
@@ -527,16 +528,15 @@ def _keep(aVar, aValue):
 
 
 def _roundHalfAway(aValue, aScale):
+    """An integer for scale 0, else a float of aScale decimals; halves away from zero."""
     if isinstance(aValue, int):
         return aValue
-    sFactor = 10 ** aScale
-    sRounded = int(abs(aValue) * sFactor + 0.5)
-    sRounded = -sRounded if aValue < 0 else sRounded
-    return sRounded if aScale == 0 else sRounded / sFactor
+    sRounded = Decimal(repr(aValue)).quantize(Decimal(1).scaleb(-aScale), ROUND_HALF_UP)
+    return int(sRounded) if aScale == 0 else float(sRounded)
 
 
 def _text(aValue):
-    if isinstance(aValue, float) and aValue == int(aValue) and abs(aValue) < 1e15:
+    if isinstance(aValue, float) and abs(aValue) < 1e15 and aValue == int(aValue):
         return str(int(aValue))
     return str(aValue)
 
@@ -725,7 +725,7 @@ class Runner:
             try:
                 sLowValue, sHighValue = (_roundHalfAway(float(b) if not isinstance(b, int) else b, 0)
                                          for b in sBounds)
-            except (ValueError, OverflowError) as sErr:
+            except (ValueError, OverflowError, InvalidOperation) as sErr:
                 raise store.fail(store.ERR_VALUE, 'a FOR loop bound is not a number') from sErr
             sVar = Variable(sName, ('integer', None, None), aConstant=True)
             self.mScopes.append({sName: sVar})

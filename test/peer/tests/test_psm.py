@@ -139,7 +139,11 @@ class BlocksRefused(PsmTest):
                 ("DECLARE n INTEGER NOT NULL := 1; BEGIN INSERT INTO LEDGER VALUES (1, 'a'); n := NULL; END;",
                  '22004', 90034, 'NULL cannot be assigned to N'),
                 ("DECLARE n INTEGER; BEGIN INSERT INTO LEDGER VALUES (1, 'a'); n := 'abc'; END;",
-                 '22018', 90010, 'invalid number')):
+                 '22018', 90010, 'invalid number'),
+                ("DECLARE n INTEGER; BEGIN INSERT INTO LEDGER VALUES (1, 'a'); n := 1e999; END;",
+                 '22018', 90010, 'invalid number'),
+                ("BEGIN INSERT INTO LEDGER VALUES (1, 'a'); FOR i IN 1..NULL LOOP NULL; END LOOP; END;",
+                 '22004', 90034, 'FOR loop bound is NULL')):
             with self.subTest(block=sBlock):
                 sSession = self.session()
                 with self.assertRaises(StoreError) as sCaught:
