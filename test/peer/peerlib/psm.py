@@ -19,13 +19,6 @@ from decimal import ROUND_HALF_UP, Decimal, InvalidOperation
 from . import params
 from . import store
 
-ERR_SYNTAX = (90031, '42000')
-ERR_NOT_SUPPORTED = (90032, '0A000')
-ERR_CARDINALITY = (90033, '21000')
-ERR_NULL = (90034, '22004')
-ERR_TOO_LONG = (90035, '22001')
-ERR_RUNAWAY = (90036, 'HY000')
-
 # A loop that never ends would hold the session and its locks for good.
 MAX_ITERATIONS = 1000000
 
@@ -90,16 +83,18 @@ def tokenize(aText):
 
 
 def _syntax(aWhat, aLine):
-    return store.fail(ERR_SYNTAX, 'syntax error in PSM block: %s at line %d' % (aWhat, aLine))
+    return store.fail(store.ERR_PSM_SYNTAX, 'syntax error in PSM block: %s at line %d' % (aWhat, aLine))
 
 
 def _notSupported(aWhat, aLine):
-    return store.fail(ERR_NOT_SUPPORTED, 'feature not supported in a PSM block: %s at line %d' % (aWhat, aLine))
+    return store.fail(store.ERR_PSM_NOT_SUPPORTED,
+                      'feature not supported in a PSM block: %s at line %d' % (aWhat, aLine))
 
 
 def isBlock(aSql):
     """Whether the text is a PSM block rather than SQL (BEGIN alone starts a transaction)."""
-    sWords = re.findall(r"<<|[A-Za-z_]\w*|[^\sA-Za-z_]", re.sub(r'/\*.*?\*/|--[^\n]*', ' ', aSql or '', flags=re.S)[:4000])
+    sText = re.sub(r'/\*.*?\*/|--[^\n]*', ' ', aSql or '', flags=re.S)
+    sWords = re.findall(r"<<|[A-Za-z_]\w*|[^\sA-Za-z_]", sText[:4000])
     if not sWords:
         return False
     sFirst = sWords[0].upper()
@@ -506,7 +501,7 @@ def _keep(aVar, aValue):
     sKind, sLength, sScale = aVar.mType
     if aValue is None:
         if aVar.mNotNull:
-            raise store.fail(ERR_NULL, 'NULL cannot be assigned to %s, declared NOT NULL' % aVar.mName)
+            raise store.fail(store.ERR_PSM_NULL, 'NULL cannot be assigned to %s, declared NOT NULL' % aVar.mName)
         return None
     try:
         if sKind == 'integer' and not isinstance(aValue, bytes):
@@ -521,7 +516,7 @@ def _keep(aVar, aValue):
     if sKind == 'text' and not isinstance(aValue, bytes):
         sText = aValue if isinstance(aValue, str) else _text(aValue)
         if sLength is not None and len(sText) > sLength:
-            raise store.fail(ERR_TOO_LONG, 'value too long for %s (%d characters, at most %d)'
+            raise store.fail(store.ERR_PSM_TOO_LONG, 'value too long for %s (%d characters, at most %d)'
                              % (aVar.mName, len(sText), sLength))
         return sText
     return aValue
@@ -648,7 +643,7 @@ class Runner:
     def step(self):
         self.mIterations += 1
         if self.mIterations > MAX_ITERATIONS:
-            raise store.fail(ERR_RUNAWAY, 'PSM block stopped after %d loop iterations' % MAX_ITERATIONS)
+            raise store.fail(store.ERR_PSM_RUNAWAY, 'PSM block stopped after %d loop iterations' % MAX_ITERATIONS)
 
     # statements
     def runBlock(self, aBlock):
@@ -687,10 +682,10 @@ class Runner:
             sText, sValues = self.render(sTokens, (sFrom, sTo))
             sRows = self.mConn.execute(sText, sValues).fetchmany(2)
             if len(sRows) != 1:
-                raise store.fail(ERR_CARDINALITY, 'SELECT INTO in a PSM block returned %s'
+                raise store.fail(store.ERR_PSM_CARDINALITY, 'SELECT INTO in a PSM block returned %s'
                                  % ('no row' if not sRows else 'more than one row'))
             if len(sRows[0]) != len(sTargets):
-                raise store.fail(ERR_SYNTAX, 'SELECT INTO in a PSM block: %d values for %d variables'
+                raise store.fail(store.ERR_PSM_SYNTAX, 'SELECT INTO in a PSM block: %d values for %d variables'
                                  % (len(sRows[0]), len(sTargets)))
             for sTarget, sValue in zip(sTargets, sRows[0]):
                 self.assign(sTarget, sValue)
@@ -721,7 +716,7 @@ class Runner:
             sName, sReverse, sLow, sHigh = sHead
             sBounds = [self.evaluate(sLow), self.evaluate(sHigh)]
             if None in sBounds:
-                raise store.fail(ERR_NULL, 'a FOR loop bound is NULL')
+                raise store.fail(store.ERR_PSM_NULL, 'a FOR loop bound is NULL')
             try:
                 sLowValue, sHighValue = (_roundHalfAway(float(b) if not isinstance(b, int) else b, 0)
                                          for b in sBounds)
@@ -823,7 +818,7 @@ def run(aSession, aSql, aParamRows, aReply):
         if isinstance(sErr, sqlite3.Error):
             raise store.sqliteError(sErr) from sErr
         if isinstance(sErr, RecursionError):
-            raise store.fail(ERR_NOT_SUPPORTED, 'PSM block nested too deeply') from sErr
+            raise store.fail(store.ERR_PSM_NOT_SUPPORTED, 'PSM block nested too deeply') from sErr
         # a value SQLite cannot take (an integer beyond 64 bits, say)
         raise store.fail(store.ERR_VALUE, 'PSM block failed: %s' % sErr) from sErr
     sConn.execute('RELEASE velpeer_block')

@@ -179,7 +179,8 @@ class BlockRecognition(unittest.TestCase):
                               ('BEGIN WORK', False), ('BEGIN IMMEDIATE', False), ('BEGIN NULL; END;', True),
                               ('begin ? := 1; end;', True), ('-- note\nBEGIN :a := 1; END;', True),
                               ('DECLARE n INTEGER; BEGIN NULL; END;', True),
-                              ('DECLARE c CURSOR FOR SELECT 1 FROM DUAL', False), ('DECLARE CURSOR c IS SELECT 1;', True),
+                              ('DECLARE c CURSOR FOR SELECT 1 FROM DUAL', False),
+                              ('DECLARE CURSOR c IS SELECT 1;', True),
                               ('<<l>> BEGIN NULL; END;', True), ('SELECT 1 FROM DUAL', False), ('', False)):
             with self.subTest(text=sText):
                 self.assertEqual(psm.isBlock(sText), sBlock)

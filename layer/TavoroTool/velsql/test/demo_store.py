@@ -4,9 +4,8 @@ the next run, --fresh starts over, and a peer that dies leaves the store as
 it was. The script runs a velsql already built (VELSQL_DEMO_VELSQL) on a
 data directory of the test's own (VELSQL_DEMO_DATA).
 
-    demo_store.py --velsql PATH
+    demo_store.py VELSQL [unittest's arguments]
 """
-import argparse
 import os
 import shutil
 import signal
@@ -109,14 +108,7 @@ class DemoStore(unittest.TestCase):
         return None
 
 
-def main():
-    global VELSQL
-    parser = argparse.ArgumentParser()
-    parser.add_argument('--velsql', required=True)
-    args, rest = parser.parse_known_args()
-    VELSQL = os.path.abspath(args.velsql)
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
-
-
 if __name__ == '__main__':
-    main()
+    # demo_store.py VELSQL [unittest's arguments]
+    VELSQL = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)
