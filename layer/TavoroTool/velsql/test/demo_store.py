@@ -65,6 +65,7 @@ class DemoStore(unittest.TestCase):
                 for text in absent:
                     self.assertNotIn(text, out)
                 self.assertIn(self.store, out)
+                self.assertNotIn('velSQL>', out)        # --no-prompt went to velsql
 
     def test_a_peer_that_dies_leaves_the_store(self):
         self.demo("create table amber_tray (n integer);\ninsert into amber_tray values (3);\n"
