@@ -18,7 +18,8 @@ def queryPlan(aConn, aSql):
     """The plan text of aSql (host variables already '?' markers), or None."""
     if not aSql or psm.isBlock(aSql):
         return None
-    sText = aSql.strip().rstrip(';')
+    sInto = params.splitSelectInto(aSql)
+    sText = (sInto[0] if sInto is not None else aSql).strip().rstrip(';')
     try:
         sRows = aConn.execute('EXPLAIN QUERY PLAN ' + sText, [None] * len(params.markerNames(sText))).fetchall()
     except (sqlite3.Error, ValueError):

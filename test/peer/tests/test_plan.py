@@ -48,6 +48,8 @@ class QueryPlan(unittest.TestCase):
         for sSql, sLines in (
                 ('SELECT NAME FROM HARBOR WHERE ID = :wanted',
                  ['QUERY PLAN', '`--SEARCH HARBOR USING INDEX HARBOR_BY_ID (ID=?)']),
+                ('SELECT NAME INTO :found FROM HARBOR WHERE ID = :wanted',
+                 ['QUERY PLAN', '`--SEARCH HARBOR USING INDEX HARBOR_BY_ID (ID=?)']),
                 ('SELECT NAME FROM HARBOR ORDER BY NAME',
                  ['QUERY PLAN', '|--SCAN HARBOR', '`--USE TEMP B-TREE FOR ORDER BY']),
                 ("UPDATE HARBOR SET NAME = 'x' WHERE ID = ?",
