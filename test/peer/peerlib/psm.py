@@ -91,10 +91,18 @@ def _notSupported(aWhat, aLine):
                       'feature not supported in a PSM block: %s at line %d' % (aWhat, aLine))
 
 
+_LEADING = re.compile(r'(?:\s+|--[^\n]*|/\*.*?\*/)*', re.S)
+
+
 def isBlock(aSql):
     """Whether the text is a PSM block rather than SQL (BEGIN alone starts a transaction)."""
-    sText = re.sub(r'/\*.*?\*/|--[^\n]*', ' ', aSql or '', flags=re.S)
-    sWords = re.findall(r"<<|[A-Za-z_]\w*|[^\sA-Za-z_]", sText[:4000])
+    sText = aSql or ''
+    sAt = _LEADING.match(sText).end()
+    # every statement passes here: only the first word is looked at in the others
+    if not sText[sAt:sAt + 7].upper().startswith(('<<', 'BEGIN', 'DECLARE')):
+        return False
+    sText = re.sub(r'/\*.*?\*/|--[^\n]*', ' ', sText[sAt:sAt + 4000], flags=re.S)
+    sWords = re.findall(r"<<|[A-Za-z_]\w*|[^\sA-Za-z_]", sText)
     if not sWords:
         return False
     sFirst = sWords[0].upper()
