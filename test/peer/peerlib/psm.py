@@ -488,11 +488,12 @@ class Parser:
 # ------------------------------------------------------------------ running
 
 class Variable:
-    def __init__(self, aName, aType=('other', None, None), aValue=None, aConstant=False, aNotNull=False):
+    """A block's variable or a host variable; checkNames has seen to its writes."""
+
+    def __init__(self, aName, aType=('other', None, None), aValue=None, aNotNull=False):
         self.mName = aName
         self.mType = aType
         self.mValue = aValue
-        self.mConstant = aConstant
         self.mNotNull = aNotNull
 
 
@@ -577,18 +578,8 @@ class Runner:
                 return sScope[aName]
         return None
 
-    def variableOf(self, aTarget):
-        if aTarget[0] == 'mark':
-            return self.mHost[aTarget[1]]
-        sVar = self.lookup(aTarget[1])
-        if sVar is None:
-            raise _syntax('%s is not declared' % aTarget[1], aTarget[2])
-        return sVar
-
     def assign(self, aTarget, aValue):
-        sVar = self.variableOf(aTarget)
-        if sVar.mConstant:
-            raise _syntax('%s is a constant' % sVar.mName, aTarget[2] if len(aTarget) > 2 else 1)
+        sVar = self.mHost[aTarget[1]] if aTarget[0] == 'mark' else self.lookup(aTarget[1])
         sVar.mValue = _keep(sVar, aValue)
 
     # text with variables as parameters
@@ -658,13 +649,10 @@ class Runner:
         _, sDecls, sBody = aBlock
         self.mScopes.append({})
         try:
-            for sName, sType, sConstant, sNotNull, sInit, sLine in sDecls:
-                if sName in self.mScopes[-1]:
-                    raise _syntax('%s is declared twice' % sName, sLine)
-                sVar = Variable(sName, sType, None, False, sNotNull)
+            for sName, sType, _, sNotNull, sInit, _ in sDecls:
+                sVar = Variable(sName, sType, None, sNotNull)
                 if sInit is not None:
                     sVar.mValue = _keep(sVar, self.evaluate(sInit))
-                sVar.mConstant = sConstant
                 self.mScopes[-1][sName] = sVar
             self.runList(sBody)
         finally:
@@ -730,7 +718,7 @@ class Runner:
                                          for b in sBounds)
             except (ValueError, OverflowError, InvalidOperation) as sErr:
                 raise store.fail(store.ERR_VALUE, 'a FOR loop bound is not a number') from sErr
-            sVar = Variable(sName, ('integer', None, None), aConstant=True)
+            sVar = Variable(sName, ('integer', None, None))
             self.mScopes.append({sName: sVar})
             sValues = range(sHighValue, sLowValue - 1, -1) if sReverse else range(sLowValue, sHighValue + 1)
             try:
@@ -777,11 +765,50 @@ class Runner:
                 self.assign(aArgs[1], 1)
 
 
+def checkNames(aStatements, aScopes):
+    """Refuses, before anything runs, a write to a name no block declares or
+    to a constant (a FOR loop's variable is one), and a name declared twice
+    in one block. Scopes map names to whether they are constant."""
+    for s in aStatements:
+        sKind = s[0]
+        if sKind == 'assign':
+            sTargets = [s[1]]
+        elif sKind == 'select' or (sKind == 'output' and s[1] == 'GET_LINE'):
+            sTargets = s[2]
+        else:
+            sTargets = []
+        for sTarget in sTargets:
+            if sTarget[0] != 'var':
+                continue
+            sScope = next((c for c in reversed(aScopes) if sTarget[1] in c), None)
+            if sScope is None:
+                raise _syntax('%s is not declared' % sTarget[1], sTarget[2])
+            if sScope[sTarget[1]]:
+                raise _syntax('%s is a constant' % sTarget[1], sTarget[2])
+        if sKind == 'if':
+            for _, sList in s[1]:
+                checkNames(sList, aScopes)
+            if s[2] is not None:
+                checkNames(s[2], aScopes)
+        elif sKind in ('loop', 'while'):
+            checkNames(s[2], aScopes)
+        elif sKind == 'for':
+            checkNames(s[2], aScopes + [{s[1][0]: True}])
+        elif sKind == 'block':
+            sScope = {}
+            for sName, _, sConstant, _, _, sLine in s[1]:
+                if sName in sScope:
+                    raise _syntax('%s is declared twice' % sName, sLine)
+                sScope[sName] = sConstant
+            checkNames(s[2], aScopes + [sScope])
+
+
 def _split(aSql):
     """(the parsed block, its text with '?' markers, the markers' host names, the written markers)."""
     sText = params.hostMarkers(aSql)
     sParser = Parser(sText)
     sBlock = sParser.parseBlockText()
+    checkNames([sBlock], [])
     sNames = params.markerNames(aSql)
     # a named host variable written anywhere comes back through each of its markers
     sWritten = {sNames[i - 1] for i in sParser.mTargets if sNames[i - 1] is not None}

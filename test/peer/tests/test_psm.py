@@ -88,6 +88,23 @@ class BlocksRun(PsmTest):
                 self.assertEqual(sReply.mParamTypes, {i: params.PARAM_INPUT_OUTPUT for i in sWritten})
                 self.assertEqual(self.rows(), [])
 
+    def test_prepare_refuses_writes_to_names_not_declared_or_constant(self):
+        # (block, words of the message)
+        for sBlock, sWords in (
+                ("BEGIN INSERT INTO LEDGER VALUES (1, 'a'); total := 1; END;", 'TOTAL is not declared'),
+                ("DECLARE c CONSTANT INTEGER := 1; BEGIN c := 2; END;", 'C is a constant'),
+                ("BEGIN FOR i IN 1..2 LOOP i := 5; END LOOP; END;", 'I is a constant'),
+                ("DECLARE n INTEGER; BEGIN BEGIN SELECT 1 INTO m FROM DUAL; END; END;", 'M is not declared'),
+                ("DECLARE n INTEGER; BEGIN DECLARE m INTEGER; BEGIN NULL; END; m := n; END;",
+                 'M is not declared'),
+                ("DECLARE n INTEGER; n INTEGER; BEGIN NULL; END;", 'N is declared twice')):
+            with self.subTest(block=sBlock):
+                with self.assertRaises(StoreError) as sCaught:
+                    self.mSession.prepare(sBlock)
+                sRecord = sCaught.exception.mRecords[0]
+                self.assertEqual((sRecord.mSqlState, sRecord.mCode), ('42000', 90031), sRecord.mMessage)
+                self.assertIn(sWords, sRecord.mMessage)
+
     def test_a_block_opens_a_transaction_only_when_it_changed_a_table(self):
         for sBlock, sStarted in (("BEGIN :a := 1; END;", 0),
                                  ("BEGIN INSERT INTO LEDGER VALUES (8, 'x'); END;", 1)):
