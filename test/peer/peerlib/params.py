@@ -7,9 +7,7 @@ row count 0 and NULL outputs.
 
 Host variables (:name, with an optional [INDICATOR] :name after it) are
 parameter markers like '?'; the indicator belongs to its variable.
-
-BEGIN ? := expr; END; evaluates SELECT expr with the markers of expr as
-its input parameters; the value is the output of parameter 1.
+PSM blocks are psm.py's.
 """
 import re
 from decimal import Decimal
@@ -22,8 +20,6 @@ _INTO = re.compile(r'^\s*SELECT\s+(?P<cols>.*?)\s+INTO\s+(?P<marks>\?(?:\s*,\s*\
 
 _LITERALS = re.compile(r"""('(?:[^']|'')*'|"(?:[^"]|"")*"|--[^\n]*|/\*.*?\*/)""", re.S)
 _HOST = re.compile(r'(?<![\w:]):(?!=)(?P<name>\w+)(?:\s*(?:INDICATOR\s*)?(?<![\w:]):(?!=)\w+)?', re.I)
-_ASSIGN = re.compile(r'^\s*BEGIN\s+(?::(?P<name>\w+)|\?)\s*:=\s*(?P<expr>.*?)\s*;\s*END\s*;?\s*$',
-                     re.I | re.S)
 
 # parameter directions of a described statement
 PARAM_INPUT_OUTPUT = 2
@@ -48,37 +44,6 @@ def markerNames(aSql):
         for sMatch in re.finditer(r'\?|' + _HOST.pattern, sParts[i], re.I):
             sNames.append(sMatch.group('name').upper() if sMatch.group('name') else None)
     return sNames
-
-
-def splitAssignBlock(aSql):
-    """(the SELECT of an assignment block, the other markers naming its
-    target), or None for other text. A variable named twice in a block is
-    one variable: every marker of the target's name returns its new value."""
-    sMatch = _ASSIGN.match(aSql or '')
-    if sMatch is None:
-        return None
-    sExpr = sMatch.group('expr')
-    sTarget = (sMatch.group('name') or '').upper()
-    sSame = [i + 2 for i, sName in enumerate(markerNames(sExpr)) if sTarget and sName == sTarget]
-    return 'SELECT ' + hostMarkers(sExpr), sSame
-
-
-def describeAssignBlock(aConn, aSplit, aReply, aTotalMarks):
-    sSelect, sSame = aSplit
-    # compiled, not explained: a plan's text may hold a binary literal that is no UTF-8
-    aConn.execute('SELECT * FROM (%s) WHERE 0' % sSelect, [None] * (aTotalMarks - 1)).fetchall()
-    aReply.mParamCount = aTotalMarks
-    aReply.mParamTypes = {i: PARAM_INPUT_OUTPUT for i in [1] + sSame}
-    return aReply
-
-
-def runAssignBlock(aConn, aSplit, aRow, aReply):
-    sSelect, sSame = aSplit
-    sFirst = aConn.execute(sSelect, list(aRow[1:])).fetchone()
-    aReply.mParamTypes = {i: PARAM_INPUT_OUTPUT for i in [1] + sSame}
-    for i in [1] + sSame:
-        aReply.mOutValues[i] = (None, IntoValue(None if sFirst is None else sFirst[0]))
-    return aReply
 
 
 class IntoValue:

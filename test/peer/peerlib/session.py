@@ -36,6 +36,8 @@ CREATING_COMMANDS = (10, 11, 16, 17, 18, 19, 22, 23)
 LOGIN_COMMANDS = (1, 2, 3, 26, 38)
 XA_COMMANDS = range(27, 35)
 
+STMT_ATTR_AUTOTRACE = 6     # SetStmtAttr's autotrace level: not 0, each execution keeps its plan text
+
 XA_OK, XA_RDONLY = 0, 3
 XAER_NOTA, XAER_INVAL, XAER_PROTO, XAER_RMFAIL, XAER_DUPID = -4, -5, -6, -7, -8
 TMJOIN, TMRESUME, TMSUSPEND, TMONEPHASE = 0x00200000, 0x08000000, 0x02000000, 0x40000000
@@ -394,6 +396,9 @@ class Session:
         else:
             aStmt.mParamCount = len(scanSql(aStmt.mSql))
             sReply = self._sqlSession().execute(aStmt.mSql, self._paramRows(aStmt))
+            sTrace = aStmt.mAttrs.get(STMT_ATTR_AUTOTRACE, 0)
+            if sReply.mPlan is None and isinstance(sTrace, int) and sTrace != 0:
+                sReply.mPlan = self._sqlSession().plan(aStmt.mSql)
         if sReply.mSetState:
             with self.mState.mLock:
                 self.mState.mStatus = sReply.mSetState

@@ -12,6 +12,8 @@ from decimal import Decimal, InvalidOperation
 from . import dictionary
 from . import images as im
 from . import params
+from . import plan
+from . import psm
 from .codec import NOT_APPLICABLE, packSqlState
 from .xaforce import XaForcing
 
@@ -61,6 +63,13 @@ ERR_XA = (90012, 'HY000')
 ERR_NO_RELATION = (90020, '42S02')
 ERR_PASSWORD_EXPIRED = (16312, '28000')
 ERR_NOT_RUNNING = (25001, '08001')
+# PSM blocks (psm.py)
+ERR_PSM_SYNTAX = (90031, '42000')
+ERR_PSM_NOT_SUPPORTED = (90032, '0A000')
+ERR_PSM_CARDINALITY = (90033, '21000')
+ERR_PSM_NULL = (90034, '22004')
+ERR_PSM_TOO_LONG = (90035, '22001')
+ERR_PSM_RUNAWAY = (90036, 'HY000')
 
 
 def fail(aErr, aMessage, aDetail=''):
@@ -474,6 +483,7 @@ class SqliteSession:
         self.mDictionary = aStore.mDictionary
         if self.mDictionary:
             self.mDictionary.attach(self.mConn, aUser)
+        self.mServerOutput = None     # DBMS_OUTPUT's lines; None while it is disabled
 
     def _text(self, aSql):
         if self.mDictionary:
@@ -501,6 +511,10 @@ class SqliteSession:
     def rollback(self):
         if self.mConn.in_transaction:
             self.mConn.execute('ROLLBACK')
+
+    def plan(self, aSql):
+        """The plan text of the statement for autotrace, or None."""
+        return plan.queryPlan(self.mConn, params.hostMarkers(self._text(aSql)))
 
     def _declTypes(self, aSql, aCount):
         """Declared types of a query's columns, through a temporary view."""
@@ -592,15 +606,14 @@ class SqliteSession:
             sReply.mFunctionCode = functionCode(aSql)
             sReply.mColumns = sRelation
             return sReply
-        sAssign = params.splitAssignBlock(aSql)
+        if psm.isBlock(aSql):
+            return psm.describe(aSql, Reply())
         aSql = params.hostMarkers(aSql)
         sReply = Reply()
         sReply.mFunctionCode = functionCode(aSql)
         sReply.mParamCount = len(scanSql(aSql))
         sNulls = [None] * sReply.mParamCount
         try:
-            if sAssign is not None:
-                return params.describeAssignBlock(self.mConn, sAssign, sReply, sReply.mParamCount)
             sInto = params.splitSelectInto(aSql)
             if sInto is not None:
                 return params.describeSelectInto(self.mConn, sInto, sReply, sReply.mParamCount)
@@ -619,7 +632,8 @@ class SqliteSession:
         sOwn = self._own(aSql, False)
         if sOwn is not None:
             return sOwn
-        sAssign = params.splitAssignBlock(aSql)
+        if psm.isBlock(aSql):
+            return psm.run(self, aSql, aParamRows, Reply())
         aSql = params.hostMarkers(aSql)
         sReply = Reply()
         sReply.mFunctionCode = functionCode(aSql)
@@ -629,8 +643,6 @@ class SqliteSession:
         if sReply.mParamCount == 0:
             sRows = [[]]
         try:
-            if sAssign is not None:
-                return params.runAssignBlock(self.mConn, sAssign, sRows[-1], sReply)
             if sWords[:1] in (['BEGIN'], ['START']):
                 if not self.mConn.in_transaction:
                     self.mConn.execute('BEGIN')

@@ -1,0 +1,115 @@
+#!/usr/bin/env python3
+"""The demo script's store: what one run of ./velsql-demo makes is there in
+the next run, --fresh starts over, and a peer that dies leaves the store as
+it was. The script runs a velsql already built (VELSQL_DEMO_VELSQL) on a
+data directory of the test's own (VELSQL_DEMO_DATA).
+
+    demo_store.py VELSQL [unittest's arguments]
+"""
+import os
+import shutil
+import signal
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.abspath(os.path.join(HERE, '..', '..', '..', '..'))
+DEMO = os.path.join(REPO, 'velsql-demo')
+
+VELSQL = None
+WAIT = 60
+
+
+class DemoStore(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp(prefix='velsql-demo-test')
+        self.addCleanup(shutil.rmtree, self.tmp, True)
+        self.data = os.path.join(self.tmp, 'keep')
+        self.store = os.path.join(self.data, 'store.db')
+
+    def env(self):
+        env = dict(os.environ, VELSQL_DEMO_VELSQL=VELSQL, VELSQL_DEMO_DATA=self.data,
+                   PYTHONDONTWRITEBYTECODE='1')
+        options = env.get('ASAN_OPTIONS', '')
+        # the script's tail end is a velsql of the sanitized build: keep its exit clean
+        env['ASAN_OPTIONS'] = (options + ':' if options else '') + 'detect_leaks=0'
+        return env
+
+    def demo(self, script, *args):
+        proc = subprocess.run([DEMO, '--no-prompt'] + list(args), input=script, capture_output=True,
+                              text=True, env=self.env(), cwd=self.tmp, timeout=WAIT * 3)
+        return proc.stdout + proc.stderr
+
+    def test_runs_in_turn_keep_or_drop_the_tables(self):
+        # (arguments, script, what the output holds, what it must not hold)
+        cases = (
+            ([], "create table garnet_shelf (id integer, label varchar(10));\n"
+                 "insert into garnet_shelf values (7, 'quill');\ncommit;\n\\quit\n",
+             ['store.db (kept for the next run', '1 row created.', 'Commit complete.'], []),
+            ([], "select label from garnet_shelf;\n\\quit\n",
+             ['with the tables of earlier runs', 'quill', '1 row selected.'], ['no such table']),
+            (['--fresh'], "select label from garnet_shelf;\n\\quit\n",
+             ['starting over', 'no such table: garnet_shelf'], ['quill']),
+            ([], "select count(*) from garnet_shelf;\n\\quit\n",
+             ['no such table: garnet_shelf'], []),
+        )
+        for args, script, present, absent in cases:
+            with self.subTest(args=args, script=script):
+                out = self.demo(script, *args)
+                for text in present:
+                    self.assertIn(text, out)
+                for text in absent:
+                    self.assertNotIn(text, out)
+                self.assertIn(self.store, out)
+                self.assertNotIn('velSQL>', out)        # --no-prompt went to velsql
+
+    def test_a_peer_that_dies_leaves_the_store(self):
+        self.demo("create table amber_tray (n integer);\ninsert into amber_tray values (3);\n"
+                  "commit;\n\\quit\n")
+        proc = subprocess.Popen([DEMO, '--no-prompt'], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, text=True, env=self.env(), cwd=self.tmp)
+        self.addCleanup(proc.wait)
+        self.addCleanup(proc.stdout.close)
+        try:
+            line = ''
+            while 'test peer on' not in line:
+                line = proc.stdout.readline()
+                self.assertTrue(line, 'the demo ended before its peer started')
+            peer = self.peerPid()
+            self.assertIsNotNone(peer, 'no peer serves %s' % self.store)
+            os.kill(peer, signal.SIGKILL)
+            proc.stdin.write("select n from amber_tray;\n\\quit\n")
+            proc.stdin.close()
+            proc.wait(WAIT)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+        with sqlite3.connect(self.store) as conn:
+            self.assertEqual(conn.execute('SELECT n FROM amber_tray').fetchall(), [(3,)])
+
+    def peerPid(self):
+        """The peer the demo started on this test's store (its command line names it)."""
+        deadline = time.time() + WAIT
+        while time.time() < deadline:
+            for entry in os.listdir('/proc'):
+                if not entry.isdigit():
+                    continue
+                try:
+                    with open('/proc/%s/cmdline' % entry, 'rb') as f:
+                        argv = f.read().split(b'\0')
+                except OSError:
+                    continue
+                if b'--db' in argv and self.store.encode() in argv:
+                    return int(entry)
+            time.sleep(0.1)
+        return None
+
+
+if __name__ == '__main__':
+    # demo_store.py VELSQL [unittest's arguments]
+    VELSQL = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)
