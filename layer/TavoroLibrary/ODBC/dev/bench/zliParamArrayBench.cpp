@@ -2,8 +2,9 @@
  * zliParamArrayBench.cpp: the client's CPU for a 10,000-row parameter
  * array INSERT of (INTEGER, VARCHAR(32), DOUBLE, DATE given as text)
  * through the test peer, beside the client's CPU to fetch the same rows
- * with a rowset of 1000.  The peer runs in its own process, so the
- * process CPU time measured here is the driver's alone.
+ * with a rowset of 1000, and the parameters bound again before an
+ * execution.  The peer runs in its own process, so the process CPU time
+ * measured here is the driver's alone.
  */
 #include <cstdio>
 #include <string>
@@ -231,7 +232,52 @@ void BM_FetchTheSameRows10000( benchmark::State & aState )
     SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
 }
 
+/*
+ * What an application that binds its parameters again before each execution
+ * costs the client before anything is sent: the records emptied and three
+ * parameters bound again.
+ */
+void BM_RebindThreeParameters( benchmark::State & aState )
+{
+    Connection & sConn = TheConnection();
+    SQLHSTMT     sStmt = SQL_NULL_HSTMT;
+    SQLHDESC     sApd = SQL_NULL_HDESC;
+    SQLHDESC     sIpd = SQL_NULL_HDESC;
+    SQLINTEGER   sNumber = 7;
+    char         sText[33] = "an entry of the ledger";
+    SQLLEN       sTextLength = SQL_NTS;
+    SQLDOUBLE    sAmount = 2.5;
+
+    if( sConn.mReady == false )
+    {
+        aState.SkipWithError( "the peer did not start" );
+        return;
+    }
+
+    SQLAllocHandle( SQL_HANDLE_STMT, sConn.mDbc, &sStmt );
+    SQLGetStmtAttr( sStmt, SQL_ATTR_APP_PARAM_DESC, &sApd, 0, NULL );
+    SQLGetStmtAttr( sStmt, SQL_ATTR_IMP_PARAM_DESC, &sIpd, 0, NULL );
+
+    for( auto _ : aState )
+    {
+        if( ( SQLSetDescField( sApd, 0, SQL_DESC_COUNT, (SQLPOINTER)0, 0 ) != SQL_SUCCESS ) ||
+            ( SQLSetDescField( sIpd, 0, SQL_DESC_COUNT, (SQLPOINTER)0, 0 ) != SQL_SUCCESS ) ||
+            ( SQLBindParameter( sStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sNumber, 0,
+                                NULL ) != SQL_SUCCESS ) ||
+            ( SQLBindParameter( sStmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 32, 0, sText, sizeof( sText ),
+                                &sTextLength ) != SQL_SUCCESS ) ||
+            ( SQLBindParameter( sStmt, 3, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &sAmount, 0,
+                                NULL ) != SQL_SUCCESS ) )
+        {
+            aState.SkipWithError( "a bind failed" );
+            break;
+        }
+    }
+    SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+}
+
 } // namespace
 
+BENCHMARK( BM_RebindThreeParameters );
 BENCHMARK( BM_ParamArrayInsert10000 )->Arg( 0 )->Arg( 1 )->MeasureProcessCPUTime()->Unit( benchmark::kMillisecond )->Iterations( 20 );
 BENCHMARK( BM_FetchTheSameRows10000 )->MeasureProcessCPUTime()->Unit( benchmark::kMillisecond )->Iterations( 20 );

@@ -3,7 +3,11 @@
  * reads and writes with their checks, the consistency check, and filling
  * records from C types, SQL types and server data types.
  */
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 #include <zlTestSupport.h>
 #include <zld.h>
 #include <zlv.h>
@@ -658,6 +662,184 @@ TEST_F( DescTest, ParameterTypesFillImplementationRecords )
         EXPECT_EQ( sRec.mPrecision, sCase.mPrecision );
         EXPECT_EQ( sRec.mFixedLength, sCase.mFixed );
         EXPECT_EQ( sRec.mChanged, STL_TRUE );
+    }
+}
+
+/*
+ * Every field of a descriptor record as the application reads it, with the
+ * record's own state behind the fields: what a record held before it was
+ * emptied must not show in the one that takes its place.
+ */
+std::vector<std::string> RecordPicture( SQLHDESC aDesc, SQLSMALLINT aRecNumber )
+{
+    static const SQLSMALLINT sFields[] = {
+        SQL_DESC_AUTO_UNIQUE_VALUE, SQL_DESC_BASE_COLUMN_NAME, SQL_DESC_BASE_TABLE_NAME, SQL_DESC_CASE_SENSITIVE,
+        SQL_DESC_CATALOG_NAME, SQL_DESC_CONCISE_TYPE, SQL_DESC_DATA_PTR, SQL_DESC_DATETIME_INTERVAL_CODE,
+        SQL_DESC_DATETIME_INTERVAL_PRECISION, SQL_DESC_DISPLAY_SIZE, SQL_DESC_FIXED_PREC_SCALE,
+        SQL_DESC_INDICATOR_PTR, SQL_DESC_LABEL, SQL_DESC_LENGTH, SQL_DESC_LITERAL_PREFIX, SQL_DESC_LITERAL_SUFFIX,
+        SQL_DESC_LOCAL_TYPE_NAME, SQL_DESC_NAME, SQL_DESC_NULLABLE, SQL_DESC_NUM_PREC_RADIX, SQL_DESC_OCTET_LENGTH,
+        SQL_DESC_OCTET_LENGTH_PTR, SQL_DESC_PARAMETER_TYPE, SQL_DESC_PRECISION, SQL_DESC_ROWVER, SQL_DESC_SCALE,
+        SQL_DESC_SCHEMA_NAME, SQL_DESC_SEARCHABLE, SQL_DESC_TABLE_NAME, SQL_DESC_TYPE, SQL_DESC_TYPE_NAME,
+        SQL_DESC_UNNAMED, SQL_DESC_UNSIGNED, SQL_DESC_UPDATABLE, SQL_DESC_CHAR_LENGTH_UNITS,
+    };
+    std::vector<std::string> sPicture;
+    zldDescRec *             sRec = NULL;
+
+    for( SQLSMALLINT sField : sFields )
+    {
+        unsigned char sValue[64];
+        SQLINTEGER    sLength = -7;
+
+        memset( sValue, 0xA5, sizeof( sValue ) );
+        SQLRETURN sRet = SQLGetDescField( aDesc, aRecNumber, sField, sValue, sizeof( sValue ), &sLength );
+        std::string sLine = std::to_string( sField ) + ": " + std::to_string( sRet ) + " " +
+                            std::to_string( sLength ) + " " + FirstSqlState( SQL_HANDLE_DESC, aDesc ) + " ";
+        if( zldDescIsTextField( sField ) == STL_TRUE )
+        {
+            sLine += std::string( (char *)sValue, strnlen( (char *)sValue, sizeof( sValue ) ) );
+        }
+        else
+        {
+            char sHex[3];
+            for( int i = 0; i < 8; i++ )
+            {
+                snprintf( sHex, sizeof( sHex ), "%02x", sValue[i] );
+                sLine += sHex;
+            }
+        }
+        sPicture.push_back( sLine );
+    }
+
+    EXPECT_EQ( zldDescFindRec( (zldDesc *)aDesc, aRecNumber, &sRec ), STL_SUCCESS );
+    if( sRec != NULL )
+    {
+        sPicture.push_back( "conversions " + std::to_string( sRec->mSqlToCFunc == zlvInvalidSqlToC ) +
+                            std::to_string( sRec->mCToSqlFunc == zlvInvalidCtoSql ) );
+        sPicture.push_back( "values " + std::to_string( sRec->mInValueBlock != NULL ) +
+                            std::to_string( sRec->mOutValueBlock != NULL ) +
+                            std::to_string( sRec->mPutDataPieces != NULL ) +
+                            std::to_string( sRec->mPutDataLengths != NULL ) +
+                            std::to_string( sRec->mPutDataCapacities != NULL ) );
+        sPicture.push_back( "state " + std::to_string( sRec->mChanged ) + " " + std::to_string( sRec->mFixedLength ) +
+                            " " + std::to_string( sRec->mOutColumnSize ) );
+        sPicture.push_back( "region " + std::to_string( sRec->mRegionMem.mUsedChunkCount ) );
+    }
+
+    return sPicture;
+}
+
+/*
+ * Records emptied by a reset, an unbind or a smaller count are kept and
+ * taken again: the records that come back read field for field as those of
+ * a statement that never had the first ones.
+ */
+TEST_F( DescTest, EmptiedRecordsComeBackAsNewOnes )
+{
+    static char        sText[24];
+    static SQLLEN      sLength;
+    static SQLINTEGER  sNumber;
+    static double      sAmount;
+
+    using Step = std::function<void( SQLHSTMT, SQLHDESC aApp, SQLHDESC aImp )>;
+    struct Case
+    {
+        const char * mName;
+        SQLINTEGER   mAppAttr;     // the descriptors compared
+        SQLINTEGER   mImpAttr;
+        SQLSMALLINT  mRecords;     // of the application descriptor at the end
+        Step         mFill;        // on the first statement only
+        Step         mEmpty;
+        Step         mRefill;      // on both
+    };
+    const Case sCases[] = {
+        { "parameters reset and bound again", SQL_ATTR_APP_PARAM_DESC, SQL_ATTR_IMP_PARAM_DESC, 2,
+          []( SQLHSTMT aStmt, SQLHDESC, SQLHDESC aImp ) {
+              ASSERT_EQ( SQLBindParameter( aStmt, 1, SQL_PARAM_INPUT_OUTPUT, SQL_C_CHAR, SQL_VARCHAR, 20, 0, sText,
+                                           sizeof( sText ), &sLength ), SQL_SUCCESS );
+              ASSERT_EQ( SQLBindParameter( aStmt, 2, SQL_PARAM_OUTPUT, SQL_C_DOUBLE, SQL_NUMERIC, 12, 3, &sAmount,
+                                           0, &sLength ), SQL_SUCCESS );
+              ASSERT_EQ( SQLSetDescField( aImp, 1, SQL_DESC_NAME, (SQLPOINTER)"QUILLPEN", SQL_NTS ), SQL_SUCCESS );
+              ASSERT_EQ( SQLSetDescField( aImp, 2, SQL_DESC_CHAR_LENGTH_UNITS, (SQLPOINTER)SQL_CLU_OCTETS, 0 ),
+                         SQL_SUCCESS );
+          },
+          []( SQLHSTMT aStmt, SQLHDESC, SQLHDESC ) { ASSERT_EQ( SQLFreeStmt( aStmt, SQL_RESET_PARAMS ), SQL_SUCCESS ); },
+          []( SQLHSTMT aStmt, SQLHDESC, SQLHDESC ) {
+              ASSERT_EQ( SQLBindParameter( aStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sNumber, 0,
+                                           NULL ), SQL_SUCCESS );
+              ASSERT_EQ( SQLBindParameter( aStmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_CHAR, 8, 0, sText,
+                                           sizeof( sText ), NULL ), SQL_SUCCESS );
+          } },
+        { "columns unbound and the count raised", SQL_ATTR_APP_ROW_DESC, SQL_ATTR_IMP_PARAM_DESC, 3,
+          []( SQLHSTMT aStmt, SQLHDESC aApp, SQLHDESC ) {
+              ASSERT_EQ( SQLBindCol( aStmt, 1, SQL_C_CHAR, sText, sizeof( sText ), &sLength ), SQL_SUCCESS );
+              ASSERT_EQ( SQLBindCol( aStmt, 3, SQL_C_NUMERIC, &sAmount, sizeof( sAmount ), NULL ), SQL_SUCCESS );
+              ASSERT_EQ( SQLSetDescField( aApp, 3, SQL_DESC_SCALE, (SQLPOINTER)4, 0 ), SQL_SUCCESS );
+          },
+          []( SQLHSTMT aStmt, SQLHDESC, SQLHDESC ) { ASSERT_EQ( SQLFreeStmt( aStmt, SQL_UNBIND ), SQL_SUCCESS ); },
+          []( SQLHSTMT, SQLHDESC aApp, SQLHDESC ) {
+              ASSERT_EQ( SQLSetDescField( aApp, 0, SQL_DESC_COUNT, (SQLPOINTER)3, 0 ), SQL_SUCCESS );
+          } },
+        { "count lowered and raised again", SQL_ATTR_APP_PARAM_DESC, SQL_ATTR_IMP_PARAM_DESC, 4,
+          []( SQLHSTMT aStmt, SQLHDESC aApp, SQLHDESC aImp ) {
+              ASSERT_EQ( SQLBindParameter( aStmt, 4, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 12, 0, sText,
+                                           sizeof( sText ), &sLength ), SQL_SUCCESS );
+              ASSERT_EQ( SQLSetDescField( aApp, 3, SQL_DESC_OCTET_LENGTH_PTR, &sLength, 0 ), SQL_SUCCESS );
+              ASSERT_EQ( SQLSetDescField( aImp, 4, SQL_DESC_NAME, (SQLPOINTER)"INKWELL", SQL_NTS ), SQL_SUCCESS );
+          },
+          []( SQLHSTMT, SQLHDESC aApp, SQLHDESC aImp ) {
+              ASSERT_EQ( SQLSetDescField( aApp, 0, SQL_DESC_COUNT, (SQLPOINTER)1, 0 ), SQL_SUCCESS );
+              ASSERT_EQ( SQLSetDescField( aImp, 0, SQL_DESC_COUNT, (SQLPOINTER)0, 0 ), SQL_SUCCESS );
+          },
+          []( SQLHSTMT aStmt, SQLHDESC, SQLHDESC ) {
+              ASSERT_EQ( SQLBindParameter( aStmt, 4, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &sAmount, 0,
+                                           NULL ), SQL_SUCCESS );
+          } },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SQLHSTMT sUsed = AllocStmt();
+        SQLHSTMT sFresh = AllocStmt();
+        SQLHDESC sDescs[2][2];
+
+        SCOPED_TRACE( sCase.mName );
+        for( int i = 0; i < 2; i++ )
+        {
+            SQLHSTMT sStmt = ( i == 0 ) ? sUsed : sFresh;
+            ASSERT_EQ( SQLGetStmtAttr( sStmt, sCase.mAppAttr, &sDescs[i][0], 0, NULL ), SQL_SUCCESS );
+            ASSERT_EQ( SQLGetStmtAttr( sStmt, sCase.mImpAttr, &sDescs[i][1], 0, NULL ), SQL_SUCCESS );
+        }
+
+        sCase.mFill( sUsed, sDescs[0][0], sDescs[0][1] );
+        zldDescRec * sLast = (zldDescRec *)zllRingGetLast( &( (zldDesc *)sDescs[0][0] )->mRecRing );
+        sCase.mEmpty( sUsed, sDescs[0][0], sDescs[0][1] );
+        sCase.mRefill( sUsed, sDescs[0][0], sDescs[0][1] );
+        sCase.mRefill( sFresh, sDescs[1][0], sDescs[1][1] );
+
+        /* an emptied record was taken again rather than a new one allocated */
+        bool         sTakenAgain = false;
+        zldDescRec * sRec;
+        ZLL_RING_FOREACH( &( (zldDesc *)sDescs[0][0] )->mRecRing, zldDescRec, sRec )
+        {
+            sTakenAgain |= ( sRec == sLast );
+        }
+        EXPECT_TRUE( sTakenAgain );
+
+        for( int sSide = 0; sSide < 2; sSide++ )
+        {
+            ASSERT_EQ( ( (zldDesc *)sDescs[0][sSide] )->mCount, ( (zldDesc *)sDescs[1][sSide] )->mCount );
+            for( SQLSMALLINT sRecNumber = 1; sRecNumber <= ( (zldDesc *)sDescs[0][sSide] )->mCount; sRecNumber++ )
+            {
+                SCOPED_TRACE( ::testing::Message() << ( sSide == 0 ? "application" : "implementation" )
+                                                   << " record " << sRecNumber );
+                EXPECT_EQ( RecordPicture( sDescs[0][sSide], sRecNumber ),
+                           RecordPicture( sDescs[1][sSide], sRecNumber ) );
+            }
+        }
+        EXPECT_EQ( ( (zldDesc *)sDescs[0][0] )->mCount, sCase.mRecords );
+
+        EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sUsed ), SQL_SUCCESS );
+        EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sFresh ), SQL_SUCCESS );
     }
 }
 

@@ -73,6 +73,8 @@ stlStatus zldDescAllocRec( zldDesc        * aDesc,
                            stlErrorStack  * aErrorStack );
 stlStatus zldDescReallocRec( zldDesc * aDesc, stlInt32 aCount, stlErrorStack * aErrorStack );
 stlStatus zldDescFreeRecs( zldDesc * aDesc, stlErrorStack * aErrorStack );
+/* Frees the records and the spare ones: the descriptor is not used again. */
+void      zldDescFini( zldDesc * aDesc );
 /* Gives back the dynamic buffers of a parameter record's value blocks (long inputs, the output value). */
 void      zldDescFreeLongInValues( zlsStmt * aStmt, zldDescRec * aRec );
 void      zldDescFreeParamValues( zlsStmt * aStmt, zldDescRec * aRec );

@@ -152,6 +152,7 @@ void zldDescInit( zlsStmt * aStmt, zldDesc * aDesc, stlInt16 aDescType )
     stlMemset( aDesc, 0, STL_SIZEOF( zldDesc ) );
 
     zllRingInit( &aDesc->mRecRing, STL_OFFSETOF( zldDescRec, mLink ) );
+    zllRingInit( &aDesc->mSpareRing, STL_OFFSETOF( zldDescRec, mLink ) );
     aDesc->mStmt = aStmt;
     aDesc->mDescType = aDescType;
     aDesc->mAllocType = SQL_DESC_ALLOC_AUTO;
@@ -168,19 +169,36 @@ void zldDescResetConversions( zldDescRec * aRec )
     aRec->mCToSqlFunc = zlvInvalidCtoSql;
 }
 
+/*
+ * An application that resets and binds its parameters before every
+ * execution empties and refills the same records each time: an emptied
+ * record keeps its allocation and its region's first chunk on the spare
+ * ring and comes back as a new one would.
+ */
 static stlStatus zldDescAppendRec( zldDesc * aDesc, zldDescRec ** aRec, stlErrorStack * aErrorStack )
 {
-    zldDescRec * sRec = NULL;
-    stlBool      sAllocated = STL_FALSE;
+    zldDescRec   * sRec = (zldDescRec *)zllRingGetFirst( &aDesc->mSpareRing );
+    stlRegionMem   sRegionMem;
+    stlBool        sAllocated = STL_FALSE;
 
-    STL_TRY( stlAllocHeap( (void **)&sRec, STL_SIZEOF( zldDescRec ), aErrorStack ) == STL_SUCCESS );
-    sAllocated = STL_TRUE;
-    stlMemset( sRec, 0, STL_SIZEOF( zldDescRec ) );
+    if( sRec != NULL )
+    {
+        zllRingUnlink( &aDesc->mSpareRing, sRec );
+        sRegionMem = sRec->mRegionMem;
+        stlMemset( sRec, 0, STL_SIZEOF( zldDescRec ) );
+        sRec->mRegionMem = sRegionMem;
+    }
+    else
+    {
+        STL_TRY( stlAllocHeap( (void **)&sRec, STL_SIZEOF( zldDescRec ), aErrorStack ) == STL_SUCCESS );
+        sAllocated = STL_TRUE;
+        stlMemset( sRec, 0, STL_SIZEOF( zldDescRec ) );
 
-    STL_TRY( stlCreateRegionAllocator( &sRec->mRegionMem,
-                                       ZLD_DESC_REC_REGION_CHUNK_SIZE,
-                                       ZLD_DESC_REC_REGION_CHUNK_SIZE,
-                                       aErrorStack ) == STL_SUCCESS );
+        STL_TRY( stlCreateRegionAllocator( &sRec->mRegionMem,
+                                           ZLD_DESC_REC_REGION_CHUNK_SIZE,
+                                           ZLD_DESC_REC_REGION_CHUNK_SIZE,
+                                           aErrorStack ) == STL_SUCCESS );
+    }
 
     zldDescResetConversions( sRec );
     sRec->mNullable = SQL_NULLABLE_UNKNOWN;
@@ -310,9 +328,9 @@ static void zldDescFreeRec( zldDesc * aDesc, zldDescRec * aRec )
     aRec->mInValueBlock = NULL;
     aRec->mOutValueBlock = NULL;
 
-    STL_IGNORE( stlDestroyRegionAllocator( &aRec->mRegionMem ) );
+    STL_IGNORE( stlClearRegionMem( &aRec->mRegionMem ) );
 
-    stlFreeHeap( aRec );
+    zllRingAddLast( &aDesc->mSpareRing, aRec );
     aDesc->mCount--;
 }
 
@@ -392,6 +410,20 @@ stlStatus zldDescFreeRecs( zldDesc * aDesc, stlErrorStack * aErrorStack )
     aDesc->mPutDataRowCount = 0;
 
     return STL_SUCCESS;
+}
+
+void zldDescFini( zldDesc * aDesc )
+{
+    zldDescRec * sRec;
+
+    STL_IGNORE( zldDescFreeRecs( aDesc, NULL ) );
+
+    while( ( sRec = (zldDescRec *)zllRingGetFirst( &aDesc->mSpareRing ) ) != NULL )
+    {
+        zllRingUnlink( &aDesc->mSpareRing, sRec );
+        STL_IGNORE( stlDestroyRegionAllocator( &sRec->mRegionMem ) );
+        stlFreeHeap( sRec );
+    }
 }
 
 /*

@@ -355,6 +355,7 @@ typedef struct zldDesc
 {
     stlInt16         mHandleType;   /* first in every handle record */
     zllRingHead      mRecRing;
+    zllRingHead      mSpareRing;    /* emptied records, taken again before any is allocated */
     zldDiag          mDiag;
     struct zlsStmt * mStmt;
     void           * mArrayStatusPtr;

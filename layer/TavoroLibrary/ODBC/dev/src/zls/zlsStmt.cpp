@@ -161,7 +161,7 @@ stlStatus zlsFree( zlsStmt * aStmt, stlBool aSkipServer, stlErrorStack * aErrorS
 
     for( i = 0; i < STL_ARRAY_SIZE( gZlsDescTypes ); i++ )
     {
-        STL_IGNORE( zldDescFreeRecs( zlsGetDesc( aStmt, i ), aErrorStack ) );
+        zldDescFini( zlsGetDesc( aStmt, i ) );
         STL_IGNORE( zldDiagFini( SQL_HANDLE_DESC, zlsGetDesc( aStmt, i ), aErrorStack ) );
     }
     STL_IGNORE( zldDiagFini( SQL_HANDLE_STMT, aStmt, aErrorStack ) );

@@ -1,0 +1,203 @@
+"""What the Python benchmark programs share: building, a throwaway PostgreSQL
+server, the test peer and its recording relay, GNU time runs and verdicts.
+
+A program finds it with
+
+    sys.path.insert(0, os.path.join(REPO, 'benchmark', 'support'))
+    import benchlib
+"""
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.abspath(os.path.join(HERE, '..', '..'))
+PEER = os.path.join(REPO, 'test', 'peer', 'peer.py')
+REPLAY = os.path.join(REPO, 'test', 'peer', 'replay.py')
+sys.path.insert(0, os.path.dirname(REPLAY))
+from replay import bench_row, make_store, read_recording, BASE_DATE, DATE_SPAN  # noqa: E402,F401
+
+ODBC_DIR = '/usr/lib/x86_64-linux-gnu/odbc'
+PSQL_DRIVER = os.path.join(ODBC_DIR, 'psqlodbcw.so')
+GNU_TIME = '/usr/bin/time'
+MIB = 1024 * 1024
+
+DB_USER = 'bench'
+DB_PASSWORD = 'bench-pw'
+PEER_USER = 'BENCH'
+PEER_PASSWORD = 'bench-pw'
+PG_PORT = '5432'           # only names the socket file in our own directory
+
+
+class BenchError(Exception):
+    pass
+
+
+def log(text):
+    print(text, flush=True)
+
+
+def run_quiet(argv, **kw):
+    proc = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, **kw)
+    if proc.returncode != 0:
+        raise BenchError('%s failed (%d):\n%s' % (' '.join(argv), proc.returncode, proc.stdout))
+    return proc.stdout
+
+
+def write_file(path, text, mode=0o600):
+    with open(path, 'w') as f:
+        f.write(text)
+    os.chmod(path, mode)
+    return path
+
+
+def median(values):
+    return statistics.median(values)
+
+
+def verdict(label, value, limit, unit, fmt='%.2f'):
+    """Prints a figure against its target; a missed target is a finding, not an error."""
+    ok = value <= limit
+    text = ('  %-44s ' + fmt + ' %s (target <= ' + fmt + ' %s): %s') % (
+        label, value, unit, limit, unit, 'met' if ok else 'MISSED by %.0f%%' % ((value / limit - 1) * 100))
+    log(text)
+    return ok
+
+
+# ---------------------------------------------------------------- build
+
+def build_target(build_dir, target):
+    """Builds TARGET in a Release directory without sanitizers; returns the directory."""
+    build_dir = os.path.join(REPO, build_dir) if not os.path.isabs(build_dir) else build_dir
+    log('== building %s in %s (Release, no sanitizers)' % (target, build_dir))
+    # the same configuration as ./run-benchmarks, so that both share the directory
+    run_quiet(['cmake', '-S', REPO, '-B', build_dir, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=Release',
+               '-DVEL_SANITIZE=OFF', '-DVEL_BUILD_TESTS=OFF', '-DVEL_BUILD_BENCHMARKS=ON'])
+    run_quiet(['cmake', '--build', build_dir, '--target', target])
+    return build_dir
+
+
+def build_velsql(build_dir):
+    return os.path.join(build_target(build_dir, 'velsql'), 'layer', 'TavoroTool', 'velsql', 'velsql')
+
+
+# ---------------------------------------------------------------- PostgreSQL
+
+def pg_bin(name):
+    root = '/usr/lib/postgresql'
+    for version in sorted(os.listdir(root), key=lambda v: int(v) if v.isdigit() else 0,
+                          reverse=True) if os.path.isdir(root) else []:
+        path = os.path.join(root, version, 'bin', name)
+        if os.path.exists(path):
+            return path
+    raise BenchError('PostgreSQL server programs are not installed (package postgresql)')
+
+
+class Postgres:
+    """A server of our own: data and socket in a temporary directory."""
+
+    def __init__(self, tmp):
+        self.dir = os.path.join(tmp, 'pg')
+        self.data = os.path.join(self.dir, 'data')
+        self.started = False
+
+    def as_server_user(self, argv):
+        # initdb refuses root: the server runs as an unprivileged user
+        if os.geteuid() == 0:
+            return ['setpriv', '--reuid=nobody', '--regid=nogroup', '--clear-groups', '--'] + argv
+        return argv
+
+    def start(self):
+        os.mkdir(self.dir, 0o700)
+        password_file = os.path.join(self.dir, 'password')
+        with open(password_file, 'w') as f:
+            f.write(DB_PASSWORD + '\n')
+        if os.geteuid() == 0:
+            shutil.chown(self.dir, 'nobody', 'nogroup')
+            shutil.chown(password_file, 'nobody', 'nogroup')
+        self.pg_ctl = pg_bin('pg_ctl')
+        run_quiet(self.as_server_user(
+            [pg_bin('initdb'), '-D', self.data, '-U', DB_USER, '-A', 'scram-sha-256',
+             '--pwfile', password_file, '--no-sync', '-E', 'UTF8', '--locale', 'C']), cwd=self.dir)
+        os.unlink(password_file)
+        run_quiet(self.as_server_user(
+            [self.pg_ctl, '-D', self.data, '-w', '-t', '60', '-l', os.path.join(self.dir, 'server.log'),
+             '-o', "-c listen_addresses='' -k %s -p %s -c fsync=off" % (self.dir, PG_PORT), 'start']),
+            cwd=self.dir)
+        self.started = True
+
+    def stop(self):
+        if self.started:
+            subprocess.run(self.as_server_user([self.pg_ctl, '-D', self.data, '-m', 'fast', 'stop']),
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=self.dir)
+            self.started = False
+
+
+def psql_env(tmp):
+    passfile = os.path.join(tmp, 'pgpass')
+    if not os.path.exists(passfile):
+        with open(passfile, 'w') as f:
+            f.write('*:*:*:%s:%s\n' % (DB_USER, DB_PASSWORD))
+        os.chmod(passfile, 0o600)
+    return dict(os.environ, PGPASSFILE=passfile, PGHOST=os.path.join(tmp, 'pg'), PGPORT=PG_PORT,
+                PGUSER=DB_USER, PGDATABASE='postgres')
+
+
+def run_psql(tmp, sql):
+    return run_quiet(['psql', '-X', '-q', '-A', '-t', '-v', 'ON_ERROR_STOP=1'], input=sql, env=psql_env(tmp))
+
+
+def load_postgres(tmp, rows):
+    """The table BENCH of replay.make_store, of ROWS rows, in PostgreSQL."""
+    run_psql(tmp, "CREATE TABLE bench (i integer, v varchar(32), d double precision, dt date);\n"
+                  "INSERT INTO bench SELECT g, 'row ' || g || ' of the bench table', g * 1.25 + 0.1,"
+                  " date '%s' + (g %% %d) FROM generate_series(1, %d) AS g;\n"
+                  "VACUUM ANALYZE bench;\n" % (BASE_DATE.isoformat(), DATE_SPAN, rows))
+
+
+def odbc_section(dsn, pg):
+    """A data source of psqlODBC for the server PG."""
+    return ('[%s]\nDriver=%s\nServername=%s\nPort=%s\nDatabase=postgres\n'
+            % (dsn, PSQL_DRIVER, pg.dir, PG_PORT))
+
+
+# ---------------------------------------------------------------- test peer
+
+class Peer:
+    """A script of the test peer's folder that prints its port on its first line."""
+
+    def __init__(self, tmp, name='peer'):
+        self.tmp = tmp
+        self.name = name
+        self.proc = None
+
+    def start(self, argv, pin=()):
+        self.proc = subprocess.Popen(
+            list(pin) + [sys.executable] + argv,
+            stdout=subprocess.PIPE, stderr=open(os.path.join(self.tmp, self.name + '.log'), 'w'), text=True,
+            env=dict(os.environ, PYTHONDONTWRITEBYTECODE='1'))
+        self.port = self.proc.stdout.readline().strip()
+        if not self.port.isdigit():
+            raise BenchError('%s did not start (see %s.log)' % (self.name, self.name))
+        self.ini = os.path.join(self.tmp, self.name + '-odbc.ini')
+        with open(self.ini, 'w') as f:
+            f.write('[VELLUMBASE]\nHOST=127.0.0.1\nPORT=%s\n' % self.port)
+        return self
+
+    def wait(self):
+        """Waits for a script that ends by itself."""
+        if self.proc.wait(600) != 0:
+            raise BenchError('%s failed (see %s.log)' % (self.name, self.name))
+        self.proc = None
+
+    def stop(self):
+        if self.proc is not None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+            self.proc = None
