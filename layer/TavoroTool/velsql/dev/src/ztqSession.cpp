@@ -840,7 +840,15 @@ stlStatus ztqCmdConnect( ztqCmdTree    * aCmdTree,
 /* A script runs without prompts or echo; the loop keeps the caller's output count. */
 static stlStatus ztqRunScript( stlFile * aFile, stlRegionMem * aAllocator, stlErrorStack * aErrorStack )
 {
-    return ztqProcessCommandStream( aFile, STL_FALSE, STL_FALSE, aAllocator, aErrorStack );
+    stlLineReader sReader;
+
+    STL_TRY( ztqInitInputReader( &sReader, aFile, aAllocator, aErrorStack ) == STL_SUCCESS );
+
+    return ztqProcessCommandStream( &sReader, STL_FALSE, STL_FALSE, aAllocator, aErrorStack );
+
+    STL_FINISH;
+
+    return STL_FAILURE;
 }
 
 /* Drops what was pushed since aDepth. */
