@@ -381,6 +381,9 @@ static stlStatus ztqAskNewPassword( stlChar * aNewPassword, stlErrorStack * aErr
 {
     stlChar sConfirm[ZTQ_MAX_PASSWORD_SIZE];
 
+    /* without a terminal the answers come from standard input, past what the tool has taken */
+    STL_TRY( ztqUnreadStdin( aErrorStack ) == STL_SUCCESS );
+
     STL_TRY( stlGetPassword( "New password: ", STL_TRUE, aNewPassword, ZTQ_MAX_PASSWORD_SIZE, aErrorStack )
              == STL_SUCCESS );
     STL_TRY( stlGetPassword( "Retype new password: ", STL_TRUE, sConfirm, ZTQ_MAX_PASSWORD_SIZE, aErrorStack )
