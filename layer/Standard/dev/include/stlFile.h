@@ -182,6 +182,38 @@ stlStatus stlGetStringFile( stlChar       * aBuffer,
                             stlInt32        aSize,
                             stlFile       * aFile,
                             stlErrorStack * aErrorStack );
+
+/*
+ * A line reader gives the lines of stlGetStringFile with a read(2) per
+ * block instead of per byte.  The block is the caller's and holds what was
+ * read ahead of the lines taken; those bytes are gone from the file for
+ * anyone else who reads it (a child sharing the descriptor) until
+ * stlUnreadLineReader moves the file back to the first of them, which
+ * needs a file that can seek.  A block of one byte reads no further than
+ * the line.
+ */
+typedef struct stlLineReader
+{
+    stlFile * mFile;       /* the caller's file, which it opens and closes */
+    stlChar * mBlock;      /* the caller's memory, mBlockSize bytes */
+    stlSize   mBlockSize;
+    stlSize   mPos;        /* the first byte of the block not yet taken */
+    stlSize   mEnd;        /* the end of what the last read put into the block */
+} stlLineReader;
+
+void      stlInitLineReader( stlLineReader * aReader,
+                             stlFile       * aFile,
+                             stlChar       * aBlock,
+                             stlSize         aBlockSize );
+/* As stlGetStringFile; aLength (may be NULL) counts the bytes kept, NUL bytes among them. */
+stlStatus stlGetLineReader( stlLineReader * aReader,
+                            stlChar       * aBuffer,
+                            stlInt32        aSize,
+                            stlInt32      * aLength,
+                            stlErrorStack * aErrorStack );
+/* Gives the bytes read ahead back to the file: its position becomes the reader's. */
+stlStatus stlUnreadLineReader( stlLineReader * aReader, stlErrorStack * aErrorStack );
+
 stlStatus stlGetCharacterFile( stlChar       * aChar,
                                stlFile       * aFile,
                                stlSize       * aReadBytes,

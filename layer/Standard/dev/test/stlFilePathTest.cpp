@@ -451,6 +451,155 @@ TEST_F( StlFileTest, GetStringReadsOneLineCutToTheBufferKeepingTheNewline )
     EXPECT_EQ( stlCloseFile( &sFile, &mErrorStack ), STL_SUCCESS );
 }
 
+/* Every call until the first failure: its status, last error code and the whole buffer after it. */
+struct StlLineCall
+{
+    stlStatus   mStatus;
+    stlInt32    mCode;
+    std::string mBuffer;
+
+    bool operator==( const StlLineCall & aOther ) const
+    {
+        return ( mStatus == aOther.mStatus ) && ( mCode == aOther.mCode ) && ( mBuffer == aOther.mBuffer );
+    }
+};
+
+TEST_F( StlFileTest, LineReaderGivesTheLinesOfGetStringWhateverItsBlock )
+{
+    const std::string sLong( 300, 'q' );
+    const std::string sInputs[] = {
+        "",
+        "no final newline",
+        "one\n",
+        "a\nb\n\nc",
+        "crlf\r\nlines\r\n\r\n",
+        std::string( "nul\0inside\n\0\nafter", 19 ),
+        sLong + "\n" + sLong + sLong + "\nend",
+        "\xff\xfe bytes\n\xc3\n\x80",
+        "seven!\nseven!\n",    /* lines of exactly a line buffer's size - 1 with their newline */
+    };
+    const stlInt32 sLineSizes[]  = { 2, 5, 7, 8, 64, 4096 };   /* 0 and 1 read nothing */
+    const stlSize  sBlockSizes[] = { 1, 2, 3, 7, 64, 8192 };
+    const char     sFill = 'Z';
+
+    for( size_t sIn = 0; sIn < sizeof( sInputs ) / sizeof( sInputs[0] ); sIn++ )
+    {
+        std::string sPath = mDir.Write( "lines", sInputs[sIn] );
+        for( stlInt32 sLineSize : sLineSizes )
+        {
+            /* the slow road: a read(2) per byte */
+            std::vector<StlLineCall> sExpected;
+            stlFile                  sFile = Open( sPath, STL_FOPEN_READ );
+            while( sExpected.empty() || ( sExpected.back().mStatus == STL_SUCCESS ) )
+            {
+                std::string sBuffer( sLineSize + 1, sFill );
+                ResetStack();
+                stlStatus sStatus = stlGetStringFile( sBuffer.data(), sLineSize, &sFile, &mErrorStack );
+                sExpected.push_back( { sStatus, stlGetLastErrorCode( &mErrorStack ), sBuffer } );
+                ASSERT_LT( sExpected.size(), 1000u ) << "a line buffer of " << sLineSize << " makes no progress";
+            }
+            ResetStack();
+            EXPECT_EQ( stlCloseFile( &sFile, &mErrorStack ), STL_SUCCESS );
+
+            for( stlSize sBlockSize : sBlockSizes )
+            {
+                std::vector<StlLineCall> sGot;
+                std::string              sBlock( sBlockSize, '\0' );
+                stlLineReader            sReader;
+                stlInt32                 sLength = -1;
+
+                sFile = Open( sPath, STL_FOPEN_READ );
+                stlInitLineReader( &sReader, &sFile, sBlock.data(), sBlockSize );
+                while( sGot.size() < sExpected.size() )
+                {
+                    std::string sBuffer( sLineSize + 1, sFill );
+                    ResetStack();
+                    stlStatus sStatus = stlGetLineReader( &sReader, sBuffer.data(), sLineSize, &sLength,
+                                                          &mErrorStack );
+                    sGot.push_back( { sStatus, stlGetLastErrorCode( &mErrorStack ), sBuffer } );
+                    /* the length counts what was kept, NUL bytes among them */
+                    if( sLineSize > 0 )
+                    {
+                        ASSERT_GE( sLength, 0 );
+                        ASSERT_LT( sLength, sLineSize );
+                        EXPECT_EQ( sBuffer[sLength], '\0' );
+                        EXPECT_EQ( sBuffer.find_first_not_of( sFill, sLength + 1 ), std::string::npos );
+                    }
+                }
+                EXPECT_EQ( sGot, sExpected ) << "input " << sIn << ", line buffer " << sLineSize
+                                             << ", block " << sBlockSize;
+                ResetStack();
+                EXPECT_EQ( stlCloseFile( &sFile, &mErrorStack ), STL_SUCCESS );
+            }
+        }
+    }
+}
+
+TEST_F( StlFileTest, UnreadGivesTheReadAheadBackToTheFile )
+{
+    const std::string sText = "first\nsecond\nthird\n";
+    stlFile           sFile = Open( mDir.Write( "script", sText ), STL_FOPEN_READ );
+    char              sBlock[64];
+    char              sLine[64];
+    stlLineReader     sReader;
+    stlInt64          sOffset = 0;
+
+    stlInitLineReader( &sReader, &sFile, sBlock, sizeof( sBlock ) );
+    /* no room for a byte reads nothing */
+    strcpy( sLine, "kept" );
+    ASSERT_EQ( stlGetLineReader( &sReader, sLine, 0, NULL, &mErrorStack ), STL_SUCCESS );
+    EXPECT_STREQ( sLine, "kept" );
+    ASSERT_EQ( stlGetLineReader( &sReader, sLine, 1, NULL, &mErrorStack ), STL_SUCCESS );
+    EXPECT_STREQ( sLine, "" );
+    EXPECT_EQ( lseek( sFile.mFileDesc, 0, SEEK_CUR ), 0 );
+
+    ASSERT_EQ( stlGetLineReader( &sReader, sLine, sizeof( sLine ), NULL, &mErrorStack ), STL_SUCCESS );
+    EXPECT_STREQ( sLine, "first\n" );
+    EXPECT_EQ( lseek( sFile.mFileDesc, 0, SEEK_CUR ), (off_t)sText.size() ) << "the block read ahead";
+
+    ASSERT_EQ( stlUnreadLineReader( &sReader, &mErrorStack ), STL_SUCCESS );
+    EXPECT_EQ( lseek( sFile.mFileDesc, 0, SEEK_CUR ), 6 );
+    /* nothing left to give back: the position stays */
+    ASSERT_EQ( stlUnreadLineReader( &sReader, &mErrorStack ), STL_SUCCESS );
+    EXPECT_EQ( lseek( sFile.mFileDesc, 0, SEEK_CUR ), 6 );
+
+    /* someone else takes a line straight from the file; the reader goes on after it */
+    char sOther[7];
+    ASSERT_EQ( read( sFile.mFileDesc, sOther, sizeof( sOther ) ), 7 );
+    EXPECT_EQ( std::string( sOther, 7 ), "second\n" );
+    ASSERT_EQ( stlGetLineReader( &sReader, sLine, sizeof( sLine ), NULL, &mErrorStack ), STL_SUCCESS );
+    EXPECT_STREQ( sLine, "third\n" );
+    EXPECT_EQ( stlGetLineReader( &sReader, sLine, sizeof( sLine ), NULL, &mErrorStack ), STL_FAILURE );
+    EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), STL_ERRCODE_EOF );
+    ResetStack();
+    ASSERT_EQ( stlSeekFile( &sFile, STL_FSEEK_CUR, &sOffset, &mErrorStack ), STL_SUCCESS );
+    EXPECT_EQ( sOffset, (stlInt64)sText.size() );
+    EXPECT_EQ( stlCloseFile( &sFile, &mErrorStack ), STL_SUCCESS );
+}
+
+TEST_F( StlFileTest, AOneByteBlockLeavesTheRestOfAPipeToItsOtherReaders )
+{
+    stlFile       sRead;
+    stlFile       sWrite;
+    stlChar       sByte;
+    char          sLine[64];
+    char          sRest[64];
+    stlLineReader sReader;
+
+    ASSERT_EQ( stlCreatePipe( &sRead, &sWrite, &mErrorStack ), STL_SUCCESS );
+    ASSERT_EQ( stlWriteFile( &sWrite, "line\nrest\n", 10, NULL, &mErrorStack ), STL_SUCCESS );
+    ASSERT_EQ( stlCloseFile( &sWrite, &mErrorStack ), STL_SUCCESS );
+
+    stlInitLineReader( &sReader, &sRead, &sByte, 1 );
+    ASSERT_EQ( stlGetLineReader( &sReader, sLine, sizeof( sLine ), NULL, &mErrorStack ), STL_SUCCESS );
+    EXPECT_STREQ( sLine, "line\n" );
+    /* nothing is held back, so there is nothing to seek over on a pipe */
+    ASSERT_EQ( stlUnreadLineReader( &sReader, &mErrorStack ), STL_SUCCESS );
+    ASSERT_EQ( read( sRead.mFileDesc, sRest, sizeof( sRest ) ), 5 );
+    EXPECT_EQ( std::string( sRest, 5 ), "rest\n" );
+    EXPECT_EQ( stlCloseFile( &sRead, &mErrorStack ), STL_SUCCESS );
+}
+
 TEST_F( StlFileTest, CharactersAreReadAndWrittenOneAtATime )
 {
     std::string sPath = mDir.File( "chars" );

@@ -59,6 +59,17 @@ stlStatus stfGetString( stlChar       * aBuffer,
                         stlInt32        aSize,
                         stlFile       * aFile,
                         stlErrorStack * aErrorStack );
+/* Lines through a reader's block (stfGetString reads through a block of one byte). */
+void      stfInitLineReader( stlLineReader * aReader,
+                             stlFile       * aFile,
+                             stlChar       * aBlock,
+                             stlSize         aBlockSize );
+stlStatus stfGetLine( stlLineReader * aReader,
+                      stlChar       * aBuffer,
+                      stlInt32        aSize,
+                      stlInt32      * aLength,
+                      stlErrorStack * aErrorStack );
+stlStatus stfUnreadLine( stlLineReader * aReader, stlErrorStack * aErrorStack );
 stlStatus stfGetCharacter( stlChar       * aChar,
                            stlFile       * aFile,
                            stlSize       * aReadBytes,

@@ -62,6 +62,33 @@ stlStatus stfWriteAll( stlFile       * aFile,
     return STL_FAILURE;
 }
 
+/* One read(2), repeated after an interruption; -1 leaves the error in aErrNo. */
+stlSsize stfReadOnce( stlFile * aFile, void * aBuffer, stlSize aBytes, stlInt32 * aErrNo )
+{
+    stlSsize sResult;
+
+    do
+    {
+        sResult = read( aFile->mFileDesc, aBuffer, aBytes );
+    } while( ( sResult < 0 ) && ( errno == EINTR ) );
+
+    if( sResult < 0 )
+    {
+        *aErrNo = errno;
+    }
+
+    return sResult;
+}
+
+void stfPushReadError( stlInt32 aErrNo, stlErrorStack * aErrorStack )
+{
+    stlPushError( STL_ERROR_LEVEL_ABORT,
+                  ( aErrNo == EBADF ) ? STL_ERRCODE_INVALID_FILE_DESCRIPTOR : STL_ERRCODE_READ_FILE,
+                  NULL,
+                  aErrorStack );
+    steSetSystemError( aErrNo, "stfRead", aErrorStack );
+}
+
 } /* namespace */
 
 stlStatus stfWrite( stlFile       * aFile,
@@ -98,14 +125,9 @@ stlStatus stfRead( stlFile       * aFile,
 
     while( sRead < aBytes )
     {
-        sResult = read( aFile->mFileDesc, sBuffer + sRead, aBytes - sRead );
+        sResult = stfReadOnce( aFile, sBuffer + sRead, aBytes - sRead, &sErrNo );
         if( sResult < 0 )
         {
-            if( errno == EINTR )
-            {
-                continue;
-            }
-            sErrNo = errno;
             /* what came before the error is a good partial read */
             STL_TRY_THROW( sRead > 0, RAMP_ERR_READ );
             break;
@@ -131,11 +153,7 @@ stlStatus stfRead( stlFile       * aFile,
     }
     STL_CATCH( RAMP_ERR_READ )
     {
-        stlPushError( STL_ERROR_LEVEL_ABORT,
-                      ( sErrNo == EBADF ) ? STL_ERRCODE_INVALID_FILE_DESCRIPTOR : STL_ERRCODE_READ_FILE,
-                      NULL,
-                      aErrorStack );
-        steSetSystemError( sErrNo, "stfRead", aErrorStack );
+        stfPushReadError( sErrNo, aErrorStack );
     }
     STL_FINISH;
 
@@ -155,45 +173,134 @@ stlStatus stfGetCharacter( stlChar       * aChar,
     return stfRead( aFile, aChar, 1, aReadBytes, aErrorStack );
 }
 
-stlStatus stfGetString( stlChar       * aBuffer,
-                        stlInt32        aSize,
+void stfInitLineReader( stlLineReader * aReader,
                         stlFile       * aFile,
-                        stlErrorStack * aErrorStack )
+                        stlChar       * aBlock,
+                        stlSize         aBlockSize )
 {
-    stlInt32 sLength = 0;
-    stlChar  sChar   = 0;
+    aReader->mFile      = aFile;
+    aReader->mBlock     = aBlock;
+    aReader->mBlockSize = aBlockSize;
+    aReader->mPos       = 0;
+    aReader->mEnd       = 0;
+}
+
+stlStatus stfGetLine( stlLineReader * aReader,
+                      stlChar       * aBuffer,
+                      stlInt32        aSize,
+                      stlInt32      * aLength,
+                      stlErrorStack * aErrorStack )
+{
+    stlInt32        sLength = 0;
+    stlSsize        sResult;
+    stlInt32        sErrNo  = 0;
+    const stlChar * sStart;
+    const stlChar * sNewLine;
+    stlSize         sCount;
 
     if( aSize <= 0 )
     {
+        if( aLength != NULL )
+        {
+            *aLength = 0;
+        }
         return STL_SUCCESS;
     }
 
+    STL_ASSERT( ( aReader->mBlock != NULL ) && ( aReader->mBlockSize > 0 ) );
+
     while( sLength < aSize - 1 )
     {
-        if( stfRead( aFile, &sChar, 1, NULL, aErrorStack ) != STL_SUCCESS )
+        /* a read only when the line needs more: a block of one byte never reads ahead */
+        if( aReader->mPos == aReader->mEnd )
         {
-            /* the end of the file ends a line that has begun */
-            STL_TRY( ( sLength > 0 ) && ( stlGetLastErrorCode( aErrorStack ) == STL_ERRCODE_EOF ) );
-            (void)stlPopError( aErrorStack );
-            break;
+            aReader->mPos = 0;
+            aReader->mEnd = 0;
+            sResult = stfReadOnce( aReader->mFile, aReader->mBlock, aReader->mBlockSize, &sErrNo );
+            STL_TRY_THROW( sResult >= 0, RAMP_ERR_READ );
+            if( sResult == 0 )
+            {
+                /* the end of the file ends a line that has begun */
+                STL_TRY_THROW( sLength > 0, RAMP_ERR_EOF );
+                break;
+            }
+            aReader->mEnd = (stlSize)sResult;
         }
 
-        aBuffer[sLength++] = sChar;
-        if( sChar == '\n' )
+        sStart   = aReader->mBlock + aReader->mPos;
+        sCount   = STL_MIN( aReader->mEnd - aReader->mPos, (stlSize)( aSize - 1 - sLength ) );
+        sNewLine = (const stlChar *)memchr( sStart, '\n', sCount );
+        if( sNewLine != NULL )
+        {
+            sCount = (stlSize)( sNewLine - sStart ) + 1;
+        }
+        memcpy( aBuffer + sLength, sStart, sCount );
+        sLength       += (stlInt32)sCount;
+        aReader->mPos += sCount;
+
+        if( sNewLine != NULL )
         {
             break;
         }
     }
 
     aBuffer[sLength] = '\0';
+    if( aLength != NULL )
+    {
+        *aLength = sLength;
+    }
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_EOF )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_EOF, NULL, aErrorStack );
+    }
+    STL_CATCH( RAMP_ERR_READ )
+    {
+        stfPushReadError( sErrNo, aErrorStack );
+    }
+    STL_FINISH;
+
+    aBuffer[sLength] = '\0';
+    if( aLength != NULL )
+    {
+        *aLength = sLength;
+    }
+
+    return STL_FAILURE;
+}
+
+stlStatus stfUnreadLine( stlLineReader * aReader, stlErrorStack * aErrorStack )
+{
+    stlInt64 sOffset = -(stlInt64)( aReader->mEnd - aReader->mPos );
+
+    if( sOffset != 0 )
+    {
+        STL_TRY( stfSeek( aReader->mFile, STL_FSEEK_CUR, &sOffset, aErrorStack ) == STL_SUCCESS );
+    }
+    aReader->mPos = 0;
+    aReader->mEnd = 0;
 
     return STL_SUCCESS;
 
     STL_FINISH;
 
-    aBuffer[sLength] = '\0';
-
     return STL_FAILURE;
+}
+
+stlStatus stfGetString( stlChar       * aBuffer,
+                        stlInt32        aSize,
+                        stlFile       * aFile,
+                        stlErrorStack * aErrorStack )
+{
+    stlLineReader sReader;
+    stlChar       sByte;
+
+    /* a byte per read: nothing past the line leaves the file */
+    stfInitLineReader( &sReader, aFile, &sByte, 1 );
+
+    return stfGetLine( &sReader, aBuffer, aSize, NULL, aErrorStack );
 }
 
 stlStatus stfSeek( stlFile       * aFile,

@@ -85,6 +85,28 @@ stlStatus stlGetStringFile( stlChar       * aBuffer,
     return stfGetString( aBuffer, aSize, aFile, aErrorStack );
 }
 
+void stlInitLineReader( stlLineReader * aReader,
+                        stlFile       * aFile,
+                        stlChar       * aBlock,
+                        stlSize         aBlockSize )
+{
+    stfInitLineReader( aReader, aFile, aBlock, aBlockSize );
+}
+
+stlStatus stlGetLineReader( stlLineReader * aReader,
+                            stlChar       * aBuffer,
+                            stlInt32        aSize,
+                            stlInt32      * aLength,
+                            stlErrorStack * aErrorStack )
+{
+    return stfGetLine( aReader, aBuffer, aSize, aLength, aErrorStack );
+}
+
+stlStatus stlUnreadLineReader( stlLineReader * aReader, stlErrorStack * aErrorStack )
+{
+    return stfUnreadLine( aReader, aErrorStack );
+}
+
 stlStatus stlGetCharacterFile( stlChar       * aChar,
                                stlFile       * aFile,
                                stlSize       * aReadBytes,

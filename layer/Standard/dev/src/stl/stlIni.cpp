@@ -55,38 +55,17 @@ void stlIniPushFormatError( const stlChar * aFilePath, stlInt32 aLineNo, stlErro
 /* Bytes read per call: an ini file is read in blocks, not a call per byte. */
 constexpr stlSize STL_INI_READ_BLOCK_SIZE = 8192;
 
-/* The file and the block of it read but not yet taken. */
+/* The file's lines and the block they are read through. */
 typedef struct stlIniReader
 {
-    stlFile * mFile;
-    stlSize   mPos;
-    stlSize   mEnd;
-    stlBool   mAtEof;
-    stlChar   mBlock[STL_INI_READ_BLOCK_SIZE];
+    stlLineReader mLines;
+    stlChar       mBlock[STL_INI_READ_BLOCK_SIZE];
 } stlIniReader;
 
-/* Refills the block; at the end of the file mAtEof is set and the block left empty. */
-stlStatus stlIniFillBlock( stlIniReader * aReader, stlErrorStack * aErrorStack )
+/* A line that filled aSize - 1 bytes without its newline goes on. */
+bool stlIniIsCut( const stlChar * aLine, stlInt32 aLength, stlInt32 aSize )
 {
-    stlSize sRead = 0;
-
-    aReader->mPos = 0;
-    aReader->mEnd = 0;
-    if( stlReadFile( aReader->mFile, aReader->mBlock, sizeof( aReader->mBlock ), &sRead, aErrorStack )
-        != STL_SUCCESS )
-    {
-        STL_TRY( stlGetLastErrorCode( aErrorStack ) == STL_ERRCODE_EOF );
-        (void)stlPopError( aErrorStack );
-        aReader->mAtEof = STL_TRUE;
-        return STL_SUCCESS;
-    }
-    aReader->mEnd = sRead;
-
-    return STL_SUCCESS;
-
-    STL_FINISH;
-
-    return STL_FAILURE;
+    return ( aLength == aSize - 1 ) && ( aLine[aLength - 1] != '\n' );
 }
 
 /*
@@ -100,53 +79,35 @@ stlStatus stlIniReadLine( stlIniReader  * aReader,
                           stlBool       * aIsTooLong,
                           stlErrorStack * aErrorStack )
 {
-    stlInt32        sLength = 0;
-    stlBool         sAnyByte = STL_FALSE;
-    const stlChar * sStart;
-    const stlChar * sNewLine;
-    stlSize         sCount;
-    stlSize         sKept;
+    stlChar  sRest[256];
+    stlInt32 sLength = 0;
 
     *aIsEof     = STL_FALSE;
     *aIsTooLong = STL_FALSE;
 
-    while( STL_TRUE )
+    if( stlGetLineReader( &aReader->mLines, aLine, STL_INI_MAX_LINE_LENGTH + 1, &sLength, aErrorStack )
+        != STL_SUCCESS )
     {
-        if( aReader->mPos == aReader->mEnd )
-        {
-            if( aReader->mAtEof == STL_FALSE )
-            {
-                STL_TRY( stlIniFillBlock( aReader, aErrorStack ) == STL_SUCCESS );
-            }
-            if( aReader->mAtEof == STL_TRUE )
-            {
-                *aIsEof = ( sAnyByte == STL_TRUE ) ? STL_FALSE : STL_TRUE;
-                break;
-            }
-        }
-        sAnyByte = STL_TRUE;
-
-        /* the block's bytes up to and including a newline belong to this line */
-        sStart   = aReader->mBlock + aReader->mPos;
-        sNewLine = (const stlChar *)memchr( sStart, '\n', aReader->mEnd - aReader->mPos );
-        sCount   = ( sNewLine != NULL ) ? (stlSize)( sNewLine - sStart + 1 ) : aReader->mEnd - aReader->mPos;
-        aReader->mPos += sCount;
-
-        sKept = STL_MIN( sCount, (stlSize)( STL_INI_MAX_LINE_LENGTH - sLength ) );
-        memcpy( aLine + sLength, sStart, sKept );
-        sLength += (stlInt32)sKept;
-        if( sKept < sCount )
-        {
-            *aIsTooLong = STL_TRUE;
-        }
-
-        if( sNewLine != NULL )
-        {
-            break;
-        }
+        STL_TRY( stlGetLastErrorCode( aErrorStack ) == STL_ERRCODE_EOF );
+        (void)stlPopError( aErrorStack );
+        *aIsEof = STL_TRUE;
+        return STL_SUCCESS;
     }
 
-    aLine[sLength] = '\0';
+    if( stlIniIsCut( aLine, sLength, STL_INI_MAX_LINE_LENGTH + 1 ) )
+    {
+        do
+        {
+            if( stlGetLineReader( &aReader->mLines, sRest, sizeof( sRest ), &sLength, aErrorStack )
+                != STL_SUCCESS )
+            {
+                STL_TRY( stlGetLastErrorCode( aErrorStack ) == STL_ERRCODE_EOF );
+                (void)stlPopError( aErrorStack );
+                break;
+            }
+            *aIsTooLong = STL_TRUE;
+        } while( stlIniIsCut( sRest, sLength, sizeof( sRest ) ) );
+    }
 
     return STL_SUCCESS;
 
@@ -366,10 +327,7 @@ stlStatus stlIniParseFile( stlIni        * aIni,
     stlBool         sIsTooLong = STL_FALSE;
     stlIniReader    sReader;
 
-    sReader.mFile  = aFile;
-    sReader.mPos   = 0;
-    sReader.mEnd   = 0;
-    sReader.mAtEof = STL_FALSE;
+    stlInitLineReader( &sReader.mLines, aFile, sReader.mBlock, sizeof( sReader.mBlock ) );
 
     /* the sections keep the path for the error of a bad line */
     STL_TRY( stlAllocRegionMem( &aIni->mRegionMem, (stlInt32)sPathSize, (void **)&sStoredPath, aErrorStack )

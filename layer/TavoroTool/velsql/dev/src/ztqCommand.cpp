@@ -397,6 +397,7 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdImport )
 {
     ztqCmdImportTree * sTree   = (ztqCmdImportTree *)aCmdTree;
     stlFile            sFile;
+    stlLineReader      sReader;
     stlBool            sOpened = STL_FALSE;
     stlStatus          sStatus;
     stlChar            sDetail[ZTQ_MAX_CMD_FILE_SIZE + 64];
@@ -409,8 +410,10 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdImport )
              == STL_SUCCESS );
     sOpened = STL_TRUE;
 
+    STL_TRY( ztqInitInputReader( &sReader, &sFile, aAllocator, aErrorStack ) == STL_SUCCESS );
+
     gZtqImportDepth++;
-    sStatus = ztqProcessCommandStream( &sFile, STL_FALSE, STL_TRUE, aAllocator, aErrorStack );
+    sStatus = ztqProcessCommandStream( &sReader, STL_FALSE, STL_TRUE, aAllocator, aErrorStack );
     gZtqImportDepth--;
 
     sOpened = STL_FALSE;
@@ -462,6 +465,9 @@ stlStatus ztqRunShellCommand( stlChar       * aCommand,
     sArgv[3] = ( aArgument != NULL ) ? sShell : NULL;
     sArgv[4] = aArgument;
     sArgv[5] = NULL;
+
+    /* the child shares standard input: it starts where the tool stopped reading */
+    STL_TRY( ztqUnreadStdin( aErrorStack ) == STL_SUCCESS );
 
     /* the child must not write the parent's pending output a second time */
     ztqFlushOutput();

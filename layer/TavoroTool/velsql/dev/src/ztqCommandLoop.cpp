@@ -16,6 +16,7 @@ stlBool          gZtqExitProgram = STL_FALSE;
 stlBool          gZtqFinish      = STL_FALSE;
 stlBool          gIsProcedualSql = STL_FALSE;
 stlInt32         gZtqLineNo      = 1;
+stlLineReader  * gZtqStdinReader = NULL;
 
 /* Trailing blanks, then one ";", then leading blanks (the text moves to the front). */
 static void ztqTrimCommand( stlChar * aText )
@@ -448,16 +449,65 @@ static stlStatus ztqAppendCommandLine( ztqCommandBuffer * aCommand,
     return STL_FAILURE;
 }
 
+stlStatus ztqInitInputReader( stlLineReader * aReader,
+                              stlFile       * aFile,
+                              stlRegionMem  * aAllocator,
+                              stlErrorStack * aErrorStack )
+{
+    stlFileInfo sInfo;
+    stlChar   * sBlock = NULL;
+    stlSize     sSize  = 1;
+    stlInt32    sDepth = stlGetErrorStackDepth( aErrorStack );
+
+    if( stlGetFileStatByHandle( &sInfo, STL_FINFO_NORM, aFile, aErrorStack ) == STL_SUCCESS )
+    {
+        if( sInfo.mFileType == STL_FTYPE_REG )
+        {
+            sSize = ZTQ_READ_BLOCK_SIZE;
+        }
+    }
+    else
+    {
+        /* an input that cannot say what it is is read as the careful kind */
+        while( stlGetErrorStackDepth( aErrorStack ) > sDepth )
+        {
+            STL_IGNORE( stlPopError( aErrorStack ) );
+        }
+    }
+
+    STL_TRY( stlAllocRegionMem( aAllocator, (stlInt32)sSize, (void **)&sBlock, aErrorStack ) == STL_SUCCESS );
+    stlInitLineReader( aReader, aFile, sBlock, sSize );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqUnreadStdin( stlErrorStack * aErrorStack )
+{
+    if( gZtqStdinReader != NULL )
+    {
+        STL_TRY( stlUnreadLineReader( gZtqStdinReader, aErrorStack ) == STL_SUCCESS );
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
 /* Reads one line; end of file is reported through the flag, not as a failure. */
-static stlStatus ztqReadLine( stlFile       * aInFile,
+static stlStatus ztqReadLine( stlLineReader * aInFile,
                               stlChar       * aLine,
                               stlBool       * aEndOfFile,
                               stlErrorStack * aErrorStack )
 {
-    stlMemset( aLine, 0, ZTQ_MAX_LINE_SIZE + 1 );
     *aEndOfFile = STL_FALSE;
 
-    if( stlGetStringFile( aLine, ZTQ_MAX_LINE_SIZE, aInFile, aErrorStack ) != STL_SUCCESS )
+    if( stlGetLineReader( aInFile, aLine, ZTQ_MAX_LINE_SIZE, NULL, aErrorStack ) != STL_SUCCESS )
     {
         STL_TRY( stlGetLastErrorCode( aErrorStack ) == STL_ERRCODE_EOF );
         STL_IGNORE( stlPopError( aErrorStack ) );
@@ -484,7 +534,7 @@ static stlBool ztqIsCutLine( const stlChar * aLine )
  * no piece of it may run as a command of its own.  A line that only lacks
  * its newline at the end of the input is whole; aDropped tells which.
  */
-static stlStatus ztqDropRestOfLine( stlFile       * aInFile,
+static stlStatus ztqDropRestOfLine( stlLineReader * aInFile,
                                     const stlChar * aLine,
                                     stlBool       * aDropped,
                                     stlErrorStack * aErrorStack )
@@ -507,7 +557,10 @@ static stlStatus ztqDropRestOfLine( stlFile       * aInFile,
     }
 
     /* it may have held a password */
-    stlMemset( sRest, 0, sizeof( sRest ) );
+    if( *aDropped == STL_TRUE )
+    {
+        stlMemset( sRest, 0, sizeof( sRest ) );
+    }
 
     return STL_SUCCESS;
 
@@ -573,7 +626,7 @@ static void ztqPrintPrompt( stlInt32 aLineNo )
  * read would keep waiting after Ctrl-C; a terminal drops what was typed on
  * the line, so nothing is lost by giving a fresh prompt instead.
  */
-static stlStatus ztqWaitForInput( stlFile       * aInFile,
+static stlStatus ztqWaitForInput( stlLineReader * aInFile,
                                   stlBool       * aInterrupted,
                                   stlErrorStack * aErrorStack )
 {
@@ -581,6 +634,12 @@ static stlStatus ztqWaitForInput( stlFile       * aInFile,
     stlBool       sTimedOut = STL_TRUE;
 
     *aInterrupted = STL_FALSE;
+
+    /* what the reader holds already is there to read */
+    if( aInFile->mPos < aInFile->mEnd )
+    {
+        sTimedOut = STL_FALSE;
+    }
 
     while( sTimedOut == STL_TRUE )
     {
@@ -590,7 +649,7 @@ static stlStatus ztqWaitForInput( stlFile       * aInFile,
             break;
         }
 
-        sPollFd.fd      = aInFile->mFileDesc;
+        sPollFd.fd      = aInFile->mFile->mFileDesc;
         sPollFd.events  = POLLIN;
         sPollFd.revents = 0;
         STL_TRY( stlPoll( &sPollFd, STL_IO_KIND_SOCKET, 1, NULL, ZTQ_PROMPT_WAIT_SLICE, &sTimedOut, aErrorStack )
@@ -667,7 +726,7 @@ static stlStatus ztqParseToolLine( const stlChar  * aLine,
  * aCommentGoesOn tells that the line holding the ";" was cut short inside
  * a "--" comment that follows it.
  */
-static stlStatus ztqGatherCommand( stlFile          * aInFile,
+static stlStatus ztqGatherCommand( stlLineReader    * aInFile,
                                    stlBool            aShowPrompt,
                                    stlBool            aEcho,
                                    stlChar          * aLine,
@@ -812,7 +871,7 @@ static stlStatus ztqRunCompleteCommand( ztqCommandBuffer * aCommand,
  * Re-entrant: \import and login scripts call it from inside a command; the
  * caller's line number and PSM flag are restored on exit, its output count kept.
  */
-stlStatus ztqProcessCommandStream( stlFile       * aInFile,
+stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
                                    stlBool         aShowPrompt,
                                    stlBool         aEcho,
                                    stlRegionMem  * aAllocator,

@@ -8,11 +8,30 @@
 #include <ztqDef.h>
 
 /*
+ * The reader of a script or of standard input.  A regular file is read in
+ * blocks of ZTQ_READ_BLOCK_SIZE from the region; anything else (a terminal,
+ * a pipe) a byte at a time, so that a program the tool starts on it reads
+ * exactly what the tool has not.
+ */
+stlStatus ztqInitInputReader( stlLineReader * aReader,
+                              stlFile       * aFile,
+                              stlRegionMem  * aAllocator,
+                              stlErrorStack * aErrorStack );
+
+/*
+ * Standard input's reader while it reads ahead (a regular file), else NULL.
+ * Before another program runs, ztqUnreadStdin moves the file back to the
+ * first byte the tool has not taken: the child shares its position.
+ */
+extern stlLineReader * gZtqStdinReader;
+stlStatus ztqUnreadStdin( stlErrorStack * aErrorStack );
+
+/*
  * Re-entrant: \import and the login scripts run a stream inside a command;
  * the caller's line number and PSM flag come back as they were, and the
  * stream's last output count adds to the caller's.
  */
-stlStatus ztqProcessCommandStream( stlFile       * aInFile,
+stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
                                    stlBool         aShowPrompt,
                                    stlBool         aEcho,
                                    stlRegionMem  * aAllocator,

@@ -25,6 +25,7 @@
 
 /* A line read holds at most 8191 bytes, its newline included. */
 #define ZTQ_MAX_LINE_SIZE           8192
+#define ZTQ_READ_BLOCK_SIZE         16384   /* bytes per read of a script that is a regular file */
 /* The command buffer's first size; one spare byte takes an inserted backslash. */
 #define ZTQ_MAX_COMMAND_BUFFER_SIZE 8192
 /* Token buffer of the word reader. */

@@ -92,6 +92,7 @@ stlInt32 ztqMain( stlInt32 aArgc, stlChar * aArgv[] )
     stlErrorStack sErrorStack;
     stlRegionMem  sAllocator;
     stlFile       sInFile;
+    stlLineReader sReader;
     stlDsoHandle  sLibrary = NULL;
     stlInt32      sState   = ZTQ_STATE_NONE;
     stlInt32      sExit    = 0;
@@ -161,12 +162,22 @@ stlInt32 ztqMain( stlInt32 aArgc, stlChar * aArgv[] )
         gZtqEcho = STL_FALSE;
     }
 
-    if( ztqProcessCommandStream( &sInFile, gZtqDisplayPrompt, gZtqEcho, &sAllocator, &sErrorStack )
+    /* the user name was read a byte at a time: the reader starts where that left off */
+    STL_TRY( ztqInitInputReader( &sReader, &sInFile, &sAllocator, &sErrorStack ) == STL_SUCCESS );
+    if( ( gZtqImportFile[0] == '\0' ) && ( sReader.mBlockSize > 1 ) )
+    {
+        gZtqStdinReader = &sReader;
+    }
+
+    if( ztqProcessCommandStream( &sReader, gZtqDisplayPrompt, gZtqEcho, &sAllocator, &sErrorStack )
         != STL_SUCCESS )
     {
         /* the loop failed: roll back quietly and end with status 1 */
         ztqPrintErrorStack( &sErrorStack );
         STL_INIT_ERROR_STACK( &sErrorStack );
+        STL_IGNORE( ztqUnreadStdin( &sErrorStack ) );
+        STL_INIT_ERROR_STACK( &sErrorStack );
+        gZtqStdinReader = NULL;
 
         if( gZtqDbcHandle != NULL )
         {
@@ -185,6 +196,15 @@ stlInt32 ztqMain( stlInt32 aArgc, stlChar * aArgv[] )
 
         return 1;
     }
+
+    /* whatever reads the same standard input next starts where the tool stopped */
+    if( ztqUnreadStdin( &sErrorStack ) != STL_SUCCESS )
+    {
+        ztqPrintErrorStack( &sErrorStack );
+        STL_INIT_ERROR_STACK( &sErrorStack );
+        sExit = 1;
+    }
+    gZtqStdinReader = NULL;
 
     /* teardown: every step runs; a failure is printed and makes the status 1 */
     ztqDestHostVariables();

@@ -381,6 +381,9 @@ static stlStatus ztqAskNewPassword( stlChar * aNewPassword, stlErrorStack * aErr
 {
     stlChar sConfirm[ZTQ_MAX_PASSWORD_SIZE];
 
+    /* without a terminal the answers come from standard input, past what the tool has taken */
+    STL_TRY( ztqUnreadStdin( aErrorStack ) == STL_SUCCESS );
+
     STL_TRY( stlGetPassword( "New password: ", STL_TRUE, aNewPassword, ZTQ_MAX_PASSWORD_SIZE, aErrorStack )
              == STL_SUCCESS );
     STL_TRY( stlGetPassword( "Retype new password: ", STL_TRUE, sConfirm, ZTQ_MAX_PASSWORD_SIZE, aErrorStack )
@@ -840,7 +843,15 @@ stlStatus ztqCmdConnect( ztqCmdTree    * aCmdTree,
 /* A script runs without prompts or echo; the loop keeps the caller's output count. */
 static stlStatus ztqRunScript( stlFile * aFile, stlRegionMem * aAllocator, stlErrorStack * aErrorStack )
 {
-    return ztqProcessCommandStream( aFile, STL_FALSE, STL_FALSE, aAllocator, aErrorStack );
+    stlLineReader sReader;
+
+    STL_TRY( ztqInitInputReader( &sReader, aFile, aAllocator, aErrorStack ) == STL_SUCCESS );
+
+    return ztqProcessCommandStream( &sReader, STL_FALSE, STL_FALSE, aAllocator, aErrorStack );
+
+    STL_FINISH;
+
+    return STL_FAILURE;
 }
 
 /* Drops what was pushed since aDepth. */

@@ -299,6 +299,11 @@ static void ztqSqlMatchAt( const stlChar * aText, ztqSqlMatch * aBest )
 
     for( i = 0; i < STL_ARRAY_SIZE( sOperators ); i++ )
     {
+        /* most tokens begin with no operator's first character: no compare for them */
+        if( aText[0] != sOperators[i].mText[0] )
+        {
+            continue;
+        }
         sLength = (stlInt32)stlStrlen( sOperators[i].mText );
         if( stlStrncmp( aText, sOperators[i].mText, sLength ) == 0 )
         {

@@ -51,16 +51,32 @@ protected:
         return sPath;
     }
 
-    /* Runs a script through the command loop, unconnected, and returns what it printed. */
-    std::string RunStream( const std::string & aScript, bool aShowPrompt, stlStatus * aStatus )
+    /*
+     * Runs a script through the command loop, unconnected, and returns what
+     * it printed.  The reader is the tool's own for the file unless
+     * aBlockSize names the block it reads through (1: a byte per read).
+     */
+    std::string RunStream( const std::string & aScript, bool aShowPrompt, stlStatus * aStatus,
+                           stlSize aBlockSize = 0 )
     {
-        std::string sPath = WriteFile( "script.sql", aScript );
-        stlFile     sFile;
+        std::string   sPath = WriteFile( "script.sql", aScript );
+        stlFile       sFile;
+        stlLineReader sReader;
+        std::string   sBlock( aBlockSize, '\0' );
 
         EXPECT_EQ( stlOpenFile( &sFile, sPath.c_str(), STL_FOPEN_READ, STL_FPERM_OS_DEFAULT, &mErrorStack ),
                    STL_SUCCESS );
+        if( aBlockSize == 0 )
+        {
+            EXPECT_EQ( ztqInitInputReader( &sReader, &sFile, &mRegion, &mErrorStack ), STL_SUCCESS );
+            EXPECT_EQ( sReader.mBlockSize, (stlSize)ZTQ_READ_BLOCK_SIZE );
+        }
+        else
+        {
+            stlInitLineReader( &sReader, &sFile, sBlock.data(), aBlockSize );
+        }
         testing::internal::CaptureStdout();
-        *aStatus = ztqProcessCommandStream( &sFile, aShowPrompt ? STL_TRUE : STL_FALSE, STL_TRUE, &mRegion,
+        *aStatus = ztqProcessCommandStream( &sReader, aShowPrompt ? STL_TRUE : STL_FALSE, STL_TRUE, &mRegion,
                                             &mErrorStack );
         std::string sOut = testing::internal::GetCapturedStdout();
         EXPECT_EQ( stlCloseFile( &sFile, &mErrorStack ), STL_SUCCESS );
@@ -349,6 +365,56 @@ TEST_F( MainTest, TheRestOfAnOverLongCommentLineStaysComment )
                                                                                         sHead.size() ) ) );
         }
         EXPECT_EQ( sRun, sCase.mRun ) << sCase.mScript.substr( 0, 16 );
+    }
+}
+
+/*
+ * A script read in blocks gives exactly what it gives read a byte at a
+ * time: the gathered statements, the echo, the prompts' line numbers, the
+ * errors and where the loop stops.
+ */
+TEST_F( MainTest, AScriptReadInBlocksRunsAsReadByteByByte )
+{
+    const std::string sInner = WriteFile( "inner.sql", "select 'inner' from t4;\n\\set linesize 81" );
+    const std::string sOuter = WriteFile( "outer.sql", "select 'outer'\nfrom t3;\n\\i '" + sInner + "'\n"
+                                                       "select 'after inner' from t5;\n" );
+    const std::string sLong( 9000, 'w' );
+    const std::string sScripts[] = {
+        "select 1\nfrom\nt1;\nselect 2 from t2;\n",
+        "select 'no final newline' from t1;\nselect 2\nfrom t2;",
+        "select 'crlf'\r\nfrom t1;\r\n\\set linesize 90\r\n",
+        std::string( "select 'a\0b' from t1;\nselect 'c' from t2;\n\0\nselect 3;\n", 52 ),
+        "select '" + sLong + "' from t1;\nselect '" + sLong + sLong + "'\nfrom t2;\n",
+        "\\set linesize 8" + sLong + "\nselect 4 from t1;\n",
+        "-- " + sLong + "; select 5;\nselect 6 from t1;\n",
+        "select '\xff\xfe' from t1;\nselect '\xc3' from t2;\n",
+        "BEGIN\n  NULL;\nEND;\n/\nselect 7 from t1;\n",
+        "\\i '" + sOuter + "'\nselect 'after outer' from t6;\n",
+        "select 8 from t1;\n\\quit\nselect 'never run' from t2;\n",
+        "\\set pagesize 0\nselect 9 from t1;\n\\set linesize x\n",
+        "select 'the input ends inside\nthis statement",
+        "",
+    };
+    for( bool sPrompt : { false, true } )
+    {
+        for( const std::string & sScript : sScripts )
+        {
+            stlStatus   sSlowStatus;
+            std::string sSlow = RunStream( sScript, sPrompt, &sSlowStatus, 1 );
+            stlInt32    sSlowDepth = stlGetErrorStackDepth( &mErrorStack );
+            gZtqFinish = STL_FALSE;
+            for( stlSize sBlock : { (stlSize)0, (stlSize)5, (stlSize)4096 } )
+            {
+                STL_INIT_ERROR_STACK( &mErrorStack );
+                stlStatus   sStatus;
+                std::string sOut = RunStream( sScript, sPrompt, &sStatus, sBlock );
+                EXPECT_EQ( sOut, sSlow ) << "block " << sBlock << ": " << sScript.substr( 0, 24 );
+                EXPECT_EQ( sStatus, sSlowStatus ) << sScript.substr( 0, 24 );
+                EXPECT_EQ( stlGetErrorStackDepth( &mErrorStack ), sSlowDepth ) << sScript.substr( 0, 24 );
+                gZtqFinish = STL_FALSE;
+            }
+            STL_INIT_ERROR_STACK( &mErrorStack );
+        }
     }
 }
 

@@ -9,7 +9,8 @@ expected file.
 A case is cases/NAME.sql with an optional cases/NAME.json:
 
     {"backends": ["peer", "sqlite"],      backends that run it (default: all)
-     "modes": ["import", "stdin"],        how the script is fed (default: both)
+     "modes": ["import", "stdin"],        how the script is fed (default: both;
+                                          "pipe" feeds standard input through a pipe)
      "args": ["{USER}", "{PASSWORD}"],    words before the backend's options
      "options": ["--no-prompt"],          options after the backend's options
      "files": {"login.sql": {"text": "...", "mode": "0600"}},
@@ -484,16 +485,21 @@ def run_case_on(velsql, backend, name, mode, meta, work):
     env['ODBCSYSINI'] = work
 
     log_start = log_size(backend)
+    piped = None
     if mode == 'import':
         argv += ['--import', script]
         stdin = subprocess.DEVNULL
+    elif mode == 'pipe':
+        stdin = None
+        with open(script, 'rb') as f:
+            piped = f.read()
     else:
         stdin = open(script)
     try:
-        proc = subprocess.run(argv, stdin=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+        proc = subprocess.run(argv, stdin=stdin, input=piped, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                               cwd=work, env=env, timeout=meta.get('timeout', RUN_TIMEOUT))
     finally:
-        if stdin is not subprocess.DEVNULL:
+        if stdin not in (None, subprocess.DEVNULL):
             stdin.close()
 
     out = proc.stdout.decode('utf-8', 'replace')
