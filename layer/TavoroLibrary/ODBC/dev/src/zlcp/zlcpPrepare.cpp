@@ -8,6 +8,7 @@
 #include <zlp.h>
 #include <zld.h>
 #include <zlc.h>
+#include <zlcc.h>
 
 /* the readers hold the counts to what the 16-bit record counter and parameter count take */
 static_assert( ( CML_MAX_COLUMN_COUNT <= STL_INT16_MAX ) && ( CML_MAX_PARAMETER_COUNT <= STL_INT16_MAX ) );
@@ -21,7 +22,7 @@ static stlStatus zlcpEndTransaction( zlcDbc * aDbc, stlInt16 aOperation, stlErro
     cmlHandle * sHandle = &aDbc->mCmlHandle;
 
     STL_TRY( cmlWriteTransactionCommand( sHandle, CML_CONTROL_ALONE, aOperation, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( zlccSendMessage( aDbc, aErrorStack ) == STL_SUCCESS );
     STL_TRY( cmlReadTransactionResult( sHandle, aErrorStack ) == STL_SUCCESS );
 
     return STL_SUCCESS;
@@ -65,7 +66,7 @@ static stlStatus zlcpExchange( zlcDbc        * aDbc,
                                            aErrorStack ) == STL_SUCCESS );
     STL_TRY( cmlWriteNumParamsCommand( sHandle, CML_CONTROL_TAIL, aStmt->mStmtId,
                                        aErrorStack ) == STL_SUCCESS );
-    STL_TRY( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( zlccSendMessage( aDbc, aErrorStack ) == STL_SUCCESS );
 
     sStage = 1;
     STL_TRY( cmlReadPrepareResult( sHandle, aIsSkipped, &aStmt->mStmtId, &sFunctionCode, &sTxnStarted,

@@ -172,7 +172,9 @@ stlStatus zlsFree( zlsStmt * aStmt, stlBool aSkipServer, stlErrorStack * aErrorS
     stlMemset( aStmt, 0, STL_SIZEOF( zlsStmt ) );
     stlFreeHeap( aStmt );
 
+    /* a drop never reports: not even a refused close its message may have carried */
     STL_INIT_ERROR_STACK( aErrorStack );
+    sDbc->mDeferredWarning = STL_FALSE;
 
     return STL_SUCCESS;
 }
