@@ -16,7 +16,7 @@ SQLRETURN zllFinish( SQLSMALLINT     aHandleType,
     if( ( aDbc != NULL ) && ( aDbc->mDeferredWarning == STL_TRUE ) )
     {
         aDbc->mDeferredWarning = STL_FALSE;
-        if( ( aReturn == SQL_SUCCESS ) && ( stlGetLastErrorData( aErrorStack ) != NULL ) )
+        if( ( aReturn == SQL_SUCCESS ) && ( stlHasWarningError( aErrorStack ) == STL_TRUE ) )
         {
             aReturn = SQL_SUCCESS_WITH_INFO;
         }
