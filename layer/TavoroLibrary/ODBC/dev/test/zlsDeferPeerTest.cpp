@@ -122,7 +122,7 @@ const PatternCase PATTERN_CASES[] = {
           EXPECT_EQ( SQLFreeStmt( aStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
           EXPECT_EQ( SQLFreeStmt( aStmt, SQL_CLOSE ), SQL_SUCCESS );
       },
-      2, 1,
+      1, 1,
       { "FreeStmt BindType BindType BindData Execute Transaction", "FreeStmt ExecDirect NumParams TargetTypeWithName Fetch Transaction" } },
     /* the tool's import: a literal INSERT on a statement of its own, dropped after */
     { "LiteralInsertOnItsOwnStatement", "CREATE TABLE DF2 (ID INTEGER, T VARCHAR(8))",
@@ -148,7 +148,7 @@ const PatternCase PATTERN_CASES[] = {
           EXPECT_EQ( DeferTest::FetchFirstColumn( aStmt ).size(), (size_t)( 3 - aRow % 3 ) );
           EXPECT_EQ( SQLCloseCursor( aStmt ), SQL_SUCCESS );
       },
-      5, 1,
+      4, 1,
       { "CloseCursor BindData Execute TargetTypeWithName Fetch Transaction", "CloseCursor ExecDirect NumParams TargetTypeWithName Fetch Transaction" } },
     /* a query run directly, read to its end and closed */
     { "DirectQueryReadToTheEnd", "CREATE TABLE DF4 (ID INTEGER)",
@@ -294,6 +294,60 @@ TEST_F( DeferTest, ManyDropsWithoutAnExchangeGoOutInBoundedMessages )
     /* only the drop of the last statement waits */
     EXPECT_EQ( ( (zlcDbc *)mDbc )->mDeferredCount, 1 );
 }
+
+/* The autocommit's commit after a prepare rides in the prepare's message; a refused one fails the prepare. */
+struct PrepareCase
+{
+    const char * mName;
+    const char * mRefused;    /* the peer's refuse fault, "" none */
+    SQLRETURN    mReturn;
+    const char * mSqlState;   /* first record, nullptr none */
+};
+
+const PrepareCase PREPARE_CASES[] = {
+    { "CommitInThePreparesMessage", "", SQL_SUCCESS, nullptr },
+    { "RefusedCommitFailsThePrepare", "Transaction", SQL_ERROR, "HY000" },
+};
+
+class DeferPrepareTest : public DeferTest, public ::testing::WithParamInterface<PrepareCase>
+{
+protected:
+    std::vector<std::string> PeerArgs() override
+    {
+        std::vector<std::string> sArgs = { "--log-messages" };
+        if( GetParam().mRefused[0] != '\0' )
+        {
+            sArgs.push_back( "--fault" );
+            sArgs.push_back( std::string( "refuse=" ) + GetParam().mRefused );
+        }
+        return sArgs;
+    }
+};
+
+TEST_P( DeferPrepareTest, PrepareIsOneMessage )
+{
+    const PrepareCase & sCase = GetParam();
+    size_t              sBefore = LogSize();
+
+    EXPECT_EQ( Prepare( "SELECT 'a' AS X FROM DUAL WHERE 1 = ?" ), sCase.mReturn );
+    EXPECT_EQ( MessageNamesSince( sBefore ),
+               std::vector<std::string>( { "Prepare NumResultCols NumParams Transaction" } ) );
+    if( sCase.mSqlState != nullptr )
+    {
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), sCase.mSqlState );
+        EXPECT_NE( FirstMessage( SQL_HANDLE_STMT, mStmt ).find( "command Transaction refused by the peer" ),
+                   std::string::npos ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    }
+    else
+    {
+        EXPECT_EQ( StmtState(), ZLS_STATE_S3 );
+        EXPECT_EQ( ( (zlsStmt *)mStmt )->mParamCount, 1 );
+    }
+    EXPECT_EQ( ( (zlcDbc *)mDbc )->mBroken, STL_FALSE );
+}
+
+INSTANTIATE_TEST_SUITE_P( Prepares, DeferPrepareTest, ::testing::ValuesIn( PREPARE_CASES ),
+                          []( const ::testing::TestParamInfo<PrepareCase> & aInfo ) { return aInfo.param.mName; } );
 
 /* A refused deferred command, the call that carries it, and what that call reports. */
 struct RefusalCase
