@@ -295,6 +295,47 @@ TEST_F( DeferTest, ManyDropsWithoutAnExchangeGoOutInBoundedMessages )
     EXPECT_EQ( ( (zlcDbc *)mDbc )->mDeferredCount, 1 );
 }
 
+/* A link cut at a carried drop, without an alternate: the carrier fails, and a new session hears nothing of it. */
+class DeferCutTest : public DeferTest
+{
+protected:
+    /* the login's three commands and the prepare's four: the carried FreeStmt is the eighth */
+    std::vector<std::string> PeerArgs() override { return { "--log-messages", "--fault", "close-after=8" }; }
+};
+
+TEST_F( DeferCutTest, QueuedWorkOfALostLinkIsDroppedWithIt )
+{
+    SQLHSTMT sStmt = SQL_NULL_HSTMT;
+    SQLHSTMT sCarrier = SQL_NULL_HSTMT;
+
+    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sStmt ), SQL_SUCCESS );
+    ASSERT_EQ( SQLPrepare( sStmt, (SQLCHAR *)"SELECT 'a' AS X", SQL_NTS ), SQL_SUCCESS );
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
+    EXPECT_EQ( LogSize(), 7u );
+
+    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sCarrier ), SQL_SUCCESS );
+    EXPECT_EQ( SQLExecDirect( sCarrier, (SQLCHAR *)"SELECT 'b' AS Y", SQL_NTS ), SQL_ERROR );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, sCarrier ), "08S01" );
+    EXPECT_EQ( ( (zlcDbc *)mDbc )->mDeferredCount, 0 );
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sCarrier ), SQL_SUCCESS );
+
+    /* the new session: its log holds the login and the one command asked for */
+    Reconnect();
+    size_t sBefore = LogSize();
+    EXPECT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_QUERY_TIMEOUT, (SQLPOINTER)5, 0 ), SQL_SUCCESS );
+    std::vector<std::vector<std::string>> sLines = Lines();
+    ASSERT_EQ( sLines.size(), sBefore + 1 );
+    std::vector<std::string> sSecond;
+    for( const std::vector<std::string> & sLine : sLines )
+    {
+        if( sLine[0] != sLines.front()[0] )
+        {
+            sSecond.push_back( sLine[2] );
+        }
+    }
+    EXPECT_EQ( sSecond, ( std::vector<std::string>{ "PreHandshake", "Handshake", "Connect", "SetStmtAttr" } ) );
+}
+
 /* The autocommit's commit after a prepare rides in the prepare's message; a refused one fails the prepare. */
 struct PrepareCase
 {

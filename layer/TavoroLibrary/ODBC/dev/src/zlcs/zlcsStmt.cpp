@@ -1,7 +1,8 @@
 /*
  * zlcsStmt.cpp: a statement's exchanges with the server: FreeStmt and
- * the statement attributes kept there.  A failed exchange runs the
- * connection's failover once and is repeated once when that succeeds.
+ * the statement attributes kept there.  A failed exchange (or a FreeStmt
+ * that cannot be queued) runs the connection's failover once and is
+ * repeated once when that succeeds.
  */
 #include <zlDef.h>
 #include <zlcs.h>
