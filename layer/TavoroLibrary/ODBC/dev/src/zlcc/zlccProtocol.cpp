@@ -114,6 +114,9 @@ stlStatus zlccSetAttr( zlcDbc * aDbc, stlInt32 aAttribute, stlInt32 aValue, stlE
  * - a link lost on the way fails the carrying exchange, which goes through
  *   its own failover rule; the new session starts with an empty message.
  */
+/* one bit of mDeferredCloses per queued command */
+static_assert( ZLCC_DEFERRED_MAX <= 64 );
+
 static stlStatus zlccDefer( zlcDbc        * aDbc,
                             stlBool         aIsClose,
                             stlInt64        aStmtId,
