@@ -12,6 +12,7 @@
 #include <zlsPeerFixture.h>
 #include <zlDef.h>
 #include <zlcc.h>
+#include <zllExtension.h>
 
 using namespace zltest;
 
@@ -150,6 +151,27 @@ const PatternCase PATTERN_CASES[] = {
       },
       4, 1,
       { "CloseCursor BindData Execute TargetTypeWithName Fetch Transaction", "CloseCursor ExecDirect NumParams TargetTypeWithName Fetch Transaction" } },
+    /* the same over five rows in blocks of two: the two refills are the only other messages */
+    { "PreparedQueryReexecutedInRefills", "CREATE TABLE DF5 (ID INTEGER)",
+      []( DeferTest & aTest, SQLHSTMT aStmt, int ) {
+          for( int i = 1; i <= 5; i++ )
+          {
+              aTest.Run( "INSERT INTO DF5 VALUES (" + std::to_string( i ) + ")" );
+          }
+          EXPECT_EQ( SQLSetStmtAttr( aStmt, SQL_ATTR_PREFETCH_ROWS, (SQLPOINTER)2, 0 ), SQL_SUCCESS );
+          EXPECT_EQ( SQLPrepare( aStmt, (SQLCHAR *)"SELECT ID FROM DF5 WHERE ID > ? ORDER BY ID", SQL_NTS ),
+                     SQL_SUCCESS );
+          BindInteger( aStmt, 1, &gValue[0] );
+      },
+      []( DeferTest &, SQLHSTMT aStmt, int aRow ) {
+          gValue[0] = -( aRow % 2 );
+          EXPECT_EQ( SQLExecute( aStmt ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, aStmt );
+          EXPECT_EQ( DeferTest::FetchFirstColumn( aStmt ).size(), 5u );
+          EXPECT_EQ( SQLCloseCursor( aStmt ), SQL_SUCCESS );
+      },
+      6, 3,
+      { "CloseCursor BindData Execute TargetTypeWithName Fetch Transaction", "Fetch", "Fetch",
+        "CloseCursor ExecDirect NumParams TargetTypeWithName Fetch Transaction" } },
     /* a query run directly, read to its end and closed */
     { "DirectQueryReadToTheEnd", "CREATE TABLE DF4 (ID INTEGER)",
       []( DeferTest & aTest, SQLHSTMT, int ) { aTest.Run( "INSERT INTO DF4 VALUES (7)" ); },
