@@ -46,6 +46,8 @@ def parseArgs(aArgv):
     p.add_argument('--user', action='append', default=[], metavar='NAME=PASSWORD',
                    help='a user that may log in (repeatable)')
     p.add_argument('--log', help='command log file (one line per command)')
+    p.add_argument('--log-messages', action='store_true',
+                   help='end each command log line with the number of the message that carried it')
     p.add_argument('--fault', action='append', default=[], metavar='NAME[=VALUE]',
                    help='fault switch (repeatable; see peerlib/faults.py)')
     p.add_argument('--state', default=None, help='instance status at start (OPEN, MOUNTED, DOWN, ...)')
@@ -164,7 +166,7 @@ def main(aArgv=None):
     sServer = sRules.mServer
     sStop = threading.Event()
     sState = ServerState(sUsers, (sArgs.state or sServer.get('state', 'OPEN')).upper())
-    sLog = CommandLog(sArgs.log)
+    sLog = CommandLog(sArgs.log, sArgs.log_messages)
     if sArgs.live_dictionary:
         sDictionary = LiveDictionary(sRules.mDictionary)
     else:

@@ -25,6 +25,9 @@ included):
   notice=KIND:VALUE    add a notice to every execution result (VALUE a
                        number, or text when it is not one); repeatable
   split-results        every result goes out as a message of its own
+  refuse=NAME          every command NAME (as the command log names it,
+                       e.g. CloseCursor) fails with one record, HY000
+                       90210; repeatable
   undefined-sid        statements are handed out the id -1, the marker of
                        a statement the server does not know
   unchanged-target=KIND  every TargetType answer says its columns are
@@ -111,6 +114,7 @@ class Faults:
         self.mBadCounts = {}          # kind -> the count answered instead
         self.mAnnounceLength = None   # length prefix of long values, None: their own
         self.mStmtAttrAnswer = None   # one of STMT_ATTR_ANSWER_KINDS
+        self.mRefused = set()         # command names answered with an error
         for sAttr in _FLAGS.values():
             setattr(self, sAttr, False)
 
@@ -150,6 +154,11 @@ class Faults:
                     if not -2 ** 31 <= sNumber < 2 ** 31:
                         raise FaultError('bad-count %d is not a 32-bit number' % sNumber)
                     self.mBadCounts[sKind] = sNumber
+            elif sName == 'refuse':
+                for sOne in (aValue if isinstance(aValue, list) else [aValue]):
+                    if not sOne:
+                        raise FaultError('refuse needs a command name')
+                    self.mRefused.add(str(sOne))
             elif sName == 'warnings':
                 self.mWarnings = int(aValue)
             elif sName == 'errors':

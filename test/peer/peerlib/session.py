@@ -59,17 +59,21 @@ class CommandLog:
     a short account of the fields, and the port of the listener that took
     it. Passwords and digests never appear."""
 
-    def __init__(self, aPath):
+    def __init__(self, aPath, aWithMessages=False):
         self.mLock = threading.Lock()
         self.mFile = open(aPath, 'a', encoding='utf-8') if aPath else None
+        # with --log-messages each line ends with the number of the client
+        # message (on its connection, from 1) that carried the command
+        self.mWithMessages = aWithMessages
 
-    def write(self, aConnection, aCode, aName, aWireSid, aSid, aText, aPort=0):
+    def write(self, aConnection, aCode, aName, aWireSid, aSid, aText, aPort=0, aMessage=0):
         if self.mFile is None:
             return
         sText = aText.replace('\\', '\\\\').replace('\n', '\\n').replace('\r', '\\r').replace('\t', '\\t')
+        sMessage = '\t%d' % aMessage if self.mWithMessages else ''
         with self.mLock:
-            self.mFile.write('%d\t%d\t%s\t%s\t%s\t%s\t%d\n' % (aConnection, aCode, aName, aWireSid, aSid, sText,
-                                                                aPort))
+            self.mFile.write('%d\t%d\t%s\t%s\t%s\t%s\t%d%s\n' % (aConnection, aCode, aName, aWireSid, aSid, sText,
+                                                                  aPort, sMessage))
             self.mFile.flush()
 
 
@@ -162,6 +166,7 @@ class Session:
         self.mStatements = {}
         self.mNextStmtId = aConfig.mStmtIdBase
         self.mCommandCount = 0
+        self.mMessageCount = 0
         self.mLoginCommand = 0
         self.mCloseAfterSend = False
         self.mSql = None
@@ -202,6 +207,7 @@ class Session:
     def _processMessage(self, aPayloads):
         sReader = MessageReader(aPayloads, self.mOrder if self.mPreHandshakeDone else LITTLE)
         self.mCreatedSid = None
+        self.mMessageCount += 1
         sGroupFailed = False
         while not sReader.atEnd():
             sCode = sReader.varint(16)
@@ -216,7 +222,7 @@ class Session:
             self._resolveSid(sCode, sFields, sReader)
             self.mConfig.mLog.write(self.mId, sCode, COMMAND_NAMES[sCode], sFields.get('wire', '-'),
                                     sFields.get('sidText', '-'), sFields.get('text', ''),
-                                    self.mConfig.mListenerPort)
+                                    self.mConfig.mListenerPort, self.mMessageCount)
             if self.mFaults.mCloseAfter == sNumber:
                 raise CloseConnection()
             if self.mFaults.mStall and self.mFaults.mStall[0] == sNumber:
@@ -259,6 +265,8 @@ class Session:
                 sForced = self.mConfig.mRules.mXaForcing.find(aCode, aFields, self.mUserName)
                 if sForced is not None:
                     return self._xaForced(aCode, sForced)
+            if COMMAND_NAMES[aCode] in self.mFaults.mRefused:
+                raise peerError('HY000', 90210, 'command %s refused by the peer' % COMMAND_NAMES[aCode])
             return EXECUTORS[aCode](self, aFields)
         except StoreError as sErr:
             return Result(sErr.mStatus, sErr.mRecords)

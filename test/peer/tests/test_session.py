@@ -209,6 +209,24 @@ class SeveralServers(PeerTest):
             sClient.handshake()
             self.assertEqual(not isinstance(sClient.login('U1', DIGEST), Failure), sLogsIn, sPort)
 
+    def test_refuse_fault_fails_the_named_commands_alone_and_the_log_numbers_messages(self):
+        self.startPeer('--fault', 'refuse=CloseCursor', '--log-messages')
+        sClient, c = self.client()
+        sClient.send([c.execDirect(sid(-1), 'SELECT DUMMY FROM DUAL')])
+        sId = readExecDirect(sClient)['sid']
+        # three commands standing alone in one message: only the refused one fails
+        sClient.send([c.sidOnly(25, sid(sId)), c.sidNumber(6, sid(sId), 0), c.sidOnly(25, sid(sId))])
+        for sRefused in (True, False, True):
+            sResult = readSimple(sClient)
+            self.assertEqual(isinstance(sResult, Failure), sRefused)
+            if sRefused:
+                self.assertEqual(sResult.mRecords[0][:3], ('HY000', 90210, 'command CloseCursor refused by the peer'))
+        sLines = self.logLines()
+        self.assertTrue(all(len(l) == 8 for l in sLines))
+        # PreHandshake, Handshake and Connect are messages 1 to 3
+        self.assertEqual([(l[2], l[7]) for l in sLines[3:]],
+                         [('ExecDirect', '4'), ('CloseCursor', '5'), ('FreeStmt', '5'), ('CloseCursor', '5')])
+
 
 class StatementIdsAndChains(PeerTest):
     def test_minus_one_names_the_statement_made_earlier_in_the_message(self):

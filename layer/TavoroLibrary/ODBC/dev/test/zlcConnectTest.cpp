@@ -910,10 +910,14 @@ TEST_F( PeerStatementTest, StatementsTheServerKnowsAreFreedThere )
     ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_QUERY_TIMEOUT, (SQLPOINTER)3, 0 ), SQL_SUCCESS );
     EXPECT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
     EXPECT_EQ( SQLFreeStmt( mStmt, SQL_CLOSE ), SQL_SUCCESS );
-    EXPECT_EQ( Logged( "CloseCursor" ).size(), 1u );
     EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, mStmt ), SQL_SUCCESS );
-    EXPECT_EQ( Logged( "FreeStmt" ), ( std::vector<std::string>{ "option=3", "option=1" } ) );
     EXPECT_EQ( Dbc( mDbc )->mState, ZLC_STATE_CONNECTED );
+
+    /* the drop travels with the connection's next message; no parameter nor cursor was there to reset or close */
+    EXPECT_TRUE( Logged( "FreeStmt" ).empty() );
+    EXPECT_EQ( SQLDisconnect( mDbc ), SQL_SUCCESS );
+    EXPECT_EQ( Logged( "CloseCursor" ).size(), 0u );
+    EXPECT_EQ( Logged( "FreeStmt" ), ( std::vector<std::string>{ "option=1" } ) );
 }
 
 TEST_F( PeerStatementTest, DisconnectDropsTheStatementsOnTheServer )

@@ -455,12 +455,80 @@ TEST_F( FailoverTest, ParameterExchangesFailOverOnceWhenEveryServerDropsThem )
 
 
 /*
+ * A CloseCursor or a FreeStmt waits for the connection's next message and
+ * is lost with the link that message meets: the call that queued it
+ * succeeds at once, the carrying exchange fails over once and goes on on
+ * the alternate, and the alternate never hears of the old session's
+ * statement.
+ */
+TEST_F( FailoverTest, DeferredCommandOfALostLinkStaysWithIt )
+{
+    struct Case
+    {
+        const char                           * mName;
+        bool                                   mExecuted;  /* the SELECT executed, its cursor open */
+        int                                    mDropAt;    /* the deferred command on the first server */
+        std::function<SQLRETURN( SQLHSTMT )>   mCall;
+        const char                           * mCommand;
+    };
+    /* as above: the login, the two attributes, the prepare and its autocommit; the execution's four */
+    const Case sCases[] = {
+        { "CloseCursor", true, 14, []( SQLHSTMT aStmt ) { return SQLCloseCursor( aStmt ); }, "CloseCursor" },
+        { "FreeStmt", false, 10, []( SQLHSTMT aStmt ) { return SQLFreeHandle( SQL_HANDLE_STMT, aStmt ); },
+          "FreeStmt" },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        Start( { "--fault", "close-after=" + std::to_string( sCase.mDropAt ), "--fault", "logins=1",
+                 "--server", "OPEN,logins=1" } );
+        MakeHandles();
+        ASSERT_EQ( DriverConnect( "FAILOVER_TYPE=SESSION;ALTERNATE_SERVERS=(" + Address( 1 ) + ")" ),
+                   SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, mDbc );
+
+        SQLHSTMT sStmt = SQL_NULL_HSTMT;
+        SQLHSTMT sCarrier = SQL_NULL_HSTMT;
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sStmt ), SQL_SUCCESS );
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sCarrier ), SQL_SUCCESS );
+        ASSERT_EQ( SQLSetStmtAttr( sStmt, SQL_ATTR_CONCURRENCY, (SQLPOINTER)SQL_CONCUR_READ_ONLY, 0 ), SQL_SUCCESS );
+        ASSERT_EQ( SQLSetStmtAttr( sStmt, SQL_ATTR_CURSOR_HOLDABLE, (SQLPOINTER)SQL_HOLDABLE, 0 ), SQL_SUCCESS );
+        ASSERT_EQ( SQLPrepare( sStmt, (SQLCHAR *)"SELECT DUMMY FROM DUAL", SQL_NTS ), SQL_SUCCESS )
+            << FirstMessage( SQL_HANDLE_STMT, sStmt );
+        if( sCase.mExecuted )
+        {
+            ASSERT_EQ( SQLExecute( sStmt ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, sStmt );
+        }
+        ASSERT_EQ( CommandsOn( 0 ), (size_t)( sCase.mDropAt - 1 ) );
+
+        /* nothing goes out by itself */
+        EXPECT_EQ( sCase.mCall( sStmt ), SQL_SUCCESS );
+        EXPECT_EQ( CommandsOn( 0 ), (size_t)( sCase.mDropAt - 1 ) );
+
+        /* the next exchange carries it into the cut, fails over and is answered on the alternate */
+        EXPECT_EQ( SQLExecDirect( sCarrier, (SQLCHAR *)"SELECT DUMMY FROM DUAL", SQL_NTS ), SQL_SUCCESS )
+            << FirstMessage( SQL_HANDLE_STMT, sCarrier );
+        EXPECT_EQ( ConnectListeners(), ( std::vector<int>{ 0, 1 } ) );
+        EXPECT_EQ( Accounts( sCase.mCommand, 0 ).size(), 1u );
+        EXPECT_EQ( Accounts( sCase.mCommand, 1 ).size(), 0u );
+        EXPECT_EQ( Accounts( "ExecDirect", 1 ).size(), 1u );
+        EXPECT_EQ( ( (zlcDbc *)mDbc )->mDeferredCount, 0 );
+
+        SQLFreeHandle( SQL_HANDLE_STMT, sCarrier );
+        if( sCase.mExecuted )
+        {
+            SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+        }
+        TearDown();
+    }
+}
+
+/*
  * Every exchange that repeats itself after a failover does so once: with
  * a server that drops it every time the call fails over once and ends
- * with the lost link (FreeStmt keeps its errors to itself); with a server
- * that drops it once it succeeds on the alternate.  Each listener takes
- * one session only, so an exchange that went on failing over would meet
- * a refused login instead of hanging.
+ * with the lost link; with a server that drops it once it succeeds on the
+ * alternate.  Each listener takes one session only, so an exchange that
+ * went on failing over would meet a refused login instead of hanging.
  */
 TEST_F( FailoverTest, EveryRepeatedExchangeFailsOverOnceWhenEveryServerDropsIt )
 {
@@ -498,10 +566,7 @@ TEST_F( FailoverTest, EveryRepeatedExchangeFailsOverOnceWhenEveryServerDropsIt )
               return SQLDescribeCol( aStmt, 1, sName, sizeof( sName ), &sNameLength, &sType, &sSize, &sDigits,
                                      &sNullable ); },
           "DescribeCol", SQL_ERROR },
-        { "CloseCursor", true, true, 14, 10, []( SQLHSTMT aStmt ) { return SQLCloseCursor( aStmt ); },
-          "CloseCursor", SQL_ERROR },
-        { "FreeStmt", true, false, 10, 10, []( SQLHSTMT aStmt ) { return SQLFreeHandle( SQL_HANDLE_STMT, aStmt ); },
-          "FreeStmt", SQL_SUCCESS },
+        /* CloseCursor and FreeStmt are no exchanges of their own: DeferredCommandOfALostLinkStaysWithIt */
     };
 
     for( const Case & sCase : sCases )
@@ -533,27 +598,20 @@ TEST_F( FailoverTest, EveryRepeatedExchangeFailsOverOnceWhenEveryServerDropsIt )
             ASSERT_EQ( CommandsOn( 0 ), (size_t)( sCase.mDropAt - 1 ) );
 
             SQLRETURN sResult = sCase.mCall( sStmt );
-            bool      sFreed = ( std::string( sCase.mName ) == "FreeStmt" );
             if( sEveryTime )
             {
                 EXPECT_EQ( sResult, sCase.mLostResult );
-                if( sFreed == false )
-                {
-                    EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, sStmt ), "08S01" );
-                }
+                EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, sStmt ), "08S01" );
                 /* the call's command was the last each server saw */
                 EXPECT_EQ( LastCommands(), std::vector<std::string>( 2, sCase.mCommand ) );
             }
             else
             {
-                EXPECT_EQ( sResult, SQL_SUCCESS ) << ( sFreed ? "" : FirstMessage( SQL_HANDLE_STMT, sStmt ) );
+                EXPECT_EQ( sResult, SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, sStmt );
                 EXPECT_EQ( Accounts( sCase.mCommand, 1 ).size(), 1u );
             }
             EXPECT_EQ( ConnectListeners(), ( std::vector<int>{ 0, 1 } ) );
-            if( sFreed == false )
-            {
-                SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
-            }
+            SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
             TearDown();
         }
     }

@@ -96,10 +96,10 @@ TEST_P( NegativeStmtIdTest, StatementLivesItsWholeLifeUnderTheServersId )
 
     EXPECT_EQ( IdsOf( "Execute" ), ( std::vector<std::string>{ sFirst, sFirst } ) );
     EXPECT_EQ( IdSet( "Fetch" ), ( std::set<std::string>{ sFirst, sSecond } ) );
-    EXPECT_EQ( IdSet( "FreeStmt" ), ( std::set<std::string>{ sFirst, sSecond } ) );
 
-    /* the connection stays whole */
+    /* the connection stays whole; its next message carries the two drops */
     EXPECT_EQ( Scalar( "SELECT 'ok' FROM DUAL" ), "ok" );
+    EXPECT_EQ( IdSet( "FreeStmt" ), ( std::set<std::string>{ sFirst, sSecond } ) );
 }
 
 INSTANTIATE_TEST_SUITE_P( Ids, NegativeStmtIdTest, ::testing::ValuesIn( ID_CASES ),

@@ -482,10 +482,11 @@ TEST_F( TranFailoverTest, StatementAfterAnInsertOfAnySizeReportsTheRollbackAtAFa
 }
 
 /*
- * A call that fails over without a word (resetting the parameters sends a
- * FreeStmt whose answer is not looked at) still loses the transaction:
- * the next execution, or the COMMIT when that comes first, says 40001 and
- * commits none of it, nor anything run in between.
+ * Resetting the parameters sends nothing by itself: its FreeStmt rides at
+ * the head of the next message.  A link cut there loses the transaction:
+ * the next execution that carries it fails over and says 40001, and a
+ * COMMIT that carries it says 08007 like any COMMIT cut before its
+ * answer; neither commits any of it, nor anything run in between.
  */
 TEST_F( TranFailoverTest, QuietFailoverIsReportedByTheNextExecutionOrCommit )
 {
@@ -493,8 +494,9 @@ TEST_F( TranFailoverTest, QuietFailoverIsReportedByTheNextExecutionOrCommit )
     {
         const char * mName;
         bool         mInsertFirst;
+        const char * mCommitState;   /* what the COMMIT says */
     };
-    const Case sCases[] = { { "next INSERT", true }, { "COMMIT", false } };
+    const Case sCases[] = { { "next INSERT", true, "" }, { "COMMIT", false, "08007" } };
 
     for( const Case & sCase : sCases )
     {
@@ -505,7 +507,8 @@ TEST_F( TranFailoverTest, QuietFailoverIsReportedByTheNextExecutionOrCommit )
 
         SQLHDBC  sDbc = Connect( 1 );
         SQLHSTMT sStmt = OpenTransaction( sDbc, "TQUIET", gArrayRows );
-        EXPECT_EQ( Commands( 1 ).size(), 20u );
+        /* the reset waits for the next message */
+        EXPECT_EQ( Commands( 1 ).size(), 19u );
 
         if( sCase.mInsertFirst == true )
         {
@@ -517,7 +520,7 @@ TEST_F( TranFailoverTest, QuietFailoverIsReportedByTheNextExecutionOrCommit )
         else
         {
             EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_COMMIT ), SQL_ERROR );
-            EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, sDbc ), "40001" );
+            EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, sDbc ), sCase.mCommitState );
         }
         EXPECT_EQ( Text( Rows( "TQUIET" ) ), "" );
         SQLFreeHandle( SQL_HANDLE_STMT, sStmt );

@@ -17,6 +17,21 @@ void      zlccFinalize( zlcDbc * aDbc );
 #define ZLCC_SERVER_ATTR_TIMEZONE         2
 
 stlStatus zlccSetAttr( zlcDbc * aDbc, stlInt32 aAttribute, stlInt32 aValue, stlErrorStack * aErrorStack );
+
+/*
+ * Deferred commands: a FreeStmt or a CloseCursor whose answer no call
+ * waits for goes into the connection's next message, at its head, and its
+ * answer is read there.  Every exchange of a session ends its message with
+ * zlccSendMessage, never with cmlSendPacket itself.
+ */
+#define ZLCC_DEFERRED_MAX  64
+
+stlStatus zlccDeferFreeStmt( zlcDbc * aDbc, stlInt64 aStmtId, stlInt16 aOption, stlErrorStack * aErrorStack );
+stlStatus zlccDeferCloseCursor( zlcDbc * aDbc, stlInt64 aStmtId, stlErrorStack * aErrorStack );
+/* Sends the message and reads the answers of the deferred commands at its head. */
+stlStatus zlccSendMessage( zlcDbc * aDbc, stlErrorStack * aErrorStack );
+/* A new session: what was deferred for the old one is forgotten. */
+void      zlccDropDeferred( zlcDbc * aDbc );
 stlStatus zlccDisconnect( zlcDbc * aDbc, stlErrorStack * aErrorStack );
 
 /* The connect road's exchanges: the locator's GET_SERVICE and the session's opening. */

@@ -6,6 +6,7 @@
 #include <zlcd.h>
 #include <zld.h>
 #include <zlc.h>
+#include <zlcc.h>
 #include <zlx.h>
 
 /* The seven names of a DescribeCol result, in the order of the IRD fields they fill. */
@@ -448,7 +449,7 @@ static stlStatus zlcdExchange( zlcDbc            * aDbc,
                                              k,
                                              aErrorStack ) == STL_SUCCESS );
     }
-    STL_TRY( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( zlccSendMessage( aDbc, aErrorStack ) == STL_SUCCESS );
     sSent = STL_TRUE;
 
     sRec = (zldDescRec *)zllRingGetFirst( &aStmt->mIrd.mRecRing );

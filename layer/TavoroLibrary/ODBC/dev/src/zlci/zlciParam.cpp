@@ -9,6 +9,7 @@
 #include <zlci.h>
 #include <zli.h>
 #include <zlc.h>
+#include <zlcc.h>
 #include <zlcr.h>
 #include <zlx.h>
 
@@ -119,6 +120,7 @@ stlStatus zlciExecuteParameterType( zlsStmt * aStmt, stlErrorStack * aErrorStack
 
         STL_TRY( zliGetDtlDataType( sIpdRec, &sType, aErrorStack ) == STL_SUCCESS );
         zliGetDtlDataArgs( sIpdRec, &sArg1, &sArg2 );
+        aStmt->mServerHasParams = STL_TRUE;
         STL_TRY( cmlWriteBindTypeCommand( sHandle,
                                           CML_CONTROL_ALONE,
                                           aStmt->mStmtId,
@@ -189,6 +191,7 @@ stlStatus zlciExecuteParameterBlock( zlsStmt * aStmt, const zlciParamBlock * aBl
         return STL_SUCCESS;
     }
 
+    aStmt->mServerHasParams = STL_TRUE;
     return cmlWriteBindDataRows( &aStmt->mDbc->mCmlHandle, CML_CONTROL_ALONE, aStmt->mStmtId, aBlock->mCount,
                                  STL_MAX( aStmt->mIpd.mArraySize, 1 ), aBlock->mColumns, aErrorStack );
 }
@@ -313,7 +316,7 @@ static stlStatus zlciExchangeNumParams( zlsStmt       * aStmt,
     (void)aParameterNumber;
 
     STL_TRY( cmlWriteNumParamsCommand( sHandle, CML_CONTROL_ALONE, aStmt->mStmtId, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( zlccSendMessage( aStmt->mDbc, aErrorStack ) == STL_SUCCESS );
     /* the reader holds the count to 0..CML_MAX_PARAMETER_COUNT */
     STL_TRY( cmlReadNumParamsResult( sHandle, &sSkipped, &sCount, aErrorStack ) == STL_SUCCESS );
 
@@ -336,7 +339,7 @@ static stlStatus zlciExchangeParameterType( zlsStmt       * aStmt,
 
     STL_TRY( cmlWriteParameterTypeCommand( sHandle, CML_CONTROL_ALONE, aStmt->mStmtId, aParameterNumber,
                                            aErrorStack ) == STL_SUCCESS );
-    STL_TRY( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( zlccSendMessage( aStmt->mDbc, aErrorStack ) == STL_SUCCESS );
     STL_TRY( cmlReadParameterTypeResult( sHandle, &sSkipped, aValue, aErrorStack ) == STL_SUCCESS );
 
     return STL_SUCCESS;

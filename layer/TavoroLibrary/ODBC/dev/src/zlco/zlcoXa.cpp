@@ -3,6 +3,7 @@
  */
 #include <zlDef.h>
 #include <zlco.h>
+#include <zlcc.h>
 
 /*
  * A failed read whose result said XA_OK carried no usable code: the
@@ -18,13 +19,13 @@ static stlStatus zlcoFailed( stlInt32 * aXaCode )
     return STL_FAILURE;
 }
 
-static stlStatus zlcoReadResult( cmlHandle * aHandle, stlInt32 * aXaCode, stlErrorStack * aErrorStack )
+static stlStatus zlcoReadResult( zlcDbc * aDbc, stlInt32 * aXaCode, stlErrorStack * aErrorStack )
 {
     stlInt16 sResultType = 0;
 
     *aXaCode = XAER_RMFAIL;
-    STL_TRY( cmlSendPacket( aHandle, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( cmlReadXaResult( aHandle, &sResultType, aXaCode, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( zlccSendMessage( aDbc, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( cmlReadXaResult( &aDbc->mCmlHandle, &sResultType, aXaCode, aErrorStack ) == STL_SUCCESS );
 
     return STL_SUCCESS;
 
@@ -46,7 +47,7 @@ static stlStatus zlcoBranchCommand( zlcDbc        * aDbc,
     *aXaCode = XAER_RMERR;
     STL_TRY( cmlWriteXaCommand( sHandle, aCommand, aXid, aRmId, aFlags, aErrorStack ) == STL_SUCCESS );
 
-    return zlcoReadResult( sHandle, aXaCode, aErrorStack );
+    return zlcoReadResult( aDbc, aXaCode, aErrorStack );
 
     STL_FINISH;
 
@@ -82,7 +83,7 @@ stlStatus zlcoRecover( zlcDbc        * aDbc,
     STL_TRY( cmlWriteXaRecoverCommand( sHandle, aCount, aRmId, aFlags, aErrorStack ) == STL_SUCCESS );
 
     *aXaCode = XAER_RMFAIL;
-    STL_TRY( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( zlccSendMessage( aDbc, aErrorStack ) == STL_SUCCESS );
     STL_TRY( cmlReadXaRecoverResult( sHandle, aFound, aXids, aCount, aXaCode, aErrorStack ) == STL_SUCCESS );
 
     return STL_SUCCESS;
@@ -101,7 +102,7 @@ stlStatus zlcoClose( zlcDbc * aDbc, stlInt32 * aXaCode, stlErrorStack * aErrorSt
     *aXaCode = XAER_RMERR;
     STL_TRY( cmlWriteXaCloseCommand( sHandle, aErrorStack ) == STL_SUCCESS );
 
-    return zlcoReadResult( sHandle, aXaCode, aErrorStack );
+    return zlcoReadResult( aDbc, aXaCode, aErrorStack );
 
     STL_FINISH;
 

@@ -4,36 +4,29 @@
 #include <zlDef.h>
 #include <zlcr.h>
 #include <zlc.h>
+#include <zlcc.h>
 
-static stlStatus zlcrExchangeClose( zlcDbc * aDbc, zlsStmt * aStmt, stlErrorStack * aErrorStack )
-{
-    cmlHandle * sHandle = &aDbc->mCmlHandle;
-    stlBool     sIsSkipped = STL_FALSE;
-
-    STL_TRY( cmlWriteCloseCursorCommand( sHandle, CML_CONTROL_ALONE, aStmt->mStmtId, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( cmlReadCloseCursorResult( sHandle, &sIsSkipped, aErrorStack ) == STL_SUCCESS );
-
-    return STL_SUCCESS;
-
-    STL_FINISH;
-
-    return STL_FAILURE;
-}
-
+/*
+ * No answer of a CloseCursor is waited for: it travels at the head of the
+ * connection's next message (zlccDeferCloseCursor, which says where a
+ * refusal is reported).  Nothing is sent when no execution opened a cursor
+ * or the server closed it after its last row.
+ */
 stlStatus zlcrClose( zlcDbc * aDbc, zlsStmt * aStmt, stlErrorStack * aErrorStack )
 {
     stlInt32 sFailovers = 0;
 
-    if( ( aStmt->mServerCursorClosed == STL_TRUE ) || ( aStmt->mStmtId == CML_STATEMENT_ID_UNDEFINED ) )
+    while( ( aStmt->mServerCursorOpen == STL_TRUE ) &&
+           ( aStmt->mServerCursorClosed == STL_FALSE ) &&
+           ( aStmt->mStmtId != CML_STATEMENT_ID_UNDEFINED ) )
     {
-        return STL_SUCCESS;
-    }
-
-    while( zlcrExchangeClose( aDbc, aStmt, aErrorStack ) != STL_SUCCESS )
-    {
+        if( zlccDeferCloseCursor( aDbc, aStmt->mStmtId, aErrorStack ) == STL_SUCCESS )
+        {
+            break;
+        }
         STL_TRY( zlcRetryAfterFailover( aDbc, &sFailovers, aErrorStack ) == STL_TRUE );
     }
+    aStmt->mServerCursorOpen = STL_FALSE;
 
     return STL_SUCCESS;
 

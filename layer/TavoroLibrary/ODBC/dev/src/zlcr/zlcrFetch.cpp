@@ -11,6 +11,7 @@
 #include <zli.h>
 #include <zld.h>
 #include <zlc.h>
+#include <zlcc.h>
 #include <zlv.h>
 #include <zlx.h>
 #include <zlvConvert.h>
@@ -223,7 +224,7 @@ static stlStatus zlcrRefill( zlcDbc * aDbc, zlsStmt * aStmt, stlInt64 aPosition,
     {
         if( ( cmlWriteFetchCommand( sHandle, CML_CONTROL_ALONE, aStmt->mStmtId, aPosition,
                                     zlcrFetchCount( aStmt ), aErrorStack ) == STL_SUCCESS ) &&
-            ( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS ) &&
+            ( zlccSendMessage( aDbc, aErrorStack ) == STL_SUCCESS ) &&
             ( zlcrReadFetch( aStmt, &sSkipped, aErrorStack ) == STL_SUCCESS ) )
         {
             break;

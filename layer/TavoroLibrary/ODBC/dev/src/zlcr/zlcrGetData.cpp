@@ -6,6 +6,7 @@
 #include <zlDef.h>
 #include <zlcr.h>
 #include <zlc.h>
+#include <zlcc.h>
 #include <zlcs.h>
 
 /* A block starting at the current row, for a row of a block cursor outside the cache. */
@@ -30,7 +31,7 @@ stlStatus zlcrGetData( zlcDbc * aDbc, zlsStmt * aStmt, stlBool * aNoData, stlErr
 
         if( ( cmlWriteFetchCommand( sHandle, CML_CONTROL_ALONE, aStmt->mStmtId, aStmt->mCurrentRow,
                                     zlcrFetchCount( aStmt ), aErrorStack ) == STL_SUCCESS ) &&
-            ( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS ) &&
+            ( zlccSendMessage( aDbc, aErrorStack ) == STL_SUCCESS ) &&
             ( cmlReadFetchResult( sHandle, &sSkipped, aStmt->mColumnBlocks, &sFirstRow, &sResultSize,
                                   aStmt->mCacheRowStatus, &sClosed, zlcrReallocLongVaryingMem, aStmt,
                                   aErrorStack ) == STL_SUCCESS ) )
@@ -78,7 +79,7 @@ stlStatus zlcrSetPos( zlcDbc * aDbc, zlsStmt * aStmt, stlInt64 aRow, stlErrorSta
     {
         if( ( cmlWriteSetPosCommand( sHandle, CML_CONTROL_ALONE, aStmt->mStmtId, aRow, SQL_POSITION,
                                      aErrorStack ) == STL_SUCCESS ) &&
-            ( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS ) &&
+            ( zlccSendMessage( aDbc, aErrorStack ) == STL_SUCCESS ) &&
             ( cmlReadSetPosResult( sHandle, &sSkipped, &sStmtId, aErrorStack ) == STL_SUCCESS ) &&
             ( zlcsTakeStatementId( aDbc, aStmt, sStmtId, aErrorStack ) == STL_SUCCESS ) )
         {
@@ -109,7 +110,7 @@ stlStatus zlcrSetCursorName( zlcDbc * aDbc, zlsStmt * aStmt, stlChar * aName, st
     {
         if( ( cmlWriteSetCursorNameCommand( sHandle, CML_CONTROL_ALONE, aStmt->mStmtId, aName,
                                             aErrorStack ) == STL_SUCCESS ) &&
-            ( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS ) &&
+            ( zlccSendMessage( aDbc, aErrorStack ) == STL_SUCCESS ) &&
             ( cmlReadSetCursorNameResult( sHandle, &sSkipped, &sStmtId, aErrorStack ) == STL_SUCCESS ) &&
             ( zlcsTakeStatementId( aDbc, aStmt, sStmtId, aErrorStack ) == STL_SUCCESS ) )
         {
@@ -138,7 +139,7 @@ stlStatus zlcrGetCursorName( zlcDbc * aDbc, zlsStmt * aStmt, stlErrorStack * aEr
     {
         if( ( cmlWriteGetCursorNameCommand( sHandle, CML_CONTROL_ALONE, aStmt->mStmtId,
                                             aErrorStack ) == STL_SUCCESS ) &&
-            ( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS ) &&
+            ( zlccSendMessage( aDbc, aErrorStack ) == STL_SUCCESS ) &&
             ( cmlReadGetCursorNameResult( sHandle, &sSkipped, &sStmtId, sName, ZLS_CURSOR_NAME_SIZE,
                                           aErrorStack ) == STL_SUCCESS ) &&
             ( zlcsTakeStatementId( aDbc, aStmt, sStmtId, aErrorStack ) == STL_SUCCESS ) )

@@ -1,7 +1,8 @@
 /*
  * zlcsStmt.cpp: a statement's exchanges with the server: FreeStmt and
- * the statement attributes kept there.  A failed exchange runs the
- * connection's failover once and is repeated once when that succeeds.
+ * the statement attributes kept there.  A failed exchange (or a FreeStmt
+ * that cannot be queued) runs the connection's failover once and is
+ * repeated once when that succeeds.
  */
 #include <zlDef.h>
 #include <zlcs.h>
@@ -19,29 +20,11 @@ stlStatus zlcsAlloc( zlcDbc * aDbc, zlsStmt * aStmt, stlErrorStack * aErrorStack
                                      aErrorStack );
 }
 
-static stlStatus zlcsExchangeFreeStmt( zlcDbc        * aDbc,
-                                       zlsStmt       * aStmt,
-                                       SQLUSMALLINT    aOption,
-                                       stlErrorStack * aErrorStack )
-{
-    cmlHandle * sHandle = &aDbc->mCmlHandle;
-    stlBool     sIsSkipped = STL_FALSE;
-
-    STL_TRY( cmlWriteFreeStmtCommand( sHandle,
-                                      CML_CONTROL_ALONE,
-                                      aStmt->mStmtId,
-                                      (stlInt16)aOption,
-                                      aErrorStack ) == STL_SUCCESS );
-    STL_TRY( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( cmlReadFreeStmtResult( sHandle, &sIsSkipped, aErrorStack ) == STL_SUCCESS );
-
-    return STL_SUCCESS;
-
-    STL_FINISH;
-
-    return STL_FAILURE;
-}
-
+/*
+ * No answer of a FreeStmt is waited for: it travels at the head of the
+ * connection's next message (zlccDeferFreeStmt).  A reset when the server
+ * holds no parameters of the statement sends nothing.
+ */
 stlStatus zlcsFree( zlcDbc        * aDbc,
                     zlsStmt       * aStmt,
                     SQLUSMALLINT    aOption,
@@ -52,17 +35,21 @@ stlStatus zlcsFree( zlcDbc        * aDbc,
     stlInt32  sFailovers = 0;
 
     /* a statement the server never saw, or a lost link: nothing to tell */
-    if( ( aSkipServer == STL_FALSE ) && ( aStmt->mStmtId != CML_STATEMENT_ID_UNDEFINED ) )
+    while( ( aSkipServer == STL_FALSE ) &&
+           ( aStmt->mStmtId != CML_STATEMENT_ID_UNDEFINED ) &&
+           ( ( aOption != SQL_RESET_PARAMS ) || ( aStmt->mServerHasParams == STL_TRUE ) ) )
     {
-        while( zlcsExchangeFreeStmt( aDbc, aStmt, aOption, aErrorStack ) != STL_SUCCESS )
+        if( zlccDeferFreeStmt( aDbc, aStmt->mStmtId, (stlInt16)aOption, aErrorStack ) == STL_SUCCESS )
         {
-            if( zlcRetryAfterFailover( aDbc, &sFailovers, aErrorStack ) == STL_FALSE )
-            {
-                sStatus = STL_FAILURE;
-                break;
-            }
+            break;
+        }
+        if( zlcRetryAfterFailover( aDbc, &sFailovers, aErrorStack ) == STL_FALSE )
+        {
+            sStatus = STL_FAILURE;
+            break;
         }
     }
+    aStmt->mServerHasParams = STL_FALSE;
 
     if( aOption == SQL_DROP )
     {
@@ -90,7 +77,7 @@ static stlStatus zlcsExchangeSetAttr( zlcDbc        * aDbc,
                                          &aValue,
                                          STL_SIZEOF( aValue ),
                                          aErrorStack ) == STL_SUCCESS );
-    STL_TRY( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( zlccSendMessage( aDbc, aErrorStack ) == STL_SUCCESS );
     STL_TRY( cmlReadSetStmtAttrResult( sHandle, &sIsSkipped, &sStmtId, aErrorStack ) == STL_SUCCESS );
     STL_TRY( zlcsTakeStatementId( aDbc, aStmt, sStmtId, aErrorStack ) == STL_SUCCESS );
 
@@ -152,7 +139,7 @@ static stlStatus zlcsExchangeGetAttr( zlcDbc        * aDbc,
                                          aAttribute,
                                          ( sIsText == STL_TRUE ) ? sRoom : STL_SIZEOF( sInteger ),
                                          aErrorStack ) == STL_SUCCESS );
-    STL_TRY( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( zlccSendMessage( aDbc, aErrorStack ) == STL_SUCCESS );
     STL_TRY( cmlReadGetStmtAttrResult( sHandle,
                                        &sIsSkipped,
                                        &sStmtId,

@@ -6,6 +6,7 @@
 #include <zlDef.h>
 #include <zlct.h>
 #include <zlc.h>
+#include <zlcc.h>
 #include <zlx.h>
 
 /*
@@ -27,7 +28,7 @@ static stlStatus zlctExchangeEndTran( zlcDbc        * aDbc,
                                          CML_TRANSACTION_COMMIT : CML_TRANSACTION_ROLLBACK,
                                          aErrorStack ) == STL_SUCCESS );
     *aMayHaveSent = ( sHandle->mIsBroken == STL_FALSE ) ? STL_TRUE : STL_FALSE;
-    STL_TRY( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( zlccSendMessage( aDbc, aErrorStack ) == STL_SUCCESS );
     STL_TRY( cmlReadTransactionResult( sHandle, aErrorStack ) == STL_SUCCESS );
 
     return STL_SUCCESS;

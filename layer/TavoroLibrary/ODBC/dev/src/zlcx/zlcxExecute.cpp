@@ -15,6 +15,7 @@
 #include <zlcr.h>
 #include <zld.h>
 #include <zlc.h>
+#include <zlcc.h>
 #include <zlv.h>
 
 #define ZLCX_CHUNK_ROWS          1000
@@ -186,6 +187,10 @@ static void zlcxDropResult( zlsStmt * aStmt, zlcxExchange * aExchange, zlcxPendi
                 ( sSkipped == STL_FALSE ) )
             {
                 zlcxNoteTransaction( aExchange, sBytes[5], sTxnEnded );
+                if( sBytes[1] == 1 )
+                {
+                    aStmt->mServerCursorOpen = STL_TRUE;
+                }
             }
             break;
         case ZLCX_RESULT_EXECUTE:
@@ -195,6 +200,10 @@ static void zlcxDropResult( zlsStmt * aStmt, zlcxExchange * aExchange, zlcxPendi
                 ( sSkipped == STL_FALSE ) )
             {
                 zlcxNoteTransaction( aExchange, sBytes[2], sTxnEnded );
+                if( sBytes[1] == 1 )
+                {
+                    aStmt->mServerCursorOpen = STL_TRUE;
+                }
             }
             break;
         case ZLCX_RESULT_GETOUT:
@@ -745,6 +754,10 @@ static stlStatus zlcxReadExecResult( zlsStmt       * aStmt,
                          ( zlpIsSensitivityValid( sSensitivity ) == STL_TRUE ) ),
                        RAMP_ERR_BAD_FLAG );
         zlcxNoteTransaction( aExchange, aExchange->mTxnStarted, aExchange->mTxnEnded );
+        if( aExchange->mHasResultSet == 1 )
+        {
+            aStmt->mServerCursorOpen = STL_TRUE;
+        }
 
         if( stlGetLastErrorData( aErrorStack ) != NULL )
         {
@@ -1030,7 +1043,6 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
                          stlInt32      * aFailovers,
                          stlErrorStack * aErrorStack )
 {
-    cmlHandle     * sHandle = &aDbc->mCmlHandle;
     stlInt64        sRows = STL_MAX( (stlInt64)aStmt->mApd.mArraySize, 1 );
     stlInt64        sFirst;
     stlInt64        sLast;
@@ -1135,7 +1147,7 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
                                     &sPlan, &sParamBlock, &sExchange, aTally, aErrorStack ) == STL_SUCCESS );
         }
 
-        STL_TRY( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( zlccSendMessage( aDbc, aErrorStack ) == STL_SUCCESS );
         sExchange.mSent = STL_TRUE;
         sAnySent = STL_TRUE;
 
@@ -1182,7 +1194,7 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
     STL_INIT_ERROR_STACK( &sIgnored );
     if( ( sExchange.mSent == STL_FALSE ) && ( sExchange.mCount > 0 ) )
     {
-        if( cmlSendPacket( sHandle, &sIgnored ) == STL_SUCCESS )
+        if( zlccSendMessage( aDbc, &sIgnored ) == STL_SUCCESS )
         {
             sExchange.mSent = STL_TRUE;
             sAnySent = STL_TRUE;

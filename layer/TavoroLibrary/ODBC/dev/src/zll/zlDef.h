@@ -596,6 +596,15 @@ typedef struct zlcDbc
     /* the socket */
     stlContext            mContext;
     stlBool               mHasContext;      /* mContext holds an open socket */
+    /*
+     * Commands already written into the next message whose answers no call
+     * waits for (zlccDefer*): their count, and bit i set when the i-th is a
+     * CloseCursor; the message that carries them reads their answers first.
+     */
+    stlInt32              mDeferredCount;
+    stlUInt64             mDeferredCloses;
+    /* a carried CloseCursor failed: the call that carried it ends with info */
+    stlBool               mDeferredWarning;
 } zlcDbc;
 
 /*
@@ -668,6 +677,10 @@ typedef struct zlsStmt
     stlUInt8            mRowStatus;
     /* the server closed the cursor after the last Fetch: the close sends nothing */
     stlUInt8            mServerCursorClosed;
+    /* an execution opened a cursor on the server that no CloseCursor has closed since */
+    stlUInt8            mServerCursorOpen;
+    /* BindType or BindData went to the server since its last reset: a reset has something to drop */
+    stlUInt8            mServerHasParams;
     /* one Fetch row status per cached row; in mCsRegionMem beside the blocks */
     stlInt8           * mCacheRowStatus;
     /* scratch of one call on the statement or its descriptors; the entry frame marks and restores it */

@@ -12,6 +12,16 @@ SQLRETURN zllFinish( SQLSMALLINT     aHandleType,
                      SQLRETURN       aReturn,
                      stlErrorStack * aErrorStack )
 {
+    /* a CloseCursor that this call's message carried was refused: its records are this call's warnings */
+    if( ( aDbc != NULL ) && ( aDbc->mDeferredWarning == STL_TRUE ) )
+    {
+        aDbc->mDeferredWarning = STL_FALSE;
+        if( ( aReturn == SQL_SUCCESS ) && ( stlHasWarningError( aErrorStack ) == STL_TRUE ) )
+        {
+            aReturn = SQL_SUCCESS_WITH_INFO;
+        }
+    }
+
     switch( aReturn )
     {
         case SQL_SUCCESS:

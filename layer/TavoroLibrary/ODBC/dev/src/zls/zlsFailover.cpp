@@ -45,6 +45,9 @@ stlStatus zlsFailover( zlsStmt * aStmt, stlErrorStack * aErrorStack )
     aStmt->mParamsChanged = STL_TRUE;
     aStmt->mDescribeNeeded = STL_TRUE;
     aStmt->mStmtId = CML_STATEMENT_ID_UNDEFINED;
+    /* the new session holds no cursor nor parameters of it */
+    aStmt->mServerCursorOpen = STL_FALSE;
+    aStmt->mServerHasParams = STL_FALSE;
     aStmt->mParamCount = -1;
     aStmt->mStmtState = ZLS_STATE_S1;
     aStmt->mAtomicExecution = 0;

@@ -134,8 +134,8 @@ stlStatus zlsAlloc( zlcDbc * aDbc, zlsStmt ** aStmt, stlErrorStack * aErrorStack
 }
 
 /*
- * Never fails: a FreeStmt the server does not take is only retried through
- * the failover, and its errors do not reach the application.
+ * Never fails: the FreeStmt waits for the connection's next message, and
+ * neither a refusal nor a failure to queue it reaches the application.
  */
 stlStatus zlsFree( zlsStmt * aStmt, stlBool aSkipServer, stlErrorStack * aErrorStack )
 {
@@ -172,7 +172,9 @@ stlStatus zlsFree( zlsStmt * aStmt, stlBool aSkipServer, stlErrorStack * aErrorS
     stlMemset( aStmt, 0, STL_SIZEOF( zlsStmt ) );
     stlFreeHeap( aStmt );
 
+    /* a drop never reports: not even a refused close its message may have carried */
     STL_INIT_ERROR_STACK( aErrorStack );
+    sDbc->mDeferredWarning = STL_FALSE;
 
     return STL_SUCCESS;
 }

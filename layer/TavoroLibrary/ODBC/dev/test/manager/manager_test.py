@@ -42,9 +42,10 @@ class Environment:
 
     def __init__(self, aDictionary='--dictionary'):
         self.mDir = tempfile.mkdtemp(prefix='velodbcdm-')
+        self.mLogPath = os.path.join(self.mDir, 'commands.log')
         self.mPeer = subprocess.Popen(
             [sys.executable, ARGS.peer, '--port', '0', '--user', 'U1=secret', aDictionary,
-             '--db', os.path.join(self.mDir, 'store.db')],
+             '--db', os.path.join(self.mDir, 'store.db'), '--log', self.mLogPath, '--log-messages'],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
             env=dict(os.environ, PYTHONDONTWRITEBYTECODE='1'))
         sPort = self.mPeer.stdout.readline().strip()
@@ -205,6 +206,40 @@ k.execute("INSERT INTO P2 VALUES (?, 'two')", 2)
 print(k.execute("SELECT ID, NAME FROM P2 ORDER BY ID").fetchall())
 ''' % DSN)
         self.assertEqual(sOut.splitlines(), ["[(1, 'one')]", "[(1, 'one'), (2, 'two')]"])
+
+    def messages(self):
+        """The peer's messages in order: (connection, number) and the command lines each carried."""
+        sMessages = {}
+        with open(self.mEnvironment.mLogPath, encoding='utf-8') as f:
+            for sLine in f.read().splitlines():
+                sFields = sLine.split('\t')
+                sMessages.setdefault((sFields[0], int(sFields[7])), []).append(sFields)
+        return [sMessages[k] for k in sorted(sMessages, key=lambda k: (int(k[0]), k[1]))]
+
+    def test_pyodbc_executemany_row_by_row_is_one_message_a_row(self):
+        # without fast_executemany every row is bound, executed, its parameters reset and
+        # its cursor closed; only the execution waits for the server, the rest rides along
+        sRows = 30
+        sOut = self.pyodbc(r'''
+import pyodbc
+c = pyodbc.connect('DSN=%s;UID=U1;PWD=secret', autocommit=True)
+k = c.cursor()
+k.execute("CREATE TABLE EM1 (ID INTEGER, N INTEGER)")
+k.executemany("INSERT INTO EM1 VALUES (?, ?)", [(i, i * 7) for i in range(%d)])
+print(*(int(v) for v in k.execute("SELECT COUNT(*), SUM(N) FROM EM1").fetchone()))
+''' % (DSN, sRows))
+        self.assertEqual(sOut.splitlines(), ['%d %d' % (sRows, 7 * sRows * (sRows - 1) // 2)])
+        sMessages = self.messages()
+        sRowMessages = [i for i, m in enumerate(sMessages) if any(l[2] == 'Execute' for l in m)]
+        self.assertEqual(len(sRowMessages), sRows)
+        # one message a row, nothing between them, and every row after the first resets the one before
+        self.assertEqual(sRowMessages[-1] - sRowMessages[0] + 1, sRows)
+        for i in sRowMessages[1:]:
+            self.assertEqual([l[2] for l in sMessages[i] if l[2] in ('FreeStmt', 'CloseCursor')], ['FreeStmt'],
+                             sMessages[i])
+        # an INSERT opened no cursor: no row's close reaches the server
+        self.assertFalse(any(l[2] == 'CloseCursor' for m in sMessages[sRowMessages[0]:sRowMessages[-1] + 2]
+                             for l in m))
 
 
 class LiveCatalogTest(_PeerCase):
