@@ -12,6 +12,7 @@ from decimal import Decimal, InvalidOperation
 from . import dictionary
 from . import images as im
 from . import params
+from . import sqltypes
 from .codec import NOT_APPLICABLE, packSqlState
 from .xaforce import XaForcing
 
@@ -58,6 +59,8 @@ ERR_LOGIN = (90006, '28000')
 ERR_VALUE = (90010, '22018')
 ERR_STATE = (90011, '55000')
 ERR_XA = (90012, 'HY000')
+# an unexpected failure inside one command: the command fails, the session goes on
+ERR_INTERNAL = (90099, 'HY000')
 ERR_PASSWORD_EXPIRED = (16312, '28000')
 ERR_NOT_RUNNING = (25001, '08001')
 
@@ -335,18 +338,20 @@ def columnFromDecl(aName, aDecl):
     if not sDecl:
         return None
     if sDecl.startswith('INTERVAL'):
-        sMatch = re.match(r'INTERVAL\s+(\w+)(?:\s*\((\d+)\))?(?:\s+TO\s+(\w+)(?:\s*\((\d+)\))?)?', sDecl)
+        sMatch = re.match(r'INTERVAL\s+(\w+)(?:\s*\((\d+)(?:\s*,\s*(\d+))?\))?(?:\s+TO\s+(\w+)(?:\s*\((\d+)\))?)?',
+                          sDecl)
         if not sMatch:
             return None
-        sFields = sMatch.group(1) + (' TO ' + sMatch.group(3) if sMatch.group(3) else '')
+        sFirst, sLead, sLeadFrac, sLast, sFrac = sMatch.groups()
+        sFields = sFirst + (' TO ' + sLast if sLast else '')
         if sFields not in im.INTERVAL_INDICATORS:
             return None
         sInd = im.INTERVAL_INDICATORS[sFields]
         sType = im.INTERVAL_YM if sInd in im.YEAR_MONTH_INDICATORS else im.INTERVAL_DS
-        sLead = int(sMatch.group(2)) if sMatch.group(2) else 2
-        sFrac = int(sMatch.group(4)) if sMatch.group(4) else NOT_APPLICABLE
-        if sType == im.INTERVAL_DS and sMatch.group(1) == 'SECOND' and sMatch.group(3) is None:
-            sFrac = NOT_APPLICABLE
+        sLead = int(sLead) if sLead else 2
+        # SECOND(p, s) alone: its fractional precision in the parentheses
+        sFrac = sFrac if sLast else (sLeadFrac if sFirst == 'SECOND' else None)
+        sFrac = int(sFrac) if sFrac else NOT_APPLICABLE
         return Column(aName, sType, sLead, sFrac, 0, sInd).fillDefaults()
     sMatch = _DECL_RE.match(sDecl)
     sBase, sArgs, sRest = sMatch.group(1).strip(), sMatch.group(2), sMatch.group(3)
@@ -525,6 +530,13 @@ class SqliteSession:
             sCasts = dictionary.selectListTypes(aOriginal or aSql)
             if len(sCasts) == len(sNames):
                 sDecls = [c or d for c, d in zip(sCasts, sDecls)]
+        # a typed literal is a value of its type, named as written
+        sItems = dictionary.selectListItems(aOriginal or aSql)
+        if len(sItems) == len(sNames):
+            for i, sLiteral in enumerate(sqltypes.selectListLiterals(sItems)):
+                if sLiteral is not None:
+                    sDecls[i] = sLiteral[0]
+                    sNames[i] = sLiteral[1] or sNames[i]
         sColumns = []
         for i, (sName, sDecl) in enumerate(zip(sNames, sDecls)):
             sColumn = columnFromDecl(sName, sDecl) if sDecl else None
@@ -567,7 +579,7 @@ class SqliteSession:
 
     def prepare(self, aSql):
         """Checks the statement and describes it without running a change."""
-        sOriginal, aSql = aSql, self._text(aSql)
+        sOriginal, aSql = aSql, self._text(sqltypes.rewrite(aSql))
         sRelation = self._describeRelation(aSql)
         if sRelation is not None:
             sReply = Reply()
@@ -597,7 +609,7 @@ class SqliteSession:
         return sReply
 
     def execute(self, aSql, aParamRows):
-        sOriginal, aSql = aSql, self._text(aSql)
+        sOriginal, aSql = aSql, self._text(sqltypes.rewrite(aSql))
         sAssign = params.splitAssignBlock(aSql)
         aSql = params.hostMarkers(aSql)
         sReply = Reply()

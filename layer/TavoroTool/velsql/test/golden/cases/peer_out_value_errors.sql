@@ -1,0 +1,16 @@
+\var n integer
+\var s varchar(3)
+\var d date
+\var m numeric(4,2)
+\exec :n := 'abc';
+\exec :n := 99999999999;
+\exec :d := 'not a date';
+\exec :d := '2026-02-30';
+\exec :m := 123.456;
+SELECT 'xyz' INTO :n FROM DUAL;
+\exec :n := 41 + 1;
+\exec :s := 'abc';
+\exec :d := DATE '2026-03-04';
+\exec :m := 12.345;
+\print
+SELECT 'still here' AS NOTE FROM DUAL;
