@@ -282,7 +282,7 @@ def readIntervalLiteral(aText, aQualifier):
     sFractionText = sGroups[1 + len(sNames)] if sLast == 'SECOND' else None
     sDigits = len(sGroups[1].lstrip('0')) or 1
     sPrecision = sLead if sLead is not None else max(2, sDigits)
-    if sDigits > sPrecision:
+    if sDigits > sPrecision or sDigits > 6:
         raise dataError(12069)
     for sName, sValue in zip(sNames[1:], sValues[1:]):
         if sValue > _LIMITS[sName]:
