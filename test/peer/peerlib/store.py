@@ -421,9 +421,12 @@ def fromSqlite(aColumn, aValue):
             return aValue if isinstance(aValue, bytes) else str(aValue).encode('utf-8')
         if t == im.BOOLEAN:
             return aValue if isinstance(aValue, str) else bool(aValue)
+        if t in (im.DATE, im.TIME, im.TIMESTAMP, im.TIME_TZ, im.TIMESTAMP_TZ, im.INTERVAL_YM, im.INTERVAL_DS):
+            # the text must be a value of the type: what is not is the server's data error
+            return sqltypes.outValue(t, aValue, aColumn.mPrecision, aColumn.mScale, aColumn.mUnit, aColumn.mIndicator)
         return str(aValue)
-    except (ValueError, InvalidOperation) as sErr:
-        raise fail(ERR_VALUE, 'value %r does not fit %s' % (aValue, im.TYPE_NAMES[t])) from sErr
+    except (ValueError, InvalidOperation) as sErr:     # only a number's text fails to convert here
+        raise sqltypes.dataError(12006) from sErr
 
 
 def toSqlite(aValue):

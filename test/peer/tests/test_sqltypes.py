@@ -223,6 +223,15 @@ class StoreColumns(unittest.TestCase):
         self.assertEqual([r.mValues for r in sRows], [['1 02:03:04']])
 
 
+    def test_stored_text_that_is_no_value_of_the_column_fails_the_query(self):
+        self.mSession.execute('CREATE TABLE OWL (D DATE, N INTEGER, DS INTERVAL DAY(2) TO SECOND, T TIME)', [])
+        self.mSession.execute("INSERT INTO OWL VALUES ('soon', 'many', '123 00:00:00', '25:00:00')", [])
+        for sColumn, sWant in (('D', ('22018', 12013)), ('N', ('22018', 12006)), ('DS', ('22015', 12069)),
+                               ('T', ('22018', 12015))):
+            with self.subTest(column=sColumn):
+                self.assertEqual(errorOf(self.mSession.execute, 'SELECT %s FROM OWL' % sColumn, []), sWant)
+
+
 class OutValues(unittest.TestCase):
     def test_conversions_and_the_servers_errors(self):
         NA = NOT_APPLICABLE
