@@ -82,6 +82,12 @@ class _Reader:
             raise dataError(12136)
         self.mPos += 1
 
+    def separator(self, aChar):
+        """The character between two fields, blanks around it."""
+        self.blanks()
+        self.expect(aChar)
+        self.blanks()
+
     def field(self, aWidth):
         """(value, characters read) of leading zeros and digits, at most aWidth of them."""
         sStart = self.mPos
@@ -113,15 +119,11 @@ def _readDate(aReader, aDateOnly):
     if sYear == 0:
         raise dataError(12139, '4714 BC', '9999 AD')
     sYear = 1 - sYear if sBc else sYear
-    r.blanks()
-    r.expect('-')
-    r.blanks()
+    r.separator('-')
     sMonth, _ = r.field(2)
     if not 1 <= sMonth <= 12:
         raise dataError(12141)
-    r.blanks()
-    r.expect('-')
-    r.blanks()
+    r.separator('-')
     sDay, _ = r.field(2)
     if not 1 <= sDay <= 31:
         raise dataError(12143)
@@ -146,9 +148,7 @@ def _readTime(aReader, aAfterDate, aZoneFollows):
         raise dataError(12152, 0, 23)
     sValues = [sHour]
     for sError in (12153, 12154):
-        r.blanks()
-        r.expect(':')
-        r.blanks()
+        r.separator(':')
         sValue, sRead = r.field(2)
         if sRead == 0 or sValue > 59:
             raise dataError(sError)
@@ -183,9 +183,7 @@ def _readZone(aReader):
     sHour, sRead = r.field(2)
     if sRead == 0 or sHour > 14:
         raise dataError(12156)
-    r.blanks()
-    r.expect(':')
-    r.blanks()
+    r.separator(':')
     sMinute, sRead = r.field(2)
     if sRead == 0 or sMinute > 59:
         raise dataError(12157)
