@@ -411,10 +411,8 @@ def fromSqlite(aColumn, aValue):
     try:
         if t in (im.NUMBER, im.FLOAT):
             return Decimal(repr(aValue)) if isinstance(aValue, float) else Decimal(str(aValue).strip())
-        if t in (im.NATIVE_SMALLINT, im.NATIVE_INTEGER, im.NATIVE_BIGINT):
-            return int(aValue)
-        if t in (im.NATIVE_REAL, im.NATIVE_DOUBLE):
-            return float(aValue)
+        if t in (im.NATIVE_SMALLINT, im.NATIVE_INTEGER, im.NATIVE_BIGINT, im.NATIVE_REAL, im.NATIVE_DOUBLE):
+            return sqltypes.outValue(t, aValue)      # in the type's range, or the server's error
         if t in (im.CHARACTER, im.VARCHAR, im.LONGVARCHAR):
             return aValue.decode('utf-8', 'replace') if isinstance(aValue, bytes) else str(aValue)
         if t in (im.BINARY, im.VARBINARY, im.LONGVARBINARY):

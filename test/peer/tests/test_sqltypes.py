@@ -224,10 +224,11 @@ class StoreColumns(unittest.TestCase):
 
 
     def test_stored_text_that_is_no_value_of_the_column_fails_the_query(self):
-        self.mSession.execute('CREATE TABLE OWL (D DATE, N INTEGER, DS INTERVAL DAY(2) TO SECOND, T TIME)', [])
-        self.mSession.execute("INSERT INTO OWL VALUES ('soon', 'many', '123 00:00:00', '25:00:00')", [])
+        self.mSession.execute('CREATE TABLE OWL (D DATE, N INTEGER, DS INTERVAL DAY(2) TO SECOND, T TIME, '
+                              'SM SMALLINT, R REAL)', [])
+        self.mSession.execute("INSERT INTO OWL VALUES ('soon', 'many', '123 00:00:00', '25:00:00', 32768, 1e300)", [])
         for sColumn, sWant in (('D', ('22018', 12013)), ('N', ('22018', 12006)), ('DS', ('22015', 12069)),
-                               ('T', ('22018', 12015))):
+                               ('T', ('22018', 12015)), ('SM', ('22003', 12023)), ('R', ('22003', 12023))):
             with self.subTest(column=sColumn):
                 self.assertEqual(errorOf(self.mSession.execute, 'SELECT %s FROM OWL' % sColumn, []), sWant)
 
