@@ -12,7 +12,6 @@ BEGIN ? := expr; END; evaluates SELECT expr with the markers of expr as
 its input parameters; the value is the output of parameter 1.
 """
 import re
-from . import images as im
 
 _INTO = re.compile(r'^\s*SELECT\s+(?P<cols>.*?)\s+INTO\s+(?P<marks>\?(?:\s*,\s*\?)*)\s+(?P<rest>FROM\b.*)$',
                    re.I | re.S)

@@ -321,7 +321,8 @@ _TYPE_FORMS_RE = re.compile(
     r'INTERVAL\s+(?:YEAR|MONTH|DAY|HOUR|MINUTE|SECOND)(?:\s*\(\s*\d+\s*(?:,\s*\d+\s*)?\))?'
     r'(?:\s+TO\s+(?:MONTH|HOUR|MINUTE|SECOND)(?:\s*\(\s*\d+\s*\))?)?'
     r'|(?:TIME|TIMESTAMP)(?:\s*\(\s*\d+\s*\))?\s+WITH(?:OUT)?\s+TIME\s+ZONE'
-    r'|(?:CHARACTER\s+VARYING|CHARACTER|CHAR|VARCHAR2|VARCHAR|LONG\s+VARCHAR|CLOB)\s*\(\s*\d+\s+(?:CHARACTERS|OCTETS)\s*\)'
+    r'|(?:CHARACTER\s+VARYING|CHARACTER|CHAR|VARCHAR2|VARCHAR|LONG\s+VARCHAR|CLOB)'
+    r'\s*\(\s*\d+\s+(?:CHARACTERS|OCTETS)\s*\)'
     r')(?![\w$])', re.I)
 
 
@@ -410,6 +411,16 @@ def selectListLiterals(aItems):
     return sOut
 
 
+_WRITE_RE = re.compile(r'\s*(?:INSERT\s+(?:OR\s+\w+\s+)?INTO|UPDATE(?:\s+OR\s+\w+)?)\s+'
+                       r'("(?:[^"]|"")+"|[A-Za-z_][\w$]*)(?!\s*\.)', re.I)
+
+
+def writtenTable(aSql):
+    """The table an INSERT or UPDATE writes, as written (unqualified names only), or None."""
+    sMatch = _WRITE_RE.match(aSql or '')
+    return sMatch.group(1) if sMatch else None
+
+
 # ------------------------------------------------------------ value conversion
 
 _INTEGER_RANGES = {im.NATIVE_SMALLINT: 1 << 15, im.NATIVE_INTEGER: 1 << 31, im.NATIVE_BIGINT: 1 << 63}
@@ -444,6 +455,11 @@ def _text(aValue):
     return str(aValue)
 
 
+# the shape of a date or timestamp, whatever its fields hold
+_DATETIME_SHAPE_RE = re.compile(
+    r'^-?\d{1,5}-\d{1,2}-\d{1,2}(?:[ T]\d{1,2}:\d{1,2}(?::\d{1,2}(?:\.\d*)?)?)?(?:\s*[+-]\d{1,2}:\d{2})?$')
+
+
 def _datetimeValue(aType, aValue):
     """A stored datetime text checked against its type: bad text is 22018, a field out of range 22008."""
     sText = _text(aValue).strip()
@@ -457,7 +473,7 @@ def _datetimeValue(aType, aValue):
         pass
     if aType in (im.TIME, im.TIME_TZ):
         raise dataError(12015)
-    if re.match(r'^-?\d{1,5}-\d{1,2}-\d{1,2}(?:[ T]\d{1,2}:\d{1,2}(?::\d{1,2}(?:\.\d*)?)?)?(?:\s*[+-]\d{1,2}:\d{2})?$', sText):
+    if _DATETIME_SHAPE_RE.match(sText):
         raise dataError(12031 if aType == im.DATE else 12040)
     raise dataError(12013)
 

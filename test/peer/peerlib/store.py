@@ -578,6 +578,35 @@ class SqliteSession:
             sColumns.append(sColumn.fillDefaults())
         return sColumns
 
+    def _writeCheck(self, aSql):
+        """For an INSERT or UPDATE of a table with declared types: (table, the last rowid before
+        an INSERT or None for every row, (name, column) of the typed columns); else None."""
+        sTable = sqltypes.writtenTable(aSql)
+        if sTable is None:
+            return None
+        try:
+            sInfo = self.mConn.execute('PRAGMA table_info(%s)' % sTable).fetchall()
+            sColumns = [(r[1], columnFromDecl(r[1], r[2])) for r in sInfo]
+            sColumns = [(n, c) for n, c in sColumns if c is not None]
+            sBefore = None
+            if sColumns and firstWords(aSql, 1) == ['INSERT']:
+                sBefore = self.mConn.execute('SELECT MAX(rowid) FROM %s' % sTable).fetchone()[0] or 0
+        except sqlite3.Error:        # no such table, or one without rowids: the statement says
+            return None
+        return (sTable, sBefore, sColumns) if sColumns else None
+
+    def _checkWritten(self, aTable, aBefore, aColumns):
+        """The written values must be values of their columns' types, as the server stores them."""
+        sSql = 'SELECT %s FROM %s' % (', '.join('"%s"' % n.replace('"', '""') for n, _ in aColumns), aTable)
+        sArgs = []
+        if aBefore is not None:
+            sSql += ' WHERE rowid > ?'
+            sArgs.append(aBefore)
+        for sRow in self.mConn.execute(sSql, sArgs):
+            for (_, c), sValue in zip(aColumns, sRow):
+                if sValue is not None:
+                    sqltypes.outValue(c.mType, sValue, c.mPrecision, c.mScale, c.mUnit, c.mIndicator)
+
     def prepare(self, aSql):
         """Checks the statement and describes it without running a change."""
         sOriginal, aSql = aSql, self._text(sqltypes.rewrite(aSql))
@@ -648,17 +677,21 @@ class SqliteSession:
             if not self.mConn.in_transaction:
                 self.mConn.execute('BEGIN')
                 sReply.mTxnStarted = 1
-            # the rows of one BindData apply all or none; a single row needs no
-            # savepoint of its own (and must not enclose the application's)
+            # the rows of one BindData apply all or none, and so does a statement whose written
+            # values are checked; another single row needs no savepoint of its own (and must
+            # not enclose the application's)
             sTotal = 0
-            sAtomic = len(sRows) > 1
+            sCheck = self._writeCheck(aSql)
+            sAtomic = len(sRows) > 1 or sCheck is not None
             if sAtomic:
                 self.mConn.execute('SAVEPOINT velpeer_rows')
             try:
                 for sRow in sRows:
                     sCursor = self.mConn.execute(aSql, sRow)
                     sTotal += max(sCursor.rowcount, 0)
-            except sqlite3.Error:
+                if sCheck is not None:
+                    self._checkWritten(*sCheck)
+            except (sqlite3.Error, StoreError):
                 if sAtomic:
                     self.mConn.execute('ROLLBACK TO velpeer_rows')
                     self.mConn.execute('RELEASE velpeer_rows')

@@ -226,11 +226,35 @@ class StoreColumns(unittest.TestCase):
     def test_stored_text_that_is_no_value_of_the_column_fails_the_query(self):
         self.mSession.execute('CREATE TABLE OWL (D DATE, N INTEGER, DS INTERVAL DAY(2) TO SECOND, T TIME, '
                               'SM SMALLINT, R REAL)', [])
-        self.mSession.execute("INSERT INTO OWL VALUES ('soon', 'many', '123 00:00:00', '25:00:00', 32768, 1e300)", [])
+        # written past the peer's checks, as a store file from elsewhere may hold them
+        self.mSession.mConn.execute("INSERT INTO OWL VALUES ('soon', 'many', '123 00:00:00', '25:00:00', 32768, 1e300)")
         for sColumn, sWant in (('D', ('22018', 12013)), ('N', ('22018', 12006)), ('DS', ('22015', 12069)),
                                ('T', ('22018', 12015)), ('SM', ('22003', 12023)), ('R', ('22003', 12023))):
             with self.subTest(column=sColumn):
                 self.assertEqual(errorOf(self.mSession.execute, 'SELECT %s FROM OWL' % sColumn, []), sWant)
+
+
+    def test_written_values_must_fit_their_columns(self):
+        self.mSession.execute('CREATE TABLE WREN (ID INTEGER, C VARCHAR(3), N NUMBER(4,2), D DATE, SM SMALLINT, '
+                              'B BOOLEAN, DS INTERVAL DAY TO SECOND, FREE)', [])
+        self.mSession.execute("INSERT INTO WREN (ID, C, N, D, FREE) VALUES (1, 'abc', 12.345, DATE '2026-01-02', "
+                              "'anything')", [])
+        for sSql, sArgs, sWant in (
+                ("INSERT INTO WREN (ID, C) VALUES (2, 'abcd')", [], ('22001', 12003)),
+                ('INSERT INTO WREN (ID, N) VALUES (2, 123.4)', [], ('22003', 12023)),
+                ("INSERT INTO WREN (ID, D) VALUES (2, '2026-02-30')", [], ('22008', 12031)),
+                ("INSERT INTO WREN (ID, SM) VALUES (2, 'many')", [], ('22018', 12006)),
+                ("INSERT INTO WREN (ID, B) VALUES (2, 'maybe')", [], ('22018', 12006)),
+                ("INSERT INTO WREN (ID, DS) VALUES (2, '123 00:00:00')", [], ('22015', 12069)),
+                ('INSERT INTO WREN (ID, C) VALUES (?, ?)', [[2, 'ab'], [3, 'abcd']], ('22001', 12003)),
+                ("UPDATE WREN SET C = C || 'x' WHERE ID = 1", [], ('22001', 12003)),
+                ("INSERT INTO WREN (ID, C) VALUES (2, 'ab')", [], None),
+                ("UPDATE WREN SET SM = 32767", [], None)):
+            with self.subTest(sql=sSql):
+                self.assertEqual(errorOf(self.mSession.execute, sSql, sArgs), sWant)
+        # a refused statement leaves nothing behind, the rows of an array included
+        self.assertEqual([r.mValues for r in self.mSession.execute('SELECT ID, C, N, SM FROM WREN ORDER BY ID', []).mRows],
+                         [[1, 'abc', Decimal('12.345'), 32767], [2, 'ab', None, 32767]])
 
 
 class OutValues(unittest.TestCase):
