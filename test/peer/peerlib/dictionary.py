@@ -22,6 +22,7 @@ import sqlite3
 
 from . import images as im
 from . import dictionary_grants as grants
+from . import sqltypes
 
 CATALOG = 'VELLUMDB'
 
@@ -283,19 +284,16 @@ DEFAULT_OBJECTS = {
         {'schema': 'PUBLIC', 'name': 'NET', 'type': 'FUNCTION',
          'parameters': [['RETURN_VALUE', 'NUMBER(7,2)', 'RESULT'], ['P_GROSS', 'NUMBER(7,2)', 'INOUT']]},
     ],
-    'types': [
-        ['ROWID', -101, 23, None, None, None, 'ROWID', -101, None, None],
-        ['NATIVE_INTEGER', 4, 10, None, None, None, 'NATIVE_INTEGER', 4, None, 10],
-        ['CHARACTER VARYING', 12, 4000, "'", "'", 'length', 'CHARACTER VARYING', 12, None, None],
-        ['NUMBER', 2, 38, None, None, 'precision,scale', 'NUMBER', 2, None, 10],
-        ['DATE', 91, 10, "DATE'", "'", None, 'DATE', 9, 1, None],
-        ['TIMESTAMP WITHOUT TIME ZONE', 93, 26, "TIMESTAMP'", "'", 'precision', 'TIMESTAMP WITHOUT TIME ZONE', 9, 3, None],
-    ],
-    # (id, name, integer, text): a few of the server's answers; 47 holds a NULL text, 30 more than 16 bits
+    # one row per type the server has
+    'types': sqltypes.typeCatalogue(),
+    # (id, name, integer, text): a few of the server's answers; 10004 holds a NULL text, 30 more than 16 bits,
+    # 47 (the user name) is the session's user; isolation 2 is read committed of 1, 2 and 8 offered
     'implementation_info': [
         [17, 'DBMS_NAME', 0, 'VELLUMBASE'], [18, 'DBMS_VER', 0, '03.01.0009'],
         [29, 'IDENTIFIER_QUOTE_CHAR', 0, '"'], [16, 'DATABASE_NAME', 0, CATALOG],
-        [47, 'USER_NAME', 0, None], [46, 'TXN_CAPABLE', 2, None], [23, 'CURSOR_COMMIT_BEHAVIOR', 1, None],
+        [47, 'USER_NAME', 0, None], [10004, 'COLLATION_SEQ', 0, None], [10005, 'MAX_IDENTIFIER_LEN', 128, None],
+        [26, 'DEFAULT_TXN_ISOLATION', 2, None], [72, 'TXN_ISOLATION_OPTION', 11, None],
+        [46, 'TXN_CAPABLE', 2, None], [23, 'CURSOR_COMMIT_BEHAVIOR', 1, None],
         [24, 'CURSOR_ROLLBACK_BEHAVIOR', 1, None], [44, 'SCROLL_OPTIONS', 17, None],
         [30, 'MAX_COLUMN_NAME_LEN', 65536 + 128, None], [19, 'SEARCH_PATTERN_ESCAPE', 0, '\\'],
         [41, 'CATALOG_NAME_SEPARATOR', 0, '.'], [42, 'CATALOG_TERM', 0, 'catalog'],
@@ -419,8 +417,7 @@ def addTable(aConn, aTable):
             _insert(aConn, 'INFORMATION_SCHEMA.STATISTICS', dict(
                 sWhere, NON_UNIQUE=_bool(not sIndex.get('unique', False)), INDEX_SCHEMA=sSchema,
                 INDEX_NAME=sIndex['name'], STAT_TYPE='INDEX OTHER', ORDINAL_POSITION=sPosition,
-                COLUMN_NAME=sColumnName, IS_ASCENDING_ORDER=_bool(sIndex.get('ascending', False) and
-                                                                   sColumnName not in sIndex.get('descending', [])),
+                COLUMN_NAME=sColumnName, IS_ASCENDING_ORDER=_bool(sColumnName not in sIndex.get('descending', [])),
                 CARDINALITY=0, PAGES=1))
     for sKeyDef in aTable.get('foreign_keys', []):
         for sPosition, sColumnName in enumerate(sKeyDef['columns'], 1):
@@ -883,6 +880,9 @@ def addSequence(aConn, aSequence):
 
 
 def addType(aConn, aRow):
+    if isinstance(aRow, dict):      # a whole TYPE_INFO row
+        _insert(aConn, 'DEFINITION_SCHEMA.TYPE_INFO', aRow)
+        return
     sName, sCode, sSize, sPrefix, sSuffix, sParams, sLocal, sSqlType, sSub, sRadix = aRow
     _insert(aConn, 'DEFINITION_SCHEMA.TYPE_INFO', dict(
         TYPE_NAME=sName, ODBC_DATA_TYPE=sCode, COLUMN_SIZE=sSize, LITERAL_PREFIX=sPrefix, LITERAL_SUFFIX=sSuffix,
@@ -916,6 +916,13 @@ _NOT_ALIASES = {'WHERE', 'JOIN', 'ON', 'GROUP', 'ORDER', 'INNER', 'LEFT', 'RIGHT
                 'HAVING', 'LIMIT', 'FETCH', 'OFFSET', 'NATURAL', 'USING', 'INTO', 'SET', 'VALUES'}
 _ACTIVE_MEMBERS = 'SELECT MEMBER_ID FROM FIXED_TABLE_SCHEMA."X$CLUSTER_MEMBER" WHERE IS_ACTIVE = 1'
 _LOCAL_MEMBER = 'SELECT MEMBER_ID FROM FIXED_TABLE_SCHEMA."X$CLUSTER_MEMBER" WHERE IS_LOCAL = 1'
+# tables with values of the reading session: the user name is the session's user
+_SESSION_TABLES = {
+    ('DICTIONARY_SCHEMA', 'IMPLEMENTATION_INFO'):
+        '(SELECT IMPLEMENTATION_INFO_ID, IMPLEMENTATION_INFO_NAME, INTEGER_VALUE, CASE IMPLEMENTATION_INFO_ID '
+        'WHEN 47 THEN VELPEER_CURRENT_USER() ELSE CHARACTER_VALUE END AS CHARACTER_VALUE '
+        'FROM DICTIONARY_SCHEMA."IMPLEMENTATION_INFO")',
+}
 
 
 def _memberTable(aMatch):
@@ -928,7 +935,9 @@ def _memberTable(aMatch):
     if sColumns is None:
         return sPlain
     sPerMember = any(c == 'CLUSTER_MEMBER_ID' for c, _ in sColumns)
-    if sPerMember:
+    if (sSchema.upper(), sName.upper()) in _SESSION_TABLES:
+        sText = _SESSION_TABLES[(sSchema.upper(), sName.upper())]
+    elif sPerMember:
         sText = '(SELECT * FROM %s.\"%s\" WHERE CLUSTER_MEMBER_ID IN (%s))' % (
             sSchema, sName, _ACTIVE_MEMBERS if sWhere == 'GLOBAL' else _LOCAL_MEMBER)
     elif sWhere == 'GLOBAL':
@@ -1010,12 +1019,8 @@ _CAST_RE = re.compile(r'^CAST\s*\((.*)\bAS\s+([A-Z_][A-Z_ ]*?(?:\s*\([^()]*\))?)
                       re.I | re.S)
 
 
-def selectListTypes(aSql):
-    """Per select-list item, the type of its outermost CAST ('' when it has none).
-
-    SQLite gives an expression no declared type; the server gives it the
-    type of the cast, so that is the result column's type.
-    """
+def selectListItems(aSql):
+    """The texts of a SELECT's select-list items ([] for other statements)."""
     sText = re.sub(r'/\*.*?\*/', ' ', aSql, flags=re.S)
     sMatch = re.match(r'\s*SELECT\s+(?:DISTINCT\s+)?', sText, re.I)
     if not sMatch:
@@ -1036,8 +1041,17 @@ def selectListTypes(aSql):
             sEnd = i
             break
         i += 1
+    return _splitTopLevel(sText[sMatch.end():sEnd])
+
+
+def selectListTypes(aSql):
+    """Per select-list item, the type of its outermost CAST ('' when it has none).
+
+    SQLite gives an expression no declared type; the server gives it the
+    type of the cast, so that is the result column's type.
+    """
     sTypes = []
-    for sItem in _splitTopLevel(sText[sMatch.end():sEnd]):
+    for sItem in selectListItems(aSql):
         sCast = _CAST_RE.match(sItem.strip())
         sTypes.append(' '.join(sCast.group(2).upper().split()) if sCast else '')
     return sTypes

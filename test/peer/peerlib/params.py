@@ -10,9 +10,6 @@ parameter markers like '?'; the indicator belongs to its variable.
 PSM blocks are psm.py's.
 """
 import re
-from decimal import Decimal
-
-from . import images as im
 
 _INTO = re.compile(r'^\s*SELECT\s+(?P<cols>.*?)\s+INTO\s+(?P<marks>\?(?:\s*,\s*\?)*)\s+(?P<rest>FROM\b.*)$',
                    re.I | re.S)
@@ -82,22 +79,3 @@ def runSelectInto(aConn, aSplit, aRow, aReply):
     for i, sValue in enumerate(sFirst[:sOutCount]):
         aReply.mOutValues[i + 1] = (None, IntoValue(sValue))
     return aReply
-
-
-def boundForm(aType, aValue):
-    """An SQLite value in the Python form the image of a bound type takes."""
-    if aValue is None:
-        return None
-    if aType in (im.CHARACTER, im.VARCHAR, im.LONGVARCHAR):
-        return aValue.decode('utf-8', 'replace') if isinstance(aValue, bytes) else str(aValue)
-    if aType in (im.BINARY, im.VARBINARY, im.LONGVARBINARY):
-        return aValue if isinstance(aValue, bytes) else str(aValue).encode('utf-8')
-    if aType in (im.NUMBER, im.FLOAT):
-        return Decimal(repr(aValue)) if isinstance(aValue, float) else Decimal(str(aValue).strip())
-    if aType in (im.NATIVE_SMALLINT, im.NATIVE_INTEGER, im.NATIVE_BIGINT):
-        return int(aValue)
-    if aType in (im.NATIVE_REAL, im.NATIVE_DOUBLE):
-        return float(aValue)
-    if aType == im.BOOLEAN:
-        return aValue if isinstance(aValue, str) else bool(aValue)
-    return str(aValue)

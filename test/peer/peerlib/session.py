@@ -8,14 +8,16 @@ import itertools
 import struct
 import sys
 import threading
+import traceback
 
 from . import images as im
 from . import params
+from . import sqltypes
 from .codec import (LITTLE, DEFAULT_PACKET_SIZE, NOT_APPLICABLE, SID_NONE, SID_REPEAT,
                     ConnectionClosed, MessageReader, MessageWriter, ProtocolError,
                     framePacket, recvExact, recvMessage, toSigned64)
 from .faults import BAD_TYPE, LONG_VALUE
-from .store import (ERR_CURSOR, ERR_DESCRIPTOR, ERR_LOGIN, ERR_NOT_RUNNING,
+from .store import (ERR_CURSOR, ERR_DESCRIPTOR, ERR_INTERNAL, ERR_LOGIN, ERR_NOT_RUNNING,
                     ERR_PASSWORD_EXPIRED, ERR_ROW, ERR_STATE, ERR_STATEMENT, ERR_VALUE, ERR_XA,
                     Record, SqliteSession, StoreError, fail, peerError, scanSql)
 
@@ -270,6 +272,13 @@ class Session:
             return EXECUTORS[aCode](self, aFields)
         except StoreError as sErr:
             return Result(sErr.mStatus, sErr.mRecords)
+        except (ConnectionClosed, CloseConnection, ProtocolError, OSError):
+            raise
+        except Exception as sErr:    # a fault of the peer fails the command, never the session
+            print('velpeer: connection %d: %s failed:\n%s' % (self.mId, COMMAND_NAMES.get(aCode, aCode),
+                                                            traceback.format_exc()), end='', file=sys.stderr)
+            return Result(2, [Record(ERR_INTERNAL[1], ERR_INTERNAL[0], 'internal error of the peer: %s: %s' % (
+                type(sErr).__name__, sErr))])
 
     # ---------------------------------------------------------- sending
 
@@ -722,7 +731,8 @@ class Session:
             sType, sValue = sOut[sNumber]
             sType = sBoundType if sType is None else sType
             if isinstance(sValue, params.IntoValue):
-                sValue = params.boundForm(sType, sValue.mValue)
+                sValue = sqltypes.outValue(sType, sValue.mValue, *((sBinding[2], sBinding[3], sBinding[4], sBinding[5])
+                                                                   if sBinding else ()))
         else:
             sType = sBoundType
             sValue = None

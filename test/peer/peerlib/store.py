@@ -14,6 +14,7 @@ from . import images as im
 from . import params
 from . import plan
 from . import psm
+from . import sqltypes
 from .codec import NOT_APPLICABLE, packSqlState
 from .xaforce import XaForcing
 
@@ -61,6 +62,8 @@ ERR_VALUE = (90010, '22018')
 ERR_STATE = (90011, '55000')
 ERR_XA = (90012, 'HY000')
 ERR_NO_RELATION = (90020, '42S02')
+# an unexpected failure inside one command: the command fails, the session goes on
+ERR_INTERNAL = (90099, 'HY000')
 ERR_PASSWORD_EXPIRED = (16312, '28000')
 ERR_NOT_RUNNING = (25001, '08001')
 # PSM blocks (psm.py)
@@ -345,18 +348,20 @@ def columnFromDecl(aName, aDecl):
     if not sDecl:
         return None
     if sDecl.startswith('INTERVAL'):
-        sMatch = re.match(r'INTERVAL\s+(\w+)(?:\s*\((\d+)\))?(?:\s+TO\s+(\w+)(?:\s*\((\d+)\))?)?', sDecl)
+        sMatch = re.match(r'INTERVAL\s+(\w+)(?:\s*\((\d+)(?:\s*,\s*(\d+))?\))?(?:\s+TO\s+(\w+)(?:\s*\((\d+)\))?)?',
+                          sDecl)
         if not sMatch:
             return None
-        sFields = sMatch.group(1) + (' TO ' + sMatch.group(3) if sMatch.group(3) else '')
+        sFirst, sLead, sLeadFrac, sLast, sFrac = sMatch.groups()
+        sFields = sFirst + (' TO ' + sLast if sLast else '')
         if sFields not in im.INTERVAL_INDICATORS:
             return None
         sInd = im.INTERVAL_INDICATORS[sFields]
         sType = im.INTERVAL_YM if sInd in im.YEAR_MONTH_INDICATORS else im.INTERVAL_DS
-        sLead = int(sMatch.group(2)) if sMatch.group(2) else 2
-        sFrac = int(sMatch.group(4)) if sMatch.group(4) else NOT_APPLICABLE
-        if sType == im.INTERVAL_DS and sMatch.group(1) == 'SECOND' and sMatch.group(3) is None:
-            sFrac = NOT_APPLICABLE
+        sLead = int(sLead) if sLead else 2
+        # SECOND(p, s) alone: its fractional precision in the parentheses
+        sFrac = sFrac if sLast else (sLeadFrac if sFirst == 'SECOND' else None)
+        sFrac = int(sFrac) if sFrac else NOT_APPLICABLE
         return Column(aName, sType, sLead, sFrac, 0, sInd).fillDefaults()
     sMatch = _DECL_RE.match(sDecl)
     sBase, sArgs, sRest = sMatch.group(1).strip(), sMatch.group(2), sMatch.group(3)
@@ -416,19 +421,20 @@ def fromSqlite(aColumn, aValue):
     try:
         if t in (im.NUMBER, im.FLOAT):
             return Decimal(repr(aValue)) if isinstance(aValue, float) else Decimal(str(aValue).strip())
-        if t in (im.NATIVE_SMALLINT, im.NATIVE_INTEGER, im.NATIVE_BIGINT):
-            return int(aValue)
-        if t in (im.NATIVE_REAL, im.NATIVE_DOUBLE):
-            return float(aValue)
+        if t in (im.NATIVE_SMALLINT, im.NATIVE_INTEGER, im.NATIVE_BIGINT, im.NATIVE_REAL, im.NATIVE_DOUBLE):
+            return sqltypes.outValue(t, aValue)      # in the type's range, or the server's error
         if t in (im.CHARACTER, im.VARCHAR, im.LONGVARCHAR):
             return aValue.decode('utf-8', 'replace') if isinstance(aValue, bytes) else str(aValue)
         if t in (im.BINARY, im.VARBINARY, im.LONGVARBINARY):
             return aValue if isinstance(aValue, bytes) else str(aValue).encode('utf-8')
         if t == im.BOOLEAN:
             return aValue if isinstance(aValue, str) else bool(aValue)
+        if t in (im.DATE, im.TIME, im.TIMESTAMP, im.TIME_TZ, im.TIMESTAMP_TZ, im.INTERVAL_YM, im.INTERVAL_DS):
+            # the text must be a value of the type: what is not is the server's data error
+            return sqltypes.outValue(t, aValue, aColumn.mPrecision, aColumn.mScale, aColumn.mUnit, aColumn.mIndicator)
         return str(aValue)
-    except (ValueError, InvalidOperation) as sErr:
-        raise fail(ERR_VALUE, 'value %r does not fit %s' % (aValue, im.TYPE_NAMES[t])) from sErr
+    except (ValueError, InvalidOperation) as sErr:     # only a number's text fails to convert here
+        raise sqltypes.dataError(12006) from sErr
 
 
 def toSqlite(aValue):
@@ -545,6 +551,13 @@ class SqliteSession:
             sCasts = dictionary.selectListTypes(aOriginal or aSql)
             if len(sCasts) == len(sNames):
                 sDecls = [c or d for c, d in zip(sCasts, sDecls)]
+        # a typed literal is a value of its type, named as written
+        sItems = dictionary.selectListItems(aOriginal or aSql)
+        if len(sItems) == len(sNames):
+            for i, sLiteral in enumerate(sqltypes.selectListLiterals(sItems)):
+                if sLiteral is not None:
+                    sDecls[i] = sLiteral[0]
+                    sNames[i] = sLiteral[1] or sNames[i]
         sColumns = []
         for i, (sName, sDecl) in enumerate(zip(sNames, sDecls)):
             sColumn = columnFromDecl(sName, sDecl) if sDecl else None
@@ -594,9 +607,38 @@ class SqliteSession:
             sColumns.append(sColumn.fillDefaults())
         return sColumns
 
+    def _writeCheck(self, aSql):
+        """For an INSERT or UPDATE of a table with declared types: (table, the last rowid before
+        an INSERT or None for every row, (name, column) of the typed columns); else None."""
+        sTable = sqltypes.writtenTable(aSql)
+        if sTable is None:
+            return None
+        try:
+            sInfo = self.mConn.execute('PRAGMA table_info(%s)' % sTable).fetchall()
+            sColumns = [(r[1], columnFromDecl(r[1], r[2])) for r in sInfo]
+            sColumns = [(n, c) for n, c in sColumns if c is not None]
+            sBefore = None
+            if sColumns and firstWords(aSql, 1) == ['INSERT']:
+                sBefore = self.mConn.execute('SELECT MAX(rowid) FROM %s' % sTable).fetchone()[0] or 0
+        except sqlite3.Error:        # no such table, or one without rowids: the statement says
+            return None
+        return (sTable, sBefore, sColumns) if sColumns else None
+
+    def _checkWritten(self, aTable, aBefore, aColumns):
+        """The written values must be values of their columns' types, as the server stores them."""
+        sSql = 'SELECT %s FROM %s' % (', '.join('"%s"' % n.replace('"', '""') for n, _ in aColumns), aTable)
+        sArgs = []
+        if aBefore is not None:
+            sSql += ' WHERE rowid > ?'
+            sArgs.append(aBefore)
+        for sRow in self.mConn.execute(sSql, sArgs):
+            for (_, c), sValue in zip(aColumns, sRow):
+                if sValue is not None:
+                    sqltypes.outValue(c.mType, sValue, c.mPrecision, c.mScale, c.mUnit, c.mIndicator)
+
     def prepare(self, aSql):
         """Checks the statement and describes it without running a change."""
-        sOriginal, aSql = aSql, self._text(aSql)
+        sOriginal, aSql = aSql, self._text(sqltypes.rewrite(aSql))
         sOwn = self._own(aSql, True)
         if sOwn is not None:
             return sOwn
@@ -628,7 +670,7 @@ class SqliteSession:
         return sReply
 
     def execute(self, aSql, aParamRows):
-        sOriginal, aSql = aSql, self._text(aSql)
+        sOriginal, aSql = aSql, self._text(sqltypes.rewrite(aSql))
         sOwn = self._own(aSql, False)
         if sOwn is not None:
             return sOwn
@@ -668,17 +710,21 @@ class SqliteSession:
             if not self.mConn.in_transaction:
                 self.mConn.execute('BEGIN')
                 sReply.mTxnStarted = 1
-            # the rows of one BindData apply all or none; a single row needs no
-            # savepoint of its own (and must not enclose the application's)
+            # the rows of one BindData apply all or none, and so does a statement whose written
+            # values are checked; another single row needs no savepoint of its own (and must
+            # not enclose the application's)
             sTotal = 0
-            sAtomic = len(sRows) > 1
+            sCheck = self._writeCheck(aSql)
+            sAtomic = len(sRows) > 1 or sCheck is not None
             if sAtomic:
                 self.mConn.execute('SAVEPOINT velpeer_rows')
             try:
                 for sRow in sRows:
                     sCursor = self.mConn.execute(aSql, sRow)
                     sTotal += max(sCursor.rowcount, 0)
-            except sqlite3.Error:
+                if sCheck is not None:
+                    self._checkWritten(*sCheck)
+            except (sqlite3.Error, StoreError):
                 if sAtomic:
                     self.mConn.execute('ROLLBACK TO velpeer_rows')
                     self.mConn.execute('RELEASE velpeer_rows')

@@ -159,8 +159,15 @@ TEST_F( CatalogTest, EachFunctionSendsItsQueryAndTheFixtureAnswersIt )
             "CNT|4|NATIVE_INTEGER|32|4|0|4|null|null" } },
         { "all types", false, []( SQLHSTMT h ) { return SQLGetTypeInfo( h, SQL_ALL_TYPES ); },
           "FROM DEFINITION_SCHEMA.TYPE_INFO@LOCAL", { 1, 2 },
-          { "ROWID|-101", "NATIVE_INTEGER|4", "CHARACTER VARYING|12", "NUMBER|2", "DATE|91",
-            "TIMESTAMP WITHOUT TIME ZONE|93" } },
+          { "BOOLEAN|16", "NATIVE_SMALLINT|5", "NATIVE_INTEGER|4", "NATIVE_BIGINT|-5", "NATIVE_REAL|7",
+            "NATIVE_DOUBLE|8", "FLOAT|6", "NUMBER|2", "CHARACTER|1", "CHARACTER VARYING|12",
+            "CHARACTER LONG VARYING|-1", "CHARACTER LARGE OBJECT|40", "BINARY|-2", "BINARY VARYING|-3",
+            "BINARY LONG VARYING|-4", "BINARY LARGE OBJECT|30", "DATE|91", "TIME WITHOUT TIME ZONE|92",
+            "TIMESTAMP WITHOUT TIME ZONE|93", "TIME WITH TIME ZONE|94", "TIMESTAMP WITH TIME ZONE|95",
+            "INTERVAL YEAR|101", "INTERVAL MONTH|102", "INTERVAL DAY|103", "INTERVAL HOUR|104",
+            "INTERVAL MINUTE|105", "INTERVAL SECOND|106", "INTERVAL YEAR TO MONTH|107", "INTERVAL DAY TO HOUR|108",
+            "INTERVAL DAY TO MINUTE|109", "INTERVAL DAY TO SECOND|110", "INTERVAL HOUR TO MINUTE|111",
+            "INTERVAL HOUR TO SECOND|112", "INTERVAL MINUTE TO SECOND|113", "ROWID|-101" } },
         { "one type", false, []( SQLHSTMT h ) { return SQLGetTypeInfo( h, -101 ); },
           "FROM DEFINITION_SCHEMA.TYPE_INFO@LOCAL WHERE ODBC_DATA_TYPE = -101", { 1, 2, 3 }, { "ROWID|-101|23" } },
         { "unique indexes", false,
@@ -172,7 +179,7 @@ TEST_F( CatalogTest, EachFunctionSendsItsQueryAndTheFixtureAnswersIt )
           []( SQLHSTMT h ) { return SQLStatistics( h, ZL_NONE, ZL_S( "PUBLIC" ), ZL_S( "ENVOY" ), SQL_INDEX_ALL, 1 ); },
           "FROM INFORMATION_SCHEMA.STATISTICS@LOCAL WHERE 1 = 1  AND TABLE_SCHEMA = 'PUBLIC'  AND TABLE_NAME = "
           "'ENVOY' ORDER BY NON_UNIQUE, TYPE, INDEX_QUALIFIER, INDEX_NAME, ORDINAL_POSITION",
-          { 4, 6, 9, 10 }, { "0|ENVOY_PK|ENVOYNO|A", "1|ENVOY_EPITHET_IDX|EPITHET|D" } },
+          { 4, 6, 9, 10 }, { "0|ENVOY_PK|ENVOYNO|A", "1|ENVOY_EPITHET_IDX|EPITHET|A" } },
         { "statistics of the empty name", false,
           []( SQLHSTMT h ) { return SQLStatistics( h, ZL_NONE, ZL_NONE, ZL_S( "" ), SQL_INDEX_ALL, 0 ); },
           "FROM INFORMATION_SCHEMA.STATISTICS@LOCAL WHERE 1 = 1  AND TABLE_NAME = '' ORDER BY NON_UNIQUE, TYPE, "
@@ -508,6 +515,29 @@ TEST_F( CatalogTest, CatalogListNeedsOdbcVersion3 )
         EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), sCase.mSqlState );
     }
     ( (zlcDbc *)mDbc )->mEnv->mOdbcVersion = SQL_OV_ODBC3;
+}
+
+/* A table of its own whose index keys run both ways. */
+class CatalogIndexOrderTest : public CatalogTest
+{
+protected:
+    std::string Rules() override
+    {
+        return R"json({"dictionary": {"tables": [{"schema": "SALES", "name": "LEDGER",
+                   "columns": [["ENTRY_NO", "NATIVE_BIGINT", false], ["BOOKED", "DATE"], ["MEMO", "VARCHAR(20)"]],
+                   "indexes": [{"name": "LEDGER_BOOKED_IDX", "columns": ["ENTRY_NO", "BOOKED", "MEMO"],
+                                "descending": ["BOOKED"]}]}]}})json";
+    }
+};
+
+/* Each key column's order is the one its index was made with. */
+TEST_F( CatalogIndexOrderTest, StatisticsGiveEachKeyColumnsOrder )
+{
+    ASSERT_EQ( SQLStatistics( mStmt, ZL_NONE, ZL_S( "SALES" ), ZL_S( "LEDGER" ), SQL_INDEX_ALL, 0 ), SQL_SUCCESS )
+        << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( Rows( { 6, 8, 9, 10 } ), ( std::vector<std::string>{ "LEDGER_BOOKED_IDX|1|ENTRY_NO|A",
+                                                                     "LEDGER_BOOKED_IDX|2|BOOKED|D",
+                                                                     "LEDGER_BOOKED_IDX|3|MEMO|A" } ) );
 }
 
 } // namespace zltest

@@ -127,7 +127,13 @@ print(c.getinfo(pyodbc.SQL_DRIVER_NAME), c.getinfo(pyodbc.SQL_DRIVER_ODBC_VER), 
             "[('X', )]",
             "[('PUBLIC', 'ENVOY', 'TABLE'), ('PUBLIC', 'ENVOY_V', 'VIEW')]",
             "[('DESKNO', 2, 2, 0), ('TITLE', 12, 14, 1), ('SITE', 1, 13, 1)]",
-            "['ROWID', 'NATIVE_INTEGER', 'CHARACTER VARYING', 'NUMBER', 'DATE', 'TIMESTAMP WITHOUT TIME ZONE']",
+            "['BOOLEAN', 'NATIVE_SMALLINT', 'NATIVE_INTEGER', 'NATIVE_BIGINT', 'NATIVE_REAL', 'NATIVE_DOUBLE', "
+            "'FLOAT', 'NUMBER', 'CHARACTER', 'CHARACTER VARYING', 'CHARACTER LONG VARYING', 'CHARACTER LARGE OBJECT', "
+            "'BINARY', 'BINARY VARYING', 'BINARY LONG VARYING', 'BINARY LARGE OBJECT', 'DATE', 'TIME WITHOUT TIME ZONE', "
+            "'TIMESTAMP WITHOUT TIME ZONE', 'TIME WITH TIME ZONE', 'TIMESTAMP WITH TIME ZONE', 'INTERVAL YEAR', "
+            "'INTERVAL MONTH', 'INTERVAL DAY', 'INTERVAL HOUR', 'INTERVAL MINUTE', 'INTERVAL SECOND', "
+            "'INTERVAL YEAR TO MONTH', 'INTERVAL DAY TO HOUR', 'INTERVAL DAY TO MINUTE', 'INTERVAL DAY TO SECOND', "
+            "'INTERVAL HOUR TO MINUTE', 'INTERVAL HOUR TO SECOND', 'INTERVAL MINUTE TO SECOND', 'ROWID']",
             'rezerododovuvu.d 03.52 VELLUMBASE',
         ])
 
@@ -193,6 +199,34 @@ for sId, sText, sBytes in k.execute("SELECT ID, T, B FROM RT2 ORDER BY ID").fetc
 ''' % DSN)
         self.assertEqual(sOut.splitlines(), ['1 True 1', '2 True 1', '3 True 1'] +
                          ['%d True True' % i for i in (0, 1, 2, 3, 4, 10, 11, 12, 13, 14)])
+
+    def test_pyodbc_answers_agree_and_timestamps_keep_their_microseconds(self):
+        # pyodbc sizes a datetime parameter by the catalogue's TIMESTAMP row: 26 characters, 6 fractional digits
+        sOut = self.pyodbc(r'''
+import datetime, pyodbc
+c = pyodbc.connect('DSN=%s;UID=U1;PWD=secret', autocommit=True)
+k = c.cursor()
+print(c.getinfo(pyodbc.SQL_USER_NAME), c.getinfo(pyodbc.SQL_MAX_IDENTIFIER_LEN), c.getinfo(pyodbc.SQL_MAX_COLUMN_NAME_LEN))
+print(bool(c.getinfo(pyodbc.SQL_DEFAULT_TXN_ISOLATION) & c.getinfo(pyodbc.SQL_TXN_ISOLATION_OPTION)))
+print([(r.type_name, r.column_size, r.minimum_scale, r.maximum_scale) for r in k.getTypeInfo(pyodbc.SQL_TYPE_TIMESTAMP)])
+k.execute("CREATE TABLE TS1 (ID INTEGER, AT TIMESTAMP, ON_DAY DATE)")
+sWhen = datetime.datetime(2026, 12, 16, 1, 2, 3, 456789)
+for i, sAt in enumerate((sWhen, sWhen.replace(microsecond=1), sWhen.replace(microsecond=999999))):
+    k.execute("INSERT INTO TS1 VALUES (?, ?, ?)", i, sAt, sAt.date())
+print([tuple(r) for r in k.execute("SELECT AT, ON_DAY FROM TS1 WHERE AT = ?", sWhen)] == [(sWhen, sWhen.date())])
+print([r.AT.microsecond for r in k.execute("SELECT AT FROM TS1 ORDER BY ID")])
+print(k.execute("SELECT COUNT(*) FROM TS1 WHERE AT > TIMESTAMP '2026-12-16 01:02:03.456788'").fetchone()[0])
+print([(r.index_name, r.column_name, r.asc_or_desc) for r in k.statistics('ENVOY') if r.index_name])
+''' % DSN)
+        self.assertEqual(sOut.splitlines(), [
+            'U1 128 128',
+            'True',
+            "[('TIMESTAMP WITHOUT TIME ZONE', 26, 0, 6)]",
+            'True',
+            '[456789, 1, 999999]',
+            '2',
+            "[('ENVOY_PK', 'ENVOYNO', 'A'), ('ENVOY_EPITHET_IDX', 'EPITHET', 'A')]",
+        ])
 
     def test_pyodbc_queries_again_on_the_cursor_of_a_parameterised_insert(self):
         sOut = self.pyodbc(r'''
