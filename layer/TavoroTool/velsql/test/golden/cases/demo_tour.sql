@@ -1,9 +1,26 @@
--- tables of the usual types
-create table tour_goods (id integer, name varchar(20), price number(8,2), added date, ratio double, fresh boolean, tag varbinary(4));
-insert into tour_goods values (1, 'kettle', 24.5, '2024-03-01', 0.25, TRUE, X'0A0B');
-insert into tour_goods values (2, 'lamp', 9.99, '2024-03-02', 1.5, FALSE, NULL);
+-- a table of the usual types, text in Korean and with an emoji
+create table tour_goods (id integer not null primary key, stock bigint, price number(10,2), ratio double, name varchar(40), added date, seen timestamp, shelf_life interval day to second);
+insert into tour_goods values (1, 9000000000, 24.50, 0.25, '주전자 ☕', DATE '2026-03-01', TIMESTAMP '2026-03-01 09:15:30.125000', INTERVAL '10 12:00:00' DAY TO SECOND);
+\var n integer
+\var w varchar(40)
+\var d date
+\exec :n := 2
+\exec :w := '램프 💡'
+\exec :d := DATE '2026-03-02'
+insert into tour_goods (id, stock, price, ratio, name, added) values (:n, 12, 9.99, 1.5, :w, :d);
 select * from tour_goods order by id;
+-- its description, its index and its DDL
+create index tour_goods_by_name on tour_goods (name);
 desc tour_goods
+\idesc tour_goods_by_name
+\spool 'tour_goods.sql'
+\ddl_table tour_goods
+\spool off
+-- the printed DDL re-creates the table
+drop table tour_goods;
+\i 'tour_goods.sql'
+desc tour_goods
+insert into tour_goods (id, name, added) values (1, '다시 🔁', DATE '2026-03-03');
 -- a PSM block: its rows stay, its host variable and its output come back
 \var cheap integer
 \set serveroutput on
@@ -22,12 +39,13 @@ END;
 \print cheap
 select id, name, price from tour_goods order by id;
 -- plans
-create index tour_goods_by_name on tour_goods (name);
-\explain plan select price from tour_goods where name = 'lamp';
+\explain plan select price from tour_goods where name = 'crate 3';
 \set autotrace traceonly
 select id from tour_goods order by price;
 \set autotrace off
--- errors
+-- errors: the session goes on after each
+\exec :n := 'abc'
+insert into tour_goods (id, price) values (5, 123456789012.5);
 select weight from tour_goods;
 BEGIN
   UPDATE tour_goods SET price = 0;
