@@ -400,10 +400,11 @@ def normalise(text, tmp, backend, velsql):
     text = text.replace(velsql, '<VELSQL>')
     text = text.replace(os.path.realpath(tmp), '<TMP>').replace(tmp, '<TMP>')
     text = text.replace(backend.tmp, '<BACKEND>')
+    # a port number that happens to equal a native error code, printed as "(40035)", stays
     if backend.port:
-        text = re.sub(r'(?<![0-9])%s(?![0-9])' % re.escape(backend.port), '<PORT>', text)
+        text = re.sub(r'(?<![0-9(])%s(?![0-9])' % re.escape(backend.port), '<PORT>', text)
     for index, port in enumerate(getattr(backend, 'server_ports', []), 1):
-        text = re.sub(r'(?<![0-9])%s(?![0-9])' % re.escape(port), '<PORT%d>' % index, text)
+        text = re.sub(r'(?<![0-9(])%s(?![0-9])' % re.escape(port), '<PORT%d>' % index, text)
     text = re.sub(r'Elapsed time: [0-9.]+ ms', 'Elapsed time: <T> ms', text)
     text = re.sub(r'\[(PREPARE|EXECUTE|BIND   |FETCH  ) : [0-9.]+ ms\]', r'[\1 : <T> ms]', text)
     return text
