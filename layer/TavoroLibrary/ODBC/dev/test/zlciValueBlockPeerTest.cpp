@@ -182,7 +182,16 @@ protected:
         {
             EXPECT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)1, 0 ), SQL_SUCCESS );
         }
-        EXPECT_TRUE( SQL_SUCCEEDED( ExecDirect( aQuery ) ) ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        if( mPrepared == true )
+        {
+            /* a Prepare makes the server call the columns changed */
+            EXPECT_EQ( Prepare( aQuery ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+            EXPECT_TRUE( SQL_SUCCEEDED( SQLExecute( mStmt ) ) ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        }
+        else
+        {
+            EXPECT_TRUE( SQL_SUCCEEDED( ExecDirect( aQuery ) ) ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        }
 
         if( aRoad == Road::SCROLLED )
         {
@@ -246,6 +255,7 @@ protected:
     SQLUSMALLINT mRowStatus[3];
     SQLULEN      mFetched = 0;
     std::string  mLastRead;
+    bool         mPrepared = false;   /* ReadAll prepares and executes rather than running the text at once */
 };
 
 /* Every result size on every road reads the rows the server holds, as a handle that fetches one row at a time does. */
@@ -314,15 +324,18 @@ TEST_P( ValueBlockTest, HandleReusedForResultsOfOtherColumnsReadsEachResult )
     {
         int  mRows;         /* -1: the other columns */
         bool mSameBlocks;   /* the blocks of the step before stay */
+        bool mPrepared;     /* prepared and executed: the server calls the columns changed */
     };
-    const Step sSteps[] = { { 1001, false }, { 1001, true }, { 2, true }, { -1, false }, { 0, false },
-                            { 1000, true }, { -1, false }, { -1, true }, { 1, false } };
+    const Step sSteps[] = { { 1001, false, false }, { 1001, true, false }, { 2, true, false },
+                            { 2, true, true }, { 1001, true, true }, { -1, false, false }, { 0, false, true },
+                            { 1000, true, false }, { -1, false, false }, { -1, true, false }, { 1, false, true } };
     const stlInt8 BLOCK_MARK = 77;
 
     for( const Step & sStep : sSteps )
     {
-        SCOPED_TRACE( sStep.mRows );
+        SCOPED_TRACE( ::testing::Message() << sStep.mRows << ( sStep.mPrepared ? " prepared" : "" ) );
         std::vector<std::string> sRows;
+        mPrepared = sStep.mPrepared;
         std::vector<std::string> sExpected = sOther;
         if( sStep.mRows >= 0 )
         {
