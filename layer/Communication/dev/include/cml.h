@@ -608,6 +608,34 @@ stlStatus cmlReadFetchResult( cmlHandle                 * aHandle,
                               stlErrorStack             * aErrorStack );
 
 /*
+ * Gives every column's block of aColumnNode room for at least aRows rows
+ * (records with their buffers), keeping the records it holds; the context
+ * is the reallocation callback's.
+ */
+typedef stlStatus (*cmlGrowBlocksFunc)( zlcValueBlockNode * aColumnNode,
+                                        stlInt32            aRows,
+                                        void              * aCallbackContext,
+                                        stlErrorStack     * aErrorStack );
+
+/*
+ * cmlReadFetchResult into blocks that may hold fewer rows than the aAskedRows
+ * the Fetch asked for: before the rows of a row block are stored, aGrowFunc
+ * makes room for them, never for more than aAskedRows in all.
+ */
+stlStatus cmlReadFetchResultGrowing( cmlHandle                 * aHandle,
+                                     stlBool                   * aIsSkipped,
+                                     zlcValueBlockNode         * aColumnNode,
+                                     stlInt32                    aAskedRows,
+                                     cmlGrowBlocksFunc           aGrowFunc,
+                                     stlInt64                  * aFirstRowIdx,
+                                     stlInt64                  * aLastRowIdx,
+                                     stlInt8                   * aRowStatus,
+                                     stlInt8                   * aIsCursorClosed,
+                                     cmlReallocLongVaryingFunc   aReallocFunc,
+                                     void                      * aCallbackContext,
+                                     stlErrorStack             * aErrorStack );
+
+/*
  * Description
  */
 stlStatus cmlWriteDescribeColCommand( cmlHandle     * aHandle,

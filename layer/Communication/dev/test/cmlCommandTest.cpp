@@ -911,6 +911,179 @@ TEST_P( CommandTest, FetchRefusesAFirstRowNoRowCanHave )
     }
 }
 
+/* Blocks that start with one record and grow when the reader asks, as the driver's do. */
+class GrowingBlocks
+{
+public:
+    explicit GrowingBlocks( stlInt32 aAsked ) : mStatus( aAsked, 0 )
+    {
+        addRecords( 1 );
+        mBlock = {};
+        mBlock.mValueCount = 1;
+        mBlock.mValues     = mValues.data();
+        mNode.mBlock       = &mBlock;
+        mNode.mNext        = NULL;
+    }
+
+    void addRecords( stlInt32 aRows )
+    {
+        while( (stlInt32)mValues.size() < aRows )
+        {
+            /* the bytes a buffer holds before a value lands there are never read */
+            mBuffers.emplace_back( 8, '\x5A' );
+            mValues.push_back( { DTL_TYPE_NATIVE_INTEGER, 8, 0, mBuffers.back().data() } );
+        }
+    }
+
+    static stlStatus grow( zlcValueBlockNode * aNode, stlInt32 aRows, void * aContext, stlErrorStack * )
+    {
+        GrowingBlocks * sSelf = (GrowingBlocks *)aContext;
+        sSelf->mAsks.push_back( aRows );
+        sSelf->addRecords( aRows );
+        aNode->mBlock->mValues     = sSelf->mValues.data();
+        aNode->mBlock->mValueCount = (stlInt32)sSelf->mValues.size();
+        return STL_SUCCESS;
+    }
+
+    static stlStatus refuse( zlcValueBlockNode *, stlInt32, void *, stlErrorStack * aErrorStack )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_NOT_ENOUGH_MEMORY, NULL, aErrorStack );
+        return STL_FAILURE;
+    }
+
+    std::vector<dtlDataValue> mValues;
+    std::deque<std::string>   mBuffers;
+    std::vector<stlInt8>      mStatus;
+    std::vector<stlInt32>     mAsks;   /* the rows each growth asked for */
+    zlcValueBlock             mBlock;
+    zlcValueBlockNode         mNode;
+};
+
+/*
+ * Blocks that grow as row blocks are announced read every reply as blocks
+ * of the rows asked for do, failures included, and never grow past the
+ * rows asked for, whatever count a row block announces.
+ */
+TEST_P( CommandTest, FetchIntoGrowingBlocksReadsAsIntoBlocksOfTheRowsAskedFor )
+{
+    const auto sRow = []( ReplyWriter & w, int aValue, bool aBig )
+    {
+        w.byte( 1 ).raw( Bytes{ 4 } ).raw( IntImage( aValue, aBig ) );
+    };
+    struct Case
+    {
+        const char *          mName;
+        stlInt32              mAsked;
+        std::vector<int>      mBlocks;     /* rows per row block; -N announces N and sends 2 */
+        std::vector<stlInt32> mAsks;       /* the growths expected */
+    };
+    const Case sCases[] = {
+        { "no rows", 4, {}, {} },
+        { "one row", 4, { 1 }, {} },
+        { "rows asked for less one", 4, { 3 }, { 3 } },
+        { "the rows asked for", 4, { 4 }, { 4 } },
+        { "one row more than asked for", 4, { 5 }, { 4 } },
+        { "blocks of 3 and 2", 8, { 3, 2 }, { 3, 6 } },
+        { "a block per row doubles", 8, { 1, 1, 1, 1, 1 }, { 2, 4, 8 } },
+        { "many blocks past the rows asked for", 6, { 2, 2, 2, 2 }, { 2, 4, 6 } },
+        { "a count far beyond its rows", 6, { -2147483647 }, { 6 } },
+        { "one row asked for", 1, { 1, 1 }, {} },
+    };
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        stlStatus              sStatus[2];
+        stlInt32               sCode[2] = { 0, 0 };
+        stlBool                sBroken[2];
+        stlInt32               sRows[2];
+        std::vector<stlInt8>   sStatuses[2];
+        std::vector<stlInt32>  sValues[2];
+        FetchRead              sRead[2];
+        GrowingBlocks          sGrowing( sCase.mAsked );
+        FetchBlocks            sPlain( sCase.mAsked );
+
+        for( int sWay = 0; sWay < 2; sWay++ )
+        {
+            ASSERT_TRUE( reopen() );
+            ReplyWriter sWriter = mPair.writer();
+            int         sNext = 1;
+            sWriter.ok( 14 ).varint( 0 ).varint( 1 );
+            for( int sCount : sCase.mBlocks )
+            {
+                sWriter.varint( sCount < 0 ? -(int64_t)sCount : sCount );
+                for( int i = 0; i < ( sCount < 0 ? 2 : sCount ); i++ )
+                {
+                    sRow( sWriter, 100 * sNext++, big() );
+                }
+            }
+            sWriter.varint( 0 ).varint( sNext - 1 ).byte( 1 );
+            reply( sWriter, true );
+
+            if( sWay == 0 )
+            {
+                sRead[0].mStatus = cmlReadFetchResultGrowing( mHandle, &sRead[0].mSkipped, &sGrowing.mNode,
+                                                              sCase.mAsked, GrowingBlocks::grow, &sRead[0].mFirst,
+                                                              &sRead[0].mLast, sGrowing.mStatus.data(),
+                                                              &sRead[0].mClosed, FetchBlocks::realloc, &sGrowing,
+                                                              mStack );
+                sRows[0] = sGrowing.mBlock.mRowCount;
+            }
+            else
+            {
+                sRead[1] = ReadFetch( mHandle, sPlain, mStack );
+                sRows[1] = sPlain.mBlock.mRowCount;
+            }
+            sStatus[sWay] = sRead[sWay].mStatus;
+            sCode[sWay] = ( sStatus[sWay] == STL_SUCCESS ) ? 0 : TopCode( mStack );
+            sBroken[sWay] = mHandle->mIsBroken;
+            const std::vector<stlInt8> & sStatusBytes = ( sWay == 0 ) ? sGrowing.mStatus : sPlain.mStatus;
+            const dtlDataValue * sRecords = ( sWay == 0 ) ? sGrowing.mValues.data() : sPlain.mValues.data();
+            for( stlInt32 i = 0; i < sRows[sWay]; i++ )
+            {
+                stlInt32 sValue;
+                memcpy( &sValue, sRecords[i].mValue, 4 );
+                sStatuses[sWay].push_back( sStatusBytes[i] );
+                sValues[sWay].push_back( sValue );
+            }
+            STL_INIT_ERROR_STACK( mStack );
+        }
+
+        EXPECT_EQ( sStatus[0], sStatus[1] );
+        EXPECT_EQ( sCode[0], sCode[1] );
+        EXPECT_EQ( sBroken[0], sBroken[1] );
+        EXPECT_EQ( sRows[0], sRows[1] );
+        EXPECT_EQ( sStatuses[0], sStatuses[1] );
+        EXPECT_EQ( sValues[0], sValues[1] );
+        EXPECT_EQ( sRead[0].mFirst, sRead[1].mFirst );
+        EXPECT_EQ( sRead[0].mLast, sRead[1].mLast );
+        EXPECT_EQ( sRead[0].mClosed, sRead[1].mClosed );
+        EXPECT_EQ( sGrowing.mAsks, sCase.mAsks );
+        EXPECT_LE( sGrowing.mBlock.mValueCount, sCase.mAsked );
+    }
+}
+
+/* A growth that fails leaves the rows unread and the link broken. */
+TEST_P( CommandTest, FetchIntoBlocksThatCannotGrowBreaksTheLink )
+{
+    ReplyWriter sWriter = mPair.writer();
+    sWriter.ok( 14 ).varint( 0 ).varint( 1 ).varint( 2 );
+    sWriter.byte( 1 ).raw( Bytes{ 4 } ).raw( IntImage( 1, big() ) );
+    sWriter.byte( 1 ).raw( Bytes{ 4 } ).raw( IntImage( 2, big() ) );
+    sWriter.varint( 0 ).varint( 2 ).byte( 0 );
+    reply( sWriter );
+
+    GrowingBlocks sBlocks( 4 );
+    FetchRead     sRead;
+    sRead.mStatus = cmlReadFetchResultGrowing( mHandle, &sRead.mSkipped, &sBlocks.mNode, 4, GrowingBlocks::refuse,
+                                               &sRead.mFirst, &sRead.mLast, sBlocks.mStatus.data(), &sRead.mClosed,
+                                               FetchBlocks::realloc, &sBlocks, mStack );
+    EXPECT_EQ( sRead.mStatus, STL_FAILURE );
+    EXPECT_EQ( TopCode( mStack ), STL_ERRCODE_NOT_ENOUGH_MEMORY );
+    EXPECT_TRUE( mHandle->mIsBroken );
+    EXPECT_EQ( sBlocks.mBlock.mRowCount, 0 );
+    EXPECT_EQ( sBlocks.mBlock.mValueCount, 1 );
+}
+
 TEST_P( CommandTest, FetchTurnsFixedWidthImagesIntoTheClientsOrder )
 {
     ReplyWriter sWriter = mPair.writer();

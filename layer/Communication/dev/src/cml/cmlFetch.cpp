@@ -53,12 +53,32 @@ stlStatus cmlReadFetchResult( cmlHandle                 * aHandle,
                               void                      * aCallbackContext,
                               stlErrorStack             * aErrorStack )
 {
+    return cmlReadFetchResultGrowing( aHandle, aIsSkipped, aColumnNode, cmlFetchCapacity( aColumnNode ), NULL,
+                                      aFirstRowIdx, aLastRowIdx, aRowStatus, aIsCursorClosed, aReallocFunc,
+                                      aCallbackContext, aErrorStack );
+}
+
+stlStatus cmlReadFetchResultGrowing( cmlHandle                 * aHandle,
+                                     stlBool                   * aIsSkipped,
+                                     zlcValueBlockNode         * aColumnNode,
+                                     stlInt32                    aAskedRows,
+                                     cmlGrowBlocksFunc           aGrowFunc,
+                                     stlInt64                  * aFirstRowIdx,
+                                     stlInt64                  * aLastRowIdx,
+                                     stlInt8                   * aRowStatus,
+                                     stlInt8                   * aIsCursorClosed,
+                                     cmlReallocLongVaryingFunc   aReallocFunc,
+                                     void                      * aCallbackContext,
+                                     stlErrorStack             * aErrorStack )
+{
     cmpCursor           sCursor;
     stlBool             sIsDone     = STL_FALSE;
     stlInt32            sIgnored    = 0;
     stlInt64            sFirstRow   = 0;
     zlcValueBlock     * sFirstBlock = ( aColumnNode == NULL ) ? NULL : aColumnNode->mBlock;
     stlInt32            sCapacity;
+    stlInt32            sLimit;
+    stlInt32            sWanted;
     stlInt32            sRowIdx;
     stlInt32            sBlockRows  = 0;
     stlInt8             sStatus     = 0;
@@ -71,19 +91,32 @@ stlStatus cmlReadFetchResult( cmlHandle                 * aHandle,
     STL_TRY_THROW( sIsDone == STL_FALSE, RAMP_SUCCESS );
 
     sCapacity = cmlFetchCapacity( aColumnNode );
+    /* without columns no row has a place, however many were asked for */
+    sLimit    = ( ( aGrowFunc == NULL ) || ( aColumnNode == NULL ) ) ? sCapacity : STL_MAX( aAskedRows, sCapacity );
     sRowIdx   = ( sFirstBlock == NULL ) ? 0 : sFirstBlock->mRowCount;
     STL_TRY_THROW( ( sRowIdx >= 0 ) && ( sRowIdx <= sCapacity ), RAMP_ERR_ROW_COUNT );
 
     STL_TRY( cmpReadVarInt32( aHandle, &sCursor, &sIgnored, aErrorStack ) == STL_SUCCESS );
     STL_TRY( cmpReadVarInt64( aHandle, &sCursor, &sFirstRow, aErrorStack ) == STL_SUCCESS );
     /* rows count from 1, and every row the arrays can take has a number */
-    STL_TRY_THROW( ( sFirstRow >= 0 ) && ( sFirstRow <= STL_INT64_MAX - sCapacity ), RAMP_ERR_FIRST_ROW );
+    STL_TRY_THROW( ( sFirstRow >= 0 ) && ( sFirstRow <= STL_INT64_MAX - sLimit ), RAMP_ERR_FIRST_ROW );
     *aFirstRowIdx = sFirstRow;
 
     STL_TRY( cmpReadVarInt32( aHandle, &sCursor, &sBlockRows, aErrorStack ) == STL_SUCCESS );
 
     while( sBlockRows > 0 )
     {
+        /* the block's count says how many rows come: room for them, doubling, up to what was asked for */
+        if( ( sCapacity < sLimit ) && ( (stlInt64)sRowIdx + sBlockRows > sCapacity ) )
+        {
+            sWanted = (stlInt32)STL_MIN( (stlInt64)sLimit,
+                                         STL_MAX( (stlInt64)sRowIdx + sBlockRows, 2 * (stlInt64)sCapacity ) );
+            STL_TRY_THROW( aGrowFunc( aColumnNode, sWanted, aCallbackContext, aErrorStack ) == STL_SUCCESS,
+                           RAMP_ERR_GROW );
+            sCapacity = cmlFetchCapacity( aColumnNode );
+            STL_TRY_THROW( sCapacity >= sWanted, RAMP_ERR_GROWN );
+        }
+
         for( i = 0; i < sBlockRows; i++ )
         {
             STL_TRY( cmpReadByte( aHandle, &sCursor, &sStatus, aErrorStack ) == STL_SUCCESS );
@@ -157,6 +190,21 @@ stlStatus cmlReadFetchResult( cmlHandle                 * aHandle,
                       "the first column block's row count is outside its values",
                       aErrorStack );
         /* the result stays unread */
+        aHandle->mIsBroken = STL_TRUE;
+    }
+
+    STL_CATCH( RAMP_ERR_GROW )
+    {
+        /* the rows stay unread */
+        aHandle->mIsBroken = STL_TRUE;
+    }
+
+    STL_CATCH( RAMP_ERR_GROWN )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT,
+                      STL_ERRCODE_INVALID_ARGUMENT,
+                      "the column blocks did not grow to the rows asked for",
+                      aErrorStack );
         aHandle->mIsBroken = STL_TRUE;
     }
 

@@ -8,10 +8,12 @@
  * the recorded bytes back: the figures are the driver's.  An iteration is a
  * whole session (connect, execute, fetch every row, disconnect); reported as
  * rows per second of wall time and the client's CPU nanoseconds per row.
+ * Beside it, a small result many times over (BM_SmallResultReplayedSession).
  */
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -129,39 +131,53 @@ const std::string & Store()
     return sStore;
 }
 
-/* A replay server per (packet size, array size), its session recorded through the peer on first use. */
-int ReplayPort( int aPacketSize, SQLULEN aArraySize, Columns * aColumns )
+/*
+ * A replay server of the session aRun plays against a peer started with
+ * aPeerArgs, recorded under aName on first use; its port, or -1.
+ */
+int RecordedPort( const std::string & aName, const std::vector<std::string> & aPeerArgs,
+                  const std::function<bool( int )> & aRun )
 {
-    static std::map<std::pair<int, SQLULEN>, std::unique_ptr<velPeer>> sServers;
-    auto sKey = std::make_pair( aPacketSize, aArraySize );
-    auto sIt  = sServers.find( sKey );
+    static std::map<std::string, std::unique_ptr<velPeer>> sServers;
+    auto sIt = sServers.find( aName );
     if( sIt != sServers.end() )
     {
         return sIt->second->port();
     }
 
     int sPort = -1;
-    if( WorkDir().empty() == false && Store().empty() == false )
+    if( WorkDir().empty() == false )
     {
-        std::string sRecording = WorkDir() + "/session-" + std::to_string( aPacketSize ) + "-" +
-                                 std::to_string( aArraySize ) + ".rec";
+        std::string sRecording = WorkDir() + "/session-" + aName + ".rec";
         velPeer sPeer;
         velPeer sRecorder;
-        if( sPeer.start( { "--db", Store(), "--user", std::string( USER ) + "=" + PASSWORD, "--packet-size",
-                           std::to_string( aPacketSize ) } ) &&
+        if( sPeer.start( aPeerArgs ) &&
             sRecorder.startScript( "replay.py", { "record", "--upstream", std::to_string( sPeer.port() ), "--out",
                                                   sRecording } ) &&
-            FetchAll( sRecorder.port(), aArraySize, aColumns ) == ROW_COUNT && sRecorder.wait() == 0 )
+            aRun( sRecorder.port() ) && sRecorder.wait() == 0 )
         {
             auto sServer = std::make_unique<velPeer>();
             if( sServer->startScript( "replay.py", { "serve", sRecording } ) )
             {
                 sPort = sServer->port();
-                sServers[sKey] = std::move( sServer );
+                sServers[aName] = std::move( sServer );
             }
         }
     }
     return sPort;
+}
+
+/* A replay server per (packet size, array size). */
+int ReplayPort( int aPacketSize, SQLULEN aArraySize, Columns * aColumns )
+{
+    if( Store().empty() == true )
+    {
+        return -1;
+    }
+    return RecordedPort( std::to_string( aPacketSize ) + "-" + std::to_string( aArraySize ),
+                         { "--db", Store(), "--user", std::string( USER ) + "=" + PASSWORD, "--packet-size",
+                           std::to_string( aPacketSize ) },
+                         [&]( int aPort ) { return FetchAll( aPort, aArraySize, aColumns ) == ROW_COUNT; } );
 }
 
 double ProcessCpuNanos()
@@ -209,6 +225,119 @@ BENCHMARK( BM_FetchReplayedSession )
     ->Args( { 1024, 1000 } )
     ->Args( { 65536, 1 } )
     ->Args( { 65536, 1000 } )
+    ->UseRealTime()
+    ->Unit( benchmark::kMillisecond );
+
+/*
+ * A query that answers one row of one VARCHAR(128) column (the instance
+ * status), SMALL_QUERIES times in one session, on one statement handle or
+ * on a handle of its own each time: the client's CPU per query, where
+ * setting up a result weighs more than its rows.
+ */
+const int    SMALL_QUERIES = 200;
+const char * SMALL_QUERY   = "SELECT STATUS FROM FIXED_TABLE_SCHEMA.X$INSTANCE@LOCAL";
+
+/* One query on aStmt fetched to the end: the rows, or -1 when a call failed. */
+long RunSmallQuery( SQLHSTMT aStmt )
+{
+    SQLCHAR   sStatus[600];
+    SQLLEN    sIndicator = 0;
+    SQLRETURN sRet;
+    long      sRows = 0;
+
+    if( ( SQL_SUCCEEDED( SQLBindCol( aStmt, 1, SQL_C_CHAR, sStatus, sizeof( sStatus ), &sIndicator ) ) == false ) ||
+        ( SQL_SUCCEEDED( SQLExecDirect( aStmt, (SQLCHAR *)SMALL_QUERY, SQL_NTS ) ) == false ) )
+    {
+        return -1;
+    }
+    while( SQL_SUCCEEDED( sRet = SQLFetch( aStmt ) ) )
+    {
+        sRows++;
+    }
+    SQLFreeStmt( aStmt, SQL_CLOSE );
+
+    return ( sRet == SQL_NO_DATA ) ? sRows : -1;
+}
+
+/* One whole session: SMALL_QUERIES small queries, on one handle or a handle each; the rows, or -1. */
+long RunSmallSession( int aPort, bool aHandleEach )
+{
+    SQLHENV  sEnv  = SQL_NULL_HENV;
+    SQLHDBC  sDbc  = SQL_NULL_HDBC;
+    SQLHSTMT sStmt = SQL_NULL_HSTMT;
+    long     sRows = -1;
+    long     sGot;
+
+    SQLAllocHandle( SQL_HANDLE_ENV, SQL_NULL_HANDLE, &sEnv );
+    SQLSetEnvAttr( sEnv, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0 );
+    SQLAllocHandle( SQL_HANDLE_DBC, sEnv, &sDbc );
+    std::string sText = ConnectionString( aPort );
+    if( SQL_SUCCEEDED( SQLDriverConnect( sDbc, NULL, (SQLCHAR *)sText.c_str(), SQL_NTS, NULL, 0, NULL,
+                                         SQL_DRIVER_NOPROMPT ) ) )
+    {
+        sRows = 0;
+        for( int i = 0; ( i < SMALL_QUERIES ) && ( sRows >= 0 ); i++ )
+        {
+            if( sStmt == SQL_NULL_HSTMT )
+            {
+                SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt );
+            }
+            sGot  = RunSmallQuery( sStmt );
+            sRows = ( sGot < 0 ) ? -1 : sRows + sGot;
+            if( aHandleEach == true )
+            {
+                SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+                sStmt = SQL_NULL_HSTMT;
+            }
+        }
+        if( sStmt != SQL_NULL_HSTMT )
+        {
+            SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+        }
+        SQLDisconnect( sDbc );
+    }
+    SQLFreeHandle( SQL_HANDLE_DBC, sDbc );
+    SQLFreeHandle( SQL_HANDLE_ENV, sEnv );
+
+    return sRows;
+}
+
+/* Arg: 0 one statement handle for every query, 1 a handle of its own per query. */
+void BM_SmallResultReplayedSession( benchmark::State & aState )
+{
+    bool   sHandleEach = aState.range( 0 ) != 0;
+    int    sPort       = RecordedPort( sHandleEach ? "small-each" : "small-one",
+                                       { "--user", std::string( USER ) + "=" + PASSWORD },
+                                       [&]( int aPort )
+                                       { return RunSmallSession( aPort, sHandleEach ) == SMALL_QUERIES; } );
+    double sCpu        = 0;
+    double sQueries    = 0;
+
+    if( sPort < 0 )
+    {
+        aState.SkipWithError( "the session could not be recorded (python3 and the test peer are needed)" );
+        return;
+    }
+
+    for( auto _ : aState )
+    {
+        double sStart = ProcessCpuNanos();
+        long   sGot   = RunSmallSession( sPort, sHandleEach );
+        sCpu += ProcessCpuNanos() - sStart;
+        if( sGot != SMALL_QUERIES )
+        {
+            aState.SkipWithError( "the replayed session did not give every row" );
+            break;
+        }
+        sQueries += SMALL_QUERIES;
+    }
+
+    aState.counters["cpu_ns/query"] = benchmark::Counter( sQueries > 0 ? sCpu / sQueries : 0 );
+}
+BENCHMARK( BM_SmallResultReplayedSession )
+    ->ArgNames( { "handle_each" } )
+    ->Arg( 0 )
+    ->Arg( 1 )
     ->UseRealTime()
     ->Unit( benchmark::kMillisecond );
 

@@ -157,7 +157,8 @@ TEST_F( TargetTypeTest, UnchangedNothingKeepsHeldColumnsAndResizesThemForANewPre
     sStmt->mPrefetchRows = 3;
     ASSERT_EQ( zlciApplyTargetType( sStmt, 0, 0, NULL, STL_TRUE, &sStack ), STL_SUCCESS );
     ASSERT_NE( sStmt->mColumnBlocks, nullptr );
-    EXPECT_EQ( sStmt->mColumnBlocks->mBlock->mValueCount, 3 );
+    EXPECT_EQ( sStmt->mColumnBlockRows, 3 );
+    EXPECT_LE( sStmt->mColumnBlocks->mBlock->mValueCount, 3 );
     EXPECT_EQ( sStmt->mIrd.mCount, 2 );
 
     /* a Prepare of a statement without result emptied the IRD: nothing is held any more */

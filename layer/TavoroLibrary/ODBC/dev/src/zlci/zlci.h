@@ -44,7 +44,7 @@ stlStatus zlciBuildTargetTypeWithName( zlsStmt           * aStmt,
                                        stlErrorStack     * aErrorStack );
 
 /*
- * One block of aRows values of the type aInfo describes, from aRegion;
+ * One block of aRows zeroed values of the type aInfo describes, from aRegion;
  * long values get their buffers from the statement's dynamic memory.
  * *aNode is set before those are taken, so a failure leaves a block
  * whose long buffers the caller can give back.
@@ -69,6 +69,19 @@ stlStatus zlciApplyTargetType( zlsStmt           * aStmt,
                                cmlTargetTypeInfo * aTargetTypes,
                                stlBool             aHasResultSet,
                                stlErrorStack     * aErrorStack );
+
+/* Records a result column's block starts with; the Fetch reader grows it. */
+#define ZLCI_FIRST_BLOCK_ROWS  1
+
+/*
+ * The Fetch reader's growth callback (cmlGrowBlocksFunc; the context is the
+ * statement): the blocks take room for aRows rows, at most the rows they
+ * were built for.
+ */
+stlStatus zlciGrowColumnBlocks( zlcValueBlockNode * aColumnNode,
+                                stlInt32            aRows,
+                                void              * aCallbackContext,
+                                stlErrorStack     * aErrorStack );
 
 /* Gives back the long-value buffers of the result columns' blocks. */
 void zlciFreeColumnBlocks( zlsStmt * aStmt );

@@ -60,17 +60,23 @@ void zlciFreeColumnBlocks( zlsStmt * aStmt )
     }
 
     aStmt->mColumnBlocks = NULL;
+    aStmt->mColumnBlockRows = 0;
     aStmt->mCacheRowStatus = NULL;
 }
 
-static stlStatus zlciAllocZeroed( stlRegionMem  * aRegion,
-                                  stlInt64        aSize,
-                                  void         ** aAddr,
-                                  stlErrorStack * aErrorStack )
+/* aSize bytes from aRegion, zeroed when aZeroed: a size the region cannot serve is an error. */
+static stlStatus zlciAlloc( stlRegionMem  * aRegion,
+                            stlInt64        aSize,
+                            stlBool         aZeroed,
+                            void         ** aAddr,
+                            stlErrorStack * aErrorStack )
 {
     STL_TRY_THROW( aSize <= STL_REGION_MAX_ALLOC_SIZE, RAMP_ERR_SIZE );
     STL_TRY( stlAllocRegionMem( aRegion, (stlInt32)STL_MAX( aSize, 8 ), aAddr, aErrorStack ) == STL_SUCCESS );
-    stlMemset( *aAddr, 0, STL_MAX( aSize, 8 ) );
+    if( aZeroed == STL_TRUE )
+    {
+        stlMemset( *aAddr, 0, STL_MAX( aSize, 8 ) );
+    }
 
     return STL_SUCCESS;
 
@@ -84,22 +90,83 @@ static stlStatus zlciAllocZeroed( stlRegionMem  * aRegion,
     return STL_FAILURE;
 }
 
-stlStatus zlciBuildValueBlock( zlsStmt            * aStmt,
-                               stlRegionMem       * aRegion,
-                               cmlTargetTypeInfo  * aInfo,
-                               stlInt32             aRows,
-                               zlcValueBlockNode ** aNode,
-                               stlErrorStack      * aErrorStack )
+/*
+ * Records aFrom to aTo - 1 of aBlock: typed, empty and with a buffer each.
+ * Every record is typed and empty before any buffer is taken, so a failure
+ * leaves long buffers that the block's owner can give back.  A value's
+ * bytes are read only up to the length that stored them, so the buffers
+ * of result columns are left as they come (aZeroBuffers false).
+ */
+static stlStatus zlciInitValueRecords( zlsStmt       * aStmt,
+                                       stlRegionMem  * aRegion,
+                                       zlcValueBlock * aBlock,
+                                       dtlDataType     aType,
+                                       stlInt32        aFrom,
+                                       stlInt32        aTo,
+                                       stlBool         aZeroBuffers,
+                                       stlErrorStack * aErrorStack )
+{
+    dtlDataValue * sValues = aBlock->mValues;
+    stlChar      * sBuffers = NULL;
+    stlInt64       sRounded = STL_ALIGN_DEFAULT( STL_MAX( aBlock->mValueSize, 1 ) );
+    stlInt64       sSize = sRounded * ( aTo - aFrom );
+    stlInt32       i;
+
+    for( i = aFrom; i < aTo; i++ )
+    {
+        sValues[i].mType = aType;
+        sValues[i].mLength = 0;
+        sValues[i].mValue = NULL;
+        sValues[i].mBufferSize = 0;
+    }
+
+    STL_TRY_THROW( sRounded <= STL_INT32_MAX, RAMP_ERR_SIZE );
+
+    if( zlciIsLongType( aType ) == STL_TRUE )
+    {
+        for( i = aFrom; i < aTo; i++ )
+        {
+            STL_TRY( stlAllocDynamicMem( &aStmt->mDynamicMem, (stlInt32)sRounded,
+                                         &sValues[i].mValue, aErrorStack ) == STL_SUCCESS );
+            sValues[i].mBufferSize = (stlInt32)sRounded;
+        }
+    }
+    else
+    {
+        STL_TRY( zlciAlloc( aRegion, sSize, aZeroBuffers, (void **)&sBuffers, aErrorStack ) == STL_SUCCESS );
+        for( i = aFrom; i < aTo; i++ )
+        {
+            sValues[i].mValue = sBuffers + sRounded * ( i - aFrom );
+            sValues[i].mBufferSize = (stlInt32)sRounded;
+        }
+    }
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_SIZE )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_INVALID_STRING_OR_BUFFER_LENGTH, NULL, aErrorStack );
+    }
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/* A block of aRows records; aZeroBuffers as for zlciInitValueRecords. */
+static stlStatus zlciMakeValueBlock( zlsStmt            * aStmt,
+                                     stlRegionMem       * aRegion,
+                                     cmlTargetTypeInfo  * aInfo,
+                                     stlInt32             aRows,
+                                     stlBool              aZeroBuffers,
+                                     zlcValueBlockNode ** aNode,
+                                     stlErrorStack      * aErrorStack )
 {
     zlcDbc            * sDbc = aStmt->mDbc;
-    stlRegionMem      * sRegion = aRegion;
     zlcValueBlockNode * sNode = NULL;
     zlcValueBlock     * sBlock = NULL;
     dtlDataValue      * sValues = NULL;
-    stlChar           * sBuffers = NULL;
     stlInt64            sValueSize = 0;
-    stlInt64            sRounded;
-    stlInt32            i;
 
     STL_TRY( dtlGetDataValueBufferSize( (dtlDataType)aInfo->mDataType,
                                         aInfo->mPrecision,
@@ -108,12 +175,14 @@ stlStatus zlciBuildValueBlock( zlsStmt            * aStmt,
                                         &sDbc->mDbFuncVector,
                                         aStmt,
                                         aErrorStack ) == STL_SUCCESS );
-    sRounded = STL_ALIGN_DEFAULT( STL_MAX( sValueSize, 1 ) );
 
-    STL_TRY( zlciAllocZeroed( sRegion, STL_SIZEOF( zlcValueBlockNode ), (void **)&sNode, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( zlciAllocZeroed( sRegion, STL_SIZEOF( zlcValueBlock ), (void **)&sBlock, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( zlciAllocZeroed( sRegion, (stlInt64)aRows * STL_SIZEOF( dtlDataValue ),
-                              (void **)&sValues, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( zlciAlloc( aRegion, STL_SIZEOF( zlcValueBlockNode ), STL_TRUE, (void **)&sNode,
+                        aErrorStack ) == STL_SUCCESS );
+    STL_TRY( zlciAlloc( aRegion, STL_SIZEOF( zlcValueBlock ), STL_TRUE, (void **)&sBlock,
+                        aErrorStack ) == STL_SUCCESS );
+    /* every record is set before it is read: zlciInitValueRecords below */
+    STL_TRY( zlciAlloc( aRegion, (stlInt64)aRows * STL_SIZEOF( dtlDataValue ), STL_FALSE, (void **)&sValues,
+                        aErrorStack ) == STL_SUCCESS );
 
     sBlock->mIsArray = 1;
     sBlock->mValueCount = aRows;
@@ -127,42 +196,67 @@ stlStatus zlciBuildValueBlock( zlsStmt            * aStmt,
     sBlock->mValues = sValues;
     sNode->mBlock = sBlock;
     sNode->mNext = NULL;
-
-    /* the values are marked with their type first, so a failure below frees exactly what was taken */
-    for( i = 0; i < aRows; i++ )
-    {
-        sValues[i].mType = (dtlDataType)aInfo->mDataType;
-        sValues[i].mLength = 0;
-        sValues[i].mValue = NULL;
-        sValues[i].mBufferSize = 0;
-    }
     *aNode = sNode;
 
-    if( zlciIsLongType( (dtlDataType)aInfo->mDataType ) == STL_TRUE )
+    STL_TRY( zlciInitValueRecords( aStmt, aRegion, sBlock, (dtlDataType)aInfo->mDataType, 0, aRows, aZeroBuffers,
+                                   aErrorStack ) == STL_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus zlciBuildValueBlock( zlsStmt            * aStmt,
+                               stlRegionMem       * aRegion,
+                               cmlTargetTypeInfo  * aInfo,
+                               stlInt32             aRows,
+                               zlcValueBlockNode ** aNode,
+                               stlErrorStack      * aErrorStack )
+{
+    return zlciMakeValueBlock( aStmt, aRegion, aInfo, aRows, STL_TRUE, aNode, aErrorStack );
+}
+
+stlStatus zlciGrowColumnBlocks( zlcValueBlockNode * aColumnNode,
+                                stlInt32            aRows,
+                                void              * aCallbackContext,
+                                stlErrorStack     * aErrorStack )
+{
+    zlsStmt           * sStmt = (zlsStmt *)aCallbackContext;
+    zlcValueBlockNode * sNode;
+    zlcValueBlock     * sBlock;
+    dtlDataValue      * sValues = NULL;
+    stlInt32            sOld;
+
+    /* the row status array and every Fetch are sized for the rows the blocks were built for */
+    STL_TRY_THROW( ( aRows > 0 ) && ( aRows <= sStmt->mColumnBlockRows ), RAMP_ERR_ROWS );
+
+    for( sNode = aColumnNode; sNode != NULL; sNode = sNode->mNext )
     {
-        STL_TRY_THROW( sRounded <= STL_INT32_MAX, RAMP_ERR_SIZE );
-        for( i = 0; i < aRows; i++ )
+        sBlock = sNode->mBlock;
+        sOld = sBlock->mValueCount;
+        if( sOld >= aRows )
         {
-            STL_TRY( stlAllocDynamicMem( &aStmt->mDynamicMem, (stlInt32)sRounded,
-                                         &sValues[i].mValue, aErrorStack ) == STL_SUCCESS );
-            sValues[i].mBufferSize = (stlInt32)sRounded;
+            continue;
         }
-    }
-    else
-    {
-        STL_TRY( zlciAllocZeroed( sRegion, sRounded * aRows, (void **)&sBuffers, aErrorStack ) == STL_SUCCESS );
-        for( i = 0; i < aRows; i++ )
-        {
-            sValues[i].mValue = sBuffers + sRounded * i;
-            sValues[i].mBufferSize = (stlInt32)sRounded;
-        }
+
+        /* the held records move over with their buffers; the old array stays in the region */
+        STL_TRY( zlciAlloc( &sStmt->mCsRegionMem, (stlInt64)aRows * STL_SIZEOF( dtlDataValue ), STL_FALSE,
+                            (void **)&sValues, aErrorStack ) == STL_SUCCESS );
+        stlMemmove( sValues, sBlock->mValues, (stlInt64)sOld * STL_SIZEOF( dtlDataValue ) );
+        sBlock->mValues = sValues;
+        sBlock->mValueCount = aRows;
+
+        STL_TRY( zlciInitValueRecords( sStmt, &sStmt->mCsRegionMem, sBlock, sValues[0].mType, sOld, aRows,
+                                       STL_FALSE, aErrorStack ) == STL_SUCCESS );
     }
 
     return STL_SUCCESS;
 
-    STL_CATCH( RAMP_ERR_SIZE )
+    STL_CATCH( RAMP_ERR_ROWS )
     {
-        stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_INVALID_STRING_OR_BUFFER_LENGTH, NULL, aErrorStack );
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_GENERAL_ERROR, NULL, aErrorStack );
     }
 
     STL_FINISH;
@@ -189,14 +283,16 @@ stlStatus zlciBuildTargetType( zlsStmt           * aStmt,
 
     STL_TRY_THROW( aColumnCount > 0, RAMP_SUCCESS );
 
-    STL_TRY( zlciAllocZeroed( &aStmt->mCsRegionMem, sRows, (void **)&aStmt->mCacheRowStatus,
-                              aErrorStack ) == STL_SUCCESS );
+    STL_TRY( zlciAlloc( &aStmt->mCsRegionMem, sRows, STL_TRUE, (void **)&aStmt->mCacheRowStatus,
+                        aErrorStack ) == STL_SUCCESS );
+    aStmt->mColumnBlockRows = sRows;
 
     for( i = 0; i < aColumnCount; i++ )
     {
         sNode = NULL;
-        if( zlciBuildValueBlock( aStmt, &aStmt->mCsRegionMem, &aTargetTypes[i], sRows, &sNode,
-                                 aErrorStack ) != STL_SUCCESS )
+        /* one record to start with: the Fetch reader grows the blocks to the rows that come */
+        if( zlciMakeValueBlock( aStmt, &aStmt->mCsRegionMem, &aTargetTypes[i], ZLCI_FIRST_BLOCK_ROWS, STL_FALSE,
+                                &sNode, aErrorStack ) != STL_SUCCESS )
         {
             /* the blocks made so far go with the statement's list, so their long buffers are freed */
             if( sNode != NULL )
@@ -238,17 +334,16 @@ stlStatus zlciBuildTargetType( zlsStmt           * aStmt,
     return STL_FAILURE;
 }
 
-stlStatus zlciBuildTargetTypeWithName( zlsStmt           * aStmt,
-                                       stlInt32            aColumnCount,
-                                       cmlTargetTypeInfo * aTargetTypes,
-                                       stlErrorStack     * aErrorStack )
+/* The IRD's labels from the names of a TargetTypeWithName answer. */
+static stlStatus zlciSetLabels( zlsStmt           * aStmt,
+                                stlInt32            aColumnCount,
+                                cmlTargetTypeInfo * aTargetTypes,
+                                stlErrorStack     * aErrorStack )
 {
     zldDescRec * sRec;
     stlChar    * sLabel = NULL;
     stlInt64     sLength;
     stlInt32     i = 0;
-
-    STL_TRY( zlciBuildTargetType( aStmt, aColumnCount, aTargetTypes, aErrorStack ) == STL_SUCCESS );
 
     ZLL_RING_FOREACH( &aStmt->mIrd.mRecRing, zldDescRec, sRec )
     {
@@ -274,9 +369,24 @@ stlStatus zlciBuildTargetTypeWithName( zlsStmt           * aStmt,
     return STL_FAILURE;
 }
 
+stlStatus zlciBuildTargetTypeWithName( zlsStmt           * aStmt,
+                                       stlInt32            aColumnCount,
+                                       cmlTargetTypeInfo * aTargetTypes,
+                                       stlErrorStack     * aErrorStack )
+{
+    STL_TRY( zlciBuildTargetType( aStmt, aColumnCount, aTargetTypes, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( zlciSetLabels( aStmt, aColumnCount, aTargetTypes, aErrorStack ) == STL_SUCCESS );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
 /*
- * Whether the statement still holds aCount result columns, each a block of
- * one value per prefetched row and named in the IRD, of the types aTypes
+ * Whether the statement still holds aCount result columns, each a block
+ * built for the prefetch row count and named in the IRD, of the types aTypes
  * lists (any types when aTypes is NULL).  A Prepare since the blocks were
  * built has set the IRD to the new statement's count.
  */
@@ -284,10 +394,9 @@ static stlBool zlciHoldsColumns( zlsStmt * aStmt, stlInt32 aCount, const cmlTarg
 {
     zlcValueBlockNode * sNode = aStmt->mColumnBlocks;
     zlcValueBlock     * sBlock;
-    stlInt32            sRows = STL_MAX( aStmt->mPrefetchRows, 1 );
     stlInt32            i;
 
-    if( aStmt->mIrd.mCount != aCount )
+    if( ( aStmt->mIrd.mCount != aCount ) || ( aStmt->mColumnBlockRows != STL_MAX( aStmt->mPrefetchRows, 1 ) ) )
     {
         return STL_FALSE;
     }
@@ -299,7 +408,7 @@ static stlBool zlciHoldsColumns( zlsStmt * aStmt, stlInt32 aCount, const cmlTarg
             return STL_FALSE;
         }
         sBlock = sNode->mBlock;
-        if( ( sBlock->mValueCount != sRows ) || ( sBlock->mValues == NULL ) )
+        if( ( sBlock->mValueCount <= 0 ) || ( sBlock->mValues == NULL ) )
         {
             return STL_FALSE;
         }
@@ -339,8 +448,8 @@ static stlStatus zlciHeldTargetTypes( zlsStmt            * aStmt,
         sCount++;
     }
 
-    STL_TRY( zlciAllocZeroed( &aStmt->mRegionMem, (stlInt64)sCount * STL_SIZEOF( cmlTargetTypeInfo ),
-                              (void **)aTypes, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( zlciAlloc( &aStmt->mRegionMem, (stlInt64)sCount * STL_SIZEOF( cmlTargetTypeInfo ), STL_TRUE,
+                        (void **)aTypes, aErrorStack ) == STL_SUCCESS );
 
     for( sNode = aStmt->mColumnBlocks; sNode != NULL; sNode = sNode->mNext, i++ )
     {
@@ -373,6 +482,11 @@ stlStatus zlciApplyTargetType( zlsStmt           * aStmt,
 
     if( aChanged != 0 )
     {
+        /* columns of the types the blocks hold keep them, grown as they are; only the names are new */
+        if( ( aColumnCount > 0 ) && ( zlciHoldsColumns( aStmt, aColumnCount, aTargetTypes ) == STL_TRUE ) )
+        {
+            return ( sIndex == 0 ) ? STL_SUCCESS : zlciSetLabels( aStmt, aColumnCount, aTargetTypes, aErrorStack );
+        }
         return gZlciBuildTargetType[sIndex]( aStmt, aColumnCount, aTargetTypes, aErrorStack );
     }
 

@@ -7,6 +7,7 @@
  */
 #include <zlDef.h>
 #include <zlcr.h>
+#include <zlci.h>
 #include <zlr.h>
 #include <zli.h>
 #include <zld.h>
@@ -20,10 +21,10 @@
 
 stlInt32 zlcrFetchCount( zlsStmt * aStmt )
 {
-    /* the blocks were sized when the result arrived; a later PREFETCH_ROWS waits for the next result */
+    /* the blocks were built when the result arrived; a later PREFETCH_ROWS waits for the next result */
     if( aStmt->mColumnBlocks != NULL )
     {
-        return aStmt->mColumnBlocks->mBlock->mValueCount;
+        return aStmt->mColumnBlockRows;
     }
 
     return STL_MAX( aStmt->mPrefetchRows, 1 );
@@ -118,16 +119,18 @@ static stlStatus zlcrReadFetch( zlsStmt * aStmt, stlBool * aIsSkipped, stlErrorS
         aStmt->mColumnBlocks->mBlock->mStartIndex = 0;
     }
 
-    STL_TRY( cmlReadFetchResult( &aStmt->mDbc->mCmlHandle,
-                                 aIsSkipped,
-                                 aStmt->mColumnBlocks,
-                                 &sFirstRow,
-                                 &sResultSize,
-                                 aStmt->mCacheRowStatus,
-                                 &sClosed,
-                                 zlcrReallocLongVaryingMem,
-                                 aStmt,
-                                 aErrorStack ) == STL_SUCCESS );
+    STL_TRY( cmlReadFetchResultGrowing( &aStmt->mDbc->mCmlHandle,
+                                        aIsSkipped,
+                                        aStmt->mColumnBlocks,
+                                        zlcrFetchCount( aStmt ),
+                                        zlciGrowColumnBlocks,
+                                        &sFirstRow,
+                                        &sResultSize,
+                                        aStmt->mCacheRowStatus,
+                                        &sClosed,
+                                        zlcrReallocLongVaryingMem,
+                                        aStmt,
+                                        aErrorStack ) == STL_SUCCESS );
 
     if( *aIsSkipped == STL_FALSE )
     {

@@ -5,6 +5,7 @@
  */
 #include <zlDef.h>
 #include <zlcr.h>
+#include <zlci.h>
 #include <zlc.h>
 #include <zlcc.h>
 #include <zlcs.h>
@@ -32,9 +33,9 @@ stlStatus zlcrGetData( zlcDbc * aDbc, zlsStmt * aStmt, stlBool * aNoData, stlErr
         if( ( cmlWriteFetchCommand( sHandle, CML_CONTROL_ALONE, aStmt->mStmtId, aStmt->mCurrentRow,
                                     zlcrFetchCount( aStmt ), aErrorStack ) == STL_SUCCESS ) &&
             ( zlccSendMessage( aDbc, aErrorStack ) == STL_SUCCESS ) &&
-            ( cmlReadFetchResult( sHandle, &sSkipped, aStmt->mColumnBlocks, &sFirstRow, &sResultSize,
-                                  aStmt->mCacheRowStatus, &sClosed, zlcrReallocLongVaryingMem, aStmt,
-                                  aErrorStack ) == STL_SUCCESS ) )
+            ( cmlReadFetchResultGrowing( sHandle, &sSkipped, aStmt->mColumnBlocks, zlcrFetchCount( aStmt ),
+                                         zlciGrowColumnBlocks, &sFirstRow, &sResultSize, aStmt->mCacheRowStatus,
+                                         &sClosed, zlcrReallocLongVaryingMem, aStmt, aErrorStack ) == STL_SUCCESS ) )
         {
             break;
         }

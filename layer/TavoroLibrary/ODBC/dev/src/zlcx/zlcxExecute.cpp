@@ -229,9 +229,9 @@ static void zlcxDropResult( zlsStmt * aStmt, zlcxExchange * aExchange, zlcxPendi
             {
                 aStmt->mColumnBlocks->mBlock->mRowCount = 0;
             }
-            STL_IGNORE( cmlReadFetchResult( sHandle, &sSkipped, aStmt->mColumnBlocks, &sFirst, &sLast,
-                                            aStmt->mCacheRowStatus, &sClosed, zlcrReallocLongVaryingMem,
-                                            aStmt, &sStack ) );
+            STL_IGNORE( cmlReadFetchResultGrowing( sHandle, &sSkipped, aStmt->mColumnBlocks, zlcrFetchCount( aStmt ),
+                                                   zlciGrowColumnBlocks, &sFirst, &sLast, aStmt->mCacheRowStatus,
+                                                   &sClosed, zlcrReallocLongVaryingMem, aStmt, &sStack ) );
             aStmt->mRowStatus = 0;
             aStmt->mCacheIndex = STL_INT64_MAX;
             break;

@@ -683,6 +683,8 @@ typedef struct zlsStmt
     stlUInt8            mServerHasParams;
     /* one Fetch row status per cached row; in mCsRegionMem beside the blocks */
     stlInt8           * mCacheRowStatus;
+    /* rows every Fetch of the result asks for: the row status array's size and the most the blocks grow to */
+    stlInt32            mColumnBlockRows;
     /* scratch of one call on the statement or its descriptors; the entry frame marks and restores it */
     stlRegionMem        mRegionMem;
     /* implicit ARD */
