@@ -1,8 +1,9 @@
 /*
  * dtfNumericInternal.h: what the NUMERIC operations share inside the
  * layer: the operand forms that more than one of them reads, the readers
- * of those forms, and the limb writer that products and quotients finish
- * through.  Each operation's own forms live in its file.
+ * of those forms, and the two writers that products and quotients finish
+ * through (limbs of four digits, and of eight with the rounding on digit
+ * bytes).  Each operation's own forms live in its file.
  *
  * Sums work on the digit bytes themselves, held in machine words;
  * products and quotients read their operands into binary limbs.  Either
@@ -20,14 +21,16 @@
  *                       operand of zero or a refused one, and quotients
  *                       outside the binary words' normal form.
  *   dtfNumericShort     the digits as one integer, read here: products of
- *                       operands of one to three digits, and the lengths and
- *                       signs a quotient in binary words starts from.
+ *                       operands of one to three digits.
  *   word halves         eight digits as two values below 10^8 in one word
  *                       (dtfWordHalves, here): the word roads of products.
- *   dtfNumericWide      limbs of eight digits (dtfNumericMultiply.cpp):
- *                       every other product of operands of up to 20 digits.
- *   dtfQuotientWords    binary words (dtfNumericDivide.cpp): quotients of
- *                       operands in the normal form.
+ *   dtfNumericWide      limbs of eight digits, read here: every other
+ *                       product of operands of up to 20 digits, and the
+ *                       divisor of a quotient in binary words.
+ *   padded digit values digit values in words with zero places around them
+ *                       (dtfNumericDivide.cpp): the dividend of a quotient
+ *                       in binary words, read in pieces of eight digits
+ *                       from any place.
  *   top-aligned words   digit bytes from the top of one to three words
  *                       (dtfNumericAdd.cpp): sums of up to 20 digits whose
  *                       leads stand at most 20 places apart.
