@@ -140,9 +140,45 @@ static inline void dtfChunkWords( stlUInt64 aTop, stlUInt64 aMiddle, stlUInt64 a
  * wherever the divisor's top bit stands.
  */
 #define DTF_WINDOW_BASE( W )  ( ( (W) == 2 ) ? 50 : 96 )
+#define DTF_REST_WORDS        3     /* a remainder is below 10^56 < 2^192 */
 
 /*
- * One quotient limb: the remainder (W + 1 words, below divisor x 10^16)
+ * A remainder that the estimate left at or above the divisor (of W words):
+ * the divisor taken off while it goes, the times it went returned.  Out of
+ * line, as it is seldom wanted and would crowd the registers of a step.
+ */
+template <stlInt32 W>
+static __attribute__( ( noinline ) ) stlUInt64 dtfQuotientMend( const stlUInt64 * aDivisor, stlUInt64 * aRest )
+{
+    stlUInt64  sTemp[DTF_REST_WORDS];
+    stlUInt64  sTimes = 0;
+    stlUInt64  sBorrow;
+    dtfUInt128 sDifference;
+    stlInt32   i;
+
+    for( ;; )
+    {
+        sBorrow = 0;
+        for( i = 0; i < DTF_REST_WORDS; i++ )
+        {
+            sDifference = (dtfUInt128)aRest[i] - ( ( i < W ) ? aDivisor[i] : 0 ) - sBorrow;
+            sTemp[i] = (stlUInt64)sDifference;
+            sBorrow = (stlUInt64)( sDifference >> 64 ) & 1;
+        }
+        if( sBorrow != 0 )
+        {
+            return sTimes;
+        }
+        for( i = 0; i < DTF_REST_WORDS; i++ )
+        {
+            aRest[i] = sTemp[i];
+        }
+        sTimes++;
+    }
+}
+
+/*
+ * One quotient limb: the remainder (three words, below divisor x 10^16)
  * divided by the divisor of W words, the remainder left in it.
  * aReciprocal is 2^127 over one more than the divisor's top 64 bits; the
  * remainder's 64 bits it multiplies start 54 bits above those (a limb is
@@ -157,8 +193,8 @@ static inline stlUInt64 dtfQuotientStep( const stlUInt64 * aDivisor,
     stlInt32   sWord = DTF_WINDOW_BASE( W ) / 64;
     stlInt32   sBit = DTF_WINDOW_BASE( W ) % 64;
     stlUInt64  sLow = ( aRest[sWord] >> sBit ) | ( aRest[sWord + 1] << ( 64 - sBit ) );
-    stlUInt64  sHigh = ( aRest[sWord + 1] >> sBit ) | ( aRest[sWord + 2] << ( 64 - sBit ) );
-    stlUInt64  sTemp[W];
+    stlUInt64  sHigh = ( aRest[sWord + 1] >> sBit ) |
+        ( ( sWord + 2 < DTF_REST_WORDS ) ? ( aRest[sWord + 2 < DTF_REST_WORDS ? sWord + 2 : 0] << ( 64 - sBit ) ) : 0 );
     stlUInt64  sEstimate;
     stlUInt64  sCarry;
     dtfUInt128 sProduct;
@@ -181,54 +217,37 @@ static inline stlUInt64 dtfQuotientStep( const stlUInt64 * aDivisor,
         sCarry = (stlUInt64)( sProduct >> 64 ) + ( ( aRest[i] < (stlUInt64)sProduct ) ? 1 : 0 );
         aRest[i] -= (stlUInt64)sProduct;
     }
-    aRest[W] -= sCarry;
-
-    /*
-     * Short: the divisor once more while it goes (a loop, so that the result
-     * stands on the remainder alone).  The top two words tell nearly always.
-     */
-    while( ( aRest[W] != 0 ) ||
-           ( ( ( (dtfUInt128)aRest[W - 1] << 64 ) | aRest[W - 2] ) >= ( ( (dtfUInt128)aDivisor[W - 1] << 64 ) | aDivisor[W - 2] ) ) )
+    if( W < DTF_REST_WORDS )
     {
-        sCarry = 0;
-        for( i = 0; i < W; i++ )
-        {
-            sProduct = (dtfUInt128)aRest[i] - aDivisor[i] - sCarry;
-            sTemp[i] = (stlUInt64)sProduct;
-            sCarry = (stlUInt64)( sProduct >> 64 ) & 1;
-        }
-        if( aRest[W] < sCarry )
-        {
-            break;
-        }
-        aRest[W] -= sCarry;
-        for( i = 0; i < W; i++ )
-        {
-            aRest[i] = sTemp[i];
-        }
-        sEstimate++;
+        /* with three words the product stays below the remainder: no carry out */
+        aRest[W < DTF_REST_WORDS ? W : 0] -= sCarry;
+    }
+
+    /* short: the top two words of a remainder below the divisor nearly always tell so */
+    if( ( ( W < DTF_REST_WORDS ) && ( aRest[W < DTF_REST_WORDS ? W : 0] != 0 ) ) ||
+        ( ( ( (dtfUInt128)aRest[W - 1] << 64 ) | aRest[W - 2] ) >= ( ( (dtfUInt128)aDivisor[W - 1] << 64 ) | aDivisor[W - 2] ) ) )
+    {
+        sEstimate += dtfQuotientMend<W>( aDivisor, aRest );
     }
     return sEstimate;
 }
 
-/* The remainder (below the divisor, W words) times 10^16 plus aPiece, in W + 1 words. */
-template <stlInt32 W>
+/* The remainder (below the divisor) times 10^16 plus aPiece: below 2^192 still. */
 static inline void dtfQuotientFeed( stlUInt64 * aRest, stlUInt64 aPiece )
 {
     dtfUInt128 sProduct;
     stlUInt64  sCarry = aPiece;
     stlInt32   i;
 
-    for( i = 0; i < W; i++ )
+    for( i = 0; i < DTF_REST_WORDS; i++ )
     {
         sProduct = (dtfUInt128)aRest[i] * DTF_NUMERIC_CHUNK + sCarry;
         aRest[i] = (stlUInt64)sProduct;
         sCarry = (stlUInt64)( sProduct >> 64 );
     }
-    aRest[W] = sCarry;
 }
 
-/* The three quotient limbs by a divisor of W words (two or three), the first remainder in aRest (W + 1 words). */
+/* The three quotient limbs by a divisor of W words (two or three), the first remainder in aRest. */
 template <stlInt32 W>
 static inline void dtfQuotientLimbs( const stlUInt64 * aDivisor,
                                      stlUInt64       * aRest,
@@ -258,9 +277,9 @@ static inline void dtfQuotientLimbs( const stlUInt64 * aDivisor,
     /* the divisor has 64 W - sLead bits: its top 64 start 64 below, the remainder's multiplied bits 54 above them */
     sLead = 64 * W - 10 - sLead - DTF_WINDOW_BASE( W );
     aLimbs[2] = dtfQuotientStep<W>( aDivisor, sReciprocal, sLead, aRest );
-    dtfQuotientFeed<W>( aRest, aSecond );
+    dtfQuotientFeed( aRest, aSecond );
     aLimbs[1] = dtfQuotientStep<W>( aDivisor, sReciprocal, sLead, aRest );
-    dtfQuotientFeed<W>( aRest, aThird );
+    dtfQuotientFeed( aRest, aThird );
     aLimbs[0] = dtfQuotientStep<W>( aDivisor, sReciprocal, sLead, aRest );
 }
 
@@ -284,7 +303,7 @@ static inline stlBool dtfDivideWords( const dtlDataValue * aDividend,
     stlUInt64        sSecond;
     stlUInt64        sThird;
     stlUInt64        sDivisor[3];
-    stlUInt64        sRest[4];
+    stlUInt64        sRest[DTF_REST_WORDS];
     stlUInt64        sLimbs[3 + 3] = { 0, 0, 0 };    /* the writer's three zero limbs below the quotient */
     stlUInt64        sBad = 0;
     stlBool          sDividendPositive;
@@ -335,7 +354,6 @@ static inline stlBool dtfDivideWords( const dtlDataValue * aDividend,
     }
     dtfChunkWords( sRestTop * DTF_NUMERIC_CHUNK + sRestMiddle, sRestLow, dtfPaddedPiece( sDividendWords, sPlace - 8 ),
                    sRest );
-    sRest[3] = 0;
     sSecond = 0;
     sThird = 0;
     if( sDividendCount > sPlace )
