@@ -644,12 +644,6 @@ rng = random.Random(6464)
 def image(digits, e, sign):
     # base-100 digits, the first at exponent e
     return from_digits(digits, e) * sign
-def digits_of(x):
-    s = []
-    while x:
-        s.append(x % 100)
-        x //= 100
-    return s[::-1]
 def sized(rng, n):
     k = rng.random()
     if k < 0.2:
@@ -710,12 +704,6 @@ TEST( NumericArithmeticTest, QuotientsOfEveryShapeMatchPythonDecimalOnBothRoads 
 {
     std::string sScript = std::string( PythonNumericHelpers() ) + R"PY(
 rng = random.Random(9090)
-def digits_of(x):
-    s = []
-    while x:
-        s.append(x % 100)
-        x //= 100
-    return s[::-1]
 def sized(rng, n):
     k = rng.random()
     if k < 0.12:

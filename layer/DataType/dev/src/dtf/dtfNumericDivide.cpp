@@ -14,7 +14,7 @@
  * Both writers round at the 21st digit.
  * Instructions per quotient on the operands of dtfNumericArithmeticBench
  * (callgrind; its digit counts are decimal digits): the binary words take
- * about 560 at 10 digits, 880 at 19 and 990 at 38.
+ * 545 at 10 digits, 787 at 19 and 870 at 38.
  */
 #include <dtfNumericInternal.h>
 
