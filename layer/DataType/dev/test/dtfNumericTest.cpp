@@ -524,8 +524,39 @@ for gap in range(2, 21):
     }
 }
 
-/* Rows of left, right and result image that a Python script prints, each checked through aOp. */
-void ExpectOracleRows( BinaryOp aOp, const std::string & aScript, size_t aMinRows )
+/*
+ * The same value with a zero digit before its first, outside the normal
+ * form (a quotient with such an operand goes the general way); empty for
+ * zero, an image of 20 digits or one whose exponent is already 62.
+ */
+std::string WithLeadingZero( const std::string & aHex )
+{
+    std::string sBytes = FromHex( aHex );
+    stlUInt8    sHead;
+    stlBool     sIsPositive;
+
+    if( ( sBytes.size() < 2 ) || ( sBytes.size() >= DTL_NUMERIC_MAX_SIZE ) )
+    {
+        return "";
+    }
+    sHead = (stlUInt8)sBytes[0];
+    sIsPositive = DTL_NUMERIC_IS_POSITIVE( sHead );
+    if( dtlNumericExponent( sHead ) == DTL_NUMERIC_MAX_EXPONENT )
+    {
+        return "";
+    }
+    /* one place up: the exponent byte moves by one the way its sign counts */
+    sHead = sIsPositive ? (stlUInt8)( sHead + 1 ) : (stlUInt8)( sHead - 1 );
+    return dtltest::Hex( &sHead, 1 ) + ( sIsPositive ? "01" : "65" ) + aHex.substr( 2 );
+}
+
+/*
+ * Rows of left, right and result image that a Python script prints, each
+ * checked through aOp.  With aBothRoads, a quotient is also taken with
+ * either operand given a leading zero digit: the general road must give
+ * the bytes (or the error) the quick road gives.
+ */
+void ExpectOracleRows( BinaryOp aOp, const std::string & aScript, size_t aMinRows, bool aBothRoads = false )
 {
     auto sRows = SplitLines( RunPython( aScript ) );
 
@@ -534,6 +565,20 @@ void ExpectOracleRows( BinaryOp aOp, const std::string & aScript, size_t aMinRow
     {
         ASSERT_EQ( 3u, sRow.size() );
         EXPECT_EQ( sRow[2], Apply( aOp, sRow[0], sRow[1] ) ) << sRow[0] << " and " << sRow[1];
+        if( aBothRoads )
+        {
+            std::string sLeft = WithLeadingZero( sRow[0] );
+            std::string sRight = WithLeadingZero( sRow[1] );
+
+            if( !sLeft.empty() )
+            {
+                EXPECT_EQ( sRow[2], Apply( aOp, sLeft, sRow[1] ) ) << sLeft << " and " << sRow[1];
+            }
+            if( !sRight.empty() )
+            {
+                EXPECT_EQ( sRow[2], Apply( aOp, sRow[0], sRight ) ) << sRow[0] << " and " << sRight;
+            }
+        }
     }
 }
 
@@ -582,7 +627,7 @@ for i in range(2000):
     x = sized(rng, rng.randint(1, 38)).scaleb(-rng.randint(0, 38)) * rng.choice([1, -1])
     print("%s\t%s\t%s" % (enc(x), enc(y), arith('div', x, y)))
 )PY";
-    ExpectOracleRows( dtfNumericDivision, sScript, 2000 );
+    ExpectOracleRows( dtfNumericDivision, sScript, 2000, true );
 }
 
 /*
@@ -599,12 +644,6 @@ rng = random.Random(6464)
 def image(digits, e, sign):
     # base-100 digits, the first at exponent e
     return from_digits(digits, e) * sign
-def digits_of(x):
-    s = []
-    while x:
-        s.append(x % 100)
-        x //= 100
-    return s[::-1]
 def sized(rng, n):
     k = rng.random()
     if k < 0.2:
@@ -648,7 +687,68 @@ for i in range(600):
     row(image(sized(rng, n), rng.randint(40, 62), sign(rng)), image(sized(rng, m), rng.randint(-65, -40), sign(rng)))
     row(image(sized(rng, n), rng.randint(-65, -40), sign(rng)), image(sized(rng, m), rng.randint(40, 62), sign(rng)))
 )PY";
-    ExpectOracleRows( dtfNumericDivision, sScript, 2700 );
+    ExpectOracleRows( dtfNumericDivision, sScript, 2700, true );
+}
+
+/*
+ * Quotients of every shape on both roads: every pair of lengths (1 to 20
+ * digits) with runs of 99, powers of the base and of ten, and divisors
+ * either side of one, two and three machine words (leads of 1 to 99 at
+ * 9, 10, 16, 17 and 20 digits); every one-digit divisor; exact quotients,
+ * whose remainder comes to zero; halves, quarters and eighths of 20-digit
+ * dividends, whose 21st digit is 50, 25 or 75 with nothing after it (and
+ * nines that carry to a new leading digit); a zero dividend; and quotients
+ * past either end of the exponent range.
+ */
+TEST( NumericArithmeticTest, QuotientsOfEveryShapeMatchPythonDecimalOnBothRoads )
+{
+    std::string sScript = std::string( PythonNumericHelpers() ) + R"PY(
+rng = random.Random(9090)
+def sized(rng, n):
+    k = rng.random()
+    if k < 0.12:
+        return [99] * n
+    if k < 0.20:
+        return [1] + [0] * (n - 1)
+    if k < 0.28:
+        return [10] + [0] * (n - 1)
+    if k < 0.36:
+        return [1] + [0] * (n - 2) + [1] if n > 1 else [1]
+    lead = rng.choice([1, 3, 4, 9, 10, 18, 19, 50, 99, rng.randint(1, 99)])
+    return [lead] + [rng.randint(0, 99) for _ in range(n - 1)]
+def value(ds, e, sign):
+    return from_digits(ds, e) * sign
+def sign(rng):
+    return rng.choice([1, -1])
+def number(ds):
+    return int(''.join('%02d' % d for d in ds))
+def row(a, b):
+    print("%s	%s	%s" % (enc(a), enc(b), arith('div', a, b)))
+for n in range(1, 21):
+    for m in range(1, 21):
+        for k in range(5):
+            row(value(sized(rng, n), rng.randint(-25, 25), sign(rng)), value(sized(rng, m), rng.randint(-25, 25), sign(rng)))
+for d in range(1, 100):
+    for n in (1, 2, 9, 10, 11, 17, 20):
+        row(value(sized(rng, n), rng.randint(-20, 20), sign(rng)), value([d], rng.randint(-20, 20), sign(rng)))
+for i in range(800):
+    m = rng.randint(1, 19)
+    b = number(sized(rng, m))
+    a = b * number(sized(rng, rng.randint(1, 20 - m)))
+    if len(digits_of(a)) > 20:
+        continue
+    row(Decimal(a).scaleb(2 * rng.randint(-15, 15)) * sign(rng), Decimal(b).scaleb(2 * rng.randint(-15, 15)) * sign(rng))
+for i in range(400):
+    ds = [rng.randint(2, 99)] + [rng.randint(0, 99) for _ in range(18)] + [rng.choice([1, 3, 49, 51, 99, rng.randint(1, 99)])]
+    if i % 8 == 0:
+        ds = [99] * 20
+    row(value(ds, rng.randint(-20, 20), sign(rng)), value([rng.choice([2, 4, 8, 20, 40, 80])], rng.randint(-20, 20), sign(rng)))
+for i in range(100):
+    row(Decimal(0), value(sized(rng, rng.randint(1, 20)), rng.randint(-65, 62), sign(rng)))
+    row(value(sized(rng, rng.randint(1, 20)), rng.randint(50, 62), sign(rng)), value(sized(rng, rng.randint(1, 20)), rng.randint(-65, -50), sign(rng)))
+    row(value(sized(rng, rng.randint(1, 20)), rng.randint(-65, -50), sign(rng)), value(sized(rng, rng.randint(1, 20)), rng.randint(50, 62), sign(rng)))
+)PY";
+    ExpectOracleRows( dtfNumericDivision, sScript, 3500, true );
 }
 
 /*

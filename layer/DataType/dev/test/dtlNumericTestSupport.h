@@ -72,7 +72,8 @@ inline std::string NumericText( Numeric & aValue )
 
 /*
  * Python: enc(d) gives the normal-form image of a Decimal as hex (None when
- * the exponent is above 62), plain(d) the layer's plain text,
+ * the exponent is above 62), digits_of(n) the base-100 digits of an
+ * integer, plain(d) the layer's plain text,
  * finish(x, code) the operator library's 20-digit result rule and
  * arith(op, a, b) the expected hex (or ERRcode) of add, sub, mul or div.
  */
@@ -105,6 +106,14 @@ def enc(d):
     if neg:
         return "%02X" % (62 - e) + "".join("%02X" % (101 - x) for x in digits)
     return "%02X" % (0x80 | (e + 65)) + "".join("%02X" % (x + 1) for x in digits)
+
+# the base-100 digits of a positive integer, the first the most significant
+def digits_of(x):
+    s = []
+    while x:
+        s.append(x % 100)
+        x //= 100
+    return s[::-1]
 
 # the value of base-100 digits whose first stands at exponent e
 def from_digits(ds, e):

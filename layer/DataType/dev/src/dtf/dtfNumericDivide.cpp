@@ -3,17 +3,18 @@
  *
  * The road is chosen by the two images:
  *   - operands in the normal form (1 to 20 digits, not zero, no leading
- *     zero digit, every byte in range): binary words, one hardware division
- *     per 16 quotient digits (dtfDivideWords);
+ *     zero digit, every byte in range): binary words, 16 quotient digits a
+ *     step, by one hardware division or by a product with a reciprocal
+ *     (dtfDivideWords), finished by the rounding writer of products;
  *   - any other: limbs of four digits (dtfReadLimbs).  A divisor of zero
  *     fails, a dividend of zero gives zero and a refused image gets the
  *     general decoder's error; otherwise a divisor below 10^16 takes eight
  *     quotient digits a hardware division, a longer one divides in limbs of
- *     16 digits.
- * Both finish through the limb writer, which rounds the 21st digit.
+ *     16 digits, finished by the limb writer.
+ * Both writers round at the 21st digit.
  * Instructions per quotient on the operands of dtfNumericArithmeticBench
  * (callgrind; its digit counts are decimal digits): the binary words take
- * 799 at 10 digits and 966 at 19, against 965 and 1465 through the limbs.
+ * 545 at 10 digits, 787 at 19 and 870 at 38.
  */
 #include <dtfNumericInternal.h>
 
@@ -36,171 +37,250 @@ static inline stlInt32 dtfLeadExponent( const dtfNumericLimbs * aLimbs )
 #define DTF_NUMERIC_DIVIDEND_LIMBS  18    /* five limbs, ten zero limbs, one for the scaling or pairing, and room */
 
 /*
- * The same quotient in binary words, for operands in the normal form: the
- * divisor (at most 20 digits, below 2^133) as up to three words, the
- * dividend's digits fed into the remainder, and each quotient limb of 16
- * digits taken by one hardware division of the remainder's top words by
- * the divisor's (both shifted once so the divisor's top bit is set),
- * checked against the next word and at most one add-back (Knuth's
- * algorithm D).  Its three limbs hold the 21 or 22 digits of the quotient
- * the limb division takes.
+ * The same quotient for operands in the normal form (1 to 20 digits, not
+ * zero, no leading zero digit, every byte in range), in binary words: the
+ * divisor as one to three words, the dividend's first divisor + 5 digits
+ * as the first remainder (so that the first quotient limb has 5 or 6
+ * digits) and its next 16 digits as two pieces of eight that come in after
+ * it.  A divisor of up to nine digits fits a word: one hardware division
+ * a quotient limb of 16 digits.  A longer one takes, a limb, a product of
+ * the remainder's top bits by a reciprocal of its own top 64 bits, worked
+ * out once: an estimate never above the limb, mended by the remainder.
  */
-#define DTF_DIVISOR_WORDS    3
-#define DTF_QUOTIENT_EXTRA   5     /* the first remainder's digits beyond the divisor's: a first limb of 5 or 6 */
-
-typedef struct dtfQuotientWords
-{
-    stlUInt64 mDivisor[DTF_DIVISOR_WORDS];      /* least significant first */
-    stlUInt64 mRest[DTF_DIVISOR_WORDS + 1];     /* below divisor x 10^16 */
-    stlInt32  mShift;                           /* of both, to set the divisor's top bit */
-} dtfQuotientWords;
-
-/* aWords (aCount of them in use) = aWords x aFactor + aAdd; a carry out takes the next word.  The new count. */
-static inline stlInt32 dtfWordsFeed( stlUInt64 * aWords, stlInt32 aCount, stlUInt64 aFactor, stlUInt64 aAdd )
-{
-    dtfUInt128 sProduct;
-    stlUInt64  sCarry = aAdd;
-    stlInt32   i;
-
-    for( i = 0; i < aCount; i++ )
-    {
-        sProduct = (dtfUInt128)aWords[i] * aFactor + sCarry;
-        aWords[i] = (stlUInt64)sProduct;
-        sCarry = (stlUInt64)( sProduct >> 64 );
-    }
-    if( sCarry != 0 )
-    {
-        aWords[aCount++] = sCarry;
-    }
-    return aCount;
-}
+#define DTF_QUOTIENT_EXTRA   5     /* the first remainder's digits beyond the divisor's */
+#define DTF_PADDED_WORDS     10    /* digit places -32 to 47 of an operand, eight a word */
 
 /*
- * The value of digits aFrom to aFrom + aCount - 1 (aCount at most eight) of
- * aLength digit bytes followed by zero digits; a refused byte marks *aBadWord or *aBad.
+ * The digit values of an image's digits (1 to 20 of them, at aDigits) in
+ * words of eight, the first digit in the lowest byte of aWords[4] and zero
+ * at every other place of places -32 to 47; a refused byte sets *aBad.  No
+ * byte outside the image is read, and the words are stored whole, so that
+ * a read of one of them takes it straight from its store.
  */
-static inline stlUInt64 dtfDigitPiece( const stlUInt8 * aDigits,
-                                       stlInt32         aLength,
-                                       stlBool          aIsPositive,
-                                       stlInt32         aFrom,
-                                       stlInt32         aCount,
-                                       stlUInt64      * aBadWord,
-                                       stlUInt32      * aBad )
+static inline void dtfPadDigitValues( const stlUInt8 * aDigits,
+                                      stlInt32         aCount,
+                                      stlBool          aIsPositive,
+                                      stlUInt64      * aWords,
+                                      stlUInt64      * aBad )
 {
-    stlInt32  sTake = STL_MIN( aCount, aLength - aFrom );
-    stlUInt64 sValue;
+    stlUInt64 sZero = aIsPositive ? DTF_BYTE_ONES : ( DTF_BYTE_ONES * 101 );    /* the zero digit in every byte */
+    stlUInt64 sFirst = sZero;
+    stlUInt64 sSecond = sZero;
+    stlUInt64 sThird = sZero;
+    stlUInt64 sWord;
+    stlUInt32 sHead;
+    stlUInt32 sTail;
 
-    if( sTake <= 0 )
+    /* the last bytes read with those before them and moved down; two shifts where a count could make one 64 */
+    if( aCount > 16 )
     {
-        return 0;
+        DTD_COPY_BYTES( &sFirst, aDigits, 8 );
+        DTD_COPY_BYTES( &sSecond, aDigits + 8, 8 );
+        DTD_COPY_BYTES( &sWord, aDigits + aCount - 8, 8 );
+        sThird = ( sWord >> ( 8 * ( 24 - aCount ) ) ) | ( sZero << ( 8 * ( aCount - 16 ) ) );
     }
-    sValue = ( sTake == 8 ) ? dtfEightDigits( aDigits + aFrom, aIsPositive, aBadWord ) :
-        dtfDigitRun( gDtfDigitValue.mRows[aIsPositive ? 1 : 0], aDigits + aFrom, sTake, aBad );
-    return sValue * (stlUInt64)gDtfPow100Wide.mPowers[aCount - sTake];
-}
-
-/*
- * One quotient limb: the remainder (below divisor x 10^16) divided by the
- * divisor of N words, left in it; both are shifted so the divisor's top bit is set.
- */
-template <stlInt32 N>
-static inline stlUInt64 dtfQuotientStep( dtfQuotientWords * aWords )
-{
-    stlUInt64       * sRest = aWords->mRest;
-    const stlUInt64 * sDivisor = aWords->mDivisor;
-    stlUInt64         sEstimate;
-    stlUInt64         sRemainder;
-    stlUInt64         sCarry;
-    dtfUInt128        sProduct;
-    stlInt32          i;
-
-    /* the remainder's top word is below the divisor's, so the quotient fits a word */
-    sEstimate = dtfDivideWide( ( (dtfUInt128)sRest[N] << 64 ) | sRest[N - 1], sDivisor[N - 1], &sRemainder );
-    if constexpr( N == 1 )
+    else if( aCount > 8 )
     {
-        sRest[0] = sRemainder;
+        DTD_COPY_BYTES( &sFirst, aDigits, 8 );
+        DTD_COPY_BYTES( &sWord, aDigits + aCount - 8, 8 );
+        sSecond = ( sWord >> ( 8 * ( 16 - aCount ) ) ) | ( ( sZero << 1 ) << ( 8 * ( aCount - 8 ) - 1 ) );
+    }
+    else if( aCount >= 4 )
+    {
+        /* two overlapping reads: the bytes they share land in the same places */
+        DTD_COPY_BYTES( &sHead, aDigits, 4 );
+        DTD_COPY_BYTES( &sTail, aDigits + aCount - 4, 4 );
+        sFirst = sHead | ( (stlUInt64)sTail << ( 8 * ( aCount - 4 ) ) ) | ( ( sZero << 1 ) << ( 8 * aCount - 1 ) );
     }
     else
     {
-        /* the divisor's next word takes the estimate down to the quotient or one above it */
-        while( (dtfUInt128)sEstimate * sDivisor[N - 2] > ( ( (dtfUInt128)sRemainder << 64 ) | sRest[N - 2] ) )
-        {
-            sEstimate--;
-            sRemainder += sDivisor[N - 1];
-            if( sRemainder < sDivisor[N - 1] )
-            {
-                break;
-            }
-        }
-
-        sCarry = 0;
-        for( i = 0; i < N; i++ )
-        {
-            sProduct = (dtfUInt128)sEstimate * sDivisor[i] + sCarry;
-            sCarry = (stlUInt64)( sProduct >> 64 ) + ( ( sRest[i] < (stlUInt64)sProduct ) ? 1 : 0 );
-            sRest[i] -= (stlUInt64)sProduct;
-        }
-        if( sRest[N] < sCarry )
-        {
-            /* one too many: the divisor goes back, the carry out clearing the top word */
-            sEstimate--;
-            sCarry = 0;
-            for( i = 0; i < N; i++ )
-            {
-                sProduct = (dtfUInt128)sRest[i] + sDivisor[i] + sCarry;
-                sRest[i] = (stlUInt64)sProduct;
-                sCarry = (stlUInt64)( sProduct >> 64 );
-            }
-        }
+        sFirst = aDigits[0] | ( (stlUInt64)aDigits[aCount >> 1] << ( 8 * ( aCount >> 1 ) ) ) |
+            ( (stlUInt64)aDigits[aCount - 1] << ( 8 * ( aCount - 1 ) ) ) | ( sZero << ( 8 * aCount ) );
     }
-    sRest[N] = 0;
-    return sEstimate;
+    aWords[0] = 0;
+    aWords[1] = 0;
+    aWords[2] = 0;
+    aWords[3] = 0;
+    aWords[4] = dtfDigitValues( sFirst, aIsPositive, aBad );
+    aWords[5] = ( aCount > 8 ) ? dtfDigitValues( sSecond, aIsPositive, aBad ) : 0;
+    aWords[6] = ( aCount > 16 ) ? dtfDigitValues( sThird, aIsPositive, aBad ) : 0;
+    aWords[7] = 0;
+    aWords[8] = 0;
+    aWords[9] = 0;
+}
+
+/* The value (below 10^16) of the eight digits from place aPlace (-32 to 40) of padded digit values. */
+static inline stlUInt64 dtfPaddedPiece( const stlUInt64 * aWords, stlInt32 aPlace )
+{
+    stlUInt32         sFrom = (stlUInt32)( aPlace + 32 );
+    stlUInt32         sShift = 8 * ( sFrom & 7 );
+    const stlUInt64 * sWord = &aWords[sFrom >> 3];
+
+    /* the next word's part in two steps, so that a shift of 0 takes none of it */
+    return dtfHalvesValue( dtfPairDigits( ( sWord[0] >> sShift ) | ( ( sWord[1] << 1 ) << ( 63 - sShift ) ) ) );
+}
+
+/* ( aTop x 10^16 + aMiddle ) x 10^16 + aLow (aTop below 2^64, the others below 10^16) in three words. */
+static inline void dtfChunkWords( stlUInt64 aTop, stlUInt64 aMiddle, stlUInt64 aLow, stlUInt64 * aWords )
+{
+    dtfUInt128 sHigh = (dtfUInt128)aTop * DTF_NUMERIC_CHUNK + aMiddle;
+    dtfUInt128 sLowPart = (dtfUInt128)(stlUInt64)sHigh * DTF_NUMERIC_CHUNK + aLow;
+    dtfUInt128 sHighPart = (dtfUInt128)(stlUInt64)( sHigh >> 64 ) * DTF_NUMERIC_CHUNK + (stlUInt64)( sLowPart >> 64 );
+
+    aWords[0] = (stlUInt64)sLowPart;
+    aWords[1] = (stlUInt64)sHighPart;
+    aWords[2] = (stlUInt64)( sHighPart >> 64 );
 }
 
 /*
- * The three quotient limbs, the later two each after the next eight
- * dividend digits come in (shifted as the remainder is: below 2^118 with it).
+ * Divisors of 10 to 16 digits take two words, of 17 to 20 three (the top
+ * one may be zero: the road goes by the count of digits, not by the value,
+ * so that divisors of one length take one road).  A remainder (below
+ * divisor x 10^16) shifted down by DTF_WINDOW_BASE(W) bits fits 128 bits
+ * wherever the divisor's top bit stands.
  */
-template <stlInt32 N>
-static inline void dtfQuotientLimbs( dtfQuotientWords * aWords, const stlUInt64 * aPieces, stlUInt64 * aLimbs )
-{
-    dtfUInt128 sProduct;
-    dtfUInt128 sCarry;
-    stlUInt64  sLimb;
-    stlInt32   i;
-    stlInt32   j;
+#define DTF_WINDOW_BASE( W )  ( ( (W) == 2 ) ? 50 : 96 )
+#define DTF_REST_WORDS        3     /* a remainder is below 10^56 < 2^192 */
 
-    for( i = 2; i >= 0; i-- )
+/*
+ * A remainder that the estimate left at or above the divisor (of W words):
+ * the divisor taken off while it goes, the times it went returned.  Out of
+ * line, as it is seldom wanted and would crowd the registers of a step.
+ */
+template <stlInt32 W>
+static __attribute__( ( noinline ) ) stlUInt64 dtfQuotientMend( const stlUInt64 * aDivisor, stlUInt64 * aRest )
+{
+    stlUInt64  sTemp[DTF_REST_WORDS];
+    stlUInt64  sTimes = 0;
+    stlUInt64  sBorrow;
+    dtfUInt128 sDifference;
+    stlInt32   i;
+
+    for( ;; )
     {
-        if( i < 2 )
+        sBorrow = 0;
+        for( i = 0; i < DTF_REST_WORDS; i++ )
         {
-            /* a product, not a wide shift: the shift is below 64 */
-            sCarry = (dtfUInt128)aPieces[1 - i] * ( STL_UINT64_C( 1 ) << aWords->mShift );
-            for( j = 0; j < N; j++ )
-            {
-                sProduct = (dtfUInt128)aWords->mRest[j] * DTF_NUMERIC_CHUNK + sCarry;
-                aWords->mRest[j] = (stlUInt64)sProduct;
-                sCarry = sProduct >> 64;
-            }
-            aWords->mRest[N] = (stlUInt64)sCarry;
+            sDifference = (dtfUInt128)aRest[i] - ( ( i < W ) ? aDivisor[i] : 0 ) - sBorrow;
+            sTemp[i] = (stlUInt64)sDifference;
+            sBorrow = (stlUInt64)( sDifference >> 64 ) & 1;
         }
-        sLimb = dtfQuotientStep<N>( aWords );
-        aLimbs[2 * i] = sLimb % DTF_NUMERIC_LIMB_BASE;
-        aLimbs[2 * i + 1] = sLimb / DTF_NUMERIC_LIMB_BASE;
+        if( sBorrow != 0 )
+        {
+            return sTimes;
+        }
+        for( i = 0; i < DTF_REST_WORDS; i++ )
+        {
+            aRest[i] = sTemp[i];
+        }
+        sTimes++;
     }
 }
 
-/* aWords (aCount of them) shifted left by aShift (0 to 63) into the word above. */
-static inline void dtfWordsShift( stlUInt64 * aWords, stlInt32 aCount, stlInt32 aShift )
+/*
+ * One quotient limb: the remainder (three words, below divisor x 10^16)
+ * divided by the divisor of W words, the remainder left in it.
+ * aReciprocal is 2^127 over one more than the divisor's top 64 bits; the
+ * remainder's 64 bits it multiplies start 54 bits above those (a limb is
+ * below 2^54), aPlace bits above bit DTF_WINDOW_BASE(W).
+ */
+template <stlInt32 W>
+static inline stlUInt64 dtfQuotientStep( const stlUInt64 * aDivisor,
+                                         stlUInt64         aReciprocal,
+                                         stlInt32          aPlace,
+                                         stlUInt64       * aRest )
 {
-    stlInt32 i;
+    stlInt32   sWord = DTF_WINDOW_BASE( W ) / 64;
+    stlInt32   sBit = DTF_WINDOW_BASE( W ) % 64;
+    stlUInt64  sLow = ( aRest[sWord] >> sBit ) | ( aRest[sWord + 1] << ( 64 - sBit ) );
+    stlUInt64  sHigh = ( aRest[sWord + 1] >> sBit ) |
+        ( ( sWord + 2 < DTF_REST_WORDS ) ? ( aRest[sWord + 2 < DTF_REST_WORDS ? sWord + 2 : 0] << ( 64 - sBit ) ) : 0 );
+    stlUInt64  sEstimate;
+    stlUInt64  sCarry;
+    dtfUInt128 sProduct;
+    stlInt32   i;
 
-    for( i = aCount; i > 0; i-- )
+    /*
+     * Those bits times the reciprocal: never above the limb, and short of it
+     * by two at most (under one for the divisor's bits below its top 64, as
+     * the limb is below 2^54, and under one for the bits dropped).  The
+     * high word's part in two steps, so that a place of 0 takes none of it.
+     */
+    sEstimate = (stlUInt64)( ( (dtfUInt128)( ( sLow >> aPlace ) | ( ( sHigh << 1 ) << ( 63 - aPlace ) ) ) *
+                               aReciprocal ) >> 64 ) >> 9;
+
+    /* the remainder less estimate x divisor: the borrow of each word joins the product's carry */
+    sCarry = 0;
+    for( i = 0; i < W; i++ )
     {
-        /* the lower word's part in two steps, so that a shift of 0 takes none of it */
-        aWords[i] = ( aWords[i] << aShift ) | ( ( aWords[i - 1] >> 1 ) >> ( 63 - aShift ) );
+        sProduct = (dtfUInt128)sEstimate * aDivisor[i] + sCarry;
+        sCarry = (stlUInt64)( sProduct >> 64 ) + ( ( aRest[i] < (stlUInt64)sProduct ) ? 1 : 0 );
+        aRest[i] -= (stlUInt64)sProduct;
     }
-    aWords[0] <<= aShift;
+    if( W < DTF_REST_WORDS )
+    {
+        /* with three words the product stays below the remainder: no carry out */
+        aRest[W < DTF_REST_WORDS ? W : 0] -= sCarry;
+    }
+
+    /* short: the top two words of a remainder below the divisor nearly always tell so */
+    if( ( ( W < DTF_REST_WORDS ) && ( aRest[W < DTF_REST_WORDS ? W : 0] != 0 ) ) ||
+        ( ( ( (dtfUInt128)aRest[W - 1] << 64 ) | aRest[W - 2] ) >= ( ( (dtfUInt128)aDivisor[W - 1] << 64 ) | aDivisor[W - 2] ) ) )
+    {
+        sEstimate += dtfQuotientMend<W>( aDivisor, aRest );
+    }
+    return sEstimate;
+}
+
+/* The remainder (below the divisor) times 10^16 plus aPiece: below 2^192 still. */
+static inline void dtfQuotientFeed( stlUInt64 * aRest, stlUInt64 aPiece )
+{
+    dtfUInt128 sProduct;
+    stlUInt64  sCarry = aPiece;
+    stlInt32   i;
+
+    for( i = 0; i < DTF_REST_WORDS; i++ )
+    {
+        sProduct = (dtfUInt128)aRest[i] * DTF_NUMERIC_CHUNK + sCarry;
+        aRest[i] = (stlUInt64)sProduct;
+        sCarry = (stlUInt64)( sProduct >> 64 );
+    }
+}
+
+/* The three quotient limbs by a divisor of W words (two or three), the first remainder in aRest. */
+template <stlInt32 W>
+static inline void dtfQuotientLimbs( const stlUInt64 * aDivisor,
+                                     stlUInt64       * aRest,
+                                     stlUInt64         aSecond,
+                                     stlUInt64         aThird,
+                                     stlUInt64       * aLimbs )
+{
+    dtfUInt128 sUpper = ( (dtfUInt128)aDivisor[W - 1] << 64 ) | aDivisor[W - 2];
+    stlInt32   sLead;
+    stlUInt64  sTop;
+    stlUInt64  sReciprocal;
+    stlUInt64  sUnused;
+
+    /* the divisor's top 64 bits: it is at least 10^18 (two words) or 10^32 (three), so they lie in its top two */
+    sLead = ( aDivisor[W - 1] != 0 ) ? __builtin_clzll( aDivisor[W - 1] ) : 64 + __builtin_clzll( aDivisor[W - 2] );
+    sTop = (stlUInt64)( ( sUpper << sLead ) >> 64 );
+    if( ( W == 3 ) && ( sLead > 64 ) )
+    {
+        /* a top word of zero: the lowest word's top bits come in too */
+        sTop |= aDivisor[0] >> ( 128 - sLead );
+    }
+
+    /* 2^127 / ( top + 1 ), between 2^63 and 2^64; a top of all ones makes it 2^63 */
+    sReciprocal = ( sTop == ~STL_UINT64_C( 0 ) ) ? ( STL_UINT64_C( 1 ) << 63 ) :
+        dtfDivideWide( (dtfUInt128)1 << 127, sTop + 1, &sUnused );
+
+    /* the divisor has 64 W - sLead bits: its top 64 start 64 below, the remainder's multiplied bits 54 above them */
+    sLead = 64 * W - 10 - sLead - DTF_WINDOW_BASE( W );
+    aLimbs[2] = dtfQuotientStep<W>( aDivisor, sReciprocal, sLead, aRest );
+    dtfQuotientFeed( aRest, aSecond );
+    aLimbs[1] = dtfQuotientStep<W>( aDivisor, sReciprocal, sLead, aRest );
+    dtfQuotientFeed( aRest, aThird );
+    aLimbs[0] = dtfQuotientStep<W>( aDivisor, sReciprocal, sLead, aRest );
 }
 
 /* The quotient of two images in the normal form; STL_FALSE (the general way) for anything else. */
@@ -210,111 +290,109 @@ static inline stlBool dtfDivideWords( const dtlDataValue * aDividend,
                                       stlErrorStack      * aErrorStack,
                                       stlStatus          * aStatus )
 {
-    dtfNumericShort  sDividend;
-    dtfNumericShort  sDivisor;
-    dtfQuotientWords sWords;
-    const stlUInt8 * sDividendDigits;
-    const stlUInt8 * sDivisorDigits;
-    stlUInt64        sLimbs[DTF_NUMERIC_IMAGE_LIMBS + 1];
-    stlUInt64        sPieces[2];
-    stlUInt64        sBadWord = 0;
-    stlUInt32        sBad = 0;
-    stlInt32         sTopDigits;
-    stlInt32         sWordCount;
-    stlInt32         sRestCount;
-    stlInt32         sCount;
-    stlInt32         i;
+    const stlUInt8 * sDividendImage = (const stlUInt8 *)aDividend->mValue;
+    const stlUInt8 * sDivisorImage = (const stlUInt8 *)aDivisor->mValue;
+    stlInt64         sDividendCount = aDividend->mLength - 1;
+    stlInt64         sDivisorCount = aDivisor->mLength - 1;
+    stlUInt64        sDividendWords[DTF_PADDED_WORDS];
+    dtfNumericWide   sDivisorWide;
+    stlUInt64        sRemainder;
+    stlUInt64        sRestTop;
+    stlUInt64        sRestMiddle;
+    stlUInt64        sRestLow;
+    stlUInt64        sSecond;
+    stlUInt64        sThird;
+    stlUInt64        sDivisor[3];
+    stlUInt64        sRest[DTF_REST_WORDS];
+    stlUInt64        sLimbs[3 + 3] = { 0, 0, 0 };    /* the writer's three zero limbs below the quotient */
+    stlUInt64        sBad = 0;
+    stlBool          sDividendPositive;
+    stlBool          sDivisorPositive;
+    stlInt32         sPlace;
 
-    if( ( dtfShortHeader( aDividend, DTL_NUMERIC_MAX_DIGIT_COUNT, &sDividend ) == STL_FALSE ) ||
-        ( dtfShortHeader( aDivisor, DTL_NUMERIC_MAX_DIGIT_COUNT, &sDivisor ) == STL_FALSE ) )
+    if( ( (stlUInt64)( sDividendCount - 1 ) >= DTL_NUMERIC_MAX_DIGIT_COUNT ) ||
+        ( (stlUInt64)( sDivisorCount - 1 ) >= DTL_NUMERIC_MAX_DIGIT_COUNT ) ||
+        ( sDividendImage == NULL ) || ( sDivisorImage == NULL ) )
     {
         /* zero or a bad length */
         return STL_FALSE;
     }
-    sDividendDigits = (const stlUInt8 *)aDividend->mValue + 1;
-    sDivisorDigits = (const stlUInt8 *)aDivisor->mValue + 1;
-    if( ( gDtfDigitValue.mRows[sDividend.mIsPositive ? 1 : 0][sDividendDigits[0]] == 0 ) ||
-        ( gDtfDigitValue.mRows[sDivisor.mIsPositive ? 1 : 0][sDivisorDigits[0]] == 0 ) )
+    sDividendPositive = DTL_NUMERIC_IS_POSITIVE( sDividendImage[0] );
+    sDivisorPositive = DTL_NUMERIC_IS_POSITIVE( sDivisorImage[0] );
+    if( ( sDividendImage[1] == ( sDividendPositive ? 1 : 101 ) ) || ( sDivisorImage[1] == ( sDivisorPositive ? 1 : 101 ) ) )
     {
         /* a leading zero digit */
         return STL_FALSE;
     }
 
-    sWords.mDivisor[1] = 0;
-    sWords.mDivisor[2] = 0;
-    sCount = STL_MIN( 8, sDivisor.mCount );
-    sWords.mDivisor[0] = dtfDigitPiece( sDivisorDigits, sDivisor.mCount, sDivisor.mIsPositive, 0, sCount,
-                                        &sBadWord, &sBad );
-    sWordCount = 1;
-    for( i = 8; i < sDivisor.mCount; i += 8 )
-    {
-        sCount = STL_MIN( 8, sDivisor.mCount - i );
-        sWordCount = dtfWordsFeed( sWords.mDivisor, sWordCount, (stlUInt64)gDtfPow100Wide.mPowers[sCount],
-                                   dtfDigitPiece( sDivisorDigits, sDivisor.mCount, sDivisor.mIsPositive, i, sCount,
-                                                  &sBadWord, &sBad ) );
-    }
-
-    /*
-     * The dividend scaled to 21 digits more than the divisor: its first
-     * divisor + 5 digits make the first remainder, two pieces of eight follow.
-     */
-    sTopDigits = sDivisor.mCount + DTF_QUOTIENT_EXTRA;
-    sWords.mRest[1] = 0;
-    sWords.mRest[2] = 0;
-    sWords.mRest[3] = 0;
-    sCount = STL_MIN( 8, sTopDigits );
-    sWords.mRest[0] = dtfDigitPiece( sDividendDigits, sDividend.mCount, sDividend.mIsPositive, 0, sCount,
-                                     &sBadWord, &sBad );
-    sRestCount = 1;
-    for( i = sCount; i < sTopDigits; i += sCount )
-    {
-        /* past the dividend's digits, the zeros at most eight a step (100^8 fits a word) */
-        sCount = STL_MIN( 8, sTopDigits - i );
-        sRestCount = dtfWordsFeed( sWords.mRest, sRestCount, (stlUInt64)gDtfPow100Wide.mPowers[sCount],
-                                   dtfDigitPiece( sDividendDigits, sDividend.mCount, sDividend.mIsPositive, i, sCount,
-                                                  &sBadWord, &sBad ) );
-    }
-    sPieces[0] = dtfDigitPiece( sDividendDigits, sDividend.mCount, sDividend.mIsPositive, sTopDigits, 8, &sBadWord, &sBad );
-    sPieces[1] = dtfDigitPiece( sDividendDigits, sDividend.mCount, sDividend.mIsPositive, sTopDigits + 8, 8,
-                                &sBadWord, &sBad );
-    /* checked only now: a refused byte's piece is below 2^64 like any, so the words above had room */
-    if( ( sBadWord != 0 ) || ( ( sBad & DTF_INVALID_DIGIT ) != 0 ) )
+    dtfPadDigitValues( sDividendImage + 1, (stlInt32)sDividendCount, sDividendPositive, sDividendWords, &sBad );
+    if( ( sBad != 0 ) || ( dtfLoadWide( aDivisor, &sDivisorWide ) == STL_FALSE ) )
     {
         return STL_FALSE;
     }
 
-    if( sWordCount == 1 )
+    /* the divisor from its limbs of eight digits */
+    dtfChunkWords( sDivisorWide.mLimbs[2], sDivisorWide.mLimbs[1], sDivisorWide.mLimbs[0], sDivisor );
+
+    /*
+     * The first remainder: the dividend's first divisor + 5 digits, in pieces
+     * of eight ending there (the first of them, before place 0 unless the
+     * divisor has 20 digits, at most the dividend's first digit).  The two
+     * pieces after it are zero unless the dividend reaches them.
+     */
+    sPlace = (stlInt32)sDivisorCount + DTF_QUOTIENT_EXTRA;
+    sRestTop = ( sDivisorCount == DTL_NUMERIC_MAX_DIGIT_COUNT ) ? ( sDividendWords[4] & 0xFF ) : 0;
+    sRestMiddle = 0;
+    sRestLow = 0;
+    if( sPlace > 8 )
     {
-        /* one word needs no shift: the remainder's top word is below the divisor already */
-        sWords.mShift = 0;
-        dtfQuotientLimbs<1>( &sWords, sPieces, sLimbs );
+        sRestLow = dtfPaddedPiece( sDividendWords, sPlace - 16 );
+        if( sPlace > 16 )
+        {
+            sRestMiddle = dtfPaddedPiece( sDividendWords, sPlace - 24 );
+        }
+    }
+    dtfChunkWords( sRestTop * DTF_NUMERIC_CHUNK + sRestMiddle, sRestLow, dtfPaddedPiece( sDividendWords, sPlace - 8 ),
+                   sRest );
+    sSecond = 0;
+    sThird = 0;
+    if( sDividendCount > sPlace )
+    {
+        sSecond = dtfPaddedPiece( sDividendWords, sPlace );
+        if( sDividendCount > sPlace + 8 )
+        {
+            sThird = dtfPaddedPiece( sDividendWords, sPlace + 8 );
+        }
+    }
+
+    if( sDivisorCount > 16 )
+    {
+        dtfQuotientLimbs<3>( sDivisor, sRest, sSecond, sThird, &sLimbs[3] );
+    }
+    else if( sDivisorCount > 9 )
+    {
+        dtfQuotientLimbs<2>( sDivisor, sRest, sSecond, sThird, &sLimbs[3] );
     }
     else
     {
-        sWords.mShift = __builtin_clzll( sWords.mDivisor[sWordCount - 1] );
-        dtfWordsShift( sWords.mDivisor, sWordCount - 1, sWords.mShift );
-        dtfWordsShift( sWords.mRest, sWordCount, sWords.mShift );
-        if( sWordCount == 2 )
-        {
-            dtfQuotientLimbs<2>( &sWords, sPieces, sLimbs );
-        }
-        else
-        {
-            dtfQuotientLimbs<3>( &sWords, sPieces, sLimbs );
-        }
+        /* a divisor below 10^18, one word: the remainder stays below it, one division a limb */
+        sLimbs[5] = dtfDivideWide( ( (dtfUInt128)sRest[1] << 64 ) | sRest[0], sDivisor[0], &sRemainder );
+        sLimbs[4] = dtfDivideWide( (dtfUInt128)sRemainder * DTF_NUMERIC_CHUNK + sSecond, sDivisor[0], &sRemainder );
+        sLimbs[3] = dtfDivideWide( (dtfUInt128)sRemainder * DTF_NUMERIC_CHUNK + sThird, sDivisor[0], &sRemainder );
     }
 
-    *aStatus = dtfFinishLimbs( ( sDividend.mIsPositive == sDivisor.mIsPositive ) ? STL_FALSE : STL_TRUE,
-                               sLimbs, 6, sDividend.mUnit - sDivisor.mUnit -
-                               ( DTF_NUMERIC_KEEP_DIGITS + 1 + sDivisor.mCount - sDividend.mCount ),
-                               DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack );
+    /* 21 or 22 digits, the last 21 places below the dividend's lead less the divisor's */
+    *aStatus = dtfFinishProduct( ( sDividendPositive == sDivisorPositive ) ? STL_FALSE : STL_TRUE, &sLimbs[3], 2,
+                                 dtlNumericExponent( sDividendImage[0] ) - dtlNumericExponent( sDivisorImage[0] ) -
+                                 ( DTF_NUMERIC_KEEP_DIGITS + 1 ), aResult, aErrorStack );
     return STL_TRUE;
 }
 
-stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
-                              dtlDataValue  * aDivisor,
-                              dtlDataValue  * aResult,
-                              stlErrorStack * aErrorStack )
+/* Any pair of images: the general way, in limbs of four digits; zero and a refused image come here. */
+static __attribute__( ( noinline ) ) stlStatus dtfDivideLimbs( dtlDataValue  * aDividend,
+                                                             dtlDataValue  * aDivisor,
+                                                             dtlDataValue  * aResult,
+                                                             stlErrorStack * aErrorStack )
 {
     dtfNumericLimbs sDividend;
     dtfNumericLimbs sDivisor;
@@ -334,12 +412,7 @@ stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
     stlInt32        n;
     stlInt32        i;
     stlInt32        j;
-    stlStatus       sStatus;
 
-    if( dtfDivideWords( aDividend, aDivisor, aResult, aErrorStack, &sStatus ) == STL_TRUE )
-    {
-        return sStatus;
-    }
     STL_TRY( dtfReadLimbs( aDividend, &sDividend, aErrorStack ) == STL_SUCCESS );
     STL_TRY( dtfReadLimbs( aDivisor, &sDivisor, aErrorStack ) == STL_SUCCESS );
 
@@ -513,4 +586,19 @@ stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
 
     STL_FINISH;
     return STL_FAILURE;
+}
+
+/* The road is chosen by the two images: see the head of this file. */
+stlStatus dtfNumericDivision( dtlDataValue  * aDividend,
+                              dtlDataValue  * aDivisor,
+                              dtlDataValue  * aResult,
+                              stlErrorStack * aErrorStack )
+{
+    stlStatus sStatus;
+
+    if( dtfDivideWords( aDividend, aDivisor, aResult, aErrorStack, &sStatus ) == STL_TRUE )
+    {
+        return sStatus;
+    }
+    return dtfDivideLimbs( aDividend, aDivisor, aResult, aErrorStack );
 }

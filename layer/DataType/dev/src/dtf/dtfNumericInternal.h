@@ -1,8 +1,9 @@
 /*
  * dtfNumericInternal.h: what the NUMERIC operations share inside the
  * layer: the operand forms that more than one of them reads, the readers
- * of those forms, and the limb writer that products and quotients finish
- * through.  Each operation's own forms live in its file.
+ * of those forms, and the two writers that products and quotients finish
+ * through (limbs of four digits, and of eight with the rounding on digit
+ * bytes).  Each operation's own forms live in its file.
  *
  * Sums work on the digit bytes themselves, held in machine words;
  * products and quotients read their operands into binary limbs.  Either
@@ -20,14 +21,16 @@
  *                       operand of zero or a refused one, and quotients
  *                       outside the binary words' normal form.
  *   dtfNumericShort     the digits as one integer, read here: products of
- *                       operands of one to three digits, and the lengths and
- *                       signs a quotient in binary words starts from.
+ *                       operands of one to three digits.
  *   word halves         eight digits as two values below 10^8 in one word
  *                       (dtfWordHalves, here): the word roads of products.
- *   dtfNumericWide      limbs of eight digits (dtfNumericMultiply.cpp):
- *                       every other product of operands of up to 20 digits.
- *   dtfQuotientWords    binary words (dtfNumericDivide.cpp): quotients of
- *                       operands in the normal form.
+ *   dtfNumericWide      limbs of eight digits, read here: every other
+ *                       product of operands of up to 20 digits, and the
+ *                       divisor of a quotient in binary words.
+ *   padded digit values digit values in words with zero places around them
+ *                       (dtfNumericDivide.cpp): the dividend of a quotient
+ *                       in binary words, read in pieces of eight digits
+ *                       from any place.
  *   top-aligned words   digit bytes from the top of one to three words
  *                       (dtfNumericAdd.cpp): sums of up to 20 digits whose
  *                       leads stand at most 20 places apart.
@@ -494,12 +497,23 @@ typedef struct dtfNumericShort
  * word (the first byte lowest): the first four's in the low 32 bits, each
  * below 10^8.  A refused byte sets *aBad.
  */
-static inline stlUInt64 dtfWordHalves( stlUInt64 aWord, stlBool aIsPositive, stlUInt64 * aBad )
+/* The halves (as dtfWordHalves gives them) of eight digit values in the bytes of a word, the first lowest. */
+static inline stlUInt64 dtfPairDigits( stlUInt64 aDigits )
+{
+    aDigits = ( aDigits & STL_UINT64_C( 0x00FF00FF00FF00FF ) ) * 100 + ( ( aDigits >> 8 ) & STL_UINT64_C( 0x00FF00FF00FF00FF ) );
+    return ( aDigits & STL_UINT64_C( 0x0000FFFF0000FFFF ) ) * 10000 + ( ( aDigits >> 16 ) & STL_UINT64_C( 0x0000FFFF0000FFFF ) );
+}
+
+/* The digit values of eight digit bytes in a word, each byte to its own; a refused byte sets *aBad. */
+static inline stlUInt64 dtfDigitValues( stlUInt64 aWord, stlBool aIsPositive, stlUInt64 * aBad )
 {
     *aBad |= dtfBadDigitBytes( aWord, aIsPositive );
-    aWord = aIsPositive ? ( aWord - DTF_BYTE_ONES ) : ( DTF_BYTE_ONES * 101 - aWord );
-    aWord = ( aWord & STL_UINT64_C( 0x00FF00FF00FF00FF ) ) * 100 + ( ( aWord >> 8 ) & STL_UINT64_C( 0x00FF00FF00FF00FF ) );
-    return ( aWord & STL_UINT64_C( 0x0000FFFF0000FFFF ) ) * 10000 + ( ( aWord >> 16 ) & STL_UINT64_C( 0x0000FFFF0000FFFF ) );
+    return aIsPositive ? ( aWord - DTF_BYTE_ONES ) : ( DTF_BYTE_ONES * 101 - aWord );
+}
+
+static inline stlUInt64 dtfWordHalves( stlUInt64 aWord, stlBool aIsPositive, stlUInt64 * aBad )
+{
+    return dtfPairDigits( dtfDigitValues( aWord, aIsPositive, aBad ) );
 }
 
 /* The value of a word of halves from dtfWordHalves, below 10^16. */
@@ -568,6 +582,260 @@ static inline stlBool dtfShortDigits( const dtlDataValue * aValue, dtfNumericSho
     }
     return ( ( ( sBad & DTF_INVALID_DIGIT ) == 0 ) && ( sBadWord == 0 ) && ( aShort->mValue != 0 ) ) ?
         STL_TRUE : STL_FALSE;
+}
+
+/* An image of 1 to 20 digits that is not zero as limbs of eight digits; STL_FALSE for anything else. */
+typedef struct dtfNumericWide
+{
+    stlBool   mIsPositive;
+    stlInt32  mUnit;          /* exponent of the last digit of mLimbs[0] */
+    stlInt32  mCount;         /* up to the highest limb that is not zero */
+    stlUInt64 mLimbs[3];      /* least significant first, each below 10^16; zero from mCount up */
+    stlUInt64 mHalves;        /* mLimbs[0] as from dtfWordHalves */
+} dtfNumericWide;
+
+/*
+ * Reads an image into limbs of eight digits, the last digit ending the
+ * first limb.  The digit bytes are read eight at a time, the first ones
+ * left over padded with zero digits in front, so no loop runs per digit.
+ */
+static inline __attribute__( ( always_inline ) ) stlBool dtfLoadWide( const dtlDataValue * aValue, dtfNumericWide * aWide )
+{
+    const stlUInt8 * sImage = (const stlUInt8 *)aValue->mValue;
+    const stlUInt8 * sDigits;
+    stlInt64         sLength = aValue->mLength;
+    stlUInt64        sBad = 0;
+    stlUInt64        sZero;
+    stlUInt64        sWord;
+    stlUInt64        sHalves;
+    stlUInt32        sFirst;
+    stlUInt32        sLast;
+    stlInt32         sCount;
+    stlBool          sIsPositive;
+
+    if( ( sLength < 2 ) || ( sLength > DTL_NUMERIC_MAX_SIZE ) || ( sImage == NULL ) )
+    {
+        return STL_FALSE;
+    }
+    sIsPositive = DTL_NUMERIC_IS_POSITIVE( sImage[0] );
+    sDigits = sImage + 1;
+    sCount = (stlInt32)sLength - 1;
+    /* a byte of the digit 0 in the sign's encoding, in every byte */
+    sZero = sIsPositive ? DTF_BYTE_ONES : ( DTF_BYTE_ONES * 101 );
+    aWide->mIsPositive = sIsPositive;
+    aWide->mUnit = dtlNumericExponent( sImage[0] ) - sCount + 1;
+    aWide->mLimbs[1] = 0;
+    aWide->mLimbs[2] = 0;
+
+    if( sCount >= 8 )
+    {
+        /* the first bytes, read with those after them and moved to the top of a word */
+        DTD_COPY_BYTES( &sWord, sDigits + sCount - 8, sizeof( sWord ) );
+        sHalves = dtfWordHalves( sWord, sIsPositive, &sBad );
+        DTD_COPY_BYTES( &sWord, sDigits, sizeof( sWord ) );
+        if( sCount >= 16 )
+        {
+            aWide->mLimbs[1] = dtfEightDigits( sDigits + sCount - 16, sIsPositive, &sBad );
+            if( sCount > 16 )
+            {
+                aWide->mLimbs[2] = dtfWordValue( ( sWord << ( 8 * ( 24 - sCount ) ) ) | ( sZero >> ( 8 * ( sCount - 16 ) ) ),
+                                                 sIsPositive, &sBad );
+            }
+        }
+        else if( sCount > 8 )
+        {
+            aWide->mLimbs[1] = dtfWordValue( ( sWord << ( 8 * ( 16 - sCount ) ) ) | ( sZero >> ( 8 * ( sCount - 8 ) ) ),
+                                             sIsPositive, &sBad );
+        }
+    }
+    else if( sCount >= 4 )
+    {
+        /* two overlapping reads: the bytes they share land in the same places */
+        DTD_COPY_BYTES( &sFirst, sDigits, sizeof( sFirst ) );
+        DTD_COPY_BYTES( &sLast, sDigits + sCount - 4, sizeof( sLast ) );
+        sHalves = dtfWordHalves( ( (stlUInt64)sLast << 32 ) | ( (stlUInt64)sFirst << ( 8 * ( 8 - sCount ) ) ) |
+                                 ( sZero >> ( 8 * sCount ) ), sIsPositive, &sBad );
+    }
+    else
+    {
+        sHalves = dtfWordHalves( ( (stlUInt64)sDigits[0] << ( 8 * ( 8 - sCount ) ) ) |
+                                 ( (stlUInt64)sDigits[sCount >> 1] << ( 8 * ( 8 - sCount + ( sCount >> 1 ) ) ) ) |
+                                 ( (stlUInt64)sDigits[sCount - 1] << 56 ) | ( sZero >> ( 8 * sCount ) ),
+                                 sIsPositive, &sBad );
+    }
+    aWide->mHalves = sHalves;
+    aWide->mLimbs[0] = dtfHalvesValue( sHalves );
+    /* leading zero digits (never written by this layer) may leave top limbs zero */
+    aWide->mCount = ( aWide->mLimbs[2] != 0 ) ? 3 : ( ( aWide->mLimbs[1] != 0 ) ? 2 : 1 );
+    return ( ( sBad == 0 ) && ( ( sHalves | aWide->mLimbs[1] | aWide->mLimbs[2] ) != 0 ) ) ? STL_TRUE : STL_FALSE;
+}
+
+/* The eight base-100 digits of aHigh x 10^8 + aLow (each below 10^8) as the bytes of a word, the leading digit lowest. */
+static inline stlUInt64 dtfDigitHalves( stlUInt64 aHigh, stlUInt64 aLow )
+{
+    stlUInt32 sHigh = (stlUInt32)aHigh;
+    stlUInt32 sLow = (stlUInt32)aLow;
+    /*
+     * Digit i of a half x is q(i) - 100 q(i-1), q(i) being x over 10^(6-2i):
+     * the three quotients are taken side by side, not one from another, and
+     * one product by 25599 (256 x 100 - 1) takes each from its own byte and
+     * 100 times it from the next.  Every digit is exact, so the sum is too.
+     */
+    stlUInt64 sQuotients = (stlUInt64)( sHigh / 1000000 ) + ( (stlUInt64)( sHigh / 10000 ) << 8 ) +
+                           ( (stlUInt64)( sHigh / 100 ) << 16 ) + ( (stlUInt64)( sLow / 1000000 ) << 32 ) +
+                           ( (stlUInt64)( sLow / 10000 ) << 40 ) + ( (stlUInt64)( sLow / 100 ) << 48 );
+
+    return ( aHigh << 24 ) + ( aLow << 56 ) - sQuotients * 25599;
+}
+
+/* The eight base-100 digits of a value below 10^16 as the bytes of a word, the leading digit lowest. */
+static inline stlUInt64 dtfDigitWord( stlUInt64 aValue )
+{
+    stlUInt64 sHigh = aValue / DTF_NUMERIC_LIMB_BASE;
+
+    return dtfDigitHalves( sHigh, aValue - sHigh * DTF_NUMERIC_LIMB_BASE );
+}
+
+/* aLow's bytes from byte aSkip (0 to 7) up, aHigh's following them. */
+static inline stlUInt64 dtfJoinBytes( stlUInt64 aLow, stlUInt64 aHigh, stlInt32 aSkip )
+{
+    /* two shifts for the high word, so that a skip of 0 needs no case of its own */
+    return ( aLow >> ( 8 * aSkip ) ) | ( ( aHigh << 1 ) << ( 63 - 8 * aSkip ) );
+}
+
+/*
+ * Writes the header and aCount (1 to 20) digits taken from the bytes of
+ * aFirst, aSecond and aThird (digit values, the first in the lowest byte
+ * of aFirst), each store inside the result's bytes.  The words stay in
+ * registers: stored and read back whole they would wait on the stores.
+ */
+static inline void dtfStoreProduct( stlBool    aIsNegative,
+                                    stlInt32   aExponent,
+                                    stlUInt64  aFirst,
+                                    stlUInt64  aSecond,
+                                    stlUInt64  aThird,
+                                    stlInt32   aCount,
+                                    stlUInt8 * aImage )
+{
+    stlUInt64 sWord;
+    stlUInt32 sHalf;
+
+    aFirst = aIsNegative ? ( DTF_BYTE_ONES * 101 - aFirst ) : ( aFirst + DTF_BYTE_ONES );
+    aSecond = aIsNegative ? ( DTF_BYTE_ONES * 101 - aSecond ) : ( aSecond + DTF_BYTE_ONES );
+    aThird = aIsNegative ? ( DTF_BYTE_ONES * 101 - aThird ) : ( aThird + DTF_BYTE_ONES );
+    aImage[0] = aIsNegative ? (stlUInt8)( DTL_NUMERIC_MAX_EXPONENT - aExponent ) :
+                              (stlUInt8)( 0x80 | ( aExponent + DTL_NUMERIC_EXPONENT_BIAS ) );
+    aImage++;
+    /* the first eight or four bytes, then the last ones over them */
+    if( aCount >= 16 )
+    {
+        DTD_COPY_BYTES( aImage, &aFirst, 8 );
+        DTD_COPY_BYTES( aImage + 8, &aSecond, 8 );
+        sWord = dtfJoinBytes( aSecond, aThird, aCount - 16 );
+        DTD_COPY_BYTES( aImage + aCount - 8, &sWord, 8 );
+    }
+    else if( aCount >= 8 )
+    {
+        DTD_COPY_BYTES( aImage, &aFirst, 8 );
+        sWord = dtfJoinBytes( aFirst, aSecond, aCount - 8 );
+        DTD_COPY_BYTES( aImage + aCount - 8, &sWord, 8 );
+    }
+    else if( aCount >= 4 )
+    {
+        sHalf = (stlUInt32)aFirst;
+        DTD_COPY_BYTES( aImage, &sHalf, 4 );
+        sHalf = (stlUInt32)( aFirst >> ( 8 * ( aCount - 4 ) ) );
+        DTD_COPY_BYTES( aImage + aCount - 4, &sHalf, 4 );
+    }
+    else
+    {
+        aImage[0] = (stlUInt8)aFirst;
+        aImage[aCount >> 1] = (stlUInt8)( aFirst >> ( 8 * ( aCount >> 1 ) ) );
+        aImage[aCount - 1] = (stlUInt8)( aFirst >> ( 8 * ( aCount - 1 ) ) );
+    }
+}
+
+/* One past the last digit that is not zero among the 24 bytes of three words, of which the first is not zero. */
+static inline stlInt32 dtfDigitsEnd( stlUInt64 aFirst, stlUInt64 aSecond, stlUInt64 aThird )
+{
+    /* clz counted unsigned: a signed count divided by 8 can become a division */
+    return ( aThird != 0 ) ? 24 - (stlInt32)( (stlUInt32)__builtin_clzll( aThird ) >> 3 ) :
+           ( ( aSecond != 0 ) ? 16 - (stlInt32)( (stlUInt32)__builtin_clzll( aSecond ) >> 3 ) :
+                                8 - (stlInt32)( (stlUInt32)__builtin_clzll( aFirst ) >> 3 ) );
+}
+
+/* Adds one to the last of aBytes (4 or 8) digit bytes of a word; STL_TRUE when all were 99 and it carries out. */
+static inline stlBool dtfAddOneDigit( stlUInt64 * aWord, stlInt32 aBytes )
+{
+    /* the digits turned so the last is lowest, a zero byte where one is 99 */
+    stlUInt64 sNines = ( __builtin_bswap64( *aWord ) ^ STL_UINT64_C( 0x6363636363636363 ) ) >> ( 8 * ( 8 - aBytes ) );
+    stlInt32  sAt;
+
+    if( sNines == 0 )
+    {
+        *aWord = 0;
+        return STL_TRUE;
+    }
+    /* the byte before the run of 99s takes the one; the run becomes zeros */
+    sAt = aBytes - 1 - __builtin_ctzll( sNines ) / 8;
+    *aWord = ( *aWord & ( ( STL_UINT64_C( 2 ) << ( 8 * sAt + 7 ) ) - 1 ) ) + ( STL_UINT64_C( 1 ) << ( 8 * sAt ) );
+    return STL_FALSE;
+}
+
+/*
+ * Writes a product or a quotient given as limbs of eight digits (least
+ * significant first, the last digit of aLimbs[0] at aUnit, aLimbs[aTop]
+ * the highest that is not zero, three zero limbs below aLimbs[0]): cut to
+ * 20 digits from the leading one, the 21st rounding half away from zero,
+ * trailing zeros dropped, the exponent checked.  The top four limbs hold
+ * the 21 digits wherever the lead stands in its limb.
+ */
+[[maybe_unused]] static stlStatus dtfFinishProduct( stlBool           aIsNegative,
+                                   const stlUInt64 * aLimbs,
+                                   stlInt32          aTop,
+                                   stlInt32          aUnit,
+                                   dtlDataValue    * aResult,
+                                   stlErrorStack   * aErrorStack )
+{
+    stlUInt64 sDigits[4];
+    stlUInt64 sWords[3];
+    stlStatus sStatus;
+    stlInt32  sLead;
+    stlInt32  sExponent;
+    stlInt32  sCount;
+    stlInt32  i;
+
+    /* the limbs below the product are zero: no digits to work out */
+    for( i = 0; i < 4; i++ )
+    {
+        sDigits[i] = ( i <= aTop ) ? dtfDigitWord( aLimbs[aTop - i] ) : 0;
+    }
+    /* 24 digits from the leading one: 0 to 19 kept, 20 rounds (a zero below the product's last digit) */
+    sLead = __builtin_ctzll( sDigits[0] ) >> 3;
+    sWords[0] = dtfJoinBytes( sDigits[0], sDigits[1], sLead );
+    sWords[1] = dtfJoinBytes( sDigits[1], sDigits[2], sLead );
+    sWords[2] = dtfJoinBytes( sDigits[2], sDigits[3], sLead );
+    sExponent = aUnit + 8 * aTop + 7 - sLead;
+    if( ( ( sWords[2] >> 32 ) & 0xFF ) >= 50 )
+    {
+        sWords[2] &= STL_UINT64_C( 0xFFFFFFFF );
+        if( ( dtfAddOneDigit( &sWords[2], 4 ) == STL_TRUE ) && ( dtfAddOneDigit( &sWords[1], 8 ) == STL_TRUE ) &&
+            ( dtfAddOneDigit( &sWords[0], 8 ) == STL_TRUE ) )
+        {
+            /* twenty 99s rounded up: a new leading 1 */
+            sWords[0] = 1;
+            sExponent++;
+        }
+    }
+    sWords[2] &= STL_UINT64_C( 0xFFFFFFFF );
+    sCount = dtfDigitsEnd( sWords[0], sWords[1], sWords[2] );
+    if( dtfOutOfRange( sExponent, DTL_ERRCODE_NUMERIC_OUT_OF_RANGE, aResult, aErrorStack, &sStatus ) == STL_TRUE )
+    {
+        return sStatus;
+    }
+    dtfStoreProduct( aIsNegative, sExponent, sWords[0], sWords[1], sWords[2], sCount, (stlUInt8 *)aResult->mValue );
+    aResult->mLength = 1 + sCount;
+    return STL_SUCCESS;
 }
 
 #endif /* _DTF_NUMERIC_INTERNAL_H_ */
