@@ -631,11 +631,10 @@ for i in range(2000):
 }
 
 /*
- * Quotients taken in binary words: estimates one too big that the
- * divisor's next word or the add-back mends, divisors on either side of
- * one and two machine words, every pair of digit counts (the dividend's
- * digits ending in the first remainder or in either later piece) and
- * quotients past either end of the exponent range.
+ * Quotients whose estimates from the divisor's top bits need correcting,
+ * divisors on either side of one and two machine words, every pair of
+ * digit counts (the dividend's digits ending in the first remainder or in
+ * either later piece) and quotients past either end of the exponent range.
  */
 TEST( NumericArithmeticTest, QuotientsInMachineWordsMatchPythonDecimal )
 {
