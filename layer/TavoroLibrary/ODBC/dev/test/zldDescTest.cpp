@@ -843,6 +843,31 @@ TEST_F( DescTest, EmptiedRecordsComeBackAsNewOnes )
     }
 }
 
+#if defined( __SANITIZE_ADDRESS__ )
+/* An emptied record waiting to be taken again is out of bounds to a stale pointer, as a freed one was. */
+TEST_F( DescTest, AStalePointerIntoAnEmptiedRecordIsCaught )
+{
+    static char sText[8];
+    SQLHSTMT    sStmt = AllocStmt();
+    SQLHDESC    sApd;
+
+    ASSERT_EQ( SQLGetStmtAttr( sStmt, SQL_ATTR_APP_PARAM_DESC, &sApd, 0, NULL ), SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( sStmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 8, 0, sText, sizeof( sText ),
+                                 NULL ), SQL_SUCCESS );
+    volatile zldDescRec * sStale = (zldDescRec *)zllRingGetLast( &( (zldDesc *)sApd )->mRecRing );
+    ASSERT_NE( sStale, nullptr );
+    ASSERT_EQ( SQLFreeStmt( sStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
+
+    EXPECT_DEATH( { (void)sStale->mConciseType; }, "use-after-poison" );
+
+    /* taken again, it is a record like any other */
+    ASSERT_EQ( SQLBindParameter( sStmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 8, 0, sText, sizeof( sText ),
+                                 NULL ), SQL_SUCCESS );
+    EXPECT_EQ( sStale->mConciseType, SQL_C_CHAR );
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
+}
+#endif
+
 TEST_F( DescTest, WideFormsConvertNamesBothWays )
 {
     SQLWCHAR    sName[16];

@@ -9,6 +9,10 @@
 #include <zls.h>
 #include <zlcd.h>
 
+#if defined( __SANITIZE_ADDRESS__ )
+#include <sanitizer/asan_interface.h>
+#endif
+
 #define ZLD_DETAIL_READ_ONLY_FIELD \
     "The FieldIdentifier argument was a read-only, ODBC-defined field."
 #define ZLD_DETAIL_FIELD_NOT_FOR_TYPE \
@@ -175,6 +179,36 @@ void zldDescResetConversions( zldDescRec * aRec )
  * record keeps its allocation and its region's first chunk on the spare
  * ring and comes back as a new one would.
  */
+/*
+ * Under AddressSanitizer a spare record is poisoned but for its ring link
+ * and its region, so that a stale pointer into an emptied record is still
+ * caught as one into a freed record would be.
+ */
+static void zldDescPoisonSpare( zldDescRec * aRec, stlBool aPoison )
+{
+#if defined( __SANITIZE_ADDRESS__ )
+    stlChar * sBase        = (stlChar *)aRec;
+    stlSize   sAfterLink   = STL_OFFSETOF( zldDescRec, mLink ) + STL_SIZEOF( aRec->mLink );
+    stlSize   sRegion      = STL_OFFSETOF( zldDescRec, mRegionMem );
+    stlSize   sAfterRegion = sRegion + STL_SIZEOF( aRec->mRegionMem );
+
+    static_assert( offsetof( zldDescRec, mLink ) < offsetof( zldDescRec, mRegionMem ) );
+
+    if( aPoison == STL_TRUE )
+    {
+        ASAN_POISON_MEMORY_REGION( sBase + sAfterLink, sRegion - sAfterLink );
+        ASAN_POISON_MEMORY_REGION( sBase + sAfterRegion, STL_SIZEOF( zldDescRec ) - sAfterRegion );
+    }
+    else
+    {
+        ASAN_UNPOISON_MEMORY_REGION( sBase, STL_SIZEOF( zldDescRec ) );
+    }
+#else
+    (void)aRec;
+    (void)aPoison;
+#endif
+}
+
 static stlStatus zldDescAppendRec( zldDesc * aDesc, zldDescRec ** aRec, stlErrorStack * aErrorStack )
 {
     zldDescRec   * sRec = (zldDescRec *)zllRingGetFirst( &aDesc->mSpareRing );
@@ -184,6 +218,7 @@ static stlStatus zldDescAppendRec( zldDesc * aDesc, zldDescRec ** aRec, stlError
     if( sRec != NULL )
     {
         zllRingUnlink( &aDesc->mSpareRing, sRec );
+        zldDescPoisonSpare( sRec, STL_FALSE );
         sRegionMem = sRec->mRegionMem;
         stlMemset( sRec, 0, STL_SIZEOF( zldDescRec ) );
         sRec->mRegionMem = sRegionMem;
@@ -331,6 +366,7 @@ static void zldDescFreeRec( zldDesc * aDesc, zldDescRec * aRec )
     STL_IGNORE( stlClearRegionMem( &aRec->mRegionMem ) );
 
     zllRingAddLast( &aDesc->mSpareRing, aRec );
+    zldDescPoisonSpare( aRec, STL_TRUE );
     aDesc->mCount--;
 }
 
@@ -421,6 +457,7 @@ void zldDescFini( zldDesc * aDesc )
     while( ( sRec = (zldDescRec *)zllRingGetFirst( &aDesc->mSpareRing ) ) != NULL )
     {
         zllRingUnlink( &aDesc->mSpareRing, sRec );
+        zldDescPoisonSpare( sRec, STL_FALSE );
         STL_IGNORE( stlDestroyRegionAllocator( &sRec->mRegionMem ) );
         stlFreeHeap( sRec );
     }
