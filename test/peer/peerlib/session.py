@@ -37,6 +37,10 @@ COMMAND_NAMES = {
 CREATING_COMMANDS = (10, 11, 16, 17, 18, 19, 22, 23)
 LOGIN_COMMANDS = (1, 2, 3, 26, 38)
 XA_COMMANDS = range(27, 35)
+# Commands a client sends alone in their message; one that shares it is a
+# protocol violation (a Disconnect frees the session's statements, and the
+# XA branch commands act on the session as a whole).
+ALONE_COMMANDS = (3,) + tuple(XA_COMMANDS)
 
 STMT_ATTR_AUTOTRACE = 6     # SetStmtAttr's autotrace level: not 0, each execution keeps its plan text
 
@@ -211,6 +215,7 @@ class Session:
         self.mCreatedSid = None
         self.mMessageCount += 1
         sGroupFailed = False
+        sInMessage = 0
         while not sReader.atEnd():
             sCode = sReader.varint(16)
             sControl = sReader.byte()
@@ -221,6 +226,9 @@ class Session:
             if not self.mPreHandshakeDone and sCode != 38:
                 raise ProtocolError('first command is %d, not PreHandshake' % sCode)
             sFields = PARSERS[sCode](sReader)
+            sInMessage += 1
+            if sCode in ALONE_COMMANDS and (sInMessage > 1 or not sReader.atEnd()):
+                raise ProtocolError('%s shares its message with other commands' % COMMAND_NAMES[sCode])
             self._resolveSid(sCode, sFields, sReader)
             self.mConfig.mLog.write(self.mId, sCode, COMMAND_NAMES[sCode], sFields.get('wire', '-'),
                                     sFields.get('sidText', '-'), sFields.get('text', ''),

@@ -228,6 +228,27 @@ class SeveralServers(PeerTest):
                          [('ExecDirect', '4'), ('CloseCursor', '5'), ('FreeStmt', '5'), ('CloseCursor', '5')])
 
 
+    def test_a_disconnect_or_xa_command_sharing_its_message_is_a_protocol_violation(self):
+        self.startPeer()
+        sClient, c = self.client()
+        sXid = c.xid(7, b'gt01bq01', 4, 4)
+        for sName, sMessage in (('Disconnect', [c.transaction(0), cmd(3, 3)]),
+                                ('XaStart', [c.xa(31, sXid), c.transaction(0)]),
+                                ('XaEnd', [c.sidNumber(6, sid(5), 0), c.xa(32, sXid)])):
+            sClient, c = self.client()
+            sClient.send(sMessage)
+            with self.assertRaises(Exception):
+                sClient.header()
+            self.assertIn(['ProtocolError', '%s shares its message with other commands' % sName],
+                          [l[2:6:3] for l in self.logLines()])
+        # alone they are served
+        sClient, c = self.client()
+        sClient.send([c.xa(31, sXid)])
+        self.assertEqual(sClient.header(aXa=True)[0], 31)
+        sClient.send([cmd(3, 3)])
+        self.assertEqual(sClient.header()[0], 3)
+
+
 class StatementIdsAndChains(PeerTest):
     def test_minus_one_names_the_statement_made_earlier_in_the_message(self):
         self.startPeer('--stmt-id-base', '70000')

@@ -192,6 +192,8 @@ typedef struct cmlProtocolSentence
     stlInt8            mEndOfMessage;
     stlInt32           mPayloadLength;
     stlInt64           mLastStatementId;
+    /* a packet of the message being written has already gone to the stream */
+    stlBool            mPartLeft;
     /* received bytes not handed out yet: the packets after the current one */
     stlChar          * mAheadStart;
     stlChar          * mAheadEnd;
@@ -345,6 +347,11 @@ stlStatus cmlFlushPacket( cmlHandle * aHandle, stlErrorStack * aErrorStack );
 /* Ends the current packet of a message that goes on; it leaves with the next flush, send or full area. */
 stlStatus cmlQueuePacket( cmlHandle * aHandle, stlErrorStack * aErrorStack );
 stlStatus cmlSendPacket( cmlHandle * aHandle, stlErrorStack * aErrorStack );
+/*
+ * Forgets the message being written, when none of it has gone to the
+ * stream yet: STL_TRUE then; STL_FALSE leaves it to be sent whole.
+ */
+stlBool   cmlDiscardMessage( cmlHandle * aHandle );
 stlStatus cmlSendPacketInternal( cmlHandle * aHandle, stlUInt8 aFlags, stlErrorStack * aErrorStack );
 stlStatus cmlSendVersion( cmlHandle * aHandle, stlErrorStack * aErrorStack );
 /*

@@ -90,6 +90,7 @@ stlStatus cmlInitializeProtocolSentence( cmlHandle           * aHandle,
     aSentence->mEndOfMessage    = 0;
     aSentence->mPayloadLength   = 0;
     aSentence->mLastStatementId = CML_STATEMENT_ID_UNDEFINED;
+    aSentence->mPartLeft        = STL_FALSE;
     aSentence->mAheadStart      = aMemoryManager->mRecvBuffer;
     aSentence->mAheadEnd        = aMemoryManager->mRecvBuffer;
 
@@ -216,6 +217,7 @@ static stlStatus cmlEndPacket( cmlHandle * aHandle, stlUInt8 aFlags, stlBool aQu
                                 0,
                                 aErrorStack ) == STL_SUCCESS,
                        RAMP_ERR_SEND );
+        sSentence->mPartLeft = ( ( aFlags & CML_PACKET_LAST ) == 0 ) ? STL_TRUE : STL_FALSE;
     }
 
     cmlResetSendArea( sSentence );
@@ -259,6 +261,22 @@ stlStatus cmlSendPacket( cmlHandle * aHandle, stlErrorStack * aErrorStack )
     aHandle->mSentence->mLastStatementId = CML_STATEMENT_ID_UNDEFINED;
 
     return cmlEndPacket( aHandle, CML_PACKET_LAST, STL_FALSE, aErrorStack );
+}
+
+stlBool cmlDiscardMessage( cmlHandle * aHandle )
+{
+    cmlProtocolSentence * sSentence = aHandle->mSentence;
+
+    if( sSentence->mPartLeft == STL_TRUE )
+    {
+        return STL_FALSE;
+    }
+
+    /* the sequence moves only with a last packet: nothing else of the message is kept */
+    cmlResetSendArea( sSentence );
+    sSentence->mLastStatementId = CML_STATEMENT_ID_UNDEFINED;
+
+    return STL_TRUE;
 }
 
 stlStatus cmlProtocolError( cmlHandle * aHandle, const stlChar * aDetail, stlErrorStack * aErrorStack )

@@ -21,6 +21,8 @@ stlStatus cmlWriteVersion( cmlHandle * aHandle, stlErrorStack * aErrorStack )
     aHandle->mIsBroken      = STL_FALSE;
     cmgDropReadAhead( sSentence );
     cmlResetSendArea( sSentence );
+    sSentence->mPartLeft    = STL_FALSE;
+    sSentence->mLastStatementId = CML_STATEMENT_ID_UNDEFINED;
     sPos = sSentence->mSendBuffer + CML_PACKET_HEADER_SIZE;
 
     cmpPutInt16( aHandle, sPos + 0, CML_PROTOCOL_MAJOR_VERSION );

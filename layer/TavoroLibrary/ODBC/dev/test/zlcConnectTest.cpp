@@ -913,19 +913,26 @@ TEST_F( PeerStatementTest, StatementsTheServerKnowsAreFreedThere )
     EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, mStmt ), SQL_SUCCESS );
     EXPECT_EQ( Dbc( mDbc )->mState, ZLC_STATE_CONNECTED );
 
-    /* the drop travels with the connection's next message; no parameter nor cursor was there to reset or close */
+    /* the drop waits for the connection's next message; no parameter nor cursor was there to reset or close */
     EXPECT_TRUE( Logged( "FreeStmt" ).empty() );
+    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sOther ), SQL_SUCCESS );
+    EXPECT_EQ( SQLSetStmtAttr( sOther, SQL_ATTR_QUERY_TIMEOUT, (SQLPOINTER)4, 0 ), SQL_SUCCESS );
+    EXPECT_EQ( Logged( "FreeStmt" ), ( std::vector<std::string>{ "option=1" } ) );
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sOther ), SQL_SUCCESS );
+
+    /* a disconnect frees the session's statements and stands alone: the drop waiting then is never sent */
     EXPECT_EQ( SQLDisconnect( mDbc ), SQL_SUCCESS );
     EXPECT_EQ( Logged( "CloseCursor" ).size(), 0u );
     EXPECT_EQ( Logged( "FreeStmt" ), ( std::vector<std::string>{ "option=1" } ) );
 }
 
-TEST_F( PeerStatementTest, DisconnectDropsTheStatementsOnTheServer )
+/* The Disconnect frees the session's statements with it, standing alone in its message. */
+TEST_F( PeerStatementTest, DisconnectFreesTheStatementsWithTheSession )
 {
     ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_QUERY_TIMEOUT, (SQLPOINTER)3, 0 ), SQL_SUCCESS );
     EXPECT_EQ( SQLDisconnect( mDbc ), SQL_SUCCESS );
     EXPECT_EQ( Names(), ( std::vector<std::string>{ "PreHandshake", "Handshake", "Connect", "SetStmtAttr",
-                                                     "FreeStmt", "Disconnect" } ) );
+                                                     "Disconnect" } ) );
     EXPECT_TRUE( zllRingIsEmpty( &Dbc( mDbc )->mStmtRing ) );
 }
 

@@ -512,7 +512,7 @@ TEST_F( FailoverTest, DeferredCommandOfALostLinkStaysWithIt )
         EXPECT_EQ( Accounts( sCase.mCommand, 0 ).size(), 1u );
         EXPECT_EQ( Accounts( sCase.mCommand, 1 ).size(), 0u );
         EXPECT_EQ( Accounts( "ExecDirect", 1 ).size(), 1u );
-        EXPECT_EQ( ( (zlcDbc *)mDbc )->mDeferredCount, 0 );
+        EXPECT_EQ( ( (zlcDbc *)mDbc )->mOwed.mDeferred, 0 );
 
         SQLFreeHandle( SQL_HANDLE_STMT, sCarrier );
         if( sCase.mExecuted )

@@ -318,6 +318,82 @@ TEST_P( ParamPeerTest, ArrayRowsFailAloneUnlessTheArrayIsAtomic )
 }
 
 /*
+ * An atomic array stopped by a row that does not convert sends nothing of
+ * the execution: the connection's next message carries only what was
+ * queued before it and that call's own commands, rows not run say
+ * SQL_PARAM_UNUSED, and the processed count ends at the failing row.
+ */
+TEST_P( ParamPeerTest, AtomicArrayStoppedByAConversionWritesNothingForTheNextCall )
+{
+    struct Case
+    {
+        const char * mName;
+        bool         mPrepared;
+    };
+    const Case sCases[] = { { "direct", false }, { "prepared", true } };
+
+    ASSERT_EQ( ExecDirect( "CREATE TABLE U (K INTEGER)" ), SQL_NO_DATA );
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        SQLCHAR      sKeys[4][8] = { "1", "2", "x3", "4" };
+        SQLLEN       sInd[4] = { SQL_NTS, SQL_NTS, SQL_NTS, SQL_NTS };
+        SQLUSMALLINT sStatus[4] = { 9, 9, 9, 9 };
+        SQLULEN      sProcessed = 0;
+        SQLHSTMT     sCursor = SQL_NULL_HSTMT;
+
+        FreshStatementInState( 1 );
+        ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_ATOMIC_EXECUTION, (SQLPOINTER)SQL_ATOMIC_EXECUTION_ON, 0 ),
+                   SQL_SUCCESS );
+        ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)4, 0 ), SQL_SUCCESS );
+        ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAM_STATUS_PTR, sStatus, 0 ), SQL_SUCCESS );
+        ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAMS_PROCESSED_PTR, &sProcessed, 0 ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_INTEGER, 0, 0, sKeys, 8, sInd ),
+                   SQL_SUCCESS );
+        if( sCase.mPrepared == true )
+        {
+            ASSERT_EQ( Prepare( "INSERT INTO U VALUES (?)" ), SQL_SUCCESS );
+        }
+
+        /* a close queued on another statement waits for the next message */
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sCursor ), SQL_SUCCESS );
+        ASSERT_EQ( SQLSetStmtAttr( sCursor, SQL_ATTR_PREFETCH_ROWS, (SQLPOINTER)1, 0 ), SQL_SUCCESS );
+        ASSERT_EQ( SQLExecDirect( sCursor, (SQLCHAR *)"SELECT 'a' AS X UNION ALL SELECT 'b'", SQL_NTS ), SQL_SUCCESS );
+        ASSERT_EQ( SQLFetch( sCursor ), SQL_SUCCESS );
+        ASSERT_EQ( SQLCloseCursor( sCursor ), SQL_SUCCESS );
+
+        size_t sBefore = LogSize();
+        EXPECT_EQ( sCase.mPrepared ? SQLExecute( mStmt ) : ExecDirect( "INSERT INTO U VALUES (?)" ), SQL_ERROR );
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), sCase.mPrepared ? "22018" : "HY000" );
+        EXPECT_EQ( LogSize(), sBefore ) << "nothing of it was sent";
+        EXPECT_EQ( std::vector<SQLUSMALLINT>( sStatus, sStatus + 4 ),
+                   ( std::vector<SQLUSMALLINT>{ SQL_PARAM_UNUSED, SQL_PARAM_UNUSED, SQL_PARAM_ERROR, SQL_PARAM_UNUSED } ) );
+        EXPECT_EQ( sProcessed, 3u );
+
+        /* the next call on any statement reads its own answers: the queued close's, then its own */
+        EXPECT_EQ( SQLExecDirect( sCursor, (SQLCHAR *)"SELECT COUNT(*) FROM U", SQL_NTS ), SQL_SUCCESS )
+            << FirstMessage( SQL_HANDLE_STMT, sCursor );
+        std::vector<std::string> sNames = NamesSince( sBefore );
+        ASSERT_FALSE( sNames.empty() );
+        EXPECT_EQ( sNames.front(), "CloseCursor" );
+        EXPECT_EQ( std::count( sNames.begin(), sNames.end(), "BindType" ), 0 );
+        EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sCursor ), SQL_SUCCESS );
+        EXPECT_EQ( Scalar( "SELECT COUNT(*) FROM U" ), "0" );
+        EXPECT_EQ( ( (zlcDbc *)mDbc )->mBroken, STL_FALSE );
+
+        /* the rows mended, the same array runs whole */
+        sKeys[2][0] = '3';
+        sKeys[2][1] = '\0';
+        EXPECT_EQ( sCase.mPrepared ? SQLExecute( mStmt ) : ExecDirect( "INSERT INTO U VALUES (?)" ), SQL_SUCCESS )
+            << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        EXPECT_EQ( Scalar( "SELECT GROUP_CONCAT(K, ',') FROM (SELECT K FROM U ORDER BY K)" ), "1,2,3,4" );
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sCursor ), SQL_SUCCESS );
+        EXPECT_EQ( SQLExecDirect( sCursor, (SQLCHAR *)"DELETE FROM U", SQL_NTS ), SQL_SUCCESS );
+        EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sCursor ), SQL_SUCCESS );
+    }
+}
+
+/*
  * A parameter rebound between VARCHAR and LONG VARCHAR still holds the
  * values of its last execution until the next one: a new array size under
  * atomic execution gives back the long ones among them, and only those.

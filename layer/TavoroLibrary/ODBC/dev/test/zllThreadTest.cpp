@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <unistd.h>
 #include "zlsPeerFixture.h"
 #include <zld.h>
 
@@ -462,6 +463,165 @@ TEST_F( SharedConnectionTest, DiagnosticsReadWhileAnotherThreadClosesTheCursorAr
     /* the area ends as the last close left it */
     EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "24000" );
     EXPECT_EQ( FirstRecordText(), sExpected );
+}
+
+/*
+ * One connection shared by threads, failing over: what one thread's call
+ * did to the statements another thread holds reaches that thread, on the
+ * statement it belongs to.
+ */
+class SharedFailoverTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        if( mDbc != SQL_NULL_HDBC )
+        {
+            SQLDisconnect( mDbc );
+            SQLFreeHandle( SQL_HANDLE_DBC, mDbc );
+            mDbc = SQL_NULL_HDBC;
+        }
+        if( mEnv != SQL_NULL_HENV )
+        {
+            SQLFreeHandle( SQL_HANDLE_ENV, mEnv );
+            mEnv = SQL_NULL_HENV;
+        }
+        mPeer.stop();
+    }
+
+    /* A connection to listener 1, failing over to listener 0, with the peer's listener 1 given aServer. */
+    void Connect( const std::string & aServer, const std::vector<std::string> & aMore = {} )
+    {
+        std::vector<std::string> sArgs = { "--user", "U1=secret", "--server", aServer };
+
+        sArgs.insert( sArgs.end(), aMore.begin(), aMore.end() );
+        ASSERT_TRUE( mPeer.start( sArgs ) );
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_ENV, SQL_NULL_HANDLE, &mEnv ), SQL_SUCCESS );
+        ASSERT_EQ( SQLSetEnvAttr( mEnv, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0 ), SQL_SUCCESS );
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_DBC, mEnv, &mDbc ), SQL_SUCCESS );
+        std::string sText = "HOST=127.0.0.1;PORT=" + std::to_string( mPeer.serverPort( 0 ) ) +
+            ";UID=u1;PWD=secret;FAILOVER_TYPE=SESSION;CONNECTION_RETRY_COUNT=0;CONNECTION_RETRY_DELAY=0;"
+            "ALTERNATE_SERVERS=(HOST=127.0.0.1:PORT=" + std::to_string( mPeer.port() ) + ")";
+        ASSERT_EQ( SQLDriverConnect( mDbc, NULL, (SQLCHAR *)sText.c_str(), SQL_NTS, NULL, 0, NULL,
+                                     SQL_DRIVER_NOPROMPT ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, mDbc );
+    }
+
+    /* A statement with the open cursor of a two-row query, read to its first row; prefetch 1 keeps it open. */
+    SQLHSTMT OpenCursor()
+    {
+        SQLHSTMT sStmt = SQL_NULL_HSTMT;
+
+        EXPECT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sStmt ), SQL_SUCCESS );
+        EXPECT_EQ( SQLSetStmtAttr( sStmt, SQL_ATTR_PREFETCH_ROWS, (SQLPOINTER)1, 0 ), SQL_SUCCESS );
+        EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"SELECT 'a' AS X UNION ALL SELECT 'b'", SQL_NTS ), SQL_SUCCESS );
+        EXPECT_EQ( SQLFetch( sStmt ), SQL_SUCCESS );
+        return sStmt;
+    }
+
+    /* Runs aBody on a thread of its own and waits for it: the other thread of the application. */
+    template <typename F> void OnOtherThread( F aBody )
+    {
+        std::thread sThread( aBody );
+        sThread.join();
+    }
+
+    velPeer  mPeer;
+    SQLHENV  mEnv = SQL_NULL_HENV;
+    SQLHDBC  mDbc = SQL_NULL_HDBC;
+};
+
+/*
+ * The other thread's cursor and row count went with the old session: its
+ * next fetch says to reissue the query and its row count names the server
+ * now in use, where the state alone would give a bare sequence error.
+ */
+TEST_F( SharedFailoverTest, AFailoverRunByOneThreadIsToldToTheOthersStatements )
+{
+    SQLHSTMT sCursor = SQL_NULL_HSTMT;
+    SQLHSTMT sUpdate = SQL_NULL_HSTMT;
+    SQLHSTMT sOwn = SQL_NULL_HSTMT;
+    auto     sOtherThreadsWork = [&] {
+        sCursor = OpenCursor();
+        EXPECT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sUpdate ), SQL_SUCCESS );
+        EXPECT_EQ( SQLExecDirect( sUpdate, (SQLCHAR *)"DELETE FROM DUAL WHERE 1 = 0", SQL_NTS ), SQL_NO_DATA );
+    };
+
+    /* the other thread's work once without a cut: the command after it is this thread's query */
+    std::string sLog = "/tmp/zllfailoverlogXXXXXX";
+    int         sFd = mkstemp( sLog.data() );
+    ASSERT_GE( sFd, 0 );
+    close( sFd );
+    Connect( "OPEN", { "--log", sLog } );
+    OnOtherThread( sOtherThreadsWork );
+    size_t sCommands = ReadPeerLog( sLog ).size();
+    unlink( sLog.c_str() );
+    TearDown();
+
+    Connect( "OPEN,close-after=" + std::to_string( sCommands + 1 ) );
+    OnOtherThread( sOtherThreadsWork );
+
+    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sOwn ), SQL_SUCCESS );
+    /* a query outside a transaction runs again on the new session, quietly */
+    EXPECT_EQ( SQLExecDirect( sOwn, (SQLCHAR *)"SELECT 'q' AS X", SQL_NTS ), SQL_SUCCESS )
+        << FirstMessage( SQL_HANDLE_STMT, sOwn );
+    std::string sServer = "'HOST=127.0.0.1:PORT=" + std::to_string( mPeer.port() ) + "'.";
+
+    OnOtherThread( [&] {
+        SQLLEN sCount = 0;
+
+        EXPECT_EQ( SQLFetch( sCursor ), SQL_ERROR );
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, sCursor ), "40003" );
+        EXPECT_NE( FirstMessage( SQL_HANDLE_STMT, sCursor ).find( sServer + " You must reissue the select statement." ),
+                   std::string::npos ) << FirstMessage( SQL_HANDLE_STMT, sCursor );
+        EXPECT_EQ( SQLRowCount( sUpdate, &sCount ), SQL_ERROR );
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, sUpdate ), "HY010" );
+        EXPECT_NE( FirstMessage( SQL_HANDLE_STMT, sUpdate ).find( "successfully connected to the next available "
+                                                                  "AlternateServer: " + sServer ),
+                   std::string::npos ) << FirstMessage( SQL_HANDLE_STMT, sUpdate );
+
+        /* told once: after that the state speaks for itself */
+        EXPECT_EQ( SQLFetch( sCursor ), SQL_ERROR );
+        EXPECT_EQ( FirstMessage( SQL_HANDLE_STMT, sCursor ).find( "successfully connected" ), std::string::npos );
+        EXPECT_EQ( SQLExecDirect( sCursor, (SQLCHAR *)"SELECT 'again' AS X", SQL_NTS ), SQL_SUCCESS );
+    } );
+
+    for( SQLHSTMT sStmt : { sCursor, sUpdate, sOwn } )
+    {
+        EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
+    }
+}
+
+/*
+ * A refused CloseCursor that another thread's call carried belongs to the
+ * statement whose cursor it closed: that statement's next call reports
+ * it, and the carrying call reports nothing of it.
+ */
+TEST_F( SharedFailoverTest, ARefusedCloseCarriedByAnotherThreadsCallStaysWithItsStatement )
+{
+    Connect( "OPEN,refuse=CloseCursor" );
+    SQLHSTMT sCursor = SQL_NULL_HSTMT;
+    SQLHSTMT sOwn = SQL_NULL_HSTMT;
+
+    OnOtherThread( [&] {
+        sCursor = OpenCursor();
+        EXPECT_EQ( SQLCloseCursor( sCursor ), SQL_SUCCESS );
+    } );
+
+    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sOwn ), SQL_SUCCESS );
+    EXPECT_EQ( SQLExecDirect( sOwn, (SQLCHAR *)"SELECT 'c' AS Y", SQL_NTS ), SQL_SUCCESS )
+        << FirstMessage( SQL_HANDLE_STMT, sOwn );
+
+    OnOtherThread( [&] {
+        EXPECT_EQ( SQLExecDirect( sCursor, (SQLCHAR *)"SELECT 'd' AS Y", SQL_NTS ), SQL_SUCCESS_WITH_INFO );
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, sCursor ), "HY000" );
+        EXPECT_NE( FirstMessage( SQL_HANDLE_STMT, sCursor ).find( "command CloseCursor refused by the peer" ),
+                   std::string::npos ) << FirstMessage( SQL_HANDLE_STMT, sCursor );
+        /* and only once */
+        EXPECT_EQ( SQLCloseCursor( sCursor ), SQL_SUCCESS );
+    } );
+
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sCursor ), SQL_SUCCESS );
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sOwn ), SQL_SUCCESS );
 }
 
 } // namespace

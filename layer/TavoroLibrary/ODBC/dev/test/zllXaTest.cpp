@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <unistd.h>
 #include "velPeer.h"
 #include <zlTestSupport.h>
 #include <zlDef.h>
@@ -66,7 +67,12 @@ protected:
         ASSERT_GE( sFd, 0 );
         ASSERT_EQ( write( sFd, XA_RULES, strlen( XA_RULES ) ), (ssize_t)strlen( XA_RULES ) );
         close( sFd );
-        ASSERT_TRUE( mPeer.start( { "--user", "U1=secret", "--rules", mRulesPath } ) );
+        mLogPath = "/tmp/zllxalogXXXXXX";
+        sFd = mkstemp( mLogPath.data() );
+        ASSERT_GE( sFd, 0 );
+        close( sFd );
+        ASSERT_TRUE( mPeer.start( { "--user", "U1=secret", "--rules", mRulesPath, "--log", mLogPath,
+                                    "--log-messages" } ) );
         EnvFixture::SetUp();
         mSwitch = SQLGetXaSwitch();
         ASSERT_NE( mSwitch, nullptr );
@@ -81,7 +87,49 @@ protected:
         }
         EnvFixture::TearDown();
         mPeer.stop();
+        for( const std::vector<std::string> & sLine : ReadPeerLog( mLogPath ) )
+        {
+            if( ( sLine.size() >= 6 ) && ( sLine[2] == "ProtocolError" ) )
+            {
+                ADD_FAILURE() << "the peer saw a protocol violation: " << sLine[5];
+            }
+        }
         unlink( mRulesPath.c_str() );
+        unlink( mLogPath.c_str() );
+    }
+
+    /* The commands of the connection that sent aName last, one message a line, commands parted by blanks. */
+    std::vector<std::string> MessagesOf( const std::string & aName )
+    {
+        std::vector<std::vector<std::string>> sLines = ReadPeerLog( mLogPath );
+        std::vector<std::string>              sMessages;
+        std::string                           sConnection;
+        std::string                           sLast;
+
+        for( const std::vector<std::string> & sLine : sLines )
+        {
+            if( ( sLine.size() == 8 ) && ( sLine[2] == aName ) )
+            {
+                sConnection = sLine[0];
+            }
+        }
+        for( const std::vector<std::string> & sLine : sLines )
+        {
+            if( ( sLine.size() != 8 ) || ( sLine[0] != sConnection ) )
+            {
+                continue;
+            }
+            if( ( sMessages.empty() == true ) || ( sLine[7] != sLast ) )
+            {
+                sMessages.push_back( sLine[2] );
+            }
+            else
+            {
+                sMessages.back() += " " + sLine[2];
+            }
+            sLast = sLine[7];
+        }
+        return sMessages;
     }
 
     std::string Info( const std::string & aExtra = "" )
@@ -104,6 +152,7 @@ protected:
 
     velPeer              mPeer;
     std::string          mRulesPath;
+    std::string          mLogPath;
     struct xa_switch_t * mSwitch = nullptr;
 };
 
@@ -330,6 +379,39 @@ TEST_F( XaTest, EndWithStatementsLeavesTheStatementState )
     EXPECT_EQ( ( (zlcDbc *)sDbc )->mState, ZLC_STATE_STATEMENT );
     EXPECT_EQ( mSwitch->xa_rollback_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
     EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
+}
+
+/*
+ * A cursor closed and a statement dropped wait to travel with the next
+ * message; an XA command stands alone in its own, so they go before it
+ * in a message of their own.
+ */
+TEST_F( XaTest, QueuedWorkGoesBeforeAnXaCommandInAMessageOfItsOwn )
+{
+    ASSERT_EQ( Open( 0 ), XA_OK );
+    SQLINTEGER sRmId = 0;
+    SQLHDBC    sDbc = SQLGetXaConnectionHandle( &sRmId );
+    SQLHSTMT   sCursor = SQL_NULL_HSTMT;
+    SQLHSTMT   sDropped = SQL_NULL_HSTMT;
+    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sCursor ), SQL_SUCCESS );
+    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sDropped ), SQL_SUCCESS );
+    ASSERT_EQ( SQLPrepare( sDropped, (SQLCHAR *)"SELECT 1 FROM DUAL", SQL_NTS ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( sCursor, SQL_ATTR_PREFETCH_ROWS, (SQLPOINTER)1, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLExecDirect( sCursor, (SQLCHAR *)"SELECT 'a' AS X UNION ALL SELECT 'b'", SQL_NTS ), SQL_SUCCESS );
+    ASSERT_EQ( SQLFetch( sCursor ), SQL_SUCCESS );
+    ASSERT_EQ( SQLCloseCursor( sCursor ), SQL_SUCCESS );
+    ASSERT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sDropped ), SQL_SUCCESS );
+
+    XID sXid = MakeXid( 9, "alone", "01" );
+    ASSERT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
+    ASSERT_EQ( mSwitch->xa_end_entry( &sXid, 0, TMSUCCESS ), XA_OK );
+    EXPECT_EQ( mSwitch->xa_rollback_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
+
+    std::vector<std::string> sMessages = MessagesOf( "XaStart" );
+    ASSERT_GE( sMessages.size(), 4u );
+    EXPECT_EQ( std::vector<std::string>( sMessages.end() - 4, sMessages.end() ),
+               ( std::vector<std::string>{ "CloseCursor FreeStmt", "XaStart", "XaEnd", "XaRollback" } ) );
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sCursor ), SQL_SUCCESS );
 }
 
 TEST_F( XaTest, ServerCodesComeBackUnchanged )

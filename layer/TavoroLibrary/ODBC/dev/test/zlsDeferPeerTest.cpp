@@ -314,7 +314,29 @@ TEST_F( DeferTest, ManyDropsWithoutAnExchangeGoOutInBoundedMessages )
     EXPECT_EQ( std::count( sNames.begin(), sNames.end(), "FreeStmt" ), (long)sStmts.size() );
     EXPECT_EQ( MessagesSince( sBefore ), 3u );
     /* only the drop of the last statement waits */
-    EXPECT_EQ( ( (zlcDbc *)mDbc )->mDeferredCount, 1 );
+    EXPECT_EQ( ( (zlcDbc *)mDbc )->mOwed.mDeferred, 1 );
+}
+
+/* A Disconnect stands alone in its message and frees the session's statements: what waits is dropped unsent. */
+TEST_F( DeferTest, ADisconnectGoesAloneAndDropsWhatWaits )
+{
+    SQLHSTMT sStmt = SQL_NULL_HSTMT;
+
+    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sStmt ), SQL_SUCCESS );
+    ASSERT_EQ( SQLPrepare( sStmt, (SQLCHAR *)"SELECT 'a' AS X", SQL_NTS ), SQL_SUCCESS );
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
+    SQLFreeHandle( SQL_HANDLE_STMT, mStmt );
+    mStmt = SQL_NULL_HSTMT;
+    size_t sBefore = LogSize();
+
+    EXPECT_EQ( SQLDisconnect( mDbc ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, mDbc );
+    /* the peer logs the Disconnect before it closes: wait for the line */
+    for( int i = 0; ( i < 500 ) && ( LogSize() == sBefore ); i++ )
+    {
+        usleep( 10000 );
+    }
+    EXPECT_EQ( MessageNamesSince( sBefore ), std::vector<std::string>( { "Disconnect" } ) );
+    ConnectWithStatement();
 }
 
 /* A link cut at a carried drop, without an alternate: the carrier fails, and a new session hears nothing of it. */
@@ -338,7 +360,7 @@ TEST_F( DeferCutTest, QueuedWorkOfALostLinkIsDroppedWithIt )
     ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sCarrier ), SQL_SUCCESS );
     EXPECT_EQ( SQLExecDirect( sCarrier, (SQLCHAR *)"SELECT 'b' AS Y", SQL_NTS ), SQL_ERROR );
     EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, sCarrier ), "08S01" );
-    EXPECT_EQ( ( (zlcDbc *)mDbc )->mDeferredCount, 0 );
+    EXPECT_EQ( ( (zlcDbc *)mDbc )->mOwed.mDeferred, 0 );
     EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sCarrier ), SQL_SUCCESS );
 
     /* the new session: its log holds the login and the one command asked for */
@@ -486,6 +508,32 @@ TEST_P( DeferRefusalTest, TheCallWhoseMessageCarriedItReportsItAsDocumented )
     EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sCarrier ), SQL_SUCCESS );
     EXPECT_EQ( ExecDirect( "SELECT 'd' AS Y" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
     EXPECT_EQ( ( (zlcDbc *)mDbc )->mBroken, STL_FALSE );
+}
+
+/* A refused close carried by the end of a transaction is that call's warning too. */
+class DeferEndTranTest : public DeferTest
+{
+protected:
+    std::vector<std::string> PeerArgs() override { return { "--log-messages", "--fault", "refuse=CloseCursor" }; }
+};
+
+TEST_F( DeferEndTranTest, ACommitThatCarriedARefusedCloseSaysSo )
+{
+    ASSERT_EQ( SQLSetConnectAttr( mDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PREFETCH_ROWS, (SQLPOINTER)1, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( ExecDirect( "SELECT 'a' AS X UNION ALL SELECT 'b'" ), SQL_SUCCESS );
+    ASSERT_EQ( SQLFetch( mStmt ), SQL_SUCCESS );
+    ASSERT_EQ( SQLCloseCursor( mStmt ), SQL_SUCCESS );
+
+    size_t sBefore = LogSize();
+    EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, mDbc, SQL_COMMIT ), SQL_SUCCESS_WITH_INFO );
+    EXPECT_EQ( MessageNamesSince( sBefore ), std::vector<std::string>( { "CloseCursor Transaction" } ) );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, mDbc ), "HY000" );
+    EXPECT_NE( FirstMessage( SQL_HANDLE_DBC, mDbc ).find( "command CloseCursor refused by the peer" ),
+               std::string::npos ) << FirstMessage( SQL_HANDLE_DBC, mDbc );
+
+    /* the end's own warnings stay unreported: a commit with nothing carried says nothing */
+    EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, mDbc, SQL_COMMIT ), SQL_SUCCESS );
 }
 
 INSTANTIATE_TEST_SUITE_P( Refusals, DeferRefusalTest, ::testing::ValuesIn( REFUSAL_CASES ),

@@ -8,6 +8,7 @@
  */
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <unistd.h>
 #include "velPeer.h"
@@ -84,12 +85,12 @@ protected:
 
     int Port( int aListener ) { return ( aListener == 0 ) ? mPeer.port() : mPeer.serverPort( aListener - 1 ); }
 
-    /* A connection to aListener that fails over to listener 0. */
-    SQLHDBC Connect( int aListener )
+    /* A connection to aListener that fails over (as aType allows) to listener 0. */
+    SQLHDBC Connect( int aListener, const std::string & aType = "SESSION" )
     {
         SQLHDBC     sDbc = SQL_NULL_HDBC;
         std::string sText = "HOST=127.0.0.1;PORT=" + std::to_string( Port( aListener ) ) +
-            ";UID=u1;PWD=secret;FAILOVER_TYPE=SESSION;CONNECTION_RETRY_COUNT=0;CONNECTION_RETRY_DELAY=0;"
+            ";UID=u1;PWD=secret;FAILOVER_TYPE=" + aType + ";CONNECTION_RETRY_COUNT=0;CONNECTION_RETRY_DELAY=0;"
             "ALTERNATE_SERVERS=(HOST=127.0.0.1:PORT=" + std::to_string( Port( 0 ) ) + ")";
 
         EXPECT_EQ( SQLAllocHandle( SQL_HANDLE_DBC, mEnv, &sDbc ), SQL_SUCCESS );
@@ -146,6 +147,28 @@ protected:
         SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
         Drop( sDbc );
         return sRows;
+    }
+
+    /* How many times each value of column A is in a table, read through listener 0. */
+    std::map<SQLINTEGER, int> RowCounts( const std::string & aTable )
+    {
+        std::map<SQLINTEGER, int> sCounts;
+        SQLHDBC                   sDbc = Connect( 0 );
+        SQLHSTMT                  sStmt = SQL_NULL_HSTMT;
+        SQLINTEGER                sValue = 0;
+        std::string               sSql = "SELECT A FROM " + aTable;
+
+        EXPECT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
+        EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)sSql.c_str(), SQL_NTS ), SQL_SUCCESS )
+            << FirstMessage( SQL_HANDLE_STMT, sStmt );
+        EXPECT_EQ( SQLBindCol( sStmt, 1, SQL_C_SLONG, &sValue, 0, NULL ), SQL_SUCCESS );
+        while( SQLFetch( sStmt ) == SQL_SUCCESS )
+        {
+            sCounts[sValue]++;
+        }
+        SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+        Drop( sDbc );
+        return sCounts;
     }
 
     /* An INSERT of aValues: one row as text, several as a parameter array. */
@@ -403,6 +426,343 @@ TEST_F( TranFailoverTest, EveryCutLeavesTheTableAsTheCallsReported )
             {
                 EXPECT_EQ( sAllowed.count( sRow ), 1u ) << "row " << sRow << " is there though not reported; must "
                                                         << Text( sLedger.mMust ) << "maybe " << Text( sLedger.mMaybe );
+            }
+        }
+    }
+}
+
+/*
+ * What the application was told of each row of a session whose messages
+ * carry queued work, in either autocommit mode: a row is committed, rolled
+ * back, or of unknown outcome.  A row told committed must be stored once;
+ * one told rolled back, or never reported, must not be; one of unknown
+ * outcome at most once.
+ */
+struct RowLedger
+{
+    bool                 mAutocommit = false;
+    std::set<SQLINTEGER> mPending;     /* written in the open transaction (autocommit off) */
+    std::set<SQLINTEGER> mCommitted;
+    std::set<SQLINTEGER> mUnknown;
+    std::string          mProblems;
+
+    /* An INSERT of aRow; aLinkLost: a lost link without failover (08S01) is an unknown outcome too. */
+    void Insert( const char * aCall, SQLRETURN aResult, const std::string & aSqlState, SQLINTEGER aRow, bool aLinkLost )
+    {
+        if( ( aResult == SQL_SUCCESS ) || ( aResult == SQL_SUCCESS_WITH_INFO ) )
+        {
+            ( mAutocommit ? mCommitted : mPending ).insert( aRow );
+        }
+        else if( ( aResult == SQL_ERROR ) && ( aSqlState == "40001" ) )
+        {
+            /* the transaction is gone, this statement's row with it */
+            mPending.clear();
+        }
+        else if( ( aResult == SQL_ERROR ) && ( ( aSqlState == "40003" ) || ( aLinkLost && ( aSqlState == "08S01" ) ) ) )
+        {
+            mUnknown.insert( aRow );
+            mUnknown.insert( mPending.begin(), mPending.end() );
+            mPending.clear();
+        }
+        else
+        {
+            mProblems += std::string( aCall ) + " gave " + std::to_string( aResult ) + " " + aSqlState + "; ";
+        }
+    }
+
+    /* A query in the transaction: it writes nothing, but may be the call told that the transaction is gone. */
+    void Query( SQLRETURN aResult, const std::string & aSqlState, bool aLinkLost )
+    {
+        if( ( aResult == SQL_ERROR ) && ( aSqlState == "40001" ) )
+        {
+            mPending.clear();
+        }
+        else if( ( aResult == SQL_ERROR ) && aLinkLost && ( aSqlState == "08S01" ) )
+        {
+            mUnknown.insert( mPending.begin(), mPending.end() );
+            mPending.clear();
+        }
+        else if( ( aResult != SQL_SUCCESS ) && ( aResult != SQL_SUCCESS_WITH_INFO ) )
+        {
+            mProblems += "query gave " + std::to_string( aResult ) + " " + aSqlState + "; ";
+        }
+    }
+
+    void Commit( SQLRETURN aResult, const std::string & aSqlState, bool aLinkLost )
+    {
+        if( ( aResult == SQL_SUCCESS ) || ( aResult == SQL_SUCCESS_WITH_INFO ) )
+        {
+            mCommitted.insert( mPending.begin(), mPending.end() );
+        }
+        else if( ( aResult == SQL_ERROR ) && ( ( aSqlState == "08007" ) || ( aLinkLost && ( aSqlState == "08S01" ) ) ) )
+        {
+            mUnknown.insert( mPending.begin(), mPending.end() );
+        }
+        else if( ( aResult != SQL_ERROR ) || ( aSqlState != "40001" ) )
+        {
+            mProblems += "commit gave " + std::to_string( aResult ) + " " + aSqlState + "; ";
+        }
+        mPending.clear();
+    }
+
+    /* What the table holds against what was told; "" when they agree. */
+    std::string Check( const std::map<SQLINTEGER, int> & aCounts ) const
+    {
+        std::string sOut;
+
+        for( SQLINTEGER sRow : mCommitted )
+        {
+            int sCount = aCounts.count( sRow ) ? aCounts.at( sRow ) : 0;
+            if( sCount != 1 )
+            {
+                sOut += "row " + std::to_string( sRow ) + " told committed is stored " + std::to_string( sCount ) +
+                        " times; ";
+            }
+        }
+        for( const std::pair<const SQLINTEGER, int> & sStored : aCounts )
+        {
+            if( mCommitted.count( sStored.first ) == 1 )
+            {
+                continue;
+            }
+            if( mUnknown.count( sStored.first ) == 0 )
+            {
+                sOut += "row " + std::to_string( sStored.first ) + " is stored though told rolled back or never told; ";
+            }
+            else if( sStored.second > 1 )
+            {
+                sOut += "row " + std::to_string( sStored.first ) + " of unknown outcome is stored " +
+                        std::to_string( sStored.second ) + " times; ";
+            }
+        }
+        return sOut;
+    }
+};
+
+/* One session whose messages carry queued work: its calls, the rows it writes and what it was told. */
+struct QueuedShape
+{
+    const char * mName;
+    size_t       mRows;     /* rows an uncut run commits */
+    void ( *mRun )( SQLHDBC aDbc, const std::string & aTable, RowLedger & aLedger, bool aLinkLost );
+};
+
+/* A statement of aDbc; none when the connection was lost for good (no failover), as the application finds it. */
+SQLHSTMT NewStatement( SQLHDBC aDbc, bool aLinkLost )
+{
+    SQLHSTMT  sStmt = SQL_NULL_HSTMT;
+    SQLRETURN sResult = SQLAllocHandle( SQL_HANDLE_STMT, aDbc, &sStmt );
+
+    EXPECT_TRUE( ( sResult == SQL_SUCCESS ) || aLinkLost ) << FirstMessage( SQL_HANDLE_DBC, aDbc );
+    return ( sResult == SQL_SUCCESS ) ? sStmt : SQL_NULL_HSTMT;
+}
+
+/* A statement with an open cursor that no row end has closed on the server: its close waits to be carried. */
+SQLHSTMT OpenCursor( SQLHDBC aDbc, RowLedger & aLedger, bool aLinkLost )
+{
+    SQLHSTMT sStmt = NewStatement( aDbc, aLinkLost );
+    SQLCHAR  sValue[8];
+    SQLLEN   sLength = 0;
+
+    if( sStmt == SQL_NULL_HSTMT )
+    {
+        return sStmt;
+    }
+    EXPECT_EQ( SQLSetStmtAttr( sStmt, SQL_ATTR_PREFETCH_ROWS, (SQLPOINTER)1, 0 ), SQL_SUCCESS );
+    SQLRETURN sResult = SQLExecDirect( sStmt, (SQLCHAR *)"SELECT 'a' AS X UNION ALL SELECT 'b'", SQL_NTS );
+    aLedger.Query( sResult, FirstSqlState( SQL_HANDLE_STMT, sStmt ), aLinkLost );
+    SQLFetch( sStmt );
+    SQLGetData( sStmt, 1, SQL_C_CHAR, sValue, sizeof( sValue ), &sLength );
+    return sStmt;
+}
+
+SQLRETURN InsertText( SQLHSTMT aStmt, const std::string & aTable, SQLINTEGER aRow )
+{
+    std::string sSql = "INSERT INTO " + aTable + " VALUES (" + std::to_string( aRow ) + ")";
+
+    return SQLExecDirect( aStmt, (SQLCHAR *)sSql.c_str(), SQL_NTS );
+}
+
+/* An INSERT of aRow as text; on no statement it never runs, and the row is told nothing. */
+void InsertInto( RowLedger & aLedger, const char * aCall, SQLHSTMT aStmt, const std::string & aTable, SQLINTEGER aRow,
+                 bool aLinkLost )
+{
+    if( aStmt == SQL_NULL_HSTMT )
+    {
+        return;
+    }
+    SQLRETURN sResult = InsertText( aStmt, aTable, aRow );
+
+    aLedger.Insert( aCall, sResult, FirstSqlState( SQL_HANDLE_STMT, aStmt ), aRow, aLinkLost );
+}
+
+void CommitOf( RowLedger & aLedger, SQLHDBC aDbc, bool aLinkLost )
+{
+    SQLRETURN sResult = SQLEndTran( SQL_HANDLE_DBC, aDbc, SQL_COMMIT );
+
+    aLedger.Commit( sResult, FirstSqlState( SQL_HANDLE_DBC, aDbc ), aLinkLost );
+}
+
+const QueuedShape gQueuedShapes[] = {
+    /* a cursor closed on one statement, its close carried by an INSERT on another */
+    { "close carried by an INSERT", 2,
+      []( SQLHDBC aDbc, const std::string & aTable, RowLedger & aLedger, bool aLinkLost ) {
+          SQLHSTMT sCursor = OpenCursor( aDbc, aLedger, aLinkLost );
+          SQLHSTMT sStmt = SQL_NULL_HSTMT;
+          SQLCloseCursor( sCursor );
+          sStmt = NewStatement( aDbc, aLinkLost );
+          InsertInto( aLedger, "INSERT carrying a close", sStmt, aTable, 1, aLinkLost );
+          InsertInto( aLedger, "INSERT after it", sStmt, aTable, 2, aLinkLost );
+          CommitOf( aLedger, aDbc, aLinkLost );
+          SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+          SQLFreeHandle( SQL_HANDLE_STMT, sCursor );
+      } },
+    /* a prepared INSERT executed row by row, each execution carrying the reset of the one before */
+    { "reset carried by the next execution", 3,
+      []( SQLHDBC aDbc, const std::string & aTable, RowLedger & aLedger, bool aLinkLost ) {
+          SQLHSTMT    sStmt = SQL_NULL_HSTMT;
+          SQLINTEGER  sValue = 0;
+          std::string sSql = "INSERT INTO " + aTable + " VALUES (?)";
+          sStmt = NewStatement( aDbc, aLinkLost );
+          if( sStmt == SQL_NULL_HSTMT )
+          {
+              return;
+          }
+          SQLPrepare( sStmt, (SQLCHAR *)sSql.c_str(), SQL_NTS );
+          for( SQLINTEGER sRow = 1; sRow <= 3; sRow++ )
+          {
+              sValue = sRow;
+              SQLBindParameter( sStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sValue, 0, NULL );
+              SQLRETURN sResult = SQLExecute( sStmt );
+              aLedger.Insert( "execution", sResult, FirstSqlState( SQL_HANDLE_STMT, sStmt ), sRow, aLinkLost );
+              SQLFreeStmt( sStmt, SQL_RESET_PARAMS );
+          }
+          CommitOf( aLedger, aDbc, aLinkLost );
+          SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+      } },
+    /* a statement dropped after its INSERT, the drop carried by an INSERT on another */
+    { "drop carried by an INSERT", 2,
+      []( SQLHDBC aDbc, const std::string & aTable, RowLedger & aLedger, bool aLinkLost ) {
+          SQLHSTMT sFirst = SQL_NULL_HSTMT;
+          SQLHSTMT sSecond = SQL_NULL_HSTMT;
+          sFirst = NewStatement( aDbc, aLinkLost );
+          InsertInto( aLedger, "first INSERT", sFirst, aTable, 1, aLinkLost );
+          SQLFreeHandle( SQL_HANDLE_STMT, sFirst );
+          sSecond = NewStatement( aDbc, aLinkLost );
+          InsertInto( aLedger, "INSERT carrying a drop", sSecond, aTable, 2, aLinkLost );
+          CommitOf( aLedger, aDbc, aLinkLost );
+          SQLFreeHandle( SQL_HANDLE_STMT, sSecond );
+      } },
+    /* a close waiting when the transaction ends: the COMMIT carries it */
+    { "queue carried by COMMIT", 2,
+      []( SQLHDBC aDbc, const std::string & aTable, RowLedger & aLedger, bool aLinkLost ) {
+          SQLHSTMT sStmt = SQL_NULL_HSTMT;
+          sStmt = NewStatement( aDbc, aLinkLost );
+          InsertInto( aLedger, "first INSERT", sStmt, aTable, 1, aLinkLost );
+          SQLHSTMT sCursor = OpenCursor( aDbc, aLedger, aLinkLost );
+          SQLCloseCursor( sCursor );
+          SQLFreeStmt( sStmt, SQL_CLOSE );
+          CommitOf( aLedger, aDbc, aLinkLost );
+          InsertInto( aLedger, "INSERT after the COMMIT", sStmt, aTable, 2, aLinkLost );
+          SQLFreeHandle( SQL_HANDLE_STMT, sCursor );
+          CommitOf( aLedger, aDbc, aLinkLost );
+          SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+      } },
+    /* a cursor kept open while INSERTs run on another statement, then closed */
+    { "cursor held open across INSERTs", 2,
+      []( SQLHDBC aDbc, const std::string & aTable, RowLedger & aLedger, bool aLinkLost ) {
+          SQLHSTMT sCursor = OpenCursor( aDbc, aLedger, aLinkLost );
+          SQLHSTMT sStmt = NewStatement( aDbc, aLinkLost );
+          InsertInto( aLedger, "INSERT beside an open cursor", sStmt, aTable, 1, aLinkLost );
+          InsertInto( aLedger, "next INSERT beside it", sStmt, aTable, 2, aLinkLost );
+          SQLCloseCursor( sCursor );
+          CommitOf( aLedger, aDbc, aLinkLost );
+          SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+          SQLFreeHandle( SQL_HANDLE_STMT, sCursor );
+      } },
+};
+
+const char * const gFailoverTypes[] = { "CONNECTION", "SESSION", "SELECT" };
+
+/* The peer's three cuts, and a run-then-cut after the answers before it have gone out one by one. */
+const char * const gQueuedCutKinds[] = { "close-after", "close-mid-result", "close-after-run",
+                                         "split-results,close-after-run" };
+
+/*
+ * Every command of every session shape with queued work, cut in each way,
+ * for every failover type and both autocommit modes: what was stored is
+ * what the calls told.  A message that left counts as sent whatever became
+ * of the answers of the queued commands at its head, and a commit that
+ * left unanswered may have committed.
+ */
+TEST_F( TranFailoverTest, EveryCutOfASessionWithQueuedWorkLeavesTheTableAsTheCallsReported )
+{
+    for( const QueuedShape & sShape : gQueuedShapes )
+    {
+        for( bool sAutocommit : { false, true } )
+        {
+            SCOPED_TRACE( std::string( sShape.mName ) + ( sAutocommit ? ", autocommit on" : ", autocommit off" ) );
+
+            /* the session once without a cut gives its commands */
+            Start( { "OPEN" } );
+            RunSound( { "CREATE TABLE TQPLAIN (A INTEGER)" } );
+            {
+                SQLHDBC   sDbc = Connect( 1 );
+                RowLedger sLedger;
+                sLedger.mAutocommit = sAutocommit;
+                EXPECT_EQ( SQLSetConnectAttr( sDbc, SQL_ATTR_AUTOCOMMIT,
+                                              (SQLPOINTER)(SQLULEN)( sAutocommit ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF ),
+                                              0 ), SQL_SUCCESS );
+                sShape.mRun( sDbc, "TQPLAIN", sLedger, false );
+                Drop( sDbc );
+                EXPECT_EQ( sLedger.mProblems, "" );
+                EXPECT_EQ( sLedger.mCommitted.size(), sShape.mRows );
+                EXPECT_EQ( sLedger.Check( RowCounts( "TQPLAIN" ) ), "" );
+            }
+            std::vector<std::string> sCommands = Commands( 1 );
+            ASSERT_GT( sCommands.size(), 6u );
+
+            /* listener 1 + (t * kinds + k) * cuts + (K - 4): failover type t, cut kind k, at command K */
+            size_t                   sCuts = sCommands.size() - 3;
+            std::vector<std::string> sServers;
+            std::vector<std::string> sCreates;
+            for( size_t sType = 0; sType < STL_ARRAY_SIZE( gFailoverTypes ); sType++ )
+            {
+                for( const char * sKind : gQueuedCutKinds )
+                {
+                    for( size_t sAt = 4; sAt <= sCommands.size(); sAt++ )
+                    {
+                        sServers.push_back( std::string( "OPEN," ) + sKind + "=" + std::to_string( sAt ) );
+                        sCreates.push_back( "CREATE TABLE TQ" + std::to_string( sServers.size() ) + " (A INTEGER)" );
+                    }
+                }
+            }
+            Start( sServers );
+            RunSound( sCreates );
+
+            for( size_t sListener = 1; sListener <= sServers.size(); sListener++ )
+            {
+                size_t       sAt = 4 + ( sListener - 1 ) % sCuts;
+                const char * sType = gFailoverTypes[( sListener - 1 ) / ( sCuts * STL_ARRAY_SIZE( gQueuedCutKinds ) )];
+                bool         sLinkLost = ( std::string( sType ) == "CONNECTION" );
+                std::string  sTable = "TQ" + std::to_string( sListener );
+                SCOPED_TRACE( std::string( sType ) + " " + sServers[sListener - 1] + " (" + sCommands[sAt - 1] + ")" );
+
+                SQLHDBC   sDbc = Connect( (int)sListener, sType );
+                RowLedger sLedger;
+                sLedger.mAutocommit = sAutocommit;
+                EXPECT_EQ( SQLSetConnectAttr( sDbc, SQL_ATTR_AUTOCOMMIT,
+                                              (SQLPOINTER)(SQLULEN)( sAutocommit ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF ),
+                                              0 ), SQL_SUCCESS );
+                sShape.mRun( sDbc, sTable, sLedger, sLinkLost );
+                Drop( sDbc );
+
+                EXPECT_EQ( sLedger.mProblems, "" );
+                EXPECT_EQ( sLedger.Check( RowCounts( sTable ) ), "" );
+            }
+            for( const LogLine & sLine : Log() )
+            {
+                EXPECT_NE( sLine.mName, "ProtocolError" );
             }
         }
     }

@@ -8,6 +8,7 @@
 #include <zls.h>
 #include <zlcc.h>
 #include <zln.h>
+#include <zlx.h>
 
 #define ZLC_FAILOVER_DETAIL_SIZE  256
 #define ZLC_MICROS_PER_SECOND     STL_INT64_C( 1000000 )
@@ -218,6 +219,8 @@ stlStatus zlcFailover( zlcDbc * aDbc, stlErrorStack * aErrorStack )
 {
     zlcAlternateServer * sStart = aDbc->mCurAltServer;
     zlsStmt            * sStmt;
+    stlInt16             sOldState;
+    stlBool              sFailed;
     stlBool              sSession;
     const stlChar      * sModeText;
 
@@ -253,7 +256,10 @@ stlStatus zlcFailover( zlcDbc * aDbc, stlErrorStack * aErrorStack )
         aDbc->mState = ZLC_STATE_STATEMENT;
         ZLL_RING_FOREACH( &aDbc->mStmtRing, zlsStmt, sStmt )
         {
-            if( zlsFailover( sStmt, aErrorStack ) != STL_SUCCESS )
+            sOldState = sStmt->mStmtState;
+            sFailed = ( zlsFailover( sStmt, aErrorStack ) != STL_SUCCESS ) ? STL_TRUE : STL_FALSE;
+            zlxNoteFailover( sStmt, sOldState );
+            if( sFailed == STL_TRUE )
             {
                 zlcPushStatementFailoverError( aDbc, aErrorStack );
                 aDbc->mInFailover = STL_FALSE;

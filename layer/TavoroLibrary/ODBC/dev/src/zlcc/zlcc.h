@@ -19,19 +19,39 @@ void      zlccFinalize( zlcDbc * aDbc );
 stlStatus zlccSetAttr( zlcDbc * aDbc, stlInt32 aAttribute, stlInt32 aValue, stlErrorStack * aErrorStack );
 
 /*
- * Deferred commands: a FreeStmt or a CloseCursor whose answer no call
- * waits for goes into the connection's next message, at its head, and its
- * answer is read there.  Every exchange of a session ends its message with
- * zlccSendMessage, never with cmlSendPacket itself.
+ * The answers the connection's message owes (zlcOwedQueue).  Every
+ * exchange of a session ends its message with zlccSendMessage, never with
+ * cmlSendPacket itself.  A FreeStmt or a CloseCursor whose answer no call
+ * waits for is deferred: written into the message at once, it travels at
+ * the head of the next one and its answer is read there.  At most
+ * ZLCC_DEFERRED_MAX of them wait; the next one sends them first.
  */
 #define ZLCC_DEFERRED_MAX  64
 
+/* Room for aCount more entries, so that zlccOwe cannot fail while a message is written. */
+stlStatus zlccReserveOwed( zlcDbc * aDbc, stlInt64 aCount, stlErrorStack * aErrorStack );
+/* One more answer owed by what was just written; room was reserved. */
+void      zlccOwe( zlcDbc * aDbc, zlcOwedKind aKind, stlInt64 aRow );
+/* The next answer owed by a message that left, null when every one has been read; zlccTakeOwed passes it. */
+zlcOwed * zlccNextOwed( zlcDbc * aDbc );
+void      zlccTakeOwed( zlcDbc * aDbc );
+
 stlStatus zlccDeferFreeStmt( zlcDbc * aDbc, stlInt64 aStmtId, stlInt16 aOption, stlErrorStack * aErrorStack );
 stlStatus zlccDeferCloseCursor( zlcDbc * aDbc, stlInt64 aStmtId, stlErrorStack * aErrorStack );
-/* Sends the message and reads the answers of the deferred commands at its head. */
+/* The answer of a deferred command met among an exchange's own (taken already); fails only with the link. */
+stlStatus zlccReadDeferred( zlcDbc * aDbc, const zlcOwed * aEntry, stlErrorStack * aErrorStack );
+/*
+ * Sends the message and reads the answers of the deferred commands at its
+ * head.  Whether the message left does not depend on how that reading
+ * went: zlccAllSent tells it.
+ */
 stlStatus zlccSendMessage( zlcDbc * aDbc, stlErrorStack * aErrorStack );
-/* A new session: what was deferred for the old one is forgotten. */
-void      zlccDropDeferred( zlcDbc * aDbc );
+/* Every command written has left in a message: the server may have run it. */
+stlBool   zlccAllSent( zlcDbc * aDbc );
+/* Deferred commands that wait go out in a message of their own, for a command that must stand alone. */
+stlStatus zlccSendDeferredAlone( zlcDbc * aDbc, stlErrorStack * aErrorStack );
+/* A new session: what was written or owed for the old one is forgotten. */
+void      zlccDropOwed( zlcDbc * aDbc );
 stlStatus zlccDisconnect( zlcDbc * aDbc, stlErrorStack * aErrorStack );
 
 /* The connect road's exchanges: the locator's GET_SERVICE and the session's opening. */

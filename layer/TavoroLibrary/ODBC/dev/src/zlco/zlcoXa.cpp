@@ -6,6 +6,9 @@
 #include <zlcc.h>
 
 /*
+ * Each XA command stands alone in its message: deferred commands that
+ * wait go out before it, in a message of their own.
+ *
  * A failed read whose result said XA_OK carried no usable code: the
  * resource manager could not be heard properly, which is XAER_RMFAIL.
  */
@@ -44,6 +47,8 @@ static stlStatus zlcoBranchCommand( zlcDbc        * aDbc,
 {
     cmlHandle * sHandle = &aDbc->mCmlHandle;
 
+    *aXaCode = XAER_RMFAIL;
+    STL_TRY( zlccSendDeferredAlone( aDbc, aErrorStack ) == STL_SUCCESS );
     *aXaCode = XAER_RMERR;
     STL_TRY( cmlWriteXaCommand( sHandle, aCommand, aXid, aRmId, aFlags, aErrorStack ) == STL_SUCCESS );
 
@@ -79,6 +84,8 @@ stlStatus zlcoRecover( zlcDbc        * aDbc,
     cmlHandle * sHandle = &aDbc->mCmlHandle;
 
     *aFound = 0;
+    *aXaCode = XAER_RMFAIL;
+    STL_TRY( zlccSendDeferredAlone( aDbc, aErrorStack ) == STL_SUCCESS );
     *aXaCode = XAER_RMERR;
     STL_TRY( cmlWriteXaRecoverCommand( sHandle, aCount, aRmId, aFlags, aErrorStack ) == STL_SUCCESS );
 
@@ -99,6 +106,8 @@ stlStatus zlcoClose( zlcDbc * aDbc, stlInt32 * aXaCode, stlErrorStack * aErrorSt
 {
     cmlHandle * sHandle = &aDbc->mCmlHandle;
 
+    *aXaCode = XAER_RMFAIL;
+    STL_TRY( zlccSendDeferredAlone( aDbc, aErrorStack ) == STL_SUCCESS );
     *aXaCode = XAER_RMERR;
     STL_TRY( cmlWriteXaCloseCommand( sHandle, aErrorStack ) == STL_SUCCESS );
 

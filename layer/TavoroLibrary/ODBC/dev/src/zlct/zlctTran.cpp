@@ -12,15 +12,19 @@
 /*
  * aMayHaveSent tells whether the command may have reached the server: once
  * the send is tried on a link not known to be broken, nobody can tell.
+ * The warnings of a successful end are not reported; those of a refused
+ * CloseCursor the message carried are, as the call's own.
  */
 static stlStatus zlctExchangeEndTran( zlcDbc        * aDbc,
                                       SQLSMALLINT     aCompletionType,
                                       stlBool       * aMayHaveSent,
                                       stlErrorStack * aErrorStack )
 {
-    cmlHandle * sHandle = &aDbc->mCmlHandle;
+    cmlHandle     * sHandle = &aDbc->mCmlHandle;
+    stlErrorStack   sAnswer;
 
     *aMayHaveSent = STL_FALSE;
+    STL_INIT_ERROR_STACK( &sAnswer );
 
     STL_TRY( cmlWriteTransactionCommand( sHandle,
                                          CML_CONTROL_ALONE,
@@ -29,7 +33,11 @@ static stlStatus zlctExchangeEndTran( zlcDbc        * aDbc,
                                          aErrorStack ) == STL_SUCCESS );
     *aMayHaveSent = ( sHandle->mIsBroken == STL_FALSE ) ? STL_TRUE : STL_FALSE;
     STL_TRY( zlccSendMessage( aDbc, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( cmlReadTransactionResult( sHandle, aErrorStack ) == STL_SUCCESS );
+    if( cmlReadTransactionResult( sHandle, &sAnswer ) != STL_SUCCESS )
+    {
+        stlAppendErrors( aErrorStack, &sAnswer );
+        STL_TRY( STL_FALSE );
+    }
 
     return STL_SUCCESS;
 

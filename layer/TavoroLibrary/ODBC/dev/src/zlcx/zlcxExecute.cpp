@@ -20,41 +20,18 @@
 
 #define ZLCX_CHUNK_ROWS          1000
 
-/* What one written command answers with, in the order the reader meets it. */
-#define ZLCX_RESULT_BINDTYPE    1
-#define ZLCX_RESULT_BINDDATA    2
-#define ZLCX_RESULT_EXECDIRECT  3
-#define ZLCX_RESULT_EXECUTE     4
-#define ZLCX_RESULT_GETOUT      5
-#define ZLCX_RESULT_NUMPARAMS   6
-#define ZLCX_RESULT_TARGETTYPE  7
-#define ZLCX_RESULT_FETCH       8
-#define ZLCX_RESULT_COMMIT      9
-
 /*
- * The execution ledger.  Every command written into a message owes one
- * result; zlcxOwe records it in the order written and the reader takes the
- * entries in that order, so after a failure zlcxDropOwed can read and drop
- * exactly what is still outstanding and the link stays in step.  A ledger
- * lives for one message on the stack of zlcxRun; its entry array comes
- * from the statement's call region, serves the call's later messages too
- * and goes with the call's restore.
+ * Every command an execution writes owes one result, owed in the
+ * connection's queue (zlcOwedQueue) in the order written; the readers
+ * below take the entries in that order, so after a failure zlcxDropOwed
+ * can read and drop exactly what is still outstanding and the link stays
+ * in step.
  */
-typedef struct zlcxPending
-{
-    stlInt32 mKind;     /* ZLCX_RESULT_*: which reader takes the result */
-    stlInt64 mRow;      /* row of the parameter array (from 1), 0 for none */
-} zlcxPending;
-
 typedef struct zlcxExchange
 {
-    zlcxPending      * mPending;        /* owed results in written order; call region */
-    stlInt32           mCapacity;       /* entries mPending holds */
-    stlInt32           mCount;          /* entries written (zlcxOwe) */
-    stlInt32           mNext;           /* next entry to read; mNext..mCount-1 are owed */
-    stlBool            mSent;           /* the message went out: results are owed only then */
+    stlBool            mSent;           /* the message left: the server may have run it, results are owed */
     stlBool            mCommitWritten;  /* the autocommit commit closes the message */
-    stlBool            mCommitRead;     /* its result has been read */
+    stlBool            mCommitRead;     /* its result has been read, or the reading failed */
     /* what the last execute result read reported */
     stlInt8            mDescChanged;    /* the result description changed */
     stlInt8            mHasResultSet;   /* it opened a result set */
@@ -80,47 +57,25 @@ typedef struct zlcxExchange
 /* Counts of one call over all its messages, for the row count and the return code. */
 typedef struct zlcxTally
 {
-    stlInt64 mTotal;        /* rows executed */
+    stlInt64 mTotal;        /* rows affected, summed; -1 when one count was unknown */
     stlInt64 mErrors;       /* rows that failed */
     stlInt64 mWarnings;     /* rows that warned */
     stlInt64 mSkipped;      /* rows the server skipped */
-    stlInt64 mRows;         /* rows affected, summed */
+    stlInt64 mRows;         /* parameter rows of the execution */
+    stlInt64 mProcessed;    /* rows processed, for SQL_ATTR_PARAMS_PROCESSED_PTR */
+    stlInt64 mStoppedAt;    /* an atomic array stopped by this row's conversion, nothing sent; 0 none */
 } zlcxTally;
 
-/*
- * The results a message owes.  The entry array of the message before is
- * taken again when it is large enough: fresh memory for every message of
- * a long array costs more than the rows themselves.
- */
-static stlStatus zlcxInitExchange( zlsStmt       * aStmt,
+/* A new message of the execution: room in the connection's queue for the results it will owe. */
+static stlStatus zlcxInitExchange( zlcDbc        * aDbc,
                                   zlcxExchange   * aExchange,
                                   stlInt64        aCapacity,
                                   stlErrorStack * aErrorStack )
 {
-    zlcxPending * sPending = aExchange->mPending;
-    stlInt32      sCapacity = aExchange->mCapacity;
-
     stlMemset( aExchange, 0, STL_SIZEOF( zlcxExchange ) );
     aExchange->mSensitivity = SQL_INSENSITIVE;
 
-    if( ( sPending != NULL ) && ( sCapacity >= aCapacity ) )
-    {
-        aExchange->mPending = sPending;
-        aExchange->mCapacity = sCapacity;
-        return STL_SUCCESS;
-    }
-
-    STL_TRY( stlAllocRegionMem( &aStmt->mRegionMem,
-                                (stlInt32)( aCapacity * STL_SIZEOF( zlcxPending ) ),
-                                (void **)&aExchange->mPending,
-                                aErrorStack ) == STL_SUCCESS );
-    aExchange->mCapacity = (stlInt32)aCapacity;
-
-    return STL_SUCCESS;
-
-    STL_FINISH;
-
-    return STL_FAILURE;
+    return zlccReserveOwed( aDbc, aCapacity, aErrorStack );
 }
 
 /* Adds one execute result's transaction flags to the message's, in the order the result carries them. */
@@ -137,17 +92,8 @@ static void zlcxNoteTransaction( zlcxExchange * aExchange, stlInt8 aStarted, stl
     }
 }
 
-static void zlcxOwe( zlcxExchange * aExchange, stlInt32 aKind, stlInt64 aRow )
-{
-    STL_ASSERT( aExchange->mCount < aExchange->mCapacity );
-
-    aExchange->mPending[aExchange->mCount].mKind = aKind;
-    aExchange->mPending[aExchange->mCount].mRow = aRow;
-    aExchange->mCount++;
-}
-
 /* Reads one owed result and drops what it carries, all but what it did to the transaction. */
-static void zlcxDropResult( zlsStmt * aStmt, zlcxExchange * aExchange, zlcxPending * aPending )
+static void zlcxDropResult( zlsStmt * aStmt, zlcxExchange * aExchange, const zlcOwed * aPending )
 {
     cmlHandle          * sHandle = &aStmt->mDbc->mCmlHandle;
     stlErrorStack        sStack;
@@ -173,13 +119,13 @@ static void zlcxDropResult( zlsStmt * aStmt, zlcxExchange * aExchange, zlcxPendi
 
     switch( aPending->mKind )
     {
-        case ZLCX_RESULT_BINDTYPE:
+        case ZLC_OWED_BIND_TYPE:
             STL_IGNORE( cmlReadBindTypeResult( sHandle, &sSkipped, &sId, &sStack ) );
             break;
-        case ZLCX_RESULT_BINDDATA:
+        case ZLC_OWED_BIND_DATA:
             STL_IGNORE( cmlReadBindDataResult( sHandle, &sSkipped, &sStack ) );
             break;
-        case ZLCX_RESULT_EXECDIRECT:
+        case ZLC_OWED_EXEC_DIRECT:
             if( ( cmlReadExecDirectResult( sHandle, &sSkipped, &sId, &sFunction, &sCount64,
                                            &sBytes[0], &sBytes[1], &sBytes[2], &sBytes[3],
                                            &sSensitivityByte, &sBytes[5], &sNotices, sNotice, NULL,
@@ -193,7 +139,7 @@ static void zlcxDropResult( zlsStmt * aStmt, zlcxExchange * aExchange, zlcxPendi
                 }
             }
             break;
-        case ZLCX_RESULT_EXECUTE:
+        case ZLC_OWED_EXECUTE:
             if( ( cmlReadExecuteResult( sHandle, &sSkipped, &sCount64, &sBytes[0], &sBytes[1],
                                         &sBytes[2], &sNotices, sNotice, NULL, &sEnded, &sTxnEnded,
                                         &sStack ) == STL_SUCCESS ) &&
@@ -206,13 +152,13 @@ static void zlcxDropResult( zlsStmt * aStmt, zlcxExchange * aExchange, zlcxPendi
                 }
             }
             break;
-        case ZLCX_RESULT_GETOUT:
+        case ZLC_OWED_GET_OUT:
             STL_IGNORE( zlciGetOutParameterBlock( aStmt, &sSkipped, &sStack ) );
             break;
-        case ZLCX_RESULT_NUMPARAMS:
+        case ZLC_OWED_NUM_PARAMS:
             STL_IGNORE( cmlReadNumParamsResult( sHandle, &sSkipped, &sCount, &sStack ) );
             break;
-        case ZLCX_RESULT_TARGETTYPE:
+        case ZLC_OWED_TARGET_TYPE:
             /* the columns are laid out all the same: the Fetch after it can only be read into them */
             if( ( gZlciReadTargetTypeCommand[zlciTargetTypeIndex( aStmt->mDbc )]( sHandle, &sSkipped, &sBytes[0],
                                                                                 &sCount, &sTypes, &sStack )
@@ -223,7 +169,7 @@ static void zlcxDropResult( zlsStmt * aStmt, zlcxExchange * aExchange, zlcxPendi
                                                                                      &sStack ) );
             }
             break;
-        case ZLCX_RESULT_FETCH:
+        case ZLC_OWED_FETCH:
             /* the rows of a dropped fetch land in the blocks and are forgotten with the cursor */
             if( aStmt->mColumnBlocks != NULL )
             {
@@ -235,8 +181,12 @@ static void zlcxDropResult( zlsStmt * aStmt, zlcxExchange * aExchange, zlcxPendi
             aStmt->mRowStatus = 0;
             aStmt->mCacheIndex = STL_INT64_MAX;
             break;
-        case ZLCX_RESULT_COMMIT:
+        case ZLC_OWED_COMMIT:
             STL_IGNORE( cmlReadTransactionResult( sHandle, &sStack ) );
+            break;
+        case ZLC_OWED_CLOSE_CURSOR:
+        case ZLC_OWED_FREE_STMT:
+            STL_IGNORE( zlccReadDeferred( aStmt->mDbc, aPending, &sStack ) );
             break;
         default:
             break;
@@ -246,37 +196,48 @@ static void zlcxDropResult( zlsStmt * aStmt, zlcxExchange * aExchange, zlcxPendi
 /* Drops every owed result up to the commit (which the transaction step reads). */
 static void zlcxDropOwed( zlsStmt * aStmt, zlcxExchange * aExchange, stlBool aWithCommit )
 {
-    while( aExchange->mNext < aExchange->mCount )
+    zlcDbc  * sDbc = aStmt->mDbc;
+    zlcOwed * sPending;
+
+    while( ( sPending = zlccNextOwed( sDbc ) ) != NULL )
     {
-        if( ( aExchange->mPending[aExchange->mNext].mKind == ZLCX_RESULT_COMMIT ) && ( aWithCommit == STL_FALSE ) )
+        if( ( sPending->mKind == ZLC_OWED_COMMIT ) && ( aWithCommit == STL_FALSE ) )
         {
             break;
         }
-        zlcxDropResult( aStmt, aExchange, &aExchange->mPending[aExchange->mNext] );
-        aExchange->mNext++;
+        zlccTakeOwed( sDbc );
+        zlcxDropResult( aStmt, aExchange, sPending );
     }
 }
 
 /* Drops the results that depend on row aRow's execute (after a session-end notice). */
 static void zlcxDropRow( zlsStmt * aStmt, zlcxExchange * aExchange, stlInt64 aRow )
 {
-    while( ( aExchange->mNext < aExchange->mCount ) &&
-           ( aExchange->mPending[aExchange->mNext].mRow == aRow ) &&
-           ( aExchange->mPending[aExchange->mNext].mKind != ZLCX_RESULT_COMMIT ) )
+    zlcDbc  * sDbc = aStmt->mDbc;
+    zlcOwed * sPending;
+
+    while( ( ( sPending = zlccNextOwed( sDbc ) ) != NULL ) &&
+           ( sPending->mRow == aRow ) &&
+           ( sPending->mKind != ZLC_OWED_COMMIT ) )
     {
-        zlcxDropResult( aStmt, aExchange, &aExchange->mPending[aExchange->mNext] );
-        aExchange->mNext++;
+        zlccTakeOwed( sDbc );
+        zlcxDropResult( aStmt, aExchange, sPending );
     }
 }
 
+/*
+ * The autocommit's commit, once per message: a commit whose answer was
+ * lost counts as read, since it left and may have committed; a failover
+ * after it must not say the transaction was rolled back.
+ */
 static stlStatus zlcxReadCommit( zlcDbc * aDbc, zlcxExchange * aExchange, stlErrorStack * aErrorStack )
 {
     if( ( aExchange->mCommitWritten == STL_TRUE ) && ( aExchange->mCommitRead == STL_FALSE ) )
     {
         aExchange->mCommitRead = STL_TRUE;
-        if( aExchange->mNext < aExchange->mCount )
+        if( zlccNextOwed( aDbc ) != NULL )
         {
-            aExchange->mNext++;
+            zlccTakeOwed( aDbc );
         }
         return cmlReadTransactionResult( &aDbc->mCmlHandle, aErrorStack );
     }
@@ -342,6 +303,8 @@ static stlStatus zlcxEndTransaction( zlcDbc        * aDbc,
         {
             STL_TRY( zlcxReadCommit( aDbc, aExchange, aErrorStack ) == STL_SUCCESS );
             STL_TRY( zlrCloseWithoutHold( aDbc, aErrorStack ) == STL_SUCCESS );
+            /* the commit ended the server's transaction; only the holdable cursor keeps the state */
+            aDbc->mTransactionPending = STL_FALSE;
         }
         if( aExchange->mTxnClosed == STL_TRUE )
         {
@@ -451,44 +414,43 @@ static stlBool zlcxIsIgnoredRow( zlsStmt * aStmt, stlInt64 aRow )
 }
 
 /*
- * Writes one chunk of rows [aFirst, aLast] into the message.
+ * An atomic parameter array converts every row before anything of the
+ * execution is written: the first row that fails stops it with nothing
+ * sent, its status SQL_PARAM_ERROR and every other row's SQL_PARAM_UNUSED
+ * (none ran); *aStopped then tells the row (from 1), else it is 0.
  */
-/*
- * An atomic parameter array: every row converted first (the first row
- * that fails stops the execution before anything is written), then one
- * BindData for all rows and one execution.
- */
-static stlStatus zlcxWriteAtomic( zlcDbc        * aDbc,
-                                 zlsStmt       * aStmt,
-                                 stlChar       * aSql,
-                                 stlBool         aIsExecute,
-                                 stlInt64        aRowCount,
-                                 const zliParamPlan * aPlan,
-                                 const zlciParamBlock * aBlock,
-                                 zlcxExchange   * aExchange,
-                                 zlcxTally      * aTally,
-                                 stlBool       * aStopped,
-                                 stlErrorStack * aErrorStack )
+static stlStatus zlcxConvertAtomic( zlsStmt            * aStmt,
+                                    stlInt64             aRowCount,
+                                    const zliParamPlan * aPlan,
+                                    stlInt64           * aStopped,
+                                    stlErrorStack      * aErrorStack )
 {
-    cmlHandle * sHandle = &aDbc->mCmlHandle;
-    stlInt16    sStatus;
-    stlInt64    sRow;
+    stlInt16 sStatus;
+    stlInt64 sRow;
 
-    *aStopped = STL_FALSE;
+    *aStopped = 0;
 
     for( sRow = 1; sRow <= aRowCount; sRow++ )
     {
         zlcxSetParamStatus( aStmt, sRow, SQL_PARAM_UNUSED );
+    }
+
+    for( sRow = 1; sRow <= aRowCount; sRow++ )
+    {
         if( aStmt->mHasInParams == STL_TRUE )
         {
             STL_TRY( zliSetParamValueIN( aStmt, aPlan, sRow, &sStatus, aErrorStack ) == STL_SUCCESS );
-            zlcxSetParamStatus( aStmt, sRow, sStatus );
             if( sStatus == SQL_PARAM_ERROR )
             {
-                aTally->mErrors = 1;
-                *aStopped = STL_TRUE;
+                for( stlInt64 sDone = 1; sDone < sRow; sDone++ )
+                {
+                    zlcxSetParamStatus( aStmt, sDone, SQL_PARAM_UNUSED );
+                }
+                zlcxSetParamStatus( aStmt, sRow, SQL_PARAM_ERROR );
+                *aStopped = sRow;
                 return STL_SUCCESS;
             }
+            zlcxSetParamStatus( aStmt, sRow, sStatus );
         }
         else
         {
@@ -496,31 +458,49 @@ static stlStatus zlcxWriteAtomic( zlcDbc        * aDbc,
         }
     }
 
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/* The converted rows of an atomic parameter array: one BindData for all rows and one execution. */
+static stlStatus zlcxWriteAtomic( zlcDbc        * aDbc,
+                                 zlsStmt       * aStmt,
+                                 stlChar       * aSql,
+                                 stlBool         aIsExecute,
+                                 const zlciParamBlock * aBlock,
+                                 zlcxExchange   * aExchange,
+                                 stlErrorStack * aErrorStack )
+{
+    cmlHandle * sHandle = &aDbc->mCmlHandle;
+
     STL_TRY( zlciExecuteParameterBlock( aStmt, aBlock, aErrorStack ) == STL_SUCCESS );
     if( aBlock->mInCount > 0 )
     {
-        zlcxOwe( aExchange, ZLCX_RESULT_BINDDATA, 0 );
+        zlccOwe( aDbc, ZLC_OWED_BIND_DATA, 0 );
     }
 
     if( aIsExecute == STL_FALSE )
     {
         STL_TRY( cmlWriteExecDirectCommand( sHandle, CML_CONTROL_HEAD, aStmt->mStmtId, aStmt->mParamsChanged,
                                             aSql, stlStrlen( aSql ), aErrorStack ) == STL_SUCCESS );
-        zlcxOwe( aExchange, ZLCX_RESULT_EXECDIRECT, 0 );
+        zlccOwe( aDbc, ZLC_OWED_EXEC_DIRECT, 0 );
         STL_TRY( cmlWriteNumParamsCommand( sHandle, CML_CONTROL_TAIL, aStmt->mStmtId, aErrorStack ) == STL_SUCCESS );
-        zlcxOwe( aExchange, ZLCX_RESULT_NUMPARAMS, 0 );
+        zlccOwe( aDbc, ZLC_OWED_NUM_PARAMS, 0 );
     }
     else
     {
         STL_TRY( cmlWriteExecuteCommand( sHandle, CML_CONTROL_ALONE, aStmt->mStmtId, 1, aErrorStack ) == STL_SUCCESS );
-        zlcxOwe( aExchange, ZLCX_RESULT_EXECUTE, 0 );
+        zlccOwe( aDbc, ZLC_OWED_EXECUTE, 0 );
     }
 
     if( aDbc->mAutocommit == STL_TRUE )
     {
         STL_TRY( cmlWriteTransactionCommand( sHandle, CML_CONTROL_ALONE, CML_TRANSACTION_COMMIT,
                                              aErrorStack ) == STL_SUCCESS );
-        zlcxOwe( aExchange, ZLCX_RESULT_COMMIT, 0 );
+        zlccOwe( aDbc, ZLC_OWED_COMMIT, 0 );
         aExchange->mCommitWritten = STL_TRUE;
     }
 
@@ -531,6 +511,7 @@ static stlStatus zlcxWriteAtomic( zlcDbc        * aDbc,
     return STL_FAILURE;
 }
 
+/* Writes one chunk of rows [aFirst, aLast] into the message. */
 static stlStatus zlcxWriteChunk( zlcDbc        * aDbc,
                                 zlsStmt       * aStmt,
                                 stlChar       * aSql,
@@ -582,38 +563,38 @@ static stlStatus zlcxWriteChunk( zlcDbc        * aDbc,
         STL_TRY( zlciExecuteParameterBlock( aStmt, aBlock, aErrorStack ) == STL_SUCCESS );
         if( aBlock->mInCount > 0 )
         {
-            zlcxOwe( aExchange, ZLCX_RESULT_BINDDATA, sRow );
+            zlccOwe( aDbc, ZLC_OWED_BIND_DATA, sRow );
         }
 
         if( aIsExecute == STL_FALSE )
         {
             STL_TRY( cmlWriteExecDirectCommand( sHandle, CML_CONTROL_HEAD, aStmt->mStmtId, aStmt->mParamsChanged,
                                                 aSql, stlStrlen( aSql ), aErrorStack ) == STL_SUCCESS );
-            zlcxOwe( aExchange, ZLCX_RESULT_EXECDIRECT, sRow );
+            zlccOwe( aDbc, ZLC_OWED_EXEC_DIRECT, sRow );
             aStmt->mRowSent[sRow - 1] = 1;
 
             if( aStmt->mHasOutParams == STL_TRUE )
             {
                 STL_TRY( zlciExecuteOutParameterBlock( aStmt, STL_FALSE, aErrorStack ) == STL_SUCCESS );
-                zlcxOwe( aExchange, ZLCX_RESULT_GETOUT, sRow );
+                zlccOwe( aDbc, ZLC_OWED_GET_OUT, sRow );
             }
 
             if( aRowCount == 1 )
             {
                 STL_TRY( cmlWriteNumParamsCommand( sHandle, CML_CONTROL_NONE, aStmt->mStmtId,
                                                    aErrorStack ) == STL_SUCCESS );
-                zlcxOwe( aExchange, ZLCX_RESULT_NUMPARAMS, sRow );
+                zlccOwe( aDbc, ZLC_OWED_NUM_PARAMS, sRow );
                 STL_TRY( gZlciWriteTargetTypeCommand[sTargetIdx]( sHandle, CML_CONTROL_NONE, aStmt->mStmtId,
                                                                   aErrorStack ) == STL_SUCCESS );
-                zlcxOwe( aExchange, ZLCX_RESULT_TARGETTYPE, sRow );
+                zlccOwe( aDbc, ZLC_OWED_TARGET_TYPE, sRow );
                 STL_TRY( zlcrReqFetch( aStmt, aErrorStack ) == STL_SUCCESS );
-                zlcxOwe( aExchange, ZLCX_RESULT_FETCH, sRow );
+                zlccOwe( aDbc, ZLC_OWED_FETCH, sRow );
             }
             else
             {
                 STL_TRY( cmlWriteNumParamsCommand( sHandle, CML_CONTROL_TAIL, aStmt->mStmtId,
                                                    aErrorStack ) == STL_SUCCESS );
-                zlcxOwe( aExchange, ZLCX_RESULT_NUMPARAMS, sRow );
+                zlccOwe( aDbc, ZLC_OWED_NUM_PARAMS, sRow );
             }
         }
         else
@@ -623,21 +604,21 @@ static stlStatus zlcxWriteChunk( zlcDbc        * aDbc,
                 STL_TRY( cmlWriteExecuteCommand( sHandle, CML_CONTROL_HEAD, aStmt->mStmtId,
                                                  ( sFirstExecute == STL_TRUE ) ? 1 : 0,
                                                  aErrorStack ) == STL_SUCCESS );
-                zlcxOwe( aExchange, ZLCX_RESULT_EXECUTE, sRow );
+                zlccOwe( aDbc, ZLC_OWED_EXECUTE, sRow );
                 if( aStmt->mPreparedSensitivity == SQL_SENSITIVE )
                 {
                     /* a sensitive cursor is not prefetched */
                     STL_TRY( gZlciWriteTargetTypeCommand[sTargetIdx]( sHandle, CML_CONTROL_TAIL, aStmt->mStmtId,
                                                                       aErrorStack ) == STL_SUCCESS );
-                    zlcxOwe( aExchange, ZLCX_RESULT_TARGETTYPE, sRow );
+                    zlccOwe( aDbc, ZLC_OWED_TARGET_TYPE, sRow );
                 }
                 else
                 {
                     STL_TRY( gZlciWriteTargetTypeCommand[sTargetIdx]( sHandle, CML_CONTROL_NONE, aStmt->mStmtId,
                                                                       aErrorStack ) == STL_SUCCESS );
-                    zlcxOwe( aExchange, ZLCX_RESULT_TARGETTYPE, sRow );
+                    zlccOwe( aDbc, ZLC_OWED_TARGET_TYPE, sRow );
                     STL_TRY( zlcrReqFetch( aStmt, aErrorStack ) == STL_SUCCESS );
-                    zlcxOwe( aExchange, ZLCX_RESULT_FETCH, sRow );
+                    zlccOwe( aDbc, ZLC_OWED_FETCH, sRow );
                 }
             }
             else if( aStmt->mHasOutParams == STL_TRUE )
@@ -645,16 +626,16 @@ static stlStatus zlcxWriteChunk( zlcDbc        * aDbc,
                 STL_TRY( cmlWriteExecuteCommand( sHandle, CML_CONTROL_HEAD, aStmt->mStmtId,
                                                  ( sFirstExecute == STL_TRUE ) ? 1 : 0,
                                                  aErrorStack ) == STL_SUCCESS );
-                zlcxOwe( aExchange, ZLCX_RESULT_EXECUTE, sRow );
+                zlccOwe( aDbc, ZLC_OWED_EXECUTE, sRow );
                 STL_TRY( zlciExecuteOutParameterBlock( aStmt, STL_TRUE, aErrorStack ) == STL_SUCCESS );
-                zlcxOwe( aExchange, ZLCX_RESULT_GETOUT, sRow );
+                zlccOwe( aDbc, ZLC_OWED_GET_OUT, sRow );
             }
             else
             {
                 STL_TRY( cmlWriteExecuteCommand( sHandle, CML_CONTROL_ALONE, aStmt->mStmtId,
                                                  ( sFirstExecute == STL_TRUE ) ? 1 : 0,
                                                  aErrorStack ) == STL_SUCCESS );
-                zlcxOwe( aExchange, ZLCX_RESULT_EXECUTE, sRow );
+                zlccOwe( aDbc, ZLC_OWED_EXECUTE, sRow );
             }
             aStmt->mRowSent[sRow - 1] = 1;
             sFirstExecute = STL_FALSE;
@@ -665,7 +646,7 @@ static stlStatus zlcxWriteChunk( zlcDbc        * aDbc,
     {
         STL_TRY( cmlWriteTransactionCommand( sHandle, CML_CONTROL_ALONE, CML_TRANSACTION_COMMIT,
                                              aErrorStack ) == STL_SUCCESS );
-        zlcxOwe( aExchange, ZLCX_RESULT_COMMIT, 0 );
+        zlccOwe( aDbc, ZLC_OWED_COMMIT, 0 );
         aExchange->mCommitWritten = STL_TRUE;
     }
 
@@ -792,14 +773,15 @@ static stlStatus zlcxReadExecResult( zlsStmt       * aStmt,
  */
 #define ZLCX_PLAIN_ROWS_AT_ONCE  64
 
-static stlInt64 zlcxPlainRowRun( zlcxExchange * aExchange )
+static stlInt64 zlcxPlainRowRun( zlcDbc * aDbc )
 {
-    zlcxPending * sPending = &aExchange->mPending[aExchange->mNext];
-    stlInt64      sPairs = 0;
-    stlInt32      sLeft = aExchange->mCount - aExchange->mNext;
+    zlcOwedQueue * sQueue = &aDbc->mOwed;
+    zlcOwed      * sPending = &sQueue->mEntries[sQueue->mNext];
+    stlInt64       sPairs = 0;
+    stlInt64       sLeft = sQueue->mSent - sQueue->mNext;
 
-    while( ( sPairs < ZLCX_PLAIN_ROWS_AT_ONCE ) && ( sLeft >= 2 ) && ( sPending[0].mKind == ZLCX_RESULT_BINDDATA ) &&
-           ( sPending[1].mKind == ZLCX_RESULT_EXECUTE ) && ( sPending[0].mRow == sPending[1].mRow ) )
+    while( ( sPairs < ZLCX_PLAIN_ROWS_AT_ONCE ) && ( sLeft >= 2 ) && ( sPending[0].mKind == ZLC_OWED_BIND_DATA ) &&
+           ( sPending[1].mKind == ZLC_OWED_EXECUTE ) && ( sPending[0].mRow == sPending[1].mRow ) )
     {
         sPairs++;
         sPending += 2;
@@ -817,6 +799,7 @@ static stlInt64 zlcxPlainRowRun( zlcxExchange * aExchange )
 static void zlcxReadPlainRows( zlsStmt * aStmt, zlcxExchange * aExchange, zlcxTally * aTally,
                                stlErrorStack * aErrorStack )
 {
+    zlcOwedQueue * sQueue = &aStmt->mDbc->mOwed;
     stlInt64 sPairs;
     stlInt64 sRows = 0;
     stlInt64 sAffected = 0;
@@ -825,7 +808,7 @@ static void zlcxReadPlainRows( zlsStmt * aStmt, zlcxExchange * aExchange, zlcxTa
     {
         return;
     }
-    sPairs = zlcxPlainRowRun( aExchange );
+    sPairs = zlcxPlainRowRun( aStmt->mDbc );
     if( sPairs == 0 )
     {
         return;
@@ -842,10 +825,10 @@ static void zlcxReadPlainRows( zlsStmt * aStmt, zlcxExchange * aExchange, zlcxTa
     {
         for( stlInt64 i = 0; i < sRows; i++ )
         {
-            zlcxSetParamStatus( aStmt, aExchange->mPending[aExchange->mNext + 2 * i].mRow, SQL_PARAM_SUCCESS );
+            zlcxSetParamStatus( aStmt, sQueue->mEntries[sQueue->mNext + 2 * i].mRow, SQL_PARAM_SUCCESS );
         }
     }
-    aExchange->mNext += (stlInt32)( 2 * sRows );
+    sQueue->mNext += 2 * sRows;
     aTally->mTotal = ( aTally->mTotal < 0 ) ? -1 : aTally->mTotal + sAffected;
     zlcxClearExecResult( aExchange );
     aExchange->mExecSkipped = STL_FALSE;
@@ -863,7 +846,7 @@ static stlStatus zlcxReadChunk( zlsStmt       * aStmt,
     zlcDbc            * sDbc = aStmt->mDbc;
     cmlHandle         * sHandle = &sDbc->mCmlHandle;
     stlInt32            sTargetIdx = zlciTargetTypeIndex( sDbc );
-    zlcxPending        * sPending;
+    zlcOwed           * sPending;
     stlBool             sSkipped = STL_FALSE;
     stlBool             sAllIgnored = STL_TRUE;
     stlInt32            sCount = 0;
@@ -877,26 +860,30 @@ static stlStatus zlcxReadChunk( zlsStmt       * aStmt,
     /* each owed result names its own command */
     (void)aIsExecute;
 
-    while( aExchange->mNext < aExchange->mCount )
+    while( ( sPending = zlccNextOwed( sDbc ) ) != NULL )
     {
-        if( aExchange->mPending[aExchange->mNext].mKind == ZLCX_RESULT_BINDDATA )
+        if( sPending->mKind == ZLC_OWED_BIND_DATA )
         {
             zlcxReadPlainRows( aStmt, aExchange, aTally, aErrorStack );
-            if( aExchange->mNext == aExchange->mCount )
+            sPending = zlccNextOwed( sDbc );
+            if( sPending == NULL )
             {
                 break;
             }
         }
-        sPending = &aExchange->mPending[aExchange->mNext];
-        if( sPending->mKind == ZLCX_RESULT_COMMIT )
+        if( sPending->mKind == ZLC_OWED_COMMIT )
         {
             break;
         }
-        aExchange->mNext++;
+        zlccTakeOwed( sDbc );
 
         switch( sPending->mKind )
         {
-            case ZLCX_RESULT_BINDTYPE:
+            case ZLC_OWED_CLOSE_CURSOR:
+            case ZLC_OWED_FREE_STMT:
+                STL_TRY( zlccReadDeferred( sDbc, sPending, aErrorStack ) == STL_SUCCESS );
+                break;
+            case ZLC_OWED_BIND_TYPE:
                 STL_TRY( cmlReadBindTypeResult( sHandle, &sSkipped, &aStmt->mStmtId, aErrorStack ) == STL_SUCCESS );
                 sBindTypesRead++;
                 if( sBindTypesRead == aBindTypeCount )
@@ -905,14 +892,14 @@ static stlStatus zlcxReadChunk( zlsStmt       * aStmt,
                     aStmt->mParamsChanged = STL_FALSE;
                 }
                 break;
-            case ZLCX_RESULT_BINDDATA:
+            case ZLC_OWED_BIND_DATA:
                 STL_TRY( cmlReadBindDataResult( sHandle, &sSkipped, aErrorStack ) == STL_SUCCESS );
                 break;
-            case ZLCX_RESULT_EXECDIRECT:
-            case ZLCX_RESULT_EXECUTE:
+            case ZLC_OWED_EXEC_DIRECT:
+            case ZLC_OWED_EXECUTE:
                 sRowFailed = STL_FALSE;
                 sCount = (stlInt32)aTally->mErrors;
-                STL_TRY( zlcxReadExecResult( aStmt, ( sPending->mKind == ZLCX_RESULT_EXECUTE ) ? STL_TRUE : STL_FALSE,
+                STL_TRY( zlcxReadExecResult( aStmt, ( sPending->mKind == ZLC_OWED_EXECUTE ) ? STL_TRUE : STL_FALSE,
                                             sPending->mRow, aExchange, aTally, aErrorStack ) == STL_SUCCESS );
                 sRowFailed = ( aTally->mErrors > sCount ) ? STL_TRUE : STL_FALSE;
                 if( aExchange->mSessionEnded == STL_TRUE )
@@ -928,7 +915,7 @@ static stlStatus zlcxReadChunk( zlsStmt       * aStmt,
                     }
                 }
                 break;
-            case ZLCX_RESULT_GETOUT:
+            case ZLC_OWED_GET_OUT:
                 STL_TRY( zlciGetOutParameterBlock( aStmt, &sAllIgnored, aErrorStack ) == STL_SUCCESS );
                 if( sAllIgnored == STL_FALSE )
                 {
@@ -946,14 +933,14 @@ static stlStatus zlcxReadChunk( zlsStmt       * aStmt,
                     }
                 }
                 break;
-            case ZLCX_RESULT_NUMPARAMS:
+            case ZLC_OWED_NUM_PARAMS:
                 STL_TRY( cmlReadNumParamsResult( sHandle, &sSkipped, &sCount, aErrorStack ) == STL_SUCCESS );
                 if( sSkipped == STL_FALSE )
                 {
                     aStmt->mParamCount = (stlInt16)sCount;
                 }
                 break;
-            case ZLCX_RESULT_TARGETTYPE:
+            case ZLC_OWED_TARGET_TYPE:
                 sChanged = 0;
                 sCount = 0;
                 STL_TRY( gZlciReadTargetTypeCommand[sTargetIdx]( sHandle, &sSkipped, &sChanged, &sCount,
@@ -965,7 +952,7 @@ static stlStatus zlcxReadChunk( zlsStmt       * aStmt,
                                                   aErrorStack ) == STL_SUCCESS );
                 }
                 break;
-            case ZLCX_RESULT_FETCH:
+            case ZLC_OWED_FETCH:
                 if( aExchange->mHasResultSet == 1 )
                 {
                     STL_TRY( zlcrResFetch( aStmt, aErrorStack ) == STL_SUCCESS );
@@ -1054,9 +1041,10 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
     stlErrorStack   sIgnored;
     stlBool         sTxnLost = STL_FALSE;
     stlBool         sStarted = STL_FALSE;
-    stlBool         sStopped = STL_FALSE;
-    /* some message of this execution reached the server whole: it may have run there */
+    stlInt64        sStopped = 0;
+    /* some message of this execution left whole: it may have run there */
     stlBool         sAnySent = STL_FALSE;
+    stlStatus       sSent;
     stlBool         sIsQuery = zlcxIsQuery( aStmt, aSql, aIsExecute );
     /* a single row is no array: it keeps the whole chain, result columns and prefetch included */
     stlBool         sAtomic = ( ( aStmt->mAtomicExecution == 1 ) && ( sRows > 1 ) ) ? STL_TRUE : STL_FALSE;
@@ -1064,6 +1052,7 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
     *aRetry = STL_FALSE;
     stlMemset( aTally, 0, STL_SIZEOF( zlcxTally ) );
     aTally->mRows = sRows;
+    aTally->mProcessed = sRows;
     stlMemset( &sExchange, 0, STL_SIZEOF( zlcxExchange ) );
 
     /* a failover in a call that could not say so took the transaction: this execution says so instead of running */
@@ -1107,11 +1096,26 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
     }
     STL_TRY( zlciPlanParameterBlock( aStmt, &sParamBlock, aErrorStack ) == STL_SUCCESS );
 
+    if( sAtomic == STL_TRUE )
+    {
+        STL_TRY( zlcxConvertAtomic( aStmt, sRows, &sPlan, &sStopped, aErrorStack ) == STL_SUCCESS );
+        if( sStopped > 0 )
+        {
+            /* nothing was written: the conversion's error is the execution's only one */
+            STL_IGNORE( zldDiagAdds( SQL_HANDLE_STMT, aStmt, -1, -1, aErrorStack ) );
+            aTally->mErrors = 1;
+            aTally->mProcessed = sStopped;
+            aTally->mStoppedAt = sStopped;
+            *aLast = sExchange;
+            return STL_SUCCESS;
+        }
+    }
+
     for( sFirst = 1; sFirst <= sRows; sFirst = sLast + 1 )
     {
         sLast = ( sAtomic == STL_TRUE ) ? sRows : STL_MIN( sFirst + ZLCX_CHUNK_ROWS - 1, sRows );
 
-        STL_TRY( zlcxInitExchange( aStmt, &sExchange,
+        STL_TRY( zlcxInitExchange( aDbc, &sExchange,
                                   sBindTypeCount + 6 * ( sLast - sFirst + 1 ) + 1,
                                   aErrorStack ) == STL_SUCCESS );
         sStarted = STL_TRUE;
@@ -1124,21 +1128,14 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
             }
             for( i = 0; i < sBindTypeCount; i++ )
             {
-                zlcxOwe( &sExchange, ZLCX_RESULT_BINDTYPE, 0 );
+                zlccOwe( aDbc, ZLC_OWED_BIND_TYPE, 0 );
             }
         }
 
         if( sAtomic == STL_TRUE )
         {
-            STL_TRY( zlcxWriteAtomic( aDbc, aStmt, aSql, aIsExecute, sRows, &sPlan, &sParamBlock, &sExchange,
-                                     aTally, &sStopped,
+            STL_TRY( zlcxWriteAtomic( aDbc, aStmt, aSql, aIsExecute, &sParamBlock, &sExchange,
                                      aErrorStack ) == STL_SUCCESS );
-            if( sStopped == STL_TRUE )
-            {
-                /* nothing was written: the conversion's error is the execution's only one */
-                STL_IGNORE( zldDiagAdds( SQL_HANDLE_STMT, aStmt, -1, -1, aErrorStack ) );
-                break;
-            }
         }
         else
         {
@@ -1147,9 +1144,11 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
                                     &sPlan, &sParamBlock, &sExchange, aTally, aErrorStack ) == STL_SUCCESS );
         }
 
-        STL_TRY( zlccSendMessage( aDbc, aErrorStack ) == STL_SUCCESS );
-        sExchange.mSent = STL_TRUE;
-        sAnySent = STL_TRUE;
+        /* the message counts as sent once it left, whatever reading the deferred answers at its head does */
+        sSent = zlccSendMessage( aDbc, aErrorStack );
+        sExchange.mSent = zlccAllSent( aDbc );
+        sAnySent = ( sExchange.mSent == STL_TRUE ) ? STL_TRUE : sAnySent;
+        STL_TRY( sSent == STL_SUCCESS );
 
         STL_TRY( zlcxReadChunk( aStmt, aIsExecute, &sExchange, aTally,
                                ( sFirst == 1 ) ? sBindTypeCount : -1, aErrorStack ) == STL_SUCCESS );
@@ -1192,13 +1191,11 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
 
     /* what was written goes out, and every owed result comes back */
     STL_INIT_ERROR_STACK( &sIgnored );
-    if( ( sExchange.mSent == STL_FALSE ) && ( sExchange.mCount > 0 ) )
+    if( ( sExchange.mSent == STL_FALSE ) && ( zlccAllSent( aDbc ) == STL_FALSE ) )
     {
-        if( zlccSendMessage( aDbc, &sIgnored ) == STL_SUCCESS )
-        {
-            sExchange.mSent = STL_TRUE;
-            sAnySent = STL_TRUE;
-        }
+        STL_IGNORE( zlccSendMessage( aDbc, &sIgnored ) );
+        sExchange.mSent = zlccAllSent( aDbc );
+        sAnySent = ( sExchange.mSent == STL_TRUE ) ? STL_TRUE : sAnySent;
     }
     if( sExchange.mSent == STL_TRUE )
     {
@@ -1258,13 +1255,20 @@ static stlStatus zlcxConclude( zlsStmt       * aStmt,
     }
     if( aStmt->mIpd.mRowsProcessedPtr != NULL )
     {
-        *aStmt->mIpd.mRowsProcessedPtr = aTally->mRows;
+        *aStmt->mIpd.mRowsProcessedPtr = aTally->mProcessed;
     }
 
     if( ( aStmt->mAtomicExecution == 1 ) && ( aTally->mRows > 1 ) )
     {
         if( aTally->mErrors > 0 )
         {
+            stlInt64 sRow;
+
+            /* the array failed as one on the server; a conversion that stopped it set the rows itself */
+            for( sRow = 1; ( aTally->mStoppedAt == 0 ) && ( sRow <= aTally->mRows ); sRow++ )
+            {
+                zlcxSetParamStatus( aStmt, sRow, SQL_PARAM_ERROR );
+            }
             /* the array failed as one: one record says so */
             if( aIsExecute == STL_FALSE )
             {

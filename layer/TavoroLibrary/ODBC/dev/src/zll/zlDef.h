@@ -458,6 +458,58 @@ typedef struct zlcConvertFuncVector
     zlcConvertErrorFunc     mConvertErrorFunc;
 } zlcConvertFuncVector;
 
+/*
+ * What a command written into a connection's message answers with: the
+ * reader of each kind takes its answer.  The first two are deferred
+ * commands (zlccDefer*), written by a call that waits for no answer and
+ * read by whichever exchange sends the message next; the others belong
+ * to the execution that wrote them (zlcx).
+ */
+typedef enum zlcOwedKind
+{
+    ZLC_OWED_CLOSE_CURSOR = 1,  /* a deferred CloseCursor */
+    ZLC_OWED_FREE_STMT,         /* a deferred FreeStmt: drop or parameter reset */
+    ZLC_OWED_BIND_TYPE,
+    ZLC_OWED_BIND_DATA,
+    ZLC_OWED_EXEC_DIRECT,
+    ZLC_OWED_EXECUTE,
+    ZLC_OWED_GET_OUT,           /* GetOutBindData */
+    ZLC_OWED_NUM_PARAMS,
+    ZLC_OWED_TARGET_TYPE,
+    ZLC_OWED_FETCH,
+    ZLC_OWED_COMMIT             /* the autocommit's Transaction commit */
+} zlcOwedKind;
+
+typedef struct zlcOwed
+{
+    stlInt32        mKind;      /* zlcOwedKind */
+    union
+    {
+        stlInt64    mRow;       /* an execution's parameter row, from 1; 0 for none */
+        stlInt64    mStmtId;    /* a deferred command's statement, by the server's id */
+    };
+    /* the thread that deferred a CloseCursor: a refusal belongs to its statement, not to another thread's call */
+    stlThreadHandle mOwner;
+} zlcOwed;
+
+/*
+ * One queue per connection: every command written owes one answer, read
+ * in the order written; after a failure what is still owed is read and
+ * dropped, so the link stays in step.  Entries [0, mSent) have left in a
+ * message, [mNext, mSent) still owe their answers, and [mSent, mCount)
+ * are written and wait for the next send.  Only one message is ever in
+ * flight: every answer of a message is read before the next one is sent.
+ */
+typedef struct zlcOwedQueue
+{
+    zlcOwed  * mEntries;    /* heap, owned here; grows, freed with the connection */
+    stlInt64   mCapacity;   /* entries mEntries holds */
+    stlInt64   mCount;      /* entries written */
+    stlInt64   mNext;       /* the next answer to read */
+    stlInt64   mSent;       /* entries that left in a message */
+    stlInt64   mDeferred;   /* deferred commands among those not sent yet */
+} zlcOwedQueue;
+
 typedef struct zlcDbc
 {
     /* 2; first in every handle record; zlcAlloc sets it, zlcFree zeroes it */
@@ -596,15 +648,8 @@ typedef struct zlcDbc
     /* the socket */
     stlContext            mContext;
     stlBool               mHasContext;      /* mContext holds an open socket */
-    /*
-     * Commands already written into the next message whose answers no call
-     * waits for (zlccDefer*): their count, and bit i set when the i-th is a
-     * CloseCursor; the message that carries them reads their answers first.
-     */
-    stlInt32              mDeferredCount;
-    stlUInt64             mDeferredCloses;
-    /* a carried CloseCursor failed: the call that carried it ends with info */
-    stlBool               mDeferredWarning;
+    /* the answers owed by the commands written into the message, in the order written (zlcc) */
+    zlcOwedQueue          mOwed;
 } zlcDbc;
 
 /*
@@ -681,6 +726,20 @@ typedef struct zlsStmt
     stlUInt8            mServerCursorOpen;
     /* BindType or BindData went to the server since its last reset: a reset has something to drop */
     stlUInt8            mServerHasParams;
+    /*
+     * Records of a refused CloseCursor of this statement that another
+     * thread's call carried: the statement's next call reports them as its
+     * warnings.  Heap, owned here; null when none wait.
+     */
+    stlErrorStack     * mHeldWarnings;
+    /*
+     * A failover that another call ran took this statement's result: the
+     * error its next call gives where the state it was left in would give
+     * a bare function sequence error (ZLE_ERRCODE_*, 0 none), and the kind
+     * of failover text (ZLX_FAILOVER_*).
+     */
+    stlInt32            mFailoverNoteCode;
+    stlInt32            mFailoverNoteKind;
     /* one Fetch row status per cached row; in mCsRegionMem beside the blocks */
     stlInt8           * mCacheRowStatus;
     /* rows every Fetch of the result asks for: the row status array's size and the most the blocks grow to */

@@ -12,14 +12,27 @@ SQLRETURN zllFinish( SQLSMALLINT     aHandleType,
                      SQLRETURN       aReturn,
                      stlErrorStack * aErrorStack )
 {
-    /* a CloseCursor that this call's message carried was refused: its records are this call's warnings */
-    if( ( aDbc != NULL ) && ( aDbc->mDeferredWarning == STL_TRUE ) )
+    zlsStmt * sStmt = ( aHandleType == SQL_HANDLE_STMT ) ? (zlsStmt *)aHandle : NULL;
+
+    if( sStmt != NULL )
     {
-        aDbc->mDeferredWarning = STL_FALSE;
-        if( ( aReturn == SQL_SUCCESS ) && ( stlHasWarningError( aErrorStack ) == STL_TRUE ) )
+        /* the failover's word on this statement was for the call that ran it, or has been given */
+        sStmt->mFailoverNoteCode = 0;
+
+        /* a refused CloseCursor of this statement that another thread's call carried */
+        if( ( sStmt->mHeldWarnings != NULL ) &&
+            ( ( aReturn == SQL_SUCCESS ) || ( aReturn == SQL_SUCCESS_WITH_INFO ) || ( aReturn == SQL_ERROR ) ) )
         {
-            aReturn = SQL_SUCCESS_WITH_INFO;
+            stlAppendErrors( aErrorStack, sStmt->mHeldWarnings );
+            stlFreeHeap( sStmt->mHeldWarnings );
+            sStmt->mHeldWarnings = NULL;
         }
+    }
+
+    /* a warning on the stack, such as a refused CloseCursor the call's message carried, is the call's */
+    if( ( aReturn == SQL_SUCCESS ) && ( stlHasWarningError( aErrorStack ) == STL_TRUE ) )
+    {
+        aReturn = SQL_SUCCESS_WITH_INFO;
     }
 
     switch( aReturn )

@@ -6,6 +6,7 @@
 #include <zlDef.h>
 #include <zllFrame.h>
 #include <zllStmtState.h>
+#include <zlx.h>
 
 #define ZLL_DETAIL_NOT_PREPARED  "The StatementHandle was not prepared."
 #define ZLL_DETAIL_CURSOR_OPEN   "A cursor was open on the StatementHandle."
@@ -196,9 +197,16 @@ const zllStateAnswer * zllStmtStateAnswer( zllStmtFunc aFunc, stlInt16 aState )
     return &gZllStmtStateTable[aFunc].mAnswers[aState];
 }
 
-SQLRETURN zllCheckStmtState( const zlsStmt * aStmt, zllStmtFunc aFunc, stlErrorStack * aErrorStack )
+SQLRETURN zllCheckStmtState( zlsStmt * aStmt, zllStmtFunc aFunc, stlErrorStack * aErrorStack )
 {
     const zllStateAnswer * sAnswer = zllStmtStateAnswer( aFunc, aStmt->mStmtState );
+
+    /* a state another call's failover left the statement in: the failover says what became of it */
+    if( ( sAnswer->mKind == ZLL_STATE_ERROR ) && ( sAnswer->mErrorCode == ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR ) &&
+        ( zlxTakeFailoverNote( aStmt, aErrorStack ) == STL_TRUE ) )
+    {
+        return SQL_ERROR;
+    }
 
     switch( sAnswer->mKind )
     {

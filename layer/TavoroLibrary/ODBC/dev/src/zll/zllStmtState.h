@@ -79,6 +79,6 @@ const zllStateAnswer * zllStmtStateAnswer( zllStmtFunc aFunc, stlInt16 aState );
  * the statement's state, else the return the entry point gives at once
  * (an error recorded on aErrorStack where the table says so).
  */
-SQLRETURN zllCheckStmtState( const zlsStmt * aStmt, zllStmtFunc aFunc, stlErrorStack * aErrorStack );
+SQLRETURN zllCheckStmtState( zlsStmt * aStmt, zllStmtFunc aFunc, stlErrorStack * aErrorStack );
 
 #endif /* _ZLL_STMT_STATE_H_ */

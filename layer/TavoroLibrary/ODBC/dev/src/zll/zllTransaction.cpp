@@ -93,9 +93,7 @@ static SQLRETURN zllEndTranDbc( SQLHDBC aConnectionHandle, SQLSMALLINT aCompleti
         sDbc->mState = ZLC_STATE_STATEMENT;
     }
 
-    /* warnings of a successful end are not reported */
-    STL_INIT_ERROR_STACK( &sErrorStack );
-
+    /* the end's own warnings were left unread; what remains is a refused close its message carried */
     return zllFinish( SQL_HANDLE_DBC, sDbc, sDbc, SQL_SUCCESS, &sErrorStack );
 }
 

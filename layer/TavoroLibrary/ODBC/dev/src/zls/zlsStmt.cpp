@@ -158,6 +158,11 @@ stlStatus zlsFree( zlsStmt * aStmt, stlBool aSkipServer, stlErrorStack * aErrorS
         aStmt->mRowSent = NULL;
         aStmt->mRowSentSize = 0;
     }
+    if( aStmt->mHeldWarnings != NULL )
+    {
+        stlFreeHeap( aStmt->mHeldWarnings );
+        aStmt->mHeldWarnings = NULL;
+    }
 
     for( i = 0; i < STL_ARRAY_SIZE( gZlsDescTypes ); i++ )
     {
@@ -174,7 +179,6 @@ stlStatus zlsFree( zlsStmt * aStmt, stlBool aSkipServer, stlErrorStack * aErrorS
 
     /* a drop never reports: not even a refused close its message may have carried */
     STL_INIT_ERROR_STACK( aErrorStack );
-    sDbc->mDeferredWarning = STL_FALSE;
 
     return STL_SUCCESS;
 }

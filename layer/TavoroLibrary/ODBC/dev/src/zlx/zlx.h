@@ -38,6 +38,15 @@ void zlxPushFailoverError( zlcDbc        * aDbc,
                            stlInt32        aKind,
                            stlErrorStack * aErrorStack );
 
+/*
+ * A failover another call ran left aStmt below the state it was in
+ * (aOldState): its next call that the state refuses gives what the
+ * failover did to it instead of a bare sequence error.
+ */
+void    zlxNoteFailover( zlsStmt * aStmt, stlInt16 aOldState );
+/* Pushes the note of zlxNoteFailover, if any, and forgets it: STL_TRUE when there was one. */
+stlBool zlxTakeFailoverNote( zlsStmt * aStmt, stlErrorStack * aErrorStack );
+
 /* Whether the newest error of the stack has an SQLSTATE of class 40 (transaction rolled back). */
 stlBool zlxIsRollbackError( stlErrorStack * aErrorStack );
 /* Whether the newest error of the stack is a communication link failure (08S01). */

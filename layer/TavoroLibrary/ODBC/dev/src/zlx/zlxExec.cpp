@@ -15,10 +15,11 @@
 /*
  * Failover texts
  */
-void zlxPushFailoverError( zlcDbc        * aDbc,
-                           stlInt32        aErrorCode,
-                           stlInt32        aKind,
-                           stlErrorStack * aErrorStack )
+/* The text a failover's error carries: the server now in use, and what became of the work of aKind. */
+static void zlxFailoverError( zlcDbc        * aDbc,
+                              stlInt32        aErrorCode,
+                              stlInt32        aKind,
+                              stlErrorStack * aErrorStack )
 {
     stlChar              sText[ZLX_FAILOVER_TEXT_SIZE];
     zlcAlternateServer * sServer = ( aDbc->mCurAltServer != NULL ) ? aDbc->mCurAltServer : &aDbc->mPrimaryServer;
@@ -50,10 +51,64 @@ void zlxPushFailoverError( zlcDbc        * aDbc,
                              sTail ) );
 
     stlPushError( STL_ERROR_LEVEL_ABORT, aErrorCode, sText, aErrorStack );
+}
+
+void zlxPushFailoverError( zlcDbc        * aDbc,
+                           stlInt32        aErrorCode,
+                           stlInt32        aKind,
+                           stlErrorStack * aErrorStack )
+{
+    zlxFailoverError( aDbc, aErrorCode, aKind, aErrorStack );
     if( aErrorCode == ZLE_ERRCODE_TRANSACTION_ROLLBACK )
     {
         aDbc->mTransactionLost = STL_FALSE;
     }
+}
+
+/*
+ * What the failover did to a statement, as a call on it would have been
+ * told: the transaction it worked in is gone, or the cursor it had open
+ * must be opened again, or the result it had is no longer there.
+ */
+void zlxNoteFailover( zlsStmt * aStmt, stlInt16 aOldState )
+{
+    zlcDbc * sDbc = aStmt->mDbc;
+
+    aStmt->mFailoverNoteCode = 0;
+    if( ( aOldState < ZLS_STATE_S4 ) || ( aOldState > ZLS_STATE_S7 ) || ( aStmt->mStmtState == aOldState ) )
+    {
+        return;
+    }
+
+    if( sDbc->mTransactionPending == STL_TRUE )
+    {
+        aStmt->mFailoverNoteCode = ZLE_ERRCODE_TRANSACTION_ROLLBACK;
+        aStmt->mFailoverNoteKind = ZLX_FAILOVER_ROLLED_BACK;
+    }
+    else if( aOldState >= ZLS_STATE_S5 )
+    {
+        aStmt->mFailoverNoteCode = ZLE_ERRCODE_STATEMENT_COMPLETION_UNKNOWN;
+        aStmt->mFailoverNoteKind = ZLX_FAILOVER_REISSUE;
+    }
+    else
+    {
+        aStmt->mFailoverNoteCode = ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR;
+        aStmt->mFailoverNoteKind = ZLX_FAILOVER_RECONNECTED;
+    }
+}
+
+stlBool zlxTakeFailoverNote( zlsStmt * aStmt, stlErrorStack * aErrorStack )
+{
+    if( aStmt->mFailoverNoteCode == 0 )
+    {
+        return STL_FALSE;
+    }
+
+    /* the connection's lost transaction is told by its own road: this only says what the statement lost */
+    zlxFailoverError( aStmt->mDbc, aStmt->mFailoverNoteCode, aStmt->mFailoverNoteKind, aErrorStack );
+    aStmt->mFailoverNoteCode = 0;
+
+    return STL_TRUE;
 }
 
 static void zlxLastSqlState( stlErrorStack * aErrorStack, stlChar * aSqlState )
