@@ -469,10 +469,7 @@ stlStatus ztqInitInputReader( stlLineReader * aReader,
     else
     {
         /* an input that cannot say what it is is read as the careful kind */
-        while( stlGetErrorStackDepth( aErrorStack ) > sDepth )
-        {
-            STL_IGNORE( stlPopError( aErrorStack ) );
-        }
+        stlPopErrorsToDepth( aErrorStack, sDepth );
     }
 
     STL_TRY( stlAllocRegionMem( aAllocator, (stlInt32)sSize, (void **)&sBlock, aErrorStack ) == STL_SUCCESS );
@@ -706,10 +703,7 @@ static stlStatus ztqParseToolLine( const stlChar  * aLine,
         *aGathered   = STL_TRUE;
         aTool->mText = NULL;
         aTool->mTree = NULL;
-        while( stlGetErrorStackDepth( aErrorStack ) > sDepth )
-        {
-            STL_IGNORE( stlPopError( aErrorStack ) );
-        }
+        stlPopErrorsToDepth( aErrorStack, sDepth );
     }
 
     return STL_SUCCESS;
