@@ -5,8 +5,9 @@
 function(vel_test_program TARGET)
   target_compile_options(${TARGET} PRIVATE -O0 -g1)
   target_precompile_headers(${TARGET} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-  # the interpreter the oracles run under
+  # the interpreter the oracles run under, and the helpers every test program shares
   target_compile_definitions(${TARGET} PRIVATE VEL_PYTHON="${Python3_EXECUTABLE}")
+  target_include_directories(${TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/test/support)
 endfunction()
 
 function(vel_bench_program TARGET)
