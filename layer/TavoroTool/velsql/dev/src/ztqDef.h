@@ -191,7 +191,7 @@ typedef struct ztqCommandBuffer
 #define ZTQ_FUNC_COL_ATTRIBUTE         33
 #define ZTQ_FUNC_GET_DIAG_FIELD        34
 
-/* Functions of the table are kept untyped; each wrapper casts its own row. */
+/* Functions of the table are kept untyped; a call casts its row to the shape ztqOdbcBridge.cpp gives it. */
 typedef void (*ztqDriverFunc)( void );
 
 typedef struct ztqDriverMapEntry
