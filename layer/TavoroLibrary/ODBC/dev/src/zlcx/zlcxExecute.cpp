@@ -451,9 +451,6 @@ static stlBool zlcxIsIgnoredRow( zlsStmt * aStmt, stlInt64 aRow )
 }
 
 /*
- * Writes one chunk of rows [aFirst, aLast] into the message.
- */
-/*
  * An atomic parameter array: every row converted first (the first row
  * that fails stops the execution before anything is written), then one
  * BindData for all rows and one execution.
@@ -531,6 +528,9 @@ static stlStatus zlcxWriteAtomic( zlcDbc        * aDbc,
     return STL_FAILURE;
 }
 
+/*
+ * Writes one chunk of rows [aFirst, aLast] into the message.
+ */
 static stlStatus zlcxWriteChunk( zlcDbc        * aDbc,
                                 zlsStmt       * aStmt,
                                 stlChar       * aSql,
