@@ -87,7 +87,7 @@ static stlStatus ztqRunCommandTree( ztqCmdTree    * aTree,
                    ( ztqIsCommandAllowedWithoutConnection( sCommandId ) == STL_TRUE ),
                    RAMP_ERR_NO_CONNECTION );
 
-    STL_ASSERT( ( sCommandId >= 0 ) && ( sCommandId < ZTQ_CMD_FUNC_COUNT ) );
+    STL_ASSERT( ( sCommandId >= 0 ) && ( sCommandId < ZTQ_CMD_TYPE_MAX ) );
     STL_TRY_THROW( gZtqCmdFuncs[sCommandId] != NULL, RAMP_ERR_NOT_SUPPORTED );
 
     return gZtqCmdFuncs[sCommandId]( aTree, aCmdStr, aAllocator, aErrorStack );
