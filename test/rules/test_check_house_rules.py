@@ -28,6 +28,13 @@ def run_guard(root):
     return done.returncode, done.stdout
 
 
+def assert_fails_with(test, root, report):
+    """The guard fails on root and prints the report line."""
+    status, output = run_guard(root)
+    test.assertEqual(status, 1, output)
+    test.assertIn(report, output)
+
+
 class MentionsInALine(unittest.TestCase):
     # (line, the kinds reported): the second half are look-alikes
     CASES = (
@@ -99,9 +106,7 @@ class ASmallRepository(unittest.TestCase):
     def test_a_tracked_file_saying_part_4_114_fails_and_passes_once_reworded(self):
         self.write('src/notes.cpp', '/* the checks */\n/* as Part 4.114 asks */\n')
         self.commit()
-        status, output = run_guard(self.root)
-        self.assertEqual(status, 1, output)
-        self.assertIn("src/notes.cpp:2: a Part ('Part')", output)
+        assert_fails_with(self, self.root, "src/notes.cpp:2: a Part ('Part')")
 
         self.write('src/notes.cpp', '/* the checks */\n/* as the protocol asks */\n')
         self.commit('Rewords the notes')
@@ -124,16 +129,12 @@ class ASmallRepository(unittest.TestCase):
     def test_a_file_name_is_read(self):
         self.write('docs/piece-02-notes.txt', 'clean\n')
         self.commit()
-        status, output = run_guard(self.root)
-        self.assertEqual(status, 1, output)
-        self.assertIn("docs/piece-02-notes.txt: file name: a piece ('piece-02')", output)
+        assert_fails_with(self, self.root, "docs/piece-02-notes.txt: file name: a piece ('piece-02')")
 
     def test_the_last_commit_message_is_read(self):
         self.write('a.txt', 'clean\n')
         self.commit('Mends the reader\n\nAs issue 55 asked.')
-        status, output = run_guard(self.root)
-        self.assertEqual(status, 1, output)
-        self.assertIn("last commit message:3: an issue ('issue 55')", output)
+        assert_fails_with(self, self.root, "last commit message:3: an issue ('issue 55')")
 
     def test_a_binary_file_is_passed_over(self):
         self.write('seed.bin', b'\x00\x01 issue 55 \x00', mode='wb')
@@ -143,9 +144,8 @@ class ASmallRepository(unittest.TestCase):
     def test_a_repository_without_commits_has_its_files_read(self):
         self.write('a.txt', 'the spec says\n')
         git(self.root, 'add', '-A')
-        status, output = run_guard(self.root)
-        self.assertEqual(status, 1, output)
-        self.assertIn('no commit yet: only the files were read', output)
+        assert_fails_with(self, self.root, "a.txt:1: the spec ('spec')")
+        self.assertIn('no commit yet: only the files were read', run_guard(self.root)[1])
 
     def test_a_shallow_clone_is_read_like_its_origin(self):
         self.write('a.txt', 'clean\n')
@@ -154,9 +154,7 @@ class ASmallRepository(unittest.TestCase):
         self.commit('Second')
         clone = os.path.join(self.root, 'clone')
         git(self.root, 'clone', '-q', '--depth', '1', 'file://' + self.root, clone)
-        status, output = run_guard(clone)
-        self.assertEqual(status, 1, output)
-        self.assertIn("a.txt:1: a Part ('Part')", output)
+        assert_fails_with(self, clone, "a.txt:1: a Part ('Part')")
 
     def test_a_folder_outside_git_is_an_error_of_its_own(self):
         outside = tempfile.mkdtemp(prefix='house_rules_plain_')
@@ -186,13 +184,9 @@ class AFreshCloneOfThisCheckout(unittest.TestCase):
         readme = os.path.join(self.clone, 'README.md')
         with open(readme, 'a') as f:
             f.write('\nThe reader follows Part 4.114.\n')
-        try:
-            status, output = run_guard(self.clone)
-        finally:
-            git(self.clone, 'checkout', '-q', '--', 'README.md')
-        self.assertEqual(status, 1, output)
-        self.assertIn("README.md:", output)
-        self.assertIn("a Part ('Part')", output)
+        with open(readme) as f:
+            last = len(f.read().splitlines())
+        assert_fails_with(self, self.clone, "README.md:%d: a Part ('Part')" % last)
 
 
 if __name__ == '__main__':
