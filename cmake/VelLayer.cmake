@@ -5,8 +5,9 @@
 function(vel_test_program TARGET)
   target_compile_options(${TARGET} PRIVATE -O0 -g1)
   target_precompile_headers(${TARGET} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-  # the interpreter the oracles run under
+  # the interpreter the oracles run under, and the helpers every test program shares
   target_compile_definitions(${TARGET} PRIVATE VEL_PYTHON="${Python3_EXECUTABLE}")
+  target_include_directories(${TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/test/support)
 endfunction()
 
 function(vel_bench_program TARGET)
@@ -73,6 +74,20 @@ function(vel_add_thread_tests TARGET)
   set_tests_properties(tsan.${TARGET} PROPERTIES TIMEOUT 1800 LABELS tsan)
 endfunction()
 
+# Each header compiles on its own: a translation unit per header that
+# includes only it, built into the test program TARGET without the
+# precompiled header.  The header names are unique across the tree.
+function(vel_check_headers_alone TARGET)
+  foreach(_header ${ARGN})
+    get_filename_component(_name ${_header} NAME)
+    get_filename_component(_stem ${_header} NAME_WE)
+    set(_unit ${CMAKE_CURRENT_BINARY_DIR}/header_alone/${_stem}Alone.cpp)
+    file(CONFIGURE OUTPUT ${_unit} CONTENT "#include <${_name}>\n")
+    target_sources(${TARGET} PRIVATE ${_unit})
+    set_source_files_properties(${_unit} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endforeach()
+endfunction()
+
 # One static library per layer, built from every source under dev/src;
 # one test program from dev/test and one benchmark program from dev/bench.
 function(vel_add_layer NAME)
@@ -99,6 +114,12 @@ function(vel_add_layer NAME)
       target_include_directories(${NAME}Test PRIVATE ${_subdirs} ${CMAKE_CURRENT_SOURCE_DIR}/dev/test)
       target_link_libraries(${NAME}Test PRIVATE ${NAME} GTest::gtest GTest::gtest_main GTest::gmock)
       vel_add_gtests(${NAME}Test SHARDS ${ARG_TEST_SHARDS})
+
+      # every header of the layer: public, internal and the tests' own
+      file(GLOB_RECURSE _headers CONFIGURE_DEPENDS
+           ${CMAKE_CURRENT_SOURCE_DIR}/dev/include/*.h ${CMAKE_CURRENT_SOURCE_DIR}/dev/src/*.h)
+      file(GLOB _testHeaders CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/dev/test/*.h)
+      vel_check_headers_alone(${NAME}Test ${_headers} ${_testHeaders})
     endif()
   endif()
 

@@ -190,7 +190,7 @@ TEST_P( CommandTest, BindDataSendsWireOrderImagesAndLeavesTheCallersValuesAlone 
  * the same packets, boundaries included, with large and 64-byte packets,
  * and the same failure for a fixed-width value of another length.
  */
-TEST_P( CommandTest, BindDataInOnePassSendsThePacketsOfThePartWriters )
+TEST_P( CommandTest, BindDataInOnePassSendsThePacketsOfTheHeadAndParameterWriters )
 {
     stlInt32     sIntegers[3] = { 256, -1, 7 };
     stlInt64     sBig = 0x0102030405060708;

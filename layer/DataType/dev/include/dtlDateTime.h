@@ -122,7 +122,7 @@ extern const stlInt32 dtlSumDayOfYear[2][13];
  *
  * The compiler lays the parts out in the caller's buffer in this order:
  * the header, the format record, the NUL-terminated copy of the text and
- * the elements.  Parts refer to one another by byte offsets (the header
+ * the elements.  They refer to one another by byte offsets (the header
  * to the record from the header, the record to the text and the elements
  * from the record), so a byte copy of mUsedSize bytes is a complete,
  * independent compiled format.

@@ -17,36 +17,6 @@ using namespace dtltest;
 namespace
 {
 
-/* UTF-8 of a code point, written independently of the layer's own encoder. */
-std::string Utf8Of( stlUInt32 aUcs )
-{
-    std::string sBytes;
-
-    if( aUcs < 0x80 )
-    {
-        sBytes.push_back( (char)aUcs );
-    }
-    else if( aUcs < 0x800 )
-    {
-        sBytes.push_back( (char)( 0xC0 | ( aUcs >> 6 ) ) );
-        sBytes.push_back( (char)( 0x80 | ( aUcs & 0x3F ) ) );
-    }
-    else if( aUcs < 0x10000 )
-    {
-        sBytes.push_back( (char)( 0xE0 | ( aUcs >> 12 ) ) );
-        sBytes.push_back( (char)( 0x80 | ( ( aUcs >> 6 ) & 0x3F ) ) );
-        sBytes.push_back( (char)( 0x80 | ( aUcs & 0x3F ) ) );
-    }
-    else
-    {
-        sBytes.push_back( (char)( 0xF0 | ( aUcs >> 18 ) ) );
-        sBytes.push_back( (char)( 0x80 | ( ( aUcs >> 12 ) & 0x3F ) ) );
-        sBytes.push_back( (char)( 0x80 | ( ( aUcs >> 6 ) & 0x3F ) ) );
-        sBytes.push_back( (char)( 0x80 | ( aUcs & 0x3F ) ) );
-    }
-    return sBytes;
-}
-
 /* Sets an environment variable for one scope and puts the old value back. */
 class EnvGuard
 {

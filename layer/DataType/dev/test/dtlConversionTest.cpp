@@ -57,35 +57,6 @@ private:
     iconv_t mCd;
 };
 
-std::string Utf8Of( stlUInt32 aUcs )
-{
-    std::string sBytes;
-
-    if( aUcs < 0x80 )
-    {
-        sBytes.push_back( (char)aUcs );
-    }
-    else if( aUcs < 0x800 )
-    {
-        sBytes.push_back( (char)( 0xC0 | ( aUcs >> 6 ) ) );
-        sBytes.push_back( (char)( 0x80 | ( aUcs & 0x3F ) ) );
-    }
-    else if( aUcs < 0x10000 )
-    {
-        sBytes.push_back( (char)( 0xE0 | ( aUcs >> 12 ) ) );
-        sBytes.push_back( (char)( 0x80 | ( ( aUcs >> 6 ) & 0x3F ) ) );
-        sBytes.push_back( (char)( 0x80 | ( aUcs & 0x3F ) ) );
-    }
-    else
-    {
-        sBytes.push_back( (char)( 0xF0 | ( aUcs >> 18 ) ) );
-        sBytes.push_back( (char)( 0x80 | ( ( aUcs >> 12 ) & 0x3F ) ) );
-        sBytes.push_back( (char)( 0x80 | ( ( aUcs >> 6 ) & 0x3F ) ) );
-        sBytes.push_back( (char)( 0x80 | ( aUcs & 0x3F ) ) );
-    }
-    return sBytes;
-}
-
 const char * IconvName( dtlCharacterSetID aSet )
 {
     return ( aSet == DTL_UHC ) ? "UHC" : ( aSet == DTL_GB18030 ) ? "GB18030" : "UTF-8";

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include <dtl.h>
+#include <velTestSupport.h>
 
 namespace dtltest
 {
@@ -88,40 +89,9 @@ inline bool FullSweeps()
     return ( sFull != nullptr ) && ( sFull[0] != '\0' ) && ( std::string( sFull ) != "0" );
 }
 
-/* Runs a Python 3 script and returns its standard output. */
-inline std::string RunPython( const std::string & aScript )
-{
-    char        sPath[] = "/tmp/dtltest_XXXXXX";
-    int         sFd = mkstemp( sPath );
-    std::string sOutput;
-    char        sBuffer[4096];
-    size_t      sRead;
-    FILE      * sPipe;
-
-    if( sFd < 0 )
-    {
-        return sOutput;
-    }
-    if( write( sFd, aScript.data(), aScript.size() ) != (ssize_t)aScript.size() )
-    {
-        close( sFd );
-        unlink( sPath );
-        return sOutput;
-    }
-    close( sFd );
-
-    sPipe = popen( ( std::string( VEL_PYTHON " " ) + sPath ).c_str(), "r" );
-    if( sPipe != NULL )
-    {
-        while( ( sRead = fread( sBuffer, 1, sizeof( sBuffer ), sPipe ) ) > 0 )
-        {
-            sOutput.append( sBuffer, sRead );
-        }
-        pclose( sPipe );
-    }
-    unlink( sPath );
-    return sOutput;
-}
+/* Python as the oracle, and UTF-8 written apart from the layer's encoder. */
+using veltest::RunPython;
+using veltest::Utf8Of;
 
 /* Lines of text split at tabs. */
 inline std::vector<std::vector<std::string>> SplitLines( const std::string & aText )

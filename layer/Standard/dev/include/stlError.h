@@ -113,6 +113,8 @@ void stlSetLastDetailErrorMessage( stlErrorStack * aErrorStack, const stlChar * 
 stlInt32        stlGetErrorStackDepth( const stlErrorStack * aErrorStack );
 stlErrorData  * stlGetLastErrorData( stlErrorStack * aErrorStack );
 stlErrorData  * stlPopError( stlErrorStack * aErrorStack );
+/* Pops until at most aDepth entries are left: what a caller pushed since it read the depth. */
+void            stlPopErrorsToDepth( stlErrorStack * aErrorStack, stlInt32 aDepth );
 stlErrorData  * stlGetFirstErrorData( stlErrorStack * aErrorStack, stlInt16 * aIterator );
 stlErrorData  * stlGetNextErrorData( stlErrorStack * aErrorStack, stlInt16 * aIterator );
 stlErrorData  * stlGetErrorDataWithIdx( stlErrorStack * aErrorStack, stlInt16 aIndex );

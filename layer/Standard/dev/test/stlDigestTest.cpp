@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include <stl.h>
+#include <velTestSupport.h>
 #include <strDigest.h>
 
 namespace
@@ -45,35 +46,7 @@ std::vector<stlUInt8> Message( size_t aLength )
     return sBytes;
 }
 
-/* Runs a Python program and gives back what it printed. */
-std::string RunPython( const std::string & aProgram )
-{
-    char        sPath[] = "/tmp/stlDigestTestXXXXXX";
-    int         sFd     = mkstemp( sPath );
-    std::string sOutput;
-    char        sBuffer[65536];
-    size_t      sRead;
-    FILE      * sPipe;
-
-    if( sFd < 0 )
-    {
-        return sOutput;
-    }
-    (void)!write( sFd, aProgram.data(), aProgram.size() );
-    close( sFd );
-
-    sPipe = popen( ( std::string( VEL_PYTHON " " ) + sPath ).c_str(), "r" );
-    if( sPipe != NULL )
-    {
-        while( ( sRead = fread( sBuffer, 1, sizeof( sBuffer ), sPipe ) ) > 0 )
-        {
-            sOutput.append( sBuffer, sRead );
-        }
-        pclose( sPipe );
-    }
-    unlink( sPath );
-    return sOutput;
-}
+using veltest::RunPython;
 
 const size_t MESSAGE_LENGTHS[] =
 {

@@ -464,6 +464,44 @@ TEST_F( ErrorStackTest, PopReturnsTheNewestWhichStaysReadableUntilTheNextPush )
     EXPECT_EQ( stlGetLastErrorCode( &mStack ), STL_ERRCODE_READ_FILE );
 }
 
+TEST_F( ErrorStackTest, PopsToDepthLeaveTheOldestEntriesUpToThatDepth )
+{
+    const stlInt32              sFive[] = { STL_ERRCODE_READ_FILE, STL_ERRCODE_WRITE_FILE, STL_ERRCODE_SYNC_FILE,
+                                            STL_ERRCODE_EOF, STL_ERRCODE_TRUNCATION };
+    const std::vector<stlInt32> sThree( sFive, sFive + 3 );
+    struct Case
+    {
+        const char          * mRule;
+        stlInt32              mPushes;
+        stlInt32              mDepth;
+        std::vector<stlInt32> mLeft;   /* oldest first */
+    };
+    const Case sCases[] = {
+        { "what was pushed since the depth goes", 3, 1, { STL_ERRCODE_READ_FILE } },
+        { "at the depth nothing goes", 3, 3, sThree },
+        { "above the depth nothing goes", 3, 4, sThree },
+        { "depth 0 empties the stack", 3, 0, {} },
+        { "a negative depth empties the stack", 3, -1, {} },
+        { "an empty stack stays empty", 0, 0, {} },
+        { "a full stack counts from the oldest it kept", 5, 2, { STL_ERRCODE_WRITE_FILE, STL_ERRCODE_SYNC_FILE } },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        STL_INIT_ERROR_STACK( &mStack );
+        for( stlInt32 i = 0; i < sCase.mPushes; i++ )
+        {
+            stlPushError( STL_ERROR_LEVEL_ABORT, sFive[i], NULL, &mStack );
+        }
+
+        stlPopErrorsToDepth( &mStack, sCase.mDepth );
+
+        EXPECT_EQ( Codes(), sCase.mLeft ) << sCase.mRule;
+    }
+
+    stlPopErrorsToDepth( NULL, 0 );
+}
+
 TEST_F( ErrorStackTest, CodeChecksCountFailuresAndSeeWarnings )
 {
     stlPushError( STL_ERROR_LEVEL_WARNING, STL_ERRCODE_TRUNCATION, NULL, &mStack );

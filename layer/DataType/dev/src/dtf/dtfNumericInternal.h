@@ -492,11 +492,6 @@ typedef struct dtfNumericShort
     dtfUInt128 mValue;     /* not zero */
 } dtfNumericShort;
 
-/*
- * The values of the first and the last four of eight digit bytes in a
- * word (the first byte lowest): the first four's in the low 32 bits, each
- * below 10^8.  A refused byte sets *aBad.
- */
 /* The halves (as dtfWordHalves gives them) of eight digit values in the bytes of a word, the first lowest. */
 static inline stlUInt64 dtfPairDigits( stlUInt64 aDigits )
 {
@@ -511,6 +506,11 @@ static inline stlUInt64 dtfDigitValues( stlUInt64 aWord, stlBool aIsPositive, st
     return aIsPositive ? ( aWord - DTF_BYTE_ONES ) : ( DTF_BYTE_ONES * 101 - aWord );
 }
 
+/*
+ * The values of the first and the last four of eight digit bytes in a
+ * word (the first byte lowest): the first four's in the low 32 bits, each
+ * below 10^8.  A refused byte sets *aBad.
+ */
 static inline stlUInt64 dtfWordHalves( stlUInt64 aWord, stlBool aIsPositive, stlUInt64 * aBad )
 {
     return dtfPairDigits( dtfDigitValues( aWord, aIsPositive, aBad ) );

@@ -176,7 +176,7 @@ template <int aOp> inline stlBool dtlCompareRowId( const dtlDataValue * aLeft, c
     return dtlApplyOrder<aOp>( stlMemcmp( aLeft->mValue, aRight->mValue, DTL_ROWID_SIZE ) );
 }
 
-/* Part of the NUMERIC and native pairs: the worker calls by operator (n or x native, V NUMERIC). */
+/* For the NUMERIC and native pairs below: the worker calls by operator (n or x native, V NUMERIC). */
 inline const stlUInt8 * dtlImage( const dtlDataValue * aValue )
 {
     return (const stlUInt8 *)aValue->mValue;

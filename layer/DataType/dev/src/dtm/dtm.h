@@ -66,11 +66,6 @@ inline stlInt32 dtmComparePadded( const stlUInt8 * aLeft,
 DTM_DEFINE_PADDED_WORKERS( FixedLengthChar, ' ' )
 DTM_DEFINE_PADDED_WORKERS( FixedLengthBinary, 0x00 )
 
-/*
- * NUMERIC against a native integer, exactly: the order of V against n
- * (-1, 0 or 1).  The image is (bytes, length) of a NUMBER or FLOAT value.
- */
-/* They are inline: a comparison built-in is one call, most of it decided by byte 0. */
 #define DTM_POSITIVE_UNIT_BYTE   0xC1   /* positive, leading digit at 100^0 */
 #define DTM_NEGATIVE_UNIT_BYTE   0x3E   /* negative, leading digit at 100^0 */
 /* 100^10 is above every BIGINT */
@@ -82,11 +77,18 @@ inline stlBool dtmIsZeroImage( stlInt64 aLength )
     return ( aLength <= 1 ) ? STL_TRUE : STL_FALSE;
 }
 
+/* The digit bytes of an image (those after byte 0), at most those of the longest image. */
 inline stlInt32 dtmDigitCount( stlInt64 aLength )
 {
     return (stlInt32)( ( ( aLength > DTL_NUMERIC_MAX_SIZE ) ? DTL_NUMERIC_MAX_SIZE : aLength ) - 1 );
 }
 
+/*
+ * NUMERIC against a native integer, exactly: the order of V against n
+ * (-1, 0 or 1).  The image is (bytes, length) of a NUMBER or FLOAT value.
+ * Inline, as the workers below are: a comparison built-in is one call,
+ * most of it decided by byte 0.
+ */
 inline stlInt32 dtmCompareNumericToInt64( const stlUInt8 * aNumeric, stlInt64 aLength, stlInt64 aInteger )
 {
     stlUInt8  sByte0 = aNumeric[0];

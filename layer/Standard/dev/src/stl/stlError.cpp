@@ -305,6 +305,15 @@ stlErrorData * stlPopError( stlErrorStack * aErrorStack )
     return &aErrorStack->mErrorData[sTop];
 }
 
+void stlPopErrorsToDepth( stlErrorStack * aErrorStack, stlInt32 aDepth )
+{
+    /* a stack is never below depth 0: a negative aDepth empties it */
+    while( stlGetErrorStackDepth( aErrorStack ) > STL_MAX( aDepth, 0 ) )
+    {
+        (void)stlPopError( aErrorStack );
+    }
+}
+
 stlErrorData * stlGetFirstErrorData( stlErrorStack * aErrorStack, stlInt16 * aIterator )
 {
     if( aErrorStack == NULL )

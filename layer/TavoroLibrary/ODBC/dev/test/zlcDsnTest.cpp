@@ -110,8 +110,8 @@ TEST_F( DsnTest, UnknownDataSourceIsNotFound )
     EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, mDbc ), "IM002" );
     EXPECT_EQ( FirstMessage( SQL_HANDLE_DBC, mDbc ),
                "Data source not found and no default driver specified : The data source name(NOSUCH) specified in "
-               "the argument ServerName was not found in the system information, nor was there a default driver "
-               "specification." );
+               "the argument ServerName was not found in the system information, nor was there a default "
+               "driver specification." );
 }
 
 TEST_F( DsnTest, UserFileIsSearchedFirstAndTheSystemFileOnlyWithoutTheSection )

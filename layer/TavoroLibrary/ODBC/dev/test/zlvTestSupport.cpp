@@ -121,33 +121,6 @@ std::string Narrow( const SQLWCHAR * aText )
     return Narrow( aText, sUnits );
 }
 
-std::string RunPython( const std::string & aScript, bool aWithErrors )
-{
-    char        sPath[] = "/tmp/zlvpyXXXXXX";
-    int         sFd = mkstemp( sPath );
-    std::string sOutput;
-
-    if( sFd < 0 )
-    {
-        return sOutput;
-    }
-    (void)!write( sFd, aScript.data(), aScript.size() );
-    close( sFd );
-    FILE * sPipe = popen( ( std::string( VEL_PYTHON " " ) + sPath + ( aWithErrors ? " 2>&1" : "" ) ).c_str(), "r" );
-    if( sPipe != NULL )
-    {
-        char   sBuffer[4096];
-        size_t sRead;
-        while( ( sRead = fread( sBuffer, 1, sizeof( sBuffer ), sPipe ) ) > 0 )
-        {
-            sOutput.append( sBuffer, sRead );
-        }
-        pclose( sPipe );
-    }
-    unlink( sPath );
-    return sOutput;
-}
-
 std::vector<std::vector<std::string>> SplitRows( const std::string & aText )
 {
     std::vector<std::vector<std::string>> sRows;

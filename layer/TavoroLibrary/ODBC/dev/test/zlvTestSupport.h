@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <velTestSupport.h>
 #include <zlTestSupport.h>
 #include <zlvConvert.h>
 
@@ -56,7 +57,7 @@ std::string Narrow( const SQLWCHAR * aText, size_t aUnits );
 std::string Narrow( const SQLWCHAR * aText );
 
 /* What Python prints for the script (with its error output when aWithErrors). */
-std::string RunPython( const std::string & aScript, bool aWithErrors = false );
+using veltest::RunPython;
 
 /* Lines split at '|'. */
 std::vector<std::vector<std::string>> SplitRows( const std::string & aText );

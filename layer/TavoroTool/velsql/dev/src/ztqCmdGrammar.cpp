@@ -7,12 +7,7 @@
 #include <ztqCmdParser.h>
 #include <ztqCmdTree.h>
 #include <ztqDisplay.h>
-
-/* Values of SQL types of \var beyond ODBC's own. */
-#define ZTQ_SQL_BOOLEAN                    16
-#define ZTQ_SQL_TIME_WITH_TIMEZONE         94
-#define ZTQ_SQL_TIMESTAMP_WITH_TIMEZONE    95
-#define ZTQ_SQL_ROWID                      (-101)
+#include <zllExtension.h>
 
 typedef struct ztqCmdParser
 {
@@ -529,7 +524,7 @@ static stlBool ztqCmdParseVarType( ztqCmdParser * aParser, ztqHostVarType ** aTy
     switch( sType )
     {
         case ZTQ_TOK_KW_BOOLEAN:
-            *aType = ztqMakeVarType( sContext, ZTQ_SQL_BOOLEAN, ZTQ_NOT_APPLICABLE, 0, 0 );
+            *aType = ztqMakeVarType( sContext, SQL_BOOLEAN, ZTQ_NOT_APPLICABLE, 0, 0 );
             break;
         case ZTQ_TOK_KW_NATIVE_SMALLINT:
             *aType = ztqMakeVarType( sContext, SQL_SMALLINT, 15, 0, 0 );
@@ -671,18 +666,18 @@ static stlBool ztqCmdParseVarType( ztqCmdParser * aParser, ztqHostVarType ** aTy
             STL_TRY( ztqCmdTakeWithTimeZone( aParser, &sWith ) == STL_TRUE );
             if( sType == ZTQ_TOK_KW_TIME )
             {
-                sType = ( sWith == STL_TRUE ) ? ZTQ_SQL_TIME_WITH_TIMEZONE : SQL_TYPE_TIME;
+                sType = ( sWith == STL_TRUE ) ? SQL_TIME_TZ : SQL_TYPE_TIME;
             }
             else
             {
-                sType = ( sWith == STL_TRUE ) ? ZTQ_SQL_TIMESTAMP_WITH_TIMEZONE : SQL_TYPE_TIMESTAMP;
+                sType = ( sWith == STL_TRUE ) ? SQL_TIMESTAMP_TZ : SQL_TYPE_TIMESTAMP;
             }
             *aType = ztqMakeVarType( sContext, sType, sPrecision, ZTQ_NOT_APPLICABLE, 0 );
             break;
         case ZTQ_TOK_KW_INTERVAL:
             return ztqCmdParseIntervalType( aParser, aType );
         case ZTQ_TOK_KW_ROWID:
-            *aType = ztqMakeVarType( sContext, ZTQ_SQL_ROWID, ZTQ_NOT_APPLICABLE, ZTQ_NOT_APPLICABLE, 0 );
+            *aType = ztqMakeVarType( sContext, SQL_ROWID, ZTQ_NOT_APPLICABLE, ZTQ_NOT_APPLICABLE, 0 );
             break;
         default:
             return STL_FALSE;

@@ -77,7 +77,7 @@
 #define ZTQ_CMD_TYPE_EDIT                    65
 #define ZTQ_CMD_TYPE_SPOOL                   66
 #define ZTQ_CMD_TYPE_HOST                    67
-#define ZTQ_CMD_TYPE_MAX                     68
+#define ZTQ_CMD_TYPE_MAX                     68   /* one past the last id: the slots of gZtqCmdFuncs */
 
 /* The tree value of a command with nothing to run. */
 #define ZTQ_EMPTY_CMD_TREE  ( (ztqCmdTree *)(stlVarInt)1 )

@@ -31,7 +31,7 @@ stlInt32 gZtqImportDepth = 0;
 #define ZTQ_NO_CONNECTION  ZTQ_CMD_FLAG_NO_CONNECTION
 #define ZTQ_CONNECTED      ZTQ_CMD_FLAG_NONE
 
-constexpr ztqCmdFuncEntry gZtqCmdFuncs[ZTQ_CMD_FUNC_COUNT] =
+constexpr ztqCmdFuncEntry gZtqCmdFuncs[ZTQ_CMD_TYPE_MAX] =
 {
     { 0,                                   NULL,                        ZTQ_CONNECTED },
     { 1,                                   NULL,                        ZTQ_CONNECTED },
@@ -102,8 +102,6 @@ constexpr ztqCmdFuncEntry gZtqCmdFuncs[ZTQ_CMD_FUNC_COUNT] =
     { ZTQ_CMD_TYPE_SPOOL,                  ztqCmdSpool,                 ZTQ_CONNECTED },
     { ZTQ_CMD_TYPE_HOST,                   ztqCmdHost,                  ZTQ_NO_CONNECTION }
 };
-
-static_assert( STL_ARRAY_SIZE( gZtqCmdFuncs ) == ZTQ_CMD_TYPE_MAX );
 
 /* Row i is the row of command id i: the table is indexed, never searched. */
 static constexpr stlBool ztqCmdRowsFollowIds()

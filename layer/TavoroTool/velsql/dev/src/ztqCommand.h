@@ -33,7 +33,7 @@ typedef struct ztqCmdFuncEntry
     constexpr operator ztqCmdFunc() const { return mFunc; }
 } ztqCmdFuncEntry;
 
-extern const ztqCmdFuncEntry gZtqCmdFuncs[ZTQ_CMD_FUNC_COUNT];
+extern const ztqCmdFuncEntry gZtqCmdFuncs[ZTQ_CMD_TYPE_MAX];
 
 /* Whether the row of aCmdType has aFlag; false for an id outside the table. */
 stlBool ztqHasCmdFlag( stlInt32 aCmdType, stlInt32 aFlag );

@@ -87,7 +87,7 @@ static stlStatus ztqRunCommandTree( ztqCmdTree    * aTree,
                    ( ztqIsCommandAllowedWithoutConnection( sCommandId ) == STL_TRUE ),
                    RAMP_ERR_NO_CONNECTION );
 
-    STL_ASSERT( ( sCommandId >= 0 ) && ( sCommandId < ZTQ_CMD_FUNC_COUNT ) );
+    STL_ASSERT( ( sCommandId >= 0 ) && ( sCommandId < ZTQ_CMD_TYPE_MAX ) );
     STL_TRY_THROW( gZtqCmdFuncs[sCommandId] != NULL, RAMP_ERR_NOT_SUPPORTED );
 
     return gZtqCmdFuncs[sCommandId]( aTree, aCmdStr, aAllocator, aErrorStack );
@@ -469,10 +469,7 @@ stlStatus ztqInitInputReader( stlLineReader * aReader,
     else
     {
         /* an input that cannot say what it is is read as the careful kind */
-        while( stlGetErrorStackDepth( aErrorStack ) > sDepth )
-        {
-            STL_IGNORE( stlPopError( aErrorStack ) );
-        }
+        stlPopErrorsToDepth( aErrorStack, sDepth );
     }
 
     STL_TRY( stlAllocRegionMem( aAllocator, (stlInt32)sSize, (void **)&sBlock, aErrorStack ) == STL_SUCCESS );
@@ -706,10 +703,7 @@ static stlStatus ztqParseToolLine( const stlChar  * aLine,
         *aGathered   = STL_TRUE;
         aTool->mText = NULL;
         aTool->mTree = NULL;
-        while( stlGetErrorStackDepth( aErrorStack ) > sDepth )
-        {
-            STL_IGNORE( stlPopError( aErrorStack ) );
-        }
+        stlPopErrorsToDepth( aErrorStack, sDepth );
     }
 
     return STL_SUCCESS;

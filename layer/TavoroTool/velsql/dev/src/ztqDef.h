@@ -130,9 +130,6 @@ typedef struct ztqSqlStmt       ztqSqlStmt;
 #define ZTQ_SQL_KIND_EXECUTE      1
 #define ZTQ_SQL_KIND_TRANSACTION  0
 
-/* Slots of the dispatch table, indexed by command id. */
-#define ZTQ_CMD_FUNC_COUNT  68
-
 /* A command handler of the dispatch table. */
 typedef stlStatus (*ztqCmdFunc)( ztqCmdTree    * aCmdTree,
                                  stlChar       * aCmdStr,
@@ -191,7 +188,7 @@ typedef struct ztqCommandBuffer
 #define ZTQ_FUNC_COL_ATTRIBUTE         33
 #define ZTQ_FUNC_GET_DIAG_FIELD        34
 
-/* Functions of the table are kept untyped; each wrapper casts its own row. */
+/* Functions of the table are kept untyped; a call casts its row to the shape ztqOdbcBridge.cpp gives it. */
 typedef void (*ztqDriverFunc)( void );
 
 typedef struct ztqDriverMapEntry
@@ -210,40 +207,75 @@ extern stlBool gZtqTavoro;
 extern stlBool gZtqUnicodeDriver;
 
 /*
- * Session settings (defaults in ztqMain.cpp)
+ * Session settings.  Each starts at its default in ztqOptions.cpp; the
+ * comment names what changes it: the command line (ztqParseOptions), the
+ * DSN's section of the per-user ini file (ztqOpenIni) or a \set command.
+ * The texts are the globals' own arrays.
  */
+/* LINESIZE: the columns of a printed row line; ini, \set */
 extern stlInt32   gZtqLineSize;
+/* PAGESIZE: the rows fetched and printed a page; ini, \set */
 extern stlInt32   gZtqPageSize;
+/* COLSIZE: the display size of a column whose size the driver does not give; ini, \set */
 extern stlInt32   gZtqColSize;
+/* NUMSIZE: the characters a number is printed in; ini, \set */
 extern stlInt32   gZtqNumSize;
+/* DDLSIZE: the bytes of a DDL text buffer and of a dictionary text read for it; ini, \set */
 extern stlInt32   gZtqDdlSize;
+/* VERTICAL: a result printed one column a line; ini, \set */
 extern stlBool    gZtqVerticalColumnHeaderOrder;
+/* TIME: the time of day before each prompt; ini, \set */
 extern stlBool    gZtqTime;
+/* TIMING: the elapsed time after each statement; ini, \set */
 extern stlBool    gZtqTiming;
+/* AUTOCOMMIT: the mode every connect sets; ini (\set autocommit changes the connection only) */
 extern stlBool    gZtqAutocommit;
+/* ZTQ_AUTOTRACE_*: plan and statistics with each statement; ini, \set, EXPLAIN PLAN for one */
 extern stlInt16   gZtqAutotrace;
+/* RESULT: result rows and DDL texts printed; \set */
 extern stlBool    gZtqPrintResult;
+/* ZTQ_PRINT_ERROR_*: a driver message printed after its SQLSTATE and code; \set error */
 extern stlInt32   gZtqPrintErrorLevel;
+/* SERVEROUTPUT: the server's output printed after each statement; \set */
 extern stlBool    gZtqPrintServerOutput;
+/* CALLSTACK: a failed command's recorded call stack printed; \set */
 extern stlBool    gZtqPrintCallstack;
+/* VERBOSE: TIMING adds the prepare, execute, bind and fetch times; \set */
 extern stlBool    gZtqVerbose;
+/* the entries the command history keeps; \set history */
 extern stlInt32   gZtqHistorySize;
 
+/* the prompt, ">" ended; --prompt */
 extern stlChar    gZtqPrompt[ZTQ_MAX_PROMPT_SIZE];
+/* the prompt's length, the width of a continuation line's number */
 extern stlInt32   gZtqPromptSize;
+/* prompts shown; off with --import and --no-prompt */
 extern stlBool    gZtqDisplayPrompt;
+/* each command read echoed; on with --import, off again with --silent */
 extern stlBool    gZtqEcho;
+/* nothing printed to the terminal; --silent */
 extern stlBool    gZtqSilent;
+/* the data source, and the ini file's section; --dsn */
 extern stlChar    gZtqDsn[ZTQ_MAX_DSN_SIZE];
+/* the driver library loaded by path, "" for the linked driver; --driver */
 extern stlChar    gZtqDriver[ZTQ_MAX_DRIVER_PATH_SIZE];
+/* the connection string every connect starts from (UID and PWD added), checked when parsed; --conn-string */
 extern stlChar    gZtqConnString[ZTQ_MAX_CONN_STRING_SIZE];
+/* the script read instead of standard input, "" for none; --import */
 extern stlChar    gZtqImportFile[ZTQ_MAX_IMPORT_PATH_SIZE];
+/* the user of every connect: the command line's, the ini file's, the one asked for, or \connect's */
 extern stlChar    gZtqUserName[ZTQ_MAX_USER_NAME_SIZE];
+/* that user's password, found the same ways; a password changed at connect replaces it */
 extern stlChar    gZtqPassword[ZTQ_MAX_PASSWORD_SIZE];
+/* connected AS SYSDBA or AS ADMIN; --as, \connect */
 extern stlBool    gZtqAdmin;
+/* AS ADMIN rather than AS SYSDBA; --as, \connect */
 extern stlBool    gZtqSystemAdmin;
+/* SQL_ATTR_ODBC_VERSION of the tool's environments; --odbc-version */
 extern stlInt64   gZtqOdbcVersion;
+/* ZTQ_OPERATION_MODE_*; --mode accepts CS alone */
 extern stlInt32   gZtqOperationMode;
+/* the client's character set, read once at start */
 extern dtlCharacterSetID gZtqCharacterSet;
 
 /*

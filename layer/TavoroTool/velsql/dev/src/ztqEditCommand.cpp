@@ -121,10 +121,7 @@ static stlStatus ztqMakeEditBuffer( ztqEditBuffer * aBuffer, const stlChar * aTe
     if( ( stlGetEnv( sTempDir, STL_SIZEOF( sTempDir ), "TMPDIR", &sFound, aErrorStack ) != STL_SUCCESS ) ||
         ( sFound == STL_FALSE ) || ( sTempDir[0] == '\0' ) )
     {
-        while( stlGetErrorStackDepth( aErrorStack ) > 0 )
-        {
-            STL_IGNORE( stlPopError( aErrorStack ) );
-        }
+        stlPopErrorsToDepth( aErrorStack, 0 );
         stlStrncpy( sTempDir, ZTQ_DEFAULT_TEMP_DIR, STL_SIZEOF( sTempDir ) );
     }
 

@@ -153,7 +153,64 @@ typedef SQLRETURN (SQL_API *ztqColAttributeFunc)( SQLHSTMT, SQLUSMALLINT, SQLUSM
 typedef SQLRETURN (SQL_API *ztqGetDiagFieldFunc)( SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLSMALLINT, SQLPOINTER,
                                                   SQLSMALLINT, SQLSMALLINT * );
 
-#define ZTQ_FUNC( aRow, aType )  ( (aType)(void *)gZtqDriverMap[aRow].mFunc )
+/*
+ * The shape of each row's function, ANSI and wide (a function without text
+ * has one), keyed by the row: a call names only its row, so that no row is
+ * called through another row's shape.
+ */
+template <stlInt32 ROW> struct ztqRowShape;
+
+#define ZTQ_ROW_SHAPE( aRow, aAnsi, aWide )  \
+    template <> struct ztqRowShape<aRow> { typedef aAnsi Ansi; typedef aWide Wide; }
+
+ZTQ_ROW_SHAPE( ZTQ_FUNC_ALLOC_HANDLE,       ztqAllocHandleFunc,      ztqAllocHandleFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_ALLOC_ENV,          ztqAllocEnvFunc,         ztqAllocEnvFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_ALLOC_CONNECT,      ztqAllocConnectFunc,     ztqAllocConnectFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_ALLOC_STMT,         ztqAllocStmtFunc,        ztqAllocStmtFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_CONNECT,            ztqConnectFunc,          ztqConnectWFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_DRIVER_CONNECT,     ztqDriverConnectFunc,    ztqDriverConnectWFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_SET_ENV_ATTR,       ztqSetEnvAttrFunc,       ztqSetEnvAttrFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_PREPARE,            ztqPrepareFunc,          ztqPrepareWFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_EXECUTE,            ztqStmtFunc,             ztqStmtFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_FETCH,              ztqStmtFunc,             ztqStmtFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_NUM_RESULT_COLS,    ztqNumResultColsFunc,    ztqNumResultColsFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_BIND_COL,           ztqBindColFunc,          ztqBindColFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_DESCRIBE_COL,       ztqDescribeColFunc,      ztqDescribeColWFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_GET_DIAG_REC,       ztqGetDiagRecFunc,       ztqGetDiagRecWFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_ERROR,              ztqErrorFunc,            ztqErrorWFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_EXEC_DIRECT,        ztqPrepareFunc,          ztqPrepareWFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_END_TRAN,           ztqEndTranFunc,          ztqEndTranFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_TRANSACT,           ztqTransactFunc,         ztqTransactFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_ROW_COUNT,          ztqRowCountFunc,         ztqRowCountFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_FREE_HANDLE,        ztqFreeHandleFunc,       ztqFreeHandleFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_FREE_ENV,           ztqFreeOneFunc,          ztqFreeOneFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_FREE_CONNECT,       ztqFreeOneFunc,          ztqFreeOneFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_FREE_STMT,          ztqFreeStmtFunc,         ztqFreeStmtFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_BIND_PARAMETER,     ztqBindParameterFunc,    ztqBindParameterFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_SET_CONNECT_ATTR,   ztqSetAttrFunc,          ztqSetAttrFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_GET_CONNECT_ATTR,   ztqGetAttrFunc,          ztqGetAttrFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_SET_CONNECT_OPTION, ztqSetConnectOptionFunc, ztqSetConnectOptionFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_DISCONNECT,         ztqDisconnectFunc,       ztqDisconnectFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_CLOSE_CURSOR,       ztqStmtFunc,             ztqStmtFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_SET_STMT_ATTR,      ztqSetAttrFunc,          ztqSetAttrFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_GET_STMT_ATTR,      ztqGetAttrFunc,          ztqGetAttrFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_GET_DESC_FIELD,     ztqGetDescFieldFunc,     ztqGetDescFieldFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_SET_DESC_FIELD,     ztqSetDescFieldFunc,     ztqSetDescFieldFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_COL_ATTRIBUTE,      ztqColAttributeFunc,     ztqColAttributeFunc );
+ZTQ_ROW_SHAPE( ZTQ_FUNC_GET_DIAG_FIELD,     ztqGetDiagFieldFunc,     ztqGetDiagFieldFunc );
+
+static_assert( ZTQ_DRIVER_MAP_COUNT == 35, "a row of gZtqDriverMap without its shape" );
+
+/* The row's function in its ANSI or its wide shape; NULL when the driver lacks it. */
+template <stlInt32 ROW> static inline typename ztqRowShape<ROW>::Ansi ztqAnsi()
+{
+    return (typename ztqRowShape<ROW>::Ansi)(void *)gZtqDriverMap[ROW].mFunc;
+}
+
+template <stlInt32 ROW> static inline typename ztqRowShape<ROW>::Wide ztqWide()
+{
+    return (typename ztqRowShape<ROW>::Wide)(void *)gZtqDriverMap[ROW].mFunc;
+}
 
 #define ZTQ_IS_SUCCESS( aRet )  ( ( (aRet) == SQL_SUCCESS ) || ( (aRet) == SQL_SUCCESS_WITH_INFO ) )
 
@@ -308,25 +365,25 @@ stlStatus ztqSQLGetDiagRec( SQLSMALLINT     aHandleType,
     {
         if( gZtqUnicodeDriver == STL_TRUE )
         {
-            sRet = ZTQ_FUNC( ZTQ_FUNC_GET_DIAG_REC, ztqGetDiagRecWFunc )( aHandleType,
-                                                                          aHandle,
-                                                                          aRecNumber,
-                                                                          sWideState,
-                                                                          aNativeError,
-                                                                          sWideMessage,
-                                                                          ZTQ_MAX_DIAG_MESSAGE_SIZE,
-                                                                          &sLength );
+            sRet = ztqWide<ZTQ_FUNC_GET_DIAG_REC>()( aHandleType,
+                                                     aHandle,
+                                                     aRecNumber,
+                                                     sWideState,
+                                                     aNativeError,
+                                                     sWideMessage,
+                                                     ZTQ_MAX_DIAG_MESSAGE_SIZE,
+                                                     &sLength );
         }
         else
         {
-            sRet = ZTQ_FUNC( ZTQ_FUNC_GET_DIAG_REC, ztqGetDiagRecFunc )( aHandleType,
-                                                                         aHandle,
-                                                                         aRecNumber,
-                                                                         aSqlState,
-                                                                         aNativeError,
-                                                                         aMessageText,
-                                                                         aBufferLength,
-                                                                         &sLength );
+            sRet = ztqAnsi<ZTQ_FUNC_GET_DIAG_REC>()( aHandleType,
+                                                     aHandle,
+                                                     aRecNumber,
+                                                     aSqlState,
+                                                     aNativeError,
+                                                     aMessageText,
+                                                     aBufferLength,
+                                                     &sLength );
         }
     }
     else if( gZtqDriverMap[ZTQ_FUNC_ERROR].mFunc != NULL )
@@ -352,25 +409,25 @@ stlStatus ztqSQLGetDiagRec( SQLSMALLINT     aHandleType,
 
         if( gZtqUnicodeDriver == STL_TRUE )
         {
-            sRet = ZTQ_FUNC( ZTQ_FUNC_ERROR, ztqErrorWFunc )( sEnv,
-                                                              sDbc,
-                                                              sStmt,
-                                                              sWideState,
-                                                              aNativeError,
-                                                              sWideMessage,
-                                                              ZTQ_MAX_DIAG_MESSAGE_SIZE,
-                                                              &sLength );
+            sRet = ztqWide<ZTQ_FUNC_ERROR>()( sEnv,
+                                              sDbc,
+                                              sStmt,
+                                              sWideState,
+                                              aNativeError,
+                                              sWideMessage,
+                                              ZTQ_MAX_DIAG_MESSAGE_SIZE,
+                                              &sLength );
         }
         else
         {
-            sRet = ZTQ_FUNC( ZTQ_FUNC_ERROR, ztqErrorFunc )( sEnv,
-                                                             sDbc,
-                                                             sStmt,
-                                                             aSqlState,
-                                                             aNativeError,
-                                                             aMessageText,
-                                                             aBufferLength,
-                                                             &sLength );
+            sRet = ztqAnsi<ZTQ_FUNC_ERROR>()( sEnv,
+                                              sDbc,
+                                              sStmt,
+                                              aSqlState,
+                                              aNativeError,
+                                              aMessageText,
+                                              aBufferLength,
+                                              &sLength );
         }
     }
     else
@@ -520,8 +577,8 @@ static SQLLEN ztqGetDiagRowNumber( SQLHSTMT aStmt, SQLSMALLINT aRecNumber )
     {
         return 0;
     }
-    sRet = ZTQ_FUNC( ZTQ_FUNC_GET_DIAG_FIELD, ztqGetDiagFieldFunc )( SQL_HANDLE_STMT, aStmt, aRecNumber,
-                                                                     SQL_DIAG_ROW_NUMBER, &sRow, 0, NULL );
+    sRet = ztqAnsi<ZTQ_FUNC_GET_DIAG_FIELD>()( SQL_HANDLE_STMT, aStmt, aRecNumber,
+                                               SQL_DIAG_ROW_NUMBER, &sRow, 0, NULL );
     return ( ZTQ_IS_SUCCESS( sRet ) && ( sRow > 0 ) ) ? sRow : 0;
 }
 
@@ -652,7 +709,7 @@ stlStatus ztqSQLAllocHandle( SQLSMALLINT     aHandleType,
 
     if( gZtqDriverMap[ZTQ_FUNC_ALLOC_HANDLE].mFunc != NULL )
     {
-        sRet = ZTQ_FUNC( ZTQ_FUNC_ALLOC_HANDLE, ztqAllocHandleFunc )( aHandleType, aInputHandle, aOutputHandle );
+        sRet = ztqAnsi<ZTQ_FUNC_ALLOC_HANDLE>()( aHandleType, aInputHandle, aOutputHandle );
     }
     else
     {
@@ -660,19 +717,19 @@ stlStatus ztqSQLAllocHandle( SQLSMALLINT     aHandleType,
         {
             case SQL_HANDLE_ENV:
                 STL_TRY( gZtqDriverMap[ZTQ_FUNC_ALLOC_ENV].mFunc != NULL );
-                sRet = ZTQ_FUNC( ZTQ_FUNC_ALLOC_ENV, ztqAllocEnvFunc )( (SQLHENV *)aOutputHandle );
+                sRet = ztqAnsi<ZTQ_FUNC_ALLOC_ENV>()( (SQLHENV *)aOutputHandle );
                 break;
             case SQL_HANDLE_DBC:
                 STL_TRY( gZtqDriverMap[ZTQ_FUNC_ALLOC_CONNECT].mFunc != NULL );
                 STL_ASSERT( aInputHandle != NULL );
-                sRet = ZTQ_FUNC( ZTQ_FUNC_ALLOC_CONNECT, ztqAllocConnectFunc )( (SQLHENV)aInputHandle,
-                                                                                (SQLHDBC *)aOutputHandle );
+                sRet = ztqAnsi<ZTQ_FUNC_ALLOC_CONNECT>()( (SQLHENV)aInputHandle,
+                                                          (SQLHDBC *)aOutputHandle );
                 break;
             case SQL_HANDLE_STMT:
                 STL_TRY( gZtqDriverMap[ZTQ_FUNC_ALLOC_STMT].mFunc != NULL );
                 STL_ASSERT( aInputHandle != NULL );
-                sRet = ZTQ_FUNC( ZTQ_FUNC_ALLOC_STMT, ztqAllocStmtFunc )( (SQLHDBC)aInputHandle,
-                                                                          (SQLHSTMT *)aOutputHandle );
+                sRet = ztqAnsi<ZTQ_FUNC_ALLOC_STMT>()( (SQLHDBC)aInputHandle,
+                                                       (SQLHSTMT *)aOutputHandle );
                 break;
             default:
                 STL_TRY( 0 );
@@ -708,7 +765,7 @@ stlStatus ztqSQLFreeHandle( SQLSMALLINT aHandleType, SQLHANDLE aHandle, stlError
 
     if( gZtqDriverMap[ZTQ_FUNC_FREE_HANDLE].mFunc != NULL )
     {
-        sRet = ZTQ_FUNC( ZTQ_FUNC_FREE_HANDLE, ztqFreeHandleFunc )( aHandleType, aHandle );
+        sRet = ztqAnsi<ZTQ_FUNC_FREE_HANDLE>()( aHandleType, aHandle );
     }
     else
     {
@@ -716,15 +773,15 @@ stlStatus ztqSQLFreeHandle( SQLSMALLINT aHandleType, SQLHANDLE aHandle, stlError
         {
             case SQL_HANDLE_ENV:
                 STL_TRY( gZtqDriverMap[ZTQ_FUNC_FREE_ENV].mFunc != NULL );
-                sRet = ZTQ_FUNC( ZTQ_FUNC_FREE_ENV, ztqFreeOneFunc )( aHandle );
+                sRet = ztqAnsi<ZTQ_FUNC_FREE_ENV>()( aHandle );
                 break;
             case SQL_HANDLE_DBC:
                 STL_TRY( gZtqDriverMap[ZTQ_FUNC_FREE_CONNECT].mFunc != NULL );
-                sRet = ZTQ_FUNC( ZTQ_FUNC_FREE_CONNECT, ztqFreeOneFunc )( aHandle );
+                sRet = ztqAnsi<ZTQ_FUNC_FREE_CONNECT>()( aHandle );
                 break;
             case SQL_HANDLE_STMT:
                 STL_TRY( gZtqDriverMap[ZTQ_FUNC_FREE_STMT].mFunc != NULL );
-                sRet = ZTQ_FUNC( ZTQ_FUNC_FREE_STMT, ztqFreeStmtFunc )( (SQLHSTMT)aHandle, SQL_DROP );
+                sRet = ztqAnsi<ZTQ_FUNC_FREE_STMT>()( (SQLHSTMT)aHandle, SQL_DROP );
                 break;
             default:
                 STL_TRY( 0 );
@@ -763,19 +820,35 @@ static stlStatus ztqCheckReturn( SQLRETURN aRet, SQLHANDLE aHandle, SQLSMALLINT 
     return STL_FAILURE;
 }
 
+/* The row's function called in its ANSI shape; SQL_ERROR when the driver lacks it. */
+template <stlInt32 ROW, typename... ARGS>
+static SQLRETURN ztqCall( ARGS... aArgs )
+{
+    typename ztqRowShape<ROW>::Ansi sFunc = ztqAnsi<ROW>();
+
+    return ( sFunc == NULL ) ? SQL_ERROR : sFunc( aArgs... );
+}
+
+/*
+ * The wrappers' common road: failure with nothing printed when the driver
+ * lacks the row's function, else the common rule on what it returns.
+ */
+template <stlInt32 ROW, typename... ARGS>
+static stlStatus ztqCallAndCheck( SQLHANDLE aHandle, SQLSMALLINT aHandleType, ARGS... aArgs )
+{
+    if( gZtqDriverMap[ROW].mFunc == NULL )
+    {
+        return STL_FAILURE;
+    }
+
+    return ztqCheckReturn( ztqCall<ROW>( aArgs... ), aHandle, aHandleType );
+}
+
 stlStatus ztqSQLFreeStmt( SQLHSTMT aStmt, SQLUSMALLINT aOption, stlErrorStack * aErrorStack )
 {
     (void)aErrorStack;
 
-    STL_TRY( gZtqDriverMap[ZTQ_FUNC_FREE_STMT].mFunc != NULL );
-
-    return ztqCheckReturn( ZTQ_FUNC( ZTQ_FUNC_FREE_STMT, ztqFreeStmtFunc )( aStmt, aOption ),
-                           aStmt,
-                           SQL_HANDLE_STMT );
-
-    STL_FINISH;
-
-    return STL_FAILURE;
+    return ztqCallAndCheck<ZTQ_FUNC_FREE_STMT>( aStmt, SQL_HANDLE_STMT, aStmt, aOption );
 }
 
 stlStatus ztqSQLConnect( SQLHDBC         aDbc,
@@ -803,18 +876,18 @@ stlStatus ztqSQLConnect( SQLHDBC         aDbc,
         STL_TRY( ztqMakeShortWideText( aPassword, aPasswordLength, sPassword, ZTQ_MAX_CONN_STRING_SIZE,
                                        aErrorStack ) == STL_SUCCESS );
 
-        sRet = ZTQ_FUNC( ZTQ_FUNC_CONNECT, ztqConnectWFunc )( aDbc,
-                                                              sDsn, SQL_NTS,
-                                                              sUserName, SQL_NTS,
-                                                              sPassword, SQL_NTS );
+        sRet = ztqWide<ZTQ_FUNC_CONNECT>()( aDbc,
+                                            sDsn, SQL_NTS,
+                                            sUserName, SQL_NTS,
+                                            sPassword, SQL_NTS );
         stlMemset( sPassword, 0, sizeof( sPassword ) );
     }
     else
     {
-        sRet = ZTQ_FUNC( ZTQ_FUNC_CONNECT, ztqConnectFunc )( aDbc,
-                                                             aDsn, aDsnLength,
-                                                             aUserName, aUserNameLength,
-                                                             aPassword, aPasswordLength );
+        sRet = ztqAnsi<ZTQ_FUNC_CONNECT>()( aDbc,
+                                            aDsn, aDsnLength,
+                                            aUserName, aUserNameLength,
+                                            aPassword, aPasswordLength );
     }
 
     if( sRet == SQL_SUCCESS_WITH_INFO )
@@ -853,26 +926,26 @@ stlStatus ztqSQLDriverConnect( SQLHDBC         aDbc,
     {
         STL_TRY( ztqMakeShortWideText( aConnString, aConnStringLength, sConnString, ZTQ_MAX_CONN_STRING_SIZE,
                                        aErrorStack ) == STL_SUCCESS );
-        sRet = ZTQ_FUNC( ZTQ_FUNC_DRIVER_CONNECT, ztqDriverConnectWFunc )( aDbc,
-                                                                           NULL,
-                                                                           sConnString,
-                                                                           SQL_NTS,
-                                                                           NULL,
-                                                                           0,
-                                                                           NULL,
-                                                                           SQL_DRIVER_NOPROMPT );
+        sRet = ztqWide<ZTQ_FUNC_DRIVER_CONNECT>()( aDbc,
+                                                   NULL,
+                                                   sConnString,
+                                                   SQL_NTS,
+                                                   NULL,
+                                                   0,
+                                                   NULL,
+                                                   SQL_DRIVER_NOPROMPT );
         stlMemset( sConnString, 0, sizeof( sConnString ) );
     }
     else
     {
-        sRet = ZTQ_FUNC( ZTQ_FUNC_DRIVER_CONNECT, ztqDriverConnectFunc )( aDbc,
-                                                                          NULL,
-                                                                          aConnString,
-                                                                          aConnStringLength,
-                                                                          NULL,
-                                                                          0,
-                                                                          NULL,
-                                                                          SQL_DRIVER_NOPROMPT );
+        sRet = ztqAnsi<ZTQ_FUNC_DRIVER_CONNECT>()( aDbc,
+                                                   NULL,
+                                                   aConnString,
+                                                   aConnStringLength,
+                                                   NULL,
+                                                   0,
+                                                   NULL,
+                                                   SQL_DRIVER_NOPROMPT );
     }
 
     STL_TRY_THROW( ZTQ_IS_SUCCESS( sRet ), RAMP_ERR_ODBC );
@@ -912,10 +985,10 @@ stlStatus ztqSQLSetEnvAttr( SQLHENV         aEnv,
         return STL_SUCCESS;
     }
 
-    return ztqCheckReturn( ZTQ_FUNC( ZTQ_FUNC_SET_ENV_ATTR, ztqSetEnvAttrFunc )( aEnv,
-                                                                                 aAttribute,
-                                                                                 aValue,
-                                                                                 aStringLength ),
+    return ztqCheckReturn( ztqAnsi<ZTQ_FUNC_SET_ENV_ATTR>()( aEnv,
+                                                             aAttribute,
+                                                             aValue,
+                                                             aStringLength ),
                            aEnv,
                            SQL_HANDLE_ENV );
 }
@@ -932,14 +1005,14 @@ stlStatus ztqSQLSetConnectAttr( SQLHDBC         aDbc,
 
     if( gZtqDriverMap[ZTQ_FUNC_SET_CONNECT_ATTR].mFunc != NULL )
     {
-        sRet = ZTQ_FUNC( ZTQ_FUNC_SET_CONNECT_ATTR, ztqSetAttrFunc )( aDbc, aAttribute, aValue, aStringLength );
+        sRet = ztqAnsi<ZTQ_FUNC_SET_CONNECT_ATTR>()( aDbc, aAttribute, aValue, aStringLength );
     }
     else
     {
         STL_TRY( gZtqDriverMap[ZTQ_FUNC_SET_CONNECT_OPTION].mFunc != NULL );
-        sRet = ZTQ_FUNC( ZTQ_FUNC_SET_CONNECT_OPTION, ztqSetConnectOptionFunc )( aDbc,
-                                                                                 (SQLUSMALLINT)aAttribute,
-                                                                                 (SQLULEN)aValue );
+        sRet = ztqAnsi<ZTQ_FUNC_SET_CONNECT_OPTION>()( aDbc,
+                                                       (SQLUSMALLINT)aAttribute,
+                                                       (SQLULEN)aValue );
     }
 
     return ztqCheckReturn( sRet, aDbc, SQL_HANDLE_DBC );
@@ -958,19 +1031,8 @@ stlStatus ztqSQLGetConnectAttr( SQLHDBC         aDbc,
 {
     (void)aErrorStack;
 
-    STL_TRY( gZtqDriverMap[ZTQ_FUNC_GET_CONNECT_ATTR].mFunc != NULL );
-
-    return ztqCheckReturn( ZTQ_FUNC( ZTQ_FUNC_GET_CONNECT_ATTR, ztqGetAttrFunc )( aDbc,
-                                                                                  aAttribute,
-                                                                                  aValue,
-                                                                                  aBufferLength,
-                                                                                  aStringLength ),
-                           aDbc,
-                           SQL_HANDLE_DBC );
-
-    STL_FINISH;
-
-    return STL_FAILURE;
+    return ztqCallAndCheck<ZTQ_FUNC_GET_CONNECT_ATTR>( aDbc, SQL_HANDLE_DBC,
+                                                       aDbc, aAttribute, aValue, aBufferLength, aStringLength );
 }
 
 stlStatus ztqSQLSetStmtAttr( SQLHSTMT        aStmt,
@@ -984,7 +1046,7 @@ stlStatus ztqSQLSetStmtAttr( SQLHSTMT        aStmt,
 
     STL_TRY( gZtqDriverMap[ZTQ_FUNC_SET_STMT_ATTR].mFunc != NULL );
 
-    sRet = ZTQ_FUNC( ZTQ_FUNC_SET_STMT_ATTR, ztqSetAttrFunc )( aStmt, aAttribute, (SQLPOINTER)aValue, 0 );
+    sRet = ztqAnsi<ZTQ_FUNC_SET_STMT_ATTR>()( aStmt, aAttribute, (SQLPOINTER)aValue, 0 );
 
     /* a driver that does not know a driver-specific attribute is no error here */
     if( aAttribute >= ZTQ_DRIVER_SPECIFIC_ID )
@@ -1012,11 +1074,11 @@ stlStatus ztqSQLGetStmtAttr( SQLHSTMT        aStmt,
 
     STL_TRY( gZtqDriverMap[ZTQ_FUNC_GET_STMT_ATTR].mFunc != NULL );
 
-    sRet = ZTQ_FUNC( ZTQ_FUNC_GET_STMT_ATTR, ztqGetAttrFunc )( aStmt,
-                                                               aAttribute,
-                                                               aValue,
-                                                               aBufferLength,
-                                                               aStringLength );
+    sRet = ztqAnsi<ZTQ_FUNC_GET_STMT_ATTR>()( aStmt,
+                                              aAttribute,
+                                              aValue,
+                                              aBufferLength,
+                                              aStringLength );
 
     if( ( aAttribute >= ZTQ_DRIVER_SPECIFIC_ID ) && !ZTQ_IS_SUCCESS( sRet ) )
     {
@@ -1048,12 +1110,12 @@ stlStatus ztqSQLGetDescField( SQLHDESC        aDesc,
 
     STL_TRY( gZtqDriverMap[ZTQ_FUNC_GET_DESC_FIELD].mFunc != NULL );
 
-    sRet = ZTQ_FUNC( ZTQ_FUNC_GET_DESC_FIELD, ztqGetDescFieldFunc )( aDesc,
-                                                                     aRecNumber,
-                                                                     aFieldIdentifier,
-                                                                     aValue,
-                                                                     aBufferLength,
-                                                                     aStringLength );
+    sRet = ztqAnsi<ZTQ_FUNC_GET_DESC_FIELD>()( aDesc,
+                                               aRecNumber,
+                                               aFieldIdentifier,
+                                               aValue,
+                                               aBufferLength,
+                                               aStringLength );
 
     if( ( aFieldIdentifier >= ZTQ_DRIVER_SPECIFIC_ID ) && !ZTQ_IS_SUCCESS( sRet ) )
     {
@@ -1084,11 +1146,11 @@ stlStatus ztqSQLSetDescField( SQLHDESC        aDesc,
 
     STL_TRY( gZtqDriverMap[ZTQ_FUNC_SET_DESC_FIELD].mFunc != NULL );
 
-    sRet = ZTQ_FUNC( ZTQ_FUNC_SET_DESC_FIELD, ztqSetDescFieldFunc )( aDesc,
-                                                                     aRecNumber,
-                                                                     aFieldIdentifier,
-                                                                     aValue,
-                                                                     aBufferLength );
+    sRet = ztqAnsi<ZTQ_FUNC_SET_DESC_FIELD>()( aDesc,
+                                               aRecNumber,
+                                               aFieldIdentifier,
+                                               aValue,
+                                               aBufferLength );
 
     if( aFieldIdentifier >= ZTQ_DRIVER_SPECIFIC_ID )
     {
@@ -1122,11 +1184,11 @@ stlStatus ztqSQLColAttribute( SQLHSTMT        aStmt,
     {
         /* a text field comes back in UTF-16: the caller gets it as UTF-8 */
         stlMemset( sWideText, 0, sizeof( sWideText ) );
-        sRet = ZTQ_FUNC( ZTQ_FUNC_COL_ATTRIBUTE, ztqColAttributeFunc )( aStmt,
-                                                                        aColumnNumber,
-                                                                        aFieldIdentifier,
-                                                                        sWideText,
-                                                                        (SQLSMALLINT)( sizeof( sWideText ) -
+        sRet = ztqAnsi<ZTQ_FUNC_COL_ATTRIBUTE>()( aStmt,
+                                                  aColumnNumber,
+                                                  aFieldIdentifier,
+                                                  sWideText,
+                                                  (SQLSMALLINT)( sizeof( sWideText ) -
                                                                                        sizeof( SQLWCHAR ) ),
                                                                         aStringLength,
                                                                         aNumericAttribute );
@@ -1141,13 +1203,13 @@ stlStatus ztqSQLColAttribute( SQLHSTMT        aStmt,
     }
     else
     {
-        sRet = ZTQ_FUNC( ZTQ_FUNC_COL_ATTRIBUTE, ztqColAttributeFunc )( aStmt,
-                                                                        aColumnNumber,
-                                                                        aFieldIdentifier,
-                                                                        aCharacterAttribute,
-                                                                        aBufferLength,
-                                                                        aStringLength,
-                                                                        aNumericAttribute );
+        sRet = ztqAnsi<ZTQ_FUNC_COL_ATTRIBUTE>()( aStmt,
+                                                  aColumnNumber,
+                                                  aFieldIdentifier,
+                                                  aCharacterAttribute,
+                                                  aBufferLength,
+                                                  aStringLength,
+                                                  aNumericAttribute );
     }
 
     if( ( aFieldIdentifier >= ZTQ_DRIVER_SPECIFIC_ID ) && !ZTQ_IS_SUCCESS( sRet ) )
@@ -1191,15 +1253,15 @@ stlStatus ztqSQLDescribeCol( SQLHSTMT        aStmt,
     if( gZtqUnicodeDriver == STL_TRUE )
     {
         sWideName[0] = 0;
-        sRet = ZTQ_FUNC( ZTQ_FUNC_DESCRIBE_COL, ztqDescribeColWFunc )( aStmt,
-                                                                       aColumnNumber,
-                                                                       sWideName,
-                                                                       ZTQ_MAX_DIAG_MESSAGE_SIZE,
-                                                                       aNameLength,
-                                                                       aDataType,
-                                                                       aColumnSize,
-                                                                       aDecimalDigits,
-                                                                       aNullable );
+        sRet = ztqWide<ZTQ_FUNC_DESCRIBE_COL>()( aStmt,
+                                                 aColumnNumber,
+                                                 sWideName,
+                                                 ZTQ_MAX_DIAG_MESSAGE_SIZE,
+                                                 aNameLength,
+                                                 aDataType,
+                                                 aColumnSize,
+                                                 aDecimalDigits,
+                                                 aNullable );
         if( ZTQ_IS_SUCCESS( sRet ) && ( aColumnName != NULL ) )
         {
             sWideName[ZTQ_MAX_DIAG_MESSAGE_SIZE - 1] = 0;
@@ -1212,15 +1274,15 @@ stlStatus ztqSQLDescribeCol( SQLHSTMT        aStmt,
     }
     else
     {
-        sRet = ZTQ_FUNC( ZTQ_FUNC_DESCRIBE_COL, ztqDescribeColFunc )( aStmt,
-                                                                      aColumnNumber,
-                                                                      aColumnName,
-                                                                      aBufferLength,
-                                                                      aNameLength,
-                                                                      aDataType,
-                                                                      aColumnSize,
-                                                                      aDecimalDigits,
-                                                                      aNullable );
+        sRet = ztqAnsi<ZTQ_FUNC_DESCRIBE_COL>()( aStmt,
+                                                 aColumnNumber,
+                                                 aColumnName,
+                                                 aBufferLength,
+                                                 aNameLength,
+                                                 aDataType,
+                                                 aColumnSize,
+                                                 aDecimalDigits,
+                                                 aNullable );
     }
 
     return ztqCheckReturn( sRet, aStmt, SQL_HANDLE_STMT );
@@ -1231,8 +1293,8 @@ stlStatus ztqSQLDescribeCol( SQLHSTMT        aStmt,
 }
 
 /* Prepare or ExecDirect with the text converted for a wide driver; the driver's code out. */
-static stlStatus ztqCallWithText( stlInt32        aRow,
-                                  SQLHSTMT        aStmt,
+template <stlInt32 ROW>
+static stlStatus ztqCallWithText( SQLHSTMT        aStmt,
                                   SQLCHAR       * aText,
                                   SQLINTEGER      aTextLength,
                                   SQLRETURN     * aReturn,
@@ -1243,7 +1305,7 @@ static stlStatus ztqCallWithText( stlInt32        aRow,
     stlRegionMark sMark;
     stlInt32      sState = 0;
 
-    STL_TRY( gZtqDriverMap[aRow].mFunc != NULL );
+    STL_TRY( gZtqDriverMap[ROW].mFunc != NULL );
 
     if( gZtqUnicodeDriver == STL_TRUE )
     {
@@ -1251,14 +1313,14 @@ static stlStatus ztqCallWithText( stlInt32        aRow,
         sState = 1;
 
         STL_TRY( ztqMakeWideText( aText, aTextLength, &sWide, aAllocator, aErrorStack ) == STL_SUCCESS );
-        *aReturn = ZTQ_FUNC( aRow, ztqPrepareWFunc )( aStmt, sWide, SQL_NTS );
+        *aReturn = ztqWide<ROW>()( aStmt, sWide, SQL_NTS );
 
         sState = 0;
         STL_TRY( stlRestoreRegionMem( aAllocator, &sMark, STL_FALSE ) == STL_SUCCESS );
     }
     else
     {
-        *aReturn = ZTQ_FUNC( aRow, ztqPrepareFunc )( aStmt, aText, aTextLength );
+        *aReturn = ztqAnsi<ROW>()( aStmt, aText, aTextLength );
     }
 
     return STL_SUCCESS;
@@ -1283,7 +1345,7 @@ stlStatus ztqSQLPrepare( SQLHSTMT        aStmt,
 {
     SQLRETURN sRet = SQL_ERROR;
 
-    STL_TRY( ztqCallWithText( ZTQ_FUNC_PREPARE, aStmt, aText, aTextLength, &sRet, aAllocator, aErrorStack )
+    STL_TRY( ztqCallWithText<ZTQ_FUNC_PREPARE>( aStmt, aText, aTextLength, &sRet, aAllocator, aErrorStack )
              == STL_SUCCESS );
 
     if( sRet == SQL_SUCCESS_WITH_INFO )
@@ -1323,7 +1385,7 @@ stlStatus ztqSQLExecute( SQLHSTMT aStmt, SQLRETURN * aReturn, stlErrorStack * aE
 
     STL_TRY( gZtqDriverMap[ZTQ_FUNC_EXECUTE].mFunc != NULL );
 
-    *aReturn = ZTQ_FUNC( ZTQ_FUNC_EXECUTE, ztqStmtFunc )( aStmt );
+    *aReturn = ztqAnsi<ZTQ_FUNC_EXECUTE>()( aStmt );
 
     return ztqCheckExecuteReturn( *aReturn, aStmt );
 
@@ -1339,7 +1401,7 @@ stlStatus ztqSQLExecDirect( SQLHSTMT        aStmt,
                             stlRegionMem  * aAllocator,
                             stlErrorStack * aErrorStack )
 {
-    STL_TRY( ztqCallWithText( ZTQ_FUNC_EXEC_DIRECT, aStmt, aText, aTextLength, aReturn, aAllocator, aErrorStack )
+    STL_TRY( ztqCallWithText<ZTQ_FUNC_EXEC_DIRECT>( aStmt, aText, aTextLength, aReturn, aAllocator, aErrorStack )
              == STL_SUCCESS );
 
     return ztqCheckExecuteReturn( *aReturn, aStmt );
@@ -1357,7 +1419,7 @@ stlStatus ztqSQLFetch( SQLHSTMT aStmt, SQLRETURN * aReturn, stlErrorStack * aErr
 
     STL_TRY( gZtqDriverMap[ZTQ_FUNC_FETCH].mFunc != NULL );
 
-    *aReturn = ZTQ_FUNC( ZTQ_FUNC_FETCH, ztqStmtFunc )( aStmt );
+    *aReturn = ztqAnsi<ZTQ_FUNC_FETCH>()( aStmt );
 
     if( *aReturn == SQL_NO_DATA )
     {
@@ -1379,7 +1441,7 @@ stlStatus ztqSQLFetchRowset( SQLHSTMT aStmt, SQLRETURN * aReturn, stlErrorStack 
 
     STL_TRY( gZtqDriverMap[ZTQ_FUNC_FETCH].mFunc != NULL );
 
-    *aReturn = ZTQ_FUNC( ZTQ_FUNC_FETCH, ztqStmtFunc )( aStmt );
+    *aReturn = ztqAnsi<ZTQ_FUNC_FETCH>()( aStmt );
 
     STL_TRY( ZTQ_IS_SUCCESS( *aReturn ) || ( *aReturn == SQL_NO_DATA ) );
 
@@ -1392,11 +1454,7 @@ stlStatus ztqSQLFetchRowset( SQLHSTMT aStmt, SQLRETURN * aReturn, stlErrorStack 
 
 SQLRETURN ztqSQLTrySetStmtAttr( SQLHSTMT aStmt, SQLINTEGER aAttribute, SQLLEN aValue )
 {
-    if( gZtqDriverMap[ZTQ_FUNC_SET_STMT_ATTR].mFunc == NULL )
-    {
-        return SQL_ERROR;
-    }
-    return ZTQ_FUNC( ZTQ_FUNC_SET_STMT_ATTR, ztqSetAttrFunc )( aStmt, aAttribute, (SQLPOINTER)aValue, 0 );
+    return ztqCall<ZTQ_FUNC_SET_STMT_ATTR>( aStmt, aAttribute, (SQLPOINTER)aValue, (SQLINTEGER)0 );
 }
 
 stlStatus ztqSQLNumResultCols( SQLHSTMT        aStmt,
@@ -1405,15 +1463,7 @@ stlStatus ztqSQLNumResultCols( SQLHSTMT        aStmt,
 {
     (void)aErrorStack;
 
-    STL_TRY( gZtqDriverMap[ZTQ_FUNC_NUM_RESULT_COLS].mFunc != NULL );
-
-    return ztqCheckReturn( ZTQ_FUNC( ZTQ_FUNC_NUM_RESULT_COLS, ztqNumResultColsFunc )( aStmt, aColumnCount ),
-                           aStmt,
-                           SQL_HANDLE_STMT );
-
-    STL_FINISH;
-
-    return STL_FAILURE;
+    return ztqCallAndCheck<ZTQ_FUNC_NUM_RESULT_COLS>( aStmt, SQL_HANDLE_STMT, aStmt, aColumnCount );
 }
 
 stlStatus ztqSQLBindCol( SQLHSTMT        aStmt,
@@ -1426,35 +1476,16 @@ stlStatus ztqSQLBindCol( SQLHSTMT        aStmt,
 {
     (void)aErrorStack;
 
-    STL_TRY( gZtqDriverMap[ZTQ_FUNC_BIND_COL].mFunc != NULL );
-
-    return ztqCheckReturn( ZTQ_FUNC( ZTQ_FUNC_BIND_COL, ztqBindColFunc )( aStmt,
-                                                                          aColumnNumber,
-                                                                          aTargetType,
-                                                                          aTargetValue,
-                                                                          aBufferLength,
-                                                                          aIndicator ),
-                           aStmt,
-                           SQL_HANDLE_STMT );
-
-    STL_FINISH;
-
-    return STL_FAILURE;
+    return ztqCallAndCheck<ZTQ_FUNC_BIND_COL>( aStmt, SQL_HANDLE_STMT,
+                                               aStmt, aColumnNumber, aTargetType, aTargetValue, aBufferLength,
+                                               aIndicator );
 }
 
 stlStatus ztqSQLRowCount( SQLHSTMT aStmt, SQLLEN * aRowCount, stlErrorStack * aErrorStack )
 {
     (void)aErrorStack;
 
-    STL_TRY( gZtqDriverMap[ZTQ_FUNC_ROW_COUNT].mFunc != NULL );
-
-    return ztqCheckReturn( ZTQ_FUNC( ZTQ_FUNC_ROW_COUNT, ztqRowCountFunc )( aStmt, aRowCount ),
-                           aStmt,
-                           SQL_HANDLE_STMT );
-
-    STL_FINISH;
-
-    return STL_FAILURE;
+    return ztqCallAndCheck<ZTQ_FUNC_ROW_COUNT>( aStmt, SQL_HANDLE_STMT, aStmt, aRowCount );
 }
 
 stlStatus ztqSQLBindParameter( SQLHSTMT        aStmt,
@@ -1471,24 +1502,10 @@ stlStatus ztqSQLBindParameter( SQLHSTMT        aStmt,
 {
     (void)aErrorStack;
 
-    STL_TRY( gZtqDriverMap[ZTQ_FUNC_BIND_PARAMETER].mFunc != NULL );
-
-    return ztqCheckReturn( ZTQ_FUNC( ZTQ_FUNC_BIND_PARAMETER, ztqBindParameterFunc )( aStmt,
-                                                                                      aParameterNumber,
-                                                                                      aInputOutputType,
-                                                                                      aValueType,
-                                                                                      aParameterType,
-                                                                                      aColumnSize,
-                                                                                      aDecimalDigits,
-                                                                                      aParameterValue,
-                                                                                      aBufferLength,
-                                                                                      aIndicator ),
-                           aStmt,
-                           SQL_HANDLE_STMT );
-
-    STL_FINISH;
-
-    return STL_FAILURE;
+    return ztqCallAndCheck<ZTQ_FUNC_BIND_PARAMETER>( aStmt, SQL_HANDLE_STMT,
+                                                     aStmt, aParameterNumber, aInputOutputType, aValueType,
+                                                     aParameterType, aColumnSize, aDecimalDigits, aParameterValue,
+                                                     aBufferLength, aIndicator );
 }
 
 stlStatus ztqSQLCloseCursor( SQLHSTMT aStmt, stlErrorStack * aErrorStack )
@@ -1499,12 +1516,12 @@ stlStatus ztqSQLCloseCursor( SQLHSTMT aStmt, stlErrorStack * aErrorStack )
 
     if( gZtqDriverMap[ZTQ_FUNC_CLOSE_CURSOR].mFunc != NULL )
     {
-        sRet = ZTQ_FUNC( ZTQ_FUNC_CLOSE_CURSOR, ztqStmtFunc )( aStmt );
+        sRet = ztqAnsi<ZTQ_FUNC_CLOSE_CURSOR>()( aStmt );
     }
     else
     {
         STL_TRY( gZtqDriverMap[ZTQ_FUNC_FREE_STMT].mFunc != NULL );
-        sRet = ZTQ_FUNC( ZTQ_FUNC_FREE_STMT, ztqFreeStmtFunc )( aStmt, SQL_CLOSE );
+        sRet = ztqAnsi<ZTQ_FUNC_FREE_STMT>()( aStmt, SQL_CLOSE );
     }
 
     return ztqCheckReturn( sRet, aStmt, SQL_HANDLE_STMT );
@@ -1518,13 +1535,7 @@ stlStatus ztqSQLDisconnect( SQLHDBC aDbc, stlErrorStack * aErrorStack )
 {
     (void)aErrorStack;
 
-    STL_TRY( gZtqDriverMap[ZTQ_FUNC_DISCONNECT].mFunc != NULL );
-
-    return ztqCheckReturn( ZTQ_FUNC( ZTQ_FUNC_DISCONNECT, ztqDisconnectFunc )( aDbc ), aDbc, SQL_HANDLE_DBC );
-
-    STL_FINISH;
-
-    return STL_FAILURE;
+    return ztqCallAndCheck<ZTQ_FUNC_DISCONNECT>( aDbc, SQL_HANDLE_DBC, aDbc );
 }
 
 stlStatus ztqSQLEndTran( SQLSMALLINT     aHandleType,
@@ -1539,14 +1550,14 @@ stlStatus ztqSQLEndTran( SQLSMALLINT     aHandleType,
 
     if( gZtqDriverMap[ZTQ_FUNC_END_TRAN].mFunc != NULL )
     {
-        sRet = ZTQ_FUNC( ZTQ_FUNC_END_TRAN, ztqEndTranFunc )( aHandleType, aHandle, aCompletionType );
+        sRet = ztqAnsi<ZTQ_FUNC_END_TRAN>()( aHandleType, aHandle, aCompletionType );
     }
     else
     {
         STL_TRY( gZtqDriverMap[ZTQ_FUNC_TRANSACT].mFunc != NULL );
-        sRet = ZTQ_FUNC( ZTQ_FUNC_TRANSACT, ztqTransactFunc )( gZtqEnvHandle,
-                                                               gZtqDbcHandle,
-                                                               (SQLUSMALLINT)aCompletionType );
+        sRet = ztqAnsi<ZTQ_FUNC_TRANSACT>()( gZtqEnvHandle,
+                                             gZtqDbcHandle,
+                                             (SQLUSMALLINT)aCompletionType );
     }
 
     if( aQuiet == STL_TRUE )
@@ -1579,7 +1590,7 @@ stlStatus ztqDescExecDirect( SQLHSTMT        aStmt,
         return STL_SUCCESS;
     }
 
-    return ztqCallWithText( ZTQ_FUNC_EXEC_DIRECT, aStmt, aText, aTextLength, aReturn, aAllocator, aErrorStack );
+    return ztqCallWithText<ZTQ_FUNC_EXEC_DIRECT>( aStmt, aText, aTextLength, aReturn, aAllocator, aErrorStack );
 }
 
 stlStatus ztqDescPrepare( SQLHSTMT        aStmt,
@@ -1596,7 +1607,7 @@ stlStatus ztqDescPrepare( SQLHSTMT        aStmt,
         return STL_SUCCESS;
     }
 
-    return ztqCallWithText( ZTQ_FUNC_PREPARE, aStmt, aText, aTextLength, aReturn, aAllocator, aErrorStack );
+    return ztqCallWithText<ZTQ_FUNC_PREPARE>( aStmt, aText, aTextLength, aReturn, aAllocator, aErrorStack );
 }
 
 SQLRETURN ztqDescBindCol( SQLHSTMT        aStmt,
@@ -1606,23 +1617,12 @@ SQLRETURN ztqDescBindCol( SQLHSTMT        aStmt,
                           SQLLEN          aBufferLength,
                           SQLLEN        * aIndicator )
 {
-    if( gZtqDriverMap[ZTQ_FUNC_BIND_COL].mFunc == NULL )
-    {
-        return SQL_ERROR;
-    }
-
-    return ZTQ_FUNC( ZTQ_FUNC_BIND_COL, ztqBindColFunc )( aStmt, aColumnNumber, aTargetType, aTargetValue,
-                                                          aBufferLength, aIndicator );
+    return ztqCall<ZTQ_FUNC_BIND_COL>( aStmt, aColumnNumber, aTargetType, aTargetValue, aBufferLength, aIndicator );
 }
 
 SQLRETURN ztqDescFetch( SQLHSTMT aStmt )
 {
-    if( gZtqDriverMap[ZTQ_FUNC_FETCH].mFunc == NULL )
-    {
-        return SQL_ERROR;
-    }
-
-    return ZTQ_FUNC( ZTQ_FUNC_FETCH, ztqStmtFunc )( aStmt );
+    return ztqCall<ZTQ_FUNC_FETCH>( aStmt );
 }
 
 stlStatus ztqRemoteExecDirect( SQLHDBC         aDbc,

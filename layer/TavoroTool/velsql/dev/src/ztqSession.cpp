@@ -854,15 +854,6 @@ static stlStatus ztqRunScript( stlFile * aFile, stlRegionMem * aAllocator, stlEr
     return STL_FAILURE;
 }
 
-/* Drops what was pushed since aDepth. */
-static void ztqDropErrors( stlErrorStack * aErrorStack, stlInt32 aDepth )
-{
-    while( stlGetErrorStackDepth( aErrorStack ) > aDepth )
-    {
-        STL_IGNORE( stlPopError( aErrorStack ) );
-    }
-}
-
 /*
  * A login.sql in the current directory runs only when it belongs to the
  * user and nobody else may write it: a shared directory must not hand its
@@ -877,7 +868,7 @@ static stlBool ztqIsTrustedScript( stlFile * aFile, stlErrorStack * aErrorStack 
 
     if( stlGetFileStatByHandle( &sInfo, STL_FINFO_NORM, aFile, aErrorStack ) != STL_SUCCESS )
     {
-        ztqDropErrors( aErrorStack, sDepth );
+        stlPopErrorsToDepth( aErrorStack, sDepth );
         return STL_FALSE;
     }
     STL_IGNORE( stlGetCurrentUserID( &sUserID, NULL, NULL, &sGroupID ) );
@@ -912,7 +903,7 @@ stlStatus ztqRunLoginScripts( stlRegionMem * aAllocator, stlErrorStack * aErrorS
         }
         else
         {
-            ztqDropErrors( aErrorStack, sDepth );
+            stlPopErrorsToDepth( aErrorStack, sDepth );
         }
     }
 

@@ -66,10 +66,7 @@ stlStatus ztqOpenIni( const stlChar * aDsn, stlErrorStack * aErrorStack )
     if( stlGetHomeDirByUserName( sHomeDir, sizeof( sHomeDir ), sUserName, aErrorStack ) != STL_SUCCESS )
     {
         STL_TRY( stlGetLastErrorCode( aErrorStack ) == STL_ERRCODE_NO_SUCH_OBJECT );
-        while( stlGetErrorStackDepth( aErrorStack ) > sDepth )
-        {
-            STL_IGNORE( stlPopError( aErrorStack ) );
-        }
+        stlPopErrorsToDepth( aErrorStack, sDepth );
         return STL_SUCCESS;
     }
 

@@ -105,10 +105,7 @@ static void ztqConnectMember( ztqParallelMember * aMember, stlBool aStartUp, stl
     }
 
     /* why a member was not reached is not the command's error: it is warned of by name */
-    while( stlGetErrorStackDepth( aErrorStack ) > sDepth )
-    {
-        STL_IGNORE( stlPopError( aErrorStack ) );
-    }
+    stlPopErrorsToDepth( aErrorStack, sDepth );
 }
 
 /* Ends a member's connection and gives its handle back. */

@@ -211,7 +211,7 @@ TEST_F( CommandTest, EveryCommandIdHasAHandlerAndSlotsZeroAndOneAreEmpty )
 {
     EXPECT_EQ( gZtqCmdFuncs[0], nullptr );
     EXPECT_EQ( gZtqCmdFuncs[1], nullptr );
-    for( stlInt32 i = ZTQ_CMD_TYPE_EXEC_SQL; i < ZTQ_CMD_FUNC_COUNT; i++ )
+    for( stlInt32 i = ZTQ_CMD_TYPE_EXEC_SQL; i < ZTQ_CMD_TYPE_MAX; i++ )
     {
         EXPECT_NE( gZtqCmdFuncs[i], nullptr ) << i;
     }
@@ -301,7 +301,7 @@ TEST_F( CommandTest, EveryCommandIdHasARowWithItsGatheredAndConnectionFlags )
         { ZTQ_CMD_TYPE_HOST,                   false, true  },
     };
 
-    ASSERT_EQ( STL_ARRAY_SIZE( sRows ), ZTQ_CMD_FUNC_COUNT );
+    ASSERT_EQ( STL_ARRAY_SIZE( sRows ), ZTQ_CMD_TYPE_MAX );
     for( const Row & sRow : sRows )
     {
         EXPECT_EQ( gZtqCmdFuncs[sRow.mId].mCmdType, sRow.mId );
@@ -311,7 +311,7 @@ TEST_F( CommandTest, EveryCommandIdHasARowWithItsGatheredAndConnectionFlags )
     }
 
     /* ids from outside the table have no row and no flag */
-    for( stlInt32 sId : { -1, ZTQ_CMD_FUNC_COUNT, STL_INT32_MAX } )
+    for( stlInt32 sId : { -1, ZTQ_CMD_TYPE_MAX, STL_INT32_MAX } )
     {
         EXPECT_EQ( ztqHasCmdFlag( sId, ZTQ_CMD_FLAG_GATHERED ), STL_FALSE ) << sId;
         EXPECT_EQ( ztqHasCmdFlag( sId, ZTQ_CMD_FLAG_NO_CONNECTION ), STL_FALSE ) << sId;

@@ -7,6 +7,7 @@
 #include <vector>
 #include <gtest/gtest.h>
 #include <ztqDef.h>
+#include <ztqCmdParser.h>
 #include <ztqCommandLoop.h>
 #include <ztqRecognize.h>
 #include <ztqSettingsFile.h>
@@ -209,7 +210,7 @@ TEST( RecognitionTest, OnlyTheListedCommandsRunWithoutAConnection )
 {
     const stlInt32 sAllowed[] = { 9, 10, 11, 12, 13, 14, 15, 16, 17, 20, 22, 23, 24, 25, 26, 27, 30, 31, 32,
                                   39, 41, 42, 67 };
-    for( stlInt32 sId = 0; sId < ZTQ_CMD_FUNC_COUNT; sId++ )
+    for( stlInt32 sId = 0; sId < ZTQ_CMD_TYPE_MAX; sId++ )
     {
         bool sExpected = std::find( std::begin( sAllowed ), std::end( sAllowed ), sId ) != std::end( sAllowed );
         EXPECT_EQ( ztqIsCommandAllowedWithoutConnection( sId ) == STL_TRUE, sExpected ) << sId;

@@ -130,7 +130,7 @@ class PeerBackend(Backend):
         with open(rules, 'w') as f:
             json.dump(dict(self.rules(), **self.peer_rules), f)
         self.command_log = os.path.join(self.tmp, 'commands.log')
-        servers = [w for spec in self.servers for w in ('--server', spec)]
+        servers = [w for server in self.servers for w in ('--server', server)]
         self.proc = subprocess.Popen(
             [sys.executable, PEER, '--port', '0', '--db', os.path.join(self.tmp, 'store.db'),
              '--user', 'U1=secret', '--rules', rules, '--log', self.command_log,
@@ -173,14 +173,14 @@ def foreign_driver_env():
 class CasePeerBackend(PeerBackend):
     """A test peer of one case's own: its own listeners, rules and options."""
 
-    def __init__(self, tmp, spec):
+    def __init__(self, tmp, peer):
         super().__init__(tmp)
-        self.servers = list(spec.get('servers', []))
-        self.peer_rules = spec.get('rules', {})
-        self.peer_options = list(spec.get('args', []))
-        if 'dictionary' in spec:
+        self.servers = list(peer.get('servers', []))
+        self.peer_rules = peer.get('rules', {})
+        self.peer_options = list(peer.get('args', []))
+        if 'dictionary' in peer:
             # the sample dictionary with the case's keys in place of its own
-            self.peer_rules = dict(self.peer_rules, dictionary=dict(DICTIONARY_OBJECTS, **spec['dictionary']))
+            self.peer_rules = dict(self.peer_rules, dictionary=dict(DICTIONARY_OBJECTS, **peer['dictionary']))
             self.peer_options.append('--dictionary')
 
 

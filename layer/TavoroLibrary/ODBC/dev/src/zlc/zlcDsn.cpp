@@ -137,7 +137,7 @@ static const zlcKey * zlcFindKey( const stlChar * aName )
     return NULL;
 }
 
-static stlStatus zlcPushSpecification( const stlChar * aName, stlErrorStack * aErrorStack )
+static stlStatus zlcPushInvalidProperty( const stlChar * aName, stlErrorStack * aErrorStack )
 {
     stlPushError( STL_ERROR_LEVEL_ABORT,
                   ZLE_ERRCODE_INVALID_ODBC_INI_SPECIFICATION,
@@ -163,7 +163,7 @@ static stlStatus zlcCopyValue( stlChar       * aTarget,
                                stlErrorStack * aErrorStack )
 {
     STL_TRY( ( stlStrlen( aValue ) < ZLC_DSN_VALUE_SIZE ) ||
-             ( zlcPushSpecification( aKeyName, aErrorStack ) == STL_SUCCESS ) );
+             ( zlcPushInvalidProperty( aKeyName, aErrorStack ) == STL_SUCCESS ) );
 
     stlStrcpy( aTarget, aValue );
 
@@ -190,7 +190,7 @@ static stlStatus zlcParseInt32( const stlChar * aValue,
 
     STL_TRY( zlcParseInteger( aValue, &sValue, aErrorStack ) == STL_SUCCESS );
     STL_TRY( ( ( sValue >= STL_INT32_MIN ) && ( sValue <= STL_INT32_MAX ) ) ||
-             ( zlcPushSpecification( aKeyName, aErrorStack ) == STL_SUCCESS ) );
+             ( zlcPushInvalidProperty( aKeyName, aErrorStack ) == STL_SUCCESS ) );
 
     *aResult = (stlInt32)sValue;
 
@@ -475,7 +475,7 @@ static stlStatus zlcAddAlternateServer( zlcDbc        * aDbc,
     for( sItem = stlStrtok( aEntry, ":", &sCursor ); sItem != NULL; sItem = stlStrtok( NULL, ":", &sCursor ) )
     {
         sEqual = stlStrchr( sItem, '=' );
-        STL_TRY( ( sEqual != NULL ) || ( zlcPushSpecification( aText, aErrorStack ) == STL_SUCCESS ) );
+        STL_TRY( ( sEqual != NULL ) || ( zlcPushInvalidProperty( aText, aErrorStack ) == STL_SUCCESS ) );
         *sEqual = '\0';
 
         if( stlStrcasecmp( sItem, "HOST" ) == 0 )
@@ -488,13 +488,13 @@ static stlStatus zlcAddAlternateServer( zlcDbc        * aDbc,
         }
         else if( stlStrcasecmp( sItem, "DB_HOME" ) != 0 )
         {
-            STL_TRY( zlcPushSpecification( aText, aErrorStack ) == STL_SUCCESS );
+            STL_TRY( zlcPushInvalidProperty( aText, aErrorStack ) == STL_SUCCESS );
         }
     }
 
     STL_TRY( ( ( sHost != NULL ) && ( sHost[0] != '\0' ) && ( sPort != 0 ) &&
                ( sPort >= STL_INT32_MIN ) && ( sPort <= STL_INT32_MAX ) ) ||
-             ( zlcPushSpecification( aText, aErrorStack ) == STL_SUCCESS ) );
+             ( zlcPushInvalidProperty( aText, aErrorStack ) == STL_SUCCESS ) );
 
     STL_TRY( stlAllocHeap( (void **)&sServer, STL_SIZEOF( zlcAlternateServer ), aErrorStack ) == STL_SUCCESS );
     stlMemset( sServer, 0, STL_SIZEOF( zlcAlternateServer ) );
@@ -537,7 +537,7 @@ stlStatus zlcSetAlternateServers( zlcDbc * aDbc, stlChar * aText, stlErrorStack 
 
     if( sList[0] == '(' )
     {
-        STL_TRY( ( sList[sLength - 1] == ')' ) || ( zlcPushSpecification( aText, aErrorStack ) == STL_SUCCESS ) );
+        STL_TRY( ( sList[sLength - 1] == ')' ) || ( zlcPushInvalidProperty( aText, aErrorStack ) == STL_SUCCESS ) );
         sList[sLength - 1] = '\0';
         sList++;
     }

@@ -174,12 +174,6 @@ void zldDescResetConversions( zldDescRec * aRec )
 }
 
 /*
- * An application that resets and binds its parameters before every
- * execution empties and refills the same records each time: an emptied
- * record keeps its allocation and its region's first chunk on the spare
- * ring and comes back as a new one would.
- */
-/*
  * Under AddressSanitizer a spare record is poisoned but for its ring link
  * and its region, so that a stale pointer into an emptied record is still
  * caught as one into a freed record would be.
@@ -209,6 +203,12 @@ static void zldDescPoisonSpare( zldDescRec * aRec, stlBool aPoison )
 #endif
 }
 
+/*
+ * An application that resets and binds its parameters before every
+ * execution empties and refills the same records each time: an emptied
+ * record keeps its allocation and its region's first chunk on the spare
+ * ring and comes back as a new one would.
+ */
 static stlStatus zldDescAppendRec( zldDesc * aDesc, zldDescRec ** aRec, stlErrorStack * aErrorStack )
 {
     zldDescRec   * sRec = (zldDescRec *)zllRingGetFirst( &aDesc->mSpareRing );

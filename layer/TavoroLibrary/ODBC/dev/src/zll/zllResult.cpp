@@ -79,6 +79,33 @@ static stlInt32 zllColAttributeClass( SQLUSMALLINT aField )
     return ZLL_FIELD_NONE;
 }
 
+/*
+ * A numeric field read into a local of the field's own type (T), then
+ * widened to the application's SQLLEN.
+ */
+template <typename T>
+static stlStatus zllReadNumericField( zlsStmt       * aStmt,
+                                      SQLUSMALLINT    aColumnNumber,
+                                      SQLUSMALLINT    aFieldIdentifier,
+                                      SQLLEN        * aNumericAttribute,
+                                      stlErrorStack * aErrorStack )
+{
+    T sValue = 0;
+
+    STL_TRY( zldDescGetField( &aStmt->mIrd, aColumnNumber, aFieldIdentifier, &sValue, 0, NULL,
+                              aErrorStack ) == STL_SUCCESS );
+    if( aNumericAttribute != NULL )
+    {
+        *aNumericAttribute = sValue;
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
 /* Diagnostics cleared and the session checked, as every entry point here begins. */
 static SQLRETURN zllBeginStmtCall( zlsStmt * aStmt, stlErrorStack * aErrorStack )
 {
@@ -232,9 +259,7 @@ static SQLRETURN zllColAttribute( zlsStmt       * aStmt,
 {
     SQLRETURN   sReturn = zllBeginStmtCall( aStmt, aErrorStack );
     stlInt32    sClass = zllColAttributeClass( aFieldIdentifier );
-    SQLSMALLINT sInt16 = 0;
-    SQLINTEGER  sInt32 = 0;
-    SQLLEN      sInt64 = 0;
+    stlStatus   sRead = STL_SUCCESS;
     SQLINTEGER  sLength = 0;
 
     if( sReturn != SQL_SUCCESS )
@@ -277,37 +302,16 @@ static SQLRETURN zllColAttribute( zlsStmt       * aStmt,
     switch( sClass )
     {
         case ZLL_FIELD_INT16:
-            if( zldDescGetField( &aStmt->mIrd, aColumnNumber, aFieldIdentifier, &sInt16, 0, NULL,
-                                 aErrorStack ) != STL_SUCCESS )
-            {
-                return zllEnsureDiag( aStmt, SQL_ERROR, aErrorStack );
-            }
-            if( aNumericAttribute != NULL )
-            {
-                *aNumericAttribute = sInt16;
-            }
+            sRead = zllReadNumericField<SQLSMALLINT>( aStmt, aColumnNumber, aFieldIdentifier, aNumericAttribute,
+                                                      aErrorStack );
             break;
         case ZLL_FIELD_INT64:
-            if( zldDescGetField( &aStmt->mIrd, aColumnNumber, aFieldIdentifier, &sInt64, 0, NULL,
-                                 aErrorStack ) != STL_SUCCESS )
-            {
-                return zllEnsureDiag( aStmt, SQL_ERROR, aErrorStack );
-            }
-            if( aNumericAttribute != NULL )
-            {
-                *aNumericAttribute = sInt64;
-            }
+            sRead = zllReadNumericField<SQLLEN>( aStmt, aColumnNumber, aFieldIdentifier, aNumericAttribute,
+                                                 aErrorStack );
             break;
         case ZLL_FIELD_INT32:
-            if( zldDescGetField( &aStmt->mIrd, aColumnNumber, aFieldIdentifier, &sInt32, 0, NULL,
-                                 aErrorStack ) != STL_SUCCESS )
-            {
-                return zllEnsureDiag( aStmt, SQL_ERROR, aErrorStack );
-            }
-            if( aNumericAttribute != NULL )
-            {
-                *aNumericAttribute = sInt32;
-            }
+            sRead = zllReadNumericField<SQLINTEGER>( aStmt, aColumnNumber, aFieldIdentifier, aNumericAttribute,
+                                                     aErrorStack );
             break;
         default:
             if( zldDescGetField( &aStmt->mIrd, aColumnNumber, aFieldIdentifier, aCharacterAttribute,
@@ -326,6 +330,11 @@ static SQLRETURN zllColAttribute( zlsStmt       * aStmt,
                 return SQL_SUCCESS_WITH_INFO;
             }
             break;
+    }
+
+    if( sRead != STL_SUCCESS )
+    {
+        return zllEnsureDiag( aStmt, SQL_ERROR, aErrorStack );
     }
 
     return SQL_SUCCESS;

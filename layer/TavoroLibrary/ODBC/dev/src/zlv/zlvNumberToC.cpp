@@ -159,11 +159,6 @@ static stlStatus zlvRender( zlsStmt           * aStmt,
                                  aErrorStack );
 }
 
-/*
- * The text of the value within aUsable characters.  aText receives
- * *aDelivered characters; *aFull is the length to report (the whole text's
- * when fraction digits were lost, then *aCut is set).
- */
 /* A NUMBER through the data-type layer; a DOUBLE or REAL from the digits it was given, made once. */
 static stlStatus zlvRenderNumber( zlsStmt            * aStmt,
                                   zlcValueBlockNode  * aValueBlock,
@@ -181,6 +176,11 @@ static stlStatus zlvRenderNumber( zlsStmt            * aStmt,
     return zlvRender( aStmt, aValueBlock, aDataValue, aAvailable, aText, aLength, aErrorStack );
 }
 
+/*
+ * The text of the value within aUsable characters.  aText receives
+ * *aDelivered characters; *aFull is the length to report (the whole text's
+ * when fraction digits were lost, then *aCut is set).
+ */
 static stlStatus zlvMakeNumberText( zlsStmt           * aStmt,
                                     zlcValueBlockNode * aValueBlock,
                                     dtlDataValue      * aDataValue,
