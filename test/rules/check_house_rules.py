@@ -2,8 +2,8 @@
 """Fails when the tree points at the design documents or the tracker.
 
 The code, its comments, tests, file names and commit messages speak for
-themselves: none of them names the specification, one of its Parts
-("Part 4.114"), its pieces ("piece-02") or an issue ("issue 55").  This
+themselves: none of them points at a design document, at one of its
+numbered sections, at the file it is kept in, or at a tracker entry.  This
 reads every file git tracks (as it stands in the working tree, by name
 and by text) and the message of the last commit, and prints one line per
 mention it finds.
