@@ -477,13 +477,15 @@ protected:
     {
         if( mDbc != SQL_NULL_HDBC )
         {
-            SQLDisconnect( mDbc );
-            SQLFreeHandle( SQL_HANDLE_DBC, mDbc );
+            /* a cursor left open keeps a transaction that would refuse the disconnect */
+            SQLEndTran( SQL_HANDLE_DBC, mDbc, SQL_ROLLBACK );
+            EXPECT_EQ( SQLDisconnect( mDbc ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, mDbc );
+            EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_DBC, mDbc ), SQL_SUCCESS );
             mDbc = SQL_NULL_HDBC;
         }
         if( mEnv != SQL_NULL_HENV )
         {
-            SQLFreeHandle( SQL_HANDLE_ENV, mEnv );
+            EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_ENV, mEnv ), SQL_SUCCESS );
             mEnv = SQL_NULL_HENV;
         }
         mPeer.stop();
