@@ -85,6 +85,35 @@ protected:
 
     int Port( int aListener ) { return ( aListener == 0 ) ? mPeer.port() : mPeer.serverPort( aListener - 1 ); }
 
+    /*
+     * A peer whose listeners from 1 on each cut a session at one of its
+     * commands 4 to aCommands (the login's three are left alone): each kind
+     * of aKinds at every such command in turn, all of it aRounds times
+     * over.  Each listener L gets an empty table aPrefix + L.  The servers'
+     * texts, listener 1 first.
+     */
+    std::vector<std::string> StartCuts( const char * const * aKinds, size_t aKindCount, size_t aCommands, size_t aRounds,
+                                        const std::string & aPrefix )
+    {
+        std::vector<std::string> sServers;
+        std::vector<std::string> sCreates;
+
+        for( size_t sRound = 0; sRound < aRounds; sRound++ )
+        {
+            for( size_t sKind = 0; sKind < aKindCount; sKind++ )
+            {
+                for( size_t sAt = 4; sAt <= aCommands; sAt++ )
+                {
+                    sServers.push_back( std::string( "OPEN," ) + aKinds[sKind] + "=" + std::to_string( sAt ) );
+                    sCreates.push_back( "CREATE TABLE " + aPrefix + std::to_string( sServers.size() ) + " (A INTEGER)" );
+                }
+            }
+        }
+        Start( sServers );
+        RunSound( sCreates );
+        return sServers;
+    }
+
     /* A connection to aListener that fails over (as aType allows) to listener 0. */
     SQLHDBC Connect( int aListener, const std::string & aType = "SESSION" )
     {
@@ -382,20 +411,10 @@ TEST_F( TranFailoverTest, EveryCutLeavesTheTableAsTheCallsReported )
         std::vector<std::string> sCommands = Commands( 1 );
         ASSERT_GT( sCommands.size(), 6u );
 
-        /* listener 1 + i * cuts + (K - 4) cuts kind i at command K; the login's three are left alone */
+        /* listener 1 + i * cuts + (K - 4) cuts kind i at command K */
         size_t                   sCuts = sCommands.size() - 3;
-        std::vector<std::string> sServers;
-        std::vector<std::string> sCreates;
-        for( const char * sKind : gCutKinds )
-        {
-            for( size_t sAt = 4; sAt <= sCommands.size(); sAt++ )
-            {
-                sServers.push_back( std::string( "OPEN," ) + sKind + "=" + std::to_string( sAt ) );
-                sCreates.push_back( "CREATE TABLE T" + std::to_string( sServers.size() ) + " (A INTEGER)" );
-            }
-        }
-        Start( sServers );
-        RunSound( sCreates );
+        std::vector<std::string> sServers = StartCuts( gCutKinds, STL_ARRAY_SIZE( gCutKinds ), sCommands.size(), 1,
+                                                       "T" );
 
         for( size_t sListener = 1; sListener <= sServers.size(); sListener++ )
         {
@@ -724,21 +743,8 @@ TEST_F( TranFailoverTest, EveryCutOfASessionWithQueuedWorkLeavesTheTableAsTheCal
 
             /* listener 1 + (t * kinds + k) * cuts + (K - 4): failover type t, cut kind k, at command K */
             size_t                   sCuts = sCommands.size() - 3;
-            std::vector<std::string> sServers;
-            std::vector<std::string> sCreates;
-            for( size_t sType = 0; sType < STL_ARRAY_SIZE( gFailoverTypes ); sType++ )
-            {
-                for( const char * sKind : gQueuedCutKinds )
-                {
-                    for( size_t sAt = 4; sAt <= sCommands.size(); sAt++ )
-                    {
-                        sServers.push_back( std::string( "OPEN," ) + sKind + "=" + std::to_string( sAt ) );
-                        sCreates.push_back( "CREATE TABLE TQ" + std::to_string( sServers.size() ) + " (A INTEGER)" );
-                    }
-                }
-            }
-            Start( sServers );
-            RunSound( sCreates );
+            std::vector<std::string> sServers = StartCuts( gQueuedCutKinds, STL_ARRAY_SIZE( gQueuedCutKinds ),
+                                                           sCommands.size(), STL_ARRAY_SIZE( gFailoverTypes ), "TQ" );
 
             for( size_t sListener = 1; sListener <= sServers.size(); sListener++ )
             {
