@@ -7,9 +7,6 @@
 #include <cstring>
 #include <dtdFloatCommon.h>
 
-/* Beyond this an exponent decides the outcome alone; saturate instead of wrapping. */
-#define DTD_FLOAT_EXPONENT_LIMIT  1000000
-
 static stlStatus dtdPushNotNumeric( stlErrorStack * aErrorStack )
 {
     stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_NOT_NUMERIC_LITERAL, NULL, aErrorStack );
@@ -24,7 +21,6 @@ typedef struct dtdFloatLiteral
     stlInt64        mLength;
     stlBool         mIsNegative;
     stlBool         mIsZero;      /* no significant digit: zero at any exponent */
-    stlBool         mBelowOne;    /* a value out of range is an underflow, not an overflow */
 } dtdFloatLiteral;
 
 /* Checks the text against the literal grammar; 12059 when it is no number. */
@@ -41,10 +37,7 @@ static stlStatus dtdScanFloatLiteral( const stlChar   * aString,
     stlBool         sPointSeen = STL_FALSE;
     stlBool         sPointInMantissa = STL_FALSE;
     stlInt64        sSignificant = 0;
-    stlInt64        sWholeDigits = 0;
     stlBool         sHasExponent = STL_FALSE;
-    stlBool         sExpNegative = STL_FALSE;
-    stlInt64        sExpValue = 0;
 
     while( ( sEnd > sPos ) && stlIsAsciiBlank( sEnd[-1] ) )
     {
@@ -92,10 +85,6 @@ static stlStatus dtdScanFloatLiteral( const stlChar   * aString,
         if( ( *sPos >= '0' ) && ( *sPos <= '9' ) )
         {
             sSignificant++;
-            if( !sPointSeen )
-            {
-                sWholeDigits++;
-            }
         }
         else if( ( *sPos == '.' ) && !sPointSeen )
         {
@@ -116,16 +105,11 @@ static stlStatus dtdScanFloatLiteral( const stlChar   * aString,
         sPos++;
         if( ( sPos < sEnd ) && ( ( *sPos == '+' ) || ( *sPos == '-' ) ) )
         {
-            sExpNegative = ( *sPos == '-' );
             sPos++;
         }
         STL_TRY( ( sPos < sEnd ) && ( *sPos >= '0' ) && ( *sPos <= '9' ) );
         while( ( sPos < sEnd ) && ( *sPos >= '0' ) && ( *sPos <= '9' ) )
         {
-            if( sExpValue < DTD_FLOAT_EXPONENT_LIMIT )
-            {
-                sExpValue = sExpValue * 10 + ( *sPos - '0' );
-            }
             sPos++;
         }
         STL_TRY( sPos == sEnd );
@@ -148,9 +132,6 @@ static stlStatus dtdScanFloatLiteral( const stlChar   * aString,
     aLiteral->mLength     = sEnd - aLiteral->mNumber;
     aLiteral->mIsNegative = sIsNegative;
     aLiteral->mIsZero     = ( sSignificant == 0 );
-    /* the first significant digit stands at 10^(whole digits - 1) or 10^-(point zeros + 1) */
-    aLiteral->mBelowOne   = ( ( ( sWholeDigits > 0 ) ? sWholeDigits : -sPointZeros ) +
-                              ( sExpNegative ? -sExpValue : sExpValue ) ) <= 0;
 
     return STL_SUCCESS;
 
@@ -194,10 +175,9 @@ stlStatus dtdParseFloatText( const stlChar * aString,
         }
         else
         {
+            /* the float parser takes an underflow as zero; the double parser refuses it */
             STL_TRY_THROW( stlGetLastErrorCode( &sParserStack ) == STL_ERRCODE_OUT_OF_RANGE, RAMP_ERR_NOT_NUMERIC );
-            /* the parser refuses what is too small even for a double; REAL takes it as zero */
-            STL_TRY_THROW( ( aSingle == STL_TRUE ) && ( sLiteral.mBelowOne == STL_TRUE ), RAMP_ERR_OUT_OF_RANGE );
-            sValue = 0.0;
+            STL_THROW( RAMP_ERR_OUT_OF_RANGE );
         }
     }
 

@@ -771,6 +771,8 @@ TEST_P( ParamPeerTest, TextIntoDoubleAndRealIsTheNearestValue )
         { "3.4028235e38", SQL_REAL, "", FLT_MAX },
         { "1.4e-45", SQL_REAL, "", FLT_TRUE_MIN },
         { "1e-50", SQL_REAL, "", 0.0f },
+        /* too small for a double as well, and still only too small for a float, as a literal has it */
+        { "1e-400", SQL_REAL, "", 0.0f },
         { "3.4028236e38", SQL_REAL, "22003", 0 },
     };
 
