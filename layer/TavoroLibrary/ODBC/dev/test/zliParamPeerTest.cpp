@@ -1060,6 +1060,79 @@ TEST_P( ParamPeerTest, FixedSizeCTypesIgnoreTheirLengthAndLongVaryingTextTakesNt
 }
 
 /*
+ * A failed bind leaves the parameters bound before it, and the
+ * application may free their buffers: a statement uses only the
+ * parameters of its markers.  ExecDirect counts the markers of its text
+ * ("?" and host variables, outside literals, quoted names and comments),
+ * a prepared statement has the server's count; no binding beyond them is
+ * read (AddressSanitizer would report the freed buffers) or sent.
+ */
+TEST_P( ParamPeerTest, BindingsBeyondTheMarkersAreNeitherReadNorSent )
+{
+    struct Case
+    {
+        const char * mSql;
+        bool         mPrepared;
+        const char * mBindData;   /* the BindData account, nullptr when none goes out */
+    };
+    const Case sCases[] = {
+        { "SELECT B FROM T", false, nullptr },
+        { "SELECT B FROM T WHERE B <> '?' AND \"B\" = 'abc' -- ?\n/* ? :KEY */", false, nullptr },
+        { "SELECT B FROM T WHERE A = ?", false, "params=1 rows=1 types=2" },
+        { "SELECT B FROM T WHERE A = :KEY AND B <> ':B'", false, "params=1 rows=1 types=2" },
+        { "SELECT B FROM T WHERE A = ?", true, "params=1 rows=1 types=2" },
+        { "SELECT B FROM T", true, nullptr },
+    };
+    SQLINTEGER sKey = 7;
+    /* no number: converted, it would fail the execution with 22018 */
+    SQLCHAR    sStale[] = "not a number";
+    SQLLEN     sStaleInd = SQL_NTS;
+    char     * sGone = (char *)malloc( 16 );
+    SQLLEN   * sGoneInd = (SQLLEN *)malloc( sizeof( SQLLEN ) );
+
+    std::strcpy( sGone, "1.5" );
+    *sGoneInd = SQL_NTS;
+    ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sKey, 0, NULL ),
+               SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_NUMERIC, 12, 3, sStale, 0, &sStaleInd ),
+               SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( mStmt, 3, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_NUMERIC, 12, 3, sGone, 0, sGoneInd ),
+               SQL_SUCCESS );
+    free( sGone );
+    free( sGoneInd );
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mSql );
+        size_t sSent = Accounts( "BindData" ).size();
+
+        if( sCase.mPrepared )
+        {
+            ASSERT_EQ( Prepare( sCase.mSql ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+            ASSERT_EQ( SQLExecute( mStmt ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        }
+        else
+        {
+            ASSERT_EQ( ExecDirect( sCase.mSql ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        }
+        EXPECT_EQ( FetchFirstColumn( mStmt ), std::vector<std::string>{ "abc" } );
+        ASSERT_EQ( SQLFreeStmt( mStmt, SQL_UNBIND ), SQL_SUCCESS );
+        ASSERT_EQ( SQLCloseCursor( mStmt ), SQL_SUCCESS );
+
+        std::vector<std::string> sBindData = Accounts( "BindData" );
+        if( sCase.mBindData == nullptr )
+        {
+            EXPECT_EQ( sBindData.size(), sSent );
+        }
+        else
+        {
+            ASSERT_EQ( sBindData.size(), sSent + 1 );
+            EXPECT_EQ( sBindData.back(), sCase.mBindData );
+        }
+    }
+}
+
+/*
  * Text in the client's character set goes to the server only when it is
  * valid there: what Python's UTF-8 decoder refuses is 22021 for the row,
  * whichever road the value takes (a column wide enough for the bytes, one

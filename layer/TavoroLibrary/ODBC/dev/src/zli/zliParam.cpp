@@ -845,7 +845,7 @@ stlStatus zliPlanParamValueIN( zlsStmt * aStmt, zliParamPlan * aPlan, stlErrorSt
     ZLL_RING_FOREACH( &aStmt->mIpd.mRecRing, zldDescRec, sIpdRec )
     {
         sParam++;
-        if( sApdRec == NULL )
+        if( ( sApdRec == NULL ) || ( zliIsParamUsed( aStmt, sParam ) == STL_FALSE ) )
         {
             break;
         }
@@ -1004,7 +1004,7 @@ stlStatus zliSetParamValueOUT( zlsStmt       * aStmt,
     ZLL_RING_FOREACH( &aStmt->mIpd.mRecRing, zldDescRec, sIpdRec )
     {
         sParam++;
-        if( sApdRec == NULL )
+        if( ( sApdRec == NULL ) || ( zliIsParamUsed( aStmt, sParam ) == STL_FALSE ) )
         {
             break;
         }
@@ -1041,6 +1041,109 @@ stlStatus zliSetParamValueOUT( zlsStmt       * aStmt,
     (void)aErrorStack;
 
     return STL_SUCCESS;
+}
+
+/*
+ * The parameters an execution uses
+ */
+
+/* Where a literal ('...') or a quoted name ("...") opened at aPos ends: after its closing quote. */
+static const stlChar * zliSkipQuoted( const stlChar * aPos )
+{
+    stlChar         sQuote = *aPos;
+    const stlChar * sPos = aPos + 1;
+
+    while( *sPos != '\0' )
+    {
+        if( *sPos == sQuote )
+        {
+            if( sPos[1] != sQuote )
+            {
+                return sPos + 1;
+            }
+            /* a doubled quote stands for itself */
+            sPos++;
+        }
+        sPos++;
+    }
+
+    return sPos;
+}
+
+/* A byte of a host variable's name; any byte of a multibyte character counts. */
+static stlBool zliIsNameChar( stlChar aChar )
+{
+    return ( ( stlIsAsciiAlnum( aChar ) == STL_TRUE ) || ( aChar == '_' ) || ( aChar == '$' ) ||
+             ( (stlUInt8)aChar >= 0x80 ) ) ? STL_TRUE : STL_FALSE;
+}
+
+/*
+ * A host variable's indicator (":v :i", ":v INDICATOR :i") is counted as a
+ * marker of its own: a count above the server's lets a binding the
+ * statement does not use be read, one below it would drop a value.
+ */
+stlInt32 zliCountMarkers( const stlChar * aSql )
+{
+    const stlChar * sPos = aSql;
+    stlInt32        sCount = 0;
+
+    while( ( sPos != NULL ) && ( *sPos != '\0' ) )
+    {
+        if( ( *sPos == '\'' ) || ( *sPos == '"' ) )
+        {
+            sPos = zliSkipQuoted( sPos );
+        }
+        else if( ( sPos[0] == '-' ) && ( sPos[1] == '-' ) )
+        {
+            while( ( *sPos != '\0' ) && ( *sPos != '\n' ) )
+            {
+                sPos++;
+            }
+        }
+        else if( ( sPos[0] == '/' ) && ( sPos[1] == '*' ) )
+        {
+            sPos += 2;
+            while( ( *sPos != '\0' ) && !( ( sPos[0] == '*' ) && ( sPos[1] == '/' ) ) )
+            {
+                sPos++;
+            }
+            sPos += ( *sPos == '\0' ) ? 0 : 2;
+        }
+        else if( *sPos == '?' )
+        {
+            sCount++;
+            sPos++;
+        }
+        else if( ( sPos[0] == ':' ) && ( zliIsNameChar( sPos[1] ) == STL_TRUE ) )
+        {
+            sCount++;
+            for( sPos++; zliIsNameChar( *sPos ) == STL_TRUE; sPos++ )
+            {
+            }
+        }
+        else
+        {
+            sPos++;
+        }
+    }
+
+    return sCount;
+}
+
+void zliUseParams( zlsStmt * aStmt, stlInt32 aCount )
+{
+    if( aStmt->mUsedParamCount != aCount )
+    {
+        /* the server holds the types of another set of parameters, or of none */
+        aStmt->mUsedParamCount = aCount;
+        aStmt->mParamsChanged = STL_TRUE;
+        aStmt->mApd.mChanged = STL_TRUE;
+    }
+}
+
+stlBool zliIsParamUsed( const zlsStmt * aStmt, stlInt32 aNumber )
+{
+    return ( ( aStmt->mUsedParamCount < 0 ) || ( aNumber <= aStmt->mUsedParamCount ) ) ? STL_TRUE : STL_FALSE;
 }
 
 /*

@@ -45,11 +45,18 @@ static stlInt64 zliParamRows( zlsStmt * aStmt )
     return STL_MAX( (stlInt64)aStmt->mApd.mArraySize, 1 );
 }
 
-/* The last parameter the walk may reach: the server's count when known, and never past a record. */
+/*
+ * The last parameter the walk may reach: the server's count when known,
+ * none beyond the execution's markers, and never past a record.
+ */
 static stlInt32 zliLastParam( zlsStmt * aStmt )
 {
     stlInt32 sLast = STL_MIN( aStmt->mApd.mCount, aStmt->mIpd.mCount );
 
+    if( aStmt->mUsedParamCount >= 0 )
+    {
+        sLast = STL_MIN( sLast, aStmt->mUsedParamCount );
+    }
     return ( aStmt->mParamCount < 0 ) ? sLast : STL_MIN( sLast, (stlInt32)aStmt->mParamCount );
 }
 

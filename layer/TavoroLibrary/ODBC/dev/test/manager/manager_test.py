@@ -241,6 +241,27 @@ print(k.execute("SELECT ID, NAME FROM P2 ORDER BY ID").fetchall())
 ''' % DSN)
         self.assertEqual(sOut.splitlines(), ["[(1, 'one')]", "[(1, 'one'), (2, 'two')]"])
 
+    def test_pyodbc_a_failed_bind_leaves_the_cursor_usable(self):
+        # without setencoding a str goes as SQL_WVARCHAR, which the driver refuses: the bind fails half-way
+        # and pyodbc frees the buffers of the parameters bound before it, which stay bound; the statements
+        # after it have no marker, or fewer, and must neither read those buffers nor send them
+        sOut = self.pyodbc(r'''
+import decimal, pyodbc
+c = pyodbc.connect('DSN=%s;UID=U1;PWD=secret', autocommit=True)
+k = c.cursor()
+k.execute("CREATE TABLE FB (ID INTEGER, AMOUNT NUMBER(12,3), NAME VARCHAR(20))")
+for sColumns, sArgs in (("ID, NAME", (1, 'one')), ("ID, AMOUNT, NAME", (2, decimal.Decimal('2.5'), 'two'))):
+    try:
+        k.execute("INSERT INTO FB (" + sColumns + ") VALUES (" + ", ".join("?" * len(sArgs)) + ")", *sArgs)
+        print('inserted')
+    except pyodbc.Error as e:
+        print(e.args[0])
+    print(k.execute("SELECT COUNT(*) FROM FB").fetchone()[0], k.execute("SELECT DUMMY FROM DUAL").fetchall())
+    k.execute("INSERT INTO FB (ID) VALUES (?)", 10 * sArgs[0])
+print(sorted(r[0] for r in k.execute("SELECT ID FROM FB")))
+''' % DSN)
+        self.assertEqual(sOut.splitlines(), ['HYC00', "0 [('X', )]", 'HYC00', "1 [('X', )]", '[10, 20]'])
+
     def messages(self):
         """The peer's messages in order: (connection, number) and the command lines each carried."""
         sMessages = {}
