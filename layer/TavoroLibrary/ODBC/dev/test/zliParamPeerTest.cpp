@@ -1006,8 +1006,9 @@ TEST_P( ParamPeerTest, LongValuesOfEverySizeGoOutAtEveryExecution )
 
 /*
  * A fixed-size C type has no length: whatever its indicator holds other
- * than NULL and data at execution (SQL_NTS, 0, a wrong size) is ignored.
- * The long-varying C types take SQL_NTS as text up to its terminator.
+ * than NULL and data at execution (SQL_NTS, 0, a wrong size, a negative
+ * value such as SQL_NO_TOTAL) is ignored.  The long-varying C types take
+ * SQL_NTS as text up to its terminator.
  */
 TEST_P( ParamPeerTest, FixedSizeCTypesIgnoreTheirLengthAndLongVaryingTextTakesNts )
 {
@@ -1023,7 +1024,7 @@ TEST_P( ParamPeerTest, FixedSizeCTypesIgnoreTheirLengthAndLongVaryingTextTakesNt
     ASSERT_EQ( ExecDirect( "CREATE TABLE X (K INTEGER, A INTEGER, B DOUBLE, C DATE, D SMALLINT, E LONG VARCHAR, "
                            "F LONG VARBINARY)" ), SQL_NO_DATA );
 
-    const SQLLEN sLengths[] = { SQL_NTS, 0, 1, 3, 1000 };
+    const SQLLEN sLengths[] = { SQL_NTS, 0, 1, 3, 1000, SQL_NO_TOTAL, -7, -99 };
     for( size_t i = 0; i < STL_ARRAY_SIZE( sLengths ); i++ )
     {
         SQLLEN     sFixedInd[4] = { sLengths[i], sLengths[i], sLengths[i], sLengths[i] };

@@ -24,7 +24,7 @@
 /* What a parameter's length/indicator asks for, before any conversion looks at the value. */
 typedef enum
 {
-    ZLI_LENGTH_VALUE,        /* a length, or SQL_NTS (ignored by a fixed-size C type) */
+    ZLI_LENGTH_VALUE,        /* a length or SQL_NTS; a fixed-size C type ignores it */
     ZLI_LENGTH_NULL,         /* SQL_NULL_DATA */
     ZLI_LENGTH_DATA_AT_EXEC, /* SQL_DATA_AT_EXEC or SQL_LEN_DATA_AT_EXEC(n) */
     ZLI_LENGTH_DEFAULT,      /* SQL_DEFAULT_PARAM: not supported */
@@ -578,7 +578,15 @@ static stlBool zliIsTextCType( SQLSMALLINT aCType )
         STL_TRUE : STL_FALSE;
 }
 
-static zliLengthKind zliClassifyLength( SQLLEN aLength, stlBool aHasData )
+/* The C types whose value is as long as its length/indicator says: character and binary data. */
+static stlBool zliIsVariableCType( SQLSMALLINT aCType )
+{
+    return ( ( zliIsTextCType( aCType ) == STL_TRUE ) || ( aCType == SQL_C_LONGVARCHAR ) ||
+             ( aCType == SQL_C_LONGVARBINARY ) ) ? STL_TRUE : STL_FALSE;
+}
+
+/* A fixed-size C type with a buffer reads no length: only the indicator values mean anything to it. */
+static zliLengthKind zliClassifyLength( SQLLEN aLength, stlBool aHasData, SQLSMALLINT aCType )
 {
     if( ( aLength == SQL_DATA_AT_EXEC ) || ( aLength <= SQL_LEN_DATA_AT_EXEC_OFFSET ) )
     {
@@ -591,20 +599,23 @@ static zliLengthKind zliClassifyLength( SQLLEN aLength, stlBool aHasData )
             return ZLI_LENGTH_NULL;
         case SQL_DEFAULT_PARAM:
             return ZLI_LENGTH_DEFAULT;
-        case SQL_NTS:
-            /* text ends at its terminator; a fixed-size C type has no length to give */
-            return ( aHasData == STL_TRUE ) ? ZLI_LENGTH_VALUE : ZLI_LENGTH_INVALID;
         default:
             break;
     }
 
-    if( aLength < 0 )
+    if( aHasData == STL_FALSE )
     {
-        return ZLI_LENGTH_INVALID;
+        /* a null buffer can only stand for an empty value */
+        return ( aLength == 0 ) ? ZLI_LENGTH_VALUE : ZLI_LENGTH_INVALID;
     }
 
-    /* a null buffer can only stand for an empty value */
-    return ( ( aHasData == STL_TRUE ) || ( aLength == 0 ) ) ? ZLI_LENGTH_VALUE : ZLI_LENGTH_INVALID;
+    if( zliIsVariableCType( aCType ) == STL_FALSE )
+    {
+        return ZLI_LENGTH_VALUE;
+    }
+
+    /* text ends at its terminator */
+    return ( ( aLength >= 0 ) || ( aLength == SQL_NTS ) ) ? ZLI_LENGTH_VALUE : ZLI_LENGTH_INVALID;
 }
 
 /* Where a row's values sit in the value blocks: one per row in atomic execution, else the first. */
@@ -728,7 +739,7 @@ static stlStatus zliSetOneParamIN( zlsStmt       * aStmt,
     if( sIndicator != NULL )
     {
         sLength = *sIndicator;
-        switch( zliClassifyLength( sLength, ( sData != NULL ) ? STL_TRUE : STL_FALSE ) )
+        switch( zliClassifyLength( sLength, ( sData != NULL ) ? STL_TRUE : STL_FALSE, aApdRec->mConciseType ) )
         {
             case ZLI_LENGTH_NULL:
                 aValue->mLength = 0;

@@ -134,7 +134,7 @@ static stlFloat64 zlvReadReal( const void * aPtr )
 }
 
 #define ZLV_REAL_MEMBER( aName, aCType, aFromFloat, aSqlType )                                           \
-    ZLV_C_TO_SQL_MEMBER( aName,                                                               \
+    ZLV_C_TO_SQL_MEMBER( aName, STL_FALSE,                                                    \
                          zlvSetRealToSql( aStmt, zlvReadReal<aCType>( aParameterValuePtr ), aFromFloat,  \
                                           aSqlType, aIpdRec, aDataValue, aErrorStack ) )
 

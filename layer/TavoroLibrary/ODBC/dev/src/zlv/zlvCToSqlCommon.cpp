@@ -13,7 +13,7 @@
 
 stlStatus zlvBeginCToSqlOther( const void    * aParameterValuePtr,
                                SQLLEN          aIndicator,
-                               stlBool         aText,
+                               stlBool         aReadsLength,
                                dtlDataValue  * aDataValue,
                                stlBool       * aConvert,
                                stlErrorStack * aErrorStack )
@@ -29,7 +29,7 @@ stlStatus zlvBeginCToSqlOther( const void    * aParameterValuePtr,
     }
 
     STL_TRY_THROW( sIndicator != SQL_DEFAULT_PARAM, RAMP_ERR_DEFAULT_PARAMETER );
-    STL_TRY_THROW( ( sIndicator >= 0 ) || ( ( sIndicator == SQL_NTS ) && ( aText == STL_TRUE ) ),
+    STL_TRY_THROW( ( aReadsLength == STL_FALSE ) || ( sIndicator >= 0 ) || ( sIndicator == SQL_NTS ),
                    RAMP_ERR_NEGATIVE_LENGTH );
     STL_TRY_THROW( aParameterValuePtr != NULL, RAMP_ERR_NULL_POINTER );
 
