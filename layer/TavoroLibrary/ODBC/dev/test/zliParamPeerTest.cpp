@@ -1061,6 +1061,46 @@ TEST_P( ParamPeerTest, FixedSizeCTypesIgnoreTheirLengthAndLongVaryingTextTakesNt
 }
 
 /*
+ * Row-wise rows packed without padding, as pyodbc's fast executemany lays
+ * them out: values and indicators lie where the values before them leave
+ * them, and are read bytewise.
+ */
+#pragma pack( push, 1 )
+struct PackedRow
+{
+    SQLCHAR    mName[5];
+    SQLLEN     mNameInd;
+    SQLINTEGER mId;
+    SQLLEN     mIdInd;
+};
+#pragma pack( pop )
+
+TEST_P( ParamPeerTest, PackedRowsAreReadWhereverTheirIndicatorsLie )
+{
+    PackedRow sRows[3] = {
+        { "one", SQL_NTS, 1, 0 },
+        { "two", 3, 2, SQL_NULL_DATA },
+        { { 't', 'h', 'r', 'e', 'e' }, 5, 3, SQL_NO_TOTAL },
+    };
+
+    ASSERT_EQ( ExecDirect( "CREATE TABLE PK (NAME VARCHAR(5), ID INTEGER)" ), SQL_NO_DATA );
+    ASSERT_EQ( Prepare( "INSERT INTO PK VALUES (?, ?)" ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)3, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAM_BIND_TYPE, (SQLPOINTER)sizeof( PackedRow ), 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 5, 0, sRows[0].mName, 5,
+                                 &sRows[0].mNameInd ), SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sRows[0].mId, 0,
+                                 &sRows[0].mIdInd ), SQL_SUCCESS );
+    ASSERT_EQ( SQLExecute( mStmt ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+
+    ASSERT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)1, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( ExecDirect( "SELECT NAME || ':' || COALESCE(CAST(ID AS TEXT), 'null') FROM PK ORDER BY NAME" ),
+               SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( FetchFirstColumn( mStmt ), ( std::vector<std::string>{ "one:1", "three:3", "two:null" } ) );
+}
+
+/*
  * A failed bind leaves the parameters bound before it, and the
  * application may free their buffers: a statement uses only the
  * parameters of its markers.  ExecDirect counts the markers of its text

@@ -738,7 +738,9 @@ static stlStatus zliSetOneParamIN( zlsStmt       * aStmt,
 
     if( sIndicator != NULL )
     {
-        sLength = *sIndicator;
+        /* read once, bytewise: a row-wise array packs its indicators where the values leave them */
+        stlCopy8Bytes( &sLength, aIndicator );
+        sIndicator = &sLength;
         switch( zliClassifyLength( sLength, ( sData != NULL ) ? STL_TRUE : STL_FALSE, aApdRec->mConciseType ) )
         {
             case ZLI_LENGTH_NULL:
@@ -762,7 +764,6 @@ static stlStatus zliSetOneParamIN( zlsStmt       * aStmt,
                 }
                 sData = ( aApdRec->mPutDataPieces[aRow - 1] != NULL ) ? aApdRec->mPutDataPieces[aRow - 1] : sEmpty;
                 sLength = (SQLLEN)aApdRec->mPutDataLengths[aRow - 1];
-                sIndicator = &sLength;
                 break;
             default:
                 if( sData == NULL )

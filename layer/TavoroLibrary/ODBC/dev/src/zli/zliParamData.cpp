@@ -20,6 +20,7 @@ static stlBool zliTakesPartAt( zlsStmt * aStmt, zldDescRec * aApdRec, zldDescRec
 {
     SQLUSMALLINT * sOperation = (SQLUSMALLINT *)aStmt->mApd.mArrayStatusPtr;
     SQLLEN       * sIndicator;
+    SQLLEN         sLength;
 
     if( ( aIpdRec->mParameterType != SQL_PARAM_INPUT ) && ( aIpdRec->mParameterType != SQL_PARAM_INPUT_OUTPUT ) )
     {
@@ -35,9 +36,10 @@ static stlBool zliTakesPartAt( zlsStmt * aStmt, zldDescRec * aApdRec, zldDescRec
     {
         return STL_FALSE;
     }
+    /* bytewise: a row-wise array need not keep its indicators aligned */
+    stlCopy8Bytes( &sLength, sIndicator );
 
-    return ( ( *sIndicator == SQL_DATA_AT_EXEC ) || ( *sIndicator <= SQL_LEN_DATA_AT_EXEC_OFFSET ) ) ?
-        STL_TRUE : STL_FALSE;
+    return ( ( sLength == SQL_DATA_AT_EXEC ) || ( sLength <= SQL_LEN_DATA_AT_EXEC_OFFSET ) ) ? STL_TRUE : STL_FALSE;
 }
 
 static stlInt64 zliParamRows( zlsStmt * aStmt )

@@ -262,6 +262,34 @@ print(sorted(r[0] for r in k.execute("SELECT ID FROM FB")))
 ''' % DSN)
         self.assertEqual(sOut.splitlines(), ['HYC00', "0 [('X', )]", 'HYC00', "1 [('X', )]", '[10, 20]'])
 
+    def test_pyodbc_decimal_on_the_fast_path_takes_the_sizes_the_application_gives(self):
+        # SQLDescribeParam cannot know a marker's column: every marker reads as VARCHAR(4000) with no decimal
+        # digits, and pyodbc's fast path refuses a Decimal with a fraction for that scale before the driver
+        # sees it; with the marker's own sizes given, or row by row, the values arrive whole.  The fast path
+        # packs its rows, so an indicator follows a 19-byte SQL_NUMERIC_STRUCT unaligned.
+        sOut = self.pyodbc(r'''
+import decimal, pyodbc
+c = pyodbc.connect('DSN=%s;UID=U1;PWD=secret', autocommit=True)
+k = c.cursor()
+k.execute("CREATE TABLE DC (ID INTEGER, AMOUNT NUMBER(12,3))")
+sValues = [decimal.Decimal('2.5'), decimal.Decimal('-1234.125'), decimal.Decimal('7')]
+k.fast_executemany = True
+try:
+    k.executemany("INSERT INTO DC VALUES (?, ?)", [(1, v) for v in sValues])
+except pyodbc.ProgrammingError as e:
+    print(e.args[0])
+k.setinputsizes([(pyodbc.SQL_INTEGER, 0, 0), (pyodbc.SQL_NUMERIC, 12, 3)])
+k.executemany("INSERT INTO DC VALUES (?, ?)", [(2, v) for v in sValues])
+k.setinputsizes(None)
+k.fast_executemany = False
+k.executemany("INSERT INTO DC VALUES (?, ?)", [(3, v) for v in sValues])
+print(sorted((r[0], str(r[1])) for r in k.execute("SELECT ID, AMOUNT FROM DC")))
+''' % DSN)
+        self.assertEqual(sOut.splitlines(), [
+            'Converting decimal loses precision',
+            "[(2, '-1234.125'), (2, '2.5'), (2, '7'), (3, '-1234.125'), (3, '2.5'), (3, '7')]",
+        ])
+
     def messages(self):
         """The peer's messages in order: (connection, number) and the command lines each carried."""
         sMessages = {}
