@@ -3,6 +3,7 @@
  * NATIVE_REAL (6 significant digits) and NATIVE_DOUBLE (15).
  */
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <dtdFloatCommon.h>
@@ -599,6 +600,66 @@ static stlBool dtdWriteSpecial( stlFloat64      aValue,
         return STL_TRUE;
     }
     return STL_FALSE;
+}
+
+/*
+ * The standard library's shortest form is the inverse of the from_chars
+ * the parser reads with: the fewest digits that parse back to the value,
+ * the nearest to it when several do.  Its scientific text "d.ddde-XX" is
+ * taken apart into digits and exponent.
+ */
+void dtdGetRoundTripDigits( stlFloat64 aValue, stlBool aSingle, dtdFloatDigits * aFloatDigits )
+{
+    stlChar              sText[32];
+    const stlChar      * sPos = sText;
+    std::to_chars_result sResult;
+    stlInt32             sCount = 0;
+    stlInt32             sExponent = 0;
+    stlBool              sExpNegative;
+
+    if( aSingle == STL_TRUE )
+    {
+        sResult = std::to_chars( sText, sText + sizeof( sText ) - 1, std::fabs( (stlFloat32)aValue ),
+                                 std::chars_format::scientific );
+    }
+    else
+    {
+        sResult = std::to_chars( sText, sText + sizeof( sText ) - 1, std::fabs( aValue ),
+                                 std::chars_format::scientific );
+    }
+    STL_ASSERT( sResult.ec == std::errc() );
+    *sResult.ptr = '\0';
+
+    for( ; *sPos != 'e'; sPos++ )
+    {
+        if( *sPos != '.' )
+        {
+            aFloatDigits->mDigits[sCount++] = *sPos;
+        }
+    }
+    sPos++;
+    sExpNegative = ( *sPos == '-' );
+    for( sPos++; *sPos != '\0'; sPos++ )
+    {
+        sExponent = sExponent * 10 + ( *sPos - '0' );
+    }
+
+    STL_ASSERT( sCount <= DTL_FLOAT_ROUND_TRIP_DIGITS );
+    aFloatDigits->mIsNegative  = std::signbit( aValue ) ? STL_TRUE : STL_FALSE;
+    aFloatDigits->mDigits[sCount] = '\0';
+    aFloatDigits->mDigitCount  = sCount;
+    aFloatDigits->mSciExponent = sExpNegative ? -sExponent : sExponent;
+    aFloatDigits->mExponent    = aFloatDigits->mSciExponent - ( sCount - 1 );
+}
+
+void dtdMakeRoundTripFloatText( stlFloat64 aValue, stlBool aSingle, dtlFloatText * aText )
+{
+    aText->mValue     = aValue;
+    aText->mHasDigits = ( std::isfinite( aValue ) && ( aValue != 0.0 ) ) ? STL_TRUE : STL_FALSE;
+    if( aText->mHasDigits == STL_TRUE )
+    {
+        dtdGetRoundTripDigits( aValue, aSingle, &aText->mDigits );
+    }
 }
 
 void dtdMakeFloatText( stlFloat64 aValue, stlInt32 aDigits, dtlFloatText * aText )

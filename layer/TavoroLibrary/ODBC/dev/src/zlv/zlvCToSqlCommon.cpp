@@ -249,10 +249,8 @@ static constexpr zlvTargetRow<zlvFromRealSetter> gZlvRealTargets[] =
     { SQL_DOUBLE,      dtlDoubleSetValueFromReal,               ZLV_IPD_NONE,      ZLV_IPD_NONE,  ZLV_UNIT_NONE,   DTL_INTERVAL_INDICATOR_NA },
     { SQL_REAL,        dtlRealSetValueFromReal,                 ZLV_IPD_NONE,      ZLV_IPD_NONE,  ZLV_UNIT_NONE,   DTL_INTERVAL_INDICATOR_NA },
     { SQL_NUMERIC,     dtlNumericSetValueFromReal,              ZLV_IPD_PRECISION, ZLV_IPD_SCALE, ZLV_UNIT_NONE,   DTL_INTERVAL_INDICATOR_NA },
-    { SQL_FLOAT,       dtlFloatSetValueFromReal,                ZLV_IPD_PRECISION, ZLV_IPD_NONE,  ZLV_UNIT_NONE,   DTL_INTERVAL_INDICATOR_NA },
-    { SQL_CHAR,        dtlCharSetValueFromRealWithoutPaddNull,  ZLV_IPD_LENGTH,    ZLV_IPD_NONE,  ZLV_UNIT_OCTETS, DTL_INTERVAL_INDICATOR_NA },
-    { SQL_VARCHAR,     dtlVarcharSetValueFromReal,              ZLV_IPD_LENGTH,    ZLV_IPD_NONE,  ZLV_UNIT_OCTETS, DTL_INTERVAL_INDICATOR_NA },
-    { SQL_LONGVARCHAR, dtlLongvarcharSetValueFromReal,          ZLV_IPD_LENGTH,    ZLV_IPD_NONE,  ZLV_UNIT_OCTETS, DTL_INTERVAL_INDICATOR_NA }
+    /* character targets take the value's round-trip text instead (zlvSetRealToSql) */
+    { SQL_FLOAT,       dtlFloatSetValueFromReal,                ZLV_IPD_PRECISION, ZLV_IPD_NONE,  ZLV_UNIT_NONE,   DTL_INTERVAL_INDICATOR_NA }
 };
 static constexpr auto gZlvRealTargetIndex = zlvIndexTargets( gZlvRealTargets );
 

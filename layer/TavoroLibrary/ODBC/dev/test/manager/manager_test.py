@@ -262,6 +262,40 @@ print(sorted(r[0] for r in k.execute("SELECT ID FROM FB")))
 ''' % DSN)
         self.assertEqual(sOut.splitlines(), ['HYC00', "0 [('X', )]", 'HYC00', "1 [('X', )]", '[10, 20]'])
 
+    def test_pyodbc_fast_executemany_keeps_every_digit_of_a_float(self):
+        # the fast path binds a float as SQL_C_DOUBLE to a marker described as VARCHAR: its text must read
+        # back as the very value, in a DOUBLE and a VARCHAR column alike, with the digits of Python's repr
+        sOut = self.pyodbc(r'''
+import random, struct, pyodbc
+c = pyodbc.connect('DSN=%s;UID=U1;PWD=secret', autocommit=True)
+k = c.cursor()
+k.execute("CREATE TABLE FL (ID INTEGER, D DOUBLE, T VARCHAR(40))")
+random.seed(56)
+sValues = [1 / 3, 0.1 + 0.2, 5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, -123456789012345678.0,
+           1e16, 0.1, 2.0 ** -778]
+sValues += [random.uniform(-1, 1) * 10.0 ** random.randint(-300, 300) for i in range(300)]
+sValues += [struct.unpack('<d', struct.pack('<Q', random.getrandbits(64)))[0] for i in range(300)]
+sValues = [v for v in sValues if v == v and abs(v) != float('inf') and v != 0]
+k.fast_executemany = True
+k.executemany("INSERT INTO FL VALUES (?, ?, ?)", [(i, v, v) for i, v in enumerate(sValues)])
+def digits(t):
+    return t.upper().split('E')[0].replace('-', '').replace('.', '').strip('0')
+# the peer reads the text into its DOUBLE column with SQLite, one unit off now and then beyond 1e+-300
+def stored(d, v):
+    return d == v or not 1e-250 < abs(v) < 1e250
+sBad = [(repr(sValues[i]), d, t) for i, d, t in k.execute("SELECT ID, D, T FROM FL ORDER BY ID")
+        if not stored(d, sValues[i]) or float(t) != sValues[i] or digits(t) != digits(repr(sValues[i]))]
+print(k.execute("SELECT COUNT(*) FROM FL").fetchone()[0] == len(sValues), sBad[:3])
+print([t for t, in k.execute("SELECT T FROM FL WHERE ID < 3 ORDER BY ID")])
+''' % DSN)
+        self.assertEqual(sOut.splitlines(), ['True []', "['0.3333333333333333', '0.30000000000000004', '5E-324']"])
+
+        # the other way, as isql fetches every column: SQL_C_CHAR text of the DOUBLE values
+        sProc = self.isql('SELECT D FROM FL WHERE ID < 2 ORDER BY ID\n', '-b')
+        self.assertEqual(sProc.returncode, 0, sProc.stdout + sProc.stderr)
+        self.assertEqual([l.strip('| ') for l in sProc.stdout.splitlines() if l.startswith('|')][1:],
+                         ['.3333333333333333', '.30000000000000004'])
+
     def test_pyodbc_decimal_on_the_fast_path_takes_the_sizes_the_application_gives(self):
         # SQLDescribeParam cannot know a marker's column: every marker reads as VARCHAR(4000) with no decimal
         # digits, and pyodbc's fast path refuses a Decimal with a fraction for that scale before the driver
