@@ -363,11 +363,13 @@ stlStatus dtlGetStringLengthFromFloat32( const stlFloat32 * aValue,
                                          stlErrorStack    * aErrorStack );
 
 /* A finite non-zero value as m x 10^E, m of N significant digits without trailing zeros. */
-#define DTL_FLOAT_MAX_DIGITS  15
+#define DTL_FLOAT_MAX_DIGITS         15
+/* The digits that tell every double from its neighbours (9 tell every float). */
+#define DTL_FLOAT_ROUND_TRIP_DIGITS  17
 typedef struct dtlFloatDigits
 {
     stlBool  mIsNegative;
-    stlChar  mDigits[DTL_FLOAT_MAX_DIGITS + 1];
+    stlChar  mDigits[DTL_FLOAT_ROUND_TRIP_DIGITS + 1];
     stlInt32 mDigitCount;      /* N */
     stlInt32 mExponent;        /* E: exponent of the last digit */
     stlInt32 mSciExponent;     /* X: exponent of the first digit */
@@ -387,6 +389,13 @@ typedef struct dtlFloatText
 
 void      dtlMakeFloat64Text( stlFloat64 aValue, dtlFloatText * aText );
 void      dtlMakeFloat32Text( stlFloat32 aValue, dtlFloatText * aText );
+/*
+ * The same with the fewest digits that read back as the very value (a
+ * float's as a float), the nearest of them to it: the text of a value
+ * handed to an application, which must not lose it.
+ */
+void      dtlMakeRoundTripFloat64Text( stlFloat64 aValue, dtlFloatText * aText );
+void      dtlMakeRoundTripFloat32Text( stlFloat32 aValue, dtlFloatText * aText );
 void      dtlGetStringLengthFromFloatText( const dtlFloatText * aText,
                                            stlInt64           * aMinLength,
                                            stlInt64           * aPlainLength,
@@ -396,6 +405,16 @@ stlStatus dtlFloatTextToString( const dtlFloatText * aText,
                                 stlChar            * aBuffer,
                                 stlInt64           * aLength,
                                 stlErrorStack      * aErrorStack );
+
+/*
+ * The C "%.*G" text of a double, or with aSingle of a float (widened),
+ * at the precision that reads back as the very value: 15 (a float: 6)
+ * digits, more where those do not tell the value from its neighbours
+ * ("0.1", "0.30000000000000004", "1E+20"; "NAN", "INF", "-INF").  The
+ * text is not terminated; the length is returned.
+ */
+#define DTL_ROUND_TRIP_TEXT_SIZE  25
+stlInt64  dtlRealToRoundTripText( stlFloat64 aValue, stlBool aSingle, stlChar * aText );
 
 /*
  * Binary values as hexadecimal text

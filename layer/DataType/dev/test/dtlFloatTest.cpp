@@ -405,6 +405,159 @@ for i in range(3000):
     EXPECT_GT( sRows, 2900 );
 }
 
+/*
+ * The round-trip digits against Python: repr gives the fewest digits that
+ * read back as the double, the nearest of them; for a float the fewest
+ * that read back as the float are found by exact decimal bounds.  The C
+ * text lays those digits out as "%.*G" does at the precision max(15 or
+ * 6, N), which is Python's "%.*G" text itself wherever that reads back as
+ * the value (not always so beside a power of two, nor for subnormals); it
+ * reads back as the very value.  The layer's own forms carry the same
+ * digits.  Random magnitudes and bit patterns, subnormals and extremes.
+ */
+TEST( FloatTextTest, RoundTripDigitsAreTheShortestAsPythonsReprAndReadBack )
+{
+    const std::string sScript = R"PY(
+import random, struct
+from decimal import Decimal, getcontext
+getcontext().prec = 400
+random.seed(56)
+
+def parts(text):
+    mant, exp = text.lower().split('e') if 'e' in text.lower() else (text, '0')
+    sign = mant.startswith('-')
+    mant = mant.lstrip('-')
+    whole, _, frac = mant.partition('.')
+    digits = (whole + frac).lstrip('0')
+    point = len(whole.lstrip('0')) if whole.strip('0') else -(len(frac) - len(frac.lstrip('0')))
+    x = point - 1 + int(exp)
+    return digits.rstrip('0'), x
+
+def f32(bits):
+    return struct.unpack('<f', struct.pack('<I', bits))[0]
+
+def reads_as_float(text, bits):
+    d = abs(Decimal(text))
+    v = Decimal(f32(bits))
+    lo = (v + Decimal(f32(bits - 1))) / 2 if bits > 1 else Decimal(f32(1)) / 2
+    hi = (v + Decimal(f32(bits + 1))) / 2 if bits < 0x7F7FFFFF else v + Decimal(2) ** 103
+    return lo <= d <= hi if bits % 2 == 0 else lo < d < hi
+
+def float_shortest(bits):
+    x = f32(bits)
+    for p in range(1, 10):
+        t = '%.*e' % (p - 1, x)
+        if reads_as_float(t, bits):
+            return t
+    raise AssertionError(hex(bits))
+
+def ctext(sign, digits, x, precision):
+    n = len(digits)
+    if x < -4 or x >= precision:
+        return sign + digits[0] + ('.' + digits[1:] if n > 1 else '') + 'E' + ('-' if x < 0 else '+') + '%02d' % abs(x)
+    if x < 0:
+        return sign + '0.' + '0' * (-x - 1) + digits
+    return sign + digits[:x + 1].ljust(x + 1, '0') + ('.' + digits[x + 1:] if n > x + 1 else '')
+
+def forms(sign, digits, x):
+    n = len(digits)
+    e = x - (n - 1)
+    if e >= 0:
+        plain = digits + '0' * e
+    elif n <= -e:
+        plain = '.' + '0' * (-e - n) + digits
+    else:
+        plain = digits[:n + e] + '.' + digits[n + e:]
+    expo = digits[0] + ('.' + digits[1:] if n > 1 else '') + 'E' + ('-' if x < 0 else '+') + str(abs(x))
+    return sign + plain, sign + expo
+
+doubles = [0.1, 0.1 + 0.2, 1 / 3, 2.0 ** 53, 2.0 ** 53 + 2, 1e15, 1e16, 1e22, 1e23, 9007199254740993.0,
+           5e-324, 2.2250738585072014e-308, 2.225073858507201e-308, 1.7976931348623157e308, 123456789012345678.0,
+           0.000123, 100.0, 1e-5, 1.5, 2.5e-3]
+doubles += [2.0 ** k for k in range(-1074, 1024, 37)]
+for i in range(1500):
+    doubles.append(random.uniform(-1, 1) * 10.0 ** random.randint(-323, 308))
+    doubles.append(struct.unpack('<d', struct.pack('<Q', random.getrandbits(64)))[0])
+    doubles.append(struct.unpack('<d', struct.pack('<Q', random.getrandbits(52)))[0])
+floats = [0x3DCCCCCD, 0x7F7FFFFF, 0x00800000, 0x00000001, 0x4B800001, 0x3EAAAAAB, 0x5A000000, 0x4CEB79A3]
+floats += [random.getrandbits(31) for i in range(1500)] + [random.getrandbits(23) for i in range(300)]
+for d in doubles:
+    if d != d or d in (float('inf'), float('-inf')) or d == 0:
+        continue
+    digits, x = parts(repr(d))
+    sign = '-' if d < 0 else ''
+    text = ctext(sign, digits, x, max(15, len(digits)))
+    g = '%.*G' % (max(15, len(digits)), d)
+    assert float(text) == d and (g == text or float(g) != d or abs(d) < 2.2250738585072014e-308), (d, text)
+    plain, expo = forms(sign, digits, x)
+    print('\t'.join(['D', d.hex(), digits, str(x), text, plain, expo]))
+for bits in floats:
+    if bits == 0 or bits >= 0x7F800000:
+        continue
+    bits |= random.choice([0, 0x80000000])
+    f = struct.unpack('<f', struct.pack('<I', bits))[0]
+    digits, x = parts(float_shortest(bits & 0x7FFFFFFF))
+    sign = '-' if f < 0 else ''
+    text = ctext(sign, digits, x, max(6, len(digits)))
+    g = '%.*G' % (max(6, len(digits)), f)
+    assert reads_as_float(text, bits & 0x7FFFFFFF) and (g == text or not reads_as_float(g, bits & 0x7FFFFFFF) or
+                                                        abs(f) < 1.1754943508222875e-38), (f, text)
+    plain, expo = forms(sign, digits, x)
+    print('\t'.join(['F', f.hex(), digits, str(x), text, plain, expo]))
+)PY";
+    std::string sOutput = RunPython( sScript );
+    stlInt32    sRows = 0;
+
+    ASSERT_FALSE( sOutput.empty() ) << "python3 is needed for the oracle";
+    for( const std::vector<std::string> & sRow : SplitLines( sOutput ) )
+    {
+        ASSERT_EQ( sRow.size(), 7u );
+        const bool   sSingle = ( sRow[0] == "F" );
+        stlFloat64   sValue = strtod( sRow[1].c_str(), NULL );
+        dtlFloatText sText;
+        stlChar      sBuffer[400];
+        stlInt64     sLength = 0;
+        Errors       sErrors;
+
+        SCOPED_TRACE( sRow[0] + " " + sRow[1] );
+        if( sSingle )
+        {
+            dtlMakeRoundTripFloat32Text( (stlFloat32)sValue, &sText );
+        }
+        else
+        {
+            dtlMakeRoundTripFloat64Text( sValue, &sText );
+        }
+        EXPECT_EQ( std::string( sText.mDigits.mDigits ), sRow[2] );
+        EXPECT_EQ( sText.mDigits.mSciExponent, std::stoi( sRow[3] ) );
+
+        sLength = dtlRealToRoundTripText( sValue, sSingle ? STL_TRUE : STL_FALSE, sBuffer );
+        ASSERT_LE( sLength, DTL_ROUND_TRIP_TEXT_SIZE - 1 );
+        std::string sCText( sBuffer, sLength );
+        EXPECT_EQ( sCText, sRow[4] );
+        if( sSingle )
+        {
+            stlFloat32 sBack = strtof( sCText.c_str(), NULL );
+            stlFloat32 sWant = (stlFloat32)sValue;
+            EXPECT_EQ( std::memcmp( &sBack, &sWant, 4 ), 0 ) << sCText;
+        }
+        else
+        {
+            EXPECT_EQ( Bits( strtod( sCText.c_str(), NULL ) ), Bits( sValue ) ) << sCText;
+        }
+
+        ASSERT_EQ( dtlFloatTextToString( &sText, sizeof( sBuffer ), sBuffer, &sLength, &sErrors ), STL_SUCCESS );
+        EXPECT_EQ( std::string( sBuffer, sLength ), sRow[5] );
+        if( sRow[5].size() > sRow[6].size() )
+        {
+            ASSERT_EQ( dtlFloatTextToString( &sText, sRow[6].size(), sBuffer, &sLength, &sErrors ), STL_SUCCESS );
+            EXPECT_EQ( std::string( sBuffer, sLength ), sRow[6] );
+        }
+        sRows++;
+    }
+    EXPECT_GT( sRows, 6000 );
+}
+
 struct RenderCase
 {
     const char * mWhat;

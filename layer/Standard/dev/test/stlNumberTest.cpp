@@ -677,7 +677,7 @@ TEST( StrToFloat32, NearestFloatAndSinglePrecisionRange )
         { "340282356779733661637539395458142568447", OK, FLT_MAX, 39 },
         { "340282356779733661637539395458142568448", RANGE, 0, 0 },
         { "3.4028236e38", RANGE, 0,       0 },
-        /* subnormals, and below them zero, unless even a double is zero */
+        /* subnormals, and below them zero, however small: too small for a double is no overflow */
         { "1.17549435e-38", OK,  FLT_MIN,      14 },
         { "1.4e-45",        OK,  FLT_TRUE_MIN, 7 },
         { "7.1e-46",        OK,  FLT_TRUE_MIN, 7 },
@@ -687,7 +687,9 @@ TEST( StrToFloat32, NearestFloatAndSinglePrecisionRange )
         { "1e-50",          OK,  0.0f,         5 },
         { "-1e-50",         OK,  -0.0f,        6 },
         { "1e-320",         OK,  0.0f,         6 },
-        { "1e-400",         RANGE, 0,          0 },
+        { "1e-400",         OK,  0.0f,         6 },
+        { "-1e-99999999999", OK, -0.0f,        15 },
+        { "0.0000001e-399",  OK, 0.0f,         14 },
         { "-inf",           OK,  -HUGE_VALF,   4 },
     };
 
@@ -990,8 +992,8 @@ void CheckOneType( const char    * aText,
 }
 
 /* Both parsers on the text followed by junk digits beyond its length.  Out
- * of range exactly when the library gives infinity, or zero from this
- * non-zero text (for a float: zero even as a double). */
+ * of range exactly when the library gives infinity, or, for a double, zero
+ * from this non-zero text: a float takes any underflow as its zero. */
 void CheckAgainstLibc( const char * aText, size_t aLength, char * aBounded, stlErrorStack * aStack )
 {
     char * sDoubleEnd;
@@ -1004,8 +1006,7 @@ void CheckAgainstLibc( const char * aText, size_t aLength, char * aBounded, stlE
 
     CheckOneType<stlFloat64>( aText, aBounded, aLength, sDouble, sDoubleEnd,
                               std::isinf( sDouble ) || ( sDouble == 0.0 ), aStack );
-    CheckOneType<stlFloat32>( aText, aBounded, aLength, sFloat, sFloatEnd,
-                              std::isinf( sFloat ) || ( sDouble == 0.0 ), aStack );
+    CheckOneType<stlFloat32>( aText, aBounded, aLength, sFloat, sFloatEnd, std::isinf( sFloat ), aStack );
 }
 
 /*

@@ -327,8 +327,8 @@ stlStatus dtdStoreFormedText( const stlChar       * aText,
                               dtlDataValue        * aValue,
                               stlErrorStack       * aErrorStack );
 
-/* The text of a double for character values: "%.*G" with 15 digits. */
-#define DTD_REAL_TEXT_SIZE  23
+/* The text of a double for character values: "%.*G" with 15 digits (room for the round-trip text too). */
+#define DTD_REAL_TEXT_SIZE  DTL_ROUND_TRIP_TEXT_SIZE
 void dtdRealToCharacterText( stlFloat64 aReal, stlChar * aText, stlInt64 * aLength );
 
 /* Grows a long-varying value through slot 2 of the vector; *aRoom gets the room now safe to write. */

@@ -201,6 +201,11 @@ void dtlMakeFloat64Text( stlFloat64 aValue, dtlFloatText * aText )
     dtdMakeFloatText( aValue, DTD_DOUBLE_DIGITS, aText );
 }
 
+void dtlMakeRoundTripFloat64Text( stlFloat64 aValue, dtlFloatText * aText )
+{
+    dtdMakeRoundTripFloatText( aValue, STL_FALSE, aText );
+}
+
 stlStatus dtlGetValidNumberLengthFromFloat64( const stlFloat64 * aValue,
                                               stlInt64         * aLength,
                                               stlErrorStack    * aErrorStack )

@@ -3,12 +3,10 @@
  * NATIVE_REAL (6 significant digits) and NATIVE_DOUBLE (15).
  */
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <dtdFloatCommon.h>
-
-/* Beyond this an exponent decides the outcome alone; saturate instead of wrapping. */
-#define DTD_FLOAT_EXPONENT_LIMIT  1000000
 
 static stlStatus dtdPushNotNumeric( stlErrorStack * aErrorStack )
 {
@@ -24,7 +22,6 @@ typedef struct dtdFloatLiteral
     stlInt64        mLength;
     stlBool         mIsNegative;
     stlBool         mIsZero;      /* no significant digit: zero at any exponent */
-    stlBool         mBelowOne;    /* a value out of range is an underflow, not an overflow */
 } dtdFloatLiteral;
 
 /* Checks the text against the literal grammar; 12059 when it is no number. */
@@ -41,10 +38,7 @@ static stlStatus dtdScanFloatLiteral( const stlChar   * aString,
     stlBool         sPointSeen = STL_FALSE;
     stlBool         sPointInMantissa = STL_FALSE;
     stlInt64        sSignificant = 0;
-    stlInt64        sWholeDigits = 0;
     stlBool         sHasExponent = STL_FALSE;
-    stlBool         sExpNegative = STL_FALSE;
-    stlInt64        sExpValue = 0;
 
     while( ( sEnd > sPos ) && stlIsAsciiBlank( sEnd[-1] ) )
     {
@@ -92,10 +86,6 @@ static stlStatus dtdScanFloatLiteral( const stlChar   * aString,
         if( ( *sPos >= '0' ) && ( *sPos <= '9' ) )
         {
             sSignificant++;
-            if( !sPointSeen )
-            {
-                sWholeDigits++;
-            }
         }
         else if( ( *sPos == '.' ) && !sPointSeen )
         {
@@ -116,16 +106,11 @@ static stlStatus dtdScanFloatLiteral( const stlChar   * aString,
         sPos++;
         if( ( sPos < sEnd ) && ( ( *sPos == '+' ) || ( *sPos == '-' ) ) )
         {
-            sExpNegative = ( *sPos == '-' );
             sPos++;
         }
         STL_TRY( ( sPos < sEnd ) && ( *sPos >= '0' ) && ( *sPos <= '9' ) );
         while( ( sPos < sEnd ) && ( *sPos >= '0' ) && ( *sPos <= '9' ) )
         {
-            if( sExpValue < DTD_FLOAT_EXPONENT_LIMIT )
-            {
-                sExpValue = sExpValue * 10 + ( *sPos - '0' );
-            }
             sPos++;
         }
         STL_TRY( sPos == sEnd );
@@ -148,9 +133,6 @@ static stlStatus dtdScanFloatLiteral( const stlChar   * aString,
     aLiteral->mLength     = sEnd - aLiteral->mNumber;
     aLiteral->mIsNegative = sIsNegative;
     aLiteral->mIsZero     = ( sSignificant == 0 );
-    /* the first significant digit stands at 10^(whole digits - 1) or 10^-(point zeros + 1) */
-    aLiteral->mBelowOne   = ( ( ( sWholeDigits > 0 ) ? sWholeDigits : -sPointZeros ) +
-                              ( sExpNegative ? -sExpValue : sExpValue ) ) <= 0;
 
     return STL_SUCCESS;
 
@@ -194,10 +176,9 @@ stlStatus dtdParseFloatText( const stlChar * aString,
         }
         else
         {
+            /* the float parser takes an underflow as zero; the double parser refuses it */
             STL_TRY_THROW( stlGetLastErrorCode( &sParserStack ) == STL_ERRCODE_OUT_OF_RANGE, RAMP_ERR_NOT_NUMERIC );
-            /* the parser refuses what is too small even for a double; REAL takes it as zero */
-            STL_TRY_THROW( ( aSingle == STL_TRUE ) && ( sLiteral.mBelowOne == STL_TRUE ), RAMP_ERR_OUT_OF_RANGE );
-            sValue = 0.0;
+            STL_THROW( RAMP_ERR_OUT_OF_RANGE );
         }
     }
 
@@ -619,6 +600,66 @@ static stlBool dtdWriteSpecial( stlFloat64      aValue,
         return STL_TRUE;
     }
     return STL_FALSE;
+}
+
+/*
+ * The standard library's shortest form is the inverse of the from_chars
+ * the parser reads with: the fewest digits that parse back to the value,
+ * the nearest to it when several do.  Its scientific text "d.ddde-XX" is
+ * taken apart into digits and exponent.
+ */
+void dtdGetRoundTripDigits( stlFloat64 aValue, stlBool aSingle, dtdFloatDigits * aFloatDigits )
+{
+    stlChar              sText[32];
+    const stlChar      * sPos = sText;
+    std::to_chars_result sResult;
+    stlInt32             sCount = 0;
+    stlInt32             sExponent = 0;
+    stlBool              sExpNegative;
+
+    if( aSingle == STL_TRUE )
+    {
+        sResult = std::to_chars( sText, sText + sizeof( sText ) - 1, std::fabs( (stlFloat32)aValue ),
+                                 std::chars_format::scientific );
+    }
+    else
+    {
+        sResult = std::to_chars( sText, sText + sizeof( sText ) - 1, std::fabs( aValue ),
+                                 std::chars_format::scientific );
+    }
+    STL_ASSERT( sResult.ec == std::errc() );
+    *sResult.ptr = '\0';
+
+    for( ; *sPos != 'e'; sPos++ )
+    {
+        if( *sPos != '.' )
+        {
+            aFloatDigits->mDigits[sCount++] = *sPos;
+        }
+    }
+    sPos++;
+    sExpNegative = ( *sPos == '-' );
+    for( sPos++; *sPos != '\0'; sPos++ )
+    {
+        sExponent = sExponent * 10 + ( *sPos - '0' );
+    }
+
+    STL_ASSERT( sCount <= DTL_FLOAT_ROUND_TRIP_DIGITS );
+    aFloatDigits->mIsNegative  = std::signbit( aValue ) ? STL_TRUE : STL_FALSE;
+    aFloatDigits->mDigits[sCount] = '\0';
+    aFloatDigits->mDigitCount  = sCount;
+    aFloatDigits->mSciExponent = sExpNegative ? -sExponent : sExponent;
+    aFloatDigits->mExponent    = aFloatDigits->mSciExponent - ( sCount - 1 );
+}
+
+void dtdMakeRoundTripFloatText( stlFloat64 aValue, stlBool aSingle, dtlFloatText * aText )
+{
+    aText->mValue     = aValue;
+    aText->mHasDigits = ( std::isfinite( aValue ) && ( aValue != 0.0 ) ) ? STL_TRUE : STL_FALSE;
+    if( aText->mHasDigits == STL_TRUE )
+    {
+        dtdGetRoundTripDigits( aValue, aSingle, &aText->mDigits );
+    }
 }
 
 void dtdMakeFloatText( stlFloat64 aValue, stlInt32 aDigits, dtlFloatText * aText )

@@ -54,6 +54,11 @@ stlStatus dtdFloatToExponentString( stlFloat64      aValue,
 /* The value and, when it is finite and not zero, its digits at aDigits. */
 void dtdMakeFloatText( stlFloat64 aValue, stlInt32 aDigits, dtlFloatText * aText );
 
+/* Digits of a finite non-zero value, the fewest that read back as it (as a float with aSingle). */
+void dtdGetRoundTripDigits( stlFloat64 aValue, stlBool aSingle, dtdFloatDigits * aFloatDigits );
+/* The value and its round-trip digits. */
+void dtdMakeRoundTripFloatText( stlFloat64 aValue, stlBool aSingle, dtlFloatText * aText );
+
 void dtdGetFloatValidNumberLength( stlFloat64 aValue, stlInt32 aDigits, stlInt64 * aLength );
 void dtdGetFloatStringLength( stlFloat64 aValue,
                               stlInt32   aDigits,

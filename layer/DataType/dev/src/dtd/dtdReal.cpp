@@ -216,6 +216,11 @@ void dtlMakeFloat32Text( stlFloat32 aValue, dtlFloatText * aText )
     dtdMakeFloatText( (stlFloat64)aValue, DTD_REAL_DIGITS, aText );
 }
 
+void dtlMakeRoundTripFloat32Text( stlFloat32 aValue, dtlFloatText * aText )
+{
+    dtdMakeRoundTripFloatText( (stlFloat64)aValue, STL_TRUE, aText );
+}
+
 stlStatus dtlGetValidNumberLengthFromFloat32( const stlFloat32 * aValue,
                                               stlInt64         * aLength,
                                               stlErrorStack    * aErrorStack )

@@ -111,51 +111,44 @@ stlStatus dtdStoreFormedText( const stlChar       * aText,
 }
 
 /*
- * The C "%.15G" text: "0.1", "1E+20", "-1.23456789012346E+17".  The layer's
- * formatter gives the digits ("%.14E"); its own general form differs
- * (".1", "1.E+20"), so the form is assembled here.
+ * The C "%.*G" text at precision aPrecision of a value with the digits
+ * aDigits (read only for a finite non-zero value): "0.1", "1E+20",
+ * "-1.23456789012346E+17".  The layer's formatter gives the digits; its own
+ * general form differs (".1", "1.E+20"), so the form is assembled here.
  */
-void dtdRealToCharacterText( stlFloat64 aReal, stlChar * aText, stlInt64 * aLength )
+static stlInt64 dtdWriteCharacterText( stlFloat64             aReal,
+                                       const dtdFloatDigits * aDigits,
+                                       stlInt32               aPrecision,
+                                       stlChar              * aText )
 {
-    dtdFloatDigits sFloatDigits;
-    stlChar        sDigits[16];
-    stlInt32       sDigitCount = 0;
-    stlInt32       sExponent;
-    stlBool        sIsNegative;
-    stlInt64       sPos = 0;
-    stlInt32       i;
+    const stlChar * sDigits = "0";
+    stlInt32        sDigitCount = 1;
+    stlInt32        sExponent = 0;
+    stlInt64        sPos = 0;
+    stlInt32        i;
 
     if( !std::isfinite( aReal ) )
     {
         /* NaN and the infinities as the C library writes them */
         const stlChar * sWord = std::isnan( aReal ) ? "NAN" : ( ( aReal < 0 ) ? "-INF" : "INF" );
-        *aLength = (stlInt64)stlStrlen( sWord );
-        stlMemmove( aText, sWord, *aLength );
-        return;
+        sPos = (stlInt64)stlStrlen( sWord );
+        stlMemmove( aText, sWord, sPos );
+        return sPos;
     }
 
     if( aReal != 0.0 )
     {
-        /* the layer's own 15 digits: the same as the printf engine's %.14E, made once */
-        dtdGetFloatDigits( aReal, 15, &sFloatDigits );
-        sDigitCount = sFloatDigits.mDigitCount;
-        stlMemmove( sDigits, sFloatDigits.mDigits, sDigitCount );
-        sExponent   = sFloatDigits.mSciExponent;
-        sIsNegative = sFloatDigits.mIsNegative;
-    }
-    else
-    {
-        sDigits[sDigitCount++] = '0';
-        sExponent   = 0;
-        sIsNegative = std::signbit( aReal ) ? STL_TRUE : STL_FALSE;
+        sDigits     = aDigits->mDigits;
+        sDigitCount = aDigits->mDigitCount;
+        sExponent   = aDigits->mSciExponent;
     }
 
-    if( sIsNegative == STL_TRUE )
+    if( std::signbit( aReal ) )
     {
         aText[sPos++] = '-';
     }
 
-    if( ( sExponent < -4 ) || ( sExponent >= 15 ) )
+    if( ( sExponent < -4 ) || ( sExponent >= aPrecision ) )
     {
         aText[sPos++] = sDigits[0];
         if( sDigitCount > 1 )
@@ -198,7 +191,33 @@ void dtdRealToCharacterText( stlFloat64 aReal, stlChar * aText, stlInt64 * aLeng
         }
     }
 
-    *aLength = sPos;
+    return sPos;
+}
+
+/* "%.15G": the layer's own 15 digits, the same as the printf engine's %.14E, made once. */
+void dtdRealToCharacterText( stlFloat64 aReal, stlChar * aText, stlInt64 * aLength )
+{
+    dtdFloatDigits sDigits;
+
+    if( std::isfinite( aReal ) && ( aReal != 0.0 ) )
+    {
+        dtdGetFloatDigits( aReal, 15, &sDigits );
+    }
+    *aLength = dtdWriteCharacterText( aReal, &sDigits, 15, aText );
+}
+
+/* The precision grows with the digits: a value of 16 or 17 is never cut back to 15 by the form. */
+stlInt64 dtlRealToRoundTripText( stlFloat64 aValue, stlBool aSingle, stlChar * aText )
+{
+    dtdFloatDigits sDigits;
+    stlInt32       sPrecision = ( aSingle == STL_TRUE ) ? 6 : 15;
+
+    if( std::isfinite( aValue ) && ( aValue != 0.0 ) )
+    {
+        dtdGetRoundTripDigits( aValue, aSingle, &sDigits );
+        sPrecision = STL_MAX( sPrecision, sDigits.mDigitCount );
+    }
+    return dtdWriteCharacterText( aValue, &sDigits, sPrecision, aText );
 }
 
 stlStatus dtdCopyWholeValue( const dtlDataValue * aValue,

@@ -265,6 +265,7 @@ typedef struct strFloatText
     stlBool  mIsInfinity;
     stlBool  mIsNaN;
     stlBool  mIsZero;                        /* digits, none of them significant */
+    stlBool  mBelowOne;                      /* the magnitude is below 1: out of range is an underflow */
     stlInt64 mUsed;
     stlInt64 mLength;                        /* of mText */
     stlChar  mText[STR_FLOAT_TEXT_SIZE];     /* the magnitude for from_chars */
@@ -326,6 +327,7 @@ static stlInt32 strScanFloatText( const stlChar * aString,
     aText->mIsInfinity = STL_FALSE;
     aText->mIsNaN      = STL_FALSE;
     aText->mIsZero     = STL_FALSE;
+    aText->mBelowOne   = STL_FALSE;
 
     sPos  = strSkipSpace( &sCursor, 0 );
     sChar = strPeek( &sCursor, sPos );
@@ -446,7 +448,8 @@ static stlInt32 strScanFloatText( const stlChar * aString,
     sExponent = STL_MAX( STL_MIN( sExponent, 2 * STR_EXPONENT_LIMIT ), -2 * STR_EXPONENT_LIMIT );
     strAppendExponent( aText, sExponent );
 
-    aText->mIsZero = ( sSignificant == 0 ) ? STL_TRUE : STL_FALSE;
+    aText->mIsZero   = ( sSignificant == 0 ) ? STL_TRUE : STL_FALSE;
+    aText->mBelowOne = ( sExponent <= 0 ) ? STL_TRUE : STL_FALSE;
     aText->mUsed   = sPos;
 
     return STL_ERROR_NONE;
@@ -520,8 +523,8 @@ stlInt32 strScanFloat64( const stlChar * aString,
 }
 
 /* A value that rounds to infinity is out of range.  One too small for a
- * float is its zero, unless it is too small for a double as well: then it
- * is out of range as for the double parser. */
+ * float is its zero, however small: the text "1e-400" is no more out of a
+ * float's range than "1e-50". */
 stlInt32 strScanFloat32( const stlChar * aString,
                          stlInt64        aLength,
                          stlFloat32    * aValue,
@@ -529,7 +532,6 @@ stlInt32 strScanFloat32( const stlChar * aString,
 {
     strFloatText sText;
     stlFloat32   sValue   = 0.0f;
-    stlFloat64   sDouble  = 0.0;
     stlUInt32    sNaNBits = STR_FLOAT32_NAN_BITS;
     stlInt32     sCode;
 
@@ -551,8 +553,7 @@ stlInt32 strScanFloat32( const stlChar * aString,
     {
         if( ( sText.mIsZero == STL_FALSE ) && ( strConvertMagnitude( &sText, &sValue ) == STL_FALSE ) )
         {
-            /* the double tells an underflow (a value below 1) from an overflow */
-            if( ( strConvertMagnitude( &sText, &sDouble ) == STL_FALSE ) || ( sDouble > 1.0 ) )
+            if( sText.mBelowOne == STL_FALSE )
             {
                 return STL_ERRCODE_OUT_OF_RANGE;
             }

@@ -65,7 +65,11 @@ struct CatalogBenchPeer
         unlink( mLogPath.c_str() );
     }
 
-    /* The text of the last ExecDirect the peer logged. */
+    /*
+     * The text of the last ExecDirect the peer logged: the sixth field of
+     * its line (the listener's port follows it), with the peer's escapes
+     * of backslash, tab and line ends undone.
+     */
     std::string LastQuery()
     {
         std::ifstream sFile( mLogPath );
@@ -74,12 +78,53 @@ struct CatalogBenchPeer
 
         while( std::getline( sFile, sLine ) )
         {
-            if( sLine.find( "\tExecDirect\t" ) != std::string::npos )
+            size_t sStart = 0;
+
+            if( sLine.find( "\tExecDirect\t" ) == std::string::npos )
             {
-                sQuery = sLine.substr( sLine.rfind( '\t' ) + 1 );
+                continue;
+            }
+            for( int i = 0; ( i < 5 ) && ( sStart != std::string::npos ); i++ )
+            {
+                sStart = sLine.find( '\t', sStart );
+                sStart = ( sStart == std::string::npos ) ? sStart : sStart + 1;
+            }
+            if( sStart != std::string::npos )
+            {
+                sQuery = Unescape( sLine.substr( sStart, sLine.find( '\t', sStart ) - sStart ) );
             }
         }
         return sQuery;
+    }
+
+    static std::string Unescape( const std::string & aText )
+    {
+        std::string sOut;
+
+        for( size_t i = 0; i < aText.size(); i++ )
+        {
+            if( ( aText[i] != '\\' ) || ( i + 1 == aText.size() ) )
+            {
+                sOut += aText[i];
+                continue;
+            }
+            switch( aText[++i] )
+            {
+                case 'n':
+                    sOut += '\n';
+                    break;
+                case 'r':
+                    sOut += '\r';
+                    break;
+                case 't':
+                    sOut += '\t';
+                    break;
+                default:
+                    sOut += aText[i];
+                    break;
+            }
+        }
+        return sOut;
     }
 
     /* Fetches every row and closes the cursor; the number of rows. */

@@ -898,6 +898,66 @@ TEST_F( PeerStatementTest, AutotraceIsSentAndPlanTextOfANeverExecutedStatementIs
     EXPECT_EQ( sLength, 0 );
 }
 
+/*
+ * A plan text cut to the application's buffer says so with 01004, in the
+ * narrow form and the wide one, with or without a length pointer; the
+ * length is the whole text's (bytes for the wide form).
+ */
+TEST_F( PeerStatementTest, APlanTextCutToItsBufferReportsTheTruncation )
+{
+    SQLCHAR    sPlan[512];
+    SQLWCHAR   sWide[512];
+    SQLINTEGER sLength = 0;
+    SQLINTEGER sWideLength = 0;
+
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_AUTOTRACE, (SQLPOINTER)SQL_AUTOTRACE_ON, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLExecDirect( mStmt, (SQLCHAR *)"CREATE TABLE PLANNED (A INTEGER)", SQL_NTS ), SQL_NO_DATA );
+    ASSERT_EQ( SQLExecDirect( mStmt, (SQLCHAR *)"SELECT A FROM PLANNED", SQL_NTS ), SQL_SUCCESS );
+    ASSERT_EQ( SQLCloseCursor( mStmt ), SQL_SUCCESS );
+
+    ASSERT_EQ( SQLGetStmtAttr( mStmt, SQL_ATTR_EXPLAIN_PLAN_TEXT, sPlan, sizeof( sPlan ), &sLength ), SQL_SUCCESS );
+    const std::string sWhole( (char *)sPlan );
+    ASSERT_GT( sWhole.size(), 10u );
+    ASSERT_EQ( sLength, (SQLINTEGER)sWhole.size() );
+    ASSERT_EQ( SQLGetStmtAttrW( mStmt, SQL_ATTR_EXPLAIN_PLAN_TEXT, sWide, sizeof( sWide ), &sWideLength ),
+               SQL_SUCCESS );
+    EXPECT_EQ( sWideLength, 2 * sLength );
+
+    struct Case
+    {
+        bool       mWide;
+        SQLINTEGER mBufferLength;
+        bool       mWithLength;
+        size_t     mKept;          /* characters the buffer receives */
+    };
+    const Case sCases[] = {
+        { false, 10, true, 9 },
+        { false, 10, false, 9 },
+        { true, 20, true, 9 },
+        { true, 21, false, 9 },
+        { true, 2 * sLength, true, (size_t)sLength - 1 },
+    };
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( std::string( sCase.mWide ? "wide " : "narrow " ) + std::to_string( sCase.mBufferLength ) );
+        SQLINTEGER sOut = -1;
+        SQLRETURN  sReturn = sCase.mWide ?
+            SQLGetStmtAttrW( mStmt, SQL_ATTR_EXPLAIN_PLAN_TEXT, sWide, sCase.mBufferLength,
+                             sCase.mWithLength ? &sOut : NULL ) :
+            SQLGetStmtAttr( mStmt, SQL_ATTR_EXPLAIN_PLAN_TEXT, sPlan, sCase.mBufferLength,
+                            sCase.mWithLength ? &sOut : NULL );
+        EXPECT_EQ( sReturn, SQL_SUCCESS_WITH_INFO );
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "01004" );
+        if( sCase.mWithLength )
+        {
+            EXPECT_EQ( sOut, sCase.mWide ? 2 * sLength : sLength );
+        }
+        std::string sKept = sCase.mWide ? std::string( sWide, sWide + sCase.mKept ) : std::string( (char *)sPlan );
+        EXPECT_EQ( sKept, sWhole.substr( 0, sCase.mKept ) );
+        EXPECT_EQ( sCase.mWide ? (int)sWide[sCase.mKept] : (int)sPlan[sCase.mKept], 0 );
+    }
+}
+
 TEST_F( PeerStatementTest, StatementsTheServerKnowsAreFreedThere )
 {
     SQLHSTMT sOther;

@@ -194,6 +194,7 @@ TEST_P( ParamDataTest, IgnoredRowsAndParametersBeyondTheCountAreNeverAsked )
     EXPECT_EQ( Scalar( "SELECT COUNT(*) FROM L" ), "3" );
 }
 
+/* Character and binary data read their length; a fixed-size C type reads none (ParamPeerTest has it). */
 TEST_P( ParamDataTest, NegativeLengthsAreRefusedBeforeAnyConversion )
 {
     const struct
@@ -205,8 +206,8 @@ TEST_P( ParamDataTest, NegativeLengthsAreRefusedBeforeAnyConversion )
         const char * mSqlState;
     } sCases[] = {
         { "text, -7", SQL_C_CHAR, true, -7, "HY090" },
-        { "integer, -7", SQL_C_SLONG, true, -7, "HY090" },
-        { "integer, SQL_NO_TOTAL", SQL_C_SLONG, true, SQL_NO_TOTAL, "HY090" },
+        { "wide text, SQL_NO_TOTAL", SQL_C_WCHAR, true, SQL_NO_TOTAL, "HY090" },
+        { "binary, -99", SQL_C_BINARY, true, -99, "HY090" },
         { "no data, SQL_NTS", SQL_C_CHAR, false, SQL_NTS, "HY090" },
         { "no data, 4", SQL_C_CHAR, false, 4, "HY090" },
         { "default parameter", SQL_C_CHAR, true, SQL_DEFAULT_PARAM, "07S01" },

@@ -847,6 +847,8 @@ TEST_P( ParamPeerTest, TextIntoDoubleAndRealIsTheNearestValue )
         { "3.4028235e38", SQL_REAL, "", FLT_MAX },
         { "1.4e-45", SQL_REAL, "", FLT_TRUE_MIN },
         { "1e-50", SQL_REAL, "", 0.0f },
+        /* too small for a double as well, and still only too small for a float, as a literal has it */
+        { "1e-400", SQL_REAL, "", 0.0f },
         { "3.4028236e38", SQL_REAL, "22003", 0 },
     };
 
@@ -1080,8 +1082,9 @@ TEST_P( ParamPeerTest, LongValuesOfEverySizeGoOutAtEveryExecution )
 
 /*
  * A fixed-size C type has no length: whatever its indicator holds other
- * than NULL and data at execution (SQL_NTS, 0, a wrong size) is ignored.
- * The long-varying C types take SQL_NTS as text up to its terminator.
+ * than NULL and data at execution (SQL_NTS, 0, a wrong size, a negative
+ * value such as SQL_NO_TOTAL) is ignored.  The long-varying C types take
+ * SQL_NTS as text up to its terminator.
  */
 TEST_P( ParamPeerTest, FixedSizeCTypesIgnoreTheirLengthAndLongVaryingTextTakesNts )
 {
@@ -1097,7 +1100,7 @@ TEST_P( ParamPeerTest, FixedSizeCTypesIgnoreTheirLengthAndLongVaryingTextTakesNt
     ASSERT_EQ( ExecDirect( "CREATE TABLE X (K INTEGER, A INTEGER, B DOUBLE, C DATE, D SMALLINT, E LONG VARCHAR, "
                            "F LONG VARBINARY)" ), SQL_NO_DATA );
 
-    const SQLLEN sLengths[] = { SQL_NTS, 0, 1, 3, 1000 };
+    const SQLLEN sLengths[] = { SQL_NTS, 0, 1, 3, 1000, SQL_NO_TOTAL, -7, -99 };
     for( size_t i = 0; i < STL_ARRAY_SIZE( sLengths ); i++ )
     {
         SQLLEN     sFixedInd[4] = { sLengths[i], sLengths[i], sLengths[i], sLengths[i] };
@@ -1130,6 +1133,119 @@ TEST_P( ParamPeerTest, FixedSizeCTypesIgnoreTheirLengthAndLongVaryingTextTakesNt
         EXPECT_EQ( Scalar( "SELECT CAST(D AS TEXT)" + sWhere ), "7" );
         EXPECT_EQ( WholeValue( mDbc, "SELECT E" + sWhere, SQL_C_CHAR ), "long text" );
         EXPECT_EQ( WholeValue( mDbc, "SELECT F" + sWhere, SQL_C_BINARY ), "\x01\x02\x03" );
+    }
+}
+
+/*
+ * Row-wise rows packed without padding, as pyodbc's fast executemany lays
+ * them out: values and indicators lie where the values before them leave
+ * them, and are read bytewise.
+ */
+#pragma pack( push, 1 )
+struct PackedRow
+{
+    SQLCHAR    mName[5];
+    SQLLEN     mNameInd;
+    SQLINTEGER mId;
+    SQLLEN     mIdInd;
+};
+#pragma pack( pop )
+
+TEST_P( ParamPeerTest, PackedRowsAreReadWhereverTheirIndicatorsLie )
+{
+    PackedRow sRows[3] = {
+        { "one", SQL_NTS, 1, 0 },
+        { "two", 3, 2, SQL_NULL_DATA },
+        { { 't', 'h', 'r', 'e', 'e' }, 5, 3, SQL_NO_TOTAL },
+    };
+
+    ASSERT_EQ( ExecDirect( "CREATE TABLE PK (NAME VARCHAR(5), ID INTEGER)" ), SQL_NO_DATA );
+    ASSERT_EQ( Prepare( "INSERT INTO PK VALUES (?, ?)" ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)3, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAM_BIND_TYPE, (SQLPOINTER)sizeof( PackedRow ), 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 5, 0, sRows[0].mName, 5,
+                                 &sRows[0].mNameInd ), SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sRows[0].mId, 0,
+                                 &sRows[0].mIdInd ), SQL_SUCCESS );
+    ASSERT_EQ( SQLExecute( mStmt ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+
+    ASSERT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)1, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( ExecDirect( "SELECT NAME || ':' || COALESCE(CAST(ID AS TEXT), 'null') FROM PK ORDER BY NAME" ),
+               SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( FetchFirstColumn( mStmt ), ( std::vector<std::string>{ "one:1", "three:3", "two:null" } ) );
+}
+
+/*
+ * A failed bind leaves the parameters bound before it, and the
+ * application may free their buffers: a statement uses only the
+ * parameters of its markers.  ExecDirect counts the markers of its text
+ * ("?" and host variables, outside literals, quoted names and comments),
+ * a prepared statement has the server's count; no binding beyond them is
+ * read (AddressSanitizer would report the freed buffers) or sent.
+ */
+TEST_P( ParamPeerTest, BindingsBeyondTheMarkersAreNeitherReadNorSent )
+{
+    struct Case
+    {
+        const char * mSql;
+        bool         mPrepared;
+        const char * mBindData;   /* the BindData account, nullptr when none goes out */
+    };
+    const Case sCases[] = {
+        { "SELECT B FROM T", false, nullptr },
+        { "SELECT B FROM T WHERE B <> '?' AND \"B\" = 'abc' -- ?\n/* ? :KEY */", false, nullptr },
+        { "SELECT B FROM T WHERE A = ?", false, "params=1 rows=1 types=2" },
+        { "SELECT B FROM T WHERE A = :KEY AND B <> ':B'", false, "params=1 rows=1 types=2" },
+        { "SELECT B FROM T WHERE A = ?", true, "params=1 rows=1 types=2" },
+        { "SELECT B FROM T", true, nullptr },
+    };
+    SQLINTEGER sKey = 7;
+    /* no number: converted, it would fail the execution with 22018 */
+    SQLCHAR    sStale[] = "not a number";
+    SQLLEN     sStaleInd = SQL_NTS;
+    char     * sGone = (char *)malloc( 16 );
+    SQLLEN   * sGoneInd = (SQLLEN *)malloc( sizeof( SQLLEN ) );
+
+    std::strcpy( sGone, "1.5" );
+    *sGoneInd = SQL_NTS;
+    ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sKey, 0, NULL ),
+               SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( mStmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_NUMERIC, 12, 3, sStale, 0, &sStaleInd ),
+               SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( mStmt, 3, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_NUMERIC, 12, 3, sGone, 0, sGoneInd ),
+               SQL_SUCCESS );
+    free( sGone );
+    free( sGoneInd );
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mSql );
+        size_t sSent = Accounts( "BindData" ).size();
+
+        if( sCase.mPrepared )
+        {
+            ASSERT_EQ( Prepare( sCase.mSql ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+            ASSERT_EQ( SQLExecute( mStmt ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        }
+        else
+        {
+            ASSERT_EQ( ExecDirect( sCase.mSql ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        }
+        EXPECT_EQ( FetchFirstColumn( mStmt ), std::vector<std::string>{ "abc" } );
+        ASSERT_EQ( SQLFreeStmt( mStmt, SQL_UNBIND ), SQL_SUCCESS );
+        ASSERT_EQ( SQLCloseCursor( mStmt ), SQL_SUCCESS );
+
+        std::vector<std::string> sBindData = Accounts( "BindData" );
+        if( sCase.mBindData == nullptr )
+        {
+            EXPECT_EQ( sBindData.size(), sSent );
+        }
+        else
+        {
+            ASSERT_EQ( sBindData.size(), sSent + 1 );
+            EXPECT_EQ( sBindData.back(), sCase.mBindData );
+        }
     }
 }
 

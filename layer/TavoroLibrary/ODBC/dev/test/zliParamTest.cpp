@@ -225,6 +225,44 @@ TEST_F( ParamBindTest, OnlyAChangeTheServerSeesMarksTheParametersChanged )
     EXPECT_EQ( Stmt()->mParamsChanged, 1 );
 }
 
+/*
+ * The markers of a text an execution counts: "?" and host variables
+ * outside literals, quoted names and comments; a doubled quote stays
+ * inside its literal, an unclosed one runs to the end, ":=" is no host
+ * variable.  A host variable's indicator counts once more than the server
+ * takes it, which can only let an unused binding through, never drop one.
+ */
+TEST( MarkerCountTest, MarkersAreCountedOutsideLiteralsQuotedNamesAndComments )
+{
+    const struct
+    {
+        const char * mSql;
+        stlInt32     mCount;
+    } sCases[] = {
+        { "SELECT 1 FROM DUAL", 0 },
+        { "SELECT ? FROM DUAL WHERE ? = ?", 3 },
+        { "SELECT '?', 'it''s ?', \"?\", \"a\"\"?\" FROM DUAL", 0 },
+        { "SELECT ? -- ?\n, ? /* ? ? */ FROM DUAL", 2 },
+        { "SELECT /* ? unclosed ?", 0 },
+        { "SELECT 'unclosed ?", 0 },
+        { "SELECT ? FROM DUAL WHERE A = '?''?' AND B = ?", 2 },
+        { "INSERT INTO T VALUES (:A, :b_2, :c$)", 3 },
+        { "BEGIN :X := :Y + 1; END;", 2 },
+        { "SELECT A INTO :V :IND FROM T", 2 },
+        { "SELECT A INTO :V INDICATOR :IND FROM T WHERE B = ?", 3 },
+        { "SELECT '12:30', 'a:b' FROM DUAL WHERE C := 1", 0 },
+        { "SELECT :\xed\x95\x9c FROM DUAL", 1 },
+        { "", 0 },
+    };
+
+    for( const auto & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mSql );
+        EXPECT_EQ( zliCountMarkers( sCase.mSql ), sCase.mCount );
+    }
+    EXPECT_EQ( zliCountMarkers( NULL ), 0 );
+}
+
 TEST_F( ParamBindTest, DisabledConsistencyCheckClampsSizes )
 {
     const struct

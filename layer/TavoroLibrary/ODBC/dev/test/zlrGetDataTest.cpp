@@ -81,7 +81,9 @@ const ApproximateReadCase gApproximateReads[] = {
     { "3.4028235e38", "", 3.4028235e38, "", FLT_MAX },
     { "3.4028236e38", "", 3.4028236e38, "22003", 0 },
     { "1e-50", "", 1e-50, "", 0.0f },
-    { "2.4703282292062327e-324", "22003", 0, "22003", 0 },
+    /* too small for a double is an underflow there, and still only too small for a float */
+    { "2.4703282292062327e-324", "22003", 0, "", 0.0f },
+    { "1e-400", "22003", 0, "", 0.0f },
 };
 
 /* NUMBER values just off a halfway point between two doubles or two floats, and at the float's ends. */

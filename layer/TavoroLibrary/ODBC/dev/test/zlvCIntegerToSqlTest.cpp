@@ -308,8 +308,12 @@ TEST_F( CIntegerToSql, LargeUnsignedValuesStayPositive )
     EXPECT_EQ( Text().find( '-' ), std::string::npos ) << Text();
 }
 
-/* StrLen_or_Ind of a fixed-size value: null, or a length or SQL_NTS that is ignored; never another negative. */
-TEST_F( CIntegerToSql, IndicatorsOtherThanNullAndLengthsAreRefused )
+/*
+ * StrLen_or_Ind of a fixed-size value: null, or SQL_DEFAULT_PARAM, which
+ * is not supported; a fixed-size value has no length, so every other
+ * value, negative ones included, is ignored.
+ */
+TEST_F( CIntegerToSql, AFixedSizeValueReadsNoLengthFromItsIndicator )
 {
     struct Case
     {
@@ -323,9 +327,11 @@ TEST_F( CIntegerToSql, IndicatorsOtherThanNullAndLengthsAreRefused )
         { SQL_NULL_DATA, "" },
         { SQL_NTS, "" },
         { SQL_DEFAULT_PARAM, "07S01" },
-        { SQL_DATA_AT_EXEC, "HY090" },
-        { SQL_LEN_DATA_AT_EXEC( 4 ), "HY090" },
-        { -4, "HY090" },
+        { SQL_DATA_AT_EXEC, "" },
+        { SQL_LEN_DATA_AT_EXEC( 4 ), "" },
+        { SQL_NO_TOTAL, "" },
+        { -7, "" },
+        { -99, "" },
     };
 
     for( const Family & sFamily : gFamilies )

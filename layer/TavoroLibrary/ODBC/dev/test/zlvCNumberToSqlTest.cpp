@@ -138,10 +138,10 @@ TEST_F( CNumberToSqlTest, FloatingRangeAndBitRules )
 }
 
 /*
- * The texts: FLOAT with six significant digits, DOUBLE with the setter's
- * fifteen, in the house printf engine's general form (".5", "1.E+38").
- * Python checks that the text reads back as the value rounded to those
- * digits.
+ * The texts: the C "%G" form with as many significant digits as read back
+ * as the very value, at least the setter's fifteen (FLOAT: six, and read
+ * back as a float).  Python checks the reading back and the digits
+ * against repr, the shortest that do.
  */
 struct RealTextCase
 {
@@ -150,36 +150,60 @@ struct RealTextCase
     bool          mFromFloat;
     SQLLEN        mLength;
     const char  * mState;
+    const char  * mText;
 };
 
 const RealTextCase gRealTextCases[] =
 {
-    { zlvCFloatToSqlVarChar, 1.5, true, 10, "" },
-    { zlvCFloatToSqlVarChar, 123456789.0, true, 20, "" },
-    { zlvCFloatToSqlChar, -0.000123456789, true, 20, "" },
-    { zlvCFloatToSqlLongVarChar, 3.0e38, true, 20, "" },
-    { zlvCFloatToSqlVarChar, 1.25, true, 3, "22001" },
-    { zlvCFloatToSqlVarChar, 1.25, true, 4, "" },
-    { zlvCDoubleToSqlVarChar, 0.1, false, 30, "" },
-    { zlvCDoubleToSqlVarChar, 1e20, false, 30, "" },
-    { zlvCDoubleToSqlChar, -123456.789012345678, false, 30, "" },
-    { zlvCDoubleToSqlLongVarChar, 2.5e-300, false, 30, "" },
-    { zlvCDoubleToSqlVarChar, 12345.5, false, 7, "" },
-    { zlvCDoubleToSqlVarChar, 12345.5, false, 6, "22001" },
+    { zlvCFloatToSqlVarChar, 1.5, true, 10, "", "1.5" },
+    { zlvCFloatToSqlVarChar, 0.1, true, 10, "", "0.1" },
+    { zlvCFloatToSqlVarChar, 123456789.0, true, 20, "", "1.2345679E+08" },
+    { zlvCFloatToSqlVarChar, 16777217.0, true, 20, "", "16777216" },
+    { zlvCFloatToSqlChar, -0.000123456789, true, 20, "", "-0.00012345679" },
+    { zlvCFloatToSqlVarChar, 1.0 / 3.0, true, 20, "", "0.33333334" },
+    { zlvCFloatToSqlVarChar, 1.4e-45, true, 20, "", "1E-45" },
+    { zlvCFloatToSqlLongVarChar, 3.0e38, true, 20, "", "3E+38" },
+    { zlvCFloatToSqlVarChar, 1.25, true, 3, "22001", NULL },
+    { zlvCFloatToSqlVarChar, 1.25, true, 4, "", "1.25" },
+    { zlvCDoubleToSqlVarChar, 0.1, false, 30, "", "0.1" },
+    { zlvCDoubleToSqlVarChar, 0.1 + 0.2, false, 30, "", "0.30000000000000004" },
+    { zlvCDoubleToSqlVarChar, 1.0 / 3.0, false, 30, "", "0.3333333333333333" },
+    { zlvCDoubleToSqlVarChar, 1e20, false, 30, "", "1E+20" },
+    { zlvCDoubleToSqlVarChar, 1e15, false, 30, "", "1E+15" },
+    { zlvCDoubleToSqlVarChar, 123456789012345678.0, false, 30, "", "1.2345678901234568E+17" },
+    { zlvCDoubleToSqlChar, -123456.789012345678, false, 30, "", "-123456.78901234567" },
+    { zlvCDoubleToSqlLongVarChar, 2.5e-300, false, 30, "", "2.5E-300" },
+    { zlvCDoubleToSqlVarChar, 4.9406564584124654e-324, false, 30, "", "5E-324" },
+    { zlvCDoubleToSqlVarChar, 1.7976931348623157e308, false, 30, "", "1.7976931348623157E+308" },
+    { zlvCDoubleToSqlVarChar, 12345.5, false, 7, "", "12345.5" },
+    { zlvCDoubleToSqlVarChar, 12345.5, false, 6, "22001", NULL },
+    { zlvCDoubleToSqlVarChar, 0.1 + 0.2, false, 18, "22001", NULL },
 };
 
-TEST_F( CNumberToSqlTest, FloatingTextReadsBackAsTheRoundedValue )
+TEST_F( CNumberToSqlTest, FloatingTextReadsBackAsTheVeryValue )
 {
     std::string sScript = "import struct\n"
                           "def single(x):\n"
-                          "    return struct.unpack('f', struct.pack('f', x))[0]\n";
+                          "    return struct.unpack('f', struct.pack('f', x))[0]\n"
+                          "def digits(t):\n"
+                          "    return t.upper().split('E')[0].replace('-', '').replace('.', '').strip('0')\n"
+                          "def reads_back(t, x, f):\n"
+                          "    return (single(float(t)) == single(x)) if f else (float(t) == x)\n";
     for( const RealTextCase & sCase : gRealTextCases )
     {
-        /* the FLOAT is rounded to single precision first, as the application holds it */
         char sValue[64];
-        snprintf( sValue, sizeof( sValue ), "%.17g", sCase.mValue );
-        sScript += std::string( "print(repr(float('%.*G' % (" ) + ( sCase.mFromFloat ? "6, single(" : "15, (" ) +
-                   sValue + ")))))\n";
+        snprintf( sValue, sizeof( sValue ), "%a", sCase.mValue );
+        if( sCase.mText == NULL )
+        {
+            sScript += "print('-')\n";
+            continue;
+        }
+        /* a FLOAT's digits: the shortest text that gives the float back; a DOUBLE's: repr's */
+        sScript += std::string( "x = float.fromhex('" ) + sValue + "')\n" +
+                   "t = '" + sCase.mText + "'\n" +
+                   ( sCase.mFromFloat ? "print(reads_back(t, x, True) and not any(reads_back('%.*e' % (p, single(x)), "
+                                        "x, True) for p in range(len(digits(t)) - 1)))\n"
+                                      : "print(reads_back(t, x, False) and digits(t) == digits(repr(x)))\n" );
     }
     auto sRows = SplitRows( RunPython( sScript, true ) );
     ASSERT_EQ( sRows.size(), STL_ARRAY_SIZE( gRealTextCases ) );
@@ -187,7 +211,7 @@ TEST_F( CNumberToSqlTest, FloatingTextReadsBackAsTheRoundedValue )
     for( size_t i = 0; i < STL_ARRAY_SIZE( gRealTextCases ); i++ )
     {
         const RealTextCase & sCase = gRealTextCases[i];
-        SCOPED_TRACE( sRows[i][0] );
+        SCOPED_TRACE( ( sCase.mText != NULL ) ? sCase.mText : sCase.mState );
         stlFloat64 sDouble = sCase.mValue;
         stlFloat32 sFloat = (stlFloat32)sCase.mValue;
 
@@ -201,8 +225,8 @@ TEST_F( CNumberToSqlTest, FloatingTextReadsBackAsTheRoundedValue )
             continue;
         }
         ASSERT_EQ( sCall.mStatus, STL_SUCCESS ) << sCall.mState;
-        std::string sText = Bytes();
-        EXPECT_EQ( std::stod( sText ), std::stod( sRows[i][0] ) ) << sText;
+        EXPECT_EQ( Bytes(), sCase.mText );
+        EXPECT_EQ( sRows[i][0], "True" ) << "Python: the text is not the shortest that reads back";
     }
 }
 

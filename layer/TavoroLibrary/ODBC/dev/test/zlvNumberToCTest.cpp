@@ -158,6 +158,12 @@ TEST_F( NumberToC, NumberTextKeepsWholeDigitsAndNeverCutsTheExponent )
     }
 }
 
+/*
+ * A DOUBLE or REAL reads as the fewest digits that give it back (a REAL's
+ * as a float): 0.1 + 0.2 is .30000000000000004, never .3; the usable
+ * length holds the longest such text, 24 characters (REAL: 15).  A buffer
+ * too small for it gets the 15 (6) digits as before, with 01004.
+ */
 TEST_F( NumberToC, DoubleAndRealText )
 {
     const TextCase sCases[] = {
@@ -167,7 +173,7 @@ TEST_F( NumberToC, DoubleAndRealText )
         { "1.5e20", 100, "", "150000000000000000000", 21 },
         { "1.5e20", 8, "", "1.5E+20", 7 },
         { "1.5e20", 7, "22003", "x", -999 },
-        /* a large integer: its exponent form when the plain one needs more than 22 characters */
+        /* a large integer: its exponent form when the plain one needs more than 24 characters */
         { "1e25", 100, "", "1E+25", 5 },
         { "1.5e-20", 100, "", ".000000000000000000015", 22 },
         { "1.5e-20", 8, "", "1.5E-20", 7 },
@@ -176,26 +182,53 @@ TEST_F( NumberToC, DoubleAndRealText )
         { "3.14159265358979", 5, "01004", "3.14", 16 },
         { "123456.5", 7, "01004", "123456", 8 },
         { "123456.5", 6, "22003", "x", -999 },
+        { "0.30000000000000004", 100, "", ".30000000000000004", 18 },
+        { "0.3333333333333333", 100, "", ".3333333333333333", 17 },
+        { "4.9406564584124654e-324", 100, "", "5E-324", 6 },
+        { "1.7976931348623157e308", 100, "", "1.7976931348623157E+308", 23 },
+        { "-2.2250738585072014e-308", 25, "", "-2.2250738585072014E-308", 24 },
+        /* one place short: the type's own 15 digits as before, told as cut, and the whole length */
+        { "-2.2250738585072014e-308", 24, "01004", "-2.2250738585072E-308", 24 },
+        { "0.30000000000000004", 18, "01004", ".3", 18 },
+        { "123456789012345680", 100, "", "123456789012345680", 18 },
+        { "1234567890.1234567", 100, "", "1234567890.1234567", 18 },
     };
 
-    for( const TextCase & sCase : sCases )
-    {
-        std::string sText;
-        SCOPED_TRACE( std::string( sCase.mSource ) + " in " + std::to_string( sCase.mLength ) );
-        Double( strtod( sCase.mSource, NULL ) );
-        Call sCall = Text( zlvSqlDoubleToCChar, sCase.mLength, &sText );
-        EXPECT_EQ( sCall.mState, sCase.mState );
-        EXPECT_EQ( sText, sCase.mText );
-        EXPECT_EQ( sCall.mIndicator, sCase.mIndicator );
-    }
+    const TextCase sRealCases[] = {
+        { "0.1", 20, "", ".1", 2 },
+        { "123456789", 20, "", "123456790", 9 },
+        { "16777217", 20, "", "16777216", 8 },
+        { "3.4028235e38", 20, "", "3.4028235E+38", 13 },
+        { "-1.17549435e-38", 16, "", "-1.1754944E-38", 14 },
+        { "1.4e-45", 20, "", "1E-45", 5 },
+        { "0.33333334", 20, "", ".33333334", 9 },
+        /* a buffer of the display size, 12 characters: the six digits as before, told as cut */
+        { "1.2345678901234568e23", 13, "01004", "1.23457E+23", 13 },
+        { "0.33333334", 9, "01004", ".333333", 9 },
+    };
 
-    std::string sText;
-    Real( 0.1f );
-    EXPECT_EQ( Text( zlvSqlRealToCChar, 20, &sText ).mIndicator, 2 );
-    EXPECT_EQ( sText, ".1" );
-    Real( 123456789.0f );
-    EXPECT_EQ( Text( zlvSqlRealToCChar, 20, &sText ).mState, "" );
-    EXPECT_EQ( sText, "123457000" );
+    for( bool sReal : { false, true } )
+    {
+        for( const TextCase & sCase : sReal ? std::vector<TextCase>( std::begin( sRealCases ), std::end( sRealCases ) )
+                                            : std::vector<TextCase>( std::begin( sCases ), std::end( sCases ) ) )
+        {
+            std::string sText;
+            SCOPED_TRACE( std::string( sReal ? "REAL " : "" ) + sCase.mSource + " in " +
+                          std::to_string( sCase.mLength ) );
+            if( sReal )
+            {
+                Real( strtof( sCase.mSource, NULL ) );
+            }
+            else
+            {
+                Double( strtod( sCase.mSource, NULL ) );
+            }
+            Call sCall = Text( sReal ? zlvSqlRealToCChar : zlvSqlDoubleToCChar, sCase.mLength, &sText );
+            EXPECT_EQ( sCall.mState, sCase.mState );
+            EXPECT_EQ( sText, sCase.mText );
+            EXPECT_EQ( sCall.mIndicator, sCase.mIndicator );
+        }
+    }
 }
 
 TEST_F( NumberToC, InfinityAndNanHaveNoText )
@@ -829,9 +862,12 @@ namespace
 
 /*
  * Text against Python's decimal over random values and buffer sizes: a text
- * without warning is the value (NUMBER) or its 15 significant digits
- * (DOUBLE); with 01004 it keeps every integer digit and the indicator is the
- * whole text's length; 22003 only when not even the integer digits fit.
+ * without warning is the value (NUMBER) or the digits of Python's repr, the
+ * fewest that read back as the double (DOUBLE, random magnitudes and bit
+ * patterns, subnormals included); with 01004 it keeps every integer digit
+ * (of the 15 a DOUBLE keeps in text when the whole does not fit) and the
+ * indicator is the whole text's length; 22003 only when not even the
+ * integer digits fit.  SQL_C_WCHAR gives a DOUBLE the same text.
  */
 TEST_F( NumberToC, TextKeepsItsPromisesAgainstPythonDecimal )
 {
@@ -846,10 +882,16 @@ for _ in range(1500):
     print(f'N|{value:E}|{random.randint(0, 50)}')
 for _ in range(1500):
     x = random.choice([1, -1]) * random.random() * 10 ** random.randint(-40, 40)
-    print(f'D|{x!r}|{random.randint(0, 26)}')
+    print(f'D|{x!r}|{random.randint(0, 28)}')
+import struct
+for _ in range(1500):
+    x = struct.unpack('<d', struct.pack('<Q', random.getrandbits(random.choice([52, 64]))))[0]
+    if x != x or abs(x) == float('inf') or x == 0:
+        x = 2.0 ** random.randint(-1074, 1023)
+    print(f'D|{x!r}|{random.randint(0, 28)}')
 )PY";
     auto sRows = SplitRows( RunPython( sGenerate, true ) );
-    ASSERT_EQ( sRows.size(), 3000u ) << "python3 with decimal is needed";
+    ASSERT_EQ( sRows.size(), 4500u ) << "python3 with decimal is needed";
 
     /* kind|source|buffer length|state|indicator|text */
     std::string sResults;
@@ -866,6 +908,19 @@ for _ in range(1500):
         }
         Call sCall = Text( ( sRow[0] == "N" ) ? zlvSqlNumericToCChar : zlvSqlDoubleToCChar,
                            std::stoll( sRow[2] ), &sText );
+        if( ( sRow[0] == "D" ) && ( std::stoll( sRow[2] ) > 0 ) )
+        {
+            SQLWCHAR sWide[32];
+
+            mArd.mOctetLength = 2 * std::stoll( sRow[2] );
+            Call sWideCall = Run( zlvSqlDoubleToCWchar, sWide );
+            EXPECT_EQ( sWideCall.mState, sCall.mState ) << sRow[1];
+            if( sWideCall.mStatus == STL_SUCCESS )
+            {
+                EXPECT_EQ( sWideCall.mIndicator, 2 * sCall.mIndicator ) << sRow[1];
+                EXPECT_EQ( std::string( sWide, sWide + sText.size() ), sText ) << sRow[1];
+            }
+        }
         sResults += sRow[0] + "|" + sRow[1] + "|" + sRow[2] + "|" + ( sCall.mState.empty() ? "OK" : sCall.mState ) +
                     "|" + std::to_string( (long long)sCall.mIndicator ) + "|" + sText + "\n";
     }
@@ -892,10 +947,15 @@ bad = 0
 for line in rows.strip().split('\n'):
     kind, source, size, state, ind, text = line.split('|')
     size, ind = int(size), int(ind)
-    v = Decimal(source) if kind == 'N' else Decimal(format(float(source), '.15g'))
-    room = (46 if kind == 'N' else 22)
+    v = Decimal(source) if kind == 'N' else Decimal(repr(float(source)))
+    room = (46 if kind == 'N' else 24)
     usable = min(size - 1, room)
     plain, expo = forms(v)
+    whole = min(len(plain), len(expo)) if kind == 'N' else (len(plain) if len(plain) <= 24 else len(expo))
+    if kind == 'D' and state != 'OK':
+        # no room for every digit: the 15 a DOUBLE keeps in text decide
+        v = Decimal(format(float(source), '.15g'))
+        plain, expo = forms(v)
     integer = v == v.to_integral_value()
     needed = min(len(plain), len(expo)) if integer else len(plain.split('.')[0] or '0') if not plain.startswith(('.', '-.')) else (2 if plain.startswith('-') else 1)
     ok = True
@@ -904,8 +964,7 @@ for line in rows.strip().split('\n'):
     elif state == 'OK':
         ok = Decimal(text) == v and len(text) <= usable and ind == len(text)
     elif state == '01004':
-        full = min(len(plain), len(expo)) if kind == 'N' else (len(plain) if len(plain) <= 22 else len(expo))
-        ok = (len(text) <= usable and int(Decimal(text)) == int(v) and ind == full
+        ok = (len(text) <= usable and int(Decimal(text)) == int(v) and ind == whole
               and not text.endswith(('E', '+', '-')))
     else:
         ok = False
@@ -916,7 +975,7 @@ for line in rows.strip().split('\n'):
 print('CHECKED', len(rows.strip().split('\n')))
 )PY";
     std::string sVerdict = RunPython( sCheck, true );
-    EXPECT_NE( sVerdict.find( "CHECKED 3000" ), std::string::npos ) << sVerdict;
+    EXPECT_NE( sVerdict.find( "CHECKED 4500" ), std::string::npos ) << sVerdict;
     EXPECT_EQ( sVerdict.find( "BAD" ), std::string::npos ) << sVerdict;
 }
 

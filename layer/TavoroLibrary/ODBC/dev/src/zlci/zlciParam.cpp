@@ -13,14 +13,18 @@
 #include <zlcr.h>
 #include <zlx.h>
 
-/* Each IPD record with the APD record of the same number; the APD may have fewer. */
-#define ZLCI_PARAM_FOREACH( aStmt, aIpdRec, aApdRec )                                               \
+/*
+ * Each IPD record the execution uses, numbered from 1, with the APD record
+ * of the same number; the APD may have fewer.
+ */
+#define ZLCI_PARAM_FOREACH( aStmt, aIpdRec, aApdRec, aNumber )                                      \
     for( aIpdRec = (zldDescRec *)zllRingGetFirst( &(aStmt)->mIpd.mRecRing ),                        \
-         aApdRec = (zldDescRec *)zllRingGetFirst( &(aStmt)->mApd.mRecRing );                        \
-         aIpdRec != NULL;                                                                           \
+         aApdRec = (zldDescRec *)zllRingGetFirst( &(aStmt)->mApd.mRecRing ), aNumber = 1;           \
+         ( aIpdRec != NULL ) && ( zliIsParamUsed( aStmt, aNumber ) == STL_TRUE );                   \
          aIpdRec = (zldDescRec *)zllRingGetNext( &(aStmt)->mIpd.mRecRing, aIpdRec ),               \
          aApdRec = ( aApdRec == NULL ) ? NULL                                                       \
-                                       : (zldDescRec *)zllRingGetNext( &(aStmt)->mApd.mRecRing, aApdRec ) )
+                                       : (zldDescRec *)zllRingGetNext( &(aStmt)->mApd.mRecRing, aApdRec ), \
+         aNumber++ )
 
 static stlBool zlciIsOutput( zldDescRec * aIpdRec )
 {
@@ -52,12 +56,13 @@ stlStatus zlciInitParameterBlock( zlsStmt * aStmt, stlInt32 * aCount, stlErrorSt
     stlInt64               sArg2;
     dtlStringLengthUnit    sUnit;
     dtlIntervalIndicator   sIndicator;
+    stlInt32               sNumber;
 
     *aCount = 0;
     aStmt->mHasInParams = STL_FALSE;
     aStmt->mHasOutParams = STL_FALSE;
 
-    ZLCI_PARAM_FOREACH( aStmt, sIpdRec, sApdRec )
+    ZLCI_PARAM_FOREACH( aStmt, sIpdRec, sApdRec, sNumber )
     {
         if( sApdRec == NULL )
         {
@@ -100,15 +105,14 @@ stlStatus zlciExecuteParameterType( zlsStmt * aStmt, stlErrorStack * aErrorStack
     cmlHandle            * sHandle = &aStmt->mDbc->mCmlHandle;
     zldDescRec           * sIpdRec;
     zldDescRec           * sApdRec;
-    stlInt32               sNumber = 0;
+    stlInt32               sNumber;
     stlInt16               sOutCount = 0;
     dtlDataType            sType;
     stlInt64               sArg1;
     stlInt64               sArg2;
 
-    ZLCI_PARAM_FOREACH( aStmt, sIpdRec, sApdRec )
+    ZLCI_PARAM_FOREACH( aStmt, sIpdRec, sApdRec, sNumber )
     {
-        sNumber++;
         if( zlciIsOutput( sIpdRec ) == STL_TRUE )
         {
             sOutCount++;
@@ -147,13 +151,14 @@ stlStatus zlciPlanParameterBlock( zlsStmt * aStmt, zlciParamBlock * aBlock, stlE
 {
     zldDescRec * sIpdRec;
     zldDescRec * sApdRec;
+    stlInt32     sNumber;
     stlInt32     sCount = 0;
 
     aBlock->mColumns = NULL;
     aBlock->mCount = 0;
     aBlock->mInCount = 0;
 
-    ZLCI_PARAM_FOREACH( aStmt, sIpdRec, sApdRec )
+    ZLCI_PARAM_FOREACH( aStmt, sIpdRec, sApdRec, sNumber )
     {
         sCount++;
     }
@@ -161,7 +166,7 @@ stlStatus zlciPlanParameterBlock( zlsStmt * aStmt, zlciParamBlock * aBlock, stlE
     STL_TRY( stlAllocRegionMem( &aStmt->mRegionMem, (stlInt32)( sCount * STL_SIZEOF( dtlDataValue * ) ),
                                 (void **)&aBlock->mColumns, aErrorStack ) == STL_SUCCESS );
 
-    ZLCI_PARAM_FOREACH( aStmt, sIpdRec, sApdRec )
+    ZLCI_PARAM_FOREACH( aStmt, sIpdRec, sApdRec, sNumber )
     {
         if( ( sApdRec != NULL ) && ( zlciIsInput( sIpdRec ) == STL_TRUE ) && ( sIpdRec->mInValueBlock != NULL ) )
         {
@@ -207,6 +212,10 @@ stlStatus zlciExecuteOutParameterBlock( zlsStmt * aStmt, stlBool aLastFlag, stlE
     ZLL_RING_FOREACH( &aStmt->mIpd.mRecRing, zldDescRec, sIpdRec )
     {
         sNumber++;
+        if( zliIsParamUsed( aStmt, sNumber ) == STL_FALSE )
+        {
+            break;
+        }
         if( ( zlciIsOutput( sIpdRec ) == STL_FALSE ) || ( sIpdRec->mOutValueBlock == NULL ) )
         {
             continue;
@@ -233,11 +242,17 @@ stlStatus zlciGetOutParameterBlock( zlsStmt * aStmt, stlBool * aAllIgnored, stlE
     dtlDataValue  * sValue;
     stlBool         sSkipped;
     stlBool         sFailed = STL_FALSE;
+    stlInt32        sNumber = 0;
 
     *aAllIgnored = STL_TRUE;
 
     ZLL_RING_FOREACH( &aStmt->mIpd.mRecRing, zldDescRec, sIpdRec )
     {
+        sNumber++;
+        if( zliIsParamUsed( aStmt, sNumber ) == STL_FALSE )
+        {
+            break;
+        }
         if( ( zlciIsOutput( sIpdRec ) == STL_FALSE ) || ( sIpdRec->mOutValueBlock == NULL ) )
         {
             continue;

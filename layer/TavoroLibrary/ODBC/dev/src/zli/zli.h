@@ -121,6 +121,18 @@ stlStatus zliInitParamBlock( zlsStmt              * aStmt,
                              dtlIntervalIndicator * aIndicator,
                              stlErrorStack        * aErrorStack );
 
+/*
+ * The parameters of one execution: the markers of an ExecDirect text, a
+ * prepared statement's count.  Bindings beyond them belong to no marker:
+ * they are neither read (their buffers may be gone) nor sent.
+ */
+/* "?" and host variables (":name") outside literals, quoted names and comments. */
+stlInt32 zliCountMarkers( const stlChar * aSql );
+/* The execution at hand uses aCount parameters (-1: every binding). */
+void     zliUseParams( zlsStmt * aStmt, stlInt32 aCount );
+/* Whether parameter aNumber (from 1) belongs to the execution at hand. */
+stlBool  zliIsParamUsed( const zlsStmt * aStmt, stlInt32 aNumber );
+
 stlStatus zliNumParams( zlsStmt * aStmt, stlInt16 * aCount, stlErrorStack * aErrorStack );
 /* The four values SQLDescribeParam gives for every parameter; null pointers are skipped. */
 void zliDescribeParam( SQLSMALLINT * aDataType,

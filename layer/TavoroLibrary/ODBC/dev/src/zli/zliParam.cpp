@@ -24,7 +24,7 @@
 /* What a parameter's length/indicator asks for, before any conversion looks at the value. */
 typedef enum
 {
-    ZLI_LENGTH_VALUE,        /* a length, or SQL_NTS (ignored by a fixed-size C type) */
+    ZLI_LENGTH_VALUE,        /* a length or SQL_NTS; a fixed-size C type ignores it */
     ZLI_LENGTH_NULL,         /* SQL_NULL_DATA */
     ZLI_LENGTH_DATA_AT_EXEC, /* SQL_DATA_AT_EXEC or SQL_LEN_DATA_AT_EXEC(n) */
     ZLI_LENGTH_DEFAULT,      /* SQL_DEFAULT_PARAM: not supported */
@@ -578,7 +578,15 @@ static stlBool zliIsTextCType( SQLSMALLINT aCType )
         STL_TRUE : STL_FALSE;
 }
 
-static zliLengthKind zliClassifyLength( SQLLEN aLength, stlBool aHasData )
+/* The C types whose value is as long as its length/indicator says: character and binary data. */
+static stlBool zliIsVariableCType( SQLSMALLINT aCType )
+{
+    return ( ( zliIsTextCType( aCType ) == STL_TRUE ) || ( aCType == SQL_C_LONGVARCHAR ) ||
+             ( aCType == SQL_C_LONGVARBINARY ) ) ? STL_TRUE : STL_FALSE;
+}
+
+/* A fixed-size C type with a buffer reads no length: only the indicator values mean anything to it. */
+static zliLengthKind zliClassifyLength( SQLLEN aLength, stlBool aHasData, SQLSMALLINT aCType )
 {
     if( ( aLength == SQL_DATA_AT_EXEC ) || ( aLength <= SQL_LEN_DATA_AT_EXEC_OFFSET ) )
     {
@@ -591,20 +599,23 @@ static zliLengthKind zliClassifyLength( SQLLEN aLength, stlBool aHasData )
             return ZLI_LENGTH_NULL;
         case SQL_DEFAULT_PARAM:
             return ZLI_LENGTH_DEFAULT;
-        case SQL_NTS:
-            /* text ends at its terminator; a fixed-size C type has no length to give */
-            return ( aHasData == STL_TRUE ) ? ZLI_LENGTH_VALUE : ZLI_LENGTH_INVALID;
         default:
             break;
     }
 
-    if( aLength < 0 )
+    if( aHasData == STL_FALSE )
     {
-        return ZLI_LENGTH_INVALID;
+        /* a null buffer can only stand for an empty value */
+        return ( aLength == 0 ) ? ZLI_LENGTH_VALUE : ZLI_LENGTH_INVALID;
     }
 
-    /* a null buffer can only stand for an empty value */
-    return ( ( aHasData == STL_TRUE ) || ( aLength == 0 ) ) ? ZLI_LENGTH_VALUE : ZLI_LENGTH_INVALID;
+    if( zliIsVariableCType( aCType ) == STL_FALSE )
+    {
+        return ZLI_LENGTH_VALUE;
+    }
+
+    /* text ends at its terminator */
+    return ( ( aLength >= 0 ) || ( aLength == SQL_NTS ) ) ? ZLI_LENGTH_VALUE : ZLI_LENGTH_INVALID;
 }
 
 /* Where a row's values sit in the value blocks: one per row in atomic execution, else the first. */
@@ -727,8 +738,10 @@ static stlStatus zliSetOneParamIN( zlsStmt       * aStmt,
 
     if( sIndicator != NULL )
     {
-        sLength = *sIndicator;
-        switch( zliClassifyLength( sLength, ( sData != NULL ) ? STL_TRUE : STL_FALSE ) )
+        /* read once, bytewise: a row-wise array packs its indicators where the values leave them */
+        stlCopy8Bytes( &sLength, aIndicator );
+        sIndicator = &sLength;
+        switch( zliClassifyLength( sLength, ( sData != NULL ) ? STL_TRUE : STL_FALSE, aApdRec->mConciseType ) )
         {
             case ZLI_LENGTH_NULL:
                 aValue->mLength = 0;
@@ -751,7 +764,6 @@ static stlStatus zliSetOneParamIN( zlsStmt       * aStmt,
                 }
                 sData = ( aApdRec->mPutDataPieces[aRow - 1] != NULL ) ? aApdRec->mPutDataPieces[aRow - 1] : sEmpty;
                 sLength = (SQLLEN)aApdRec->mPutDataLengths[aRow - 1];
-                sIndicator = &sLength;
                 break;
             default:
                 if( sData == NULL )
@@ -845,7 +857,7 @@ stlStatus zliPlanParamValueIN( zlsStmt * aStmt, zliParamPlan * aPlan, stlErrorSt
     ZLL_RING_FOREACH( &aStmt->mIpd.mRecRing, zldDescRec, sIpdRec )
     {
         sParam++;
-        if( sApdRec == NULL )
+        if( ( sApdRec == NULL ) || ( zliIsParamUsed( aStmt, sParam ) == STL_FALSE ) )
         {
             break;
         }
@@ -1004,7 +1016,7 @@ stlStatus zliSetParamValueOUT( zlsStmt       * aStmt,
     ZLL_RING_FOREACH( &aStmt->mIpd.mRecRing, zldDescRec, sIpdRec )
     {
         sParam++;
-        if( sApdRec == NULL )
+        if( ( sApdRec == NULL ) || ( zliIsParamUsed( aStmt, sParam ) == STL_FALSE ) )
         {
             break;
         }
@@ -1041,6 +1053,109 @@ stlStatus zliSetParamValueOUT( zlsStmt       * aStmt,
     (void)aErrorStack;
 
     return STL_SUCCESS;
+}
+
+/*
+ * The parameters an execution uses
+ */
+
+/* Where a literal ('...') or a quoted name ("...") opened at aPos ends: after its closing quote. */
+static const stlChar * zliSkipQuoted( const stlChar * aPos )
+{
+    stlChar         sQuote = *aPos;
+    const stlChar * sPos = aPos + 1;
+
+    while( *sPos != '\0' )
+    {
+        if( *sPos == sQuote )
+        {
+            if( sPos[1] != sQuote )
+            {
+                return sPos + 1;
+            }
+            /* a doubled quote stands for itself */
+            sPos++;
+        }
+        sPos++;
+    }
+
+    return sPos;
+}
+
+/* A byte of a host variable's name; any byte of a multibyte character counts. */
+static stlBool zliIsNameChar( stlChar aChar )
+{
+    return ( ( stlIsAsciiAlnum( aChar ) == STL_TRUE ) || ( aChar == '_' ) || ( aChar == '$' ) ||
+             ( (stlUInt8)aChar >= 0x80 ) ) ? STL_TRUE : STL_FALSE;
+}
+
+/*
+ * A host variable's indicator (":v :i", ":v INDICATOR :i") is counted as a
+ * marker of its own: a count above the server's lets a binding the
+ * statement does not use be read, one below it would drop a value.
+ */
+stlInt32 zliCountMarkers( const stlChar * aSql )
+{
+    const stlChar * sPos = aSql;
+    stlInt32        sCount = 0;
+
+    while( ( sPos != NULL ) && ( *sPos != '\0' ) )
+    {
+        if( ( *sPos == '\'' ) || ( *sPos == '"' ) )
+        {
+            sPos = zliSkipQuoted( sPos );
+        }
+        else if( ( sPos[0] == '-' ) && ( sPos[1] == '-' ) )
+        {
+            while( ( *sPos != '\0' ) && ( *sPos != '\n' ) )
+            {
+                sPos++;
+            }
+        }
+        else if( ( sPos[0] == '/' ) && ( sPos[1] == '*' ) )
+        {
+            sPos += 2;
+            while( ( *sPos != '\0' ) && !( ( sPos[0] == '*' ) && ( sPos[1] == '/' ) ) )
+            {
+                sPos++;
+            }
+            sPos += ( *sPos == '\0' ) ? 0 : 2;
+        }
+        else if( *sPos == '?' )
+        {
+            sCount++;
+            sPos++;
+        }
+        else if( ( sPos[0] == ':' ) && ( zliIsNameChar( sPos[1] ) == STL_TRUE ) )
+        {
+            sCount++;
+            for( sPos++; zliIsNameChar( *sPos ) == STL_TRUE; sPos++ )
+            {
+            }
+        }
+        else
+        {
+            sPos++;
+        }
+    }
+
+    return sCount;
+}
+
+void zliUseParams( zlsStmt * aStmt, stlInt32 aCount )
+{
+    if( aStmt->mUsedParamCount != aCount )
+    {
+        /* the server holds the types of another set of parameters, or of none */
+        aStmt->mUsedParamCount = aCount;
+        aStmt->mParamsChanged = STL_TRUE;
+        aStmt->mApd.mChanged = STL_TRUE;
+    }
+}
+
+stlBool zliIsParamUsed( const zlsStmt * aStmt, stlInt32 aNumber )
+{
+    return ( ( aStmt->mUsedParamCount < 0 ) || ( aNumber <= aStmt->mUsedParamCount ) ) ? STL_TRUE : STL_FALSE;
 }
 
 /*

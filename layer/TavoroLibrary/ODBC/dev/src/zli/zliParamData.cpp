@@ -20,6 +20,7 @@ static stlBool zliTakesPartAt( zlsStmt * aStmt, zldDescRec * aApdRec, zldDescRec
 {
     SQLUSMALLINT * sOperation = (SQLUSMALLINT *)aStmt->mApd.mArrayStatusPtr;
     SQLLEN       * sIndicator;
+    SQLLEN         sLength;
 
     if( ( aIpdRec->mParameterType != SQL_PARAM_INPUT ) && ( aIpdRec->mParameterType != SQL_PARAM_INPUT_OUTPUT ) )
     {
@@ -35,9 +36,10 @@ static stlBool zliTakesPartAt( zlsStmt * aStmt, zldDescRec * aApdRec, zldDescRec
     {
         return STL_FALSE;
     }
+    /* bytewise: a row-wise array need not keep its indicators aligned */
+    stlCopy8Bytes( &sLength, sIndicator );
 
-    return ( ( *sIndicator == SQL_DATA_AT_EXEC ) || ( *sIndicator <= SQL_LEN_DATA_AT_EXEC_OFFSET ) ) ?
-        STL_TRUE : STL_FALSE;
+    return ( ( sLength == SQL_DATA_AT_EXEC ) || ( sLength <= SQL_LEN_DATA_AT_EXEC_OFFSET ) ) ? STL_TRUE : STL_FALSE;
 }
 
 static stlInt64 zliParamRows( zlsStmt * aStmt )
@@ -45,11 +47,18 @@ static stlInt64 zliParamRows( zlsStmt * aStmt )
     return STL_MAX( (stlInt64)aStmt->mApd.mArraySize, 1 );
 }
 
-/* The last parameter the walk may reach: the server's count when known, and never past a record. */
+/*
+ * The last parameter the walk may reach: the server's count when known,
+ * none beyond the execution's markers, and never past a record.
+ */
 static stlInt32 zliLastParam( zlsStmt * aStmt )
 {
     stlInt32 sLast = STL_MIN( aStmt->mApd.mCount, aStmt->mIpd.mCount );
 
+    if( aStmt->mUsedParamCount >= 0 )
+    {
+        sLast = STL_MIN( sLast, aStmt->mUsedParamCount );
+    }
     return ( aStmt->mParamCount < 0 ) ? sLast : STL_MIN( sLast, (stlInt32)aStmt->mParamCount );
 }
 

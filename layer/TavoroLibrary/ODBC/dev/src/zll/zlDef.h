@@ -774,6 +774,9 @@ typedef struct zlsStmt
     stlInt64            mRowCount;
     /* parameter markers the server reported; -1 unknown */
     stlInt16            mParamCount;
+    /* parameters the execution at hand reads and sends: the markers of an ExecDirect text, a prepared
+     * statement's count; -1 every binding.  Set by zliUseParams only. */
+    stlInt32            mUsedParamCount;
     /* INPUT_OUTPUT and OUTPUT parameters of the last BindType set; -1 unknown */
     stlInt16            mOutParamCount;
     /* ZLS_STATE_*; changed only by the prepare, execute, fetch, close and failover paths */

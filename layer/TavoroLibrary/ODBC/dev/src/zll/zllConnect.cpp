@@ -398,6 +398,7 @@ SQLRETURN SQL_API SQLDriverConnectW( SQLHDBC        ConnectionHandle,
         stlChar       sOut[ZLL_OUT_STRING_SIZE];
         SQLSMALLINT   sOutLength = 0;
         stlInt64      sUnits = 0;
+        stlBool       sTruncated = STL_FALSE;
         SQLRETURN     sReturn;
 
         if( zllNarrowArgument( aDbc, InConnectionString, StringLength1, &sIn, &sInLength, aErrorStack )
@@ -417,9 +418,10 @@ SQLRETURN SQL_API SQLDriverConnectW( SQLHDBC        ConnectionHandle,
             return sReturn;
         }
 
-        if( zlvCharToWchar( aDbc->mClientCharset, sOut, SQL_NTS, OutConnectionString,
-                            ( OutConnectionString == NULL ) ? 0 : BufferLength,
-                            NULL, &sUnits, aErrorStack ) != STL_SUCCESS )
+        /* without a buffer nothing is cut: the length alone is asked for */
+        if( zlvWidenAnswer( aDbc->mClientCharset, sOut, OutConnectionString,
+                            ( OutConnectionString == NULL ) ? STL_INT64_MAX : BufferLength,
+                            ZLL_DETAIL_OUT_STRING_TRUNCATED, &sUnits, &sTruncated, aErrorStack ) != STL_SUCCESS )
         {
             return SQL_ERROR;
         }
@@ -428,16 +430,8 @@ SQLRETURN SQL_API SQLDriverConnectW( SQLHDBC        ConnectionHandle,
         {
             *StringLength2Ptr = (SQLSMALLINT)STL_MIN( sUnits, STL_INT16_MAX );
         }
-        if( ( OutConnectionString != NULL ) && ( sUnits >= BufferLength ) )
-        {
-            stlPushError( STL_ERROR_LEVEL_WARNING,
-                          ZLE_ERRCODE_STRING_DATA_RIGHT_TRUNCATED_WARNING,
-                          ZLL_DETAIL_OUT_STRING_TRUNCATED,
-                          aErrorStack );
-            sReturn = SQL_SUCCESS_WITH_INFO;
-        }
 
-        return sReturn;
+        return ( sTruncated == STL_TRUE ) ? SQL_SUCCESS_WITH_INFO : sReturn;
     } );
 }
 

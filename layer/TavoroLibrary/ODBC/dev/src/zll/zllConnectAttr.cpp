@@ -376,6 +376,7 @@ static SQLRETURN zllGetConnectAttrW( zlcDbc        * aDbc,
 {
     stlChar   sText[ZLC_ATTR_TEXT_BUFFER_SIZE];
     stlInt64  sUnits = 0;
+    stlBool   sTruncated = STL_FALSE;
     SQLRETURN sReturn;
 
     if( ( zllIsTextConnectAttr( aAttribute ) == STL_FALSE ) ||
@@ -396,9 +397,8 @@ static SQLRETURN zllGetConnectAttrW( zlcDbc        * aDbc,
         return sReturn;
     }
 
-    if( zlvCharToWchar( aDbc->mClientCharset, sText, SQL_NTS,
-                        (SQLWCHAR *)aValue, ( aValue == NULL ) ? 0 : aBufferLength / 2,
-                        NULL, &sUnits, aErrorStack ) != STL_SUCCESS )
+    if( zlvWidenAnswer( aDbc->mClientCharset, sText, (SQLWCHAR *)aValue, aBufferLength / 2,
+                        ZLL_DETAIL_ATTR_TRUNCATED, &sUnits, &sTruncated, aErrorStack ) != STL_SUCCESS )
     {
         return SQL_ERROR;
     }
@@ -408,16 +408,7 @@ static SQLRETURN zllGetConnectAttrW( zlcDbc        * aDbc,
         *aStringLength = (SQLINTEGER)( 2 * sUnits );
     }
 
-    if( sUnits >= aBufferLength / 2 )
-    {
-        stlPushError( STL_ERROR_LEVEL_WARNING,
-                      ZLE_ERRCODE_STRING_DATA_RIGHT_TRUNCATED_WARNING,
-                      ZLL_DETAIL_ATTR_TRUNCATED,
-                      aErrorStack );
-        return SQL_SUCCESS_WITH_INFO;
-    }
-
-    return sReturn;
+    return ( sTruncated == STL_TRUE ) ? SQL_SUCCESS_WITH_INFO : sReturn;
 }
 
 extern "C" {

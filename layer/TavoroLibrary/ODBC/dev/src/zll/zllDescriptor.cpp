@@ -286,6 +286,7 @@ static SQLRETURN zllGetDescFieldW( zldDesc       * aDesc,
 {
     stlChar       sText[ZLL_DESC_TEXT_BUFFER_SIZE];
     stlInt64      sUnits = 0;
+    stlBool       sTruncated = STL_FALSE;
     stlErrorStack sNarrowStack;
     SQLRETURN     sReturn;
 
@@ -312,9 +313,8 @@ static SQLRETURN zllGetDescFieldW( zldDesc       * aDesc,
         return sReturn;
     }
 
-    if( zlvCharToWchar( aDesc->mStmt->mDbc->mClientCharset, sText, SQL_NTS, (SQLWCHAR *)aValuePtr,
-                        ( aValuePtr == NULL ) ? 0 : aBufferLength / 2,
-                        NULL, &sUnits, aErrorStack ) != STL_SUCCESS )
+    if( zlvWidenAnswer( aDesc->mStmt->mDbc->mClientCharset, sText, (SQLWCHAR *)aValuePtr, aBufferLength / 2,
+                        ZLL_DETAIL_FIELD_TRUNCATED_W, &sUnits, &sTruncated, aErrorStack ) != STL_SUCCESS )
     {
         return SQL_ERROR;
     }
@@ -324,14 +324,7 @@ static SQLRETURN zllGetDescFieldW( zldDesc       * aDesc,
         *aStringLength = (SQLINTEGER)( 2 * sUnits );
     }
 
-    if( sUnits >= aBufferLength / 2 )
-    {
-        stlPushError( STL_ERROR_LEVEL_WARNING, ZLE_ERRCODE_STRING_DATA_RIGHT_TRUNCATED_WARNING,
-                      ZLL_DETAIL_FIELD_TRUNCATED_W, aErrorStack );
-        return SQL_SUCCESS_WITH_INFO;
-    }
-
-    return SQL_SUCCESS;
+    return ( sTruncated == STL_TRUE ) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
 }
 
 static SQLRETURN zllSetDescFieldW( zldDesc       * aDesc,
@@ -386,6 +379,7 @@ static SQLRETURN zllGetDescRecW( zldDesc       * aDesc,
 {
     stlChar       sName[ZLL_DESC_TEXT_BUFFER_SIZE];
     stlInt64      sUnits = 0;
+    stlBool       sTruncated = STL_FALSE;
     stlErrorStack sNarrowStack;
     SQLRETURN     sReturn;
 
@@ -399,9 +393,8 @@ static SQLRETURN zllGetDescRecW( zldDesc       * aDesc,
         return sReturn;
     }
 
-    if( zlvCharToWchar( aDesc->mStmt->mDbc->mClientCharset, sName, SQL_NTS, aName,
-                        ( aName == NULL ) ? 0 : aBufferLength,
-                        NULL, &sUnits, aErrorStack ) != STL_SUCCESS )
+    if( zlvWidenAnswer( aDesc->mStmt->mDbc->mClientCharset, sName, aName, aBufferLength,
+                        ZLL_DETAIL_NAME_TRUNCATED, &sUnits, &sTruncated, aErrorStack ) != STL_SUCCESS )
     {
         return SQL_ERROR;
     }
@@ -411,10 +404,8 @@ static SQLRETURN zllGetDescRecW( zldDesc       * aDesc,
         *aStringLength = (SQLSMALLINT)STL_MIN( sUnits, STL_INT16_MAX );
     }
 
-    if( sUnits >= aBufferLength )
+    if( sTruncated == STL_TRUE )
     {
-        stlPushError( STL_ERROR_LEVEL_WARNING, ZLE_ERRCODE_STRING_DATA_RIGHT_TRUNCATED_WARNING,
-                      ZLL_DETAIL_NAME_TRUNCATED, aErrorStack );
         return SQL_SUCCESS_WITH_INFO;
     }
 

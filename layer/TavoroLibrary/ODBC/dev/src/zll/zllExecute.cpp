@@ -69,6 +69,7 @@ SQLRETURN zllExecDirect( zlsStmt       * aStmt,
                                                        aErrorStack ) == STL_SUCCESS );
 
     aStmt->mParamCount = -1;
+    zliUseParams( aStmt, zliCountMarkers( sSql ) );
     zllResetDataAtExec( aStmt );
 
     /* values handed over after the call need a prepared statement to execute once they are in */

@@ -354,6 +354,7 @@ static SQLRETURN zllGetCursorNameW( zlsStmt       * aStmt,
     stlChar       sName[ZLL_CURSOR_NAME_BUFFER_SIZE];
     stlErrorStack sNarrowStack;
     stlInt64      sUnits = 0;
+    stlBool       sTruncated = STL_FALSE;
     SQLRETURN     sReturn;
 
     if( aBufferLength < 0 )
@@ -372,9 +373,8 @@ static SQLRETURN zllGetCursorNameW( zlsStmt       * aStmt,
         return sReturn;
     }
 
-    if( zlvCharToWchar( aStmt->mDbc->mClientCharset, sName, SQL_NTS, aCursorName,
-                        ( aCursorName == NULL ) ? 0 : aBufferLength,
-                        NULL, &sUnits, aErrorStack ) != STL_SUCCESS )
+    if( zlvWidenAnswer( aStmt->mDbc->mClientCharset, sName, aCursorName, aBufferLength,
+                        ZLL_DETAIL_CURSOR_NAME_TRUNCATED, &sUnits, &sTruncated, aErrorStack ) != STL_SUCCESS )
     {
         return SQL_ERROR;
     }
@@ -383,14 +383,8 @@ static SQLRETURN zllGetCursorNameW( zlsStmt       * aStmt,
     {
         *aNameLength = (SQLSMALLINT)sUnits;
     }
-    if( sUnits >= aBufferLength )
-    {
-        stlPushError( STL_ERROR_LEVEL_WARNING, ZLE_ERRCODE_STRING_DATA_RIGHT_TRUNCATED_WARNING,
-                      ZLL_DETAIL_CURSOR_NAME_TRUNCATED, aErrorStack );
-        return SQL_SUCCESS_WITH_INFO;
-    }
 
-    return SQL_SUCCESS;
+    return ( sTruncated == STL_TRUE ) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
 }
 
 extern "C" {

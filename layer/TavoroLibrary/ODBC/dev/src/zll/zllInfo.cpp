@@ -115,6 +115,7 @@ static SQLRETURN zllGetInfoW( zlcDbc        * aDbc,
     stlChar     sText[ZLL_INFO_SCRATCH_SIZE];
     SQLSMALLINT sLength = 0;
     stlInt64    sUnits = 0;
+    stlBool     sTruncated = STL_FALSE;
     SQLRETURN   sReturn;
 
     if( zlfGetInfoForm( aInfoType ) != ZLF_INFO_TEXT )
@@ -135,9 +136,8 @@ static SQLRETURN zllGetInfoW( zlcDbc        * aDbc,
         return sReturn;
     }
 
-    if( zlvCharToWchar( aDbc->mClientCharset, sText, SQL_NTS,
-                        (SQLWCHAR *)aValue, ( aValue == NULL ) ? 0 : aBufferLength / 2,
-                        NULL, &sUnits, aErrorStack ) != STL_SUCCESS )
+    if( zlvWidenAnswer( aDbc->mClientCharset, sText, (SQLWCHAR *)aValue, aBufferLength / 2,
+                        ZLL_DETAIL_INFO_TRUNCATED, &sUnits, &sTruncated, aErrorStack ) != STL_SUCCESS )
     {
         return SQL_ERROR;
     }
@@ -147,12 +147,7 @@ static SQLRETURN zllGetInfoW( zlcDbc        * aDbc,
         *aStringLength = (SQLSMALLINT)( 2 * sUnits );
     }
 
-    if( sUnits >= aBufferLength / 2 )
-    {
-        return zllInfoTruncated( aErrorStack );
-    }
-
-    return sReturn;
+    return ( sTruncated == STL_TRUE ) ? SQL_SUCCESS_WITH_INFO : sReturn;
 }
 
 extern "C" {

@@ -211,6 +211,7 @@ static SQLRETURN zllDescribeColW( zlsStmt       * aStmt,
     stlChar       sName[ZLL_NAME_BUFFER_SIZE];
     stlErrorStack sNarrowStack;
     stlInt64      sUnits = 0;
+    stlBool       sTruncated = STL_FALSE;
     SQLRETURN     sReturn;
 
     STL_INIT_ERROR_STACK( &sNarrowStack );
@@ -226,9 +227,8 @@ static SQLRETURN zllDescribeColW( zlsStmt       * aStmt,
         return sReturn;
     }
 
-    if( zlvCharToWchar( aStmt->mDbc->mClientCharset, sName, SQL_NTS, aColumnName,
-                        ( aColumnName == NULL ) ? 0 : aBufferLength,
-                        NULL, &sUnits, aErrorStack ) != STL_SUCCESS )
+    if( zlvWidenAnswer( aStmt->mDbc->mClientCharset, sName, aColumnName, aBufferLength,
+                        ZLL_DETAIL_COLUMN_NAME_TRUNCATED, &sUnits, &sTruncated, aErrorStack ) != STL_SUCCESS )
     {
         return SQL_ERROR;
     }
@@ -238,14 +238,7 @@ static SQLRETURN zllDescribeColW( zlsStmt       * aStmt,
         *aNameLength = (SQLSMALLINT)STL_MIN( sUnits, STL_INT16_MAX );
     }
 
-    if( sUnits >= aBufferLength )
-    {
-        stlPushError( STL_ERROR_LEVEL_WARNING, ZLE_ERRCODE_STRING_DATA_RIGHT_TRUNCATED_WARNING,
-                      ZLL_DETAIL_COLUMN_NAME_TRUNCATED, aErrorStack );
-        return SQL_SUCCESS_WITH_INFO;
-    }
-
-    return SQL_SUCCESS;
+    return ( sTruncated == STL_TRUE ) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
 }
 
 static SQLRETURN zllColAttribute( zlsStmt       * aStmt,
@@ -352,6 +345,7 @@ static SQLRETURN zllColAttributeW( zlsStmt       * aStmt,
     stlChar       sText[ZLL_NAME_BUFFER_SIZE];
     stlErrorStack sNarrowStack;
     stlInt64      sUnits = 0;
+    stlBool       sTruncated = STL_FALSE;
     SQLRETURN     sReturn;
 
     if( zllColAttributeClass( aFieldIdentifier ) != ZLL_FIELD_TEXT )
@@ -377,9 +371,8 @@ static SQLRETURN zllColAttributeW( zlsStmt       * aStmt,
         return sReturn;
     }
 
-    if( zlvCharToWchar( aStmt->mDbc->mClientCharset, sText, SQL_NTS, (SQLWCHAR *)aCharacterAttribute,
-                        ( aCharacterAttribute == NULL ) ? 0 : aBufferLength / 2,
-                        NULL, &sUnits, aErrorStack ) != STL_SUCCESS )
+    if( zlvWidenAnswer( aStmt->mDbc->mClientCharset, sText, (SQLWCHAR *)aCharacterAttribute, aBufferLength / 2,
+                        ZLL_DETAIL_CHARACTER_ATTRIBUTE_TRUNCATED, &sUnits, &sTruncated, aErrorStack ) != STL_SUCCESS )
     {
         return SQL_ERROR;
     }
@@ -389,14 +382,7 @@ static SQLRETURN zllColAttributeW( zlsStmt       * aStmt,
         *aStringLength = (SQLSMALLINT)STL_MIN( 2 * sUnits, STL_INT16_MAX );
     }
 
-    if( sUnits >= aBufferLength / 2 )
-    {
-        stlPushError( STL_ERROR_LEVEL_WARNING, ZLE_ERRCODE_STRING_DATA_RIGHT_TRUNCATED_WARNING,
-                      ZLL_DETAIL_CHARACTER_ATTRIBUTE_TRUNCATED, aErrorStack );
-        return SQL_SUCCESS_WITH_INFO;
-    }
-
-    return SQL_SUCCESS;
+    return ( sTruncated == STL_TRUE ) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
 }
 
 /* The ODBC 2 identifiers of SQLColAttributes in their ODBC 3 form. */

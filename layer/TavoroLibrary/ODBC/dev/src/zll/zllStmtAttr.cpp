@@ -8,13 +8,12 @@
 #include <zld.h>
 #include <zlc.h>
 #include <zls.h>
+#include <zlvConvert.h>
 
 #define ZLL_DETAIL_STMT_ATTR_NOT_SUPPORTED \
     "The value specified for the argument Attribute was a valid ODBC connection or statement attribute for the version of ODBC supported by the driver but was not supported by the driver."
 #define ZLL_DETAIL_STMT_ATTR_NOT_VALID \
     "The value specified for the argument Attribute was not valid for the version of ODBC supported by the driver."
-#define ZLL_DETAIL_PLAN_TRUNCATED \
-    "String or binary data returned for a column resulted in the truncation of nonblank character or non-NULL binary data. If it was a string value, it was right-truncated."
 
 #define ZLL_STMT_OPTION_BUFFER_LENGTH  256
 
@@ -271,17 +270,24 @@ static SQLRETURN zllGetStmtAttr( zlsStmt       * aStmt,
             if( sLength > ZLL_STMT_OPTION_BUFFER_LENGTH )
             {
                 stlPushError( STL_ERROR_LEVEL_WARNING, ZLE_ERRCODE_STRING_DATA_RIGHT_TRUNCATED_WARNING,
-                              ZLL_DETAIL_PLAN_TRUNCATED, aErrorStack );
+                              ZLV_DETAIL_TEXT_TRUNCATED, aErrorStack );
                 return SQL_SUCCESS_WITH_INFO;
             }
         }
-        else if( aStringLength != NULL )
+        else
         {
-            *aStringLength = sLength;
-            if( sLength >= aBufferLength )
+            if( aStringLength != NULL )
+            {
+                *aStringLength = sLength;
+            }
+            /* the wide text was told cut as it was widened */
+            if( ( aWide == STL_FALSE ) && ( sLength >= aBufferLength ) )
             {
                 stlPushError( STL_ERROR_LEVEL_WARNING, ZLE_ERRCODE_STRING_DATA_RIGHT_TRUNCATED_WARNING,
-                              ZLL_DETAIL_PLAN_TRUNCATED, aErrorStack );
+                              ZLV_DETAIL_TEXT_TRUNCATED, aErrorStack );
+            }
+            if( stlGetLastErrorData( aErrorStack ) != NULL )
+            {
                 return SQL_SUCCESS_WITH_INFO;
             }
         }

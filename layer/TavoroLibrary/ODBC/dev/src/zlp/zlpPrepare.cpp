@@ -9,6 +9,7 @@
 #include <zlcp.h>
 #include <zld.h>
 #include <zlc.h>
+#include <zli.h>
 
 stlBool zlpIsFlagValid( stlInt8 aFlag )
 {
@@ -114,6 +115,8 @@ stlStatus zlpPrepare( zlsStmt       * aStmt,
         }
         STL_TRY( STL_FALSE );
     }
+
+    zliUseParams( aStmt, aStmt->mParamCount );
 
     if( sHasResultSet == 1 )
     {

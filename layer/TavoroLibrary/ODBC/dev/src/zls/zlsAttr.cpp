@@ -9,6 +9,7 @@
 #include <zlcs.h>
 #include <zld.h>
 #include <zlv.h>
+#include <zlvConvert.h>
 
 #define ZLS_DETAIL_INVALID_VALUE \
     "Given the specified Attribute value, an invalid value was specified in ValuePtr."
@@ -527,7 +528,8 @@ stlStatus zlsGetAttr( zlsStmt       * aStmt,
 
 /*
  * The plan text comes back as UTF-16: measured first, then read whole into
- * the call's region and converted into the application's buffer.
+ * the call's region and converted into the application's buffer; a text
+ * cut to the buffer leaves its 01004 on the error stack.
  */
 stlStatus zlsGetAttrW( zlsStmt       * aStmt,
                        SQLINTEGER      aAttribute,
@@ -539,6 +541,7 @@ stlStatus zlsGetAttrW( zlsStmt       * aStmt,
     stlInt32   sLength = 0;
     stlChar  * sText = NULL;
     stlInt64   sUnits = 0;
+    stlBool    sTruncated = STL_FALSE;
 
     if( aAttribute != SQL_ATTR_EXPLAIN_PLAN_TEXT )
     {
@@ -555,9 +558,8 @@ stlStatus zlsGetAttrW( zlsStmt       * aStmt,
     STL_TRY( zlcsGetAttr( aStmt->mDbc, aStmt, ZLS_SERVER_ATTR_EXPLAIN_PLAN_TEXT,
                           sText, sLength + 1, &sLength, aErrorStack ) == STL_SUCCESS );
 
-    STL_TRY( zlvCharToWchar( aStmt->mDbc->mClientCharset, sText, SQL_NTS, (SQLWCHAR *)aValue,
-                             ( aValue == NULL ) ? 0 : aBufferLength / 2,
-                             NULL, &sUnits, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( zlvWidenAnswer( aStmt->mDbc->mClientCharset, sText, (SQLWCHAR *)aValue, aBufferLength / 2,
+                             ZLV_DETAIL_TEXT_TRUNCATED, &sUnits, &sTruncated, aErrorStack ) == STL_SUCCESS );
 
     if( aStringLength != NULL )
     {

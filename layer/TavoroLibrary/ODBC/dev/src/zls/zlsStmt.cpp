@@ -49,6 +49,7 @@ stlStatus zlsAlloc( zlcDbc * aDbc, zlsStmt ** aStmt, stlErrorStack * aErrorStack
     sStmt->mRowsetSize = 1;
     sStmt->mRowCount = 0;
     sStmt->mParamCount = -1;
+    sStmt->mUsedParamCount = -1;
     sStmt->mOutParamCount = -1;
     sStmt->mStmtState = ZLS_STATE_S1;
     sStmt->mPrefetchRows = aDbc->mPrefetchRows;

@@ -77,6 +77,21 @@ stlStatus zlvCharToWchar( dtlCharacterSetID   aCharacterSet,
                           stlInt64          * aOffset,
                           stlInt64          * aConvertedLength,
                           stlErrorStack     * aErrorStack );
+/*
+ * A narrow answer of the driver (a name, an attribute, an information
+ * text) into the application's wide buffer of aBufferUnits code units,
+ * terminator included, cut to whole characters.  *aUnits receives the
+ * whole answer's length in code units; an answer that does not fit pushes
+ * 01004 with aTruncatedDetail and sets *aTruncated.
+ */
+stlStatus zlvWidenAnswer( dtlCharacterSetID   aCharacterSet,
+                          const stlChar     * aText,
+                          SQLWCHAR          * aBuffer,
+                          stlInt64            aBufferUnits,
+                          const stlChar     * aTruncatedDetail,
+                          stlInt64          * aUnits,
+                          stlBool           * aTruncated,
+                          stlErrorStack     * aErrorStack );
 stlStatus zlvWcharToChar( const SQLWCHAR    * aText,
                           stlInt64            aLength,
                           dtlCharacterSetID   aCharacterSet,

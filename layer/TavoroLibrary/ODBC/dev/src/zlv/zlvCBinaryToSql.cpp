@@ -216,7 +216,7 @@ static stlStatus zlvBinaryToSql( zlsStmt       * aStmt,
 }
 
 #define ZLV_BINARY_MEMBER( aName, aLongVarying, aSqlType )                                       \
-    ZLV_C_TO_SQL_MEMBER( aName, zlvBinaryToSql( aStmt, aParameterValuePtr, aIndicator, \
+    ZLV_C_TO_SQL_MEMBER( aName, STL_TRUE, zlvBinaryToSql( aStmt, aParameterValuePtr, aIndicator, \
                                                 aLongVarying, aSqlType, aIpdRec, aDataValue,     \
                                                 aErrorStack ) )
 

@@ -469,7 +469,7 @@ static stlStatus zlvDateTimeToSql( zlsStmt           * aStmt,
 }
 
 #define ZLV_DATETIME_MEMBER( aName, aSource, aSqlType )                                                  \
-    ZLV_C_TO_SQL_MEMBER( aName, zlvDateTimeToSql( aStmt, aSource, aParameterValuePtr, aSqlType, \
+    ZLV_C_TO_SQL_MEMBER( aName, STL_FALSE, zlvDateTimeToSql( aStmt, aSource, aParameterValuePtr, aSqlType, \
                                                              aIpdRec, aDataValue, aErrorStack ) )
 
 /* the character targets every family has */

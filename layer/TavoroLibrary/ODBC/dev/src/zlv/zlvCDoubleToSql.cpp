@@ -2,19 +2,17 @@
  * zlvCDoubleToSql.cpp: application DOUBLE and FLOAT values to server values.
  *
  * The member tests the target's range on the value as given (127.4 is out
- * of TINYINT's range although it would round to 127); storing, rounding
- * and the double's text are the data-type layer's.  A FLOAT is widened to
- * double before every setter; its text keeps six significant digits.
+ * of TINYINT's range although it would round to 127); storing and rounding
+ * are the data-type layer's.  A FLOAT is widened to double before every
+ * setter.  Text keeps every digit the value needs to read back as itself
+ * (a FLOAT's as a float): the server, or whoever reads the column, parses
+ * it again.
  */
 #include <cmath>
 #include <zlDef.h>
 #include <zlvConvert.h>
 #include <zlvCToSqlShared.h>
 #include <zlvCNumberToSql.h>
-
-/* "%.*G" at six digits: sign, six digits, point, exponent of up to four characters. */
-#define ZLV_FLOAT_TEXT_SIZE    14
-#define ZLV_FLOAT_TEXT_DIGITS  6
 
 stlStatus zlvSetBitFromReal( zlsStmt       * aStmt,
                              stlFloat64      aValue,
@@ -74,7 +72,7 @@ stlStatus zlvSetRealToSql( zlsStmt       * aStmt,
                            stlErrorStack * aErrorStack )
 {
     stlFloat32 sSingle;
-    stlChar    sText[ZLV_FLOAT_TEXT_SIZE];
+    stlChar    sText[DTL_ROUND_TRIP_TEXT_SIZE];
     stlInt64   sLength;
 
     switch( aSqlType )
@@ -105,12 +103,7 @@ stlStatus zlvSetRealToSql( zlsStmt       * aStmt,
         case SQL_CHAR:
         case SQL_VARCHAR:
         case SQL_LONGVARCHAR:
-            if( aFromFloat == STL_FALSE )
-            {
-                /* the setter's own text of a double */
-                break;
-            }
-            sLength = stlSnprintf( sText, STL_SIZEOF( sText ), "%.*G", ZLV_FLOAT_TEXT_DIGITS, aValue );
+            sLength = dtlRealToRoundTripText( aValue, aFromFloat, sText );
             if( ( aSqlType != SQL_LONGVARCHAR ) && ( sLength > aIpdRec->mOctetLength ) )
             {
                 return zlvPushParamTruncated( aErrorStack );
@@ -134,7 +127,7 @@ static stlFloat64 zlvReadReal( const void * aPtr )
 }
 
 #define ZLV_REAL_MEMBER( aName, aCType, aFromFloat, aSqlType )                                           \
-    ZLV_C_TO_SQL_MEMBER( aName,                                                               \
+    ZLV_C_TO_SQL_MEMBER( aName, STL_FALSE,                                                    \
                          zlvSetRealToSql( aStmt, zlvReadReal<aCType>( aParameterValuePtr ), aFromFloat,  \
                                           aSqlType, aIpdRec, aDataValue, aErrorStack ) )
 

@@ -72,8 +72,8 @@ static stlStatus zlvCIntegerToSql( zlsStmt                 * aStmt,
     stlUInt64               sRaw;
     stlBool                 sConvert = STL_FALSE;
 
-    /* a fixed-size value ignores SQL_NTS as ODBC has it, like every other length */
-    STL_TRY( zlvBeginCToSql( aParameterValuePtr, aIndicator, STL_TRUE, aDataValue, &sConvert, aErrorStack )
+    /* a fixed-size value reads no length */
+    STL_TRY( zlvBeginCToSql( aParameterValuePtr, aIndicator, STL_FALSE, aDataValue, &sConvert, aErrorStack )
              == STL_SUCCESS );
     STL_TRY_THROW( sConvert == STL_TRUE, RAMP_DONE );
 

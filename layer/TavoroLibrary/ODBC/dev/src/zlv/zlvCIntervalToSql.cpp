@@ -399,7 +399,7 @@ static stlStatus zlvIntervalToSql( zlsStmt       * aStmt,
 }
 
 #define ZLV_INTERVAL_MEMBER( aName, aSource, aSqlType )                                                  \
-    ZLV_C_TO_SQL_MEMBER( aName, zlvIntervalToSql( aStmt, aSource, aParameterValuePtr, aSqlType, \
+    ZLV_C_TO_SQL_MEMBER( aName, STL_FALSE, zlvIntervalToSql( aStmt, aSource, aParameterValuePtr, aSqlType, \
                                                              aIpdRec, aDataValue, aErrorStack ) )
 
 #define ZLV_INTERVAL_TEXT_MEMBERS( aWord, aSource )                                                       \

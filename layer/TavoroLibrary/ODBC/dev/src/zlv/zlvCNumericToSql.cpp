@@ -566,7 +566,7 @@ static stlStatus zlvNumericToSql( zlsStmt       * aStmt,
 }
 
 #define ZLV_NUMERIC_MEMBER( aWord, aSqlType )                                                        \
-    ZLV_C_TO_SQL_MEMBER( zlvCNumericToSql##aWord,                                           \
+    ZLV_C_TO_SQL_MEMBER( zlvCNumericToSql##aWord, STL_FALSE,                                \
                          zlvNumericToSql( aStmt, aParameterValuePtr, aApdRec, aSqlType, aIpdRec, aDataValue, \
                                           aErrorStack ) )
 

@@ -16,7 +16,7 @@
 /* zlvBeginCToSql for every StrLen_or_Ind and data pointer the fast path does not take. */
 stlStatus zlvBeginCToSqlOther( const void    * aParameterValuePtr,
                                SQLLEN          aIndicator,
-                               stlBool         aText,
+                               stlBool         aReadsLength,
                                dtlDataValue  * aDataValue,
                                stlBool       * aConvert,
                                stlErrorStack * aErrorStack );
@@ -24,15 +24,16 @@ stlStatus zlvBeginCToSqlOther( const void    * aParameterValuePtr,
 /*
  * Start of every application-to-server member, before anything is read.
  * A null data pointer is HY009; StrLen_or_Ind SQL_DEFAULT_PARAM is 07S01;
- * SQL_NULL_DATA makes the value null and *aConvert STL_FALSE; SQL_NTS
- * passes where aText allows it (every member so far: text ends at its
- * terminator, a fixed-size source ignores it); every other negative value
- * (data at execution included: the caller hands over the pieces instead)
- * is HY090, so that no negative length reaches a copy or a parser.
+ * SQL_NULL_DATA makes the value null and *aConvert STL_FALSE.  A source
+ * whose length is read (aReadsLength: character and binary data) takes
+ * SQL_NTS, and any other negative value (data at execution included: the
+ * caller hands over the pieces instead) is HY090, so that no negative
+ * length reaches a copy or a parser; a fixed-size source reads no length
+ * and ignores every other value, as ODBC has it.
  */
 inline stlStatus zlvBeginCToSql( const void    * aParameterValuePtr,
                                  const SQLLEN  * aIndicator,
-                                 stlBool         aText,
+                                 stlBool         aReadsLength,
                                  dtlDataValue  * aDataValue,
                                  stlBool       * aConvert,
                                  stlErrorStack * aErrorStack )
@@ -46,7 +47,7 @@ inline stlStatus zlvBeginCToSql( const void    * aParameterValuePtr,
         return STL_SUCCESS;
     }
 
-    return zlvBeginCToSqlOther( aParameterValuePtr, sIndicator, aText, aDataValue, aConvert, aErrorStack );
+    return zlvBeginCToSqlOther( aParameterValuePtr, sIndicator, aReadsLength, aDataValue, aConvert, aErrorStack );
 }
 
 /*

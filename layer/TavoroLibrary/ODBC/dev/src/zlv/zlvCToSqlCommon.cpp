@@ -13,7 +13,7 @@
 
 stlStatus zlvBeginCToSqlOther( const void    * aParameterValuePtr,
                                SQLLEN          aIndicator,
-                               stlBool         aText,
+                               stlBool         aReadsLength,
                                dtlDataValue  * aDataValue,
                                stlBool       * aConvert,
                                stlErrorStack * aErrorStack )
@@ -29,7 +29,7 @@ stlStatus zlvBeginCToSqlOther( const void    * aParameterValuePtr,
     }
 
     STL_TRY_THROW( sIndicator != SQL_DEFAULT_PARAM, RAMP_ERR_DEFAULT_PARAMETER );
-    STL_TRY_THROW( ( sIndicator >= 0 ) || ( ( sIndicator == SQL_NTS ) && ( aText == STL_TRUE ) ),
+    STL_TRY_THROW( ( aReadsLength == STL_FALSE ) || ( sIndicator >= 0 ) || ( sIndicator == SQL_NTS ),
                    RAMP_ERR_NEGATIVE_LENGTH );
     STL_TRY_THROW( aParameterValuePtr != NULL, RAMP_ERR_NULL_POINTER );
 
@@ -249,10 +249,8 @@ static constexpr zlvTargetRow<zlvFromRealSetter> gZlvRealTargets[] =
     { SQL_DOUBLE,      dtlDoubleSetValueFromReal,               ZLV_IPD_NONE,      ZLV_IPD_NONE,  ZLV_UNIT_NONE,   DTL_INTERVAL_INDICATOR_NA },
     { SQL_REAL,        dtlRealSetValueFromReal,                 ZLV_IPD_NONE,      ZLV_IPD_NONE,  ZLV_UNIT_NONE,   DTL_INTERVAL_INDICATOR_NA },
     { SQL_NUMERIC,     dtlNumericSetValueFromReal,              ZLV_IPD_PRECISION, ZLV_IPD_SCALE, ZLV_UNIT_NONE,   DTL_INTERVAL_INDICATOR_NA },
-    { SQL_FLOAT,       dtlFloatSetValueFromReal,                ZLV_IPD_PRECISION, ZLV_IPD_NONE,  ZLV_UNIT_NONE,   DTL_INTERVAL_INDICATOR_NA },
-    { SQL_CHAR,        dtlCharSetValueFromRealWithoutPaddNull,  ZLV_IPD_LENGTH,    ZLV_IPD_NONE,  ZLV_UNIT_OCTETS, DTL_INTERVAL_INDICATOR_NA },
-    { SQL_VARCHAR,     dtlVarcharSetValueFromReal,              ZLV_IPD_LENGTH,    ZLV_IPD_NONE,  ZLV_UNIT_OCTETS, DTL_INTERVAL_INDICATOR_NA },
-    { SQL_LONGVARCHAR, dtlLongvarcharSetValueFromReal,          ZLV_IPD_LENGTH,    ZLV_IPD_NONE,  ZLV_UNIT_OCTETS, DTL_INTERVAL_INDICATOR_NA }
+    /* character targets take the value's round-trip text instead (zlvSetRealToSql) */
+    { SQL_FLOAT,       dtlFloatSetValueFromReal,                ZLV_IPD_PRECISION, ZLV_IPD_NONE,  ZLV_UNIT_NONE,   DTL_INTERVAL_INDICATOR_NA }
 };
 static constexpr auto gZlvRealTargetIndex = zlvIndexTargets( gZlvRealTargets );
 

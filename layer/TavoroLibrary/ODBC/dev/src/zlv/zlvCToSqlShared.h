@@ -13,19 +13,19 @@
 /*
  * A member: the frame's test of the data pointer and StrLen_or_Ind (a
  * null value is stored as such and nothing is read), then the family
- * worker.  SQL_NTS passes: binary data then ends at its first zero byte,
- * and a fixed-size source ignores its length as ODBC has it.  No member
- * of these families reports a warning, so the with-info flag stays as the
- * caller set it.
+ * worker.  aReadsLength for binary data, which SQL_NTS ends at its first
+ * zero byte; a fixed-size source ignores its length as ODBC has it.  No
+ * member of these families reports a warning, so the with-info flag stays
+ * as the caller set it.
  */
-#define ZLV_C_TO_SQL_MEMBER( aName, aCall )                                                         \
+#define ZLV_C_TO_SQL_MEMBER( aName, aReadsLength, aCall )                                           \
     ZLV_DECLARE_C_TO_SQL( aName )                                                                   \
     {                                                                                               \
         stlBool sConvert = STL_FALSE;                                                               \
                                                                                                     \
         (void)aApdRec;                                                                              \
         (void)aSuccessWithInfo;                                                                     \
-        if( zlvBeginCToSql( aParameterValuePtr, aIndicator, STL_TRUE, aDataValue, &sConvert,        \
+        if( zlvBeginCToSql( aParameterValuePtr, aIndicator, aReadsLength, aDataValue, &sConvert,    \
                             aErrorStack ) != STL_SUCCESS )                                          \
         {                                                                                           \
             return STL_FAILURE;                                                                     \

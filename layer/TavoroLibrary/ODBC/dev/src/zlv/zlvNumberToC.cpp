@@ -9,6 +9,13 @@
  * the whole digits fits, the conversion fails with 22003.  A plain text may
  * lose fraction digits (01004); an integer never loses a digit.
  *
+ * A DOUBLE or REAL becomes the text of the fewest digits that read back as
+ * the very value (a REAL's as a float): at most 24 characters for a DOUBLE
+ * ("-2.2250738585072014E-308"), 15 for a REAL ("-1.17549435E-38").  A
+ * buffer too small for it (one sized by the display size, 22 and 12)
+ * receives the text of the type's own 15 (6) digits as before, told as
+ * cut (01004) with the whole text's length.
+ *
  * Fractions are truncated toward zero with 01S07 before the target's range
  * is checked, for NUMBER and for the binary floating types alike.
  */
@@ -20,8 +27,8 @@
 /* Room for the longest rendering any member asks for, and its terminator. */
 #define ZLV_NUMBER_TEXT_SIZE     48
 #define ZLV_NUMBER_TEXT_MAX      46
-#define ZLV_DOUBLE_TEXT_MAX      22
-#define ZLV_REAL_TEXT_MAX        12
+#define ZLV_DOUBLE_TEXT_MAX      24
+#define ZLV_REAL_TEXT_MAX        15
 
 typedef enum zlvNumberKind
 {
@@ -159,6 +166,30 @@ static stlStatus zlvRender( zlsStmt           * aStmt,
                                  aErrorStack );
 }
 
+/* A DOUBLE's or REAL's digits: every one it needs to come back (aRoundTrip), or the type's own 15 (6). */
+static void zlvMakeFloatText( zlvNumberKind aKind, stlFloat64 aFloating, stlBool aRoundTrip, dtlFloatText * aText )
+{
+    if( aKind == ZLV_KIND_DOUBLE )
+    {
+        if( aRoundTrip == STL_TRUE )
+        {
+            dtlMakeRoundTripFloat64Text( aFloating, aText );
+        }
+        else
+        {
+            dtlMakeFloat64Text( aFloating, aText );
+        }
+    }
+    else if( aRoundTrip == STL_TRUE )
+    {
+        dtlMakeRoundTripFloat32Text( (stlFloat32)aFloating, aText );
+    }
+    else
+    {
+        dtlMakeFloat32Text( (stlFloat32)aFloating, aText );
+    }
+}
+
 /* A NUMBER through the data-type layer; a DOUBLE or REAL from the digits it was given, made once. */
 static stlStatus zlvRenderNumber( zlsStmt            * aStmt,
                                   zlcValueBlockNode  * aValueBlock,
@@ -202,6 +233,8 @@ static stlStatus zlvMakeNumberText( zlsStmt           * aStmt,
     stlInt64         sExponent = 1;
     stlInt64         sNeeded;
     stlInt64         sRoom;
+    /* the length of the whole text when only a shorter one had room; 0 otherwise */
+    stlInt64         sWhole = 0;
     stlBool          sIsInteger;
 
     *aCut = STL_FALSE;
@@ -225,18 +258,16 @@ static stlStatus zlvMakeNumberText( zlsStmt           * aStmt,
     {
         STL_TRY_THROW( std::isfinite( aFloating ), RAMP_ERR_WHOLE );
         /* the digits serve the lengths and the text alike */
-        if( aKind == ZLV_KIND_DOUBLE )
-        {
-            dtlMakeFloat64Text( aFloating, &sFloatText );
-            sRoom = ZLV_DOUBLE_TEXT_MAX;
-        }
-        else
-        {
-            dtlMakeFloat32Text( (stlFloat32)aFloating, &sFloatText );
-            sRoom = ZLV_REAL_TEXT_MAX;
-        }
+        sRoom = ( aKind == ZLV_KIND_DOUBLE ) ? ZLV_DOUBLE_TEXT_MAX : ZLV_REAL_TEXT_MAX;
         sFloat = &sFloatText;
+        zlvMakeFloatText( aKind, aFloating, STL_TRUE, sFloat );
         dtlGetStringLengthFromFloatText( sFloat, &sMin, &sPlain, &sExponent );
+        if( ( sPlain > aUsable ) && ( sExponent > aUsable ) )
+        {
+            sWhole = ( sPlain <= sRoom ) ? sPlain : sExponent;
+            zlvMakeFloatText( aKind, aFloating, STL_FALSE, sFloat );
+            dtlGetStringLengthFromFloatText( sFloat, &sMin, &sPlain, &sExponent );
+        }
         /* the least length counts the integer digits: equal to the plain one only for an integer */
         sIsInteger = ( sPlain == sMin ) ? STL_TRUE : STL_FALSE;
     }
@@ -250,7 +281,8 @@ static stlStatus zlvMakeNumberText( zlsStmt           * aStmt,
         /* the whole text fits in one of its forms */
         STL_TRY( zlvRenderNumber( aStmt, aValueBlock, aDataValue, sFloat, aUsable, aText, aDelivered, aErrorStack )
                  == STL_SUCCESS );
-        *aFull = *aDelivered;
+        *aFull = ( sWhole > 0 ) ? sWhole : *aDelivered;
+        *aCut = ( sWhole > 0 ) ? STL_TRUE : STL_FALSE;
         return STL_SUCCESS;
     }
 
@@ -278,7 +310,7 @@ static stlStatus zlvMakeNumberText( zlsStmt           * aStmt,
     }
     else
     {
-        *aFull = ( sPlain <= sRoom ) ? sPlain : sExponent;
+        *aFull = sWhole;
     }
 
     /* the exponent form shortened to fit, or nothing */

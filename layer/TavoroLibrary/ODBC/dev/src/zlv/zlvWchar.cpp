@@ -137,6 +137,35 @@ stlStatus zlvCharToWchar( dtlCharacterSetID   aCharacterSet,
     return STL_FAILURE;
 }
 
+stlStatus zlvWidenAnswer( dtlCharacterSetID   aCharacterSet,
+                          const stlChar     * aText,
+                          SQLWCHAR          * aBuffer,
+                          stlInt64            aBufferUnits,
+                          const stlChar     * aTruncatedDetail,
+                          stlInt64          * aUnits,
+                          stlBool           * aTruncated,
+                          stlErrorStack     * aErrorStack )
+{
+    *aTruncated = STL_FALSE;
+
+    STL_TRY( zlvCharToWchar( aCharacterSet, aText, SQL_NTS, aBuffer, ( aBuffer == NULL ) ? 0 : aBufferUnits,
+                             NULL, aUnits, aErrorStack ) == STL_SUCCESS );
+
+    /* the terminator takes a unit of its own */
+    if( *aUnits >= aBufferUnits )
+    {
+        *aTruncated = STL_TRUE;
+        stlPushError( STL_ERROR_LEVEL_WARNING, ZLE_ERRCODE_STRING_DATA_RIGHT_TRUNCATED_WARNING, aTruncatedDetail,
+                      aErrorStack );
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
 /*
  * A text that does not fit is cut to whole characters inside the buffer:
  * the buffer is cleared first, so the stored characters end terminated.

@@ -9,6 +9,7 @@
 #include <zlcx.h>
 #include <zlp.h>
 #include <zld.h>
+#include <zli.h>
 
 #define ZLX_FAILOVER_TEXT_SIZE  256
 
@@ -164,6 +165,7 @@ stlStatus zlxExecDirect( zlsStmt       * aStmt,
 
     aStmt->mDescribeNeeded = STL_TRUE;
     aStmt->mPrepared = STL_FALSE;
+    zliUseParams( aStmt, zliCountMarkers( aSql ) );
     aStmt->mSavedConcurrency = aStmt->mConcurrency;
     aStmt->mSavedSensitivity = aStmt->mSensitivity;
     aStmt->mSavedHoldability = aStmt->mHoldability;
@@ -233,6 +235,8 @@ stlStatus zlxExecute( zlsStmt       * aStmt,
     stlBool    sWithInfo = STL_FALSE;
 
     zlsStmtInvariantGuard sInvariant( aStmt );
+
+    zliUseParams( aStmt, aStmt->mParamCount );
 
     if( zlcxExecute( sDbc, aStmt, &sHasResultSet, aRowCount, &sWithInfo, aErrorStack ) != STL_SUCCESS )
     {

@@ -241,6 +241,89 @@ print(k.execute("SELECT ID, NAME FROM P2 ORDER BY ID").fetchall())
 ''' % DSN)
         self.assertEqual(sOut.splitlines(), ["[(1, 'one')]", "[(1, 'one'), (2, 'two')]"])
 
+    def test_pyodbc_a_failed_bind_leaves_the_cursor_usable(self):
+        # without setencoding a str goes as SQL_WVARCHAR, which the driver refuses: the bind fails half-way
+        # and pyodbc frees the buffers of the parameters bound before it, which stay bound; the statements
+        # after it have no marker, or fewer, and must neither read those buffers nor send them
+        sOut = self.pyodbc(r'''
+import decimal, pyodbc
+c = pyodbc.connect('DSN=%s;UID=U1;PWD=secret', autocommit=True)
+k = c.cursor()
+k.execute("CREATE TABLE FB (ID INTEGER, AMOUNT NUMBER(12,3), NAME VARCHAR(20))")
+for sColumns, sArgs in (("ID, NAME", (1, 'one')), ("ID, AMOUNT, NAME", (2, decimal.Decimal('2.5'), 'two'))):
+    try:
+        k.execute("INSERT INTO FB (" + sColumns + ") VALUES (" + ", ".join("?" * len(sArgs)) + ")", *sArgs)
+        print('inserted')
+    except pyodbc.Error as e:
+        print(e.args[0])
+    print(k.execute("SELECT COUNT(*) FROM FB").fetchone()[0], k.execute("SELECT DUMMY FROM DUAL").fetchall())
+    k.execute("INSERT INTO FB (ID) VALUES (?)", 10 * sArgs[0])
+print(sorted(r[0] for r in k.execute("SELECT ID FROM FB")))
+''' % DSN)
+        self.assertEqual(sOut.splitlines(), ['HYC00', "0 [('X', )]", 'HYC00', "1 [('X', )]", '[10, 20]'])
+
+    def test_pyodbc_fast_executemany_keeps_every_digit_of_a_float(self):
+        # the fast path binds a float as SQL_C_DOUBLE to a marker described as VARCHAR: its text must read
+        # back as the very value, in a DOUBLE and a VARCHAR column alike, with the digits of Python's repr
+        sOut = self.pyodbc(r'''
+import random, struct, pyodbc
+c = pyodbc.connect('DSN=%s;UID=U1;PWD=secret', autocommit=True)
+k = c.cursor()
+k.execute("CREATE TABLE FL (ID INTEGER, D DOUBLE, T VARCHAR(40))")
+random.seed(56)
+sValues = [1 / 3, 0.1 + 0.2, 5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, -123456789012345678.0,
+           1e16, 0.1, 2.0 ** -778]
+sValues += [random.uniform(-1, 1) * 10.0 ** random.randint(-300, 300) for i in range(300)]
+sValues += [struct.unpack('<d', struct.pack('<Q', random.getrandbits(64)))[0] for i in range(300)]
+sValues = [v for v in sValues if v == v and abs(v) != float('inf') and v != 0]
+k.fast_executemany = True
+k.executemany("INSERT INTO FL VALUES (?, ?, ?)", [(i, v, v) for i, v in enumerate(sValues)])
+def digits(t):
+    return t.upper().split('E')[0].replace('-', '').replace('.', '').strip('0')
+# the peer reads the text into its DOUBLE column with SQLite, one unit off now and then beyond 1e+-300
+def stored(d, v):
+    return d == v or not 1e-250 < abs(v) < 1e250
+sBad = [(repr(sValues[i]), d, t) for i, d, t in k.execute("SELECT ID, D, T FROM FL ORDER BY ID")
+        if not stored(d, sValues[i]) or float(t) != sValues[i] or digits(t) != digits(repr(sValues[i]))]
+print(k.execute("SELECT COUNT(*) FROM FL").fetchone()[0] == len(sValues), sBad[:3])
+print([t for t, in k.execute("SELECT T FROM FL WHERE ID < 3 ORDER BY ID")])
+''' % DSN)
+        self.assertEqual(sOut.splitlines(), ['True []', "['0.3333333333333333', '0.30000000000000004', '5E-324']"])
+
+        # the other way, as isql fetches every column: SQL_C_CHAR text of the DOUBLE values
+        sProc = self.isql('SELECT D FROM FL WHERE ID < 2 ORDER BY ID\n', '-b')
+        self.assertEqual(sProc.returncode, 0, sProc.stdout + sProc.stderr)
+        self.assertEqual([l.strip('| ') for l in sProc.stdout.splitlines() if l.startswith('|')][1:],
+                         ['.3333333333333333', '.30000000000000004'])
+
+    def test_pyodbc_decimal_on_the_fast_path_takes_the_sizes_the_application_gives(self):
+        # SQLDescribeParam cannot know a marker's column: every marker reads as VARCHAR(4000) with no decimal
+        # digits, and pyodbc's fast path refuses a Decimal with a fraction for that scale before the driver
+        # sees it; with the marker's own sizes given, or row by row, the values arrive whole.  The fast path
+        # packs its rows, so an indicator follows a 19-byte SQL_NUMERIC_STRUCT unaligned.
+        sOut = self.pyodbc(r'''
+import decimal, pyodbc
+c = pyodbc.connect('DSN=%s;UID=U1;PWD=secret', autocommit=True)
+k = c.cursor()
+k.execute("CREATE TABLE DC (ID INTEGER, AMOUNT NUMBER(12,3))")
+sValues = [decimal.Decimal('2.5'), decimal.Decimal('-1234.125'), decimal.Decimal('7')]
+k.fast_executemany = True
+try:
+    k.executemany("INSERT INTO DC VALUES (?, ?)", [(1, v) for v in sValues])
+except pyodbc.ProgrammingError as e:
+    print(e.args[0])
+k.setinputsizes([(pyodbc.SQL_INTEGER, 0, 0), (pyodbc.SQL_NUMERIC, 12, 3)])
+k.executemany("INSERT INTO DC VALUES (?, ?)", [(2, v) for v in sValues])
+k.setinputsizes(None)
+k.fast_executemany = False
+k.executemany("INSERT INTO DC VALUES (?, ?)", [(3, v) for v in sValues])
+print(sorted((r[0], str(r[1])) for r in k.execute("SELECT ID, AMOUNT FROM DC")))
+''' % DSN)
+        self.assertEqual(sOut.splitlines(), [
+            'Converting decimal loses precision',
+            "[(2, '-1234.125'), (2, '2.5'), (2, '7'), (3, '-1234.125'), (3, '2.5'), (3, '7')]",
+        ])
+
     def messages(self):
         """The peer's messages in order: (connection, number) and the command lines each carried."""
         sMessages = {}
