@@ -9,6 +9,7 @@ when its parent process ends, and with --stdin-eof when standard input ends.
 
 import argparse
 import copy
+import errno
 import os
 import select
 import signal
@@ -29,6 +30,8 @@ from peerlib.livedict import LiveDictionary                # noqa: E402
 from peerlib.store import Rules, SqliteStore               # noqa: E402
 
 HOST = '127.0.0.1'
+# the exit status when another process listens on the session port asked for
+PORT_TAKEN = 3
 
 
 _gParser = None
@@ -198,7 +201,11 @@ def main(aArgv=None):
         aDbCharset=sArgs.db_charset if sArgs.db_charset is not None else int(sServer.get('db_charset', 1)),
         aCharset2=int(sServer.get('charset2', 1)))
 
-    sListener = openListener(sArgs.port)
+    try:
+        sListener = openListener(sArgs.port)
+    except OSError as sErr:
+        print('velpeer: cannot listen on %s:%d: %s' % (HOST, sArgs.port, sErr.strerror or sErr), file=sys.stderr)
+        return PORT_TAKEN if sErr.errno == errno.EADDRINUSE else 2
     sLines = [str(sListener.getsockname()[1])]
 
     sConfig.mListenerPort = sListener.getsockname()[1]

@@ -67,6 +67,16 @@ class PeerProcessLife(unittest.TestCase):
                 sProc.kill()
                 sProc.wait()
 
+    def test_a_port_taken_is_said_and_has_a_status_of_its_own(self):
+        sTaken = socket.socket()
+        self.addCleanup(sTaken.close)
+        sTaken.bind(('127.0.0.1', 0))
+        sTaken.listen(1)
+        sPort = sTaken.getsockname()[1]
+        sRun = subprocess.run([sys.executable, PEER, '--port', str(sPort)], capture_output=True, text=True, timeout=60)
+        self.assertEqual((sRun.returncode, sRun.stdout), (3, ''))
+        self.assertIn('cannot listen on 127.0.0.1:%d' % sPort, sRun.stderr)
+
     def test_end_of_standard_input_stops_it_when_asked(self):
         sProc = subprocess.Popen([sys.executable, PEER, '--stdin-eof'], stdin=subprocess.PIPE,
                                  stdout=subprocess.PIPE)
