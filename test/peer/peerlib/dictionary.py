@@ -943,39 +943,38 @@ def _memberTable(aMatch):
     return sText
 
 
-def rewrite(aSql):
-    """The dictionary SQL as SQLite reads it; literals, quoted names and comments stay as they are."""
+def _mapCode(aSql, aFunction):
+    """The text with aFunction applied to its code, a member suffix after a quoted name
+    ("S"."T"@LOCAL) left out; literals, quoted names and comments stay as they are."""
     sOut = []
     sAfterName = False
     for sKind, sText in sqltext.pieces(aSql):
         if sKind == sqltext.CODE:
             if sAfterName:
-                # a quoted name with a member suffix after it: "S"."T"@LOCAL
                 sAfter = MEMBER_SUFFIX_RE.match(sText)
                 sText = sText[sAfter.end():] if sAfter else sText
-            sText = _MEMBER_RE.sub(_memberTable, sText)
-            sText = MEMBER_SUFFIX_RE.sub('', sText)
-            for sPattern, sReplacement in _REWRITES:
-                sText = sPattern.sub(sReplacement, sText)
+            sText = aFunction(sText)
         sOut.append(sText)
         sAfterName = sKind == sqltext.NAME
     return ''.join(sOut)
+
+
+def _rewriteCode(aCode):
+    aCode = MEMBER_SUFFIX_RE.sub('', _MEMBER_RE.sub(_memberTable, aCode))
+    for sPattern, sReplacement in _REWRITES:
+        aCode = sPattern.sub(sReplacement, aCode)
+    return aCode
+
+
+def rewrite(aSql):
+    """The dictionary SQL as SQLite reads it."""
+    return _mapCode(aSql, _rewriteCode)
 
 
 def stripMemberSuffixes(aSql):
     """The text without member suffixes, for a server of its own: its one member is the
     local one and the only active one, so either suffix names its own table."""
-    sOut = []
-    sAfterName = False
-    for sKind, sText in sqltext.pieces(aSql):
-        if sKind == sqltext.CODE:
-            if sAfterName:
-                sAfter = MEMBER_SUFFIX_RE.match(sText)
-                sText = sText[sAfter.end():] if sAfter else sText
-            sText = MEMBER_SUFFIX_RE.sub('', sText)
-        sOut.append(sText)
-        sAfterName = sKind == sqltext.NAME
-    return ''.join(sOut)
+    return _mapCode(aSql, lambda aCode: MEMBER_SUFFIX_RE.sub('', aCode))
 
 
 _DICTIONARY_RE = re.compile(r'\b(?:%s)\b' % '|'.join(SCHEMAS), re.I)

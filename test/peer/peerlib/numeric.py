@@ -183,11 +183,12 @@ def fromSqlite(aValue):
 
 
 def toSqlite(aValue):
-    """An exact number in the form SQLite keeps without loss: integer, float or text."""
+    """An exact number in the form SQLite keeps without loss: integer, float or text. A float holds at
+    most 15 digits, which is what SQLite keeps of one when a NUMBER column turns it into text."""
     if aValue == aValue.to_integral_value() and -_INT64 <= aValue < _INT64:
         return int(aValue)
     sFloat = float(aValue)
-    if Decimal(repr(sFloat)) == aValue:
+    if len(aValue.normalize(_CONTEXT).as_tuple().digits) <= 15 and Decimal(repr(sFloat)) == aValue:
         return sFloat
     return plainText(aValue)
 
@@ -223,6 +224,12 @@ def takeError():
     return sError
 
 
+def _keepError(aErr):
+    """SQLite reports only that a function failed: the store gives the server's error instead."""
+    from .store import StoreError
+    _gPending.mError = aErr if isinstance(aErr, StoreError) else _error(ERR_NOT_NUMERIC)
+
+
 def _operation(aFunction):
     def call(*aArgs):
         if any(a is None for a in aArgs):
@@ -230,9 +237,7 @@ def _operation(aFunction):
         try:
             return toSqlite(aFunction(*(fromSqlite(a) for a in aArgs)))
         except Exception as sErr:
-            from .store import StoreError
-            # SQLite reports only that a function failed: the store gives the server's error instead
-            _gPending.mError = sErr if isinstance(sErr, StoreError) else _error(ERR_NOT_NUMERIC)
+            _keepError(sErr)
             raise
     return call
 
@@ -248,8 +253,7 @@ class _Sum:
         try:
             self.mTotal = add(self.mTotal, fromSqlite(aValue)) if self.mTotal is not None else fromSqlite(aValue)
         except Exception as sErr:
-            from .store import StoreError
-            _gPending.mError = sErr if isinstance(sErr, StoreError) else _error(ERR_NOT_NUMERIC)
+            _keepError(sErr)
             raise
         self.mCount += 1
 

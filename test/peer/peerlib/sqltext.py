@@ -49,58 +49,40 @@ def skipQuoted(aText, aAt):
     return sMatch.end() if sMatch else aAt + 1
 
 
-def _startsQuoted(aText, aAt):
-    c = aText[aAt]
-    return c in '\'"' or aText.startswith(('--', '/*'), aAt)
+def _codeCharacters(aText, aFrom=0):
+    """(index, character) of the code from aFrom on, literals, quoted names and comments passed over."""
+    i = aFrom
+    while 0 <= i < len(aText):
+        if aText[i] in '\'"' or aText.startswith(('--', '/*'), i):
+            i = skipQuoted(aText, i)
+            continue
+        yield i, aText[i]
+        i += 1
 
 
 def firstParen(aText, aFrom):
     """The first '(' of the code at or after aFrom, or -1."""
-    i = aFrom
-    while 0 <= i < len(aText):
-        if _startsQuoted(aText, i):
-            i = skipQuoted(aText, i)
-            continue
-        if aText[i] == '(':
-            return i
-        i += 1
-    return -1
+    return next((i for i, c in _codeCharacters(aText, aFrom) if c == '('), -1)
 
 
 def matchParen(aText, aOpen):
     """The ')' that closes the '(' at aOpen, or -1."""
-    sDepth, i = 0, aOpen
-    while 0 <= i < len(aText):
-        if _startsQuoted(aText, i):
-            i = skipQuoted(aText, i)
-            continue
-        c = aText[i]
-        if c == '(':
-            sDepth += 1
-        elif c == ')':
-            sDepth -= 1
-            if sDepth == 0:
-                return i
-        i += 1
+    sDepth = 0
+    for i, c in _codeCharacters(aText, aOpen):
+        sDepth += {'(': 1, ')': -1}.get(c, 0)
+        if c == ')' and sDepth == 0:
+            return i
     return -1
 
 
 def splitTopLevel(aText):
     """The text split at the commas of its code outside parentheses."""
-    sItems, sDepth, sStart, i = [], 0, 0, 0
-    while i < len(aText):
-        if _startsQuoted(aText, i):
-            i = skipQuoted(aText, i)
-            continue
-        c = aText[i]
-        if c == '(':
-            sDepth += 1
-        elif c == ')':
-            sDepth -= 1
-        elif c == ',' and sDepth == 0:
+    sItems, sDepth, sStart = [], 0, 0
+    for i, c in _codeCharacters(aText):
+        sDepth += {'(': 1, ')': -1}.get(c, 0)
+        if c == ',' and sDepth == 0:
             sItems.append(aText[sStart:i])
             sStart = i + 1
-        i += 1
     sItems.append(aText[sStart:])
     return sItems
 

@@ -652,9 +652,19 @@ class SqliteSession:
         sRow = self.mConn.execute(numeric.rewrite('SELECT ' + aExpression), aValues).fetchone()
         return sRow[0] if sRow else None
 
-    def _createAs(self, aName, aQuery, aPrepare):
-        """CREATE TABLE ... AS SELECT: the copy's columns take the declared types of the query's
-        columns (the types of their values for expressions), then the rows are copied."""
+    def _createAs(self, aSql, aPrepare):
+        """The reply to CREATE TABLE ... AS SELECT, or None for other statements."""
+        sMatch = _CREATE_AS_RE.match(aSql)
+        if sMatch is None:
+            return None
+        try:
+            return self._copy(sMatch.group(1), aSql[sMatch.end():].strip().rstrip(';'), aPrepare)
+        except sqlite3.Error as sErr:
+            raise sqliteError(sErr) from sErr
+
+    def _copy(self, aName, aQuery, aPrepare):
+        """The copy's columns take the declared types of the query's columns (the types of their values
+        for expressions), then the rows are copied."""
         sReply = Reply()
         sReply.mFunctionCode = FUNCTION_CODES[('CREATE', 'TABLE')]
         sQuery = self._arithmetic(aQuery)
@@ -690,12 +700,9 @@ class SqliteSession:
         sOwn = self._own(aSql, True)
         if sOwn is not None:
             return sOwn
-        sCopy = _CREATE_AS_RE.match(aSql)
-        if sCopy:
-            try:
-                return self._createAs(sCopy.group(1), aSql[sCopy.end():].strip().rstrip(';'), True)
-            except sqlite3.Error as sErr:
-                raise sqliteError(sErr) from sErr
+        sCopy = self._createAs(aSql, True)
+        if sCopy is not None:
+            return sCopy
         sRelation = self._describeRelation(aSql)
         if sRelation is not None:
             sReply = Reply()
@@ -731,12 +738,9 @@ class SqliteSession:
             return sOwn
         if psm.isBlock(aSql):
             return psm.run(self, aSql, aParamRows, Reply())
-        sCopy = _CREATE_AS_RE.match(aSql)
-        if sCopy:
-            try:
-                return self._createAs(sCopy.group(1), aSql[sCopy.end():].strip().rstrip(';'), False)
-            except sqlite3.Error as sErr:
-                raise sqliteError(sErr) from sErr
+        sCopy = self._createAs(aSql, False)
+        if sCopy is not None:
+            return sCopy
         aSql = self._arithmetic(params.hostMarkers(aSql))
         sReply = Reply()
         sReply.mFunctionCode = functionCode(aSql)
