@@ -22,7 +22,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -262,28 +261,10 @@ private:
         return ( sEnv != nullptr && sEnv[0] != '\0' ) ? sEnv : VEL_PEER_PYTHON;
     }
 
-    // True once aPid has ended: a forked peer is reaped by its forker at once,
-    // and one left unreaped (its forker gone) counts as ended too.
+    // True once aPid has ended (a forked peer is reaped by its forker at once).
     static bool gone( pid_t aPid )
     {
-        if( kill( aPid, 0 ) < 0 && errno == ESRCH )
-        {
-            return true;
-        }
-        char sPath[64];
-        std::snprintf( sPath, sizeof( sPath ), "/proc/%d/stat", static_cast<int>( aPid ) );
-        FILE * sFile = std::fopen( sPath, "r" );
-        if( sFile == nullptr )
-        {
-            return true;
-        }
-        char   sStat[512];
-        size_t sRead = std::fread( sStat, 1, sizeof( sStat ) - 1, sFile );
-        std::fclose( sFile );
-        sStat[sRead] = '\0';
-        // the state follows the command's closing parenthesis
-        const char * sState = std::strrchr( sStat, ')' );
-        return sState != nullptr && ( sState[2] == 'Z' || sState[2] == 'X' );
+        return kill( aPid, 0 ) < 0 && errno == ESRCH;
     }
 
     // sArgs: the peer's options when aPeer (forked, or run by the
