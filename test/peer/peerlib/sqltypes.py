@@ -450,10 +450,10 @@ def acceptColumn(aItem):
     sWord = _COLUMN_WORDS_RE.search(sCode)
     sTypeEnd = sWord.start() if sWord else len(sRest)
     sType = sRest[:sTypeEnd].strip()
-    if not sType:
+    if not sType or sType.upper().startswith(sqltext.EXACT_MARK):
         return aItem
     sDeclared = sqltext.declaredType(sType)
-    if sDeclared is not None and sDeclared.isExact() and not sType.upper().startswith(sqltext.EXACT_MARK):
+    if sDeclared is not None and sDeclared.isExact():
         sWritten = ' '.join(sType.strip('"').split()) if _SQLITE_TYPE_RE.match(sType.strip('"')) else sDeclared.text()
         return '%s %s %s COLLATE VELPEER_NUMBER %s' % (aItem[:sStart], sqltext.EXACT_MARK, sWritten,
                                                       sRest[sTypeEnd:].lstrip())

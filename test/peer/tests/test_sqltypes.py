@@ -259,6 +259,29 @@ class StoreColumns(unittest.TestCase):
                          [[1, 'abc', Decimal('12.35'), 32767], [2, 'ab', None, 32767]])
 
 
+class ColumnDefinitions(unittest.TestCase):
+    CASES = [
+        # exact numbers are marked and compare as numbers; what SQLite cannot parse is quoted
+        ('CREATE TABLE T (A NUMBER(10,2) NOT NULL, B "NUMBER(5)", C DEC, D VARCHAR(4))',
+         'CREATE TABLE T (A VELPEER_TEXT NUMBER(10,2) COLLATE VELPEER_NUMBER NOT NULL, '
+         'B VELPEER_TEXT NUMBER(5) COLLATE VELPEER_NUMBER , C VELPEER_TEXT DEC COLLATE VELPEER_NUMBER , D VARCHAR(4))'),
+        ('CREATE TABLE T (A DOUBLE PRECISION DEFAULT 1, CONSTRAINT K CHECK (A > 0))',
+         'CREATE TABLE T (A "DOUBLE PRECISION" DEFAULT 1, CONSTRAINT K CHECK (A > 0))'),
+        ('ALTER TABLE T ADD COLUMN Z FLOAT(53)', 'ALTER TABLE T ADD COLUMN Z VELPEER_TEXT FLOAT(53) COLLATE VELPEER_NUMBER '),
+        ('ALTER TABLE T ADD CONSTRAINT K UNIQUE (Z)', 'ALTER TABLE T ADD CONSTRAINT K UNIQUE (Z)'),
+        # already taken, and what is no definition of columns
+        ('CREATE TABLE T (A VELPEER_TEXT NUMBER(10,2) COLLATE VELPEER_NUMBER)',
+         'CREATE TABLE T (A VELPEER_TEXT NUMBER(10,2) COLLATE VELPEER_NUMBER)'),
+        ('CREATE TABLE T AS SELECT N FROM S', 'CREATE TABLE T AS SELECT N FROM S'),
+        ('INSERT INTO T VALUES (1)', 'INSERT INTO T VALUES (1)'),
+    ]
+
+    def test_column_definitions_as_sqlite_takes_them(self):
+        for sSql, sWant in self.CASES:
+            with self.subTest(sql=sSql):
+                self.assertEqual(sqltypes.acceptColumns(sSql), sWant)
+
+
 class OutValues(unittest.TestCase):
     def test_conversions_and_the_servers_errors(self):
         NA = NOT_APPLICABLE
