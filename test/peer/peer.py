@@ -9,7 +9,9 @@ when its parent process ends, and with --stdin-eof when standard input ends.
 
 import argparse
 import copy
+import errno
 import os
+import select
 import signal
 import socket
 import sys
@@ -28,9 +30,22 @@ from peerlib.livedict import LiveDictionary                # noqa: E402
 from peerlib.store import Rules, SqliteStore               # noqa: E402
 
 HOST = '127.0.0.1'
+# the exit status when another process listens on the session port asked for
+PORT_TAKEN = 3
 
 
-def parseArgs(aArgv):
+_gParser = None
+
+
+def argumentParser():
+    """The options' parser, made once: a forked peer takes its forker's."""
+    global _gParser
+    if _gParser is None:
+        _gParser = _makeParser()
+    return _gParser
+
+
+def _makeParser():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument('--port', type=int, default=0, help='session port (0: any free port)')
     p.add_argument('--byte-order', choices=('little', 'big'), default='little',
@@ -67,6 +82,11 @@ def parseArgs(aArgv):
                         'store and log (repeatable)')
     p.add_argument('--stdin-eof', action='store_true', help='stop when standard input ends')
     p.add_argument('--parent-pid', type=int, default=None, help='stop when this process is gone')
+    return p
+
+
+def parseArgs(aArgv):
+    p = argumentParser()
     sArgs = p.parse_args(aArgv)
     if sArgs.packet_size < 32 or sArgs.packet_size > (1 << 30):
         p.error('--packet-size must lie in 32..2^30')
@@ -181,7 +201,11 @@ def main(aArgv=None):
         aDbCharset=sArgs.db_charset if sArgs.db_charset is not None else int(sServer.get('db_charset', 1)),
         aCharset2=int(sServer.get('charset2', 1)))
 
-    sListener = openListener(sArgs.port)
+    try:
+        sListener = openListener(sArgs.port)
+    except OSError as sErr:
+        print('velpeer: cannot listen on %s:%d: %s' % (HOST, sArgs.port, sErr.strerror or sErr), file=sys.stderr)
+        return PORT_TAKEN if sErr.errno == errno.EADDRINUSE else 2
     sLines = [str(sListener.getsockname()[1])]
 
     sConfig.mListenerPort = sListener.getsockname()[1]
@@ -202,10 +226,19 @@ def main(aArgv=None):
         sLines.append(str(sLocator.mPort))
     sLines += [str(c.mListenerPort) for _, c in sListeners[1:]]
 
+    # A signal handler takes no lock: the signal may come while this thread holds the one it would
+    # take (waiting on an Event holds its lock now and then), and the handler would wait forever.
+    # It marks the stop and the wakeup descriptor ends the wait below at once.
+    sWakeRead, sWakeWrite = os.pipe()
+    os.set_blocking(sWakeRead, False)
+    os.set_blocking(sWakeWrite, False)
+    sAsked = []
+
     def stop(*_):
-        sStop.set()
+        sAsked.append(True)
     signal.signal(signal.SIGTERM, stop)
     signal.signal(signal.SIGINT, stop)
+    signal.set_wakeup_fd(sWakeWrite)
 
     for sOne, sOneConfig in sListeners:
         threading.Thread(target=acceptLoop, args=(sOne, sOneConfig), daemon=True).start()
@@ -214,13 +247,22 @@ def main(aArgv=None):
             while sys.stdin.buffer.read(4096):
                 pass
             sStop.set()
+            os.write(sWakeWrite, b'\0')
         threading.Thread(target=watchStdin, daemon=True).start()
 
     sys.stdout.write('\n'.join(sLines) + '\n')
     sys.stdout.flush()
 
     sParent = sArgs.parent_pid if sArgs.parent_pid is not None else os.getppid()
-    while not sStop.wait(0.25):
+    while not sAsked and not sStop.is_set():
+        select.select([sWakeRead], [], [], 0.25)
+        try:
+            while os.read(sWakeRead, 64):
+                pass
+        except BlockingIOError:
+            pass
+        if sAsked or sStop.is_set():
+            break
         if sArgs.parent_pid is None and os.getppid() != sParent:
             break
         if sArgs.parent_pid is not None:
@@ -231,6 +273,9 @@ def main(aArgv=None):
             except PermissionError:
                 pass
     sStop.set()
+    signal.set_wakeup_fd(-1)
+    os.close(sWakeRead)
+    os.close(sWakeWrite)
     for sOne, _ in sListeners:
         sOne.close()
     if sLocator:

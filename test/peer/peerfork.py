@@ -74,6 +74,9 @@ def main():
     sNull = os.open(os.devnull, os.O_RDONLY)
     os.dup2(sNull, 0)
     os.close(sNull)
+    # What a peer would still load by itself is loaded here, once: the argument parser, which
+    # pulls in gettext and locale and compiles its patterns when it is made.
+    peer.parseArgs(['--port', '0'])
     # what is loaded now stays put: the children's collections leave its pages shared
     gc.freeze()
     while True:

@@ -213,32 +213,44 @@ public:
         return launch( sArgs, {}, false, aTimeoutMs, false );
     }
 
-    // Waits for the child to end by itself; its exit status, -1 when none was
-    // running (and for a forked peer, whose status its forker takes).
-    int wait()
+    // Waits up to aTimeoutMs for the child to end by itself; its exit status,
+    // -1 when none was running (and for a forked peer, whose status its forker
+    // takes). A child still running then is stopped, and the answer is -1.
+    int wait( int aTimeoutMs = 60000 )
     {
         int sStatus = -1;
         if( mPid <= 0 )
         {
             return -1;
         }
-        if( mForked == true )
+        for( int sWaited = 0; ; sWaited += 10 )
         {
-            while( gone( mPid ) == false )
+            bool sEnded;
+            if( mForked == true )
             {
-                usleep( 10000 );
+                sEnded = gone( mPid );
             }
-            mPid    = -1;
-            mPort   = -1;
-            mForked = false;
-            return -1;
+            else
+            {
+                pid_t sDone = waitpid( mPid, &sStatus, WNOHANG );
+                sEnded = ( sDone == mPid ) || ( sDone < 0 && errno != EINTR );
+            }
+            if( sEnded == true )
+            {
+                break;
+            }
+            if( sWaited >= aTimeoutMs )
+            {
+                stop();
+                return -1;
+            }
+            usleep( 10000 );
         }
-        while( waitpid( mPid, &sStatus, 0 ) < 0 && errno == EINTR )
-        {
-        }
-        mPid  = -1;
-        mPort = -1;
-        return WIFEXITED( sStatus ) ? WEXITSTATUS( sStatus ) : -1;
+        bool sForked = mForked;
+        mPid    = -1;
+        mPort   = -1;
+        mForked = false;
+        return ( sForked == false && WIFEXITED( sStatus ) ) ? WEXITSTATUS( sStatus ) : -1;
     }
 
 private:
@@ -372,7 +384,8 @@ public:
         if( mPid > 0 )
         {
             kill( mPid, SIGKILL );
-            while( mForked == true && gone( mPid ) == false )
+            // a killed peer vanishes at once unless something holds it: give up after five seconds
+            for( int sTry = 0; sTry < 500 && mForked == true && gone( mPid ) == false; sTry++ )
             {
                 usleep( 10000 );
             }

@@ -94,6 +94,17 @@ TEST( velPeer, StopEndsAndReapsTheChild )
     EXPECT_EQ( errno, ESRCH );
 }
 
+TEST( velPeer, WaitGivesUpOnAPeerThatDoesNotEnd )
+{
+    velPeer sPeer;
+    ASSERT_TRUE( sPeer.start() );
+    pid_t sPid = sPeer.pid();
+    EXPECT_EQ( sPeer.wait( 300 ), -1 );
+    EXPECT_EQ( sPeer.pid(), -1 );
+    EXPECT_EQ( kill( sPid, 0 ), -1 );
+    EXPECT_EQ( errno, ESRCH );
+}
+
 TEST( velPeer, BadOptionsMakeStartFail )
 {
     velPeer sPeer;

@@ -22,6 +22,7 @@ import sqlite3
 
 from . import images as im
 from . import dictionary_grants as grants
+from . import sqltext
 from . import sqltypes
 
 CATALOG = 'VELLUMDB'
@@ -205,53 +206,44 @@ VIEWS.update({
 })
 VIEWS.update(grants.PRIVILEGE_VIEWS)
 
-# Type descriptions: declared type text -> (DATA_TYPE text, lengths).
-_CHAR_TYPES = {'CHAR': 'CHARACTER', 'CHARACTER': 'CHARACTER', 'VARCHAR': 'CHARACTER VARYING',
-               'CHARACTER VARYING': 'CHARACTER VARYING', 'LONG VARCHAR': 'CHARACTER LONG VARYING',
-               'CLOB': 'CHARACTER LARGE OBJECT'}
-_BINARY_TYPES = {'BINARY': 'BINARY', 'VARBINARY': 'BINARY VARYING', 'LONG VARBINARY': 'BINARY LONG VARYING',
-                 'BLOB': 'BINARY LARGE OBJECT'}
+# The DATA_TYPE texts of the types whose dictionary name is not that text.
+_DATA_TYPES = {'CHAR': 'CHARACTER', 'VARCHAR': 'CHARACTER VARYING', 'LONG VARCHAR': 'CHARACTER LONG VARYING',
+               'CLOB': 'CHARACTER LARGE OBJECT', 'VARBINARY': 'BINARY VARYING', 'LONG VARBINARY': 'BINARY LONG VARYING',
+               'BLOB': 'BINARY LARGE OBJECT'}
 _NATIVE_PRECISION = {'NATIVE_SMALLINT': 16, 'NATIVE_INTEGER': 32, 'NATIVE_BIGINT': 64, 'NATIVE_REAL': 24,
                      'NATIVE_DOUBLE': 53}
-_DECL_RE = re.compile(r'^([A-Z_ ]+?)\s*(?:\(\s*(\d+)\s*(?:,\s*(\d+))?\s*(?:OCTETS|CHARACTERS)?\s*\))?'
-                      r'(?:\s+TO\s+([A-Z]+)(?:\s*\(\s*(\d+)\s*\))?)?\s*(WITH(?:OUT)? TIME ZONE)?$')
 
 
 def describeType(aDecl):
     """The COLUMNS/PARAMETERS type fields of a declared type, as a dict."""
-    sMatch = _DECL_RE.match(' '.join(aDecl.upper().split()))
-    if not sMatch:
+    sType = sqltext.declaredType(aDecl)
+    if sType is None:
         raise ValueError('type %r is not known to the dictionary fixture' % aDecl)
-    sBase, sArg1, sArg2, sTo, sToArg, sZone = sMatch.groups()
-    sBase = sBase.strip()
+    sName, sArgs = sType.mName, sType.mArgs
     sFields = dict.fromkeys(('CHARACTER_MAXIMUM_LENGTH', 'CHARACTER_OCTET_LENGTH', 'NUMERIC_PRECISION',
                              'NUMERIC_PRECISION_RADIX', 'NUMERIC_SCALE', 'DATETIME_PRECISION',
                              'INTERVAL_PRECISION'))
-    if sBase in _CHAR_TYPES or sBase in _BINARY_TYPES:
-        sLength = int(sArg1) if sArg1 else (1 if sBase in ('CHAR', 'CHARACTER', 'BINARY') else 2147483647)
-        sFields.update(DATA_TYPE=_CHAR_TYPES.get(sBase) or _BINARY_TYPES[sBase],
-                       CHARACTER_MAXIMUM_LENGTH=sLength, CHARACTER_OCTET_LENGTH=sLength)
-    elif sBase in ('NUMBER', 'NUMERIC', 'DECIMAL', 'FLOAT'):
-        sFields.update(DATA_TYPE=sBase, NUMERIC_PRECISION=int(sArg1) if sArg1 else 38,
-                       NUMERIC_PRECISION_RADIX=2 if sBase == 'FLOAT' else 10,
-                       NUMERIC_SCALE=None if sBase == 'FLOAT' else int(sArg2 or 0))
-    elif sBase in _NATIVE_PRECISION:
-        sFields.update(DATA_TYPE=sBase, NUMERIC_PRECISION=_NATIVE_PRECISION[sBase], NUMERIC_PRECISION_RADIX=2,
-                       NUMERIC_SCALE=0 if 'INT' in sBase else None)
-    elif sBase in ('DATE', 'BOOLEAN', 'ROWID'):
-        sFields.update(DATA_TYPE=sBase)
-    elif sBase in ('TIME', 'TIMESTAMP'):
-        sFields.update(DATA_TYPE='%s %s' % (sBase, sZone or 'WITHOUT TIME ZONE'),
-                       DATETIME_PRECISION=int(sArg1) if sArg1 else (0 if sBase == 'TIME' else 6))
-    elif sBase.startswith('INTERVAL '):
-        sLead = sBase[len('INTERVAL '):]
-        sName = 'INTERVAL ' + sLead + (' TO ' + sTo if sTo else '')
-        sSecondArg = sToArg if sTo else (sArg2 if sLead == 'SECOND' else None)
-        sFields.update(DATA_TYPE=sName, INTERVAL_PRECISION=int(sArg1) if sArg1 else 2,
-                       DATETIME_PRECISION=int(sSecondArg) if sSecondArg else
-                       (6 if 'SECOND' in sName else None))
+    if sName in ('CHAR', 'VARCHAR', 'LONG VARCHAR', 'CLOB', 'BINARY', 'VARBINARY', 'LONG VARBINARY', 'BLOB'):
+        sLength = sArgs[0] if sArgs else (1 if sName in ('CHAR', 'BINARY') else 2147483647)
+        sFields.update(DATA_TYPE=_DATA_TYPES.get(sName, sName), CHARACTER_MAXIMUM_LENGTH=sLength,
+                       CHARACTER_OCTET_LENGTH=sLength)
+    elif sName in ('NUMBER', 'DECIMAL', 'FLOAT'):
+        sFields.update(DATA_TYPE=sName, NUMERIC_PRECISION=sArgs[0] if sArgs else 38,
+                       NUMERIC_PRECISION_RADIX=2 if sName == 'FLOAT' else 10,
+                       NUMERIC_SCALE=None if sName == 'FLOAT' else (sArgs[1] if len(sArgs) > 1 else 0))
+    elif sName in _NATIVE_PRECISION:
+        sFields.update(DATA_TYPE=sName, NUMERIC_PRECISION=_NATIVE_PRECISION[sName], NUMERIC_PRECISION_RADIX=2,
+                       NUMERIC_SCALE=0 if 'INT' in sName else None)
+    elif sName in ('DATE', 'BOOLEAN', 'ROWID'):
+        sFields.update(DATA_TYPE=sName)
+    elif sName in ('TIME', 'TIMESTAMP'):
+        sFields.update(DATA_TYPE='%s %s' % (sName, 'WITH TIME ZONE' if sType.mZone else 'WITHOUT TIME ZONE'),
+                       DATETIME_PRECISION=sArgs[0] if sArgs else (0 if sName == 'TIME' else 6))
     else:
-        raise ValueError('type %r is not known to the dictionary fixture' % aDecl)
+        sFirst, sLast, sLead, sFrac = sType.mInterval
+        sDataType = 'INTERVAL ' + sFirst + ('' if sLast == sFirst else ' TO ' + sLast)
+        sFields.update(DATA_TYPE=sDataType, INTERVAL_PRECISION=2 if sLead is None else sLead,
+                       DATETIME_PRECISION=sFrac if sFrac is not None else (6 if sLast == 'SECOND' else None))
     return sFields
 
 
@@ -425,7 +417,7 @@ def addTable(aConn, aTable):
                 CONSTRAINT_CATALOG=CATALOG, CONSTRAINT_SCHEMA=sSchema, CONSTRAINT_NAME=sKeyDef['name'],
                 CONSTRAINT_TABLE_NAME=sName, CONSTRAINT_COLUMN_NAME=sColumnName,
                 UNIQUE_CONSTRAINT_CATALOG=CATALOG, UNIQUE_CONSTRAINT_SCHEMA=sKeyDef.get('schema', sSchema),
-                UNIQUE_CONSTRAINT_NAME=sKeyDef['references'] + '_PK',
+                UNIQUE_CONSTRAINT_NAME=sKeyDef.get('referenced_key', sKeyDef['references'] + '_PK'),
                 UNIQUE_CONSTRAINT_TABLE_NAME=sKeyDef['references'],
                 UNIQUE_CONSTRAINT_COLUMN_NAME=sKeyDef.get('referenced_columns', sKeyDef['columns'])[sPosition - 1],
                 ORDINAL_POSITION=sPosition, IS_PRIMARY_KEY=1, UPDATE_RULE=sKeyDef.get('update_rule'),
@@ -599,19 +591,20 @@ NUMBER_WITHOUT_SCALE = -2147483648
 def typeDescriptor(aDecl):
     """The DATA_TYPE_DESCRIPTOR fields of a declared type."""
     sFields = describeType(aDecl)
+    sType = sqltext.declaredType(aDecl)
     sDataType = sFields['DATA_TYPE']
-    sTypeId = im.typeId(sDataType.split(' TO ')[0] if sDataType.startswith('INTERVAL') else sDataType)
-    sUpper = ' '.join(aDecl.upper().split())
     sInterval = None
-    if sDataType.startswith('INTERVAL '):
+    if sType.mInterval is not None:
         sInterval = im.INTERVAL_INDICATORS[sDataType[len('INTERVAL '):]]
-        sTypeId = im.INTERVAL_YM if sInterval in im.YEAR_MONTH_INDICATORS else im.INTERVAL_DS
+        sTypeId = sType.mWire
+    else:
+        sTypeId = im.typeId(sType.mName + (' WITH TIME ZONE' if sType.mZone else ''))
     sScale = sFields['NUMERIC_SCALE']
-    if sTypeId == im.NUMBER and '(' not in sUpper:
+    if sTypeId == im.NUMBER and not sType.mArgs:
         sScale = NUMBER_WITHOUT_SCALE
     sUnit = 0
     if sTypeId in (im.CHARACTER, im.VARCHAR, im.CLOB):
-        sUnit = 2 if 'OCTETS' in sUpper else 1
+        sUnit = 2 if sType.mUnit == 'OCTETS' else 1
     elif sTypeId == im.LONGVARCHAR:
         sUnit = 2
     return dict(DATA_TYPE_ID=sTypeId, STRING_LENGTH_UNIT_ID=sUnit,
@@ -899,7 +892,6 @@ def addImplementationInfo(aConn, aRow):
 
 # ------------------------------------------------------------ the rewrites
 
-_LITERAL_RE = re.compile(r"'(?:[^']|'')*'|\"(?:[^\"]|\"\")*\"")
 _REWRITES = [
     (re.compile(r'\(\s*(\d+)\s+(?:OCTETS|CHARACTERS)\s*\)', re.I), r'(\1)'),
     (re.compile(r'\bUSER_ID\s*\(\s*\)', re.I),
@@ -951,68 +943,51 @@ def _memberTable(aMatch):
     return sText
 
 
-def rewrite(aSql):
-    """The dictionary SQL as SQLite reads it; literals and quoted names stay as they are."""
+def _mapCode(aSql, aFunction):
+    """The text with aFunction applied to its code, a member suffix after a quoted name
+    ("S"."T"@LOCAL) left out; literals, quoted names and comments stay as they are."""
     sOut = []
-    sAt = 0
-    for sMatch in itertools.chain(_LITERAL_RE.finditer(aSql), [None]):
-        sEnd = sMatch.start() if sMatch else len(aSql)
-        sPiece = aSql[sAt:sEnd]
-        sPiece = _MEMBER_RE.sub(_memberTable, sPiece)
-        sPiece = MEMBER_SUFFIX_RE.sub('', sPiece)
-        for sPattern, sReplacement in _REWRITES:
-            sPiece = sPattern.sub(sReplacement, sPiece)
-        sOut.append(sPiece)
-        if sMatch:
-            sText = sMatch.group(0)
-            # a quoted name with a member suffix after it: "S"."T"@LOCAL
-            sAfter = MEMBER_SUFFIX_RE.match(aSql[sMatch.end():])
-            sOut.append(sText)
-            sAt = sMatch.end() + (sAfter.end() if sAfter and sText.startswith('"') else 0)
-        else:
-            sAt = sEnd
+    sAfterName = False
+    for sKind, sText in sqltext.pieces(aSql):
+        if sKind == sqltext.CODE:
+            if sAfterName:
+                sAfter = MEMBER_SUFFIX_RE.match(sText)
+                sText = sText[sAfter.end():] if sAfter else sText
+            sText = aFunction(sText)
+        sOut.append(sText)
+        sAfterName = sKind == sqltext.NAME
     return ''.join(sOut)
+
+
+def _rewriteCode(aCode):
+    aCode = MEMBER_SUFFIX_RE.sub('', _MEMBER_RE.sub(_memberTable, aCode))
+    for sPattern, sReplacement in _REWRITES:
+        aCode = sPattern.sub(sReplacement, aCode)
+    return aCode
+
+
+def rewrite(aSql):
+    """The dictionary SQL as SQLite reads it."""
+    return _mapCode(aSql, _rewriteCode)
 
 
 def stripMemberSuffixes(aSql):
     """The text without member suffixes, for a server of its own: its one member is the
     local one and the only active one, so either suffix names its own table."""
-    sOut = []
-    sAt = 0
-    for sMatch in _LITERAL_RE.finditer(aSql):
-        sOut.append(MEMBER_SUFFIX_RE.sub('', aSql[sAt:sMatch.start()]))
-        sOut.append(sMatch.group(0))
-        sAt = sMatch.end()
-        sAfter = MEMBER_SUFFIX_RE.match(aSql, sAt) if sMatch.group(0).startswith('"') else None
-        if sAfter:
-            sAt = sAfter.end()
-    sOut.append(MEMBER_SUFFIX_RE.sub('', aSql[sAt:]))
-    return ''.join(sOut)
+    return _mapCode(aSql, lambda aCode: MEMBER_SUFFIX_RE.sub('', aCode))
+
+
+_DICTIONARY_RE = re.compile(r'\b(?:%s)\b' % '|'.join(SCHEMAS), re.I)
+
+
+def readsDictionary(aSql):
+    """Whether the text names a dictionary schema."""
+    return _DICTIONARY_RE.search(aSql) is not None
 
 
 # SELECT * of one table that returns no row: the way a client asks for a table's columns.
 RELATION_RE = re.compile(r'^\s*SELECT\s+\*\s+FROM\s+(?:"((?:[^"]|"")*)"\s*\.\s*)?"((?:[^"]|"")*)"\s+'
                          r'WHERE\s+1\s*=\s*0\s*$', re.I)
-
-
-def _splitTopLevel(aText):
-    sItems, sDepth, sStart, i = [], 0, 0, 0
-    while i < len(aText):
-        c = aText[i]
-        if c in '\'"':
-            sMatch = _LITERAL_RE.match(aText, i)
-            i = sMatch.end() if sMatch else len(aText)
-            continue
-        if c == '(':
-            sDepth += 1
-        elif c == ')':
-            sDepth -= 1
-        elif c == ',' and sDepth == 0:
-            sItems.append(aText[sStart:i])
-            sStart = i + 1
-        i += 1
-    sItems.append(aText[sStart:])
-    return sItems
 
 
 _CAST_RE = re.compile(r'^CAST\s*\((.*)\bAS\s+([A-Z_][A-Z_ ]*?(?:\s*\([^()]*\))?)\s*\)(?:\s+(?:AS\s+)?"?\w+"?)?$',
@@ -1021,7 +996,7 @@ _CAST_RE = re.compile(r'^CAST\s*\((.*)\bAS\s+([A-Z_][A-Z_ ]*?(?:\s*\([^()]*\))?)
 
 def selectListItems(aSql):
     """The texts of a SELECT's select-list items ([] for other statements)."""
-    sText = re.sub(r'/\*.*?\*/', ' ', aSql, flags=re.S)
+    sText = sqltext.withoutComments(aSql)
     sMatch = re.match(r'\s*SELECT\s+(?:DISTINCT\s+)?', sText, re.I)
     if not sMatch:
         return []
@@ -1029,19 +1004,18 @@ def selectListItems(aSql):
     while i < len(sText):
         c = sText[i]
         if c in '\'"':
-            sLiteral = _LITERAL_RE.match(sText, i)
-            i = sLiteral.end() if sLiteral else len(sText)
+            i = sqltext.skipQuoted(sText, i)
             continue
         if c == '(':
             sDepth += 1
         elif c == ')':
             sDepth -= 1
-        elif sDepth == 0 and re.match(r'\bFROM\b', sText[i:i + 5], re.I) and not sText[i - 1].isalnum() \
+        elif sDepth == 0 and re.match(r'FROM\b', sText[i:i + 5], re.I) and not sText[i - 1].isalnum() \
                 and sText[i - 1] != '_':
             sEnd = i
             break
         i += 1
-    return _splitTopLevel(sText[sMatch.end():sEnd])
+    return sqltext.splitTopLevel(sText[sMatch.end():sEnd])
 
 
 def selectListTypes(aSql):

@@ -34,16 +34,10 @@ TYPE_NAMES = {
     INTERVAL_DS: 'INTERVAL DAY TO SECOND', ROWID: 'ROWID',
 }
 
+# Names of the rules files that no declaration spells; a type's SQL spellings are sqltext's.
 TYPE_ALIASES = {
-    'CHARACTER': CHARACTER, 'CHARACTER VARYING': VARCHAR, 'VARCHAR2': VARCHAR,
-    'CHARACTER LONG VARYING': LONGVARCHAR, 'LONG VARYING': LONGVARCHAR, 'TEXT': LONGVARCHAR,
-    'CHARACTER LARGE OBJECT': CLOB, 'BINARY VARYING': VARBINARY,
-    'BINARY LONG VARYING': LONGVARBINARY, 'BINARY LARGE OBJECT': BLOB,
     'TIME WITHOUT TIME ZONE': TIME, 'TIMESTAMP WITHOUT TIME ZONE': TIMESTAMP,
-    'TIME_TZ': TIME_TZ, 'TIMESTAMP_TZ': TIMESTAMP_TZ, 'INTERVAL_YM': INTERVAL_YM,
-    'INTERVAL_DS': INTERVAL_DS, 'SMALLINT': NATIVE_SMALLINT, 'INTEGER': NATIVE_INTEGER,
-    'INT': NATIVE_INTEGER, 'BIGINT': NATIVE_BIGINT, 'REAL': NATIVE_REAL,
-    'DOUBLE': NATIVE_DOUBLE, 'DOUBLE PRECISION': NATIVE_DOUBLE, 'NUMERIC': NUMBER,
+    'TIME_TZ': TIME_TZ, 'TIMESTAMP_TZ': TIMESTAMP_TZ, 'INTERVAL_YM': INTERVAL_YM, 'INTERVAL_DS': INTERVAL_DS,
 }
 
 INTERVAL_INDICATORS = {
@@ -60,12 +54,14 @@ def typeId(aName):
         if not 0 <= aName < TYPE_COUNT:
             raise ValueError('type id %d outside 0..24' % aName)
         return aName
+    from .sqltext import dictionaryName    # sqltext reads the type ids of this module
     sKey = ' '.join(str(aName).upper().split())
+    if sKey in TYPE_ALIASES:
+        return TYPE_ALIASES[sKey]
+    sKey = dictionaryName(sKey)
     for sId, sName in TYPE_NAMES.items():
         if sName == sKey:
             return sId
-    if sKey in TYPE_ALIASES:
-        return TYPE_ALIASES[sKey]
     if sKey.startswith('INTERVAL '):
         sRest = sKey[len('INTERVAL '):]
         if sRest in INTERVAL_INDICATORS:

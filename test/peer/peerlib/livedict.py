@@ -19,6 +19,8 @@ import re
 import sqlite3
 
 from . import dictionary
+from . import sqltext
+from . import sqltypes
 from . import store as st
 
 # Table names of the peer's own, never shown as the user's.
@@ -38,21 +40,8 @@ def noObject(aName):
 
 # ------------------------------------------------------------ declared types
 
-_TYPE_ALIASES = {
-    'CHARACTER': 'CHAR', 'CHARACTER VARYING': 'VARCHAR', 'CHAR VARYING': 'VARCHAR', 'VARCHAR2': 'VARCHAR',
-    'CHARACTER LONG VARYING': 'LONG VARCHAR', 'LONG VARYING': 'LONG VARCHAR', 'TEXT': 'LONG VARCHAR',
-    # the large objects travel as the long varying types, as the store has them
-    'CLOB': 'LONG VARCHAR', 'CHARACTER LARGE OBJECT': 'LONG VARCHAR',
-    'BLOB': 'LONG VARBINARY', 'BINARY LARGE OBJECT': 'LONG VARBINARY',
-    'BINARY VARYING': 'VARBINARY', 'BINARY LONG VARYING': 'LONG VARBINARY',
-    'SMALLINT': 'NATIVE_SMALLINT', 'INTEGER': 'NATIVE_INTEGER', 'INT': 'NATIVE_INTEGER',
-    'BIGINT': 'NATIVE_BIGINT', 'REAL': 'NATIVE_REAL', 'DOUBLE': 'NATIVE_DOUBLE',
-    'DOUBLE PRECISION': 'NATIVE_DOUBLE', 'NUMERIC': 'NUMBER', 'DECIMAL': 'NUMBER', 'DEC': 'NUMBER',
-    'TIME WITHOUT TIME ZONE': 'TIME', 'TIMESTAMP WITHOUT TIME ZONE': 'TIMESTAMP',
-}
 # lengths the store gives a type declared without one
 _DEFAULT_LENGTH = {'VARCHAR': 4000, 'VARBINARY': 4000}
-_BASE_RE = re.compile(r'^([A-Z_][A-Z_0-9 ]*?)\s*(\(.*)?$')
 
 
 def declaredType(aDecl):
@@ -61,28 +50,16 @@ def declaredType(aDecl):
     The data types of the server keep their name, lengths, units, precisions
     and interval fields; synonyms take their type's name; anything else gets
     the type the store's values travel in (SQLite's affinity rules)."""
-    sText = ' '.join((aDecl or '').upper().replace('"', ' ').split())
-    sText = re.sub(r'\(\s*(\d+)\s+(?:CHARACTERS|CHARACTER|CHAR)\s*\)', r'(\1 CHARACTERS)', sText)
-    sText = re.sub(r'\(\s*(\d+)\s+(?:OCTETS|OCTET|BYTES|BYTE)\s*\)', r'(\1 OCTETS)', sText)
-    sText = re.sub(r'\(\s*', '(', sText)
-    sText = re.sub(r'\s*\)', ')', sText)
-    sText = re.sub(r'\s*,\s*', ',', sText)
-    sMatch = _BASE_RE.match(sText)
-    if sMatch:
-        sBase, sRest = sMatch.group(1).strip(), sMatch.group(2) or ''
-        # a zone or interval field after the parentheses: "TIMESTAMP(3) WITH TIME ZONE"
-        for sWords in ('WITHOUT TIME ZONE', 'WITH TIME ZONE'):
-            if sBase.endswith(' ' + sWords) and sBase[:-len(sWords) - 1] in ('TIME', 'TIMESTAMP'):
-                sBase, sRest = sBase[:-len(sWords) - 1], sRest + ' ' + sWords
-        sBase = _TYPE_ALIASES.get(sBase, sBase)
-        if sBase in _DEFAULT_LENGTH and not sRest.startswith('('):
-            sRest = '(%d)' % _DEFAULT_LENGTH[sBase] + sRest
-        sCandidate = (sBase + sRest).replace(' WITHOUT TIME ZONE', '')
+    sType = sqltext.declaredType(aDecl)
+    if sType is not None:
+        if sType.mName in _DEFAULT_LENGTH and not sType.mArgs:
+            sType.mArgs = [_DEFAULT_LENGTH[sType.mName]]
         try:
-            dictionary.describeType(sCandidate)
-            return sCandidate
+            dictionary.describeType(sType.text())
+            return sType.text()
         except ValueError:
             pass
+    sText = ' '.join((aDecl or '').upper().replace('"', ' ').split())
     if 'INT' in sText:
         return 'NUMBER(38)'
     if any(w in sText for w in ('CHAR', 'CLOB', 'TEXT')) or not sText:
@@ -98,10 +75,6 @@ def declaredType(aDecl):
 
 _NAME = r'(?:"(?:[^"]|"")*"|[A-Za-z_][\w$#]*)'
 _QNAME = r'%s(?:\s*\.\s*%s)*' % (_NAME, _NAME)
-_SCAN_RE = re.compile(r"'(?:[^']|'')*'|--[^\n]*|/\*.*?\*/|"
-                      r"(?<![\w$#\"])(%s)(\s*\.\s*)(?=[\"A-Za-z_])|\"(?:[^\"]|\"\")*\""
-                      % _NAME, re.S)
-_DICTIONARY_RE = re.compile(r'\b(?:%s)\b' % '|'.join(dictionary.SCHEMAS), re.I)
 
 
 def unquote(aName):
@@ -123,104 +96,42 @@ def lastPart(aQualified):
 
 def stripSchema(aSql, aSchema):
     """The text without the qualifier aSchema in front of names (the store has one schema)."""
-    def replace(aMatch):
-        if aMatch.group(1) is None:
-            return aMatch.group(0)
-        sBefore = aMatch.string[:aMatch.start()].rstrip()
-        if sBefore.endswith('.') or unquote(aMatch.group(1)) != aSchema:
-            return aMatch.group(0)
-        return ''
-    return _SCAN_RE.sub(replace, aSql)
-
-
-def _afterQuoted(aText, aAt):
-    """The index after the literal or quoted name that starts at aAt, or -1 when it does not end."""
-    c = aText[aAt]
-    sEnd = aText.find(c, aAt + 1)
-    while sEnd != -1 and sEnd + 1 < len(aText) and aText[sEnd + 1] == c:
-        sEnd = aText.find(c, sEnd + 2)
-    return -1 if sEnd == -1 else sEnd + 1
-
-
-def _paren(aText, aFrom, aClosing):
-    """Outside literals and quoted names: the first parenthesis at or after aFrom, or (aClosing) the
-    one closing the parenthesis at aFrom; -1 when there is none."""
-    sDepth, i = 0, aFrom
-    while 0 <= i < len(aText):
-        c = aText[i]
-        if c in '\'"':
-            i = _afterQuoted(aText, i)
-            continue
-        if c == '(':
-            if not aClosing:
-                return i
-            sDepth += 1
-        elif c == ')' and aClosing:
-            sDepth -= 1
-            if sDepth == 0:
-                return i
-        i += 1
-    return -1
-
-
-def _matchParen(aText, aOpen):
-    return _paren(aText, aOpen, True)
-
-
-def _firstParen(aText, aFrom):
-    return _paren(aText, aFrom, False)
+    try:
+        sTokens = sqltext.tokenize(aSql)
+    except sqltext.ScanError:
+        return aSql
+    sOut, sAt = [], 0
+    for i, t in enumerate(sTokens[:-2]):
+        sDot, sNext = sTokens[i + 1], sTokens[i + 2]
+        if t.mKind in ('word', 'qname') and sDot.mKind == 'op' and sDot.mText == '.' and \
+                sNext.mKind in ('word', 'qname') and unquote(t.mText) == aSchema and \
+                not (i > 0 and sTokens[i - 1].mKind == 'op' and sTokens[i - 1].mText == '.'):
+            sOut.append(aSql[sAt:t.mStart])
+            sAt = sNext.mStart
+    sOut.append(aSql[sAt:])
+    return ''.join(sOut)
 
 
 _PHYSICAL_RE = re.compile(r'^\s*(?:PCTFREE|PCTUSED|INITRANS|MAXTRANS|STORAGE|TABLESPACE|LOGGING|NOLOGGING|'
                           r'WITH\s+COLUMNAR|WITHOUT\s+GLOBAL|SHARDING|CLONED|AT\s+CLUSTER|INDEX\b)', re.I)
 _CREATE_TABLE_RE = re.compile(r'^\s*CREATE\s+(?:GLOBAL\s+TEMPORARY\s+)?TABLE\s+', re.I)
 _CREATE_INDEX_RE = re.compile(r'^\s*CREATE\s+(?:UNIQUE\s+)?INDEX\s+', re.I)
-_TABLE_CONSTRAINT_RE = re.compile(r'^\s*(?:CONSTRAINT|PRIMARY|UNIQUE|CHECK|FOREIGN)\b', re.I)
-_COLUMN_WORDS_RE = re.compile(r'\b(?:NOT|NULL|DEFAULT|PRIMARY|UNIQUE|CHECK|REFERENCES|CONSTRAINT|COLLATE|'
-                              r'GENERATED|AS)\b', re.I)
-_SQLITE_TYPE_RE = re.compile(r'^[A-Za-z_]\w*\s*(?:\(\s*[+-]?\d+\s*(?:,\s*[+-]?\d+\s*)?\))?$')
-
-
-def _splitItems(aText):
-    return dictionary._splitTopLevel(aText)
-
-
-def _columnName(aItem):
-    sMatch = re.match(r'\s*(%s)' % _NAME, aItem)
-    return sMatch.group(1) if sMatch else None
-
-
-def _acceptColumn(aItem):
-    """A column definition SQLite takes: a type it cannot parse is kept, as written, in quotes."""
-    if _TABLE_CONSTRAINT_RE.match(aItem):
-        return aItem
-    sName = _columnName(aItem)
-    if sName is None:
-        return aItem
-    sStart = aItem.index(sName) + len(sName)
-    sRest = aItem[sStart:]
-    sWord = _COLUMN_WORDS_RE.search(re.sub(r"'(?:[^']|'')*'", lambda m: ' ' * len(m.group(0)), sRest))
-    sTypeEnd = sWord.start() if sWord else len(sRest)
-    sType = sRest[:sTypeEnd].strip()
-    if not sType or _SQLITE_TYPE_RE.match(sType) or (sType.startswith('"') and sType.endswith('"')):
-        return aItem
-    return aItem[:sStart] + ' ' + quote(' '.join(sType.split())) + ' ' + sRest[sTypeEnd:].lstrip()
 
 
 def acceptCreate(aSql):
-    """CREATE TABLE and CREATE INDEX as SQLite takes them: the types SQLite cannot parse
-    quoted, the NULLS ordering of index keys and the physical clauses after the list left out."""
+    """CREATE TABLE and CREATE INDEX as SQLite takes them: the column definitions as sqltypes has
+    them, the NULLS ordering of index keys and the physical clauses after the list left out."""
     sTable = _CREATE_TABLE_RE.match(aSql)
     sIndex = _CREATE_INDEX_RE.match(aSql)
     if not sTable and not sIndex:
         return aSql
-    sOpen = _firstParen(aSql, (sTable or sIndex).end())
+    sOpen = sqltext.firstParen(aSql, (sTable or sIndex).end())
     if sOpen < 0:
         return aSql
     sHead = aSql[:sOpen]
     if sTable and re.search(r'\bAS\b', sHead[sTable.end():], re.I):
         return aSql
-    sClose = _matchParen(aSql, sOpen)
+    sClose = sqltext.matchParen(aSql, sOpen)
     if sClose < 0:
         return aSql
     sInner = aSql[sOpen + 1:sClose]
@@ -228,10 +139,8 @@ def acceptCreate(aSql):
     if sTail.strip().rstrip(';').strip() and not _PHYSICAL_RE.match(sTail):
         return aSql
     if sTable:
-        sInner = ','.join(_acceptColumn(i) for i in _splitItems(sInner))
-    else:
-        sInner = re.sub(r'\bNULLS\s+(?:FIRST|LAST)\b', '', sInner, flags=re.I)
-    return '%s(%s)' % (sHead, sInner)
+        return sqltypes.acceptColumns('%s(%s)' % (sHead, sInner))
+    return '%s(%s)' % (sHead, re.sub(r'\bNULLS\s+(?:FIRST|LAST)\b', '', sInner, flags=re.I))
 
 
 # ------------------------------------------------------------ the store's schema
@@ -246,12 +155,8 @@ def serverName(aName, aSql):
 def _namedConstraints(aSql):
     """Names given to PRIMARY KEY and UNIQUE constraints in a CREATE TABLE text: the key's name
     under 'PRIMARY KEY', the unique ones under their upper-cased column tuple."""
-    sOpen = _firstParen(aSql or '', 0)
-    sClose = _matchParen(aSql, sOpen) if sOpen >= 0 else -1
     sNames = {}
-    if sClose < 0:
-        return sNames
-    for sItem in _splitItems(aSql[sOpen + 1:sClose]):
+    for sItem in _tableItems(aSql):
         sMatch = re.match(r'\s*CONSTRAINT\s+(%s)\s+(PRIMARY\s+KEY|UNIQUE)\s*\((.*)\)\s*$' % _NAME, sItem, re.I | re.S)
         if not sMatch:
             continue
@@ -259,9 +164,67 @@ def _namedConstraints(aSql):
         if sMatch.group(2).upper().startswith('PRIMARY'):
             sNames['PRIMARY KEY'] = sName
         else:
-            sColumns = tuple(unquote(_columnName(c) or '').upper() for c in _splitItems(sMatch.group(3)))
+            sColumns = tuple(unquote(sqltypes.columnName(c) or '').upper() for c in sqltext.splitTopLevel(sMatch.group(3)))
             sNames[sColumns] = sName
     return sNames
+
+
+_RULE_RE = r'(CASCADE|SET\s+NULL|SET\s+DEFAULT|RESTRICT|NO\s+ACTION)'
+
+
+def _tableItems(aSql):
+    """The items of a CREATE TABLE text's list."""
+    sOpen = sqltext.firstParen(aSql or '', 0)
+    sClose = sqltext.matchParen(aSql, sOpen) if sOpen >= 0 else -1
+    return sqltext.splitTopLevel(aSql[sOpen + 1:sClose]) if sClose >= 0 else []
+
+
+def _constraints(aConn, aSql, aTable, aColumnNames):
+    """The FOREIGN KEY and CHECK constraints of a CREATE TABLE text, as the fixture describes them; those
+    without a name are called TABLE_FK_n and TABLE_CK_n."""
+    sNames = {n.upper(): v for n, v in aColumnNames.items()}
+    sForeign, sChecks = [], []
+    for sItem in _tableItems(aSql):
+        sCode = ''.join(t if k == sqltext.CODE else ' ' * len(t) for k, t in sqltext.pieces(sItem))
+        sOwn = None if sqltypes.TABLE_CONSTRAINT_RE.match(sItem) else sqltypes.columnName(sItem)
+        for sMatch in re.finditer(r'(?:\bCONSTRAINT\s+(%s)\s+)?(?:\bFOREIGN\s+KEY\s*\(([^)]*)\)\s*)?\bREFERENCES\s+'
+                                  r'(%s)(?:\s*\.\s*(%s))?\s*(?:\(([^)]*)\))?' % (_NAME, _NAME, _NAME), sCode, re.I):
+            sConstraint = sItem[sMatch.start(1):sMatch.end(1)] if sMatch.group(1) else None
+            sFrom = sItem[sMatch.start(2):sMatch.end(2)] if sMatch.group(2) is not None else sOwn
+            if sFrom is None:
+                continue
+            sReferenced = unquote(sItem[sMatch.start(4):sMatch.end(4)] if sMatch.group(4) else
+                                  sItem[sMatch.start(3):sMatch.end(3)])
+            sKey = {'name': unquote(sConstraint) if sConstraint else '%s_FK_%d' % (aTable, len(sForeign) + 1),
+                    'columns': [sNames.get(unquote(c).upper(), unquote(c)) for c in sFrom.split(',')],
+                    'references': sReferenced}
+            if sMatch.group(5):
+                sKey['referenced_columns'] = [unquote(c) for c in sItem[sMatch.start(5):sMatch.end(5)].split(',')]
+            sRefSql = aConn.execute("SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = ? "
+                                    'COLLATE NOCASE', (sReferenced,)).fetchone()
+            sKey['referenced_key'] = _namedConstraints(sRefSql[0] if sRefSql else None).get(
+                'PRIMARY KEY', sReferenced + '_PK')
+            for sWhich in ('UPDATE', 'DELETE'):
+                sRule = re.search(r'\bON\s+%s\s+%s' % (sWhich, _RULE_RE), sCode[sMatch.end():], re.I)
+                sKey['%s_rule' % sWhich.lower()] = ' '.join(sRule.group(1).upper().split()) if sRule else 'NO ACTION'
+            sForeign.append(sKey)
+        for sMatch in re.finditer(r'(?:\bCONSTRAINT\s+(%s)\s+)?\bCHECK\s*\(' % _NAME, sCode, re.I):
+            sClose = sqltext.matchParen(sItem, sMatch.end() - 1)
+            sUsed = [sNames[n] for n in sorted(_namesIn(sItem[sMatch.end():sClose]) & set(sNames),
+                                                key=list(sNames).index)]
+            if not sUsed and sOwn is not None:
+                sUsed = [sNames.get(unquote(sOwn).upper(), unquote(sOwn))]
+            sChecks.append({'name': unquote(sItem[sMatch.start(1):sMatch.end(1)]) if sMatch.group(1)
+                            else '%s_CK_%d' % (aTable, len(sChecks) + 1), 'columns': sUsed})
+    return sForeign, sChecks
+
+
+def _namesIn(aText):
+    """The names a text uses: unquoted ones in capitals, quoted ones as written."""
+    try:
+        return {unquote(t.mText).upper() for t in sqltext.tokenize(aText) if t.mKind in ('word', 'qname')}
+    except sqltext.ScanError:
+        return set()
 
 
 def _comments(aConn):
@@ -345,6 +308,7 @@ def readStore(aConn):
             sObject['primary_key'] = sKey
             sObject['primary_key_name'] = sNamed.get('PRIMARY KEY', sTable + '_PK')
             sObject['primary_key_index'] = {'descending': sKeyDescending}
+        sObject['foreign_keys'], sObject['checks'] = _constraints(aConn, sSql, sTable, sColumnNames)
         # sqlite lists the newest index first
         sObject['unique'] = list(reversed(sUnique))
         sObject['indexes'] = list(reversed(sIndexes))
@@ -412,7 +376,7 @@ class LiveDictionary(dictionary.Dictionary):
         aConn.execute('RELEASE velpeer_live')
 
     def sessionText(self, aConn, aUser, aSql):
-        sReadsDictionary = _DICTIONARY_RE.search(aSql) is not None
+        sReadsDictionary = dictionary.readsDictionary(aSql)
         sText = dictionary.stripMemberSuffixes(aSql)
         if sReadsDictionary or dictionary.RELATION_RE.match(sText) or \
                 aConn.execute('SELECT STORE_KEY FROM %s' % _STATE).fetchone()[0] is None:
@@ -505,9 +469,9 @@ def _rebuild(aConn, aName, aEdit):
     """Makes the table anew from its CREATE text changed by aEdit, with its rows and indexes
     (SQLite alters no constraint of a table it holds)."""
     sName, sSql = _table(aConn, aName)
-    sOpen = _firstParen(sSql, 0)
-    sClose = _matchParen(sSql, sOpen)
-    sItems = _splitItems(sSql[sOpen + 1:sClose])
+    sOpen = sqltext.firstParen(sSql, 0)
+    sClose = sqltext.matchParen(sSql, sOpen)
+    sItems = sqltext.splitTopLevel(sSql[sOpen + 1:sClose])
     sNew = 'CREATE TABLE velpeer_rebuilt (%s)' % ','.join(aEdit(sItems))
     sIndexes = [r[0] for r in aConn.execute(
         "SELECT sql FROM main.sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL", (sName,))]
@@ -528,8 +492,8 @@ def _setNotNull(aColumn):
     def edit(aItems):
         sOut, sFound = [], False
         for sItem in aItems:
-            sName = _columnName(sItem)
-            if not _TABLE_CONSTRAINT_RE.match(sItem) and sName and unquote(sName).upper() == aColumn.upper():
+            sName = sqltypes.columnName(sItem)
+            if not sqltypes.TABLE_CONSTRAINT_RE.match(sItem) and sName and unquote(sName).upper() == aColumn.upper():
                 sFound = True
                 if not re.search(r'\bNOT\s+NULL\b', sItem, re.I):
                     sItem = sItem.rstrip() + ' NOT NULL'
@@ -617,7 +581,7 @@ def ownStatement(aSession, aSql, aPrepare):
         sAction = lambda: _rebuild(sConn, lastPart(sMatch.group(1)), _setNotNull(unquote(sMatch.group(2))))
     elif _ADD_KEY_RE.match(aSql):
         sMatch = _ADD_KEY_RE.match(aSql)
-        sClose = _matchParen(aSql, sMatch.end() - 1)
+        sClose = sqltext.matchParen(aSql, sMatch.end() - 1)
         if sClose < 0 or (aSql[sClose + 1:].strip().rstrip(';').strip() and not _PHYSICAL_RE.match(aSql[sClose + 1:])):
             return None
         sColumns = re.sub(r'\bNULLS\s+(?:FIRST|LAST)\b', '', aSql[sMatch.end():sClose], flags=re.I)

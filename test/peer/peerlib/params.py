@@ -11,11 +11,11 @@ PSM blocks are psm.py's.
 """
 import re
 
+from . import sqltext
+
 _INTO = re.compile(r'^\s*SELECT\s+(?P<cols>.*?)\s+INTO\s+(?P<marks>\?(?:\s*,\s*\?)*)\s+(?P<rest>FROM\b.*)$',
                    re.I | re.S)
 
-
-_LITERALS = re.compile(r"""('(?:[^']|'')*'|"(?:[^"]|"")*"|--[^\n]*|/\*.*?\*/)""", re.S)
 _HOST = re.compile(r'(?<![\w:]):(?!=)(?P<name>\w+)(?:\s*(?:INDICATOR\s*)?(?<![\w:]):(?!=)\w+)?', re.I)
 
 # parameter directions of a described statement
@@ -27,19 +27,16 @@ def hostMarkers(aSql):
     """The text with each host variable and its indicator as one '?' marker."""
     if not aSql or ':' not in aSql:
         return aSql
-    sParts = _LITERALS.split(aSql)
-    for i in range(0, len(sParts), 2):
-        sParts[i] = _HOST.sub('?', sParts[i])
-    return ''.join(sParts)
+    return sqltext.mapCode(aSql, lambda aCode: _HOST.sub('?', aCode))
 
 
 def markerNames(aSql):
     """The name of each marker in order: a host variable's, or None for '?'."""
     sNames = []
-    sParts = _LITERALS.split(aSql)
-    for i in range(0, len(sParts), 2):
-        for sMatch in re.finditer(r'\?|' + _HOST.pattern, sParts[i], re.I):
-            sNames.append(sMatch.group('name').upper() if sMatch.group('name') else None)
+    for sKind, sText in sqltext.pieces(aSql):
+        if sKind == sqltext.CODE:
+            for sMatch in re.finditer(r'\?|' + _HOST.pattern, sText, re.I):
+                sNames.append(sMatch.group('name').upper() if sMatch.group('name') else None)
     return sNames
 
 

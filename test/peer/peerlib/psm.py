@@ -14,22 +14,16 @@ failure anywhere undoes all it changed.
 """
 import re
 import sqlite3
-from decimal import ROUND_HALF_UP, Decimal, InvalidOperation
+from decimal import ROUND_HALF_UP, Decimal
 
+from . import images as im
+from . import numeric
 from . import params
+from . import sqltext
 from . import store
 
 # A loop that never ends would hold the session and its locks for good.
 MAX_ITERATIONS = 1000000
-
-_TOKEN = re.compile(r"""
-    (?P<space>\s+|--[^\n]*|/\*.*?\*/)
-  | (?P<str>[xX]?'(?:[^']|'')*')
-  | (?P<qname>"(?:[^"]|"")*")
-  | (?P<num>(?:\d+(?:\.(?!\.)\d*)?|\.\d+)(?:[eE][+-]?\d+)?)
-  | (?P<word>[A-Za-z_][A-Za-z0-9_$#]*)
-  | (?P<op>:=|\.\.|<>|!=|<=|>=|\|\||=>|<<|>>|\*\*|[-()+*/,;.<>=%?:\[\]|&~@^!])
-""", re.X | re.S)
 
 _TRANSACTION_WORDS = (None, ';', 'TRANSACTION', 'WORK', 'DEFERRED', 'IMMEDIATE', 'EXCLUSIVE')
 
@@ -38,48 +32,22 @@ _NOT_SUPPORTED_STATEMENTS = ('RAISE', 'RETURN', 'GOTO', 'OPEN', 'FETCH', 'CLOSE'
                              'CREATE', 'DROP', 'ALTER', 'TRUNCATE', 'GRANT', 'REVOKE')
 _NOT_SUPPORTED_DECLARATIONS = ('CURSOR', 'TYPE', 'PROCEDURE', 'FUNCTION', 'EXCEPTION')
 
-# declared type -> how an assigned value is kept
-_INTEGER_TYPES = ('INTEGER', 'INT', 'SMALLINT', 'BIGINT', 'NATIVE_SMALLINT', 'NATIVE_INTEGER',
-                  'NATIVE_BIGINT')
-_NUMBER_TYPES = ('NUMBER', 'NUMERIC', 'DECIMAL', 'DEC')
-_FLOAT_TYPES = ('FLOAT', 'REAL', 'DOUBLE', 'NATIVE_REAL', 'NATIVE_DOUBLE')
-_TEXT_TYPES = ('CHAR', 'CHARACTER', 'VARCHAR', 'LONG')
-_OTHER_TYPES = ('BOOLEAN', 'DATE', 'TIME', 'TIMESTAMP', 'INTERVAL', 'BINARY', 'VARBINARY', 'ROWID',
-                'CLOB', 'BLOB')
-
-
-class Token:
-    def __init__(self, aKind, aText, aStart, aEnd, aLine):
-        self.mKind = aKind
-        self.mText = aText
-        self.mUpper = aText.upper() if aKind == 'word' else aText
-        self.mStart = aStart
-        self.mEnd = aEnd
-        self.mLine = aLine
-        self.mMark = None          # a host variable's parameter number
+# the image types of a declared type -> how an assigned value is kept
+_KINDS = {im.NATIVE_SMALLINT: 'integer', im.NATIVE_INTEGER: 'integer', im.NATIVE_BIGINT: 'integer',
+          im.NUMBER: 'number', im.FLOAT: 'number', im.NATIVE_REAL: 'float', im.NATIVE_DOUBLE: 'float',
+          im.CHARACTER: 'text', im.VARCHAR: 'text', im.LONGVARCHAR: 'text'}
 
 
 def tokenize(aText):
     """The tokens of a block whose host variables are '?' markers."""
-    sTokens = []
-    sPos, sMarks = 0, 0
-    while sPos < len(aText):
-        sMatch = _TOKEN.match(aText, sPos)
-        if sMatch is None:
-            sLine = aText.count('\n', 0, sPos) + 1
-            if aText.startswith('/*', sPos):
-                raise _syntax('a comment that does not end', sLine)
-            if aText[sPos] in '\'"':
-                raise _syntax('a quote that does not end', sLine)
-            raise _syntax('near "%s"' % aText[sPos], sLine)
-        if sMatch.lastgroup != 'space':
-            sToken = Token(sMatch.lastgroup, sMatch.group(), sPos, sMatch.end(), aText.count('\n', 0, sPos) + 1)
-            if sToken.mText == '?':
-                sMarks += 1
-                sToken.mKind, sToken.mMark = 'mark', sMarks
-            sTokens.append(sToken)
-        sPos = sMatch.end()
-    return sTokens
+    try:
+        return sqltext.tokenize(aText)
+    except sqltext.ScanError as sErr:
+        if sErr.mWhat == 'comment':
+            raise _syntax('a comment that does not end', sErr.mLine) from None
+        if sErr.mWhat == 'quote':
+            raise _syntax('a quote that does not end', sErr.mLine) from None
+        raise _syntax('near "%s"' % aText[sErr.mPos], sErr.mLine) from None
 
 
 def _syntax(aWhat, aLine):
@@ -91,17 +59,12 @@ def _notSupported(aWhat, aLine):
                       'feature not supported in a PSM block: %s at line %d' % (aWhat, aLine))
 
 
-_LEADING = re.compile(r'(?:\s+|--[^\n]*|/\*.*?\*/)*', re.S)
-
-
 def isBlock(aSql):
     """Whether the text is a PSM block rather than SQL (BEGIN alone starts a transaction)."""
-    sText = aSql or ''
-    sAt = _LEADING.match(sText).end()
     # every statement passes here: only the first word is looked at in the others
-    if not sText[sAt:sAt + 7].upper().startswith(('<<', 'BEGIN', 'DECLARE')):
+    sText = sqltext.withoutComments((aSql or '')[:4000]).lstrip()
+    if not sText[:7].upper().startswith(('<<', 'BEGIN', 'DECLARE')):
         return False
-    sText = re.sub(r'/\*.*?\*/|--[^\n]*', ' ', sText[sAt:sAt + 4000], flags=re.S)
     sWords = re.findall(r"<<|[A-Za-z_]\w*|[^\sA-Za-z_]", sText)
     if not sWords:
         return False
@@ -237,36 +200,30 @@ class Parser:
         return (sName.mUpper, sType, sConstant, sNotNull, sInit, sName.mLine)
 
     def typeName(self):
-        sFirst = self.word()
-        if sFirst is None:
+        sFirst = self.peek()
+        if self.word() is None:
             raise self.error('a type expected%s' % self._nearText())
         sLine = self.line()
-        sWords = []
-        sArgs = []
+        sLast = sFirst
         while self.word() is not None and self.word() not in ('NOT', 'DEFAULT'):
-            sWords.append(self.take().mUpper)
+            sLast = self.take()
             if self.isOp('('):
-                self.take()
                 while not self.isOp(')'):
-                    sToken = self.take()
-                    if sToken.mKind == 'num':
-                        sArgs.append(int(float(sToken.mText)))
-                self.take()
+                    self.take()
+                sLast = self.take()
         if self.isOp('%') or self.isOp('.'):
             raise _notSupported('%TYPE and %ROWTYPE declarations', sLine)
-        if sFirst in _INTEGER_TYPES:
-            return ('integer', None, None)
-        if sFirst in _NUMBER_TYPES:
-            if len(sArgs) == 1 or (len(sArgs) > 1 and sArgs[1] == 0):
-                return ('integer', None, None)
-            return ('number', None, sArgs[1] if len(sArgs) > 1 else None)
-        if sFirst in _FLOAT_TYPES:
-            return ('float', None, None)
-        if sFirst in _TEXT_TYPES:
-            return ('text', sArgs[0] if sArgs and sFirst != 'LONG' else None, None)
-        if sFirst in _OTHER_TYPES:
-            return ('other', None, None)
-        raise _notSupported('the type %s' % ' '.join(sWords), sLine)
+        sText = self.mText[sFirst.mStart:sLast.mEnd]
+        sType = sqltext.declaredType(sText)
+        if sType is None:
+            raise _notSupported('the type %s' % ' '.join(sText.upper().split()), sLine)
+        sKind = _KINDS.get(sType.mWire, 'other')
+        if sKind == 'number':
+            sScale = sType.mArgs[1] if len(sType.mArgs) > 1 else (0 if sType.mArgs and sType.mName != 'FLOAT' else None)
+            return ('number', None, sScale)
+        if sKind == 'text':
+            return ('text', sType.mArgs[0] if sType.mArgs and sType.mName != 'LONG VARCHAR' else None, None)
+        return (sKind, None, None)
 
     # statements
     def statements(self):
@@ -506,22 +463,23 @@ class _Continue(Exception):
 
 
 def _keep(aVar, aValue):
-    """The value as the variable's declared type keeps it."""
+    """The value as the variable's declared type keeps it; numbers stay exact."""
     sKind, sLength, sScale = aVar.mType
     if aValue is None:
         if aVar.mNotNull:
             raise store.fail(store.ERR_PSM_NULL, 'NULL cannot be assigned to %s, declared NOT NULL' % aVar.mName)
         return None
-    try:
-        if sKind == 'integer' and not isinstance(aValue, bytes):
-            return _roundHalfAway(float(aValue) if not isinstance(aValue, int) else aValue, 0)
-        if sKind == 'number' and not isinstance(aValue, (int, bytes)):
-            sValue = float(aValue)
-            return _roundHalfAway(sValue, sScale) if sScale is not None else sValue
-        if sKind == 'float' and not isinstance(aValue, bytes):
-            return float(aValue)
-    except (ValueError, OverflowError, InvalidOperation) as sErr:
-        raise store.fail(store.ERR_VALUE, 'invalid number %r for %s' % (aValue, aVar.mName)) from sErr
+    if sKind in ('integer', 'number', 'float') and not isinstance(aValue, bytes):
+        try:
+            sValue = numeric.fromSqlite(aValue)
+        except store.StoreError as sErr:
+            raise store.fail(store.ERR_VALUE, 'invalid number %r for %s' % (aValue, aVar.mName)) from sErr
+        if sKind == 'integer':
+            return _integer(sValue)
+        if sKind == 'float':
+            return float(sValue)
+        return sValue.quantize(Decimal(1).scaleb(-sScale), ROUND_HALF_UP) if sScale is not None \
+            else numeric.round38(sValue)
     if sKind == 'text' and not isinstance(aValue, bytes):
         sText = aValue if isinstance(aValue, str) else _text(aValue)
         if sLength is not None and len(sText) > sLength:
@@ -531,12 +489,9 @@ def _keep(aVar, aValue):
     return aValue
 
 
-def _roundHalfAway(aValue, aScale):
-    """An integer for scale 0, else a float of aScale decimals; halves away from zero."""
-    if isinstance(aValue, int):
-        return aValue
-    sRounded = Decimal(repr(aValue)).quantize(Decimal(1).scaleb(-aScale), ROUND_HALF_UP)
-    return int(sRounded) if aScale == 0 else float(sRounded)
+def _integer(aValue):
+    """A number rounded to a whole one, halves away from zero."""
+    return int(aValue.quantize(Decimal(1), ROUND_HALF_UP))
 
 
 def _text(aValue):
@@ -632,8 +587,7 @@ class Runner:
 
     def evaluate(self, aTokens):
         sText, sValues = self.render(aTokens)
-        sRow = self.mConn.execute('SELECT ' + sText, sValues).fetchone()
-        return sRow[0] if sRow else None
+        return self.mSession.evaluate(sText, sValues)
 
     def holds(self, aTokens):
         sValue = self.evaluate(aTokens)
@@ -670,13 +624,13 @@ class Runner:
             self.assign(s[1], self.evaluate(s[2]))
         elif sKind == 'sql':
             sText, sValues = self.render(s[1])
-            sCursor = self.mConn.execute(sText, sValues)
-            self.mRowCount = max(sCursor.rowcount, 0)
+            # a block's writes are checked as the same statements at the top level are
+            self.mRowCount = self.mSession.write(sText, sValues)
             self.mChanged = True
         elif sKind == 'select':
             _, sTokens, sTargets, sFrom, sTo = s
             sText, sValues = self.render(sTokens, (sFrom, sTo))
-            sRows = self.mConn.execute(sText, sValues).fetchmany(2)
+            sRows = self.mConn.execute(numeric.rewrite(sText), sValues).fetchmany(2)
             if len(sRows) != 1:
                 raise store.fail(store.ERR_PSM_CARDINALITY, 'SELECT INTO in a PSM block returned %s'
                                  % ('no row' if not sRows else 'more than one row'))
@@ -714,9 +668,8 @@ class Runner:
             if None in sBounds:
                 raise store.fail(store.ERR_PSM_NULL, 'a FOR loop bound is NULL')
             try:
-                sLowValue, sHighValue = (_roundHalfAway(float(b) if not isinstance(b, int) else b, 0)
-                                         for b in sBounds)
-            except (ValueError, OverflowError, InvalidOperation) as sErr:
+                sLowValue, sHighValue = (_integer(numeric.fromSqlite(b)) for b in sBounds)
+            except store.StoreError as sErr:
                 raise store.fail(store.ERR_VALUE, 'a FOR loop bound is not a number') from sErr
             sVar = Variable(sName, ('integer', None, None))
             self.mScopes.append({sName: sVar})

@@ -15,9 +15,11 @@
 """
 
 import re
-from decimal import Decimal, InvalidOperation, ROUND_HALF_UP, localcontext
+from decimal import Decimal, ROUND_HALF_UP, localcontext
 
 from . import images as im
+from . import numeric
+from . import sqltext
 from .codec import NOT_APPLICABLE
 
 # code -> (SQLSTATE, message) of the data-type layer's errors the peer gives
@@ -30,8 +32,11 @@ DATA_ERRORS = {
     12019: ('22018', 'data value is not a valid interval literal'),
     12023: ('22003', 'data is outside the range of the data type to which the number is being converted'),
     12031: ('22008', 'data value is not a valid date'),
+    12060: ('22003', 'data is outside the range of the data type to which the number is being converted'),
     12040: ('22008', 'data value is not a valid timestamp'),
+    12075: ('22003', 'data is outside the range of the data type to which the number is being converted'),
     12069: ('22015', 'data value is a valid interval; leading field significant precision is lost'),
+    12122: ('22012', 'divisor is equal to zero'),
     12116: ('22009', 'invalid time zone displacement value'),
     12136: ('HY000', 'literal does not match format string'),
     12139: ('HY000', 'year must be between %s and %s, and not be 0'),
@@ -309,32 +314,34 @@ def readIntervalLiteral(aText, aQualifier):
 
 # -------------------------------------------------------------- SQL rewriting
 
-_TOKEN_RE = re.compile(r"'(?:[^']|'')*'|\"(?:[^\"]|\"\")*\"|--[^\n]*|/\*.*?\*/", re.S)
 _LITERAL_KEYWORD_RE = re.compile(
     r'(?<![\w."$])(DATE|TIME|TIMESTAMP)(?:\s+(WITH|WITHOUT)\s+TIME\s+ZONE)?\s*$|(?<![\w."$])(INTERVAL)\s*$', re.I)
 _DATETIME_TYPES = {'DATE': im.DATE, 'TIME': im.TIME, 'TIMESTAMP': im.TIMESTAMP}
 _DECL_NAMES = {im.DATE: 'DATE', im.TIME: 'TIME', im.TIMESTAMP: 'TIMESTAMP',
                im.TIME_TZ: 'TIME WITH TIME ZONE', im.TIMESTAMP_TZ: 'TIMESTAMP WITH TIME ZONE'}
+# the spellings of the character types, longest first
+_CHARACTER_SPELLINGS = '|'.join(r'\s+'.join(k.split()) for k in sorted(
+    (k for k, (n, _) in sqltext.TYPES.items() if n in ('CHAR', 'VARCHAR', 'LONG VARCHAR', 'CLOB')), key=len, reverse=True))
 # declared types SQLite's type-name grammar refuses
 _TYPE_FORMS_RE = re.compile(
     r'(?<![\w."$])(?:'
     r'INTERVAL\s+(?:YEAR|MONTH|DAY|HOUR|MINUTE|SECOND)(?:\s*\(\s*\d+\s*(?:,\s*\d+\s*)?\))?'
     r'(?:\s+TO\s+(?:MONTH|HOUR|MINUTE|SECOND)(?:\s*\(\s*\d+\s*\))?)?'
     r'|(?:TIME|TIMESTAMP)(?:\s*\(\s*\d+\s*\))?\s+WITH(?:OUT)?\s+TIME\s+ZONE'
-    r'|(?:CHARACTER\s+VARYING|CHARACTER|CHAR|VARCHAR2|VARCHAR|LONG\s+VARCHAR|CLOB)'
-    r'\s*\(\s*\d+\s+(?:CHARACTERS|OCTETS)\s*\)'
+    r'|(?:' + _CHARACTER_SPELLINGS + r')\s*\(\s*\d+\s+(?:CHARACTERS|OCTETS)\s*\)'
     r')(?![\w$])', re.I)
 
 
 def _tokens(aSql):
-    """(is code, text) pieces: code, and literals, quoted names and comments as they are."""
+    """[is code, text] pieces that take turns: code, then a literal, quoted name or comment as it is."""
     sPieces = []
-    sAt = 0
-    for sMatch in _TOKEN_RE.finditer(aSql):
-        sPieces.append([True, aSql[sAt:sMatch.start()]])
-        sPieces.append([False, sMatch.group(0)])
-        sAt = sMatch.end()
-    sPieces.append([True, aSql[sAt:]])
+    for sKind, sText in sqltext.pieces(aSql):
+        sCode = sKind == sqltext.CODE
+        if sCode != (not sPieces or not sPieces[-1][0]):
+            sPieces.append([not sCode, ''])
+        sPieces.append([sCode, sText])
+    if not sPieces or not sPieces[-1][0]:
+        sPieces.append([True, ''])
     return sPieces
 
 
@@ -411,6 +418,68 @@ def selectListLiterals(aItems):
     return sOut
 
 
+# ---------------------------------------------------------- column definitions
+
+_NAME = r'(?:"(?:[^"]|"")*"|[^\W\d][\w$#]*)'
+_CREATE_TABLE_RE = re.compile(r'^\s*CREATE\s+(?:GLOBAL\s+TEMPORARY\s+|TEMP(?:ORARY)?\s+)?TABLE\s+', re.I)
+_ADD_COLUMN_RE = re.compile(r'^\s*ALTER\s+TABLE\s+%s(?:\s*\.\s*%s)?\s+ADD\s+(?:COLUMN\s+)?(?!CONSTRAINT\b|PRIMARY\b|'
+                            r'UNIQUE\b|CHECK\b|FOREIGN\b)' % (_NAME, _NAME), re.I)
+TABLE_CONSTRAINT_RE = re.compile(r'^\s*(?:CONSTRAINT|PRIMARY|UNIQUE|CHECK|FOREIGN)\b', re.I)
+_COLUMN_WORDS_RE = re.compile(r'\b(?:NOT|NULL|DEFAULT|PRIMARY|UNIQUE|CHECK|REFERENCES|CONSTRAINT|COLLATE|'
+                              r'GENERATED|AS)\b', re.I)
+_SQLITE_TYPE_RE = re.compile(r'^[A-Za-z_]\w*\s*(?:\(\s*[+-]?\d+\s*(?:,\s*[+-]?\d+\s*)?\))?$')
+
+
+def columnName(aItem):
+    """The name that starts a column definition, as written, or None."""
+    sMatch = re.match(r'\s*(%s)' % _NAME, aItem)
+    return sMatch.group(1) if sMatch else None
+
+
+def acceptColumn(aItem):
+    """A column definition as SQLite takes it: a type it cannot parse is kept, as written, in quotes; an
+    exact number's type is marked so that its values stay exact text, compared as numbers."""
+    if TABLE_CONSTRAINT_RE.match(aItem):
+        return aItem
+    sName = columnName(aItem)
+    if sName is None:
+        return aItem
+    sStart = aItem.index(sName) + len(sName)
+    sRest = aItem[sStart:]
+    sCode = ''.join(t if k == sqltext.CODE else ' ' * len(t) for k, t in sqltext.pieces(sRest))
+    sWord = _COLUMN_WORDS_RE.search(sCode)
+    sTypeEnd = sWord.start() if sWord else len(sRest)
+    sType = sRest[:sTypeEnd].strip()
+    if not sType or sType.upper().startswith(sqltext.EXACT_MARK):
+        return aItem
+    sDeclared = sqltext.declaredType(sType)
+    if sDeclared is not None and sDeclared.isExact():
+        sWritten = ' '.join(sType.strip('"').split()) if _SQLITE_TYPE_RE.match(sType.strip('"')) else sDeclared.text()
+        return '%s %s %s COLLATE VELPEER_NUMBER %s' % (aItem[:sStart], sqltext.EXACT_MARK, sWritten,
+                                                      sRest[sTypeEnd:].lstrip())
+    if _SQLITE_TYPE_RE.match(sType) or (sType.startswith('"') and sType.endswith('"')):
+        return aItem
+    return aItem[:sStart] + ' "%s" ' % ' '.join(sType.split()).replace('"', '""') + sRest[sTypeEnd:].lstrip()
+
+
+def acceptColumns(aSql):
+    """CREATE TABLE and ALTER TABLE ... ADD COLUMN with their column definitions as SQLite takes them."""
+    sTable = _CREATE_TABLE_RE.match(aSql or '')
+    if sTable:
+        sOpen = sqltext.firstParen(aSql, sTable.end())
+        if sOpen < 0 or re.search(r'\bAS\b', aSql[sTable.end():sOpen], re.I):
+            return aSql
+        sClose = sqltext.matchParen(aSql, sOpen)
+        if sClose < 0:
+            return aSql
+        sItems = sqltext.splitTopLevel(aSql[sOpen + 1:sClose])
+        return '%s(%s)%s' % (aSql[:sOpen], ','.join(acceptColumn(i) for i in sItems), aSql[sClose + 1:])
+    sAdd = _ADD_COLUMN_RE.match(aSql or '')
+    if sAdd:
+        return aSql[:sAdd.end()] + acceptColumn(aSql[sAdd.end():].rstrip().rstrip(';'))
+    return aSql
+
+
 _WRITE_RE = re.compile(r'\s*(?:INSERT\s+(?:OR\s+\w+\s+)?INTO|UPDATE(?:\s+OR\s+\w+)?)\s+'
                        r'("(?:[^"]|"")+"|[A-Za-z_][\w$]*)(?!\s*\.)', re.I)
 
@@ -436,15 +505,11 @@ def _decimal(aValue):
         return Decimal(int(aValue))
     if isinstance(aValue, float):
         return Decimal(repr(aValue))
+    if isinstance(aValue, (int, Decimal)):
+        return Decimal(aValue)
     if isinstance(aValue, bytes):
         aValue = aValue.decode('utf-8', 'replace')
-    try:
-        sValue = Decimal(str(aValue).strip())
-    except InvalidOperation:
-        raise dataError(12006) from None
-    if not sValue.is_finite():
-        raise dataError(12006)
-    return sValue
+    return numeric.parseText(str(aValue))
 
 
 def _text(aValue):
@@ -527,16 +592,25 @@ def outValue(aType, aValue, aPrecision=NOT_APPLICABLE, aScale=NOT_APPLICABLE, aU
         return sValue
     if aType in (im.NUMBER, im.FLOAT):
         sValue = _decimal(aValue)
-        if aType == im.NUMBER and _given(aPrecision):
+        if aType == im.NUMBER and _given(aPrecision) and _given(aScale):
             with localcontext() as sContext:
                 sContext.prec = 200
-                if _given(aScale):
-                    sValue = sValue.quantize(Decimal(1).scaleb(-aScale), rounding=ROUND_HALF_UP)
-                    # whole digits beyond what precision and scale leave them
-                    if sValue != 0 and sValue.adjusted() + 1 > aPrecision - aScale:
-                        raise dataError(12023)
-        elif sValue != 0 and not -130 <= sValue.adjusted() <= 125:
-            raise dataError(12023)
+                sValue = sValue.quantize(Decimal(1).scaleb(-aScale), rounding=ROUND_HALF_UP)
+                # whole digits beyond what precision and scale leave them
+                if sValue != 0 and sValue.adjusted() + 1 > aPrecision - aScale:
+                    raise dataError(12023)
+        else:
+            # the significant digits the type keeps: NUMBER's precision, FLOAT's in decimal digits
+            sDigits = aPrecision if _given(aPrecision) else 38
+            if aType == im.FLOAT:
+                sDigits = im.binaryToDecimalPrecision(aPrecision) if _given(aPrecision) else 38
+            if sValue != 0:
+                with localcontext() as sContext:
+                    sContext.prec = 200
+                    sValue = sValue.quantize(Decimal(1).scaleb(sValue.adjusted() - max(1, sDigits) + 1),
+                                             rounding=ROUND_HALF_UP)
+            if sValue != 0 and not -130 <= sValue.adjusted() <= 125:
+                raise dataError(12023)
         return sValue
     if aType == im.BOOLEAN:
         if isinstance(aValue, (int, float)) and not isinstance(aValue, bool):

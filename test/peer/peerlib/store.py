@@ -11,9 +11,11 @@ from decimal import Decimal, InvalidOperation
 
 from . import dictionary
 from . import images as im
+from . import numeric
 from . import params
 from . import plan
 from . import psm
+from . import sqltext
 from . import sqltypes
 from .codec import NOT_APPLICABLE, packSqlState
 from .xaforce import XaForcing
@@ -286,36 +288,15 @@ class Reply:
 def scanSql(aSql):
     """Positions of '?' markers outside literals, quoted names and comments."""
     aSql = params.hostMarkers(aSql)
-    sMarks = []
-    i, n = 0, len(aSql)
-    while i < n:
-        c = aSql[i]
-        if c in '\'"':
-            j = i + 1
-            while j < n:
-                if aSql[j] == c:
-                    if j + 1 < n and aSql[j + 1] == c:
-                        j += 2
-                        continue
-                    break
-                j += 1
-            i = j + 1
-        elif aSql.startswith('--', i):
-            j = aSql.find('\n', i)
-            i = n if j < 0 else j + 1
-        elif aSql.startswith('/*', i):
-            j = aSql.find('*/', i + 2)
-            i = n if j < 0 else j + 2
-        else:
-            if c == '?':
-                sMarks.append(i)
-            i += 1
+    sMarks, sAt = [], 0
+    for sKind, sText in sqltext.pieces(aSql):
+        if sKind == sqltext.CODE:
+            sMarks += [sAt + m.start() for m in re.finditer(r'\?', sText)]
+        sAt += len(sText)
     return sMarks
 
 
-def firstWords(aSql, aCount=2):
-    sText = re.sub(r'/\*.*?\*/|--[^\n]*', ' ', aSql, flags=re.S)
-    return [w.upper() for w in re.findall(r'[A-Za-z_]+', sText)[:aCount]]
+firstWords = sqltext.firstWords
 
 
 FUNCTION_CODES = {
@@ -339,60 +320,27 @@ def normalizeSql(aSql):
 
 # -------------------------------------------------------- declared types
 
-_DECL_RE = re.compile(r'^\s*([A-Z_0-9]+(?: [A-Z_0-9]+)*)\s*(?:\(\s*([^)]*)\))?\s*(.*)$')
-
-
 def columnFromDecl(aName, aDecl):
     """Column of a declared SQLite type, or None when the name means nothing here."""
-    sDecl = ' '.join(aDecl.upper().split())
-    if not sDecl:
-        return None
-    if sDecl.startswith('INTERVAL'):
-        sMatch = re.match(r'INTERVAL\s+(\w+)(?:\s*\((\d+)(?:\s*,\s*(\d+))?\))?(?:\s+TO\s+(\w+)(?:\s*\((\d+)\))?)?',
-                          sDecl)
-        if not sMatch:
-            return None
-        sFirst, sLead, sLeadFrac, sLast, sFrac = sMatch.groups()
-        sFields = sFirst + (' TO ' + sLast if sLast else '')
-        if sFields not in im.INTERVAL_INDICATORS:
-            return None
-        sInd = im.INTERVAL_INDICATORS[sFields]
-        sType = im.INTERVAL_YM if sInd in im.YEAR_MONTH_INDICATORS else im.INTERVAL_DS
-        sLead = int(sLead) if sLead else 2
-        # SECOND(p, s) alone: its fractional precision in the parentheses
-        sFrac = sFrac if sLast else (sLeadFrac if sFirst == 'SECOND' else None)
-        sFrac = int(sFrac) if sFrac else NOT_APPLICABLE
-        return Column(aName, sType, sLead, sFrac, 0, sInd).fillDefaults()
-    sMatch = _DECL_RE.match(sDecl)
-    sBase, sArgs, sRest = sMatch.group(1).strip(), sMatch.group(2), sMatch.group(3)
-    if sRest.startswith('WITH TIME ZONE') and sBase in ('TIME', 'TIMESTAMP'):
-        sBase += ' WITH TIME ZONE'
-    try:
-        sType = im.typeId(sBase)
-    except ValueError:
-        return None
-    if sType in (im.DECIMAL,):
-        sType = im.NUMBER
-    if sType == im.CLOB:
-        sType = im.LONGVARCHAR
-    if sType == im.BLOB:
-        sType = im.LONGVARBINARY
-    sNums = []
-    sUnit = 0
-    for sPart in (sArgs or '').split(','):
-        sWords = sPart.split()
-        if sWords:
-            sNums.append(int(sWords[0]))
-            if len(sWords) > 1:
-                sUnit = 2 if sWords[1] in ('OCTETS', 'BYTE', 'BYTES') else 1
-    sColumn = Column(aName, sType)
-    if sType == im.NUMBER:
-        if sNums:
-            sColumn.mPrecision = sNums[0]
-            sColumn.mScale = sNums[1] if len(sNums) > 1 else 0
-    elif sNums:
-        sColumn.mPrecision = sNums[0]
-    sColumn.mUnit = sUnit
+    sType = sqltext.declaredType(aDecl)
+    return columnOfType(aName, sType) if sType is not None else None
+
+
+def columnOfType(aName, aType):
+    """The column whose values travel as a declared type's do."""
+    if aType.mInterval is not None:
+        sFirst, sLast, sLead, sFrac = aType.mInterval
+        sIndicator = im.INTERVAL_INDICATORS[sFirst if sFirst == sLast else '%s TO %s' % (sFirst, sLast)]
+        return Column(aName, aType.mWire, 2 if sLead is None else sLead, NOT_APPLICABLE if sFrac is None else sFrac,
+                      0, sIndicator).fillDefaults()
+    sColumn = Column(aName, aType.mWire)
+    if aType.mWire == im.NUMBER:
+        if aType.mArgs:
+            sColumn.mPrecision = aType.mArgs[0]
+            sColumn.mScale = aType.mArgs[1] if len(aType.mArgs) > 1 else 0
+    elif aType.mArgs:
+        sColumn.mPrecision = aType.mArgs[0]
+    sColumn.mUnit = {'OCTETS': 2, 'CHARACTERS': 1}.get(aType.mUnit, 0)
     return sColumn.fillDefaults()
 
 
@@ -420,7 +368,7 @@ def fromSqlite(aColumn, aValue):
     t = aColumn.mType
     try:
         if t in (im.NUMBER, im.FLOAT):
-            return Decimal(repr(aValue)) if isinstance(aValue, float) else Decimal(str(aValue).strip())
+            return numeric.fromSqlite(aValue)
         if t in (im.NATIVE_SMALLINT, im.NATIVE_INTEGER, im.NATIVE_BIGINT, im.NATIVE_REAL, im.NATIVE_DOUBLE):
             return sqltypes.outValue(t, aValue)      # in the type's range, or the server's error
         if t in (im.CHARACTER, im.VARCHAR, im.LONGVARCHAR):
@@ -440,15 +388,20 @@ def fromSqlite(aColumn, aValue):
 def toSqlite(aValue):
     """A bound parameter's Python form as SQLite takes it."""
     if isinstance(aValue, Decimal):
-        if aValue == aValue.to_integral_value() and abs(aValue) < (1 << 63):
-            return int(aValue)
-        return float(aValue)
+        return numeric.toSqlite(aValue)
     if isinstance(aValue, bool):
         return 1 if aValue else 0
     return aValue
 
 
 def sqliteError(aErr):
+    # a failure inside one of the peer's SQL functions is the server's data error it raised
+    sRaised = numeric.takeError()
+    if sRaised is not None:
+        return sRaised
+    if str(aErr) == 'datatype mismatch':
+        # a value that is no whole number for an INTEGER PRIMARY KEY, the row's own number
+        return sqltypes.dataError(12006)
     sState = '23000' if isinstance(aErr, sqlite3.IntegrityError) else '42000'
     return peerError(sState, ERR_SQL[0], str(aErr))
 
@@ -474,6 +427,7 @@ class SqliteStore:
     def connect(self):
         sConn = sqlite3.connect(self.mUri, uri=True, isolation_level=None,
                                 check_same_thread=False, timeout=5.0)
+        numeric.register(sConn)
         return sConn
 
     def close(self):
@@ -520,7 +474,20 @@ class SqliteSession:
 
     def plan(self, aSql):
         """The plan text of the statement for autotrace, or None."""
-        return plan.queryPlan(self.mConn, params.hostMarkers(self._text(aSql)))
+        return plan.queryPlan(self.mConn, self._arithmetic(params.hostMarkers(self._sql(aSql))))
+
+    def _sql(self, aSql):
+        """The statement as SQLite reads it: typed literals, the session's view of the dictionary and
+        the store's column definitions."""
+        return sqltypes.acceptColumns(self._text(sqltypes.rewrite(aSql)))
+
+    @staticmethod
+    def _arithmetic(aSql):
+        """A query's or a change's arithmetic as the server's; other statements as they are."""
+        if firstWords(aSql, 1)[:1] not in (['SELECT'], ['WITH'], ['VALUES'], ['INSERT'], ['UPDATE'], ['DELETE'],
+                                           ['REPLACE']) or dictionary.readsDictionary(aSql):
+            return aSql
+        return numeric.rewrite(aSql)
 
     def _declTypes(self, aSql, aCount):
         """Declared types of a query's columns, through a temporary view."""
@@ -558,11 +525,36 @@ class SqliteSession:
                 if sLiteral is not None:
                     sDecls[i] = sLiteral[0]
                     sNames[i] = sLiteral[1] or sNames[i]
+        # the server's arithmetic and numeric literals are NUMBER values, and so is what keeps the text of
+        # an exact column's values (MAX, COALESCE ...)
+        sItems = dictionary.selectListItems(aSql)
+        sExact = None
+        for i in range(len(sNames)):
+            if sDecls[i] or len(sItems) != len(sNames):
+                continue
+            if numeric.isNumericItem(sItems[i]):
+                sDecls[i] = 'NUMBER'
+            elif _numericTexts([r[i] for r in aRows]):
+                sExact = self._exactNames(aSql) if sExact is None else sExact
+                if _names(sItems[i]) & sExact:
+                    sDecls[i] = 'NUMBER'
         sColumns = []
         for i, (sName, sDecl) in enumerate(zip(sNames, sDecls)):
             sColumn = columnFromDecl(sName, sDecl) if sDecl else None
             sColumns.append(sColumn or columnFromValues(sName, [r[i] for r in aRows]))
         return sColumns
+
+    def _exactNames(self, aSql):
+        """The names of the exact number columns of the store's tables and views the text names."""
+        sWords = _names(aSql)
+        sExact = set()
+        for (sTable,) in self.mConn.execute("SELECT name FROM main.sqlite_master WHERE type IN ('table', 'view')"):
+            if sTable.upper() in sWords:
+                for r in self.mConn.execute('PRAGMA main.table_info(%s)' % _quoted(sTable)):
+                    sType = sqltext.declaredType(r[2])
+                    if sType is not None and sType.isExact():
+                        sExact.add(r[1].upper())
+        return sExact
 
     def _describeRelation(self, aSql):
         """In dictionary mode, the columns of SELECT * on a table of the dictionary, or None."""
@@ -584,8 +576,7 @@ class SqliteSession:
             return None
         sColumns = []
         for r in sRows:
-            # the types without an image travel as their long or number kin, as columnFromDecl has them
-            t = {im.CLOB: im.LONGVARCHAR, im.BLOB: im.LONGVARBINARY, im.DECIMAL: im.NUMBER}.get(r['type'], r['type'])
+            t = sqltext.wireType(r['type'])
             if t in (im.CHARACTER, im.VARCHAR, im.LONGVARCHAR):
                 sColumn = Column(r['name'], t, r['length'] or NOT_APPLICABLE, NOT_APPLICABLE, r['unit'])
             elif t in (im.BINARY, im.VARBINARY):
@@ -625,23 +616,93 @@ class SqliteSession:
         return (sTable, sBefore, sColumns) if sColumns else None
 
     def _checkWritten(self, aTable, aBefore, aColumns):
-        """The written values must be values of their columns' types, as the server stores them."""
-        sSql = 'SELECT %s FROM %s' % (', '.join('"%s"' % n.replace('"', '""') for n, _ in aColumns), aTable)
+        """The written values must be values of their columns' types; numbers are kept as the server
+        keeps them (rounded to the column's scale or digits, exact)."""
+        sSql = 'SELECT rowid, %s FROM %s' % (', '.join(_quoted(n) for n, _ in aColumns), aTable)
         sArgs = []
         if aBefore is not None:
             sSql += ' WHERE rowid > ?'
             sArgs.append(aBefore)
-        for sRow in self.mConn.execute(sSql, sArgs):
-            for (_, c), sValue in zip(aColumns, sRow):
-                if sValue is not None:
-                    sqltypes.outValue(c.mType, sValue, c.mPrecision, c.mScale, c.mUnit, c.mIndicator)
+        sKept = []
+        for sRow in self.mConn.execute(sSql, sArgs).fetchall():
+            for (sName, c), sValue in zip(aColumns, sRow[1:]):
+                if sValue is None:
+                    continue
+                sValid = sqltypes.outValue(c.mType, sValue, c.mPrecision, c.mScale, c.mUnit, c.mIndicator)
+                if c.mType in (im.NUMBER, im.FLOAT):
+                    sValid = numeric.plainText(sValid)
+                elif c.mType not in (im.NATIVE_SMALLINT, im.NATIVE_INTEGER, im.NATIVE_BIGINT):
+                    continue
+                if type(sValid) is not type(sValue) or sValid != sValue:
+                    sKept.append((sName, sValid, sRow[0]))
+        for sName, sValue, sRowid in sKept:
+            self.mConn.execute('UPDATE %s SET %s = ? WHERE rowid = ?' % (aTable, _quoted(sName)), (sValue, sRowid))
+
+    def write(self, aSql, aValues):
+        """Runs an INSERT, UPDATE or DELETE of a PSM block with the checks of one at the top level; its row count."""
+        aSql = self._arithmetic(aSql)
+        sCheck = self._writeCheck(aSql)
+        sCount = max(self.mConn.execute(aSql, aValues).rowcount, 0)
+        if sCheck is not None:
+            self._checkWritten(*sCheck)
+        return sCount
+
+    def evaluate(self, aExpression, aValues):
+        """The value of an expression of a PSM block, computed as the server computes."""
+        sRow = self.mConn.execute(numeric.rewrite('SELECT ' + aExpression), aValues).fetchone()
+        return sRow[0] if sRow else None
+
+    def _createAs(self, aSql, aPrepare):
+        """The reply to CREATE TABLE ... AS SELECT, or None for other statements."""
+        sMatch = _CREATE_AS_RE.match(aSql)
+        if sMatch is None:
+            return None
+        try:
+            return self._copy(sMatch.group(1), aSql[sMatch.end():].strip().rstrip(';'), aPrepare)
+        except sqlite3.Error as sErr:
+            raise sqliteError(sErr) from sErr
+
+    def _copy(self, aName, aQuery, aPrepare):
+        """The copy's columns take the declared types of the query's columns (the types of their values
+        for expressions), then the rows are copied."""
+        sReply = Reply()
+        sReply.mFunctionCode = FUNCTION_CODES[('CREATE', 'TABLE')]
+        sQuery = self._arithmetic(aQuery)
+        if aPrepare:
+            self.mConn.execute('EXPLAIN ' + sQuery).fetchall()
+            return sReply
+        sCursor = self.mConn.execute(sQuery)
+        sColumns = self._columns(sQuery, sCursor, sCursor.fetchall(), aQuery)
+        sDecls = self._declTypes(sQuery, len(sColumns))
+        sDefinitions = []
+        for sColumn, sDecl in zip(sColumns, sDecls):
+            sType = sqltext.declaredType(sDecl) if sDecl else None
+            sName = sColumn.mName if re.fullmatch(r'[A-Za-z_][A-Za-z0-9_]*', sColumn.mName) else _quoted(sColumn.mName)
+            sDefinitions.append('%s %s' % (sName, sType.text() if sType is not None else declarationOf(sColumn)))
+        if not self.mConn.in_transaction:
+            self.mConn.execute('BEGIN')
+            sReply.mTxnStarted = 1
+        self.mConn.execute('SAVEPOINT velpeer_copy')
+        try:
+            self.mConn.execute(sqltypes.acceptColumns('CREATE TABLE %s (%s)' % (aName, ', '.join(sDefinitions))))
+            self.write('INSERT INTO %s %s' % (aName, aQuery), [])
+        except (sqlite3.Error, StoreError):
+            self.mConn.execute('ROLLBACK TO velpeer_copy')
+            self.mConn.execute('RELEASE velpeer_copy')
+            raise
+        self.mConn.execute('RELEASE velpeer_copy')
+        return sReply
 
     def prepare(self, aSql):
         """Checks the statement and describes it without running a change."""
-        sOriginal, aSql = aSql, self._text(sqltypes.rewrite(aSql))
+        numeric.takeError()
+        sOriginal, aSql = aSql, self._sql(aSql)
         sOwn = self._own(aSql, True)
         if sOwn is not None:
             return sOwn
+        sCopy = self._createAs(aSql, True)
+        if sCopy is not None:
+            return sCopy
         sRelation = self._describeRelation(aSql)
         if sRelation is not None:
             sReply = Reply()
@@ -650,7 +711,7 @@ class SqliteSession:
             return sReply
         if psm.isBlock(aSql):
             return psm.describe(aSql, Reply())
-        aSql = params.hostMarkers(aSql)
+        aSql = self._arithmetic(params.hostMarkers(aSql))
         sReply = Reply()
         sReply.mFunctionCode = functionCode(aSql)
         sReply.mParamCount = len(scanSql(aSql))
@@ -670,13 +731,17 @@ class SqliteSession:
         return sReply
 
     def execute(self, aSql, aParamRows):
-        sOriginal, aSql = aSql, self._text(sqltypes.rewrite(aSql))
+        numeric.takeError()
+        sOriginal, aSql = aSql, self._sql(aSql)
         sOwn = self._own(aSql, False)
         if sOwn is not None:
             return sOwn
         if psm.isBlock(aSql):
             return psm.run(self, aSql, aParamRows, Reply())
-        aSql = params.hostMarkers(aSql)
+        sCopy = self._createAs(aSql, False)
+        if sCopy is not None:
+            return sCopy
+        aSql = self._arithmetic(params.hostMarkers(aSql))
         sReply = Reply()
         sReply.mFunctionCode = functionCode(aSql)
         sReply.mParamCount = len(scanSql(aSql))
@@ -735,6 +800,63 @@ class SqliteSession:
             return sReply
         except sqlite3.Error as sErr:
             raise sqliteError(sErr) from sErr
+
+
+_NAME = r'(?:"(?:[^"]|"")*"|[^\W\d][\w$#]*)'
+_CREATE_AS_RE = re.compile(r'^\s*CREATE\s+TABLE\s+(%s(?:\s*\.\s*%s)?)\s+AS\s*(?=\(?\s*(?:SELECT|WITH|VALUES)\b)'
+                           % (_NAME, _NAME), re.I)
+
+
+def _quoted(aName):
+    return '"%s"' % aName.replace('"', '""')
+
+
+def _names(aSql):
+    """The names a text uses, in capitals."""
+    try:
+        return {t.mText[1:-1].replace('""', '"').upper() if t.mKind == 'qname' else t.mUpper
+                for t in sqltext.tokenize(aSql) if t.mKind in ('word', 'qname')}
+    except sqltext.ScanError:
+        return set()
+
+
+def _numericTexts(aValues):
+    """Whether every value given is text, and numeric text."""
+    sSeen = [v for v in aValues if v is not None]
+    if not sSeen or not all(isinstance(v, str) for v in sSeen):
+        return False
+    try:
+        for sValue in sSeen:
+            numeric.parseText(sValue)
+    except StoreError:
+        return False
+    return True
+
+
+def declarationOf(aColumn):
+    """The declared type of a column, as the dictionary fixture writes types."""
+    t, p, s = aColumn.mType, aColumn.mPrecision, aColumn.mScale
+    if t == im.NUMBER:
+        if p in (NOT_APPLICABLE, 38) and s == NOT_APPLICABLE:
+            return 'NUMBER'
+        return 'NUMBER(%d)' % p if s in (0, NOT_APPLICABLE) else 'NUMBER(%d,%d)' % (p, s)
+    if t == im.FLOAT:
+        return 'FLOAT(%d)' % p
+    if t in (im.CHARACTER, im.VARCHAR):
+        return '%s(%d%s)' % (im.TYPE_NAMES[t], p, ' OCTETS' if aColumn.mUnit == 2 else '')
+    if t in (im.BINARY, im.VARBINARY):
+        return '%s(%d)' % (im.TYPE_NAMES[t], p)
+    if t in (im.TIME, im.TIMESTAMP):
+        return '%s(%d)' % (im.TYPE_NAMES[t], p)
+    if t in (im.TIME_TZ, im.TIMESTAMP_TZ):
+        return '%s(%d) WITH TIME ZONE' % (im.TYPE_NAMES[t].split()[0], p)
+    if t in (im.INTERVAL_YM, im.INTERVAL_DS):
+        sFields = [k for k, v in im.INTERVAL_INDICATORS.items() if v == aColumn.mIndicator][0].split(' TO ')
+        sFirst, sLast = sFields[0], sFields[-1]
+        if sFirst == sLast:
+            return 'INTERVAL %s(%d%s)' % (sFirst, p, ',%d' % s if sFirst == 'SECOND' and s != NOT_APPLICABLE else '')
+        return 'INTERVAL %s(%d) TO %s%s' % (sFirst, p, sLast, '(%d)' % s if sLast == 'SECOND' and s != NOT_APPLICABLE else '')
+    return im.TYPE_NAMES[t]
 
 
 def isQuery(aSql):

@@ -85,6 +85,12 @@ class DescribeTypeTest(unittest.TestCase):
                                               DATETIME_PRECISION=0)),
         ('INTERVAL YEAR(4)', dict(DATA_TYPE='INTERVAL YEAR', INTERVAL_PRECISION=4, DATETIME_PRECISION=None)),
         ('NATIVE_INTEGER', dict(DATA_TYPE='NATIVE_INTEGER', NUMERIC_PRECISION=32, NUMERIC_SCALE=0)),
+        # spellings and spacing the table of types knows
+        ('char varying ( 7 octets )', dict(DATA_TYPE='CHARACTER VARYING', CHARACTER_MAXIMUM_LENGTH=7)),
+        ('DEC(4,1)', dict(DATA_TYPE='DECIMAL', NUMERIC_PRECISION=4, NUMERIC_SCALE=1)),
+        ('NUMERIC(6)', dict(DATA_TYPE='NUMBER', NUMERIC_PRECISION=6, NUMERIC_SCALE=0)),
+        ('CHARACTER LARGE OBJECT', dict(DATA_TYPE='CHARACTER LARGE OBJECT', CHARACTER_MAXIMUM_LENGTH=2147483647)),
+        ('INTERVAL SECOND( 3 , 1 )', dict(DATA_TYPE='INTERVAL SECOND', INTERVAL_PRECISION=3, DATETIME_PRECISION=1)),
     ]
 
     def test_type_fields(self):

@@ -20,10 +20,11 @@ class DeclaredTypeTest(unittest.TestCase):
         ('INTERVAL YEAR(4) TO MONTH', 'INTERVAL YEAR(4) TO MONTH'), ('INTERVAL SECOND(2,6)', 'INTERVAL SECOND(2,6)'),
         ('DATE', 'DATE'), ('BOOLEAN', 'BOOLEAN'), ('FLOAT(53)', 'FLOAT(53)'), ('VARBINARY(16)', 'VARBINARY(16)'),
         ('NATIVE_BIGINT', 'NATIVE_BIGINT'), ('LONG VARCHAR', 'LONG VARCHAR'),
-        # synonyms take their type's name; the large objects travel as the long types
+        # synonyms take their type's name; the types without an image keep theirs, as the server's dictionary
         ('INTEGER', 'NATIVE_INTEGER'), ('int', 'NATIVE_INTEGER'), ('BIGINT', 'NATIVE_BIGINT'),
-        ('DOUBLE PRECISION', 'NATIVE_DOUBLE'), ('DECIMAL(5,2)', 'NUMBER(5,2)'), ('NUMERIC(8)', 'NUMBER(8)'),
-        ('TEXT', 'LONG VARCHAR'), ('CLOB', 'LONG VARCHAR'), ('BLOB', 'LONG VARBINARY'),
+        ('DOUBLE PRECISION', 'NATIVE_DOUBLE'), ('DECIMAL(5,2)', 'DECIMAL(5,2)'), ('NUMERIC(8)', 'NUMBER(8)'),
+        ('DEC(4)', 'DECIMAL(4)'), ('CHAR VARYING(7)', 'VARCHAR(7)'),
+        ('TEXT', 'LONG VARCHAR'), ('CLOB', 'CLOB'), ('character large object', 'CLOB'), ('BLOB', 'BLOB'),
         # what the server does not know is the type the values travel in
         ('', 'VARCHAR(4000)'), ('MEDIUMINT', 'NUMBER(38)'), ('NVARCHAR(7)', 'VARCHAR(4000)'),
         ('WIDGET', 'NUMBER'), ('DOUBLE WIDE', 'NATIVE_DOUBLE'), ('INTERVAL', 'NUMBER(38)'),
@@ -55,7 +56,8 @@ class TextTest(unittest.TestCase):
                 self.assertEqual(livedict.stripSchema(sSql, 'ROAMER'), sExpected)
 
     CREATE_CASES = [
-        ('CREATE TABLE T (A NUMBER(10,2) NOT NULL, B VARCHAR(4))', 'CREATE TABLE T (A NUMBER(10,2) NOT NULL, B VARCHAR(4))'),
+        ('CREATE TABLE T (A NUMBER(10,2) NOT NULL, B VARCHAR(4))',
+         'CREATE TABLE T (A VELPEER_TEXT NUMBER(10,2) COLLATE VELPEER_NUMBER NOT NULL, B VARCHAR(4))'),
         ('CREATE TABLE T (A INTERVAL DAY TO SECOND, B TIMESTAMP(3) WITHOUT TIME ZONE DEFAULT NULL)',
          'CREATE TABLE T (A "INTERVAL DAY TO SECOND" , B "TIMESTAMP(3) WITHOUT TIME ZONE" DEFAULT NULL)'),
         ('CREATE TABLE "T" \n    ( \n        "A" CHARACTER VARYING( 40 CHARACTERS )\n            DEFAULT \'a, b\' \n'
@@ -143,6 +145,29 @@ class LiveRowsTest(_LiveCase):
             "ON T.TABLE_ID = I.TABLE_ID WHERE T.TABLE_NAME = 'CRATE' ORDER BY I.INDEX_ID, K.ORDINAL_POSITION"),
             [['CRATE_PK', True, True, 'ID', True], ['CRATE_CODE_UK', True, True, 'CODE', True],
              ['CRATE_LABEL_IDX', False, False, 'LABEL', False], ['CRATE_LABEL_IDX', False, False, 'KEPT', True]])
+
+    def test_foreign_keys_and_checks_are_in_the_dictionary(self):
+        self.commit('CREATE TABLE BIN (SLOT NUMBER(3) CONSTRAINT BIN_SLOT_CK CHECK (SLOT > 0) '
+                    'REFERENCES CRATE (ID) ON DELETE CASCADE, CODE CHAR(3), "Lid" VARCHAR(4) CHECK ("Lid" <> \'x\'), '
+                    'CONSTRAINT BIN_CODE_FK FOREIGN KEY (CODE, SLOT) REFERENCES SALES.CRATE (CODE, ID), '
+                    'CHECK (SLOT < 100 AND CODE IS NOT NULL))')
+        self.assertEqual(self.run_(
+            'SELECT C.CONSTRAINT_NAME, C.CONSTRAINT_TYPE, L.COLUMN_NAME FROM DEFINITION_SCHEMA.TABLE_CONSTRAINTS C '
+            'JOIN DEFINITION_SCHEMA.TABLES T ON T.TABLE_ID = C.TABLE_ID '
+            'LEFT JOIN (SELECT CONSTRAINT_ID, COLUMN_ID FROM DEFINITION_SCHEMA.KEY_COLUMN_USAGE UNION ALL '
+            'SELECT CONSTRAINT_ID, COLUMN_ID FROM DEFINITION_SCHEMA.CHECK_COLUMN_USAGE) U '
+            'ON U.CONSTRAINT_ID = C.CONSTRAINT_ID LEFT JOIN DEFINITION_SCHEMA.COLUMNS L ON L.COLUMN_ID = U.COLUMN_ID '
+            "WHERE T.TABLE_NAME = 'BIN' ORDER BY C.CONSTRAINT_ID, L.COLUMN_ID"),
+            [['BIN_FK_1', 'FOREIGN KEY', 'SLOT'], ['BIN_CODE_FK', 'FOREIGN KEY', 'SLOT'],
+             ['BIN_CODE_FK', 'FOREIGN KEY', 'CODE'], ['BIN_SLOT_CK', 'CHECK', 'SLOT'], ['BIN_CK_2', 'CHECK', 'Lid'],
+             ['BIN_CK_3', 'CHECK', 'SLOT'], ['BIN_CK_3', 'CHECK', 'CODE']])
+        self.assertEqual(self.run_(
+            'SELECT CONSTRAINT_NAME, CONSTRAINT_COLUMN_NAME, UNIQUE_CONSTRAINT_NAME, UNIQUE_CONSTRAINT_TABLE_NAME, '
+            'UNIQUE_CONSTRAINT_COLUMN_NAME, DELETE_RULE FROM INFORMATION_SCHEMA.REFERENTIAL_CONSTRAINTS '
+            "WHERE CONSTRAINT_TABLE_NAME = 'BIN' ORDER BY CONSTRAINT_NAME, ORDINAL_POSITION"),
+            [['BIN_CODE_FK', 'CODE', 'CRATE_PK', 'CRATE', 'CODE', 'NO ACTION'],
+             ['BIN_CODE_FK', 'SLOT', 'CRATE_PK', 'CRATE', 'ID', 'NO ACTION'],
+             ['BIN_FK_1', 'SLOT', 'CRATE_PK', 'CRATE', 'ID', 'CASCADE']])
 
     def test_information_schema_rows(self):
         self.assertEqual(self.run_(

@@ -40,6 +40,43 @@ class PeerProcessLife(unittest.TestCase):
         self.assertEqual(sPeer.mProc.wait(10), 0)
         sPeer.stop()
 
+    def test_sigterm_stops_the_peer_whatever_lock_its_main_thread_holds(self):
+        # SIGTERM comes while the main thread holds the lock of an Event it waits on (the profile hook
+        # pins that moment): a handler that took the lock again would wait for ever
+        sCode = '''if True:
+            import os, signal, sys, threading
+            sys.path.insert(0, %r)
+            import peer
+            def hook(aFrame, aEvent, aArg):
+                sCaller = aFrame.f_back and aFrame.f_back.f_back and aFrame.f_back.f_back.f_back
+                if aEvent == 'call' and aFrame.f_code.co_name == '_release_save' and sCaller is not None \\
+                        and sCaller.f_code.co_name == 'main' and threading.current_thread() is threading.main_thread():
+                    sys.setprofile(None)
+                    os.kill(os.getpid(), signal.SIGTERM)
+            sys.setprofile(hook)
+            sys.exit(peer.main([]))
+        ''' % os.path.dirname(PEER)
+        sProc = subprocess.Popen([sys.executable, '-c', sCode], stdout=subprocess.PIPE)
+        self.addCleanup(sProc.stdout.close)
+        self.assertTrue(int(sProc.stdout.readline()) > 0)
+        sProc.send_signal(signal.SIGTERM)
+        try:
+            self.assertEqual(sProc.wait(10), 0)
+        finally:
+            if sProc.poll() is None:
+                sProc.kill()
+                sProc.wait()
+
+    def test_a_port_taken_is_said_and_has_a_status_of_its_own(self):
+        sTaken = socket.socket()
+        self.addCleanup(sTaken.close)
+        sTaken.bind(('127.0.0.1', 0))
+        sTaken.listen(1)
+        sPort = sTaken.getsockname()[1]
+        sRun = subprocess.run([sys.executable, PEER, '--port', str(sPort)], capture_output=True, text=True, timeout=60)
+        self.assertEqual((sRun.returncode, sRun.stdout), (3, ''))
+        self.assertIn('cannot listen on 127.0.0.1:%d' % sPort, sRun.stderr)
+
     def test_end_of_standard_input_stops_it_when_asked(self):
         sProc = subprocess.Popen([sys.executable, PEER, '--stdin-eof'], stdin=subprocess.PIPE,
                                  stdout=subprocess.PIPE)

@@ -15,7 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 from miniclient import Commands, Failure, readExecDirect, sid  # noqa: E402
 from test_session import PeerTest                               # noqa: E402
-from peerlib import dictionary, images as im, sqltypes          # noqa: E402
+from peerlib import dictionary, images as im, sqltext, sqltypes  # noqa: E402
 from peerlib.codec import DEFAULT_PACKET_SIZE, LITTLE, NOT_APPLICABLE  # noqa: E402
 from peerlib.faults import Faults                               # noqa: E402
 from peerlib.session import CommandLog, PeerConfig, ServerState, Session, Statement  # noqa: E402
@@ -197,9 +197,11 @@ class StoreColumns(unittest.TestCase):
                     ('CL', 'CLOB', im.LONGVARCHAR, 104857600, NOT_APPLICABLE),
                     ('BL', 'BLOB', im.LONGVARBINARY, 104857600, NOT_APPLICABLE)]
         self.mSession.execute('CREATE TABLE KITE (%s)' % ', '.join('%s %s' % c[:2] for c in sColumns), [])
-        # the declared text stays readable in the schema, as written
+        # the declared text stays readable in the schema, as written; exact numbers' behind the mark
+        # that keeps their values as text
         sDecls = [r[2] for r in self.mSession.mConn.execute('PRAGMA table_info(KITE)')]
-        self.assertEqual(sDecls, [c[1] for c in sColumns])
+        self.assertEqual(sDecls, [(sqltext.EXACT_MARK + ' ' + c[1]) if c[2] in (im.NUMBER, im.FLOAT) else c[1]
+                                  for c in sColumns])
         sReply = self.mSession.execute('SELECT * FROM KITE', [])
         for sColumn, (sName, sDecl, sType, sPrecision, sScale) in zip(sReply.mColumns, sColumns):
             with self.subTest(column=sDecl):
@@ -254,7 +256,30 @@ class StoreColumns(unittest.TestCase):
                 self.assertEqual(errorOf(self.mSession.execute, sSql, sArgs), sWant)
         # a refused statement leaves nothing behind, the rows of an array included
         self.assertEqual([r.mValues for r in self.mSession.execute('SELECT ID, C, N, SM FROM WREN ORDER BY ID', []).mRows],
-                         [[1, 'abc', Decimal('12.345'), 32767], [2, 'ab', None, 32767]])
+                         [[1, 'abc', Decimal('12.35'), 32767], [2, 'ab', None, 32767]])
+
+
+class ColumnDefinitions(unittest.TestCase):
+    CASES = [
+        # exact numbers are marked and compare as numbers; what SQLite cannot parse is quoted
+        ('CREATE TABLE T (A NUMBER(10,2) NOT NULL, B "NUMBER(5)", C DEC, D VARCHAR(4))',
+         'CREATE TABLE T (A VELPEER_TEXT NUMBER(10,2) COLLATE VELPEER_NUMBER NOT NULL, '
+         'B VELPEER_TEXT NUMBER(5) COLLATE VELPEER_NUMBER , C VELPEER_TEXT DEC COLLATE VELPEER_NUMBER , D VARCHAR(4))'),
+        ('CREATE TABLE T (A DOUBLE PRECISION DEFAULT 1, CONSTRAINT K CHECK (A > 0))',
+         'CREATE TABLE T (A "DOUBLE PRECISION" DEFAULT 1, CONSTRAINT K CHECK (A > 0))'),
+        ('ALTER TABLE T ADD COLUMN Z FLOAT(53)', 'ALTER TABLE T ADD COLUMN Z VELPEER_TEXT FLOAT(53) COLLATE VELPEER_NUMBER '),
+        ('ALTER TABLE T ADD CONSTRAINT K UNIQUE (Z)', 'ALTER TABLE T ADD CONSTRAINT K UNIQUE (Z)'),
+        # already taken, and what is no definition of columns
+        ('CREATE TABLE T (A VELPEER_TEXT NUMBER(10,2) COLLATE VELPEER_NUMBER)',
+         'CREATE TABLE T (A VELPEER_TEXT NUMBER(10,2) COLLATE VELPEER_NUMBER)'),
+        ('CREATE TABLE T AS SELECT N FROM S', 'CREATE TABLE T AS SELECT N FROM S'),
+        ('INSERT INTO T VALUES (1)', 'INSERT INTO T VALUES (1)'),
+    ]
+
+    def test_column_definitions_as_sqlite_takes_them(self):
+        for sSql, sWant in self.CASES:
+            with self.subTest(sql=sSql):
+                self.assertEqual(sqltypes.acceptColumns(sSql), sWant)
 
 
 class OutValues(unittest.TestCase):

@@ -9,6 +9,7 @@ data directory of the test's own (VELSQL_DEMO_DATA).
 import os
 import shutil
 import signal
+import socket
 import sqlite3
 import subprocess
 import sys
@@ -32,17 +33,36 @@ class DemoStore(unittest.TestCase):
         self.store = os.path.join(self.data, 'store.db')
 
     def env(self):
-        env = dict(os.environ, VELSQL_DEMO_VELSQL=VELSQL, VELSQL_DEMO_DATA=self.data,
+        # any free port: the demo's own may be taken by a demo someone runs
+        env = dict(os.environ, VELSQL_DEMO_VELSQL=VELSQL, VELSQL_DEMO_DATA=self.data, VELSQL_DEMO_PORT='0',
                    PYTHONDONTWRITEBYTECODE='1')
         options = env.get('ASAN_OPTIONS', '')
         # the script's tail end is a velsql of the sanitized build: keep its exit clean
         env['ASAN_OPTIONS'] = (options + ':' if options else '') + 'detect_leaks=0'
         return env
 
-    def demo(self, script, *args):
+    def demo(self, script, *args, env=None):
         proc = subprocess.run([DEMO, '--no-prompt'] + list(args), input=script, capture_output=True,
-                              text=True, env=self.env(), cwd=self.tmp, timeout=WAIT * 3)
+                              text=True, env=dict(self.env(), **(env or {})), cwd=self.tmp, timeout=WAIT * 3)
+        self.status = proc.returncode
         return proc.stdout + proc.stderr
+
+    def test_the_port_is_the_one_named_and_a_taken_one_is_said(self):
+        with socket.socket() as taken:
+            taken.bind(('127.0.0.1', 0))
+            port = taken.getsockname()[1]
+            taken.close()
+            out = self.demo('\\quit\n', env={'VELSQL_DEMO_PORT': str(port)})
+            self.assertIn('test peer on 127.0.0.1:%d,' % port, out)
+        with socket.socket() as taken:
+            taken.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)   # the last run's may linger
+            taken.bind(('127.0.0.1', port))
+            taken.listen(1)
+            out = self.demo('\\quit\n', env={'VELSQL_DEMO_PORT': str(port)})
+        self.assertNotEqual(self.status, 0)
+        self.assertIn('port %d on 127.0.0.1 is taken' % port, out)
+        self.assertIn('VELSQL_DEMO_PORT=%d' % (port + 1), out)
+        self.assertNotIn('test peer on', out)
 
     def test_runs_in_turn_keep_or_drop_the_tables(self):
         # (arguments, script, what the output holds, what it must not hold)

@@ -55,3 +55,38 @@ END;
 select count(*) from tour_goods where price = 0;
 drop table tour_goods;
 commit;
+-- numbers exact to 38 digits, in a table whose interval type is spelled with blanks
+create table tour_dials (id integer not null primary key, wide number(38,10), plain number, span interval day( 2 ) to second( 6 ));
+insert into tour_dials values (1, 1234567890123456789012345678.0123456789, 12345678901234567890123, interval '3 04:05:06.5' day to second);
+\set numsize 45
+select wide, plain, span from tour_dials;
+select wide from tour_dials where plain > 12345678901234567890122.5;
+-- the server's arithmetic and its errors
+select 10/4, 7 - 2 * 3, plain + 1 from tour_dials;
+select 1/0 from dual;
+\var q number
+\exec :q := 1/3
+\print q
+\var whole integer
+\exec :whole := 99999999999999999999
+-- a copy keeps its source's column types
+create table tour_copy as select * from tour_dials;
+select id, wide, plain, span from tour_copy;
+desc tour_copy
+-- FOREIGN KEY and CHECK constraints are in the dictionary
+create table tour_bins (id integer not null primary key, dial integer references tour_dials (id), qty number(5) constraint tour_bins_qty_ck check (qty > 0));
+desc tour_bins
+\ddl_table tour_bins
+\ddl_constraint tour_bins_qty_ck
+-- a PSM block's write is checked as one at the top level: refused whole, the table stays readable
+BEGIN
+  INSERT INTO tour_bins (id, dial, qty) VALUES (1, 1, 2);
+  INSERT INTO tour_bins (id, dial, qty) VALUES (2, 'abc', 3);
+END;
+/
+select id, dial, qty from tour_bins;
+insert into tour_bins (id, dial, qty) values (2, 'abc', 3);
+drop table tour_bins;
+drop table tour_copy;
+drop table tour_dials;
+commit;

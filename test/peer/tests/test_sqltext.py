@@ -1,0 +1,121 @@
+"""The peer's reading of SQL text: the one scanner of literals, quoted names and comments,
+its tokens, and the one table of type spellings that every module reads types through."""
+import unittest
+
+from peerlib import dictionary, images as im, livedict, params, psm, sqltext, sqltypes
+from peerlib.store import columnFromDecl
+
+
+class ScannerTest(unittest.TestCase):
+    PIECES = [
+        ("SELECT 'a''b', \"Q\"\"n\" -- c\nFROM t /* d */",
+         [('code', 'SELECT '), ('string', "'a''b'"), ('code', ', '), ('name', '"Q""n"'), ('code', ' '),
+          ('comment', '-- c'), ('code', '\nFROM t '), ('comment', '/* d */')]),
+        # what does not end runs to the end of the text
+        ("SELECT 'open ? :x", [('code', 'SELECT '), ('string', "'open ? :x")]),
+        ('SELECT 1 /* open ?', [('code', 'SELECT 1 '), ('comment', '/* open ?')]),
+        ('', []),
+    ]
+
+    def test_pieces_tell_code_from_literals_names_and_comments(self):
+        for sSql, sWant in self.PIECES:
+            with self.subTest(sql=sSql):
+                self.assertEqual(sqltext.pieces(sSql), sWant)
+                self.assertEqual(''.join(t for _, t in sqltext.pieces(sSql)), sSql)
+
+    def test_parentheses_and_commas_of_the_code_only(self):
+        sText = "f(a, ')', \"(\" /* ) */, g(b, c)), d"
+        self.assertEqual(sqltext.matchParen(sText, 1), len(sText) - 4)
+        self.assertEqual(sqltext.firstParen("x ')(' -- (\n (y)", 0), 13)
+        self.assertEqual(sqltext.splitTopLevel(sText), ["f(a, ')', \"(\" /* ) */, g(b, c))", ' d'])
+        self.assertEqual(sqltext.splitTopLevel("a /* , */, 'b,c'"), ['a /* , */', " 'b,c'"])
+
+    def test_host_variables_and_markers_outside_literals_and_comments(self):
+        for sSql, sMarked, sNames in (
+                ("SELECT :a, ':b', ? /* :c ? */ FROM t WHERE x = :d INDICATOR :e -- :f",
+                 "SELECT ?, ':b', ? /* :c ? */ FROM t WHERE x = ? -- :f", ['A', None, 'D']),
+                ('BEGIN :n := 1; END;', 'BEGIN ? := 1; END;', ['N'])):
+            with self.subTest(sql=sSql):
+                self.assertEqual(params.hostMarkers(sSql), sMarked)
+                self.assertEqual(params.markerNames(sSql), sNames)
+
+    def test_tokens(self):
+        sTokens = sqltext.tokenize("SELECT x'0A', \"Q\", 1.5e3, 1..2, 꽃병, :=, ? -- ?\n, ?")
+        self.assertEqual([(t.mKind, t.mText) for t in sTokens],
+                         [('word', 'SELECT'), ('str', "x'0A'"), ('op', ','), ('qname', '"Q"'), ('op', ','),
+                          ('num', '1.5e3'), ('op', ','), ('num', '1'), ('op', '..'), ('num', '2'), ('op', ','),
+                          ('word', '꽃병'), ('op', ','), ('op', ':='), ('op', ','), ('mark', '?'), ('op', ','),
+                          ('mark', '?')])
+        self.assertEqual([t.mMark for t in sTokens if t.mKind == 'mark'], [1, 2])
+        self.assertEqual(sTokens[-1].mLine, 2)
+        for sText, sWhat in (("'open", 'quote'), ('/* open', 'comment'), ('a \\ b', 'character')):
+            with self.subTest(text=sText):
+                with self.assertRaises(sqltext.ScanError) as sRaised:
+                    sqltext.tokenize(sText)
+                self.assertEqual(sRaised.exception.mWhat, sWhat)
+
+
+class TypeTableTest(unittest.TestCase):
+    SPELLINGS = [
+        # (declaration, its text in the dictionary, the type its values travel in)
+        ('INTERVAL DAY( 2 ) TO SECOND( 6 )', 'INTERVAL DAY(2) TO SECOND(6)', im.INTERVAL_DS),
+        ('interval  day(2)  to  second(6)', 'INTERVAL DAY(2) TO SECOND(6)', im.INTERVAL_DS),
+        ('INTERVAL SECOND( 3 , 1 )', 'INTERVAL SECOND(3,1)', im.INTERVAL_DS),
+        ('INTERVAL YEAR TO MONTH', 'INTERVAL YEAR TO MONTH', im.INTERVAL_YM),
+        ('Timestamp ( 3 ) With Time Zone', 'TIMESTAMP(3) WITH TIME ZONE', im.TIMESTAMP_TZ),
+        ('TIME WITHOUT TIME ZONE', 'TIME', im.TIME),
+        ('char varying ( 10 characters )', 'VARCHAR(10 CHARACTERS)', im.VARCHAR),
+        ('CHARACTER VARYING(10 OCTETS)', 'VARCHAR(10 OCTETS)', im.VARCHAR),
+        ('VARCHAR2(9 BYTE)', 'VARCHAR(9 OCTETS)', im.VARCHAR),
+        ('number( 38 , 10 )', 'NUMBER(38,10)', im.NUMBER), ('NUMERIC', 'NUMBER', im.NUMBER),
+        ('DOUBLE   PRECISION', 'NATIVE_DOUBLE', im.NATIVE_DOUBLE), ('bigint', 'NATIVE_BIGINT', im.NATIVE_BIGINT),
+        # the types without an image: the dictionary names them, their values travel as their kin
+        ('DECIMAL(5,2)', 'DECIMAL(5,2)', im.NUMBER), ('DEC', 'DECIMAL', im.NUMBER),
+        ('CLOB', 'CLOB', im.LONGVARCHAR), ('CHARACTER LARGE OBJECT', 'CLOB', im.LONGVARCHAR),
+        ('BINARY LARGE OBJECT', 'BLOB', im.LONGVARBINARY),
+        (sqltext.EXACT_MARK + ' NUMBER(10,2)', 'NUMBER(10,2)', im.NUMBER),
+    ]
+
+    def test_declarations_in_any_spacing_and_case(self):
+        for sDecl, sText, sWire in self.SPELLINGS:
+            with self.subTest(decl=sDecl):
+                sType = sqltext.declaredType(sDecl)
+                self.assertEqual((sType.text(), sType.mWire), (sText, sWire))
+                self.assertEqual(sqltext.declaredType(sType.text()).text(), sText)
+
+    def test_what_is_no_type_of_the_servers(self):
+        for sDecl in ('', 'WIDGET', 'DOUBLE WIDE', 'INTERVAL', 'INTERVAL DAY TO YEAR', 'NUMBER(5', 'VARCHAR(x)',
+                      'NUMBER(5 OCTETS)', 'TIMESTAMP WITH ZONE', 'INTERVAL DAY(2,3) TO HOUR'):
+            with self.subTest(decl=sDecl):
+                self.assertIsNone(sqltext.declaredType(sDecl))
+
+    def test_every_module_reads_every_spelling_alike(self):
+        # the store's columns, the live dictionary, the fixture's description and PSM variables
+        for sSpelling, (sName, sWire) in sorted(sqltext.TYPES.items()):
+            sDecl = sSpelling + (' DAY TO SECOND' if sName == 'INTERVAL' else '')
+            with self.subTest(spelling=sSpelling):
+                sType = sqltext.declaredType(sDecl)
+                self.assertEqual(columnFromDecl('C', sDecl).mType, sType.mWire)
+                self.assertEqual(sqltext.declaredType(livedict.declaredType(sDecl)).text(),
+                                 livedict.declaredType(sType.text()))
+                self.assertEqual(dictionary.describeType(sDecl), dictionary.describeType(sType.text()))
+                self.assertEqual(im.typeId(sSpelling) if sName != 'INTERVAL' else sType.mWire,
+                                 im.typeId(sName) if sName != 'INTERVAL' else im.INTERVAL_DS)
+                psm.Parser('DECLARE v %s; BEGIN NULL; END;' % sDecl).parseBlockText()
+
+    def test_the_dictionary_and_the_wire_differ_only_where_the_table_says(self):
+        sDiffer = sorted(s for s, (n, w) in sqltext.TYPES.items() if n != 'INTERVAL' and im.typeId(n) != w)
+        self.assertEqual(sDiffer, ['BINARY LARGE OBJECT', 'BLOB', 'CHARACTER LARGE OBJECT', 'CLOB', 'DEC', 'DECIMAL'])
+        for sSpelling in sDiffer:
+            with self.subTest(spelling=sSpelling):
+                self.assertEqual(sqltext.wireType(im.typeId(sSpelling)), sqltext.TYPES[sSpelling][1])
+
+    def test_character_spellings_with_a_unit_are_quoted_for_sqlite(self):
+        for sSpelling in (s for s, (n, _) in sqltext.TYPES.items() if n in ('CHAR', 'VARCHAR', 'LONG VARCHAR', 'CLOB')):
+            with self.subTest(spelling=sSpelling):
+                self.assertEqual(sqltypes.rewrite('CREATE TABLE T (C %s(4 OCTETS))' % sSpelling.lower()),
+                                 'CREATE TABLE T (C "%s(4 OCTETS)")' % sSpelling.lower())
+
+
+if __name__ == '__main__':
+    unittest.main()
