@@ -485,11 +485,11 @@ stlStatus ztqInitInputReader( stlLineReader * aReader,
     return STL_FAILURE;
 }
 
-stlStatus ztqUnreadStdin( stlErrorStack * aErrorStack )
+stlStatus ztqGiveBackStdinReadAhead( stlErrorStack * aErrorStack )
 {
     if( gZtqStdinReader != NULL )
     {
-        STL_TRY( stlUnreadLineReader( gZtqStdinReader, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( stlGiveBackReadAhead( gZtqStdinReader, aErrorStack ) == STL_SUCCESS );
     }
 
     return STL_SUCCESS;
@@ -507,7 +507,7 @@ static stlStatus ztqReadLine( stlLineReader * aInFile,
 {
     *aEndOfFile = STL_FALSE;
 
-    if( stlGetLineReader( aInFile, aLine, ZTQ_MAX_LINE_SIZE, NULL, aErrorStack ) != STL_SUCCESS )
+    if( stlReadLine( aInFile, aLine, ZTQ_MAX_LINE_SIZE, NULL, aErrorStack ) != STL_SUCCESS )
     {
         STL_TRY( stlGetLastErrorCode( aErrorStack ) == STL_ERRCODE_EOF );
         STL_IGNORE( stlPopError( aErrorStack ) );
