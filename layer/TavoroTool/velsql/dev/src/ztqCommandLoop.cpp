@@ -499,19 +499,52 @@ stlStatus ztqGiveBackStdinReadAhead( stlErrorStack * aErrorStack )
     return STL_FAILURE;
 }
 
-/* Reads one line; end of file is reported through the flag, not as a failure. */
-static stlStatus ztqReadLine( stlLineReader * aInFile,
+/*
+ * The input of one stream as the loop reads it: each read gives one piece
+ * of at most ZTQ_MAX_LINE_SIZE - 1 bytes, and a line longer than that
+ * arrives as several pieces; the line number counts lines, not pieces.
+ */
+typedef struct ztqInputLines
+{
+    stlLineReader * mReader;
+    stlInt32        mLineNo;      /* the line of the piece read last, from 1 */
+    stlBool         mLineEnded;   /* that piece ended its line */
+} ztqInputLines;
+
+/* A line cut at the reader's size: what follows it is the rest of the same line. */
+static stlBool ztqIsCutLine( const stlChar * aLine, stlInt32 aLength )
+{
+    return ( ( aLength > 0 ) && ( aLine[aLength - 1] != '\n' ) ) ? STL_TRUE : STL_FALSE;
+}
+
+/*
+ * Reads one piece; end of file is reported through the flag, not as a
+ * failure.  aLength counts the bytes read, NUL bytes among them.
+ */
+static stlStatus ztqReadLine( ztqInputLines * aInput,
                               stlChar       * aLine,
+                              stlInt32      * aLength,
                               stlBool       * aEndOfFile,
                               stlErrorStack * aErrorStack )
 {
     *aEndOfFile = STL_FALSE;
+    *aLength    = 0;
 
-    if( stlReadLine( aInFile, aLine, ZTQ_MAX_LINE_SIZE, NULL, aErrorStack ) != STL_SUCCESS )
+    if( stlReadLine( aInput->mReader, aLine, ZTQ_MAX_LINE_SIZE, aLength, aErrorStack ) != STL_SUCCESS )
     {
         STL_TRY( stlGetLastErrorCode( aErrorStack ) == STL_ERRCODE_EOF );
         STL_IGNORE( stlPopError( aErrorStack ) );
         *aEndOfFile = STL_TRUE;
+        *aLength    = 0;
+        aLine[0]    = '\0';
+    }
+    else
+    {
+        if( aInput->mLineEnded == STL_TRUE )
+        {
+            aInput->mLineNo++;
+        }
+        aInput->mLineEnded = ( ztqIsCutLine( aLine, *aLength ) == STL_TRUE ) ? STL_FALSE : STL_TRUE;
     }
 
     return STL_SUCCESS;
@@ -521,39 +554,39 @@ static stlStatus ztqReadLine( stlLineReader * aInFile,
     return STL_FAILURE;
 }
 
-/* A line cut at the reader's size: what follows it is the rest of the same line. */
-static stlBool ztqIsCutLine( const stlChar * aLine )
+/* Every string function would stop at a NUL byte and see only a part of the line. */
+static stlBool ztqHoldsNul( const stlChar * aLine, stlInt32 aLength )
 {
-    stlSize sLength = stlStrlen( aLine );
-
-    return ( ( sLength > 0 ) && ( aLine[sLength - 1] != '\n' ) ) ? STL_TRUE : STL_FALSE;
+    return ( stlMemchr( aLine, '\0', aLength ) != NULL ) ? STL_TRUE : STL_FALSE;
 }
 
 /*
- * The rest of a tool command's line that the reader cut is read and dropped:
- * no piece of it may run as a command of its own.  A line that only lacks
- * its newline at the end of the input is whole; aDropped tells which.
+ * Reads and drops the rest of a line the reader cut after aLine: none of
+ * it may run as a line of its own.  A line that only lacks its newline at
+ * the end of the input is whole; aDropped tells whether anything followed.
  */
-static stlStatus ztqDropRestOfLine( stlLineReader * aInFile,
+static stlStatus ztqDropRestOfLine( ztqInputLines * aInput,
                                     const stlChar * aLine,
+                                    stlInt32        aLength,
                                     stlBool       * aDropped,
                                     stlErrorStack * aErrorStack )
 {
-    stlChar sRest[ZTQ_MAX_LINE_SIZE + 1];
-    stlBool sEndOfFile = STL_FALSE;
-    stlBool sCut       = ztqIsCutLine( aLine );
+    stlChar  sRest[ZTQ_MAX_LINE_SIZE + 1];
+    stlInt32 sLength    = 0;
+    stlBool  sEndOfFile = STL_FALSE;
+    stlBool  sCut       = ztqIsCutLine( aLine, aLength );
 
     *aDropped = STL_FALSE;
 
     while( sCut == STL_TRUE )
     {
-        STL_TRY( ztqReadLine( aInFile, sRest, &sEndOfFile, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( ztqReadLine( aInput, sRest, &sLength, &sEndOfFile, aErrorStack ) == STL_SUCCESS );
         if( sEndOfFile == STL_TRUE )
         {
             break;
         }
         *aDropped = STL_TRUE;
-        sCut = ztqIsCutLine( sRest );
+        sCut = ztqIsCutLine( sRest, sLength );
     }
 
     /* it may have held a password */
@@ -567,6 +600,28 @@ static stlStatus ztqDropRestOfLine( stlLineReader * aInFile,
     STL_FINISH;
 
     stlMemset( sRest, 0, sizeof( sRest ) );
+
+    return STL_FAILURE;
+}
+
+/*
+ * A line holding a NUL byte is refused whole, with the rest of it when the
+ * reader cut it; the caller drops the command it was part of.
+ */
+static stlStatus ztqRefuseNulLine( ztqInputLines * aInput,
+                                   const stlChar * aLine,
+                                   stlInt32        aLength,
+                                   stlErrorStack * aErrorStack )
+{
+    stlInt32 sLineNo = aInput->mLineNo;
+    stlBool  sDropped;
+
+    STL_TRY( ztqDropRestOfLine( aInput, aLine, aLength, &sDropped, aErrorStack ) == STL_SUCCESS );
+    stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_NUL_IN_LINE, NULL, aErrorStack, sLineNo );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
 
     return STL_FAILURE;
 }
@@ -667,6 +722,7 @@ static stlStatus ztqWaitForInput( stlLineReader * aInFile,
 #define ZTQ_GATHER_COMPLETE      0
 #define ZTQ_GATHER_DROPPED       1  /* Ctrl-C */
 #define ZTQ_GATHER_END_OF_INPUT  2
+#define ZTQ_GATHER_REFUSED       3  /* a line held a NUL byte */
 
 /* A tool command met on the first line: parsed once, run from that tree. */
 typedef struct ztqToolCommand
@@ -722,14 +778,16 @@ static stlStatus ztqParseToolLine( const stlChar  * aLine,
 /*
  * Reads further lines into the command until a ";" outside quotes and
  * comments ends it, or, for a PSM block, a "/" line; aLine holds its first
- * line.  The quote and comment state carries across commands in aScan.
- * aCommentGoesOn tells that the line holding the ";" was cut short inside
- * a "--" comment that follows it.
+ * line, aLength bytes.  The quote and comment state carries across
+ * commands in aScan.  aCommentGoesOn tells that the line holding the ";"
+ * was cut short inside a "--" comment that follows it.  A line holding a
+ * NUL byte drops the command with the error on the stack.
  */
-static stlStatus ztqGatherCommand( stlLineReader    * aInFile,
+static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
                                    stlBool            aShowPrompt,
                                    stlBool            aEcho,
                                    stlChar          * aLine,
+                                   stlInt32           aLength,
                                    ztqCommandBuffer * aCommand,
                                    ztqScanState     * aScan,
                                    stlChar          * aTerminator,
@@ -739,6 +797,7 @@ static stlStatus ztqGatherCommand( stlLineReader    * aInFile,
                                    stlErrorStack    * aErrorStack )
 {
     ztqScanState sLineStart;
+    stlInt32     sLength = aLength;
     stlBool      sSemicolon;
     stlBool      sEndOfFile;
 
@@ -759,7 +818,7 @@ static stlStatus ztqGatherCommand( stlLineReader    * aInFile,
         {
             if( sSemicolon == STL_TRUE )
             {
-                if( ztqIsCutLine( aLine ) == STL_TRUE )
+                if( ztqIsCutLine( aLine, sLength ) == STL_TRUE )
                 {
                     STL_IGNORE( ztqScanLine( aLine, &sLineStart, STL_TRUE ) );
                     *aCommentGoesOn = ( sLineStart.mQuote == ZTQ_SCAN_LINE_COMMENT ) ? STL_TRUE : STL_FALSE;
@@ -778,7 +837,7 @@ static stlStatus ztqGatherCommand( stlLineReader    * aInFile,
             ztqPrintPrompt( gZtqLineNo );
         }
 
-        STL_TRY( ztqReadLine( aInFile, aLine, &sEndOfFile, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( ztqReadLine( aInput, aLine, &sLength, &sEndOfFile, aErrorStack ) == STL_SUCCESS );
         if( sEndOfFile == STL_TRUE )
         {
             *aOutcome = ZTQ_GATHER_END_OF_INPUT;
@@ -788,6 +847,12 @@ static stlStatus ztqGatherCommand( stlLineReader    * aInFile,
         if( gZtqSigInt == STL_TRUE )
         {
             *aOutcome = ZTQ_GATHER_DROPPED;
+            break;
+        }
+        if( ztqHoldsNul( aLine, sLength ) == STL_TRUE )
+        {
+            STL_TRY( ztqRefuseNulLine( aInput, aLine, sLength, aErrorStack ) == STL_SUCCESS );
+            *aOutcome = ZTQ_GATHER_REFUSED;
             break;
         }
 
@@ -818,10 +883,26 @@ static stlStatus ztqGatherCommand( stlLineReader    * aInFile,
     return STL_FAILURE;
 }
 
-/*
- * Runs a complete command, prints what failed and the blank line after any
- * output; SQL goes into the history whatever its result.
- */
+/* What every command ends with: its errors when it failed, and the blank line after any output. */
+static void ztqEndCommand( stlStatus aResult, stlErrorStack * aErrorStack )
+{
+    if( ( aResult != STL_SUCCESS ) && ( stlGetErrorStackDepth( aErrorStack ) > 0 ) )
+    {
+        ztqPrintErrorStack( aErrorStack );
+        if( gZtqPrintCallstack == STL_TRUE )
+        {
+            /* it prints the recorded call stack once per entry itself */
+            ztqPrintErrorCallstack( aErrorStack );
+        }
+    }
+    if( gZtqPrintTryCount > 0 )
+    {
+        ztqPrintf( "\n" );
+    }
+    STL_INIT_ERROR_STACK( aErrorStack );
+}
+
+/* Runs a complete command and ends it; SQL goes into the history whatever its result. */
 static stlStatus ztqRunCompleteCommand( ztqCommandBuffer * aCommand,
                                         ztqToolCommand   * aTool,
                                         stlChar            aTerminator,
@@ -845,20 +926,7 @@ static stlStatus ztqRunCompleteCommand( ztqCommandBuffer * aCommand,
         STL_TRY( ztqAddHistory( aCommand->mBuffer, aErrorStack ) == STL_SUCCESS );
     }
 
-    if( ( sResult != STL_SUCCESS ) && ( stlGetErrorStackDepth( aErrorStack ) > 0 ) )
-    {
-        ztqPrintErrorStack( aErrorStack );
-        if( gZtqPrintCallstack == STL_TRUE )
-        {
-            /* it prints the recorded call stack once per entry itself */
-            ztqPrintErrorCallstack( aErrorStack );
-        }
-    }
-    if( gZtqPrintTryCount > 0 )
-    {
-        ztqPrintf( "\n" );
-    }
-    STL_INIT_ERROR_STACK( aErrorStack );
+    ztqEndCommand( sResult, aErrorStack );
 
     return STL_SUCCESS;
 
@@ -879,11 +947,13 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
 {
     stlChar          sLine[ZTQ_MAX_LINE_SIZE + 1];                  /* the line just read */
     stlChar          sOwnBuffer[ZTQ_MAX_COMMAND_BUFFER_SIZE + 1];   /* a command's text until it outgrows it */
+    ztqInputLines    sInput;         /* the stream's reader and its line number */
     ztqCommandBuffer sCommand;       /* the command gathered so far */
     ztqToolCommand   sTool;          /* a tool command complete on its first line */
     ztqScanState     sScan;          /* quotes and comments, across the stream's commands */
     stlRegionMark    sMark;          /* everything a command takes from the region goes back to here */
     stlChar          sTerminator;    /* ";", or "/" for a PSM block */
+    stlInt32         sLength = 0;    /* the bytes of sLine, NUL bytes among them */
     stlInt32         sOutcome;
     stlBool          sEndOfFile;
     stlBool          sInterrupted;
@@ -897,6 +967,10 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
     stlStatus        sStatus           = STL_FAILURE;
 
     STL_TRY( stlMarkRegionMem( aAllocator, &sMark ) == STL_SUCCESS );
+
+    sInput.mReader    = aInFile;
+    sInput.mLineNo    = 0;
+    sInput.mLineEnded = STL_TRUE;
 
     gIsProcedualSql = STL_FALSE;
     ztqResetScanState( &sScan );
@@ -926,7 +1000,7 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
 
         if( sInterrupted == STL_FALSE )
         {
-            STL_TRY( ztqReadLine( aInFile, sLine, &sEndOfFile, aErrorStack ) == STL_SUCCESS );
+            STL_TRY( ztqReadLine( &sInput, sLine, &sLength, &sEndOfFile, aErrorStack ) == STL_SUCCESS );
             if( sEndOfFile == STL_TRUE )
             {
                 break;
@@ -940,16 +1014,23 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
             ztqResetScanState( &sScan );
             sCommentGoesOn = STL_FALSE;
         }
+        else if( ztqHoldsNul( sLine, sLength ) == STL_TRUE )
+        {
+            STL_TRY( ztqRefuseNulLine( &sInput, sLine, sLength, aErrorStack ) == STL_SUCCESS );
+            ztqResetScanState( &sScan );
+            sCommentGoesOn = STL_FALSE;
+            ztqEndCommand( STL_FAILURE, aErrorStack );
+        }
         else if( sCommentGoesOn == STL_TRUE )
         {
             /* a "--" comment ends only at a real newline, however long its line */
             ztqShowLine( sLine, aEcho );
-            sCommentGoesOn = ztqIsCutLine( sLine );
+            sCommentGoesOn = ztqIsCutLine( sLine, sLength );
         }
         else if( ztqIsSkipLine( sLine, &sInLineComment ) == STL_TRUE )
         {
             ztqShowLine( sLine, aEcho );
-            sCommentGoesOn = ( ( sInLineComment == STL_TRUE ) && ( ztqIsCutLine( sLine ) == STL_TRUE ) ) ?
+            sCommentGoesOn = ( ( sInLineComment == STL_TRUE ) && ( ztqIsCutLine( sLine, sLength ) == STL_TRUE ) ) ?
                 STL_TRUE : STL_FALSE;
         }
         else
@@ -960,7 +1041,9 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
             sGathered = STL_TRUE;
             if( ztqIsVELSQLCommand( sLine ) == STL_TRUE )
             {
-                STL_TRY( ztqDropRestOfLine( aInFile, sLine, &sDropped, aErrorStack ) == STL_SUCCESS );
+                /* the recogniser may have put a backslash in front */
+                sLength = (stlInt32)stlStrlen( sLine );
+                STL_TRY( ztqDropRestOfLine( &sInput, sLine, sLength, &sDropped, aErrorStack ) == STL_SUCCESS );
                 if( sDropped == STL_TRUE )
                 {
                     /* refused whole: only a part of it was read */
@@ -980,8 +1063,9 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
 
             if( sGathered == STL_TRUE )
             {
-                STL_TRY( ztqGatherCommand( aInFile, aShowPrompt, aEcho, sLine, &sCommand, &sScan, &sTerminator,
-                                           &sOutcome, &sCommentGoesOn, aAllocator, aErrorStack ) == STL_SUCCESS );
+                STL_TRY( ztqGatherCommand( &sInput, aShowPrompt, aEcho, sLine, sLength, &sCommand, &sScan,
+                                           &sTerminator, &sOutcome, &sCommentGoesOn, aAllocator, aErrorStack )
+                         == STL_SUCCESS );
             }
 
             if( sOutcome == ZTQ_GATHER_END_OF_INPUT )
@@ -993,6 +1077,13 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
             {
                 ztqEchoPrintf( "\n" );
                 ztqResetScanState( &sScan );
+            }
+            else if( sOutcome == ZTQ_GATHER_REFUSED )
+            {
+                /* never run in part: the command goes with the line */
+                ztqResetScanState( &sScan );
+                sCommentGoesOn = STL_FALSE;
+                ztqEndCommand( STL_FAILURE, aErrorStack );
             }
             else
             {

@@ -77,10 +77,10 @@ TEST( ToolMessageTableTest, SixtyFourRowsWithTheirSqlStates )
         { ZTQ_ERRCODE_CONNECTION_NOT_EXIST,        "08003" },
     };
 
-    EXPECT_TRUE( stlIsValidErrorCode( ZTQ_ERRCODE_DDL_PASSWORD_TOO_LONG ) );
-    EXPECT_FALSE( stlIsValidErrorCode( ZTQ_ERRCODE_DDL_PASSWORD_TOO_LONG + 1 ) );
+    EXPECT_TRUE( stlIsValidErrorCode( ZTQ_ERRCODE_NUL_IN_LINE ) );
+    EXPECT_FALSE( stlIsValidErrorCode( ZTQ_ERRCODE_NUL_IN_LINE + 1 ) );
 
-    for( stlInt32 sCode = ZTQ_ERRCODE_SYNTAX; sCode <= ZTQ_ERRCODE_DDL_PASSWORD_TOO_LONG; sCode++ )
+    for( stlInt32 sCode = ZTQ_ERRCODE_SYNTAX; sCode <= ZTQ_ERRCODE_NUL_IN_LINE; sCode++ )
     {
         std::string sExpected = "HY000";
         for( const Row & sRow : sStates )
@@ -118,6 +118,7 @@ TEST( ToolMessageTableTest, MessagesKeepTheirExactTextsAndFillTheirArguments )
         { ZTQ_ERRCODE_INVALID_CONN_STRING,         "invalid connection string: X" },
         { ZTQ_ERRCODE_HOST_VAR_NAME_TOO_LONG,      "Bind variable name \"X\" is too long: a name holds at most 1 bytes" },
         { ZTQ_ERRCODE_DDL_PASSWORD_TOO_LONG,       "password in X is too long: it holds at most 1 bytes" },
+        { ZTQ_ERRCODE_NUL_IN_LINE,                 "line 1 of the input holds a NUL byte: the command it is part of is not run" },
     };
 
     for( const Case & sCase : sCases )
@@ -135,7 +136,8 @@ TEST( ToolMessageTableTest, MessagesKeepTheirExactTextsAndFillTheirArguments )
             stlPushError( STL_ERROR_LEVEL_ABORT, sCase.mCode, NULL, &sStack, 1, 10000 );
         }
         else if( ( sCase.mCode == ZTQ_ERRCODE_INVALID_HISTORY ) ||
-                 ( sCase.mCode == ZTQ_ERRCODE_TOOL_LINE_TOO_LONG ) )
+                 ( sCase.mCode == ZTQ_ERRCODE_TOOL_LINE_TOO_LONG ) ||
+                 ( sCase.mCode == ZTQ_ERRCODE_NUL_IN_LINE ) )
         {
             stlPushError( STL_ERROR_LEVEL_ABORT, sCase.mCode, NULL, &sStack, 1 );
         }

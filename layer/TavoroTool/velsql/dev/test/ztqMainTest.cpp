@@ -14,6 +14,8 @@
 namespace
 {
 
+using namespace std::string_literals;
+
 class MainTest : public ::testing::Test
 {
 protected:
@@ -46,7 +48,8 @@ protected:
         std::string sPath = mDir + "/" + aName;
         FILE * sFile = fopen( sPath.c_str(), "w" );
         EXPECT_NE( sFile, nullptr );
-        fputs( aText.c_str(), sFile );
+        /* every byte, NUL bytes among them */
+        EXPECT_EQ( fwrite( aText.data(), 1, aText.size(), sFile ), aText.size() );
         fclose( sFile );
         return sPath;
     }
@@ -334,6 +337,20 @@ TEST_F( MainTest, CommentLinesBetweenCommandsAreShownAndSkipped )
     EXPECT_NE( sOut.find( "connection does not exist: /* open ;\n; */ select 1\n" ), std::string::npos ) << sOut;
 }
 
+/* The statements a script ran unconnected, each as its text's first aWidth characters, in order. */
+static std::vector<std::string> StatementsRun( const std::string & aOut, size_t aWidth = 16 )
+{
+    std::vector<std::string> sRun;
+    const std::string        sHead = "connection does not exist: ";
+
+    for( size_t sAt = aOut.find( sHead ); sAt != std::string::npos; sAt = aOut.find( sHead, sAt + 1 ) )
+    {
+        sRun.push_back( aOut.substr( sAt + sHead.size(),
+                                     std::min<size_t>( aWidth, aOut.find( '\n', sAt ) - sAt - sHead.size() ) ) );
+    }
+    return sRun;
+}
+
 TEST_F( MainTest, TheRestOfAnOverLongCommentLineStaysComment )
 {
     /* the reader hands a line over in pieces of 8191 characters; a statement is known by its first characters */
@@ -356,15 +373,7 @@ TEST_F( MainTest, TheRestOfAnOverLongCommentLineStaysComment )
         stlStatus   sStatus;
         std::string sOut = RunStream( sCase.mScript, false, &sStatus );
         EXPECT_EQ( sStatus, STL_SUCCESS );
-
-        std::vector<std::string> sRun;
-        const std::string        sHead = "connection does not exist: ";
-        for( size_t sAt = sOut.find( sHead ); sAt != std::string::npos; sAt = sOut.find( sHead, sAt + 1 ) )
-        {
-            sRun.push_back( sOut.substr( sAt + sHead.size(), std::min<size_t>( 12, sOut.find( '\n', sAt ) - sAt -
-                                                                                        sHead.size() ) ) );
-        }
-        EXPECT_EQ( sRun, sCase.mRun ) << sCase.mScript.substr( 0, 16 );
+        EXPECT_EQ( StatementsRun( sOut, 12 ), sCase.mRun ) << sCase.mScript.substr( 0, 16 );
     }
 }
 
@@ -413,6 +422,56 @@ TEST_F( MainTest, AScriptReadInBlocksRunsAsReadByteByByte )
                 EXPECT_EQ( stlGetErrorStackDepth( &mErrorStack ), sSlowDepth ) << sScript.substr( 0, 24 );
                 gZtqFinish = STL_FALSE;
             }
+            STL_INIT_ERROR_STACK( &mErrorStack );
+        }
+    }
+}
+
+/* The numbers of the lines that the loop refused for a NUL byte, in order. */
+static std::vector<int> NulLinesRefused( const std::string & aOut )
+{
+    std::vector<int>  sLines;
+    const std::string sHead = "ERR-HY000(40068): line ";
+
+    for( size_t sAt = aOut.find( sHead ); sAt != std::string::npos; sAt = aOut.find( sHead, sAt + 1 ) )
+    {
+        sLines.push_back( atoi( aOut.c_str() + sAt + sHead.size() ) );
+    }
+    return sLines;
+}
+
+TEST_F( MainTest, ALineHoldingANulByteIsRefusedWithItsCommandNeverRunInPart )
+{
+    const std::string sLong( 9000, 'n' );
+    const struct
+    {
+        std::string              mScript;
+        std::vector<int>         mRefused;
+        std::vector<std::string> mRun;
+    } sCases[] = {
+        /* the statement is not cut at the NUL and finished by the next ";" */
+        { "delete from k\0 where a = 1;\n;\nselect 2;\n"s, { 1 }, { "select 2" } },
+        /* a comment line does not swallow the line after it */
+        { "-- a \0 comment\ndelete from k where a = 2;\n"s, { 1 }, { "delete from k wh" } },
+        /* a tool command is not cut short, and takes no line with it */
+        { "\\print\0 x\nselect 3;\n"s, { 1 }, { "select 3" } },
+        /* a later line drops the whole statement being built */
+        { "select 1\nfrom\0 k;\nselect 4;\n"s, { 2 }, { "select 4" } },
+        /* nothing of the block runs; the lines after the refused one come as commands of their own */
+        { "BEGIN\n  NULL;\0\nEND;\n/\n"s, { 2 }, {} },
+        /* the NUL in the second piece of a long line: the whole line goes, and it counts as one line */
+        { "select 1;\nselect '" + sLong + "\0';\nselect 6;\n"s, { 2 }, { "select 1", "select 6" } },
+        { "-- " + sLong + "\0 tail\nselect 7;\n"s, { 1 }, { "select 7" } },
+    };
+    for( const auto & sCase : sCases )
+    {
+        for( stlSize sBlock : { (stlSize)0, (stlSize)1 } )
+        {
+            stlStatus   sStatus;
+            std::string sOut = RunStream( sCase.mScript, false, &sStatus, sBlock );
+            EXPECT_EQ( sStatus, STL_SUCCESS );
+            EXPECT_EQ( NulLinesRefused( sOut ), sCase.mRefused ) << sOut;
+            EXPECT_EQ( StatementsRun( sOut ), sCase.mRun ) << sOut;
             STL_INIT_ERROR_STACK( &mErrorStack );
         }
     }
