@@ -193,16 +193,18 @@ stlStatus ztqProcessSqlText( stlChar       * aSqlString,
 
 typedef struct ztqScanState
 {
-    stlInt32 mQuote;       /* the state at the current character */
-    stlInt32 mOpened;      /* the state last entered from the normal state */
-    stlBool  mSemicolon;   /* a PSM line that counted ended a statement with ";" */
+    stlInt32 mQuote;         /* the state at the current character */
+    stlInt32 mOpened;        /* the state last entered from the normal state */
+    stlBool  mSemicolon;     /* a PSM line that counted ended a statement with ";" */
+    stlInt32 mCommentLine;   /* the input line on which the last block comment opened */
 } ztqScanState;
 
 static void ztqResetScanState( ztqScanState * aState )
 {
-    aState->mQuote     = ZTQ_SCAN_NORMAL;
-    aState->mOpened    = ZTQ_SCAN_NORMAL;
-    aState->mSemicolon = STL_FALSE;
+    aState->mQuote       = ZTQ_SCAN_NORMAL;
+    aState->mOpened      = ZTQ_SCAN_NORMAL;
+    aState->mSemicolon   = STL_FALSE;
+    aState->mCommentLine = 0;
 }
 
 /*
@@ -210,7 +212,7 @@ static void ztqResetScanState( ztqScanState * aState )
  * SQL stops at that ";"; a PSM line is scanned to its end so that a quote
  * opened after the ";" is tracked.
  */
-static stlBool ztqScanLine( const stlChar * aLine, ztqScanState * aState, stlBool aToEnd )
+static stlBool ztqScanLine( const stlChar * aLine, stlInt32 aLineNo, ztqScanState * aState, stlBool aToEnd )
 {
     stlBool  sSemicolon = STL_FALSE;
     stlChar  sChar;
@@ -248,6 +250,7 @@ static stlBool ztqScanLine( const stlChar * aLine, ztqScanState * aState, stlBoo
                 else if( ( sChar == '/' ) && ( sNext == '*' ) )
                 {
                     aState->mQuote = aState->mOpened = ZTQ_SCAN_BLOCK_COMMENT;
+                    aState->mCommentLine = aLineNo;
                 }
                 break;
             case ZTQ_SCAN_SINGLE_QUOTE:
@@ -812,7 +815,7 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
         }
 
         sLineStart = *aScan;
-        sSemicolon = ztqScanLine( aLine, aScan, gIsProcedualSql );
+        sSemicolon = ztqScanLine( aLine, aInput->mLineNo, aScan, gIsProcedualSql );
 
         if( gIsProcedualSql == STL_FALSE )
         {
@@ -820,7 +823,7 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
             {
                 if( ztqIsCutLine( aLine, sLength ) == STL_TRUE )
                 {
-                    STL_IGNORE( ztqScanLine( aLine, &sLineStart, STL_TRUE ) );
+                    STL_IGNORE( ztqScanLine( aLine, aInput->mLineNo, &sLineStart, STL_TRUE ) );
                     *aCommentGoesOn = ( sLineStart.mQuote == ZTQ_SCAN_LINE_COMMENT ) ? STL_TRUE : STL_FALSE;
                 }
                 break;
@@ -840,6 +843,12 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
         STL_TRY( ztqReadLine( aInput, aLine, &sLength, &sEndOfFile, aErrorStack ) == STL_SUCCESS );
         if( sEndOfFile == STL_TRUE )
         {
+            /* a comment left open would hide the rest of a script without a word */
+            if( aScan->mQuote == ZTQ_SCAN_BLOCK_COMMENT )
+            {
+                stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_UNTERMINATED_COMMENT, NULL, aErrorStack,
+                              aScan->mCommentLine );
+            }
             *aOutcome = ZTQ_GATHER_END_OF_INPUT;
             break;
         }
@@ -1071,6 +1080,7 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
             if( sOutcome == ZTQ_GATHER_END_OF_INPUT )
             {
                 /* a command cut short by the end of the input is not run */
+                ztqEndCommand( STL_FAILURE, aErrorStack );
                 break;
             }
             if( sOutcome == ZTQ_GATHER_DROPPED )

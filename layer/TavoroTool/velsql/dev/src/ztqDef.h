@@ -113,6 +113,7 @@
 #define ZTQ_ERRCODE_HOST_VAR_NAME_TOO_LONG      40066
 #define ZTQ_ERRCODE_DDL_PASSWORD_TOO_LONG       40067
 #define ZTQ_ERRCODE_NUL_IN_LINE                 40068
+#define ZTQ_ERRCODE_UNTERMINATED_COMMENT        40069
 
 /*
  * Types whose records belong to other modules; they are defined in the

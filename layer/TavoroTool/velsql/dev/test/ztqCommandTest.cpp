@@ -75,12 +75,13 @@ TEST( ToolMessageTableTest, SixtyFourRowsWithTheirSqlStates )
         { 40017,                                   "40002" },
         { 40018,                                   "40000" },
         { ZTQ_ERRCODE_CONNECTION_NOT_EXIST,        "08003" },
+        { ZTQ_ERRCODE_UNTERMINATED_COMMENT,        "42000" },
     };
 
-    EXPECT_TRUE( stlIsValidErrorCode( ZTQ_ERRCODE_NUL_IN_LINE ) );
-    EXPECT_FALSE( stlIsValidErrorCode( ZTQ_ERRCODE_NUL_IN_LINE + 1 ) );
+    EXPECT_TRUE( stlIsValidErrorCode( ZTQ_ERRCODE_UNTERMINATED_COMMENT ) );
+    EXPECT_FALSE( stlIsValidErrorCode( ZTQ_ERRCODE_UNTERMINATED_COMMENT + 1 ) );
 
-    for( stlInt32 sCode = ZTQ_ERRCODE_SYNTAX; sCode <= ZTQ_ERRCODE_NUL_IN_LINE; sCode++ )
+    for( stlInt32 sCode = ZTQ_ERRCODE_SYNTAX; sCode <= ZTQ_ERRCODE_UNTERMINATED_COMMENT; sCode++ )
     {
         std::string sExpected = "HY000";
         for( const Row & sRow : sStates )
@@ -119,6 +120,8 @@ TEST( ToolMessageTableTest, MessagesKeepTheirExactTextsAndFillTheirArguments )
         { ZTQ_ERRCODE_HOST_VAR_NAME_TOO_LONG,      "Bind variable name \"X\" is too long: a name holds at most 1 bytes" },
         { ZTQ_ERRCODE_DDL_PASSWORD_TOO_LONG,       "password in X is too long: it holds at most 1 bytes" },
         { ZTQ_ERRCODE_NUL_IN_LINE,                 "line 1 of the input holds a NUL byte: the command it is part of is not run" },
+        { ZTQ_ERRCODE_UNTERMINATED_COMMENT,
+          "unterminated comment at line 1: the input ends inside it and the command is not run" },
     };
 
     for( const Case & sCase : sCases )
@@ -137,7 +140,8 @@ TEST( ToolMessageTableTest, MessagesKeepTheirExactTextsAndFillTheirArguments )
         }
         else if( ( sCase.mCode == ZTQ_ERRCODE_INVALID_HISTORY ) ||
                  ( sCase.mCode == ZTQ_ERRCODE_TOOL_LINE_TOO_LONG ) ||
-                 ( sCase.mCode == ZTQ_ERRCODE_NUL_IN_LINE ) )
+                 ( sCase.mCode == ZTQ_ERRCODE_NUL_IN_LINE ) ||
+                 ( sCase.mCode == ZTQ_ERRCODE_UNTERMINATED_COMMENT ) )
         {
             stlPushError( STL_ERROR_LEVEL_ABORT, sCase.mCode, NULL, &sStack, 1 );
         }

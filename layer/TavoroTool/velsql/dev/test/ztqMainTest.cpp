@@ -477,6 +477,39 @@ TEST_F( MainTest, ALineHoldingANulByteIsRefusedWithItsCommandNeverRunInPart )
     }
 }
 
+TEST_F( MainTest, ACommentLeftOpenAtTheEndOfTheInputIsReportedWithItsLine )
+{
+    const struct
+    {
+        std::string              mScript;
+        const char             * mError;
+        std::vector<std::string> mRun;
+    } sCases[] = {
+        { "select 1;\nselect /*+ index(t) 2 from t;\nselect 3;\n", "unterminated comment at line 2", { "select 1" } },
+        { "select 1 /* from\n\nt;\n", "unterminated comment at line 1", {} },
+        { "select /* a */ 1\n/* b */ from /* c\n;\n", "unterminated comment at line 2", {} },
+        /* a quote left open is not a comment: the statement just ends with the input */
+        { "select 'open\n;\n", NULL, {} },
+        { "select 1 /* closed */\n", NULL, {} },
+    };
+    for( const auto & sCase : sCases )
+    {
+        stlStatus   sStatus;
+        std::string sOut = RunStream( sCase.mScript, false, &sStatus );
+        EXPECT_EQ( sStatus, STL_SUCCESS );
+        if( sCase.mError != NULL )
+        {
+            EXPECT_NE( sOut.find( std::string( "ERR-42000(40069): " ) + sCase.mError ), std::string::npos ) << sOut;
+        }
+        else
+        {
+            EXPECT_EQ( sOut.find( "ERR-" ), std::string::npos ) << sOut;
+        }
+        EXPECT_EQ( StatementsRun( sOut ), sCase.mRun ) << sOut;
+        EXPECT_EQ( stlGetErrorStackDepth( &mErrorStack ), 0 );
+    }
+}
+
 TEST_F( MainTest, InputEndingInsideAStatementDoesNotRunIt )
 {
     stlStatus   sStatus;
