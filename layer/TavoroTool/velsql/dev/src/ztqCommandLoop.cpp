@@ -150,7 +150,7 @@ stlStatus ztqProcessSql( stlChar       * aSqlString,
 
     STL_TRY_THROW( gZtqConnectionEstablished == STL_TRUE, RAMP_ERR_NO_CONNECTION );
 
-    /* the classifier builds the execute kind; the transaction kind is never built */
+    /* a plain COMMIT or ROLLBACK is of the transaction kind; everything else executes */
     sKind = *(stlInt32 *)sTree;
     STL_ASSERT( ( sKind == ZTQ_SQL_KIND_EXECUTE ) || ( sKind == ZTQ_SQL_KIND_TRANSACTION ) );
 

@@ -128,7 +128,7 @@ typedef struct ztqSqlStmt       ztqSqlStmt;
 /* A parser's result that means: nothing to run. */
 #define ZTQ_EMPTY_TREE  ( (void *)(stlVarInt)1 )
 
-/* Kinds of an SQL classification: the classifier builds only the first. */
+/* Kinds of an SQL classification: a plain COMMIT or ROLLBACK ends the transaction through the driver. */
 #define ZTQ_SQL_KIND_EXECUTE      1
 #define ZTQ_SQL_KIND_TRANSACTION  0
 

@@ -1080,6 +1080,8 @@ stlStatus ztqPrepareSql( stlChar       * aSqlString,
     return STL_FAILURE;
 }
 
+static stlStatus ztqEndSessionTran( stlBool aCommit, stlBool aPrint, stlErrorStack * aErrorStack );
+
 /* Shared by the direct and the prepared ways: the handle and the timing around the pipeline. */
 static stlStatus ztqRunSql( stlChar       * aSqlString,
                             stlRegionMem  * aAllocator,
@@ -1091,6 +1093,13 @@ static stlStatus ztqRunSql( stlChar       * aSqlString,
     SQLHSTMT     sStmt = NULL;
     ztqSqlStmt * sSqlStmt = NULL;
     stlStatus    sStatus = STL_FAILURE;
+
+    if( aSqlTree->mKind == ZTQ_SQL_KIND_TRANSACTION )
+    {
+        /* run as a statement it would end the transaction behind the driver's back */
+        return ztqEndSessionTran( ( aSqlTree->mStmtType == ZTQ_STMT_COMMIT ) ? STL_TRUE : STL_FALSE, aPrint,
+                                  aErrorStack );
+    }
 
     ztqClearElapsedTime();
     STL_TRY( ztqSQLAllocHandle( SQL_HANDLE_STMT, gZtqDbcHandle, (SQLHANDLE *)&sStmt, aErrorStack ) == STL_SUCCESS );
@@ -1216,7 +1225,7 @@ stlStatus ztqPrintServerOutput( stlRegionMem  * aAllocator,
 
 /* ------------------------------------------------------------ transactions */
 
-stlStatus ztqExecuteTran( stlBool aCommit, stlErrorStack * aErrorStack )
+static stlStatus ztqEndSessionTran( stlBool aCommit, stlBool aPrint, stlErrorStack * aErrorStack )
 {
     stlStatus sStatus;
 
@@ -1225,15 +1234,23 @@ stlStatus ztqExecuteTran( stlBool aCommit, stlErrorStack * aErrorStack )
     sStatus = ztqSQLEndTran( SQL_HANDLE_DBC, gZtqDbcHandle, ( aCommit == STL_TRUE ) ? SQL_COMMIT : SQL_ROLLBACK,
                              STL_FALSE, aErrorStack );
     ztqTakeTime( &gZtqEndTime );
-    if( sStatus == STL_SUCCESS )
+    if( aPrint == STL_TRUE )
     {
-        ztqPrintTranAnswerMessage( aCommit );
-    }
-    if( ztqPrintElapsedTime( aErrorStack ) != STL_SUCCESS )
-    {
-        sStatus = STL_FAILURE;
+        if( sStatus == STL_SUCCESS )
+        {
+            ztqPrintTranAnswerMessage( aCommit );
+        }
+        if( ztqPrintElapsedTime( aErrorStack ) != STL_SUCCESS )
+        {
+            sStatus = STL_FAILURE;
+        }
     }
     return sStatus;
+}
+
+stlStatus ztqExecuteTran( stlBool aCommit, stlErrorStack * aErrorStack )
+{
+    return ztqEndSessionTran( aCommit, STL_TRUE, aErrorStack );
 }
 
 /* ------------------------------------------------------------ explain plan */
