@@ -657,7 +657,7 @@ static stlBool ztqIsGatheredCommand( stlInt32 aCommandId )
     return ztqHasCmdFlag( aCommandId, ZTQ_CMD_FLAG_GATHERED );
 }
 
-/* How often a prompt waiting for its first line looks at the Ctrl-C flag. */
+/* How often a prompt waiting for its line looks at the Ctrl-C flag. */
 #define ZTQ_PROMPT_WAIT_SLICE  ( 100 * 1000 )
 
 /* The prompt of line aLineNo of a command: the prompt text, then the line number. */
@@ -681,8 +681,9 @@ static void ztqPrintPrompt( stlInt32 aLineNo )
 /*
  * Waits until the input holds something to read or Ctrl-C comes.  The line
  * reader retries a read that a signal interrupts, so a prompt that only
- * read would keep waiting after Ctrl-C; a terminal drops what was typed on
- * the line, so nothing is lost by giving a fresh prompt instead.
+ * read would keep waiting after Ctrl-C and then drop the line typed next;
+ * a terminal drops what was typed on the line, so nothing is lost by
+ * giving a fresh prompt instead.
  */
 static stlStatus ztqWaitForInput( stlLineReader * aInFile,
                                   stlBool       * aInterrupted,
@@ -803,6 +804,7 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
     stlInt32     sLength = aLength;
     stlBool      sSemicolon;
     stlBool      sEndOfFile;
+    stlBool      sInterrupted = STL_FALSE;
 
     *aOutcome = ZTQ_GATHER_COMPLETE;
     *aCommentGoesOn = STL_FALSE;
@@ -840,6 +842,14 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
             ztqPrintPrompt( gZtqLineNo );
         }
 
+        /* Ctrl-C at a continuation prompt drops the command at once */
+        STL_TRY( ztqWaitForInput( aInput->mReader, &sInterrupted, aErrorStack ) == STL_SUCCESS );
+        if( sInterrupted == STL_TRUE )
+        {
+            *aOutcome = ZTQ_GATHER_DROPPED;
+            break;
+        }
+
         STL_TRY( ztqReadLine( aInput, aLine, &sLength, &sEndOfFile, aErrorStack ) == STL_SUCCESS );
         if( sEndOfFile == STL_TRUE )
         {
@@ -852,7 +862,7 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
             *aOutcome = ZTQ_GATHER_END_OF_INPUT;
             break;
         }
-        /* the line being read when Ctrl-C came is dropped with the command */
+        /* a signal that came while the line was read drops it with the command */
         if( gZtqSigInt == STL_TRUE )
         {
             *aOutcome = ZTQ_GATHER_DROPPED;
@@ -1001,9 +1011,12 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
         sInterrupted        = STL_FALSE;
 
         /* the rest of a cut line is already read: no prompt for it */
-        if( ( aShowPrompt == STL_TRUE ) && ( sCommentGoesOn == STL_FALSE ) )
+        if( sCommentGoesOn == STL_FALSE )
         {
-            ztqPrintPrompt( gZtqLineNo );
+            if( aShowPrompt == STL_TRUE )
+            {
+                ztqPrintPrompt( gZtqLineNo );
+            }
             STL_TRY( ztqWaitForInput( aInFile, &sInterrupted, aErrorStack ) == STL_SUCCESS );
         }
 
