@@ -67,6 +67,17 @@ static stlStatus ztqParseCommand( stlChar       * aCmdStr,
     return STL_SUCCESS;
 }
 
+/* 40044 with the command as its detail, a connect's passwords hidden on every line it spans. */
+static void ztqPushNoConnection( const stlChar * aText, stlErrorStack * aErrorStack )
+{
+    stlChar sDetail[STL_MAX_ERROR_DETAIL];
+
+    STL_IGNORE( stlStrncpy( sDetail, aText, STL_SIZEOF( sDetail ) ) );
+    ztqMaskConnectCommand( sDetail );
+    stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_CONNECTION_NOT_EXIST, sDetail, aErrorStack );
+    stlMemset( sDetail, 0, STL_SIZEOF( sDetail ) );
+}
+
 /* Runs a parsed tool command: its handler, when the connection allows it. */
 static stlStatus ztqRunCommandTree( ztqCmdTree    * aTree,
                                     stlChar       * aCmdStr,
@@ -94,7 +105,7 @@ static stlStatus ztqRunCommandTree( ztqCmdTree    * aTree,
 
     STL_CATCH( RAMP_ERR_NO_CONNECTION )
     {
-        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_CONNECTION_NOT_EXIST, aCmdStr, aErrorStack );
+        ztqPushNoConnection( aCmdStr, aErrorStack );
     }
     STL_CATCH( RAMP_ERR_NOT_SUPPORTED )
     {
@@ -158,7 +169,7 @@ stlStatus ztqProcessSql( stlChar       * aSqlString,
 
     STL_CATCH( RAMP_ERR_NO_CONNECTION )
     {
-        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_CONNECTION_NOT_EXIST, aSqlString, aErrorStack );
+        ztqPushNoConnection( aSqlString, aErrorStack );
     }
     STL_FINISH;
 
@@ -394,6 +405,50 @@ static void ztqShowLine( const stlChar * aLine, stlBool aEcho )
     {
         ztqWriteSpoolPrintf( "%s", sMasked );
     }
+}
+
+/*
+ * Echo of a further line of a command, which ends the command text from
+ * aOffset on: a connect typed over several lines is recognised only by
+ * its first line, so its other lines are masked within the whole text.
+ */
+static stlStatus ztqShowGatheredLine( ztqCommandBuffer * aCommand,
+                                      stlInt64           aOffset,
+                                      const stlChar    * aLine,
+                                      stlBool            aEcho,
+                                      stlRegionMem     * aAllocator,
+                                      stlErrorStack    * aErrorStack )
+{
+    stlRegionMarkGuard sGuard( aAllocator, STL_FALSE );
+    stlChar          * sMasked = NULL;
+
+    if( ( ( aEcho == STL_FALSE ) && ( gZtqSpoolOn == STL_FALSE ) ) ||
+        ( ztqIsConnectCommandText( aCommand->mBuffer ) == STL_FALSE ) )
+    {
+        ztqShowLine( aLine, aEcho );
+        return STL_SUCCESS;
+    }
+
+    STL_TRY( stlAllocRegionMem( aAllocator, (stlInt32)( aCommand->mLength + 1 ), (void **)&sMasked, aErrorStack )
+             == STL_SUCCESS );
+    stlMemmove( sMasked, aCommand->mBuffer, aCommand->mLength + 1 );
+    ztqMaskConnectCommand( sMasked );
+
+    if( aEcho == STL_TRUE )
+    {
+        ztqEchoPrintf( "%s", sMasked + aOffset );
+    }
+    else
+    {
+        ztqWriteSpoolPrintf( "%s", sMasked + aOffset );
+    }
+    stlMemset( sMasked, 0, aCommand->mLength );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
 }
 
 static void ztqPrintTimeOfDay()
@@ -803,6 +858,7 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
     ztqScanState sLineStart;
     stlInt32     sLength = aLength;
     stlBool      sSemicolon;
+    stlInt64     sOffset;
     stlBool      sEndOfFile;
     stlBool      sInterrupted = STL_FALSE;
 
@@ -875,8 +931,9 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
             break;
         }
 
-        ztqShowLine( aLine, aEcho );
+        sOffset = aCommand->mLength;
         STL_TRY( ztqAppendCommandLine( aCommand, aLine, aAllocator, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( ztqShowGatheredLine( aCommand, sOffset, aLine, aEcho, aAllocator, aErrorStack ) == STL_SUCCESS );
 
         if( gIsProcedualSql == STL_TRUE )
         {

@@ -830,9 +830,10 @@ TEST_F( CmdParserTest, SyntaxErrorsPointAtTheOffendingToken )
         { "\\desc s.t.u",              "ERR 40000:\n\\desc s.t.u\n.........^\nError at line 1" },
         { "\\print 5",                 "ERR 40000:\n\\print 5\n.......^\nError at line 1" },
         { "\\connect a",               "ERR 40000:\n\\connect a\n.........^\nError at line 1" },
-        { "\\connect a b c",           "ERR 40000:\n\\connect a b c\n.............^\nError at line 1" },
-        { "\\connect a p#w",           "ERR 40000:\n\\connect a p#w\n............^\nError at line 1" },
-        { "\\connect as dba",          "ERR 40000:\n\\connect as dba\n............^ ^\nError at line 1" },
+        /* the caret text shows a connect's words after the user name as stars of their length */
+        { "\\connect a b c",           "ERR 40000:\n\\connect a * *\n.............^\nError at line 1" },
+        { "\\connect a p#w",           "ERR 40000:\n\\connect a ***\n............^\nError at line 1" },
+        { "\\connect as dba",          "ERR 40000:\n\\connect as ***\n............^ ^\nError at line 1" },
         { "\\xa start 1 join | resume | fail", "ERR 40000:\n\\xa start 1 join | resume | fail\n..........................^\nError at line 1" },
         { "\\xa start 1 | join",       "ERR 40000:\n\\xa start 1 | join\n............^\nError at line 1" },
         { "\\xa start 1 |",            "ERR 40000:\n\\xa start 1 |\n............^\nError at line 1" },

@@ -239,6 +239,9 @@ TEST( MaskTest, ConnectPasswordsBecomeStarsOfTheirOwnLength )
         { "/* as admin */ \\connect U1 secret", "/* as admin */ \\connect U1 ******" },
         { "/* a */ /* b */connect U1 secret;", "/* a */ /* b */connect U1 *******" },
         { "-- note\n\\connect U1 secret", "-- note\n\\connect U1 ******" },
+        /* the recogniser's backslash in front of that comment */
+        { "\\/* a */ connect U1 secret", "\\/* a */ connect U1 ******" },
+        { "\\ /* a */ /* b */ connect U1 secret", "\\ /* a */ /* b */ connect U1 ******" },
         /* not a connect command */
         { "select connect from t1", "select connect from t1" },
         { "/* open", "/* open" },
@@ -247,6 +250,30 @@ TEST( MaskTest, ConnectPasswordsBecomeStarsOfTheirOwnLength )
     {
         std::string sText = sCase.mText;
         ztqMaskConnectText( sText.data() );
+        EXPECT_EQ( sText, sCase.mMasked ) << sCase.mText;
+    }
+}
+
+TEST( MaskTest, AWholeConnectCommandIsMaskedOnEveryLineItSpans )
+{
+    const struct
+    {
+        const char * mText;
+        bool         mIsConnect;
+        const char * mMasked;
+    } sCases[] = {
+        { "connect hedda\nlumen and more", true, "connect hedda\n***** *** ****" },
+        { "\\/* a */\nconnect\nhedda\nlumen AS SYSDBA", true, "\\/* a */\nconnect\nhedda\n***** AS SYSDBA" },
+        { "  CONNECT hedda/lumen\n(lion)", true, "  CONNECT hedda/*****\n******" },
+        /* anything else line by line, as ztqMaskConnectText does */
+        { "select 1 from t\n\\connect hedda lumen", false, "select 1 from t\n\\connect hedda *****" },
+        { "select connect\nfrom t", false, "select connect\nfrom t" },
+    };
+    for( const auto & sCase : sCases )
+    {
+        std::string sText = sCase.mText;
+        EXPECT_EQ( ztqIsConnectCommandText( sText.data() ) == STL_TRUE, sCase.mIsConnect ) << sCase.mText;
+        ztqMaskConnectCommand( sText.data() );
         EXPECT_EQ( sText, sCase.mMasked ) << sCase.mText;
     }
 }
@@ -532,13 +559,18 @@ TEST_F( MainTest, ConnectPasswordsAreMaskedInTheEchoAndInSyntaxErrors )
 {
     stlStatus   sStatus;
     std::string sOut = RunStream( "\\connect hedda lumen (lion) AS SYSDBA\nCONNECT hedda lumen;\n"
-                                  "\\connect hedda lumen then a syntax error\n",
+                                  "\\connect hedda lumen then a syntax error\n"
+                                  "/* a */ connect hedda lumen\n"
+                                  "connect hedda\nlumen and more;\n",
                                   false, &sStatus );
     EXPECT_EQ( sOut.rfind( "\\connect hedda ***** ****** AS SYSDBA\n", 0 ), 0u ) << sOut;
     EXPECT_NE( sOut.find( "CONNECT hedda ******\n" ), std::string::npos ) << sOut;
     EXPECT_NE( sOut.find( "syntax error" ), std::string::npos ) << sOut;
     EXPECT_EQ( sOut.find( "lumen" ), std::string::npos ) << sOut;
     EXPECT_EQ( sOut.find( "lion" ), std::string::npos ) << sOut;
+    /* the SQL-style connect after a comment and the one over two lines are still shown */
+    EXPECT_NE( sOut.find( "\\/* a */ connect hedda *****" ), std::string::npos ) << sOut;
+    EXPECT_NE( sOut.find( "connect hedda\n***** *** *****" ), std::string::npos ) << sOut;
 }
 
 TEST_F( MainTest, CredentialsComeFromTheDataSourceFilesAndTheConnectionString )
