@@ -114,6 +114,7 @@
 #define ZTQ_ERRCODE_DDL_PASSWORD_TOO_LONG       40067
 #define ZTQ_ERRCODE_NUL_IN_LINE                 40068
 #define ZTQ_ERRCODE_UNTERMINATED_COMMENT        40069
+#define ZTQ_ERRCODE_INVALID_XA_RECOVER_COUNT    40070
 
 /*
  * Types whose records belong to other modules; they are defined in the

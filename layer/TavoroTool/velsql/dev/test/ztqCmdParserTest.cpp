@@ -909,6 +909,25 @@ TEST_F( CmdParserTest, ARefusedXidTextLeavesTheConvertersErrorBeneath )
     EXPECT_EQ( stlGetLastErrorCode( &sErrorStack ), 12162 );
 }
 
+TEST_F( CmdParserTest, ARefusedRecoverCountSaysWhatTheCountMayBe )
+{
+    for( const char * sCount : { "0", "-1", "100000000" } )
+    {
+        stlErrorStack sErrorStack;
+        ztqCmdTree  * sTree = NULL;
+        std::string   sText = std::string( "\\xa recover " ) + sCount;
+
+        STL_INIT_ERROR_STACK( &sErrorStack );
+        ASSERT_EQ( ztqCmdParseIt( sText.data(), &mRegion, &sTree, &sErrorStack ), STL_FAILURE );
+        ASSERT_EQ( stlGetErrorStackDepth( &sErrorStack ), 2 ) << sCount;
+        EXPECT_EQ( stlGetLastErrorCode( &sErrorStack ), ZTQ_ERRCODE_SYNTAX );
+        STL_IGNORE( stlPopError( &sErrorStack ) );
+        EXPECT_EQ( stlGetLastErrorCode( &sErrorStack ), ZTQ_ERRCODE_INVALID_XA_RECOVER_COUNT );
+        EXPECT_STREQ( stlGetLastErrorMessage( &sErrorStack ),
+                      "invalid XA RECOVER count: the count must be between 1 and 14128181" );
+    }
+}
+
 TEST_F( CmdParserTest, LongNamesAreCutToTheirFields )
 {
     std::string sLong( 300, 'a' );

@@ -78,10 +78,10 @@ TEST( ToolMessageTableTest, SixtyFourRowsWithTheirSqlStates )
         { ZTQ_ERRCODE_UNTERMINATED_COMMENT,        "42000" },
     };
 
-    EXPECT_TRUE( stlIsValidErrorCode( ZTQ_ERRCODE_UNTERMINATED_COMMENT ) );
-    EXPECT_FALSE( stlIsValidErrorCode( ZTQ_ERRCODE_UNTERMINATED_COMMENT + 1 ) );
+    EXPECT_TRUE( stlIsValidErrorCode( ZTQ_ERRCODE_INVALID_XA_RECOVER_COUNT ) );
+    EXPECT_FALSE( stlIsValidErrorCode( ZTQ_ERRCODE_INVALID_XA_RECOVER_COUNT + 1 ) );
 
-    for( stlInt32 sCode = ZTQ_ERRCODE_SYNTAX; sCode <= ZTQ_ERRCODE_UNTERMINATED_COMMENT; sCode++ )
+    for( stlInt32 sCode = ZTQ_ERRCODE_SYNTAX; sCode <= ZTQ_ERRCODE_INVALID_XA_RECOVER_COUNT; sCode++ )
     {
         std::string sExpected = "HY000";
         for( const Row & sRow : sStates )
@@ -122,6 +122,7 @@ TEST( ToolMessageTableTest, MessagesKeepTheirExactTextsAndFillTheirArguments )
         { ZTQ_ERRCODE_NUL_IN_LINE,                 "line 1 of the input holds a NUL byte: the command it is part of is not run" },
         { ZTQ_ERRCODE_UNTERMINATED_COMMENT,
           "unterminated comment at line 1: the input ends inside it and the command is not run" },
+        { ZTQ_ERRCODE_INVALID_XA_RECOVER_COUNT,    "invalid XA RECOVER count: the count must be between 1 and 50" },
     };
 
     for( const Case & sCase : sCases )
@@ -130,7 +131,7 @@ TEST( ToolMessageTableTest, MessagesKeepTheirExactTextsAndFillTheirArguments )
         STL_INIT_ERROR_STACK( &sStack );
 
         /* a %d row gets 1 and 50 (NUMSIZE), 1 and 10000 (PAGESIZE), or 1 */
-        if( sCase.mCode == ZTQ_ERRCODE_INVALID_NUMSIZE )
+        if( ( sCase.mCode == ZTQ_ERRCODE_INVALID_NUMSIZE ) || ( sCase.mCode == ZTQ_ERRCODE_INVALID_XA_RECOVER_COUNT ) )
         {
             stlPushError( STL_ERROR_LEVEL_ABORT, sCase.mCode, NULL, &sStack, 1, 50 );
         }
