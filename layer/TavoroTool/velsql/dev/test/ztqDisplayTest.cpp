@@ -269,18 +269,22 @@ TEST_F( DisplayTest, FailedSpoolWriteEndsSpoolingWithAMessage )
     EXPECT_NE( sOut.find( "\ncurrent spooling terminated abnormally\n" ), std::string::npos ) << sOut;
 }
 
-TEST_F( DisplayTest, ErrorStackPrintsNewestFirstAtTheErrorLevel )
+/* A warning says so: a script that stops at "ERR-" lines does not stop at it. */
+TEST_F( DisplayTest, ErrorStackPrintsNewestFirstAtTheErrorLevelAndWarningsAsWarnings )
 {
     stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_STRING_IS_NOT_NUMBER, NULL, &mErrorStack );
     stlPushError( STL_ERROR_LEVEL_ABORT, 40002, "detail", &mErrorStack, "X" );
+    stlPushError( STL_ERROR_LEVEL_WARNING, 40062, NULL, &mErrorStack, "M3" );
 
     testing::internal::CaptureStdout();
     ztqPrintErrorStack( &mErrorStack );
     gZtqPrintErrorLevel = 0;
     ztqPrintErrorStack( &mErrorStack );
     EXPECT_EQ( testing::internal::GetCapturedStdout(),
+               "WARN-HY000(40062): member 'M3' was not reached and took no part\n"
                "ERR-HY000(40002): Bind variable \"X\" not declared: detail\n"
                "ERR-HY000(11074): given string is not number\n"
+               "WARN-HY000(40062)\n"
                "ERR-HY000(40002)\n"
                "ERR-HY000(11074)\n" );
 }
