@@ -478,7 +478,7 @@ stlStatus ztqPrintAllHostVariable( stlRegionMem  * aAllocator,
         {
             STL_TRY( ztqPrintHostVarPage( sRowBuffer, sColumns, sPage, sRows, aAllocator, aErrorStack )
                      == STL_SUCCESS );
-            STL_IGNORE( ztqPrintf( "\n" ) );
+            ztqPaintText( NULL, "\n" );
             sRows = 0;
         }
     }
