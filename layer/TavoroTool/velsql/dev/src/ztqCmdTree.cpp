@@ -682,6 +682,21 @@ ztqHostVarType * ztqMakeVarType( ztqCmdParseContext * aContext,
     return sType;
 }
 
+ztqHostVarType * ztqMakeIntegerVarType( ztqCmdParseContext * aContext,
+                                        stlInt32             aDataType,
+                                        stlInt32             aPrecision,
+                                        stlInt32             aRangeType )
+{
+    ztqHostVarType * sType = ztqMakeVarType( aContext, aDataType, aPrecision, 0, 0 );
+
+    if( sType != NULL )
+    {
+        sType->mRangeType = aRangeType;
+    }
+
+    return sType;
+}
+
 /* Parses one command into a tree in aAllocator; a syntax error goes to the stack with its caret text. */
 stlStatus ztqCmdParseIt( stlChar        * aCmdStr,
                          stlRegionMem   * aAllocator,

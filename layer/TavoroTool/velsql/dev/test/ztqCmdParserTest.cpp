@@ -371,9 +371,11 @@ std::string DescribeTree( ztqCmdTree * aTree, const char * aText )
         case ZTQ_CMD_TYPE_VAR:
         {
             ztqHostVarType * sType = ((ztqCmdVarTree *)aTree)->mDataType;
-            snprintf( sBuffer, sizeof( sBuffer ), "%d name=[%s] type=%d,%d,%d,%d", sId,
+            snprintf( sBuffer, sizeof( sBuffer ), "%d name=[%s] type=%d,%d,%d,%d%s", sId,
                       ((ztqCmdVarTree *)aTree)->mName,
-                      sType->mDataType, sType->mPrecision, sType->mScale, sType->mStringLengthUnit );
+                      sType->mDataType, sType->mPrecision, sType->mScale, sType->mStringLengthUnit,
+                      ( sType->mRangeType == 0 ) ? "" :
+                      ( std::string( " range=" ) + std::to_string( sType->mRangeType ) ).c_str() );
             break;
         }
         case ZTQ_CMD_TYPE_IMPORT:
@@ -653,12 +655,12 @@ TEST_F( CmdParserTest, VarTypesCarryTheirSqlTypesPrecisionsScalesAndUnits )
 {
     const ParseCase sCases[] = {
         { "\\var x boolean",                     "30 name=[x] type=16,-2147483648,0,0" },
-        { "\\var x native_smallint",             "30 name=[x] type=5,15,0,0" },
-        { "\\var x smallint",                    "30 name=[x] type=2,5,0,0" },
-        { "\\var x native_integer",              "30 name=[x] type=4,31,0,0" },
-        { "\\var x integer",                     "30 name=[x] type=2,10,0,0" },
-        { "\\var x native_bigint",               "30 name=[x] type=-5,63,0,0" },
-        { "\\var x bigint",                      "30 name=[x] type=2,19,0,0" },
+        { "\\var x native_smallint",             "30 name=[x] type=5,15,0,0 range=5" },
+        { "\\var x smallint",                    "30 name=[x] type=2,5,0,0 range=5" },
+        { "\\var x native_integer",              "30 name=[x] type=4,31,0,0 range=4" },
+        { "\\var x integer",                     "30 name=[x] type=2,10,0,0 range=4" },
+        { "\\var x native_bigint",               "30 name=[x] type=-5,63,0,0 range=-5" },
+        { "\\var x bigint",                      "30 name=[x] type=2,19,0,0 range=-5" },
         { "\\var x native_real",                 "30 name=[x] type=7,23,0,0" },
         { "\\var x real",                        "30 name=[x] type=6,24,0,0" },
         { "\\var x native_double",               "30 name=[x] type=8,52,0,0" },
@@ -708,7 +710,7 @@ TEST_F( CmdParserTest, VarTypesCarryTheirSqlTypesPrecisionsScalesAndUnits )
         { "\\var x interval hour to second",     "30 name=[x] type=112,2,6,0" },
         { "\\var x interval minute to second(0)", "30 name=[x] type=113,2,0,0" },
         { "\\var x rowid",                       "30 name=[x] type=-101,-2147483648,-2147483648,0" },
-        { "\\var Mixed integer",                 "30 name=[Mixed] type=2,10,0,0" },
+        { "\\var Mixed integer",                 "30 name=[Mixed] type=2,10,0,0 range=4" },
     };
 
     CHECK_PARSES( sCases );

@@ -269,7 +269,7 @@ TEST_F( QueryHistoryTest, PagesOfTheListingLeaveInOneWriteWhenTheyFitTheBuffer )
  */
 TEST_F( QueryHistoryTest, ReRunningABareToolWordLeavesTheEntryAsItWas )
 {
-    ztqHostVarType sType = { SQL_INTEGER, 10, 0, ZTQ_LENGTH_UNIT_NA };
+    ztqHostVarType sType = { SQL_INTEGER, 10, 0, ZTQ_LENGTH_UNIT_NA, 0 };
     stlChar      * sText = NULL;
 
     ASSERT_EQ( ztqDeclareHostVariable( (stlChar *)"hv", &sType, &mErrorStack ), STL_SUCCESS );
