@@ -188,7 +188,7 @@ stlStatus stlGetStringFile( stlChar       * aBuffer,
  * block instead of per byte.  The block is the caller's and holds what was
  * read ahead of the lines taken; those bytes are gone from the file for
  * anyone else who reads it (a child sharing the descriptor) until
- * stlUnreadLineReader moves the file back to the first of them, which
+ * stlGiveBackReadAhead moves the file back to the first of them, which
  * needs a file that can seek.  A block of one byte reads no further than
  * the line.
  */
@@ -206,13 +206,13 @@ void      stlInitLineReader( stlLineReader * aReader,
                              stlChar       * aBlock,
                              stlSize         aBlockSize );
 /* As stlGetStringFile; aLength (may be NULL) counts the bytes kept, NUL bytes among them. */
-stlStatus stlGetLineReader( stlLineReader * aReader,
-                            stlChar       * aBuffer,
-                            stlInt32        aSize,
-                            stlInt32      * aLength,
-                            stlErrorStack * aErrorStack );
+stlStatus stlReadLine( stlLineReader * aReader,
+                       stlChar       * aBuffer,
+                       stlInt32        aSize,
+                       stlInt32      * aLength,
+                       stlErrorStack * aErrorStack );
 /* Gives the bytes read ahead back to the file: its position becomes the reader's. */
-stlStatus stlUnreadLineReader( stlLineReader * aReader, stlErrorStack * aErrorStack );
+stlStatus stlGiveBackReadAhead( stlLineReader * aReader, stlErrorStack * aErrorStack );
 
 stlStatus stlGetCharacterFile( stlChar       * aChar,
                                stlFile       * aFile,

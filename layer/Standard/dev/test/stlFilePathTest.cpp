@@ -514,8 +514,8 @@ TEST_F( StlFileTest, LineReaderGivesTheLinesOfGetStringWhateverItsBlock )
                 {
                     std::string sBuffer( sLineSize + 1, sFill );
                     ResetStack();
-                    stlStatus sStatus = stlGetLineReader( &sReader, sBuffer.data(), sLineSize, &sLength,
-                                                          &mErrorStack );
+                    stlStatus sStatus = stlReadLine( &sReader, sBuffer.data(), sLineSize, &sLength,
+                                                     &mErrorStack );
                     sGot.push_back( { sStatus, stlGetLastErrorCode( &mErrorStack ), sBuffer } );
                     /* the length counts what was kept, NUL bytes among them */
                     if( sLineSize > 0 )
@@ -535,7 +535,7 @@ TEST_F( StlFileTest, LineReaderGivesTheLinesOfGetStringWhateverItsBlock )
     }
 }
 
-TEST_F( StlFileTest, UnreadGivesTheReadAheadBackToTheFile )
+TEST_F( StlFileTest, GivingBackTheReadAheadMovesTheFileBack )
 {
     const std::string sText = "first\nsecond\nthird\n";
     stlFile           sFile = Open( mDir.Write( "script", sText ), STL_FOPEN_READ );
@@ -547,29 +547,29 @@ TEST_F( StlFileTest, UnreadGivesTheReadAheadBackToTheFile )
     stlInitLineReader( &sReader, &sFile, sBlock, sizeof( sBlock ) );
     /* no room for a byte reads nothing */
     strcpy( sLine, "kept" );
-    ASSERT_EQ( stlGetLineReader( &sReader, sLine, 0, NULL, &mErrorStack ), STL_SUCCESS );
+    ASSERT_EQ( stlReadLine( &sReader, sLine, 0, NULL, &mErrorStack ), STL_SUCCESS );
     EXPECT_STREQ( sLine, "kept" );
-    ASSERT_EQ( stlGetLineReader( &sReader, sLine, 1, NULL, &mErrorStack ), STL_SUCCESS );
+    ASSERT_EQ( stlReadLine( &sReader, sLine, 1, NULL, &mErrorStack ), STL_SUCCESS );
     EXPECT_STREQ( sLine, "" );
     EXPECT_EQ( lseek( sFile.mFileDesc, 0, SEEK_CUR ), 0 );
 
-    ASSERT_EQ( stlGetLineReader( &sReader, sLine, sizeof( sLine ), NULL, &mErrorStack ), STL_SUCCESS );
+    ASSERT_EQ( stlReadLine( &sReader, sLine, sizeof( sLine ), NULL, &mErrorStack ), STL_SUCCESS );
     EXPECT_STREQ( sLine, "first\n" );
     EXPECT_EQ( lseek( sFile.mFileDesc, 0, SEEK_CUR ), (off_t)sText.size() ) << "the block read ahead";
 
-    ASSERT_EQ( stlUnreadLineReader( &sReader, &mErrorStack ), STL_SUCCESS );
+    ASSERT_EQ( stlGiveBackReadAhead( &sReader, &mErrorStack ), STL_SUCCESS );
     EXPECT_EQ( lseek( sFile.mFileDesc, 0, SEEK_CUR ), 6 );
     /* nothing left to give back: the position stays */
-    ASSERT_EQ( stlUnreadLineReader( &sReader, &mErrorStack ), STL_SUCCESS );
+    ASSERT_EQ( stlGiveBackReadAhead( &sReader, &mErrorStack ), STL_SUCCESS );
     EXPECT_EQ( lseek( sFile.mFileDesc, 0, SEEK_CUR ), 6 );
 
     /* someone else takes a line straight from the file; the reader goes on after it */
     char sOther[7];
     ASSERT_EQ( read( sFile.mFileDesc, sOther, sizeof( sOther ) ), 7 );
     EXPECT_EQ( std::string( sOther, 7 ), "second\n" );
-    ASSERT_EQ( stlGetLineReader( &sReader, sLine, sizeof( sLine ), NULL, &mErrorStack ), STL_SUCCESS );
+    ASSERT_EQ( stlReadLine( &sReader, sLine, sizeof( sLine ), NULL, &mErrorStack ), STL_SUCCESS );
     EXPECT_STREQ( sLine, "third\n" );
-    EXPECT_EQ( stlGetLineReader( &sReader, sLine, sizeof( sLine ), NULL, &mErrorStack ), STL_FAILURE );
+    EXPECT_EQ( stlReadLine( &sReader, sLine, sizeof( sLine ), NULL, &mErrorStack ), STL_FAILURE );
     EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), STL_ERRCODE_EOF );
     ResetStack();
     ASSERT_EQ( stlSeekFile( &sFile, STL_FSEEK_CUR, &sOffset, &mErrorStack ), STL_SUCCESS );
@@ -591,10 +591,10 @@ TEST_F( StlFileTest, AOneByteBlockLeavesTheRestOfAPipeToItsOtherReaders )
     ASSERT_EQ( stlCloseFile( &sWrite, &mErrorStack ), STL_SUCCESS );
 
     stlInitLineReader( &sReader, &sRead, &sByte, 1 );
-    ASSERT_EQ( stlGetLineReader( &sReader, sLine, sizeof( sLine ), NULL, &mErrorStack ), STL_SUCCESS );
+    ASSERT_EQ( stlReadLine( &sReader, sLine, sizeof( sLine ), NULL, &mErrorStack ), STL_SUCCESS );
     EXPECT_STREQ( sLine, "line\n" );
     /* nothing is held back, so there is nothing to seek over on a pipe */
-    ASSERT_EQ( stlUnreadLineReader( &sReader, &mErrorStack ), STL_SUCCESS );
+    ASSERT_EQ( stlGiveBackReadAhead( &sReader, &mErrorStack ), STL_SUCCESS );
     ASSERT_EQ( read( sRead.mFileDesc, sRest, sizeof( sRest ) ), 5 );
     EXPECT_EQ( std::string( sRest, 5 ), "rest\n" );
     EXPECT_EQ( stlCloseFile( &sRead, &mErrorStack ), STL_SUCCESS );

@@ -119,15 +119,35 @@ class SqliteTerminalTest(unittest.TestCase):
         term.send("select 'an open quote\n")
         term.expect(r'\n      2 $')
         term.send('\x03')
-        # the read goes on; the line completed after the signal is dropped
-        term.send('still inside the quote\n')
-        term.expect(r'still inside the quote\r?\n\r?\nvelSQL> $')
+        # the command goes at once: a fresh first prompt, no line to complete first
+        term.expect(r'\n      2 [^\n]*\nvelSQL> $')
         term.send('select nonsense from after_the_interrupt;\n')
         term.expect(r'no such table: after_the_interrupt')
         term.expect(r'velSQL> $')
         term.send('\\quit\n')
         self.assertEqual(term.wait(), 0, term.text())
-        self.assertNotIn('an open quote', term.text().split('still inside the quote')[1])
+        self.assertNotIn('an open quote', term.text().split('after_the_interrupt')[1])
+
+    def test_ctrl_c_at_a_continuation_prompt_keeps_the_next_line(self):
+        term = self.start(['u', 'p'])
+        term.expect(r'velSQL> $')
+        for line, answer in (('create table tally (n integer);', 'Table created'),
+                             ('commit;', 'Commit complete'),
+                             ('insert into tally values (1);', '1 row created')):
+            term.send(line + '\n')
+            term.expect(re.escape(answer) + r'\.\r?\n\r?\nvelSQL> $')
+        term.send('select n\n')
+        term.expect(r'\n      2 $')
+        term.send('\x03')
+        term.expect(r'\n      2 [^\n]*\nvelSQL> $')
+        # the line typed next runs: the insert is rolled back, not committed on leaving
+        term.send('rollback;\n')
+        term.expect(r'Rollback complete\.\r?\n\r?\nvelSQL> $')
+        term.send('select count(*) as left_over from tally;\n')
+        term.expect(r'left_over\r?\n-+\r?\n +0\r?\n')
+        term.expect(r'velSQL> $')
+        term.send('\\quit\n')
+        self.assertEqual(term.wait(), 0, term.text())
 
     def test_ctrl_c_at_an_empty_prompt_gives_a_fresh_one_and_the_next_line_runs(self):
         term = self.start(['u', 'p'])

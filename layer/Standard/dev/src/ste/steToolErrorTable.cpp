@@ -1,5 +1,5 @@
 /*
- * steToolErrorTable.cpp: messages of the SQL tool velsql (codes 40000..40067).
+ * steToolErrorTable.cpp: messages of the SQL tool velsql (codes 40000..40070).
  *
  * Rows that nothing raises any more (40012, 40022, 40060) keep their place
  * so that every code keeps its row.
@@ -78,5 +78,8 @@ const stlErrorRecord gSteVelSqlErrorTable[] =
     { STE_SQLSTATE_HY000,  "invalid connection string: %s" },  /* 40065 */
     { STE_SQLSTATE_HY000,  "Bind variable name \"%s\" is too long: a name holds at most %d bytes" },  /* 40066 */
     { STE_SQLSTATE_HY000,  "password in %s is too long: it holds at most %d bytes" },  /* 40067 */
+    { STE_SQLSTATE_HY000,  "line %d of the input holds a NUL byte: the command it is part of is not run" },  /* 40068 */
+    { STE_SQLSTATE_42000,  "unterminated comment at line %d: the input ends inside it and the command is not run" },  /* 40069 */
+    { STE_SQLSTATE_HY000,  "invalid XA RECOVER count: the count must be between %d and %d" },  /* 40070 */
     { 0, NULL }
 };

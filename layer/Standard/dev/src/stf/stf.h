@@ -64,12 +64,12 @@ void      stfInitLineReader( stlLineReader * aReader,
                              stlFile       * aFile,
                              stlChar       * aBlock,
                              stlSize         aBlockSize );
-stlStatus stfGetLine( stlLineReader * aReader,
-                      stlChar       * aBuffer,
-                      stlInt32        aSize,
-                      stlInt32      * aLength,
-                      stlErrorStack * aErrorStack );
-stlStatus stfUnreadLine( stlLineReader * aReader, stlErrorStack * aErrorStack );
+stlStatus stfReadLine( stlLineReader * aReader,
+                       stlChar       * aBuffer,
+                       stlInt32        aSize,
+                       stlInt32      * aLength,
+                       stlErrorStack * aErrorStack );
+stlStatus stfGiveBackReadAhead( stlLineReader * aReader, stlErrorStack * aErrorStack );
 stlStatus stfGetCharacter( stlChar       * aChar,
                            stlFile       * aFile,
                            stlSize       * aReadBytes,

@@ -185,11 +185,11 @@ void stfInitLineReader( stlLineReader * aReader,
     aReader->mEnd       = 0;
 }
 
-stlStatus stfGetLine( stlLineReader * aReader,
-                      stlChar       * aBuffer,
-                      stlInt32        aSize,
-                      stlInt32      * aLength,
-                      stlErrorStack * aErrorStack )
+stlStatus stfReadLine( stlLineReader * aReader,
+                       stlChar       * aBuffer,
+                       stlInt32        aSize,
+                       stlInt32      * aLength,
+                       stlErrorStack * aErrorStack )
 {
     stlInt32        sLength = 0;
     stlSsize        sResult;
@@ -271,7 +271,7 @@ stlStatus stfGetLine( stlLineReader * aReader,
     return STL_FAILURE;
 }
 
-stlStatus stfUnreadLine( stlLineReader * aReader, stlErrorStack * aErrorStack )
+stlStatus stfGiveBackReadAhead( stlLineReader * aReader, stlErrorStack * aErrorStack )
 {
     stlInt64 sOffset = -(stlInt64)( aReader->mEnd - aReader->mPos );
 
@@ -300,7 +300,7 @@ stlStatus stfGetString( stlChar       * aBuffer,
     /* a byte per read: nothing past the line leaves the file */
     stfInitLineReader( &sReader, aFile, &sByte, 1 );
 
-    return stfGetLine( &sReader, aBuffer, aSize, NULL, aErrorStack );
+    return stfReadLine( &sReader, aBuffer, aSize, NULL, aErrorStack );
 }
 
 stlStatus stfSeek( stlFile       * aFile,

@@ -93,18 +93,18 @@ void stlInitLineReader( stlLineReader * aReader,
     stfInitLineReader( aReader, aFile, aBlock, aBlockSize );
 }
 
-stlStatus stlGetLineReader( stlLineReader * aReader,
-                            stlChar       * aBuffer,
-                            stlInt32        aSize,
-                            stlInt32      * aLength,
-                            stlErrorStack * aErrorStack )
+stlStatus stlReadLine( stlLineReader * aReader,
+                       stlChar       * aBuffer,
+                       stlInt32        aSize,
+                       stlInt32      * aLength,
+                       stlErrorStack * aErrorStack )
 {
-    return stfGetLine( aReader, aBuffer, aSize, aLength, aErrorStack );
+    return stfReadLine( aReader, aBuffer, aSize, aLength, aErrorStack );
 }
 
-stlStatus stlUnreadLineReader( stlLineReader * aReader, stlErrorStack * aErrorStack )
+stlStatus stlGiveBackReadAhead( stlLineReader * aReader, stlErrorStack * aErrorStack )
 {
-    return stfUnreadLine( aReader, aErrorStack );
+    return stfGiveBackReadAhead( aReader, aErrorStack );
 }
 
 stlStatus stlGetCharacterFile( stlChar       * aChar,

@@ -85,7 +85,7 @@ stlStatus stlIniReadLine( stlIniReader  * aReader,
     *aIsEof     = STL_FALSE;
     *aIsTooLong = STL_FALSE;
 
-    if( stlGetLineReader( &aReader->mLines, aLine, STL_INI_MAX_LINE_LENGTH + 1, &sLength, aErrorStack )
+    if( stlReadLine( &aReader->mLines, aLine, STL_INI_MAX_LINE_LENGTH + 1, &sLength, aErrorStack )
         != STL_SUCCESS )
     {
         STL_TRY( stlGetLastErrorCode( aErrorStack ) == STL_ERRCODE_EOF );
@@ -98,7 +98,7 @@ stlStatus stlIniReadLine( stlIniReader  * aReader,
     {
         do
         {
-            if( stlGetLineReader( &aReader->mLines, sRest, sizeof( sRest ), &sLength, aErrorStack )
+            if( stlReadLine( &aReader->mLines, sRest, sizeof( sRest ), &sLength, aErrorStack )
                 != STL_SUCCESS )
             {
                 STL_TRY( stlGetLastErrorCode( aErrorStack ) == STL_ERRCODE_EOF );

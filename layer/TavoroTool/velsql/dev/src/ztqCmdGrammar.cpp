@@ -527,22 +527,22 @@ static stlBool ztqCmdParseVarType( ztqCmdParser * aParser, ztqHostVarType ** aTy
             *aType = ztqMakeVarType( sContext, SQL_BOOLEAN, ZTQ_NOT_APPLICABLE, 0, 0 );
             break;
         case ZTQ_TOK_KW_NATIVE_SMALLINT:
-            *aType = ztqMakeVarType( sContext, SQL_SMALLINT, 15, 0, 0 );
+            *aType = ztqMakeIntegerVarType( sContext, SQL_SMALLINT, 15, SQL_SMALLINT );
             break;
         case ZTQ_TOK_KW_SMALLINT:
-            *aType = ztqMakeVarType( sContext, SQL_NUMERIC, 5, 0, 0 );
+            *aType = ztqMakeIntegerVarType( sContext, SQL_NUMERIC, 5, SQL_SMALLINT );
             break;
         case ZTQ_TOK_KW_NATIVE_INTEGER:
-            *aType = ztqMakeVarType( sContext, SQL_INTEGER, 31, 0, 0 );
+            *aType = ztqMakeIntegerVarType( sContext, SQL_INTEGER, 31, SQL_INTEGER );
             break;
         case ZTQ_TOK_KW_INTEGER:
-            *aType = ztqMakeVarType( sContext, SQL_NUMERIC, 10, 0, 0 );
+            *aType = ztqMakeIntegerVarType( sContext, SQL_NUMERIC, 10, SQL_INTEGER );
             break;
         case ZTQ_TOK_KW_NATIVE_BIGINT:
-            *aType = ztqMakeVarType( sContext, SQL_BIGINT, 63, 0, 0 );
+            *aType = ztqMakeIntegerVarType( sContext, SQL_BIGINT, 63, SQL_BIGINT );
             break;
         case ZTQ_TOK_KW_BIGINT:
-            *aType = ztqMakeVarType( sContext, SQL_NUMERIC, 19, 0, 0 );
+            *aType = ztqMakeIntegerVarType( sContext, SQL_NUMERIC, 19, SQL_BIGINT );
             break;
         case ZTQ_TOK_KW_NATIVE_REAL:
             *aType = ztqMakeVarType( sContext, SQL_REAL, 23, 0, 0 );

@@ -139,6 +139,8 @@ typedef struct ztqHostVarType
     stlInt32 mPrecision;
     stlInt32 mScale;
     stlInt32 mStringLengthUnit;
+    stlInt32 mRangeType;        /* SQL_SMALLINT, SQL_INTEGER or SQL_BIGINT for a type written as one: its
+                                   values keep that range (INTEGER is NUMERIC(10) on the wire); else 0 */
 } ztqHostVarType;
 
 /* The XA flags of one command as the parser gathers them. */

@@ -7,6 +7,7 @@
 #include <ztqDef.h>
 #include <ztqCmdParser.h>
 #include <ztqCmdTree.h>
+#include <ztqRecognize.h>
 
 /* The keyword row of aWord in any case, NULL when it is no keyword. */
 const ztqKeyWord * ztqCmdScanKeyWordLookup( const stlChar * aWord )
@@ -405,12 +406,24 @@ void ztqCmderror( ztqCmdParseContext * aContext,
     stlInt32        sSize;
     stlInt32        sPos;
     stlChar       * sText      = NULL;
+    stlChar       * sMasked    = NULL;
     void          * sMem       = NULL;
 
     (void)aScanner;
     (void)aMessage;
 
     aContext->mError = 1;
+
+    /* the line shown is taken from a copy without passwords: a connect may span lines */
+    if( ztqIsConnectCommandText( aContext->mBuffer ) == STL_TRUE )
+    {
+        STL_TRY( stlAllocRegionMem( aContext->mAllocator, aContext->mLength + 1, &sMem, aContext->mErrorStack )
+                 == STL_SUCCESS );
+        sMasked = (stlChar *)sMem;
+        stlMemmove( sMasked, aContext->mBuffer, aContext->mLength + 1 );
+        ztqMaskConnectCommand( sMasked );
+        sLineStart = sMasked;
+    }
 
     while( ( sLine < aContext->mLineNo ) && ( *sLineStart != '\0' ) )
     {

@@ -580,6 +580,9 @@ ztqCmdTree * ztqMakeCmdXaRecoverTree( ztqCmdParseContext * aContext, const stlCh
     }
     if( ( sCount < 1 ) || ( sCount > (stlInt64)( STL_INT32_MAX / sizeof( XID ) ) ) )
     {
+        /* said beneath the syntax error, which has nothing to point at */
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_INVALID_XA_RECOVER_COUNT, NULL, aContext->mErrorStack,
+                      1, (stlInt32)( STL_INT32_MAX / sizeof( XID ) ) );
         aContext->mError = 1;
         return NULL;
     }
@@ -674,6 +677,21 @@ ztqHostVarType * ztqMakeVarType( ztqCmdParseContext * aContext,
         sType->mPrecision        = aPrecision;
         sType->mScale            = aScale;
         sType->mStringLengthUnit = aUnit;
+    }
+
+    return sType;
+}
+
+ztqHostVarType * ztqMakeIntegerVarType( ztqCmdParseContext * aContext,
+                                        stlInt32             aDataType,
+                                        stlInt32             aPrecision,
+                                        stlInt32             aRangeType )
+{
+    ztqHostVarType * sType = ztqMakeVarType( aContext, aDataType, aPrecision, 0, 0 );
+
+    if( sType != NULL )
+    {
+        sType->mRangeType = aRangeType;
     }
 
     return sType;

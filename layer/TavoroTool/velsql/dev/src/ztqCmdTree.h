@@ -42,5 +42,10 @@ ztqHostVarType * ztqMakeVarType( ztqCmdParseContext * aContext,
                                  stlInt32             aPrecision,
                                  stlInt32             aScale,
                                  stlInt32             aUnit );
+/* An integer type of \var, whose values keep the range of aRangeType (SQL_SMALLINT, SQL_INTEGER, SQL_BIGINT). */
+ztqHostVarType * ztqMakeIntegerVarType( ztqCmdParseContext * aContext,
+                                        stlInt32             aDataType,
+                                        stlInt32             aPrecision,
+                                        stlInt32             aRangeType );
 
 #endif /* _ZTQ_CMD_TREE_H_ */

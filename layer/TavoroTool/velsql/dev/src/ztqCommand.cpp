@@ -465,7 +465,7 @@ stlStatus ztqRunShellCommand( stlChar       * aCommand,
     sArgv[5] = NULL;
 
     /* the child shares standard input: it starts where the tool stopped reading */
-    STL_TRY( ztqUnreadStdin( aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqGiveBackStdinReadAhead( aErrorStack ) == STL_SUCCESS );
 
     /* the child must not write the parent's pending output a second time */
     ztqFlushOutput();

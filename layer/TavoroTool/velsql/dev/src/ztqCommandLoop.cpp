@@ -67,6 +67,17 @@ static stlStatus ztqParseCommand( stlChar       * aCmdStr,
     return STL_SUCCESS;
 }
 
+/* 40044 with the command as its detail, a connect's passwords hidden on every line it spans. */
+static void ztqPushNoConnection( const stlChar * aText, stlErrorStack * aErrorStack )
+{
+    stlChar sDetail[STL_MAX_ERROR_DETAIL];
+
+    STL_IGNORE( stlStrncpy( sDetail, aText, STL_SIZEOF( sDetail ) ) );
+    ztqMaskConnectCommand( sDetail );
+    stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_CONNECTION_NOT_EXIST, sDetail, aErrorStack );
+    stlMemset( sDetail, 0, STL_SIZEOF( sDetail ) );
+}
+
 /* Runs a parsed tool command: its handler, when the connection allows it. */
 static stlStatus ztqRunCommandTree( ztqCmdTree    * aTree,
                                     stlChar       * aCmdStr,
@@ -94,7 +105,7 @@ static stlStatus ztqRunCommandTree( ztqCmdTree    * aTree,
 
     STL_CATCH( RAMP_ERR_NO_CONNECTION )
     {
-        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_CONNECTION_NOT_EXIST, aCmdStr, aErrorStack );
+        ztqPushNoConnection( aCmdStr, aErrorStack );
     }
     STL_CATCH( RAMP_ERR_NOT_SUPPORTED )
     {
@@ -150,7 +161,7 @@ stlStatus ztqProcessSql( stlChar       * aSqlString,
 
     STL_TRY_THROW( gZtqConnectionEstablished == STL_TRUE, RAMP_ERR_NO_CONNECTION );
 
-    /* the classifier builds the execute kind; the transaction kind is never built */
+    /* a plain COMMIT or ROLLBACK is of the transaction kind; everything else executes */
     sKind = *(stlInt32 *)sTree;
     STL_ASSERT( ( sKind == ZTQ_SQL_KIND_EXECUTE ) || ( sKind == ZTQ_SQL_KIND_TRANSACTION ) );
 
@@ -158,7 +169,7 @@ stlStatus ztqProcessSql( stlChar       * aSqlString,
 
     STL_CATCH( RAMP_ERR_NO_CONNECTION )
     {
-        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_CONNECTION_NOT_EXIST, aSqlString, aErrorStack );
+        ztqPushNoConnection( aSqlString, aErrorStack );
     }
     STL_FINISH;
 
@@ -193,16 +204,18 @@ stlStatus ztqProcessSqlText( stlChar       * aSqlString,
 
 typedef struct ztqScanState
 {
-    stlInt32 mQuote;       /* the state at the current character */
-    stlInt32 mOpened;      /* the state last entered from the normal state */
-    stlBool  mSemicolon;   /* a PSM line that counted ended a statement with ";" */
+    stlInt32 mQuote;         /* the state at the current character */
+    stlInt32 mOpened;        /* the state last entered from the normal state */
+    stlBool  mSemicolon;     /* a PSM line that counted ended a statement with ";" */
+    stlInt32 mCommentLine;   /* the input line on which the last block comment opened */
 } ztqScanState;
 
 static void ztqResetScanState( ztqScanState * aState )
 {
-    aState->mQuote     = ZTQ_SCAN_NORMAL;
-    aState->mOpened    = ZTQ_SCAN_NORMAL;
-    aState->mSemicolon = STL_FALSE;
+    aState->mQuote       = ZTQ_SCAN_NORMAL;
+    aState->mOpened      = ZTQ_SCAN_NORMAL;
+    aState->mSemicolon   = STL_FALSE;
+    aState->mCommentLine = 0;
 }
 
 /*
@@ -210,7 +223,7 @@ static void ztqResetScanState( ztqScanState * aState )
  * SQL stops at that ";"; a PSM line is scanned to its end so that a quote
  * opened after the ";" is tracked.
  */
-static stlBool ztqScanLine( const stlChar * aLine, ztqScanState * aState, stlBool aToEnd )
+static stlBool ztqScanLine( const stlChar * aLine, stlInt32 aLineNo, ztqScanState * aState, stlBool aToEnd )
 {
     stlBool  sSemicolon = STL_FALSE;
     stlChar  sChar;
@@ -248,6 +261,7 @@ static stlBool ztqScanLine( const stlChar * aLine, ztqScanState * aState, stlBoo
                 else if( ( sChar == '/' ) && ( sNext == '*' ) )
                 {
                     aState->mQuote = aState->mOpened = ZTQ_SCAN_BLOCK_COMMENT;
+                    aState->mCommentLine = aLineNo;
                 }
                 break;
             case ZTQ_SCAN_SINGLE_QUOTE:
@@ -393,6 +407,50 @@ static void ztqShowLine( const stlChar * aLine, stlBool aEcho )
     }
 }
 
+/*
+ * Echo of a further line of a command, which ends the command text from
+ * aOffset on: a connect typed over several lines is recognised only by
+ * its first line, so its other lines are masked within the whole text.
+ */
+static stlStatus ztqShowGatheredLine( ztqCommandBuffer * aCommand,
+                                      stlInt64           aOffset,
+                                      const stlChar    * aLine,
+                                      stlBool            aEcho,
+                                      stlRegionMem     * aAllocator,
+                                      stlErrorStack    * aErrorStack )
+{
+    stlRegionMarkGuard sGuard( aAllocator, STL_FALSE );
+    stlChar          * sMasked = NULL;
+
+    if( ( ( aEcho == STL_FALSE ) && ( gZtqSpoolOn == STL_FALSE ) ) ||
+        ( ztqIsConnectCommandText( aCommand->mBuffer ) == STL_FALSE ) )
+    {
+        ztqShowLine( aLine, aEcho );
+        return STL_SUCCESS;
+    }
+
+    STL_TRY( stlAllocRegionMem( aAllocator, (stlInt32)( aCommand->mLength + 1 ), (void **)&sMasked, aErrorStack )
+             == STL_SUCCESS );
+    stlMemmove( sMasked, aCommand->mBuffer, aCommand->mLength + 1 );
+    ztqMaskConnectCommand( sMasked );
+
+    if( aEcho == STL_TRUE )
+    {
+        ztqEchoPrintf( "%s", sMasked + aOffset );
+    }
+    else
+    {
+        ztqWriteSpoolPrintf( "%s", sMasked + aOffset );
+    }
+    stlMemset( sMasked, 0, aCommand->mLength );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
 static void ztqPrintTimeOfDay()
 {
     stlExpTime sTime;
@@ -482,11 +540,11 @@ stlStatus ztqInitInputReader( stlLineReader * aReader,
     return STL_FAILURE;
 }
 
-stlStatus ztqUnreadStdin( stlErrorStack * aErrorStack )
+stlStatus ztqGiveBackStdinReadAhead( stlErrorStack * aErrorStack )
 {
     if( gZtqStdinReader != NULL )
     {
-        STL_TRY( stlUnreadLineReader( gZtqStdinReader, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( stlGiveBackReadAhead( gZtqStdinReader, aErrorStack ) == STL_SUCCESS );
     }
 
     return STL_SUCCESS;
@@ -496,19 +554,52 @@ stlStatus ztqUnreadStdin( stlErrorStack * aErrorStack )
     return STL_FAILURE;
 }
 
-/* Reads one line; end of file is reported through the flag, not as a failure. */
-static stlStatus ztqReadLine( stlLineReader * aInFile,
+/*
+ * The input of one stream as the loop reads it: each read gives one piece
+ * of at most ZTQ_MAX_LINE_SIZE - 1 bytes, and a line longer than that
+ * arrives as several pieces; the line number counts lines, not pieces.
+ */
+typedef struct ztqInputLines
+{
+    stlLineReader * mReader;
+    stlInt32        mLineNo;      /* the line of the piece read last, from 1 */
+    stlBool         mLineEnded;   /* that piece ended its line */
+} ztqInputLines;
+
+/* A line cut at the reader's size: what follows it is the rest of the same line. */
+static stlBool ztqIsCutLine( const stlChar * aLine, stlInt32 aLength )
+{
+    return ( ( aLength > 0 ) && ( aLine[aLength - 1] != '\n' ) ) ? STL_TRUE : STL_FALSE;
+}
+
+/*
+ * Reads one piece; end of file is reported through the flag, not as a
+ * failure.  aLength counts the bytes read, NUL bytes among them.
+ */
+static stlStatus ztqReadLine( ztqInputLines * aInput,
                               stlChar       * aLine,
+                              stlInt32      * aLength,
                               stlBool       * aEndOfFile,
                               stlErrorStack * aErrorStack )
 {
     *aEndOfFile = STL_FALSE;
+    *aLength    = 0;
 
-    if( stlGetLineReader( aInFile, aLine, ZTQ_MAX_LINE_SIZE, NULL, aErrorStack ) != STL_SUCCESS )
+    if( stlReadLine( aInput->mReader, aLine, ZTQ_MAX_LINE_SIZE, aLength, aErrorStack ) != STL_SUCCESS )
     {
         STL_TRY( stlGetLastErrorCode( aErrorStack ) == STL_ERRCODE_EOF );
         STL_IGNORE( stlPopError( aErrorStack ) );
         *aEndOfFile = STL_TRUE;
+        *aLength    = 0;
+        aLine[0]    = '\0';
+    }
+    else
+    {
+        if( aInput->mLineEnded == STL_TRUE )
+        {
+            aInput->mLineNo++;
+        }
+        aInput->mLineEnded = ( ztqIsCutLine( aLine, *aLength ) == STL_TRUE ) ? STL_FALSE : STL_TRUE;
     }
 
     return STL_SUCCESS;
@@ -518,39 +609,39 @@ static stlStatus ztqReadLine( stlLineReader * aInFile,
     return STL_FAILURE;
 }
 
-/* A line cut at the reader's size: what follows it is the rest of the same line. */
-static stlBool ztqIsCutLine( const stlChar * aLine )
+/* Every string function would stop at a NUL byte and see only a part of the line. */
+static stlBool ztqHoldsNul( const stlChar * aLine, stlInt32 aLength )
 {
-    stlSize sLength = stlStrlen( aLine );
-
-    return ( ( sLength > 0 ) && ( aLine[sLength - 1] != '\n' ) ) ? STL_TRUE : STL_FALSE;
+    return ( stlMemchr( aLine, '\0', aLength ) != NULL ) ? STL_TRUE : STL_FALSE;
 }
 
 /*
- * The rest of a tool command's line that the reader cut is read and dropped:
- * no piece of it may run as a command of its own.  A line that only lacks
- * its newline at the end of the input is whole; aDropped tells which.
+ * Reads and drops the rest of a line the reader cut after aLine: none of
+ * it may run as a line of its own.  A line that only lacks its newline at
+ * the end of the input is whole; aDropped tells whether anything followed.
  */
-static stlStatus ztqDropRestOfLine( stlLineReader * aInFile,
+static stlStatus ztqDropRestOfLine( ztqInputLines * aInput,
                                     const stlChar * aLine,
+                                    stlInt32        aLength,
                                     stlBool       * aDropped,
                                     stlErrorStack * aErrorStack )
 {
-    stlChar sRest[ZTQ_MAX_LINE_SIZE + 1];
-    stlBool sEndOfFile = STL_FALSE;
-    stlBool sCut       = ztqIsCutLine( aLine );
+    stlChar  sRest[ZTQ_MAX_LINE_SIZE + 1];
+    stlInt32 sLength    = 0;
+    stlBool  sEndOfFile = STL_FALSE;
+    stlBool  sCut       = ztqIsCutLine( aLine, aLength );
 
     *aDropped = STL_FALSE;
 
     while( sCut == STL_TRUE )
     {
-        STL_TRY( ztqReadLine( aInFile, sRest, &sEndOfFile, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( ztqReadLine( aInput, sRest, &sLength, &sEndOfFile, aErrorStack ) == STL_SUCCESS );
         if( sEndOfFile == STL_TRUE )
         {
             break;
         }
         *aDropped = STL_TRUE;
-        sCut = ztqIsCutLine( sRest );
+        sCut = ztqIsCutLine( sRest, sLength );
     }
 
     /* it may have held a password */
@@ -564,6 +655,28 @@ static stlStatus ztqDropRestOfLine( stlLineReader * aInFile,
     STL_FINISH;
 
     stlMemset( sRest, 0, sizeof( sRest ) );
+
+    return STL_FAILURE;
+}
+
+/*
+ * A line holding a NUL byte is refused whole, with the rest of it when the
+ * reader cut it; the caller drops the command it was part of.
+ */
+static stlStatus ztqRefuseNulLine( ztqInputLines * aInput,
+                                   const stlChar * aLine,
+                                   stlInt32        aLength,
+                                   stlErrorStack * aErrorStack )
+{
+    stlInt32 sLineNo = aInput->mLineNo;
+    stlBool  sDropped;
+
+    STL_TRY( ztqDropRestOfLine( aInput, aLine, aLength, &sDropped, aErrorStack ) == STL_SUCCESS );
+    stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_NUL_IN_LINE, NULL, aErrorStack, sLineNo );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
 
     return STL_FAILURE;
 }
@@ -596,7 +709,7 @@ static stlBool ztqIsGatheredCommand( stlInt32 aCommandId )
     return ztqHasCmdFlag( aCommandId, ZTQ_CMD_FLAG_GATHERED );
 }
 
-/* How often a prompt waiting for its first line looks at the Ctrl-C flag. */
+/* How often a prompt waiting for its line looks at the Ctrl-C flag. */
 #define ZTQ_PROMPT_WAIT_SLICE  ( 100 * 1000 )
 
 /* The prompt of line aLineNo of a command: the prompt text, then the line number. */
@@ -620,8 +733,9 @@ static void ztqPrintPrompt( stlInt32 aLineNo )
 /*
  * Waits until the input holds something to read or Ctrl-C comes.  The line
  * reader retries a read that a signal interrupts, so a prompt that only
- * read would keep waiting after Ctrl-C; a terminal drops what was typed on
- * the line, so nothing is lost by giving a fresh prompt instead.
+ * read would keep waiting after Ctrl-C and then drop the line typed next;
+ * a terminal drops what was typed on the line, so nothing is lost by
+ * giving a fresh prompt instead.
  */
 static stlStatus ztqWaitForInput( stlLineReader * aInFile,
                                   stlBool       * aInterrupted,
@@ -664,6 +778,7 @@ static stlStatus ztqWaitForInput( stlLineReader * aInFile,
 #define ZTQ_GATHER_COMPLETE      0
 #define ZTQ_GATHER_DROPPED       1  /* Ctrl-C */
 #define ZTQ_GATHER_END_OF_INPUT  2
+#define ZTQ_GATHER_REFUSED       3  /* a line held a NUL byte */
 
 /* A tool command met on the first line: parsed once, run from that tree. */
 typedef struct ztqToolCommand
@@ -716,14 +831,16 @@ static stlStatus ztqParseToolLine( const stlChar  * aLine,
 /*
  * Reads further lines into the command until a ";" outside quotes and
  * comments ends it, or, for a PSM block, a "/" line; aLine holds its first
- * line.  The quote and comment state carries across commands in aScan.
- * aCommentGoesOn tells that the line holding the ";" was cut short inside
- * a "--" comment that follows it.
+ * line, aLength bytes.  The quote and comment state carries across
+ * commands in aScan.  aCommentGoesOn tells that the line holding the ";"
+ * was cut short inside a "--" comment that follows it.  A line holding a
+ * NUL byte drops the command with the error on the stack.
  */
-static stlStatus ztqGatherCommand( stlLineReader    * aInFile,
+static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
                                    stlBool            aShowPrompt,
                                    stlBool            aEcho,
                                    stlChar          * aLine,
+                                   stlInt32           aLength,
                                    ztqCommandBuffer * aCommand,
                                    ztqScanState     * aScan,
                                    stlChar          * aTerminator,
@@ -733,8 +850,11 @@ static stlStatus ztqGatherCommand( stlLineReader    * aInFile,
                                    stlErrorStack    * aErrorStack )
 {
     ztqScanState sLineStart;
+    stlInt32     sLength = aLength;
     stlBool      sSemicolon;
+    stlInt64     sOffset;
     stlBool      sEndOfFile;
+    stlBool      sInterrupted = STL_FALSE;
 
     *aOutcome = ZTQ_GATHER_COMPLETE;
     *aCommentGoesOn = STL_FALSE;
@@ -747,15 +867,15 @@ static stlStatus ztqGatherCommand( stlLineReader    * aInFile,
         }
 
         sLineStart = *aScan;
-        sSemicolon = ztqScanLine( aLine, aScan, gIsProcedualSql );
+        sSemicolon = ztqScanLine( aLine, aInput->mLineNo, aScan, gIsProcedualSql );
 
         if( gIsProcedualSql == STL_FALSE )
         {
             if( sSemicolon == STL_TRUE )
             {
-                if( ztqIsCutLine( aLine ) == STL_TRUE )
+                if( ztqIsCutLine( aLine, sLength ) == STL_TRUE )
                 {
-                    STL_IGNORE( ztqScanLine( aLine, &sLineStart, STL_TRUE ) );
+                    STL_IGNORE( ztqScanLine( aLine, aInput->mLineNo, &sLineStart, STL_TRUE ) );
                     *aCommentGoesOn = ( sLineStart.mQuote == ZTQ_SCAN_LINE_COMMENT ) ? STL_TRUE : STL_FALSE;
                 }
                 break;
@@ -772,21 +892,42 @@ static stlStatus ztqGatherCommand( stlLineReader    * aInFile,
             ztqPrintPrompt( gZtqLineNo );
         }
 
-        STL_TRY( ztqReadLine( aInFile, aLine, &sEndOfFile, aErrorStack ) == STL_SUCCESS );
-        if( sEndOfFile == STL_TRUE )
-        {
-            *aOutcome = ZTQ_GATHER_END_OF_INPUT;
-            break;
-        }
-        /* the line being read when Ctrl-C came is dropped with the command */
-        if( gZtqSigInt == STL_TRUE )
+        /* Ctrl-C at a continuation prompt drops the command at once */
+        STL_TRY( ztqWaitForInput( aInput->mReader, &sInterrupted, aErrorStack ) == STL_SUCCESS );
+        if( sInterrupted == STL_TRUE )
         {
             *aOutcome = ZTQ_GATHER_DROPPED;
             break;
         }
 
-        ztqShowLine( aLine, aEcho );
+        STL_TRY( ztqReadLine( aInput, aLine, &sLength, &sEndOfFile, aErrorStack ) == STL_SUCCESS );
+        if( sEndOfFile == STL_TRUE )
+        {
+            /* a comment left open would hide the rest of a script without a word */
+            if( aScan->mQuote == ZTQ_SCAN_BLOCK_COMMENT )
+            {
+                stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_UNTERMINATED_COMMENT, NULL, aErrorStack,
+                              aScan->mCommentLine );
+            }
+            *aOutcome = ZTQ_GATHER_END_OF_INPUT;
+            break;
+        }
+        /* a signal that came while the line was read drops it with the command */
+        if( gZtqSigInt == STL_TRUE )
+        {
+            *aOutcome = ZTQ_GATHER_DROPPED;
+            break;
+        }
+        if( ztqHoldsNul( aLine, sLength ) == STL_TRUE )
+        {
+            STL_TRY( ztqRefuseNulLine( aInput, aLine, sLength, aErrorStack ) == STL_SUCCESS );
+            *aOutcome = ZTQ_GATHER_REFUSED;
+            break;
+        }
+
+        sOffset = aCommand->mLength;
         STL_TRY( ztqAppendCommandLine( aCommand, aLine, aAllocator, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( ztqShowGatheredLine( aCommand, sOffset, aLine, aEcho, aAllocator, aErrorStack ) == STL_SUCCESS );
 
         if( gIsProcedualSql == STL_TRUE )
         {
@@ -812,10 +953,26 @@ static stlStatus ztqGatherCommand( stlLineReader    * aInFile,
     return STL_FAILURE;
 }
 
-/*
- * Runs a complete command, prints what failed and the blank line after any
- * output; SQL goes into the history whatever its result.
- */
+/* What every command ends with: its errors when it failed, and the blank line after any output. */
+static void ztqEndCommand( stlStatus aResult, stlErrorStack * aErrorStack )
+{
+    if( ( aResult != STL_SUCCESS ) && ( stlGetErrorStackDepth( aErrorStack ) > 0 ) )
+    {
+        ztqPrintErrorStack( aErrorStack );
+        if( gZtqPrintCallstack == STL_TRUE )
+        {
+            /* it prints the recorded call stack once per entry itself */
+            ztqPrintErrorCallstack( aErrorStack );
+        }
+    }
+    if( gZtqPrintTryCount > 0 )
+    {
+        ztqPrintf( "\n" );
+    }
+    STL_INIT_ERROR_STACK( aErrorStack );
+}
+
+/* Runs a complete command and ends it; SQL goes into the history whatever its result. */
 static stlStatus ztqRunCompleteCommand( ztqCommandBuffer * aCommand,
                                         ztqToolCommand   * aTool,
                                         stlChar            aTerminator,
@@ -839,20 +996,7 @@ static stlStatus ztqRunCompleteCommand( ztqCommandBuffer * aCommand,
         STL_TRY( ztqAddHistory( aCommand->mBuffer, aErrorStack ) == STL_SUCCESS );
     }
 
-    if( ( sResult != STL_SUCCESS ) && ( stlGetErrorStackDepth( aErrorStack ) > 0 ) )
-    {
-        ztqPrintErrorStack( aErrorStack );
-        if( gZtqPrintCallstack == STL_TRUE )
-        {
-            /* it prints the recorded call stack once per entry itself */
-            ztqPrintErrorCallstack( aErrorStack );
-        }
-    }
-    if( gZtqPrintTryCount > 0 )
-    {
-        ztqPrintf( "\n" );
-    }
-    STL_INIT_ERROR_STACK( aErrorStack );
+    ztqEndCommand( sResult, aErrorStack );
 
     return STL_SUCCESS;
 
@@ -873,11 +1017,13 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
 {
     stlChar          sLine[ZTQ_MAX_LINE_SIZE + 1];                  /* the line just read */
     stlChar          sOwnBuffer[ZTQ_MAX_COMMAND_BUFFER_SIZE + 1];   /* a command's text until it outgrows it */
+    ztqInputLines    sInput;         /* the stream's reader and its line number */
     ztqCommandBuffer sCommand;       /* the command gathered so far */
     ztqToolCommand   sTool;          /* a tool command complete on its first line */
     ztqScanState     sScan;          /* quotes and comments, across the stream's commands */
     stlRegionMark    sMark;          /* everything a command takes from the region goes back to here */
     stlChar          sTerminator;    /* ";", or "/" for a PSM block */
+    stlInt32         sLength = 0;    /* the bytes of sLine, NUL bytes among them */
     stlInt32         sOutcome;
     stlBool          sEndOfFile;
     stlBool          sInterrupted;
@@ -891,6 +1037,10 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
     stlStatus        sStatus           = STL_FAILURE;
 
     STL_TRY( stlMarkRegionMem( aAllocator, &sMark ) == STL_SUCCESS );
+
+    sInput.mReader    = aInFile;
+    sInput.mLineNo    = 0;
+    sInput.mLineEnded = STL_TRUE;
 
     gIsProcedualSql = STL_FALSE;
     ztqResetScanState( &sScan );
@@ -912,15 +1062,18 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
         sInterrupted        = STL_FALSE;
 
         /* the rest of a cut line is already read: no prompt for it */
-        if( ( aShowPrompt == STL_TRUE ) && ( sCommentGoesOn == STL_FALSE ) )
+        if( sCommentGoesOn == STL_FALSE )
         {
-            ztqPrintPrompt( gZtqLineNo );
+            if( aShowPrompt == STL_TRUE )
+            {
+                ztqPrintPrompt( gZtqLineNo );
+            }
             STL_TRY( ztqWaitForInput( aInFile, &sInterrupted, aErrorStack ) == STL_SUCCESS );
         }
 
         if( sInterrupted == STL_FALSE )
         {
-            STL_TRY( ztqReadLine( aInFile, sLine, &sEndOfFile, aErrorStack ) == STL_SUCCESS );
+            STL_TRY( ztqReadLine( &sInput, sLine, &sLength, &sEndOfFile, aErrorStack ) == STL_SUCCESS );
             if( sEndOfFile == STL_TRUE )
             {
                 break;
@@ -934,16 +1087,23 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
             ztqResetScanState( &sScan );
             sCommentGoesOn = STL_FALSE;
         }
+        else if( ztqHoldsNul( sLine, sLength ) == STL_TRUE )
+        {
+            STL_TRY( ztqRefuseNulLine( &sInput, sLine, sLength, aErrorStack ) == STL_SUCCESS );
+            ztqResetScanState( &sScan );
+            sCommentGoesOn = STL_FALSE;
+            ztqEndCommand( STL_FAILURE, aErrorStack );
+        }
         else if( sCommentGoesOn == STL_TRUE )
         {
             /* a "--" comment ends only at a real newline, however long its line */
             ztqShowLine( sLine, aEcho );
-            sCommentGoesOn = ztqIsCutLine( sLine );
+            sCommentGoesOn = ztqIsCutLine( sLine, sLength );
         }
         else if( ztqIsSkipLine( sLine, &sInLineComment ) == STL_TRUE )
         {
             ztqShowLine( sLine, aEcho );
-            sCommentGoesOn = ( ( sInLineComment == STL_TRUE ) && ( ztqIsCutLine( sLine ) == STL_TRUE ) ) ?
+            sCommentGoesOn = ( ( sInLineComment == STL_TRUE ) && ( ztqIsCutLine( sLine, sLength ) == STL_TRUE ) ) ?
                 STL_TRUE : STL_FALSE;
         }
         else
@@ -954,7 +1114,9 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
             sGathered = STL_TRUE;
             if( ztqIsVELSQLCommand( sLine ) == STL_TRUE )
             {
-                STL_TRY( ztqDropRestOfLine( aInFile, sLine, &sDropped, aErrorStack ) == STL_SUCCESS );
+                /* the recogniser may have put a backslash in front */
+                sLength = (stlInt32)stlStrlen( sLine );
+                STL_TRY( ztqDropRestOfLine( &sInput, sLine, sLength, &sDropped, aErrorStack ) == STL_SUCCESS );
                 if( sDropped == STL_TRUE )
                 {
                     /* refused whole: only a part of it was read */
@@ -974,19 +1136,28 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
 
             if( sGathered == STL_TRUE )
             {
-                STL_TRY( ztqGatherCommand( aInFile, aShowPrompt, aEcho, sLine, &sCommand, &sScan, &sTerminator,
-                                           &sOutcome, &sCommentGoesOn, aAllocator, aErrorStack ) == STL_SUCCESS );
+                STL_TRY( ztqGatherCommand( &sInput, aShowPrompt, aEcho, sLine, sLength, &sCommand, &sScan,
+                                           &sTerminator, &sOutcome, &sCommentGoesOn, aAllocator, aErrorStack )
+                         == STL_SUCCESS );
             }
 
             if( sOutcome == ZTQ_GATHER_END_OF_INPUT )
             {
                 /* a command cut short by the end of the input is not run */
+                ztqEndCommand( STL_FAILURE, aErrorStack );
                 break;
             }
             if( sOutcome == ZTQ_GATHER_DROPPED )
             {
                 ztqEchoPrintf( "\n" );
                 ztqResetScanState( &sScan );
+            }
+            else if( sOutcome == ZTQ_GATHER_REFUSED )
+            {
+                /* never run in part: the command goes with the line */
+                ztqResetScanState( &sScan );
+                sCommentGoesOn = STL_FALSE;
+                ztqEndCommand( STL_FAILURE, aErrorStack );
             }
             else
             {

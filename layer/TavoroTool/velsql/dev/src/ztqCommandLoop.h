@@ -20,11 +20,12 @@ stlStatus ztqInitInputReader( stlLineReader * aReader,
 
 /*
  * Standard input's reader while it reads ahead (a regular file), else NULL.
- * Before another program runs, ztqUnreadStdin moves the file back to the
- * first byte the tool has not taken: the child shares its position.
+ * Before another program runs, ztqGiveBackStdinReadAhead moves the file
+ * back to the first byte the tool has not taken: the child shares its
+ * position.
  */
 extern stlLineReader * gZtqStdinReader;
-stlStatus ztqUnreadStdin( stlErrorStack * aErrorStack );
+stlStatus ztqGiveBackStdinReadAhead( stlErrorStack * aErrorStack );
 
 /*
  * Re-entrant: \import and the login scripts run a stream inside a command;

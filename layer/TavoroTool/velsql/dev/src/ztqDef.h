@@ -112,6 +112,9 @@
 #define ZTQ_ERRCODE_INVALID_CONN_STRING         40065
 #define ZTQ_ERRCODE_HOST_VAR_NAME_TOO_LONG      40066
 #define ZTQ_ERRCODE_DDL_PASSWORD_TOO_LONG       40067
+#define ZTQ_ERRCODE_NUL_IN_LINE                 40068
+#define ZTQ_ERRCODE_UNTERMINATED_COMMENT        40069
+#define ZTQ_ERRCODE_INVALID_XA_RECOVER_COUNT    40070
 
 /*
  * Types whose records belong to other modules; they are defined in the
@@ -126,7 +129,7 @@ typedef struct ztqSqlStmt       ztqSqlStmt;
 /* A parser's result that means: nothing to run. */
 #define ZTQ_EMPTY_TREE  ( (void *)(stlVarInt)1 )
 
-/* Kinds of an SQL classification: the classifier builds only the first. */
+/* Kinds of an SQL classification: a plain COMMIT or ROLLBACK ends the transaction through the driver. */
 #define ZTQ_SQL_KIND_EXECUTE      1
 #define ZTQ_SQL_KIND_TRANSACTION  0
 

@@ -428,6 +428,10 @@ stlInt32 ztqWriteSpoolPrintf( const stlChar * aFormat, ... )
 
 /* ------------------------------------------------------------------ errors */
 
+/* How an entry of the error stack begins: an error, or a warning of an operation that went on. */
+#define ZTQ_ERROR_LINE_PREFIX    "ERR-"
+#define ZTQ_WARNING_LINE_PREFIX  "WARN-"
+
 void ztqPrintErrorStack( stlErrorStack * aErrorStack )
 {
     stlChar      sMessage[STL_MAX_ERROR_MESSAGE + STL_MAX_ERROR_DETAIL + 64];
@@ -444,6 +448,14 @@ void ztqPrintErrorStack( stlErrorStack * aErrorStack )
                                          STL_SIZEOF( sMessage ),
                                          &sData,
                                          gZtqPrintErrorLevel ) );
+        /* a warning is not an error: a script that looks for "ERR-" lines must not stop on it */
+        if( ( sData.mErrorLevel == STL_ERROR_LEVEL_WARNING ) &&
+            ( stlStrncmp( sMessage, ZTQ_ERROR_LINE_PREFIX, stlStrlen( ZTQ_ERROR_LINE_PREFIX ) ) == 0 ) )
+        {
+            STL_IGNORE( ztqPaintf( &gZtqErrorPaintAttr, ZTQ_WARNING_LINE_PREFIX "%s\n",
+                                   sMessage + stlStrlen( ZTQ_ERROR_LINE_PREFIX ) ) );
+            continue;
+        }
         STL_IGNORE( ztqPaintf( &gZtqErrorPaintAttr, "%s\n", sMessage ) );
     }
 }
@@ -514,7 +526,12 @@ void ztqPrintCommandHelp()
         "\\exec            [{:host_var_name} := {constant}] \n",
         "\\exec sql        {sql string}                   \n",
         "\\prepare sql     {sql string}                   \n",
-        "\\dynamic sql     {host_var_name}                \n",
+        "\\dynamic sql     {:host_var_name}               \n",
+        "\\alloc           {stmt_name}                    \n",
+        "\\use             {stmt_name} PREPARE SQL {sql string} \n",
+        "\\use             {stmt_name} EXEC SQL {sql string} \n",
+        "\\use             {stmt_name} EXEC               \n",
+        "\\free            {stmt_name}                    \n",
         "\\explain plan    [{ON|ONLY}] {sql string}       \n",
         "\\print           [{host_var_name}]              \n",
         "\\ddl_cluster                        \n",

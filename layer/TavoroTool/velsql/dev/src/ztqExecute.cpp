@@ -427,9 +427,96 @@ stlStatus ztqGetIndicatorLength( ztqHostVariable * aIndicator,
     return STL_FAILURE;
 }
 
-stlStatus ztqBindParameters( ztqSqlStmt    * aSqlStmt,
-                             stlErrorStack * aErrorStack )
+/*
+ * The value and length an output parameter is bound to: a copy of its
+ * variable's, so that what the server sends back reaches the variable only
+ * when it fits the variable's declared type.  One per variable, however
+ * often the statement names it; an input parameter reads the variable.
+ */
+struct ztqBoundValue
 {
+    ztqHostVariable * mVariable;                              /* the declared variable */
+    stlInt64          mIndicator;                             /* the length or NULL, bound as SQLLEN */
+    stlChar           mValue[ZTQ_HOST_VALUE_BUFFER_LENGTH];   /* the value in its bound C form */
+    ztqBoundValue   * mNext;
+};
+
+/* The bound copy of aVariable, made from its current value at the first reference. */
+static stlStatus ztqGetBoundValue( ztqBoundValue  ** aFirst,
+                                   ztqHostVariable * aVariable,
+                                   ztqBoundValue  ** aBound,
+                                   stlRegionMem    * aAllocator,
+                                   stlErrorStack   * aErrorStack )
+{
+    ztqBoundValue * sBound;
+
+    for( sBound = *aFirst; sBound != NULL; sBound = sBound->mNext )
+    {
+        if( sBound->mVariable == aVariable )
+        {
+            *aBound = sBound;
+            return STL_SUCCESS;
+        }
+    }
+
+    STL_TRY( stlAllocRegionMem( aAllocator, STL_SIZEOF( ztqBoundValue ), (void **)&sBound, aErrorStack )
+             == STL_SUCCESS );
+    sBound->mVariable  = aVariable;
+    sBound->mIndicator = aVariable->mIndicator;
+    stlMemmove( sBound->mValue, aVariable->mValue, STL_SIZEOF( sBound->mValue ) );
+    sBound->mNext      = *aFirst;
+    *aFirst = sBound;
+    *aBound = sBound;
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/* Whether the driver wrote a value back: a statement that sends nothing (no row) leaves the copy as it was. */
+static stlBool ztqIsValueSentBack( const ztqBoundValue * aBound )
+{
+    return ( ( aBound->mIndicator != aBound->mVariable->mIndicator ) ||
+             ( stlMemcmp( aBound->mValue, aBound->mVariable->mValue, STL_SIZEOF( aBound->mValue ) ) != 0 ) ) ?
+        STL_TRUE : STL_FALSE;
+}
+
+stlStatus ztqKeepBoundValues( ztqBoundValue * aFirst, stlErrorStack * aErrorStack )
+{
+    ztqBoundValue * sBound;
+
+    /* all or nothing: a value that does not fit leaves every variable as it was */
+    for( sBound = aFirst; sBound != NULL; sBound = sBound->mNext )
+    {
+        if( ztqIsValueSentBack( sBound ) == STL_TRUE )
+        {
+            STL_TRY( ztqCheckHostValue( sBound->mVariable, sBound->mValue, sBound->mIndicator, aErrorStack )
+                     == STL_SUCCESS );
+        }
+    }
+    for( sBound = aFirst; sBound != NULL; sBound = sBound->mNext )
+    {
+        sBound->mVariable->mIndicator = sBound->mIndicator;
+        stlMemmove( sBound->mVariable->mValue, sBound->mValue, STL_SIZEOF( sBound->mValue ) );
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus ztqBindParameters( ztqSqlStmt     * aSqlStmt,
+                             ztqBoundValue ** aBound,
+                             stlRegionMem   * aAllocator,
+                             stlErrorStack  * aErrorStack )
+{
+    ztqBoundValue   * sBound = NULL;
+    SQLPOINTER        sValue;
+    SQLLEN          * sIndicatorPtr;
     ztqHostVariable * sReference;
     ztqHostVariable * sVariable = NULL;
     ztqHostVariable * sIndicator = NULL;
@@ -443,6 +530,8 @@ stlStatus ztqBindParameters( ztqSqlStmt    * aSqlStmt,
     SQLUSMALLINT      sNumber = 0;
     stlInt64          sLength;
     stlBool           sInOut;
+
+    *aBound = NULL;
 
     sInOut = ( ( gIsProcedualSql == STL_TRUE ) ||
                ( aSqlStmt->mStmtType == ZTQ_STMT_CALL ) ||
@@ -483,6 +572,15 @@ stlStatus ztqBindParameters( ztqSqlStmt    * aSqlStmt,
             sVariable->mIndicator = ZTQ_HOST_VALUE_BUFFER_LENGTH;
         }
 
+        sValue        = sVariable->mValue;
+        sIndicatorPtr = (SQLLEN *)&sVariable->mIndicator;
+        if( sDirection != SQL_PARAM_INPUT )
+        {
+            STL_TRY( ztqGetBoundValue( aBound, sVariable, &sBound, aAllocator, aErrorStack ) == STL_SUCCESS );
+            sValue        = sBound->mValue;
+            sIndicatorPtr = (SQLLEN *)&sBound->mIndicator;
+        }
+
         ztqGetParameterColSizeAndDecimalDigit( sVariable->mSqlType, sVariable->mPrecision, sVariable->mScale,
                                                &sColumnSize, &sDigits );
         sNumber++;
@@ -494,9 +592,9 @@ stlStatus ztqBindParameters( ztqSqlStmt    * aSqlStmt,
                                       (SQLSMALLINT)sVariable->mSqlType,
                                       sColumnSize,
                                       sDigits,
-                                      sVariable->mValue,
+                                      sValue,
                                       ZTQ_HOST_VALUE_BUFFER_LENGTH,
-                                      (SQLLEN *)&sVariable->mIndicator,
+                                      sIndicatorPtr,
                                       aErrorStack ) == STL_SUCCESS );
 
         /* the product driver's length unit and descriptor fields; a foreign driver uses plain ODBC */
@@ -925,6 +1023,7 @@ stlStatus ztqExecuteSql( stlChar       * aSqlString,
     stlInt64          sRowCount = 0;
     stlInt32          sFetchRows = 1;
     stlBool           sPrint = aPrint;
+    ztqBoundValue   * sBound = NULL;
     stlErrorStack     sIgnored;
 
     STL_TRY_THROW( ( aSqlStmt != NULL ) && ( aSqlStmt->mStmt != NULL ), RAMP_ERR_NOT_PREPARED );
@@ -954,7 +1053,7 @@ stlStatus ztqExecuteSql( stlChar       * aSqlString,
     /* host variables are bound before the statement runs */
     if( aSqlStmt->mHostVarList != NULL )
     {
-        STL_TRY( ztqBindParameters( aSqlStmt, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( ztqBindParameters( aSqlStmt, &sBound, aAllocator, aErrorStack ) == STL_SUCCESS );
     }
 
     /* run the statement, timed for "\set timing ON" */
@@ -993,6 +1092,9 @@ stlStatus ztqExecuteSql( stlChar       * aSqlString,
         STL_TRY( ztqSQLCloseCursor( aSqlStmt->mStmt, aErrorStack ) == STL_SUCCESS );
         ztqTakeTime( &gZtqFetchEndTime );
     }
+
+    /* what came back for the host variables, there once the rows are read */
+    STL_TRY( ztqKeepBoundValues( sBound, aErrorStack ) == STL_SUCCESS );
 
     /* OUT parameters hold a value only when the statement touched exactly one row */
     if( ( sRowCount == 1 ) && ( sPrint == STL_TRUE ) &&
@@ -1080,6 +1182,8 @@ stlStatus ztqPrepareSql( stlChar       * aSqlString,
     return STL_FAILURE;
 }
 
+static stlStatus ztqEndSessionTran( stlBool aCommit, stlBool aPrint, stlErrorStack * aErrorStack );
+
 /* Shared by the direct and the prepared ways: the handle and the timing around the pipeline. */
 static stlStatus ztqRunSql( stlChar       * aSqlString,
                             stlRegionMem  * aAllocator,
@@ -1091,6 +1195,13 @@ static stlStatus ztqRunSql( stlChar       * aSqlString,
     SQLHSTMT     sStmt = NULL;
     ztqSqlStmt * sSqlStmt = NULL;
     stlStatus    sStatus = STL_FAILURE;
+
+    if( aSqlTree->mKind == ZTQ_SQL_KIND_TRANSACTION )
+    {
+        /* run as a statement it would end the transaction behind the driver's back */
+        return ztqEndSessionTran( ( aSqlTree->mStmtType == ZTQ_STMT_COMMIT ) ? STL_TRUE : STL_FALSE, aPrint,
+                                  aErrorStack );
+    }
 
     ztqClearElapsedTime();
     STL_TRY( ztqSQLAllocHandle( SQL_HANDLE_STMT, gZtqDbcHandle, (SQLHANDLE *)&sStmt, aErrorStack ) == STL_SUCCESS );
@@ -1216,7 +1327,7 @@ stlStatus ztqPrintServerOutput( stlRegionMem  * aAllocator,
 
 /* ------------------------------------------------------------ transactions */
 
-stlStatus ztqExecuteTran( stlBool aCommit, stlErrorStack * aErrorStack )
+static stlStatus ztqEndSessionTran( stlBool aCommit, stlBool aPrint, stlErrorStack * aErrorStack )
 {
     stlStatus sStatus;
 
@@ -1225,15 +1336,23 @@ stlStatus ztqExecuteTran( stlBool aCommit, stlErrorStack * aErrorStack )
     sStatus = ztqSQLEndTran( SQL_HANDLE_DBC, gZtqDbcHandle, ( aCommit == STL_TRUE ) ? SQL_COMMIT : SQL_ROLLBACK,
                              STL_FALSE, aErrorStack );
     ztqTakeTime( &gZtqEndTime );
-    if( sStatus == STL_SUCCESS )
+    if( aPrint == STL_TRUE )
     {
-        ztqPrintTranAnswerMessage( aCommit );
-    }
-    if( ztqPrintElapsedTime( aErrorStack ) != STL_SUCCESS )
-    {
-        sStatus = STL_FAILURE;
+        if( sStatus == STL_SUCCESS )
+        {
+            ztqPrintTranAnswerMessage( aCommit );
+        }
+        if( ztqPrintElapsedTime( aErrorStack ) != STL_SUCCESS )
+        {
+            sStatus = STL_FAILURE;
+        }
     }
     return sStatus;
+}
+
+stlStatus ztqExecuteTran( stlBool aCommit, stlErrorStack * aErrorStack )
+{
+    return ztqEndSessionTran( aCommit, STL_TRUE, aErrorStack );
 }
 
 /* ------------------------------------------------------------ explain plan */

@@ -77,8 +77,18 @@ stlStatus ztqPrepareExecuteSql( stlChar       * aSqlString,
                                 ztqSqlTree    * aSqlTree,
                                 stlBool         aPrint,
                                 stlErrorStack * aErrorStack );
-stlStatus ztqBindParameters( ztqSqlStmt    * aSqlStmt,
-                             stlErrorStack * aErrorStack );
+/*
+ * Binds the statement's host variables: an input reads its variable, an
+ * output (or input-output) goes to a copy of it in the region (aBound);
+ * after a run, ztqKeepBoundValues hands what came back to the variables
+ * when every value fits its variable's type.
+ */
+typedef struct ztqBoundValue ztqBoundValue;
+stlStatus ztqBindParameters( ztqSqlStmt     * aSqlStmt,
+                             ztqBoundValue ** aBound,
+                             stlRegionMem   * aAllocator,
+                             stlErrorStack  * aErrorStack );
+stlStatus ztqKeepBoundValues( ztqBoundValue * aFirst, stlErrorStack * aErrorStack );
 stlStatus ztqGetIndicatorLength( ztqHostVariable * aIndicator,
                                  stlInt64        * aLength,
                                  stlErrorStack   * aErrorStack );

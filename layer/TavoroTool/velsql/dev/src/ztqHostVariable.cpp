@@ -103,16 +103,14 @@ stlStatus ztqGetHostVariable( stlChar          * aName,
 }
 
 /* A declared variable takes a type and starts NULL. */
-static void ztqResetHostVariable( ztqHostVariable * aVariable,
-                                  stlInt32          aSqlType,
-                                  stlInt32          aPrecision,
-                                  stlInt32          aScale,
-                                  stlInt32          aLengthUnit )
+static void ztqResetHostVariable( ztqHostVariable      * aVariable,
+                                  const ztqHostVarType * aType )
 {
-    aVariable->mSqlType = aSqlType;
-    aVariable->mPrecision = aPrecision;
-    aVariable->mScale = aScale;
-    aVariable->mLengthUnit = aLengthUnit;
+    aVariable->mSqlType = aType->mDataType;
+    aVariable->mPrecision = aType->mPrecision;
+    aVariable->mScale = aType->mScale;
+    aVariable->mLengthUnit = aType->mStringLengthUnit;
+    aVariable->mRangeType = aType->mRangeType;
     aVariable->mIndicator = -1;
     stlMemset( aVariable->mValue, 0x00, STL_SIZEOF( aVariable->mValue ) );
 }
@@ -162,7 +160,7 @@ stlStatus ztqDeclareHostVariable( stlChar        * aName,
     {
         STL_TRY( ztqAppendHostVariable( aName, &sVariable, aErrorStack ) == STL_SUCCESS );
     }
-    ztqResetHostVariable( sVariable, aType->mDataType, aType->mPrecision, aType->mScale, aType->mStringLengthUnit );
+    ztqResetHostVariable( sVariable, aType );
     return STL_SUCCESS;
 
     STL_FINISH;
@@ -190,6 +188,7 @@ stlStatus ztqAssignSysHostVariable( stlChar * aName, stlChar * aValue, stlErrorS
 
 stlStatus ztqAllocSysHostVariable( stlErrorStack * aErrorStack )
 {
+    static const ztqHostVarType sType = { SQL_VARCHAR, ZTQ_MAX_HOST_VALUE_SIZE, 0, DTL_STRING_LENGTH_UNIT_OCTETS, 0 };
     ztqHostVariable * sVariable = NULL;
 
     STL_IGNORE( ztqFindHostVariable( (stlChar *)ZTQ_ELAPSED_TIME_VAR, &sVariable ) );
@@ -197,7 +196,7 @@ stlStatus ztqAllocSysHostVariable( stlErrorStack * aErrorStack )
     {
         STL_TRY( ztqAppendHostVariable( (stlChar *)ZTQ_ELAPSED_TIME_VAR, &sVariable, aErrorStack ) == STL_SUCCESS );
     }
-    ztqResetHostVariable( sVariable, SQL_VARCHAR, ZTQ_MAX_HOST_VALUE_SIZE, 0, DTL_STRING_LENGTH_UNIT_OCTETS );
+    ztqResetHostVariable( sVariable, &sType );
     return STL_SUCCESS;
 
     STL_FINISH;
@@ -289,6 +288,93 @@ void ztqDestHostVariables()
     ztqFreeHostVarList( gZtqHostVarList );
     gZtqHostVarList = NULL;
     gZtqLastHostVar = NULL;
+}
+
+/* ---------------------------------------------------- values that must fit */
+
+/* The data type whose setter checks a value of the variable's type, DTL_TYPE_MAX for none. */
+static dtlDataType ztqGetCheckingType( const ztqHostVariable * aVariable )
+{
+    switch( aVariable->mRangeType )
+    {
+        case SQL_SMALLINT:
+            return DTL_TYPE_NATIVE_SMALLINT;
+        case SQL_INTEGER:
+            return DTL_TYPE_NATIVE_INTEGER;
+        case SQL_BIGINT:
+            return DTL_TYPE_NATIVE_BIGINT;
+        default:
+            break;
+    }
+
+    return ( ( aVariable->mSqlType == SQL_NUMERIC ) || ( aVariable->mSqlType == SQL_DECIMAL ) ) ?
+        DTL_TYPE_NUMBER : DTL_TYPE_MAX;
+}
+
+stlStatus ztqCheckHostValue( const ztqHostVariable * aVariable,
+                             const stlChar         * aValue,
+                             stlInt64                aIndicator,
+                             stlErrorStack         * aErrorStack )
+{
+    dtlDataValue sValue;
+    stlInt64     sImage[8];      /* room for the widest numeric image */
+    stlInt64     sLength;
+    stlInt64     sCount = 0;
+    stlBool      sWithInfo = STL_FALSE;
+    dtlDataType  sType = ztqGetCheckingType( aVariable );
+
+    STL_TRY_THROW( aIndicator != SQL_NULL_DATA, RAMP_FINISH );
+
+    sLength = (stlInt64)strnlen( aValue, ZTQ_HOST_VALUE_MAX_TEXT );
+
+    if( sType != DTL_TYPE_MAX )
+    {
+        /* the data-type layer's own rules: rounding to the scale, 22003 beyond the range or the precision */
+        dtlInitDataValue( sType, STL_SIZEOF( sImage ), &sValue );
+        sValue.mValue = sImage;
+        if( dtlSetValueFromString( sType, aValue, sLength, aVariable->mPrecision, aVariable->mScale,
+                                   DTL_STRING_LENGTH_UNIT_NA, DTL_INTERVAL_INDICATOR_NA,
+                                   STL_SIZEOF( sImage ), &sValue, &sWithInfo, NULL, NULL, NULL, NULL,
+                                   aErrorStack ) != STL_SUCCESS )
+        {
+            /* a whole number beyond 64 bits is, for a variable, out of its type's range like any other */
+            if( stlGetLastErrorCode( aErrorStack ) == DTL_ERRCODE_LOSS_OF_WHOLE_DIGITS )
+            {
+                STL_IGNORE( stlPopError( aErrorStack ) );
+                stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_STRING_OUT_OF_RANGE, NULL, aErrorStack );
+            }
+            STL_TRY( STL_FALSE );
+        }
+    }
+    else if( ( aVariable->mSqlType == SQL_CHAR ) || ( aVariable->mSqlType == SQL_VARCHAR ) )
+    {
+        /* a length beyond the text says the driver cut the value: it did not fit */
+        if( aVariable->mLengthUnit == DTL_STRING_LENGTH_UNIT_CHARACTERS )
+        {
+            STL_TRY_THROW( aIndicator <= sLength, RAMP_ERR_TOO_MANY_CHARACTERS );
+            STL_TRY( dtlGetMbstrlenWithLen( gZtqCharacterSet, aValue, sLength, &sCount, NULL, NULL,
+                                            aErrorStack ) == STL_SUCCESS );
+            STL_TRY_THROW( sCount <= aVariable->mPrecision, RAMP_ERR_TOO_MANY_CHARACTERS );
+        }
+        else
+        {
+            STL_TRY_THROW( STL_MAX( sLength, aIndicator ) <= aVariable->mPrecision, RAMP_ERR_TOO_MANY_OCTETS );
+        }
+    }
+
+    STL_RAMP( RAMP_FINISH );
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_TOO_MANY_CHARACTERS )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_CHAR_LENGTH_GREATER, NULL, aErrorStack );
+    }
+    STL_CATCH( RAMP_ERR_TOO_MANY_OCTETS )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_STRING_LENGTH_GREATER, NULL, aErrorStack );
+    }
+    STL_FINISH;
+    return STL_FAILURE;
 }
 
 /* ------------------------------------------------------------- assignment */
@@ -478,7 +564,7 @@ stlStatus ztqPrintAllHostVariable( stlRegionMem  * aAllocator,
         {
             STL_TRY( ztqPrintHostVarPage( sRowBuffer, sColumns, sPage, sRows, aAllocator, aErrorStack )
                      == STL_SUCCESS );
-            STL_IGNORE( ztqPrintf( "\n" ) );
+            ztqPaintText( NULL, "\n" );
             sRows = 0;
         }
     }

@@ -38,6 +38,16 @@ stlStatus ztqPrintHostVariable( stlChar       * aName,
                                 stlErrorStack * aErrorStack );
 stlStatus ztqPrintAllHostVariable( stlRegionMem  * aAllocator,
                                    stlErrorStack * aErrorStack );
+/*
+ * Whether a value the server gave (text, its length or NULL in aIndicator)
+ * fits the variable's declared type: an integer type's range, NUMERIC's
+ * precision, a character type's length in its unit.  Fails with 22003 or
+ * 22001; the variable itself is not touched.
+ */
+stlStatus ztqCheckHostValue( const ztqHostVariable * aVariable,
+                             const stlChar         * aValue,
+                             stlInt64                aIndicator,
+                             stlErrorStack         * aErrorStack );
 stlStatus ztqAssignSysHostVariable( stlChar * aName, stlChar * aValue, stlErrorStack * aErrorStack );
 stlStatus ztqCloneHostVarList( ztqHostVariable  * aFirst,
                                ztqHostVariable ** aFirstCopy,

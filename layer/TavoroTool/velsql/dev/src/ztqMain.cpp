@@ -175,7 +175,7 @@ stlInt32 ztqMain( stlInt32 aArgc, stlChar * aArgv[] )
         /* the loop failed: roll back quietly and end with status 1 */
         ztqPrintErrorStack( &sErrorStack );
         STL_INIT_ERROR_STACK( &sErrorStack );
-        STL_IGNORE( ztqUnreadStdin( &sErrorStack ) );
+        STL_IGNORE( ztqGiveBackStdinReadAhead( &sErrorStack ) );
         STL_INIT_ERROR_STACK( &sErrorStack );
         gZtqStdinReader = NULL;
 
@@ -198,7 +198,7 @@ stlInt32 ztqMain( stlInt32 aArgc, stlChar * aArgv[] )
     }
 
     /* whatever reads the same standard input next starts where the tool stopped */
-    if( ztqUnreadStdin( &sErrorStack ) != STL_SUCCESS )
+    if( ztqGiveBackStdinReadAhead( &sErrorStack ) != STL_SUCCESS )
     {
         ztqPrintErrorStack( &sErrorStack );
         STL_INIT_ERROR_STACK( &sErrorStack );

@@ -168,11 +168,10 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCommentConstraint );
 ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableConstraint );
 /*
  * A comment line for every constraint no printer writes (FOREIGN KEY,
- * CHECK) among those of TABLE_CONSTRAINTS TCON that aJoin and aCondition
- * select, in table order, so that a script never hides what it left out.
+ * CHECK) among those of TABLE_CONSTRAINTS TCON that aCondition selects, in
+ * table order, so that a script never hides what it left out.
  */
-stlStatus ztqPrintSkippedConstraints( const stlChar * aJoin,
-                                      const stlChar * aCondition,
+stlStatus ztqPrintSkippedConstraints( const stlChar * aCondition,
                                       stlRegionMem  * aAllocator,
                                       stlErrorStack * aErrorStack );
 ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableIdentity );

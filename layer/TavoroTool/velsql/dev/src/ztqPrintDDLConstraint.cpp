@@ -246,8 +246,7 @@ static stlStatus ztqPrintSkippedConstraint( void * aContext, SQLRETURN aFetchRet
     return STL_SUCCESS;
 }
 
-stlStatus ztqPrintSkippedConstraints( const stlChar * aJoin,
-                                      const stlChar * aCondition,
+stlStatus ztqPrintSkippedConstraints( const stlChar * aCondition,
                                       stlRegionMem  * aAllocator,
                                       stlErrorStack * aErrorStack )
 {
@@ -261,9 +260,9 @@ stlStatus ztqPrintSkippedConstraints( const stlChar * aJoin,
     stlSnprintf( sQuery, sizeof( sQuery ),
                  "SELECT TCON.CONSTRAINT_TYPE, CSCH.SCHEMA_NAME, TCON.CONSTRAINT_NAME "
                  "FROM DEFINITION_SCHEMA.TABLE_CONSTRAINTS@LOCAL TCON "
-                 "JOIN DEFINITION_SCHEMA.SCHEMATA@LOCAL CSCH ON CSCH.SCHEMA_ID = TCON.CONSTRAINT_SCHEMA_ID %s"
+                 "JOIN DEFINITION_SCHEMA.SCHEMATA@LOCAL CSCH ON CSCH.SCHEMA_ID = TCON.CONSTRAINT_SCHEMA_ID "
                  "WHERE %s AND TCON.CONSTRAINT_TYPE NOT IN " ZTQ_DDL_PRINTABLE_TYPES " "
-                 "ORDER BY TCON.TABLE_SCHEMA_ID, TCON.TABLE_ID, TCON.CONSTRAINT_ID", aJoin, aCondition );
+                 "ORDER BY TCON.TABLE_SCHEMA_ID, TCON.TABLE_ID, TCON.CONSTRAINT_ID", aCondition );
 
     return ztqRunDictQuery( sQuery, NULL, 0, sColumns, 3, ztqPrintSkippedConstraint, &sSkipped, STL_FALSE,
                             aAllocator, aErrorStack );
@@ -281,7 +280,7 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableConstraint )
     STL_TRY( ztqPrintEachId( sQuery, ztqPrintAddConstraint, aBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
 
     stlSnprintf( sCondition, sizeof( sCondition ), "TCON.TABLE_ID = %ld", aId );
-    STL_TRY( ztqPrintSkippedConstraints( "", sCondition, aAllocator, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqPrintSkippedConstraints( sCondition, aAllocator, aErrorStack ) == STL_SUCCESS );
 
     return STL_SUCCESS;
 
@@ -291,30 +290,24 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintTableConstraint )
 }
 
 /*
- * The printable constraints of aCondition (on TCON, and IDX when aJoinIndex)
- * in table order, then a comment line for each of the others.
+ * The printable constraints of aCondition (on TCON) in table order, then a
+ * comment line for each of the others.
  */
 static stlStatus ztqPrintConstraintsWhere( const stlChar * aCondition,
-                                           stlBool         aJoinIndex,
-                                           stlInt64        aId,
                                            ztqDdlBuffer  * aBuffer,
                                            stlRegionMem  * aAllocator,
                                            stlErrorStack * aErrorStack )
 {
-    const stlChar * sJoin = ( aJoinIndex == STL_TRUE )
-        ? "JOIN DEFINITION_SCHEMA.INDEXES@LOCAL IDX ON IDX.INDEX_ID = TCON.ASSOCIATED_INDEX_ID " : "";
-    stlChar         sQuery[ZTQ_DDL_CONSTRAINT_QUERY_SIZE];
-    stlChar         sCondition[128];
+    stlChar sQuery[ZTQ_DDL_CONSTRAINT_QUERY_SIZE];
 
     stlSnprintf( sQuery, sizeof( sQuery ),
-                 "SELECT TCON.CONSTRAINT_ID FROM DEFINITION_SCHEMA.TABLE_CONSTRAINTS@LOCAL TCON %s"
-                 "WHERE %s = %ld AND TCON.CONSTRAINT_TYPE IN " ZTQ_DDL_PRINTABLE_TYPES " "
+                 "SELECT TCON.CONSTRAINT_ID FROM DEFINITION_SCHEMA.TABLE_CONSTRAINTS@LOCAL TCON "
+                 "WHERE %s AND TCON.CONSTRAINT_TYPE IN " ZTQ_DDL_PRINTABLE_TYPES " "
                  "ORDER BY TCON.TABLE_SCHEMA_ID, TCON.TABLE_ID, " ZTQ_DDL_PRINTABLE_TYPE_ORDER ", TCON.CONSTRAINT_ID",
-                 sJoin, aCondition, aId );
+                 aCondition );
     STL_TRY( ztqPrintEachId( sQuery, ztqPrintAddConstraint, aBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
 
-    stlSnprintf( sCondition, sizeof( sCondition ), "%s = %ld", aCondition, aId );
-    STL_TRY( ztqPrintSkippedConstraints( sJoin, sCondition, aAllocator, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqPrintSkippedConstraints( aCondition, aAllocator, aErrorStack ) == STL_SUCCESS );
 
     return STL_SUCCESS;
 
@@ -325,18 +318,35 @@ static stlStatus ztqPrintConstraintsWhere( const stlChar * aCondition,
 
 ZTQ_DECLARE_DDL_PRINTER( ztqPrintSchemaConstraint )
 {
-    return ztqPrintConstraintsWhere( "TCON.TABLE_SCHEMA_ID", STL_FALSE, aId, aBuffer, aAllocator, aErrorStack );
+    stlChar sCondition[64];
+
+    stlSnprintf( sCondition, sizeof( sCondition ), "TCON.TABLE_SCHEMA_ID = %ld", aId );
+    return ztqPrintConstraintsWhere( sCondition, aBuffer, aAllocator, aErrorStack );
 }
 
 ZTQ_DECLARE_DDL_PRINTER( ztqPrintOwnerConstraint )
 {
-    return ztqPrintConstraintsWhere( "TCON.CONSTRAINT_OWNER_ID", STL_FALSE, aId, aBuffer, aAllocator, aErrorStack );
+    stlChar sCondition[64];
+
+    stlSnprintf( sCondition, sizeof( sCondition ), "TCON.CONSTRAINT_OWNER_ID = %ld", aId );
+    return ztqPrintConstraintsWhere( sCondition, aBuffer, aAllocator, aErrorStack );
 }
 
+/*
+ * A constraint with an index lies where its index does; one without (NOT
+ * NULL, FOREIGN KEY, CHECK) goes with its table, which this tablespace's
+ * pass re-creates, so that the table comes back whole.
+ */
 ZTQ_DECLARE_DDL_PRINTER( ztqPrintSpaceConstraint )
 {
-    /* a constraint without an index (NOT NULL) lies in no tablespace */
-    return ztqPrintConstraintsWhere( "IDX.TABLESPACE_ID", STL_TRUE, aId, aBuffer, aAllocator, aErrorStack );
+    stlChar sCondition[512];
+
+    stlSnprintf( sCondition, sizeof( sCondition ),
+                 "( TCON.ASSOCIATED_INDEX_ID IN ( SELECT IDX.INDEX_ID FROM DEFINITION_SCHEMA.INDEXES@LOCAL IDX "
+                 "WHERE IDX.TABLESPACE_ID = %ld ) "
+                 "OR ( TCON.ASSOCIATED_INDEX_ID IS NULL AND TCON.TABLE_ID IN ( SELECT TAB.TABLE_ID "
+                 "FROM DEFINITION_SCHEMA.TABLES@LOCAL TAB WHERE TAB.TABLESPACE_ID = %ld ) ) )", aId, aId );
+    return ztqPrintConstraintsWhere( sCondition, aBuffer, aAllocator, aErrorStack );
 }
 
 /* ------------------------------------------------------------ table options */

@@ -90,7 +90,7 @@ ZTQ_DECLARE_DDL_SECTION( ztqPrintAllConstraintDDL )
                              ZTQ_DDL_USER_CONSTRAINT
                              "ORDER BY TCON.TABLE_SCHEMA_ID, TCON.TABLE_ID",
                              ztqPrintConstraintAndComment, aBuffer, aAllocator, aErrorStack ) == STL_SUCCESS );
-    STL_TRY( ztqPrintSkippedConstraints( "", ZTQ_DDL_USER_CONSTRAINT, aAllocator, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqPrintSkippedConstraints( ZTQ_DDL_USER_CONSTRAINT, aAllocator, aErrorStack ) == STL_SUCCESS );
 
     return STL_SUCCESS;
 

@@ -296,7 +296,8 @@ stlStatus ztqPrintHistory( stlRegionMem * aAllocator, stlErrorStack * aErrorStac
             STL_TRY( ztqPrintHistoryPage( sRowBuffer, sRows, aAllocator, aErrorStack ) == STL_SUCCESS );
             ztqSetInitRowStringLen( sRowBuffer, sColumns );
             sRows = 0;
-            STL_IGNORE( ztqPrintf( "\n" ) );
+            /* gathered with the page, as a result's pages are: one write per page */
+            ztqPaintText( NULL, "\n" );
         }
     }
 

@@ -445,14 +445,18 @@ void ztqMaskPasswordValues( stlChar * aText, stlChar aFill )
     }
 }
 
-/* Past the blanks and block comments that may stand before a command on its line. */
-static stlChar * ztqSkipLineLead( stlChar * aCursor )
+/*
+ * Past the blanks and block comments that may stand before a command on
+ * its line (over line ends too with aAcrossLines).
+ */
+static stlChar * ztqSkipLineLead( stlChar * aCursor, stlBool aAcrossLines )
 {
     stlChar * sEnd;
 
     while( STL_TRUE )
     {
-        while( ( *aCursor != '\n' ) && ( stlIsAsciiBlank( *aCursor ) == STL_TRUE ) )
+        while( ( ( aAcrossLines == STL_TRUE ) || ( *aCursor != '\n' ) ) &&
+               ( stlIsAsciiBlank( *aCursor ) == STL_TRUE ) )
         {
             aCursor++;
         }
@@ -469,6 +473,68 @@ static stlChar * ztqSkipLineLead( stlChar * aCursor )
     }
 }
 
+/* Where a command's first word starts; the recogniser puts its backslash in front of a leading comment. */
+static stlChar * ztqSkipCommandLead( stlChar * aCursor, stlBool aAcrossLines, stlBool * aBackslash )
+{
+    aCursor = ztqSkipLineLead( aCursor, aAcrossLines );
+    *aBackslash = ( *aCursor == '\\' ) ? STL_TRUE : STL_FALSE;
+    if( *aBackslash == STL_TRUE )
+    {
+        aCursor = ztqSkipLineLead( aCursor + 1, aAcrossLines );
+    }
+
+    return aCursor;
+}
+
+static stlBool ztqIsConnectWord( const stlChar * aCursor )
+{
+    return ( ( stlStrncasecmp( aCursor, "connect", 7 ) == 0 ) && ( stlIsAsciiBlank( aCursor[7] ) == STL_TRUE ) ) ?
+        STL_TRUE : STL_FALSE;
+}
+
+/*
+ * The words of a connect command from its first word on: those after the
+ * user name, and what follows a "/" in the user name, are overwritten with
+ * "*" of their own length, up to the line's end or, with aAcrossLines, to
+ * the text's end.
+ */
+static void ztqMaskConnectWords( stlChar * aCursor, stlBool aAcrossLines )
+{
+    stlChar  * sCursor = aCursor;
+    stlChar  * sWord;
+    stlChar  * sSlash;
+    stlInt32   sWordNo = 0;
+
+    while( ( *sCursor != '\0' ) && ( ( aAcrossLines == STL_TRUE ) || ( *sCursor != '\n' ) ) )
+    {
+        /* the same blanks that end a word, or an empty word would never move on */
+        if( stlIsAsciiBlank( *sCursor ) == STL_TRUE )
+        {
+            sCursor++;
+            continue;
+        }
+        sWord = sCursor;
+        while( ( *sCursor != '\0' ) && ( stlIsAsciiBlank( *sCursor ) == STL_FALSE ) )
+        {
+            sCursor++;
+        }
+        sWordNo++;
+        if( ( sWordNo > 2 ) && ( ztqIsShownConnectWord( sWord, sCursor - sWord ) == STL_FALSE ) )
+        {
+            stlMemset( sWord, '*', sCursor - sWord );
+        }
+        else if( sWordNo == 2 )
+        {
+            /* user/password written as one word */
+            sSlash = (stlChar *)stlMemchr( sWord, '/', sCursor - sWord );
+            if( sSlash != NULL )
+            {
+                stlMemset( sSlash + 1, '*', sCursor - sSlash - 1 );
+            }
+        }
+    }
+}
+
 /*
  * In every line of the text that is a connect command, the words after the
  * user name, and what follows a "/" in the user name, are overwritten with
@@ -480,53 +546,19 @@ void ztqMaskConnectText( stlChar * aText )
 {
     stlChar  * sLine = aText;
     stlChar  * sCursor;
-    stlChar  * sWord;
-    stlChar  * sSlash;
-    stlInt32   sWordNo;
+    stlBool    sBackslash;
 
     while( *sLine != '\0' )
     {
-        sCursor = ztqSkipLineLead( sLine );
-        if( *sCursor == '\\' )
-        {
-            sCursor++;
-        }
+        sCursor = ztqSkipCommandLead( sLine, STL_FALSE, &sBackslash );
 
-        if( ( sCursor > sLine ) && ( sCursor[-1] == '\\' ) && ( ztqIsXaOpenCommand( sCursor ) == STL_TRUE ) )
+        if( ( sBackslash == STL_TRUE ) && ( ztqIsXaOpenCommand( sCursor ) == STL_TRUE ) )
         {
             ztqMaskXaOpenPasswords( sCursor );
         }
-        else if( ( stlStrncasecmp( sCursor, "connect", 7 ) == 0 ) && ( stlIsAsciiBlank( sCursor[7] ) == STL_TRUE ) )
+        else if( ztqIsConnectWord( sCursor ) == STL_TRUE )
         {
-            sWordNo = 0;
-            while( ( *sCursor != '\0' ) && ( *sCursor != '\n' ) )
-            {
-                /* the same blanks that end a word, or an empty word would never move on */
-                if( stlIsAsciiBlank( *sCursor ) == STL_TRUE )
-                {
-                    sCursor++;
-                    continue;
-                }
-                sWord = sCursor;
-                while( ( *sCursor != '\0' ) && ( stlIsAsciiBlank( *sCursor ) == STL_FALSE ) )
-                {
-                    sCursor++;
-                }
-                sWordNo++;
-                if( ( sWordNo > 2 ) && ( ztqIsShownConnectWord( sWord, sCursor - sWord ) == STL_FALSE ) )
-                {
-                    stlMemset( sWord, '*', sCursor - sWord );
-                }
-                else if( sWordNo == 2 )
-                {
-                    /* user/password written as one word */
-                    sSlash = (stlChar *)stlMemchr( sWord, '/', sCursor - sWord );
-                    if( sSlash != NULL )
-                    {
-                        stlMemset( sSlash + 1, '*', sCursor - sSlash - 1 );
-                    }
-                }
-            }
+            ztqMaskConnectWords( sCursor, STL_FALSE );
         }
 
         sLine = stlStrchr( sLine, '\n' );
@@ -535,5 +567,27 @@ void ztqMaskConnectText( stlChar * aText )
             break;
         }
         sLine++;
+    }
+}
+
+stlBool ztqIsConnectCommandText( stlChar * aText )
+{
+    stlBool sBackslash;
+
+    return ztqIsConnectWord( ztqSkipCommandLead( aText, STL_TRUE, &sBackslash ) );
+}
+
+void ztqMaskConnectCommand( stlChar * aText )
+{
+    stlBool   sBackslash;
+    stlChar * sCursor = ztqSkipCommandLead( aText, STL_TRUE, &sBackslash );
+
+    if( ztqIsConnectWord( sCursor ) == STL_TRUE )
+    {
+        ztqMaskConnectWords( sCursor, STL_TRUE );
+    }
+    else
+    {
+        ztqMaskConnectText( aText );
     }
 }

@@ -18,7 +18,13 @@ stlBool  ztqIsCommandAllowedWithoutConnection( stlInt32 aCommandId );
 /* Overwrites the values of the PWD keys of a connection string (up to its line's end) with aFill. */
 void     ztqMaskPasswordValues( stlChar * aText, stlChar aFill );
 
-/* Overwrites the passwords of every connect command in aText with "*". */
+/* Overwrites the passwords of every connect command in aText with "*", line by line. */
 void     ztqMaskConnectText( stlChar * aText );
+/*
+ * aText is one whole command: a connect command's passwords are masked on
+ * every line it spans (the words of a connect typed over several lines).
+ */
+stlBool  ztqIsConnectCommandText( stlChar * aText );
+void     ztqMaskConnectCommand( stlChar * aText );
 
 #endif /* _ZTQ_RECOGNIZE_H_ */

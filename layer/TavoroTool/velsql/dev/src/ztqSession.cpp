@@ -382,7 +382,7 @@ static stlStatus ztqAskNewPassword( stlChar * aNewPassword, stlErrorStack * aErr
     stlChar sConfirm[ZTQ_MAX_PASSWORD_SIZE];
 
     /* without a terminal the answers come from standard input, past what the tool has taken */
-    STL_TRY( ztqUnreadStdin( aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqGiveBackStdinReadAhead( aErrorStack ) == STL_SUCCESS );
 
     STL_TRY( stlGetPassword( "New password: ", STL_TRUE, aNewPassword, ZTQ_MAX_PASSWORD_SIZE, aErrorStack )
              == STL_SUCCESS );

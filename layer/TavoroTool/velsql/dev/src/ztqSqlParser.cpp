@@ -309,6 +309,27 @@ static stlBool ztqSqlBuildReferences( ztqSqlParseContext * aContext,
     return STL_TRUE;
 }
 
+/*
+ * COMMIT or ROLLBACK, with WORK or not and nothing else: ODBC ends a
+ * transaction with SQLEndTran only, so these take the transaction kind.
+ */
+static stlBool ztqIsPlainTransactionEnd( ztqSqlTokenList * aList, stlInt32 aStmtType )
+{
+    stlInt32 sCount = aList->mCount;
+
+    if( ( aStmtType != ZTQ_STMT_COMMIT ) && ( aStmtType != ZTQ_STMT_ROLLBACK ) )
+    {
+        return STL_FALSE;
+    }
+    if( ( sCount > 1 ) && ( aList->mTokens[sCount - 1].mCode == ZTQ_TOKEN_SEMICOLON ) )
+    {
+        sCount--;
+    }
+
+    return ( ( sCount == 1 ) ||
+             ( ( sCount == 2 ) && ( aList->mTokens[1].mCode == ZTQ_KW_WORK ) ) ) ? STL_TRUE : STL_FALSE;
+}
+
 stlStatus ztqSqlParseIt( stlChar       * aText,
                          stlRegionMem  * aRegionMem,
                          ztqSqlTree   ** aSqlTree,
@@ -405,6 +426,10 @@ stlStatus ztqSqlParseIt( stlChar       * aText,
     *aSqlTree = ztqMakeBypassSqlTree( &sContext, sGrammar.mStmtType, sGrammar.mObjectType,
                                       ( sGrammar.mNameToken >= 0 ) ? sList.mTokens[sGrammar.mNameToken].mValue : NULL );
     STL_TRY_THROW( *aSqlTree != NULL, RAMP_ERR_SYNTAX );
+    if( ztqIsPlainTransactionEnd( &sList, sGrammar.mStmtType ) == STL_TRUE )
+    {
+        ( *aSqlTree )->mKind = ZTQ_SQL_KIND_TRANSACTION;
+    }
     if( sGrammar.mStmtType == ZTQ_STMT_OPEN_CURSOR )
     {
         ztqSetHostVar4OpenCursor( *aSqlTree, ( *aSqlTree )->mName );

@@ -111,6 +111,7 @@ struct ztqHostVariable
     stlInt32          mPrecision;
     stlInt32          mScale;
     stlInt32          mLengthUnit;
+    stlInt32          mRangeType;      /* as ztqHostVarType's: the integer range a value keeps, or 0 */
     stlChar           mValue[ZTQ_MAX_HOST_VALUE_SIZE];
     ztqHostVariable * mIndicatorVariable;
     ztqHostVariable * mNext;

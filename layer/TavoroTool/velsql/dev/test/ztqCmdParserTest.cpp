@@ -371,9 +371,11 @@ std::string DescribeTree( ztqCmdTree * aTree, const char * aText )
         case ZTQ_CMD_TYPE_VAR:
         {
             ztqHostVarType * sType = ((ztqCmdVarTree *)aTree)->mDataType;
-            snprintf( sBuffer, sizeof( sBuffer ), "%d name=[%s] type=%d,%d,%d,%d", sId,
+            snprintf( sBuffer, sizeof( sBuffer ), "%d name=[%s] type=%d,%d,%d,%d%s", sId,
                       ((ztqCmdVarTree *)aTree)->mName,
-                      sType->mDataType, sType->mPrecision, sType->mScale, sType->mStringLengthUnit );
+                      sType->mDataType, sType->mPrecision, sType->mScale, sType->mStringLengthUnit,
+                      ( sType->mRangeType == 0 ) ? "" :
+                      ( std::string( " range=" ) + std::to_string( sType->mRangeType ) ).c_str() );
             break;
         }
         case ZTQ_CMD_TYPE_IMPORT:
@@ -653,12 +655,12 @@ TEST_F( CmdParserTest, VarTypesCarryTheirSqlTypesPrecisionsScalesAndUnits )
 {
     const ParseCase sCases[] = {
         { "\\var x boolean",                     "30 name=[x] type=16,-2147483648,0,0" },
-        { "\\var x native_smallint",             "30 name=[x] type=5,15,0,0" },
-        { "\\var x smallint",                    "30 name=[x] type=2,5,0,0" },
-        { "\\var x native_integer",              "30 name=[x] type=4,31,0,0" },
-        { "\\var x integer",                     "30 name=[x] type=2,10,0,0" },
-        { "\\var x native_bigint",               "30 name=[x] type=-5,63,0,0" },
-        { "\\var x bigint",                      "30 name=[x] type=2,19,0,0" },
+        { "\\var x native_smallint",             "30 name=[x] type=5,15,0,0 range=5" },
+        { "\\var x smallint",                    "30 name=[x] type=2,5,0,0 range=5" },
+        { "\\var x native_integer",              "30 name=[x] type=4,31,0,0 range=4" },
+        { "\\var x integer",                     "30 name=[x] type=2,10,0,0 range=4" },
+        { "\\var x native_bigint",               "30 name=[x] type=-5,63,0,0 range=-5" },
+        { "\\var x bigint",                      "30 name=[x] type=2,19,0,0 range=-5" },
         { "\\var x native_real",                 "30 name=[x] type=7,23,0,0" },
         { "\\var x real",                        "30 name=[x] type=6,24,0,0" },
         { "\\var x native_double",               "30 name=[x] type=8,52,0,0" },
@@ -708,7 +710,7 @@ TEST_F( CmdParserTest, VarTypesCarryTheirSqlTypesPrecisionsScalesAndUnits )
         { "\\var x interval hour to second",     "30 name=[x] type=112,2,6,0" },
         { "\\var x interval minute to second(0)", "30 name=[x] type=113,2,0,0" },
         { "\\var x rowid",                       "30 name=[x] type=-101,-2147483648,-2147483648,0" },
-        { "\\var Mixed integer",                 "30 name=[Mixed] type=2,10,0,0" },
+        { "\\var Mixed integer",                 "30 name=[Mixed] type=2,10,0,0 range=4" },
     };
 
     CHECK_PARSES( sCases );
@@ -830,9 +832,10 @@ TEST_F( CmdParserTest, SyntaxErrorsPointAtTheOffendingToken )
         { "\\desc s.t.u",              "ERR 40000:\n\\desc s.t.u\n.........^\nError at line 1" },
         { "\\print 5",                 "ERR 40000:\n\\print 5\n.......^\nError at line 1" },
         { "\\connect a",               "ERR 40000:\n\\connect a\n.........^\nError at line 1" },
-        { "\\connect a b c",           "ERR 40000:\n\\connect a b c\n.............^\nError at line 1" },
-        { "\\connect a p#w",           "ERR 40000:\n\\connect a p#w\n............^\nError at line 1" },
-        { "\\connect as dba",          "ERR 40000:\n\\connect as dba\n............^ ^\nError at line 1" },
+        /* the caret text shows a connect's words after the user name as stars of their length */
+        { "\\connect a b c",           "ERR 40000:\n\\connect a * *\n.............^\nError at line 1" },
+        { "\\connect a p#w",           "ERR 40000:\n\\connect a ***\n............^\nError at line 1" },
+        { "\\connect as dba",          "ERR 40000:\n\\connect as ***\n............^ ^\nError at line 1" },
         { "\\xa start 1 join | resume | fail", "ERR 40000:\n\\xa start 1 join | resume | fail\n..........................^\nError at line 1" },
         { "\\xa start 1 | join",       "ERR 40000:\n\\xa start 1 | join\n............^\nError at line 1" },
         { "\\xa start 1 |",            "ERR 40000:\n\\xa start 1 |\n............^\nError at line 1" },
@@ -906,6 +909,25 @@ TEST_F( CmdParserTest, ARefusedXidTextLeavesTheConvertersErrorBeneath )
     EXPECT_EQ( stlGetLastErrorCode( &sErrorStack ), ZTQ_ERRCODE_SYNTAX );
     STL_IGNORE( stlPopError( &sErrorStack ) );
     EXPECT_EQ( stlGetLastErrorCode( &sErrorStack ), 12162 );
+}
+
+TEST_F( CmdParserTest, ARefusedRecoverCountSaysWhatTheCountMayBe )
+{
+    for( const char * sCount : { "0", "-1", "100000000" } )
+    {
+        stlErrorStack sErrorStack;
+        ztqCmdTree  * sTree = NULL;
+        std::string   sText = std::string( "\\xa recover " ) + sCount;
+
+        STL_INIT_ERROR_STACK( &sErrorStack );
+        ASSERT_EQ( ztqCmdParseIt( sText.data(), &mRegion, &sTree, &sErrorStack ), STL_FAILURE );
+        ASSERT_EQ( stlGetErrorStackDepth( &sErrorStack ), 2 ) << sCount;
+        EXPECT_EQ( stlGetLastErrorCode( &sErrorStack ), ZTQ_ERRCODE_SYNTAX );
+        STL_IGNORE( stlPopError( &sErrorStack ) );
+        EXPECT_EQ( stlGetLastErrorCode( &sErrorStack ), ZTQ_ERRCODE_INVALID_XA_RECOVER_COUNT );
+        EXPECT_STREQ( stlGetLastErrorMessage( &sErrorStack ),
+                      "invalid XA RECOVER count: the count must be between 1 and 14128181" );
+    }
 }
 
 TEST_F( CmdParserTest, LongNamesAreCutToTheirFields )

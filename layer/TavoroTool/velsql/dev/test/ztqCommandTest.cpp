@@ -75,12 +75,13 @@ TEST( ToolMessageTableTest, SixtyFourRowsWithTheirSqlStates )
         { 40017,                                   "40002" },
         { 40018,                                   "40000" },
         { ZTQ_ERRCODE_CONNECTION_NOT_EXIST,        "08003" },
+        { ZTQ_ERRCODE_UNTERMINATED_COMMENT,        "42000" },
     };
 
-    EXPECT_TRUE( stlIsValidErrorCode( ZTQ_ERRCODE_DDL_PASSWORD_TOO_LONG ) );
-    EXPECT_FALSE( stlIsValidErrorCode( ZTQ_ERRCODE_DDL_PASSWORD_TOO_LONG + 1 ) );
+    EXPECT_TRUE( stlIsValidErrorCode( ZTQ_ERRCODE_INVALID_XA_RECOVER_COUNT ) );
+    EXPECT_FALSE( stlIsValidErrorCode( ZTQ_ERRCODE_INVALID_XA_RECOVER_COUNT + 1 ) );
 
-    for( stlInt32 sCode = ZTQ_ERRCODE_SYNTAX; sCode <= ZTQ_ERRCODE_DDL_PASSWORD_TOO_LONG; sCode++ )
+    for( stlInt32 sCode = ZTQ_ERRCODE_SYNTAX; sCode <= ZTQ_ERRCODE_INVALID_XA_RECOVER_COUNT; sCode++ )
     {
         std::string sExpected = "HY000";
         for( const Row & sRow : sStates )
@@ -118,6 +119,10 @@ TEST( ToolMessageTableTest, MessagesKeepTheirExactTextsAndFillTheirArguments )
         { ZTQ_ERRCODE_INVALID_CONN_STRING,         "invalid connection string: X" },
         { ZTQ_ERRCODE_HOST_VAR_NAME_TOO_LONG,      "Bind variable name \"X\" is too long: a name holds at most 1 bytes" },
         { ZTQ_ERRCODE_DDL_PASSWORD_TOO_LONG,       "password in X is too long: it holds at most 1 bytes" },
+        { ZTQ_ERRCODE_NUL_IN_LINE,                 "line 1 of the input holds a NUL byte: the command it is part of is not run" },
+        { ZTQ_ERRCODE_UNTERMINATED_COMMENT,
+          "unterminated comment at line 1: the input ends inside it and the command is not run" },
+        { ZTQ_ERRCODE_INVALID_XA_RECOVER_COUNT,    "invalid XA RECOVER count: the count must be between 1 and 50" },
     };
 
     for( const Case & sCase : sCases )
@@ -126,7 +131,7 @@ TEST( ToolMessageTableTest, MessagesKeepTheirExactTextsAndFillTheirArguments )
         STL_INIT_ERROR_STACK( &sStack );
 
         /* a %d row gets 1 and 50 (NUMSIZE), 1 and 10000 (PAGESIZE), or 1 */
-        if( sCase.mCode == ZTQ_ERRCODE_INVALID_NUMSIZE )
+        if( ( sCase.mCode == ZTQ_ERRCODE_INVALID_NUMSIZE ) || ( sCase.mCode == ZTQ_ERRCODE_INVALID_XA_RECOVER_COUNT ) )
         {
             stlPushError( STL_ERROR_LEVEL_ABORT, sCase.mCode, NULL, &sStack, 1, 50 );
         }
@@ -135,7 +140,9 @@ TEST( ToolMessageTableTest, MessagesKeepTheirExactTextsAndFillTheirArguments )
             stlPushError( STL_ERROR_LEVEL_ABORT, sCase.mCode, NULL, &sStack, 1, 10000 );
         }
         else if( ( sCase.mCode == ZTQ_ERRCODE_INVALID_HISTORY ) ||
-                 ( sCase.mCode == ZTQ_ERRCODE_TOOL_LINE_TOO_LONG ) )
+                 ( sCase.mCode == ZTQ_ERRCODE_TOOL_LINE_TOO_LONG ) ||
+                 ( sCase.mCode == ZTQ_ERRCODE_NUL_IN_LINE ) ||
+                 ( sCase.mCode == ZTQ_ERRCODE_UNTERMINATED_COMMENT ) )
         {
             stlPushError( STL_ERROR_LEVEL_ABORT, sCase.mCode, NULL, &sStack, 1 );
         }

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <ztqDef.h>
 #include <ztqDisplay.h>
+#include <ztqCmdParser.h>
 
 namespace
 {
@@ -269,18 +270,22 @@ TEST_F( DisplayTest, FailedSpoolWriteEndsSpoolingWithAMessage )
     EXPECT_NE( sOut.find( "\ncurrent spooling terminated abnormally\n" ), std::string::npos ) << sOut;
 }
 
-TEST_F( DisplayTest, ErrorStackPrintsNewestFirstAtTheErrorLevel )
+/* A warning says so: a script that stops at "ERR-" lines does not stop at it. */
+TEST_F( DisplayTest, ErrorStackPrintsNewestFirstAtTheErrorLevelAndWarningsAsWarnings )
 {
     stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_STRING_IS_NOT_NUMBER, NULL, &mErrorStack );
     stlPushError( STL_ERROR_LEVEL_ABORT, 40002, "detail", &mErrorStack, "X" );
+    stlPushError( STL_ERROR_LEVEL_WARNING, 40062, NULL, &mErrorStack, "M3" );
 
     testing::internal::CaptureStdout();
     ztqPrintErrorStack( &mErrorStack );
     gZtqPrintErrorLevel = 0;
     ztqPrintErrorStack( &mErrorStack );
     EXPECT_EQ( testing::internal::GetCapturedStdout(),
+               "WARN-HY000(40062): member 'M3' was not reached and took no part\n"
                "ERR-HY000(40002): Bind variable \"X\" not declared: detail\n"
                "ERR-HY000(11074): given string is not number\n"
+               "WARN-HY000(40062)\n"
                "ERR-HY000(40002)\n"
                "ERR-HY000(11074)\n" );
 }
@@ -717,6 +722,35 @@ TEST_F( DisplayTest, HelpTextStartsAndEndsAsListed )
                std::string::npos );
     std::string sLast = "\\connect         userid password [as {sysdba|admin}]      \n";
     EXPECT_EQ( sHelp.substr( sHelp.size() - sLast.size() ), sLast );
+}
+
+/* The named statements are listed, and each form listed is one the command language takes. */
+TEST_F( DisplayTest, HelpListsWorkingFormsOfTheStatementCommands )
+{
+    const struct
+    {
+        const char * mLine;
+        const char * mTyped;
+    } sCases[] = {
+        { "\\dynamic sql     {:host_var_name}               \n", "\\dynamic sql :v" },
+        { "\\alloc           {stmt_name}                    \n", "\\alloc s1" },
+        { "\\use             {stmt_name} PREPARE SQL {sql string} \n", "\\use s1 PREPARE SQL select 1 from dual" },
+        { "\\use             {stmt_name} EXEC SQL {sql string} \n", "\\use s1 EXEC SQL select 1 from dual" },
+        { "\\use             {stmt_name} EXEC               \n", "\\use s1 EXEC" },
+        { "\\free            {stmt_name}                    \n", "\\free s1" },
+    };
+
+    testing::internal::CaptureStdout();
+    ztqPrintCommandHelp();
+    std::string sHelp = testing::internal::GetCapturedStdout();
+    for( const auto & sCase : sCases )
+    {
+        EXPECT_NE( sHelp.find( sCase.mLine ), std::string::npos ) << sCase.mLine;
+        std::string sTyped = sCase.mTyped;
+        ztqCmdTree * sTree = NULL;
+        EXPECT_EQ( ztqCmdParseIt( sTyped.data(), &mRegion, &sTree, &mErrorStack ), STL_SUCCESS ) << sCase.mTyped;
+        STL_INIT_ERROR_STACK( &mErrorStack );
+    }
 }
 
 /* ------------------------------------------------------ the output buffer */

@@ -8,11 +8,10 @@
 #include <gtest/gtest.h>
 #include <climits>
 #include <string>
-#include <thread>
 #include <vector>
-#include <sys/socket.h>
 #include <unistd.h>
 #include <ztqDef.h>
+#include <ztqCaptureWrites.h>
 #include <ztqDisplay.h>
 #include <ztqExecute.h>
 #include <ztqHostVariable.h>
@@ -434,34 +433,6 @@ TEST_F( SqlitePipelineTest, RowsArePrintedPageByPageEachWithItsHeader )
 
     EXPECT_EQ( Run( "update pages set n = n where n = 3" ), "1 row updated.\n" );
     EXPECT_EQ( Run( "drop table pages" ), "Table dropped.\n" );
-}
-
-/* Each write on standard output, in order: a packet socket keeps the writes apart. */
-static std::vector<std::string> CaptureWrites( const std::function<void()> & aBody )
-{
-    std::vector<std::string> sWrites;
-    int                      sPair[2];
-
-    fflush( stdout );
-    EXPECT_EQ( socketpair( AF_UNIX, SOCK_SEQPACKET, 0, sPair ), 0 );
-    int         sSaved = dup( 1 );
-    std::thread sReader( [&sWrites, &sPair]()
-    {
-        std::vector<char> sBuffer( 1 << 20 );
-        ssize_t           sCount;
-        while( ( sCount = recv( sPair[1], sBuffer.data(), sBuffer.size(), 0 ) ) > 0 )
-        {
-            sWrites.emplace_back( sBuffer.data(), (size_t)sCount );
-        }
-    } );
-    dup2( sPair[0], 1 );
-    close( sPair[0] );
-    aBody();
-    dup2( sSaved, 1 );
-    close( sSaved );
-    sReader.join();
-    close( sPair[1] );
-    return sWrites;
 }
 
 TEST_F( SqlitePipelineTest, PagesOfAResultLeaveInOneWriteWhenTheyFitTheBuffer )

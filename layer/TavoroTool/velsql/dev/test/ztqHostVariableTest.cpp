@@ -50,7 +50,7 @@ protected:
 
     void Declare( const char * aName, stlInt32 aType, stlInt32 aPrecision, stlInt32 aScale, stlInt32 aUnit )
     {
-        ztqHostVarType sType = { aType, aPrecision, aScale, aUnit };
+        ztqHostVarType sType = { aType, aPrecision, aScale, aUnit, 0 };
         ASSERT_EQ( ztqDeclareHostVariable( (stlChar *)aName, &sType, &mErrorStack ), STL_SUCCESS );
     }
 
@@ -157,6 +157,83 @@ TEST_F( HostVariableTest, TextAssignmentSetsValueAndIndicatorButNeverPrecision )
     EXPECT_STREQ( sTime->mValue, "1.500000" );
 }
 
+/*
+ * What the server sends back for a variable must fit its declared type:
+ * the range of the integer types, the whole digits of NUMERIC, the length
+ * of the character types in their unit.  Declared through \var itself.
+ */
+TEST_F( HostVariableTest, AValueFromTheServerFitsTheDeclaredTypeOrIs22003Or22001 )
+{
+    const struct
+    {
+        const char * mType;
+        const char * mValue;
+        stlInt64     mIndicator;   /* -2: the text's own length */
+        const char * mState;       /* NULL when the value fits */
+    } sCases[] = {
+        { "integer",          "2147483647",            -2, NULL },
+        { "integer",          "-2147483648",           -2, NULL },
+        { "integer",          "2147483648",            -2, "22003" },
+        { "integer",          "-2147483649",           -2, "22003" },
+        { "integer",          "9999999999",            -2, "22003" },
+        { "native_integer",   "2147483648",            -2, "22003" },
+        { "smallint",         "32767",                 -2, NULL },
+        { "smallint",         "32768",                 -2, "22003" },
+        { "native_smallint",  "-32769",                -2, "22003" },
+        { "bigint",           "9223372036854775807",   -2, NULL },
+        { "bigint",           "-9223372036854775808",  -2, NULL },
+        { "bigint",           "9223372036854775808",   -2, "22003" },
+        { "bigint",           "9223372036854776000",   -2, "22003" },
+        { "native_bigint",    "-9223372036854775809",  -2, "22003" },
+        { "numeric(4,2)",     "99.99",                 -2, NULL },
+        { "numeric(4,2)",     "12.345",                -2, NULL },
+        { "numeric(4,2)",     "123.4",                 -2, "22003" },
+        { "number(5)",        "123456",                -2, "22003" },
+        { "varchar(3)",       "abc",                   -2, NULL },
+        { "varchar(3)",       "abcd",                  -2, "22001" },
+        { "varchar(3)",       "\xC3\xA4\xC3\xB6",     -2, "22001" },
+        /* a length beyond the text: the driver cut the value to the column */
+        { "varchar(3)",       "abc",                    4, "22001" },
+        { "varchar(3 char)",  "\xC3\xA4\xC3\xB6\xC3\xBC", -2, NULL },
+        { "varchar(3 char)",  "\xC3\xA4\xC3\xB6\xC3\xBCx", -2, "22001" },
+        { "varchar(3 char)",  "abc",                    4, "22001" },
+        { "char(2)",          "abc",                   -2, "22001" },
+        { "long varchar",     "any length at all",     -2, NULL },
+        { "date",             "not looked at",         -2, NULL },
+        /* NULL fits every type */
+        { "integer",          "2147483648",            SQL_NULL_DATA, NULL },
+        { "varchar(1)",       "abc",                   SQL_NULL_DATA, NULL },
+    };
+    dtlCharacterSetID sCharSet = gZtqCharacterSet;
+    gZtqCharacterSet = DTL_UTF8;
+
+    for( const auto & sCase : sCases )
+    {
+        std::string sCommand = std::string( "\\var checked " ) + sCase.mType;
+        ASSERT_EQ( ztqProcessCommand( sCommand.data(), &mRegion, &mErrorStack ), STL_SUCCESS ) << sCommand;
+        ztqHostVariable * sVariable = Find( "CHECKED" );
+        ASSERT_NE( sVariable, nullptr );
+
+        stlInt64  sIndicator = ( sCase.mIndicator == -2 ) ? (stlInt64)strlen( sCase.mValue ) : sCase.mIndicator;
+        stlStatus sStatus = ztqCheckHostValue( sVariable, sCase.mValue, sIndicator, &mErrorStack );
+        if( sCase.mState == NULL )
+        {
+            EXPECT_EQ( sStatus, STL_SUCCESS ) << sCase.mType << " " << sCase.mValue;
+        }
+        else
+        {
+            ASSERT_EQ( sStatus, STL_FAILURE ) << sCase.mType << " " << sCase.mValue;
+            stlChar sMessage[1024];
+            STL_IGNORE( stlMakeErrorMessage( sMessage, sizeof( sMessage ), stlGetLastErrorData( &mErrorStack ), 0 ) );
+            EXPECT_EQ( std::string( sMessage ).substr( 4, 5 ), sCase.mState ) << sCase.mType << " " << sCase.mValue;
+        }
+        /* the variable itself is never touched */
+        EXPECT_EQ( sVariable->mIndicator, SQL_NULL_DATA );
+        STL_INIT_ERROR_STACK( &mErrorStack );
+    }
+    gZtqCharacterSet = sCharSet;
+}
+
 TEST_F( HostVariableTest, SystemVariableIsRetypedWhenALoginScriptDeclaredIt )
 {
     Declare( "Var_Elapsed_Time__", SQL_NUMERIC, 10, 0, 0 );
@@ -243,7 +320,7 @@ TEST_F( HostVariableTest, NamesLongerThanARecordHoldsAre40066NeverCut )
         { "declare 127",        [&] { return sCommand( "\\var " + sKept + " integer" ); },                 0 },
         { "declare 131",        [&] { return sCommand( "\\var " + sLong + " integer" ); },                 40066 },
         { "declare its twin",   [&] { return sCommand( "\\var " + sTwin + " varchar(10)" ); },             40066 },
-        { "declare directly",   [&] { ztqHostVarType sType = { SQL_INTEGER, 10, 0, 0 };
+        { "declare directly",   [&] { ztqHostVarType sType = { SQL_INTEGER, 10, 0, 0, 0 };
                                       return ztqDeclareHostVariable( (stlChar *)sLong.c_str(), &sType, &mErrorStack ); },
                                 40066 },
         { "print 127",          [&] { return sCommand( "\\print " + sKept ); },                             0 },

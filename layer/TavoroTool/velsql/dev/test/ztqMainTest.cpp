@@ -15,6 +15,8 @@
 namespace
 {
 
+using namespace std::string_literals;
+
 class MainTest : public ::testing::Test
 {
 protected:
@@ -47,7 +49,8 @@ protected:
         std::string sPath = mDir + "/" + aName;
         FILE * sFile = fopen( sPath.c_str(), "w" );
         EXPECT_NE( sFile, nullptr );
-        fputs( aText.c_str(), sFile );
+        /* every byte, NUL bytes among them */
+        EXPECT_EQ( fwrite( aText.data(), 1, aText.size(), sFile ), aText.size() );
         fclose( sFile );
         return sPath;
     }
@@ -237,6 +240,9 @@ TEST( MaskTest, ConnectPasswordsBecomeStarsOfTheirOwnLength )
         { "/* as admin */ \\connect U1 secret", "/* as admin */ \\connect U1 ******" },
         { "/* a */ /* b */connect U1 secret;", "/* a */ /* b */connect U1 *******" },
         { "-- note\n\\connect U1 secret", "-- note\n\\connect U1 ******" },
+        /* the recogniser's backslash in front of that comment */
+        { "\\/* a */ connect U1 secret", "\\/* a */ connect U1 ******" },
+        { "\\ /* a */ /* b */ connect U1 secret", "\\ /* a */ /* b */ connect U1 ******" },
         /* not a connect command */
         { "select connect from t1", "select connect from t1" },
         { "/* open", "/* open" },
@@ -245,6 +251,30 @@ TEST( MaskTest, ConnectPasswordsBecomeStarsOfTheirOwnLength )
     {
         std::string sText = sCase.mText;
         ztqMaskConnectText( sText.data() );
+        EXPECT_EQ( sText, sCase.mMasked ) << sCase.mText;
+    }
+}
+
+TEST( MaskTest, AWholeConnectCommandIsMaskedOnEveryLineItSpans )
+{
+    const struct
+    {
+        const char * mText;
+        bool         mIsConnect;
+        const char * mMasked;
+    } sCases[] = {
+        { "connect hedda\nlumen and more", true, "connect hedda\n***** *** ****" },
+        { "\\/* a */\nconnect\nhedda\nlumen AS SYSDBA", true, "\\/* a */\nconnect\nhedda\n***** AS SYSDBA" },
+        { "  CONNECT hedda/lumen\n(lion)", true, "  CONNECT hedda/*****\n******" },
+        /* anything else line by line, as ztqMaskConnectText does */
+        { "select 1 from t\n\\connect hedda lumen", false, "select 1 from t\n\\connect hedda *****" },
+        { "select connect\nfrom t", false, "select connect\nfrom t" },
+    };
+    for( const auto & sCase : sCases )
+    {
+        std::string sText = sCase.mText;
+        EXPECT_EQ( ztqIsConnectCommandText( sText.data() ) == STL_TRUE, sCase.mIsConnect ) << sCase.mText;
+        ztqMaskConnectCommand( sText.data() );
         EXPECT_EQ( sText, sCase.mMasked ) << sCase.mText;
     }
 }
@@ -335,6 +365,20 @@ TEST_F( MainTest, CommentLinesBetweenCommandsAreShownAndSkipped )
     EXPECT_NE( sOut.find( "connection does not exist: /* open ;\n; */ select 1\n" ), std::string::npos ) << sOut;
 }
 
+/* The statements a script ran unconnected, each as its text's first aWidth characters, in order. */
+static std::vector<std::string> StatementsRun( const std::string & aOut, size_t aWidth = 16 )
+{
+    std::vector<std::string> sRun;
+    const std::string        sHead = "connection does not exist: ";
+
+    for( size_t sAt = aOut.find( sHead ); sAt != std::string::npos; sAt = aOut.find( sHead, sAt + 1 ) )
+    {
+        sRun.push_back( aOut.substr( sAt + sHead.size(),
+                                     std::min<size_t>( aWidth, aOut.find( '\n', sAt ) - sAt - sHead.size() ) ) );
+    }
+    return sRun;
+}
+
 TEST_F( MainTest, TheRestOfAnOverLongCommentLineStaysComment )
 {
     /* the reader hands a line over in pieces of 8191 characters; a statement is known by its first characters */
@@ -357,15 +401,7 @@ TEST_F( MainTest, TheRestOfAnOverLongCommentLineStaysComment )
         stlStatus   sStatus;
         std::string sOut = RunStream( sCase.mScript, false, &sStatus );
         EXPECT_EQ( sStatus, STL_SUCCESS );
-
-        std::vector<std::string> sRun;
-        const std::string        sHead = "connection does not exist: ";
-        for( size_t sAt = sOut.find( sHead ); sAt != std::string::npos; sAt = sOut.find( sHead, sAt + 1 ) )
-        {
-            sRun.push_back( sOut.substr( sAt + sHead.size(), std::min<size_t>( 12, sOut.find( '\n', sAt ) - sAt -
-                                                                                        sHead.size() ) ) );
-        }
-        EXPECT_EQ( sRun, sCase.mRun ) << sCase.mScript.substr( 0, 16 );
+        EXPECT_EQ( StatementsRun( sOut, 12 ), sCase.mRun ) << sCase.mScript.substr( 0, 16 );
     }
 }
 
@@ -419,6 +455,89 @@ TEST_F( MainTest, AScriptReadInBlocksRunsAsReadByteByByte )
     }
 }
 
+/* The numbers of the lines that the loop refused for a NUL byte, in order. */
+static std::vector<int> NulLinesRefused( const std::string & aOut )
+{
+    std::vector<int>  sLines;
+    const std::string sHead = "ERR-HY000(40068): line ";
+
+    for( size_t sAt = aOut.find( sHead ); sAt != std::string::npos; sAt = aOut.find( sHead, sAt + 1 ) )
+    {
+        sLines.push_back( atoi( aOut.c_str() + sAt + sHead.size() ) );
+    }
+    return sLines;
+}
+
+TEST_F( MainTest, ALineHoldingANulByteIsRefusedWithItsCommandNeverRunInPart )
+{
+    const std::string sLong( 9000, 'n' );
+    const struct
+    {
+        std::string              mScript;
+        std::vector<int>         mRefused;
+        std::vector<std::string> mRun;
+    } sCases[] = {
+        /* the statement is not cut at the NUL and finished by the next ";" */
+        { "delete from k\0 where a = 1;\n;\nselect 2;\n"s, { 1 }, { "select 2" } },
+        /* a comment line does not swallow the line after it */
+        { "-- a \0 comment\ndelete from k where a = 2;\n"s, { 1 }, { "delete from k wh" } },
+        /* a tool command is not cut short, and takes no line with it */
+        { "\\print\0 x\nselect 3;\n"s, { 1 }, { "select 3" } },
+        /* a later line drops the whole statement being built */
+        { "select 1\nfrom\0 k;\nselect 4;\n"s, { 2 }, { "select 4" } },
+        /* nothing of the block runs; the lines after the refused one come as commands of their own */
+        { "BEGIN\n  NULL;\0\nEND;\n/\n"s, { 2 }, {} },
+        /* the NUL in the second piece of a long line: the whole line goes, and it counts as one line */
+        { "select 1;\nselect '" + sLong + "\0';\nselect 6;\n"s, { 2 }, { "select 1", "select 6" } },
+        { "-- " + sLong + "\0 tail\nselect 7;\n"s, { 1 }, { "select 7" } },
+    };
+    for( const auto & sCase : sCases )
+    {
+        for( stlSize sBlock : { (stlSize)0, (stlSize)1 } )
+        {
+            stlStatus   sStatus;
+            std::string sOut = RunStream( sCase.mScript, false, &sStatus, sBlock );
+            EXPECT_EQ( sStatus, STL_SUCCESS );
+            EXPECT_EQ( NulLinesRefused( sOut ), sCase.mRefused ) << sOut;
+            EXPECT_EQ( StatementsRun( sOut ), sCase.mRun ) << sOut;
+            STL_INIT_ERROR_STACK( &mErrorStack );
+        }
+    }
+}
+
+TEST_F( MainTest, ACommentLeftOpenAtTheEndOfTheInputIsReportedWithItsLine )
+{
+    const struct
+    {
+        std::string              mScript;
+        const char             * mError;
+        std::vector<std::string> mRun;
+    } sCases[] = {
+        { "select 1;\nselect /*+ index(t) 2 from t;\nselect 3;\n", "unterminated comment at line 2", { "select 1" } },
+        { "select 1 /* from\n\nt;\n", "unterminated comment at line 1", {} },
+        { "select /* a */ 1\n/* b */ from /* c\n;\n", "unterminated comment at line 2", {} },
+        /* a quote left open is not a comment: the statement just ends with the input */
+        { "select 'open\n;\n", NULL, {} },
+        { "select 1 /* closed */\n", NULL, {} },
+    };
+    for( const auto & sCase : sCases )
+    {
+        stlStatus   sStatus;
+        std::string sOut = RunStream( sCase.mScript, false, &sStatus );
+        EXPECT_EQ( sStatus, STL_SUCCESS );
+        if( sCase.mError != NULL )
+        {
+            EXPECT_NE( sOut.find( std::string( "ERR-42000(40069): " ) + sCase.mError ), std::string::npos ) << sOut;
+        }
+        else
+        {
+            EXPECT_EQ( sOut.find( "ERR-" ), std::string::npos ) << sOut;
+        }
+        EXPECT_EQ( StatementsRun( sOut ), sCase.mRun ) << sOut;
+        EXPECT_EQ( stlGetErrorStackDepth( &mErrorStack ), 0 );
+    }
+}
+
 TEST_F( MainTest, InputEndingInsideAStatementDoesNotRunIt )
 {
     stlStatus   sStatus;
@@ -441,13 +560,18 @@ TEST_F( MainTest, ConnectPasswordsAreMaskedInTheEchoAndInSyntaxErrors )
 {
     stlStatus   sStatus;
     std::string sOut = RunStream( "\\connect hedda lumen (lion) AS SYSDBA\nCONNECT hedda lumen;\n"
-                                  "\\connect hedda lumen then a syntax error\n",
+                                  "\\connect hedda lumen then a syntax error\n"
+                                  "/* a */ connect hedda lumen\n"
+                                  "connect hedda\nlumen and more;\n",
                                   false, &sStatus );
     EXPECT_EQ( sOut.rfind( "\\connect hedda ***** ****** AS SYSDBA\n", 0 ), 0u ) << sOut;
     EXPECT_NE( sOut.find( "CONNECT hedda ******\n" ), std::string::npos ) << sOut;
     EXPECT_NE( sOut.find( "syntax error" ), std::string::npos ) << sOut;
     EXPECT_EQ( sOut.find( "lumen" ), std::string::npos ) << sOut;
     EXPECT_EQ( sOut.find( "lion" ), std::string::npos ) << sOut;
+    /* the SQL-style connect after a comment and the one over two lines are still shown */
+    EXPECT_NE( sOut.find( "\\/* a */ connect hedda *****" ), std::string::npos ) << sOut;
+    EXPECT_NE( sOut.find( "connect hedda\n***** *** *****" ), std::string::npos ) << sOut;
 }
 
 TEST_F( MainTest, CredentialsComeFromTheDataSourceFilesAndTheConnectionString )

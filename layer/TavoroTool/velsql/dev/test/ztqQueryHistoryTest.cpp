@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 #include <ztqDef.h>
+#include <ztqCaptureWrites.h>
 #include <ztqDisplay.h>
 #include <ztqHostVariable.h>
 #include <ztqQueryHistory.h>
@@ -235,13 +236,40 @@ TEST_F( QueryHistoryTest, TheListingRunsOldestToNewestInPagesWithHeaders )
     EXPECT_EQ( sOut, "" );
 }
 
+/* A listing leaves as a result's rows do: its pages gathered, never a write for a page's closing line. */
+TEST_F( QueryHistoryTest, PagesOfTheListingLeaveInOneWriteWhenTheyFitTheBuffer )
+{
+    gZtqPageSize = 20;
+    for( stlInt32 i = 1; i <= 50; i++ )
+    {
+        Add( "select " + std::to_string( i ) + " from dual" );
+    }
+    std::string sWhole = Capture( [&]() { ASSERT_EQ( ztqPrintHistory( &mRegion, &mErrorStack ), STL_SUCCESS ); } );
+
+    std::vector<std::string> sWrites = CaptureWrites( [&]()
+    {
+        ASSERT_EQ( ztqPrintHistory( &mRegion, &mErrorStack ), STL_SUCCESS );
+        ztqFlushOutput();
+    } );
+
+    std::string sJoined;
+    for( const std::string & sWrite : sWrites )
+    {
+        sJoined += sWrite;
+    }
+    EXPECT_EQ( sJoined, sWhole );
+    /* three pages, each with its header, in the one write */
+    ASSERT_EQ( sWrites.size(), 1u ) << sJoined;
+    EXPECT_NE( sWrites[0].find( "select 50 from dual" ), std::string::npos );
+}
+
 /*
  * The recogniser puts a backslash in front of a bare tool word: the entry
  * runs from a copy with room for it, and stays as it was.
  */
 TEST_F( QueryHistoryTest, ReRunningABareToolWordLeavesTheEntryAsItWas )
 {
-    ztqHostVarType sType = { SQL_INTEGER, 10, 0, ZTQ_LENGTH_UNIT_NA };
+    ztqHostVarType sType = { SQL_INTEGER, 10, 0, ZTQ_LENGTH_UNIT_NA, 0 };
     stlChar      * sText = NULL;
 
     ASSERT_EQ( ztqDeclareHostVariable( (stlChar *)"hv", &sType, &mErrorStack ), STL_SUCCESS );

@@ -17,6 +17,21 @@
 namespace
 {
 
+/* The kind a classification takes: a COMMIT or ROLLBACK with nothing but WORK ends the transaction. */
+stlInt32 KindOf( const std::string & aText )
+{
+    static const char * const sPlain[] = { "COMMIT", "COMMIT WORK", "ROLLBACK", "ROLLBACK WORK" };
+
+    for( const char * sText : sPlain )
+    {
+        if( aText == sText )
+        {
+            return ZTQ_SQL_KIND_TRANSACTION;
+        }
+    }
+    return ZTQ_SQL_KIND_EXECUTE;
+}
+
 struct Token
 {
     stlInt32    mCode;
@@ -358,7 +373,7 @@ TEST_F( SqlParserTest, StatementKindByLeadingWords )
             << stlGetLastDetailErrorMessage( &mErrorStack );
         ASSERT_NE( sTree, nullptr );
         ASSERT_NE( sTree, ZTQ_SQL_TREE_NOTHING );
-        EXPECT_EQ( sTree->mKind, ZTQ_SQL_KIND_EXECUTE );
+        EXPECT_EQ( sTree->mKind, KindOf( sCase.mText ) );
         EXPECT_EQ( sTree->mStmtType, sCase.mStmtType );
         EXPECT_EQ( sTree->mObjectType, sCase.mObjectType );
         if( sCase.mName == NULL )
@@ -370,6 +385,38 @@ TEST_F( SqlParserTest, StatementKindByLeadingWords )
             ASSERT_NE( sTree->mName, nullptr );
             EXPECT_STREQ( sTree->mName, sCase.mName );
         }
+    }
+}
+
+/* ODBC ends a transaction with SQLEndTran only: these go to the driver as that, not as statements. */
+TEST_F( SqlParserTest, APlainCommitOrRollbackTakesTheTransactionKind )
+{
+    const struct
+    {
+        const char * mText;
+        stlInt32     mKind;
+    } sCases[] = {
+        { "COMMIT",                    ZTQ_SQL_KIND_TRANSACTION },
+        { "commit work;",              ZTQ_SQL_KIND_TRANSACTION },
+        { "  ROLLBACK  /* c */ ",      ZTQ_SQL_KIND_TRANSACTION },
+        { "rollback\nwork",            ZTQ_SQL_KIND_TRANSACTION },
+        { "ROLLBACK TO SAVEPOINT s",   ZTQ_SQL_KIND_EXECUTE },
+        { "ROLLBACK WORK TO s",        ZTQ_SQL_KIND_EXECUTE },
+        { "ROLLBACK FORCE 'text'",     ZTQ_SQL_KIND_EXECUTE },
+        { "COMMIT FORCE 'text'",       ZTQ_SQL_KIND_EXECUTE },
+        { "COMMIT WORK FORCE 'text', 10", ZTQ_SQL_KIND_EXECUTE },
+        { "SELECT 1 FROM dual",        ZTQ_SQL_KIND_EXECUTE },
+    };
+
+    for( const auto & sCase : sCases )
+    {
+        std::string  sText = sCase.mText;
+        ztqSqlTree * sTree = NULL;
+
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        ASSERT_EQ( ztqSqlParseIt( sText.data(), &mRegion, &sTree, &mErrorStack ), STL_SUCCESS ) << sCase.mText;
+        ASSERT_NE( sTree, ZTQ_SQL_TREE_NOTHING );
+        EXPECT_EQ( sTree->mKind, sCase.mKind ) << sCase.mText;
     }
 }
 
@@ -1014,7 +1061,7 @@ void ExpectCorpusCase( const CorpusCase & aCase, stlRegionMem * aRegion, stlErro
         }
         ASSERT_NE( sTree, nullptr );
         ASSERT_NE( sTree, ZTQ_SQL_TREE_NOTHING );
-        EXPECT_EQ( sTree->mKind, ZTQ_SQL_KIND_EXECUTE );
+        EXPECT_EQ( sTree->mKind, KindOf( aCase.mText ) );
         EXPECT_EQ( sTree->mStmtType, aCase.mStmtType );
         EXPECT_EQ( sTree->mObjectType, aCase.mObjectType );
         EXPECT_STREQ( sTree->mName, aCase.mName );

@@ -224,8 +224,7 @@ def run(velsql, tmp, term):
         term.line('FROM DUAL')
         term.wait_input_line('line 3 of the command to drop', r'%*d' % (width, 3))
         term.key('C-c')
-        # the read goes on after the signal; the line completed next is dropped
-        term.key('Enter')
+        # the command goes at once: a fresh first prompt, nothing to complete first
         term.wait_input_line('a fresh prompt after Ctrl-C', PROMPT_RX)
         # had the text been kept, this would complete "SELECT 'DROPPED' ..."
         term.line("SELECT 'KEPT' AS MARK")

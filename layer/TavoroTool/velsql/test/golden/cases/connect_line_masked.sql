@@ -9,3 +9,8 @@ connect U1 secret;
 \history
 \edit
 \history
+/* a */ connect U1 secret
+connect U1
+secret;
+connect U1
+secret extra;

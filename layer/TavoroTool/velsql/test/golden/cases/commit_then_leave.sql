@@ -1,0 +1,9 @@
+CREATE TABLE harbour (berth INTEGER);
+INSERT INTO harbour VALUES (7);
+COMMIT;
+SELECT berth FROM harbour;
+INSERT INTO harbour VALUES (8);
+ROLLBACK WORK;
+SELECT berth FROM harbour;
+DROP TABLE harbour;
+COMMIT WORK;
