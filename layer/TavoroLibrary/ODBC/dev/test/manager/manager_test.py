@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The driver as a shared library under unixODBC: isql and pyodbc reach the
-test peer through a private ODBCSYSINI that registers the built library.
+test peer through a private ODBCSYSINI that registers the built library, and
+so do the README's recipe lines, run as written.
 
-    manager_test.py --driver vidiradivirovid.so --peer peer.py [unittest options]
+    manager_test.py --driver vidiradivirovid.so --peer peer.py [--readme README.md] [unittest options]
 
 Nothing outside the temporary directory is read or written (no /etc, no
 ~/.odbc.ini); the peer listens on 127.0.0.1 only.  Exit code 77 when
@@ -38,24 +39,30 @@ def sanitizerPreload(aLibrary):
 
 
 class Environment:
-    """A peer in dictionary mode and the two ini files that name it."""
+    """A peer in dictionary mode and the two ini files that name it: by default a data source DSN for
+    the user U1; aIniFiles(driver, port) gives the files' texts by name instead."""
 
-    def __init__(self, aDictionary='--dictionary'):
+    def __init__(self, aDictionary='--dictionary', aUser='U1=secret', aIniFiles=None):
         self.mDir = tempfile.mkdtemp(prefix='velodbcdm-')
         self.mLogPath = os.path.join(self.mDir, 'commands.log')
         self.mPeer = subprocess.Popen(
-            [sys.executable, ARGS.peer, '--port', '0', '--user', 'U1=secret', aDictionary,
+            [sys.executable, ARGS.peer, '--port', '0', '--user', aUser, aDictionary,
              '--db', os.path.join(self.mDir, 'store.db'), '--log', self.mLogPath, '--log-messages'],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
             env=dict(os.environ, PYTHONDONTWRITEBYTECODE='1'))
         sPort = self.mPeer.stdout.readline().strip()
         if not sPort.isdigit():
             raise RuntimeError('the test peer did not start')
-        with open(os.path.join(self.mDir, 'odbcinst.ini'), 'w') as f:
-            f.write('[VELLUMBASE]\nDescription = the product driver under test\nDriver = %s\n'
-                    % os.path.abspath(ARGS.driver))
-        with open(os.path.join(self.mDir, 'odbc.ini'), 'w') as f:
-            f.write('[%s]\nDriver = VELLUMBASE\nHOST = 127.0.0.1\nPORT = %s\n' % (DSN, sPort))
+        sDriver = os.path.abspath(ARGS.driver)
+        if aIniFiles is None:
+            sIniFiles = {'odbcinst.ini': '[VELLUMBASE]\nDescription = the product driver under test\nDriver = %s\n'
+                                         % sDriver,
+                         'odbc.ini': '[%s]\nDriver = VELLUMBASE\nHOST = 127.0.0.1\nPORT = %s\n' % (DSN, sPort)}
+        else:
+            sIniFiles = aIniFiles(sDriver, sPort)
+        for sName, sText in sIniFiles.items():
+            with open(os.path.join(self.mDir, sName), 'w', encoding='utf-8') as f:
+                f.write(sText)
         self.mEnv = {k: v for k, v in os.environ.items() if not k.startswith(('ODBC', 'VELLUMBASE_'))}
         sPreload = sanitizerPreload(ARGS.driver)
         if sPreload:
@@ -392,11 +399,76 @@ print(sorted(r.table_name for r in k.tables(table='LANTERN')))
         ])
 
 
+
+def readmeRecipe():
+    """The README's recipe for unixODBC as a reader copies it: its ini blocks by file name, its isql
+    command line and its pyodbc block, each block without the indentation of its list item."""
+    with open(ARGS.readme, encoding='utf-8') as f:
+        sText = f.read()
+    sIni = {}
+    sPython = []
+    for sIndent, sLanguage, sBody in re.findall(r'^( *)```(\w*)\n(.*?)^\1```$', sText, re.M | re.S):
+        sBody = '\n'.join(l[len(sIndent):] for l in sBody.splitlines()) + '\n'
+        sFile = re.match(r'# \$(ODBCSYSINI/odbcinst\.ini|ODBCINI)\b', sBody)
+        if sLanguage == 'ini' and sFile:
+            sIni['odbcinst.ini' if sFile.group(1).endswith('odbcinst.ini') else 'odbc.ini'] = sBody
+        elif sLanguage == 'python' and 'pyodbc.connect(' in sBody:
+            sPython.append(sBody)
+    sIsql = re.findall(r'`(isql [^`]*)`', sText)
+    return sIni, sIsql, sPython
+
+
+def substituteOnce(aPattern, aValue, aText):
+    """aText with the value of the one line aPattern matches replaced: the recipe must keep that line."""
+    sText, sCount = re.subn(aPattern, lambda m: m.group(1) + aValue, aText, flags=re.M)
+    if sCount != 1:
+        raise AssertionError('the README recipe has %d lines like %r, not one' % (sCount, aPattern))
+    return sText
+
+
+class ReadmeRecipeTest(_PeerCase):
+    """The README's ini files, isql line and pyodbc lines, as written but for the driver's path and the
+    peer's port, against a peer with the demo's user and live dictionary."""
+
+    def setUp(self):
+        self.mIni, self.mIsql, self.mPython = readmeRecipe()
+        self.assertEqual(sorted(self.mIni), ['odbc.ini', 'odbcinst.ini'])
+        self.assertEqual(len(self.mIsql), 1, self.mIsql)
+        self.assertEqual(len(self.mPython), 1)
+
+        def iniFiles(aDriver, aPort):
+            return {'odbcinst.ini': substituteOnce(r'^(Driver\s*=\s*).*vidiradivirovid\.so$', aDriver,
+                                                   self.mIni['odbcinst.ini']),
+                    'odbc.ini': substituteOnce(r'^(PORT\s*=\s*)40960$', aPort, self.mIni['odbc.ini'])}
+
+        # the demo's user (./velsql-demo)
+        self.mEnvironment = Environment('--live-dictionary', 'WAYFARER=lantern', iniFiles)
+        self.addCleanup(self.mEnvironment.close)
+
+    def test_isql_line_runs_a_query(self):
+        sProc = subprocess.run(self.mIsql[0].split(), input='SELECT DUMMY FROM DUAL\n', stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, text=True, env=self.mEnvironment.mEnv, timeout=120)
+        self.assertEqual(sProc.returncode, 0, sProc.stdout + sProc.stderr)
+        # the rows after isql's banner box, which ends at the first prompt
+        sRows = [re.sub(r'\s+', ' ', l) for l in sProc.stdout.partition('SQL> ')[2].splitlines() if l.startswith('|')]
+        self.assertEqual(sRows, ['| DUMMY|', '| X |'], sProc.stdout + sProc.stderr)
+
+    def test_pyodbc_lines_store_every_row_whole(self):
+        # the fast path's rows arrive whole only without setencoding and with the NUMBER's own sizes
+        sOut = self.pyodbc(self.mPython[0])
+        self.assertEqual(sOut.splitlines(), [
+            '3',
+            "[(1, 'lamp oil', Decimal('2.5')), (2, '\uc2ec\uc9c0 wick', Decimal('0.25')), (3, 'flint', Decimal('7'))]",
+        ])
+
+
 def main():
     global ARGS, PYODBC_PYTHON
     sParser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     sParser.add_argument('--driver', required=True)
     sParser.add_argument('--peer', required=True)
+    sParser.add_argument('--readme', default=os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                          *[os.pardir] * 6, 'README.md'))
     ARGS, sRest = sParser.parse_known_args()
     if shutil.which('isql') is None:
         print('skipped: unixODBC isql is not installed')
