@@ -160,21 +160,11 @@ protected:
     std::set<SQLINTEGER> Rows( const std::string & aTable )
     {
         std::set<SQLINTEGER> sRows;
-        SQLHDBC              sDbc = Connect( 0 );
-        SQLHSTMT             sStmt = SQL_NULL_HSTMT;
-        SQLINTEGER           sValue = 0;
-        std::string          sSql = "SELECT A FROM " + aTable;
 
-        EXPECT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
-        EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)sSql.c_str(), SQL_NTS ), SQL_SUCCESS )
-            << FirstMessage( SQL_HANDLE_STMT, sStmt );
-        EXPECT_EQ( SQLBindCol( sStmt, 1, SQL_C_SLONG, &sValue, 0, NULL ), SQL_SUCCESS );
-        while( SQLFetch( sStmt ) == SQL_SUCCESS )
+        for( const std::pair<const SQLINTEGER, int> & sRow : RowCounts( aTable ) )
         {
-            sRows.insert( sValue );
+            sRows.insert( sRow.first );
         }
-        SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
-        Drop( sDbc );
         return sRows;
     }
 
