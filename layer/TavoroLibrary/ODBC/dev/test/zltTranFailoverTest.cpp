@@ -7,6 +7,7 @@
  * reported rolled back is not, and only an unknown outcome leaves either.
  */
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
@@ -479,6 +480,16 @@ struct RowLedger
         }
     }
 
+    /* An INSERT of several rows in one call: each row is told what the call was told. */
+    void InsertRows( const char * aCall, SQLRETURN aResult, const std::string & aSqlState,
+                     const std::vector<SQLINTEGER> & aRows, bool aLinkLost )
+    {
+        for( SQLINTEGER sRow : aRows )
+        {
+            Insert( aCall, aResult, aSqlState, sRow, aLinkLost );
+        }
+    }
+
     /* A query in the transaction: it writes nothing, but may be the call told that the transaction is gone. */
     void Query( SQLRETURN aResult, const std::string & aSqlState, bool aLinkLost )
     {
@@ -612,6 +623,36 @@ void CommitOf( RowLedger & aLedger, SQLHDBC aDbc, bool aLinkLost )
     aLedger.Commit( sResult, FirstSqlState( SQL_HANDLE_DBC, aDbc ), aLinkLost );
 }
 
+/*
+ * Rows 1 to 5 by one parameter array (atomic or not), its parameters
+ * reset, then row 6 by text on the same statement, then COMMIT.
+ */
+void ArrayThenRow( SQLHDBC aDbc, const std::string & aTable, RowLedger & aLedger, bool aLinkLost, bool aAtomic )
+{
+    std::vector<SQLINTEGER> sRows = { 1, 2, 3, 4, 5 };
+    std::vector<SQLINTEGER> sValues = sRows;
+    std::string             sSql = "INSERT INTO " + aTable + " VALUES (?)";
+    SQLHSTMT                sStmt = NewStatement( aDbc, aLinkLost );
+
+    if( sStmt == SQL_NULL_HSTMT )
+    {
+        return;
+    }
+    if( aAtomic == true )
+    {
+        SQLSetStmtAttr( sStmt, SQL_ATTR_ATOMIC_EXECUTION, (SQLPOINTER)SQL_ATOMIC_EXECUTION_ON, 0 );
+    }
+    SQLSetStmtAttr( sStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)(SQLULEN)sValues.size(), 0 );
+    SQLBindParameter( sStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, sValues.data(), 0, NULL );
+    SQLRETURN sResult = SQLExecDirect( sStmt, (SQLCHAR *)sSql.c_str(), SQL_NTS );
+    aLedger.InsertRows( "array INSERT", sResult, FirstSqlState( SQL_HANDLE_STMT, sStmt ), sRows, aLinkLost );
+    SQLFreeStmt( sStmt, SQL_RESET_PARAMS );
+    SQLSetStmtAttr( sStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)1, 0 );
+    InsertInto( aLedger, "INSERT carrying the reset", sStmt, aTable, 6, aLinkLost );
+    CommitOf( aLedger, aDbc, aLinkLost );
+    SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+}
+
 const QueuedShape gQueuedShapes[] = {
     /* a cursor closed on one statement, its close carried by an INSERT on another */
     { "close carried by an INSERT", 2,
@@ -689,6 +730,16 @@ const QueuedShape gQueuedShapes[] = {
           SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
           SQLFreeHandle( SQL_HANDLE_STMT, sCursor );
       } },
+    /* a parameter array, its reset carried by the single-row INSERT after it */
+    { "parameter array", 6,
+      []( SQLHDBC aDbc, const std::string & aTable, RowLedger & aLedger, bool aLinkLost ) {
+          ArrayThenRow( aDbc, aTable, aLedger, aLinkLost, false );
+      } },
+    /* the same array executed atomically */
+    { "atomic parameter array", 6,
+      []( SQLHDBC aDbc, const std::string & aTable, RowLedger & aLedger, bool aLinkLost ) {
+          ArrayThenRow( aDbc, aTable, aLedger, aLinkLost, true );
+      } },
 };
 
 const char * const gFailoverTypes[] = { "CONNECTION", "SESSION", "SELECT" };
@@ -706,6 +757,9 @@ const char * const gQueuedCutKinds[] = { "close-after", "close-mid-result", "clo
  */
 TEST_F( TranFailoverTest, EveryCutOfASessionWithQueuedWorkLeavesTheTableAsTheCallsReported )
 {
+    size_t sSessions = 0;
+    size_t sTold[3] = { 0, 0, 0 };   /* rows told committed, of unknown outcome, rolled back */
+
     for( const QueuedShape & sShape : gQueuedShapes )
     {
         for( bool sAutocommit : { false, true } )
@@ -755,6 +809,10 @@ TEST_F( TranFailoverTest, EveryCutOfASessionWithQueuedWorkLeavesTheTableAsTheCal
 
                 EXPECT_EQ( sLedger.mProblems, "" );
                 EXPECT_EQ( sLedger.Check( RowCounts( sTable ) ), "" );
+                sSessions++;
+                sTold[0] += sLedger.mCommitted.size();
+                sTold[1] += sLedger.mUnknown.size();
+                sTold[2] += sShape.mRows - sLedger.mCommitted.size() - sLedger.mUnknown.size();
             }
             for( const LogLine & sLine : Log() )
             {
@@ -762,6 +820,8 @@ TEST_F( TranFailoverTest, EveryCutOfASessionWithQueuedWorkLeavesTheTableAsTheCal
             }
         }
     }
+    std::printf( "%zu cut sessions: rows told committed %zu, of unknown outcome %zu, rolled back or never run %zu\n",
+                 sSessions, sTold[0], sTold[1], sTold[2] );
 }
 
 /*
