@@ -630,16 +630,17 @@ void dtdGetRoundTripDigits( stlFloat64 aValue, stlBool aSingle, dtdFloatDigits *
     STL_ASSERT( sResult.ec == std::errc() );
     *sResult.ptr = '\0';
 
-    for( ; *sPos != 'e'; sPos++ )
+    /* a value a float cannot hold prints without an exponent: its digits end at the text's end */
+    for( ; ( *sPos != 'e' ) && ( *sPos != '\0' ); sPos++ )
     {
         if( *sPos != '.' )
         {
             aFloatDigits->mDigits[sCount++] = *sPos;
         }
     }
-    sPos++;
+    sPos += ( *sPos == 'e' ) ? 1 : 0;
     sExpNegative = ( *sPos == '-' );
-    for( sPos++; *sPos != '\0'; sPos++ )
+    for( sPos += ( *sPos != '\0' ) ? 1 : 0; *sPos != '\0'; sPos++ )
     {
         sExponent = sExponent * 10 + ( *sPos - '0' );
     }
