@@ -74,6 +74,7 @@ typedef struct ztqRowBufferColumn
     ztqTargetColumn  * mTargetColumn;
     stlInt32           mCellSize;
     stlInt32           mDisplayWidth;
+    stlInt32           mNameWidth;      /* the column name's cells on the screen */
     stlInt32           mPageLines;
     stlInt32           mRowLines;
     stlChar         ** mCells;
