@@ -315,13 +315,17 @@ void ztqEscapeDisplayName( const stlChar * aName, stlChar * aShown, stlSize aSiz
     stlSize          sFrom = 0;
     stlSize          sTake;
     stlBool          sControl;
+    /* in UHC and GB18030 those two bytes are an ordinary character */
+    stlBool          sUtf8C1 = ( ( gZtqCharacterSet != DTL_UHC ) && ( gZtqCharacterSet != DTL_GB18030 ) ) ?
+        STL_TRUE : STL_FALSE;
 
     STL_ASSERT( aSize > 0 );
 
     while( sName[sFrom] != '\0' )
     {
         /* U+0080..U+009F, the C1 controls, are the two bytes C2 80..C2 9F */
-        sTake    = ( ( sName[sFrom] == 0xC2 ) && ( sName[sFrom + 1] >= 0x80 ) && ( sName[sFrom + 1] <= 0x9F ) ) ?
+        sTake    = ( ( sUtf8C1 == STL_TRUE ) &&
+                     ( sName[sFrom] == 0xC2 ) && ( sName[sFrom + 1] >= 0x80 ) && ( sName[sFrom + 1] <= 0x9F ) ) ?
             2 : 1;
         sControl = ( ( sTake == 2 ) || ( sName[sFrom] < 0x20 ) || ( sName[sFrom] == 0x7F ) ) ? STL_TRUE : STL_FALSE;
 

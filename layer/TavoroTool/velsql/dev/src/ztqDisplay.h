@@ -74,6 +74,7 @@ typedef struct ztqRowBufferColumn
     ztqTargetColumn  * mTargetColumn;
     stlInt32           mCellSize;
     stlInt32           mDisplayWidth;
+    stlInt32           mNameWidth;      /* the column name's cells on the screen */
     stlInt32           mPageLines;
     stlInt32           mRowLines;
     stlChar         ** mCells;
@@ -134,10 +135,10 @@ stlInt32 ztqWriteSpoolPrintf( const stlChar * aFormat, ... ) STL_PRINTF_FORMAT( 
 void ztqPaintText( const stlPaintAttr * aPaintAttr, const stlChar * aText );
 /*
  * A name from the server as a listing or a message shows it: control
- * characters (C0, DEL and the C1 range of UTF-8) as \xNN, so that they
- * cannot drive the terminal; other bytes as they are.  A text that does not
- * fit aSize bytes is cut, never inside an escape; 4 bytes per byte of the
- * name plus 1 always fit.
+ * characters (C0, DEL and, unless the client set is UHC or GB18030, the
+ * C1 range of UTF-8) as \xNN, so that they cannot drive the terminal;
+ * other bytes as they are.  A text that does not fit aSize bytes is cut,
+ * never inside an escape; 4 bytes per byte of the name plus 1 always fit.
  */
 void ztqEscapeDisplayName( const stlChar * aName, stlChar * aShown, stlSize aSize );
 void ztqFlushOutput();

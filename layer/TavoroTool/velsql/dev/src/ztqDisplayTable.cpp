@@ -428,6 +428,8 @@ stlStatus ztqBuildTargetColumns( SQLHSTMT           aStmt,
 
 /* ------------------------------------------------------------ the row page */
 
+static stlInt32 ztqMeasureName( const stlChar * aName, stlErrorStack * aErrorStack );
+
 stlStatus ztqAllocRowBuffer( ztqRowBuffer    ** aRowBuffer,
                              stlInt32           aColumnCount,
                              stlInt32           aRowCapacity,
@@ -461,7 +463,8 @@ stlStatus ztqAllocRowBuffer( ztqRowBuffer    ** aRowBuffer,
         sEntry = &sRowBuffer->mColumns[i];
         sEntry->mTargetColumn = &aColumns[i];
         sEntry->mCellSize = ztqGetCellSize( aColumns[i].mSqlType, aColumns[i].mBufferSize );
-        sEntry->mDisplayWidth = (stlInt32)stlStrlen( aColumns[i].mName );
+        sEntry->mNameWidth = ztqMeasureName( aColumns[i].mName, aErrorStack );
+        sEntry->mDisplayWidth = sEntry->mNameWidth;
         sEntry->mPageLines = 1;
         sEntry->mRowLines = 0;
 
@@ -489,9 +492,11 @@ void ztqSetInitRowStringLen( ztqRowBuffer * aRowBuffer, ztqTargetColumn * aColum
 {
     stlInt32 i;
 
+    /* the names were measured when the row buffer was made for these columns */
+    STL_IGNORE( aColumns );
     for( i = 0; i < aRowBuffer->mColumnCount; i++ )
     {
-        aRowBuffer->mColumns[i].mDisplayWidth = (stlInt32)stlStrlen( aColumns[i].mName );
+        aRowBuffer->mColumns[i].mDisplayWidth = aRowBuffer->mColumns[i].mNameWidth;
     }
 }
 
@@ -998,12 +1003,33 @@ static stlInt32 ztqGetGroupEnd( ztqRowBuffer * aRowBuffer, stlInt32 aFirst )
     return sLast;
 }
 
+/*
+ * The cells a column name takes on the screen, so that a header pads like
+ * the values under it.  A name the client character set cannot measure
+ * counts a cell a byte: its header still prints.
+ */
+static stlInt32 ztqMeasureName( const stlChar * aName, stlErrorStack * aErrorStack )
+{
+    stlInt64 sLength = (stlInt64)stlStrlen( aName );
+    stlInt32 sDepth = stlGetErrorStackDepth( aErrorStack );
+    stlInt32 sWidth = 0;
+    stlInt32 sLines;
+
+    if( ztqMeasureText( aName, sLength, &sWidth, &sLines, aErrorStack ) != STL_SUCCESS )
+    {
+        stlPopErrorsToDepth( aErrorStack, sDepth );
+        sWidth = (stlInt32)sLength;
+    }
+    return sWidth;
+}
+
 void ztqPrintTableHeader( ztqRowBuffer * aRowBuffer, ztqTargetColumn * aColumns )
 {
     ztqLineBuffer sLine;
     stlInt32      sFirst;
     stlInt32      sLast;
     stlInt32      sWidth;
+    stlInt64      sPadding;
     stlInt32      i;
     stlInt32      j;
 
@@ -1026,14 +1052,16 @@ void ztqPrintTableHeader( ztqRowBuffer * aRowBuffer, ztqTargetColumn * aColumns 
             {
                 ztqPutBlanks( &sLine, 1 );
             }
+            /* padded in cells; a name wider than LINESIZE is printed whole */
+            sPadding = sWidth - aRowBuffer->mColumns[i].mNameWidth;
             if( aColumns[i].mAlign == ZTQ_ALIGN_RIGHT )
             {
-                ztqPutBlanks( &sLine, sWidth - (stlInt64)stlStrlen( aColumns[i].mName ) );
+                ztqPutBlanks( &sLine, sPadding );
             }
             ztqPutBytes( &sLine, aColumns[i].mName, (stlInt32)stlStrlen( aColumns[i].mName ) );
             if( aColumns[i].mAlign != ZTQ_ALIGN_RIGHT )
             {
-                ztqPutBlanks( &sLine, sWidth - (stlInt64)stlStrlen( aColumns[i].mName ) );
+                ztqPutBlanks( &sLine, sPadding );
             }
         }
         ztqPutBytes( &sLine, "\n", 1 );
@@ -1238,9 +1266,11 @@ stlStatus ztqPrintRowString( ztqRowBuffer    * aRowBuffer,
     {
         for( i = 0; i < aRowBuffer->mColumnCount; i++ )
         {
+            /* right-aligned in cells, so that every " # " stands in one place */
             STL_IGNORE( ztqPaintf( &gZtqRowPaintAttr[aRowSlot % 2],
-                                   "%*s # ",
-                                   ZTQ_VERTICAL_NAME_WIDTH,
+                                   "%*s%s # ",
+                                   STL_MAX( ZTQ_VERTICAL_NAME_WIDTH - aRowBuffer->mColumns[i].mNameWidth, 0 ),
+                                   "",
                                    aColumns[i].mName ) );
             STL_IGNORE( ztqPaintf( &gZtqRowPaintAttr[aRowSlot % 2],
                                    "%s\n",

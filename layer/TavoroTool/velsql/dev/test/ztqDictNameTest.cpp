@@ -55,6 +55,36 @@ TEST( DictNameTest, ControlCharactersAreShownEscapedAndOtherBytesAsTheyAre )
     }
 }
 
+/* C2 80..C2 9F spell a C1 control only in UTF-8; in UHC and GB18030 they are a character. */
+TEST( DictNameTest, TwoByteCharactersOfUhcAndGb18030AreShownAsTheyAre )
+{
+    struct Case
+    {
+        dtlCharacterSetID mCharSet;
+        const char *      mName;
+        const char *      mShown;
+    };
+    const Case sCases[] = {
+        { DTL_UTF8,      "\xc2\x81",        "\\xc2\\x81" },
+        { DTL_SQL_ASCII, "\xc2\x9b",        "\\xc2\\x9b" },
+        { DTL_UHC,       "\xc2\x81",        "\xc2\x81" },
+        { DTL_UHC,       "\xc2\x9f\x1b",    "\xc2\x9f\\x1b" },
+        { DTL_GB18030,   "\xc2\x80" "a",     "\xc2\x80" "a" },
+        { DTL_GB18030,   "\x81\xc2\x80\x7f", "\x81\xc2\x80\\x7f" },
+    };
+    const dtlCharacterSetID sSaved = gZtqCharacterSet;
+
+    for( const Case & sCase : sCases )
+    {
+        char sShown[ZTQ_DICT_SHOWN_NAME_SIZE];
+
+        gZtqCharacterSet = sCase.mCharSet;
+        ztqEscapeDisplayName( sCase.mName, sShown, sizeof( sShown ) );
+        EXPECT_STREQ( sShown, sCase.mShown ) << sCase.mName << " in set " << sCase.mCharSet;
+    }
+    gZtqCharacterSet = sSaved;
+}
+
 TEST( DictNameTest, ShownNameIsCutBeforeWhatDoesNotFitNeverInsideAnEscape )
 {
     struct Case

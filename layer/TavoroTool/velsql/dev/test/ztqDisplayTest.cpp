@@ -15,6 +15,7 @@
 #include <ztqDef.h>
 #include <ztqDisplay.h>
 #include <ztqCmdParser.h>
+#include "ztqScreenCells.h"
 
 namespace
 {
@@ -937,6 +938,187 @@ TEST_F( DisplayTest, AsciiAndOtherCharactersLayOutByTheirDisplayWidth )
         AddColumn( "A", SQL_VARCHAR, NULL );
         Format( { { sCase.mValue } } );
         EXPECT_EQ( PrintTable(), sCase.mExpected ) << sCase.mName;
+    }
+}
+
+/* ------------------------------------------- column names in screen cells */
+
+struct HeaderColumn
+{
+    const char * mName;
+    stlInt16     mType;
+    const char * mValue;
+};
+
+struct HeaderCase
+{
+    const char *              mLabel;
+    dtlCharacterSetID         mCharSet;
+    const char *              mCodeset;    /* the same set as iconv names it */
+    stlInt32                  mLineSize;
+    std::vector<HeaderColumn> mColumns;
+    std::vector<size_t>       mStarts;     /* the columns' first cells, when all fit one line */
+    const char *              mExpected;
+};
+
+std::vector<std::string> SplitLines( const std::string & aText )
+{
+    std::vector<std::string> sLines;
+    std::stringstream        sStream( aText );
+
+    for( std::string sLine; std::getline( sStream, sLine ); )
+    {
+        sLines.push_back( sLine );
+    }
+    return sLines;
+}
+
+/* A header is sized and padded in the cells its name takes, like the dashes and values under it. */
+TEST_F( DisplayTest, HeaderStandsOverItsDashesAndValuesInScreenCells )
+{
+    const HeaderCase sCases[] =
+    {
+        { "three wide names", DTL_UTF8, "UTF-8", 80,
+          { { "\xED\x95\x9C\xEA\xB5\xAD", SQL_VARCHAR, "ab" },
+            { "\xEC\xA4\x91\xEA\xB5\xAD\xEC\x96\xB4\xEC\x9D\xB4\xEB\xA6\x84", SQL_VARCHAR, "x" },
+            { "\xE6\x95\xB0", SQL_INTEGER, "12" } },
+          { 0, 5, 16 },
+          "\xED\x95\x9C\xEA\xB5\xAD \xEC\xA4\x91\xEA\xB5\xAD\xEC\x96\xB4\xEC\x9D\xB4\xEB\xA6\x84 "
+          "\xE6\x95\xB0\n"
+          "---- ---------- --\n"
+          "ab   x          12\n" },
+        { "value wider than a wide name", DTL_UTF8, "UTF-8", 80,
+          { { "\xED\x95\x9C", SQL_VARCHAR, "abcdef" }, { "N", SQL_INTEGER, "1" } },
+          { 0, 7 },
+          "\xED\x95\x9C     N\n------ -\nabcdef 1\n" },
+        { "ascii and wide in one name", DTL_UTF8, "UTF-8", 80,
+          { { "a\xED\x95\x9C" "b", SQL_VARCHAR, "x" }, { "\xE5\x9B\xBD" "c", SQL_INTEGER, "7" } },
+          { 0, 5 },
+          "a\xED\x95\x9C" "b \xE5\x9B\xBD" "c\n---- ---\nx      7\n" },
+        { "emoji", DTL_UTF8, "UTF-8", 80,
+          { { "\xF0\x9F\x98\x80", SQL_VARCHAR, "a" }, { "B", SQL_VARCHAR, "b" } },
+          { 0, 3 },
+          "\xF0\x9F\x98\x80 B\n-- -\na  b\n" },
+        { "uhc", DTL_UHC, "CP949", 80,
+          { { "\xC7\xD1\xB1\xB9", SQL_VARCHAR, "ab" }, { "\xC1\xDF", SQL_INTEGER, "1" } },
+          { 0, 5 },
+          "\xC7\xD1\xB1\xB9 \xC1\xDF\n---- --\nab    1\n" },
+        { "gb18030 four bytes", DTL_GB18030, "GB18030", 80,
+          { { "\x95\x32\x82\x36", SQL_VARCHAR, "a" }, { "\xCA\xFD", SQL_INTEGER, "12" } },
+          { 0, 3 },
+          "\x95\x32\x82\x36 \xCA\xFD\n-- --\na  12\n" },
+        /* 6 + 1 + 4 cells fit 12; their 9 + 1 + 6 bytes would not */
+        { "groups are counted in cells", DTL_UTF8, "UTF-8", 12,
+          { { "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4", SQL_VARCHAR, "a" },
+            { "\xE4\xB8\xAD\xE6\x96\x87", SQL_VARCHAR, "b" } },
+          { 0, 7 },
+          "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4 \xE4\xB8\xAD\xE6\x96\x87\n"
+          "------ ----\n"
+          "a      b   \n" },
+        /* as an ASCII name: printed whole over LINESIZE dashes, never cut */
+        { "wide name wider than LINESIZE", DTL_UTF8, "UTF-8", 6,
+          { { "\xEC\xA4\x91\xEA\xB5\xAD\xEC\x96\xB4\xEC\x9D\xB4\xEB\xA6\x84", SQL_VARCHAR, "x" },
+            { "B", SQL_VARCHAR, "b" } },
+          {},
+          "\xEC\xA4\x91\xEA\xB5\xAD\xEC\x96\xB4\xEC\x9D\xB4\xEB\xA6\x84\n------\nB\n-\nx     \nb\n" },
+        { "ascii name wider than LINESIZE", DTL_UTF8, "UTF-8", 6,
+          { { "ABCDEFGHIJ", SQL_VARCHAR, "x" }, { "B", SQL_VARCHAR, "b" } },
+          {},
+          "ABCDEFGHIJ\n------\nB\n-\nx     \nb\n" },
+    };
+
+    for( const HeaderCase & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mLabel );
+        std::vector<const char *>              sRow;
+        std::vector<std::vector<std::string>>  sTexts( 2 );
+
+        mColumns.clear();
+        gZtqCharacterSet = sCase.mCharSet;
+        gZtqLineSize = sCase.mLineSize;
+        for( const HeaderColumn & sColumn : sCase.mColumns )
+        {
+            AddColumn( sColumn.mName, sColumn.mType, NULL );
+            sRow.push_back( sColumn.mValue );
+            sTexts[0].push_back( ztqScreen::Convert( sColumn.mName, sCase.mCodeset, "UTF-8" ) );
+            sTexts[1].push_back( sColumn.mValue );
+        }
+        Format( { sRow } );
+        const std::string sTable = PrintTable();
+        EXPECT_EQ( sTable, sCase.mExpected );
+
+        if( sCase.mStarts.empty() == false )
+        {
+            const std::vector<std::string> sLines = SplitLines( sTable );
+            ASSERT_EQ( sLines.size(), 3u );
+            ztqScreen::ExpectColumnsAt( sLines[1], { sLines[0], sLines[2] }, sTexts, sCase.mStarts, sCase.mCodeset );
+        }
+    }
+}
+
+TEST_F( DisplayTest, PaintedHeaderIsPaddedInCellsToo )
+{
+    ztqEnableColoredText();
+    AddColumn( "\xED\x95\x9C\xEA\xB5\xAD", SQL_VARCHAR, NULL );
+    AddColumn( "N", SQL_INTEGER, NULL );
+    Format( { { "ab", "1" } } );
+    EXPECT_EQ( PrintTable(),
+               "\033[1m\xED\x95\x9C\xEA\xB5\xAD N\n---- -\n\33[0m"
+               "ab   1\n" );
+}
+
+TEST_F( DisplayTest, NameTheSetCannotMeasureCountsACellAByte )
+{
+    AddColumn( "a\xFF" "b", SQL_VARCHAR, NULL );
+    AddColumn( "N", SQL_INTEGER, NULL );
+    Format( { { "x", "1" } } );
+    EXPECT_EQ( stlGetErrorStackDepth( &mErrorStack ), 0 );
+    EXPECT_EQ( PrintTable(), "a\xFF" "b N\n--- -\nx   1\n" );
+}
+
+/* Vertical mode right-aligns each name in 24 cells: every "#" of a row stands in cell 25. */
+TEST_F( DisplayTest, VerticalNamesAreRightAlignedInScreenCells )
+{
+    struct Case
+    {
+        const char *      mLabel;
+        dtlCharacterSetID mCharSet;
+        const char *      mCodeset;
+        std::string       mName;
+        size_t            mMarkCell;
+    };
+    std::string sTwelve;
+    for( int i = 0; i < 12; i++ )
+    {
+        sTwelve += "\xEA\xB0\x80";
+    }
+    const Case sCases[] =
+    {
+        { "ascii", DTL_UTF8, "UTF-8", "ID", 25 },
+        { "ascii wider than 24", DTL_UTF8, "UTF-8", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 27 },
+        { "wide", DTL_UTF8, "UTF-8", "\xED\x95\x9C\xEA\xB5\xAD", 25 },
+        { "ascii and wide", DTL_UTF8, "UTF-8", "a\xE4\xB8\xAD" "b", 25 },
+        { "24 cells of wide", DTL_UTF8, "UTF-8", sTwelve, 25 },
+        { "26 cells of wide", DTL_UTF8, "UTF-8", sTwelve + "\xEA\xB0\x80", 27 },
+        { "uhc", DTL_UHC, "CP949", "\xC7\xD1\xB1\xB9", 25 },
+        { "gb18030 four bytes", DTL_GB18030, "GB18030", "\x95\x32\x82\x36" "a", 25 },
+    };
+
+    gZtqVerticalColumnHeaderOrder = STL_TRUE;
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mLabel );
+        mColumns.clear();
+        gZtqCharacterSet = sCase.mCharSet;
+        AddColumn( sCase.mName.c_str(), SQL_VARCHAR, NULL );
+        AddColumn( "N", SQL_INTEGER, NULL );
+        Format( { { "v", "7" } } );
+        const std::vector<std::string> sLines = SplitLines( PrintTable() );
+        ASSERT_EQ( sLines.size(), 3u );
+        EXPECT_EQ( ztqScreen::VerticalMarkCell( sLines[0], sCase.mCodeset ), sCase.mMarkCell );
+        EXPECT_EQ( ztqScreen::VerticalMarkCell( sLines[1], sCase.mCodeset ), 25u );
+        EXPECT_EQ( sLines[0].substr( sLines[0].find_first_not_of( ' ' ) ), sCase.mName + " # v" );
+        EXPECT_EQ( sLines[2], "" );
     }
 }
 
