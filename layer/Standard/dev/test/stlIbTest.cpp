@@ -11,7 +11,6 @@
  */
 #include <algorithm>
 #include <chrono>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <future>
@@ -338,14 +337,11 @@ const ShimApi & Shim()
     return sApi;
 }
 
-std::string Format( const char * aFormat, ... )
+template<typename... Args>
+std::string Format( const char * aFormat, Args... aArgs )
 {
-    char    sBuffer[512];
-    va_list sArgs;
-
-    va_start( sArgs, aFormat );
-    vsnprintf( sBuffer, sizeof( sBuffer ), aFormat, sArgs );
-    va_end( sArgs );
+    char sBuffer[512];
+    snprintf( sBuffer, sizeof( sBuffer ), aFormat, aArgs... );
     return sBuffer;
 }
 

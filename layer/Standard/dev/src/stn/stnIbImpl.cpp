@@ -143,6 +143,17 @@ void stnRcPushIbError( stlInt32 aErrorCode, const stlChar * aDetail, stlErrorSta
     stlPushError( STL_ERROR_LEVEL_ABORT, aErrorCode, aDetail, aErrorStack );
 }
 
+/* A wait that timed out after some bytes moved ends the call with them: the timeout is taken off. */
+stlBool stnRcEndsOnTimeout( stlInt64 aMoved, stlErrorStack * aErrorStack )
+{
+    if( ( aMoved > 0 ) && ( stlGetLastErrorCode( aErrorStack ) == STL_ERRCODE_OPERATION_TIMED_OUT ) )
+    {
+        (void)stlPopError( aErrorStack );
+        return STL_TRUE;
+    }
+    return STL_FALSE;
+}
+
 /* The client's details carry errno; the server's get the system-error suffix. */
 void stnRcPushStepError( stlBool         aIsServer,
                          const stlChar * aClientFormat,
@@ -795,10 +806,7 @@ stlStatus stnRcSend( stnRcResource * aResource,
             if( stnRcGainWindow( aResource, sId->mSendCq, sId->mSendCqChannel, &sWc, &sCount,
                                  aResource->mSendTimeout, aResource->mSendSpinTime, aErrorStack ) != STL_SUCCESS )
             {
-                /* a timeout after progress ends the send with what went */
-                STL_TRY( ( sSent > 0 ) &&
-                         ( stlGetLastErrorCode( aErrorStack ) == STL_ERRCODE_OPERATION_TIMED_OUT ) );
-                (void)stlPopError( aErrorStack );
+                STL_TRY( stnRcEndsOnTimeout( sSent, aErrorStack ) == STL_TRUE );
                 break;
             }
             /* the shim's completions are outside input: one too many is an error, not an assertion */
@@ -884,9 +892,7 @@ stlStatus stnRcRecv( stnRcResource * aResource,
             if( stnRcGainWindow( aResource, sId->mRecvCq, sId->mRecvCqChannel, &sWc, &sCount,
                                  aResource->mRecvTimeout, aResource->mRecvSpinTime, aErrorStack ) != STL_SUCCESS )
             {
-                STL_TRY( ( sReceived > 0 ) &&
-                         ( stlGetLastErrorCode( aErrorStack ) == STL_ERRCODE_OPERATION_TIMED_OUT ) );
-                (void)stlPopError( aErrorStack );
+                STL_TRY( stnRcEndsOnTimeout( sReceived, aErrorStack ) == STL_TRUE );
                 break;
             }
             if( sCount == 0 )

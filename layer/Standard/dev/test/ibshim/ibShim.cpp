@@ -277,6 +277,18 @@ struct Qp;
 struct Id;
 struct Conn;
 
+/*
+ * What a channel of either kind holds: the items posted and not yet
+ * taken, each announced by a byte on a pipe whose read end is the
+ * channel's descriptor.
+ */
+template<typename T>
+struct Mailbox
+{
+    int             fds[2] = { -1, -1 };
+    std::deque<T *> queue;
+};
+
 struct Event
 {
     PubCmEvent pub;
@@ -285,16 +297,14 @@ struct Event
 
 struct Channel
 {
-    PubEventChannel     pub;
-    int                 writeFd;
-    std::deque<Event *> queue;    /* posted and not yet taken */
+    PubEventChannel pub;
+    Mailbox<Event>  box;
 };
 
 struct CompChannel
 {
-    PubCompChannel   pub;
-    int              writeFd;
-    std::deque<Cq *> queue;
+    PubCompChannel pub;
+    Mailbox<Cq>    box;
 };
 
 struct Cq
@@ -463,6 +473,12 @@ T * Find( const std::map<const void *, T *> & aMap, const void * aPub )
     return ( sIt == aMap.end() ) ? nullptr : sIt->second;
 }
 
+int Refuse( int aErrno )
+{
+    errno = aErrno;
+    return -1;
+}
+
 void Misuse( const std::string & aWhat )
 {
     gMisuses++;
@@ -517,6 +533,71 @@ bool TakeSignal( int aFd, bool aWait )
     return sRead == 1;
 }
 
+template<typename T>
+bool OpenMailbox( Mailbox<T> & aBox, int * aPubFd )
+{
+    if( pipe2( aBox.fds, O_CLOEXEC ) != 0 )
+    {
+        return false;
+    }
+    *aPubFd = aBox.fds[0];
+    return true;
+}
+
+template<typename T>
+void CloseMailbox( Mailbox<T> & aBox )
+{
+    close( aBox.fds[0] );
+    close( aBox.fds[1] );
+}
+
+template<typename T>
+void PostItem( Mailbox<T> & aBox, T * aItem )
+{
+    aBox.queue.push_back( aItem );
+    Signal( aBox.fds[1] );
+}
+
+/*
+ * Waits on channel aPub of aMap for its next item and hands it to aTaken
+ * under the lock; -1 with errno set when the call fails.
+ */
+template<typename C, typename F>
+int TakeItem( const std::map<const void *, C *> & aMap, const void * aPub, const char * aName, F aTaken )
+{
+    C * sChannel;
+    int sFd;
+
+    {
+        std::lock_guard<std::mutex> sGuard( gLock );
+        sChannel = Find( aMap, aPub );
+        if( Injected( aName ) )
+        {
+            return -1;
+        }
+        if( sChannel == nullptr )
+        {
+            return Refuse( EINVAL );
+        }
+        sFd = sChannel->box.fds[0];
+    }
+
+    if( !TakeSignal( sFd, true ) )
+    {
+        return -1;
+    }
+
+    std::lock_guard<std::mutex> sGuard( gLock );
+    if( sChannel->box.queue.empty() )
+    {
+        return Refuse( EIO );
+    }
+    auto sItem = sChannel->box.queue.front();
+    sChannel->box.queue.pop_front();
+    aTaken( sItem );
+    return 0;
+}
+
 /*
  * Connection events
  */
@@ -539,8 +620,7 @@ void PostEvent( Id * aId, Id * aListen, int aType, int aStatus, const PubConnPar
         sEvent->pub.param.conn = *aParam;
     }
     gEvents[&sEvent->pub] = sEvent;
-    sChannel->queue.push_back( sEvent );
-    Signal( sChannel->writeFd );
+    PostItem( sChannel->box, sEvent );
 }
 
 /* Drops the events of aId that nobody has taken yet. */
@@ -548,14 +628,14 @@ void DropEventsOf( Id * aId )
 {
     Channel * sChannel = aId->channel;
 
-    for( auto sIt = sChannel->queue.begin(); sIt != sChannel->queue.end(); )
+    for( auto sIt = sChannel->box.queue.begin(); sIt != sChannel->box.queue.end(); )
     {
         if( ( *sIt )->pub.id == &aId->pub )
         {
-            (void)TakeSignal( sChannel->pub.fd, false );
+            (void)TakeSignal( sChannel->box.fds[0], false );
             gEvents.erase( &( *sIt )->pub );
             delete *sIt;
-            sIt = sChannel->queue.erase( sIt );
+            sIt = sChannel->box.queue.erase( sIt );
         }
         else
         {
@@ -602,8 +682,7 @@ void AddCompletion( Cq * aCq, PubWc aWc, const void * aId, uint64_t aSerial )
     if( aCq->armed )
     {
         aCq->armed = false;
-        aCq->channel->queue.push_back( aCq );
-        Signal( aCq->channel->writeFd );
+        PostItem( aCq->channel->box, aCq );
     }
 }
 
@@ -1137,8 +1216,7 @@ void DestroyQp( Id * aId )
             gHeld -= (long)sCq->held.size();
         }
         CompChannel * sChannel = sCq->channel;
-        close( sChannel->pub.fd );
-        close( sChannel->writeFd );
+        CloseMailbox( sChannel->box );
         gCompChannels.erase( &sChannel->pub );
         delete sChannel;
         gCqs.erase( &sCq->pub );
@@ -1176,7 +1254,7 @@ void StopListening( Id * aId, std::unique_lock<std::mutex> & aGuard )
     }
 
     std::vector<Id *> sOrphans;
-    for( Event * sEvent : aId->channel->queue )
+    for( Event * sEvent : aId->channel->box.queue )
     {
         if( ( sEvent->pub.listenId == &aId->pub ) && ( sEvent->pub.event == EV_CONNECT_REQUEST ) )
         {
@@ -1237,12 +1315,6 @@ int NewSocket( int aFamily )
 socklen_t AddrLength( const struct sockaddr * aAddr )
 {
     return ( aAddr->sa_family == AF_INET6 ) ? sizeof( sockaddr_in6 ) : sizeof( sockaddr_in );
-}
-
-int Refuse( int aErrno )
-{
-    errno = aErrno;
-    return -1;
 }
 
 }  // namespace
@@ -1387,15 +1459,15 @@ long ibShimHeldCompletions()
 void * stnRdmaCmCreateEventChannel()
 {
     std::lock_guard<std::mutex> sGuard( gLock );
-    int sPipe[2];
+    Channel * sChannel = new Channel();
 
-    if( Injected( "stnRdmaCmCreateEventChannel" ) || ( pipe2( sPipe, O_CLOEXEC ) != 0 ) )
+    if( Injected( "stnRdmaCmCreateEventChannel" ) || !OpenMailbox( sChannel->box, &sChannel->pub.fd ) )
     {
+        int sErrno = errno;
+        delete sChannel;
+        errno = sErrno;
         return nullptr;
     }
-    Channel * sChannel = new Channel();
-    sChannel->pub.fd   = sPipe[0];
-    sChannel->writeFd  = sPipe[1];
     gChannels[&sChannel->pub] = sChannel;
     return &sChannel->pub;
 }
@@ -1417,13 +1489,12 @@ void stnRdmaCmDestroyEventChannel( void * aChannel )
             Misuse( "event channel destroyed with identifiers on it" );
         }
     }
-    for( Event * sEvent : sChannel->queue )
+    for( Event * sEvent : sChannel->box.queue )
     {
         gEvents.erase( &sEvent->pub );
         delete sEvent;
     }
-    close( sChannel->pub.fd );
-    close( sChannel->writeFd );
+    CloseMailbox( sChannel->box );
     gChannels.erase( aChannel );
     delete sChannel;
 }
@@ -1645,38 +1716,11 @@ int stnRdmaCmAccept( void * aId, PubConnParam * aParam )
 
 int stnRdmaCmGetCmEvent( void * aChannel, PubCmEvent ** aEvent )
 {
-    Channel * sChannel;
-    int       sFd;
-
+    return TakeItem( gChannels, aChannel, "stnRdmaCmGetCmEvent", [&]( Event * aTaken )
     {
-        std::lock_guard<std::mutex> sGuard( gLock );
-        sChannel = Find( gChannels, aChannel );
-        if( Injected( "stnRdmaCmGetCmEvent" ) )
-        {
-            return -1;
-        }
-        if( sChannel == nullptr )
-        {
-            return Refuse( EINVAL );
-        }
-        sFd = sChannel->pub.fd;
-    }
-
-    if( !TakeSignal( sFd, true ) )
-    {
-        return -1;
-    }
-
-    std::lock_guard<std::mutex> sGuard( gLock );
-    if( sChannel->queue.empty() )
-    {
-        return Refuse( EIO );
-    }
-    Event * sEvent = sChannel->queue.front();
-    sChannel->queue.pop_front();
-    sEvent->retrieved = true;
-    *aEvent = &sEvent->pub;
-    return 0;
+        aTaken->retrieved = true;
+        *aEvent           = &aTaken->pub;
+    } );
 }
 
 int stnRdmaCmAckCmEvent( PubCmEvent * aEvent )
@@ -1741,12 +1785,9 @@ int stnRdmaCmCreateQp( void * aId, void * aPd, PubQpInitAttr * aAttr )
     sQp->sqSigAll = ( aAttr->sqSigAll != 0 );
     for( bool sIsRecv : { false, true } )
     {
-        int sPipe[2];
-        (void)!pipe2( sPipe, O_CLOEXEC );
         CompChannel * sChannel = new CompChannel();
         sChannel->pub.context  = gDevice;
-        sChannel->pub.fd       = sPipe[0];
-        sChannel->writeFd      = sPipe[1];
+        (void)OpenMailbox( sChannel->box, &sChannel->pub.fd );
         gCompChannels[&sChannel->pub] = sChannel;
 
         Cq * sCq = new Cq();
@@ -1966,40 +2007,13 @@ int stnIbvReqNotifyCq( void * aCq, int aSolicitedOnly )
 
 int stnIbvGetCqEvent( PubCompChannel * aChannel, void ** aCq, void ** aCqContext )
 {
-    CompChannel * sChannel;
-    int           sFd;
-
     ibShimCount( "stnIbvGetCqEvent" );
+    return TakeItem( gCompChannels, aChannel, "stnIbvGetCqEvent", [&]( Cq * aTaken )
     {
-        std::lock_guard<std::mutex> sGuard( gLock );
-        sChannel = Find( gCompChannels, aChannel );
-        if( Injected( "stnIbvGetCqEvent" ) )
-        {
-            return -1;
-        }
-        if( sChannel == nullptr )
-        {
-            return Refuse( EINVAL );
-        }
-        sFd = sChannel->pub.fd;
-    }
-
-    if( !TakeSignal( sFd, true ) )
-    {
-        return -1;
-    }
-
-    std::lock_guard<std::mutex> sGuard( gLock );
-    if( sChannel->queue.empty() )
-    {
-        return Refuse( EIO );
-    }
-    Cq * sCq = sChannel->queue.front();
-    sChannel->queue.pop_front();
-    sCq->unacked++;
-    *aCq        = &sCq->pub;
-    *aCqContext = sCq->pub.cqContext;
-    return 0;
+        aTaken->unacked++;
+        *aCq        = &aTaken->pub;
+        *aCqContext = aTaken->pub.cqContext;
+    } );
 }
 
 void stnIbvAckCqEvents( void * aCq, unsigned aCount )
