@@ -306,6 +306,8 @@ typedef struct stnRcResource
     stlUInt32     mRecvWindowsCount;
     stlUInt64     mRecvSpinTime;
     stlUInt64     mRecvTimeout;
+    stlChar     * mRecvPendingWindow;    /* a received message no receive could take whole yet */
+    stlUInt32     mRecvPendingLength;
 } stnRcResource;
 
 stlStatus stnRcCreateForClient( stnRcResource ** aResource,

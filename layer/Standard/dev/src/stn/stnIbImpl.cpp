@@ -143,6 +143,17 @@ void stnRcPushIbError( stlInt32 aErrorCode, const stlChar * aDetail, stlErrorSta
     stlPushError( STL_ERROR_LEVEL_ABORT, aErrorCode, aDetail, aErrorStack );
 }
 
+/* A wait that timed out after some bytes moved ends the call with them: the timeout is taken off. */
+stlBool stnRcEndsOnTimeout( stlInt64 aMoved, stlErrorStack * aErrorStack )
+{
+    if( ( aMoved > 0 ) && ( stlGetLastErrorCode( aErrorStack ) == STL_ERRCODE_OPERATION_TIMED_OUT ) )
+    {
+        (void)stlPopError( aErrorStack );
+        return STL_TRUE;
+    }
+    return STL_FALSE;
+}
+
 /* The client's details carry errno; the server's get the system-error suffix. */
 void stnRcPushStepError( stlBool         aIsServer,
                          const stlChar * aClientFormat,
@@ -273,10 +284,9 @@ stlStatus stnRcExpectEvent( stnRcBuild    * aBuild,
 
 stlStatus stnRcAckEvent( stnRcBuild * aBuild, stlBool aIsServer, stlErrorStack * aErrorStack )
 {
-    stnRdmaCmEvent * sEvent = aBuild->mEvent;
-
+    /* an event whose acknowledgement failed is still held: the release acknowledges it */
+    STL_TRY_THROW( STN_RC_FUNC( stnRdmaCmAckCmEvent )( aBuild->mEvent ) == 0, RAMP_ERR_ACK );
     aBuild->mEvent = NULL;
-    STL_TRY_THROW( STN_RC_FUNC( stnRdmaCmAckCmEvent )( sEvent ) == 0, RAMP_ERR_ACK );
 
     return STL_SUCCESS;
 
@@ -737,6 +747,10 @@ stlStatus stnRcGainWindow( stnRcResource     * aResource,
 
     STL_TRY_THROW( STN_RC_FUNC( stnIbvReqNotifyCq )( aCq, 0 ) == 0, RAMP_ERR_NOTIFY );
 
+    /* a completion that landed between the last poll and the arming raises no event */
+    STL_TRY( stnRcPollCq( aResource, aCq, aCount, aWc, aErrorStack ) == STL_SUCCESS );
+    STL_TRY_THROW( *aCount == 0, RAMP_SUCCESS );
+
     sPollFd.fd      = aChannel->mFd;
     sPollFd.events  = POLLIN;
     sPollFd.revents = 0;
@@ -792,13 +806,11 @@ stlStatus stnRcSend( stnRcResource * aResource,
             if( stnRcGainWindow( aResource, sId->mSendCq, sId->mSendCqChannel, &sWc, &sCount,
                                  aResource->mSendTimeout, aResource->mSendSpinTime, aErrorStack ) != STL_SUCCESS )
             {
-                /* a timeout after progress ends the send with what went */
-                STL_TRY( ( sSent > 0 ) &&
-                         ( stlGetLastErrorCode( aErrorStack ) == STL_ERRCODE_OPERATION_TIMED_OUT ) );
-                (void)stlPopError( aErrorStack );
+                STL_TRY( stnRcEndsOnTimeout( sSent, aErrorStack ) == STL_TRUE );
                 break;
             }
-            STL_ASSERT( aResource->mSendWindowUsedCount >= (stlUInt32)sCount );
+            /* the shim's completions are outside input: one too many is an error, not an assertion */
+            STL_TRY_THROW( aResource->mSendWindowUsedCount >= (stlUInt32)sCount, RAMP_ERR_EXTRA_COMPLETION );
             aResource->mSendWindowUsedCount -= sCount;
             if( sCount == 0 )
             {
@@ -826,7 +838,7 @@ stlStatus stnRcSend( stnRcResource * aResource,
             {
                 break;
             }
-            STL_ASSERT( aResource->mSendWindowUsedCount > 0 );
+            STL_TRY_THROW( aResource->mSendWindowUsedCount > 0, RAMP_ERR_EXTRA_COMPLETION );
             aResource->mSendWindowUsedCount--;
         }
 
@@ -840,6 +852,12 @@ stlStatus stnRcSend( stnRcResource * aResource,
     STL_CATCH( RAMP_ERR_POST )
     {
         (void)stlSnprintf( sDetail, sizeof( sDetail ), "rdma_post_send returns errno [%d]", errno );
+        stnRcPushIbError( STL_ERRCODE_IB_VERBS, sDetail, aErrorStack );
+    }
+    STL_CATCH( RAMP_ERR_EXTRA_COMPLETION )
+    {
+        (void)stlSnprintf( sDetail, sizeof( sDetail ), "rdma send completion with %u send windows in use",
+                           aResource->mSendWindowUsedCount );
         stnRcPushIbError( STL_ERRCODE_IB_VERBS, sDetail, aErrorStack );
     }
     STL_FINISH;
@@ -864,26 +882,41 @@ stlStatus stnRcRecv( stnRcResource * aResource,
 
     while( sReceived < *aLength )
     {
-        if( stnRcGainWindow( aResource, sId->mRecvCq, sId->mRecvCqChannel, &sWc, &sCount,
-                             aResource->mRecvTimeout, aResource->mRecvSpinTime, aErrorStack ) != STL_SUCCESS )
+        if( aResource->mRecvPendingWindow != NULL )
         {
-            STL_TRY( ( sReceived > 0 ) &&
-                     ( stlGetLastErrorCode( aErrorStack ) == STL_ERRCODE_OPERATION_TIMED_OUT ) );
-            (void)stlPopError( aErrorStack );
-            break;
+            sWindow  = aResource->mRecvPendingWindow;
+            sMessage = aResource->mRecvPendingLength;
         }
-        if( sCount == 0 )
+        else
         {
-            continue;
+            if( stnRcGainWindow( aResource, sId->mRecvCq, sId->mRecvCqChannel, &sWc, &sCount,
+                                 aResource->mRecvTimeout, aResource->mRecvSpinTime, aErrorStack ) != STL_SUCCESS )
+            {
+                STL_TRY( stnRcEndsOnTimeout( sReceived, aErrorStack ) == STL_TRUE );
+                break;
+            }
+            if( sCount == 0 )
+            {
+                continue;
+            }
+
+            /* the completion names its window and sizes the copy: both are checked */
+            sWindow  = (stlChar *)(stlVarUInt)sWc.mWrId;
+            sMessage = sWc.mByteLen;
+            STL_TRY_THROW( ( sWindow >= sRegion ) && ( sWindow < sRegion + sRegionSz ) &&
+                           ( (stlSize)( sWindow - sRegion ) % aResource->mRecvWindowSize == 0 ) &&
+                           ( sMessage <= (stlInt64)aResource->mRecvWindowSize ), RAMP_ERR_COMPLETION );
         }
 
-        /* the completion names its window and sizes the copy: both are checked */
-        sWindow  = (stlChar *)(stlVarUInt)sWc.mWrId;
-        sMessage = sWc.mByteLen;
-        STL_TRY_THROW( ( sWindow >= sRegion ) && ( sWindow < sRegion + sRegionSz ) &&
-                       ( (stlSize)( sWindow - sRegion ) % aResource->mRecvWindowSize == 0 ) &&
-                       ( sMessage <= (stlInt64)aResource->mRecvWindowSize ), RAMP_ERR_COMPLETION );
-        STL_TRY_THROW( sReceived + sMessage <= *aLength, RAMP_ERR_SIZE );
+        if( sReceived + sMessage > *aLength )
+        {
+            /* a message is never split nor dropped: it waits for a receive that can take it whole */
+            aResource->mRecvPendingWindow = sWindow;
+            aResource->mRecvPendingLength = (stlUInt32)sMessage;
+            STL_TRY_THROW( sReceived > 0, RAMP_ERR_SIZE );
+            break;
+        }
+        aResource->mRecvPendingWindow = NULL;
 
         memcpy( (stlChar *)aBuffer + sReceived, sWindow, sMessage );
         STL_TRY_THROW( STN_RC_FUNC( stnRdmaPostRecv )( sId, sWindow, sWindow, aResource->mRecvWindowSize,
