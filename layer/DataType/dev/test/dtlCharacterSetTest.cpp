@@ -231,6 +231,10 @@ const VerifyCase VERIFY_CASES[] =
     { DTL_GB18030, "\x81\x7F", 0 },
     { DTL_GB18030, "\x80\x40", 0 },
     { DTL_GB18030, "\x81\x30\x81", 0 },      /* cut: nothing past the end is read */
+    { DTL_GB18030, "\x90\x30\x81\x30", 4 },  /* U+10000 */
+    { DTL_GB18030, "\xE3\x32\x9A\x35", 4 },  /* U+10FFFF, the last code */
+    { DTL_GB18030, "\xE3\x32\x9A\x36", 0 },  /* past the last */
+    { DTL_GB18030, "\xFE\x39\xFE\x39", 0 },
     { DTL_SQL_ASCII, "\xFF", 1 },
 };
 
@@ -417,6 +421,13 @@ TEST( CharacterSetTest, LengthsCountsAndLimits )
     EXPECT_EQ( sCount, 3 );
     EXPECT_EQ( dtlGetMbstrlenWithLen( DTL_GB18030, "\x81\x7F", 2, &sCount, &sVector, &sSession, &sErrors ),
                STL_FAILURE );
+    ASSERT_EQ( dtlGetMbstrlenWithLen( DTL_GB18030, "a\xE3\x32\x9A\x35\xE3\x32", 7, &sCount, &sVector, &sSession,
+                                      &sErrors ), STL_SUCCESS );
+    EXPECT_EQ( sCount, 3 );
+    EXPECT_EQ( dtlGetMbstrlenWithLen( DTL_GB18030, "a\xE3\x32\x9A\x36", 5, &sCount, &sVector, &sSession, &sErrors ),
+               STL_FAILURE );
+    EXPECT_EQ( dtlGetMbstrlenWithLen( DTL_GB18030, "a\xE4\x30", 3, &sCount, &sVector, &sSession, &sErrors ),
+               STL_FAILURE );
     ASSERT_EQ( dtlGetMbstrlenWithLen( DTL_SQL_ASCII, "\xFF\xFE", 2, &sCount, &sVector, &sSession, &sErrors ),
                STL_SUCCESS );
     EXPECT_EQ( sCount, 2 );
@@ -427,6 +438,9 @@ TEST( CharacterSetTest, LengthsCountsAndLimits )
     EXPECT_EQ( sLength, 4 );
     EXPECT_EQ( dtlGetMbLength( DTL_GB18030, "\x80", &sLength, &sErrors ), STL_FAILURE );
     EXPECT_EQ( dtlGetMbLength( DTL_GB18030, "\x81\x30", &sLength, &sErrors ), STL_FAILURE );   /* ends at NUL */
+    ASSERT_EQ( dtlGetMbLength( DTL_GB18030, "\xE3\x32\x9A\x35", &sLength, &sErrors ), STL_SUCCESS );
+    EXPECT_EQ( sLength, 4 );
+    EXPECT_EQ( dtlGetMbLength( DTL_GB18030, "\xE3\x32\x9A\x36", &sLength, &sErrors ), STL_FAILURE );
     EXPECT_EQ( dtlGetMbLength( DTL_UTF8, "\xBF", &sLength, &sErrors ), STL_FAILURE );
     ASSERT_EQ( dtlGetMbLength( DTL_UHC, "\xFF", &sLength, &sErrors ), STL_SUCCESS );
     EXPECT_EQ( sLength, 1 );
@@ -545,6 +559,8 @@ const WidthWithLenCase WIDTH_WITH_LEN_CASES[] =
     { DTL_UHC, "\xB0\xA1" "a\x80", 4, 5 },
     { DTL_GB18030, "\x81\x30\x81\x30" "a\xB0\xA1", 7, 5 },
     { DTL_GB18030, "a\x81\x30", 3, 3 },                               /* cut at the end */
+    { DTL_GB18030, "a\xE3\x32\x9A", 4, 3 },                           /* cut before the last code */
+    { DTL_GB18030, "a\xE3\x33", 3, -1 },                              /* cut, but no code begins so */
     { DTL_GB18030, "\x81\x7F", 2, -1 },
     { DTL_SQL_ASCII, "\xB0\xA1", 2, 2 },
 };

@@ -62,17 +62,21 @@ const char * IconvName( dtlCharacterSetID aSet )
     return ( aSet == DTL_UHC ) ? "UHC" : ( aSet == DTL_GB18030 ) ? "GB18030" : "UTF-8";
 }
 
-/*
- * What the stand-in tables are to give: iconv's answer when it converts
- * both ways to each other, else "?".  GB18030's four-byte codes of the
- * supplementary planes (lead 0x90 and up) are not in tables of the fixed
- * moduli, so they give "?" too.
- */
-bool InTables( dtlCharacterSetID aSet, const std::string & aCode )
+/* GB18030's first four-byte code of the supplementary planes (U+10000) and its last code (U+10FFFF). */
+const std::string GB18030_SUPPLEMENTARY_FIRST = "\x90\x30\x81\x30";
+const std::string GB18030_LAST = "\xE3\x32\x9A\x35";
+
+bool IsGb18030Supplementary( dtlCharacterSetID aSet, const std::string & aCode )
 {
-    return !( ( aSet == DTL_GB18030 ) && ( aCode.size() == 4 ) && ( (unsigned char)aCode[0] >= 0x90 ) );
+    return ( aSet == DTL_GB18030 ) && ( aCode.size() == 4 ) && ( aCode >= GB18030_SUPPLEMENTARY_FIRST );
 }
 
+/*
+ * What a conversion is to give: iconv's answer when it converts both ways
+ * to each other, else "?".  GB18030's four-byte codes of the supplementary
+ * planes take iconv's character even where that character goes back to a
+ * two-byte code.
+ */
 class Expectation
 {
 public:
@@ -87,8 +91,8 @@ public:
         std::string sUtf8;
         std::string sBack;
 
-        if( mToUtf8.Convert( aCode, &sUtf8 ) && mFromUtf8.Convert( sUtf8, &sBack ) && ( sBack == aCode ) &&
-            InTables( mSet, aCode ) )
+        if( mToUtf8.Convert( aCode, &sUtf8 ) &&
+            ( IsGb18030Supplementary( mSet, aCode ) || ( mFromUtf8.Convert( sUtf8, &sBack ) && ( sBack == aCode ) ) ) )
         {
             return sUtf8;
         }
@@ -101,8 +105,7 @@ public:
         std::string sCode;
         std::string sBack;
 
-        if( mFromUtf8.Convert( aUtf8, &sCode ) && mToUtf8.Convert( sCode, &sBack ) && ( sBack == aUtf8 ) &&
-            InTables( mSet, sCode ) )
+        if( mFromUtf8.Convert( aUtf8, &sCode ) && mToUtf8.Convert( sCode, &sBack ) && ( sBack == aUtf8 ) )
         {
             return sCode;
         }
@@ -137,21 +140,29 @@ std::vector<std::string> AllCodes( dtlCharacterSetID aSet )
     if( aSet == DTL_GB18030 )
     {
         /*
-         * Four-byte codes, all of them with the full sweeps; otherwise the
-         * leads 81..84 (the Basic Multilingual Plane's), 90 and E3 (where
-         * the other planes begin and end) and FE whole, the first and last
-         * code of every run of trailing bytes, and every 97th code between.
+         * Four-byte codes up to the last, all of them with the full sweeps;
+         * otherwise the leads 81..84 (the Basic Multilingual Plane's), 90
+         * and E3 (where the other planes begin and end) whole, the first
+         * and last code of every run of trailing bytes, and every 97th code
+         * between.  Those past the last are no characters.
          */
         bool     sFull = FullSweeps();
         stlInt64 sIndex = 0;
 
-        for( stlInt32 a = 0x81; a <= 0xFE; a++ )
+        for( stlInt32 a = 0x81; a <= 0xE3; a++ )
             for( stlInt32 b = 0x30; b <= 0x39; b++ )
                 for( stlInt32 c = 0x81; c <= 0xFE; c++ )
                     for( stlInt32 d = 0x30; d <= 0x39; d++, sIndex++ )
-                        if( sFull || ( a <= 0x84 ) || ( a == 0x90 ) || ( a == 0xE3 ) || ( a == 0xFE ) ||
-                            ( ( c == 0x81 || c == 0xFE ) && ( d == 0x30 || d == 0x39 ) ) || ( sIndex % 97 == 0 ) )
-                            sCodes.push_back( std::string{ (char)a, (char)b, (char)c, (char)d } );
+                    {
+                        std::string sCode{ (char)a, (char)b, (char)c, (char)d };
+
+                        if( ( sCode <= GB18030_LAST ) &&
+                            ( sFull || ( a <= 0x84 ) || ( a == 0x90 ) || ( a == 0xE3 ) ||
+                              ( ( c == 0x81 || c == 0xFE ) && ( d == 0x30 || d == 0x39 ) ) || ( sIndex % 97 == 0 ) ) )
+                        {
+                            sCodes.push_back( sCode );
+                        }
+                    }
     }
     return sCodes;
 }
@@ -288,6 +299,18 @@ const TextCase TEXT_CASES[] =
     { "UTF8 to GB18030, four-byte code", DTL_UTF8, DTL_GB18030, "\xC2\x80", 4, "\x81\x30\x81\x30", 2, 4 },
     { "GB18030 two-byte code into the supplementary plane", DTL_GB18030, DTL_UTF8, "\xFE\x51", 4,
       "\xF0\xA0\x82\x87", 2, 4 },
+    { "GB18030 first supplementary code", DTL_GB18030, DTL_UTF8, "\x90\x30\x81\x30" "a", 5,
+      "\xF0\x90\x80\x80" "a", 5, 5 },
+    { "GB18030 last code", DTL_GB18030, DTL_UTF8, "\xE3\x32\x9A\x35", 4, "\xF4\x8F\xBF\xBF", 4, 4 },
+    { "UTF8 U+10FFFF to GB18030", DTL_UTF8, DTL_GB18030, "\xF4\x8F\xBF\xBF", 4, "\xE3\x32\x9A\x35", 4, 4 },
+    { "GB18030 emoji to UTF-16 pair", DTL_GB18030, AS_UNICODE( DTL_UNICODE_UTF16 ), "\x94\x39\xFC\x36", 4,
+      std::string( "\x3D\xD8\x00\xDE", 4 ), 4, 4 },
+    { "UTF-16 pair to GB18030", AS_UNICODE( DTL_UNICODE_UTF16 ), DTL_GB18030, std::string( "\x00\xD8\x00\xDC", 4 ),
+      4, "\x90\x30\x81\x30", 4, 4 },
+    { "UTF-16 pair into too little room", AS_UNICODE( DTL_UNICODE_UTF16 ), DTL_GB18030,
+      std::string( "\xFF\xDB\xFF\xDF", 4 ), 3, "", 0, 4 },
+    { "GB18030 emoji to ASCII", DTL_GB18030, DTL_SQL_ASCII, "\x94\x39\xFC\x36" "b", 2, "?b", 5, 2 },
+    { "UTF8 emoji to UHC", DTL_UTF8, DTL_UHC, "\xF0\x9F\x98\x80", 2, "?", 4, 1 },
     { "UTF-16 pair to UTF8", AS_UNICODE( DTL_UNICODE_UTF16 ), DTL_UTF8, std::string( "\x3D\xD8\x00\xDE", 4 ), 4,
       "\xF0\x9F\x98\x80", 4, 4 },
     { "lone low surrogate to ASCII", AS_UNICODE( DTL_UNICODE_UTF16 ), DTL_SQL_ASCII,
@@ -346,6 +369,11 @@ const FailureCase FAILURE_CASES[] =
     { "GB18030 bad trail", DTL_GB18030, DTL_UTF8, "\x81\x7F", 12121, NULL },
     { "GB18030 cut four-byte code", DTL_GB18030, DTL_UTF8, "\x81\x30\x81", 12121, NULL },
     { "GB18030 bad trail to ASCII", DTL_GB18030, DTL_SQL_ASCII, "\x81\x7F", 12121, NULL },
+    { "GB18030 just past the last code", DTL_GB18030, DTL_UTF8, "\xE3\x32\x9A\x36", 12121, NULL },
+    { "GB18030 past the last code to UTF-16", DTL_GB18030, AS_UNICODE( DTL_UNICODE_UTF16 ), "\xFE\x39\xFE\x39",
+      12121, NULL },
+    { "GB18030 past the last code to ASCII", DTL_GB18030, DTL_SQL_ASCII, "a\xE3\x33\x81\x30", 12121, NULL },
+    { "GB18030 cut where no code begins", DTL_GB18030, DTL_SQL_ASCII, "a\xE3\x32\x9B", 12121, NULL },
     { "lone low surrogate to UTF8", AS_UNICODE( DTL_UNICODE_UTF16 ), DTL_UTF8, std::string( "\x00\xDE", 2 ), 12121,
       NULL },
     { "lone high surrogate at the end", AS_UNICODE( DTL_UNICODE_UTF16 ), DTL_UHC,
@@ -426,11 +454,12 @@ void CheckWholeSet( dtlCharacterSetID aSet )
         if( sUtf8 != "?" )
         {
             sMapped++;
-            /* and back */
+            /* and back: the code itself, or the two-byte code iconv gives that character */
             std::string sBack = ConvertAll( DTL_UTF8, aSet, sUtf8 );
-            if( ( sBack != sCode ) && ( sFailures++ < 10 ) )
+            std::string sExpectedBack = sExpect.FromUtf8( sUtf8 );
+            if( ( sBack != sExpectedBack ) && ( sFailures++ < 10 ) )
             {
-                ADD_FAILURE() << Hex( sUtf8 ) << " -> " << Hex( sBack ) << " expected " << Hex( sCode );
+                ADD_FAILURE() << Hex( sUtf8 ) << " -> " << Hex( sBack ) << " expected " << Hex( sExpectedBack );
             }
         }
     }
@@ -528,22 +557,119 @@ TEST_F( ConversionTest, EveryCodePointIntoGb18030IsIconvsCodeOrReplacement )
 }
 
 /*
- * A table stores no keys: a character without a counterpart whose key
- * lands on another character's entry must still become "?".
+ * A whole conversion into aRoom bytes: twice the source is a roomy
+ * destination (stored without counting the room), the result's own size
+ * is not.
  */
-TEST_F( ConversionTest, UnmappedCharacterOnAnotherCharactersEntryBecomesReplacement )
+void ExpectWhole( stlUInt32 aFrom, stlUInt32 aTo, const std::string & aSource, const std::string & aExpected,
+                  size_t aRoom )
+{
+    Converted sResult = Convert( aFrom, aTo, aSource, aRoom );
+
+    ASSERT_EQ( sResult.mStatus, STL_SUCCESS ) << sResult.mMessage;
+    EXPECT_EQ( sResult.mConsumed, (stlInt64)aSource.size() );
+    EXPECT_EQ( sResult.mTotal, (stlInt64)aExpected.size() );
+    EXPECT_TRUE( sResult.mStored.compare( 0, aExpected.size(), aExpected ) == 0 );
+}
+
+/*
+ * The supplementary planes whole, as one text each way: GB18030's
+ * four-byte codes from 0x90308130 to the last are U+10000..U+10FFFF in
+ * order.  iconv is the oracle through UTF-8, UTF-16 and UTF-32, Python's
+ * codec the second one; where iconv gives a code point a two-byte code,
+ * Python gives its four-byte one.
+ */
+TEST_F( ConversionTest, SupplementaryPlanesAgreeWithIconvBothWays )
+{
+    const size_t sCount = 0x100000;
+    std::string  sCodes;
+    std::string  sUtf32( 4 * sCount, '\0' );
+    std::string  sUtf8;
+    std::string  sUtf16;
+    std::string  sIconvUtf32;
+    std::string  sIconvCodes;
+
+    sCodes.reserve( 4 * sCount );
+    for( stlUInt32 a = 0x90; a <= 0xE3; a++ )
+        for( stlUInt32 b = 0x30; b <= 0x39; b++ )
+            for( stlUInt32 c = 0x81; c <= 0xFE; c++ )
+                for( stlUInt32 d = 0x30; d <= 0x39; d++ )
+                {
+                    if( ( ( a << 24 ) | ( b << 16 ) | ( c << 8 ) | d ) <= 0xE3329A35 )
+                    {
+                        sCodes.append( { (char)a, (char)b, (char)c, (char)d } );
+                    }
+                }
+    for( size_t i = 0; i < sCount; i++ )
+    {
+        stlUInt32 sUcs = 0x10000 + i;
+
+        memcpy( &sUtf32[4 * i], &sUcs, 4 );
+    }
+    ASSERT_EQ( sCodes.size(), 4 * sCount );
+    ASSERT_TRUE( Iconv( "UTF-8", "UTF-32LE" ).Convert( sUtf32, &sUtf8 ) );
+    ASSERT_TRUE( Iconv( "UTF-16LE", "UTF-32LE" ).Convert( sUtf32, &sUtf16 ) );
+    ASSERT_TRUE( Iconv( "UTF-32LE", "GB18030" ).Convert( sCodes, &sIconvUtf32 ) );
+    ASSERT_TRUE( Iconv( "GB18030", "UTF-32LE" ).Convert( sUtf32, &sIconvCodes ) );
+    ASSERT_TRUE( sIconvUtf32 == sUtf32 ) << "iconv does not read the codes as the code points in order";
+
+    /* GB18030 out */
+    ExpectWhole( DTL_GB18030, DTL_UTF8, sCodes, sUtf8, 2 * sCodes.size() );
+    ExpectWhole( DTL_GB18030, DTL_UTF8, sCodes, sUtf8, sUtf8.size() );
+    ExpectWhole( DTL_GB18030, AS_UNICODE( DTL_UNICODE_UTF16 ), sCodes, sUtf16, sUtf16.size() );
+    ExpectWhole( DTL_GB18030, AS_UNICODE( DTL_UNICODE_UTF32 ), sCodes, sUtf32, sUtf32.size() );
+
+    /* GB18030 in */
+    ExpectWhole( DTL_UTF8, DTL_GB18030, sUtf8, sIconvCodes, 2 * sUtf8.size() );
+    ExpectWhole( DTL_UTF8, DTL_GB18030, sUtf8, sIconvCodes, sIconvCodes.size() );
+    ExpectWhole( AS_UNICODE( DTL_UNICODE_UTF16 ), DTL_GB18030, sUtf16, sIconvCodes, sIconvCodes.size() );
+    ExpectWhole( AS_UNICODE( DTL_UNICODE_UTF32 ), DTL_GB18030, sUtf32, sIconvCodes, sIconvCodes.size() );
+
+    /* Python: the same codes; and iconv's two-byte codes are characters of those code points */
+    std::string sPython = RunPython( "import sys\n"
+                                     "sys.stdout.buffer.write(''.join(map(chr, range(0x10000, 0x110000)))"
+                                     ".encode('gb18030'))\n" );
+    ASSERT_TRUE( sPython == sCodes ) << "python3 did not answer, or reads the codes otherwise";
+
+    size_t   sIconvPos = 0;
+    stlInt32 sTwoByte = 0;
+    for( size_t sPos = 0; ( sPos < sCodes.size() ) && ( sIconvPos < sIconvCodes.size() ); sPos += 4 )
+    {
+        if( sIconvCodes.compare( sIconvPos, 4, sCodes, sPos, 4 ) == 0 )
+        {
+            sIconvPos += 4;
+            continue;
+        }
+        std::string sTwo = sIconvCodes.substr( sIconvPos, 2 );
+        EXPECT_EQ( Hex( ConvertAll( DTL_GB18030, DTL_UTF8, sTwo ) ), Hex( sUtf8.substr( sPos, 4 ) ) ) << Hex( sTwo );
+        sIconvPos += 2;
+        sTwoByte++;
+    }
+    EXPECT_EQ( sIconvPos, sIconvCodes.size() );
+    EXPECT_LT( sTwoByte, 16 );
+    RecordProperty( "two_byte_codes", sTwoByte );
+}
+
+/*
+ * A table stores no keys: a character whose key lands on another
+ * character's entry must still become its own counterpart: "?" when it has
+ * none, GB18030's four-byte code for a supplementary code point.
+ */
+TEST_F( ConversionTest, CharacterOnAnotherCharactersEntryNeverBecomesThatCharacter )
 {
     struct Probe
     {
         dtlCharacterSetID mSet;
         bool              mFromUtf8;
         stlUInt32         mModulus;
+        stlUInt32         mFirst;       /* where the search starts: a code point or a key */
     };
     const Probe sProbes[] =
     {
-        { DTL_UHC, true, DTS_UTF8_UHC_MODULUS },
-        { DTL_GB18030, true, DTS_UTF8_GB18030_MODULUS },
-        { DTL_GB18030, false, DTS_GB18030_UTF8_MODULUS },
+        { DTL_UHC, true, DTS_UTF8_UHC_MODULUS, 0x80 },
+        { DTL_GB18030, true, DTS_UTF8_GB18030_MODULUS, 0x10000 },
+        /* past the basic plane's four-byte codes, before the supplementary planes': none is a character */
+        { DTL_GB18030, false, DTS_GB18030_UTF8_MODULUS, 0x8431A530 },
     };
 
     for( const Probe & sProbe : sProbes )
@@ -560,11 +686,14 @@ TEST_F( ConversionTest, UnmappedCharacterOnAnotherCharactersEntryBecomesReplacem
 
         if( sProbe.mFromUtf8 )
         {
-            /* a code point the set lacks, whose UTF-8 key hits a used entry */
-            for( stlUInt32 sUcs = 0x80; ( sUcs <= 0x10FFFF ) && sFound.empty(); sUcs++ )
+            /* a code point whose UTF-8 key hits the entry of another character */
+            std::string sExpected;
+
+            for( stlUInt32 sUcs = sProbe.mFirst; ( sUcs <= 0x10FFFF ) && sFound.empty(); sUcs++ )
             {
                 std::string sUtf8 = Utf8Of( sUcs );
                 stlUInt32   sKey = 0;
+                stlUInt32   sExpectedKey = 0;
 
                 if( ( sUcs >= 0xD800 ) && ( sUcs <= 0xDFFF ) )
                 {
@@ -574,19 +703,29 @@ TEST_F( ConversionTest, UnmappedCharacterOnAnotherCharactersEntryBecomesReplacem
                 {
                     sKey = ( sKey << 8 ) | sByte;
                 }
-                if( ( sTable[sKey % sProbe.mModulus] != 0 ) && ( sExpect.FromUtf8( sUtf8 ) == "?" ) )
+                if( sTable[sKey % sProbe.mModulus] == 0 )
+                {
+                    continue;
+                }
+                sExpected = sExpect.FromUtf8( sUtf8 );
+                for( unsigned char sByte : sExpected )
+                {
+                    sExpectedKey = ( sExpectedKey << 8 ) | sByte;
+                }
+                if( sTable[sKey % sProbe.mModulus] != sExpectedKey )
                 {
                     sFound = sUtf8;
                 }
             }
             ASSERT_FALSE( sFound.empty() );
-            EXPECT_EQ( ConvertAll( DTL_UTF8, sProbe.mSet, sFound ), "?" ) << Hex( sFound );
-            EXPECT_EQ( ConvertAll( AS_UNICODE( DTL_UNICODE_UTF32 ), sProbe.mSet, Utf32Of( sFound ) ), "?" );
+            EXPECT_EQ( Hex( ConvertAll( DTL_UTF8, sProbe.mSet, sFound ) ), Hex( sExpected ) ) << Hex( sFound );
+            EXPECT_EQ( Hex( ConvertAll( AS_UNICODE( DTL_UNICODE_UTF32 ), sProbe.mSet, Utf32Of( sFound ) ) ),
+                       Hex( sExpected ) );
         }
         else
         {
-            /* a four-byte code of the supplementary planes on a used entry */
-            for( stlUInt32 sKey = 0x90308130; sFound.empty(); sKey++ )
+            /* a four-byte code on a used entry */
+            for( stlUInt32 sKey = sProbe.mFirst; sFound.empty(); sKey++ )
             {
                 std::string sCode{ (char)( sKey >> 24 ), (char)( sKey >> 16 ), (char)( sKey >> 8 ), (char)sKey };
                 stlInt8     sLength;
@@ -598,6 +737,8 @@ TEST_F( ConversionTest, UnmappedCharacterOnAnotherCharactersEntryBecomesReplacem
                     sFound = sCode;
                 }
             }
+            ASSERT_LT( sFound, GB18030_SUPPLEMENTARY_FIRST );
+            EXPECT_EQ( sExpect.ToUtf8( sFound ), "?" ) << Hex( sFound );
             EXPECT_EQ( ConvertAll( DTL_GB18030, DTL_UTF8, sFound ), "?" ) << Hex( sFound );
             EXPECT_EQ( ConvertAll( DTL_GB18030, AS_UNICODE( DTL_UNICODE_UTF16 ), sFound ), std::string( "?\0", 2 ) );
         }

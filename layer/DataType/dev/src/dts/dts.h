@@ -134,6 +134,14 @@ inline stlInt8 dtsUhcCharLength( const stlUInt8 * aBytes, stlInt64 aAvailable )
     return 2;
 }
 
+/*
+ * GB18030's four-byte codes (as big-endian numbers) run up to 0xE3329A35,
+ * U+10FFFF; from 0x90308130, U+10000, on they are the supplementary code
+ * points in order, mapped by arithmetic rather than by the tables.
+ */
+#define DTS_GB18030_SUPPLEMENTARY_FIRST  0x90308130
+#define DTS_GB18030_FOUR_BYTE_LAST       0xE3329A35
+
 inline stlInt8 dtsGb18030CharLength( const stlUInt8 * aBytes, stlInt64 aAvailable )
 {
     if( aAvailable < 1 )
@@ -154,18 +162,38 @@ inline stlInt8 dtsGb18030CharLength( const stlUInt8 * aBytes, stlInt64 aAvailabl
     }
     if( ( aBytes[1] >= 0x30 ) && ( aBytes[1] <= 0x39 ) && ( aAvailable >= 4 ) &&
         ( aBytes[2] >= 0x81 ) && ( aBytes[2] <= 0xFE ) &&
-        ( aBytes[3] >= 0x30 ) && ( aBytes[3] <= 0x39 ) )
+        ( aBytes[3] >= 0x30 ) && ( aBytes[3] <= 0x39 ) &&
+        ( ( ( (stlUInt32)aBytes[0] << 24 ) | ( (stlUInt32)aBytes[1] << 16 ) | ( (stlUInt32)aBytes[2] << 8 ) |
+            aBytes[3] ) <= DTS_GB18030_FOUR_BYTE_LAST ) )
     {
         return 4;
     }
     return 0;
 }
 
-/* A GB18030 lead whose character the end of the text cuts (no byte past aLeft is read). */
+/*
+ * A GB18030 lead whose character the end of the text cuts (no byte past
+ * aLeft is read): some four-byte code up to the last must begin so.
+ */
 inline stlBool dtsGb18030IsCutCharacter( const stlUInt8 * aBytes, stlInt64 aLeft )
 {
-    return ( aLeft >= 1 ) && ( aLeft < 4 ) && ( aBytes[0] >= 0x81 ) && ( aBytes[0] <= 0xFE ) &&
-           ( ( aLeft == 1 ) || ( ( aBytes[1] >= 0x30 ) && ( aBytes[1] <= 0x39 ) ) );
+    stlUInt32 sLowest;
+
+    if( ( aLeft < 1 ) || ( aLeft >= 4 ) || ( aBytes[0] < 0x81 ) || ( aBytes[0] > 0xFE ) )
+    {
+        return STL_FALSE;
+    }
+    if( aLeft == 1 )
+    {
+        return STL_TRUE;
+    }
+    if( ( aBytes[1] < 0x30 ) || ( aBytes[1] > 0x39 ) )
+    {
+        return STL_FALSE;
+    }
+    sLowest = ( (stlUInt32)aBytes[0] << 24 ) | ( (stlUInt32)aBytes[1] << 16 ) |
+              ( (stlUInt32)( ( aLeft == 3 ) ? aBytes[2] : 0x81 ) << 8 ) | 0x30;
+    return ( sLowest <= DTS_GB18030_FOUR_BYTE_LAST ) ? STL_TRUE : STL_FALSE;
 }
 
 /*

@@ -10,6 +10,8 @@
  * way (0: none).  A table does not store its keys, so a character without
  * a counterpart can land on the entry of another one: a result counts only
  * when the table of the other direction maps it back to the source.
+ * GB18030's four-byte codes of the supplementary planes are not in the
+ * tables: they follow the code points by arithmetic.
  */
 #include <cstring>
 #include <dlfcn.h>
@@ -323,10 +325,49 @@ inline stlStatus dtsGetTables( dtlCharacterSetID aCharacterSet, dtsTables * aTab
     return STL_FAILURE;
 }
 
+/*
+ * GB18030's supplementary four-byte codes: b0 b1 b2 b3 (b0 from 0x90, b1
+ * and b3 digits 0x30..0x39, b2 0x81..0xFE) counts as a number whose digits
+ * run 10, 126, 10 from the last byte up, U+10000 being 0x90308130.
+ */
+inline stlUInt32 dtsGb18030SupplementaryToUcs( stlUInt32 aCode )
+{
+    stlUInt32 sIndex = ( aCode >> 24 ) - 0x90;
+
+    sIndex = sIndex * 10 + ( ( aCode >> 16 ) & 0xFF ) - 0x30;
+    sIndex = sIndex * 126 + ( ( aCode >> 8 ) & 0xFF ) - 0x81;
+    sIndex = sIndex * 10 + ( aCode & 0xFF ) - 0x30;
+    return 0x10000 + sIndex;
+}
+
+inline stlUInt32 dtsUcsToGb18030Supplementary( stlUInt32 aUcs )
+{
+    stlUInt32 sIndex = aUcs - 0x10000;
+    stlUInt32 sCode = 0x30 + sIndex % 10;
+
+    sIndex /= 10;
+    sCode |= ( 0x81 + sIndex % 126 ) << 8;
+    sIndex /= 126;
+    sCode |= ( 0x30 + sIndex % 10 ) << 16;
+    sIndex /= 10;
+    return sCode | ( ( 0x90 + sIndex ) << 24 );
+}
+
 /* Set character key -> UTF-8 key, 0 when it has none. */
 template <dtlCharacterSetID SET>
 inline stlUInt32 dtsMapToUtf8( const dtsTables * aTables, stlUInt32 aKey )
 {
+    if constexpr( SET == DTL_GB18030 )
+    {
+        /* the character length has refused codes past the last */
+        if( aKey >= DTS_GB18030_SUPPLEMENTARY_FIRST )
+        {
+            stlUInt8 sUtf8[4];
+
+            return dtsBigEndianKey( sUtf8, dtsUcsToUtf8( dtsGb18030SupplementaryToUcs( aKey ), sUtf8 ) );
+        }
+    }
+
     stlUInt32 sEntry = aTables->mToUtf8[aKey % dtsMapTraits<SET>::TO_UTF8_MODULUS];
 
     if( ( aKey >= dtsMapTraits<SET>::SHARED_KEY_MIN ) && ( sEntry != 0 ) &&
@@ -338,8 +379,11 @@ inline stlUInt32 dtsMapToUtf8( const dtsTables * aTables, stlUInt32 aKey )
 }
 
 /*
- * UTF-8 key (of code point aUcs) -> set character key, 0 when it has none.
- * In the basic plane the round trip was made when the tables were loaded.
+ * UTF-8 key (of code point aUcs, at most U+10FFFF) -> set character key, 0
+ * when it has none.  In the basic plane the round trip was made when the
+ * tables were loaded.  A supplementary code point goes to GB18030's
+ * four-byte code of its own, unless the tables map it there and back to a
+ * code below those.
  */
 template <dtlCharacterSetID SET>
 inline stlUInt32 dtsMapFromUtf8( const dtsTables * aTables, stlUInt32 aKey, stlUInt32 aUcs )
@@ -352,7 +396,14 @@ inline stlUInt32 dtsMapFromUtf8( const dtsTables * aTables, stlUInt32 aKey, stlU
     }
     if( ( sEntry == 0 ) || ( aTables->mToUtf8[sEntry % dtsMapTraits<SET>::TO_UTF8_MODULUS] != aKey ) )
     {
-        return 0;
+        sEntry = 0;
+    }
+    if constexpr( SET == DTL_GB18030 )
+    {
+        if( ( sEntry == 0 ) || ( sEntry >= DTS_GB18030_SUPPLEMENTARY_FIRST ) )
+        {
+            sEntry = dtsUcsToGb18030Supplementary( aUcs );
+        }
     }
     return sEntry;
 }

@@ -9,9 +9,9 @@
  * entry holds the counterpart's bytes the same way, 0 for none.  Only
  * characters that convert both ways to each other are kept, so that
  * every entry maps back to its key.  Two keys on one entry fail the run.
- * The GB18030 codes of the supplementary planes (0x90308130 on) cannot be
- * held by tables of these moduli and are not tried; the two-byte codes
- * that iconv maps into those planes are kept.
+ * The GB18030 codes of the supplementary planes (0x90308130 on) are not
+ * the tables' (the layer maps them by arithmetic) and are not tried; the
+ * two-byte codes that iconv maps into those planes are kept.
  */
 #include <cerrno>
 #include <cstdint>
