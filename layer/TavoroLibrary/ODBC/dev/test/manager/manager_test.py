@@ -96,9 +96,10 @@ class _PeerCase(unittest.TestCase):
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
                               env=self.mEnvironment.mEnv, timeout=120)
 
-    def pyodbc(self, aScript):
+    def pyodbc(self, aScript, aTimeout=120):
+        """What the script prints; a script that has not ended within aTimeout seconds fails the test."""
         sProc = subprocess.run([PYODBC_PYTHON, '-c', aScript], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                               text=True, env=self.mEnvironment.mEnv, timeout=120)
+                               text=True, env=self.mEnvironment.mEnv, timeout=aTimeout)
         self.assertEqual(sProc.returncode, 0, sProc.stdout + sProc.stderr)
         return sProc.stdout
 
@@ -330,6 +331,67 @@ print(sorted((r[0], str(r[1])) for r in k.execute("SELECT ID, AMOUNT FROM DC")))
             'Converting decimal loses precision',
             "[(2, '-1234.125'), (2, '2.5'), (2, '7'), (3, '-1234.125'), (3, '2.5'), (3, '7')]",
         ])
+
+    def test_pyodbc_reads_long_multibyte_text_back_as_stored(self):
+        # pyodbc reads a long text with SQLGetData in pieces and joins them: a piece that
+        # stopped short of its buffer put a stray NUL into the text, one that held nothing
+        # made pyodbc ask again without end (the timeout ends that)
+        sOut = self.pyodbc(r'''
+import pyodbc
+c = pyodbc.connect('DSN=%s;UID=U1;PWD=secret', autocommit=True)
+c.setdecoding(pyodbc.SQL_CHAR, encoding='utf-8')
+c.setencoding(encoding='utf-8')
+k = c.cursor()
+k.execute("CREATE TABLE LK (ID INTEGER, T LONG VARCHAR)")
+sTexts = ['ab' + '\ud55c' * 1365 + 'x' * 100, 'a' + '\ud55c' * 2000, '\U0001F600' * 3000 + 'z']
+for i, sText in enumerate(sTexts):
+    k.setinputsizes([(pyodbc.SQL_INTEGER, 0, 0), (pyodbc.SQL_LONGVARCHAR, len(sText.encode()), 0)])
+    k.execute("INSERT INTO LK VALUES (?, ?)", i, sText)
+for sId, sText in k.execute("SELECT ID, T FROM LK ORDER BY ID").fetchall():
+    print(sId, len(sText.encode()), sText == sTexts[sId])
+''' % DSN, aTimeout=60)
+        self.assertEqual(sOut.splitlines(), ['0 4197 True', '1 6001 True', '2 12001 True'])
+
+    def test_pyodbc_reads_random_text_of_every_length_back_as_stored(self):
+        # random text of 1, 2, 3 and 4-byte characters (fixed seeds), one value of every length
+        # from 1 to 20,000 bytes; ten values a row keep the row-by-row INSERTs and the run short,
+        # and a small prefetch keeps the cache of long values small
+        sOut = self.pyodbc(r'''
+import bisect, itertools, pyodbc, random
+# a pool of characters of every UTF-8 width; a value is a stretch of it from a start of its own,
+# ended by one character of the width that makes its length exact
+WIDTHS = [(0x20, 0x7F), (0xA0, 0x800), (0x800, 0xD800), (0xE000, 0xFFFE), (0x10000, 0x10FFFF)]
+r = random.Random(61)
+POOL = ''.join(chr(r.randrange(*r.choice(WIDTHS))) for i in range(60000))
+ENDS = [0] + list(itertools.accumulate(len(ch.encode()) for ch in POOL))
+TAILS = {1: 'q', 2: '\u00e9', 3: '\ud55c'}
+def text(aLength):
+    sStart = random.Random(aLength).randrange(len(POOL) // 2)
+    sEnd = bisect.bisect_right(ENDS, ENDS[sStart] + aLength) - 1
+    return POOL[sStart:sEnd] + TAILS.get(aLength - (ENDS[sEnd] - ENDS[sStart]), '')
+COLUMNS = 10
+ROWS = 2000
+c = pyodbc.connect('DSN=%s;UID=U1;PWD=secret;PREFETCH_ROWS=16', autocommit=True)
+c.setdecoding(pyodbc.SQL_CHAR, encoding='utf-8')
+c.setencoding(encoding='utf-8')
+k = c.cursor()
+k.execute("CREATE TABLE RT (ID INTEGER, " + ", ".join("T%%d LONG VARCHAR" %% i for i in range(COLUMNS)) + ")")
+k.setinputsizes([(pyodbc.SQL_INTEGER, 0, 0)] + [(pyodbc.SQL_LONGVARCHAR, 20000, 0)] * COLUMNS)
+sInsert = "INSERT INTO RT VALUES (?" + ", ?" * COLUMNS + ")"
+for sFirst in range(0, ROWS, 100):
+    k.executemany(sInsert, [[r] + [text(r * COLUMNS + i + 1) for i in range(COLUMNS)]
+                            for r in range(sFirst, sFirst + 100)])
+sRead = 0
+sBad = []
+for sRow in k.execute("SELECT * FROM RT ORDER BY ID"):
+    for i in range(COLUMNS):
+        sLength = sRow[0] * COLUMNS + i + 1
+        sRead += 1
+        if sRow[i + 1] != text(sLength):
+            sBad.append(sLength)
+print(sRead, sBad[:5])
+''' % DSN, aTimeout=240)
+        self.assertEqual(sOut.splitlines(), ['20000 []'])
 
     def messages(self):
         """The peer's messages in order: (connection, number) and the command lines each carried."""
