@@ -143,7 +143,7 @@ void BM_MemcpyOfTheSameCells( benchmark::State & aState )
 }
 BENCHMARK( BM_MemcpyOfTheSameCells )->Arg( 8 )->Arg( 32 )->Arg( 200 );
 
-/* Same sets, a buffer shorter than the cell: the cut is moved back to a whole character. */
+/* Same sets, a buffer shorter than the cell: the first piece, buffer length - 1 bytes of it. */
 void BM_CharToCCharSameSetsCut( benchmark::State & aState )
 {
     RunCells( aState, zlvSqlCharToCChar, DTL_UTF8, DTL_UTF8, true, 16 );

@@ -7,6 +7,7 @@
  * Multi-byte expectations come from Python's codecs (cp949 is UHC); the
  * UHC and GB18030 cases need the conversion libraries of the build.
  */
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -64,7 +65,17 @@ protected:
         return zltest::UseConversionLibraries( "libvellumbasecvtUHC_64.so" );
     }
 
-    /* Runs one conversion of aValue (a CHARACTER value) from mOffset. */
+    /* The next Run reads a value from its start. */
+    void Restart()
+    {
+        mS->mGetDataOffset = 0;
+        mS->mGetDataSplit.mDelivered = 0;
+    }
+
+    /*
+     * Runs one conversion of aValue (a CHARACTER value) from SQLGetData's
+     * read offset, which alone carries a character split between pieces.
+     */
     stlStatus Run( zlvSqlToCFunc aFunc, const std::string & aValue, void * aTarget,
                    SQLLEN aOctetLength, zldDescRec * aIpdRec = NULL )
     {
@@ -76,7 +87,7 @@ protected:
         mArd.mOctetLength = aOctetLength;
         STL_INIT_ERROR_STACK( &mErrorStack );
         mReturn = 12345;
-        return aFunc( mS, NULL, &mValue, &mOffset, aTarget, &mIndicator, &mArd, aIpdRec,
+        return aFunc( mS, NULL, &mValue, &mS->mGetDataOffset, aTarget, &mIndicator, &mArd, aIpdRec,
                       &mReturn, &mErrorStack );
     }
 
@@ -113,7 +124,6 @@ protected:
     zldDescRec      mIpd;
     std::string     mValueBytes;
     dtlDataValue    mValue;
-    stlInt64        mOffset = 0;
     SQLLEN          mIndicator = -999;
     SQLRETURN       mReturn = 0;
     stlErrorStack   mErrorStack;
@@ -133,7 +143,7 @@ TEST_F( CharToCTest, CharDeliversWholeValueWithTerminatorWhenBufferExceedsIt )
     EXPECT_EQ( mReturn, SQL_SUCCESS );
     EXPECT_STREQ( sBuffer, sValue.c_str() );
     EXPECT_EQ( mIndicator, 25 );
-    EXPECT_EQ( mOffset, 25 );
+    EXPECT_EQ( mS->mGetDataOffset, 25 );
     EXPECT_TRUE( Errors().empty() );
 }
 
@@ -147,7 +157,7 @@ TEST_F( CharToCTest, CharCutsToBufferMinusOneAndWarnsWhenLengthReachesBuffer )
     EXPECT_EQ( mReturn, SQL_SUCCESS_WITH_INFO );
     EXPECT_EQ( std::string( sBuffer ), sValue.substr( 0, 24 ) );
     EXPECT_EQ( mIndicator, 25 );
-    EXPECT_EQ( mOffset, 24 );
+    EXPECT_EQ( mS->mGetDataOffset, 24 );
     ExpectOnly( 19033, ZLV_DETAIL_TEXT_TRUNCATED );
 }
 
@@ -160,7 +170,7 @@ TEST_F( CharToCTest, CharBufferOfOneGetsOnlyTheTerminatorAndKeepsTheOffset )
     EXPECT_EQ( sBuffer[0], '\0' );
     EXPECT_EQ( sBuffer[1], 'Z' );
     EXPECT_EQ( mIndicator, 25 );
-    EXPECT_EQ( mOffset, 0 );
+    EXPECT_EQ( mS->mGetDataOffset, 0 );
     ExpectOnly( 19033 );
 }
 
@@ -172,7 +182,7 @@ TEST_F( CharToCTest, CharBufferOfZeroReceivesNothingNotEvenTheTerminator )
     EXPECT_EQ( mReturn, SQL_SUCCESS_WITH_INFO );
     EXPECT_EQ( sBuffer[0], 'Z' );
     EXPECT_EQ( mIndicator, 5 );
-    EXPECT_EQ( mOffset, 0 );
+    EXPECT_EQ( mS->mGetDataOffset, 0 );
     ExpectOnly( 19033 );
 }
 
@@ -202,31 +212,8 @@ TEST_F( CharToCTest, CharPiecewiseRetrievalContinuesAtTheOffsetUntilNoData )
     EXPECT_EQ( mReturn, SQL_NO_DATA );
     EXPECT_EQ( sBuffer[0], 'Z' );
     EXPECT_EQ( mIndicator, -999 );
-    EXPECT_EQ( mOffset, 25 );
+    EXPECT_EQ( mS->mGetDataOffset, 25 );
     EXPECT_TRUE( Errors().empty() );
-}
-
-/* Same character sets: a piece never ends inside a UTF-8 character. */
-TEST_F( CharToCTest, CharPassThroughCutsAtWholeCharacters )
-{
-    std::string sValue( "ab\xE2\x82\xAC" "cd" );   /* ab, euro sign, cd: 7 bytes */
-    struct { const char * mText; SQLLEN mIndicator; stlInt64 mOffset; SQLRETURN mReturn; } sPieces[] =
-    {
-        { "ab",           7, 2, SQL_SUCCESS_WITH_INFO },
-        { "\xE2\x82\xAC", 5, 5, SQL_SUCCESS_WITH_INFO },
-        { "cd",           2, 7, SQL_SUCCESS },
-    };
-    char sBuffer[4];
-
-    for( auto & sPiece : sPieces )
-    {
-        std::memset( sBuffer, 'Z', sizeof( sBuffer ) );
-        ASSERT_EQ( Run( zlvSqlCharToCChar, sValue, sBuffer, 4 ), STL_SUCCESS );
-        EXPECT_EQ( mReturn, sPiece.mReturn );
-        EXPECT_STREQ( sBuffer, sPiece.mText );
-        EXPECT_EQ( mIndicator, sPiece.mIndicator );
-        EXPECT_EQ( mOffset, sPiece.mOffset );
-    }
 }
 
 /* Database UTF-8, client ASCII: a character without counterpart becomes "?". */
@@ -239,7 +226,7 @@ TEST_F( CharToCTest, CharConvertsToTheClientSetAndReportsTheConvertedLength )
     EXPECT_EQ( mReturn, SQL_SUCCESS_WITH_INFO );
     EXPECT_STREQ( sBuffer, "ab?" );
     EXPECT_EQ( mIndicator, 5 );
-    EXPECT_EQ( mOffset, 5 );
+    EXPECT_EQ( mS->mGetDataOffset, 5 );
 
     ASSERT_EQ( Run( zlvSqlCharToCChar, "ab\xE2\x82\xAC" "cd", sBuffer, 4 ), STL_SUCCESS );
     EXPECT_EQ( mReturn, SQL_SUCCESS );
@@ -248,32 +235,29 @@ TEST_F( CharToCTest, CharConvertsToTheClientSetAndReportsTheConvertedLength )
 }
 
 /*
- * Multi-byte sets: each piece holds whole characters and its terminator
- * follows them, even where the buffer had room for part of the next one.
+ * Every buffer length: each piece is buffer length - 1 bytes of the text
+ * in the client set and a zero byte (a character may be split between
+ * pieces), StrLen_or_Ind is what was left, and the pieces joined are the
+ * whole text.
  */
-TEST_F( CharToCTest, CharConvertedPiecesEndAtWholeCharactersInMultiByteSets )
+TEST_F( CharToCTest, CharPiecesOfEveryLengthJoinToTheClientText )
 {
     struct Case
     {
         dtlCharacterSetID mDb;
         dtlCharacterSetID mClient;
         const char      * mValueHex;
-        SQLLEN            mBufferLength;
-        std::vector<std::pair<std::string, stlInt64>> mPieces;   /* hex text, offset after */
-        std::vector<SQLLEN> mIndicators;
+        const char      * mTextHex;   /* Python: value.decode( db ).encode( client ) */
     };
-    /* 한글ab: cp949 c7d1b1db6162, utf-8 ed959c eab880 61 62 */
-    /* 中文€x: gb18030 d6d0cec4a2e378, utf-8 e4b8ad e69687 e282ac 78 */
-    std::vector<Case> sCases =
+    /* 한글ab in cp949 and UTF-8; 中文€x in gb18030 and UTF-8; ab€cd in UTF-8 and ASCII */
+    const Case sCases[] =
     {
-        { DTL_UHC, DTL_UTF8, "c7d1b1db6162", 5,
-          { { "ed959c", 2 }, { "eab88061", 5 }, { "62", 6 } }, { 8, 5, 1 } },
-        { DTL_UTF8, DTL_UHC, "ed959ceab8806162", 4,
-          { { "c7d1", 3 }, { "b1db61", 7 }, { "62", 8 } }, { 6, 4, 1 } },
-        { DTL_GB18030, DTL_UTF8, "d6d0cec4a2e378", 6,
-          { { "e4b8ad", 2 }, { "e69687", 4 }, { "e282ac78", 7 } }, { 10, 7, 4 } },
-        { DTL_UTF8, DTL_GB18030, "e4b8ade69687e282ac78", 4,
-          { { "d6d0", 3 }, { "cec4", 6 }, { "a2e378", 10 } }, { 7, 5, 3 } },
+        { DTL_UTF8, DTL_UTF8, "6162e282ac6364", "6162e282ac6364" },
+        { DTL_UTF8, DTL_SQL_ASCII, "6162e282ac6364", "61623f6364" },
+        { DTL_UHC, DTL_UTF8, "c7d1b1db6162", "ed959ceab8806162" },
+        { DTL_UTF8, DTL_UHC, "ed959ceab8806162", "c7d1b1db6162" },
+        { DTL_GB18030, DTL_UTF8, "d6d0cec4a2e378", "e4b8ade69687e282ac78" },
+        { DTL_UTF8, DTL_GB18030, "e4b8ade69687e282ac78", "d6d0cec4a2e378" },
     };
 
     if( UseConversionLibraries() == false )
@@ -283,22 +267,135 @@ TEST_F( CharToCTest, CharConvertedPiecesEndAtWholeCharactersInMultiByteSets )
 
     for( const Case & sCase : sCases )
     {
-        SCOPED_TRACE( sCase.mValueHex );
-        SetCharsets( sCase.mClient, sCase.mDb );
-        mOffset = 0;
-        for( size_t i = 0; i < sCase.mPieces.size(); i++ )
-        {
-            std::vector<char> sBuffer( sCase.mBufferLength, 'Z' );
-            std::string       sExpected = FromHex( sCase.mPieces[i].first );
+        std::string sValue = FromHex( sCase.mValueHex );
+        std::string sText = FromHex( sCase.mTextHex );
 
-            ASSERT_EQ( Run( zlvSqlCharToCChar, FromHex( sCase.mValueHex ), sBuffer.data(),
-                            sCase.mBufferLength ), STL_SUCCESS );
-            EXPECT_EQ( std::string( sBuffer.data() ), sExpected );
-            EXPECT_EQ( mIndicator, sCase.mIndicators[i] );
-            EXPECT_EQ( mOffset, sCase.mPieces[i].second );
-            EXPECT_EQ( mReturn, ( i + 1 < sCase.mPieces.size() ) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS );
+        SetCharsets( sCase.mClient, sCase.mDb );
+        for( SQLLEN sBufferLength = 2; sBufferLength <= (SQLLEN)sText.size() + 2; sBufferLength++ )
+        {
+            SCOPED_TRACE( ::testing::Message() << sCase.mValueHex << " in " << sBufferLength << " bytes" );
+            std::string sJoined;
+
+            Restart();
+            while( sJoined.size() < sText.size() )
+            {
+                std::vector<char> sBuffer( sBufferLength + 1, 'Z' );
+                size_t            sLeft = sText.size() - sJoined.size();
+                size_t            sPiece = std::min( sLeft, (size_t)sBufferLength - 1 );
+
+                ASSERT_EQ( Run( zlvSqlCharToCChar, sValue, sBuffer.data(), sBufferLength ), STL_SUCCESS );
+                EXPECT_EQ( mIndicator, (SQLLEN)sLeft );
+                EXPECT_EQ( mReturn, ( sLeft >= (size_t)sBufferLength ) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS );
+                EXPECT_EQ( sBuffer[sPiece], '\0' );
+                EXPECT_EQ( sBuffer[sBufferLength], 'Z' );
+                sJoined.append( sBuffer.data(), sPiece );
+            }
+            EXPECT_EQ( sJoined, sText );
+            ASSERT_EQ( Run( zlvSqlCharToCChar, sValue, NULL, sBufferLength ), STL_SUCCESS );
+            EXPECT_EQ( mReturn, SQL_NO_DATA );
         }
     }
+}
+
+/*
+ * A buffer of one byte between the pieces of a split character: only the
+ * zero byte, the whole remaining length, and the next piece as it would
+ * have been.
+ */
+TEST_F( CharToCTest, CharBufferOfOneInsideASplitCharacterMovesNothing )
+{
+    char sBuffer[4];
+
+    if( UseConversionLibraries() == false )
+    {
+        GTEST_SKIP() << "the UHC and GB18030 conversion libraries are not built";
+    }
+
+    /* 한a in cp949: ed 95 9c 61 in UTF-8 */
+    SetCharsets( DTL_UTF8, DTL_UHC );
+    ASSERT_EQ( Run( zlvSqlCharToCChar, FromHex( "c7d161" ), sBuffer, 2 ), STL_SUCCESS );
+    EXPECT_EQ( std::string( sBuffer ), FromHex( "ed" ) );
+    EXPECT_EQ( mIndicator, 4 );
+    for( int i = 0; i < 2; i++ )
+    {
+        std::memset( sBuffer, 'Z', sizeof( sBuffer ) );
+        ASSERT_EQ( Run( zlvSqlCharToCChar, FromHex( "c7d161" ), sBuffer, 1 ), STL_SUCCESS );
+        EXPECT_EQ( mReturn, SQL_SUCCESS_WITH_INFO );
+        EXPECT_EQ( sBuffer[0], '\0' );
+        EXPECT_EQ( sBuffer[1], 'Z' );
+        EXPECT_EQ( mIndicator, 3 );
+    }
+    ASSERT_EQ( Run( zlvSqlCharToCChar, FromHex( "c7d161" ), sBuffer, 4 ), STL_SUCCESS );
+    EXPECT_EQ( mReturn, SQL_SUCCESS );
+    EXPECT_EQ( std::string( sBuffer ), FromHex( "959c61" ) );
+    EXPECT_EQ( mIndicator, 3 );
+}
+
+/*
+ * The fetch's shortcut for common cells writes exactly what the member
+ * would, indicator included, or leaves the cell untouched for the member
+ * (a value cut by its buffer, converted text).
+ */
+TEST_F( CharToCTest, CommonCellShortcutWritesWhatTheMemberWrites )
+{
+    const char * const sValues[] = { "a", "abcdefgh", "ab\xE2\x82\xAC" "cd", "\xED\x95\x9C\xEA\xB5\xAD",
+                                     "x\xF0\x9F\x98\x80" };
+    const struct
+    {
+        dtlDataType   mType;
+        zlvSqlToCFunc mFunc;
+    } sMembers[] = { { DTL_TYPE_CHAR, zlvSqlCharToCChar }, { DTL_TYPE_VARCHAR, zlvSqlVarCharToCChar } };
+    int sTaken = 0;
+    int sLeft = 0;
+
+    if( UseConversionLibraries() == false )
+    {
+        GTEST_SKIP() << "the UHC and GB18030 conversion libraries are not built";
+    }
+
+    for( dtlCharacterSetID sClient : { DTL_UTF8, DTL_UHC } )
+    {
+        SetCharsets( sClient, DTL_UTF8 );
+        for( const auto & sMember : sMembers )
+        {
+            for( const char * sText : sValues )
+            {
+                for( SQLLEN sBufferLength = 0; sBufferLength <= 12; sBufferLength++ )
+                {
+                    SCOPED_TRACE( ::testing::Message() << sClient << " " << sMember.mType << " "
+                                                       << zlvtest::Hex( sText, std::strlen( sText ) ) << " in "
+                                                       << sBufferLength );
+                    std::string       sBytes( sText );
+                    dtlDataValue      sValue = { sMember.mType, (stlInt32)sBytes.size(), (stlInt64)sBytes.size(),
+                                                 sBytes.data() };
+                    std::vector<char> sShort( 16, 'Z' );
+                    std::vector<char> sMemberCell( 16, 'Z' );
+                    SQLLEN            sShortLength = -999;
+                    stlInt64          sOffset = 0;
+
+                    mArd.mSqlToCFunc = sMember.mFunc;
+                    mArd.mOctetLength = sBufferLength;
+                    if( zlvConvertCommonCell( mS, &mArd, &sValue, sShort.data(), &sShortLength ) == STL_FALSE )
+                    {
+                        sLeft++;
+                        EXPECT_EQ( sShort, std::vector<char>( 16, 'Z' ) );
+                        EXPECT_EQ( sShortLength, -999 );
+                        continue;
+                    }
+                    sTaken++;
+                    STL_INIT_ERROR_STACK( &mErrorStack );
+                    ASSERT_EQ( sMember.mFunc( mS, NULL, &sValue, &sOffset, sMemberCell.data(), &mIndicator, &mArd,
+                                              NULL, &mReturn, &mErrorStack ), STL_SUCCESS );
+                    EXPECT_EQ( mReturn, SQL_SUCCESS );
+                    EXPECT_TRUE( Errors().empty() );
+                    EXPECT_EQ( sShort, sMemberCell );
+                    EXPECT_EQ( sShortLength, mIndicator );
+                }
+            }
+        }
+    }
+    EXPECT_GT( sTaken, 0 );
+    EXPECT_GT( sLeft, 0 );
 }
 
 /* The three character source types are one family. */
@@ -310,12 +407,12 @@ TEST_F( CharToCTest, VaryingAndLongVaryingSourcesBehaveAsCharacter )
     {
         char sBuffer[8];
 
-        mOffset = 0;
+        Restart();
         ASSERT_EQ( Run( sFunc, "0123456789", sBuffer, 8 ), STL_SUCCESS );
         EXPECT_EQ( mReturn, SQL_SUCCESS_WITH_INFO );
         EXPECT_STREQ( sBuffer, "0123456" );
         EXPECT_EQ( mIndicator, 10 );
-        EXPECT_EQ( mOffset, 7 );
+        EXPECT_EQ( mS->mGetDataOffset, 7 );
     }
 }
 
@@ -367,7 +464,7 @@ TEST_F( CharToCTest, OutParameterTextIsFittedToItsDeclaredColumn )
         mIpd.mCharLengthUnits = sCase.mUnits;
         mIpd.mFixedLength = sCase.mFixed;
         mIpd.mOutColumnSize = sCase.mColumnSize;
-        mOffset = 0;
+        Restart();
         ASSERT_EQ( Run( zlvSqlCharToCChar, sCase.mValue, sBuffer.data(), sCase.mBufferLength, &mIpd ),
                    STL_SUCCESS );
         EXPECT_EQ( mReturn, sCase.mReturn );
@@ -393,13 +490,13 @@ TEST_F( CharToCTest, LongVaryingTargetsUseTheApplicationsBufferRecord )
     EXPECT_EQ( mIndicator, 8 );
     EXPECT_EQ( sData[6], 'Z' );
 
-    mOffset = 0;
+    Restart();
     std::memset( sData, 'Z', sizeof( sData ) );
     ASSERT_EQ( Run( zlvSqlCharToCLongVarBinary, "abcdefgh", &sTarget, 1000 ), STL_SUCCESS );
     EXPECT_EQ( mReturn, SQL_SUCCESS_WITH_INFO );
     EXPECT_EQ( std::string( sData, 8 ), "abcdefZZ" );
     EXPECT_EQ( mIndicator, 8 );
-    EXPECT_EQ( mOffset, 6 );
+    EXPECT_EQ( mS->mGetDataOffset, 6 );
 }
 
 /*
@@ -421,7 +518,7 @@ TEST_F( CharToCTest, BinaryCopiesRawBytesPiecewiseWithoutTerminator )
     EXPECT_EQ( mReturn, SQL_SUCCESS );
     EXPECT_EQ( std::string( sBuffer, 3 ), "bcd" );
     EXPECT_EQ( mIndicator, 3 );
-    EXPECT_EQ( mOffset, 7 );
+    EXPECT_EQ( mS->mGetDataOffset, 7 );
 
     ASSERT_EQ( Run( zlvSqlCharToCBinary, sValue, sBuffer, 4 ), STL_SUCCESS );
     EXPECT_EQ( mReturn, SQL_NO_DATA );
@@ -440,7 +537,7 @@ TEST_F( CharToCTest, BinaryOutParameterIsPaddedWithZeroBytesInsideTheBuffer )
     EXPECT_EQ( mIndicator, 6 );
 
     /* varying: a value longer than the column keeps its whole length, with 01004 */
-    mOffset = 0;
+    Restart();
     mIpd.mFixedLength = 0;
     mIpd.mOutColumnSize = 2;
     ASSERT_EQ( Run( zlvSqlCharToCBinary, "abc", sBuffer, 6, &mIpd ), STL_SUCCESS );
@@ -478,11 +575,11 @@ TEST_F( CharToCTest, WcharCapacityIsHalfTheBufferLengthInCodeUnits )
         {
             sUnit = 0x5A5A;
         }
-        mOffset = 0;
+        Restart();
         ASSERT_EQ( Run( zlvSqlCharToCWchar, "abcdefghij", sBuffer, sCase.mBufferLength ), STL_SUCCESS );
         EXPECT_EQ( mReturn, sCase.mReturn );
         EXPECT_EQ( mIndicator, 20 );
-        EXPECT_EQ( mOffset, sCase.mOffset );
+        EXPECT_EQ( mS->mGetDataOffset, sCase.mOffset );
         if( sCase.mWritten == std::string::npos )
         {
             EXPECT_EQ( sBuffer[0], 0x5A5A );
@@ -498,26 +595,90 @@ TEST_F( CharToCTest, WcharCapacityIsHalfTheBufferLengthInCodeUnits )
     }
 }
 
-/* A surrogate pair that does not fit is left out whole; the zero unit follows 'a'. */
-TEST_F( CharToCTest, WcharTerminatesRightAfterTheUnitsWritten )
+/*
+ * Every buffer length: capacity - 1 code units and a zero unit a piece, a
+ * surrogate pair split between two pieces where the buffer ends inside it,
+ * StrLen_or_Ind the bytes left, the pieces joined the whole UTF-16 text.
+ */
+TEST_F( CharToCTest, WcharPiecesOfEveryLengthJoinToTheUtf16Text )
 {
-    SQLWCHAR sBuffer[4] = { 0x5A5A, 0x5A5A, 0x5A5A, 0x5A5A };
+    struct Case
+    {
+        dtlCharacterSetID mDb;
+        const char      * mValueHex;
+        const char      * mUtf16Hex;   /* Python: text.encode( 'utf-16-le' ) */
+    };
+    /* a😀b, 😀😀 and 한😀 in UTF-8; 한글ab in cp949; 中文€x in gb18030 */
+    const Case sCases[] =
+    {
+        { DTL_UTF8, "61f09f988062", "61003dd800de6200" },
+        { DTL_UTF8, "f09f9880f09f9880", "3dd800de3dd800de" },
+        { DTL_UTF8, "ed959cf09f9880", "5cd53dd800de" },
+        { DTL_UHC, "c7d1b1db6162", "5cd500ae61006200" },
+        { DTL_GB18030, "d6d0cec4a2e378", "2d4e8765ac207800" },
+    };
 
-    /* a, U+1F600, b: UTF-16 0061 d83d de00 0062 */
-    ASSERT_EQ( Run( zlvSqlCharToCWchar, "a\xF0\x9F\x98\x80" "b", sBuffer, 6 ), STL_SUCCESS );
-    EXPECT_EQ( mReturn, SQL_SUCCESS_WITH_INFO );
-    EXPECT_EQ( sBuffer[0], 0x0061 );
-    EXPECT_EQ( sBuffer[1], 0 );
-    EXPECT_EQ( mIndicator, 8 );
-    EXPECT_EQ( mOffset, 1 );
+    if( UseConversionLibraries() == false )
+    {
+        GTEST_SKIP() << "the UHC and GB18030 conversion libraries are not built";
+    }
 
-    ASSERT_EQ( Run( zlvSqlCharToCWchar, "a\xF0\x9F\x98\x80" "b", sBuffer, 6 ), STL_SUCCESS );
-    EXPECT_EQ( mReturn, SQL_SUCCESS_WITH_INFO );
-    EXPECT_EQ( sBuffer[0], 0xD83D );
-    EXPECT_EQ( sBuffer[1], 0xDE00 );
-    EXPECT_EQ( sBuffer[2], 0 );
-    EXPECT_EQ( mIndicator, 6 );
-    EXPECT_EQ( mOffset, 5 );
+    for( const Case & sCase : sCases )
+    {
+        std::string sValue = FromHex( sCase.mValueHex );
+        std::string sText = FromHex( sCase.mUtf16Hex );
+
+        SetCharsets( DTL_UTF8, sCase.mDb );
+        for( SQLLEN sBufferLength = 4; sBufferLength <= (SQLLEN)sText.size() + 4; sBufferLength++ )
+        {
+            SCOPED_TRACE( ::testing::Message() << sCase.mValueHex << " in " << sBufferLength << " bytes" );
+            SQLLEN      sCapacity = sBufferLength / 2;
+            std::string sJoined;
+
+            Restart();
+            while( sJoined.size() < sText.size() )
+            {
+                std::vector<SQLWCHAR> sBuffer( sCapacity + 1, 0x5A5A );
+                size_t                sLeft = ( sText.size() - sJoined.size() ) / 2;
+                size_t                sPiece = std::min( sLeft, (size_t)sCapacity - 1 );
+
+                ASSERT_EQ( Run( zlvSqlCharToCWchar, sValue, sBuffer.data(), sBufferLength ), STL_SUCCESS );
+                EXPECT_EQ( mIndicator, (SQLLEN)( 2 * sLeft ) );
+                EXPECT_EQ( mReturn, ( sLeft >= (size_t)sCapacity ) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS );
+                EXPECT_EQ( sBuffer[sPiece], 0 );
+                EXPECT_EQ( sBuffer[sCapacity], 0x5A5A );
+                sJoined.append( (const char *)sBuffer.data(), 2 * sPiece );
+            }
+            EXPECT_EQ( sJoined, sText );
+            ASSERT_EQ( Run( zlvSqlCharToCWchar, sValue, NULL, sBufferLength ), STL_SUCCESS );
+            EXPECT_EQ( mReturn, SQL_NO_DATA );
+        }
+    }
+}
+
+/* A buffer of four or five bytes before an emoji: its high surrogate, then its low one. */
+TEST_F( CharToCTest, WcharBufferOfOneUnitTakesASurrogatePairInTwoPieces )
+{
+    const std::string sValue( "\xF0\x9F\x98\x80" "b" );
+    const SQLWCHAR    sUnits[] = { 0xD83D, 0xDE00, 0x0062 };
+
+    for( SQLLEN sBufferLength : { 4, 5 } )
+    {
+        SCOPED_TRACE( sBufferLength );
+        SQLWCHAR sBuffer[3];
+
+        Restart();
+        for( size_t i = 0; i < 3; i++ )
+        {
+            ASSERT_EQ( Run( zlvSqlCharToCWchar, sValue, sBuffer, sBufferLength ), STL_SUCCESS );
+            EXPECT_EQ( sBuffer[0], sUnits[i] );
+            EXPECT_EQ( sBuffer[1], 0 );
+            EXPECT_EQ( mIndicator, (SQLLEN)( 2 * ( 3 - i ) ) );
+            EXPECT_EQ( mReturn, ( i < 2 ) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS );
+        }
+        ASSERT_EQ( Run( zlvSqlCharToCWchar, sValue, sBuffer, sBufferLength ), STL_SUCCESS );
+        EXPECT_EQ( mReturn, SQL_NO_DATA );
+    }
 }
 
 TEST_F( CharToCTest, WcharConvertsFromTheDatabaseSetsAsPythonDoes )
@@ -546,7 +707,7 @@ TEST_F( CharToCTest, WcharConvertsFromTheDatabaseSetsAsPythonDoes )
         SQLWCHAR    sBuffer[16];
 
         SetCharsets( DTL_UTF8, sCase.mDb );
-        mOffset = 0;
+        Restart();
         ASSERT_EQ( Run( zlvSqlCharToCWchar, FromHex( sCase.mValueHex ), sBuffer, sizeof( sBuffer ) ),
                    STL_SUCCESS );
         EXPECT_EQ( mReturn, SQL_SUCCESS );
@@ -578,7 +739,7 @@ TEST_F( CharToCTest, WcharOutParameterIsPaddedWithBlankUnitsOrCut )
     {
         sUnit = 0x5A5A;
     }
-    mOffset = 0;
+    Restart();
     mIpd.mOutColumnSize = 10;
     ASSERT_EQ( Run( zlvSqlCharToCWchar, "ab", sBuffer, 8, &mIpd ), STL_SUCCESS );
     EXPECT_EQ( mIndicator, 6 );
@@ -586,7 +747,7 @@ TEST_F( CharToCTest, WcharOutParameterIsPaddedWithBlankUnitsOrCut )
     EXPECT_EQ( sBuffer[3], 0 );
     EXPECT_EQ( sBuffer[4], 0x5A5A ) << "written past the capacity";
 
-    mOffset = 0;
+    Restart();
     mIpd.mFixedLength = 0;
     mIpd.mOutColumnSize = 2;
     ASSERT_EQ( Run( zlvSqlCharToCWchar, "abcd", sBuffer, 20, &mIpd ), STL_SUCCESS );
@@ -655,14 +816,14 @@ TEST_F( CharToCTest, IntegerTargetsParseDecimalTextWithinTheirRange )
         stlInt64 sTarget = 0x5A5A5A5A5A5A5A5ALL;
         stlInt64 sRead = 0;
 
-        mOffset = 0;
+        Restart();
         mIndicator = -999;
         stlStatus sStatus = Run( sCase.mFunc, sCase.mText, &sTarget, 0 );
         if( sCase.mCode == 19032 || sCase.mCode == 19034 )
         {
             EXPECT_EQ( sStatus, STL_FAILURE );
             EXPECT_EQ( mReturn, SQL_ERROR );
-            EXPECT_EQ( mOffset, 0 );
+            EXPECT_EQ( mS->mGetDataOffset, 0 );
             EXPECT_EQ( mIndicator, -999 );
             ExpectOnly( sCase.mCode, sCase.mCode == 19032 ? ZLV_DETAIL_WHOLE_TRUNCATED : ZLV_DETAIL_INVALID_LITERAL );
             continue;
@@ -670,7 +831,7 @@ TEST_F( CharToCTest, IntegerTargetsParseDecimalTextWithinTheirRange )
         ASSERT_EQ( sStatus, STL_SUCCESS );
         EXPECT_EQ( mReturn, sCase.mCode == 0 ? SQL_SUCCESS : SQL_SUCCESS_WITH_INFO );
         EXPECT_EQ( mIndicator, sCase.mWidth );
-        EXPECT_EQ( mOffset, (stlInt64)std::strlen( sCase.mText ) );
+        EXPECT_EQ( mS->mGetDataOffset, (stlInt64)std::strlen( sCase.mText ) );
         switch( sCase.mWidth )
         {
             case 1: sRead = sCase.mUnsigned ? (stlInt64)Read<stlUInt8>( &sTarget ) : Read<stlInt8>( &sTarget ); break;
@@ -727,7 +888,7 @@ TEST_F( CharToCTest, FloatAndDoubleParseTheWholeLiteral )
         float  sFloat = 0;
         bool   sSingle = ( sCase.mFunc == zlvSqlCharToCFloat );
 
-        mOffset = 0;
+        Restart();
         stlStatus sStatus = Run( sCase.mFunc, sCase.mText, sSingle ? (void *)&sFloat : (void *)&sDouble, 0 );
         if( sCase.mCode != 0 )
         {
@@ -755,7 +916,7 @@ TEST_F( CharToCTest, BooleanAcceptsOnlyTheTwoWordsInAnyCase )
         SCOPED_TRACE( sCase.mText );
         unsigned char sTarget[2] = { 0x5A, 0x5A };
 
-        mOffset = 0;
+        Restart();
         stlStatus sStatus = Run( zlvSqlCharToCBoolean, sCase.mText, sTarget, 0 );
         if( sCase.mValue < 0 )
         {
@@ -813,7 +974,7 @@ TEST_F( CharToCTest, TimestampTextIntoDateWarnsWhenTheTimeIsDropped )
     EXPECT_EQ( mIndicator, 6 );
     ExpectOnly( 19035 );
 
-    mOffset = 0;
+    Restart();
     ASSERT_EQ( Run( zlvSqlCharToCDate, "2020-02-29 00:00:00.000000 +00:00", &sDate, 0 ), STL_SUCCESS );
     EXPECT_EQ( mReturn, SQL_SUCCESS );
     EXPECT_TRUE( Errors().empty() );
@@ -830,7 +991,7 @@ TEST_F( CharToCTest, TimestampTextReadByTheTimeMembersLeavesNoErrorOfTheFirstAtt
     {
         unsigned char sTarget[32];
 
-        mOffset = 0;
+        Restart();
         ASSERT_EQ( Run( sFunc, sText, sTarget, 0 ), STL_SUCCESS );
         for( const Pushed & sPushed : Errors() )
         {
@@ -839,7 +1000,7 @@ TEST_F( CharToCTest, TimestampTextReadByTheTimeMembersLeavesNoErrorOfTheFirstAtt
     }
 
     SQL_TIMESTAMP_TZ_STRUCT sTimestampTz;
-    mOffset = 0;
+    Restart();
     ASSERT_EQ( Run( zlvSqlCharToCTimestampTz, sText, &sTimestampTz, 0 ), STL_SUCCESS );
     EXPECT_EQ( mReturn, SQL_SUCCESS );
     EXPECT_EQ( sTimestampTz.year, 2021 );
@@ -854,7 +1015,7 @@ TEST_F( CharToCTest, TimestampTextReadByTheTimeMembersLeavesNoErrorOfTheFirstAtt
     EXPECT_EQ( mIndicator, 20 );
 
     SQL_TIME_TZ_STRUCT sTimeTz;
-    mOffset = 0;
+    Restart();
     ASSERT_EQ( Run( zlvSqlCharToCTimeTz, "01:02:03.000004 +05:45", &sTimeTz, 0 ), STL_SUCCESS );
     EXPECT_EQ( mReturn, SQL_SUCCESS );
     EXPECT_EQ( sTimeTz.hour, 1 );
@@ -874,7 +1035,7 @@ TEST_F( CharToCTest, TextThatIsNoDatetimeFailsWithOneError )
     {
         unsigned char sTarget[32];
 
-        mOffset = 0;
+        Restart();
         EXPECT_EQ( Run( sFunc, "not a time", sTarget, 0 ), STL_FAILURE );
         EXPECT_EQ( mReturn, SQL_ERROR );
         ExpectOnly( 19034, ZLV_DETAIL_INVALID_LITERAL );
@@ -949,7 +1110,7 @@ TEST_F( CharToCTest, IntervalTargetsTakeTheLiteralOfTheirInterval )
         SQL_INTERVAL_STRUCT sTarget;
 
         std::memset( &sTarget, 0x5A, sizeof( sTarget ) );
-        mOffset = 0;
+        Restart();
         mArd.mDatetimeIntervalCode = sCase.mCode;
         mArd.mDatetimeIntervalPrecision = sCase.mLeading;
         mArd.mPrecision = sCase.mFractional;
@@ -1015,7 +1176,7 @@ TEST_F( CharToCTest, NumericTargetHoldsTheTextsValueAtTheRequestedScale )
         int                sScale;
 
         std::memset( &sNumeric, 0x5A, sizeof( sNumeric ) );
-        mOffset = 0;
+        Restart();
         mArd.mScale = sCase.mScale;
         mArd.mPrecision = 5;   /* not used: the structure always says 38 */
         ASSERT_EQ( Run( zlvSqlCharToCNumeric, sCase.mText, &sNumeric, 0 ), STL_SUCCESS )
@@ -1070,11 +1231,11 @@ TEST_F( CharToCTest, NumericTargetRefusesBadScalesAndInvalidText )
         SCOPED_TRACE( sCase.mText );
         SQL_NUMERIC_STRUCT sNumeric;
 
-        mOffset = 0;
+        Restart();
         mArd.mScale = sCase.mScale;
         EXPECT_EQ( Run( zlvSqlCharToCNumeric, sCase.mText, &sNumeric, 0 ), STL_FAILURE );
         EXPECT_EQ( mReturn, SQL_ERROR );
-        EXPECT_EQ( mOffset, 0 );
+        EXPECT_EQ( mS->mGetDataOffset, 0 );
         ExpectOnly( sCase.mCode, sCase.mDetail );
     }
 }
@@ -1101,10 +1262,10 @@ TEST_F( CharToCTest, DoubleAndFloatTextsMatchPythonsFloat )
         double sDouble = 0;
         float  sFloat = 0;
 
-        mOffset = 0;
+        Restart();
         ASSERT_EQ( Run( zlvSqlCharToCDouble, sCase.mText, &sDouble, 0 ), STL_SUCCESS );
         EXPECT_EQ( Read<stlUInt64>( &sDouble ), sCase.mDoubleBits );
-        mOffset = 0;
+        Restart();
         ASSERT_EQ( Run( zlvSqlCharToCFloat, sCase.mText, &sFloat, 0 ), STL_SUCCESS );
         EXPECT_EQ( Read<stlUInt32>( &sFloat ), sCase.mFloatBits );
     }

@@ -58,6 +58,34 @@ static stlStatus ztqExecuteDictQuery( SQLHSTMT             aStmt,
 }
 
 /*
+ * A row whose fetch warned: a text cut to its field keeps its whole
+ * characters, since the driver fills the field to its last byte.
+ */
+static void ztqTrimCutTexts( const ztqDictColumn * aColumns, stlInt32 aColumnCount, stlErrorStack * aErrorStack )
+{
+    stlChar  * sText;
+    stlInt64   sLength;
+    stlInt32   i;
+
+    for( i = 0; i < aColumnCount; i++ )
+    {
+        if( ( aColumns[i].mTargetType != SQL_C_CHAR ) || ( aColumns[i].mBufferLength <= 0 ) ||
+            ( aColumns[i].mIndicator == NULL ) )
+        {
+            continue;
+        }
+        sLength = *aColumns[i].mIndicator;
+        if( ( sLength != SQL_NO_TOTAL ) && ( sLength < aColumns[i].mBufferLength ) )
+        {
+            continue;
+        }
+        sText = (stlChar *)aColumns[i].mTarget;
+        sLength = (stlInt64)strnlen( sText, (size_t)aColumns[i].mBufferLength - 1 );
+        sText[ztqTrimPartialCharacter( sText, sLength, aErrorStack )] = '\0';
+    }
+}
+
+/*
  * A row whose fetch warned: a whole-text column cut to its field fails with
  * 40051 naming the dictionary column and the value's first bytes (shown
  * escaped); other cuts are the callback's to judge.
@@ -154,6 +182,7 @@ static stlStatus ztqFetchDictRows( SQLHSTMT              aStmt,
             }
             if( sRet == SQL_SUCCESS_WITH_INFO )
             {
+                ztqTrimCutTexts( aColumns, aColumnCount, aErrorStack );
                 STL_TRY( ztqCheckWholeTexts( aStmt, aColumns, aColumnCount, aErrorStack ) == STL_SUCCESS );
             }
         }

@@ -190,6 +190,13 @@ stlStatus ztqMakeRowString( ztqRowBuffer    * aRowBuffer,
                             ztqTargetColumn * aColumns,
                             stlBool           aPrint,
                             stlErrorStack   * aErrorStack );
+/*
+ * The length of aText (aLength bytes) without a partial character at its
+ * end: the driver fills a buffer to its last byte, so a value cut there
+ * (or at a cell) may end inside a character.  Bytes that are no character
+ * of the set are kept for the measuring to report.
+ */
+stlInt64  ztqTrimPartialCharacter( const stlChar * aText, stlInt64 aLength, stlErrorStack * aErrorStack );
 stlStatus ztqMakeColString( ztqRowBufferColumn * aBufferColumn,
                             stlInt32             aRowSlot,
                             ztqTargetColumn    * aColumn,

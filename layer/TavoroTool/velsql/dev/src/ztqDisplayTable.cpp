@@ -783,11 +783,7 @@ static stlStatus ztqMeasureText( const stlChar * aText,
     return STL_FAILURE;
 }
 
-/*
- * A value cut at its buffer (or at the cell) may end inside a multibyte
- * character; the cell keeps only whole characters.
- */
-static stlInt64 ztqTrimPartialCharacter( const stlChar * aText, stlInt64 aLength, stlErrorStack * aErrorStack )
+stlInt64 ztqTrimPartialCharacter( const stlChar * aText, stlInt64 aLength, stlErrorStack * aErrorStack )
 {
     dtlCharacterSetID sCharSet = (dtlCharacterSetID)gZtqCharacterSet;
     stlInt64          sPos = 0;

@@ -1310,6 +1310,11 @@ stlStatus ztqPrintServerOutput( stlRegionMem  * aAllocator,
         if( aPrint == STL_TRUE )
         {
             sLine[STL_SIZEOF( sLine ) - 1] = '\0';
+            if( ( sLineLength == SQL_NO_TOTAL ) || ( sLineLength >= (SQLLEN)STL_SIZEOF( sLine ) ) )
+            {
+                /* a line longer than the buffer fills it to its last byte: print whole characters */
+                sLine[ztqTrimPartialCharacter( sLine, stlStrlen( sLine ), aErrorStack )] = '\0';
+            }
             STL_IGNORE( stlPrintf( "%s", sLine ) );
         }
     }

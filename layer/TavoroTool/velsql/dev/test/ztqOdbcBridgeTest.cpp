@@ -567,7 +567,7 @@ protected:
         std::string sRules = mDir + "/rules.json";
         FILE * sFile = fopen( sRules.c_str(), "w" );
         ASSERT_NE( sFile, nullptr );
-        fputs( "{\"users\": {\"U2\": {\"password\": \"old\", \"expired\": true}}}", sFile );
+        fputs( Rules().c_str(), sFile );
         fclose( sFile );
         ASSERT_TRUE( mPeer.start( { "--user", "U1=secret", "--rules", sRules } ) );
 
@@ -595,6 +595,12 @@ protected:
         std::string sCommand = "rm -rf '" + mDir + "'";
         ASSERT_EQ( system( sCommand.c_str() ), 0 );
         OdbcBridgeTest::TearDown();
+    }
+
+    /* The peer's rules: a user whose password has expired, and what a derived fixture adds. */
+    virtual std::string Rules()
+    {
+        return "{\"users\": {\"U2\": {\"password\": \"old\", \"expired\": true}}}";
     }
 
     stlStatus Open( const char * aUser, const char * aPassword, const char * aNewPassword, std::string * aOut )
@@ -734,6 +740,68 @@ TEST_F( PeerConnectTest, CommitThatFailsWhenClosingIsShownAndFailsTheClosing )
     EXPECT_EQ( gZtqConnectionEstablished, STL_FALSE );
     EXPECT_EQ( gZtqDbcHandle, nullptr );
     EXPECT_EQ( gZtqEnvHandle, nullptr );
+}
+
+/* Dictionary queries through the linked driver, against rows the peer's rules give. */
+class PeerDictionaryTest : public PeerConnectTest
+{
+protected:
+    std::string Rules() override
+    {
+        /* 한국어텍스트 and 가나다라: three bytes a character */
+        return R"({"statements": [{"match": "SELECT CUT TEXTS", "columns": [)"
+               R"({"name": "REMARK", "type": "VARCHAR", "precision": 40},)"
+               R"({"name": "OBJECT_NAME", "type": "VARCHAR", "precision": 40}],)"
+               R"("rows": [["\ud55c\uad6d\uc5b4\ud14d\uc2a4\ud2b8", "\uac00\ub098\ub2e4\ub77c"]]}]})";
+    }
+
+    /* The callback: what the bound remark held at each row. */
+    static stlStatus KeepRemark( void * aContext, SQLRETURN aFetchReturn, stlBool * aStop, stlErrorStack * aErrorStack )
+    {
+        PeerDictionaryTest * sTest = (PeerDictionaryTest *)aContext;
+
+        (void)aFetchReturn;
+        (void)aStop;
+        (void)aErrorStack;
+        sTest->mRemarks.push_back( sTest->mRemark );
+        return STL_SUCCESS;
+    }
+
+    char                     mRemark[8];
+    SQLLEN                   mRemarkLength = 0;
+    char                     mName[8];
+    SQLLEN                   mNameLength = 0;
+    std::vector<std::string> mRemarks;
+};
+
+/*
+ * The driver fills a field to its last byte, which can be inside a
+ * character: a text cut to its field keeps its whole characters, and a
+ * name that must come whole is shown so in the error.
+ */
+TEST_F( PeerDictionaryTest, TextCutToItsFieldKeepsWholeCharacters )
+{
+    std::string   sOut;
+    ztqDictColumn sColumns[2] = { ztqDictTextColumn( mRemark, sizeof( mRemark ), &mRemarkLength ),
+                                  ztqDictWholeTextColumn( mName, sizeof( mName ), &mNameLength ) };
+    dtlCharacterSetID sCharSet = gZtqCharacterSet;
+
+    gZtqCharacterSet = DTL_UTF8;
+    ASSERT_EQ( Open( "U1", "secret", NULL, &sOut ), STL_SUCCESS ) << sOut;
+
+    ASSERT_EQ( ztqRunDictQuery( "SELECT CUT TEXTS", NULL, 0, sColumns, 1, KeepRemark, this, STL_FALSE, &mRegion,
+                                &mErrorStack ), STL_SUCCESS );
+    EXPECT_EQ( mRemarks, std::vector<std::string>( { "\xED\x95\x9C\xEA\xB5\xAD" } ) );
+    EXPECT_EQ( mRemarkLength, 18 );
+
+    mRemarks.clear();
+    EXPECT_EQ( ztqRunDictQuery( "SELECT CUT TEXTS", NULL, 0, sColumns, 2, KeepRemark, this, STL_FALSE, &mRegion,
+                                &mErrorStack ), STL_FAILURE );
+    EXPECT_TRUE( mRemarks.empty() );
+    ASSERT_EQ( stlGetLastErrorCode( &mErrorStack ), ZTQ_ERRCODE_INVALID_OBJECT_ID );
+    EXPECT_STREQ( stlGetLastErrorData( &mErrorStack )->mDetailErrorMessage,
+                  "OBJECT_NAME \"\xEA\xB0\x80\xEB\x82\x98...\" is longer than 7 bytes" );
+    gZtqCharacterSet = sCharSet;
 }
 
 }  // namespace

@@ -686,6 +686,21 @@ typedef struct zlcDbc
 #define ZLS_SERVER_ATTR_HOLDABILITY       8
 #define ZLS_SERVER_ATTR_QUERY_TIMEOUT     9
 
+/*
+ * A character SQLGetData handed out only in part: the piece before ended
+ * inside its converted bytes.  The read offset stays at the character, and
+ * the next piece of the same form begins with the bytes still owed.
+ */
+typedef struct zlsSplitChar
+{
+    /* where the character starts in the value */
+    stlInt64            mOffset;
+    /* its converted bytes already handed out; 0: no character is split */
+    stlInt8             mDelivered;
+    /* counted in UTF-16 (SQL_C_WCHAR), else in the client character set */
+    stlBool             mWide;
+} zlsSplitChar;
+
 typedef struct zlsStmt
 {
     /* 3; first in every handle record; zlsAlloc sets it, zlsFree zeroes the record */
@@ -770,6 +785,8 @@ typedef struct zlsStmt
     zldDescRec          mGetDataRec;
     /* bytes of the column SQLGetData has handed out; SQLSetPos and every fetch reset it */
     stlInt64            mGetDataOffset;
+    /* the character at mGetDataOffset when the last piece ended inside it; reset with the offset */
+    zlsSplitChar        mGetDataSplit;
     /* rows affected by the last execution; -1 unknown */
     stlInt64            mRowCount;
     /* parameter markers the server reported; -1 unknown */

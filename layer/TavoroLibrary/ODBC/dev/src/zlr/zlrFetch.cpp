@@ -27,8 +27,7 @@ void zlrResetCursor( zlsStmt * aStmt )
     aStmt->mRowStatus = 1;
     aStmt->mServerCursorClosed = 0;
     aStmt->mLastRowsetSize = 0;
-    aStmt->mGetDataColumn = 0;
-    aStmt->mGetDataOffset = 0;
+    zlrRestartGetData( aStmt );
 }
 
 void zlrInitRowStatusArray( zlsStmt * aStmt, stlInt64 aRowsetSize )
@@ -47,8 +46,7 @@ void zlrInitRowStatusArray( zlsStmt * aStmt, stlInt64 aRowsetSize )
     {
         *aStmt->mIrd.mRowsProcessedPtr = 0;
     }
-    aStmt->mGetDataColumn = 0;
-    aStmt->mGetDataOffset = 0;
+    zlrRestartGetData( aStmt );
 }
 
 stlStatus zlrAddNullIndicatorError( zlsStmt       * aStmt,

@@ -147,8 +147,8 @@ stlStatus zlrGetData( zlsStmt       * aStmt,
 
     if( aStmt->mGetDataColumn != (stlInt16)aColumnNumber )
     {
+        zlrRestartGetData( aStmt );
         aStmt->mGetDataColumn = (stlInt16)aColumnNumber;
-        aStmt->mGetDataOffset = 0;
         stlMemset( sRec, 0, STL_SIZEOF( zldDescRec ) );
     }
 
@@ -257,8 +257,7 @@ stlStatus zlrSetPos( zlsStmt * aStmt, stlInt64 aRowNumber, stlErrorStack * aErro
 
     STL_TRY( zlcrSetPos( aStmt->mDbc, aStmt, sRow, aErrorStack ) == STL_SUCCESS );
 
-    aStmt->mGetDataColumn = 0;
-    aStmt->mGetDataOffset = 0;
+    zlrRestartGetData( aStmt );
     stlMemset( &aStmt->mGetDataRec, 0, STL_SIZEOF( zldDescRec ) );
     aStmt->mCurrentRow = sRow;
 

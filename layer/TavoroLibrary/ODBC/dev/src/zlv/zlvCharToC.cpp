@@ -4,9 +4,10 @@
  * VARYING and LONG VARYING members go straight on to the CHARACTER member
  * of the same target.
  *
- * Text is delivered piecewise from the read offset and always stops at a
- * whole character: the terminator follows the bytes (or code units)
- * actually written, StrLen_or_Ind reports the whole remaining length.
+ * Text is delivered piecewise from the read offset: each piece fills the
+ * buffer but for its terminator, a character may be split between pieces,
+ * and StrLen_or_Ind reports the whole remaining length, so the pieces
+ * joined are the value's text.
  */
 #include <zlDef.h>
 #include <zlvConvert.h>
@@ -288,6 +289,7 @@ ZLV_DECLARE_SQL_TO_C( zlvSqlCharToCWchar )
     SQLWCHAR * sBuffer = (SQLWCHAR *)aTargetValuePtr;
     stlInt64   sBufferLength = 0;
     stlInt64   sCapacity;
+    stlInt64   sWritten = 0;
     stlInt64   sUnits = 0;
     stlInt64   sWhole;
     stlInt64   sSize;
@@ -300,14 +302,22 @@ ZLV_DECLARE_SQL_TO_C( zlvSqlCharToCWchar )
     zlvGetTargetBuffer( aArdRec, aTargetValuePtr, STL_FALSE, (void **)&sBuffer, &sBufferLength );
     sCapacity = sBufferLength / 2;
 
-    STL_TRY( zlvCharToWchar( aStmt->mDbc->mDbCharset,
-                             (const stlChar *)aDataValue->mValue + *aOffset,
-                             aDataValue->mLength - *aOffset,
-                             sBuffer,
-                             sCapacity,
-                             aOffset,
-                             &sUnits,
-                             aErrorStack ) == STL_SUCCESS );
+    /* capacity - 1 code units and a zero unit; a surrogate pair may be split between pieces */
+    STL_TRY( zlvConvertPiece( aStmt,
+                              STL_TRUE,
+                              aDataValue,
+                              aOffset,
+                              zlvGetSplitChar( aStmt, aOffset ),
+                              (stlChar *)sBuffer,
+                              ( sCapacity >= 1 ) ? 2 * ( sCapacity - 1 ) : -1,
+                              &sWritten,
+                              &sUnits,
+                              aErrorStack ) == STL_SUCCESS );
+    if( sCapacity >= 1 )
+    {
+        sBuffer[sWritten / 2] = 0;
+    }
+    sUnits /= 2;
 
     /* an OUT value that came whole is fitted to its declared column, in code units; a cut one warns */
     sWhole = sUnits;

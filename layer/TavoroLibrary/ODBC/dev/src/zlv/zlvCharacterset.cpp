@@ -158,15 +158,12 @@ stlStatus zlvNonConvertResultSet( zlsStmt       * aStmt,
     stlInt64 sRemaining = aValue->mLength - *aOffset;
     stlInt64 sCount = STL_MIN( aBufferLength - 1, sRemaining );
 
+    (void)aStmt;
     (void)aErrorStack;
 
+    /* bytes are bytes: a piece may end inside a character, the next one goes on from there */
     if( sCount >= 0 )
     {
-        /* a cut piece ends at a whole character; the next piece starts at the next one */
-        sCount = zlvGetWholeCharBytes( aStmt->mDbc->mDbCharset,
-                                       (stlChar *)aValue->mValue + *aOffset,
-                                       sRemaining,
-                                       sCount );
         /* most cells are short: a fixed-width copy beats the call */
         if( sCount < STL_COPY_FUNC_COUNT )
         {
@@ -188,6 +185,161 @@ stlStatus zlvNonConvertResultSet( zlsStmt       * aStmt,
     return STL_SUCCESS;
 }
 
+/* Converted bytes of one character: UTF-8 and GB18030 take at most four, UTF-16 two units. */
+#define ZLV_CHAR_BYTES_MAX  8
+
+/* Result text from the database set into the client set, or into UTF-16 (native order). */
+static stlStatus zlvConvertText( zlcDbc        * aDbc,
+                                 stlBool         aWide,
+                                 const stlChar * aSource,
+                                 stlInt64        aLength,
+                                 void          * aDest,
+                                 stlInt64        aDestSize,
+                                 stlInt64      * aConsumed,
+                                 stlInt64      * aTotal,
+                                 stlErrorStack * aErrorStack )
+{
+    if( aLength <= 0 )
+    {
+        if( aConsumed != NULL )
+        {
+            *aConsumed = 0;
+        }
+        *aTotal = 0;
+        return STL_SUCCESS;
+    }
+
+    if( aWide == STL_TRUE )
+    {
+        return dtlMbToUnicodeConversion( aDbc->mDbCharset, DTL_UNICODE_UTF16, aSource, aLength, aDest,
+                                         aDestSize, aConsumed, aTotal, aErrorStack );
+    }
+
+    return dtlMbConversion( aDbc->mDbCharset, aDbc->mClientCharset, aSource, aLength, (stlChar *)aDest,
+                            aDestSize, aConsumed, aTotal, aErrorStack );
+}
+
+/* The character at aSource (aAvailable bytes there): its source length and its converted bytes. */
+static stlStatus zlvConvertOneChar( zlcDbc        * aDbc,
+                                    stlBool         aWide,
+                                    const stlChar * aSource,
+                                    stlInt64        aAvailable,
+                                    stlChar       * aBytes,
+                                    stlInt64      * aSourceLength,
+                                    stlInt64      * aLength,
+                                    stlErrorStack * aErrorStack )
+{
+    stlInt8 sLength = 0;
+
+    STL_TRY( dtlMbStrVerify( aDbc->mDbCharset, aSource, aAvailable, &sLength, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( zlvConvertText( aDbc, aWide, aSource, sLength, aBytes, ZLV_CHAR_BYTES_MAX, NULL, aLength,
+                             aErrorStack ) == STL_SUCCESS );
+
+    *aSourceLength = sLength;
+    *aLength = STL_MIN( *aLength, ZLV_CHAR_BYTES_MAX );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus zlvConvertPiece( zlsStmt       * aStmt,
+                           stlBool         aWide,
+                           dtlDataValue  * aValue,
+                           stlInt64      * aOffset,
+                           zlsSplitChar  * aSplit,
+                           stlChar       * aBuffer,
+                           stlInt64        aSpace,
+                           stlInt64      * aWritten,
+                           stlInt64      * aRemaining,
+                           stlErrorStack * aErrorStack )
+{
+    zlcDbc        * sDbc = aStmt->mDbc;
+    const stlChar * sValue = (const stlChar *)aValue->mValue;
+    stlChar         sChar[ZLV_CHAR_BYTES_MAX];
+    stlInt64        sOffset = *aOffset;
+    stlInt64        sCharSource = 0;
+    stlInt64        sCharLength = 0;
+    stlInt64        sDelivered = 0;
+    stlInt64        sOwed = 0;
+    stlInt64        sWritten = 0;
+    stlInt64        sConsumed = 0;
+    stlInt64        sTotal = 0;
+    stlInt64        sStored = 0;
+    stlInt64        sRoom;
+
+    /* the character the last piece ended in, when this piece is of the same form */
+    if( ( aSplit != NULL ) && ( aSplit->mDelivered > 0 ) && ( aSplit->mOffset == sOffset ) &&
+        ( aSplit->mWide == aWide ) )
+    {
+        STL_TRY( zlvConvertOneChar( sDbc, aWide, sValue + sOffset, aValue->mLength - sOffset, sChar,
+                                    &sCharSource, &sCharLength, aErrorStack ) == STL_SUCCESS );
+        sDelivered = STL_MIN( (stlInt64)aSplit->mDelivered, sCharLength );
+        sOwed = sCharLength - sDelivered;
+        sWritten = STL_MIN( sOwed, STL_MAX( aSpace, 0 ) );
+        stlMemmove( aBuffer, sChar + sDelivered, sWritten );
+    }
+
+    if( ( aSpace < 0 ) || ( sWritten < sOwed ) )
+    {
+        /* no room past the split character: the rest is only measured */
+        if( sWritten > 0 )
+        {
+            aSplit->mDelivered = (stlInt8)( sDelivered + sWritten );
+        }
+        STL_TRY( zlvConvertText( sDbc, aWide, sValue + sOffset + sCharSource,
+                                 aValue->mLength - sOffset - sCharSource, NULL, 0, NULL, &sTotal,
+                                 aErrorStack ) == STL_SUCCESS );
+        *aWritten = sWritten;
+        *aRemaining = sOwed + sTotal;
+        return STL_SUCCESS;
+    }
+
+    sOffset += sCharSource;
+    if( aSplit != NULL )
+    {
+        aSplit->mDelivered = 0;
+    }
+
+    sRoom = aSpace - sWritten;
+    STL_TRY( zlvConvertText( sDbc, aWide, sValue + sOffset, aValue->mLength - sOffset, aBuffer + sWritten,
+                             sRoom, &sConsumed, &sTotal, aErrorStack ) == STL_SUCCESS );
+
+    sStored = sTotal;
+    if( sTotal > sRoom )
+    {
+        /* characters are stored while they fit whole: the room they left, if any, takes the next one's start */
+        STL_TRY( zlvConvertText( sDbc, aWide, sValue + sOffset, sConsumed, NULL, 0, NULL, &sStored,
+                                 aErrorStack ) == STL_SUCCESS );
+        if( sStored < sRoom )
+        {
+            STL_TRY( zlvConvertOneChar( sDbc, aWide, sValue + sOffset + sConsumed,
+                                        aValue->mLength - sOffset - sConsumed, sChar, &sCharSource,
+                                        &sCharLength, aErrorStack ) == STL_SUCCESS );
+            stlMemmove( aBuffer + sWritten + sStored, sChar, sRoom - sStored );
+            if( aSplit != NULL )
+            {
+                aSplit->mOffset = sOffset + sConsumed;
+                aSplit->mDelivered = (stlInt8)( sRoom - sStored );
+                aSplit->mWide = aWide;
+            }
+            sStored = sRoom;
+        }
+    }
+
+    *aOffset = sOffset + sConsumed;
+    *aWritten = sWritten + sStored;
+    *aRemaining = sOwed + sTotal;
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
 stlStatus zlvConvertResultSet( zlsStmt       * aStmt,
                                stlInt64      * aOffset,
                                dtlDataValue  * aValue,
@@ -196,46 +348,28 @@ stlStatus zlvConvertResultSet( zlsStmt       * aStmt,
                                stlInt64      * aReturnedLength,
                                stlErrorStack * aErrorStack )
 {
-    dtlCharacterSetID sClientCharset = zlvGetClientCharset( aStmt );
-    dtlCharacterSetID sDbCharset = zlvGetDbCharset( aStmt );
-    stlInt64          sSpace = STL_MAX( aBufferLength - 1, 0 );
-    stlInt64          sDelivered = 0;
-    stlInt64          sTotal = 0;
-    stlInt64          sWritten = 0;
+    stlInt64 sWritten = 0;
+    stlInt64 sRemaining = 0;
 
-    STL_TRY( dtlMbConversion( sDbCharset,
-                              sClientCharset,
-                              (stlChar *)aValue->mValue + *aOffset,
-                              aValue->mLength - *aOffset,
+    STL_TRY( zlvConvertPiece( aStmt,
+                              STL_FALSE,
+                              aValue,
+                              aOffset,
+                              zlvGetSplitChar( aStmt, aOffset ),
                               aBuffer,
-                              sSpace,
-                              &sDelivered,
-                              &sTotal,
+                              aBufferLength - 1,
+                              &sWritten,
+                              &sRemaining,
                               aErrorStack ) == STL_SUCCESS );
 
-    if( aBufferLength - 1 >= 0 )
+    if( aBufferLength >= 1 )
     {
-        /* a cut text ends at its last whole character: the zero byte follows it */
-        sWritten = sTotal;
-        if( sTotal > sSpace )
-        {
-            STL_TRY( dtlMbConversion( sDbCharset,
-                                      sClientCharset,
-                                      (stlChar *)aValue->mValue + *aOffset,
-                                      sDelivered,
-                                      NULL,
-                                      0,
-                                      NULL,
-                                      &sWritten,
-                                      aErrorStack ) == STL_SUCCESS );
-        }
         aBuffer[sWritten] = '\0';
-        *aOffset += sDelivered;
     }
 
     if( aReturnedLength != NULL )
     {
-        *aReturnedLength = sTotal;
+        *aReturnedLength = sRemaining;
     }
 
     return STL_SUCCESS;

@@ -117,12 +117,45 @@ void zlvGetTargetBuffer( zldDescRec  * aArdRec,
 
 /*
  * The bytes of the whole characters at the start of aText (aLength bytes)
- * that fit in aLimit bytes; text is never cut inside a character.
+ * that fit in aLimit bytes: where an OUT value is cut to its declared
+ * column (pieces, by contrast, end wherever their buffer does).
  */
 stlInt64 zlvGetWholeCharBytes( dtlCharacterSetID   aCharset,
                                const stlChar     * aText,
                                stlInt64            aLength,
                                stlInt64            aLimit );
+
+/*
+ * Only SQLGetData's read offset goes on from piece to piece, so only it
+ * keeps a character split between two pieces; a fetched column or an OUT
+ * parameter gets one piece (NULL).
+ */
+inline zlsSplitChar * zlvGetSplitChar( zlsStmt * aStmt, stlInt64 * aOffset )
+{
+    return ( aOffset == &aStmt->mGetDataOffset ) ? &aStmt->mGetDataSplit : NULL;
+}
+
+/*
+ * One piece of a character value converted from the database character
+ * set, into the client character set or, with aWide, into UTF-16: the text
+ * from the read offset fills aSpace bytes of aBuffer, the last character
+ * as far as it fits, so that the pieces joined are the whole converted
+ * text.  With aSplit the bytes of that character the piece could not hold
+ * open the next piece; the offset moves past the characters handed out
+ * whole.  aWritten receives the bytes written (no terminator), aRemaining
+ * the converted length of all that was left before the call.  A negative
+ * aSpace writes nothing and moves nothing.
+ */
+stlStatus zlvConvertPiece( zlsStmt       * aStmt,
+                           stlBool         aWide,
+                           dtlDataValue  * aValue,
+                           stlInt64      * aOffset,
+                           zlsSplitChar  * aSplit,
+                           stlChar       * aBuffer,
+                           stlInt64        aSpace,
+                           stlInt64      * aWritten,
+                           stlInt64      * aRemaining,
+                           stlErrorStack * aErrorStack );
 
 /* Whether only blanks (' ') lie from aPos up to aEnd: what may follow a number's text. */
 stlBool zlvOnlyBlanksFollow( const stlChar * aPos, const stlChar * aEnd );
@@ -1442,7 +1475,7 @@ inline stlBool zlvConvertCommonCell( zlsStmt      * aStmt,
     }
     else if( ( sFunc == zlvSqlVarCharToCChar ) || ( sFunc == zlvSqlCharToCChar ) )
     {
-        /* the whole text and its terminator fit: nothing to cut at a character */
+        /* the whole text and its terminator fit: a cut value is the member's */
         if( ( aStmt->mDbc->mConvertFuncVector.mConvertResultSetFunc != zlvNonConvertResultSet ) ||
             ( aArdRec->mOctetLength <= sLength ) )
         {

@@ -83,6 +83,15 @@ class Environment:
         shutil.rmtree(self.mDir, ignore_errors=True)
 
 
+def utf8Session(aConnectExtra=''):
+    """The opening of a pyodbc script: a connection that sends and reads text as UTF-8, and its cursor k."""
+    return ("import pyodbc\n"
+            "c = pyodbc.connect('DSN=%s;UID=U1;PWD=secret%s', autocommit=True)\n"
+            "c.setdecoding(pyodbc.SQL_CHAR, encoding='utf-8')\n"
+            "c.setencoding(encoding='utf-8')\n"
+            "k = c.cursor()\n" % (DSN, aConnectExtra))
+
+
 class _PeerCase(unittest.TestCase):
     """A peer of the test's own, served with DICTIONARY, and the programs that reach it."""
     DICTIONARY = '--dictionary'
@@ -96,9 +105,10 @@ class _PeerCase(unittest.TestCase):
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
                               env=self.mEnvironment.mEnv, timeout=120)
 
-    def pyodbc(self, aScript):
+    def pyodbc(self, aScript, aTimeout=120):
+        """What the script prints; a script that has not ended within aTimeout seconds fails the test."""
         sProc = subprocess.run([PYODBC_PYTHON, '-c', aScript], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                               text=True, env=self.mEnvironment.mEnv, timeout=120)
+                               text=True, env=self.mEnvironment.mEnv, timeout=aTimeout)
         self.assertEqual(sProc.returncode, 0, sProc.stdout + sProc.stderr)
         return sProc.stdout
 
@@ -163,12 +173,8 @@ print(k.execute("SELECT ID FROM P1 WHERE ID = ?", 4).fetchone()[0])
         # str goes as UTF-8 narrow text after setencoding; long text and bytes need
         # setinputsizes for the LONG types; each INSERT is followed by a SELECT on
         # the same cursor, and the next INSERT prepares anew
-        sOut = self.pyodbc(r'''
-import datetime, decimal, pyodbc
-c = pyodbc.connect('DSN=%s;UID=U1;PWD=secret', autocommit=True)
-c.setdecoding(pyodbc.SQL_CHAR, encoding='utf-8')
-c.setencoding(encoding='utf-8')
-k = c.cursor()
+        sOut = self.pyodbc(utf8Session() + r'''
+import datetime, decimal
 k.execute("CREATE TABLE RT1 (ID INTEGER, BIG BIGINT, SM SMALLINT, DBL DOUBLE, RL REAL, NUM NUMERIC(20,6), "
           "TXT VARCHAR(40), DT DATE, TS TIMESTAMP, BIN VARBINARY(20), FLAG INTEGER)")
 sRows = [
@@ -201,9 +207,9 @@ k.setinputsizes([(pyodbc.SQL_INTEGER, 0, 0), (pyodbc.SQL_LONGVARCHAR, 80000, 0),
 k.executemany("INSERT INTO RT2 VALUES (?, ?, ?)",
               [(10 + i, ('\ud55cx' * n)[:n], (bytes(range(256)) * (n // 256 + 1))[:n]) for i, n in enumerate(sSizes)])
 for sId, sText, sBytes in k.execute("SELECT ID, T, B FROM RT2 ORDER BY ID").fetchall():
-    n = sSizes[sId %% 10]
+    n = sSizes[sId % 10]
     print(sId, sText == ('\ud55cx' * n)[:n], sBytes == (bytes(range(256)) * (n // 256 + 1))[:n])
-''' % DSN)
+''')
         self.assertEqual(sOut.splitlines(), ['1 True 1', '2 True 1', '3 True 1'] +
                          ['%d True True' % i for i in (0, 1, 2, 3, 4, 10, 11, 12, 13, 14)])
 
@@ -330,6 +336,58 @@ print(sorted((r[0], str(r[1])) for r in k.execute("SELECT ID, AMOUNT FROM DC")))
             'Converting decimal loses precision',
             "[(2, '-1234.125'), (2, '2.5'), (2, '7'), (3, '-1234.125'), (3, '2.5'), (3, '7')]",
         ])
+
+    def test_pyodbc_reads_long_multibyte_text_back_as_stored(self):
+        # pyodbc reads a long text with SQLGetData in pieces and joins them: a piece that
+        # stopped short of its buffer put a stray NUL into the text, one that held nothing
+        # made pyodbc ask again without end (the timeout ends that)
+        sOut = self.pyodbc(utf8Session() + r'''
+k.execute("CREATE TABLE LK (ID INTEGER, T LONG VARCHAR)")
+sTexts = ['ab' + '\ud55c' * 1365 + 'x' * 100, 'a' + '\ud55c' * 2000, '\U0001F600' * 3000 + 'z']
+for i, sText in enumerate(sTexts):
+    k.setinputsizes([(pyodbc.SQL_INTEGER, 0, 0), (pyodbc.SQL_LONGVARCHAR, len(sText.encode()), 0)])
+    k.execute("INSERT INTO LK VALUES (?, ?)", i, sText)
+for sId, sText in k.execute("SELECT ID, T FROM LK ORDER BY ID").fetchall():
+    print(sId, len(sText.encode()), sText == sTexts[sId])
+''', aTimeout=60)
+        self.assertEqual(sOut.splitlines(), ['0 4197 True', '1 6001 True', '2 12001 True'])
+
+    def test_pyodbc_reads_random_text_of_every_length_back_as_stored(self):
+        # random text of 1, 2, 3 and 4-byte characters (fixed seeds), one value of every length
+        # from 1 to 20,000 bytes; ten values a row keep the row-by-row INSERTs and the run short,
+        # and a small prefetch keeps the cache of long values small
+        sOut = self.pyodbc(utf8Session(';PREFETCH_ROWS=16') + r'''
+import bisect, itertools, random
+# a pool of characters of every UTF-8 width; a value is a stretch of it from a start of its own,
+# ended by one character of the width that makes its length exact
+WIDTHS = [(0x20, 0x7F), (0xA0, 0x800), (0x800, 0xD800), (0xE000, 0xFFFE), (0x10000, 0x10FFFF)]
+r = random.Random(61)
+POOL = ''.join(chr(r.randrange(*r.choice(WIDTHS))) for i in range(60000))
+ENDS = [0] + list(itertools.accumulate(len(ch.encode()) for ch in POOL))
+TAILS = {1: 'q', 2: '\u00e9', 3: '\ud55c'}
+def text(aLength):
+    sStart = random.Random(aLength).randrange(len(POOL) // 2)
+    sEnd = bisect.bisect_right(ENDS, ENDS[sStart] + aLength) - 1
+    return POOL[sStart:sEnd] + TAILS.get(aLength - (ENDS[sEnd] - ENDS[sStart]), '')
+COLUMNS = 10
+ROWS = 2000
+k.execute("CREATE TABLE RT (ID INTEGER, " + ", ".join("T%d LONG VARCHAR" % i for i in range(COLUMNS)) + ")")
+k.setinputsizes([(pyodbc.SQL_INTEGER, 0, 0)] + [(pyodbc.SQL_LONGVARCHAR, 20000, 0)] * COLUMNS)
+sInsert = "INSERT INTO RT VALUES (?" + ", ?" * COLUMNS + ")"
+for sFirst in range(0, ROWS, 100):
+    k.executemany(sInsert, [[r] + [text(r * COLUMNS + i + 1) for i in range(COLUMNS)]
+                            for r in range(sFirst, sFirst + 100)])
+sRead = 0
+sBad = []
+for sRow in k.execute("SELECT * FROM RT ORDER BY ID"):
+    for i in range(COLUMNS):
+        sLength = sRow[0] * COLUMNS + i + 1
+        sRead += 1
+        if sRow[i + 1] != text(sLength):
+            sBad.append(sLength)
+print(sRead, sBad[:5])
+''', aTimeout=240)
+        self.assertEqual(sOut.splitlines(), ['20000 []'])
 
     def messages(self):
         """The peer's messages in order: (connection, number) and the command lines each carried."""
