@@ -111,7 +111,7 @@ void PrintTo( const CharsetCase & aCase, std::ostream * aStream )
     *aStream << aCase.mName;
 }
 
-/* Texts every set can hold beside ones only Unicode can: Hangul, Han, accents, a four-byte GB18030 code (ß). */
+/* Texts every set can hold beside ones only Unicode can: Hangul, Han, accents, four-byte GB18030 codes (ß, emoji). */
 const std::vector<CharsetCase> & CharsetCases()
 {
     static const std::string sKorean = "ab" + Repeat( "\xED\x95\x9C", 30 ) + "x";
@@ -128,13 +128,13 @@ const std::vector<CharsetCase> & CharsetCases()
               "a\xEA\xB0\x80" },
             { "\xE6\xBC\xA2\xE5\xAD\x97\xED\x95\x9C", nullptr, "\xED\x95\x9C" } } },
         { "Gb18030Database", 3, "GB18030", "UTF8", "UTF-8", "libvellumbasecvtGB18030_64.so",
-          { { "\xE4\xB8\xAD\xE6\x96\x87\xE2\x82\xAC" "x", "a\xC3\x9F\xC3\xA9\xE4\xB8\xAD" "b\xC3\x9F",
-              "\xE6\x95\xB0\xE6\x8D\xAE" },
-            { "\xC3\x9F", nullptr, "q" } } },
+          { { "\xE4\xB8\xAD\xE6\x96\x87\xE2\x82\xAC" "x\xF0\x9F\x98\x80", "a\xC3\x9F\xC3\xA9\xE4\xB8\xAD" "b\xC3\x9F",
+              "\xE6\x95\xB0\xF0\x9F\x98\x80\xE6\x8D\xAE" },
+            { "\xC3\x9F\xF0\x9F\x98\x80\xF0\x9F\x98\x81", nullptr, "q" } } },
         { "Gb18030Client", 1, "UTF-8", "GB18030", "GB18030", "libvellumbasecvtGB18030_64.so",
-          { { "\xE4\xB8\xAD\xE6\x96\x87\xE2\x82\xAC" "x", "a\xC3\x9F\xC3\xA9\xE4\xB8\xAD" "b\xC3\x9F",
-              "\xE6\x95\xB0\xE6\x8D\xAE" },
-            { "\xC3\x9F", nullptr, "q" } } },
+          { { "\xE4\xB8\xAD\xE6\x96\x87\xE2\x82\xAC" "x\xF0\x9F\x98\x80", "a\xC3\x9F\xC3\xA9\xE4\xB8\xAD" "b\xC3\x9F",
+              "\xE6\x95\xB0\xF0\x9F\x98\x80\xE6\x8D\xAE" },
+            { "\xC3\x9F\xF0\x9F\x98\x80\xF0\x9F\x98\x81", nullptr, "q" } } },
     };
     return sCases;
 }
