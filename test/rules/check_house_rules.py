@@ -56,7 +56,7 @@ MENTIONS = (
     # the long name anywhere, identifiers included; the look-alikes are allowed below
     ('the documents by name', re.compile(r'(?i){l}s?'.format(l=LONG))),
     # a numbered file of the documents, and the one beside them
-    ('a document file', re.compile(r'(?i)\b{f}s?[-_ ]?\d+|\b{o}\.md\b'.format(f=FILE, o=OVERVIEW))),
+    ('a document file', re.compile(r'(?i)\b{f}s?[-_ (]*\d+|\b{o}\.md\b'.format(f=FILE, o=OVERVIEW))),
     # an entry of the tracker by its number, in a sentence or in a name
     ('a tracker entry', re.compile(r'(?i:\b{e}s?[-_ #]*\d+)|{E}s?_?\d+'.format(e=ENTRY, E=ENTRY.capitalize()))),
 )

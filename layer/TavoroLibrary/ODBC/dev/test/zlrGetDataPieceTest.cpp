@@ -249,8 +249,8 @@ protected:
      * and a zero byte (or unit), nothing written past them, StrLen_or_Ind
      * what was left, 01004 while it does not fit.  Returns the bytes read.
      */
-    size_t Piece( SQLUSMALLINT aColumn, SQLSMALLINT aCType, SQLLEN aBufferLength, const std::string & aText,
-                  size_t aPosition )
+    size_t ReadPiece( SQLUSMALLINT aColumn, SQLSMALLINT aCType, SQLLEN aBufferLength, const std::string & aText,
+                      size_t aPosition )
     {
         size_t            sUnit = ( aCType == SQL_C_WCHAR ) ? 2 : 1;
         size_t            sCapacity = (size_t)aBufferLength / sUnit;
@@ -301,23 +301,23 @@ protected:
         Restart( aColumn );
         if( aLead > 0 )
         {
-            sPosition += Piece( aColumn, aCType, (SQLLEN)( aLead + 1 ) * sUnit, aText, sPosition );
+            sPosition += ReadPiece( aColumn, aCType, (SQLLEN)( aLead + 1 ) * sUnit, aText, sPosition );
         }
         if( aBufferLength / sUnit <= 1 )
         {
             if( sPosition < aText.size() )
             {
-                Piece( aColumn, aCType, aBufferLength, aText, sPosition );
+                ReadPiece( aColumn, aCType, aBufferLength, aText, sPosition );
             }
             aBufferLength = 7 * sUnit;
         }
         /* every piece takes at least one character's byte or unit, so this ends */
         while( sPosition < aText.size() )
         {
-            sPosition += Piece( aColumn, aCType, aBufferLength, aText, sPosition );
+            sPosition += ReadPiece( aColumn, aCType, aBufferLength, aText, sPosition );
             if( sPosition < aText.size() )
             {
-                Piece( aColumn, aCType, sTiny, aText, sPosition );
+                ReadPiece( aColumn, aCType, sTiny, aText, sPosition );
             }
         }
         EXPECT_EQ( SQLGetData( mStmt, aColumn, aCType, sBuffer, sizeof( sBuffer ), &sLength ), SQL_NO_DATA );
@@ -370,7 +370,7 @@ protected:
         SQLLEN sBufferLength = ( aCType == SQL_C_WCHAR ) ? 4 : 2;
 
         Restart( aColumn );
-        return Piece( aColumn, aCType, sBufferLength, aText, 0 );
+        return ReadPiece( aColumn, aCType, sBufferLength, aText, 0 );
     }
 };
 
@@ -410,7 +410,7 @@ TEST_P( PieceTest, SplitCharacterDoesNotLeakIntoAnotherValue )
         SplitFirstCharacter( 1, sCType, Expected( 1, 0, sCType ) );
         ASSERT_EQ( SQLCloseCursor( mStmt ), SQL_SUCCESS );
         ExecuteAndFetch();
-        Piece( 1, sCType, 1000, sFirst, 0 );
+        ReadPiece( 1, sCType, 1000, sFirst, 0 );
         ASSERT_EQ( SQLCloseCursor( mStmt ), SQL_SUCCESS );
     }
 }
@@ -452,7 +452,7 @@ TEST_P( PieceTest, BoundColumnHoldsTheFirstPieceAsGetDataDoes )
             EXPECT_EQ( sBoundLength, (SQLLEN)sText.size() );
             EXPECT_EQ( sPieceLength, (SQLLEN)sText.size() );
             Restart( 1 );
-            Piece( 1, sCType, sBufferLength, sText, 0 );
+            ReadPiece( 1, sCType, sBufferLength, sText, 0 );
             ASSERT_EQ( SQLCloseCursor( mStmt ), SQL_SUCCESS );
         }
     }
