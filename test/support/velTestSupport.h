@@ -1,6 +1,7 @@
 /*
- * velTestSupport.h: what the test programs of every layer share: Python as
- * the oracle, and a UTF-8 encoder written apart from the layers' own.
+ * velTestSupport.h: what the test programs of every layer share: Python and
+ * glibc's iconv as oracles, and a UTF-8 encoder written apart from the
+ * layers' own.
  * VEL_PYTHON names the interpreter (vel_test_program defines it).
  */
 #ifndef _VEL_TEST_SUPPORT_H_
@@ -9,8 +10,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iconv.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace veltest
 {
@@ -83,6 +86,48 @@ inline std::string Utf8Of( std::uint32_t aUcs )
     }
     return sBytes;
 }
+
+/* glibc's iconv from one encoding into another, all or nothing; one descriptor serves many texts. */
+class Iconv
+{
+public:
+    Iconv( const char * aTo, const char * aFrom ) : mCd( iconv_open( aTo, aFrom ) ) {}
+    ~Iconv()
+    {
+        if( mCd != (iconv_t)-1 )
+        {
+            iconv_close( mCd );
+        }
+    }
+    Iconv( const Iconv & ) = delete;
+    Iconv & operator=( const Iconv & ) = delete;
+
+    bool Usable() const { return mCd != (iconv_t)-1; }
+
+    bool Convert( const std::string & aIn, std::string * aOut )
+    {
+        std::vector<char> sBuffer( aIn.size() * 4 + 16 );
+        char            * sIn = const_cast<char *>( aIn.data() );
+        size_t            sInLeft = aIn.size();
+        char            * sOut = sBuffer.data();
+        size_t            sOutLeft = sBuffer.size();
+
+        if( Usable() == false )
+        {
+            return false;
+        }
+        iconv( mCd, NULL, NULL, NULL, NULL );
+        if( ( iconv( mCd, &sIn, &sInLeft, &sOut, &sOutLeft ) == (size_t)-1 ) || ( sInLeft != 0 ) )
+        {
+            return false;
+        }
+        aOut->assign( sBuffer.data(), sBuffer.size() - sOutLeft );
+        return true;
+    }
+
+private:
+    iconv_t mCd;
+};
 
 } // namespace veltest
 

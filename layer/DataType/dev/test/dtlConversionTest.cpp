@@ -22,40 +22,7 @@ const char * const CVT_HOME = DTL_CVT_HOME;
 const std::string  CVT_BROKEN_HOME = std::string( DTL_CVT_HOME ) + "/broken";
 const std::string  CVT_BAD_ENTRY_HOME = std::string( DTL_CVT_HOME ) + "/badentry";
 
-/* iconv between two encodings, all or nothing. */
-class Iconv
-{
-public:
-    Iconv( const char * aTo, const char * aFrom ) : mCd( iconv_open( aTo, aFrom ) ) {}
-    ~Iconv()
-    {
-        if( mCd != (iconv_t)-1 )
-        {
-            iconv_close( mCd );
-        }
-    }
-    bool Usable() const { return mCd != (iconv_t)-1; }
-
-    bool Convert( const std::string & aIn, std::string * aOut )
-    {
-        std::vector<char> sBuffer( aIn.size() * 4 + 16 );
-        char            * sIn = const_cast<char *>( aIn.data() );
-        size_t            sInLeft = aIn.size();
-        char            * sOut = sBuffer.data();
-        size_t            sOutLeft = sBuffer.size();
-
-        iconv( mCd, NULL, NULL, NULL, NULL );
-        if( ( iconv( mCd, &sIn, &sInLeft, &sOut, &sOutLeft ) == (size_t)-1 ) || ( sInLeft != 0 ) )
-        {
-            return false;
-        }
-        aOut->assign( sBuffer.data(), sBuffer.size() - sOutLeft );
-        return true;
-    }
-
-private:
-    iconv_t mCd;
-};
+using veltest::Iconv;
 
 const char * IconvName( dtlCharacterSetID aSet )
 {

@@ -8,10 +8,8 @@
  */
 #include <algorithm>
 #include <bit>
-#include <cerrno>
-#include <cstring>
-#include <iconv.h>
 #include <zlsPeerFixture.h>
+#include <zlvTestSupport.h>
 #include <zlDef.h>
 
 using namespace zltest;
@@ -22,30 +20,13 @@ namespace
 /* aText converted by glibc's iconv; a failure fails the test and gives "". */
 std::string Iconv( const std::string & aText, const char * aTo, const char * aFrom )
 {
-    iconv_t     sConv = iconv_open( aTo, aFrom );
     std::string sResult;
 
-    if( sConv == (iconv_t)-1 )
+    if( veltest::Iconv( aTo, aFrom ).Convert( aText, &sResult ) == false )
     {
         ADD_FAILURE() << "iconv cannot convert " << aFrom << " to " << aTo;
         return "";
     }
-
-    std::vector<char> sOut( 4 * aText.size() + 16 );
-    char            * sIn = const_cast<char *>( aText.data() );
-    size_t            sInLeft = aText.size();
-    char            * sOutPtr = sOut.data();
-    size_t            sOutLeft = sOut.size();
-
-    if( iconv( sConv, &sIn, &sInLeft, &sOutPtr, &sOutLeft ) == (size_t)-1 )
-    {
-        ADD_FAILURE() << "iconv refused the text: " << std::strerror( errno );
-    }
-    else
-    {
-        sResult.assign( sOut.data(), sOut.size() - sOutLeft );
-    }
-    iconv_close( sConv );
     return sResult;
 }
 
@@ -57,15 +38,7 @@ std::string Utf16( const std::string & aUtf8 )
 
 std::string Hex( const std::string & aBytes )
 {
-    static const char sDigits[] = "0123456789abcdef";
-    std::string       sHex;
-
-    for( unsigned char sByte : aBytes )
-    {
-        sHex += sDigits[sByte >> 4];
-        sHex += sDigits[sByte & 0x0F];
-    }
-    return sHex;
+    return zlvtest::Hex( aBytes.data(), aBytes.size() );
 }
 
 /* The text columns of the result: VARCHAR, LONG VARCHAR and CHAR(12), which pads with blanks. */

@@ -5,7 +5,6 @@
  * through the linked driver to the test peer.
  */
 #include <dlfcn.h>
-#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <functional>
@@ -20,6 +19,7 @@
 #include <ztqSession.h>
 #include <ztqWideText.h>
 #include <velPeer.h>
+#include <velTestSupport.h>
 
 namespace
 {
@@ -46,29 +46,6 @@ std::u16string FromWide( const SQLWCHAR * aText )
         sText.push_back( (char16_t)*aText );
     }
     return sText;
-}
-
-/* glibc's converter: the oracle for the tool's own UTF-8 and UTF-16 code. */
-bool Iconv( const char * aTo, const char * aFrom, const std::string & aIn, std::string * aOut )
-{
-    iconv_t sCd = iconv_open( aTo, aFrom );
-    if( sCd == (iconv_t)-1 )
-    {
-        return false;
-    }
-    std::vector<char> sOut( aIn.size() * 4 + 16 );
-    char * sInPtr = const_cast<char *>( aIn.data() );
-    size_t sInLeft = aIn.size();
-    char * sOutPtr = sOut.data();
-    size_t sOutLeft = sOut.size();
-    size_t sRet = iconv( sCd, &sInPtr, &sInLeft, &sOutPtr, &sOutLeft );
-    iconv_close( sCd );
-    if( sRet == (size_t)-1 )
-    {
-        return false;
-    }
-    aOut->assign( sOut.data(), sOut.size() - sOutLeft );
-    return true;
 }
 
 class OdbcBridgeTest : public ::testing::Test
@@ -380,7 +357,7 @@ TEST_F( OdbcBridgeTest, Utf8ToUtf16AgreesWithIconv )
     for( const std::string & sText : sTexts )
     {
         std::string sExpected;
-        ASSERT_TRUE( Iconv( "UTF-16LE", "UTF-8", sText, &sExpected ) );
+        ASSERT_TRUE( veltest::Iconv( "UTF-16LE", "UTF-8" ).Convert( sText, &sExpected ) );
 
         SQLWCHAR * sWide = NULL;
         ASSERT_EQ( ztqAllocWcharBuffer( sText.c_str(), &sWide, SQL_NTS, &mRegion, &mErrorStack ), STL_SUCCESS );

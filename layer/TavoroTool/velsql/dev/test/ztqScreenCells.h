@@ -7,33 +7,25 @@
 #define _ZTQ_SCREEN_CELLS_H_ 1
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <locale.h>
 #include <wchar.h>
 #include <string>
 #include <vector>
+#include <velTestSupport.h>
 
 namespace ztqScreen
 {
 
-/* aText from one iconv character set into another. */
+/* aText from one iconv character set into another; a failure fails the test and leaves aText. */
 inline std::string Convert( const std::string & aText, const char * aFrom, const char * aTo )
 {
-    iconv_t     sCd = iconv_open( aTo, aFrom );
-    std::string sOut( aText.size() * 4 + 4, '\0' );
-    char      * sIn = const_cast<char *>( aText.data() );
-    size_t      sInLeft = aText.size();
-    char      * sOutPos = &sOut[0];
-    size_t      sOutLeft = sOut.size();
+    std::string sOut;
 
-    EXPECT_NE( sCd, (iconv_t)-1 ) << aFrom << " to " << aTo;
-    if( sCd == (iconv_t)-1 )
+    if( veltest::Iconv( aTo, aFrom ).Convert( aText, &sOut ) == false )
     {
+        ADD_FAILURE() << "iconv cannot convert from " << aFrom << " to " << aTo;
         return aText;
     }
-    EXPECT_NE( iconv( sCd, &sIn, &sInLeft, &sOutPos, &sOutLeft ), (size_t)-1 ) << aFrom << " to " << aTo;
-    iconv_close( sCd );
-    sOut.resize( sOut.size() - sOutLeft );
     return sOut;
 }
 
