@@ -1123,9 +1123,10 @@ TEST_F( IbRcTest, TwoProcessesTalkOverTheLink )
     }
 
     int sPort = 0;
+    /* closed first, so a child that dies before it writes ends the read */
+    close( sPipe[1] );
     ASSERT_EQ( read( sPipe[0], &sPort, sizeof( sPort ) ), (ssize_t)sizeof( sPort ) );
     close( sPipe[0] );
-    close( sPipe[1] );
     Created sClient = CreateClient( { 1000, 3, 3000, 2 }, sPort );
     ASSERT_EQ( sClient.mStatus, STL_SUCCESS ) << sClient.mDetail;
     mClient = sClient.mResource;
