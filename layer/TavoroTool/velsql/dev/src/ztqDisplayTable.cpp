@@ -788,6 +788,7 @@ stlInt64 ztqTrimPartialCharacter( const stlChar * aText, stlInt64 aLength, stlEr
     dtlCharacterSetID sCharSet = (dtlCharacterSetID)gZtqCharacterSet;
     stlInt64          sPos = 0;
     stlInt8           sCharLength;
+    stlInt64          sCount;
     stlBool           sFast = ztqHasAsciiFastPath( sCharSet );
 
     while( sPos < aLength )
@@ -799,6 +800,14 @@ stlInt64 ztqTrimPartialCharacter( const stlChar * aText, stlInt64 aLength, stlEr
         }
         if( dtlGetMbLength( sCharSet, aText + sPos, &sCharLength, aErrorStack ) != STL_SUCCESS )
         {
+            STL_IGNORE( stlPopError( aErrorStack ) );
+            /* GB18030's length stops where the text ends: a character the end cuts counts once within it */
+            if( ( aLength - sPos < dtlGetMbMaxLength( sCharSet ) ) &&
+                ( dtlGetMbstrlenWithLen( sCharSet, aText + sPos, aLength - sPos, &sCount, NULL, NULL,
+                                         aErrorStack ) == STL_SUCCESS ) )
+            {
+                return sPos;
+            }
             /* not a character of the set: the measuring reports it */
             STL_IGNORE( stlPopError( aErrorStack ) );
             break;

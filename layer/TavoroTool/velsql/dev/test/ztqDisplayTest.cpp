@@ -367,17 +367,41 @@ TEST_F( DisplayTest, DriverLengthBeyondTheBufferIsCutAtTheBuffer )
 
 TEST_F( DisplayTest, ValueCutInsideACharacterKeepsWholeCharacters )
 {
-    AddColumn( "C", SQL_VARCHAR, "", 5 );
-    Format( {} );
-    ztqRowBuffer * sBuffer = NULL;
-    ASSERT_EQ( ztqAllocRowBuffer( &sBuffer, 1, 1, mColumns.data(), &mRegion, &mErrorStack ), STL_SUCCESS );
-    /* the driver cut "\xED\x95\x9C\xEA\xB8\x80" after five bytes */
-    memcpy( mColumns[0].mValueBuf, "\xED\x95\x9C\xEA\xB8", 6 );
-    mColumns[0].mIndicator = 6;
-    ASSERT_EQ( ztqMakeRowString( sBuffer, 0, mColumns.data(), STL_TRUE, &mErrorStack ), STL_SUCCESS );
-    EXPECT_STREQ( sBuffer->mColumns[0].mCells[0], "\xED\x95\x9C" );
-    EXPECT_EQ( sBuffer->mColumns[0].mDisplayWidth, 2 );
-    EXPECT_EQ( stlGetErrorStackDepth( &mErrorStack ), 0 );
+    struct Case
+    {
+        const char *      mLabel;
+        dtlCharacterSetID mCharSet;
+        std::string       mCut;      /* what the driver left in the buffer, terminated after it */
+        const char *      mCell;
+        stlInt32          mWidth;
+    };
+    const Case sCases[] =
+    {
+        { "utf-8",                  DTL_UTF8,    "\xED\x95\x9C\xEA\xB8",         "\xED\x95\x9C",         2 },
+        { "uhc",                    DTL_UHC,     "\xC7\xD1\xB1",                 "\xC7\xD1",             2 },
+        { "gb18030 two bytes",      DTL_GB18030, "\xB0\xA1\xB0",                 "\xB0\xA1",             2 },
+        { "gb18030 four bytes, 1",  DTL_GB18030, "a\xB0\xA1\x95",                "a\xB0\xA1",            3 },
+        { "gb18030 four bytes, 2",  DTL_GB18030, "a\xB0\xA1\x95\x32",            "a\xB0\xA1",            3 },
+        { "gb18030 four bytes, 3",  DTL_GB18030, "a\xB0\xA1\x95\x32\x82",        "a\xB0\xA1",            3 },
+        { "gb18030 whole four",     DTL_GB18030, "a\x95\x32\x82\x36",            "a\x95\x32\x82\x36",    3 },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mLabel );
+        gZtqCharacterSet = sCase.mCharSet;
+        mColumns.clear();
+        AddColumn( "C", SQL_VARCHAR, "", (stlInt64)sCase.mCut.size() );
+        Format( {} );
+        ztqRowBuffer * sBuffer = NULL;
+        ASSERT_EQ( ztqAllocRowBuffer( &sBuffer, 1, 1, mColumns.data(), &mRegion, &mErrorStack ), STL_SUCCESS );
+        memcpy( mColumns[0].mValueBuf, sCase.mCut.c_str(), sCase.mCut.size() + 1 );
+        mColumns[0].mIndicator = (SQLLEN)sCase.mCut.size() + 1;  /* longer than what the buffer kept */
+        ASSERT_EQ( ztqMakeRowString( sBuffer, 0, mColumns.data(), STL_TRUE, &mErrorStack ), STL_SUCCESS );
+        EXPECT_STREQ( sBuffer->mColumns[0].mCells[0], sCase.mCell );
+        EXPECT_EQ( sBuffer->mColumns[0].mDisplayWidth, sCase.mWidth );
+        EXPECT_EQ( stlGetErrorStackDepth( &mErrorStack ), 0 );
+    }
 }
 
 TEST_F( DisplayTest, InvalidCharacterFailsTheFormatting )
