@@ -348,6 +348,16 @@ void ztqEscapeDisplayName( const stlChar * aName, stlChar * aShown, stlSize aSiz
     }
 
     aShown[sTo] = '\0';
+
+    if( sName[sFrom] != '\0' )
+    {
+        stlErrorStack sErrors;
+
+        /* cut by the room: a character the cut split is left out whole */
+        STL_INIT_ERROR_STACK( &sErrors );
+        sTo = (stlSize)ztqTrimPartialCharacter( aShown, (stlInt64)sTo, &sErrors );
+        aShown[sTo] = '\0';
+    }
 }
 
 static stlInt32 ztqVpaintf( const stlPaintAttr * aPaintAttr, const stlChar * aFormat, va_list aArgs )

@@ -103,8 +103,15 @@ TEST( DictNameTest, ShownNameIsCutBeforeWhatDoesNotFitNeverInsideAnEscape )
         { "ab\x1b" "cd",  8, "ab\\x1bc" },
         { "\xc2\x9b",     8, "" },
         { "\xc2\x9b",     9, "\\xc2\\x9b" },
+        /* a character the room cuts is left out whole */
+        { "a\xed\x95\x9c", 4, "a" },
+        { "a\xed\x95\x9c", 5, "a\xed\x95\x9c" },
+        { "\x1b\xed\x95\x9c", 7, "\\x1b" },
     };
 
+    const dtlCharacterSetID sSaved = gZtqCharacterSet;
+
+    gZtqCharacterSet = DTL_UTF8;
     for( const Case & sCase : sCases )
     {
         char sShown[16];
@@ -118,6 +125,7 @@ TEST( DictNameTest, ShownNameIsCutBeforeWhatDoesNotFitNeverInsideAnEscape )
             EXPECT_EQ( sShown[i], '#' ) << sCase.mName << " in " << sCase.mSize;
         }
     }
+    gZtqCharacterSet = sSaved;
 }
 
 TEST( DictNameTest, FieldsHoldTheDictionarysLongestNameInEveryForm )
