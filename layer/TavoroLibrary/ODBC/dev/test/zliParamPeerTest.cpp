@@ -16,6 +16,7 @@
 #include <vector>
 #include <zlsPeerFixture.h>
 #include <zlDef.h>
+#include <zlcc.h>
 
 using namespace zltest;
 
@@ -315,6 +316,38 @@ TEST_P( ParamPeerTest, ArrayRowsFailAloneUnlessTheArrayIsAtomic )
     sKeys[1] = 4;
     EXPECT_EQ( ExecDirect( "INSERT INTO U VALUES (?, ?)" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
     EXPECT_EQ( Scalar( "SELECT GROUP_CONCAT(K || V, ',') FROM (SELECT * FROM U ORDER BY K)" ), "1one,2old,3three,4two" );
+}
+
+/*
+ * A large array, atomic or in messages of many rows, stores every row, and
+ * the room it took for the answers it was owed is not kept by the
+ * connection after it: the next array runs in a queue grown again.
+ */
+TEST_P( ParamPeerTest, LargeArraysStoreEveryRowAndLeaveNoLargeQueueBehind )
+{
+    const SQLULEN           sRows = 2500;
+    std::vector<SQLINTEGER> sKeys( sRows );
+    const zlcOwedQueue    * sQueue = &( (zlcDbc *)mDbc )->mOwed;
+
+    ASSERT_EQ( ExecDirect( "CREATE TABLE U (K INTEGER)" ), SQL_NO_DATA );
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)sRows, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, sKeys.data(), 0, NULL ),
+               SQL_SUCCESS );
+    for( SQLULEN sAtomic : { (SQLULEN)SQL_ATOMIC_EXECUTION_OFF, (SQLULEN)SQL_ATOMIC_EXECUTION_ON,
+                             (SQLULEN)SQL_ATOMIC_EXECUTION_OFF } )
+    {
+        SCOPED_TRACE( sAtomic == SQL_ATOMIC_EXECUTION_ON ? "atomic" : "in messages" );
+        for( SQLULEN i = 0; i < sRows; i++ )
+        {
+            sKeys[i] = (SQLINTEGER)( i + 1 );
+        }
+        ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_ATOMIC_EXECUTION, (SQLPOINTER)sAtomic, 0 ), SQL_SUCCESS );
+        EXPECT_EQ( ExecDirect( "INSERT INTO U VALUES (?)" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        EXPECT_EQ( Scalar( "SELECT COUNT(*) || ' ' || SUM(K) FROM U" ),
+                   std::to_string( sRows ) + " " + std::to_string( sRows * ( sRows + 1 ) / 2 ) );
+        EXPECT_LE( sQueue->mCapacity, ZLCC_OWED_KEPT );
+        ASSERT_EQ( ExecDirect( "DELETE FROM U" ), SQL_SUCCESS );
+    }
 }
 
 /*

@@ -27,9 +27,13 @@ stlStatus zlccSetAttr( zlcDbc * aDbc, stlInt32 aAttribute, stlInt32 aValue, stlE
  * ZLCC_DEFERRED_MAX of them wait; the next one sends them first.
  */
 #define ZLCC_DEFERRED_MAX  64
+/* entries of the owed queue kept between executions */
+#define ZLCC_OWED_KEPT     4096
 
 /* Room for aCount more entries, so that zlccOwe cannot fail while a message is written. */
 stlStatus zlccReserveOwed( zlcDbc * aDbc, stlInt64 aCount, stlErrorStack * aErrorStack );
+/* Frees a queue grown past ZLCC_OWED_KEPT entries once every answer written was read. */
+void      zlccShrinkOwed( zlcDbc * aDbc );
 /* One more answer owed by what was just written; room was reserved. */
 void      zlccOwe( zlcDbc * aDbc, zlcOwedKind aKind, stlInt64 aRow );
 /* The next answer owed by a message that left, null when every one has been read; zlccTakeOwed passes it. */

@@ -117,6 +117,16 @@ stlStatus zlccReserveOwed( zlcDbc * aDbc, stlInt64 aCount, stlErrorStack * aErro
     zlcOwed      * sEntries = NULL;
     stlInt64       sCapacity;
 
+    /* answers already read are owed no more: their room is taken again */
+    if( sQueue->mNext > 0 )
+    {
+        stlMemmove( sQueue->mEntries, &sQueue->mEntries[sQueue->mNext],
+                    ( sQueue->mCount - sQueue->mNext ) * STL_SIZEOF( zlcOwed ) );
+        sQueue->mCount -= sQueue->mNext;
+        sQueue->mSent -= sQueue->mNext;
+        sQueue->mNext = 0;
+    }
+
     if( sQueue->mCount + aCount <= sQueue->mCapacity )
     {
         return STL_SUCCESS;
@@ -140,6 +150,18 @@ stlStatus zlccReserveOwed( zlcDbc * aDbc, stlInt64 aCount, stlErrorStack * aErro
     STL_FINISH;
 
     return STL_FAILURE;
+}
+
+void zlccShrinkOwed( zlcDbc * aDbc )
+{
+    zlcOwedQueue * sQueue = &aDbc->mOwed;
+
+    /* a large array's room is not kept for the connection's life once nothing is owed */
+    if( ( sQueue->mNext == sQueue->mCount ) && ( sQueue->mCapacity > ZLCC_OWED_KEPT ) )
+    {
+        stlFreeHeap( sQueue->mEntries );
+        stlMemset( sQueue, 0, STL_SIZEOF( zlcOwedQueue ) );
+    }
 }
 
 void zlccOwe( zlcDbc * aDbc, zlcOwedKind aKind, stlInt64 aRow )

@@ -1340,6 +1340,8 @@ stlStatus zlcxExecDirect( zlcDbc        * aDbc,
         STL_TRY( sRetry == STL_TRUE );
     }
 
+    zlccShrinkOwed( aDbc );
+
     STL_TRY( zlcxConclude( aStmt, STL_FALSE, &sExchange, &sTally, aRowCount, aWithInfo,
                           aErrorStack ) == STL_SUCCESS );
 
@@ -1351,6 +1353,8 @@ stlStatus zlcxExecDirect( zlcDbc        * aDbc,
     return STL_SUCCESS;
 
     STL_FINISH;
+
+    zlccShrinkOwed( aDbc );
 
     return STL_FAILURE;
 }
@@ -1389,6 +1393,8 @@ stlStatus zlcxExecute( zlcDbc        * aDbc,
         STL_TRY( sRetry == STL_TRUE );
     }
 
+    zlccShrinkOwed( aDbc );
+
     STL_TRY( zlcxConclude( aStmt, STL_TRUE, &sExchange, &sTally, aRowCount, aWithInfo,
                           aErrorStack ) == STL_SUCCESS );
 
@@ -1397,6 +1403,8 @@ stlStatus zlcxExecute( zlcDbc        * aDbc,
     return STL_SUCCESS;
 
     STL_FINISH;
+
+    zlccShrinkOwed( aDbc );
 
     return STL_FAILURE;
 }
