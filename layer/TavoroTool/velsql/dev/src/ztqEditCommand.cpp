@@ -178,8 +178,8 @@ static stlStatus ztqTakeEditedSql( const stlChar * aPath, stlErrorStack * aError
     STL_TRY( ztqGetEditedSql( aPath, &sText, aErrorStack ) == STL_SUCCESS );
     ztqRemoveTrailingSpace( sText );
     STL_TRY( ztqAddHistory( sText, aErrorStack ) == STL_SUCCESS );
-    /* shown as its echo would be: a connect line without its password */
-    ztqMaskConnectText( sText );
+    /* shown as its echo would be: a connect without its passwords */
+    ztqMaskConnectCommand( sText );
     STL_IGNORE( ztqPrintf( "%s", sText ) );
     ztqReleaseEditedSql( sText );
     return STL_SUCCESS;

@@ -273,13 +273,13 @@ stlStatus ztqPrintHistory( stlRegionMem * aAllocator, stlErrorStack * aErrorStac
             continue;
         }
 
-        /* a connect line in an entry is shown as its echo was */
+        /* an entry that is a connect is shown as its echo was, on every line it spans */
         sLength = stlStrlen( sItem->mText );
         STL_TRY_THROW( sLength + 1 < STL_REGION_MAX_ALLOC_SIZE, RAMP_ERR_TOO_LONG );
         STL_TRY( stlAllocRegionMem( aAllocator, (stlInt32)( sLength + 1 ), (void **)&sShown, aErrorStack )
                  == STL_SUCCESS );
         stlMemmove( sShown, sItem->mText, sLength + 1 );
-        ztqMaskConnectText( sShown );
+        ztqMaskConnectCommand( sShown );
 
         sColumns[0].mIndicator = stlSnprintf( sId, STL_SIZEOF( sId ), "%ld", sItem->mNum );
         sColumns[1].mValueBuf  = sShown;

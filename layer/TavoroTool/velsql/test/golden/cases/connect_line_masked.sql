@@ -14,3 +14,4 @@ connect U1
 secret;
 connect U1
 secret extra;
+\history
