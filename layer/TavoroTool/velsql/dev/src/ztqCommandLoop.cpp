@@ -433,15 +433,7 @@ static stlStatus ztqShowGatheredLine( ztqCommandBuffer * aCommand,
              == STL_SUCCESS );
     stlMemmove( sMasked, aCommand->mBuffer, aCommand->mLength + 1 );
     ztqMaskConnectCommand( sMasked );
-
-    if( aEcho == STL_TRUE )
-    {
-        ztqEchoPrintf( "%s", sMasked + aOffset );
-    }
-    else
-    {
-        ztqWriteSpoolPrintf( "%s", sMasked + aOffset );
-    }
+    ztqShowLine( sMasked + aOffset, aEcho );
     stlMemset( sMasked, 0, aCommand->mLength );
 
     return STL_SUCCESS;
