@@ -84,6 +84,42 @@ std::vector<std::vector<std::string>> ReadPeerLog( const std::string & aPath )
     return sLines;
 }
 
+std::vector<std::string> GroupPeerMessages( const std::vector<std::vector<std::string>> & aLines )
+{
+    std::vector<std::string> sMessages;
+    std::string              sLast;
+
+    for( const std::vector<std::string> & sLine : aLines )
+    {
+        if( sLine.size() < 3 )
+        {
+            continue;
+        }
+        std::string sKey = sLine[0] + "/" + ( ( sLine.size() == 8 ) ? sLine[7] : "?" );
+        if( ( sMessages.empty() == true ) || ( sKey != sLast ) )
+        {
+            sMessages.push_back( sLine[2] );
+        }
+        else
+        {
+            sMessages.back() += " " + sLine[2];
+        }
+        sLast = sKey;
+    }
+    return sMessages;
+}
+
+void ExpectNoProtocolError( const std::string & aPath )
+{
+    for( const std::vector<std::string> & sLine : ReadPeerLog( aPath ) )
+    {
+        if( ( sLine.size() >= 6 ) && ( sLine[2] == "ProtocolError" ) )
+        {
+            ADD_FAILURE() << "the peer saw a protocol violation: " << sLine[5];
+        }
+    }
+}
+
 void RemoveDsnFiles()
 {
     unlink( ( gDsnDirectory + "/user.ini" ).c_str() );

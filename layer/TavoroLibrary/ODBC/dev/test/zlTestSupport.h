@@ -44,6 +44,12 @@ void RemoveDsnFiles();
 /* The lines of the test peer's command log (--log), each split at its tabs. */
 std::vector<std::vector<std::string>> ReadPeerLog( const std::string & aPath );
 
+/* Command names of log lines, one message a line (by connection and message number), parted by blanks. */
+std::vector<std::string> GroupPeerMessages( const std::vector<std::vector<std::string>> & aLines );
+
+/* Fails the test for every command the peer logged as against the protocol's rules. */
+void ExpectNoProtocolError( const std::string & aPath );
+
 /*
  * Points VELLUMBASE_HOME at the stand-in conversion libraries the build
  * puts beside the test programs; false when aLibrary is not there.

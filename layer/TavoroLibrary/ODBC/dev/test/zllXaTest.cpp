@@ -87,13 +87,7 @@ protected:
         }
         EnvFixture::TearDown();
         mPeer.stop();
-        for( const std::vector<std::string> & sLine : ReadPeerLog( mLogPath ) )
-        {
-            if( ( sLine.size() >= 6 ) && ( sLine[2] == "ProtocolError" ) )
-            {
-                ADD_FAILURE() << "the peer saw a protocol violation: " << sLine[5];
-            }
-        }
+        ExpectNoProtocolError( mLogPath );
         unlink( mRulesPath.c_str() );
         unlink( mLogPath.c_str() );
     }
@@ -102,9 +96,7 @@ protected:
     std::vector<std::string> MessagesOf( const std::string & aName )
     {
         std::vector<std::vector<std::string>> sLines = ReadPeerLog( mLogPath );
-        std::vector<std::string>              sMessages;
         std::string                           sConnection;
-        std::string                           sLast;
 
         for( const std::vector<std::string> & sLine : sLines )
         {
@@ -113,23 +105,15 @@ protected:
                 sConnection = sLine[0];
             }
         }
+        std::vector<std::vector<std::string>> sOfConnection;
         for( const std::vector<std::string> & sLine : sLines )
         {
-            if( ( sLine.size() != 8 ) || ( sLine[0] != sConnection ) )
+            if( ( sLine.size() == 8 ) && ( sLine[0] == sConnection ) )
             {
-                continue;
+                sOfConnection.push_back( sLine );
             }
-            if( ( sMessages.empty() == true ) || ( sLine[7] != sLast ) )
-            {
-                sMessages.push_back( sLine[2] );
-            }
-            else
-            {
-                sMessages.back() += " " + sLine[2];
-            }
-            sLast = sLine[7];
         }
-        return sMessages;
+        return GroupPeerMessages( sOfConnection );
     }
 
     std::string Info( const std::string & aExtra = "" )

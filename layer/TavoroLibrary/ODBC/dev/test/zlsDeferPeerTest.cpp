@@ -55,23 +55,7 @@ protected:
     /* Command names from aSkip on, one message a line, commands parted by blanks. */
     std::vector<std::string> MessageNamesSince( size_t aSkip )
     {
-        std::vector<std::string> sMessages;
-        std::string              sLast;
-
-        for( const std::vector<std::string> & sLine : LinesSince( aSkip ) )
-        {
-            std::string sKey = sLine[0] + "/" + ( ( sLine.size() == 8 ) ? sLine[7] : "?" );
-            if( ( sMessages.empty() == true ) || ( sKey != sLast ) )
-            {
-                sMessages.push_back( sLine[2] );
-            }
-            else
-            {
-                sMessages.back() += " " + sLine[2];
-            }
-            sLast = sKey;
-        }
-        return sMessages;
+        return GroupPeerMessages( LinesSince( aSkip ) );
     }
 
 public:

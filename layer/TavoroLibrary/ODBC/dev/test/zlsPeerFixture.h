@@ -85,13 +85,7 @@ protected:
         EnvFixture::TearDown();
         mPeer.stop();
         /* the peer logs what the driver sent against the protocol's rules; any of it is a fault */
-        for( const std::vector<std::string> & sLine : ReadPeerLog( mLogPath ) )
-        {
-            if( ( sLine.size() >= 6 ) && ( sLine[2] == "ProtocolError" ) )
-            {
-                ADD_FAILURE() << "the peer saw a protocol violation: " << sLine[5];
-            }
-        }
+        ExpectNoProtocolError( mLogPath );
         unlink( mLogPath.c_str() );
         if( mRulesPath.empty() == false )
         {

@@ -822,6 +822,10 @@ TEST_F( TranFailoverTest, EveryCutOfASessionWithQueuedWorkLeavesTheTableAsTheCal
     }
     std::printf( "%zu cut sessions: rows told committed %zu, of unknown outcome %zu, rolled back or never run %zu\n",
                  sSessions, sTold[0], sTold[1], sTold[2] );
+    /* the cuts reach every outcome a row can be told */
+    EXPECT_GT( sTold[0], 0u );
+    EXPECT_GT( sTold[1], 0u );
+    EXPECT_GT( sTold[2], 0u );
 }
 
 /*
