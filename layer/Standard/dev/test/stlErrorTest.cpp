@@ -12,56 +12,12 @@
 #include <gtest/gtest.h>
 #include <stl.h>
 #include <ste.h>
+#include <velStdoutCapture.h>
 
 namespace
 {
 
-/* Everything a call writes to standard output (fd 1), read back from a temporary file. */
-class StdoutCapture
-{
-public:
-    StdoutCapture()
-    {
-        mFile  = tmpfile();
-        mSaved = dup( STDOUT_FILENO );
-        dup2( fileno( mFile ), STDOUT_FILENO );
-    }
-
-    ~StdoutCapture()
-    {
-        Restore();
-        fclose( mFile );
-    }
-
-    std::string Text()
-    {
-        std::string sText;
-        char        sBuffer[4096];
-        ssize_t     sRead;
-
-        Restore();
-        lseek( fileno( mFile ), 0, SEEK_SET );
-        while( ( sRead = read( fileno( mFile ), sBuffer, sizeof( sBuffer ) ) ) > 0 )
-        {
-            sText.append( sBuffer, (size_t)sRead );
-        }
-        return sText;
-    }
-
-private:
-    void Restore()
-    {
-        if( mSaved >= 0 )
-        {
-            dup2( mSaved, STDOUT_FILENO );
-            close( mSaved );
-            mSaved = -1;
-        }
-    }
-
-    FILE * mFile;
-    int    mSaved;
-};
+using veltest::StdoutCapture;
 
 class ErrorStackTest : public ::testing::Test
 {

@@ -14,7 +14,7 @@
 #include <sys/wait.h>
 
 #include <stl.h>
-#include <stlStdoutCapture.h>
+#include <velStdoutCapture.h>
 
 extern char ** environ;
 extern "C" void ____VERSION_3_1_9_24583( void );
@@ -317,14 +317,14 @@ TEST( StlMemorysVersion, VersionTexts )
     stlGetVersionString( sBuffer, 8 );
     EXPECT_STREQ( sBuffer, "Release" );
 
-    StlStdoutCapture sCapture;
+    veltest::StdoutCapture sCapture;
     stlShowVersionInfo();
     EXPECT_EQ( sCapture.Text(), " Release Corvo.3.1.9 revision(24583)\n" );
 }
 
 TEST( StlMemorysVersion, CopyrightIsOneLine )
 {
-    StlStdoutCapture sCapture;
+    veltest::StdoutCapture sCapture;
     stlShowCopyright();
     std::string sText = sCapture.Text();
 
@@ -341,7 +341,7 @@ TEST( StlMemorysOthers, IgnorePrintfPrintsNothing )
 {
     stlInt32 (*sPrint)( const stlChar *, ... ) = stlIgnorePrintf;
 
-    StlStdoutCapture sCapture;
+    veltest::StdoutCapture sCapture;
     EXPECT_EQ( sPrint( "%s %d\n", "nothing", 42 ), 0 );
     EXPECT_TRUE( sCapture.Records().empty() );
 }

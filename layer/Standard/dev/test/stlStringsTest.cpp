@@ -16,7 +16,7 @@
 #include <vector>
 
 #include <stl.h>
-#include <stlStdoutCapture.h>
+#include <velStdoutCapture.h>
 
 namespace
 {
@@ -762,7 +762,7 @@ TEST( StlPrintf, WritesEvery999CharactersAndTheRestAtTheEnd )
         sText[i] = (char)( 'a' + i % 26 );
     }
 
-    StlStdoutCapture sCapture;
+    veltest::StdoutCapture sCapture;
     ASSERT_TRUE( sCapture.Ready() );
     int sLen = stlPrintf( "%s", sText.c_str() );
     std::vector<std::string> sRecords = sCapture.Records();
@@ -778,27 +778,27 @@ TEST( StlPrintf, WritesEvery999CharactersAndTheRestAtTheEnd )
 TEST( StlPrintf, ExactMultiplesAndEmptyTexts )
 {
     {
-        StlStdoutCapture sCapture;
+        veltest::StdoutCapture sCapture;
         EXPECT_EQ( stlPrintf( "%999d", 7 ), 999 );
         std::vector<std::string> sRecords = sCapture.Records();
         ASSERT_EQ( sRecords.size(), 1u );
         EXPECT_EQ( sRecords[0].size(), 999u );
     }
     {
-        StlStdoutCapture sCapture;
+        veltest::StdoutCapture sCapture;
         EXPECT_EQ( stlPrintf( "%1998d", 7 ), 1998 );
         std::vector<std::string> sRecords = sCapture.Records();
         ASSERT_EQ( sRecords.size(), 2u );
         EXPECT_EQ( sRecords[1].back(), '7' );
     }
     {
-        StlStdoutCapture sCapture;
+        veltest::StdoutCapture sCapture;
         EXPECT_EQ( stlPrintf( "%s", "" ), 0 );
         EXPECT_TRUE( sCapture.Records().empty() );
     }
     {
         /* A NUL character is output like any other. */
-        StlStdoutCapture sCapture;
+        veltest::StdoutCapture sCapture;
         EXPECT_EQ( stlPrintf( "a%cb", 0 ), 3 );
         EXPECT_EQ( sCapture.Text(), std::string( "a\0b", 3 ) );
     }
@@ -824,7 +824,7 @@ TEST( StlPaintf, SequencesAndTextAreWrittenPieceByPiece )
     };
     for( const Case & sCase : sCases )
     {
-        StlStdoutCapture sCapture;
+        veltest::StdoutCapture sCapture;
         int sLen = stlPaintf( &sCase.mAttr, "x=%d", 5 );
         EXPECT_EQ( sLen, 3 );
         EXPECT_EQ( sCapture.Records(), sCase.mRecords ) << sCase.mAttr.mAttr << "/" << sCase.mAttr.mForeColor;
@@ -836,7 +836,7 @@ TEST( StlPaintf, SequencesAndTextAreWrittenPieceByPiece )
     for( int i = 0; i < 15; i++ )
     {
         stlPaintAttr sAttr = { 0, i, 0 };
-        StlStdoutCapture sCapture;
+        veltest::StdoutCapture sCapture;
         stlPaintf( &sAttr, "t" );
         EXPECT_EQ( sCapture.Text(), std::string( sColors[i] ) + "t\033[0m" ) << i;
     }

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 #include <unistd.h>
+#include <velStdoutCapture.h>
 #include <ztqDef.h>
-#include <ztqCaptureWrites.h>
 #include <ztqDisplay.h>
 #include <ztqExecute.h>
 #include <ztqHostVariable.h>
@@ -442,13 +442,13 @@ TEST_F( SqlitePipelineTest, PagesOfAResultLeaveInOneWriteWhenTheyFitTheBuffer )
     std::string sWhole = Run( "select n from pagewrites where n <= 45 order by n" );
 
     gZtqPrintTryCount = 1;
-    std::string              sSql = "select n from pagewrites where n <= 45 order by n";
-    std::vector<std::string> sWrites = CaptureWrites( [&]()
-    {
-        ztqSqlTree * sTree = NULL;
-        ASSERT_EQ( ztqSqlParseIt( sSql.data(), &sRegion, &sTree, &mErrorStack ), STL_SUCCESS );
-        ASSERT_EQ( ztqDirectExecuteSql( sSql.data(), &sRegion, sTree, STL_TRUE, &mErrorStack ), STL_SUCCESS );
-    } );
+    std::string            sSql = "select n from pagewrites where n <= 45 order by n";
+    ztqSqlTree           * sTree = NULL;
+    veltest::StdoutCapture sCapture;
+    ASSERT_TRUE( sCapture.Ready() );
+    ASSERT_EQ( ztqSqlParseIt( sSql.data(), &sRegion, &sTree, &mErrorStack ), STL_SUCCESS );
+    ASSERT_EQ( ztqDirectExecuteSql( sSql.data(), &sRegion, sTree, STL_TRUE, &mErrorStack ), STL_SUCCESS );
+    std::vector<std::string> sWrites = sCapture.Records();
 
     /* the same bytes, and all five pages with their closing lines in the first write */
     std::string sJoined;

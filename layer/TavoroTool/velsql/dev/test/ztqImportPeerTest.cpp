@@ -12,9 +12,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include <unistd.h>
 #include <gtest/gtest.h>
-#include "velPeer.h"
+#include "ztqImportRun.h"
 
 namespace
 {
@@ -58,37 +57,26 @@ class ImportTest : public ::testing::TestWithParam<ImportCase>
 TEST_P( ImportTest, EachStatementOfTheScriptIsOneMessage )
 {
     const ImportCase & sCase = GetParam();
-    char               sDir[] = "/tmp/ztqImportXXXXXX";
+    ztqImportRun       sRun;
+    std::ostringstream sScript;
+    char               sLine[256];
 
-    ASSERT_NE( mkdtemp( sDir ), nullptr );
-    const std::string sLog = std::string( sDir ) + "/commands.log";
-    const std::string sIni = std::string( sDir ) + "/odbc.ini";
-    const std::string sScript = std::string( sDir ) + "/script.sql";
-
-    velPeer sPeer;
-    ASSERT_TRUE( sPeer.start( { "--user", "U1=secret", "--log", sLog, "--log-messages" } ) );
-    std::ofstream( sIni ) << "[VELLUMBASE]\nHOST=127.0.0.1\nPORT=" << sPeer.port() << "\n";
+    ASSERT_TRUE( sRun.Made() );
+    const std::string sLog = sRun.Path( "commands.log" );
+    ASSERT_TRUE( sRun.Start( { "--log", sLog, "--log-messages" } ) );
+    sScript << "CREATE TABLE IMP1 (ID INTEGER, T VARCHAR(8));\n";
+    for( int i = 1; i <= 40; i++ )
     {
-        std::ofstream sOut( sScript );
-        char          sLine[256];
-        sOut << "CREATE TABLE IMP1 (ID INTEGER, T VARCHAR(8));\n";
-        for( int i = 1; i <= 40; i++ )
-        {
-            sOut << "INSERT INTO IMP1 VALUES (" << i << ", 'seed');\n";
-        }
-        sOut << "COMMIT;\n";
-        for( int i = 1; i <= sCase.mCount; i++ )
-        {
-            snprintf( sLine, sizeof( sLine ), sCase.mStatement, i );
-            sOut << sLine;
-        }
-        sOut << "COMMIT;\n";
+        sScript << "INSERT INTO IMP1 VALUES (" << i << ", 'seed');\n";
     }
-
-    std::string sCommand = "ODBCINI='" + sIni + "' '" ZTQ_TEST_VELSQL "' U1 secret --no-prompt --import '" +
-                           sScript + "' </dev/null >/dev/null 2>&1";
-    EXPECT_EQ( system( sCommand.c_str() ), 0 );
-    sPeer.stop();
+    sScript << "COMMIT;\n";
+    for( int i = 1; i <= sCase.mCount; i++ )
+    {
+        snprintf( sLine, sizeof( sLine ), sCase.mStatement, i );
+        sScript << sLine;
+    }
+    sScript << "COMMIT;\n";
+    sRun.Import( sScript.str() );
 
     /* the messages (numbers on the one connection) of the second part's statements */
     std::vector<std::vector<std::string>> sLines = ReadLog( sLog );
@@ -119,9 +107,6 @@ TEST_P( ImportTest, EachStatementOfTheScriptIsOneMessage )
         }
     }
     EXPECT_EQ( sDrops, sCase.mCount );
-
-    sCommand = std::string( "rm -rf '" ) + sDir + "'";
-    EXPECT_EQ( system( sCommand.c_str() ), 0 );
 }
 
 INSTANTIATE_TEST_SUITE_P( Imports, ImportTest, ::testing::ValuesIn( IMPORT_CASES ),

@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <velStdoutCapture.h>
 #include <ztqDef.h>
-#include <ztqCaptureWrites.h>
 #include <ztqDisplay.h>
 #include <ztqHostVariable.h>
 #include <ztqQueryHistory.h>
@@ -246,11 +246,11 @@ TEST_F( QueryHistoryTest, PagesOfTheListingLeaveInOneWriteWhenTheyFitTheBuffer )
     }
     std::string sWhole = Capture( [&]() { ASSERT_EQ( ztqPrintHistory( &mRegion, &mErrorStack ), STL_SUCCESS ); } );
 
-    std::vector<std::string> sWrites = CaptureWrites( [&]()
-    {
-        ASSERT_EQ( ztqPrintHistory( &mRegion, &mErrorStack ), STL_SUCCESS );
-        ztqFlushOutput();
-    } );
+    veltest::StdoutCapture sCapture;
+    ASSERT_TRUE( sCapture.Ready() );
+    ASSERT_EQ( ztqPrintHistory( &mRegion, &mErrorStack ), STL_SUCCESS );
+    ztqFlushOutput();
+    std::vector<std::string> sWrites = sCapture.Records();
 
     std::string sJoined;
     for( const std::string & sWrite : sWrites )

@@ -4,15 +4,11 @@
  * names stand in the same screen cells, and vertical mode puts every "#"
  * in one cell.  The C library tells the cells (ztqScreenCells.h).
  */
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-#include <unistd.h>
 #include <gtest/gtest.h>
-#include "velPeer.h"
+#include "ztqImportRun.h"
 #include "ztqScreenCells.h"
 
 namespace
@@ -45,36 +41,21 @@ class TableLayoutTest : public ::testing::TestWithParam<ClientSetCase>
 /* velsql's output of aScript (UTF-8) run in the case's client set, as UTF-8 lines. */
 std::vector<std::string> RunScript( const ClientSetCase & aCase, const std::string & aScript )
 {
-    char                     sDir[] = "/tmp/ztqLayoutXXXXXX";
+    ztqImportRun             sRun;
     std::vector<std::string> sLines;
 
-    EXPECT_NE( mkdtemp( sDir ), nullptr );
-    const std::string sIni = std::string( sDir ) + "/odbc.ini";
-    const std::string sScript = std::string( sDir ) + "/script.sql";
-    const std::string sOut = std::string( sDir ) + "/out.txt";
+    EXPECT_TRUE( sRun.Made() );
+    EXPECT_TRUE( sRun.Start() );
+    const std::string sOut =
+        sRun.Import( ztqScreen::Convert( aScript, "UTF-8", aCase.mCodeset ),
+                     std::string( "VELLUMBASE_NLS_CHARACTERSET=" ) + aCase.mCharSet +
+                     " VELLUMBASE_HOME='" ZTQ_TEST_CVT_HOME "'" );
 
-    velPeer sPeer;
-    EXPECT_TRUE( sPeer.start( { "--user", "U1=secret" } ) );
-    std::ofstream( sIni ) << "[VELLUMBASE]\nHOST=127.0.0.1\nPORT=" << sPeer.port() << "\n";
-    std::ofstream( sScript ) << ztqScreen::Convert( aScript, "UTF-8", aCase.mCodeset );
-
-    std::string sCommand = "ODBCINI='" + sIni + "' VELLUMBASE_NLS_CHARACTERSET=" + aCase.mCharSet +
-                           " VELLUMBASE_HOME='" ZTQ_TEST_CVT_HOME "' '" ZTQ_TEST_VELSQL "' U1 secret --no-prompt"
-                           " --import '" + sScript + "' </dev/null >'" + sOut + "' 2>&1";
-    EXPECT_EQ( system( sCommand.c_str() ), 0 );
-    sPeer.stop();
-
-    std::ifstream     sFile( sOut );
-    std::stringstream sRaw;
-    sRaw << sFile.rdbuf();
-    std::stringstream sText( ztqScreen::Convert( sRaw.str(), aCase.mCodeset, "UTF-8" ) );
+    std::stringstream sText( ztqScreen::Convert( sOut, aCase.mCodeset, "UTF-8" ) );
     for( std::string sLine; std::getline( sText, sLine ); )
     {
         sLines.push_back( sLine );
     }
-
-    sCommand = std::string( "rm -rf '" ) + sDir + "'";
-    EXPECT_EQ( system( sCommand.c_str() ), 0 );
     return sLines;
 }
 

@@ -1,9 +1,11 @@
 /*
- * stlStdoutCapture.h: catches what is written to descriptor 1, one record
- * per write(2) call, so tests can see where output was flushed.
+ * velStdoutCapture.h: catches what is written to descriptor 1, one record
+ * per write(2) call, so tests can see where output was flushed.  The
+ * records are read when capturing ends, so what is caught must fit in the
+ * socket's buffer (some hundred KiB), and one record in 64 KiB.
  */
-#ifndef _STL_STDOUT_CAPTURE_H_
-#define _STL_STDOUT_CAPTURE_H_ 1
+#ifndef _VEL_STDOUT_CAPTURE_H_
+#define _VEL_STDOUT_CAPTURE_H_ 1
 
 #include <cstdio>
 #include <string>
@@ -11,10 +13,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-class StlStdoutCapture
+namespace veltest
+{
+
+class StdoutCapture
 {
 public:
-    StlStdoutCapture()
+    StdoutCapture()
     {
         fflush( stdout );
         mReady = ( socketpair( AF_UNIX, SOCK_SEQPACKET, 0, mPair ) == 0 );
@@ -25,7 +30,7 @@ public:
         }
     }
 
-    ~StlStdoutCapture()
+    ~StdoutCapture()
     {
         Restore();
         if( mReady )
@@ -78,4 +83,6 @@ private:
     bool mReady = false;
 };
 
-#endif /* _STL_STDOUT_CAPTURE_H_ */
+} // namespace veltest
+
+#endif /* _VEL_STDOUT_CAPTURE_H_ */

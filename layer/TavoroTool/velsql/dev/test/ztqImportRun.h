@@ -1,0 +1,79 @@
+/*
+ * ztqImportRun.h: velsql run with --import on a script against the test
+ * peer, in a directory of its own that goes with the object.
+ */
+#ifndef _ZTQ_IMPORT_RUN_H_
+#define _ZTQ_IMPORT_RUN_H_ 1
+
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <unistd.h>
+#include "velPeer.h"
+
+class ztqImportRun
+{
+public:
+    ztqImportRun() { mMade = ( mkdtemp( mDir ) != nullptr ); }
+    ztqImportRun( const ztqImportRun & ) = delete;
+    ztqImportRun & operator=( const ztqImportRun & ) = delete;
+
+    ~ztqImportRun()
+    {
+        /* the peer may still write its log into the directory */
+        mPeer.stop();
+        if( mMade == true )
+        {
+            EXPECT_EQ( system( ( std::string( "rm -rf '" ) + mDir + "'" ).c_str() ), 0 );
+        }
+    }
+
+    bool Made() const { return mMade; }
+
+    std::string Path( const std::string & aName ) const { return std::string( mDir ) + "/" + aName; }
+
+    /* Starts the peer with user U1 and aArgs, and names it in the directory's odbc.ini. */
+    bool Start( const std::vector<std::string> & aArgs = {} )
+    {
+        std::vector<std::string> sArgs = { "--user", "U1=secret" };
+
+        sArgs.insert( sArgs.end(), aArgs.begin(), aArgs.end() );
+        if( mPeer.start( sArgs ) == false )
+        {
+            return false;
+        }
+        std::ofstream( Path( "odbc.ini" ) ) << "[VELLUMBASE]\nHOST=127.0.0.1\nPORT=" << mPeer.port() << "\n";
+        return true;
+    }
+
+    /*
+     * Runs velsql as U1 with --import on aScript (its bytes as they are) and
+     * aEnvironment (NAME=value words) before it, stops the peer, and returns
+     * what velsql printed on standard output and error.
+     */
+    std::string Import( const std::string & aScript, const std::string & aEnvironment = "" )
+    {
+        const std::string sScript = Path( "script.sql" );
+        const std::string sOut = Path( "out.txt" );
+        std::stringstream sText;
+
+        std::ofstream( sScript ) << aScript;
+        std::string sCommand = "ODBCINI='" + Path( "odbc.ini" ) + "' " + aEnvironment + " '" ZTQ_TEST_VELSQL
+                               "' U1 secret --no-prompt --import '" + sScript + "' </dev/null >'" + sOut + "' 2>&1";
+        EXPECT_EQ( system( sCommand.c_str() ), 0 );
+        mPeer.stop();
+
+        sText << std::ifstream( sOut ).rdbuf();
+        return sText.str();
+    }
+
+private:
+    char    mDir[32] = "/tmp/ztqImportXXXXXX";
+    bool    mMade = false;
+    velPeer mPeer;
+};
+
+#endif /* _ZTQ_IMPORT_RUN_H_ */
