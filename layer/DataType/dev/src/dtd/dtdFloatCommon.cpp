@@ -202,35 +202,34 @@ stlStatus dtdParseFloatText( const stlChar * aString,
 }
 
 /*
- * The digits come from the layer's formatter, which rounds the exact
- * binary value half up: the same digits "%.*E" gives.
+ * Takes apart the scientific text of a magnitude, "d.ddd" then 'e' or 'E',
+ * the exponent's sign and digits: the digits without the point, at most
+ * aMaxDigits of them, and trailing zeros dropped.  A text without an
+ * exponent ("inf") is all digits, of exponent 0.
  */
-void dtdGetFloatDigitsByText( stlFloat64 aValue, stlInt32 aDigits, dtdFloatDigits * aFloatDigits )
+static void dtdTakeApartSciText( const stlChar * aText, stlInt32 aMaxDigits, dtdFloatDigits * aFloatDigits )
 {
-    stlChar         sText[64];
-    const stlChar * sPos = sText;
+    const stlChar * sPos = aText;
     stlInt32        sCount = 0;
     stlInt32        sExponent = 0;
-    stlBool         sExpNegative;
+    stlBool         sExpNegative = STL_FALSE;
 
-    aFloatDigits->mIsNegative = std::signbit( aValue ) ? STL_TRUE : STL_FALSE;
-    (void)stlSnprintf( sText, sizeof( sText ), "%.*E", aDigits - 1, std::fabs( aValue ) );
-
-    while( *sPos != 'E' )
+    for( ; ( *sPos != 'e' ) && ( *sPos != 'E' ) && ( *sPos != '\0' ); sPos++ )
     {
-        if( ( *sPos >= '0' ) && ( *sPos <= '9' ) && ( sCount < DTD_FLOAT_MAX_DIGITS ) )
+        if( ( *sPos != '.' ) && ( sCount < aMaxDigits ) )
         {
             aFloatDigits->mDigits[sCount++] = *sPos;
         }
-        sPos++;
     }
-    sPos++;
-    sExpNegative = ( *sPos == '-' );
-    sPos++;
-    while( ( *sPos >= '0' ) && ( *sPos <= '9' ) )
+    if( *sPos != '\0' )
     {
-        sExponent = sExponent * 10 + ( *sPos - '0' );
         sPos++;
+        sExpNegative = ( *sPos == '-' );
+        sPos += ( *sPos != '\0' ) ? 1 : 0;
+        for( ; ( *sPos >= '0' ) && ( *sPos <= '9' ); sPos++ )
+        {
+            sExponent = sExponent * 10 + ( *sPos - '0' );
+        }
     }
 
     while( ( sCount > 1 ) && ( aFloatDigits->mDigits[sCount - 1] == '0' ) )
@@ -241,6 +240,19 @@ void dtdGetFloatDigitsByText( stlFloat64 aValue, stlInt32 aDigits, dtdFloatDigit
     aFloatDigits->mDigitCount  = sCount;
     aFloatDigits->mSciExponent = sExpNegative ? -sExponent : sExponent;
     aFloatDigits->mExponent    = aFloatDigits->mSciExponent - ( sCount - 1 );
+}
+
+/*
+ * The digits come from the layer's formatter, which rounds the exact
+ * binary value half up: the same digits "%.*E" gives.
+ */
+void dtdGetFloatDigitsByText( stlFloat64 aValue, stlInt32 aDigits, dtdFloatDigits * aFloatDigits )
+{
+    stlChar sText[64];
+
+    aFloatDigits->mIsNegative = std::signbit( aValue ) ? STL_TRUE : STL_FALSE;
+    (void)stlSnprintf( sText, sizeof( sText ), "%.*E", aDigits - 1, std::fabs( aValue ) );
+    dtdTakeApartSciText( sText, DTD_FLOAT_MAX_DIGITS, aFloatDigits );
 }
 
 namespace
@@ -606,16 +618,13 @@ static stlBool dtdWriteSpecial( stlFloat64      aValue,
  * The standard library's shortest form is the inverse of the from_chars
  * the parser reads with: the fewest digits that parse back to the value,
  * the nearest to it when several do.  Its scientific text "d.ddde-XX" is
- * taken apart into digits and exponent.
+ * taken apart into digits and exponent; a value a float cannot hold
+ * prints as "inf", without an exponent.
  */
 void dtdGetRoundTripDigits( stlFloat64 aValue, stlBool aSingle, dtdFloatDigits * aFloatDigits )
 {
     stlChar              sText[32];
-    const stlChar      * sPos = sText;
     std::to_chars_result sResult;
-    stlInt32             sCount = 0;
-    stlInt32             sExponent = 0;
-    stlBool              sExpNegative;
 
     if( aSingle == STL_TRUE )
     {
@@ -630,27 +639,8 @@ void dtdGetRoundTripDigits( stlFloat64 aValue, stlBool aSingle, dtdFloatDigits *
     STL_ASSERT( sResult.ec == std::errc() );
     *sResult.ptr = '\0';
 
-    /* a value a float cannot hold prints without an exponent: its digits end at the text's end */
-    for( ; ( *sPos != 'e' ) && ( *sPos != '\0' ); sPos++ )
-    {
-        if( *sPos != '.' )
-        {
-            aFloatDigits->mDigits[sCount++] = *sPos;
-        }
-    }
-    sPos += ( *sPos == 'e' ) ? 1 : 0;
-    sExpNegative = ( *sPos == '-' );
-    for( sPos += ( *sPos != '\0' ) ? 1 : 0; *sPos != '\0'; sPos++ )
-    {
-        sExponent = sExponent * 10 + ( *sPos - '0' );
-    }
-
-    STL_ASSERT( sCount <= DTL_FLOAT_ROUND_TRIP_DIGITS );
-    aFloatDigits->mIsNegative  = std::signbit( aValue ) ? STL_TRUE : STL_FALSE;
-    aFloatDigits->mDigits[sCount] = '\0';
-    aFloatDigits->mDigitCount  = sCount;
-    aFloatDigits->mSciExponent = sExpNegative ? -sExponent : sExponent;
-    aFloatDigits->mExponent    = aFloatDigits->mSciExponent - ( sCount - 1 );
+    dtdTakeApartSciText( sText, DTL_FLOAT_ROUND_TRIP_DIGITS, aFloatDigits );
+    aFloatDigits->mIsNegative = std::signbit( aValue ) ? STL_TRUE : STL_FALSE;
 }
 
 void dtdMakeRoundTripFloatText( stlFloat64 aValue, stlBool aSingle, dtlFloatText * aText )

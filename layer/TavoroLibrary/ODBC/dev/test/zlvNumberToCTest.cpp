@@ -862,12 +862,14 @@ namespace
 
 /*
  * Text against Python's decimal over random values and buffer sizes: a text
- * without warning is the value (NUMBER) or the digits of Python's repr, the
- * fewest that read back as the double (DOUBLE, random magnitudes and bit
- * patterns, subnormals included); with 01004 it keeps every integer digit
- * (of the 15 a DOUBLE keeps in text when the whole does not fit) and the
- * indicator is the whole text's length; 22003 only when not even the
- * integer digits fit.  SQL_C_WCHAR gives a DOUBLE the same text.
+ * without warning is the value (NUMBER), the digits of Python's repr, the
+ * fewest that read back as the double (DOUBLE), or the fewest that read
+ * back as the float, the nearest of them, found by exact decimal bounds
+ * (REAL); random magnitudes and bit patterns, subnormals included.  With
+ * 01004 it keeps every integer digit (of the 15 a DOUBLE, 6 a REAL keeps in
+ * text when the whole does not fit, rounded half up) and the indicator is
+ * the whole text's length; 22003 only when not even the integer digits
+ * fit.  SQL_C_WCHAR gives a DOUBLE or REAL the same text.
  */
 TEST_F( NumberToC, TextKeepsItsPromisesAgainstPythonDecimal )
 {
@@ -889,31 +891,47 @@ for _ in range(1500):
     if x != x or abs(x) == float('inf') or x == 0:
         x = 2.0 ** random.randint(-1074, 1023)
     print(f'D|{x!r}|{random.randint(0, 28)}')
+for _ in range(1500):
+    if random.random() < 0.5:
+        x = random.choice([1, -1]) * random.random() * 10 ** random.randint(-46, 38)
+        bits = struct.unpack('<I', struct.pack('<f', x))[0]
+    else:
+        bits = random.getrandbits(random.choice([23, 32]))
+    x = struct.unpack('<f', struct.pack('<I', bits))[0]
+    if x != x or abs(x) == float('inf') or x == 0:
+        x = struct.unpack('<f', struct.pack('<f', 2.0 ** random.randint(-149, 127)))[0]
+    print(f'R|{x.hex()}|{random.randint(0, 19)}')
 )PY";
     auto sRows = SplitRows( RunPython( sGenerate, true ) );
-    ASSERT_EQ( sRows.size(), 4500u ) << "python3 with decimal is needed";
+    ASSERT_EQ( sRows.size(), 6000u ) << "python3 with decimal is needed";
 
     /* kind|source|buffer length|state|indicator|text */
     std::string sResults;
     for( const auto & sRow : sRows )
     {
         std::string sText;
+        const bool  sReal = ( sRow[0] == "R" );
         if( sRow[0] == "N" )
         {
             Number( sRow[1] );
+        }
+        else if( sReal )
+        {
+            Real( strtof( sRow[1].c_str(), NULL ) );
         }
         else
         {
             Double( strtod( sRow[1].c_str(), NULL ) );
         }
-        Call sCall = Text( ( sRow[0] == "N" ) ? zlvSqlNumericToCChar : zlvSqlDoubleToCChar,
+        Call sCall = Text( ( sRow[0] == "N" ) ? zlvSqlNumericToCChar :
+                           ( sReal ? zlvSqlRealToCChar : zlvSqlDoubleToCChar ),
                            std::stoll( sRow[2] ), &sText );
-        if( ( sRow[0] == "D" ) && ( std::stoll( sRow[2] ) > 0 ) )
+        if( ( sRow[0] != "N" ) && ( std::stoll( sRow[2] ) > 0 ) )
         {
             SQLWCHAR sWide[32];
 
             mArd.mOctetLength = 2 * std::stoll( sRow[2] );
-            Call sWideCall = Run( zlvSqlDoubleToCWchar, sWide );
+            Call sWideCall = Run( sReal ? zlvSqlRealToCWchar : zlvSqlDoubleToCWchar, sWide );
             EXPECT_EQ( sWideCall.mState, sCall.mState ) << sRow[1];
             if( sWideCall.mStatus == STL_SUCCESS )
             {
@@ -926,8 +944,27 @@ for _ in range(1500):
     }
 
     const std::string sCheck = std::string( "rows = '''" ) + sResults + "'''\n" + R"PY(
-from decimal import Decimal, getcontext
+import struct
+from decimal import Decimal, Context, getcontext, ROUND_FLOOR, ROUND_CEILING, ROUND_HALF_UP
 getcontext().prec = 400
+def f32(bits):
+    return struct.unpack('<f', struct.pack('<I', bits))[0]
+def reads_as_float(d, bits):
+    v = Decimal(f32(bits))
+    lo = (v + Decimal(f32(bits - 1))) / 2 if bits > 1 else Decimal(f32(1)) / 2
+    hi = (v + Decimal(f32(bits + 1))) / 2 if bits < 0x7F7FFFFF else v + Decimal(2) ** 103
+    return lo <= d <= hi if bits % 2 == 0 else lo < d < hi
+def float_shortest(x):
+    # of the decimals of p digits either side of the float, the nearest that reads back, a tie to the even
+    bits = struct.unpack('<I', struct.pack('<f', abs(x)))[0]
+    v = Decimal(f32(bits))
+    for p in range(1, 10):
+        near = [c for c in (Context(prec=p, rounding=r).plus(v) for r in (ROUND_FLOOR, ROUND_CEILING))
+                if reads_as_float(c, bits)]
+        if near:
+            best = min(near, key=lambda c: (abs(c - v), c.as_tuple().digits[-1] % 2))
+            return -best if x < 0 else best
+    raise AssertionError(x)
 def forms(v):
     # the plain text and the exponent form of a value, in the layer's spelling
     if v == 0:
@@ -947,14 +984,15 @@ bad = 0
 for line in rows.strip().split('\n'):
     kind, source, size, state, ind, text = line.split('|')
     size, ind = int(size), int(ind)
-    v = Decimal(source) if kind == 'N' else Decimal(repr(float(source)))
-    room = (46 if kind == 'N' else 24)
+    x = float.fromhex(source) if kind == 'R' else float(source) if kind == 'D' else None
+    v = Decimal(source) if kind == 'N' else Decimal(repr(x)) if kind == 'D' else float_shortest(x)
+    room = {'N': 46, 'D': 24, 'R': 15}[kind]
     usable = min(size - 1, room)
     plain, expo = forms(v)
-    whole = min(len(plain), len(expo)) if kind == 'N' else (len(plain) if len(plain) <= 24 else len(expo))
-    if kind == 'D' and state != 'OK':
-        # no room for every digit: the 15 a DOUBLE keeps in text decide
-        v = Decimal(format(float(source), '.15g'))
+    whole = min(len(plain), len(expo)) if kind == 'N' else (len(plain) if len(plain) <= room else len(expo))
+    if kind != 'N' and state != 'OK':
+        # no room for every digit: the 15 a DOUBLE (6 a REAL) keeps in text decide
+        v = Context(prec=15 if kind == 'D' else 6, rounding=ROUND_HALF_UP).plus(Decimal(x))
         plain, expo = forms(v)
     integer = v == v.to_integral_value()
     needed = min(len(plain), len(expo)) if integer else len(plain.split('.')[0] or '0') if not plain.startswith(('.', '-.')) else (2 if plain.startswith('-') else 1)
@@ -975,7 +1013,7 @@ for line in rows.strip().split('\n'):
 print('CHECKED', len(rows.strip().split('\n')))
 )PY";
     std::string sVerdict = RunPython( sCheck, true );
-    EXPECT_NE( sVerdict.find( "CHECKED 4500" ), std::string::npos ) << sVerdict;
+    EXPECT_NE( sVerdict.find( "CHECKED 6000" ), std::string::npos ) << sVerdict;
     EXPECT_EQ( sVerdict.find( "BAD" ), std::string::npos ) << sVerdict;
 }
 
