@@ -4,6 +4,8 @@ implementation answers that must agree with each other."""
 
 import datetime
 import os
+import re
+import sqlite3
 import struct
 import sys
 import threading
@@ -15,7 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 from miniclient import Commands, Failure, readExecDirect, sid  # noqa: E402
 from test_session import PeerTest                               # noqa: E402
-from peerlib import dictionary, images as im, sqltext, sqltypes  # noqa: E402
+from peerlib import dictionary, images as im, numeric, sqltext, sqltypes  # noqa: E402
 from peerlib.codec import DEFAULT_PACKET_SIZE, LITTLE, NOT_APPLICABLE  # noqa: E402
 from peerlib.faults import Faults                               # noqa: E402
 from peerlib.session import CommandLog, PeerConfig, ServerState, Session, Statement  # noqa: E402
@@ -259,27 +261,54 @@ class StoreColumns(unittest.TestCase):
                          [[1, 'abc', Decimal('12.35'), 32767], [2, 'ab', None, 32767]])
 
 
+def spaced(aSql):
+    """A statement with one blank for each run of them and none before a comma or a closing parenthesis."""
+    return re.sub(r' (?=[,)])', '', ' '.join(aSql.split()))
+
+
 class ColumnDefinitions(unittest.TestCase):
+    # the statement, as rewritten, and the columns of T that SQLite then declares (name, type, NOT NULL,
+    # default); None where the statement is not SQLite's to run here
     CASES = [
         # exact numbers are marked and compare as numbers; what SQLite cannot parse is quoted
         ('CREATE TABLE T (A NUMBER(10,2) NOT NULL, B "NUMBER(5)", C DEC, D VARCHAR(4))',
          'CREATE TABLE T (A VELPEER_TEXT NUMBER(10,2) COLLATE VELPEER_NUMBER NOT NULL, '
-         'B VELPEER_TEXT NUMBER(5) COLLATE VELPEER_NUMBER , C VELPEER_TEXT DEC COLLATE VELPEER_NUMBER , D VARCHAR(4))'),
+         'B VELPEER_TEXT NUMBER(5) COLLATE VELPEER_NUMBER, C VELPEER_TEXT DEC COLLATE VELPEER_NUMBER, D VARCHAR(4))',
+         [('A', 'VELPEER_TEXT NUMBER(10,2)', 1, None), ('B', 'VELPEER_TEXT NUMBER(5)', 0, None),
+          ('C', 'VELPEER_TEXT DEC', 0, None), ('D', 'VARCHAR(4)', 0, None)]),
         ('CREATE TABLE T (A DOUBLE PRECISION DEFAULT 1, CONSTRAINT K CHECK (A > 0))',
-         'CREATE TABLE T (A "DOUBLE PRECISION" DEFAULT 1, CONSTRAINT K CHECK (A > 0))'),
-        ('ALTER TABLE T ADD COLUMN Z FLOAT(53)', 'ALTER TABLE T ADD COLUMN Z VELPEER_TEXT FLOAT(53) COLLATE VELPEER_NUMBER '),
-        ('ALTER TABLE T ADD CONSTRAINT K UNIQUE (Z)', 'ALTER TABLE T ADD CONSTRAINT K UNIQUE (Z)'),
+         'CREATE TABLE T (A "DOUBLE PRECISION" DEFAULT 1, CONSTRAINT K CHECK (A > 0))',
+         [('A', 'DOUBLE PRECISION', 0, '1')]),
+        # added to a table T (A)
+        ('ALTER TABLE T ADD COLUMN Z FLOAT(53)',
+         'ALTER TABLE T ADD COLUMN Z VELPEER_TEXT FLOAT(53) COLLATE VELPEER_NUMBER',
+         [('A', '', 0, None), ('Z', 'VELPEER_TEXT FLOAT(53)', 0, None)]),
+        ('ALTER TABLE T ADD CONSTRAINT K UNIQUE (Z)', 'ALTER TABLE T ADD CONSTRAINT K UNIQUE (Z)', None),
         # already taken, and what is no definition of columns
         ('CREATE TABLE T (A VELPEER_TEXT NUMBER(10,2) COLLATE VELPEER_NUMBER)',
-         'CREATE TABLE T (A VELPEER_TEXT NUMBER(10,2) COLLATE VELPEER_NUMBER)'),
-        ('CREATE TABLE T AS SELECT N FROM S', 'CREATE TABLE T AS SELECT N FROM S'),
-        ('INSERT INTO T VALUES (1)', 'INSERT INTO T VALUES (1)'),
+         'CREATE TABLE T (A VELPEER_TEXT NUMBER(10,2) COLLATE VELPEER_NUMBER)',
+         [('A', 'VELPEER_TEXT NUMBER(10,2)', 0, None)]),
+        ('CREATE TABLE T AS SELECT N FROM S', 'CREATE TABLE T AS SELECT N FROM S', None),
+        ('INSERT INTO T VALUES (1)', 'INSERT INTO T VALUES (1)', None),
     ]
 
     def test_column_definitions_as_sqlite_takes_them(self):
-        for sSql, sWant in self.CASES:
+        for sSql, sWant, sColumns in self.CASES:
             with self.subTest(sql=sSql):
-                self.assertEqual(sqltypes.acceptColumns(sSql), sWant)
+                sGot = sqltypes.acceptColumns(sSql)
+                self.assertEqual(spaced(sGot), spaced(sWant))
+                if sColumns is None:
+                    continue
+                sConn = sqlite3.connect(':memory:')
+                try:
+                    # the store's connections know the collation the rewrite names
+                    numeric.register(sConn)
+                    if sGot.startswith('ALTER'):
+                        sConn.execute('CREATE TABLE T (A)')
+                    sConn.execute(sGot)
+                    self.assertEqual([r[1:5] for r in sConn.execute('PRAGMA table_info(T)')], sColumns)
+                finally:
+                    sConn.close()
 
 
 class OutValues(unittest.TestCase):

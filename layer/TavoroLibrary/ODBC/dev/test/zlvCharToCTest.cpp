@@ -19,6 +19,9 @@
 
 using namespace zltest;
 using zlvtest::FromHex;
+using zlvtest::Hex;
+using zlvtest::RunPython;
+using zlvtest::SplitRows;
 
 namespace
 {
@@ -232,69 +235,6 @@ TEST_F( CharToCTest, CharConvertsToTheClientSetAndReportsTheConvertedLength )
     EXPECT_EQ( mReturn, SQL_SUCCESS );
     EXPECT_STREQ( sBuffer, "cd" );
     EXPECT_EQ( mIndicator, 2 );
-}
-
-/*
- * Every buffer length: each piece is buffer length - 1 bytes of the text
- * in the client set and a zero byte (a character may be split between
- * pieces), StrLen_or_Ind is what was left, and the pieces joined are the
- * whole text.
- */
-TEST_F( CharToCTest, CharPiecesOfEveryLengthJoinToTheClientText )
-{
-    struct Case
-    {
-        dtlCharacterSetID mDb;
-        dtlCharacterSetID mClient;
-        const char      * mValueHex;
-        const char      * mTextHex;   /* Python: value.decode( db ).encode( client ) */
-    };
-    /* 한글ab in cp949 and UTF-8; 中文€x in gb18030 and UTF-8; ab€cd in UTF-8 and ASCII */
-    const Case sCases[] =
-    {
-        { DTL_UTF8, DTL_UTF8, "6162e282ac6364", "6162e282ac6364" },
-        { DTL_UTF8, DTL_SQL_ASCII, "6162e282ac6364", "61623f6364" },
-        { DTL_UHC, DTL_UTF8, "c7d1b1db6162", "ed959ceab8806162" },
-        { DTL_UTF8, DTL_UHC, "ed959ceab8806162", "c7d1b1db6162" },
-        { DTL_GB18030, DTL_UTF8, "d6d0cec4a2e378", "e4b8ade69687e282ac78" },
-        { DTL_UTF8, DTL_GB18030, "e4b8ade69687e282ac78", "d6d0cec4a2e378" },
-    };
-
-    if( UseConversionLibraries() == false )
-    {
-        GTEST_SKIP() << "the UHC and GB18030 conversion libraries are not built";
-    }
-
-    for( const Case & sCase : sCases )
-    {
-        std::string sValue = FromHex( sCase.mValueHex );
-        std::string sText = FromHex( sCase.mTextHex );
-
-        SetCharsets( sCase.mClient, sCase.mDb );
-        for( SQLLEN sBufferLength = 2; sBufferLength <= (SQLLEN)sText.size() + 2; sBufferLength++ )
-        {
-            SCOPED_TRACE( ::testing::Message() << sCase.mValueHex << " in " << sBufferLength << " bytes" );
-            std::string sJoined;
-
-            Restart();
-            while( sJoined.size() < sText.size() )
-            {
-                std::vector<char> sBuffer( sBufferLength + 1, 'Z' );
-                size_t            sLeft = sText.size() - sJoined.size();
-                size_t            sPiece = std::min( sLeft, (size_t)sBufferLength - 1 );
-
-                ASSERT_EQ( Run( zlvSqlCharToCChar, sValue, sBuffer.data(), sBufferLength ), STL_SUCCESS );
-                EXPECT_EQ( mIndicator, (SQLLEN)sLeft );
-                EXPECT_EQ( mReturn, ( sLeft >= (size_t)sBufferLength ) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS );
-                EXPECT_EQ( sBuffer[sPiece], '\0' );
-                EXPECT_EQ( sBuffer[sBufferLength], 'Z' );
-                sJoined.append( sBuffer.data(), sPiece );
-            }
-            EXPECT_EQ( sJoined, sText );
-            ASSERT_EQ( Run( zlvSqlCharToCChar, sValue, NULL, sBufferLength ), STL_SUCCESS );
-            EXPECT_EQ( mReturn, SQL_NO_DATA );
-        }
-    }
 }
 
 /*
@@ -595,62 +535,113 @@ TEST_F( CharToCTest, WcharCapacityIsHalfTheBufferLengthInCodeUnits )
     }
 }
 
+/* Python's codec of a character set. */
+const char * PythonCodec( dtlCharacterSetID aSet )
+{
+    switch( aSet )
+    {
+        case DTL_SQL_ASCII:
+            return "ascii";
+        case DTL_UHC:
+            return "cp949";
+        case DTL_GB18030:
+            return "gb18030";
+        default:
+            return "utf-8";
+    }
+}
+
 /*
- * Every buffer length: capacity - 1 code units and a zero unit a piece, a
- * surrogate pair split between two pieces where the buffer ends inside it,
- * StrLen_or_Ind the bytes left, the pieces joined the whole UTF-16 text.
+ * Every buffer length, as SQL_C_CHAR in the client set and as SQL_C_WCHAR:
+ * a piece is the buffer's capacity in code units less one and a zero unit
+ * (a character or a surrogate pair may be split between pieces),
+ * StrLen_or_Ind the bytes left, and the pieces joined are the whole text
+ * as Python encodes it ("?" for what the client set lacks).
  */
-TEST_F( CharToCTest, WcharPiecesOfEveryLengthJoinToTheUtf16Text )
+TEST_F( CharToCTest, PiecesOfEveryLengthJoinToTheClientText )
 {
     struct Case
     {
+        zlvSqlToCFunc     mFunc;
+        size_t            mUnit;     /* bytes of a code unit of the C type */
+        dtlCharacterSetID mClient;
         dtlCharacterSetID mDb;
-        const char      * mValueHex;
-        const char      * mUtf16Hex;   /* Python: text.encode( 'utf-16-le' ) */
+        const char      * mText;     /* UTF-8 */
     };
-    /* a😀b, 😀😀 and 한😀 in UTF-8; 한글ab in cp949; 中文€x in gb18030 */
-    const Case sCases[] =
+    const size_t W = sizeof( SQLWCHAR );
+    /* ab€cd, 한글ab and 中文€x as CHAR; a😀b, 😀😀, 한😀, 한글ab and 中文€x as WCHAR */
+    const Case   sCases[] =
     {
-        { DTL_UTF8, "61f09f988062", "61003dd800de6200" },
-        { DTL_UTF8, "f09f9880f09f9880", "3dd800de3dd800de" },
-        { DTL_UTF8, "ed959cf09f9880", "5cd53dd800de" },
-        { DTL_UHC, "c7d1b1db6162", "5cd500ae61006200" },
-        { DTL_GB18030, "d6d0cec4a2e378", "2d4e8765ac207800" },
+        { zlvSqlCharToCChar, 1, DTL_UTF8, DTL_UTF8, "ab\xE2\x82\xAC" "cd" },
+        { zlvSqlCharToCChar, 1, DTL_SQL_ASCII, DTL_UTF8, "ab\xE2\x82\xAC" "cd" },
+        { zlvSqlCharToCChar, 1, DTL_UTF8, DTL_UHC, "\xED\x95\x9C\xEA\xB8\x80" "ab" },
+        { zlvSqlCharToCChar, 1, DTL_UHC, DTL_UTF8, "\xED\x95\x9C\xEA\xB8\x80" "ab" },
+        { zlvSqlCharToCChar, 1, DTL_UTF8, DTL_GB18030, "\xE4\xB8\xAD\xE6\x96\x87\xE2\x82\xAC" "x" },
+        { zlvSqlCharToCChar, 1, DTL_GB18030, DTL_UTF8, "\xE4\xB8\xAD\xE6\x96\x87\xE2\x82\xAC" "x" },
+        { zlvSqlCharToCWchar, W, DTL_UTF8, DTL_UTF8, "a\xF0\x9F\x98\x80" "b" },
+        { zlvSqlCharToCWchar, W, DTL_UTF8, DTL_UTF8, "\xF0\x9F\x98\x80\xF0\x9F\x98\x80" },
+        { zlvSqlCharToCWchar, W, DTL_UTF8, DTL_UTF8, "\xED\x95\x9C\xF0\x9F\x98\x80" },
+        { zlvSqlCharToCWchar, W, DTL_UTF8, DTL_UHC, "\xED\x95\x9C\xEA\xB8\x80" "ab" },
+        { zlvSqlCharToCWchar, W, DTL_UTF8, DTL_GB18030, "\xE4\xB8\xAD\xE6\x96\x87\xE2\x82\xAC" "x" },
     };
+    std::string  sScript = "import sys\n"
+                           "utf16 = 'utf-16-le' if sys.byteorder == 'little' else 'utf-16-be'\n"
+                           "for text, db, client in [\n";
+    std::string  sOutput;
 
     if( UseConversionLibraries() == false )
     {
         GTEST_SKIP() << "the UHC and GB18030 conversion libraries are not built";
     }
 
+    /* each case's value in the database set and its text in the client set or in UTF-16 */
     for( const Case & sCase : sCases )
     {
-        std::string sValue = FromHex( sCase.mValueHex );
-        std::string sText = FromHex( sCase.mUtf16Hex );
+        std::string sClient = ( sCase.mUnit == 1 ) ? "'" + std::string( PythonCodec( sCase.mClient ) ) + "'" : "utf16";
 
-        SetCharsets( DTL_UTF8, sCase.mDb );
-        for( SQLLEN sBufferLength = 4; sBufferLength <= (SQLLEN)sText.size() + 4; sBufferLength++ )
+        sScript += "    ('" + Hex( sCase.mText, std::strlen( sCase.mText ) ) + "', '" + PythonCodec( sCase.mDb ) +
+                   "', " + sClient + "),\n";
+    }
+    sScript += "]:\n"
+               "    text = bytes.fromhex(text).decode('utf-8')\n"
+               "    print(text.encode(db).hex() + '|' + text.encode(client, 'replace').hex())\n";
+    sOutput = RunPython( sScript, true );
+    auto sRows = SplitRows( sOutput );
+    ASSERT_EQ( sRows.size(), STL_ARRAY_SIZE( sCases ) ) << sOutput;
+
+    for( size_t i = 0; i < STL_ARRAY_SIZE( sCases ); i++ )
+    {
+        ASSERT_EQ( sRows[i].size(), 2u ) << sOutput;
+        const Case & sCase = sCases[i];
+        std::string  sValue = FromHex( sRows[i][0] );
+        std::string  sText = FromHex( sRows[i][1] );
+        SQLLEN       sUnit = (SQLLEN)sCase.mUnit;
+
+        SetCharsets( sCase.mClient, sCase.mDb );
+        for( SQLLEN sBufferLength = 2 * sUnit; sBufferLength <= (SQLLEN)sText.size() + 2 * sUnit; sBufferLength++ )
         {
-            SCOPED_TRACE( ::testing::Message() << sCase.mValueHex << " in " << sBufferLength << " bytes" );
-            SQLLEN      sCapacity = sBufferLength / 2;
+            SCOPED_TRACE( ::testing::Message() << sRows[i][0] << " to " << sRows[i][1] << " in " << sBufferLength
+                                               << " bytes" );
+            SQLLEN      sCapacity = sBufferLength / sUnit;
             std::string sJoined;
 
             Restart();
             while( sJoined.size() < sText.size() )
             {
-                std::vector<SQLWCHAR> sBuffer( sCapacity + 1, 0x5A5A );
-                size_t                sLeft = ( sText.size() - sJoined.size() ) / 2;
-                size_t                sPiece = std::min( sLeft, (size_t)sCapacity - 1 );
+                std::vector<char> sBuffer( ( sCapacity + 1 ) * sUnit, 'Z' );
+                size_t            sLeft = ( sText.size() - sJoined.size() ) / sUnit;
+                size_t            sPiece = std::min( sLeft, (size_t)sCapacity - 1 );
 
-                ASSERT_EQ( Run( zlvSqlCharToCWchar, sValue, sBuffer.data(), sBufferLength ), STL_SUCCESS );
-                EXPECT_EQ( mIndicator, (SQLLEN)( 2 * sLeft ) );
+                ASSERT_EQ( Run( sCase.mFunc, sValue, sBuffer.data(), sBufferLength ), STL_SUCCESS );
+                EXPECT_EQ( mIndicator, (SQLLEN)( sLeft * sUnit ) );
                 EXPECT_EQ( mReturn, ( sLeft >= (size_t)sCapacity ) ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS );
-                EXPECT_EQ( sBuffer[sPiece], 0 );
-                EXPECT_EQ( sBuffer[sCapacity], 0x5A5A );
-                sJoined.append( (const char *)sBuffer.data(), 2 * sPiece );
+                EXPECT_EQ( std::string( &sBuffer[sPiece * sUnit], sUnit ), std::string( sUnit, '\0' ) );
+                EXPECT_EQ( std::string( &sBuffer[sCapacity * sUnit], sUnit ), std::string( sUnit, 'Z' ) )
+                    << "written past the capacity";
+                sJoined.append( sBuffer.data(), sPiece * sUnit );
             }
             EXPECT_EQ( sJoined, sText );
-            ASSERT_EQ( Run( zlvSqlCharToCWchar, sValue, NULL, sBufferLength ), STL_SUCCESS );
+            ASSERT_EQ( Run( sCase.mFunc, sValue, NULL, sBufferLength ), STL_SUCCESS );
             EXPECT_EQ( mReturn, SQL_NO_DATA );
         }
     }
