@@ -193,6 +193,18 @@ stlStatus ztqPrintElapsedTime( stlErrorStack * aErrorStack )
 
 /* ------------------------------------------------------ statement records */
 
+void ztqSetSqlStmtClass( ztqSqlStmt * aSqlStmt, const ztqSqlTree * aSqlTree )
+{
+    aSqlStmt->mKind       = aSqlTree->mKind;
+    aSqlStmt->mStmtType   = aSqlTree->mStmtType;
+    aSqlStmt->mObjectType = aSqlTree->mObjectType;
+    aSqlStmt->mObjectName[0] = '\0';
+    if( aSqlTree->mName != NULL )
+    {
+        STL_IGNORE( stlStrncpy( aSqlStmt->mObjectName, aSqlTree->mName, STL_SIZEOF( aSqlStmt->mObjectName ) ) );
+    }
+}
+
 stlStatus ztqAllocSqlStmt( ztqSqlStmt   ** aSqlStmt,
                            ztqSqlTree    * aSqlTree,
                            SQLHSTMT        aStmt,
@@ -213,12 +225,7 @@ stlStatus ztqAllocSqlStmt( ztqSqlStmt   ** aSqlStmt,
     sSqlStmt = (ztqSqlStmt *)sAddr;
     stlMemset( sSqlStmt, 0x00, STL_SIZEOF( ztqSqlStmt ) );
 
-    sSqlStmt->mStmtType = aSqlTree->mStmtType;
-    sSqlStmt->mObjectType = aSqlTree->mObjectType;
-    if( aSqlTree->mName != NULL )
-    {
-        STL_IGNORE( stlStrncpy( sSqlStmt->mObjectName, aSqlTree->mName, STL_SIZEOF( sSqlStmt->mObjectName ) ) );
-    }
+    ztqSetSqlStmtClass( sSqlStmt, aSqlTree );
     sSqlStmt->mStmt = aStmt;
     sSqlStmt->mTraced = STL_FALSE;
 
@@ -1008,6 +1015,21 @@ static stlStatus ztqFetchPages( ztqSqlStmt      * aSqlStmt,
     return STL_FAILURE;
 }
 
+/* Ends the session's transaction through the driver, with the answer message when printing. */
+static stlStatus ztqEndTran( stlBool aCommit, stlBool aPrint, stlErrorStack * aErrorStack )
+{
+    STL_TRY( ztqSQLEndTran( SQL_HANDLE_DBC, gZtqDbcHandle, ( aCommit == STL_TRUE ) ? SQL_COMMIT : SQL_ROLLBACK,
+                            STL_FALSE, aErrorStack ) == STL_SUCCESS );
+    if( aPrint == STL_TRUE )
+    {
+        ztqPrintTranAnswerMessage( aCommit );
+    }
+    return STL_SUCCESS;
+
+    STL_FINISH;
+    return STL_FAILURE;
+}
+
 stlStatus ztqExecuteSql( stlChar       * aSqlString,
                          stlRegionMem  * aAllocator,
                          ztqSqlStmt    * aSqlStmt,
@@ -1027,6 +1049,16 @@ stlStatus ztqExecuteSql( stlChar       * aSqlString,
     stlErrorStack     sIgnored;
 
     STL_TRY_THROW( ( aSqlStmt != NULL ) && ( aSqlStmt->mStmt != NULL ), RAMP_ERR_NOT_PREPARED );
+
+    /* run as a statement it would end the transaction behind the driver's back, by whatever road it came */
+    if( aSqlStmt->mKind == ZTQ_SQL_KIND_TRANSACTION )
+    {
+        ztqTakeTime( &gZtqExecuteBeginTime );
+        STL_TRY( ztqEndTran( ( aSqlStmt->mStmtType == ZTQ_STMT_COMMIT ) ? STL_TRUE : STL_FALSE, aPrint,
+                             aErrorStack ) == STL_SUCCESS );
+        ztqTakeTime( &gZtqExecuteEndTime );
+        return STL_SUCCESS;
+    }
 
     /* autotrace first: TRACEONLY silences the result, and the statement must be traced before it runs */
     switch( gZtqAutotrace )
@@ -1163,10 +1195,14 @@ stlStatus ztqPrepareSql( stlChar       * aSqlString,
 
     STL_TRY_THROW( aSqlStmt->mStmtType < ZTQ_STMT_MAX, RAMP_ERR_NOT_SUPPORTED );
 
-    ztqTakeTime( &gZtqPrepareBeginTime );
-    STL_TRY( ztqSQLPrepare( aSqlStmt->mStmt, (SQLCHAR *)aSqlString, SQL_NTS, aAllocator, aErrorStack )
-             == STL_SUCCESS );
-    ztqTakeTime( &gZtqPrepareEndTime );
+    /* the driver never sees the text of a statement that ends the transaction (see ztqExecuteSql) */
+    if( aSqlStmt->mKind != ZTQ_SQL_KIND_TRANSACTION )
+    {
+        ztqTakeTime( &gZtqPrepareBeginTime );
+        STL_TRY( ztqSQLPrepare( aSqlStmt->mStmt, (SQLCHAR *)aSqlString, SQL_NTS, aAllocator, aErrorStack )
+                 == STL_SUCCESS );
+        ztqTakeTime( &gZtqPrepareEndTime );
+    }
 
     for( sReference = aSqlStmt->mHostVarList; sReference != NULL; sReference = sReference->mNext )
     {
@@ -1182,8 +1218,6 @@ stlStatus ztqPrepareSql( stlChar       * aSqlString,
     return STL_FAILURE;
 }
 
-static stlStatus ztqEndSessionTran( stlBool aCommit, stlBool aPrint, stlErrorStack * aErrorStack );
-
 /* Shared by the direct and the prepared ways: the handle and the timing around the pipeline. */
 static stlStatus ztqRunSql( stlChar       * aSqlString,
                             stlRegionMem  * aAllocator,
@@ -1195,13 +1229,6 @@ static stlStatus ztqRunSql( stlChar       * aSqlString,
     SQLHSTMT     sStmt = NULL;
     ztqSqlStmt * sSqlStmt = NULL;
     stlStatus    sStatus = STL_FAILURE;
-
-    if( aSqlTree->mKind == ZTQ_SQL_KIND_TRANSACTION )
-    {
-        /* run as a statement it would end the transaction behind the driver's back */
-        return ztqEndSessionTran( ( aSqlTree->mStmtType == ZTQ_STMT_COMMIT ) ? STL_TRUE : STL_FALSE, aPrint,
-                                  aErrorStack );
-    }
 
     ztqClearElapsedTime();
     STL_TRY( ztqSQLAllocHandle( SQL_HANDLE_STMT, gZtqDbcHandle, (SQLHANDLE *)&sStmt, aErrorStack ) == STL_SUCCESS );
@@ -1332,32 +1359,19 @@ stlStatus ztqPrintServerOutput( stlRegionMem  * aAllocator,
 
 /* ------------------------------------------------------------ transactions */
 
-static stlStatus ztqEndSessionTran( stlBool aCommit, stlBool aPrint, stlErrorStack * aErrorStack )
+stlStatus ztqExecuteTran( stlBool aCommit, stlErrorStack * aErrorStack )
 {
     stlStatus sStatus;
 
     ztqClearElapsedTime();
     ztqTakeTime( &gZtqBeginTime );
-    sStatus = ztqSQLEndTran( SQL_HANDLE_DBC, gZtqDbcHandle, ( aCommit == STL_TRUE ) ? SQL_COMMIT : SQL_ROLLBACK,
-                             STL_FALSE, aErrorStack );
+    sStatus = ztqEndTran( aCommit, STL_TRUE, aErrorStack );
     ztqTakeTime( &gZtqEndTime );
-    if( aPrint == STL_TRUE )
+    if( ztqPrintElapsedTime( aErrorStack ) != STL_SUCCESS )
     {
-        if( sStatus == STL_SUCCESS )
-        {
-            ztqPrintTranAnswerMessage( aCommit );
-        }
-        if( ztqPrintElapsedTime( aErrorStack ) != STL_SUCCESS )
-        {
-            sStatus = STL_FAILURE;
-        }
+        sStatus = STL_FAILURE;
     }
     return sStatus;
-}
-
-stlStatus ztqExecuteTran( stlBool aCommit, stlErrorStack * aErrorStack )
-{
-    return ztqEndSessionTran( aCommit, STL_TRUE, aErrorStack );
 }
 
 /* ------------------------------------------------------------ explain plan */

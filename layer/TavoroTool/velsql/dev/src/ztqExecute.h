@@ -29,6 +29,8 @@ struct ztqSqlStmt
     SQLHSTMT          mStmt;
     ztqHostVariable * mHostVarList;
     stlBool           mTraced;
+    stlInt32          mKind;          /* the classification's kind: a plain COMMIT or ROLLBACK ends the
+                                       * transaction through the driver, however the statement is run */
 };
 
 /* The statement kept by \prepare sql. */
@@ -56,6 +58,8 @@ stlStatus ztqAllocSqlStmt( ztqSqlStmt   ** aSqlStmt,
                            stlRegionMem  * aAllocator,
                            stlErrorStack * aErrorStack );
 void      ztqFreeSqlStmt( ztqSqlStmt * aSqlStmt );
+/* The record takes the classification's kind, statement and object type and object name. */
+void      ztqSetSqlStmtClass( ztqSqlStmt * aSqlStmt, const ztqSqlTree * aSqlTree );
 
 stlStatus ztqPrepareSql( stlChar       * aSqlString,
                          stlRegionMem  * aAllocator,

@@ -311,6 +311,19 @@ static dtlDataType ztqGetCheckingType( const ztqHostVariable * aVariable )
         DTL_TYPE_NUMBER : DTL_TYPE_MAX;
 }
 
+/* Types whose value is bound as text that keeps no more than it holds: character text, binary in hex. */
+static stlBool ztqIsCharacterType( stlInt32 aSqlType )
+{
+    return ( ( aSqlType == SQL_CHAR ) || ( aSqlType == SQL_VARCHAR ) || ( aSqlType == SQL_LONGVARCHAR ) ) ?
+        STL_TRUE : STL_FALSE;
+}
+
+static stlBool ztqIsBinaryType( stlInt32 aSqlType )
+{
+    return ( ( aSqlType == SQL_BINARY ) || ( aSqlType == SQL_VARBINARY ) || ( aSqlType == SQL_LONGVARBINARY ) ) ?
+        STL_TRUE : STL_FALSE;
+}
+
 stlStatus ztqCheckHostValue( const ztqHostVariable * aVariable,
                              const stlChar         * aValue,
                              stlInt64                aIndicator,
@@ -321,6 +334,7 @@ stlStatus ztqCheckHostValue( const ztqHostVariable * aVariable,
     stlInt64     sLength;
     stlInt64     sCount = 0;
     stlBool      sWithInfo = STL_FALSE;
+    stlBool      sInCharacters = STL_FALSE;
     dtlDataType  sType = ztqGetCheckingType( aVariable );
 
     STL_TRY_THROW( aIndicator != SQL_NULL_DATA, RAMP_FINISH );
@@ -346,25 +360,42 @@ stlStatus ztqCheckHostValue( const ztqHostVariable * aVariable,
             STL_TRY( STL_FALSE );
         }
     }
-    else if( ( aVariable->mSqlType == SQL_CHAR ) || ( aVariable->mSqlType == SQL_VARCHAR ) )
+    else if( ( ztqIsCharacterType( aVariable->mSqlType ) == STL_TRUE ) ||
+             ( ztqIsBinaryType( aVariable->mSqlType ) == STL_TRUE ) )
     {
-        /* a length beyond the text says the driver cut the value: it did not fit */
-        if( aVariable->mLengthUnit == DTL_STRING_LENGTH_UNIT_CHARACTERS )
+        sInCharacters = ( ( aVariable->mSqlType != SQL_LONGVARCHAR ) &&
+                          ( ztqIsCharacterType( aVariable->mSqlType ) == STL_TRUE ) &&
+                          ( aVariable->mLengthUnit == DTL_STRING_LENGTH_UNIT_CHARACTERS ) ) ? STL_TRUE : STL_FALSE;
+
+        /* a length beyond the text, or one the driver could not tell, says the driver cut the value (01004) */
+        STL_TRY_THROW( ( aIndicator >= 0 ) && ( aIndicator <= sLength ), RAMP_ERR_CUT );
+
+        if( sInCharacters == STL_TRUE )
         {
-            STL_TRY_THROW( aIndicator <= sLength, RAMP_ERR_TOO_MANY_CHARACTERS );
             STL_TRY( dtlGetMbstrlenWithLen( gZtqCharacterSet, aValue, sLength, &sCount, NULL, NULL,
                                             aErrorStack ) == STL_SUCCESS );
             STL_TRY_THROW( sCount <= aVariable->mPrecision, RAMP_ERR_TOO_MANY_CHARACTERS );
         }
-        else
+        else if( ( aVariable->mSqlType == SQL_CHAR ) || ( aVariable->mSqlType == SQL_VARCHAR ) )
         {
-            STL_TRY_THROW( STL_MAX( sLength, aIndicator ) <= aVariable->mPrecision, RAMP_ERR_TOO_MANY_OCTETS );
+            STL_TRY_THROW( sLength <= aVariable->mPrecision, RAMP_ERR_TOO_MANY_OCTETS );
+        }
+        else if( ( aVariable->mSqlType == SQL_BINARY ) || ( aVariable->mSqlType == SQL_VARBINARY ) )
+        {
+            /* two hex digits a byte */
+            STL_TRY_THROW( sLength <= 2 * (stlInt64)aVariable->mPrecision, RAMP_ERR_TOO_MANY_OCTETS );
         }
     }
 
     STL_RAMP( RAMP_FINISH );
     return STL_SUCCESS;
 
+    STL_CATCH( RAMP_ERR_CUT )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT,
+                      ( sInCharacters == STL_TRUE ) ? DTL_ERRCODE_CHAR_LENGTH_GREATER : DTL_ERRCODE_STRING_LENGTH_GREATER,
+                      NULL, aErrorStack );
+    }
     STL_CATCH( RAMP_ERR_TOO_MANY_CHARACTERS )
     {
         stlPushError( STL_ERROR_LEVEL_ABORT, DTL_ERRCODE_CHAR_LENGTH_GREATER, NULL, aErrorStack );

@@ -41,8 +41,10 @@ stlStatus ztqPrintAllHostVariable( stlRegionMem  * aAllocator,
 /*
  * Whether a value the server gave (text, its length or NULL in aIndicator)
  * fits the variable's declared type: an integer type's range, NUMERIC's
- * precision, a character type's length in its unit.  Fails with 22003 or
- * 22001; the variable itself is not touched.
+ * precision, a character type's length in its unit, a binary type's bytes
+ * (two hex digits each).  A character or binary value the driver cut (a
+ * length beyond its text) never fits.  Fails with 22003 or 22001; the
+ * variable itself is not touched.
  */
 stlStatus ztqCheckHostValue( const ztqHostVariable * aVariable,
                              const stlChar         * aValue,

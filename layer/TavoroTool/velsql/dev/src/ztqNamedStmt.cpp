@@ -31,6 +31,7 @@ static stlChar * ztqStatementText( stlChar * aCmdStr, stlInt32 aSqlStartPos )
 static void ztqSetNoStatement( ztqNamedStmt * aNamedStmt )
 {
     aNamedStmt->mIsPrepared             = 0;
+    aNamedStmt->mSqlStmt.mKind          = ZTQ_SQL_KIND_EXECUTE;
     aNamedStmt->mSqlStmt.mStmtType      = ZTQ_NAMED_STMT_NO_STMT_TYPE;
     aNamedStmt->mSqlStmt.mObjectType    = ZTQ_NAMED_STMT_NO_OBJECT_TYPE;
     aNamedStmt->mSqlStmt.mObjectName[0] = '\0';
@@ -200,13 +201,7 @@ static stlStatus ztqLoadNamedStmt( ztqCmdUseStmtSqlTree * aTree,
     *aSqlTree = sSqlTree;
     STL_TRY_THROW( sSqlTree != ZTQ_SQL_TREE_NOTHING, RAMP_FINISH );
 
-    sNamedStmt->mSqlStmt.mStmtType   = sSqlTree->mStmtType;
-    sNamedStmt->mSqlStmt.mObjectType = sSqlTree->mObjectType;
-    if( sSqlTree->mName != NULL )
-    {
-        STL_IGNORE( stlStrncpy( sNamedStmt->mSqlStmt.mObjectName, sSqlTree->mName,
-                                STL_SIZEOF( sNamedStmt->mSqlStmt.mObjectName ) ) );
-    }
+    ztqSetSqlStmtClass( &sNamedStmt->mSqlStmt, sSqlTree );
     /* a partial copy is the statement's own and goes with its reset */
     STL_TRY( ztqCloneHostVarList( sSqlTree->mHostVarList, &sNamedStmt->mSqlStmt.mHostVarList, aErrorStack )
              == STL_SUCCESS );

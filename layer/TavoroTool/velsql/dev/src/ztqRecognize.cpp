@@ -297,22 +297,6 @@ stlBool ztqIsCommandAllowedWithoutConnection( stlInt32 aCommandId )
     return ztqHasCmdFlag( aCommandId, ZTQ_CMD_FLAG_NO_CONNECTION );
 }
 
-/* Is this word one that a connect command shows: AS, SYSDBA, ADMIN or ";"? */
-static stlBool ztqIsShownConnectWord( const stlChar * aWord, stlInt64 aLength )
-{
-    stlInt64 sLength = aLength;
-
-    if( ( sLength > 1 ) && ( aWord[sLength - 1] == ';' ) )
-    {
-        sLength--;
-    }
-
-    return ( ( ( sLength == 1 ) && ( aWord[0] == ';' ) ) ||
-             ( ( sLength == 2 ) && ( stlStrncasecmp( aWord, "AS", 2 ) == 0 ) ) ||
-             ( ( sLength == 5 ) && ( stlStrncasecmp( aWord, "ADMIN", 5 ) == 0 ) ) ||
-             ( ( sLength == 6 ) && ( stlStrncasecmp( aWord, "SYSDBA", 6 ) == 0 ) ) ) ? STL_TRUE : STL_FALSE;
-}
-
 /*
  * An \xa open line's connection text masked as any connection string is;
  * a quoted text only up to its closing quote, which stays.
@@ -486,52 +470,253 @@ static stlChar * ztqSkipCommandLead( stlChar * aCursor, stlBool aAcrossLines, st
     return aCursor;
 }
 
+/* "connect" in any case at aCursor, as a word of its own: the recogniser's reader ends it there. */
 static stlBool ztqIsConnectWord( const stlChar * aCursor )
 {
-    return ( ( stlStrncasecmp( aCursor, "connect", 7 ) == 0 ) && ( stlIsAsciiBlank( aCursor[7] ) == STL_TRUE ) ) ?
+    return ( ( stlStrncasecmp( aCursor, "connect", 7 ) == 0 ) && ( ztqIsWordChar( aCursor[7] ) == STL_FALSE ) ) ?
+        STL_TRUE : STL_FALSE;
+}
+
+/* The end of what a mask covers: the text's end, or the line's when masking line by line. */
+static stlBool ztqIsMaskStop( const stlChar * aCursor, stlBool aAcrossLines )
+{
+    return ( ( *aCursor == '\0' ) || ( ( aAcrossLines == STL_FALSE ) && ( *aCursor == '\n' ) ) ) ?
+        STL_TRUE : STL_FALSE;
+}
+
+/* Stars over aStart to aEnd; line ends stay, so that lines and a caret under them still line up. */
+static void ztqFillConnectSpan( stlChar * aStart, const stlChar * aEnd )
+{
+    for( ; aStart < aEnd; aStart++ )
+    {
+        if( ( *aStart != '\n' ) && ( *aStart != '\r' ) )
+        {
+            *aStart = '*';
+        }
+    }
+}
+
+/*
+ * Past the blanks and comments before a connect command's next word (a
+ * comment left open runs to the stop); with aFill the comments become
+ * stars, since the command scanner takes no comment and might take the
+ * text inside one for the password.
+ */
+static stlChar * ztqSkipConnectGap( stlChar * aCursor, stlBool aAcrossLines, stlBool aFill )
+{
+    stlChar * sStart;
+
+    while( ztqIsMaskStop( aCursor, aAcrossLines ) == STL_FALSE )
+    {
+        if( stlIsAsciiBlank( *aCursor ) == STL_TRUE )
+        {
+            aCursor++;
+            continue;
+        }
+
+        sStart = aCursor;
+        if( ( aCursor[0] == '-' ) && ( aCursor[1] == '-' ) )
+        {
+            while( ( ztqIsMaskStop( aCursor, aAcrossLines ) == STL_FALSE ) && ( *aCursor != '\n' ) )
+            {
+                aCursor++;
+            }
+        }
+        else if( ( aCursor[0] == '/' ) && ( aCursor[1] == '*' ) )
+        {
+            for( aCursor += 2; ztqIsMaskStop( aCursor, aAcrossLines ) == STL_FALSE; aCursor++ )
+            {
+                if( ( aCursor[0] == '*' ) && ( aCursor[1] == '/' ) )
+                {
+                    aCursor += 2;
+                    break;
+                }
+            }
+        }
+        else
+        {
+            break;
+        }
+
+        if( aFill == STL_TRUE )
+        {
+            ztqFillConnectSpan( sStart, aCursor );
+        }
+    }
+
+    return aCursor;
+}
+
+/* A byte of a word as the command scanner reads identifiers and numbers. */
+static stlBool ztqIsConnectWordByte( stlUInt8 aChar )
+{
+    return ( ( stlIsAsciiAlnum( aChar ) == STL_TRUE ) || ( aChar == '_' ) || ( aChar == '$' ) || ( aChar >= 0x80 ) ) ?
         STL_TRUE : STL_FALSE;
 }
 
 /*
- * The words of a connect command from its first word on: those after the
- * user name, and what follows a "/" in the user name, are overwritten with
- * "*" of their own length, up to the line's end or, with aAcrossLines, to
+ * The end of the connect command's word at aCursor: a quoted text to its
+ * closing quote (to the stop when it has none), a run of identifier
+ * characters, or else one character.
+ */
+static stlChar * ztqEndOfConnectWord( stlChar * aCursor, stlBool aAcrossLines )
+{
+    stlChar sQuote = *aCursor;
+
+    if( ( sQuote == '"' ) || ( sQuote == '\'' ) )
+    {
+        for( aCursor++; ztqIsMaskStop( aCursor, aAcrossLines ) == STL_FALSE; aCursor++ )
+        {
+            if( *aCursor != sQuote )
+            {
+                continue;
+            }
+            /* "" is a double quote of a quoted identifier */
+            if( ( sQuote == '"' ) && ( aCursor[1] == '"' ) )
+            {
+                aCursor++;
+                continue;
+            }
+            return aCursor + 1;
+        }
+        return aCursor;
+    }
+
+    if( ztqIsConnectWordByte( (stlUInt8)*aCursor ) == STL_TRUE )
+    {
+        while( ztqIsConnectWordByte( (stlUInt8)*aCursor ) == STL_TRUE )
+        {
+            aCursor++;
+        }
+        return aCursor;
+    }
+
+    return aCursor + 1;
+}
+
+static stlBool ztqIsConnectKeyword( const stlChar * aStart, const stlChar * aEnd, const stlChar * aKeyword )
+{
+    stlInt64 sLength = stlStrlen( aKeyword );
+
+    return ( ( aEnd - aStart == sLength ) && ( stlStrncasecmp( aStart, aKeyword, sLength ) == 0 ) ) ?
+        STL_TRUE : STL_FALSE;
+}
+
+/* Whether only blanks and comments follow aCursor up to the stop. */
+static stlBool ztqIsLastConnectWord( stlChar * aCursor, stlBool aAcrossLines )
+{
+    return ztqIsMaskStop( ztqSkipConnectGap( aCursor, aAcrossLines, STL_FALSE ), aAcrossLines );
+}
+
+/* Where a connect command's mask stands: what the next word is taken for. */
+typedef enum ztqConnectWordPlace
+{
+    ZTQ_CONNECT_AT_USER = 0,     /* the user name, or AS of a connect without one */
+    ZTQ_CONNECT_AT_PASSWORD,     /* whatever word it is, AS or SYSDBA too */
+    ZTQ_CONNECT_AT_AS,           /* AS of the privilege clause, or "(" of a new password */
+    ZTQ_CONNECT_AT_NEW_PASSWORD, /* up to the ")" after it */
+    ZTQ_CONNECT_AT_PRIVILEGE,    /* SYSDBA or ADMIN */
+    ZTQ_CONNECT_AT_END,          /* the ";" that ends the command */
+    ZTQ_CONNECT_AT_REST          /* anything else: never shown */
+} ztqConnectWordPlace;
+
+/*
+ * The one place that decides what of a connect command is shown.  From the
+ * command word at aCursor on, the words are cut as the command scanner cuts
+ * them, past blanks and comments: the user name stays, a "/" right after it
+ * stays; the word after them is the password, whatever it is, and every
+ * word and comment from there on becomes stars of its own length, except a
+ * privilege clause right after the password or after a new password in
+ * parentheses (AS SYSDBA, AS ADMIN), the ";" after that clause, and a last
+ * ";" where the password would stand or set apart from it.  Up to the line's end or, with aAcrossLines, to
  * the text's end.
  */
 static void ztqMaskConnectWords( stlChar * aCursor, stlBool aAcrossLines )
 {
-    stlChar  * sCursor = aCursor;
-    stlChar  * sWord;
-    stlChar  * sSlash;
-    stlInt32   sWordNo = 0;
+    ztqConnectWordPlace   sPlace = ZTQ_CONNECT_AT_USER;
+    stlChar             * sCursor = aCursor + 7;
+    stlChar             * sWordStart;
+    stlChar             * sEnd;
+    stlBool               sShown;
+    stlBool               sGap;
 
-    while( ( *sCursor != '\0' ) && ( ( aAcrossLines == STL_TRUE ) || ( *sCursor != '\n' ) ) )
+    while( STL_TRUE )
     {
-        /* the same blanks that end a word, or an empty word would never move on */
-        if( stlIsAsciiBlank( *sCursor ) == STL_TRUE )
+        sWordStart = ztqSkipConnectGap( sCursor, aAcrossLines,
+                                        ( sPlace == ZTQ_CONNECT_AT_USER ) ? STL_FALSE : STL_TRUE );
+        sGap    = ( sWordStart > sCursor ) ? STL_TRUE : STL_FALSE;
+        sCursor = sWordStart;
+        if( ztqIsMaskStop( sCursor, aAcrossLines ) == STL_TRUE )
         {
-            sCursor++;
-            continue;
+            break;
         }
-        sWord = sCursor;
-        while( ( *sCursor != '\0' ) && ( stlIsAsciiBlank( *sCursor ) == STL_FALSE ) )
+        sEnd = ztqEndOfConnectWord( sCursor, aAcrossLines );
+        sShown = STL_FALSE;
+
+        switch( sPlace )
         {
-            sCursor++;
+            case ZTQ_CONNECT_AT_USER:
+                sShown = STL_TRUE;
+                if( ztqIsConnectKeyword( sCursor, sEnd, "AS" ) == STL_TRUE )
+                {
+                    sPlace = ZTQ_CONNECT_AT_PRIVILEGE;
+                    break;
+                }
+                /* user/password written as one word */
+                if( *sEnd == '/' )
+                {
+                    sEnd++;
+                }
+                sPlace = ZTQ_CONNECT_AT_PASSWORD;
+                break;
+            case ZTQ_CONNECT_AT_PASSWORD:
+                /* a last ";" ends a connect without a password; the command never takes it for one */
+                sShown = ( ( *sCursor == ';' ) && ( ztqIsLastConnectWord( sEnd, aAcrossLines ) == STL_TRUE ) ) ?
+                    STL_TRUE : STL_FALSE;
+                sPlace = ( sShown == STL_TRUE ) ? ZTQ_CONNECT_AT_REST : ZTQ_CONNECT_AT_AS;
+                break;
+            case ZTQ_CONNECT_AT_AS:
+                sShown = ztqIsConnectKeyword( sCursor, sEnd, "AS" );
+                if( sShown == STL_TRUE )
+                {
+                    sPlace = ZTQ_CONNECT_AT_PRIVILEGE;
+                }
+                else if( *sCursor == '(' )
+                {
+                    sPlace = ZTQ_CONNECT_AT_NEW_PASSWORD;
+                }
+                else
+                {
+                    /* a ";" set apart from the password ends the command; one right after it may be part of it */
+                    sShown = ( ( *sCursor == ';' ) && ( sGap == STL_TRUE ) &&
+                               ( ztqIsLastConnectWord( sEnd, aAcrossLines ) == STL_TRUE ) ) ? STL_TRUE : STL_FALSE;
+                    sPlace = ZTQ_CONNECT_AT_REST;
+                }
+                break;
+            case ZTQ_CONNECT_AT_NEW_PASSWORD:
+                if( *sCursor == ')' )
+                {
+                    sPlace = ZTQ_CONNECT_AT_AS;
+                }
+                break;
+            case ZTQ_CONNECT_AT_PRIVILEGE:
+                sShown = ( ( ztqIsConnectKeyword( sCursor, sEnd, "SYSDBA" ) == STL_TRUE ) ||
+                           ( ztqIsConnectKeyword( sCursor, sEnd, "ADMIN" ) == STL_TRUE ) ) ? STL_TRUE : STL_FALSE;
+                sPlace = ( sShown == STL_TRUE ) ? ZTQ_CONNECT_AT_END : ZTQ_CONNECT_AT_REST;
+                break;
+            case ZTQ_CONNECT_AT_END:
+                sShown = ( *sCursor == ';' ) ? STL_TRUE : STL_FALSE;
+                sPlace = ZTQ_CONNECT_AT_REST;
+                break;
+            default:
+                break;
         }
-        sWordNo++;
-        if( ( sWordNo > 2 ) && ( ztqIsShownConnectWord( sWord, sCursor - sWord ) == STL_FALSE ) )
+
+        if( sShown == STL_FALSE )
         {
-            stlMemset( sWord, '*', sCursor - sWord );
+            ztqFillConnectSpan( sCursor, sEnd );
         }
-        else if( sWordNo == 2 )
-        {
-            /* user/password written as one word */
-            sSlash = (stlChar *)stlMemchr( sWord, '/', sCursor - sWord );
-            if( sSlash != NULL )
-            {
-                stlMemset( sSlash + 1, '*', sCursor - sSlash - 1 );
-            }
-        }
+        sCursor = sEnd;
     }
 }
 

@@ -199,6 +199,20 @@ TEST_F( HostVariableTest, AValueFromTheServerFitsTheDeclaredTypeOrIs22003Or22001
         { "varchar(3 char)",  "abc",                    4, "22001" },
         { "char(2)",          "abc",                   -2, "22001" },
         { "long varchar",     "any length at all",     -2, NULL },
+        /* a value the driver cut at the buffer: the length it tells, or none (SQL_NO_TOTAL) */
+        { "long varchar",     "abc",                    4, "22001" },
+        { "varchar(5)",       "abc",           SQL_NO_TOTAL, "22001" },
+        /* binary in hex, two digits a byte; the exact fit and the empty value fit */
+        { "varbinary(2)",     "AABB",                  -2, NULL },
+        { "varbinary(2)",     "",                      -2, NULL },
+        { "varbinary(2)",     "AABBCC",                -2, "22001" },
+        { "varbinary(2)",     "AABB",                   6, "22001" },
+        { "binary(2)",        "AABB",                  -2, NULL },
+        { "binary(2)",        "AABBCC",                -2, "22001" },
+        { "binary(2)",        "AABB",                   6, "22001" },
+        { "binary varying(3)", "AABBCCDD",             -2, "22001" },
+        { "long varbinary",   "AABBCCDDEEFF",          -2, NULL },
+        { "long varbinary",   "AABB",                   6, "22001" },
         { "date",             "not looked at",         -2, NULL },
         /* NULL fits every type */
         { "integer",          "2147483648",            SQL_NULL_DATA, NULL },

@@ -243,9 +243,51 @@ TEST( MaskTest, ConnectPasswordsBecomeStarsOfTheirOwnLength )
         /* the recogniser's backslash in front of that comment */
         { "\\/* a */ connect U1 secret", "\\/* a */ connect U1 ******" },
         { "\\ /* a */ /* b */ connect U1 secret", "\\ /* a */ /* b */ connect U1 ******" },
+        /* a comment right after the command word */
+        { "connect/**/U9 Sup3rS3cret", "connect/**/U9 ***********" },
+        { "\\connect/**/U9 Sup3rS3cret", "\\connect/**/U9 ***********" },
+        { "\\connect /* who */ U9 Sup3rS3cret", "\\connect /* who */ U9 ***********" },
+        /* a comment after the user name may hold what the scanner takes for the password */
+        { "\\connect U9 /* note */ Sup3rS3cret", "\\connect U9 ********** ***********" },
+        { "\\connect U9 Sup3r/*x*/S3cret", "\\connect U9 ****************" },
+        { "\\connect U9 Sup3r--AS SYSDBA", "\\connect U9 ****************" },
+        { "\\connect U9 /* open Sup3rS3cret", "\\connect U9 *******************" },
+        /* a password that is one of the words a connect shows elsewhere */
+        { "\\connect U8 sysdba", "\\connect U8 ******" },
+        { "\\connect U8 ADMIN", "\\connect U8 *****" },
+        { "\\connect U8 as", "\\connect U8 **" },
+        { "\\connect U8 AS SYSDBA", "\\connect U8 ** ******" },
+        { "\\connect U8 as as sysdba", "\\connect U8 ** as sysdba" },
+        { "\\connect U8 sysdba AS ADMIN;", "\\connect U8 ****** AS ADMIN;" },
+        { "\\connect U8 ;", "\\connect U8 ;" },
+        { "connect one_word;", "connect one_word;" },
+        { "\\connect U8 ;Sup3r", "\\connect U8 ******" },
+        { "\\connect U8 Sup3r ;", "\\connect U8 ***** ;" },
+        { "\\connect U8 Sup3r; ", "\\connect U8 ****** " },
+        { "\\connect U8 Sup3r ; x", "\\connect U8 ***** * *" },
+        { "\\connect U8 Sup3r ;/* x */", "\\connect U8 ***** ;*******" },
+        /* any case, any blanks */
+        { "CoNnEcT\tU8\t\tSup3r  aS\vSySdBa", "CoNnEcT\tU8\t\t*****  aS\vSySdBa" },
+        /* quoted passwords, blanks and doubled quotes inside */
+        { "\\connect U8 \"Sup3r S3cret\"", "\\connect U8 **************" },
+        { "\\connect U8 \"pw\"\"x\" AS ADMIN", "\\connect U8 ******* AS ADMIN" },
+        { "\\connect U8 'Sup3r S3cret' AS SYSDBA", "\\connect U8 ************** AS SYSDBA" },
+        { "\\connect U8 'open S3cret", "\\connect U8 ************" },
+        /* characters the scanner cuts a word at */
+        { "\\connect U8 pa;ss", "\\connect U8 *****" },
+        { "\\connect U8 Sup3r$x\xC3\xA4", "\\connect U8 *********" },
+        { "\\connect U8 pw (n3w) AS SYSDBA", "\\connect U8 ** ***** AS SYSDBA" },
+        { "\\connect U8 pw (n3w", "\\connect U8 ** ****" },
+        { "\\connect U8 pw AS SYSDBA more", "\\connect U8 ** AS SYSDBA ****" },
+        { "\\connect U8 pw AS hidden", "\\connect U8 ** AS ******" },
+        /* no password */
+        { "\\connect AS SYSDBA", "\\connect AS SYSDBA" },
+        { "\\connect as Sup3r", "\\connect as *****" },
+        { "\\connect U8", "\\connect U8" },
         /* not a connect command */
         { "select connect from t1", "select connect from t1" },
         { "/* open", "/* open" },
+        { "connectable U8 Sup3r", "connectable U8 Sup3r" },
     };
     for( const auto & sCase : sCases )
     {
@@ -266,6 +308,13 @@ TEST( MaskTest, AWholeConnectCommandIsMaskedOnEveryLineItSpans )
         { "connect hedda\nlumen and more", true, "connect hedda\n***** *** ****" },
         { "\\/* a */\nconnect\nhedda\nlumen AS SYSDBA", true, "\\/* a */\nconnect\nhedda\n***** AS SYSDBA" },
         { "  CONNECT hedda/lumen\n(lion)", true, "  CONNECT hedda/*****\n******" },
+        /* the password is the word after the user name on a later line too */
+        { "connect U8\n/* c */\nSup3r\nAS\nSYSDBA;", true, "connect U8\n*******\n*****\nAS\nSYSDBA;" },
+        { "connect U8 --note\nSup3r;", true, "connect U8 ******\n******" },
+        { "connect--x\nU9 Sup3rS3cret", true, "connect--x\nU9 ***********" },
+        { "connect U8 \"Sup3r\nS3cret\"", true, "connect U8 ******\n*******" },
+        { "connect U8 /* a\nb */ Sup3r", true, "connect U8 ****\n**** *****" },
+        { "connect\r\nU8\r\nsysdba\r\n", true, "connect\r\nU8\r\n******\r\n" },
         /* anything else line by line, as ztqMaskConnectText does */
         { "select 1 from t\n\\connect hedda lumen", false, "select 1 from t\n\\connect hedda *****" },
         { "select connect\nfrom t", false, "select connect\nfrom t" },

@@ -37,3 +37,23 @@ END;
 \print c
 \exec :c := 'äöüß';
 \print c
+\var vb varbinary(2)
+\var bb binary(2)
+\exec :vb := X'AABB';
+\exec :vb := X'AABBCC';
+\print vb
+SELECT X'DDEEFF' INTO :vb FROM DUAL;
+BEGIN
+    :vb := X'010203';
+END;
+/
+\alloc fill
+\use fill PREPARE SQL BEGIN :vb := X'0A0B0C'; END;
+\use fill EXEC
+\free fill
+\print vb
+SELECT :vb FROM DUAL;
+\exec :bb := X'AABBCC';
+\print bb
+\exec :bb := X'CCDD';
+\print bb
