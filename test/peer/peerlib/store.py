@@ -385,12 +385,18 @@ def fromSqlite(aColumn, aValue):
         raise sqltypes.dataError(12006) from sErr
 
 
+# the types whose empty value is NULL to the server (a value of no bytes is the NULL value)
+_TEXT_TYPES = (im.CHARACTER, im.VARCHAR, im.LONGVARCHAR, im.BINARY, im.VARBINARY, im.LONGVARBINARY)
+
+
 def toSqlite(aValue):
     """A bound parameter's Python form as SQLite takes it."""
     if isinstance(aValue, Decimal):
         return numeric.toSqlite(aValue)
     if isinstance(aValue, bool):
         return 1 if aValue else 0
+    if isinstance(aValue, float) and aValue != aValue:
+        return sqltypes.NAN_IMAGE
     return aValue
 
 
@@ -616,8 +622,10 @@ class SqliteSession:
         return (sTable, sBefore, sColumns) if sColumns else None
 
     def _checkWritten(self, aTable, aBefore, aColumns):
-        """The written values must be values of their columns' types; numbers are kept as the server
-        keeps them (rounded to the column's scale or digits, exact)."""
+        """The written values must be values of their columns' types, and are kept as the server keeps
+        them: numbers rounded to the column's scale or digits, exact; DOUBLE and REAL values from text
+        correctly rounded, REAL ones to single precision; binary values from hexadecimal text; an empty
+        text or byte string as NULL, which it is to the server."""
         sSql = 'SELECT rowid, %s FROM %s' % (', '.join(_quoted(n) for n, _ in aColumns), aTable)
         sArgs = []
         if aBefore is not None:
@@ -631,6 +639,10 @@ class SqliteSession:
                 sValid = sqltypes.outValue(c.mType, sValue, c.mPrecision, c.mScale, c.mUnit, c.mIndicator)
                 if c.mType in (im.NUMBER, im.FLOAT):
                     sValid = numeric.plainText(sValid)
+                elif c.mType in (im.NATIVE_REAL, im.NATIVE_DOUBLE):
+                    sValid = toSqlite(sValid)
+                elif c.mType in _TEXT_TYPES:
+                    sValid = sValid or None
                 elif c.mType not in (im.NATIVE_SMALLINT, im.NATIVE_INTEGER, im.NATIVE_BIGINT):
                     continue
                 if type(sValid) is not type(sValue) or sValid != sValue:
