@@ -400,6 +400,21 @@ def toSqlite(aValue):
     return aValue
 
 
+def beginWriting(aConn):
+    """Opens the transaction of a change with the write lock of the store's file taken at once: another
+    session's uncommitted change makes it wait (the connection's busy timeout) instead of failing at the
+    first write after the statement's own reads, which SQLite refuses at once to keep two readers from
+    deadlocking. A write that changes nothing takes the lock of that file alone: BEGIN IMMEDIATE would
+    take the attached dictionary's too, which holds up the other session's commit."""
+    aConn.execute('BEGIN')
+    try:
+        aConn.execute('DELETE FROM main.DUAL WHERE 0')
+    except sqlite3.OperationalError as sErr:
+        if 'no such table' not in str(sErr):
+            aConn.execute('ROLLBACK')
+            raise
+
+
 def sqliteError(aErr):
     # a failure inside one of the peer's SQL functions is the server's data error it raised
     sRaised = numeric.takeError()
@@ -692,7 +707,7 @@ class SqliteSession:
             sName = sColumn.mName if re.fullmatch(r'[A-Za-z_][A-Za-z0-9_]*', sColumn.mName) else _quoted(sColumn.mName)
             sDefinitions.append('%s %s' % (sName, sType.text() if sType is not None else declarationOf(sColumn)))
         if not self.mConn.in_transaction:
-            self.mConn.execute('BEGIN')
+            beginWriting(self.mConn)
             sReply.mTxnStarted = 1
         self.mConn.execute('SAVEPOINT velpeer_copy')
         try:
@@ -785,7 +800,7 @@ class SqliteSession:
                 sReply.mRowCount = -1
                 return sReply
             if not self.mConn.in_transaction:
-                self.mConn.execute('BEGIN')
+                beginWriting(self.mConn)
                 sReply.mTxnStarted = 1
             # the rows of one BindData apply all or none, and so does a statement whose written
             # values are checked; another single row needs no savepoint of its own (and must

@@ -1,12 +1,17 @@
 """The SQLite store: statements the client runs keep their own meaning, and values
 keep what the server would keep of them."""
 import math
+import os
 import random
+import shutil
 import struct
+import tempfile
+import threading
+import time
 import unittest
 from decimal import Decimal
 
-from peerlib import images as im, livedict
+from peerlib import dictionary, images as im, livedict
 from peerlib.codec import NOT_APPLICABLE
 from peerlib.store import SqliteSession, SqliteStore, StoreError
 
@@ -225,3 +230,58 @@ class BinaryAndEmptyTest(_StoreCase):
         self.assertEqual(self.rows("SELECT ID FROM CRATE WHERE V = ''"), [])
         self.mSession.execute('CREATE TABLE NAMED (V VARCHAR(4) NOT NULL)', [])
         self.assertEqual(self.error("INSERT INTO NAMED VALUES ('')")[0], '23000')
+
+
+class TwoWritersTest(unittest.TestCase):
+    """One writer at a time: another session's change waits for the first one's end."""
+    DICTIONARY = None
+
+    def setUp(self):
+        self.mDir = tempfile.mkdtemp(prefix='velpeer-writers-')
+        self.addCleanup(shutil.rmtree, self.mDir, True)
+        self.mStore = SqliteStore(os.path.join(self.mDir, 'store.db'), self.DICTIONARY() if self.DICTIONARY else None)
+        self.addCleanup(self.mStore.close)
+        self.mFirst, self.mSecond = SqliteSession(self.mStore, 'U1'), SqliteSession(self.mStore, 'U1')
+        for sSession in (self.mFirst, self.mSecond):
+            self.addCleanup(sSession.close)
+        self.mFirst.execute('CREATE TABLE LEDGER (N INTEGER)', [])
+        self.mFirst.commit()
+        self.mFirst.execute('INSERT INTO LEDGER VALUES (1)', [])
+
+    def secondWrite(self):
+        """(error or None, seconds) of the second session's INSERT, run beside this thread."""
+        sOutcome = []
+
+        def write():
+            sStart = time.monotonic()
+            try:
+                self.mSecond.execute('INSERT INTO LEDGER VALUES (2)', [])
+                sOutcome.append((None, time.monotonic() - sStart))
+            except StoreError as sErr:
+                sOutcome.append((sErr, time.monotonic() - sStart))
+        sThread = threading.Thread(target=write)
+        sThread.start()
+        return sThread, sOutcome
+
+    def test_a_second_writer_goes_on_when_the_first_commits(self):
+        sThread, sOutcome = self.secondWrite()
+        time.sleep(0.5)
+        self.mFirst.commit()
+        sThread.join(10)
+        self.assertIsNone(sOutcome[0][0])
+        self.mSecond.commit()
+        self.assertEqual(self.mFirst.execute('SELECT N FROM LEDGER ORDER BY N', []).mRows[1].mValues, [2])
+
+    def test_a_second_writer_fails_after_waiting_five_seconds(self):
+        sThread, sOutcome = self.secondWrite()
+        sThread.join(20)
+        sErr, sWaited = sOutcome[0]
+        self.assertEqual((sErr.mRecords[0].mSqlState, sErr.mRecords[0].mMessage), ('42000', 'database is locked'))
+        self.assertGreater(sWaited, 4.5)
+
+
+class TwoWritersDictionaryTest(TwoWritersTest):
+    """The same beside the attached dictionary, whose databases the waiting session must not hold."""
+    DICTIONARY = dictionary.Dictionary
+
+    test_a_second_writer_fails_after_waiting_five_seconds = None
