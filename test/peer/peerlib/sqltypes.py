@@ -16,6 +16,7 @@
 
 import math
 import re
+import struct
 from decimal import Decimal, ROUND_HALF_UP, localcontext
 from fractions import Fraction
 
@@ -514,6 +515,7 @@ _INTEGER_RANGES = {im.NATIVE_SMALLINT: 1 << 15, im.NATIVE_INTEGER: 1 << 31, im.N
 NAN_IMAGE = b'\x7f\xf8\x00\x00\x00\x00\x00\x00'
 
 _BLANKS = ' \t\n\v\f\r'
+_SINGLE_MAX = 3.4028234663852886e38
 _NO_BLANKS = dict.fromkeys(map(ord, _BLANKS))
 _FLOAT_TEXT_RE = re.compile(r'([+-]?)[%s]*(\d*)(\.?)(\d*)(?:[eE]([+-]?\d+))?\Z' % _BLANKS)
 
@@ -588,6 +590,8 @@ def _floatValue(aType, aValue):
         return sValue
     if not math.isfinite(sValue):
         return sValue                            # REAL keeps infinities and NaN
+    if abs(sValue) <= _SINGLE_MAX and struct.unpack('<f', struct.pack('<f', sValue))[0] == sValue:
+        return sValue                            # a single already, as every stored one is
     sSingle = singlePrecision(sValue)
     if math.isinf(sSingle):
         raise dataError(12023)
