@@ -385,6 +385,7 @@ def fromSqlite(aColumn, aValue):
         raise sqltypes.dataError(12006) from sErr
 
 
+_BINARY_TYPES = (im.BINARY, im.VARBINARY, im.LONGVARBINARY)
 # the types whose empty value is NULL to the server (a value of no bytes is the NULL value)
 _TEXT_TYPES = (im.CHARACTER, im.VARCHAR, im.LONGVARCHAR, im.BINARY, im.VARBINARY, im.LONGVARBINARY)
 
@@ -651,6 +652,8 @@ class SqliteSession:
             for (sName, c), sValue in zip(aColumns, sRow[1:]):
                 if sValue is None:
                     continue
+                if c.mType in _BINARY_TYPES and isinstance(sValue, (int, float)):
+                    continue        # what SQLite made of hex text in a table of an older store: past mending
                 sValid = sqltypes.outValue(c.mType, sValue, c.mPrecision, c.mScale, c.mUnit, c.mIndicator)
                 if c.mType in (im.NUMBER, im.FLOAT):
                     sValid = numeric.plainText(sValid)

@@ -285,3 +285,13 @@ class TwoWritersDictionaryTest(TwoWritersTest):
     DICTIONARY = dictionary.Dictionary
 
     test_a_second_writer_fails_after_waiting_five_seconds = None
+
+
+class OlderStoreTest(_StoreCase):
+    def test_a_table_of_an_older_store_takes_changes(self):
+        # made before binary columns were marked: SQLite turned hex text that looked like a number into one
+        self.mSession.mConn.execute('CREATE TABLE OLDBIN (ID INTEGER, B VARBINARY(4))')
+        self.mSession.mConn.execute("INSERT INTO OLDBIN VALUES (1, '10E5')")
+        self.mSession.execute("INSERT INTO OLDBIN VALUES (2, '0A0B')", [])
+        self.mSession.execute('UPDATE OLDBIN SET ID = ID + 10', [])
+        self.assertEqual(self.rows('SELECT ID FROM OLDBIN ORDER BY ID'), [[11], [12]])
