@@ -238,7 +238,7 @@ def describeType(aDecl):
         sFields.update(DATA_TYPE=sName)
     elif sName in ('TIME', 'TIMESTAMP'):
         sFields.update(DATA_TYPE='%s %s' % (sName, 'WITH TIME ZONE' if sType.mZone else 'WITHOUT TIME ZONE'),
-                       DATETIME_PRECISION=sArgs[0] if sArgs else (0 if sName == 'TIME' else 6))
+                       DATETIME_PRECISION=sArgs[0] if sArgs else 6)     # the catalogue's default
     else:
         sFirst, sLast, sLead, sFrac = sType.mInterval
         sDataType = 'INTERVAL ' + sFirst + ('' if sLast == sFirst else ' TO ' + sLast)

@@ -604,7 +604,7 @@ def ownStatement(aSession, aSql, aPrepare):
     if aPrepare:
         return sReply
     if not sConn.in_transaction:
-        sConn.execute('BEGIN')
+        st.beginWriting(sConn)
         sReply.mTxnStarted = 1
     sConn.execute('SAVEPOINT velpeer_own')
     try:

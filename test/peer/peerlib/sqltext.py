@@ -188,6 +188,11 @@ _DECL_TOKEN_RE = re.compile(r'\s*(?:([A-Za-z_][A-Za-z_0-9$#]*)|([+-]?\d+)|([(),]
 # Columns of a NUMBER kind are declared to SQLite under this word in front of their type: it gives
 # them text affinity, so that their values are kept as exact text and never turned into floats.
 EXACT_MARK = 'VELPEER_TEXT'
+# Columns whose values the store converts itself (DOUBLE, REAL and the binary types) are declared under
+# this word: it gives them no affinity, so that SQLite keeps what it is given (-0.0, the text of hex
+# digits) and never turns text into a number by its own rules.
+AS_GIVEN_MARK = 'VELPEER_BLOB'
+STORE_MARKS = (EXACT_MARK, AS_GIVEN_MARK)
 
 
 class DeclaredType:
@@ -262,7 +267,7 @@ def declaredType(aText):
     """The DeclaredType a declaration spells (quotes and the store's own mark aside), or None when
     the text names no type of the server's."""
     sTokens = _declTokens((aText or '').replace('"', ' '))
-    if sTokens and sTokens[0] == EXACT_MARK:
+    if sTokens and sTokens[0] in STORE_MARKS:
         sTokens = sTokens[1:]
     if not sTokens:
         return None

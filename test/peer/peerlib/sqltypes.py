@@ -14,8 +14,11 @@
 - The type catalogue: one row per type the server has.
 """
 
+import math
 import re
+import struct
 from decimal import Decimal, ROUND_HALF_UP, localcontext
+from fractions import Fraction
 
 from . import images as im
 from . import numeric
@@ -27,6 +30,8 @@ DATA_ERRORS = {
     12002: ('22001', 'byte length of data greater than column length'),
     12003: ('22001', 'character length of data greater than column length'),
     12006: ('22018', 'data value is not a numeric literal'),
+    12007: ('22003', 'data is outside the range of the data type to which the number is being converted'),
+    12011: ('22003', 'data value is not a hexadecimal value'),
     12013: ('22018', 'data value is not a valid date literal or timestamp literal'),
     12015: ('22018', 'data value is not a valid time literal or timestamp literal'),
     12019: ('22018', 'data value is not a valid interval literal'),
@@ -34,6 +39,7 @@ DATA_ERRORS = {
     12031: ('22008', 'data value is not a valid date'),
     12060: ('22003', 'data is outside the range of the data type to which the number is being converted'),
     12040: ('22008', 'data value is not a valid timestamp'),
+    12059: ('22018', 'data is not numeric literal'),
     12075: ('22003', 'data is outside the range of the data type to which the number is being converted'),
     12069: ('22015', 'data value is a valid interval; leading field significant precision is lost'),
     12122: ('22012', 'divisor is equal to zero'),
@@ -428,6 +434,8 @@ TABLE_CONSTRAINT_RE = re.compile(r'^\s*(?:CONSTRAINT|PRIMARY|UNIQUE|CHECK|FOREIG
 _COLUMN_WORDS_RE = re.compile(r'\b(?:NOT|NULL|DEFAULT|PRIMARY|UNIQUE|CHECK|REFERENCES|CONSTRAINT|COLLATE|'
                               r'GENERATED|AS)\b', re.I)
 _SQLITE_TYPE_RE = re.compile(r'^[A-Za-z_]\w*\s*(?:\(\s*[+-]?\d+\s*(?:,\s*[+-]?\d+\s*)?\))?$')
+# a type name of several words, as SQLite's grammar takes it behind a mark
+_SQLITE_WORDS_RE = re.compile(r'^[A-Za-z_]\w*(?:\s+[A-Za-z_]\w*)*\s*(?:\(\s*[+-]?\d+\s*(?:,\s*[+-]?\d+\s*)?\))?$')
 
 
 def columnName(aItem):
@@ -436,9 +444,14 @@ def columnName(aItem):
     return sMatch.group(1) if sMatch else None
 
 
+# the types whose values the store converts itself, SQLite keeping them as it is given them
+AS_GIVEN_TYPES = (im.NATIVE_REAL, im.NATIVE_DOUBLE, im.BINARY, im.VARBINARY, im.LONGVARBINARY)
+
+
 def acceptColumn(aItem):
     """A column definition as SQLite takes it: a type it cannot parse is kept, as written, in quotes; an
-    exact number's type is marked so that its values stay exact text, compared as numbers."""
+    exact number's type is marked so that its values stay exact text, compared as numbers; DOUBLE, REAL
+    and the binary types are marked so that SQLite converts none of their values."""
     if TABLE_CONSTRAINT_RE.match(aItem):
         return aItem
     sName = columnName(aItem)
@@ -450,11 +463,15 @@ def acceptColumn(aItem):
     sWord = _COLUMN_WORDS_RE.search(sCode)
     sTypeEnd = sWord.start() if sWord else len(sRest)
     sType = sRest[:sTypeEnd].strip()
-    if not sType or sType.upper().startswith(sqltext.EXACT_MARK):
+    if not sType or sType.upper().startswith(sqltext.STORE_MARKS):
         return aItem
     sDeclared = sqltext.declaredType(sType)
-    if sDeclared is not None and sDeclared.isExact():
+    if sDeclared is not None and (sDeclared.isExact() or sDeclared.mWire in AS_GIVEN_TYPES):
         sWritten = ' '.join(sType.strip('"').split()) if _SQLITE_TYPE_RE.match(sType.strip('"')) else sDeclared.text()
+        if not sDeclared.isExact():
+            if _SQLITE_WORDS_RE.match(sType.strip('"')):
+                sWritten = ' '.join(sType.strip('"').split())
+            return '%s %s %s %s' % (aItem[:sStart], sqltext.AS_GIVEN_MARK, sWritten, sRest[sTypeEnd:].lstrip())
         return '%s %s %s COLLATE VELPEER_NUMBER %s' % (aItem[:sStart], sqltext.EXACT_MARK, sWritten,
                                                       sRest[sTypeEnd:].lstrip())
     if _SQLITE_TYPE_RE.match(sType) or (sType.startswith('"') and sType.endswith('"')):
@@ -493,7 +510,101 @@ def writtenTable(aSql):
 # ------------------------------------------------------------ value conversion
 
 _INTEGER_RANGES = {im.NATIVE_SMALLINT: 1 << 15, im.NATIVE_INTEGER: 1 << 31, im.NATIVE_BIGINT: 1 << 63}
-_REAL_MAX = {im.NATIVE_REAL: 3.4028234663852886e38, im.NATIVE_DOUBLE: 1.7976931348623157e308}
+
+# SQLite turns a NaN into NULL: the store keeps a REAL NaN as this image of one instead.
+NAN_IMAGE = b'\x7f\xf8\x00\x00\x00\x00\x00\x00'
+
+_BLANKS = ' \t\n\v\f\r'
+_SINGLE_MAX = 3.4028234663852886e38
+_NO_BLANKS = dict.fromkeys(map(ord, _BLANKS))
+_FLOAT_TEXT_RE = re.compile(r'([+-]?)[%s]*(\d*)(\.?)(\d*)(?:[eE]([+-]?\d+))?\Z' % _BLANKS)
+
+
+def floatText(aText):
+    """The exact value of floating-point text in the server's grammar, a Decimal (-0 after a minus sign);
+    anything else is 22018."""
+    sMatch = _FLOAT_TEXT_RE.match(aText.strip(_BLANKS))
+    if sMatch is None:
+        raise dataError(12059)
+    sSign, sWhole, sPoint, sFraction, sExponent = sMatch.groups()
+    if not sWhole + sFraction:
+        raise dataError(12059)
+    if not (sWhole + sFraction).strip('0'):
+        # zeros: the point may not end them, and an exponent needs a zero before the point
+        if sPoint and not sFraction and sExponent is None or sExponent is not None and not sWhole:
+            raise dataError(12059)
+    return Decimal('%s%s.%sE%s' % (sSign, sWhole or '0', sFraction, sExponent or '0'))
+
+
+def singlePrecision(aValue):
+    """A finite number (int, float, Decimal or Fraction) correctly rounded to single precision, as a
+    float; beyond the largest single it is an infinity."""
+    sExact = Fraction(aValue)
+    sSign = -1.0 if sExact < 0 or (sExact == 0 and math.copysign(1.0, float(aValue)) < 0) else 1.0
+    sExact = abs(sExact)
+    if sExact == 0:
+        return math.copysign(0.0, sSign)
+    if sExact >= 2 ** 129:
+        return sSign * math.inf
+    sExponent = sExact.numerator.bit_length() - sExact.denominator.bit_length()
+    if sExact < Fraction(2) ** sExponent:
+        sExponent -= 1
+    sExponent = max(sExponent, -126) - 23            # the weight of the last of 24 bits, subnormals too
+    sRounded = round(sExact / Fraction(2) ** sExponent) * Fraction(2) ** sExponent   # ties to even
+    if sRounded >= 2 ** 128:
+        return sSign * math.inf
+    return sSign * float(sRounded)
+
+
+def _floatValue(aType, aValue):
+    """A value as a DOUBLE or REAL column stores it: text read correctly rounded in the server's
+    grammar, numbers by the server's rules for each type."""
+    if isinstance(aValue, bytes):
+        if aValue == NAN_IMAGE:
+            aValue = math.nan
+        else:
+            aValue = aValue.decode('utf-8', 'replace')
+    if isinstance(aValue, str):
+        sExact = floatText(aValue)
+        if aType == im.NATIVE_DOUBLE:
+            sValue = float(sExact)
+            if math.isinf(sValue) or (sValue == 0 and sExact != 0):
+                raise dataError(12007)           # overflow, or underflow to zero
+            return sValue
+        if sExact != 0 and abs(sExact.adjusted()) > 60:
+            sValue = math.inf if sExact.adjusted() > 0 else 0.0     # far beyond the range either way
+            sValue = math.copysign(sValue, sExact)
+        else:
+            sValue = singlePrecision(sExact)
+        if math.isinf(sValue):
+            raise dataError(12007)               # underflow to zero is taken
+        return sValue
+    if isinstance(aValue, Decimal):
+        return _floatValue(aType, numeric.plainText(aValue))
+    sValue = float(aValue) if isinstance(aValue, (bool, float)) else aValue
+    if isinstance(sValue, int):
+        return float(sValue) if aType == im.NATIVE_DOUBLE else singlePrecision(sValue)
+    if aType == im.NATIVE_DOUBLE:
+        if not math.isfinite(sValue):
+            raise dataError(12007)
+        return sValue
+    if not math.isfinite(sValue):
+        return sValue                            # REAL keeps infinities and NaN
+    if abs(sValue) <= _SINGLE_MAX and struct.unpack('<f', struct.pack('<f', sValue))[0] == sValue:
+        return sValue                            # a single already, as every stored one is
+    sSingle = singlePrecision(sValue)
+    if math.isinf(sSingle):
+        raise dataError(12023)
+    return sSingle
+
+
+def hexBytes(aText):
+    """The bytes of hexadecimal text as the server decodes character text into a binary value: white
+    space anywhere is skipped, the digits pair up; anything else, or an odd count, is 12011."""
+    sDigits = aText.translate(_NO_BLANKS)
+    if len(sDigits) % 2 or not all(c in '0123456789abcdefABCDEF' for c in sDigits):
+        raise dataError(12011)
+    return bytes.fromhex(sDigits)
 
 
 def _given(aValue):
@@ -575,7 +686,7 @@ def outValue(aType, aValue, aPrecision=NOT_APPLICABLE, aScale=NOT_APPLICABLE, aU
                 raise dataError(12003)
         return sText
     if aType in (im.BINARY, im.VARBINARY, im.LONGVARBINARY):
-        sBytes = aValue if isinstance(aValue, bytes) else _text(aValue).encode('utf-8')
+        sBytes = aValue if isinstance(aValue, bytes) else hexBytes(_text(aValue))
         if aType != im.LONGVARBINARY and _given(aPrecision) and len(sBytes) > aPrecision:
             raise dataError(12002)
         return sBytes
@@ -585,11 +696,8 @@ def outValue(aType, aValue, aPrecision=NOT_APPLICABLE, aScale=NOT_APPLICABLE, aU
         if not -sLimit <= sValue < sLimit:
             raise dataError(12023)
         return int(sValue)
-    if aType in _REAL_MAX:
-        sValue = float(_decimal(aValue))
-        if abs(sValue) > _REAL_MAX[aType]:
-            raise dataError(12023)
-        return sValue
+    if aType in (im.NATIVE_REAL, im.NATIVE_DOUBLE):
+        return _floatValue(aType, aValue)
     if aType in (im.NUMBER, im.FLOAT):
         sValue = _decimal(aValue)
         if aType == im.NUMBER and _given(aPrecision) and _given(aScale):

@@ -385,13 +385,35 @@ def fromSqlite(aColumn, aValue):
         raise sqltypes.dataError(12006) from sErr
 
 
+_BINARY_TYPES = (im.BINARY, im.VARBINARY, im.LONGVARBINARY)
+# the types whose empty value is NULL to the server (a value of no bytes is the NULL value)
+_TEXT_TYPES = (im.CHARACTER, im.VARCHAR, im.LONGVARCHAR, im.BINARY, im.VARBINARY, im.LONGVARBINARY)
+
+
 def toSqlite(aValue):
     """A bound parameter's Python form as SQLite takes it."""
     if isinstance(aValue, Decimal):
         return numeric.toSqlite(aValue)
     if isinstance(aValue, bool):
         return 1 if aValue else 0
+    if isinstance(aValue, float) and aValue != aValue:
+        return sqltypes.NAN_IMAGE
     return aValue
+
+
+def beginWriting(aConn):
+    """Opens the transaction of a change with the write lock of the store's file taken at once: another
+    session's uncommitted change makes it wait (the connection's busy timeout) instead of failing at the
+    first write after the statement's own reads, which SQLite refuses at once to keep two readers from
+    deadlocking. A write that changes nothing takes the lock of that file alone: BEGIN IMMEDIATE would
+    take the attached dictionary's too, which holds up the other session's commit."""
+    aConn.execute('BEGIN')
+    try:
+        aConn.execute('DELETE FROM main.DUAL WHERE 0')
+    except sqlite3.OperationalError as sErr:
+        if 'no such table' not in str(sErr):
+            aConn.execute('ROLLBACK')
+            raise
 
 
 def sqliteError(aErr):
@@ -616,8 +638,10 @@ class SqliteSession:
         return (sTable, sBefore, sColumns) if sColumns else None
 
     def _checkWritten(self, aTable, aBefore, aColumns):
-        """The written values must be values of their columns' types; numbers are kept as the server
-        keeps them (rounded to the column's scale or digits, exact)."""
+        """The written values must be values of their columns' types, and are kept as the server keeps
+        them: numbers rounded to the column's scale or digits, exact; DOUBLE and REAL values from text
+        correctly rounded, REAL ones to single precision; binary values from hexadecimal text; an empty
+        text or byte string as NULL, which it is to the server."""
         sSql = 'SELECT rowid, %s FROM %s' % (', '.join(_quoted(n) for n, _ in aColumns), aTable)
         sArgs = []
         if aBefore is not None:
@@ -628,9 +652,15 @@ class SqliteSession:
             for (sName, c), sValue in zip(aColumns, sRow[1:]):
                 if sValue is None:
                     continue
+                if c.mType in _BINARY_TYPES and isinstance(sValue, (int, float)):
+                    continue        # what SQLite made of hex text in a table of an older store: past mending
                 sValid = sqltypes.outValue(c.mType, sValue, c.mPrecision, c.mScale, c.mUnit, c.mIndicator)
                 if c.mType in (im.NUMBER, im.FLOAT):
                     sValid = numeric.plainText(sValid)
+                elif c.mType in (im.NATIVE_REAL, im.NATIVE_DOUBLE):
+                    sValid = toSqlite(sValid)
+                elif c.mType in _TEXT_TYPES:
+                    sValid = sValid or None
                 elif c.mType not in (im.NATIVE_SMALLINT, im.NATIVE_INTEGER, im.NATIVE_BIGINT):
                     continue
                 if type(sValid) is not type(sValue) or sValid != sValue:
@@ -680,7 +710,7 @@ class SqliteSession:
             sName = sColumn.mName if re.fullmatch(r'[A-Za-z_][A-Za-z0-9_]*', sColumn.mName) else _quoted(sColumn.mName)
             sDefinitions.append('%s %s' % (sName, sType.text() if sType is not None else declarationOf(sColumn)))
         if not self.mConn.in_transaction:
-            self.mConn.execute('BEGIN')
+            beginWriting(self.mConn)
             sReply.mTxnStarted = 1
         self.mConn.execute('SAVEPOINT velpeer_copy')
         try:
@@ -773,7 +803,7 @@ class SqliteSession:
                 sReply.mRowCount = -1
                 return sReply
             if not self.mConn.in_transaction:
-                self.mConn.execute('BEGIN')
+                beginWriting(self.mConn)
                 sReply.mTxnStarted = 1
             # the rows of one BindData apply all or none, and so does a statement whose written
             # values are checked; another single row needs no savepoint of its own (and must

@@ -99,6 +99,17 @@ class DescribeTypeTest(unittest.TestCase):
                 sFields = dictionary.describeType(sDecl)
                 self.assertEqual({k: sFields[k] for k in sExpected}, sExpected)
 
+    def test_a_type_without_precision_takes_the_catalogues_defaults(self):
+        # the type catalogue: fractional seconds 6 for the four datetime types with a time and for
+        # intervals ending in SECOND, leading precision 2 for every interval
+        for sDecl, sFraction, sLeading in (
+                ('TIME', 6, None), ('TIME WITH TIME ZONE', 6, None), ('TIMESTAMP', 6, None),
+                ('TIMESTAMP WITH TIME ZONE', 6, None), ('INTERVAL DAY TO SECOND', 6, 2), ('INTERVAL SECOND', 6, 2),
+                ('INTERVAL MINUTE TO SECOND', 6, 2), ('INTERVAL YEAR TO MONTH', None, 2), ('INTERVAL DAY', None, 2)):
+            with self.subTest(decl=sDecl):
+                sFields = dictionary.describeType(sDecl)
+                self.assertEqual((sFields['DATETIME_PRECISION'], sFields['INTERVAL_PRECISION']), (sFraction, sLeading))
+
     def test_unknown_type_is_refused(self):
         with self.assertRaises(ValueError):
             dictionary.describeType('GEOMETRY')

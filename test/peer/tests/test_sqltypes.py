@@ -200,9 +200,11 @@ class StoreColumns(unittest.TestCase):
                     ('BL', 'BLOB', im.LONGVARBINARY, 104857600, NOT_APPLICABLE)]
         self.mSession.execute('CREATE TABLE KITE (%s)' % ', '.join('%s %s' % c[:2] for c in sColumns), [])
         # the declared text stays readable in the schema, as written; exact numbers' behind the mark
-        # that keeps their values as text
+        # that keeps their values as text, DOUBLE's, REAL's and binary ones' behind the one that keeps
+        # them as given
         sDecls = [r[2] for r in self.mSession.mConn.execute('PRAGMA table_info(KITE)')]
-        self.assertEqual(sDecls, [(sqltext.EXACT_MARK + ' ' + c[1]) if c[2] in (im.NUMBER, im.FLOAT) else c[1]
+        self.assertEqual(sDecls, [(sqltext.EXACT_MARK + ' ' + c[1]) if c[2] in (im.NUMBER, im.FLOAT) else
+                                  (sqltext.AS_GIVEN_MARK + ' ' + c[1]) if c[2] in sqltypes.AS_GIVEN_TYPES else c[1]
                                   for c in sColumns])
         sReply = self.mSession.execute('SELECT * FROM KITE', [])
         for sColumn, (sName, sDecl, sType, sPrecision, sScale) in zip(sReply.mColumns, sColumns):
@@ -276,9 +278,15 @@ class ColumnDefinitions(unittest.TestCase):
          'B VELPEER_TEXT NUMBER(5) COLLATE VELPEER_NUMBER, C VELPEER_TEXT DEC COLLATE VELPEER_NUMBER, D VARCHAR(4))',
          [('A', 'VELPEER_TEXT NUMBER(10,2)', 1, None), ('B', 'VELPEER_TEXT NUMBER(5)', 0, None),
           ('C', 'VELPEER_TEXT DEC', 0, None), ('D', 'VARCHAR(4)', 0, None)]),
+        # DOUBLE, REAL and the binary types are marked to keep their values as given
         ('CREATE TABLE T (A DOUBLE PRECISION DEFAULT 1, CONSTRAINT K CHECK (A > 0))',
-         'CREATE TABLE T (A "DOUBLE PRECISION" DEFAULT 1, CONSTRAINT K CHECK (A > 0))',
-         [('A', 'DOUBLE PRECISION', 0, '1')]),
+         'CREATE TABLE T (A VELPEER_BLOB DOUBLE PRECISION DEFAULT 1, CONSTRAINT K CHECK (A > 0))',
+         [('A', 'VELPEER_BLOB DOUBLE PRECISION', 0, '1')]),
+        ('CREATE TABLE T (A REAL, B VARBINARY(4), C "BINARY VARYING(2)", D LONG VARBINARY)',
+         'CREATE TABLE T (A VELPEER_BLOB REAL, B VELPEER_BLOB VARBINARY(4), C VELPEER_BLOB BINARY VARYING(2), '
+         'D VELPEER_BLOB LONG VARBINARY)',
+         [('A', 'VELPEER_BLOB REAL', 0, None), ('B', 'VELPEER_BLOB VARBINARY(4)', 0, None),
+          ('C', 'VELPEER_BLOB BINARY VARYING(2)', 0, None), ('D', 'VELPEER_BLOB LONG VARBINARY', 0, None)]),
         # added to a table T (A)
         ('ALTER TABLE T ADD COLUMN Z FLOAT(53)',
          'ALTER TABLE T ADD COLUMN Z VELPEER_TEXT FLOAT(53) COLLATE VELPEER_NUMBER',
@@ -288,6 +296,8 @@ class ColumnDefinitions(unittest.TestCase):
         ('CREATE TABLE T (A VELPEER_TEXT NUMBER(10,2) COLLATE VELPEER_NUMBER)',
          'CREATE TABLE T (A VELPEER_TEXT NUMBER(10,2) COLLATE VELPEER_NUMBER)',
          [('A', 'VELPEER_TEXT NUMBER(10,2)', 0, None)]),
+        ('CREATE TABLE T (A VELPEER_BLOB VARBINARY(4))', 'CREATE TABLE T (A VELPEER_BLOB VARBINARY(4))',
+         [('A', 'VELPEER_BLOB VARBINARY(4)', 0, None)]),
         ('CREATE TABLE T AS SELECT N FROM S', 'CREATE TABLE T AS SELECT N FROM S', None),
         ('INSERT INTO T VALUES (1)', 'INSERT INTO T VALUES (1)', None),
     ]
@@ -323,8 +333,37 @@ class OutValues(unittest.TestCase):
                 (im.NATIVE_SMALLINT, -32769, (), ('22003', 12023)),
                 (im.NATIVE_BIGINT, '-9223372036854775808', (), -9223372036854775808),
                 (im.NATIVE_BIGINT, '9223372036854775808', (), ('22003', 12023)),
-                (im.NATIVE_REAL, '1e39', (), ('22003', 12023)),
-                (im.NATIVE_DOUBLE, 'x1', (), ('22018', 12006)),
+                # floating-point text in the server's grammar, correctly rounded; its range errors
+                (im.NATIVE_REAL, '1e39', (), ('22003', 12007)),
+                (im.NATIVE_REAL, 1e39, (), ('22003', 12023)),
+                (im.NATIVE_REAL, '3.4028235E+38', (), 3.4028234663852886e38),
+                (im.NATIVE_REAL, '3.4028236E+38', (), ('22003', 12007)),
+                (im.NATIVE_REAL, '1e-50', (), 0.0),
+                (im.NATIVE_REAL, 1e-50, (), 0.0),
+                (im.NATIVE_REAL, '0.1', (), 0.10000000149011612),
+                (im.NATIVE_REAL, 16777217, (), 16777216.0),
+                (im.NATIVE_REAL, float('-inf'), (), float('-inf')),
+                (im.NATIVE_DOUBLE, float('inf'), (), ('22003', 12007)),
+                (im.NATIVE_DOUBLE, 'x1', (), ('22018', 12059)),
+                (im.NATIVE_DOUBLE, 'inf', (), ('22018', 12059)),
+                (im.NATIVE_DOUBLE, '0.', (), ('22018', 12059)),
+                (im.NATIVE_DOUBLE, '.E5', (), ('22018', 12059)),
+                (im.NATIVE_DOUBLE, '1e', (), ('22018', 12059)),
+                (im.NATIVE_DOUBLE, '1 2', (), ('22018', 12059)),
+                (im.NATIVE_DOUBLE, ' - 5. ', (), -5.0),
+                (im.NATIVE_DOUBLE, '0.E5', (), 0.0),
+                (im.NATIVE_DOUBLE, '1e309', (), ('22003', 12007)),
+                (im.NATIVE_DOUBLE, '1e-400', (), ('22003', 12007)),
+                (im.NATIVE_DOUBLE, '5e-324', (), 5e-324),
+                (im.NATIVE_DOUBLE, '0.30000000000000004', (), 0.30000000000000004),
+                (im.NATIVE_DOUBLE, Decimal('0.1'), (), 0.1),
+                # character text into a binary value: hexadecimal digits, blanks anywhere
+                (im.VARBINARY, ' 0a 1B', (4,), b'\x0a\x1b'),
+                (im.VARBINARY, '10E5', (4,), b'\x10\xe5'),
+                (im.VARBINARY, 'ABC', (4,), ('22003', 12011)),
+                (im.VARBINARY, 'zz', (4,), ('22003', 12011)),
+                (im.VARBINARY, '0a\u00a01b', (4,), ('22003', 12011)),
+                (im.VARBINARY, '0102030405', (4,), ('22001', 12002)),
                 (im.NUMBER, '123.456', (4, 2), ('22003', 12023)),
                 (im.NUMBER, '-99.994', (4, 2), Decimal('-99.99')),
                 (im.NUMBER, '-99.995', (4, 2), ('22003', 12023)),

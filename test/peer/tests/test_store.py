@@ -1,9 +1,17 @@
 """The SQLite store: statements the client runs keep their own meaning, and values
 keep what the server would keep of them."""
+import math
+import os
+import random
+import shutil
+import struct
+import tempfile
+import threading
+import time
 import unittest
 from decimal import Decimal
 
-from peerlib import images as im, livedict
+from peerlib import dictionary, images as im, livedict
 from peerlib.codec import NOT_APPLICABLE
 from peerlib.store import SqliteSession, SqliteStore, StoreError
 
@@ -135,3 +143,155 @@ class CreateAsTest(_StoreCase):
 
 if __name__ == '__main__':
     unittest.main()
+
+
+def bits(aValue):
+    """A float's image: tells -0.0 from 0.0 and one NaN from another value."""
+    return struct.pack('<d', aValue)
+
+
+class FloatingPointTest(_StoreCase):
+    """DOUBLE and REAL values as the server keeps them, Python being the oracle: float() of text is
+    correctly rounded, struct's 'f' is single precision."""
+
+    def setUp(self):
+        super().setUp()
+        self.mSession.execute('CREATE TABLE GAUGE (ID INTEGER, D DOUBLE, R REAL)', [])
+
+    def test_text_of_random_values_reads_back_bit_equal(self):
+        # the fast path sends a double as its shortest exact text to a character marker
+        sRandom = random.Random(2026)
+        sDoubles, sSingles = [], []
+        while len(sDoubles) < 2000:
+            sDouble = struct.unpack('<d', struct.pack('<Q', sRandom.getrandbits(64)))[0]
+            sSingle = struct.unpack('<f', struct.pack('<I', sRandom.getrandbits(32)))[0]
+            if math.isfinite(sDouble) and math.isfinite(sSingle):
+                sDoubles.append(sDouble)
+                sSingles.append(sSingle)
+        self.mSession.execute('INSERT INTO GAUGE VALUES (?, ?, ?)',
+                              [[i, repr(d), repr(f)] for i, (d, f) in enumerate(zip(sDoubles, sSingles))])
+        sRows = self.rows('SELECT D, R FROM GAUGE ORDER BY ID')
+        self.assertEqual([bits(d) for d, _ in sRows], [bits(d) for d in sDoubles])
+        self.assertEqual([bits(r) for _, r in sRows], [bits(f) for f in sSingles])
+
+    def test_values_the_rules_keep_or_refuse(self):
+        NAN, INF = float('nan'), float('inf')
+        for sValue, sDouble, sReal in (
+                ('-0', -0.0, -0.0), (-0.0, -0.0, -0.0), ('-1e-50', -1e-50, -0.0), ('1e-400', ('22003', 12007), 0.0),
+                ('1e-50', 1e-50, 0.0), (1e-50, 1e-50, 0.0),
+                ('3.4028235E+38', 3.4028235e38, 3.4028234663852886e38), ('3.5E+38', 3.5e38, ('22003', 12007)),
+                (3.5e38, 3.5e38, ('22003', 12023)), (INF, ('22003', 12007), INF), (-INF, ('22003', 12007), -INF),
+                (NAN, ('22003', 12007), NAN), ('NaN', ('22018', 12059), ('22018', 12059)),
+                ('0.1', 0.1, 0.10000000149011612), (16777217, 16777217.0, 16777216.0)):
+            for sColumn, sWant in (('D', sDouble), ('R', sReal)):
+                with self.subTest(value=sValue, column=sColumn):
+                    sInsert = 'INSERT INTO GAUGE (ID, %s) VALUES (?, ?)' % sColumn
+                    if isinstance(sWant, tuple):
+                        self.assertEqual(self.error(sInsert, [[1, sValue]]), sWant)
+                        continue
+                    self.mSession.execute(sInsert, [[1, sValue]])
+                    self.assertEqual([bits(r[0]) for r in self.rows('SELECT %s FROM GAUGE' % sColumn)], [bits(sWant)])
+                    self.mSession.execute('DELETE FROM GAUGE', [])
+
+    def test_what_is_read_is_what_is_queried(self):
+        self.mSession.execute('INSERT INTO GAUGE VALUES (?, ?, ?)',
+                              [[1, 1e-300, 1e-50], [2, '-0', '-0'], [3, 2.5, float('nan')]])
+        self.assertEqual(self.rows('SELECT ID, R FROM GAUGE WHERE R > 0 AND R < 1'), [])
+        self.assertEqual(self.rows('SELECT ID FROM GAUGE WHERE R = 0 ORDER BY ID'), [[1], [2]])
+        self.assertEqual(self.rows('SELECT ID FROM GAUGE WHERE D = 0'), [[2]])
+        self.assertEqual(self.rows('SELECT ID FROM GAUGE WHERE R IS NULL'), [])
+        self.assertTrue(math.isnan(self.rows('SELECT R FROM GAUGE WHERE ID = 3')[0][0]))
+
+
+class BinaryAndEmptyTest(_StoreCase):
+    def setUp(self):
+        super().setUp()
+        self.mSession.execute('CREATE TABLE CRATE (ID INTEGER, B VARBINARY(8), V VARCHAR(8), L LONG VARBINARY)', [])
+
+    def test_hexadecimal_text_is_stored_as_its_bytes(self):
+        # SQLite must not read hex that looks like a number as one
+        sValues = [b'\x10\xe5', b'\x00\x00\x01', b'\x12\x34', b'\x00', b'\x1e\x10', b'\x99\x99\x99\x99', b'\xff']
+        self.mSession.execute('INSERT INTO CRATE (ID, B, L) VALUES (?, ?, ?)',
+                              [[i, v.hex().upper(), v.hex()] for i, v in enumerate(sValues)])
+        self.mSession.execute("INSERT INTO CRATE (ID, B) VALUES (7, ' 0a 1B')", [])
+        self.assertEqual(self.rows('SELECT B, L FROM CRATE ORDER BY ID'),
+                         [[v, v] for v in sValues] + [[b'\x0a\x1b', None]])
+        self.assertEqual(self.rows('SELECT ID FROM CRATE WHERE B = ?', [[b'\x10\xe5']]), [[0]])
+        for sText, sWant in (('zz', ('22003', 12011)), ('ABC', ('22003', 12011)), ('00' * 9, ('22001', 12002))):
+            with self.subTest(text=sText):
+                self.assertEqual(self.error('INSERT INTO CRATE (ID, B) VALUES (?, ?)', [[9, sText]]), sWant)
+
+    def test_an_empty_value_is_null_when_written_read_and_queried(self):
+        self.mSession.execute("INSERT INTO CRATE (ID, B, V) VALUES (1, '', '')", [])
+        self.mSession.execute("INSERT INTO CRATE (ID, V) VALUES (2, 'x')", [])
+        self.mSession.execute("UPDATE CRATE SET V = '' WHERE ID = 2", [])
+        self.assertEqual(self.rows('SELECT ID, B, V FROM CRATE ORDER BY ID'), [[1, None, None], [2, None, None]])
+        self.assertEqual(self.rows('SELECT ID FROM CRATE WHERE V IS NULL AND B IS NULL ORDER BY ID'), [[1], [2]])
+        self.assertEqual(self.rows("SELECT ID FROM CRATE WHERE V = ''"), [])
+        self.mSession.execute('CREATE TABLE NAMED (V VARCHAR(4) NOT NULL)', [])
+        self.assertEqual(self.error("INSERT INTO NAMED VALUES ('')")[0], '23000')
+
+
+class TwoWritersTest(unittest.TestCase):
+    """One writer at a time: another session's change waits for the first one's end."""
+    DICTIONARY = None
+
+    def setUp(self):
+        self.mDir = tempfile.mkdtemp(prefix='velpeer-writers-')
+        self.addCleanup(shutil.rmtree, self.mDir, True)
+        self.mStore = SqliteStore(os.path.join(self.mDir, 'store.db'), self.DICTIONARY() if self.DICTIONARY else None)
+        self.addCleanup(self.mStore.close)
+        self.mFirst, self.mSecond = SqliteSession(self.mStore, 'U1'), SqliteSession(self.mStore, 'U1')
+        for sSession in (self.mFirst, self.mSecond):
+            self.addCleanup(sSession.close)
+        self.mFirst.execute('CREATE TABLE LEDGER (N INTEGER)', [])
+        self.mFirst.commit()
+        self.mFirst.execute('INSERT INTO LEDGER VALUES (1)', [])
+
+    def secondWrite(self):
+        """(error or None, seconds) of the second session's INSERT, run beside this thread."""
+        sOutcome = []
+
+        def write():
+            sStart = time.monotonic()
+            try:
+                self.mSecond.execute('INSERT INTO LEDGER VALUES (2)', [])
+                sOutcome.append((None, time.monotonic() - sStart))
+            except StoreError as sErr:
+                sOutcome.append((sErr, time.monotonic() - sStart))
+        sThread = threading.Thread(target=write)
+        sThread.start()
+        return sThread, sOutcome
+
+    def test_a_second_writer_goes_on_when_the_first_commits(self):
+        sThread, sOutcome = self.secondWrite()
+        time.sleep(0.5)
+        self.mFirst.commit()
+        sThread.join(10)
+        self.assertIsNone(sOutcome[0][0])
+        self.mSecond.commit()
+        self.assertEqual(self.mFirst.execute('SELECT N FROM LEDGER ORDER BY N', []).mRows[1].mValues, [2])
+
+    def test_a_second_writer_fails_after_waiting_five_seconds(self):
+        sThread, sOutcome = self.secondWrite()
+        sThread.join(20)
+        sErr, sWaited = sOutcome[0]
+        self.assertEqual((sErr.mRecords[0].mSqlState, sErr.mRecords[0].mMessage), ('42000', 'database is locked'))
+        self.assertGreater(sWaited, 4.5)
+
+
+class TwoWritersDictionaryTest(TwoWritersTest):
+    """The same beside the attached dictionary, whose databases the waiting session must not hold."""
+    DICTIONARY = dictionary.Dictionary
+
+    test_a_second_writer_fails_after_waiting_five_seconds = None
+
+
+class OlderStoreTest(_StoreCase):
+    def test_a_table_of_an_older_store_takes_changes(self):
+        # made before binary columns were marked: SQLite turned hex text that looked like a number into one
+        self.mSession.mConn.execute('CREATE TABLE OLDBIN (ID INTEGER, B VARBINARY(4))')
+        self.mSession.mConn.execute("INSERT INTO OLDBIN VALUES (1, '10E5')")
+        self.mSession.execute("INSERT INTO OLDBIN VALUES (2, '0A0B')", [])
+        self.mSession.execute('UPDATE OLDBIN SET ID = ID + 10', [])
+        self.assertEqual(self.rows('SELECT ID FROM OLDBIN ORDER BY ID'), [[11], [12]])

@@ -277,28 +277,33 @@ print(sorted(r[0] for r in k.execute("SELECT ID FROM FB")))
 
     def test_pyodbc_fast_executemany_keeps_every_digit_of_a_float(self):
         # the fast path binds a float as SQL_C_DOUBLE to a marker described as VARCHAR: its text must read
-        # back as the very value, in a DOUBLE and a VARCHAR column alike, with the digits of Python's repr
+        # back as the very value, in a DOUBLE, a REAL (single-precision values) and a VARCHAR column alike,
+        # with the digits of Python's repr; bytes go as hexadecimal text and read back as themselves
         sOut = self.pyodbc(r'''
-import random, struct, pyodbc
+import math, random, struct, pyodbc
 c = pyodbc.connect('DSN=%s;UID=U1;PWD=secret', autocommit=True)
 k = c.cursor()
-k.execute("CREATE TABLE FL (ID INTEGER, D DOUBLE, T VARCHAR(40))")
+k.execute("CREATE TABLE FL (ID INTEGER, D DOUBLE, T VARCHAR(40), R REAL, B VARBINARY(8))")
 random.seed(56)
 sValues = [1 / 3, 0.1 + 0.2, 5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, -123456789012345678.0,
-           1e16, 0.1, 2.0 ** -778]
-sValues += [random.uniform(-1, 1) * 10.0 ** random.randint(-300, 300) for i in range(300)]
-sValues += [struct.unpack('<d', struct.pack('<Q', random.getrandbits(64)))[0] for i in range(300)]
-sValues = [v for v in sValues if v == v and abs(v) != float('inf') and v != 0]
+           1e16, 0.1, 2.0 ** -778, -0.0]
+sValues += [random.uniform(-1, 1) * 10.0 ** random.randint(-300, 300) for i in range(1000)]
+sValues += [struct.unpack('<d', struct.pack('<Q', random.getrandbits(64)))[0] for i in range(1000)]
+sValues = [v for v in sValues if math.isfinite(v)]
+sSingles = [struct.unpack('<f', struct.pack('<I', random.getrandbits(32)))[0] for v in sValues]
+sSingles = [f if math.isfinite(f) else 3.4028234663852886e38 for f in sSingles]
+sBytes = [bytes(random.getrandbits(8) for j in range(random.randint(1, 8))) for v in sValues]
+sBytes[:3] = [b'\x10\xe5', b'\x00\x00\x01', b'\x99\x99']
 k.fast_executemany = True
-k.executemany("INSERT INTO FL VALUES (?, ?, ?)", [(i, v, v) for i, v in enumerate(sValues)])
+k.executemany("INSERT INTO FL VALUES (?, ?, ?, ?, ?)", [(i, v, v, sSingles[i], sBytes[i]) for i, v in enumerate(sValues)])
 def digits(t):
     return t.upper().split('E')[0].replace('-', '').replace('.', '').strip('0')
-# the peer reads the text into its DOUBLE column with SQLite, one unit off now and then beyond 1e+-300
-def stored(d, v):
-    return d == v or not 1e-250 < abs(v) < 1e250
-sBad = [(repr(sValues[i]), d, t) for i, d, t in k.execute("SELECT ID, D, T FROM FL ORDER BY ID")
-        if not stored(d, sValues[i]) or float(t) != sValues[i] or digits(t) != digits(repr(sValues[i]))]
-print(k.execute("SELECT COUNT(*) FROM FL").fetchone()[0] == len(sValues), sBad[:3])
+def image(v):
+    return struct.pack('<d', v)
+sBad = [(repr(sValues[i]), d, t, r, b) for i, d, t, r, b in k.execute("SELECT ID, D, T, R, B FROM FL ORDER BY ID")
+        if image(d) != image(sValues[i]) or float(t) != sValues[i] or digits(t) != digits(repr(sValues[i]))
+        or image(r) != image(sSingles[i]) or b != sBytes[i]]
+print(k.execute("SELECT COUNT(*) FROM FL").fetchone()[0] == len(sValues) > 2000, sBad[:3])
 print([t for t, in k.execute("SELECT T FROM FL WHERE ID < 3 ORDER BY ID")])
 ''' % DSN)
         self.assertEqual(sOut.splitlines(), ['True []', "['0.3333333333333333', '0.30000000000000004', '5E-324']"])
@@ -308,6 +313,63 @@ print([t for t, in k.execute("SELECT T FROM FL WHERE ID < 3 ORDER BY ID")])
         self.assertEqual(sProc.returncode, 0, sProc.stdout + sProc.stderr)
         self.assertEqual([l.strip('| ') for l in sProc.stdout.splitlines() if l.startswith('|')][1:],
                          ['.3333333333333333', '.30000000000000004'])
+
+    def test_pyodbc_reads_and_queries_the_value_the_peer_stored(self):
+        # what a query reads is what its WHERE compares: an empty string is NULL, a REAL too small for
+        # single precision is 0, -0.0 keeps its sign, a REAL takes a double that rounds to its largest
+        # value, and a DOUBLE refuses an infinity
+        sOut = self.pyodbc(utf8Session() + r'''
+import math
+k.execute("CREATE TABLE EQ (ID INTEGER, V VARCHAR(8), R REAL, D DOUBLE)")
+k.fast_executemany = True
+k.executemany("INSERT INTO EQ (ID, R, D) VALUES (?, ?, ?)", [(1, 1e-50, -0.0), (2, -1e-50, 1e-50)])
+k.fast_executemany = False
+k.execute("INSERT INTO EQ (ID, V) VALUES (3, '')")
+# the largest single, as a double above it that rounds to it
+k.execute("INSERT INTO EQ (ID, R) VALUES (?, ?)", 4, 3.4028235e38)
+k.fast_executemany = True
+k.executemany("INSERT INTO EQ (ID, R) VALUES (?, ?)", [(5, 3.4028235e38), (6, -3.4028235e38)])
+print([tuple(r) for r in k.execute("SELECT ID, R, D FROM EQ WHERE ID < 3 ORDER BY ID")])
+print(k.execute("SELECT COUNT(*) FROM EQ WHERE R > 0 AND R < 1 OR R < 0 AND R > -1").fetchone()[0],
+      [r[0] for r in k.execute("SELECT ID FROM EQ WHERE R = 0 ORDER BY ID")])
+print([math.copysign(1, r[0]) for r in k.execute("SELECT D FROM EQ WHERE ID = 1")])
+print([r[0] for r in k.execute("SELECT ID FROM EQ WHERE V IS NULL AND ID = 3")],
+      k.execute("SELECT COUNT(*) FROM EQ WHERE V = ''").fetchone()[0])
+print([r[0] for r in k.execute("SELECT R FROM EQ WHERE ID > 3 ORDER BY ID")])
+try:
+    k.execute("INSERT INTO EQ (ID, D) VALUES (?, ?)", 7, float('inf'))
+except pyodbc.Error as e:
+    print(e.args[0])
+''')
+        self.assertEqual(sOut.splitlines(), ['[(1, 0.0, -0.0), (2, -0.0, 1e-50)]', '0 [1, 2]', '[-1.0]',
+                                             '[3] 0', '[3.4028234663852886e+38, 3.4028234663852886e+38, -3.4028234663852886e+38]', '22003'])
+
+    def test_pyodbc_a_second_writer_waits_for_the_first(self):
+        # one writer at a time: the second connection's INSERT waits until the first one commits
+        sOut = self.pyodbc(r'''
+import threading, time, pyodbc
+sFirst = pyodbc.connect('DSN=%s;UID=U1;PWD=secret')
+sSecond = pyodbc.connect('DSN=%s;UID=U1;PWD=secret')
+sFirst.cursor().execute("CREATE TABLE TW (N INTEGER)")
+sFirst.commit()
+sFirst.cursor().execute("INSERT INTO TW VALUES (1)")
+sOutcome = []
+def write():
+    try:
+        sSecond.cursor().execute("INSERT INTO TW VALUES (2)")
+        sSecond.commit()
+        sOutcome.append('stored')
+    except pyodbc.Error as e:
+        sOutcome.append(e.args[0])
+sThread = threading.Thread(target=write)
+sThread.start()
+time.sleep(1)
+print(sOutcome)
+sFirst.commit()
+sThread.join()
+print(sOutcome, sorted(r[0] for r in sFirst.cursor().execute("SELECT N FROM TW")))
+''' % (DSN, DSN))
+        self.assertEqual(sOut.splitlines(), ['[]', "['stored'] [1, 2]"])
 
     def test_pyodbc_decimal_on_the_fast_path_takes_the_sizes_the_application_gives(self):
         # SQLDescribeParam cannot know a marker's column: every marker reads as VARCHAR(4000) with no decimal
@@ -492,7 +554,7 @@ class ReadmeRecipeTest(_PeerCase):
         self.mIni, self.mIsql, self.mPython = readmeRecipe()
         self.assertEqual(sorted(self.mIni), ['odbc.ini', 'odbcinst.ini'])
         self.assertEqual(len(self.mIsql), 1, self.mIsql)
-        self.assertEqual(len(self.mPython), 1)
+        self.assertEqual(len(self.mPython), 2)
 
         def iniFiles(aDriver, aPort):
             return {'odbcinst.ini': substituteOnce(r'^(Driver\s*=\s*).*vidiradivirovid\.so$', aDriver,
@@ -510,6 +572,13 @@ class ReadmeRecipeTest(_PeerCase):
         # the rows after isql's banner box, which ends at the first prompt
         sRows = [re.sub(r'\s+', ' ', l) for l in sProc.stdout.partition('SQL> ')[2].splitlines() if l.startswith('|')]
         self.assertEqual(sRows, ['| DUMMY|', '| X |'], sProc.stdout + sProc.stderr)
+
+    def test_pyodbc_lines_print_what_their_comments_say(self):
+        # each '# -> text' comment is what the block prints next, line by line
+        sBlock = self.mPython[1]
+        sWant = re.findall(r'# -> (.*)$', sBlock, re.M)
+        self.assertGreater(len(sWant), 10)
+        self.assertEqual(self.pyodbc(sBlock).splitlines(), sWant)
 
     def test_pyodbc_lines_store_every_row_whole(self):
         # the fast path's rows arrive whole only without setencoding and with the NUMBER's own sizes
