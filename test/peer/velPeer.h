@@ -417,6 +417,19 @@ public:
     // A test that sends what the protocol forbids on purpose: the peer's violations are no failure.
     void allowViolations() { mAllowViolations = true; }
 
+    // The protocol violations the running peer has seen so far, one line each.
+    std::vector<std::string> violations() const
+    {
+        std::vector<std::string> sLines;
+        std::ifstream            sFile( mViolations );
+        std::string              sLine;
+        while( mViolations.empty() == false && std::getline( sFile, sLine ) )
+        {
+            sLines.push_back( sLine );
+        }
+        return sLines;
+    }
+
 private:
     static bool readLine( int aFd, std::string & aLine, int aTimeoutMs )
     {

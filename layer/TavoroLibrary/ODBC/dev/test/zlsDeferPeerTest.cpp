@@ -302,6 +302,35 @@ TEST_F( DeferTest, ManyDropsWithoutAnExchangeGoOutInBoundedMessages )
 }
 
 /*
+ * An ExecDirect says BindType commands precede it only in the message that
+ * carries them: a statement that never had a parameter, and one whose
+ * parameters the server holds already, say 0.
+ */
+TEST_F( DeferTest, AnExecDirectSaysParameterTypesOnlyWithTheBindTypesOfItsMessage )
+{
+    SQLINTEGER sValue = 4;
+    size_t     sBefore = LogSize();
+
+    EXPECT_EQ( ExecDirect( "SELECT 1 AS X FROM DUAL" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( SQLFreeStmt( mStmt, SQL_CLOSE ), SQL_SUCCESS );
+    EXPECT_EQ( ExecDirect( "SELECT 2 AS X FROM DUAL" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( SQLFreeStmt( mStmt, SQL_CLOSE ), SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sValue, 0, NULL ),
+               SQL_SUCCESS );
+    EXPECT_EQ( ExecDirect( "SELECT ? AS X FROM DUAL" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( SQLFreeStmt( mStmt, SQL_CLOSE ), SQL_SUCCESS );
+    EXPECT_EQ( ExecDirect( "SELECT ? AS X FROM DUAL" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( SQLFreeStmt( mStmt, SQL_CLOSE ), SQL_SUCCESS );
+
+    std::vector<std::string> sMessages = MessageNamesSince( sBefore );
+    ASSERT_EQ( sMessages.size(), 4u );
+    EXPECT_EQ( sMessages[2].find( "BindType BindData ExecDirect" ), 0u ) << sMessages[2];
+    EXPECT_EQ( sMessages[3].find( "BindType" ), std::string::npos ) << sMessages[3];
+    /* the peer holds each flag to the BindType commands of its message */
+    EXPECT_EQ( mPeer.violations(), std::vector<std::string>() );
+}
+
+/*
  * A Disconnect stands alone in its message; the drops of the statements the
  * server knows go before it, in a message of their own.
  */
