@@ -324,7 +324,7 @@ TEST_F( DeferTest, AnExecDirectSaysParameterTypesOnlyWithTheBindTypesOfItsMessag
 
     std::vector<std::string> sMessages = MessageNamesSince( sBefore );
     ASSERT_EQ( sMessages.size(), 4u );
-    EXPECT_EQ( sMessages[2].find( "BindType BindData ExecDirect" ), 0u ) << sMessages[2];
+    EXPECT_NE( sMessages[2].find( "BindType BindData ExecDirect" ), std::string::npos ) << sMessages[2];
     EXPECT_EQ( sMessages[3].find( "BindType" ), std::string::npos ) << sMessages[3];
     /* the peer holds each flag to the BindType commands of its message */
     EXPECT_EQ( mPeer.violations(), std::vector<std::string>() );

@@ -904,9 +904,10 @@ TEST_F( TranFailoverTest, StatementAfterAnInsertOfAnySizeReportsTheRollbackAtAFa
 /*
  * Resetting the parameters sends nothing by itself: its FreeStmt rides at
  * the head of the next message.  A link cut there loses the transaction:
- * the next execution that carries it fails over and says 40001, and a
- * COMMIT that carries it says 08007 like any COMMIT cut before its
- * answer; neither commits any of it, nor anything run in between.
+ * the next execution that carries it fails over and says 40001, and so
+ * does a COMMIT, which sends it in a message of its own before the
+ * Transaction: the commit never left.  Neither commits any of it, nor
+ * anything run in between.
  */
 TEST_F( TranFailoverTest, QuietFailoverIsReportedByTheNextExecutionOrCommit )
 {
@@ -916,7 +917,7 @@ TEST_F( TranFailoverTest, QuietFailoverIsReportedByTheNextExecutionOrCommit )
         bool         mInsertFirst;
         const char * mCommitState;   /* what the COMMIT says */
     };
-    const Case sCases[] = { { "next INSERT", true, "" }, { "COMMIT", false, "08007" } };
+    const Case sCases[] = { { "next INSERT", true, "" }, { "COMMIT", false, "40001" } };
 
     for( const Case & sCase : sCases )
     {
