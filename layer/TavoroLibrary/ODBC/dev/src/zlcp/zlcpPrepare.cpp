@@ -9,6 +9,7 @@
 #include <zld.h>
 #include <zlc.h>
 #include <zlcc.h>
+#include <zlx.h>
 
 /* the readers hold the counts to what the 16-bit record counter and parameter count take */
 static_assert( ( CML_MAX_COLUMN_COUNT <= STL_INT16_MAX ) && ( CML_MAX_PARAMETER_COUNT <= STL_INT16_MAX ) );
@@ -145,10 +146,26 @@ stlStatus zlcpPrepare( zlcDbc        * aDbc,
     stlBool       sIsSkipped = STL_FALSE;
     stlInt32      sFailovers = 0;
 
-    while( zlcpExchange( aDbc, aStmt, aSql, aHasResultSet, aWithoutHold, aUpdatable,
-                         aSensitivity, aWithInfo, &sIsSkipped, aErrorStack ) != STL_SUCCESS )
+    while( STL_TRUE )
     {
-        if( ( aDbc->mState == ZLC_STATE_STATEMENT ) && ( aDbc->mAutocommit == STL_TRUE ) )
+        if( zlcpExchange( aDbc, aStmt, aSql, aHasResultSet, aWithoutHold, aUpdatable,
+                          aSensitivity, aWithInfo, &sIsSkipped, aErrorStack ) == STL_SUCCESS )
+        {
+            if( ( sIsSkipped == STL_TRUE ) || ( aDbc->mState != ZLC_STATE_STATEMENT ) ||
+                ( aDbc->mAutocommit == STL_FALSE ) )
+            {
+                break;
+            }
+            /* a Transaction stands alone: the autocommit's commit follows in a message of its own */
+            if( zlcpEndTransaction( aDbc, CML_TRANSACTION_COMMIT, aErrorStack ) == STL_SUCCESS )
+            {
+                aDbc->mTransactionPending = STL_FALSE;
+                break;
+            }
+            /* the server's refusal fails the prepare; a lost link prepares again on the new session */
+            STL_TRY( zlxIsLinkFailure( aErrorStack ) == STL_TRUE );
+        }
+        else if( ( aDbc->mState == ZLC_STATE_STATEMENT ) && ( aDbc->mAutocommit == STL_TRUE ) )
         {
             STL_INIT_ERROR_STACK( &sIgnoredStack );
             STL_IGNORE( zlcpEndTransaction( aDbc, CML_TRANSACTION_ROLLBACK, &sIgnoredStack ) );
@@ -164,13 +181,7 @@ stlStatus zlcpPrepare( zlcDbc        * aDbc,
 
     if( aDbc->mState == ZLC_STATE_STATEMENT )
     {
-        if( aDbc->mAutocommit == STL_TRUE )
-        {
-            /* a Transaction stands alone: the autocommit's commit follows in a message of its own */
-            STL_TRY( zlcpEndTransaction( aDbc, CML_TRANSACTION_COMMIT, aErrorStack ) == STL_SUCCESS );
-            aDbc->mTransactionPending = STL_FALSE;
-        }
-        else if( aDbc->mTransactionPending == STL_TRUE )
+        if( ( aDbc->mAutocommit == STL_FALSE ) && ( aDbc->mTransactionPending == STL_TRUE ) )
         {
             aDbc->mState = ZLC_STATE_TRANSACTION;
         }
