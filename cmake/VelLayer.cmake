@@ -8,6 +8,8 @@ function(vel_test_program TARGET)
   # the interpreter the oracles run under, and the helpers every test program shares
   target_compile_definitions(${TARGET} PRIVATE VEL_PYTHON="${Python3_EXECUTABLE}")
   target_include_directories(${TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/test/support)
+  # a test peer's protocol violations are the test's failures (test/peer/velPeer.h)
+  target_compile_definitions(${TARGET} PRIVATE VEL_PEER_GTEST=1)
 endfunction()
 
 function(vel_bench_program TARGET)

@@ -61,6 +61,8 @@ def _makeParser():
     p.add_argument('--user', action='append', default=[], metavar='NAME=PASSWORD',
                    help='a user that may log in (repeatable)')
     p.add_argument('--log', help='command log file (one line per command)')
+    p.add_argument('--violations', metavar='FILE',
+                   help="append each client's protocol violation to FILE, one line each (for the test's check)")
     p.add_argument('--log-messages', action='store_true',
                    help='end each command log line with the number of the message that carried it')
     p.add_argument('--fault', action='append', default=[], metavar='NAME[=VALUE]',
@@ -186,7 +188,7 @@ def main(aArgv=None):
     sServer = sRules.mServer
     sStop = threading.Event()
     sState = ServerState(sUsers, (sArgs.state or sServer.get('state', 'OPEN')).upper())
-    sLog = CommandLog(sArgs.log, sArgs.log_messages)
+    sLog = CommandLog(sArgs.log, sArgs.log_messages, sArgs.violations)
     if sArgs.live_dictionary:
         sDictionary = LiveDictionary(sRules.mDictionary)
     else:

@@ -22,11 +22,17 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#ifdef VEL_PEER_GTEST
+#include <gtest/gtest.h>
+#endif
 
 #include <fcntl.h>
 #include <poll.h>
@@ -191,10 +197,16 @@ public:
                 bool                             aLocator = false,
                 int                              aTimeoutMs = 60000 )
     {
+        stop();
         std::vector<std::string> sArgs = { "--port", "0" };
         if( aLocator == true )
         {
             sArgs.push_back( "--locator" );
+        }
+        if( makeViolationsFile() == true )
+        {
+            sArgs.push_back( "--violations" );
+            sArgs.push_back( mViolations );
         }
         sArgs.insert( sArgs.end(), aArgs.begin(), aArgs.end() );
         return launch( sArgs, aArgs, aLocator, aTimeoutMs, true );
@@ -250,6 +262,7 @@ public:
         mPid    = -1;
         mPort   = -1;
         mForked = false;
+        reportViolations();
         return ( sForked == false && WIFEXITED( sStatus ) ) ? WEXITSTATUS( sStatus ) : -1;
     }
 
@@ -398,6 +411,23 @@ public:
         mPort = -1;
         mLocatorPort = -1;
         mServerPorts.clear();
+        reportViolations();
+    }
+
+    // A test that sends what the protocol forbids on purpose: the peer's violations are no failure.
+    void allowViolations() { mAllowViolations = true; }
+
+    // The protocol violations the running peer has seen so far, one line each.
+    std::vector<std::string> violations() const
+    {
+        std::vector<std::string> sLines;
+        std::ifstream            sFile( mViolations );
+        std::string              sLine;
+        while( mViolations.empty() == false && std::getline( sFile, sLine ) )
+        {
+            sLines.push_back( sLine );
+        }
+        return sLines;
     }
 
 private:
@@ -435,6 +465,47 @@ private:
         return false;
     }
 
+    // Every peer writes the client's protocol violations here; any line fails the test when the peer stops.
+    bool makeViolationsFile()
+    {
+        const char * sDir  = getenv( "TMPDIR" );
+        std::string  sPath = std::string( ( sDir != nullptr && sDir[0] != '\0' ) ? sDir : "/tmp" ) +
+                            "/velpeer-violations-XXXXXX";
+        int sFd = mkstemp( sPath.data() );
+        if( sFd < 0 )
+        {
+            return false;
+        }
+        close( sFd );
+        mViolations = sPath;
+        return true;
+    }
+
+    void reportViolations()
+    {
+        if( mViolations.empty() == true )
+        {
+            return;
+        }
+        std::ifstream sFile( mViolations );
+        std::string   sLine;
+        while( std::getline( sFile, sLine ) )
+        {
+            if( mAllowViolations == true )
+            {
+                continue;
+            }
+#ifdef VEL_PEER_GTEST
+            ADD_FAILURE() << "the test peer saw a protocol violation: " << sLine;
+#else
+            fprintf( stderr, "the test peer saw a protocol violation: %s\n", sLine.c_str() );
+            abort();
+#endif
+        }
+        unlink( mViolations.c_str() );
+        mViolations.clear();
+    }
+
     static bool parsePort( const std::string & aLine, int * aPort )
     {
         if( aLine.empty() == true || aLine.size() > 5 )
@@ -460,6 +531,8 @@ private:
 
     pid_t mPid = -1;
     bool  mForked = false;
+    std::string mViolations;         // the violations file of the running peer, empty when none
+    bool  mAllowViolations = false;
     int   mPort = -1;
     int   mLocatorPort = -1;
     std::vector<int> mServerPorts;

@@ -5,8 +5,9 @@ first row's values are the statement's output parameters 1..n (the INTO
 markers), the markers after FROM are its input parameters. No row gives
 row count 0 and NULL outputs.
 
-Host variables (:name, with an optional [INDICATOR] :name after it) are
-parameter markers like '?'; the indicator belongs to its variable.
+Host variables (":" and a name, white space or comments between them
+allowed, with an optional [INDICATOR] :name after it, sqltext.references)
+are parameter markers like '?'; the indicator belongs to its variable.
 PSM blocks are psm.py's.
 """
 import re
@@ -16,28 +17,32 @@ from . import sqltext
 _INTO = re.compile(r'^\s*SELECT\s+(?P<cols>.*?)\s+INTO\s+(?P<marks>\?(?:\s*,\s*\?)*)\s+(?P<rest>FROM\b.*)$',
                    re.I | re.S)
 
-_HOST = re.compile(r'(?<![\w:]):(?!=)(?P<name>\w+)(?:\s*(?:INDICATOR\s*)?(?<![\w:]):(?!=)\w+)?', re.I)
-
 # parameter directions of a described statement
 PARAM_INPUT_OUTPUT = 2
 PARAM_OUTPUT = 4
 
 
 def hostMarkers(aSql):
-    """The text with each host variable and its indicator as one '?' marker."""
-    if not aSql or ':' not in aSql:
+    """The text with each host variable and its indicator as one '?' marker, and its comments in
+    the forms SQLite reads."""
+    if not aSql:
         return aSql
-    return sqltext.mapCode(aSql, lambda aCode: _HOST.sub('?', aCode))
+    sOut, sAt = [], 0
+    for sRef in sqltext.references(aSql):
+        if sRef.mName is not None:
+            sOut += [aSql[sAt:sRef.mStart], '?']
+            sAt = sRef.mEnd
+    return sqltext.forSqlite(''.join(sOut) + aSql[sAt:])
+
+
+def _nameOf(aName):
+    """A host variable's name: a quoted one as written inside its quotes, any other in capitals."""
+    return aName[1:-1] if aName.startswith('"') else aName.upper()
 
 
 def markerNames(aSql):
     """The name of each marker in order: a host variable's, or None for '?'."""
-    sNames = []
-    for sKind, sText in sqltext.pieces(aSql):
-        if sKind == sqltext.CODE:
-            for sMatch in re.finditer(r'\?|' + _HOST.pattern, sText, re.I):
-                sNames.append(sMatch.group('name').upper() if sMatch.group('name') else None)
-    return sNames
+    return [None if r.mName is None else _nameOf(r.mName) for r in sqltext.references(aSql)]
 
 
 class IntoValue:

@@ -12,6 +12,7 @@ import traceback
 
 from . import images as im
 from . import params
+from . import sqltext
 from . import sqltypes
 from .codec import (LITTLE, DEFAULT_PACKET_SIZE, NOT_APPLICABLE, SID_NONE, SID_REPEAT,
                     ConnectionClosed, MessageReader, MessageWriter, ProtocolError,
@@ -37,10 +38,12 @@ COMMAND_NAMES = {
 CREATING_COMMANDS = (10, 11, 16, 17, 18, 19, 22, 23)
 LOGIN_COMMANDS = (1, 2, 3, 26, 38)
 XA_COMMANDS = range(27, 35)
-# Commands a client sends alone in their message; one that shares it is a
-# protocol violation (a Disconnect frees the session's statements, and the
-# XA branch commands act on the session as a whole).
+# Commands a client sends alone in their message (CLIENT_RULES).
 ALONE_COMMANDS = (3,) + tuple(XA_COMMANDS)
+CMD_TRANSACTION, CMD_EXEC_DIRECT, CMD_EXECUTE, CMD_BIND_TYPE, CMD_BIND_DATA = 9, 11, 12, 16, 17
+# the commands of an execution's chain, which an autocommit commit may close (the chain of a call
+# whose every row failed its conversion holds its BindType commands only)
+EXECUTION_COMMANDS = (CMD_BIND_TYPE, CMD_BIND_DATA, CMD_EXEC_DIRECT, CMD_EXECUTE)
 
 STMT_ATTR_AUTOTRACE = 6     # SetStmtAttr's autotrace level: not 0, each execution keeps its plan text
 
@@ -65,9 +68,11 @@ class CommandLog:
     a short account of the fields, and the port of the listener that took
     it. Passwords and digests never appear."""
 
-    def __init__(self, aPath, aWithMessages=False):
+    def __init__(self, aPath, aWithMessages=False, aViolationsPath=None):
         self.mLock = threading.Lock()
         self.mFile = open(aPath, 'a', encoding='utf-8') if aPath else None
+        # every protocol violation of a client, one line each, for the test that started the peer
+        self.mViolations = open(aViolationsPath, 'a', encoding='utf-8') if aViolationsPath else None
         # with --log-messages each line ends with the number of the client
         # message (on its connection, from 1) that carried the command
         self.mWithMessages = aWithMessages
@@ -81,6 +86,14 @@ class CommandLog:
             self.mFile.write('%d\t%d\t%s\t%s\t%s\t%s\t%d%s\n' % (aConnection, aCode, aName, aWireSid, aSid, sText,
                                                                   aPort, sMessage))
             self.mFile.flush()
+
+    def violation(self, aConnection, aText, aPort=0):
+        """A client's protocol violation: a ProtocolError line in the log and a line in the violations file."""
+        self.write(aConnection, 0, 'ProtocolError', '-', '-', aText, aPort)
+        if self.mViolations is not None:
+            with self.mLock:
+                self.mViolations.write('connection %d: %s\n' % (aConnection, aText.replace('\n', '\\n')))
+                self.mViolations.flush()
 
 
 class ServerState:
@@ -181,6 +194,7 @@ class Session:
         self.mRecoverPos = 0
         self.mWriter = MessageWriter(self.mPacketSize, LITTLE)
         self.mPending = []            # command numbers whose results the writer holds
+        self.mExecutedBefore = set()  # statements the previous message executed, its call still open
 
     # ------------------------------------------------------------ main loop
 
@@ -195,8 +209,7 @@ class Session:
         except (ConnectionClosed, CloseConnection, OSError):
             pass
         except ProtocolError as sErr:
-            self.mConfig.mLog.write(self.mId, 0, 'ProtocolError', '-', '-', str(sErr),
-                                    self.mConfig.mListenerPort)
+            self.mConfig.mLog.violation(self.mId, str(sErr), self.mConfig.mListenerPort)
             print('velpeer: connection %d: protocol error: %s' % (self.mId, sErr), file=sys.stderr)
         finally:
             self._cleanup()
@@ -211,11 +224,12 @@ class Session:
             pass
 
     def _processMessage(self, aPayloads):
-        sReader = MessageReader(aPayloads, self.mOrder if self.mPreHandshakeDone else LITTLE)
-        self.mCreatedSid = None
+        sOrder = self.mOrder if self.mPreHandshakeDone else LITTLE
         self.mMessageCount += 1
+        self._checkMessage(aPayloads, sOrder)
+        sReader = MessageReader(aPayloads, sOrder)
+        self.mCreatedSid = None
         sGroupFailed = False
-        sInMessage = 0
         while not sReader.atEnd():
             sCode = sReader.varint(16)
             sControl = sReader.byte()
@@ -226,9 +240,6 @@ class Session:
             if not self.mPreHandshakeDone and sCode != 38:
                 raise ProtocolError('first command is %d, not PreHandshake' % sCode)
             sFields = PARSERS[sCode](sReader)
-            sInMessage += 1
-            if sCode in ALONE_COMMANDS and (sInMessage > 1 or not sReader.atEnd()):
-                raise ProtocolError('%s shares its message with other commands' % COMMAND_NAMES[sCode])
             self._resolveSid(sCode, sFields, sReader)
             self.mConfig.mLog.write(self.mId, sCode, COMMAND_NAMES[sCode], sFields.get('wire', '-'),
                                     sFields.get('sidText', '-'), sFields.get('text', ''),
@@ -264,6 +275,32 @@ class Session:
             elif self.mFaults.mSplitResults:
                 self._sendPending()
         self._sendPending()
+
+    def _checkMessage(self, aPayloads, aOrder):
+        """Holds a client message to CLIENT_RULES before any of it runs: the first breach is a
+        ProtocolError. A message the parsers cannot read is left to the main loop, which meets
+        the fault at its place."""
+        sReader = MessageReader(aPayloads, aOrder)
+        sCommands = []
+        try:
+            while not sReader.atEnd():
+                sCode = sReader.varint(16)
+                sControl = sReader.byte()
+                if sCode not in PARSERS:
+                    return
+                sFields = PARSERS[sCode](sReader)
+                sWire = sFields.get('wire')
+                sKey = sReader.mLastFullSid if sWire is SID_REPEAT else 'new' if sWire == SID_NONE else sWire
+                sCommands.append(ClientCommand(sCode, sControl, sFields, sKey))
+        except ProtocolError:
+            return
+        for sName, sCheck, _ in CLIENT_RULES:
+            sBreach = sCheck(self, sCommands)
+            if sBreach:
+                raise ProtocolError(sBreach)
+        # a call's rows may go on in the next message until a commit closes the call
+        sEnded = any(c.mCode == CMD_TRANSACTION for c in sCommands)
+        self.mExecutedBefore = set() if sEnded else {c.mKey for c in sCommands if c.mCode == CMD_EXECUTE}
 
     def _execute(self, aCode, aFields):
         try:
@@ -972,6 +1009,104 @@ class Session:
         sResult = self._xaResult(XA_OK)
         sResult.mBody = body
         return sResult
+
+
+# ---------------------------------------------------- what a client may send
+
+class ClientCommand:
+    def __init__(self, aCode, aControl, aFields, aKey):
+        self.mCode = aCode
+        self.mControl = aControl
+        self.mFields = aFields
+        self.mKey = aKey              # the statement: its id, 'new' for -1, None for none
+
+
+def _name(aCode):
+    return COMMAND_NAMES[aCode]
+
+
+def _ruleAlone(aSession, aCommands):
+    for sCommand in aCommands:
+        if sCommand.mCode in ALONE_COMMANDS and len(aCommands) > 1:
+            return '%s shares its message with other commands' % _name(sCommand.mCode)
+    return None
+
+
+def _ruleTransactionAlone(aSession, aCommands):
+    sCodes = [c.mCode for c in aCommands]
+    if CMD_TRANSACTION not in sCodes or len(sCodes) == 1:
+        return None
+    if sCodes.count(CMD_TRANSACTION) == 1 and sCodes[-1] == CMD_TRANSACTION and \
+            any(c in EXECUTION_COMMANDS for c in sCodes):
+        return None
+    return 'Transaction does not stand alone: %s' % ' '.join(_name(c) for c in sCodes)
+
+
+def _ruleTypesFlag(aSession, aCommands):
+    sTypes = False
+    for sCommand in aCommands:
+        sTypes = sTypes or sCommand.mCode == CMD_BIND_TYPE
+        if sCommand.mCode == CMD_EXEC_DIRECT and sCommand.mFields['paramTypes'] != (1 if sTypes else 0):
+            return 'ExecDirect says parameter types %d with %s BindType before it in its message' % (
+                sCommand.mFields['paramTypes'], 'a' if sTypes else 'no')
+    return None
+
+
+def _ruleBindDataCount(aSession, aCommands):
+    for i, sCommand in enumerate(aCommands):
+        if sCommand.mCode != CMD_BIND_DATA:
+            continue
+        sSql = None
+        for sNext in aCommands[i + 1:]:
+            if sNext.mKey == sCommand.mKey and sNext.mCode in (CMD_EXEC_DIRECT, CMD_EXECUTE):
+                if sNext.mCode == CMD_EXEC_DIRECT:
+                    sSql = sNext.mFields['sql']
+                elif sCommand.mKey in aSession.mStatements:
+                    sSql = aSession.mStatements[sCommand.mKey].mSql
+                break
+        if sSql is None:
+            continue
+        sCount = len(sqltext.references(sSql))
+        if sCommand.mFields['params'] != sCount:
+            return 'BindData with %d parameters for a text of %d: %s' % (sCommand.mFields['params'], sCount, sSql)
+    return None
+
+
+def _ruleFirstExecution(aSession, aCommands):
+    sSeen = set()
+    for sCommand in aCommands:
+        if sCommand.mCode != CMD_EXECUTE:
+            continue
+        sFirst = sCommand.mFields['first']
+        if sCommand.mKey in sSeen and sFirst != 0:
+            return 'Execute says first execution %d after an Execute of its statement in its message' % sFirst
+        if sCommand.mKey not in sSeen and sFirst not in (0, 1) or \
+                sFirst == 0 and sCommand.mKey not in sSeen and sCommand.mKey not in aSession.mExecutedBefore:
+            return 'Execute says first execution %d with no Execute of its call before it' % sFirst
+        sSeen.add(sCommand.mKey)
+    return None
+
+
+# Each rule of what a client sends: (name, check, why). A check returns None, or the breach as text.
+CLIENT_RULES = (
+    ('alone', _ruleAlone,
+     'a Disconnect frees the session and its statements, and the XA commands act on the session as a '
+     'whole: each stands alone in its message'),
+    ('transaction-alone', _ruleTransactionAlone,
+     'a Transaction ends the whole transaction and is sent alone; only in autocommit does a commit close '
+     'the message of an execution chain (BindType, BindData, Execute or ExecDirect), as its last command'),
+    ('types-flag', _ruleTypesFlag,
+     "an ExecDirect's parameter-types flag says BindType commands precede it in the same message: the "
+     'server replaces the parameter types it holds only then'),
+    ('bind-data-count', _ruleBindDataCount,
+     'a BindData carries a section for every parameter of its text: each "?" and each host variable, an '
+     'indicator with its variable; one fewer drops a value, one more sends a value no marker takes'),
+    ('first-execution', _ruleFirstExecution,
+     "an Execute's first-execution flag is 1 on the first Execute of a call and 0 on the rest: within a "
+     'message only the first Execute of a statement may say 1, and a 0 needs an Execute of the statement '
+     'before it in its message or in the previous message of a call split in row chunks (one no commit '
+     'closed). That a later chunk of a call says 1 the peer cannot tell from a new call'),
+)
 
 
 # -------------------------------------------------------------- parsers

@@ -1,8 +1,11 @@
 """The peer's reading of SQL text, in one place.
 
 - The scanner: which parts of a text are code and which are string literals,
-  quoted names and comments (a literal or comment that does not end runs to
-  the end of the text), and the tokens of the code.
+  quoted names and comments, as the dialect's scanner cuts them: comments are
+  "--" and "//" to the end of the line and "/*" to the first "*/"; a literal
+  doubles its quote, a quoted name has no escape; a quote that opens nothing
+  complete and an unclosed "/*" are code ("'", or "/" and "*"). Then the
+  tokens of the code, and the host-variable references and '?' markers.
 - The type names a declaration may spell, in one table: each spelling, the
   type's name in the dictionary and the type its values travel in.
 - Declared types read in any spacing and letter case the grammar allows.
@@ -13,7 +16,8 @@ from . import images as im
 
 # ---------------------------------------------------------------- the scanner
 
-_PIECE_RE = re.compile(r"'(?:[^']|'')*(?:'|\Z)|\"(?:[^\"]|\"\")*(?:\"|\Z)|--[^\n]*|/\*.*?(?:\*/|\Z)", re.S)
+# at each place the leftmost complete piece wins; a place where none is complete is code
+_PIECE_RE = re.compile(r"'(?:[^']|'')*'|\"[^\"]*\"|--[^\n]*|//[^\n]*|/\*.*?\*/", re.S)
 
 CODE, STRING, NAME, COMMENT = 'code', 'string', 'name', 'comment'
 
@@ -38,13 +42,20 @@ def mapCode(aSql, aFunction):
     return ''.join(aFunction(t) if k == CODE else t for k, t in pieces(aSql))
 
 
+def forSqlite(aSql):
+    """The text with each "//" comment spelled "--", the form SQLite reads (same length)."""
+    if not aSql or '//' not in aSql:
+        return aSql
+    return ''.join('--' + t[2:] if k == COMMENT and t.startswith('//') else t for k, t in pieces(aSql))
+
+
 def withoutComments(aSql):
     """The text with each comment made one blank."""
     return ''.join(' ' if k == COMMENT else t for k, t in pieces(aSql))
 
 
 def skipQuoted(aText, aAt):
-    """The index after the literal, quoted name or comment that starts at aAt (the text's end when it does not end)."""
+    """The index after the literal, quoted name or comment that starts at aAt (aAt + 1 when none complete starts there)."""
     sMatch = _PIECE_RE.match(aText, aAt)
     return sMatch.end() if sMatch else aAt + 1
 
@@ -53,8 +64,9 @@ def _codeCharacters(aText, aFrom=0):
     """(index, character) of the code from aFrom on, literals, quoted names and comments passed over."""
     i = aFrom
     while 0 <= i < len(aText):
-        if aText[i] in '\'"' or aText.startswith(('--', '/*'), i):
-            i = skipQuoted(aText, i)
+        sMatch = _PIECE_RE.match(aText, i) if aText[i] in '\'"-/' else None
+        if sMatch:
+            i = sMatch.end()
             continue
         yield i, aText[i]
         i += 1
@@ -95,9 +107,9 @@ def firstWords(aSql, aCount=2):
 # -------------------------------------------------------------------- tokens
 
 _TOKEN_RE = re.compile(r"""
-    (?P<space>\s+|--[^\n]*|/\*.*?\*/)
+    (?P<space>\s+|--[^\n]*|//[^\n]*|/\*.*?\*/)
   | (?P<str>[xX]?'(?:[^']|'')*')
-  | (?P<qname>"(?:[^"]|"")*")
+  | (?P<qname>"[^"]*")
   | (?P<num>(?:\d+(?:\.(?!\.)\d*)?|\.\d+)(?:[eE][+-]?\d+)?)
   | (?P<word>[^\W\d][\w$#]*)
   | (?P<op>:=|\.\.|<>|!=|<=|>=|\|\||=>|<<|>>|\*\*|[-()+*/,;.<>=%?:\[\]|&~@^!])
@@ -126,7 +138,8 @@ class Token:
 
 
 def tokenize(aText):
-    """The tokens of the code, blanks and comments left out; '?' markers are numbered."""
+    """The tokens of the code, blanks and comments left out; '?' markers are numbered. A lone quote
+    and an unclosed comment, which no statement takes, raise ScanError."""
     sTokens = []
     sPos, sMarks, sLine = 0, 0, 1
     while sPos < len(aText):
@@ -146,6 +159,78 @@ def tokenize(aText):
         sLine += sMatch.group().count('\n')
         sPos = sMatch.end()
     return sTokens
+
+
+# ------------------------------------------------------ host-variable references
+
+# the tokens of code as the references need them; a word's bytes past ASCII count as letters
+_REF_TOKEN_RE = re.compile(r"""
+    (?P<space>\s+)
+  | (?P<word>(?:[A-Za-z_]|[^\x00-\x7f])(?:[A-Za-z0-9_$]|[^\x00-\x7f])*)
+  | (?P<num>\d+(?:\.(?!\.)\d*)?(?:[eE][+-]?\d+)?|\.\d+(?:[eE][+-]?\d+)?)
+  | (?P<assign>:=)
+  | (?P<colon>:)
+  | (?P<mark>\?)
+  | (?P<other>.)
+""", re.X | re.S)
+
+
+class Reference:
+    """A parameter of the text: a '?' marker (mName None) or a host variable, its indicator with it."""
+
+    def __init__(self, aStart, aEnd, aName=None, aIndicator=None):
+        self.mStart = aStart          # the '?' or the ':'
+        self.mEnd = aEnd              # after the name, or after the indicator's name
+        self.mName = aName            # the name as written: a quoted name with its quotes
+        self.mIndicator = aIndicator
+
+
+def _refTokens(aSql):
+    """(kind, start, end) of each token; comments are left out, an optimizer hint's content is tokens."""
+    sAt = 0
+    for sKind, sText in pieces(aSql):
+        if sKind == COMMENT and sText.startswith('/*+'):
+            sKind, sText = CODE, ' ' * 3 + sText[3:-2] + '  '
+        if sKind == CODE:
+            for sMatch in _REF_TOKEN_RE.finditer(sText):
+                if sMatch.lastgroup != 'space':
+                    yield sMatch.lastgroup, sAt + sMatch.start(), sAt + sMatch.end()
+        elif sKind != COMMENT:
+            yield ('qname' if sKind == NAME else 'str'), sAt, sAt + len(sText)
+        sAt += len(sText)
+
+
+def references(aSql):
+    """The parameters of the text in order: each '?', and each host variable, ':' and the one token
+    after it (white space and comments may stand between; a name, a quoted name, a keyword or a
+    number). A second host variable right after one, with or without INDICATOR, is its indicator:
+    the pair is one parameter. ':=' is no host variable."""
+    sTokens = list(_refTokens(aSql or ''))
+    sRefs = []
+    sOpen = None                  # the host variable that may still take its indicator
+    sAfterIndicator = False       # INDICATOR followed it
+    i = 0
+    while i < len(sTokens):
+        sKind, sStart, sEnd = sTokens[i]
+        if sKind == 'colon' and i + 1 < len(sTokens) and sTokens[i + 1][0] in ('word', 'qname', 'num'):
+            sName = aSql[sTokens[i + 1][1]:sTokens[i + 1][2]]
+            if sOpen is not None:
+                sOpen.mIndicator, sOpen.mEnd, sOpen = sName, sTokens[i + 1][2], None
+            else:
+                sOpen = Reference(sStart, sTokens[i + 1][2], sName)
+                sRefs.append(sOpen)
+            sAfterIndicator = False
+            i += 2
+            continue
+        if sOpen is not None and not sAfterIndicator and sKind == 'word' and \
+                aSql[sStart:sEnd].upper() == 'INDICATOR':
+            sAfterIndicator = True
+        else:
+            if sKind == 'mark':
+                sRefs.append(Reference(sStart, sEnd))
+            sOpen, sAfterIndicator = None, False
+        i += 1
+    return sRefs
 
 
 # ---------------------------------------------------------------- the types

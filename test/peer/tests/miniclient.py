@@ -9,6 +9,7 @@ import os
 import socket
 import struct
 import subprocess
+import tempfile
 import sys
 import time
 
@@ -19,7 +20,10 @@ class PeerProcess:
     """peer.py started with the given arguments; ports from its first lines."""
 
     def __init__(self, *aArgs, aLocator=False):
-        self.mProc = subprocess.Popen([sys.executable, PEER] + list(aArgs),
+        # the client's protocol violations, one line each (violations())
+        sFd, self.mViolations = tempfile.mkstemp(prefix='velpeer-violations')
+        os.close(sFd)
+        self.mProc = subprocess.Popen([sys.executable, PEER, '--violations', self.mViolations] + list(aArgs),
                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         sLine = self.mProc.stdout.readline()
         if not sLine:
@@ -35,6 +39,11 @@ class PeerProcess:
         self.mProc.wait(10)
         self.mProc.stdout.close()
         self.mProc.stderr.close()
+
+    def violations(self):
+        """The protocol violations the peer saw so far."""
+        with open(self.mViolations, encoding='utf-8') as sFile:
+            return sFile.read().splitlines()
 
 
 # ---------------------------------------------------------- encodings

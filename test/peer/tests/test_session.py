@@ -8,6 +8,7 @@ import struct
 import sys
 import tempfile
 import threading
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -39,6 +40,10 @@ class PeerTest(unittest.TestCase):
             sArgs += ['--rules', sRulesPath]
         self.mPeer = PeerProcess(*sArgs)
         self.addCleanup(self.mPeer.stop)
+        # every rule of what a client sends is on: a test that breaks one on purpose says so
+        self.mExpectViolations = False
+        sPeer = self.mPeer
+        self.addCleanup(lambda: self.mExpectViolations or self.assertEqual(sPeer.violations(), []))
         return self.mPeer
 
     def client(self, aLogin=True):
@@ -230,6 +235,7 @@ class SeveralServers(PeerTest):
 
     def test_a_disconnect_or_xa_command_sharing_its_message_is_a_protocol_violation(self):
         self.startPeer()
+        self.mExpectViolations = True
         sClient, c = self.client()
         sXid = c.xid(7, b'gt01bq01', 4, 4)
         for sName, sMessage in (('Disconnect', [c.transaction(0), cmd(3, 3)]),
@@ -575,12 +581,106 @@ class PacketSplitting(PeerTest):
 
     def test_a_client_packet_beyond_the_agreed_size_ends_the_connection(self):
         self.startPeer('--packet-size', '64')
+        self.mExpectViolations = True
         sClient, c = self.client()
         sClient.mPacketSize = 128      # the client misbehaves
         sClient.send([c.execDirect(sid(-1), 'SELECT ' + '1' * 90 + ' FROM DUAL')])
         with self.assertRaises((EOFError, ConnectionError)):
             sClient.header()
         self.assertEqual(self.logLines()[-1][2], 'ProtocolError')
+
+
+
+class ClientRules(PeerTest):
+    """The peer refuses what the protocol forbids a client to send: each case is one message, served
+    or closed with a ProtocolError that names the breach (CLIENT_RULES in peerlib/session.py)."""
+
+    INSERT = 'INSERT INTO CR VALUES (: v, :w)'
+
+    def cases(self, c, aPrepared):
+        sInt = (2, [b'\x05\x00\x00\x00'])
+        p = sid(aPrepared)
+        return [
+            # (what, message, the breach's text, or None when it is served)
+            ('commit alone', [c.transaction(0)], None),
+            ('commit closing an execution', [c.execDirect(sid(-1), 'SELECT 1 FROM DUAL', 1), c.transaction(0)],
+             None),
+            ('a close ahead of an execution', [c.sidOnly(25, p), c.execDirect(sid(-1), 'SELECT 1 FROM DUAL')], None),
+            ('a close sharing an explicit commit', [c.sidOnly(25, p), c.transaction(0)],
+             'Transaction does not stand alone: CloseCursor Transaction'),
+            ('a commit before an execution', [c.transaction(0), c.execDirect(sid(-1), 'SELECT 1 FROM DUAL')],
+             'Transaction does not stand alone'),
+            ('types flag without BindType', [c.execDirect(sid(-1), 'SELECT 1 FROM DUAL', aParamTypes=1)],
+             'ExecDirect says parameter types 1 with no BindType'),
+            ('types flag clear after BindType',
+             [c.bindType(sid(-1), 1, 1, 2), c.bindType(sid(-1), 2, 1, 2), c.bindData(sid(-1), [sInt, sInt]),
+              c.execDirect(sid(-1), self.INSERT)],
+             'ExecDirect says parameter types 0 with a BindType'),
+            ('types flag with BindType',
+             [c.bindType(sid(-1), 1, 1, 2), c.bindType(sid(-1), 2, 1, 2), c.bindData(sid(-1), [sInt, sInt]),
+              c.execDirect(sid(-1), self.INSERT, aParamTypes=1)], None),
+            ('a value short', [c.bindData(sid(-1), [sInt]), c.execDirect(sid(-1), self.INSERT)],
+             'BindData with 1 parameters for a text of 2'),
+            ('an indicator is no parameter of its own',
+             [c.bindData(sid(-1), [sInt, sInt]), c.execDirect(sid(-1), 'SELECT :a :i, :b INDICATOR :j FROM DUAL')],
+             None),
+            ('a value over', [c.bindData(sid(-1), [sInt, sInt]), c.execDirect(sid(-1), 'SELECT :a :i FROM DUAL')],
+             'BindData with 2 parameters for a text of 1'),
+            ('a line comment hides no marker',
+             [c.bindData(sid(-1), [sInt]), c.execDirect(sid(-1), "SELECT ?, // it's\n ? FROM DUAL")],
+             'BindData with 1 parameters for a text of 2'),
+            ('the prepared text counts for an Execute', [c.bindData(p, [sInt]), c.execute(p)],
+             'BindData with 1 parameters for a text of 0'),
+            ('first Execute says 0', [c.execute(p, aFirst=0)],
+             'Execute says first execution 0 with no Execute of its call before it'),
+            ('rows of one call', [c.execute(p, 1), c.execute(p, 3, 0)], None),
+            ('a second first Execute', [c.execute(p, 1), c.execute(p, 3, 1)],
+             'Execute says first execution 1 after an Execute of its statement'),
+        ]
+
+    def prepared(self):
+        """A new client and a statement on it that has a text to execute."""
+        sClient, c = self.client()
+        sClient.send([c.execDirect(sid(-1), 'SELECT 1 FROM DUAL')])
+        sResult = readExecDirect(sClient)
+        self.assertNotIsInstance(sResult, Failure)
+        return sClient, c, sResult['sid']
+
+    def test_each_rule_serves_what_keeps_it_and_closes_on_a_breach(self):
+        self.startPeer()
+        self.mExpectViolations = True
+        sClient, c = self.client()
+        sClient.send([c.execDirect(sid(-1), 'CREATE TABLE CR (A INTEGER, B INTEGER)', 1), c.transaction(0)])
+        readExecDirect(sClient)
+        readSimple(sClient)
+        for i in range(len(self.cases(c, 1))):
+            sClient, c, sStmt = self.prepared()
+            sWhat, sMessage, sBreach = self.cases(c, sStmt)[i]
+            with self.subTest(sWhat):
+                sBefore = len(self.mPeer.violations())
+                sClient.send(sMessage)
+                if sBreach is None:
+                    sClient.header()
+                    self.assertEqual(self.mPeer.violations()[sBefore:], [])
+                else:
+                    with self.assertRaises(Exception):
+                        sClient.header()
+                    self.assertIn(sBreach, ' '.join(self.mPeer.violations()[sBefore:]))
+
+    def test_a_call_split_in_row_chunks_goes_on_with_first_execution_0(self):
+        self.startPeer('--log-messages')
+        sClient, c, sStmt = self.prepared()
+        sClient.send([c.execute(sid(sStmt), 1, 1), c.execute(sid(sStmt), 2, 0)])
+        sClient.send([c.execute(sid(sStmt), 1, 0), c.execute(sid(sStmt), 2, 0), c.transaction(0)])
+        # the commit closes the call: the peer read both messages whole
+        for _ in range(500):
+            if any(l[2] == 'Transaction' for l in self.logLines()):
+                break
+            time.sleep(0.01)
+        self.assertEqual([(l[2], l[5], l[7]) for l in self.logLines()[-5:]],
+                         [('Execute', 'first=1', '5'), ('Execute', 'first=0', '5'), ('Execute', 'first=0', '6'),
+                          ('Execute', 'first=0', '6'), ('Transaction', 'commit', '6')])
+        self.assertEqual(self.mPeer.violations(), [])
 
 
 if __name__ == '__main__':

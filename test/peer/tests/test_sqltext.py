@@ -8,12 +8,17 @@ from peerlib.store import columnFromDecl
 
 class ScannerTest(unittest.TestCase):
     PIECES = [
+        # a literal doubles its quote; a quoted name has none, so "Q""n" is two names
         ("SELECT 'a''b', \"Q\"\"n\" -- c\nFROM t /* d */",
-         [('code', 'SELECT '), ('string', "'a''b'"), ('code', ', '), ('name', '"Q""n"'), ('code', ' '),
-          ('comment', '-- c'), ('code', '\nFROM t '), ('comment', '/* d */')]),
-        # what does not end runs to the end of the text
-        ("SELECT 'open ? :x", [('code', 'SELECT '), ('string', "'open ? :x")]),
-        ('SELECT 1 /* open ?', [('code', 'SELECT 1 '), ('comment', '/* open ?')]),
+         [('code', 'SELECT '), ('string', "'a''b'"), ('code', ', '), ('name', '"Q"'), ('name', '"n"'),
+          ('code', ' '), ('comment', '-- c'), ('code', '\nFROM t '), ('comment', '/* d */')]),
+        ("SELECT 1 // it's\n, 2", [('code', 'SELECT 1 '), ('comment', "// it's"), ('code', '\n, 2')]),
+        # a quote that opens nothing complete, and an unclosed "/*", are code: what follows is read
+        ("SELECT 'open ? :x", [('code', "SELECT 'open ? :x")]),
+        ("SELECT 'a, 'b' -- c", [('code', 'SELECT '), ('string', "'a, '"), ('code', "b' "),
+                                 ('comment', '-- c')]),
+        ('SELECT 1 /* open ?', [('code', 'SELECT 1 /* open ?')]),
+        ("SELECT 1 /* open 'a' ?", [('code', 'SELECT 1 /* open '), ('string', "'a'"), ('code', ' ?')]),
         ('', []),
     ]
 
@@ -34,13 +39,31 @@ class ScannerTest(unittest.TestCase):
         for sSql, sMarked, sNames in (
                 ("SELECT :a, ':b', ? /* :c ? */ FROM t WHERE x = :d INDICATOR :e -- :f",
                  "SELECT ?, ':b', ? /* :c ? */ FROM t WHERE x = ? -- :f", ['A', None, 'D']),
-                ('BEGIN :n := 1; END;', 'BEGIN ? := 1; END;', ['N'])):
+                ('BEGIN :n := 1; END;', 'BEGIN ? := 1; END;', ['N']),
+                ('BEGIN :n:=:m; END;', 'BEGIN ?:=?; END;', ['N', 'M']),
+                # white space and comments may stand between ":" and the name
+                ('INSERT INTO TH VALUES (: v, :w)', 'INSERT INTO TH VALUES (?, ?)', ['V', 'W']),
+                ('SELECT A INTO : w FROM TH WHERE A = :v', 'SELECT A INTO ? FROM TH WHERE A = ?', ['W', 'V']),
+                ('SELECT A INTO :\n\tw FROM T WHERE A = : /* c */ v', 'SELECT A INTO ? FROM T WHERE A = ?',
+                 ['W', 'V']),
+                ('SELECT A FROM T WHERE A = : -- c\n v', 'SELECT A FROM T WHERE A = ?', ['V']),
+                # a quoted name keeps its case; a keyword and a number are names too
+                ('VALUES (:"my Var", :SELECT, :1)', 'VALUES (?, ?, ?)', ['my Var', 'SELECT', '1']),
+                # an indicator, with or without INDICATOR, is one parameter with its variable
+                ('SELECT A INTO :v :i FROM T', 'SELECT A INTO ? FROM T', ['V']),
+                ('SELECT A INTO : v indicator : i, :w FROM T', 'SELECT A INTO ?, ? FROM T', ['V', 'W']),
+                # a "//" comment is spelled for SQLite, and hides nothing after its line
+                ("INSERT INTO T VALUES (?, // don't\n ?)", "INSERT INTO T VALUES (?, -- don't\n ?)", [None, None]),
+                ("SELECT 'open ? :x", "SELECT 'open ? ?", [None, 'X']),
+                ('SELECT : ? FROM DUAL', 'SELECT : ? FROM DUAL', [None]),
+                ("SELECT '12:30' FROM DUAL WHERE C := 1", "SELECT '12:30' FROM DUAL WHERE C := 1", [])):
             with self.subTest(sql=sSql):
                 self.assertEqual(params.hostMarkers(sSql), sMarked)
                 self.assertEqual(params.markerNames(sSql), sNames)
+                self.assertEqual(len(sqltext.references(sSql)), len(sNames))
 
     def test_tokens(self):
-        sTokens = sqltext.tokenize("SELECT x'0A', \"Q\", 1.5e3, 1..2, 꽃병, :=, ? -- ?\n, ?")
+        sTokens = sqltext.tokenize("SELECT x'0A', \"Q\", 1.5e3, 1..2, 꽃병, :=, ? -- ?\n, ? // ?")
         self.assertEqual([(t.mKind, t.mText) for t in sTokens],
                          [('word', 'SELECT'), ('str', "x'0A'"), ('op', ','), ('qname', '"Q"'), ('op', ','),
                           ('num', '1.5e3'), ('op', ','), ('num', '1'), ('op', '..'), ('num', '2'), ('op', ','),

@@ -419,7 +419,7 @@ class OutValuesOnTheWire(PeerTest):
                 (im.DATE, (), "DATE '2026-03-04'", struct.pack('<q', julianMicros(datetime.date(2026, 3, 4))))):
             with self.subTest(expr=sExpr):
                 sClient.send([c.bindType(sid(-1), 1, 4, sType, *sArgs),
-                              c.execDirect(sid(-1), 'SELECT %s INTO ? FROM DUAL' % sExpr),
+                              c.execDirect(sid(-1), 'SELECT %s INTO ? FROM DUAL' % sExpr, aParamTypes=1),
                               c.sidNumber(13, sid(-1), 1)])
                 self.assertNotIsInstance(sClient.header(), Failure)
                 sClient.rsid()

@@ -980,19 +980,19 @@ TEST_F( PeerStatementTest, StatementsTheServerKnowsAreFreedThere )
     EXPECT_EQ( Logged( "FreeStmt" ), ( std::vector<std::string>{ "option=1" } ) );
     EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sOther ), SQL_SUCCESS );
 
-    /* a disconnect frees the session's statements and stands alone: the drop waiting then is never sent */
+    /* the disconnect sends the drop waiting then ahead of it, in a message of its own */
     EXPECT_EQ( SQLDisconnect( mDbc ), SQL_SUCCESS );
     EXPECT_EQ( Logged( "CloseCursor" ).size(), 0u );
-    EXPECT_EQ( Logged( "FreeStmt" ), ( std::vector<std::string>{ "option=1" } ) );
+    EXPECT_EQ( Logged( "FreeStmt" ), ( std::vector<std::string>{ "option=1", "option=1" } ) );
 }
 
-/* The Disconnect frees the session's statements with it, standing alone in its message. */
+/* The disconnect frees the statements the server knows before the Disconnect, which stands alone. */
 TEST_F( PeerStatementTest, DisconnectFreesTheStatementsWithTheSession )
 {
     ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_QUERY_TIMEOUT, (SQLPOINTER)3, 0 ), SQL_SUCCESS );
     EXPECT_EQ( SQLDisconnect( mDbc ), SQL_SUCCESS );
     EXPECT_EQ( Names(), ( std::vector<std::string>{ "PreHandshake", "Handshake", "Connect", "SetStmtAttr",
-                                                     "Disconnect" } ) );
+                                                     "FreeStmt", "Disconnect" } ) );
     EXPECT_TRUE( zllRingIsEmpty( &Dbc( mDbc )->mStmtRing ) );
 }
 

@@ -483,18 +483,18 @@ TEST_P( ParamPeerTest, LongArraysGoOutInMessagesOfAThousandRows )
     size_t sBefore = LogSize();
     ASSERT_EQ( SQLExecute( mStmt ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
 
-    /* the first Execute of each message carries first=1 */
-    std::vector<size_t> sMessages;
+    /* only the call's first Execute carries first=1, whatever message carries the rows after it */
+    std::vector<size_t> sRuns;
     for( const std::string & sAccount : Accounts( "Execute" ) )
     {
         if( sAccount == "first=1" )
         {
-            sMessages.push_back( 0 );
+            sRuns.push_back( 0 );
         }
-        ASSERT_FALSE( sMessages.empty() );
-        sMessages.back()++;
+        ASSERT_FALSE( sRuns.empty() );
+        sRuns.back()++;
     }
-    EXPECT_EQ( sMessages, ( std::vector<size_t>{ 1000, 1000, 500 } ) );
+    EXPECT_EQ( sRuns, ( std::vector<size_t>{ 2500 } ) );
     EXPECT_EQ( LogSize() - sBefore, 1u + 2500u * 2u + 1u );
     EXPECT_EQ( Scalar( "SELECT COUNT(*) || ':' || SUM(A) FROM N" ), "2500:3123750" );
 }

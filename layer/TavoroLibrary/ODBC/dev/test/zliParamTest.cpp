@@ -226,13 +226,16 @@ TEST_F( ParamBindTest, OnlyAChangeTheServerSeesMarksTheParametersChanged )
 }
 
 /*
- * The markers of a text an execution counts: "?" and host variables
- * outside literals, quoted names and comments; a doubled quote stays
- * inside its literal, an unclosed one runs to the end, ":=" is no host
- * variable.  A host variable's indicator counts once more than the server
- * takes it, which can only let an unused binding through, never drop one.
+ * The markers of a text an execution counts, cut as the dialect's scanner
+ * cuts it: "?" and host variables outside literals, quoted names and
+ * comments ("--" and "//" to the end of the line); a doubled quote stays
+ * inside its literal, a quote that opens nothing complete and an unclosed
+ * comment opener are tokens of their own, so what follows them counts.  A
+ * host variable is ":" and the next token (white space and comments may
+ * stand between; a quoted name, a keyword and a number are names), ":=" is
+ * none, and an indicator is one parameter with its variable.
  */
-TEST( MarkerCountTest, MarkersAreCountedOutsideLiteralsQuotedNamesAndComments )
+TEST( MarkerCountTest, MarkersAreCountedAsTheDialectScansTheText )
 {
     const struct
     {
@@ -243,15 +246,28 @@ TEST( MarkerCountTest, MarkersAreCountedOutsideLiteralsQuotedNamesAndComments )
         { "SELECT ? FROM DUAL WHERE ? = ?", 3 },
         { "SELECT '?', 'it''s ?', \"?\", \"a\"\"?\" FROM DUAL", 0 },
         { "SELECT ? -- ?\n, ? /* ? ? */ FROM DUAL", 2 },
-        { "SELECT /* ? unclosed ?", 0 },
-        { "SELECT 'unclosed ?", 0 },
+        { "INSERT INTO T VALUES (?, // don't\n ?)", 2 },
+        { "INSERT INTO T VALUES (?, // ?\n ?) // ?", 2 },
+        { "SELECT /* ? unclosed ?", 2 },
+        { "SELECT 'unclosed ?", 1 },
         { "SELECT ? FROM DUAL WHERE A = '?''?' AND B = ?", 2 },
         { "INSERT INTO T VALUES (:A, :b_2, :c$)", 3 },
+        { "INSERT INTO TH VALUES (: v, :w)", 2 },
+        { "SELECT A INTO : w FROM TH WHERE A = :v", 2 },
+        { "SELECT A INTO :\n\tw FROM TH WHERE A = : /* c */ v", 2 },
+        { "SELECT A FROM T WHERE A = : -- c\n v", 1 },
+        { "INSERT INTO T VALUES (:\"my var\", :SELECT, :1)", 3 },
         { "BEGIN :X := :Y + 1; END;", 2 },
-        { "SELECT A INTO :V :IND FROM T", 2 },
-        { "SELECT A INTO :V INDICATOR :IND FROM T WHERE B = ?", 3 },
+        { "BEGIN :X:=:Y; END;", 2 },
+        { "SELECT A INTO :V :IND FROM T", 1 },
+        { "SELECT A INTO : V : IND FROM T", 1 },
+        { "SELECT A INTO :V INDICATOR :IND FROM T WHERE B = ?", 2 },
+        { "SELECT A INTO :V indicator : IND, :W FROM T", 2 },
         { "SELECT '12:30', 'a:b' FROM DUAL WHERE C := 1", 0 },
+        { "SELECT A FROM T WHERE B = :", 0 },
+        { "SELECT : ? FROM DUAL", 1 },
         { "SELECT :\xed\x95\x9c FROM DUAL", 1 },
+        { "SELECT /*+ INDEX(T :h) */ A FROM T", 1 },
         { "", 0 },
     };
 
@@ -261,6 +277,42 @@ TEST( MarkerCountTest, MarkersAreCountedOutsideLiteralsQuotedNamesAndComments )
         EXPECT_EQ( zliCountMarkers( sCase.mSql ), sCase.mCount );
     }
     EXPECT_EQ( zliCountMarkers( NULL ), 0 );
+}
+
+/*
+ * A text runs again after a failover only when it reads and changes
+ * nothing: its first word, comments and opening parentheses passed over,
+ * is SELECT.  A WITH may lead a data change, so it never is.
+ */
+TEST( MarkerCountTest, OnlyATextWhoseFirstWordIsSelectIsAQuery )
+{
+    const struct
+    {
+        const char * mSql;
+        stlBool      mIsSelect;
+    } sCases[] = {
+        { "SELECT 1 FROM DUAL", STL_TRUE },
+        { "  select 1 FROM DUAL", STL_TRUE },
+        { "-- lead\nSELECT 1 FROM DUAL", STL_TRUE },
+        { "// lead\n/* and */ SELECT 1 FROM DUAL", STL_TRUE },
+        { "((SELECT 1 FROM DUAL))", STL_TRUE },
+        { "WITH c AS (SELECT 5 AS A) SELECT A FROM c", STL_FALSE },
+        { "WITH c AS (SELECT 5 AS A) INSERT INTO T SELECT A FROM c", STL_FALSE },
+        { "SELECTED", STL_FALSE },
+        { "INSERT INTO T SELECT 1 FROM DUAL", STL_FALSE },
+        { "/* SELECT */ DELETE FROM T", STL_FALSE },
+        { "'SELECT'", STL_FALSE },
+        { "\"SELECT\" FROM T", STL_FALSE },
+        { "/* unclosed SELECT", STL_FALSE },
+        { "", STL_FALSE },
+    };
+
+    for( const auto & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mSql );
+        EXPECT_EQ( zliIsSelectText( sCase.mSql ), sCase.mIsSelect );
+    }
+    EXPECT_EQ( zliIsSelectText( NULL ), STL_FALSE );
 }
 
 TEST_F( ParamBindTest, DisabledConsistencyCheckClampsSizes )

@@ -107,7 +107,7 @@ const PatternCase PATTERN_CASES[] = {
           EXPECT_EQ( SQLFreeStmt( aStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
           EXPECT_EQ( SQLFreeStmt( aStmt, SQL_CLOSE ), SQL_SUCCESS );
       },
-      1, 1,
+      2, 1,
       { "FreeStmt BindType BindType BindData Execute Transaction", "FreeStmt ExecDirect NumParams TargetTypeWithName Fetch Transaction" } },
     /* the tool's import: a literal INSERT on a statement of its own, dropped after */
     { "LiteralInsertOnItsOwnStatement", "CREATE TABLE DF2 (ID INTEGER, T VARCHAR(8))",
@@ -133,7 +133,7 @@ const PatternCase PATTERN_CASES[] = {
           EXPECT_EQ( DeferTest::FetchFirstColumn( aStmt ).size(), (size_t)( 3 - aRow % 3 ) );
           EXPECT_EQ( SQLCloseCursor( aStmt ), SQL_SUCCESS );
       },
-      4, 1,
+      5, 1,
       { "CloseCursor BindData Execute TargetTypeWithName Fetch Transaction", "CloseCursor ExecDirect NumParams TargetTypeWithName Fetch Transaction" } },
     /* the same over five rows in blocks of two: the two refills are the only other messages */
     { "PreparedQueryReexecutedInRefills", "CREATE TABLE DF5 (ID INTEGER)",
@@ -153,7 +153,7 @@ const PatternCase PATTERN_CASES[] = {
           EXPECT_EQ( DeferTest::FetchFirstColumn( aStmt ).size(), 5u );
           EXPECT_EQ( SQLCloseCursor( aStmt ), SQL_SUCCESS );
       },
-      6, 3,
+      7, 3,
       { "CloseCursor BindData Execute TargetTypeWithName Fetch Transaction", "Fetch", "Fetch",
         "CloseCursor ExecDirect NumParams TargetTypeWithName Fetch Transaction" } },
     /* a query run directly, read to its end and closed */
@@ -301,8 +301,40 @@ TEST_F( DeferTest, ManyDropsWithoutAnExchangeGoOutInBoundedMessages )
     EXPECT_EQ( ( (zlcDbc *)mDbc )->mOwed.mDeferred, 1 );
 }
 
-/* A Disconnect stands alone in its message and frees the session's statements: what waits is dropped unsent. */
-TEST_F( DeferTest, ADisconnectGoesAloneAndDropsWhatWaits )
+/*
+ * An ExecDirect says BindType commands precede it only in the message that
+ * carries them: a statement that never had a parameter, and one whose
+ * parameters the server holds already, say 0.
+ */
+TEST_F( DeferTest, AnExecDirectSaysParameterTypesOnlyWithTheBindTypesOfItsMessage )
+{
+    SQLINTEGER sValue = 4;
+    size_t     sBefore = LogSize();
+
+    EXPECT_EQ( ExecDirect( "SELECT 1 AS X FROM DUAL" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( SQLFreeStmt( mStmt, SQL_CLOSE ), SQL_SUCCESS );
+    EXPECT_EQ( ExecDirect( "SELECT 2 AS X FROM DUAL" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( SQLFreeStmt( mStmt, SQL_CLOSE ), SQL_SUCCESS );
+    ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sValue, 0, NULL ),
+               SQL_SUCCESS );
+    EXPECT_EQ( ExecDirect( "SELECT ? AS X FROM DUAL" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( SQLFreeStmt( mStmt, SQL_CLOSE ), SQL_SUCCESS );
+    EXPECT_EQ( ExecDirect( "SELECT ? AS X FROM DUAL" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    EXPECT_EQ( SQLFreeStmt( mStmt, SQL_CLOSE ), SQL_SUCCESS );
+
+    std::vector<std::string> sMessages = MessageNamesSince( sBefore );
+    ASSERT_EQ( sMessages.size(), 4u );
+    EXPECT_NE( sMessages[2].find( "BindType BindData ExecDirect" ), std::string::npos ) << sMessages[2];
+    EXPECT_EQ( sMessages[3].find( "BindType" ), std::string::npos ) << sMessages[3];
+    /* the peer holds each flag to the BindType commands of its message */
+    EXPECT_EQ( mPeer.violations(), std::vector<std::string>() );
+}
+
+/*
+ * A Disconnect stands alone in its message; the drops of the statements the
+ * server knows go before it, in a message of their own.
+ */
+TEST_F( DeferTest, ADisconnectGoesAloneAfterAMessageOfTheDropsThatWait )
 {
     SQLHSTMT sStmt = SQL_NULL_HSTMT;
 
@@ -319,7 +351,7 @@ TEST_F( DeferTest, ADisconnectGoesAloneAndDropsWhatWaits )
     {
         usleep( 10000 );
     }
-    EXPECT_EQ( MessageNamesSince( sBefore ), std::vector<std::string>( { "Disconnect" } ) );
+    EXPECT_EQ( MessageNamesSince( sBefore ), std::vector<std::string>( { "FreeStmt", "Disconnect" } ) );
     ConnectWithStatement();
 }
 
@@ -364,7 +396,7 @@ TEST_F( DeferCutTest, QueuedWorkOfALostLinkIsDroppedWithIt )
     EXPECT_EQ( sSecond, ( std::vector<std::string>{ "PreHandshake", "Handshake", "Connect", "SetStmtAttr" } ) );
 }
 
-/* The autocommit's commit after a prepare rides in the prepare's message; a refused one fails the prepare. */
+/* The autocommit's commit after a prepare follows in a message of its own; a refused one fails the prepare. */
 struct PrepareCase
 {
     const char * mName;
@@ -374,7 +406,7 @@ struct PrepareCase
 };
 
 const PrepareCase PREPARE_CASES[] = {
-    { "CommitInThePreparesMessage", "", SQL_SUCCESS, nullptr },
+    { "CommitInAMessageOfItsOwn", "", SQL_SUCCESS, nullptr },
     { "RefusedCommitFailsThePrepare", "Transaction", SQL_ERROR, "HY000" },
 };
 
@@ -400,7 +432,7 @@ TEST_P( DeferPrepareTest, PrepareIsOneMessage )
 
     EXPECT_EQ( Prepare( "SELECT 'a' AS X FROM DUAL WHERE 1 = ?" ), sCase.mReturn );
     EXPECT_EQ( MessageNamesSince( sBefore ),
-               std::vector<std::string>( { "Prepare NumResultCols NumParams Transaction" } ) );
+               std::vector<std::string>( { "Prepare NumResultCols NumParams", "Transaction" } ) );
     if( sCase.mSqlState != nullptr )
     {
         EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), sCase.mSqlState );
@@ -494,14 +526,17 @@ TEST_P( DeferRefusalTest, TheCallWhoseMessageCarriedItReportsItAsDocumented )
     EXPECT_EQ( ( (zlcDbc *)mDbc )->mBroken, STL_FALSE );
 }
 
-/* A refused close carried by the end of a transaction is that call's warning too. */
+/*
+ * The end of a transaction sends what waits in a message of its own first, its
+ * Transaction alone after it; a refused close sent so is that call's warning.
+ */
 class DeferEndTranTest : public DeferTest
 {
 protected:
     std::vector<std::string> PeerArgs() override { return { "--log-messages", "--fault", "refuse=CloseCursor" }; }
 };
 
-TEST_F( DeferEndTranTest, ACommitThatCarriedARefusedCloseSaysSo )
+TEST_F( DeferEndTranTest, ACommitSendsAheadARefusedCloseAndSaysSo )
 {
     ASSERT_EQ( SQLSetConnectAttr( mDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0 ), SQL_SUCCESS );
     ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PREFETCH_ROWS, (SQLPOINTER)1, 0 ), SQL_SUCCESS );
@@ -511,7 +546,7 @@ TEST_F( DeferEndTranTest, ACommitThatCarriedARefusedCloseSaysSo )
 
     size_t sBefore = LogSize();
     EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, mDbc, SQL_COMMIT ), SQL_SUCCESS_WITH_INFO );
-    EXPECT_EQ( MessageNamesSince( sBefore ), std::vector<std::string>( { "CloseCursor Transaction" } ) );
+    EXPECT_EQ( MessageNamesSince( sBefore ), std::vector<std::string>( { "CloseCursor", "Transaction" } ) );
     EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, mDbc ), "HY000" );
     EXPECT_NE( FirstMessage( SQL_HANDLE_DBC, mDbc ).find( "command CloseCursor refused by the peer" ),
                std::string::npos ) << FirstMessage( SQL_HANDLE_DBC, mDbc );

@@ -904,9 +904,10 @@ TEST_F( TranFailoverTest, StatementAfterAnInsertOfAnySizeReportsTheRollbackAtAFa
 /*
  * Resetting the parameters sends nothing by itself: its FreeStmt rides at
  * the head of the next message.  A link cut there loses the transaction:
- * the next execution that carries it fails over and says 40001, and a
- * COMMIT that carries it says 08007 like any COMMIT cut before its
- * answer; neither commits any of it, nor anything run in between.
+ * the next execution that carries it fails over and says 40001, and so
+ * does a COMMIT, which sends it in a message of its own before the
+ * Transaction: the commit never left.  Neither commits any of it, nor
+ * anything run in between.
  */
 TEST_F( TranFailoverTest, QuietFailoverIsReportedByTheNextExecutionOrCommit )
 {
@@ -916,7 +917,7 @@ TEST_F( TranFailoverTest, QuietFailoverIsReportedByTheNextExecutionOrCommit )
         bool         mInsertFirst;
         const char * mCommitState;   /* what the COMMIT says */
     };
-    const Case sCases[] = { { "next INSERT", true, "" }, { "COMMIT", false, "08007" } };
+    const Case sCases[] = { { "next INSERT", true, "" }, { "COMMIT", false, "40001" } };
 
     for( const Case & sCase : sCases )
     {
@@ -1008,6 +1009,55 @@ TEST_F( TranFailoverTest, CommitCutBeforeItsAnswerHasAnUnknownOutcome )
         }
         EXPECT_EQ( Commands( 1 ).size(), 8u );
         EXPECT_EQ( Text( Rows( "TEND" ) ), sCase.mRows );
+
+        SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+        EXPECT_EQ( SQLDisconnect( sDbc ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
+        SQLFreeHandle( SQL_HANDLE_DBC, sDbc );
+    }
+}
+
+/*
+ * A text cut after the server ran and committed it runs again on the new
+ * session only when its first word, comments passed over, is SELECT: a
+ * WITH may lead a data change, stored once and reported of unknown outcome
+ * (40003); a SELECT led by a comment is repeated like any other.
+ */
+TEST_F( TranFailoverTest, OnlyATextWhoseFirstWordIsSelectRunsAgainAfterACutThatRanIt )
+{
+    struct Case
+    {
+        const char * mSql;
+        SQLRETURN    mResult;
+        const char * mSqlState;
+        int          mRows;      /* rows of the table afterwards, each once */
+    };
+    /* the login's three commands, ExecDirect, NumParams, TargetType, Fetch: the commit is the eighth */
+    const Case sCases[] = {
+        { "WITH c AS (SELECT 5 AS A) INSERT INTO TWITH SELECT A FROM c", SQL_ERROR, "40003", 1 },
+        { "/* lead */ SELECT A FROM TWITH", SQL_SUCCESS, "", 0 },
+        { "-- lead\nSELECT A FROM TWITH", SQL_SUCCESS, "", 0 },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mSql );
+        Start( { "OPEN,close-after-run=8" } );
+        RunSound( { "CREATE TABLE TWITH (A INTEGER)" } );
+
+        SQLHDBC  sDbc = Connect( 1 );
+        SQLHSTMT sStmt = SQL_NULL_HSTMT;
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
+        EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)sCase.mSql, SQL_NTS ), sCase.mResult )
+            << FirstMessage( SQL_HANDLE_STMT, sStmt );
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, sStmt ), sCase.mSqlState );
+        EXPECT_EQ( Commands( 1 ).size(), 8u );
+
+        std::map<SQLINTEGER, int> sCounts = RowCounts( "TWITH" );
+        EXPECT_EQ( (int)sCounts.size(), sCase.mRows );
+        for( const std::pair<const SQLINTEGER, int> & sRow : sCounts )
+        {
+            EXPECT_EQ( sRow.second, 1 ) << "row " << sRow.first << " stored " << sRow.second << " times";
+        }
 
         SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
         EXPECT_EQ( SQLDisconnect( sDbc ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );

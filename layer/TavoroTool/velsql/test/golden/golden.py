@@ -130,10 +130,14 @@ class PeerBackend(Backend):
         with open(rules, 'w') as f:
             json.dump(dict(self.rules(), **self.peer_rules), f)
         self.command_log = os.path.join(self.tmp, 'commands.log')
+        # the client's protocol violations: any line fails the case that caused it
+        self.violations_path = os.path.join(self.tmp, 'violations.log')
+        open(self.violations_path, 'w').close()
         servers = [w for server in self.servers for w in ('--server', server)]
         self.proc = subprocess.Popen(
             [sys.executable, PEER, '--port', '0', '--db', os.path.join(self.tmp, 'store.db'),
              '--user', 'U1=secret', '--rules', rules, '--log', self.command_log,
+             '--violations', self.violations_path,
              '--locator', '--lp-member', 'M1=127.0.0.1:@0', '--lp-service', 'SVC=M1'] + servers +
             self.peer_options,
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
@@ -161,6 +165,10 @@ class PeerBackend(Backend):
 
     def env(self):
         return {'ODBCINI': os.path.join(self.tmp, 'odbc.ini')}
+
+    def violations(self):
+        with open(self.violations_path) as f:
+            return f.read().splitlines()
 
 
 def foreign_driver_env():
@@ -486,6 +494,7 @@ def run_case_on(velsql, backend, name, mode, meta, work):
     env['ODBCSYSINI'] = work
 
     log_start = log_size(backend)
+    violations_start = len(backend.violations()) if hasattr(backend, 'violations') else 0
     piped = None
     if mode == 'import':
         argv += ['--import', script]
@@ -508,6 +517,9 @@ def run_case_on(velsql, backend, name, mode, meta, work):
     if meta.get('peer_log'):
         out += statements_sent(backend, log_start, meta['peer_log'] == 'by_listener')
     err = proc.stderr.decode('utf-8', 'replace')
+    if hasattr(backend, 'violations'):
+        err += ''.join('the test peer saw a protocol violation: %s\n' % v
+                       for v in backend.violations()[violations_start:])
     return normalise(out, work, backend, velsql), normalise(err, work, backend, velsql)
 
 

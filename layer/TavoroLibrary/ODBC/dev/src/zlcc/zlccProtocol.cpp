@@ -441,9 +441,10 @@ stlStatus zlccSendDeferredAlone( zlcDbc * aDbc, stlErrorStack * aErrorStack )
 }
 
 /*
- * The Disconnect stands alone in its message and frees the session's
- * statements: what was deferred is dropped unsent.  Only a command that
- * cannot be written fails: a session on its way out may not answer.
+ * The Disconnect stands alone in its message.  The drops of the statements
+ * the server knows, deferred by their frees, go first in a message of
+ * their own.  Only a command that cannot be written fails: a session on its
+ * way out may not answer.
  */
 stlStatus zlccDisconnect( zlcDbc * aDbc, stlErrorStack * aErrorStack )
 {
@@ -451,11 +452,7 @@ stlStatus zlccDisconnect( zlcDbc * aDbc, stlErrorStack * aErrorStack )
     stlErrorStack   sIgnoredStack;
 
     STL_INIT_ERROR_STACK( &sIgnoredStack );
-    if( cmlDiscardMessage( sHandle ) == STL_FALSE )
-    {
-        /* part of it is on its way already: it goes whole, by itself */
-        STL_IGNORE( zlccSendDeferredAlone( aDbc, &sIgnoredStack ) );
-    }
+    STL_IGNORE( zlccSendDeferredAlone( aDbc, &sIgnoredStack ) );
     zlccDropOwed( aDbc );
 
     STL_TRY( cmlWriteDisconnectCommand( sHandle, aErrorStack ) == STL_SUCCESS );

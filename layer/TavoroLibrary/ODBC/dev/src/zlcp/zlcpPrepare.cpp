@@ -9,6 +9,7 @@
 #include <zld.h>
 #include <zlc.h>
 #include <zlcc.h>
+#include <zlx.h>
 
 /* the readers hold the counts to what the 16-bit record counter and parameter count take */
 static_assert( ( CML_MAX_COLUMN_COUNT <= STL_INT16_MAX ) && ( CML_MAX_PARAMETER_COUNT <= STL_INT16_MAX ) );
@@ -33,10 +34,8 @@ static stlStatus zlcpEndTransaction( zlcDbc * aDbc, stlInt16 aOperation, stlErro
 }
 
 /*
- * One Prepare/NumResultCols/NumParams message and its three results; with
- * aCommitStack the autocommit's Transaction commit follows them in the same
- * message, standing alone, and its outcome goes to aCommitStack.  A failed
- * read still reads the results after it, so the link stays in step.
+ * One Prepare/NumResultCols/NumParams message and its three results.  A
+ * failed read still reads the results after it, so the link stays in step.
  */
 static stlStatus zlcpExchange( zlcDbc        * aDbc,
                                zlsStmt       * aStmt,
@@ -47,7 +46,6 @@ static stlStatus zlcpExchange( zlcDbc        * aDbc,
                                stlInt32      * aSensitivity,
                                stlBool       * aWithInfo,
                                stlBool       * aIsSkipped,
-                               stlErrorStack * aCommitStack,
                                stlErrorStack * aErrorStack )
 {
     cmlHandle     * sHandle = &aDbc->mCmlHandle;
@@ -69,11 +67,6 @@ static stlStatus zlcpExchange( zlcDbc        * aDbc,
                                            aErrorStack ) == STL_SUCCESS );
     STL_TRY( cmlWriteNumParamsCommand( sHandle, CML_CONTROL_TAIL, aStmt->mStmtId,
                                        aErrorStack ) == STL_SUCCESS );
-    if( aCommitStack != NULL )
-    {
-        STL_TRY( cmlWriteTransactionCommand( sHandle, CML_CONTROL_ALONE, CML_TRANSACTION_COMMIT,
-                                             aErrorStack ) == STL_SUCCESS );
-    }
     STL_TRY( zlccSendMessage( aDbc, aErrorStack ) == STL_SUCCESS );
 
     sStage = 1;
@@ -117,15 +110,6 @@ static stlStatus zlcpExchange( zlcDbc        * aDbc,
         aStmt->mParamCount = (stlInt16)sParamCount;
     }
 
-    /* the server's refusal is the caller's to report; a lost link fails the exchange */
-    sStage = 4;
-    if( ( aCommitStack != NULL ) && ( cmlReadTransactionResult( sHandle, aCommitStack ) != STL_SUCCESS ) &&
-        ( sHandle->mIsBroken == STL_TRUE ) )
-    {
-        stlAppendErrors( aErrorStack, aCommitStack );
-        STL_TRY( STL_FALSE );
-    }
-
     return STL_SUCCESS;
 
     STL_CATCH( RAMP_ERR_BAD_FLAG )
@@ -144,10 +128,6 @@ static stlStatus zlcpExchange( zlcDbc        * aDbc,
     {
         STL_IGNORE( cmlReadNumParamsResult( sHandle, &sParamsSkipped, &sParamCount, &sIgnoredStack ) );
     }
-    if( ( sStage >= 1 ) && ( sStage < 4 ) && ( aCommitStack != NULL ) )
-    {
-        STL_IGNORE( cmlReadTransactionResult( sHandle, &sIgnoredStack ) );
-    }
 
     return STL_FAILURE;
 }
@@ -163,20 +143,29 @@ stlStatus zlcpPrepare( zlcDbc        * aDbc,
                        stlErrorStack * aErrorStack )
 {
     stlErrorStack sIgnoredStack;
-    stlErrorStack sCommitStack;
     stlBool       sIsSkipped = STL_FALSE;
     stlInt32      sFailovers = 0;
-    /* the autocommit's commit rides with the prepare rather than in a message of its own */
-    stlBool       sCommit = ( ( aDbc->mState == ZLC_STATE_STATEMENT ) && ( aDbc->mAutocommit == STL_TRUE ) ) ?
-                            STL_TRUE : STL_FALSE;
 
-    STL_INIT_ERROR_STACK( &sCommitStack );
-    while( zlcpExchange( aDbc, aStmt, aSql, aHasResultSet, aWithoutHold, aUpdatable,
-                         aSensitivity, aWithInfo, &sIsSkipped, ( sCommit == STL_TRUE ) ? &sCommitStack : NULL,
-                         aErrorStack ) != STL_SUCCESS )
+    while( STL_TRUE )
     {
-        STL_INIT_ERROR_STACK( &sCommitStack );
-        if( ( aDbc->mState == ZLC_STATE_STATEMENT ) && ( aDbc->mAutocommit == STL_TRUE ) )
+        if( zlcpExchange( aDbc, aStmt, aSql, aHasResultSet, aWithoutHold, aUpdatable,
+                          aSensitivity, aWithInfo, &sIsSkipped, aErrorStack ) == STL_SUCCESS )
+        {
+            if( ( sIsSkipped == STL_TRUE ) || ( aDbc->mState != ZLC_STATE_STATEMENT ) ||
+                ( aDbc->mAutocommit == STL_FALSE ) )
+            {
+                break;
+            }
+            /* a Transaction stands alone: the autocommit's commit follows in a message of its own */
+            if( zlcpEndTransaction( aDbc, CML_TRANSACTION_COMMIT, aErrorStack ) == STL_SUCCESS )
+            {
+                aDbc->mTransactionPending = STL_FALSE;
+                break;
+            }
+            /* the server's refusal fails the prepare; a lost link prepares again on the new session */
+            STL_TRY( zlxIsLinkFailure( aErrorStack ) == STL_TRUE );
+        }
+        else if( ( aDbc->mState == ZLC_STATE_STATEMENT ) && ( aDbc->mAutocommit == STL_TRUE ) )
         {
             STL_INIT_ERROR_STACK( &sIgnoredStack );
             STL_IGNORE( zlcpEndTransaction( aDbc, CML_TRANSACTION_ROLLBACK, &sIgnoredStack ) );
@@ -192,12 +181,7 @@ stlStatus zlcpPrepare( zlcDbc        * aDbc,
 
     if( aDbc->mState == ZLC_STATE_STATEMENT )
     {
-        if( sCommit == STL_TRUE )
-        {
-            STL_TRY_THROW( stlGetFailureErrorCount( &sCommitStack ) == 0, RAMP_ERR_COMMIT );
-            aDbc->mTransactionPending = STL_FALSE;
-        }
-        else if( aDbc->mTransactionPending == STL_TRUE )
+        if( ( aDbc->mAutocommit == STL_FALSE ) && ( aDbc->mTransactionPending == STL_TRUE ) )
         {
             aDbc->mState = ZLC_STATE_TRANSACTION;
         }
@@ -206,11 +190,6 @@ stlStatus zlcpPrepare( zlcDbc        * aDbc,
     STL_RAMP( RAMP_SUCCESS );
 
     return STL_SUCCESS;
-
-    STL_CATCH( RAMP_ERR_COMMIT )
-    {
-        stlAppendErrors( aErrorStack, &sCommitStack );
-    }
 
     STL_FINISH;
 

@@ -13,7 +13,7 @@
  * aMayHaveSent tells whether the command may have reached the server: once
  * the send is tried on a link not known to be broken, nobody can tell.
  * The warnings of a successful end are not reported; those of a refused
- * CloseCursor the message carried are, as the call's own.
+ * CloseCursor sent ahead of it are, as the call's own.
  */
 static stlStatus zlctExchangeEndTran( zlcDbc        * aDbc,
                                       SQLSMALLINT     aCompletionType,
@@ -25,6 +25,12 @@ static stlStatus zlctExchangeEndTran( zlcDbc        * aDbc,
 
     *aMayHaveSent = STL_FALSE;
     STL_INIT_ERROR_STACK( &sAnswer );
+
+    /* the Transaction stands alone: cursor closes and drops that wait go first, in a message of their own */
+    if( zlccAllSent( aDbc ) == STL_FALSE )
+    {
+        STL_TRY( zlccSendMessage( aDbc, aErrorStack ) == STL_SUCCESS );
+    }
 
     STL_TRY( cmlWriteTransactionCommand( sHandle,
                                          CML_CONTROL_ALONE,

@@ -64,6 +64,7 @@ typedef struct zlcxTally
     stlInt64 mRows;         /* parameter rows of the execution */
     stlInt64 mProcessed;    /* rows processed, for SQL_ATTR_PARAMS_PROCESSED_PTR */
     stlInt64 mStoppedAt;    /* an atomic array stopped by this row's conversion, nothing sent; 0 none */
+    stlBool  mExecuted;     /* an Execute of the call is written: the next one says it is not the first */
 } zlcxTally;
 
 /* A new message of the execution: room in the connection's queue for the results it will owe. */
@@ -470,6 +471,7 @@ static stlStatus zlcxWriteAtomic( zlcDbc        * aDbc,
                                  zlsStmt       * aStmt,
                                  stlChar       * aSql,
                                  stlBool         aIsExecute,
+                                 stlInt8         aTypesFlag,
                                  const zlciParamBlock * aBlock,
                                  zlcxExchange   * aExchange,
                                  stlErrorStack * aErrorStack )
@@ -484,7 +486,7 @@ static stlStatus zlcxWriteAtomic( zlcDbc        * aDbc,
 
     if( aIsExecute == STL_FALSE )
     {
-        STL_TRY( cmlWriteExecDirectCommand( sHandle, CML_CONTROL_HEAD, aStmt->mStmtId, aStmt->mParamsChanged,
+        STL_TRY( cmlWriteExecDirectCommand( sHandle, CML_CONTROL_HEAD, aStmt->mStmtId, aTypesFlag,
                                             aSql, stlStrlen( aSql ), aErrorStack ) == STL_SUCCESS );
         zlccOwe( aDbc, ZLC_OWED_EXEC_DIRECT, 0 );
         STL_TRY( cmlWriteNumParamsCommand( sHandle, CML_CONTROL_TAIL, aStmt->mStmtId, aErrorStack ) == STL_SUCCESS );
@@ -520,6 +522,7 @@ static stlStatus zlcxWriteChunk( zlcDbc        * aDbc,
                                 stlInt64        aLast,
                                 stlInt64        aRowCount,
                                 stlBool         aIsLastChunk,
+                                stlInt8         aTypesFlag,
                                 const zliParamPlan * aPlan,
                                 const zlciParamBlock * aBlock,
                                 zlcxExchange   * aExchange,
@@ -529,7 +532,8 @@ static stlStatus zlcxWriteChunk( zlcDbc        * aDbc,
     cmlHandle * sHandle = &aDbc->mCmlHandle;
     stlInt32    sTargetIdx = zlciTargetTypeIndex( aDbc );
     stlInt16    sStatus;
-    stlBool     sFirstExecute = STL_TRUE;
+    /* one call's first Execute says so, whatever message of the call carries it */
+    stlInt8     sFirstFlag;
     stlInt64    sRow;
 
     for( sRow = aFirst; sRow <= aLast; sRow++ )
@@ -568,7 +572,7 @@ static stlStatus zlcxWriteChunk( zlcDbc        * aDbc,
 
         if( aIsExecute == STL_FALSE )
         {
-            STL_TRY( cmlWriteExecDirectCommand( sHandle, CML_CONTROL_HEAD, aStmt->mStmtId, aStmt->mParamsChanged,
+            STL_TRY( cmlWriteExecDirectCommand( sHandle, CML_CONTROL_HEAD, aStmt->mStmtId, aTypesFlag,
                                                 aSql, stlStrlen( aSql ), aErrorStack ) == STL_SUCCESS );
             zlccOwe( aDbc, ZLC_OWED_EXEC_DIRECT, sRow );
             aStmt->mRowSent[sRow - 1] = 1;
@@ -599,11 +603,11 @@ static stlStatus zlcxWriteChunk( zlcDbc        * aDbc,
         }
         else
         {
+            sFirstFlag = ( aTally->mExecuted == STL_TRUE ) ? 0 : 1;
             if( aStmt->mStmtState == ZLS_STATE_S3 )
             {
                 STL_TRY( cmlWriteExecuteCommand( sHandle, CML_CONTROL_HEAD, aStmt->mStmtId,
-                                                 ( sFirstExecute == STL_TRUE ) ? 1 : 0,
-                                                 aErrorStack ) == STL_SUCCESS );
+                                                 sFirstFlag, aErrorStack ) == STL_SUCCESS );
                 zlccOwe( aDbc, ZLC_OWED_EXECUTE, sRow );
                 if( aStmt->mPreparedSensitivity == SQL_SENSITIVE )
                 {
@@ -624,8 +628,7 @@ static stlStatus zlcxWriteChunk( zlcDbc        * aDbc,
             else if( aStmt->mHasOutParams == STL_TRUE )
             {
                 STL_TRY( cmlWriteExecuteCommand( sHandle, CML_CONTROL_HEAD, aStmt->mStmtId,
-                                                 ( sFirstExecute == STL_TRUE ) ? 1 : 0,
-                                                 aErrorStack ) == STL_SUCCESS );
+                                                 sFirstFlag, aErrorStack ) == STL_SUCCESS );
                 zlccOwe( aDbc, ZLC_OWED_EXECUTE, sRow );
                 STL_TRY( zlciExecuteOutParameterBlock( aStmt, STL_TRUE, aErrorStack ) == STL_SUCCESS );
                 zlccOwe( aDbc, ZLC_OWED_GET_OUT, sRow );
@@ -633,12 +636,11 @@ static stlStatus zlcxWriteChunk( zlcDbc        * aDbc,
             else
             {
                 STL_TRY( cmlWriteExecuteCommand( sHandle, CML_CONTROL_ALONE, aStmt->mStmtId,
-                                                 ( sFirstExecute == STL_TRUE ) ? 1 : 0,
-                                                 aErrorStack ) == STL_SUCCESS );
+                                                 sFirstFlag, aErrorStack ) == STL_SUCCESS );
                 zlccOwe( aDbc, ZLC_OWED_EXECUTE, sRow );
             }
             aStmt->mRowSent[sRow - 1] = 1;
-            sFirstExecute = STL_FALSE;
+            aTally->mExecuted = STL_TRUE;
         }
     }
 
@@ -981,38 +983,18 @@ static stlStatus zlcxReadChunk( zlsStmt       * aStmt,
     return STL_FAILURE;
 }
 
-/* Whether a text begins with one keyword (any case) standing as a word. */
-static stlBool zlcxStartsWithWord( const stlChar * aText, const stlChar * aWord )
-{
-    stlInt64 sLength = stlStrlen( aWord );
-
-    return ( ( stlStrncasecmp( aText, aWord, sLength ) == 0 ) &&
-             ( stlIsAsciiAlnum( aText[sLength] ) == STL_FALSE ) && ( aText[sLength] != '_' ) ) ? STL_TRUE : STL_FALSE;
-}
-
 /*
  * A statement whose running again changes nothing on the server: a prepared
- * one that has a result set, or a text that opens with SELECT or WITH.
+ * one that has a result set, or a text whose first word is SELECT (a WITH
+ * may lead a data change).
  */
 static stlBool zlcxIsQuery( zlsStmt * aStmt, const stlChar * aSql, stlBool aIsExecute )
 {
-    const stlChar * sText = aSql;
-
     if( aIsExecute == STL_TRUE )
     {
         return ( aStmt->mStmtState == ZLS_STATE_S3 ) ? STL_TRUE : STL_FALSE;
     }
-    if( sText == NULL )
-    {
-        return STL_FALSE;
-    }
-    while( ( stlIsAsciiBlank( *sText ) == STL_TRUE ) || ( *sText == '\n' ) || ( *sText == '\r' ) ||
-           ( *sText == '(' ) )
-    {
-        sText++;
-    }
-    return ( ( zlcxStartsWithWord( sText, "SELECT" ) == STL_TRUE ) ||
-             ( zlcxStartsWithWord( sText, "WITH" ) == STL_TRUE ) ) ? STL_TRUE : STL_FALSE;
+    return zliIsSelectText( aSql );
 }
 
 /*
@@ -1034,6 +1016,7 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
     stlInt64        sFirst;
     stlInt64        sLast;
     stlInt32        sBindTypeCount = 0;
+    stlInt8         sTypesFlag;
     stlInt32        i;
     zlcxExchange     sExchange;
     zliParamPlan    sPlan = { NULL, 0 };
@@ -1132,15 +1115,17 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
             }
         }
 
+        /* an ExecDirect says BindType commands precede it only in the message that carries them */
+        sTypesFlag = ( ( sFirst == 1 ) && ( sBindTypeCount > 0 ) ) ? 1 : 0;
         if( sAtomic == STL_TRUE )
         {
-            STL_TRY( zlcxWriteAtomic( aDbc, aStmt, aSql, aIsExecute, &sParamBlock, &sExchange,
+            STL_TRY( zlcxWriteAtomic( aDbc, aStmt, aSql, aIsExecute, sTypesFlag, &sParamBlock, &sExchange,
                                      aErrorStack ) == STL_SUCCESS );
         }
         else
         {
             STL_TRY( zlcxWriteChunk( aDbc, aStmt, aSql, aIsExecute, sFirst, sLast, sRows,
-                                    ( sLast == sRows ) ? STL_TRUE : STL_FALSE,
+                                    ( sLast == sRows ) ? STL_TRUE : STL_FALSE, sTypesFlag,
                                     &sPlan, &sParamBlock, &sExchange, aTally, aErrorStack ) == STL_SUCCESS );
         }
 
@@ -1152,6 +1137,12 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
 
         STL_TRY( zlcxReadChunk( aStmt, aIsExecute, &sExchange, aTally,
                                ( sFirst == 1 ) ? sBindTypeCount : -1, aErrorStack ) == STL_SUCCESS );
+        if( ( sFirst == 1 ) && ( sBindTypeCount == 0 ) && ( aStmt->mParamsChanged == STL_TRUE ) )
+        {
+            /* no parameter had a type to tell: the server holds what there is */
+            STL_IGNORE( zlciSetParameterComplete( aStmt ) );
+            aStmt->mParamsChanged = STL_FALSE;
+        }
 
         STL_TRY( zlcxEndTransaction( aDbc, aStmt, &sExchange, aIsExecute, aErrorStack ) == STL_SUCCESS );
 

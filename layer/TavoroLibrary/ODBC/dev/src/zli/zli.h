@@ -126,8 +126,32 @@ stlStatus zliInitParamBlock( zlsStmt              * aStmt,
  * prepared statement's count.  Bindings beyond them belong to no marker:
  * they are neither read (their buffers may be gone) nor sent.
  */
-/* "?" and host variables (":name") outside literals, quoted names and comments. */
+/* One token of an SQL text as the dialect's scanner cuts it (zliSqlText.cpp). */
+typedef enum
+{
+    ZLI_TOKEN_END = 0,   /* the end of the text */
+    ZLI_TOKEN_WORD,      /* a keyword or a name */
+    ZLI_TOKEN_NAME,      /* a quoted name */
+    ZLI_TOKEN_STRING,    /* a complete string literal */
+    ZLI_TOKEN_NUMBER,
+    ZLI_TOKEN_MARKER,    /* "?" */
+    ZLI_TOKEN_COLON,     /* ":" (":=" is another token) */
+    ZLI_TOKEN_OTHER      /* any other operator or punctuation, a lone quote among them */
+} zliTokenKind;
+
+typedef struct zliToken
+{
+    zliTokenKind    mKind;
+    const stlChar * mStart;    /* in the caller's text */
+    stlInt64        mLength;
+} zliToken;
+
+/* The next token from aPos, white space and comments passed over; returns where the one after starts. */
+const stlChar * zliScanToken( const stlChar * aPos, zliToken * aToken );
+/* "?" and host variables (":name", an indicator counted with its variable) outside literals and comments. */
 stlInt32 zliCountMarkers( const stlChar * aSql );
+/* Whether a text's first word, comments and opening parentheses passed over, is SELECT. */
+stlBool  zliIsSelectText( const stlChar * aSql );
 /* The execution at hand uses aCount parameters (-1: every binding). */
 void     zliUseParams( zlsStmt * aStmt, stlInt32 aCount );
 /* Whether parameter aNumber (from 1) belongs to the execution at hand. */

@@ -45,9 +45,13 @@ class Environment:
     def __init__(self, aDictionary='--dictionary', aUser='U1=secret', aIniFiles=None):
         self.mDir = tempfile.mkdtemp(prefix='velodbcdm-')
         self.mLogPath = os.path.join(self.mDir, 'commands.log')
+        # the client's protocol violations, one line each: any fails the test (_PeerCase)
+        self.mViolationsPath = os.path.join(self.mDir, 'violations.log')
+        open(self.mViolationsPath, 'w').close()
         self.mPeer = subprocess.Popen(
             [sys.executable, ARGS.peer, '--port', '0', '--user', aUser, aDictionary,
-             '--db', os.path.join(self.mDir, 'store.db'), '--log', self.mLogPath, '--log-messages'],
+             '--db', os.path.join(self.mDir, 'store.db'), '--log', self.mLogPath, '--log-messages',
+             '--violations', self.mViolationsPath],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
             env=dict(os.environ, PYTHONDONTWRITEBYTECODE='1'))
         sPort = self.mPeer.stdout.readline().strip()
@@ -71,6 +75,10 @@ class Environment:
             self.mEnv['ASAN_OPTIONS'] = 'detect_leaks=0:verify_asan_link_order=0'
         self.mEnv.update(ODBCSYSINI=self.mDir, ODBCINI=os.path.join(self.mDir, 'odbc.ini'), HOME=self.mDir,
                          PYTHONDONTWRITEBYTECODE='1')
+
+    def violations(self):
+        with open(self.mViolationsPath, encoding='utf-8') as f:
+            return f.read().splitlines()
 
     def close(self):
         self.mPeer.stdout.close()
@@ -99,6 +107,8 @@ class _PeerCase(unittest.TestCase):
     def setUp(self):
         self.mEnvironment = Environment(self.DICTIONARY)
         self.addCleanup(self.mEnvironment.close)
+        sEnvironment = self.mEnvironment
+        self.addCleanup(lambda: self.assertEqual(sEnvironment.violations(), []))
 
     def isql(self, aInput, *aOptions):
         return subprocess.run(['isql', '-v', *aOptions, DSN, 'U1', 'secret'], input=aInput,
@@ -564,6 +574,8 @@ class ReadmeRecipeTest(_PeerCase):
         # the demo's user (./velsql-demo)
         self.mEnvironment = Environment('--live-dictionary', 'WAYFARER=lantern', iniFiles)
         self.addCleanup(self.mEnvironment.close)
+        sEnvironment = self.mEnvironment
+        self.addCleanup(lambda: self.assertEqual(sEnvironment.violations(), []))
 
     def test_isql_line_runs_a_query(self):
         sProc = subprocess.run(self.mIsql[0].split(), input='SELECT DUMMY FROM DUAL\n', stdout=subprocess.PIPE,

@@ -168,7 +168,7 @@ def start_peer(tmp):
     log = os.path.join(tmp, 'commands.log')
     proc = subprocess.Popen(
         [sys.executable, PEER, '--port', '0', '--db', os.path.join(tmp, 'store.db'),
-         '--user', '%s=%s' % (USER, PASSWORD), '--log', log],
+         '--user', '%s=%s' % (USER, PASSWORD), '--log', log, '--violations', os.path.join(tmp, 'violations.log')],
         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
         env=dict(os.environ, PYTHONDONTWRITEBYTECODE='1'))
     port = proc.stdout.readline().strip()
@@ -278,6 +278,10 @@ def run(velsql, tmp, term):
 
     with open(log) as f:
         sent = f.read()
+    violations = os.path.join(tmp, 'violations.log')
+    if os.path.exists(violations):
+        with open(violations) as f:
+            check(f.read() == '', 'the test peer saw protocol violations:\n' + open(violations).read())
     check('KEPT' in sent, 'the command log of the peer does not hold the kept statement:\n' + sent)
     check('DROPPED' not in sent, 'the statement dropped by Ctrl-C reached the server:\n' + sent)
 
