@@ -401,6 +401,11 @@ def toSqlite(aValue):
     return aValue
 
 
+def _isFileStore(aConn):
+    """Whether the connection's main database is a file (an in-memory one has no file name)."""
+    return any(sName == 'main' and sFile for _, sName, sFile in aConn.execute('PRAGMA database_list'))
+
+
 def beginWriting(aConn):
     """Opens the transaction of a change with the write lock of the store's file taken at once: another
     session's uncommitted change makes it wait (the connection's busy timeout) instead of failing at the
@@ -408,6 +413,10 @@ def beginWriting(aConn):
     deadlocking. A write that changes nothing takes the lock of that file alone: BEGIN IMMEDIATE would
     take the attached dictionary's too, which holds up the other session's commit."""
     aConn.execute('BEGIN')
+    # an in-memory store is one shared cache, whose table locks fail at once, wait or not: there a lock
+    # on DUAL would only keep every other session from reading it
+    if not _isFileStore(aConn):
+        return
     try:
         aConn.execute('DELETE FROM main.DUAL WHERE 0')
     except sqlite3.OperationalError as sErr:

@@ -287,6 +287,26 @@ class TwoWritersDictionaryTest(TwoWritersTest):
     test_a_second_writer_fails_after_waiting_five_seconds = None
 
 
+class ReaderBesideWriterTest(unittest.TestCase):
+    """A change that holds the store's write lock keeps no other session from reading."""
+
+    def test_another_session_reads_while_a_change_waits_for_its_commit(self):
+        sDir = tempfile.mkdtemp(prefix='velpeer-reader-')
+        self.addCleanup(shutil.rmtree, sDir, True)
+        for sPath in (os.path.join(sDir, 'store.db'), ':memory:'):
+            with self.subTest(sPath):
+                sStore = SqliteStore(sPath)
+                self.addCleanup(sStore.close)
+                sWriter, sReader = SqliteSession(sStore, 'U1'), SqliteSession(sStore, 'U1')
+                self.addCleanup(sWriter.close)
+                self.addCleanup(sReader.close)
+                sWriter.execute('CREATE TABLE TALLY (N INTEGER)', [])
+                sWriter.commit()
+                sWriter.execute('INSERT INTO TALLY VALUES (1)', [])
+                self.assertEqual(sReader.execute('SELECT 1 FROM DUAL', []).mRows[0].mValues, [1])
+                sWriter.commit()
+
+
 class OlderStoreTest(_StoreCase):
     def test_a_table_of_an_older_store_takes_changes(self):
         # made before binary columns were marked: SQLite turned hex text that looked like a number into one
