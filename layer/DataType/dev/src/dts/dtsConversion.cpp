@@ -887,6 +887,39 @@ void dtsConvertAsciiToMb( const stlChar * aSource,
     dtsFinishSink( &sSink, aSourceOffset, aTotalLength );
 }
 
+/*
+ * The UTF-16 or UTF-32 bytes of the UTF-8 text at aSource, counted without
+ * decoding it (a character of four bytes is beyond the basic plane, a pair
+ * of UTF-16 units); -1 at a character dtsUtf8CharLength refuses.
+ */
+inline stlInt64 dtsCountUtf8AsUnicode( dtlUnicodeEncoding aUniEncoding, const stlUInt8 * aSource, stlInt64 aLength )
+{
+    stlInt64 sPos = 0;
+    stlInt64 sCharacters = 0;
+    stlInt64 sPairs = 0;
+    stlInt64 sLength;
+
+    while( sPos < aLength )
+    {
+        if( aSource[sPos] < 0x80 )
+        {
+            sCharacters++;
+            sPos++;
+            continue;
+        }
+        sLength = dtsUtf8CharLength( aSource + sPos, aLength - sPos );
+        if( sLength == 0 )
+        {
+            return -1;
+        }
+        sCharacters++;
+        sPairs += ( sLength == 4 ) ? 1 : 0;
+        sPos += sLength;
+    }
+
+    return ( aUniEncoding == DTL_UNICODE_UTF32 ) ? 4 * sCharacters : 2 * ( sCharacters + sPairs );
+}
+
 /* UTF-8 -> UTF-16 or UTF-32 for an encoding the caller has checked. */
 stlStatus dtsConvertUtf8ToUnicode( dtlUnicodeEncoding   aUniEncoding,
                                    const stlChar      * aSource,
@@ -906,6 +939,14 @@ stlStatus dtsConvertUtf8ToUnicode( dtlUnicodeEncoding   aUniEncoding,
     dtsInitSink( &sSink, aDest, aDestSize );
     while( sPos < aSourceLength )
     {
+        if( sSink.mOpen == STL_FALSE )
+        {
+            /* nothing more is stored: the rest is only counted, as a long text read in pieces needs it */
+            sLength = dtsCountUtf8AsUnicode( aUniEncoding, sSource + sPos, aSourceLength - sPos );
+            STL_TRY_THROW( sLength >= 0, RAMP_ERR_INVALID );
+            sSink.mTotal += sLength;
+            break;
+        }
         sLength = dtsUtf8CharLength( sSource + sPos, aSourceLength - sPos );
         STL_TRY_THROW( sLength > 0, RAMP_ERR_INVALID );
         dtsPutBytes( &sSink, sUnits, dtsUcsToUnicode( aUniEncoding, dtsUtf8ToUcs( sSource + sPos, sLength ), sUnits ),
