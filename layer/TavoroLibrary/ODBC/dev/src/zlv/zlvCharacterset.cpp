@@ -280,45 +280,45 @@ static void zlvKeepRest( zlsPieceRest       * aRest,
     }
 }
 
-/* Source bytes a window takes beyond its estimate. */
-#define ZLV_WINDOW_SLACK  16
+/* Source bytes a window takes beyond its estimate: two of the longest characters. */
+#define ZLV_WINDOW_SLACK  8
 
 /*
  * The whole characters converted from the start of aSource (aLength bytes,
- * whose converted length is known to exceed aRoom) that fit in aRoom bytes
- * of aDest, as one conversion of all of it would store them; but converted
- * a window at a time, each about as long as the room left takes, so that
- * the cost follows what is stored.  aConsumed receives their source bytes,
- * aStored their converted bytes.
+ * aTotal converted bytes, more than aRoom) that fit in aRoom bytes of
+ * aDest, as one conversion of all of it would store them; but converted a
+ * window at a time, each about as long as the room left takes at the
+ * text's own rate and a little more, so that the cost follows what is
+ * stored.  aConsumed receives their source bytes, aStored their converted
+ * bytes.
  */
 static stlStatus zlvFillPiece( zlcDbc        * aDbc,
                                stlBool         aWide,
                                const stlChar * aSource,
                                stlInt64        aLength,
+                               stlInt64        aTotal,
                                stlChar       * aDest,
                                stlInt64        aRoom,
                                stlInt64      * aConsumed,
                                stlInt64      * aStored,
                                stlErrorStack * aErrorStack )
 {
-    stlInt64 sConsumed = 0;
-    stlInt64 sStored = 0;
-    stlInt64 sLeft;
-    stlInt64 sEstimate;
-    stlInt64 sWindow;
-    stlInt64 sTaken = 0;
-    stlInt64 sTotal = 0;
+    stlFloat64 sRate = (stlFloat64)aLength / (stlFloat64)aTotal;
+    stlInt64   sConsumed = 0;
+    stlInt64   sStored = 0;
+    stlInt64   sLeft;
+    stlInt64   sWindow;
+    stlInt64   sTaken = 0;
+    stlInt64   sTotal = 0;
+    stlInt64   sTail = 0;
 
     while( ( sConsumed < aLength ) && ( sStored < aRoom ) )
     {
         sLeft = aRoom - sStored;
-        /* source bytes per converted byte as the windows so far went; one each at first */
-        sEstimate = ( sStored > 0 ) ? (stlInt64)( (stlFloat64)sLeft * (stlFloat64)sConsumed / (stlFloat64)sStored )
-                                    : sLeft;
-        sEstimate += ZLV_WINDOW_SLACK;
 
         /* a window ends after a whole character; a damaged text goes whole, as the first piece took it */
-        sWindow = zlvGetWholeCharBytes( aDbc->mDbCharset, aSource + sConsumed, aLength - sConsumed, sEstimate );
+        sWindow = zlvGetWholeCharBytes( aDbc->mDbCharset, aSource + sConsumed, aLength - sConsumed,
+                                        (stlInt64)( (stlFloat64)sLeft * sRate ) + ZLV_WINDOW_SLACK );
         if( sWindow <= 0 )
         {
             sWindow = aLength - sConsumed;
@@ -328,16 +328,21 @@ static stlStatus zlvFillPiece( zlcDbc        * aDbc,
                                  &sTotal, aErrorStack ) == STL_SUCCESS );
         if( sTotal <= sLeft )
         {
+            /* all of it stored: the next window at the rate this one went */
+            if( sTotal > 0 )
+            {
+                sRate = (stlFloat64)sWindow / (stlFloat64)sTotal;
+            }
             sConsumed += sWindow;
             sStored += sTotal;
             continue;
         }
 
-        /* the room ends inside the window: only the characters stored before it count */
-        STL_TRY( zlvConvertText( aDbc, aWide, aSource + sConsumed, sTaken, NULL, 0, NULL, &sTotal,
-                                 aErrorStack ) == STL_SUCCESS );
+        /* the room ended inside the window: what was stored is all but the tail's converted bytes */
+        STL_TRY( zlvConvertText( aDbc, aWide, aSource + sConsumed + sTaken, sWindow - sTaken, NULL, 0, NULL,
+                                 &sTail, aErrorStack ) == STL_SUCCESS );
         sConsumed += sTaken;
-        sStored += sTotal;
+        sStored += sTotal - sTail;
         break;
     }
 
@@ -440,8 +445,8 @@ stlStatus zlvConvertPiece( zlsStmt       * aStmt,
     }
     else
     {
-        STL_TRY( zlvFillPiece( sDbc, aWide, sValue + sOffset, aValue->mLength - sOffset, aBuffer + sWritten,
-                               sRoom, &sConsumed, &sStored, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( zlvFillPiece( sDbc, aWide, sValue + sOffset, aValue->mLength - sOffset, sTotal,
+                               aBuffer + sWritten, sRoom, &sConsumed, &sStored, aErrorStack ) == STL_SUCCESS );
     }
     sWhole = sStored;
 
