@@ -386,6 +386,61 @@ TEST_F( ConversionTest, InvalidInputFailsWithoutTouchingTheCounts )
         }
         EXPECT_EQ( sResult.mConsumed, -1 );
         EXPECT_EQ( sResult.mTotal, -1 );
+
+        /* the same where nothing is stored and the text is only counted */
+        for( bool sWithBuffer : { true, false } )
+        {
+            Converted sCounted = Convert( sCase.mFrom, sCase.mTo, sCase.mSource, 0, sWithBuffer );
+            EXPECT_EQ( sCounted.mStatus, STL_FAILURE ) << "counted, buffer " << sWithBuffer;
+            EXPECT_EQ( sCounted.mCode, sCase.mCode ) << "counted, buffer " << sWithBuffer;
+        }
+    }
+}
+
+/*
+ * UTF-8 into UTF-16 and UTF-32 with every room: what no longer fits is
+ * only counted, and the count is the length of the whole conversion; the
+ * stored characters are its start.  Text of one-, two-, three- and
+ * four-byte characters, then a character cut and a byte that starts none.
+ */
+TEST_F( ConversionTest, CountedRestOfUtf8IsTheWholeConversionsLength )
+{
+    std::string sText;
+    for( int i = 0; i < 40; i++ )
+    {
+        sText += ( i % 4 == 0 ) ? "a" : ( i % 4 == 1 ) ? "\xC3\xA9" : ( i % 4 == 2 ) ? "\xED\x95\x9C" : "\xF0\x9F\x98\x80";
+    }
+
+    for( dtlUnicodeEncoding sEncoding : { DTL_UNICODE_UTF16, DTL_UNICODE_UTF32 } )
+    {
+        Converted   sWhole;
+        std::string sAll = ConvertAll( DTL_UTF8, AS_UNICODE( sEncoding ), sText, &sWhole );
+
+        ASSERT_EQ( sWhole.mStatus, STL_SUCCESS );
+        if( sEncoding == DTL_UNICODE_UTF16 )
+        {
+            EXPECT_EQ( Hex( sAll ), Hex( Utf16Of( sText ) ) );
+        }
+        for( stlInt64 sRoom = 0; sRoom <= (stlInt64)sAll.size() + 2; sRoom++ )
+        {
+            SCOPED_TRACE( ::testing::Message() << "encoding " << sEncoding << ", room " << sRoom );
+            Converted sPart = Convert( DTL_UTF8, AS_UNICODE( sEncoding ), sText, sRoom );
+            ASSERT_EQ( sPart.mStatus, STL_SUCCESS );
+            EXPECT_EQ( sPart.mTotal, sWhole.mTotal );
+            /* what was stored is the conversion of what was consumed, a start of the whole */
+            std::string sStored = ConvertAll( DTL_UTF8, AS_UNICODE( sEncoding ), sText.substr( 0, sPart.mConsumed ) );
+            EXPECT_LE( (stlInt64)sStored.size(), sRoom );
+            EXPECT_EQ( Hex( sPart.mStored.substr( 0, sStored.size() ) ), Hex( sAll.substr( 0, sStored.size() ) ) );
+            Converted sCounted = Convert( DTL_UTF8, AS_UNICODE( sEncoding ), sText, sRoom, false );
+            EXPECT_EQ( sCounted.mTotal, sWhole.mTotal );
+
+            for( const char * sBad : { "\xF0\x9F\x98", "\xBF" } )
+            {
+                Converted sFailed = Convert( DTL_UTF8, AS_UNICODE( sEncoding ), sText + sBad + "z", sRoom );
+                EXPECT_EQ( sFailed.mStatus, STL_FAILURE );
+                EXPECT_EQ( sFailed.mCode, 12121 );
+            }
+        }
     }
 }
 

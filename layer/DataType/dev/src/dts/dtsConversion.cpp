@@ -93,7 +93,19 @@ inline void dtsPutBytes( dtsSink * aSink, const stlUInt8 * aBytes, stlInt64 aCou
     {
         if( aSink->mRoom >= aCount )
         {
-            memcpy( aSink->mDest, aBytes, aCount );
+            /* a character's bytes: copies of a known width, not a call or a loop of bytes */
+            switch( aCount )
+            {
+                case 2:
+                    memcpy( aSink->mDest, aBytes, 2 );
+                    break;
+                case 4:
+                    memcpy( aSink->mDest, aBytes, 4 );
+                    break;
+                default:
+                    memcpy( aSink->mDest, aBytes, aCount );
+                    break;
+            }
             aSink->mDest += aCount;
             aSink->mRoom -= aCount;
             aSink->mConsumed += aSourceBytes;
@@ -639,6 +651,19 @@ inline stlInt64 dtsSetToUtf8Loop( const dtsTables * aTables,
 }
 
 /*
+ * Whether aBytes start with the three-byte form of most of the basic plane
+ * (leads whose second byte may be any continuation byte): a valid
+ * character that dtsUtf8CharLength would measure the long way.
+ */
+inline stlBool dtsIsPlainThreeByteUtf8( const stlUInt8 * aBytes, stlInt64 aAvailable )
+{
+    stlUInt8 sLead = aBytes[0];
+
+    return ( ( sLead >= 0xE1 ) && ( sLead <= 0xEF ) && ( sLead != 0xED ) && ( aAvailable >= 3 ) &&
+             ( ( aBytes[1] & 0xC0 ) == 0x80 ) && ( ( aBytes[2] & 0xC0 ) == 0x80 ) ) ? STL_TRUE : STL_FALSE;
+}
+
+/*
  * A valid multibyte UTF-8 character at aBytes: its length (0 when invalid
  * or cut), its key and its code point, in one reading of its bytes.
  */
@@ -646,8 +671,7 @@ inline stlInt64 dtsReadUtf8Char( const stlUInt8 * aBytes, stlInt64 aAvailable, s
 {
     stlUInt8 sLead = aBytes[0];
 
-    if( ( sLead >= 0xE1 ) && ( sLead <= 0xEF ) && ( sLead != 0xED ) && ( aAvailable >= 3 ) &&
-        ( ( aBytes[1] & 0xC0 ) == 0x80 ) && ( ( aBytes[2] & 0xC0 ) == 0x80 ) )
+    if( dtsIsPlainThreeByteUtf8( aBytes, aAvailable ) == STL_TRUE )
     {
         /* the three-byte form of most of the basic plane */
         *aKey = ( (stlUInt32)sLead << 16 ) | ( (stlUInt32)aBytes[1] << 8 ) | aBytes[2];
@@ -887,6 +911,45 @@ void dtsConvertAsciiToMb( const stlChar * aSource,
     dtsFinishSink( &sSink, aSourceOffset, aTotalLength );
 }
 
+/*
+ * The UTF-16 or UTF-32 bytes of the UTF-8 text at aSource, counted without
+ * decoding it (a character of four bytes is beyond the basic plane, a pair
+ * of UTF-16 units); -1 at a character dtsUtf8CharLength refuses.
+ */
+inline stlInt64 dtsCountUtf8AsUnicode( dtlUnicodeEncoding aUniEncoding, const stlUInt8 * aSource, stlInt64 aLength )
+{
+    stlInt64 sPos = 0;
+    stlInt64 sCharacters = 0;
+    stlInt64 sPairs = 0;
+    stlInt64 sLength;
+
+    while( sPos < aLength )
+    {
+        if( aSource[sPos] < 0x80 )
+        {
+            sCharacters++;
+            sPos++;
+            continue;
+        }
+        if( dtsIsPlainThreeByteUtf8( aSource + sPos, aLength - sPos ) == STL_TRUE )
+        {
+            sCharacters++;
+            sPos += 3;
+            continue;
+        }
+        sLength = dtsUtf8CharLength( aSource + sPos, aLength - sPos );
+        if( sLength == 0 )
+        {
+            return -1;
+        }
+        sCharacters++;
+        sPairs += ( sLength == 4 ) ? 1 : 0;
+        sPos += sLength;
+    }
+
+    return ( aUniEncoding == DTL_UNICODE_UTF32 ) ? 4 * sCharacters : 2 * ( sCharacters + sPairs );
+}
+
 /* UTF-8 -> UTF-16 or UTF-32 for an encoding the caller has checked. */
 stlStatus dtsConvertUtf8ToUnicode( dtlUnicodeEncoding   aUniEncoding,
                                    const stlChar      * aSource,
@@ -906,7 +969,16 @@ stlStatus dtsConvertUtf8ToUnicode( dtlUnicodeEncoding   aUniEncoding,
     dtsInitSink( &sSink, aDest, aDestSize );
     while( sPos < aSourceLength )
     {
-        sLength = dtsUtf8CharLength( sSource + sPos, aSourceLength - sPos );
+        if( sSink.mOpen == STL_FALSE )
+        {
+            /* nothing more is stored: the rest is only counted, as a long text read in pieces needs it */
+            sLength = dtsCountUtf8AsUnicode( aUniEncoding, sSource + sPos, aSourceLength - sPos );
+            STL_TRY_THROW( sLength >= 0, RAMP_ERR_INVALID );
+            sSink.mTotal += sLength;
+            break;
+        }
+        sLength = ( dtsIsPlainThreeByteUtf8( sSource + sPos, aSourceLength - sPos ) == STL_TRUE )
+                  ? 3 : dtsUtf8CharLength( sSource + sPos, aSourceLength - sPos );
         STL_TRY_THROW( sLength > 0, RAMP_ERR_INVALID );
         dtsPutBytes( &sSink, sUnits, dtsUcsToUnicode( aUniEncoding, dtsUtf8ToUcs( sSource + sPos, sLength ), sUnits ),
                      sLength );

@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <zlDef.h>
+#include <zlr.h>
 #include <zlv.h>
 #include <zlvConvert.h>
 
@@ -248,5 +249,96 @@ void BM_CharToCSLong( benchmark::State & aState )
     aState.SetItemsProcessed( aState.iterations() );
 }
 BENCHMARK( BM_CharToCSLong );
+
+
+/*
+ * A long value read with SQLGetData in pieces: a text of Hangul words
+ * between blanks and commas with a Han word now and then (the UHC client
+ * set holds them all), aState.range( 0 ) KiB of it in UTF-8, read to its
+ * end in pieces of aState.range( 1 ) bytes.  A piece must cost what it
+ * delivers: the bytes per second stay the same for a value four times as
+ * long.
+ */
+std::string MakeKoreanText( size_t aBytes )
+{
+    std::string sText;
+    size_t      sWord = 0;
+
+    while( sText.size() < aBytes )
+    {
+        for( int i = 0; i < 4; i++ )
+        {
+            char32_t sSyllable = 0xAC00 + ( ( sWord * 131 + i * 17 ) % 11172 );
+            sText += (char)( 0xE0 | ( sSyllable >> 12 ) );
+            sText += (char)( 0x80 | ( ( sSyllable >> 6 ) & 0x3F ) );
+            sText += (char)( 0x80 | ( sSyllable & 0x3F ) );
+        }
+        sText += ( sWord % 9 == 8 ) ? " \xE6\xBC\xA2\xE5\xAD\x97, " : " ";
+        sWord++;
+    }
+    return sText;
+}
+
+void RunPieces( benchmark::State & aState, zlvSqlToCFunc aFunc, dtlCharacterSetID aClient )
+{
+#ifdef ZL_CVT_HOME
+    setenv( "VELLUMBASE_HOME", ZL_CVT_HOME, 1 );
+#endif
+    Fixture           sFixture( aClient, DTL_UTF8 );
+    std::string       sText = MakeKoreanText( (size_t)aState.range( 0 ) * 1024 );
+    SQLLEN            sPiece = (SQLLEN)aState.range( 1 );
+    std::vector<char> sBuffer( (size_t)sPiece );
+    dtlDataValue      sValue = { DTL_TYPE_LONGVARCHAR, (stlInt32)sText.size(), (stlInt64)sText.size(),
+                                 sText.data() };
+    stlErrorStack     sStack;
+    SQLLEN            sIndicator;
+    SQLRETURN         sReturn;
+    size_t            sPieces = 0;
+
+    sFixture.mArd.mOctetLength = sPiece;
+    STL_INIT_ERROR_STACK( &sStack );
+
+    for( auto _ : aState )
+    {
+        zlrRestartGetData( sFixture.mStmt );
+        do
+        {
+            if( aFunc( sFixture.mStmt, NULL, &sValue, &sFixture.mStmt->mGetDataOffset, sBuffer.data(), &sIndicator,
+                       &sFixture.mArd, NULL, &sReturn, &sStack ) != STL_SUCCESS )
+            {
+                aState.SkipWithError( "conversion failed" );
+                return;
+            }
+            STL_INIT_ERROR_STACK( &sStack );
+            sPieces++;
+            benchmark::DoNotOptimize( sBuffer.data() );
+        } while( sReturn != SQL_NO_DATA );
+    }
+    aState.SetBytesProcessed( aState.iterations() * (int64_t)sText.size() );
+    aState.counters["pieces"] = benchmark::Counter( (double)sPieces, benchmark::Counter::kAvgIterations );
+}
+
+#define ZL_PIECE_ARGS  ->Args( { 256, 1024 } )->Args( { 1024, 1024 } )->Args( { 256, 4096 } )->Args( { 1024, 4096 } )
+
+/* Database UTF-8, client UHC: every piece converted. */
+void BM_CharPiecesToUhc( benchmark::State & aState )
+{
+    RunPieces( aState, zlvSqlLongVarCharToCChar, DTL_UHC );
+}
+BENCHMARK( BM_CharPiecesToUhc ) ZL_PIECE_ARGS;
+
+/* SQL_C_WCHAR: UTF-8 to UTF-16, every piece converted. */
+void BM_CharPiecesToWchar( benchmark::State & aState )
+{
+    RunPieces( aState, zlvSqlLongVarCharToCWchar, DTL_UTF8 );
+}
+BENCHMARK( BM_CharPiecesToWchar ) ZL_PIECE_ARGS;
+
+/* The sets agreeing: the pieces copied, the floor of the two above. */
+void BM_CharPiecesSameSets( benchmark::State & aState )
+{
+    RunPieces( aState, zlvSqlLongVarCharToCChar, DTL_UTF8 );
+}
+BENCHMARK( BM_CharPiecesSameSets ) ZL_PIECE_ARGS;
 
 } // namespace

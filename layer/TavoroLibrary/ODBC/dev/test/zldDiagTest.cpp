@@ -441,4 +441,105 @@ TEST_F( DiagTest, StatementRecordsConvertTheirDetailWhenTheCharacterSetsDiffer )
     EXPECT_EQ( FirstMessage( SQL_HANDLE_DBC, mDbc ), "Function sequence error : detail" );
 }
 
+
+/*
+ * A client set whose conversion library cannot be loaded: a wide call
+ * fails with the narrow record HY000 "failed to open library", and the
+ * wide readers give that record too, whose text is ASCII; a record with
+ * other characters is given with each of them as "?".  The library slots
+ * are process-wide, so this runs in a process of its own.
+ */
+int MissingLibraryScenario( SQLHDBC aDbc, SQLHSTMT aStmt )
+{
+    const std::string sHome = "/nonexistent-vellumbase-home";
+    const std::string sOpening = PREFIX + "failed to open library (" + sHome + "/lib/libvellumbasecvtUHC_64.so)";
+    zlcDbc *          sDbc = (zlcDbc *)aDbc;
+    SQLWCHAR          sName[] = { 'C', 'U', 'R', '1', 0 };
+    SQLWCHAR          sState[6];
+    SQLWCHAR          sMessage[256];
+    SQLWCHAR          sShort[8];
+    SQLINTEGER        sNative = 0;
+    SQLSMALLINT       sLength = 0;
+
+    setenv( "VELLUMBASE_HOME", sHome.c_str(), 1 );
+    sDbc->mClientCharset = DTL_UHC;
+    sDbc->mDbCharset = DTL_UHC;
+    zlcChooseConvertFuncVector( sDbc );
+
+    if( SQLSetCursorNameW( aStmt, sName, SQL_NTS ) != SQL_ERROR )
+    {
+        fprintf( stderr, "the wide call did not fail\n" );
+        return 1;
+    }
+    std::vector<DiagRecord> sRecords = GetDiagRecords( SQL_HANDLE_STMT, aStmt );
+    if( ( sRecords.size() != 1 ) || ( sRecords[0].mSqlState != "HY000" ) ||
+        ( sRecords[0].mMessage.compare( 0, sOpening.size(), sOpening ) != 0 ) )
+    {
+        fprintf( stderr, "narrow record: %zu %s\n", sRecords.size(),
+                 sRecords.empty() ? "" : sRecords[0].mMessage.c_str() );
+        return 2;
+    }
+    /* the loader's own words follow as the detail, ASCII too */
+    const std::string sFailure = sRecords[0].mMessage;
+    std::u16string    sWide( sFailure.begin(), sFailure.end() );
+
+    if( ( SQLGetDiagRecW( SQL_HANDLE_STMT, aStmt, 1, sState, &sNative, sMessage, 256, &sLength ) != SQL_SUCCESS ) ||
+        ( std::u16string( (char16_t *)sState ) != u"HY000" ) || ( sNative != sRecords[0].mNative ) ||
+        ( std::u16string( (char16_t *)sMessage ) != sWide ) || ( sLength != (SQLSMALLINT)sFailure.size() ) )
+    {
+        fprintf( stderr, "SQLGetDiagRecW did not give the record\n" );
+        return 3;
+    }
+    /* cut as the conversion cuts: 7 characters, the terminator, the full length */
+    if( ( SQLGetDiagRecW( SQL_HANDLE_STMT, aStmt, 1, NULL, NULL, sShort, 8, &sLength ) != SQL_SUCCESS_WITH_INFO ) ||
+        ( std::u16string( (char16_t *)sShort ) != sWide.substr( 0, 7 ) ) || ( sLength != (SQLSMALLINT)sFailure.size() ) )
+    {
+        fprintf( stderr, "a short buffer was not cut as the conversion cuts\n" );
+        return 4;
+    }
+    if( ( SQLGetDiagFieldW( SQL_HANDLE_STMT, aStmt, 1, SQL_DIAG_MESSAGE_TEXT, sMessage, sizeof( sMessage ),
+                            &sLength ) != SQL_SUCCESS ) ||
+        ( std::u16string( (char16_t *)sMessage ) != sWide ) || ( sLength != (SQLSMALLINT)( 2 * sFailure.size() ) ) )
+    {
+        fprintf( stderr, "SQLGetDiagFieldW did not give the message\n" );
+        return 5;
+    }
+    if( ( SQLGetDiagFieldW( SQL_HANDLE_STMT, aStmt, 1, SQL_DIAG_SQLSTATE, sState, sizeof( sState ), &sLength )
+          != SQL_SUCCESS ) || ( std::u16string( (char16_t *)sState ) != u"HY000" ) )
+    {
+        fprintf( stderr, "SQLGetDiagFieldW did not give the SQLSTATE\n" );
+        return 6;
+    }
+    if( ( SQLErrorW( SQL_NULL_HENV, SQL_NULL_HDBC, aStmt, sState, &sNative, sMessage, 256, &sLength ) != SQL_SUCCESS ) ||
+        ( std::u16string( (char16_t *)sMessage ) != sWide ) )
+    {
+        fprintf( stderr, "SQLErrorW did not give the record\n" );
+        return 7;
+    }
+
+    /* a detail in the client set (two Hangul syllables in UHC) reads "?" for each of its characters */
+    stlErrorStack sErrorStack;
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    stlPushError( STL_ERROR_LEVEL_ABORT, 19009, "\xB0\xA1\xB0\xA2!", &sErrorStack );
+    if( zldDiagAdds( SQL_HANDLE_STMT, aStmt, -1, -1, &sErrorStack ) != STL_SUCCESS )
+    {
+        return 8;
+    }
+    std::string sOther = PREFIX + "Function sequence error : ?" "?!\n";
+    if( ( SQLGetDiagRecW( SQL_HANDLE_STMT, aStmt, 2, sState, &sNative, sMessage, 256, &sLength ) != SQL_SUCCESS ) ||
+        ( std::u16string( (char16_t *)sMessage ) != std::u16string( sOther.begin(), sOther.end() ) ) ||
+        ( sLength != (SQLSMALLINT)sOther.size() ) )
+    {
+        fprintf( stderr, "a record of other characters was not given\n" );
+        return 9;
+    }
+    return 0;
+}
+
+TEST_F( DiagTest, WideFormsGiveTheRecordWhenTheClientSetsLibraryIsMissing )
+{
+    GTEST_FLAG_SET( death_test_style, "threadsafe" );
+    EXPECT_EXIT( exit( MissingLibraryScenario( mDbc, mStmt ) ), ::testing::ExitedWithCode( 0 ), "" );
+}
+
 } // namespace

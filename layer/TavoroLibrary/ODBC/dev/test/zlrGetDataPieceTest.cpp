@@ -112,6 +112,30 @@ const std::vector<CharsetCase> & CharsetCases()
     return sCases;
 }
 
+/*
+ * About 300 KB of text: Hangul and Han words between blanks, and, where
+ * the client set holds them (all but UHC), accented letters, a four-byte
+ * GB18030 letter (\u00DF) and emoji; the same for every run.
+ */
+std::string LongText( bool aWide )
+{
+    static const char * const sWords[] = { "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4", "\xE6\xBC\xA2\xE5\xAD\x97",
+                                           "ab", "\xEA\xB0\x80\xEB\x82\x98\xEB\x8B\xA4\xEB\x9D\xBC",
+                                           "\xE4\xB8\xAD\xE6\x96\x87", "\xC3\xA9t\xC3\xA9",
+                                           "\xF0\x9F\x98\x80\xF0\x9F\x98\x81", "\xC3\x9F" };
+    std::string   sText;
+    unsigned int  sSeed = 7;
+
+    while( sText.size() < 300000 )
+    {
+        sSeed = sSeed * 1103515245u + 12345u;
+        size_t sWord = ( sSeed >> 16 ) % ( aWide ? 8 : 5 );
+        sText += sWords[sWord];
+        sText += ( ( sSeed >> 8 ) % 11 == 0 ) ? ", " : " ";
+    }
+    return sText;
+}
+
 /* A text of the CHAR column as the server holds it: blanks up to its size in characters. */
 std::string Padded( const char * aText, int aColumn )
 {
@@ -187,8 +211,19 @@ protected:
             }
             sRows += "]";
         }
+        std::string sLong = LongText( WholeRepertoire() );
+        std::string sLongCell = ( GetParam().mDbCharset == 1 )
+                                    ? "\"" + sLong + "\""
+                                    : "{\"raw\": \"" + Hex( Iconv( sLong, GetParam().mDbIconv, "UTF-8" ) ) + "\"}";
         return R"({"statements": [{"match": "SELECT PIECES", "columns": [)" + sColumns + "], \"rows\": [" + sRows +
-               "]}]}";
+               R"(]}, {"match": "SELECT LONG PIECES", "columns": [{"name": "L", "type": "LONG VARCHAR"}], "rows": [[)" +
+               sLongCell + "]]}]}";
+    }
+
+    /* Whether both sets hold every character of the long text (UHC holds no emoji). */
+    bool WholeRepertoire()
+    {
+        return ( GetParam().mLibrary == nullptr ) || ( std::string( GetParam().mLibrary ).find( "UHC" ) == std::string::npos );
     }
 
     /* The text of a cell as the application must get it: client-set bytes, or UTF-16. */
@@ -428,6 +463,39 @@ TEST_P( PieceTest, BoundColumnHoldsTheFirstPieceAsGetDataDoes )
             ReadPiece( 1, sCType, sBufferLength, sText, 0 );
             ASSERT_EQ( SQLCloseCursor( mStmt ), SQL_SUCCESS );
         }
+    }
+}
+
+/*
+ * A long converted value read to its end in pieces of mixed lengths, as
+ * SQL_C_CHAR and as SQL_C_WCHAR: every piece is the next stretch of the
+ * text iconv makes, every StrLen_or_Ind the length left of it; the read
+ * must cost what the pieces deliver, which the benchmark shows, and stay
+ * exactly what it was.
+ */
+TEST_P( PieceTest, LongValueInPiecesOfMixedLengthsJoinsToTheText )
+{
+    const SQLLEN sLengths[] = { 4096, 1, 1000, 2, 3, 4097, 65536, 5, 255, 1024, 7, 40000, 8, 4095, 13 };
+
+    for( SQLSMALLINT sCType : { SQL_C_CHAR, SQL_C_WCHAR } )
+    {
+        SCOPED_TRACE( sCType );
+        std::string sUtf8 = LongText( WholeRepertoire() );
+        std::string sText = ( sCType == SQL_C_WCHAR ) ? Utf16( sUtf8 )
+                                                      : Iconv( sUtf8, GetParam().mClientIconv, "UTF-8" );
+        size_t      sPosition = 0;
+        size_t      sPieces = 0;
+        char        sBuffer[8];
+        SQLLEN      sLength = 0;
+
+        ASSERT_EQ( ExecDirect( "SELECT LONG PIECES" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        ASSERT_EQ( SQLFetch( mStmt ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        while( ( sPosition < sText.size() ) && !HasFailure() )
+        {
+            sPosition += ReadPiece( 1, sCType, sLengths[sPieces++ % STL_ARRAY_SIZE( sLengths )], sText, sPosition );
+        }
+        EXPECT_EQ( SQLGetData( mStmt, 1, sCType, sBuffer, sizeof( sBuffer ), &sLength ), SQL_NO_DATA );
+        ASSERT_EQ( SQLCloseCursor( mStmt ), SQL_SUCCESS );
     }
 }
 

@@ -239,4 +239,102 @@ TEST_F( CDateTimeToSqlTest, TableOfCasesAgainstPythonDatetime )
     }
 }
 
+
+/*
+ * Years beyond four characters as text: the DATE, TIMESTAMP and zoned
+ * TIMESTAMP structures into the three character targets, with and without
+ * a fraction.  The text is Python's printf form of the fields ("%04d"
+ * gives a year before -999 a sign and four digits); the room CHAR and
+ * VARCHAR need grows by what the year takes beyond four characters, and a
+ * year outside -4714..9999 (31 December) is no date.
+ */
+struct TextFamily
+{
+    const char    * mName;
+    SQLSMALLINT     mCType;
+    zlvCToSqlFunc   mFuncs[3];   /* CHAR, VARCHAR, LONG VARCHAR */
+    stlUInt32       mFraction;
+    SQLLEN          mLimit;      /* the room of a four-character year */
+    const char    * mForm;       /* Python's printf form of y, and of f when there is a fraction */
+};
+
+const TextFamily gTextFamilies[] =
+{
+    { "DATE", SQL_C_TYPE_DATE, { zlvCDateToSqlChar, zlvCDateToSqlVarChar, zlvCDateToSqlLongVarChar },
+      0, 10, "'%04d-12-31' % y" },
+    { "TIMESTAMP", SQL_C_TYPE_TIMESTAMP,
+      { zlvCTimestampToSqlChar, zlvCTimestampToSqlVarChar, zlvCTimestampToSqlLongVarChar },
+      0, 19, "'%04d-12-31 23:59:58' % y" },
+    { "TIMESTAMP with a fraction", SQL_C_TYPE_TIMESTAMP,
+      { zlvCTimestampToSqlChar, zlvCTimestampToSqlVarChar, zlvCTimestampToSqlLongVarChar },
+      123456789, 29, "'%04d-12-31 23:59:58.%09u' % (y, f)" },
+    { "TIMESTAMP WITH TIME ZONE", SQL_C_TIMESTAMP_TZ,
+      { zlvCTimestampTzToSqlChar, zlvCTimestampTzToSqlVarChar, zlvCTimestampTzToSqlLongVarChar },
+      0, 28, "'%04d-12-31 23:59:58 -05:30' % y" },
+    { "TIMESTAMP WITH TIME ZONE with a fraction", SQL_C_TIMESTAMP_TZ,
+      { zlvCTimestampTzToSqlChar, zlvCTimestampTzToSqlVarChar, zlvCTimestampTzToSqlLongVarChar },
+      5, 37, "'%04d-12-31 23:59:58.%09u -05:30' % (y, f)" },
+};
+
+const dtlDataType gTextTypes[3] = { DTL_TYPE_CHAR, DTL_TYPE_VARCHAR, DTL_TYPE_LONGVARCHAR };
+
+const stlInt32 gTextYears[] = { -32768, -10000, -9999, -4715, -4714, -1000, -999, -100, -1, 0, 1,
+                                999, 1000, 9999, 10000, 32767 };
+
+TEST_F( CDateTimeToSqlTest, YearsOfEveryWidthAsTextAgainstPython )
+{
+    std::string sScript = "def out(*x):\n    print('|'.join(str(v) for v in x))\n";
+
+    for( const TextFamily & sFamily : gTextFamilies )
+    {
+        for( stlInt32 sYear : gTextYears )
+        {
+            sScript += "y, f = " + std::to_string( sYear ) + ", " + std::to_string( sFamily.mFraction ) + "\n";
+            sScript += std::string( "out(" ) + sFamily.mForm + ", len('%04d' % y) - 4, -4714 <= y <= 9999)\n";
+        }
+    }
+    auto sRows = SplitRows( RunPython( sScript, true ) );
+    ASSERT_EQ( sRows.size(), STL_ARRAY_SIZE( gTextFamilies ) * STL_ARRAY_SIZE( gTextYears ) );
+
+    size_t sRow = 0;
+    for( const TextFamily & sFamily : gTextFamilies )
+    {
+        for( stlInt32 sYear : gTextYears )
+        {
+            const std::vector<std::string> & sExpected = sRows[sRow++];
+            ASSERT_EQ( sExpected.size(), 3u );
+            SQLLEN      sLimit = sFamily.mLimit + std::stoi( sExpected[1] );
+            bool        sValid = ( sExpected[2] == "True" );
+            Source      sFields = { sFamily.mCType, sYear, 12, 31, 23, 59, 58, sFamily.mFraction, -5, -30 };
+            AnyDateTime sSource = Make( sFields );
+
+            for( int t = 0; t < 3; t++ )
+            {
+                SCOPED_TRACE( ::testing::Message() << sFamily.mName << ", year " << sYear << ", target " << t );
+                /* the room the text needs, one short of it (CHAR and VARCHAR only), and plenty */
+                for( SQLLEN sRoom : { sLimit, sLimit - 1, (SQLLEN)64 } )
+                {
+                    if( ( t == 2 ) && ( sRoom != 64 ) )
+                    {
+                        continue;
+                    }
+                    Statement()->mDbc->mGmtOffset = 0;
+                    mIpd.mOctetLength = sRoom;
+                    mIpd.mLength = sRoom;
+                    mIpd.mPrecision = 6;
+
+                    zlvtest::Call sCall = RunAs( sFamily.mFuncs[t], &sSource, gTextTypes[t] );
+                    const char *  sState = !sValid ? "22008" : ( sRoom < sLimit ) ? "22001" : "";
+                    EXPECT_EQ( sCall.mState, sState ) << "room " << sRoom;
+                    if( sState[0] == '\0' )
+                    {
+                        EXPECT_EQ( sCall.mStatus, STL_SUCCESS );
+                        EXPECT_EQ( Bytes(), sExpected[0] ) << "room " << sRoom;
+                    }
+                }
+            }
+        }
+    }
+}
+
 } // namespace

@@ -596,6 +596,99 @@ stlStatus zldDiagGetField( zldDiag     * aDiag,
     return STL_FAILURE;
 }
 
+/* Whether every byte of the text is an ASCII character, which each client set writes alike. */
+static stlBool zldIsAsciiText( const stlChar * aText )
+{
+    const stlUInt8 * sByte = (const stlUInt8 *)aText;
+
+    for( ; *sByte != 0; sByte++ )
+    {
+        if( *sByte >= 0x80 )
+        {
+            return STL_FALSE;
+        }
+    }
+
+    return STL_TRUE;
+}
+
+/*
+ * One UTF-16 unit per character: the ASCII ones as they are, any other
+ * "?"; cut to aUnits - 1 units and a zero unit as zlvCharToWchar cuts, the
+ * full length in aLength.
+ */
+static void zldWidenAsAscii( dtlCharacterSetID   aCharacterSet,
+                             const stlChar     * aText,
+                             SQLWCHAR          * aBuffer,
+                             stlInt64            aUnits,
+                             stlInt64          * aLength )
+{
+    stlErrorStack   sErrorStack;
+    const stlUInt8 * sByte = (const stlUInt8 *)aText;
+    stlInt64        sLeft = stlStrlen( aText );
+    stlInt64        sCount = 0;
+    stlInt8         sCharLength;
+    SQLWCHAR        sUnit;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+
+    while( sLeft > 0 )
+    {
+        sCharLength = 1;
+        sUnit = *sByte;
+        if( *sByte >= 0x80 )
+        {
+            sUnit = '?';
+            if( ( dtlMbStrVerify( aCharacterSet, (const stlChar *)sByte, sLeft, &sCharLength, &sErrorStack )
+                  != STL_SUCCESS ) || ( sCharLength < 1 ) )
+            {
+                sCharLength = 1;
+            }
+            STL_INIT_ERROR_STACK( &sErrorStack );
+        }
+        if( ( aBuffer != NULL ) && ( sCount < aUnits - 1 ) )
+        {
+            aBuffer[sCount] = sUnit;
+        }
+        sCount++;
+        sByte += sCharLength;
+        sLeft -= sCharLength;
+    }
+
+    if( ( aBuffer != NULL ) && ( aUnits > 0 ) )
+    {
+        aBuffer[STL_MIN( sCount, aUnits - 1 )] = 0;
+    }
+    *aLength = sCount;
+}
+
+/*
+ * A record's text in UTF-16 into aUnits code units.  ASCII text needs no
+ * conversion, so that a record stays readable when the client set's
+ * conversion library cannot be loaded (the failure to load it is such a
+ * record); other text is converted, and when that fails the record is
+ * still given, its other characters as "?".
+ */
+static void zldWidenText( dtlCharacterSetID   aCharacterSet,
+                          const stlChar     * aText,
+                          SQLWCHAR          * aBuffer,
+                          stlInt64            aUnits,
+                          stlInt64          * aLength )
+{
+    stlErrorStack sErrorStack;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+
+    if( ( zldIsAsciiText( aText ) == STL_FALSE ) &&
+        ( zlvCharToWchar( aCharacterSet, aText, SQL_NTS, aBuffer, aUnits, NULL, aLength, &sErrorStack )
+          == STL_SUCCESS ) )
+    {
+        return;
+    }
+
+    zldWidenAsAscii( aCharacterSet, aText, aBuffer, aUnits, aLength );
+}
+
 stlStatus zldDiagGetRecW( zldDiag           * aDiag,
                           SQLSMALLINT         aRecNumber,
                           dtlCharacterSetID   aCharacterSet,
@@ -609,21 +702,21 @@ stlStatus zldDiagGetRecW( zldDiag           * aDiag,
     zldDiagRec * sRec = zldDiagFindRec( aDiag, aRecNumber );
     stlInt64     sLength = 0;
 
+    (void)aErrorStack;
+
     STL_TRY( sRec != NULL );
 
     if( aSqlState != NULL )
     {
-        STL_TRY( zlvCharToWchar( aCharacterSet, sRec->mSqlState, ZLD_SQLSTATE_SIZE - 1,
-                                 aSqlState, ZLD_SQLSTATE_SIZE, NULL, NULL, aErrorStack ) == STL_SUCCESS );
+        zldWidenText( aCharacterSet, sRec->mSqlState, aSqlState, ZLD_SQLSTATE_SIZE, &sLength );
     }
     if( aNativeError != NULL )
     {
         *aNativeError = sRec->mNativeError;
     }
 
-    STL_TRY( zlvCharToWchar( aCharacterSet, sRec->mMessageText, SQL_NTS,
-                             aMessageText, ( aMessageText == NULL ) ? 0 : aBufferLength,
-                             NULL, &sLength, aErrorStack ) == STL_SUCCESS );
+    zldWidenText( aCharacterSet, sRec->mMessageText, aMessageText,
+                  ( aMessageText == NULL ) ? 0 : aBufferLength, &sLength );
 
     if( aTextLength != NULL )
     {
@@ -654,12 +747,12 @@ stlStatus zldDiagGetFieldW( zldDiag           * aDiag,
         return zldDiagGetNumberField( aDiag, aRecNumber, aDiagIdentifier, aDiagInfoPtr );
     }
 
+    (void)aErrorStack;
+
     STL_TRY( zldDiagGetFieldText( aDiag, aRecNumber, aDiagIdentifier, &sText ) == STL_SUCCESS );
 
-    STL_TRY( zlvCharToWchar( aCharacterSet, sText, SQL_NTS,
-                             (SQLWCHAR *)aDiagInfoPtr,
-                             ( aDiagInfoPtr == NULL ) ? 0 : aBufferLength / 2,
-                             NULL, &sLength, aErrorStack ) == STL_SUCCESS );
+    zldWidenText( aCharacterSet, sText, (SQLWCHAR *)aDiagInfoPtr,
+                  ( aDiagInfoPtr == NULL ) ? 0 : aBufferLength / 2, &sLength );
 
     if( aStringLength != NULL )
     {

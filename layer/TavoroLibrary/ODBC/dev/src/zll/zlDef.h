@@ -701,6 +701,27 @@ typedef struct zlsSplitChar
     stlBool             mWide;
 } zlsSplitChar;
 
+/*
+ * The converted length of a value read in pieces, from a point of it to
+ * its end: measured once, by the value's first piece, and carried from
+ * piece to piece, so that a piece costs what it delivers, not what is
+ * left.  It holds for the value (bytes and length) it was measured on.
+ */
+typedef struct zlsPieceRest
+{
+    /* the value's bytes and length */
+    const void        * mValue;
+    stlInt64            mValueLength;
+    /* where in the value the rest starts */
+    stlInt64            mOffset;
+    /* its converted bytes */
+    stlInt64            mLength;
+    /* STL_FALSE: nothing measured */
+    stlBool             mKnown;
+    /* counted in UTF-16 (SQL_C_WCHAR), else in the client character set */
+    stlBool             mWide;
+} zlsPieceRest;
+
 typedef struct zlsStmt
 {
     /* 3; first in every handle record; zlsAlloc sets it, zlsFree zeroes the record */
@@ -787,6 +808,8 @@ typedef struct zlsStmt
     stlInt64            mGetDataOffset;
     /* the character at mGetDataOffset when the last piece ended inside it; reset with the offset */
     zlsSplitChar        mGetDataSplit;
+    /* the converted length left of the column's value; reset with the offset */
+    zlsPieceRest        mGetDataRest;
     /* rows affected by the last execution; -1 unknown */
     stlInt64            mRowCount;
     /* parameter markers the server reported; -1 unknown */

@@ -15,12 +15,13 @@ stlStatus zlrCloseWithoutHold( zlcDbc * aDbc, stlErrorStack * aErrorStack );
 /* The cursor fields of a statement whose result has just been replaced. */
 void      zlrResetCursor( zlsStmt * aStmt );
 
-/* SQLGetData reads its next column from the start: no column, no offset, no character split. */
+/* SQLGetData reads its next column from the start: no column, no offset, no character split, nothing measured. */
 inline void zlrRestartGetData( zlsStmt * aStmt )
 {
     aStmt->mGetDataColumn = 0;
     aStmt->mGetDataOffset = 0;
     aStmt->mGetDataSplit.mDelivered = 0;
+    aStmt->mGetDataRest.mKnown = STL_FALSE;
 }
 
 /*

@@ -39,8 +39,11 @@ typedef struct zlvDateTimeFields
 
 #define ZLV_NANOS_PER_SECOND  1000000000U
 
-/* The longest text form (a zoned timestamp with its fraction) and its terminator. */
-#define ZLV_DATETIME_TEXT_MAX  36
+/*
+ * The longest text form (a zoned timestamp with its fraction) with the
+ * widest year a structure holds ("-32768", two characters over the form's four).
+ */
+#define ZLV_DATETIME_TEXT_MAX  38
 
 /* The time-of-day fields every structure with a time has. */
 template <typename aStruct>
@@ -205,6 +208,25 @@ static stlInt64 zlvGetTextForm( zlvDateTimeSource aSource, stlBool aWithFraction
 }
 
 /*
+ * The characters a year's text takes beyond the forms' four: "%04d" gives
+ * a year before -999 a sign and four digits, and the room grows with it.
+ */
+static stlInt64 zlvGetYearWidening( zlvDateTimeSource aSource, const zlvDateTimeFields * aFields )
+{
+    stlChar  sYear[16];
+    stlInt64 sLength;
+
+    if( ( aSource == ZLV_DT_TIME ) || ( aSource == ZLV_DT_TIME_TZ ) )
+    {
+        return 0;
+    }
+
+    sLength = stlSnprintf( sYear, STL_SIZEOF( sYear ), "%04d", aFields->mYear );
+
+    return ( sLength > 4 ) ? sLength - 4 : 0;
+}
+
+/*
  * The text of the fields; the zone sign follows the hour, or the minute
  * when the hour is 0.  Fails when the text would be longer than its form.
  */
@@ -265,7 +287,8 @@ static stlBool zlvFormatDateTime( zlvDateTimeSource         aSource,
             break;
     }
 
-    if( ( sLength < 0 ) || ( sLength > zlvGetTextForm( aSource, sWithFraction ) ) )
+    if( ( sLength < 0 ) ||
+        ( sLength > zlvGetTextForm( aSource, sWithFraction ) + zlvGetYearWidening( aSource, aFields ) ) )
     {
         return STL_FALSE;
     }
@@ -314,7 +337,8 @@ static stlStatus zlvDateTimeToText( zlsStmt                 * aStmt,
     }
 
     if( ( aSqlType != SQL_LONGVARCHAR ) &&
-        ( aIpdRec->mOctetLength < zlvGetTextLimit( aSource, ( aFields->mFraction != 0 ) ? STL_TRUE : STL_FALSE ) ) )
+        ( aIpdRec->mOctetLength < zlvGetTextLimit( aSource, ( aFields->mFraction != 0 ) ? STL_TRUE : STL_FALSE ) +
+                                  zlvGetYearWidening( aSource, aFields ) ) )
     {
         return zlvPushParamTruncated( aErrorStack );
     }

@@ -308,6 +308,7 @@ ZLV_DECLARE_SQL_TO_C( zlvSqlCharToCWchar )
                               aDataValue,
                               aOffset,
                               zlvGetSplitChar( aStmt, aOffset ),
+                              zlvGetPieceRest( aStmt, aOffset ),
                               (stlChar *)sBuffer,
                               ( sCapacity >= 1 ) ? 2 * ( sCapacity - 1 ) : -1,
                               &sWritten,

@@ -245,11 +245,123 @@ static stlStatus zlvConvertOneChar( zlcDbc        * aDbc,
     return STL_FAILURE;
 }
 
+/* The converted length of the rest of this value from aOffset in this form, when aRest holds it. */
+static stlBool zlvFindRest( const zlsPieceRest  * aRest,
+                            const dtlDataValue  * aValue,
+                            stlBool               aWide,
+                            stlInt64              aOffset,
+                            stlInt64            * aLength )
+{
+    if( ( aRest == NULL ) || ( aRest->mKnown == STL_FALSE ) || ( aRest->mValue != aValue->mValue ) ||
+        ( aRest->mValueLength != aValue->mLength ) || ( aRest->mWide != aWide ) || ( aRest->mOffset != aOffset ) )
+    {
+        return STL_FALSE;
+    }
+
+    *aLength = aRest->mLength;
+
+    return STL_TRUE;
+}
+
+static void zlvKeepRest( zlsPieceRest       * aRest,
+                         const dtlDataValue * aValue,
+                         stlBool              aWide,
+                         stlInt64             aOffset,
+                         stlInt64             aLength )
+{
+    if( aRest != NULL )
+    {
+        aRest->mValue = aValue->mValue;
+        aRest->mValueLength = aValue->mLength;
+        aRest->mOffset = aOffset;
+        aRest->mLength = aLength;
+        aRest->mWide = aWide;
+        aRest->mKnown = STL_TRUE;
+    }
+}
+
+/* Source bytes a window takes beyond its estimate: two of the longest characters. */
+#define ZLV_WINDOW_SLACK  8
+
+/*
+ * The whole characters converted from the start of aSource (aLength bytes,
+ * aTotal converted bytes, more than aRoom) that fit in aRoom bytes of
+ * aDest, as one conversion of all of it would store them; but converted a
+ * window at a time, each about as long as the room left takes at the
+ * text's own rate and a little more, so that the cost follows what is
+ * stored.  aConsumed receives their source bytes, aStored their converted
+ * bytes.
+ */
+static stlStatus zlvFillPiece( zlcDbc        * aDbc,
+                               stlBool         aWide,
+                               const stlChar * aSource,
+                               stlInt64        aLength,
+                               stlInt64        aTotal,
+                               stlChar       * aDest,
+                               stlInt64        aRoom,
+                               stlInt64      * aConsumed,
+                               stlInt64      * aStored,
+                               stlErrorStack * aErrorStack )
+{
+    stlFloat64 sRate = (stlFloat64)aLength / (stlFloat64)aTotal;
+    stlInt64   sConsumed = 0;
+    stlInt64   sStored = 0;
+    stlInt64   sLeft;
+    stlInt64   sWindow;
+    stlInt64   sTaken = 0;
+    stlInt64   sTotal = 0;
+    stlInt64   sTail = 0;
+
+    while( ( sConsumed < aLength ) && ( sStored < aRoom ) )
+    {
+        sLeft = aRoom - sStored;
+
+        /* a window ends after a whole character; a damaged text goes whole, as the first piece took it */
+        sWindow = zlvGetWholeCharBytes( aDbc->mDbCharset, aSource + sConsumed, aLength - sConsumed,
+                                        (stlInt64)( (stlFloat64)sLeft * sRate ) + ZLV_WINDOW_SLACK );
+        if( sWindow <= 0 )
+        {
+            sWindow = aLength - sConsumed;
+        }
+
+        STL_TRY( zlvConvertText( aDbc, aWide, aSource + sConsumed, sWindow, aDest + sStored, sLeft, &sTaken,
+                                 &sTotal, aErrorStack ) == STL_SUCCESS );
+        if( sTotal <= sLeft )
+        {
+            /* all of it stored: the next window at the rate this one went */
+            if( sTotal > 0 )
+            {
+                sRate = (stlFloat64)sWindow / (stlFloat64)sTotal;
+            }
+            sConsumed += sWindow;
+            sStored += sTotal;
+            continue;
+        }
+
+        /* the room ended inside the window: what was stored is all but the tail's converted bytes */
+        STL_TRY( zlvConvertText( aDbc, aWide, aSource + sConsumed + sTaken, sWindow - sTaken, NULL, 0, NULL,
+                                 &sTail, aErrorStack ) == STL_SUCCESS );
+        sConsumed += sTaken;
+        sStored += sTotal - sTail;
+        break;
+    }
+
+    *aConsumed = sConsumed;
+    *aStored = sStored;
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
 stlStatus zlvConvertPiece( zlsStmt       * aStmt,
                            stlBool         aWide,
                            dtlDataValue  * aValue,
                            stlInt64      * aOffset,
                            zlsSplitChar  * aSplit,
+                           zlsPieceRest  * aRest,
                            stlChar       * aBuffer,
                            stlInt64        aSpace,
                            stlInt64      * aWritten,
@@ -268,7 +380,9 @@ stlStatus zlvConvertPiece( zlsStmt       * aStmt,
     stlInt64        sConsumed = 0;
     stlInt64        sTotal = 0;
     stlInt64        sStored = 0;
+    stlInt64        sWhole = 0;
     stlInt64        sRoom;
+    stlBool         sKnown;
 
     /* the character the last piece ended in, when this piece is of the same form */
     if( ( aSplit != NULL ) && ( aSplit->mDelivered > 0 ) && ( aSplit->mOffset == sOffset ) &&
@@ -280,18 +394,30 @@ stlStatus zlvConvertPiece( zlsStmt       * aStmt,
         sOwed = sCharLength - sDelivered;
         sWritten = STL_MIN( sOwed, STL_MAX( aSpace, 0 ) );
         stlMemmove( aBuffer, sChar + sDelivered, sWritten );
+
+        /* the rest measured from the character goes on past it */
+        if( zlvFindRest( aRest, aValue, aWide, sOffset, &sTotal ) == STL_TRUE )
+        {
+            zlvKeepRest( aRest, aValue, aWide, sOffset + sCharSource, sTotal - sCharLength );
+        }
     }
+
+    sKnown = zlvFindRest( aRest, aValue, aWide, sOffset + sCharSource, &sTotal );
 
     if( ( aSpace < 0 ) || ( sWritten < sOwed ) )
     {
-        /* no room past the split character: the rest is only measured */
+        /* no room past the split character: the rest is only measured, once */
         if( sWritten > 0 )
         {
             aSplit->mDelivered = (stlInt8)( sDelivered + sWritten );
         }
-        STL_TRY( zlvConvertText( sDbc, aWide, sValue + sOffset + sCharSource,
-                                 aValue->mLength - sOffset - sCharSource, NULL, 0, NULL, &sTotal,
-                                 aErrorStack ) == STL_SUCCESS );
+        if( sKnown == STL_FALSE )
+        {
+            STL_TRY( zlvConvertText( sDbc, aWide, sValue + sOffset + sCharSource,
+                                     aValue->mLength - sOffset - sCharSource, NULL, 0, NULL, &sTotal,
+                                     aErrorStack ) == STL_SUCCESS );
+            zlvKeepRest( aRest, aValue, aWide, sOffset + sCharSource, sTotal );
+        }
         *aWritten = sWritten;
         *aRemaining = sOwed + sTotal;
         return STL_SUCCESS;
@@ -304,30 +430,43 @@ stlStatus zlvConvertPiece( zlsStmt       * aStmt,
     }
 
     sRoom = aSpace - sWritten;
-    STL_TRY( zlvConvertText( sDbc, aWide, sValue + sOffset, aValue->mLength - sOffset, aBuffer + sWritten,
-                             sRoom, &sConsumed, &sTotal, aErrorStack ) == STL_SUCCESS );
-
-    sStored = sTotal;
-    if( sTotal > sRoom )
+    if( ( sKnown == STL_FALSE ) || ( sTotal <= sRoom ) )
     {
-        /* characters are stored while they fit whole: the room they left, if any, takes the next one's start */
-        STL_TRY( zlvConvertText( sDbc, aWide, sValue + sOffset, sConsumed, NULL, 0, NULL, &sStored,
-                                 aErrorStack ) == STL_SUCCESS );
-        if( sStored < sRoom )
+        /* the first piece, or the last: one conversion of all the rest stores what fits and measures it */
+        STL_TRY( zlvConvertText( sDbc, aWide, sValue + sOffset, aValue->mLength - sOffset, aBuffer + sWritten,
+                                 sRoom, &sConsumed, &sTotal, aErrorStack ) == STL_SUCCESS );
+        sStored = sTotal;
+        if( sTotal > sRoom )
         {
-            STL_TRY( zlvConvertOneChar( sDbc, aWide, sValue + sOffset + sConsumed,
-                                        aValue->mLength - sOffset - sConsumed, sChar, &sCharSource,
-                                        &sCharLength, aErrorStack ) == STL_SUCCESS );
-            stlMemmove( aBuffer + sWritten + sStored, sChar, sRoom - sStored );
-            if( aSplit != NULL )
-            {
-                aSplit->mOffset = sOffset + sConsumed;
-                aSplit->mDelivered = (stlInt8)( sRoom - sStored );
-                aSplit->mWide = aWide;
-            }
-            sStored = sRoom;
+            /* characters are stored while they fit whole */
+            STL_TRY( zlvConvertText( sDbc, aWide, sValue + sOffset, sConsumed, NULL, 0, NULL, &sStored,
+                                     aErrorStack ) == STL_SUCCESS );
         }
     }
+    else
+    {
+        STL_TRY( zlvFillPiece( sDbc, aWide, sValue + sOffset, aValue->mLength - sOffset, sTotal,
+                               aBuffer + sWritten, sRoom, &sConsumed, &sStored, aErrorStack ) == STL_SUCCESS );
+    }
+    sWhole = sStored;
+
+    /* the room the whole characters left, if any, takes the next one's start */
+    if( ( sTotal > sRoom ) && ( sStored < sRoom ) )
+    {
+        STL_TRY( zlvConvertOneChar( sDbc, aWide, sValue + sOffset + sConsumed,
+                                    aValue->mLength - sOffset - sConsumed, sChar, &sCharSource,
+                                    &sCharLength, aErrorStack ) == STL_SUCCESS );
+        stlMemmove( aBuffer + sWritten + sStored, sChar, sRoom - sStored );
+        if( aSplit != NULL )
+        {
+            aSplit->mOffset = sOffset + sConsumed;
+            aSplit->mDelivered = (stlInt8)( sRoom - sStored );
+            aSplit->mWide = aWide;
+        }
+        sStored = sRoom;
+    }
+
+    zlvKeepRest( aRest, aValue, aWide, sOffset + sConsumed, sTotal - sWhole );
 
     *aOffset = sOffset + sConsumed;
     *aWritten = sWritten + sStored;
@@ -356,6 +495,7 @@ stlStatus zlvConvertResultSet( zlsStmt       * aStmt,
                               aValue,
                               aOffset,
                               zlvGetSplitChar( aStmt, aOffset ),
+                              zlvGetPieceRest( aStmt, aOffset ),
                               aBuffer,
                               aBufferLength - 1,
                               &sWritten,

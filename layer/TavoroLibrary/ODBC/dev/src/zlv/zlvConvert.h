@@ -135,6 +135,12 @@ inline zlsSplitChar * zlvGetSplitChar( zlsStmt * aStmt, stlInt64 * aOffset )
     return ( aOffset == &aStmt->mGetDataOffset ) ? &aStmt->mGetDataSplit : NULL;
 }
 
+/* And only it carries the converted length left from piece to piece. */
+inline zlsPieceRest * zlvGetPieceRest( zlsStmt * aStmt, stlInt64 * aOffset )
+{
+    return ( aOffset == &aStmt->mGetDataOffset ) ? &aStmt->mGetDataRest : NULL;
+}
+
 /*
  * One piece of a character value converted from the database character
  * set, into the client character set or, with aWide, into UTF-16: the text
@@ -144,13 +150,16 @@ inline zlsSplitChar * zlvGetSplitChar( zlsStmt * aStmt, stlInt64 * aOffset )
  * open the next piece; the offset moves past the characters handed out
  * whole.  aWritten receives the bytes written (no terminator), aRemaining
  * the converted length of all that was left before the call.  A negative
- * aSpace writes nothing and moves nothing.
+ * aSpace writes nothing and moves nothing.  With aRest that length is
+ * measured by the value's first piece only and carried on, and each later
+ * piece converts no more than it delivers.
  */
 stlStatus zlvConvertPiece( zlsStmt       * aStmt,
                            stlBool         aWide,
                            dtlDataValue  * aValue,
                            stlInt64      * aOffset,
                            zlsSplitChar  * aSplit,
+                           zlsPieceRest  * aRest,
                            stlChar       * aBuffer,
                            stlInt64        aSpace,
                            stlInt64      * aWritten,

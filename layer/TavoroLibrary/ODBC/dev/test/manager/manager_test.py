@@ -461,6 +461,30 @@ print(sRead, sBad[:5])
 ''', aTimeout=240)
         self.assertEqual(sOut.splitlines(), ['20000 []'])
 
+    def test_pyodbc_reports_a_client_set_whose_conversion_library_is_missing(self):
+        # pyodbc calls the wide functions: with the client set's conversion library missing the
+        # statement fails, and SQLGetDiagRecW must give the record SQLGetDiagRec holds (HY000,
+        # "failed to open library"), not nothing ("The driver did not supply an error!")
+        sEnvironment = self.mEnvironment.mEnv
+        self.mEnvironment.mEnv = dict(sEnvironment, VELLUMBASE_HOME=os.path.join(self.mEnvironment.mDir, 'none'))
+        try:
+            sOut = self.pyodbc(r'''
+import pyodbc
+try:
+    c = pyodbc.connect('DSN=%s;UID=U1;PWD=secret;CHARSET=UHC', autocommit=True)
+    c.cursor().execute("SELECT DUMMY FROM DUAL")
+    print('no error')
+except pyodbc.Error as e:
+    print(e.args[0])
+    print(e.args[1])
+''' % DSN)
+        finally:
+            self.mEnvironment.mEnv = sEnvironment
+        sLines = sOut.splitlines()
+        self.assertEqual(sLines[0], 'HY000', sOut)
+        self.assertIn('[BRISKWARE][ODBC][VELLUMBASE]failed to open library (%s/lib/libvellumbasecvtUHC_64.so)'
+                      % os.path.join(self.mEnvironment.mDir, 'none'), sOut)
+
     def messages(self):
         """The peer's messages in order: (connection, number) and the command lines each carried."""
         sMessages = {}
