@@ -60,10 +60,21 @@ def splitSelectInto(aSql):
     return 'SELECT %s %s' % (sMatch.group('cols'), sMatch.group('rest')), sMatch.group('marks').count('?')
 
 
+def compiles(aConn, aSql, aArgs=()):
+    """Has SQLite compile the text, as a Prepare does, and raises its error. The program's operands are
+    read as bytes: a binary literal's are no text."""
+    sFactory = aConn.text_factory
+    aConn.text_factory = bytes
+    try:
+        aConn.execute('EXPLAIN ' + aSql, aArgs).fetchall()
+    finally:
+        aConn.text_factory = sFactory
+
+
 def describeSelectInto(aConn, aSplit, aReply, aTotalMarks):
     """Prepare: checks the SELECT; the INTO markers are output parameters."""
     sSelect, sOutCount = aSplit
-    aConn.execute('EXPLAIN ' + sSelect, [None] * (aTotalMarks - sOutCount)).fetchall()
+    compiles(aConn, sSelect, [None] * (aTotalMarks - sOutCount))
     aReply.mParamCount = aTotalMarks
     aReply.mParamTypes = {i + 1: PARAM_OUTPUT for i in range(sOutCount)}
     return aReply

@@ -601,7 +601,7 @@ class SqliteSession:
             if self.mDictionary.describesStore(sTable):
                 raise sError
             try:
-                self.mConn.execute('EXPLAIN ' + aSql).fetchall()
+                params.compiles(self.mConn, aSql)
             except sqlite3.Error as sErr:
                 raise sError from sErr
             return None
@@ -708,7 +708,7 @@ class SqliteSession:
         sReply.mFunctionCode = FUNCTION_CODES[('CREATE', 'TABLE')]
         sQuery = self._arithmetic(aQuery)
         if aPrepare:
-            self.mConn.execute('EXPLAIN ' + sQuery).fetchall()
+            params.compiles(self.mConn, sQuery)
             return sReply
         sCursor = self.mConn.execute(sQuery)
         sColumns = self._columns(sQuery, sCursor, sCursor.fetchall(), aQuery)
@@ -759,7 +759,7 @@ class SqliteSession:
             sInto = params.splitSelectInto(aSql)
             if sInto is not None:
                 return params.describeSelectInto(self.mConn, sInto, sReply, sReply.mParamCount)
-            self.mConn.execute('EXPLAIN ' + aSql, sNulls).fetchall()
+            params.compiles(self.mConn, aSql, sNulls)
             if isQuery(aSql):
                 sCursor = self.mConn.execute(aSql, sNulls)
                 sRows = sCursor.fetchmany(100)

@@ -287,6 +287,15 @@ class TwoWritersDictionaryTest(TwoWritersTest):
     test_a_second_writer_fails_after_waiting_five_seconds = None
 
 
+class PrepareTest(_StoreCase):
+    def test_a_binary_literal_prepares(self):
+        self.mSession.execute('CREATE TABLE HEXES (B VARBINARY(4))', [])
+        for sSql in ("SELECT X'DDEEFF' FROM DUAL", "SELECT X'DDEEFF' INTO ? FROM DUAL",
+                     "INSERT INTO HEXES VALUES (X'C3FF')", "CREATE TABLE HEXCOPY AS SELECT X'FF' AS B FROM DUAL"):
+            with self.subTest(sSql):
+                self.mSession.prepare(sSql)
+
+
 class ReaderBesideWriterTest(unittest.TestCase):
     """A change that holds the store's write lock keeps no other session from reading."""
 
