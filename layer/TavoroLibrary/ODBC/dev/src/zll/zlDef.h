@@ -701,6 +701,38 @@ typedef struct zlsSplitChar
     stlBool             mWide;
 } zlsSplitChar;
 
+/*
+ * What a statement's next calls report that other calls found out: one
+ * record per statement, read by the entry frame (zllFinish) alone.  A
+ * lost transaction is no statement's: the connection keeps it
+ * (mTransactionLost), since the transaction is one and is told once, by
+ * whichever call next meets it (an execution on any statement, or the
+ * end of the transaction), and it stops that call's work instead of
+ * joining its outcome.
+ */
+typedef struct zlsReports
+{
+    /*
+     * Records of a refused CloseCursor of the statement that another
+     * thread's call carried, or a drop read: they join the statement's
+     * next call as its warnings, whatever that call's outcome.  Heap,
+     * owned here; null when none wait.
+     */
+    stlErrorStack     * mWarnings;
+    /*
+     * A failover another call ran took the statement back from an
+     * executed state (S4 to S7): the error its next call that the state
+     * refuses with a function sequence error gives instead (ZLE_ERRCODE_*,
+     * 0 none), and the kind of failover text (ZLX_FAILOVER_*).  While it
+     * waits, the execution's row count stays answerable.  Given once, and
+     * forgotten when the statement prepares, executes or closes again.
+     */
+    stlInt32            mFailoverCode;
+    stlInt32            mFailoverKind;
+    /* the state check of the running call refused it where mFailoverCode answers instead */
+    stlBool             mRefused;
+} zlsReports;
+
 typedef struct zlsStmt
 {
     /* 3; first in every handle record; zlsAlloc sets it, zlsFree zeroes the record */
@@ -741,20 +773,8 @@ typedef struct zlsStmt
     stlUInt8            mServerCursorOpen;
     /* BindType or BindData went to the server since its last reset: a reset has something to drop */
     stlUInt8            mServerHasParams;
-    /*
-     * Records of a refused CloseCursor of this statement that another
-     * thread's call carried: the statement's next call reports them as its
-     * warnings.  Heap, owned here; null when none wait.
-     */
-    stlErrorStack     * mHeldWarnings;
-    /*
-     * A failover that another call ran took this statement's result: the
-     * error its next call gives where the state it was left in would give
-     * a bare function sequence error (ZLE_ERRCODE_*, 0 none), and the kind
-     * of failover text (ZLX_FAILOVER_*).
-     */
-    stlInt32            mFailoverNoteCode;
-    stlInt32            mFailoverNoteKind;
+    /* what the statement's next calls report that other calls found out (zlsReports) */
+    zlsReports          mReports;
     /* one Fetch row status per cached row; in mCsRegionMem beside the blocks */
     stlInt8           * mCacheRowStatus;
     /* rows every Fetch of the result asks for: the row status array's size and the most the blocks grow to */
