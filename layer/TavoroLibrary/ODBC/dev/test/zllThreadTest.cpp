@@ -520,6 +520,25 @@ protected:
         return sStmt;
     }
 
+    /*
+     * The commands aWork sends on a connection of its own, run once without
+     * a cut: a cut after as many more one falls on the command after it.
+     */
+    template <typename F> size_t CommandsOf( F aWork )
+    {
+        std::string sLog = "/tmp/zllfailoverlogXXXXXX";
+        int         sFd = mkstemp( sLog.data() );
+
+        EXPECT_GE( sFd, 0 );
+        close( sFd );
+        Connect( "OPEN", { "--log", sLog } );
+        OnOtherThread( aWork );
+        size_t sCommands = ReadPeerLog( sLog ).size();
+        unlink( sLog.c_str() );
+        TearDown();
+        return sCommands;
+    }
+
     /* Runs aBody on a thread of its own and waits for it: the other thread of the application. */
     template <typename F> void OnOtherThread( F aBody )
     {
@@ -549,18 +568,8 @@ TEST_F( SharedFailoverTest, AFailoverRunByOneThreadIsToldToTheOthersStatements )
         EXPECT_EQ( SQLExecDirect( sUpdate, (SQLCHAR *)"DELETE FROM DUAL WHERE 1 = 0", SQL_NTS ), SQL_NO_DATA );
     };
 
-    /* the other thread's work once without a cut: the command after it is this thread's query */
-    std::string sLog = "/tmp/zllfailoverlogXXXXXX";
-    int         sFd = mkstemp( sLog.data() );
-    ASSERT_GE( sFd, 0 );
-    close( sFd );
-    Connect( "OPEN", { "--log", sLog } );
-    OnOtherThread( sOtherThreadsWork );
-    size_t sCommands = ReadPeerLog( sLog ).size();
-    unlink( sLog.c_str() );
-    TearDown();
-
-    Connect( "OPEN,close-after=" + std::to_string( sCommands + 1 ) );
+    /* the command after the other thread's work is this thread's query */
+    Connect( "OPEN,close-after=" + std::to_string( CommandsOf( sOtherThreadsWork ) + 1 ) );
     OnOtherThread( sOtherThreadsWork );
 
     ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sOwn ), SQL_SUCCESS );
@@ -637,17 +646,8 @@ TEST_F( SharedFailoverTest, ARowCountOutlivesAFailoverAnotherThreadRan )
             EXPECT_EQ( SQLExecute( sInsert ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, sInsert );
         };
 
-        /* the other thread's work once without a cut: the command after it is this thread's query */
-        std::string sLog = "/tmp/zllrowcountlogXXXXXX";
-        int         sFd = mkstemp( sLog.data() );
-        ASSERT_GE( sFd, 0 );
-        close( sFd );
-        Connect( "OPEN", { "--log", sLog } );
-        OnOtherThread( sOtherThreadsWork );
-        size_t sCommands = ReadPeerLog( sLog ).size();
-        unlink( sLog.c_str() );
-        EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sInsert ), SQL_SUCCESS );
-        TearDown();
+        /* the command after the other thread's work is this thread's query */
+        size_t sCommands = CommandsOf( sOtherThreadsWork );
 
         Connect( "OPEN,close-after=" + std::to_string( sCommands + 1 ) );
         OnOtherThread( sOtherThreadsWork );

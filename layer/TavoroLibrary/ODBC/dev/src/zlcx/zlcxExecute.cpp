@@ -657,6 +657,17 @@ static stlStatus zlcxReadExecResult( zlsStmt       * aStmt,
  * (aDrop: read and discarded, all but what it did to the transaction and
  * to the server's cursor).  A dropped answer never fails.
  */
+/* Where an answer's errors go: a dropped answer's nowhere. */
+static stlErrorStack * zlcxAnswerStack( stlBool aDrop, stlErrorStack * aIgnored, stlErrorStack * aErrorStack )
+{
+    if( aDrop == STL_TRUE )
+    {
+        STL_INIT_ERROR_STACK( aIgnored );
+        return aIgnored;
+    }
+    return aErrorStack;
+}
+
 stlStatus zlcxAnswerBindType( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
                               stlErrorStack * aErrorStack )
 {
@@ -664,18 +675,20 @@ stlStatus zlcxAnswerBindType( zlcxReading * aReading, const zlcOwed * aEntry, st
     stlBool         sSkipped = STL_FALSE;
     stlInt64        sId = sStmt->mStmtId;
     stlErrorStack   sIgnored;
+    stlStatus       sRead;
 
     (void)aEntry;
 
+    /* a dropped answer's statement id is not taken */
+    sRead = cmlReadBindTypeResult( &sStmt->mDbc->mCmlHandle, &sSkipped, &sId,
+                                   zlcxAnswerStack( aDrop, &sIgnored, aErrorStack ) );
     if( aDrop == STL_TRUE )
     {
-        STL_INIT_ERROR_STACK( &sIgnored );
-        STL_IGNORE( cmlReadBindTypeResult( &sStmt->mDbc->mCmlHandle, &sSkipped, &sId, &sIgnored ) );
         return STL_SUCCESS;
     }
+    sStmt->mStmtId = sId;
+    STL_TRY( sRead == STL_SUCCESS );
 
-    STL_TRY( cmlReadBindTypeResult( &sStmt->mDbc->mCmlHandle, &sSkipped, &sStmt->mStmtId, aErrorStack )
-             == STL_SUCCESS );
     aReading->mBindTypesRead++;
     if( aReading->mBindTypesRead == aReading->mBindTypeCount )
     {
@@ -693,20 +706,16 @@ stlStatus zlcxAnswerBindType( zlcxReading * aReading, const zlcOwed * aEntry, st
 stlStatus zlcxAnswerBindData( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
                               stlErrorStack * aErrorStack )
 {
-    cmlHandle     * sHandle = &aReading->mStmt->mDbc->mCmlHandle;
     stlBool         sSkipped = STL_FALSE;
     stlErrorStack   sIgnored;
+    stlStatus       sRead;
 
     (void)aEntry;
 
-    if( aDrop == STL_TRUE )
-    {
-        STL_INIT_ERROR_STACK( &sIgnored );
-        STL_IGNORE( cmlReadBindDataResult( sHandle, &sSkipped, &sIgnored ) );
-        return STL_SUCCESS;
-    }
+    sRead = cmlReadBindDataResult( &aReading->mStmt->mDbc->mCmlHandle, &sSkipped,
+                                   zlcxAnswerStack( aDrop, &sIgnored, aErrorStack ) );
 
-    return cmlReadBindDataResult( sHandle, &sSkipped, aErrorStack );
+    return ( aDrop == STL_TRUE ) ? STL_SUCCESS : sRead;
 }
 
 /* A dropped execute result: only what it did to the transaction and to the server's cursor counts. */
@@ -795,15 +804,15 @@ stlStatus zlcxAnswerGetOut( zlcxReading * aReading, const zlcOwed * aEntry, stlB
     stlBool         sAllIgnored = STL_TRUE;
     stlInt16        sStatus = 0;
     stlErrorStack   sIgnored;
+    stlStatus       sRead;
 
+    sRead = zlciGetOutParameterBlock( sStmt, &sAllIgnored, zlcxAnswerStack( aDrop, &sIgnored, aErrorStack ) );
     if( aDrop == STL_TRUE )
     {
-        STL_INIT_ERROR_STACK( &sIgnored );
-        STL_IGNORE( zlciGetOutParameterBlock( sStmt, &sAllIgnored, &sIgnored ) );
         return STL_SUCCESS;
     }
+    STL_TRY( sRead == STL_SUCCESS );
 
-    STL_TRY( zlciGetOutParameterBlock( sStmt, &sAllIgnored, aErrorStack ) == STL_SUCCESS );
     if( sAllIgnored == STL_FALSE )
     {
         STL_TRY( zliSetParamValueOUT( sStmt, aEntry->mRow, &sStatus, aErrorStack ) == STL_SUCCESS );
@@ -834,17 +843,18 @@ stlStatus zlcxAnswerNumParams( zlcxReading * aReading, const zlcOwed * aEntry, s
     stlBool         sSkipped = STL_FALSE;
     stlInt32        sCount = 0;
     stlErrorStack   sIgnored;
+    stlStatus       sRead;
 
     (void)aEntry;
 
+    sRead = cmlReadNumParamsResult( &sStmt->mDbc->mCmlHandle, &sSkipped, &sCount,
+                                    zlcxAnswerStack( aDrop, &sIgnored, aErrorStack ) );
     if( aDrop == STL_TRUE )
     {
-        STL_INIT_ERROR_STACK( &sIgnored );
-        STL_IGNORE( cmlReadNumParamsResult( &sStmt->mDbc->mCmlHandle, &sSkipped, &sCount, &sIgnored ) );
         return STL_SUCCESS;
     }
+    STL_TRY( sRead == STL_SUCCESS );
 
-    STL_TRY( cmlReadNumParamsResult( &sStmt->mDbc->mCmlHandle, &sSkipped, &sCount, aErrorStack ) == STL_SUCCESS );
     if( sSkipped == STL_FALSE )
     {
         sStmt->mParamCount = (stlInt16)sCount;
