@@ -539,6 +539,26 @@ protected:
         return sCommands;
     }
 
+    /*
+     * An executed statement a failover took back: its row count is still
+     * aCount, and the next call its state refuses (a fetch) says where the
+     * connection is now (aServer), once.
+     */
+    void ExpectCountKeptAndTheFailoverToldOnce( SQLHSTMT aStmt, SQLLEN aCount, const std::string & aServer )
+    {
+        SQLLEN sCount = -7;
+
+        EXPECT_EQ( SQLRowCount( aStmt, &sCount ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, aStmt );
+        EXPECT_EQ( sCount, aCount );
+        EXPECT_EQ( SQLFetch( aStmt ), SQL_ERROR );
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, aStmt ), "HY010" );
+        EXPECT_NE( FirstMessage( SQL_HANDLE_STMT, aStmt ).find( "successfully connected to the next available "
+                                                                "AlternateServer: " + aServer ),
+                   std::string::npos ) << FirstMessage( SQL_HANDLE_STMT, aStmt );
+        EXPECT_EQ( SQLFetch( aStmt ), SQL_ERROR );
+        EXPECT_EQ( FirstMessage( SQL_HANDLE_STMT, aStmt ).find( "successfully connected" ), std::string::npos );
+    }
+
     /* Runs aBody on a thread of its own and waits for it: the other thread of the application. */
     template <typename F> void OnOtherThread( F aBody )
     {
@@ -579,20 +599,11 @@ TEST_F( SharedFailoverTest, AFailoverRunByOneThreadIsToldToTheOthersStatements )
     std::string sServer = "'HOST=127.0.0.1:PORT=" + std::to_string( mPeer.port() ) + "'.";
 
     OnOtherThread( [&] {
-        SQLLEN sCount = 0;
-
         EXPECT_EQ( SQLFetch( sCursor ), SQL_ERROR );
         EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, sCursor ), "40003" );
         EXPECT_NE( FirstMessage( SQL_HANDLE_STMT, sCursor ).find( sServer + " You must reissue the select statement." ),
                    std::string::npos ) << FirstMessage( SQL_HANDLE_STMT, sCursor );
-        sCount = -7;
-        EXPECT_EQ( SQLRowCount( sUpdate, &sCount ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, sUpdate );
-        EXPECT_EQ( sCount, 0 );
-        EXPECT_EQ( SQLFetch( sUpdate ), SQL_ERROR );
-        EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, sUpdate ), "HY010" );
-        EXPECT_NE( FirstMessage( SQL_HANDLE_STMT, sUpdate ).find( "successfully connected to the next available "
-                                                                  "AlternateServer: " + sServer ),
-                   std::string::npos ) << FirstMessage( SQL_HANDLE_STMT, sUpdate );
+        ExpectCountKeptAndTheFailoverToldOnce( sUpdate, 0, sServer );
 
         /* told once: after that the state speaks for itself */
         EXPECT_EQ( SQLFetch( sCursor ), SQL_ERROR );
@@ -665,16 +676,8 @@ TEST_F( SharedFailoverTest, ARowCountOutlivesAFailoverAnotherThreadRan )
                 EXPECT_EQ( SQLNumResultCols( sInsert, &sColumns ), SQL_SUCCESS );
                 EXPECT_EQ( sColumns, 0 );
             }
-            EXPECT_EQ( SQLRowCount( sInsert, &sCount ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, sInsert );
-            EXPECT_EQ( sCount, 3 );
-            /* a fetch the re-prepared INSERT refuses tells where the connection is now, once */
-            EXPECT_EQ( SQLFetch( sInsert ), SQL_ERROR );
-            EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, sInsert ), "HY010" );
-            EXPECT_NE( FirstMessage( SQL_HANDLE_STMT, sInsert ).find( "successfully connected to the next available "
-                                                                      "AlternateServer: " + sServer ),
-                       std::string::npos ) << FirstMessage( SQL_HANDLE_STMT, sInsert );
-            EXPECT_EQ( SQLFetch( sInsert ), SQL_ERROR );
-            EXPECT_EQ( FirstMessage( SQL_HANDLE_STMT, sInsert ).find( "successfully connected" ), std::string::npos );
+            /* a fetch the re-prepared INSERT refuses tells where the connection is now */
+            ExpectCountKeptAndTheFailoverToldOnce( sInsert, 3, sServer );
             /* executed again, the count is the new execution's own */
             EXPECT_EQ( SQLExecute( sInsert ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, sInsert );
             EXPECT_EQ( SQLRowCount( sInsert, &sCount ), SQL_SUCCESS );
