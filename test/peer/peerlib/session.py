@@ -41,9 +41,8 @@ XA_COMMANDS = range(27, 35)
 # Commands a client sends alone in their message (CLIENT_RULES).
 ALONE_COMMANDS = (3,) + tuple(XA_COMMANDS)
 CMD_TRANSACTION, CMD_EXEC_DIRECT, CMD_EXECUTE, CMD_BIND_TYPE, CMD_BIND_DATA = 9, 11, 12, 16, 17
-# the commands of an execution's chain, which an autocommit commit may close (the chain of a call
-# whose every row failed its conversion holds its BindType commands only)
-EXECUTION_COMMANDS = (CMD_BIND_TYPE, CMD_BIND_DATA, CMD_EXEC_DIRECT, CMD_EXECUTE)
+# the commands that execute: an autocommit commit may close a message that holds one
+EXECUTING_COMMANDS = (CMD_EXEC_DIRECT, CMD_EXECUTE)
 
 STMT_ATTR_AUTOTRACE = 6     # SetStmtAttr's autotrace level: not 0, each execution keeps its plan text
 
@@ -1037,7 +1036,7 @@ def _ruleTransactionAlone(aSession, aCommands):
     if CMD_TRANSACTION not in sCodes or len(sCodes) == 1:
         return None
     if sCodes.count(CMD_TRANSACTION) == 1 and sCodes[-1] == CMD_TRANSACTION and \
-            any(c in EXECUTION_COMMANDS for c in sCodes):
+            any(c in EXECUTING_COMMANDS for c in sCodes):
         return None
     return 'Transaction does not stand alone: %s' % ' '.join(_name(c) for c in sCodes)
 
@@ -1094,7 +1093,8 @@ CLIENT_RULES = (
      'whole: each stands alone in its message'),
     ('transaction-alone', _ruleTransactionAlone,
      'a Transaction ends the whole transaction and is sent alone; only in autocommit does a commit close '
-     'the message of an execution chain (BindType, BindData, Execute or ExecDirect), as its last command'),
+     'the message of an execution chain, as its last command, and only one that executes (an Execute or an '
+     'ExecDirect): a message of parameter types alone changes nothing to commit'),
     ('types-flag', _ruleTypesFlag,
      "an ExecDirect's parameter-types flag says BindType commands precede it in the same message: the "
      'server replaces the parameter types it holds only then'),

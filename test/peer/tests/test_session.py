@@ -610,6 +610,8 @@ class ClientRules(PeerTest):
              'Transaction does not stand alone: CloseCursor Transaction'),
             ('a commit before an execution', [c.transaction(0), c.execDirect(sid(-1), 'SELECT 1 FROM DUAL')],
              'Transaction does not stand alone'),
+            ('a commit closing parameter types only', [c.bindType(sid(-1), 1, 1, 2), c.transaction(0)],
+             'Transaction does not stand alone: BindType Transaction'),
             ('types flag without BindType', [c.execDirect(sid(-1), 'SELECT 1 FROM DUAL', aParamTypes=1)],
              'ExecDirect says parameter types 1 with no BindType'),
             ('types flag clear after BindType',

@@ -202,13 +202,19 @@ typedef struct cmlProtocolSentence
 /* One connection's protocol handle. */
 typedef struct cmlHandle
 {
+    /* the socket the handle sends and receives on; the connection's, not owned here */
     stlContext          * mContext;
+    /* the server's protocol version, from the version exchange */
     stlInt16              mPeerMajorVersion;
     stlInt16              mPeerMinorVersion;
     stlInt16              mPeerPatchVersion;
+    /* byte order of values on the wire, agreed at the PreHandshake; CML_WIRE_BYTE_ORDER_NATIVE until then */
     stlUInt8              mWireByteOrder;
+    /* sequence number (CML_SEQUENCE_MASK) of the next message sent, stepped by each message's last packet */
     stlUInt8              mSendSequence;
+    /* sequence number of the next message received, stepped likewise */
     stlUInt8              mRecvSequence;
+    /* the packet buffers and where writing and reading stand (cmlInitializeProtocolSentence) */
     cmlProtocolSentence * mSentence;
     /* set by a protocol violation or a failed transfer; cleared by cmlWriteVersion */
     stlBool               mIsBroken;

@@ -290,23 +290,40 @@ typedef stlInt32 (*stnRFntlFunc)( stlInt32 aSocket, stlInt32 aCommand, ... );
 #define STN_RC_RESOLVE_TIMEOUT_MS     3000
 #define STN_RC_EXCHANGE_SIZE          8
 
+/* One reliable connection; from the heap, zeroed by the create operations, freed by stnRcClose. */
 typedef struct stnRcResource
 {
+    /* the connection identifier the shim hands out: its event channel, queue pair, completion queues, domain */
     stnRdmaCmId * mCmId;
+    /* registered region of the send windows; its address is the first window's */
     stnIbvMr    * mSendMr;
+    /* registered region of the receive windows */
     stnIbvMr    * mRecvMr;
+    /* inline-data limit the queue pair's creation reported; kept, not used */
     stlUInt32     mMaxInlineData;
+    /* bytes per send window; more than STN_RC_MIN_WINDOW_SIZE */
     stlUInt32     mSendWindowSize;
+    /* send windows */
     stlUInt32     mSendWindowsCount;
+    /* microseconds of busy polling for a free send window before blocking; 0 at creation */
     stlUInt64     mSendSpinTime;
+    /* microseconds a send waits for a free send window in all, spin included; STN_RC_DEFAULT_TIMEOUT at creation */
     stlUInt64     mSendTimeout;
+    /* the next send window to fill: 0 to mSendWindowsCount - 1, then 0 again */
     stlUInt32     mSendWindowNext;
+    /* send windows posted and not yet seen completed; never above mSendWindowsCount */
     stlUInt32     mSendWindowUsedCount;
+    /* bytes per receive window; more than STN_RC_MIN_WINDOW_SIZE */
     stlUInt32     mRecvWindowSize;
+    /* receive windows */
     stlUInt32     mRecvWindowsCount;
+    /* microseconds of busy polling for a received message before blocking; 0 at creation */
     stlUInt64     mRecvSpinTime;
+    /* microseconds a receive waits for a message in all, spin included; STN_RC_DEFAULT_TIMEOUT at creation */
     stlUInt64     mRecvTimeout;
-    stlChar     * mRecvPendingWindow;    /* a received message no receive could take whole yet */
+    /* a received message no receive could take whole yet; null when none */
+    stlChar     * mRecvPendingWindow;
+    /* its length in bytes: the whole message, which waits for a receive that takes it whole */
     stlUInt32     mRecvPendingLength;
 } stnRcResource;
 

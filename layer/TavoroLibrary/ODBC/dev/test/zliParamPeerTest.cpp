@@ -319,6 +319,44 @@ TEST_P( ParamPeerTest, ArrayRowsFailAloneUnlessTheArrayIsAtomic )
 }
 
 /*
+ * A call whose every row fails its conversion executes nothing: in
+ * autocommit no commit follows its parameter types (a Transaction stands
+ * alone unless it closes an execution), whether the types go out with it
+ * or were sent before, and nothing is stored.
+ */
+TEST_P( ParamPeerTest, ACallWhoseEveryRowFailsItsConversionCommitsNothing )
+{
+    SQLCHAR sTexts[2][4] = { "x", "y" };
+    SQLLEN  sInd[2] = { SQL_NTS, SQL_NTS };
+
+    ASSERT_EQ( ExecDirect( "CREATE TABLE CF (A INTEGER)" ), SQL_NO_DATA );
+    for( bool sPrepared : { false, true } )
+    {
+        SCOPED_TRACE( sPrepared ? "prepared" : "executed directly" );
+        if( sPrepared )
+        {
+            ASSERT_EQ( Prepare( "INSERT INTO CF VALUES (?)" ), SQL_SUCCESS );
+        }
+        ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)2, 0 ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_INTEGER, 0, 0, sTexts, 4, sInd ),
+                   SQL_SUCCESS );
+        /* the first call sends the parameter types, the second finds them sent */
+        for( int sCall = 0; sCall < 2; sCall++ )
+        {
+            size_t sBefore = LogSize();
+            EXPECT_EQ( sPrepared ? SQLExecute( mStmt ) : ExecDirect( "INSERT INTO CF VALUES (?)" ), SQL_ERROR );
+            EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "22018" );
+            std::vector<std::string> sNames = NamesSince( sBefore );
+            EXPECT_EQ( std::count( sNames.begin(), sNames.end(), "Transaction" ), 0 ) << sCall;
+            EXPECT_EQ( std::count( sNames.begin(), sNames.end(), "BindType" ), sCall == 0 ? 1 : 0 ) << sCall;
+        }
+        ASSERT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
+    }
+    ASSERT_EQ( SQLSetStmtAttr( mStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)1, 0 ), SQL_SUCCESS );
+    EXPECT_EQ( Scalar( "SELECT COUNT(*) FROM CF" ), "0" );
+}
+
+/*
  * A large array, atomic or in messages of many rows, stores every row, and
  * the room it took for the answers it was owed is not kept by the
  * connection after it: the next array runs in a queue grown again.

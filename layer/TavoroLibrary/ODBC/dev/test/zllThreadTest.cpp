@@ -520,6 +520,45 @@ protected:
         return sStmt;
     }
 
+    /*
+     * The commands aWork sends on a connection of its own, run once without
+     * a cut: a cut after as many more one falls on the command after it.
+     */
+    template <typename F> size_t CommandsOf( F aWork )
+    {
+        std::string sLog = "/tmp/zllfailoverlogXXXXXX";
+        int         sFd = mkstemp( sLog.data() );
+
+        EXPECT_GE( sFd, 0 );
+        close( sFd );
+        Connect( "OPEN", { "--log", sLog } );
+        OnOtherThread( aWork );
+        size_t sCommands = ReadPeerLog( sLog ).size();
+        unlink( sLog.c_str() );
+        TearDown();
+        return sCommands;
+    }
+
+    /*
+     * An executed statement a failover took back: its row count is still
+     * aCount, and the next call its state refuses (a fetch) says where the
+     * connection is now (aServer), once.
+     */
+    void ExpectCountKeptAndTheFailoverToldOnce( SQLHSTMT aStmt, SQLLEN aCount, const std::string & aServer )
+    {
+        SQLLEN sCount = -7;
+
+        EXPECT_EQ( SQLRowCount( aStmt, &sCount ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, aStmt );
+        EXPECT_EQ( sCount, aCount );
+        EXPECT_EQ( SQLFetch( aStmt ), SQL_ERROR );
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, aStmt ), "HY010" );
+        EXPECT_NE( FirstMessage( SQL_HANDLE_STMT, aStmt ).find( "successfully connected to the next available "
+                                                                "AlternateServer: " + aServer ),
+                   std::string::npos ) << FirstMessage( SQL_HANDLE_STMT, aStmt );
+        EXPECT_EQ( SQLFetch( aStmt ), SQL_ERROR );
+        EXPECT_EQ( FirstMessage( SQL_HANDLE_STMT, aStmt ).find( "successfully connected" ), std::string::npos );
+    }
+
     /* Runs aBody on a thread of its own and waits for it: the other thread of the application. */
     template <typename F> void OnOtherThread( F aBody )
     {
@@ -533,9 +572,10 @@ protected:
 };
 
 /*
- * The other thread's cursor and row count went with the old session: its
- * next fetch says to reissue the query and its row count names the server
- * now in use, where the state alone would give a bare sequence error.
+ * The other thread's cursor went with the old session: its next fetch says
+ * to reissue the query.  The DELETE's count stays answerable, and the next
+ * call its state refuses names the server now in use, where the state
+ * alone would give a bare sequence error.
  */
 TEST_F( SharedFailoverTest, AFailoverRunByOneThreadIsToldToTheOthersStatements )
 {
@@ -548,18 +588,8 @@ TEST_F( SharedFailoverTest, AFailoverRunByOneThreadIsToldToTheOthersStatements )
         EXPECT_EQ( SQLExecDirect( sUpdate, (SQLCHAR *)"DELETE FROM DUAL WHERE 1 = 0", SQL_NTS ), SQL_NO_DATA );
     };
 
-    /* the other thread's work once without a cut: the command after it is this thread's query */
-    std::string sLog = "/tmp/zllfailoverlogXXXXXX";
-    int         sFd = mkstemp( sLog.data() );
-    ASSERT_GE( sFd, 0 );
-    close( sFd );
-    Connect( "OPEN", { "--log", sLog } );
-    OnOtherThread( sOtherThreadsWork );
-    size_t sCommands = ReadPeerLog( sLog ).size();
-    unlink( sLog.c_str() );
-    TearDown();
-
-    Connect( "OPEN,close-after=" + std::to_string( sCommands + 1 ) );
+    /* the command after the other thread's work is this thread's query */
+    Connect( "OPEN,close-after=" + std::to_string( CommandsOf( sOtherThreadsWork ) + 1 ) );
     OnOtherThread( sOtherThreadsWork );
 
     ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sOwn ), SQL_SUCCESS );
@@ -569,17 +599,11 @@ TEST_F( SharedFailoverTest, AFailoverRunByOneThreadIsToldToTheOthersStatements )
     std::string sServer = "'HOST=127.0.0.1:PORT=" + std::to_string( mPeer.port() ) + "'.";
 
     OnOtherThread( [&] {
-        SQLLEN sCount = 0;
-
         EXPECT_EQ( SQLFetch( sCursor ), SQL_ERROR );
         EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, sCursor ), "40003" );
         EXPECT_NE( FirstMessage( SQL_HANDLE_STMT, sCursor ).find( sServer + " You must reissue the select statement." ),
                    std::string::npos ) << FirstMessage( SQL_HANDLE_STMT, sCursor );
-        EXPECT_EQ( SQLRowCount( sUpdate, &sCount ), SQL_ERROR );
-        EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, sUpdate ), "HY010" );
-        EXPECT_NE( FirstMessage( SQL_HANDLE_STMT, sUpdate ).find( "successfully connected to the next available "
-                                                                  "AlternateServer: " + sServer ),
-                   std::string::npos ) << FirstMessage( SQL_HANDLE_STMT, sUpdate );
+        ExpectCountKeptAndTheFailoverToldOnce( sUpdate, 0, sServer );
 
         /* told once: after that the state speaks for itself */
         EXPECT_EQ( SQLFetch( sCursor ), SQL_ERROR );
@@ -590,6 +614,79 @@ TEST_F( SharedFailoverTest, AFailoverRunByOneThreadIsToldToTheOthersStatements )
     for( SQLHSTMT sStmt : { sCursor, sUpdate, sOwn } )
     {
         EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
+    }
+}
+
+/*
+ * A successful execution's row count is answerable whatever another
+ * thread's failover did to the connection after it, also when a call that
+ * reads what the statement holds comes first (as pyodbc asks for the
+ * column count before the row count).  The failover's word waits for the
+ * next call the statement's state refuses, and is given there once.
+ */
+TEST_F( SharedFailoverTest, ARowCountOutlivesAFailoverAnotherThreadRan )
+{
+    struct Case
+    {
+        const char * mWhat;
+        bool         mColumnsFirst;
+    };
+    const Case sCases[] = {
+        { "right after the execution", false },
+        { "after the column count", true },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mWhat );
+        SQLHSTMT    sInsert = SQL_NULL_HSTMT;
+        SQLHSTMT    sOwn = SQL_NULL_HSTMT;
+        SQLINTEGER  sValues[3] = { 11, 12, 13 };
+        auto        sOtherThreadsWork = [&] {
+            SQLHSTMT sDdl = SQL_NULL_HSTMT;
+
+            EXPECT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sDdl ), SQL_SUCCESS );
+            /* DDL changes no row: SQL_NO_DATA under ODBC 3 */
+            EXPECT_EQ( SQLExecDirect( sDdl, (SQLCHAR *)"CREATE TABLE RC_KEPT (A INTEGER)", SQL_NTS ), SQL_NO_DATA );
+            EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sDdl ), SQL_SUCCESS );
+            EXPECT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sInsert ), SQL_SUCCESS );
+            EXPECT_EQ( SQLPrepare( sInsert, (SQLCHAR *)"INSERT INTO RC_KEPT VALUES (?)", SQL_NTS ), SQL_SUCCESS );
+            EXPECT_EQ( SQLSetStmtAttr( sInsert, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)3, 0 ), SQL_SUCCESS );
+            EXPECT_EQ( SQLBindParameter( sInsert, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, sValues, 0,
+                                         NULL ), SQL_SUCCESS );
+            EXPECT_EQ( SQLExecute( sInsert ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, sInsert );
+        };
+
+        /* the command after the other thread's work is this thread's query */
+        size_t sCommands = CommandsOf( sOtherThreadsWork );
+
+        Connect( "OPEN,close-after=" + std::to_string( sCommands + 1 ) );
+        OnOtherThread( sOtherThreadsWork );
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sOwn ), SQL_SUCCESS );
+        EXPECT_EQ( SQLExecDirect( sOwn, (SQLCHAR *)"SELECT 'q' AS X", SQL_NTS ), SQL_SUCCESS )
+            << FirstMessage( SQL_HANDLE_STMT, sOwn );
+        std::string sServer = "'HOST=127.0.0.1:PORT=" + std::to_string( mPeer.port() ) + "'.";
+
+        OnOtherThread( [&] {
+            SQLSMALLINT sColumns = -1;
+            SQLLEN      sCount = -7;
+
+            if( sCase.mColumnsFirst )
+            {
+                EXPECT_EQ( SQLNumResultCols( sInsert, &sColumns ), SQL_SUCCESS );
+                EXPECT_EQ( sColumns, 0 );
+            }
+            /* a fetch the re-prepared INSERT refuses tells where the connection is now */
+            ExpectCountKeptAndTheFailoverToldOnce( sInsert, 3, sServer );
+            /* executed again, the count is the new execution's own */
+            EXPECT_EQ( SQLExecute( sInsert ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, sInsert );
+            EXPECT_EQ( SQLRowCount( sInsert, &sCount ), SQL_SUCCESS );
+            EXPECT_EQ( sCount, 3 );
+        } );
+
+        EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sInsert ), SQL_SUCCESS );
+        EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sOwn ), SQL_SUCCESS );
+        TearDown();
     }
 }
 

@@ -19,16 +19,24 @@ void      zlccFinalize( zlcDbc * aDbc );
 stlStatus zlccSetAttr( zlcDbc * aDbc, stlInt32 aAttribute, stlInt32 aValue, stlErrorStack * aErrorStack );
 
 /*
- * The answers the connection's message owes (zlcOwedQueue).  Every
- * exchange of a session ends its message with zlccSendMessage, never with
- * cmlSendPacket itself.  A FreeStmt or a CloseCursor whose answer no call
- * waits for is deferred: written into the message at once, it travels at
- * the head of the next one and its answer is read there.  At most
- * ZLCC_DEFERRED_MAX of them wait; the next one sends them first.
+ * The answers the connection's message owes (zlcOwedQueue, zlccOwed.cpp).
+ * Every exchange of a session ends its message with zlccSendMessage,
+ * never with cmlSendPacket itself.  A FreeStmt or a CloseCursor whose
+ * answer no call waits for is deferred: written into the message at once,
+ * it travels at the head of the next one and its answer is read there.
+ * At most ZLCC_DEFERRED_MAX of them wait; the next one sends them first.
+ *
+ * An owed answer is read (for the execution or the call that wrote its
+ * command), dropped (read and discarded, after a failure, so that the
+ * link stays in step) or forgotten (never read: the link it was owed on
+ * is gone).  How each kind is read and dropped is said in one place,
+ * zlccAnswer.
  */
 #define ZLCC_DEFERRED_MAX  64
 /* entries of the owed queue kept between executions */
 #define ZLCC_OWED_KEPT     4096
+
+struct zlcxReading;
 
 /* Room for aCount more entries, so that zlccOwe cannot fail while a message is written. */
 stlStatus zlccReserveOwed( zlcDbc * aDbc, stlInt64 aCount, stlErrorStack * aErrorStack );
@@ -36,26 +44,40 @@ stlStatus zlccReserveOwed( zlcDbc * aDbc, stlInt64 aCount, stlErrorStack * aErro
 void      zlccShrinkOwed( zlcDbc * aDbc );
 /* One more answer owed by what was just written; room was reserved. */
 void      zlccOwe( zlcDbc * aDbc, zlcOwedKind aKind, stlInt64 aRow );
-/* The next answer owed by a message that left, null when every one has been read; zlccTakeOwed passes it. */
+/* The next answer owed by a message that left; null when every one has been read (or nothing left). */
 zlcOwed * zlccNextOwed( zlcDbc * aDbc );
-void      zlccTakeOwed( zlcDbc * aDbc );
+/* Every command written has left in a message: the server may have run it. */
+stlBool   zlccAllSent( zlcDbc * aDbc );
+/* The next answer owed is an autocommit's commit. */
+stlBool   zlccCommitOwedNext( zlcDbc * aDbc );
+/* Reads the next owed answer for the one it belongs to (aReading: the execution that wrote it). */
+stlStatus zlccReadOwed( zlcDbc * aDbc, struct zlcxReading * aReading, stlErrorStack * aErrorStack );
+/* Reads the next owed answer, which must be a commit's. */
+stlStatus zlccReadOwedCommit( zlcDbc * aDbc, stlErrorStack * aErrorStack );
+/* Drops the owed answers up to the commit (which the transaction step reads): those of row aRow only, or all (-1). */
+void      zlccDropOwed( zlcDbc * aDbc, struct zlcxReading * aReading, stlInt64 aRow );
+/* A new session: what was written or owed for the old one is forgotten, never read. */
+void      zlccForgetOwed( zlcDbc * aDbc );
+
+/*
+ * Rows whose answers are a BindData's and a plain Execute's each, from the
+ * next owed answer on, at most aMost of them; the row of the aPair-th of
+ * them; and passing them once read in one go.
+ */
+stlInt64  zlccPlainRowRun( zlcDbc * aDbc, stlInt64 aMost );
+stlInt64  zlccPlainRowOf( zlcDbc * aDbc, stlInt64 aPair );
+void      zlccTakePlainRows( zlcDbc * aDbc, stlInt64 aPairs );
 
 stlStatus zlccDeferFreeStmt( zlcDbc * aDbc, stlInt64 aStmtId, stlInt16 aOption, stlErrorStack * aErrorStack );
 stlStatus zlccDeferCloseCursor( zlcDbc * aDbc, stlInt64 aStmtId, stlErrorStack * aErrorStack );
-/* The answer of a deferred command met among an exchange's own (taken already); fails only with the link. */
-stlStatus zlccReadDeferred( zlcDbc * aDbc, const zlcOwed * aEntry, stlErrorStack * aErrorStack );
 /*
  * Sends the message and reads the answers of the deferred commands at its
  * head.  Whether the message left does not depend on how that reading
  * went: zlccAllSent tells it.
  */
 stlStatus zlccSendMessage( zlcDbc * aDbc, stlErrorStack * aErrorStack );
-/* Every command written has left in a message: the server may have run it. */
-stlBool   zlccAllSent( zlcDbc * aDbc );
 /* Deferred commands that wait go out in a message of their own, for a command that must stand alone. */
 stlStatus zlccSendDeferredAlone( zlcDbc * aDbc, stlErrorStack * aErrorStack );
-/* A new session: what was written or owed for the old one is forgotten. */
-void      zlccDropOwed( zlcDbc * aDbc );
 stlStatus zlccDisconnect( zlcDbc * aDbc, stlErrorStack * aErrorStack );
 
 /* The connect road's exchanges: the locator's GET_SERVICE and the session's opening. */

@@ -294,7 +294,7 @@ stlStatus zlccConnect( zlcDbc        * aDbc,
     cmlSetRecvDeadline( sHandle, sDeadline );
 
     /* nothing deferred for an old session may reach a new one (the version exchange empties the message) */
-    zlccDropOwed( aDbc );
+    zlccForgetOwed( aDbc );
     zlccCloseContext( aDbc );
     STL_TRY( zlccOpenContext( aDbc, aHost, aPort, sDeadline, aErrorStack ) == STL_SUCCESS );
 

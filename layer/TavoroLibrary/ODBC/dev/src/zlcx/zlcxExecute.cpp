@@ -22,16 +22,13 @@
 
 /*
  * Every command an execution writes owes one result, owed in the
- * connection's queue (zlcOwedQueue) in the order written; the readers
- * below take the entries in that order, so after a failure zlcxDropOwed
- * can read and drop exactly what is still outstanding and the link stays
- * in step.
+ * connection's queue (zlcOwedQueue) in the order written; the queue reads
+ * each through the answers below (zlcxAnswer*), for reading or dropping,
+ * so after a failure exactly what is still outstanding is dropped and the
+ * link stays in step.  What was sent and what is owed the queue tells.
  */
 typedef struct zlcxExchange
 {
-    stlBool            mSent;           /* the message left: the server may have run it, results are owed */
-    stlBool            mCommitWritten;  /* the autocommit commit closes the message */
-    stlBool            mCommitRead;     /* its result has been read, or the reading failed */
     /* what the last execute result read reported */
     stlInt8            mDescChanged;    /* the result description changed */
     stlInt8            mHasResultSet;   /* it opened a result set */
@@ -65,7 +62,18 @@ typedef struct zlcxTally
     stlInt64 mProcessed;    /* rows processed, for SQL_ATTR_PARAMS_PROCESSED_PTR */
     stlInt64 mStoppedAt;    /* an atomic array stopped by this row's conversion, nothing sent; 0 none */
     stlBool  mExecuted;     /* an Execute of the call is written: the next one says it is not the first */
+    stlInt64 mWritten;      /* rows of the call whose execution was written, in any message */
 } zlcxTally;
+
+/* The execution the owed answers are read for (zlccReadOwed, zlccDropOwed). */
+typedef struct zlcxReading
+{
+    zlsStmt      * mStmt;
+    zlcxExchange * mExchange;
+    zlcxTally    * mTally;
+    stlInt32       mBindTypeCount;  /* BindType commands of this message, -1 when it carries none */
+    stlInt32       mBindTypesRead;  /* their answers read */
+} zlcxReading;
 
 /* A new message of the execution: room in the connection's queue for the results it will owe. */
 static stlStatus zlcxInitExchange( zlcDbc        * aDbc,
@@ -93,157 +101,23 @@ static void zlcxNoteTransaction( zlcxExchange * aExchange, stlInt8 aStarted, stl
     }
 }
 
-/* Reads one owed result and drops what it carries, all but what it did to the transaction. */
-static void zlcxDropResult( zlsStmt * aStmt, zlcxExchange * aExchange, const zlcOwed * aPending )
-{
-    cmlHandle          * sHandle = &aStmt->mDbc->mCmlHandle;
-    stlErrorStack        sStack;
-    stlBool              sSkipped = STL_FALSE;
-    stlInt64             sId = aStmt->mStmtId;
-    stlInt64             sCount64 = 0;
-    stlInt32             sCount = 0;
-    stlInt32             sFunction = 0;
-    stlInt8              sBytes[6];
-    stlInt32             sSensitivity = 0;
-    stlInt8              sNotices = 0;
-    cmlSessionNotice     sNotice[CML_NOTICE_MAX_COUNT];
-    stlBool              sEnded = STL_FALSE;
-    stlBool              sTxnEnded = STL_FALSE;
-    cmlTargetTypeInfo  * sTypes = NULL;
-    stlInt64             sFirst = 0;
-    stlInt64             sLast = 0;
-    stlInt8              sClosed = 0;
-    stlInt8              sSensitivityByte = 0;
-
-    STL_INIT_ERROR_STACK( &sStack );
-    (void)sSensitivity;
-
-    switch( aPending->mKind )
-    {
-        case ZLC_OWED_BIND_TYPE:
-            STL_IGNORE( cmlReadBindTypeResult( sHandle, &sSkipped, &sId, &sStack ) );
-            break;
-        case ZLC_OWED_BIND_DATA:
-            STL_IGNORE( cmlReadBindDataResult( sHandle, &sSkipped, &sStack ) );
-            break;
-        case ZLC_OWED_EXEC_DIRECT:
-            if( ( cmlReadExecDirectResult( sHandle, &sSkipped, &sId, &sFunction, &sCount64,
-                                           &sBytes[0], &sBytes[1], &sBytes[2], &sBytes[3],
-                                           &sSensitivityByte, &sBytes[5], &sNotices, sNotice, NULL,
-                                           &sEnded, &sTxnEnded, &sStack ) == STL_SUCCESS ) &&
-                ( sSkipped == STL_FALSE ) )
-            {
-                zlcxNoteTransaction( aExchange, sBytes[5], sTxnEnded );
-                if( sBytes[1] == 1 )
-                {
-                    aStmt->mServerCursorOpen = STL_TRUE;
-                }
-            }
-            break;
-        case ZLC_OWED_EXECUTE:
-            if( ( cmlReadExecuteResult( sHandle, &sSkipped, &sCount64, &sBytes[0], &sBytes[1],
-                                        &sBytes[2], &sNotices, sNotice, NULL, &sEnded, &sTxnEnded,
-                                        &sStack ) == STL_SUCCESS ) &&
-                ( sSkipped == STL_FALSE ) )
-            {
-                zlcxNoteTransaction( aExchange, sBytes[2], sTxnEnded );
-                if( sBytes[1] == 1 )
-                {
-                    aStmt->mServerCursorOpen = STL_TRUE;
-                }
-            }
-            break;
-        case ZLC_OWED_GET_OUT:
-            STL_IGNORE( zlciGetOutParameterBlock( aStmt, &sSkipped, &sStack ) );
-            break;
-        case ZLC_OWED_NUM_PARAMS:
-            STL_IGNORE( cmlReadNumParamsResult( sHandle, &sSkipped, &sCount, &sStack ) );
-            break;
-        case ZLC_OWED_TARGET_TYPE:
-            /* the columns are laid out all the same: the Fetch after it can only be read into them */
-            if( ( gZlciReadTargetTypeCommand[zlciTargetTypeIndex( aStmt->mDbc )]( sHandle, &sSkipped, &sBytes[0],
-                                                                                &sCount, &sTypes, &sStack )
-                  == STL_SUCCESS ) &&
-                ( sSkipped == STL_FALSE ) && ( sCount > 0 ) )
-            {
-                STL_IGNORE( gZlciBuildTargetType[zlciTargetTypeIndex( aStmt->mDbc )]( aStmt, sCount, sTypes,
-                                                                                     &sStack ) );
-            }
-            break;
-        case ZLC_OWED_FETCH:
-            /* the rows of a dropped fetch land in the blocks and are forgotten with the cursor */
-            if( aStmt->mColumnBlocks != NULL )
-            {
-                aStmt->mColumnBlocks->mBlock->mRowCount = 0;
-            }
-            STL_IGNORE( cmlReadFetchResultGrowing( sHandle, &sSkipped, aStmt->mColumnBlocks, zlcrFetchCount( aStmt ),
-                                                   zlciGrowColumnBlocks, &sFirst, &sLast, aStmt->mCacheRowStatus,
-                                                   &sClosed, zlcrReallocLongVaryingMem, aStmt, &sStack ) );
-            aStmt->mRowStatus = 0;
-            aStmt->mCacheIndex = STL_INT64_MAX;
-            break;
-        case ZLC_OWED_COMMIT:
-            STL_IGNORE( cmlReadTransactionResult( sHandle, &sStack ) );
-            break;
-        case ZLC_OWED_CLOSE_CURSOR:
-        case ZLC_OWED_FREE_STMT:
-            STL_IGNORE( zlccReadDeferred( aStmt->mDbc, aPending, &sStack ) );
-            break;
-        default:
-            break;
-    }
-}
-
-/* Drops every owed result up to the commit (which the transaction step reads). */
-static void zlcxDropOwed( zlsStmt * aStmt, zlcxExchange * aExchange, stlBool aWithCommit )
-{
-    zlcDbc  * sDbc = aStmt->mDbc;
-    zlcOwed * sPending;
-
-    while( ( sPending = zlccNextOwed( sDbc ) ) != NULL )
-    {
-        if( ( sPending->mKind == ZLC_OWED_COMMIT ) && ( aWithCommit == STL_FALSE ) )
-        {
-            break;
-        }
-        zlccTakeOwed( sDbc );
-        zlcxDropResult( aStmt, aExchange, sPending );
-    }
-}
-
-/* Drops the results that depend on row aRow's execute (after a session-end notice). */
-static void zlcxDropRow( zlsStmt * aStmt, zlcxExchange * aExchange, stlInt64 aRow )
-{
-    zlcDbc  * sDbc = aStmt->mDbc;
-    zlcOwed * sPending;
-
-    while( ( ( sPending = zlccNextOwed( sDbc ) ) != NULL ) &&
-           ( sPending->mRow == aRow ) &&
-           ( sPending->mKind != ZLC_OWED_COMMIT ) )
-    {
-        zlccTakeOwed( sDbc );
-        zlcxDropResult( aStmt, aExchange, sPending );
-    }
-}
-
 /*
  * The autocommit's commit, once per message: a commit whose answer was
  * lost counts as read, since it left and may have committed; a failover
- * after it must not say the transaction was rolled back.
+ * after it must not say the transaction was rolled back.  Nothing owed:
+ * none was written, or its message never left, or it was read.
  */
-static stlStatus zlcxReadCommit( zlcDbc * aDbc, zlcxExchange * aExchange, stlErrorStack * aErrorStack )
+static stlStatus zlcxReadCommit( zlcDbc * aDbc, stlErrorStack * aErrorStack )
 {
-    if( ( aExchange->mCommitWritten == STL_TRUE ) && ( aExchange->mCommitRead == STL_FALSE ) )
+    if( zlccNextOwed( aDbc ) == NULL )
     {
-        aExchange->mCommitRead = STL_TRUE;
-        if( zlccNextOwed( aDbc ) != NULL )
-        {
-            zlccTakeOwed( aDbc );
-        }
-        return cmlReadTransactionResult( &aDbc->mCmlHandle, aErrorStack );
+        return STL_SUCCESS;
     }
 
-    return STL_SUCCESS;
+    /* the readers before stop at the commit and leave nothing else owed */
+    STL_ASSERT( zlccCommitOwedNext( aDbc ) == STL_TRUE );
+
+    return zlccReadOwedCommit( aDbc, aErrorStack );
 }
 
 /*
@@ -266,7 +140,7 @@ static stlStatus zlcxEndTransaction( zlcDbc        * aDbc,
     if( aExchange->mSessionEnded == STL_TRUE )
     {
         STL_INIT_ERROR_STACK( &sIgnored );
-        STL_IGNORE( zlcxReadCommit( aDbc, aExchange, &sIgnored ) );
+        STL_IGNORE( zlcxReadCommit( aDbc, &sIgnored ) );
         aDbc->mTransactionPending = STL_FALSE;
         aDbc->mBroken = STL_TRUE;
         aDbc->mState = ZLC_STATE_STATEMENT;
@@ -277,7 +151,7 @@ static stlStatus zlcxEndTransaction( zlcDbc        * aDbc,
     {
         if( aDbc->mAutocommit == STL_TRUE )
         {
-            STL_TRY( zlcxReadCommit( aDbc, aExchange, aErrorStack ) == STL_SUCCESS );
+            STL_TRY( zlcxReadCommit( aDbc, aErrorStack ) == STL_SUCCESS );
             STL_TRY( zlrCloseWithoutHold( aDbc, aErrorStack ) == STL_SUCCESS );
             aDbc->mTransactionPending = STL_FALSE;
             if( aExchange->mHasResultSet == 1 )
@@ -302,7 +176,7 @@ static stlStatus zlcxEndTransaction( zlcDbc        * aDbc,
     {
         if( aDbc->mAutocommit == STL_TRUE )
         {
-            STL_TRY( zlcxReadCommit( aDbc, aExchange, aErrorStack ) == STL_SUCCESS );
+            STL_TRY( zlcxReadCommit( aDbc, aErrorStack ) == STL_SUCCESS );
             STL_TRY( zlrCloseWithoutHold( aDbc, aErrorStack ) == STL_SUCCESS );
             /* the commit ended the server's transaction; only the holdable cursor keeps the state */
             aDbc->mTransactionPending = STL_FALSE;
@@ -320,7 +194,7 @@ static stlStatus zlcxEndTransaction( zlcDbc        * aDbc,
     }
     else
     {
-        STL_TRY( zlcxReadCommit( aDbc, aExchange, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( zlcxReadCommit( aDbc, aErrorStack ) == STL_SUCCESS );
     }
 
     return STL_SUCCESS;
@@ -473,7 +347,6 @@ static stlStatus zlcxWriteAtomic( zlcDbc        * aDbc,
                                  stlBool         aIsExecute,
                                  stlInt8         aTypesFlag,
                                  const zlciParamBlock * aBlock,
-                                 zlcxExchange   * aExchange,
                                  stlErrorStack * aErrorStack )
 {
     cmlHandle * sHandle = &aDbc->mCmlHandle;
@@ -503,7 +376,6 @@ static stlStatus zlcxWriteAtomic( zlcDbc        * aDbc,
         STL_TRY( cmlWriteTransactionCommand( sHandle, CML_CONTROL_ALONE, CML_TRANSACTION_COMMIT,
                                              aErrorStack ) == STL_SUCCESS );
         zlccOwe( aDbc, ZLC_OWED_COMMIT, 0 );
-        aExchange->mCommitWritten = STL_TRUE;
     }
 
     return STL_SUCCESS;
@@ -525,7 +397,6 @@ static stlStatus zlcxWriteChunk( zlcDbc        * aDbc,
                                 stlInt8         aTypesFlag,
                                 const zliParamPlan * aPlan,
                                 const zlciParamBlock * aBlock,
-                                zlcxExchange   * aExchange,
                                 zlcxTally      * aTally,
                                 stlErrorStack * aErrorStack )
 {
@@ -535,6 +406,7 @@ static stlStatus zlcxWriteChunk( zlcDbc        * aDbc,
     /* one call's first Execute says so, whatever message of the call carries it */
     stlInt8     sFirstFlag;
     stlInt64    sRow;
+    stlInt64    sWrittenBefore = aTally->mWritten;
 
     for( sRow = aFirst; sRow <= aLast; sRow++ )
     {
@@ -642,14 +514,26 @@ static stlStatus zlcxWriteChunk( zlcDbc        * aDbc,
             aStmt->mRowSent[sRow - 1] = 1;
             aTally->mExecuted = STL_TRUE;
         }
+        aTally->mWritten++;
     }
 
-    if( ( aIsLastChunk == STL_TRUE ) && ( aDbc->mAutocommit == STL_TRUE ) )
+    /*
+     * The commit closes a message of the call's executions only.  A chunk
+     * whose every row failed its conversion executes nothing: with nothing
+     * executed before it in the call there is nothing to commit (BindType
+     * commands change no data), and rows that earlier messages executed
+     * are committed by a message of their own, after the deferred commands
+     * that wait are sent.
+     */
+    if( ( aIsLastChunk == STL_TRUE ) && ( aDbc->mAutocommit == STL_TRUE ) && ( aTally->mWritten > 0 ) )
     {
+        if( aTally->mWritten == sWrittenBefore )
+        {
+            STL_TRY( zlccSendDeferredAlone( aDbc, aErrorStack ) == STL_SUCCESS );
+        }
         STL_TRY( cmlWriteTransactionCommand( sHandle, CML_CONTROL_ALONE, CML_TRANSACTION_COMMIT,
                                              aErrorStack ) == STL_SUCCESS );
         zlccOwe( aDbc, ZLC_OWED_COMMIT, 0 );
-        aExchange->mCommitWritten = STL_TRUE;
     }
 
     return STL_SUCCESS;
@@ -768,212 +652,375 @@ static stlStatus zlcxReadExecResult( zlsStmt       * aStmt,
 }
 
 /*
- * The owed rows from the next entry on that are a BindData and an Execute
- * result each: those the plain row reader may take.  A few at a time, so
- * that rows which stop the plain reader never make the ledger be walked
- * again to its end.
+ * The answers of an execution's commands, kind by kind, as the queue's
+ * one switch (zlccAnswer) hands them: read for the execution, or dropped
+ * (aDrop: read and discarded, all but what it did to the transaction and
+ * to the server's cursor).  A dropped answer never fails.
  */
-#define ZLCX_PLAIN_ROWS_AT_ONCE  64
-
-static stlInt64 zlcxPlainRowRun( zlcDbc * aDbc )
+/* Where an answer's errors go: a dropped answer's nowhere. */
+static stlErrorStack * zlcxAnswerStack( stlBool aDrop, stlErrorStack * aIgnored, stlErrorStack * aErrorStack )
 {
-    zlcOwedQueue * sQueue = &aDbc->mOwed;
-    zlcOwed      * sPending = &sQueue->mEntries[sQueue->mNext];
-    stlInt64       sPairs = 0;
-    stlInt64       sLeft = sQueue->mSent - sQueue->mNext;
-
-    while( ( sPairs < ZLCX_PLAIN_ROWS_AT_ONCE ) && ( sLeft >= 2 ) && ( sPending[0].mKind == ZLC_OWED_BIND_DATA ) &&
-           ( sPending[1].mKind == ZLC_OWED_EXECUTE ) && ( sPending[0].mRow == sPending[1].mRow ) )
+    if( aDrop == STL_TRUE )
     {
-        sPairs++;
-        sPending += 2;
-        sLeft -= 2;
+        STL_INIT_ERROR_STACK( aIgnored );
+        return aIgnored;
+    }
+    return aErrorStack;
+}
+
+stlStatus zlcxAnswerBindType( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
+                              stlErrorStack * aErrorStack )
+{
+    zlsStmt       * sStmt = aReading->mStmt;
+    stlBool         sSkipped = STL_FALSE;
+    stlInt64        sId = sStmt->mStmtId;
+    stlErrorStack   sIgnored;
+    stlStatus       sRead;
+
+    (void)aEntry;
+
+    /* a dropped answer's statement id is not taken */
+    sRead = cmlReadBindTypeResult( &sStmt->mDbc->mCmlHandle, &sSkipped, &sId,
+                                   zlcxAnswerStack( aDrop, &sIgnored, aErrorStack ) );
+    if( aDrop == STL_TRUE )
+    {
+        return STL_SUCCESS;
+    }
+    sStmt->mStmtId = sId;
+    STL_TRY( sRead == STL_SUCCESS );
+
+    aReading->mBindTypesRead++;
+    if( aReading->mBindTypesRead == aReading->mBindTypeCount )
+    {
+        STL_IGNORE( zlciSetParameterComplete( sStmt ) );
+        sStmt->mParamsChanged = STL_FALSE;
     }
 
-    return sPairs;
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus zlcxAnswerBindData( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
+                              stlErrorStack * aErrorStack )
+{
+    stlBool         sSkipped = STL_FALSE;
+    stlErrorStack   sIgnored;
+    stlStatus       sRead;
+
+    (void)aEntry;
+
+    sRead = cmlReadBindDataResult( &aReading->mStmt->mDbc->mCmlHandle, &sSkipped,
+                                   zlcxAnswerStack( aDrop, &sIgnored, aErrorStack ) );
+
+    return ( aDrop == STL_TRUE ) ? STL_SUCCESS : sRead;
+}
+
+/* A dropped execute result: only what it did to the transaction and to the server's cursor counts. */
+static void zlcxDropExecution( zlcxReading * aReading, stlBool aIsExecute )
+{
+    zlsStmt          * sStmt = aReading->mStmt;
+    cmlHandle        * sHandle = &sStmt->mDbc->mCmlHandle;
+    stlErrorStack      sIgnored;
+    stlBool            sSkipped = STL_FALSE;
+    stlInt64           sId = sStmt->mStmtId;
+    stlInt64           sCount = 0;
+    stlInt32           sFunction = 0;
+    stlInt8            sBytes[6];
+    stlInt8            sNotices = 0;
+    cmlSessionNotice   sNotice[CML_NOTICE_MAX_COUNT];
+    stlBool            sEnded = STL_FALSE;
+    stlBool            sTxnEnded = STL_FALSE;
+    stlStatus          sStatus;
+    stlInt8            sStarted;
+
+    STL_INIT_ERROR_STACK( &sIgnored );
+    if( aIsExecute == STL_FALSE )
+    {
+        sStatus = cmlReadExecDirectResult( sHandle, &sSkipped, &sId, &sFunction, &sCount, &sBytes[0], &sBytes[1],
+                                           &sBytes[2], &sBytes[3], &sBytes[4], &sBytes[5], &sNotices, sNotice, NULL,
+                                           &sEnded, &sTxnEnded, &sIgnored );
+        sStarted = sBytes[5];
+    }
+    else
+    {
+        sStatus = cmlReadExecuteResult( sHandle, &sSkipped, &sCount, &sBytes[0], &sBytes[1], &sBytes[2],
+                                        &sNotices, sNotice, NULL, &sEnded, &sTxnEnded, &sIgnored );
+        sStarted = sBytes[2];
+    }
+
+    if( ( sStatus == STL_SUCCESS ) && ( sSkipped == STL_FALSE ) )
+    {
+        zlcxNoteTransaction( aReading->mExchange, sStarted, sTxnEnded );
+        if( sBytes[1] == 1 )
+        {
+            sStmt->mServerCursorOpen = STL_TRUE;
+        }
+    }
+}
+
+stlStatus zlcxAnswerExecution( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aIsExecute, stlBool aDrop,
+                               stlErrorStack * aErrorStack )
+{
+    zlsStmt      * sStmt = aReading->mStmt;
+    zlcxExchange * sExchange = aReading->mExchange;
+    stlInt64       sErrors = aReading->mTally->mErrors;
+
+    if( aDrop == STL_TRUE )
+    {
+        zlcxDropExecution( aReading, aIsExecute );
+        return STL_SUCCESS;
+    }
+
+    STL_TRY( zlcxReadExecResult( sStmt, aIsExecute, aEntry->mRow, sExchange, aReading->mTally, aErrorStack )
+             == STL_SUCCESS );
+    if( sExchange->mSessionEnded == STL_TRUE )
+    {
+        /* the session is over: what depends on this row's execution is read and dropped */
+        zlccDropOwed( sStmt->mDbc, aReading, aEntry->mRow );
+    }
+    else if( ( aReading->mTally->mErrors == sErrors ) && ( sExchange->mExecSkipped == STL_FALSE ) )
+    {
+        /* the row's status stays as its input conversion left it, else success */
+        if( sStmt->mHasInParams == STL_FALSE )
+        {
+            zlcxSetParamStatus( sStmt, aEntry->mRow, SQL_PARAM_SUCCESS );
+        }
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus zlcxAnswerGetOut( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
+                            stlErrorStack * aErrorStack )
+{
+    zlsStmt       * sStmt = aReading->mStmt;
+    stlBool         sAllIgnored = STL_TRUE;
+    stlInt16        sStatus = 0;
+    stlErrorStack   sIgnored;
+    stlStatus       sRead;
+
+    sRead = zlciGetOutParameterBlock( sStmt, &sAllIgnored, zlcxAnswerStack( aDrop, &sIgnored, aErrorStack ) );
+    if( aDrop == STL_TRUE )
+    {
+        return STL_SUCCESS;
+    }
+    STL_TRY( sRead == STL_SUCCESS );
+
+    if( sAllIgnored == STL_FALSE )
+    {
+        STL_TRY( zliSetParamValueOUT( sStmt, aEntry->mRow, &sStatus, aErrorStack ) == STL_SUCCESS );
+        /* an output value that did not fit is the row's outcome as much as its execution */
+        if( sStatus == SQL_PARAM_ERROR )
+        {
+            zlcxSetParamStatus( sStmt, aEntry->mRow, SQL_PARAM_ERROR );
+            aReading->mTally->mErrors++;
+        }
+        else if( sStatus == SQL_PARAM_SUCCESS_WITH_INFO )
+        {
+            zlcxSetParamStatus( sStmt, aEntry->mRow, SQL_PARAM_SUCCESS_WITH_INFO );
+            aReading->mTally->mWarnings++;
+        }
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus zlcxAnswerNumParams( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
+                               stlErrorStack * aErrorStack )
+{
+    zlsStmt       * sStmt = aReading->mStmt;
+    stlBool         sSkipped = STL_FALSE;
+    stlInt32        sCount = 0;
+    stlErrorStack   sIgnored;
+    stlStatus       sRead;
+
+    (void)aEntry;
+
+    sRead = cmlReadNumParamsResult( &sStmt->mDbc->mCmlHandle, &sSkipped, &sCount,
+                                    zlcxAnswerStack( aDrop, &sIgnored, aErrorStack ) );
+    if( aDrop == STL_TRUE )
+    {
+        return STL_SUCCESS;
+    }
+    STL_TRY( sRead == STL_SUCCESS );
+
+    if( sSkipped == STL_FALSE )
+    {
+        sStmt->mParamCount = (stlInt16)sCount;
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus zlcxAnswerTargetType( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
+                                stlErrorStack * aErrorStack )
+{
+    zlsStmt           * sStmt = aReading->mStmt;
+    stlInt32            sTargetIdx = zlciTargetTypeIndex( sStmt->mDbc );
+    stlBool             sSkipped = STL_FALSE;
+    stlInt8             sChanged = 0;
+    stlInt32            sCount = 0;
+    cmlTargetTypeInfo * sTypes = NULL;
+    stlErrorStack       sIgnored;
+
+    (void)aEntry;
+
+    if( aDrop == STL_TRUE )
+    {
+        /* the columns are laid out all the same: the Fetch after it can only be read into them */
+        STL_INIT_ERROR_STACK( &sIgnored );
+        if( ( gZlciReadTargetTypeCommand[sTargetIdx]( &sStmt->mDbc->mCmlHandle, &sSkipped, &sChanged, &sCount,
+                                                      &sTypes, &sIgnored ) == STL_SUCCESS ) &&
+            ( sSkipped == STL_FALSE ) && ( sCount > 0 ) )
+        {
+            STL_IGNORE( gZlciBuildTargetType[sTargetIdx]( sStmt, sCount, sTypes, &sIgnored ) );
+        }
+        return STL_SUCCESS;
+    }
+
+    STL_TRY( gZlciReadTargetTypeCommand[sTargetIdx]( &sStmt->mDbc->mCmlHandle, &sSkipped, &sChanged, &sCount,
+                                                     &sTypes, aErrorStack ) == STL_SUCCESS );
+    if( sSkipped == STL_FALSE )
+    {
+        STL_TRY( zlciApplyTargetType( sStmt, sChanged, sCount, sTypes,
+                                      ( aReading->mExchange->mHasResultSet == 1 ) ? STL_TRUE : STL_FALSE,
+                                      aErrorStack ) == STL_SUCCESS );
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+stlStatus zlcxAnswerFetch( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
+                           stlErrorStack * aErrorStack )
+{
+    zlsStmt       * sStmt = aReading->mStmt;
+    stlErrorStack   sIgnored;
+    stlBool         sSkipped = STL_FALSE;
+    stlInt64        sFirst = 0;
+    stlInt64        sLast = 0;
+    stlInt8         sClosed = 0;
+
+    (void)aEntry;
+
+    if( aDrop == STL_TRUE )
+    {
+        /* the rows of a dropped fetch land in the blocks and are forgotten with the cursor */
+        STL_INIT_ERROR_STACK( &sIgnored );
+        if( sStmt->mColumnBlocks != NULL )
+        {
+            sStmt->mColumnBlocks->mBlock->mRowCount = 0;
+        }
+        STL_IGNORE( cmlReadFetchResultGrowing( &sStmt->mDbc->mCmlHandle, &sSkipped, sStmt->mColumnBlocks,
+                                               zlcrFetchCount( sStmt ), zlciGrowColumnBlocks, &sFirst, &sLast,
+                                               sStmt->mCacheRowStatus, &sClosed, zlcrReallocLongVaryingMem, sStmt,
+                                               &sIgnored ) );
+        sStmt->mRowStatus = 0;
+        sStmt->mCacheIndex = STL_INT64_MAX;
+        return STL_SUCCESS;
+    }
+
+    if( aReading->mExchange->mHasResultSet == 1 )
+    {
+        STL_TRY( zlcrResFetch( sStmt, aErrorStack ) == STL_SUCCESS );
+    }
+    else
+    {
+        /* a statement without a result set has no rows: what its prefetch answers is dropped */
+        STL_INIT_ERROR_STACK( &sIgnored );
+        if( ( zlcrResFetch( sStmt, &sIgnored ) != STL_SUCCESS ) && ( zlxIsLinkFailure( &sIgnored ) == STL_TRUE ) )
+        {
+            stlAppendErrors( aErrorStack, &sIgnored );
+            STL_TRY( STL_FALSE );
+        }
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
 }
 
 /*
  * Successful rows read in one pass: what zlcxReadExecResult leaves after a
  * plain Execute result, without its per-row work.  Only while nothing
- * waits on the error stack, where a plain result adds nothing either.
+ * waits on the error stack, where a plain result adds nothing either.  A
+ * few at a time, so that rows which stop the plain reader never make the
+ * ledger be walked again to its end.
  */
-static void zlcxReadPlainRows( zlsStmt * aStmt, zlcxExchange * aExchange, zlcxTally * aTally,
-                               stlErrorStack * aErrorStack )
+#define ZLCX_PLAIN_ROWS_AT_ONCE  64
+
+static void zlcxReadPlainRows( zlcxReading * aReading, stlErrorStack * aErrorStack )
 {
-    zlcOwedQueue * sQueue = &aStmt->mDbc->mOwed;
-    stlInt64 sPairs;
-    stlInt64 sRows = 0;
-    stlInt64 sAffected = 0;
+    zlsStmt * sStmt = aReading->mStmt;
+    zlcDbc  * sDbc = sStmt->mDbc;
+    stlInt64  sPairs;
+    stlInt64  sRows = 0;
+    stlInt64  sAffected = 0;
 
     if( stlGetLastErrorData( aErrorStack ) != NULL )
     {
         return;
     }
-    sPairs = zlcxPlainRowRun( aStmt->mDbc );
+    sPairs = zlccPlainRowRun( sDbc, ZLCX_PLAIN_ROWS_AT_ONCE );
     if( sPairs == 0 )
     {
         return;
     }
 
-    cmlReadPlainRowResults( &aStmt->mDbc->mCmlHandle, sPairs, &sRows, &sAffected );
+    cmlReadPlainRowResults( &sDbc->mCmlHandle, sPairs, &sRows, &sAffected );
     if( sRows == 0 )
     {
         return;
     }
 
     /* as after a general Execute result: without input conversions a row that ran is a success */
-    if( aStmt->mHasInParams == STL_FALSE )
+    if( sStmt->mHasInParams == STL_FALSE )
     {
         for( stlInt64 i = 0; i < sRows; i++ )
         {
-            zlcxSetParamStatus( aStmt, sQueue->mEntries[sQueue->mNext + 2 * i].mRow, SQL_PARAM_SUCCESS );
+            zlcxSetParamStatus( sStmt, zlccPlainRowOf( sDbc, i ), SQL_PARAM_SUCCESS );
         }
     }
-    sQueue->mNext += 2 * sRows;
-    aTally->mTotal = ( aTally->mTotal < 0 ) ? -1 : aTally->mTotal + sAffected;
-    zlcxClearExecResult( aExchange );
-    aExchange->mExecSkipped = STL_FALSE;
-    aExchange->mSensitivity = aStmt->mPreparedSensitivity;
+    zlccTakePlainRows( sDbc, sRows );
+    aReading->mTally->mTotal = ( aReading->mTally->mTotal < 0 ) ? -1 : aReading->mTally->mTotal + sAffected;
+    zlcxClearExecResult( aReading->mExchange );
+    aReading->mExchange->mExecSkipped = STL_FALSE;
+    aReading->mExchange->mSensitivity = sStmt->mPreparedSensitivity;
 }
 
 /* Reads the chunk's results up to the commit; a failure leaves the rest owed. */
-static stlStatus zlcxReadChunk( zlsStmt       * aStmt,
-                               stlBool         aIsExecute,
-                               zlcxExchange   * aExchange,
-                               zlcxTally      * aTally,
-                               stlInt32        aBindTypeCount,
-                               stlErrorStack * aErrorStack )
+static stlStatus zlcxReadChunk( zlcxReading * aReading, stlErrorStack * aErrorStack )
 {
-    zlcDbc            * sDbc = aStmt->mDbc;
-    cmlHandle         * sHandle = &sDbc->mCmlHandle;
-    stlInt32            sTargetIdx = zlciTargetTypeIndex( sDbc );
-    zlcOwed           * sPending;
-    stlBool             sSkipped = STL_FALSE;
-    stlBool             sAllIgnored = STL_TRUE;
-    stlInt32            sCount = 0;
-    stlInt8             sChanged = 0;
-    cmlTargetTypeInfo * sTypes = NULL;
-    stlInt16            sStatus = 0;
-    stlInt32            sBindTypesRead = 0;
-    stlBool             sRowFailed = STL_FALSE;
-    stlErrorStack       sIgnored;
+    zlcDbc * sDbc = aReading->mStmt->mDbc;
 
-    /* each owed result names its own command */
-    (void)aIsExecute;
-
-    while( ( sPending = zlccNextOwed( sDbc ) ) != NULL )
+    while( zlccNextOwed( sDbc ) != NULL )
     {
-        if( sPending->mKind == ZLC_OWED_BIND_DATA )
-        {
-            zlcxReadPlainRows( aStmt, aExchange, aTally, aErrorStack );
-            sPending = zlccNextOwed( sDbc );
-            if( sPending == NULL )
-            {
-                break;
-            }
-        }
-        if( sPending->mKind == ZLC_OWED_COMMIT )
+        zlcxReadPlainRows( aReading, aErrorStack );
+        if( ( zlccNextOwed( sDbc ) == NULL ) || ( zlccCommitOwedNext( sDbc ) == STL_TRUE ) )
         {
             break;
         }
-        zlccTakeOwed( sDbc );
-
-        switch( sPending->mKind )
-        {
-            case ZLC_OWED_CLOSE_CURSOR:
-            case ZLC_OWED_FREE_STMT:
-                STL_TRY( zlccReadDeferred( sDbc, sPending, aErrorStack ) == STL_SUCCESS );
-                break;
-            case ZLC_OWED_BIND_TYPE:
-                STL_TRY( cmlReadBindTypeResult( sHandle, &sSkipped, &aStmt->mStmtId, aErrorStack ) == STL_SUCCESS );
-                sBindTypesRead++;
-                if( sBindTypesRead == aBindTypeCount )
-                {
-                    STL_IGNORE( zlciSetParameterComplete( aStmt ) );
-                    aStmt->mParamsChanged = STL_FALSE;
-                }
-                break;
-            case ZLC_OWED_BIND_DATA:
-                STL_TRY( cmlReadBindDataResult( sHandle, &sSkipped, aErrorStack ) == STL_SUCCESS );
-                break;
-            case ZLC_OWED_EXEC_DIRECT:
-            case ZLC_OWED_EXECUTE:
-                sRowFailed = STL_FALSE;
-                sCount = (stlInt32)aTally->mErrors;
-                STL_TRY( zlcxReadExecResult( aStmt, ( sPending->mKind == ZLC_OWED_EXECUTE ) ? STL_TRUE : STL_FALSE,
-                                            sPending->mRow, aExchange, aTally, aErrorStack ) == STL_SUCCESS );
-                sRowFailed = ( aTally->mErrors > sCount ) ? STL_TRUE : STL_FALSE;
-                if( aExchange->mSessionEnded == STL_TRUE )
-                {
-                    zlcxDropRow( aStmt, aExchange, sPending->mRow );
-                }
-                else if( ( sRowFailed == STL_FALSE ) && ( aExchange->mExecSkipped == STL_FALSE ) )
-                {
-                    /* the row's status stays as its input conversion left it, else success */
-                    if( aStmt->mHasInParams == STL_FALSE )
-                    {
-                        zlcxSetParamStatus( aStmt, sPending->mRow, SQL_PARAM_SUCCESS );
-                    }
-                }
-                break;
-            case ZLC_OWED_GET_OUT:
-                STL_TRY( zlciGetOutParameterBlock( aStmt, &sAllIgnored, aErrorStack ) == STL_SUCCESS );
-                if( sAllIgnored == STL_FALSE )
-                {
-                    STL_TRY( zliSetParamValueOUT( aStmt, sPending->mRow, &sStatus, aErrorStack ) == STL_SUCCESS );
-                    /* an output value that did not fit is the row's outcome as much as its execution */
-                    if( sStatus == SQL_PARAM_ERROR )
-                    {
-                        zlcxSetParamStatus( aStmt, sPending->mRow, SQL_PARAM_ERROR );
-                        aTally->mErrors++;
-                    }
-                    else if( sStatus == SQL_PARAM_SUCCESS_WITH_INFO )
-                    {
-                        zlcxSetParamStatus( aStmt, sPending->mRow, SQL_PARAM_SUCCESS_WITH_INFO );
-                        aTally->mWarnings++;
-                    }
-                }
-                break;
-            case ZLC_OWED_NUM_PARAMS:
-                STL_TRY( cmlReadNumParamsResult( sHandle, &sSkipped, &sCount, aErrorStack ) == STL_SUCCESS );
-                if( sSkipped == STL_FALSE )
-                {
-                    aStmt->mParamCount = (stlInt16)sCount;
-                }
-                break;
-            case ZLC_OWED_TARGET_TYPE:
-                sChanged = 0;
-                sCount = 0;
-                STL_TRY( gZlciReadTargetTypeCommand[sTargetIdx]( sHandle, &sSkipped, &sChanged, &sCount,
-                                                                 &sTypes, aErrorStack ) == STL_SUCCESS );
-                if( sSkipped == STL_FALSE )
-                {
-                    STL_TRY( zlciApplyTargetType( aStmt, sChanged, sCount, sTypes,
-                                                  ( aExchange->mHasResultSet == 1 ) ? STL_TRUE : STL_FALSE,
-                                                  aErrorStack ) == STL_SUCCESS );
-                }
-                break;
-            case ZLC_OWED_FETCH:
-                if( aExchange->mHasResultSet == 1 )
-                {
-                    STL_TRY( zlcrResFetch( aStmt, aErrorStack ) == STL_SUCCESS );
-                }
-                else
-                {
-                    /* a statement without a result set has no rows: what its prefetch answers is dropped */
-                    STL_INIT_ERROR_STACK( &sIgnored );
-                    if( ( zlcrResFetch( aStmt, &sIgnored ) != STL_SUCCESS ) &&
-                        ( zlxIsLinkFailure( &sIgnored ) == STL_TRUE ) )
-                    {
-                        stlAppendErrors( aErrorStack, &sIgnored );
-                        STL_TRY( STL_FALSE );
-                    }
-                }
-                break;
-            default:
-                break;
-        }
+        STL_TRY( zlccReadOwed( sDbc, aReading, aErrorStack ) == STL_SUCCESS );
     }
 
     return STL_SUCCESS;
@@ -1019,6 +1066,7 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
     stlInt8         sTypesFlag;
     stlInt32        i;
     zlcxExchange     sExchange;
+    zlcxReading     sReading = { aStmt, &sExchange, aTally, -1, 0 };
     zliParamPlan    sPlan = { NULL, 0 };
     zlciParamBlock  sParamBlock = { NULL, 0, 0 };
     stlErrorStack   sIgnored;
@@ -1119,24 +1167,24 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
         sTypesFlag = ( ( sFirst == 1 ) && ( sBindTypeCount > 0 ) ) ? 1 : 0;
         if( sAtomic == STL_TRUE )
         {
-            STL_TRY( zlcxWriteAtomic( aDbc, aStmt, aSql, aIsExecute, sTypesFlag, &sParamBlock, &sExchange,
+            STL_TRY( zlcxWriteAtomic( aDbc, aStmt, aSql, aIsExecute, sTypesFlag, &sParamBlock,
                                      aErrorStack ) == STL_SUCCESS );
         }
         else
         {
             STL_TRY( zlcxWriteChunk( aDbc, aStmt, aSql, aIsExecute, sFirst, sLast, sRows,
                                     ( sLast == sRows ) ? STL_TRUE : STL_FALSE, sTypesFlag,
-                                    &sPlan, &sParamBlock, &sExchange, aTally, aErrorStack ) == STL_SUCCESS );
+                                    &sPlan, &sParamBlock, aTally, aErrorStack ) == STL_SUCCESS );
         }
 
         /* the message counts as sent once it left, whatever reading the deferred answers at its head does */
         sSent = zlccSendMessage( aDbc, aErrorStack );
-        sExchange.mSent = zlccAllSent( aDbc );
-        sAnySent = ( sExchange.mSent == STL_TRUE ) ? STL_TRUE : sAnySent;
+        sAnySent = ( zlccAllSent( aDbc ) == STL_TRUE ) ? STL_TRUE : sAnySent;
         STL_TRY( sSent == STL_SUCCESS );
 
-        STL_TRY( zlcxReadChunk( aStmt, aIsExecute, &sExchange, aTally,
-                               ( sFirst == 1 ) ? sBindTypeCount : -1, aErrorStack ) == STL_SUCCESS );
+        sReading.mBindTypeCount = ( sFirst == 1 ) ? sBindTypeCount : -1;
+        sReading.mBindTypesRead = 0;
+        STL_TRY( zlcxReadChunk( &sReading, aErrorStack ) == STL_SUCCESS );
         if( ( sFirst == 1 ) && ( sBindTypeCount == 0 ) && ( aStmt->mParamsChanged == STL_TRUE ) )
         {
             /* no parameter had a type to tell: the server holds what there is */
@@ -1182,15 +1230,14 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
 
     /* what was written goes out, and every owed result comes back */
     STL_INIT_ERROR_STACK( &sIgnored );
-    if( ( sExchange.mSent == STL_FALSE ) && ( zlccAllSent( aDbc ) == STL_FALSE ) )
+    if( zlccAllSent( aDbc ) == STL_FALSE )
     {
         STL_IGNORE( zlccSendMessage( aDbc, &sIgnored ) );
-        sExchange.mSent = zlccAllSent( aDbc );
-        sAnySent = ( sExchange.mSent == STL_TRUE ) ? STL_TRUE : sAnySent;
+        sAnySent = ( zlccAllSent( aDbc ) == STL_TRUE ) ? STL_TRUE : sAnySent;
     }
-    if( sExchange.mSent == STL_TRUE )
+    if( zlccAllSent( aDbc ) == STL_TRUE )
     {
-        zlcxDropOwed( aStmt, &sExchange, STL_FALSE );
+        zlccDropOwed( aDbc, &sReading, -1 );
         STL_IGNORE( zlcxEndTransaction( aDbc, aStmt, &sExchange, aIsExecute, &sIgnored ) );
     }
 

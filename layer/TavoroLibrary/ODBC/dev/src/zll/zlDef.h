@@ -231,31 +231,53 @@ private:
 
 #define ZLD_DIAG_REGION_CHUNK_SIZE  8192
 
+/* The diagnostic area every handle embeds: the records of its last call and the header fields. */
 typedef struct zldDiag
 {
+    /* the records (zldDiagRec), in the order added; the link is each record's first field */
     zllRingHead     mRecRing;
+    /* records and their texts live here; emptied with the records */
     stlRegionMem    mRegionMem;
+    /* SQL_DIAG_DYNAMIC_FUNCTION: text of the last statement's kind; the empty text when unknown */
     const stlChar * mDynamicFunction;
+    /* SQL_DIAG_RETURNCODE of the last call on the handle */
     stlInt16        mReturnCode;
+    /* the record SQLError returned last; 0 before the first */
     stlInt16        mReadCursor;
+    /* guards mRecRing; spins without yielding, held for a few list operations */
     zllLock         mLock;
+    /* SQL_DIAG_DYNAMIC_FUNCTION_CODE of the last statement; 0 unknown */
     stlInt32        mDynamicFunctionCode;
+    /* SQL_DIAG_NUMBER: records in mRecRing */
     stlInt32        mRecCount;
+    /* SQL_DIAG_ROW_COUNT of the last execution */
     stlInt64        mRowCount;
+    /* SQL_DIAG_CURSOR_ROW_COUNT; -1 unknown */
     stlInt64        mCursorRowCount;
 } zldDiag;
 
+/* One diagnostic record; its texts are in the area's region, or the one shared empty text. */
 typedef struct zldDiagRec
 {
+    /* next and previous record of the area */
     zllRingLink     mLink;
+    /* SQL_DIAG_CONNECTION_NAME: the connection's data source, for records of a connection */
     const stlChar * mConnectionName;
+    /* SQL_DIAG_MESSAGE_TEXT, in the client character set */
     const stlChar * mMessageText;
+    /* SQL_DIAG_SERVER_NAME: the connection's data source, for records of a connection or a statement */
     const stlChar * mServerName;
+    /* SQL_DIAG_COLUMN_NUMBER; -1 when the record belongs to no column */
     stlInt32        mColumnNumber;
+    /* SQL_DIAG_NATIVE: the error's code, the server's native one or the driver's own (19000 + row) */
     stlInt32        mNativeError;
+    /* SQL_DIAG_ROW_NUMBER: the parameter or rowset row, from 1; -1 when none */
     stlInt64        mRowNumber;
+    /* SQL_DIAG_SQLSTATE: five characters and the terminator */
     stlChar         mSqlState[ZLD_SQLSTATE_SIZE];
+    /* SQL_DIAG_CLASS_ORIGIN: "ISO 9075" or "ODBC 3.0" */
     stlChar         mClassOrigin[ZLD_ORIGIN_SIZE];
+    /* SQL_DIAG_SUBCLASS_ORIGIN: always the class origin's text */
     stlChar         mSubclassOrigin[ZLD_ORIGIN_SIZE];
 } zldDiagRec;
 
@@ -300,54 +322,107 @@ typedef stlStatus (*zlvCToSqlFunc)( struct zlsStmt    * aStmt,
 
 #define ZLD_DESC_REC_REGION_CHUNK_SIZE  1024
 
+/*
+ * One descriptor record: a column or a parameter.  Texts are heap copies
+ * owned by the record, null when absent; the application's pointers are
+ * only kept.  A change of the type fields puts the conversion
+ * placeholders back, so the next use looks the conversion up again.
+ */
 typedef struct zldDescRec
 {
+    /* next and previous record; record 1 first */
     zllRingLink         mLink;
+    /* server-to-application conversion; zlvInvalidSqlToC until looked up */
     zlvSqlToCFunc       mSqlToCFunc;
+    /* application-to-server conversion; zlvInvalidCtoSql until looked up */
     zlvCToSqlFunc       mCToSqlFunc;
+    /* the record's own allocator: the parameter value blocks live here */
     stlRegionMem        mRegionMem;
+    /* a parameter's input values; null for a column */
     zlcValueBlockNode * mInValueBlock;
+    /* where a parameter's output values arrive; the binding makes it mInValueBlock */
     zlcValueBlockNode * mOutValueBlock;
+    /* SQL_DESC_BASE_COLUMN_NAME */
     stlChar           * mBaseColumnName;
+    /* SQL_DESC_BASE_TABLE_NAME */
     stlChar           * mBaseTableName;
+    /* SQL_DESC_CATALOG_NAME */
     stlChar           * mCatalogName;
+    /* SQL_DESC_DATA_PTR */
     void              * mDataPtr;
+    /* per parameter-array row: the buffer gathering a data-at-execution value; from the statement's mDynamicMem */
     void             ** mPutDataPieces;
+    /* per row: bytes each of those buffers holds */
     stlInt64          * mPutDataCapacities;
+    /* per row: bytes gathered so far; -1 after SQLPutData gave SQL_NULL_DATA */
     stlInt64          * mPutDataLengths;
+    /* SQL_DESC_LABEL */
     stlChar           * mLabel;
+    /* SQL_DESC_LITERAL_PREFIX */
     stlChar           * mLiteralPrefix;
+    /* SQL_DESC_LITERAL_SUFFIX */
     stlChar           * mLiteralSuffix;
+    /* SQL_DESC_LOCAL_TYPE_NAME */
     stlChar           * mLocalTypeName;
+    /* SQL_DESC_NAME */
     stlChar           * mName;
+    /* SQL_DESC_INDICATOR_PTR */
     SQLLEN            * mIndicatorPtr;
+    /* SQL_DESC_OCTET_LENGTH_PTR */
     SQLLEN            * mOctetLengthPtr;
+    /* SQL_DESC_SCHEMA_NAME */
     stlChar           * mSchemaName;
+    /* SQL_DESC_TABLE_NAME */
     stlChar           * mTableName;
+    /* SQL_DESC_TYPE_NAME */
     stlChar           * mTypeName;
+    /* an IPD record's type fields changed since its BindType was sent */
     stlInt8             mChanged;
+    /* an IPD record of an output CHAR or BINARY exchanged as VARCHAR or VARBINARY: outputs pad to mOutColumnSize */
     stlInt8             mFixedLength;
+    /* SQL_DESC_CONCISE_TYPE */
     stlInt16            mConciseType;
+    /* SQL_DESC_DATETIME_INTERVAL_CODE */
     stlInt16            mDatetimeIntervalCode;
+    /* SQL_DESC_FIXED_PREC_SCALE */
     stlInt16            mFixedPrecScale;
+    /* SQL_DESC_NULLABLE; SQL_NULLABLE_UNKNOWN in a new record */
     stlInt16            mNullable;
+    /* SQL_DESC_PARAMETER_TYPE; 0 in a new record */
     stlInt16            mParameterType;
+    /* SQL_DESC_PRECISION */
     stlInt16            mPrecision;
+    /* SQL_DESC_ROWVER */
     stlInt16            mRowver;
+    /* SQL_DESC_SCALE */
     stlInt16            mScale;
+    /* SQL_DESC_SEARCHABLE */
     stlInt16            mSearchable;
+    /* SQL_DESC_TYPE: the verbose type (SQL_DATETIME, SQL_INTERVAL for their families) */
     stlInt16            mType;
+    /* SQL_DESC_UNNAMED */
     stlInt16            mUnnamed;
+    /* SQL_DESC_UNSIGNED */
     stlInt16            mUnsigned;
+    /* SQL_DESC_UPDATABLE; SQL_ATTR_READWRITE_UNKNOWN in a new record */
     stlInt16            mUpdatable;
+    /* SQL_DESC_AUTO_UNIQUE_VALUE */
     stlInt32            mAutoUniqueValue;
+    /* SQL_DESC_CASE_SENSITIVE */
     stlInt32            mCaseSensitive;
+    /* SQL_DESC_DATETIME_INTERVAL_PRECISION: an interval's leading precision */
     stlInt32            mDatetimeIntervalPrecision;
+    /* SQL_DESC_NUM_PREC_RADIX */
     stlInt32            mNumPrecRadix;
+    /* SQL_DESC_CHAR_LENGTH_UNITS (16385): 0 the statement's unit, 1 characters, 2 octets */
     stlInt32            mCharLengthUnits;
+    /* SQL_DESC_DISPLAY_SIZE */
     stlInt64            mDisplaySize;
+    /* SQL_DESC_LENGTH */
     stlInt64            mLength;
+    /* an IPD record of an output parameter: the column size declared for a character or binary type; else 0 */
     stlInt64            mOutColumnSize;
+    /* SQL_DESC_OCTET_LENGTH */
     stlInt64            mOctetLength;
 } zldDescRec;
 
@@ -722,6 +797,38 @@ typedef struct zlsPieceRest
     stlBool             mWide;
 } zlsPieceRest;
 
+/*
+ * What a statement's next calls report that other calls found out: one
+ * record per statement, read by the entry frame (zllFinish) alone.  A
+ * lost transaction is no statement's: the connection keeps it
+ * (mTransactionLost), since the transaction is one and is told once, by
+ * whichever call next meets it (an execution on any statement, or the
+ * end of the transaction), and it stops that call's work instead of
+ * joining its outcome.
+ */
+typedef struct zlsReports
+{
+    /*
+     * Records of a refused CloseCursor of the statement that another
+     * thread's call carried, or a drop read: they join the statement's
+     * next call as its warnings, whatever that call's outcome.  Heap,
+     * owned here; null when none wait.
+     */
+    stlErrorStack     * mWarnings;
+    /*
+     * A failover another call ran took the statement back from an
+     * executed state (S4 to S7): the error its next call that the state
+     * refuses with a function sequence error gives instead (ZLE_ERRCODE_*,
+     * 0 none), and the kind of failover text (ZLX_FAILOVER_*).  While it
+     * waits, the execution's row count stays answerable.  Given once, and
+     * forgotten when the statement prepares, executes or closes again.
+     */
+    stlInt32            mFailoverCode;
+    stlInt32            mFailoverKind;
+    /* the state check of the running call refused it where mFailoverCode answers instead */
+    stlBool             mRefused;
+} zlsReports;
+
 typedef struct zlsStmt
 {
     /* 3; first in every handle record; zlsAlloc sets it, zlsFree zeroes the record */
@@ -762,20 +869,8 @@ typedef struct zlsStmt
     stlUInt8            mServerCursorOpen;
     /* BindType or BindData went to the server since its last reset: a reset has something to drop */
     stlUInt8            mServerHasParams;
-    /*
-     * Records of a refused CloseCursor of this statement that another
-     * thread's call carried: the statement's next call reports them as its
-     * warnings.  Heap, owned here; null when none wait.
-     */
-    stlErrorStack     * mHeldWarnings;
-    /*
-     * A failover that another call ran took this statement's result: the
-     * error its next call gives where the state it was left in would give
-     * a bare function sequence error (ZLE_ERRCODE_*, 0 none), and the kind
-     * of failover text (ZLX_FAILOVER_*).
-     */
-    stlInt32            mFailoverNoteCode;
-    stlInt32            mFailoverNoteKind;
+    /* what the statement's next calls report that other calls found out (zlsReports) */
+    zlsReports          mReports;
     /* one Fetch row status per cached row; in mCsRegionMem beside the blocks */
     stlInt8           * mCacheRowStatus;
     /* rows every Fetch of the result asks for: the row status array's size and the most the blocks grow to */

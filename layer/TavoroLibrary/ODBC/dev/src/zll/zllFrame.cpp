@@ -5,6 +5,7 @@
 #include <zllFrame.h>
 #include <zld.h>
 #include <zlc.h>
+#include <zlx.h>
 
 SQLRETURN zllFinish( SQLSMALLINT     aHandleType,
                      void          * aHandle,
@@ -14,18 +15,22 @@ SQLRETURN zllFinish( SQLSMALLINT     aHandleType,
 {
     zlsStmt * sStmt = ( aHandleType == SQL_HANDLE_STMT ) ? (zlsStmt *)aHandle : NULL;
 
+    /* what other calls found out for this statement (zlsReports): read here, and only here */
     if( sStmt != NULL )
     {
-        /* the failover's word on this statement was for the call that ran it, or has been given */
-        sStmt->mFailoverNoteCode = 0;
+        /* the state refused the call where a failover's word answers */
+        if( sStmt->mReports.mRefused == STL_TRUE )
+        {
+            zlxTakeFailoverNote( sStmt, aErrorStack );
+        }
 
-        /* a refused CloseCursor of this statement that another thread's call carried */
-        if( ( sStmt->mHeldWarnings != NULL ) &&
+        /* a refused CloseCursor of this statement that another call carried */
+        if( ( sStmt->mReports.mWarnings != NULL ) &&
             ( ( aReturn == SQL_SUCCESS ) || ( aReturn == SQL_SUCCESS_WITH_INFO ) || ( aReturn == SQL_ERROR ) ) )
         {
-            stlAppendErrors( aErrorStack, sStmt->mHeldWarnings );
-            stlFreeHeap( sStmt->mHeldWarnings );
-            sStmt->mHeldWarnings = NULL;
+            stlAppendErrors( aErrorStack, sStmt->mReports.mWarnings );
+            stlFreeHeap( sStmt->mReports.mWarnings );
+            sStmt->mReports.mWarnings = NULL;
         }
     }
 

@@ -172,6 +172,22 @@ inline stlRegionMem * zllHandleRegion( zlcDbc * aDbc ) { return &aDbc->mRegionMe
 inline stlRegionMem * zllHandleRegion( zlsStmt * aStmt ) { return &aStmt->mRegionMem; }
 inline stlRegionMem * zllHandleRegion( zldDesc * aDesc ) { return &aDesc->mStmt->mRegionMem; }
 
+/*
+ * A failover the call's own exchange ran is told by the call itself: what
+ * it noted for the call's statement is not kept for its next call.  What
+ * it noted for other statements waits for theirs.
+ */
+inline stlInt32 zllFailoverNoteOf( zlsStmt * aStmt ) { return aStmt->mReports.mFailoverCode; }
+template< typename tHandle > inline stlInt32 zllFailoverNoteOf( tHandle * ) { return 0; }
+inline void zllForgetOwnFailoverNote( zlsStmt * aStmt, stlInt32 aNoteBefore )
+{
+    if( aNoteBefore == 0 )
+    {
+        aStmt->mReports.mFailoverCode = 0;
+    }
+}
+template< typename tHandle > inline void zllForgetOwnFailoverNote( tHandle *, stlInt32 ) {}
+
 static_assert( SQL_HANDLE_ENV == ZLL_HANDLE_TYPE_ENV );
 static_assert( SQL_HANDLE_DBC == ZLL_HANDLE_TYPE_DBC );
 static_assert( SQL_HANDLE_STMT == ZLL_HANDLE_TYPE_STMT );
@@ -192,8 +208,10 @@ inline SQLRETURN zllFrameCall( void * aHandle, tBody && aBody )
     }
 
     zllApiLockGuard sLock( tLocked ? zllHandleDbc( sHandle ) : NULL );
+    stlInt32        sNoteBefore = zllFailoverNoteOf( sHandle );
 
     sReturn = aBody( sHandle, &sErrorStack );
+    zllForgetOwnFailoverNote( sHandle, sNoteBefore );
 
     return zllFinish( zllHandleTypeOf( sHandle ), sHandle, zllHandleDbc( sHandle ), sReturn, &sErrorStack );
 }

@@ -565,6 +565,12 @@ SQLRETURN SQL_API SQLRowCount( SQLHSTMT StatementHandle, SQLLEN * RowCount )
         }
 
         SQLRETURN sReturn = zllCheckStmtState( aStmt, ZLL_FUNC_ROW_COUNT, aErrorStack );
+        /* a failover another call ran since the execution took the state back, not the count: it is answered */
+        if( aStmt->mReports.mRefused == STL_TRUE )
+        {
+            aStmt->mReports.mRefused = STL_FALSE;
+            sReturn = SQL_SUCCESS;
+        }
         if( sReturn != SQL_SUCCESS )
         {
             return sReturn;

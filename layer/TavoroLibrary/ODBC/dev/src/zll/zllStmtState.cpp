@@ -201,10 +201,12 @@ SQLRETURN zllCheckStmtState( zlsStmt * aStmt, zllStmtFunc aFunc, stlErrorStack *
 {
     const zllStateAnswer * sAnswer = zllStmtStateAnswer( aFunc, aStmt->mStmtState );
 
-    /* a state another call's failover left the statement in: the failover says what became of it */
+    /* a state another call's failover left the statement in: the frame gives what the failover did to it */
+    aStmt->mReports.mRefused = STL_FALSE;
     if( ( sAnswer->mKind == ZLL_STATE_ERROR ) && ( sAnswer->mErrorCode == ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR ) &&
-        ( zlxTakeFailoverNote( aStmt, aErrorStack ) == STL_TRUE ) )
+        ( aStmt->mReports.mFailoverCode != 0 ) )
     {
+        aStmt->mReports.mRefused = STL_TRUE;
         return SQL_ERROR;
     }
 

@@ -87,6 +87,8 @@ stlStatus zlpPrepare( zlsStmt       * aStmt,
     zlsStmtInvariantGuard sInvariant( aStmt );
 
     *aWithInfo = STL_FALSE;
+    /* a new text: what a failover left of the old one's execution is no more */
+    zlsForgetFailover( aStmt );
 
     /* the callers have checked the state: S1 to S4 */
     if( aStmt->mStmtState == ZLS_STATE_S1 )

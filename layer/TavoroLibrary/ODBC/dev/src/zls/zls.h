@@ -56,6 +56,16 @@ private:
     const zlsStmt * mStmt;
 };
 
+/*
+ * The statement's reports (zlsReports): what other calls found out for
+ * its next calls.  A CloseCursor's refused records wait as warnings; a
+ * failover's word waits for the next call the state refuses, and is
+ * forgotten when the statement prepares, executes or closes again.
+ */
+void      zlsHoldWarnings( zlsStmt * aStmt, stlErrorStack * aRecords );
+void      zlsNoteFailover( zlsStmt * aStmt, stlInt32 aErrorCode, stlInt32 aKind );
+void      zlsForgetFailover( zlsStmt * aStmt );
+
 /* Whether any statement of the connection has an open cursor (states 5 to 7). */
 stlBool zlsHasOpenCursor( zlcDbc * aDbc );
 

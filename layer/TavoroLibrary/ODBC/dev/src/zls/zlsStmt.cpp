@@ -159,10 +159,10 @@ stlStatus zlsFree( zlsStmt * aStmt, stlBool aSkipServer, stlErrorStack * aErrorS
         aStmt->mRowSent = NULL;
         aStmt->mRowSentSize = 0;
     }
-    if( aStmt->mHeldWarnings != NULL )
+    if( aStmt->mReports.mWarnings != NULL )
     {
-        stlFreeHeap( aStmt->mHeldWarnings );
-        aStmt->mHeldWarnings = NULL;
+        stlFreeHeap( aStmt->mReports.mWarnings );
+        aStmt->mReports.mWarnings = NULL;
     }
 
     for( i = 0; i < STL_ARRAY_SIZE( gZlsDescTypes ); i++ )
@@ -199,6 +199,48 @@ stlBool zlsHasOpenCursor( zlcDbc * aDbc )
     return STL_FALSE;
 }
 
+void zlsHoldWarnings( zlsStmt * aStmt, stlErrorStack * aRecords )
+{
+    stlErrorStack  sIgnored;
+    stlErrorData * sData;
+    stlErrorData   sWarning;
+    stlInt16       sIterator = 0;
+
+    STL_INIT_ERROR_STACK( &sIgnored );
+    if( ( aStmt->mReports.mWarnings == NULL ) &&
+        ( stlAllocHeap( (void **)&aStmt->mReports.mWarnings, STL_SIZEOF( stlErrorStack ), &sIgnored )
+          == STL_SUCCESS ) )
+    {
+        STL_INIT_ERROR_STACK( aStmt->mReports.mWarnings );
+    }
+    /* without the room to keep them, they go untold: they never failed anything */
+    if( aStmt->mReports.mWarnings == NULL )
+    {
+        return;
+    }
+
+    for( sData = stlGetFirstErrorData( aRecords, &sIterator );
+         sData != NULL;
+         sData = stlGetNextErrorData( aRecords, &sIterator ) )
+    {
+        sWarning = *sData;
+        sWarning.mErrorLevel = STL_ERROR_LEVEL_WARNING;
+        stlPushErrorData( &sWarning, aStmt->mReports.mWarnings );
+    }
+}
+
+void zlsNoteFailover( zlsStmt * aStmt, stlInt32 aErrorCode, stlInt32 aKind )
+{
+    aStmt->mReports.mFailoverCode = aErrorCode;
+    aStmt->mReports.mFailoverKind = aKind;
+}
+
+void zlsForgetFailover( zlsStmt * aStmt )
+{
+    aStmt->mReports.mFailoverCode = 0;
+    aStmt->mReports.mRefused = STL_FALSE;
+}
+
 stlStatus zlsClear( zlsStmt * aStmt, SQLUSMALLINT aOption, stlErrorStack * aErrorStack )
 {
     zlcDbc        * sDbc = aStmt->mDbc;
@@ -209,6 +251,7 @@ stlStatus zlsClear( zlsStmt * aStmt, SQLUSMALLINT aOption, stlErrorStack * aErro
     switch( aOption )
     {
         case SQL_CLOSE:
+            zlsForgetFailover( aStmt );
             STL_TRY( zlrClose( aStmt, aErrorStack ) == STL_SUCCESS );
 
             if( aStmt->mStmtState == ZLS_STATE_S4 )

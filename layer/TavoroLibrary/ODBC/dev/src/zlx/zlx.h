@@ -39,13 +39,13 @@ void zlxPushFailoverError( zlcDbc        * aDbc,
                            stlErrorStack * aErrorStack );
 
 /*
- * A failover another call ran left aStmt below the state it was in
- * (aOldState): its next call that the state refuses gives what the
- * failover did to it instead of a bare sequence error.
+ * A failover left aStmt below the state it was in (aOldState): its next
+ * call that the state refuses gives what the failover did to it instead
+ * of a bare sequence error (the statement's reports keep it).
  */
 void    zlxNoteFailover( zlsStmt * aStmt, stlInt16 aOldState );
-/* Pushes the note of zlxNoteFailover, if any, and forgets it: STL_TRUE when there was one. */
-stlBool zlxTakeFailoverNote( zlsStmt * aStmt, stlErrorStack * aErrorStack );
+/* Pushes the note of zlxNoteFailover, which waits, and forgets it. */
+void    zlxTakeFailoverNote( zlsStmt * aStmt, stlErrorStack * aErrorStack );
 
 /* Whether the newest error of the stack has an SQLSTATE of class 40 (transaction rolled back). */
 stlBool zlxIsRollbackError( stlErrorStack * aErrorStack );

@@ -75,7 +75,7 @@ void zlxNoteFailover( zlsStmt * aStmt, stlInt16 aOldState )
 {
     zlcDbc * sDbc = aStmt->mDbc;
 
-    aStmt->mFailoverNoteCode = 0;
+    zlsForgetFailover( aStmt );
     if( ( aOldState < ZLS_STATE_S4 ) || ( aOldState > ZLS_STATE_S7 ) || ( aStmt->mStmtState == aOldState ) )
     {
         return;
@@ -83,33 +83,23 @@ void zlxNoteFailover( zlsStmt * aStmt, stlInt16 aOldState )
 
     if( sDbc->mTransactionPending == STL_TRUE )
     {
-        aStmt->mFailoverNoteCode = ZLE_ERRCODE_TRANSACTION_ROLLBACK;
-        aStmt->mFailoverNoteKind = ZLX_FAILOVER_ROLLED_BACK;
+        zlsNoteFailover( aStmt, ZLE_ERRCODE_TRANSACTION_ROLLBACK, ZLX_FAILOVER_ROLLED_BACK );
     }
     else if( aOldState >= ZLS_STATE_S5 )
     {
-        aStmt->mFailoverNoteCode = ZLE_ERRCODE_STATEMENT_COMPLETION_UNKNOWN;
-        aStmt->mFailoverNoteKind = ZLX_FAILOVER_REISSUE;
+        zlsNoteFailover( aStmt, ZLE_ERRCODE_STATEMENT_COMPLETION_UNKNOWN, ZLX_FAILOVER_REISSUE );
     }
     else
     {
-        aStmt->mFailoverNoteCode = ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR;
-        aStmt->mFailoverNoteKind = ZLX_FAILOVER_RECONNECTED;
+        zlsNoteFailover( aStmt, ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, ZLX_FAILOVER_RECONNECTED );
     }
 }
 
-stlBool zlxTakeFailoverNote( zlsStmt * aStmt, stlErrorStack * aErrorStack )
+void zlxTakeFailoverNote( zlsStmt * aStmt, stlErrorStack * aErrorStack )
 {
-    if( aStmt->mFailoverNoteCode == 0 )
-    {
-        return STL_FALSE;
-    }
-
     /* the connection's lost transaction is told by its own road: this only says what the statement lost */
-    zlxFailoverError( aStmt->mDbc, aStmt->mFailoverNoteCode, aStmt->mFailoverNoteKind, aErrorStack );
-    aStmt->mFailoverNoteCode = 0;
-
-    return STL_TRUE;
+    zlxFailoverError( aStmt->mDbc, aStmt->mReports.mFailoverCode, aStmt->mReports.mFailoverKind, aErrorStack );
+    zlsForgetFailover( aStmt );
 }
 
 static void zlxLastSqlState( stlErrorStack * aErrorStack, stlChar * aSqlState )
@@ -162,6 +152,7 @@ stlStatus zlxExecDirect( zlsStmt       * aStmt,
     zlsStmtInvariantGuard sInvariant( aStmt );
 
     *aWithInfo = STL_FALSE;
+    zlsForgetFailover( aStmt );
 
     aStmt->mDescribeNeeded = STL_TRUE;
     aStmt->mPrepared = STL_FALSE;
@@ -236,6 +227,7 @@ stlStatus zlxExecute( zlsStmt       * aStmt,
 
     zlsStmtInvariantGuard sInvariant( aStmt );
 
+    zlsForgetFailover( aStmt );
     zliUseParams( aStmt, aStmt->mParamCount );
 
     if( zlcxExecute( sDbc, aStmt, &sHasResultSet, aRowCount, &sWithInfo, aErrorStack ) != STL_SUCCESS )
