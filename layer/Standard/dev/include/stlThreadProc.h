@@ -100,6 +100,9 @@ void      stlCancelThread( stlThread * aThread, stlInt32 aStatus );
 stlStatus stlDetachThread( stlThreadHandle aHandle, stlErrorStack * aErrorStack );
 stlStatus stlThreadSelf( stlThread * aThread, stlErrorStack * aErrorStack );
 stlBool   stlIsEqualThread( const stlThread * aLeft, const stlThread * aRight );
+/* The calling thread's handle alone, with no system call: tells the threads of one process apart. */
+stlThreadHandle stlThreadSelfHandle();
+stlBool   stlIsEqualThreadHandle( stlThreadHandle aLeft, stlThreadHandle aRight );
 void      stlYieldThread();
 void      stlInitThreadOnce( stlThreadOnce * aOnce );
 stlStatus stlSetThreadOnce( stlThreadOnce * aOnce,

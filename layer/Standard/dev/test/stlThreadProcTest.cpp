@@ -418,6 +418,7 @@ struct ThreadArg
     stlThread *          mSeenThread = NULL;
     bool                 mSelfIsRecord = false;
     stlInt32             mSeenProcID = 0;
+    stlThreadHandle      mSelfHandle = {};
 };
 
 void * ThreadBody( stlThread * aThread, void * aArg )
@@ -431,6 +432,7 @@ void * ThreadBody( stlThread * aThread, void * aArg )
     (void)stlThreadSelf( &sSelf, &sErrorStack );
     sArg->mSelfIsRecord = ( stlIsEqualThread( &sSelf, aThread ) == STL_TRUE );
     sArg->mSeenProcID = aThread->mProcID;
+    sArg->mSelfHandle = stlThreadSelfHandle();
     sArg->mStarted = true;
 
     switch( sArg->mEnd )
@@ -512,6 +514,11 @@ TEST_F( ThreadTest, SelfDiffersBetweenThreads )
     ASSERT_EQ( stlCreateThread( &sOther, NULL, ThreadBody, &sArg, &mErrorStack ), STL_SUCCESS );
     ASSERT_EQ( stlJoinThread( &sOther, &sJoined, &mErrorStack ), STL_SUCCESS );
     EXPECT_FALSE( stlIsEqualThread( &sMain, &sOther ) );
+
+    /* the handle alone tells the threads of the process apart */
+    EXPECT_TRUE( stlIsEqualThreadHandle( stlThreadSelfHandle(), sMain.mHandle ) );
+    EXPECT_TRUE( stlIsEqualThreadHandle( sArg.mSelfHandle, sOther.mHandle ) );
+    EXPECT_FALSE( stlIsEqualThreadHandle( stlThreadSelfHandle(), sArg.mSelfHandle ) );
 
     /* same handle, another process id: not the same thread */
     sAgain.mProcID++;

@@ -164,6 +164,16 @@ stlBool stlIsEqualThread( const stlThread * aLeft, const stlThread * aRight )
     return stxIsEqualThread( aLeft, aRight );
 }
 
+stlThreadHandle stlThreadSelfHandle()
+{
+    return stxThreadSelfHandle();
+}
+
+stlBool stlIsEqualThreadHandle( stlThreadHandle aLeft, stlThreadHandle aRight )
+{
+    return stxIsEqualThreadHandle( aLeft, aRight );
+}
+
 void stlYieldThread()
 {
     stxYieldThread();

@@ -48,6 +48,8 @@ void      stxCancelThread( stlThread * aThread, stlInt32 aStatus );
 stlStatus stxDetachThread( stlThreadHandle aHandle, stlErrorStack * aErrorStack );
 void      stxThreadSelf( stlThread * aThread );
 stlBool   stxIsEqualThread( const stlThread * aLeft, const stlThread * aRight );
+stlThreadHandle stxThreadSelfHandle();
+stlBool   stxIsEqualThreadHandle( stlThreadHandle aLeft, stlThreadHandle aRight );
 void      stxYieldThread();
 void      stxInitThreadOnce( stlThreadOnce * aOnce );
 stlStatus stxSetThreadOnce( stlThreadOnce * aOnce,

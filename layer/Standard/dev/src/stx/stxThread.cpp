@@ -210,6 +210,16 @@ stlBool stxIsEqualThread( const stlThread * aLeft, const stlThread * aRight )
              ( aLeft->mProcID == aRight->mProcID ) ) ? STL_TRUE : STL_FALSE;
 }
 
+stlThreadHandle stxThreadSelfHandle()
+{
+    return pthread_self();
+}
+
+stlBool stxIsEqualThreadHandle( stlThreadHandle aLeft, stlThreadHandle aRight )
+{
+    return ( pthread_equal( aLeft, aRight ) != 0 ) ? STL_TRUE : STL_FALSE;
+}
+
 void stxYieldThread()
 {
     (void)sched_yield();

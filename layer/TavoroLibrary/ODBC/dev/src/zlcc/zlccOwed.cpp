@@ -205,7 +205,7 @@ static stlStatus zlccDefer( zlcDbc        * aDbc,
     sEntry = &sQueue->mEntries[sQueue->mCount - 1];
     sEntry->mStmtId = aStmtId;
     /* the identity of the thread is all the owner test needs: no process id, no system call */
-    sEntry->mOwner = pthread_self();
+    sEntry->mOwner = stlThreadSelfHandle();
     sQueue->mDeferred++;
 
     return STL_SUCCESS;
@@ -237,7 +237,8 @@ static void zlccReportRefusedClose( zlcDbc        * aDbc,
     stlErrorData   sWarning;
     stlInt16       sIterator = 0;
 
-    if( ( aCarrierReports == STL_TRUE ) && ( pthread_equal( pthread_self(), aEntry->mOwner ) != 0 ) )
+    if( ( aCarrierReports == STL_TRUE ) &&
+        ( stlIsEqualThreadHandle( stlThreadSelfHandle(), aEntry->mOwner ) == STL_TRUE ) )
     {
         for( sData = stlGetFirstErrorData( aAnswer, &sIterator );
              sData != NULL;
