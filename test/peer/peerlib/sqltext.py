@@ -99,6 +99,44 @@ def splitTopLevel(aText):
     return sItems
 
 
+_WITH_HEAD_RE = re.compile(r'\s*WITH(?:\s+RECURSIVE)?\b', re.I)
+_WITH_NAME_RE = re.compile(r'\s*(?:"[^"]*"|[^\W\d][\w$#]*)\s*', re.I)
+_AS_RE = re.compile(r'AS\s*', re.I)
+
+
+def statementProper(aSql):
+    """The text from the statement's own verb on: a leading WITH clause's definitions passed over
+    (WITH c AS (SELECT ...) INSERT ... is an INSERT). Comments become blanks; a clause that does not
+    read as one leaves the text as it is."""
+    sText = withoutComments(aSql or '')
+    sMatch = _WITH_HEAD_RE.match(sText)
+    if sMatch is None:
+        return sText
+    sAt = sMatch.end()
+    while True:
+        sName = _WITH_NAME_RE.match(sText, sAt)
+        if sName is None:
+            return sText
+        sAt = sName.end()
+        if sText.startswith('(', sAt):
+            sClose = matchParen(sText, sAt)
+            if sClose < 0:
+                return sText
+            sAt = sClose + 1
+            sAt += len(sText[sAt:]) - len(sText[sAt:].lstrip())
+        sAs = _AS_RE.match(sText, sAt)
+        if sAs is None or not sText.startswith('(', sAs.end()):
+            return sText
+        sClose = matchParen(sText, sAs.end())
+        if sClose < 0:
+            return sText
+        sAt = sClose + 1
+        sRest = sText[sAt:].lstrip()
+        if not sRest.startswith(','):
+            return sRest
+        sAt = len(sText) - len(sRest) + 1
+
+
 def firstWords(aSql, aCount=2):
     """The first words of the text outside comments, in capitals."""
     return [w.upper() for w in re.findall(r'[A-Za-z_]+', withoutComments(aSql))[:aCount]]

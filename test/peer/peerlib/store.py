@@ -310,7 +310,7 @@ UNKNOWN_FUNCTION = 29
 
 
 def functionCode(aSql):
-    sWords = firstWords(aSql)
+    sWords = firstWords(sqltext.statementProper(aSql))
     return FUNCTION_CODES.get(tuple(sWords[:2]), FUNCTION_CODES.get(tuple(sWords[:1]), UNKNOWN_FUNCTION))
 
 
@@ -632,7 +632,8 @@ class SqliteSession:
     def _writeCheck(self, aSql):
         """For an INSERT or UPDATE of a table with declared types: (table, the last rowid before
         an INSERT or None for every row, (name, column) of the typed columns); else None."""
-        sTable = sqltypes.writtenTable(aSql)
+        sProper = sqltext.statementProper(aSql)
+        sTable = sqltypes.writtenTable(sProper)
         if sTable is None:
             return None
         try:
@@ -640,7 +641,7 @@ class SqliteSession:
             sColumns = [(r[1], columnFromDecl(r[1], r[2])) for r in sInfo]
             sColumns = [(n, c) for n, c in sColumns if c is not None]
             sBefore = None
-            if sColumns and firstWords(aSql, 1) == ['INSERT']:
+            if sColumns and firstWords(sProper, 1) == ['INSERT']:
                 sBefore = self.mConn.execute('SELECT MAX(rowid) FROM %s' % sTable).fetchone()[0] or 0
         except sqlite3.Error:        # no such table, or one without rowids: the statement says
             return None
@@ -824,8 +825,11 @@ class SqliteSession:
                 self.mConn.execute('SAVEPOINT velpeer_rows')
             try:
                 for sRow in sRows:
+                    sChangesBefore = self.mConn.total_changes
                     sCursor = self.mConn.execute(aSql, sRow)
-                    sTotal += max(sCursor.rowcount, 0)
+                    # the module counts the rows of a text that opens with its verb only (not WITH ... INSERT)
+                    sTotal += sCursor.rowcount if sCursor.rowcount >= 0 else \
+                        self.mConn.total_changes - sChangesBefore
                 if sCheck is not None:
                     self._checkWritten(*sCheck)
             except (sqlite3.Error, StoreError):
@@ -899,7 +903,7 @@ def declarationOf(aColumn):
 
 
 def isQuery(aSql):
-    return firstWords(aSql, 1)[:1] in (['SELECT'], ['WITH'], ['VALUES'], ['PRAGMA'], ['EXPLAIN'])
+    return firstWords(sqltext.statementProper(aSql), 1)[:1] in (['SELECT'], ['VALUES'], ['PRAGMA'], ['EXPLAIN'])
 
 
 # ---------------------------------------------------------- scripted rules

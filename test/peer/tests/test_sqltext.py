@@ -35,6 +35,17 @@ class ScannerTest(unittest.TestCase):
         self.assertEqual(sqltext.splitTopLevel(sText), ["f(a, ')', \"(\" /* ) */, g(b, c))", ' d'])
         self.assertEqual(sqltext.splitTopLevel("a /* , */, 'b,c'"), ['a /* , */', " 'b,c'"])
 
+    def test_the_statement_proper_follows_a_with_clause(self):
+        for sSql, sWant in (
+                ('WITH c AS (SELECT 5 AS A) INSERT INTO T SELECT A FROM c', 'INSERT INTO T SELECT A FROM c'),
+                ("with recursive r(n) as (select ')' from t), \"s x\" as (select 2) select * from r",
+                 'select * from r'),
+                ('/* lead */ WITH c AS (SELECT 1) -- x\nDELETE FROM T', 'DELETE FROM T'),
+                ('SELECT 1 FROM DUAL', 'SELECT 1 FROM DUAL'),
+                ('WITH c AS (SELECT 1', 'WITH c AS (SELECT 1')):
+            with self.subTest(sql=sSql):
+                self.assertEqual(sqltext.statementProper(sSql).strip(), sWant)
+
     def test_host_variables_and_markers_outside_literals_and_comments(self):
         for sSql, sMarked, sNames in (
                 ("SELECT :a, ':b', ? /* :c ? */ FROM t WHERE x = :d INDICATOR :e -- :f",

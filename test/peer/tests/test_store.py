@@ -287,6 +287,17 @@ class TwoWritersDictionaryTest(TwoWritersTest):
     test_a_second_writer_fails_after_waiting_five_seconds = None
 
 
+class WithClauseTest(_StoreCase):
+    def test_a_change_led_by_a_with_clause_is_a_change(self):
+        self.mSession.execute('CREATE TABLE LEDGER (N INTEGER, R REAL)', [])
+        sReply = self.mSession.execute('WITH c AS (SELECT 5 AS N) INSERT INTO LEDGER (N) SELECT N FROM c', [])
+        self.assertEqual((sReply.mRowCount, sReply.mColumns), (1, None))
+        self.assertEqual(self.rows('SELECT N FROM LEDGER'), [[5]])
+        # its values are held to their columns' types as any INSERT's
+        self.assertEqual(self.error("WITH c AS (SELECT 'x' AS R) INSERT INTO LEDGER (R) SELECT R FROM c")[0], '22018')
+        self.assertEqual(self.rows('WITH c AS (SELECT 7 AS N) SELECT N FROM c'), [[7]])
+
+
 class PrepareTest(_StoreCase):
     def test_a_binary_literal_prepares(self):
         self.mSession.execute('CREATE TABLE HEXES (B VARBINARY(4))', [])
