@@ -217,7 +217,27 @@ protected:
                                     : "{\"raw\": \"" + Hex( Iconv( sLong, GetParam().mDbIconv, "UTF-8" ) ) + "\"}";
         return R"({"statements": [{"match": "SELECT PIECES", "columns": [)" + sColumns + "], \"rows\": [" + sRows +
                R"(]}, {"match": "SELECT LONG PIECES", "columns": [{"name": "L", "type": "LONG VARCHAR"}], "rows": [[)" +
-               sLongCell + "]]}]}";
+               sLongCell +
+               R"(]]}, {"match": "SELECT DAMAGED PIECES", "columns": [{"name": "L", "type": "LONG VARCHAR"}], "rows": [[)" +
+               "{\"raw\": \"" + Hex( DamagedText() ) + "\"}]]}]}";
+    }
+
+    /* The long text in the database's set with a byte no set takes (0xFF) between words now and then. */
+    std::string DamagedText()
+    {
+        std::string sText = Iconv( LongText( WholeRepertoire() ), GetParam().mDbIconv, "UTF-8" );
+        std::string sDamaged;
+        size_t      sBlanks = 0;
+
+        for( char sByte : sText )
+        {
+            sDamaged += sByte;
+            if( ( sByte == ' ' ) && ( ++sBlanks % 97 == 0 ) )
+            {
+                sDamaged += '\xFF';
+            }
+        }
+        return sDamaged;
     }
 
     /* Whether both sets hold every character of the long text (UHC holds no emoji). */
@@ -495,6 +515,70 @@ TEST_P( PieceTest, LongValueInPiecesOfMixedLengthsJoinsToTheText )
             sPosition += ReadPiece( 1, sCType, sLengths[sPieces++ % STL_ARRAY_SIZE( sLengths )], sText, sPosition );
         }
         EXPECT_EQ( SQLGetData( mStmt, 1, sCType, sBuffer, sizeof( sBuffer ), &sLength ), SQL_NO_DATA );
+        ASSERT_EQ( SQLCloseCursor( mStmt ), SQL_SUCCESS );
+    }
+}
+
+/*
+ * A damaged value (bytes its set does not take) read in pieces gives what
+ * one read of it whole gives: the same bytes joined, or the same error.
+ */
+TEST_P( PieceTest, DamagedValueInPiecesReadsAsItDoesWhole )
+{
+    const SQLLEN sLengths[] = { 4096, 1, 1000, 2, 3, 4097, 65536, 5, 255, 1024, 7, 40000, 8, 4095, 13 };
+
+    for( SQLSMALLINT sCType : { SQL_C_CHAR, SQL_C_WCHAR } )
+    {
+        SCOPED_TRACE( sCType );
+        std::vector<char> sWhole( 4 * 1024 * 1024 );
+        SQLLEN            sWholeLength = 0;
+        SQLRETURN         sWholeReturn;
+        std::string       sWholeState;
+        std::string       sJoined;
+        SQLRETURN         sReturn = SQL_SUCCESS_WITH_INFO;
+        std::string       sState;
+        size_t            sUnit = ( sCType == SQL_C_WCHAR ) ? 2 : 1;
+
+        ASSERT_EQ( ExecDirect( "SELECT DAMAGED PIECES" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        ASSERT_EQ( SQLFetch( mStmt ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        sWholeReturn = SQLGetData( mStmt, 1, sCType, sWhole.data(), (SQLLEN)sWhole.size(), &sWholeLength );
+        sWholeState = FirstSqlState( SQL_HANDLE_STMT, mStmt );
+        ASSERT_EQ( SQLCloseCursor( mStmt ), SQL_SUCCESS );
+
+        ASSERT_EQ( ExecDirect( "SELECT DAMAGED PIECES" ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        ASSERT_EQ( SQLFetch( mStmt ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        for( size_t sPiece = 0; ( sReturn == SQL_SUCCESS_WITH_INFO ) && ( sPiece < 100000 ); sPiece++ )
+        {
+            SQLLEN            sBufferLength = sLengths[sPiece % STL_ARRAY_SIZE( sLengths )];
+            std::vector<char> sBuffer( sBufferLength );
+            SQLLEN            sLength = 0;
+
+            sReturn = SQLGetData( mStmt, 1, sCType, sBuffer.data(), sBufferLength, &sLength );
+            sState = FirstSqlState( SQL_HANDLE_STMT, mStmt );
+            if( SQL_SUCCEEDED( sReturn ) )
+            {
+                size_t sRoom = ( (size_t)sBufferLength / sUnit - 1 ) * sUnit;
+                sJoined.append( sBuffer.data(), ( sLength == SQL_NO_TOTAL ) ? sRoom
+                                                                          : std::min( sRoom, (size_t)sLength ) );
+            }
+            if( ( sReturn == SQL_SUCCESS_WITH_INFO ) && ( sState != "01004" ) )
+            {
+                break;
+            }
+        }
+        if( SQL_SUCCEEDED( sWholeReturn ) )
+        {
+            EXPECT_EQ( sReturn, SQL_SUCCESS ) << sState;
+            EXPECT_EQ( sJoined.size(), (size_t)sWholeLength );
+            EXPECT_TRUE( sJoined == std::string( sWhole.data(), (size_t)sWholeLength ) );
+        }
+        else
+        {
+            /* the first piece measures the whole rest, as one read does: it meets the damage */
+            EXPECT_EQ( sReturn, sWholeReturn );
+            EXPECT_EQ( sState, sWholeState );
+            EXPECT_EQ( sJoined.size(), 0u );
+        }
         ASSERT_EQ( SQLCloseCursor( mStmt ), SQL_SUCCESS );
     }
 }
