@@ -508,6 +508,30 @@ struct RowLedger
         }
     }
 
+    /*
+     * A call that writes no row, every row refused by its conversion (22018) before anything ran; cut, it
+     * may be the call told that the transaction is gone, or that its own outcome is unknown.
+     */
+    void Refused( const char * aCall, SQLRETURN aResult, const std::string & aSqlState, bool aLinkLost )
+    {
+        if( ( aResult == SQL_ERROR ) && ( aSqlState == "22018" ) )
+        {
+            return;
+        }
+        if( ( aResult == SQL_ERROR ) && ( aSqlState == "40003" ) )
+        {
+            mUnknown.insert( mPending.begin(), mPending.end() );
+            mPending.clear();
+            return;
+        }
+        if( ( aResult == SQL_SUCCESS ) || ( aResult == SQL_SUCCESS_WITH_INFO ) )
+        {
+            mProblems += std::string( aCall ) + " ran though every row was refused; ";
+            return;
+        }
+        Query( aResult, aSqlState, aLinkLost );
+    }
+
     void Commit( SQLRETURN aResult, const std::string & aSqlState, bool aLinkLost )
     {
         if( ( aResult == SQL_SUCCESS ) || ( aResult == SQL_SUCCESS_WITH_INFO ) )
@@ -653,7 +677,61 @@ void ArrayThenRow( SQLHDBC aDbc, const std::string & aTable, RowLedger & aLedger
     SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
 }
 
+/* aRow by an INSERT led by a WITH clause: a change, which a failover must never run again. */
+void WithInsertInto( RowLedger & aLedger, const char * aCall, SQLHSTMT aStmt, const std::string & aTable,
+                     SQLINTEGER aRow, bool aLinkLost )
+{
+    if( aStmt == SQL_NULL_HSTMT )
+    {
+        return;
+    }
+    std::string sSql = "WITH c AS (SELECT " + std::to_string( aRow ) + " AS A) INSERT INTO " + aTable +
+                       " SELECT A FROM c";
+    SQLRETURN   sResult = SQLExecDirect( aStmt, (SQLCHAR *)sSql.c_str(), SQL_NTS );
+
+    aLedger.Insert( aCall, sResult, FirstSqlState( SQL_HANDLE_STMT, aStmt ), aRow, aLinkLost );
+}
+
 const QueuedShape gQueuedShapes[] = {
+    /* WITH-led INSERTs, the first carrying a close, and a query led by a comment between them */
+    { "WITH-led changes beside a comment-led query", 2,
+      []( SQLHDBC aDbc, const std::string & aTable, RowLedger & aLedger, bool aLinkLost ) {
+          SQLHSTMT sCursor = OpenCursor( aDbc, aLedger, aLinkLost );
+          SQLHSTMT sStmt = NewStatement( aDbc, aLinkLost );
+          SQLCloseCursor( sCursor );
+          WithInsertInto( aLedger, "WITH-led INSERT carrying a close", sStmt, aTable, 1, aLinkLost );
+          if( sCursor != SQL_NULL_HSTMT )
+          {
+              SQLRETURN sResult = SQLExecDirect( sCursor, (SQLCHAR *)"/* lead */ SELECT 'c' AS X", SQL_NTS );
+              aLedger.Query( sResult, FirstSqlState( SQL_HANDLE_STMT, sCursor ), aLinkLost );
+              SQLCloseCursor( sCursor );
+          }
+          WithInsertInto( aLedger, "WITH-led INSERT after the query", sStmt, aTable, 2, aLinkLost );
+          CommitOf( aLedger, aDbc, aLinkLost );
+          SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+          SQLFreeHandle( SQL_HANDLE_STMT, sCursor );
+      } },
+    /* a parameter array whose every row its conversion refuses (no commit may close it), then a row */
+    { "array refused by its conversions", 1,
+      []( SQLHDBC aDbc, const std::string & aTable, RowLedger & aLedger, bool aLinkLost ) {
+          SQLCHAR     sTexts[2][4] = { "x", "y" };
+          SQLLEN      sLengths[2] = { SQL_NTS, SQL_NTS };
+          std::string sSql = "INSERT INTO " + aTable + " VALUES (?)";
+          SQLHSTMT    sStmt = NewStatement( aDbc, aLinkLost );
+          if( sStmt == SQL_NULL_HSTMT )
+          {
+              return;
+          }
+          SQLSetStmtAttr( sStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)2, 0 );
+          SQLBindParameter( sStmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_INTEGER, 0, 0, sTexts, 4, sLengths );
+          SQLRETURN sResult = SQLExecDirect( sStmt, (SQLCHAR *)sSql.c_str(), SQL_NTS );
+          aLedger.Refused( "refused array", sResult, FirstSqlState( SQL_HANDLE_STMT, sStmt ), aLinkLost );
+          SQLFreeStmt( sStmt, SQL_RESET_PARAMS );
+          SQLSetStmtAttr( sStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)1, 0 );
+          InsertInto( aLedger, "INSERT carrying the reset", sStmt, aTable, 1, aLinkLost );
+          CommitOf( aLedger, aDbc, aLinkLost );
+          SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+      } },
     /* a cursor closed on one statement, its close carried by an INSERT on another */
     { "close carried by an INSERT", 2,
       []( SQLHDBC aDbc, const std::string & aTable, RowLedger & aLedger, bool aLinkLost ) {
