@@ -200,7 +200,30 @@ def out(*x):
 
 class CDateTimeToSqlTest : public zlvtest::TypedCToSqlFixture
 {
+protected:
+    /* A text member with aRoom octets of room and precision, in a session at UTC. */
+    zlvtest::Call RunText( zlvCToSqlFunc aFunc, AnyDateTime * aSource, dtlDataType aType, SQLLEN aRoom )
+    {
+        Statement()->mDbc->mGmtOffset = 0;
+        mIpd.mOctetLength = aRoom;
+        mIpd.mLength = aRoom;
+        mIpd.mPrecision = 6;
+        return RunAs( aFunc, aSource, aType );
+    }
 };
+
+/*
+ * The rooms a text target is tried with: the room the text needs, one
+ * short of it, and plenty (LONG VARCHAR has no room to check).
+ */
+std::vector<SQLLEN> RoomsToTry( dtlDataType aType, SQLLEN aNeeded )
+{
+    if( aType == DTL_TYPE_LONGVARCHAR )
+    {
+        return { 64 };
+    }
+    return { aNeeded, aNeeded - 1, 64 };
+}
 
 TEST_F( CDateTimeToSqlTest, TableOfCasesAgainstPythonDatetime )
 {
@@ -326,19 +349,9 @@ TEST_F( CDateTimeToSqlTest, YearsOfEveryWidthAsTextAgainstPython )
             for( int t = 0; t < 3; t++ )
             {
                 SCOPED_TRACE( ::testing::Message() << sFamily.mName << ", year " << sYear << ", target " << t );
-                /* the room the text needs, one short of it (CHAR and VARCHAR only), and plenty */
-                for( SQLLEN sRoom : { sLimit, sLimit - 1, (SQLLEN)64 } )
+                for( SQLLEN sRoom : RoomsToTry( gTextTypes[t], sLimit ) )
                 {
-                    if( ( t == 2 ) && ( sRoom != 64 ) )
-                    {
-                        continue;
-                    }
-                    Statement()->mDbc->mGmtOffset = 0;
-                    mIpd.mOctetLength = sRoom;
-                    mIpd.mLength = sRoom;
-                    mIpd.mPrecision = 6;
-
-                    zlvtest::Call sCall = RunAs( sFamily.mFuncs[t], &sSource, gTextTypes[t] );
+                    zlvtest::Call sCall = RunText( sFamily.mFuncs[t], &sSource, gTextTypes[t], sRoom );
                     const char *  sState = !sValid ? "22008" : ( sRoom < sLimit ) ? "22001" : "";
                     EXPECT_EQ( sCall.mState, sState ) << "room " << sRoom;
                     if( sState[0] == '\0' )
@@ -453,20 +466,11 @@ def text(date, f, zh, zm):
                     sOutgrown += ( sValid && !sFits ) ? 1 : 0;
                     for( int t = 0; t < 3; t++ )
                     {
-                        for( SQLLEN sRoom : { sLimit, sLimit - 1, (SQLLEN)64 } )
+                        for( SQLLEN sRoom : RoomsToTry( gTextTypes[t], sLimit ) )
                         {
-                            if( ( t == 2 ) && ( sRoom != 64 ) )
-                            {
-                                continue;
-                            }
-                            Statement()->mDbc->mGmtOffset = 0;
-                            mIpd.mOctetLength = sRoom;
-                            mIpd.mLength = sRoom;
-                            mIpd.mPrecision = 6;
-
-                            zlvtest::Call sCall = RunAs( sFamily.mFuncs[t], &sSource, gTextTypes[t] );
+                            zlvtest::Call sCall = RunText( sFamily.mFuncs[t], &sSource, gTextTypes[t], sRoom );
                             const char *  sState = !sValid ? "22008"
-                                                 : ( ( t != 2 ) && ( sRoom < sLimit ) ) ? "22001"
+                                                 : ( sRoom < sLimit ) ? "22001"
                                                  : !sFits ? "22008" : "";
                             ASSERT_EQ( sCall.mState, sState )
                                 << sFamily.mName << ", fraction " << sFraction << ", zone " << sZoneHour << " "
