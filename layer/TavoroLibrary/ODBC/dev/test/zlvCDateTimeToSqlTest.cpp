@@ -138,10 +138,18 @@ const Case gCases[] =
       "stamp(2024,2,28,18,30,0,0), -19800", NULL },
     { "zone hour 15 is refused as a TIME WITH TIME ZONE", zlvCTimeTzToSqlTimeTz, DTL_TYPE_TIME_WITH_TIME_ZONE,
       TMTZ( 12, 0, 0, 0, 15, 0 ), 0, 64, "22008", NULL, NULL },
-    { "zone hour 15 is refused as text too", zlvCTimeTzToSqlChar, DTL_TYPE_CHAR,
-      TMTZ( 12, 0, 0, 0, 15, 0 ), 0, 64, "22008", NULL, NULL },
-    { "a fraction of a second or more is refused as text", zlvCTimeTzToSqlVarChar, DTL_TYPE_VARCHAR,
-      TMTZ( 12, 0, 0, 1000000000, 9, 0 ), 0, 64, "22008", NULL, NULL },
+    { "zone hour 15 is written unchanged as text", zlvCTimeTzToSqlChar, DTL_TYPE_CHAR,
+      TMTZ( 12, 0, 0, 0, 15, 0 ), 0, 64, "", NULL, "12:00:00 +15:00" },
+    { "a fraction of a second or more is written unchanged as text", zlvCTimeTzToSqlVarChar, DTL_TYPE_VARCHAR,
+      TMTZ( 12, 0, 0, 1000000000, 9, 0 ), 0, 64, "", NULL, "12:00:00.1000000000 +09:00" },
+    { "a negative zone hour writes its minute positive", zlvCTimeTzToSqlVarChar, DTL_TYPE_VARCHAR,
+      TMTZ( 12, 0, 0, 0, -5, 30 ), 0, 17, "", NULL, "12:00:00 -05:30" },
+    { "zone hour -128 fits the zoned time's room", zlvCTimeTzToSqlChar, DTL_TYPE_CHAR,
+      TMTZ( 12, 0, 0, 0, -128, 0 ), 0, 17, "", NULL, "12:00:00 -128:00" },
+    { "zone hour -128 with ten fraction digits outgrows it", zlvCTimeTzToSqlLongVarChar, DTL_TYPE_LONGVARCHAR,
+      TMTZ( 12, 0, 0, 4294967295U, -128, 0 ), 0, 64, "22008", NULL, NULL },
+    { "an hour of 24 is no time as text", zlvCTimeTzToSqlVarChar, DTL_TYPE_VARCHAR,
+      TMTZ( 24, 0, 0, 0, 9, 0 ), 0, 64, "22008", NULL, NULL },
     { "a zoned time as text needs its table room", zlvCTimeTzToSqlVarChar, DTL_TYPE_VARCHAR,
       TMTZ( 12, 0, 0, 0, 9, 0 ), 0, 16, "22001", NULL, NULL },
     { "a zoned time as text fits its table room", zlvCTimeTzToSqlVarChar, DTL_TYPE_VARCHAR,
@@ -167,6 +175,10 @@ const Case gCases[] =
       "today(-12600,10,11,12,-12600), 12600", NULL },
     { "a TIME as text", zlvCTimeToSqlLongVarChar, DTL_TYPE_LONGVARCHAR,
       TM( 7, 8, 9 ), 0, 64, "", NULL, "07:08:09" },
+    { "a TIME needs eight octets", zlvCTimeToSqlChar, DTL_TYPE_CHAR,
+      TM( 7, 8, 9 ), 0, 7, "22001", NULL, NULL },
+    { "eight octets hold a TIME", zlvCTimeToSqlVarChar, DTL_TYPE_VARCHAR,
+      TM( 7, 8, 9 ), 0, 8, "", NULL, "07:08:09" },
     { "a timestamp's time of day with its zone", zlvCTimestampToSqlTimeTz, DTL_TYPE_TIME_WITH_TIME_ZONE,
       TS( 2024, 6, 1, 12, 0, 0, 2000 ), PLUS_0530, 64, "", "clock(6,30,0,2), -19800", NULL },
 };
@@ -188,7 +200,30 @@ def out(*x):
 
 class CDateTimeToSqlTest : public zlvtest::TypedCToSqlFixture
 {
+protected:
+    /* A text member with aRoom octets of room and precision, in a session at UTC. */
+    zlvtest::Call RunText( zlvCToSqlFunc aFunc, AnyDateTime * aSource, dtlDataType aType, SQLLEN aRoom )
+    {
+        Statement()->mDbc->mGmtOffset = 0;
+        mIpd.mOctetLength = aRoom;
+        mIpd.mLength = aRoom;
+        mIpd.mPrecision = 6;
+        return RunAs( aFunc, aSource, aType );
+    }
 };
+
+/*
+ * The rooms a text target is tried with: the room the text needs, one
+ * short of it, and plenty (LONG VARCHAR has no room to check).
+ */
+std::vector<SQLLEN> RoomsToTry( dtlDataType aType, SQLLEN aNeeded )
+{
+    if( aType == DTL_TYPE_LONGVARCHAR )
+    {
+        return { 64 };
+    }
+    return { aNeeded, aNeeded - 1, 64 };
+}
 
 TEST_F( CDateTimeToSqlTest, TableOfCasesAgainstPythonDatetime )
 {
@@ -244,8 +279,9 @@ TEST_F( CDateTimeToSqlTest, TableOfCasesAgainstPythonDatetime )
  * Years beyond four characters as text: the DATE, TIMESTAMP and zoned
  * TIMESTAMP structures into the three character targets, with and without
  * a fraction.  The text is Python's printf form of the fields ("%04d"
- * gives a year before -999 a sign and four digits); the room CHAR and
- * VARCHAR need grows by what the year takes beyond four characters, and a
+ * gives a year before -999 a sign and four digits).  CHAR and VARCHAR need
+ * the family's room, or the text's length where that is longer: DATE and
+ * TIMESTAMP grow with the year, the zoned timestamp's room holds it.  A
  * year outside -4714..9999 (31 December) is no date.
  */
 struct TextFamily
@@ -254,7 +290,7 @@ struct TextFamily
     SQLSMALLINT     mCType;
     zlvCToSqlFunc   mFuncs[3];   /* CHAR, VARCHAR, LONG VARCHAR */
     stlUInt32       mFraction;
-    SQLLEN          mLimit;      /* the room of a four-character year */
+    SQLLEN          mLimit;      /* the family's room, fixed for a four-character year */
     const char    * mForm;       /* Python's printf form of y, and of f when there is a fraction */
 };
 
@@ -289,8 +325,10 @@ TEST_F( CDateTimeToSqlTest, YearsOfEveryWidthAsTextAgainstPython )
     {
         for( stlInt32 sYear : gTextYears )
         {
-            sScript += "y, f = " + std::to_string( sYear ) + ", " + std::to_string( sFamily.mFraction ) + "\n";
-            sScript += std::string( "out(" ) + sFamily.mForm + ", len('%04d' % y) - 4, -4714 <= y <= 9999)\n";
+            sScript += "y, f, L = " + std::to_string( sYear ) + ", " + std::to_string( sFamily.mFraction ) + ", " +
+                       std::to_string( sFamily.mLimit ) + "\n";
+            sScript += std::string( "t = " ) + sFamily.mForm + "\n";
+            sScript += "out(t, max(L, len(t)), -4714 <= y <= 9999)\n";
         }
     }
     auto sRows = SplitRows( RunPython( sScript, true ) );
@@ -303,7 +341,7 @@ TEST_F( CDateTimeToSqlTest, YearsOfEveryWidthAsTextAgainstPython )
         {
             const std::vector<std::string> & sExpected = sRows[sRow++];
             ASSERT_EQ( sExpected.size(), 3u );
-            SQLLEN      sLimit = sFamily.mLimit + std::stoi( sExpected[1] );
+            SQLLEN      sLimit = std::stoi( sExpected[1] );
             bool        sValid = ( sExpected[2] == "True" );
             Source      sFields = { sFamily.mCType, sYear, 12, 31, 23, 59, 58, sFamily.mFraction, -5, -30 };
             AnyDateTime sSource = Make( sFields );
@@ -311,19 +349,9 @@ TEST_F( CDateTimeToSqlTest, YearsOfEveryWidthAsTextAgainstPython )
             for( int t = 0; t < 3; t++ )
             {
                 SCOPED_TRACE( ::testing::Message() << sFamily.mName << ", year " << sYear << ", target " << t );
-                /* the room the text needs, one short of it (CHAR and VARCHAR only), and plenty */
-                for( SQLLEN sRoom : { sLimit, sLimit - 1, (SQLLEN)64 } )
+                for( SQLLEN sRoom : RoomsToTry( gTextTypes[t], sLimit ) )
                 {
-                    if( ( t == 2 ) && ( sRoom != 64 ) )
-                    {
-                        continue;
-                    }
-                    Statement()->mDbc->mGmtOffset = 0;
-                    mIpd.mOctetLength = sRoom;
-                    mIpd.mLength = sRoom;
-                    mIpd.mPrecision = 6;
-
-                    zlvtest::Call sCall = RunAs( sFamily.mFuncs[t], &sSource, gTextTypes[t] );
+                    zlvtest::Call sCall = RunText( sFamily.mFuncs[t], &sSource, gTextTypes[t], sRoom );
                     const char *  sState = !sValid ? "22008" : ( sRoom < sLimit ) ? "22001" : "";
                     EXPECT_EQ( sCall.mState, sState ) << "room " << sRoom;
                     if( sState[0] == '\0' )
@@ -335,6 +363,133 @@ TEST_F( CDateTimeToSqlTest, YearsOfEveryWidthAsTextAgainstPython )
             }
         }
     }
+}
+
+
+/*
+ * Zoned structures as text whatever they hold: every zone hour, zone
+ * minute and fraction at the limits of its type, in the zoned TIME and
+ * TIMESTAMP structures, into the three character targets.  Neither the
+ * zone nor a zoned time's fraction is checked; the text is Python's
+ * printf form of the fields, with the minus form for a negative hour (or
+ * an hour of 0 and a negative minute) writing both positive.  It is
+ * written when it fits the family's room (17 or 26 for a time, 28 or 37 for
+ * a timestamp, without and with a fraction), CHAR and VARCHAR with less
+ * room are refused with 22001, and a text longer than the room with 22008.
+ * A zoned timestamp's fraction of a second or more is no timestamp.
+ */
+struct ZonedFamily
+{
+    const char    * mName;
+    SQLSMALLINT     mCType;
+    zlvCToSqlFunc   mFuncs[3];   /* CHAR, VARCHAR, LONG VARCHAR */
+    stlInt32        mYear;
+    SQLLEN          mRoom[2];    /* without and with a fraction */
+    const char    * mDate;       /* Python's printf form of the date, y */
+    const char    * mValid;      /* Python's test of the fields, f */
+};
+
+const ZonedFamily gZonedFamilies[] =
+{
+    { "TIME WITH TIME ZONE", SQL_C_TIME_TZ,
+      { zlvCTimeTzToSqlChar, zlvCTimeTzToSqlVarChar, zlvCTimeTzToSqlLongVarChar }, 0, { 17, 26 }, "''", "True" },
+    { "TIMESTAMP WITH TIME ZONE", SQL_C_TIMESTAMP_TZ,
+      { zlvCTimestampTzToSqlChar, zlvCTimestampTzToSqlVarChar, zlvCTimestampTzToSqlLongVarChar },
+      2024, { 28, 37 }, "'%04d-12-31 ' % y", "f // 1000 < 1000000" },
+    { "TIMESTAMP WITH TIME ZONE in year -1000", SQL_C_TIMESTAMP_TZ,
+      { zlvCTimestampTzToSqlChar, zlvCTimestampTzToSqlVarChar, zlvCTimestampTzToSqlLongVarChar },
+      -1000, { 28, 37 }, "'%04d-12-31 ' % y", "f // 1000 < 1000000" },
+};
+
+const stlInt32  gZoneHours[] = { -32768, -32767, -129, -128, -100, -99, -15, -14, -1, 0, 1, 14, 15, 99, 100,
+                                 32767 };
+const stlInt32  gZoneMinutes[] = { -32768, -100, -99, -60, -30, -10, -9, -1, 0, 1, 9, 30, 59, 99, 100, 32767 };
+const stlUInt32 gFractions[] = { 0, 1, 999999999, 1000000000, 4294967295U };
+
+TEST_F( CDateTimeToSqlTest, ZonedStructuresHoldingAnyZoneAndFractionAsTextAgainstPython )
+{
+    std::string sScript = R"PY(
+def out(*x):
+    print('|'.join(str(v) for v in x))
+def zone(zh, zm):
+    if zh < 0:
+        return '-%02d:%02d' % (-zh, abs(zm))
+    if zh == 0 and zm < 0:
+        return '-%02d:%02d' % (zh, -zm)
+    return '+%02d:%02d' % (zh, zm)
+def text(date, f, zh, zm):
+    return date + '23:59:58' + ('.%09u' % f if f != 0 else '') + ' ' + zone(zh, zm)
+)PY";
+
+    for( const ZonedFamily & sFamily : gZonedFamilies )
+    {
+        for( stlUInt32 sFraction : gFractions )
+        {
+            sScript += "y, f = " + std::to_string( sFamily.mYear ) + ", " + std::to_string( sFraction ) + "\n";
+            sScript += std::string( "d, v = " ) + sFamily.mDate + ", " + sFamily.mValid + "\n";
+            for( stlInt32 sZoneHour : gZoneHours )
+            {
+                for( stlInt32 sZoneMinute : gZoneMinutes )
+                {
+                    sScript += "out(text(d, f, " + std::to_string( sZoneHour ) + ", " +
+                               std::to_string( sZoneMinute ) + "), v)\n";
+                }
+            }
+        }
+    }
+    auto sRows = SplitRows( RunPython( sScript, true ) );
+    ASSERT_EQ( sRows.size(), STL_ARRAY_SIZE( gZonedFamilies ) * STL_ARRAY_SIZE( gFractions ) *
+                             STL_ARRAY_SIZE( gZoneHours ) * STL_ARRAY_SIZE( gZoneMinutes ) );
+
+    size_t sRow = 0;
+    size_t sWritten = 0;
+    size_t sOutgrown = 0;
+    for( const ZonedFamily & sFamily : gZonedFamilies )
+    {
+        for( stlUInt32 sFraction : gFractions )
+        {
+            SQLLEN sLimit = sFamily.mRoom[( sFraction != 0 ) ? 1 : 0];
+
+            for( stlInt32 sZoneHour : gZoneHours )
+            {
+                for( stlInt32 sZoneMinute : gZoneMinutes )
+                {
+                    const std::vector<std::string> & sExpected = sRows[sRow++];
+                    ASSERT_EQ( sExpected.size(), 2u );
+                    bool        sValid = ( sExpected[1] == "True" );
+                    bool        sFits = ( (SQLLEN)sExpected[0].size() <= sLimit );
+                    Source      sFields = { sFamily.mCType, sFamily.mYear, 12, 31, 23, 59, 58, sFraction,
+                                            sZoneHour, sZoneMinute };
+                    AnyDateTime sSource = Make( sFields );
+
+                    sWritten += ( sValid && sFits ) ? 1 : 0;
+                    sOutgrown += ( sValid && !sFits ) ? 1 : 0;
+                    for( int t = 0; t < 3; t++ )
+                    {
+                        for( SQLLEN sRoom : RoomsToTry( gTextTypes[t], sLimit ) )
+                        {
+                            zlvtest::Call sCall = RunText( sFamily.mFuncs[t], &sSource, gTextTypes[t], sRoom );
+                            const char *  sState = !sValid ? "22008"
+                                                 : ( sRoom < sLimit ) ? "22001"
+                                                 : !sFits ? "22008" : "";
+                            ASSERT_EQ( sCall.mState, sState )
+                                << sFamily.mName << ", fraction " << sFraction << ", zone " << sZoneHour << " "
+                                << sZoneMinute << ", target " << t << ", room " << sRoom << ": " << sExpected[0];
+                            if( sState[0] == '\0' )
+                            {
+                                ASSERT_EQ( sCall.mStatus, STL_SUCCESS );
+                                ASSERT_EQ( Bytes(), sExpected[0] )
+                                    << sFamily.mName << ", target " << t << ", room " << sRoom;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    /* both ends of the rule are reached: unchecked zones written, and texts too long for their room */
+    EXPECT_GT( sWritten, 0u );
+    EXPECT_GT( sOutgrown, 0u );
 }
 
 } // namespace

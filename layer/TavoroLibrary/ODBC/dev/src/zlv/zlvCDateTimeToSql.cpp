@@ -7,8 +7,9 @@
  * in the session's time zone, so that a time sent as a timestamp with the
  * session zone attached names the day the session sees.
  *
- * Text targets get the structure's own fields; a zoned structure's zone
- * and fraction are checked first, and no text is ever longer than its form.
+ * Text targets get the structure's own fields as written: a zoned
+ * structure's zone, and a zoned time's fraction, are not checked, but no
+ * text is ever longer than the room of its form.
  */
 #include <zlDef.h>
 #include <zlvConvert.h>
@@ -40,8 +41,8 @@ typedef struct zlvDateTimeFields
 #define ZLV_NANOS_PER_SECOND  1000000000U
 
 /*
- * The longest text form (a zoned timestamp with its fraction) with the
- * widest year a structure holds ("-32768", two characters over the form's four).
+ * The widest room a text may fill: a zoned timestamp with its fraction and
+ * the widest year a structure holds ("-32768", two characters over the form's four).
  */
 #define ZLV_DATETIME_TEXT_MAX  38
 
@@ -175,7 +176,7 @@ static void zlvSetToday( zlsStmt * aStmt, zlvDateTimeFields * aFields )
  * Text
  */
 
-/* The text form's length for the source and fraction: the Char and VarChar room it needs. */
+/* The Char and VarChar room of the source's text with a year of four characters. */
 static stlInt64 zlvGetTextLimit( zlvDateTimeSource aSource, stlBool aWithFraction )
 {
     switch( aSource )
@@ -193,7 +194,7 @@ static stlInt64 zlvGetTextLimit( zlvDateTimeSource aSource, stlBool aWithFractio
     }
 }
 
-/* The longest text each form gives with fields in their ranges. */
+/* The length of each form's text with its fields in their ranges. */
 static stlInt64 zlvGetTextForm( zlvDateTimeSource aSource, stlBool aWithFraction )
 {
     switch( aSource )
@@ -227,8 +228,24 @@ static stlInt64 zlvGetYearWidening( zlvDateTimeSource aSource, const zlvDateTime
 }
 
 /*
+ * The room the fields' text may fill and Char and VarChar must offer: the
+ * source's limit, or the form grown by the year where the limit is too
+ * small for it.  The zoned forms have room to spare, which also holds an
+ * unchecked zone hour of three characters or a fraction of ten digits.
+ */
+static stlInt64 zlvGetTextRoom( zlvDateTimeSource aSource, const zlvDateTimeFields * aFields )
+{
+    stlBool sWithFraction = ( aFields->mFraction != 0 ) ? STL_TRUE : STL_FALSE;
+
+    return STL_MAX( zlvGetTextLimit( aSource, sWithFraction ),
+                    zlvGetTextForm( aSource, sWithFraction ) + zlvGetYearWidening( aSource, aFields ) );
+}
+
+/*
  * The text of the fields; the zone sign follows the hour, or the minute
- * when the hour is 0.  Fails when the text would be longer than its form.
+ * when the hour is 0.  The minus form writes hour and minute positive, the
+ * plus form writes the minute as it is.  Fails when the text would be
+ * longer than its room.
  */
 static stlBool zlvFormatDateTime( zlvDateTimeSource         aSource,
                                   const zlvDateTimeFields * aFields,
@@ -248,7 +265,7 @@ static stlBool zlvFormatDateTime( zlvDateTimeSource         aSource,
     {
         sSign = '-';
         sZoneHour = -sZoneHour;
-        sZoneMinute = -sZoneMinute;
+        sZoneMinute = ( sZoneMinute < 0 ) ? -sZoneMinute : sZoneMinute;
     }
     stlSnprintf( sZone, STL_SIZEOF( sZone ), " %c%02d:%02d", sSign, sZoneHour, sZoneMinute );
 
@@ -287,8 +304,7 @@ static stlBool zlvFormatDateTime( zlvDateTimeSource         aSource,
             break;
     }
 
-    if( ( sLength < 0 ) ||
-        ( sLength > zlvGetTextForm( aSource, sWithFraction ) + zlvGetYearWidening( aSource, aFields ) ) )
+    if( ( sLength < 0 ) || ( sLength > zlvGetTextRoom( aSource, aFields ) ) )
     {
         return STL_FALSE;
     }
@@ -323,12 +339,12 @@ static stlStatus zlvDateTimeToText( zlsStmt                 * aStmt,
             sValid = zlvIsValidTimestamp( aFields );
             break;
         case ZLV_DT_TIME_TZ:
-            sValid = ( ( zlvIsValidZone( aFields ) == STL_TRUE ) &&
-                       ( zlvIsValidTime( aFields ) == STL_TRUE ) ) ? STL_TRUE : STL_FALSE;
+            /* the zone and the fraction are written as they are */
+            sValid = dtlIsValidateTime( aFields->mHour, aFields->mMinute, aFields->mSecond );
             break;
         default:
-            sValid = ( ( zlvIsValidZone( aFields ) == STL_TRUE ) &&
-                       ( zlvIsValidTimestamp( aFields ) == STL_TRUE ) ) ? STL_TRUE : STL_FALSE;
+            /* the zone is written as it is */
+            sValid = zlvIsValidTimestamp( aFields );
             break;
     }
     if( sValid == STL_FALSE )
@@ -336,9 +352,7 @@ static stlStatus zlvDateTimeToText( zlsStmt                 * aStmt,
         return zlvPushDatetimeOverflow( aErrorStack );
     }
 
-    if( ( aSqlType != SQL_LONGVARCHAR ) &&
-        ( aIpdRec->mOctetLength < zlvGetTextLimit( aSource, ( aFields->mFraction != 0 ) ? STL_TRUE : STL_FALSE ) +
-                                  zlvGetYearWidening( aSource, aFields ) ) )
+    if( ( aSqlType != SQL_LONGVARCHAR ) && ( aIpdRec->mOctetLength < zlvGetTextRoom( aSource, aFields ) ) )
     {
         return zlvPushParamTruncated( aErrorStack );
     }
