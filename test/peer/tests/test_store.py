@@ -68,9 +68,11 @@ class NumberTest(_StoreCase):
     def test_numbers_are_stored_and_read_back_exactly(self):
         self.mSession.execute('INSERT INTO DIAL VALUES (1, 1234567890123456789012345678.0123456789, '
                               '12345678901234567890123, 0.1)', [])
-        self.mSession.execute('INSERT INTO DIAL VALUES (?, ?, ?, ?)', [[2, -self.WIDE, -self.LONG, Decimal('2.5')]])
+        # negated without rounding: unary minus keeps the default context's 28 digits
+        sWide, sLong = self.WIDE.copy_negate(), self.LONG.copy_negate()
+        self.mSession.execute('INSERT INTO DIAL VALUES (?, ?, ?, ?)', [[2, sWide, sLong, Decimal('2.5')]])
         self.assertEqual(self.rows('SELECT P, N, F FROM DIAL ORDER BY ID'),
-                         [[self.WIDE, self.LONG, Decimal('0.1')], [-self.WIDE, -self.LONG, Decimal('2.5')]])
+                         [[self.WIDE, self.LONG, Decimal('0.1')], [sWide, sLong, Decimal('2.5')]])
         # the store holds them as text, never as a float
         self.assertEqual(self.mSession.mConn.execute('SELECT typeof(P), typeof(N) FROM DIAL').fetchall(),
                          [('text', 'text')] * 2)
