@@ -671,6 +671,8 @@ class SqliteSession:
                     sValid = toSqlite(sValid)
                 elif c.mType in _TEXT_TYPES:
                     sValid = sValid or None
+                elif c.mType in sqltypes.DATETIME_TYPES:
+                    sValid = sqltypes.storedDatetime(c.mType, sValid, c.mPrecision)
                 elif c.mType not in (im.NATIVE_SMALLINT, im.NATIVE_INTEGER, im.NATIVE_BIGINT):
                     continue
                 if type(sValid) is not type(sValue) or sValid != sValue:
