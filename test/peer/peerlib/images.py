@@ -138,8 +138,8 @@ def numberDecode(aImage):
     if any(not 0 <= d <= 99 for d in sDigits):
         raise ImageError('NUMBER digit byte out of range')
     sText = ''.join('%02d' % d for d in sDigits)
-    sValue = Decimal('%sE%d' % (sText, 2 * sE - 2 * len(sDigits) + 2))
-    return sValue if sPositive else -sValue
+    # the sign goes into the text: negating a Decimal rounds it to the context's 28 digits
+    return Decimal('%s%sE%d' % ('' if sPositive else '-', sText, 2 * sE - 2 * len(sDigits) + 2))
 
 
 # ------------------------------------------------------------ Julian days

@@ -185,7 +185,8 @@ def _constraints(aConn, aSql, aTable, aColumnNames):
     sNames = {n.upper(): v for n, v in aColumnNames.items()}
     sForeign, sChecks = [], []
     for sItem in _tableItems(aSql):
-        sCode = ''.join(t if k == sqltext.CODE else ' ' * len(t) for k, t in sqltext.pieces(sItem))
+        # literals and comments blanked; quoted names kept, a constraint's own among them
+        sCode = ''.join(t if k in (sqltext.CODE, sqltext.NAME) else ' ' * len(t) for k, t in sqltext.pieces(sItem))
         sOwn = None if sqltypes.TABLE_CONSTRAINT_RE.match(sItem) else sqltypes.columnName(sItem)
         for sMatch in re.finditer(r'(?:\bCONSTRAINT\s+(%s)\s+)?(?:\bFOREIGN\s+KEY\s*\(([^)]*)\)\s*)?\bREFERENCES\s+'
                                   r'(%s)(?:\s*\.\s*(%s))?\s*(?:\(([^)]*)\))?' % (_NAME, _NAME, _NAME), sCode, re.I):
@@ -449,6 +450,8 @@ _NOT_NULL_RE = re.compile(
     r'(?:\s+NOT\s+DEFERRABLE)?(?:\s+INITIALLY\s+IMMEDIATE)?\s*;?\s*$' % (_QNAME, _NAME, _QNAME), re.I | re.S)
 _ADD_KEY_RE = re.compile(r'^\s*ALTER\s+TABLE\s+(%s)\s+ADD\s+(?:CONSTRAINT\s+(%s)\s+)?(PRIMARY\s+KEY|UNIQUE)\s*\('
                          % (_QNAME, _QNAME), re.I | re.S)
+_ADD_RULE_RE = re.compile(r'^\s*ALTER\s+TABLE\s+(%s)\s+ADD\s+(?:CONSTRAINT\s+(%s)\s+)?((?:FOREIGN\s+KEY|CHECK)\b.*?)\s*;?\s*$'
+                          % (_QNAME, _QNAME), re.I | re.S)
 _COMMENT_RE = re.compile(r'^\s*COMMENT\s+ON\s+(TABLE|COLUMN|INDEX)\s+(%s)\s+IS\s+(\'(?:[^\']|\'\')*\'|NULL)\s*;?\s*$'
                          % _QNAME, re.I | re.S)
 _DROP_RE = re.compile(r'^\s*DROP\s+(TABLE|VIEW|INDEX)\s+(?:IF\s+EXISTS\s+)?(%s)\s*;?\s*$' % _QNAME, re.I | re.S)
@@ -465,27 +468,49 @@ def _table(aConn, aName):
     return sRow
 
 
+def _refuseActedOn(aConn, aName):
+    """Dropping a table deletes its rows first, which sets off the ON DELETE actions of the foreign keys
+    that refer to it: a table other tables' rows refer to with one is not made again."""
+    for (sChild,) in aConn.execute("SELECT name FROM main.sqlite_master WHERE type = 'table'").fetchall():
+        sKeys = {}
+        for sKey in aConn.execute('PRAGMA main.foreign_key_list(%s)' % quote(sChild)).fetchall():
+            if sKey[2].upper() == aName.upper() and sKey[6] != 'NO ACTION':
+                sKeys.setdefault(sKey[0], (sKey[6], []))[1].append(quote(sKey[3]))
+        for sAction, sColumns in sKeys.values():
+            if aConn.execute('SELECT 1 FROM main.%s WHERE %s LIMIT 1' % (
+                    quote(sChild), ' AND '.join('%s IS NOT NULL' % c for c in sColumns))).fetchone():
+                raise st.fail(st.ERR_SQL, 'the peer cannot alter %s while rows of %s refer to it ON DELETE %s'
+                              % (aName, sChild, sAction))
+
+
 def _rebuild(aConn, aName, aEdit):
     """Makes the table anew from its CREATE text changed by aEdit, with its rows and indexes
-    (SQLite alters no constraint of a table it holds)."""
+    (SQLite alters no constraint of a table it holds). Views naming the table are left as they are."""
     sName, sSql = _table(aConn, aName)
     sOpen = sqltext.firstParen(sSql, 0)
     sClose = sqltext.matchParen(sSql, sOpen)
     sItems = sqltext.splitTopLevel(sSql[sOpen + 1:sClose])
-    sNew = 'CREATE TABLE velpeer_rebuilt (%s)' % ','.join(aEdit(sItems))
+    sTable = 'main.%s' % quote(serverName(sName, sSql))
     sIndexes = [r[0] for r in aConn.execute(
         "SELECT sql FROM main.sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL", (sName,))]
-    aConn.execute(sNew)
-    aConn.execute('INSERT INTO velpeer_rebuilt SELECT * FROM main.%s' % quote(sName))
-    aConn.execute('DROP TABLE main.%s' % quote(sName))
-    # views naming the table are left as they are
-    aConn.execute('PRAGMA legacy_alter_table = ON')
+    _refuseActedOn(aConn, sName)
+    # the rows wait aside while the table is made again under its own name, so that the rows of other
+    # tables that refer to them find them again: until then their keys are counted, not refused
+    aConn.execute('PRAGMA defer_foreign_keys = ON')
     try:
-        aConn.execute('ALTER TABLE velpeer_rebuilt RENAME TO %s' % quote(serverName(sName, sSql)))
+        aConn.execute('CREATE TEMP TABLE velpeer_rebuilt AS SELECT * FROM main.%s' % quote(sName))
+        aConn.execute('DROP TABLE main.%s' % quote(sName))
+        aConn.execute('CREATE TABLE %s (%s)' % (sTable, ','.join(aEdit(sItems))))
+        aConn.execute('INSERT INTO %s SELECT * FROM temp.velpeer_rebuilt' % sTable)
+        aConn.execute('DROP TABLE temp.velpeer_rebuilt')
+        for sIndex in sIndexes:
+            aConn.execute(sIndex)
+        st.checkForeignKeys(aConn, sTable)
+        # a key the rows break (one just added, or rows a store without checked keys took)
+        if aConn.execute('PRAGMA main.foreign_key_check(%s)' % quote(serverName(sName, sSql))).fetchone():
+            raise st.peerError('23000', st.ERR_SQL[0], 'FOREIGN KEY constraint failed')
     finally:
-        aConn.execute('PRAGMA legacy_alter_table = OFF')
-    for sIndex in sIndexes:
-        aConn.execute(sIndex)
+        aConn.execute('PRAGMA defer_foreign_keys = OFF')
 
 
 def _setNotNull(aColumn):
@@ -505,9 +530,13 @@ def _setNotNull(aColumn):
 
 
 def _addKey(aConstraint, aKind, aColumns):
+    return _addConstraint(aConstraint, '%s (%s)' % (aKind, aColumns))
+
+
+def _addConstraint(aConstraint, aText):
     def edit(aItems):
         sName = 'CONSTRAINT %s ' % quote(aConstraint) if aConstraint else ''
-        return aItems + [' %s%s (%s)' % (sName, aKind, aColumns)]
+        return aItems + [' %s%s' % (sName, aText)]
     return edit
 
 
@@ -588,6 +617,10 @@ def ownStatement(aSession, aSql, aPrepare):
         sName = lastPart(sMatch.group(2)) if sMatch.group(2) else None
         sKind = ' '.join(sMatch.group(3).upper().split())
         sAction = lambda: _rebuild(sConn, lastPart(sMatch.group(1)), _addKey(sName, sKind, sColumns))
+    elif _ADD_RULE_RE.match(aSql):
+        sMatch = _ADD_RULE_RE.match(aSql)
+        sName = lastPart(sMatch.group(2)) if sMatch.group(2) else None
+        sAction = lambda: _rebuild(sConn, lastPart(sMatch.group(1)), _addConstraint(sName, sMatch.group(3)))
     elif _COMMENT_RE.match(aSql):
         sMatch = _COMMENT_RE.match(aSql)
         sAction = lambda: _storeComment(sConn, sMatch.group(1).upper(), sMatch.group(2), sMatch.group(3))

@@ -145,6 +145,12 @@ def divide(aDividend, aDivisor):
     return finish(sContext.divide(aDividend, aDivisor), ERR_MUL_RANGE)
 
 
+def quantize(aValue, aExponent):
+    """The value rounded half away from zero to a multiple of 10**aExponent, however many digits it has
+    (Decimal's own context would refuse more than 28)."""
+    return aValue.quantize(Decimal(1).scaleb(aExponent), ROUND_HALF_UP, _CONTEXT)
+
+
 def roundTo(aValue, aScale):
     """The value rounded half away from zero to aScale decimal places (left of the point when negative)."""
     if aValue == 0:

@@ -14,7 +14,6 @@ failure anywhere undoes all it changed.
 """
 import re
 import sqlite3
-from decimal import ROUND_HALF_UP, Decimal
 
 from . import images as im
 from . import numeric
@@ -478,8 +477,7 @@ def _keep(aVar, aValue):
             return _integer(sValue)
         if sKind == 'float':
             return float(sValue)
-        return sValue.quantize(Decimal(1).scaleb(-sScale), ROUND_HALF_UP) if sScale is not None \
-            else numeric.round38(sValue)
+        return numeric.quantize(sValue, -sScale) if sScale is not None else numeric.round38(sValue)
     if sKind == 'text' and not isinstance(aValue, bytes):
         sText = aValue if isinstance(aValue, str) else _text(aValue)
         if sLength is not None and len(sText) > sLength:
@@ -491,7 +489,7 @@ def _keep(aVar, aValue):
 
 def _integer(aValue):
     """A number rounded to a whole one, halves away from zero."""
-    return int(aValue.quantize(Decimal(1), ROUND_HALF_UP))
+    return int(numeric.quantize(aValue, 0))
 
 
 def _text(aValue):

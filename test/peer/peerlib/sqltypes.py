@@ -43,6 +43,7 @@ DATA_ERRORS = {
     12075: ('22003', 'data is outside the range of the data type to which the number is being converted'),
     12069: ('22015', 'data value is a valid interval; leading field significant precision is lost'),
     12122: ('22012', 'divisor is equal to zero'),
+    12126: ('22008', 'datetime field overflow'),
     12116: ('22009', 'invalid time zone displacement value'),
     12136: ('HY000', 'literal does not match format string'),
     12139: ('HY000', 'year must be between %s and %s, and not be 0'),
@@ -652,6 +653,37 @@ def _datetimeValue(aType, aValue):
     if _DATETIME_SHAPE_RE.match(sText):
         raise dataError(12031 if aType == im.DATE else 12040)
     raise dataError(12013)
+
+
+# the largest DATE and TIMESTAMP, 9999-12-31 23:59:59(.999999), in microseconds from Julian day 0
+_DATE_MAX = (im.MAX_JULIAN_DAY + 1) * im.USEC_PER_DAY - im.USEC_PER_SEC
+_TIMESTAMP_MAX = (im.MAX_JULIAN_DAY + 1) * im.USEC_PER_DAY - 1
+DATETIME_TYPES = (im.DATE, im.TIME, im.TIMESTAMP, im.TIME_TZ, im.TIMESTAMP_TZ)
+
+
+def _roundFraction(aMicros, aPrecision):
+    """A microsecond count at aPrecision fractional digits as the data-type layer rounds it: half up,
+    the carry going on into the seconds, minutes and days (a truncating division, as the layer's)."""
+    sScale = 10 ** (6 - aPrecision)
+    sSum = aMicros + sScale // 2
+    return sScale * (sSum // sScale if sSum >= 0 else -(-sSum // sScale))
+
+
+def storedDatetime(aType, aText, aPrecision):
+    """A datetime's text (checked by outValue) as a column of the type and fractional precision keeps it,
+    in the canonical text typed literals become: DATE drops the fraction, the others round it, a TIME
+    that rounds up to midnight being 00:00:00; a value beyond the type's range is 12126."""
+    sPrecision = aPrecision if _given(aPrecision) and 0 <= aPrecision <= 6 else 6
+    if aType in (im.TIME, im.TIME_TZ):
+        sMicros, sOffset = im.parseTime(aText, aType == im.TIME_TZ)
+        sText = im.formatTimeOfDay(_roundFraction(sMicros, sPrecision) % im.USEC_PER_DAY)
+    else:
+        sMicros, sOffset = im.parseTimestamp(aText, aType == im.TIMESTAMP_TZ)
+        sMicros = sMicros - sMicros % im.USEC_PER_SEC if aType == im.DATE else _roundFraction(sMicros, sPrecision)
+        if not 0 <= sMicros <= (_DATE_MAX if aType == im.DATE else _TIMESTAMP_MAX):
+            raise dataError(12126)
+        sText = im.formatTimestamp(sMicros, aType == im.DATE)
+    return sText + im.formatZone(sOffset) if aType in (im.TIME_TZ, im.TIMESTAMP_TZ) else sText
 
 
 def _intervalValue(aType, aValue, aLead, aIndicator):

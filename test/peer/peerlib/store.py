@@ -459,6 +459,7 @@ class SqliteStore:
         sConn = sqlite3.connect(self.mUri, uri=True, isolation_level=None,
                                 check_same_thread=False, timeout=5.0)
         numeric.register(sConn)
+        sConn.execute('PRAGMA foreign_keys = ON')     # SQLite leaves every REFERENCES unchecked otherwise
         return sConn
 
     def close(self):
@@ -671,6 +672,8 @@ class SqliteSession:
                     sValid = toSqlite(sValid)
                 elif c.mType in _TEXT_TYPES:
                     sValid = sValid or None
+                elif c.mType in sqltypes.DATETIME_TYPES:
+                    sValid = sqltypes.storedDatetime(c.mType, sValid, c.mPrecision)
                 elif c.mType not in (im.NATIVE_SMALLINT, im.NATIVE_INTEGER, im.NATIVE_BIGINT):
                     continue
                 if type(sValid) is not type(sValue) or sValid != sValue:
@@ -682,10 +685,34 @@ class SqliteSession:
         """Runs an INSERT, UPDATE or DELETE of a PSM block with the checks of one at the top level; its row count."""
         aSql = self._arithmetic(aSql)
         sCheck = self._writeCheck(aSql)
-        sCount = max(self.mConn.execute(aSql, aValues).rowcount, 0)
+        try:
+            sCount = max(self.mConn.execute(aSql, aValues).rowcount, 0)
+        except sqlite3.IntegrityError as sErr:
+            if sCheck is not None:
+                self._valuesBeforeKeys(aSql, [aValues], sCheck, sErr)
+            raise
         if sCheck is not None:
             self._checkWritten(*sCheck)
         return sCount
+
+    def _valuesBeforeKeys(self, aSql, aRows, aCheck, aErr):
+        """A change that broke a foreign key runs again with the keys checked only at commit, then is
+        undone: a value that does not fit its column is the error to report, as the server converts the
+        values before it checks constraints. Called with the failed change already undone."""
+        if not (isinstance(aErr, sqlite3.IntegrityError) and 'FOREIGN KEY' in str(aErr)):
+            return
+        self.mConn.execute('SAVEPOINT velpeer_values')
+        self.mConn.execute('PRAGMA defer_foreign_keys = ON')
+        try:
+            for sRow in aRows:
+                self.mConn.execute(aSql, sRow)
+            self._checkWritten(*aCheck)
+        except sqlite3.Error:
+            pass                # another failure: the foreign key's stays the answer
+        finally:
+            self.mConn.execute('PRAGMA defer_foreign_keys = OFF')
+            self.mConn.execute('ROLLBACK TO velpeer_values')
+            self.mConn.execute('RELEASE velpeer_values')
 
     def evaluate(self, aExpression, aValues):
         """The value of an expression of a PSM block, computed as the server computes."""
@@ -820,7 +847,8 @@ class SqliteSession:
             # not enclose the application's)
             sTotal = 0
             sCheck = self._writeCheck(aSql)
-            sAtomic = len(sRows) > 1 or sCheck is not None
+            sCreated = _CREATE_TABLE_RE.match(aSql)
+            sAtomic = len(sRows) > 1 or sCheck is not None or sCreated is not None
             if sAtomic:
                 self.mConn.execute('SAVEPOINT velpeer_rows')
             try:
@@ -832,10 +860,14 @@ class SqliteSession:
                         self.mConn.total_changes - sChangesBefore
                 if sCheck is not None:
                     self._checkWritten(*sCheck)
-            except (sqlite3.Error, StoreError):
+                if sCreated is not None:
+                    checkForeignKeys(self.mConn, sCreated.group(1))
+            except (sqlite3.Error, StoreError) as sErr:
                 if sAtomic:
                     self.mConn.execute('ROLLBACK TO velpeer_rows')
                     self.mConn.execute('RELEASE velpeer_rows')
+                if sCheck is not None:
+                    self._valuesBeforeKeys(aSql, sRows, sCheck, sErr)
                 raise
             if sAtomic:
                 self.mConn.execute('RELEASE velpeer_rows')
@@ -848,6 +880,17 @@ class SqliteSession:
 _NAME = r'(?:"(?:[^"]|"")*"|[^\W\d][\w$#]*)'
 _CREATE_AS_RE = re.compile(r'^\s*CREATE\s+TABLE\s+(%s(?:\s*\.\s*%s)?)\s+AS\s*(?=\(?\s*(?:SELECT|WITH|VALUES)\b)'
                            % (_NAME, _NAME), re.I)
+
+
+_CREATE_TABLE_RE = re.compile(r'^\s*CREATE\s+(?:GLOBAL\s+TEMPORARY\s+|TEMP(?:ORARY)?\s+)?TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?'
+                              r'(%s(?:\s*\.\s*%s)?)\s*\(' % (_NAME, _NAME), re.I)
+
+
+def checkForeignKeys(aConn, aTable):
+    """A table's foreign keys must each name a table there is and a primary or unique key of it, as a
+    server sees to when they are made: SQLite looks for them only when the table is written, and refuses
+    every write of either table after that. Preparing a change of the table makes it look."""
+    aConn.execute('DELETE FROM %s WHERE 0' % aTable)
 
 
 def _quoted(aName):

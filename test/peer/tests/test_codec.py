@@ -100,14 +100,23 @@ class NumberImages(unittest.TestCase):
         sRandom = random.Random(7)
         for _ in range(2000):
             sDigits = sRandom.randint(1, 38)
-            sValue = Decimal(sRandom.randint(1, 10 ** sDigits - 1)).scaleb(sRandom.randint(-125, 124 - sDigits))
-            if sRandom.random() < 0.5:
-                sValue = -sValue
+            # made from text: arithmetic in the default context would keep only 28 of the digits
+            sValue = Decimal('%s%dE%d' % ('-' if sRandom.random() < 0.5 else '', sRandom.randint(1, 10 ** sDigits - 1),
+                                          sRandom.randint(-125, 124 - sDigits)))
             sImage = im.numberEncode(sValue)
             self.assertLessEqual(len(sImage), 21)
             self.assertEqual(im.numberDecode(sImage), sValue)
             # the image's order is the numbers' order for same-signed values
             self.assertEqual(sImage[0] & 0x80 != 0, sValue > 0)
+
+    def test_every_digit_of_either_sign_reads_back(self):
+        for sText in ('-123456789012345678901234567890', '-99999999999999999999999999999999999999',
+                      '99999999999999999999999999999999999999', '-1234567890123456789012345678.0123456789',
+                      '-0.00000000000000000000000000000000000000000012345678901234567890123456789',
+                      '-12345678901234567890123456789012345678E+80'):
+            with self.subTest(value=sText):
+                # Decimal's equality is exact whatever the context's precision
+                self.assertEqual(im.numberDecode(im.numberEncode(Decimal(sText))), Decimal(sText))
 
     def test_scale_rounds_half_up_and_range_is_checked(self):
         self.assertEqual(im.numberDecode(im.numberEncode(Decimal('123.456'), 2)), Decimal('123.46'))

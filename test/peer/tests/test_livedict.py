@@ -147,6 +147,8 @@ class LiveRowsTest(_LiveCase):
              ['CRATE_LABEL_IDX', False, False, 'LABEL', False], ['CRATE_LABEL_IDX', False, False, 'KEPT', True]])
 
     def test_foreign_keys_and_checks_are_in_the_dictionary(self):
+        # a foreign key refers to a primary or unique key of its table
+        self.commit('ALTER TABLE CRATE ADD CONSTRAINT CRATE_CODE_ID_UK UNIQUE (CODE, ID)')
         self.commit('CREATE TABLE BIN (SLOT NUMBER(3) CONSTRAINT BIN_SLOT_CK CHECK (SLOT > 0) '
                     'REFERENCES CRATE (ID) ON DELETE CASCADE, CODE CHAR(3), "Lid" VARCHAR(4) CHECK ("Lid" <> \'x\'), '
                     'CONSTRAINT BIN_CODE_FK FOREIGN KEY (CODE, SLOT) REFERENCES SALES.CRATE (CODE, ID), '
@@ -264,6 +266,8 @@ class ServerDdlTest(_LiveCase):
         self.commit("CREATE TABLE CASK (N NUMBER(2), NAME VARCHAR(8), AGED INTERVAL DAY TO SECOND)")
         self.commit('CREATE INDEX CASK_NAME_IDX ON CASK (NAME)')
         self.commit("INSERT INTO CASK VALUES (1, 'oak', NULL)")
+        self.commit('CREATE TABLE KEG (ID INTEGER PRIMARY KEY)')
+        self.commit('INSERT INTO KEG VALUES (1)')
 
     def constraints(self):
         return self.run_("SELECT C.CONSTRAINT_NAME, C.CONSTRAINT_TYPE FROM DEFINITION_SCHEMA.TABLE_CONSTRAINTS C "
@@ -281,6 +285,8 @@ class ServerDdlTest(_LiveCase):
          [['CASK_N_NOT_NULL', 'NOT NULL'], ['CASK_KEY', 'PRIMARY KEY']]),
         ('ALTER TABLE CASK ADD CONSTRAINT CASK_NAME_UK UNIQUE (NAME)', [['CASK_NAME_UK', 'UNIQUE']]),
         ('ALTER TABLE CASK ADD UNIQUE (NAME, N)', [['CASK_UK_1', 'UNIQUE']]),
+        ('ALTER TABLE CASK ADD CONSTRAINT CASK_N_CK CHECK (N > 0)', [['CASK_N_CK', 'CHECK']]),
+        ('ALTER TABLE CASK ADD CONSTRAINT "Cask keg" FOREIGN KEY (N) REFERENCES KEG (ID);', [['Cask keg', 'FOREIGN KEY']]),
     ]
 
     def test_statements_change_the_table_and_keep_its_rows_and_indexes(self):
@@ -302,6 +308,9 @@ class ServerDdlTest(_LiveCase):
         ('INSERT INTO CASK VALUES (NULL, NULL, NULL)', 'ALTER TABLE CASK ALTER COLUMN N SET NOT NULL', '23000'),
         ('ALTER TABLE CASK ADD PRIMARY KEY (N)', 'ALTER TABLE CASK ADD PRIMARY KEY (NAME)', '42000'),
         ("INSERT INTO CASK VALUES (1, 'elm', NULL)", 'ALTER TABLE CASK ADD UNIQUE (N)', '23000'),
+        ("INSERT INTO CASK VALUES (-1, 'elm', NULL)", 'ALTER TABLE CASK ADD CHECK (N > 0)', '23000'),
+        ("INSERT INTO CASK VALUES (7, 'elm', NULL)", 'ALTER TABLE CASK ADD FOREIGN KEY (N) REFERENCES KEG (ID)', '23000'),
+        ('SELECT 1 FROM DUAL', 'ALTER TABLE CASK ADD FOREIGN KEY (NAME) REFERENCES CASK (NAME)', '42000'),
         ('SELECT 1 FROM DUAL', 'ALTER TABLE BARREL ALTER COLUMN N SET NOT NULL', '42S02'),
         ('SELECT 1 FROM DUAL', 'ALTER TABLE CASK ALTER COLUMN NOPE SET NOT NULL', '42000'),
         ('SELECT 1 FROM DUAL', "COMMENT ON TABLE BARREL IS 'x'", '42S02'),
@@ -336,6 +345,94 @@ class ServerDdlTest(_LiveCase):
         self.assertEqual(self.run_('SELECT * FROM CASK_V'), [['oak']])
         self.commit("COMMENT ON TABLE CASK IS NULL")
         self.assertEqual(self.run_("SELECT COMMENTS FROM DEFINITION_SCHEMA.TABLES WHERE TABLE_NAME = 'CASK'"), [[None]])
+
+
+class ForeignKeyTest(_LiveCase):
+    """Every form of FOREIGN KEY a table takes refuses a row whose key the other table does not have."""
+
+    def setUp(self):
+        super().setUp()
+        self.commit("CREATE TABLE PAR (ID INTEGER PRIMARY KEY, CODE CHAR(2) UNIQUE)")
+        self.commit("INSERT INTO PAR VALUES (1, 'aa')")
+
+    # (statements that make KID, whose column P refers to PAR; the constraint's name; a key PAR has; one it has not)
+    FORMS = [
+        (['CREATE TABLE KID (P INTEGER REFERENCES PAR (ID))'], 'KID_FK_1', 1, 2),
+        (['CREATE TABLE KID (P INTEGER REFERENCES PAR)'], 'KID_FK_1', 1, 2),
+        (['CREATE TABLE KID (P NUMBER(10) CONSTRAINT KID_P_FK REFERENCES PAR (ID))'], 'KID_P_FK', 1, 2),
+        (["CREATE TABLE KID (P CHAR(2) REFERENCES PAR (CODE) ON DELETE CASCADE)"], 'KID_FK_1', 'aa', 'bb'),
+        (['CREATE TABLE KID (Q INTEGER, P INTEGER, FOREIGN KEY (P) REFERENCES PAR (ID))'], 'KID_FK_1', 1, 2),
+        (['CREATE TABLE KID (P INTEGER, CONSTRAINT "Kid fk" FOREIGN KEY (P) REFERENCES "PAR" ("ID"))'], 'Kid fk', 1, 2),
+        (['CREATE TABLE KID (P INTEGER)',
+          'ALTER TABLE KID ADD CONSTRAINT KID_P_FK FOREIGN KEY (P) REFERENCES PAR (ID)'], 'KID_P_FK', 1, 2),
+        (['CREATE TABLE KID (P INTEGER)',
+          'ALTER TABLE "SALES"."KID" ADD FOREIGN KEY (P) REFERENCES SALES.PAR (ID)'], 'KID_FK_1', 1, 2),
+    ]
+
+    def error(self, aSql, aParams=None):
+        with self.assertRaises(StoreError) as sCaught:
+            self.mSession.execute(aSql, aParams or [])
+        return sCaught.exception.mRecords[0].mSqlState
+
+    def test_every_form_refuses_an_orphan(self):
+        for sMake, sName, sKey, sOrphan in self.FORMS:
+            with self.subTest(sql=sMake[-1]):
+                self.setUp()
+                for sSql in sMake:
+                    self.commit(sSql)
+                self.mSession.execute('INSERT INTO KID (P) VALUES (?)', [[sKey]])
+                self.mSession.execute('INSERT INTO KID (P) VALUES (NULL)', [])
+                self.assertEqual(self.error('INSERT INTO KID (P) VALUES (?)', [[sOrphan]]), '23000')
+                self.assertEqual(self.error('UPDATE KID SET P = ? WHERE P IS NULL', [[sOrphan]]), '23000')
+                self.mSession.commit()
+                self.assertEqual(self.run_('SELECT P FROM KID ORDER BY P'), [[None], [sKey]])
+                self.assertEqual(self.run_(
+                    "SELECT C.CONSTRAINT_NAME FROM DEFINITION_SCHEMA.TABLE_CONSTRAINTS C JOIN DEFINITION_SCHEMA.TABLES T "
+                    "ON T.TABLE_ID = C.TABLE_ID WHERE T.TABLE_NAME = 'KID' AND C.CONSTRAINT_TYPE = 'FOREIGN KEY'"),
+                    [[sName]])
+
+    def test_a_referred_row_stays_unless_its_key_says_cascade(self):
+        self.commit('CREATE TABLE KID (P INTEGER REFERENCES PAR (ID), C CHAR(2) REFERENCES PAR (CODE) ON DELETE CASCADE)')
+        self.commit("INSERT INTO KID VALUES (1, NULL), (NULL, 'aa')")
+        self.assertEqual(self.error('DELETE FROM PAR'), '23000')
+        self.commit('DELETE FROM KID WHERE P = 1')
+        self.commit('DELETE FROM PAR')
+        self.assertEqual(self.run_('SELECT COUNT(*) FROM KID'), [[0]])
+
+    def test_a_value_that_does_not_fit_is_the_error_before_the_key(self):
+        self.commit('CREATE TABLE KID (P INTEGER REFERENCES PAR (ID))')
+        with self.assertRaises(StoreError) as sCaught:
+            self.mSession.execute("INSERT INTO KID VALUES ('abc')", [])
+        self.assertEqual((sCaught.exception.mRecords[0].mSqlState, sCaught.exception.mRecords[0].mCode),
+                         ('22018', 12006))
+        self.assertEqual(self.run_('SELECT COUNT(*) FROM KID'), [[0]])
+
+    def test_a_key_without_its_table_or_a_key_of_it_is_refused_when_made(self):
+        for sSql in ('CREATE TABLE KID (P INTEGER REFERENCES NOPE (ID))', 'CREATE TABLE KID (P INTEGER REFERENCES NOPE)',
+                     "CREATE TABLE KID (P CHAR(2) REFERENCES PAR (NAME))",
+                     'CREATE TABLE KID (P INTEGER, Q INTEGER, FOREIGN KEY (P, Q) REFERENCES PAR (ID, CODE))',
+                     'CREATE TABLE KID (P INTEGER, FOREIGN KEY (P) REFERENCES PAR (ID, CODE))'):
+            with self.subTest(sql=sSql):
+                self.assertEqual(self.error(sSql), '42000')
+                # nothing of it stays
+                self.commit('CREATE TABLE KID (P INTEGER)')
+                self.commit('DROP TABLE KID')
+
+    def test_a_table_other_rows_refer_to_is_altered_with_them(self):
+        self.commit('CREATE TABLE KID (P INTEGER REFERENCES PAR (ID))')
+        self.commit('INSERT INTO KID VALUES (1)')
+        self.commit('ALTER TABLE PAR ALTER COLUMN CODE SET NOT NULL')
+        self.assertEqual(self.run_('SELECT ID, CODE FROM PAR'), [[1, 'aa']])
+        self.assertEqual(self.run_('SELECT P FROM KID'), [[1]])
+        self.assertEqual(self.error('DELETE FROM PAR'), '23000')
+        self.assertEqual(self.error('INSERT INTO KID VALUES (2)'), '23000')
+        # the rows of a key that cascades would go with the table's: the statement is refused
+        self.commit('CREATE TABLE PET (C CHAR(2) REFERENCES PAR (CODE) ON DELETE CASCADE)')
+        self.commit("INSERT INTO PET VALUES ('aa')")
+        self.assertEqual(self.error('ALTER TABLE PAR ADD CHECK (ID > 0)'), '42000')
+        self.mSession.commit()
+        self.assertEqual(self.run_('SELECT C FROM PET'), [['aa']])
+        self.assertEqual(self.run_('SELECT P FROM KID'), [[1]])
 
 
 if __name__ == '__main__':

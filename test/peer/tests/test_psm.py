@@ -83,6 +83,17 @@ class BlocksRun(PsmTest):
         self.assertEqual(self.outs(sReply), {1: '12345678901234567890124', 2: '0.' + '3' * 40, 3: 10, 4: 'over',
                                              5: '99999999999999999999'})
 
+    def test_wide_numbers_keep_every_digit(self):
+        # (declared type, value assigned, value returned): 29 to 38 digits of either sign
+        for sType, sValue, sWant in (
+                ('NUMBER(38,2)', '123456789012345678901234567890.125', '123456789012345678901234567890.13'),
+                ('NUMBER(38,2)', '-123456789012345678901234567890.125', '-123456789012345678901234567890.13'),
+                ('NUMBER(38)', '-99999999999999999999999999999999999999', '-99999999999999999999999999999999999999'),
+                ('NUMBER(38,0)', '-1234567890123456789012345678901.5', '-1234567890123456789012345678902')):
+            with self.subTest(type=sType, value=sValue):
+                sReply = self.mSession.execute('DECLARE m %s := %s; BEGIN :a := m; END;' % (sType, sValue), [[None]])
+                self.assertEqual(self.outs(sReply), {1: sWant})
+
     def test_prepare_describes_the_markers_without_running_the_block(self):
         # (block, parameter count, markers the block writes)
         for sBlock, sCount, sWritten in (

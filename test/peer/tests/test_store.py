@@ -68,9 +68,11 @@ class NumberTest(_StoreCase):
     def test_numbers_are_stored_and_read_back_exactly(self):
         self.mSession.execute('INSERT INTO DIAL VALUES (1, 1234567890123456789012345678.0123456789, '
                               '12345678901234567890123, 0.1)', [])
-        self.mSession.execute('INSERT INTO DIAL VALUES (?, ?, ?, ?)', [[2, -self.WIDE, -self.LONG, Decimal('2.5')]])
+        # negated without rounding: unary minus keeps the default context's 28 digits
+        sWide, sLong = self.WIDE.copy_negate(), self.LONG.copy_negate()
+        self.mSession.execute('INSERT INTO DIAL VALUES (?, ?, ?, ?)', [[2, sWide, sLong, Decimal('2.5')]])
         self.assertEqual(self.rows('SELECT P, N, F FROM DIAL ORDER BY ID'),
-                         [[self.WIDE, self.LONG, Decimal('0.1')], [-self.WIDE, -self.LONG, Decimal('2.5')]])
+                         [[self.WIDE, self.LONG, Decimal('0.1')], [sWide, sLong, Decimal('2.5')]])
         # the store holds them as text, never as a float
         self.assertEqual(self.mSession.mConn.execute('SELECT typeof(P), typeof(N) FROM DIAL').fetchall(),
                          [('text', 'text')] * 2)
@@ -116,6 +118,52 @@ class DeclaredTypeTest(_StoreCase):
         self.assertEqual([(c.mType, c.mPrecision, c.mScale, c.mIndicator) for c in sReply.mColumns],
                          [(im.INTERVAL_DS, 2, 6, 10), (im.INTERVAL_DS, 3, 1, 6)])
         self.assertEqual(sReply.mRows[0].mValues, ['3 04:05:06.5', '0 00:02:05.5'])
+
+
+class DatetimePrecisionTest(_StoreCase):
+    """A datetime is kept at its column's fractional precision, rounded half up as the data-type layer
+    rounds, the carry going on into the seconds, minutes and days; a DATE keeps whole seconds."""
+    # (declared type, literal keyword, text written, text kept)
+    CASES = [
+        ('TIME(3)', 'TIME', '01:02:03.456789', '01:02:03.457'),
+        ('TIME(3)', 'TIME', '01:02:03.4564', '01:02:03.456'),
+        ('TIME(0)', 'TIME', '01:02:03.5', '01:02:04'),
+        ('TIME(0)', 'TIME', '01:02:03.499999', '01:02:03'),
+        ('TIME(2)', 'TIME', '10:59:59.995', '11:00:00'),
+        ('TIME(1)', 'TIME', '23:59:59.96', '00:00:00'),
+        ('TIME', 'TIME', '01:02:03.456789', '01:02:03.456789'),
+        ('TIMESTAMP(2)', 'TIMESTAMP', '2026-12-31 23:59:59.996', '2027-01-01 00:00:00'),
+        ('TIMESTAMP(0)', 'TIMESTAMP', '2024-02-28 23:59:59.5', '2024-02-29 00:00:00'),
+        ('TIMESTAMP(4)', 'TIMESTAMP', '2026-03-01 09:15:30.12345', '2026-03-01 09:15:30.1235'),
+        ('TIMESTAMP(3) WITH TIME ZONE', 'TIMESTAMP', '2026-01-01 23:59:59.9995 +09:00', '2026-01-02 00:00:00+09:00'),
+        ('TIME(1) WITH TIME ZONE', 'TIME', '01:02:03.45 -03:30', '01:02:03.5-03:30'),
+        ('DATE', 'TIMESTAMP', '2026-03-01 09:15:30.9', '2026-03-01 09:15:30'),
+    ]
+
+    def test_every_road_keeps_the_columns_precision(self):
+        for sType, sKeyword, sWritten, sKept in self.CASES:
+            with self.subTest(type=sType, value=sWritten):
+                self.setUp()
+                sLiteral = "%s '%s'" % (sKeyword, sWritten)
+                for sSql in ('CREATE TABLE MOMENT (ID INTEGER, V %s)' % sType,
+                             'INSERT INTO MOMENT VALUES (1, %s)' % sLiteral,
+                             'INSERT INTO MOMENT (ID) VALUES (3)',
+                             'UPDATE MOMENT SET V = %s WHERE ID = 3' % sLiteral,
+                             'INSERT INTO MOMENT SELECT 4, %s FROM DUAL' % sLiteral,
+                             'CREATE TABLE MOMENT_COPY AS SELECT * FROM MOMENT'):
+                    self.mSession.execute(sSql, [])
+                # a parameter comes as the text of its image
+                self.mSession.execute('INSERT INTO MOMENT VALUES (?, ?)', [[2, sWritten]])
+                self.assertEqual(self.rows('SELECT ID, V FROM MOMENT ORDER BY ID'),
+                                 [[i, sKept] for i in (1, 2, 3, 4)])
+                sFound = "%s '%s'" % (sKeyword, sKept)
+                self.assertEqual(self.rows('SELECT COUNT(*) FROM MOMENT WHERE V = %s' % sFound), [[4]])
+                self.assertEqual(self.rows('SELECT COUNT(*) FROM MOMENT_COPY WHERE V = %s' % sFound), [[3]])
+
+    def test_a_value_rounded_beyond_the_range_is_refused(self):
+        self.mSession.execute('CREATE TABLE MOMENT (V TIMESTAMP(0))', [])
+        self.assertEqual(self.error("INSERT INTO MOMENT VALUES (TIMESTAMP '9999-12-31 23:59:59.5')"), ('22008', 12126))
+        self.assertEqual(self.rows('SELECT COUNT(*) FROM MOMENT'), [[0]])
 
 
 class CreateAsTest(_StoreCase):

@@ -13,12 +13,15 @@
 #define ZTQ_DDL_PASSWORD_SIZE    ZTQ_DICT_NAME_SIZE
 
 /*
- * The password CREATE USER is printed with, doubled for a delimited
- * identifier: whatever the setting holds stays one token of the statement.
+ * The password CREATE USER is printed with. A plain word (a letter, then
+ * letters, digits and underscores) is written as it is; anything else is
+ * written as a delimited identifier, its quotes doubled (*aQuoted), so that
+ * whatever the setting holds stays one token of the statement.
  */
-static stlStatus ztqGetDdlPassword( stlChar * aPassword, stlErrorStack * aErrorStack )
+static stlStatus ztqGetDdlPassword( stlChar * aPassword, stlBool * aQuoted, stlErrorStack * aErrorStack )
 {
-    stlBool sFound = STL_FALSE;
+    stlBool  sFound = STL_FALSE;
+    stlInt32 i;
 
     if( stlGetEnv( aPassword, ZTQ_DDL_PASSWORD_SIZE, ZTQ_DDL_PASSWORD_ENV, &sFound, aErrorStack ) != STL_SUCCESS )
     {
@@ -31,7 +34,19 @@ static stlStatus ztqGetDdlPassword( stlChar * aPassword, stlErrorStack * aErrorS
     {
         stlStrncpy( aPassword, ZTQ_DDL_PASSWORD_DEFAULT, ZTQ_DDL_PASSWORD_SIZE );
     }
-    ztqDoubleQuotes( aPassword, ZTQ_DICT_QUOTED_NAME_SIZE, '"' );
+
+    *aQuoted = ( stlIsAsciiLetter( (stlUInt8)aPassword[0] ) == STL_TRUE ) ? STL_FALSE : STL_TRUE;
+    for( i = 1; ( aPassword[i] != '\0' ) && ( *aQuoted == STL_FALSE ); i++ )
+    {
+        if( ( stlIsAsciiAlnum( (stlUInt8)aPassword[i] ) == STL_FALSE ) && ( aPassword[i] != '_' ) )
+        {
+            *aQuoted = STL_TRUE;
+        }
+    }
+    if( *aQuoted == STL_TRUE )
+    {
+        ztqDoubleQuotes( aPassword, ZTQ_DICT_QUOTED_NAME_SIZE, '"' );
+    }
 
     return STL_SUCCESS;
 
@@ -52,13 +67,14 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateUser )
     stlChar       sTempSpace[ZTQ_DICT_QUOTED_NAME_SIZE];
     stlChar       sProfile[ZTQ_DICT_QUOTED_NAME_SIZE];
     stlChar       sPassword[ZTQ_DICT_QUOTED_NAME_SIZE];
+    stlBool       sQuoted = STL_FALSE;
     SQLLEN        sIndicators[4];
     ztqDictColumn sColumns[4];
     stlChar       sQuery[ZTQ_DDL_AUTH_QUERY_SIZE];
 
     stlChar * const sNames[] = { sUser, sDataSpace, sTempSpace, sProfile };
 
-    STL_TRY( ztqGetDdlPassword( sPassword, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( ztqGetDdlPassword( sPassword, &sQuoted, aErrorStack ) == STL_SUCCESS );
     ztqBindDdlNames( sNames, 4, sColumns, sIndicators );
 
     stlSnprintf( sQuery, sizeof( sQuery ),
@@ -79,7 +95,14 @@ ZTQ_DECLARE_DDL_PRINTER( ztqPrintCreateUser )
 
     ztqDdlStart( aBuffer, NULL );
     ztqDdlAppend( aBuffer, "\nCREATE USER \"%s\" ", sUser );
-    ztqDdlAppend( aBuffer, "\n    IDENTIFIED BY \"%s\" ", sPassword );
+    if( sQuoted == STL_TRUE )
+    {
+        ztqDdlAppend( aBuffer, "\n    IDENTIFIED BY \"%s\" ", sPassword );
+    }
+    else
+    {
+        ztqDdlAppend( aBuffer, "\n    IDENTIFIED BY %s ", sPassword );
+    }
     if( sIndicators[1] != SQL_NULL_DATA )
     {
         ztqDdlAppend( aBuffer, "\n    DEFAULT TABLESPACE \"%s\" ", sDataSpace );

@@ -409,6 +409,40 @@ print(sorted((r[0], str(r[1])) for r in k.execute("SELECT ID, AMOUNT FROM DC")))
             "[(2, '-1234.125'), (2, '2.5'), (2, '7'), (3, '-1234.125'), (3, '2.5'), (3, '7')]",
         ])
 
+    def test_pyodbc_negative_wide_numbers_keep_every_digit(self):
+        # 29 to 38 digits of either sign, by every road pyodbc sends a Decimal: row by row (its own
+        # binding) and on the fast path with the marker's sizes; then two balances apart only past the
+        # 28th digit, of which the DELETE given one takes that one
+        sOut = self.pyodbc(r'''
+import decimal, pyodbc
+decimal.getcontext().prec = 38
+c = pyodbc.connect('DSN=%s;UID=U1;PWD=secret', autocommit=True)
+k = c.cursor()
+k.execute("CREATE TABLE ACCT (ID INTEGER, BAL NUMBER(38))")
+sValues = [decimal.Decimal(t) for t in ('-123456789012345678901234567890', '-99999999999999999999999999999999999999',
+                                        '99999999999999999999999999999999999999', '-1234567890123456789012345678901234567')]
+k.executemany("INSERT INTO ACCT VALUES (?, ?)", [(1, v) for v in sValues])
+k.fast_executemany = True
+k.setinputsizes([(pyodbc.SQL_INTEGER, 0, 0), (pyodbc.SQL_NUMERIC, 38, 0)])
+k.executemany("INSERT INTO ACCT VALUES (?, ?)", [(2, v) for v in sValues])
+k.setinputsizes(None)
+k.fast_executemany = False
+for sId in (1, 2):
+    print([str(r[0]) == str(v) for r, v in zip(k.execute("SELECT BAL FROM ACCT WHERE ID = ? ORDER BY BAL DESC", sId),
+                                               sorted(sValues, reverse=True))])
+k.execute("DELETE FROM ACCT")
+k.execute("INSERT INTO ACCT VALUES (3, ?)", decimal.Decimal('-12345678901234567890123456784'))
+k.execute("INSERT INTO ACCT VALUES (4, -12345678901234567890123456780)")
+print(k.execute("DELETE FROM ACCT WHERE BAL = ?", decimal.Decimal('-12345678901234567890123456784')).rowcount)
+print([(r[0], str(r[1])) for r in k.execute("SELECT ID, BAL FROM ACCT")])
+''' % DSN)
+        self.assertEqual(sOut.splitlines(), [
+            '[True, True, True, True]',
+            '[True, True, True, True]',
+            '1',
+            "[(4, '-12345678901234567890123456780')]",
+        ])
+
     def test_pyodbc_reads_long_multibyte_text_back_as_stored(self):
         # pyodbc reads a long text with SQLGetData in pieces and joins them: a piece that
         # stopped short of its buffer put a stray NUL into the text, one that held nothing

@@ -1,0 +1,1 @@
+\ddl_auth U1 CREATE
