@@ -41,11 +41,10 @@ class PeerTest(unittest.TestCase):
                 json.dump(aRules, sFile)
             sArgs += ['--rules', sRulesPath]
         self.mPeer = PeerProcess(*sArgs)
-        self.addCleanup(self.mPeer.stop)
         # every rule of what a client sends is on: a test that breaks one on purpose says so
         self.mExpectViolations = False
         sPeer = self.mPeer
-        self.addCleanup(lambda: self.mExpectViolations or self.assertEqual(sPeer.violations(), []))
+        self.addCleanup(lambda: sPeer.stop(self.mExpectViolations))
         return self.mPeer
 
     def client(self, aLogin=True):
