@@ -1127,6 +1127,8 @@ def _executions(aSession, aCommands):
         elif sCode == CMD_FREE_STMT and sCommand.mFields['option'] in (FREE_DROP, FREE_RESET_PARAMS):
             sBound[sKey] = {}
             sWaiting.pop(sKey, None)
+            if sCommand.mFields['option'] == FREE_DROP:
+                sTexts[sKey] = None
         elif sCode == CMD_BIND_DATA:
             sWaiting[sKey] = sCommand.mFields
         elif sCode in (CMD_PREPARE, CMD_EXEC_DIRECT) and sCommand.mFields['sql'] != sTexts[sKey]:
