@@ -67,8 +67,11 @@ def run_tool(aVelsql, aPort, aWork, aBound):
 def record(aVelsql, aWork, aBound):
     """The good session's recording and the tool's output in it."""
     sRules = os.path.join(HERE, 'session-rules.json')
+    # the tool's protocol violations, one a line: the recording replayed must be a session the protocol allows
+    sViolations = os.path.join(aWork, 'violations.log')
     sPeer = subprocess.Popen([sys.executable, os.path.join(PEER_DIR, 'peer.py'), '--port', '0', '--user',
-                              'U1=secret', '--rules', sRules, '--db', os.path.join(aWork, 'store.db')],
+                              'U1=secret', '--rules', sRules, '--db', os.path.join(aWork, 'store.db'),
+                              '--violations', sViolations],
                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     try:
         sPort = int(sPeer.stdout.readline())
@@ -81,6 +84,10 @@ def record(aVelsql, aWork, aBound):
         sPeer.stdout.close()
     if sStatus != 0 or not sConnections:
         raise RuntimeError('the good session failed (%s):\n%s\n%s' % (sStatus, sOut, sErr))
+    with open(sViolations) as sFile:
+        sLines = sFile.read()
+    if sLines:
+        raise RuntimeError('the test peer saw protocol violations in the good session:\n%s' % sLines)
     return sConnections, sOut
 
 

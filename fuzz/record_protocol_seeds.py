@@ -111,6 +111,9 @@ def seeds():
                                 '--packet-size', str(sSize), '--db', os.path.join(sDir, 'store.db'))
             try:
                 sOut += session(sPeer.mPort, sSize, sOrder == 'big')
-            finally:
-                sPeer.stop()
+            except BaseException:
+                sPeer.stop(aAllowViolations=True)     # the session's own failure is the one to tell
+                raise
+            # a seed of the peer's answers to what the protocol forbids would teach the fuzzer nothing true
+            sPeer.stop()
     return sOut

@@ -166,14 +166,20 @@ def odbc_section(dsn, pg):
 # ---------------------------------------------------------------- test peer
 
 class Peer:
-    """A script of the test peer's folder that prints its port on its first line."""
+    """A script of the test peer's folder that prints its port on its first line. The peer itself
+    writes its clients' protocol violations to a file of its own: check() fails on any line."""
 
     def __init__(self, tmp, name='peer'):
         self.tmp = tmp
         self.name = name
         self.proc = None
+        self.violations_path = None
 
     def start(self, argv, pin=()):
+        if argv and argv[0] == PEER:
+            self.violations_path = os.path.join(self.tmp, self.name + '-violations.log')
+            open(self.violations_path, 'w').close()
+            argv = [argv[0], '--violations', self.violations_path] + list(argv[1:])
         self.proc = subprocess.Popen(
             list(pin) + [sys.executable] + argv,
             stdout=subprocess.PIPE, stderr=open(os.path.join(self.tmp, self.name + '.log'), 'w'), text=True,
@@ -193,6 +199,7 @@ class Peer:
         self.proc = None
 
     def stop(self):
+        """Stops the script; the peer's violations, if any, are shown (check() fails on them)."""
         if self.proc is not None:
             self.proc.terminate()
             try:
@@ -201,3 +208,17 @@ class Peer:
                 self.proc.kill()
                 self.proc.wait()
             self.proc = None
+        for line in self.violations():
+            print('%s: the test peer saw a protocol violation: %s' % (self.name, line), file=sys.stderr)
+
+    def violations(self):
+        if self.violations_path is None or not os.path.exists(self.violations_path):
+            return []
+        with open(self.violations_path) as f:
+            return f.read().splitlines()
+
+    def check(self):
+        """Fails when a client broke a rule of the protocol: its figures would measure something else."""
+        lines = self.violations()
+        if lines:
+            raise BenchError('the test peer saw %d protocol violation(s):\n  %s' % (len(lines), '\n  '.join(lines)))

@@ -40,7 +40,13 @@ LOGIN_COMMANDS = (1, 2, 3, 26, 38)
 XA_COMMANDS = range(27, 35)
 # Commands a client sends alone in their message (CLIENT_RULES).
 ALONE_COMMANDS = (3,) + tuple(XA_COMMANDS)
-CMD_TRANSACTION, CMD_EXEC_DIRECT, CMD_EXECUTE, CMD_BIND_TYPE, CMD_BIND_DATA = 9, 11, 12, 16, 17
+CMD_DISCONNECT, CMD_FREE_STMT, CMD_TRANSACTION, CMD_PREPARE = 3, 6, 9, 10
+CMD_EXEC_DIRECT, CMD_EXECUTE, CMD_BIND_TYPE, CMD_BIND_DATA = 11, 12, 16, 17
+# Commands whose result hands the client the statement's id: from the first such result it delivers,
+# the statement is the client's to free (FreeStmt), before its Disconnect at the latest.
+ID_RESULT_COMMANDS = (10, 11, 16, 18, 19, 22, 23, 24)
+FREE_DROP, FREE_RESET_PARAMS = 1, 3
+PARAM_OUTPUT = 4              # a BindType's input/output type for a parameter that takes no value
 # the commands that execute: an autocommit commit may close a message that holds one
 EXECUTING_COMMANDS = (CMD_EXEC_DIRECT, CMD_EXECUTE)
 
@@ -143,9 +149,12 @@ class Statement:
         self.mRule = None
         self.mColumns = None
         self.mParamCount = 0
-        self.mParamIo = {}            # number -> input/output type from the rule
+        self.mParamIo = {}            # number -> input/output type as the server describes mSql
         self.mBindTypes = {}          # number -> (io, type, arg1, arg2, unit, indicator)
-        self.mParamRows = None        # rows of values by parameter, from BindData
+        self.mParamRows = None        # rows of values by parameter the last execution ran with
+        self.mWaitingRows = None      # rows of the BindData since the last execution, for the next one
+        self.mOwed = False            # the client owes it a drop: a delivered result handed it the id,
+                                      # and no FreeStmt 1 naming it came since
         self.mRows = None             # open cursor's rows, None when closed
         self.mDescribed = None
         self.mTargetSent = None
@@ -225,11 +234,13 @@ class Session:
     def _processMessage(self, aPayloads):
         sOrder = self.mOrder if self.mPreHandshakeDone else LITTLE
         self.mMessageCount += 1
-        self._checkMessage(aPayloads, sOrder)
+        sRefused = self._checkMessage(aPayloads, sOrder)
         sReader = MessageReader(aPayloads, sOrder)
         self.mCreatedSid = None
         sGroupFailed = False
+        sIndex = -1                   # the command's place in the message, from 0
         while not sReader.atEnd():
+            sIndex += 1
             sCode = sReader.varint(16)
             sControl = sReader.byte()
             self.mCommandCount += 1
@@ -252,10 +263,12 @@ class Session:
             if sGroupFailed and sControl in (0, 2):
                 sResult = Result(4)
             else:
-                sResult = self._execute(sCode, sFields)
+                sResult = self._refuse(sFields, sRefused[sIndex]) if sIndex in sRefused else \
+                    self._execute(sCode, sFields)
                 # 1 is success with diagnostics; only a failure skips the rest of the group
                 if sResult.mStatus > 1 and sResult.mStatus != 4 and sControl != 3:
                     sGroupFailed = True
+                self._owe(sCode, sFields, sResult)
             if self.mFaults.mCloseAfterRun == sNumber:
                 raise CloseConnection()
             if sControl & 2:
@@ -276,8 +289,10 @@ class Session:
         self._sendPending()
 
     def _checkMessage(self, aPayloads, aOrder):
-        """Holds a client message to CLIENT_RULES before any of it runs: the first breach is a
-        ProtocolError. A message the parsers cannot read is left to the main loop, which meets
+        """Holds a client message to CLIENT_RULES before any of it runs. The first breach of a rule
+        answered by closing is a ProtocolError; otherwise each breach is a violation, and its command
+        is refused or served as its rule says. Returns the refused commands' results by their place
+        in the message. A message the parsers cannot read is left to the main loop, which meets
         the fault at its place."""
         sReader = MessageReader(aPayloads, aOrder)
         sCommands = []
@@ -286,20 +301,46 @@ class Session:
                 sCode = sReader.varint(16)
                 sControl = sReader.byte()
                 if sCode not in PARSERS:
-                    return
+                    return {}
                 sFields = PARSERS[sCode](sReader)
                 sWire = sFields.get('wire')
                 sKey = sReader.mLastFullSid if sWire is SID_REPEAT else 'new' if sWire == SID_NONE else sWire
                 sCommands.append(ClientCommand(sCode, sControl, sFields, sKey))
         except ProtocolError:
-            return
-        for sName, sCheck, _ in CLIENT_RULES:
-            sBreach = sCheck(self, sCommands)
-            if sBreach:
-                raise ProtocolError(sBreach)
+            return {}
+        sBreaches = [(sAnswer, sIndex, sText) for _, sCheck, sAnswer, _ in CLIENT_RULES
+                     for sIndex, sText in sCheck(self, sCommands)]
+        for sAnswer, _, sText in sBreaches:
+            if sAnswer == CLOSE:
+                raise ProtocolError(sText)
+        sRefused = {}
+        for sAnswer, sIndex, sText in sBreaches:
+            self.mConfig.mLog.violation(self.mId, sText, self.mConfig.mListenerPort)
+            if sAnswer != SERVE and sIndex not in sRefused:
+                sRefused[sIndex] = Result(2, [sAnswer])
         # a call's rows may go on in the next message until a commit closes the call
         sEnded = any(c.mCode == CMD_TRANSACTION for c in sCommands)
         self.mExecutedBefore = set() if sEnded else {c.mKey for c in sCommands if c.mCode == CMD_EXECUTE}
+        return sRefused
+
+    def _owe(self, aCode, aFields, aResult):
+        """Keeps what the client owes each statement: a drop, from the first delivered result that
+        hands it the id until it sends a FreeStmt 1 naming it (whatever the answer: it can do no more)."""
+        sStmt = self.mStatements.get(aFields.get('sid'))
+        if sStmt is None:
+            return
+        if aCode in ID_RESULT_COMMANDS and aResult.mStatus <= 1:
+            sStmt.mOwed = True
+        elif aCode == CMD_FREE_STMT and aFields['option'] == FREE_DROP:
+            sStmt.mOwed = False
+
+    def _refuse(self, aFields, aResult):
+        """A command CLIENT_RULES refused: nothing of it runs, but an execution still takes the values
+        sent for it, so that no later one runs with them."""
+        sStmt = self.mStatements.get(aFields.get('sid'))
+        if sStmt is not None:
+            sStmt.mWaitingRows = None
+        return aResult
 
     def _execute(self, aCode, aFields):
         try:
@@ -445,6 +486,12 @@ class Session:
 
     def _run(self, aStmt):
         """Executes the statement's text; returns the reply and its warnings."""
+        # an execution takes the values sent for it, never an earlier execution's
+        sRows, aStmt.mWaitingRows = aStmt.mWaitingRows, None
+        sIo = _ioByParam(aStmt.mParamIo, aStmt.mBindTypes)
+        if sRows is None and _lackingValues(len(sqltext.references(aStmt.mSql)), sIo, None):
+            raise StoreError([VALUES_MISSING])
+        aStmt.mParamRows = sRows
         if self.mFaults.mErrors:
             raise StoreError([Record('HY000', 90200 + i, 'error %d of the peer' % (i + 1))
                               for i in range(self.mFaults.mErrors)])
@@ -601,6 +648,8 @@ class Session:
 
     def _execDirect(self, aFields):
         sStmt = self._stmt(aFields)
+        if aFields['sql'] != sStmt.mSql:
+            sStmt.mParamIo = {}       # the server describes a new text as it runs it
         sStmt.mSql = aFields['sql']
         sStmt.mRule = self.mConfig.mRules.match(sStmt.mSql)
         sReply, sChanged, sNotices, sWarnings = self._run(sStmt)
@@ -753,6 +802,8 @@ class Session:
 
     def _bindData(self, aFields):
         sStmt = self._stmt(aFields)
+        # values the server could not take are none: the execution they were for is refused
+        sStmt.mWaitingRows = None
         sRows = [[None] * aFields['params'] for _ in range(aFields['rows'])]
         try:
             for sIndex, (sType, sImages) in enumerate(aFields['sections']):
@@ -762,7 +813,7 @@ class Session:
                     sRow[sIndex] = im.decodeValue(sType, sImage, self.mOrder)
         except ValueError as sErr:
             raise fail(ERR_VALUE, 'bad parameter value: %s' % sErr) from sErr
-        sStmt.mParamRows = sRows
+        sStmt.mWaitingRows = sRows
         return Result()
 
     def _getOutBindData(self, aFields):
@@ -916,12 +967,13 @@ class Session:
     def _freeStmt(self, aFields):
         sStmt = self._stmt(aFields)
         sOption = aFields['option']
-        if sOption == 1:
+        if sOption == FREE_DROP:
             del self.mStatements[sStmt.mId]
         elif sOption == 0:
             sStmt.mRows = None
-        elif sOption == 3:
+        elif sOption == FREE_RESET_PARAMS:
             sStmt.mParamRows = None
+            sStmt.mWaitingRows = None
             sStmt.mBindTypes = {}
         return Result()
 
@@ -1024,88 +1076,185 @@ def _name(aCode):
     return COMMAND_NAMES[aCode]
 
 
+def _brief(aSql, aWidth=60):
+    sText = ' '.join((aSql or '').split())
+    return sText if len(sText) <= aWidth else sText[:aWidth - 3] + '...'
+
+
+def _ioByParam(aDescribed, aBindTypes):
+    """The input/output type of each parameter, by its number: as a BindType bound it (aBindTypes, the
+    bindings by number), else as the statement's text itself makes it (aDescribed, the server's
+    description: a procedure's OUT parameter, an INTO target)."""
+    sIo = dict(aDescribed or {})
+    sIo.update((n, b[0]) for n, b in aBindTypes.items())
+    return sIo
+
+
+def _lackingValues(aCount, aIo, aSections):
+    """The parameters (from 1) of a text of aCount that an execution has no value for: neither a section
+    of its BindData (aSections; None without one) carries one, nor is the parameter bound for output only
+    (aIo, by number). A section without input (0xFF) says the parameter is for output, unless a BindType
+    bound it for input."""
+    sLacking = []
+    for sNumber in range(1, aCount + 1):
+        sSection = aSections[sNumber - 1] if aSections is not None and sNumber <= len(aSections) else None
+        if sSection is not None and sSection[0] is not None:
+            continue
+        sIo = aIo.get(sNumber)
+        if sIo == PARAM_OUTPUT or sSection is not None and sIo is None:
+            continue
+        sLacking.append(sNumber)
+    return sLacking
+
+
+def _executions(aSession, aCommands):
+    """Each execution of the message with what it runs on: (its place, the command, its text, the
+    parameters' input/output types, the fields of the BindData that serves it or None). Bindings and
+    prepared texts are the session's as the message's earlier commands leave them; a BindData serves
+    the next execution of its statement in the message."""
+    sBound, sDescribed, sTexts, sWaiting = {}, {}, {}, {}
+    for sIndex, sCommand in enumerate(aCommands):
+        sKey, sCode = sCommand.mKey, sCommand.mCode
+        if sKey is None:
+            continue
+        if sKey not in sBound:
+            sHeld = aSession.mStatements.get(sKey)
+            sBound[sKey] = dict(sHeld.mBindTypes) if sHeld is not None else {}
+            sDescribed[sKey] = sHeld.mParamIo if sHeld is not None else None
+            sTexts[sKey] = sHeld.mSql if sHeld is not None else None
+        if sCode == CMD_BIND_TYPE:
+            sBound[sKey][sCommand.mFields['param']] = sCommand.mFields['binding']
+        elif sCode == CMD_FREE_STMT and sCommand.mFields['option'] in (FREE_DROP, FREE_RESET_PARAMS):
+            sBound[sKey] = {}
+            sWaiting.pop(sKey, None)
+            if sCommand.mFields['option'] == FREE_DROP:
+                sTexts[sKey] = None
+        elif sCode == CMD_BIND_DATA:
+            sWaiting[sKey] = sCommand.mFields
+        elif sCode in (CMD_PREPARE, CMD_EXEC_DIRECT) and sCommand.mFields['sql'] != sTexts[sKey]:
+            # another text: what the server described of the last one is no description of it
+            sTexts[sKey], sDescribed[sKey] = sCommand.mFields['sql'], None
+        if sCode in EXECUTING_COMMANDS and sTexts[sKey] is not None:
+            yield (sIndex, sCommand, sTexts[sKey], _ioByParam(sDescribed[sKey], sBound[sKey]),
+                   sWaiting.pop(sKey, None))
+
+
 def _ruleAlone(aSession, aCommands):
-    for sCommand in aCommands:
+    for sIndex, sCommand in enumerate(aCommands):
         if sCommand.mCode in ALONE_COMMANDS and len(aCommands) > 1:
-            return '%s shares its message with other commands' % _name(sCommand.mCode)
-    return None
+            return [(sIndex, '%s shares its message with other commands' % _name(sCommand.mCode))]
+    return []
 
 
 def _ruleTransactionAlone(aSession, aCommands):
     sCodes = [c.mCode for c in aCommands]
     if CMD_TRANSACTION not in sCodes or len(sCodes) == 1:
-        return None
+        return []
     if sCodes.count(CMD_TRANSACTION) == 1 and sCodes[-1] == CMD_TRANSACTION and \
             any(c in EXECUTING_COMMANDS for c in sCodes):
-        return None
-    return 'Transaction does not stand alone: %s' % ' '.join(_name(c) for c in sCodes)
+        return []
+    return [(sCodes.index(CMD_TRANSACTION), 'Transaction does not stand alone: %s' % ' '.join(_name(c) for c in sCodes))]
 
 
 def _ruleTypesFlag(aSession, aCommands):
     sTypes = False
-    for sCommand in aCommands:
+    for sIndex, sCommand in enumerate(aCommands):
         sTypes = sTypes or sCommand.mCode == CMD_BIND_TYPE
         if sCommand.mCode == CMD_EXEC_DIRECT and sCommand.mFields['paramTypes'] != (1 if sTypes else 0):
-            return 'ExecDirect says parameter types %d with %s BindType before it in its message' % (
-                sCommand.mFields['paramTypes'], 'a' if sTypes else 'no')
-    return None
+            return [(sIndex, 'ExecDirect says parameter types %d with %s BindType before it in its message' % (
+                sCommand.mFields['paramTypes'], 'a' if sTypes else 'no'))]
+    return []
 
 
 def _ruleBindDataCount(aSession, aCommands):
-    for i, sCommand in enumerate(aCommands):
-        if sCommand.mCode != CMD_BIND_DATA:
-            continue
-        sSql = None
-        for sNext in aCommands[i + 1:]:
-            if sNext.mKey == sCommand.mKey and sNext.mCode in (CMD_EXEC_DIRECT, CMD_EXECUTE):
-                if sNext.mCode == CMD_EXEC_DIRECT:
-                    sSql = sNext.mFields['sql']
-                elif sCommand.mKey in aSession.mStatements:
-                    sSql = aSession.mStatements[sCommand.mKey].mSql
-                break
-        if sSql is None:
-            continue
+    sBreaches = []
+    for sIndex, _, sSql, _, sBind in _executions(aSession, aCommands):
         sCount = len(sqltext.references(sSql))
-        if sCommand.mFields['params'] != sCount:
-            return 'BindData with %d parameters for a text of %d: %s' % (sCommand.mFields['params'], sCount, sSql)
-    return None
+        if sBind is not None and sBind['params'] != sCount:
+            sBreaches.append((sIndex, 'BindData with %d parameters for a text of %d: %s' % (
+                sBind['params'], sCount, sSql)))
+    return sBreaches
+
+
+def _ruleValues(aSession, aCommands):
+    sBreaches = []
+    for sIndex, sCommand, sSql, sIo, sBind in _executions(aSession, aCommands):
+        sCount = len(sqltext.references(sSql))
+        if sBind is not None and sBind['params'] != sCount:
+            continue                  # the count's own rule answers it
+        sLacking = _lackingValues(sCount, sIo, sBind['sections'] if sBind is not None else None)
+        if sLacking:
+            sBreaches.append((sIndex, '%s of a text of %d parameters with no value for %s%s: %s' % (
+                _name(sCommand.mCode), sCount, ', '.join(map(str, sLacking)),
+                '' if sBind is not None else ' (no BindData)', sSql)))
+    return sBreaches
 
 
 def _ruleFirstExecution(aSession, aCommands):
     sSeen = set()
-    for sCommand in aCommands:
+    for sIndex, sCommand in enumerate(aCommands):
         if sCommand.mCode != CMD_EXECUTE:
             continue
         sFirst = sCommand.mFields['first']
         if sCommand.mKey in sSeen and sFirst != 0:
-            return 'Execute says first execution %d after an Execute of its statement in its message' % sFirst
+            return [(sIndex, 'Execute says first execution %d after an Execute of its statement in its message' % sFirst)]
         if sCommand.mKey not in sSeen and sFirst not in (0, 1) or \
                 sFirst == 0 and sCommand.mKey not in sSeen and sCommand.mKey not in aSession.mExecutedBefore:
-            return 'Execute says first execution %d with no Execute of its call before it' % sFirst
+            return [(sIndex, 'Execute says first execution %d with no Execute of its call before it' % sFirst)]
         sSeen.add(sCommand.mKey)
-    return None
+    return []
 
 
-# Each rule of what a client sends: (name, check, why). A check returns None, or the breach as text.
+def _ruleHeldStatements(aSession, aCommands):
+    sIndex = next((i for i, c in enumerate(aCommands) if c.mCode == CMD_DISCONNECT), None)
+    sHeld = [s for s in aSession.mStatements.values() if s.mOwed]
+    if sIndex is None or not sHeld:
+        return []
+    return [(sIndex, 'Disconnect while the server holds %d statements the client never freed: %s' % (
+        len(sHeld), '; '.join('%d %s' % (s.mId, _brief(s.mSql) or '(no text)') for s in sHeld)))]
+
+
+# How the peer answers a breach: by closing the connection, by serving the command as the server would
+# (the breach is only recorded), or, for a Record, with that error for the command, nothing of it run.
+CLOSE, SERVE = 'close', 'serve'
+# the server's answer to an execution whose values do not match its text's parameters
+ERR_PARAM_COUNT = (16060, '07002')
+VALUES_MISSING = Record(ERR_PARAM_COUNT[1], ERR_PARAM_COUNT[0], 'not every parameter of the statement has a value')
+VALUES_MISCOUNTED = Record(ERR_PARAM_COUNT[1], ERR_PARAM_COUNT[0],
+                           'the values sent do not match the parameters of the statement')
+
+# Each rule of what a client sends: (name, check, answer, why). A check returns its breaches, each as
+# (the place in the message of the command it lies in, the breach as text).
 CLIENT_RULES = (
-    ('alone', _ruleAlone,
+    ('alone', _ruleAlone, CLOSE,
      'a Disconnect frees the session and its statements, and the XA commands act on the session as a '
      'whole: each stands alone in its message'),
-    ('transaction-alone', _ruleTransactionAlone,
+    ('transaction-alone', _ruleTransactionAlone, CLOSE,
      'a Transaction ends the whole transaction and is sent alone; only in autocommit does a commit close '
      'the message of an execution chain, as its last command, and only one that executes (an Execute or an '
      'ExecDirect): a message of parameter types alone changes nothing to commit'),
-    ('types-flag', _ruleTypesFlag,
+    ('types-flag', _ruleTypesFlag, CLOSE,
      "an ExecDirect's parameter-types flag says BindType commands precede it in the same message: the "
      'server replaces the parameter types it holds only then'),
-    ('bind-data-count', _ruleBindDataCount,
+    ('bind-data-count', _ruleBindDataCount, VALUES_MISCOUNTED,
      'a BindData carries a section for every parameter of its text: each "?" and each host variable, an '
-     'indicator with its variable; one fewer drops a value, one more sends a value no marker takes'),
-    ('first-execution', _ruleFirstExecution,
+     'indicator with its variable; one fewer drops a value, one more sends a value no marker takes. The '
+     'server refuses such an execution (07002) and keeps the session'),
+    ('values', _ruleValues, VALUES_MISSING,
+     'every execution of a text with input parameters follows a BindData of its own in its message, one per '
+     'row of an array, and the BindData carries a value for each parameter not bound for output only: the '
+     'server runs nothing with a value missing, nor with an earlier execution\'s values, and refuses it '
+     '(07002); the driver finds the missing value itself'),
+    ('first-execution', _ruleFirstExecution, CLOSE,
      "an Execute's first-execution flag is 1 on the first Execute of a call and 0 on the rest: within a "
      'message only the first Execute of a statement may say 1, and a 0 needs an Execute of the statement '
      'before it in its message or in the previous message of a call split in row chunks (one no commit '
      'closed). That a later chunk of a call says 1 the peer cannot tell from a new call'),
+    ('held-statements', _ruleHeldStatements, SERVE,
+     'a statement is the client\'s from the first result that hands it its id (Prepare, ExecDirect, '
+     'BindType and the attribute, cursor-name and SetPos commands) until it drops it with FreeStmt, '
+     'whatever the server answers: a Disconnect finds none left. A statement no delivered result named '
+     '(a failed Prepare or ExecDirect that made it) the client cannot name, and is not its to free'),
 )
 
 

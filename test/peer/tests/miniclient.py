@@ -33,12 +33,16 @@ class PeerProcess:
         # one more line per --server
         self.mServerPorts = [int(self.mProc.stdout.readline()) for a in aArgs if a == '--server']
 
-    def stop(self):
+    def stop(self, aAllowViolations=False):
+        """Stops the peer; fails on a protocol violation it saw, unless the caller broke a rule on purpose."""
         if self.mProc.poll() is None:
             self.mProc.terminate()
         self.mProc.wait(10)
         self.mProc.stdout.close()
         self.mProc.stderr.close()
+        sLines = self.violations()
+        if sLines and not aAllowViolations:
+            raise AssertionError('the test peer saw protocol violations:\n' + '\n'.join(sLines))
 
     def violations(self):
         """The protocol violations the peer saw so far."""

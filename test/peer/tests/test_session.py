@@ -24,6 +24,8 @@ from peerlib.store import Rules                                       # noqa: E4
 
 DIGEST = hashlib.sha1(b'secret').hexdigest()
 NA = -2**31
+# how the peer answers a client's breach: it closes the connection, or refuses the command alone
+CLOSED, REFUSED = 'closed', 'refused'
 
 
 class PeerTest(unittest.TestCase):
@@ -39,11 +41,10 @@ class PeerTest(unittest.TestCase):
                 json.dump(aRules, sFile)
             sArgs += ['--rules', sRulesPath]
         self.mPeer = PeerProcess(*sArgs)
-        self.addCleanup(self.mPeer.stop)
         # every rule of what a client sends is on: a test that breaks one on purpose says so
         self.mExpectViolations = False
         sPeer = self.mPeer
-        self.addCleanup(lambda: self.mExpectViolations or self.assertEqual(sPeer.violations(), []))
+        self.addCleanup(lambda: sPeer.stop(self.mExpectViolations))
         return self.mPeer
 
     def client(self, aLogin=True):
@@ -592,8 +593,10 @@ class PacketSplitting(PeerTest):
 
 
 class ClientRules(PeerTest):
-    """The peer refuses what the protocol forbids a client to send: each case is one message, served
-    or closed with a ProtocolError that names the breach (CLIENT_RULES in peerlib/session.py)."""
+    """The peer refuses what the protocol forbids a client to send: each case is one message, served,
+    closed with a ProtocolError that names the breach, or (values that do not match the text) answered
+    as the server answers it, 07002 for the execution with the link kept (CLIENT_RULES in
+    peerlib/session.py)."""
 
     INSERT = 'INSERT INTO CR VALUES (: v, :w)'
 
@@ -601,43 +604,46 @@ class ClientRules(PeerTest):
         sInt = (2, [b'\x05\x00\x00\x00'])
         p = sid(aPrepared)
         return [
-            # (what, message, the breach's text, or None when it is served)
-            ('commit alone', [c.transaction(0)], None),
+            # (what, message, the breach's text or None when it is served, how a breach is answered)
+            ('commit alone', [c.transaction(0)], None, None),
             ('commit closing an execution', [c.execDirect(sid(-1), 'SELECT 1 FROM DUAL', 1), c.transaction(0)],
-             None),
-            ('a close ahead of an execution', [c.sidOnly(25, p), c.execDirect(sid(-1), 'SELECT 1 FROM DUAL')], None),
+             None, None),
+            ('a close ahead of an execution', [c.sidOnly(25, p), c.execDirect(sid(-1), 'SELECT 1 FROM DUAL')],
+             None, None),
             ('a close sharing an explicit commit', [c.sidOnly(25, p), c.transaction(0)],
-             'Transaction does not stand alone: CloseCursor Transaction'),
+             'Transaction does not stand alone: CloseCursor Transaction', CLOSED),
             ('a commit before an execution', [c.transaction(0), c.execDirect(sid(-1), 'SELECT 1 FROM DUAL')],
-             'Transaction does not stand alone'),
+             'Transaction does not stand alone', CLOSED),
             ('a commit closing parameter types only', [c.bindType(sid(-1), 1, 1, 2), c.transaction(0)],
-             'Transaction does not stand alone: BindType Transaction'),
+             'Transaction does not stand alone: BindType Transaction', CLOSED),
             ('types flag without BindType', [c.execDirect(sid(-1), 'SELECT 1 FROM DUAL', aParamTypes=1)],
-             'ExecDirect says parameter types 1 with no BindType'),
+             'ExecDirect says parameter types 1 with no BindType', CLOSED),
             ('types flag clear after BindType',
              [c.bindType(sid(-1), 1, 1, 2), c.bindType(sid(-1), 2, 1, 2), c.bindData(sid(-1), [sInt, sInt]),
               c.execDirect(sid(-1), self.INSERT)],
-             'ExecDirect says parameter types 0 with a BindType'),
+             'ExecDirect says parameter types 0 with a BindType', CLOSED),
             ('types flag with BindType',
              [c.bindType(sid(-1), 1, 1, 2), c.bindType(sid(-1), 2, 1, 2), c.bindData(sid(-1), [sInt, sInt]),
-              c.execDirect(sid(-1), self.INSERT, aParamTypes=1)], None),
+              c.execDirect(sid(-1), self.INSERT, aParamTypes=1)], None, None),
             ('a value short', [c.bindData(sid(-1), [sInt]), c.execDirect(sid(-1), self.INSERT)],
-             'BindData with 1 parameters for a text of 2'),
+             'BindData with 1 parameters for a text of 2', REFUSED),
             ('an indicator is no parameter of its own',
              [c.bindData(sid(-1), [sInt, sInt]), c.execDirect(sid(-1), 'SELECT :a :i, :b INDICATOR :j FROM DUAL')],
-             None),
+             None, None),
             ('a value over', [c.bindData(sid(-1), [sInt, sInt]), c.execDirect(sid(-1), 'SELECT :a :i FROM DUAL')],
-             'BindData with 2 parameters for a text of 1'),
+             'BindData with 2 parameters for a text of 1', REFUSED),
             ('a line comment hides no marker',
              [c.bindData(sid(-1), [sInt]), c.execDirect(sid(-1), "SELECT ?, // it's\n ? FROM DUAL")],
-             'BindData with 1 parameters for a text of 2'),
+             'BindData with 1 parameters for a text of 2', REFUSED),
             ('the prepared text counts for an Execute', [c.bindData(p, [sInt]), c.execute(p)],
-             'BindData with 1 parameters for a text of 0'),
+             'BindData with 1 parameters for a text of 0', REFUSED),
+            ('no values at all', [c.execDirect(sid(-1), self.INSERT)],
+             'ExecDirect of a text of 2 parameters with no value for 1, 2 (no BindData)', REFUSED),
             ('first Execute says 0', [c.execute(p, aFirst=0)],
-             'Execute says first execution 0 with no Execute of its call before it'),
-            ('rows of one call', [c.execute(p, 1), c.execute(p, 3, 0)], None),
+             'Execute says first execution 0 with no Execute of its call before it', CLOSED),
+            ('rows of one call', [c.execute(p, 1), c.execute(p, 3, 0)], None, None),
             ('a second first Execute', [c.execute(p, 1), c.execute(p, 3, 1)],
-             'Execute says first execution 1 after an Execute of its statement'),
+             'Execute says first execution 1 after an Execute of its statement', CLOSED),
         ]
 
     def prepared(self):
@@ -648,7 +654,7 @@ class ClientRules(PeerTest):
         self.assertNotIsInstance(sResult, Failure)
         return sClient, c, sResult['sid']
 
-    def test_each_rule_serves_what_keeps_it_and_closes_on_a_breach(self):
+    def test_each_rule_serves_what_keeps_it_and_answers_a_breach(self):
         self.startPeer()
         self.mExpectViolations = True
         sClient, c = self.client()
@@ -657,17 +663,26 @@ class ClientRules(PeerTest):
         readSimple(sClient)
         for i in range(len(self.cases(c, 1))):
             sClient, c, sStmt = self.prepared()
-            sWhat, sMessage, sBreach = self.cases(c, sStmt)[i]
+            sWhat, sMessage, sBreach, sAnswer = self.cases(c, sStmt)[i]
             with self.subTest(sWhat):
                 sBefore = len(self.mPeer.violations())
                 sClient.send(sMessage)
                 if sBreach is None:
                     sClient.header()
                     self.assertEqual(self.mPeer.violations()[sBefore:], [])
-                else:
+                    continue
+                if sAnswer is CLOSED:
                     with self.assertRaises(Exception):
                         sClient.header()
-                    self.assertIn(sBreach, ' '.join(self.mPeer.violations()[sBefore:]))
+                else:
+                    # the values' commands are served, the execution refused, and the session goes on
+                    sResults = [sClient.header() for _ in sMessage]
+                    self.assertTrue(all(not isinstance(r, Failure) for r in sResults[:-1]), sResults)
+                    self.assertEqual((sResults[-1].mStatus, [r[:2] for r in sResults[-1].mRecords]),
+                                     (2, [('07002', 16060)]))
+                    sClient.send([c.execDirect(sid(-1), 'SELECT 1 FROM DUAL')])
+                    self.assertNotIsInstance(readExecDirect(sClient), Failure)
+                self.assertIn(sBreach, ' '.join(self.mPeer.violations()[sBefore:]))
 
     def test_a_call_split_in_row_chunks_goes_on_with_first_execution_0(self):
         self.startPeer('--log-messages')
@@ -684,6 +699,221 @@ class ClientRules(PeerTest):
                           ('Execute', 'first=0', '6'), ('Transaction', 'commit', '6')])
         self.assertEqual(self.mPeer.violations(), [])
 
+
+
+class ParameterValues(PeerTest):
+    """An execution runs only with a value for every parameter of its text that is not for output
+    only, sent for that execution: otherwise the server refuses it with 07002 (16060), runs nothing of
+    it and keeps the session, and the breach is the client's."""
+
+    TEXT = 'INSERT INTO PV VALUES (?, :w)'
+
+    def setUp(self):
+        self.startPeer()
+        self.sClient, self.c = self.client()
+        self.sClient.send([self.c.execDirect(sid(-1), 'CREATE TABLE PV (A INTEGER, B INTEGER)', 1),
+                           self.c.transaction(0)])
+        readExecDirect(self.sClient)
+        readSimple(self.sClient)
+
+    def value(self, aNumber):
+        return (2, [struct.pack(self.sClient.mOrder + 'i', aNumber)])
+
+    def rows(self):
+        """The table's rows as (A, B) numbers, and no breach in reading them."""
+        c, o = self.c, self.sClient.mOrder
+        self.sClient.send([c.execDirect(sid(-1), 'SELECT A, B FROM PV ORDER BY A, B', 1), c.sidOnly(15, sid(-1), 0),
+                           c.fetch(sid(-1), aControl=2)])
+        readExecDirect(self.sClient)
+        readTargetType(self.sClient)
+        return [tuple(struct.unpack(o + 'i', v)[0] if v else None for v in r) for _, r in
+                readFetch(self.sClient, 2)['rows']]
+
+    def answers(self, aMessage):
+        """Sends one message and reads a result header per command: (type, status, SQLSTATE and code of
+        the first record); a command's fields are read only for the few the cases need none of."""
+        self.sClient.send(aMessage)
+        sOut = []
+        for _ in aMessage:
+            sHead = self.sClient.header()
+            if isinstance(sHead, Failure):
+                sOut.append((sHead.mType, sHead.mStatus) + (sHead.mRecords[0][:2] if sHead.mRecords else ()))
+                continue
+            sOut.append((sHead[0], sHead[1]))
+            if sHead[0] == 11:                    # ExecDirect: the rest of its result
+                self.sClient.rsid(), self.sClient.vi(), self.sClient.vi()
+                [self.sClient.byte() for _ in range(6)]
+                [self.sClient.vi() for _ in range(max(0, self.sClient.sbyte()))]
+            elif sHead[0] == 20:                  # NumParams
+                self.sClient.vi()
+            elif sHead[0] == 16:                  # BindType
+                self.sClient.rsid()
+            elif sHead[0] == 13:                  # GetOutBindData
+                self.sClient.byte(), self.sClient.bs()
+        return sOut
+
+    def test_an_execution_with_a_value_missing_is_refused_and_nothing_of_it_runs(self):
+        c = self.c
+        v = self.value
+        sRefused = (11, 2, '07002', 16060)
+        # (what, message, answers, rows stored by it, the violation's text or None)
+        sCases = (
+            ('no BindData', [c.execDirect(sid(-1), self.TEXT)], [sRefused], [],
+             'ExecDirect of a text of 2 parameters with no value for 1, 2 (no BindData)'),
+            ('a value fewer', [c.bindData(sid(-1), [v(1)]), c.execDirect(sid(-1), self.TEXT)],
+             [(17, 0), sRefused], [], 'BindData with 1 parameters for a text of 2'),
+            ('a section without input for a parameter bound for input',
+             [c.bindType(sid(-1), 1, 1, 2), c.bindType(sid(-1), 2, 1, 2), c.bindData(sid(-1), [v(1), None]),
+              c.execDirect(sid(-1), self.TEXT, aParamTypes=1)],
+             [(16, 0), (16, 0), (17, 0), sRefused], [], 'with no value for 2: INSERT'),
+            ('the second row of an array without its BindData',
+             [c.bindData(sid(-1), [v(1), v(2)]), c.execDirect(sid(-1), self.TEXT, 1), c.sidOnly(20, sid(-1), 2),
+              c.execDirect(sid(-1), self.TEXT, 1), c.sidOnly(20, sid(-1), 2), c.transaction(0)],
+             [(17, 0), (11, 0), (20, 0), sRefused, (20, 4), (9, 0)], [(1, 2)],
+             'with no value for 1, 2 (no BindData)'),
+            ('every row with its values', [c.bindData(sid(-1), [v(3), v(4)]), c.execDirect(sid(-1), self.TEXT, 1),
+                                           c.sidOnly(20, sid(-1), 2), c.bindData(sid(-1), [v(5), v(6)]),
+                                           c.execDirect(sid(-1), self.TEXT, 1), c.sidOnly(20, sid(-1), 2)],
+             [(17, 0), (11, 0), (20, 0), (17, 0), (11, 0), (20, 0)], [(3, 4), (5, 6)], None),
+            ('one BindData for all rows of an atomic array',
+             [c.bindData(sid(-1), [(2, v(7)[1] + v(9)[1]), (2, v(8)[1] + v(10)[1])], 2), c.execDirect(sid(-1), self.TEXT)],
+             [(17, 0), (11, 0)], [(7, 8), (9, 10)], None),
+            ('a text without parameters needs no BindData', [c.execDirect(sid(-1), 'DELETE FROM PV WHERE A < 0')],
+             [(11, 0)], [], None),
+        )
+        for sWhat, sMessage, sAnswers, sStored, sBreach in sCases:
+            with self.subTest(sWhat):
+                self.mExpectViolations = self.mExpectViolations or sBreach is not None
+                sBefore, sRowsBefore = len(self.mPeer.violations()), self.rows()
+                self.assertEqual(self.answers(sMessage), sAnswers)
+                self.assertEqual(self.rows(), sorted(sRowsBefore + sStored))
+                sLines = self.mPeer.violations()[sBefore:]
+                if sBreach is None:
+                    self.assertEqual(sLines, [])
+                else:
+                    self.assertEqual(len(sLines), 1, sLines)
+                    self.assertIn(sBreach, sLines[0])
+
+    def executed(self, aFirst, aSecond):
+        """A new statement that ran the text with two values: its id."""
+        self.sClient.send([self.c.bindData(sid(-1), [self.value(aFirst), self.value(aSecond)]),
+                           self.c.execDirect(sid(-1), self.TEXT)])
+        self.assertIsNone(readSimple(self.sClient))
+        return readExecDirect(self.sClient)['sid']
+
+    def test_a_statement_never_runs_on_the_values_of_its_earlier_execution(self):
+        c = self.c
+        self.mExpectViolations = True
+        sHeld = self.executed(1, 2)
+        for sWhat, sMessage in (('again', [c.execDirect(sid(sHeld), self.TEXT)]),
+                                ('after a reset', [c.sidNumber(6, sid(sHeld), 3), c.execDirect(sid(sHeld), self.TEXT)]),
+                                ('executed as prepared', [c.execute(sid(sHeld))])):
+            with self.subTest(sWhat):
+                sBefore = len(self.mPeer.violations())
+                self.assertEqual(self.answers(sMessage)[-1], (sMessage[-1][0][0], 2, '07002', 16060))
+                self.assertEqual(len(self.mPeer.violations()[sBefore:]), 1)
+        self.assertEqual(self.rows(), [(1, 2)])
+
+    def test_values_the_server_could_not_take_are_none(self):
+        # a value image of the wrong size fails its BindData: the execution it was for is refused, and the
+        # statement's earlier values are not taken in its place (the client did send a value: no breach)
+        sHeld = self.executed(1, 2)
+        self.assertEqual(self.answers([self.c.bindData(sid(sHeld), [(2, [b'\x01\x02\x03']), self.value(4)]),
+                                       self.c.execDirect(sid(sHeld), self.TEXT)]),
+                         [(17, 2, '22018', 90010), (11, 2, '07002', 16060)])
+        self.assertEqual(self.rows(), [(1, 2)])
+
+    def test_parameters_for_output_only_take_no_value(self):
+        c = self.c
+        sInto = 'SELECT 1 + 1 INTO ? FROM DUAL WHERE 2 > ?'
+        # (what, message, answers): served without a breach
+        sCases = (
+            ('bound for output, no BindData',
+             [c.bindType(sid(-1), 1, 4, 2), c.bindType(sid(-1), 2, 4, 2), c.execDirect(sid(-1), sInto, 1, 1),
+              c.sidNumber(13, sid(-1), 1, 2)],
+             [(16, 0), (16, 0), (11, 0), (13, 0)]),
+            ('a section without input for the output, a value for the input',
+             [c.bindType(sid(-1), 1, 4, 2), c.bindType(sid(-1), 2, 1, 2), c.bindData(sid(-1), [None, self.value(1)]),
+              c.execDirect(sid(-1), sInto, 1, 1), c.sidNumber(13, sid(-1), 1, 2)],
+             [(16, 0), (16, 0), (17, 0), (11, 0), (13, 0)]),
+        )
+        for sWhat, sMessage, sAnswers in sCases:
+            with self.subTest(sWhat):
+                self.assertEqual(self.answers(sMessage), sAnswers)
+        self.assertEqual(self.mPeer.violations(), [])
+
+
+class HeldStatements(PeerTest):
+    """A statement is the client's from the first delivered result that hands it its id until it drops
+    it (FreeStmt 1): a Disconnect that finds one is the client's breach, and is served as the server
+    serves it."""
+
+    def disconnect(self, aClient):
+        aClient.send([cmd(3, 3)])
+        self.assertEqual(aClient.header()[:2], (3, 0))
+
+    def test_a_disconnect_with_a_statement_held_is_a_breach(self):
+        self.startPeer()
+        self.mExpectViolations = True
+        sInt = (2, [b'\x05\x00\x00\x00'])
+        sQuery = lambda c, h: c.execDirect(sid(-1), 'SELECT 1 FROM DUAL')
+        # (what, the messages before the Disconnect, each a list of commands made of the Commands and the
+        # last statement id handed out, and the number of statements the breach names, 0 for none)
+        sCases = (
+            ('nothing made', [], 0),
+            ('an executed statement', [[sQuery]], 1),
+            ('an executed statement dropped', [[sQuery], [lambda c, h: c.sidNumber(6, sid(h), 1)]], 0),
+            ('a statement whose parameters were reset', [[sQuery], [lambda c, h: c.sidNumber(6, sid(h), 3)]], 1),
+            ('a statement whose cursor closed', [[sQuery], [lambda c, h: c.sidOnly(25, sid(h))]], 1),
+            ('a failed Prepare on a new statement',
+             [[lambda c, h: c.prepare(sid(-1), 'SELECT * FROM NO_SUCH_TABLE')]], 0),
+            ('a failed ExecDirect on a new statement',
+             [[lambda c, h: c.execDirect(sid(-1), 'SELECT * FROM NO_SUCH_TABLE')]], 0),
+            ('a failed ExecDirect whose BindType named the statement',
+             [[lambda c, h: c.bindType(sid(-1), 1, 1, 2), lambda c, h: c.bindData(sid(-1), [sInt]),
+               lambda c, h: c.execDirect(sid(-1), 'SELECT * FROM NO_SUCH_TABLE WHERE A = ?', aParamTypes=1)]], 1),
+            ('a statement only an attribute was set on',
+             [[lambda c, h: cmd(19, 3, sid(-1), vi(9), b'\x02', vi(30))]], 1),
+            ('two statements', [[sQuery], [sQuery]], 2),
+        )
+        for sWhat, sMessages, sHeld in sCases:
+            with self.subTest(sWhat):
+                sClient, c = self.client()
+                sBefore = len(self.mPeer.violations())
+                for sMessage in sMessages:
+                    sClient.send([f(c, self.lastId()) for f in sMessage])
+                    self.skipAnswer(sClient)
+                sClient.send([cmd(3, 3)])
+                self.assertEqual(sClient.header()[:2], (3, 0))
+                sLines = self.mPeer.violations()[sBefore:]
+                if not sHeld:
+                    self.assertEqual(sLines, [])
+                else:
+                    self.assertEqual(len(sLines), 1, sLines)
+                    self.assertIn('Disconnect while the server holds %d statements the client never freed' % sHeld,
+                                  sLines[0])
+
+    def test_a_drop_the_server_refused_leaves_the_client_nothing_to_free(self):
+        self.startPeer('--fault', 'refuse=FreeStmt')
+        sClient, c = self.client()
+        sClient.send([c.execDirect(sid(-1), 'SELECT 1 FROM DUAL')])
+        sHeld = readExecDirect(sClient)['sid']
+        sClient.send([c.sidNumber(6, sid(sHeld), 1)])
+        self.assertEqual(sClient.header().mRecords[0][:2], ('HY000', 90210))
+        sClient.send([cmd(3, 3)])
+        self.assertEqual(sClient.header()[:2], (3, 0))
+        self.assertEqual(self.mPeer.violations(), [])
+
+    def lastId(self):
+        """The statement id the last command stood for, 0 before any."""
+        return max([int(l[4]) for l in self.logLines() if l[4].isdigit()] or [0])
+
+    @staticmethod
+    def skipAnswer(aClient):
+        """Reads the answer to one message whatever it carries."""
+        while not aClient.recvPacket() & 0x80:
+            pass
+        aClient.mPos = len(aClient.mPayload)
 
 if __name__ == '__main__':
     unittest.main()

@@ -45,7 +45,14 @@ class DemoStore(unittest.TestCase):
         proc = subprocess.run([DEMO, '--no-prompt'] + list(args), input=script, capture_output=True,
                               text=True, env=dict(self.env(), **(env or {})), cwd=self.tmp, timeout=WAIT * 3)
         self.status = proc.returncode
+        if 'test peer on' in proc.stdout:
+            self.assertNoViolations()
         return proc.stdout + proc.stderr
+
+    def assertNoViolations(self):
+        """The demo's peer writes the tool's protocol violations beside its log: none may be there."""
+        with open(os.path.join(self.data, 'violations.log')) as f:
+            self.assertEqual(f.read(), '', 'the test peer saw protocol violations')
 
     def test_the_port_is_the_one_named_and_a_taken_one_is_said(self):
         with socket.socket() as taken:
@@ -110,6 +117,7 @@ class DemoStore(unittest.TestCase):
                 proc.kill()
         with sqlite3.connect(self.store) as conn:
             self.assertEqual(conn.execute('SELECT n FROM amber_tray').fetchall(), [(3,)])
+        self.assertNoViolations()
 
     def peerPid(self):
         """The peer the demo started on this test's store (its command line names it)."""

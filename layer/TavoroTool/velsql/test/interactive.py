@@ -204,9 +204,11 @@ class PeerTerminalTest(unittest.TestCase):
         rules = os.path.join(self.tmp, 'rules.json')
         with open(rules, 'w') as f:
             json.dump({'users': {'U2': {'password': 'old', 'expired': True}}}, f)
+        # the tool's protocol violations, one a line: any fails the test
+        self.violations = os.path.join(self.tmp, 'violations.log')
         self.peer = subprocess.Popen(
             [sys.executable, PEER, '--port', '0', '--db', os.path.join(self.tmp, 'store.db'),
-             '--user', 'U1=secret', '--rules', rules],
+             '--user', 'U1=secret', '--rules', rules, '--violations', self.violations],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
             env=dict(os.environ, PYTHONDONTWRITEBYTECODE='1'))
         port = self.peer.stdout.readline().strip()
@@ -220,7 +222,10 @@ class PeerTerminalTest(unittest.TestCase):
         self.peer.terminate()
         self.peer.wait()
         self.peer.stdout.close()
+        with open(self.violations) as f:
+            lines = f.read()
         shutil.rmtree(self.tmp, ignore_errors=True)
+        self.assertEqual(lines, '', 'the test peer saw protocol violations')
 
     def start(self, words):
         return Terminal([VELSQL] + words, self.env, self.tmp)

@@ -373,6 +373,7 @@ TEST_F( ExecuteTest, RefusedCallsReportTheirStateAndText )
 } // namespace
 
 #include <zls.h>
+#include <zlcc.h>
 
 namespace
 {
@@ -381,6 +382,21 @@ class StatementFailoverTest : public StmtPeerTest
 {
 protected:
     std::string ConnectExtra() override { return "FAILOVER_TYPE=SELECT;"; }
+
+    /*
+     * zlsFailover on the session it was made on, as the connection's failover
+     * calls it once the new session is up: the lost session's statement is
+     * dropped on the server first, as the cut would have dropped it.
+     */
+    void FailOver()
+    {
+        stlErrorStack sErrorStack;
+
+        STL_INIT_ERROR_STACK( &sErrorStack );
+        ASSERT_EQ( zlccDeferFreeStmt( (zlcDbc *)mDbc, ( (zlsStmt *)mStmt )->mStmtId, SQL_DROP, &sErrorStack ),
+                   STL_SUCCESS );
+        ASSERT_EQ( zlsFailover( (zlsStmt *)mStmt, &sErrorStack ), STL_SUCCESS );
+    }
 
     std::string NumberAt( int aRow )
     {
@@ -396,7 +412,6 @@ TEST_F( StatementFailoverTest, ReestablishedCursorGoesOnFromTheRowReached )
                                "SELECT printf('%05d', X) AS N FROM C";
     SQLCHAR       sNumber[8];
     SQLLEN        sLength = 0;
-    stlErrorStack sErrorStack;
 
     for( int sStop : { 5, 1500 } )
     {
@@ -409,10 +424,8 @@ TEST_F( StatementFailoverTest, ReestablishedCursorGoesOnFromTheRowReached )
             ASSERT_EQ( SQLFetch( mStmt ), SQL_SUCCESS );
         }
 
-        /* as the connection's failover does once the new session is up */
         size_t sBefore = Accounts( "ExecDirect" ).size();
-        STL_INIT_ERROR_STACK( &sErrorStack );
-        ASSERT_EQ( zlsFailover( (zlsStmt *)mStmt, &sErrorStack ), STL_SUCCESS );
+        ASSERT_NO_FATAL_FAILURE( FailOver() );
         EXPECT_EQ( Accounts( "ExecDirect" ).size(), sBefore + 1 );
         EXPECT_EQ( StmtState(), ZLS_STATE_S6 );
 
@@ -432,11 +445,8 @@ TEST_F( StatementFailoverTest, ReestablishedCursorGoesOnFromTheRowReached )
 
 TEST_F( StatementFailoverTest, PreparedStatementIsPreparedAgain )
 {
-    stlErrorStack sErrorStack;
-
     ASSERT_EQ( Prepare( "SELECT 'p' AS P" ), SQL_SUCCESS );
-    STL_INIT_ERROR_STACK( &sErrorStack );
-    ASSERT_EQ( zlsFailover( (zlsStmt *)mStmt, &sErrorStack ), STL_SUCCESS );
+    ASSERT_NO_FATAL_FAILURE( FailOver() );
     EXPECT_EQ( Accounts( "Prepare" ).size(), 2u );
     EXPECT_EQ( StmtState(), ZLS_STATE_S3 );
     EXPECT_EQ( SQLExecute( mStmt ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
