@@ -456,8 +456,11 @@ class SqliteStore:
             self.mKeeper.execute("INSERT INTO DUAL VALUES ('X')")
 
     def connect(self):
+        # No statement cache: SQLite lists a kept EXPLAIN statement's program again as it was compiled,
+        # whose operands point into the schema that any change since (this session's or one another
+        # session committed) has freed, and a Prepare runs EXPLAIN. Each statement is compiled anew.
         sConn = sqlite3.connect(self.mUri, uri=True, isolation_level=None,
-                                check_same_thread=False, timeout=5.0)
+                                check_same_thread=False, timeout=5.0, cached_statements=0)
         numeric.register(sConn)
         return sConn
 

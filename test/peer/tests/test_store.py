@@ -5,6 +5,8 @@ import os
 import random
 import shutil
 import struct
+import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -335,3 +337,87 @@ class OlderStoreTest(_StoreCase):
         self.mSession.execute("INSERT INTO OLDBIN VALUES (2, '0A0B')", [])
         self.mSession.execute('UPDATE OLDBIN SET ID = ID + 10', [])
         self.assertEqual(self.rows('SELECT ID FROM OLDBIN ORDER BY ID'), [[11], [12]])
+
+
+# A change prepared, run and committed, the schema changed (by the same session or by another that
+# commits), the change prepared and run again: a Prepare compiles the text with EXPLAIN.
+_REPREPARE_CHILD = r'''
+import os, sys
+sys.path.insert(0, sys.argv[1])
+from peerlib.store import SqliteSession, SqliteStore
+from peerlib import livedict
+CHANGES = ('INSERT INTO T (A, B) VALUES (1, 2)', 'UPDATE T SET B = B + 1', 'DELETE FROM T WHERE A = 1')
+SCHEMA_CHANGES = (['DROP TABLE T', 'CREATE TABLE T (A INTEGER, B INTEGER)'],
+                  ['ALTER TABLE U ADD COLUMN V2 INTEGER'], ['ALTER TABLE T ADD COLUMN C INTEGER'],
+                  ['ALTER TABLE U RENAME TO U2'], ['CREATE INDEX T_B ON T (B)', 'DROP TABLE U'])
+for sDir in sys.argv[3:]:
+    # the mechanism at its plainest, on a connection as the store makes them
+    sStore = SqliteStore(os.path.join(sDir, 'plain.db'))
+    sConn = sStore.connect()
+    sConn.execute('CREATE TABLE P (A INTEGER)')
+    for sRound in range(3):
+        sConn.execute('EXPLAIN INSERT INTO P VALUES (1)').fetchall()
+        sConn.execute('INSERT INTO P VALUES (1)')
+        sConn.execute('DROP TABLE P')
+        sConn.execute('CREATE TABLE P (A INTEGER)')
+    sConn.close()
+    sStore.close()
+    for sLive in {'plain': (False,), 'live': (True,), 'both': (False, True)}[sys.argv[2]]:
+        for sChange in CHANGES:
+            for sSchemaChange in SCHEMA_CHANGES:
+                for sBySecond in (False, True):
+                    sPath = os.path.join(sDir, 'store.db')
+                    sStore = SqliteStore(sPath, livedict.LiveDictionary() if sLive else None)
+                    sFirst, sSecond = SqliteSession(sStore, 'U1'), SqliteSession(sStore, 'U1')
+                    for sSql in ('CREATE TABLE T (A INTEGER, B INTEGER)', 'CREATE TABLE U (V INTEGER)'):
+                        sFirst.execute(sSql, [])
+                    sFirst.commit()
+                    for sRound in range(2):
+                        sFirst.prepare(sChange)
+                        sFirst.execute(sChange, [])
+                        sFirst.commit()
+                        if sRound == 0:
+                            sBy = sSecond if sBySecond else sFirst
+                            for sSql in sSchemaChange:
+                                sBy.execute(sSql, [])
+                            sBy.commit()
+                    for sSession in (sFirst, sSecond):
+                        sSession.close()
+                    sStore.close()
+                    os.remove(sPath)
+print('survived', flush=True)
+os._exit(0)       # what the interpreter's own shutdown does is no business of this test
+'''
+
+
+class ReprepareAfterSchemaChangeTest(unittest.TestCase):
+    """A change prepared again after any schema change, in one session or after another session's
+    committed DDL, at store paths of several lengths (what a stale program reads depends on where
+    things lie). Under valgrind, where the machine has it, any read of what a schema change freed fails
+    the test, whether or not it crashes."""
+
+    def replay(self, aDictionaries, aPathLengths, aValgrind=None):
+        sDirs = []
+        for sLength in aPathLengths:
+            sDir = tempfile.mkdtemp(prefix='velpeer-reprepare-')
+            self.addCleanup(shutil.rmtree, sDir, True)
+            sDirs.append(os.path.join(sDir, 'd' * sLength))
+            os.mkdir(sDirs[-1])
+        sPeer = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+        sCommand = [sys.executable, '-c', _REPREPARE_CHILD, sPeer, aDictionaries] + sDirs
+        sEnv = dict(os.environ, PYTHONDONTWRITEBYTECODE='1')
+        if aValgrind:
+            # reads of freed memory are the fault; Python's own allocator reads what valgrind calls wild
+            sCommand = [aValgrind, '-q', '--error-exitcode=99', '--undef-value-errors=no'] + sCommand
+            sEnv['PYTHONMALLOC'] = 'malloc'
+        sRun = subprocess.run(sCommand, capture_output=True, text=True, env=sEnv, timeout=250)
+        self.assertEqual((sRun.returncode, sRun.stdout.strip()), (0, 'survived'), sRun.stderr[-4000:])
+
+    def test_the_store_survives_a_reprepare_after_every_kind_of_schema_change(self):
+        self.replay('both', (1, 9, 40, 77))
+
+    def test_a_reprepare_reads_nothing_a_schema_change_freed(self):
+        sValgrind = shutil.which('valgrind')
+        if sValgrind is None:
+            self.skipTest('valgrind is not installed')
+        self.replay('plain', (20,), sValgrind)
