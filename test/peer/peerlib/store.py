@@ -64,6 +64,8 @@ ERR_VALUE = (90010, '22018')
 ERR_STATE = (90011, '55000')
 ERR_XA = (90012, 'HY000')
 ERR_NO_RELATION = (90020, '42S02')
+# a commit the store refused: the transaction is rolled back
+ERR_ROLLED_BACK = (90014, '40000')
 # an unexpected failure inside one command: the command fails, the session goes on
 ERR_INTERNAL = (90099, 'HY000')
 ERR_PASSWORD_EXPIRED = (16312, '28000')
@@ -439,13 +441,18 @@ def sqliteError(aErr):
 
 # ------------------------------------------------------------ SQLite store
 
+# seconds a change waits for another session's write lock, and a commit for its readers
+LOCK_WAIT = 5.0
+
+
 class SqliteStore:
     """The shared database: a file, or one in-memory database per peer."""
 
     _gCounter = itertools.count(1)
 
-    def __init__(self, aPath, aDictionary=None):
+    def __init__(self, aPath, aDictionary=None, aLockWait=LOCK_WAIT):
         self.mDictionary = aDictionary    # dictionary.Dictionary in dictionary mode
+        self.mLockWait = aLockWait        # seconds a session waits for another's lock
         if aPath == ':memory:':
             self.mUri = 'file:velpeer-%d-%d?mode=memory&cache=shared' % (os.getpid(), next(self._gCounter))
         else:
@@ -460,7 +467,7 @@ class SqliteStore:
         # whose operands point into the schema that any change since (this session's or one another
         # session committed) has freed, and a Prepare runs EXPLAIN. Each statement is compiled anew.
         sConn = sqlite3.connect(self.mUri, uri=True, isolation_level=None,
-                                check_same_thread=False, timeout=5.0, cached_statements=0)
+                                check_same_thread=False, timeout=self.mLockWait, cached_statements=0)
         numeric.register(sConn)
         return sConn
 
@@ -499,8 +506,16 @@ class SqliteSession:
         return self.mConn.in_transaction
 
     def commit(self):
+        """Commits the open transaction. A commit the store refuses (another session still reads what
+        it would overwrite) rolls it back and raises: its caller reports the transaction rolled back,
+        so no lock of it may stay and no retry may store it after all."""
         if self.mConn.in_transaction:
-            self.mConn.execute('COMMIT')
+            try:
+                self.mConn.execute('COMMIT')
+            except sqlite3.Error:
+                if self.mConn.in_transaction:
+                    self.mConn.execute('ROLLBACK')
+                raise
 
     def rollback(self):
         if self.mConn.in_transaction:
@@ -799,9 +814,13 @@ class SqliteSession:
                     sReply.mTxnStarted = 1
                 return sReply
             if sWords[:1] in (['COMMIT'], ['END']) or (sWords[:1] == ['ROLLBACK'] and 'TO' not in firstWords(aSql, 3)):
-                sWasOpen = self.mConn.in_transaction
-                if sWasOpen:
-                    self.mConn.execute('COMMIT' if sWords[0] != 'ROLLBACK' else 'ROLLBACK')
+                if sWords[0] == 'ROLLBACK':
+                    self.rollback()
+                else:
+                    try:
+                        self.commit()
+                    except sqlite3.Error as sErr:
+                        raise fail(ERR_ROLLED_BACK, str(sErr)) from sErr
                 sReply.mTxnEnded = True
                 sReply.mNotices.append((1, 0))
                 return sReply

@@ -4,6 +4,7 @@ import math
 import os
 import random
 import shutil
+import sqlite3
 import struct
 import subprocess
 import sys
@@ -421,3 +422,66 @@ class ReprepareAfterSchemaChangeTest(unittest.TestCase):
         if sValgrind is None:
             self.skipTest('valgrind is not installed')
         self.replay('plain', (20,), sValgrind)
+
+
+class _FileStoreCase(unittest.TestCase):
+    """Sessions of a store file with a short lock wait, made by session()."""
+    DICTIONARY = None
+    LOCK_WAIT = 0.2
+
+    def setUp(self):
+        sDir = tempfile.mkdtemp(prefix='velpeer-locks-')
+        self.addCleanup(shutil.rmtree, sDir, True)
+        self.mStore = SqliteStore(os.path.join(sDir, 'store.db'), self.DICTIONARY() if self.DICTIONARY else None,
+                                  self.LOCK_WAIT)
+        self.addCleanup(self.mStore.close)
+
+    def session(self):
+        sSession = SqliteSession(self.mStore, 'U1')
+        self.addCleanup(sSession.close)
+        return sSession
+
+    def refusal(self, aSession, aSql):
+        with self.assertRaises(StoreError) as sRaised:
+            aSession.execute(aSql, [])
+        sRecord = sRaised.exception.mRecords[0]
+        return sRecord.mSqlState, sRecord.mCode, sRecord.mMessage
+
+
+class RefusedCommitTest(_FileStoreCase):
+    """A commit the store refuses while another session reads is reported rolled back: it is."""
+
+    def test_a_refused_commit_leaves_nothing_and_holds_no_lock(self):
+        def byCommand(aWriter):
+            # the Transaction command's road: the session reports any failure as 40000
+            with self.assertRaises(sqlite3.OperationalError) as sRaised:
+                aWriter.commit()
+            return str(sRaised.exception)
+
+        def byText(aWriter):
+            sState, sCode, sMessage = self.refusal(aWriter, 'COMMIT')
+            self.assertEqual((sState, sCode), ('40000', 90014))
+            return sMessage
+
+        for sRoad, sCommit in (('Transaction command', byCommand), ('COMMIT typed', byText)):
+            with self.subTest(sRoad):
+                sWriter, sReader = self.session(), self.session()
+                sWriter.execute('CREATE TABLE TILL (N INTEGER)', [])
+                sWriter.commit()
+                sReader.execute('BEGIN', [])
+                self.assertEqual(sReader.execute('SELECT COUNT(*) FROM TILL', []).mRows[0].mValues, [0])
+                sWriter.execute('INSERT INTO TILL VALUES (1)', [])
+                self.assertEqual(sCommit(sWriter), 'database is locked')
+                self.assertFalse(sWriter.inTransaction())
+                # nothing of it holds the others up: a new session reads, the reader goes on
+                self.assertEqual(self.session().execute('SELECT COUNT(*) FROM TILL', []).mRows[0].mValues, [0])
+                self.assertEqual(sReader.execute('SELECT COUNT(*) FROM TILL', []).mRows[0].mValues, [0])
+                sReader.commit()
+                # a retried commit stores nothing; the application's retry of its work stores it once
+                sWriter.commit()
+                sWriter.execute('INSERT INTO TILL VALUES (1)', [])
+                sWriter.commit()
+                self.assertEqual(self.session().execute('SELECT N FROM TILL', []).mRows[0].mValues, [1])
+                self.assertEqual(len(self.session().execute('SELECT N FROM TILL', []).mRows), 1)
+                sWriter.execute('DROP TABLE TILL', [])
+                sWriter.commit()
