@@ -1,6 +1,7 @@
 """What the peer answers to SQL: an SQLite store for real row semantics, and
 scripted replies matched by SQL text for what SQLite cannot serve."""
 
+import functools
 import itertools
 import json
 import os
@@ -439,6 +440,29 @@ def sqliteError(aErr):
     return peerError(sState, ERR_SQL[0], str(aErr))
 
 
+def isLockError(aErr):
+    """Whether SQLite gave up waiting for another session's lock (or met a table lock of the shared
+    in-memory store, which is not waited for)."""
+    sCode = getattr(aErr, 'sqlite_errorcode', None)
+    if sCode is None:
+        return str(aErr).startswith(('database is locked', 'database table is locked'))
+    return sCode & 0xFF in (sqlite3.SQLITE_BUSY, sqlite3.SQLITE_LOCKED)
+
+
+def lockErrors(aMethod):
+    """A statement that meets another session's lock fails with the lock error wherever its handling met
+    it: the write lock of the peer's own DDL, the dictionary's rebuild, a read beside a commit."""
+    @functools.wraps(aMethod)
+    def method(*aArgs):
+        try:
+            return aMethod(*aArgs)
+        except sqlite3.OperationalError as sErr:
+            if not isLockError(sErr):
+                raise
+            raise sqliteError(sErr) from sErr
+    return method
+
+
 # ------------------------------------------------------------ SQLite store
 
 # seconds a change waits for another session's write lock, and a commit for its readers
@@ -751,6 +775,7 @@ class SqliteSession:
         self.mConn.execute('RELEASE velpeer_copy')
         return sReply
 
+    @lockErrors
     def prepare(self, aSql):
         """Checks the statement and describes it without running a change."""
         numeric.takeError()
@@ -788,6 +813,7 @@ class SqliteSession:
             raise sqliteError(sErr) from sErr
         return sReply
 
+    @lockErrors
     def execute(self, aSql, aParamRows):
         numeric.takeError()
         sOriginal, aSql = aSql, self._sql(aSql)

@@ -485,3 +485,31 @@ class RefusedCommitTest(_FileStoreCase):
                 self.assertEqual(len(self.session().execute('SELECT N FROM TILL', []).mRows), 1)
                 sWriter.execute('DROP TABLE TILL', [])
                 sWriter.commit()
+
+
+class LockedDdlTest(_FileStoreCase):
+    """Every statement that meets another session's write lock gets the lock error after the wait, the
+    statements the peer carries out itself as the others, and none of them leaves anything behind."""
+    DICTIONARY = livedict.LiveDictionary
+
+    def test_every_statement_under_another_sessions_write_lock_gets_the_lock_error(self):
+        sHolder, sOther = self.session(), self.session()
+        for sSql in ('CREATE TABLE SHELF (A INTEGER, B INTEGER)', 'CREATE INDEX SHELF_B ON SHELF (B)',
+                     'CREATE VIEW SHELF_V AS SELECT A FROM SHELF'):
+            sHolder.execute(sSql, [])
+        sHolder.commit()
+        sSchema = sHolder.mConn.execute('SELECT type, name, sql FROM sqlite_master ORDER BY name').fetchall()
+        sHolder.execute('INSERT INTO SHELF VALUES (1, 2)', [])
+        for sSql in ('DROP TABLE SHELF', 'DROP INDEX SHELF_B', 'DROP VIEW SHELF_V', "COMMENT ON TABLE SHELF IS 'x'",
+                     'CREATE OR REPLACE VIEW SHELF_V AS SELECT B FROM SHELF',
+                     'ALTER TABLE SHELF ADD CONSTRAINT SHELF_PK PRIMARY KEY (A)',
+                     'ALTER TABLE SHELF ALTER COLUMN A SET NOT NULL',
+                     'CREATE TABLE BOX (N INTEGER)', 'INSERT INTO SHELF VALUES (3, 4)'):
+            with self.subTest(sSql):
+                self.assertEqual(self.refusal(sOther, sSql), ('42000', 90001, 'database is locked'))
+                self.assertFalse(sOther.inTransaction())
+        sHolder.commit()
+        self.assertEqual(sOther.mConn.execute('SELECT type, name, sql FROM sqlite_master ORDER BY name').fetchall(),
+                         sSchema)
+        sOther.execute('DROP TABLE SHELF', [])
+        sOther.commit()
