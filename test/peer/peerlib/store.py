@@ -428,16 +428,28 @@ def beginWriting(aConn):
             raise
 
 
+# DDL that SQLite refuses in words of its own making, and how the peer words it (as its other refused DDL).
+_STORE_WORDS = (
+    (re.compile(r'error in (index|view|trigger) (.+) after drop column: no such column: (?:.*\.)?(.+)', re.S),
+     r'cannot drop column \3: \1 \2 uses it'),
+)
+
+
 def sqliteError(aErr):
     # a failure inside one of the peer's SQL functions is the server's data error it raised
     sRaised = numeric.takeError()
     if sRaised is not None:
         return sRaised
-    if str(aErr) == 'datatype mismatch':
+    sMessage = str(aErr)
+    if sMessage == 'datatype mismatch':
         # a value that is no whole number for an INTEGER PRIMARY KEY, the row's own number
         return sqltypes.dataError(12006)
+    for sPattern, sWords in _STORE_WORDS:
+        sMatch = sPattern.fullmatch(sMessage)
+        if sMatch:
+            sMessage = sMatch.expand(sWords)
     sState = '23000' if isinstance(aErr, sqlite3.IntegrityError) else '42000'
-    return peerError(sState, ERR_SQL[0], str(aErr))
+    return peerError(sState, ERR_SQL[0], sMessage)
 
 
 def isLockError(aErr):

@@ -513,3 +513,26 @@ class LockedDdlTest(_FileStoreCase):
                          sSchema)
         sOther.execute('DROP TABLE SHELF', [])
         sOther.commit()
+
+
+class DropColumnTest(_StoreCase):
+    DICTIONARY = livedict.LiveDictionary
+
+    def test_a_column_an_index_or_a_view_uses_is_refused_in_the_peers_words(self):
+        self.mSession.execute('CREATE TABLE RACK (A INTEGER, B INTEGER, C INTEGER, D INTEGER)', [])
+        for sSql in ('CREATE INDEX RACK_B ON RACK (B)', 'CREATE INDEX RACK_SUM ON RACK (A + 1)',
+                     'CREATE VIEW RACK_V AS SELECT RACK.C FROM RACK'):
+            self.mSession.execute(sSql, [])
+        for sColumn, sWords in (('B', 'index RACK_B uses it'), ('A', 'index RACK_SUM uses it'),
+                                ('C', 'view RACK_V uses it')):
+            with self.subTest(sColumn):
+                self.assertEqual(self.refusal('ALTER TABLE RACK DROP COLUMN %s' % sColumn),
+                                 ('42000', 90001, 'cannot drop column %s: %s' % (sColumn, sWords)))
+        self.mSession.execute('ALTER TABLE RACK DROP COLUMN D', [])
+        self.assertEqual([c.mName for c in self.mSession.execute('SELECT * FROM RACK', []).mColumns], ['A', 'B', 'C'])
+
+    def refusal(self, aSql):
+        with self.assertRaises(StoreError) as sRaised:
+            self.mSession.execute(aSql, [])
+        sRecord = sRaised.exception.mRecords[0]
+        return sRecord.mSqlState, sRecord.mCode, sRecord.mMessage
