@@ -475,6 +475,21 @@ def lockErrors(aMethod):
     return method
 
 
+def refuseQuotedNameJoins(aSql):
+    """A statement that makes names must not hold a quoted name that runs on into another: the dialect's
+    quoted name has no escape, so "a""b" is two names, which SQLite would read as one with a quote inside
+    that no statement could name afterwards. It is the server's syntax error at the second name."""
+    if firstWords(aSql, 1)[:1] not in (['CREATE'], ['ALTER']):
+        return
+    try:
+        sTokens = sqltext.tokenize(aSql)
+    except sqltext.ScanError:
+        return                      # SQLite says what is wrong with it
+    for sBefore, sToken in zip(sTokens, sTokens[1:]):
+        if sBefore.mKind == sToken.mKind == 'qname' and sBefore.mEnd == sToken.mStart:
+            raise fail(ERR_SQL, 'near "%s": syntax error' % sToken.mText)
+
+
 # ------------------------------------------------------------ SQLite store
 
 # seconds a change waits for another session's write lock, and a commit for its readers
@@ -791,6 +806,7 @@ class SqliteSession:
     def prepare(self, aSql):
         """Checks the statement and describes it without running a change."""
         numeric.takeError()
+        refuseQuotedNameJoins(aSql)
         sOriginal, aSql = aSql, self._sql(aSql)
         sOwn = self._own(aSql, True)
         if sOwn is not None:
@@ -828,6 +844,7 @@ class SqliteSession:
     @lockErrors
     def execute(self, aSql, aParamRows):
         numeric.takeError()
+        refuseQuotedNameJoins(aSql)
         sOriginal, aSql = aSql, self._sql(aSql)
         sOwn = self._own(aSql, False)
         if sOwn is not None:

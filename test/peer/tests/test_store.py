@@ -536,3 +536,33 @@ class DropColumnTest(_StoreCase):
             self.mSession.execute(aSql, [])
         sRecord = sRaised.exception.mRecords[0]
         return sRecord.mSqlState, sRecord.mCode, sRecord.mMessage
+
+
+class QuotedNameTest(_StoreCase):
+    """A quoted name has no escape: a doubled quote in a name made is two names, the server's syntax error."""
+    DICTIONARY = livedict.LiveDictionary
+
+    def test_a_doubled_quote_in_a_name_made_is_a_syntax_error(self):
+        self.mSession.execute('CREATE TABLE PLAIN (X INTEGER)', [])
+        sSchema = self.mSession.mConn.execute('SELECT name, sql FROM main.sqlite_master ORDER BY name').fetchall()
+        for sSql, sNear in (('create table "a ""q"" b" (x integer)', '"q"'),
+                            ('CREATE TABLE T2 ("x""y" INTEGER)', '"y"'),
+                            ('CREATE TABLE "t""" AS SELECT 1 AS N FROM DUAL', '""'),
+                            ('CREATE VIEW "v""w" AS SELECT X FROM PLAIN', '"w"'),
+                            ('CREATE INDEX "i""j" ON PLAIN (X)', '"j"'),
+                            ('ALTER TABLE PLAIN RENAME TO "p""q"', '"q"'),
+                            ('ALTER TABLE PLAIN ADD COLUMN "m""n" INTEGER', '"n"')):
+            for sRoad in (self.mSession.prepare, lambda aSql: self.mSession.execute(aSql, [])):
+                with self.subTest(sSql, road=sRoad):
+                    with self.assertRaises(StoreError) as sRaised:
+                        sRoad(sSql)
+                    sRecord = sRaised.exception.mRecords[0]
+                    self.assertEqual((sRecord.mSqlState, sRecord.mCode, sRecord.mMessage),
+                                     ('42000', 90001, 'near "%s": syntax error' % sNear))
+        self.assertEqual(self.mSession.mConn.execute('SELECT name, sql FROM main.sqlite_master ORDER BY name')
+                         .fetchall(), sSchema)
+        # names with blanks, and quotes doubled in a literal, are made as ever
+        self.mSession.execute('CREATE TABLE "a q b" (X INTEGER)', [])
+        self.mSession.execute("CREATE TABLE SAYING (S VARCHAR(10) DEFAULT 'it''s')", [])
+        self.mSession.execute('INSERT INTO "a q b" VALUES (1)', [])
+        self.assertEqual(self.rows('SELECT X FROM "a q b"'), [[1]])
