@@ -17,59 +17,36 @@ import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-REPO = os.path.abspath(os.path.join(HERE, '..', '..', '..', '..'))
-PEER = os.path.join(REPO, 'test', 'peer', 'peer.py')
+sys.path.insert(0, os.path.join(HERE, 'golden'))
+import golden  # noqa: E402  (its peer starter)
 
 VELSQL = None
 WAIT = 60
-USER, PASSWORD = 'TINKER', 'copperkettle'
 
 
-class Server:
-    """A test peer whose store lies at a path of aLength characters' directory name."""
+class Server(golden.PeerBackend):
+    """A test peer as ./velsql-demo starts it, whose store lies below a directory name of aLength
+    characters, and velsql runs on it."""
+
+    peer_options = ['--live-dictionary', '--lock-wait', '0.3']
 
     def __init__(self, aTest, aLength):
-        self.mDir = tempfile.mkdtemp(prefix='velsql-changes-')
-        aTest.addCleanup(shutil.rmtree, self.mDir, True)
-        sData = os.path.join(self.mDir, 's' * aLength)
-        os.mkdir(sData)
-        self.mViolations = os.path.join(self.mDir, 'violations.log')
-        open(self.mViolations, 'w').close()
-        self.mProc = subprocess.Popen(
-            [sys.executable, PEER, '--port', '0', '--db', os.path.join(sData, 'store.db'), '--live-dictionary',
-             '--user', '%s=%s' % (USER, PASSWORD), '--lock-wait', '0.3', '--violations', self.mViolations],
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
-            env=dict(os.environ, PYTHONDONTWRITEBYTECODE='1'))
+        sDir = tempfile.mkdtemp(prefix='velsql-changes-')
+        aTest.addCleanup(shutil.rmtree, sDir, True)
+        super().__init__(os.path.join(sDir, 's' * aLength))
+        os.mkdir(self.tmp)
+        self.start()
         aTest.addCleanup(self.stop)
-        sPort = self.mProc.stdout.readline().strip()
-        if not sPort.isdigit():
-            raise RuntimeError('the test peer did not start')
-        with open(os.path.join(self.mDir, 'odbc.ini'), 'w') as f:
-            f.write('[VELLUMBASE]\nHOST=127.0.0.1\nPORT=%s\n' % sPort)
         self.mEnv = {k: v for k, v in os.environ.items() if not k.startswith(('ODBC', 'VELLUMBASE_'))}
-        self.mEnv.update(ODBCINI=os.path.join(self.mDir, 'odbc.ini'), ODBCSYSINI=self.mDir, HOME=self.mDir)
+        self.mEnv.update(self.env(), ODBCSYSINI=self.tmp, HOME=self.tmp)
 
     def alive(self):
-        return self.mProc.poll() is None
-
-    def violations(self):
-        with open(self.mViolations) as f:
-            return f.read().splitlines()
-
-    def stop(self):
-        self.mProc.stdout.close()
-        if self.mProc.poll() is None:
-            self.mProc.terminate()
-        try:
-            self.mProc.wait(10)
-        except subprocess.TimeoutExpired:
-            self.mProc.kill()
-            self.mProc.wait()
+        return self.proc.poll() is None
 
     def velsql(self, aScript):
         """What one velsql session prints for the script."""
-        sRun = subprocess.run([VELSQL, USER, PASSWORD, '--no-prompt'], input=aScript + '\\quit\n',
-                              capture_output=True, text=True, env=self.mEnv, cwd=self.mDir, timeout=WAIT)
+        sRun = subprocess.run([VELSQL, self.user, self.password, '--no-prompt'], input=aScript + '\\quit\n',
+                              capture_output=True, text=True, env=self.mEnv, cwd=self.tmp, timeout=WAIT)
         return sRun.stdout + sRun.stderr
 
 
@@ -77,9 +54,9 @@ class Session:
     """A velsql session that stays open between the texts it is given (say)."""
 
     def __init__(self, aTest, aServer):
-        self.mProc = subprocess.Popen([VELSQL, USER, PASSWORD, '--no-prompt'], stdin=subprocess.PIPE,
-                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                                      env=aServer.mEnv, cwd=aServer.mDir)
+        self.mProc = subprocess.Popen([VELSQL, aServer.user, aServer.password, '--no-prompt'],
+                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                      text=True, env=aServer.mEnv, cwd=aServer.tmp)
         aTest.addCleanup(self.close)
         self.mMarks = 0
 
