@@ -557,9 +557,9 @@ class SqliteSession:
         return self.mConn.in_transaction
 
     def commit(self):
-        """Commits the open transaction. A commit the store refuses (another session still reads what
-        it would overwrite) rolls it back and raises: its caller reports the transaction rolled back,
-        so no lock of it may stay and no retry may store it after all."""
+        """Commits the open transaction. A commit the store refuses (another session's reading transaction
+        outlasted the wait) rolls it back and raises: its caller reports the transaction rolled back, so
+        no lock of it may stay and no retry may store it after all."""
         if self.mConn.in_transaction:
             try:
                 self.mConn.execute('COMMIT')
