@@ -27,7 +27,7 @@ from peerlib.session import (CommandLog, PeerConfig, ServerState, Session,  # no
                              passwordDigest)
 from peerlib.dictionary import Dictionary                  # noqa: E402
 from peerlib.livedict import LiveDictionary                # noqa: E402
-from peerlib.store import Rules, SqliteStore               # noqa: E402
+from peerlib.store import LOCK_WAIT, Rules, SqliteStore    # noqa: E402
 
 HOST = '127.0.0.1'
 # the exit status when another process listens on the session port asked for
@@ -52,6 +52,8 @@ def _makeParser():
                    help='byte order the PreHandshake answer names (little: 0xFF, the client\'s own)')
     p.add_argument('--packet-size', type=int, default=1024, help='packet size the Handshake answer names')
     p.add_argument('--db', default=':memory:', help='SQLite database file (default: in memory)')
+    p.add_argument('--lock-wait', type=float, default=LOCK_WAIT, metavar='SECONDS',
+                   help="how long a session waits for another session's lock (default %(default)s)")
     p.add_argument('--dictionary', action='store_true',
                    help='serve the dictionary schemas from a fixture (extra objects: "dictionary" in the rules)')
     p.add_argument('--live-dictionary', action='store_true',
@@ -193,7 +195,7 @@ def main(aArgv=None):
         sDictionary = LiveDictionary(sRules.mDictionary)
     else:
         sDictionary = Dictionary(sRules.mDictionary) if sArgs.dictionary else None
-    sStore = SqliteStore(sArgs.db, sDictionary)
+    sStore = SqliteStore(sArgs.db, sDictionary, sArgs.lock_wait)
     sConfig = PeerConfig(
         LITTLE if sArgs.byte_order == 'little' else BIG, sArgs.packet_size, sStore, sRules, sFaults,
         sLog, sState, sStop,

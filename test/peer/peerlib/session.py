@@ -19,7 +19,7 @@ from .codec import (LITTLE, DEFAULT_PACKET_SIZE, NOT_APPLICABLE, SID_NONE, SID_R
                     framePacket, recvExact, recvMessage, toSigned64)
 from .faults import BAD_TYPE, LONG_VALUE
 from .store import (ERR_CURSOR, ERR_DESCRIPTOR, ERR_INTERNAL, ERR_LOGIN, ERR_NOT_RUNNING,
-                    ERR_PASSWORD_EXPIRED, ERR_ROW, ERR_STATE, ERR_STATEMENT, ERR_VALUE, ERR_XA,
+                    ERR_PASSWORD_EXPIRED, ERR_ROLLED_BACK, ERR_ROW, ERR_STATE, ERR_STATEMENT, ERR_VALUE, ERR_XA,
                     Record, SqliteSession, StoreError, fail, peerError, scanSql)
 
 COMMAND_NAMES = {
@@ -599,7 +599,7 @@ class Session:
             try:
                 self.mSql.commit() if aFields['op'] == 0 else self.mSql.rollback()
             except Exception as sErr:   # sqlite3.Error
-                raise peerError('40000', 90014, str(sErr)) from sErr
+                raise fail(ERR_ROLLED_BACK, str(sErr)) from sErr
         self._closeCursorsWithoutHold()
         return Result()
 

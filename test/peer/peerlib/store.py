@@ -1,6 +1,7 @@
 """What the peer answers to SQL: an SQLite store for real row semantics, and
 scripted replies matched by SQL text for what SQLite cannot serve."""
 
+import functools
 import itertools
 import json
 import os
@@ -64,6 +65,8 @@ ERR_VALUE = (90010, '22018')
 ERR_STATE = (90011, '55000')
 ERR_XA = (90012, 'HY000')
 ERR_NO_RELATION = (90020, '42S02')
+# a commit the store refused: the transaction is rolled back
+ERR_ROLLED_BACK = (90014, '40000')
 # an unexpected failure inside one command: the command fails, the session goes on
 ERR_INTERNAL = (90099, 'HY000')
 ERR_PASSWORD_EXPIRED = (16312, '28000')
@@ -425,27 +428,82 @@ def beginWriting(aConn):
             raise
 
 
+# DDL that SQLite refuses in words of its own making, and how the peer words it (as its other refused DDL).
+_STORE_WORDS = (
+    (re.compile(r'error in (index|view|trigger) (.+) after drop column: no such column: (?:.*\.)?(.+)', re.S),
+     r'cannot drop column \3: \1 \2 uses it'),
+)
+
+
 def sqliteError(aErr):
     # a failure inside one of the peer's SQL functions is the server's data error it raised
     sRaised = numeric.takeError()
     if sRaised is not None:
         return sRaised
-    if str(aErr) == 'datatype mismatch':
+    sMessage = str(aErr)
+    if sMessage == 'datatype mismatch':
         # a value that is no whole number for an INTEGER PRIMARY KEY, the row's own number
         return sqltypes.dataError(12006)
+    for sPattern, sWords in _STORE_WORDS:
+        sMatch = sPattern.fullmatch(sMessage)
+        if sMatch:
+            sMessage = sMatch.expand(sWords)
     sState = '23000' if isinstance(aErr, sqlite3.IntegrityError) else '42000'
-    return peerError(sState, ERR_SQL[0], str(aErr))
+    return peerError(sState, ERR_SQL[0], sMessage)
+
+
+def isLockError(aErr):
+    """Whether SQLite gave up waiting for another session's lock (or met a table lock of the shared
+    in-memory store, which is not waited for)."""
+    sCode = getattr(aErr, 'sqlite_errorcode', None)
+    if sCode is None:
+        return str(aErr).startswith(('database is locked', 'database table is locked'))
+    return sCode & 0xFF in (sqlite3.SQLITE_BUSY, sqlite3.SQLITE_LOCKED)
+
+
+def lockErrors(aMethod):
+    """A statement that meets another session's lock fails with the lock error wherever its handling met
+    it: the write lock of the peer's own DDL, the dictionary's rebuild, a read beside a commit."""
+    @functools.wraps(aMethod)
+    def method(*aArgs):
+        try:
+            return aMethod(*aArgs)
+        except sqlite3.OperationalError as sErr:
+            if not isLockError(sErr):
+                raise
+            raise sqliteError(sErr) from sErr
+    return method
+
+
+def refuseQuotedNameJoins(aSql):
+    """A statement that makes names must not hold a quoted name that runs on into another: the dialect's
+    quoted name has no escape, so "a""b" is two names, which SQLite would read as one with a quote inside
+    that no statement could name afterwards. It is the server's syntax error at the second name."""
+    if firstWords(aSql, 1)[:1] not in (['CREATE'], ['ALTER']):
+        return
+    try:
+        sTokens = sqltext.tokenize(aSql)
+    except sqltext.ScanError:
+        return                      # SQLite says what is wrong with it
+    for sBefore, sToken in zip(sTokens, sTokens[1:]):
+        if sBefore.mKind == sToken.mKind == 'qname' and sBefore.mEnd == sToken.mStart:
+            raise fail(ERR_SQL, 'near "%s": syntax error' % sToken.mText)
 
 
 # ------------------------------------------------------------ SQLite store
+
+# seconds a change waits for another session's write lock, and a commit for its readers
+LOCK_WAIT = 5.0
+
 
 class SqliteStore:
     """The shared database: a file, or one in-memory database per peer."""
 
     _gCounter = itertools.count(1)
 
-    def __init__(self, aPath, aDictionary=None):
+    def __init__(self, aPath, aDictionary=None, aLockWait=LOCK_WAIT):
         self.mDictionary = aDictionary    # dictionary.Dictionary in dictionary mode
+        self.mLockWait = aLockWait        # seconds a session waits for another's lock
         if aPath == ':memory:':
             self.mUri = 'file:velpeer-%d-%d?mode=memory&cache=shared' % (os.getpid(), next(self._gCounter))
         else:
@@ -456,8 +514,11 @@ class SqliteStore:
             self.mKeeper.execute("INSERT INTO DUAL VALUES ('X')")
 
     def connect(self):
+        # No statement cache: SQLite lists a kept EXPLAIN statement's program again as it was compiled,
+        # whose operands point into the schema that any change since (this session's or one another
+        # session committed) has freed, and a Prepare runs EXPLAIN. Each statement is compiled anew.
         sConn = sqlite3.connect(self.mUri, uri=True, isolation_level=None,
-                                check_same_thread=False, timeout=5.0)
+                                check_same_thread=False, timeout=self.mLockWait, cached_statements=0)
         numeric.register(sConn)
         sConn.execute('PRAGMA foreign_keys = ON')     # SQLite leaves every REFERENCES unchecked otherwise
         return sConn
@@ -497,8 +558,16 @@ class SqliteSession:
         return self.mConn.in_transaction
 
     def commit(self):
+        """Commits the open transaction. A commit the store refuses (another session's reading transaction
+        outlasted the wait) rolls it back and raises: its caller reports the transaction rolled back, so
+        no lock of it may stay and no retry may store it after all."""
         if self.mConn.in_transaction:
-            self.mConn.execute('COMMIT')
+            try:
+                self.mConn.execute('COMMIT')
+            except sqlite3.Error:
+                if self.mConn.in_transaction:
+                    self.mConn.execute('ROLLBACK')
+                raise
 
     def rollback(self):
         if self.mConn.in_transaction:
@@ -760,9 +829,11 @@ class SqliteSession:
         self.mConn.execute('RELEASE velpeer_copy')
         return sReply
 
+    @lockErrors
     def prepare(self, aSql):
         """Checks the statement and describes it without running a change."""
         numeric.takeError()
+        refuseQuotedNameJoins(aSql)
         sOriginal, aSql = aSql, self._sql(aSql)
         sOwn = self._own(aSql, True)
         if sOwn is not None:
@@ -797,8 +868,10 @@ class SqliteSession:
             raise sqliteError(sErr) from sErr
         return sReply
 
+    @lockErrors
     def execute(self, aSql, aParamRows):
         numeric.takeError()
+        refuseQuotedNameJoins(aSql)
         sOriginal, aSql = aSql, self._sql(aSql)
         sOwn = self._own(aSql, False)
         if sOwn is not None:
@@ -823,9 +896,13 @@ class SqliteSession:
                     sReply.mTxnStarted = 1
                 return sReply
             if sWords[:1] in (['COMMIT'], ['END']) or (sWords[:1] == ['ROLLBACK'] and 'TO' not in firstWords(aSql, 3)):
-                sWasOpen = self.mConn.in_transaction
-                if sWasOpen:
-                    self.mConn.execute('COMMIT' if sWords[0] != 'ROLLBACK' else 'ROLLBACK')
+                if sWords[0] == 'ROLLBACK':
+                    self.rollback()
+                else:
+                    try:
+                        self.commit()
+                    except sqlite3.Error as sErr:
+                        raise fail(ERR_ROLLED_BACK, str(sErr)) from sErr
                 sReply.mTxnEnded = True
                 sReply.mNotices.append((1, 0))
                 return sReply

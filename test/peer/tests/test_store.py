@@ -4,7 +4,10 @@ import math
 import os
 import random
 import shutil
+import sqlite3
 import struct
+import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -383,3 +386,231 @@ class OlderStoreTest(_StoreCase):
         self.mSession.execute("INSERT INTO OLDBIN VALUES (2, '0A0B')", [])
         self.mSession.execute('UPDATE OLDBIN SET ID = ID + 10', [])
         self.assertEqual(self.rows('SELECT ID FROM OLDBIN ORDER BY ID'), [[11], [12]])
+
+
+# A change prepared, run and committed, the schema changed (by the same session or by another that
+# commits), the change prepared and run again: a Prepare compiles the text with EXPLAIN.
+_REPREPARE_CHILD = r'''
+import os, sys
+sys.path.insert(0, sys.argv[1])
+from peerlib.store import SqliteSession, SqliteStore
+from peerlib import livedict
+CHANGES = ('INSERT INTO T (A, B) VALUES (1, 2)', 'UPDATE T SET B = B + 1', 'DELETE FROM T WHERE A = 1')
+SCHEMA_CHANGES = (['DROP TABLE T', 'CREATE TABLE T (A INTEGER, B INTEGER)'],
+                  ['ALTER TABLE U ADD COLUMN V2 INTEGER'], ['ALTER TABLE T ADD COLUMN C INTEGER'],
+                  ['ALTER TABLE U RENAME TO U2'], ['CREATE INDEX T_B ON T (B)', 'DROP TABLE U'])
+for sDir in sys.argv[3:]:
+    # the mechanism at its plainest, on a connection as the store makes them
+    sStore = SqliteStore(os.path.join(sDir, 'plain.db'))
+    sConn = sStore.connect()
+    sConn.execute('CREATE TABLE P (A INTEGER)')
+    for sRound in range(3):
+        sConn.execute('EXPLAIN INSERT INTO P VALUES (1)').fetchall()
+        sConn.execute('INSERT INTO P VALUES (1)')
+        sConn.execute('DROP TABLE P')
+        sConn.execute('CREATE TABLE P (A INTEGER)')
+    sConn.close()
+    sStore.close()
+    for sLive in {'plain': (False,), 'live': (True,), 'both': (False, True)}[sys.argv[2]]:
+        for sChange in CHANGES:
+            for sSchemaChange in SCHEMA_CHANGES:
+                for sBySecond in (False, True):
+                    sPath = os.path.join(sDir, 'store.db')
+                    sStore = SqliteStore(sPath, livedict.LiveDictionary() if sLive else None)
+                    sFirst, sSecond = SqliteSession(sStore, 'U1'), SqliteSession(sStore, 'U1')
+                    for sSql in ('CREATE TABLE T (A INTEGER, B INTEGER)', 'CREATE TABLE U (V INTEGER)'):
+                        sFirst.execute(sSql, [])
+                    sFirst.commit()
+                    for sRound in range(2):
+                        sFirst.prepare(sChange)
+                        sFirst.execute(sChange, [])
+                        sFirst.commit()
+                        if sRound == 0:
+                            sBy = sSecond if sBySecond else sFirst
+                            for sSql in sSchemaChange:
+                                sBy.execute(sSql, [])
+                            sBy.commit()
+                    for sSession in (sFirst, sSecond):
+                        sSession.close()
+                    sStore.close()
+                    os.remove(sPath)
+print('survived', flush=True)
+os._exit(0)       # what the interpreter's own shutdown does is no business of this test
+'''
+
+
+class ReprepareAfterSchemaChangeTest(unittest.TestCase):
+    """A change prepared again after any schema change, in one session or after another session's
+    committed DDL, at store paths of several lengths (what a stale program reads depends on where
+    things lie). Under valgrind, where the machine has it, any read of what a schema change freed fails
+    the test, whether or not it crashes."""
+
+    def replay(self, aDictionaries, aPathLengths, aValgrind=None):
+        sDirs = []
+        for sLength in aPathLengths:
+            sDir = tempfile.mkdtemp(prefix='velpeer-reprepare-')
+            self.addCleanup(shutil.rmtree, sDir, True)
+            sDirs.append(os.path.join(sDir, 'd' * sLength))
+            os.mkdir(sDirs[-1])
+        sPeer = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+        sCommand = [sys.executable, '-c', _REPREPARE_CHILD, sPeer, aDictionaries] + sDirs
+        sEnv = dict(os.environ, PYTHONDONTWRITEBYTECODE='1')
+        if aValgrind:
+            # reads of freed memory are the fault; Python's own allocator reads what valgrind calls wild
+            sCommand = [aValgrind, '-q', '--error-exitcode=99', '--undef-value-errors=no'] + sCommand
+            sEnv['PYTHONMALLOC'] = 'malloc'
+        sRun = subprocess.run(sCommand, capture_output=True, text=True, env=sEnv, timeout=250)
+        self.assertEqual((sRun.returncode, sRun.stdout.strip()), (0, 'survived'), sRun.stderr[-4000:])
+
+    def test_the_store_survives_a_reprepare_after_every_kind_of_schema_change(self):
+        self.replay('both', (1, 9, 40, 77))
+
+    def test_a_reprepare_reads_nothing_a_schema_change_freed(self):
+        sValgrind = shutil.which('valgrind')
+        if sValgrind is None:
+            self.skipTest('valgrind is not installed')
+        self.replay('plain', (20,), sValgrind)
+
+
+class _FileStoreCase(unittest.TestCase):
+    """Sessions of a store file with a short lock wait, made by session()."""
+    DICTIONARY = None
+    LOCK_WAIT = 0.2
+
+    def setUp(self):
+        sDir = tempfile.mkdtemp(prefix='velpeer-locks-')
+        self.addCleanup(shutil.rmtree, sDir, True)
+        self.mStore = SqliteStore(os.path.join(sDir, 'store.db'), self.DICTIONARY() if self.DICTIONARY else None,
+                                  self.LOCK_WAIT)
+        self.addCleanup(self.mStore.close)
+
+    def session(self):
+        sSession = SqliteSession(self.mStore, 'U1')
+        self.addCleanup(sSession.close)
+        return sSession
+
+    def refusal(self, aSession, aSql):
+        with self.assertRaises(StoreError) as sRaised:
+            aSession.execute(aSql, [])
+        sRecord = sRaised.exception.mRecords[0]
+        return sRecord.mSqlState, sRecord.mCode, sRecord.mMessage
+
+
+class RefusedCommitTest(_FileStoreCase):
+    """A commit the store refuses while another session reads is reported rolled back: it is."""
+
+    def test_a_refused_commit_leaves_nothing_and_holds_no_lock(self):
+        def byCommand(aWriter):
+            # the Transaction command's road: the session reports any failure as 40000
+            with self.assertRaises(sqlite3.OperationalError) as sRaised:
+                aWriter.commit()
+            return str(sRaised.exception)
+
+        def byText(aWriter):
+            sState, sCode, sMessage = self.refusal(aWriter, 'COMMIT')
+            self.assertEqual((sState, sCode), ('40000', 90014))
+            return sMessage
+
+        for sRoad, sCommit in (('Transaction command', byCommand), ('COMMIT typed', byText)):
+            with self.subTest(sRoad):
+                sWriter, sReader = self.session(), self.session()
+                sWriter.execute('CREATE TABLE TILL (N INTEGER)', [])
+                sWriter.commit()
+                sReader.execute('BEGIN', [])
+                self.assertEqual(sReader.execute('SELECT COUNT(*) FROM TILL', []).mRows[0].mValues, [0])
+                sWriter.execute('INSERT INTO TILL VALUES (1)', [])
+                self.assertEqual(sCommit(sWriter), 'database is locked')
+                self.assertFalse(sWriter.inTransaction())
+                # nothing of it holds the others up: a new session reads, the reader goes on
+                self.assertEqual(self.session().execute('SELECT COUNT(*) FROM TILL', []).mRows[0].mValues, [0])
+                self.assertEqual(sReader.execute('SELECT COUNT(*) FROM TILL', []).mRows[0].mValues, [0])
+                sReader.commit()
+                # a retried commit stores nothing; the application's retry of its work stores it once
+                sWriter.commit()
+                sWriter.execute('INSERT INTO TILL VALUES (1)', [])
+                sWriter.commit()
+                self.assertEqual(self.session().execute('SELECT N FROM TILL', []).mRows[0].mValues, [1])
+                self.assertEqual(len(self.session().execute('SELECT N FROM TILL', []).mRows), 1)
+                sWriter.execute('DROP TABLE TILL', [])
+                sWriter.commit()
+
+
+class LockedDdlTest(_FileStoreCase):
+    """Every statement that meets another session's write lock gets the lock error after the wait, the
+    statements the peer carries out itself as the others, and none of them leaves anything behind."""
+    DICTIONARY = livedict.LiveDictionary
+
+    def test_every_statement_under_another_sessions_write_lock_gets_the_lock_error(self):
+        sHolder, sOther = self.session(), self.session()
+        for sSql in ('CREATE TABLE SHELF (A INTEGER, B INTEGER)', 'CREATE INDEX SHELF_B ON SHELF (B)',
+                     'CREATE VIEW SHELF_V AS SELECT A FROM SHELF'):
+            sHolder.execute(sSql, [])
+        sHolder.commit()
+        sSchema = sHolder.mConn.execute('SELECT type, name, sql FROM sqlite_master ORDER BY name').fetchall()
+        sHolder.execute('INSERT INTO SHELF VALUES (1, 2)', [])
+        for sSql in ('DROP TABLE SHELF', 'DROP INDEX SHELF_B', 'DROP VIEW SHELF_V', "COMMENT ON TABLE SHELF IS 'x'",
+                     'CREATE OR REPLACE VIEW SHELF_V AS SELECT B FROM SHELF',
+                     'ALTER TABLE SHELF ADD CONSTRAINT SHELF_PK PRIMARY KEY (A)',
+                     'ALTER TABLE SHELF ALTER COLUMN A SET NOT NULL',
+                     'CREATE TABLE BOX (N INTEGER)', 'INSERT INTO SHELF VALUES (3, 4)'):
+            with self.subTest(sSql):
+                self.assertEqual(self.refusal(sOther, sSql), ('42000', 90001, 'database is locked'))
+                self.assertFalse(sOther.inTransaction())
+        sHolder.commit()
+        self.assertEqual(sOther.mConn.execute('SELECT type, name, sql FROM sqlite_master ORDER BY name').fetchall(),
+                         sSchema)
+        sOther.execute('DROP TABLE SHELF', [])
+        sOther.commit()
+
+
+class DropColumnTest(_StoreCase):
+    DICTIONARY = livedict.LiveDictionary
+
+    def test_a_column_an_index_or_a_view_uses_is_refused_in_the_peers_words(self):
+        self.mSession.execute('CREATE TABLE RACK (A INTEGER, B INTEGER, C INTEGER, D INTEGER)', [])
+        for sSql in ('CREATE INDEX RACK_B ON RACK (B)', 'CREATE INDEX RACK_SUM ON RACK (A + 1)',
+                     'CREATE VIEW RACK_V AS SELECT RACK.C FROM RACK'):
+            self.mSession.execute(sSql, [])
+        for sColumn, sWords in (('B', 'index RACK_B uses it'), ('A', 'index RACK_SUM uses it'),
+                                ('C', 'view RACK_V uses it')):
+            with self.subTest(sColumn):
+                self.assertEqual(self.refusal('ALTER TABLE RACK DROP COLUMN %s' % sColumn),
+                                 ('42000', 90001, 'cannot drop column %s: %s' % (sColumn, sWords)))
+        self.mSession.execute('ALTER TABLE RACK DROP COLUMN D', [])
+        self.assertEqual([c.mName for c in self.mSession.execute('SELECT * FROM RACK', []).mColumns], ['A', 'B', 'C'])
+
+    def refusal(self, aSql):
+        with self.assertRaises(StoreError) as sRaised:
+            self.mSession.execute(aSql, [])
+        sRecord = sRaised.exception.mRecords[0]
+        return sRecord.mSqlState, sRecord.mCode, sRecord.mMessage
+
+
+class QuotedNameTest(_StoreCase):
+    """A quoted name has no escape: a doubled quote in a name made is two names, the server's syntax error."""
+    DICTIONARY = livedict.LiveDictionary
+
+    def test_a_doubled_quote_in_a_name_made_is_a_syntax_error(self):
+        self.mSession.execute('CREATE TABLE PLAIN (X INTEGER)', [])
+        sSchema = self.mSession.mConn.execute('SELECT name, sql FROM main.sqlite_master ORDER BY name').fetchall()
+        for sSql, sNear in (('create table "a ""q"" b" (x integer)', '"q"'),
+                            ('CREATE TABLE T2 ("x""y" INTEGER)', '"y"'),
+                            ('CREATE TABLE "t""" AS SELECT 1 AS N FROM DUAL', '""'),
+                            ('CREATE VIEW "v""w" AS SELECT X FROM PLAIN', '"w"'),
+                            ('CREATE INDEX "i""j" ON PLAIN (X)', '"j"'),
+                            ('ALTER TABLE PLAIN RENAME TO "p""q"', '"q"'),
+                            ('ALTER TABLE PLAIN ADD COLUMN "m""n" INTEGER', '"n"')):
+            for sRoad in (self.mSession.prepare, lambda aSql: self.mSession.execute(aSql, [])):
+                with self.subTest(sSql, road=sRoad):
+                    with self.assertRaises(StoreError) as sRaised:
+                        sRoad(sSql)
+                    sRecord = sRaised.exception.mRecords[0]
+                    self.assertEqual((sRecord.mSqlState, sRecord.mCode, sRecord.mMessage),
+                                     ('42000', 90001, 'near "%s": syntax error' % sNear))
+        self.assertEqual(self.mSession.mConn.execute('SELECT name, sql FROM main.sqlite_master ORDER BY name')
+                         .fetchall(), sSchema)
+        # names with blanks, and quotes doubled in a literal, are made as ever
+        self.mSession.execute('CREATE TABLE "a q b" (X INTEGER)', [])
+        self.mSession.execute("CREATE TABLE SAYING (S VARCHAR(10) DEFAULT 'it''s')", [])
+        self.mSession.execute('INSERT INTO "a q b" VALUES (1)', [])
+        self.assertEqual(self.rows('SELECT X FROM "a q b"'), [[1]])

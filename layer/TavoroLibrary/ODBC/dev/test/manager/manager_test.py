@@ -42,16 +42,19 @@ class Environment:
     """A peer in dictionary mode and the two ini files that name it: by default a data source DSN for
     the user U1; aIniFiles(driver, port) gives the files' texts by name instead."""
 
-    def __init__(self, aDictionary='--dictionary', aUser='U1=secret', aIniFiles=None):
+    def __init__(self, aDictionary='--dictionary', aUser='U1=secret', aIniFiles=None, aStore='store.db',
+                 aPeerOptions=()):
         self.mDir = tempfile.mkdtemp(prefix='velodbcdm-')
+        sStore = os.path.join(self.mDir, aStore)
+        os.makedirs(os.path.dirname(sStore), exist_ok=True)
         self.mLogPath = os.path.join(self.mDir, 'commands.log')
         # the client's protocol violations, one line each: any fails the test (_PeerCase)
         self.mViolationsPath = os.path.join(self.mDir, 'violations.log')
         open(self.mViolationsPath, 'w').close()
         self.mPeer = subprocess.Popen(
             [sys.executable, ARGS.peer, '--port', '0', '--user', aUser, aDictionary,
-             '--db', os.path.join(self.mDir, 'store.db'), '--log', self.mLogPath, '--log-messages',
-             '--violations', self.mViolationsPath],
+             '--db', sStore, '--log', self.mLogPath, '--log-messages', '--violations', self.mViolationsPath,
+             *aPeerOptions],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
             env=dict(os.environ, PYTHONDONTWRITEBYTECODE='1'))
         sPort = self.mPeer.stdout.readline().strip()
@@ -586,6 +589,100 @@ print(sorted(r.table_name for r in k.tables(table='LANTERN')))
             "[]",
         ])
 
+
+
+class DemoServerTest(_PeerCase):
+    """The demo's server (the live dictionary) as pyodbc applications use it: through schema changes and
+    beside other sessions' locks, with a short lock wait."""
+    DICTIONARY = '--live-dictionary'
+
+    def setUp(self):
+        self.serve()
+
+    def serve(self, aStore='store.db'):
+        """A peer of its own for the store path given, the one the test's programs reach from now on."""
+        sEnvironment = Environment(self.DICTIONARY, aStore=aStore, aPeerOptions=('--lock-wait', '0.3'))
+        self.addCleanup(sEnvironment.close)
+        self.addCleanup(lambda: self.assertEqual(sEnvironment.violations(), []))
+        self.mEnvironment = sEnvironment
+
+    def test_pyodbc_changes_prepared_again_after_a_schema_change(self):
+        # each change prepared (it has parameters), run and committed; the schema changed by the same
+        # connection or by another that commits; each change prepared and run again
+        sScript = r'''
+import pyodbc
+SHAPES = (["DROP TABLE T", "CREATE TABLE T (A INTEGER, B INTEGER)"], ["ALTER TABLE U ADD COLUMN W INTEGER"],
+          ["ALTER TABLE U RENAME TO U2"], ["ALTER TABLE T ADD COLUMN C INTEGER"],
+          ["CREATE INDEX T_B ON T (B)", "DROP TABLE U"])
+CHANGES = (("INSERT INTO T (A, B) VALUES (?, ?)", (1, 2)), ("UPDATE T SET B = B + ? WHERE A = ?", (1, 1)),
+           ("DELETE FROM T WHERE A = ?", (1,)))
+for sShape in SHAPES:
+    for sBySecond in (False, True):
+        sFirst = pyodbc.connect('DSN=%s;UID=U1;PWD=secret')
+        sSecond = pyodbc.connect('DSN=%s;UID=U1;PWD=secret')
+        k = sFirst.cursor()
+        k.execute("CREATE TABLE T (A INTEGER, B INTEGER)")
+        k.execute("CREATE TABLE U (V INTEGER)")
+        sFirst.commit()
+        sCounts = []
+        for sRound in range(2):
+            for sSql, sParams in CHANGES:
+                sCounts.append(k.execute(sSql, *sParams).rowcount)
+            sFirst.commit()
+            if sRound == 0:
+                sBy = sSecond if sBySecond else sFirst
+                for sSql in sShape:
+                    sBy.cursor().execute(sSql)
+                sBy.commit()
+        print(sShape[-1], sBySecond, sCounts)
+        for sTable in ("T", "U", "U2"):
+            try:
+                k.execute("DROP TABLE " + sTable)
+            except pyodbc.Error:
+                pass
+        sFirst.commit()
+        sFirst.close()
+        sSecond.close()
+''' % (DSN, DSN)
+        sWant = ['%s %s [1, 1, 1, 1, 1, 1]' % (s, b) for s in ('CREATE TABLE T (A INTEGER, B INTEGER)',
+                                                              'ALTER TABLE U ADD COLUMN W INTEGER',
+                                                              'ALTER TABLE U RENAME TO U2',
+                                                              'ALTER TABLE T ADD COLUMN C INTEGER', 'DROP TABLE U')
+                 for b in (False, True)]
+        for sStore in ('store.db', 'd/store.db', os.path.join('s' * 60, 'store.db'), os.path.join('p' * 140, 'store.db')):
+            with self.subTest(store=sStore):
+                self.serve(sStore)
+                self.assertEqual(self.pyodbc(sScript).splitlines(), sWant)
+
+    def test_pyodbc_a_commit_refused_while_another_session_reads_leaves_nothing(self):
+        # the reader began a transaction and read in it: the writer's commit cannot take the store and
+        # is refused; it is rolled back, as 40000 says, and nobody waits for it any more
+        sOut = self.pyodbc(r'''
+import pyodbc
+sWriter = pyodbc.connect('DSN=%s;UID=U1;PWD=secret')
+sReader = pyodbc.connect('DSN=%s;UID=U1;PWD=secret')
+w = sWriter.cursor()
+w.execute("CREATE TABLE TILL (N INTEGER)")
+sWriter.commit()
+sReader.cursor().execute("BEGIN")
+print(sReader.cursor().execute("SELECT COUNT(*) FROM TILL").fetchone()[0])
+w.execute("INSERT INTO TILL VALUES (?)", 7)
+try:
+    sWriter.commit()
+    print('committed')
+except pyodbc.Error as e:
+    print(e.args[0], 'database is locked' in e.args[1])
+sNew = pyodbc.connect('DSN=%s;UID=U1;PWD=secret')
+print(sNew.cursor().execute("SELECT COUNT(*) FROM TILL").fetchone()[0])
+print(sReader.cursor().execute("SELECT COUNT(*) FROM TILL").fetchone()[0])
+sReader.commit()
+sWriter.commit()
+print(sNew.cursor().execute("SELECT COUNT(*) FROM TILL").fetchone()[0])
+w.execute("INSERT INTO TILL VALUES (?)", 7)
+sWriter.commit()
+print(sNew.cursor().execute("SELECT N FROM TILL").fetchall())
+''' % (DSN, DSN, DSN))
+        self.assertEqual(sOut.splitlines(), ['0', '40000 True', '0', '0', '0', '[(7, )]'])
 
 
 def readmeRecipe():
