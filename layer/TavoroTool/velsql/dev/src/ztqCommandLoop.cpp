@@ -294,11 +294,23 @@ static stlBool ztqScanLine( const stlChar * aLine, stlInt32 aLineNo, ztqScanStat
     return sSemicolon;
 }
 
-/* What a scanned line of a PSM block does to the "/" rule. */
-static void ztqApplyPsmRules( ztqScanState * aState, stlBool aSemicolon, const stlChar * aLine )
+static stlBool ztqIsBlankText( const stlChar * aText )
 {
     const stlChar * sCursor;
 
+    for( sCursor = aText; *sCursor != '\0'; sCursor++ )
+    {
+        if( stlIsAsciiBlank( *sCursor ) == STL_FALSE )
+        {
+            return STL_FALSE;
+        }
+    }
+    return STL_TRUE;
+}
+
+/* What a scanned line of a PSM block does to the "/" rule. */
+static void ztqApplyPsmRules( ztqScanState * aState, stlBool aSemicolon, const stlChar * aLine )
+{
     if( aSemicolon == STL_TRUE )
     {
         aState->mSemicolon = STL_TRUE;
@@ -312,13 +324,9 @@ static void ztqApplyPsmRules( ztqScanState * aState, stlBool aSemicolon, const s
     {
         if( aState->mOpened == ZTQ_SCAN_NORMAL )
         {
-            for( sCursor = aLine; *sCursor != '\0'; sCursor++ )
+            if( ztqIsBlankText( aLine ) == STL_FALSE )
             {
-                if( stlIsAsciiBlank( *sCursor ) == STL_FALSE )
-                {
-                    aState->mSemicolon = STL_FALSE;
-                    break;
-                }
+                aState->mSemicolon = STL_FALSE;
             }
         }
         else if( aState->mQuote == ZTQ_SCAN_NORMAL )
@@ -342,16 +350,11 @@ static stlBool ztqIsSkipLine( const stlChar * aLine, stlBool * aInLineComment )
 
     *aInLineComment = STL_FALSE;
 
-    while( ( *sCursor != '\0' ) && ( stlIsAsciiBlank( *sCursor ) == STL_TRUE ) )
-    {
-        sCursor++;
-    }
-    if( *sCursor == '\0' )
+    if( ztqIsBlankText( aLine ) == STL_TRUE )
     {
         return STL_TRUE;
     }
 
-    sCursor = aLine;
     while( STL_TRUE )
     {
         while( ( *sCursor == ' ' ) || ( *sCursor == '\t' ) || ( *sCursor == '\v' ) || ( *sCursor == '\f' ) )
@@ -847,6 +850,8 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
     stlInt64     sOffset;
     stlBool      sEndOfFile;
     stlBool      sInterrupted = STL_FALSE;
+    stlBool      sRestOfLine  = STL_FALSE;   /* the piece read next is the rest of a line cut short */
+    stlBool      sBlankSoFar  = STL_TRUE;    /* what came of that line before it is blanks only */
 
     *aOutcome = ZTQ_GATHER_COMPLETE;
     *aCommentGoesOn = STL_FALSE;
@@ -876,6 +881,18 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
         else
         {
             ztqApplyPsmRules( aScan, sSemicolon, aLine );
+        }
+
+        if( ztqIsCutLine( aLine, sLength ) == STL_TRUE )
+        {
+            sBlankSoFar = ( ( sRestOfLine == STL_FALSE ) || ( sBlankSoFar == STL_TRUE ) ) ?
+                ztqIsBlankText( aLine ) : STL_FALSE;
+            sRestOfLine = STL_TRUE;
+        }
+        else
+        {
+            sBlankSoFar = STL_TRUE;
+            sRestOfLine = STL_FALSE;
         }
 
         gZtqLineNo++;
@@ -923,13 +940,18 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
 
         if( gIsProcedualSql == STL_TRUE )
         {
-            if( aScan->mOpened == ZTQ_SCAN_LINE_COMMENT )
+            /*
+             * A "--" comment ends with its line; the rest of a line the
+             * reader cut is still that line, and still the comment.
+             */
+            if( ( aScan->mOpened == ZTQ_SCAN_LINE_COMMENT ) && ( sRestOfLine == STL_FALSE ) )
             {
                 aScan->mOpened = ZTQ_SCAN_NORMAL;
             }
             if( ( aScan->mSemicolon == STL_TRUE ) &&
                 ( aScan->mOpened == ZTQ_SCAN_NORMAL ) &&
                 ( aScan->mQuote == ZTQ_SCAN_NORMAL ) &&
+                ( sBlankSoFar == STL_TRUE ) &&
                 ( ztqIsSlashLine( aLine ) == STL_TRUE ) )
             {
                 *aTerminator = '/';
