@@ -1043,6 +1043,7 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
     stlBool          sInterrupted;
     stlBool          sGathered;
     stlBool          sDropped;
+    stlInt32         sDepth;
     stlBool          sInLineComment;
     stlBool          sCommentGoesOn    = STL_FALSE;   /* the last piece read was a "--" comment cut short */
     stlInt32         sCallerLineNo     = gZtqLineNo;
@@ -1130,21 +1131,23 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
             {
                 /* the recogniser may have put a backslash in front */
                 sLength = (stlInt32)stlStrlen( sLine );
-                STL_TRY( ztqDropRestOfLine( &sInput, sLine, sLength, &sDropped, aErrorStack ) == STL_SUCCESS );
-                if( sDropped == STL_TRUE )
+                sDepth  = stlGetErrorStackDepth( aErrorStack );
+                STL_TRY( ztqParseToolLine( sLine, &sTool, &sGathered, aAllocator, aErrorStack ) == STL_SUCCESS );
+
+                /* one that carries SQL reads on like SQL; any other must be whole on its line */
+                if( sGathered == STL_FALSE )
                 {
-                    /* refused whole: only a part of it was read */
-                    ztqShowLine( "\n", aEcho );
-                    stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_TOOL_LINE_TOO_LONG, NULL, aErrorStack,
-                                  ZTQ_MAX_LINE_SIZE - 1 );
-                    sTool.mText   = sLine;
-                    sTool.mParsed = STL_FAILURE;
-                    sGathered     = STL_FALSE;
-                }
-                else
-                {
-                    STL_TRY( ztqParseToolLine( sLine, &sTool, &sGathered, aAllocator, aErrorStack )
-                             == STL_SUCCESS );
+                    STL_TRY( ztqDropRestOfLine( &sInput, sLine, sLength, &sDropped, aErrorStack ) == STL_SUCCESS );
+                    if( sDropped == STL_TRUE )
+                    {
+                        /* refused whole: only a part of it was read */
+                        stlPopErrorsToDepth( aErrorStack, sDepth );
+                        ztqShowLine( "\n", aEcho );
+                        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_TOOL_LINE_TOO_LONG, NULL, aErrorStack,
+                                      ZTQ_MAX_LINE_SIZE - 1 );
+                        sTool.mText   = sLine;
+                        sTool.mParsed = STL_FAILURE;
+                    }
                 }
             }
 
