@@ -852,6 +852,7 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
     stlBool      sInterrupted = STL_FALSE;
     stlBool      sRestOfLine  = STL_FALSE;   /* the piece read next is the rest of a line cut short */
     stlBool      sBlankSoFar  = STL_TRUE;    /* what came of that line before it is blanks only */
+    stlInt32     sFirstLineNo = aInput->mLineNo;
 
     *aOutcome = ZTQ_GATHER_COMPLETE;
     *aCommentGoesOn = STL_FALSE;
@@ -912,11 +913,16 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
         STL_TRY( ztqReadLine( aInput, aLine, &sLength, &sEndOfFile, aErrorStack ) == STL_SUCCESS );
         if( sEndOfFile == STL_TRUE )
         {
-            /* a comment left open would hide the rest of a script without a word */
+            /* a command the input leaves unfinished is not run, and not without a word */
             if( aScan->mQuote == ZTQ_SCAN_BLOCK_COMMENT )
             {
                 stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_UNTERMINATED_COMMENT, NULL, aErrorStack,
                               aScan->mCommentLine );
+            }
+            else
+            {
+                stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_UNTERMINATED_COMMAND, NULL, aErrorStack,
+                              sFirstLineNo, ( gIsProcedualSql == STL_TRUE ) ? "\"/\" line" : "\";\"" );
             }
             *aOutcome = ZTQ_GATHER_END_OF_INPUT;
             break;
