@@ -1286,6 +1286,9 @@ TEST_F( SqlParserTest, ChainsDeeperThanTheParseStackAreSyntaxErrors )
         { "SELECT * FROM " + Repeat( "LATERAL (SELECT * FROM ", sDeep ) + "t" + Repeat( ")", sDeep ), false },
         { "SELECT * FROM " + Repeat( "(", sDeep ) + "t" + Repeat( ")", sDeep ), false },
         { "SELECT " + Repeat( "(SELECT ", sDeep ) + "1" + Repeat( " FROM DUAL)", sDeep ) + " FROM DUAL", false },
+        { "SELECT 1 FROM DUAL WHERE " + Repeat( "EXISTS (SELECT 1 FROM DUAL WHERE ", sDeep ) + "1 = 1" +
+          Repeat( ")", sDeep ), false },
+        { "SELECT 1 FROM DUAL LIMIT " + Repeat( "(SELECT 1 FROM DUAL LIMIT ", sDeep ) + "1" + Repeat( ")", sDeep ), false },
         { Repeat( "BEGIN ", sDeep ) + Repeat( "END; ", sDeep ), false },
         { "BEGIN " + Repeat( "IF a THEN ", sDeep ) + "NULL;" + Repeat( " END IF;", sDeep ) + " END;", false },
         /* a chain that does not nest stays flat however long it is */
