@@ -264,29 +264,38 @@ static inline void ztqLeave( ztqSqlGrammar * aGrammar )
     aGrammar->mStackDepth -= ZTQ_SQL_LEVEL_STATES;
 }
 
+typedef stlBool (*ztqSqlOperandFunc)( ztqSqlGrammar * aGrammar );
+
 /*
- * Takes a run of the prefix operators aOperators.  Each holds a state until
- * its operand has been read and the caller gives back the aCount states
- * taken (also after a failure); the operator the stack has no room for is
- * a syntax error.
+ * aOperand after a run of the prefix operators aOperators.  Each operator
+ * holds a state until its operand has been read; the one the stack has no
+ * room for is a syntax error.
  */
-static stlBool ztqPrefixOperators( ztqSqlGrammar  * aGrammar,
-                                   const stlInt32 * aOperators,
-                                   stlInt32         aOperatorCount,
-                                   stlInt32       * aCount )
+static stlBool ztqPrefixed( ztqSqlGrammar     * aGrammar,
+                            const stlInt32    * aOperators,
+                            stlInt32            aOperatorCount,
+                            ztqSqlOperandFunc   aOperand )
 {
-    *aCount = 0;
+    stlInt32 sCount = 0;
+    stlBool  sTaken = STL_TRUE;
+
     while( ztqIsOneOf( ztqCode( aGrammar ), aOperators, aOperatorCount ) == STL_TRUE )
     {
         if( aGrammar->mStackDepth >= ZTQ_SQL_MAX_PARSE_STACK )
         {
-            return ztqReject( aGrammar, ZTQ_SQL_SYNTAX_ERROR, aGrammar->mPos );
+            sTaken = ztqReject( aGrammar, ZTQ_SQL_SYNTAX_ERROR, aGrammar->mPos );
+            break;
         }
         aGrammar->mStackDepth++;
-        ( *aCount )++;
+        sCount++;
         aGrammar->mPos++;
     }
-    return STL_TRUE;
+    if( sTaken == STL_TRUE )
+    {
+        sTaken = aOperand( aGrammar );
+    }
+    aGrammar->mStackDepth -= sCount;
+    return sTaken;
 }
 
 /* ------------------------------------------------------- host variables */
@@ -949,16 +958,8 @@ static stlBool ztqPrimary( ztqSqlGrammar * aGrammar )
 static stlBool ztqUnaryOperand( ztqSqlGrammar * aGrammar )
 {
     static const stlInt32 sPrefixes[] = { ZTQ_TOKEN_PLUS, ZTQ_TOKEN_MINUS, ZTQ_KW_PRIOR };
-    stlInt32              sCount;
-    stlBool               sTaken;
 
-    sTaken = ztqPrefixOperators( aGrammar, sPrefixes, STL_ARRAY_SIZE( sPrefixes ), &sCount );
-    if( sTaken == STL_TRUE )
-    {
-        sTaken = ztqPrimary( aGrammar );
-    }
-    aGrammar->mStackDepth -= sCount;
-    if( sTaken == STL_FALSE )
+    if( ztqPrefixed( aGrammar, sPrefixes, STL_ARRAY_SIZE( sPrefixes ), ztqPrimary ) == STL_FALSE )
     {
         return STL_FALSE;
     }
@@ -991,8 +992,6 @@ static stlBool ztqUnary( ztqSqlGrammar * aGrammar )
     }
     return STL_TRUE;
 }
-
-typedef stlBool (*ztqSqlOperandFunc)( ztqSqlGrammar * aGrammar );
 
 /* operand { operator operand } for one level of binary operators ("^=" is a comparison, not "^"). */
 static stlBool ztqOperatorChain( ztqSqlGrammar     * aGrammar,
@@ -1139,16 +1138,8 @@ static stlBool ztqPredicate( ztqSqlGrammar * aGrammar )
 static stlBool ztqNotExpression( ztqSqlGrammar * aGrammar )
 {
     static const stlInt32 sNot[] = { ZTQ_KW_NOT };
-    stlInt32              sCount;
-    stlBool               sTaken;
 
-    sTaken = ztqPrefixOperators( aGrammar, sNot, STL_ARRAY_SIZE( sNot ), &sCount );
-    if( sTaken == STL_TRUE )
-    {
-        sTaken = ztqPredicate( aGrammar );
-    }
-    aGrammar->mStackDepth -= sCount;
-    return sTaken;
+    return ztqPrefixed( aGrammar, sNot, STL_ARRAY_SIZE( sNot ), ztqPredicate );
 }
 
 static stlBool ztqAndExpression( ztqSqlGrammar * aGrammar )
