@@ -386,6 +386,15 @@ static stlBool ztqIsSkipLine( const stlChar * aLine, stlBool * aInLineComment )
     }
 }
 
+/* Whether a text holds anything but blanks and comments. */
+static stlBool ztqHoldsWords( stlChar * aText )
+{
+    stlChar   sToken[ZTQ_MAX_TOKEN_SIZE];
+    stlChar * sCursor = aText;
+
+    return ( ztqGetToken( &sCursor, sToken ) == 0 ) ? STL_TRUE : STL_FALSE;
+}
+
 /* Echo of a line read: on the terminal with echo on, else only into the spool file. */
 static void ztqShowLine( const stlChar * aLine, stlBool aEcho )
 {
@@ -919,7 +928,7 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
                 stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_UNTERMINATED_COMMENT, NULL, aErrorStack,
                               aScan->mCommentLine );
             }
-            else
+            else if( ztqHoldsWords( aCommand->mBuffer ) == STL_TRUE )
             {
                 stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_UNTERMINATED_COMMAND, NULL, aErrorStack,
                               sFirstLineNo, ( gIsProcedualSql == STL_TRUE ) ? "\"/\" line" : "\";\"" );
