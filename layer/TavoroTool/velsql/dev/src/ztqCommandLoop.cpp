@@ -294,6 +294,7 @@ static stlBool ztqScanLine( const stlChar * aLine, stlInt32 aLineNo, ztqScanStat
     return sSemicolon;
 }
 
+/* Blanks only, or nothing at all. */
 static stlBool ztqIsBlankText( const stlChar * aText )
 {
     const stlChar * sCursor;

@@ -1149,7 +1149,7 @@ static stlBool ztqAndExpression( ztqSqlGrammar * aGrammar )
     return ztqOperatorChain( aGrammar, ztqNotExpression, sAnd, STL_ARRAY_SIZE( sAnd ) );
 }
 
-/* A value or a condition: a level of nesting, as every construct that may hold an expression is reached from one. */
+/* A value or a condition; a level of nesting, so that every recursion through an expression counts. */
 static stlBool ztqExpression( ztqSqlGrammar * aGrammar )
 {
     static const stlInt32 sOr[] = { ZTQ_KW_OR };
