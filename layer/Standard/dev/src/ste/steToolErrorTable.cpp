@@ -1,5 +1,5 @@
 /*
- * steToolErrorTable.cpp: messages of the SQL tool velsql (codes 40000..40070).
+ * steToolErrorTable.cpp: messages of the SQL tool velsql (codes 40000..40071).
  *
  * Rows that nothing raises any more (40012, 40022, 40060) keep their place
  * so that every code keeps its row.
@@ -81,5 +81,6 @@ const stlErrorRecord gSteVelSqlErrorTable[] =
     { STE_SQLSTATE_HY000,  "line %d of the input holds a NUL byte: the command it is part of is not run" },  /* 40068 */
     { STE_SQLSTATE_42000,  "unterminated comment at line %d: the input ends inside it and the command is not run" },  /* 40069 */
     { STE_SQLSTATE_HY000,  "invalid XA RECOVER count: the count must be between %d and %d" },  /* 40070 */
+    { STE_SQLSTATE_42000,  "unterminated command at line %d: the input ends before its %s and the command is not run" },  /* 40071 */
     { 0, NULL }
 };

@@ -294,11 +294,24 @@ static stlBool ztqScanLine( const stlChar * aLine, stlInt32 aLineNo, ztqScanStat
     return sSemicolon;
 }
 
-/* What a scanned line of a PSM block does to the "/" rule. */
-static void ztqApplyPsmRules( ztqScanState * aState, stlBool aSemicolon, const stlChar * aLine )
+/* Blanks only, or nothing at all. */
+static stlBool ztqIsBlankText( const stlChar * aText )
 {
     const stlChar * sCursor;
 
+    for( sCursor = aText; *sCursor != '\0'; sCursor++ )
+    {
+        if( stlIsAsciiBlank( *sCursor ) == STL_FALSE )
+        {
+            return STL_FALSE;
+        }
+    }
+    return STL_TRUE;
+}
+
+/* What a scanned line of a PSM block does to the "/" rule. */
+static void ztqApplyPsmRules( ztqScanState * aState, stlBool aSemicolon, const stlChar * aLine )
+{
     if( aSemicolon == STL_TRUE )
     {
         aState->mSemicolon = STL_TRUE;
@@ -312,13 +325,9 @@ static void ztqApplyPsmRules( ztqScanState * aState, stlBool aSemicolon, const s
     {
         if( aState->mOpened == ZTQ_SCAN_NORMAL )
         {
-            for( sCursor = aLine; *sCursor != '\0'; sCursor++ )
+            if( ztqIsBlankText( aLine ) == STL_FALSE )
             {
-                if( stlIsAsciiBlank( *sCursor ) == STL_FALSE )
-                {
-                    aState->mSemicolon = STL_FALSE;
-                    break;
-                }
+                aState->mSemicolon = STL_FALSE;
             }
         }
         else if( aState->mQuote == ZTQ_SCAN_NORMAL )
@@ -342,16 +351,11 @@ static stlBool ztqIsSkipLine( const stlChar * aLine, stlBool * aInLineComment )
 
     *aInLineComment = STL_FALSE;
 
-    while( ( *sCursor != '\0' ) && ( stlIsAsciiBlank( *sCursor ) == STL_TRUE ) )
-    {
-        sCursor++;
-    }
-    if( *sCursor == '\0' )
+    if( ztqIsBlankText( aLine ) == STL_TRUE )
     {
         return STL_TRUE;
     }
 
-    sCursor = aLine;
     while( STL_TRUE )
     {
         while( ( *sCursor == ' ' ) || ( *sCursor == '\t' ) || ( *sCursor == '\v' ) || ( *sCursor == '\f' ) )
@@ -381,6 +385,15 @@ static stlBool ztqIsSkipLine( const stlChar * aLine, stlBool * aInLineComment )
 
         return STL_FALSE;
     }
+}
+
+/* Whether a text holds anything but blanks and comments. */
+static stlBool ztqHoldsWords( stlChar * aText )
+{
+    stlChar   sToken[ZTQ_MAX_TOKEN_SIZE];
+    stlChar * sCursor = aText;
+
+    return ( ztqGetToken( &sCursor, sToken ) == 0 ) ? STL_TRUE : STL_FALSE;
 }
 
 /* Echo of a line read: on the terminal with echo on, else only into the spool file. */
@@ -847,6 +860,9 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
     stlInt64     sOffset;
     stlBool      sEndOfFile;
     stlBool      sInterrupted = STL_FALSE;
+    stlBool      sRestOfLine  = STL_FALSE;   /* the piece read next is the rest of a line cut short */
+    stlBool      sBlankSoFar  = STL_TRUE;    /* what came of that line before it is blanks only */
+    stlInt32     sFirstLineNo = aInput->mLineNo;
 
     *aOutcome = ZTQ_GATHER_COMPLETE;
     *aCommentGoesOn = STL_FALSE;
@@ -878,6 +894,18 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
             ztqApplyPsmRules( aScan, sSemicolon, aLine );
         }
 
+        if( ztqIsCutLine( aLine, sLength ) == STL_TRUE )
+        {
+            sBlankSoFar = ( ( sRestOfLine == STL_FALSE ) || ( sBlankSoFar == STL_TRUE ) ) ?
+                ztqIsBlankText( aLine ) : STL_FALSE;
+            sRestOfLine = STL_TRUE;
+        }
+        else
+        {
+            sBlankSoFar = STL_TRUE;
+            sRestOfLine = STL_FALSE;
+        }
+
         gZtqLineNo++;
         if( aShowPrompt == STL_TRUE )
         {
@@ -895,11 +923,16 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
         STL_TRY( ztqReadLine( aInput, aLine, &sLength, &sEndOfFile, aErrorStack ) == STL_SUCCESS );
         if( sEndOfFile == STL_TRUE )
         {
-            /* a comment left open would hide the rest of a script without a word */
+            /* a command the input leaves unfinished is not run, and not without a word */
             if( aScan->mQuote == ZTQ_SCAN_BLOCK_COMMENT )
             {
                 stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_UNTERMINATED_COMMENT, NULL, aErrorStack,
                               aScan->mCommentLine );
+            }
+            else if( ztqHoldsWords( aCommand->mBuffer ) == STL_TRUE )
+            {
+                stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_UNTERMINATED_COMMAND, NULL, aErrorStack,
+                              sFirstLineNo, ( gIsProcedualSql == STL_TRUE ) ? "\"/\" line" : "\";\"" );
             }
             *aOutcome = ZTQ_GATHER_END_OF_INPUT;
             break;
@@ -923,13 +956,18 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
 
         if( gIsProcedualSql == STL_TRUE )
         {
-            if( aScan->mOpened == ZTQ_SCAN_LINE_COMMENT )
+            /*
+             * A "--" comment ends with its line; the rest of a line the
+             * reader cut is still that line, and still the comment.
+             */
+            if( ( aScan->mOpened == ZTQ_SCAN_LINE_COMMENT ) && ( sRestOfLine == STL_FALSE ) )
             {
                 aScan->mOpened = ZTQ_SCAN_NORMAL;
             }
             if( ( aScan->mSemicolon == STL_TRUE ) &&
                 ( aScan->mOpened == ZTQ_SCAN_NORMAL ) &&
                 ( aScan->mQuote == ZTQ_SCAN_NORMAL ) &&
+                ( sBlankSoFar == STL_TRUE ) &&
                 ( ztqIsSlashLine( aLine ) == STL_TRUE ) )
             {
                 *aTerminator = '/';
@@ -1021,6 +1059,7 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
     stlBool          sInterrupted;
     stlBool          sGathered;
     stlBool          sDropped;
+    stlInt32         sDepth;
     stlBool          sInLineComment;
     stlBool          sCommentGoesOn    = STL_FALSE;   /* the last piece read was a "--" comment cut short */
     stlInt32         sCallerLineNo     = gZtqLineNo;
@@ -1108,21 +1147,23 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
             {
                 /* the recogniser may have put a backslash in front */
                 sLength = (stlInt32)stlStrlen( sLine );
-                STL_TRY( ztqDropRestOfLine( &sInput, sLine, sLength, &sDropped, aErrorStack ) == STL_SUCCESS );
-                if( sDropped == STL_TRUE )
+                sDepth  = stlGetErrorStackDepth( aErrorStack );
+                STL_TRY( ztqParseToolLine( sLine, &sTool, &sGathered, aAllocator, aErrorStack ) == STL_SUCCESS );
+
+                /* one that carries SQL reads on like SQL; any other must be whole on its line */
+                if( sGathered == STL_FALSE )
                 {
-                    /* refused whole: only a part of it was read */
-                    ztqShowLine( "\n", aEcho );
-                    stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_TOOL_LINE_TOO_LONG, NULL, aErrorStack,
-                                  ZTQ_MAX_LINE_SIZE - 1 );
-                    sTool.mText   = sLine;
-                    sTool.mParsed = STL_FAILURE;
-                    sGathered     = STL_FALSE;
-                }
-                else
-                {
-                    STL_TRY( ztqParseToolLine( sLine, &sTool, &sGathered, aAllocator, aErrorStack )
-                             == STL_SUCCESS );
+                    STL_TRY( ztqDropRestOfLine( &sInput, sLine, sLength, &sDropped, aErrorStack ) == STL_SUCCESS );
+                    if( sDropped == STL_TRUE )
+                    {
+                        /* refused whole: only a part of it was read */
+                        stlPopErrorsToDepth( aErrorStack, sDepth );
+                        ztqShowLine( "\n", aEcho );
+                        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_TOOL_LINE_TOO_LONG, NULL, aErrorStack,
+                                      ZTQ_MAX_LINE_SIZE - 1 );
+                        sTool.mText   = sLine;
+                        sTool.mParsed = STL_FAILURE;
+                    }
                 }
             }
 

@@ -115,6 +115,7 @@
 #define ZTQ_ERRCODE_NUL_IN_LINE                 40068
 #define ZTQ_ERRCODE_UNTERMINATED_COMMENT        40069
 #define ZTQ_ERRCODE_INVALID_XA_RECOVER_COUNT    40070
+#define ZTQ_ERRCODE_UNTERMINATED_COMMAND        40071
 
 /*
  * Types whose records belong to other modules; they are defined in the

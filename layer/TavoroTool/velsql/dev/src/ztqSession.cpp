@@ -878,7 +878,33 @@ static stlBool ztqIsTrustedScript( stlFile * aFile, stlErrorStack * aErrorStack 
              ( ( sInfo.mProtection & ( STL_FPERM_GWRITE | STL_FPERM_WWRITE ) ) == 0 ) ) ? STL_TRUE : STL_FALSE;
 }
 
+/*
+ * Set while the login scripts run.  A connect in a script opens the
+ * session again, and an opening runs the scripts: run again from there
+ * they would connect again, without end.  The connect's session simply
+ * goes on with the rest of the script.
+ */
+static stlBool gZtqInLoginScripts = STL_FALSE;
+
+static stlStatus ztqRunLoginScriptFiles( stlRegionMem * aAllocator, stlErrorStack * aErrorStack );
+
 stlStatus ztqRunLoginScripts( stlRegionMem * aAllocator, stlErrorStack * aErrorStack )
+{
+    stlStatus sStatus;
+
+    if( gZtqInLoginScripts == STL_TRUE )
+    {
+        return STL_SUCCESS;
+    }
+
+    gZtqInLoginScripts = STL_TRUE;
+    sStatus = ztqRunLoginScriptFiles( aAllocator, aErrorStack );
+    gZtqInLoginScripts = STL_FALSE;
+
+    return sStatus;
+}
+
+static stlStatus ztqRunLoginScriptFiles( stlRegionMem * aAllocator, stlErrorStack * aErrorStack )
 {
     stlChar     sDataDir[ZTQ_MAX_IMPORT_PATH_SIZE];
     stlChar     sPath[ZTQ_MAX_IMPORT_PATH_SIZE * 2];

@@ -51,7 +51,11 @@ stlStatus ztqAppendConnStringValue( stlChar       * aConnString,
                                     const stlChar * aValue,
                                     stlErrorStack * aErrorStack );
 
-/* Runs vellogin.sql of VELLUMBASE_DATA and a trusted login.sql of the current directory. */
+/*
+ * Runs vellogin.sql of VELLUMBASE_DATA and a trusted login.sql of the current
+ * directory; an opening made while they run (a connect in a script) runs
+ * nothing.
+ */
 stlStatus ztqRunLoginScripts( stlRegionMem * aAllocator, stlErrorStack * aErrorStack );
 
 #endif /* _ZTQ_SESSION_H_ */

@@ -251,17 +251,51 @@ static inline void ztqRestore( ztqSqlGrammar * aGrammar, ztqSqlMark aMark )
 /* Opens one level of nesting; too deep a statement is a syntax error at its token. */
 static stlBool ztqEnter( ztqSqlGrammar * aGrammar )
 {
-    if( aGrammar->mNesting >= ZTQ_SQL_MAX_NESTING )
+    if( aGrammar->mStackDepth > ZTQ_SQL_MAX_PARSE_STACK - ZTQ_SQL_LEVEL_STATES )
     {
         return ztqReject( aGrammar, ZTQ_SQL_SYNTAX_ERROR, aGrammar->mPos );
     }
-    aGrammar->mNesting++;
+    aGrammar->mStackDepth += ZTQ_SQL_LEVEL_STATES;
     return STL_TRUE;
 }
 
 static inline void ztqLeave( ztqSqlGrammar * aGrammar )
 {
-    aGrammar->mNesting--;
+    aGrammar->mStackDepth -= ZTQ_SQL_LEVEL_STATES;
+}
+
+typedef stlBool (*ztqSqlOperandFunc)( ztqSqlGrammar * aGrammar );
+
+/*
+ * aOperand after a run of the prefix operators aOperators.  Each operator
+ * holds a state until its operand has been read; the one the stack has no
+ * room for is a syntax error.
+ */
+static stlBool ztqPrefixed( ztqSqlGrammar     * aGrammar,
+                            const stlInt32    * aOperators,
+                            stlInt32            aOperatorCount,
+                            ztqSqlOperandFunc   aOperand )
+{
+    stlInt32 sCount = 0;
+    stlBool  sTaken = STL_TRUE;
+
+    while( ztqIsOneOf( ztqCode( aGrammar ), aOperators, aOperatorCount ) == STL_TRUE )
+    {
+        if( aGrammar->mStackDepth >= ZTQ_SQL_MAX_PARSE_STACK )
+        {
+            sTaken = ztqReject( aGrammar, ZTQ_SQL_SYNTAX_ERROR, aGrammar->mPos );
+            break;
+        }
+        aGrammar->mStackDepth++;
+        sCount++;
+        aGrammar->mPos++;
+    }
+    if( sTaken == STL_TRUE )
+    {
+        sTaken = aOperand( aGrammar );
+    }
+    aGrammar->mStackDepth -= sCount;
+    return sTaken;
 }
 
 /* ------------------------------------------------------- host variables */
@@ -404,7 +438,7 @@ static stlBool ztqBalancedRun( ztqSqlGrammar  * aGrammar,
         switch( sCode )
         {
             case ZTQ_TOKEN_LEFT_PAREN:
-                if( sDepth >= ZTQ_SQL_MAX_NESTING )
+                if( aGrammar->mStackDepth + ( sDepth + 1 ) * ZTQ_SQL_LEVEL_STATES > ZTQ_SQL_MAX_PARSE_STACK )
                 {
                     return ztqReject( aGrammar, ZTQ_SQL_SYNTAX_ERROR, aGrammar->mPos );
                 }
@@ -921,22 +955,11 @@ static stlBool ztqPrimary( ztqSqlGrammar * aGrammar )
 }
 
 /* [+ | - | PRIOR] ... primary [(+)] */
-static stlBool ztqUnary( ztqSqlGrammar * aGrammar )
+static stlBool ztqUnaryOperand( ztqSqlGrammar * aGrammar )
 {
-    stlBool sTaken;
+    static const stlInt32 sPrefixes[] = { ZTQ_TOKEN_PLUS, ZTQ_TOKEN_MINUS, ZTQ_KW_PRIOR };
 
-    while( ( ztqCode( aGrammar ) == ZTQ_TOKEN_PLUS ) || ( ztqCode( aGrammar ) == ZTQ_TOKEN_MINUS ) ||
-           ( ztqCode( aGrammar ) == ZTQ_KW_PRIOR ) )
-    {
-        aGrammar->mPos++;
-    }
-    if( ztqEnter( aGrammar ) == STL_FALSE )
-    {
-        return STL_FALSE;
-    }
-    sTaken = ztqPrimary( aGrammar );
-    ztqLeave( aGrammar );
-    if( sTaken == STL_FALSE )
+    if( ztqPrefixed( aGrammar, sPrefixes, STL_ARRAY_SIZE( sPrefixes ), ztqPrimary ) == STL_FALSE )
     {
         return STL_FALSE;
     }
@@ -944,7 +967,16 @@ static stlBool ztqUnary( ztqSqlGrammar * aGrammar )
     {
         aGrammar->mPos++;
     }
-    /* ts AT TIME ZONE 'UTC', ts AT LOCAL */
+    return STL_TRUE;
+}
+
+/* operand { AT LOCAL | AT TIME ZONE operand }: ts AT TIME ZONE 'UTC', ts AT LOCAL */
+static stlBool ztqUnary( ztqSqlGrammar * aGrammar )
+{
+    if( ztqUnaryOperand( aGrammar ) == STL_FALSE )
+    {
+        return STL_FALSE;
+    }
     while( ztqCode( aGrammar ) == ZTQ_KW_AT )
     {
         aGrammar->mPos++;
@@ -953,15 +985,13 @@ static stlBool ztqUnary( ztqSqlGrammar * aGrammar )
             continue;
         }
         if( ( ztqAccept( aGrammar, ZTQ_KW_TIME ) == STL_FALSE ) || ( ztqAccept( aGrammar, ZTQ_KW_ZONE ) == STL_FALSE ) ||
-            ( ztqUnary( aGrammar ) == STL_FALSE ) )
+            ( ztqUnaryOperand( aGrammar ) == STL_FALSE ) )
         {
             return STL_FALSE;
         }
     }
     return STL_TRUE;
 }
-
-typedef stlBool (*ztqSqlOperandFunc)( ztqSqlGrammar * aGrammar );
 
 /* operand { operator operand } for one level of binary operators ("^=" is a comparison, not "^"). */
 static stlBool ztqOperatorChain( ztqSqlGrammar     * aGrammar,
@@ -1107,11 +1137,9 @@ static stlBool ztqPredicate( ztqSqlGrammar * aGrammar )
 
 static stlBool ztqNotExpression( ztqSqlGrammar * aGrammar )
 {
-    while( ztqCode( aGrammar ) == ZTQ_KW_NOT )
-    {
-        aGrammar->mPos++;
-    }
-    return ztqPredicate( aGrammar );
+    static const stlInt32 sNot[] = { ZTQ_KW_NOT };
+
+    return ztqPrefixed( aGrammar, sNot, STL_ARRAY_SIZE( sNot ), ztqPredicate );
 }
 
 static stlBool ztqAndExpression( ztqSqlGrammar * aGrammar )
@@ -1121,12 +1149,19 @@ static stlBool ztqAndExpression( ztqSqlGrammar * aGrammar )
     return ztqOperatorChain( aGrammar, ztqNotExpression, sAnd, STL_ARRAY_SIZE( sAnd ) );
 }
 
-/* A value or a condition. */
+/* A value or a condition; a level of nesting, so that every recursion through an expression counts. */
 static stlBool ztqExpression( ztqSqlGrammar * aGrammar )
 {
     static const stlInt32 sOr[] = { ZTQ_KW_OR };
+    stlBool               sTaken;
 
-    return ztqOperatorChain( aGrammar, ztqAndExpression, sOr, STL_ARRAY_SIZE( sOr ) );
+    if( ztqEnter( aGrammar ) == STL_FALSE )
+    {
+        return STL_FALSE;
+    }
+    sTaken = ztqOperatorChain( aGrammar, ztqAndExpression, sOr, STL_ARRAY_SIZE( sOr ) );
+    ztqLeave( aGrammar );
+    return sTaken;
 }
 
 static stlBool ztqExpressionList( ztqSqlGrammar * aGrammar )
@@ -1610,8 +1645,6 @@ static stlBool ztqQuerySpecification( ztqSqlGrammar * aGrammar, stlBool aOutermo
 /* query_spec | "(" query ")" */
 static stlBool ztqQueryTerm( ztqSqlGrammar * aGrammar, stlBool aOutermost )
 {
-    stlBool sTaken;
-
     if( ztqCode( aGrammar ) == ZTQ_KW_WITH )
     {
         return ztqNotSupported( aGrammar );
@@ -1620,19 +1653,29 @@ static stlBool ztqQueryTerm( ztqSqlGrammar * aGrammar, stlBool aOutermost )
     {
         return ztqQuerySpecification( aGrammar, aOutermost );
     }
+    aGrammar->mPos++;
+    return ( ( ztqQueryExpression( aGrammar, aOutermost ) == STL_TRUE ) &&
+             ( ztqAccept( aGrammar, ZTQ_TOKEN_RIGHT_PAREN ) == STL_TRUE ) ) ? STL_TRUE : STL_FALSE;
+}
+
+static stlBool ztqQueryBody( ztqSqlGrammar * aGrammar, stlBool aOutermost );
+
+/* A query: a level of nesting, as a subquery is reached from many places. */
+static stlBool ztqQueryExpression( ztqSqlGrammar * aGrammar, stlBool aOutermost )
+{
+    stlBool sTaken;
+
     if( ztqEnter( aGrammar ) == STL_FALSE )
     {
         return STL_FALSE;
     }
-    aGrammar->mPos++;
-    sTaken = ( ( ztqQueryExpression( aGrammar, aOutermost ) == STL_TRUE ) &&
-               ( ztqAccept( aGrammar, ZTQ_TOKEN_RIGHT_PAREN ) == STL_TRUE ) ) ? STL_TRUE : STL_FALSE;
+    sTaken = ztqQueryBody( aGrammar, aOutermost );
     ztqLeave( aGrammar );
     return sTaken;
 }
 
 /* term { set_operator [ALL | DISTINCT] term } tail */
-static stlBool ztqQueryExpression( ztqSqlGrammar * aGrammar, stlBool aOutermost )
+static stlBool ztqQueryBody( ztqSqlGrammar * aGrammar, stlBool aOutermost )
 {
     if( ztqQueryTerm( aGrammar, aOutermost ) == STL_FALSE )
     {

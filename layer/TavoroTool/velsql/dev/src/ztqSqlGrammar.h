@@ -47,7 +47,7 @@ typedef struct ztqSqlGrammar
     stlInt32             mFailAt;      /* furthest token the grammar could not take */
     stlInt32             mVerdict;     /* set when a rejection is final */
     stlInt32             mBadToken;    /* the token a final rejection points at */
-    stlInt32             mNesting;     /* parentheses and blocks open now */
+    stlInt32             mStackDepth;  /* parse-stack states the constructs open now hold */
     stlBool              mHasInto;     /* the outermost query has INTO */
     ztqSqlHostRef      * mRefs;        /* one slot per ":" of the statement */
     stlInt32             mRefCount;
@@ -58,8 +58,18 @@ typedef struct ztqSqlGrammar
                                            reached, 0 when none was tried; mCount + 1 slots, or NULL */
 } ztqSqlGrammar;
 
-/* Deeper nesting is refused as a syntax error instead of exhausting the stack. */
-#define ZTQ_SQL_MAX_NESTING    200
+/*
+ * The parse stack holds at most ZTQ_SQL_MAX_PARSE_STACK states; a statement
+ * that needs more is a syntax error at the token that found it full.  A
+ * prefix operator waiting for its operand holds one state.  A level of
+ * nesting (an expression, a query, a parenthesized join, a list of PSM
+ * statements) holds ZTQ_SQL_LEVEL_STATES, so that at most
+ * ZTQ_SQL_MAX_NESTING levels fit: the grammar recurses once per level, and
+ * that many stay well inside the C stack.
+ */
+#define ZTQ_SQL_MAX_PARSE_STACK  10000
+#define ZTQ_SQL_MAX_NESTING      200
+#define ZTQ_SQL_LEVEL_STATES     ( ZTQ_SQL_MAX_PARSE_STACK / ZTQ_SQL_MAX_NESTING )
 
 /*
  * Runs the grammar over the tokens from aGrammar->mPos.  Returns ZTQ_SQL_OK

@@ -76,12 +76,13 @@ TEST( ToolMessageTableTest, SixtyFourRowsWithTheirSqlStates )
         { 40018,                                   "40000" },
         { ZTQ_ERRCODE_CONNECTION_NOT_EXIST,        "08003" },
         { ZTQ_ERRCODE_UNTERMINATED_COMMENT,        "42000" },
+        { ZTQ_ERRCODE_UNTERMINATED_COMMAND,        "42000" },
     };
 
-    EXPECT_TRUE( stlIsValidErrorCode( ZTQ_ERRCODE_INVALID_XA_RECOVER_COUNT ) );
-    EXPECT_FALSE( stlIsValidErrorCode( ZTQ_ERRCODE_INVALID_XA_RECOVER_COUNT + 1 ) );
+    EXPECT_TRUE( stlIsValidErrorCode( ZTQ_ERRCODE_UNTERMINATED_COMMAND ) );
+    EXPECT_FALSE( stlIsValidErrorCode( ZTQ_ERRCODE_UNTERMINATED_COMMAND + 1 ) );
 
-    for( stlInt32 sCode = ZTQ_ERRCODE_SYNTAX; sCode <= ZTQ_ERRCODE_INVALID_XA_RECOVER_COUNT; sCode++ )
+    for( stlInt32 sCode = ZTQ_ERRCODE_SYNTAX; sCode <= ZTQ_ERRCODE_UNTERMINATED_COMMAND; sCode++ )
     {
         std::string sExpected = "HY000";
         for( const Row & sRow : sStates )
@@ -123,6 +124,8 @@ TEST( ToolMessageTableTest, MessagesKeepTheirExactTextsAndFillTheirArguments )
         { ZTQ_ERRCODE_UNTERMINATED_COMMENT,
           "unterminated comment at line 1: the input ends inside it and the command is not run" },
         { ZTQ_ERRCODE_INVALID_XA_RECOVER_COUNT,    "invalid XA RECOVER count: the count must be between 1 and 50" },
+        { ZTQ_ERRCODE_UNTERMINATED_COMMAND,
+          "unterminated command at line 1: the input ends before its X and the command is not run" },
     };
 
     for( const Case & sCase : sCases )
@@ -149,6 +152,10 @@ TEST( ToolMessageTableTest, MessagesKeepTheirExactTextsAndFillTheirArguments )
         else if( ( sCase.mCode == ZTQ_ERRCODE_HOST_VAR_NAME_TOO_LONG ) || ( sCase.mCode == ZTQ_ERRCODE_DDL_PASSWORD_TOO_LONG ) )
         {
             stlPushError( STL_ERROR_LEVEL_ABORT, sCase.mCode, NULL, &sStack, "X", 1 );
+        }
+        else if( sCase.mCode == ZTQ_ERRCODE_UNTERMINATED_COMMAND )
+        {
+            stlPushError( STL_ERROR_LEVEL_ABORT, sCase.mCode, NULL, &sStack, 1, "X" );
         }
         else
         {

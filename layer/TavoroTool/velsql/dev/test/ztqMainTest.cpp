@@ -554,7 +554,7 @@ TEST_F( MainTest, ALineHoldingANulByteIsRefusedWithItsCommandNeverRunInPart )
     }
 }
 
-TEST_F( MainTest, ACommentLeftOpenAtTheEndOfTheInputIsReportedWithItsLine )
+TEST_F( MainTest, ACommandLeftOpenAtTheEndOfTheInputIsReportedWithItsLine )
 {
     const struct
     {
@@ -562,12 +562,16 @@ TEST_F( MainTest, ACommentLeftOpenAtTheEndOfTheInputIsReportedWithItsLine )
         const char             * mError;
         std::vector<std::string> mRun;
     } sCases[] = {
-        { "select 1;\nselect /*+ index(t) 2 from t;\nselect 3;\n", "unterminated comment at line 2", { "select 1" } },
-        { "select 1 /* from\n\nt;\n", "unterminated comment at line 1", {} },
-        { "select /* a */ 1\n/* b */ from /* c\n;\n", "unterminated comment at line 2", {} },
-        /* a quote left open is not a comment: the statement just ends with the input */
-        { "select 'open\n;\n", NULL, {} },
-        { "select 1 /* closed */\n", NULL, {} },
+        { "select 1;\nselect /*+ index(t) 2 from t;\nselect 3;\n", "40069): unterminated comment at line 2", { "select 1" } },
+        { "select 1 /* from\n\nt;\n", "40069): unterminated comment at line 1", {} },
+        { "select /* a */ 1\n/* b */ from /* c\n;\n", "40069): unterminated comment at line 2", {} },
+        /* a quote left open is no comment: the statement is the one left unfinished */
+        { "select 1;\nselect 'open\n;\n", "40071): unterminated command at line 2: the input ends before its \";\"",
+          { "select 1" } },
+        { "select 1 /* closed */\n", "40071): unterminated command at line 1: the input ends before its \";\"", {} },
+        { "BEGIN\n  NULL;\nEND;\n", "40071): unterminated command at line 1: the input ends before its \"/\" line", {} },
+        /* nothing but comments is no command left unfinished */
+        { "select 1;\n/* closed */", NULL, { "select 1" } },
     };
     for( const auto & sCase : sCases )
     {
@@ -576,11 +580,11 @@ TEST_F( MainTest, ACommentLeftOpenAtTheEndOfTheInputIsReportedWithItsLine )
         EXPECT_EQ( sStatus, STL_SUCCESS );
         if( sCase.mError != NULL )
         {
-            EXPECT_NE( sOut.find( std::string( "ERR-42000(40069): " ) + sCase.mError ), std::string::npos ) << sOut;
+            EXPECT_NE( sOut.find( std::string( "ERR-42000(" ) + sCase.mError ), std::string::npos ) << sOut;
         }
         else
         {
-            EXPECT_EQ( sOut.find( "ERR-" ), std::string::npos ) << sOut;
+            EXPECT_EQ( sOut.find( "ERR-42000(" ), std::string::npos ) << sOut;
         }
         EXPECT_EQ( StatementsRun( sOut ), sCase.mRun ) << sOut;
         EXPECT_EQ( stlGetErrorStackDepth( &mErrorStack ), 0 );

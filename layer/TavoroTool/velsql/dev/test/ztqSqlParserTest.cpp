@@ -1241,6 +1241,114 @@ TEST_F( SqlParserTest, DeepNestingIsASyntaxErrorNotACrash )
     }
 }
 
+std::string Repeat( const std::string & aUnit, size_t aCount )
+{
+    std::string sText;
+
+    sText.reserve( aUnit.size() * aCount );
+    for( size_t i = 0; i < aCount; i++ )
+    {
+        sText += aUnit;
+    }
+    return sText;
+}
+
+/*
+ * A prefix operator waits on the parse stack for its operand as a "(" does:
+ * a chain of them fills the stack as surely, and is refused before anything
+ * is sent.  Every construct that nests, whichever way the grammar reads it,
+ * stops at the stack's bound instead of at the end of the C stack.
+ */
+TEST_F( SqlParserTest, ChainsDeeperThanTheParseStackAreSyntaxErrors )
+{
+    const size_t sDeep = 100000;
+    struct Case
+    {
+        std::string mText;
+        bool        mAccepted;
+    };
+    const Case sCases[] =
+    {
+        { "SELECT " + Repeat( "- ", 5000 ) + "1 FROM DUAL", true },
+        { "SELECT 1 FROM DUAL WHERE " + Repeat( "NOT ", 5000 ) + "1 = 1", true },
+        { "SELECT " + Repeat( "(- ", 150 ) + "1" + Repeat( ")", 150 ) + " FROM DUAL", true },
+        { "SELECT " + Repeat( "- ", sDeep ) + "1 FROM DUAL", false },
+        { "SELECT " + Repeat( "+ ", sDeep ) + "1 FROM DUAL", false },
+        { "SELECT " + Repeat( "- + ", sDeep / 2 ) + "1 FROM DUAL", false },
+        { "SELECT " + Repeat( "PRIOR ", sDeep ) + "a FROM t", false },
+        { "SELECT 1 FROM DUAL WHERE " + Repeat( "NOT ", sDeep ) + "1 = 1", false },
+        { "UPDATE t SET a = " + Repeat( "- ", sDeep ) + ":v", false },
+        { "BEGIN :x := " + Repeat( "- ", sDeep ) + "1; END;", false },
+        { "SELECT " + Repeat( "CASE WHEN 1 = 1 THEN ", sDeep ) + "1" + Repeat( " END", sDeep ) + " FROM DUAL", false },
+        { "SELECT " + Repeat( "f(", sDeep ) + "1" + Repeat( ")", sDeep ) + " FROM DUAL", false },
+        { "SELECT 1 FROM DUAL WHERE 1 IN " + Repeat( "(1 IN ", sDeep ) + "(1)" + Repeat( ")", sDeep ), false },
+        { "SELECT 1 FROM DUAL WHERE 1 = ANY " + Repeat( "(1 = ANY ", sDeep ) + "(1)" + Repeat( ")", sDeep ), false },
+        { "SELECT * FROM " + Repeat( "LATERAL (SELECT * FROM ", sDeep ) + "t" + Repeat( ")", sDeep ), false },
+        { "SELECT * FROM " + Repeat( "(", sDeep ) + "t" + Repeat( ")", sDeep ), false },
+        { "SELECT " + Repeat( "(SELECT ", sDeep ) + "1" + Repeat( " FROM DUAL)", sDeep ) + " FROM DUAL", false },
+        { "SELECT 1 FROM DUAL WHERE " + Repeat( "EXISTS (SELECT 1 FROM DUAL WHERE ", sDeep ) + "1 = 1" +
+          Repeat( ")", sDeep ), false },
+        { "SELECT 1 FROM DUAL LIMIT " + Repeat( "(SELECT 1 FROM DUAL LIMIT ", sDeep ) + "1" + Repeat( ")", sDeep ), false },
+        { Repeat( "BEGIN ", sDeep ) + Repeat( "END; ", sDeep ), false },
+        { "BEGIN " + Repeat( "IF a THEN ", sDeep ) + "NULL;" + Repeat( " END IF;", sDeep ) + " END;", false },
+        /* a chain that does not nest stays flat however long it is */
+        { "SELECT a" + Repeat( " AT TIME ZONE a", sDeep ) + " FROM t", true },
+        { "SELECT 1" + Repeat( " + 1", sDeep ) + " FROM DUAL", true },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        std::string   sText = sCase.mText;
+        ztqSqlTree  * sTree = NULL;
+        stlRegionMark sMark;
+
+        ASSERT_EQ( stlMarkRegionMem( &mRegion, &sMark ), STL_SUCCESS );
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        EXPECT_EQ( ztqSqlParseIt( sText.data(), &mRegion, &sTree, &mErrorStack ),
+                   sCase.mAccepted ? STL_SUCCESS : STL_FAILURE ) << sCase.mText.substr( 0, 60 );
+        if( !sCase.mAccepted )
+        {
+            EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), kSyntax ) << sCase.mText.substr( 0, 60 );
+        }
+        ASSERT_EQ( stlRestoreRegionMem( &mRegion, &sMark, STL_FALSE ), STL_SUCCESS );
+    }
+}
+
+/* The caret of a chain too deep stands at the operator the stack had no room for. */
+TEST_F( SqlParserTest, TooDeepAChainIsMarkedAtItsOperator )
+{
+    struct Case
+    {
+        std::string mUnit;     /* one operator of the chain, on a line of its own */
+        std::string mTail;
+    };
+    const Case sCases[] =
+    {
+        { "-", "1 FROM DUAL" },
+        { "+", "1 FROM DUAL" },
+        { "PRIOR", "a FROM t" },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        std::string  sText = "SELECT\n" + Repeat( sCase.mUnit + "\n", 20000 ) + sCase.mTail;
+        ztqSqlTree * sTree = NULL;
+        stlInt32     sLine = 0;
+
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        ASSERT_EQ( ztqSqlParseIt( sText.data(), &mRegion, &sTree, &mErrorStack ), STL_FAILURE ) << sCase.mUnit;
+        ASSERT_EQ( stlGetLastErrorCode( &mErrorStack ), kSyntax );
+
+        std::string sDetail = stlGetLastDetailErrorMessage( &mErrorStack );
+        std::string sExpected = "\n" + sCase.mUnit + "\n^";
+        EXPECT_EQ( sDetail.substr( 0, sExpected.size() ), sExpected ) << sDetail;
+        ASSERT_EQ( sscanf( sDetail.c_str() + sDetail.rfind( "Error at line " ), "Error at line %d", &sLine ), 1 );
+        /* the lines before it held the operators the stack took: thousands, not all */
+        EXPECT_GT( sLine, 5000 ) << sCase.mUnit;
+        EXPECT_LT( sLine, 20000 ) << sCase.mUnit;
+    }
+}
+
 /* Token texts of the dialect for the random statements: words, punctuation, literals, host variables. */
 const char * const gRandomTokens[] =
 {

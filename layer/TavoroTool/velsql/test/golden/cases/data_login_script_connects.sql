@@ -1,0 +1,1 @@
+select current_user as typed from dual;

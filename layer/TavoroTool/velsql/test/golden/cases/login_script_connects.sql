@@ -1,0 +1,3 @@
+select current_user as typed from dual;
+\connect U1 secret
+select current_user as typed_after_connect from dual;
