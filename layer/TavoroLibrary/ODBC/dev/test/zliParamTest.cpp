@@ -9,6 +9,11 @@
 #include <cstring>
 #include <zlTestSupport.h>
 #include <velSqlTextCases.h>
+#include <velTestSupport.h>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
 #include <zlDef.h>
 #include <zld.h>
 #include <zli.h>
@@ -245,6 +250,59 @@ TEST( MarkerCountTest, MarkersAreCountedAsTheDialectScansTheText )
         EXPECT_EQ( zliCountMarkers( sCase.mText.c_str() ), sCase.mCount );
     }
     EXPECT_EQ( zliCountMarkers( NULL ), 0 );
+}
+
+/*
+ * Random texts built from the pieces the scanner's rules tell apart, read
+ * by the driver and by the test peer's reader, which was written from the
+ * same rules apart from this code: the two counts agree on every text.
+ */
+TEST( MarkerCountTest, RandomTextsCountAsThePeersReaderCountsThem )
+{
+    static const char * const sPieces[] = {
+        "?", ":", ":=", " ", "\n", "v", "1", ".", "5", "e", "'", "''", "\"", "/*+", "*/", "/*", "//", "--",
+        "*", "/", "+", "-", "INDICATOR", "(", "?" "?(", "?" "?)", "x'0A'", "_", "..", "\"n\"",
+    };
+    std::mt19937             sRandom( 20261216 );
+    std::vector<std::string> sTexts;
+    std::string              sScript;
+    char                     sHex[3];
+
+    for( int i = 0; i < 2000; i++ )
+    {
+        std::string sText;
+        for( int j = 1 + (int)( sRandom() % 14 ); j > 0; j-- )
+        {
+            sText += sPieces[sRandom() % STL_ARRAY_SIZE( sPieces )];
+        }
+        sTexts.push_back( sText );
+    }
+
+    sScript = std::string( "import os, sys\nsys.path.insert(0, os.path.dirname('" ) + VEL_PEER_SCRIPT + "'))\n"
+              "from peerlib import sqltext\n"
+              "for sLine in sys.stdin.read().split():\n"
+              "    print(len(sqltext.references(bytes.fromhex(sLine).decode())))\n";
+    std::string sInput;
+    for( const std::string & sText : sTexts )
+    {
+        for( unsigned char sByte : sText )
+        {
+            snprintf( sHex, sizeof( sHex ), "%02x", sByte );
+            sInput += sHex;
+        }
+        sInput += "\n";
+    }
+    std::string sCounts = veltest::RunPython( "import io, sys\nsys.stdin = io.StringIO('''" + sInput + "''')\n" +
+                                              sScript, true );
+    std::istringstream sLines( sCounts );
+    std::string        sLine;
+
+    for( const std::string & sText : sTexts )
+    {
+        SCOPED_TRACE( sText );
+        ASSERT_TRUE( std::getline( sLines, sLine ) ) << sCounts;
+        EXPECT_EQ( std::to_string( zliCountMarkers( sText.c_str() ) ), sLine );
+    }
 }
 
 /*
