@@ -10,6 +10,9 @@ function(vel_test_program TARGET)
   target_include_directories(${TARGET} PRIVATE ${PROJECT_SOURCE_DIR}/test/support)
   # a test peer's protocol violations are the test's failures (test/peer/velPeer.h)
   target_compile_definitions(${TARGET} PRIVATE VEL_PEER_GTEST=1)
+  # SQL texts and their parameter counts, which the driver, the peer and velsql are held to
+  target_compile_definitions(${TARGET} PRIVATE
+    VEL_SQLTEXT_CASES="${PROJECT_SOURCE_DIR}/test/sqltext/parameter_counts.txt")
 endfunction()
 
 function(vel_bench_program TARGET)

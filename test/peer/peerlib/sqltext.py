@@ -1,14 +1,22 @@
 """The peer's reading of SQL text, in one place.
 
-- The scanner: which parts of a text are code and which are string literals,
-  quoted names and comments, as the dialect's scanner cuts them: comments are
-  "--" and "//" to the end of the line and "/*" to the first "*/"; a literal
-  doubles its quote, a quoted name has no escape; a quote that opens nothing
-  complete and an unclosed "/*" are code ("'", or "/" and "*"). Then the
-  tokens of the code, and the host-variable references and '?' markers.
+- The scanner: the text cut into tokens as the dialect's scanner cuts it, by
+  its table of rules: at each place the longest text that a rule matches, the
+  earlier rule on a tie. Comments are "--" and "//" to the end of the line and
+  "/*" (not followed by "+") to the first "*/"; "/*+" opens an optimizer hint
+  whose content is tokens up to the "*/" that ends it; a literal doubles its
+  quote, a quoted name has no escape; a quote that opens nothing complete and
+  an unclosed "/*" are code. On top of it: which parts of a text are code,
+  literals, quoted names and comments (a hint is a comment to everything
+  here), the tokens of the code, and the host-variable references and '?'
+  markers, none of them inside a hint.
 - The type names a declaration may spell, in one table: each spelling, the
   type's name in the dictionary and the type its values travel in.
 - Declared types read in any spacing and letter case the grammar allows.
+
+The references must be those that the driver's reader (zliSqlText.cpp) and
+velsql's classifier (ztqSqlParser.cpp) find: test/sqltext/parameter_counts.txt
+holds the texts the three are held to.
 """
 import re
 
@@ -16,24 +24,136 @@ from . import images as im
 
 # ---------------------------------------------------------------- the scanner
 
-# at each place the leftmost complete piece wins; a place where none is complete is code
-_PIECE_RE = re.compile(r"'(?:[^']|'')*'|\"[^\"]*\"|--[^\n]*|//[^\n]*|/\*.*?\*/", re.S)
+_BLANKS = ' \t\n\x0b\x0c\r'
+_WORD = r'(?:[A-Za-z_]|[^\x00-\x7f])(?:[A-Za-z0-9_$]|[^\x00-\x7f])*'
+_HEX_DIGIT = '[0-9A-Fa-f]'
+
+# The rules the peer tells apart, in the scanner's order: (rank, kind, pattern, the bytes it may start with).
+# A rule with a 'taken' group takes only that group: the text after it (its trailing context) is read again.
+_RULES = (
+    (1, 'op', r'\.\.', '.'),
+    (2, 'hint', r'/\*\+', '/'),
+    (3, 'hintend', r'\*/', '*'),
+    (4, 'comment', r'--[^\n]*', '-'),
+    (5, 'comment', r'//[^\n]*', '/'),
+    (6, 'comment', r'/\*(?!\+).*?\*/', '/'),
+    (24, 'op', r'\?\?\(', '?'),
+    (25, 'op', r'\?\?\)', '?'),
+    (26, 'colon', r':', ':'),
+    # "_" alone is no word to the scanner, but names a host variable as a word does
+    (28, 'word', r'_', '_'),
+    (29, 'mark', r'\?', '?'),
+    (46, 'assign', r':=', ':'),
+    (47, 'space', '[%s]+' % _BLANKS, _BLANKS),
+    (48, 'num', r'(?:\d+\.\d*|\.\d+|\d+)[eE][+-]?\d+', '0123456789.'),
+    (49, 'num', r'(?P<taken>\d+)\.\.', '0123456789'),
+    (50, 'num', r'\d+\.\d*|\.\d+', '0123456789.'),
+    (51, 'num', r'\d+', '0123456789'),
+    (52, 'word', _WORD, None),
+    (53, 'str', r"'(?:[^']|'')*'", "'"),
+    (54, 'qname', r'"[^"]*"', '"'),
+    (55, 'hex', r"[xX]'(?:'|(?:[{0}]*{1}[{0}]*{1})+[{0}]*')".format(_BLANKS, _HEX_DIGIT), 'xX'),
+    (56, 'other', r'.', None),
+)
+_COMPILED = tuple((r, k, re.compile(p, re.S), f) for r, k, p, f in _RULES)
+_RULES_BY_FIRST = {}
+
+
+def _rulesFor(aChar):
+    """The rules that may match at a place starting with aChar."""
+    sRules = _RULES_BY_FIRST.get(aChar)
+    if sRules is None:
+        sRules = tuple(r for r in _COMPILED if r[3] is None or aChar in r[3])
+        _RULES_BY_FIRST[aChar] = sRules
+    return sRules
+
+
+def _tokenAt(aText, aPos):
+    """(kind, end) of the token at aPos, which is inside the text."""
+    sBest = None                 # (length, -rank, kind, end)
+    for sRank, sKind, sPattern, _ in _rulesFor(aText[aPos]):
+        sMatch = sPattern.match(aText, aPos)
+        if sMatch is None or sMatch.end() == aPos:
+            continue
+        sCandidate = (sMatch.end() - aPos, -sRank, sKind,
+                      sMatch.end('taken') if 'taken' in sPattern.groupindex else sMatch.end())
+        if sBest is None or sCandidate[:2] > sBest[:2]:
+            sBest = sCandidate
+    return sBest[2], sBest[3]
+
+
+def scan(aText):
+    """The tokens of the whole text as (kind, start, end): space, comment, hint (its start), hintend,
+    str, hex, qname, num, word, mark, colon, assign, op and other (any other byte, a lone quote among
+    them)."""
+    sTokens = []
+    sPos = 0
+    while sPos < len(aText):
+        sKind, sEnd = _tokenAt(aText, sPos)
+        sTokens.append((sKind, sPos, sEnd))
+        sPos = sEnd
+    return sTokens
+
+
+def _hintEnd(aText, aPos):
+    """The end of the hint whose content starts at aPos: after its "*/", or the end of the text."""
+    while aPos < len(aText):
+        sKind, aPos = _tokenAt(aText, aPos)
+        if sKind == 'hintend':
+            break
+    return aPos
+
+
+def _hintSpans(aTokens, aLength):
+    """(start, end) of each optimizer hint: from "/*+" through the "*/" that ends it, or to the end."""
+    sSpans, sStart = [], None
+    for sKind, sFrom, sTo in aTokens:
+        if sKind == 'hint' and sStart is None:
+            sStart = sFrom
+        elif sKind == 'hintend' and sStart is not None:
+            sSpans.append((sStart, sTo))
+            sStart = None
+    if sStart is not None:
+        sSpans.append((sStart, aLength))
+    return sSpans
+
 
 CODE, STRING, NAME, COMMENT = 'code', 'string', 'name', 'comment'
 
 
 def pieces(aSql):
-    """The text as (kind, text) pieces: CODE, STRING (with its quotes), NAME (a quoted name) and COMMENT."""
+    """The text as (kind, text) pieces: CODE, STRING (with its quotes), NAME (a quoted name) and
+    COMMENT (an optimizer hint whole among them). The X of a hexadecimal literal is code."""
+    aSql = aSql or ''
     sPieces = []
-    sAt = 0
-    for sMatch in _PIECE_RE.finditer(aSql or ''):
-        if sMatch.start() > sAt:
-            sPieces.append((CODE, aSql[sAt:sMatch.start()]))
-        sText = sMatch.group(0)
-        sPieces.append((STRING if sText[0] == "'" else NAME if sText[0] == '"' else COMMENT, sText))
-        sAt = sMatch.end()
-    if sAt < len(aSql or ''):
-        sPieces.append((CODE, aSql[sAt:]))
+
+    def add(aKind, aText):
+        if aKind == CODE and sPieces and sPieces[-1][0] == CODE:
+            sPieces[-1] = (CODE, sPieces[-1][1] + aText)
+        elif aText:
+            sPieces.append((aKind, aText))
+
+    sTokens = scan(aSql)
+    sHints = iter(_hintSpans(sTokens, len(aSql)))
+    sHint = next(sHints, None)
+    for sKind, sFrom, sTo in sTokens:
+        if sHint is not None and sFrom >= sHint[0]:
+            if sFrom == sHint[0]:
+                add(COMMENT, aSql[sHint[0]:sHint[1]])
+            if sTo >= sHint[1]:
+                sHint = next(sHints, None)
+            continue
+        if sKind == 'comment':
+            add(COMMENT, aSql[sFrom:sTo])
+        elif sKind == 'str':
+            add(STRING, aSql[sFrom:sTo])
+        elif sKind == 'hex':
+            add(CODE, aSql[sFrom])
+            add(STRING, aSql[sFrom + 1:sTo])
+        elif sKind == 'qname':
+            add(NAME, aSql[sFrom:sTo])
+        else:
+            add(CODE, aSql[sFrom:sTo])
     return sPieces
 
 
@@ -43,10 +163,13 @@ def mapCode(aSql, aFunction):
 
 
 def forSqlite(aSql):
-    """The text with each "//" comment spelled "--", the form SQLite reads (same length)."""
-    if not aSql or '//' not in aSql:
+    """The text in a form SQLite reads, of the same length: each "//" comment spelled "--", and each
+    optimizer hint, which SQLite would read as a comment ending at its first "*/", made blanks (its
+    line feeds kept)."""
+    if not aSql or '//' not in aSql and '/*+' not in aSql:
         return aSql
-    return ''.join('--' + t[2:] if k == COMMENT and t.startswith('//') else t for k, t in pieces(aSql))
+    return ''.join(re.sub(r'[^\n]', ' ', t) if k == COMMENT and t.startswith('/*+') else
+                   '--' + t[2:] if k == COMMENT and t.startswith('//') else t for k, t in pieces(aSql))
 
 
 def withoutComments(aSql):
@@ -54,22 +177,39 @@ def withoutComments(aSql):
     return ''.join(' ' if k == COMMENT else t for k, t in pieces(aSql))
 
 
+def _pieceEnd(aText, aAt):
+    """The end of the literal, quoted name, comment or hint that starts at aAt, or None."""
+    sKind, sEnd = _tokenAt(aText, aAt)
+    if sKind == 'hint':
+        return _hintEnd(aText, sEnd)
+    return sEnd if sKind in ('str', 'qname', 'comment') else None
+
+
 def skipQuoted(aText, aAt):
     """The index after the literal, quoted name or comment that starts at aAt (aAt + 1 when none complete starts there)."""
-    sMatch = _PIECE_RE.match(aText, aAt)
-    return sMatch.end() if sMatch else aAt + 1
+    sEnd = _pieceEnd(aText, aAt) if 0 <= aAt < len(aText) else None
+    return aAt + 1 if sEnd is None else sEnd
 
 
 def _codeCharacters(aText, aFrom=0):
     """(index, character) of the code from aFrom on, literals, quoted names and comments passed over."""
     i = aFrom
     while 0 <= i < len(aText):
-        sMatch = _PIECE_RE.match(aText, i) if aText[i] in '\'"-/' else None
-        if sMatch:
-            i = sMatch.end()
+        sKind, sEnd = _tokenAt(aText, i)
+        if sKind == 'hint':
+            sEnd = _hintEnd(aText, sEnd)
+        if sKind in ('str', 'qname', 'comment', 'hint'):
+            i = sEnd
             continue
-        yield i, aText[i]
-        i += 1
+        if sKind == 'hex':
+            # the X is code, its literal is not
+            sEnd = i + 1
+            yield i, aText[i]
+            i = _pieceEnd(aText, sEnd)
+            continue
+        for j in range(i, sEnd):
+            yield j, aText[j]
+        i = sEnd
 
 
 def firstParen(aText, aFrom):
@@ -180,10 +320,12 @@ def tokenize(aText):
     and an unclosed comment, which no statement takes, raise ScanError."""
     sTokens = []
     sPos, sMarks, sLine = 0, 0, 1
-    while sPos < len(aText):
-        sMatch = _TOKEN_RE.match(aText, sPos)
-        if sMatch is None or sMatch.lastgroup == 'op' and aText.startswith('/*', sPos):
-            if aText.startswith('/*', sPos):
+    # comments and hints as the scanner finds them are blanks here (their line feeds kept)
+    sCode = ''.join(re.sub(r'[^\n]', ' ', t) if k == COMMENT else t for k, t in pieces(aText))
+    while sPos < len(sCode):
+        sMatch = _TOKEN_RE.match(sCode, sPos)
+        if sMatch is None or sMatch.lastgroup == 'op' and sCode.startswith('/*', sPos):
+            if sCode.startswith('/*', sPos):
                 raise ScanError('comment', sPos, aText)
             if aText[sPos] in '\'"' or aText[sPos] in 'xX' and aText[sPos + 1:sPos + 2] == "'":
                 raise ScanError('quote', sPos, aText)
@@ -201,18 +343,6 @@ def tokenize(aText):
 
 # ------------------------------------------------------ host-variable references
 
-# the tokens of code as the references need them; a word's bytes past ASCII count as letters
-_REF_TOKEN_RE = re.compile(r"""
-    (?P<space>\s+)
-  | (?P<word>(?:[A-Za-z_]|[^\x00-\x7f])(?:[A-Za-z0-9_$]|[^\x00-\x7f])*)
-  | (?P<num>\d+(?:\.(?!\.)\d*)?(?:[eE][+-]?\d+)?|\.\d+(?:[eE][+-]?\d+)?)
-  | (?P<assign>:=)
-  | (?P<colon>:)
-  | (?P<mark>\?)
-  | (?P<other>.)
-""", re.X | re.S)
-
-
 class Reference:
     """A parameter of the text: a '?' marker (mName None) or a host variable, its indicator with it."""
 
@@ -224,25 +354,27 @@ class Reference:
 
 
 def _refTokens(aSql):
-    """(kind, start, end) of each token; comments are left out, an optimizer hint's content is tokens."""
-    sAt = 0
-    for sKind, sText in pieces(aSql):
-        if sKind == COMMENT and sText.startswith('/*+'):
-            sKind, sText = CODE, ' ' * 3 + sText[3:-2] + '  '
-        if sKind == CODE:
-            for sMatch in _REF_TOKEN_RE.finditer(sText):
-                if sMatch.lastgroup != 'space':
-                    yield sMatch.lastgroup, sAt + sMatch.start(), sAt + sMatch.end()
-        elif sKind != COMMENT:
-            yield ('qname' if sKind == NAME else 'str'), sAt, sAt + len(sText)
-        sAt += len(sText)
+    """(kind, start, end) of each token but blanks and comments; an optimizer hint, which holds no
+    parameter, is one token of kind 'hint' from its start through its end."""
+    sHintEnd = None
+    for sKind, sStart, sEnd in scan(aSql):
+        if sHintEnd is not None:
+            if sKind == 'hintend':
+                yield 'hint', sHintEnd, sEnd
+                sHintEnd = None
+        elif sKind == 'hint':
+            sHintEnd = sStart
+        elif sKind not in ('space', 'comment'):
+            yield sKind, sStart, sEnd
+    if sHintEnd is not None:
+        yield 'hint', sHintEnd, len(aSql)
 
 
 def references(aSql):
     """The parameters of the text in order: each '?', and each host variable, ':' and the one token
     after it (white space and comments may stand between; a name, a quoted name, a keyword or a
     number). A second host variable right after one, with or without INDICATOR, is its indicator:
-    the pair is one parameter. ':=' is no host variable."""
+    the pair is one parameter. ':=' is no host variable, and an optimizer hint holds none."""
     sTokens = list(_refTokens(aSql or ''))
     sRefs = []
     sOpen = None                  # the host variable that may still take its indicator

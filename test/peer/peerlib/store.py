@@ -289,14 +289,8 @@ class Reply:
 # ------------------------------------------------------------ SQL scanning
 
 def scanSql(aSql):
-    """Positions of '?' markers outside literals, quoted names and comments."""
-    aSql = params.hostMarkers(aSql)
-    sMarks, sAt = [], 0
-    for sKind, sText in sqltext.pieces(aSql):
-        if sKind == sqltext.CODE:
-            sMarks += [sAt + m.start() for m in re.finditer(r'\?', sText)]
-        sAt += len(sText)
-    return sMarks
+    """Positions of '?' markers outside literals, quoted names, comments and hints (a trigraph is none)."""
+    return [r.mStart for r in sqltext.references(params.hostMarkers(aSql))]
 
 
 firstWords = sqltext.firstWords

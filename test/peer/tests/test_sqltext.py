@@ -1,9 +1,45 @@
 """The peer's reading of SQL text: the one scanner of literals, quoted names and comments,
 its tokens, and the one table of type spellings that every module reads types through."""
+import os
+import re
 import unittest
 
 from peerlib import dictionary, images as im, livedict, params, psm, sqltext, sqltypes
-from peerlib.store import columnFromDecl
+from peerlib.store import SqliteSession, SqliteStore, columnFromDecl, scanSql
+
+# SQL texts and the parameters each holds, which the driver's reader and velsql's classifier are held to too
+COUNTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'sqltext', 'parameter_counts.txt')
+
+
+def _unescape(aField):
+    """A text of the table with its escapes undone: \\n, \\t, \\\\ and \\xHH (a byte)."""
+    sBytes, i = bytearray(), 0
+    while i < len(aField):
+        if aField[i] != '\\':
+            sBytes += aField[i].encode('ascii')
+            i += 1
+        elif aField[i + 1] == 'x':
+            sBytes.append(int(aField[i + 2:i + 4], 16))
+            i += 4
+        else:
+            sBytes += {'n': b'\n', 't': b'\t', '\\': b'\\'}[aField[i + 1]]
+            i += 2
+    return sBytes.decode('utf-8')
+
+
+def readCounts(aPath=COUNTS):
+    """(line, count, whether velsql must accept it, text) of each case of the table; its head says the
+    format."""
+    sCases = []
+    with open(aPath, encoding='ascii') as sFile:
+        for sNumber, sLine in enumerate(sFile.read().split('\n'), 1):
+            if not sLine or sLine.startswith('#'):
+                continue
+            sCount, sTool, sText = sLine.split('\t', 2)
+            if sTool not in ('velsql', '-'):
+                raise ValueError('line %d: %r is neither "velsql" nor "-"' % (sNumber, sTool))
+            sCases.append((sNumber, int(sCount), sTool == 'velsql', _unescape(sText)))
+    return sCases
 
 
 class ScannerTest(unittest.TestCase):
@@ -19,6 +55,15 @@ class ScannerTest(unittest.TestCase):
                                  ('comment', '-- c')]),
         ('SELECT 1 /* open ?', [('code', 'SELECT 1 /* open ?')]),
         ("SELECT 1 /* open 'a' ?", [('code', 'SELECT 1 /* open '), ('string', "'a'"), ('code', ' ?')]),
+        # a hint is read as tokens up to the "*/" that ends it, and is a comment to the rest of the peer
+        ("SELECT /*+ I(T '*/') -- */\n */* FROM T", [('code', 'SELECT '), ('comment', "/*+ I(T '*/') -- */\n */"),
+                                                    ('code', '* FROM T')]),
+        ('SELECT /*+ FULL(T) * FROM T', [('code', 'SELECT '), ('comment', '/*+ FULL(T) * FROM T')]),
+        # "*/" is a token outside a hint too: the "/" after it opens no comment
+        ('SELECT 2*//* c */ ?', [('code', 'SELECT 2*/'), ('comment', '/* c */'), ('code', ' ?')]),
+        # a literal that ends in a doubled quote with no quote after it closes at the pair's first
+        ("SELECT 'a'' ? ''", [('code', 'SELECT '), ('string', "'a'' ? '"), ('code', "'")]),
+        ("SELECT x'0A'", [('code', 'SELECT x'), ('string', "'0A'")]),
         ('', []),
     ]
 
@@ -72,6 +117,50 @@ class ScannerTest(unittest.TestCase):
                 self.assertEqual(params.hostMarkers(sSql), sMarked)
                 self.assertEqual(params.markerNames(sSql), sNames)
                 self.assertEqual(len(sqltext.references(sSql)), len(sNames))
+
+    def test_every_text_of_the_shared_table_holds_its_count(self):
+        sCases = readCounts()
+        self.assertTrue(sCases)
+        for sLine, sCount, sValid, sSql in sCases:
+            with self.subTest(line=sLine, sql=sSql):
+                self.assertEqual(len(sqltext.references(sSql)), sCount)
+                self.assertEqual(len(params.markerNames(sSql)), sCount)
+                self.assertNotIn('/*+', params.hostMarkers(sSql))
+                if sValid:
+                    # what SQLite is given for a statement holds one '?' for each
+                    self.assertEqual(len(scanSql(sSql)), sCount)
+
+    def test_a_hint_keeps_its_literals_names_and_comments_and_holds_no_parameter(self):
+        for sSql, sNames in (
+                ('SELECT /*+ INDEX(T "I:h") */ A FROM T WHERE A = :v', ['V']),
+                ("SELECT /*+ INDEX(T ':h */') */ A FROM T WHERE A = :v", ['V']),
+                ('SELECT /*+ INDEX(T) /* :h */ */ A FROM T WHERE A = :v', ['V']),
+                ('SELECT /*+ INDEX(T) -- :h */\n */ A FROM T WHERE A = :v', ['V']),
+                ('SELECT /*+ INDEX(T :h) */ A FROM T WHERE A = ? AND B = :w', [None, 'W']),
+                ('SELECT /*+ FULL(T) A FROM T WHERE A = :v', [])):
+            with self.subTest(sql=sSql):
+                self.assertEqual(params.markerNames(sSql), sNames)
+
+    def test_a_hint_reaches_sqlite_as_blanks_and_each_value_its_marker(self):
+        sStore = SqliteStore(':memory:')
+        sSession = SqliteSession(sStore)
+        try:
+            sSession.execute('CREATE TABLE HT (A INTEGER, B VARCHAR(8))', [])
+            for i in (1, 2, 3, 4):
+                sSession.execute('INSERT INTO HT VALUES (?, ?)', [[i, 'r%d' % i]])
+            for sSql, sParams, sRows in (
+                    ("SELECT /*+ INDEX(HT 'a*/:b') -- */ :x\n */ B FROM HT WHERE A = :v", [[3]], [['r3']]),
+                    ('SELECT /*+ INDEX(HT :h) */ B FROM HT WHERE A = :v', [[1]], [['r1']]),
+                    ('SELECT /*+ FULL(HT) */* FROM HT WHERE A = ? /* c */ AND B = ?', [[2, 'r2']], [[2, 'r2']])):
+                with self.subTest(sql=sSql):
+                    self.assertEqual([r.mValues for r in sSession.execute(sSql, sParams).mRows], sRows)
+            sReply = sSession.execute('DELETE /*+ X *//* why */ FROM HT WHERE A = :v', [[2]])
+            self.assertEqual(sReply.mRowCount, 1)
+            self.assertEqual([r.mValues for r in sSession.execute('SELECT A FROM HT ORDER BY A', []).mRows],
+                             [[1], [3], [4]])
+        finally:
+            sSession.close()
+            sStore.close()
 
     def test_tokens(self):
         sTokens = sqltext.tokenize("SELECT x'0A', \"Q\", 1.5e3, 1..2, 꽃병, :=, ? -- ?\n, ? // ?")

@@ -1,5 +1,5 @@
 /*
- * steOdbcErrorTable.cpp: messages of the ODBC driver (codes 19000..19070).
+ * steOdbcErrorTable.cpp: messages of the ODBC driver (codes 19000..19071).
  *
  * The driver adds a detail text to each entry; the message is the short
  * reference wording of the state.
@@ -121,5 +121,6 @@ const stlErrorRecord gSteOdbcErrorTable[] =
     { STE_SQLSTATE_07S01,  "Invalid use of default parameter" },  /* 19068 */
     { STE_SQLSTATE_HY001,  "Memory allocation error" },  /* 19069 */
     { STE_SQLSTATE_08007,  "Connection failure during transaction" },  /* 19070 */
+    { STE_SQLSTATE_07002,  "COUNT field incorrect" },  /* 19071 */
     { 0, NULL }
 };

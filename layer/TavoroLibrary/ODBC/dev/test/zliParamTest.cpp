@@ -8,6 +8,12 @@
 #include <algorithm>
 #include <cstring>
 #include <zlTestSupport.h>
+#include <velSqlTextCases.h>
+#include <velTestSupport.h>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
 #include <zlDef.h>
 #include <zld.h>
 #include <zli.h>
@@ -227,56 +233,76 @@ TEST_F( ParamBindTest, OnlyAChangeTheServerSeesMarksTheParametersChanged )
 
 /*
  * The markers of a text an execution counts, cut as the dialect's scanner
- * cuts it: "?" and host variables outside literals, quoted names and
- * comments ("--" and "//" to the end of the line); a doubled quote stays
- * inside its literal, a quote that opens nothing complete and an unclosed
- * comment opener are tokens of their own, so what follows them counts.  A
- * host variable is ":" and the next token (white space and comments may
- * stand between; a quoted name, a keyword and a number are names), ":=" is
- * none, and an indicator is one parameter with its variable.
+ * cuts it, for every text of the table the test peer and velsql are held
+ * to as well: "?" and host variables outside literals, quoted names,
+ * comments and optimizer hints, an indicator one parameter with its
+ * variable.
  */
 TEST( MarkerCountTest, MarkersAreCountedAsTheDialectScansTheText )
 {
-    const struct
-    {
-        const char * mSql;
-        stlInt32     mCount;
-    } sCases[] = {
-        { "SELECT 1 FROM DUAL", 0 },
-        { "SELECT ? FROM DUAL WHERE ? = ?", 3 },
-        { "SELECT '?', 'it''s ?', \"?\", \"a\"\"?\" FROM DUAL", 0 },
-        { "SELECT ? -- ?\n, ? /* ? ? */ FROM DUAL", 2 },
-        { "INSERT INTO T VALUES (?, // don't\n ?)", 2 },
-        { "INSERT INTO T VALUES (?, // ?\n ?) // ?", 2 },
-        { "SELECT /* ? unclosed ?", 2 },
-        { "SELECT 'unclosed ?", 1 },
-        { "SELECT ? FROM DUAL WHERE A = '?''?' AND B = ?", 2 },
-        { "INSERT INTO T VALUES (:A, :b_2, :c$)", 3 },
-        { "INSERT INTO TH VALUES (: v, :w)", 2 },
-        { "SELECT A INTO : w FROM TH WHERE A = :v", 2 },
-        { "SELECT A INTO :\n\tw FROM TH WHERE A = : /* c */ v", 2 },
-        { "SELECT A FROM T WHERE A = : -- c\n v", 1 },
-        { "INSERT INTO T VALUES (:\"my var\", :SELECT, :1)", 3 },
-        { "BEGIN :X := :Y + 1; END;", 2 },
-        { "BEGIN :X:=:Y; END;", 2 },
-        { "SELECT A INTO :V :IND FROM T", 1 },
-        { "SELECT A INTO : V : IND FROM T", 1 },
-        { "SELECT A INTO :V INDICATOR :IND FROM T WHERE B = ?", 2 },
-        { "SELECT A INTO :V indicator : IND, :W FROM T", 2 },
-        { "SELECT '12:30', 'a:b' FROM DUAL WHERE C := 1", 0 },
-        { "SELECT A FROM T WHERE B = :", 0 },
-        { "SELECT : ? FROM DUAL", 1 },
-        { "SELECT :\xed\x95\x9c FROM DUAL", 1 },
-        { "SELECT /*+ INDEX(T :h) */ A FROM T", 1 },
-        { "", 0 },
-    };
+    const std::vector<veltest::SqlTextCase> sCases = veltest::ReadSqlTextCases();
 
-    for( const auto & sCase : sCases )
+    ASSERT_FALSE( sCases.empty() );
+    for( const veltest::SqlTextCase & sCase : sCases )
     {
-        SCOPED_TRACE( sCase.mSql );
-        EXPECT_EQ( zliCountMarkers( sCase.mSql ), sCase.mCount );
+        SCOPED_TRACE( "parameter_counts.txt line " + std::to_string( sCase.mLine ) + ": " + sCase.mText );
+        ASSERT_GE( sCase.mCount, 0 ) << "the line does not read as a case";
+        EXPECT_EQ( zliCountMarkers( sCase.mText.c_str() ), sCase.mCount );
     }
     EXPECT_EQ( zliCountMarkers( NULL ), 0 );
+}
+
+/*
+ * Random texts built from the pieces the scanner's rules tell apart, read
+ * by the driver and by the test peer's reader, which was written from the
+ * same rules apart from this code: the two counts agree on every text.
+ */
+TEST( MarkerCountTest, RandomTextsCountAsThePeersReaderCountsThem )
+{
+    static const char * const sPieces[] = {
+        "?", ":", ":=", " ", "\n", "v", "1", ".", "5", "e", "'", "''", "\"", "/*+", "*/", "/*", "//", "--",
+        "*", "/", "+", "-", "INDICATOR", "(", "?" "?(", "?" "?)", "x'0A'", "_", "..", "\"n\"",
+    };
+    std::mt19937             sRandom( 20261216 );
+    std::vector<std::string> sTexts;
+    std::string              sScript;
+    char                     sHex[3];
+
+    for( int i = 0; i < 2000; i++ )
+    {
+        std::string sText;
+        for( int j = 1 + (int)( sRandom() % 14 ); j > 0; j-- )
+        {
+            sText += sPieces[sRandom() % STL_ARRAY_SIZE( sPieces )];
+        }
+        sTexts.push_back( sText );
+    }
+
+    sScript = std::string( "import os, sys\nsys.path.insert(0, os.path.dirname('" ) + VEL_PEER_SCRIPT + "'))\n"
+              "from peerlib import sqltext\n"
+              "for sLine in sys.stdin.read().split():\n"
+              "    print(len(sqltext.references(bytes.fromhex(sLine).decode())))\n";
+    std::string sInput;
+    for( const std::string & sText : sTexts )
+    {
+        for( unsigned char sByte : sText )
+        {
+            snprintf( sHex, sizeof( sHex ), "%02x", sByte );
+            sInput += sHex;
+        }
+        sInput += "\n";
+    }
+    std::string sCounts = veltest::RunPython( "import io, sys\nsys.stdin = io.StringIO('''" + sInput + "''')\n" +
+                                              sScript, true );
+    std::istringstream sLines( sCounts );
+    std::string        sLine;
+
+    for( const std::string & sText : sTexts )
+    {
+        SCOPED_TRACE( sText );
+        ASSERT_TRUE( std::getline( sLines, sLine ) ) << sCounts;
+        EXPECT_EQ( std::to_string( zliCountMarkers( sText.c_str() ) ), sLine );
+    }
 }
 
 /*
@@ -304,6 +330,10 @@ TEST( MarkerCountTest, OnlyATextWhoseFirstWordIsSelectIsAQuery )
         { "'SELECT'", STL_FALSE },
         { "\"SELECT\" FROM T", STL_FALSE },
         { "/* unclosed SELECT", STL_FALSE },
+        { "SELECT /*+ FULL(T) */* FROM T", STL_TRUE },
+        { "/*+ X */ SELECT 1 FROM DUAL", STL_FALSE },
+        { "/**/SELECT 1 FROM DUAL", STL_TRUE },
+        { "*//* SELECT */ DELETE FROM T", STL_FALSE },
         { "", STL_FALSE },
     };
 

@@ -6,6 +6,11 @@
  * UPDATE or DELETE is dropped whole); the grammar (ztqSqlGrammar.cpp) then
  * judges them and names the tokens of the references.  No syntax tree is
  * built: the statement goes to the server as typed.
+ *
+ * A hint holds no host variable: the driver's reader (zliSqlText.cpp) and
+ * the test peer's (test/peer/peerlib/sqltext.py) count none there either,
+ * and for every text the classifier accepts, its IN and OUT references are
+ * the parameters they count (test/sqltext/parameter_counts.txt).
  */
 #include <ztqDef.h>
 #include <ztqSqlParser.h>

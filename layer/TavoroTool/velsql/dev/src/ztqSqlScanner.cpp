@@ -7,6 +7,11 @@
  * operators, white space, numbers, words, strings, quoted identifiers,
  * hexadecimal strings, any other byte, then the multi-word tokens (which win
  * over a word only by being longer).
+ *
+ * The host variables the classifier finds in these tokens must be the
+ * parameters that the driver's reader (zliSqlText.cpp) and the test peer's
+ * (test/peer/peerlib/sqltext.py) count in the same text;
+ * test/sqltext/parameter_counts.txt holds the texts the three are held to.
  */
 #include <ztqDef.h>
 #include <ztqCmdParser.h>
@@ -376,23 +381,24 @@ static void ztqSqlMatchAt( const stlChar * aText, ztqSqlMatch * aBest )
         ztqSqlOffer( aBest, 52, sLength, ZTQ_TOKEN_IDENTIFIER );
     }
 
-    /* 'string' where '' is one quote */
+    /*
+     * 'string' where '' is one quote: every quote may close it, so a string
+     * that ends in a doubled quote with no quote after it closes at the
+     * pair's first quote, the longest complete string
+     */
     if( aText[0] == '\'' )
     {
-        sLength = 1;
-        while( aText[sLength] != '\0' )
+        for( sLength = 1; aText[sLength] != '\0'; sLength++ )
         {
             if( aText[sLength] == '\'' )
             {
-                if( aText[sLength + 1] == '\'' )
-                {
-                    sLength += 2;
-                    continue;
-                }
                 ztqSqlOffer( aBest, 53, sLength + 1, ZTQ_TOKEN_STRING );
-                break;
+                if( aText[sLength + 1] != '\'' )
+                {
+                    break;
+                }
+                sLength++;
             }
-            sLength++;
         }
     }
 

@@ -13,6 +13,7 @@
 #include <ztqDef.h>
 #include <ztqCmdParser.h>
 #include <ztqSqlParser.h>
+#include <velSqlTextCases.h>
 
 namespace
 {
@@ -155,6 +156,8 @@ TEST_F( SqlParserTest, TokensByLongestMatchAndRuleOrder )
         { "1e5 1.5E-3 1.e5", { { ZTQ_TOKEN_APPROX_NUMERIC, "1e5" }, { ZTQ_TOKEN_APPROX_NUMERIC, "1.5E-3" },
                                { ZTQ_TOKEN_APPROX_NUMERIC, "1.e5" } } },
         { "'it''s'",         { { ZTQ_TOKEN_STRING, "it's" } } },
+        { "'x */ y''",       { { ZTQ_TOKEN_STRING, "x */ y" }, { ZTQ_TOKEN_QUOTE, "-" } } },
+        { "'a'' ? ''''",     { { ZTQ_TOKEN_STRING, "a' ? '" }, { ZTQ_TOKEN_QUOTE, "-" } } },
         { "''",              { { ZTQ_TOKEN_STRING, "" } } },
         { "'abc",            { { ZTQ_TOKEN_QUOTE, "-" }, { ZTQ_TOKEN_IDENTIFIER, "ABC" } } },
         { "X'0A' x''",       { { ZTQ_TOKEN_HEX_STRING, "0A" }, { ZTQ_TOKEN_HEX_STRING, "" } } },
@@ -495,6 +498,42 @@ TEST_F( SqlParserTest, HostVariableReferencesInOrderWithTheirKinds )
             EXPECT_EQ( sFound[i].mBindType, sCase.mReferences[i].mBindType ) << sFound[i].mName;
             EXPECT_EQ( sFound[i].mIndicator, sCase.mReferences[i].mIndicator ) << sFound[i].mName;
         }
+    }
+}
+
+/*
+ * The texts the driver's reader and the test peer's are held to: the texts
+ * marked for velsql are accepted, and every text accepted lists as many IN
+ * and OUT references as the table counts parameters (an indicator goes
+ * with its variable).
+ */
+TEST_F( SqlParserTest, HostVariablesAreTheParametersOfTheSharedTableOfTexts )
+{
+    const std::vector<veltest::SqlTextCase> sCases = veltest::ReadSqlTextCases();
+
+    ASSERT_FALSE( sCases.empty() );
+    for( const veltest::SqlTextCase & sCase : sCases )
+    {
+        SCOPED_TRACE( "parameter_counts.txt line " + std::to_string( sCase.mLine ) + ": " + sCase.mText );
+        ASSERT_GE( sCase.mCount, 0 ) << "the line does not read as a case";
+        std::string  sText = sCase.mText;
+        ztqSqlTree * sTree = NULL;
+        int          sCount = 0;
+
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        if( ztqSqlParseIt( sText.data(), &mRegion, &sTree, &mErrorStack ) != STL_SUCCESS )
+        {
+            EXPECT_FALSE( sCase.mVelsql ) << stlGetLastDetailErrorMessage( &mErrorStack );
+            continue;
+        }
+        if( sTree != ZTQ_SQL_TREE_NOTHING )
+        {
+            for( ztqHostVariable * sVar = sTree->mHostVarList; sVar != NULL; sVar = sVar->mNext )
+            {
+                sCount += ( sVar->mBindType != ZTQ_HOST_BIND_INDICATOR ) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ( sCount, sCase.mCount );
     }
 }
 

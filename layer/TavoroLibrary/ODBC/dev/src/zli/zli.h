@@ -129,14 +129,16 @@ stlStatus zliInitParamBlock( zlsStmt              * aStmt,
 /* One token of an SQL text as the dialect's scanner cuts it (zliSqlText.cpp). */
 typedef enum
 {
-    ZLI_TOKEN_END = 0,   /* the end of the text */
-    ZLI_TOKEN_WORD,      /* a keyword or a name */
-    ZLI_TOKEN_NAME,      /* a quoted name */
-    ZLI_TOKEN_STRING,    /* a complete string literal */
+    ZLI_TOKEN_END = 0,      /* the end of the text */
+    ZLI_TOKEN_WORD,         /* a keyword or a name ("_" alone among them) */
+    ZLI_TOKEN_NAME,         /* a quoted name */
+    ZLI_TOKEN_STRING,       /* a complete string literal, a hexadecimal one among them */
     ZLI_TOKEN_NUMBER,
-    ZLI_TOKEN_MARKER,    /* "?" */
-    ZLI_TOKEN_COLON,     /* ":" (":=" is another token) */
-    ZLI_TOKEN_OTHER      /* any other operator or punctuation, a lone quote among them */
+    ZLI_TOKEN_MARKER,       /* "?" */
+    ZLI_TOKEN_COLON,        /* ":" (":=" is another token) */
+    ZLI_TOKEN_HINT_START,   /* "/" "*" "+": an optimizer hint's content follows, as tokens */
+    ZLI_TOKEN_HINT_END,     /* "*" "/", also where no hint is open */
+    ZLI_TOKEN_OTHER         /* any other operator or punctuation, a lone quote among them */
 } zliTokenKind;
 
 typedef struct zliToken
@@ -148,7 +150,7 @@ typedef struct zliToken
 
 /* The next token from aPos, white space and comments passed over; returns where the one after starts. */
 const stlChar * zliScanToken( const stlChar * aPos, zliToken * aToken );
-/* "?" and host variables (":name", an indicator counted with its variable) outside literals and comments. */
+/* "?" and host variables (":name", an indicator counted with its variable) outside literals, comments and hints. */
 stlInt32 zliCountMarkers( const stlChar * aSql );
 /* Whether a text's first word, comments and opening parentheses passed over, is SELECT. */
 stlBool  zliIsSelectText( const stlChar * aSql );
@@ -156,6 +158,8 @@ stlBool  zliIsSelectText( const stlChar * aSql );
 void     zliUseParams( zlsStmt * aStmt, stlInt32 aCount );
 /* Whether parameter aNumber (from 1) belongs to the execution at hand. */
 stlBool  zliIsParamUsed( const zlsStmt * aStmt, stlInt32 aNumber );
+/* 07002 unless each of the first aCount parameters is bound (-1: not known, not checked). */
+stlStatus zliCheckParamsBound( zlsStmt * aStmt, stlInt32 aCount, stlErrorStack * aErrorStack );
 
 stlStatus zliNumParams( zlsStmt * aStmt, stlInt16 * aCount, stlErrorStack * aErrorStack );
 /* The four values SQLDescribeParam gives for every parameter; null pointers are skipped. */

@@ -18,6 +18,8 @@
     "A parameter value, set with SQLBindParameter, was not a null pointer; the C data type was SQL_C_BINARY or SQL_C_CHAR; and the parameter length value was less than 0 but was not SQL_NTS, SQL_NULL_DATA, SQL_DEFAULT_PARAM, or SQL_DATA_AT_EXEC, or less than or equal to SQL_LEN_DATA_AT_EXEC_OFFSET."
 #define ZLI_DETAIL_NULL_VALUE_LENGTH \
     "A parameter value, set with SQLBindParameter, was a null pointer, and the parameter length value was not 0, SQL_NULL_DATA, SQL_DATA_AT_EXEC, SQL_DEFAULT_PARAM, or less than or equal to SQL_LEN_DATA_AT_EXEC_OFFSET."
+#define ZLI_DETAIL_PARAMS_UNBOUND \
+    "The number of parameters specified in SQLBindParameter was less than the number of parameters in the SQL statement."
 #define ZLI_DETAIL_UNKNOWN_SQL_TYPE \
     "The value specified for the argument ParameterType was neither a valid ODBC SQL data type identifier nor a driver-specific SQL data type identifier supported by the driver."
 
@@ -1073,6 +1075,40 @@ void zliUseParams( zlsStmt * aStmt, stlInt32 aCount )
 stlBool zliIsParamUsed( const zlsStmt * aStmt, stlInt32 aNumber )
 {
     return ( ( aStmt->mUsedParamCount < 0 ) || ( aNumber <= aStmt->mUsedParamCount ) ) ? STL_TRUE : STL_FALSE;
+}
+
+/*
+ * A value for every one of aCount markers: each has a binding with its
+ * direction, or the execution would run with a value missing.  An unknown
+ * count (-1) is not checked.
+ */
+stlStatus zliCheckParamsBound( zlsStmt * aStmt, stlInt32 aCount, stlErrorStack * aErrorStack )
+{
+    zldDescRec * sIpdRec = (zldDescRec *)zllRingGetFirst( &aStmt->mIpd.mRecRing );
+    zldDescRec * sApdRec = (zldDescRec *)zllRingGetFirst( &aStmt->mApd.mRecRing );
+    stlInt32     sNumber;
+
+    for( sNumber = 1; sNumber <= aCount; sNumber++ )
+    {
+        STL_TRY_THROW( ( sIpdRec != NULL ) && ( sApdRec != NULL ) &&
+                       ( ( sIpdRec->mParameterType == SQL_PARAM_INPUT ) ||
+                         ( sIpdRec->mParameterType == SQL_PARAM_INPUT_OUTPUT ) ||
+                         ( sIpdRec->mParameterType == SQL_PARAM_OUTPUT ) ), RAMP_ERR_UNBOUND );
+        sIpdRec = (zldDescRec *)zllRingGetNext( &aStmt->mIpd.mRecRing, sIpdRec );
+        sApdRec = (zldDescRec *)zllRingGetNext( &aStmt->mApd.mRecRing, sApdRec );
+    }
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_UNBOUND )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_COUNT_FIELD_INCORRECT, ZLI_DETAIL_PARAMS_UNBOUND,
+                      aErrorStack );
+    }
+
+    STL_FINISH;
+
+    return STL_FAILURE;
 }
 
 /*

@@ -1,13 +1,73 @@
 /*
- * zliSqlText.cpp: the driver's one reading of an SQL text, the dialect's
- * tokens as far as the driver needs them: comments ("--" and "//" to the
- * end of the line, "/" "*" ... "*" "/"), string literals with doubled
- * quotes, quoted names, numbers, words, "?" and host-variable references.
- * The parameter count of an ExecDirect text and the test whether a text
- * may run again after a failover both read it.
+ * zliSqlText.cpp: the driver's one reading of an SQL text, cut as the
+ * dialect's scanner cuts it: at each place the longest text that a rule
+ * matches, the earlier rule on a tie.  Only what decides where a parameter
+ * stands is told apart (comments, the optimizer-hint brackets, literals,
+ * quoted names, numbers, words, "?", ":", ":=" and the trigraphs); any
+ * other byte is a token of its own.  The parameter count of an ExecDirect
+ * text and the test whether a text may run again after a failover both
+ * read it.
+ *
+ * Three readers must find the same parameters in a text: this one, the
+ * test peer's (test/peer/peerlib/sqltext.py) and velsql's scanner and
+ * classifier (ztqSqlScanner.cpp, ztqSqlParser.cpp).  The texts they are
+ * held to are in test/sqltext/parameter_counts.txt.
  */
 #include <zlDef.h>
 #include <zli.h>
+
+/* The best rule found at one place. */
+typedef struct zliMatch
+{
+    stlInt64     mLength;   /* text the rule matched, trailing context included: decides the longest */
+    stlInt64     mTaken;    /* text the token takes */
+    stlInt32     mRule;     /* rank in the scanner's table: the earlier wins a tie */
+    stlBool      mSkipped;  /* white space or a comment: no token */
+    zliTokenKind mKind;
+} zliMatch;
+
+/* The rules of a fixed text; "_" alone is no word to the scanner but names a host variable as one does. */
+static const struct
+{
+    const stlChar * mText;
+    stlInt32        mRule;
+    zliTokenKind    mKind;
+} gZliFixedRules[] = {
+    { "..",  1,  ZLI_TOKEN_OTHER },
+    { "/*+", 2,  ZLI_TOKEN_HINT_START },
+    { "*/",  3,  ZLI_TOKEN_HINT_END },
+    { "?" "?(", 24, ZLI_TOKEN_OTHER },
+    { "?" "?)", 25, ZLI_TOKEN_OTHER },
+    { ":",   26, ZLI_TOKEN_COLON },
+    { "_",   28, ZLI_TOKEN_WORD },
+    { "?",   29, ZLI_TOKEN_MARKER },
+    { ":=",  46, ZLI_TOKEN_OTHER },
+};
+
+#define ZLI_RULE_LINE_COMMENT   4
+#define ZLI_RULE_BLOCK_COMMENT  6
+#define ZLI_RULE_WHITE_SPACE    47
+#define ZLI_RULE_APPROXIMATE    48
+#define ZLI_RULE_RANGE_DIGITS   49
+#define ZLI_RULE_EXACT          50
+#define ZLI_RULE_INTEGER        51
+#define ZLI_RULE_WORD           52
+#define ZLI_RULE_STRING         53
+#define ZLI_RULE_QUOTED_NAME    54
+#define ZLI_RULE_HEX_STRING     55
+#define ZLI_RULE_ANY_BYTE       56
+
+static void zliOffer( zliMatch * aBest, stlInt32 aRule, stlInt64 aLength, zliTokenKind aKind, stlBool aSkipped )
+{
+    if( ( aLength > aBest->mLength ) || ( ( aLength == aBest->mLength ) && ( aLength > 0 ) && ( aRule < aBest->mRule ) ) )
+    {
+        aBest->mLength = aLength;
+        aBest->mTaken = aLength;
+        aBest->mRule = aRule;
+        aBest->mSkipped = aSkipped;
+        aBest->mKind = aKind;
+    }
+}
 
 /* A byte of a word after its first; any byte of a multibyte character counts. */
 static stlBool zliIsWordByte( stlChar aChar )
@@ -22,126 +82,209 @@ static stlBool zliIsWordStart( stlChar aChar )
         STL_TRUE : STL_FALSE;
 }
 
-/* Where the comment at aPos ends, or aPos when none starts there (an unclosed one is no comment). */
-static const stlChar * zliSkipComment( const stlChar * aPos )
+static stlInt64 zliDigits( const stlChar * aText )
 {
-    const stlChar * sPos = aPos;
+    stlInt64 sCount = 0;
 
-    if( ( ( sPos[0] == '-' ) && ( sPos[1] == '-' ) ) || ( ( sPos[0] == '/' ) && ( sPos[1] == '/' ) ) )
+    while( stlIsAsciiDigit( aText[sCount] ) == STL_TRUE )
     {
-        while( ( *sPos != '\0' ) && ( *sPos != '\n' ) )
+        sCount++;
+    }
+    return sCount;
+}
+
+/* Numbers: an approximate one, digits before "..", an exact one, an integer. */
+static void zliMatchNumber( const stlChar * aText, zliMatch * aBest )
+{
+    stlInt64 sDigits = zliDigits( aText );
+    stlInt64 sExact = 0;
+    stlInt64 sFraction;
+    stlInt64 sPos;
+
+    if( aText[sDigits] == '.' )
+    {
+        sFraction = zliDigits( aText + sDigits + 1 );
+        if( ( sDigits > 0 ) || ( sFraction > 0 ) )
+        {
+            sExact = sDigits + 1 + sFraction;
+        }
+    }
+
+    /* an exact number or an integer, "e", an optional sign and digits */
+    sPos = ( sExact > 0 ) ? sExact : sDigits;
+    if( ( sPos > 0 ) && ( ( aText[sPos] == 'e' ) || ( aText[sPos] == 'E' ) ) )
+    {
+        sPos++;
+        if( ( aText[sPos] == '+' ) || ( aText[sPos] == '-' ) )
         {
             sPos++;
         }
-        return sPos;
-    }
-    /* an optimizer hint's content is tokens */
-    if( ( sPos[0] == '/' ) && ( sPos[1] == '*' ) && ( sPos[2] != '+' ) )
-    {
-        for( sPos += 2; *sPos != '\0'; sPos++ )
+        if( zliDigits( aText + sPos ) > 0 )
         {
-            if( ( sPos[0] == '*' ) && ( sPos[1] == '/' ) )
-            {
-                return sPos + 2;
-            }
+            zliOffer( aBest, ZLI_RULE_APPROXIMATE, sPos + zliDigits( aText + sPos ), ZLI_TOKEN_NUMBER, STL_FALSE );
         }
     }
-    return aPos;
+
+    /* digits followed by "..": the digits alone, the ".." is read again */
+    if( ( sDigits > 0 ) && ( aText[sDigits] == '.' ) && ( aText[sDigits + 1] == '.' ) )
+    {
+        zliOffer( aBest, ZLI_RULE_RANGE_DIGITS, sDigits + 2, ZLI_TOKEN_NUMBER, STL_FALSE );
+        if( aBest->mRule == ZLI_RULE_RANGE_DIGITS )
+        {
+            aBest->mTaken = sDigits;
+        }
+    }
+    if( sExact > 0 )
+    {
+        zliOffer( aBest, ZLI_RULE_EXACT, sExact, ZLI_TOKEN_NUMBER, STL_FALSE );
+    }
+    if( sDigits > 0 )
+    {
+        zliOffer( aBest, ZLI_RULE_INTEGER, sDigits, ZLI_TOKEN_NUMBER, STL_FALSE );
+    }
 }
 
-/* The end of a complete literal or quoted name opened at aPos, or NULL when it does not close. */
-static const stlChar * zliSkipQuoted( const stlChar * aPos )
+/*
+ * The longest complete literal opened at aText, 0 for none: every quote may
+ * close it, and a doubled one may also stand for itself, so a literal that
+ * ends in a doubled quote with no quote after it closes at that pair's first.
+ */
+static stlInt64 zliMatchString( const stlChar * aText )
 {
-    stlChar         sQuote = *aPos;
-    const stlChar * sPos;
+    stlInt64 sPos;
+    stlInt64 sLongest = 0;
 
-    for( sPos = aPos + 1; *sPos != '\0'; sPos++ )
+    for( sPos = 1; aText[sPos] != '\0'; sPos++ )
     {
-        if( *sPos == sQuote )
+        if( aText[sPos] == '\'' )
         {
-            /* a literal's doubled quote stands for itself; a quoted name has no escape */
-            if( ( sQuote == '\'' ) && ( sPos[1] == '\'' ) )
+            sLongest = sPos + 1;
+            if( aText[sPos + 1] != '\'' )
             {
-                sPos++;
-                continue;
+                break;
             }
-            return sPos + 1;
+            sPos++;
         }
     }
-    return NULL;
+    return sLongest;
+}
+
+/* X'' or X' with an even number of hexadecimal digits, white space among them, then "'"; 0 for none. */
+static stlInt64 zliMatchHexString( const stlChar * aText )
+{
+    stlInt64 sPos;
+    stlInt64 sDigits = 0;
+
+    if( ( ( aText[0] != 'X' ) && ( aText[0] != 'x' ) ) || ( aText[1] != '\'' ) )
+    {
+        return 0;
+    }
+    for( sPos = 2; aText[sPos] != '\''; sPos++ )
+    {
+        if( stlIsAsciiXDigit( aText[sPos] ) == STL_TRUE )
+        {
+            sDigits++;
+        }
+        else if( stlIsAsciiBlank( aText[sPos] ) == STL_FALSE )
+        {
+            return 0;
+        }
+    }
+    return ( ( ( sDigits % 2 ) == 0 ) && ( ( sDigits > 0 ) || ( sPos == 2 ) ) ) ? sPos + 1 : 0;
+}
+
+/* The best rule at aText, which is not at the end of the text. */
+static void zliMatchAt( const stlChar * aText, zliMatch * aBest )
+{
+    const stlChar * sEnd;
+    stlInt64        sLength;
+    stlInt32        i;
+
+    aBest->mLength = 0;
+    aBest->mTaken = 0;
+    aBest->mRule = ZLI_RULE_ANY_BYTE + 1;
+    aBest->mSkipped = STL_FALSE;
+    aBest->mKind = ZLI_TOKEN_OTHER;
+
+    for( i = 0; i < (stlInt32)STL_ARRAY_SIZE( gZliFixedRules ); i++ )
+    {
+        sLength = stlStrlen( gZliFixedRules[i].mText );
+        if( stlStrncmp( aText, gZliFixedRules[i].mText, sLength ) == 0 )
+        {
+            zliOffer( aBest, gZliFixedRules[i].mRule, sLength, gZliFixedRules[i].mKind, STL_FALSE );
+        }
+    }
+
+    /* "--" and "//" to the end of the line; "/" "*" not followed by "+" to the first "*" "/" */
+    if( ( ( aText[0] == '-' ) && ( aText[1] == '-' ) ) || ( ( aText[0] == '/' ) && ( aText[1] == '/' ) ) )
+    {
+        sEnd = stlStrchr( aText, '\n' );
+        zliOffer( aBest, ZLI_RULE_LINE_COMMENT, ( sEnd != NULL ) ? ( sEnd - aText ) : stlStrlen( aText ),
+                  ZLI_TOKEN_OTHER, STL_TRUE );
+    }
+    if( ( aText[0] == '/' ) && ( aText[1] == '*' ) && ( aText[2] != '+' ) )
+    {
+        sEnd = stlStrstr( aText + 2, "*/" );
+        if( sEnd != NULL )
+        {
+            zliOffer( aBest, ZLI_RULE_BLOCK_COMMENT, sEnd + 2 - aText, ZLI_TOKEN_OTHER, STL_TRUE );
+        }
+    }
+
+    for( sLength = 0; stlIsAsciiBlank( aText[sLength] ) == STL_TRUE; sLength++ )
+    {
+    }
+    zliOffer( aBest, ZLI_RULE_WHITE_SPACE, sLength, ZLI_TOKEN_OTHER, STL_TRUE );
+
+    zliMatchNumber( aText, aBest );
+
+    if( zliIsWordStart( aText[0] ) == STL_TRUE )
+    {
+        for( sLength = 1; zliIsWordByte( aText[sLength] ) == STL_TRUE; sLength++ )
+        {
+        }
+        zliOffer( aBest, ZLI_RULE_WORD, sLength, ZLI_TOKEN_WORD, STL_FALSE );
+    }
+
+    if( aText[0] == '\'' )
+    {
+        zliOffer( aBest, ZLI_RULE_STRING, zliMatchString( aText ), ZLI_TOKEN_STRING, STL_FALSE );
+    }
+    if( aText[0] == '"' )
+    {
+        /* no escape: the next double quote closes the name */
+        sEnd = stlStrchr( aText + 1, '"' );
+        zliOffer( aBest, ZLI_RULE_QUOTED_NAME, ( sEnd != NULL ) ? ( sEnd + 1 - aText ) : 0, ZLI_TOKEN_NAME,
+                  STL_FALSE );
+    }
+    zliOffer( aBest, ZLI_RULE_HEX_STRING, zliMatchHexString( aText ), ZLI_TOKEN_STRING, STL_FALSE );
+
+    /* any other byte, a quote that opens nothing complete among them */
+    zliOffer( aBest, ZLI_RULE_ANY_BYTE, 1, ZLI_TOKEN_OTHER, STL_FALSE );
 }
 
 const stlChar * zliScanToken( const stlChar * aPos, zliToken * aToken )
 {
     const stlChar * sPos = aPos;
-    const stlChar * sEnd;
+    zliMatch        sMatch;
 
     while( *sPos != '\0' )
     {
-        if( stlIsAsciiBlank( *sPos ) == STL_TRUE )
+        zliMatchAt( sPos, &sMatch );
+        if( sMatch.mSkipped == STL_FALSE )
         {
-            sPos++;
-            continue;
+            aToken->mKind = sMatch.mKind;
+            aToken->mStart = sPos;
+            aToken->mLength = sMatch.mTaken;
+            return sPos + sMatch.mTaken;
         }
-        sEnd = zliSkipComment( sPos );
-        if( sEnd == sPos )
-        {
-            break;
-        }
-        sPos = sEnd;
+        sPos += sMatch.mTaken;
     }
 
+    aToken->mKind = ZLI_TOKEN_END;
     aToken->mStart = sPos;
-    sEnd = sPos + 1;
-    if( *sPos == '\0' )
-    {
-        aToken->mKind = ZLI_TOKEN_END;
-        sEnd = sPos;
-    }
-    else if( ( *sPos == '\'' ) || ( *sPos == '"' ) )
-    {
-        sEnd = zliSkipQuoted( sPos );
-        /* a quote that opens nothing complete is a token of its own */
-        aToken->mKind = ( sEnd == NULL ) ? ZLI_TOKEN_OTHER : ( *sPos == '"' ) ? ZLI_TOKEN_NAME : ZLI_TOKEN_STRING;
-        sEnd = ( sEnd == NULL ) ? sPos + 1 : sEnd;
-    }
-    else if( zliIsWordStart( *sPos ) == STL_TRUE )
-    {
-        aToken->mKind = ZLI_TOKEN_WORD;
-        while( zliIsWordByte( *sEnd ) == STL_TRUE )
-        {
-            sEnd++;
-        }
-    }
-    else if( ( stlIsAsciiDigit( *sPos ) == STL_TRUE ) ||
-             ( ( *sPos == '.' ) && ( stlIsAsciiDigit( sPos[1] ) == STL_TRUE ) ) )
-    {
-        aToken->mKind = ZLI_TOKEN_NUMBER;
-        while( ( stlIsAsciiDigit( *sEnd ) == STL_TRUE ) || ( ( *sEnd == '.' ) && ( sEnd[1] != '.' ) ) )
-        {
-            sEnd++;
-        }
-    }
-    else if( ( sPos[0] == ':' ) && ( sPos[1] == '=' ) )
-    {
-        aToken->mKind = ZLI_TOKEN_OTHER;
-        sEnd = sPos + 2;
-    }
-    else if( *sPos == ':' )
-    {
-        aToken->mKind = ZLI_TOKEN_COLON;
-    }
-    else if( *sPos == '?' )
-    {
-        aToken->mKind = ZLI_TOKEN_MARKER;
-    }
-    else
-    {
-        aToken->mKind = ZLI_TOKEN_OTHER;
-    }
-    aToken->mLength = sEnd - sPos;
-
-    return sEnd;
+    aToken->mLength = 0;
+    return sPos;
 }
 
 static stlBool zliIsWord( const zliToken * aToken, const stlChar * aWord )
@@ -156,7 +299,10 @@ static stlBool zliIsWord( const zliToken * aToken, const stlChar * aWord )
  * A host variable is ":" and the one token after it (white space and
  * comments may stand between), a name, a quoted name or a number.  A
  * second one right after it, with or without INDICATOR, is its indicator:
- * the pair is one parameter.
+ * the pair is one parameter.  An optimizer hint holds no parameter: its
+ * content is read as tokens (a literal or a comment there may hold the
+ * "*" "/" that does not end it) and passed over up to its end, or to the
+ * end of the text when it has none.
  */
 stlInt32 zliCountMarkers( const stlChar * aSql )
 {
@@ -169,6 +315,8 @@ stlInt32 zliCountMarkers( const stlChar * aSql )
     stlBool         sAfterVariable = STL_FALSE;
     /* INDICATOR followed such a variable */
     stlBool         sAfterIndicator = STL_FALSE;
+    /* between a hint's start and its end */
+    stlBool         sInHint = STL_FALSE;
 
     if( aSql == NULL )
     {
@@ -178,6 +326,20 @@ stlInt32 zliCountMarkers( const stlChar * aSql )
     sPos = zliScanToken( sPos, &sToken );
     while( sToken.mKind != ZLI_TOKEN_END )
     {
+        if( ( sToken.mKind == ZLI_TOKEN_HINT_START ) || ( sToken.mKind == ZLI_TOKEN_HINT_END ) )
+        {
+            sInHint = ( sToken.mKind == ZLI_TOKEN_HINT_START ) ? STL_TRUE : STL_FALSE;
+            sAfterVariable = STL_FALSE;
+            sAfterIndicator = STL_FALSE;
+            sPos = zliScanToken( sPos, &sToken );
+            continue;
+        }
+        if( sInHint == STL_TRUE )
+        {
+            sPos = zliScanToken( sPos, &sToken );
+            continue;
+        }
+
         if( sToken.mKind == ZLI_TOKEN_COLON )
         {
             sNext = zliScanToken( sPos, &sName );

@@ -42,6 +42,7 @@ SQLRETURN zllExecDirect( zlsStmt       * aStmt,
     stlInt64   sRowCount = -1;
     stlBool    sWithInfo = STL_FALSE;
     stlBool    sFound = STL_FALSE;
+    stlInt32   sMarkers;
     SQLRETURN  sReturn;
 
     STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
@@ -69,8 +70,17 @@ SQLRETURN zllExecDirect( zlsStmt       * aStmt,
                                                        aErrorStack ) == STL_SUCCESS );
 
     aStmt->mParamCount = -1;
-    zliUseParams( aStmt, zliCountMarkers( sSql ) );
+    sMarkers = zliCountMarkers( sSql );
+    zliUseParams( aStmt, sMarkers );
     zllResetDataAtExec( aStmt );
+
+    /* a marker with no value: nothing is sent, and the text is no longer the prepared one */
+    if( zliCheckParamsBound( aStmt, sMarkers, aErrorStack ) != STL_SUCCESS )
+    {
+        aStmt->mPrepared = STL_FALSE;
+        aStmt->mStmtState = ZLS_STATE_S1;
+        STL_TRY( STL_FALSE );
+    }
 
     /* values handed over after the call need a prepared statement to execute once they are in */
     STL_IGNORE( zliHasDataAtExecIndicator( aStmt, &sFound ) );
@@ -181,6 +191,15 @@ static SQLRETURN zllExecute( zlsStmt * aStmt, stlErrorStack * aErrorStack )
     if( sReturn != SQL_SUCCESS )
     {
         return sReturn;
+    }
+    /* the server's count of markers decides; a marker with no value sends nothing */
+    if( zliCheckParamsBound( aStmt, aStmt->mParamCount, aErrorStack ) != STL_SUCCESS )
+    {
+        if( aStmt->mStmtState == ZLS_STATE_S4 )
+        {
+            aStmt->mStmtState = ZLS_STATE_S2;
+        }
+        return zllEnsureDiag( aStmt, SQL_ERROR, aErrorStack );
     }
     sReturn = zllReadyExecute( aStmt, aErrorStack );
     if( sReturn != SQL_SUCCESS )
