@@ -67,6 +67,21 @@ stlStatus dtlGetNumericFromString( const stlChar * aString,
                                    dtlDataValue  * aValue,
                                    stlErrorStack * aErrorStack );
 
+/*
+ * The unsigned number forms of SQL text that start at aText, each as the
+ * length it would take (0 where it does not match), so that every reader of
+ * the dialect's text cuts numbers alike and picks among them by its own rules.
+ */
+typedef struct dtlNumberLiteralForms
+{
+    stlInt64 mInteger;       /* digits */
+    stlInt64 mExact;         /* digits "." digits, digits ".", or "." digits */
+    stlInt64 mApproximate;   /* an exact number or digits, "e" or "E", an optional sign and digits */
+    stlBool  mBeforeRange;   /* the digits are followed by ".." */
+} dtlNumberLiteralForms;
+
+void dtlGetNumberLiteralForms( const stlChar * aText, dtlNumberLiteralForms * aForms );
+
 /* Every base-100 digit, trailing zero digits kept; no precision, never fails. */
 void dtlInt64ToNumeric( stlInt64 aInteger, dtlDataValue * aValue );
 

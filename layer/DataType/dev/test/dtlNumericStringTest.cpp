@@ -363,3 +363,49 @@ for i in range(2000):
 }
 
 } // namespace
+
+/*
+ * The number forms every reader of SQL text cuts alike: each form's length
+ * at the start of the text, or 0 where the form does not match there.
+ */
+TEST( NumberLiteralFormsTest, EachFormIsMeasuredFromTheStartOfTheText )
+{
+    const struct
+    {
+        const char * mText;
+        stlInt64     mInteger;
+        stlInt64     mExact;
+        stlInt64     mApproximate;
+        stlBool      mBeforeRange;
+    } sCases[] = {
+        { "12", 2, 0, 0, STL_FALSE },
+        { "12.5", 2, 4, 0, STL_FALSE },
+        { "12.", 2, 3, 0, STL_FALSE },
+        { ".5", 0, 2, 0, STL_FALSE },
+        { ".", 0, 0, 0, STL_FALSE },
+        { ".e5", 0, 0, 0, STL_FALSE },
+        { "1.2.3", 1, 3, 0, STL_FALSE },
+        { "1..10", 1, 2, 0, STL_TRUE },
+        { "1e5", 1, 0, 3, STL_FALSE },
+        { "1.5E-3 ", 1, 3, 6, STL_FALSE },
+        { "1.e+5", 1, 2, 5, STL_FALSE },
+        { ".5e5x", 0, 2, 4, STL_FALSE },
+        { "1e", 1, 0, 0, STL_FALSE },
+        { "1e+", 1, 0, 0, STL_FALSE },
+        { "1.1.5", 1, 3, 0, STL_FALSE },
+        { "abc", 0, 0, 0, STL_FALSE },
+        { "", 0, 0, 0, STL_FALSE },
+    };
+
+    for( const auto & sCase : sCases )
+    {
+        dtlNumberLiteralForms sForms;
+
+        SCOPED_TRACE( sCase.mText );
+        dtlGetNumberLiteralForms( sCase.mText, &sForms );
+        EXPECT_EQ( sForms.mInteger, sCase.mInteger );
+        EXPECT_EQ( sForms.mExact, sCase.mExact );
+        EXPECT_EQ( sForms.mApproximate, sCase.mApproximate );
+        EXPECT_EQ( sForms.mBeforeRange, sCase.mBeforeRange );
+    }
+}

@@ -1717,3 +1717,55 @@ stlStatus dtlNumAddition( dtlDataValue  * aLeft,
 {
     return dtfNumericAddition( aLeft, aRight, aResult, aErrorStack );
 }
+
+/*
+ * Number literals of SQL text
+ */
+
+static stlInt64 dtdCountDigits( const stlChar * aText )
+{
+    stlInt64 sCount = 0;
+
+    while( stlIsAsciiDigit( aText[sCount] ) == STL_TRUE )
+    {
+        sCount++;
+    }
+    return sCount;
+}
+
+void dtlGetNumberLiteralForms( const stlChar * aText, dtlNumberLiteralForms * aForms )
+{
+    stlInt64 sFraction;
+    stlInt64 sPos;
+    stlInt64 sExponent;
+
+    aForms->mInteger = dtdCountDigits( aText );
+    aForms->mExact = 0;
+    aForms->mApproximate = 0;
+    aForms->mBeforeRange = ( ( aForms->mInteger > 0 ) && ( aText[aForms->mInteger] == '.' ) &&
+                             ( aText[aForms->mInteger + 1] == '.' ) ) ? STL_TRUE : STL_FALSE;
+
+    if( aText[aForms->mInteger] == '.' )
+    {
+        sFraction = dtdCountDigits( aText + aForms->mInteger + 1 );
+        if( ( aForms->mInteger > 0 ) || ( sFraction > 0 ) )
+        {
+            aForms->mExact = aForms->mInteger + 1 + sFraction;
+        }
+    }
+
+    sPos = ( aForms->mExact > 0 ) ? aForms->mExact : aForms->mInteger;
+    if( ( sPos > 0 ) && ( ( aText[sPos] == 'e' ) || ( aText[sPos] == 'E' ) ) )
+    {
+        sPos++;
+        if( ( aText[sPos] == '+' ) || ( aText[sPos] == '-' ) )
+        {
+            sPos++;
+        }
+        sExponent = dtdCountDigits( aText + sPos );
+        if( sExponent > 0 )
+        {
+            aForms->mApproximate = sPos + sExponent;
+        }
+    }
+}

@@ -148,66 +148,29 @@ static stlInt32 ztqSqlMatchPhrase( const stlChar * aText, const stlChar * const 
 /* Numbers: rules 48 to 51. */
 static void ztqSqlMatchNumber( const stlChar * aText, ztqSqlMatch * aBest )
 {
-    stlInt32 sDigits = 0;
-    stlInt32 sExact = 0;
-    stlInt32 sFraction = 0;
-    stlInt32 sPos;
-    stlInt32 sExpDigits;
+    dtlNumberLiteralForms sForms;
 
-    while( stlIsAsciiDigit( aText[sDigits] ) == STL_TRUE )
+    dtlGetNumberLiteralForms( aText, &sForms );
+    if( sForms.mApproximate > 0 )
     {
-        sDigits++;
+        ztqSqlOffer( aBest, 48, (stlInt32)sForms.mApproximate, ZTQ_TOKEN_APPROX_NUMERIC );
     }
-
-    /* exact: digits "." digits, digits ".", "." digits */
-    if( aText[sDigits] == '.' )
-    {
-        while( stlIsAsciiDigit( aText[sDigits + 1 + sFraction] ) == STL_TRUE )
-        {
-            sFraction++;
-        }
-        if( ( sDigits > 0 ) || ( sFraction > 0 ) )
-        {
-            sExact = sDigits + 1 + sFraction;
-        }
-    }
-
-    /* approximate: an exact or integer number, then e, a sign and digits */
-    sPos = ( sExact > 0 ) ? sExact : sDigits;
-    if( ( sPos > 0 ) && ( ( aText[sPos] == 'e' ) || ( aText[sPos] == 'E' ) ) )
-    {
-        sPos++;
-        if( ( aText[sPos] == '+' ) || ( aText[sPos] == '-' ) )
-        {
-            sPos++;
-        }
-        sExpDigits = 0;
-        while( stlIsAsciiDigit( aText[sPos + sExpDigits] ) == STL_TRUE )
-        {
-            sExpDigits++;
-        }
-        if( sExpDigits > 0 )
-        {
-            ztqSqlOffer( aBest, 48, sPos + sExpDigits, ZTQ_TOKEN_APPROX_NUMERIC );
-        }
-    }
-
     /* digits followed by "..": the digits alone, the ".." is scanned again */
-    if( ( sDigits > 0 ) && ( aText[sDigits] == '.' ) && ( aText[sDigits + 1] == '.' ) )
+    if( sForms.mBeforeRange == STL_TRUE )
     {
-        ztqSqlOffer( aBest, 49, sDigits + 2, ZTQ_TOKEN_INTEGER );
+        ztqSqlOffer( aBest, 49, (stlInt32)sForms.mInteger + 2, ZTQ_TOKEN_INTEGER );
         if( aBest->mRule == 49 )
         {
-            aBest->mValueLength = sDigits;
+            aBest->mValueLength = (stlInt32)sForms.mInteger;
         }
     }
-    if( sExact > 0 )
+    if( sForms.mExact > 0 )
     {
-        ztqSqlOffer( aBest, 50, sExact, ZTQ_TOKEN_EXACT_NUMERIC );
+        ztqSqlOffer( aBest, 50, (stlInt32)sForms.mExact, ZTQ_TOKEN_EXACT_NUMERIC );
     }
-    if( sDigits > 0 )
+    if( sForms.mInteger > 0 )
     {
-        ztqSqlOffer( aBest, 51, sDigits, ZTQ_TOKEN_INTEGER );
+        ztqSqlOffer( aBest, 51, (stlInt32)sForms.mInteger, ZTQ_TOKEN_INTEGER );
     }
 }
 

@@ -82,65 +82,32 @@ static stlBool zliIsWordStart( stlChar aChar )
         STL_TRUE : STL_FALSE;
 }
 
-static stlInt64 zliDigits( const stlChar * aText )
-{
-    stlInt64 sCount = 0;
-
-    while( stlIsAsciiDigit( aText[sCount] ) == STL_TRUE )
-    {
-        sCount++;
-    }
-    return sCount;
-}
-
 /* Numbers: an approximate one, digits before "..", an exact one, an integer. */
 static void zliMatchNumber( const stlChar * aText, zliMatch * aBest )
 {
-    stlInt64 sDigits = zliDigits( aText );
-    stlInt64 sExact = 0;
-    stlInt64 sFraction;
-    stlInt64 sPos;
+    dtlNumberLiteralForms sForms;
 
-    if( aText[sDigits] == '.' )
+    dtlGetNumberLiteralForms( aText, &sForms );
+    if( sForms.mApproximate > 0 )
     {
-        sFraction = zliDigits( aText + sDigits + 1 );
-        if( ( sDigits > 0 ) || ( sFraction > 0 ) )
-        {
-            sExact = sDigits + 1 + sFraction;
-        }
+        zliOffer( aBest, ZLI_RULE_APPROXIMATE, sForms.mApproximate, ZLI_TOKEN_NUMBER, STL_FALSE );
     }
-
-    /* an exact number or an integer, "e", an optional sign and digits */
-    sPos = ( sExact > 0 ) ? sExact : sDigits;
-    if( ( sPos > 0 ) && ( ( aText[sPos] == 'e' ) || ( aText[sPos] == 'E' ) ) )
-    {
-        sPos++;
-        if( ( aText[sPos] == '+' ) || ( aText[sPos] == '-' ) )
-        {
-            sPos++;
-        }
-        if( zliDigits( aText + sPos ) > 0 )
-        {
-            zliOffer( aBest, ZLI_RULE_APPROXIMATE, sPos + zliDigits( aText + sPos ), ZLI_TOKEN_NUMBER, STL_FALSE );
-        }
-    }
-
     /* digits followed by "..": the digits alone, the ".." is read again */
-    if( ( sDigits > 0 ) && ( aText[sDigits] == '.' ) && ( aText[sDigits + 1] == '.' ) )
+    if( sForms.mBeforeRange == STL_TRUE )
     {
-        zliOffer( aBest, ZLI_RULE_RANGE_DIGITS, sDigits + 2, ZLI_TOKEN_NUMBER, STL_FALSE );
+        zliOffer( aBest, ZLI_RULE_RANGE_DIGITS, sForms.mInteger + 2, ZLI_TOKEN_NUMBER, STL_FALSE );
         if( aBest->mRule == ZLI_RULE_RANGE_DIGITS )
         {
-            aBest->mTaken = sDigits;
+            aBest->mTaken = sForms.mInteger;
         }
     }
-    if( sExact > 0 )
+    if( sForms.mExact > 0 )
     {
-        zliOffer( aBest, ZLI_RULE_EXACT, sExact, ZLI_TOKEN_NUMBER, STL_FALSE );
+        zliOffer( aBest, ZLI_RULE_EXACT, sForms.mExact, ZLI_TOKEN_NUMBER, STL_FALSE );
     }
-    if( sDigits > 0 )
+    if( sForms.mInteger > 0 )
     {
-        zliOffer( aBest, ZLI_RULE_INTEGER, sDigits, ZLI_TOKEN_NUMBER, STL_FALSE );
+        zliOffer( aBest, ZLI_RULE_INTEGER, sForms.mInteger, ZLI_TOKEN_NUMBER, STL_FALSE );
     }
 }
 
