@@ -22,10 +22,10 @@
 
 /*
  * Every command an execution writes owes one result, owed in the
- * connection's queue (zlcOwedQueue) in the order written; the queue reads
- * each through the answers below (zlcxAnswer*), for reading or dropping,
- * so after a failure exactly what is still outstanding is dropped and the
- * link stays in step.  What was sent and what is owed the queue tells.
+ * connection's queue (zlcOwedQueue) in the order written.  The queue
+ * tells which answer comes next; the execution reads it (zlcxAnswer), for
+ * reading or dropping, so after a failure exactly what is still
+ * outstanding is dropped and the link stays in step.
  */
 typedef struct zlcxExchange
 {
@@ -65,7 +65,7 @@ typedef struct zlcxTally
     stlInt64 mWritten;      /* rows of the call whose execution was written, in any message */
 } zlcxTally;
 
-/* The execution the owed answers are read for (zlccReadOwed, zlccDropOwed). */
+/* The execution the owed answers are read for (zlcxReadOwed, zlcxDropOwed). */
 typedef struct zlcxReading
 {
     zlsStmt      * mStmt;
@@ -74,6 +74,8 @@ typedef struct zlcxReading
     stlInt32       mBindTypeCount;  /* BindType commands of this message, -1 when it carries none */
     stlInt32       mBindTypesRead;  /* their answers read */
 } zlcxReading;
+
+static stlStatus zlcxReadOwed( zlcxReading * aReading, stlErrorStack * aErrorStack );
 
 /* A new message of the execution: room in the connection's queue for the results it will owe. */
 static stlStatus zlcxInitExchange( zlcDbc        * aDbc,
@@ -107,17 +109,19 @@ static void zlcxNoteTransaction( zlcxExchange * aExchange, stlInt8 aStarted, stl
  * after it must not say the transaction was rolled back.  Nothing owed:
  * none was written, or its message never left, or it was read.
  */
-static stlStatus zlcxReadCommit( zlcDbc * aDbc, stlErrorStack * aErrorStack )
+static stlStatus zlcxReadCommit( zlsStmt * aStmt, zlcxExchange * aExchange, stlErrorStack * aErrorStack )
 {
-    if( zlccNextOwed( aDbc ) == NULL )
+    zlcxReading sReading = { aStmt, aExchange, NULL, -1, 0 };
+
+    if( zlccNextOwed( aStmt->mDbc ) == NULL )
     {
         return STL_SUCCESS;
     }
 
     /* the readers before stop at the commit and leave nothing else owed */
-    STL_ASSERT( zlccCommitOwedNext( aDbc ) == STL_TRUE );
+    STL_ASSERT( zlccCommitOwedNext( aStmt->mDbc ) == STL_TRUE );
 
-    return zlccReadOwedCommit( aDbc, aErrorStack );
+    return zlcxReadOwed( &sReading, aErrorStack );
 }
 
 /*
@@ -140,7 +144,7 @@ static stlStatus zlcxEndTransaction( zlcDbc        * aDbc,
     if( aExchange->mSessionEnded == STL_TRUE )
     {
         STL_INIT_ERROR_STACK( &sIgnored );
-        STL_IGNORE( zlcxReadCommit( aDbc, &sIgnored ) );
+        STL_IGNORE( zlcxReadCommit( aStmt, aExchange, &sIgnored ) );
         aDbc->mTransactionPending = STL_FALSE;
         aDbc->mBroken = STL_TRUE;
         aDbc->mState = ZLC_STATE_STATEMENT;
@@ -151,7 +155,7 @@ static stlStatus zlcxEndTransaction( zlcDbc        * aDbc,
     {
         if( aDbc->mAutocommit == STL_TRUE )
         {
-            STL_TRY( zlcxReadCommit( aDbc, aErrorStack ) == STL_SUCCESS );
+            STL_TRY( zlcxReadCommit( aStmt, aExchange, aErrorStack ) == STL_SUCCESS );
             STL_TRY( zlrCloseWithoutHold( aDbc, aErrorStack ) == STL_SUCCESS );
             aDbc->mTransactionPending = STL_FALSE;
             if( aExchange->mHasResultSet == 1 )
@@ -176,7 +180,7 @@ static stlStatus zlcxEndTransaction( zlcDbc        * aDbc,
     {
         if( aDbc->mAutocommit == STL_TRUE )
         {
-            STL_TRY( zlcxReadCommit( aDbc, aErrorStack ) == STL_SUCCESS );
+            STL_TRY( zlcxReadCommit( aStmt, aExchange, aErrorStack ) == STL_SUCCESS );
             STL_TRY( zlrCloseWithoutHold( aDbc, aErrorStack ) == STL_SUCCESS );
             /* the commit ended the server's transaction; only the holdable cursor keeps the state */
             aDbc->mTransactionPending = STL_FALSE;
@@ -194,7 +198,7 @@ static stlStatus zlcxEndTransaction( zlcDbc        * aDbc,
     }
     else
     {
-        STL_TRY( zlcxReadCommit( aDbc, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( zlcxReadCommit( aStmt, aExchange, aErrorStack ) == STL_SUCCESS );
     }
 
     return STL_SUCCESS;
@@ -652,11 +656,13 @@ static stlStatus zlcxReadExecResult( zlsStmt       * aStmt,
 }
 
 /*
- * The answers of an execution's commands, kind by kind, as the queue's
- * one switch (zlccAnswer) hands them: read for the execution, or dropped
- * (aDrop: read and discarded, all but what it did to the transaction and
- * to the server's cursor).  A dropped answer never fails.
+ * The answers of an execution's commands, kind by kind, as the one switch
+ * (zlcxAnswer) hands them: read for the execution, or dropped (aDrop: read
+ * and discarded, all but what it did to the transaction and to the
+ * server's cursor).  A dropped answer never fails.
  */
+static void zlcxDropOwed( zlcxReading * aReading, stlInt64 aRow );
+
 /* Where an answer's errors go: a dropped answer's nowhere. */
 static stlErrorStack * zlcxAnswerStack( stlBool aDrop, stlErrorStack * aIgnored, stlErrorStack * aErrorStack )
 {
@@ -668,7 +674,7 @@ static stlErrorStack * zlcxAnswerStack( stlBool aDrop, stlErrorStack * aIgnored,
     return aErrorStack;
 }
 
-stlStatus zlcxAnswerBindType( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
+static stlStatus zlcxAnswerBindType( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
                               stlErrorStack * aErrorStack )
 {
     zlsStmt       * sStmt = aReading->mStmt;
@@ -703,7 +709,7 @@ stlStatus zlcxAnswerBindType( zlcxReading * aReading, const zlcOwed * aEntry, st
     return STL_FAILURE;
 }
 
-stlStatus zlcxAnswerBindData( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
+static stlStatus zlcxAnswerBindData( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
                               stlErrorStack * aErrorStack )
 {
     stlBool         sSkipped = STL_FALSE;
@@ -761,7 +767,7 @@ static void zlcxDropExecution( zlcxReading * aReading, stlBool aIsExecute )
     }
 }
 
-stlStatus zlcxAnswerExecution( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aIsExecute, stlBool aDrop,
+static stlStatus zlcxAnswerExecution( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aIsExecute, stlBool aDrop,
                                stlErrorStack * aErrorStack )
 {
     zlsStmt      * sStmt = aReading->mStmt;
@@ -779,7 +785,7 @@ stlStatus zlcxAnswerExecution( zlcxReading * aReading, const zlcOwed * aEntry, s
     if( sExchange->mSessionEnded == STL_TRUE )
     {
         /* the session is over: what depends on this row's execution is read and dropped */
-        zlccDropOwed( sStmt->mDbc, aReading, aEntry->mRow );
+        zlcxDropOwed( aReading, aEntry->mRow );
     }
     else if( ( aReading->mTally->mErrors == sErrors ) && ( sExchange->mExecSkipped == STL_FALSE ) )
     {
@@ -797,7 +803,7 @@ stlStatus zlcxAnswerExecution( zlcxReading * aReading, const zlcOwed * aEntry, s
     return STL_FAILURE;
 }
 
-stlStatus zlcxAnswerGetOut( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
+static stlStatus zlcxAnswerGetOut( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
                             stlErrorStack * aErrorStack )
 {
     zlsStmt       * sStmt = aReading->mStmt;
@@ -836,7 +842,7 @@ stlStatus zlcxAnswerGetOut( zlcxReading * aReading, const zlcOwed * aEntry, stlB
     return STL_FAILURE;
 }
 
-stlStatus zlcxAnswerNumParams( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
+static stlStatus zlcxAnswerNumParams( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
                                stlErrorStack * aErrorStack )
 {
     zlsStmt       * sStmt = aReading->mStmt;
@@ -867,7 +873,7 @@ stlStatus zlcxAnswerNumParams( zlcxReading * aReading, const zlcOwed * aEntry, s
     return STL_FAILURE;
 }
 
-stlStatus zlcxAnswerTargetType( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
+static stlStatus zlcxAnswerTargetType( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
                                 stlErrorStack * aErrorStack )
 {
     zlsStmt           * sStmt = aReading->mStmt;
@@ -909,7 +915,7 @@ stlStatus zlcxAnswerTargetType( zlcxReading * aReading, const zlcOwed * aEntry, 
     return STL_FAILURE;
 }
 
-stlStatus zlcxAnswerFetch( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
+static stlStatus zlcxAnswerFetch( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
                            stlErrorStack * aErrorStack )
 {
     zlsStmt       * sStmt = aReading->mStmt;
@@ -958,6 +964,78 @@ stlStatus zlcxAnswerFetch( zlcxReading * aReading, const zlcOwed * aEntry, stlBo
     STL_FINISH;
 
     return STL_FAILURE;
+}
+
+/*
+ * How each owed answer is read, or dropped, in one place: an execution's
+ * kinds here, a deferred command's by the queue.  An unknown kind is an
+ * assertion: the driver alone chooses the kinds, no answer names one.
+ */
+static stlStatus zlcxAnswer( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
+                             stlErrorStack * aErrorStack )
+{
+    zlcDbc        * sDbc = aReading->mStmt->mDbc;
+    stlErrorStack   sIgnored;
+    stlStatus       sRead;
+
+    switch( (zlcOwedKind)aEntry->mKind )
+    {
+        case ZLC_OWED_CLOSE_CURSOR:
+        case ZLC_OWED_FREE_STMT:
+            /* a dropped refusal waits with its statement: the carrier is not reporting */
+            return zlccAnswerDeferred( sDbc, aEntry, ( aDrop == STL_TRUE ) ? STL_FALSE : STL_TRUE, aErrorStack );
+        case ZLC_OWED_BIND_TYPE:
+            return zlcxAnswerBindType( aReading, aEntry, aDrop, aErrorStack );
+        case ZLC_OWED_BIND_DATA:
+            return zlcxAnswerBindData( aReading, aEntry, aDrop, aErrorStack );
+        case ZLC_OWED_EXEC_DIRECT:
+            return zlcxAnswerExecution( aReading, aEntry, STL_FALSE, aDrop, aErrorStack );
+        case ZLC_OWED_EXECUTE:
+            return zlcxAnswerExecution( aReading, aEntry, STL_TRUE, aDrop, aErrorStack );
+        case ZLC_OWED_GET_OUT:
+            return zlcxAnswerGetOut( aReading, aEntry, aDrop, aErrorStack );
+        case ZLC_OWED_NUM_PARAMS:
+            return zlcxAnswerNumParams( aReading, aEntry, aDrop, aErrorStack );
+        case ZLC_OWED_TARGET_TYPE:
+            return zlcxAnswerTargetType( aReading, aEntry, aDrop, aErrorStack );
+        case ZLC_OWED_FETCH:
+            return zlcxAnswerFetch( aReading, aEntry, aDrop, aErrorStack );
+        case ZLC_OWED_COMMIT:
+            sRead = cmlReadTransactionResult( &sDbc->mCmlHandle, zlcxAnswerStack( aDrop, &sIgnored, aErrorStack ) );
+            return ( aDrop == STL_TRUE ) ? STL_SUCCESS : sRead;
+    }
+
+    STL_ASSERT( STL_FALSE );
+
+    return STL_FAILURE;
+}
+
+/* Reads the next owed answer for the execution; taken first, so a failed read leaves it owed no more. */
+static stlStatus zlcxReadOwed( zlcxReading * aReading, stlErrorStack * aErrorStack )
+{
+    zlcOwed * sEntry = zlccNextOwed( aReading->mStmt->mDbc );
+
+    STL_ASSERT( sEntry != NULL );
+    zlccTakeOwed( aReading->mStmt->mDbc );
+
+    return zlcxAnswer( aReading, sEntry, STL_FALSE, aErrorStack );
+}
+
+/* Drops the owed answers up to the commit (which the transaction step reads): those of row aRow only, or all (-1). */
+static void zlcxDropOwed( zlcxReading * aReading, stlInt64 aRow )
+{
+    zlcDbc        * sDbc = aReading->mStmt->mDbc;
+    zlcOwed       * sEntry;
+    stlErrorStack   sIgnored;
+
+    while( ( ( sEntry = zlccNextOwed( sDbc ) ) != NULL ) &&
+           ( sEntry->mKind != ZLC_OWED_COMMIT ) &&
+           ( ( aRow < 0 ) || ( sEntry->mRow == aRow ) ) )
+    {
+        zlccTakeOwed( sDbc );
+        STL_INIT_ERROR_STACK( &sIgnored );
+        STL_IGNORE( zlcxAnswer( aReading, sEntry, STL_TRUE, &sIgnored ) );
+    }
 }
 
 /*
@@ -1020,7 +1098,7 @@ static stlStatus zlcxReadChunk( zlcxReading * aReading, stlErrorStack * aErrorSt
         {
             break;
         }
-        STL_TRY( zlccReadOwed( sDbc, aReading, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( zlcxReadOwed( aReading, aErrorStack ) == STL_SUCCESS );
     }
 
     return STL_SUCCESS;
@@ -1237,7 +1315,7 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
     }
     if( zlccAllSent( aDbc ) == STL_TRUE )
     {
-        zlccDropOwed( aDbc, &sReading, -1 );
+        zlcxDropOwed( &sReading, -1 );
         STL_IGNORE( zlcxEndTransaction( aDbc, aStmt, &sExchange, aIsExecute, &sIgnored ) );
     }
 
