@@ -61,8 +61,8 @@ protected:
         }
     }
 
-    /* A peer whose listener 0 is sound; aServers are the --server values of listeners 1 on. */
-    void Start( const std::vector<std::string> & aServers )
+    /* A peer whose listener 0 is sound; aServers are the --server values of listeners 1 on; aMore other options. */
+    void Start( const std::vector<std::string> & aServers, const std::vector<std::string> & aMore = {} )
     {
         TearDown();
 
@@ -74,6 +74,7 @@ protected:
         mLogPath = sTemplate;
 
         std::vector<std::string> sArgs = { "--user", "U1=secret", "--log", mLogPath };
+        sArgs.insert( sArgs.end(), aMore.begin(), aMore.end() );
         for( const std::string & sServer : aServers )
         {
             sArgs.push_back( "--server" );
@@ -1135,6 +1136,185 @@ TEST_F( TranFailoverTest, OnlyATextWhoseFirstWordIsSelectRunsAgainAfterACutThatR
         for( const std::pair<const SQLINTEGER, int> & sRow : sCounts )
         {
             EXPECT_EQ( sRow.second, 1 ) << "row " << sRow.first << " stored " << sRow.second << " times";
+        }
+
+        SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+        EXPECT_EQ( SQLDisconnect( sDbc ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
+        SQLFreeHandle( SQL_HANDLE_DBC, sDbc );
+    }
+}
+
+/*
+ * An array INSERT of aRows rows (values 1 to aRows) in autocommit, by
+ * ExecDirect or by Execute of its prepared text; aTexts, when not empty,
+ * binds the values as text instead, one per row.  aRecords, when given,
+ * receives the call's diagnostic records.
+ */
+Outcome InsertArray( SQLHSTMT aStmt, const std::string & aTable, size_t aRows, bool aPrepared,
+                     const std::vector<std::string> & aTexts = {}, std::vector<DiagRecord> * aRecords = nullptr )
+{
+    std::vector<SQLINTEGER> sValues( aRows );
+    std::vector<SQLCHAR>    sTexts( aRows * 8, 0 );
+    std::vector<SQLLEN>     sLengths( aRows, SQL_NTS );
+    std::string             sSql = "INSERT INTO " + aTable + " VALUES (?)";
+    SQLRETURN               sResult;
+
+    for( size_t i = 0; i < aRows; i++ )
+    {
+        sValues[i] = (SQLINTEGER)( i + 1 );
+        if( aTexts.empty() == false )
+        {
+            std::snprintf( (char *)&sTexts[i * 8], 8, "%s", aTexts[i].c_str() );
+        }
+    }
+    EXPECT_EQ( SQLSetStmtAttr( aStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)(SQLULEN)aRows, 0 ), SQL_SUCCESS );
+    if( aTexts.empty() == true )
+    {
+        EXPECT_EQ( SQLBindParameter( aStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, sValues.data(), 0,
+                                     NULL ), SQL_SUCCESS );
+    }
+    else
+    {
+        EXPECT_EQ( SQLBindParameter( aStmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_INTEGER, 0, 0, sTexts.data(), 8,
+                                     sLengths.data() ), SQL_SUCCESS );
+    }
+    if( aPrepared == true )
+    {
+        EXPECT_EQ( SQLPrepare( aStmt, (SQLCHAR *)sSql.c_str(), SQL_NTS ), SQL_SUCCESS );
+        sResult = SQLExecute( aStmt );
+    }
+    else
+    {
+        sResult = SQLExecDirect( aStmt, (SQLCHAR *)sSql.c_str(), SQL_NTS );
+    }
+    if( aRecords != nullptr )
+    {
+        *aRecords = GetDiagRecords( SQL_HANDLE_STMT, aStmt );
+    }
+    Outcome sOutcome = { sResult, FirstSqlState( SQL_HANDLE_STMT, aStmt ) };
+    /* the values go out of scope here */
+    EXPECT_EQ( SQLFreeStmt( aStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
+    EXPECT_EQ( SQLSetStmtAttr( aStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)1, 0 ), SQL_SUCCESS );
+    return sOutcome;
+}
+
+/*
+ * Autocommit: the array's message carries its commit and its answer spans
+ * packets; the link is cut after the first part of the answer arrived.
+ * The server ran all of it, commit included: the call says the outcome is
+ * unknown (40003), never that the rows were rolled back, and the next
+ * execution on the connection runs, whatever statement is prepared there.
+ */
+TEST_F( TranFailoverTest, AnAnswerCutAfterItsCommitLeftHasAnUnknownOutcomeAndTheNextCallRuns )
+{
+    enum Beside { ALONE, BESIDE_A_PREPARED, PREPARED_ITSELF };
+    struct Case
+    {
+        const char * mName;
+        size_t       mRows;
+        const char * mPacketSize;
+        Beside       mBeside;
+    };
+    const Case sCases[] = {
+        { "500 rows, packets of 1024 bytes", 500, "1024", ALONE },
+        { "10 rows, packets of 64 bytes", 10, "64", ALONE },
+        { "500 rows beside a prepared query", 500, "1024", BESIDE_A_PREPARED },
+        { "500 rows, prepared", 500, "1024", PREPARED_ITSELF },
+        { "10 rows prepared, packets of 64 bytes", 10, "64", PREPARED_ITSELF },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        /* the login's three commands, then the array's message; a prepare before it is four commands */
+        int sFirst = ( sCase.mBeside == ALONE ) ? 4 : 8;
+        Start( { "OPEN,close-mid-result=" + std::to_string( sFirst ) }, { "--packet-size", sCase.mPacketSize } );
+        RunSound( { "CREATE TABLE TCUT (A INTEGER)" } );
+
+        SQLHDBC  sDbc = Connect( 1 );
+        SQLHSTMT sQuery = SQL_NULL_HSTMT;
+        SQLHSTMT sStmt = SQL_NULL_HSTMT;
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sQuery ), SQL_SUCCESS );
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
+        if( sCase.mBeside == BESIDE_A_PREPARED )
+        {
+            ASSERT_EQ( SQLPrepare( sQuery, (SQLCHAR *)"SELECT A FROM TCUT WHERE A = ?", SQL_NTS ), SQL_SUCCESS );
+        }
+
+        Outcome sArray = InsertArray( sStmt, "TCUT", sCase.mRows, sCase.mBeside == PREPARED_ITSELF );
+        EXPECT_EQ( sArray.mResult, SQL_ERROR );
+        EXPECT_EQ( sArray.mSqlState, "40003" );
+
+        std::map<SQLINTEGER, int> sCounts = RowCounts( "TCUT" );
+        EXPECT_EQ( sCounts.size(), sCase.mRows );
+        for( const std::pair<const SQLINTEGER, int> & sRow : sCounts )
+        {
+            EXPECT_EQ( sRow.second, 1 ) << "row " << sRow.first;
+        }
+
+        /* no transaction outlives an autocommitted call: the next one runs */
+        SQLRETURN sNext = SQLExecDirect( sQuery, (SQLCHAR *)"INSERT INTO TCUT VALUES (0)", SQL_NTS );
+        EXPECT_TRUE( ( sNext == SQL_SUCCESS ) ) << sNext << " " << FirstMessage( SQL_HANDLE_STMT, sQuery );
+        EXPECT_EQ( RowCounts( "TCUT" )[0], 1 );
+
+        SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+        SQLFreeHandle( SQL_HANDLE_STMT, sQuery );
+        EXPECT_EQ( SQLDisconnect( sDbc ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
+        SQLFreeHandle( SQL_HANDLE_DBC, sDbc );
+    }
+}
+
+/*
+ * A non-atomic array with rows its conversion refuses, cut in its last
+ * message or in the commit that goes alone after a last chunk whose every
+ * row was refused: the unknown outcome is record 1, before the records of
+ * the rows, as ODBC orders the records that belong to no row.
+ */
+TEST_F( TranFailoverTest, TheUnknownOutcomeComesBeforeTheRecordsOfRefusedRows )
+{
+    struct Case
+    {
+        const char *       mName;
+        size_t             mRows;
+        std::set<size_t>   mRefused;     /* rows, from 1, bound as text that is no number */
+        const char *       mPacketSize;
+        std::string        mCut;
+    };
+    const Case sCases[] = {
+        { "refused rows beside rows the cut message ran", 5, { 2, 4 }, "64", "close-mid-result=4" },
+        /* the login's three, BindType, three commands for each of 1000 rows: the commit alone is 3005 */
+        { "a last chunk all refused, its commit alone", 1001, { 1001 }, "1024", "close-after-run=3005" },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        Start( { "OPEN," + sCase.mCut }, { "--packet-size", sCase.mPacketSize } );
+        RunSound( { "CREATE TABLE TBAD (A INTEGER)" } );
+
+        std::vector<std::string> sTexts;
+        for( size_t sRow = 1; sRow <= sCase.mRows; sRow++ )
+        {
+            sTexts.push_back( sCase.mRefused.count( sRow ) ? "x" : std::to_string( sRow ) );
+        }
+        SQLHDBC  sDbc = Connect( 1 );
+        SQLHSTMT sStmt = SQL_NULL_HSTMT;
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
+
+        std::vector<DiagRecord> sRecords;
+        Outcome                 sArray = InsertArray( sStmt, "TBAD", sCase.mRows, false, sTexts, &sRecords );
+        EXPECT_EQ( sArray.mResult, SQL_ERROR );
+        ASSERT_FALSE( sRecords.empty() );
+        EXPECT_EQ( sRecords[0].mSqlState, "40003" ) << sRecords[0].mMessage;
+        EXPECT_EQ( (size_t)std::count_if( sRecords.begin(), sRecords.end(),
+                                          []( const DiagRecord & aRecord ) { return aRecord.mSqlState == "22018"; } ),
+                   sCase.mRefused.size() );
+
+        /* what ran is stored once, what was refused is not */
+        std::map<SQLINTEGER, int> sCounts = RowCounts( "TBAD" );
+        for( size_t sRow = 1; sRow <= sCase.mRows; sRow++ )
+        {
+            EXPECT_LE( sCounts[(SQLINTEGER)sRow], sCase.mRefused.count( sRow ) ? 0 : 1 ) << "row " << sRow;
         }
 
         SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
