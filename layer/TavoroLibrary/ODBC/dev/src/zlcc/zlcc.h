@@ -62,6 +62,13 @@ stlBool   zlccAllSent( zlcDbc * aDbc );
 stlBool   zlccCommitOwedNext( zlcDbc * aDbc );
 /* A new session: what was written or owed for the old one is forgotten, never read. */
 void      zlccForgetOwed( zlcDbc * aDbc );
+/*
+ * A send's two steps in the ledger: before it, the answers read are gone
+ * and what waits to be sent moves to the front; once the message left,
+ * everything written is owed.  A send that fails takes only the first.
+ */
+void      zlccOwedSending( zlcDbc * aDbc );
+void      zlccOwedSent( zlcDbc * aDbc );
 
 /* Whether an owed answer is a deferred command's. */
 stlBool   zlccIsDeferred( const zlcOwed * aEntry );

@@ -334,19 +334,11 @@ stlStatus zlccAnswerDeferred( zlcDbc        * aDbc,
 /*
  * Sending
  */
-static stlStatus zlccSend( zlcDbc * aDbc, stlBool aCarrierReports, stlErrorStack * aErrorStack )
+void zlccOwedSending( zlcDbc * aDbc )
 {
-    cmlHandle    * sHandle = &aDbc->mCmlHandle;
     zlcOwedQueue * sQueue = &aDbc->mOwed;
-    zlcOwed      * sEntry;
     stlInt64       sUnsent = sQueue->mCount - sQueue->mSent;
 
-    /* answers of an earlier message left unread: the link can no longer be read in step */
-    if( ( sQueue->mNext < sQueue->mSent ) && ( sHandle->mIsBroken == STL_FALSE ) )
-    {
-        STL_IGNORE( cmlProtocolError( sHandle, "answers of an earlier message were left unread", aErrorStack ) );
-    }
-    /* only what waits to be sent is kept, at the front */
     if( ( sUnsent > 0 ) && ( sQueue->mSent > 0 ) )
     {
         stlMemmove( sQueue->mEntries, &sQueue->mEntries[sQueue->mSent], sUnsent * STL_SIZEOF( zlcOwed ) );
@@ -355,12 +347,33 @@ static stlStatus zlccSend( zlcDbc * aDbc, stlBool aCarrierReports, stlErrorStack
     sQueue->mNext = 0;
     sQueue->mSent = 0;
     ZLCC_ASSERT_OWED( aDbc );
+}
 
-    STL_TRY( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS );
-    /* from here on the server may run all of it, whatever happens to the answers */
+void zlccOwedSent( zlcDbc * aDbc )
+{
+    zlcOwedQueue * sQueue = &aDbc->mOwed;
+
     sQueue->mSent = sQueue->mCount;
     sQueue->mDeferred = 0;
     ZLCC_ASSERT_OWED( aDbc );
+}
+
+static stlStatus zlccSend( zlcDbc * aDbc, stlBool aCarrierReports, stlErrorStack * aErrorStack )
+{
+    cmlHandle    * sHandle = &aDbc->mCmlHandle;
+    zlcOwedQueue * sQueue = &aDbc->mOwed;
+    zlcOwed      * sEntry;
+
+    /* answers of an earlier message left unread: the link can no longer be read in step */
+    if( ( sQueue->mNext < sQueue->mSent ) && ( sHandle->mIsBroken == STL_FALSE ) )
+    {
+        STL_IGNORE( cmlProtocolError( sHandle, "answers of an earlier message were left unread", aErrorStack ) );
+    }
+    zlccOwedSending( aDbc );
+
+    STL_TRY( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS );
+    /* from here on the server may run all of it, whatever happens to the answers */
+    zlccOwedSent( aDbc );
 
     while( ( ( sEntry = zlccNextOwed( aDbc ) ) != NULL ) && ( zlccIsDeferred( sEntry ) == STL_TRUE ) )
     {

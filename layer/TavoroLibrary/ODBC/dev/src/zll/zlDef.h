@@ -592,7 +592,8 @@ typedef struct zlcOwed
  * dropped, so the link stays in step.  Entries [0, mSent) have left in a
  * message, [mNext, mSent) still owe their answers, and [mSent, mCount)
  * are written and wait for the next send.  Only one message is ever in
- * flight: every answer of a message is read before the next one is sent.
+ * flight: every answer of a message is read before the next one is
+ * written.  zlccIsOwedSound checks it, at every change of the queue.
  */
 typedef struct zlcOwedQueue
 {
