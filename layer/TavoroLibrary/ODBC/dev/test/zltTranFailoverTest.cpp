@@ -98,7 +98,6 @@ protected:
                                         const std::string & aPrefix )
     {
         std::vector<std::string> sServers;
-        std::vector<std::string> sCreates;
 
         for( size_t sRound = 0; sRound < aRounds; sRound++ )
         {
@@ -107,13 +106,39 @@ protected:
                 for( size_t sAt = 4; sAt <= aCommands; sAt++ )
                 {
                     sServers.push_back( std::string( "OPEN," ) + aKinds[sKind] + "=" + std::to_string( sAt ) );
-                    sCreates.push_back( "CREATE TABLE " + aPrefix + std::to_string( sServers.size() ) + " (A INTEGER)" );
                 }
             }
         }
-        Start( sServers );
-        RunSound( sCreates );
+        StartWithTables( sServers, aPrefix );
         return sServers;
+    }
+
+    /* A peer whose listeners from 1 on are aServers, each with an empty table aPrefix + L; aMore other options. */
+    void StartWithTables( const std::vector<std::string> & aServers, const std::string & aPrefix,
+                          const std::vector<std::string> & aMore = {} )
+    {
+        std::vector<std::string> sCreates;
+
+        for( size_t sListener = 1; sListener <= aServers.size(); sListener++ )
+        {
+            sCreates.push_back( "CREATE TABLE " + aPrefix + std::to_string( sListener ) + " (A INTEGER)" );
+        }
+        Start( aServers, aMore );
+        RunSound( sCreates );
+    }
+
+    /* The length of the answer a close-mid-result cut with a byte count was taken from; 0 when none was cut. */
+    size_t CutAnswerLength()
+    {
+        for( const std::vector<std::string> & sFields : ReadPeerLog( mLogPath ) )
+        {
+            if( ( sFields.size() >= 6 ) && ( sFields[2] == "CutAnswer" ) )
+            {
+                /* "N of LENGTH bytes" */
+                return std::stoul( sFields[5].substr( sFields[5].find( " of " ) + 4 ) );
+            }
+        }
+        return 0;
     }
 
     /* A connection to aListener that fails over (as aType allows) to listener 0. */
@@ -1144,6 +1169,9 @@ TEST_F( TranFailoverTest, OnlyATextWhoseFirstWordIsSelectRunsAgainAfterACutThatR
     }
 }
 
+/* Where an array INSERT stands: on a connection of its own, beside a prepared query, or prepared itself. */
+enum Beside { ALONE, BESIDE_A_PREPARED, PREPARED_ITSELF };
+
 /*
  * An array INSERT of aRows rows (values 1 to aRows) in autocommit, by
  * ExecDirect or by Execute of its prepared text; aTexts, when not empty,
@@ -1192,9 +1220,9 @@ Outcome InsertArray( SQLHSTMT aStmt, const std::string & aTable, size_t aRows, b
         *aRecords = GetDiagRecords( SQL_HANDLE_STMT, aStmt );
     }
     Outcome sOutcome = { sResult, FirstSqlState( SQL_HANDLE_STMT, aStmt ) };
-    /* the values go out of scope here */
-    EXPECT_EQ( SQLFreeStmt( aStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
-    EXPECT_EQ( SQLSetStmtAttr( aStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)1, 0 ), SQL_SUCCESS );
+    /* the values go out of scope here; on a connection lost for good the reset has nobody to tell */
+    SQLFreeStmt( aStmt, SQL_RESET_PARAMS );
+    SQLSetStmtAttr( aStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)1, 0 );
     return sOutcome;
 }
 
@@ -1207,7 +1235,6 @@ Outcome InsertArray( SQLHSTMT aStmt, const std::string & aTable, size_t aRows, b
  */
 TEST_F( TranFailoverTest, AnAnswerCutAfterItsCommitLeftHasAnUnknownOutcomeAndTheNextCallRuns )
 {
-    enum Beside { ALONE, BESIDE_A_PREPARED, PREPARED_ITSELF };
     struct Case
     {
         const char * mName;
@@ -1321,6 +1348,196 @@ TEST_F( TranFailoverTest, TheUnknownOutcomeComesBeforeTheRecordsOfRefusedRows )
         EXPECT_EQ( SQLDisconnect( sDbc ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
         SQLFreeHandle( SQL_HANDLE_DBC, sDbc );
     }
+}
+
+/* A session whose first INSERT's message carries its autocommit commit, and whose answer the sweep cuts. */
+struct AnswerShape
+{
+    const char * mName;
+    size_t       mRows;         /* rows of the first INSERT; one is a single-row text */
+    const char * mPacketSize;   /* the size the peer names: the answer spans packets of it */
+    Beside       mBeside;
+};
+
+const AnswerShape gAnswerShapes[] = {
+    { "one row, packets of 64 bytes", 1, "64", ALONE },
+    { "10 rows, packets of 64 bytes", 10, "64", ALONE },
+    { "10 rows beside a prepared query, packets of 64 bytes", 10, "64", BESIDE_A_PREPARED },
+    { "10 rows prepared, packets of 64 bytes", 10, "64", PREPARED_ITSELF },
+    { "200 rows", 200, "1024", ALONE },
+    { "200 rows beside a prepared query", 200, "1024", BESIDE_A_PREPARED },
+    { "200 rows prepared", 200, "1024", PREPARED_ITSELF },
+};
+
+/*
+ * Autocommit on: the first INSERT, then one more row on another statement,
+ * then COMMIT.  No transaction outlives an autocommitted call: the next
+ * INSERT is never refused as if one had been rolled back.
+ */
+void RunAnswerSession( SQLHDBC aDbc, const std::string & aTable, const AnswerShape & aShape, RowLedger & aLedger,
+                       bool aLinkLost )
+{
+    std::vector<SQLINTEGER> sRows;
+    SQLHSTMT                sQuery = NewStatement( aDbc, aLinkLost );
+    SQLHSTMT                sStmt = NewStatement( aDbc, aLinkLost );
+    SQLINTEGER              sNextRow = (SQLINTEGER)aShape.mRows + 1;
+
+    if( ( sQuery == SQL_NULL_HSTMT ) || ( sStmt == SQL_NULL_HSTMT ) )
+    {
+        return;
+    }
+    if( aShape.mBeside == BESIDE_A_PREPARED )
+    {
+        std::string sSql = "SELECT A FROM " + aTable + " WHERE A = ?";
+        EXPECT_EQ( SQLPrepare( sQuery, (SQLCHAR *)sSql.c_str(), SQL_NTS ), SQL_SUCCESS );
+    }
+    for( size_t i = 1; i <= aShape.mRows; i++ )
+    {
+        sRows.push_back( (SQLINTEGER)i );
+    }
+
+    if( aShape.mRows == 1 )
+    {
+        InsertInto( aLedger, "single-row INSERT", sStmt, aTable, 1, aLinkLost );
+    }
+    else
+    {
+        Outcome sArray = InsertArray( sStmt, aTable, aShape.mRows, aShape.mBeside == PREPARED_ITSELF );
+        aLedger.InsertRows( "array INSERT", sArray.mResult, sArray.mSqlState, sRows, aLinkLost );
+    }
+
+    SQLRETURN sNext = InsertText( sQuery, aTable, sNextRow );
+    aLedger.Insert( "next INSERT", sNext, FirstSqlState( SQL_HANDLE_STMT, sQuery ), sNextRow, aLinkLost );
+    if( ( sNext == SQL_ERROR ) && ( FirstSqlState( SQL_HANDLE_STMT, sQuery ) == "40001" ) )
+    {
+        aLedger.mProblems += "the next INSERT gave " + std::to_string( sNext ) + " " +
+            FirstSqlState( SQL_HANDLE_STMT, sQuery ) + "; ";
+    }
+    CommitOf( aLedger, aDbc, aLinkLost );
+    SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+    SQLFreeHandle( SQL_HANDLE_STMT, sQuery );
+}
+
+/*
+ * Where a sweep cuts an answer of aLength bytes sent in packets of
+ * aPacket: after every byte, or a sample that keeps both ends, both sides
+ * of every packet's edge and a spread between them.
+ */
+std::vector<size_t> CutPositions( size_t aLength, size_t aPacket, bool aFull )
+{
+    std::set<size_t> sPositions;
+
+    for( size_t sAt = 0; sAt <= aLength; sAt++ )
+    {
+        bool sEdge = ( sAt < 3 ) || ( sAt + 3 > aLength ) || ( ( sAt + 1 ) % aPacket < 3 );
+        bool sSpread = ( sAt % std::max<size_t>( aLength / 16, 1 ) ) == 0;
+        if( aFull || sEdge || sSpread )
+        {
+            sPositions.insert( sAt );
+        }
+    }
+    return std::vector<size_t>( sPositions.begin(), sPositions.end() );
+}
+
+/*
+ * The answer of a message that carries its autocommit commit, cut after
+ * each of its bytes in turn (a sample by default, every byte with
+ * VEL_FULL_SWEEPS): single rows and arrays whose answers span packets,
+ * alone, beside a prepared query and prepared themselves, with and
+ * without a failover.  What was stored is what the calls told: rows the
+ * server committed are never told rolled back, and after a failover the
+ * next INSERT runs.
+ */
+TEST_F( TranFailoverTest, EveryByteOfAnAnswerCarryingItsCommitCutLeavesTheTableAsTheCallsReported )
+{
+    const char * const sTypes[] = { "SESSION", "CONNECTION" };
+    const size_t       sBatch = 200;
+    const char *       sFull = getenv( "VEL_FULL_SWEEPS" );
+    bool               sEveryByte = ( sFull != nullptr ) && ( sFull[0] != '\0' ) && ( std::string( sFull ) != "0" );
+    size_t             sSessions = 0;
+    size_t             sTold[3] = { 0, 0, 0 };   /* rows told committed, of unknown outcome, rolled back */
+
+    for( const AnswerShape & sShape : gAnswerShapes )
+    {
+        SCOPED_TRACE( sShape.mName );
+        const std::vector<std::string> sMore = { "--packet-size", sShape.mPacketSize };
+        size_t                         sRows = sShape.mRows + 1;
+
+        /* uncut, it gives the first command of the INSERT's message */
+        Start( { "OPEN" }, sMore );
+        RunSound( { "CREATE TABLE TAPLAIN (A INTEGER)" } );
+        {
+            SQLHDBC   sDbc = Connect( 1 );
+            RowLedger sLedger;
+            sLedger.mAutocommit = true;
+            RunAnswerSession( sDbc, "TAPLAIN", sShape, sLedger, false );
+            Drop( sDbc );
+            EXPECT_EQ( sLedger.mProblems, "" );
+            EXPECT_EQ( sLedger.mCommitted.size(), sRows );
+            EXPECT_EQ( sLedger.Check( RowCounts( "TAPLAIN" ) ), "" );
+        }
+        std::vector<std::string> sCommands = Commands( 1 );
+        size_t sAt = std::find_if( sCommands.begin(), sCommands.end(), []( const std::string & aName ) {
+                         return ( aName == "BindType" ) || ( aName == "ExecDirect" ); } ) - sCommands.begin() + 1;
+        ASSERT_LE( sAt, sCommands.size() );
+        std::string sCut = "OPEN,close-mid-result=" + std::to_string( sAt ) + ":";
+
+        /* cut before its first byte, it gives the answer's length */
+        StartWithTables( { sCut + "0" }, "TA", sMore );
+        {
+            SQLHDBC   sDbc = Connect( 1 );
+            RowLedger sLedger;
+            sLedger.mAutocommit = true;
+            RunAnswerSession( sDbc, "TA1", sShape, sLedger, false );
+            Drop( sDbc );
+        }
+        size_t sLength = CutAnswerLength();
+        ASSERT_GT( sLength, (size_t)std::stoul( sShape.mPacketSize ) ) << "the answer spans packets";
+
+        std::vector<size_t> sPositions = CutPositions( sLength, std::stoul( sShape.mPacketSize ), sEveryByte );
+        for( const char * sType : sTypes )
+        {
+            bool sLinkLost = ( std::string( sType ) == "CONNECTION" );
+
+            for( size_t sFirst = 0; sFirst < sPositions.size(); sFirst += sBatch )
+            {
+                std::vector<std::string> sServers;
+                for( size_t i = sFirst; ( i < sPositions.size() ) && ( i < sFirst + sBatch ); i++ )
+                {
+                    sServers.push_back( sCut + std::to_string( sPositions[i] ) );
+                }
+                StartWithTables( sServers, "TA", sMore );
+
+                for( size_t sListener = 1; sListener <= sServers.size(); sListener++ )
+                {
+                    std::string sTable = "TA" + std::to_string( sListener );
+                    SCOPED_TRACE( std::string( sType ) + " " + sServers[sListener - 1] + " of " +
+                                  std::to_string( sLength ) + " bytes" );
+
+                    SQLHDBC   sDbc = Connect( (int)sListener, sType );
+                    RowLedger sLedger;
+                    sLedger.mAutocommit = true;
+                    RunAnswerSession( sDbc, sTable, sShape, sLedger, sLinkLost );
+                    Drop( sDbc );
+
+                    EXPECT_EQ( sLedger.mProblems, "" );
+                    EXPECT_EQ( sLedger.Check( RowCounts( sTable ) ), "" );
+                    sSessions++;
+                    sTold[0] += sLedger.mCommitted.size();
+                    sTold[1] += sLedger.mUnknown.size();
+                    sTold[2] += sRows - sLedger.mCommitted.size() - sLedger.mUnknown.size();
+                }
+                for( const LogLine & sLine : Log() )
+                {
+                    EXPECT_NE( sLine.mName, "ProtocolError" );
+                }
+            }
+        }
+    }
+    std::printf( "%zu cut sessions%s: rows told committed %zu, of unknown outcome %zu, rolled back or never run %zu\n",
+                 sSessions, sEveryByte ? " (every byte)" : "", sTold[0], sTold[1], sTold[2] );
+    EXPECT_GT( sTold[0], 0u );
+    EXPECT_GT( sTold[1], 0u );
 }
 
 }  // namespace
