@@ -166,6 +166,17 @@ protected:
         SQLFreeHandle( SQL_HANDLE_DBC, aDbc );
     }
 
+    /* Frees a session's statements, then disconnects cleanly and frees the connection. */
+    static void EndSession( SQLHDBC aDbc, std::initializer_list<SQLHSTMT> aStmts )
+    {
+        for( SQLHSTMT sStmt : aStmts )
+        {
+            SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+        }
+        EXPECT_EQ( SQLDisconnect( aDbc ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, aDbc );
+        SQLFreeHandle( SQL_HANDLE_DBC, aDbc );
+    }
+
     /* Autocommitted statements on listener 0. */
     void RunSound( const std::vector<std::string> & aSqls )
     {
@@ -609,6 +620,30 @@ struct RowLedger
     }
 };
 
+/* A sweep's cut sessions: each held to the table it left, and what its rows were told, counted. */
+struct SweepTally
+{
+    size_t mSessions = 0;
+    size_t mTold[3] = { 0, 0, 0 };   /* rows told committed, of unknown outcome, rolled back or never run */
+
+    /* One session of aRows rows, whose table holds aCounts. */
+    void Add( const RowLedger & aLedger, size_t aRows, const std::map<SQLINTEGER, int> & aCounts )
+    {
+        EXPECT_EQ( aLedger.mProblems, "" );
+        EXPECT_EQ( aLedger.Check( aCounts ), "" );
+        mSessions++;
+        mTold[0] += aLedger.mCommitted.size();
+        mTold[1] += aLedger.mUnknown.size();
+        mTold[2] += aRows - aLedger.mCommitted.size() - aLedger.mUnknown.size();
+    }
+
+    void Print( const char * aHow ) const
+    {
+        std::printf( "%zu cut sessions%s: rows told committed %zu, of unknown outcome %zu, rolled back or never run %zu\n",
+                     mSessions, aHow, mTold[0], mTold[1], mTold[2] );
+    }
+};
+
 /* One session whose messages carry queued work: its calls, the rows it writes and what it was told. */
 struct QueuedShape
 {
@@ -861,8 +896,7 @@ const char * const gQueuedCutKinds[] = { "close-after", "close-mid-result", "clo
  */
 TEST_F( TranFailoverTest, EveryCutOfASessionWithQueuedWorkLeavesTheTableAsTheCallsReported )
 {
-    size_t sSessions = 0;
-    size_t sTold[3] = { 0, 0, 0 };   /* rows told committed, of unknown outcome, rolled back */
+    SweepTally sTally;
 
     for( const QueuedShape & sShape : gQueuedShapes )
     {
@@ -911,12 +945,7 @@ TEST_F( TranFailoverTest, EveryCutOfASessionWithQueuedWorkLeavesTheTableAsTheCal
                 sShape.mRun( sDbc, sTable, sLedger, sLinkLost );
                 Drop( sDbc );
 
-                EXPECT_EQ( sLedger.mProblems, "" );
-                EXPECT_EQ( sLedger.Check( RowCounts( sTable ) ), "" );
-                sSessions++;
-                sTold[0] += sLedger.mCommitted.size();
-                sTold[1] += sLedger.mUnknown.size();
-                sTold[2] += sShape.mRows - sLedger.mCommitted.size() - sLedger.mUnknown.size();
+                sTally.Add( sLedger, sShape.mRows, RowCounts( sTable ) );
             }
             for( const LogLine & sLine : Log() )
             {
@@ -924,12 +953,11 @@ TEST_F( TranFailoverTest, EveryCutOfASessionWithQueuedWorkLeavesTheTableAsTheCal
             }
         }
     }
-    std::printf( "%zu cut sessions: rows told committed %zu, of unknown outcome %zu, rolled back or never run %zu\n",
-                 sSessions, sTold[0], sTold[1], sTold[2] );
+    sTally.Print( "" );
     /* the cuts reach every outcome a row can be told */
-    EXPECT_GT( sTold[0], 0u );
-    EXPECT_GT( sTold[1], 0u );
-    EXPECT_GT( sTold[2], 0u );
+    EXPECT_GT( sTally.mTold[0], 0u );
+    EXPECT_GT( sTally.mTold[1], 0u );
+    EXPECT_GT( sTally.mTold[2], 0u );
 }
 
 /*
@@ -1048,9 +1076,7 @@ TEST_F( TranFailoverTest, QuietFailoverIsReportedByTheNextExecutionOrCommit )
             EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, sDbc ), sCase.mCommitState );
         }
         EXPECT_EQ( Text( Rows( "TQUIET" ) ), "" );
-        SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
-        EXPECT_EQ( SQLDisconnect( sDbc ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
-        SQLFreeHandle( SQL_HANDLE_DBC, sDbc );
+        EndSession( sDbc, { sStmt } );
     }
 }
 
@@ -1059,7 +1085,8 @@ TEST_F( TranFailoverTest, QuietFailoverIsReportedByTheNextExecutionOrCommit )
  * driver cannot know: after the failover it says 08007, never that the
  * transaction was rolled back; with no alternate it says 08007 too, the
  * lost link recorded after it.  A ROLLBACK cut the same way succeeds, and in every case the
- * connection can be disconnected afterwards.
+ * connection can be disconnected afterwards.  After a failover the next
+ * statement runs: what became of the transaction was told by the end.
  */
 TEST_F( TranFailoverTest, CommitCutBeforeItsAnswerHasAnUnknownOutcome )
 {
@@ -1114,9 +1141,16 @@ TEST_F( TranFailoverTest, CommitCutBeforeItsAnswerHasAnUnknownOutcome )
         EXPECT_EQ( Commands( 1 ).size(), 8u );
         EXPECT_EQ( Text( Rows( "TEND" ) ), sCase.mRows );
 
-        SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
-        EXPECT_EQ( SQLDisconnect( sDbc ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
-        SQLFreeHandle( SQL_HANDLE_DBC, sDbc );
+        /* on a new session the end was told once: the next statement runs, in a transaction of its own */
+        if( sCase.mAlternate == true )
+        {
+            Outcome sNext = Insert( sStmt, "TEND", gNextRow );
+            EXPECT_EQ( sNext.mResult, SQL_SUCCESS ) << sNext.mSqlState;
+            EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_COMMIT ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
+            EXPECT_EQ( Text( Rows( "TEND" ) ), std::string( "2 " ) + sCase.mRows );
+        }
+
+        EndSession( sDbc, { sStmt } );
     }
 }
 
@@ -1163,14 +1197,21 @@ TEST_F( TranFailoverTest, OnlyATextWhoseFirstWordIsSelectRunsAgainAfterACutThatR
             EXPECT_EQ( sRow.second, 1 ) << "row " << sRow.first << " stored " << sRow.second << " times";
         }
 
-        SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
-        EXPECT_EQ( SQLDisconnect( sDbc ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
-        SQLFreeHandle( SQL_HANDLE_DBC, sDbc );
+        EndSession( sDbc, { sStmt } );
     }
 }
 
 /* Where an array INSERT stands: on a connection of its own, beside a prepared query, or prepared itself. */
 enum Beside { ALONE, BESIDE_A_PREPARED, PREPARED_ITSELF };
+
+/* A session whose first INSERT's message carries its autocommit commit, and whose answer the sweep cuts. */
+struct AnswerShape
+{
+    const char * mName;
+    size_t       mRows;         /* rows of the first INSERT; one is a single-row text */
+    const char * mPacketSize;   /* the size the peer names: the answer spans packets of it */
+    Beside       mBeside;
+};
 
 /*
  * An array INSERT of aRows rows (values 1 to aRows) in autocommit, by
@@ -1235,14 +1276,7 @@ Outcome InsertArray( SQLHSTMT aStmt, const std::string & aTable, size_t aRows, b
  */
 TEST_F( TranFailoverTest, AnAnswerCutAfterItsCommitLeftHasAnUnknownOutcomeAndTheNextCallRuns )
 {
-    struct Case
-    {
-        const char * mName;
-        size_t       mRows;
-        const char * mPacketSize;
-        Beside       mBeside;
-    };
-    const Case sCases[] = {
+    const AnswerShape sCases[] = {
         { "500 rows, packets of 1024 bytes", 500, "1024", ALONE },
         { "10 rows, packets of 64 bytes", 10, "64", ALONE },
         { "500 rows beside a prepared query", 500, "1024", BESIDE_A_PREPARED },
@@ -1250,7 +1284,7 @@ TEST_F( TranFailoverTest, AnAnswerCutAfterItsCommitLeftHasAnUnknownOutcomeAndThe
         { "10 rows prepared, packets of 64 bytes", 10, "64", PREPARED_ITSELF },
     };
 
-    for( const Case & sCase : sCases )
+    for( const AnswerShape & sCase : sCases )
     {
         SCOPED_TRACE( sCase.mName );
         /* the login's three commands, then the array's message; a prepare before it is four commands */
@@ -1284,10 +1318,7 @@ TEST_F( TranFailoverTest, AnAnswerCutAfterItsCommitLeftHasAnUnknownOutcomeAndThe
         EXPECT_TRUE( ( sNext == SQL_SUCCESS ) ) << sNext << " " << FirstMessage( SQL_HANDLE_STMT, sQuery );
         EXPECT_EQ( RowCounts( "TCUT" )[0], 1 );
 
-        SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
-        SQLFreeHandle( SQL_HANDLE_STMT, sQuery );
-        EXPECT_EQ( SQLDisconnect( sDbc ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
-        SQLFreeHandle( SQL_HANDLE_DBC, sDbc );
+        EndSession( sDbc, { sStmt, sQuery } );
     }
 }
 
@@ -1344,20 +1375,10 @@ TEST_F( TranFailoverTest, TheUnknownOutcomeComesBeforeTheRecordsOfRefusedRows )
             EXPECT_LE( sCounts[(SQLINTEGER)sRow], sCase.mRefused.count( sRow ) ? 0 : 1 ) << "row " << sRow;
         }
 
-        SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
-        EXPECT_EQ( SQLDisconnect( sDbc ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
-        SQLFreeHandle( SQL_HANDLE_DBC, sDbc );
+        EndSession( sDbc, { sStmt } );
     }
 }
 
-/* A session whose first INSERT's message carries its autocommit commit, and whose answer the sweep cuts. */
-struct AnswerShape
-{
-    const char * mName;
-    size_t       mRows;         /* rows of the first INSERT; one is a single-row text */
-    const char * mPacketSize;   /* the size the peer names: the answer spans packets of it */
-    Beside       mBeside;
-};
 
 const AnswerShape gAnswerShapes[] = {
     { "one row, packets of 64 bytes", 1, "64", ALONE },
@@ -1454,8 +1475,7 @@ TEST_F( TranFailoverTest, EveryByteOfAnAnswerCarryingItsCommitCutLeavesTheTableA
     const size_t       sBatch = 200;
     const char *       sFull = getenv( "VEL_FULL_SWEEPS" );
     bool               sEveryByte = ( sFull != nullptr ) && ( sFull[0] != '\0' ) && ( std::string( sFull ) != "0" );
-    size_t             sSessions = 0;
-    size_t             sTold[3] = { 0, 0, 0 };   /* rows told committed, of unknown outcome, rolled back */
+    SweepTally         sTally;
 
     for( const AnswerShape & sShape : gAnswerShapes )
     {
@@ -1520,12 +1540,7 @@ TEST_F( TranFailoverTest, EveryByteOfAnAnswerCarryingItsCommitCutLeavesTheTableA
                     RunAnswerSession( sDbc, sTable, sShape, sLedger, sLinkLost );
                     Drop( sDbc );
 
-                    EXPECT_EQ( sLedger.mProblems, "" );
-                    EXPECT_EQ( sLedger.Check( RowCounts( sTable ) ), "" );
-                    sSessions++;
-                    sTold[0] += sLedger.mCommitted.size();
-                    sTold[1] += sLedger.mUnknown.size();
-                    sTold[2] += sRows - sLedger.mCommitted.size() - sLedger.mUnknown.size();
+                    sTally.Add( sLedger, sRows, RowCounts( sTable ) );
                 }
                 for( const LogLine & sLine : Log() )
                 {
@@ -1534,10 +1549,9 @@ TEST_F( TranFailoverTest, EveryByteOfAnAnswerCarryingItsCommitCutLeavesTheTableA
             }
         }
     }
-    std::printf( "%zu cut sessions%s: rows told committed %zu, of unknown outcome %zu, rolled back or never run %zu\n",
-                 sSessions, sEveryByte ? " (every byte)" : "", sTold[0], sTold[1], sTold[2] );
-    EXPECT_GT( sTold[0], 0u );
-    EXPECT_GT( sTold[1], 0u );
+    sTally.Print( sEveryByte ? " (every byte)" : " (a sample of the bytes)" );
+    EXPECT_GT( sTally.mTold[0], 0u );
+    EXPECT_GT( sTally.mTold[1], 0u );
 }
 
 }  // namespace
