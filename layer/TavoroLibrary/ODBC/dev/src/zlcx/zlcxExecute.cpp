@@ -1163,7 +1163,7 @@ static const zlcxSettlement gZlcxSettlements[] =
       ZLE_ERRCODE_STATEMENT_COMPLETION_UNKNOWN, ZLX_FAILOVER_RECONNECTED, STL_FALSE },
     /* nothing of it ran, or running it again changes nothing */
     { ZLCX_FACT_NEW_SESSION, 0, 0, STL_TRUE },
-    /* 08S01: no new session; the lost link's own error is the call's */
+    /* no new session (the link held, or no server took it): the call's own error stands, 08S01 for a lost link */
     { 0, 0, 0, STL_FALSE },
 };
 
