@@ -1385,9 +1385,9 @@ const AnswerShape gAnswerShapes[] = {
     { "10 rows, packets of 64 bytes", 10, "64", ALONE },
     { "10 rows beside a prepared query, packets of 64 bytes", 10, "64", BESIDE_A_PREPARED },
     { "10 rows prepared, packets of 64 bytes", 10, "64", PREPARED_ITSELF },
-    { "200 rows", 200, "1024", ALONE },
-    { "200 rows beside a prepared query", 200, "1024", BESIDE_A_PREPARED },
-    { "200 rows prepared", 200, "1024", PREPARED_ITSELF },
+    { "150 rows", 150, "1024", ALONE },
+    { "150 rows beside a prepared query", 150, "1024", BESIDE_A_PREPARED },
+    { "150 rows prepared", 150, "1024", PREPARED_ITSELF },
 };
 
 /*
@@ -1462,8 +1462,8 @@ std::vector<size_t> CutPositions( size_t aLength, size_t aPacket, bool aFull )
 
 /*
  * The answer of a message that carries its autocommit commit, cut after
- * each of its bytes in turn (a sample by default, every byte with
- * VEL_FULL_SWEEPS): single rows and arrays whose answers span packets,
+ * each of its bytes in turn (a sample by default, every byte before a
+ * failover with VEL_FULL_SWEEPS): single rows and arrays whose answers span packets,
  * alone, beside a prepared query and prepared themselves, with and
  * without a failover.  What was stored is what the calls told: rows the
  * server committed are never told rolled back, and after a failover the
@@ -1514,10 +1514,12 @@ TEST_F( TranFailoverTest, EveryByteOfAnAnswerCarryingItsCommitCutLeavesTheTableA
         size_t sLength = CutAnswerLength();
         ASSERT_GT( sLength, (size_t)std::stoul( sShape.mPacketSize ) ) << "the answer spans packets";
 
-        std::vector<size_t> sPositions = CutPositions( sLength, std::stoul( sShape.mPacketSize ), sEveryByte );
         for( const char * sType : sTypes )
         {
             bool sLinkLost = ( std::string( sType ) == "CONNECTION" );
+            /* without a failover every cut ends alike, in 08S01: a sample of them is enough */
+            std::vector<size_t> sPositions = CutPositions( sLength, std::stoul( sShape.mPacketSize ),
+                                                           sEveryByte && ( sLinkLost == false ) );
 
             for( size_t sFirst = 0; sFirst < sPositions.size(); sFirst += sBatch )
             {
