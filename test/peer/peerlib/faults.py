@@ -7,8 +7,11 @@ included):
                        before anything of its message is answered
   close-after-run=K    run command K (a commit takes effect), then close the
                        connection before anything of its message is answered
-  close-mid-result=K   send the first half of the bytes of the answer that
-                       holds command K's result, then close
+  close-mid-result=K[:N]  send the first half of the bytes of the answer
+                       that holds command K's result, then close; with N,
+                       its first N bytes (all of it when it is shorter),
+                       and the command log gets a line CutAnswer "N of
+                       LENGTH bytes"
   stall=K[:SECONDS]    wait before answering command K (for ever when no
                        time is given; the peer's stop still ends the wait)
   refuse-login         every Connect fails
@@ -103,6 +106,7 @@ class Faults:
         self.mCloseAfter = None
         self.mCloseAfterRun = None
         self.mCloseMidResult = None
+        self.mCloseMidBytes = None    # bytes of that answer sent, None: half of it
         self.mLogins = None           # Connects a listener takes, None: no limit
         self.mStall = None            # (command number, seconds or None)
         self.mMalformed = {}          # kind -> command number or None
@@ -130,7 +134,11 @@ class Faults:
             elif sName == 'logins':
                 self.mLogins = int(aValue)
             elif sName == 'close-mid-result':
-                self.mCloseMidResult = int(aValue)
+                sAt, sColon, sBytes = str(aValue).partition(':')
+                self.mCloseMidResult = int(sAt)
+                self.mCloseMidBytes = int(sBytes) if sColon else None
+                if self.mCloseMidBytes is not None and self.mCloseMidBytes < 0:
+                    raise FaultError('close-mid-result needs a byte count of 0 or more')
             elif sName == 'stall':
                 sParts = str(aValue).split(':')
                 self.mStall = (int(sParts[0]), float(sParts[1]) if len(sParts) > 1 and sParts[1] else None)

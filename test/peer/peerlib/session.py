@@ -404,7 +404,13 @@ class Session:
             sData = b''.join(framePacket(p, sFlagsBase | (0x80 if sLast else 0), sHeaderOrder)
                              for p, sLast in sPackets)
         if self.mFaults.mCloseMidResult in sNumbers:
-            self.mSock.sendall(sData[:max(1, len(sData) // 2)])
+            sCut = self.mFaults.mCloseMidBytes
+            if sCut is None:
+                sCut = max(1, len(sData) // 2)
+            else:
+                self.mConfig.mLog.write(self.mId, 0, 'CutAnswer', '-', '-', '%d of %d bytes' % (sCut, len(sData)),
+                                        self.mConfig.mListenerPort, self.mMessageCount)
+            self.mSock.sendall(sData[:sCut])
             raise CloseConnection()
         self.mSock.sendall(sData)
 

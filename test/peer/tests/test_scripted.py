@@ -164,6 +164,33 @@ class FaultSwitches(PeerTest):
             readTargetType(c)
             readFetch(c, 1)
 
+    def test_close_mid_result_with_a_count_sends_that_many_bytes_and_logs_the_length(self):
+        sAnswer = {}
+        for sCount in (None, 0, 5, 10 ** 6):
+            with self.subTest(sCount):
+                sFault = 'close-mid-result=4' + ('' if sCount is None else ':%d' % sCount)
+                self.startPeer('--fault', sFault)
+                c, k = self.client()
+                c.send([k.execDirect(sid(-1), 'SELECT 1 FROM DUAL', 1), k.sidOnly(15, sid(-1), 0),
+                        k.fetch(sid(-1), aControl=2)])
+                sBytes = b''
+                while True:
+                    sChunk = c.mSock.recv(65536)
+                    if not sChunk:
+                        break
+                    sBytes += sChunk
+                sCuts = [l[5] for l in self.logLines() if l[2] == 'CutAnswer']
+                if sCount is None:
+                    sAnswer['half'] = len(sBytes)
+                    self.assertEqual(sCuts, [])
+                    continue
+                self.assertEqual(len(sCuts), 1)
+                sSent, _, sLength = sCuts[0].partition(' of ')
+                sLength = int(sLength.split()[0])
+                self.assertEqual(len(sBytes), min(sCount, sLength))
+                self.assertEqual(int(sSent), sCount)
+                self.assertEqual(sAnswer['half'], max(1, sLength // 2))
+
     def test_close_after_run_keeps_what_the_command_did(self):
         # commands 4 to 6 in one message: the table, a row, the commit
         for sFault, sRows in (('close-after=6', None), ('close-after-run=6', [(7,)]), ('close-after-run=5', None)):

@@ -53,6 +53,44 @@ TEST_F( DiagTest, NewestErrorOfTheCallIsRecordOne )
     EXPECT_EQ( Natives( SQL_HANDLE_STMT, mStmt ), ( std::vector<SQLINTEGER>{ 19012, 19001, 19009 } ) );
 }
 
+/*
+ * The records of an array's rows are made while it runs, the call's own
+ * once it ended: those that belong to no row come first, as ODBC orders
+ * them, each group in the order made.
+ */
+TEST_F( DiagTest, RecordsOfNoRowComeBeforeThoseOfARow )
+{
+    struct Add
+    {
+        stlInt32 mCode;
+        stlInt64 mRow;
+    };
+    struct Case
+    {
+        const char *            mName;
+        std::vector<Add>        mAdds;
+        std::vector<SQLINTEGER> mNatives;
+    };
+    const Case sCases[] = {
+        { "the call's error after its rows'", { { 19032, 2 }, { 19033, 4 }, { 19063, -1 } }, { 19063, 19032, 19033 } },
+        { "rows only", { { 19032, 2 }, { 19033, 4 } }, { 19032, 19033 } },
+        { "no rows", { { 19032, -1 }, { 19033, -1 } }, { 19032, 19033 } },
+        { "two of no row around a row's", { { 19032, -1 }, { 19033, 3 }, { 19063, -1 } }, { 19032, 19063, 19033 } },
+        { "a row's after the call's", { { 19063, -1 }, { 19032, 1 } }, { 19063, 19032 } },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        ASSERT_EQ( zldDiagClear( SQL_HANDLE_STMT, mStmt, NULL ), STL_SUCCESS );
+        for( const Add & sAdd : sCase.mAdds )
+        {
+            AddErrors( SQL_HANDLE_STMT, mStmt, { sAdd.mCode }, sAdd.mRow, -1 );
+        }
+        EXPECT_EQ( Natives( SQL_HANDLE_STMT, mStmt ), sCase.mNatives );
+    }
+}
+
 TEST_F( DiagTest, RepeatOfTheLastRecordsCodeIsDroppedUnlessRowOrColumnDiffer )
 {
     struct Case

@@ -435,7 +435,15 @@ TEST_P( ParamPeerTest, AtomicArrayStoppedByAConversionWritesNothingForTheNextCal
 
         size_t sBefore = LogSize();
         EXPECT_EQ( sCase.mPrepared ? SQLExecute( mStmt ) : ExecDirect( "INSERT INTO U VALUES (?)" ), SQL_ERROR );
-        EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), sCase.mPrepared ? "22018" : "HY000" );
+        /* the call's failure, which belongs to no row, comes before the row's records the prepared road keeps */
+        std::vector<std::string> sStates;
+        for( const DiagRecord & sRecord : GetDiagRecords( SQL_HANDLE_STMT, mStmt ) )
+        {
+            sStates.push_back( sRecord.mSqlState + "/" + std::to_string( sRecord.mNative ) );
+        }
+        sStates.resize( std::min<size_t>( sStates.size(), 2 ) );
+        EXPECT_EQ( sStates, ( sCase.mPrepared ? std::vector<std::string>{ "HY000/19041", "22018/19034" }
+                                              : std::vector<std::string>{ "HY000/19041" } ) );
         EXPECT_EQ( LogSize(), sBefore ) << "nothing of it was sent";
         EXPECT_EQ( std::vector<SQLUSMALLINT>( sStatus, sStatus + 4 ),
                    ( std::vector<SQLUSMALLINT>{ SQL_PARAM_UNUSED, SQL_PARAM_UNUSED, SQL_PARAM_ERROR, SQL_PARAM_UNUSED } ) );

@@ -396,18 +396,26 @@ TEST_F( DeferCutTest, QueuedWorkOfALostLinkIsDroppedWithIt )
     EXPECT_EQ( sSecond, ( std::vector<std::string>{ "PreHandshake", "Handshake", "Connect", "SetStmtAttr" } ) );
 }
 
-/* The autocommit's commit after a prepare follows in a message of its own; a refused one fails the prepare. */
+/*
+ * The autocommit's commit after a prepare follows in a message of its own.
+ * A refused one fails the prepare: a rollback follows in a message of its
+ * own, whatever it gives, and no transaction is left open.
+ */
 struct PrepareCase
 {
-    const char * mName;
-    const char * mRefused;    /* the peer's refuse fault, "" none */
-    SQLRETURN    mReturn;
-    const char * mSqlState;   /* first record, nullptr none */
+    const char *             mName;
+    const char *             mRefused;    /* the peer's refuse fault, "" none */
+    SQLRETURN                mReturn;
+    const char *             mSqlState;   /* first record, nullptr none */
+    std::vector<std::string> mMessages;   /* the messages the prepare sends */
+    std::vector<std::string> mEnds;       /* what its Transaction commands ask */
 };
 
 const PrepareCase PREPARE_CASES[] = {
-    { "CommitInAMessageOfItsOwn", "", SQL_SUCCESS, nullptr },
-    { "RefusedCommitFailsThePrepare", "Transaction", SQL_ERROR, "HY000" },
+    { "CommitInAMessageOfItsOwn", "", SQL_SUCCESS, nullptr,
+      { "Prepare NumResultCols NumParams", "Transaction" }, { "commit" } },
+    { "RefusedCommitIsFollowedByARollbackAlone", "Transaction", SQL_ERROR, "HY000",
+      { "Prepare NumResultCols NumParams", "Transaction", "Transaction" }, { "commit", "rollback" } },
 };
 
 class DeferPrepareTest : public DeferTest, public ::testing::WithParamInterface<PrepareCase>
@@ -429,10 +437,22 @@ TEST_P( DeferPrepareTest, PrepareIsOneMessage )
 {
     const PrepareCase & sCase = GetParam();
     size_t              sBefore = LogSize();
+    zlcDbc            * sDbc = (zlcDbc *)mDbc;
 
+    /* a transaction the server holds open, as a prepare's first flag byte may say */
+    sDbc->mTransactionPending = STL_TRUE;
     EXPECT_EQ( Prepare( "SELECT 'a' AS X FROM DUAL WHERE 1 = ?" ), sCase.mReturn );
-    EXPECT_EQ( MessageNamesSince( sBefore ),
-               std::vector<std::string>( { "Prepare NumResultCols NumParams", "Transaction" } ) );
+    EXPECT_EQ( MessageNamesSince( sBefore ), sCase.mMessages );
+    std::vector<std::string> sEnds;
+    for( const std::vector<std::string> & sLine : LinesSince( sBefore ) )
+    {
+        if( sLine[2] == "Transaction" )
+        {
+            sEnds.push_back( sLine[5] );
+        }
+    }
+    EXPECT_EQ( sEnds, sCase.mEnds );
+    EXPECT_EQ( sDbc->mTransactionPending, STL_FALSE );
     if( sCase.mSqlState != nullptr )
     {
         EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), sCase.mSqlState );
@@ -444,7 +464,7 @@ TEST_P( DeferPrepareTest, PrepareIsOneMessage )
         EXPECT_EQ( StmtState(), ZLS_STATE_S3 );
         EXPECT_EQ( ( (zlsStmt *)mStmt )->mParamCount, 1 );
     }
-    EXPECT_EQ( ( (zlcDbc *)mDbc )->mBroken, STL_FALSE );
+    EXPECT_EQ( sDbc->mBroken, STL_FALSE );
 }
 
 INSTANTIATE_TEST_SUITE_P( Prepares, DeferPrepareTest, ::testing::ValuesIn( PREPARE_CASES ),
@@ -557,5 +577,77 @@ TEST_F( DeferEndTranTest, ACommitSendsAheadARefusedCloseAndSaysSo )
 
 INSTANTIATE_TEST_SUITE_P( Refusals, DeferRefusalTest, ::testing::ValuesIn( REFUSAL_CASES ),
                           []( const ::testing::TestParamInfo<RefusalCase> & aInfo ) { return aInfo.param.mName; } );
+
+/*
+ * An ExecDirect on a new statement that fails its parameter check after
+ * its BindType went out leaves a statement on the server.  The failure
+ * keeps the id the BindType's answer gave, so the statement is freed as
+ * any other: by its drop, or before the Disconnect at the latest.
+ */
+TEST_F( DeferTest, TheStatementAFailedExecutionsBindTypeMadeIsFreed )
+{
+    struct Case
+    {
+        const char * mName;
+        SQLSMALLINT  mCType;
+        SQLLEN       mIndicator;
+        const char * mSqlState;
+        bool         mDrop;       /* the application drops the statement before it disconnects */
+    };
+    const Case sCases[] = {
+        { "an invalid length, dropped", SQL_C_CHAR, -7, "HY090", true },
+        { "an invalid length, left to the disconnect", SQL_C_CHAR, -7, "HY090", false },
+        { "a pair without a conversion, dropped", SQL_C_TYPE_DATE, 0, "07006", true },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        SQLHSTMT        sStmt = SQL_NULL_HSTMT;
+        SQL_DATE_STRUCT sValue = { 2024, 1, 2 };
+        SQLLEN          sIndicator = sCase.mIndicator;
+        size_t          sBefore = LogSize();
+
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &sStmt ), SQL_SUCCESS );
+        ASSERT_EQ( SQLBindParameter( sStmt, 1, SQL_PARAM_INPUT, sCase.mCType, SQL_INTEGER, 0, 0, &sValue,
+                                     sizeof( sValue ), &sIndicator ), SQL_SUCCESS );
+        EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"SELECT 'a' AS X FROM DUAL WHERE 1 = ?", SQL_NTS ), SQL_ERROR );
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, sStmt ), sCase.mSqlState ) << FirstMessage( SQL_HANDLE_STMT, sStmt );
+
+        std::string sMade;
+        for( const std::vector<std::string> & sLine : LinesSince( sBefore ) )
+        {
+            if( sLine[2] == "BindType" )
+            {
+                sMade = sLine[4];
+            }
+        }
+        ASSERT_NE( sMade, "" );
+
+        if( sCase.mDrop == true )
+        {
+            EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
+        }
+        SQLFreeHandle( SQL_HANDLE_STMT, mStmt );
+        mStmt = SQL_NULL_HSTMT;
+        EXPECT_EQ( SQLDisconnect( mDbc ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, mDbc );
+        for( int i = 0; ( i < 500 ) && ( Names().back() != "Disconnect" ); i++ )
+        {
+            usleep( 10000 );
+        }
+
+        std::vector<std::string> sFreed;
+        for( const std::vector<std::string> & sLine : LinesSince( sBefore ) )
+        {
+            if( sLine[2] == "FreeStmt" )
+            {
+                sFreed.push_back( sLine[4] );
+            }
+        }
+        EXPECT_NE( std::find( sFreed.begin(), sFreed.end(), sMade ), sFreed.end() ) << "statement " << sMade;
+        /* the disconnect took a statement left allocated with it */
+        ConnectWithStatement();
+    }
+}
 
 } // namespace

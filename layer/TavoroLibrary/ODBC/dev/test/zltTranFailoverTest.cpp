@@ -61,8 +61,8 @@ protected:
         }
     }
 
-    /* A peer whose listener 0 is sound; aServers are the --server values of listeners 1 on. */
-    void Start( const std::vector<std::string> & aServers )
+    /* A peer whose listener 0 is sound; aServers are the --server values of listeners 1 on; aMore other options. */
+    void Start( const std::vector<std::string> & aServers, const std::vector<std::string> & aMore = {} )
     {
         TearDown();
 
@@ -74,6 +74,7 @@ protected:
         mLogPath = sTemplate;
 
         std::vector<std::string> sArgs = { "--user", "U1=secret", "--log", mLogPath };
+        sArgs.insert( sArgs.end(), aMore.begin(), aMore.end() );
         for( const std::string & sServer : aServers )
         {
             sArgs.push_back( "--server" );
@@ -97,7 +98,6 @@ protected:
                                         const std::string & aPrefix )
     {
         std::vector<std::string> sServers;
-        std::vector<std::string> sCreates;
 
         for( size_t sRound = 0; sRound < aRounds; sRound++ )
         {
@@ -106,13 +106,39 @@ protected:
                 for( size_t sAt = 4; sAt <= aCommands; sAt++ )
                 {
                     sServers.push_back( std::string( "OPEN," ) + aKinds[sKind] + "=" + std::to_string( sAt ) );
-                    sCreates.push_back( "CREATE TABLE " + aPrefix + std::to_string( sServers.size() ) + " (A INTEGER)" );
                 }
             }
         }
-        Start( sServers );
-        RunSound( sCreates );
+        StartWithTables( sServers, aPrefix );
         return sServers;
+    }
+
+    /* A peer whose listeners from 1 on are aServers, each with an empty table aPrefix + L; aMore other options. */
+    void StartWithTables( const std::vector<std::string> & aServers, const std::string & aPrefix,
+                          const std::vector<std::string> & aMore = {} )
+    {
+        std::vector<std::string> sCreates;
+
+        for( size_t sListener = 1; sListener <= aServers.size(); sListener++ )
+        {
+            sCreates.push_back( "CREATE TABLE " + aPrefix + std::to_string( sListener ) + " (A INTEGER)" );
+        }
+        Start( aServers, aMore );
+        RunSound( sCreates );
+    }
+
+    /* The length of the answer a close-mid-result cut with a byte count was taken from; 0 when none was cut. */
+    size_t CutAnswerLength()
+    {
+        for( const std::vector<std::string> & sFields : ReadPeerLog( mLogPath ) )
+        {
+            if( ( sFields.size() >= 6 ) && ( sFields[2] == "CutAnswer" ) )
+            {
+                /* "N of LENGTH bytes" */
+                return std::stoul( sFields[5].substr( sFields[5].find( " of " ) + 4 ) );
+            }
+        }
+        return 0;
     }
 
     /* A connection to aListener that fails over (as aType allows) to listener 0. */
@@ -137,6 +163,17 @@ protected:
             SQLEndTran( SQL_HANDLE_DBC, aDbc, SQL_ROLLBACK );
             SQLDisconnect( aDbc );
         }
+        SQLFreeHandle( SQL_HANDLE_DBC, aDbc );
+    }
+
+    /* Frees a session's statements, then disconnects cleanly and frees the connection. */
+    static void EndSession( SQLHDBC aDbc, std::initializer_list<SQLHSTMT> aStmts )
+    {
+        for( SQLHSTMT sStmt : aStmts )
+        {
+            SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+        }
+        EXPECT_EQ( SQLDisconnect( aDbc ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, aDbc );
         SQLFreeHandle( SQL_HANDLE_DBC, aDbc );
     }
 
@@ -583,6 +620,30 @@ struct RowLedger
     }
 };
 
+/* A sweep's cut sessions: each held to the table it left, and what its rows were told, counted. */
+struct SweepTally
+{
+    size_t mSessions = 0;
+    size_t mTold[3] = { 0, 0, 0 };   /* rows told committed, of unknown outcome, rolled back or never run */
+
+    /* One session of aRows rows, whose table holds aCounts. */
+    void Add( const RowLedger & aLedger, size_t aRows, const std::map<SQLINTEGER, int> & aCounts )
+    {
+        EXPECT_EQ( aLedger.mProblems, "" );
+        EXPECT_EQ( aLedger.Check( aCounts ), "" );
+        mSessions++;
+        mTold[0] += aLedger.mCommitted.size();
+        mTold[1] += aLedger.mUnknown.size();
+        mTold[2] += aRows - aLedger.mCommitted.size() - aLedger.mUnknown.size();
+    }
+
+    void Print( const char * aHow ) const
+    {
+        std::printf( "%zu cut sessions%s: rows told committed %zu, of unknown outcome %zu, rolled back or never run %zu\n",
+                     mSessions, aHow, mTold[0], mTold[1], mTold[2] );
+    }
+};
+
 /* One session whose messages carry queued work: its calls, the rows it writes and what it was told. */
 struct QueuedShape
 {
@@ -835,8 +896,7 @@ const char * const gQueuedCutKinds[] = { "close-after", "close-mid-result", "clo
  */
 TEST_F( TranFailoverTest, EveryCutOfASessionWithQueuedWorkLeavesTheTableAsTheCallsReported )
 {
-    size_t sSessions = 0;
-    size_t sTold[3] = { 0, 0, 0 };   /* rows told committed, of unknown outcome, rolled back */
+    SweepTally sTally;
 
     for( const QueuedShape & sShape : gQueuedShapes )
     {
@@ -885,12 +945,7 @@ TEST_F( TranFailoverTest, EveryCutOfASessionWithQueuedWorkLeavesTheTableAsTheCal
                 sShape.mRun( sDbc, sTable, sLedger, sLinkLost );
                 Drop( sDbc );
 
-                EXPECT_EQ( sLedger.mProblems, "" );
-                EXPECT_EQ( sLedger.Check( RowCounts( sTable ) ), "" );
-                sSessions++;
-                sTold[0] += sLedger.mCommitted.size();
-                sTold[1] += sLedger.mUnknown.size();
-                sTold[2] += sShape.mRows - sLedger.mCommitted.size() - sLedger.mUnknown.size();
+                sTally.Add( sLedger, sShape.mRows, RowCounts( sTable ) );
             }
             for( const LogLine & sLine : Log() )
             {
@@ -898,12 +953,11 @@ TEST_F( TranFailoverTest, EveryCutOfASessionWithQueuedWorkLeavesTheTableAsTheCal
             }
         }
     }
-    std::printf( "%zu cut sessions: rows told committed %zu, of unknown outcome %zu, rolled back or never run %zu\n",
-                 sSessions, sTold[0], sTold[1], sTold[2] );
+    sTally.Print( "" );
     /* the cuts reach every outcome a row can be told */
-    EXPECT_GT( sTold[0], 0u );
-    EXPECT_GT( sTold[1], 0u );
-    EXPECT_GT( sTold[2], 0u );
+    EXPECT_GT( sTally.mTold[0], 0u );
+    EXPECT_GT( sTally.mTold[1], 0u );
+    EXPECT_GT( sTally.mTold[2], 0u );
 }
 
 /*
@@ -1022,9 +1076,7 @@ TEST_F( TranFailoverTest, QuietFailoverIsReportedByTheNextExecutionOrCommit )
             EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, sDbc ), sCase.mCommitState );
         }
         EXPECT_EQ( Text( Rows( "TQUIET" ) ), "" );
-        SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
-        EXPECT_EQ( SQLDisconnect( sDbc ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
-        SQLFreeHandle( SQL_HANDLE_DBC, sDbc );
+        EndSession( sDbc, { sStmt } );
     }
 }
 
@@ -1033,7 +1085,8 @@ TEST_F( TranFailoverTest, QuietFailoverIsReportedByTheNextExecutionOrCommit )
  * driver cannot know: after the failover it says 08007, never that the
  * transaction was rolled back; with no alternate it says 08007 too, the
  * lost link recorded after it.  A ROLLBACK cut the same way succeeds, and in every case the
- * connection can be disconnected afterwards.
+ * connection can be disconnected afterwards.  After a failover the next
+ * statement runs: what became of the transaction was told by the end.
  */
 TEST_F( TranFailoverTest, CommitCutBeforeItsAnswerHasAnUnknownOutcome )
 {
@@ -1088,9 +1141,16 @@ TEST_F( TranFailoverTest, CommitCutBeforeItsAnswerHasAnUnknownOutcome )
         EXPECT_EQ( Commands( 1 ).size(), 8u );
         EXPECT_EQ( Text( Rows( "TEND" ) ), sCase.mRows );
 
-        SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
-        EXPECT_EQ( SQLDisconnect( sDbc ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
-        SQLFreeHandle( SQL_HANDLE_DBC, sDbc );
+        /* on a new session the end was told once: the next statement runs, in a transaction of its own */
+        if( sCase.mAlternate == true )
+        {
+            Outcome sNext = Insert( sStmt, "TEND", gNextRow );
+            EXPECT_EQ( sNext.mResult, SQL_SUCCESS ) << sNext.mSqlState;
+            EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_COMMIT ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
+            EXPECT_EQ( Text( Rows( "TEND" ) ), std::string( "2 " ) + sCase.mRows );
+        }
+
+        EndSession( sDbc, { sStmt } );
     }
 }
 
@@ -1137,10 +1197,363 @@ TEST_F( TranFailoverTest, OnlyATextWhoseFirstWordIsSelectRunsAgainAfterACutThatR
             EXPECT_EQ( sRow.second, 1 ) << "row " << sRow.first << " stored " << sRow.second << " times";
         }
 
-        SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
-        EXPECT_EQ( SQLDisconnect( sDbc ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
-        SQLFreeHandle( SQL_HANDLE_DBC, sDbc );
+        EndSession( sDbc, { sStmt } );
     }
+}
+
+/* Where an array INSERT stands: on a connection of its own, beside a prepared query, or prepared itself. */
+enum Beside { ALONE, BESIDE_A_PREPARED, PREPARED_ITSELF };
+
+/* A session whose first INSERT's message carries its autocommit commit, and whose answer the sweep cuts. */
+struct AnswerShape
+{
+    const char * mName;
+    size_t       mRows;         /* rows of the first INSERT; one is a single-row text */
+    const char * mPacketSize;   /* the size the peer names: the answer spans packets of it */
+    Beside       mBeside;
+};
+
+/*
+ * An array INSERT of aRows rows (values 1 to aRows) in autocommit, by
+ * ExecDirect or by Execute of its prepared text; aTexts, when not empty,
+ * binds the values as text instead, one per row.  aRecords, when given,
+ * receives the call's diagnostic records.
+ */
+Outcome InsertArray( SQLHSTMT aStmt, const std::string & aTable, size_t aRows, bool aPrepared,
+                     const std::vector<std::string> & aTexts = {}, std::vector<DiagRecord> * aRecords = nullptr )
+{
+    std::vector<SQLINTEGER> sValues( aRows );
+    std::vector<SQLCHAR>    sTexts( aRows * 8, 0 );
+    std::vector<SQLLEN>     sLengths( aRows, SQL_NTS );
+    std::string             sSql = "INSERT INTO " + aTable + " VALUES (?)";
+    SQLRETURN               sResult;
+
+    for( size_t i = 0; i < aRows; i++ )
+    {
+        sValues[i] = (SQLINTEGER)( i + 1 );
+        if( aTexts.empty() == false )
+        {
+            std::snprintf( (char *)&sTexts[i * 8], 8, "%s", aTexts[i].c_str() );
+        }
+    }
+    EXPECT_EQ( SQLSetStmtAttr( aStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)(SQLULEN)aRows, 0 ), SQL_SUCCESS );
+    if( aTexts.empty() == true )
+    {
+        EXPECT_EQ( SQLBindParameter( aStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, sValues.data(), 0,
+                                     NULL ), SQL_SUCCESS );
+    }
+    else
+    {
+        EXPECT_EQ( SQLBindParameter( aStmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_INTEGER, 0, 0, sTexts.data(), 8,
+                                     sLengths.data() ), SQL_SUCCESS );
+    }
+    if( aPrepared == true )
+    {
+        EXPECT_EQ( SQLPrepare( aStmt, (SQLCHAR *)sSql.c_str(), SQL_NTS ), SQL_SUCCESS );
+        sResult = SQLExecute( aStmt );
+    }
+    else
+    {
+        sResult = SQLExecDirect( aStmt, (SQLCHAR *)sSql.c_str(), SQL_NTS );
+    }
+    if( aRecords != nullptr )
+    {
+        *aRecords = GetDiagRecords( SQL_HANDLE_STMT, aStmt );
+    }
+    Outcome sOutcome = { sResult, FirstSqlState( SQL_HANDLE_STMT, aStmt ) };
+    /* the values go out of scope here; on a connection lost for good the reset has nobody to tell */
+    SQLFreeStmt( aStmt, SQL_RESET_PARAMS );
+    SQLSetStmtAttr( aStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)1, 0 );
+    return sOutcome;
+}
+
+/*
+ * Autocommit: the array's message carries its commit and its answer spans
+ * packets; the link is cut after the first part of the answer arrived.
+ * The server ran all of it, commit included: the call says the outcome is
+ * unknown (40003), never that the rows were rolled back, and the next
+ * execution on the connection runs, whatever statement is prepared there.
+ */
+TEST_F( TranFailoverTest, AnAnswerCutAfterItsCommitLeftHasAnUnknownOutcomeAndTheNextCallRuns )
+{
+    const AnswerShape sCases[] = {
+        { "500 rows, packets of 1024 bytes", 500, "1024", ALONE },
+        { "10 rows, packets of 64 bytes", 10, "64", ALONE },
+        { "500 rows beside a prepared query", 500, "1024", BESIDE_A_PREPARED },
+        { "500 rows, prepared", 500, "1024", PREPARED_ITSELF },
+        { "10 rows prepared, packets of 64 bytes", 10, "64", PREPARED_ITSELF },
+    };
+
+    for( const AnswerShape & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        /* the login's three commands, then the array's message; a prepare before it is four commands */
+        int sFirst = ( sCase.mBeside == ALONE ) ? 4 : 8;
+        Start( { "OPEN,close-mid-result=" + std::to_string( sFirst ) }, { "--packet-size", sCase.mPacketSize } );
+        RunSound( { "CREATE TABLE TCUT (A INTEGER)" } );
+
+        SQLHDBC  sDbc = Connect( 1 );
+        SQLHSTMT sQuery = SQL_NULL_HSTMT;
+        SQLHSTMT sStmt = SQL_NULL_HSTMT;
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sQuery ), SQL_SUCCESS );
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
+        if( sCase.mBeside == BESIDE_A_PREPARED )
+        {
+            ASSERT_EQ( SQLPrepare( sQuery, (SQLCHAR *)"SELECT A FROM TCUT WHERE A = ?", SQL_NTS ), SQL_SUCCESS );
+        }
+
+        Outcome sArray = InsertArray( sStmt, "TCUT", sCase.mRows, sCase.mBeside == PREPARED_ITSELF );
+        EXPECT_EQ( sArray.mResult, SQL_ERROR );
+        EXPECT_EQ( sArray.mSqlState, "40003" );
+
+        std::map<SQLINTEGER, int> sCounts = RowCounts( "TCUT" );
+        EXPECT_EQ( sCounts.size(), sCase.mRows );
+        for( const std::pair<const SQLINTEGER, int> & sRow : sCounts )
+        {
+            EXPECT_EQ( sRow.second, 1 ) << "row " << sRow.first;
+        }
+
+        /* no transaction outlives an autocommitted call: the next one runs */
+        SQLRETURN sNext = SQLExecDirect( sQuery, (SQLCHAR *)"INSERT INTO TCUT VALUES (0)", SQL_NTS );
+        EXPECT_TRUE( ( sNext == SQL_SUCCESS ) ) << sNext << " " << FirstMessage( SQL_HANDLE_STMT, sQuery );
+        EXPECT_EQ( RowCounts( "TCUT" )[0], 1 );
+
+        EndSession( sDbc, { sStmt, sQuery } );
+    }
+}
+
+/*
+ * A non-atomic array with rows its conversion refuses, cut in its last
+ * message or in the commit that goes alone after a last chunk whose every
+ * row was refused: the unknown outcome is record 1, before the records of
+ * the rows, as ODBC orders the records that belong to no row.
+ */
+TEST_F( TranFailoverTest, TheUnknownOutcomeComesBeforeTheRecordsOfRefusedRows )
+{
+    struct Case
+    {
+        const char *       mName;
+        size_t             mRows;
+        std::set<size_t>   mRefused;     /* rows, from 1, bound as text that is no number */
+        const char *       mPacketSize;
+        std::string        mCut;
+    };
+    const Case sCases[] = {
+        { "refused rows beside rows the cut message ran", 5, { 2, 4 }, "64", "close-mid-result=4" },
+        /* the login's three, BindType, three commands for each of 1000 rows: the commit alone is 3005 */
+        { "a last chunk all refused, its commit alone", 1001, { 1001 }, "1024", "close-after-run=3005" },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        Start( { "OPEN," + sCase.mCut }, { "--packet-size", sCase.mPacketSize } );
+        RunSound( { "CREATE TABLE TBAD (A INTEGER)" } );
+
+        std::vector<std::string> sTexts;
+        for( size_t sRow = 1; sRow <= sCase.mRows; sRow++ )
+        {
+            sTexts.push_back( sCase.mRefused.count( sRow ) ? "x" : std::to_string( sRow ) );
+        }
+        SQLHDBC  sDbc = Connect( 1 );
+        SQLHSTMT sStmt = SQL_NULL_HSTMT;
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
+
+        std::vector<DiagRecord> sRecords;
+        Outcome                 sArray = InsertArray( sStmt, "TBAD", sCase.mRows, false, sTexts, &sRecords );
+        EXPECT_EQ( sArray.mResult, SQL_ERROR );
+        ASSERT_FALSE( sRecords.empty() );
+        EXPECT_EQ( sRecords[0].mSqlState, "40003" ) << sRecords[0].mMessage;
+        EXPECT_EQ( (size_t)std::count_if( sRecords.begin(), sRecords.end(),
+                                          []( const DiagRecord & aRecord ) { return aRecord.mSqlState == "22018"; } ),
+                   sCase.mRefused.size() );
+
+        /* what ran is stored once, what was refused is not */
+        std::map<SQLINTEGER, int> sCounts = RowCounts( "TBAD" );
+        for( size_t sRow = 1; sRow <= sCase.mRows; sRow++ )
+        {
+            EXPECT_LE( sCounts[(SQLINTEGER)sRow], sCase.mRefused.count( sRow ) ? 0 : 1 ) << "row " << sRow;
+        }
+
+        EndSession( sDbc, { sStmt } );
+    }
+}
+
+
+const AnswerShape gAnswerShapes[] = {
+    { "one row, packets of 64 bytes", 1, "64", ALONE },
+    { "10 rows, packets of 64 bytes", 10, "64", ALONE },
+    { "10 rows beside a prepared query, packets of 64 bytes", 10, "64", BESIDE_A_PREPARED },
+    { "10 rows prepared, packets of 64 bytes", 10, "64", PREPARED_ITSELF },
+    { "150 rows", 150, "1024", ALONE },
+    { "150 rows beside a prepared query", 150, "1024", BESIDE_A_PREPARED },
+    { "150 rows prepared", 150, "1024", PREPARED_ITSELF },
+};
+
+/*
+ * Autocommit on: the first INSERT, then one more row on another statement,
+ * then COMMIT.  No transaction outlives an autocommitted call: the next
+ * INSERT is never refused as if one had been rolled back.
+ */
+void RunAnswerSession( SQLHDBC aDbc, const std::string & aTable, const AnswerShape & aShape, RowLedger & aLedger,
+                       bool aLinkLost )
+{
+    std::vector<SQLINTEGER> sRows;
+    SQLHSTMT                sQuery = NewStatement( aDbc, aLinkLost );
+    SQLHSTMT                sStmt = NewStatement( aDbc, aLinkLost );
+    SQLINTEGER              sNextRow = (SQLINTEGER)aShape.mRows + 1;
+
+    if( ( sQuery == SQL_NULL_HSTMT ) || ( sStmt == SQL_NULL_HSTMT ) )
+    {
+        return;
+    }
+    if( aShape.mBeside == BESIDE_A_PREPARED )
+    {
+        std::string sSql = "SELECT A FROM " + aTable + " WHERE A = ?";
+        EXPECT_EQ( SQLPrepare( sQuery, (SQLCHAR *)sSql.c_str(), SQL_NTS ), SQL_SUCCESS );
+    }
+    for( size_t i = 1; i <= aShape.mRows; i++ )
+    {
+        sRows.push_back( (SQLINTEGER)i );
+    }
+
+    if( aShape.mRows == 1 )
+    {
+        InsertInto( aLedger, "single-row INSERT", sStmt, aTable, 1, aLinkLost );
+    }
+    else
+    {
+        Outcome sArray = InsertArray( sStmt, aTable, aShape.mRows, aShape.mBeside == PREPARED_ITSELF );
+        aLedger.InsertRows( "array INSERT", sArray.mResult, sArray.mSqlState, sRows, aLinkLost );
+    }
+
+    SQLRETURN sNext = InsertText( sQuery, aTable, sNextRow );
+    aLedger.Insert( "next INSERT", sNext, FirstSqlState( SQL_HANDLE_STMT, sQuery ), sNextRow, aLinkLost );
+    if( ( sNext == SQL_ERROR ) && ( FirstSqlState( SQL_HANDLE_STMT, sQuery ) == "40001" ) )
+    {
+        aLedger.mProblems += "the next INSERT gave " + std::to_string( sNext ) + " " +
+            FirstSqlState( SQL_HANDLE_STMT, sQuery ) + "; ";
+    }
+    CommitOf( aLedger, aDbc, aLinkLost );
+    SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+    SQLFreeHandle( SQL_HANDLE_STMT, sQuery );
+}
+
+/*
+ * Where a sweep cuts an answer of aLength bytes sent in packets of
+ * aPacket: after every byte, or a sample that keeps both ends, both sides
+ * of every packet's edge and a spread between them.
+ */
+std::vector<size_t> CutPositions( size_t aLength, size_t aPacket, bool aFull )
+{
+    std::set<size_t> sPositions;
+
+    for( size_t sAt = 0; sAt <= aLength; sAt++ )
+    {
+        bool sEdge = ( sAt < 3 ) || ( sAt + 3 > aLength ) || ( ( sAt + 1 ) % aPacket < 3 );
+        bool sSpread = ( sAt % std::max<size_t>( aLength / 16, 1 ) ) == 0;
+        if( aFull || sEdge || sSpread )
+        {
+            sPositions.insert( sAt );
+        }
+    }
+    return std::vector<size_t>( sPositions.begin(), sPositions.end() );
+}
+
+/*
+ * The answer of a message that carries its autocommit commit, cut after
+ * each of its bytes in turn (a sample by default, every byte before a
+ * failover with VEL_FULL_SWEEPS): single rows and arrays whose answers span packets,
+ * alone, beside a prepared query and prepared themselves, with and
+ * without a failover.  What was stored is what the calls told: rows the
+ * server committed are never told rolled back, and after a failover the
+ * next INSERT runs.
+ */
+TEST_F( TranFailoverTest, EveryByteOfAnAnswerCarryingItsCommitCutLeavesTheTableAsTheCallsReported )
+{
+    const char * const sTypes[] = { "SESSION", "CONNECTION" };
+    const size_t       sBatch = 200;
+    const char *       sFull = getenv( "VEL_FULL_SWEEPS" );
+    bool               sEveryByte = ( sFull != nullptr ) && ( sFull[0] != '\0' ) && ( std::string( sFull ) != "0" );
+    SweepTally         sTally;
+
+    for( const AnswerShape & sShape : gAnswerShapes )
+    {
+        SCOPED_TRACE( sShape.mName );
+        const std::vector<std::string> sMore = { "--packet-size", sShape.mPacketSize };
+        size_t                         sRows = sShape.mRows + 1;
+
+        /* uncut, it gives the first command of the INSERT's message */
+        Start( { "OPEN" }, sMore );
+        RunSound( { "CREATE TABLE TAPLAIN (A INTEGER)" } );
+        {
+            SQLHDBC   sDbc = Connect( 1 );
+            RowLedger sLedger;
+            sLedger.mAutocommit = true;
+            RunAnswerSession( sDbc, "TAPLAIN", sShape, sLedger, false );
+            Drop( sDbc );
+            EXPECT_EQ( sLedger.mProblems, "" );
+            EXPECT_EQ( sLedger.mCommitted.size(), sRows );
+            EXPECT_EQ( sLedger.Check( RowCounts( "TAPLAIN" ) ), "" );
+        }
+        std::vector<std::string> sCommands = Commands( 1 );
+        size_t sAt = std::find_if( sCommands.begin(), sCommands.end(), []( const std::string & aName ) {
+                         return ( aName == "BindType" ) || ( aName == "ExecDirect" ); } ) - sCommands.begin() + 1;
+        ASSERT_LE( sAt, sCommands.size() );
+        std::string sCut = "OPEN,close-mid-result=" + std::to_string( sAt ) + ":";
+
+        /* cut before its first byte, it gives the answer's length */
+        StartWithTables( { sCut + "0" }, "TA", sMore );
+        {
+            SQLHDBC   sDbc = Connect( 1 );
+            RowLedger sLedger;
+            sLedger.mAutocommit = true;
+            RunAnswerSession( sDbc, "TA1", sShape, sLedger, false );
+            Drop( sDbc );
+        }
+        size_t sLength = CutAnswerLength();
+        ASSERT_GT( sLength, (size_t)std::stoul( sShape.mPacketSize ) ) << "the answer spans packets";
+
+        for( const char * sType : sTypes )
+        {
+            bool sLinkLost = ( std::string( sType ) == "CONNECTION" );
+            /* without a failover every cut ends alike, in 08S01: a sample of them is enough */
+            std::vector<size_t> sPositions = CutPositions( sLength, std::stoul( sShape.mPacketSize ),
+                                                           sEveryByte && ( sLinkLost == false ) );
+
+            for( size_t sFirst = 0; sFirst < sPositions.size(); sFirst += sBatch )
+            {
+                std::vector<std::string> sServers;
+                for( size_t i = sFirst; ( i < sPositions.size() ) && ( i < sFirst + sBatch ); i++ )
+                {
+                    sServers.push_back( sCut + std::to_string( sPositions[i] ) );
+                }
+                StartWithTables( sServers, "TA", sMore );
+
+                for( size_t sListener = 1; sListener <= sServers.size(); sListener++ )
+                {
+                    std::string sTable = "TA" + std::to_string( sListener );
+                    SCOPED_TRACE( std::string( sType ) + " " + sServers[sListener - 1] + " of " +
+                                  std::to_string( sLength ) + " bytes" );
+
+                    SQLHDBC   sDbc = Connect( (int)sListener, sType );
+                    RowLedger sLedger;
+                    sLedger.mAutocommit = true;
+                    RunAnswerSession( sDbc, sTable, sShape, sLedger, sLinkLost );
+                    Drop( sDbc );
+
+                    sTally.Add( sLedger, sRows, RowCounts( sTable ) );
+                }
+                for( const LogLine & sLine : Log() )
+                {
+                    EXPECT_NE( sLine.mName, "ProtocolError" );
+                }
+            }
+        }
+    }
+    sTally.Print( sEveryByte ? " (every byte)" : " (a sample of the bytes)" );
+    EXPECT_GT( sTally.mTold[0], 0u );
+    EXPECT_GT( sTally.mTold[1], 0u );
 }
 
 }  // namespace

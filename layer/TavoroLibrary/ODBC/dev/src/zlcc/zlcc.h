@@ -29,14 +29,22 @@ stlStatus zlccSetAttr( zlcDbc * aDbc, stlInt32 aAttribute, stlInt32 aValue, stlE
  * An owed answer is read (for the execution or the call that wrote its
  * command), dropped (read and discarded, after a failure, so that the
  * link stays in step) or forgotten (never read: the link it was owed on
- * is gone).  How each kind is read and dropped is said in one place,
- * zlccAnswer.
+ * is gone).  The ledger says which answer comes next; the execution
+ * (zlcx) reads its own commands' answers, and the ledger those of the
+ * deferred commands.
  */
 #define ZLCC_DEFERRED_MAX  64
 /* entries of the owed queue kept between executions */
 #define ZLCC_OWED_KEPT     4096
 
-struct zlcxReading;
+/*
+ * The ledger's invariant, which every change of it keeps (asserted there):
+ * read entries, then those owed by the message in flight, then those
+ * written and not yet sent, in that order; answers are owed only while
+ * nothing more is written; the deferred commands not yet sent are at most
+ * ZLCC_DEFERRED_MAX.
+ */
+stlBool   zlccIsOwedSound( const zlcOwedQueue * aQueue );
 
 /* Room for aCount more entries, so that zlccOwe cannot fail while a message is written. */
 stlStatus zlccReserveOwed( zlcDbc * aDbc, stlInt64 aCount, stlErrorStack * aErrorStack );
@@ -46,18 +54,32 @@ void      zlccShrinkOwed( zlcDbc * aDbc );
 void      zlccOwe( zlcDbc * aDbc, zlcOwedKind aKind, stlInt64 aRow );
 /* The next answer owed by a message that left; null when every one has been read (or nothing left). */
 zlcOwed * zlccNextOwed( zlcDbc * aDbc );
+/* The next owed answer is taken, before its reading: a failed read leaves it owed no more. */
+void      zlccTakeOwed( zlcDbc * aDbc );
 /* Every command written has left in a message: the server may have run it. */
 stlBool   zlccAllSent( zlcDbc * aDbc );
 /* The next answer owed is an autocommit's commit. */
 stlBool   zlccCommitOwedNext( zlcDbc * aDbc );
-/* Reads the next owed answer for the one it belongs to (aReading: the execution that wrote it). */
-stlStatus zlccReadOwed( zlcDbc * aDbc, struct zlcxReading * aReading, stlErrorStack * aErrorStack );
-/* Reads the next owed answer, which must be a commit's. */
-stlStatus zlccReadOwedCommit( zlcDbc * aDbc, stlErrorStack * aErrorStack );
-/* Drops the owed answers up to the commit (which the transaction step reads): those of row aRow only, or all (-1). */
-void      zlccDropOwed( zlcDbc * aDbc, struct zlcxReading * aReading, stlInt64 aRow );
 /* A new session: what was written or owed for the old one is forgotten, never read. */
 void      zlccForgetOwed( zlcDbc * aDbc );
+/*
+ * A send's two steps in the ledger: before it, the answers read are gone
+ * and what waits to be sent moves to the front; once the message left,
+ * everything written is owed.  A send that fails takes only the first.
+ */
+void      zlccOwedSending( zlcDbc * aDbc );
+void      zlccOwedSent( zlcDbc * aDbc );
+
+/* Whether an owed answer is a deferred command's. */
+stlBool   zlccIsDeferred( const zlcOwed * aEntry );
+/*
+ * Reads a deferred command's answer (taken already).  A refused
+ * CloseCursor is reported on the carrying call when aCarrierReports, else
+ * it waits with its statement; a failure is the carrier's only when the
+ * link went.
+ */
+stlStatus zlccAnswerDeferred( zlcDbc * aDbc, const zlcOwed * aEntry, stlBool aCarrierReports,
+                              stlErrorStack * aErrorStack );
 
 /*
  * Rows whose answers are a BindData's and a plain Execute's each, from the

@@ -1,17 +1,33 @@
 /*
  * zlccOwed.cpp: the connection's ledger of owed answers (zlcOwedQueue):
  * what every command written into the message owes, the deferred
- * commands, the sending of a message, and the one place that knows how
- * each kind of answer is read, dropped or forgotten.
+ * commands and their answers, and the sending of a message.  The answers
+ * of an execution's commands are the execution's to read (zlcx): the
+ * ledger only tells which one comes next.
  */
 #include <zlDef.h>
 #include <zlcc.h>
-#include <zlcx.h>
 #include <zls.h>
 
 /*
  * The ledger
  */
+
+stlBool zlccIsOwedSound( const zlcOwedQueue * aQueue )
+{
+    return ( ( aQueue->mNext >= 0 ) &&
+             ( aQueue->mNext <= aQueue->mSent ) &&
+             ( aQueue->mSent <= aQueue->mCount ) &&
+             ( aQueue->mCount <= aQueue->mCapacity ) &&
+             ( ( aQueue->mCapacity == 0 ) || ( aQueue->mEntries != NULL ) ) &&
+             /* one message in flight: nothing more is written while answers of the last one are owed */
+             ( ( aQueue->mNext == aQueue->mSent ) || ( aQueue->mSent == aQueue->mCount ) ) &&
+             ( aQueue->mDeferred >= 0 ) &&
+             ( aQueue->mDeferred <= aQueue->mCount - aQueue->mSent ) &&
+             ( aQueue->mDeferred <= ZLCC_DEFERRED_MAX ) ) ? STL_TRUE : STL_FALSE;
+}
+
+#define ZLCC_ASSERT_OWED( aDbc )  STL_ASSERT( zlccIsOwedSound( &( aDbc )->mOwed ) == STL_TRUE )
 
 stlStatus zlccReserveOwed( zlcDbc * aDbc, stlInt64 aCount, stlErrorStack * aErrorStack )
 {
@@ -28,6 +44,8 @@ stlStatus zlccReserveOwed( zlcDbc * aDbc, stlInt64 aCount, stlErrorStack * aErro
         sQueue->mSent -= sQueue->mNext;
         sQueue->mNext = 0;
     }
+
+    ZLCC_ASSERT_OWED( aDbc );
 
     if( sQueue->mCount + aCount <= sQueue->mCapacity )
     {
@@ -46,6 +64,7 @@ stlStatus zlccReserveOwed( zlcDbc * aDbc, stlInt64 aCount, stlErrorStack * aErro
     }
     sQueue->mEntries = sEntries;
     sQueue->mCapacity = sCapacity;
+    ZLCC_ASSERT_OWED( aDbc );
 
     return STL_SUCCESS;
 
@@ -64,6 +83,7 @@ void zlccShrinkOwed( zlcDbc * aDbc )
         stlFreeHeap( sQueue->mEntries );
         stlMemset( sQueue, 0, STL_SIZEOF( zlcOwedQueue ) );
     }
+    ZLCC_ASSERT_OWED( aDbc );
 }
 
 void zlccOwe( zlcDbc * aDbc, zlcOwedKind aKind, stlInt64 aRow )
@@ -77,6 +97,7 @@ void zlccOwe( zlcDbc * aDbc, zlcOwedKind aKind, stlInt64 aRow )
     sEntry->mKind = aKind;
     sEntry->mRow = aRow;
     sQueue->mCount++;
+    ZLCC_ASSERT_OWED( aDbc );
 }
 
 zlcOwed * zlccNextOwed( zlcDbc * aDbc )
@@ -86,13 +107,14 @@ zlcOwed * zlccNextOwed( zlcDbc * aDbc )
     return ( sQueue->mNext < sQueue->mSent ) ? &sQueue->mEntries[sQueue->mNext] : NULL;
 }
 
-static void zlccTakeOwed( zlcDbc * aDbc )
+void zlccTakeOwed( zlcDbc * aDbc )
 {
     zlcOwedQueue * sQueue = &aDbc->mOwed;
 
     STL_ASSERT( sQueue->mNext < sQueue->mSent );
 
     sQueue->mNext++;
+    ZLCC_ASSERT_OWED( aDbc );
 }
 
 stlBool zlccAllSent( zlcDbc * aDbc )
@@ -115,6 +137,7 @@ void zlccForgetOwed( zlcDbc * aDbc )
     sQueue->mNext = 0;
     sQueue->mSent = 0;
     sQueue->mDeferred = 0;
+    ZLCC_ASSERT_OWED( aDbc );
 }
 
 stlInt64 zlccPlainRowRun( zlcDbc * aDbc, stlInt64 aMost )
@@ -149,6 +172,7 @@ void zlccTakePlainRows( zlcDbc * aDbc, stlInt64 aPairs )
     STL_ASSERT( sQueue->mNext + 2 * aPairs <= sQueue->mSent );
 
     sQueue->mNext += 2 * aPairs;
+    ZLCC_ASSERT_OWED( aDbc );
 }
 
 /*
@@ -207,6 +231,7 @@ static stlStatus zlccDefer( zlcDbc        * aDbc,
     /* the identity of the thread is all the owner test needs: no process id, no system call */
     sEntry->mOwner = stlThreadSelfHandle();
     sQueue->mDeferred++;
+    ZLCC_ASSERT_OWED( aDbc );
 
     return STL_SUCCESS;
 
@@ -262,11 +287,16 @@ static void zlccReportRefusedClose( zlcDbc        * aDbc,
     }
 }
 
-/* A deferred command's answer; a failure is the carrying exchange's only when the link went. */
-static stlStatus zlccReadDeferred( zlcDbc        * aDbc,
-                                   const zlcOwed * aEntry,
-                                   stlBool         aCarrierReports,
-                                   stlErrorStack * aErrorStack )
+stlBool zlccIsDeferred( const zlcOwed * aEntry )
+{
+    return ( ( aEntry->mKind == ZLC_OWED_CLOSE_CURSOR ) || ( aEntry->mKind == ZLC_OWED_FREE_STMT ) ) ?
+        STL_TRUE : STL_FALSE;
+}
+
+stlStatus zlccAnswerDeferred( zlcDbc        * aDbc,
+                              const zlcOwed * aEntry,
+                              stlBool         aCarrierReports,
+                              stlErrorStack * aErrorStack )
 {
     cmlHandle     * sHandle = &aDbc->mCmlHandle;
     stlBool         sIsSkipped = STL_FALSE;
@@ -280,6 +310,7 @@ static stlStatus zlccReadDeferred( zlcDbc        * aDbc,
     }
     else
     {
+        /* the driver alone chooses the kinds: no answer of the server names one */
         STL_ASSERT( aEntry->mKind == ZLC_OWED_FREE_STMT );
         sStatus = cmlReadFreeStmtResult( sHandle, &sIsSkipped, &sAnswer );
     }
@@ -301,118 +332,13 @@ static stlStatus zlccReadDeferred( zlcDbc        * aDbc,
 }
 
 /*
- * The answers, kind by kind.  aDrop reads an answer and discards it, all
- * but what it did to the transaction: after a failure what is still owed
- * comes back that way, so the link stays in step.  A deferred command's
- * answer is read alike both ways.  An execution's kinds are read for the
- * execution that wrote them (aReading); the commit for the transaction
- * step of that execution.
- */
-static stlStatus zlccAnswer( zlcDbc              * aDbc,
-                             const zlcOwed       * aEntry,
-                             struct zlcxReading  * aReading,
-                             stlBool               aDrop,
-                             stlBool               aCarrierReports,
-                             stlErrorStack       * aErrorStack )
-{
-    stlErrorStack sIgnored;
-
-    switch( (zlcOwedKind)aEntry->mKind )
-    {
-        case ZLC_OWED_CLOSE_CURSOR:
-        case ZLC_OWED_FREE_STMT:
-            return zlccReadDeferred( aDbc, aEntry, ( aDrop == STL_TRUE ) ? STL_FALSE : aCarrierReports,
-                                     aErrorStack );
-        case ZLC_OWED_BIND_TYPE:
-            return zlcxAnswerBindType( aReading, aEntry, aDrop, aErrorStack );
-        case ZLC_OWED_BIND_DATA:
-            return zlcxAnswerBindData( aReading, aEntry, aDrop, aErrorStack );
-        case ZLC_OWED_EXEC_DIRECT:
-            return zlcxAnswerExecution( aReading, aEntry, STL_FALSE, aDrop, aErrorStack );
-        case ZLC_OWED_EXECUTE:
-            return zlcxAnswerExecution( aReading, aEntry, STL_TRUE, aDrop, aErrorStack );
-        case ZLC_OWED_GET_OUT:
-            return zlcxAnswerGetOut( aReading, aEntry, aDrop, aErrorStack );
-        case ZLC_OWED_NUM_PARAMS:
-            return zlcxAnswerNumParams( aReading, aEntry, aDrop, aErrorStack );
-        case ZLC_OWED_TARGET_TYPE:
-            return zlcxAnswerTargetType( aReading, aEntry, aDrop, aErrorStack );
-        case ZLC_OWED_FETCH:
-            return zlcxAnswerFetch( aReading, aEntry, aDrop, aErrorStack );
-        case ZLC_OWED_COMMIT:
-            if( aDrop == STL_TRUE )
-            {
-                STL_INIT_ERROR_STACK( &sIgnored );
-                STL_IGNORE( cmlReadTransactionResult( &aDbc->mCmlHandle, &sIgnored ) );
-                return STL_SUCCESS;
-            }
-            return cmlReadTransactionResult( &aDbc->mCmlHandle, aErrorStack );
-    }
-
-    /* the driver alone chooses the kinds: no answer of the server names one */
-    STL_ASSERT( STL_FALSE );
-
-    return STL_FAILURE;
-}
-
-/* Whether a kind is a deferred command's: its answer is read by whichever exchange sends its message. */
-static stlBool zlccIsDeferred( const zlcOwed * aEntry )
-{
-    return ( ( aEntry->mKind == ZLC_OWED_CLOSE_CURSOR ) || ( aEntry->mKind == ZLC_OWED_FREE_STMT ) ) ?
-        STL_TRUE : STL_FALSE;
-}
-
-stlStatus zlccReadOwed( zlcDbc * aDbc, struct zlcxReading * aReading, stlErrorStack * aErrorStack )
-{
-    zlcOwed * sEntry = zlccNextOwed( aDbc );
-
-    STL_ASSERT( sEntry != NULL );
-    zlccTakeOwed( aDbc );
-
-    return zlccAnswer( aDbc, sEntry, aReading, STL_FALSE, STL_TRUE, aErrorStack );
-}
-
-stlStatus zlccReadOwedCommit( zlcDbc * aDbc, stlErrorStack * aErrorStack )
-{
-    zlcOwed * sEntry = zlccNextOwed( aDbc );
-
-    STL_ASSERT( ( sEntry != NULL ) && ( sEntry->mKind == ZLC_OWED_COMMIT ) );
-    zlccTakeOwed( aDbc );
-
-    return zlccAnswer( aDbc, sEntry, NULL, STL_FALSE, STL_TRUE, aErrorStack );
-}
-
-void zlccDropOwed( zlcDbc * aDbc, struct zlcxReading * aReading, stlInt64 aRow )
-{
-    zlcOwed       * sEntry;
-    stlErrorStack   sIgnored;
-
-    while( ( ( sEntry = zlccNextOwed( aDbc ) ) != NULL ) &&
-           ( sEntry->mKind != ZLC_OWED_COMMIT ) &&
-           ( ( aRow < 0 ) || ( sEntry->mRow == aRow ) ) )
-    {
-        zlccTakeOwed( aDbc );
-        STL_INIT_ERROR_STACK( &sIgnored );
-        STL_IGNORE( zlccAnswer( aDbc, sEntry, aReading, STL_TRUE, STL_FALSE, &sIgnored ) );
-    }
-}
-
-/*
  * Sending
  */
-static stlStatus zlccSend( zlcDbc * aDbc, stlBool aCarrierReports, stlErrorStack * aErrorStack )
+void zlccOwedSending( zlcDbc * aDbc )
 {
-    cmlHandle    * sHandle = &aDbc->mCmlHandle;
     zlcOwedQueue * sQueue = &aDbc->mOwed;
-    zlcOwed      * sEntry;
     stlInt64       sUnsent = sQueue->mCount - sQueue->mSent;
 
-    /* answers of an earlier message left unread: the link can no longer be read in step */
-    if( ( sQueue->mNext < sQueue->mSent ) && ( sHandle->mIsBroken == STL_FALSE ) )
-    {
-        STL_IGNORE( cmlProtocolError( sHandle, "answers of an earlier message were left unread", aErrorStack ) );
-    }
-    /* only what waits to be sent is kept, at the front */
     if( ( sUnsent > 0 ) && ( sQueue->mSent > 0 ) )
     {
         stlMemmove( sQueue->mEntries, &sQueue->mEntries[sQueue->mSent], sUnsent * STL_SIZEOF( zlcOwed ) );
@@ -420,16 +346,39 @@ static stlStatus zlccSend( zlcDbc * aDbc, stlBool aCarrierReports, stlErrorStack
     sQueue->mCount = sUnsent;
     sQueue->mNext = 0;
     sQueue->mSent = 0;
+    ZLCC_ASSERT_OWED( aDbc );
+}
+
+void zlccOwedSent( zlcDbc * aDbc )
+{
+    zlcOwedQueue * sQueue = &aDbc->mOwed;
+
+    sQueue->mSent = sQueue->mCount;
+    sQueue->mDeferred = 0;
+    ZLCC_ASSERT_OWED( aDbc );
+}
+
+static stlStatus zlccSend( zlcDbc * aDbc, stlBool aCarrierReports, stlErrorStack * aErrorStack )
+{
+    cmlHandle    * sHandle = &aDbc->mCmlHandle;
+    zlcOwedQueue * sQueue = &aDbc->mOwed;
+    zlcOwed      * sEntry;
+
+    /* answers of an earlier message left unread: the link can no longer be read in step */
+    if( ( sQueue->mNext < sQueue->mSent ) && ( sHandle->mIsBroken == STL_FALSE ) )
+    {
+        STL_IGNORE( cmlProtocolError( sHandle, "answers of an earlier message were left unread", aErrorStack ) );
+    }
+    zlccOwedSending( aDbc );
 
     STL_TRY( cmlSendPacket( sHandle, aErrorStack ) == STL_SUCCESS );
     /* from here on the server may run all of it, whatever happens to the answers */
-    sQueue->mSent = sQueue->mCount;
-    sQueue->mDeferred = 0;
+    zlccOwedSent( aDbc );
 
     while( ( ( sEntry = zlccNextOwed( aDbc ) ) != NULL ) && ( zlccIsDeferred( sEntry ) == STL_TRUE ) )
     {
         zlccTakeOwed( aDbc );
-        STL_TRY( zlccAnswer( aDbc, sEntry, NULL, STL_FALSE, aCarrierReports, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( zlccAnswerDeferred( aDbc, sEntry, aCarrierReports, aErrorStack ) == STL_SUCCESS );
     }
 
     return STL_SUCCESS;

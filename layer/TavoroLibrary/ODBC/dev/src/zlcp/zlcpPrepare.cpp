@@ -9,7 +9,6 @@
 #include <zld.h>
 #include <zlc.h>
 #include <zlcc.h>
-#include <zlx.h>
 
 /* the readers hold the counts to what the 16-bit record counter and parameter count take */
 static_assert( ( CML_MAX_COLUMN_COUNT <= STL_INT16_MAX ) && ( CML_MAX_PARAMETER_COUNT <= STL_INT16_MAX ) );
@@ -145,33 +144,36 @@ stlStatus zlcpPrepare( zlcDbc        * aDbc,
     stlErrorStack sIgnoredStack;
     stlBool       sIsSkipped = STL_FALSE;
     stlInt32      sFailovers = 0;
+    stlStatus     sStatus;
 
     while( STL_TRUE )
     {
-        if( zlcpExchange( aDbc, aStmt, aSql, aHasResultSet, aWithoutHold, aUpdatable,
-                          aSensitivity, aWithInfo, &sIsSkipped, aErrorStack ) == STL_SUCCESS )
+        sStatus = zlcpExchange( aDbc, aStmt, aSql, aHasResultSet, aWithoutHold, aUpdatable,
+                                aSensitivity, aWithInfo, &sIsSkipped, aErrorStack );
+        if( ( sStatus == STL_SUCCESS ) && ( sIsSkipped == STL_FALSE ) &&
+            ( aDbc->mState == ZLC_STATE_STATEMENT ) && ( aDbc->mAutocommit == STL_TRUE ) )
         {
-            if( ( sIsSkipped == STL_TRUE ) || ( aDbc->mState != ZLC_STATE_STATEMENT ) ||
-                ( aDbc->mAutocommit == STL_FALSE ) )
-            {
-                break;
-            }
             /* a Transaction stands alone: the autocommit's commit follows in a message of its own */
-            if( zlcpEndTransaction( aDbc, CML_TRANSACTION_COMMIT, aErrorStack ) == STL_SUCCESS )
+            sStatus = zlcpEndTransaction( aDbc, CML_TRANSACTION_COMMIT, aErrorStack );
+            if( sStatus == STL_SUCCESS )
             {
                 aDbc->mTransactionPending = STL_FALSE;
-                break;
             }
-            /* the server's refusal fails the prepare; a lost link prepares again on the new session */
-            STL_TRY( zlxIsLinkFailure( aErrorStack ) == STL_TRUE );
         }
-        else if( ( aDbc->mState == ZLC_STATE_STATEMENT ) && ( aDbc->mAutocommit == STL_TRUE ) )
+        if( sStatus == STL_SUCCESS )
+        {
+            break;
+        }
+
+        /* whatever failed, the commit's refusal too: what the server began is rolled back, alone */
+        if( ( aDbc->mState == ZLC_STATE_STATEMENT ) && ( aDbc->mAutocommit == STL_TRUE ) )
         {
             STL_INIT_ERROR_STACK( &sIgnoredStack );
             STL_IGNORE( zlcpEndTransaction( aDbc, CML_TRANSACTION_ROLLBACK, &sIgnoredStack ) );
             aDbc->mTransactionPending = STL_FALSE;
         }
 
+        /* a lost link prepares again on the new session; the server's refusal fails the prepare */
         STL_TRY( zlcRetryAfterFailover( aDbc, &sFailovers, aErrorStack ) == STL_TRUE );
     }
 

@@ -31,27 +31,4 @@ stlStatus zlcxExecute4Imp( zlcDbc        * aDbc,
                            stlInt64        aValue64,
                            stlErrorStack * aErrorStack );
 
-/*
- * The answers of an execution's commands, kind by kind, for the queue's
- * switch (zlccAnswer) alone: read for the execution that wrote them
- * (aReading), or, with aDrop, read and discarded all but what they did to
- * the transaction and the server's cursor; a dropped answer never fails.
- */
-struct zlcxReading;
-
-stlStatus zlcxAnswerBindType( struct zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
-                              stlErrorStack * aErrorStack );
-stlStatus zlcxAnswerBindData( struct zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
-                              stlErrorStack * aErrorStack );
-stlStatus zlcxAnswerExecution( struct zlcxReading * aReading, const zlcOwed * aEntry, stlBool aIsExecute,
-                               stlBool aDrop, stlErrorStack * aErrorStack );
-stlStatus zlcxAnswerGetOut( struct zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
-                            stlErrorStack * aErrorStack );
-stlStatus zlcxAnswerNumParams( struct zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
-                               stlErrorStack * aErrorStack );
-stlStatus zlcxAnswerTargetType( struct zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
-                                stlErrorStack * aErrorStack );
-stlStatus zlcxAnswerFetch( struct zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
-                           stlErrorStack * aErrorStack );
-
 #endif /* _ZLCX_H_ */

@@ -22,10 +22,10 @@
 
 /*
  * Every command an execution writes owes one result, owed in the
- * connection's queue (zlcOwedQueue) in the order written; the queue reads
- * each through the answers below (zlcxAnswer*), for reading or dropping,
- * so after a failure exactly what is still outstanding is dropped and the
- * link stays in step.  What was sent and what is owed the queue tells.
+ * connection's queue (zlcOwedQueue) in the order written.  The queue
+ * tells which answer comes next; the execution reads it (zlcxAnswer), for
+ * reading or dropping, so after a failure exactly what is still
+ * outstanding is dropped and the link stays in step.
  */
 typedef struct zlcxExchange
 {
@@ -65,7 +65,7 @@ typedef struct zlcxTally
     stlInt64 mWritten;      /* rows of the call whose execution was written, in any message */
 } zlcxTally;
 
-/* The execution the owed answers are read for (zlccReadOwed, zlccDropOwed). */
+/* The execution the owed answers are read for (zlcxReadOwed, zlcxDropOwed). */
 typedef struct zlcxReading
 {
     zlsStmt      * mStmt;
@@ -74,6 +74,8 @@ typedef struct zlcxReading
     stlInt32       mBindTypeCount;  /* BindType commands of this message, -1 when it carries none */
     stlInt32       mBindTypesRead;  /* their answers read */
 } zlcxReading;
+
+static stlStatus zlcxReadOwed( zlcxReading * aReading, stlErrorStack * aErrorStack );
 
 /* A new message of the execution: room in the connection's queue for the results it will owe. */
 static stlStatus zlcxInitExchange( zlcDbc        * aDbc,
@@ -107,17 +109,19 @@ static void zlcxNoteTransaction( zlcxExchange * aExchange, stlInt8 aStarted, stl
  * after it must not say the transaction was rolled back.  Nothing owed:
  * none was written, or its message never left, or it was read.
  */
-static stlStatus zlcxReadCommit( zlcDbc * aDbc, stlErrorStack * aErrorStack )
+static stlStatus zlcxReadCommit( zlsStmt * aStmt, zlcxExchange * aExchange, stlErrorStack * aErrorStack )
 {
-    if( zlccNextOwed( aDbc ) == NULL )
+    zlcxReading sReading = { aStmt, aExchange, NULL, -1, 0 };
+
+    if( zlccNextOwed( aStmt->mDbc ) == NULL )
     {
         return STL_SUCCESS;
     }
 
     /* the readers before stop at the commit and leave nothing else owed */
-    STL_ASSERT( zlccCommitOwedNext( aDbc ) == STL_TRUE );
+    STL_ASSERT( zlccCommitOwedNext( aStmt->mDbc ) == STL_TRUE );
 
-    return zlccReadOwedCommit( aDbc, aErrorStack );
+    return zlcxReadOwed( &sReading, aErrorStack );
 }
 
 /*
@@ -140,7 +144,7 @@ static stlStatus zlcxEndTransaction( zlcDbc        * aDbc,
     if( aExchange->mSessionEnded == STL_TRUE )
     {
         STL_INIT_ERROR_STACK( &sIgnored );
-        STL_IGNORE( zlcxReadCommit( aDbc, &sIgnored ) );
+        STL_IGNORE( zlcxReadCommit( aStmt, aExchange, &sIgnored ) );
         aDbc->mTransactionPending = STL_FALSE;
         aDbc->mBroken = STL_TRUE;
         aDbc->mState = ZLC_STATE_STATEMENT;
@@ -151,7 +155,7 @@ static stlStatus zlcxEndTransaction( zlcDbc        * aDbc,
     {
         if( aDbc->mAutocommit == STL_TRUE )
         {
-            STL_TRY( zlcxReadCommit( aDbc, aErrorStack ) == STL_SUCCESS );
+            STL_TRY( zlcxReadCommit( aStmt, aExchange, aErrorStack ) == STL_SUCCESS );
             STL_TRY( zlrCloseWithoutHold( aDbc, aErrorStack ) == STL_SUCCESS );
             aDbc->mTransactionPending = STL_FALSE;
             if( aExchange->mHasResultSet == 1 )
@@ -176,7 +180,7 @@ static stlStatus zlcxEndTransaction( zlcDbc        * aDbc,
     {
         if( aDbc->mAutocommit == STL_TRUE )
         {
-            STL_TRY( zlcxReadCommit( aDbc, aErrorStack ) == STL_SUCCESS );
+            STL_TRY( zlcxReadCommit( aStmt, aExchange, aErrorStack ) == STL_SUCCESS );
             STL_TRY( zlrCloseWithoutHold( aDbc, aErrorStack ) == STL_SUCCESS );
             /* the commit ended the server's transaction; only the holdable cursor keeps the state */
             aDbc->mTransactionPending = STL_FALSE;
@@ -194,7 +198,7 @@ static stlStatus zlcxEndTransaction( zlcDbc        * aDbc,
     }
     else
     {
-        STL_TRY( zlcxReadCommit( aDbc, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( zlcxReadCommit( aStmt, aExchange, aErrorStack ) == STL_SUCCESS );
     }
 
     return STL_SUCCESS;
@@ -652,11 +656,13 @@ static stlStatus zlcxReadExecResult( zlsStmt       * aStmt,
 }
 
 /*
- * The answers of an execution's commands, kind by kind, as the queue's
- * one switch (zlccAnswer) hands them: read for the execution, or dropped
- * (aDrop: read and discarded, all but what it did to the transaction and
- * to the server's cursor).  A dropped answer never fails.
+ * The answers of an execution's commands, kind by kind, as the one switch
+ * (zlcxAnswer) hands them: read for the execution, or dropped (aDrop: read
+ * and discarded, all but what it did to the transaction and to the
+ * server's cursor).  A dropped answer never fails.
  */
+static void zlcxDropOwed( zlcxReading * aReading, stlInt64 aRow );
+
 /* Where an answer's errors go: a dropped answer's nowhere. */
 static stlErrorStack * zlcxAnswerStack( stlBool aDrop, stlErrorStack * aIgnored, stlErrorStack * aErrorStack )
 {
@@ -668,7 +674,7 @@ static stlErrorStack * zlcxAnswerStack( stlBool aDrop, stlErrorStack * aIgnored,
     return aErrorStack;
 }
 
-stlStatus zlcxAnswerBindType( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
+static stlStatus zlcxAnswerBindType( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
                               stlErrorStack * aErrorStack )
 {
     zlsStmt       * sStmt = aReading->mStmt;
@@ -679,14 +685,18 @@ stlStatus zlcxAnswerBindType( zlcxReading * aReading, const zlcOwed * aEntry, st
 
     (void)aEntry;
 
-    /* a dropped answer's statement id is not taken */
+    /*
+     * The id is taken from a dropped answer too: a new statement the
+     * server made for the types is the statement's to free, whatever
+     * became of the execution.
+     */
     sRead = cmlReadBindTypeResult( &sStmt->mDbc->mCmlHandle, &sSkipped, &sId,
                                    zlcxAnswerStack( aDrop, &sIgnored, aErrorStack ) );
+    sStmt->mStmtId = sId;
     if( aDrop == STL_TRUE )
     {
         return STL_SUCCESS;
     }
-    sStmt->mStmtId = sId;
     STL_TRY( sRead == STL_SUCCESS );
 
     aReading->mBindTypesRead++;
@@ -703,7 +713,7 @@ stlStatus zlcxAnswerBindType( zlcxReading * aReading, const zlcOwed * aEntry, st
     return STL_FAILURE;
 }
 
-stlStatus zlcxAnswerBindData( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
+static stlStatus zlcxAnswerBindData( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
                               stlErrorStack * aErrorStack )
 {
     stlBool         sSkipped = STL_FALSE;
@@ -751,6 +761,11 @@ static void zlcxDropExecution( zlcxReading * aReading, stlBool aIsExecute )
         sStarted = sBytes[2];
     }
 
+    if( sStatus == STL_SUCCESS )
+    {
+        /* a statement the server made for the execution is the statement's to free */
+        sStmt->mStmtId = sId;
+    }
     if( ( sStatus == STL_SUCCESS ) && ( sSkipped == STL_FALSE ) )
     {
         zlcxNoteTransaction( aReading->mExchange, sStarted, sTxnEnded );
@@ -761,7 +776,7 @@ static void zlcxDropExecution( zlcxReading * aReading, stlBool aIsExecute )
     }
 }
 
-stlStatus zlcxAnswerExecution( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aIsExecute, stlBool aDrop,
+static stlStatus zlcxAnswerExecution( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aIsExecute, stlBool aDrop,
                                stlErrorStack * aErrorStack )
 {
     zlsStmt      * sStmt = aReading->mStmt;
@@ -779,7 +794,7 @@ stlStatus zlcxAnswerExecution( zlcxReading * aReading, const zlcOwed * aEntry, s
     if( sExchange->mSessionEnded == STL_TRUE )
     {
         /* the session is over: what depends on this row's execution is read and dropped */
-        zlccDropOwed( sStmt->mDbc, aReading, aEntry->mRow );
+        zlcxDropOwed( aReading, aEntry->mRow );
     }
     else if( ( aReading->mTally->mErrors == sErrors ) && ( sExchange->mExecSkipped == STL_FALSE ) )
     {
@@ -797,7 +812,7 @@ stlStatus zlcxAnswerExecution( zlcxReading * aReading, const zlcOwed * aEntry, s
     return STL_FAILURE;
 }
 
-stlStatus zlcxAnswerGetOut( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
+static stlStatus zlcxAnswerGetOut( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
                             stlErrorStack * aErrorStack )
 {
     zlsStmt       * sStmt = aReading->mStmt;
@@ -836,7 +851,7 @@ stlStatus zlcxAnswerGetOut( zlcxReading * aReading, const zlcOwed * aEntry, stlB
     return STL_FAILURE;
 }
 
-stlStatus zlcxAnswerNumParams( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
+static stlStatus zlcxAnswerNumParams( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
                                stlErrorStack * aErrorStack )
 {
     zlsStmt       * sStmt = aReading->mStmt;
@@ -867,7 +882,7 @@ stlStatus zlcxAnswerNumParams( zlcxReading * aReading, const zlcOwed * aEntry, s
     return STL_FAILURE;
 }
 
-stlStatus zlcxAnswerTargetType( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
+static stlStatus zlcxAnswerTargetType( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
                                 stlErrorStack * aErrorStack )
 {
     zlsStmt           * sStmt = aReading->mStmt;
@@ -909,7 +924,7 @@ stlStatus zlcxAnswerTargetType( zlcxReading * aReading, const zlcOwed * aEntry, 
     return STL_FAILURE;
 }
 
-stlStatus zlcxAnswerFetch( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
+static stlStatus zlcxAnswerFetch( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
                            stlErrorStack * aErrorStack )
 {
     zlsStmt       * sStmt = aReading->mStmt;
@@ -958,6 +973,78 @@ stlStatus zlcxAnswerFetch( zlcxReading * aReading, const zlcOwed * aEntry, stlBo
     STL_FINISH;
 
     return STL_FAILURE;
+}
+
+/*
+ * How each owed answer is read, or dropped, in one place: an execution's
+ * kinds here, a deferred command's by the queue.  An unknown kind is an
+ * assertion: the driver alone chooses the kinds, no answer names one.
+ */
+static stlStatus zlcxAnswer( zlcxReading * aReading, const zlcOwed * aEntry, stlBool aDrop,
+                             stlErrorStack * aErrorStack )
+{
+    zlcDbc        * sDbc = aReading->mStmt->mDbc;
+    stlErrorStack   sIgnored;
+    stlStatus       sRead;
+
+    switch( (zlcOwedKind)aEntry->mKind )
+    {
+        case ZLC_OWED_CLOSE_CURSOR:
+        case ZLC_OWED_FREE_STMT:
+            /* a dropped refusal waits with its statement: the carrier is not reporting */
+            return zlccAnswerDeferred( sDbc, aEntry, ( aDrop == STL_TRUE ) ? STL_FALSE : STL_TRUE, aErrorStack );
+        case ZLC_OWED_BIND_TYPE:
+            return zlcxAnswerBindType( aReading, aEntry, aDrop, aErrorStack );
+        case ZLC_OWED_BIND_DATA:
+            return zlcxAnswerBindData( aReading, aEntry, aDrop, aErrorStack );
+        case ZLC_OWED_EXEC_DIRECT:
+            return zlcxAnswerExecution( aReading, aEntry, STL_FALSE, aDrop, aErrorStack );
+        case ZLC_OWED_EXECUTE:
+            return zlcxAnswerExecution( aReading, aEntry, STL_TRUE, aDrop, aErrorStack );
+        case ZLC_OWED_GET_OUT:
+            return zlcxAnswerGetOut( aReading, aEntry, aDrop, aErrorStack );
+        case ZLC_OWED_NUM_PARAMS:
+            return zlcxAnswerNumParams( aReading, aEntry, aDrop, aErrorStack );
+        case ZLC_OWED_TARGET_TYPE:
+            return zlcxAnswerTargetType( aReading, aEntry, aDrop, aErrorStack );
+        case ZLC_OWED_FETCH:
+            return zlcxAnswerFetch( aReading, aEntry, aDrop, aErrorStack );
+        case ZLC_OWED_COMMIT:
+            sRead = cmlReadTransactionResult( &sDbc->mCmlHandle, zlcxAnswerStack( aDrop, &sIgnored, aErrorStack ) );
+            return ( aDrop == STL_TRUE ) ? STL_SUCCESS : sRead;
+    }
+
+    STL_ASSERT( STL_FALSE );
+
+    return STL_FAILURE;
+}
+
+/* Reads the next owed answer for the execution; taken first, so a failed read leaves it owed no more. */
+static stlStatus zlcxReadOwed( zlcxReading * aReading, stlErrorStack * aErrorStack )
+{
+    zlcOwed * sEntry = zlccNextOwed( aReading->mStmt->mDbc );
+
+    STL_ASSERT( sEntry != NULL );
+    zlccTakeOwed( aReading->mStmt->mDbc );
+
+    return zlcxAnswer( aReading, sEntry, STL_FALSE, aErrorStack );
+}
+
+/* Drops the owed answers up to the commit (which the transaction step reads): those of row aRow only, or all (-1). */
+static void zlcxDropOwed( zlcxReading * aReading, stlInt64 aRow )
+{
+    zlcDbc        * sDbc = aReading->mStmt->mDbc;
+    zlcOwed       * sEntry;
+    stlErrorStack   sIgnored;
+
+    while( ( ( sEntry = zlccNextOwed( sDbc ) ) != NULL ) &&
+           ( sEntry->mKind != ZLC_OWED_COMMIT ) &&
+           ( ( aRow < 0 ) || ( sEntry->mRow == aRow ) ) )
+    {
+        zlccTakeOwed( sDbc );
+        STL_INIT_ERROR_STACK( &sIgnored );
+        STL_IGNORE( zlcxAnswer( aReading, sEntry, STL_TRUE, &sIgnored ) );
+    }
 }
 
 /*
@@ -1020,7 +1107,7 @@ static stlStatus zlcxReadChunk( zlcxReading * aReading, stlErrorStack * aErrorSt
         {
             break;
         }
-        STL_TRY( zlccReadOwed( sDbc, aReading, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( zlcxReadOwed( aReading, aErrorStack ) == STL_SUCCESS );
     }
 
     return STL_SUCCESS;
@@ -1045,8 +1132,165 @@ static stlBool zlcxIsQuery( zlsStmt * aStmt, const stlChar * aSql, stlBool aIsEx
 }
 
 /*
- * One execution, every chunk; on a failure what is owed is read and the
- * transaction state settled.  aRetry tells the caller to repeat the whole
+ * What a failed execution tells its caller, one row per outcome: the
+ * first row whose facts all hold decides.  The facts of the lost session
+ * are taken before the failover, which prepares statements again (each
+ * with its own autocommit commit) and so cannot be read from after it.
+ */
+#define ZLCX_FACT_NEW_SESSION     0x01    /* the failover opened a new session */
+#define ZLCX_FACT_IN_TRANSACTION  0x02    /* a transaction was open on the lost session */
+#define ZLCX_FACT_CURSOR_STATE    0x04    /* the statement is no longer in a state 1 to 4 */
+#define ZLCX_FACT_MAY_HAVE_RUN    0x08    /* a message left and running it again could change data twice */
+
+typedef struct zlcxSettlement
+{
+    stlInt32 mFacts;        /* ZLCX_FACT_*, all of which hold */
+    stlInt32 mErrorCode;    /* pushed, with the failover text of mKind; 0 for none */
+    stlInt32 mKind;         /* ZLX_FAILOVER_* */
+    stlBool  mRunAgain;     /* the whole execution is repeated on the new session */
+} zlcxSettlement;
+
+static const zlcxSettlement gZlcxSettlements[] =
+{
+    /* 40001: the transaction went with the old session, this execution's rows with it */
+    { ZLCX_FACT_NEW_SESSION | ZLCX_FACT_IN_TRANSACTION,
+      ZLE_ERRCODE_TRANSACTION_ROLLBACK, ZLX_FAILOVER_ROLLED_BACK, STL_FALSE },
+    /* HY010: what the statement had open is gone */
+    { ZLCX_FACT_NEW_SESSION | ZLCX_FACT_CURSOR_STATE,
+      ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, ZLX_FAILOVER_RECONNECTED, STL_FALSE },
+    /* 40003: it may have run, its autocommit commit included, and must not run twice */
+    { ZLCX_FACT_NEW_SESSION | ZLCX_FACT_MAY_HAVE_RUN,
+      ZLE_ERRCODE_STATEMENT_COMPLETION_UNKNOWN, ZLX_FAILOVER_RECONNECTED, STL_FALSE },
+    /* nothing of it ran, or running it again changes nothing */
+    { ZLCX_FACT_NEW_SESSION, 0, 0, STL_TRUE },
+    /* no new session (the link held, or no server took it): the call's own error stands, 08S01 for a lost link */
+    { 0, 0, 0, STL_FALSE },
+};
+
+/*
+ * The settlement of a failed execution: what was written goes out, every
+ * owed answer comes back, the transaction step is taken on what they
+ * said, the failover runs for a lost link, and the table above says what
+ * the call is told.  *aRetry: the whole execution is repeated.
+ */
+static void zlcxSettle( zlcxReading   * aReading,
+                        const stlChar * aSql,
+                        stlBool         aIsExecute,
+                        stlBool         aAnySent,
+                        stlBool       * aRetry,
+                        stlInt32      * aFailovers,
+                        stlErrorStack * aErrorStack )
+{
+    zlsStmt              * sStmt = aReading->mStmt;
+    zlcDbc               * sDbc = sStmt->mDbc;
+    const zlcxSettlement * sRow = gZlcxSettlements;
+    stlErrorStack          sEnd;
+    stlBool                sCommitLeft = STL_FALSE;
+    stlInt32               sFacts = 0;
+    /* the server itself said the transaction was rolled back (class 40) */
+    stlBool                sRolledBack = zlxIsRollbackError( aErrorStack );
+
+    STL_INIT_ERROR_STACK( &sEnd );
+    if( zlccAllSent( sDbc ) == STL_FALSE )
+    {
+        STL_IGNORE( zlccSendMessage( sDbc, &sEnd ) );
+        aAnySent = ( zlccAllSent( sDbc ) == STL_TRUE ) ? STL_TRUE : aAnySent;
+    }
+    if( zlccAllSent( sDbc ) == STL_TRUE )
+    {
+        zlcxDropOwed( aReading, -1 );
+        sCommitLeft = zlccCommitOwedNext( sDbc );
+        STL_INIT_ERROR_STACK( &sEnd );
+        if( ( zlcxEndTransaction( sDbc, sStmt, aReading->mExchange, aIsExecute, &sEnd ) != STL_SUCCESS ) &&
+            ( sCommitLeft == STL_TRUE ) && ( zlxIsLinkFailure( &sEnd ) == STL_TRUE ) )
+        {
+            /* the commit left unanswered: committed, or rolled back with the session; open it is not */
+            sDbc->mTransactionPending = STL_FALSE;
+        }
+    }
+
+    if( sRolledBack == STL_TRUE )
+    {
+        STL_IGNORE( zlrCloseWithoutHold( sDbc, &sEnd ) );
+        sDbc->mTransactionPending = STL_FALSE;
+        sDbc->mState = ZLC_STATE_STATEMENT;
+    }
+
+    if( sDbc->mTransactionPending == STL_TRUE )
+    {
+        sFacts |= ZLCX_FACT_IN_TRANSACTION;
+    }
+    if( ( aAnySent == STL_TRUE ) && ( zlcxIsQuery( sStmt, aSql, aIsExecute ) == STL_FALSE ) )
+    {
+        sFacts |= ZLCX_FACT_MAY_HAVE_RUN;
+    }
+    if( zlcRetryAfterFailover( sDbc, aFailovers, aErrorStack ) == STL_TRUE )
+    {
+        sFacts |= ZLCX_FACT_NEW_SESSION;
+        if( ( sStmt->mStmtState < ZLS_STATE_S1 ) || ( sStmt->mStmtState > ZLS_STATE_S4 ) )
+        {
+            sFacts |= ZLCX_FACT_CURSOR_STATE;
+        }
+    }
+
+    while( ( sRow->mFacts & sFacts ) != sRow->mFacts )
+    {
+        sRow++;
+    }
+    if( sRow->mErrorCode != 0 )
+    {
+        zlxPushFailoverError( sDbc, sRow->mErrorCode, sRow->mKind, aErrorStack );
+    }
+    *aRetry = sRow->mRunAgain;
+}
+
+/*
+ * Before an execution's first message: the cached conversions of the
+ * columns forgotten (a new result may bring other types), the cursor
+ * reset, and a cleared row-sent byte for each of aRows rows.
+ */
+static stlStatus zlcxBeginRun( zlsStmt * aStmt, stlInt64 aRows, stlErrorStack * aErrorStack )
+{
+    zldDescRec * sRec;
+
+    ZLL_RING_FOREACH( &aStmt->mCurArd->mRecRing, zldDescRec, sRec )
+    {
+        sRec->mSqlToCFunc = zlvInvalidSqlToC;
+    }
+    zlrResetCursor( aStmt );
+    if( aStmt->mIpd.mRowsProcessedPtr != NULL )
+    {
+        *aStmt->mIpd.mRowsProcessedPtr = 0;
+    }
+    if( ( aStmt->mRowSent == NULL ) || ( aStmt->mRowSentSize != aRows ) )
+    {
+        STL_TRY_THROW( aRows <= STL_INT32_MAX, RAMP_ERR_ROWS );
+        if( aStmt->mRowSent != NULL )
+        {
+            stlFreeHeap( aStmt->mRowSent );
+            aStmt->mRowSent = NULL;
+            aStmt->mRowSentSize = 0;
+        }
+        STL_TRY( stlAllocHeap( (void **)&aStmt->mRowSent, aRows, aErrorStack ) == STL_SUCCESS );
+        aStmt->mRowSentSize = (stlInt32)aRows;
+    }
+    stlMemset( aStmt->mRowSent, 0, aRows );
+
+    return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_ROWS )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_INVALID_ATTRIBUTE_VALUE, NULL, aErrorStack );
+    }
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/*
+ * One execution, every chunk; a failure once a message was begun is
+ * settled (zlcxSettle).  aRetry tells the caller to repeat the whole
  * execution after a failover; aFailovers counts the call's failovers.
  */
 static stlStatus zlcxRun( zlcDbc        * aDbc,
@@ -1069,14 +1313,11 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
     zlcxReading     sReading = { aStmt, &sExchange, aTally, -1, 0 };
     zliParamPlan    sPlan = { NULL, 0 };
     zlciParamBlock  sParamBlock = { NULL, 0, 0 };
-    stlErrorStack   sIgnored;
-    stlBool         sTxnLost = STL_FALSE;
     stlBool         sStarted = STL_FALSE;
     stlInt64        sStopped = 0;
     /* some message of this execution left whole: it may have run there */
     stlBool         sAnySent = STL_FALSE;
     stlStatus       sSent;
-    stlBool         sIsQuery = zlcxIsQuery( aStmt, aSql, aIsExecute );
     /* a single row is no array: it keeps the whole chain, result columns and prefetch included */
     stlBool         sAtomic = ( ( aStmt->mAtomicExecution == 1 ) && ( sRows > 1 ) ) ? STL_TRUE : STL_FALSE;
 
@@ -1089,34 +1330,7 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
     /* a failover in a call that could not say so took the transaction: this execution says so instead of running */
     STL_TRY_THROW( aDbc->mTransactionLost == STL_FALSE, RAMP_ERR_TRANSACTION_LOST );
 
-    /* preparation: a new result may bring other column types */
-    {
-        zldDescRec * sRec;
-
-        ZLL_RING_FOREACH( &aStmt->mCurArd->mRecRing, zldDescRec, sRec )
-        {
-            sRec->mSqlToCFunc = zlvInvalidSqlToC;
-        }
-    }
-    zlrResetCursor( aStmt );
-    if( aStmt->mIpd.mRowsProcessedPtr != NULL )
-    {
-        *aStmt->mIpd.mRowsProcessedPtr = 0;
-    }
-    if( ( aStmt->mRowSent == NULL ) || ( aStmt->mRowSentSize != sRows ) )
-    {
-        STL_TRY_THROW( sRows <= STL_INT32_MAX, RAMP_ERR_ROWS );
-        if( aStmt->mRowSent != NULL )
-        {
-            stlFreeHeap( aStmt->mRowSent );
-            aStmt->mRowSent = NULL;
-            aStmt->mRowSentSize = 0;
-        }
-        STL_TRY( stlAllocHeap( (void **)&aStmt->mRowSent, sRows, aErrorStack ) == STL_SUCCESS );
-        aStmt->mRowSentSize = (stlInt32)sRows;
-    }
-    stlMemset( aStmt->mRowSent, 0, sRows );
-
+    STL_TRY( zlcxBeginRun( aStmt, sRows, aErrorStack ) == STL_SUCCESS );
     if( aStmt->mParamsChanged == STL_TRUE )
     {
         STL_TRY( zlciInitParameterBlock( aStmt, &sBindTypeCount, aErrorStack ) == STL_SUCCESS );
@@ -1204,11 +1418,6 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
 
     return STL_SUCCESS;
 
-    STL_CATCH( RAMP_ERR_ROWS )
-    {
-        stlPushError( STL_ERROR_LEVEL_ABORT, ZLE_ERRCODE_INVALID_ATTRIBUTE_VALUE, NULL, aErrorStack );
-    }
-
     STL_CATCH( RAMP_ERR_TRANSACTION_LOST )
     {
         zlxPushFailoverError( aDbc, ZLE_ERRCODE_TRANSACTION_ROLLBACK, ZLX_FAILOVER_ROLLED_BACK, aErrorStack );
@@ -1221,53 +1430,9 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
 
     *aLast = sExchange;
 
-    if( sStarted == STL_FALSE )
+    if( sStarted == STL_TRUE )
     {
-        return STL_FAILURE;
-    }
-
-    sTxnLost = zlxIsRollbackError( aErrorStack );
-
-    /* what was written goes out, and every owed result comes back */
-    STL_INIT_ERROR_STACK( &sIgnored );
-    if( zlccAllSent( aDbc ) == STL_FALSE )
-    {
-        STL_IGNORE( zlccSendMessage( aDbc, &sIgnored ) );
-        sAnySent = ( zlccAllSent( aDbc ) == STL_TRUE ) ? STL_TRUE : sAnySent;
-    }
-    if( zlccAllSent( aDbc ) == STL_TRUE )
-    {
-        zlccDropOwed( aDbc, &sReading, -1 );
-        STL_IGNORE( zlcxEndTransaction( aDbc, aStmt, &sExchange, aIsExecute, &sIgnored ) );
-    }
-
-    if( sTxnLost == STL_TRUE )
-    {
-        STL_IGNORE( zlrCloseWithoutHold( aDbc, &sIgnored ) );
-        aDbc->mTransactionPending = STL_FALSE;
-        aDbc->mState = ZLC_STATE_STATEMENT;
-    }
-
-    if( zlcRetryAfterFailover( aDbc, aFailovers, aErrorStack ) == STL_TRUE )
-    {
-        if( aDbc->mTransactionPending == STL_TRUE )
-        {
-            zlxPushFailoverError( aDbc, ZLE_ERRCODE_TRANSACTION_ROLLBACK, ZLX_FAILOVER_ROLLED_BACK, aErrorStack );
-        }
-        else if( ( aStmt->mStmtState < ZLS_STATE_S1 ) || ( aStmt->mStmtState > ZLS_STATE_S4 ) )
-        {
-            zlxPushFailoverError( aDbc, ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, ZLX_FAILOVER_RECONNECTED, aErrorStack );
-        }
-        else if( ( sAnySent == STL_TRUE ) && ( sIsQuery == STL_FALSE ) )
-        {
-            /* it may have run before the link went: running it again could do it twice */
-            zlxPushFailoverError( aDbc, ZLE_ERRCODE_STATEMENT_COMPLETION_UNKNOWN, ZLX_FAILOVER_RECONNECTED,
-                                  aErrorStack );
-        }
-        else
-        {
-            *aRetry = STL_TRUE;
-        }
+        zlcxSettle( &sReading, aSql, aIsExecute, sAnySent, aRetry, aFailovers, aErrorStack );
     }
 
     return STL_FAILURE;

@@ -242,7 +242,10 @@ static stlStatus zldDiagCopyText( zldDiag        * aDiag,
 
 /*
  * Empties the call's error stack into records of the handle, newest entry
- * first, so record 1 is the call's latest error.
+ * first, so record 1 is the call's latest error.  As ODBC orders them,
+ * the records that belong to no row come before those of a row (the
+ * diagnostics of an array's rows are made while it runs, the call's own
+ * once it ended).
  */
 stlStatus zldDiagAdds( SQLSMALLINT     aHandleType,
                        void          * aHandle,
@@ -257,6 +260,7 @@ stlStatus zldDiagAdds( SQLSMALLINT     aHandleType,
     stlErrorData        * sErrorData;
     zldDiagRec          * sLast;
     zldDiagRec          * sRec = NULL;
+    zldDiagRec          * sFirstOfARow = NULL;
     stlErrorStack         sLocalStack;
     stlBool               sLocked = STL_FALSE;
 
@@ -291,6 +295,19 @@ stlStatus zldDiagAdds( SQLSMALLINT     aHandleType,
 
     zllAcquireBusyLock( &sDiag->mLock );
     sLocked = STL_TRUE;
+
+    if( aRowNumber < 1 )
+    {
+        ZLL_RING_FOREACH( &sDiag->mRecRing, zldDiagRec, sRec )
+        {
+            if( sRec->mRowNumber >= 1 )
+            {
+                sFirstOfARow = sRec;
+                break;
+            }
+        }
+        sRec = NULL;
+    }
 
     while( ( sErrorData = stlPopError( aErrorStack ) ) != NULL )
     {
@@ -346,7 +363,14 @@ stlStatus zldDiagAdds( SQLSMALLINT     aHandleType,
             }
         }
 
-        zllRingAddLast( &sDiag->mRecRing, sRec );
+        if( sFirstOfARow == NULL )
+        {
+            zllRingAddLast( &sDiag->mRecRing, sRec );
+        }
+        else
+        {
+            zllRingAddBefore( &sDiag->mRecRing, sFirstOfARow, sRec );
+        }
         sDiag->mRecCount++;
     }
 

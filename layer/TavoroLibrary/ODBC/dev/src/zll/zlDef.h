@@ -104,7 +104,7 @@
 /*
  * Intrusive doubly linked lists: the head keeps the first and last
  * element and where the link lies inside an element; elements are
- * appended at the tail.
+ * appended at the tail (a diagnostic record may go in front of another).
  */
 typedef struct zllRingLink
 {
@@ -166,6 +166,25 @@ inline void zllRingAddLast( zllRingHead * aHead, void * aElement )
         zllRingGetLink( aHead, aHead->mLast )->mNext = aElement;
     }
     aHead->mLast = aElement;
+}
+
+/* Links the element in front of aNext, an element of the list. */
+inline void zllRingAddBefore( zllRingHead * aHead, void * aNext, void * aElement )
+{
+    zllRingLink * sLink = zllRingGetLink( aHead, aElement );
+    zllRingLink * sNextLink = zllRingGetLink( aHead, aNext );
+
+    sLink->mNext = aNext;
+    sLink->mPrev = sNextLink->mPrev;
+    if( sNextLink->mPrev == NULL )
+    {
+        aHead->mFirst = aElement;
+    }
+    else
+    {
+        zllRingGetLink( aHead, sNextLink->mPrev )->mNext = aElement;
+    }
+    sNextLink->mPrev = aElement;
 }
 
 /* Unlinks the element; its link then points at the element itself. */
@@ -235,7 +254,7 @@ private:
 /* The diagnostic area every handle embeds: the records of its last call and the header fields. */
 typedef struct zldDiag
 {
-    /* the records (zldDiagRec), in the order added; the link is each record's first field */
+    /* the records (zldDiagRec): those of no row first, each group in the order added; the link is each record's first field */
     zllRingHead     mRecRing;
     /* records and their texts live here; emptied with the records */
     stlRegionMem    mRegionMem;
@@ -574,7 +593,8 @@ typedef struct zlcOwed
  * dropped, so the link stays in step.  Entries [0, mSent) have left in a
  * message, [mNext, mSent) still owe their answers, and [mSent, mCount)
  * are written and wait for the next send.  Only one message is ever in
- * flight: every answer of a message is read before the next one is sent.
+ * flight: every answer of a message is read before the next one is
+ * written.  zlccIsOwedSound checks it, at every change of the queue.
  */
 typedef struct zlcOwedQueue
 {

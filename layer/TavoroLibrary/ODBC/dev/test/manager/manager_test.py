@@ -43,7 +43,7 @@ class Environment:
     the user U1; aIniFiles(driver, port) gives the files' texts by name instead."""
 
     def __init__(self, aDictionary='--dictionary', aUser='U1=secret', aIniFiles=None, aStore='store.db',
-                 aPeerOptions=()):
+                 aPeerOptions=(), aServers=()):
         self.mDir = tempfile.mkdtemp(prefix='velodbcdm-')
         sStore = os.path.join(self.mDir, aStore)
         os.makedirs(os.path.dirname(sStore), exist_ok=True)
@@ -54,12 +54,15 @@ class Environment:
         self.mPeer = subprocess.Popen(
             [sys.executable, ARGS.peer, '--port', '0', '--user', aUser, aDictionary,
              '--db', sStore, '--log', self.mLogPath, '--log-messages', '--violations', self.mViolationsPath,
-             *aPeerOptions],
+             *aPeerOptions] + [a for sServer in aServers for a in ('--server', sServer)],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
             env=dict(os.environ, PYTHONDONTWRITEBYTECODE='1'))
         sPort = self.mPeer.stdout.readline().strip()
         if not sPort.isdigit():
             raise RuntimeError('the test peer did not start')
+        self.mPort = sPort
+        # the port of each --server listener, in order
+        self.mServerPorts = [self.mPeer.stdout.readline().strip() for sServer in aServers]
         sDriver = os.path.abspath(ARGS.driver)
         if aIniFiles is None:
             sIniFiles = {'odbcinst.ini': '[VELLUMBASE]\nDescription = the product driver under test\nDriver = %s\n'
@@ -555,6 +558,60 @@ print(*(int(v) for v in k.execute("SELECT COUNT(*), SUM(N) FROM EM1").fetchone()
         # an INSERT opened no cursor: no row's close reaches the server
         self.assertFalse(any(l[2] == 'CloseCursor' for m in sMessages[sRowMessages[0]:sRowMessages[-1] + 2]
                              for l in m))
+
+
+class CutAnswerTest(unittest.TestCase):
+    """pyodbc's fast_executemany in autocommit, on a listener that cuts the array's answer, failing
+    over to the sound one."""
+
+    SCRIPT = r'''
+import pyodbc
+c = pyodbc.connect('DSN=%s;PORT=%s;UID=U1;PWD=secret;FAILOVER_TYPE=SESSION;CONNECTION_RETRY_COUNT=0;'
+                   'CONNECTION_RETRY_DELAY=0;ALTERNATE_SERVERS=(HOST=127.0.0.1:PORT=%s)', autocommit=True)
+k = c.cursor()
+k.fast_executemany = True
+try:
+    k.executemany("INSERT INTO CUT VALUES (?)", [(i,) for i in range(1, 301)])
+    print('array stored')
+except pyodbc.Error as e:
+    print('array', e.args[0])
+k.fast_executemany = False
+k.execute("INSERT INTO CUT VALUES (0)")
+print('next stored')
+print(*k.execute("SELECT COUNT(*), COUNT(DISTINCT A) FROM CUT").fetchone())
+'''
+
+    def session(self, aServer):
+        # the script's output against a peer whose listener 1 is aServer, and that listener's log lines
+        sEnvironment = Environment(aServers=[aServer])
+        self.addCleanup(sEnvironment.close)
+        self.addCleanup(lambda: self.assertEqual(sEnvironment.violations(), []))
+        sCreate = subprocess.run(['isql', '-b', DSN, 'U1', 'secret'], input='CREATE TABLE CUT (A INTEGER)\n',
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                 env=sEnvironment.mEnv, timeout=120)
+        self.assertEqual(sCreate.returncode, 0, sCreate.stdout + sCreate.stderr)
+        sProc = subprocess.run([PYODBC_PYTHON, '-c', self.SCRIPT % (DSN, sEnvironment.mServerPorts[0],
+                                                                    sEnvironment.mPort)],
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=sEnvironment.mEnv,
+                               timeout=120)
+        self.assertEqual(sProc.returncode, 0, sProc.stdout + sProc.stderr)
+        with open(sEnvironment.mLogPath, encoding='utf-8') as f:
+            sLines = [l.split('\t') for l in f.read().splitlines()]
+        # each listener numbers its own connections
+        return sProc.stdout.splitlines(), [l for l in sLines if l[6] == sEnvironment.mServerPorts[0]]
+
+    def test_pyodbc_fast_executemany_cut_mid_answer_is_of_unknown_outcome_and_the_next_insert_runs(self):
+        # uncut, the log tells the first command of the array's message: the first Execute's message
+        sOut, sLines = self.session('OPEN')
+        self.assertEqual(sOut, ['array stored', 'next stored', '301 301'])
+        sExecute = next(l for l in sLines if l[2] == 'Execute')
+        sCommands = [l for l in sLines if l[0] == sExecute[0]]
+        sAt = next(i for i, l in enumerate(sCommands) if l[7] == sExecute[7]) + 1
+
+        # cut halfway through that answer: every row ran, the commit too, so none may be told rolled
+        # back; and no transaction outlives the autocommitted call
+        sOut, sLines = self.session('OPEN,close-mid-result=%d' % sAt)
+        self.assertEqual(sOut, ['array 40003', 'next stored', '301 301'])
 
 
 class LiveCatalogTest(_PeerCase):
