@@ -30,18 +30,19 @@ typedef struct zliMatch
 static const struct
 {
     const stlChar * mText;
+    stlInt64        mLength;
     stlInt32        mRule;
     zliTokenKind    mKind;
 } gZliFixedRules[] = {
-    { "..",  1,  ZLI_TOKEN_OTHER },
-    { "/*+", 2,  ZLI_TOKEN_HINT_START },
-    { "*/",  3,  ZLI_TOKEN_HINT_END },
-    { "?" "?(", 24, ZLI_TOKEN_OTHER },
-    { "?" "?)", 25, ZLI_TOKEN_OTHER },
-    { ":",   26, ZLI_TOKEN_COLON },
-    { "_",   28, ZLI_TOKEN_WORD },
-    { "?",   29, ZLI_TOKEN_MARKER },
-    { ":=",  46, ZLI_TOKEN_OTHER },
+    { "..",  2, 1,  ZLI_TOKEN_OTHER },
+    { "/*+", 3, 2,  ZLI_TOKEN_HINT_START },
+    { "*/",  2, 3,  ZLI_TOKEN_HINT_END },
+    { "?" "?(", 3, 24, ZLI_TOKEN_OTHER },
+    { "?" "?)", 3, 25, ZLI_TOKEN_OTHER },
+    { ":",   1, 26, ZLI_TOKEN_COLON },
+    { "_",   1, 28, ZLI_TOKEN_WORD },
+    { "?",   1, 29, ZLI_TOKEN_MARKER },
+    { ":=",  2, 46, ZLI_TOKEN_OTHER },
 };
 
 #define ZLI_RULE_LINE_COMMENT   4
@@ -173,12 +174,33 @@ static void zliMatchAt( const stlChar * aText, zliMatch * aBest )
     aBest->mSkipped = STL_FALSE;
     aBest->mKind = ZLI_TOKEN_OTHER;
 
+    /* the commonest places, where one rule alone can match: a word not led by X, and white space */
+    if( ( ( stlIsAsciiLetter( aText[0] ) == STL_TRUE ) && ( aText[0] != 'X' ) && ( aText[0] != 'x' ) ) ||
+        ( (stlUInt8)aText[0] >= 0x80 ) )
+    {
+        for( sLength = 1; zliIsWordByte( aText[sLength] ) == STL_TRUE; sLength++ )
+        {
+        }
+        zliOffer( aBest, ZLI_RULE_WORD, sLength, ZLI_TOKEN_WORD, STL_FALSE );
+        return;
+    }
+    if( stlIsAsciiBlank( aText[0] ) == STL_TRUE )
+    {
+        for( sLength = 1; stlIsAsciiBlank( aText[sLength] ) == STL_TRUE; sLength++ )
+        {
+        }
+        zliOffer( aBest, ZLI_RULE_WHITE_SPACE, sLength, ZLI_TOKEN_OTHER, STL_TRUE );
+        return;
+    }
+
+    /* the rules that cannot start with this byte are not tried: each test below begins with it */
     for( i = 0; i < (stlInt32)STL_ARRAY_SIZE( gZliFixedRules ); i++ )
     {
-        sLength = stlStrlen( gZliFixedRules[i].mText );
-        if( stlStrncmp( aText, gZliFixedRules[i].mText, sLength ) == 0 )
+        if( ( aText[0] == gZliFixedRules[i].mText[0] ) &&
+            ( stlStrncmp( aText, gZliFixedRules[i].mText, gZliFixedRules[i].mLength ) == 0 ) )
         {
-            zliOffer( aBest, gZliFixedRules[i].mRule, sLength, gZliFixedRules[i].mKind, STL_FALSE );
+            zliOffer( aBest, gZliFixedRules[i].mRule, gZliFixedRules[i].mLength, gZliFixedRules[i].mKind,
+                      STL_FALSE );
         }
     }
 
@@ -198,12 +220,18 @@ static void zliMatchAt( const stlChar * aText, zliMatch * aBest )
         }
     }
 
-    for( sLength = 0; stlIsAsciiBlank( aText[sLength] ) == STL_TRUE; sLength++ )
+    if( stlIsAsciiBlank( aText[0] ) == STL_TRUE )
     {
+        for( sLength = 1; stlIsAsciiBlank( aText[sLength] ) == STL_TRUE; sLength++ )
+        {
+        }
+        zliOffer( aBest, ZLI_RULE_WHITE_SPACE, sLength, ZLI_TOKEN_OTHER, STL_TRUE );
     }
-    zliOffer( aBest, ZLI_RULE_WHITE_SPACE, sLength, ZLI_TOKEN_OTHER, STL_TRUE );
 
-    zliMatchNumber( aText, aBest );
+    if( ( stlIsAsciiDigit( aText[0] ) == STL_TRUE ) || ( aText[0] == '.' ) )
+    {
+        zliMatchNumber( aText, aBest );
+    }
 
     if( zliIsWordStart( aText[0] ) == STL_TRUE )
     {
@@ -224,7 +252,10 @@ static void zliMatchAt( const stlChar * aText, zliMatch * aBest )
         zliOffer( aBest, ZLI_RULE_QUOTED_NAME, ( sEnd != NULL ) ? ( sEnd + 1 - aText ) : 0, ZLI_TOKEN_NAME,
                   STL_FALSE );
     }
-    zliOffer( aBest, ZLI_RULE_HEX_STRING, zliMatchHexString( aText ), ZLI_TOKEN_STRING, STL_FALSE );
+    if( ( aText[0] == 'X' ) || ( aText[0] == 'x' ) )
+    {
+        zliOffer( aBest, ZLI_RULE_HEX_STRING, zliMatchHexString( aText ), ZLI_TOKEN_STRING, STL_FALSE );
+    }
 
     /* any other byte, a quote that opens nothing complete among them */
     zliOffer( aBest, ZLI_RULE_ANY_BYTE, 1, ZLI_TOKEN_OTHER, STL_FALSE );
