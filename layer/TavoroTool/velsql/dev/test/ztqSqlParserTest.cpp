@@ -699,6 +699,12 @@ const CorpusCase gCorpus[] =
     Accept( "SELECT a FROM t START WITH p IS NULL CONNECT BY PRIOR id = p", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
     Accept( "SELECT /*+ FULL(t) INDEX(t i) */ * FROM t", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
     Accept( "SELECT /*+ NOSUCHHINT(x y z) */ * FROM t", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    /* a hint elsewhere is one token where a run of tokens is read: nothing in it counts */
+    Accept( "SELECT SUM(b) FILTER (WHERE /*+ X(:h) */ a = :v) FROM t", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE, NULL,
+            "v/in" ),
+    Accept( "SELECT CAST(:v AS VARCHAR(/*+ :h ( */ 10)) FROM t WHERE a = :w", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE, NULL,
+            "v/in w/in" ),
+    Accept( "BEGIN p(:v /*+ END; :h */, :w); END;", ZTQ_STMT_PSM, ZTQ_OBJECT_NONE, NULL, "v/in w/in" ),
     Accept( "SELECT a -- the column\nFROM t /* comment */ WHERE b = 1;", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
     Accept( "SELECT (SELECT MAX(b) FROM u) FROM t", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
     Accept( "SELECT ((SELECT 1 FROM u) + 1) FROM t", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
@@ -982,6 +988,10 @@ const CorpusCase gCorpus[] =
     Reject( "EXECUTE SELECT 1 END-EXEC", kSyntax, 1, 18 ),
     Reject( "SELECT /*+ FULL(t) * FROM t", kSyntax, 1, 27 ),
     Reject( "INSERT /*+ x */ INTO t VALUES (1)", kSyntax, 1, 8 ),
+    Reject( "SELECT a FROM t WHERE a = /*+ :h */ :v", kSyntax, 1, 27 ),
+    Reject( "ALTER SESSION SET x = /*+ :v", kSyntax, 1, 28 ),
+    Reject( "SELECT CAST(:v AS VARCHAR(/*+ 10)) FROM t", kSyntax, 1, 41 ),
+    Reject( "BEGIN p(/*+ :v); END;", kSyntax, 1, 21 ),
 
     /* bad host-variable names */
     Reject( "SELECT a FROM t WHERE b = :", kSyntax, 1, 27 ),
