@@ -228,8 +228,30 @@ static stlStatus ztqSqlAddToken( ztqSqlParseContext * aContext,
 }
 
 /*
+ * Whether a hint may follow the last token: SELECT, UPDATE or DELETE, but
+ * not as the name of a host variable: ":select", a hint, ":v" is two
+ * variables, not a variable and its indicator.
+ */
+static stlBool ztqSqlIsHintPlace( ztqSqlTokenList * aList )
+{
+    stlInt32 sLast = aList->mCount - 1;
+    stlInt32 sCode;
+
+    if( sLast < 0 )
+    {
+        return STL_FALSE;
+    }
+    sCode = aList->mTokens[sLast].mCode;
+    if( ( sCode != ZTQ_KW_SELECT ) && ( sCode != ZTQ_KW_UPDATE ) && ( sCode != ZTQ_KW_DELETE ) )
+    {
+        return STL_FALSE;
+    }
+    return ( ( sLast == 0 ) || ( aList->mTokens[sLast - 1].mCode != ZTQ_TOKEN_COLON ) ) ? STL_TRUE : STL_FALSE;
+}
+
+/*
  * Reads the statement's tokens.  A hint after SELECT, UPDATE or DELETE is
- * dropped whole; any other hint stays as its "/*+" alone, one token that
+ * dropped whole; any other hint stays as its start alone, one token that
  * the grammar takes only where it reads a run of tokens, so that nothing
  * inside it becomes a host variable, a parenthesis or a word of the
  * statement.  A hint that reaches the end of the text rejects the
@@ -260,10 +282,7 @@ static stlInt32 ztqSqlReadTokens( ztqSqlParseContext * aContext, ztqSqlTokenList
         if( sCode == ZTQ_TOKEN_HINT_BEGIN )
         {
             sInHint = STL_TRUE;
-            if( ( aList->mCount > 0 ) &&
-                ( ( aList->mTokens[aList->mCount - 1].mCode == ZTQ_KW_SELECT ) ||
-                  ( aList->mTokens[aList->mCount - 1].mCode == ZTQ_KW_UPDATE ) ||
-                  ( aList->mTokens[aList->mCount - 1].mCode == ZTQ_KW_DELETE ) ) )
+            if( ztqSqlIsHintPlace( aList ) == STL_TRUE )
             {
                 continue;
             }
