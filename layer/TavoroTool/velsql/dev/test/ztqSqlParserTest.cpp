@@ -1522,6 +1522,19 @@ const char * const gShapes[] =
     "BEGIN P( {R} ) ; END ;",
     "BEGIN {O} := {V} ; END ;",
     "BEGIN SELECT{H} A INTO {O} FROM T WHERE B = {V} ; P( {R} ) ; UPDATE{H} T SET A = {V} ; END ;",
+    "SELECT{H} A FROM T WHERE A BETWEEN {V} AND {V} OR B LIKE {V} ESCAPE {V}",
+    "SELECT{H} F( {V} , G( {V} ) ) FROM T GROUP BY A HAVING COUNT(*) > {V} ORDER BY {V}",
+    "SELECT{H} A FROM T WHERE EXISTS ( SELECT{H} 1 FROM U WHERE U.A = {V} ) OFFSET {L} ROWS",
+    "SELECT{H} A FROM T WHERE A = ANY ( SELECT{H} B FROM U WHERE C = {V} ) AND D IS NOT NULL",
+    "INSERT INTO T SELECT{H} * FROM U WHERE A = {V} RETURNING A INTO {O}",
+    "UPDATE{H} T SET ( A , B ) = ( SELECT{H} {V} , B FROM U WHERE C = {V} ) WHERE CURRENT OF C",
+    "FETCH C INTO {O} , {O}",
+    "DECLARE X INTEGER := {V} ; BEGIN IF X = {V} THEN {O} := X ; ELSIF {V} IS NULL THEN NULL ; END IF ; END ;",
+    "BEGIN WHILE {V} > 0 LOOP {O} := {V} ; EXIT WHEN {V} ; END LOOP ; FOR I IN 1 .. {V} LOOP P( {R} ) ; END LOOP ; END ;",
+    "BEGIN CASE {V} WHEN 1 THEN P( {R} ) ; ELSE NULL ; END CASE ; END ;",
+    "DELETE{H} FROM T WHERE A IN ( {V} , {V} ) AND B = CAST( {V} AS NUMBER( {R} ) )",
+    "CREATE INDEX I ON T ( A ) {R}",
+    "SET TRANSACTION {R}",
 };
 
 class ShapedTexts
@@ -1567,6 +1580,11 @@ private:
     std::string Gap()
     {
         static const char * const sGaps[] = { " /* :c ? */ ", "\n", " -- :c ?\n", " // :c '\n", " /**/ ", "\t" };
+        if( Pick( 80 ) == 0 )
+        {
+            /* a hint between any two tokens: refused, or it holds nothing */
+            return " /*+ :c */ ";
+        }
         return ( Pick( 5 ) != 0 ) ? " " : sGaps[Pick( STL_ARRAY_SIZE( sGaps ) )];
     }
 
@@ -1612,7 +1630,9 @@ private:
 
     std::string Value()
     {
-        static const char * const sLiterals[] = { "1", "2.5e3", "'it''s :x ?'", "'a*/b'", "X'0A'", "\"Q:x\"", "B", "NULL" };
+        static const char * const sLiterals[] = {
+            "1", "2.5e3", "'it''s :x ?'", "'a*/b'", "X'0A'", "\"Q:x\"", "B", "NULL", "'/*+ :x'", "\"a--:b\"", "'//'",
+        };
         switch( Pick( 8 ) )
         {
             case 0:
