@@ -24,6 +24,7 @@ NOT_STARTERS = {
     'test/peer/tests/test_process.py': "its peers serve no client: it checks the process's start and end",
     'layer/TavoroLibrary/ODBC/CMakeLists.txt': 'hands the script to manager_test.py, which starts the peers',
     'layer/TavoroLibrary/ODBC/dev/test/zliParamTest.cpp': "imports the peer's reader of SQL text beside the script; starts no peer",
+    'layer/TavoroTool/velsql/dev/test/ztqSqlParserTest.cpp': "imports the peer's reader of SQL text beside the script; starts no peer",
     'layer/TavoroLibrary/ODBC/dev/bench/zlcFetchBench.cpp': "finds replay.py beside the script; its peers are velPeer's",
     'benchmark/odbc/odbc-bench': "starts it through benchlib's Peer",
     'benchmark/velsql/cstartup-bench': "starts it through benchlib's Peer",

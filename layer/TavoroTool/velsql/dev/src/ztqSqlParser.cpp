@@ -3,7 +3,7 @@
  * its host-variable references.
  *
  * The statement's tokens are read first (an optimizer hint after SELECT,
- * UPDATE or DELETE is dropped whole); the grammar (ztqSqlGrammar.cpp) then
+ * UPDATE or DELETE is dropped whole, any other is one token); the grammar (ztqSqlGrammar.cpp) then
  * judges them and names the tokens of the references.  No syntax tree is
  * built: the statement goes to the server as typed.
  *
@@ -228,8 +228,34 @@ static stlStatus ztqSqlAddToken( ztqSqlParseContext * aContext,
 }
 
 /*
- * Reads the statement's tokens; an optimizer hint is dropped whole, and a
- * hint that reaches the end of the text rejects the statement.
+ * Whether a hint may follow the last token: SELECT, UPDATE or DELETE, but
+ * not as the name of a host variable: ":select", a hint, ":v" is two
+ * variables, not a variable and its indicator.
+ */
+static stlBool ztqSqlIsHintPlace( ztqSqlTokenList * aList )
+{
+    stlInt32 sLast = aList->mCount - 1;
+    stlInt32 sCode;
+
+    if( sLast < 0 )
+    {
+        return STL_FALSE;
+    }
+    sCode = aList->mTokens[sLast].mCode;
+    if( ( sCode != ZTQ_KW_SELECT ) && ( sCode != ZTQ_KW_UPDATE ) && ( sCode != ZTQ_KW_DELETE ) )
+    {
+        return STL_FALSE;
+    }
+    return ( ( sLast == 0 ) || ( aList->mTokens[sLast - 1].mCode != ZTQ_TOKEN_COLON ) ) ? STL_TRUE : STL_FALSE;
+}
+
+/*
+ * Reads the statement's tokens.  A hint after SELECT, UPDATE or DELETE is
+ * dropped whole; any other hint stays as its start alone, one token that
+ * the grammar takes only where it reads a run of tokens, so that nothing
+ * inside it becomes a host variable, a parenthesis or a word of the
+ * statement.  A hint that reaches the end of the text rejects the
+ * statement wherever it starts.
  */
 static stlInt32 ztqSqlReadTokens( ztqSqlParseContext * aContext, ztqSqlTokenList * aList )
 {
@@ -253,13 +279,13 @@ static stlInt32 ztqSqlReadTokens( ztqSqlParseContext * aContext, ztqSqlTokenList
             }
             continue;
         }
-        if( ( sCode == ZTQ_TOKEN_HINT_BEGIN ) && ( aList->mCount > 0 ) &&
-            ( ( aList->mTokens[aList->mCount - 1].mCode == ZTQ_KW_SELECT ) ||
-              ( aList->mTokens[aList->mCount - 1].mCode == ZTQ_KW_UPDATE ) ||
-              ( aList->mTokens[aList->mCount - 1].mCode == ZTQ_KW_DELETE ) ) )
+        if( sCode == ZTQ_TOKEN_HINT_BEGIN )
         {
             sInHint = STL_TRUE;
-            continue;
+            if( ztqSqlIsHintPlace( aList ) == STL_TRUE )
+            {
+                continue;
+            }
         }
         if( ztqSqlAddToken( aContext, aList, sCode, (stlChar *)sValue ) != STL_SUCCESS )
         {

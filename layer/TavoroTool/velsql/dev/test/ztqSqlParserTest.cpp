@@ -6,6 +6,7 @@
  * from the dialect's tokens.
  */
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <random>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include <ztqCmdParser.h>
 #include <ztqSqlParser.h>
 #include <velSqlTextCases.h>
+#include <velTestSupport.h>
 
 namespace
 {
@@ -699,6 +701,12 @@ const CorpusCase gCorpus[] =
     Accept( "SELECT a FROM t START WITH p IS NULL CONNECT BY PRIOR id = p", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
     Accept( "SELECT /*+ FULL(t) INDEX(t i) */ * FROM t", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
     Accept( "SELECT /*+ NOSUCHHINT(x y z) */ * FROM t", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
+    /* a hint elsewhere is one token where a run of tokens is read: nothing in it counts */
+    Accept( "SELECT SUM(b) FILTER (WHERE /*+ X(:h) */ a = :v) FROM t", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE, NULL,
+            "v/in" ),
+    Accept( "SELECT CAST(:v AS VARCHAR(/*+ :h ( */ 10)) FROM t WHERE a = :w", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE, NULL,
+            "v/in w/in" ),
+    Accept( "BEGIN p(:v /*+ END; :h */, :w); END;", ZTQ_STMT_PSM, ZTQ_OBJECT_NONE, NULL, "v/in w/in" ),
     Accept( "SELECT a -- the column\nFROM t /* comment */ WHERE b = 1;", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
     Accept( "SELECT (SELECT MAX(b) FROM u) FROM t", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
     Accept( "SELECT ((SELECT 1 FROM u) + 1) FROM t", ZTQ_STMT_QUERY, ZTQ_OBJECT_TABLE ),
@@ -982,6 +990,10 @@ const CorpusCase gCorpus[] =
     Reject( "EXECUTE SELECT 1 END-EXEC", kSyntax, 1, 18 ),
     Reject( "SELECT /*+ FULL(t) * FROM t", kSyntax, 1, 27 ),
     Reject( "INSERT /*+ x */ INTO t VALUES (1)", kSyntax, 1, 8 ),
+    Reject( "SELECT a FROM t WHERE a = /*+ :h */ :v", kSyntax, 1, 27 ),
+    Reject( "ALTER SESSION SET x = /*+ :v", kSyntax, 1, 28 ),
+    Reject( "SELECT CAST(:v AS VARCHAR(/*+ 10)) FROM t", kSyntax, 1, 41 ),
+    Reject( "BEGIN p(/*+ :v); END;", kSyntax, 1, 21 ),
 
     /* bad host-variable names */
     Reject( "SELECT a FROM t WHERE b = :", kSyntax, 1, 27 ),
@@ -1456,6 +1468,376 @@ TEST_F( SqlParserTest, RandomTextsEndInATreeOrASyntaxError )
     /* both outcomes occur, or the texts never reached the grammar */
     EXPECT_GT( sAccepted, 0 );
     EXPECT_GT( sRejected, 0 );
+}
+
+}  // namespace
+
+/* ------------------------------------------------ agreement with the driver and the peer */
+
+/* The driver's reader of SQL text (zliSqlText.cpp), linked whole into this program. */
+stlInt32 zliCountMarkers( const stlChar * aSql );
+
+namespace
+{
+
+/*
+ * Statements of every form the classifier reads clause by clause or as
+ * runs, their slots filled at random: {V} a value (literals, quoted names,
+ * host variables with or without indicators, a hint now and then where no
+ * value may be), {R} a run of tokens (values, hints, words, comments), {O}
+ * an INTO target, {L} a row limit, {H} a hint or nothing.  Every blank
+ * between two tokens may become a comment or a line break, and so may the
+ * room between a ":" and its name.
+ */
+const char * const gShapes[] =
+{
+    "SELECT{H} {V} , B FROM T WHERE A = {V} AND B <> {V}",
+    "SELECT{H} A FROM T WHERE A IN ( {V} , {V} ) ORDER BY A",
+    "SELECT{H} A , B INTO {O} , {O} FROM T WHERE B = {V}",
+    "SELECT{H} CASE WHEN A = {V} THEN {V} ELSE {V} END FROM T",
+    "SELECT{H} SUM(B) FILTER ( WHERE {R} ) FROM T WHERE A = {V}",
+    "SELECT{H} ROW_NUMBER() OVER ( ORDER BY {R} ) FROM T",
+    "SELECT{H} MAX(A) KEEP ( DENSE_RANK FIRST ORDER BY {R} ) FROM T WHERE B = {V}",
+    "SELECT{H} PERCENTILE_CONT(0.5) WITHIN GROUP ( ORDER BY {R} ) FROM T",
+    "SELECT{H} CAST( {V} AS VARCHAR( {R} ) ) FROM DUAL",
+    "SELECT{H} A FROM T TABLESAMPLE BERNOULLI ( {R} ) WHERE A = {V}",
+    "SELECT{H} A FROM T WHERE A = {V} FETCH FIRST {L} ROWS ONLY",
+    "SELECT{H} A FROM T WHERE B = {V} LIMIT {L}",
+    "SELECT{H} A FROM T WHERE A = {V} UNION SELECT{H} B FROM T WHERE B = {V}",
+    "DELETE{H} FROM T WHERE A = ( SELECT{H} MAX(A) FILTER ( WHERE {R} ) FROM T WHERE B = {V} )",
+    "DELETE{H} FROM T WHERE A = {V} RETURNING A INTO {O}",
+    "INSERT INTO T VALUES ( {V} , {V} )",
+    "INSERT INTO T ( A , B ) SELECT{H} {V} , B FROM T WHERE A = {V}",
+    "UPDATE{H} T SET A = {V} , B = {V} WHERE A = {V}",
+    "DECLARE C CURSOR FOR SELECT{H} A FROM T WHERE A = {V}",
+    "CALL P( {V} , {V} )",
+    "ALTER SESSION SET X = {R}",
+    "CREATE TABLE T2 ( A INTEGER DEFAULT {R} )",
+    "CREATE VIEW V2 AS SELECT{H} A FROM T WHERE A = {V}",
+    "ALTER TABLE T ADD ( B VARCHAR( {R} ) )",
+    "GRANT SELECT ON T TO {R}",
+    "LOCK TABLE T IN {R} MODE",
+    "COMMENT ON TABLE T IS {R}",
+    "COMMIT {R}",
+    "BEGIN P( {R} ) ; END ;",
+    "BEGIN {O} := {V} ; END ;",
+    "BEGIN SELECT{H} A INTO {O} FROM T WHERE B = {V} ; P( {R} ) ; UPDATE{H} T SET A = {V} ; END ;",
+    "SELECT{H} A FROM T WHERE A BETWEEN {V} AND {V} OR B LIKE {V} ESCAPE {V}",
+    "SELECT{H} F( {V} , G( {V} ) ) FROM T GROUP BY A HAVING COUNT(*) > {V} ORDER BY {V}",
+    "SELECT{H} A FROM T WHERE EXISTS ( SELECT{H} 1 FROM U WHERE U.A = {V} ) OFFSET {L} ROWS",
+    "SELECT{H} A FROM T WHERE A = ANY ( SELECT{H} B FROM U WHERE C = {V} ) AND D IS NOT NULL",
+    "INSERT INTO T SELECT{H} * FROM U WHERE A = {V} RETURNING A INTO {O}",
+    "UPDATE{H} T SET ( A , B ) = ( SELECT{H} {V} , B FROM U WHERE C = {V} ) WHERE CURRENT OF C",
+    "FETCH C INTO {O} , {O}",
+    "DECLARE X INTEGER := {V} ; BEGIN IF X = {V} THEN {O} := X ; ELSIF {V} IS NULL THEN NULL ; END IF ; END ;",
+    "BEGIN WHILE {V} > 0 LOOP {O} := {V} ; EXIT WHEN {V} ; END LOOP ; FOR I IN 1 .. {V} LOOP P( {R} ) ; END LOOP ; END ;",
+    "BEGIN CASE {V} WHEN 1 THEN P( {R} ) ; ELSE NULL ; END CASE ; END ;",
+    "DELETE{H} FROM T WHERE A IN ( {V} , {V} ) AND B = CAST( {V} AS NUMBER( {R} ) )",
+    "CREATE INDEX I ON T ( A ) {R}",
+    "SET TRANSACTION {R}",
+};
+
+class ShapedTexts
+{
+public:
+    explicit ShapedTexts( stlUInt32 aSeed ) : mRandom( aSeed ) {}
+
+    /* A statement of a random shape; an unclosed hint is put at its end now and then. */
+    std::string Next( bool * aUnclosed )
+    {
+        std::string sShape = gShapes[Pick( STL_ARRAY_SIZE( gShapes ) )];
+        std::string sText;
+
+        for( size_t i = 0; i < sShape.size(); i++ )
+        {
+            if( sShape[i] == ' ' )
+            {
+                sText += Gap();
+            }
+            else if( ( sShape[i] == '{' ) && ( i + 2 < sShape.size() ) && ( sShape[i + 2] == '}' ) )
+            {
+                sText += Slot( sShape[i + 1] );
+                i += 2;
+            }
+            else
+            {
+                sText += sShape[i];
+            }
+        }
+        *aUnclosed = ( Pick( 20 ) == 0 );
+        if( *aUnclosed )
+        {
+            sText += " /*+" + HintBody();
+        }
+        return sText;
+    }
+
+private:
+    std::mt19937 mRandom;
+
+    size_t Pick( size_t aCount ) { return mRandom() % aCount; }
+
+    std::string Gap()
+    {
+        static const char * const sGaps[] = { " /* :c ? */ ", "\n", " -- :c ?\n", " // :c '\n", " /**/ ", "\t" };
+        if( Pick( 80 ) == 0 )
+        {
+            /* a hint between any two tokens: refused, or it holds nothing */
+            return " /*+ :c */ ";
+        }
+        return ( Pick( 5 ) != 0 ) ? " " : sGaps[Pick( STL_ARRAY_SIZE( sGaps ) )];
+    }
+
+    std::string Name()
+    {
+        static const char * const sNames[] = { "v", "W_2", "x$", "\"q:r\"", "SELECT", "1", "h" };
+        return sNames[Pick( STL_ARRAY_SIZE( sNames ) )];
+    }
+
+    std::string Host()
+    {
+        return ":" + ( ( Pick( 6 ) == 0 ) ? Gap() : std::string() ) + Name();
+    }
+
+    /* ":v", ":v :i" or ":v INDICATOR :i" */
+    std::string HostWithIndicator()
+    {
+        switch( Pick( 4 ) )
+        {
+            case 0:
+                return Host() + Gap() + Host();
+            case 1:
+                return Host() + Gap() + "INDICATOR" + Gap() + Host();
+            default:
+                return Host();
+        }
+    }
+
+    std::string HintBody()
+    {
+        static const char * const sPieces[] = {
+            ":h", "?", "'a*/:b'", "\"q:r*/\"", "-- */ :c\n", "(", ")", "END", ";", "/* :c */", "X(T)", ": i", "INDEX",
+        };
+        std::string sBody;
+        for( size_t i = Pick( 4 ); i > 0; i-- )
+        {
+            sBody += std::string( " " ) + sPieces[Pick( STL_ARRAY_SIZE( sPieces ) )];
+        }
+        return sBody + " ";
+    }
+
+    std::string Hint() { return "/*+" + HintBody() + "*/"; }
+
+    std::string Value()
+    {
+        static const char * const sLiterals[] = {
+            "1", "2.5e3", "'it''s :x ?'", "'a*/b'", "X'0A'", "\"Q:x\"", "B", "NULL", "'/*+ :x'", "\"a--:b\"", "'//'",
+        };
+        switch( Pick( 8 ) )
+        {
+            case 0:
+            case 1:
+                return sLiterals[Pick( STL_ARRAY_SIZE( sLiterals ) )];
+            case 2:
+                return "( " + Value() + " + " + Value() + " )";
+            case 3:
+                /* a hint where only a value may stand: refused, or it holds nothing */
+                return ( Pick( 4 ) == 0 ) ? Hint() + " " + Host() : Host();
+            default:
+                return HostWithIndicator();
+        }
+    }
+
+    std::string Run()
+    {
+        static const char * const sWords[] = { "SHARE", "10", "U1", "X", "A = 1", "'s'", "( B )" };
+        std::string sRun;
+        for( size_t i = 1 + Pick( 3 ); i > 0; i-- )
+        {
+            switch( Pick( 4 ) )
+            {
+                case 0:
+                    sRun += Hint();
+                    break;
+                case 1:
+                    sRun += sWords[Pick( STL_ARRAY_SIZE( sWords ) )];
+                    break;
+                default:
+                    sRun += Value();
+                    break;
+            }
+            sRun += Gap();
+        }
+        return sRun;
+    }
+
+    std::string Slot( char aKind )
+    {
+        switch( aKind )
+        {
+            case 'V':
+                return Value();
+            case 'R':
+                return Run();
+            case 'O':
+                return HostWithIndicator();
+            case 'L':
+                return ( Pick( 2 ) == 0 ) ? Host() : "5";
+            default:
+                return ( Pick( 2 ) == 0 ) ? " " + Hint() : "";
+        }
+    }
+};
+
+/* A reference as "name>indicator" (nothing after ">" for none). */
+std::string ReferenceText( const std::string & aName, const std::string & aIndicator )
+{
+    return aName + ">" + aIndicator;
+}
+
+/*
+ * Statement-shaped texts are read by velsql's classifier, the driver's
+ * reader and the test peer's (written from the scanner's rules apart from
+ * both): for every text velsql accepts, its IN and OUT references, in
+ * order with their indicators, are the peer's references, and the driver
+ * counts as many.  A text that ends in an unclosed hint is refused, and the
+ * other two find nothing in that hint.  The shortest text of each
+ * disagreement is reported.  VEL_FULL_SWEEPS=1 reads many more texts.
+ */
+TEST_F( SqlParserTest, StatementShapedTextsHoldTheParametersTheDriverAndThePeerFind )
+{
+    const char * sFull = getenv( "VEL_FULL_SWEEPS" );
+    const int    sCount = ( ( sFull != NULL ) && ( sFull[0] != '\0' ) && ( std::string( sFull ) != "0" ) ) ?
+        200000 : 4000;
+    ShapedTexts                 sShapes( 20261216 );
+    std::vector<std::string>    sTexts;
+    std::vector<bool>           sUnclosed;
+    std::string                 sInput;
+    char                        sHex[3];
+
+    for( int i = 0; i < sCount; i++ )
+    {
+        bool sOpen = false;
+        sTexts.push_back( sShapes.Next( &sOpen ) );
+        sUnclosed.push_back( sOpen );
+        for( unsigned char sByte : sTexts.back() )
+        {
+            snprintf( sHex, sizeof( sHex ), "%02x", sByte );
+            sInput += sHex;
+        }
+        sInput += "\n";
+    }
+
+    /* the peer's named references of each text on a line, "-" for none, else hex(name)>hex(indicator),...; then its count */
+    std::string sOutput = veltest::RunPython(
+        std::string( "import os, sys\nsys.path.insert(0, os.path.dirname('" ) + VEL_PEER_SCRIPT + "'))\n"
+        "from peerlib import sqltext\n"
+        "for sLine in '''" + sInput + "'''.split():\n"
+        "    sRefs = sqltext.references(bytes.fromhex(sLine).decode())\n"
+        "    print(','.join(r.mName.encode().hex() + '>' + (r.mIndicator or '').encode().hex()\n"
+        "                   for r in sRefs if r.mName is not None) or '-', len(sRefs))\n", true );
+    std::istringstream sLines( sOutput );
+    std::string        sLine;
+    std::string        sShortest[4];
+    int                sAccepted = 0;
+    int                sRefused = 0;
+    int                sWithReferences = 0;
+
+    for( size_t i = 0; i < sTexts.size(); i++ )
+    {
+        const std::string & sText = sTexts[i];
+        ASSERT_TRUE( std::getline( sLines, sLine ) ) << sOutput.substr( 0, 2000 );
+
+        /* the peer's named references, and how many parameters it counts with its markers */
+        std::istringstream       sFields( sLine );
+        std::vector<std::string> sPeer;
+        std::string              sField;
+        std::string              sList;
+        int                      sPeerCount = -1;
+        sFields >> sList >> sPeerCount;
+        std::istringstream sItems( sList == "-" ? "" : sList );
+        while( std::getline( sItems, sField, ',' ) )
+        {
+            size_t      sBar = sField.find( '>' );
+            std::string sName;
+            std::string sIndicator;
+            for( size_t j = 0; j + 1 < sBar; j += 2 )
+            {
+                sName += (char)std::stoi( sField.substr( j, 2 ), NULL, 16 );
+            }
+            for( size_t j = sBar + 1; j + 1 < sField.size(); j += 2 )
+            {
+                sIndicator += (char)std::stoi( sField.substr( j, 2 ), NULL, 16 );
+            }
+            sPeer.push_back( ReferenceText( sName, sIndicator ) );
+        }
+
+        std::string  sCopy = sText;
+        ztqSqlTree * sTree = NULL;
+        stlRegionMark sMark;
+        ASSERT_EQ( stlMarkRegionMem( &mRegion, &sMark ), STL_SUCCESS );
+        STL_INIT_ERROR_STACK( &mErrorStack );
+        stlStatus sStatus = ztqSqlParseIt( sCopy.data(), &mRegion, &sTree, &mErrorStack );
+        std::vector<std::string> sVelsql;
+        if( ( sStatus == STL_SUCCESS ) && ( sTree != ZTQ_SQL_TREE_NOTHING ) )
+        {
+            for( ztqHostVariable * sVar = sTree->mHostVarList; sVar != NULL; sVar = sVar->mNext )
+            {
+                if( sVar->mBindType != ZTQ_HOST_BIND_INDICATOR )
+                {
+                    sVelsql.push_back( ReferenceText( sVar->mName, sVar->mIndicatorVariable == NULL ?
+                                                      "" : sVar->mIndicatorVariable->mName ) );
+                }
+            }
+        }
+        ASSERT_EQ( stlRestoreRegionMem( &mRegion, &sMark, STL_TRUE ), STL_SUCCESS );
+
+        /* each kind of disagreement keeps its shortest text */
+        int sDisagreement = -1;
+        if( zliCountMarkers( sText.c_str() ) != sPeerCount )
+        {
+            sDisagreement = 0;
+        }
+        else if( sUnclosed[i] && ( sStatus == STL_SUCCESS ) )
+        {
+            sDisagreement = 1;
+        }
+        else if( ( sStatus == STL_SUCCESS ) && ( sVelsql != sPeer ) )
+        {
+            sDisagreement = 2;
+        }
+        else if( ( sStatus == STL_SUCCESS ) && ( (int)sVelsql.size() != sPeerCount ) )
+        {
+            sDisagreement = 3;
+        }
+        if( ( sDisagreement >= 0 ) &&
+            ( sShortest[sDisagreement].empty() || ( sText.size() < sShortest[sDisagreement].size() ) ) )
+        {
+            sShortest[sDisagreement] = sText;
+        }
+        if( sStatus == STL_SUCCESS )
+        {
+            sAccepted++;
+            sWithReferences += sVelsql.empty() ? 0 : 1;
+        }
+        else
+        {
+            EXPECT_EQ( stlGetLastErrorCode( &mErrorStack ), ZTQ_ERRCODE_SYNTAX ) << sText;
+            sRefused++;
+        }
+    }
+
+    RecordProperty( "accepted", sAccepted );
+    RecordProperty( "refused", sRefused );
+    RecordProperty( "with_references", sWithReferences );
+    EXPECT_EQ( sShortest[0], "" ) << "the driver and the peer count differently";
+    EXPECT_EQ( sShortest[1], "" ) << "velsql accepts an unclosed hint";
+    EXPECT_EQ( sShortest[2], "" ) << "velsql's references are not the peer's";
+    EXPECT_EQ( sShortest[3], "" ) << "velsql's references are not the peer's count (a marker among them?)";
+    /* the shapes make statements velsql takes, most with references, and some it refuses */
+    EXPECT_GT( sAccepted, sCount / 2 ) << sRefused;
+    EXPECT_GT( sWithReferences, sAccepted / 2 );
+    EXPECT_GT( sRefused, 0 );
 }
 
 }  // namespace
