@@ -47,9 +47,9 @@ class zlsStmtInvariantGuard
 public:
     explicit zlsStmtInvariantGuard( const zlsStmt * aStmt ) : mStmt( aStmt )
     {
-        STL_ASSERT( zlsCheckStmtInvariant( mStmt ) == STL_TRUE );
+        ZLL_SELF_CHECK( zlsCheckStmtInvariant( mStmt ) == STL_TRUE );
     }
-    ~zlsStmtInvariantGuard() { STL_ASSERT( zlsCheckStmtInvariant( mStmt ) == STL_TRUE ); }
+    ~zlsStmtInvariantGuard() { ZLL_SELF_CHECK( zlsCheckStmtInvariant( mStmt ) == STL_TRUE ); }
     zlsStmtInvariantGuard( const zlsStmtInvariantGuard & ) = delete;
     zlsStmtInvariantGuard & operator=( const zlsStmtInvariantGuard & ) = delete;
 private:
