@@ -2,8 +2,10 @@
  * zliParamArrayBench.cpp: the client's CPU for a 10,000-row parameter
  * array INSERT of (INTEGER, VARCHAR(32), DOUBLE, DATE given as text)
  * through the test peer, beside the client's CPU to fetch the same rows
- * with a rowset of 1000, and the parameters bound again before an
- * execution.  The peer runs in its own process, so the process CPU time
+ * with a rowset of 1000, the parameters bound again before an
+ * execution, an eight-marker INSERT run by SQLExecDirect, and a long text
+ * of comments never closed, refused for its unbound marker before anything
+ * is sent.  The peer runs in its own process, so the process CPU time
  * measured here is the driver's alone.
  */
 #include <cstdio>
@@ -276,8 +278,82 @@ void BM_RebindThreeParameters( benchmark::State & aState )
     SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
 }
 
+/* An eight-marker INSERT, one row at a time, as an application without arrays runs it. */
+void BM_ExecDirectEightMarkerInsert( benchmark::State & aState )
+{
+    Connection & sConn = TheConnection();
+    SQLHSTMT     sStmt = SQL_NULL_HSTMT;
+    SQLINTEGER   sNumbers[8] = { 1, 2, 3, 4, 5, 6, 7, 8 };
+
+    if( ( sConn.mReady == false ) ||
+        ( sConn.Run( "CREATE TABLE E8 (A INTEGER, B INTEGER, C INTEGER, D INTEGER, E INTEGER, F INTEGER, "
+                     "G INTEGER, H INTEGER)" ) == false ) )
+    {
+        aState.SkipWithError( "no table to insert into" );
+        return;
+    }
+
+    SQLAllocHandle( SQL_HANDLE_STMT, sConn.mDbc, &sStmt );
+    for( SQLUSMALLINT i = 0; i < 8; i++ )
+    {
+        SQLBindParameter( sStmt, i + 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sNumbers[i], 0, NULL );
+    }
+    for( auto _ : aState )
+    {
+        if( SQLExecDirect( sStmt, (SQLCHAR *)"INSERT INTO E8 (A, B, C, D, E, F, G, H) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                           SQL_NTS ) != SQL_SUCCESS )
+        {
+            aState.SkipWithError( "the INSERT failed" );
+            break;
+        }
+        sNumbers[0]++;
+    }
+    SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+    sConn.Run( "DROP TABLE E8" );
+}
+
+/* "/" "*" and a blank up to the argument's length, then a marker with no value: refused with 07002. */
+void BM_ExecDirectOfUnclosedComments( benchmark::State & aState )
+{
+    Connection & sConn = TheConnection();
+    SQLHSTMT     sStmt = SQL_NULL_HSTMT;
+    std::string  sText = "SELECT ";
+    SQLCHAR      sState[6] = "";
+
+    if( sConn.mReady == false )
+    {
+        aState.SkipWithError( "the peer did not start" );
+        return;
+    }
+    while( (int64_t)sText.size() < aState.range( 0 ) )
+    {
+        sText += "/* ";
+    }
+    sText += "?";
+
+    SQLAllocHandle( SQL_HANDLE_STMT, sConn.mDbc, &sStmt );
+    for( auto _ : aState )
+    {
+        if( ( SQLExecDirect( sStmt, (SQLCHAR *)sText.c_str(), (SQLINTEGER)sText.size() ) != SQL_ERROR ) ||
+            ( SQLGetDiagRec( SQL_HANDLE_STMT, sStmt, 1, sState, NULL, NULL, 0, NULL ) == SQL_ERROR ) ||
+            ( std::string( (const char *)sState ) != "07002" ) )
+        {
+            aState.SkipWithError( "not refused for the unbound marker" );
+            break;
+        }
+    }
+    aState.SetBytesProcessed( (int64_t)aState.iterations() * (int64_t)sText.size() );
+    SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+}
+
 } // namespace
 
 BENCHMARK( BM_RebindThreeParameters );
 BENCHMARK( BM_ParamArrayInsert10000 )->Arg( 0 )->Arg( 1 )->MeasureProcessCPUTime()->Unit( benchmark::kMillisecond )->Iterations( 20 );
 BENCHMARK( BM_FetchTheSameRows10000 )->MeasureProcessCPUTime()->Unit( benchmark::kMillisecond )->Iterations( 20 );
+BENCHMARK( BM_ExecDirectEightMarkerInsert )->Unit( benchmark::kMicrosecond )->Iterations( 2000 );
+BENCHMARK( BM_ExecDirectOfUnclosedComments )
+    ->Arg( 64 << 10 )
+    ->Arg( 1 << 20 )
+    ->Arg( 4 << 20 )
+    ->Unit( benchmark::kMillisecond );

@@ -102,6 +102,19 @@ TEST( OwedLedgerInvariantTest, EachBrokenRelationFailsIt )
     EXPECT_EQ( zlccIsOwedSound( &sTooMany ), STL_FALSE );
 }
 
+/* A build that runs self-checks, as every test build does, stops at the first change that leaves the ledger unsound. */
+TEST_F( OwedLedgerTest, AChangeLeavingTheLedgerUnsoundStopsABuildThatRunsSelfChecks )
+{
+#if defined( VEL_SELF_CHECKS )
+    ASSERT_EQ( zlccIsOwedSound( &Queue() ), STL_TRUE );
+    Queue().mSent = Queue().mCount + 1;
+    EXPECT_DEATH( zlccShrinkOwed( Dbc() ), "zlccIsOwedSound" );
+    Queue().mSent = Queue().mCount;
+#else
+    GTEST_SKIP() << "a build without self-checks";
+#endif
+}
+
 TEST_F( OwedLedgerTest, AnswersAreOwedOnceTheirMessageLeftAndTakenInTheOrderWritten )
 {
     Owe( ZLC_OWED_BIND_TYPE, 0 );

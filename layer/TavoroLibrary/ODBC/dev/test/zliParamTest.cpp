@@ -252,38 +252,36 @@ TEST( MarkerCountTest, MarkersAreCountedAsTheDialectScansTheText )
     EXPECT_EQ( zliCountMarkers( NULL ), 0 );
 }
 
-/*
- * Random texts built from the pieces the scanner's rules tell apart, read
- * by the driver and by the test peer's reader, which was written from the
- * same rules apart from this code: the two counts agree on every text.
- */
-TEST( MarkerCountTest, RandomTextsCountAsThePeersReaderCountsThem )
+/* aCount texts of 1 to aMostPieces pieces each, drawn from aPieces. */
+std::vector<std::string> RandomTexts( const std::vector<const char *> & aPieces, int aCount, int aMostPieces,
+                                      std::mt19937 * aRandom )
 {
-    static const char * const sPieces[] = {
-        "?", ":", ":=", " ", "\n", "v", "1", ".", "5", "e", "'", "''", "\"", "/*+", "*/", "/*", "//", "--",
-        "*", "/", "+", "-", "INDICATOR", "(", "?" "?(", "?" "?)", "x'0A'", "_", "..", "\"n\"",
-    };
-    std::mt19937             sRandom( 20261216 );
     std::vector<std::string> sTexts;
-    std::string              sScript;
-    char                     sHex[3];
 
-    for( int i = 0; i < 2000; i++ )
+    for( int i = 0; i < aCount; i++ )
     {
         std::string sText;
-        for( int j = 1 + (int)( sRandom() % 14 ); j > 0; j-- )
+        for( int j = 1 + (int)( (*aRandom)() % aMostPieces ); j > 0; j-- )
         {
-            sText += sPieces[sRandom() % STL_ARRAY_SIZE( sPieces )];
+            sText += aPieces[(*aRandom)() % aPieces.size()];
         }
         sTexts.push_back( sText );
     }
+    return sTexts;
+}
+
+/* The parameters the test peer's reader finds in each text, one line each. */
+std::string PeerCounts( const std::vector<std::string> & aTexts )
+{
+    std::string sScript;
+    std::string sInput;
+    char        sHex[3];
 
     sScript = std::string( "import os, sys\nsys.path.insert(0, os.path.dirname('" ) + VEL_PEER_SCRIPT + "'))\n"
               "from peerlib import sqltext\n"
               "for sLine in sys.stdin.read().split():\n"
               "    print(len(sqltext.references(bytes.fromhex(sLine).decode())))\n";
-    std::string sInput;
-    for( const std::string & sText : sTexts )
+    for( const std::string & sText : aTexts )
     {
         for( unsigned char sByte : sText )
         {
@@ -292,17 +290,74 @@ TEST( MarkerCountTest, RandomTextsCountAsThePeersReaderCountsThem )
         }
         sInput += "\n";
     }
-    std::string sCounts = veltest::RunPython( "import io, sys\nsys.stdin = io.StringIO('''" + sInput + "''')\n" +
-                                              sScript, true );
+    return veltest::RunPython( "import io, sys\nsys.stdin = io.StringIO('''" + sInput + "''')\n" + sScript, true );
+}
+
+/* Each text counts as the peer's reader counts it. */
+void ExpectPeersCounts( const std::vector<std::string> & aTexts )
+{
+    std::string        sCounts = PeerCounts( aTexts );
     std::istringstream sLines( sCounts );
     std::string        sLine;
 
-    for( const std::string & sText : sTexts )
+    for( const std::string & sText : aTexts )
     {
         SCOPED_TRACE( sText );
         ASSERT_TRUE( std::getline( sLines, sLine ) ) << sCounts;
         EXPECT_EQ( std::to_string( zliCountMarkers( sText.c_str() ) ), sLine );
     }
+}
+
+/*
+ * Random texts built from the pieces the scanner's rules tell apart, read
+ * by the driver and by the test peer's reader, which was written from the
+ * same rules apart from this code: the two counts agree on every text.
+ */
+TEST( MarkerCountTest, RandomTextsCountAsThePeersReaderCountsThem )
+{
+    std::mt19937 sRandom( 20261216 );
+
+    ExpectPeersCounts( RandomTexts( { "?", ":", ":=", " ", "\n", "v", "1", ".", "5", "e", "'", "''", "\"", "/*+",
+                                      "*/", "/*", "//", "--", "*", "/", "+", "-", "INDICATOR", "(", "?" "?(",
+                                      "?" "?)", "x'0A'", "_", "..", "\"n\"" },
+                                    2000, 14, &sRandom ) );
+}
+
+/*
+ * Long texts full of openers that nothing or something far off closes:
+ * read in one pass, each token is the one a reading that starts afresh
+ * at its place finds (knowing nothing of the text ahead), and the count
+ * is the peer's.
+ */
+TEST( MarkerCountTest, OneReadingOfATextFullOfOpenersCutsItAsReadingsStartedAtEachTokenDo )
+{
+    std::mt19937                   sRandom( 1216 );
+    const std::vector<std::string> sTexts =
+        RandomTexts( { "/*", "/*", "/*", "/*+", "*/", "'", "''", "\"", "x'", "X'0", "--", "//", "\n", ":", "?",
+                       " ", "v", "1", "*", "/", "e", ".", "INDICATOR", ":v" },
+                     400, 160, &sRandom );
+
+    for( const std::string & sText : sTexts )
+    {
+        SCOPED_TRACE( sText );
+        zliReader sOnce;
+        zliReader sAfresh;
+        zliToken  sToken;
+        zliToken  sExpected;
+
+        zliStartReading( &sOnce, sText.c_str() );
+        do
+        {
+            zliStartReading( &sAfresh, sOnce.mPos );
+            zliScanToken( &sAfresh, &sExpected );
+            zliScanToken( &sOnce, &sToken );
+            ASSERT_EQ( sToken.mKind, sExpected.mKind ) << "at byte " << ( sExpected.mStart - sText.c_str() );
+            ASSERT_EQ( sToken.mStart, sExpected.mStart );
+            ASSERT_EQ( sToken.mLength, sExpected.mLength );
+            ASSERT_EQ( sOnce.mPos, sAfresh.mPos );
+        } while( sToken.mKind != ZLI_TOKEN_END );
+    }
+    ExpectPeersCounts( sTexts );
 }
 
 /*

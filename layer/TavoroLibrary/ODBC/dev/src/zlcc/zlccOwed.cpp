@@ -27,7 +27,7 @@ stlBool zlccIsOwedSound( const zlcOwedQueue * aQueue )
              ( aQueue->mDeferred <= ZLCC_DEFERRED_MAX ) ) ? STL_TRUE : STL_FALSE;
 }
 
-#define ZLCC_ASSERT_OWED( aDbc )  STL_ASSERT( zlccIsOwedSound( &( aDbc )->mOwed ) == STL_TRUE )
+#define ZLCC_ASSERT_OWED( aDbc )  ZLL_SELF_CHECK( zlccIsOwedSound( &( aDbc )->mOwed ) == STL_TRUE )
 
 stlStatus zlccReserveOwed( zlcDbc * aDbc, stlInt64 aCount, stlErrorStack * aErrorStack )
 {

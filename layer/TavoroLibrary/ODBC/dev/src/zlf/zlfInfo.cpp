@@ -213,7 +213,8 @@ static stlStatus zlfReadDictionary( zlcDbc             * aDbc,
 
     STL_TRY( aDbc->mConvertFuncVector.mConvertSQLFunc( sStmt, (stlChar *)ZLF_DICTIONARY_QUERY, SQL_NTS, &sSql,
                                                        aErrorStack ) == STL_SUCCESS );
-    STL_TRY( zlxExecDirect( sStmt, sSql, &sRowCount, &sWithInfo, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( zlxExecDirect( sStmt, sSql, zliCountMarkers( sSql ), &sRowCount, &sWithInfo,
+                            aErrorStack ) == STL_SUCCESS );
 
     STL_TRY( zlsFree( sStmt, STL_FALSE, aErrorStack ) == STL_SUCCESS );
 

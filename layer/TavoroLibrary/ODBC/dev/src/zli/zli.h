@@ -148,8 +148,20 @@ typedef struct zliToken
     stlInt64        mLength;
 } zliToken;
 
-/* The next token from aPos, white space and comments passed over; returns where the one after starts. */
-const stlChar * zliScanToken( const stlChar * aPos, zliToken * aToken );
+/*
+ * One reading of a text, from its start to its end: what was learnt of the
+ * text ahead is kept, so that the reading is linear in the text however
+ * many openers nothing closes.  zliStartReading starts one.
+ */
+typedef struct zliReader
+{
+    const stlChar * mPos;           /* where the next token is looked for */
+    const stlChar * mNoCommentEnd;  /* no comment end at or after it; NULL while one may still be */
+} zliReader;
+
+void zliStartReading( zliReader * aReader, const stlChar * aText );
+/* The next token, white space and comments passed over; the reader then stands after it. */
+void zliScanToken( zliReader * aReader, zliToken * aToken );
 /* "?" and host variables (":name", an indicator counted with its variable) outside literals, comments and hints. */
 stlInt32 zliCountMarkers( const stlChar * aSql );
 /* Whether a text's first word, comments and opening parentheses passed over, is SELECT. */

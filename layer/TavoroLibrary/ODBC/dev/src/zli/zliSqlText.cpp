@@ -8,6 +8,12 @@
  * text and the test whether a text may run again after a failover both
  * read it.
  *
+ * A reading is linear in its text, whatever the text: a literal or a
+ * quoted name is taken up to the quote that closes it, and one that
+ * nothing closes has no quote of its kind after it, so its search runs
+ * once; a comment's end is the one search that an open comment repeats at
+ * every "/" "*" after it, and the reader keeps where none follows.
+ *
  * Three readers must find the same parameters in a text: this one, the
  * test peer's (test/peer/peerlib/sqltext.py) and velsql's scanner and
  * classifier (ztqSqlScanner.cpp, ztqSqlParser.cpp).  The texts they are
@@ -161,8 +167,29 @@ static stlInt64 zliMatchHexString( const stlChar * aText )
     return ( ( ( sDigits % 2 ) == 0 ) && ( ( sDigits > 0 ) || ( sPos == 2 ) ) ) ? sPos + 1 : 0;
 }
 
+/*
+ * The first comment end at or after aFrom, NULL for none.  Where none
+ * follows one place, none follows any later place either: so the rest of
+ * the text is searched once however many comments open there.
+ */
+static const stlChar * zliFindCommentEnd( zliReader * aReader, const stlChar * aFrom )
+{
+    const stlChar * sEnd;
+
+    if( ( aReader->mNoCommentEnd != NULL ) && ( aFrom >= aReader->mNoCommentEnd ) )
+    {
+        return NULL;
+    }
+    sEnd = stlStrstr( aFrom, "*/" );
+    if( sEnd == NULL )
+    {
+        aReader->mNoCommentEnd = aFrom;
+    }
+    return sEnd;
+}
+
 /* The best rule at aText, which is not at the end of the text. */
-static void zliMatchAt( const stlChar * aText, zliMatch * aBest )
+static void zliMatchAt( zliReader * aReader, const stlChar * aText, zliMatch * aBest )
 {
     const stlChar * sEnd;
     stlInt64        sLength;
@@ -213,7 +240,7 @@ static void zliMatchAt( const stlChar * aText, zliMatch * aBest )
     }
     if( ( aText[0] == '/' ) && ( aText[1] == '*' ) && ( aText[2] != '+' ) )
     {
-        sEnd = stlStrstr( aText + 2, "*/" );
+        sEnd = zliFindCommentEnd( aReader, aText + 2 );
         if( sEnd != NULL )
         {
             zliOffer( aBest, ZLI_RULE_BLOCK_COMMENT, sEnd + 2 - aText, ZLI_TOKEN_OTHER, STL_TRUE );
@@ -261,20 +288,27 @@ static void zliMatchAt( const stlChar * aText, zliMatch * aBest )
     zliOffer( aBest, ZLI_RULE_ANY_BYTE, 1, ZLI_TOKEN_OTHER, STL_FALSE );
 }
 
-const stlChar * zliScanToken( const stlChar * aPos, zliToken * aToken )
+void zliStartReading( zliReader * aReader, const stlChar * aText )
 {
-    const stlChar * sPos = aPos;
+    aReader->mPos = aText;
+    aReader->mNoCommentEnd = NULL;
+}
+
+void zliScanToken( zliReader * aReader, zliToken * aToken )
+{
+    const stlChar * sPos = aReader->mPos;
     zliMatch        sMatch;
 
     while( *sPos != '\0' )
     {
-        zliMatchAt( sPos, &sMatch );
+        zliMatchAt( aReader, sPos, &sMatch );
         if( sMatch.mSkipped == STL_FALSE )
         {
             aToken->mKind = sMatch.mKind;
             aToken->mStart = sPos;
             aToken->mLength = sMatch.mTaken;
-            return sPos + sMatch.mTaken;
+            aReader->mPos = sPos + sMatch.mTaken;
+            return;
         }
         sPos += sMatch.mTaken;
     }
@@ -282,7 +316,7 @@ const stlChar * zliScanToken( const stlChar * aPos, zliToken * aToken )
     aToken->mKind = ZLI_TOKEN_END;
     aToken->mStart = sPos;
     aToken->mLength = 0;
-    return sPos;
+    aReader->mPos = sPos;
 }
 
 static stlBool zliIsWord( const zliToken * aToken, const stlChar * aWord )
@@ -304,8 +338,7 @@ static stlBool zliIsWord( const zliToken * aToken, const stlChar * aWord )
  */
 stlInt32 zliCountMarkers( const stlChar * aSql )
 {
-    const stlChar * sPos = aSql;
-    const stlChar * sNext;
+    zliReader       sReader;
     zliToken        sToken;
     zliToken        sName;
     stlInt32        sCount = 0;
@@ -321,7 +354,8 @@ stlInt32 zliCountMarkers( const stlChar * aSql )
         return 0;
     }
 
-    sPos = zliScanToken( sPos, &sToken );
+    zliStartReading( &sReader, aSql );
+    zliScanToken( &sReader, &sToken );
     while( sToken.mKind != ZLI_TOKEN_END )
     {
         if( ( sToken.mKind == ZLI_TOKEN_HINT_START ) || ( sToken.mKind == ZLI_TOKEN_HINT_END ) )
@@ -329,18 +363,18 @@ stlInt32 zliCountMarkers( const stlChar * aSql )
             sInHint = ( sToken.mKind == ZLI_TOKEN_HINT_START ) ? STL_TRUE : STL_FALSE;
             sAfterVariable = STL_FALSE;
             sAfterIndicator = STL_FALSE;
-            sPos = zliScanToken( sPos, &sToken );
+            zliScanToken( &sReader, &sToken );
             continue;
         }
         if( sInHint == STL_TRUE )
         {
-            sPos = zliScanToken( sPos, &sToken );
+            zliScanToken( &sReader, &sToken );
             continue;
         }
 
         if( sToken.mKind == ZLI_TOKEN_COLON )
         {
-            sNext = zliScanToken( sPos, &sName );
+            zliScanToken( &sReader, &sName );
             if( ( sName.mKind == ZLI_TOKEN_WORD ) || ( sName.mKind == ZLI_TOKEN_NAME ) ||
                 ( sName.mKind == ZLI_TOKEN_NUMBER ) )
             {
@@ -355,13 +389,13 @@ stlInt32 zliCountMarkers( const stlChar * aSql )
                     sAfterVariable = STL_TRUE;
                 }
                 sAfterIndicator = STL_FALSE;
-                sPos = zliScanToken( sNext, &sToken );
+                zliScanToken( &sReader, &sToken );
                 continue;
             }
             /* a lone colon: the token after it is read for itself */
             sAfterVariable = STL_FALSE;
             sAfterIndicator = STL_FALSE;
-            sPos = zliScanToken( sPos, &sToken );
+            sToken = sName;
             continue;
         }
 
@@ -379,7 +413,7 @@ stlInt32 zliCountMarkers( const stlChar * aSql )
             sAfterVariable = STL_FALSE;
             sAfterIndicator = STL_FALSE;
         }
-        sPos = zliScanToken( sPos, &sToken );
+        zliScanToken( &sReader, &sToken );
     }
 
     return sCount;
@@ -388,17 +422,18 @@ stlInt32 zliCountMarkers( const stlChar * aSql )
 /* Whether the first word of a text, comments and opening parentheses passed over, is SELECT. */
 stlBool zliIsSelectText( const stlChar * aSql )
 {
-    const stlChar * sPos = aSql;
-    zliToken        sToken;
+    zliReader sReader;
+    zliToken  sToken;
 
     if( aSql == NULL )
     {
         return STL_FALSE;
     }
 
+    zliStartReading( &sReader, aSql );
     do
     {
-        sPos = zliScanToken( sPos, &sToken );
+        zliScanToken( &sReader, &sToken );
     } while( ( sToken.mKind == ZLI_TOKEN_OTHER ) && ( sToken.mLength == 1 ) && ( sToken.mStart[0] == '(' ) );
 
     return zliIsWord( &sToken, "SELECT" );

@@ -17,6 +17,18 @@
 #include <zll.h>
 
 /*
+ * A check of the driver's own bookkeeping that nothing an application or
+ * a server sends can fail, run at every change of what it checks: debug
+ * and test builds run it, a release leaves it out (VEL_SELF_CHECKS), as
+ * it costs every statement.  What a release must refuse is no self-check.
+ */
+#if defined( VEL_SELF_CHECKS )
+#define ZLL_SELF_CHECK( aExpression )  STL_ASSERT( aExpression )
+#else
+#define ZLL_SELF_CHECK( aExpression )  do { (void)sizeof( ( aExpression ) ? 1 : 0 ); } while( 0 )
+#endif
+
+/*
  * Handle markers
  */
 #define ZLL_HANDLE_TYPE_NONE  0
@@ -594,7 +606,8 @@ typedef struct zlcOwed
  * message, [mNext, mSent) still owe their answers, and [mSent, mCount)
  * are written and wait for the next send.  Only one message is ever in
  * flight: every answer of a message is read before the next one is
- * written.  zlccIsOwedSound checks it, at every change of the queue.
+ * written.  zlccIsOwedSound checks it at every change of the queue, in the
+ * builds that run self-checks.
  */
 typedef struct zlcOwedQueue
 {

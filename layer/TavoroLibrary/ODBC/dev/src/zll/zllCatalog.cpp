@@ -13,6 +13,7 @@
 #include <zllStmtState.h>
 #include <zld.h>
 #include <zlc.h>
+#include <zli.h>
 #include <zlx.h>
 
 #define ZLL_DETAIL_NEGATIVE_LENGTH \
@@ -312,7 +313,7 @@ SQLRETURN zllCatalogRun( zlsStmt * aStmt, zllCatalogText * aText, stlErrorStack 
 
     aStmt->mParamCount = -1;
 
-    if( zlxExecDirect( aStmt, sSql, &sRowCount, &sWithInfo, aErrorStack ) != STL_SUCCESS )
+    if( zlxExecDirect( aStmt, sSql, zliCountMarkers( sSql ), &sRowCount, &sWithInfo, aErrorStack ) != STL_SUCCESS )
     {
         return zllEnsureDiag( aStmt, SQL_ERROR, aErrorStack );
     }

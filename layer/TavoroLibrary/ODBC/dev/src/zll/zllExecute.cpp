@@ -102,7 +102,7 @@ SQLRETURN zllExecDirect( zlsStmt       * aStmt,
         sWithInfo = STL_FALSE;
     }
 
-    STL_TRY( zlxExecDirect( aStmt, sSql, &sRowCount, &sWithInfo, aErrorStack ) == STL_SUCCESS );
+    STL_TRY( zlxExecDirect( aStmt, sSql, sMarkers, &sRowCount, &sWithInfo, aErrorStack ) == STL_SUCCESS );
 
     return zllExecutionReturn( aStmt, sRowCount, sWithInfo );
 

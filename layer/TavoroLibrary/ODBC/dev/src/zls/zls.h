@@ -38,7 +38,8 @@ stlStatus zlsFailover( zlsStmt * aStmt, stlErrorStack * aErrorStack );
  * What holds of a live statement between calls: its marker, its
  * connection, a state from 1 to 12, the implicit descriptors in place and
  * owned by it, and during data at execution a saved state to go back to.
- * The calls that change the state assert it on entry and on exit.
+ * The calls that change the state assert it on entry and on exit, in the
+ * builds that run self-checks.
  */
 stlBool zlsCheckStmtInvariant( const zlsStmt * aStmt );
 
@@ -47,9 +48,9 @@ class zlsStmtInvariantGuard
 public:
     explicit zlsStmtInvariantGuard( const zlsStmt * aStmt ) : mStmt( aStmt )
     {
-        STL_ASSERT( zlsCheckStmtInvariant( mStmt ) == STL_TRUE );
+        ZLL_SELF_CHECK( zlsCheckStmtInvariant( mStmt ) == STL_TRUE );
     }
-    ~zlsStmtInvariantGuard() { STL_ASSERT( zlsCheckStmtInvariant( mStmt ) == STL_TRUE ); }
+    ~zlsStmtInvariantGuard() { ZLL_SELF_CHECK( zlsCheckStmtInvariant( mStmt ) == STL_TRUE ); }
     zlsStmtInvariantGuard( const zlsStmtInvariantGuard & ) = delete;
     zlsStmtInvariantGuard & operator=( const zlsStmtInvariantGuard & ) = delete;
 private:

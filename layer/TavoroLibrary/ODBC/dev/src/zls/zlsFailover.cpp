@@ -10,6 +10,7 @@
 #include <zlp.h>
 #include <zlr.h>
 #include <zlcr.h>
+#include <zli.h>
 #include <zlx.h>
 #include <zlv.h>
 
@@ -111,7 +112,8 @@ stlStatus zlsFailover( zlsStmt * aStmt, stlErrorStack * aErrorStack )
     if( ( ( aStmt->mPrepared == STL_TRUE ) &&
           ( zlxExecute( aStmt, &sRowCount, &sWithInfo, aErrorStack ) != STL_SUCCESS ) ) ||
         ( ( aStmt->mPrepared == STL_FALSE ) &&
-          ( zlxExecDirect( aStmt, aStmt->mSqlText, &sRowCount, &sWithInfo, aErrorStack ) != STL_SUCCESS ) ) )
+          ( zlxExecDirect( aStmt, aStmt->mSqlText, zliCountMarkers( aStmt->mSqlText ), &sRowCount, &sWithInfo,
+                           aErrorStack ) != STL_SUCCESS ) ) )
     {
         zlsRecordFailure( aStmt, aErrorStack );
         return ( sDbc->mFailoverGranularity == 2 ) ? STL_FAILURE : STL_SUCCESS;

@@ -7,8 +7,10 @@
 
 #include <zlDef.h>
 
+/* aMarkers: the markers zliCountMarkers finds in aSql, which the caller has read already. */
 stlStatus zlxExecDirect( zlsStmt       * aStmt,
                          stlChar       * aSql,
+                         stlInt32        aMarkers,
                          stlInt64      * aRowCount,
                          stlBool       * aWithInfo,
                          stlErrorStack * aErrorStack );

@@ -138,6 +138,7 @@ stlBool zlxIsLinkFailure( stlErrorStack * aErrorStack )
  */
 stlStatus zlxExecDirect( zlsStmt       * aStmt,
                          stlChar       * aSql,
+                         stlInt32        aMarkers,
                          stlInt64      * aRowCount,
                          stlBool       * aWithInfo,
                          stlErrorStack * aErrorStack )
@@ -156,7 +157,7 @@ stlStatus zlxExecDirect( zlsStmt       * aStmt,
 
     aStmt->mDescribeNeeded = STL_TRUE;
     aStmt->mPrepared = STL_FALSE;
-    zliUseParams( aStmt, zliCountMarkers( aSql ) );
+    zliUseParams( aStmt, aMarkers );
     aStmt->mSavedConcurrency = aStmt->mConcurrency;
     aStmt->mSavedSensitivity = aStmt->mSensitivity;
     aStmt->mSavedHoldability = aStmt->mHoldability;
