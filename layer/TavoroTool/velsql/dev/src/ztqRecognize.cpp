@@ -229,10 +229,60 @@ stlBool ztqIsVELSQLCommand( stlChar * aText )
     return sIsTool;
 }
 
-stlBool ztqIsProcedualSql( const stlChar * aText )
+/* The word just read is whole only when the text goes on after it. */
+static stlBool ztqIsWholeToken( const stlChar * aCursor )
+{
+    return ( *aCursor != '\0' ) ? STL_TRUE : STL_FALSE;
+}
+
+/*
+ * After DECLARE and the word after it: a ";" before any CURSOR makes a
+ * block.  The reading stops before a word the text's end may yet lengthen,
+ * and goes on from there next time.
+ */
+static stlBool ztqReadDeclareSection( const stlChar * aText, stlChar * aCursor, ztqPsmGuess * aGuess )
+{
+    stlChar   sToken[ZTQ_MAX_TOKEN_SIZE];
+    stlChar * sBefore;
+
+    while( STL_TRUE )
+    {
+        sBefore = aCursor;
+        if( ztqGetToken( &aCursor, sToken ) != 0 )
+        {
+            aGuess->mResumeAt = sBefore - aText;
+            return STL_FALSE;
+        }
+        if( stlStrcmp( sToken, ";" ) == 0 )
+        {
+            aGuess->mFinal = STL_TRUE;
+            return STL_TRUE;
+        }
+        if( ztqIsWholeToken( aCursor ) == STL_FALSE )
+        {
+            aGuess->mResumeAt = sBefore - aText;
+            return STL_FALSE;
+        }
+        if( stlStrcmp( sToken, "CURSOR" ) == 0 )
+        {
+            aGuess->mFinal = STL_TRUE;
+            return STL_FALSE;
+        }
+    }
+}
+
+stlBool ztqGuessProcedualSql( const stlChar * aText, ztqPsmGuess * aGuess )
 {
     stlChar   sToken[ZTQ_MAX_TOKEN_SIZE];
     stlChar * sCursor = (stlChar *)aText;
+    stlBool   sBlock;
+
+    if( aGuess->mResumeAt > 0 )
+    {
+        return ztqReadDeclareSection( aText, sCursor + aGuess->mResumeAt, aGuess );
+    }
+
+    aGuess->mFinal = STL_FALSE;
 
     if( ztqGetToken( &sCursor, sToken ) != 0 )
     {
@@ -241,31 +291,26 @@ stlBool ztqIsProcedualSql( const stlChar * aText )
 
     if( ( stlStrcmp( sToken, "<<" ) == 0 ) || ( stlStrcmp( sToken, "BEGIN" ) == 0 ) )
     {
+        aGuess->mFinal = ztqIsWholeToken( sCursor );
         return STL_TRUE;
     }
 
     if( stlStrcmp( sToken, "DECLARE" ) == 0 )
     {
-        if( ztqGetToken( &sCursor, sToken ) != 0 )
+        if( ( ztqIsWholeToken( sCursor ) == STL_FALSE ) || ( ztqGetToken( &sCursor, sToken ) != 0 ) )
         {
             return STL_FALSE;
         }
         if( ( stlStrcmp( sToken, "CURSOR" ) == 0 ) || ( stlStrcmp( sToken, "TYPE" ) == 0 ) )
         {
+            aGuess->mFinal = ztqIsWholeToken( sCursor );
             return STL_TRUE;
         }
-        while( ztqGetToken( &sCursor, sToken ) == 0 )
+        if( ztqIsWholeToken( sCursor ) == STL_FALSE )
         {
-            if( stlStrcmp( sToken, ";" ) == 0 )
-            {
-                return STL_TRUE;
-            }
-            if( stlStrcmp( sToken, "CURSOR" ) == 0 )
-            {
-                return STL_FALSE;
-            }
+            return STL_FALSE;
         }
-        return STL_FALSE;
+        return ztqReadDeclareSection( aText, sCursor, aGuess );
     }
 
     if( stlStrcmp( sToken, "CREATE" ) == 0 )
@@ -278,6 +323,7 @@ stlBool ztqIsProcedualSql( const stlChar * aText )
         {
             if( ( ztqGetToken( &sCursor, sToken ) != 0 ) || ( stlStrcmp( sToken, "REPLACE" ) != 0 ) )
             {
+                aGuess->mFinal = ztqIsWholeToken( sCursor );
                 return STL_FALSE;
             }
             if( ztqGetToken( &sCursor, sToken ) != 0 )
@@ -285,11 +331,21 @@ stlBool ztqIsProcedualSql( const stlChar * aText )
                 return STL_FALSE;
             }
         }
-        return ( ( stlStrcmp( sToken, "PROCEDURE" ) == 0 ) || ( stlStrcmp( sToken, "FUNCTION" ) == 0 ) )
+        sBlock = ( ( stlStrcmp( sToken, "PROCEDURE" ) == 0 ) || ( stlStrcmp( sToken, "FUNCTION" ) == 0 ) )
             ? STL_TRUE : STL_FALSE;
+        aGuess->mFinal = ztqIsWholeToken( sCursor );
+        return sBlock;
     }
 
+    aGuess->mFinal = ztqIsWholeToken( sCursor );
     return STL_FALSE;
+}
+
+stlBool ztqIsProcedualSql( const stlChar * aText )
+{
+    ztqPsmGuess sGuess = { 0, STL_FALSE };
+
+    return ztqGuessProcedualSql( aText, &sGuess );
 }
 
 stlBool ztqIsCommandAllowedWithoutConnection( stlInt32 aCommandId )
@@ -757,9 +813,24 @@ void ztqMaskConnectText( stlChar * aText )
 
 stlBool ztqIsConnectCommandText( stlChar * aText )
 {
-    stlBool sBackslash;
+    stlBool sFinal;
 
-    return ztqIsConnectWord( ztqSkipCommandLead( aText, STL_TRUE, &sBackslash ) );
+    return ztqGuessConnectCommandText( aText, &sFinal );
+}
+
+stlBool ztqGuessConnectCommandText( stlChar * aText, stlBool * aFinal )
+{
+    stlBool   sBackslash;
+    stlChar * sCursor = ztqSkipCommandLead( aText, STL_TRUE, &sBackslash );
+    stlInt32  i;
+
+    /* an unclosed comment before the first word may yet close, and a word may yet grow */
+    for( i = 0; ( i <= 7 ) && ( sCursor[i] != '\0' ); i++ )
+    {
+    }
+    *aFinal = ( ( i > 7 ) && ( ( sCursor[0] != '/' ) || ( sCursor[1] != '*' ) ) ) ? STL_TRUE : STL_FALSE;
+
+    return ztqIsConnectWord( sCursor );
 }
 
 void ztqMaskConnectCommand( stlChar * aText )
