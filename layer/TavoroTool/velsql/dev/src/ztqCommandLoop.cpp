@@ -793,6 +793,41 @@ typedef struct ztqToolCommand
 } ztqToolCommand;
 
 /*
+ * A first line that names a command carrying SQL and stops before its
+ * statement ("\explain plan" alone): the statement comes on the lines
+ * after it, so the line is gathered like SQL.  Tried by parsing the line
+ * with a word standing in for the statement.
+ */
+static stlBool ztqAwaitsStatement( const stlChar * aLine, stlRegionMem * aAllocator )
+{
+    stlErrorStack sErrorStack;
+    stlChar     * sText  = NULL;
+    ztqCmdTree  * sTree  = NULL;
+    stlInt64      sLength = stlStrlen( aLine );
+    stlBool       sAwaits = STL_FALSE;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+
+    while( ( sLength > 0 ) && ( stlIsAsciiBlank( aLine[sLength - 1] ) == STL_TRUE ) )
+    {
+        sLength--;
+    }
+    if( ( sLength > 0 ) && ( aLine[sLength - 1] != ';' ) &&
+        ( stlAllocRegionMem( aAllocator, (stlInt32)( sLength + 3 ), (void **)&sText, &sErrorStack ) == STL_SUCCESS ) )
+    {
+        stlMemmove( sText, aLine, sLength );
+        stlMemmove( sText + sLength, " x", 3 );
+        if( ( ztqCmdParseIt( sText, aAllocator, &sTree, &sErrorStack ) == STL_SUCCESS ) &&
+            ( sTree != NULL ) && ( (void *)sTree != ZTQ_EMPTY_TREE ) )
+        {
+            sAwaits = ztqIsGatheredCommand( *(stlInt32 *)sTree );
+        }
+    }
+
+    return sAwaits;
+}
+
+/*
  * Parses the first line of a tool command, which the recogniser has given
  * its backslash.  A command that carries an SQL statement is gathered like
  * SQL and parsed again once complete; any other is complete, and runs from
@@ -815,9 +850,10 @@ static stlStatus ztqParseToolLine( const stlChar  * aLine,
 
     aTool->mParsed = ztqParseCommand( aTool->mText, &aTool->mTree, aAllocator, aErrorStack );
 
-    if( ( aTool->mParsed == STL_SUCCESS ) &&
-        ( aTool->mTree != NULL ) && ( (void *)aTool->mTree != ZTQ_EMPTY_TREE ) &&
-        ( ztqIsGatheredCommand( *(stlInt32 *)aTool->mTree ) == STL_TRUE ) )
+    if( ( ( aTool->mParsed == STL_SUCCESS ) &&
+          ( aTool->mTree != NULL ) && ( (void *)aTool->mTree != ZTQ_EMPTY_TREE ) &&
+          ( ztqIsGatheredCommand( *(stlInt32 *)aTool->mTree ) == STL_TRUE ) ) ||
+        ( ( aTool->mParsed != STL_SUCCESS ) && ( ztqAwaitsStatement( aLine, aAllocator ) == STL_TRUE ) ) )
     {
         *aGathered   = STL_TRUE;
         aTool->mText = NULL;

@@ -514,6 +514,25 @@ TEST_F( MainTest, ACommandEndsOnlyWhereTheClassifierReadsASemicolon )
     }
 }
 
+/* A command that carries SQL, its statement not yet on its first line, is gathered like SQL. */
+TEST_F( MainTest, AnExplainPlanAloneOnItsLineTakesTheStatementOnTheNextLines )
+{
+    stlStatus   sStatus;
+    std::string sOut = RunStream( "\\explain plan\nselect 1 from t1;\n"
+                                  "explain plan verbose\nselect 2\nfrom t2;\n"
+                                  "\\exec sql\nselect 3 from t3;\n"
+                                  "\\explain plan;\nselect 4 from t4;\n",
+                                  false, &sStatus );
+    EXPECT_EQ( sStatus, STL_SUCCESS );
+    EXPECT_NE( sOut.find( "connection does not exist: \\explain plan\nselect 1 from t1\n" ), std::string::npos ) << sOut;
+    EXPECT_NE( sOut.find( "connection does not exist: \\explain plan verbose\nselect 2\nfrom t2\n" ), std::string::npos )
+        << sOut;
+    EXPECT_NE( sOut.find( "connection does not exist: \\exec sql\nselect 3 from t3\n" ), std::string::npos ) << sOut;
+    /* with its ";" on the line it is whole, and refused */
+    EXPECT_NE( sOut.find( "(40000)" ), std::string::npos ) << sOut;
+    EXPECT_NE( sOut.find( "connection does not exist: select 4 from t4\n" ), std::string::npos ) << sOut;
+}
+
 /*
  * The classifier's scanner over a whole text: where the first command of
  * it ends (the offset just past its ";"), or npos.  A lone quote and an
