@@ -372,7 +372,7 @@ static stlBool ztqIsSkipLine( const stlChar * aLine, stlBool * aInLineComment )
         }
         if( ( sCursor[0] == '/' ) && ( sCursor[1] == '*' ) )
         {
-            sCursor = stlStrstr( sCursor + 2, "*/" );
+            sCursor = (stlChar *)ztqSqlFindCommentEnd( sCursor + 2 );
             if( sCursor == NULL )
             {
                 return STL_FALSE;
@@ -880,7 +880,7 @@ static stlBool ztqMayCloseComment( const ztqCommandBuffer * aCommand, stlInt64 a
         return STL_TRUE;
     }
     /* from the byte before the line: the reader may have cut a "*\/" in two */
-    return ( stlStrstr( aCommand->mBuffer + STL_MAX( aOffset - 1, 0 ), "*/" ) != NULL ) ? STL_TRUE : STL_FALSE;
+    return ( ztqSqlFindCommentEnd( aCommand->mBuffer + STL_MAX( aOffset - 1, 0 ) ) != NULL ) ? STL_TRUE : STL_FALSE;
 }
 
 /* A command the input leaves unfinished is not run, and not without a word on what is left open. */
@@ -1167,6 +1167,12 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
 
     while( STL_TRUE )
     {
+        /* a \quit in a login script ends the tool before the input's first command */
+        if( gZtqFinish == STL_TRUE )
+        {
+            break;
+        }
+
         sCommand.mBuffer    = sOwnBuffer;
         sCommand.mCapacity  = ZTQ_MAX_COMMAND_BUFFER_SIZE;
         sCommand.mLength    = 0;

@@ -5,6 +5,7 @@
 #include <ztqDef.h>
 #include <ztqRecognize.h>
 #include <ztqCommand.h>
+#include <ztqSqlParser.h>
 
 static stlBool ztqIsWordChar( stlChar aChar )
 {
@@ -39,7 +40,7 @@ stlInt32 ztqGetToken( stlChar ** aCursor, stlChar * aToken )
         }
         else if( ( sCursor[0] == '/' ) && ( sCursor[1] == '*' ) )
         {
-            sCursor = stlStrstr( sCursor + 2, "*/" );
+            sCursor = (stlChar *)ztqSqlFindCommentEnd( sCursor + 2 );
             if( sCursor == NULL )
             {
                 return 1;
@@ -504,7 +505,7 @@ static stlChar * ztqSkipLineLead( stlChar * aCursor, stlBool aAcrossLines )
         {
             return aCursor;
         }
-        sEnd = stlStrstr( aCursor + 2, "*/" );
+        sEnd = (stlChar *)ztqSqlFindCommentEnd( aCursor + 2 );
         if( sEnd == NULL )
         {
             return aCursor;

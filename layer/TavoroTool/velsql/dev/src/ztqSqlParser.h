@@ -276,6 +276,9 @@ typedef struct ztqSqlPiece
 
 void              ztqSqlReadPiece( const stlChar * aText, ztqSqlPiece * aPiece );
 
+/* The first "*\/" in aText, or NULL: where a block comment that starts before aText ends. */
+const stlChar *   ztqSqlFindCommentEnd( const stlChar * aText );
+
 /*
  * Classifier
  */

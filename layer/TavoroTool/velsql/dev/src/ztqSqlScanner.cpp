@@ -208,6 +208,22 @@ static stlInt32 ztqSqlMatchHexString( const stlChar * aText )
 }
 
 /*
+ * The first "*\/" in aText, or NULL.  A search that stops where it finds
+ * one: a text of many comments is read once, not once per comment.
+ */
+const stlChar * ztqSqlFindCommentEnd( const stlChar * aText )
+{
+    for( ; aText[0] != '\0'; aText++ )
+    {
+        if( ( aText[0] == '*' ) && ( aText[1] == '/' ) )
+        {
+            return aText;
+        }
+    }
+    return NULL;
+}
+
+/*
  * The rules that may run over many lines: comments (4 to 6), strings (53)
  * and quoted identifiers (54).  The rule that can start at aText, or 0.
  */
@@ -264,6 +280,7 @@ static stlInt64 ztqSqlLongRuleLength( stlInt32        aRule,
 {
     const stlChar * sEnd;
     stlInt64        sLength = 0;
+    stlInt64        sTextLength;
     stlInt64        i;
 
     *aOpen = STL_FALSE;
@@ -279,20 +296,21 @@ static stlInt64 ztqSqlLongRuleLength( stlInt32        aRule,
             {
                 return sEnd - aText;
             }
-            sLength = stlStrlen( aText );
+            sLength = aFrom + stlStrlen( aText + aFrom );
             *aOpen = STL_TRUE;
             *aSearched = sLength;
             return sLength;
         case 6:
             /* to the first "*\/"; an unclosed one is no comment */
-            sEnd = stlStrstr( aText + STL_MAX( aFrom, 2 ), "*/" );
+            sEnd = ztqSqlFindCommentEnd( aText + STL_MAX( aFrom, 2 ) );
             if( sEnd != NULL )
             {
                 return sEnd + 2 - aText;
             }
             /* the text may end between the "*" and the "/" */
+            sTextLength = aFrom + stlStrlen( aText + aFrom );
             *aOpen = STL_TRUE;
-            *aSearched = STL_MAX( 2, (stlInt64)stlStrlen( aText ) - 1 );
+            *aSearched = STL_MAX( 2, sTextLength - 1 );
             return 0;
         case 54:
             sEnd = stlStrchr( aText + STL_MAX( aFrom, 1 ), '"' );
@@ -301,7 +319,7 @@ static stlInt64 ztqSqlLongRuleLength( stlInt32        aRule,
                 return sEnd + 1 - aText;
             }
             *aOpen = STL_TRUE;
-            *aSearched = stlStrlen( aText );
+            *aSearched = aFrom + stlStrlen( aText + aFrom );
             return 0;
         default:
             break;
