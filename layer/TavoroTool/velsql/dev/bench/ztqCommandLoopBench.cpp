@@ -19,38 +19,22 @@ namespace
 
 enum CommandShape { kLeadingComment, kDeclare, kLongString };
 
+/* Each shape: its first line, the line repeated, and the line that ends it. */
+const struct { const char * mHead; const char * mLine; const char * mTail; } gShapes[] = {
+    { "/* a long note ;\n", "   a line of the note ; with a ' and a \" in it\n", "*/ select 1 from t;\n" },
+    { "declare c\n", "  /* a note */ x -- more\n", "cursor for select 1 from t;\n" },
+    { "select 'a long text ;\n", "   a line of the text ; with a '' and -- in it\n", "' from t;\n" },
+};
+
 std::string MakeCommand( CommandShape aShape, int aLines )
 {
-    std::string sText;
+    std::string sText = gShapes[aShape].mHead;
 
-    switch( aShape )
+    for( int i = 0; i < aLines; i++ )
     {
-        case kLeadingComment:
-            sText = "/* a long note ;\n";
-            for( int i = 0; i < aLines; i++ )
-            {
-                sText += "   a line of the note ; with a ' and a \" in it\n";
-            }
-            sText += "*/ select 1 from t;\n";
-            break;
-        case kDeclare:
-            sText = "declare c\n";
-            for( int i = 0; i < aLines; i++ )
-            {
-                sText += "  /* a note */ x -- more\n";
-            }
-            sText += "cursor for select 1 from t;\n";
-            break;
-        case kLongString:
-            sText = "select 'a long text ;\n";
-            for( int i = 0; i < aLines; i++ )
-            {
-                sText += "   a line of the text ; with a '' and -- in it\n";
-            }
-            sText += "' from t;\n";
-            break;
+        sText += gShapes[aShape].mLine;
     }
-    return sText;
+    return sText + gShapes[aShape].mTail;
 }
 
 void BM_GatherCommand( benchmark::State & aState )
