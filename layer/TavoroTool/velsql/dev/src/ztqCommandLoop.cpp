@@ -920,7 +920,8 @@ static void ztqPushUnfinished( const ztqCommandBuffer * aCommand,
  * read as one ends it, or, for a PSM block, a "/" line; aLine holds its
  * first line, aLength bytes, and aScan starts reset.  aCommentGoesOn tells
  * that the line holding the ";" was cut short inside a "--" or "//"
- * comment that follows it.  A line holding a NUL byte drops the command
+ * comment that follows it; aCommentMarker, that the cut fell just after
+ * the first "-" or "/" of one (that byte, else 0).  A line holding a NUL byte drops the command
  * with the error on the stack.
  */
 static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
@@ -933,6 +934,7 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
                                    stlChar          * aTerminator,
                                    stlInt32         * aOutcome,
                                    stlBool          * aCommentGoesOn,
+                                   stlChar          * aCommentMarker,
                                    stlRegionMem     * aAllocator,
                                    stlErrorStack    * aErrorStack )
 {
@@ -951,6 +953,7 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
 
     *aOutcome = ZTQ_GATHER_COMPLETE;
     *aCommentGoesOn = STL_FALSE;
+    *aCommentMarker = '\0';
 
     while( STL_TRUE )
     {
@@ -979,6 +982,11 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
                     sRest = *aScan;
                     STL_IGNORE( ztqScanCommandText( aCommand->mBuffer, aInput->mLineNo, &sRest, STL_TRUE ) );
                     *aCommentGoesOn = ( sRest.mQuote == ZTQ_SCAN_LINE_COMMENT ) ? STL_TRUE : STL_FALSE;
+                    if( ( sRest.mPiece.mOpen == ZTQ_SQL_PIECE_MARKER ) &&
+                        ( aCommand->mBuffer[sRest.mPosition] != '*' ) )
+                    {
+                        *aCommentMarker = aCommand->mBuffer[sRest.mPosition];
+                    }
                 }
                 break;
             }
@@ -1151,6 +1159,8 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
     stlInt32         sDepth;
     stlBool          sInLineComment;
     stlBool          sCommentGoesOn    = STL_FALSE;   /* the last piece read was a "--" comment cut short */
+    stlChar          sCommentMarker    = '\0';        /* it was cut after a ";" and the first byte of one */
+    stlChar          sMarker;
     stlInt32         sCallerLineNo     = gZtqLineNo;
     stlBool          sCallerPsm        = gIsProcedualSql;
     stlInt32         sCallerPrintCount = gZtqPrintTryCount;
@@ -1189,7 +1199,7 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
         ztqResetScanState( &sScan );
 
         /* the rest of a cut line is already read: no prompt for it */
-        if( sCommentGoesOn == STL_FALSE )
+        if( ( sCommentGoesOn == STL_FALSE ) && ( sCommentMarker == '\0' ) )
         {
             if( aShowPrompt == STL_TRUE )
             {
@@ -1206,6 +1216,8 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
                 break;
             }
         }
+        sMarker        = sCommentMarker;
+        sCommentMarker = '\0';
 
         if( ( sInterrupted == STL_TRUE ) || ( gZtqSigInt == STL_TRUE ) )
         {
@@ -1221,9 +1233,9 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
             sCommentGoesOn = STL_FALSE;
             ztqEndCommand( STL_FAILURE, aErrorStack );
         }
-        else if( sCommentGoesOn == STL_TRUE )
+        else if( ( sCommentGoesOn == STL_TRUE ) || ( ( sMarker != '\0' ) && ( sLine[0] == sMarker ) ) )
         {
-            /* a "--" comment ends only at a real newline, however long its line */
+            /* a "--" or "//" comment ends only at a real newline, however long its line */
             ztqShowLine( sLine, aEcho );
             sCommentGoesOn = ztqIsCutLine( sLine, sLength );
         }
@@ -1266,7 +1278,8 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
             if( sGathered == STL_TRUE )
             {
                 STL_TRY( ztqGatherCommand( &sInput, aShowPrompt, aEcho, sLine, sLength, &sCommand, &sScan,
-                                           &sTerminator, &sOutcome, &sCommentGoesOn, aAllocator, aErrorStack )
+                                           &sTerminator, &sOutcome, &sCommentGoesOn, &sCommentMarker, aAllocator,
+                                           aErrorStack )
                          == STL_SUCCESS );
             }
 

@@ -443,6 +443,8 @@ TEST_F( MainTest, TheRestOfAnOverLongCommentLineStaysComment )
         { "-- " + sFill + sFill + sFill + "delete from keep where a = 1;\nselect 2;\n", { "select 2" } },
         { "  -- " + sFill + "delete from keep where a = 1;\nselect 2;\n", { "select 2" } },
         { "select 1; -- " + sFill + "delete from keep where a = 1;\nselect 2;\n", { "select 1; --", "select 2" } },
+        { "select 1; // " + sFill + "delete from keep where a = 1;\nselect 2;\n", { "select 1; //", "select 2" } },
+
         /* a line cut outside a comment goes on as the same line */
         { "select '" + sFill + "', 3 from t1;\nselect 2;\n", { "select 'xxxx", "select 2" } },
         { "select 1 /* " + sFill + " */, 3 from t1;\n", { "select 1 /* " } },
@@ -640,6 +642,36 @@ TEST_F( MainTest, TheLoopAndTheClassifierAgreeWhereACommandEnds )
     /* the texts reach both outcomes often */
     EXPECT_GT( sEnds, 2000 );
     EXPECT_LT( sEnds, 16000 );
+}
+
+/* A cut that splits a "--" or "//" after a command's ";" leaves the rest of the line a comment. */
+TEST_F( MainTest, TheRestOfALineCutInAMarkerAfterASemicolonStaysComment )
+{
+    const std::string sHead = "select 1 from t1;";
+    const std::string sPad( 8190 - sHead.size(), ' ' );
+    const struct
+    {
+        std::string mTail;
+        size_t      mRefused;
+    } sCases[] = {
+        { "--delete from keep where a = 1;\n", 1 },
+        { "//delete from keep where a = 1;\n", 1 },
+        /* a "-" that is no comment is the next command's first byte */
+        { "-+ from keep;\n", 2 },
+    };
+    for( const auto & sCase : sCases )
+    {
+        stlStatus   sStatus;
+        std::string sOut = RunStream( sHead + sPad + sCase.mTail + "select 2 from t2;\n", false, &sStatus );
+        size_t      sRefused = 0;
+        for( size_t sAt = sOut.find( "(40000)" ); sAt != std::string::npos; sAt = sOut.find( "(40000)", sAt + 1 ) )
+        {
+            sRefused++;
+        }
+        /* the first command ends with the cut's "-" or "/", which the classifier refuses */
+        EXPECT_EQ( sRefused, sCase.mRefused ) << sCase.mTail;
+        EXPECT_EQ( StatementsRun( sOut ), std::vector<std::string>{ "select 2 from t2" } ) << sCase.mTail;
+    }
 }
 
 /*
