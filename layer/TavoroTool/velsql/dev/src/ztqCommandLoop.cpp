@@ -385,13 +385,29 @@ static stlBool ztqIsSkipLine( const stlChar * aLine, stlBool * aInLineComment )
     }
 }
 
-/* Whether a text holds anything but blanks and comments. */
-static stlBool ztqHoldsWords( stlChar * aText )
+/* Whether a whole text holds anything but blanks and comments, as the classifier reads it. */
+static stlBool ztqHoldsWords( const stlChar * aText )
 {
-    stlChar   sToken[ZTQ_MAX_TOKEN_SIZE];
-    stlChar * sCursor = aText;
+    ztqSqlPiece sPiece;
+    stlInt64    sPosition = 0;
 
-    return ( ztqGetToken( &sCursor, sToken ) == 0 ) ? STL_TRUE : STL_FALSE;
+    while( aText[sPosition] != '\0' )
+    {
+        stlMemset( &sPiece, 0, STL_SIZEOF( sPiece ) );
+        ztqSqlReadPiece( aText + sPosition, &sPiece );
+        if( sPiece.mOpen != 0 )
+        {
+            /* a comment that the end of the text ends holds nothing */
+            return ( ( sPiece.mOpen == ZTQ_SQL_PIECE_DASH_COMMENT ) ||
+                     ( sPiece.mOpen == ZTQ_SQL_PIECE_SLASH_COMMENT ) ) ? STL_FALSE : STL_TRUE;
+        }
+        if( sPiece.mToken != ZTQ_SQL_PIECE_SKIPPED )
+        {
+            return STL_TRUE;
+        }
+        sPosition += sPiece.mLength;
+    }
+    return STL_FALSE;
 }
 
 /* Echo of a line read: on the terminal with echo on, else only into the spool file. */
@@ -939,7 +955,7 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
                                    stlErrorStack    * aErrorStack )
 {
     ztqScanState sRest;
-    ztqPsmGuess  sPsmGuess    = { 0, STL_FALSE };
+    ztqPsmGuess  sPsmGuess;
     stlBool      sConnect     = STL_FALSE;   /* the command is a connect (its echo is masked) */
     stlBool      sConnectKnown = STL_FALSE;
     stlInt32     sLength = aLength;
@@ -953,20 +969,25 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
 
     *aOutcome = ZTQ_GATHER_COMPLETE;
     *aCommentGoesOn = STL_FALSE;
+    stlMemset( &sPsmGuess, 0, STL_SIZEOF( sPsmGuess ) );
     *aCommentMarker = '\0';
 
     while( STL_TRUE )
     {
         /*
-         * Both questions are about the first words: asked again only while
-         * more text may change the answer, and not while a comment before
-         * them is still open, so that gathering stays linear.
+         * Whether the command is a PSM block is a question about its first
+         * words: asked again only while more text may change the answer,
+         * and not while a comment is still open, so that gathering stays
+         * linear.
          */
-        if( ztqMayCloseComment( aCommand, sOffset, aScan ) == STL_TRUE )
+        if( ( gIsProcedualSql == STL_FALSE ) && ( sPsmGuess.mFinal == STL_FALSE ) &&
+            ( ztqMayCloseComment( aCommand, sOffset, aScan ) == STL_TRUE ) )
         {
-            if( ( gIsProcedualSql == STL_FALSE ) && ( sPsmGuess.mFinal == STL_FALSE ) )
+            /* a block's first word that the line reader's cut may yet lengthen is no block yet */
+            if( ( ztqGuessProcedualSql( aCommand->mBuffer, &sPsmGuess ) == STL_TRUE ) &&
+                ( sPsmGuess.mFinal == STL_TRUE ) )
             {
-                gIsProcedualSql = ztqGuessProcedualSql( aCommand->mBuffer, &sPsmGuess );
+                gIsProcedualSql = STL_TRUE;
             }
         }
 

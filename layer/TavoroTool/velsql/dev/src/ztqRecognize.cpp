@@ -237,50 +237,69 @@ static stlBool ztqIsWholeToken( const stlChar * aCursor )
 }
 
 /*
- * After DECLARE and the word after it: a ";" before any CURSOR makes a
- * block.  The reading stops before a word the text's end may yet lengthen,
- * and goes on from there next time.
+ * After DECLARE: a ";" before any CURSOR makes a block.  Read with the
+ * classifier's scanner rules, so that a ";" or a CURSOR inside a string, a
+ * quoted name, a comment or a hint counts for nothing.  The reading stops
+ * before a piece that more text may change, and goes on from there next
+ * time.
  */
-static stlBool ztqReadDeclareSection( const stlChar * aText, stlChar * aCursor, ztqPsmGuess * aGuess )
+static stlBool ztqReadDeclareSection( const stlChar * aText, stlInt64 aPosition, ztqPsmGuess * aGuess )
 {
-    stlChar   sToken[ZTQ_MAX_TOKEN_SIZE];
-    stlChar * sBefore;
+    ztqSqlPiece * sPiece = &aGuess->mPiece;
+    stlInt32      sToken;
 
-    while( STL_TRUE )
+    while( aText[aPosition] != '\0' )
     {
-        sBefore = aCursor;
-        if( ztqGetToken( &aCursor, sToken ) != 0 )
+        ztqSqlReadPiece( aText + aPosition, sPiece );
+        sToken = sPiece->mToken;
+
+        if( sPiece->mOpen != 0 )
         {
-            aGuess->mResumeAt = sBefore - aText;
-            return STL_FALSE;
+            break;
         }
-        if( stlStrcmp( sToken, ";" ) == 0 )
+        if( ( aGuess->mInHint == STL_FALSE ) && ( sToken == ZTQ_TOKEN_SEMICOLON ) )
         {
             aGuess->mFinal = STL_TRUE;
             return STL_TRUE;
         }
-        if( ztqIsWholeToken( aCursor ) == STL_FALSE )
+        /* a word the text's end may yet lengthen */
+        if( aText[aPosition + sPiece->mLength] == '\0' )
         {
-            aGuess->mResumeAt = sBefore - aText;
-            return STL_FALSE;
+            stlMemset( sPiece, 0, STL_SIZEOF( *sPiece ) );
+            break;
         }
-        if( stlStrcmp( sToken, "CURSOR" ) == 0 )
+        if( aGuess->mInHint == STL_TRUE )
+        {
+            aGuess->mInHint = ( sToken == ZTQ_TOKEN_HINT_END ) ? STL_FALSE : STL_TRUE;
+        }
+        else if( sToken == ZTQ_TOKEN_HINT_BEGIN )
+        {
+            aGuess->mInHint = STL_TRUE;
+        }
+        else if( ( sPiece->mLength == 6 ) && ( stlStrncasecmp( aText + aPosition, "CURSOR", 6 ) == 0 ) )
         {
             aGuess->mFinal = STL_TRUE;
             return STL_FALSE;
         }
+
+        aPosition += sPiece->mLength;
+        stlMemset( sPiece, 0, STL_SIZEOF( *sPiece ) );
     }
+
+    aGuess->mResumeAt = aPosition;
+    return STL_FALSE;
 }
 
 stlBool ztqGuessProcedualSql( const stlChar * aText, ztqPsmGuess * aGuess )
 {
     stlChar   sToken[ZTQ_MAX_TOKEN_SIZE];
     stlChar * sCursor = (stlChar *)aText;
+    stlChar * sDeclared;
     stlBool   sBlock;
 
     if( aGuess->mResumeAt > 0 )
     {
-        return ztqReadDeclareSection( aText, sCursor + aGuess->mResumeAt, aGuess );
+        return ztqReadDeclareSection( aText, aGuess->mResumeAt, aGuess );
     }
 
     aGuess->mFinal = STL_FALSE;
@@ -298,6 +317,7 @@ stlBool ztqGuessProcedualSql( const stlChar * aText, ztqPsmGuess * aGuess )
 
     if( stlStrcmp( sToken, "DECLARE" ) == 0 )
     {
+        sDeclared = sCursor;
         if( ( ztqIsWholeToken( sCursor ) == STL_FALSE ) || ( ztqGetToken( &sCursor, sToken ) != 0 ) )
         {
             return STL_FALSE;
@@ -311,7 +331,8 @@ stlBool ztqGuessProcedualSql( const stlChar * aText, ztqPsmGuess * aGuess )
         {
             return STL_FALSE;
         }
-        return ztqReadDeclareSection( aText, sCursor, aGuess );
+        /* from the name on: a quoted name is read whole */
+        return ztqReadDeclareSection( aText, sDeclared - aText, aGuess );
     }
 
     if( stlStrcmp( sToken, "CREATE" ) == 0 )
@@ -344,7 +365,9 @@ stlBool ztqGuessProcedualSql( const stlChar * aText, ztqPsmGuess * aGuess )
 
 stlBool ztqIsProcedualSql( const stlChar * aText )
 {
-    ztqPsmGuess sGuess = { 0, STL_FALSE };
+    ztqPsmGuess sGuess;
+
+    stlMemset( &sGuess, 0, STL_SIZEOF( sGuess ) );
 
     return ztqGuessProcedualSql( aText, &sGuess );
 }

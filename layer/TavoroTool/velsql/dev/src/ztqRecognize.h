@@ -6,6 +6,7 @@
 #define _ZTQ_RECOGNIZE_H_ 1
 
 #include <ztqDef.h>
+#include <ztqSqlParser.h>
 
 /* 0 when a token was read into aToken (upper-cased), 1 when none is left. */
 stlInt32 ztqGetToken( stlChar ** aCursor, stlChar * aToken );
@@ -21,8 +22,10 @@ stlBool  ztqIsProcedualSql( const stlChar * aText );
  */
 typedef struct ztqPsmGuess
 {
-    stlInt64 mResumeAt;   /* after DECLARE: the text before it holds no ";" and no CURSOR */
-    stlBool  mFinal;
+    stlInt64    mResumeAt;   /* after DECLARE: the text before it holds no ";" and no CURSOR */
+    ztqSqlPiece mPiece;      /* the piece at mResumeAt, when more text may change it */
+    stlBool     mInHint;     /* mResumeAt is inside a hint */
+    stlBool     mFinal;
 } ztqPsmGuess;
 
 stlBool  ztqGuessProcedualSql( const stlChar * aText, ztqPsmGuess * aGuess );

@@ -204,10 +204,58 @@ TEST( RecognitionTest, PsmBlocksAreTheirFirstWords )
         { "-- comment\n  begin", true },
         { "SELECT 1", false },
         { "", false },
+        /* after DECLARE the text is read as the classifier reads it */
+        { "declare v varchar(10) := 'cursor'; begin null; end;", true },
+        { "declare v integer -- the cursor\n; begin null; end;", true },
+        { "declare v integer // the cursor\n; begin null; end;", true },
+        { "declare \"c;\" cursor for select 1 from t", false },
+        { "declare c /*+ ; */ cursor for select 1 from t", false },
+        { "declare c /* ; */ cursor for select ';' from t;", false },
     };
     for( const auto & sCase : sCases )
     {
         EXPECT_EQ( ztqIsProcedualSql( sCase.mText ) == STL_TRUE, sCase.mIsBlock ) << sCase.mText;
+    }
+}
+
+/*
+ * Asked after each piece of a growing text, as the command loop asks, the
+ * question ends with the answer it gives the whole text.
+ */
+TEST( RecognitionTest, APsmBlockIsKnownAlikeWholeAndPieceByPiece )
+{
+    static const char * const sAtoms[] = {
+        "declare ", "begin ", "create ", "or ", "replace ", "function ", "cursor ", "type ", "c", " ", "\n", ";",
+        "'", "\"", "--", "//", "/*", "*/", "/*+", "x", "<<"
+    };
+    std::mt19937 sRandom( 61 );
+
+    for( stlInt32 sRound = 0; sRound < 20000; sRound++ )
+    {
+        std::string sText;
+        stlInt32    sCount = 1 + (stlInt32)( sRandom() % 12 );
+        for( stlInt32 i = 0; i < sCount; i++ )
+        {
+            /* most texts begin with the words that make the question long */
+            sText += ( ( i == 0 ) && ( sRandom() % 2 == 0 ) ) ? "declare " : sAtoms[sRandom() % STL_ARRAY_SIZE( sAtoms )];
+        }
+
+        ztqPsmGuess sGuess;
+        bool        sBlock = false;
+        std::string sSoFar;
+        stlMemset( &sGuess, 0, STL_SIZEOF( sGuess ) );
+        for( size_t sAt = 0; sAt < sText.size(); )
+        {
+            size_t sPiece = 1 + sRandom() % 5;
+            sSoFar += sText.substr( sAt, sPiece );
+            sAt += sPiece;
+            /* a final answer is never asked for again */
+            if( sGuess.mFinal == STL_FALSE )
+            {
+                sBlock = ( ztqGuessProcedualSql( sSoFar.c_str(), &sGuess ) == STL_TRUE );
+            }
+        }
+        ASSERT_EQ( sBlock, ztqIsProcedualSql( sText.c_str() ) == STL_TRUE ) << "[" << sText << "]";
     }
 }
 
