@@ -341,7 +341,9 @@ static void ztqApplyPsmRules( ztqScanState * aState, stlBool aSemicolon, const s
 
 /*
  * A line of blanks, or of comments that close on it: shown and skipped.
- * aInLineComment tells whether it ends inside a "--" comment.
+ * aInLineComment tells whether it ends inside a "--" comment.  Only "--"
+ * and block comments (a hint among them) make such a line; a line that
+ * opens with "//" starts a command, whose reading then skips the comment.
  */
 static stlBool ztqIsSkipLine( const stlChar * aLine, stlBool * aInLineComment )
 {
