@@ -195,102 +195,100 @@ stlStatus ztqProcessSqlText( stlChar       * aSqlString,
  * Command loop
  */
 
-/* Quote and comment states of the line scanner. */
-#define ZTQ_SCAN_NORMAL         1
-#define ZTQ_SCAN_SINGLE_QUOTE   2
-#define ZTQ_SCAN_DOUBLE_QUOTE   3
-#define ZTQ_SCAN_LINE_COMMENT   4
-#define ZTQ_SCAN_BLOCK_COMMENT  5
-
-typedef struct ztqScanState
-{
-    stlInt32 mQuote;         /* the state at the current character */
-    stlInt32 mOpened;        /* the state last entered from the normal state */
-    stlBool  mSemicolon;     /* a PSM line that counted ended a statement with ";" */
-    stlInt32 mCommentLine;   /* the input line on which the last block comment opened */
-} ztqScanState;
-
-static void ztqResetScanState( ztqScanState * aState )
+void ztqResetScanState( ztqScanState * aState )
 {
     aState->mQuote       = ZTQ_SCAN_NORMAL;
     aState->mOpened      = ZTQ_SCAN_NORMAL;
     aState->mSemicolon   = STL_FALSE;
     aState->mCommentLine = 0;
+    aState->mHintLine    = 0;
+    aState->mInHint      = STL_FALSE;
+    aState->mPosition    = 0;
+    stlMemset( &aState->mPiece, 0, STL_SIZEOF( aState->mPiece ) );
 }
 
-/*
- * Scans one line; answers whether a ";" stood outside quotes and comments.
- * SQL stops at that ";"; a PSM line is scanned to its end so that a quote
- * opened after the ";" is tracked.
- */
-static stlBool ztqScanLine( const stlChar * aLine, stlInt32 aLineNo, ztqScanState * aState, stlBool aToEnd )
+/* The loop's state for the scanner rule that a comment, string or name matched. */
+static stlInt32 ztqScanStateOfRule( stlInt32 aRule )
+{
+    switch( aRule )
+    {
+        case ZTQ_SQL_PIECE_DASH_COMMENT:
+        case ZTQ_SQL_PIECE_SLASH_COMMENT:
+            return ZTQ_SCAN_LINE_COMMENT;
+        case ZTQ_SQL_PIECE_BLOCK_COMMENT:
+            return ZTQ_SCAN_BLOCK_COMMENT;
+        case ZTQ_SQL_PIECE_STRING:
+            return ZTQ_SCAN_SINGLE_QUOTE;
+        case ZTQ_SQL_PIECE_QUOTED_NAME:
+            return ZTQ_SCAN_DOUBLE_QUOTE;
+        default:
+            return ZTQ_SCAN_NORMAL;
+    }
+}
+
+stlBool ztqScanCommandText( const stlChar * aText, stlInt32 aLineNo, ztqScanState * aState, stlBool aToEnd )
 {
     stlBool  sSemicolon = STL_FALSE;
-    stlChar  sChar;
-    stlChar  sNext;
-    stlInt64 i;
+    stlInt32 sWasOpen;
+    stlInt32 sStarted;
 
-    for( i = 0; aLine[i] != '\0'; i++ )
+    while( aText[aState->mPosition] != '\0' )
     {
-        sChar = aLine[i];
-        sNext = aLine[i + 1];
+        sWasOpen = aState->mPiece.mOpen;
+        ztqSqlReadPiece( aText + aState->mPosition, &aState->mPiece );
 
-        switch( aState->mQuote )
+        if( aState->mPiece.mOpen != 0 )
         {
-            case ZTQ_SCAN_NORMAL:
-                if( sChar == ';' )
+            sStarted = ztqScanStateOfRule( aState->mPiece.mOpen );
+            if( ( sStarted != ZTQ_SCAN_NORMAL ) && ( aState->mPiece.mOpen != sWasOpen ) )
+            {
+                aState->mCommentLine = aLineNo;
+                if( aState->mInHint == STL_FALSE )
                 {
-                    sSemicolon = STL_TRUE;
-                    if( aToEnd == STL_FALSE )
-                    {
-                        return STL_TRUE;
-                    }
+                    aState->mOpened = sStarted;
                 }
-                else if( sChar == '\'' )
-                {
-                    aState->mQuote = aState->mOpened = ZTQ_SCAN_SINGLE_QUOTE;
-                }
-                else if( sChar == '"' )
-                {
-                    aState->mQuote = aState->mOpened = ZTQ_SCAN_DOUBLE_QUOTE;
-                }
-                else if( ( sChar == '-' ) && ( sNext == '-' ) )
-                {
-                    aState->mQuote = aState->mOpened = ZTQ_SCAN_LINE_COMMENT;
-                }
-                else if( ( sChar == '/' ) && ( sNext == '*' ) )
-                {
-                    aState->mQuote = aState->mOpened = ZTQ_SCAN_BLOCK_COMMENT;
-                    aState->mCommentLine = aLineNo;
-                }
-                break;
-            case ZTQ_SCAN_SINGLE_QUOTE:
-                if( sChar == '\'' )
-                {
-                    aState->mQuote = ZTQ_SCAN_NORMAL;
-                }
-                break;
-            case ZTQ_SCAN_DOUBLE_QUOTE:
-                if( sChar == '"' )
-                {
-                    aState->mQuote = ZTQ_SCAN_NORMAL;
-                }
-                break;
-            case ZTQ_SCAN_LINE_COMMENT:
-                if( sChar == '\n' )
-                {
-                    aState->mQuote = ZTQ_SCAN_NORMAL;
-                }
-                break;
-            default:
-                if( ( sChar == '*' ) && ( sNext == '/' ) )
-                {
-                    aState->mQuote = ZTQ_SCAN_NORMAL;
-                }
-                break;
+            }
+            aState->mQuote = ( aState->mInHint == STL_TRUE ) ? ZTQ_SCAN_BLOCK_COMMENT : sStarted;
+            return sSemicolon;
+        }
+
+        if( aState->mInHint == STL_TRUE )
+        {
+            /* a hint holds no statement end; its strings and comments were read whole */
+            if( aState->mPiece.mToken == ZTQ_TOKEN_HINT_END )
+            {
+                aState->mInHint = STL_FALSE;
+            }
+        }
+        else if( aState->mPiece.mToken == ZTQ_TOKEN_HINT_BEGIN )
+        {
+            aState->mInHint   = STL_TRUE;
+            aState->mHintLine = aLineNo;
+            aState->mOpened   = ZTQ_SCAN_BLOCK_COMMENT;
+        }
+        else if( aState->mPiece.mToken == ZTQ_TOKEN_SEMICOLON )
+        {
+            sSemicolon = STL_TRUE;
+        }
+        else
+        {
+            sStarted = ztqScanStateOfRule( aState->mPiece.mRule );
+            if( sStarted != ZTQ_SCAN_NORMAL )
+            {
+                aState->mOpened = sStarted;
+            }
+        }
+
+        aState->mPosition += aState->mPiece.mLength;
+        stlMemset( &aState->mPiece, 0, STL_SIZEOF( aState->mPiece ) );
+
+        if( ( sSemicolon == STL_TRUE ) && ( aToEnd == STL_FALSE ) )
+        {
+            break;
         }
     }
 
+    aState->mQuote = ( aState->mInHint == STL_TRUE ) ? ZTQ_SCAN_BLOCK_COMMENT : ZTQ_SCAN_NORMAL;
     return sSemicolon;
 }
 
@@ -343,7 +341,9 @@ static void ztqApplyPsmRules( ztqScanState * aState, stlBool aSemicolon, const s
 
 /*
  * A line of blanks, or of comments that close on it: shown and skipped.
- * aInLineComment tells whether it ends inside a "--" comment.
+ * aInLineComment tells whether it ends inside a "--" comment.  Only "--"
+ * and block comments (a hint among them) make such a line; a line that
+ * opens with "//" starts a command, whose reading then skips the comment.
  */
 static stlBool ztqIsSkipLine( const stlChar * aLine, stlBool * aInLineComment )
 {
@@ -374,7 +374,7 @@ static stlBool ztqIsSkipLine( const stlChar * aLine, stlBool * aInLineComment )
         }
         if( ( sCursor[0] == '/' ) && ( sCursor[1] == '*' ) )
         {
-            sCursor = stlStrstr( sCursor + 2, "*/" );
+            sCursor = (stlChar *)ztqSqlFindCommentEnd( sCursor + 2 );
             if( sCursor == NULL )
             {
                 return STL_FALSE;
@@ -387,13 +387,29 @@ static stlBool ztqIsSkipLine( const stlChar * aLine, stlBool * aInLineComment )
     }
 }
 
-/* Whether a text holds anything but blanks and comments. */
-static stlBool ztqHoldsWords( stlChar * aText )
+/* Whether a whole text holds anything but blanks and comments, as the classifier reads it. */
+static stlBool ztqHoldsWords( const stlChar * aText )
 {
-    stlChar   sToken[ZTQ_MAX_TOKEN_SIZE];
-    stlChar * sCursor = aText;
+    ztqSqlPiece sPiece;
+    stlInt64    sPosition = 0;
 
-    return ( ztqGetToken( &sCursor, sToken ) == 0 ) ? STL_TRUE : STL_FALSE;
+    while( aText[sPosition] != '\0' )
+    {
+        stlMemset( &sPiece, 0, STL_SIZEOF( sPiece ) );
+        ztqSqlReadPiece( aText + sPosition, &sPiece );
+        if( sPiece.mOpen != 0 )
+        {
+            /* a comment that the end of the text ends holds nothing */
+            return ( ( sPiece.mOpen == ZTQ_SQL_PIECE_DASH_COMMENT ) ||
+                     ( sPiece.mOpen == ZTQ_SQL_PIECE_SLASH_COMMENT ) ) ? STL_FALSE : STL_TRUE;
+        }
+        if( sPiece.mToken != ZTQ_SQL_PIECE_SKIPPED )
+        {
+            return STL_TRUE;
+        }
+        sPosition += sPiece.mLength;
+    }
+    return STL_FALSE;
 }
 
 /* Echo of a line read: on the terminal with echo on, else only into the spool file. */
@@ -423,20 +439,21 @@ static void ztqShowLine( const stlChar * aLine, stlBool aEcho )
 /*
  * Echo of a further line of a command, which ends the command text from
  * aOffset on: a connect typed over several lines is recognised only by
- * its first line, so its other lines are masked within the whole text.
+ * its first line, so its other lines are masked within the whole text
+ * (aConnect: the text is a connect command).
  */
 static stlStatus ztqShowGatheredLine( ztqCommandBuffer * aCommand,
                                       stlInt64           aOffset,
                                       const stlChar    * aLine,
                                       stlBool            aEcho,
+                                      stlBool            aConnect,
                                       stlRegionMem     * aAllocator,
                                       stlErrorStack    * aErrorStack )
 {
     stlRegionMarkGuard sGuard( aAllocator, STL_FALSE );
     stlChar          * sMasked = NULL;
 
-    if( ( ( aEcho == STL_FALSE ) && ( gZtqSpoolOn == STL_FALSE ) ) ||
-        ( ztqIsConnectCommandText( aCommand->mBuffer ) == STL_FALSE ) )
+    if( ( ( aEcho == STL_FALSE ) && ( gZtqSpoolOn == STL_FALSE ) ) || ( aConnect == STL_FALSE ) )
     {
         ztqShowLine( aLine, aEcho );
         return STL_SUCCESS;
@@ -794,6 +811,41 @@ typedef struct ztqToolCommand
 } ztqToolCommand;
 
 /*
+ * A first line that names a command carrying SQL and stops before its
+ * statement ("\explain plan" alone): the statement comes on the lines
+ * after it, so the line is gathered like SQL.  Tried by parsing the line
+ * with a word standing in for the statement.
+ */
+static stlBool ztqAwaitsStatement( const stlChar * aLine, stlRegionMem * aAllocator )
+{
+    stlErrorStack sErrorStack;
+    stlChar     * sText  = NULL;
+    ztqCmdTree  * sTree  = NULL;
+    stlInt64      sLength = stlStrlen( aLine );
+    stlBool       sAwaits = STL_FALSE;
+
+    STL_INIT_ERROR_STACK( &sErrorStack );
+
+    while( ( sLength > 0 ) && ( stlIsAsciiBlank( aLine[sLength - 1] ) == STL_TRUE ) )
+    {
+        sLength--;
+    }
+    if( ( sLength > 0 ) && ( aLine[sLength - 1] != ';' ) &&
+        ( stlAllocRegionMem( aAllocator, (stlInt32)( sLength + 3 ), (void **)&sText, &sErrorStack ) == STL_SUCCESS ) )
+    {
+        stlMemmove( sText, aLine, sLength );
+        stlMemmove( sText + sLength, " x", 3 );
+        if( ( ztqCmdParseIt( sText, aAllocator, &sTree, &sErrorStack ) == STL_SUCCESS ) &&
+            ( sTree != NULL ) && ( (void *)sTree != ZTQ_EMPTY_TREE ) )
+        {
+            sAwaits = ztqIsGatheredCommand( *(stlInt32 *)sTree );
+        }
+    }
+
+    return sAwaits;
+}
+
+/*
  * Parses the first line of a tool command, which the recogniser has given
  * its backslash.  A command that carries an SQL statement is gathered like
  * SQL and parsed again once complete; any other is complete, and runs from
@@ -816,9 +868,10 @@ static stlStatus ztqParseToolLine( const stlChar  * aLine,
 
     aTool->mParsed = ztqParseCommand( aTool->mText, &aTool->mTree, aAllocator, aErrorStack );
 
-    if( ( aTool->mParsed == STL_SUCCESS ) &&
-        ( aTool->mTree != NULL ) && ( (void *)aTool->mTree != ZTQ_EMPTY_TREE ) &&
-        ( ztqIsGatheredCommand( *(stlInt32 *)aTool->mTree ) == STL_TRUE ) )
+    if( ( ( aTool->mParsed == STL_SUCCESS ) &&
+          ( aTool->mTree != NULL ) && ( (void *)aTool->mTree != ZTQ_EMPTY_TREE ) &&
+          ( ztqIsGatheredCommand( *(stlInt32 *)aTool->mTree ) == STL_TRUE ) ) ||
+        ( ( aTool->mParsed != STL_SUCCESS ) && ( ztqAwaitsStatement( aLine, aAllocator ) == STL_TRUE ) ) )
     {
         *aGathered   = STL_TRUE;
         aTool->mText = NULL;
@@ -834,12 +887,60 @@ static stlStatus ztqParseToolLine( const stlChar  * aLine,
 }
 
 /*
- * Reads further lines into the command until a ";" outside quotes and
- * comments ends it, or, for a PSM block, a "/" line; aLine holds its first
- * line, aLength bytes.  The quote and comment state carries across
- * commands in aScan.  aCommentGoesOn tells that the line holding the ";"
- * was cut short inside a "--" comment that follows it.  A line holding a
- * NUL byte drops the command with the error on the stack.
+ * Whether the line appended last, from aOffset on, may have closed a block
+ * comment the text before it left open: while one stays open, nothing can
+ * change what the command's first words are.
+ */
+static stlBool ztqMayCloseComment( const ztqCommandBuffer * aCommand, stlInt64 aOffset, const ztqScanState * aScan )
+{
+    if( aScan->mQuote != ZTQ_SCAN_BLOCK_COMMENT )
+    {
+        return STL_TRUE;
+    }
+    /* from the byte before the line: the reader may have cut a "*\/" in two */
+    return ( ztqSqlFindCommentEnd( aCommand->mBuffer + STL_MAX( aOffset - 1, 0 ) ) != NULL ) ? STL_TRUE : STL_FALSE;
+}
+
+/* A command the input leaves unfinished is not run, and not without a word on what is left open. */
+static void ztqPushUnfinished( const ztqCommandBuffer * aCommand,
+                               const ztqScanState     * aScan,
+                               stlInt32                 aFirstLineNo,
+                               stlErrorStack          * aErrorStack )
+{
+    stlChar sWhere[64];
+
+    if( aScan->mInHint == STL_TRUE )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_UNTERMINATED_COMMENT, NULL, aErrorStack, aScan->mHintLine );
+    }
+    else if( aScan->mQuote == ZTQ_SCAN_BLOCK_COMMENT )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_UNTERMINATED_COMMENT, NULL, aErrorStack,
+                      aScan->mCommentLine );
+    }
+    else if( ( aScan->mQuote == ZTQ_SCAN_SINGLE_QUOTE ) || ( aScan->mQuote == ZTQ_SCAN_DOUBLE_QUOTE ) )
+    {
+        STL_IGNORE( stlSnprintf( sWhere, STL_SIZEOF( sWhere ), "inside the %s opened at line %d",
+                                 ( aScan->mQuote == ZTQ_SCAN_SINGLE_QUOTE ) ? "quoted string" : "quoted name",
+                                 aScan->mCommentLine ) );
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_UNTERMINATED_COMMAND, NULL, aErrorStack,
+                      aFirstLineNo, sWhere );
+    }
+    else if( ztqHoldsWords( aCommand->mBuffer ) == STL_TRUE )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_UNTERMINATED_COMMAND, NULL, aErrorStack, aFirstLineNo,
+                      ( gIsProcedualSql == STL_TRUE ) ? "before its \"/\" line" : "before its \";\"" );
+    }
+}
+
+/*
+ * Reads further lines into the command until a ";" the classifier would
+ * read as one ends it, or, for a PSM block, a "/" line; aLine holds its
+ * first line, aLength bytes, and aScan starts reset.  aCommentGoesOn tells
+ * that the line holding the ";" was cut short inside a "--" or "//"
+ * comment that follows it; aCommentMarker, that the cut fell just after
+ * the first "-" or "/" of one (that byte, else 0).  A line holding a NUL byte drops the command
+ * with the error on the stack.
  */
 static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
                                    stlBool            aShowPrompt,
@@ -851,13 +952,17 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
                                    stlChar          * aTerminator,
                                    stlInt32         * aOutcome,
                                    stlBool          * aCommentGoesOn,
+                                   stlChar          * aCommentMarker,
                                    stlRegionMem     * aAllocator,
                                    stlErrorStack    * aErrorStack )
 {
-    ztqScanState sLineStart;
+    ztqScanState sRest;
+    ztqPsmGuess  sPsmGuess;
+    stlBool      sConnect     = STL_FALSE;   /* the command is a connect (its echo is masked) */
+    stlBool      sConnectKnown = STL_FALSE;
     stlInt32     sLength = aLength;
     stlBool      sSemicolon;
-    stlInt64     sOffset;
+    stlInt64     sOffset = 0;
     stlBool      sEndOfFile;
     stlBool      sInterrupted = STL_FALSE;
     stlBool      sRestOfLine  = STL_FALSE;   /* the piece read next is the rest of a line cut short */
@@ -866,16 +971,29 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
 
     *aOutcome = ZTQ_GATHER_COMPLETE;
     *aCommentGoesOn = STL_FALSE;
+    stlMemset( &sPsmGuess, 0, STL_SIZEOF( sPsmGuess ) );
+    *aCommentMarker = '\0';
 
     while( STL_TRUE )
     {
-        if( gIsProcedualSql == STL_FALSE )
+        /*
+         * Whether the command is a PSM block is a question about its first
+         * words: asked again only while more text may change the answer,
+         * and not while a comment is still open, so that gathering stays
+         * linear.
+         */
+        if( ( gIsProcedualSql == STL_FALSE ) && ( sPsmGuess.mFinal == STL_FALSE ) &&
+            ( ztqMayCloseComment( aCommand, sOffset, aScan ) == STL_TRUE ) )
         {
-            gIsProcedualSql = ztqIsProcedualSql( aCommand->mBuffer );
+            /* a block's first word that the line reader's cut may yet lengthen is no block yet */
+            if( ( ztqGuessProcedualSql( aCommand->mBuffer, &sPsmGuess ) == STL_TRUE ) &&
+                ( sPsmGuess.mFinal == STL_TRUE ) )
+            {
+                gIsProcedualSql = STL_TRUE;
+            }
         }
 
-        sLineStart = *aScan;
-        sSemicolon = ztqScanLine( aLine, aInput->mLineNo, aScan, gIsProcedualSql );
+        sSemicolon = ztqScanCommandText( aCommand->mBuffer, aInput->mLineNo, aScan, gIsProcedualSql );
 
         if( gIsProcedualSql == STL_FALSE )
         {
@@ -883,8 +1001,15 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
             {
                 if( ztqIsCutLine( aLine, sLength ) == STL_TRUE )
                 {
-                    STL_IGNORE( ztqScanLine( aLine, aInput->mLineNo, &sLineStart, STL_TRUE ) );
-                    *aCommentGoesOn = ( sLineStart.mQuote == ZTQ_SCAN_LINE_COMMENT ) ? STL_TRUE : STL_FALSE;
+                    /* the rest of a cut line is still that line: a comment there goes on into it */
+                    sRest = *aScan;
+                    STL_IGNORE( ztqScanCommandText( aCommand->mBuffer, aInput->mLineNo, &sRest, STL_TRUE ) );
+                    *aCommentGoesOn = ( sRest.mQuote == ZTQ_SCAN_LINE_COMMENT ) ? STL_TRUE : STL_FALSE;
+                    if( ( sRest.mPiece.mOpen == ZTQ_SQL_PIECE_MARKER ) &&
+                        ( aCommand->mBuffer[sRest.mPosition] != '*' ) )
+                    {
+                        *aCommentMarker = aCommand->mBuffer[sRest.mPosition];
+                    }
                 }
                 break;
             }
@@ -923,17 +1048,7 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
         STL_TRY( ztqReadLine( aInput, aLine, &sLength, &sEndOfFile, aErrorStack ) == STL_SUCCESS );
         if( sEndOfFile == STL_TRUE )
         {
-            /* a command the input leaves unfinished is not run, and not without a word */
-            if( aScan->mQuote == ZTQ_SCAN_BLOCK_COMMENT )
-            {
-                stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_UNTERMINATED_COMMENT, NULL, aErrorStack,
-                              aScan->mCommentLine );
-            }
-            else if( ztqHoldsWords( aCommand->mBuffer ) == STL_TRUE )
-            {
-                stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_UNTERMINATED_COMMAND, NULL, aErrorStack,
-                              sFirstLineNo, ( gIsProcedualSql == STL_TRUE ) ? "\"/\" line" : "\";\"" );
-            }
+            ztqPushUnfinished( aCommand, aScan, sFirstLineNo, aErrorStack );
             *aOutcome = ZTQ_GATHER_END_OF_INPUT;
             break;
         }
@@ -952,7 +1067,12 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
 
         sOffset = aCommand->mLength;
         STL_TRY( ztqAppendCommandLine( aCommand, aLine, aAllocator, aErrorStack ) == STL_SUCCESS );
-        STL_TRY( ztqShowGatheredLine( aCommand, sOffset, aLine, aEcho, aAllocator, aErrorStack ) == STL_SUCCESS );
+        if( ( sConnectKnown == STL_FALSE ) && ( ztqMayCloseComment( aCommand, sOffset, aScan ) == STL_TRUE ) )
+        {
+            sConnect = ztqGuessConnectCommandText( aCommand->mBuffer, &sConnectKnown );
+        }
+        STL_TRY( ztqShowGatheredLine( aCommand, sOffset, aLine, aEcho, sConnect, aAllocator, aErrorStack )
+                 == STL_SUCCESS );
 
         if( gIsProcedualSql == STL_TRUE )
         {
@@ -1050,7 +1170,7 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
     ztqInputLines    sInput;         /* the stream's reader and its line number */
     ztqCommandBuffer sCommand;       /* the command gathered so far */
     ztqToolCommand   sTool;          /* a tool command complete on its first line */
-    ztqScanState     sScan;          /* quotes and comments, across the stream's commands */
+    ztqScanState     sScan;          /* the reading of the command's text */
     stlRegionMark    sMark;          /* everything a command takes from the region goes back to here */
     stlChar          sTerminator;    /* ";", or "/" for a PSM block */
     stlInt32         sLength = 0;    /* the bytes of sLine, NUL bytes among them */
@@ -1062,6 +1182,8 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
     stlInt32         sDepth;
     stlBool          sInLineComment;
     stlBool          sCommentGoesOn    = STL_FALSE;   /* the last piece read was a "--" comment cut short */
+    stlChar          sCommentMarker    = '\0';        /* it was cut after a ";" and the first byte of one */
+    stlChar          sMarker;
     stlInt32         sCallerLineNo     = gZtqLineNo;
     stlBool          sCallerPsm        = gIsProcedualSql;
     stlInt32         sCallerPrintCount = gZtqPrintTryCount;
@@ -1078,6 +1200,12 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
 
     while( STL_TRUE )
     {
+        /* a \quit in a login script ends the tool before the input's first command */
+        if( gZtqFinish == STL_TRUE )
+        {
+            break;
+        }
+
         sCommand.mBuffer    = sOwnBuffer;
         sCommand.mCapacity  = ZTQ_MAX_COMMAND_BUFFER_SIZE;
         sCommand.mLength    = 0;
@@ -1091,9 +1219,10 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
         sTerminator         = ';';
         sOutcome            = ZTQ_GATHER_COMPLETE;
         sInterrupted        = STL_FALSE;
+        ztqResetScanState( &sScan );
 
         /* the rest of a cut line is already read: no prompt for it */
-        if( sCommentGoesOn == STL_FALSE )
+        if( ( sCommentGoesOn == STL_FALSE ) && ( sCommentMarker == '\0' ) )
         {
             if( aShowPrompt == STL_TRUE )
             {
@@ -1110,6 +1239,8 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
                 break;
             }
         }
+        sMarker        = sCommentMarker;
+        sCommentMarker = '\0';
 
         if( ( sInterrupted == STL_TRUE ) || ( gZtqSigInt == STL_TRUE ) )
         {
@@ -1125,9 +1256,9 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
             sCommentGoesOn = STL_FALSE;
             ztqEndCommand( STL_FAILURE, aErrorStack );
         }
-        else if( sCommentGoesOn == STL_TRUE )
+        else if( ( sCommentGoesOn == STL_TRUE ) || ( ( sMarker != '\0' ) && ( sLine[0] == sMarker ) ) )
         {
-            /* a "--" comment ends only at a real newline, however long its line */
+            /* a "--" or "//" comment ends only at a real newline, however long its line */
             ztqShowLine( sLine, aEcho );
             sCommentGoesOn = ztqIsCutLine( sLine, sLength );
         }
@@ -1170,7 +1301,8 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
             if( sGathered == STL_TRUE )
             {
                 STL_TRY( ztqGatherCommand( &sInput, aShowPrompt, aEcho, sLine, sLength, &sCommand, &sScan,
-                                           &sTerminator, &sOutcome, &sCommentGoesOn, aAllocator, aErrorStack )
+                                           &sTerminator, &sOutcome, &sCommentGoesOn, &sCommentMarker, aAllocator,
+                                           aErrorStack )
                          == STL_SUCCESS );
             }
 

@@ -5,6 +5,7 @@
 #include <ztqDef.h>
 #include <ztqRecognize.h>
 #include <ztqCommand.h>
+#include <ztqSqlParser.h>
 
 static stlBool ztqIsWordChar( stlChar aChar )
 {
@@ -39,7 +40,7 @@ stlInt32 ztqGetToken( stlChar ** aCursor, stlChar * aToken )
         }
         else if( ( sCursor[0] == '/' ) && ( sCursor[1] == '*' ) )
         {
-            sCursor = stlStrstr( sCursor + 2, "*/" );
+            sCursor = (stlChar *)ztqSqlFindCommentEnd( sCursor + 2 );
             if( sCursor == NULL )
             {
                 return 1;
@@ -229,10 +230,79 @@ stlBool ztqIsVELSQLCommand( stlChar * aText )
     return sIsTool;
 }
 
-stlBool ztqIsProcedualSql( const stlChar * aText )
+/* The word just read is whole only when the text goes on after it. */
+static stlBool ztqIsWholeToken( const stlChar * aCursor )
+{
+    return ( *aCursor != '\0' ) ? STL_TRUE : STL_FALSE;
+}
+
+/*
+ * After DECLARE: a ";" before any CURSOR makes a block.  Read with the
+ * classifier's scanner rules, so that a ";" or a CURSOR inside a string, a
+ * quoted name, a comment or a hint counts for nothing.  The reading stops
+ * before a piece that more text may change, and goes on from there next
+ * time.
+ */
+static stlBool ztqReadDeclareSection( const stlChar * aText, stlInt64 aPosition, ztqPsmGuess * aGuess )
+{
+    ztqSqlPiece * sPiece = &aGuess->mPiece;
+    stlInt32      sToken;
+
+    while( aText[aPosition] != '\0' )
+    {
+        ztqSqlReadPiece( aText + aPosition, sPiece );
+        sToken = sPiece->mToken;
+
+        if( sPiece->mOpen != 0 )
+        {
+            break;
+        }
+        if( ( aGuess->mInHint == STL_FALSE ) && ( sToken == ZTQ_TOKEN_SEMICOLON ) )
+        {
+            aGuess->mFinal = STL_TRUE;
+            return STL_TRUE;
+        }
+        /* a word the text's end may yet lengthen */
+        if( aText[aPosition + sPiece->mLength] == '\0' )
+        {
+            stlMemset( sPiece, 0, STL_SIZEOF( *sPiece ) );
+            break;
+        }
+        if( aGuess->mInHint == STL_TRUE )
+        {
+            aGuess->mInHint = ( sToken == ZTQ_TOKEN_HINT_END ) ? STL_FALSE : STL_TRUE;
+        }
+        else if( sToken == ZTQ_TOKEN_HINT_BEGIN )
+        {
+            aGuess->mInHint = STL_TRUE;
+        }
+        else if( ( sPiece->mLength == 6 ) && ( stlStrncasecmp( aText + aPosition, "CURSOR", 6 ) == 0 ) )
+        {
+            aGuess->mFinal = STL_TRUE;
+            return STL_FALSE;
+        }
+
+        aPosition += sPiece->mLength;
+        stlMemset( sPiece, 0, STL_SIZEOF( *sPiece ) );
+    }
+
+    aGuess->mResumeAt = aPosition;
+    return STL_FALSE;
+}
+
+stlBool ztqGuessProcedualSql( const stlChar * aText, ztqPsmGuess * aGuess )
 {
     stlChar   sToken[ZTQ_MAX_TOKEN_SIZE];
     stlChar * sCursor = (stlChar *)aText;
+    stlChar * sDeclared;
+    stlBool   sBlock;
+
+    if( aGuess->mResumeAt > 0 )
+    {
+        return ztqReadDeclareSection( aText, aGuess->mResumeAt, aGuess );
+    }
+
+    aGuess->mFinal = STL_FALSE;
 
     if( ztqGetToken( &sCursor, sToken ) != 0 )
     {
@@ -241,31 +311,28 @@ stlBool ztqIsProcedualSql( const stlChar * aText )
 
     if( ( stlStrcmp( sToken, "<<" ) == 0 ) || ( stlStrcmp( sToken, "BEGIN" ) == 0 ) )
     {
+        aGuess->mFinal = ztqIsWholeToken( sCursor );
         return STL_TRUE;
     }
 
     if( stlStrcmp( sToken, "DECLARE" ) == 0 )
     {
-        if( ztqGetToken( &sCursor, sToken ) != 0 )
+        sDeclared = sCursor;
+        if( ( ztqIsWholeToken( sCursor ) == STL_FALSE ) || ( ztqGetToken( &sCursor, sToken ) != 0 ) )
         {
             return STL_FALSE;
         }
         if( ( stlStrcmp( sToken, "CURSOR" ) == 0 ) || ( stlStrcmp( sToken, "TYPE" ) == 0 ) )
         {
+            aGuess->mFinal = ztqIsWholeToken( sCursor );
             return STL_TRUE;
         }
-        while( ztqGetToken( &sCursor, sToken ) == 0 )
+        if( ztqIsWholeToken( sCursor ) == STL_FALSE )
         {
-            if( stlStrcmp( sToken, ";" ) == 0 )
-            {
-                return STL_TRUE;
-            }
-            if( stlStrcmp( sToken, "CURSOR" ) == 0 )
-            {
-                return STL_FALSE;
-            }
+            return STL_FALSE;
         }
-        return STL_FALSE;
+        /* from the name on: a quoted name is read whole */
+        return ztqReadDeclareSection( aText, sDeclared - aText, aGuess );
     }
 
     if( stlStrcmp( sToken, "CREATE" ) == 0 )
@@ -278,6 +345,7 @@ stlBool ztqIsProcedualSql( const stlChar * aText )
         {
             if( ( ztqGetToken( &sCursor, sToken ) != 0 ) || ( stlStrcmp( sToken, "REPLACE" ) != 0 ) )
             {
+                aGuess->mFinal = ztqIsWholeToken( sCursor );
                 return STL_FALSE;
             }
             if( ztqGetToken( &sCursor, sToken ) != 0 )
@@ -285,11 +353,23 @@ stlBool ztqIsProcedualSql( const stlChar * aText )
                 return STL_FALSE;
             }
         }
-        return ( ( stlStrcmp( sToken, "PROCEDURE" ) == 0 ) || ( stlStrcmp( sToken, "FUNCTION" ) == 0 ) )
+        sBlock = ( ( stlStrcmp( sToken, "PROCEDURE" ) == 0 ) || ( stlStrcmp( sToken, "FUNCTION" ) == 0 ) )
             ? STL_TRUE : STL_FALSE;
+        aGuess->mFinal = ztqIsWholeToken( sCursor );
+        return sBlock;
     }
 
+    aGuess->mFinal = ztqIsWholeToken( sCursor );
     return STL_FALSE;
+}
+
+stlBool ztqIsProcedualSql( const stlChar * aText )
+{
+    ztqPsmGuess sGuess;
+
+    stlMemset( &sGuess, 0, STL_SIZEOF( sGuess ) );
+
+    return ztqGuessProcedualSql( aText, &sGuess );
 }
 
 stlBool ztqIsCommandAllowedWithoutConnection( stlInt32 aCommandId )
@@ -448,7 +528,7 @@ static stlChar * ztqSkipLineLead( stlChar * aCursor, stlBool aAcrossLines )
         {
             return aCursor;
         }
-        sEnd = stlStrstr( aCursor + 2, "*/" );
+        sEnd = (stlChar *)ztqSqlFindCommentEnd( aCursor + 2 );
         if( sEnd == NULL )
         {
             return aCursor;
@@ -757,9 +837,24 @@ void ztqMaskConnectText( stlChar * aText )
 
 stlBool ztqIsConnectCommandText( stlChar * aText )
 {
-    stlBool sBackslash;
+    stlBool sFinal;
 
-    return ztqIsConnectWord( ztqSkipCommandLead( aText, STL_TRUE, &sBackslash ) );
+    return ztqGuessConnectCommandText( aText, &sFinal );
+}
+
+stlBool ztqGuessConnectCommandText( stlChar * aText, stlBool * aFinal )
+{
+    stlBool   sBackslash;
+    stlChar * sCursor = ztqSkipCommandLead( aText, STL_TRUE, &sBackslash );
+    stlInt32  i;
+
+    /* an unclosed comment before the first word may yet close, and a word may yet grow */
+    for( i = 0; ( i <= 7 ) && ( sCursor[i] != '\0' ); i++ )
+    {
+    }
+    *aFinal = ( ( i > 7 ) && ( ( sCursor[0] != '/' ) || ( sCursor[1] != '*' ) ) ) ? STL_TRUE : STL_FALSE;
+
+    return ztqIsConnectWord( sCursor );
 }
 
 void ztqMaskConnectCommand( stlChar * aText )

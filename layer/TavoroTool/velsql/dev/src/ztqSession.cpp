@@ -778,6 +778,9 @@ const stlChar * ztqGetOpenedPassword()
     return gZtqOpenedPassword;
 }
 
+/* Connect commands that succeeded, a login script's among them. */
+static stlInt64 gZtqConnectsMade = 0;
+
 stlStatus ztqCmdConnect( ztqCmdTree    * aCmdTree,
                          stlChar       * aCmdStr,
                          stlRegionMem  * aAllocator,
@@ -785,6 +788,7 @@ stlStatus ztqCmdConnect( ztqCmdTree    * aCmdTree,
 {
     ztqCmdConnectTree * sTree = (ztqCmdConnectTree *)aCmdTree;
     stlChar             sUserName[ZTQ_MAX_USER_NAME_SIZE];
+    stlInt64            sConnectsBefore = gZtqConnectsMade;
 
     (void)aCmdStr;
 
@@ -815,10 +819,18 @@ stlStatus ztqCmdConnect( ztqCmdTree    * aCmdTree,
                               aAllocator,
                               aErrorStack ) == STL_SUCCESS );
 
-    /* kept for the reconnects of STARTUP and \xa close */
-    stlToupperString( sTree->mUserName, sUserName );
-    stlStrncpy( gZtqUserName, sUserName, sizeof( gZtqUserName ) );
-    stlStrncpy( gZtqPassword, ztqGetOpenedPassword(), sizeof( gZtqPassword ) );
+    /*
+     * Kept for the reconnects of STARTUP and \xa close.  A login script
+     * that connected has kept its own user and password: the session is
+     * its, and the reconnect needs a user with that user's own password.
+     */
+    if( gZtqConnectsMade == sConnectsBefore )
+    {
+        stlToupperString( sTree->mUserName, sUserName );
+        stlStrncpy( gZtqUserName, sUserName, sizeof( gZtqUserName ) );
+        stlStrncpy( gZtqPassword, ztqGetOpenedPassword(), sizeof( gZtqPassword ) );
+    }
+    gZtqConnectsMade++;
 
     stlMemset( sTree->mPassword, 0, sizeof( sTree->mPassword ) );
     stlMemset( sTree->mNewPassword, 0, sizeof( sTree->mNewPassword ) );

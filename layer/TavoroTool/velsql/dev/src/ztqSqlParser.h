@@ -252,6 +252,34 @@ stlStatus         ztqSqlAllocator( void          * aAllocator,
                                    stlErrorStack * aErrorStack );
 
 /*
+ * The scanner's rules for a reader of text that is still growing: the
+ * piece at aText, as the rules take it.  The caller sets mOpen and
+ * mSearched to 0 for a new place, and hands an open piece back as it was
+ * when it reads the same place again with more text.
+ */
+#define ZTQ_SQL_PIECE_SKIPPED        ( -1 )  /* mToken of white space and comments */
+#define ZTQ_SQL_PIECE_MARKER         1       /* open: the last byte may begin "--", "//", "/\*" or "*\/" */
+#define ZTQ_SQL_PIECE_DASH_COMMENT   4       /* open inside a "--" comment (the rule's number) */
+#define ZTQ_SQL_PIECE_SLASH_COMMENT  5       /* inside a "//" comment */
+#define ZTQ_SQL_PIECE_BLOCK_COMMENT  6       /* inside a block comment */
+#define ZTQ_SQL_PIECE_STRING         53      /* inside a string literal */
+#define ZTQ_SQL_PIECE_QUOTED_NAME    54      /* inside a quoted identifier */
+
+typedef struct ztqSqlPiece
+{
+    stlInt32 mLength;     /* bytes of the token or skipped text; 0 while open */
+    stlInt32 mToken;      /* its token code, or ZTQ_SQL_PIECE_SKIPPED */
+    stlInt32 mRule;       /* the number of the rule that took it (a ZTQ_SQL_PIECE_ value for the long rules) */
+    stlInt32 mOpen;       /* 0 when no more text can change it, else a ZTQ_SQL_PIECE_ value */
+    stlInt64 mSearched;   /* where the end of an open comment, string or name is looked for next */
+} ztqSqlPiece;
+
+void              ztqSqlReadPiece( const stlChar * aText, ztqSqlPiece * aPiece );
+
+/* The first "*\/" in aText, or NULL: where a block comment that starts before aText ends. */
+const stlChar *   ztqSqlFindCommentEnd( const stlChar * aText );
+
+/*
  * Classifier
  */
 stlStatus ztqSqlParseIt( stlChar       * aText,

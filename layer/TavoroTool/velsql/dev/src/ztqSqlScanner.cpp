@@ -207,6 +207,152 @@ static stlInt32 ztqSqlMatchHexString( const stlChar * aText )
     return sPos + 1;
 }
 
+/*
+ * The first "*\/" in aText, or NULL.  A search that stops where it finds
+ * one: a text of many comments is read once, not once per comment.
+ */
+const stlChar * ztqSqlFindCommentEnd( const stlChar * aText )
+{
+    for( ; aText[0] != '\0'; aText++ )
+    {
+        if( ( aText[0] == '*' ) && ( aText[1] == '/' ) )
+        {
+            return aText;
+        }
+    }
+    return NULL;
+}
+
+/*
+ * The rules that may run over many lines: comments (4 to 6), strings (53)
+ * and quoted identifiers (54).  The rule that can start at aText, or 0.
+ */
+static stlInt32 ztqSqlLongRule( const stlChar * aText )
+{
+    if( aText[0] == '\'' )
+    {
+        return 53;
+    }
+    if( aText[0] == '"' )
+    {
+        return 54;
+    }
+    if( ( aText[0] == '-' ) && ( aText[1] == '-' ) )
+    {
+        return 4;
+    }
+    if( ( aText[0] == '/' ) && ( aText[1] == '/' ) )
+    {
+        return 5;
+    }
+    if( ( aText[0] == '/' ) && ( aText[1] == '*' ) && ( aText[2] != '+' ) )
+    {
+        return 6;
+    }
+    return 0;
+}
+
+static stlInt32 ztqSqlLongRuleToken( stlInt32 aRule )
+{
+    switch( aRule )
+    {
+        case 53:
+            return ZTQ_TOKEN_STRING;
+        case 54:
+            return ZTQ_TOKEN_QUOTED_IDENTIFIER;
+        default:
+            return ZTQ_SQL_SKIP;
+    }
+}
+
+/*
+ * The length of the longest complete match of long rule aRule at aText (0
+ * when there is none), and whether more text after the end of aText could
+ * make it longer (*aOpen).  The end is looked for from offset aFrom on,
+ * which is 0 or what an earlier call on a shorter text gave in *aSearched:
+ * a reader of growing text reads each byte of a long comment once.
+ */
+static stlInt64 ztqSqlLongRuleLength( stlInt32        aRule,
+                                      const stlChar * aText,
+                                      stlInt64        aFrom,
+                                      stlBool       * aOpen,
+                                      stlInt64      * aSearched )
+{
+    const stlChar * sEnd;
+    stlInt64        sLength = 0;
+    stlInt64        sTextLength;
+    stlInt64        i;
+
+    *aOpen = STL_FALSE;
+    *aSearched = 0;
+
+    switch( aRule )
+    {
+        case 4:
+        case 5:
+            /* to the end of the line, without the line feed */
+            sEnd = stlStrchr( aText + STL_MAX( aFrom, 2 ), '\n' );
+            if( sEnd != NULL )
+            {
+                return sEnd - aText;
+            }
+            sLength = aFrom + stlStrlen( aText + aFrom );
+            *aOpen = STL_TRUE;
+            *aSearched = sLength;
+            return sLength;
+        case 6:
+            /* to the first "*\/"; an unclosed one is no comment */
+            sEnd = ztqSqlFindCommentEnd( aText + STL_MAX( aFrom, 2 ) );
+            if( sEnd != NULL )
+            {
+                return sEnd + 2 - aText;
+            }
+            /* the text may end between the "*" and the "/" */
+            sTextLength = aFrom + stlStrlen( aText + aFrom );
+            *aOpen = STL_TRUE;
+            *aSearched = STL_MAX( 2, sTextLength - 1 );
+            return 0;
+        case 54:
+            sEnd = stlStrchr( aText + STL_MAX( aFrom, 1 ), '"' );
+            if( sEnd != NULL )
+            {
+                return sEnd + 1 - aText;
+            }
+            *aOpen = STL_TRUE;
+            *aSearched = aFrom + stlStrlen( aText + aFrom );
+            return 0;
+        default:
+            break;
+    }
+
+    /*
+     * 'string' where '' is one quote: every quote may close it, so a string
+     * that ends in a doubled quote with no quote after it closes at the
+     * pair's first quote, the longest complete string
+     */
+    for( i = STL_MAX( aFrom, 1 ); aText[i] != '\0'; i++ )
+    {
+        if( aText[i] == '\'' )
+        {
+            sLength = i + 1;
+            if( aText[i + 1] != '\'' )
+            {
+                if( aText[i + 1] == '\0' )
+                {
+                    /* a quote after it would make the two one quote */
+                    *aOpen = STL_TRUE;
+                    *aSearched = i;
+                }
+                return sLength;
+            }
+            i++;
+        }
+    }
+    *aOpen = STL_TRUE;
+    *aSearched = i;
+    return sLength;
+}
+
 /* Finds the best rule at aText. */
 static void ztqSqlMatchAt( const stlChar * aText, ztqSqlMatch * aBest )
 {
@@ -256,8 +402,10 @@ static void ztqSqlMatchAt( const stlChar * aText, ztqSqlMatch * aBest )
         { '@', 42, ZTQ_TOKEN_AT }
     };
     const stlUInt8 * sText = (const stlUInt8 *)aText;
-    const stlChar  * sEnd;
     stlInt32         sLength;
+    stlInt32         sRule;
+    stlBool          sOpen;
+    stlInt64         sSearched;
     stlInt32         i;
 
     aBest->mLength = 0;
@@ -279,23 +427,14 @@ static void ztqSqlMatchAt( const stlChar * aText, ztqSqlMatch * aBest )
         }
     }
 
-    /* comments */
-    if( ( aText[0] == '-' ) && ( aText[1] == '-' ) )
+    /* comments, literals and quoted identifiers */
+    sRule = ztqSqlLongRule( aText );
+    if( sRule != 0 )
     {
-        sEnd = stlStrchr( aText, '\n' );
-        ztqSqlOffer( aBest, 4, (stlInt32)( ( sEnd != NULL ) ? ( sEnd - aText ) : stlStrlen( aText ) ), ZTQ_SQL_SKIP );
-    }
-    if( ( aText[0] == '/' ) && ( aText[1] == '/' ) )
-    {
-        sEnd = stlStrchr( aText, '\n' );
-        ztqSqlOffer( aBest, 5, (stlInt32)( ( sEnd != NULL ) ? ( sEnd - aText ) : stlStrlen( aText ) ), ZTQ_SQL_SKIP );
-    }
-    if( ( aText[0] == '/' ) && ( aText[1] == '*' ) && ( aText[2] != '+' ) )
-    {
-        sEnd = stlStrstr( aText + 2, "*/" );
-        if( sEnd != NULL )
+        sLength = (stlInt32)ztqSqlLongRuleLength( sRule, aText, 0, &sOpen, &sSearched );
+        if( sLength > 0 )
         {
-            ztqSqlOffer( aBest, 6, (stlInt32)( sEnd + 2 - aText ), ZTQ_SQL_SKIP );
+            ztqSqlOffer( aBest, sRule, sLength, ztqSqlLongRuleToken( sRule ) );
         }
     }
 
@@ -342,36 +481,6 @@ static void ztqSqlMatchAt( const stlChar * aText, ztqSqlMatch * aBest )
             sLength++;
         }
         ztqSqlOffer( aBest, 52, sLength, ZTQ_TOKEN_IDENTIFIER );
-    }
-
-    /*
-     * 'string' where '' is one quote: every quote may close it, so a string
-     * that ends in a doubled quote with no quote after it closes at the
-     * pair's first quote, the longest complete string
-     */
-    if( aText[0] == '\'' )
-    {
-        for( sLength = 1; aText[sLength] != '\0'; sLength++ )
-        {
-            if( aText[sLength] == '\'' )
-            {
-                ztqSqlOffer( aBest, 53, sLength + 1, ZTQ_TOKEN_STRING );
-                if( aText[sLength + 1] != '\'' )
-                {
-                    break;
-                }
-                sLength++;
-            }
-        }
-    }
-
-    if( aText[0] == '"' )
-    {
-        sEnd = stlStrchr( aText + 1, '"' );
-        if( sEnd != NULL )
-        {
-            ztqSqlOffer( aBest, 54, (stlInt32)( sEnd + 1 - aText ), ZTQ_TOKEN_QUOTED_IDENTIFIER );
-        }
     }
 
     sLength = ztqSqlMatchHexString( aText );
@@ -514,6 +623,49 @@ static void * ztqSqlTokenValue( ztqSqlParseContext * aContext,
 }
 
 /* ------------------------------------------------------------- interfaces */
+
+/*
+ * A reader of text that is still growing (the command loop) takes the
+ * text piece by piece with the same rules.  A piece is open when more text
+ * could make it longer or another token: a comment, string or quoted
+ * identifier the text ends inside, or a "-", "/" or "*" at its end that
+ * may be the first byte of "--", "//", "/\*" or "*\/".
+ */
+void ztqSqlReadPiece( const stlChar * aText, ztqSqlPiece * aPiece )
+{
+    ztqSqlMatch sMatch;
+    stlInt32    sRule = ztqSqlLongRule( aText );
+    stlInt64    sFrom = ( aPiece->mOpen == sRule ) ? aPiece->mSearched : 0;
+    stlBool     sOpen = STL_FALSE;
+    stlInt64    sSearched = 0;
+
+    aPiece->mOpen = 0;
+    aPiece->mSearched = 0;
+
+    if( sRule != 0 )
+    {
+        STL_IGNORE( ztqSqlLongRuleLength( sRule, aText, sFrom, &sOpen, &sSearched ) );
+        if( sOpen == STL_TRUE )
+        {
+            aPiece->mLength = 0;
+            aPiece->mToken = ztqSqlLongRuleToken( sRule );
+            aPiece->mRule = sRule;
+            aPiece->mOpen = sRule;
+            aPiece->mSearched = sSearched;
+            return;
+        }
+    }
+
+    ztqSqlMatchAt( aText, &sMatch );
+    aPiece->mLength = sMatch.mValueLength;
+    aPiece->mToken = ( sMatch.mToken == ZTQ_SQL_SKIP ) ? ZTQ_SQL_PIECE_SKIPPED : sMatch.mToken;
+    aPiece->mRule = sMatch.mRule;
+
+    if( ( sMatch.mValueLength == 1 ) && ( aText[1] == '\0' ) && ( stlStrchr( "-/*", aText[0] ) != NULL ) )
+    {
+        aPiece->mOpen = ZTQ_SQL_PIECE_MARKER;
+    }
+}
 
 stlInt32 ztqSqllex( void ** aValue, stlInt32 * aLocation, ztqSqlScanner * aScanner )
 {

@@ -125,7 +125,7 @@ TEST( ToolMessageTableTest, MessagesKeepTheirExactTextsAndFillTheirArguments )
           "unterminated comment at line 1: the input ends inside it and the command is not run" },
         { ZTQ_ERRCODE_INVALID_XA_RECOVER_COUNT,    "invalid XA RECOVER count: the count must be between 1 and 50" },
         { ZTQ_ERRCODE_UNTERMINATED_COMMAND,
-          "unterminated command at line 1: the input ends before its X and the command is not run" },
+          "unterminated command at line 1: the input ends X and the command is not run" },
     };
 
     for( const Case & sCase : sCases )

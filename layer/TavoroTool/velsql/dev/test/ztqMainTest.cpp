@@ -3,6 +3,7 @@
  * the command loop's gathering, and credentials from the data-source files.
  */
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <ztqCommandLoop.h>
 #include <ztqRecognize.h>
 #include <ztqSettingsFile.h>
+#include <ztqSqlParser.h>
 
 namespace
 {
@@ -202,10 +204,58 @@ TEST( RecognitionTest, PsmBlocksAreTheirFirstWords )
         { "-- comment\n  begin", true },
         { "SELECT 1", false },
         { "", false },
+        /* after DECLARE the text is read as the classifier reads it */
+        { "declare v varchar(10) := 'cursor'; begin null; end;", true },
+        { "declare v integer -- the cursor\n; begin null; end;", true },
+        { "declare v integer // the cursor\n; begin null; end;", true },
+        { "declare \"c;\" cursor for select 1 from t", false },
+        { "declare c /*+ ; */ cursor for select 1 from t", false },
+        { "declare c /* ; */ cursor for select ';' from t;", false },
     };
     for( const auto & sCase : sCases )
     {
         EXPECT_EQ( ztqIsProcedualSql( sCase.mText ) == STL_TRUE, sCase.mIsBlock ) << sCase.mText;
+    }
+}
+
+/*
+ * Asked after each piece of a growing text, as the command loop asks, the
+ * question ends with the answer it gives the whole text.
+ */
+TEST( RecognitionTest, APsmBlockIsKnownAlikeWholeAndPieceByPiece )
+{
+    static const char * const sAtoms[] = {
+        "declare ", "begin ", "create ", "or ", "replace ", "function ", "cursor ", "type ", "c", " ", "\n", ";",
+        "'", "\"", "--", "//", "/*", "*/", "/*+", "x", "<<"
+    };
+    std::mt19937 sRandom( 61 );
+
+    for( stlInt32 sRound = 0; sRound < 20000; sRound++ )
+    {
+        std::string sText;
+        stlInt32    sCount = 1 + (stlInt32)( sRandom() % 12 );
+        for( stlInt32 i = 0; i < sCount; i++ )
+        {
+            /* most texts begin with the words that make the question long */
+            sText += ( ( i == 0 ) && ( sRandom() % 2 == 0 ) ) ? "declare " : sAtoms[sRandom() % STL_ARRAY_SIZE( sAtoms )];
+        }
+
+        ztqPsmGuess sGuess;
+        bool        sBlock = false;
+        std::string sSoFar;
+        stlMemset( &sGuess, 0, STL_SIZEOF( sGuess ) );
+        for( size_t sAt = 0; sAt < sText.size(); )
+        {
+            size_t sPiece = 1 + sRandom() % 5;
+            sSoFar += sText.substr( sAt, sPiece );
+            sAt += sPiece;
+            /* a final answer is never asked for again */
+            if( sGuess.mFinal == STL_FALSE )
+            {
+                sBlock = ( ztqGuessProcedualSql( sSoFar.c_str(), &sGuess ) == STL_TRUE );
+            }
+        }
+        ASSERT_EQ( sBlock, ztqIsProcedualSql( sText.c_str() ) == STL_TRUE ) << "[" << sText << "]";
     }
 }
 
@@ -441,6 +491,8 @@ TEST_F( MainTest, TheRestOfAnOverLongCommentLineStaysComment )
         { "-- " + sFill + sFill + sFill + "delete from keep where a = 1;\nselect 2;\n", { "select 2" } },
         { "  -- " + sFill + "delete from keep where a = 1;\nselect 2;\n", { "select 2" } },
         { "select 1; -- " + sFill + "delete from keep where a = 1;\nselect 2;\n", { "select 1; --", "select 2" } },
+        { "select 1; // " + sFill + "delete from keep where a = 1;\nselect 2;\n", { "select 1; //", "select 2" } },
+
         /* a line cut outside a comment goes on as the same line */
         { "select '" + sFill + "', 3 from t1;\nselect 2;\n", { "select 'xxxx", "select 2" } },
         { "select 1 /* " + sFill + " */, 3 from t1;\n", { "select 1 /* " } },
@@ -451,6 +503,222 @@ TEST_F( MainTest, TheRestOfAnOverLongCommentLineStaysComment )
         std::string sOut = RunStream( sCase.mScript, false, &sStatus );
         EXPECT_EQ( sStatus, STL_SUCCESS );
         EXPECT_EQ( StatementsRun( sOut, 12 ), sCase.mRun ) << sCase.mScript.substr( 0, 16 );
+    }
+}
+
+/*
+ * A command ends only at a ";" that the classifier reads as one: "//"
+ * comments, hints and the strings inside them hide theirs, and a marker
+ * the line reader cuts in two (at 8,191 bytes) is still that marker.
+ */
+TEST_F( MainTest, ACommandEndsOnlyWhereTheClassifierReadsASemicolon )
+{
+    /* the first byte of what follows stands at byte 8,191 of its line, the last byte of the reader's first piece */
+    auto sAtCut = []( const std::string & aHead, const std::string & aTail )
+    {
+        return aHead + std::string( 8190 - aHead.size(), ' ' ) + aTail;
+    };
+    const struct
+    {
+        std::string              mScript;
+        std::vector<std::string> mRun;
+    } sCases[] = {
+        { "delete from tdel where id = 5 // only the flagged rows;\n  and flag = 1;\nselect 2 from t2;\n",
+          { "delete from tdel where id = 5 // only the flagged rows;\n  and flag = 1", "select 2 from t2" } },
+        { "select 1 // it's\nfrom t1;\nselect 2 from t2;\n", { "select 1 // it's\nfrom t1", "select 2 from t2" } },
+        { "delete /*+ x('a*/;') */ from tdel2 where id = 5\n  and flag = 1;\n",
+          { "delete /*+ x('a*/;') */ from tdel2 where id = 5\n  and flag = 1" } },
+        { "select /*+ I(T 'a*/b') */ 1 from t1;\nselect 2 from t2;\n",
+          { "select /*+ I(T 'a*/b') */ 1 from t1", "select 2 from t2" } },
+        /* a hint's own comment and quoted name hide the hint's end, and its ";" ends nothing */
+        { "select /*+ a /* c */ \"n*/;\" ; */ 1 from t1;\n", { "select /*+ a /* c */ \"n*/;\" ; */ 1 from t1" } },
+        /* a marker the cut splits */
+        { sAtCut( "delete from tcut where id = 5", "-- the ; is a note\n  and flag = 1;\n" ),
+          { sAtCut( "delete from tcut where id = 5", "-- the ; is a note\n  and flag = 1" ) } },
+        { sAtCut( "delete from tcut where id = 5", "// the ; is a note\n  and flag = 1;\n" ),
+          { sAtCut( "delete from tcut where id = 5", "// the ; is a note\n  and flag = 1" ) } },
+        { sAtCut( "select 1 /* a ;", "*/ from t1;\n" ) + "select 2 from t2;\n",
+          { sAtCut( "select 1 /* a ;", "*/ from t1" ), "select 2 from t2" } },
+        { sAtCut( "select 1 ", "/* ; */ from t1;\n" ), { sAtCut( "select 1 ", "/* ; */ from t1" ) } },
+        { sAtCut( "select", "/*+ ; */ 1 from t1;\n" ), { sAtCut( "select", "/*+ ; */ 1 from t1" ) } },
+        { sAtCut( "select /*+ a ;", "*/ 1 from t1;\n" ) + "select 2 from t2;\n",
+          { sAtCut( "select /*+ a ;", "*/ 1 from t1" ), "select 2 from t2" } },
+        { sAtCut( "select 'it", "''s;' from t1;\n" ), { sAtCut( "select 'it", "''s;' from t1" ) } },
+    };
+    for( const auto & sCase : sCases )
+    {
+        for( stlSize sBlock : { (stlSize)0, (stlSize)1 } )
+        {
+            stlStatus   sStatus;
+            std::string sOut = RunStream( sCase.mScript, false, &sStatus, sBlock );
+            EXPECT_EQ( sStatus, STL_SUCCESS );
+            /* each statement whole, its text up to the error detail's room, and nothing left over to refuse */
+            EXPECT_EQ( StatementsRun( sOut ).size(), sCase.mRun.size() ) << sOut.substr( 0, 2000 );
+            for( const std::string & sRun : sCase.mRun )
+            {
+                EXPECT_NE( sOut.find( "connection does not exist: " + sRun.substr( 0, 900 ) ), std::string::npos )
+                    << sOut.substr( 0, 2000 );
+            }
+            EXPECT_EQ( sOut.find( "(40000)" ), std::string::npos ) << sOut.substr( 0, 2000 );
+        }
+    }
+}
+
+/* A command that carries SQL, its statement not yet on its first line, is gathered like SQL. */
+TEST_F( MainTest, AnExplainPlanAloneOnItsLineTakesTheStatementOnTheNextLines )
+{
+    stlStatus   sStatus;
+    std::string sOut = RunStream( "\\explain plan\nselect 1 from t1;\n"
+                                  "explain plan verbose\nselect 2\nfrom t2;\n"
+                                  "\\exec sql\nselect 3 from t3;\n"
+                                  "\\explain plan;\nselect 4 from t4;\n",
+                                  false, &sStatus );
+    EXPECT_EQ( sStatus, STL_SUCCESS );
+    EXPECT_NE( sOut.find( "connection does not exist: \\explain plan\nselect 1 from t1\n" ), std::string::npos ) << sOut;
+    EXPECT_NE( sOut.find( "connection does not exist: \\explain plan verbose\nselect 2\nfrom t2\n" ), std::string::npos )
+        << sOut;
+    EXPECT_NE( sOut.find( "connection does not exist: \\exec sql\nselect 3 from t3\n" ), std::string::npos ) << sOut;
+    /* with its ";" on the line it is whole, and refused */
+    EXPECT_NE( sOut.find( "(40000)" ), std::string::npos ) << sOut;
+    EXPECT_NE( sOut.find( "connection does not exist: select 4 from t4\n" ), std::string::npos ) << sOut;
+}
+
+/*
+ * The classifier's scanner over a whole text: where the first command of
+ * it ends (the offset just past its ";"), or npos.  A lone quote and an
+ * unclosed block comment or hint are where the command loop waits for more
+ * text; for those aOpen is set.
+ */
+static size_t ClassifierEnd( const std::string & aText, bool * aOpen, stlRegionMem * aRegion, stlErrorStack * aStack )
+{
+    std::string          sText = aText;
+    ztqSqlParseContext   sContext;
+    ztqSqlScanner        sScanner;
+    ztqSqlAllocPair      sAllocator;
+    void               * sValue;
+    stlInt32             sLocation;
+    stlInt32             sToken;
+    bool                 sInHint = false;
+
+    *aOpen = false;
+    ztqSqlInitParseContext( &sContext, &sScanner, &sAllocator, sText.data(), aRegion, aStack );
+    while( ( sToken = ztqSqllex( &sValue, &sLocation, &sScanner ) ) != ZTQ_TOKEN_END )
+    {
+        if( ( sToken == ZTQ_TOKEN_QUOTE ) || ( sToken == ZTQ_TOKEN_DOUBLE_QUOTE ) ||
+            ( ( sToken == ZTQ_TOKEN_SOLIDUS ) && ( sText[sLocation + 1] == '*' ) ) )
+        {
+            *aOpen = true;
+            return std::string::npos;
+        }
+        if( sInHint == true )
+        {
+            sInHint = ( sToken != ZTQ_TOKEN_HINT_END );
+        }
+        else if( sToken == ZTQ_TOKEN_HINT_BEGIN )
+        {
+            sInHint = true;
+        }
+        else if( sToken == ZTQ_TOKEN_SEMICOLON )
+        {
+            return sLocation + 1;
+        }
+    }
+    *aOpen = sInHint;
+    return std::string::npos;
+}
+
+/*
+ * The model: however the text arrives in pieces, the loop ends the command
+ * where the classifier's scanner, reading the whole text, reads its ";".
+ */
+TEST_F( MainTest, TheLoopAndTheClassifierAgreeWhereACommandEnds )
+{
+    static const char * const sAtoms[] = {
+        "a", "1", " ", "\n", ";", "'", "''", "\"", "--", "//", "/*", "*/", "/*+", "-", "/", "*", "+", "x'0a'", "e"
+    };
+    std::mt19937 sRandom( 20261216 );
+    stlInt32     sEnds = 0;
+
+    for( stlInt32 sRound = 0; sRound < 20000; sRound++ )
+    {
+        std::string sText;
+        stlInt32    sCount = 1 + (stlInt32)( sRandom() % 24 );
+        for( stlInt32 i = 0; i < sCount; i++ )
+        {
+            sText += sAtoms[sRandom() % STL_ARRAY_SIZE( sAtoms )];
+        }
+
+        bool   sOpen;
+        size_t sExpected = ClassifierEnd( sText, &sOpen, &mRegion, &mErrorStack );
+
+        /* the text in pieces cut anywhere, the last piece first on its own */
+        for( stlInt32 sWay = 0; sWay < 2; sWay++ )
+        {
+            ztqScanState sState;
+            std::string  sSoFar;
+            size_t       sAt    = 0;
+            size_t       sFound = std::string::npos;
+
+            ztqResetScanState( &sState );
+            while( ( sAt < sText.size() ) && ( sFound == std::string::npos ) )
+            {
+                size_t sPiece = ( sWay == 0 ) ? sText.size() : 1 + sRandom() % 4;
+                sSoFar += sText.substr( sAt, sPiece );
+                sAt += sPiece;
+                if( ztqScanCommandText( sSoFar.c_str(), 1, &sState, STL_FALSE ) == STL_TRUE )
+                {
+                    sFound = (size_t)sState.mPosition;
+                }
+            }
+            ASSERT_EQ( sFound, sExpected ) << "[" << sText << "] in pieces: " << sWay;
+            if( sFound == std::string::npos )
+            {
+                /*
+                 * what the classifier would not read whole is what the loop
+                 * waits in; the loop waits in a string too whose closing
+                 * quote ends the text, as another quote may double it
+                 */
+                bool sWaits = ( sState.mQuote == ZTQ_SCAN_SINGLE_QUOTE ) || ( sState.mQuote == ZTQ_SCAN_DOUBLE_QUOTE ) ||
+                              ( sState.mQuote == ZTQ_SCAN_BLOCK_COMMENT );
+                EXPECT_EQ( sWaits, sOpen || ( ( sState.mQuote == ZTQ_SCAN_SINGLE_QUOTE ) && ( sText.back() == '\'' ) ) )
+                    << "[" << sText << "]";
+            }
+        }
+        sEnds += ( sExpected != std::string::npos ) ? 1 : 0;
+        STL_INIT_ERROR_STACK( &mErrorStack );
+    }
+    /* the texts reach both outcomes often */
+    EXPECT_GT( sEnds, 2000 );
+    EXPECT_LT( sEnds, 16000 );
+}
+
+/* A cut that splits a "--" or "//" after a command's ";" leaves the rest of the line a comment. */
+TEST_F( MainTest, TheRestOfALineCutInAMarkerAfterASemicolonStaysComment )
+{
+    const std::string sHead = "select 1 from t1;";
+    const std::string sPad( 8190 - sHead.size(), ' ' );
+    const struct
+    {
+        std::string mTail;
+        size_t      mRefused;
+    } sCases[] = {
+        { "--delete from keep where a = 1;\n", 1 },
+        { "//delete from keep where a = 1;\n", 1 },
+        /* a "-" that is no comment is the next command's first byte */
+        { "-+ from keep;\n", 2 },
+    };
+    for( const auto & sCase : sCases )
+    {
+        stlStatus   sStatus;
+        std::string sOut = RunStream( sHead + sPad + sCase.mTail + "select 2 from t2;\n", false, &sStatus );
+        size_t      sRefused = 0;
+        for( size_t sAt = sOut.find( "(40000)" ); sAt != std::string::npos; sAt = sOut.find( "(40000)", sAt + 1 ) )
+        {
+            sRefused++;
+        }
+        /* the first command ends with the cut's "-" or "/", which the classifier refuses */
+        EXPECT_EQ( sRefused, sCase.mRefused ) << sCase.mTail;
+        EXPECT_EQ( StatementsRun( sOut ), std::vector<std::string>{ "select 2 from t2" } ) << sCase.mTail;
     }
 }
 
@@ -565,9 +833,14 @@ TEST_F( MainTest, ACommandLeftOpenAtTheEndOfTheInputIsReportedWithItsLine )
         { "select 1;\nselect /*+ index(t) 2 from t;\nselect 3;\n", "40069): unterminated comment at line 2", { "select 1" } },
         { "select 1 /* from\n\nt;\n", "40069): unterminated comment at line 1", {} },
         { "select /* a */ 1\n/* b */ from /* c\n;\n", "40069): unterminated comment at line 2", {} },
-        /* a quote left open is no comment: the statement is the one left unfinished */
-        { "select 1;\nselect 'open\n;\n", "40071): unterminated command at line 2: the input ends before its \";\"",
+        /* a quote left open is no comment: the statement is the one left unfinished, inside its quote */
+        { "select 1;\nselect 'open\n;\n",
+          "40071): unterminated command at line 2: the input ends inside the quoted string opened at line 2",
           { "select 1" } },
+        { "select 1\nfrom \"open;\n;\n",
+          "40071): unterminated command at line 1: the input ends inside the quoted name opened at line 2", {} },
+        /* a hint is open to its end, whatever it holds */
+        { "select /*+ x('*/;') \n from t;\n", "40069): unterminated comment at line 1", {} },
         { "select 1 /* closed */\n", "40071): unterminated command at line 1: the input ends before its \";\"", {} },
         { "BEGIN\n  NULL;\nEND;\n", "40071): unterminated command at line 1: the input ends before its \"/\" line", {} },
         /* nothing but comments is no command left unfinished */

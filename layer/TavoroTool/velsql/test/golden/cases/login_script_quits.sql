@@ -1,0 +1,2 @@
+create table never_made (id integer);
+select 'typed' as note from dual;
