@@ -629,7 +629,7 @@ class Runner:
         elif sKind == 'select':
             _, sTokens, sTargets, sFrom, sTo = s
             sText, sValues = self.render(sTokens, (sFrom, sTo))
-            sRows = self.mConn.execute(numeric.rewrite(sText), sValues).fetchmany(2)
+            sRows = self.mConn.execute(sqltext.sqliteNames(numeric.rewrite(sText)), sValues).fetchmany(2)
             if len(sRows) != 1:
                 raise store.fail(store.ERR_PSM_CARDINALITY, 'SELECT INTO in a PSM block returned %s'
                                  % ('no row' if not sRows else 'more than one row'))

@@ -614,3 +614,75 @@ class QuotedNameTest(_StoreCase):
         self.mSession.execute("CREATE TABLE SAYING (S VARCHAR(10) DEFAULT 'it''s')", [])
         self.mSession.execute('INSERT INTO "a q b" VALUES (1)', [])
         self.assertEqual(self.rows('SELECT X FROM "a q b"'), [[1]])
+
+    def test_a_doubled_quote_in_a_query_after_as_is_a_name_and_its_alias(self):
+        self.mSession.execute('CREATE TABLE QA (A INTEGER)', [])
+        self.mSession.execute('INSERT INTO QA VALUES (7)', [])
+        for sSql in ('CREATE VIEW QV AS SELECT "A""B" FROM QA', 'CREATE TABLE QC AS SELECT "A""B" FROM QA'):
+            with self.subTest(sSql):
+                self.mSession.execute(sSql, [])
+                sReply = self.mSession.execute('SELECT * FROM %s' % sSql.split()[2], [])
+                self.assertEqual(([c.mName for c in sReply.mColumns], [r.mValues for r in sReply.mRows]),
+                                 (['B'], [[7]]))
+
+    def test_a_quoted_name_is_always_a_name(self):
+        self.mSession.execute("CREATE TABLE QN (A INTEGER, B VARCHAR(10))", [])
+        self.mSession.execute("INSERT INTO QN VALUES (1, 'x')", [])
+        for sSql, sName in (('insert into QN values (2, "hello")', 'hello'),
+                            ('select "ZZ" from QN', 'ZZ'),
+                            ('select A from QN where B = "x"', 'x'),
+                            ('update QN set B = "zz"', 'zz'),
+                            ('delete from QN where B = "x"', 'x'),
+                            ('insert into QN select 3, "w" from DUAL', 'w'),
+                            ('with c as (select "v" as V from DUAL) select V from c', 'v')):
+            for sRoad in (self.mSession.prepare, lambda aSql: self.mSession.execute(aSql, [])):
+                with self.subTest(sSql, road=sRoad):
+                    self.assertEqual(self.error(sRoad, sSql), ('42000', 90001, 'no such column: %s' % sName))
+        for sSql, sName in (('create view QV as select "ZZ" from QN', 'ZZ'),
+                            ('begin insert into QN values (5, "nope"); end;', 'nope'),
+                            ('select A into ? from QN where B = "x"', 'x')):
+            with self.subTest(sSql):
+                self.assertEqual(self.error(lambda aSql: self.mSession.execute(aSql, [[None]]), sSql),
+                                 ('42000', 90001, 'no such column: %s' % sName))
+        self.assertEqual(self.rows('SELECT A, B FROM QN'), [[1, 'x']])
+        self.assertIsNone(self.mSession.mConn.execute("SELECT 1 FROM main.sqlite_master WHERE name = 'QV'").fetchone())
+        # a quoted name that names a column is that column, wherever it stands
+        self.assertEqual(self.rows('SELECT "A", "B" FROM "QN" WHERE "B" = \'x\' AND "A" = 1'), [[1, 'x']])
+        self.mSession.execute('UPDATE QN SET "B" = "B" || \'y\'', [])
+        self.assertEqual(self.rows('SELECT "B" FROM QN'), [['xy']])
+
+    def error(self, aRoad, aSql):
+        with self.assertRaises(StoreError) as sRaised:
+            aRoad(aSql)
+        sRecord = sRaised.exception.mRecords[0]
+        return sRecord.mSqlState, sRecord.mCode, sRecord.mMessage
+
+
+class UnclosedHintTest(_StoreCase):
+    """A hint the text ends inside, with no "*/", is the server's syntax error, wherever it starts; nothing of
+    the statement runs."""
+    DICTIONARY = livedict.LiveDictionary
+
+    def test_an_unclosed_hint_is_a_syntax_error(self):
+        self.mSession.execute('CREATE TABLE U (A INTEGER, B INTEGER)', [])
+        for sSql in ('INSERT INTO U VALUES (?, 2) /*+ note',
+                     'SELECT /*+ FULL(U) A FROM U',
+                     'DELETE /*+ INDEX(U "I */") FROM U',
+                     "UPDATE U SET A = 1 WHERE B = 2 /*+ x '*/'",
+                     'SELECT A FROM U WHERE A = 1 /*+ a */ /*+ b',
+                     'CREATE TABLE U2 (A INTEGER) /*+',
+                     'BEGIN INSERT INTO U VALUES (3, 4); END; /*+ x'):
+            for sRoad in (self.mSession.prepare, lambda aSql: self.mSession.execute(aSql, [[1]])):
+                with self.subTest(sSql, road=sRoad):
+                    with self.assertRaises(StoreError) as sRaised:
+                        sRoad(sSql)
+                    sRecord = sRaised.exception.mRecords[0]
+                    self.assertEqual((sRecord.mSqlState, sRecord.mCode, sRecord.mMessage),
+                                     ('42000', 90001, 'near "/*+": syntax error'))
+        self.assertEqual(self.rows('SELECT COUNT(*) FROM U'), [[0]])
+        self.assertIsNone(self.mSession.mConn.execute("SELECT 1 FROM main.sqlite_master WHERE name = 'U2'").fetchone())
+        # closed hints, and a "/*+" that only a literal, a name or a comment holds, are no error
+        for sSql in ('INSERT /*+ a /*+ b */ INTO U VALUES (1, 2)', "INSERT INTO U VALUES (2, 3) -- /*+",
+                     "SELECT '/*+' FROM U", 'SELECT A "/*+" FROM U', 'SELECT A FROM U /* /*+ */'):
+            with self.subTest(sSql):
+                self.mSession.execute(sSql, [])
