@@ -673,10 +673,22 @@ class SqliteSession:
                 if _names(sItems[i]) & sExact:
                     sDecls[i] = 'NUMBER'
         sColumns = []
+        sQuoted = self._quotedNames(aOriginal or aSql)
         for i, (sName, sDecl) in enumerate(zip(sNames, sDecls)):
+            sName = serverName(sName, sQuoted)
             sColumn = columnFromDecl(sName, sDecl) if sDecl else None
             sColumns.append(sColumn or columnFromValues(sName, [r[i] for r in aRows]))
         return sColumns
+
+    def _quotedNames(self, aSql):
+        """The names written quoted in the text and in the definitions of the store's tables and views it names."""
+        sTexts = [aSql]
+        sWords = _names(aSql)
+        for sTable, sDefinition in self.mConn.execute(
+                "SELECT name, sql FROM main.sqlite_master WHERE type IN ('table', 'view')"):
+            if sTable.upper() in sWords and sDefinition:
+                sTexts.append(sDefinition)
+        return {t[1:-1] for sText in sTexts for k, t in sqltext.pieces(sText) if k == sqltext.NAME}
 
     def _exactNames(self, aSql):
         """The names of the exact number columns of the store's tables and views the text names."""
@@ -1013,6 +1025,25 @@ def checkForeignKeys(aConn, aTable):
     server sees to when they are made: SQLite looks for them only when the table is written, and refuses
     every write of either table after that. Preparing a change of the table makes it look."""
     aConn.execute('DELETE FROM %s WHERE 0' % aTable)
+
+
+_ASCII_CAPITALS = str.maketrans('abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')
+
+
+def serverName(aName, aQuoted):
+    """A result column's name as the server gives it: one SQLite took from an unquoted name, or from an
+    expression's text, in capitals (the literals and quoted names of the expression as they are); a name
+    in aQuoted, which the statement or a definition wrote quoted, as it is."""
+    if not aName or aName in aQuoted:
+        return aName
+    if '`' in aName:
+        # an expression's text as SQLite was given it: its quoted names as the statement wrote them
+        aName = sqltext.mapCode(aName, lambda aCode: _SQLITE_NAME_RE.sub(
+            lambda m: '"%s"' % m.group(1).replace('``', '`'), aCode))
+    return sqltext.mapCode(aName, lambda aCode: aCode.translate(_ASCII_CAPITALS))
+
+
+_SQLITE_NAME_RE = re.compile('`((?:[^`]|``)*)`')
 
 
 def _quoted(aName):

@@ -651,6 +651,27 @@ class QuotedNameTest(_StoreCase):
         self.mSession.execute('UPDATE QN SET "B" = "B" || \'y\'', [])
         self.assertEqual(self.rows('SELECT "B" FROM QN'), [['xy']])
 
+    def test_result_columns_are_named_as_the_dictionary_names_them(self):
+        # an unquoted name is in capitals, however it was typed; a quoted one keeps its case
+        self.mSession.execute('create table rn (id integer, b varchar(10), "Mx" integer, "lo" integer)', [])
+        self.mSession.execute("insert into rn values (1, 'x', 5, 6)", [])
+        self.mSession.execute('create view rv as select id, b v2, "Mx" m, "lo" "Lo" from rn', [])
+        for sSql, sNames in (
+                ('select * from rn', ['ID', 'B', 'Mx', 'lo']),
+                ('select id, b, "Mx", "lo", rn.id, RN.b from rn', ['ID', 'B', 'Mx', 'lo', 'ID', 'B']),
+                ('select id as foo, b "bar", b "B" from rn', ['FOO', 'bar', 'B']),
+                ("select count(*), 'abc' || b, b || \"Mx\", id+1 from rn group by id",
+                 ['COUNT(*)', "'abc' || B", 'B || "Mx"', 'ID+1']),
+                ('select * from rv', ['ID', 'V2', 'M', 'Lo']),
+                ('select * from (select id k from rn)', ['K'])):
+            with self.subTest(sSql):
+                self.assertEqual([c.mName for c in self.mSession.execute(sSql, []).mColumns], sNames)
+                self.assertEqual([c.mName for c in self.mSession.prepare(sSql).mColumns], sNames)
+        # the dictionary names the table's and the view's columns so too
+        sReply = self.mSession.execute("SELECT COLUMN_NAME FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME IN "
+                                       "('RN', 'RV') ORDER BY TABLE_NAME, ORDINAL_POSITION", [])
+        self.assertEqual([r.mValues[0] for r in sReply.mRows], ['ID', 'B', 'Mx', 'lo', 'ID', 'V2', 'M', 'Lo'])
+
     def error(self, aRoad, aSql):
         with self.assertRaises(StoreError) as sRaised:
             aRoad(aSql)
