@@ -471,7 +471,8 @@ class _Rewriter:
                 if i >= len(aItems) or (aItems[i].mKind == 'other' and
                                         (aItems[i].mText in (',', ';') or aItems[i].mText.upper() in _SELECT_LIST_ENDS)):
                     if sFirst < i and any(k in sChanged for k in range(sFirst, i)) and not self.hasAlias(aItems, sFirst, i):
-                        sOut[i] = ' AS "%s"' % self.mText[aItems[sFirst].mStart:aItems[i - 1].mEnd].replace('"', '""')
+                        sOut[i] = ' AS "%s"' % self.mText[aItems[sFirst].mStart:aItems[i - 1].mEnd].replace(
+                            '"', sqltext.QUOTE_IN_NAME)
                     if i >= len(aItems) or aItems[i].mText != ',':
                         break
                     sFirst = i + 1

@@ -305,6 +305,11 @@ def forSqlite(aSql):
                    '--' + t[2:] if k == COMMENT and t.startswith('//') else t for k, t in pieces(aSql))
 
 
+# A double quote inside a name the peer writes itself (the alias that keeps a rewritten expression's text):
+# the dialect's quoted name cannot hold one, so that the text stays one the dialect reads.
+QUOTE_IN_NAME = '\ue000'
+
+
 def sqliteNames(aSql, aQuote='`'):
     """The text with each quoted name in a form SQLite never takes for a string: between backquotes, a
     backquote in it doubled. SQLite would take a double-quoted name that names nothing for a string;

@@ -1034,6 +1034,7 @@ def serverName(aName, aQuoted):
     """A result column's name as the server gives it: one SQLite took from an unquoted name, or from an
     expression's text, in capitals (the literals and quoted names of the expression as they are); a name
     in aQuoted, which the statement or a definition wrote quoted, as it is."""
+    aName = aName.replace(sqltext.QUOTE_IN_NAME, '"')
     if not aName or aName in aQuoted:
         return aName
     if '`' in aName:

@@ -662,6 +662,8 @@ class QuotedNameTest(_StoreCase):
                 ('select id as foo, b "bar", b "B" from rn', ['FOO', 'bar', 'B']),
                 ("select count(*), 'abc' || b, b || \"Mx\", id+1 from rn group by id",
                  ['COUNT(*)', "'abc' || B", 'B || "Mx"', 'ID+1']),
+                # the peer's arithmetic names its column by the expression as written
+                ('select "lo" + 1, id * 2 from rn', ['"lo" + 1', 'ID * 2']),
                 ('select * from rv', ['ID', 'V2', 'M', 'Lo']),
                 ('select * from (select id k from rn)', ['K'])):
             with self.subTest(sSql):
