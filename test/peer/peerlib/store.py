@@ -812,9 +812,15 @@ class SqliteSession:
     def _checkViewNames(self, aSql):
         """The quoted names of a view's query must name columns when the view is made: SQLite, which keeps
         the text with its quotes, would take one that names nothing for a string when the view is read."""
+        if not _CREATE_VIEW_RE.match(sqltext.withoutComments(aSql)):
+            return
         sQuery = queryAfterAs(aSql)
         if sQuery is not None and sqltext.sqliteNames(sQuery) != sQuery:
-            params.compiles(self.mConn, sqltext.sqliteNames(sQuery.strip().rstrip(';')))
+            try:
+                params.compiles(self.mConn, sqltext.sqliteNames(
+                    self._arithmetic(params.hostMarkers(sQuery.strip().rstrip(';')))))
+            except sqlite3.Error as sErr:
+                raise sqliteError(sErr) from sErr
 
     def _valuesBeforeKeys(self, aSql, aRows, aCheck, aErr):
         """A change that broke a foreign key runs again with the keys checked only at commit, then is
@@ -928,6 +934,7 @@ class SqliteSession:
         refuseUnclosedHint(aSql)
         refuseQuotedNameJoins(aSql)
         sOriginal, aSql = aSql, self._sql(aSql)
+        self._checkViewNames(aSql)
         sOwn = self._own(aSql, False)
         if sOwn is not None:
             return sOwn
@@ -984,8 +991,6 @@ class SqliteSession:
             if sAtomic:
                 self.mConn.execute('SAVEPOINT velpeer_rows')
             try:
-                if sReply.mFunctionCode == FUNCTION_CODES[('CREATE', 'VIEW')]:
-                    self._checkViewNames(aSql)
                 for sRow in sRows:
                     sChangesBefore = self.mConn.total_changes
                     sCursor = self.mConn.execute(storeText(aSql), sRow)
@@ -1016,6 +1021,7 @@ _CREATE_AS_RE = re.compile(r'^\s*CREATE\s+TABLE\s+(%s(?:\s*\.\s*%s)?)\s+AS\s*(?=
                            % (_NAME, _NAME), re.I)
 
 
+_CREATE_VIEW_RE = re.compile(r'\s*CREATE\s+(?:OR\s+REPLACE\s+)?(?:(?:NO)?FORCE\s+)?VIEW\b', re.I)
 _CREATE_TABLE_RE = re.compile(r'^\s*CREATE\s+(?:GLOBAL\s+TEMPORARY\s+|TEMP(?:ORARY)?\s+)?TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?'
                               r'(%s(?:\s*\.\s*%s)?)\s*\(' % (_NAME, _NAME), re.I)
 

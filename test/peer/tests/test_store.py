@@ -638,7 +638,10 @@ class QuotedNameTest(_StoreCase):
             for sRoad in (self.mSession.prepare, lambda aSql: self.mSession.execute(aSql, [])):
                 with self.subTest(sSql, road=sRoad):
                     self.assertEqual(self.error(sRoad, sSql), ('42000', 90001, 'no such column: %s' % sName))
+        self.mSession.execute('create view QW as select A from QN', [])
         for sSql, sName in (('create view QV as select "ZZ" from QN', 'ZZ'),
+                            ('create or replace view QV as select A, "ZZ" from QN', 'ZZ'),
+                            ('create or replace view QW as select "ZZ" from QN', 'ZZ'),
                             ('begin insert into QN values (5, "nope"); end;', 'nope'),
                             ('select A into ? from QN where B = "x"', 'x')):
             with self.subTest(sSql):
@@ -646,6 +649,7 @@ class QuotedNameTest(_StoreCase):
                                  ('42000', 90001, 'no such column: %s' % sName))
         self.assertEqual(self.rows('SELECT A, B FROM QN'), [[1, 'x']])
         self.assertIsNone(self.mSession.mConn.execute("SELECT 1 FROM main.sqlite_master WHERE name = 'QV'").fetchone())
+        self.assertEqual(self.rows('SELECT * FROM QW'), [[1]])
         # a quoted name that names a column is that column, wherever it stands
         self.assertEqual(self.rows('SELECT "A", "B" FROM "QN" WHERE "B" = \'x\' AND "A" = 1'), [[1, 'x']])
         self.mSession.execute('UPDATE QN SET "B" = "B" || \'y\'', [])
