@@ -251,7 +251,7 @@ class Reading:
 _READINGS = collections.OrderedDict()
 _READINGS_LOCK = threading.Lock()
 _READINGS_KEPT = 64                   # texts
-_READINGS_SIZE = 1 << 23              # characters of them at most, beyond the last one read
+_READINGS_TOKENS = 1 << 20            # their tokens at most (some 120 MB), beyond the last one read
 
 
 def read(aText):
@@ -265,10 +265,10 @@ def read(aText):
     sReading = Reading(aText)
     with _READINGS_LOCK:
         _READINGS[aText] = sReading
-        sSize = sum(len(k) for k in _READINGS)
-        while len(_READINGS) > 1 and (len(_READINGS) > _READINGS_KEPT or sSize > _READINGS_SIZE):
-            sOld, _ = _READINGS.popitem(last=False)
-            sSize -= len(sOld)
+        sSize = sum(len(r.mTokens) for r in _READINGS.values())
+        while len(_READINGS) > 1 and (len(_READINGS) > _READINGS_KEPT or sSize > _READINGS_TOKENS):
+            _, sOld = _READINGS.popitem(last=False)
+            sSize -= len(sOld.mTokens)
     return sReading
 
 
