@@ -59,6 +59,13 @@ class _StoreCase(unittest.TestCase):
             self.mSession.execute(aSql, aParams or [])
         return sRaised.exception.mRecords[0].mSqlState, sRaised.exception.mRecords[0].mCode
 
+    def refusal(self, aSql, aRoad=None):
+        """(SQLSTATE, code, message) of the error the statement gets, executed or by aRoad."""
+        with self.assertRaises(StoreError) as sRaised:
+            (aRoad or (lambda aText: self.mSession.execute(aText, [])))(aSql)
+        sRecord = sRaised.exception.mRecords[0]
+        return sRecord.mSqlState, sRecord.mCode, sRecord.mMessage
+
 
 class NumberTest(_StoreCase):
     WIDE = Decimal('1234567890123456789012345678.0123456789')
@@ -579,12 +586,6 @@ class DropColumnTest(_StoreCase):
         self.mSession.execute('ALTER TABLE RACK DROP COLUMN D', [])
         self.assertEqual([c.mName for c in self.mSession.execute('SELECT * FROM RACK', []).mColumns], ['A', 'B', 'C'])
 
-    def refusal(self, aSql):
-        with self.assertRaises(StoreError) as sRaised:
-            self.mSession.execute(aSql, [])
-        sRecord = sRaised.exception.mRecords[0]
-        return sRecord.mSqlState, sRecord.mCode, sRecord.mMessage
-
 
 class QuotedNameTest(_StoreCase):
     """A quoted name has no escape: a doubled quote in a name made is two names, the server's syntax error."""
@@ -637,7 +638,7 @@ class QuotedNameTest(_StoreCase):
                             ('with c as (select "v" as V from DUAL) select V from c', 'v')):
             for sRoad in (self.mSession.prepare, lambda aSql: self.mSession.execute(aSql, [])):
                 with self.subTest(sSql, road=sRoad):
-                    self.assertEqual(self.error(sRoad, sSql), ('42000', 90001, 'no such column: %s' % sName))
+                    self.assertEqual(self.refusal(sSql, sRoad), ('42000', 90001, 'no such column: %s' % sName))
         self.mSession.execute('create view QW as select A from QN', [])
         for sSql, sName in (('create view QV as select "ZZ" from QN', 'ZZ'),
                             ('create or replace view QV as select A, "ZZ" from QN', 'ZZ'),
@@ -645,7 +646,7 @@ class QuotedNameTest(_StoreCase):
                             ('begin insert into QN values (5, "nope"); end;', 'nope'),
                             ('select A into ? from QN where B = "x"', 'x')):
             with self.subTest(sSql):
-                self.assertEqual(self.error(lambda aSql: self.mSession.execute(aSql, [[None]]), sSql),
+                self.assertEqual(self.refusal(sSql, lambda aSql: self.mSession.execute(aSql, [[None]])),
                                  ('42000', 90001, 'no such column: %s' % sName))
         self.assertEqual(self.rows('SELECT A, B FROM QN'), [[1, 'x']])
         self.assertIsNone(self.mSession.mConn.execute("SELECT 1 FROM main.sqlite_master WHERE name = 'QV'").fetchone())
@@ -678,12 +679,6 @@ class QuotedNameTest(_StoreCase):
                                        "('RN', 'RV') ORDER BY TABLE_NAME, ORDINAL_POSITION", [])
         self.assertEqual([r.mValues[0] for r in sReply.mRows], ['ID', 'B', 'Mx', 'lo', 'ID', 'V2', 'M', 'Lo'])
 
-    def error(self, aRoad, aSql):
-        with self.assertRaises(StoreError) as sRaised:
-            aRoad(aSql)
-        sRecord = sRaised.exception.mRecords[0]
-        return sRecord.mSqlState, sRecord.mCode, sRecord.mMessage
-
 
 class UnclosedHintTest(_StoreCase):
     """A hint the text ends inside, with no "*/", is the server's syntax error, wherever it starts; nothing of
@@ -701,11 +696,7 @@ class UnclosedHintTest(_StoreCase):
                      'BEGIN INSERT INTO U VALUES (3, 4); END; /*+ x'):
             for sRoad in (self.mSession.prepare, lambda aSql: self.mSession.execute(aSql, [[1]])):
                 with self.subTest(sSql, road=sRoad):
-                    with self.assertRaises(StoreError) as sRaised:
-                        sRoad(sSql)
-                    sRecord = sRaised.exception.mRecords[0]
-                    self.assertEqual((sRecord.mSqlState, sRecord.mCode, sRecord.mMessage),
-                                     ('42000', 90001, 'near "/*+": syntax error'))
+                    self.assertEqual(self.refusal(sSql, sRoad), ('42000', 90001, 'near "/*+": syntax error'))
         self.assertEqual(self.rows('SELECT COUNT(*) FROM U'), [[0]])
         self.assertIsNone(self.mSession.mConn.execute("SELECT 1 FROM main.sqlite_master WHERE name = 'U2'").fetchone())
         # closed hints, and a "/*+" that only a literal, a name or a comment holds, are no error
