@@ -204,6 +204,15 @@ class Reading:
                 return self.mTokens[sStart][1]
         return None
 
+    def unclosedComment(self):
+        """The offset of a "/*" outside hints that no "*/" closes, or None: the scanner reads it as "/"
+        and "*", where SQLite would take the rest of the text for a comment."""
+        sText = self.mText
+        for sKind, sStart, sEnd in self.spans():
+            if sKind == 'other' and sText[sStart] == '/' and sText.startswith('*', sEnd):
+                return sStart
+        return None
+
     def spans(self):
         """(kind, start, end) of the tokens, a hint one span of kind 'hint' from its "/*+" through its end."""
         sHints = self.hintEnds()
@@ -282,6 +291,11 @@ def scan(aText):
 def unclosedHint(aSql):
     """The offset of an optimizer hint that the text ends inside, or None."""
     return read(aSql).unclosedHint()
+
+
+def unclosedComment(aSql):
+    """The offset of a "/*" that no "*/" closes, outside hints, or None."""
+    return read(aSql).unclosedComment()
 
 
 def pieces(aSql):

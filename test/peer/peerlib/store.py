@@ -517,10 +517,14 @@ def refuseQuotedNameJoins(aSql):
 
 
 def refuseUnclosedHint(aSql):
-    """A hint that the text ends inside, with no "*/", is the server's syntax error."""
+    """A hint that the text ends inside, with no "*/", is the server's syntax error; so is a "/*" no "*/"
+    closes, which is "/" and "*" to the server, and a comment to the end to SQLite."""
     sAt = sqltext.unclosedHint(aSql)
     if sAt is not None:
         raise fail(ERR_SQL, 'near "/*+": syntax error', 'the optimizer hint at offset %d has no "*/"' % sAt)
+    sAt = sqltext.unclosedComment(aSql)
+    if sAt is not None:
+        raise fail(ERR_SQL, 'near "/": syntax error', 'the "/*" at offset %d has no "*/"' % sAt)
 
 
 # ------------------------------------------------------------ SQLite store

@@ -699,6 +699,15 @@ class UnclosedHintTest(_StoreCase):
                     self.assertEqual(self.refusal(sSql, sRoad), ('42000', 90001, 'near "/*+": syntax error'))
         self.assertEqual(self.rows('SELECT COUNT(*) FROM U'), [[0]])
         self.assertIsNone(self.mSession.mConn.execute("SELECT 1 FROM main.sqlite_master WHERE name = 'U2'").fetchone())
+        # a "/*" that nothing closes is "/" and "*", not a comment that hides the rest
+        self.mSession.execute('INSERT INTO U VALUES (5, 6)', [])
+        for sSql in ('DELETE FROM U /* WHERE A = 1', "UPDATE U SET B = 0 /* 'a' WHERE A = 7",
+                     'SELECT A FROM U WHERE A = 5 /*+ a */ /* b'):
+            for sRoad in (self.mSession.prepare, lambda aSql: self.mSession.execute(aSql, [])):
+                with self.subTest(sSql, road=sRoad):
+                    self.assertEqual(self.refusal(sSql, sRoad), ('42000', 90001, 'near "/": syntax error'))
+        self.assertEqual(self.rows('SELECT A, B FROM U'), [[5, 6]])
+        self.mSession.execute('DELETE FROM U', [])
         # closed hints, and a "/*+" that only a literal, a name or a comment holds, are no error
         for sSql in ('INSERT /*+ a /*+ b */ INTO U VALUES (1, 2)', "INSERT INTO U VALUES (2, 3) -- /*+",
                      "SELECT '/*+' FROM U", 'SELECT A "/*+" FROM U', 'SELECT A FROM U /* /*+ */'):
