@@ -679,7 +679,7 @@ class SqliteSession:
         sColumns = []
         sQuoted = self._quotedNames(aOriginal or aSql)
         for i, (sName, sDecl) in enumerate(zip(sNames, sDecls)):
-            sName = serverName(sName, sQuoted)
+            sName = resultName(sName, sQuoted)
             sColumn = columnFromDecl(sName, sDecl) if sDecl else None
             sColumns.append(sColumn or columnFromValues(sName, [r[i] for r in aRows]))
         return sColumns
@@ -1040,7 +1040,7 @@ def checkForeignKeys(aConn, aTable):
 _ASCII_CAPITALS = str.maketrans('abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')
 
 
-def serverName(aName, aQuoted):
+def resultName(aName, aQuoted):
     """A result column's name as the server gives it: one SQLite took from an unquoted name, or from an
     expression's text, in capitals (the literals and quoted names of the expression as they are); a name
     in aQuoted, which the statement or a definition wrote quoted, as it is."""
