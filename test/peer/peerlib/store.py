@@ -803,11 +803,12 @@ class SqliteSession:
         """Runs an INSERT, UPDATE or DELETE of a PSM block with the checks of one at the top level; its row count."""
         aSql = self._arithmetic(aSql)
         sCheck = self._writeCheck(aSql)
+        sRun = storeText(aSql)
         try:
-            sCount = max(self.mConn.execute(storeText(aSql), aValues).rowcount, 0)
+            sCount = max(self.mConn.execute(sRun, aValues).rowcount, 0)
         except sqlite3.IntegrityError as sErr:
             if sCheck is not None:
-                self._valuesBeforeKeys(storeText(aSql), [aValues], sCheck, sErr)
+                self._valuesBeforeKeys(sRun, [aValues], sCheck, sErr)
             raise
         if sCheck is not None:
             self._checkWritten(*sCheck)
@@ -913,6 +914,7 @@ class SqliteSession:
         if psm.isBlock(aSql):
             return psm.describe(aSql, Reply())
         aSql = self._arithmetic(params.hostMarkers(aSql))
+        sRun = storeText(aSql)
         sReply = Reply()
         sReply.mFunctionCode = functionCode(aSql)
         sReply.mParamCount = len(scanSql(aSql))
@@ -922,9 +924,9 @@ class SqliteSession:
             if sInto is not None:
                 return params.describeSelectInto(self.mConn, (storeText(sInto[0]), sInto[1]), sReply,
                                                  sReply.mParamCount)
-            params.compiles(self.mConn, storeText(aSql), sNulls)
+            params.compiles(self.mConn, sRun, sNulls)
             if isQuery(aSql):
-                sCursor = self.mConn.execute(storeText(aSql), sNulls)
+                sCursor = self.mConn.execute(sRun, sNulls)
                 sRows = sCursor.fetchmany(100)
                 sReply.mColumns = self._columns(aSql, sCursor, sRows, sOriginal)
                 sCursor.close()
@@ -948,6 +950,7 @@ class SqliteSession:
         if sCopy is not None:
             return sCopy
         aSql = self._arithmetic(params.hostMarkers(aSql))
+        sRun = storeText(aSql)
         sReply = Reply()
         sReply.mFunctionCode = functionCode(aSql)
         sReply.mParamCount = len(scanSql(aSql))
@@ -976,7 +979,7 @@ class SqliteSession:
             if sInto is not None:
                 return params.runSelectInto(self.mConn, (storeText(sInto[0]), sInto[1]), sRows[-1], sReply)
             if isQuery(aSql):
-                sCursor = self.mConn.execute(storeText(aSql), sRows[-1])
+                sCursor = self.mConn.execute(sRun, sRows[-1])
                 sData = sCursor.fetchall()
                 sReply.mColumns = self._columns(aSql, sCursor, sData, sOriginal)
                 sReply.mRows = [Row([fromSqlite(c, v) for c, v in zip(sReply.mColumns, r)]) for r in sData]
@@ -997,7 +1000,7 @@ class SqliteSession:
             try:
                 for sRow in sRows:
                     sChangesBefore = self.mConn.total_changes
-                    sCursor = self.mConn.execute(storeText(aSql), sRow)
+                    sCursor = self.mConn.execute(sRun, sRow)
                     # the module counts the rows of a text that opens with its verb only (not WITH ... INSERT)
                     sTotal += sCursor.rowcount if sCursor.rowcount >= 0 else \
                         self.mConn.total_changes - sChangesBefore
@@ -1010,7 +1013,7 @@ class SqliteSession:
                     self.mConn.execute('ROLLBACK TO velpeer_rows')
                     self.mConn.execute('RELEASE velpeer_rows')
                 if sCheck is not None:
-                    self._valuesBeforeKeys(storeText(aSql), sRows, sCheck, sErr)
+                    self._valuesBeforeKeys(sRun, sRows, sCheck, sErr)
                 raise
             if sAtomic:
                 self.mConn.execute('RELEASE velpeer_rows')
