@@ -31,8 +31,6 @@ _BLANKS = ' \t\n\x0b\x0c\r'
 # a letter, "_" or any character beyond ASCII, then those, digits and "$"
 _WORD = r'[A-Za-z_\x80-\U0010ffff][A-Za-z0-9_$\x80-\U0010ffff]*'
 _HEX_DIGIT = '[0-9A-Fa-f]'
-# A comment of rule 6 is found by a search for its "*/", not by a pattern: see _Scanner.
-_COMMENT = object()
 
 # The rules the peer tells apart, in the scanner's order: (rank, kind, pattern, the bytes it may start with).
 # A rule with a 'taken' group takes only that group: the text after it (its trailing context) is read again.
@@ -42,7 +40,7 @@ _RULES = (
     (3, 'hintend', r'\*/', '*'),
     (4, 'comment', r'--[^\n]*', '-'),
     (5, 'comment', r'//[^\n]*', '/'),
-    (6, 'comment', _COMMENT, '/'),
+    (6, 'comment', r'/\*(?!\+).*?\*/', '/'),
     (24, 'op', r'\?\?\(', '?'),
     (25, 'op', r'\?\?\)', '?'),
     (26, 'colon', r':', ':'),
@@ -61,7 +59,7 @@ _RULES = (
     (55, 'hex', r"[xX]'(?:'|(?:[{0}]*{1}[{0}]*{1})+[{0}]*')".format(_BLANKS, _HEX_DIGIT), 'xX'),
     (56, 'other', r'.', None),
 )
-_COMPILED = tuple((r, k, p if p is _COMMENT else re.compile(p, re.S), f) for r, k, p, f in _RULES)
+_COMPILED = tuple((r, k, re.compile(p, re.S), f) for r, k, p, f in _RULES)
 _RULES_BY_FIRST = {}
 
 # What the readers have done since the peer started, for the tests and the benchmark that hold them to
@@ -79,16 +77,20 @@ def _rulesFor(aChar):
 
 
 _SPACE_RE = re.compile('[%s]+' % _BLANKS)
+_LINE_RE = re.compile(r'[^\n]*')
 _WORD_RE = re.compile(_WORD)
-# what no rule before rule 56 starts with, and what rules other than the word's and rule 56's start with
+# the bytes that start no token but rule 56's single byte
 _OTHER_ONLY = frozenset(chr(c) for c in range(128)) - set(_BLANKS) - set(
     ''.join(f for _, _, _, f in _RULES if f)) - set('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_')
+# the bytes that start a token of another rule than the word's and rule 56's: any other starts a word
 _MANY_RULES = frozenset(''.join(f for _, _, _, f in _RULES if f)) | _OTHER_ONLY | set(_BLANKS)
 
 
 class _Scanner:
-    """Reads the tokens of one text from left to right. The end of a comment is found by a search for
-    the next "*/" that serves every "/*" before it, so that many unclosed ones cost one search."""
+    """Reads the tokens of one text from left to right. The rule table, tried rule by rule, is the slow
+    road (byRules); tokenAt takes the quick one where a byte's rules leave no choice, and finds the end
+    of a comment by a search for the next "*/" that serves every "/*" before it, so that many unclosed
+    ones cost one search and the text is read in linear time. The two roads give the same tokens."""
 
     def __init__(self, aText):
         self.mText = aText
@@ -104,45 +106,44 @@ class _Scanner:
 
     def tokenAt(self, aPos):
         """(kind, end) of the token at aPos, which is inside the text."""
+        STATS['tokens'] += 1
         sText = self.mText
         sChar = sText[aPos]
-        # the bytes that only one rule, or a rule and rule 56's single byte, may start with
         if sChar in _BLANKS:
-            STATS['tokens'] += 1
             return 'space', _SPACE_RE.match(sText, aPos).end()
         if sChar in _OTHER_ONLY:
-            STATS['tokens'] += 1
             return 'other', aPos + 1
         if sChar not in _MANY_RULES:
-            STATS['tokens'] += 1
             return 'word', _WORD_RE.match(sText, aPos).end()
+        if sChar == '/':
+            # rules 2, 5 and 6, else rule 56
+            if sText.startswith('/*+', aPos):
+                return 'hint', aPos + 3
+            if sText.startswith('//', aPos):
+                return 'comment', _LINE_RE.match(sText, aPos).end()
+            if sText.startswith('/*', aPos):
+                sClose = self._closeAfter(aPos + 2)
+                if sClose >= 0:
+                    return 'comment', sClose + 2
+            return 'other', aPos + 1
+        return self.byRules(aPos, False)
+
+    def byRules(self, aPos, aCount=True):
+        """(kind, end) of the token at aPos as the rule table gives it: the longest match, the earlier
+        rule on a tie."""
+        if aCount:
+            STATS['tokens'] += 1
+        sText = self.mText
         sBest = None                 # (length, -rank, kind, end)
         for sRank, sKind, sPattern, _ in _rulesFor(sText[aPos]):
-            if sPattern is _COMMENT:
-                if not sText.startswith('/*', aPos) or sText.startswith('+', aPos + 2):
-                    continue
-                sClose = self._closeAfter(aPos + 2)
-                if sClose < 0:
-                    continue
-                sEnd = sTaken = sClose + 2
-            else:
-                sMatch = sPattern.match(sText, aPos)
-                if sMatch is None:
-                    continue
-                sEnd = sMatch.end()
-                sTaken = sMatch.end('taken') if 'taken' in sPattern.groupindex else sEnd
-            if sEnd == aPos:
+            sMatch = sPattern.match(sText, aPos)
+            if sMatch is None or sMatch.end() == aPos:
                 continue
-            sCandidate = (sEnd - aPos, -sRank, sKind, sTaken)
+            sCandidate = (sMatch.end() - aPos, -sRank, sKind,
+                          sMatch.end('taken') if 'taken' in sPattern.groupindex else sMatch.end())
             if sBest is None or sCandidate[:2] > sBest[:2]:
                 sBest = sCandidate
-        STATS['tokens'] += 1
         return sBest[2], sBest[3]
-
-
-def _tokenAt(aText, aPos):
-    """(kind, end) of the token at aPos, read alone."""
-    return _Scanner(aText).tokenAt(aPos)
 
 
 def _scan(aText):

@@ -1,6 +1,7 @@
 """The peer's reading of SQL text: the one scanner of literals, quoted names and comments,
 its tokens, and the one table of type spellings that every module reads types through."""
 import os
+import random
 import re
 import sys
 import tempfile
@@ -84,6 +85,21 @@ class ScannerTest(unittest.TestCase):
             with self.subTest(sql=sSql):
                 self.assertEqual(sqltext.pieces(sSql), sWant)
                 self.assertEqual(''.join(t for _, t in sqltext.pieces(sSql)), sSql)
+
+    def test_the_quick_road_reads_the_tokens_the_rule_table_gives(self):
+        sRandom = random.Random(20261216)
+        sPieces = ["'", '"', '/*', '*/', '/*+', '--', '//', '/', '*', '\n', ' ', '\t', 'a', 'x', 'X', "x'0A'", "x' 0",
+                   '?', ':', ':=', '??(', '(', ')', ',', '1', '1.', '..', 'e5', '#', '$', '_', '꽃', "''", '+', '-',
+                   '.', '~', '\x01', 'é', 'SELECT']
+        for _ in range(3000):
+            sText = ''.join(sRandom.choice(sPieces) for _ in range(sRandom.randint(0, 24)))
+            with self.subTest(text=sText):
+                sSlow, sPos, sScanner = [], 0, sqltext._Scanner(sText)
+                while sPos < len(sText):
+                    sKind, sEnd = sScanner.byRules(sPos)
+                    sSlow.append((sKind, sPos, sEnd))
+                    sPos = sEnd
+                self.assertEqual(sqltext.Reading(sText).mTokens, sSlow)
 
     def test_parentheses_and_commas_of_the_code_only(self):
         sText = "f(a, ')', \"(\" /* ) */, g(b, c)), d"
