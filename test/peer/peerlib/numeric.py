@@ -452,8 +452,10 @@ class _Rewriter:
     def aliases(self, aItems, aPieces):
         """Select-list items whose text changed and that have no alias are named by their text as written
         (SQLite names a column by its expression's text): item index after the item -> ' AS "text"'."""
-        sChanged = {i for sFirst, sEnd, sText in aPieces for i in range(sFirst, sEnd)
-                    if sText != self.mText[aItems[sFirst].mStart:aItems[sEnd - 1].mEnd]}
+        sChanged = set()
+        for sFirst, sEnd, sText in aPieces:
+            if sText != self.mText[aItems[sFirst].mStart:aItems[sEnd - 1].mEnd]:
+                sChanged.update(range(sFirst, sEnd))
         if not sChanged:
             return {}
         sOut, i = {}, 0
@@ -469,7 +471,8 @@ class _Rewriter:
                 if i >= len(aItems) or (aItems[i].mKind == 'other' and
                                         (aItems[i].mText in (',', ';') or aItems[i].mText.upper() in _SELECT_LIST_ENDS)):
                     if sFirst < i and any(k in sChanged for k in range(sFirst, i)) and not self.hasAlias(aItems, sFirst, i):
-                        sOut[i] = ' AS "%s"' % self.mText[aItems[sFirst].mStart:aItems[i - 1].mEnd].replace('"', '""')
+                        sOut[i] = ' AS "%s"' % self.mText[aItems[sFirst].mStart:aItems[i - 1].mEnd].replace(
+                            '"', sqltext.QUOTE_IN_NAME)
                     if i >= len(aItems) or aItems[i].mText != ',':
                         break
                     sFirst = i + 1
@@ -527,16 +530,30 @@ class _Rewriter:
             sValues.append(sOperand)
         while sPending:
             _apply(sValues, sPending.pop())
-        return sValues[0]
+        return _joined(sValues[0])
 
 
 def _apply(aValues, aOp):
+    """The operation of the last two values, as pieces nested in tuples: a chain of n terms is written
+    once at the end, not copied n times."""
     sRight = aValues.pop()
     sLeft = aValues.pop()
     if aOp in _NATIVE:
-        aValues.append('(%s %s %s)' % (sLeft, aOp, sRight))
+        aValues.append(('(', sLeft, ' %s ' % aOp, sRight, ')'))
     else:
-        aValues.append('%s(%s, %s)' % (_BINARY[aOp], sLeft, sRight))
+        aValues.append(('%s(' % _BINARY[aOp], sLeft, ', ', sRight, ')'))
+
+
+def _joined(aValue):
+    """The text of a value _apply made, joined without recursion: a chain nests as deep as it is long."""
+    sOut, sStack = [], [aValue]
+    while sStack:
+        sTop = sStack.pop()
+        if isinstance(sTop, str):
+            sOut.append(sTop)
+        else:
+            sStack.extend(reversed(sTop))
+    return ''.join(sOut)
 
 
 def rewrite(aSql, aAlways=False):

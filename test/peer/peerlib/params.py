@@ -10,12 +10,9 @@ allowed, with an optional [INDICATOR] :name after it, sqltext.references)
 are parameter markers like '?'; the indicator belongs to its variable.
 PSM blocks are psm.py's.
 """
-import re
 
 from . import sqltext
 
-_INTO = re.compile(r'^\s*SELECT\s+(?P<cols>.*?)\s+INTO\s+(?P<marks>\?(?:\s*,\s*\?)*)\s+(?P<rest>FROM\b.*)$',
-                   re.I | re.S)
 
 # parameter directions of a described statement
 PARAM_INPUT_OUTPUT = 2
@@ -53,11 +50,35 @@ class IntoValue:
 
 
 def splitSelectInto(aSql):
-    """(the SELECT without INTO, number of INTO markers), or None for other text."""
-    sMatch = _INTO.match(aSql or '')
-    if sMatch is None:
+    """(the SELECT without INTO, number of INTO markers), or None for other text: SELECT, white space,
+    the columns, white space, INTO, white space, '?' markers separated by commas, white space and the
+    rest from FROM on."""
+    sTokens = sqltext.scan(aSql)
+    sFirst = 1 if sTokens and sTokens[0][0] == 'space' else 0
+
+    def isWord(i, aWord):
+        return i < len(sTokens) and sTokens[i][0] == 'word' and aSql[sTokens[i][1]:sTokens[i][2]].upper() == aWord
+
+    def isSpace(i):
+        return i < len(sTokens) and sTokens[i][0] == 'space'
+
+    if not (isWord(sFirst, 'SELECT') and isSpace(sFirst + 1)):
         return None
-    return 'SELECT %s %s' % (sMatch.group('cols'), sMatch.group('rest')), sMatch.group('marks').count('?')
+    for i in range(sFirst + 3, len(sTokens)):
+        if not (isWord(i, 'INTO') and isSpace(i - 1) and isSpace(i + 1)):
+            continue
+        j, sMarks = i + 2, 0
+        while j < len(sTokens) and sTokens[j][0] == 'mark':
+            sMarks += 1
+            j += 1
+            k = j + 1 if isSpace(j) else j
+            if k < len(sTokens) and aSql[sTokens[k][1]:sTokens[k][2]] == ',':
+                j = k + 2 if isSpace(k + 1) else k + 1
+                continue
+            break
+        if sMarks and (j < len(sTokens) and sTokens[j - 1][0] == 'mark' and isSpace(j) and isWord(j + 1, 'FROM')):
+            return 'SELECT %s %s' % (aSql[sTokens[sFirst + 2][1]:sTokens[i - 1][1]], aSql[sTokens[j + 1][1]:]), sMarks
+    return None
 
 
 def compiles(aConn, aSql, aArgs=()):

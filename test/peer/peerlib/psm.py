@@ -60,8 +60,9 @@ def _notSupported(aWhat, aLine):
 
 def isBlock(aSql):
     """Whether the text is a PSM block rather than SQL (BEGIN alone starts a transaction)."""
-    # every statement passes here: only the first word is looked at in the others
-    sText = sqltext.withoutComments((aSql or '')[:4000]).lstrip()
+    # every statement passes here: only the first word is looked at in the others (of the text every
+    # rule reads, its comments out)
+    sText = sqltext.withoutComments(aSql)[:4000].lstrip()
     if not sText[:7].upper().startswith(('<<', 'BEGIN', 'DECLARE')):
         return False
     sWords = re.findall(r"<<|[A-Za-z_]\w*|[^\sA-Za-z_]", sText)
@@ -628,7 +629,7 @@ class Runner:
         elif sKind == 'select':
             _, sTokens, sTargets, sFrom, sTo = s
             sText, sValues = self.render(sTokens, (sFrom, sTo))
-            sRows = self.mConn.execute(numeric.rewrite(sText), sValues).fetchmany(2)
+            sRows = self.mConn.execute(sqltext.sqliteNames(numeric.rewrite(sText)), sValues).fetchmany(2)
             if len(sRows) != 1:
                 raise store.fail(store.ERR_PSM_CARDINALITY, 'SELECT INTO in a PSM block returned %s'
                                  % ('no row' if not sRows else 'more than one row'))

@@ -18,14 +18,18 @@ The references must be those that the driver's reader (zliSqlText.cpp) and
 velsql's classifier (ztqSqlParser.cpp) find: test/sqltext/parameter_counts.txt
 holds the texts the three are held to.
 """
+import collections
+import itertools
 import re
+import threading
 
 from . import images as im
 
 # ---------------------------------------------------------------- the scanner
 
 _BLANKS = ' \t\n\x0b\x0c\r'
-_WORD = r'(?:[A-Za-z_]|[^\x00-\x7f])(?:[A-Za-z0-9_$]|[^\x00-\x7f])*'
+# a letter, "_" or any character beyond ASCII, then those, digits and "$"
+_WORD = r'[A-Za-z_\x80-\U0010ffff][A-Za-z0-9_$\x80-\U0010ffff]*'
 _HEX_DIGIT = '[0-9A-Fa-f]'
 
 # The rules the peer tells apart, in the scanner's order: (rank, kind, pattern, the bytes it may start with).
@@ -50,13 +54,17 @@ _RULES = (
     (50, 'num', r'\d+\.\d*|\.\d+', '0123456789.'),
     (51, 'num', r'\d+', '0123456789'),
     (52, 'word', _WORD, None),
-    (53, 'str', r"'(?:[^']|'')*'", "'"),
+    (53, 'str', r"'[^']*(?:''[^']*)*'", "'"),
     (54, 'qname', r'"[^"]*"', '"'),
     (55, 'hex', r"[xX]'(?:'|(?:[{0}]*{1}[{0}]*{1})+[{0}]*')".format(_BLANKS, _HEX_DIGIT), 'xX'),
     (56, 'other', r'.', None),
 )
 _COMPILED = tuple((r, k, re.compile(p, re.S), f) for r, k, p, f in _RULES)
 _RULES_BY_FIRST = {}
+
+# What the readers have done since the peer started, for the tests and the benchmark that hold them to
+# reading a statement once: 'passes' over a whole text by the rule table, and 'tokens' read in them.
+STATS = {'passes': 0, 'tokens': 0}
 
 
 def _rulesFor(aChar):
@@ -68,93 +76,233 @@ def _rulesFor(aChar):
     return sRules
 
 
-def _tokenAt(aText, aPos):
-    """(kind, end) of the token at aPos, which is inside the text."""
-    sBest = None                 # (length, -rank, kind, end)
-    for sRank, sKind, sPattern, _ in _rulesFor(aText[aPos]):
-        sMatch = sPattern.match(aText, aPos)
-        if sMatch is None or sMatch.end() == aPos:
-            continue
-        sCandidate = (sMatch.end() - aPos, -sRank, sKind,
-                      sMatch.end('taken') if 'taken' in sPattern.groupindex else sMatch.end())
-        if sBest is None or sCandidate[:2] > sBest[:2]:
-            sBest = sCandidate
-    return sBest[2], sBest[3]
+_SPACE_RE = re.compile('[%s]+' % _BLANKS)
+_LINE_RE = re.compile(r'[^\n]*')
+_WORD_RE = re.compile(_WORD)
+# the bytes that start no token but rule 56's single byte
+_OTHER_ONLY = frozenset(chr(c) for c in range(128)) - set(_BLANKS) - set(
+    ''.join(f for _, _, _, f in _RULES if f)) - set('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_')
+# the bytes that start a token of another rule than the word's and rule 56's: any other starts a word
+_MANY_RULES = frozenset(''.join(f for _, _, _, f in _RULES if f)) | _OTHER_ONLY | set(_BLANKS)
+
+
+class _Scanner:
+    """Reads the tokens of one text from left to right. The rule table, tried rule by rule, is the slow
+    road (byRules); tokenAt takes the quick one where a byte's rules leave no choice, and finds the end
+    of a comment by a search for the next "*/" that serves every "/*" before it, so that many unclosed
+    ones cost one search and the text is read in linear time. The two roads give the same tokens."""
+
+    def __init__(self, aText):
+        self.mText = aText
+        self.mCloseFrom = -1          # where the last search for "*/" started
+        self.mClose = -1              # what it found: the index of "*/", or -1 for none
+
+    def _closeAfter(self, aPos):
+        if self.mCloseFrom < 0 or aPos > self.mClose >= 0:
+            self.mCloseFrom, self.mClose = aPos, self.mText.find('*/', aPos)
+        elif aPos < self.mCloseFrom:
+            return self.mText.find('*/', aPos)        # read out of order: no memory of it
+        return self.mClose
+
+    def tokenAt(self, aPos):
+        """(kind, end) of the token at aPos, which is inside the text."""
+        STATS['tokens'] += 1
+        sText = self.mText
+        sChar = sText[aPos]
+        if sChar in _BLANKS:
+            return 'space', _SPACE_RE.match(sText, aPos).end()
+        if sChar in _OTHER_ONLY:
+            return 'other', aPos + 1
+        if sChar not in _MANY_RULES:
+            return 'word', _WORD_RE.match(sText, aPos).end()
+        if sChar == '/':
+            # rules 2, 5 and 6, else rule 56
+            if sText.startswith('/*+', aPos):
+                return 'hint', aPos + 3
+            if sText.startswith('//', aPos):
+                return 'comment', _LINE_RE.match(sText, aPos).end()
+            if sText.startswith('/*', aPos):
+                sClose = self._closeAfter(aPos + 2)
+                if sClose >= 0:
+                    return 'comment', sClose + 2
+            return 'other', aPos + 1
+        return self.byRules(aPos, False)
+
+    def byRules(self, aPos, aCount=True):
+        """(kind, end) of the token at aPos as the rule table gives it: the longest match, the earlier
+        rule on a tie."""
+        if aCount:
+            STATS['tokens'] += 1
+        sText = self.mText
+        sBest = None                 # (length, -rank, kind, end)
+        for sRank, sKind, sPattern, _ in _rulesFor(sText[aPos]):
+            sMatch = sPattern.match(sText, aPos)
+            if sMatch is None or sMatch.end() == aPos:
+                continue
+            sCandidate = (sMatch.end() - aPos, -sRank, sKind,
+                          sMatch.end('taken') if 'taken' in sPattern.groupindex else sMatch.end())
+            if sBest is None or sCandidate[:2] > sBest[:2]:
+                sBest = sCandidate
+        return sBest[2], sBest[3]
+
+
+def _scan(aText):
+    STATS['passes'] += 1
+    sScanner = _Scanner(aText)
+    sTokens = []
+    sPos = 0
+    while sPos < len(aText):
+        sKind, sEnd = sScanner.tokenAt(sPos)
+        sTokens.append((sKind, sPos, sEnd))
+        sPos = sEnd
+    return sTokens
+
+
+CODE, STRING, NAME, COMMENT = 'code', 'string', 'name', 'comment'
+
+
+class Reading:
+    """One text read once: its tokens, and what every rule of the peer asks of them, each worked out
+    from the tokens when first asked for."""
+
+    def __init__(self, aText):
+        self.mText = aText
+        self.mTokens = _scan(aText)   # (kind, start, end), the space and comments among them
+        self.mIndex = None            # start -> index of its token
+        self.mHintEnds = None         # index of a hint's start token -> index after its last token
+        self.mPieces = None
+        self.mReferences = None
+        self.mCode = None             # the tokens of tokenize(), or the ScanError it raises
+        self.mPlain = None            # the text with each comment one blank
+        self.mSqliteNames = {}        # quote -> the text with its quoted names as SQLite takes names
+
+    def indexAt(self, aPos):
+        """The index of the token that starts at aPos, or None when none does."""
+        if self.mIndex is None:
+            self.mIndex = {t[1]: i for i, t in enumerate(self.mTokens)}
+        return self.mIndex.get(aPos)
+
+    def hintEnds(self):
+        """For each optimizer hint, the index of its "/*+" token and the index after its "*/" (or after
+        the last token, when it has no end)."""
+        if self.mHintEnds is None:
+            self.mHintEnds = {}
+            sStart = None
+            for i, (sKind, _, _) in enumerate(self.mTokens):
+                if sKind == 'hint' and sStart is None:
+                    sStart = i
+                elif sKind == 'hintend' and sStart is not None:
+                    self.mHintEnds[sStart] = i + 1
+                    sStart = None
+            if sStart is not None:
+                self.mHintEnds[sStart] = len(self.mTokens)
+        return self.mHintEnds
+
+    def unclosedHint(self):
+        """The offset of a hint that runs to the end of the text without its "*/", or None."""
+        for sStart, sEnd in self.hintEnds().items():
+            if sEnd == len(self.mTokens) and self.mTokens[-1][0] != 'hintend':
+                return self.mTokens[sStart][1]
+        return None
+
+    def unclosedComment(self):
+        """The offset of a "/*" outside hints that no "*/" closes, or None: the scanner reads it as "/"
+        and "*", where SQLite would take the rest of the text for a comment."""
+        sText = self.mText
+        for sKind, sStart, sEnd in self.spans():
+            if sKind == 'other' and sText[sStart] == '/' and sText.startswith('*', sEnd):
+                return sStart
+        return None
+
+    def spans(self):
+        """(kind, start, end) of the tokens, a hint one span of kind 'hint' from its "/*+" through its end."""
+        sHints = self.hintEnds()
+        i = 0
+        while i < len(self.mTokens):
+            sKind, sStart, sEnd = self.mTokens[i]
+            if i in sHints:
+                sNext = sHints[i]
+                yield 'hint', sStart, self.mTokens[sNext - 1][2]
+                i = sNext
+                continue
+            yield sKind, sStart, sEnd
+            i += 1
+
+    def pieces(self):
+        if self.mPieces is None:
+            sText = self.mText
+            sPieces = []
+            sCode = []                # the stretch of code being gathered
+            for sKind, sFrom, sTo in self.spans():
+                if sKind in ('comment', 'hint', 'str', 'qname', 'hex'):
+                    if sKind == 'hex':
+                        sCode.append(sText[sFrom])
+                        sFrom += 1
+                    if sCode:
+                        sPieces.append((CODE, ''.join(sCode)))
+                        sCode = []
+                    sPieces.append(({'comment': COMMENT, 'hint': COMMENT, 'qname': NAME}.get(sKind, STRING),
+                                    sText[sFrom:sTo]))
+                else:
+                    sCode.append(sText[sFrom:sTo])
+            if sCode:
+                sPieces.append((CODE, ''.join(sCode)))
+            self.mPieces = sPieces
+        return self.mPieces
+
+    def plain(self):
+        if self.mPlain is None:
+            self.mPlain = ''.join(' ' if k == COMMENT else t for k, t in self.pieces())
+        return self.mPlain
+
+
+# The readings of the texts read last. A statement's text is asked about by many rules (the protocol's
+# checks, its proper text and first words, the store's rewrites): each asks the one reading.
+_READINGS = collections.OrderedDict()
+_READINGS_LOCK = threading.Lock()
+_READINGS_KEPT = 64                   # texts
+_READINGS_TOKENS = 1 << 20            # their tokens at most (some 120 MB), beyond the last one read
+
+
+def read(aText):
+    """The Reading of a text, from the texts read last when it is one of them."""
+    aText = aText or ''
+    with _READINGS_LOCK:
+        sReading = _READINGS.get(aText)
+        if sReading is not None:
+            _READINGS.move_to_end(aText)
+            return sReading
+    sReading = Reading(aText)
+    with _READINGS_LOCK:
+        _READINGS[aText] = sReading
+        sSize = sum(len(r.mTokens) for r in _READINGS.values())
+        while len(_READINGS) > 1 and (len(_READINGS) > _READINGS_KEPT or sSize > _READINGS_TOKENS):
+            _, sOld = _READINGS.popitem(last=False)
+            sSize -= len(sOld.mTokens)
+    return sReading
 
 
 def scan(aText):
     """The tokens of the whole text as (kind, start, end): space, comment, hint (its start), hintend,
     str, hex, qname, num, word, mark, colon, assign, op and other (any other byte, a lone quote among
     them)."""
-    sTokens = []
-    sPos = 0
-    while sPos < len(aText):
-        sKind, sEnd = _tokenAt(aText, sPos)
-        sTokens.append((sKind, sPos, sEnd))
-        sPos = sEnd
-    return sTokens
+    return read(aText).mTokens
 
 
-def _hintEnd(aText, aPos):
-    """The end of the hint whose content starts at aPos: after its "*/", or the end of the text."""
-    while aPos < len(aText):
-        sKind, aPos = _tokenAt(aText, aPos)
-        if sKind == 'hintend':
-            break
-    return aPos
+def unclosedHint(aSql):
+    """The offset of an optimizer hint that the text ends inside, or None."""
+    return read(aSql).unclosedHint()
 
 
-def _hintSpans(aTokens, aLength):
-    """(start, end) of each optimizer hint: from "/*+" through the "*/" that ends it, or to the end."""
-    sSpans, sStart = [], None
-    for sKind, sFrom, sTo in aTokens:
-        if sKind == 'hint' and sStart is None:
-            sStart = sFrom
-        elif sKind == 'hintend' and sStart is not None:
-            sSpans.append((sStart, sTo))
-            sStart = None
-    if sStart is not None:
-        sSpans.append((sStart, aLength))
-    return sSpans
-
-
-CODE, STRING, NAME, COMMENT = 'code', 'string', 'name', 'comment'
+def unclosedComment(aSql):
+    """The offset of a "/*" that no "*/" closes, outside hints, or None."""
+    return read(aSql).unclosedComment()
 
 
 def pieces(aSql):
     """The text as (kind, text) pieces: CODE, STRING (with its quotes), NAME (a quoted name) and
     COMMENT (an optimizer hint whole among them). The X of a hexadecimal literal is code."""
-    aSql = aSql or ''
-    sPieces = []
-
-    def add(aKind, aText):
-        if aKind == CODE and sPieces and sPieces[-1][0] == CODE:
-            sPieces[-1] = (CODE, sPieces[-1][1] + aText)
-        elif aText:
-            sPieces.append((aKind, aText))
-
-    sTokens = scan(aSql)
-    sHints = iter(_hintSpans(sTokens, len(aSql)))
-    sHint = next(sHints, None)
-    for sKind, sFrom, sTo in sTokens:
-        if sHint is not None and sFrom >= sHint[0]:
-            if sFrom == sHint[0]:
-                add(COMMENT, aSql[sHint[0]:sHint[1]])
-            if sTo >= sHint[1]:
-                sHint = next(sHints, None)
-            continue
-        if sKind == 'comment':
-            add(COMMENT, aSql[sFrom:sTo])
-        elif sKind == 'str':
-            add(STRING, aSql[sFrom:sTo])
-        elif sKind == 'hex':
-            add(CODE, aSql[sFrom])
-            add(STRING, aSql[sFrom + 1:sTo])
-        elif sKind == 'qname':
-            add(NAME, aSql[sFrom:sTo])
-        else:
-            add(CODE, aSql[sFrom:sTo])
-    return sPieces
+    return read(aSql).pieces()
 
 
 def mapCode(aSql, aFunction):
@@ -172,16 +320,49 @@ def forSqlite(aSql):
                    '--' + t[2:] if k == COMMENT and t.startswith('//') else t for k, t in pieces(aSql))
 
 
+# A double quote inside a name the peer writes itself (the alias that keeps a rewritten expression's text):
+# the dialect's quoted name cannot hold one, so that the text stays one the dialect reads.
+QUOTE_IN_NAME = '\ue000'
+
+
+def sqliteNames(aSql, aQuote='`'):
+    """The text with each quoted name in a form SQLite never takes for a string: between backquotes, a
+    backquote in it doubled. SQLite would take a double-quoted name that names nothing for a string;
+    to the dialect it is always a name. Two names that touch ("A""B", the name A and its alias B)
+    stay two. With aQuote '"' the names keep their quotes and only touching ones are parted."""
+    sReading = read(aSql)
+    sKept = sReading.mSqliteNames.get(aQuote)
+    if sKept is None:
+        sOut, sAfterName = [], -1
+        for sKind, sStart, sEnd in sReading.mTokens:
+            if sKind != 'qname':
+                sOut.append(aSql[sStart:sEnd])
+                continue
+            if sStart == sAfterName:
+                sOut.append(' ')
+            sOut.append(aSql[sStart:sEnd] if aQuote == '"' else
+                        aQuote + aSql[sStart + 1:sEnd - 1].replace(aQuote, aQuote * 2) + aQuote)
+            sAfterName = sEnd
+        sKept = sReading.mSqliteNames[aQuote] = ''.join(sOut)
+    return sKept
+
+
 def withoutComments(aSql):
     """The text with each comment made one blank."""
-    return ''.join(' ' if k == COMMENT else t for k, t in pieces(aSql))
+    return read(aSql).plain()
 
 
 def _pieceEnd(aText, aAt):
     """The end of the literal, quoted name, comment or hint that starts at aAt, or None."""
-    sKind, sEnd = _tokenAt(aText, aAt)
+    sReading = read(aText)
+    i = sReading.indexAt(aAt)
+    if i is None:
+        # not where a token of the text starts: read from there on
+        sEnd = _pieceEnd(aText[aAt:], 0)
+        return None if sEnd is None else aAt + sEnd
+    sKind, _, sEnd = sReading.mTokens[i]
     if sKind == 'hint':
-        return _hintEnd(aText, sEnd)
+        return sReading.mTokens[_hintEndIndex(sReading.mTokens, i + 1) - 1][2]
     return sEnd if sKind in ('str', 'qname', 'comment') else None
 
 
@@ -193,23 +374,39 @@ def skipQuoted(aText, aAt):
 
 def _codeCharacters(aText, aFrom=0):
     """(index, character) of the code from aFrom on, literals, quoted names and comments passed over."""
-    i = aFrom
-    while 0 <= i < len(aText):
-        sKind, sEnd = _tokenAt(aText, i)
+    if not 0 <= aFrom < len(aText):
+        return
+    sReading = read(aText)
+    sFirst = sReading.indexAt(aFrom)
+    if sFirst is None:
+        # not where a token of the text starts: read from there on
+        for i, c in _codeCharacters(aText[aFrom:]):
+            yield aFrom + i, c
+        return
+    sTokens = sReading.mTokens
+    i = sFirst
+    while i < len(sTokens):
+        sKind, sStart, sEnd = sTokens[i]
         if sKind == 'hint':
-            sEnd = _hintEnd(aText, sEnd)
-        if sKind in ('str', 'qname', 'comment', 'hint'):
-            i = sEnd
+            i = _hintEndIndex(sTokens, i + 1)
+            continue
+        i += 1
+        if sKind in ('str', 'qname', 'comment'):
             continue
         if sKind == 'hex':
-            # the X is code, its literal is not
-            sEnd = i + 1
-            yield i, aText[i]
-            i = _pieceEnd(aText, sEnd)
+            yield sStart, aText[sStart]          # the X is code, its literal is not
             continue
-        for j in range(i, sEnd):
+        for j in range(sStart, sEnd):
             yield j, aText[j]
-        i = sEnd
+
+
+def _hintEndIndex(aTokens, aFrom):
+    """The index after the "*/" that ends the hint whose content starts at token aFrom, or the end."""
+    while aFrom < len(aTokens):
+        aFrom += 1
+        if aTokens[aFrom - 1][0] == 'hintend':
+            break
+    return aFrom
 
 
 def firstParen(aText, aFrom):
@@ -279,7 +476,10 @@ def statementProper(aSql):
 
 def firstWords(aSql, aCount=2):
     """The first words of the text outside comments, in capitals."""
-    return [w.upper() for w in re.findall(r'[A-Za-z_]+', withoutComments(aSql))[:aCount]]
+    return [m.group().upper() for m in itertools.islice(_LETTERS_RE.finditer(withoutComments(aSql)), aCount)]
+
+
+_LETTERS_RE = re.compile(r'[A-Za-z_]+')
 
 
 # -------------------------------------------------------------------- tokens
@@ -318,10 +518,23 @@ class Token:
 def tokenize(aText):
     """The tokens of the code, blanks and comments left out; '?' markers are numbered. A lone quote
     and an unclosed comment, which no statement takes, raise ScanError."""
+    sReading = read(aText)
+    if sReading.mCode is None:
+        try:
+            sReading.mCode = _codeTokens(sReading)
+        except ScanError as sErr:
+            sReading.mCode = sErr
+    if isinstance(sReading.mCode, ScanError):
+        raise sReading.mCode
+    return list(sReading.mCode)
+
+
+def _codeTokens(aReading):
+    aText = aReading.mText
     sTokens = []
     sPos, sMarks, sLine = 0, 0, 1
     # comments and hints as the scanner finds them are blanks here (their line feeds kept)
-    sCode = ''.join(re.sub(r'[^\n]', ' ', t) if k == COMMENT else t for k, t in pieces(aText))
+    sCode = ''.join(re.sub(r'[^\n]', ' ', t) if k == COMMENT else t for k, t in aReading.pieces())
     while sPos < len(sCode):
         sMatch = _TOKEN_RE.match(sCode, sPos)
         if sMatch is None or sMatch.lastgroup == 'op' and sCode.startswith('/*', sPos):
@@ -353,29 +566,20 @@ class Reference:
         self.mIndicator = aIndicator
 
 
-def _refTokens(aSql):
-    """(kind, start, end) of each token but blanks and comments; an optimizer hint, which holds no
-    parameter, is one token of kind 'hint' from its start through its end."""
-    sHintEnd = None
-    for sKind, sStart, sEnd in scan(aSql):
-        if sHintEnd is not None:
-            if sKind == 'hintend':
-                yield 'hint', sHintEnd, sEnd
-                sHintEnd = None
-        elif sKind == 'hint':
-            sHintEnd = sStart
-        elif sKind not in ('space', 'comment'):
-            yield sKind, sStart, sEnd
-    if sHintEnd is not None:
-        yield 'hint', sHintEnd, len(aSql)
-
-
 def references(aSql):
     """The parameters of the text in order: each '?', and each host variable, ':' and the one token
     after it (white space and comments may stand between; a name, a quoted name, a keyword or a
     number). A second host variable right after one, with or without INDICATOR, is its indicator:
     the pair is one parameter. ':=' is no host variable, and an optimizer hint holds none."""
-    sTokens = list(_refTokens(aSql or ''))
+    sReading = read(aSql)
+    if sReading.mReferences is None:
+        sReading.mReferences = _references(sReading)
+    return sReading.mReferences
+
+
+def _references(aReading):
+    aSql = aReading.mText
+    sTokens = [t for t in aReading.spans() if t[0] not in ('space', 'comment')]
     sRefs = []
     sOpen = None                  # the host variable that may still take its indicator
     sAfterIndicator = False       # INDICATOR followed it

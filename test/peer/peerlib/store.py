@@ -311,6 +311,32 @@ def functionCode(aSql):
     return FUNCTION_CODES.get(tuple(sWords[:2]), FUNCTION_CODES.get(tuple(sWords[:1]), UNKNOWN_FUNCTION))
 
 
+# the statements whose quoted names SQLite must never take for strings: DELETE, INSERT, SELECT, UPDATE
+_QUERIES_AND_CHANGES = (12, 25, 27, 28)
+
+
+def storeText(aSql):
+    """A statement's text as SQLite is to run it: a query's or a change's quoted names are names
+    (sqltext.sqliteNames). Other statements, whose text the store keeps, keep their quotes, quoted names
+    that touch parted."""
+    return sqltext.sqliteNames(aSql, '`' if functionCode(aSql) in _QUERIES_AND_CHANGES else '"')
+
+
+def queryAfterAs(aSql):
+    """The query of CREATE VIEW ... AS query (the text after its first AS outside parentheses), or None."""
+    try:
+        sTokens = sqltext.tokenize(aSql)
+    except sqltext.ScanError:
+        return None
+    sDepth = 0
+    for sToken in sTokens:
+        if sToken.mKind == 'op' and sToken.mText in '()':
+            sDepth += 1 if sToken.mText == '(' else -1
+        elif sDepth == 0 and sToken.mKind == 'word' and sToken.mUpper == 'AS':
+            return aSql[sToken.mEnd:]
+    return None
+
+
 def normalizeSql(aSql):
     return ' '.join(aSql.split()).upper()
 
@@ -470,18 +496,35 @@ def lockErrors(aMethod):
 
 
 def refuseQuotedNameJoins(aSql):
-    """A statement that makes names must not hold a quoted name that runs on into another: the dialect's
-    quoted name has no escape, so "a""b" is two names, which SQLite would read as one with a quote inside
-    that no statement could name afterwards. It is the server's syntax error at the second name."""
+    """A name a statement makes must not be a quoted name that runs on into another: the dialect's quoted
+    name has no escape, so "a""b" is two names, which SQLite would read as one with a quote inside that no
+    statement could name afterwards. It is the server's syntax error at the second name. The query of a
+    view or of CREATE TABLE ... AS, after its AS, makes no name so: there "A""B" is A with its alias B."""
     if firstWords(aSql, 1)[:1] not in (['CREATE'], ['ALTER']):
         return
     try:
         sTokens = sqltext.tokenize(aSql)
     except sqltext.ScanError:
         return                      # SQLite says what is wrong with it
+    sDepth = 0
     for sBefore, sToken in zip(sTokens, sTokens[1:]):
+        if sBefore.mKind == 'op' and sBefore.mText in '()':
+            sDepth += 1 if sBefore.mText == '(' else -1
+        if sDepth == 0 and sBefore.mKind == 'word' and sBefore.mUpper == 'AS':
+            return
         if sBefore.mKind == sToken.mKind == 'qname' and sBefore.mEnd == sToken.mStart:
             raise fail(ERR_SQL, 'near "%s": syntax error' % sToken.mText)
+
+
+def refuseUnclosedHint(aSql):
+    """A hint that the text ends inside, with no "*/", is the server's syntax error; so is a "/*" no "*/"
+    closes, which is "/" and "*" to the server, and a comment to the end to SQLite."""
+    sAt = sqltext.unclosedHint(aSql)
+    if sAt is not None:
+        raise fail(ERR_SQL, 'near "/*+": syntax error', 'the optimizer hint at offset %d has no "*/"' % sAt)
+    sAt = sqltext.unclosedComment(aSql)
+    if sAt is not None:
+        raise fail(ERR_SQL, 'near "/": syntax error', 'the "/*" at offset %d has no "*/"' % sAt)
 
 
 # ------------------------------------------------------------ SQLite store
@@ -569,7 +612,7 @@ class SqliteSession:
 
     def plan(self, aSql):
         """The plan text of the statement for autotrace, or None."""
-        return plan.queryPlan(self.mConn, self._arithmetic(params.hostMarkers(self._sql(aSql))))
+        return plan.queryPlan(self.mConn, storeText(self._arithmetic(params.hostMarkers(self._sql(aSql)))))
 
     def _sql(self, aSql):
         """The statement as SQLite reads it: typed literals, the session's view of the dictionary and
@@ -596,7 +639,7 @@ class SqliteSession:
         except sqlite3.Error:
             return [''] * aCount
         try:
-            self.mConn.execute('CREATE TEMP VIEW velpeer_describe_v AS ' + sText)
+            self.mConn.execute('CREATE TEMP VIEW velpeer_describe_v AS ' + sqltext.sqliteNames(sText))
             sInfo = self.mConn.execute('PRAGMA temp.table_info(velpeer_describe_v)').fetchall()
             sTypes = [r[2] for r in sInfo]
         except sqlite3.Error:
@@ -634,10 +677,22 @@ class SqliteSession:
                 if _names(sItems[i]) & sExact:
                     sDecls[i] = 'NUMBER'
         sColumns = []
+        sQuoted = self._quotedNames(aOriginal or aSql)
         for i, (sName, sDecl) in enumerate(zip(sNames, sDecls)):
+            sName = resultName(sName, sQuoted)
             sColumn = columnFromDecl(sName, sDecl) if sDecl else None
             sColumns.append(sColumn or columnFromValues(sName, [r[i] for r in aRows]))
         return sColumns
+
+    def _quotedNames(self, aSql):
+        """The names written quoted in the text and in the definitions of the store's tables and views it names."""
+        sTexts = [aSql]
+        sWords = _names(aSql)
+        for sTable, sDefinition in self.mConn.execute(
+                "SELECT name, sql FROM main.sqlite_master WHERE type IN ('table', 'view')"):
+            if sTable.upper() in sWords and sDefinition:
+                sTexts.append(sDefinition)
+        return {t[1:-1] for sText in sTexts for k, t in sqltext.pieces(sText) if k == sqltext.NAME}
 
     def _exactNames(self, aSql):
         """The names of the exact number columns of the store's tables and views the text names."""
@@ -748,15 +803,29 @@ class SqliteSession:
         """Runs an INSERT, UPDATE or DELETE of a PSM block with the checks of one at the top level; its row count."""
         aSql = self._arithmetic(aSql)
         sCheck = self._writeCheck(aSql)
+        sRun = storeText(aSql)
         try:
-            sCount = max(self.mConn.execute(aSql, aValues).rowcount, 0)
+            sCount = max(self.mConn.execute(sRun, aValues).rowcount, 0)
         except sqlite3.IntegrityError as sErr:
             if sCheck is not None:
-                self._valuesBeforeKeys(aSql, [aValues], sCheck, sErr)
+                self._valuesBeforeKeys(sRun, [aValues], sCheck, sErr)
             raise
         if sCheck is not None:
             self._checkWritten(*sCheck)
         return sCount
+
+    def _checkViewNames(self, aSql):
+        """The quoted names of a view's query must name columns when the view is made: SQLite, which keeps
+        the text with its quotes, would take one that names nothing for a string when the view is read."""
+        if not _CREATE_VIEW_RE.match(sqltext.withoutComments(aSql)):
+            return
+        sQuery = queryAfterAs(aSql)
+        if sQuery is not None and sqltext.sqliteNames(sQuery) != sQuery:
+            try:
+                params.compiles(self.mConn, sqltext.sqliteNames(
+                    self._arithmetic(params.hostMarkers(sQuery.strip().rstrip(';')))))
+            except sqlite3.Error as sErr:
+                raise sqliteError(sErr) from sErr
 
     def _valuesBeforeKeys(self, aSql, aRows, aCheck, aErr):
         """A change that broke a foreign key runs again with the keys checked only at commit, then is
@@ -779,7 +848,7 @@ class SqliteSession:
 
     def evaluate(self, aExpression, aValues):
         """The value of an expression of a PSM block, computed as the server computes."""
-        sRow = self.mConn.execute(numeric.rewrite('SELECT ' + aExpression), aValues).fetchone()
+        sRow = self.mConn.execute(sqltext.sqliteNames(numeric.rewrite('SELECT ' + aExpression)), aValues).fetchone()
         return sRow[0] if sRow else None
 
     def _createAs(self, aSql, aPrepare):
@@ -801,7 +870,7 @@ class SqliteSession:
         if aPrepare:
             params.compiles(self.mConn, sQuery)
             return sReply
-        sCursor = self.mConn.execute(sQuery)
+        sCursor = self.mConn.execute(storeText(sQuery))
         sColumns = self._columns(sQuery, sCursor, sCursor.fetchall(), aQuery)
         sDecls = self._declTypes(sQuery, len(sColumns))
         sDefinitions = []
@@ -827,6 +896,7 @@ class SqliteSession:
     def prepare(self, aSql):
         """Checks the statement and describes it without running a change."""
         numeric.takeError()
+        refuseUnclosedHint(aSql)
         refuseQuotedNameJoins(aSql)
         sOriginal, aSql = aSql, self._sql(aSql)
         sOwn = self._own(aSql, True)
@@ -844,6 +914,7 @@ class SqliteSession:
         if psm.isBlock(aSql):
             return psm.describe(aSql, Reply())
         aSql = self._arithmetic(params.hostMarkers(aSql))
+        sRun = storeText(aSql)
         sReply = Reply()
         sReply.mFunctionCode = functionCode(aSql)
         sReply.mParamCount = len(scanSql(aSql))
@@ -851,10 +922,11 @@ class SqliteSession:
         try:
             sInto = params.splitSelectInto(aSql)
             if sInto is not None:
-                return params.describeSelectInto(self.mConn, sInto, sReply, sReply.mParamCount)
-            params.compiles(self.mConn, aSql, sNulls)
+                return params.describeSelectInto(self.mConn, (storeText(sInto[0]), sInto[1]), sReply,
+                                                 sReply.mParamCount)
+            params.compiles(self.mConn, sRun, sNulls)
             if isQuery(aSql):
-                sCursor = self.mConn.execute(aSql, sNulls)
+                sCursor = self.mConn.execute(sRun, sNulls)
                 sRows = sCursor.fetchmany(100)
                 sReply.mColumns = self._columns(aSql, sCursor, sRows, sOriginal)
                 sCursor.close()
@@ -865,8 +937,10 @@ class SqliteSession:
     @lockErrors
     def execute(self, aSql, aParamRows):
         numeric.takeError()
+        refuseUnclosedHint(aSql)
         refuseQuotedNameJoins(aSql)
         sOriginal, aSql = aSql, self._sql(aSql)
+        self._checkViewNames(aSql)
         sOwn = self._own(aSql, False)
         if sOwn is not None:
             return sOwn
@@ -876,6 +950,7 @@ class SqliteSession:
         if sCopy is not None:
             return sCopy
         aSql = self._arithmetic(params.hostMarkers(aSql))
+        sRun = storeText(aSql)
         sReply = Reply()
         sReply.mFunctionCode = functionCode(aSql)
         sReply.mParamCount = len(scanSql(aSql))
@@ -902,9 +977,9 @@ class SqliteSession:
                 return sReply
             sInto = params.splitSelectInto(aSql)
             if sInto is not None:
-                return params.runSelectInto(self.mConn, sInto, sRows[-1], sReply)
+                return params.runSelectInto(self.mConn, (storeText(sInto[0]), sInto[1]), sRows[-1], sReply)
             if isQuery(aSql):
-                sCursor = self.mConn.execute(aSql, sRows[-1])
+                sCursor = self.mConn.execute(sRun, sRows[-1])
                 sData = sCursor.fetchall()
                 sReply.mColumns = self._columns(aSql, sCursor, sData, sOriginal)
                 sReply.mRows = [Row([fromSqlite(c, v) for c, v in zip(sReply.mColumns, r)]) for r in sData]
@@ -925,7 +1000,7 @@ class SqliteSession:
             try:
                 for sRow in sRows:
                     sChangesBefore = self.mConn.total_changes
-                    sCursor = self.mConn.execute(aSql, sRow)
+                    sCursor = self.mConn.execute(sRun, sRow)
                     # the module counts the rows of a text that opens with its verb only (not WITH ... INSERT)
                     sTotal += sCursor.rowcount if sCursor.rowcount >= 0 else \
                         self.mConn.total_changes - sChangesBefore
@@ -938,7 +1013,7 @@ class SqliteSession:
                     self.mConn.execute('ROLLBACK TO velpeer_rows')
                     self.mConn.execute('RELEASE velpeer_rows')
                 if sCheck is not None:
-                    self._valuesBeforeKeys(aSql, sRows, sCheck, sErr)
+                    self._valuesBeforeKeys(sRun, sRows, sCheck, sErr)
                 raise
             if sAtomic:
                 self.mConn.execute('RELEASE velpeer_rows')
@@ -953,6 +1028,7 @@ _CREATE_AS_RE = re.compile(r'^\s*CREATE\s+TABLE\s+(%s(?:\s*\.\s*%s)?)\s+AS\s*(?=
                            % (_NAME, _NAME), re.I)
 
 
+_CREATE_VIEW_RE = re.compile(r'\s*CREATE\s+(?:OR\s+REPLACE\s+)?(?:(?:NO)?FORCE\s+)?VIEW\b', re.I)
 _CREATE_TABLE_RE = re.compile(r'^\s*CREATE\s+(?:GLOBAL\s+TEMPORARY\s+|TEMP(?:ORARY)?\s+)?TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?'
                               r'(%s(?:\s*\.\s*%s)?)\s*\(' % (_NAME, _NAME), re.I)
 
@@ -962,6 +1038,26 @@ def checkForeignKeys(aConn, aTable):
     server sees to when they are made: SQLite looks for them only when the table is written, and refuses
     every write of either table after that. Preparing a change of the table makes it look."""
     aConn.execute('DELETE FROM %s WHERE 0' % aTable)
+
+
+_ASCII_CAPITALS = str.maketrans('abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')
+
+
+def resultName(aName, aQuoted):
+    """A result column's name as the server gives it: one SQLite took from an unquoted name, or from an
+    expression's text, in capitals (the literals and quoted names of the expression as they are); a name
+    in aQuoted, which the statement or a definition wrote quoted, as it is."""
+    aName = aName.replace(sqltext.QUOTE_IN_NAME, '"')
+    if not aName or aName in aQuoted:
+        return aName
+    if '`' in aName:
+        # an expression's text as SQLite was given it: its quoted names as the statement wrote them
+        aName = sqltext.mapCode(aName, lambda aCode: _SQLITE_NAME_RE.sub(
+            lambda m: '"%s"' % m.group(1).replace('``', '`'), aCode))
+    return sqltext.mapCode(aName, lambda aCode: aCode.translate(_ASCII_CAPITALS))
+
+
+_SQLITE_NAME_RE = re.compile('`((?:[^`]|``)*)`')
 
 
 def _quoted(aName):

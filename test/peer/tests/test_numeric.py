@@ -8,7 +8,7 @@ import subprocess
 import unittest
 from decimal import Decimal, localcontext
 
-from peerlib import images as im, numeric
+from peerlib import images as im, numeric, sqltext
 from peerlib.codec import NOT_APPLICABLE
 from peerlib.store import StoreError
 
@@ -208,7 +208,9 @@ class RewriteTest(unittest.TestCase):
          'SELECT VELPEER_ADD((a || b), 1) AS "a || b + 1", VELPEER_ADD((c % 2), 1) AS "c % 2 + 1" FROM t'),
         ('UPDATE t SET n = n / ? WHERE id = ?', 'UPDATE t SET n = VELPEER_DIV(n, ?) WHERE id = ?'),
         ('SELECT x FROM t WHERE y BETWEEN 1 AND 10/4', 'SELECT x FROM t WHERE y BETWEEN 1 AND VELPEER_DIV(10, 4)'),
-        ('SELECT "A" + 1 INTO ? FROM T', 'SELECT VELPEER_ADD("A", 1) AS """A"" + 1" INTO ? FROM T'),
+        # the alias holds the quotes the dialect's quoted name cannot: the text stays one the dialect reads
+        ('SELECT "A" + 1 INTO ? FROM T', 'SELECT VELPEER_ADD("A", 1) AS "{0}A{0} + 1" INTO ? FROM T'.format(
+            sqltext.QUOTE_IN_NAME)),
         ("SELECT 'unterminated - 1", "SELECT 'unterminated - 1"),
     ]
 

@@ -426,6 +426,21 @@ class SqliteStore(PeerTest):
         _, sTarget, sFetch = self.query(sClient, c, 'SELECT DUMMY FROM DUAL', 1)
         self.assertEqual(sFetch['rows'], [(1, [b'X'])])
 
+    def test_an_unclosed_hint_is_a_syntax_error_and_nothing_runs(self):
+        self.startPeer('--live-dictionary')
+        sClient, c = self.client()
+        self.run_statement(sClient, c, 'CREATE TABLE UH (A INTEGER, B INTEGER)')
+        sInt = (2, [b'\x05\x00\x00\x00'])
+        sAnswer = self.run_statement(sClient, c, 'INSERT INTO UH VALUES (?, 2) /*+ note', [sInt])
+        self.assertIsInstance(sAnswer, Failure)
+        self.assertEqual(sAnswer.mRecords[0][:3], ('42000', 90001, 'near "/*+": syntax error'))
+        sClient.send([c.prepare(sid(-1), 'SELECT /*+ FULL(UH) A FROM UH')])
+        sAnswer = readPrepare(sClient)
+        self.assertIsInstance(sAnswer, Failure)
+        self.assertEqual(sAnswer.mRecords[0][:3], ('42000', 90001, 'near "/*+": syntax error'))
+        _, _, sFetch = self.query(sClient, c, 'SELECT COUNT(*) FROM UH', 1)
+        self.assertEqual(sFetch['rows'], [(1, [b'\x80'])])
+
     def test_ending_a_transaction_that_ran_no_sql_succeeds_without_opening_the_store(self):
         class Store:
             mDictionary = None

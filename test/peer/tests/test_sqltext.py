@@ -1,11 +1,24 @@
 """The peer's reading of SQL text: the one scanner of literals, quoted names and comments,
 its tokens, and the one table of type spellings that every module reads types through."""
 import os
+import random
 import re
+import sys
+import tempfile
+import threading
 import unittest
+from unittest import mock
 
-from peerlib import dictionary, images as im, livedict, params, psm, sqltext, sqltypes
-from peerlib.store import SqliteSession, SqliteStore, columnFromDecl, scanSql
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+import peer  # noqa: E402
+from miniclient import Commands, MiniClient, readExecDirect, readSimple, sid  # noqa: E402
+from peerlib import dictionary, images as im, livedict, params, psm, sqltext, sqltypes  # noqa: E402
+from peerlib.codec import DEFAULT_PACKET_SIZE, LITTLE  # noqa: E402
+from peerlib.faults import Faults  # noqa: E402
+from peerlib.session import CommandLog, PeerConfig, ServerState  # noqa: E402
+from peerlib.store import Rules, SqliteSession, SqliteStore, columnFromDecl, scanSql  # noqa: E402
 
 # SQL texts and the parameters each holds, which the driver's reader and velsql's classifier are held to too
 COUNTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'sqltext', 'parameter_counts.txt')
@@ -72,6 +85,21 @@ class ScannerTest(unittest.TestCase):
             with self.subTest(sql=sSql):
                 self.assertEqual(sqltext.pieces(sSql), sWant)
                 self.assertEqual(''.join(t for _, t in sqltext.pieces(sSql)), sSql)
+
+    def test_the_quick_road_reads_the_tokens_the_rule_table_gives(self):
+        sRandom = random.Random(20261216)
+        sPieces = ["'", '"', '/*', '*/', '/*+', '--', '//', '/', '*', '\n', ' ', '\t', 'a', 'x', 'X', "x'0A'", "x' 0",
+                   '?', ':', ':=', '??(', '(', ')', ',', '1', '1.', '..', 'e5', '#', '$', '_', '꽃', "''", '+', '-',
+                   '.', '~', '\x01', 'é', 'SELECT']
+        for _ in range(3000):
+            sText = ''.join(sRandom.choice(sPieces) for _ in range(sRandom.randint(0, 24)))
+            with self.subTest(text=sText):
+                sSlow, sPos, sScanner = [], 0, sqltext._Scanner(sText)
+                while sPos < len(sText):
+                    sKind, sEnd = sScanner.byRules(sPos)
+                    sSlow.append((sKind, sPos, sEnd))
+                    sPos = sEnd
+                self.assertEqual(sqltext.Reading(sText).mTokens, sSlow)
 
     def test_parentheses_and_commas_of_the_code_only(self):
         sText = "f(a, ')', \"(\" /* ) */, g(b, c)), d"
@@ -242,3 +270,74 @@ class TypeTableTest(unittest.TestCase):
 
 if __name__ == '__main__':
     unittest.main()
+
+
+class ReadOnceTest(unittest.TestCase):
+    """A statement's text is read once, however many of the peer's rules ask about it (the protocol's
+    checks, its proper text and first words, its pieces, the rewrites for SQLite), and each text once:
+    the cost of a statement grows with its text, whatever the text holds. Through the protocol, with the
+    store and live dictionary the demo serves, the peer in this process so that its reads can be counted."""
+
+    def setUp(self):
+        sDir = tempfile.mkdtemp(prefix='velpeer')
+        self.mViolations = os.path.join(sDir, 'violations.log')
+        sStop = threading.Event()
+        sLog = CommandLog(None, False, self.mViolations)
+        sConfig = PeerConfig(LITTLE, DEFAULT_PACKET_SIZE, SqliteStore(':memory:', livedict.LiveDictionary()), Rules(),
+                             Faults(), sLog, ServerState(peer.buildUsers(Rules(), ['U1=secret'])), sStop)
+        sListener = peer.openListener(0)
+        sThread = threading.Thread(target=peer.acceptLoop, args=(sListener, sConfig), daemon=True)
+        sThread.start()
+
+        def stop():
+            sStop.set()
+            sThread.join()
+            sListener.close()
+            sLog.mViolations.close()
+            with open(self.mViolations) as sFile:
+                self.assertEqual(sFile.read(), '')
+        self.addCleanup(stop)
+        self.mClient = MiniClient(sListener.getsockname()[1])
+        self.addCleanup(self.mClient.close)
+        self.mClient.handshake()
+        self.mClient.login('U1', peer.passwordDigest('secret'))
+        self.c = Commands(self.mClient)
+        # the texts the reader makes its one pass over
+        self.mRead = []
+        sScan = sqltext._scan
+        sPatch = mock.patch.object(sqltext, '_scan', side_effect=lambda t: self.mRead.append(t) or sScan(t))
+        sPatch.start()
+        self.addCleanup(sPatch.stop)
+
+    def run_statement(self, aSql, aValues=()):
+        sCommands = []
+        if aValues:
+            sCommands.append(self.c.bindData(sid(-1), [(2, [v.to_bytes(4, 'little')]) for v in aValues]))
+        sCommands.append(self.c.execDirect(sid(-1), aSql))
+        self.mClient.send(sCommands)
+        if aValues:
+            self.assertIsNone(readSimple(self.mClient))
+        return readExecDirect(self.mClient)
+
+    def test_a_statement_is_read_once_whatever_its_text_holds(self):
+        self.run_statement('CREATE TABLE RO (A INTEGER, B VARCHAR(40))')
+        for sSql, sValues, sPlain in (
+                # (text, its values, whether no rewrite for SQLite changes it: then it is the one text read)
+                ("INSERT INTO RO VALUES (?, 'plain text of sixty bytes or so')", (1,), True),
+                ('SELECT A, B FROM RO WHERE A = ? AND B IS NOT NULL', (1,), False),
+                ('INSERT INTO RO VALUES (:a, :b)', (2, 3), False),
+                ("UPDATE RO SET B = 'x' // a comment\nWHERE A = ?", (1,), False),
+                ('SELECT /*+ ' + 'W' * 8000 + ' */ A, B FROM RO WHERE A = ?', (1,), False),
+                ('DELETE /*+ ' + 'W' * 8000 + ' */ FROM RO WHERE A = ?', (2,), False),
+                ('SELECT A FROM RO WHERE ' + ' OR '.join(['A = 1'] * 500), (), False)):
+            with self.subTest(sql=sSql[:40]):
+                del self.mRead[:]
+                sTokens = sqltext.STATS['tokens']
+                sAnswer = self.run_statement(sSql, sValues)
+                self.assertIsInstance(sAnswer, dict, getattr(sAnswer, 'mRecords', None))
+                if sPlain:
+                    self.assertEqual(self.mRead, [sSql])
+                self.assertEqual(self.mRead.count(sSql), 1)
+                # each text it becomes is read once too, and no read of a text goes over it again
+                self.assertEqual(len(self.mRead), len(set(self.mRead)))
+                self.assertLessEqual(sqltext.STATS['tokens'] - sTokens, 4 * len(sqltext.scan(sSql)) + 50)

@@ -59,6 +59,13 @@ class _StoreCase(unittest.TestCase):
             self.mSession.execute(aSql, aParams or [])
         return sRaised.exception.mRecords[0].mSqlState, sRaised.exception.mRecords[0].mCode
 
+    def refusal(self, aSql, aRoad=None):
+        """(SQLSTATE, code, message) of the error the statement gets, executed or by aRoad."""
+        with self.assertRaises(StoreError) as sRaised:
+            (aRoad or (lambda aText: self.mSession.execute(aText, [])))(aSql)
+        sRecord = sRaised.exception.mRecords[0]
+        return sRecord.mSqlState, sRecord.mCode, sRecord.mMessage
+
 
 class NumberTest(_StoreCase):
     WIDE = Decimal('1234567890123456789012345678.0123456789')
@@ -579,12 +586,6 @@ class DropColumnTest(_StoreCase):
         self.mSession.execute('ALTER TABLE RACK DROP COLUMN D', [])
         self.assertEqual([c.mName for c in self.mSession.execute('SELECT * FROM RACK', []).mColumns], ['A', 'B', 'C'])
 
-    def refusal(self, aSql):
-        with self.assertRaises(StoreError) as sRaised:
-            self.mSession.execute(aSql, [])
-        sRecord = sRaised.exception.mRecords[0]
-        return sRecord.mSqlState, sRecord.mCode, sRecord.mMessage
-
 
 class QuotedNameTest(_StoreCase):
     """A quoted name has no escape: a doubled quote in a name made is two names, the server's syntax error."""
@@ -614,3 +615,101 @@ class QuotedNameTest(_StoreCase):
         self.mSession.execute("CREATE TABLE SAYING (S VARCHAR(10) DEFAULT 'it''s')", [])
         self.mSession.execute('INSERT INTO "a q b" VALUES (1)', [])
         self.assertEqual(self.rows('SELECT X FROM "a q b"'), [[1]])
+
+    def test_a_doubled_quote_in_a_query_after_as_is_a_name_and_its_alias(self):
+        self.mSession.execute('CREATE TABLE QA (A INTEGER)', [])
+        self.mSession.execute('INSERT INTO QA VALUES (7)', [])
+        for sSql in ('CREATE VIEW QV AS SELECT "A""B" FROM QA', 'CREATE TABLE QC AS SELECT "A""B" FROM QA'):
+            with self.subTest(sSql):
+                self.mSession.execute(sSql, [])
+                sReply = self.mSession.execute('SELECT * FROM %s' % sSql.split()[2], [])
+                self.assertEqual(([c.mName for c in sReply.mColumns], [r.mValues for r in sReply.mRows]),
+                                 (['B'], [[7]]))
+
+    def test_a_quoted_name_is_always_a_name(self):
+        self.mSession.execute("CREATE TABLE QN (A INTEGER, B VARCHAR(10))", [])
+        self.mSession.execute("INSERT INTO QN VALUES (1, 'x')", [])
+        for sSql, sName in (('insert into QN values (2, "hello")', 'hello'),
+                            ('select "ZZ" from QN', 'ZZ'),
+                            ('select A from QN where B = "x"', 'x'),
+                            ('update QN set B = "zz"', 'zz'),
+                            ('delete from QN where B = "x"', 'x'),
+                            ('insert into QN select 3, "w" from DUAL', 'w'),
+                            ('with c as (select "v" as V from DUAL) select V from c', 'v')):
+            for sRoad in (self.mSession.prepare, lambda aSql: self.mSession.execute(aSql, [])):
+                with self.subTest(sSql, road=sRoad):
+                    self.assertEqual(self.refusal(sSql, sRoad), ('42000', 90001, 'no such column: %s' % sName))
+        self.mSession.execute('create view QW as select A from QN', [])
+        for sSql, sName in (('create view QV as select "ZZ" from QN', 'ZZ'),
+                            ('create or replace view QV as select A, "ZZ" from QN', 'ZZ'),
+                            ('create or replace view QW as select "ZZ" from QN', 'ZZ'),
+                            ('begin insert into QN values (5, "nope"); end;', 'nope'),
+                            ('select A into ? from QN where B = "x"', 'x')):
+            with self.subTest(sSql):
+                self.assertEqual(self.refusal(sSql, lambda aSql: self.mSession.execute(aSql, [[None]])),
+                                 ('42000', 90001, 'no such column: %s' % sName))
+        self.assertEqual(self.rows('SELECT A, B FROM QN'), [[1, 'x']])
+        self.assertIsNone(self.mSession.mConn.execute("SELECT 1 FROM main.sqlite_master WHERE name = 'QV'").fetchone())
+        self.assertEqual(self.rows('SELECT * FROM QW'), [[1]])
+        # a quoted name that names a column is that column, wherever it stands
+        self.assertEqual(self.rows('SELECT "A", "B" FROM "QN" WHERE "B" = \'x\' AND "A" = 1'), [[1, 'x']])
+        self.mSession.execute('UPDATE QN SET "B" = "B" || \'y\'', [])
+        self.assertEqual(self.rows('SELECT "B" FROM QN'), [['xy']])
+
+    def test_result_columns_are_named_as_the_dictionary_names_them(self):
+        # an unquoted name is in capitals, however it was typed; a quoted one keeps its case
+        self.mSession.execute('create table rn (id integer, b varchar(10), "Mx" integer, "lo" integer)', [])
+        self.mSession.execute("insert into rn values (1, 'x', 5, 6)", [])
+        self.mSession.execute('create view rv as select id, b v2, "Mx" m, "lo" "Lo" from rn', [])
+        for sSql, sNames in (
+                ('select * from rn', ['ID', 'B', 'Mx', 'lo']),
+                ('select id, b, "Mx", "lo", rn.id, RN.b from rn', ['ID', 'B', 'Mx', 'lo', 'ID', 'B']),
+                ('select id as foo, b "bar", b "B" from rn', ['FOO', 'bar', 'B']),
+                ("select count(*), 'abc' || b, b || \"Mx\", id+1 from rn group by id",
+                 ['COUNT(*)', "'abc' || B", 'B || "Mx"', 'ID+1']),
+                # the peer's arithmetic names its column by the expression as written
+                ('select "lo" + 1, id * 2 from rn', ['"lo" + 1', 'ID * 2']),
+                ('select * from rv', ['ID', 'V2', 'M', 'Lo']),
+                ('select * from (select id k from rn)', ['K'])):
+            with self.subTest(sSql):
+                self.assertEqual([c.mName for c in self.mSession.execute(sSql, []).mColumns], sNames)
+                self.assertEqual([c.mName for c in self.mSession.prepare(sSql).mColumns], sNames)
+        # the dictionary names the table's and the view's columns so too
+        sReply = self.mSession.execute("SELECT COLUMN_NAME FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME IN "
+                                       "('RN', 'RV') ORDER BY TABLE_NAME, ORDINAL_POSITION", [])
+        self.assertEqual([r.mValues[0] for r in sReply.mRows], ['ID', 'B', 'Mx', 'lo', 'ID', 'V2', 'M', 'Lo'])
+
+
+class UnclosedHintTest(_StoreCase):
+    """A hint the text ends inside, with no "*/", is the server's syntax error, wherever it starts; nothing of
+    the statement runs."""
+    DICTIONARY = livedict.LiveDictionary
+
+    def test_an_unclosed_hint_is_a_syntax_error(self):
+        self.mSession.execute('CREATE TABLE U (A INTEGER, B INTEGER)', [])
+        for sSql in ('INSERT INTO U VALUES (?, 2) /*+ note',
+                     'SELECT /*+ FULL(U) A FROM U',
+                     'DELETE /*+ INDEX(U "I */") FROM U',
+                     "UPDATE U SET A = 1 WHERE B = 2 /*+ x '*/'",
+                     'SELECT A FROM U WHERE A = 1 /*+ a */ /*+ b',
+                     'CREATE TABLE U2 (A INTEGER) /*+',
+                     'BEGIN INSERT INTO U VALUES (3, 4); END; /*+ x'):
+            for sRoad in (self.mSession.prepare, lambda aSql: self.mSession.execute(aSql, [[1]])):
+                with self.subTest(sSql, road=sRoad):
+                    self.assertEqual(self.refusal(sSql, sRoad), ('42000', 90001, 'near "/*+": syntax error'))
+        self.assertEqual(self.rows('SELECT COUNT(*) FROM U'), [[0]])
+        self.assertIsNone(self.mSession.mConn.execute("SELECT 1 FROM main.sqlite_master WHERE name = 'U2'").fetchone())
+        # a "/*" that nothing closes is "/" and "*", not a comment that hides the rest
+        self.mSession.execute('INSERT INTO U VALUES (5, 6)', [])
+        for sSql in ('DELETE FROM U /* WHERE A = 1', "UPDATE U SET B = 0 /* 'a' WHERE A = 7",
+                     'SELECT A FROM U WHERE A = 5 /*+ a */ /* b'):
+            for sRoad in (self.mSession.prepare, lambda aSql: self.mSession.execute(aSql, [])):
+                with self.subTest(sSql, road=sRoad):
+                    self.assertEqual(self.refusal(sSql, sRoad), ('42000', 90001, 'near "/": syntax error'))
+        self.assertEqual(self.rows('SELECT A, B FROM U'), [[5, 6]])
+        self.mSession.execute('DELETE FROM U', [])
+        # closed hints, and a "/*+" that only a literal, a name or a comment holds, are no error
+        for sSql in ('INSERT /*+ a /*+ b */ INTO U VALUES (1, 2)', "INSERT INTO U VALUES (2, 3) -- /*+",
+                     "SELECT '/*+' FROM U", 'SELECT A "/*+" FROM U', 'SELECT A FROM U /* /*+ */'):
+            with self.subTest(sSql):
+                self.mSession.execute(sSql, [])
