@@ -694,8 +694,8 @@ class SqliteSession:
         return sColumns
 
     def _writeCheck(self, aSql):
-        """For an INSERT or UPDATE of a table with declared types: (table, the last rowid before
-        an INSERT or None for every row, (name, column) of the typed columns); else None."""
+        """For an INSERT or UPDATE of a table with declared types: (table, (name, column) of the typed
+        columns, the statement that also returns the rowid of every row it writes); else None."""
         sProper = sqltext.statementProper(aSql)
         sTable = sqltypes.writtenTable(sProper)
         if sTable is None:
@@ -704,23 +704,34 @@ class SqliteSession:
             sInfo = self.mConn.execute('PRAGMA table_info(%s)' % sTable).fetchall()
             sColumns = [(r[1], columnFromDecl(r[1], r[2])) for r in sInfo]
             sColumns = [(n, c) for n, c in sColumns if c is not None]
-            sBefore = None
-            if sColumns and firstWords(sProper, 1) == ['INSERT']:
-                sBefore = self.mConn.execute('SELECT MAX(rowid) FROM %s' % sTable).fetchone()[0] or 0
+            if sColumns:
+                self.mConn.execute('SELECT rowid FROM %s LIMIT 0' % sTable)
         except sqlite3.Error:        # no such table, or one without rowids: the statement says
             return None
-        return (sTable, sBefore, sColumns) if sColumns else None
+        sReturning = _returningRowids(aSql)
+        return (sTable, sColumns, sReturning) if sColumns and sReturning else None
 
-    def _checkWritten(self, aTable, aBefore, aColumns):
+    def _runWriting(self, aCheck, aSql, aRow, aRowids):
+        """Runs a change, the rowids of the rows it writes added to aRowids when it is checked; its row count."""
+        if aCheck is None:
+            sChangesBefore = self.mConn.total_changes
+            sCursor = self.mConn.execute(aSql, aRow)
+            # the module counts the rows of a text that opens with its verb only (not WITH ... INSERT)
+            return sCursor.rowcount if sCursor.rowcount >= 0 else self.mConn.total_changes - sChangesBefore
+        sWritten = self.mConn.execute(aCheck[2], aRow).fetchall()
+        aRowids.update(r[0] for r in sWritten)
+        return len(sWritten)
+
+    def _checkWritten(self, aTable, aColumns, aRowids):
         """The written values must be values of their columns' types, and are kept as the server keeps
         them: numbers rounded to the column's scale or digits, exact; DOUBLE and REAL values from text
         correctly rounded, REAL ones to single precision; binary values from hexadecimal text; an empty
-        text or byte string as NULL, which it is to the server."""
-        sSql = 'SELECT rowid, %s FROM %s' % (', '.join(_quoted(n) for n, _ in aColumns), aTable)
-        sArgs = []
-        if aBefore is not None:
-            sSql += ' WHERE rowid > ?'
-            sArgs.append(aBefore)
+        text or byte string as NULL, which it is to the server. Only the rows written are read back."""
+        if not aRowids:
+            return
+        sSql = 'SELECT rowid, %s FROM %s WHERE rowid IN (SELECT value FROM json_each(?))' % (
+            ', '.join(_quoted(n) for n, _ in aColumns), aTable)
+        sArgs = [json.dumps(sorted(aRowids))]
         sKept = []
         for sRow in self.mConn.execute(sSql, sArgs).fetchall():
             for (sName, c), sValue in zip(aColumns, sRow[1:]):
@@ -737,6 +748,8 @@ class SqliteSession:
                     sValid = sValid or None
                 elif c.mType in sqltypes.DATETIME_TYPES:
                     sValid = sqltypes.storedDatetime(c.mType, sValid, c.mPrecision)
+                elif c.mType == im.INTERVAL_DS and c.mIndicator in SECOND_INDICATORS:
+                    sValid = sqltypes.storedInterval(sValid, c.mScale)
                 elif c.mType not in (im.NATIVE_SMALLINT, im.NATIVE_INTEGER, im.NATIVE_BIGINT):
                     continue
                 if type(sValid) is not type(sValue) or sValid != sValue:
@@ -748,14 +761,15 @@ class SqliteSession:
         """Runs an INSERT, UPDATE or DELETE of a PSM block with the checks of one at the top level; its row count."""
         aSql = self._arithmetic(aSql)
         sCheck = self._writeCheck(aSql)
+        sRowids = set()
         try:
-            sCount = max(self.mConn.execute(aSql, aValues).rowcount, 0)
+            sCount = max(self._runWriting(sCheck, aSql, aValues, sRowids), 0)
         except sqlite3.IntegrityError as sErr:
             if sCheck is not None:
                 self._valuesBeforeKeys(aSql, [aValues], sCheck, sErr)
             raise
         if sCheck is not None:
-            self._checkWritten(*sCheck)
+            self._checkWritten(sCheck[0], sCheck[1], sRowids)
         return sCount
 
     def _valuesBeforeKeys(self, aSql, aRows, aCheck, aErr):
@@ -767,9 +781,10 @@ class SqliteSession:
         self.mConn.execute('SAVEPOINT velpeer_values')
         self.mConn.execute('PRAGMA defer_foreign_keys = ON')
         try:
+            sRowids = set()
             for sRow in aRows:
-                self.mConn.execute(aSql, sRow)
-            self._checkWritten(*aCheck)
+                self._runWriting(aCheck, aSql, sRow, sRowids)
+            self._checkWritten(aCheck[0], aCheck[1], sRowids)
         except sqlite3.Error:
             pass                # another failure: the foreign key's stays the answer
         finally:
@@ -910,6 +925,7 @@ class SqliteSession:
                 sReply.mRows = [Row([fromSqlite(c, v) for c, v in zip(sReply.mColumns, r)]) for r in sData]
                 sReply.mRowCount = -1
                 return sReply
+            _refuseDropReferenced(self.mConn, aSql)
             if not self.mConn.in_transaction:
                 beginWriting(self.mConn)
                 sReply.mTxnStarted = 1
@@ -918,19 +934,16 @@ class SqliteSession:
             # not enclose the application's)
             sTotal = 0
             sCheck = self._writeCheck(aSql)
+            sRowids = set()
             sCreated = _CREATE_TABLE_RE.match(aSql)
             sAtomic = len(sRows) > 1 or sCheck is not None or sCreated is not None
             if sAtomic:
                 self.mConn.execute('SAVEPOINT velpeer_rows')
             try:
                 for sRow in sRows:
-                    sChangesBefore = self.mConn.total_changes
-                    sCursor = self.mConn.execute(aSql, sRow)
-                    # the module counts the rows of a text that opens with its verb only (not WITH ... INSERT)
-                    sTotal += sCursor.rowcount if sCursor.rowcount >= 0 else \
-                        self.mConn.total_changes - sChangesBefore
+                    sTotal += self._runWriting(sCheck, aSql, sRow, sRowids)
                 if sCheck is not None:
-                    self._checkWritten(*sCheck)
+                    self._checkWritten(sCheck[0], sCheck[1], sRowids)
                 if sCreated is not None:
                     checkForeignKeys(self.mConn, sCreated.group(1))
             except (sqlite3.Error, StoreError) as sErr:
@@ -955,6 +968,32 @@ _CREATE_AS_RE = re.compile(r'^\s*CREATE\s+TABLE\s+(%s(?:\s*\.\s*%s)?)\s+AS\s*(?=
 
 _CREATE_TABLE_RE = re.compile(r'^\s*CREATE\s+(?:GLOBAL\s+TEMPORARY\s+|TEMP(?:ORARY)?\s+)?TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?'
                               r'(%s(?:\s*\.\s*%s)?)\s*\(' % (_NAME, _NAME), re.I)
+
+
+_DROP_TABLE_RE = re.compile(r'^\s*DROP\s+TABLE\s+(?:IF\s+EXISTS\s+)?(?:%s\s*\.\s*)?(%s)' % (_NAME, _NAME), re.I)
+
+
+def _refuseDropReferenced(aConn, aSql):
+    """DROP TABLE of a table other tables' keys refer to is refused (the live dictionary's road does the same)."""
+    sMatch = _DROP_TABLE_RE.match(aSql)
+    if sMatch is not None:
+        from .livedict import refuseDropReferenced, unquote    # livedict builds on this module
+        refuseDropReferenced(aConn, unquote(sMatch.group(1)))
+
+
+def _returningRowids(aSql):
+    """The change with RETURNING rowid after its last word (before a closing ';' and comments), or None
+    when its text cannot be read (SQLite then reports it)."""
+    try:
+        sTokens = sqltext.tokenize(aSql)
+    except sqltext.ScanError:
+        return None
+    while sTokens and sTokens[-1].mKind == 'op' and sTokens[-1].mText == ';':
+        sTokens.pop()
+    if not sTokens:
+        return None
+    sEnd = sTokens[-1].mEnd
+    return aSql[:sEnd] + ' RETURNING rowid' + aSql[sEnd:]
 
 
 def checkForeignKeys(aConn, aTable):
