@@ -625,13 +625,15 @@ class SqliteSession:
         sItems = dictionary.selectListItems(aSql)
         sExact = None
         for i in range(len(sNames)):
-            if sDecls[i] or len(sItems) != len(sNames):
+            if sDecls[i]:
                 continue
-            if numeric.isNumericItem(sItems[i]):
+            # without the select list's items (SELECT *), a column by its name
+            sItem = sItems[i] if len(sItems) == len(sNames) else None
+            if sItem is not None and numeric.isNumericItem(sItem):
                 sDecls[i] = 'NUMBER'
             elif _numericTexts([r[i] for r in aRows]):
                 sExact = self._exactNames(aSql) if sExact is None else sExact
-                if _names(sItems[i]) & sExact:
+                if (_names(sItem) if sItem is not None else {sNames[i].upper()}) & sExact:
                     sDecls[i] = 'NUMBER'
         sColumns = []
         for i, (sName, sDecl) in enumerate(zip(sNames, sDecls)):
@@ -640,16 +642,7 @@ class SqliteSession:
         return sColumns
 
     def _exactNames(self, aSql):
-        """The names of the exact number columns of the store's tables and views the text names."""
-        sWords = _names(aSql)
-        sExact = set()
-        for (sTable,) in self.mConn.execute("SELECT name FROM main.sqlite_master WHERE type IN ('table', 'view')"):
-            if sTable.upper() in sWords:
-                for r in self.mConn.execute('PRAGMA main.table_info(%s)' % _quoted(sTable)):
-                    sType = sqltext.declaredType(r[2])
-                    if sType is not None and sType.isExact():
-                        sExact.add(r[1].upper())
-        return sExact
+        return _exactNamesOf(self.mConn, aSql)
 
     def _describeRelation(self, aSql):
         """In dictionary mode, the columns of SELECT * on a table of the dictionary, or None."""
@@ -890,7 +883,7 @@ class SqliteSession:
         sCopy = self._createAs(aSql, False)
         if sCopy is not None:
             return sCopy
-        aSql = self._arithmetic(params.hostMarkers(aSql))
+        aSql = exactView(self.mConn, self._arithmetic(params.hostMarkers(aSql)))
         sReply = Reply()
         sReply.mFunctionCode = functionCode(aSql)
         sReply.mParamCount = len(scanSql(aSql))
@@ -994,6 +987,122 @@ def _returningRowids(aSql):
         return None
     sEnd = sTokens[-1].mEnd
     return aSql[:sEnd] + ' RETURNING rowid' + aSql[sEnd:]
+
+
+# The note a view of the store keeps after its AS: the query as written (what the dictionary shows) and
+# the positions of the columns that are exact numbers.
+VIEW_NOTE = 'VELPEER_VIEW'
+_VIEW_NOTE_RE = re.compile(r'/\*%s (\{.*?\})\*/' % VIEW_NOTE, re.S)
+# calls whose value is a number of the same kind as their arguments'
+_EXACT_CALLS = frozenset(('MIN', 'MAX', 'COALESCE', 'NVL', 'IFNULL', 'ABS', 'ROUND', 'TRUNC'))
+_SELECT_LIST_ENDS = frozenset(('FROM', 'WHERE', 'GROUP', 'HAVING', 'ORDER', 'LIMIT', 'UNION', 'EXCEPT',
+                               'INTERSECT', 'WINDOW'))
+
+
+def viewNote(aSql):
+    """The note of a view's CREATE text: {'query': text as written, 'exact': [positions]}, or None."""
+    sMatch = _VIEW_NOTE_RE.search(aSql or '')
+    try:
+        return json.loads(sMatch.group(1)) if sMatch else None
+    except ValueError:
+        return None
+
+
+def _selectList(aTokens):
+    """(first, last) token index of each select-list item of the outermost SELECT."""
+    sDepth, i = 0, 0
+    while i < len(aTokens) and not (sDepth == 0 and aTokens[i].mKind == 'word' and aTokens[i].mUpper == 'SELECT'):
+        sDepth += {'(': 1, ')': -1}.get(aTokens[i].mText, 0) if aTokens[i].mKind == 'op' else 0
+        i += 1
+    i += 1
+    while i < len(aTokens) and aTokens[i].mKind == 'word' and aTokens[i].mUpper in ('DISTINCT', 'ALL'):
+        i += 1
+    sItems, sFirst, sDepth = [], i, 0
+    while i < len(aTokens):
+        t = aTokens[i]
+        if t.mKind == 'op' and t.mText in '()':
+            sDepth += 1 if t.mText == '(' else -1
+        elif sDepth == 0 and (t.mKind == 'op' and t.mText in (',', ';') or
+                              t.mKind == 'word' and t.mUpper in _SELECT_LIST_ENDS):
+            sItems.append((sFirst, i - 1))
+            if t.mText != ',':
+                return sItems
+            sFirst = i + 1
+        i += 1
+    sItems.append((sFirst, i - 1))
+    return sItems
+
+
+def exactView(aConn, aSql):
+    """CREATE VIEW with its query's arithmetic the server's, and each select-list item that is an exact
+    number (arithmetic, a numeric literal, SUM, AVG, COUNT, or MIN, MAX and kin of an exact column) kept as
+    a NUMBER column keeps it: as text of the number, compared as a number. The query as written and those
+    columns go in a note after AS. Other statements as they are."""
+    try:
+        sTokens = sqltext.tokenize(aSql)
+    except sqltext.ScanError:
+        return aSql
+    sWords = [t.mUpper if t.mKind == 'word' else None for t in sTokens[:8]]
+    if sWords[:1] != ['CREATE'] or 'VIEW' not in sWords:
+        return aSql
+    sDepth = 0
+    for sAs in range(sWords.index('VIEW'), len(sTokens)):
+        t = sTokens[sAs]
+        if t.mKind == 'op' and t.mText in '()':
+            sDepth += 1 if t.mText == '(' else -1
+        elif sDepth == 0 and t.mKind == 'word' and t.mUpper == 'AS':
+            break
+    else:
+        return aSql
+    sQuery = aSql[sTokens[sAs].mEnd:]
+    sRewritten = numeric.rewrite(sQuery)
+    try:
+        sQueryTokens = sqltext.tokenize(sRewritten)
+    except sqltext.ScanError:
+        return aSql
+    sExactNames = _exactNamesOf(aConn, sRewritten)
+    sOut, sAt, sExact = [], 0, []
+    for sPosition, (sFirst, sLast) in enumerate(_selectList(sQueryTokens)):
+        if sLast < sFirst:
+            continue
+        sEnd = sLast
+        if sLast > sFirst and sQueryTokens[sLast].mKind in ('word', 'qname') and \
+                (sQueryTokens[sLast - 1].mKind in ('word', 'qname', 'num', 'str') or
+                 sQueryTokens[sLast - 1].mText == ')'):
+            sEnd = sLast - 1
+            if sQueryTokens[sEnd].mKind == 'word' and sQueryTokens[sEnd].mUpper == 'AS' and sEnd > sFirst:
+                sEnd -= 1
+        sItem = sQueryTokens[sFirst:sEnd + 1]
+        sHead = sItem[0].mUpper if sItem[0].mKind == 'word' else None
+        sCall = len(sItem) > 1 and sItem[1].mText == '('
+        sText = sRewritten[sItem[0].mStart:sItem[-1].mEnd]
+        if not (numeric.isNumericItem(sText) or sCall and sHead in ('SUM', 'AVG', 'COUNT') or
+                sCall and sHead in _EXACT_CALLS and _names(sText) & sExactNames):
+            continue
+        sExact.append(sPosition)
+        sOut.append(sRewritten[sAt:sItem[0].mStart])
+        sOut.append('CAST(%s AS %s NUMBER) COLLATE VELPEER_NUMBER' % (sText, sqltext.EXACT_MARK))
+        if sEnd == sLast:                   # named by its text, as SQLite names an expression
+            sOut.append(' AS %s' % _quoted(sText))
+        sAt = sItem[-1].mEnd
+    if not sExact and sRewritten == sQuery:
+        return aSql
+    sNote = json.dumps({'query': sQuery.strip().rstrip(';').strip(), 'exact': sExact}).replace('*/', '*\\/')
+    return '%s /*%s %s*/ %s' % (aSql[:sTokens[sAs].mEnd], VIEW_NOTE, sNote, ''.join(sOut) + sRewritten[sAt:])
+
+
+def _exactNamesOf(aConn, aSql):
+    """The names of the exact number columns of the store's tables and views the text names."""
+    sWords = _names(aSql)
+    sExact = set()
+    for sTable, sSql in aConn.execute("SELECT name, sql FROM main.sqlite_master WHERE type IN ('table', 'view')"):
+        if sTable.upper() in sWords:
+            sNote = viewNote(sSql) or {}
+            for r in aConn.execute('PRAGMA main.table_info(%s)' % _quoted(sTable)):
+                sType = sqltext.declaredType(r[2])
+                if sType is not None and sType.isExact() or r[0] in sNote.get('exact', ()):
+                    sExact.add(r[1].upper())
+    return sExact
 
 
 def checkForeignKeys(aConn, aTable):
