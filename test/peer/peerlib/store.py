@@ -742,7 +742,9 @@ class SqliteSession:
                 elif c.mType in sqltypes.DATETIME_TYPES:
                     sValid = sqltypes.storedDatetime(c.mType, sValid, c.mPrecision)
                 elif c.mType == im.INTERVAL_DS and c.mIndicator in SECOND_INDICATORS:
-                    sValid = sqltypes.storedInterval(sValid, c.mScale)
+                    # a carry of the rounding may take the leading field past its precision
+                    sValid = sqltypes.outValue(c.mType, sqltypes.storedInterval(sValid, c.mScale), c.mPrecision,
+                                               c.mScale, c.mUnit, c.mIndicator)
                 elif c.mType not in (im.NATIVE_SMALLINT, im.NATIVE_INTEGER, im.NATIVE_BIGINT):
                     continue
                 if type(sValid) is not type(sValue) or sValid != sValue:
@@ -999,6 +1001,9 @@ _SELECT_LIST_ENDS = frozenset(('FROM', 'WHERE', 'GROUP', 'HAVING', 'ORDER', 'LIM
                                'INTERSECT', 'WINDOW'))
 
 
+_CREATE_VIEW_RE = re.compile(r'\s*CREATE\s+(?:OR\s+REPLACE\s+)?(?:(?:NO\s+)?FORCE\s+)?(?:TEMP(?:ORARY)?\s+)?VIEW\b', re.I)
+
+
 def viewNote(aSql):
     """The note of a view's CREATE text: {'query': text as written, 'exact': [positions]}, or None."""
     sMatch = _VIEW_NOTE_RE.search(aSql or '')
@@ -1038,6 +1043,8 @@ def exactView(aConn, aSql):
     number (arithmetic, a numeric literal, SUM, AVG, COUNT, or MIN, MAX and kin of an exact column) kept as
     a NUMBER column keeps it: as text of the number, compared as a number. The query as written and those
     columns go in a note after AS. Other statements as they are."""
+    if not _CREATE_VIEW_RE.match(aSql):
+        return aSql
     try:
         sTokens = sqltext.tokenize(aSql)
     except sqltext.ScanError:

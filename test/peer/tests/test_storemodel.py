@@ -96,6 +96,22 @@ def timestampKind(aPrecision):
                 lambda v: datetime.datetime.fromisoformat(v if '.' in v or ':' in v else v + ' 00:00:00'))
 
 
+def timeKind(aPrecision):
+    """TIME(p), the model's value microseconds of the day."""
+    def keep(v):
+        sScale = 10 ** (6 - aPrecision)
+        return (v + sScale // 2) // sScale * sScale % im.USEC_PER_DAY
+    return Kind('TIME(%d)' % aPrecision, keep,
+                lambda v: "TIME '%s'" % im.formatTimeOfDay(v, True), lambda v: im.formatTimeOfDay(v),
+                lambda v: im.parseTime(v, False)[0])
+
+
+def dateKind():
+    return Kind('DATE', lambda v: v, lambda v: "DATE '%s'" % v.isoformat(),
+                lambda v: im.formatTimestamp(im.parseTimestamp(v.isoformat() + ' 00:00:00', False)[0], True),
+                lambda v: datetime.date.fromisoformat(v[:10]))
+
+
 def secondsKind(aFraction):
     """INTERVAL SECOND(2,p), the model's value a Decimal number of seconds."""
     def keep(v):
@@ -134,6 +150,10 @@ def randomValue(aRandom, aKind):
         return datetime.datetime(aRandom.randint(1990, 2030), aRandom.randint(1, 12), aRandom.randint(1, 28),
                                  aRandom.randint(0, 23), aRandom.randint(0, 59), aRandom.randint(0, 59),
                                  aRandom.choice([0, 999999, 500000, aRandom.randint(0, 999999)]))
+    if aKind.mDecl.startswith('TIME('):
+        return aRandom.choice([im.USEC_PER_DAY - 1, 0, aRandom.randint(0, im.USEC_PER_DAY - 1)])
+    if aKind.mDecl == 'DATE':
+        return datetime.date(aRandom.randint(1, 9999), aRandom.randint(1, 12), aRandom.randint(1, 28))
     if aKind.mDecl.startswith('INTERVAL'):
         sValue = Decimal(aRandom.randint(0, 99999999)).scaleb(-6)
         return -sValue if aRandom.random() < 0.3 else sValue
@@ -172,6 +192,7 @@ class Model:
     def __init__(self):
         self.mTables = {}
         self.mViews = {}
+        self.mIndexes = {}              # name -> (table, column)
 
     def copy(self):
         sCopy = Model()
@@ -180,8 +201,31 @@ class Model:
             sTable.mRows = {k: dict(r) for k, r in t.mRows.items()}
             sTable.mParent = t.mParent
             sCopy.mTables[sName] = sTable
-        sCopy.mViews = dict(self.mViews)
+        sCopy.mViews = {n: View(v.mName, v.mTable, v.mColumn) for n, v in self.mViews.items()}
+        sCopy.mIndexes = dict(self.mIndexes)
         return sCopy
+
+    def rename(self, aTable, aName):
+        """The table under a new name: the keys and views that name it follow."""
+        t = self.mTables.pop(aTable)
+        t.mName = aName
+        self.mTables[aName] = t
+        for u in self.mTables.values():
+            if u.mParent and u.mParent[0] == aTable:
+                u.mParent = (aName, u.mParent[1])
+        for v in self.mViews.values():
+            if v.mTable == aTable:
+                v.mTable = aName
+        self.mIndexes = {n: (aName if i[0] == aTable else i[0], i[1]) for n, i in self.mIndexes.items()}
+
+    def dropColumn(self, aTable, aColumn):
+        if any(i == (aTable, aColumn) for i in self.mIndexes.values()) or \
+                any(v.mTable == aTable and v.mColumn == aColumn for v in self.mViews.values()):
+            raise ModelError('42000')
+        t = self.mTables[aTable]
+        t.mColumns = [(n, k) for n, k in t.mColumns if n != aColumn]
+        for sRow in t.mRows.values():
+            sRow.pop(aColumn, None)
 
     def children(self, aTable):
         return [t for t in self.mTables.values() if t.mParent and t.mParent[0] == aTable and t.mName != aTable]
@@ -348,6 +392,8 @@ class Run:
             lambda: numberKind(),
             lambda: varcharKind(r.randint(1, 12)),
             lambda: timestampKind(r.randint(0, 6)),
+            lambda: timeKind(r.randint(0, 6)),
+            lambda: dateKind(),
             lambda: secondsKind(r.randint(0, 6)),
             lambda: integerKind('INTEGER'),
         ])()
@@ -418,7 +464,7 @@ class Run:
     def insertSelect(self, s):
         """Rows of a table copied into a table of the same columns, or into itself under new keys."""
         t = self.pickTable()
-        if t is None:
+        if t is None or len(t.mRows) > 40:
             return
         sTargets = [u for u in self.mModel.mTables.values() if [k.mDecl for _, k in u.mColumns] ==
                     [k.mDecl for _, k in t.mColumns] and u.mParent == t.mParent]
@@ -470,6 +516,7 @@ class Run:
             if m.children(t.mName) or any(v.mTable == t.mName for v in m.mViews.values()):
                 raise ModelError('42000')
             del m.mTables[t.mName]
+            m.mIndexes = {n: i for n, i in m.mIndexes.items() if i[0] != t.mName}
         if any(v.mTable == t.mName for v in self.mModel.mViews.values()):
             return                  # a view naming the table is left as it is: not the model's business
         self.run(s, 'DROP TABLE %s' % t.mName, [], change)
@@ -492,10 +539,31 @@ class Run:
         if t is None or not t.mColumns:
             return
         sName = self.fresh('MI')
-        sMade = self.run(s, 'CREATE INDEX %s ON %s (%s)' % (sName, t.mName, self.mRandom.choice(t.mColumns)[0]),
-                         [], lambda m: None)
+        sColumn = self.mRandom.choice(t.mColumns)[0]
+        sMade = self.run(s, 'CREATE INDEX %s ON %s (%s)' % (sName, t.mName, sColumn), [],
+                         lambda m: m.mIndexes.__setitem__(sName, (t.mName, sColumn)))
         if sMade and self.mRandom.random() < 0.5:
-            self.run(s, 'DROP INDEX %s' % sName, [], lambda m: None)
+            self.run(s, 'DROP INDEX %s' % sName, [], lambda m: m.mIndexes.pop(sName))
+
+    def renameTable(self, s):
+        t = self.pickTable()
+        if t is None:
+            return
+        sName = self.fresh('MR')
+        self.run(s, 'ALTER TABLE %s RENAME TO %s' % (t.mName, sName), [], lambda m: m.rename(t.mName, sName))
+
+    def dropColumn(self, s):
+        t = self.pickTable()
+        sColumns = [n for n, _ in t.mColumns if n != 'P'] if t is not None else []
+        if len(sColumns) < 2:
+            return
+        sColumn = self.mRandom.choice(sColumns)
+        self.run(s, 'ALTER TABLE %s DROP COLUMN %s' % (t.mName, sColumn), [], lambda m: m.dropColumn(t.mName, sColumn))
+
+    def comment(self, s):
+        t = self.pickTable()
+        if t is not None:
+            self.run(s, "COMMENT ON TABLE %s IS 'kept in %s'" % (t.mName, t.mName), [], lambda m: None)
 
     def createView(self, s):
         # columns of at most 20 digits: their sums stay exact in the server's arithmetic
@@ -520,7 +588,8 @@ class Run:
     def steps(self, aSessions):
         sActions = [(self.createTable, 4), (self.insert, 14), (self.insertSelect, 2), (self.update, 6),
                     (self.delete, 4), (self.dropTable, 1), (self.addColumn, 1), (self.index, 1),
-                    (self.createView, 1), (self.dropView, 1)]
+                    (self.createView, 1), (self.dropView, 1), (self.renameTable, 1), (self.dropColumn, 1),
+                    (self.comment, 1)]
         sWeights = [w for _, w in sActions]
         for _ in range(self.mSteps):
             sAction = self.mRandom.choices([a for a, _ in sActions], sWeights)[0]
