@@ -479,7 +479,7 @@ def _keep(aVar, aValue):
         except store.StoreError as sErr:
             raise store.fail(store.ERR_VALUE, 'invalid number %r for %s' % (aValue, aVar.mName)) from sErr
         if sKind == 'integer':
-            # the type's range (a loop's counter: what the store can hold), beyond it the server's 22003
+            # the type's range (a FOR loop's counter: BIGINT's), beyond it the server's 22003
             return sqltypes.outValue(sLength or im.NATIVE_BIGINT, sValue)
         if sKind == 'float':
             return float(sValue)
@@ -675,9 +675,10 @@ class Runner:
             if None in sBounds:
                 raise store.fail(store.ERR_PSM_NULL, 'a FOR loop bound is NULL')
             try:
-                sLowValue, sHighValue = (sqltypes.outValue(im.NATIVE_BIGINT, numeric.fromSqlite(b)) for b in sBounds)
+                sBounds = [numeric.fromSqlite(b) for b in sBounds]
             except store.StoreError as sErr:
                 raise store.fail(store.ERR_VALUE, 'a FOR loop bound is not a number') from sErr
+            sLowValue, sHighValue = (sqltypes.outValue(im.NATIVE_BIGINT, b) for b in sBounds)
             sVar = Variable(sName, ('integer', None, None))
             self.mScopes.append({sName: sVar})
             sValues = range(sHighValue, sLowValue - 1, -1) if sReverse else range(sLowValue, sHighValue + 1)

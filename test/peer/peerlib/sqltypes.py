@@ -353,7 +353,8 @@ def _tokens(aSql):
 
 
 def _quoteTypes(aCode):
-    return _BOOLEAN_CAST_RE.sub(lambda m: "%s'%s'%s" % (m.group(1), m.group(2).upper(), m.group(3)), _TYPE_FORMS_RE.sub(lambda m: '"%s"' % ' '.join(m.group(0).split()), aCode))
+    sCode = _TYPE_FORMS_RE.sub(lambda m: '"%s"' % ' '.join(m.group(0).split()), aCode)
+    return _BOOLEAN_CAST_RE.sub(lambda m: "%s'%s'%s" % (m.group(1), m.group(2).upper(), m.group(3)), sCode)
 
 
 # a truth value made text is TRUE or FALSE, where SQLite would write its 1 or 0

@@ -112,6 +112,15 @@ def dateKind():
                 lambda v: datetime.date.fromisoformat(v[:10]))
 
 
+def doubleKind():
+    return Kind('DOUBLE', lambda v: v, lambda v: repr(v) if v != int(v) or abs(v) >= 1e16 else '%r' % v,
+                lambda v: v, float)
+
+
+def booleanKind():
+    return Kind('BOOLEAN', lambda v: v, lambda v: 'TRUE' if v else 'FALSE', lambda v: v, bool)
+
+
 def secondsKind(aFraction):
     """INTERVAL SECOND(2,p), the model's value a Decimal number of seconds."""
     def keep(v):
@@ -154,6 +163,11 @@ def randomValue(aRandom, aKind):
         return aRandom.choice([im.USEC_PER_DAY - 1, 0, aRandom.randint(0, im.USEC_PER_DAY - 1)])
     if aKind.mDecl == 'DATE':
         return datetime.date(aRandom.randint(1, 9999), aRandom.randint(1, 12), aRandom.randint(1, 28))
+    if aKind.mDecl == 'DOUBLE':
+        return aRandom.choice([0.1, -2.5e-300, 1e300, float(aRandom.randint(-10 ** 6, 10 ** 6)),
+                               aRandom.uniform(-1e6, 1e6), aRandom.random()])
+    if aKind.mDecl == 'BOOLEAN':
+        return aRandom.random() < 0.5
     if aKind.mDecl.startswith('INTERVAL'):
         sValue = Decimal(aRandom.randint(0, 99999999)).scaleb(-6)
         return -sValue if aRandom.random() < 0.3 else sValue
@@ -305,7 +319,7 @@ class Run:
 
     # --- running a statement on the store and on the model
 
-    def run(self, aSession, aSql, aParams, aModelChange):
+    def run(self, aSession, aSql, aParams, aModelChange, aSessions=()):
         """Runs the statement on the store and the change on a copy of the model; both must agree on
         whether it fails (and with which SQLSTATE); the session commits or rolls back at random.
         Whether the change was made and committed."""
@@ -328,6 +342,10 @@ class Run:
             self.fail('the store took what the model refuses (%s)' % sorted(sWant))
         if sWant is not None and sGot not in sWant:
             self.fail('the store refused with %s (%s), the model with %s' % (sGot, sMessage, sorted(sWant)))
+        # another session sees none of it before the commit
+        sOthers = [o for o in aSessions if o is not aSession]
+        if sOthers and aSession.inTransaction() and self.mRandom.random() < 0.2:
+            self.compare(self.mRandom.choice(sOthers), 'before the commit: ')
         if self.mRandom.random() < 0.1:
             aSession.rollback()
             return False
@@ -342,14 +360,15 @@ class Run:
 
     # --- comparing
 
-    def compare(self, aSession):
+    def compare(self, aSession, aWhen=''):
         for t in self.mModel.mTables.values():
             sReply = aSession.execute('SELECT %s FROM %s' % (', '.join(t.names()), t.mName), [])
             sGot = sorted((tuple(None if v is None else t.kind(n).read(v) for n, v in zip(t.names(), r.mValues))
                            for r in sReply.mRows), key=_rowKey)
             sWant = sorted((tuple(r[n] for n in t.names()) for r in t.mRows.values()), key=_rowKey)
             if sGot != sWant:
-                self.fail('table %s differs:\n  store %s\n  model %s' % (t.mName, _diff(sGot, sWant), _diff(sWant, sGot)))
+                self.fail('%stable %s differs:\n  store %s\n  model %s' % (aWhen, t.mName, _diff(sGot, sWant),
+                                                                          _diff(sWant, sGot)))
         for v in self.mModel.mViews.values():
             sReply = aSession.execute('SELECT S, C, M FROM %s' % v.mName, [])
             sGot = tuple(_number(x) for x in sReply.mRows[0].mValues)
@@ -377,7 +396,10 @@ class Run:
         if v is None:
             return
         sWant = sum(1 for r in t.mRows.values() if r[sName] == v)
-        for sText, sParams in (('%s' % sKind.literal(v), []), ('?', [[sKind.param(v)]])):
+        sForms = [('%s' % sKind.literal(v), []), ('?', [[sKind.param(v)]])]
+        if sKind.mDecl == 'DOUBLE' and len(Decimal(repr(v)).normalize().as_tuple().digits) > 15:
+            del sForms[0]       # a literal of more digits is a NUMBER compared as text (the README says so)
+        for sText, sParams in sForms:
             sSql = 'SELECT COUNT(*) FROM %s WHERE %s = %s' % (t.mName, sName, sText)
             sGot = aSession.execute(sSql, sParams).mRows[0].mValues[0]
             if sGot != sWant:
@@ -394,6 +416,8 @@ class Run:
             lambda: timestampKind(r.randint(0, 6)),
             lambda: timeKind(r.randint(0, 6)),
             lambda: dateKind(),
+            lambda: doubleKind(),
+            lambda: booleanKind(),
             lambda: secondsKind(r.randint(0, 6)),
             lambda: integerKind('INTEGER'),
         ])()
@@ -459,7 +483,9 @@ class Run:
             sSql = 'INSERT INTO %s (%s) VALUES (%s)' % (t.mName, ', '.join(sNames), ', '.join(
                 'NULL' if sRows[0].get(n) is None else t.kind(n).literal(sRows[0][n]) for n in sNames))
             sValues = []
-        self.run(s, sSql, sValues, lambda m: m.insert(t.mName, sRows))
+            if r.random() < 0.25:
+                sSql = 'BEGIN %s; END;' % sSql          # a PSM block's change
+        self.run(s, sSql, sValues, lambda m: m.insert(t.mName, sRows), self.mSessions)
 
     def insertSelect(self, s):
         """Rows of a table copied into a table of the same columns, or into itself under new keys."""
@@ -474,7 +500,7 @@ class Run:
         sSql = 'INSERT INTO %s (%s) SELECT K + %s, %s FROM %s' % (
             u.mName, ', '.join(sNames), sShift, ', '.join(sNames[1:]), t.mName)
         sRows = [dict(r, K=r['K'] + sShift) for r in t.mRows.values()]
-        self.run(s, sSql, [], lambda m: m.insert(u.mName, sRows))
+        self.run(s, sSql, [], lambda m: m.insert(u.mName, sRows), self.mSessions)
 
     def update(self, s):
         t = self.pickTable()
@@ -494,7 +520,9 @@ class Run:
             sSql, sParams = 'UPDATE %s SET %s = ? WHERE %s' % (t.mName, sName, sWhere), [[None if v is None else sKind.param(v)]]
         else:
             sSql, sParams = 'UPDATE %s SET %s = %s WHERE %s' % (t.mName, sName, sKind.literal(v), sWhere), []
-        self.run(s, sSql, sParams, lambda m: m.update(t.mName, sKeys, sName, v))
+            if r.random() < 0.25:
+                sSql = 'BEGIN %s; END;' % sSql
+        self.run(s, sSql, sParams, lambda m: m.update(t.mName, sKeys, sName, v), self.mSessions)
 
     def delete(self, s):
         t = self.pickTable()
@@ -502,10 +530,11 @@ class Run:
             return
         if t.mRows and self.mRandom.random() < 0.7:
             sKey = self.mRandom.choice(list(t.mRows))
-            self.run(s, 'DELETE FROM %s WHERE K = ?' % t.mName, [[sKey]], lambda m: m.delete(t.mName, [sKey]))
+            self.run(s, 'DELETE FROM %s WHERE K = ?' % t.mName, [[sKey]], lambda m: m.delete(t.mName, [sKey]),
+                     self.mSessions)
         else:
             self.run(s, 'DELETE FROM %s WHERE K < 0' % t.mName, [],
-                     lambda m: m.delete(t.mName, [k for k in t.mRows if k < 0]))
+                     lambda m: m.delete(t.mName, [k for k in t.mRows if k < 0]), self.mSessions)
 
     def dropTable(self, s):
         t = self.pickTable()
@@ -586,6 +615,7 @@ class Run:
         self.run(s, 'DROP VIEW %s' % sName, [], lambda m: m.mViews.pop(sName))
 
     def steps(self, aSessions):
+        self.mSessions = aSessions
         sActions = [(self.createTable, 4), (self.insert, 14), (self.insertSelect, 2), (self.update, 6),
                     (self.delete, 4), (self.dropTable, 1), (self.addColumn, 1), (self.index, 1),
                     (self.createView, 1), (self.dropView, 1), (self.renameTable, 1), (self.dropColumn, 1),
