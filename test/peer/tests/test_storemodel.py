@@ -112,6 +112,48 @@ def dateKind():
                 lambda v: datetime.date.fromisoformat(v[:10]))
 
 
+def zonedKind(aPrecision):
+    """TIMESTAMP(p) WITH TIME ZONE, the model's value (microseconds of the local time, offset seconds)."""
+    def keep(v):
+        sScale = 10 ** (6 - aPrecision)
+        return ((v[0] + sScale // 2) // sScale * sScale, v[1])
+
+    return Kind('TIMESTAMP(%d) WITH TIME ZONE' % aPrecision, keep,
+                lambda v: "TIMESTAMP '%s %s'" % (im.formatTimestamp(v[0]), im.formatZone(v[1])),
+                lambda v: im.formatTimestamp(v[0]) + im.formatZone(v[1]),      # as the decoder gives it
+                lambda v: im.parseTimestamp(v, True))
+
+
+def daySecondKind(aFraction):
+    """INTERVAL DAY(2) TO SECOND(p), the model's value signed microseconds."""
+    def keep(v):
+        sScale = 10 ** (6 - aFraction)
+        sKept = (abs(v) + sScale // 2) // sScale * sScale
+        if sKept // im.USEC_PER_DAY >= 100:
+            raise ModelError('22015')
+        return -sKept if v < 0 else sKept
+
+    def text(v):
+        sDays, sMicros = divmod(abs(v), im.USEC_PER_DAY)
+        return im.formatDaySecond(-sDays, -sMicros) if v < 0 else im.formatDaySecond(sDays, sMicros)
+
+    def read(v):
+        sDays, sMicros = im.parseDaySecond(v)
+        return sDays * im.USEC_PER_DAY + sMicros
+    return Kind('INTERVAL DAY(2) TO SECOND(%d)' % aFraction, keep,
+                lambda v: "INTERVAL '%s' DAY(2) TO SECOND(6)" % text(v), text, read)
+
+
+def yearMonthKind():
+    """INTERVAL YEAR(2) TO MONTH, the model's value signed months."""
+    def keep(v):
+        if abs(v) // 12 >= 100:
+            raise ModelError('22015')
+        return v
+    return Kind('INTERVAL YEAR(2) TO MONTH', keep, lambda v: "INTERVAL '%s' YEAR(3) TO MONTH" % im.formatYearMonth(v),
+                im.formatYearMonth, im.parseYearMonth)
+
+
 def doubleKind():
     return Kind('DOUBLE', lambda v: v, lambda v: repr(v) if v != int(v) or abs(v) >= 1e16 else '%r' % v,
                 lambda v: v, float)
@@ -152,6 +194,11 @@ def randomNumber(aRandom, aDigits=None):
 
 
 def randomValue(aRandom, aKind):
+    if aKind.mDecl.endswith('WITH TIME ZONE'):
+        sMicros = im.parseTimestamp('%04d-%02d-%02d 00:00:00' % (aRandom.randint(1990, 2030), aRandom.randint(1, 12),
+                                                                 aRandom.randint(1, 28)))[0]
+        return (sMicros + aRandom.choice([im.USEC_PER_DAY - 1, aRandom.randint(0, im.USEC_PER_DAY - 1)]),
+                aRandom.randint(-48, 56) * 900)
     if aKind.mDecl.startswith('VARCHAR'):
         sLength = int(aKind.mDecl[8:-1])
         return ''.join(aRandom.choice('abcxyz ') for _ in range(aRandom.randint(1, sLength + 2)))
@@ -163,6 +210,12 @@ def randomValue(aRandom, aKind):
         return aRandom.choice([im.USEC_PER_DAY - 1, 0, aRandom.randint(0, im.USEC_PER_DAY - 1)])
     if aKind.mDecl == 'DATE':
         return datetime.date(aRandom.randint(1, 9999), aRandom.randint(1, 12), aRandom.randint(1, 28))
+    if aKind.mDecl.startswith('INTERVAL DAY'):
+        sValue = aRandom.choice([aRandom.randint(0, 100 * im.USEC_PER_DAY), aRandom.randint(0, 10 ** 8),
+                                 100 * im.USEC_PER_DAY - 1])
+        return -sValue if aRandom.random() < 0.3 else sValue
+    if aKind.mDecl.startswith('INTERVAL YEAR'):
+        return aRandom.randint(-1300, 1300)
     if aKind.mDecl == 'DOUBLE':
         return aRandom.choice([0.1, -2.5e-300, 1e300, float(aRandom.randint(-10 ** 6, 10 ** 6)),
                                aRandom.uniform(-1e6, 1e6), aRandom.random()])
@@ -417,6 +470,9 @@ class Run:
             lambda: timeKind(r.randint(0, 6)),
             lambda: dateKind(),
             lambda: doubleKind(),
+            lambda: zonedKind(r.randint(0, 6)),
+            lambda: daySecondKind(r.randint(0, 6)),
+            lambda: yearMonthKind(),
             lambda: booleanKind(),
             lambda: secondsKind(r.randint(0, 6)),
             lambda: integerKind('INTEGER'),
