@@ -715,18 +715,21 @@ class SqliteSession:
         aRowids.update(r[0] for r in sWritten)
         return len(sWritten)
 
+    def _writtenRows(self, aTable, aColumns, aRowids):
+        """(rowid, the columns' values) of the rows of these rowids, a few hundred a read."""
+        sRowids = sorted(aRowids)
+        sSelect = 'SELECT rowid, %s FROM %s WHERE rowid IN (%%s)' % (', '.join(_quoted(n) for n, _ in aColumns), aTable)
+        for i in range(0, len(sRowids), _ROWIDS_A_READ):
+            sSome = sRowids[i:i + _ROWIDS_A_READ]
+            yield from self.mConn.execute(sSelect % ', '.join('?' * len(sSome)), sSome).fetchall()
+
     def _checkWritten(self, aTable, aColumns, aRowids):
         """The written values must be values of their columns' types, and are kept as the server keeps
         them: numbers rounded to the column's scale or digits, exact; DOUBLE and REAL values from text
         correctly rounded, REAL ones to single precision; binary values from hexadecimal text; an empty
         text or byte string as NULL, which it is to the server. Only the rows written are read back."""
-        if not aRowids:
-            return
-        sSql = 'SELECT rowid, %s FROM %s WHERE rowid IN (SELECT value FROM json_each(?))' % (
-            ', '.join(_quoted(n) for n, _ in aColumns), aTable)
-        sArgs = [json.dumps(sorted(aRowids))]
         sKept = []
-        for sRow in self.mConn.execute(sSql, sArgs).fetchall():
+        for sRow in self._writtenRows(aTable, aColumns, aRowids):
             for (sName, c), sValue in zip(aColumns, sRow[1:]):
                 if sValue is None:
                     continue
@@ -974,6 +977,10 @@ def _refuseDropReferenced(aConn, aSql):
     if sMatch is not None:
         from .livedict import refuseDropReferenced, unquote    # livedict builds on this module
         refuseDropReferenced(aConn, unquote(sMatch.group(1)))
+
+
+# the rowids one read-back names (SQLite takes 32766 parameters a statement)
+_ROWIDS_A_READ = 500
 
 
 def _returningRowids(aSql):
