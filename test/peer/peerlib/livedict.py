@@ -279,6 +279,12 @@ def readStore(aConn):
             sObject['type'] = 'VIEW'
             sBody = re.search(r'\bAS\b\s*(.*)$', sSql or '', re.I | re.S)
             sObject['definition'] = sBody.group(1).strip() if sBody else ''
+            sNote = st.viewNote(sSql)
+            if sNote is not None:
+                sObject['definition'] = sNote['query']
+                for i in sNote['exact']:
+                    if i < len(sObject['columns']):
+                        sObject['columns'][i][1] = 'NUMBER'
             for sColumn in sObject['columns']:
                 sColumn[2] = True
             sObjects.append(sObject)
@@ -574,9 +580,28 @@ def _storeComment(aConn, aKind, aQualified, aText):
                       (aKind, sTable, sColumn, aText[1:-1].replace("''", "'")))
 
 
+def refuseDropReferenced(aConn, aName):
+    """A table that another table's foreign key refers to is not dropped: SQLite would delete its rows
+    first, which sets off that key's ON DELETE action on the other table's rows (or leaves them
+    referring to no table at all). The refusal names the first such key."""
+    for sChild, sSql in aConn.execute("SELECT name, sql FROM main.sqlite_master WHERE type = 'table' "
+                                      'AND name <> ? COLLATE NOCASE ORDER BY rowid', (aName,)).fetchall():
+        if not any(k[2].upper() == aName.upper()
+                   for k in aConn.execute('PRAGMA main.foreign_key_list(%s)' % quote(sChild))):
+            continue
+        sTable = serverName(sChild, sSql)
+        sColumns = {r[1]: serverName(r[1], sSql) for r in aConn.execute('PRAGMA main.table_info(%s)' % quote(sChild))}
+        sKeys = [k['name'] for k in _constraints(aConn, sSql, sTable, sColumns)[0]
+                 if k['references'].upper() == aName.upper()] or ['%s_FK' % sTable]
+        raise st.fail(st.ERR_SQL, 'cannot drop table %s: foreign key %s of %s refers to it'
+                      % (aName.upper(), sKeys[0], sTable))
+
+
 def _drop(aConn, aSql, aKind, aQualified):
     """Drops the object and the comments kept for it, so that a new one of that name has none."""
     sName = lastPart(aQualified)
+    if aKind.upper() == 'TABLE':
+        refuseDropReferenced(aConn, sName)
     sRow = aConn.execute('SELECT name, sql FROM main.sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE',
                          (aKind.lower(), sName)).fetchone()
     aConn.execute(aSql.strip().rstrip(';'))
@@ -596,7 +621,7 @@ def _replaceView(aConn, aSql, aMatch):
         raise st.fail(st.ERR_SQL, 'a view needs a name')
     if aMatch.group(0).upper().split()[1:2] == ['OR']:
         aConn.execute('DROP VIEW IF EXISTS %s' % sName.group(1))
-    aConn.execute('CREATE VIEW ' + sRest.strip().rstrip(';'))
+    aConn.execute(st.exactView(aConn, 'CREATE VIEW ' + sRest.strip().rstrip(';')))
 
 
 def ownStatement(aSession, aSql, aPrepare):

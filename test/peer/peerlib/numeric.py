@@ -311,7 +311,8 @@ def _wide(aLiteral):
         return int(aLiteral) >= _INT64
     try:
         sValue = Decimal(aLiteral)
-        return Decimal(repr(float(aLiteral))) != sValue
+        # a float of 16 or 17 digits reads back equal, but SQLite keeps 15 of them when it makes text of it
+        return len(sValue.normalize(_CONTEXT).as_tuple().digits) > 15 or Decimal(repr(float(aLiteral))) != sValue
     except (ValueError, InvalidOperation, OverflowError):
         return True
 

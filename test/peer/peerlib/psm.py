@@ -19,6 +19,7 @@ from . import images as im
 from . import numeric
 from . import params
 from . import sqltext
+from . import sqltypes
 from . import store
 
 # A loop that never ends would hold the session and its locks for good.
@@ -220,7 +221,11 @@ class Parser:
         sKind = _KINDS.get(sType.mWire, 'other')
         if sKind == 'number':
             sScale = sType.mArgs[1] if len(sType.mArgs) > 1 else (0 if sType.mArgs and sType.mName != 'FLOAT' else None)
-            return ('number', None, sScale)
+            return ('number', sType.mArgs[0] if sScale is not None else None, sScale)
+        if sKind == 'integer':
+            return ('integer', sType.mWire, None)
+        if sType.mWire in sqltypes.DATETIME_TYPES:
+            return ('datetime', sType.mWire, sType.mArgs[0] if sType.mArgs else 6)
         if sKind == 'text':
             return ('text', sType.mArgs[0] if sType.mArgs and sType.mName != 'LONG VARCHAR' else None, None)
         return (sKind, None, None)
@@ -475,10 +480,19 @@ def _keep(aVar, aValue):
         except store.StoreError as sErr:
             raise store.fail(store.ERR_VALUE, 'invalid number %r for %s' % (aValue, aVar.mName)) from sErr
         if sKind == 'integer':
-            return _integer(sValue)
+            # the type's range (a FOR loop's counter: BIGINT's), beyond it the server's 22003
+            return sqltypes.outValue(sLength or im.NATIVE_BIGINT, sValue)
         if sKind == 'float':
             return float(sValue)
-        return numeric.quantize(sValue, -sScale) if sScale is not None else numeric.round38(sValue)
+        if sScale is None:
+            return numeric.round38(sValue)
+        sKept = numeric.quantize(sValue, -sScale)
+        if sLength is not None and sKept != 0 and sKept.adjusted() + 1 > sLength - sScale:
+            raise sqltypes.dataError(12023)
+        return sKept
+    if sKind == 'datetime' and not isinstance(aValue, bytes):
+        # kept at the declared fractional precision, as a column of the type keeps it
+        return sqltypes.storedDatetime(sLength, sqltypes.outValue(sLength, aValue), sScale)
     if sKind == 'text' and not isinstance(aValue, bytes):
         sText = aValue if isinstance(aValue, str) else _text(aValue)
         if sLength is not None and len(sText) > sLength:
@@ -486,11 +500,6 @@ def _keep(aVar, aValue):
                              % (aVar.mName, len(sText), sLength))
         return sText
     return aValue
-
-
-def _integer(aValue):
-    """A number rounded to a whole one, halves away from zero."""
-    return int(numeric.quantize(aValue, 0))
 
 
 def _text(aValue):
@@ -667,9 +676,10 @@ class Runner:
             if None in sBounds:
                 raise store.fail(store.ERR_PSM_NULL, 'a FOR loop bound is NULL')
             try:
-                sLowValue, sHighValue = (_integer(numeric.fromSqlite(b)) for b in sBounds)
+                sBounds = [numeric.fromSqlite(b) for b in sBounds]
             except store.StoreError as sErr:
                 raise store.fail(store.ERR_VALUE, 'a FOR loop bound is not a number') from sErr
+            sLowValue, sHighValue = (sqltypes.outValue(im.NATIVE_BIGINT, b) for b in sBounds)
             sVar = Variable(sName, ('integer', None, None))
             self.mScopes.append({sName: sVar})
             sValues = range(sHighValue, sLowValue - 1, -1) if sReverse else range(sLowValue, sHighValue + 1)

@@ -353,7 +353,13 @@ def _tokens(aSql):
 
 
 def _quoteTypes(aCode):
-    return _TYPE_FORMS_RE.sub(lambda m: '"%s"' % ' '.join(m.group(0).split()), aCode)
+    sCode = _TYPE_FORMS_RE.sub(lambda m: '"%s"' % ' '.join(m.group(0).split()), aCode)
+    return _BOOLEAN_CAST_RE.sub(lambda m: "%s'%s'%s" % (m.group(1), m.group(2).upper(), m.group(3)), sCode)
+
+
+# a truth value made text is TRUE or FALSE, where SQLite would write its 1 or 0
+_BOOLEAN_CAST_RE = re.compile(r'(?<![\w."$])(CAST\s*\(\s*)(TRUE|FALSE)(\s+AS\s+"?(?:%s)(?![\w$]))'
+                              % _CHARACTER_SPELLINGS, re.I)
 
 
 def _literalAt(aPieces, aIndex):
@@ -684,6 +690,17 @@ def storedDatetime(aType, aText, aPrecision):
             raise dataError(12126)
         sText = im.formatTimestamp(sMicros, aType == im.DATE)
     return sText + im.formatZone(sOffset) if aType in (im.TIME_TZ, im.TIMESTAMP_TZ) else sText
+
+
+def storedInterval(aText, aFraction):
+    """A DAY TO SECOND interval's text (checked by outValue) as a column of aFraction fractional digits
+    keeps it: the microseconds rounded half away from zero, the carry going on into the days."""
+    sScale = 10 ** (6 - (aFraction if _given(aFraction) and 0 <= aFraction <= 6 else 6))
+    sDays, sMicros = im.parseDaySecond(aText)
+    sNegative = sDays < 0 or sMicros < 0
+    sTotal = abs(sDays) * im.USEC_PER_DAY + abs(sMicros)
+    sDays, sMicros = divmod((sTotal + sScale // 2) // sScale * sScale, im.USEC_PER_DAY)
+    return im.formatDaySecond(-sDays, -sMicros) if sNegative else im.formatDaySecond(sDays, sMicros)
 
 
 def _intervalValue(aType, aValue, aLead, aIndicator):

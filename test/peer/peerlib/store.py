@@ -668,13 +668,15 @@ class SqliteSession:
         sItems = dictionary.selectListItems(aSql)
         sExact = None
         for i in range(len(sNames)):
-            if sDecls[i] or len(sItems) != len(sNames):
+            if sDecls[i]:
                 continue
-            if numeric.isNumericItem(sItems[i]):
+            # without the select list's items (SELECT *), a column by its name
+            sItem = sItems[i] if len(sItems) == len(sNames) else None
+            if sItem is not None and numeric.isNumericItem(sItem):
                 sDecls[i] = 'NUMBER'
             elif _numericTexts([r[i] for r in aRows]):
                 sExact = self._exactNames(aSql) if sExact is None else sExact
-                if _names(sItems[i]) & sExact:
+                if (_names(sItem) if sItem is not None else {sNames[i].upper()}) & sExact:
                     sDecls[i] = 'NUMBER'
         sColumns = []
         sQuoted = self._quotedNames(aOriginal or aSql)
@@ -695,16 +697,7 @@ class SqliteSession:
         return {t[1:-1] for sText in sTexts for k, t in sqltext.pieces(sText) if k == sqltext.NAME}
 
     def _exactNames(self, aSql):
-        """The names of the exact number columns of the store's tables and views the text names."""
-        sWords = _names(aSql)
-        sExact = set()
-        for (sTable,) in self.mConn.execute("SELECT name FROM main.sqlite_master WHERE type IN ('table', 'view')"):
-            if sTable.upper() in sWords:
-                for r in self.mConn.execute('PRAGMA main.table_info(%s)' % _quoted(sTable)):
-                    sType = sqltext.declaredType(r[2])
-                    if sType is not None and sType.isExact():
-                        sExact.add(r[1].upper())
-        return sExact
+        return _exactNamesOf(self.mConn, aSql)
 
     def _describeRelation(self, aSql):
         """In dictionary mode, the columns of SELECT * on a table of the dictionary, or None."""
@@ -748,9 +741,9 @@ class SqliteSession:
             sColumns.append(sColumn.fillDefaults())
         return sColumns
 
-    def _writeCheck(self, aSql):
-        """For an INSERT or UPDATE of a table with declared types: (table, the last rowid before
-        an INSERT or None for every row, (name, column) of the typed columns); else None."""
+    def _writeCheck(self, aSql, aRun):
+        """For an INSERT or UPDATE of a table with declared types: (table, (name, column) of the typed
+        columns, the statement that also returns the rowid of every row it writes); else None."""
         sProper = sqltext.statementProper(aSql)
         sTable = sqltypes.writtenTable(sProper)
         if sTable is None:
@@ -759,25 +752,40 @@ class SqliteSession:
             sInfo = self.mConn.execute('PRAGMA table_info(%s)' % sTable).fetchall()
             sColumns = [(r[1], columnFromDecl(r[1], r[2])) for r in sInfo]
             sColumns = [(n, c) for n, c in sColumns if c is not None]
-            sBefore = None
-            if sColumns and firstWords(sProper, 1) == ['INSERT']:
-                sBefore = self.mConn.execute('SELECT MAX(rowid) FROM %s' % sTable).fetchone()[0] or 0
+            if sColumns:
+                self.mConn.execute('SELECT rowid FROM %s LIMIT 0' % sTable)
         except sqlite3.Error:        # no such table, or one without rowids: the statement says
             return None
-        return (sTable, sBefore, sColumns) if sColumns else None
+        sReturning = _returningRowids(aSql, aRun)
+        return (sTable, sColumns, sReturning) if sColumns and sReturning else None
 
-    def _checkWritten(self, aTable, aBefore, aColumns):
+    def _runWriting(self, aCheck, aRun, aRow, aRowids):
+        """Runs a change (aRun: its text as SQLite runs it), the rowids of the rows it writes added to
+        aRowids when it is checked; its row count."""
+        if aCheck is None:
+            sChangesBefore = self.mConn.total_changes
+            sCursor = self.mConn.execute(aRun, aRow)
+            # the module counts the rows of a text that opens with its verb only (not WITH ... INSERT)
+            return sCursor.rowcount if sCursor.rowcount >= 0 else self.mConn.total_changes - sChangesBefore
+        sWritten = self.mConn.execute(aCheck[2], aRow).fetchall()
+        aRowids.update(r[0] for r in sWritten)
+        return len(sWritten)
+
+    def _writtenRows(self, aTable, aColumns, aRowids):
+        """(rowid, the columns' values) of the rows of these rowids, a few hundred a read."""
+        sRowids = sorted(aRowids)
+        sSelect = 'SELECT rowid, %s FROM %s WHERE rowid IN (%%s)' % (', '.join(_quoted(n) for n, _ in aColumns), aTable)
+        for i in range(0, len(sRowids), _ROWIDS_A_READ):
+            sSome = sRowids[i:i + _ROWIDS_A_READ]
+            yield from self.mConn.execute(sSelect % ', '.join('?' * len(sSome)), sSome).fetchall()
+
+    def _checkWritten(self, aTable, aColumns, aRowids):
         """The written values must be values of their columns' types, and are kept as the server keeps
         them: numbers rounded to the column's scale or digits, exact; DOUBLE and REAL values from text
         correctly rounded, REAL ones to single precision; binary values from hexadecimal text; an empty
-        text or byte string as NULL, which it is to the server."""
-        sSql = 'SELECT rowid, %s FROM %s' % (', '.join(_quoted(n) for n, _ in aColumns), aTable)
-        sArgs = []
-        if aBefore is not None:
-            sSql += ' WHERE rowid > ?'
-            sArgs.append(aBefore)
+        text or byte string as NULL, which it is to the server. Only the rows written are read back."""
         sKept = []
-        for sRow in self.mConn.execute(sSql, sArgs).fetchall():
+        for sRow in self._writtenRows(aTable, aColumns, aRowids):
             for (sName, c), sValue in zip(aColumns, sRow[1:]):
                 if sValue is None:
                     continue
@@ -792,6 +800,10 @@ class SqliteSession:
                     sValid = sValid or None
                 elif c.mType in sqltypes.DATETIME_TYPES:
                     sValid = sqltypes.storedDatetime(c.mType, sValid, c.mPrecision)
+                elif c.mType == im.INTERVAL_DS and c.mIndicator in SECOND_INDICATORS:
+                    # a carry of the rounding may take the leading field past its precision
+                    sValid = sqltypes.outValue(c.mType, sqltypes.storedInterval(sValid, c.mScale), c.mPrecision,
+                                               c.mScale, c.mUnit, c.mIndicator)
                 elif c.mType not in (im.NATIVE_SMALLINT, im.NATIVE_INTEGER, im.NATIVE_BIGINT):
                     continue
                 if type(sValid) is not type(sValue) or sValid != sValue:
@@ -802,16 +814,17 @@ class SqliteSession:
     def write(self, aSql, aValues):
         """Runs an INSERT, UPDATE or DELETE of a PSM block with the checks of one at the top level; its row count."""
         aSql = self._arithmetic(aSql)
-        sCheck = self._writeCheck(aSql)
         sRun = storeText(aSql)
+        sCheck = self._writeCheck(aSql, sRun)
+        sRowids = set()
         try:
-            sCount = max(self.mConn.execute(sRun, aValues).rowcount, 0)
+            sCount = max(self._runWriting(sCheck, sRun, aValues, sRowids), 0)
         except sqlite3.IntegrityError as sErr:
             if sCheck is not None:
                 self._valuesBeforeKeys(sRun, [aValues], sCheck, sErr)
             raise
         if sCheck is not None:
-            self._checkWritten(*sCheck)
+            self._checkWritten(sCheck[0], sCheck[1], sRowids)
         return sCount
 
     def _checkViewNames(self, aSql):
@@ -836,9 +849,10 @@ class SqliteSession:
         self.mConn.execute('SAVEPOINT velpeer_values')
         self.mConn.execute('PRAGMA defer_foreign_keys = ON')
         try:
+            sRowids = set()
             for sRow in aRows:
-                self.mConn.execute(aSql, sRow)
-            self._checkWritten(*aCheck)
+                self._runWriting(aCheck, aSql, sRow, sRowids)
+            self._checkWritten(aCheck[0], aCheck[1], sRowids)
         except sqlite3.Error:
             pass                # another failure: the foreign key's stays the answer
         finally:
@@ -949,7 +963,7 @@ class SqliteSession:
         sCopy = self._createAs(aSql, False)
         if sCopy is not None:
             return sCopy
-        aSql = self._arithmetic(params.hostMarkers(aSql))
+        aSql = exactView(self.mConn, self._arithmetic(params.hostMarkers(aSql)))
         sRun = storeText(aSql)
         sReply = Reply()
         sReply.mFunctionCode = functionCode(aSql)
@@ -985,6 +999,7 @@ class SqliteSession:
                 sReply.mRows = [Row([fromSqlite(c, v) for c, v in zip(sReply.mColumns, r)]) for r in sData]
                 sReply.mRowCount = -1
                 return sReply
+            _refuseDropReferenced(self.mConn, aSql)
             if not self.mConn.in_transaction:
                 beginWriting(self.mConn)
                 sReply.mTxnStarted = 1
@@ -992,20 +1007,17 @@ class SqliteSession:
             # values are checked; another single row needs no savepoint of its own (and must
             # not enclose the application's)
             sTotal = 0
-            sCheck = self._writeCheck(aSql)
+            sCheck = self._writeCheck(aSql, sRun)
+            sRowids = set()
             sCreated = _CREATE_TABLE_RE.match(aSql)
             sAtomic = len(sRows) > 1 or sCheck is not None or sCreated is not None
             if sAtomic:
                 self.mConn.execute('SAVEPOINT velpeer_rows')
             try:
                 for sRow in sRows:
-                    sChangesBefore = self.mConn.total_changes
-                    sCursor = self.mConn.execute(sRun, sRow)
-                    # the module counts the rows of a text that opens with its verb only (not WITH ... INSERT)
-                    sTotal += sCursor.rowcount if sCursor.rowcount >= 0 else \
-                        self.mConn.total_changes - sChangesBefore
+                    sTotal += self._runWriting(sCheck, sRun, sRow, sRowids)
                 if sCheck is not None:
-                    self._checkWritten(*sCheck)
+                    self._checkWritten(sCheck[0], sCheck[1], sRowids)
                 if sCreated is not None:
                     checkForeignKeys(self.mConn, sCreated.group(1))
             except (sqlite3.Error, StoreError) as sErr:
@@ -1031,6 +1043,161 @@ _CREATE_AS_RE = re.compile(r'^\s*CREATE\s+TABLE\s+(%s(?:\s*\.\s*%s)?)\s+AS\s*(?=
 _CREATE_VIEW_RE = re.compile(r'\s*CREATE\s+(?:OR\s+REPLACE\s+)?(?:(?:NO)?FORCE\s+)?VIEW\b', re.I)
 _CREATE_TABLE_RE = re.compile(r'^\s*CREATE\s+(?:GLOBAL\s+TEMPORARY\s+|TEMP(?:ORARY)?\s+)?TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?'
                               r'(%s(?:\s*\.\s*%s)?)\s*\(' % (_NAME, _NAME), re.I)
+
+
+_DROP_TABLE_RE = re.compile(r'^\s*DROP\s+TABLE\s+(?:IF\s+EXISTS\s+)?(?:%s\s*\.\s*)?(%s)' % (_NAME, _NAME), re.I)
+
+
+def _refuseDropReferenced(aConn, aSql):
+    """DROP TABLE of a table other tables' keys refer to is refused (the live dictionary's road does the same)."""
+    sMatch = _DROP_TABLE_RE.match(aSql)
+    if sMatch is not None:
+        from .livedict import refuseDropReferenced, unquote    # livedict builds on this module
+        refuseDropReferenced(aConn, unquote(sMatch.group(1)))
+
+
+# the rowids one read-back names (SQLite takes 32766 parameters a statement)
+_ROWIDS_A_READ = 500
+
+
+def _returningRowids(aSql, aRun):
+    """The change as SQLite runs it (aRun, the store's text of aSql) with RETURNING rowid after its last
+    word (before a closing ';' and comments), or None when its text cannot be read (SQLite then reports
+    it). The place is found in the reading of aSql, which the statement's other rules share."""
+    try:
+        sTokens = sqltext.tokenize(aSql)
+    except sqltext.ScanError:
+        return None
+    while sTokens and sTokens[-1].mKind == 'op' and sTokens[-1].mText == ';':
+        sTokens.pop()
+    if not sTokens:
+        return None
+    sTail = aSql[sTokens[-1].mEnd:]
+    if aRun.endswith(sTail):
+        return aRun[:len(aRun) - len(sTail)] + ' RETURNING rowid' + sTail
+    # a tail the store's text rewrote (a hint blanked): read the statement again
+    return storeText(aSql[:sTokens[-1].mEnd] + ' RETURNING rowid' + sTail)
+
+
+# The note a view of the store keeps after its AS: the query as written (what the dictionary shows) and
+# the positions of the columns that are exact numbers.
+VIEW_NOTE = 'VELPEER_VIEW'
+_VIEW_NOTE_RE = re.compile(r'/\*%s (\{.*?\})\*/' % VIEW_NOTE, re.S)
+# calls whose value is a number of the same kind as their arguments'
+_EXACT_CALLS = frozenset(('MIN', 'MAX', 'COALESCE', 'NVL', 'IFNULL', 'ABS', 'ROUND', 'TRUNC'))
+_SELECT_LIST_ENDS = frozenset(('FROM', 'WHERE', 'GROUP', 'HAVING', 'ORDER', 'LIMIT', 'UNION', 'EXCEPT',
+                               'INTERSECT', 'WINDOW'))
+
+
+_CREATE_VIEW_RE = re.compile(r'\s*CREATE\s+(?:OR\s+REPLACE\s+)?(?:(?:NO\s+)?FORCE\s+)?(?:TEMP(?:ORARY)?\s+)?VIEW\b', re.I)
+
+
+def viewNote(aSql):
+    """The note of a view's CREATE text: {'query': text as written, 'exact': [positions]}, or None."""
+    sMatch = _VIEW_NOTE_RE.search(aSql or '')
+    try:
+        return json.loads(sMatch.group(1)) if sMatch else None
+    except ValueError:
+        return None
+
+
+def _selectList(aTokens):
+    """(first, last) token index of each select-list item of the outermost SELECT."""
+    sDepth, i = 0, 0
+    while i < len(aTokens) and not (sDepth == 0 and aTokens[i].mKind == 'word' and aTokens[i].mUpper == 'SELECT'):
+        sDepth += {'(': 1, ')': -1}.get(aTokens[i].mText, 0) if aTokens[i].mKind == 'op' else 0
+        i += 1
+    i += 1
+    while i < len(aTokens) and aTokens[i].mKind == 'word' and aTokens[i].mUpper in ('DISTINCT', 'ALL'):
+        i += 1
+    sItems, sFirst, sDepth = [], i, 0
+    while i < len(aTokens):
+        t = aTokens[i]
+        if t.mKind == 'op' and t.mText in '()':
+            sDepth += 1 if t.mText == '(' else -1
+        elif sDepth == 0 and (t.mKind == 'op' and t.mText in (',', ';') or
+                              t.mKind == 'word' and t.mUpper in _SELECT_LIST_ENDS):
+            sItems.append((sFirst, i - 1))
+            if t.mText != ',':
+                return sItems
+            sFirst = i + 1
+        i += 1
+    sItems.append((sFirst, i - 1))
+    return sItems
+
+
+def exactView(aConn, aSql):
+    """CREATE VIEW with its query's arithmetic the server's, and each select-list item that is an exact
+    number (arithmetic, a numeric literal, SUM, AVG, COUNT, or MIN, MAX and kin of an exact column) kept as
+    a NUMBER column keeps it: as text of the number, compared as a number. The query as written and those
+    columns go in a note after AS. Other statements as they are."""
+    if not _CREATE_VIEW_RE.match(aSql):
+        return aSql
+    try:
+        sTokens = sqltext.tokenize(aSql)
+    except sqltext.ScanError:
+        return aSql
+    sWords = [t.mUpper if t.mKind == 'word' else None for t in sTokens[:8]]
+    if sWords[:1] != ['CREATE'] or 'VIEW' not in sWords:
+        return aSql
+    sDepth = 0
+    for sAs in range(sWords.index('VIEW'), len(sTokens)):
+        t = sTokens[sAs]
+        if t.mKind == 'op' and t.mText in '()':
+            sDepth += 1 if t.mText == '(' else -1
+        elif sDepth == 0 and t.mKind == 'word' and t.mUpper == 'AS':
+            break
+    else:
+        return aSql
+    sQuery = aSql[sTokens[sAs].mEnd:]
+    sRewritten = numeric.rewrite(sQuery)
+    try:
+        sQueryTokens = sqltext.tokenize(sRewritten)
+    except sqltext.ScanError:
+        return aSql
+    sExactNames = _exactNamesOf(aConn, sRewritten)
+    sOut, sAt, sExact = [], 0, []
+    for sPosition, (sFirst, sLast) in enumerate(_selectList(sQueryTokens)):
+        if sLast < sFirst:
+            continue
+        sEnd = sLast
+        if sLast > sFirst and sQueryTokens[sLast].mKind in ('word', 'qname') and \
+                (sQueryTokens[sLast - 1].mKind in ('word', 'qname', 'num', 'str') or
+                 sQueryTokens[sLast - 1].mText == ')'):
+            sEnd = sLast - 1
+            if sQueryTokens[sEnd].mKind == 'word' and sQueryTokens[sEnd].mUpper == 'AS' and sEnd > sFirst:
+                sEnd -= 1
+        sItem = sQueryTokens[sFirst:sEnd + 1]
+        sHead = sItem[0].mUpper if sItem[0].mKind == 'word' else None
+        sCall = len(sItem) > 1 and sItem[1].mText == '('
+        sText = sRewritten[sItem[0].mStart:sItem[-1].mEnd]
+        if not (numeric.isNumericItem(sText) or sCall and sHead in ('SUM', 'AVG', 'COUNT') or
+                sCall and sHead in _EXACT_CALLS and _names(sText) & sExactNames):
+            continue
+        sExact.append(sPosition)
+        sOut.append(sRewritten[sAt:sItem[0].mStart])
+        sOut.append('CAST(%s AS %s NUMBER) COLLATE VELPEER_NUMBER' % (sText, sqltext.EXACT_MARK))
+        if sEnd == sLast:                   # named by its text, as SQLite names an expression
+            sOut.append(' AS %s' % _quoted(sText))
+        sAt = sItem[-1].mEnd
+    if not sExact and sRewritten == sQuery:
+        return aSql
+    sNote = json.dumps({'query': sQuery.strip().rstrip(';').strip(), 'exact': sExact}).replace('*/', '*\\/')
+    return '%s /*%s %s*/ %s' % (aSql[:sTokens[sAs].mEnd], VIEW_NOTE, sNote, ''.join(sOut) + sRewritten[sAt:])
+
+
+def _exactNamesOf(aConn, aSql):
+    """The names of the exact number columns of the store's tables and views the text names."""
+    sWords = _names(aSql)
+    sExact = set()
+    for sTable, sSql in aConn.execute("SELECT name, sql FROM main.sqlite_master WHERE type IN ('table', 'view')"):
+        if sTable.upper() in sWords:
+            sNote = viewNote(sSql) or {}
+            for r in aConn.execute('PRAGMA main.table_info(%s)' % _quoted(sTable)):
+                sType = sqltext.declaredType(r[2])
+                if sType is not None and sType.isExact() or r[0] in sNote.get('exact', ()):
+                    sExact.add(r[1].upper())
+    return sExact
 
 
 def checkForeignKeys(aConn, aTable):

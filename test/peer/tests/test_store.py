@@ -713,3 +713,106 @@ class UnclosedHintTest(_StoreCase):
                      "SELECT '/*+' FROM U", 'SELECT A "/*+" FROM U', 'SELECT A FROM U /* /*+ */'):
             with self.subTest(sSql):
                 self.mSession.execute(sSql, [])
+
+
+class WrittenRowsTest(_StoreCase):
+    """Every row a statement writes is checked, whatever its key, by every road that writes."""
+
+    def setUp(self):
+        super().setUp()
+        self.mSession.execute('CREATE TABLE CRATE (ID INTEGER PRIMARY KEY, TAG VARCHAR(5), PRICE NUMBER(8,2))', [])
+        self.mSession.execute("INSERT INTO CRATE VALUES (100, 'oak', 1)", [])
+
+    def test_rows_keyed_below_the_largest_key_are_checked(self):
+        sCases = [
+            ("INSERT INTO CRATE VALUES (1, 'flint and steel', 1)", [], ('22001', 12003)),
+            ('INSERT INTO CRATE VALUES (0, ?, ?)', [['ash', Decimal('123456789.999')]], ('22003', 12023)),
+            ('INSERT INTO CRATE VALUES (?, ?, 1)', [[-2, 'elm'], [-1, 'flint and steel']], ('22001', 12003)),
+            ("INSERT INTO CRATE SELECT ID - 50, TAG || ' and birch', PRICE FROM CRATE", [], ('22001', 12003)),
+            ('UPDATE CRATE SET PRICE = PRICE * 1000000', [], ('22003', 12023)),
+            ("BEGIN INSERT INTO CRATE VALUES (7, 'yew and birch', 1); END;", [], ('22001', 12003)),
+        ]
+        for sSql, sParams, sError in sCases:
+            with self.subTest(sql=sSql):
+                self.assertEqual(self.error(sSql, sParams), sError)
+                self.assertEqual(self.rows('SELECT ID, TAG, PRICE FROM CRATE'), [[100, 'oak', Decimal('1')]])
+
+    def test_rows_keyed_below_the_largest_key_are_kept_as_their_columns_keep_them(self):
+        self.mSession.execute("INSERT INTO CRATE VALUES (-3, 'elm', 2.345)", [])
+        self.mSession.execute("BEGIN INSERT INTO CRATE VALUES (0, '', 7.005); END;", [])
+        self.assertEqual(self.rows('SELECT ID FROM CRATE WHERE PRICE = 2.35'), [[-3]])
+        self.mSession.execute('UPDATE CRATE SET PRICE = ? WHERE ID = 100', [[Decimal('9.999')]])
+        self.assertEqual(self.rows('SELECT ID, TAG, PRICE FROM CRATE ORDER BY ID'),
+                         [[-3, 'elm', Decimal('2.35')], [0, None, Decimal('7.01')], [100, 'oak', Decimal('10')]])
+
+
+class DropReferencedTest(unittest.TestCase):
+    """A table another table's key refers to is not dropped, with or without the live dictionary."""
+
+    def test_a_referenced_table_stays_and_so_do_the_rows_referring_to_it(self):
+        for sDictionary in (None, livedict.LiveDictionary):
+            with self.subTest(dictionary=sDictionary):
+                sStore = SqliteStore(':memory:', sDictionary() if sDictionary else None)
+                self.addCleanup(sStore.close)
+                sSession = SqliteSession(sStore, 'U1')
+                self.addCleanup(sSession.close)
+                for sSql in ('CREATE TABLE PAR (ID INTEGER PRIMARY KEY)', 'INSERT INTO PAR VALUES (1)',
+                             'CREATE TABLE CHI (P INTEGER REFERENCES PAR (ID) ON DELETE CASCADE)',
+                             'CREATE TABLE CHN (P INTEGER, CONSTRAINT CHN_PAR FOREIGN KEY (P) REFERENCES PAR (ID) '
+                             'ON DELETE SET NULL)', 'INSERT INTO CHN VALUES (1)'):
+                    sSession.execute(sSql, [])
+                for sDrop, sNamed in (('DROP TABLE PAR', 'CHI_FK_1 of CHI'), ('DROP TABLE CHI', None),
+                                      ('DROP TABLE par', 'CHN_PAR of CHN')):
+                    if sNamed is None:
+                        sSession.execute(sDrop, [])
+                        continue
+                    with self.assertRaises(StoreError) as sRaised:
+                        sSession.execute(sDrop, [])
+                    self.assertEqual(sRaised.exception.mRecords[0].mSqlState, '42000')
+                    self.assertIn(sNamed, str(sRaised.exception))
+                self.assertEqual([r.mValues for r in sSession.execute('SELECT P FROM CHN', []).mRows], [[1]])
+                sSession.execute('DROP TABLE CHN', [])
+                sSession.execute('DROP TABLE PAR', [])
+
+
+class ExactViewTest(_StoreCase):
+    DICTIONARY = livedict.LiveDictionary
+
+    def test_a_views_arithmetic_and_aggregates_are_numbers_by_every_road_that_makes_it(self):
+        self.mSession.execute('CREATE TABLE VM (ID INTEGER, PRICE NUMBER(10,2))', [])
+        self.mSession.execute('INSERT INTO VM VALUES (?, ?)', [[1, Decimal('0.1')], [1, Decimal('0.2')]])
+        for sCreate in ('CREATE VIEW VT AS', 'CREATE OR REPLACE VIEW VT AS', 'CREATE OR REPLACE FORCE VIEW VT AS'):
+            with self.subTest(create=sCreate):
+                self.mSession.execute('DROP VIEW IF EXISTS VT', [])
+                self.mSession.execute(sCreate + ' SELECT ID, SUM(PRICE * 3) TOT, COUNT(*), MAX(PRICE) TOP, '
+                                      "'x' || ID TXT FROM VM GROUP BY ID", [])
+                sReply = self.mSession.execute('SELECT * FROM VT', [])
+                self.assertEqual([c.mType for c in sReply.mColumns[1:]], [im.NUMBER] * 3 + [im.VARCHAR])
+                self.assertEqual(sReply.mRows[0].mValues[1:], [Decimal('0.9'), Decimal(2), Decimal('0.2'), 'x1'])
+                self.assertEqual(self.rows('SELECT ID FROM VT WHERE TOT > 1000 OR TOP > 10'), [])
+                self.assertEqual(self.rows('SELECT ID FROM VT WHERE TOT = 0.9 AND TOP < 1'), [[1]])
+                sView = [o for o in livedict.readStore(self.mSession.mConn) if o['name'] == 'VT'][0]
+                self.assertEqual([c[1] for c in sView['columns']],
+                                 ['NATIVE_INTEGER', 'NUMBER', 'NUMBER', 'NUMBER', 'VARCHAR(4000)'])
+                self.assertEqual(sView['definition'], "SELECT ID, SUM(PRICE * 3) TOT, COUNT(*), MAX(PRICE) TOP, "
+                                                      "'x' || ID TXT FROM VM GROUP BY ID")
+
+
+class NumericLiteralTest(_StoreCase):
+    def test_literals_of_every_length_are_exact_in_insert_update_where_and_psm(self):
+        sRandom = random.Random(16)
+        self.mSession.execute('CREATE TABLE GAUGE (ID INTEGER, V NUMBER)', [])
+        for sDigits in range(1, 39):
+            for sSign in ('', '-'):
+                sText = str(sRandom.randint(1, 9)) + ''.join(sRandom.choice('0123456789') for _ in range(sDigits - 1))
+                sPoint = sRandom.randint(0, sDigits)
+                sText = sSign + (sText[:sPoint] or '0') + '.' + sText[sPoint:] + '1'[:sDigits == 1]
+                sValue = Decimal(sText)
+                with self.subTest(literal=sText):
+                    self.mSession.execute('DELETE FROM GAUGE', [])
+                    self.mSession.execute('INSERT INTO GAUGE VALUES (1, %s)' % sText, [])
+                    self.mSession.execute('BEGIN INSERT INTO GAUGE VALUES (2, %s); END;' % sText, [])
+                    self.mSession.execute('INSERT INTO GAUGE VALUES (3, 0)', [])
+                    self.mSession.execute('UPDATE GAUGE SET V = %s WHERE ID = 3' % sText, [])
+                    self.assertEqual(self.rows('SELECT V FROM GAUGE ORDER BY ID'), [[sValue]] * 3)
+                    self.assertEqual(self.rows('SELECT COUNT(*) FROM GAUGE WHERE V = %s' % sText), [[3]])

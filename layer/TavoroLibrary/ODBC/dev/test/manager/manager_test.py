@@ -711,6 +711,42 @@ for sShape in SHAPES:
                 self.serve(sStore)
                 self.assertEqual(self.pyodbc(sScript).splitlines(), sWant)
 
+    def test_pyodbc_every_row_written_is_kept_by_its_columns_type_whatever_its_key(self):
+        # rows keyed below the table's largest key (an INTEGER PRIMARY KEY is SQLite's row number), by
+        # parameter arrays row by row and on the fast path, by INSERT ... SELECT and by UPDATE
+        sScript = utf8Session() + r'''
+from decimal import Decimal
+k.execute("CREATE TABLE CRATE (ID INTEGER PRIMARY KEY, TAG VARCHAR(5), PRICE NUMBER(8,2))")
+k.execute("INSERT INTO CRATE VALUES (100, 'oak', 1)")
+def attempt(aWhat, aRun):
+    try:
+        aRun()
+        print(aWhat, 'ok')
+    except pyodbc.Error as e:
+        print(aWhat, e.args[0])
+# each row its own execution: the refused row is left out (the fast path reports it in the row's status only)
+for sFast in (False, True):
+    k.fast_executemany = sFast
+    # the marker's sizes wider than the column's: the values reach the peer whole
+    k.setinputsizes([(pyodbc.SQL_INTEGER, 0, 0), (pyodbc.SQL_NUMERIC, 12, 3)] if sFast else None)
+    attempt('array ' + str(sFast), lambda: k.executemany("INSERT INTO CRATE (ID, PRICE) VALUES (?, ?)",
+                                                         [(3 + sFast, Decimal('2.345')), (-1, Decimal('-1234567.000'))]))
+k.fast_executemany = False
+k.setinputsizes(None)
+attempt('long', lambda: k.execute("INSERT INTO CRATE VALUES (?, ?, ?)", 5, 'flint and steel', 1))
+attempt('wide', lambda: k.execute("INSERT INTO CRATE VALUES (?, ?, ?)", 5, 'elm', Decimal('123456789.999')))
+attempt('rounded', lambda: k.execute("INSERT INTO CRATE VALUES (?, ?, ?)", 0, 'elm', Decimal('2.345')))
+print(k.execute("SELECT COUNT(*) FROM CRATE WHERE ID = 0 AND PRICE = 2.35").fetchone()[0])
+k.execute("DELETE FROM CRATE WHERE ID = 0")
+attempt('select', lambda: k.execute("INSERT INTO CRATE SELECT ID - 50, TAG || ' and birch', PRICE FROM CRATE"))
+attempt('update', lambda: k.execute("UPDATE CRATE SET PRICE = ? WHERE ID = ?", Decimal('7.777'), 100))
+print(k.execute("SELECT ID, TAG, PRICE FROM CRATE ORDER BY ID").fetchall())
+print(k.execute("SELECT COUNT(*) FROM CRATE WHERE PRICE = 7.78").fetchone()[0])
+'''
+        self.assertEqual(self.pyodbc(sScript).splitlines(), [
+            'array False 22003', 'array True ok', 'long 22001', 'wide 22003', 'rounded ok', '1',
+            'select 22001', 'update ok', "[(3, None, Decimal('2.35')), (4, None, Decimal('2.35')), (100, 'oak', Decimal('7.78'))]", '1'])
+
     def test_pyodbc_a_commit_refused_while_another_session_reads_leaves_nothing(self):
         # the reader began a transaction and read in it: the writer's commit cannot take the store and
         # is refused; it is rolled back, as 40000 says, and nobody waits for it any more

@@ -1,0 +1,68 @@
+#!/usr/bin/env python3
+"""What one statement costs the peer's store, by the size of its table: a single-row INSERT and
+UPDATE of a table with checked columns (an INTEGER PRIMARY KEY, VARCHAR, NUMBER(p,s), TIMESTAMP(p)),
+each committed. Run on demand, not among the tests:
+
+    test/peer/storebench.py [--sizes 1000,20000,100000] [--repeat 200] [--memory]
+
+The cost of a change should not grow with the rows its table holds."""
+import argparse
+import os
+import statistics
+import sys
+import tempfile
+import time
+from decimal import Decimal
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from peerlib import livedict  # noqa: E402
+from peerlib.store import SqliteSession, SqliteStore  # noqa: E402
+
+
+def measure(aSession, aSql, aRows, aRepeat):
+    """Median microseconds of one execution and its commit."""
+    sTimes = []
+    for i in range(aRepeat):
+        sStart = time.perf_counter()
+        aSession.execute(aSql, [aRows(i)])
+        aSession.commit()
+        sTimes.append(time.perf_counter() - sStart)
+    return statistics.median(sTimes) * 1e6
+
+
+def main():
+    sParser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    sParser.add_argument('--sizes', default='1000,20000,100000')
+    sParser.add_argument('--repeat', type=int, default=200)
+    sParser.add_argument('--memory', action='store_true', help='an in-memory store (no file to sync at commit)')
+    sArgs = sParser.parse_args()
+    print('%10s %12s %12s %12s' % ('rows', 'insert us', 'update us', 'update many'))
+    for sSize in (int(s) for s in sArgs.sizes.split(',')):
+        with tempfile.TemporaryDirectory(prefix='velstorebench-') as sDir:
+            sStore = SqliteStore(':memory:' if sArgs.memory else os.path.join(sDir, 'store.db'),
+                                 livedict.LiveDictionary())
+            sSession = SqliteSession(sStore, 'U1')
+            sSession.execute('CREATE TABLE CRATE (ID INTEGER PRIMARY KEY, TAG VARCHAR(20), '
+                             'PRICE NUMBER(10,2), SEEN TIMESTAMP(3))', [])
+            sSession.commit()
+            # the table filled by SQLite directly: the store's checks are what is measured, not this
+            sSession.mConn.execute('BEGIN')
+            sSession.mConn.executemany('INSERT INTO CRATE VALUES (?, ?, ?, ?)',
+                                       (((i, 'crate %d' % i, '%d.25' % i, '2026-01-02 03:04:05.678')
+                                         for i in range(1, sSize + 1))))
+            sSession.mConn.execute('COMMIT')
+            sInsert = measure(sSession, 'INSERT INTO CRATE VALUES (?, ?, ?, ?)',
+                              lambda i: [-1 - i, 'new %d' % i, Decimal('1.005'), '2026-01-02 03:04:05.6789'],
+                              sArgs.repeat)
+            sUpdate = measure(sSession, 'UPDATE CRATE SET PRICE = ?, TAG = ? WHERE ID = ?',
+                              lambda i: [Decimal('2.345'), 'moved', (i * 7919) % sSize + 1], sArgs.repeat)
+            # ten rows a statement, for scale
+            sMany = measure(sSession, 'UPDATE CRATE SET PRICE = ? WHERE ID BETWEEN ? AND ?',
+                            lambda i: [Decimal('3.335'), i % sSize + 1, i % sSize + 10], sArgs.repeat)
+            print('%10d %12.0f %12.0f %12.0f' % (sSize, sInsert, sUpdate, sMany))
+            sSession.close()
+            sStore.close()
+
+
+if __name__ == '__main__':
+    main()
