@@ -385,11 +385,10 @@ stlInt32 zliCountMarkers( const stlChar * aSql )
     return sCount;
 }
 
-/* Whether the first word of a text, comments and opening parentheses passed over, is SELECT. */
-stlBool zliIsSelectText( const stlChar * aSql )
+/* The first token of a text, comments and opening parentheses passed over; STL_FALSE for no text. */
+static stlBool zliFirstToken( const stlChar * aSql, zliToken * aToken )
 {
     const stlChar * sPos = aSql;
-    zliToken        sToken;
 
     if( aSql == NULL )
     {
@@ -398,8 +397,45 @@ stlBool zliIsSelectText( const stlChar * aSql )
 
     do
     {
-        sPos = zliScanToken( sPos, &sToken );
-    } while( ( sToken.mKind == ZLI_TOKEN_OTHER ) && ( sToken.mLength == 1 ) && ( sToken.mStart[0] == '(' ) );
+        sPos = zliScanToken( sPos, aToken );
+    } while( ( aToken->mKind == ZLI_TOKEN_OTHER ) && ( aToken->mLength == 1 ) && ( aToken->mStart[0] == '(' ) );
 
-    return zliIsWord( &sToken, "SELECT" );
+    return STL_TRUE;
+}
+
+/* Whether the first word of a text, comments and opening parentheses passed over, is SELECT. */
+stlBool zliIsSelectText( const stlChar * aSql )
+{
+    zliToken sToken;
+
+    return ( zliFirstToken( aSql, &sToken ) == STL_TRUE ) ? zliIsWord( &sToken, "SELECT" ) : STL_FALSE;
+}
+
+/*
+ * The first words of statements whose work waits for the transaction's
+ * commit: queries, data changes and the DDL the tool follows with a
+ * COMMIT of its own.  Any other (COMMIT itself, a block or a call that may
+ * commit inside) may commit by itself.
+ */
+static const stlChar * const gZliWordsLeftToCommit[] =
+{
+    "SELECT", "WITH", "INSERT", "UPDATE", "DELETE", "MERGE", "CREATE", "ALTER", "DROP"
+};
+
+stlBool zliIsLeftToCommitText( const stlChar * aSql )
+{
+    zliToken sToken;
+
+    if( zliFirstToken( aSql, &sToken ) == STL_FALSE )
+    {
+        return STL_FALSE;
+    }
+    for( stlInt32 i = 0; i < (stlInt32)STL_ARRAY_SIZE( gZliWordsLeftToCommit ); i++ )
+    {
+        if( zliIsWord( &sToken, gZliWordsLeftToCommit[i] ) == STL_TRUE )
+        {
+            return STL_TRUE;
+        }
+    }
+    return STL_FALSE;
 }
