@@ -1412,14 +1412,18 @@ TEST_F( TranFailoverTest, ACutThatNoCommitLeftWithRunsOnceMoreAndFailedRowsAreNe
         std::string  mCut;
         SQLRETURN    mResult;
         const char * mSqlState;
-        SQLUSMALLINT mStatus;       /* every row's */
+        SQLUSMALLINT mStatus;       /* every processed row's */
         int          mStored;       /* how often each row 1 to mRows is stored */
+        size_t       mProcessed = 0;   /* rows given a status; 0: all */
+        bool         mAtomic = false;
     };
     /*
      * The login's three commands, row 0's ExecDirect, NumParams, TargetType and Fetch (4 to 7) and its
      * commit (8, in the same message in autocommit); the call's first command is 9, or 8 after an
      * uncommitted row 0.  An array sends BindType, then BindData, ExecDirect and NumParams per row, 1000
-     * rows a message: row 1001's ExecDirect is command 3011; the commit closes the last message.
+     * rows a message: row 1001's ExecDirect is command 3011; the commit closes the last message.  An
+     * atomic array first tells the server two statement attributes, then sends BindType, one BindData for
+     * every row, ExecDirect and NumParams.
      */
     const Case sCases[] = {
         { "first statement of a transaction, nothing ran", false, false, 1, "close-after=9",
@@ -1438,6 +1442,12 @@ TEST_F( TranFailoverTest, ACutThatNoCommitLeftWithRunsOnceMoreAndFailedRowsAreNe
           SQL_ERROR, "40001", SQL_PARAM_ERROR, 0 },
         { "1500 rows in an open transaction, the second message cut", false, true, 1500, "close-after-run=3010",
           SQL_ERROR, "40001", SQL_PARAM_ERROR, 0 },
+        { "1500 rows in an open transaction, the first message's answer cut", false, true, 1500,
+          "close-mid-result=8", SQL_ERROR, "40001", SQL_PARAM_ERROR, 0, 1000 },
+        { "atomic array in an open transaction", false, true, 5, "close-after-run=12",
+          SQL_ERROR, "40001", SQL_PARAM_ERROR, 0, 0, true },
+        { "atomic array opening a transaction", false, false, 5, "close-after-run=13",
+          SQL_SUCCESS, "", SQL_PARAM_SUCCESS, 1, 0, true },
         { "autocommit, 1500 rows cut in the first message", true, false, 1500, "close-after-run=11",
           SQL_SUCCESS, "", SQL_PARAM_SUCCESS, 1 },
         { "autocommit, 2500 rows cut in the second message", true, false, 2500, "close-after-run=3011",
@@ -1446,6 +1456,8 @@ TEST_F( TranFailoverTest, ACutThatNoCommitLeftWithRunsOnceMoreAndFailedRowsAreNe
           SQL_ERROR, "40003", SQL_PARAM_DIAG_UNAVAILABLE, 0 },
         { "autocommit, an array whose commit ran, its answer cut", true, false, 5, "close-mid-result=9",
           SQL_ERROR, "40003", SQL_PARAM_DIAG_UNAVAILABLE, 1 },
+        { "autocommit, an atomic array whose commit ran, its answer cut", true, false, 5, "close-mid-result=11",
+          SQL_ERROR, "40003", SQL_PARAM_DIAG_UNAVAILABLE, 1, 0, true },
     };
 
     for( const Case & sCase : sCases )
@@ -1482,6 +1494,11 @@ TEST_F( TranFailoverTest, ACutThatNoCommitLeftWithRunsOnceMoreAndFailedRowsAreNe
         {
             std::string sSql = "INSERT INTO TONCE VALUES (?)";
             ASSERT_EQ( SQLSetStmtAttr( sStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)(SQLULEN)sCase.mRows, 0 ), SQL_SUCCESS );
+            if( sCase.mAtomic == true )
+            {
+                ASSERT_EQ( SQLSetStmtAttr( sStmt, SQL_ATTR_ATOMIC_EXECUTION, (SQLPOINTER)SQL_ATOMIC_EXECUTION_ON, 0 ),
+                           SQL_SUCCESS );
+            }
             ASSERT_EQ( SQLSetStmtAttr( sStmt, SQL_ATTR_PARAM_STATUS_PTR, sStatus.data(), 0 ), SQL_SUCCESS );
             ASSERT_EQ( SQLSetStmtAttr( sStmt, SQL_ATTR_PARAMS_PROCESSED_PTR, &sProcessed, 0 ), SQL_SUCCESS );
             ASSERT_EQ( SQLBindParameter( sStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, sValues.data(), 0,
@@ -1492,13 +1509,19 @@ TEST_F( TranFailoverTest, ACutThatNoCommitLeftWithRunsOnceMoreAndFailedRowsAreNe
         EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, sStmt ), sCase.mSqlState );
         if( sCase.mRows > 1 )
         {
-            EXPECT_EQ( sProcessed, (SQLULEN)sCase.mRows );
-            EXPECT_EQ( (size_t)std::count( sStatus.begin(), sStatus.end(), sCase.mStatus ), sCase.mRows )
-                << "row 1: " << sStatus[0] << ", last row: " << sStatus.back();
+            size_t sProcessedRows = ( sCase.mProcessed == 0 ) ? sCase.mRows : sCase.mProcessed;
+            EXPECT_EQ( sProcessed, (SQLULEN)sProcessedRows );
+            EXPECT_EQ( (size_t)std::count( sStatus.begin(), sStatus.begin() + sProcessedRows, sCase.mStatus ),
+                       sProcessedRows ) << "row 1: " << sStatus[0] << ", last row: " << sStatus[sProcessedRows - 1];
+            /* a row never started is left as the application had it */
+            EXPECT_EQ( (size_t)std::count( sStatus.begin() + sProcessedRows, sStatus.end(), 99 ),
+                       sCase.mRows - sProcessedRows );
             ASSERT_EQ( SQLFreeStmt( sStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
             ASSERT_EQ( SQLSetStmtAttr( sStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)1, 0 ), SQL_SUCCESS );
             ASSERT_EQ( SQLSetStmtAttr( sStmt, SQL_ATTR_PARAM_STATUS_PTR, NULL, 0 ), SQL_SUCCESS );
             ASSERT_EQ( SQLSetStmtAttr( sStmt, SQL_ATTR_PARAMS_PROCESSED_PTR, NULL, 0 ), SQL_SUCCESS );
+            ASSERT_EQ( SQLSetStmtAttr( sStmt, SQL_ATTR_ATOMIC_EXECUTION, (SQLPOINTER)SQL_ATOMIC_EXECUTION_OFF, 0 ),
+                       SQL_SUCCESS );
         }
 
         /* the transaction goes on, and its COMMIT stores what it says: every statement told a success, once */
@@ -1554,6 +1577,55 @@ TEST_F( TranFailoverTest, ACommitSentAsTextCutAfterItLeftHasAnUnknownOutcome )
         EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_COMMIT ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
         EndSession( sDbc, { sStmt } );
     }
+}
+
+/*
+ * An array run once more after a cut reports its refused rows once, as an
+ * uncut run does: the records of the run that was cut go with it.
+ */
+TEST_F( TranFailoverTest, AnArrayRunOnceMoreReportsEachRefusedRowOnce )
+{
+    /* the login's three, BindType, then BindData, ExecDirect and NumParams per row: row 1's ExecDirect is 6 */
+    Start( { "OPEN,close-after-run=6" } );
+    RunSound( { "CREATE TABLE TAGAIN (A INTEGER)", "CREATE TABLE TUNCUT (A INTEGER)" } );
+
+    std::vector<std::string> sTexts;
+    for( size_t sRow = 1; sRow <= 1500; sRow++ )
+    {
+        sTexts.push_back( ( sRow == 3 ) ? "x" : std::to_string( sRow ) );
+    }
+    SQLHDBC  sDbc = Connect( 1 );
+    SQLHSTMT sStmt = SQL_NULL_HSTMT;
+    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
+
+    std::vector<DiagRecord> sRecords;
+    Outcome                 sArray = InsertArray( sStmt, "TAGAIN", sTexts.size(), false, sTexts, &sRecords );
+    EXPECT_EQ( sArray.mResult, SQL_SUCCESS_WITH_INFO ) << sArray.mSqlState;
+
+    SQLHDBC                 sUncutDbc = Connect( 0 );
+    SQLHSTMT                sUncutStmt = SQL_NULL_HSTMT;
+    std::vector<DiagRecord> sUncutRecords;
+    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sUncutDbc, &sUncutStmt ), SQL_SUCCESS );
+    Outcome sUncut = InsertArray( sUncutStmt, "TUNCUT", sTexts.size(), false, sTexts, &sUncutRecords );
+    EXPECT_EQ( sUncut.mResult, SQL_SUCCESS_WITH_INFO );
+    ASSERT_EQ( sRecords.size(), sUncutRecords.size() );
+    for( size_t i = 0; i < sRecords.size(); i++ )
+    {
+        EXPECT_EQ( sRecords[i].mSqlState, sUncutRecords[i].mSqlState );
+        EXPECT_EQ( sRecords[i].mMessage, sUncutRecords[i].mMessage );
+    }
+    EXPECT_EQ( sRecords[0].mSqlState, "22018" );
+    EndSession( sUncutDbc, { sUncutStmt } );
+
+    std::map<SQLINTEGER, int> sCounts = RowCounts( "TAGAIN" );
+    EXPECT_EQ( sCounts.size(), 1499u );
+    EXPECT_EQ( sCounts.count( 3 ), 0u );
+    for( const std::pair<const SQLINTEGER, int> & sRow : sCounts )
+    {
+        EXPECT_EQ( sRow.second, 1 ) << "row " << sRow.first;
+    }
+
+    EndSession( sDbc, { sStmt } );
 }
 
 
