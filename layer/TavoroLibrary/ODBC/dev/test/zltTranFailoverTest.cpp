@@ -627,7 +627,17 @@ struct RowLedger
                         std::to_string( sStored.second ) + " times; ";
             }
         }
-        return sOut;
+        /* a large array says the same of every row: the first few tell it */
+        size_t sCut = 0;
+        for( int i = 0; ( i < 8 ) && ( sCut != std::string::npos ); i++ )
+        {
+            sCut = sOut.find( "; ", ( sCut == 0 ) ? 0 : sCut + 2 );
+        }
+        if( ( sCut == std::string::npos ) || ( sCut + 2 == sOut.size() ) )
+        {
+            return sOut;
+        }
+        return sOut.substr( 0, sCut + 2 ) + "...";
     }
 };
 
