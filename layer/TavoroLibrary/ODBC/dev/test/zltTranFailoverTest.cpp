@@ -1409,7 +1409,8 @@ TEST_F( TranFailoverTest, TheUnknownOutcomeComesBeforeTheRecordsOfRefusedRows )
  * open is it rolled back (40001); one the call began held nothing else,
  * and went with the session.  A failed array's rows are never marked succeeded: refused or
  * rolled back they are SQL_PARAM_ERROR, of unknown outcome
- * SQL_PARAM_DIAG_UNAVAILABLE, and the processed count covers them.
+ * SQL_PARAM_DIAG_UNAVAILABLE, and the processed count covers them; so
+ * too where no failover follows and the call says 08S01.
  */
 TEST_F( TranFailoverTest, ACutThatNoCommitLeftWithRunsOnceMoreAndFailedRowsAreNeverMarkedSucceeded )
 {
@@ -1426,6 +1427,7 @@ TEST_F( TranFailoverTest, ACutThatNoCommitLeftWithRunsOnceMoreAndFailedRowsAreNe
         int          mStored;       /* how often each row 1 to mRows is stored */
         size_t       mProcessed = 0;   /* rows given a status; 0: all */
         bool         mAtomic = false;
+        const char * mType = "SESSION";   /* CONNECTION: no failover, the link stays lost */
     };
     /*
      * The login's three commands, row 0's ExecDirect, NumParams, TargetType and Fetch (4 to 7) and its
@@ -1468,6 +1470,12 @@ TEST_F( TranFailoverTest, ACutThatNoCommitLeftWithRunsOnceMoreAndFailedRowsAreNe
           SQL_ERROR, "40003", SQL_PARAM_DIAG_UNAVAILABLE, 1 },
         { "autocommit, an atomic array whose commit ran, its answer cut", true, false, 5, "close-mid-result=11",
           SQL_ERROR, "40003", SQL_PARAM_DIAG_UNAVAILABLE, 1, 0, true },
+        { "no failover: 1500 rows cut in the first message", true, false, 1500, "close-after-run=11",
+          SQL_ERROR, "08S01", SQL_PARAM_ERROR, 0, 1000, false, "CONNECTION" },
+        { "no failover: an array whose commit ran, its answer cut", true, false, 5, "close-mid-result=9",
+          SQL_ERROR, "08S01", SQL_PARAM_DIAG_UNAVAILABLE, 1, 0, false, "CONNECTION" },
+        { "no failover: an array opening a transaction", false, false, 5, "close-after-run=13",
+          SQL_ERROR, "08S01", SQL_PARAM_ERROR, 0, 0, false, "CONNECTION" },
     };
 
     for( const Case & sCase : sCases )
@@ -1476,8 +1484,9 @@ TEST_F( TranFailoverTest, ACutThatNoCommitLeftWithRunsOnceMoreAndFailedRowsAreNe
         Start( { "OPEN," + sCase.mCut } );
         RunSound( { "CREATE TABLE TONCE (A INTEGER)" } );
 
-        SQLHDBC  sDbc = Connect( 1 );
+        SQLHDBC  sDbc = Connect( 1, sCase.mType );
         SQLHSTMT sStmt = SQL_NULL_HSTMT;
+        bool     sFailsOver = ( std::string( sCase.mType ) != "CONNECTION" );
         ASSERT_EQ( SQLSetConnectAttr( sDbc, SQL_ATTR_AUTOCOMMIT,
                                       (SQLPOINTER)(SQLULEN)( sCase.mAutocommit ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF ),
                                       0 ), SQL_SUCCESS );
@@ -1517,6 +1526,18 @@ TEST_F( TranFailoverTest, ACutThatNoCommitLeftWithRunsOnceMoreAndFailedRowsAreNe
         }
         EXPECT_EQ( sResult, sCase.mResult ) << FirstMessage( SQL_HANDLE_STMT, sStmt );
         EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, sStmt ), sCase.mSqlState );
+        if( sFailsOver == false )
+        {
+            std::map<SQLINTEGER, int> sCounts = RowCounts( "TONCE" );
+            EXPECT_EQ( sCounts[0], 1 );
+            EXPECT_EQ( sCounts[1], sCase.mStored );
+            EXPECT_EQ( sProcessed, (SQLULEN)( ( sCase.mProcessed == 0 ) ? sCase.mRows : sCase.mProcessed ) );
+            EXPECT_EQ( (size_t)std::count( sStatus.begin(), sStatus.end(), sCase.mStatus ),
+                       ( sCase.mProcessed == 0 ) ? sCase.mRows : sCase.mProcessed );
+            SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+            Drop( sDbc );
+            continue;
+        }
         if( sCase.mRows > 1 )
         {
             size_t sProcessedRows = ( sCase.mProcessed == 0 ) ? sCase.mRows : sCase.mProcessed;
