@@ -348,8 +348,9 @@ TEST( MarkerCountTest, OnlyATextWhoseFirstWordIsSelectIsAQuery )
 /*
  * A text cut on a lost session runs again when nothing of it can have
  * committed: a query, a data change or DDL leaves its work to a commit.
- * COMMIT itself, a block or a call (which may commit inside) and words
- * the driver does not know may have committed.
+ * COMMIT itself, a block or a call (which may commit inside), words the
+ * driver does not know and a text with a second statement may have
+ * committed.
  */
 TEST( MarkerCountTest, OnlyQueriesChangesAndDdlLeaveTheirWorkToACommit )
 {
@@ -367,6 +368,11 @@ TEST( MarkerCountTest, OnlyQueriesChangesAndDdlLeaveTheirWorkToACommit )
         { "-- lead\nCREATE TABLE T (A INTEGER)", STL_TRUE },
         { "ALTER TABLE T ADD COLUMN B INTEGER", STL_TRUE },
         { "DROP TABLE T", STL_TRUE },
+        { "INSERT INTO T VALUES (1);", STL_TRUE },
+        { "INSERT INTO T VALUES (';') ; ;", STL_TRUE },
+        { "INSERT INTO T VALUES (1) /* ; COMMIT */", STL_TRUE },
+        { "INSERT INTO T VALUES (1); COMMIT", STL_FALSE },
+        { "CREATE PROCEDURE P AS BEGIN COMMIT; END;", STL_FALSE },
         { "COMMIT", STL_FALSE },
         { "commit work", STL_FALSE },
         { "BEGIN INSERT INTO T VALUES (1); COMMIT; END;", STL_FALSE },

@@ -415,12 +415,36 @@ stlBool zliIsSelectText( const stlChar * aSql )
  * The first words of statements whose work waits for the transaction's
  * commit: queries, data changes and the DDL the tool follows with a
  * COMMIT of its own.  Any other (COMMIT itself, a block or a call that may
- * commit inside) may commit by itself.
+ * commit inside) may commit by itself, and so may a text that goes on
+ * after a ";" with a statement of its own.
  */
 static const stlChar * const gZliWordsLeftToCommit[] =
 {
     "SELECT", "WITH", "INSERT", "UPDATE", "DELETE", "MERGE", "CREATE", "ALTER", "DROP"
 };
+
+/* Whether nothing but ";" follows the first ";" of a text outside its literals and comments. */
+static stlBool zliIsOneStatement( const stlChar * aSql )
+{
+    const stlChar * sPos = aSql;
+    zliToken        sToken;
+    stlBool         sEnded = STL_FALSE;
+
+    do
+    {
+        sPos = zliScanToken( sPos, &sToken );
+        if( ( sToken.mKind == ZLI_TOKEN_OTHER ) && ( sToken.mLength == 1 ) && ( sToken.mStart[0] == ';' ) )
+        {
+            sEnded = STL_TRUE;
+        }
+        else if( ( sEnded == STL_TRUE ) && ( sToken.mKind != ZLI_TOKEN_END ) )
+        {
+            return STL_FALSE;
+        }
+    } while( sToken.mKind != ZLI_TOKEN_END );
+
+    return STL_TRUE;
+}
 
 stlBool zliIsLeftToCommitText( const stlChar * aSql )
 {
@@ -434,7 +458,7 @@ stlBool zliIsLeftToCommitText( const stlChar * aSql )
     {
         if( zliIsWord( &sToken, gZliWordsLeftToCommit[i] ) == STL_TRUE )
         {
-            return STL_TRUE;
+            return zliIsOneStatement( sToken.mStart );
         }
     }
     return STL_FALSE;
