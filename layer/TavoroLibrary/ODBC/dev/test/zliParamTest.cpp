@@ -400,6 +400,54 @@ TEST( MarkerCountTest, OnlyATextWhoseFirstWordIsSelectIsAQuery )
     EXPECT_EQ( zliIsSelectText( NULL ), STL_FALSE );
 }
 
+/*
+ * A text cut on a lost session runs again when nothing of it can have
+ * committed: a query, a data change or DDL leaves its work to a commit.
+ * COMMIT itself, a block or a call (which may commit inside), words the
+ * driver does not know and a text with a second statement may have
+ * committed.
+ */
+TEST( MarkerCountTest, OnlyQueriesChangesAndDdlLeaveTheirWorkToACommit )
+{
+    const struct
+    {
+        const char * mSql;
+        stlBool      mLeftToCommit;
+    } sCases[] = {
+        { "INSERT INTO T VALUES (1)", STL_TRUE },
+        { "  update T SET A = 1", STL_TRUE },
+        { "/* lead */ DELETE FROM T", STL_TRUE },
+        { "MERGE INTO T USING U ON (T.A = U.A) WHEN MATCHED THEN UPDATE SET B = 1", STL_TRUE },
+        { "WITH c AS (SELECT 5 AS A) INSERT INTO T SELECT A FROM c", STL_TRUE },
+        { "((SELECT 1 FROM DUAL))", STL_TRUE },
+        { "-- lead\nCREATE TABLE T (A INTEGER)", STL_TRUE },
+        { "ALTER TABLE T ADD COLUMN B INTEGER", STL_TRUE },
+        { "DROP TABLE T", STL_TRUE },
+        { "INSERT INTO T VALUES (1);", STL_TRUE },
+        { "INSERT INTO T VALUES (';') ; ;", STL_TRUE },
+        { "INSERT INTO T VALUES (1) /* ; COMMIT */", STL_TRUE },
+        { "INSERT INTO T VALUES (1); COMMIT", STL_FALSE },
+        { "CREATE PROCEDURE P AS BEGIN COMMIT; END;", STL_FALSE },
+        { "COMMIT", STL_FALSE },
+        { "commit work", STL_FALSE },
+        { "BEGIN INSERT INTO T VALUES (1); COMMIT; END;", STL_FALSE },
+        { "CALL P()", STL_FALSE },
+        { "TRUNCATE TABLE T", STL_FALSE },
+        { "INSERTED", STL_FALSE },
+        { "'INSERT'", STL_FALSE },
+        { "/* INSERT */ COMMIT", STL_FALSE },
+        { "/* unclosed INSERT", STL_FALSE },
+        { "", STL_FALSE },
+    };
+
+    for( const auto & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mSql );
+        EXPECT_EQ( zliIsLeftToCommitText( sCase.mSql ), sCase.mLeftToCommit );
+    }
+    EXPECT_EQ( zliIsLeftToCommitText( NULL ), STL_FALSE );
+}
+
 TEST_F( ParamBindTest, DisabledConsistencyCheckClampsSizes )
 {
     const struct

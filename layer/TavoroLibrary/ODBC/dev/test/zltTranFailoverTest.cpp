@@ -338,7 +338,9 @@ struct Ledger
         }
         else if( ( sResult == SQL_ERROR ) && ( sSqlState == "40003" ) )
         {
+            /* no commit left with it: still in the transaction, so a COMMIT that succeeds must have stored it */
             mMaybe.insert( aRows.begin(), aRows.end() );
+            mPending.insert( aRows.begin(), aRows.end() );
         }
         else
         {
@@ -505,6 +507,15 @@ struct RowLedger
             /* the transaction is gone, this statement's row with it */
             mPending.clear();
         }
+        else if( ( aResult == SQL_ERROR ) && ( aSqlState == "40003" ) && ( mAutocommit == false ) )
+        {
+            /*
+             * No commit left with it: the transaction goes on as far as the application can tell, and a
+             * COMMIT that succeeds says that every statement of it, this one too, is stored once.
+             */
+            mUnknown.insert( aRow );
+            mPending.insert( aRow );
+        }
         else if( ( aResult == SQL_ERROR ) && ( ( aSqlState == "40003" ) || ( aLinkLost && ( aSqlState == "08S01" ) ) ) )
         {
             mUnknown.insert( aRow );
@@ -557,8 +568,8 @@ struct RowLedger
         }
         if( ( aResult == SQL_ERROR ) && ( aSqlState == "40003" ) )
         {
-            mUnknown.insert( mPending.begin(), mPending.end() );
-            mPending.clear();
+            /* it ran nothing and no commit left with it */
+            mProblems += std::string( aCall ) + " was told its outcome is unknown though it ran nothing; ";
             return;
         }
         if( ( aResult == SQL_SUCCESS ) || ( aResult == SQL_SUCCESS_WITH_INFO ) )
@@ -616,7 +627,17 @@ struct RowLedger
                         std::to_string( sStored.second ) + " times; ";
             }
         }
-        return sOut;
+        /* a large array says the same of every row: the first few tell it */
+        size_t sCut = 0;
+        for( int i = 0; ( i < 8 ) && ( sCut != std::string::npos ); i++ )
+        {
+            sCut = sOut.find( "; ", ( sCut == 0 ) ? 0 : sCut + 2 );
+        }
+        if( ( sCut == std::string::npos ) || ( sCut + 2 == sOut.size() ) )
+        {
+            return sOut;
+        }
+        return sOut.substr( 0, sCut + 2 ) + "...";
     }
 };
 
@@ -1211,6 +1232,7 @@ struct AnswerShape
     size_t       mRows;         /* rows of the first INSERT; one is a single-row text */
     const char * mPacketSize;   /* the size the peer names: the answer spans packets of it */
     Beside       mBeside;
+    bool         mSpreadOnly = false;   /* a sweep cuts a spread of its bytes only, never every one */
 };
 
 /*
@@ -1379,6 +1401,264 @@ TEST_F( TranFailoverTest, TheUnknownOutcomeComesBeforeTheRecordsOfRefusedRows )
     }
 }
 
+/*
+ * A cut execution none of whose commits left: whatever ran went with the
+ * old session, so the execution runs once more on the new one and is
+ * stored once.  Only where a commit left unanswered is the outcome
+ * unknown (40003), and only where a transaction older than the call was
+ * open is it rolled back (40001); one the call began held nothing else,
+ * and went with the session.  A failed array's rows are never marked succeeded: refused or
+ * rolled back they are SQL_PARAM_ERROR, of unknown outcome
+ * SQL_PARAM_DIAG_UNAVAILABLE, and the processed count covers them; so
+ * too where no failover follows and the call says 08S01.
+ */
+TEST_F( TranFailoverTest, ACutThatNoCommitLeftWithRunsOnceMoreAndFailedRowsAreNeverMarkedSucceeded )
+{
+    struct Case
+    {
+        const char * mName;
+        bool         mAutocommit;
+        bool         mOpenBefore;   /* row 0 waits uncommitted when the call starts (autocommit off) */
+        size_t       mRows;         /* rows 1 to mRows; one is a single-row text */
+        std::string  mCut;
+        SQLRETURN    mResult;
+        const char * mSqlState;
+        SQLUSMALLINT mStatus;       /* every processed row's */
+        int          mStored;       /* how often each row 1 to mRows is stored */
+        size_t       mProcessed = 0;   /* rows given a status; 0: all */
+        bool         mAtomic = false;
+        const char * mType = "SESSION";   /* CONNECTION: no failover, the link stays lost */
+    };
+    /*
+     * The login's three commands, row 0's ExecDirect, NumParams, TargetType and Fetch (4 to 7) and its
+     * commit (8, in the same message in autocommit); the call's first command is 9, or 8 after an
+     * uncommitted row 0.  An array sends BindType, then BindData, ExecDirect and NumParams per row, 1000
+     * rows a message: row 1001's ExecDirect is command 3011; the commit closes the last message.  An
+     * atomic array first tells the server two statement attributes, then sends BindType, one BindData for
+     * every row, ExecDirect and NumParams.
+     */
+    const Case sCases[] = {
+        { "first statement of a transaction, nothing ran", false, false, 1, "close-after=9",
+          SQL_SUCCESS, "", SQL_PARAM_SUCCESS, 1 },
+        { "first statement of a transaction, it ran", false, false, 1, "close-after-run=9",
+          SQL_SUCCESS, "", SQL_PARAM_SUCCESS, 1 },
+        { "first statement of a transaction, its answer cut", false, false, 1, "close-mid-result=9",
+          SQL_SUCCESS, "", SQL_PARAM_SUCCESS, 1 },
+        { "array opening a transaction, it ran", false, false, 5, "close-after-run=13",
+          SQL_SUCCESS, "", SQL_PARAM_SUCCESS, 1 },
+        { "1500 rows opening a transaction, the first message's answer cut", false, false, 1500,
+          "close-mid-result=9", SQL_SUCCESS, "", SQL_PARAM_SUCCESS, 1 },
+        { "1500 rows, the second message cut after the first began the transaction", false, false, 1500,
+          "close-after-run=3011", SQL_SUCCESS, "", SQL_PARAM_SUCCESS, 1 },
+        { "array in an open transaction", false, true, 5, "close-after-run=12",
+          SQL_ERROR, "40001", SQL_PARAM_ERROR, 0 },
+        { "1500 rows in an open transaction, the second message cut", false, true, 1500, "close-after-run=3010",
+          SQL_ERROR, "40001", SQL_PARAM_ERROR, 0 },
+        { "1500 rows in an open transaction, the first message's answer cut", false, true, 1500,
+          "close-mid-result=8", SQL_ERROR, "40001", SQL_PARAM_ERROR, 0, 1000 },
+        { "atomic array in an open transaction", false, true, 5, "close-after-run=12",
+          SQL_ERROR, "40001", SQL_PARAM_ERROR, 0, 0, true },
+        { "atomic array opening a transaction", false, false, 5, "close-after-run=13",
+          SQL_SUCCESS, "", SQL_PARAM_SUCCESS, 1, 0, true },
+        { "autocommit, 1500 rows cut in the first message", true, false, 1500, "close-after-run=11",
+          SQL_SUCCESS, "", SQL_PARAM_SUCCESS, 1 },
+        { "autocommit, 2500 rows cut in the second message", true, false, 2500, "close-after-run=3011",
+          SQL_SUCCESS, "", SQL_PARAM_SUCCESS, 1 },
+        { "autocommit, 1500 rows, the message carrying the commit cut", true, false, 1500, "close-after=3011",
+          SQL_ERROR, "40003", SQL_PARAM_DIAG_UNAVAILABLE, 0 },
+        { "autocommit, an array whose commit ran, its answer cut", true, false, 5, "close-mid-result=9",
+          SQL_ERROR, "40003", SQL_PARAM_DIAG_UNAVAILABLE, 1 },
+        { "autocommit, an atomic array whose commit ran, its answer cut", true, false, 5, "close-mid-result=11",
+          SQL_ERROR, "40003", SQL_PARAM_DIAG_UNAVAILABLE, 1, 0, true },
+        { "no failover: 1500 rows cut in the first message", true, false, 1500, "close-after-run=11",
+          SQL_ERROR, "08S01", SQL_PARAM_ERROR, 0, 1000, false, "CONNECTION" },
+        { "no failover: an array whose commit ran, its answer cut", true, false, 5, "close-mid-result=9",
+          SQL_ERROR, "08S01", SQL_PARAM_DIAG_UNAVAILABLE, 1, 0, false, "CONNECTION" },
+        { "no failover: an array opening a transaction", false, false, 5, "close-after-run=13",
+          SQL_ERROR, "08S01", SQL_PARAM_ERROR, 0, 0, false, "CONNECTION" },
+    };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        Start( { "OPEN," + sCase.mCut } );
+        RunSound( { "CREATE TABLE TONCE (A INTEGER)" } );
+
+        SQLHDBC  sDbc = Connect( 1, sCase.mType );
+        SQLHSTMT sStmt = SQL_NULL_HSTMT;
+        bool     sFailsOver = ( std::string( sCase.mType ) != "CONNECTION" );
+        ASSERT_EQ( SQLSetConnectAttr( sDbc, SQL_ATTR_AUTOCOMMIT,
+                                      (SQLPOINTER)(SQLULEN)( sCase.mAutocommit ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF ),
+                                      0 ), SQL_SUCCESS );
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
+        ASSERT_EQ( InsertText( sStmt, "TONCE", 0 ), SQL_SUCCESS );
+        if( sCase.mOpenBefore == false )
+        {
+            ASSERT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_COMMIT ), SQL_SUCCESS );
+        }
+
+        std::vector<SQLINTEGER>   sValues( sCase.mRows );
+        std::vector<SQLUSMALLINT> sStatus( sCase.mRows, 99 );
+        SQLULEN                   sProcessed = 99;
+        SQLRETURN                 sResult;
+        for( size_t i = 0; i < sCase.mRows; i++ )
+        {
+            sValues[i] = (SQLINTEGER)( i + 1 );
+        }
+        if( sCase.mRows == 1 )
+        {
+            sResult = InsertText( sStmt, "TONCE", 1 );
+        }
+        else
+        {
+            std::string sSql = "INSERT INTO TONCE VALUES (?)";
+            ASSERT_EQ( SQLSetStmtAttr( sStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)(SQLULEN)sCase.mRows, 0 ), SQL_SUCCESS );
+            if( sCase.mAtomic == true )
+            {
+                ASSERT_EQ( SQLSetStmtAttr( sStmt, SQL_ATTR_ATOMIC_EXECUTION, (SQLPOINTER)SQL_ATOMIC_EXECUTION_ON, 0 ),
+                           SQL_SUCCESS );
+            }
+            ASSERT_EQ( SQLSetStmtAttr( sStmt, SQL_ATTR_PARAM_STATUS_PTR, sStatus.data(), 0 ), SQL_SUCCESS );
+            ASSERT_EQ( SQLSetStmtAttr( sStmt, SQL_ATTR_PARAMS_PROCESSED_PTR, &sProcessed, 0 ), SQL_SUCCESS );
+            ASSERT_EQ( SQLBindParameter( sStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, sValues.data(), 0,
+                                         NULL ), SQL_SUCCESS );
+            sResult = SQLExecDirect( sStmt, (SQLCHAR *)sSql.c_str(), SQL_NTS );
+        }
+        EXPECT_EQ( sResult, sCase.mResult ) << FirstMessage( SQL_HANDLE_STMT, sStmt );
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, sStmt ), sCase.mSqlState );
+        if( sFailsOver == false )
+        {
+            std::map<SQLINTEGER, int> sCounts = RowCounts( "TONCE" );
+            EXPECT_EQ( sCounts[0], 1 );
+            EXPECT_EQ( sCounts[1], sCase.mStored );
+            EXPECT_EQ( sProcessed, (SQLULEN)( ( sCase.mProcessed == 0 ) ? sCase.mRows : sCase.mProcessed ) );
+            EXPECT_EQ( (size_t)std::count( sStatus.begin(), sStatus.end(), sCase.mStatus ),
+                       ( sCase.mProcessed == 0 ) ? sCase.mRows : sCase.mProcessed );
+            SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+            Drop( sDbc );
+            continue;
+        }
+        if( sCase.mRows > 1 )
+        {
+            size_t sProcessedRows = ( sCase.mProcessed == 0 ) ? sCase.mRows : sCase.mProcessed;
+            EXPECT_EQ( sProcessed, (SQLULEN)sProcessedRows );
+            EXPECT_EQ( (size_t)std::count( sStatus.begin(), sStatus.begin() + sProcessedRows, sCase.mStatus ),
+                       sProcessedRows ) << "row 1: " << sStatus[0] << ", last row: " << sStatus[sProcessedRows - 1];
+            /* a row never started is left as the application had it */
+            EXPECT_EQ( (size_t)std::count( sStatus.begin() + sProcessedRows, sStatus.end(), 99 ),
+                       sCase.mRows - sProcessedRows );
+            ASSERT_EQ( SQLFreeStmt( sStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
+            ASSERT_EQ( SQLSetStmtAttr( sStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)1, 0 ), SQL_SUCCESS );
+            ASSERT_EQ( SQLSetStmtAttr( sStmt, SQL_ATTR_PARAM_STATUS_PTR, NULL, 0 ), SQL_SUCCESS );
+            ASSERT_EQ( SQLSetStmtAttr( sStmt, SQL_ATTR_PARAMS_PROCESSED_PTR, NULL, 0 ), SQL_SUCCESS );
+            ASSERT_EQ( SQLSetStmtAttr( sStmt, SQL_ATTR_ATOMIC_EXECUTION, (SQLPOINTER)SQL_ATOMIC_EXECUTION_OFF, 0 ),
+                       SQL_SUCCESS );
+        }
+
+        /* the transaction goes on, and its COMMIT stores what it says: every statement told a success, once */
+        SQLINTEGER sLast = (SQLINTEGER)sCase.mRows + 1;
+        EXPECT_EQ( InsertText( sStmt, "TONCE", sLast ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, sStmt );
+        EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_COMMIT ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
+
+        std::map<SQLINTEGER, int> sCounts = RowCounts( "TONCE" );
+        EXPECT_EQ( sCounts[0], sCase.mOpenBefore ? 0 : 1 );
+        EXPECT_EQ( sCounts[sLast], 1 );
+        for( SQLINTEGER sRow = 1; sRow < sLast; sRow++ )
+        {
+            EXPECT_EQ( sCounts[sRow], sCase.mStored ) << "row " << sRow;
+            if( sCounts[sRow] != sCase.mStored )
+            {
+                break;
+            }
+        }
+
+        EndSession( sDbc, { sStmt } );
+    }
+}
+
+/*
+ * A COMMIT sent as text in an open transaction, cut after it ran: it
+ * committed, so the call says the outcome is unknown (40003), never that
+ * the transaction was rolled back; cut before it ran, likewise, since the
+ * driver cannot tell the two apart.  It is never run again.
+ */
+TEST_F( TranFailoverTest, ACommitSentAsTextCutAfterItLeftHasAnUnknownOutcome )
+{
+    struct Case
+    {
+        const char * mCut;
+        int          mStored;
+    };
+    /* the login's three, the INSERT's four; the COMMIT's ExecDirect is the eighth */
+    const Case sCases[] = { { "close-after-run=8", 1 }, { "close-after=8", 0 } };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mCut );
+        Start( { std::string( "OPEN," ) + sCase.mCut } );
+        RunSound( { "CREATE TABLE TCTEXT (A INTEGER)" } );
+
+        SQLHDBC  sDbc = Connect( 1 );
+        SQLHSTMT sStmt = OpenTransaction( sDbc, "TCTEXT", gSingleRow );
+
+        EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"COMMIT", SQL_NTS ), SQL_ERROR );
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, sStmt ), "40003" );
+        EXPECT_EQ( RowCounts( "TCTEXT" )[gSingleRow[0]], sCase.mStored );
+
+        EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_COMMIT ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
+        EndSession( sDbc, { sStmt } );
+    }
+}
+
+/*
+ * An array run once more after a cut reports its refused rows once, as an
+ * uncut run does: the records of the run that was cut go with it.
+ */
+TEST_F( TranFailoverTest, AnArrayRunOnceMoreReportsEachRefusedRowOnce )
+{
+    /* the login's three, BindType, then BindData, ExecDirect and NumParams per row: row 1's ExecDirect is 6 */
+    Start( { "OPEN,close-after-run=6" } );
+    RunSound( { "CREATE TABLE TAGAIN (A INTEGER)", "CREATE TABLE TUNCUT (A INTEGER)" } );
+
+    std::vector<std::string> sTexts;
+    for( size_t sRow = 1; sRow <= 1500; sRow++ )
+    {
+        sTexts.push_back( ( sRow == 3 ) ? "x" : std::to_string( sRow ) );
+    }
+    SQLHDBC  sDbc = Connect( 1 );
+    SQLHSTMT sStmt = SQL_NULL_HSTMT;
+    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
+
+    std::vector<DiagRecord> sRecords;
+    Outcome                 sArray = InsertArray( sStmt, "TAGAIN", sTexts.size(), false, sTexts, &sRecords );
+    EXPECT_EQ( sArray.mResult, SQL_SUCCESS_WITH_INFO ) << sArray.mSqlState;
+
+    SQLHDBC                 sUncutDbc = Connect( 0 );
+    SQLHSTMT                sUncutStmt = SQL_NULL_HSTMT;
+    std::vector<DiagRecord> sUncutRecords;
+    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sUncutDbc, &sUncutStmt ), SQL_SUCCESS );
+    Outcome sUncut = InsertArray( sUncutStmt, "TUNCUT", sTexts.size(), false, sTexts, &sUncutRecords );
+    EXPECT_EQ( sUncut.mResult, SQL_SUCCESS_WITH_INFO );
+    ASSERT_EQ( sRecords.size(), sUncutRecords.size() );
+    for( size_t i = 0; i < sRecords.size(); i++ )
+    {
+        EXPECT_EQ( sRecords[i].mSqlState, sUncutRecords[i].mSqlState );
+        EXPECT_EQ( sRecords[i].mMessage, sUncutRecords[i].mMessage );
+    }
+    EXPECT_EQ( sRecords[0].mSqlState, "22018" );
+    EndSession( sUncutDbc, { sUncutStmt } );
+
+    std::map<SQLINTEGER, int> sCounts = RowCounts( "TAGAIN" );
+    EXPECT_EQ( sCounts.size(), 1499u );
+    EXPECT_EQ( sCounts.count( 3 ), 0u );
+    for( const std::pair<const SQLINTEGER, int> & sRow : sCounts )
+    {
+        EXPECT_EQ( sRow.second, 1 ) << "row " << sRow.first;
+    }
+
+    EndSession( sDbc, { sStmt } );
+}
+
 
 const AnswerShape gAnswerShapes[] = {
     { "one row, packets of 64 bytes", 1, "64", ALONE },
@@ -1388,16 +1668,23 @@ const AnswerShape gAnswerShapes[] = {
     { "150 rows", 150, "1024", ALONE },
     { "150 rows beside a prepared query", 150, "1024", BESIDE_A_PREPARED },
     { "150 rows prepared", 150, "1024", PREPARED_ITSELF },
+    /* its first message holds 1000 rows and no commit */
+    { "1500 rows", 1500, "1024", ALONE, true },
 };
 
 /*
- * Autocommit on: the first INSERT, then one more row on another statement,
- * then COMMIT.  No transaction outlives an autocommitted call: the next
- * INSERT is never refused as if one had been rolled back.
+ * The first INSERT, then one more row on another statement, then COMMIT,
+ * in the ledger's autocommit mode.  In autocommit the first INSERT's
+ * outcome is told by its own call: the next INSERT is never refused as if
+ * a transaction had been rolled back.
  */
 void RunAnswerSession( SQLHDBC aDbc, const std::string & aTable, const AnswerShape & aShape, RowLedger & aLedger,
                        bool aLinkLost )
 {
+    EXPECT_EQ( SQLSetConnectAttr( aDbc, SQL_ATTR_AUTOCOMMIT,
+                                  (SQLPOINTER)(SQLULEN)( aLedger.mAutocommit ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF ),
+                                  0 ), SQL_SUCCESS );
+
     std::vector<SQLINTEGER> sRows;
     SQLHSTMT                sQuery = NewStatement( aDbc, aLinkLost );
     SQLHSTMT                sStmt = NewStatement( aDbc, aLinkLost );
@@ -1427,9 +1714,11 @@ void RunAnswerSession( SQLHDBC aDbc, const std::string & aTable, const AnswerSha
         aLedger.InsertRows( "array INSERT", sArray.mResult, sArray.mSqlState, sRows, aLinkLost );
     }
 
+    /* only a transaction the application was told is open can be rolled back under the next INSERT */
+    bool      sToldOpen = ( aLedger.mAutocommit == false ) && ( aLedger.mPending.empty() == false );
     SQLRETURN sNext = InsertText( sQuery, aTable, sNextRow );
     aLedger.Insert( "next INSERT", sNext, FirstSqlState( SQL_HANDLE_STMT, sQuery ), sNextRow, aLinkLost );
-    if( ( sNext == SQL_ERROR ) && ( FirstSqlState( SQL_HANDLE_STMT, sQuery ) == "40001" ) )
+    if( ( sToldOpen == false ) && ( sNext == SQL_ERROR ) && ( FirstSqlState( SQL_HANDLE_STMT, sQuery ) == "40001" ) )
     {
         aLedger.mProblems += "the next INSERT gave " + std::to_string( sNext ) + " " +
             FirstSqlState( SQL_HANDLE_STMT, sQuery ) + "; ";
@@ -1461,15 +1750,18 @@ std::vector<size_t> CutPositions( size_t aLength, size_t aPacket, bool aFull )
 }
 
 /*
- * The answer of a message that carries its autocommit commit, cut after
- * each of its bytes in turn (a sample by default, every byte before a
- * failover with VEL_FULL_SWEEPS): single rows and arrays whose answers span packets,
- * alone, beside a prepared query and prepared themselves, with and
- * without a failover.  What was stored is what the calls told: rows the
- * server committed are never told rolled back, and after a failover the
- * next INSERT runs.
+ * The answer of an execution's first message, cut after each of its bytes
+ * in turn (a sample by default, every byte before a failover with
+ * VEL_FULL_SWEEPS): single rows and arrays whose answers span packets,
+ * alone, beside a prepared query and prepared themselves, with and without
+ * a failover, in both autocommit modes.  In autocommit the message carries
+ * its commit, except the first of 1500 rows; without, none does, and the
+ * COMMIT at the end is judged by what the table holds.  What was stored is
+ * what the calls told: rows the server committed are never told rolled
+ * back, a cut that no commit left with runs once more, and after a
+ * failover the next INSERT runs.
  */
-TEST_F( TranFailoverTest, EveryByteOfAnAnswerCarryingItsCommitCutLeavesTheTableAsTheCallsReported )
+TEST_F( TranFailoverTest, EveryByteOfAnExecutionsAnswerCutLeavesTheTableAsTheCallsReported )
 {
     const char * const sTypes[] = { "SESSION", "CONNECTION" };
     const size_t       sBatch = 200;
@@ -1479,74 +1771,78 @@ TEST_F( TranFailoverTest, EveryByteOfAnAnswerCarryingItsCommitCutLeavesTheTableA
 
     for( const AnswerShape & sShape : gAnswerShapes )
     {
-        SCOPED_TRACE( sShape.mName );
-        const std::vector<std::string> sMore = { "--packet-size", sShape.mPacketSize };
-        size_t                         sRows = sShape.mRows + 1;
-
-        /* uncut, it gives the first command of the INSERT's message */
-        Start( { "OPEN" }, sMore );
-        RunSound( { "CREATE TABLE TAPLAIN (A INTEGER)" } );
+        for( bool sAutocommit : { true, false } )
         {
-            SQLHDBC   sDbc = Connect( 1 );
-            RowLedger sLedger;
-            sLedger.mAutocommit = true;
-            RunAnswerSession( sDbc, "TAPLAIN", sShape, sLedger, false );
-            Drop( sDbc );
-            EXPECT_EQ( sLedger.mProblems, "" );
-            EXPECT_EQ( sLedger.mCommitted.size(), sRows );
-            EXPECT_EQ( sLedger.Check( RowCounts( "TAPLAIN" ) ), "" );
-        }
-        std::vector<std::string> sCommands = Commands( 1 );
-        size_t sAt = std::find_if( sCommands.begin(), sCommands.end(), []( const std::string & aName ) {
-                         return ( aName == "BindType" ) || ( aName == "ExecDirect" ); } ) - sCommands.begin() + 1;
-        ASSERT_LE( sAt, sCommands.size() );
-        std::string sCut = "OPEN,close-mid-result=" + std::to_string( sAt ) + ":";
+            SCOPED_TRACE( std::string( sShape.mName ) + ( sAutocommit ? ", autocommit on" : ", autocommit off" ) );
+            const std::vector<std::string> sMore = { "--packet-size", sShape.mPacketSize };
+            size_t                         sRows = sShape.mRows + 1;
 
-        /* cut before its first byte, it gives the answer's length */
-        StartWithTables( { sCut + "0" }, "TA", sMore );
-        {
-            SQLHDBC   sDbc = Connect( 1 );
-            RowLedger sLedger;
-            sLedger.mAutocommit = true;
-            RunAnswerSession( sDbc, "TA1", sShape, sLedger, false );
-            Drop( sDbc );
-        }
-        size_t sLength = CutAnswerLength();
-        ASSERT_GT( sLength, (size_t)std::stoul( sShape.mPacketSize ) ) << "the answer spans packets";
-
-        for( const char * sType : sTypes )
-        {
-            bool sLinkLost = ( std::string( sType ) == "CONNECTION" );
-            /* without a failover every cut ends alike, in 08S01: a sample of them is enough */
-            std::vector<size_t> sPositions = CutPositions( sLength, std::stoul( sShape.mPacketSize ),
-                                                           sEveryByte && ( sLinkLost == false ) );
-
-            for( size_t sFirst = 0; sFirst < sPositions.size(); sFirst += sBatch )
+            /* uncut, it gives the first command of the INSERT's message */
+            Start( { "OPEN" }, sMore );
+            RunSound( { "CREATE TABLE TAPLAIN (A INTEGER)" } );
             {
-                std::vector<std::string> sServers;
-                for( size_t i = sFirst; ( i < sPositions.size() ) && ( i < sFirst + sBatch ); i++ )
-                {
-                    sServers.push_back( sCut + std::to_string( sPositions[i] ) );
-                }
-                StartWithTables( sServers, "TA", sMore );
+                SQLHDBC   sDbc = Connect( 1 );
+                RowLedger sLedger;
+                sLedger.mAutocommit = sAutocommit;
+                RunAnswerSession( sDbc, "TAPLAIN", sShape, sLedger, false );
+                Drop( sDbc );
+                EXPECT_EQ( sLedger.mProblems, "" );
+                EXPECT_EQ( sLedger.mCommitted.size(), sRows );
+                EXPECT_EQ( sLedger.Check( RowCounts( "TAPLAIN" ) ), "" );
+            }
+            std::vector<std::string> sCommands = Commands( 1 );
+            size_t sAt = std::find_if( sCommands.begin(), sCommands.end(), []( const std::string & aName ) {
+                             return ( aName == "BindType" ) || ( aName == "ExecDirect" ); } ) - sCommands.begin() + 1;
+            ASSERT_LE( sAt, sCommands.size() );
+            std::string sCut = "OPEN,close-mid-result=" + std::to_string( sAt ) + ":";
 
-                for( size_t sListener = 1; sListener <= sServers.size(); sListener++ )
-                {
-                    std::string sTable = "TA" + std::to_string( sListener );
-                    SCOPED_TRACE( std::string( sType ) + " " + sServers[sListener - 1] + " of " +
-                                  std::to_string( sLength ) + " bytes" );
+            /* cut before its first byte, it gives the answer's length */
+            StartWithTables( { sCut + "0" }, "TA", sMore );
+            {
+                SQLHDBC   sDbc = Connect( 1 );
+                RowLedger sLedger;
+                sLedger.mAutocommit = sAutocommit;
+                RunAnswerSession( sDbc, "TA1", sShape, sLedger, false );
+                Drop( sDbc );
+            }
+            size_t sLength = CutAnswerLength();
+            ASSERT_GT( sLength, (size_t)std::stoul( sShape.mPacketSize ) ) << "the answer spans packets";
 
-                    SQLHDBC   sDbc = Connect( (int)sListener, sType );
-                    RowLedger sLedger;
-                    sLedger.mAutocommit = true;
-                    RunAnswerSession( sDbc, sTable, sShape, sLedger, sLinkLost );
-                    Drop( sDbc );
+            for( const char * sType : sTypes )
+            {
+                bool sLinkLost = ( std::string( sType ) == "CONNECTION" );
+                /* without a failover every cut ends alike, in 08S01: a sample of them is enough */
+                std::vector<size_t> sPositions =
+                    CutPositions( sLength, sShape.mSpreadOnly ? sLength + 1 : std::stoul( sShape.mPacketSize ),
+                                  sEveryByte && ( sLinkLost == false ) && ( sShape.mSpreadOnly == false ) );
 
-                    sTally.Add( sLedger, sRows, RowCounts( sTable ) );
-                }
-                for( const LogLine & sLine : Log() )
+                for( size_t sFirst = 0; sFirst < sPositions.size(); sFirst += sBatch )
                 {
-                    EXPECT_NE( sLine.mName, "ProtocolError" );
+                    std::vector<std::string> sServers;
+                    for( size_t i = sFirst; ( i < sPositions.size() ) && ( i < sFirst + sBatch ); i++ )
+                    {
+                        sServers.push_back( sCut + std::to_string( sPositions[i] ) );
+                    }
+                    StartWithTables( sServers, "TA", sMore );
+
+                    for( size_t sListener = 1; sListener <= sServers.size(); sListener++ )
+                    {
+                        std::string sTable = "TA" + std::to_string( sListener );
+                        SCOPED_TRACE( std::string( sType ) + " " + sServers[sListener - 1] + " of " +
+                                      std::to_string( sLength ) + " bytes" );
+
+                        SQLHDBC   sDbc = Connect( (int)sListener, sType );
+                        RowLedger sLedger;
+                        sLedger.mAutocommit = sAutocommit;
+                        RunAnswerSession( sDbc, sTable, sShape, sLedger, sLinkLost );
+                        Drop( sDbc );
+
+                        sTally.Add( sLedger, sRows, RowCounts( sTable ) );
+                    }
+                    for( const LogLine & sLine : Log() )
+                    {
+                        EXPECT_NE( sLine.mName, "ProtocolError" );
+                    }
                 }
             }
         }

@@ -49,6 +49,7 @@ typedef struct zlcxExchange
      */
     stlBool            mTxnBegun;       /* a row began a transaction no later row ended */
     stlBool            mTxnClosed;      /* a row's notice ended the transaction */
+    stlBool            mCommitLost;     /* the commit left whole and the link went before its answer */
 } zlcxExchange;
 
 /* Counts of one call over all its messages, for the row count and the return code. */
@@ -63,6 +64,7 @@ typedef struct zlcxTally
     stlInt64 mStoppedAt;    /* an atomic array stopped by this row's conversion, nothing sent; 0 none */
     stlBool  mExecuted;     /* an Execute of the call is written: the next one says it is not the first */
     stlInt64 mWritten;      /* rows of the call whose execution was written, in any message */
+    stlInt64 mStarted;      /* the last row the call gave a status, rows from 1 */
 } zlcxTally;
 
 /* The execution the owed answers are read for (zlcxReadOwed, zlcxDropOwed). */
@@ -415,6 +417,7 @@ static stlStatus zlcxWriteChunk( zlcDbc        * aDbc,
     for( sRow = aFirst; sRow <= aLast; sRow++ )
     {
         zlcxSetParamStatus( aStmt, sRow, SQL_PARAM_UNUSED );
+        aTally->mStarted = sRow;
 
         if( zlcxIsIgnoredRow( aStmt, sRow ) == STL_TRUE )
         {
@@ -985,6 +988,7 @@ static stlStatus zlcxAnswer( zlcxReading * aReading, const zlcOwed * aEntry, stl
 {
     zlcDbc        * sDbc = aReading->mStmt->mDbc;
     stlErrorStack   sIgnored;
+    stlErrorStack * sStack;
     stlStatus       sRead;
 
     switch( (zlcOwedKind)aEntry->mKind )
@@ -1010,7 +1014,12 @@ static stlStatus zlcxAnswer( zlcxReading * aReading, const zlcOwed * aEntry, stl
         case ZLC_OWED_FETCH:
             return zlcxAnswerFetch( aReading, aEntry, aDrop, aErrorStack );
         case ZLC_OWED_COMMIT:
-            sRead = cmlReadTransactionResult( &sDbc->mCmlHandle, zlcxAnswerStack( aDrop, &sIgnored, aErrorStack ) );
+            sStack = zlcxAnswerStack( aDrop, &sIgnored, aErrorStack );
+            sRead = cmlReadTransactionResult( &sDbc->mCmlHandle, sStack );
+            if( ( sRead != STL_SUCCESS ) && ( zlxIsLinkFailure( sStack ) == STL_TRUE ) )
+            {
+                aReading->mExchange->mCommitLost = STL_TRUE;
+            }
             return ( aDrop == STL_TRUE ) ? STL_SUCCESS : sRead;
     }
 
@@ -1138,9 +1147,9 @@ static stlBool zlcxIsQuery( zlsStmt * aStmt, const stlChar * aSql, stlBool aIsEx
  * with its own autocommit commit) and so cannot be read from after it.
  */
 #define ZLCX_FACT_NEW_SESSION     0x01    /* the failover opened a new session */
-#define ZLCX_FACT_IN_TRANSACTION  0x02    /* a transaction was open on the lost session */
+#define ZLCX_FACT_IN_TRANSACTION  0x02    /* a transaction older than the execution was open on the lost session */
 #define ZLCX_FACT_CURSOR_STATE    0x04    /* the statement is no longer in a state 1 to 4 */
-#define ZLCX_FACT_MAY_HAVE_RUN    0x08    /* a message left and running it again could change data twice */
+#define ZLCX_FACT_MAY_HAVE_COMMITTED 0x08 /* a commit left unanswered: the autocommit's, or the statement's own */
 
 typedef struct zlcxSettlement
 {
@@ -1152,20 +1161,41 @@ typedef struct zlcxSettlement
 
 static const zlcxSettlement gZlcxSettlements[] =
 {
+    /* 40003: it may have committed, and must not run twice */
+    { ZLCX_FACT_NEW_SESSION | ZLCX_FACT_MAY_HAVE_COMMITTED,
+      ZLE_ERRCODE_STATEMENT_COMPLETION_UNKNOWN, ZLX_FAILOVER_RECONNECTED, STL_FALSE },
     /* 40001: the transaction went with the old session, this execution's rows with it */
     { ZLCX_FACT_NEW_SESSION | ZLCX_FACT_IN_TRANSACTION,
       ZLE_ERRCODE_TRANSACTION_ROLLBACK, ZLX_FAILOVER_ROLLED_BACK, STL_FALSE },
     /* HY010: what the statement had open is gone */
     { ZLCX_FACT_NEW_SESSION | ZLCX_FACT_CURSOR_STATE,
       ZLE_ERRCODE_FUNCTION_SEQUENCE_ERROR, ZLX_FAILOVER_RECONNECTED, STL_FALSE },
-    /* 40003: it may have run, its autocommit commit included, and must not run twice */
-    { ZLCX_FACT_NEW_SESSION | ZLCX_FACT_MAY_HAVE_RUN,
-      ZLE_ERRCODE_STATEMENT_COMPLETION_UNKNOWN, ZLX_FAILOVER_RECONNECTED, STL_FALSE },
-    /* nothing of it ran, or running it again changes nothing */
+    /* nothing of it can have committed: what ran went with the old session, so it runs once more */
     { ZLCX_FACT_NEW_SESSION, 0, 0, STL_TRUE },
     /* no new session (the link held, or no server took it): the call's own error stands, 08S01 for a lost link */
     { 0, 0, 0, STL_FALSE },
 };
+
+/*
+ * The rows of a failed execution the server does not hold, or may not:
+ * none of them ran as far as the application can tell, so none keeps a
+ * success.  Rows the server refused stay refused; rows written but never
+ * answered, and rows converted but never sent, take aStatus.
+ */
+static void zlcxSettleRows( zlsStmt * aStmt, const zlcxTally * aTally, SQLUSMALLINT aStatus )
+{
+    SQLUSMALLINT * sStatus = (SQLUSMALLINT *)aStmt->mIpd.mArrayStatusPtr;
+
+    for( stlInt64 sRow = 1; ( sStatus != NULL ) && ( sRow <= aTally->mStarted ); sRow++ )
+    {
+        if( ( sStatus[sRow - 1] == SQL_PARAM_SUCCESS ) || ( sStatus[sRow - 1] == SQL_PARAM_SUCCESS_WITH_INFO ) ||
+            ( sStatus[sRow - 1] == SQL_PARAM_DIAG_UNAVAILABLE ) ||
+            ( ( sStatus[sRow - 1] == SQL_PARAM_UNUSED ) && ( aStmt->mRowSent[sRow - 1] == 1 ) ) )
+        {
+            sStatus[sRow - 1] = aStatus;
+        }
+    }
+}
 
 /*
  * The settlement of a failed execution: what was written goes out, every
@@ -1176,6 +1206,7 @@ static const zlcxSettlement gZlcxSettlements[] =
 static void zlcxSettle( zlcxReading   * aReading,
                         const stlChar * aSql,
                         stlBool         aIsExecute,
+                        stlBool         aOpenBefore,
                         stlBool         aAnySent,
                         stlBool       * aRetry,
                         stlInt32      * aFailovers,
@@ -1185,7 +1216,7 @@ static void zlcxSettle( zlcxReading   * aReading,
     zlcDbc               * sDbc = sStmt->mDbc;
     const zlcxSettlement * sRow = gZlcxSettlements;
     stlErrorStack          sEnd;
-    stlBool                sCommitLeft = STL_FALSE;
+    stlBool                sSessionLost;
     stlInt32               sFacts = 0;
     /* the server itself said the transaction was rolled back (class 40) */
     stlBool                sRolledBack = zlxIsRollbackError( aErrorStack );
@@ -1199,15 +1230,16 @@ static void zlcxSettle( zlcxReading   * aReading,
     if( zlccAllSent( sDbc ) == STL_TRUE )
     {
         zlcxDropOwed( aReading, -1 );
-        sCommitLeft = zlccCommitOwedNext( sDbc );
         STL_INIT_ERROR_STACK( &sEnd );
-        if( ( zlcxEndTransaction( sDbc, sStmt, aReading->mExchange, aIsExecute, &sEnd ) != STL_SUCCESS ) &&
-            ( sCommitLeft == STL_TRUE ) && ( zlxIsLinkFailure( &sEnd ) == STL_TRUE ) )
-        {
-            /* the commit left unanswered: committed, or rolled back with the session; open it is not */
-            sDbc->mTransactionPending = STL_FALSE;
-        }
+        STL_IGNORE( zlcxEndTransaction( sDbc, sStmt, aReading->mExchange, aIsExecute, &sEnd ) );
     }
+    if( aReading->mExchange->mCommitLost == STL_TRUE )
+    {
+        /* the commit left unanswered: committed, or rolled back with the session; open it is not */
+        sDbc->mTransactionPending = STL_FALSE;
+    }
+    /* the rows' work is gone with the session, or committed by a commit nobody answered */
+    sSessionLost = sDbc->mCmlHandle.mIsBroken;
 
     if( sRolledBack == STL_TRUE )
     {
@@ -1218,11 +1250,27 @@ static void zlcxSettle( zlcxReading   * aReading,
 
     if( sDbc->mTransactionPending == STL_TRUE )
     {
-        sFacts |= ZLCX_FACT_IN_TRANSACTION;
+        if( aOpenBefore == STL_TRUE )
+        {
+            sFacts |= ZLCX_FACT_IN_TRANSACTION;
+        }
+        else if( sSessionLost == STL_TRUE )
+        {
+            /* the execution began the transaction and it held nothing else: it went, and the execution runs again */
+            sDbc->mTransactionPending = STL_FALSE;
+        }
     }
-    if( ( aAnySent == STL_TRUE ) && ( zlcxIsQuery( sStmt, aSql, aIsExecute ) == STL_FALSE ) )
+    /* without a commit that left, what ran on the lost session went with it, and running again stores it once */
+    if( ( zlcxIsQuery( sStmt, aSql, aIsExecute ) == STL_FALSE ) &&
+        ( ( aReading->mExchange->mCommitLost == STL_TRUE ) ||
+          ( ( aAnySent == STL_TRUE ) && ( zliIsLeftToCommitText( aSql ) == STL_FALSE ) ) ) )
     {
-        sFacts |= ZLCX_FACT_MAY_HAVE_RUN;
+        sFacts |= ZLCX_FACT_MAY_HAVE_COMMITTED;
+        if( sSessionLost == STL_TRUE )
+        {
+            /* it ended the transaction, committed or gone with the session; open it is not */
+            sDbc->mTransactionPending = STL_FALSE;
+        }
     }
     if( zlcRetryAfterFailover( sDbc, aFailovers, aErrorStack ) == STL_TRUE )
     {
@@ -1242,6 +1290,18 @@ static void zlcxSettle( zlcxReading   * aReading,
         zlxPushFailoverError( sDbc, sRow->mErrorCode, sRow->mKind, aErrorStack );
     }
     *aRetry = sRow->mRunAgain;
+    if( sRow->mRunAgain == STL_TRUE )
+    {
+        /* the rows' records come again from the run that counts */
+        STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, sStmt, &sEnd ) );
+    }
+
+    if( ( sRow->mRunAgain == STL_FALSE ) && ( ( sSessionLost == STL_TRUE ) || ( sRolledBack == STL_TRUE ) ) )
+    {
+        zlcxSettleRows( sStmt, aReading->mTally,
+                        ( ( sFacts & ZLCX_FACT_MAY_HAVE_COMMITTED ) != 0 ) ? SQL_PARAM_DIAG_UNAVAILABLE :
+                        SQL_PARAM_ERROR );
+    }
 }
 
 /*
@@ -1317,6 +1377,8 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
     stlInt64        sStopped = 0;
     /* some message of this execution left whole: it may have run there */
     stlBool         sAnySent = STL_FALSE;
+    /* a transaction was open before the execution: work of other calls is in it */
+    stlBool         sOpenBefore = STL_FALSE;
     stlStatus       sSent;
     /* a single row is no array: it keeps the whole chain, result columns and prefetch included */
     stlBool         sAtomic = ( ( aStmt->mAtomicExecution == 1 ) && ( sRows > 1 ) ) ? STL_TRUE : STL_FALSE;
@@ -1329,6 +1391,7 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
 
     /* a failover in a call that could not say so took the transaction: this execution says so instead of running */
     STL_TRY_THROW( aDbc->mTransactionLost == STL_FALSE, RAMP_ERR_TRANSACTION_LOST );
+    sOpenBefore = aDbc->mTransactionPending;
 
     STL_TRY( zlcxBeginRun( aStmt, sRows, aErrorStack ) == STL_SUCCESS );
     if( aStmt->mParamsChanged == STL_TRUE )
@@ -1354,6 +1417,7 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
             *aLast = sExchange;
             return STL_SUCCESS;
         }
+        aTally->mStarted = sRows;
     }
 
     for( sFirst = 1; sFirst <= sRows; sFirst = sLast + 1 )
@@ -1432,7 +1496,12 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
 
     if( sStarted == STL_TRUE )
     {
-        zlcxSettle( &sReading, aSql, aIsExecute, sAnySent, aRetry, aFailovers, aErrorStack );
+        zlcxSettle( &sReading, aSql, aIsExecute, sOpenBefore, sAnySent, aRetry, aFailovers, aErrorStack );
+        /* the rows the call gave a status, every one of them told what became of it */
+        if( ( *aRetry == STL_FALSE ) && ( aStmt->mIpd.mRowsProcessedPtr != NULL ) )
+        {
+            *aStmt->mIpd.mRowsProcessedPtr = aTally->mStarted;
+        }
     }
 
     return STL_FAILURE;

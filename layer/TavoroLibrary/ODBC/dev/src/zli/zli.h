@@ -166,6 +166,8 @@ void zliScanToken( zliReader * aReader, zliToken * aToken );
 stlInt32 zliCountMarkers( const stlChar * aSql );
 /* Whether a text's first word, comments and opening parentheses passed over, is SELECT. */
 stlBool  zliIsSelectText( const stlChar * aSql );
+/* Whether a text's statement, by its first word, leaves what it does to a commit: it never commits by itself. */
+stlBool  zliIsLeftToCommitText( const stlChar * aSql );
 /* The execution at hand uses aCount parameters (-1: every binding). */
 void     zliUseParams( zlsStmt * aStmt, stlInt32 aCount );
 /* Whether parameter aNumber (from 1) belongs to the execution at hand. */

@@ -419,11 +419,10 @@ stlInt32 zliCountMarkers( const stlChar * aSql )
     return sCount;
 }
 
-/* Whether the first word of a text, comments and opening parentheses passed over, is SELECT. */
-stlBool zliIsSelectText( const stlChar * aSql )
+/* The first token of a text, comments and opening parentheses passed over; STL_FALSE for no text. */
+static stlBool zliFirstToken( const stlChar * aSql, zliToken * aToken )
 {
     zliReader sReader;
-    zliToken  sToken;
 
     if( aSql == NULL )
     {
@@ -433,8 +432,70 @@ stlBool zliIsSelectText( const stlChar * aSql )
     zliStartReading( &sReader, aSql );
     do
     {
-        zliScanToken( &sReader, &sToken );
-    } while( ( sToken.mKind == ZLI_TOKEN_OTHER ) && ( sToken.mLength == 1 ) && ( sToken.mStart[0] == '(' ) );
+        zliScanToken( &sReader, aToken );
+    } while( ( aToken->mKind == ZLI_TOKEN_OTHER ) && ( aToken->mLength == 1 ) && ( aToken->mStart[0] == '(' ) );
 
-    return zliIsWord( &sToken, "SELECT" );
+    return STL_TRUE;
+}
+
+/* Whether the first word of a text, comments and opening parentheses passed over, is SELECT. */
+stlBool zliIsSelectText( const stlChar * aSql )
+{
+    zliToken sToken;
+
+    return ( zliFirstToken( aSql, &sToken ) == STL_TRUE ) ? zliIsWord( &sToken, "SELECT" ) : STL_FALSE;
+}
+
+/*
+ * The first words of statements whose work waits for the transaction's
+ * commit: queries, data changes and the DDL the tool follows with a
+ * COMMIT of its own.  Any other (COMMIT itself, a block or a call that may
+ * commit inside) may commit by itself, and so may a text that goes on
+ * after a ";" with a statement of its own.
+ */
+static const stlChar * const gZliWordsLeftToCommit[] =
+{
+    "SELECT", "WITH", "INSERT", "UPDATE", "DELETE", "MERGE", "CREATE", "ALTER", "DROP"
+};
+
+/* Whether nothing but ";" follows the first ";" of a text outside its literals and comments. */
+static stlBool zliIsOneStatement( const stlChar * aSql )
+{
+    zliReader sReader;
+    zliToken  sToken;
+    stlBool   sEnded = STL_FALSE;
+
+    zliStartReading( &sReader, aSql );
+    do
+    {
+        zliScanToken( &sReader, &sToken );
+        if( ( sToken.mKind == ZLI_TOKEN_OTHER ) && ( sToken.mLength == 1 ) && ( sToken.mStart[0] == ';' ) )
+        {
+            sEnded = STL_TRUE;
+        }
+        else if( ( sEnded == STL_TRUE ) && ( sToken.mKind != ZLI_TOKEN_END ) )
+        {
+            return STL_FALSE;
+        }
+    } while( sToken.mKind != ZLI_TOKEN_END );
+
+    return STL_TRUE;
+}
+
+stlBool zliIsLeftToCommitText( const stlChar * aSql )
+{
+    zliToken sToken;
+
+    if( zliFirstToken( aSql, &sToken ) == STL_FALSE )
+    {
+        return STL_FALSE;
+    }
+    for( stlInt32 i = 0; i < (stlInt32)STL_ARRAY_SIZE( gZliWordsLeftToCommit ); i++ )
+    {
+        if( zliIsWord( &sToken, gZliWordsLeftToCommit[i] ) == STL_TRUE )
+        {
+            return zliIsOneStatement( sToken.mStart );
+        }
+    }
+    return STL_FALSE;
 }

@@ -581,7 +581,25 @@ print('next stored')
 print(*k.execute("SELECT COUNT(*), COUNT(DISTINCT A) FROM CUT").fetchone())
 '''
 
-    def session(self, aServer):
+    # autocommit off: a row, COMMIT, the row the cut takes, one more row, COMMIT
+    MANUAL_SCRIPT = r'''
+import pyodbc
+c = pyodbc.connect('DSN=%s;PORT=%s;UID=U1;PWD=secret;FAILOVER_TYPE=SESSION;CONNECTION_RETRY_COUNT=0;'
+                   'CONNECTION_RETRY_DELAY=0;ALTERNATE_SERVERS=(HOST=127.0.0.1:PORT=%s)', autocommit=False)
+k = c.cursor()
+for sRow in (1, 2, 3):
+    try:
+        k.execute("INSERT INTO CUT VALUES (%%d)" %% sRow)
+        print(sRow, 'told stored')
+    except pyodbc.Error as e:
+        print(sRow, e.args[0])
+    if sRow != 2:
+        c.commit()
+        print('committed')
+print(*k.execute("SELECT COUNT(*), COUNT(DISTINCT A) FROM CUT").fetchone())
+'''
+
+    def session(self, aServer, aScript=None):
         # the script's output against a peer whose listener 1 is aServer, and that listener's log lines
         sEnvironment = Environment(aServers=[aServer])
         self.addCleanup(sEnvironment.close)
@@ -590,8 +608,8 @@ print(*k.execute("SELECT COUNT(*), COUNT(DISTINCT A) FROM CUT").fetchone())
                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
                                  env=sEnvironment.mEnv, timeout=120)
         self.assertEqual(sCreate.returncode, 0, sCreate.stdout + sCreate.stderr)
-        sProc = subprocess.run([PYODBC_PYTHON, '-c', self.SCRIPT % (DSN, sEnvironment.mServerPorts[0],
-                                                                    sEnvironment.mPort)],
+        sProc = subprocess.run([PYODBC_PYTHON, '-c', ( aScript or self.SCRIPT ) % (DSN, sEnvironment.mServerPorts[0],
+                                                                                  sEnvironment.mPort)],
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=sEnvironment.mEnv,
                                timeout=120)
         self.assertEqual(sProc.returncode, 0, sProc.stdout + sProc.stderr)
@@ -612,6 +630,35 @@ print(*k.execute("SELECT COUNT(*), COUNT(DISTINCT A) FROM CUT").fetchone())
         # back; and no transaction outlives the autocommitted call
         sOut, sLines = self.session('OPEN,close-mid-result=%d' % sAt)
         self.assertEqual(sOut, ['array 40003', 'next stored', '301 301'])
+
+    def test_pyodbc_fast_executemany_cut_in_a_message_without_its_commit_runs_once_more(self):
+        # 1500 rows: the first message holds 1000 of them and no commit; its answer cut, nothing of it
+        # was committed, so the array runs once more on the new session and is stored once
+        sScript = self.SCRIPT.replace('range(1, 301)', 'range(1, 1501)')
+        sOut, sLines = self.session('OPEN', sScript)
+        self.assertEqual(sOut, ['array stored', 'next stored', '1501 1501'])
+        sExecute = next(l for l in sLines if l[2] == 'Execute')
+        sCommands = [l for l in sLines if l[0] == sExecute[0]]
+        sAt = next(i for i, l in enumerate(sCommands) if l[7] == sExecute[7]) + 1
+
+        sOut, sLines = self.session('OPEN,close-mid-result=%d' % sAt, sScript)
+        self.assertEqual(sOut, ['array stored', 'next stored', '1501 1501'])
+
+    def test_pyodbc_first_insert_of_a_transaction_cut_is_run_again_and_committed_with_it(self):
+        # uncut, the log tells the command of the second row's INSERT
+        sOut, sLines = self.session('OPEN', self.MANUAL_SCRIPT)
+        self.assertEqual(sOut, ['1 told stored', 'committed', '2 told stored', '3 told stored', 'committed', '3 3'])
+        sConnection = next(l for l in sLines if l[2] == 'ExecDirect')[0]
+        sCommands = [l for l in sLines if l[0] == sConnection]
+        sAt = next(i for i, l in enumerate(sCommands) if l[2] == 'ExecDirect' and '(2)' in l[5]) + 1
+
+        # the row's message left, its answer never came: no commit left with it, so it went with the old
+        # session and the COMMIT after row 3 may succeed only with it stored, once
+        for sCut in ('close-after', 'close-after-run', 'close-mid-result'):
+            with self.subTest(sCut):
+                sOut, sLines = self.session('OPEN,%s=%d' % (sCut, sAt), self.MANUAL_SCRIPT)
+                self.assertEqual(sOut, ['1 told stored', 'committed', '2 told stored', '3 told stored', 'committed',
+                                        '3 3'])
 
 
 class LiveCatalogTest(_PeerCase):
