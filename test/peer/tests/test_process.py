@@ -19,7 +19,7 @@ def gone(aPid):
     try:
         with open('/proc/%d/stat' % aPid) as sFile:
             return sFile.read().split(')')[-1].split()[0] in ('Z', 'X')
-    except FileNotFoundError:
+    except (FileNotFoundError, ProcessLookupError):
         return True
 
 
