@@ -85,6 +85,62 @@ void BM_GatherCommand( benchmark::State & aState )
     aState.SetItemsProcessed( aState.iterations() * sLines );
 }
 
+/*
+ * An import of one-line INSERTs without a connection: per statement the
+ * loop reads the line, finds where the command ends and classifies it,
+ * then the runner refuses it with its one error line (to /dev/null).
+ */
+void BM_ImportStatements( benchmark::State & aState )
+{
+    int           sStatements = (int)aState.range( 0 );
+    stlErrorStack sErrorStack;
+    stlRegionMem  sRegion;
+    char          sPath[] = "/tmp/ztqCommandLoopBenchXXXXXX";
+    int           sFd = mkstemp( sPath );
+    std::string   sText;
+
+    for( int i = 0; i < sStatements; i++ )
+    {
+        sText += "INSERT INTO IMPORTED VALUES (7, 'imported row', 0.125);\n";
+    }
+    STL_INIT_ERROR_STACK( &sErrorStack );
+    if( ( sFd < 0 ) || ( write( sFd, sText.data(), sText.size() ) != (ssize_t)sText.size() ) ||
+        ( stlCreateRegionAllocator( &sRegion, 1024 * 1024, 1024 * 1024, &sErrorStack ) != STL_SUCCESS ) )
+    {
+        aState.SkipWithError( "the script could not be made" );
+        return;
+    }
+    close( sFd );
+
+    fflush( stdout );
+    int sStdout = dup( 1 );
+    int sNull   = open( "/dev/null", O_WRONLY );
+    dup2( sNull, 1 );
+
+    for( auto _ : aState )
+    {
+        stlFile       sFile;
+        stlLineReader sReader;
+
+        STL_IGNORE( stlOpenFile( &sFile, sPath, STL_FOPEN_READ, STL_FPERM_OS_DEFAULT, &sErrorStack ) );
+        STL_IGNORE( ztqInitInputReader( &sReader, &sFile, &sRegion, &sErrorStack ) );
+        STL_IGNORE( ztqProcessCommandStream( &sReader, STL_FALSE, STL_FALSE, &sRegion, &sErrorStack ) );
+        STL_IGNORE( stlCloseFile( &sFile, &sErrorStack ) );
+        STL_INIT_ERROR_STACK( &sErrorStack );
+    }
+
+    fflush( stdout );
+    dup2( sStdout, 1 );
+    close( sStdout );
+    close( sNull );
+    unlink( sPath );
+    STL_IGNORE( stlDestroyRegionAllocator( &sRegion ) );
+
+    aState.SetItemsProcessed( aState.iterations() * sStatements );
+}
+
+BENCHMARK( BM_ImportStatements )->Arg( 10000 )->Unit( benchmark::kMillisecond );
+
 BENCHMARK( BM_GatherCommand )
     ->ArgsProduct( { { kLeadingComment }, { 1000, 4000, 16000 } } )
     ->Complexity( benchmark::oN )->Unit( benchmark::kMillisecond );

@@ -910,6 +910,189 @@ TEST_F( MainTest, ACommandLeftOpenInAnImportedFileNamesTheFile )
 }
 
 /*
+ * Random scripts: statements, PSM blocks and tool commands, with comment
+ * lines of every kind before and inside them ("--", "//", block comments
+ * and hints, holding ";" and quotes), and lines whose length falls around
+ * the reader's cuts at 8,191 and 16,382 bytes.  The loop runs exactly the
+ * commands the file holds, in order, each with its whole text.
+ */
+class RandomScript
+{
+public:
+    explicit RandomScript( std::mt19937 & aRandom ) : mRandom( aRandom ) {}
+
+    /* a command: its text in the file and the text the runner gets */
+    struct Command
+    {
+        std::string mText;
+        std::string mRun;
+    };
+
+    std::string mScript;
+    std::vector<std::string> mRun;   /* what each command hands the runner, in order */
+
+    void Build( int aCommands )
+    {
+        for( int sId = 1; sId <= aCommands; sId++ )
+        {
+            while( Pick( 3 ) == 0 )
+            {
+                mScript += CommentLine( true );
+            }
+            switch( Pick( 4 ) )
+            {
+                case 0:
+                    Statement( sId );
+                    break;
+                case 1:
+                    Block( sId );
+                    break;
+                case 2:
+                    ToolCommand( sId );
+                    break;
+                default:
+                    LongStatement( sId );
+                    break;
+            }
+        }
+    }
+
+private:
+    size_t Pick( size_t aCount ) { return mRandom() % aCount; }
+
+    /* a padding that brings a line of aSoFar bytes to a random length, often around a cut */
+    std::string Pad( size_t aSoFar, char aFill )
+    {
+        size_t sTarget;
+        switch( Pick( 4 ) )
+        {
+            case 0:
+                sTarget = 8191 - 8 + Pick( 17 );
+                break;
+            case 1:
+                sTarget = 16382 - 8 + Pick( 17 );
+                break;
+            default:
+                sTarget = aSoFar + Pick( 30 );
+                break;
+        }
+        return std::string( ( sTarget > aSoFar ) ? sTarget - aSoFar : 0, aFill );
+    }
+
+    /*
+     * A line holding comments only, of any kind, sometimes long; a hint
+     * only between commands (inside one the grammar takes it for a hint).
+     */
+    std::string CommentLine( bool aBetween = false )
+    {
+        static const char * const sHeads[] = { "-- note ; it's ", "// note ; \"q ", "/* note ; ' ", "/*+ 'it*/s' ; ",
+                                               "/* a */ -- b ; '", "  // c '; ", "" };
+        static const char * const sTails[] = { "\n", "\n", " */\n", " */\n", "\n", "\n", "\n" };
+        size_t      sKind = Pick( STL_ARRAY_SIZE( sHeads ) );
+        if( ( sKind == 3 ) && ( aBetween == false ) )
+        {
+            sKind = 2;
+        }
+        std::string sHead = sHeads[sKind];
+        return sHead + Pad( sHead.size() + 4, sKind == 6 ? ' ' : 'n' ) + sTails[sKind];
+    }
+
+    /* what may follow a ";" on its line: nothing, blanks or a comment running past a cut */
+    std::string AfterSemicolon()
+    {
+        /* never a ";" last: the runner takes a last ";" for the terminator, wherever it stands */
+        static const char * const sHeads[] = { "", " -- it's ; c ", " // \"x ; c ", " /* it's ; c ", "   " };
+        static const char * const sTails[] = { "", "", "", " */", "" };
+        size_t      sKind = Pick( STL_ARRAY_SIZE( sHeads ) );
+        std::string sHead = sHeads[sKind];
+        return ( sKind == 0 ) ? "" : sHead + Pad( 40, ( sKind == 4 ) ? ' ' : 'm' ) + sTails[sKind];
+    }
+
+    void Statement( int aId )
+    {
+        std::string sText = "insert into t" + std::to_string( aId ) + " values (" + std::to_string( aId ) + ")";
+        if( Pick( 2 ) == 0 )
+        {
+            /* over lines, a comment line among them */
+            sText += "\n" + CommentLine() + "  , (0)";
+        }
+        std::string sAfter = AfterSemicolon();
+        mScript += sText + ";" + sAfter + "\n";
+        mRun.push_back( ( sAfter.find_first_not_of( ' ' ) == std::string::npos ) ? sText : sText + ";" + sAfter + "\n" );
+    }
+
+    void LongStatement( int aId )
+    {
+        std::string sHead = "insert into t" + std::to_string( aId ) + " values ('";
+        std::string sText = sHead + Pad( sHead.size(), Pick( 2 ) == 0 ? 's' : ';' ) + "', '--', '/*')";
+        mScript += sText + ";\n";
+        mRun.push_back( sText );
+    }
+
+    void Block( int aId )
+    {
+        std::string sText = "begin -- b" + std::to_string( aId ) + "\n  insert into t" + std::to_string( aId ) +
+                            " values (1);\n" + ( Pick( 2 ) == 0 ? CommentLine() : "" ) + "end;" + AfterSemicolon() +
+                            "\n";
+        while( Pick( 2 ) == 0 )
+        {
+            sText += CommentLine();
+        }
+        mScript += sText + "/\n";
+        mRun.push_back( sText );
+    }
+
+    void ToolCommand( int aId )
+    {
+        static const char * const sForms[] = { "desc t", "\\desc t", "DESC t" };
+        size_t sForm = Pick( STL_ARRAY_SIZE( sForms ) );
+        mScript += std::string( sForms[sForm] ) + std::to_string( aId ) + ( Pick( 2 ) == 0 ? ";\n" : "\n" );
+        mRun.push_back( std::string( "\\" ) + ( sForm == 2 ? "DESC t" : "desc t" ) + std::to_string( aId ) );
+    }
+
+    std::mt19937 & mRandom;
+};
+
+TEST_F( MainTest, ARandomScriptRunsExactlyTheCommandsItHolds )
+{
+    std::mt19937 sRandom( 20261217 );
+    const int    sScripts = ( getenv( "VEL_FULL_SWEEPS" ) != NULL ) ? 200 : 24;
+    const size_t sShown   = 200;   /* of each command's text: the error detail holds a part of a long one */
+
+    for( int sRound = 0; sRound < sScripts; sRound++ )
+    {
+        RandomScript sScript( sRandom );
+        sScript.Build( 8 + (int)( sRandom() % 8 ) );
+
+        for( stlSize sBlock : { (stlSize)0, (stlSize)1 } )
+        {
+            if( ( sBlock == 1 ) && ( sRound % 8 != 0 ) )
+            {
+                continue;
+            }
+            stlStatus   sStatus;
+            std::string sOut = RunStream( sScript.mScript, false, &sStatus, sBlock );
+            EXPECT_EQ( sStatus, STL_SUCCESS );
+
+            /* each command whole, in order, and nothing else run or refused */
+            const std::string sHead = "connection does not exist: ";
+            size_t            sAt   = 0;
+            for( const std::string & sRun : sScript.mRun )
+            {
+                sAt = sOut.find( sHead + sRun.substr( 0, sShown ), sAt );
+                ASSERT_NE( sAt, std::string::npos ) << "round " << sRound << " block " << sBlock << ": "
+                                                    << sRun.substr( 0, 80 ) << "\n" << sOut.substr( 0, 4000 );
+                sAt++;
+            }
+            EXPECT_EQ( CountOf( sOut, sHead ), sScript.mRun.size() ) << "round " << sRound;
+            EXPECT_EQ( CountOf( sOut, "ERR-42000(" ), 0u ) << "round " << sRound << "\n" << sOut.substr( 0, 4000 );
+            EXPECT_EQ( CountOf( sOut, "ERR-HY000(" ), 0u ) << "round " << sRound << "\n" << sOut.substr( 0, 4000 );
+            STL_INIT_ERROR_STACK( &mErrorStack );
+        }
+    }
+}
+
+/*
  * A script read in blocks gives exactly what it gives read a byte at a
  * time: the gathered statements, the echo, the prompts' line numbers, the
  * errors and where the loop stops.
