@@ -394,20 +394,14 @@ static stlBool ztqHoldsWords( const stlChar * aText )
  * spool file.  A connect command shows its user name, not its passwords:
  * the line is masked whole, however long.
  */
-static void ztqShowLine( const stlChar * aLine, stlBool aEcho, stlRegionMem * aAllocator )
+static void ztqShowMaskedLine( const stlChar * aLine, stlBool aEcho, stlRegionMem * aAllocator )
 {
     stlRegionMarkGuard sGuard( aAllocator, STL_FALSE );
     stlErrorStack      sErrorStack;
     stlChar            sOwn[ZTQ_MAX_LINE_SIZE + 1];
     stlChar          * sMasked = sOwn;
-    stlInt64           sLength;
+    stlInt64           sLength = stlStrlen( aLine );
 
-    if( ( aEcho == STL_FALSE ) && ( gZtqSpoolOn == STL_FALSE ) )
-    {
-        return;
-    }
-
-    sLength = stlStrlen( aLine );
     if( sLength >= STL_SIZEOF( sOwn ) )
     {
         STL_INIT_ERROR_STACK( &sErrorStack );
@@ -429,6 +423,14 @@ static void ztqShowLine( const stlChar * aLine, stlBool aEcho, stlRegionMem * aA
         ztqWriteSpoolPrintf( "%s", sMasked );
     }
     stlMemset( sMasked, 0, sLength );
+}
+
+static void ztqShowLine( const stlChar * aLine, stlBool aEcho, stlRegionMem * aAllocator )
+{
+    if( ( aEcho == STL_TRUE ) || ( gZtqSpoolOn == STL_TRUE ) )
+    {
+        ztqShowMaskedLine( aLine, aEcho, aAllocator );
+    }
 }
 
 /*
