@@ -731,6 +731,14 @@ TEST_F( MainTest, TheRestOfALineCutInAMarkerAfterASemicolonStaysComment )
     }
 }
 
+/* Whether the sweeps run whole (VEL_FULL_SWEEPS set, and not to 0) rather than as a sample. */
+static bool FullSweeps()
+{
+    const char * sFull = getenv( "VEL_FULL_SWEEPS" );
+
+    return ( sFull != NULL ) && ( sFull[0] != '\0' ) && ( std::string( sFull ) != "0" );
+}
+
 /* How often aNeedle stands in aText. */
 static size_t CountOf( const std::string & aText, const std::string & aNeedle )
 {
@@ -823,7 +831,7 @@ TEST_F( MainTest, ALineLongerThanTheReadersPiecesRunsAsTheSameLineShort )
         { "begin\ninsert into tr1 values (1);\nend;\n-- ", " note ; it's\n/\n", true },
         { "begin\ninsert into tr1 values (1);\nend; /* ", " */\n/\n", true },
     };
-    bool sFull = ( getenv( "VEL_FULL_SWEEPS" ) != NULL );
+    bool sFull = FullSweeps();
 
     for( const auto & sShape : sShapes )
     {
@@ -1056,7 +1064,7 @@ private:
 TEST_F( MainTest, ARandomScriptRunsExactlyTheCommandsItHolds )
 {
     std::mt19937 sRandom( 20261217 );
-    const int    sScripts = ( getenv( "VEL_FULL_SWEEPS" ) != NULL ) ? 200 : 24;
+    const int    sScripts = FullSweeps() ? 200 : 24;
     const size_t sShown   = 200;   /* of each command's text: the error detail holds a part of a long one */
 
     for( int sRound = 0; sRound < sScripts; sRound++ )
