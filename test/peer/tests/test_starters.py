@@ -31,6 +31,7 @@ NOT_STARTERS = {
     'benchmark/velsql/history-bench': "starts it through benchlib's Peer",
     'benchmark/velsql/velsql-bench': "starts it through benchlib's Peer",
     'benchmark/velsql/velsql-import-bench': "starts it through benchlib's Peer",
+    'benchmark/velsql/velsql-import-instructions': "starts it through benchlib's Peer",
 }
 
 # Text that is no program: documentation, data, fuzz inputs.

@@ -81,6 +81,6 @@ const stlErrorRecord gSteVelSqlErrorTable[] =
     { STE_SQLSTATE_HY000,  "line %d of the input holds a NUL byte: the command it is part of is not run" },  /* 40068 */
     { STE_SQLSTATE_42000,  "unterminated comment at line %d: the input ends inside it and the command is not run" },  /* 40069 */
     { STE_SQLSTATE_HY000,  "invalid XA RECOVER count: the count must be between %d and %d" },  /* 40070 */
-    { STE_SQLSTATE_42000,  "unterminated command at line %d: the input ends %s and the command is not run" },  /* 40071 */
+    { STE_SQLSTATE_42000,  "unterminated command at line %d%s: the input ends %s and the command is not run" },  /* 40071 */
     { 0, NULL }
 };

@@ -3,6 +3,7 @@
  * command loop.  The time per line must not grow with the command: the
  * shapes are those whose first words stay unknown for long, a command
  * opening with a block comment, a DECLARE that reads on, a long string.
+ * And many one-line commands: the cost of each statement imported.
  */
 #include <benchmark/benchmark.h>
 
@@ -37,18 +38,19 @@ std::string MakeCommand( CommandShape aShape, int aLines )
     return sText + gShapes[aShape].mTail;
 }
 
-void BM_GatherCommand( benchmark::State & aState )
+/*
+ * Runs the script aText through the command loop, unconnected, once per
+ * iteration; the loop's one error line per command goes nowhere.
+ */
+void RunScript( benchmark::State & aState, const std::string & aText )
 {
-    CommandShape  sShape = (CommandShape)aState.range( 0 );
-    int           sLines = (int)aState.range( 1 );
     stlErrorStack sErrorStack;
     stlRegionMem  sRegion;
     char          sPath[] = "/tmp/ztqCommandLoopBenchXXXXXX";
     int           sFd = mkstemp( sPath );
-    std::string   sText = MakeCommand( sShape, sLines );
 
     STL_INIT_ERROR_STACK( &sErrorStack );
-    if( ( sFd < 0 ) || ( write( sFd, sText.data(), sText.size() ) != (ssize_t)sText.size() ) ||
+    if( ( sFd < 0 ) || ( write( sFd, aText.data(), aText.size() ) != (ssize_t)aText.size() ) ||
         ( stlCreateRegionAllocator( &sRegion, 1024 * 1024, 1024 * 1024, &sErrorStack ) != STL_SUCCESS ) )
     {
         aState.SkipWithError( "the script could not be made" );
@@ -56,7 +58,6 @@ void BM_GatherCommand( benchmark::State & aState )
     }
     close( sFd );
 
-    /* the loop's one error line per command goes nowhere */
     fflush( stdout );
     int sStdout = dup( 1 );
     int sNull   = open( "/dev/null", O_WRONLY );
@@ -80,10 +81,38 @@ void BM_GatherCommand( benchmark::State & aState )
     close( sNull );
     unlink( sPath );
     STL_IGNORE( stlDestroyRegionAllocator( &sRegion ) );
+}
+
+void BM_GatherCommand( benchmark::State & aState )
+{
+    int sLines = (int)aState.range( 1 );
+
+    RunScript( aState, MakeCommand( (CommandShape)aState.range( 0 ), sLines ) );
 
     aState.SetComplexityN( sLines );
     aState.SetItemsProcessed( aState.iterations() * sLines );
 }
+
+/*
+ * An import of one-line INSERTs without a connection: per statement the
+ * loop reads the line, finds where the command ends and classifies it,
+ * then the runner refuses it with its one error line.
+ */
+void BM_ImportStatements( benchmark::State & aState )
+{
+    int         sStatements = (int)aState.range( 0 );
+    std::string sText;
+
+    for( int i = 0; i < sStatements; i++ )
+    {
+        sText += "INSERT INTO IMPORTED VALUES (7, 'imported row', 0.125);\n";
+    }
+    RunScript( aState, sText );
+
+    aState.SetItemsProcessed( aState.iterations() * sStatements );
+}
+
+BENCHMARK( BM_ImportStatements )->Arg( 10000 )->Unit( benchmark::kMillisecond );
 
 BENCHMARK( BM_GatherCommand )
     ->ArgsProduct( { { kLeadingComment }, { 1000, 4000, 16000 } } )

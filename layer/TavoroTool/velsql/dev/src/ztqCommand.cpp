@@ -411,7 +411,7 @@ ZTQ_DECLARE_CMD_FUNC( ztqCmdImport )
     STL_TRY( ztqInitInputReader( &sReader, &sFile, aAllocator, aErrorStack ) == STL_SUCCESS );
 
     gZtqImportDepth++;
-    sStatus = ztqProcessCommandStream( &sReader, STL_FALSE, STL_TRUE, aAllocator, aErrorStack );
+    sStatus = ztqProcessCommandFile( &sReader, sTree->mFileName, STL_TRUE, aAllocator, aErrorStack );
     gZtqImportDepth--;
 
     sOpened = STL_FALSE;

@@ -235,6 +235,15 @@ stlBool ztqScanCommandText( const stlChar * aText, stlInt32 aLineNo, ztqScanStat
     while( aText[aState->mPosition] != '\0' )
     {
         sWasOpen = aState->mPiece.mOpen;
+        if( sWasOpen == 0 )
+        {
+            /* words, numbers and blanks are stepped over; the rules read only what may hide or end a command */
+            aState->mPosition += ztqSqlPlainLength( aText + aState->mPosition );
+            if( aText[aState->mPosition] == '\0' )
+            {
+                break;
+            }
+        }
         ztqSqlReadPiece( aText + aState->mPosition, &aState->mPiece );
 
         if( aState->mPiece.mOpen != 0 )
@@ -340,51 +349,19 @@ static void ztqApplyPsmRules( ztqScanState * aState, stlBool aSemicolon, const s
 }
 
 /*
- * A line of blanks, or of comments that close on it: shown and skipped.
- * aInLineComment tells whether it ends inside a "--" comment.  Only "--"
- * and block comments (a hint among them) make such a line; a line that
- * opens with "//" starts a command, whose reading then skips the comment.
+ * A line of blanks, or of comments and hints that close on it, read as the
+ * classifier reads them: shown and skipped.  A "//" line is one as a "--"
+ * line is, so that neither splits a PSM block or hides a tool command.
  */
-static stlBool ztqIsSkipLine( const stlChar * aLine, stlBool * aInLineComment )
+static stlBool ztqIsSkipLine( const stlChar * aLine )
 {
-    const stlChar * sCursor = aLine;
+    const stlChar * sCursor;
+    stlBool         sOpen;
 
-    *aInLineComment = STL_FALSE;
+    sCursor = ztqSqlSkipComments( aLine, STL_TRUE, &sOpen );
 
-    if( ztqIsBlankText( aLine ) == STL_TRUE )
-    {
-        return STL_TRUE;
-    }
-
-    while( STL_TRUE )
-    {
-        while( ( *sCursor == ' ' ) || ( *sCursor == '\t' ) || ( *sCursor == '\v' ) || ( *sCursor == '\f' ) )
-        {
-            sCursor++;
-        }
-
-        if( ( *sCursor == '\n' ) || ( *sCursor == '\r' ) )
-        {
-            return STL_TRUE;
-        }
-        if( ( sCursor[0] == '-' ) && ( sCursor[1] == '-' ) )
-        {
-            *aInLineComment = STL_TRUE;
-            return STL_TRUE;
-        }
-        if( ( sCursor[0] == '/' ) && ( sCursor[1] == '*' ) )
-        {
-            sCursor = (stlChar *)ztqSqlFindCommentEnd( sCursor + 2 );
-            if( sCursor == NULL )
-            {
-                return STL_FALSE;
-            }
-            sCursor += 2;
-            continue;
-        }
-
-        return STL_FALSE;
-    }
+    return ( ( sOpen == STL_FALSE ) && ( ( *sCursor == '\0' ) || ( *sCursor == '\n' ) || ( *sCursor == '\r' ) ) ) ?
+        STL_TRUE : STL_FALSE;
 }
 
 /* Whether a whole text holds anything but blanks and comments, as the classifier reads it. */
@@ -412,18 +389,29 @@ static stlBool ztqHoldsWords( const stlChar * aText )
     return STL_FALSE;
 }
 
-/* Echo of a line read: on the terminal with echo on, else only into the spool file. */
-static void ztqShowLine( const stlChar * aLine, stlBool aEcho )
+/*
+ * Echo of a line read: on the terminal with echo on, else only into the
+ * spool file.  A connect command shows its user name, not its passwords:
+ * the line is masked whole, however long.
+ */
+static void ztqShowMaskedLine( const stlChar * aLine, stlBool aEcho, stlRegionMem * aAllocator )
 {
-    stlChar sMasked[ZTQ_MAX_LINE_SIZE + 1];
+    stlRegionMarkGuard sGuard( aAllocator, STL_FALSE );
+    stlErrorStack      sErrorStack;
+    stlChar            sOwn[ZTQ_MAX_LINE_SIZE + 1];
+    stlChar          * sMasked = sOwn;
+    stlInt64           sLength = stlStrlen( aLine );
 
-    if( ( aEcho == STL_FALSE ) && ( gZtqSpoolOn == STL_FALSE ) )
+    if( sLength >= STL_SIZEOF( sOwn ) )
     {
-        return;
+        STL_INIT_ERROR_STACK( &sErrorStack );
+        /* a line the region cannot copy is not shown: it might hold a password */
+        if( stlAllocRegionMem( aAllocator, (stlInt32)( sLength + 1 ), (void **)&sMasked, &sErrorStack ) != STL_SUCCESS )
+        {
+            return;
+        }
     }
-
-    /* a connect command shows its user name, not its passwords */
-    stlStrncpy( sMasked, aLine, sizeof( sMasked ) );
+    stlMemmove( sMasked, aLine, sLength + 1 );
     ztqMaskConnectText( sMasked );
 
     if( aEcho == STL_TRUE )
@@ -433,6 +421,15 @@ static void ztqShowLine( const stlChar * aLine, stlBool aEcho )
     else
     {
         ztqWriteSpoolPrintf( "%s", sMasked );
+    }
+    stlMemset( sMasked, 0, sLength );
+}
+
+static void ztqShowLine( const stlChar * aLine, stlBool aEcho, stlRegionMem * aAllocator )
+{
+    if( ( aEcho == STL_TRUE ) || ( gZtqSpoolOn == STL_TRUE ) )
+    {
+        ztqShowMaskedLine( aLine, aEcho, aAllocator );
     }
 }
 
@@ -455,7 +452,7 @@ static stlStatus ztqShowGatheredLine( ztqCommandBuffer * aCommand,
 
     if( ( ( aEcho == STL_FALSE ) && ( gZtqSpoolOn == STL_FALSE ) ) || ( aConnect == STL_FALSE ) )
     {
-        ztqShowLine( aLine, aEcho );
+        ztqShowLine( aLine, aEcho, aAllocator );
         return STL_SUCCESS;
     }
 
@@ -463,7 +460,7 @@ static stlStatus ztqShowGatheredLine( ztqCommandBuffer * aCommand,
              == STL_SUCCESS );
     stlMemmove( sMasked, aCommand->mBuffer, aCommand->mLength + 1 );
     ztqMaskConnectCommand( sMasked );
-    ztqShowLine( sMasked + aOffset, aEcho );
+    ztqShowLine( sMasked + aOffset, aEcho, aAllocator );
     stlMemset( sMasked, 0, aCommand->mLength );
 
     return STL_SUCCESS;
@@ -481,42 +478,41 @@ static void ztqPrintTimeOfDay()
     ztqEchoPrintf( "%02d:%02d:%02d ", sTime.mHour, sTime.mMinute, sTime.mSecond );
 }
 
-/* Appends a line, growing the buffer from the region when it would fill up. */
-static stlStatus ztqAppendCommandLine( ztqCommandBuffer * aCommand,
-                                       const stlChar    * aLine,
-                                       stlRegionMem     * aAllocator,
-                                       stlErrorStack    * aErrorStack )
+/*
+ * Makes room for aExtra more bytes of text, its NUL and the recogniser's
+ * spare byte, growing the buffer from the region; a text the region
+ * cannot hold in one piece is refused.
+ */
+static stlStatus ztqReserveText( ztqCommandBuffer * aText,
+                                 stlInt64           aExtra,
+                                 stlRegionMem     * aAllocator,
+                                 stlErrorStack    * aErrorStack )
 {
-    stlInt64   sLineLength = stlStrlen( aLine );
     stlInt64   sCapacity;
     stlChar  * sBuffer;
 
-    STL_ASSERT( aCommand->mBuffer != NULL );
+    STL_ASSERT( aText->mBuffer != NULL );
 
-    if( aCommand->mLength + sLineLength >= aCommand->mCapacity )
+    if( aText->mLength + aExtra >= aText->mCapacity )
     {
-        if( aCommand->mLength == 0 )
+        if( aText->mLength == 0 )
         {
-            sCapacity = STL_MAX( 16384, sLineLength + ZTQ_MAX_COMMAND_BUFFER_SIZE + 1 );
+            sCapacity = STL_MAX( 16384, aExtra + ZTQ_MAX_COMMAND_BUFFER_SIZE + 1 );
         }
         else
         {
-            sCapacity = STL_MAX( 2 * (stlInt64)aCommand->mCapacity,
-                                 (stlInt64)aCommand->mCapacity + sLineLength + 1 );
+            sCapacity = STL_MAX( 2 * (stlInt64)aText->mCapacity, (stlInt64)aText->mCapacity + aExtra + 1 );
         }
         STL_TRY_THROW( sCapacity + 1 < STL_REGION_MAX_ALLOC_SIZE, RAMP_ERR_TOO_LONG );
 
         /* one spare byte for a backslash the recogniser may insert */
         STL_TRY( stlAllocRegionMem( aAllocator, (stlInt32)( sCapacity + 1 ), (void **)&sBuffer, aErrorStack )
                  == STL_SUCCESS );
-        stlMemmove( sBuffer, aCommand->mBuffer, aCommand->mLength + 1 );
+        stlMemmove( sBuffer, aText->mBuffer, aText->mLength + 1 );
 
-        aCommand->mBuffer   = sBuffer;
-        aCommand->mCapacity = (stlInt32)sCapacity;
+        aText->mBuffer   = sBuffer;
+        aText->mCapacity = (stlInt32)sCapacity;
     }
-
-    stlMemmove( aCommand->mBuffer + aCommand->mLength, aLine, sLineLength + 1 );
-    aCommand->mLength += (stlInt32)sLineLength;
 
     return STL_SUCCESS;
 
@@ -524,6 +520,24 @@ static stlStatus ztqAppendCommandLine( ztqCommandBuffer * aCommand,
     {
         stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_NOT_ENOUGH_MEMORY, NULL, aErrorStack );
     }
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/* Appends a line, growing the buffer from the region when it would fill up. */
+static stlStatus ztqAppendCommandLine( ztqCommandBuffer       * aCommand,
+                                       const ztqCommandBuffer * aLine,
+                                       stlRegionMem           * aAllocator,
+                                       stlErrorStack          * aErrorStack )
+{
+    STL_TRY( ztqReserveText( aCommand, aLine->mLength, aAllocator, aErrorStack ) == STL_SUCCESS );
+
+    stlMemmove( aCommand->mBuffer + aCommand->mLength, aLine->mBuffer, aLine->mLength + 1 );
+    aCommand->mLength += aLine->mLength;
+
+    return STL_SUCCESS;
+
     STL_FINISH;
 
     return STL_FAILURE;
@@ -577,51 +591,62 @@ stlStatus ztqGiveBackStdinReadAhead( stlErrorStack * aErrorStack )
 }
 
 /*
- * The input of one stream as the loop reads it: each read gives one piece
- * of at most ZTQ_MAX_LINE_SIZE - 1 bytes, and a line longer than that
- * arrives as several pieces; the line number counts lines, not pieces.
+ * The input of one stream as the loop reads it, a line at a time: the line
+ * reader hands a line of more than ZTQ_MAX_LINE_SIZE - 1 bytes over in
+ * pieces, which are joined before the loop decides anything about the
+ * line, so that no rule sees where the reader cut it.
  */
 typedef struct ztqInputLines
 {
     stlLineReader * mReader;
-    stlInt32        mLineNo;      /* the line of the piece read last, from 1 */
-    stlBool         mLineEnded;   /* that piece ended its line */
+    stlInt32        mLineNo;      /* the line read last, from 1 */
+    const stlChar * mName;        /* the file's name for messages, NULL for the tool's own input */
 } ztqInputLines;
 
-/* A line cut at the reader's size: what follows it is the rest of the same line. */
-static stlBool ztqIsCutLine( const stlChar * aLine, stlInt32 aLength )
-{
-    return ( ( aLength > 0 ) && ( aLine[aLength - 1] != '\n' ) ) ? STL_TRUE : STL_FALSE;
-}
+/* The name of the file the loop reads (ztqProcessCommandFile), else NULL. */
+static const stlChar * gZtqInputName = NULL;
 
 /*
- * Reads one piece; end of file is reported through the flag, not as a
- * failure.  aLength counts the bytes read, NUL bytes among them.
+ * Reads one whole line into aLine, which starts as the loop's own buffer
+ * and grows from the region, as a command's text does; end of file is
+ * reported through the flag, not as a failure.  aLine->mLength counts the
+ * bytes read, NUL bytes among them.
  */
-static stlStatus ztqReadLine( ztqInputLines * aInput,
-                              stlChar       * aLine,
-                              stlInt32      * aLength,
-                              stlBool       * aEndOfFile,
-                              stlErrorStack * aErrorStack )
+static stlStatus ztqReadLine( ztqInputLines    * aInput,
+                              ztqCommandBuffer * aLine,
+                              stlBool          * aEndOfFile,
+                              stlRegionMem     * aAllocator,
+                              stlErrorStack    * aErrorStack )
 {
-    *aEndOfFile = STL_FALSE;
-    *aLength    = 0;
+    stlInt32 sPiece;
 
-    if( stlReadLine( aInput->mReader, aLine, ZTQ_MAX_LINE_SIZE, aLength, aErrorStack ) != STL_SUCCESS )
+    *aEndOfFile       = STL_FALSE;
+    aLine->mLength    = 0;
+    aLine->mBuffer[0] = '\0';
+
+    do
     {
-        STL_TRY( stlGetLastErrorCode( aErrorStack ) == STL_ERRCODE_EOF );
-        STL_IGNORE( stlPopError( aErrorStack ) );
+        STL_TRY( ztqReserveText( aLine, ZTQ_MAX_LINE_SIZE - 1, aAllocator, aErrorStack ) == STL_SUCCESS );
+        sPiece = 0;
+        if( stlReadLine( aInput->mReader, aLine->mBuffer + aLine->mLength, ZTQ_MAX_LINE_SIZE, &sPiece, aErrorStack )
+            != STL_SUCCESS )
+        {
+            /* the end of the input ends the line it cut short */
+            STL_TRY( stlGetLastErrorCode( aErrorStack ) == STL_ERRCODE_EOF );
+            STL_IGNORE( stlPopError( aErrorStack ) );
+            break;
+        }
+        aLine->mLength += sPiece;
+    } while( ( sPiece > 0 ) && ( aLine->mBuffer[aLine->mLength - 1] != '\n' ) );
+
+    aLine->mBuffer[aLine->mLength] = '\0';
+    if( aLine->mLength == 0 )
+    {
         *aEndOfFile = STL_TRUE;
-        *aLength    = 0;
-        aLine[0]    = '\0';
     }
     else
     {
-        if( aInput->mLineEnded == STL_TRUE )
-        {
-            aInput->mLineNo++;
-        }
-        aInput->mLineEnded = ( ztqIsCutLine( aLine, *aLength ) == STL_TRUE ) ? STL_FALSE : STL_TRUE;
+        aInput->mLineNo++;
     }
 
     return STL_SUCCESS;
@@ -632,75 +657,15 @@ static stlStatus ztqReadLine( ztqInputLines * aInput,
 }
 
 /* Every string function would stop at a NUL byte and see only a part of the line. */
-static stlBool ztqHoldsNul( const stlChar * aLine, stlInt32 aLength )
+static stlBool ztqHoldsNul( const ztqCommandBuffer * aLine )
 {
-    return ( stlMemchr( aLine, '\0', aLength ) != NULL ) ? STL_TRUE : STL_FALSE;
+    return ( stlMemchr( aLine->mBuffer, '\0', aLine->mLength ) != NULL ) ? STL_TRUE : STL_FALSE;
 }
 
-/*
- * Reads and drops the rest of a line the reader cut after aLine: none of
- * it may run as a line of its own.  A line that only lacks its newline at
- * the end of the input is whole; aDropped tells whether anything followed.
- */
-static stlStatus ztqDropRestOfLine( ztqInputLines * aInput,
-                                    const stlChar * aLine,
-                                    stlInt32        aLength,
-                                    stlBool       * aDropped,
-                                    stlErrorStack * aErrorStack )
+/* A line holding a NUL byte is refused whole; the caller drops the command it was part of. */
+static void ztqRefuseNulLine( const ztqInputLines * aInput, stlErrorStack * aErrorStack )
 {
-    stlChar  sRest[ZTQ_MAX_LINE_SIZE + 1];
-    stlInt32 sLength    = 0;
-    stlBool  sEndOfFile = STL_FALSE;
-    stlBool  sCut       = ztqIsCutLine( aLine, aLength );
-
-    *aDropped = STL_FALSE;
-
-    while( sCut == STL_TRUE )
-    {
-        STL_TRY( ztqReadLine( aInput, sRest, &sLength, &sEndOfFile, aErrorStack ) == STL_SUCCESS );
-        if( sEndOfFile == STL_TRUE )
-        {
-            break;
-        }
-        *aDropped = STL_TRUE;
-        sCut = ztqIsCutLine( sRest, sLength );
-    }
-
-    /* it may have held a password */
-    if( *aDropped == STL_TRUE )
-    {
-        stlMemset( sRest, 0, sizeof( sRest ) );
-    }
-
-    return STL_SUCCESS;
-
-    STL_FINISH;
-
-    stlMemset( sRest, 0, sizeof( sRest ) );
-
-    return STL_FAILURE;
-}
-
-/*
- * A line holding a NUL byte is refused whole, with the rest of it when the
- * reader cut it; the caller drops the command it was part of.
- */
-static stlStatus ztqRefuseNulLine( ztqInputLines * aInput,
-                                   const stlChar * aLine,
-                                   stlInt32        aLength,
-                                   stlErrorStack * aErrorStack )
-{
-    stlInt32 sLineNo = aInput->mLineNo;
-    stlBool  sDropped;
-
-    STL_TRY( ztqDropRestOfLine( aInput, aLine, aLength, &sDropped, aErrorStack ) == STL_SUCCESS );
-    stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_NUL_IN_LINE, NULL, aErrorStack, sLineNo );
-
-    return STL_SUCCESS;
-
-    STL_FINISH;
-
-    return STL_FAILURE;
+    stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_NUL_IN_LINE, NULL, aErrorStack, aInput->mLineNo );
 }
 
 /* A line that holds only "/" between blanks ends a PSM block. */
@@ -816,12 +781,12 @@ typedef struct ztqToolCommand
  * after it, so the line is gathered like SQL.  Tried by parsing the line
  * with a word standing in for the statement.
  */
-static stlBool ztqAwaitsStatement( const stlChar * aLine, stlRegionMem * aAllocator )
+static stlBool ztqAwaitsStatement( const stlChar * aLine, stlInt64 aLength, stlRegionMem * aAllocator )
 {
     stlErrorStack sErrorStack;
     stlChar     * sText  = NULL;
     ztqCmdTree  * sTree  = NULL;
-    stlInt64      sLength = stlStrlen( aLine );
+    stlInt64      sLength = aLength;
     stlBool       sAwaits = STL_FALSE;
 
     STL_INIT_ERROR_STACK( &sErrorStack );
@@ -847,31 +812,33 @@ static stlBool ztqAwaitsStatement( const stlChar * aLine, stlRegionMem * aAlloca
 
 /*
  * Parses the first line of a tool command, which the recogniser has given
- * its backslash.  A command that carries an SQL statement is gathered like
- * SQL and parsed again once complete; any other is complete, and runs from
- * this parse (a syntax error is its result).
+ * its backslash, or its first aLimit bytes.  A command that carries an SQL
+ * statement is gathered like SQL and parsed again once complete; any other
+ * is complete, and runs from this parse (a syntax error is its result).
  */
 static stlStatus ztqParseToolLine( const stlChar  * aLine,
+                                   stlInt64         aLimit,
                                    ztqToolCommand * aTool,
                                    stlBool        * aGathered,
                                    stlRegionMem   * aAllocator,
                                    stlErrorStack  * aErrorStack )
 {
-    stlInt64 sLength = stlStrlen( aLine );
+    stlInt64 sLength = STL_MIN( (stlInt64)stlStrlen( aLine ), aLimit );
     stlInt32 sDepth  = stlGetErrorStackDepth( aErrorStack );
 
     *aGathered = STL_FALSE;
 
     STL_TRY( stlAllocRegionMem( aAllocator, (stlInt32)( sLength + 1 ), (void **)&aTool->mText, aErrorStack )
              == STL_SUCCESS );
-    stlMemmove( aTool->mText, aLine, sLength + 1 );
+    stlMemmove( aTool->mText, aLine, sLength );
+    aTool->mText[sLength] = '\0';
 
     aTool->mParsed = ztqParseCommand( aTool->mText, &aTool->mTree, aAllocator, aErrorStack );
 
     if( ( ( aTool->mParsed == STL_SUCCESS ) &&
           ( aTool->mTree != NULL ) && ( (void *)aTool->mTree != ZTQ_EMPTY_TREE ) &&
           ( ztqIsGatheredCommand( *(stlInt32 *)aTool->mTree ) == STL_TRUE ) ) ||
-        ( ( aTool->mParsed != STL_SUCCESS ) && ( ztqAwaitsStatement( aLine, aAllocator ) == STL_TRUE ) ) )
+        ( ( aTool->mParsed != STL_SUCCESS ) && ( ztqAwaitsStatement( aLine, sLength, aAllocator ) == STL_TRUE ) ) )
     {
         *aGathered   = STL_TRUE;
         aTool->mText = NULL;
@@ -904,10 +871,19 @@ static stlBool ztqMayCloseComment( const ztqCommandBuffer * aCommand, stlInt64 a
 /* A command the input leaves unfinished is not run, and not without a word on what is left open. */
 static void ztqPushUnfinished( const ztqCommandBuffer * aCommand,
                                const ztqScanState     * aScan,
+                               const ztqInputLines    * aInput,
                                stlInt32                 aFirstLineNo,
                                stlErrorStack          * aErrorStack )
 {
     stlChar sWhere[64];
+    stlChar sFile[ZTQ_MAX_LINE_SIZE];
+
+    /* in an imported file or a login script the line alone does not say where */
+    sFile[0] = '\0';
+    if( aInput->mName != NULL )
+    {
+        STL_IGNORE( stlSnprintf( sFile, STL_SIZEOF( sFile ), " of \"%s\"", aInput->mName ) );
+    }
 
     if( aScan->mInHint == STL_TRUE )
     {
@@ -924,55 +900,43 @@ static void ztqPushUnfinished( const ztqCommandBuffer * aCommand,
                                  ( aScan->mQuote == ZTQ_SCAN_SINGLE_QUOTE ) ? "quoted string" : "quoted name",
                                  aScan->mCommentLine ) );
         stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_UNTERMINATED_COMMAND, NULL, aErrorStack,
-                      aFirstLineNo, sWhere );
+                      aFirstLineNo, sFile, sWhere );
     }
     else if( ztqHoldsWords( aCommand->mBuffer ) == STL_TRUE )
     {
         stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_UNTERMINATED_COMMAND, NULL, aErrorStack, aFirstLineNo,
-                      ( gIsProcedualSql == STL_TRUE ) ? "before its \"/\" line" : "before its \";\"" );
+                      sFile, ( gIsProcedualSql == STL_TRUE ) ? "before its \"/\" line" : "before its \";\"" );
     }
 }
 
 /*
  * Reads further lines into the command until a ";" the classifier would
  * read as one ends it, or, for a PSM block, a "/" line; aLine holds its
- * first line, aLength bytes, and aScan starts reset.  aCommentGoesOn tells
- * that the line holding the ";" was cut short inside a "--" or "//"
- * comment that follows it; aCommentMarker, that the cut fell just after
- * the first "-" or "/" of one (that byte, else 0).  A line holding a NUL byte drops the command
- * with the error on the stack.
+ * first line, whole, and aScan starts reset.  A line holding a NUL byte
+ * drops the command with the error on the stack.
  */
 static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
                                    stlBool            aShowPrompt,
                                    stlBool            aEcho,
-                                   stlChar          * aLine,
-                                   stlInt32           aLength,
+                                   ztqCommandBuffer * aLine,
                                    ztqCommandBuffer * aCommand,
                                    ztqScanState     * aScan,
                                    stlChar          * aTerminator,
                                    stlInt32         * aOutcome,
-                                   stlBool          * aCommentGoesOn,
-                                   stlChar          * aCommentMarker,
                                    stlRegionMem     * aAllocator,
                                    stlErrorStack    * aErrorStack )
 {
-    ztqScanState sRest;
     ztqPsmGuess  sPsmGuess;
     stlBool      sConnect     = STL_FALSE;   /* the command is a connect (its echo is masked) */
     stlBool      sConnectKnown = STL_FALSE;
-    stlInt32     sLength = aLength;
     stlBool      sSemicolon;
     stlInt64     sOffset = 0;
     stlBool      sEndOfFile;
     stlBool      sInterrupted = STL_FALSE;
-    stlBool      sRestOfLine  = STL_FALSE;   /* the piece read next is the rest of a line cut short */
-    stlBool      sBlankSoFar  = STL_TRUE;    /* what came of that line before it is blanks only */
     stlInt32     sFirstLineNo = aInput->mLineNo;
 
     *aOutcome = ZTQ_GATHER_COMPLETE;
-    *aCommentGoesOn = STL_FALSE;
     stlMemset( &sPsmGuess, 0, STL_SIZEOF( sPsmGuess ) );
-    *aCommentMarker = '\0';
 
     while( STL_TRUE )
     {
@@ -985,7 +949,7 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
         if( ( gIsProcedualSql == STL_FALSE ) && ( sPsmGuess.mFinal == STL_FALSE ) &&
             ( ztqMayCloseComment( aCommand, sOffset, aScan ) == STL_TRUE ) )
         {
-            /* a block's first word that the line reader's cut may yet lengthen is no block yet */
+            /* a first word that the next line may yet lengthen (the input's last, without its newline) is no block yet */
             if( ( ztqGuessProcedualSql( aCommand->mBuffer, &sPsmGuess ) == STL_TRUE ) &&
                 ( sPsmGuess.mFinal == STL_TRUE ) )
             {
@@ -997,38 +961,15 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
 
         if( gIsProcedualSql == STL_FALSE )
         {
+            /* the rest of the line after the ";" stays in the text, as the classifier reads it */
             if( sSemicolon == STL_TRUE )
             {
-                if( ztqIsCutLine( aLine, sLength ) == STL_TRUE )
-                {
-                    /* the rest of a cut line is still that line: a comment there goes on into it */
-                    sRest = *aScan;
-                    STL_IGNORE( ztqScanCommandText( aCommand->mBuffer, aInput->mLineNo, &sRest, STL_TRUE ) );
-                    *aCommentGoesOn = ( sRest.mQuote == ZTQ_SCAN_LINE_COMMENT ) ? STL_TRUE : STL_FALSE;
-                    if( ( sRest.mPiece.mOpen == ZTQ_SQL_PIECE_MARKER ) &&
-                        ( aCommand->mBuffer[sRest.mPosition] != '*' ) )
-                    {
-                        *aCommentMarker = aCommand->mBuffer[sRest.mPosition];
-                    }
-                }
                 break;
             }
         }
         else
         {
-            ztqApplyPsmRules( aScan, sSemicolon, aLine );
-        }
-
-        if( ztqIsCutLine( aLine, sLength ) == STL_TRUE )
-        {
-            sBlankSoFar = ( ( sRestOfLine == STL_FALSE ) || ( sBlankSoFar == STL_TRUE ) ) ?
-                ztqIsBlankText( aLine ) : STL_FALSE;
-            sRestOfLine = STL_TRUE;
-        }
-        else
-        {
-            sBlankSoFar = STL_TRUE;
-            sRestOfLine = STL_FALSE;
+            ztqApplyPsmRules( aScan, sSemicolon, aLine->mBuffer );
         }
 
         gZtqLineNo++;
@@ -1045,10 +986,10 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
             break;
         }
 
-        STL_TRY( ztqReadLine( aInput, aLine, &sLength, &sEndOfFile, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( ztqReadLine( aInput, aLine, &sEndOfFile, aAllocator, aErrorStack ) == STL_SUCCESS );
         if( sEndOfFile == STL_TRUE )
         {
-            ztqPushUnfinished( aCommand, aScan, sFirstLineNo, aErrorStack );
+            ztqPushUnfinished( aCommand, aScan, aInput, sFirstLineNo, aErrorStack );
             *aOutcome = ZTQ_GATHER_END_OF_INPUT;
             break;
         }
@@ -1058,9 +999,9 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
             *aOutcome = ZTQ_GATHER_DROPPED;
             break;
         }
-        if( ztqHoldsNul( aLine, sLength ) == STL_TRUE )
+        if( ztqHoldsNul( aLine ) == STL_TRUE )
         {
-            STL_TRY( ztqRefuseNulLine( aInput, aLine, sLength, aErrorStack ) == STL_SUCCESS );
+            ztqRefuseNulLine( aInput, aErrorStack );
             *aOutcome = ZTQ_GATHER_REFUSED;
             break;
         }
@@ -1071,24 +1012,20 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
         {
             sConnect = ztqGuessConnectCommandText( aCommand->mBuffer, &sConnectKnown );
         }
-        STL_TRY( ztqShowGatheredLine( aCommand, sOffset, aLine, aEcho, sConnect, aAllocator, aErrorStack )
+        STL_TRY( ztqShowGatheredLine( aCommand, sOffset, aLine->mBuffer, aEcho, sConnect, aAllocator, aErrorStack )
                  == STL_SUCCESS );
 
         if( gIsProcedualSql == STL_TRUE )
         {
-            /*
-             * A "--" comment ends with its line; the rest of a line the
-             * reader cut is still that line, and still the comment.
-             */
-            if( ( aScan->mOpened == ZTQ_SCAN_LINE_COMMENT ) && ( sRestOfLine == STL_FALSE ) )
+            /* a "--" or "//" comment ends with its line */
+            if( aScan->mOpened == ZTQ_SCAN_LINE_COMMENT )
             {
                 aScan->mOpened = ZTQ_SCAN_NORMAL;
             }
             if( ( aScan->mSemicolon == STL_TRUE ) &&
                 ( aScan->mOpened == ZTQ_SCAN_NORMAL ) &&
                 ( aScan->mQuote == ZTQ_SCAN_NORMAL ) &&
-                ( sBlankSoFar == STL_TRUE ) &&
-                ( ztqIsSlashLine( aLine ) == STL_TRUE ) )
+                ( ztqIsSlashLine( aLine->mBuffer ) == STL_TRUE ) )
             {
                 *aTerminator = '/';
                 break;
@@ -1165,25 +1102,21 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
                                    stlRegionMem  * aAllocator,
                                    stlErrorStack * aErrorStack )
 {
-    stlChar          sLine[ZTQ_MAX_LINE_SIZE + 1];                  /* the line just read */
+    stlChar          sOwnLine[ZTQ_MAX_LINE_SIZE + 1];               /* a line's text until it outgrows it */
     stlChar          sOwnBuffer[ZTQ_MAX_COMMAND_BUFFER_SIZE + 1];   /* a command's text until it outgrows it */
-    ztqInputLines    sInput;         /* the stream's reader and its line number */
+    ztqInputLines    sInput;         /* the stream's reader, its line number and its name */
+    ztqCommandBuffer sLine;          /* the line just read, whole */
     ztqCommandBuffer sCommand;       /* the command gathered so far */
     ztqToolCommand   sTool;          /* a tool command complete on its first line */
     ztqScanState     sScan;          /* the reading of the command's text */
     stlRegionMark    sMark;          /* everything a command takes from the region goes back to here */
     stlChar          sTerminator;    /* ";", or "/" for a PSM block */
-    stlInt32         sLength = 0;    /* the bytes of sLine, NUL bytes among them */
     stlInt32         sOutcome;
     stlBool          sEndOfFile;
     stlBool          sInterrupted;
     stlBool          sGathered;
-    stlBool          sDropped;
+    stlBool          sLongLine;
     stlInt32         sDepth;
-    stlBool          sInLineComment;
-    stlBool          sCommentGoesOn    = STL_FALSE;   /* the last piece read was a "--" comment cut short */
-    stlChar          sCommentMarker    = '\0';        /* it was cut after a ";" and the first byte of one */
-    stlChar          sMarker;
     stlInt32         sCallerLineNo     = gZtqLineNo;
     stlBool          sCallerPsm        = gIsProcedualSql;
     stlInt32         sCallerPrintCount = gZtqPrintTryCount;
@@ -1191,9 +1124,10 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
 
     STL_TRY( stlMarkRegionMem( aAllocator, &sMark ) == STL_SUCCESS );
 
-    sInput.mReader    = aInFile;
-    sInput.mLineNo    = 0;
-    sInput.mLineEnded = STL_TRUE;
+    sInput.mReader = aInFile;
+    sInput.mLineNo = 0;
+    sInput.mName   = gZtqInputName;
+    gZtqInputName  = NULL;
 
     gIsProcedualSql = STL_FALSE;
     ztqResetScanState( &sScan );
@@ -1210,6 +1144,10 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
         sCommand.mCapacity  = ZTQ_MAX_COMMAND_BUFFER_SIZE;
         sCommand.mLength    = 0;
         sOwnBuffer[0]       = '\0';
+        sLine.mBuffer       = sOwnLine;
+        sLine.mCapacity     = ZTQ_MAX_LINE_SIZE;
+        sLine.mLength       = 0;
+        sOwnLine[0]         = '\0';
         sTool.mText         = NULL;
         sTool.mTree         = NULL;
         sTool.mParsed       = STL_SUCCESS;
@@ -1221,88 +1159,67 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
         sInterrupted        = STL_FALSE;
         ztqResetScanState( &sScan );
 
-        /* the rest of a cut line is already read: no prompt for it */
-        if( ( sCommentGoesOn == STL_FALSE ) && ( sCommentMarker == '\0' ) )
+        if( aShowPrompt == STL_TRUE )
         {
-            if( aShowPrompt == STL_TRUE )
-            {
-                ztqPrintPrompt( gZtqLineNo );
-            }
-            STL_TRY( ztqWaitForInput( aInFile, &sInterrupted, aErrorStack ) == STL_SUCCESS );
+            ztqPrintPrompt( gZtqLineNo );
         }
+        STL_TRY( ztqWaitForInput( aInFile, &sInterrupted, aErrorStack ) == STL_SUCCESS );
 
         if( sInterrupted == STL_FALSE )
         {
-            STL_TRY( ztqReadLine( &sInput, sLine, &sLength, &sEndOfFile, aErrorStack ) == STL_SUCCESS );
+            STL_TRY( ztqReadLine( &sInput, &sLine, &sEndOfFile, aAllocator, aErrorStack ) == STL_SUCCESS );
             if( sEndOfFile == STL_TRUE )
             {
                 break;
             }
         }
-        sMarker        = sCommentMarker;
-        sCommentMarker = '\0';
 
         if( ( sInterrupted == STL_TRUE ) || ( gZtqSigInt == STL_TRUE ) )
         {
             /* Ctrl-C drops the line with the quote and comment state */
             ztqEchoPrintf( "\n" );
             ztqResetScanState( &sScan );
-            sCommentGoesOn = STL_FALSE;
         }
-        else if( ztqHoldsNul( sLine, sLength ) == STL_TRUE )
+        else if( ztqHoldsNul( &sLine ) == STL_TRUE )
         {
-            STL_TRY( ztqRefuseNulLine( &sInput, sLine, sLength, aErrorStack ) == STL_SUCCESS );
+            ztqRefuseNulLine( &sInput, aErrorStack );
             ztqResetScanState( &sScan );
-            sCommentGoesOn = STL_FALSE;
             ztqEndCommand( STL_FAILURE, aErrorStack );
         }
-        else if( ( sCommentGoesOn == STL_TRUE ) || ( ( sMarker != '\0' ) && ( sLine[0] == sMarker ) ) )
+        else if( ztqIsSkipLine( sLine.mBuffer ) == STL_TRUE )
         {
-            /* a "--" or "//" comment ends only at a real newline, however long its line */
-            ztqShowLine( sLine, aEcho );
-            sCommentGoesOn = ztqIsCutLine( sLine, sLength );
-        }
-        else if( ztqIsSkipLine( sLine, &sInLineComment ) == STL_TRUE )
-        {
-            ztqShowLine( sLine, aEcho );
-            sCommentGoesOn = ( ( sInLineComment == STL_TRUE ) && ( ztqIsCutLine( sLine, sLength ) == STL_TRUE ) ) ?
-                STL_TRUE : STL_FALSE;
+            ztqShowLine( sLine.mBuffer, aEcho, aAllocator );
         }
         else
         {
-            STL_TRY( ztqAppendCommandLine( &sCommand, sLine, aAllocator, aErrorStack ) == STL_SUCCESS );
-            ztqShowLine( sLine, aEcho );
+            STL_TRY( ztqAppendCommandLine( &sCommand, &sLine, aAllocator, aErrorStack ) == STL_SUCCESS );
+            ztqShowLine( sLine.mBuffer, aEcho, aAllocator );
 
             sGathered = STL_TRUE;
-            if( ztqIsVELSQLCommand( sLine ) == STL_TRUE )
+            sLongLine = ( sLine.mLength > ZTQ_MAX_LINE_SIZE - 1 ) ? STL_TRUE : STL_FALSE;
+            if( ztqIsVELSQLCommand( sLine.mBuffer ) == STL_TRUE )
             {
                 /* the recogniser may have put a backslash in front */
-                sLength = (stlInt32)stlStrlen( sLine );
-                sDepth  = stlGetErrorStackDepth( aErrorStack );
-                STL_TRY( ztqParseToolLine( sLine, &sTool, &sGathered, aAllocator, aErrorStack ) == STL_SUCCESS );
+                sLine.mLength = (stlInt32)stlStrlen( sLine.mBuffer );
+                sDepth        = stlGetErrorStackDepth( aErrorStack );
+                STL_TRY( ztqParseToolLine( sLine.mBuffer, ZTQ_MAX_LINE_SIZE, &sTool, &sGathered, aAllocator,
+                                           aErrorStack ) == STL_SUCCESS );
 
-                /* one that carries SQL reads on like SQL; any other must be whole on its line */
-                if( sGathered == STL_FALSE )
+                /* one that carries SQL reads on like SQL; any other must fit the tool's line */
+                if( ( sGathered == STL_FALSE ) && ( sLongLine == STL_TRUE ) )
                 {
-                    STL_TRY( ztqDropRestOfLine( &sInput, sLine, sLength, &sDropped, aErrorStack ) == STL_SUCCESS );
-                    if( sDropped == STL_TRUE )
-                    {
-                        /* refused whole: only a part of it was read */
-                        stlPopErrorsToDepth( aErrorStack, sDepth );
-                        ztqShowLine( "\n", aEcho );
-                        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_TOOL_LINE_TOO_LONG, NULL, aErrorStack,
-                                      ZTQ_MAX_LINE_SIZE - 1 );
-                        sTool.mText   = sLine;
-                        sTool.mParsed = STL_FAILURE;
-                    }
+                    stlPopErrorsToDepth( aErrorStack, sDepth );
+                    stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_TOOL_LINE_TOO_LONG, NULL, aErrorStack,
+                                  ZTQ_MAX_LINE_SIZE - 1 );
+                    sTool.mText   = sLine.mBuffer;
+                    sTool.mParsed = STL_FAILURE;
                 }
             }
 
             if( sGathered == STL_TRUE )
             {
-                STL_TRY( ztqGatherCommand( &sInput, aShowPrompt, aEcho, sLine, sLength, &sCommand, &sScan,
-                                           &sTerminator, &sOutcome, &sCommentGoesOn, &sCommentMarker, aAllocator,
-                                           aErrorStack )
+                STL_TRY( ztqGatherCommand( &sInput, aShowPrompt, aEcho, &sLine, &sCommand, &sScan, &sTerminator,
+                                           &sOutcome, aAllocator, aErrorStack )
                          == STL_SUCCESS );
             }
 
@@ -1321,7 +1238,6 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
             {
                 /* never run in part: the command goes with the line */
                 ztqResetScanState( &sScan );
-                sCommentGoesOn = STL_FALSE;
                 ztqEndCommand( STL_FAILURE, aErrorStack );
             }
             else
@@ -1360,4 +1276,15 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
     gZtqPrintTryCount = sCallerPrintCount + gZtqPrintTryCount;
 
     return sStatus;
+}
+
+stlStatus ztqProcessCommandFile( stlLineReader * aInFile,
+                                 const stlChar * aName,
+                                 stlBool         aEcho,
+                                 stlRegionMem  * aAllocator,
+                                 stlErrorStack * aErrorStack )
+{
+    gZtqInputName = aName;
+
+    return ztqProcessCommandStream( aInFile, STL_FALSE, aEcho, aAllocator, aErrorStack );
 }

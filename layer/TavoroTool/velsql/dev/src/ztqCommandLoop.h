@@ -39,6 +39,16 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
                                    stlRegionMem  * aAllocator,
                                    stlErrorStack * aErrorStack );
 
+/*
+ * The same over a named file (\import, a login script), without prompts:
+ * a command the file leaves unfinished is reported with the file's name.
+ */
+stlStatus ztqProcessCommandFile( stlLineReader * aInFile,
+                                 const stlChar * aName,
+                                 stlBool         aEcho,
+                                 stlRegionMem  * aAllocator,
+                                 stlErrorStack * aErrorStack );
+
 /* What the text read so far ends inside. */
 #define ZTQ_SCAN_NORMAL         1
 #define ZTQ_SCAN_SINGLE_QUOTE   2   /* a string */
@@ -51,8 +61,7 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
  * own scanner rules (ztqSqlReadPiece), so that a ";" ends a command just
  * where the classifier reads one: not inside a comment, a hint, a string
  * or a quoted identifier.  What the text read so far ends inside waits for
- * the next line, a "--", "/\*" or "*\/" that the line reader cut in two
- * included.
+ * the next line.
  */
 typedef struct ztqScanState
 {

@@ -18,39 +18,15 @@ stlInt32 ztqGetToken( stlChar ** aCursor, stlChar * aToken )
     stlChar  * sStart;
     stlInt64   sLength;
     stlInt64   i;
+    stlBool    sOpen;
 
     aToken[0] = '\0';
 
-    /* blanks and comments */
-    while( STL_TRUE )
+    /* blanks, and comments and hints as the classifier reads them: "--" and "//" alike */
+    sCursor = (stlChar *)ztqSqlSkipComments( sCursor, STL_FALSE, &sOpen );
+    if( sOpen == STL_TRUE )
     {
-        while( stlIsAsciiBlank( *sCursor ) == STL_TRUE )
-        {
-            sCursor++;
-        }
-
-        if( ( sCursor[0] == '-' ) && ( sCursor[1] == '-' ) )
-        {
-            sCursor = stlStrchr( sCursor, '\n' );
-            if( sCursor == NULL )
-            {
-                return 1;
-            }
-            sCursor++;
-        }
-        else if( ( sCursor[0] == '/' ) && ( sCursor[1] == '*' ) )
-        {
-            sCursor = (stlChar *)ztqSqlFindCommentEnd( sCursor + 2 );
-            if( sCursor == NULL )
-            {
-                return 1;
-            }
-            sCursor += 2;
-        }
-        else
-        {
-            break;
-        }
+        return 1;
     }
 
     if( *sCursor == '\0' )

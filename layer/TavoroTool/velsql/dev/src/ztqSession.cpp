@@ -853,13 +853,16 @@ stlStatus ztqCmdConnect( ztqCmdTree    * aCmdTree,
 #define ZTQ_DATA_LOGIN_SCRIPT   "conf/vellogin.sql"
 
 /* A script runs without prompts or echo; the loop keeps the caller's output count. */
-static stlStatus ztqRunScript( stlFile * aFile, stlRegionMem * aAllocator, stlErrorStack * aErrorStack )
+static stlStatus ztqRunScript( stlFile       * aFile,
+                               const stlChar * aName,
+                               stlRegionMem  * aAllocator,
+                               stlErrorStack * aErrorStack )
 {
     stlLineReader sReader;
 
     STL_TRY( ztqInitInputReader( &sReader, aFile, aAllocator, aErrorStack ) == STL_SUCCESS );
 
-    return ztqProcessCommandStream( &sReader, STL_FALSE, STL_FALSE, aAllocator, aErrorStack );
+    return ztqProcessCommandFile( &sReader, aName, STL_FALSE, aAllocator, aErrorStack );
 
     STL_FINISH;
 
@@ -935,7 +938,7 @@ static stlStatus ztqRunLoginScriptFiles( stlRegionMem * aAllocator, stlErrorStac
         if( stlOpenFile( &sFile, sPath, STL_FOPEN_READ, STL_FPERM_OS_DEFAULT, aErrorStack ) == STL_SUCCESS )
         {
             sState = 1;
-            STL_TRY( ztqRunScript( &sFile, aAllocator, aErrorStack ) == STL_SUCCESS );
+            STL_TRY( ztqRunScript( &sFile, sPath, aAllocator, aErrorStack ) == STL_SUCCESS );
             sState = 0;
             STL_TRY( stlCloseFile( &sFile, aErrorStack ) == STL_SUCCESS );
         }
@@ -964,7 +967,7 @@ static stlStatus ztqRunLoginScriptFiles( stlRegionMem * aAllocator, stlErrorStac
 
     if( ztqIsTrustedScript( &sFile, aErrorStack ) == STL_TRUE )
     {
-        STL_TRY( ztqRunScript( &sFile, aAllocator, aErrorStack ) == STL_SUCCESS );
+        STL_TRY( ztqRunScript( &sFile, ZTQ_LOGIN_SCRIPT, aAllocator, aErrorStack ) == STL_SUCCESS );
     }
 
     sState = 0;

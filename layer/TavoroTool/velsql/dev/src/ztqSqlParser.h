@@ -280,6 +280,24 @@ void              ztqSqlReadPiece( const stlChar * aText, ztqSqlPiece * aPiece )
 const stlChar *   ztqSqlFindCommentEnd( const stlChar * aText );
 
 /*
+ * The bytes from aText on that the rules read as no part of a comment, a
+ * hint's brackets, a string, a quoted name or a ";": every byte but those
+ * that begin one ("'", a double quote, "-", "/", "*", ";") and NUL.  No
+ * token that begins with such a byte reaches into a comment, string or
+ * quoted name, nor holds a ";", so a reader that only asks where those
+ * are may step over the run at once.
+ */
+stlInt64          ztqSqlPlainLength( const stlChar * aText );
+
+/*
+ * Past the blanks, comments and hints at aText as the rules read them (a
+ * hint's strings and quoted names hide a "*\/"), to the first other byte;
+ * with aWithinLine a line feed or carriage return outside them stops it.
+ * *aOpen tells that the text ends inside a block comment or hint.
+ */
+const stlChar *   ztqSqlSkipComments( const stlChar * aText, stlBool aWithinLine, stlBool * aOpen );
+
+/*
  * Classifier
  */
 stlStatus ztqSqlParseIt( stlChar       * aText,

@@ -223,6 +223,33 @@ const stlChar * ztqSqlFindCommentEnd( const stlChar * aText )
     return NULL;
 }
 
+/* Per byte: no comment, hint bracket, string, quoted name or ";" begins with it (NUL ends the text). */
+static constexpr struct ztqSqlPlainBytes
+{
+    stlBool mPlain[256];
+
+    constexpr ztqSqlPlainBytes() : mPlain()
+    {
+        for( stlInt32 i = 0; i < 256; i++ )
+        {
+            mPlain[i] = ( ( i != 0 ) && ( i != '\'' ) && ( i != '"' ) && ( i != '-' ) && ( i != '/' ) &&
+                          ( i != '*' ) && ( i != ';' ) ) ? STL_TRUE : STL_FALSE;
+        }
+    }
+} gZtqSqlPlainBytes;
+
+stlInt64 ztqSqlPlainLength( const stlChar * aText )
+{
+    const stlUInt8 * sText = (const stlUInt8 *)aText;
+    stlInt64         i = 0;
+
+    while( gZtqSqlPlainBytes.mPlain[sText[i]] == STL_TRUE )
+    {
+        i++;
+    }
+    return i;
+}
+
 /*
  * The rules that may run over many lines: comments (4 to 6), strings (53)
  * and quoted identifiers (54).  The rule that can start at aText, or 0.
@@ -664,6 +691,73 @@ void ztqSqlReadPiece( const stlChar * aText, ztqSqlPiece * aPiece )
     if( ( sMatch.mValueLength == 1 ) && ( aText[1] == '\0' ) && ( stlStrchr( "-/*", aText[0] ) != NULL ) )
     {
         aPiece->mOpen = ZTQ_SQL_PIECE_MARKER;
+    }
+}
+
+/* Just past the end of a hint whose content starts at aText, as the rules read it; NULL while it is open. */
+static const stlChar * ztqSqlFindHintEnd( const stlChar * aText )
+{
+    ztqSqlPiece sPiece;
+
+    while( *aText != '\0' )
+    {
+        stlMemset( &sPiece, 0, STL_SIZEOF( sPiece ) );
+        ztqSqlReadPiece( aText, &sPiece );
+        if( sPiece.mOpen != 0 )
+        {
+            return NULL;
+        }
+        aText += sPiece.mLength;
+        if( sPiece.mToken == ZTQ_TOKEN_HINT_END )
+        {
+            return aText;
+        }
+    }
+    return NULL;
+}
+
+const stlChar * ztqSqlSkipComments( const stlChar * aText, stlBool aWithinLine, stlBool * aOpen )
+{
+    const stlChar * sEnd;
+
+    *aOpen = STL_FALSE;
+
+    while( STL_TRUE )
+    {
+        while( ( stlIsAsciiBlank( *aText ) == STL_TRUE ) &&
+               ( ( aWithinLine == STL_FALSE ) || ( ( *aText != '\n' ) && ( *aText != '\r' ) ) ) )
+        {
+            aText++;
+        }
+
+        switch( ztqSqlLongRule( aText ) )
+        {
+            case 4:
+            case 5:
+                /* to the line feed, which is left to the blanks */
+                sEnd = stlStrchr( aText, '\n' );
+                aText = ( sEnd != NULL ) ? sEnd : aText + stlStrlen( aText );
+                continue;
+            case 6:
+                sEnd = ztqSqlFindCommentEnd( aText + 2 );
+                break;
+            default:
+                if( ( aText[0] != '/' ) || ( aText[1] != '*' ) )
+                {
+                    return aText;
+                }
+                sEnd = ztqSqlFindHintEnd( aText + 3 );
+                /* the position just past the hint, as the comment's is past its "*\/" */
+                sEnd = ( sEnd != NULL ) ? sEnd - 2 : NULL;
+                break;
+        }
+
+        if( sEnd == NULL )
+        {
+            *aOpen = STL_TRUE;
+            return aText;
+        }
+        aText = sEnd + 2;
     }
 }
 

@@ -125,7 +125,7 @@ TEST( ToolMessageTableTest, MessagesKeepTheirExactTextsAndFillTheirArguments )
           "unterminated comment at line 1: the input ends inside it and the command is not run" },
         { ZTQ_ERRCODE_INVALID_XA_RECOVER_COUNT,    "invalid XA RECOVER count: the count must be between 1 and 50" },
         { ZTQ_ERRCODE_UNTERMINATED_COMMAND,
-          "unterminated command at line 1: the input ends X and the command is not run" },
+          "unterminated command at line 1 of \"Y\": the input ends X and the command is not run" },
     };
 
     for( const Case & sCase : sCases )
@@ -155,7 +155,7 @@ TEST( ToolMessageTableTest, MessagesKeepTheirExactTextsAndFillTheirArguments )
         }
         else if( sCase.mCode == ZTQ_ERRCODE_UNTERMINATED_COMMAND )
         {
-            stlPushError( STL_ERROR_LEVEL_ABORT, sCase.mCode, NULL, &sStack, 1, "X" );
+            stlPushError( STL_ERROR_LEVEL_ABORT, sCase.mCode, NULL, &sStack, 1, " of \"Y\"", "X" );
         }
         else
         {

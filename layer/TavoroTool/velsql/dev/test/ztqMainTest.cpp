@@ -692,33 +692,411 @@ TEST_F( MainTest, TheLoopAndTheClassifierAgreeWhereACommandEnds )
     EXPECT_LT( sEnds, 16000 );
 }
 
-/* A cut that splits a "--" or "//" after a command's ";" leaves the rest of the line a comment. */
+/*
+ * A line is one line whatever its length: a "--" or "//" whose first byte
+ * is the last of the reader's first piece still makes the rest of the line
+ * a comment after the ";", and two statements on one line are one command,
+ * refused whole, wherever the reader cut.
+ */
 TEST_F( MainTest, TheRestOfALineCutInAMarkerAfterASemicolonStaysComment )
 {
     const std::string sHead = "select 1 from t1;";
     const std::string sPad( 8190 - sHead.size(), ' ' );
     const struct
     {
-        std::string mTail;
-        size_t      mRefused;
+        std::string              mTail;
+        size_t                   mRefused;
+        std::vector<std::string> mRun;
     } sCases[] = {
-        { "--delete from keep where a = 1;\n", 1 },
-        { "//delete from keep where a = 1;\n", 1 },
-        /* a "-" that is no comment is the next command's first byte */
-        { "-+ from keep;\n", 2 },
+        { "--delete from keep where a = 1;\n", 0, { "select 1 from t1", "select 2 from t2" } },
+        { "//delete from keep where a = 1;\n", 0, { "select 1 from t1", "select 2 from t2" } },
+        /* a "-" that is no comment begins a second statement on the line: the line is refused whole */
+        { "-+ from keep;\n", 1, { "select 2 from t2" } },
+        { "select 3 from keep;\n", 1, { "select 2 from t2" } },
     };
     for( const auto & sCase : sCases )
     {
-        stlStatus   sStatus;
-        std::string sOut = RunStream( sHead + sPad + sCase.mTail + "select 2 from t2;\n", false, &sStatus );
-        size_t      sRefused = 0;
-        for( size_t sAt = sOut.find( "(40000)" ); sAt != std::string::npos; sAt = sOut.find( "(40000)", sAt + 1 ) )
+        for( stlSize sBlock : { (stlSize)0, (stlSize)1 } )
         {
-            sRefused++;
+            stlStatus   sStatus;
+            std::string sOut = RunStream( sHead + sPad + sCase.mTail + "select 2 from t2;\n", false, &sStatus, sBlock );
+            size_t      sRefused = 0;
+            for( size_t sAt = sOut.find( "(40000)" ); sAt != std::string::npos; sAt = sOut.find( "(40000)", sAt + 1 ) )
+            {
+                sRefused++;
+            }
+            EXPECT_EQ( sRefused, sCase.mRefused ) << sCase.mTail;
+            EXPECT_EQ( StatementsRun( sOut ), sCase.mRun ) << sCase.mTail;
         }
-        /* the first command ends with the cut's "-" or "/", which the classifier refuses */
-        EXPECT_EQ( sRefused, sCase.mRefused ) << sCase.mTail;
-        EXPECT_EQ( StatementsRun( sOut ), std::vector<std::string>{ "select 2 from t2" } ) << sCase.mTail;
+    }
+}
+
+/* Whether the sweeps run whole (VEL_FULL_SWEEPS set, and not to 0) rather than as a sample. */
+static bool FullSweeps()
+{
+    const char * sFull = getenv( "VEL_FULL_SWEEPS" );
+
+    return ( sFull != NULL ) && ( sFull[0] != '\0' ) && ( std::string( sFull ) != "0" );
+}
+
+/* How often aNeedle stands in aText. */
+static size_t CountOf( const std::string & aText, const std::string & aNeedle )
+{
+    size_t sCount = 0;
+
+    for( size_t sAt = aText.find( aNeedle ); sAt != std::string::npos; sAt = aText.find( aNeedle, sAt + 1 ) )
+    {
+        sCount++;
+    }
+    return sCount;
+}
+
+/*
+ * A comment-only line is one whatever its kind: a "//" line, like a "--"
+ * line, neither splits the PSM block after it nor swallows the tool
+ * command after it, and a hint line is read as the classifier reads it.
+ */
+TEST_F( MainTest, ACommentLineOfAnyKindLeavesTheBlockOrToolCommandAfterItAsItIs )
+{
+    const std::string sLeads[] = {
+        "// fill the table\n", "-- fill the table\n", "// fill; the table\n", "// it's the table\n",
+        "/*+ 'it*/s' */\n", "/* a ; */ // and 'more\n", "  // indented\n", "/* a */ /*+ \"b*/\" */ -- c;\n",
+    };
+    const std::string sBlocks[] = {
+        "begin\ninsert into tr4 values (1);\ninsert into tr4 values (2);\nend;\n/\n",
+        "declare\n  v integer;\nbegin\ninsert into tr4 values (1);\ninsert into tr4 values (2);\nend;\n/\n",
+        "create procedure p4 as\nbegin\ninsert into tr4 values (1);\ninsert into tr4 values (2);\nend;\n/\n",
+    };
+    for( const std::string & sLead : sLeads )
+    {
+        for( const std::string & sBlock : sBlocks )
+        {
+            stlStatus   sStatus;
+            std::string sOut = RunStream( sLead + sBlock + "select 3 from t3;\n", false, &sStatus );
+            /* the block whole, the "/" removed, then the next statement: nothing refused, no body statement alone */
+            EXPECT_NE( sOut.find( "connection does not exist: " + sBlock.substr( 0, sBlock.size() - 2 ) ),
+                       std::string::npos ) << sLead << sOut;
+            EXPECT_EQ( StatementsRun( sOut, 30 ),
+                       ( std::vector<std::string>{ sBlock.substr( 0, sBlock.find( '\n' ) ), "select 3 from t3" } ) )
+                << sLead << sOut;
+            EXPECT_EQ( sOut.find( "(40000)" ), std::string::npos ) << sLead << sOut;
+        }
+
+        for( const char * sTool : { "\\set linesize 100\n", "set linesize 100\n", "SET LINESIZE 100;\n" } )
+        {
+            stlStatus   sStatus;
+            gZtqLineSize = 80;
+            std::string sOut = RunStream( sLead + sTool + "select 1 as one from dual;\n", false, &sStatus );
+            EXPECT_EQ( gZtqLineSize, 100 ) << sLead << sTool << sOut;
+            EXPECT_EQ( StatementsRun( sOut, 40 ), std::vector<std::string>{ "select 1 as one from dual" } )
+                << sLead << sOut;
+            EXPECT_EQ( sOut.find( "ERR-" + std::string( "42000(40000)" ) ), std::string::npos ) << sLead << sOut;
+        }
+    }
+    gZtqLineSize = ZTQ_DEFAULT_LINE_SIZE;
+}
+
+/*
+ * The reader hands a line of more than 8,191 bytes over in pieces; the loop
+ * runs what the whole line says, as it does for the same line short: a
+ * comment, hint, string or quoted name after a ";" that runs past the cut,
+ * a comment line after a block's END whose marker the cut splits, a second
+ * statement on the line.  Each shape is tried with its critical byte at
+ * every index around the first and the second cut.
+ */
+TEST_F( MainTest, ALineLongerThanTheReadersPiecesRunsAsTheSameLineShort )
+{
+    const std::string sNext = "insert into tr1 values (2);\ninsert into tr1 values (3);\n";
+    const struct
+    {
+        std::string              mHead;    /* before the filler */
+        std::string              mTail;    /* after it: its first byte is the one moved across the cut */
+        bool                     mAllRun;  /* every statement runs; else only the one after the line */
+    } sShapes[] = {
+        { "insert into tr1 values (1); /* note: ", " it's the first row */\n", true },
+        { "insert into tr1 values (1); /* note: ", "*/ -- it's\n", true },
+        { "insert into tr1 values (1); -- note: ", " it's the first row\n", true },
+        { "insert into tr1 values (1); // note: ", " it's the first row\n", true },
+        { "insert into tr1 values (1);", "-- note\n", true },
+        { "insert into tr1 values (1);", "// note\n", true },
+        { "insert into tr1 values (1);", "/* note */\n", true },
+        { "insert into tr1 values (1); /*+ note: ", " it's */\n", false },
+        { "insert into tr1 values (1); 'note: ", " it''s'\n", false },
+        { "insert into tr1 values (1); \"note: ", " it's\"\n", false },
+        { "insert into tr1 values (1);", "insert into tr1 values (9);\n", false },
+        /* inside a block: the line between END; and "/" */
+        { "begin\ninsert into tr1 values (1);\nend;\n", "-- note\n/\n", true },
+        { "begin\ninsert into tr1 values (1);\nend;\n", "// note\n/\n", true },
+        { "begin\ninsert into tr1 values (1);\nend;\n", "/* note */\n/\n", true },
+        { "begin\ninsert into tr1 values (1);\nend;\n-- ", " note ; it's\n/\n", true },
+        { "begin\ninsert into tr1 values (1);\nend; /* ", " */\n/\n", true },
+    };
+    bool sFull = FullSweeps();
+
+    for( const auto & sShape : sShapes )
+    {
+        /* blanks before a marker or a statement, else letters of the comment, string or name */
+        const char  sFiller = ( ( sShape.mTail[0] == '-' ) || ( sShape.mTail[0] == '/' ) || ( sShape.mTail[0] == 'i' ) ) ?
+                              ' ' : 'q';
+        /* the short copy: what the line says */
+        stlStatus   sStatus;
+        std::string sShort    = RunStream( sShape.mHead + std::string( 2, sFiller ) + sShape.mTail + sNext, false,
+                                           &sStatus );
+        auto        sShortRun = StatementsRun( sShort, 26 );
+        if( sShape.mAllRun == true )
+        {
+            EXPECT_EQ( sShortRun.size(), 3u ) << sShape.mHead << sShort;
+            EXPECT_EQ( CountOf( sShort, "(40000)" ), 0u ) << sShape.mHead << sShort;
+        }
+        else
+        {
+            EXPECT_EQ( sShortRun.size(), 2u ) << sShape.mHead << sShort;
+        }
+
+        const size_t sLineStart = sShape.mHead.rfind( '\n' ) + 1;
+        for( size_t sCut : { (size_t)8191, (size_t)16382 } )
+        {
+            for( size_t sIndex = sCut - 6; sIndex <= sCut + 4; sIndex++ )
+            {
+                /* the tail's first byte at index sIndex of its line, from 0: the first piece ends before index 8191 */
+                std::string sFill( sIndex - ( sShape.mHead.size() - sLineStart ), sFiller );
+                std::string sScript = sShape.mHead + sFill + sShape.mTail + sNext;
+                bool        sSlow   = sFull || ( sIndex == sCut - 1 ) || ( sIndex == sCut );
+                for( stlSize sBlock : { (stlSize)0, (stlSize)1 } )
+                {
+                    if( ( sBlock == 1 ) && ( sSlow == false ) )
+                    {
+                        continue;
+                    }
+                    std::string sOut = RunStream( sScript, false, &sStatus, sBlock );
+                    EXPECT_EQ( sStatus, STL_SUCCESS );
+                    auto sRun = StatementsRun( sOut, 26 );
+                    /* the same statements run, the long one known by its first bytes */
+                    EXPECT_EQ( sRun, sShortRun ) << sShape.mHead << " at " << sIndex << " block " << sBlock;
+                    EXPECT_EQ( CountOf( sOut, "(40000)" ), CountOf( sShort, "(40000)" ) )
+                        << sShape.mHead << " at " << sIndex;
+                    EXPECT_EQ( CountOf( sOut, "(40071)" ), 0u ) << sShape.mHead << " at " << sIndex;
+                    STL_INIT_ERROR_STACK( &mErrorStack );
+                }
+            }
+        }
+    }
+}
+
+/* A continuation prompt counts lines, however long a line is. */
+TEST_F( MainTest, ContinuationPromptsCountLinesNotPieces )
+{
+    stlStrncpy( gZtqPrompt, "abc>", sizeof( gZtqPrompt ) );
+    gZtqPromptSize = 4;
+
+    const std::string sLong( 20000, 'x' );
+    stlStatus         sStatus;
+    std::string       sOut = RunStream( "select 1,\n'" + sLong + "'\nfrom t;\nselect 2;\n", true, &sStatus );
+    EXPECT_EQ( sStatus, STL_SUCCESS );
+    EXPECT_EQ( sOut.rfind( "abc> select 1,\n   2 '" + sLong + "'\n   3 from t;\n", 0 ), 0u ) << sOut.substr( 0, 200 );
+    EXPECT_NE( sOut.find( "abc> select 2;\n" ), std::string::npos );
+    EXPECT_EQ( sOut.find( "   4 " ), std::string::npos );
+
+    stlStrncpy( gZtqPrompt, ZTQ_DEFAULT_PROMPT, sizeof( gZtqPrompt ) );
+    gZtqPromptSize = stlStrlen( gZtqPrompt );
+}
+
+/* A command left open in an imported file is reported with the file's name as well as its line. */
+TEST_F( MainTest, ACommandLeftOpenInAnImportedFileNamesTheFile )
+{
+    const std::string sInner = WriteFile( "left_open.sql", "select 1 from t1;\nselect 2\n" );
+    stlStatus         sStatus;
+    std::string       sOut = RunStream( "\\i '" + sInner + "'\nselect 3\nfrom t3", false, &sStatus );
+    EXPECT_EQ( sStatus, STL_SUCCESS );
+    EXPECT_NE( sOut.find( "(40071): unterminated command at line 2 of \"" + sInner +
+                          "\": the input ends before its \";\" and the command is not run" ),
+               std::string::npos ) << sOut;
+    /* the tool's own input names no file */
+    EXPECT_NE( sOut.find( "(40071): unterminated command at line 2: the input ends before its \";\"" ),
+               std::string::npos ) << sOut;
+    EXPECT_EQ( StatementsRun( sOut ), std::vector<std::string>{ "select 1 from t1" } ) << sOut;
+}
+
+/*
+ * Random scripts: statements, PSM blocks and tool commands, with comment
+ * lines of every kind before and inside them ("--", "//", block comments
+ * and hints, holding ";" and quotes), and lines whose length falls around
+ * the reader's cuts at 8,191 and 16,382 bytes.  The loop runs exactly the
+ * commands the file holds, in order, each with its whole text.
+ */
+class RandomScript
+{
+public:
+    explicit RandomScript( std::mt19937 & aRandom ) : mRandom( aRandom ) {}
+
+    /* a command: its text in the file and the text the runner gets */
+    struct Command
+    {
+        std::string mText;
+        std::string mRun;
+    };
+
+    std::string mScript;
+    std::vector<std::string> mRun;   /* what each command hands the runner, in order */
+
+    void Build( int aCommands )
+    {
+        for( int sId = 1; sId <= aCommands; sId++ )
+        {
+            while( Pick( 3 ) == 0 )
+            {
+                mScript += CommentLine( true );
+            }
+            switch( Pick( 4 ) )
+            {
+                case 0:
+                    Statement( sId );
+                    break;
+                case 1:
+                    Block( sId );
+                    break;
+                case 2:
+                    ToolCommand( sId );
+                    break;
+                default:
+                    LongStatement( sId );
+                    break;
+            }
+        }
+    }
+
+private:
+    size_t Pick( size_t aCount ) { return mRandom() % aCount; }
+
+    /* a padding that brings a line of aSoFar bytes to a random length, often around a cut */
+    std::string Pad( size_t aSoFar, char aFill )
+    {
+        size_t sTarget;
+        switch( Pick( 4 ) )
+        {
+            case 0:
+                sTarget = 8191 - 8 + Pick( 17 );
+                break;
+            case 1:
+                sTarget = 16382 - 8 + Pick( 17 );
+                break;
+            default:
+                sTarget = aSoFar + Pick( 30 );
+                break;
+        }
+        return std::string( ( sTarget > aSoFar ) ? sTarget - aSoFar : 0, aFill );
+    }
+
+    /*
+     * A line holding comments only, of any kind, sometimes long; a hint
+     * only between commands (inside one the grammar takes it for a hint).
+     */
+    std::string CommentLine( bool aBetween = false )
+    {
+        static const char * const sHeads[] = { "-- note ; it's ", "// note ; \"q ", "/* note ; ' ", "/*+ 'it*/s' ; ",
+                                               "/* a */ -- b ; '", "  // c '; ", "" };
+        static const char * const sTails[] = { "\n", "\n", " */\n", " */\n", "\n", "\n", "\n" };
+        size_t      sKind = Pick( STL_ARRAY_SIZE( sHeads ) );
+        if( ( sKind == 3 ) && ( aBetween == false ) )
+        {
+            sKind = 2;
+        }
+        std::string sHead = sHeads[sKind];
+        return sHead + Pad( sHead.size() + 4, sKind == 6 ? ' ' : 'n' ) + sTails[sKind];
+    }
+
+    /* what may follow a ";" on its line: nothing, blanks or a comment running past a cut */
+    std::string AfterSemicolon()
+    {
+        /* never a ";" last: the runner takes a last ";" for the terminator, wherever it stands */
+        static const char * const sHeads[] = { "", " -- it's ; c ", " // \"x ; c ", " /* it's ; c ", "   " };
+        static const char * const sTails[] = { "", "", "", " */", "" };
+        size_t      sKind = Pick( STL_ARRAY_SIZE( sHeads ) );
+        std::string sHead = sHeads[sKind];
+        return ( sKind == 0 ) ? "" : sHead + Pad( 40, ( sKind == 4 ) ? ' ' : 'm' ) + sTails[sKind];
+    }
+
+    void Statement( int aId )
+    {
+        std::string sText = "insert into t" + std::to_string( aId ) + " values (" + std::to_string( aId ) + ")";
+        if( Pick( 2 ) == 0 )
+        {
+            /* over lines, a comment line among them */
+            sText += "\n" + CommentLine() + "  , (0)";
+        }
+        std::string sAfter = AfterSemicolon();
+        mScript += sText + ";" + sAfter + "\n";
+        mRun.push_back( ( sAfter.find_first_not_of( ' ' ) == std::string::npos ) ? sText : sText + ";" + sAfter + "\n" );
+    }
+
+    void LongStatement( int aId )
+    {
+        std::string sHead = "insert into t" + std::to_string( aId ) + " values ('";
+        std::string sText = sHead + Pad( sHead.size(), Pick( 2 ) == 0 ? 's' : ';' ) + "', '--', '/*')";
+        mScript += sText + ";\n";
+        mRun.push_back( sText );
+    }
+
+    void Block( int aId )
+    {
+        std::string sText = "begin -- b" + std::to_string( aId ) + "\n  insert into t" + std::to_string( aId ) +
+                            " values (1);\n" + ( Pick( 2 ) == 0 ? CommentLine() : "" ) + "end;" + AfterSemicolon() +
+                            "\n";
+        while( Pick( 2 ) == 0 )
+        {
+            sText += CommentLine();
+        }
+        mScript += sText + "/\n";
+        mRun.push_back( sText );
+    }
+
+    void ToolCommand( int aId )
+    {
+        static const char * const sForms[] = { "desc t", "\\desc t", "DESC t" };
+        size_t sForm = Pick( STL_ARRAY_SIZE( sForms ) );
+        mScript += std::string( sForms[sForm] ) + std::to_string( aId ) + ( Pick( 2 ) == 0 ? ";\n" : "\n" );
+        mRun.push_back( std::string( "\\" ) + ( sForm == 2 ? "DESC t" : "desc t" ) + std::to_string( aId ) );
+    }
+
+    std::mt19937 & mRandom;
+};
+
+TEST_F( MainTest, ARandomScriptRunsExactlyTheCommandsItHolds )
+{
+    std::mt19937 sRandom( 20261217 );
+    const int    sScripts = FullSweeps() ? 200 : 24;
+    const size_t sShown   = 200;   /* of each command's text: the error detail holds a part of a long one */
+
+    for( int sRound = 0; sRound < sScripts; sRound++ )
+    {
+        RandomScript sScript( sRandom );
+        sScript.Build( 8 + (int)( sRandom() % 8 ) );
+
+        for( stlSize sBlock : { (stlSize)0, (stlSize)1 } )
+        {
+            if( ( sBlock == 1 ) && ( sRound % 8 != 0 ) )
+            {
+                continue;
+            }
+            stlStatus   sStatus;
+            std::string sOut = RunStream( sScript.mScript, false, &sStatus, sBlock );
+            EXPECT_EQ( sStatus, STL_SUCCESS );
+
+            /* each command whole, in order, and nothing else run or refused */
+            const std::string sHead = "connection does not exist: ";
+            size_t            sAt   = 0;
+            for( const std::string & sRun : sScript.mRun )
+            {
+                sAt = sOut.find( sHead + sRun.substr( 0, sShown ), sAt );
+                ASSERT_NE( sAt, std::string::npos ) << "round " << sRound << " block " << sBlock << ": "
+                                                    << sRun.substr( 0, 80 ) << "\n" << sOut.substr( 0, 4000 );
+                sAt++;
+            }
+            EXPECT_EQ( CountOf( sOut, sHead ), sScript.mRun.size() ) << "round " << sRound;
+            EXPECT_EQ( CountOf( sOut, "ERR-42000(" ), 0u ) << "round " << sRound << "\n" << sOut.substr( 0, 4000 );
+            EXPECT_EQ( CountOf( sOut, "ERR-HY000(" ), 0u ) << "round " << sRound << "\n" << sOut.substr( 0, 4000 );
+            STL_INIT_ERROR_STACK( &mErrorStack );
+        }
     }
 }
 

@@ -13,6 +13,8 @@
 #include <vector>
 #include <ztqDef.h>
 #include <ztqCmdParser.h>
+#include <ztqCommandLoop.h>
+#include <ztqRecognize.h>
 #include <ztqSqlParser.h>
 #include <velSqlTextCases.h>
 #include <velTestSupport.h>
@@ -1569,6 +1571,11 @@ public:
         {
             sText += " /*+" + HintBody();
         }
+        else if( Pick( 4 ) == 0 )
+        {
+            /* the ";" that ends the command, and what may follow it on its line */
+            sText += ";" + Trail();
+        }
         return sText;
     }
 
@@ -1577,6 +1584,30 @@ private:
 
     size_t Pick( size_t aCount ) { return mRandom() % aCount; }
 
+    /* filler that brings a comment or line to a length around one of the line reader's cuts */
+    std::string Long( char aFill )
+    {
+        return std::string( ( Pick( 2 ) == 0 ? 8191 : 16382 ) - 8 + Pick( 17 ), aFill );
+    }
+
+    /* after the ";": nothing, a comment of any kind (one now and then longer than the reader's pieces) */
+    std::string Trail()
+    {
+        switch( Pick( 6 ) )
+        {
+            case 0:
+                return " -- ; :t ' ?" + ( Pick( 4 ) == 0 ? Long( 't' ) : std::string() );
+            case 1:
+                return " // ; :t \" ?" + ( Pick( 4 ) == 0 ? Long( 't' ) : std::string() );
+            case 2:
+                return " /* ; :t ' ? " + ( Pick( 4 ) == 0 ? Long( 't' ) : std::string() ) + "*/";
+            case 3:
+                return "\n-- :t ;";
+            default:
+                return "";
+        }
+    }
+
     std::string Gap()
     {
         static const char * const sGaps[] = { " /* :c ? */ ", "\n", " -- :c ?\n", " // :c '\n", " /**/ ", "\t" };
@@ -1584,6 +1615,19 @@ private:
         {
             /* a hint between any two tokens: refused, or it holds nothing */
             return " /*+ :c */ ";
+        }
+        if( Pick( 400 ) == 0 )
+        {
+            /* a comment line longer than the line reader's pieces */
+            switch( Pick( 3 ) )
+            {
+                case 0:
+                    return "\n-- :c ; '" + Long( 'c' ) + "\n";
+                case 1:
+                    return "\n// :c ; \"" + Long( 'c' ) + "\n";
+                default:
+                    return " /* :c ; ' " + Long( 'c' ) + " */ ";
+            }
         }
         return ( Pick( 5 ) != 0 ) ? " " : sGaps[Pick( STL_ARRAY_SIZE( sGaps ) )];
     }
@@ -1689,6 +1733,15 @@ private:
     }
 };
 
+/* Where the command loop ends a command of this text: just past its ";", or -1. */
+long CommandEnd( const std::string & aText )
+{
+    ztqScanState sState;
+
+    ztqResetScanState( &sState );
+    return ( ztqScanCommandText( aText.c_str(), 1, &sState, STL_FALSE ) == STL_TRUE ) ? (long)sState.mPosition : -1;
+}
+
 /* A reference as "name>indicator" (nothing after ">" for none). */
 std::string ReferenceText( const std::string & aName, const std::string & aIndicator )
 {
@@ -1734,11 +1787,15 @@ TEST_F( SqlParserTest, StatementShapedTextsHoldTheParametersTheDriverAndThePeerF
         "from peerlib import sqltext\n"
         "for sLine in '''" + sInput + "'''.split():\n"
         "    sRefs = sqltext.references(bytes.fromhex(sLine).decode())\n"
+        "    try:\n"
+        "        sEnds = [t.mStart + 1 for t in sqltext.tokenize(bytes.fromhex(sLine).decode()) if t.mText == ';']\n"
+        "    except sqltext.ScanError:\n"
+        "        sEnds = []\n"
         "    print(','.join(r.mName.encode().hex() + '>' + (r.mIndicator or '').encode().hex()\n"
-        "                   for r in sRefs if r.mName is not None) or '-', len(sRefs))\n", true );
+        "                   for r in sRefs if r.mName is not None) or '-', len(sRefs), (sEnds or [-1])[0])\n", true );
     std::istringstream sLines( sOutput );
     std::string        sLine;
-    std::string        sShortest[4];
+    std::string        sShortest[5];
     int                sAccepted = 0;
     int                sRefused = 0;
     int                sWithReferences = 0;
@@ -1754,7 +1811,8 @@ TEST_F( SqlParserTest, StatementShapedTextsHoldTheParametersTheDriverAndThePeerF
         std::string              sField;
         std::string              sList;
         int                      sPeerCount = -1;
-        sFields >> sList >> sPeerCount;
+        long                     sPeerEnd = -1;
+        sFields >> sList >> sPeerCount >> sPeerEnd;
         std::istringstream sItems( sList == "-" ? "" : sList );
         while( std::getline( sItems, sField, ',' ) )
         {
@@ -1810,6 +1868,11 @@ TEST_F( SqlParserTest, StatementShapedTextsHoldTheParametersTheDriverAndThePeerF
         {
             sDisagreement = 3;
         }
+        else if( ( sStatus == STL_SUCCESS ) && ( ztqIsProcedualSql( sText.c_str() ) == STL_FALSE ) &&
+                 ( CommandEnd( sText ) != sPeerEnd ) )
+        {
+            sDisagreement = 4;
+        }
         if( ( sDisagreement >= 0 ) &&
             ( sShortest[sDisagreement].empty() || ( sText.size() < sShortest[sDisagreement].size() ) ) )
         {
@@ -1834,6 +1897,7 @@ TEST_F( SqlParserTest, StatementShapedTextsHoldTheParametersTheDriverAndThePeerF
     EXPECT_EQ( sShortest[1], "" ) << "velsql accepts an unclosed hint";
     EXPECT_EQ( sShortest[2], "" ) << "velsql's references are not the peer's";
     EXPECT_EQ( sShortest[3], "" ) << "velsql's references are not the peer's count (a marker among them?)";
+    EXPECT_EQ( sShortest[4], "" ) << "the command loop ends the command elsewhere than the peer's first \";\"";
     /* the shapes make statements velsql takes, most with references, and some it refuses */
     EXPECT_GT( sAccepted, sCount / 2 ) << sRefused;
     EXPECT_GT( sWithReferences, sAccepted / 2 );

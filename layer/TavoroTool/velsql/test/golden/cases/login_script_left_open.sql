@@ -1,0 +1,1 @@
+select 'typed at the prompt' as note from dual;
