@@ -514,6 +514,7 @@ TEST_F( TranFailoverTest, EveryCutLeavesTheTableAsTheCallsReported )
 struct RowLedger
 {
     bool                 mAutocommit = false;
+    bool                 mToldLost = false;   /* a call was told its transaction is gone or of unknown fate */
     std::set<SQLINTEGER> mPending;     /* written in the open transaction (autocommit off) */
     std::set<SQLINTEGER> mCommitted;
     std::set<SQLINTEGER> mUnknown;
@@ -530,6 +531,7 @@ struct RowLedger
         {
             /* the transaction is gone, this statement's row with it */
             mPending.clear();
+            mToldLost = true;
         }
         else if( ( aResult == SQL_ERROR ) && ( aSqlState == "40003" ) && ( mAutocommit == false ) )
         {
@@ -539,6 +541,7 @@ struct RowLedger
              */
             mUnknown.insert( aRow );
             mPending.insert( aRow );
+            mToldLost = true;
         }
         else if( ( aResult == SQL_ERROR ) && ( ( aSqlState == "40003" ) || ( aLinkLost && ( aSqlState == "08S01" ) ) ) )
         {
@@ -624,15 +627,21 @@ struct RowLedger
         else if( ( aResult == SQL_ERROR ) && ( aSqlState == "40001" ) )
         {
             mPending.clear();
+            mToldLost = true;
         }
         else if( ( aResult == SQL_ERROR ) && ( aSqlState == "40003" ) )
         {
             mUnknown.insert( mPending.begin(), mPending.end() );
+            mToldLost = true;
         }
         else if( ( aResult == SQL_ERROR ) && aLinkLost && ( aSqlState == "08S01" ) )
         {
             mUnknown.insert( mPending.begin(), mPending.end() );
             mPending.clear();
+        }
+        else if( ( aResult == SQL_ERROR ) && mToldLost && ( aSqlState == "42000" ) )
+        {
+            /* a savepoint the lost session took is unknown to the new one: refused, it did nothing */
         }
         else
         {
@@ -1943,15 +1952,20 @@ void RunText( RowLedger & aLedger, const char * aCall, SQLHSTMT aStmt, const std
     {
         return;
     }
-    SQLRETURN sResult = SQLExecDirect( aStmt, (SQLCHAR *)aSql.c_str(), SQL_NTS );
+    SQLRETURN   sResult = SQLExecDirect( aStmt, (SQLCHAR *)aSql.c_str(), SQL_NTS );
+    std::string sSqlState = FirstSqlState( SQL_HANDLE_STMT, aStmt );
+
+    /* a block counts no rows: that it ran is all its answer says */
+    sResult = ( ( sResult == SQL_NO_DATA ) && ( aRow != 0 ) ) ? SQL_SUCCESS : sResult;
+
     SQLFreeStmt( aStmt, SQL_CLOSE );
     if( aRow == 0 )
     {
-        aLedger.Control( aCall, sResult, FirstSqlState( SQL_HANDLE_STMT, aStmt ), aCommits, aLinkLost );
+        aLedger.Control( aCall, sResult, sSqlState, aCommits, aLinkLost );
     }
     else
     {
-        aLedger.Insert( aCall, sResult, FirstSqlState( SQL_HANDLE_STMT, aStmt ), aRow, aLinkLost );
+        aLedger.Insert( aCall, sResult, sSqlState, aRow, aLinkLost );
     }
 }
 
@@ -1989,7 +2003,11 @@ const QueuedShape gFirstWordShapes[] = {
           InsertInto( aLedger, "INSERT before the savepoint", sStmt, aTable, 1, aLinkLost );
           RunText( aLedger, "SAVEPOINT", sStmt, "SAVEPOINT KEEP1", 0, false, aLinkLost );
           InsertInto( aLedger, "INSERT after the savepoint", sStmt, aTable, 2, aLinkLost );
-          RunText( aLedger, "RELEASE", sStmt, "RELEASE SAVEPOINT KEEP1", 0, false, aLinkLost );
+          /* in autocommit the statement's commit ended the savepoint with it */
+          if( aLedger.mAutocommit == false )
+          {
+              RunText( aLedger, "RELEASE", sStmt, "RELEASE SAVEPOINT KEEP1", 0, false, aLinkLost );
+          }
           CommitOf( aLedger, aDbc, aLinkLost );
           InsertInto( aLedger, "INSERT of the next transaction", sStmt, aTable, 3, aLinkLost );
           CommitOf( aLedger, aDbc, aLinkLost );
@@ -2017,6 +2035,7 @@ const QueuedShape gFirstWordShapes[] = {
           if( sPrepared == SQL_SUCCESS )
           {
               SQLRETURN sResult = SQLExecute( sBlock );
+              sResult = ( sResult == SQL_NO_DATA ) ? SQL_SUCCESS : sResult;
               aLedger.Insert( "prepared block", sResult, FirstSqlState( SQL_HANDLE_STMT, sBlock ), 2, aLinkLost );
           }
           InsertInto( aLedger, "INSERT after the block", sStmt, aTable, 3, aLinkLost );
