@@ -1974,6 +1974,19 @@ std::string BlockOf( const std::string & aTable, SQLINTEGER aRow )
     return "BEGIN INSERT INTO " + aTable + " VALUES (" + std::to_string( aRow ) + "); END;";
 }
 
+/* The transaction's COMMIT, then a transaction of row aRow alone, on aStmt, which goes with it. */
+void CommitThenOneMore( SQLHDBC aDbc, SQLHSTMT aStmt, const std::string & aTable, RowLedger & aLedger, SQLINTEGER aRow,
+                        bool aLinkLost )
+{
+    CommitOf( aLedger, aDbc, aLinkLost );
+    InsertInto( aLedger, "INSERT of the next transaction", aStmt, aTable, aRow, aLinkLost );
+    CommitOf( aLedger, aDbc, aLinkLost );
+    if( aStmt != SQL_NULL_HSTMT )
+    {
+        SQLFreeHandle( SQL_HANDLE_STMT, aStmt );
+    }
+}
+
 /* Row 1, then aMiddle between it and row 3 (aMiddleRow: the row it writes, 0 none), COMMIT, then row 4 and COMMIT. */
 void AroundTheWord( SQLHDBC aDbc, const std::string & aTable, RowLedger & aLedger, bool aLinkLost,
                     const std::string & aMiddle, SQLINTEGER aMiddleRow, bool aCommits )
@@ -1983,13 +1996,7 @@ void AroundTheWord( SQLHDBC aDbc, const std::string & aTable, RowLedger & aLedge
     InsertInto( aLedger, "INSERT before it", sStmt, aTable, 1, aLinkLost );
     RunText( aLedger, aMiddle.c_str(), sStmt, aMiddle, aMiddleRow, aCommits, aLinkLost );
     InsertInto( aLedger, "INSERT after it", sStmt, aTable, 3, aLinkLost );
-    CommitOf( aLedger, aDbc, aLinkLost );
-    InsertInto( aLedger, "INSERT of the next transaction", sStmt, aTable, 4, aLinkLost );
-    CommitOf( aLedger, aDbc, aLinkLost );
-    if( sStmt != SQL_NULL_HSTMT )
-    {
-        SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
-    }
+    CommitThenOneMore( aDbc, sStmt, aTable, aLedger, 4, aLinkLost );
 }
 
 /* A scripted procedure for the CALL shape: it answers, and writes nothing. */
@@ -2008,13 +2015,7 @@ const QueuedShape gFirstWordShapes[] = {
           {
               RunText( aLedger, "RELEASE", sStmt, "RELEASE SAVEPOINT KEEP1", 0, false, aLinkLost );
           }
-          CommitOf( aLedger, aDbc, aLinkLost );
-          InsertInto( aLedger, "INSERT of the next transaction", sStmt, aTable, 3, aLinkLost );
-          CommitOf( aLedger, aDbc, aLinkLost );
-          if( sStmt != SQL_NULL_HSTMT )
-          {
-              SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
-          }
+          CommitThenOneMore( aDbc, sStmt, aTable, aLedger, 3, aLinkLost );
       } },
     { "PSM block inside the transaction", 4,
       []( SQLHDBC aDbc, const std::string & aTable, RowLedger & aLedger, bool aLinkLost ) {
@@ -2039,11 +2040,8 @@ const QueuedShape gFirstWordShapes[] = {
               aLedger.Insert( "prepared block", sResult, FirstSqlState( SQL_HANDLE_STMT, sBlock ), 2, aLinkLost );
           }
           InsertInto( aLedger, "INSERT after the block", sStmt, aTable, 3, aLinkLost );
-          CommitOf( aLedger, aDbc, aLinkLost );
-          InsertInto( aLedger, "INSERT of the next transaction", sStmt, aTable, 4, aLinkLost );
-          CommitOf( aLedger, aDbc, aLinkLost );
+          CommitThenOneMore( aDbc, sStmt, aTable, aLedger, 4, aLinkLost );
           SQLFreeHandle( SQL_HANDLE_STMT, sBlock );
-          SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
       } },
     { "hint-led INSERTs, first of the transaction and inside it", 3,
       []( SQLHDBC aDbc, const std::string & aTable, RowLedger & aLedger, bool aLinkLost ) {
@@ -2052,13 +2050,7 @@ const QueuedShape gFirstWordShapes[] = {
                    false, aLinkLost );
           RunText( aLedger, "hint-led INSERT inside", sStmt, "/*+ APPEND */ INSERT INTO " + aTable + " VALUES (2)", 2,
                    false, aLinkLost );
-          CommitOf( aLedger, aDbc, aLinkLost );
-          InsertInto( aLedger, "INSERT of the next transaction", sStmt, aTable, 3, aLinkLost );
-          CommitOf( aLedger, aDbc, aLinkLost );
-          if( sStmt != SQL_NULL_HSTMT )
-          {
-              SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
-          }
+          CommitThenOneMore( aDbc, sStmt, aTable, aLedger, 3, aLinkLost );
       } },
     { "CALL inside the transaction", 3,
       []( SQLHDBC aDbc, const std::string & aTable, RowLedger & aLedger, bool aLinkLost ) {

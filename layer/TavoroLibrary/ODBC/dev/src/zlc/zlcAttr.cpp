@@ -7,6 +7,7 @@
 #include <zlc.h>
 #include <zlcc.h>
 #include <zlt.h>
+#include <zlo.h>
 
 #define ZLC_DETAIL_NOT_SUPPORTED \
     "The value specified for the argument Attribute was a valid ODBC connection or statement attribute for the version of ODBC supported by the driver but was not supported by the driver."
@@ -208,7 +209,9 @@ stlStatus zlcSetAttr( zlcDbc        * aDbc,
             /* the execution closes each autocommit chain with a commit of its own */
             STL_TRY( ( ( sValue == SQL_AUTOCOMMIT_OFF ) || ( sValue == SQL_AUTOCOMMIT_ON ) ) ||
                      ( zlcPushInvalidValue( aErrorStack ) == STL_SUCCESS ) );
+            /* in an XA branch only the branch's commands end its work */
             if( ( sValue == SQL_AUTOCOMMIT_ON ) && ( aDbc->mAutocommit == STL_FALSE ) &&
+                ( zloHoldsBranch( aDbc ) == STL_FALSE ) &&
                 ( ( aDbc->mTransactionPending == STL_TRUE ) || ( aDbc->mTransactionLost == STL_TRUE ) ||
                   ( aDbc->mTransactionUnknown == STL_TRUE ) ) )
             {

@@ -212,20 +212,32 @@ ZLCO_XA_BRANCH_FUNC( zloPrepare )
     return STL_FAILURE;
 }
 
-ZLCO_XA_BRANCH_FUNC( zloCommit )
+typedef ZLCO_XA_BRANCH_FUNC( ( *zloBranchCommand ) );
+
+/*
+ * Commit and rollback end a branch alike: a lost one is answered here with
+ * aLostCode and forgotten, nothing sent; else every answer of the server
+ * but a retry, or an error about the call itself, ends it.
+ */
+static stlStatus zloFinishBranch( zlcDbc           * aDbc,
+                                  const XID        * aXid,
+                                  stlInt32           aRmId,
+                                  stlInt64           aFlags,
+                                  stlInt32         * aXaCode,
+                                  stlErrorStack    * aErrorStack,
+                                  zloBranchCommand   aCommand,
+                                  stlInt32           aLostCode )
 {
     zlcXaBranch * sBranch = zloFindBranch( aDbc, aXid );
 
     if( zloIsLost( sBranch ) == STL_TRUE )
     {
-        /* rolled back with the session: this answer is its last */
         zloForgetBranch( aDbc, sBranch );
-        *aXaCode = XA_RBCOMMFAIL;
+        *aXaCode = aLostCode;
         return STL_SUCCESS;
     }
 
-    STL_TRY( zlcoCommit( aDbc, aXid, aRmId, aFlags, aXaCode, aErrorStack ) == STL_SUCCESS );
-    /* every answer but a retry, or an error about the call itself, ends the branch */
+    STL_TRY( aCommand( aDbc, aXid, aRmId, aFlags, aXaCode, aErrorStack ) == STL_SUCCESS );
     if( ( ( *aXaCode >= XA_OK ) && ( *aXaCode != XA_RETRY ) ) || ( *aXaCode == XAER_NOTA ) )
     {
         zloForgetBranch( aDbc, sBranch );
@@ -238,29 +250,16 @@ ZLCO_XA_BRANCH_FUNC( zloCommit )
     return STL_FAILURE;
 }
 
+/* A lost branch was rolled back with its session: its commit says so, once. */
+ZLCO_XA_BRANCH_FUNC( zloCommit )
+{
+    return zloFinishBranch( aDbc, aXid, aRmId, aFlags, aXaCode, aErrorStack, zlcoCommit, XA_RBCOMMFAIL );
+}
+
+/* A lost branch is rolled back already: its rollback succeeds. */
 ZLCO_XA_BRANCH_FUNC( zloRollback )
 {
-    zlcXaBranch * sBranch = zloFindBranch( aDbc, aXid );
-
-    if( zloIsLost( sBranch ) == STL_TRUE )
-    {
-        /* the server rolled it back with the session */
-        zloForgetBranch( aDbc, sBranch );
-        *aXaCode = XA_OK;
-        return STL_SUCCESS;
-    }
-
-    STL_TRY( zlcoRollback( aDbc, aXid, aRmId, aFlags, aXaCode, aErrorStack ) == STL_SUCCESS );
-    if( ( *aXaCode >= XA_OK ) || ( *aXaCode == XAER_NOTA ) )
-    {
-        zloForgetBranch( aDbc, sBranch );
-    }
-
-    return STL_SUCCESS;
-
-    STL_FINISH;
-
-    return STL_FAILURE;
+    return zloFinishBranch( aDbc, aXid, aRmId, aFlags, aXaCode, aErrorStack, zlcoRollback, XA_OK );
 }
 
 ZLCO_XA_BRANCH_FUNC( zloForget )
