@@ -309,12 +309,13 @@ protected:
     }
 
     /*
-     * Every command of each shape cut in each way of aKinds, for every
-     * failover type, in each autocommit mode of aModes; aMore: the peer's
-     * other options.  What the calls told goes into aTally.
+     * Every command of each shape cut in each way of gQueuedCutKinds, for
+     * each failover type of aTypes, in each autocommit mode of aModes;
+     * aMore: the peer's other options.  What the calls told goes into aTally.
      */
     void SweepQueuedShapes( const QueuedShape * aShapes, size_t aCount, const std::vector<bool> & aModes,
-                            const std::vector<std::string> & aMore, SweepTally & aTally );
+                            const std::vector<const char *> & aTypes, const std::vector<std::string> & aMore,
+                            SweepTally & aTally );
 
     velPeer     mPeer;
     std::string mLogPath;
@@ -387,6 +388,14 @@ std::string Text( const std::set<SQLINTEGER> & aRows )
         sOut += std::to_string( sRow ) + " ";
     }
     return sOut;
+}
+
+/* Whether VEL_FULL_SWEEPS asks for the sweeps whole rather than their default sample. */
+bool FullSweeps()
+{
+    const char * sFull = getenv( "VEL_FULL_SWEEPS" );
+
+    return ( sFull != nullptr ) && ( sFull[0] != '\0' ) && ( std::string( sFull ) != "0" );
 }
 
 /* A temporary file holding aText (a rules file for the peer); the caller unlinks it. */
@@ -985,6 +994,7 @@ const char * const gQueuedCutKinds[] = { "close-after", "close-mid-result", "clo
  * left unanswered may have committed.
  */
 void TranFailoverTest::SweepQueuedShapes( const QueuedShape * aShapes, size_t aCount, const std::vector<bool> & aModes,
+                                          const std::vector<const char *> & aTypes,
                                           const std::vector<std::string> & aMore, SweepTally & aTally )
 {
     SweepTally & sTally = aTally;
@@ -1017,13 +1027,13 @@ void TranFailoverTest::SweepQueuedShapes( const QueuedShape * aShapes, size_t aC
             /* listener 1 + (t * kinds + k) * cuts + (K - 4): failover type t, cut kind k, at command K */
             size_t                   sCuts = sCommands.size() - 3;
             std::vector<std::string> sServers = StartCuts( gQueuedCutKinds, STL_ARRAY_SIZE( gQueuedCutKinds ),
-                                                           sCommands.size(), STL_ARRAY_SIZE( gFailoverTypes ), "TQ",
+                                                           sCommands.size(), aTypes.size(), "TQ",
                                                            aMore );
 
             for( size_t sListener = 1; sListener <= sServers.size(); sListener++ )
             {
                 size_t       sAt = 4 + ( sListener - 1 ) % sCuts;
-                const char * sType = gFailoverTypes[( sListener - 1 ) / ( sCuts * STL_ARRAY_SIZE( gQueuedCutKinds ) )];
+                const char * sType = aTypes[( sListener - 1 ) / ( sCuts * STL_ARRAY_SIZE( gQueuedCutKinds ) )];
                 bool         sLinkLost = ( std::string( sType ) == "CONNECTION" );
                 std::string  sTable = "TQ" + std::to_string( sListener );
                 SCOPED_TRACE( std::string( sType ) + " " + sServers[sListener - 1] + " (" + sCommands[sAt - 1] + ")" );
@@ -1051,7 +1061,8 @@ TEST_F( TranFailoverTest, EveryCutOfASessionWithQueuedWorkLeavesTheTableAsTheCal
 {
     SweepTally sTally;
 
-    SweepQueuedShapes( gQueuedShapes, STL_ARRAY_SIZE( gQueuedShapes ), { false, true }, {}, sTally );
+    SweepQueuedShapes( gQueuedShapes, STL_ARRAY_SIZE( gQueuedShapes ), { false, true },
+                       std::vector<const char *>( std::begin( gFailoverTypes ), std::end( gFailoverTypes ) ), {}, sTally );
     sTally.Print( "" );
     /* the cuts reach every outcome a row can be told */
     EXPECT_GT( sTally.mTold[0], 0u );
@@ -1856,8 +1867,7 @@ TEST_F( TranFailoverTest, EveryByteOfAnExecutionsAnswerCutLeavesTheTableAsTheCal
 {
     const char * const sTypes[] = { "SESSION", "CONNECTION" };
     const size_t       sBatch = 200;
-    const char *       sFull = getenv( "VEL_FULL_SWEEPS" );
-    bool               sEveryByte = ( sFull != nullptr ) && ( sFull[0] != '\0' ) && ( std::string( sFull ) != "0" );
+    bool               sEveryByte = FullSweeps();
     SweepTally         sTally;
 
     for( const AnswerShape & sShape : gAnswerShapes )
@@ -2064,21 +2074,28 @@ const QueuedShape gFirstWordShapes[] = {
 
 /*
  * Manual transactions with every kind of first word before, among and
- * after their rows, every command cut in each way, every failover type,
- * in both autocommit modes: a COMMIT that succeeds holds every row told
- * done in its transaction once, a transaction told gone leaves nothing,
- * and a call that may have committed what came before it leaves the
+ * after their rows, every command cut in each way, in both autocommit
+ * modes, with SESSION failover (every failover type with
+ * VEL_FULL_SWEEPS): a COMMIT that succeeds holds every row told done in
+ * its transaction once, a transaction told gone leaves nothing, and a
+ * call that may have committed what came before it leaves the
  * transaction's fate unknown, which no later COMMIT claims.
  */
 TEST_F( TranFailoverTest, EveryCutOfATransactionWithAnyFirstWordLeavesTheTableAsTheCallsReported )
 {
-    SweepTally  sTally;
-    std::string sRules = WriteTemporary( FIRST_WORD_RULES );
+    SweepTally                sTally;
+    std::string               sRules = WriteTemporary( FIRST_WORD_RULES );
+    bool                      sEveryType = FullSweeps();
+    std::vector<const char *> sTypes = { "SESSION" };
 
-    SweepQueuedShapes( gFirstWordShapes, STL_ARRAY_SIZE( gFirstWordShapes ), { false, true }, { "--rules", sRules },
-                       sTally );
+    if( sEveryType == true )
+    {
+        sTypes.assign( std::begin( gFailoverTypes ), std::end( gFailoverTypes ) );
+    }
+    SweepQueuedShapes( gFirstWordShapes, STL_ARRAY_SIZE( gFirstWordShapes ), { false, true }, sTypes,
+                       { "--rules", sRules }, sTally );
     unlink( sRules.c_str() );
-    sTally.Print( " (first words)" );
+    sTally.Print( sEveryType ? " (first words, every failover type)" : " (first words, SESSION failover)" );
     EXPECT_GT( sTally.mTold[0], 0u );
     EXPECT_GT( sTally.mTold[1], 0u );
     EXPECT_GT( sTally.mTold[2], 0u );
