@@ -162,15 +162,28 @@ ZLCO_XA_BRANCH_FUNC( zloStart )
     return STL_FAILURE;
 }
 
+/*
+ * The end or prepare of a lost branch, answered without the server: the
+ * association ends here, and the branch stays known until its commit or
+ * rollback tells its loss the last time.
+ */
+static stlBool zloAnswerLost( zlcXaBranch * aBranch, stlInt32 * aXaCode )
+{
+    if( zloIsLost( aBranch ) == STL_FALSE )
+    {
+        return STL_FALSE;
+    }
+    aBranch->mState = ZLC_XA_BRANCH_LOST;
+    *aXaCode = XA_RBCOMMFAIL;
+    return STL_TRUE;
+}
+
 ZLCO_XA_BRANCH_FUNC( zloEnd )
 {
     zlcXaBranch * sBranch = zloFindBranch( aDbc, aXid );
 
-    if( zloIsLost( sBranch ) == STL_TRUE )
+    if( zloAnswerLost( sBranch, aXaCode ) == STL_TRUE )
     {
-        /* the association ends here; the branch is still to be rolled back or told again */
-        sBranch->mState = ZLC_XA_BRANCH_LOST;
-        *aXaCode = XA_RBCOMMFAIL;
         return STL_SUCCESS;
     }
 
@@ -191,10 +204,8 @@ ZLCO_XA_BRANCH_FUNC( zloPrepare )
 {
     zlcXaBranch * sBranch = zloFindBranch( aDbc, aXid );
 
-    if( zloIsLost( sBranch ) == STL_TRUE )
+    if( zloAnswerLost( sBranch, aXaCode ) == STL_TRUE )
     {
-        sBranch->mState = ZLC_XA_BRANCH_LOST;
-        *aXaCode = XA_RBCOMMFAIL;
         return STL_SUCCESS;
     }
 
