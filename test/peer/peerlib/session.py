@@ -203,6 +203,7 @@ class Session:
         self.mWriter = MessageWriter(self.mPacketSize, LITTLE)
         self.mPending = []            # command numbers whose results the writer holds
         self.mExecutedBefore = set()  # statements the previous message executed, its call still open
+        self.mXaActive = set()        # XA branches this session is associated with (started, not ended)
 
     # ------------------------------------------------------------ main loop
 
@@ -223,6 +224,10 @@ class Session:
             self._cleanup()
 
     def _cleanup(self):
+        # a branch the session did not prepare is rolled back with it: its work never reaches another
+        with self.mState.mLock:
+            for sXid in [k for k, v in self.mState.mBranches.items() if v[1] == self.mId and v[0] != 'prepared']:
+                del self.mState.mBranches[sXid]
         if self.mSql is not None:
             self.mSql.close()
             self.mSql = None
@@ -1012,10 +1017,12 @@ class Session:
                     if sBranch is None:
                         return self._xaResult(XAER_NOTA, 'unknown XID')
                     sBranch[0] = 'active'
+                    self.mXaActive.add(sXid)
                     return self._xaResult(XA_OK)
                 if sBranch is not None:
                     return self._xaResult(XAER_DUPID, 'duplicate XID')
                 sBranches[sXid] = ['active', self.mId]
+                self.mXaActive.add(sXid)
                 return self._xaResult(XA_OK)
             if sBranch is None:
                 return self._xaResult(XAER_NOTA, 'unknown XID')
@@ -1023,6 +1030,7 @@ class Session:
                 if sBranch[0] != 'active':
                     return self._xaResult(XAER_PROTO, 'branch is not active')
                 sBranch[0] = 'rollback-only' if sFlags & TMFAIL else 'idle'
+                self.mXaActive.discard(sXid)
                 return self._xaResult(XA_OK)
             if sCode == 30:                                   # prepare
                 if sBranch[0] != 'idle':
@@ -1041,6 +1049,7 @@ class Session:
             else:                                             # forget
                 del sBranches[sXid]
                 return self._xaResult(XA_OK)
+            self.mXaActive.discard(sXid)
         if sOwner == self.mId and self.mSql is not None:
             self.mSql.commit() if sCode == 28 else self.mSql.rollback()
         return self._xaResult(XA_OK)
@@ -1162,6 +1171,13 @@ def _ruleTransactionAlone(aSession, aCommands):
     return [(sCodes.index(CMD_TRANSACTION), 'Transaction does not stand alone: %s' % ' '.join(_name(c) for c in sCodes))]
 
 
+def _ruleBranchLocal(aSession, aCommands):
+    if not aSession.mXaActive:
+        return []
+    return [(i, 'Transaction %s while the session is in an XA branch' % c.mFields.get('text', ''))
+            for i, c in enumerate(aCommands) if c.mCode == CMD_TRANSACTION][:1]
+
+
 def _ruleTypesFlag(aSession, aCommands):
     sTypes = False
     for sIndex, sCommand in enumerate(aCommands):
@@ -1228,6 +1244,8 @@ ERR_PARAM_COUNT = (16060, '07002')
 VALUES_MISSING = Record(ERR_PARAM_COUNT[1], ERR_PARAM_COUNT[0], 'not every parameter of the statement has a value')
 VALUES_MISCOUNTED = Record(ERR_PARAM_COUNT[1], ERR_PARAM_COUNT[0],
                            'the values sent do not match the parameters of the statement')
+# the server's answer to a local end of the transaction while the session works in an XA branch
+BRANCH_LOCAL_END = Record('2D000', 90015, 'a Transaction cannot end work of an active XA branch')
 
 # Each rule of what a client sends: (name, check, answer, why). A check returns its breaches, each as
 # (the place in the message of the command it lies in, the breach as text).
@@ -1239,6 +1257,10 @@ CLIENT_RULES = (
      'a Transaction ends the whole transaction and is sent alone; only in autocommit does a commit close '
      'the message of an execution chain, as its last command, and only one that executes (an Execute or an '
      'ExecDirect): a message of parameter types alone changes nothing to commit'),
+    ('branch-local', _ruleBranchLocal, BRANCH_LOCAL_END,
+     'while a session is associated with an XA branch its work ends only with the branch\'s XA commands: '
+     'a Transaction, alone or as the commit of an execution chain, would commit or roll back work of the '
+     'global transaction outside it. The server refuses it (2D000) and keeps the session'),
     ('types-flag', _ruleTypesFlag, CLOSE,
      "an ExecDirect's parameter-types flag says BindType commands precede it in the same message: the "
      'server replaces the parameter types it holds only then'),

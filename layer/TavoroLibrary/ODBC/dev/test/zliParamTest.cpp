@@ -362,8 +362,9 @@ TEST( MarkerCountTest, OneReadingOfATextFullOfOpenersCutsItAsReadingsStartedAtEa
 
 /*
  * A text runs again after a failover only when it reads and changes
- * nothing: its first word, comments and opening parentheses passed over,
- * is SELECT.  A WITH may lead a data change, so it never is.
+ * nothing: its first word, comments, optimizer hints and opening
+ * parentheses passed over, is SELECT.  A WITH may lead a data change, so
+ * it never is.
  */
 TEST( MarkerCountTest, OnlyATextWhoseFirstWordIsSelectIsAQuery )
 {
@@ -386,7 +387,10 @@ TEST( MarkerCountTest, OnlyATextWhoseFirstWordIsSelectIsAQuery )
         { "\"SELECT\" FROM T", STL_FALSE },
         { "/* unclosed SELECT", STL_FALSE },
         { "SELECT /*+ FULL(T) */* FROM T", STL_TRUE },
-        { "/*+ X */ SELECT 1 FROM DUAL", STL_FALSE },
+        { "/*+ X */ SELECT 1 FROM DUAL", STL_TRUE },
+        { "/*+ INDEX(T '*/') */ SELECT 1 FROM DUAL", STL_TRUE },
+        { "/*+ SELECT */ DELETE FROM T", STL_FALSE },
+        { "/*+ unclosed SELECT", STL_FALSE },
         { "/**/SELECT 1 FROM DUAL", STL_TRUE },
         { "*//* SELECT */ DELETE FROM T", STL_FALSE },
         { "", STL_FALSE },
@@ -402,7 +406,9 @@ TEST( MarkerCountTest, OnlyATextWhoseFirstWordIsSelectIsAQuery )
 
 /*
  * A text cut on a lost session runs again when nothing of it can have
- * committed: a query, a data change or DDL leaves its work to a commit.
+ * committed: a query, a data change or DDL leaves its work to a commit,
+ * and a savepoint or its release commits nothing; a hint before the first
+ * word is read past as a comment is.
  * COMMIT itself, a block or a call (which may commit inside), words the
  * driver does not know and a text with a second statement may have
  * committed.
@@ -426,6 +432,12 @@ TEST( MarkerCountTest, OnlyQueriesChangesAndDdlLeaveTheirWorkToACommit )
         { "INSERT INTO T VALUES (1);", STL_TRUE },
         { "INSERT INTO T VALUES (';') ; ;", STL_TRUE },
         { "INSERT INTO T VALUES (1) /* ; COMMIT */", STL_TRUE },
+        { "/*+ APPEND */ INSERT INTO T VALUES (1)", STL_TRUE },
+        { "(/*+ APPEND */ INSERT INTO T VALUES (1))", STL_TRUE },
+        { "SAVEPOINT S1", STL_TRUE },
+        { "release savepoint S1", STL_TRUE },
+        { "/*+ INSERT */ COMMIT", STL_FALSE },
+        { "/*+ APPEND INSERT INTO T VALUES (1)", STL_FALSE },
         { "INSERT INTO T VALUES (1); COMMIT", STL_FALSE },
         { "CREATE PROCEDURE P AS BEGIN COMMIT; END;", STL_FALSE },
         { "COMMIT", STL_FALSE },

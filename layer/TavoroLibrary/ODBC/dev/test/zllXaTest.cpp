@@ -168,6 +168,47 @@ TEST_F( XaTest, OpenTwiceOnOneThreadMakesOneConnection )
     EXPECT_EQ( CountConnections( mEnv ), 3 );
 }
 
+/*
+ * A connection follows the branches its session holds unprepared, so that
+ * a lost session can be answered for: a start beyond the slots is refused
+ * with nothing sent, and a branch that leaves the session frees its slot.
+ */
+TEST_F( XaTest, ABranchBeyondTheOnesAConnectionFollowsIsRefusedUnsent )
+{
+    ASSERT_EQ( Open( 0 ), XA_OK );
+    std::vector<XID> sXids;
+    for( int i = 0; i <= ZLC_XA_BRANCH_COUNT; i++ )
+    {
+        sXids.push_back( MakeXid( 9, "held" + std::to_string( i ), "b" ) );
+    }
+    for( int i = 0; i < ZLC_XA_BRANCH_COUNT; i++ )
+    {
+        EXPECT_EQ( mSwitch->xa_start_entry( &sXids[i], 0, TMNOFLAGS ), XA_OK );
+        EXPECT_EQ( mSwitch->xa_end_entry( &sXids[i], 0, TMSUSPEND ), XA_OK );
+    }
+    size_t sStarts = 0;
+    for( const std::vector<std::string> & sLine : ReadPeerLog( mLogPath ) )
+    {
+        sStarts += ( ( sLine.size() == 8 ) && ( sLine[2] == "XaStart" ) ) ? 1 : 0;
+    }
+    EXPECT_EQ( mSwitch->xa_start_entry( &sXids[ZLC_XA_BRANCH_COUNT], 0, TMNOFLAGS ), XAER_RMERR );
+    size_t sAfter = 0;
+    for( const std::vector<std::string> & sLine : ReadPeerLog( mLogPath ) )
+    {
+        sAfter += ( ( sLine.size() == 8 ) && ( sLine[2] == "XaStart" ) ) ? 1 : 0;
+    }
+    EXPECT_EQ( sAfter, sStarts );
+
+    /* prepared, a branch outlives its session: its slot is free */
+    EXPECT_EQ( mSwitch->xa_prepare_entry( &sXids[0], 0, TMNOFLAGS ), XA_OK );
+    EXPECT_EQ( mSwitch->xa_start_entry( &sXids[ZLC_XA_BRANCH_COUNT], 0, TMNOFLAGS ), XA_OK );
+    EXPECT_EQ( mSwitch->xa_end_entry( &sXids[ZLC_XA_BRANCH_COUNT], 0, TMSUCCESS ), XA_OK );
+    for( XID & sXid : sXids )
+    {
+        EXPECT_EQ( mSwitch->xa_rollback_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
+    }
+}
+
 TEST_F( XaTest, ConnectionIsFoundOnlyFromTheOpeningThread )
 {
     ASSERT_EQ( Open( 0 ), XA_OK );

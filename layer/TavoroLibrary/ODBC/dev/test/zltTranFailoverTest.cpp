@@ -8,6 +8,7 @@
  */
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
@@ -43,6 +44,9 @@ struct LogLine
     std::string mName;
     int         mPort;
 };
+
+struct QueuedShape;
+struct SweepTally;
 
 class TranFailoverTest : public ::testing::Test
 {
@@ -95,7 +99,7 @@ protected:
      * texts, listener 1 first.
      */
     std::vector<std::string> StartCuts( const char * const * aKinds, size_t aKindCount, size_t aCommands, size_t aRounds,
-                                        const std::string & aPrefix )
+                                        const std::string & aPrefix, const std::vector<std::string> & aMore = {} )
     {
         std::vector<std::string> sServers;
 
@@ -109,7 +113,7 @@ protected:
                 }
             }
         }
-        StartWithTables( sServers, aPrefix );
+        StartWithTables( sServers, aPrefix, aMore );
         return sServers;
     }
 
@@ -304,6 +308,15 @@ protected:
         return sOut;
     }
 
+    /*
+     * Every command of each shape cut in each way of gQueuedCutKinds, for
+     * each failover type of aTypes, in each autocommit mode of aModes;
+     * aMore: the peer's other options.  What the calls told goes into aTally.
+     */
+    void SweepQueuedShapes( const QueuedShape * aShapes, size_t aCount, const std::vector<bool> & aModes,
+                            const std::vector<const char *> & aTypes, const std::vector<std::string> & aMore,
+                            SweepTally & aTally );
+
     velPeer     mPeer;
     std::string mLogPath;
     SQLHENV     mEnv = SQL_NULL_HENV;
@@ -375,6 +388,26 @@ std::string Text( const std::set<SQLINTEGER> & aRows )
         sOut += std::to_string( sRow ) + " ";
     }
     return sOut;
+}
+
+/* Whether VEL_FULL_SWEEPS asks for the sweeps whole rather than their default sample. */
+bool FullSweeps()
+{
+    const char * sFull = getenv( "VEL_FULL_SWEEPS" );
+
+    return ( sFull != nullptr ) && ( sFull[0] != '\0' ) && ( std::string( sFull ) != "0" );
+}
+
+/* A temporary file holding aText (a rules file for the peer); the caller unlinks it. */
+std::string WriteTemporary( const std::string & aText )
+{
+    char sTemplate[] = "/tmp/zltranrulesXXXXXX";
+    int  sFd = mkstemp( sTemplate );
+
+    EXPECT_GE( sFd, 0 );
+    EXPECT_EQ( write( sFd, aText.data(), aText.size() ), (ssize_t)aText.size() );
+    close( sFd );
+    return sTemplate;
 }
 
 /*
@@ -490,6 +523,7 @@ TEST_F( TranFailoverTest, EveryCutLeavesTheTableAsTheCallsReported )
 struct RowLedger
 {
     bool                 mAutocommit = false;
+    bool                 mToldLost = false;   /* a call was told its transaction is gone or of unknown fate */
     std::set<SQLINTEGER> mPending;     /* written in the open transaction (autocommit off) */
     std::set<SQLINTEGER> mCommitted;
     std::set<SQLINTEGER> mUnknown;
@@ -506,6 +540,7 @@ struct RowLedger
         {
             /* the transaction is gone, this statement's row with it */
             mPending.clear();
+            mToldLost = true;
         }
         else if( ( aResult == SQL_ERROR ) && ( aSqlState == "40003" ) && ( mAutocommit == false ) )
         {
@@ -515,6 +550,7 @@ struct RowLedger
              */
             mUnknown.insert( aRow );
             mPending.insert( aRow );
+            mToldLost = true;
         }
         else if( ( aResult == SQL_ERROR ) && ( ( aSqlState == "40003" ) || ( aLinkLost && ( aSqlState == "08S01" ) ) ) )
         {
@@ -578,6 +614,48 @@ struct RowLedger
             return;
         }
         Query( aResult, aSqlState, aLinkLost );
+    }
+
+    /*
+     * A statement that writes no row but acts on the transaction (a
+     * savepoint, its release, a call, a COMMIT as text: aCommits).  Cut, it
+     * may be told the transaction is gone (40001) or that its fate is
+     * unknown (40003): then a later COMMIT that succeeds must still hold
+     * every row told done in it once.
+     */
+    void Control( const char * aCall, SQLRETURN aResult, const std::string & aSqlState, bool aCommits, bool aLinkLost )
+    {
+        if( ( aResult == SQL_SUCCESS ) || ( aResult == SQL_SUCCESS_WITH_INFO ) || ( aResult == SQL_NO_DATA ) )
+        {
+            if( aCommits && ( mAutocommit == false ) )
+            {
+                mCommitted.insert( mPending.begin(), mPending.end() );
+                mPending.clear();
+            }
+        }
+        else if( ( aResult == SQL_ERROR ) && ( aSqlState == "40001" ) )
+        {
+            mPending.clear();
+            mToldLost = true;
+        }
+        else if( ( aResult == SQL_ERROR ) && ( aSqlState == "40003" ) )
+        {
+            mUnknown.insert( mPending.begin(), mPending.end() );
+            mToldLost = true;
+        }
+        else if( ( aResult == SQL_ERROR ) && aLinkLost && ( aSqlState == "08S01" ) )
+        {
+            mUnknown.insert( mPending.begin(), mPending.end() );
+            mPending.clear();
+        }
+        else if( ( aResult == SQL_ERROR ) && mToldLost && ( aSqlState == "42000" ) )
+        {
+            /* a savepoint the lost session took is unknown to the new one: refused, it did nothing */
+        }
+        else
+        {
+            mProblems += std::string( aCall ) + " gave " + std::to_string( aResult ) + " " + aSqlState + "; ";
+        }
     }
 
     void Commit( SQLRETURN aResult, const std::string & aSqlState, bool aLinkLost )
@@ -915,18 +993,20 @@ const char * const gQueuedCutKinds[] = { "close-after", "close-mid-result", "clo
  * of the answers of the queued commands at its head, and a commit that
  * left unanswered may have committed.
  */
-TEST_F( TranFailoverTest, EveryCutOfASessionWithQueuedWorkLeavesTheTableAsTheCallsReported )
+void TranFailoverTest::SweepQueuedShapes( const QueuedShape * aShapes, size_t aCount, const std::vector<bool> & aModes,
+                                          const std::vector<const char *> & aTypes,
+                                          const std::vector<std::string> & aMore, SweepTally & aTally )
 {
-    SweepTally sTally;
+    SweepTally & sTally = aTally;
 
-    for( const QueuedShape & sShape : gQueuedShapes )
+    for( const QueuedShape & sShape : std::vector<QueuedShape>( aShapes, aShapes + aCount ) )
     {
-        for( bool sAutocommit : { false, true } )
+        for( bool sAutocommit : aModes )
         {
             SCOPED_TRACE( std::string( sShape.mName ) + ( sAutocommit ? ", autocommit on" : ", autocommit off" ) );
 
             /* the session once without a cut gives its commands */
-            Start( { "OPEN" } );
+            Start( { "OPEN" }, aMore );
             RunSound( { "CREATE TABLE TQPLAIN (A INTEGER)" } );
             {
                 SQLHDBC   sDbc = Connect( 1 );
@@ -947,12 +1027,13 @@ TEST_F( TranFailoverTest, EveryCutOfASessionWithQueuedWorkLeavesTheTableAsTheCal
             /* listener 1 + (t * kinds + k) * cuts + (K - 4): failover type t, cut kind k, at command K */
             size_t                   sCuts = sCommands.size() - 3;
             std::vector<std::string> sServers = StartCuts( gQueuedCutKinds, STL_ARRAY_SIZE( gQueuedCutKinds ),
-                                                           sCommands.size(), STL_ARRAY_SIZE( gFailoverTypes ), "TQ" );
+                                                           sCommands.size(), aTypes.size(), "TQ",
+                                                           aMore );
 
             for( size_t sListener = 1; sListener <= sServers.size(); sListener++ )
             {
                 size_t       sAt = 4 + ( sListener - 1 ) % sCuts;
-                const char * sType = gFailoverTypes[( sListener - 1 ) / ( sCuts * STL_ARRAY_SIZE( gQueuedCutKinds ) )];
+                const char * sType = aTypes[( sListener - 1 ) / ( sCuts * STL_ARRAY_SIZE( gQueuedCutKinds ) )];
                 bool         sLinkLost = ( std::string( sType ) == "CONNECTION" );
                 std::string  sTable = "TQ" + std::to_string( sListener );
                 SCOPED_TRACE( std::string( sType ) + " " + sServers[sListener - 1] + " (" + sCommands[sAt - 1] + ")" );
@@ -974,6 +1055,14 @@ TEST_F( TranFailoverTest, EveryCutOfASessionWithQueuedWorkLeavesTheTableAsTheCal
             }
         }
     }
+}
+
+TEST_F( TranFailoverTest, EveryCutOfASessionWithQueuedWorkLeavesTheTableAsTheCallsReported )
+{
+    SweepTally sTally;
+
+    SweepQueuedShapes( gQueuedShapes, STL_ARRAY_SIZE( gQueuedShapes ), { false, true },
+                       std::vector<const char *>( std::begin( gFailoverTypes ), std::end( gFailoverTypes ) ), {}, sTally );
     sTally.Print( "" );
     /* the cuts reach every outcome a row can be told */
     EXPECT_GT( sTally.mTold[0], 0u );
@@ -1580,7 +1669,10 @@ TEST_F( TranFailoverTest, ACutThatNoCommitLeftWithRunsOnceMoreAndFailedRowsAreNe
  * A COMMIT sent as text in an open transaction, cut after it ran: it
  * committed, so the call says the outcome is unknown (40003), never that
  * the transaction was rolled back; cut before it ran, likewise, since the
- * driver cannot tell the two apart.  It is never run again.
+ * driver cannot tell the two apart.  It is never run again, and the
+ * transaction's fate stays unknown: the next statement is refused and the
+ * COMMIT says 08007 (whether or not the row is there), never success; the
+ * transaction after it runs as any.
  */
 TEST_F( TranFailoverTest, ACommitSentAsTextCutAfterItLeftHasAnUnknownOutcome )
 {
@@ -1605,7 +1697,17 @@ TEST_F( TranFailoverTest, ACommitSentAsTextCutAfterItLeftHasAnUnknownOutcome )
         EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, sStmt ), "40003" );
         EXPECT_EQ( RowCounts( "TCTEXT" )[gSingleRow[0]], sCase.mStored );
 
+        Outcome sNext = Insert( sStmt, "TCTEXT", gNextRow );
+        EXPECT_EQ( sNext.mResult, SQL_ERROR );
+        EXPECT_EQ( sNext.mSqlState, "40003" );
+        EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_COMMIT ), SQL_ERROR );
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, sDbc ), "08007" );
+        EXPECT_EQ( RowCounts( "TCTEXT" )[gSingleRow[0]], sCase.mStored );
+        EXPECT_EQ( RowCounts( "TCTEXT" ).count( gNextRow[0] ), 0u );
+
+        EXPECT_EQ( Insert( sStmt, "TCTEXT", gNextRow ).mResult, SQL_SUCCESS );
         EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_COMMIT ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
+        EXPECT_EQ( RowCounts( "TCTEXT" )[gNextRow[0]], 1 );
         EndSession( sDbc, { sStmt } );
     }
 }
@@ -1765,8 +1867,7 @@ TEST_F( TranFailoverTest, EveryByteOfAnExecutionsAnswerCutLeavesTheTableAsTheCal
 {
     const char * const sTypes[] = { "SESSION", "CONNECTION" };
     const size_t       sBatch = 200;
-    const char *       sFull = getenv( "VEL_FULL_SWEEPS" );
-    bool               sEveryByte = ( sFull != nullptr ) && ( sFull[0] != '\0' ) && ( std::string( sFull ) != "0" );
+    bool               sEveryByte = FullSweeps();
     SweepTally         sTally;
 
     for( const AnswerShape & sShape : gAnswerShapes )
@@ -1850,6 +1951,734 @@ TEST_F( TranFailoverTest, EveryByteOfAnExecutionsAnswerCutLeavesTheTableAsTheCal
     sTally.Print( sEveryByte ? " (every byte)" : " (a sample of the bytes)" );
     EXPECT_GT( sTally.mTold[0], 0u );
     EXPECT_GT( sTally.mTold[1], 0u );
+}
+
+
+/* A statement of the transaction, as text: a row-less one is judged as a control, one of aRow as an INSERT. */
+void RunText( RowLedger & aLedger, const char * aCall, SQLHSTMT aStmt, const std::string & aSql, SQLINTEGER aRow,
+              bool aCommits, bool aLinkLost )
+{
+    if( aStmt == SQL_NULL_HSTMT )
+    {
+        return;
+    }
+    SQLRETURN   sResult = SQLExecDirect( aStmt, (SQLCHAR *)aSql.c_str(), SQL_NTS );
+    std::string sSqlState = FirstSqlState( SQL_HANDLE_STMT, aStmt );
+
+    /* a block counts no rows: that it ran is all its answer says */
+    sResult = ( ( sResult == SQL_NO_DATA ) && ( aRow != 0 ) ) ? SQL_SUCCESS : sResult;
+
+    SQLFreeStmt( aStmt, SQL_CLOSE );
+    if( aRow == 0 )
+    {
+        aLedger.Control( aCall, sResult, sSqlState, aCommits, aLinkLost );
+    }
+    else
+    {
+        aLedger.Insert( aCall, sResult, sSqlState, aRow, aLinkLost );
+    }
+}
+
+std::string BlockOf( const std::string & aTable, SQLINTEGER aRow )
+{
+    return "BEGIN INSERT INTO " + aTable + " VALUES (" + std::to_string( aRow ) + "); END;";
+}
+
+/* The transaction's COMMIT, then a transaction of row aRow alone, on aStmt, which goes with it. */
+void CommitThenOneMore( SQLHDBC aDbc, SQLHSTMT aStmt, const std::string & aTable, RowLedger & aLedger, SQLINTEGER aRow,
+                        bool aLinkLost )
+{
+    CommitOf( aLedger, aDbc, aLinkLost );
+    InsertInto( aLedger, "INSERT of the next transaction", aStmt, aTable, aRow, aLinkLost );
+    CommitOf( aLedger, aDbc, aLinkLost );
+    if( aStmt != SQL_NULL_HSTMT )
+    {
+        SQLFreeHandle( SQL_HANDLE_STMT, aStmt );
+    }
+}
+
+/* Row 1, then aMiddle between it and row 3 (aMiddleRow: the row it writes, 0 none), COMMIT, then row 4 and COMMIT. */
+void AroundTheWord( SQLHDBC aDbc, const std::string & aTable, RowLedger & aLedger, bool aLinkLost,
+                    const std::string & aMiddle, SQLINTEGER aMiddleRow, bool aCommits )
+{
+    SQLHSTMT sStmt = NewStatement( aDbc, aLinkLost );
+
+    InsertInto( aLedger, "INSERT before it", sStmt, aTable, 1, aLinkLost );
+    RunText( aLedger, aMiddle.c_str(), sStmt, aMiddle, aMiddleRow, aCommits, aLinkLost );
+    InsertInto( aLedger, "INSERT after it", sStmt, aTable, 3, aLinkLost );
+    CommitThenOneMore( aDbc, sStmt, aTable, aLedger, 4, aLinkLost );
+}
+
+/* A scripted procedure for the CALL shape: it answers, and writes nothing. */
+const char * FIRST_WORD_RULES =
+    "{\"statements\": [{\"match\": \"CALL KEEP_LEDGER()\", \"row_count\": 0}]}";
+
+const QueuedShape gFirstWordShapes[] = {
+    { "SAVEPOINT and its RELEASE inside the transaction", 3,
+      []( SQLHDBC aDbc, const std::string & aTable, RowLedger & aLedger, bool aLinkLost ) {
+          SQLHSTMT sStmt = NewStatement( aDbc, aLinkLost );
+          InsertInto( aLedger, "INSERT before the savepoint", sStmt, aTable, 1, aLinkLost );
+          RunText( aLedger, "SAVEPOINT", sStmt, "SAVEPOINT KEEP1", 0, false, aLinkLost );
+          InsertInto( aLedger, "INSERT after the savepoint", sStmt, aTable, 2, aLinkLost );
+          /* in autocommit the statement's commit ended the savepoint with it */
+          if( aLedger.mAutocommit == false )
+          {
+              RunText( aLedger, "RELEASE", sStmt, "RELEASE SAVEPOINT KEEP1", 0, false, aLinkLost );
+          }
+          CommitThenOneMore( aDbc, sStmt, aTable, aLedger, 3, aLinkLost );
+      } },
+    { "PSM block inside the transaction", 4,
+      []( SQLHDBC aDbc, const std::string & aTable, RowLedger & aLedger, bool aLinkLost ) {
+          AroundTheWord( aDbc, aTable, aLedger, aLinkLost, BlockOf( aTable, 2 ), 2, false );
+      } },
+    { "prepared PSM block inside the transaction", 4,
+      []( SQLHDBC aDbc, const std::string & aTable, RowLedger & aLedger, bool aLinkLost ) {
+          SQLHSTMT    sStmt = NewStatement( aDbc, aLinkLost );
+          SQLHSTMT    sBlock = NewStatement( aDbc, aLinkLost );
+          std::string sBlockText = BlockOf( aTable, 2 );
+          if( ( sStmt == SQL_NULL_HSTMT ) || ( sBlock == SQL_NULL_HSTMT ) )
+          {
+              return;
+          }
+          SQLRETURN sPrepared = SQLPrepare( sBlock, (SQLCHAR *)sBlockText.c_str(), SQL_NTS );
+          aLedger.Query( sPrepared, FirstSqlState( SQL_HANDLE_STMT, sBlock ), aLinkLost );
+          InsertInto( aLedger, "INSERT before the block", sStmt, aTable, 1, aLinkLost );
+          if( sPrepared == SQL_SUCCESS )
+          {
+              SQLRETURN sResult = SQLExecute( sBlock );
+              sResult = ( sResult == SQL_NO_DATA ) ? SQL_SUCCESS : sResult;
+              aLedger.Insert( "prepared block", sResult, FirstSqlState( SQL_HANDLE_STMT, sBlock ), 2, aLinkLost );
+          }
+          InsertInto( aLedger, "INSERT after the block", sStmt, aTable, 3, aLinkLost );
+          CommitThenOneMore( aDbc, sStmt, aTable, aLedger, 4, aLinkLost );
+          SQLFreeHandle( SQL_HANDLE_STMT, sBlock );
+      } },
+    { "hint-led INSERTs, first of the transaction and inside it", 3,
+      []( SQLHDBC aDbc, const std::string & aTable, RowLedger & aLedger, bool aLinkLost ) {
+          SQLHSTMT sStmt = NewStatement( aDbc, aLinkLost );
+          RunText( aLedger, "hint-led first INSERT", sStmt, "/*+ APPEND */ INSERT INTO " + aTable + " VALUES (1)", 1,
+                   false, aLinkLost );
+          RunText( aLedger, "hint-led INSERT inside", sStmt, "/*+ APPEND */ INSERT INTO " + aTable + " VALUES (2)", 2,
+                   false, aLinkLost );
+          CommitThenOneMore( aDbc, sStmt, aTable, aLedger, 3, aLinkLost );
+      } },
+    { "CALL inside the transaction", 3,
+      []( SQLHDBC aDbc, const std::string & aTable, RowLedger & aLedger, bool aLinkLost ) {
+          AroundTheWord( aDbc, aTable, aLedger, aLinkLost, "CALL KEEP_LEDGER()", 0, false );
+      } },
+    { "COMMIT as text inside the transaction", 3,
+      []( SQLHDBC aDbc, const std::string & aTable, RowLedger & aLedger, bool aLinkLost ) {
+          AroundTheWord( aDbc, aTable, aLedger, aLinkLost, "COMMIT", 0, true );
+      } },
+};
+
+/*
+ * Manual transactions with every kind of first word before, among and
+ * after their rows, every command cut in each way, in both autocommit
+ * modes, with SESSION failover (every failover type with
+ * VEL_FULL_SWEEPS): a COMMIT that succeeds holds every row told done in
+ * its transaction once, a transaction told gone leaves nothing, and a
+ * call that may have committed what came before it leaves the
+ * transaction's fate unknown, which no later COMMIT claims.
+ */
+TEST_F( TranFailoverTest, EveryCutOfATransactionWithAnyFirstWordLeavesTheTableAsTheCallsReported )
+{
+    SweepTally                sTally;
+    std::string               sRules = WriteTemporary( FIRST_WORD_RULES );
+    bool                      sEveryType = FullSweeps();
+    std::vector<const char *> sTypes = { "SESSION" };
+
+    if( sEveryType == true )
+    {
+        sTypes.assign( std::begin( gFailoverTypes ), std::end( gFailoverTypes ) );
+    }
+    SweepQueuedShapes( gFirstWordShapes, STL_ARRAY_SIZE( gFirstWordShapes ), { false, true }, sTypes,
+                       { "--rules", sRules }, sTally );
+    unlink( sRules.c_str() );
+    sTally.Print( sEveryType ? " (first words, every failover type)" : " (first words, SESSION failover)" );
+    EXPECT_GT( sTally.mTold[0], 0u );
+    EXPECT_GT( sTally.mTold[1], 0u );
+    EXPECT_GT( sTally.mTold[2], 0u );
+}
+
+/*
+ * A block cut inside an open transaction (INSERT 1; block of 2; cut)
+ * may have committed row 1, or lost it with the session: the call says
+ * 40003, the next statement is refused the same way, and the COMMIT says
+ * 08007, never success; the transaction after it is whole.  This block
+ * commits nothing, so the lost session took rows 1 and 2 whether it ran
+ * or not.
+ */
+TEST_F( TranFailoverTest, NoCommitSucceedsWithoutTheRowsOfATransactionACutBlockMayHaveCommitted )
+{
+    struct Case
+    {
+        const char * mKind;
+        const char * mStored;   /* rows 1 to 3 as the cut leaves them */
+    };
+    const Case sCases[] = { { "close-after", "" }, { "close-after-run", "" } };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mKind );
+        Start( { "OPEN" } );
+        RunSound( { "CREATE TABLE TBLOCK (A INTEGER)" } );
+        {
+            SQLHDBC  sDbc = Connect( 1 );
+            SQLHSTMT sStmt = OpenTransaction( sDbc, "TBLOCK", { 1 } );
+            EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)BlockOf( "TBLOCK", 2 ).c_str(), SQL_NTS ), SQL_NO_DATA );
+            EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_ROLLBACK ), SQL_SUCCESS );
+            EndSession( sDbc, { sStmt } );
+        }
+        std::vector<std::string> sCommands = Commands( 1 );
+        size_t sAt = std::find( sCommands.rbegin(), sCommands.rend(), "ExecDirect" ).base() - sCommands.begin();
+
+        StartWithTables( { std::string( "OPEN," ) + sCase.mKind + "=" + std::to_string( sAt ) }, "TB" );
+        SQLHDBC  sDbc = Connect( 1 );
+        SQLHSTMT sStmt = OpenTransaction( sDbc, "TB1", { 1 } );
+
+        EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)BlockOf( "TB1", 2 ).c_str(), SQL_NTS ), SQL_ERROR );
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, sStmt ), "40003" );
+        Outcome sNext = Insert( sStmt, "TB1", { 3 } );
+        EXPECT_EQ( sNext.mResult, SQL_ERROR );
+        EXPECT_EQ( sNext.mSqlState, "40003" );
+        EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_COMMIT ), SQL_ERROR );
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, sDbc ), "08007" );
+        EXPECT_EQ( Text( Rows( "TB1" ) ), sCase.mStored );
+
+        EXPECT_EQ( Insert( sStmt, "TB1", { 4 } ).mResult, SQL_SUCCESS );
+        EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_COMMIT ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
+        EXPECT_EQ( Text( Rows( "TB1" ) ), std::string( sCase.mStored ) + "4 " );
+        EndSession( sDbc, { sStmt } );
+    }
+}
+
+/*
+ * An INSERT led by a hint, first of a manual transaction and cut before
+ * its answer: nothing can have committed it, so it runs once more and
+ * the COMMIT holds it and the row after it, each once.
+ */
+TEST_F( TranFailoverTest, AHintLedInsertCutAsTheFirstOfATransactionRunsOnceMore )
+{
+    for( const char * sKind : gCutKinds )
+    {
+        SCOPED_TRACE( sKind );
+        /* the login's three; the INSERT's ExecDirect is the fourth */
+        StartWithTables( { std::string( "OPEN," ) + sKind + "=4" }, "TH" );
+        SQLHDBC  sDbc = Connect( 1 );
+        SQLHSTMT sStmt = SQL_NULL_HSTMT;
+
+        EXPECT_EQ( SQLSetConnectAttr( sDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0 ), SQL_SUCCESS );
+        EXPECT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
+        EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"/*+ APPEND */ INSERT INTO TH1 VALUES (2)", SQL_NTS ), SQL_SUCCESS )
+            << FirstMessage( SQL_HANDLE_STMT, sStmt );
+        EXPECT_EQ( Insert( sStmt, "TH1", { 3 } ).mResult, SQL_SUCCESS );
+        EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_COMMIT ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
+        EXPECT_EQ( Text( Rows( "TH1" ) ), "2 3 " );
+        EndSession( sDbc, { sStmt } );
+    }
+}
+
+/*
+ * Switching autocommit on commits the open transaction then and there, as
+ * ODBC asks: the rows it reported committed stay whatever a cut does to
+ * the statement after it.
+ */
+TEST_F( TranFailoverTest, TheAutocommitSwitchCommitsTheOpenTransactionBeforeTheNextStatement )
+{
+    for( const char * sKind : gCutKinds )
+    {
+        SCOPED_TRACE( sKind );
+        Start( { "OPEN" } );
+        RunSound( { "CREATE TABLE TSWITCH (A INTEGER)" } );
+        {
+            SQLHDBC  sDbc = Connect( 1 );
+            SQLHSTMT sStmt = OpenTransaction( sDbc, "TSWITCH", { 1 } );
+            EXPECT_EQ( SQLSetConnectAttr( sDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_ON, 0 ), SQL_SUCCESS );
+            EXPECT_EQ( Insert( sStmt, "TSWITCH", { 2 } ).mResult, SQL_SUCCESS );
+            EndSession( sDbc, { sStmt } );
+        }
+        std::vector<std::string> sCommands = Commands( 1 );
+        size_t sAt = std::find( sCommands.rbegin(), sCommands.rend(), "ExecDirect" ).base() - sCommands.begin();
+
+        StartWithTables( { std::string( "OPEN," ) + sKind + "=" + std::to_string( sAt ) }, "TS" );
+        SQLHDBC  sDbc = Connect( 1 );
+        SQLHSTMT sStmt = OpenTransaction( sDbc, "TS1", { 1 } );
+
+        EXPECT_EQ( SQLSetConnectAttr( sDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_ON, 0 ), SQL_SUCCESS );
+        EXPECT_EQ( Text( Rows( "TS1" ) ), "1 " );
+        Outcome sNext = Insert( sStmt, "TS1", { 2 } );
+        EXPECT_TRUE( ( sNext.mResult == SQL_SUCCESS ) || ( sNext.mSqlState == "40003" ) ) << sNext.mSqlState;
+        std::map<SQLINTEGER, int> sCounts = RowCounts( "TS1" );
+        EXPECT_EQ( sCounts[1], 1 );
+        EXPECT_LE( sCounts[2], 1 );
+        EndSession( sDbc, { sStmt } );
+    }
+}
+
+/*
+ * A class-40 refusal of row 3 of 5 in autocommit: the server rolled its
+ * transaction back, rows 1 and 2 with it; rows 4 and 5 ran after it.  No
+ * rolled-back row is told it succeeded, and the row count is the rows the
+ * server holds.
+ */
+TEST_F( TranFailoverTest, RowsARollbackOfTheArrayTookBackAreNeverMarkedSucceeded )
+{
+    const char * sRules =
+        "{\"statements\": [{\"match\": \"INSERT INTO TROLL VALUES (?)\", \"params\": 1, \"row_count\": 1,"
+        " \"replies\": [{}, {}, {\"error\": [{\"sqlstate\": \"40001\", \"code\": 90016,"
+        " \"message\": \"serialization failure\"}]}, {}, {}]}]}";
+    std::string sPath = WriteTemporary( sRules );
+
+    Start( {}, { "--rules", sPath } );
+    SQLHDBC      sDbc = Connect( 0 );
+    SQLHSTMT     sStmt = SQL_NULL_HSTMT;
+    SQLINTEGER   sValues[5] = { 1, 2, 3, 4, 5 };
+    SQLUSMALLINT sStatus[5] = { 99, 99, 99, 99, 99 };
+    SQLULEN      sProcessed = 0;
+    SQLLEN       sCount = -7;
+
+    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
+    SQLSetStmtAttr( sStmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)5, 0 );
+    SQLSetStmtAttr( sStmt, SQL_ATTR_PARAM_STATUS_PTR, sStatus, 0 );
+    SQLSetStmtAttr( sStmt, SQL_ATTR_PARAMS_PROCESSED_PTR, &sProcessed, 0 );
+    SQLBindParameter( sStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, sValues, 0, NULL );
+    EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"INSERT INTO TROLL VALUES (?)", SQL_NTS ), SQL_SUCCESS_WITH_INFO );
+    EXPECT_EQ( SQLRowCount( sStmt, &sCount ), SQL_SUCCESS );
+    EXPECT_EQ( sCount, 2 );
+    EXPECT_EQ( sProcessed, 5u );
+    const SQLUSMALLINT sExpected[5] = { SQL_PARAM_ERROR, SQL_PARAM_ERROR, SQL_PARAM_ERROR, SQL_PARAM_SUCCESS,
+                                        SQL_PARAM_SUCCESS };
+    for( int i = 0; i < 5; i++ )
+    {
+        EXPECT_EQ( sStatus[i], sExpected[i] ) << "row " << ( i + 1 );
+    }
+    EndSession( sDbc, { sStmt } );
+    unlink( sPath.c_str() );
+}
+
+/*
+ * A quiet failover (a prepare on another statement cut) took the open
+ * transaction; the prepared array executed before is refused with 40001
+ * before anything of it runs, and says so of every row: none keeps the
+ * success of the run before it, and none was processed.
+ */
+TEST_F( TranFailoverTest, AnArrayRefusedBeforeItRanMarksEveryRowUnused )
+{
+    Start( { "OPEN" } );
+    RunSound( { "CREATE TABLE TREF (A INTEGER)" } );
+    std::vector<SQLINTEGER> sValues = { 1, 2, 3 };
+    SQLUSMALLINT            sStatus[3] = { 99, 99, 99 };
+    SQLULEN                 sProcessed = 99;
+
+    auto sRun = [&]( int aListener, const std::string & aTable, bool aCut ) {
+        SQLHDBC  sDbc = Connect( aListener );
+        SQLHSTMT sArray = SQL_NULL_HSTMT;
+        SQLHSTMT sOther = SQL_NULL_HSTMT;
+        SQLHSTMT sQuery = SQL_NULL_HSTMT;
+        std::string sSql = "INSERT INTO " + aTable + " VALUES (?)";
+        std::string sSelect = "SELECT A FROM " + aTable;
+
+        EXPECT_EQ( SQLSetConnectAttr( sDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0 ), SQL_SUCCESS );
+        EXPECT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sArray ), SQL_SUCCESS );
+        EXPECT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sOther ), SQL_SUCCESS );
+        EXPECT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sQuery ), SQL_SUCCESS );
+        SQLSetStmtAttr( sArray, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)3, 0 );
+        SQLSetStmtAttr( sArray, SQL_ATTR_PARAM_STATUS_PTR, sStatus, 0 );
+        SQLSetStmtAttr( sArray, SQL_ATTR_PARAMS_PROCESSED_PTR, &sProcessed, 0 );
+        SQLBindParameter( sArray, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, sValues.data(), 0, NULL );
+        EXPECT_EQ( SQLPrepare( sArray, (SQLCHAR *)sSql.c_str(), SQL_NTS ), SQL_SUCCESS );
+        EXPECT_EQ( SQLExecute( sArray ), SQL_SUCCESS );
+        EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_COMMIT ), SQL_SUCCESS );
+        EXPECT_EQ( Insert( sOther, aTable, { 5 } ).mResult, SQL_SUCCESS );
+        EXPECT_EQ( SQLPrepare( sQuery, (SQLCHAR *)sSelect.c_str(), SQL_NTS ), SQL_SUCCESS );
+        if( aCut == true )
+        {
+            EXPECT_EQ( SQLExecute( sArray ), SQL_ERROR );
+            EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, sArray ), "40001" );
+            EXPECT_EQ( sProcessed, 0u );
+            for( int i = 0; i < 3; i++ )
+            {
+                EXPECT_EQ( sStatus[i], SQL_PARAM_UNUSED ) << "row " << ( i + 1 );
+            }
+        }
+        SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_ROLLBACK );
+        EndSession( sDbc, { sArray, sOther, sQuery } );
+    };
+
+    sRun( 1, "TREF", false );
+    std::vector<std::string> sCommands = Commands( 1 );
+    size_t sAt = std::find( sCommands.rbegin(), sCommands.rend(), "Prepare" ).base() - sCommands.begin();
+
+    StartWithTables( { "OPEN,close-after=" + std::to_string( sAt ) }, "TR" );
+    sRun( 1, "TR1", true );
+    EXPECT_EQ( Text( Rows( "TR1" ) ), "1 2 3 " );
+}
+
+/*
+ * XA: the switch driven as a transaction manager drives it, over a
+ * connection xa_open made with failover to listener 0, and an application
+ * working in each branch through SQLGetXaConnectionHandle.
+ */
+XID BranchXid( int aBranch )
+{
+    XID         sXid;
+    std::string sGtrid = "ledger-gtx-" + std::to_string( aBranch );
+
+    std::memset( &sXid, 0, sizeof( sXid ) );
+    sXid.formatID = 7707;
+    sXid.gtrid_length = (long)sGtrid.size();
+    sXid.bqual_length = 2;
+    std::memcpy( sXid.data, sGtrid.data(), sGtrid.size() );
+    std::memcpy( sXid.data + sGtrid.size(), "b1", 2 );
+    return sXid;
+}
+
+/*
+ * What each global transaction's branch was told: the rows reported done
+ * in it, whether it was told gone (a statement's 40001, an XA_RB* answer)
+ * or committed (xa_commit XA_OK), or of unknown outcome (a lost link that
+ * no failover answered, XAER_RMFAIL).
+ */
+struct XaLedger
+{
+    struct Branch
+    {
+        std::set<SQLINTEGER> mTried;
+        std::set<SQLINTEGER> mDone;
+        bool                 mGone = false;
+        bool                 mUnknown = false;
+        bool                 mCommitted = false;
+    };
+    std::map<int, Branch> mBranches;
+    std::string           mProblems;
+    size_t                mToldGone = 0;
+
+    void Statement( int aBranch, const char * aCall, SQLRETURN aResult, const std::string & aSqlState, SQLINTEGER aRow )
+    {
+        Branch & sBranch = mBranches[aBranch];
+        if( aRow != 0 )
+        {
+            sBranch.mTried.insert( aRow );
+        }
+        if( ( aResult == SQL_SUCCESS ) || ( aResult == SQL_SUCCESS_WITH_INFO ) || ( aResult == SQL_NO_DATA ) )
+        {
+            if( sBranch.mGone == true )
+            {
+                mProblems += std::string( aCall ) + " ran in a branch told gone; ";
+            }
+            if( aRow != 0 )
+            {
+                sBranch.mDone.insert( aRow );
+            }
+        }
+        else if( ( aResult == SQL_ERROR ) && ( aSqlState == "40001" ) )
+        {
+            sBranch.mGone = true;
+        }
+        else if( ( aResult == SQL_ERROR ) && ( aSqlState == "08S01" ) )
+        {
+            sBranch.mUnknown = true;
+        }
+        else
+        {
+            mProblems += std::string( aCall ) + " gave " + std::to_string( aResult ) + " " + aSqlState + "; ";
+        }
+    }
+
+    void Xa( int aBranch, const char * aCall, int aCode, bool aIsCommit )
+    {
+        Branch & sBranch = mBranches[aBranch];
+        if( aCode == XA_OK )
+        {
+            if( sBranch.mGone == true )
+            {
+                mProblems += std::string( aCall ) + " said XA_OK of a branch told gone; ";
+            }
+            sBranch.mCommitted = sBranch.mCommitted || aIsCommit;
+        }
+        else if( ( aCode >= XA_RBBASE ) && ( aCode <= XA_RBEND ) )
+        {
+            sBranch.mGone = true;
+        }
+        else if( aCode == XAER_RMFAIL )
+        {
+            sBranch.mUnknown = true;
+        }
+        else
+        {
+            mProblems += std::string( aCall ) + " gave " + std::to_string( aCode ) + "; ";
+        }
+    }
+
+    /* What the table holds against what each branch was told; "" when they agree. */
+    std::string Check( const std::map<SQLINTEGER, int> & aCounts )
+    {
+        std::string          sOut;
+        std::set<SQLINTEGER> sKnown;
+
+        for( const std::pair<const int, Branch> & sEntry : mBranches )
+        {
+            const Branch & sBranch = sEntry.second;
+            mToldGone += ( sBranch.mGone == true ) ? 1 : 0;
+            for( SQLINTEGER sRow : sBranch.mTried )
+            {
+                int  sCount = aCounts.count( sRow ) ? aCounts.at( sRow ) : 0;
+                bool sMust = ( sBranch.mCommitted == true ) && ( sBranch.mDone.count( sRow ) == 1 );
+                bool sMay = ( sBranch.mGone == false ) && ( sBranch.mUnknown == true );
+                sKnown.insert( sRow );
+                if( ( sMust == true ) && ( sCount != 1 ) )
+                {
+                    sOut += "row " + std::to_string( sRow ) + " of committed branch " + std::to_string( sEntry.first ) +
+                        " is stored " + std::to_string( sCount ) + " times; ";
+                }
+                else if( ( sMust == false ) && ( sCount > ( sMay ? 1 : 0 ) ) )
+                {
+                    sOut += "row " + std::to_string( sRow ) + " of branch " + std::to_string( sEntry.first ) +
+                        ( sBranch.mGone ? " told gone" : " never committed" ) + " is stored " +
+                        std::to_string( sCount ) + " times; ";
+                }
+            }
+        }
+        for( const std::pair<const SQLINTEGER, int> & sStored : aCounts )
+        {
+            if( sKnown.count( sStored.first ) == 0 )
+            {
+                sOut += "row " + std::to_string( sStored.first ) + " belongs to no branch; ";
+            }
+        }
+        return sOut;
+    }
+};
+
+enum XaStepKind { XA_STEP_START, XA_STEP_INSERT, XA_STEP_QUERY, XA_STEP_END, XA_STEP_PREPARE, XA_STEP_COMMIT,
+                  XA_STEP_COMMIT_ONE_PHASE };
+
+struct XaStep
+{
+    XaStepKind mKind;
+    int        mBranch;
+    SQLINTEGER mRow;
+};
+
+struct XaShape
+{
+    const char *        mName;
+    std::vector<XaStep> mSteps;
+};
+
+const XaShape gXaShapes[] = {
+    { "a cursor, then one-phase branches of two rows and one",
+      { { XA_STEP_QUERY, 0, 0 }, { XA_STEP_START, 1, 0 }, { XA_STEP_INSERT, 1, 11 }, { XA_STEP_INSERT, 1, 12 },
+        { XA_STEP_END, 1, 0 }, { XA_STEP_COMMIT_ONE_PHASE, 1, 0 }, { XA_STEP_START, 2, 0 },
+        { XA_STEP_INSERT, 2, 21 }, { XA_STEP_END, 2, 0 }, { XA_STEP_COMMIT_ONE_PHASE, 2, 0 } } },
+    { "two-phase branches",
+      { { XA_STEP_START, 1, 0 }, { XA_STEP_INSERT, 1, 11 }, { XA_STEP_END, 1, 0 }, { XA_STEP_PREPARE, 1, 0 },
+        { XA_STEP_COMMIT, 1, 0 }, { XA_STEP_START, 2, 0 }, { XA_STEP_INSERT, 2, 21 }, { XA_STEP_INSERT, 2, 22 },
+        { XA_STEP_END, 2, 0 }, { XA_STEP_PREPARE, 2, 0 }, { XA_STEP_COMMIT, 2, 0 } } },
+    { "three branches on one connection, a query in each",
+      { { XA_STEP_START, 1, 0 }, { XA_STEP_QUERY, 1, 0 }, { XA_STEP_INSERT, 1, 11 }, { XA_STEP_END, 1, 0 },
+        { XA_STEP_COMMIT_ONE_PHASE, 1, 0 }, { XA_STEP_START, 2, 0 }, { XA_STEP_INSERT, 2, 21 },
+        { XA_STEP_QUERY, 2, 0 }, { XA_STEP_END, 2, 0 }, { XA_STEP_PREPARE, 2, 0 }, { XA_STEP_COMMIT, 2, 0 },
+        { XA_STEP_START, 3, 0 }, { XA_STEP_INSERT, 3, 31 }, { XA_STEP_END, 3, 0 },
+        { XA_STEP_COMMIT_ONE_PHASE, 3, 0 } } },
+};
+
+const int XA_SWEEP_RMID = 5;
+
+/* The session of aShape on a connection xa_open makes with aInfo; each call's outcome goes into aLedger. */
+void RunXaShape( const std::string & aInfo, const std::string & aTable, const XaShape & aShape, XaLedger & aLedger )
+{
+    xa_switch_t * sSwitch = SQLGetXaSwitch();
+    SQLINTEGER    sRmId = XA_SWEEP_RMID;
+    SQLHSTMT      sStmt = SQL_NULL_HSTMT;
+
+    ASSERT_EQ( sSwitch->xa_open_entry( (char *)aInfo.c_str(), XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
+    SQLHDBC sDbc = SQLGetXaConnectionHandle( &sRmId );
+    ASSERT_TRUE( sDbc != SQL_NULL_HDBC );
+    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
+
+    for( const XaStep & sStep : aShape.mSteps )
+    {
+        XID         sXid = BranchXid( sStep.mBranch );
+        std::string sSql;
+        SQLRETURN   sResult;
+
+        switch( sStep.mKind )
+        {
+            case XA_STEP_START:
+                aLedger.Xa( sStep.mBranch, "xa_start", sSwitch->xa_start_entry( &sXid, XA_SWEEP_RMID, TMNOFLAGS ),
+                            false );
+                break;
+            case XA_STEP_INSERT:
+                sSql = "INSERT INTO " + aTable + " VALUES (" + std::to_string( sStep.mRow ) + ")";
+                sResult = SQLExecDirect( sStmt, (SQLCHAR *)sSql.c_str(), SQL_NTS );
+                aLedger.Statement( sStep.mBranch, "INSERT", sResult, FirstSqlState( SQL_HANDLE_STMT, sStmt ),
+                                   sStep.mRow );
+                break;
+            case XA_STEP_QUERY:
+                sSql = "SELECT A FROM " + aTable;
+                sResult = SQLExecDirect( sStmt, (SQLCHAR *)sSql.c_str(), SQL_NTS );
+                aLedger.Statement( sStep.mBranch, "query", sResult, FirstSqlState( SQL_HANDLE_STMT, sStmt ), 0 );
+                SQLCloseCursor( sStmt );
+                break;
+            case XA_STEP_END:
+                aLedger.Xa( sStep.mBranch, "xa_end", sSwitch->xa_end_entry( &sXid, XA_SWEEP_RMID, TMSUCCESS ), false );
+                break;
+            case XA_STEP_PREPARE:
+                aLedger.Xa( sStep.mBranch, "xa_prepare", sSwitch->xa_prepare_entry( &sXid, XA_SWEEP_RMID, TMNOFLAGS ),
+                            false );
+                break;
+            case XA_STEP_COMMIT:
+            case XA_STEP_COMMIT_ONE_PHASE:
+                aLedger.Xa( sStep.mBranch, "xa_commit",
+                            sSwitch->xa_commit_entry( &sXid, XA_SWEEP_RMID,
+                                                      ( sStep.mKind == XA_STEP_COMMIT ) ? TMNOFLAGS : TMONEPHASE ),
+                            true );
+                break;
+        }
+    }
+
+    SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+    if( sSwitch->xa_close_entry( (char *)"", XA_SWEEP_RMID, TMNOFLAGS ) != XA_OK )
+    {
+        /* a connection lost for good cannot be closed through its session */
+        SQLDisconnect( sDbc );
+        SQLFreeHandle( SQL_HANDLE_DBC, sDbc );
+    }
+}
+
+std::string XaInfo( int aPort, int aAlternatePort, const std::string & aType )
+{
+    return "HOST=127.0.0.1;PORT=" + std::to_string( aPort ) + ";UID=u1;PWD=secret;FAILOVER_TYPE=" + aType +
+        ";CONNECTION_RETRY_COUNT=0;CONNECTION_RETRY_DELAY=0;ALTERNATE_SERVERS=(HOST=127.0.0.1:PORT=" +
+        std::to_string( aAlternatePort ) + ")";
+}
+
+/*
+ * The cut first statement of a branch: the branch went with the session,
+ * so the statement says 40001 and runs nowhere else; xa_end, xa_prepare
+ * and xa_commit of it say XA_RBCOMMFAIL; a second statement of it is
+ * refused; the next branch commits its own row alone.
+ */
+TEST_F( TranFailoverTest, ABranchLostWithItsSessionIsToldGoneAndNothingOfItIsCommittedByTheNext )
+{
+    struct Case
+    {
+        const char * mName;
+        bool         mSecondInsert;
+    };
+    const Case sCases[] = { { "one INSERT in the branch", false }, { "two INSERTs in the branch", true } };
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        xa_switch_t * sSwitch = SQLGetXaSwitch();
+        XID           sG1 = BranchXid( 1 );
+        XID           sG2 = BranchXid( 2 );
+        SQLINTEGER    sRmId = XA_SWEEP_RMID;
+
+        /* uncut: a cursor opened and closed, then the branch's INSERT, the second ExecDirect */
+        Start( { "OPEN" } );
+        RunSound( { "CREATE TABLE TXPLAIN (A INTEGER)" } );
+        {
+            XaLedger sLedger;
+            RunXaShape( XaInfo( Port( 1 ), Port( 0 ), "SESSION" ), "TXPLAIN", gXaShapes[0], sLedger );
+            EXPECT_EQ( sLedger.mProblems, "" );
+        }
+        std::vector<std::string> sCommands = Commands( 1 );
+        size_t sAt = std::find( std::find( sCommands.begin(), sCommands.end(), "ExecDirect" ) + 1, sCommands.end(),
+                                "ExecDirect" ) - sCommands.begin() + 1;
+        ASSERT_LE( sAt, sCommands.size() );
+
+        StartWithTables( { "OPEN,close-after-run=" + std::to_string( sAt ) }, "TX" );
+        std::string sInfo = XaInfo( Port( 1 ), Port( 0 ), "SESSION" );
+        ASSERT_EQ( sSwitch->xa_open_entry( (char *)sInfo.c_str(), XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
+        SQLHDBC  sDbc = SQLGetXaConnectionHandle( &sRmId );
+        SQLHSTMT sStmt = SQL_NULL_HSTMT;
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
+        EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"SELECT A FROM TX1", SQL_NTS ), SQL_SUCCESS );
+        SQLCloseCursor( sStmt );
+
+        EXPECT_EQ( sSwitch->xa_start_entry( &sG1, XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
+        EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"INSERT INTO TX1 VALUES (1)", SQL_NTS ), SQL_ERROR );
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, sStmt ), "40001" );
+        if( sCase.mSecondInsert == true )
+        {
+            EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"INSERT INTO TX1 VALUES (2)", SQL_NTS ), SQL_ERROR );
+            EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, sStmt ), "40001" );
+        }
+        EXPECT_EQ( sSwitch->xa_end_entry( &sG1, XA_SWEEP_RMID, TMSUCCESS ), XA_RBCOMMFAIL );
+        EXPECT_EQ( sSwitch->xa_prepare_entry( &sG1, XA_SWEEP_RMID, TMNOFLAGS ), XA_RBCOMMFAIL );
+        EXPECT_EQ( sSwitch->xa_commit_entry( &sG1, XA_SWEEP_RMID, TMNOFLAGS ), XA_RBCOMMFAIL );
+
+        EXPECT_EQ( sSwitch->xa_start_entry( &sG2, XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
+        EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"INSERT INTO TX1 VALUES (3)", SQL_NTS ), SQL_SUCCESS )
+            << FirstMessage( SQL_HANDLE_STMT, sStmt );
+        EXPECT_EQ( sSwitch->xa_end_entry( &sG2, XA_SWEEP_RMID, TMSUCCESS ), XA_OK );
+        EXPECT_EQ( sSwitch->xa_commit_entry( &sG2, XA_SWEEP_RMID, TMONEPHASE ), XA_OK );
+        EXPECT_EQ( Text( Rows( "TX1" ) ), "3 " );
+
+        SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+        EXPECT_EQ( sSwitch->xa_close_entry( (char *)"", XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
+    }
+}
+
+/*
+ * Every command of every XA shape cut in each way, with SESSION and
+ * SELECT failover: an xa_commit that says XA_OK holds every row told done
+ * in its branch once, a branch told gone leaves nothing, and no branch's
+ * work is committed by another's commit.
+ */
+TEST_F( TranFailoverTest, EveryCutOfAnXaBranchLeavesTheTableAsTheBranchesWereTold )
+{
+    const char * const sTypes[] = { "SESSION", "SELECT" };
+    size_t             sRuns = 0;
+    size_t             sGone = 0;
+    size_t             sCommitted = 0;
+
+    for( const XaShape & sShape : gXaShapes )
+    {
+        SCOPED_TRACE( sShape.mName );
+        Start( { "OPEN" } );
+        RunSound( { "CREATE TABLE TXPLAIN (A INTEGER)" } );
+        {
+            XaLedger sLedger;
+            RunXaShape( XaInfo( Port( 1 ), Port( 0 ), "SESSION" ), "TXPLAIN", sShape, sLedger );
+            EXPECT_EQ( sLedger.mProblems, "" );
+            EXPECT_EQ( sLedger.Check( RowCounts( "TXPLAIN" ) ), "" );
+        }
+        std::vector<std::string> sCommands = Commands( 1 );
+        size_t                   sCuts = sCommands.size() - 3;
+        std::vector<std::string> sServers = StartCuts( gQueuedCutKinds, STL_ARRAY_SIZE( gQueuedCutKinds ),
+                                                       sCommands.size(), STL_ARRAY_SIZE( sTypes ), "TX" );
+
+        for( size_t sListener = 1; sListener <= sServers.size(); sListener++ )
+        {
+            size_t       sAt = 4 + ( sListener - 1 ) % sCuts;
+            const char * sType = sTypes[( sListener - 1 ) / ( sCuts * STL_ARRAY_SIZE( gQueuedCutKinds ) )];
+            std::string  sTable = "TX" + std::to_string( sListener );
+            SCOPED_TRACE( std::string( sType ) + " " + sServers[sListener - 1] + " (" + sCommands[sAt - 1] + ")" );
+
+            XaLedger sLedger;
+            RunXaShape( XaInfo( Port( (int)sListener ), Port( 0 ), sType ), sTable, sShape, sLedger );
+            EXPECT_EQ( sLedger.mProblems, "" );
+            EXPECT_EQ( sLedger.Check( RowCounts( sTable ) ), "" );
+            sRuns++;
+            sGone += sLedger.mToldGone;
+            for( const std::pair<const int, XaLedger::Branch> & sBranch : sLedger.mBranches )
+            {
+                sCommitted += sBranch.second.mCommitted ? 1 : 0;
+            }
+        }
+        for( const LogLine & sLine : Log() )
+        {
+            EXPECT_NE( sLine.mName, "ProtocolError" );
+        }
+    }
+    std::printf( "%zu cut XA sessions: branches committed %zu, told gone %zu\n", sRuns, sCommitted, sGone );
+    EXPECT_GT( sGone, 0u );
+    EXPECT_GT( sCommitted, 0u );
 }
 
 }  // namespace

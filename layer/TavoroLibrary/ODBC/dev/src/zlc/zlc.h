@@ -77,6 +77,13 @@ void      zlcGetTimezoneString( zlcDbc * aDbc, stlChar * aBuffer, stlInt32 * aLe
  * Sessions
  */
 stlStatus zlcCheckSession( zlcDbc * aDbc, stlErrorStack * aErrorStack );
+
+/*
+ * Whether work of earlier calls is open on the session: a transaction the
+ * server reported, or an XA branch not prepared.  Every road that decides
+ * what a lost session took asks this.
+ */
+stlBool   zlcTransactionOpen( zlcDbc * aDbc );
 void      zlcCheckSessionAndCleanup( zlcDbc * aDbc );
 
 stlStatus zlcConnect( zlcDbc        * aDbc,

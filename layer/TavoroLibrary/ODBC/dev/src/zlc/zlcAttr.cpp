@@ -1,10 +1,13 @@
 /*
  * zlcAttr.cpp: connection attributes.  Only the isolation level and the
- * time zone reach the server; every other attribute acts on the client.
+ * time zone reach the server, and the autocommit switch's commit of an
+ * open transaction; every other attribute acts on the client.
  */
 #include <zlDef.h>
 #include <zlc.h>
 #include <zlcc.h>
+#include <zlt.h>
+#include <zlo.h>
 
 #define ZLC_DETAIL_NOT_SUPPORTED \
     "The value specified for the argument Attribute was a valid ODBC connection or statement attribute for the version of ODBC supported by the driver but was not supported by the driver."
@@ -203,9 +206,22 @@ stlStatus zlcSetAttr( zlcDbc        * aDbc,
                 ZLC_ACCESS_MODE_READ_ONLY : ZLC_ACCESS_MODE_READ_WRITE;
             break;
         case SQL_ATTR_AUTOCOMMIT:
-            /* nothing is sent: the execution closes each autocommit chain with a commit */
+            /* the execution closes each autocommit chain with a commit of its own */
             STL_TRY( ( ( sValue == SQL_AUTOCOMMIT_OFF ) || ( sValue == SQL_AUTOCOMMIT_ON ) ) ||
                      ( zlcPushInvalidValue( aErrorStack ) == STL_SUCCESS ) );
+            /* in an XA branch only the branch's commands end its work */
+            if( ( sValue == SQL_AUTOCOMMIT_ON ) && ( aDbc->mAutocommit == STL_FALSE ) &&
+                ( zloHoldsBranch( aDbc ) == STL_FALSE ) &&
+                ( ( aDbc->mTransactionPending == STL_TRUE ) || ( aDbc->mTransactionLost == STL_TRUE ) ||
+                  ( aDbc->mTransactionUnknown == STL_TRUE ) ) )
+            {
+                /* the switch commits the open transaction and reports that commit; a failed one leaves the mode */
+                STL_TRY( zltEndTran( aDbc, SQL_COMMIT, aErrorStack ) == STL_SUCCESS );
+                if( aDbc->mState == ZLC_STATE_TRANSACTION )
+                {
+                    aDbc->mState = ZLC_STATE_STATEMENT;
+                }
+            }
             aDbc->mAutocommit = (stlInt8)sValue;
             break;
         case SQL_ATTR_LOGIN_TIMEOUT:

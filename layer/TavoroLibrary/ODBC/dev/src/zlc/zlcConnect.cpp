@@ -398,6 +398,12 @@ stlStatus zlcConnect( zlcDbc        * aDbc,
     aDbc->mState = ZLC_STATE_CONNECTED;
     aDbc->mBroken = STL_FALSE;
     aDbc->mTransactionLost = STL_FALSE;
+    if( aDbc->mInFailover == STL_FALSE )
+    {
+        /* a new connection owes nothing to a session before it; a failover settles what it lost itself */
+        aDbc->mTransactionUnknown = STL_FALSE;
+        stlMemset( aDbc->mXaBranches, 0, STL_SIZEOF( aDbc->mXaBranches ) );
+    }
     if( aDbc->mNewPassword != NULL )
     {
         stlFreeHeap( aDbc->mNewPassword );

@@ -9,6 +9,7 @@
 #include <zlcc.h>
 #include <zln.h>
 #include <zlx.h>
+#include <zlo.h>
 
 #define ZLC_FAILOVER_DETAIL_SIZE  256
 #define ZLC_MICROS_PER_SECOND     STL_INT64_C( 1000000 )
@@ -246,7 +247,7 @@ stlStatus zlcFailover( zlcDbc * aDbc, stlErrorStack * aErrorStack )
     STL_INIT_ERROR_STACK( aErrorStack );
     aDbc->mCursorOpened = STL_FALSE;
     /* a call that goes on quietly after this must not let the next one commit as if nothing was lost */
-    if( aDbc->mTransactionPending == STL_TRUE )
+    if( zlcTransactionOpen( aDbc ) == STL_TRUE )
     {
         aDbc->mTransactionLost = STL_TRUE;
     }
@@ -262,12 +263,15 @@ stlStatus zlcFailover( zlcDbc * aDbc, stlErrorStack * aErrorStack )
             if( sFailed == STL_TRUE )
             {
                 zlcPushStatementFailoverError( aDbc, aErrorStack );
+                zloLoseBranches( aDbc );
                 aDbc->mInFailover = STL_FALSE;
                 STL_TRY( STL_FALSE );
             }
         }
     }
 
+    /* only now: while the statements were set up again the branches counted as open, so none re-ran a query */
+    zloLoseBranches( aDbc );
     aDbc->mInFailover = STL_FALSE;
 
     return STL_SUCCESS;

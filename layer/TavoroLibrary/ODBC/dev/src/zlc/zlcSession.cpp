@@ -7,6 +7,7 @@
 #include <zls.h>
 #include <zlcc.h>
 #include <zllDbcHash.h>
+#include <zlo.h>
 
 stlStatus zlcCheckSession( zlcDbc * aDbc, stlErrorStack * aErrorStack )
 {
@@ -27,6 +28,12 @@ stlStatus zlcCheckSession( zlcDbc * aDbc, stlErrorStack * aErrorStack )
     STL_FINISH;
 
     return STL_FAILURE;
+}
+
+stlBool zlcTransactionOpen( zlcDbc * aDbc )
+{
+    return ( ( aDbc->mTransactionPending == STL_TRUE ) || ( zloHoldsBranch( aDbc ) == STL_TRUE ) ) ?
+        STL_TRUE : STL_FALSE;
 }
 
 /*

@@ -499,7 +499,7 @@ stlStatus zlcdDescBuildResult( zlcDbc * aDbc, zlsStmt * aStmt, stlErrorStack * a
     {
         STL_TRY( zlcRetryAfterFailover( aDbc, &sFailovers, aErrorStack ) == STL_TRUE );
 
-        if( aDbc->mTransactionPending == STL_TRUE )
+        if( aDbc->mTransactionLost == STL_TRUE )
         {
             zlxPushFailoverError( aDbc, ZLE_ERRCODE_TRANSACTION_ROLLBACK, ZLX_FAILOVER_ROLLED_BACK, aErrorStack );
             STL_TRY( STL_FALSE );

@@ -195,7 +195,7 @@ stlStatus zlcrResFetch( zlsStmt * aStmt, stlErrorStack * aErrorStack )
 
 stlBool zlcrCanRetry( zlcDbc * aDbc, zlsStmt * aStmt, stlErrorStack * aErrorStack )
 {
-    if( aDbc->mTransactionPending == STL_TRUE )
+    if( aDbc->mTransactionLost == STL_TRUE )
     {
         zlxPushFailoverError( aDbc, ZLE_ERRCODE_TRANSACTION_ROLLBACK, ZLX_FAILOVER_ROLLED_BACK, aErrorStack );
     }

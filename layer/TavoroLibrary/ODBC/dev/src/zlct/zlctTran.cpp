@@ -58,6 +58,25 @@ stlStatus zlctEndTran( zlcDbc * aDbc, SQLSMALLINT aCompletionType, stlErrorStack
     stlBool       sUnknown = STL_FALSE;
     stlErrorStack sIgnored;
 
+    /*
+     * A cut call may have committed the transaction or lost it: no commit
+     * can claim it, and the end discards whatever the new session holds.
+     */
+    if( aDbc->mTransactionUnknown == STL_TRUE )
+    {
+        STL_INIT_ERROR_STACK( &sIgnored );
+        STL_IGNORE( zlctExchangeEndTran( aDbc, SQL_ROLLBACK, &sMayHaveSent, &sIgnored ) );
+        aDbc->mTransactionUnknown = STL_FALSE;
+        aDbc->mTransactionLost = STL_FALSE;
+        if( aCompletionType == SQL_COMMIT )
+        {
+            zlxPushFailoverError( aDbc, ZLE_ERRCODE_CONNECTION_FAILURE_DURING_TRANSACTION,
+                                  ZLX_FAILOVER_COMMIT_UNKNOWN, aErrorStack );
+            STL_TRY( STL_FALSE );
+        }
+        return STL_SUCCESS;
+    }
+
     /* a failover already took the transaction: what ran since on the new session is no part of one to commit */
     if( aDbc->mTransactionLost == STL_TRUE )
     {

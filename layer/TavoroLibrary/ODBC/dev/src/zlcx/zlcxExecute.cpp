@@ -17,6 +17,7 @@
 #include <zlc.h>
 #include <zlcc.h>
 #include <zlv.h>
+#include <zlo.h>
 
 #define ZLCX_CHUNK_ROWS          1000
 
@@ -65,6 +66,7 @@ typedef struct zlcxTally
     stlBool  mExecuted;     /* an Execute of the call is written: the next one says it is not the first */
     stlInt64 mWritten;      /* rows of the call whose execution was written, in any message */
     stlInt64 mStarted;      /* the last row the call gave a status, rows from 1 */
+    stlInt64 mRanHeld;      /* rows the server ran that no rollback has taken back since */
 } zlcxTally;
 
 /* The execution the owed answers are read for (zlcxReadOwed, zlcxDropOwed). */
@@ -564,6 +566,31 @@ static void zlcxClearExecResult( zlcxExchange * aExchange )
     aExchange->mTxnEnded = STL_FALSE;
 }
 
+/*
+ * A row refused with class 40: the server rolled its transaction back, and
+ * with it the rows of the call before it (the call's rows are one
+ * transaction until its commit, and in manual commit the older work goes
+ * too).  None of them keeps a success, none counts in the row count; the
+ * rows after it run in a new transaction.
+ */
+static void zlcxRollBackRows( zlsStmt * aStmt, stlInt64 aRow, zlcxExchange * aExchange, zlcxTally * aTally )
+{
+    SQLUSMALLINT * sStatus = (SQLUSMALLINT *)aStmt->mIpd.mArrayStatusPtr;
+
+    for( stlInt64 sRow = 1; ( sStatus != NULL ) && ( sRow < aRow ); sRow++ )
+    {
+        if( ( aStmt->mRowSent[sRow - 1] == 1 ) &&
+            ( ( sStatus[sRow - 1] == SQL_PARAM_SUCCESS ) || ( sStatus[sRow - 1] == SQL_PARAM_SUCCESS_WITH_INFO ) ) )
+        {
+            sStatus[sRow - 1] = SQL_PARAM_ERROR;
+        }
+    }
+    aTally->mErrors += aTally->mRanHeld;
+    aTally->mRanHeld = 0;
+    aTally->mTotal = 0;
+    zlcxNoteTransaction( aExchange, 0, STL_TRUE );
+}
+
 /* The result of an execute command; a failure of a row other than the link's is the row's. */
 static stlStatus zlcxReadExecResult( zlsStmt       * aStmt,
                                     stlBool         aIsExecute,
@@ -602,6 +629,10 @@ static stlStatus zlcxReadExecResult( zlsStmt       * aStmt,
     if( sStatus != STL_SUCCESS )
     {
         STL_TRY( zlxIsLinkFailure( aErrorStack ) == STL_FALSE );
+        if( ( aRow > 0 ) && ( zlxIsRollbackError( aErrorStack ) == STL_TRUE ) )
+        {
+            zlcxRollBackRows( aStmt, aRow, aExchange, aTally );
+        }
         STL_IGNORE( zldDiagAdds( SQL_HANDLE_STMT, aStmt, zlcxDiagRow( aRow ), -1, aErrorStack ) );
         zlcxSetParamStatus( aStmt, aRow, SQL_PARAM_ERROR );
         aTally->mErrors++;
@@ -801,6 +832,7 @@ static stlStatus zlcxAnswerExecution( zlcxReading * aReading, const zlcOwed * aE
     }
     else if( ( aReading->mTally->mErrors == sErrors ) && ( sExchange->mExecSkipped == STL_FALSE ) )
     {
+        aReading->mTally->mRanHeld++;
         /* the row's status stays as its input conversion left it, else success */
         if( sStmt->mHasInParams == STL_FALSE )
         {
@@ -1098,6 +1130,7 @@ static void zlcxReadPlainRows( zlcxReading * aReading, stlErrorStack * aErrorSta
         }
     }
     zlccTakePlainRows( sDbc, sRows );
+    aReading->mTally->mRanHeld += sRows;
     aReading->mTally->mTotal = ( aReading->mTally->mTotal < 0 ) ? -1 : aReading->mTally->mTotal + sAffected;
     zlcxClearExecResult( aReading->mExchange );
     aReading->mExchange->mExecSkipped = STL_FALSE;
@@ -1220,6 +1253,8 @@ static void zlcxSettle( zlcxReading   * aReading,
     stlInt32               sFacts = 0;
     /* the server itself said the transaction was rolled back (class 40) */
     stlBool                sRolledBack = zlxIsRollbackError( aErrorStack );
+    /* nothing done in an XA branch commits but the branch's own commit */
+    stlBool                sInBranch = zloInBranch( sDbc );
 
     STL_INIT_ERROR_STACK( &sEnd );
     if( zlccAllSent( sDbc ) == STL_FALSE )
@@ -1248,20 +1283,17 @@ static void zlcxSettle( zlcxReading   * aReading,
         sDbc->mState = ZLC_STATE_STATEMENT;
     }
 
-    if( sDbc->mTransactionPending == STL_TRUE )
+    if( ( aOpenBefore == STL_TRUE ) && ( zlcTransactionOpen( sDbc ) == STL_TRUE ) )
     {
-        if( aOpenBefore == STL_TRUE )
-        {
-            sFacts |= ZLCX_FACT_IN_TRANSACTION;
-        }
-        else if( sSessionLost == STL_TRUE )
-        {
-            /* the execution began the transaction and it held nothing else: it went, and the execution runs again */
-            sDbc->mTransactionPending = STL_FALSE;
-        }
+        sFacts |= ZLCX_FACT_IN_TRANSACTION;
+    }
+    else if( ( sDbc->mTransactionPending == STL_TRUE ) && ( sSessionLost == STL_TRUE ) )
+    {
+        /* the execution began the transaction and it held nothing else: it went, and the execution runs again */
+        sDbc->mTransactionPending = STL_FALSE;
     }
     /* without a commit that left, what ran on the lost session went with it, and running again stores it once */
-    if( ( zlcxIsQuery( sStmt, aSql, aIsExecute ) == STL_FALSE ) &&
+    if( ( zlcxIsQuery( sStmt, aSql, aIsExecute ) == STL_FALSE ) && ( sInBranch == STL_FALSE ) &&
         ( ( aReading->mExchange->mCommitLost == STL_TRUE ) ||
           ( ( aAnySent == STL_TRUE ) && ( zliIsLeftToCommitText( aSql ) == STL_FALSE ) ) ) )
     {
@@ -1289,6 +1321,17 @@ static void zlcxSettle( zlcxReading   * aReading,
     {
         zlxPushFailoverError( sDbc, sRow->mErrorCode, sRow->mKind, aErrorStack );
     }
+    if( ( sRow->mErrorCode == ZLE_ERRCODE_STATEMENT_COMPLETION_UNKNOWN ) &&
+        ( ( sDbc->mAutocommit == STL_FALSE ) || ( aOpenBefore == STL_TRUE ) ) )
+    {
+        /*
+         * The call may have committed its transaction, the work of the
+         * calls before it with it, or it went with the session: the
+         * transaction's fate is unknown, and until the application ends it
+         * nothing more runs in it and no commit claims it (zlctEndTran).
+         */
+        sDbc->mTransactionUnknown = STL_TRUE;
+    }
     *aRetry = sRow->mRunAgain;
     if( sRow->mRunAgain == STL_TRUE )
     {
@@ -1301,6 +1344,19 @@ static void zlcxSettle( zlcxReading   * aReading,
         zlcxSettleRows( sStmt, aReading->mTally,
                         ( ( sFacts & ZLCX_FACT_MAY_HAVE_COMMITTED ) != 0 ) ? SQL_PARAM_DIAG_UNAVAILABLE :
                         SQL_PARAM_ERROR );
+    }
+}
+
+/* An execution refused before anything of it was written: no row of it ran, whatever an earlier call left. */
+static void zlcxRefuseRows( zlsStmt * aStmt, stlInt64 aRows )
+{
+    if( aStmt->mIpd.mRowsProcessedPtr != NULL )
+    {
+        *aStmt->mIpd.mRowsProcessedPtr = 0;
+    }
+    for( stlInt64 sRow = 1; sRow <= aRows; sRow++ )
+    {
+        zlcxSetParamStatus( aStmt, sRow, SQL_PARAM_UNUSED );
     }
 }
 
@@ -1391,7 +1447,11 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
 
     /* a failover in a call that could not say so took the transaction: this execution says so instead of running */
     STL_TRY_THROW( aDbc->mTransactionLost == STL_FALSE, RAMP_ERR_TRANSACTION_LOST );
-    sOpenBefore = aDbc->mTransactionPending;
+    /* a branch lost with its session: what the application would do in it must not run outside it */
+    STL_TRY_THROW( zloInLostBranch( aDbc ) == STL_FALSE, RAMP_ERR_BRANCH_LOST );
+    /* a transaction whose fate is unknown takes no more work until the application ends it */
+    STL_TRY_THROW( aDbc->mTransactionUnknown == STL_FALSE, RAMP_ERR_TRANSACTION_UNKNOWN );
+    sOpenBefore = zlcTransactionOpen( aDbc );
 
     STL_TRY( zlcxBeginRun( aStmt, sRows, aErrorStack ) == STL_SUCCESS );
     if( aStmt->mParamsChanged == STL_TRUE )
@@ -1488,6 +1548,20 @@ static stlStatus zlcxRun( zlcDbc        * aDbc,
         STL_IGNORE( zlrCloseWithoutHold( aDbc, aErrorStack ) );
         aDbc->mTransactionPending = STL_FALSE;
         aDbc->mState = ZLC_STATE_STATEMENT;
+        zlcxRefuseRows( aStmt, sRows );
+    }
+
+    STL_CATCH( RAMP_ERR_BRANCH_LOST )
+    {
+        zlxPushFailoverError( aDbc, ZLE_ERRCODE_TRANSACTION_ROLLBACK, ZLX_FAILOVER_ROLLED_BACK, aErrorStack );
+        zlcxRefuseRows( aStmt, sRows );
+    }
+
+    STL_CATCH( RAMP_ERR_TRANSACTION_UNKNOWN )
+    {
+        zlxPushFailoverError( aDbc, ZLE_ERRCODE_STATEMENT_COMPLETION_UNKNOWN, ZLX_FAILOVER_COMMIT_UNKNOWN,
+                              aErrorStack );
+        zlcxRefuseRows( aStmt, sRows );
     }
 
     STL_FINISH;

@@ -419,10 +419,15 @@ stlInt32 zliCountMarkers( const stlChar * aSql )
     return sCount;
 }
 
-/* The first token of a text, comments and opening parentheses passed over; STL_FALSE for no text. */
+/*
+ * The first token of a text, comments, optimizer hints and opening
+ * parentheses passed over; STL_FALSE for no text.  A hint's content is
+ * read as tokens up to its end, as zliCountMarkers reads it.
+ */
 static stlBool zliFirstToken( const stlChar * aSql, zliToken * aToken )
 {
     zliReader sReader;
+    stlBool   sInHint = STL_FALSE;
 
     if( aSql == NULL )
     {
@@ -430,10 +435,25 @@ static stlBool zliFirstToken( const stlChar * aSql, zliToken * aToken )
     }
 
     zliStartReading( &sReader, aSql );
-    do
+    while( STL_TRUE )
     {
         zliScanToken( &sReader, aToken );
-    } while( ( aToken->mKind == ZLI_TOKEN_OTHER ) && ( aToken->mLength == 1 ) && ( aToken->mStart[0] == '(' ) );
+        if( aToken->mKind == ZLI_TOKEN_END )
+        {
+            break;
+        }
+        if( ( aToken->mKind == ZLI_TOKEN_HINT_START ) || ( aToken->mKind == ZLI_TOKEN_HINT_END ) )
+        {
+            sInHint = ( aToken->mKind == ZLI_TOKEN_HINT_START ) ? STL_TRUE : STL_FALSE;
+            continue;
+        }
+        if( ( sInHint == STL_TRUE ) ||
+            ( ( aToken->mKind == ZLI_TOKEN_OTHER ) && ( aToken->mLength == 1 ) && ( aToken->mStart[0] == '(' ) ) )
+        {
+            continue;
+        }
+        break;
+    }
 
     return STL_TRUE;
 }
@@ -448,14 +468,15 @@ stlBool zliIsSelectText( const stlChar * aSql )
 
 /*
  * The first words of statements whose work waits for the transaction's
- * commit: queries, data changes and the DDL the tool follows with a
- * COMMIT of its own.  Any other (COMMIT itself, a block or a call that may
- * commit inside) may commit by itself, and so may a text that goes on
- * after a ";" with a statement of its own.
+ * commit: queries, data changes, the DDL the tool follows with a COMMIT of
+ * its own, and a savepoint or its release, which commit nothing.  Any
+ * other (COMMIT itself, a block or a call that may commit inside) may
+ * commit by itself, and so may a text that goes on after a ";" with a
+ * statement of its own.
  */
 static const stlChar * const gZliWordsLeftToCommit[] =
 {
-    "SELECT", "WITH", "INSERT", "UPDATE", "DELETE", "MERGE", "CREATE", "ALTER", "DROP"
+    "SELECT", "WITH", "INSERT", "UPDATE", "DELETE", "MERGE", "CREATE", "ALTER", "DROP", "SAVEPOINT", "RELEASE"
 };
 
 /* Whether nothing but ";" follows the first ";" of a text outside its literals and comments. */

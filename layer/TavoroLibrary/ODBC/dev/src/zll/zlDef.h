@@ -537,6 +537,26 @@ typedef struct zlcAlternateServer
     stlBool     mFromLocator;
 } zlcAlternateServer;
 
+/*
+ * An XA branch the session holds and has not prepared: the server rolls
+ * such a branch back when the session is lost, so a failover marks it lost
+ * and no later call may do its work elsewhere or report it kept.
+ */
+#define ZLC_XA_BRANCH_FREE         0   /* the slot holds none */
+#define ZLC_XA_BRANCH_ACTIVE       1   /* started (or resumed, joined) and not ended: statements work in it */
+#define ZLC_XA_BRANCH_IDLE         2   /* ended or suspended, not prepared */
+#define ZLC_XA_BRANCH_LOST         3   /* went with a lost session */
+#define ZLC_XA_BRANCH_LOST_ACTIVE  4   /* went with a lost session while active: statements are refused until its end */
+
+/* Branches one connection holds at once; a start beyond it is refused with nothing sent. */
+#define ZLC_XA_BRANCH_COUNT        8
+
+typedef struct zlcXaBranch
+{
+    XID         mXid;
+    stlInt8     mState;     /* ZLC_XA_BRANCH_* */
+} zlcXaBranch;
+
 struct zlcDbc;
 
 typedef stlStatus (*zlcConvertSQLFunc)( struct zlsStmt  * aStmt,
@@ -703,6 +723,16 @@ typedef struct zlcDbc
     stlInt8               mTransactionPending;
     /* a failover took the open transaction with it and no call has told the application yet */
     stlInt8               mTransactionLost;
+    /*
+     * A cut call that may have committed by itself ran inside a transaction
+     * older than it: whether that transaction was committed is unknown.
+     * Until the application ends it, executions are refused and a commit
+     * says 08007; set by the execution's settlement, cleared by the end
+     * (zlctEndTran) and by a connect outside failover.
+     */
+    stlInt8               mTransactionUnknown;
+    /* the XA branches of the session (zlo); a connect outside failover empties it */
+    zlcXaBranch           mXaBranches[ZLC_XA_BRANCH_COUNT];
     /* ZLC_CS_MODE_* chosen at connect */
     stlInt32              mCsMode;
     /* MAX_ROWS; new statements copy it */

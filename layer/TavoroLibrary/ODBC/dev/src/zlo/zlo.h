@@ -25,4 +25,14 @@ stlStatus zloRecover( zlcDbc        * aDbc,
                       stlErrorStack * aErrorStack );
 stlStatus zloClose( zlcDbc * aDbc, stlInt32 * aXaCode, stlErrorStack * aErrorStack );
 
+/*
+ * The branches the session holds.  A branch held (active, or ended and not
+ * prepared) is an open transaction of the session; a failover loses them
+ * all, and a lost active branch refuses its statements until its end.
+ */
+stlBool zloHoldsBranch( zlcDbc * aDbc );
+stlBool zloInBranch( zlcDbc * aDbc );
+stlBool zloInLostBranch( zlcDbc * aDbc );
+void    zloLoseBranches( zlcDbc * aDbc );
+
 #endif /* _ZLO_H_ */

@@ -89,7 +89,8 @@ stlStatus zlsFailover( zlsStmt * aStmt, stlErrorStack * aErrorStack )
         }
     }
 
-    if( ( sDbc->mTransactionPending == STL_TRUE ) || ( sDbc->mFailoverType != ZLC_FAILOVER_TYPE_SELECT ) )
+    /* a query of a lost transaction or branch must not read again outside it */
+    if( ( sDbc->mTransactionLost == STL_TRUE ) || ( sDbc->mFailoverType != ZLC_FAILOVER_TYPE_SELECT ) )
     {
         return STL_SUCCESS;
     }

@@ -81,7 +81,7 @@ void zlxNoteFailover( zlsStmt * aStmt, stlInt16 aOldState )
         return;
     }
 
-    if( sDbc->mTransactionPending == STL_TRUE )
+    if( sDbc->mTransactionLost == STL_TRUE )
     {
         zlsNoteFailover( aStmt, ZLE_ERRCODE_TRANSACTION_ROLLBACK, ZLX_FAILOVER_ROLLED_BACK );
     }
