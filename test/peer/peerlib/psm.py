@@ -12,6 +12,7 @@ Anything else is refused before the block runs, so that no block is
 reported as run when part of it was not. A block is one statement: a
 failure anywhere undoes all it changed.
 """
+import itertools
 import re
 import sqlite3
 
@@ -60,30 +61,39 @@ def _notSupported(aWhat, aLine):
 
 
 def isBlock(aSql):
-    """Whether the text is a PSM block rather than SQL (BEGIN alone starts a transaction)."""
+    """Whether the text is a PSM block rather than SQL (BEGIN alone starts a transaction). DECLARE starts
+    one unless a CURSOR word of its code comes before the first ';', however far into the text: literals
+    and quoted names are no words here."""
     # every statement passes here: only the first word is looked at in the others (of the text every
     # rule reads, its comments out)
-    sText = sqltext.withoutComments(aSql)[:4000].lstrip()
-    if not sText[:7].upper().startswith(('<<', 'BEGIN', 'DECLARE')):
-        return False
-    sWords = re.findall(r"<<|[A-Za-z_]\w*|[^\sA-Za-z_]", sText)
-    if not sWords:
-        return False
-    sFirst = sWords[0].upper()
-    if sFirst == '<<':
+    sText = sqltext.withoutComments(aSql).lstrip()
+    sHead = sqltext.asciiUpper(sText[:7])
+    if sHead.startswith('<<'):
         return True
+    if not sHead.startswith(('BEGIN', 'DECLARE')):
+        return False
+    sWords = _codeWords(aSql)
+    sFirst = next(sWords, None)
     if sFirst == 'BEGIN':
-        sNext = sWords[1].upper() if len(sWords) > 1 else None
-        return sNext not in _TRANSACTION_WORDS
+        return next(sWords, None) not in _TRANSACTION_WORDS
     if sFirst == 'DECLARE':
-        if len(sWords) > 1 and sWords[1].upper() in ('CURSOR', 'TYPE'):
+        sSecond = next(sWords, None)
+        if sSecond in ('CURSOR', 'TYPE'):
             return True
-        for sWord in sWords[1:]:
+        for sWord in itertools.chain((sSecond,), sWords):
             if sWord == ';':
                 return True
-            if sWord.upper() == 'CURSOR':
+            if sWord == 'CURSOR':
                 return False
     return False
+
+
+def _codeWords(aSql):
+    """The words of the code in capitals and its other tokens as written, in order: literals, quoted
+    names, comments and hints left out."""
+    for sKind, sStart, sEnd in sqltext.read(aSql).spans():
+        if sKind in ('word', 'num', 'other', 'op', 'colon', 'assign', 'mark'):
+            yield sqltext.asciiUpper(aSql[sStart:sEnd])
 
 
 # ------------------------------------------------------------------ parsing

@@ -313,6 +313,8 @@ def functionCode(aSql):
 
 # the statements whose quoted names SQLite must never take for strings: DELETE, INSERT, SELECT, UPDATE
 _QUERIES_AND_CHANGES = (12, 25, 27, 28)
+# the changes of rows: DELETE, INSERT, UPDATE
+_CHANGES = (12, 25, 28)
 
 
 def storeText(aSql):
@@ -1000,6 +1002,7 @@ class SqliteSession:
                 sReply.mRowCount = -1
                 return sReply
             _refuseDropReferenced(self.mConn, aSql)
+            sChangesBefore = self.mConn.total_changes
             if not self.mConn.in_transaction:
                 beginWriting(self.mConn)
                 sReply.mTxnStarted = 1
@@ -1026,10 +1029,18 @@ class SqliteSession:
                     self.mConn.execute('RELEASE velpeer_rows')
                 if sCheck is not None:
                     self._valuesBeforeKeys(sRun, sRows, sCheck, sErr)
+                if sReply.mTxnStarted:
+                    # a refused statement that opened the transaction leaves none, and no lock behind
+                    self.mConn.execute('ROLLBACK')
                 raise
             if sAtomic:
                 self.mConn.execute('RELEASE velpeer_rows')
             sReply.mRowCount = sTotal
+            if sReply.mTxnStarted and sReply.mFunctionCode in _CHANGES and \
+                    self.mConn.total_changes == sChangesBefore:
+                # a change that changed no row holds nothing: another session's change need not wait for it
+                self.mConn.execute('ROLLBACK')
+                sReply.mTxnStarted = 0
             return sReply
         except sqlite3.Error as sErr:
             raise sqliteError(sErr) from sErr
@@ -1207,9 +1218,6 @@ def checkForeignKeys(aConn, aTable):
     aConn.execute('DELETE FROM %s WHERE 0' % aTable)
 
 
-_ASCII_CAPITALS = str.maketrans('abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')
-
-
 def resultName(aName, aQuoted):
     """A result column's name as the server gives it: one SQLite took from an unquoted name, or from an
     expression's text, in capitals (the literals and quoted names of the expression as they are); a name
@@ -1221,7 +1229,7 @@ def resultName(aName, aQuoted):
         # an expression's text as SQLite was given it: its quoted names as the statement wrote them
         aName = sqltext.mapCode(aName, lambda aCode: _SQLITE_NAME_RE.sub(
             lambda m: '"%s"' % m.group(1).replace('``', '`'), aCode))
-    return sqltext.mapCode(aName, lambda aCode: aCode.translate(_ASCII_CAPITALS))
+    return sqltext.mapCode(aName, sqltext.asciiUpper)
 
 
 _SQLITE_NAME_RE = re.compile('`((?:[^`]|``)*)`')

@@ -223,7 +223,14 @@ class BlockRecognition(unittest.TestCase):
                               ('DECLARE n INTEGER; BEGIN NULL; END;', True),
                               ('DECLARE c CURSOR FOR SELECT 1 FROM DUAL', False),
                               ('DECLARE CURSOR c IS SELECT 1;', True),
-                              ('<<l>> BEGIN NULL; END;', True), ('SELECT 1 FROM DUAL', False), ('', False)):
+                              ('<<l>> BEGIN NULL; END;', True), ('SELECT 1 FROM DUAL', False), ('', False),
+                              # the words of the code decide, however far in: literals and names are none
+                              ("DECLARE s VARCHAR(9) := 'CURSOR'; BEGIN NULL; END;", True),
+                              ('DECLARE s VARCHAR(9) := "CURSOR"; BEGIN NULL; END;', True),
+                              ("DECLARE n INTEGER := %s1; BEGIN NULL; END;" % ('1 + ' * 1500), True),
+                              ("DECLARE c CURSOR FOR SELECT ';' FROM DUAL", False),
+                              ("DECLARE c /* ; */ CURSOR FOR SELECT 1 FROM DUAL", False),
+                              ('b\u0131gin NULL; END;', False), ('DECLARE n INTEGER; BEG\u0131N NULL; END;', True)):
             with self.subTest(text=sText):
                 self.assertEqual(psm.isBlock(sText), sBlock)
 
