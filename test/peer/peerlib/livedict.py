@@ -19,6 +19,7 @@ import re
 import sqlite3
 
 from . import dictionary
+from . import names
 from . import sqltext
 from . import sqltypes
 from . import store as st
@@ -73,7 +74,7 @@ def declaredType(aDecl):
 
 # ------------------------------------------------------------ SQL text
 
-_NAME = r'(?:"(?:[^"]|"")*"|[A-Za-z_][\w$#]*)'
+_NAME = r'(?:"(?:[^"]|"")*"|[A-Za-z_\x80-\U0010ffff][A-Za-z0-9_$#\x80-\U0010ffff]*)'
 _QNAME = r'%s(?:\s*\.\s*%s)*' % (_NAME, _NAME)
 
 
@@ -82,11 +83,10 @@ def unquote(aName):
     sName = aName.strip()
     if sName.startswith('"') and sName.endswith('"') and len(sName) >= 2:
         return sName[1:-1].replace('""', '"')
-    return sName.upper()
+    return sqltext.asciiUpper(sName)
 
 
-def quote(aName):
-    return '"%s"' % aName.replace('"', '""')
+quote = names.quote
 
 
 def lastPart(aQualified):
@@ -145,11 +145,7 @@ def acceptCreate(aSql):
 
 # ------------------------------------------------------------ the store's schema
 
-def serverName(aName, aSql):
-    """The name a server keeps for what SQLite holds: an unquoted name in capitals."""
-    if aSql and quote(aName) in aSql:
-        return aName
-    return aName.upper()
+serverName = names.serverName
 
 
 def _namedConstraints(aSql):
