@@ -5,7 +5,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 
-from peerlib import livedict, names  # noqa: E402
+from peerlib import livedict  # noqa: E402
 from peerlib.store import SqliteSession, SqliteStore, StoreError  # noqa: E402
 
 NO_TABLE = '42S02'
@@ -109,16 +109,20 @@ class SqlitesOwnWaysTest(_NamesCase):
     """SQLite's own names and statements take no way past the store's checks."""
 
     def test_a_column_named_rowid_is_checked_as_any_other(self):
-        self.script(['create table rw (id integer, "rowid" varchar(5), "_rowid_" varchar(5))',
-                     "insert into rw values (1, 'flint', 'steel')"])
-        for sSql in ("insert into rw values (2, 'flint and steel', 'x')", "update rw set \"rowid\" = 'flint and steel'",
-                     "insert into rw values (3, 'x', 'flint and steel')"):
+        # SQLite gives that column under the name rowid: a NULL there, or one row's number in another row's,
+        # must not let a row go unchecked
+        self.script(['create table rw (id integer, "rowid" integer, v varchar(5))',
+                     "insert into rw values (1, null, 'oak')", "insert into rw values (2, 1, 'ash')"])
+        for sSql in ("insert into rw (id, v) values (3, 'flint and steel')",
+                     "insert into rw values (3, 1, 'flint and steel')",
+                     "update rw set v = 'flint and steel' where id = 1",
+                     "update rw set v = 'flint and steel' where id = 2"):
             with self.subTest(sSql):
                 self.assertEqual(self.refusal(sSql)[0], '22001')
-        self.run_("update rw set \"rowid\" = 'ash' where id = 1")
-        self.assertEqual(self.rows('select id, "rowid", "_rowid_" from rw'), [[1, 'ash', 'steel']])
-        self.assertEqual(names.rowidName(['ROWID', '_rowid_', 'Oid']), None)
-        self.assertEqual(names.rowidName(['a', 'RowId']), '_rowid_')
+        self.run_('update rw set "rowid" = 7 where id = 1')
+        self.assertEqual(self.rows('select id, "rowid", v from rw order by id'), [[1, 7, 'oak'], [2, 1, 'ash']])
+        self.script(['create table rw3 (id integer, "ROWID" integer, "_rowid_" integer, oid integer, v varchar(5))'])
+        self.assertEqual(self.refusal("insert into rw3 values (1, 1, 1, 1, 'x')")[0], '42000')
 
     def test_sqlites_own_statements_and_databases_are_refused(self):
         self.script(['create table keep (a integer, v varchar(3))', "insert into keep values (1, 'x')"])
