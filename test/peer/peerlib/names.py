@@ -18,6 +18,7 @@ does not know. Here:
 - runBesideBrokenViews: an ALTER TABLE that SQLite refuses because some other view
   reads a table that is gone.
 """
+import itertools
 import re
 import sqlite3
 
@@ -143,15 +144,19 @@ def refuseForeignWays(aSql):
     None. The server has no REPLACE statement, no conflict clause after INSERT or UPDATE, runs no trigger
     the store could check, and knows no schema MAIN or TEMP: a name qualified by one of SQLite's
     databases names no table (unless the statement makes it an alias)."""
-    sReading = sqltext.read(aSql)
-    sCode = [(k, s, e) for k, s, e in sReading.spans() if k not in ('space', 'comment', 'hint')]
-    sWords = [sqltext.asciiUpper(aSql[s:e]) if k == 'word' else None for k, s, e in sCode[:3]]
+    sCode = (t for t in sqltext.read(aSql).spans() if t[0] not in ('space', 'comment', 'hint'))
+    sHead = list(itertools.islice(sCode, 3))
+    sWords = [sqltext.asciiUpper(aSql[s:e]) if k == 'word' else None for k, s, e in sHead]
     if sWords[:1] == ['REPLACE']:
-        return 'near "%s": syntax error' % aSql[sCode[0][1]:sCode[0][2]], False
+        return 'near "%s": syntax error' % aSql[sHead[0][1]:sHead[0][2]], False
     if sWords[:1] in (['INSERT'], ['UPDATE']) and sWords[1:2] == ['OR']:
-        return 'near "%s": syntax error' % aSql[sCode[1][1]:sCode[1][2]], False
+        return 'near "%s": syntax error' % aSql[sHead[1][1]:sHead[1][2]], False
     if sWords[:1] == ['CREATE'] and 'TRIGGER' in sWords[1:3]:
         return 'the peer runs no triggers: their statements would pass by its checks of the rows', False
+    sLower = aSql.lower()
+    if 'main' not in sLower and 'temp' not in sLower:
+        return None
+    sCode = sHead + list(sCode)
     sQualified, sAlone = [], set()
     for i, (sKind, sStart, sEnd) in enumerate(sCode):
         if sKind not in ('word', 'qname'):
