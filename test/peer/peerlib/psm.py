@@ -185,7 +185,7 @@ class Parser:
 
     def declaration(self):
         sName = self.take()
-        if sName.mKind != 'word':
+        if sName.mKind not in ('word', 'qname'):
             raise self.error('a variable name expected near "%s"' % sName.mText)
         if sName.mUpper in _NOT_SUPPORTED_DECLARATIONS:
             raise _notSupported('%s declarations' % sName.mUpper, sName.mLine)
@@ -208,7 +208,7 @@ class Parser:
         elif sConstant or sNotNull:
             raise self.error('%s needs a value' % sName.mText)
         self.expectOp(';')
-        return (sName.mUpper, sType, sConstant, sNotNull, sInit, sName.mLine)
+        return (sName.mName, sType, sConstant, sNotNull, sInit, sName.mLine)
 
     def typeName(self):
         sFirst = self.peek()
@@ -255,7 +255,7 @@ class Parser:
         sToken = self.peek()
         sWord = self.word()
         sLine = sToken.mLine
-        if sToken.mKind in ('word', 'mark') and self.isOp(':=', 1):
+        if sToken.mKind in ('word', 'qname', 'mark') and self.isOp(':=', 1):
             sTarget = self.target()
             self.take()
             sExpr = self.expression(aEnd=(';',))
@@ -301,9 +301,9 @@ class Parser:
         if sToken.mKind == 'mark':
             self.mTargets.add(sToken.mMark)
             return ('mark', sToken.mMark)
-        if sToken.mKind != 'word':
+        if sToken.mKind not in ('word', 'qname'):
             raise _syntax('a variable expected near "%s"' % sToken.mText, sToken.mLine)
-        return ('var', sToken.mUpper, sToken.mLine)
+        return ('var', sToken.mName, sToken.mLine)
 
     def ifStatement(self):
         sBranches = []
@@ -372,14 +372,14 @@ class Parser:
         sTargets = []
         i = sInto + 1
         while True:
-            if i >= len(sTokens) or sTokens[i].mKind not in ('word', 'mark'):
+            if i >= len(sTokens) or sTokens[i].mKind not in ('word', 'qname', 'mark'):
                 raise _syntax('a variable expected after INTO', sTokens[sInto].mLine)
             sToken = sTokens[i]
             if sToken.mKind == 'mark':
                 self.mTargets.add(sToken.mMark)
                 sTargets.append(('mark', sToken.mMark))
             else:
-                sTargets.append(('var', sToken.mUpper, sToken.mLine))
+                sTargets.append(('var', sToken.mName, sToken.mLine))
             i += 1
             if i < len(sTokens) and sTokens[i].mText == ',':
                 i += 1
@@ -585,7 +585,7 @@ class Runner:
         sToken = aTokens[i]
         if sToken.mKind == 'mark':
             return self.mHost[sToken.mMark].mValue, 1
-        if sToken.mKind != 'word':
+        if sToken.mKind not in ('word', 'qname'):
             return None, 0
         sNext = aTokens[i + 1] if i + 1 < len(aTokens) else None
         if sToken.mUpper == 'SQL' and sNext is not None and sNext.mText == '%' and i + 2 < len(aTokens):
@@ -600,7 +600,7 @@ class Runner:
         if (sPrev is not None and sPrev.mText == '.' and sPrev.mKind == 'op') or \
                 (sNext is not None and sNext.mText in ('.', '(') and sNext.mKind == 'op'):
             return None, 0
-        sVar = self.lookup(sToken.mUpper)
+        sVar = self.lookup(sToken.mName)
         return (sVar.mValue, 1) if sVar is not None else (None, 0)
 
     def evaluate(self, aTokens):

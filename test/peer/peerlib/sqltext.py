@@ -521,6 +521,8 @@ class Token:
         self.mKind = aKind           # str, qname, num, word, op, or mark for '?'
         self.mText = aText
         self.mUpper = asciiUpper(aText) if aKind == 'word' else aText
+        # the name a word or a quoted name gives: a quoted one exactly its text, a word in capitals
+        self.mName = self.mUpper if aKind == 'word' else aText[1:-1] if aKind == 'qname' else None
         self.mStart = aStart
         self.mEnd = aEnd
         self.mLine = aLine

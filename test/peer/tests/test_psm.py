@@ -134,6 +134,15 @@ class BlocksRun(PsmTest):
                 self.assertEqual(sSession.inTransaction(), bool(sStarted))
                 sSession.rollback()
 
+    def test_a_declaration_may_hold_the_word_cursor_in_a_literal_or_a_quoted_name(self):
+        # a quoted variable name is exactly its text; unquoted names are in capitals
+        self.mSession.execute("DECLARE s VARCHAR(9) := 'CURSOR'; \"CURSOR\" INTEGER := 2; \"c\" INTEGER := 5;\n"
+                              "BEGIN \"CURSOR\" := cursor + 1; INSERT INTO LEDGER VALUES (\"CURSOR\", s);\n"
+                              "SELECT COUNT(*) INTO \"c\" FROM LEDGER; INSERT INTO LEDGER VALUES (\"c\", 'c'); END;", [])
+        self.assertEqual(self.rows(), [(1, 'c'), (3, 'CURSOR')])
+        with self.assertRaises(StoreError):
+            self.mSession.execute('DECLARE "c" INTEGER := 5; BEGIN INSERT INTO LEDGER VALUES (c, \'C\'); END;', [])
+
     def test_every_parameter_row_runs_the_block(self):
         self.mSession.execute("BEGIN INSERT INTO LEDGER VALUES (:i, :n); END;", [[1, 'one'], [2, 'two']])
         self.assertEqual(self.rows(), [(1, 'one'), (2, 'two')])
