@@ -119,6 +119,49 @@ class DemoStore(unittest.TestCase):
             self.assertEqual(conn.execute('SELECT n FROM amber_tray').fetchall(), [(3,)])
         self.assertNoViolations()
 
+    def test_a_write_that_changed_nothing_keeps_no_other_session_waiting(self):
+        self.demo("create table warehouse (wh_id integer primary key, name varchar(10));\n"
+                  "insert into warehouse values (1, 'north');\ncommit;\n\\quit\n")
+        first = subprocess.Popen([DEMO, '--no-prompt'], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                 stderr=subprocess.STDOUT, text=True, env=self.env(), cwd=self.tmp)
+        self.addCleanup(first.wait)
+        self.addCleanup(first.stdout.close)
+        try:
+            line = ''
+            while 'test peer on' not in line:
+                line = first.stdout.readline()
+                self.assertTrue(line, 'the demo ended before its peer started')
+            port = line.split('127.0.0.1:')[1].split(',')[0]
+            # a delete that finds no row, and one that is refused, at the first prompt; the session stays open
+            first.stdin.write("delete from warehouse where wh_id = 999;\n"
+                              "insert into warehouse values (1, 'again');\n")
+            first.stdin.flush()
+            seen = []
+            while not any('ERR-' in l for l in seen):
+                seen.append(first.stdout.readline())
+                self.assertTrue(seen[-1], ''.join(seen))
+            self.assertIn('no rows deleted.\n', seen)
+            # a second session writes at once: the first holds no change
+            ini = os.path.join(self.tmp, 'second.ini')
+            with open(ini, 'w') as f:
+                f.write('[VELLUMBASE]\nHOST=127.0.0.1\nPORT=%s\n' % port)
+            second = subprocess.run([VELSQL, 'WAYFARER', 'lantern', '--no-prompt'],
+                                    input="insert into warehouse values (2, 'south');\ncommit;\n\\quit\n",
+                                    capture_output=True, text=True, env=dict(self.env(), ODBCINI=ini), timeout=WAIT)
+            self.assertIn('1 row created.', second.stdout)
+            self.assertNotIn('locked', second.stdout + second.stderr)
+            first.stdin.write("select name from warehouse order by wh_id;\n\\quit\n")
+            first.stdin.close()
+            rest = first.stdout.read()
+            first.stdout.close()
+            first.wait(WAIT)
+        finally:
+            if first.poll() is None:
+                first.kill()
+        self.assertIn('north', rest)
+        self.assertIn('south', rest)
+        self.assertNoViolations()
+
     def peerPid(self):
         """The peer the demo started on this test's store (its command line names it)."""
         deadline = time.time() + WAIT
