@@ -94,18 +94,26 @@ class DemoStore(unittest.TestCase):
                 self.assertIn(self.store, out)
                 self.assertNotIn('velSQL>', out)        # --no-prompt went to velsql
 
-    def test_a_peer_that_dies_leaves_the_store(self):
-        self.demo("create table amber_tray (n integer);\ninsert into amber_tray values (3);\n"
-                  "commit;\n\\quit\n")
+    def demoStarted(self):
+        """(the demo's process, reading its output and taking its input, and its peer's port) once the peer
+        listens."""
         proc = subprocess.Popen([DEMO, '--no-prompt'], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                 stderr=subprocess.STDOUT, text=True, env=self.env(), cwd=self.tmp)
         self.addCleanup(proc.wait)
         self.addCleanup(proc.stdout.close)
+        line = ''
+        while 'test peer on' not in line:
+            line = proc.stdout.readline()
+            if not line:
+                proc.kill()
+                self.fail('the demo ended before its peer started')
+        return proc, line.split('127.0.0.1:')[1].split(',')[0]
+
+    def test_a_peer_that_dies_leaves_the_store(self):
+        self.demo("create table amber_tray (n integer);\ninsert into amber_tray values (3);\n"
+                  "commit;\n\\quit\n")
+        proc = self.demoStarted()[0]
         try:
-            line = ''
-            while 'test peer on' not in line:
-                line = proc.stdout.readline()
-                self.assertTrue(line, 'the demo ended before its peer started')
             peer = self.peerPid()
             self.assertIsNotNone(peer, 'no peer serves %s' % self.store)
             os.kill(peer, signal.SIGKILL)
@@ -122,16 +130,8 @@ class DemoStore(unittest.TestCase):
     def test_a_write_that_changed_nothing_keeps_no_other_session_waiting(self):
         self.demo("create table warehouse (wh_id integer primary key, name varchar(10));\n"
                   "insert into warehouse values (1, 'north');\ncommit;\n\\quit\n")
-        first = subprocess.Popen([DEMO, '--no-prompt'], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                 stderr=subprocess.STDOUT, text=True, env=self.env(), cwd=self.tmp)
-        self.addCleanup(first.wait)
-        self.addCleanup(first.stdout.close)
+        first, port = self.demoStarted()
         try:
-            line = ''
-            while 'test peer on' not in line:
-                line = first.stdout.readline()
-                self.assertTrue(line, 'the demo ended before its peer started')
-            port = line.split('127.0.0.1:')[1].split(',')[0]
             # a delete that finds no row, and one that is refused, at the first prompt; the session stays open
             first.stdin.write("delete from warehouse where wh_id = 999;\n"
                               "insert into warehouse values (1, 'again');\n")
@@ -153,7 +153,6 @@ class DemoStore(unittest.TestCase):
             first.stdin.write("select name from warehouse order by wh_id;\n\\quit\n")
             first.stdin.close()
             rest = first.stdout.read()
-            first.stdout.close()
             first.wait(WAIT)
         finally:
             if first.poll() is None:
