@@ -507,11 +507,13 @@ def resolvingNames(aMethod):
         sForeign = names.refuseForeignWays(aSql)
         if sForeign is not None:
             raise fail(ERR_NO_RELATION if sForeign[1] else ERR_SQL, sForeign[0])
-        self.mNames.begin(aSql)
         try:
+            self.mNames.begin(aSql)
             return aMethod(self, aSql, *aArgs)
         except (StoreError, sqlite3.Error) as sErr:
             if self.mNames.mDenied is None:
+                if isinstance(sErr, sqlite3.OperationalError) and isLockError(sErr):
+                    raise sqliteError(sErr) from sErr     # the schema's version read beside a commit
                 raise
             sKind, sName = self.mNames.mDenied
             if sKind == 'table':
