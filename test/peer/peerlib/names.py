@@ -41,9 +41,13 @@ def serverName(aName, aSql):
 
 def _textNames(aSql):
     """The names a statement writes, by their folded form: {FOLDED: {true names}}. A word is a name in
-    capitals, a quoted name its text; literals, comments and hints name nothing."""
-    sNames = {}
-    for sKind, sStart, sEnd in sqltext.read(aSql).spans():
+    capitals, a quoted name its text; literals, comments and hints name nothing. Worked out once a text."""
+    sReading = sqltext.read(aSql)
+    sNames = sReading.mKept.get('names')
+    if sNames is not None:
+        return sNames
+    sNames = sReading.mKept['names'] = {}
+    for sKind, sStart, sEnd in sReading.spans():
         if sKind == 'word':
             sName = sqltext.asciiUpper(aSql[sStart:sEnd])
         elif sKind == 'qname':
@@ -140,6 +144,15 @@ _SQLITE_DATABASES = ('MAIN', 'TEMP')
 
 
 def refuseForeignWays(aSql):
+    """(message, whether it is a name the server does not have) of SQLite's own SQL in the statement, or
+    None; worked out once a text (_foreignWays)."""
+    sReading = sqltext.read(aSql)
+    if 'foreign' not in sReading.mKept:
+        sReading.mKept['foreign'] = _foreignWays(aSql)
+    return sReading.mKept['foreign']
+
+
+def _foreignWays(aSql):
     """(message, whether it is a name the server does not have) of SQLite's own SQL in the statement, or
     None. The server has no REPLACE statement, no conflict clause after INSERT or UPDATE, runs no trigger
     the store could check, and knows no schema MAIN or TEMP: a name qualified by one of SQLite's

@@ -185,6 +185,7 @@ class Reading:
         self.mCode = None             # the tokens of tokenize(), or the ScanError it raises
         self.mPlain = None            # the text with each comment one blank
         self.mSqliteNames = {}        # quote -> the text with its quoted names as SQLite takes names
+        self.mKept = {}               # what another module works out from the text once, by that module's key
 
     def indexAt(self, aPos):
         """The index of the token that starts at aPos, or None when none does."""
