@@ -463,9 +463,10 @@ _REPLACE_VIEW_RE = re.compile(r'^\s*CREATE\s+(OR\s+REPLACE\s+)?(?:NO\s+)?FORCE\s
 
 
 def _table(aConn, aName):
+    """(name, CREATE text) of the table whose true name is aName: SQLite's NOCASE finds names of any case."""
     sRow = aConn.execute("SELECT name, sql FROM main.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
                          (aName,)).fetchone()
-    if sRow is None:
+    if sRow is None or serverName(sRow[0], sRow[1]) != aName:
         raise noObject(aName)
     return sRow
 
@@ -520,7 +521,7 @@ def _setNotNull(aColumn):
         sOut, sFound = [], False
         for sItem in aItems:
             sName = sqltypes.columnName(sItem)
-            if not sqltypes.TABLE_CONSTRAINT_RE.match(sItem) and sName and unquote(sName).upper() == aColumn.upper():
+            if not sqltypes.TABLE_CONSTRAINT_RE.match(sItem) and sName and unquote(sName) == aColumn:
                 sFound = True
                 if not re.search(r'\bNOT\s+NULL\b', sItem, re.I):
                     sItem = sItem.rstrip() + ' NOT NULL'
@@ -558,12 +559,12 @@ def _storeComment(aConn, aKind, aQualified, aText):
         sName, sSql = aConn.execute(
             "SELECT name, sql FROM main.sqlite_master WHERE type IN ('table', 'view') AND name = ? COLLATE NOCASE",
             (sTable,)).fetchone() or (None, None)
-        if sName is None:
+        if sName is None or serverName(sName, sSql) != sTable:
             raise noObject(sTable)
         sTable = serverName(sName, sSql)
         if aKind == 'COLUMN':
             sColumns = {serverName(r[1], sSql) for r in aConn.execute('PRAGMA main.table_info(%s)' % quote(sName))}
-            sMatch = [c for c in sColumns if c == sColumn or c.upper() == sColumn.upper()]
+            sMatch = [c for c in sColumns if c == sColumn]
             if not sMatch:
                 raise st.fail(st.ERR_SQL, 'no such column: %s' % sColumn)
             sColumn = sMatch[0]

@@ -69,6 +69,19 @@ class QuotedNamesTest(_NamesCase):
         self.run_('drop table "KEEPME"')
         self.assertEqual(self.refusal('select a from keepme')[0], SYNTAX)
 
+    def test_the_statements_the_store_carries_out_itself_resolve_names_alike(self):
+        self.script(['create table keepme (a integer, b integer)'])
+        for sSql, sWant in (
+                ("comment on table \"keepme\" is 'x'", (NO_TABLE, 'table or view does not exist: keepme')),
+                ("comment on column keepme.\"a\" is 'x'", (SYNTAX, 'no such column: a')),
+                ('alter table keepme alter column "a" set not null', (SYNTAX, 'no such column: a')),
+                ('alter table "keepme" alter column a set not null', (NO_TABLE, 'table or view does not exist: keepme')),
+                ('alter table "keepme" add constraint k_u unique (a)', (NO_TABLE, 'table or view does not exist: keepme'))):
+            with self.subTest(sSql):
+                self.assertEqual(self.refusal(sSql), sWant)
+        self.script(["comment on column keepme.a is 'y'", 'alter table keepme alter column b set not null'])
+        self.assertEqual(self.refusal('insert into keepme values (1, null)')[0], '23000')
+
     def test_a_table_renamed_to_an_unquoted_name_has_it_in_capitals(self):
         self.script(['create table box (b integer)', 'alter table box rename to box2', 'insert into box2 values (1)',
                      'alter table box2 rename to "Box3"'])
