@@ -581,6 +581,10 @@ def refuseDropReferenced(aConn, aName):
     """A table that another table's foreign key refers to is not dropped: SQLite would delete its rows
     first, which sets off that key's ON DELETE action on the other table's rows (or leaves them
     referring to no table at all). The refusal names the first such key."""
+    sOwn = aConn.execute("SELECT name, sql FROM main.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
+                         (aName,)).fetchone()
+    if sOwn is None or serverName(sOwn[0], sOwn[1]) != aName:
+        return                  # no table of that true name: the DROP itself says so
     for sChild, sSql in aConn.execute("SELECT name, sql FROM main.sqlite_master WHERE type = 'table' "
                                       'AND name <> ? COLLATE NOCASE ORDER BY rowid', (aName,)).fetchall():
         if not any(k[2].upper() == aName.upper()

@@ -66,6 +66,10 @@ class QuotedNamesTest(_NamesCase):
         # the unquoted name of a table made quoted in capitals, and the other way round
         self.script(['create table "CAPS" (n integer)', 'insert into caps values (6)'])
         self.assertEqual(self.rows('select N from "CAPS"'), [[6]])
+        # a table another's key refers to is not there under a name of the wrong case either
+        self.script(['create table held (id integer primary key)', 'create table kid (k integer references held (id))'])
+        self.assertEqual(self.refusal('drop table "held"'), (NO_TABLE, 'table or view does not exist: held'))
+        self.script(['drop table kid', 'drop table held'])
         self.run_('drop table "KEEPME"')
         self.assertEqual(self.refusal('select a from keepme')[0], SYNTAX)
 
