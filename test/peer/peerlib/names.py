@@ -79,32 +79,47 @@ class Resolver:
         self.mVersion = None          # the schema version the true names below are of
         self.mTables = {}             # stored name -> true name, of the tables and views of main
         self.mColumns = {}            # (stored table, stored column) -> true name
+        self.mFolds = {}              # folded name -> the true names of the tables, views and columns of that fold
         self.mNames = None            # the running statement's names (_textNames), None between statements
         self.mDenied = None           # (kind, name) of the first name denied in the running statement
-        aConn.set_authorizer(self)
 
     def begin(self, aSql):
+        """Checks what the statement reaches until end(), when one of its names may be taken for an object
+        of another true name (the authorizer costs each statement SQLite compiles: it is set only then)."""
         self.mDenied = None
         sVersion = self.mConn.execute('PRAGMA main.schema_version').fetchone()[0]
         if sVersion != self.mVersion:
             self._read()
             self.mVersion = sVersion
-        self.mNames = _textNames(aSql)
+        sNames = _textNames(aSql)
+        sKept = sqltext.read(aSql).mKept
+        sAsked = sKept.get('names asked')         # (the store's names it was asked of, whether to check)
+        if sAsked is None or sAsked[0] is not self.mFolds:
+            sAsked = sKept['names asked'] = (self.mFolds, any(
+                not sTrue <= sWritten for sTrue, sWritten in ((self.mFolds.get(f), n) for f, n in sNames.items())
+                if sTrue is not None))
+        if sAsked[1]:
+            self.mNames = sNames
+            self.mConn.set_authorizer(self)
 
     def end(self):
-        self.mNames = None
+        if self.mNames is not None:
+            self.mNames = None
+            self.mConn.set_authorizer(None)
 
     def _read(self):
-        self.mTables, self.mColumns = {}, {}
+        self.mTables, self.mColumns, self.mFolds = {}, {}, {}
         for sName, sSql in self.mConn.execute(
                 "SELECT name, sql FROM main.sqlite_master WHERE type IN ('table', 'view')").fetchall():
             self.mTables[sName] = serverName(sName, sSql)
             try:
                 sInfo = self.mConn.execute('PRAGMA main.table_info(%s)' % quote(sName)).fetchall()
             except sqlite3.Error:
-                continue            # a view of a table that is gone has no columns to name
+                sInfo = []          # a view of a table that is gone has no columns to name
             for sRow in sInfo:
                 self.mColumns[(sName, sRow[1])] = serverName(sRow[1], sSql)
+        for sTrue in list(self.mTables.values()) + list(self.mColumns.values()):
+            self.mFolds.setdefault(sqltext.asciiUpper(sTrue), set()).add(sTrue)
 
     def _misnamed(self, aTrue):
         """The statement's name that SQLite takes for aTrue and the server does not, or None."""

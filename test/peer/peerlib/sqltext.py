@@ -36,7 +36,7 @@ _ASCII_CAPITALS = str.maketrans('abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQ
 def asciiUpper(aText):
     """The text with its ASCII letters in capitals and every other character as it is, as the dialect
     folds an unquoted name or a keyword."""
-    return aText.translate(_ASCII_CAPITALS)
+    return aText.upper() if aText.isascii() else aText.translate(_ASCII_CAPITALS)
 
 # a letter, "_" or any character beyond ASCII, then those, digits and "$"
 _WORD = r'[A-Za-z_\x80-\U0010ffff][A-Za-z0-9_$\x80-\U0010ffff]*'
@@ -489,7 +489,7 @@ def statementProper(aSql):
 
 def firstWords(aSql, aCount=2):
     """The first words of the text outside comments, in capitals."""
-    return [asciiUpper(m.group()) for m in itertools.islice(_LETTERS_RE.finditer(withoutComments(aSql)), aCount)]
+    return [m.group().upper() for m in itertools.islice(_LETTERS_RE.finditer(withoutComments(aSql)), aCount)]
 
 
 _LETTERS_RE = re.compile(r'[A-Za-z_]+')
@@ -521,7 +521,7 @@ class Token:
     def __init__(self, aKind, aText, aStart, aEnd, aLine):
         self.mKind = aKind           # str, qname, num, word, op, or mark for '?'
         self.mText = aText
-        self.mUpper = asciiUpper(aText) if aKind == 'word' else aText
+        self.mUpper = (aText.upper() if aText.isascii() else asciiUpper(aText)) if aKind == 'word' else aText
         # the name a word or a quoted name gives: a quoted one exactly its text, a word in capitals
         self.mName = self.mUpper if aKind == 'word' else aText[1:-1] if aKind == 'qname' else None
         self.mStart = aStart
@@ -710,7 +710,7 @@ def _declTokens(aText):
                 return None
             break
         sWord, sNumber, sPunct = sMatch.groups()
-        sTokens.append(asciiUpper(sWord) if sWord else int(sNumber) if sNumber else sPunct)
+        sTokens.append(sWord.upper() if sWord else int(sNumber) if sNumber else sPunct)
         sAt = sMatch.end()
     return sTokens
 
