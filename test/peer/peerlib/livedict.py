@@ -19,6 +19,7 @@ import re
 import sqlite3
 
 from . import dictionary
+from . import names
 from . import sqltext
 from . import sqltypes
 from . import store as st
@@ -73,7 +74,7 @@ def declaredType(aDecl):
 
 # ------------------------------------------------------------ SQL text
 
-_NAME = r'(?:"(?:[^"]|"")*"|[A-Za-z_][\w$#]*)'
+_NAME = r'(?:"(?:[^"]|"")*"|[A-Za-z_\x80-\U0010ffff][A-Za-z0-9_$#\x80-\U0010ffff]*)'
 _QNAME = r'%s(?:\s*\.\s*%s)*' % (_NAME, _NAME)
 
 
@@ -82,11 +83,10 @@ def unquote(aName):
     sName = aName.strip()
     if sName.startswith('"') and sName.endswith('"') and len(sName) >= 2:
         return sName[1:-1].replace('""', '"')
-    return sName.upper()
+    return sqltext.asciiUpper(sName)
 
 
-def quote(aName):
-    return '"%s"' % aName.replace('"', '""')
+quote = names.quote
 
 
 def lastPart(aQualified):
@@ -145,11 +145,7 @@ def acceptCreate(aSql):
 
 # ------------------------------------------------------------ the store's schema
 
-def serverName(aName, aSql):
-    """The name a server keeps for what SQLite holds: an unquoted name in capitals."""
-    if aSql and quote(aName) in aSql:
-        return aName
-    return aName.upper()
+serverName = names.serverName
 
 
 def _namedConstraints(aSql):
@@ -467,9 +463,10 @@ _REPLACE_VIEW_RE = re.compile(r'^\s*CREATE\s+(OR\s+REPLACE\s+)?(?:NO\s+)?FORCE\s
 
 
 def _table(aConn, aName):
+    """(name, CREATE text) of the table whose true name is aName: SQLite's NOCASE finds names of any case."""
     sRow = aConn.execute("SELECT name, sql FROM main.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
                          (aName,)).fetchone()
-    if sRow is None:
+    if sRow is None or serverName(sRow[0], sRow[1]) != aName:
         raise noObject(aName)
     return sRow
 
@@ -524,7 +521,7 @@ def _setNotNull(aColumn):
         sOut, sFound = [], False
         for sItem in aItems:
             sName = sqltypes.columnName(sItem)
-            if not sqltypes.TABLE_CONSTRAINT_RE.match(sItem) and sName and unquote(sName).upper() == aColumn.upper():
+            if not sqltypes.TABLE_CONSTRAINT_RE.match(sItem) and sName and unquote(sName) == aColumn:
                 sFound = True
                 if not re.search(r'\bNOT\s+NULL\b', sItem, re.I):
                     sItem = sItem.rstrip() + ' NOT NULL'
@@ -562,12 +559,12 @@ def _storeComment(aConn, aKind, aQualified, aText):
         sName, sSql = aConn.execute(
             "SELECT name, sql FROM main.sqlite_master WHERE type IN ('table', 'view') AND name = ? COLLATE NOCASE",
             (sTable,)).fetchone() or (None, None)
-        if sName is None:
+        if sName is None or serverName(sName, sSql) != sTable:
             raise noObject(sTable)
         sTable = serverName(sName, sSql)
         if aKind == 'COLUMN':
             sColumns = {serverName(r[1], sSql) for r in aConn.execute('PRAGMA main.table_info(%s)' % quote(sName))}
-            sMatch = [c for c in sColumns if c == sColumn or c.upper() == sColumn.upper()]
+            sMatch = [c for c in sColumns if c == sColumn]
             if not sMatch:
                 raise st.fail(st.ERR_SQL, 'no such column: %s' % sColumn)
             sColumn = sMatch[0]
@@ -584,6 +581,10 @@ def refuseDropReferenced(aConn, aName):
     """A table that another table's foreign key refers to is not dropped: SQLite would delete its rows
     first, which sets off that key's ON DELETE action on the other table's rows (or leaves them
     referring to no table at all). The refusal names the first such key."""
+    sOwn = aConn.execute("SELECT name, sql FROM main.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
+                         (aName,)).fetchone()
+    if sOwn is None or serverName(sOwn[0], sOwn[1]) != aName:
+        return                  # no table of that true name: the DROP itself says so
     for sChild, sSql in aConn.execute("SELECT name, sql FROM main.sqlite_master WHERE type = 'table' "
                                       'AND name <> ? COLLATE NOCASE ORDER BY rowid', (aName,)).fetchall():
         if not any(k[2].upper() == aName.upper()

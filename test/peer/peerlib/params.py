@@ -34,7 +34,7 @@ def hostMarkers(aSql):
 
 def _nameOf(aName):
     """A host variable's name: a quoted one as written inside its quotes, any other in capitals."""
-    return aName[1:-1] if aName.startswith('"') else aName.upper()
+    return aName[1:-1] if aName.startswith('"') else sqltext.asciiUpper(aName)
 
 
 def markerNames(aSql):
@@ -57,7 +57,8 @@ def splitSelectInto(aSql):
     sFirst = 1 if sTokens and sTokens[0][0] == 'space' else 0
 
     def isWord(i, aWord):
-        return i < len(sTokens) and sTokens[i][0] == 'word' and aSql[sTokens[i][1]:sTokens[i][2]].upper() == aWord
+        return i < len(sTokens) and sTokens[i][0] == 'word' and \
+            sqltext.asciiUpper(aSql[sTokens[i][1]:sTokens[i][2]]) == aWord
 
     def isSpace(i):
         return i < len(sTokens) and sTokens[i][0] == 'space'

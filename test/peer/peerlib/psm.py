@@ -12,6 +12,7 @@ Anything else is refused before the block runs, so that no block is
 reported as run when part of it was not. A block is one statement: a
 failure anywhere undoes all it changed.
 """
+import itertools
 import re
 import sqlite3
 
@@ -60,30 +61,39 @@ def _notSupported(aWhat, aLine):
 
 
 def isBlock(aSql):
-    """Whether the text is a PSM block rather than SQL (BEGIN alone starts a transaction)."""
+    """Whether the text is a PSM block rather than SQL (BEGIN alone starts a transaction). DECLARE starts
+    one unless a CURSOR word of its code comes before the first ';', however far into the text: literals
+    and quoted names are no words here."""
     # every statement passes here: only the first word is looked at in the others (of the text every
     # rule reads, its comments out)
-    sText = sqltext.withoutComments(aSql)[:4000].lstrip()
-    if not sText[:7].upper().startswith(('<<', 'BEGIN', 'DECLARE')):
-        return False
-    sWords = re.findall(r"<<|[A-Za-z_]\w*|[^\sA-Za-z_]", sText)
-    if not sWords:
-        return False
-    sFirst = sWords[0].upper()
-    if sFirst == '<<':
+    sText = sqltext.withoutComments(aSql).lstrip()
+    sHead = sqltext.asciiUpper(sText[:7])
+    if sHead.startswith('<<'):
         return True
+    if not sHead.startswith(('BEGIN', 'DECLARE')):
+        return False
+    sWords = _codeWords(aSql)
+    sFirst = next(sWords, None)
     if sFirst == 'BEGIN':
-        sNext = sWords[1].upper() if len(sWords) > 1 else None
-        return sNext not in _TRANSACTION_WORDS
+        return next(sWords, None) not in _TRANSACTION_WORDS
     if sFirst == 'DECLARE':
-        if len(sWords) > 1 and sWords[1].upper() in ('CURSOR', 'TYPE'):
+        sSecond = next(sWords, None)
+        if sSecond in ('CURSOR', 'TYPE'):
             return True
-        for sWord in sWords[1:]:
+        for sWord in itertools.chain((sSecond,), sWords):
             if sWord == ';':
                 return True
-            if sWord.upper() == 'CURSOR':
+            if sWord == 'CURSOR':
                 return False
     return False
+
+
+def _codeWords(aSql):
+    """The words of the code in capitals and its other tokens as written, in order: literals, quoted
+    names, comments and hints left out."""
+    for sKind, sStart, sEnd in sqltext.read(aSql).spans():
+        if sKind in ('word', 'num', 'other', 'op', 'colon', 'assign', 'mark'):
+            yield sqltext.asciiUpper(aSql[sStart:sEnd])
 
 
 # ------------------------------------------------------------------ parsing
@@ -175,7 +185,7 @@ class Parser:
 
     def declaration(self):
         sName = self.take()
-        if sName.mKind != 'word':
+        if sName.mKind not in ('word', 'qname'):
             raise self.error('a variable name expected near "%s"' % sName.mText)
         if sName.mUpper in _NOT_SUPPORTED_DECLARATIONS:
             raise _notSupported('%s declarations' % sName.mUpper, sName.mLine)
@@ -198,7 +208,7 @@ class Parser:
         elif sConstant or sNotNull:
             raise self.error('%s needs a value' % sName.mText)
         self.expectOp(';')
-        return (sName.mUpper, sType, sConstant, sNotNull, sInit, sName.mLine)
+        return (sName.mName, sType, sConstant, sNotNull, sInit, sName.mLine)
 
     def typeName(self):
         sFirst = self.peek()
@@ -245,7 +255,7 @@ class Parser:
         sToken = self.peek()
         sWord = self.word()
         sLine = sToken.mLine
-        if sToken.mKind in ('word', 'mark') and self.isOp(':=', 1):
+        if sToken.mKind in ('word', 'qname', 'mark') and self.isOp(':=', 1):
             sTarget = self.target()
             self.take()
             sExpr = self.expression(aEnd=(';',))
@@ -291,9 +301,9 @@ class Parser:
         if sToken.mKind == 'mark':
             self.mTargets.add(sToken.mMark)
             return ('mark', sToken.mMark)
-        if sToken.mKind != 'word':
+        if sToken.mKind not in ('word', 'qname'):
             raise _syntax('a variable expected near "%s"' % sToken.mText, sToken.mLine)
-        return ('var', sToken.mUpper, sToken.mLine)
+        return ('var', sToken.mName, sToken.mLine)
 
     def ifStatement(self):
         sBranches = []
@@ -362,14 +372,14 @@ class Parser:
         sTargets = []
         i = sInto + 1
         while True:
-            if i >= len(sTokens) or sTokens[i].mKind not in ('word', 'mark'):
+            if i >= len(sTokens) or sTokens[i].mKind not in ('word', 'qname', 'mark'):
                 raise _syntax('a variable expected after INTO', sTokens[sInto].mLine)
             sToken = sTokens[i]
             if sToken.mKind == 'mark':
                 self.mTargets.add(sToken.mMark)
                 sTargets.append(('mark', sToken.mMark))
             else:
-                sTargets.append(('var', sToken.mUpper, sToken.mLine))
+                sTargets.append(('var', sToken.mName, sToken.mLine))
             i += 1
             if i < len(sTokens) and sTokens[i].mText == ',':
                 i += 1
@@ -575,7 +585,7 @@ class Runner:
         sToken = aTokens[i]
         if sToken.mKind == 'mark':
             return self.mHost[sToken.mMark].mValue, 1
-        if sToken.mKind != 'word':
+        if sToken.mKind not in ('word', 'qname'):
             return None, 0
         sNext = aTokens[i + 1] if i + 1 < len(aTokens) else None
         if sToken.mUpper == 'SQL' and sNext is not None and sNext.mText == '%' and i + 2 < len(aTokens):
@@ -590,7 +600,7 @@ class Runner:
         if (sPrev is not None and sPrev.mText == '.' and sPrev.mKind == 'op') or \
                 (sNext is not None and sNext.mText in ('.', '(') and sNext.mKind == 'op'):
             return None, 0
-        sVar = self.lookup(sToken.mUpper)
+        sVar = self.lookup(sToken.mName)
         return (sVar.mValue, 1) if sVar is not None else (None, 0)
 
     def evaluate(self, aTokens):

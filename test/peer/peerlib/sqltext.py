@@ -28,6 +28,16 @@ from . import images as im
 # ---------------------------------------------------------------- the scanner
 
 _BLANKS = ' \t\n\x0b\x0c\r'
+# The dialect's digits and the letters it folds are ASCII's alone: Python's \d, \s and str.upper() know
+# more (an Arabic-Indic digit, a dotless i that upper() makes an I).
+_ASCII_CAPITALS = str.maketrans('abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')
+
+
+def asciiUpper(aText):
+    """The text with its ASCII letters in capitals and every other character as it is, as the dialect
+    folds an unquoted name or a keyword."""
+    return aText.upper() if aText.isascii() else aText.translate(_ASCII_CAPITALS)
+
 # a letter, "_" or any character beyond ASCII, then those, digits and "$"
 _WORD = r'[A-Za-z_\x80-\U0010ffff][A-Za-z0-9_$\x80-\U0010ffff]*'
 _HEX_DIGIT = '[0-9A-Fa-f]'
@@ -49,10 +59,10 @@ _RULES = (
     (29, 'mark', r'\?', '?'),
     (46, 'assign', r':=', ':'),
     (47, 'space', '[%s]+' % _BLANKS, _BLANKS),
-    (48, 'num', r'(?:\d+\.\d*|\.\d+|\d+)[eE][+-]?\d+', '0123456789.'),
-    (49, 'num', r'(?P<taken>\d+)\.\.', '0123456789'),
-    (50, 'num', r'\d+\.\d*|\.\d+', '0123456789.'),
-    (51, 'num', r'\d+', '0123456789'),
+    (48, 'num', r'(?:[0-9]+\.[0-9]*|\.[0-9]+|[0-9]+)[eE][+-]?[0-9]+', '0123456789.'),
+    (49, 'num', r'(?P<taken>[0-9]+)\.\.', '0123456789'),
+    (50, 'num', r'[0-9]+\.[0-9]*|\.[0-9]+', '0123456789.'),
+    (51, 'num', r'[0-9]+', '0123456789'),
     (52, 'word', _WORD, None),
     (53, 'str', r"'[^']*(?:''[^']*)*'", "'"),
     (54, 'qname', r'"[^"]*"', '"'),
@@ -175,6 +185,7 @@ class Reading:
         self.mCode = None             # the tokens of tokenize(), or the ScanError it raises
         self.mPlain = None            # the text with each comment one blank
         self.mSqliteNames = {}        # quote -> the text with its quoted names as SQLite takes names
+        self.mKept = {}               # what another module works out from the text once, by that module's key
 
     def indexAt(self, aPos):
         """The index of the token that starts at aPos, or None when none does."""
@@ -436,9 +447,11 @@ def splitTopLevel(aText):
     return sItems
 
 
-_WITH_HEAD_RE = re.compile(r'\s*WITH(?:\s+RECURSIVE)?\b', re.I)
-_WITH_NAME_RE = re.compile(r'\s*(?:"[^"]*"|[^\W\d][\w$#]*)\s*', re.I)
-_AS_RE = re.compile(r'AS\s*', re.I)
+# the keywords in ASCII letters of either case only (re.A), a word not running on past them
+_WORD_END = r'(?![A-Za-z0-9_$#\x80-\U0010ffff])'
+_WITH_HEAD_RE = re.compile(r'\s*WITH(?:\s+RECURSIVE)?' + _WORD_END, re.I | re.A)
+_WITH_NAME_RE = re.compile(r'\s*(?:"[^"]*"|[A-Za-z_\x80-\U0010ffff][A-Za-z0-9_$#\x80-\U0010ffff]*)\s*')
+_AS_RE = re.compile(r'AS\s*', re.I | re.A)
 
 
 def statementProper(aSql):
@@ -485,11 +498,11 @@ _LETTERS_RE = re.compile(r'[A-Za-z_]+')
 # -------------------------------------------------------------------- tokens
 
 _TOKEN_RE = re.compile(r"""
-    (?P<space>\s+|--[^\n]*|//[^\n]*|/\*.*?\*/)
+    (?P<space>[ \t\n\x0b\x0c\r]+|--[^\n]*|//[^\n]*|/\*.*?\*/)
   | (?P<str>[xX]?'(?:[^']|'')*')
   | (?P<qname>"[^"]*")
-  | (?P<num>(?:\d+(?:\.(?!\.)\d*)?|\.\d+)(?:[eE][+-]?\d+)?)
-  | (?P<word>[^\W\d][\w$#]*)
+  | (?P<num>(?:[0-9]+(?:\.(?!\.)[0-9]*)?|\.[0-9]+)(?:[eE][+-]?[0-9]+)?)
+  | (?P<word>[A-Za-z_\x80-\U0010ffff][A-Za-z0-9_$#\x80-\U0010ffff]*)
   | (?P<op>:=|\.\.|<>|!=|<=|>=|\|\||=>|<<|>>|\*\*|[-()+*/,;.<>=%?:\[\]|&~@^!])
 """, re.X | re.S)
 
@@ -508,7 +521,9 @@ class Token:
     def __init__(self, aKind, aText, aStart, aEnd, aLine):
         self.mKind = aKind           # str, qname, num, word, op, or mark for '?'
         self.mText = aText
-        self.mUpper = aText.upper() if aKind == 'word' else aText
+        self.mUpper = (aText.upper() if aText.isascii() else asciiUpper(aText)) if aKind == 'word' else aText
+        # the name a word or a quoted name gives: a quoted one exactly its text, a word in capitals
+        self.mName = self.mUpper if aKind == 'word' else aText[1:-1] if aKind == 'qname' else None
         self.mStart = aStart
         self.mEnd = aEnd
         self.mLine = aLine
@@ -597,7 +612,7 @@ def _references(aReading):
             i += 2
             continue
         if sOpen is not None and not sAfterIndicator and sKind == 'word' and \
-                aSql[sStart:sEnd].upper() == 'INDICATOR':
+                asciiUpper(aSql[sStart:sEnd]) == 'INDICATOR':
             sAfterIndicator = True
         else:
             if sKind == 'mark':
@@ -642,7 +657,7 @@ _UNITS = {'CHARACTERS': 'CHARACTERS', 'CHARACTER': 'CHARACTERS', 'CHAR': 'CHARAC
           'OCTETS': 'OCTETS', 'OCTET': 'OCTETS', 'BYTES': 'OCTETS', 'BYTE': 'OCTETS'}
 _CHARACTER_TYPES = ('CHAR', 'VARCHAR', 'LONG VARCHAR', 'CLOB')
 _INTERVAL_FIELDS = ('YEAR', 'MONTH', 'DAY', 'HOUR', 'MINUTE', 'SECOND')
-_DECL_TOKEN_RE = re.compile(r'\s*(?:([A-Za-z_][A-Za-z_0-9$#]*)|([+-]?\d+)|([(),]))')
+_DECL_TOKEN_RE = re.compile(r'\s*(?:([A-Za-z_][A-Za-z_0-9$#]*)|([+-]?[0-9]+)|([(),]))', re.A)
 
 # Columns of a NUMBER kind are declared to SQLite under this word in front of their type: it gives
 # them text affinity, so that their values are kept as exact text and never turned into floats.
@@ -788,5 +803,5 @@ def wireType(aTypeId):
 
 def dictionaryName(aSpelling):
     """The dictionary's name of a type spelling (aSpelling itself when the table has none)."""
-    sKey = ' '.join(str(aSpelling).upper().split())
+    sKey = ' '.join(asciiUpper(str(aSpelling)).split())
     return TYPES[sKey][0] if sKey in TYPES else sKey

@@ -505,7 +505,7 @@ def acceptColumns(aSql):
 
 
 _WRITE_RE = re.compile(r'\s*(?:INSERT\s+(?:OR\s+\w+\s+)?INTO|UPDATE(?:\s+OR\s+\w+)?)\s+'
-                       r'("(?:[^"]|"")+"|[A-Za-z_][\w$]*)(?!\s*\.)', re.I)
+                       r'("(?:[^"]|"")+"|[A-Za-z_\x80-\U0010ffff][A-Za-z0-9_$\x80-\U0010ffff]*)(?!\s*\.)', re.I | re.A)
 
 
 def writtenTable(aSql):

@@ -12,6 +12,7 @@ from decimal import Decimal, InvalidOperation
 
 from . import dictionary
 from . import images as im
+from . import names
 from . import numeric
 from . import params
 from . import plan
@@ -313,6 +314,8 @@ def functionCode(aSql):
 
 # the statements whose quoted names SQLite must never take for strings: DELETE, INSERT, SELECT, UPDATE
 _QUERIES_AND_CHANGES = (12, 25, 27, 28)
+# the changes of rows: DELETE, INSERT, UPDATE
+_CHANGES = (12, 25, 28)
 
 
 def storeText(aSql):
@@ -495,6 +498,32 @@ def lockErrors(aMethod):
     return method
 
 
+def resolvingNames(aMethod):
+    """A statement's names resolved as the server resolves them (names.py): SQLite's own SQL is refused
+    before anything runs, and a table, view or column that the statement names only by a name SQLite folds
+    to it fails the statement with the server's error for that name."""
+    @functools.wraps(aMethod)
+    def method(self, aSql, *aArgs):
+        sForeign = names.refuseForeignWays(aSql)
+        if sForeign is not None:
+            raise fail(ERR_NO_RELATION if sForeign[1] else ERR_SQL, sForeign[0])
+        try:
+            self.mNames.begin(aSql)
+            return aMethod(self, aSql, *aArgs)
+        except (StoreError, sqlite3.Error) as sErr:
+            if self.mNames.mDenied is None:
+                if isinstance(sErr, sqlite3.OperationalError) and isLockError(sErr):
+                    raise sqliteError(sErr) from sErr     # the schema's version read beside a commit
+                raise
+            sKind, sName = self.mNames.mDenied
+            if sKind == 'table':
+                raise fail(ERR_NO_RELATION, 'table or view does not exist: %s' % sName) from sErr
+            raise fail(ERR_SQL, 'no such column: %s' % sName) from sErr
+        finally:
+            self.mNames.end()
+    return method
+
+
 def refuseQuotedNameJoins(aSql):
     """A name a statement makes must not be a quoted name that runs on into another: the dialect's quoted
     name has no escape, so "a""b" is two names, which SQLite would read as one with a quote inside that no
@@ -573,6 +602,7 @@ class SqliteSession:
         self.mDictionary = aStore.mDictionary
         if self.mDictionary:
             self.mDictionary.attach(self.mConn, aUser)
+        self.mNames = names.Resolver(self.mConn)
         self.mServerOutput = None     # DBMS_OUTPUT's lines; None while it is disabled
 
     def _text(self, aSql):
@@ -617,7 +647,7 @@ class SqliteSession:
     def _sql(self, aSql):
         """The statement as SQLite reads it: typed literals, the session's view of the dictionary and
         the store's column definitions."""
-        return sqltypes.acceptColumns(self._text(sqltypes.rewrite(aSql)))
+        return names.renamedAsTheServerNamesIt(sqltypes.acceptColumns(self._text(sqltypes.rewrite(aSql))))
 
     @staticmethod
     def _arithmetic(aSql):
@@ -752,40 +782,49 @@ class SqliteSession:
             sInfo = self.mConn.execute('PRAGMA table_info(%s)' % sTable).fetchall()
             sColumns = [(r[1], columnFromDecl(r[1], r[2])) for r in sInfo]
             sColumns = [(n, c) for n, c in sColumns if c is not None]
+            # a column named rowid hides the row number under that name, not under all three
+            sRowid = names.rowidName(r[1] for r in sInfo)
+            if sColumns and sRowid is None:
+                raise fail(ERR_SQL, 'the peer cannot check the rows of %s: its columns take every name of '
+                           "SQLite's row number (rowid, _rowid_, oid)" % sTable)
             if sColumns:
-                self.mConn.execute('SELECT rowid FROM %s LIMIT 0' % sTable)
+                self.mConn.execute('SELECT %s FROM %s LIMIT 0' % (sRowid, sTable))
         except sqlite3.Error:        # no such table, or one without rowids: the statement says
             return None
-        sReturning = _returningRowids(aSql, aRun)
-        return (sTable, sColumns, sReturning) if sColumns and sReturning else None
+        sReturning = _returningRowids(aSql, aRun, sRowid)
+        return (sTable, sColumns, sReturning, sRowid) if sColumns and sReturning else None
 
     def _runWriting(self, aCheck, aRun, aRow, aRowids):
         """Runs a change (aRun: its text as SQLite runs it), the rowids of the rows it writes added to
         aRowids when it is checked; its row count."""
         if aCheck is None:
             sChangesBefore = self.mConn.total_changes
-            sCursor = self.mConn.execute(aRun, aRow)
+            try:
+                sCursor = self.mConn.execute(aRun, aRow)
+            except sqlite3.OperationalError as sErr:
+                sCursor = names.runBesideBrokenViews(self.mConn, aRun, aRow, sErr)
             # the module counts the rows of a text that opens with its verb only (not WITH ... INSERT)
             return sCursor.rowcount if sCursor.rowcount >= 0 else self.mConn.total_changes - sChangesBefore
         sWritten = self.mConn.execute(aCheck[2], aRow).fetchall()
         aRowids.update(r[0] for r in sWritten)
         return len(sWritten)
 
-    def _writtenRows(self, aTable, aColumns, aRowids):
+    def _writtenRows(self, aTable, aColumns, aRowids, aRowid='rowid'):
         """(rowid, the columns' values) of the rows of these rowids, a few hundred a read."""
         sRowids = sorted(aRowids)
-        sSelect = 'SELECT rowid, %s FROM %s WHERE rowid IN (%%s)' % (', '.join(_quoted(n) for n, _ in aColumns), aTable)
+        sSelect = 'SELECT %s, %s FROM %s WHERE %s IN (%%s)' % (
+            aRowid, ', '.join(_quoted(n) for n, _ in aColumns), aTable, aRowid)
         for i in range(0, len(sRowids), _ROWIDS_A_READ):
             sSome = sRowids[i:i + _ROWIDS_A_READ]
             yield from self.mConn.execute(sSelect % ', '.join('?' * len(sSome)), sSome).fetchall()
 
-    def _checkWritten(self, aTable, aColumns, aRowids):
+    def _checkWritten(self, aTable, aColumns, aRowids, aRowid='rowid'):
         """The written values must be values of their columns' types, and are kept as the server keeps
         them: numbers rounded to the column's scale or digits, exact; DOUBLE and REAL values from text
         correctly rounded, REAL ones to single precision; binary values from hexadecimal text; an empty
         text or byte string as NULL, which it is to the server. Only the rows written are read back."""
         sKept = []
-        for sRow in self._writtenRows(aTable, aColumns, aRowids):
+        for sRow in self._writtenRows(aTable, aColumns, aRowids, aRowid):
             for (sName, c), sValue in zip(aColumns, sRow[1:]):
                 if sValue is None:
                     continue
@@ -809,7 +848,7 @@ class SqliteSession:
                 if type(sValid) is not type(sValue) or sValid != sValue:
                     sKept.append((sName, sValid, sRow[0]))
         for sName, sValue, sRowid in sKept:
-            self.mConn.execute('UPDATE %s SET %s = ? WHERE rowid = ?' % (aTable, _quoted(sName)), (sValue, sRowid))
+            self.mConn.execute('UPDATE %s SET %s = ? WHERE %s = ?' % (aTable, _quoted(sName), aRowid), (sValue, sRowid))
 
     def write(self, aSql, aValues):
         """Runs an INSERT, UPDATE or DELETE of a PSM block with the checks of one at the top level; its row count."""
@@ -824,7 +863,7 @@ class SqliteSession:
                 self._valuesBeforeKeys(sRun, [aValues], sCheck, sErr)
             raise
         if sCheck is not None:
-            self._checkWritten(sCheck[0], sCheck[1], sRowids)
+            self._checkWritten(sCheck[0], sCheck[1], sRowids, sCheck[3])
         return sCount
 
     def _checkViewNames(self, aSql):
@@ -852,7 +891,7 @@ class SqliteSession:
             sRowids = set()
             for sRow in aRows:
                 self._runWriting(aCheck, aSql, sRow, sRowids)
-            self._checkWritten(aCheck[0], aCheck[1], sRowids)
+            self._checkWritten(aCheck[0], aCheck[1], sRowids, aCheck[3])
         except sqlite3.Error:
             pass                # another failure: the foreign key's stays the answer
         finally:
@@ -906,6 +945,7 @@ class SqliteSession:
         self.mConn.execute('RELEASE velpeer_copy')
         return sReply
 
+    @resolvingNames
     @lockErrors
     def prepare(self, aSql):
         """Checks the statement and describes it without running a change."""
@@ -948,6 +988,7 @@ class SqliteSession:
             raise sqliteError(sErr) from sErr
         return sReply
 
+    @resolvingNames
     @lockErrors
     def execute(self, aSql, aParamRows):
         numeric.takeError()
@@ -1000,6 +1041,7 @@ class SqliteSession:
                 sReply.mRowCount = -1
                 return sReply
             _refuseDropReferenced(self.mConn, aSql)
+            sChangesBefore = self.mConn.total_changes
             if not self.mConn.in_transaction:
                 beginWriting(self.mConn)
                 sReply.mTxnStarted = 1
@@ -1017,7 +1059,7 @@ class SqliteSession:
                 for sRow in sRows:
                     sTotal += self._runWriting(sCheck, sRun, sRow, sRowids)
                 if sCheck is not None:
-                    self._checkWritten(sCheck[0], sCheck[1], sRowids)
+                    self._checkWritten(sCheck[0], sCheck[1], sRowids, sCheck[3])
                 if sCreated is not None:
                     checkForeignKeys(self.mConn, sCreated.group(1))
             except (sqlite3.Error, StoreError) as sErr:
@@ -1026,10 +1068,18 @@ class SqliteSession:
                     self.mConn.execute('RELEASE velpeer_rows')
                 if sCheck is not None:
                     self._valuesBeforeKeys(sRun, sRows, sCheck, sErr)
+                if sReply.mTxnStarted:
+                    # a refused statement that opened the transaction leaves none, and no lock behind
+                    self.mConn.execute('ROLLBACK')
                 raise
             if sAtomic:
                 self.mConn.execute('RELEASE velpeer_rows')
             sReply.mRowCount = sTotal
+            if sReply.mTxnStarted and sReply.mFunctionCode in _CHANGES and \
+                    self.mConn.total_changes == sChangesBefore:
+                # a change that changed no row holds nothing: another session's change need not wait for it
+                self.mConn.execute('ROLLBACK')
+                sReply.mTxnStarted = 0
             return sReply
         except sqlite3.Error as sErr:
             raise sqliteError(sErr) from sErr
@@ -1060,7 +1110,7 @@ def _refuseDropReferenced(aConn, aSql):
 _ROWIDS_A_READ = 500
 
 
-def _returningRowids(aSql, aRun):
+def _returningRowids(aSql, aRun, aRowid='rowid'):
     """The change as SQLite runs it (aRun, the store's text of aSql) with RETURNING rowid after its last
     word (before a closing ';' and comments), or None when its text cannot be read (SQLite then reports
     it). The place is found in the reading of aSql, which the statement's other rules share."""
@@ -1074,9 +1124,9 @@ def _returningRowids(aSql, aRun):
         return None
     sTail = aSql[sTokens[-1].mEnd:]
     if aRun.endswith(sTail):
-        return aRun[:len(aRun) - len(sTail)] + ' RETURNING rowid' + sTail
+        return aRun[:len(aRun) - len(sTail)] + ' RETURNING ' + aRowid + sTail
     # a tail the store's text rewrote (a hint blanked): read the statement again
-    return storeText(aSql[:sTokens[-1].mEnd] + ' RETURNING rowid' + sTail)
+    return storeText(aSql[:sTokens[-1].mEnd] + ' RETURNING ' + aRowid + sTail)
 
 
 # The note a view of the store keeps after its AS: the query as written (what the dictionary shows) and
@@ -1207,9 +1257,6 @@ def checkForeignKeys(aConn, aTable):
     aConn.execute('DELETE FROM %s WHERE 0' % aTable)
 
 
-_ASCII_CAPITALS = str.maketrans('abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')
-
-
 def resultName(aName, aQuoted):
     """A result column's name as the server gives it: one SQLite took from an unquoted name, or from an
     expression's text, in capitals (the literals and quoted names of the expression as they are); a name
@@ -1221,7 +1268,7 @@ def resultName(aName, aQuoted):
         # an expression's text as SQLite was given it: its quoted names as the statement wrote them
         aName = sqltext.mapCode(aName, lambda aCode: _SQLITE_NAME_RE.sub(
             lambda m: '"%s"' % m.group(1).replace('``', '`'), aCode))
-    return sqltext.mapCode(aName, lambda aCode: aCode.translate(_ASCII_CAPITALS))
+    return sqltext.mapCode(aName, sqltext.asciiUpper)
 
 
 _SQLITE_NAME_RE = re.compile('`((?:[^`]|``)*)`')

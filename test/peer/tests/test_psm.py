@@ -134,6 +134,15 @@ class BlocksRun(PsmTest):
                 self.assertEqual(sSession.inTransaction(), bool(sStarted))
                 sSession.rollback()
 
+    def test_a_declaration_may_hold_the_word_cursor_in_a_literal_or_a_quoted_name(self):
+        # a quoted variable name is exactly its text; unquoted names are in capitals
+        self.mSession.execute("DECLARE s VARCHAR(9) := 'CURSOR'; \"CURSOR\" INTEGER := 2; \"c\" INTEGER := 5;\n"
+                              "BEGIN \"CURSOR\" := cursor + 1; INSERT INTO LEDGER VALUES (\"CURSOR\", s);\n"
+                              "SELECT COUNT(*) INTO \"c\" FROM LEDGER; INSERT INTO LEDGER VALUES (\"c\", 'c'); END;", [])
+        self.assertEqual(self.rows(), [(1, 'c'), (3, 'CURSOR')])
+        with self.assertRaises(StoreError):
+            self.mSession.execute('DECLARE "c" INTEGER := 5; BEGIN INSERT INTO LEDGER VALUES (c, \'C\'); END;', [])
+
     def test_every_parameter_row_runs_the_block(self):
         self.mSession.execute("BEGIN INSERT INTO LEDGER VALUES (:i, :n); END;", [[1, 'one'], [2, 'two']])
         self.assertEqual(self.rows(), [(1, 'one'), (2, 'two')])
@@ -223,7 +232,14 @@ class BlockRecognition(unittest.TestCase):
                               ('DECLARE n INTEGER; BEGIN NULL; END;', True),
                               ('DECLARE c CURSOR FOR SELECT 1 FROM DUAL', False),
                               ('DECLARE CURSOR c IS SELECT 1;', True),
-                              ('<<l>> BEGIN NULL; END;', True), ('SELECT 1 FROM DUAL', False), ('', False)):
+                              ('<<l>> BEGIN NULL; END;', True), ('SELECT 1 FROM DUAL', False), ('', False),
+                              # the words of the code decide, however far in: literals and names are none
+                              ("DECLARE s VARCHAR(9) := 'CURSOR'; BEGIN NULL; END;", True),
+                              ('DECLARE s VARCHAR(9) := "CURSOR"; BEGIN NULL; END;', True),
+                              ("DECLARE n INTEGER := %s1; BEGIN NULL; END;" % ('1 + ' * 1500), True),
+                              ("DECLARE c CURSOR FOR SELECT ';' FROM DUAL", False),
+                              ("DECLARE c /* ; */ CURSOR FOR SELECT 1 FROM DUAL", False),
+                              ('b\u0131gin NULL; END;', False), ('DECLARE n INTEGER; BEG\u0131N NULL; END;', True)):
             with self.subTest(text=sText):
                 self.assertEqual(psm.isBlock(sText), sBlock)
 

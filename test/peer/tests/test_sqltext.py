@@ -90,7 +90,7 @@ class ScannerTest(unittest.TestCase):
         sRandom = random.Random(20261216)
         sPieces = ["'", '"', '/*', '*/', '/*+', '--', '//', '/', '*', '\n', ' ', '\t', 'a', 'x', 'X', "x'0A'", "x' 0",
                    '?', ':', ':=', '??(', '(', ')', ',', '1', '1.', '..', 'e5', '#', '$', '_', '꽃', "''", '+', '-',
-                   '.', '~', '\x01', 'é', 'SELECT']
+                   '.', '~', '\x01', 'é', 'SELECT', '\r', '// c\r', '\r\n', '\x1c', '٣', 'ı', '\xa0']
         for _ in range(3000):
             sText = ''.join(sRandom.choice(sPieces) for _ in range(sRandom.randint(0, 24)))
             with self.subTest(text=sText):

@@ -542,6 +542,35 @@ class RefusedCommitTest(_FileStoreCase):
                 sWriter.commit()
 
 
+class NothingChangedTest(_FileStoreCase):
+    """A change that changed no row, or was refused, holds no lock: another session writes at once, and
+    the first is told no transaction began."""
+    DICTIONARY = livedict.LiveDictionary
+
+    def test_a_write_that_changed_nothing_keeps_no_one_waiting(self):
+        sFirst, sSecond = self.session(), self.session()
+        sFirst.execute('CREATE TABLE WAREHOUSE (WH_ID INTEGER PRIMARY KEY, NAME VARCHAR(5))', [])
+        sFirst.execute("INSERT INTO WAREHOUSE VALUES (1, 'oak')", [])
+        sFirst.commit()
+        for sSql in ('DELETE FROM WAREHOUSE WHERE WH_ID = 999', "UPDATE WAREHOUSE SET NAME = 'ash' WHERE WH_ID = 999",
+                     'INSERT INTO WAREHOUSE SELECT WH_ID + 5, NAME FROM WAREHOUSE WHERE WH_ID = 999',
+                     "INSERT INTO WAREHOUSE VALUES (1, 'dup')", "INSERT INTO WAREHOUSE VALUES (7, 'far too long')"):
+            with self.subTest(sSql):
+                try:
+                    sReply = sFirst.execute(sSql, [])
+                    self.assertEqual((sReply.mRowCount, sReply.mTxnStarted), (0, 0))
+                except StoreError:
+                    pass
+                self.assertFalse(sFirst.inTransaction())
+                self.assertEqual(sSecond.execute("INSERT INTO WAREHOUSE VALUES (2, 'elm')", []).mRowCount, 1)
+                sSecond.rollback()
+        # a change that changed rows holds them until its end
+        self.assertEqual(sFirst.execute('DELETE FROM WAREHOUSE WHERE WH_ID = 1', []).mTxnStarted, 1)
+        self.assertEqual(self.refusal(sSecond, "INSERT INTO WAREHOUSE VALUES (2, 'elm')"),
+                         ('42000', 90001, 'database is locked'))
+        sFirst.rollback()
+
+
 class LockedDdlTest(_FileStoreCase):
     """Every statement that meets another session's write lock gets the lock error after the wait, the
     statements the peer carries out itself as the others, and none of them leaves anything behind."""
@@ -702,7 +731,8 @@ class UnclosedHintTest(_StoreCase):
         # a "/*" that nothing closes is "/" and "*", not a comment that hides the rest
         self.mSession.execute('INSERT INTO U VALUES (5, 6)', [])
         for sSql in ('DELETE FROM U /* WHERE A = 1', "UPDATE U SET B = 0 /* 'a' WHERE A = 7",
-                     'SELECT A FROM U WHERE A = 5 /*+ a */ /* b'):
+                     'SELECT A FROM U WHERE A = 5 /*+ a */ /* b', 'DELETE FROM U /*WHERE A = 1',
+                     'DELETE FROM U /*\nWHERE A = 1', "UPDATE U SET B = 0 /*'a' WHERE A = 7"):
             for sRoad in (self.mSession.prepare, lambda aSql: self.mSession.execute(aSql, [])):
                 with self.subTest(sSql, road=sRoad):
                     self.assertEqual(self.refusal(sSql, sRoad), ('42000', 90001, 'near "/": syntax error'))

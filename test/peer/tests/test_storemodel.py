@@ -548,8 +548,9 @@ class Run:
         t = self.pickTable()
         if t is None or len(t.mRows) > 40:
             return
-        sTargets = [u for u in self.mModel.mTables.values() if [k.mDecl for _, k in u.mColumns] ==
-                    [k.mDecl for _, k in t.mColumns] and u.mParent == t.mParent]
+        # the same names too: the statement names the source's columns in the target
+        sTargets = [u for u in self.mModel.mTables.values() if [(n, k.mDecl) for n, k in u.mColumns] ==
+                    [(n, k.mDecl) for n, k in t.mColumns] and u.mParent == t.mParent]
         u = self.mRandom.choice(sTargets)
         sShift = Decimal(self.mRandom.choice([0, 1, -1000, 500]))
         sNames = t.names()

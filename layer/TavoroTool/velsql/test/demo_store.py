@@ -94,18 +94,26 @@ class DemoStore(unittest.TestCase):
                 self.assertIn(self.store, out)
                 self.assertNotIn('velSQL>', out)        # --no-prompt went to velsql
 
-    def test_a_peer_that_dies_leaves_the_store(self):
-        self.demo("create table amber_tray (n integer);\ninsert into amber_tray values (3);\n"
-                  "commit;\n\\quit\n")
+    def demoStarted(self):
+        """(the demo's process, reading its output and taking its input, and its peer's port) once the peer
+        listens."""
         proc = subprocess.Popen([DEMO, '--no-prompt'], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                 stderr=subprocess.STDOUT, text=True, env=self.env(), cwd=self.tmp)
         self.addCleanup(proc.wait)
         self.addCleanup(proc.stdout.close)
+        line = ''
+        while 'test peer on' not in line:
+            line = proc.stdout.readline()
+            if not line:
+                proc.kill()
+                self.fail('the demo ended before its peer started')
+        return proc, line.split('127.0.0.1:')[1].split(',')[0]
+
+    def test_a_peer_that_dies_leaves_the_store(self):
+        self.demo("create table amber_tray (n integer);\ninsert into amber_tray values (3);\n"
+                  "commit;\n\\quit\n")
+        proc = self.demoStarted()[0]
         try:
-            line = ''
-            while 'test peer on' not in line:
-                line = proc.stdout.readline()
-                self.assertTrue(line, 'the demo ended before its peer started')
             peer = self.peerPid()
             self.assertIsNotNone(peer, 'no peer serves %s' % self.store)
             os.kill(peer, signal.SIGKILL)
@@ -117,6 +125,40 @@ class DemoStore(unittest.TestCase):
                 proc.kill()
         with sqlite3.connect(self.store) as conn:
             self.assertEqual(conn.execute('SELECT n FROM amber_tray').fetchall(), [(3,)])
+        self.assertNoViolations()
+
+    def test_a_write_that_changed_nothing_keeps_no_other_session_waiting(self):
+        self.demo("create table warehouse (wh_id integer primary key, name varchar(10));\n"
+                  "insert into warehouse values (1, 'north');\ncommit;\n\\quit\n")
+        first, port = self.demoStarted()
+        try:
+            # a delete that finds no row, and one that is refused, at the first prompt; the session stays open
+            first.stdin.write("delete from warehouse where wh_id = 999;\n"
+                              "insert into warehouse values (1, 'again');\n")
+            first.stdin.flush()
+            seen = []
+            while not any('ERR-' in l for l in seen):
+                seen.append(first.stdout.readline())
+                self.assertTrue(seen[-1], ''.join(seen))
+            self.assertIn('no rows deleted.\n', seen)
+            # a second session writes at once: the first holds no change
+            ini = os.path.join(self.tmp, 'second.ini')
+            with open(ini, 'w') as f:
+                f.write('[VELLUMBASE]\nHOST=127.0.0.1\nPORT=%s\n' % port)
+            second = subprocess.run([VELSQL, 'WAYFARER', 'lantern', '--no-prompt'],
+                                    input="insert into warehouse values (2, 'south');\ncommit;\n\\quit\n",
+                                    capture_output=True, text=True, env=dict(self.env(), ODBCINI=ini), timeout=WAIT)
+            self.assertIn('1 row created.', second.stdout)
+            self.assertNotIn('locked', second.stdout + second.stderr)
+            first.stdin.write("select name from warehouse order by wh_id;\n\\quit\n")
+            first.stdin.close()
+            rest = first.stdout.read()
+            first.wait(WAIT)
+        finally:
+            if first.poll() is None:
+                first.kill()
+        self.assertIn('north', rest)
+        self.assertIn('south', rest)
         self.assertNoViolations()
 
     def peerPid(self):

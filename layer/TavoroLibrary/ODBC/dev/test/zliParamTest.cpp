@@ -319,7 +319,7 @@ TEST( MarkerCountTest, RandomTextsCountAsThePeersReaderCountsThem )
 
     ExpectPeersCounts( RandomTexts( { "?", ":", ":=", " ", "\n", "v", "1", ".", "5", "e", "'", "''", "\"", "/*+",
                                       "*/", "/*", "//", "--", "*", "/", "+", "-", "INDICATOR", "(", "?" "?(",
-                                      "?" "?)", "x'0A'", "_", "..", "\"n\"" },
+                                      "?" "?)", "x'0A'", "_", "..", "\"n\"", "\r", "X'0A'", "\xd9\xa3", "\xc4\xb1" },
                                     2000, 14, &sRandom ) );
 }
 

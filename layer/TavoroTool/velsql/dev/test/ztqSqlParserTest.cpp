@@ -1610,7 +1610,9 @@ private:
 
     std::string Gap()
     {
-        static const char * const sGaps[] = { " /* :c ? */ ", "\n", " -- :c ?\n", " // :c '\n", " /**/ ", "\t" };
+        /* a carriage return ends no comment and is white space elsewhere */
+        static const char * const sGaps[] = { " /* :c ? */ ", "\n", " -- :c ?\n", " // :c '\n", " /**/ ", "\t",
+                                              " // :c\r ? :d\n", "\r", " -- ?\r:c\n" };
         if( Pick( 80 ) == 0 )
         {
             /* a hint between any two tokens: refused, or it holds nothing */
@@ -1634,7 +1636,9 @@ private:
 
     std::string Name()
     {
-        static const char * const sNames[] = { "v", "W_2", "x$", "\"q:r\"", "SELECT", "1", "h" };
+        /* digits and letters are ASCII's: an Arabic-Indic digit is a letter of a word, a dotless i no I */
+        static const char * const sNames[] = { "v", "W_2", "x$", "\"q:r\"", "SELECT", "1", "h", "1\xd9\xa3", "\xc4\xb1",
+                                               "ind\xc4\xb1" "cator" };
         return sNames[Pick( STL_ARRAY_SIZE( sNames ) )];
     }
 
@@ -1646,12 +1650,14 @@ private:
     /* ":v", ":v :i" or ":v INDICATOR :i" */
     std::string HostWithIndicator()
     {
-        switch( Pick( 4 ) )
+        switch( Pick( 5 ) )
         {
             case 0:
                 return Host() + Gap() + Host();
             case 1:
                 return Host() + Gap() + "INDICATOR" + Gap() + Host();
+            case 2:
+                return ( Pick( 4 ) == 0 ) ? Host() + Gap() + "IND\xc4\xb1" "CATOR" + Gap() + Host() : Host();
             default:
                 return Host();
         }
@@ -1676,6 +1682,7 @@ private:
     {
         static const char * const sLiterals[] = {
             "1", "2.5e3", "'it''s :x ?'", "'a*/b'", "X'0A'", "\"Q:x\"", "B", "NULL", "'/*+ :x'", "\"a--:b\"", "'//'",
+            ":X'0A'", ".\xd9\xa3", ":.\xd9\xa3",
         };
         switch( Pick( 8 ) )
         {
