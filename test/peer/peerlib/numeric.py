@@ -236,6 +236,9 @@ def _keepError(aErr):
     _gPending.mError = aErr if isinstance(aErr, StoreError) else _error(ERR_NOT_NUMERIC)
 
 
+keepError = _keepError
+
+
 def _operation(aFunction):
     def call(*aArgs):
         if any(a is None for a in aArgs):

@@ -18,6 +18,7 @@ from . import plan
 from . import psm
 from . import sqltext
 from . import sqltypes
+from . import typedrules
 from .codec import NOT_APPLICABLE, packSqlState
 from .xaforce import XaForcing
 
@@ -557,6 +558,7 @@ class SqliteStore:
         sConn = sqlite3.connect(self.mUri, uri=True, isolation_level=None,
                                 check_same_thread=False, timeout=self.mLockWait, cached_statements=0)
         numeric.register(sConn)
+        typedrules.register(sConn)
         sConn.execute('PRAGMA foreign_keys = ON')     # SQLite leaves every REFERENCES unchecked otherwise
         return sConn
 
@@ -619,13 +621,13 @@ class SqliteSession:
         the store's column definitions."""
         return sqltypes.acceptColumns(self._text(sqltypes.rewrite(aSql)))
 
-    @staticmethod
-    def _arithmetic(aSql):
-        """A query's or a change's arithmetic as the server's; other statements as they are."""
+    def _arithmetic(self, aSql):
+        """A query's or a change's arithmetic, comparisons and orderings as the server's; other statements
+        as they are."""
         if firstWords(aSql, 1)[:1] not in (['SELECT'], ['WITH'], ['VALUES'], ['INSERT'], ['UPDATE'], ['DELETE'],
                                            ['REPLACE']) or dictionary.readsDictionary(aSql):
             return aSql
-        return numeric.rewrite(aSql)
+        return typedrules.rewrite(self.mConn, numeric.rewrite(aSql))
 
     def _declTypes(self, aSql, aCount):
         """Declared types of a query's columns, through a temporary view."""
@@ -672,7 +674,7 @@ class SqliteSession:
                 continue
             # without the select list's items (SELECT *), a column by its name
             sItem = sItems[i] if len(sItems) == len(sNames) else None
-            if sItem is not None and numeric.isNumericItem(sItem):
+            if sItem is not None and (numeric.isNumericItem(sItem) or _isExactAggregate(sItem)):
                 sDecls[i] = 'NUMBER'
             elif _numericTexts([r[i] for r in aRows]):
                 sExact = self._exactNames(aSql) if sExact is None else sExact
@@ -798,6 +800,8 @@ class SqliteSession:
                     sValid = toSqlite(sValid)
                 elif c.mType in _TEXT_TYPES:
                     sValid = sValid or None
+                    if c.mType == im.CHARACTER and sValid is not None and c.mPrecision != NOT_APPLICABLE:
+                        sValid = typedrules.padChar(sValid, c.mPrecision, c.mUnit == 2)
                 elif c.mType in sqltypes.DATETIME_TYPES:
                     sValid = sqltypes.storedDatetime(c.mType, sValid, c.mPrecision)
                 elif c.mType == im.INTERVAL_DS and c.mIndicator in SECOND_INDICATORS:
@@ -810,6 +814,41 @@ class SqliteSession:
                     sKept.append((sName, sValid, sRow[0]))
         for sName, sValue, sRowid in sKept:
             self.mConn.execute('UPDATE %s SET %s = ? WHERE rowid = ?' % (aTable, _quoted(sName)), (sValue, sRowid))
+
+    def _checkCascaded(self, aTable, aRowids, aSeen):
+        """The child rows an ON UPDATE CASCADE of the rows written gave new keys: their keys are values of
+        the child's columns, converted as a written value is (SQLite copies the parent's value as it is),
+        so a key the child's type cannot hold is refused and one it rounds no longer matches its parent."""
+        sParent = unquoted(aTable).upper()
+        if sParent in aSeen or not aRowids:
+            return
+        aSeen.add(sParent)
+        for sChild, in self.mConn.execute("SELECT name FROM main.sqlite_master WHERE type = 'table'").fetchall():
+            sKeys = {}
+            for r in self.mConn.execute('PRAGMA main.foreign_key_list(%s)' % _quoted(sChild)).fetchall():
+                if r[2].upper() == sParent and r[5] == 'CASCADE':
+                    sKeys.setdefault(r[0], []).append((r[3], r[4]))
+            for sPairs in sKeys.values():
+                sTo = [t for _, t in sPairs]
+                if any(t is None for t in sTo):
+                    sTo = [r[1] for r in sorted((r for r in self.mConn.execute(
+                        'PRAGMA main.table_info(%s)' % aTable).fetchall() if r[5]), key=lambda r: r[5])]
+                sNew = set()
+                for sRow in self._writtenRows(aTable, [(t, None) for t in sTo], aRowids):
+                    sNew.add(tuple(sRow[1:]))
+                sMatch = ' AND '.join('%s IS ?' % _quoted(f) for f, _ in sPairs)
+                sChildRowids = set()
+                for sKey in sNew:
+                    if any(v is None for v in sKey):
+                        continue
+                    sChildRowids.update(r[0] for r in self.mConn.execute(
+                        'SELECT rowid FROM %s WHERE %s' % (_quoted(sChild), sMatch), sKey))
+                sColumns = [(r[1], columnFromDecl(r[1], r[2])) for r in
+                            self.mConn.execute('PRAGMA main.table_info(%s)' % _quoted(sChild)).fetchall()]
+                sColumns = [(n, c) for n, c in sColumns if c is not None and n in [f for f, _ in sPairs]]
+                if sColumns and sChildRowids:
+                    self._checkWritten(_quoted(sChild), sColumns, sChildRowids)
+                    self._checkCascaded(_quoted(sChild), sChildRowids, aSeen)
 
     def write(self, aSql, aValues):
         """Runs an INSERT, UPDATE or DELETE of a PSM block with the checks of one at the top level; its row count."""
@@ -825,6 +864,8 @@ class SqliteSession:
             raise
         if sCheck is not None:
             self._checkWritten(sCheck[0], sCheck[1], sRowids)
+            if functionCode(aSql) == FUNCTION_CODES[('UPDATE',)]:
+                self._checkCascaded(sCheck[0], sRowids, set())
         return sCount
 
     def _checkViewNames(self, aSql):
@@ -970,6 +1011,10 @@ class SqliteSession:
         sReply.mParamCount = len(scanSql(aSql))
         sWords = firstWords(aSql)
         sRows = [[toSqlite(v) for v in sRow] for sRow in (aParamRows or [[]])]
+        if typedrules.COMPARE_MARK in sRun:
+            # a NUMBER parameter stays exact where it is compared (a float in SQLite would be a DOUBLE's)
+            sRows = [[numeric.plainText(v) if isinstance(v, Decimal) and v.is_finite() else s
+                      for v, s in zip(sRow, sConverted)] for sRow, sConverted in zip(aParamRows or [[]], sRows)]
         if sReply.mParamCount == 0:
             sRows = [[]]
         try:
@@ -1018,6 +1063,8 @@ class SqliteSession:
                     sTotal += self._runWriting(sCheck, sRun, sRow, sRowids)
                 if sCheck is not None:
                     self._checkWritten(sCheck[0], sCheck[1], sRowids)
+                    if sReply.mFunctionCode == FUNCTION_CODES[('UPDATE',)]:
+                        self._checkCascaded(sCheck[0], sRowids, set())
                 if sCreated is not None:
                     checkForeignKeys(self.mConn, sCreated.group(1))
             except (sqlite3.Error, StoreError) as sErr:
@@ -1150,12 +1197,17 @@ def exactView(aConn, aSql):
     else:
         return aSql
     sQuery = aSql[sTokens[sAs].mEnd:]
-    sRewritten = numeric.rewrite(sQuery)
+    sRewritten = typedrules.rewrite(aConn, numeric.rewrite(sQuery))
     try:
         sQueryTokens = sqltext.tokenize(sRewritten)
     except sqltext.ScanError:
         return aSql
     sExactNames = _exactNamesOf(aConn, sRewritten)
+    sNotedNames = _exactNamesOf(aConn, sRewritten, aNotedOnly=True)
+    if sNotedNames:
+        sExpanded = _starExpanded(aConn, sRewritten, sQueryTokens)
+        if sExpanded is not None:
+            sRewritten, sQueryTokens = sExpanded, sqltext.tokenize(sExpanded)
     sOut, sAt, sExact = [], 0, []
     for sPosition, (sFirst, sLast) in enumerate(_selectList(sQueryTokens)):
         if sLast < sFirst:
@@ -1171,13 +1223,18 @@ def exactView(aConn, aSql):
         sHead = sItem[0].mUpper if sItem[0].mKind == 'word' else None
         sCall = len(sItem) > 1 and sItem[1].mText == '('
         sText = sRewritten[sItem[0].mStart:sItem[-1].mEnd]
+        # a column of a view that is a NUMBER only by the view's note stays one
+        sNoted = not sCall and sItem[-1].mKind in ('word', 'qname') and _names(sItem[-1].mText) & sNotedNames
         if not (numeric.isNumericItem(sText) or sCall and sHead in ('SUM', 'AVG', 'COUNT') or
-                sCall and sHead in _EXACT_CALLS and _names(sText) & sExactNames):
+                sCall and sHead in _EXACT_CALLS and _names(sText) & sExactNames or sNoted):
             continue
         sExact.append(sPosition)
         sOut.append(sRewritten[sAt:sItem[0].mStart])
         sOut.append('CAST(%s AS %s NUMBER) COLLATE VELPEER_NUMBER' % (sText, sqltext.EXACT_MARK))
-        if sEnd == sLast:                   # named by its text, as SQLite names an expression
+        if sEnd == sLast and sNoted:        # named by the column it names, an unquoted name in capitals
+            sLastName = sItem[-1]
+            sOut.append(' AS %s' % (sLastName.mText if sLastName.mKind == 'qname' else _quoted(sLastName.mUpper)))
+        elif sEnd == sLast:                 # named by its text, as SQLite names an expression
             sOut.append(' AS %s' % _quoted(sText))
         sAt = sItem[-1].mEnd
     if not sExact and sRewritten == sQuery:
@@ -1186,15 +1243,50 @@ def exactView(aConn, aSql):
     return '%s /*%s %s*/ %s' % (aSql[:sTokens[sAs].mEnd], VIEW_NOTE, sNote, ''.join(sOut) + sRewritten[sAt:])
 
 
-def _exactNamesOf(aConn, aSql):
-    """The names of the exact number columns of the store's tables and views the text names."""
+_FROM_ENDS = frozenset(('WHERE', 'GROUP', 'HAVING', 'ORDER', 'LIMIT', 'UNION', 'EXCEPT', 'INTERSECT', 'WINDOW'))
+
+
+def _starExpanded(aConn, aQuery, aTokens):
+    """A query whose select list is * over one table or view, with the * written out as that relation's
+    columns (so that each can keep its type), or None."""
+    sItems = _selectList(aTokens)
+    if len(sItems) != 1 or sItems[0][0] != sItems[0][1] or aTokens[sItems[0][0]].mText != '*':
+        return None
+    sFrom = sItems[0][1] + 1
+    if sFrom >= len(aTokens) or aTokens[sFrom].mUpper != 'FROM' or sFrom + 1 >= len(aTokens):
+        return None
+    sRelation = aTokens[sFrom + 1]
+    sRest = aTokens[sFrom + 2:]
+    if sRelation.mKind not in ('word', 'qname'):
+        return None
+    if sRest and sRest[0].mKind == 'word' and sRest[0].mUpper == 'AS':
+        sRest = sRest[1:]
+    if sRest and sRest[0].mKind in ('word', 'qname') and sRest[0].mUpper not in _FROM_ENDS:
+        sRest = sRest[1:]
+    if sRest and not (sRest[0].mKind == 'word' and sRest[0].mUpper in _FROM_ENDS or sRest[0].mText == ';'):
+        return None
+    try:
+        sColumns = [r[1] for r in aConn.execute('PRAGMA main.table_info(%s)' % sRelation.mText)]
+    except sqlite3.Error:
+        return None
+    if not sColumns:
+        return None
+    sStar = aTokens[sItems[0][0]]
+    return aQuery[:sStar.mStart] + ', '.join(_quoted(c) for c in sColumns) + aQuery[sStar.mEnd:]
+
+
+def _exactNamesOf(aConn, aSql, aNotedOnly=False):
+    """The names of the exact number columns of the store's tables and views the text names (aNotedOnly:
+    of the views' columns that are exact by the view's note, which a view over them does not inherit)."""
     sWords = _names(aSql)
     sExact = set()
     for sTable, sSql in aConn.execute("SELECT name, sql FROM main.sqlite_master WHERE type IN ('table', 'view')"):
         if sTable.upper() in sWords:
             sNote = viewNote(sSql) or {}
+            if aNotedOnly and not sNote.get('exact'):
+                continue
             for r in aConn.execute('PRAGMA main.table_info(%s)' % _quoted(sTable)):
-                sType = sqltext.declaredType(r[2])
+                sType = sqltext.declaredType(r[2]) if not aNotedOnly else None
                 if sType is not None and sType.isExact() or r[0] in sNote.get('exact', ()):
                     sExact.add(r[1].upper())
     return sExact
@@ -1227,6 +1319,11 @@ def resultName(aName, aQuoted):
 _SQLITE_NAME_RE = re.compile('`((?:[^`]|``)*)`')
 
 
+def unquoted(aName):
+    """A table name as written in a statement, without its quotes."""
+    return aName[1:-1].replace('""', '"') if aName.startswith('"') else aName
+
+
 def _quoted(aName):
     return '"%s"' % aName.replace('"', '""')
 
@@ -1238,6 +1335,16 @@ def _names(aSql):
                 for t in sqltext.tokenize(aSql) if t.mKind in ('word', 'qname')}
     except sqltext.ScanError:
         return set()
+
+
+_EXACT_AGGREGATE_RE = re.compile(r'\s*(?:SUM|AVG)\s*\((?:[^()]|\([^()]*\))*\)\s*(?:(?:AS\s+)?(?:"(?:[^"]|"")*"|[^\W\d]\w*)\s*)?\Z',
+                                 re.I)
+
+
+def _isExactAggregate(aItem):
+    """Whether a select-list item is SUM or AVG added exactly (not the DOUBLE sum of a DOUBLE column):
+    a NUMBER, whatever form each of its values takes in SQLite."""
+    return _EXACT_AGGREGATE_RE.match(sqltext.withoutComments(aItem)) is not None
 
 
 def _numericTexts(aValues):
