@@ -192,22 +192,26 @@ def register(aConn):
 
 # --------------------------------------------------------- the store's columns
 
-def nativeColumns(aConn, aSql):
+def nativeColumns(aConn, aSql, aExact=False):
     """{name in capitals: DOUBLE or REAL} of the columns of the tables and views the text names whose
-    values are native floating point numbers; a name that is such a column in one table and another
-    type's in another is left out."""
+    values are native floating point numbers (aExact: EXACT too for the exact numbers'); a name that is
+    such a column in one table and another type's in another is left out."""
+    from .store import viewNote          # the store builds on this module
     sWords = _names(aSql)
     sKinds = {}
-    for sTable, in aConn.execute("SELECT name FROM main.sqlite_master WHERE type IN ('table', 'view')"):
+    for sTable, sSql in aConn.execute("SELECT name, sql FROM main.sqlite_master WHERE type IN ('table', 'view')"):
         if sTable.upper() not in sWords:
             continue
         try:
             sInfo = aConn.execute('PRAGMA main.table_info("%s")' % sTable.replace('"', '""')).fetchall()
         except sqlite3.Error:
             continue
+        sNoted = (viewNote(sSql) or {}).get('exact', ())
         for r in sInfo:
             sType = sqltext.declaredType(r[2])
             sKind = {im.NATIVE_DOUBLE: DOUBLE, im.NATIVE_REAL: REAL}.get(sType.mWire) if sType else None
+            if aExact and (sType is not None and sType.isExact() or r[0] in sNoted):
+                sKind = EXACT
             sName = r[1].upper()
             sKinds[sName] = sKind if sKinds.get(sName, sKind) == sKind else False
     return {k: v for k, v in sKinds.items() if v}
@@ -230,6 +234,13 @@ _AFTER = frozenset(('AND', 'OR', 'THEN', 'ELSE', 'END', 'GROUP', 'ORDER', 'HAVIN
                     'INTERSECT', 'WHEN', 'RETURNING', 'WINDOW'))
 _COMPUTED = re.compile(r'VELPEER_(?:ADD|SUB|MUL|DIV|NEG|NUMBER)\Z|SUM\Z|AVG\Z', re.I)
 _QUICK_RE = re.compile(r'[=<>]|\bORDER\b|\bSUM\b|\bAVG\b', re.I)
+# calls whose value is one of their arguments', so an exact column's text
+_KEEPING_CALLS = frozenset(('MIN', 'MAX', 'COALESCE', 'NVL', 'IFNULL', 'ABS', 'ROUND', 'TRUNC'))
+_KEEPING_RE = re.compile(r'\b(?:%s)\s*\(' % '|'.join(_KEEPING_CALLS), re.I)
+
+
+def _plain(aToken):
+    return aToken.mText[1:-1].upper() if aToken.mKind == 'qname' else aToken.mUpper
 
 
 class _Text:
@@ -275,6 +286,8 @@ class _Text:
         t = self.mTokens[i]
         if t.mKind in ('num', 'str', 'mark'):
             return (i, i)
+        if t.mKind == 'op' and t.mText in '+-' and i + 1 < len(self.mTokens) and self.mTokens[i + 1].mKind == 'num':
+            return (i, i + 1)             # a signed literal
         if self.isOp(i, '('):
             sClose = self.closing(i)
             return (i, sClose) if sClose is not None else None
@@ -301,6 +314,10 @@ class _Text:
             if sOpen > 0 and self.mTokens[sOpen - 1].mKind == 'word' and not self.isOp(sOpen - 2, '.'):
                 return (sOpen - 1, i)
             return (sOpen, i)
+        if self.mTokens[i].mKind == 'num' and (self.isOp(i - 1, '-') or self.isOp(i - 1, '+')) and \
+                (i < 2 or self.mTokens[i - 2].mKind == 'op' and self.mTokens[i - 2].mText not in (')', ']') or
+                 self.word(i - 2) in _BEFORE | {'SELECT', 'WHEN', 'THEN', 'ELSE'}):
+            return (i - 1, i)             # a signed literal
         sFirst = i
         while self.isOp(sFirst - 1, '.') and sFirst >= 2 and self.mTokens[sFirst - 2].mKind in ('word', 'qname'):
             sFirst -= 2
@@ -314,6 +331,11 @@ class _Text:
         if t.mKind == 'mark':
             return PARAMETER, False
         if sFirst != sLast and self.isOp(sFirst + 1, '(') and t.mKind == 'word':
+            if t.mUpper in _KEEPING_CALLS:
+                # MIN, MAX and kin of an exact column keep its text, which SQLite would compare as text
+                sArguments = self.mTokens[sFirst + 2:sLast]
+                return EXACT, any(self.mNative.get(_plain(a)) == EXACT for a in sArguments
+                                  if a.mKind in ('word', 'qname'))
             return EXACT, bool(_COMPUTED.match(t.mText))
         if t.mKind in ('word', 'qname'):
             sLast = self.mTokens[sLast]
@@ -453,11 +475,12 @@ def rewrite(aConn, aSql):
         sTokens = sqltext.tokenize(aSql)
     except sqltext.ScanError:
         return aSql
-    sNative = nativeColumns(aConn, aSql) if _hasNativeColumns(aConn) else {}
+    sKeeping = _KEEPING_RE.search(aSql) is not None
+    sNative = nativeColumns(aConn, aSql, sKeeping) if sKeeping or _hasNativeColumns(aConn) else {}
     sText = _Text(aSql, sTokens, sNative)
     sText.comparisons()
     sText.orderings()
-    if sNative:
+    if any(v in (DOUBLE, REAL) for v in sNative.values()):
         sText.doubleAggregates()
     if not sText.mEdits:
         return aSql
@@ -511,9 +534,12 @@ def keyColumns(aItems, aColumnName):
         sMatch = _TABLE_KEY_RE.match(_code(sItem))
         if sMatch:
             sClose = sqltext.matchParen(sItem, sMatch.end() - 1)
-            for sName in sItem[sMatch.end():sClose].split(','):
-                sName = sName.strip().split()[0] if sName.strip() else ''
-                sKeys.add(sName[1:-1].replace('""', '"') if sName.startswith('"') else sName.upper())
+            try:
+                sTokens = sqltext.tokenize(sItem[sMatch.end():sClose])
+            except sqltext.ScanError:
+                continue
+            sKeys.update(t.mText[1:-1] if t.mKind == 'qname' else t.mUpper for t in sTokens
+                         if t.mKind in ('word', 'qname') and t.mUpper not in ('ASC', 'DESC'))
     return sKeys
 
 
