@@ -58,6 +58,13 @@ ALLOWED = [
     ('a REAL read through psqlODBC',
      'psqlODBC hands a REAL as its shortest text read as a double, the driver as the single-precision '
      'value widened: compared at single precision'),
+    ('a fractional second exactly half a unit past TIME(p) or TIMESTAMP(p)',
+     'PostgreSQL rounds a timestamp before 2000 toward the earlier instant, the demo half up: the generator writes no such '
+     'value'),
+    ('a key checked at each row of an UPDATE (PostgreSQL\'s own rule)',
+     'PostgreSQL refuses an UPDATE whose new key meets a key another row of it still holds until it is '
+     'changed too, the demo checks the keys the statement leaves: the generator gives a key column no '
+     'arithmetic of itself'),
     ('counts and sums of integers are NUMBER values (the demo\'s choice; the Parts are silent)',
      "PostgreSQL's are bigint: an integer and an exact NUMBER are one kind of value, compared as numbers"),
 ]
@@ -212,6 +219,16 @@ def randomDigits(aRandom, aCount):
     return ''.join(aRandom.choice('0123456789') for _ in range(aCount))
 
 
+def _micros(aRandom, aType):
+    """Microseconds whose digits past the column's precision are not exactly half a unit of it: there
+    PostgreSQL rounds a time before 2000 toward the earlier instant (see ALLOWED)."""
+    sUnit = 10 ** (6 - aType.mArgs[0]) if aType.mArgs else 1
+    while True:
+        sMicros = aRandom.randint(0, 999999)
+        if sUnit == 1 or sMicros % sUnit != sUnit // 2:
+            return sMicros
+
+
 def literalFor(aRandom, aType, aFits=True):
     """An SQL literal of a value of the type (or, now and then, one that does not fit it)."""
     k = aType.mKind
@@ -244,11 +261,11 @@ def literalFor(aRandom, aType, aFits=True):
         return "DATE '%04d-%02d-%02d'" % (aRandom.randint(1900, 2100), aRandom.randint(1, 12), aRandom.randint(1, 28))
     if k == 'time':
         return "TIME '%02d:%02d:%02d.%06d'" % (aRandom.randint(0, 23), aRandom.randint(0, 59), aRandom.randint(0, 59),
-                                                aRandom.randint(0, 999999))
+                                                _micros(aRandom, aType))
     if k == 'timestamp':
         return "TIMESTAMP '%04d-%02d-%02d %02d:%02d:%02d.%06d'" % (
             aRandom.randint(1900, 2100), aRandom.randint(1, 12), aRandom.randint(1, 28), aRandom.randint(0, 23),
-            aRandom.randint(0, 59), aRandom.randint(0, 59), aRandom.randint(0, 999999))
+            aRandom.randint(0, 59), aRandom.randint(0, 59), _micros(aRandom, aType))
     return aRandom.choice(['TRUE', 'FALSE'])
 
 
@@ -450,7 +467,8 @@ class Generator:
     def update(self, aTable):
         r = self.mRandom
         c = r.choice(aTable.mColumns)
-        if c.mType.mKind == 'number' and r.random() < 0.5:
+        # a key's arithmetic may meet another row's key on the way (see ALLOWED): keys are given literals
+        if c.mType.mKind == 'number' and not c.mKey and r.random() < 0.5:
             sValue = Sql('%s + %s' % (c.mName, literalFor(r, Type('number', '', '', (4, 2))).replace('NULL', '1')))
         else:
             sValue = Sql(literalFor(r, c.mType, r.random() < 0.9))

@@ -500,13 +500,14 @@ def acceptColumns(aSql):
         sItems = sqltext.splitTopLevel(aSql[sOpen + 1:sClose])
         typedrules.refuseQuotedDefaults(sItems)
         sKeys = typedrules.keyColumns(sItems, columnName)
-        sItems = [_charCollation(acceptColumn(typedrules.keyNotNull(i, sKeys, columnName))) for i in sItems]
+        sItems = [_charCollation(acceptColumn(typedrules.exactDefault(typedrules.keyNotNull(i, sKeys, columnName))))
+                  for i in sItems]
         return '%s(%s)%s' % (aSql[:sOpen], ','.join(sItems), aSql[sClose + 1:])
     sAdd = _ADD_COLUMN_RE.match(aSql or '')
     if sAdd:
         sItem = aSql[sAdd.end():].rstrip().rstrip(';')
         typedrules.refuseQuotedDefaults([sItem])
-        return aSql[:sAdd.end()] + _charCollation(acceptColumn(sItem))
+        return aSql[:sAdd.end()] + _charCollation(acceptColumn(typedrules.exactDefault(sItem)))
     return aSql
 
 

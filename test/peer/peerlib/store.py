@@ -576,6 +576,7 @@ class SqliteSession:
         if self.mDictionary:
             self.mDictionary.attach(self.mConn, aUser)
         self.mServerOutput = None     # DBMS_OUTPUT's lines; None while it is disabled
+        self.mKinds = typedrules.SchemaKinds()
 
     def _text(self, aSql):
         if self.mDictionary:
@@ -627,7 +628,7 @@ class SqliteSession:
         if firstWords(aSql, 1)[:1] not in (['SELECT'], ['WITH'], ['VALUES'], ['INSERT'], ['UPDATE'], ['DELETE'],
                                            ['REPLACE']) or dictionary.readsDictionary(aSql):
             return aSql
-        return typedrules.rewrite(self.mConn, numeric.rewrite(aSql))
+        return typedrules.rewrite(self.mConn, numeric.rewrite(aSql), self.mKinds)
 
     def _declTypes(self, aSql, aCount):
         """Declared types of a query's columns, through a temporary view."""
@@ -860,7 +861,9 @@ class SqliteSession:
             sCount = max(self._runWriting(sCheck, sRun, aValues, sRowids), 0)
         except sqlite3.IntegrityError as sErr:
             if sCheck is not None:
-                self._valuesBeforeKeys(sRun, [aValues], sCheck, sErr)
+                sKept = self._valuesBeforeKeys(sRun, [aValues], sCheck, sErr)
+                if sKept is not None:
+                    return sKept
             raise
         if sCheck is not None:
             self._checkWritten(sCheck[0], sCheck[1], sRowids)
@@ -882,24 +885,34 @@ class SqliteSession:
                 raise sqliteError(sErr) from sErr
 
     def _valuesBeforeKeys(self, aSql, aRows, aCheck, aErr):
-        """A change that broke a foreign key runs again with the keys checked only at commit, then is
-        undone: a value that does not fit its column is the error to report, as the server converts the
-        values before it checks constraints. Called with the failed change already undone."""
+        """A change that broke a foreign key runs again with the keys checked only at commit: a value
+        that does not fit its column is the error to report, as the server converts the values before it
+        checks constraints; and a change whose converted values keep every key (0.7 for an INTEGER key
+        of 1) stands. Called with the failed change already undone; the row count of the change that
+        stands, or None when it is undone again."""
         if not (isinstance(aErr, sqlite3.IntegrityError) and 'FOREIGN KEY' in str(aErr)):
-            return
+            return None
         self.mConn.execute('SAVEPOINT velpeer_values')
         self.mConn.execute('PRAGMA defer_foreign_keys = ON')
+        sCount = None
         try:
             sRowids = set()
+            sTotal = 0
             for sRow in aRows:
-                self._runWriting(aCheck, aSql, sRow, sRowids)
+                sTotal += self._runWriting(aCheck, aSql, sRow, sRowids)
             self._checkWritten(aCheck[0], aCheck[1], sRowids)
+            if functionCode(aSql) == FUNCTION_CODES[('UPDATE',)]:
+                self._checkCascaded(aCheck[0], sRowids, set())
+            if not self.mConn.execute('PRAGMA main.foreign_key_check').fetchall():
+                sCount = sTotal
         except sqlite3.Error:
             pass                # another failure: the foreign key's stays the answer
         finally:
             self.mConn.execute('PRAGMA defer_foreign_keys = OFF')
-            self.mConn.execute('ROLLBACK TO velpeer_values')
+            if sCount is None:
+                self.mConn.execute('ROLLBACK TO velpeer_values')
             self.mConn.execute('RELEASE velpeer_values')
+        return sCount
 
     def evaluate(self, aExpression, aValues):
         """The value of an expression of a PSM block, computed as the server computes."""
@@ -1071,9 +1084,11 @@ class SqliteSession:
                 if sAtomic:
                     self.mConn.execute('ROLLBACK TO velpeer_rows')
                     self.mConn.execute('RELEASE velpeer_rows')
-                if sCheck is not None:
-                    self._valuesBeforeKeys(sRun, sRows, sCheck, sErr)
-                raise
+                sKept = self._valuesBeforeKeys(sRun, sRows, sCheck, sErr) if sCheck is not None else None
+                if sKept is None:
+                    raise
+                sReply.mRowCount = sKept
+                return sReply
             if sAtomic:
                 self.mConn.execute('RELEASE velpeer_rows')
             sReply.mRowCount = sTotal

@@ -50,6 +50,10 @@ def reducedNative(aValue, aDigits):
 
 def compareNativeToExact(aNative, aExact, aDigits):
     """-1, 0 or 1 as a native value is below, equal to or above an exact number."""
+    if aExact and not -130 <= aExact.adjusted() <= 125:
+        # beyond NUMBER's range (a literal no NUMBER can hold): the two met as doubles
+        sExact = float(aExact)
+        return (aNative > sExact) - (aNative < sExact)
     if aExact == 0 or aNative == 0 or (aNative < 0) != (aExact < 0):
         return (aNative > aExact) - (aNative < aExact) if aNative != 0 else (0 > aExact) - (0 < aExact)
     # the decimal exponent decides outside the exact number's base-100 digit pair
@@ -192,27 +196,52 @@ def register(aConn):
 
 # --------------------------------------------------------- the store's columns
 
-def nativeColumns(aConn, aSql, aExact=False):
-    """{name in capitals: DOUBLE or REAL} of the columns of the tables and views the text names whose
-    values are native floating point numbers (aExact: EXACT too for the exact numbers'); a name that is
-    such a column in one table and another type's in another is left out."""
+class SchemaKinds:
+    """The kinds of the store's columns by table, read again only when the schema changed: a session
+    keeps one, so that a statement pays for no column list it has read before."""
+
+    def __init__(self):
+        self.mVersion = None
+        self.mTables = {}             # table in capitals -> [(column in capitals, kind or None)]
+
+    def tables(self, aConn):
+        sVersion = aConn.execute('PRAGMA main.schema_version').fetchone()[0]
+        if sVersion != self.mVersion:
+            self.mTables = _readKinds(aConn)
+            self.mVersion = sVersion
+        return self.mTables
+
+
+def _readKinds(aConn):
     from .store import viewNote          # the store builds on this module
-    sWords = _names(aSql)
-    sKinds = {}
+    sTables = {}
     for sTable, sSql in aConn.execute("SELECT name, sql FROM main.sqlite_master WHERE type IN ('table', 'view')"):
-        if sTable.upper() not in sWords:
-            continue
         try:
             sInfo = aConn.execute('PRAGMA main.table_info("%s")' % sTable.replace('"', '""')).fetchall()
         except sqlite3.Error:
             continue
         sNoted = (viewNote(sSql) or {}).get('exact', ())
+        sColumns = []
         for r in sInfo:
             sType = sqltext.declaredType(r[2])
             sKind = {im.NATIVE_DOUBLE: DOUBLE, im.NATIVE_REAL: REAL}.get(sType.mWire) if sType else None
-            if aExact and (sType is not None and sType.isExact() or r[0] in sNoted):
+            if sType is not None and sType.isExact() or r[0] in sNoted:
                 sKind = EXACT
-            sName = r[1].upper()
+            sColumns.append((r[1].upper(), sKind))
+        sTables[sTable.upper()] = sColumns
+    return sTables
+
+
+def nativeColumns(aConn, aSql, aExact=False, aKinds=None):
+    """{name in capitals: DOUBLE or REAL} of the columns of the tables and views the text names whose
+    values are native floating point numbers (aExact: EXACT too for the exact numbers'); a name that is
+    such a column in one table and another type's in another is left out."""
+    sTables = (aKinds or SchemaKinds()).tables(aConn)
+    sKinds = {}
+    for sTable in _names(aSql) & sTables.keys():
+        for sName, sKind in sTables[sTable]:
+            if sKind == EXACT and not aExact:
+                sKind = None
             sKinds[sName] = sKind if sKinds.get(sName, sKind) == sKind else False
     return {k: v for k, v in sKinds.items() if v}
 
@@ -466,17 +495,16 @@ def _nested(aText, aStart, aEnd, aReplacement, aInner):
     return "VELPEER_CMP(%s, %s, '%s') %s 0" % (sLeftNew, sRightNew, sMatch.group(3), sOperator)
 
 
-def rewrite(aConn, aSql):
+def rewrite(aConn, aSql, aKinds=None):
     """A query's or a change's text (its arithmetic already the server's) with its comparisons,
-    orderings and DOUBLE aggregates as the server's."""
+    orderings and DOUBLE aggregates as the server's. aKinds: the session's SchemaKinds."""
     if not aSql or not _QUICK_RE.search(aSql):
         return aSql
     try:
         sTokens = sqltext.tokenize(aSql)
     except sqltext.ScanError:
         return aSql
-    sKeeping = _KEEPING_RE.search(aSql) is not None
-    sNative = nativeColumns(aConn, aSql, sKeeping) if sKeeping or _hasNativeColumns(aConn) else {}
+    sNative = nativeColumns(aConn, aSql, _KEEPING_RE.search(aSql) is not None, aKinds)
     sText = _Text(aSql, sTokens, sNative)
     sText.comparisons()
     sText.orderings()
@@ -485,13 +513,6 @@ def rewrite(aConn, aSql):
     if not sText.mEdits:
         return aSql
     return sText.result()
-
-
-def _hasNativeColumns(aConn):
-    """Whether any table or view of the store has a DOUBLE or REAL column (their declarations carry the
-    store's mark), so that a store without one reads no column lists."""
-    return aConn.execute("SELECT 1 FROM main.sqlite_master WHERE type IN ('table', 'view') AND "
-                         "(instr(upper(sql), 'DOUBLE') OR instr(upper(sql), 'REAL')) LIMIT 1").fetchone() is not None
 
 
 # ------------------------------------------------------------- definitions
@@ -512,6 +533,27 @@ def refuseQuotedDefaults(aItems):
                     j += 1
                 if j < len(sTokens) and sTokens[j].mKind == 'qname':
                     raise fail(ERR_SQL, 'a DEFAULT cannot use a column: %s' % sTokens[j].mText)
+
+
+def exactDefault(aItem):
+    """A column definition whose DEFAULT is a numeric literal SQLite would not keep exactly (more than 15
+    digits, or none a double holds) with the literal as text, which the written-row check reads as the
+    server reads the literal."""
+    try:
+        sTokens = sqltext.tokenize(aItem)
+    except sqltext.ScanError:
+        return aItem
+    for i, t in enumerate(sTokens[:-1]):
+        if t.mKind != 'word' or t.mUpper != 'DEFAULT':
+            continue
+        j = i + 1
+        sSign = ''
+        if sTokens[j].mKind == 'op' and sTokens[j].mText in '+-' and j + 1 < len(sTokens):
+            sSign = sTokens[j].mText.replace('+', '')
+            j += 1
+        if sTokens[j].mKind == 'num' and numeric.isWide(sTokens[j].mText):
+            return "%s'%s%s'%s" % (aItem[:sTokens[i + 1].mStart], sSign, sTokens[j].mText, aItem[sTokens[j].mEnd:])
+    return aItem
 
 
 _PRIMARY_RE = re.compile(r'\bPRIMARY\s+KEY\b', re.I)

@@ -991,3 +991,18 @@ class TypedComparisonTest(_StoreCase):
         self.assertEqual(self.error('INSERT INTO KEYED VALUES (7, 0)')[0], '23000')
         sTable = [o for o in livedict.readStore(self.mSession.mConn) if o['name'] == 'KEYED'][0]
         self.assertEqual(sTable['columns'][0][:3], ['ID', 'NATIVE_INTEGER', False])
+
+    def test_values_are_converted_before_keys_are_checked_and_defaults_kept_exact(self):
+        self.mSession.execute('CREATE TABLE ANCHOR (K INTEGER PRIMARY KEY)', [])
+        self.mSession.execute('CREATE TABLE MOORED (ID INTEGER PRIMARY KEY, K INTEGER REFERENCES ANCHOR (K), '
+                              'W NUMBER(30,6) DEFAULT 851195857074576.488531, D DOUBLE DEFAULT -0.30000000000000004)',
+                              [])
+        self.mSession.execute('INSERT INTO ANCHOR VALUES (1)', [])
+        # 0.7 is the key 1 once the INTEGER column has it
+        self.assertEqual(self.mSession.execute('INSERT INTO MOORED (ID, K) VALUES (1, 0.7)', []).mRowCount, 1)
+        self.assertEqual(self.mSession.execute('INSERT INTO MOORED (ID, K) VALUES (?, ?)',
+                                               [[2, Decimal('1.2')]]).mRowCount, 1)
+        self.assertEqual(self.error('INSERT INTO MOORED (ID, K) VALUES (3, 1.5)')[0], '23000')
+        self.assertEqual(self.rows('SELECT ID, K, W, D FROM MOORED ORDER BY ID'),
+                         [[1, 1, Decimal('851195857074576.488531'), -0.30000000000000004]] +
+                         [[2, 1, Decimal('851195857074576.488531'), -0.30000000000000004]])
