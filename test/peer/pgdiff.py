@@ -25,6 +25,10 @@ import traceback
 SKIP = 77
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))            # test/pgserver.py
+# the driver's own test under unixODBC: how a plain Python loads the sanitized driver and finds pyodbc
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), 'layer', 'TavoroLibrary', 'ODBC', 'dev',
+                                'test', 'manager'))
+from manager_test import findPyodbcPython, sanitizerPreload  # noqa: E402
 PSQL_DRIVER = '/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so'
 USER, PASSWORD = 'SURVEYOR', 'quillpen7'
 
@@ -684,19 +688,6 @@ def runSeed(aSeed, aSteps, aOurs, aTheirs, aFigures, aOut):
         for sCursor, sOursSide in ((sOurs, True), (sTheirs, False)):
             run(sCursor, Sql('DROP TABLE %s' % sTable.mName), sOursSide)
     return sDifferences
-
-
-def sanitizerPreload(aLibrary):
-    sOut = subprocess.run(['ldd', aLibrary], stdout=subprocess.PIPE, text=True, check=False).stdout
-    return [m.group(1) for m in re.finditer(r'=>\s*(\S*lib(?:asan|ubsan)\.so[.\d]*)', sOut)]
-
-
-def findPyodbcPython():
-    for sPython in (sys.executable, '/usr/bin/python3'):
-        if os.path.exists(sPython) and subprocess.run([sPython, '-c', 'import pyodbc'], stdout=subprocess.DEVNULL,
-                                                      stderr=subprocess.DEVNULL).returncode == 0:
-            return sPython
-    return None
 
 
 def main():

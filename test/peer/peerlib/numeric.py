@@ -277,28 +277,46 @@ def _operation(aFunction):
     return call
 
 
-class _Sum:
+class Sum:
+    """SUM added exactly; a subclass names another kind of value, sum and result."""
+
     def __init__(self):
         self.mTotal = None
         self.mCount = 0
+
+    @staticmethod
+    def value(aValue):
+        return fromSqlite(aValue)
+
+    @staticmethod
+    def plus(aLeft, aRight):
+        return add(aLeft, aRight)
+
+    @staticmethod
+    def result(aValue):
+        return toSqlite(aValue)
+
+    def mean(self):
+        return divide(self.mTotal, Decimal(self.mCount))
 
     def step(self, aValue):
         if aValue is None:
             return
         try:
-            self.mTotal = add(self.mTotal, fromSqlite(aValue)) if self.mTotal is not None else fromSqlite(aValue)
+            sValue = self.value(aValue)
+            self.mTotal = self.plus(self.mTotal, sValue) if self.mTotal is not None else sValue
         except Exception as sErr:
             _keepError(sErr)
             raise
         self.mCount += 1
 
     def finalize(self):
-        return None if self.mTotal is None else toSqlite(self.mTotal)
+        return None if self.mTotal is None else self.result(self.mTotal)
 
 
-class _Average(_Sum):
+class Average(Sum):
     def finalize(self):
-        return None if self.mTotal is None else toSqlite(divide(self.mTotal, Decimal(self.mCount)))
+        return None if self.mTotal is None else self.result(self.mean())
 
 
 FUNCTIONS = {'VELPEER_ADD': add, 'VELPEER_SUB': subtract, 'VELPEER_MUL': multiply, 'VELPEER_DIV': divide}
@@ -311,8 +329,8 @@ def register(aConn):
     aConn.create_function('VELPEER_NEG', 1, _operation(lambda v: v.copy_negate() if v != 0 else ZERO),
                           deterministic=True)
     aConn.create_function('VELPEER_NUMBER', 1, _operation(lambda v: v), deterministic=True)
-    aConn.create_aggregate('SUM', 1, _Sum)
-    aConn.create_aggregate('AVG', 1, _Average)
+    aConn.create_aggregate('SUM', 1, Sum)
+    aConn.create_aggregate('AVG', 1, Average)
     aConn.create_collation('VELPEER_NUMBER', compare)
 
 

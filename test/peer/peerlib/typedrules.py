@@ -157,33 +157,27 @@ def padChar(aText, aLength, aOctets):
 
 # ------------------------------------------------------------- aggregates
 
-class _DoubleSum:
+class _DoubleSum(numeric.Sum):
     """SUM of DOUBLE values: a DOUBLE, added in double precision."""
 
-    def __init__(self):
-        self.mTotal = None
-        self.mCount = 0
+    @staticmethod
+    def value(aValue):
+        return math.nan if aValue == _NAN_IMAGE else float(aValue)
 
-    def step(self, aValue):
-        if aValue is None:
-            return
-        sValue = math.nan if aValue == _NAN_IMAGE else float(aValue)
-        self.mTotal = sValue if self.mTotal is None else self.mTotal + sValue
-        self.mCount += 1
+    @staticmethod
+    def plus(aLeft, aRight):
+        return aLeft + aRight
 
-    def finalize(self):
-        return _native(self.mTotal)
+    @staticmethod
+    def result(aValue):
+        return _NAN_IMAGE if math.isnan(aValue) else aValue
 
-
-class _DoubleAverage(_DoubleSum):
-    def finalize(self):
-        return None if self.mTotal is None else _native(self.mTotal / self.mCount)
+    def mean(self):
+        return self.mTotal / self.mCount
 
 
-def _native(aValue):
-    if aValue is not None and math.isnan(aValue):
-        return _NAN_IMAGE
-    return aValue
+class _DoubleAverage(_DoubleSum, numeric.Average):
+    pass
 
 
 def register(aConn):
