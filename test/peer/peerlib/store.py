@@ -615,6 +615,7 @@ class SqliteSession:
 
     def plan(self, aSql):
         """The plan text of the statement for autotrace, or None."""
+        self.mKinds.done()
         return plan.queryPlan(self.mConn, storeText(self._arithmetic(params.hostMarkers(self._sql(aSql)))))
 
     def _sql(self, aSql):
@@ -824,36 +825,34 @@ class SqliteSession:
         if sParent in aSeen or not aRowids:
             return
         aSeen.add(sParent)
-        for sChild, in self.mConn.execute("SELECT name FROM main.sqlite_master WHERE type = 'table'").fetchall():
-            sKeys = {}
-            for r in self.mConn.execute('PRAGMA main.foreign_key_list(%s)' % _quoted(sChild)).fetchall():
-                if r[2].upper() == sParent and r[5] == 'CASCADE':
-                    sKeys.setdefault(r[0], []).append((r[3], r[4]))
-            for sPairs in sKeys.values():
-                sTo = [t for _, t in sPairs]
-                if any(t is None for t in sTo):
-                    sTo = [r[1] for r in sorted((r for r in self.mConn.execute(
-                        'PRAGMA main.table_info(%s)' % aTable).fetchall() if r[5]), key=lambda r: r[5])]
-                sNew = set()
-                for sRow in self._writtenRows(aTable, [(t, None) for t in sTo], aRowids):
-                    sNew.add(tuple(sRow[1:]))
-                sMatch = ' AND '.join('%s IS ?' % _quoted(f) for f, _ in sPairs)
-                sChildRowids = set()
-                for sKey in sNew:
-                    if any(v is None for v in sKey):
-                        continue
-                    sChildRowids.update(r[0] for r in self.mConn.execute(
-                        'SELECT rowid FROM %s WHERE %s' % (_quoted(sChild), sMatch), sKey))
-                sColumns = [(r[1], columnFromDecl(r[1], r[2])) for r in
-                            self.mConn.execute('PRAGMA main.table_info(%s)' % _quoted(sChild)).fetchall()]
-                sColumns = [(n, c) for n, c in sColumns if c is not None and n in [f for f, _ in sPairs]]
-                if sColumns and sChildRowids:
-                    self._checkWritten(_quoted(sChild), sColumns, sChildRowids)
-                    self._checkCascaded(_quoted(sChild), sChildRowids, aSeen)
+        for sChild, sPairs in self.mKinds.cascades(self.mConn).get(sParent, ()):
+            sTo = [t for _, t in sPairs]
+            if any(t is None for t in sTo):
+                sTo = [r[1] for r in sorted((r for r in self.mConn.execute(
+                    'PRAGMA main.table_info(%s)' % aTable).fetchall() if r[5]), key=lambda r: r[5])]
+            sNew = set()
+            for sRow in self._writtenRows(aTable, [(t, None) for t in sTo], aRowids):
+                sNew.add(tuple(sRow[1:]))
+            sMatch = ' AND '.join('%s IS ?' % _quoted(f) for f, _ in sPairs)
+            sChildRowids = set()
+            for sKey in sNew:
+                if any(v is None for v in sKey):
+                    continue
+                sChildRowids.update(r[0] for r in self.mConn.execute(
+                    'SELECT rowid FROM %s WHERE %s' % (_quoted(sChild), sMatch), sKey))
+            sColumns = [(r[1], columnFromDecl(r[1], r[2])) for r in
+                        self.mConn.execute('PRAGMA main.table_info(%s)' % _quoted(sChild)).fetchall()]
+            sColumns = [(n, c) for n, c in sColumns if c is not None and n in [f for f, _ in sPairs]]
+            if sColumns and sChildRowids:
+                self._checkWritten(_quoted(sChild), sColumns, sChildRowids)
+                self._checkCascaded(_quoted(sChild), sChildRowids, aSeen)
 
     def write(self, aSql, aValues):
         """Runs an INSERT, UPDATE or DELETE of a PSM block with the checks of one at the top level; its row count."""
+        self.mKinds.done()
         aSql = self._arithmetic(aSql)
+        if functionCode(aSql) == FUNCTION_CODES[('INSERT',)]:
+            typedrules.refuseNullRowids(self.mConn, aSql, [aValues], self.mKinds)
         sRun = storeText(aSql)
         sCheck = self._writeCheck(aSql, sRun)
         sRowids = set()
@@ -963,6 +962,7 @@ class SqliteSession:
     @lockErrors
     def prepare(self, aSql):
         """Checks the statement and describes it without running a change."""
+        self.mKinds.done()
         numeric.takeError()
         refuseUnclosedHint(aSql)
         refuseQuotedNameJoins(aSql)
@@ -1004,6 +1004,7 @@ class SqliteSession:
 
     @lockErrors
     def execute(self, aSql, aParamRows):
+        self.mKinds.done()            # the schema's version is read again for this statement
         numeric.takeError()
         refuseUnclosedHint(aSql)
         refuseQuotedNameJoins(aSql)
@@ -1058,6 +1059,8 @@ class SqliteSession:
                 sReply.mRowCount = -1
                 return sReply
             _refuseDropReferenced(self.mConn, aSql)
+            if sReply.mFunctionCode == FUNCTION_CODES[('INSERT',)]:
+                typedrules.refuseNullRowids(self.mConn, aSql, sRows, self.mKinds)
             if not self.mConn.in_transaction:
                 beginWriting(self.mConn)
                 sReply.mTxnStarted = 1

@@ -194,16 +194,68 @@ class SchemaKinds:
     """The kinds of the store's columns by table, read again only when the schema changed: a session
     keeps one, so that a statement pays for no column list it has read before."""
 
+    _TEXTS_KEPT = 256
+
     def __init__(self):
         self.mVersion = None
-        self.mTables = {}             # table in capitals -> [(column in capitals, kind or None)]
+        self.mFresh = False           # the version was read for the statement at hand
+        self.mTables = None           # table in capitals -> [(column in capitals, kind or None)]
+        self.mCascades = None         # parent in capitals -> [(child, [(column, parent column)])]
+        self.mTexts = {}              # statement text -> its rewritten text, for this schema
+        self.mRowidKeys = {}          # table as written -> rowidKey
 
-    def tables(self, aConn):
+    def refresh(self, aConn):
+        """Reads the schema's version for one statement, which the reads below then trust."""
         sVersion = aConn.execute('PRAGMA main.schema_version').fetchone()[0]
         if sVersion != self.mVersion:
-            self.mTables = _readKinds(aConn)
+            self.mTables = None
+            self.mCascades = None
+            self.mTexts = {}
+            self.mRowidKeys = {}
             self.mVersion = sVersion
+        self.mFresh = True
+
+    def done(self):
+        self.mFresh = False
+
+    def _current(self, aConn):
+        if not self.mFresh:
+            self.refresh(aConn)
+
+    def tables(self, aConn):
+        self._current(aConn)
+        if self.mTables is None:
+            self.mTables = _readKinds(aConn)
         return self.mTables
+
+    def rowidKey(self, aConn, aTable):
+        """(position, name) of a table's INTEGER PRIMARY KEY column, SQLite's rowid, or None."""
+        self._current(aConn)
+        if aTable not in self.mRowidKeys:
+            sKey = None
+            try:
+                sInfo = aConn.execute('PRAGMA main.table_info("%s")' % aTable.replace('"', '""')).fetchall()
+                sKeys = [r for r in sInfo if r[5]]
+                if len(sKeys) == 1 and sKeys[0][2].upper() == 'INTEGER':
+                    sKey = (sKeys[0][0], sKeys[0][1])
+            except sqlite3.Error:
+                pass
+            self.mRowidKeys[aTable] = sKey
+        return self.mRowidKeys[aTable]
+
+    def cascades(self, aConn):
+        """The foreign keys with ON UPDATE CASCADE, by the table they refer to."""
+        self._current(aConn)
+        if self.mCascades is None:
+            self.mCascades = {}
+            for sChild, in aConn.execute("SELECT name FROM main.sqlite_master WHERE type = 'table'").fetchall():
+                sKeys = {}
+                for r in aConn.execute('PRAGMA main.foreign_key_list("%s")' % sChild.replace('"', '""')).fetchall():
+                    if r[5] == 'CASCADE':
+                        sKeys.setdefault((r[0], r[2].upper()), []).append((r[3], r[4]))
+                for (_, sParent), sPairs in sKeys.items():
+                    self.mCascades.setdefault(sParent, []).append((sChild, sPairs))
+        return self.mCascades
 
 
 def _readKinds(aConn):
@@ -494,6 +546,18 @@ def rewrite(aConn, aSql, aKinds=None):
     orderings and DOUBLE aggregates as the server's. aKinds: the session's SchemaKinds."""
     if not aSql or not _QUICK_RE.search(aSql):
         return aSql
+    if aKinds is not None:
+        aKinds._current(aConn)
+        sKept = aKinds.mTexts.get(aSql)
+        if sKept is None:
+            if len(aKinds.mTexts) >= aKinds._TEXTS_KEPT:
+                aKinds.mTexts.clear()
+            sKept = aKinds.mTexts[aSql] = _rewritten(aConn, aSql, aKinds)
+        return sKept
+    return _rewritten(aConn, aSql, None)
+
+
+def _rewritten(aConn, aSql, aKinds):
     try:
         sTokens = sqltext.tokenize(aSql)
     except sqltext.ScanError:
@@ -554,7 +618,6 @@ _PRIMARY_RE = re.compile(r'\bPRIMARY\s+KEY\b', re.I)
 _TABLE_KEY_RE = re.compile(r'^\s*(?:CONSTRAINT\s+(?:"(?:[^"]|"")*"|[^\W\d][\w$#]*)\s+)?PRIMARY\s+KEY\s*\(', re.I)
 _CONSTRAINT_RE = re.compile(r'^\s*(?:CONSTRAINT|PRIMARY|UNIQUE|CHECK|FOREIGN)\b', re.I)
 _NOT_NULL_RE = re.compile(r'\bNOT\s+NULL\b', re.I)
-_INTEGER_RE = re.compile(r'^(\s*(?:"(?:[^"]|"")*"|[^\W\d][\w$#]*)\s+)(INTEGER)(?=\s|$)', re.I)
 
 
 def _code(aText):
@@ -580,8 +643,8 @@ def keyColumns(aItems, aColumnName):
 
 
 def keyNotNull(aItem, aTableKeys, aColumnName):
-    """A column definition with NOT NULL when it is in the primary key, and an INTEGER key column declared
-    INT to SQLite (an INTEGER PRIMARY KEY would be the rowid, which SQLite fills in for a NULL)."""
+    """A column definition with NOT NULL when it is in the primary key. (An INTEGER PRIMARY KEY is the
+    rowid, which SQLite fills in for a NULL whatever the definition says: refuseNullRowids sees to it.)"""
     sName = aColumnName(aItem)
     if sName is None or _CONSTRAINT_RE.match(aItem):
         return aItem
@@ -589,10 +652,74 @@ def keyNotNull(aItem, aTableKeys, aColumnName):
     sCode = _code(aItem)
     if not (_PRIMARY_RE.search(sCode) or sPlain in aTableKeys):
         return aItem
-    sMatch = _INTEGER_RE.match(aItem)
-    if sMatch:
-        aItem = aItem[:sMatch.start(2)] + 'INT' + aItem[sMatch.end(2):]
-        sCode = _code(aItem)
     if not _NOT_NULL_RE.search(sCode):
         aItem = aItem.rstrip() + ' NOT NULL'
     return aItem
+
+
+_INSERT_RE = re.compile(r'\s*INSERT\s+INTO\s+("(?:[^"]|"")+"|[A-Za-z_][\w$]*)\s*', re.I)
+
+
+def refuseNullRowids(aConn, aSql, aRows, aKinds):
+    """An INSERT that gives an INTEGER PRIMARY KEY no value, or NULL (a literal or a parameter), is refused
+    as any key column's NULL is: SQLite would number the row itself. (INSERT ... SELECT is not read.)"""
+    from .store import peerError, ERR_SQL     # the store builds on this module
+    sMatch = _INSERT_RE.match(aSql)
+    if sMatch is None:
+        return
+    sTable = sMatch.group(1)
+    sTable = sTable[1:-1].replace('""', '"') if sTable.startswith('"') else sTable
+    sKey = aKinds.rowidKey(aConn, sTable)
+    if sKey is None:
+        return
+    try:
+        sTokens = sqltext.tokenize(aSql[sMatch.end():])
+    except sqltext.ScanError:
+        return
+    sPosition, sName = sKey
+    i = 0
+    if sTokens and sTokens[0].mText == '(':
+        sNames, i = [], 1
+        while i < len(sTokens) and sTokens[i].mText != ')':
+            if sTokens[i].mKind in ('word', 'qname'):
+                sNames.append(sTokens[i].mText[1:-1] if sTokens[i].mKind == 'qname' else sTokens[i].mUpper)
+            i += 1
+        i += 1
+        sUpper = sName.upper()
+        sAt = [j for j, n in enumerate(sNames) if n == sName or n == sUpper and n == sName.upper()]
+        if not sAt:
+            sPosition = None
+        else:
+            sPosition = sAt[0]
+    if i >= len(sTokens) or sTokens[i].mKind != 'word' or sTokens[i].mUpper != 'VALUES':
+        return
+    sRefused = sPosition is None
+    i += 1
+    while not sRefused and i < len(sTokens) and sTokens[i].mText == '(':
+        sDepth, sItem, sItems, j = 0, [], [], i + 1
+        while j < len(sTokens):
+            t = sTokens[j]
+            if t.mText == '(':
+                sDepth += 1
+            elif t.mText == ')':
+                if sDepth == 0:
+                    break
+                sDepth -= 1
+            if sDepth == 0 and t.mText == ',':
+                sItems.append(sItem)
+                sItem = []
+            else:
+                sItem.append(t)
+            j += 1
+        sItems.append(sItem)
+        if sPosition < len(sItems) and len(sItems[sPosition]) == 1:
+            t = sItems[sPosition][0]
+            if t.mKind == 'word' and t.mUpper == 'NULL':
+                sRefused = True
+            elif t.mKind == 'mark':
+                sRefused = any(t.mMark - 1 < len(r) and r[t.mMark - 1] is None for r in aRows)
+        i = j + 1
+        if i < len(sTokens) and sTokens[i].mText == ',':
+            i += 1
+    if sRefused:
+        raise peerError('23000', ERR_SQL[0], 'NOT NULL constraint failed: %s.%s' % (sTable, sName))

@@ -989,6 +989,9 @@ class TypedComparisonTest(_StoreCase):
         self.mSession.execute('INSERT INTO KEYED VALUES (?, ?)', [[i, i] for i in range(1, 50)])
         self.assertEqual(self.rows('SELECT B FROM KEYED WHERE ID = 7'), [[7]])
         self.assertEqual(self.error('INSERT INTO KEYED VALUES (7, 0)')[0], '23000')
+        self.assertEqual(self.error('INSERT INTO KEYED (B, ID) VALUES (?, ?)', [[1, 60], [2, None]])[0], '23000')
+        self.assertEqual(self.error('INSERT INTO KEYED VALUES (60, 1), (NULL, 2)')[0], '23000')
+        self.assertEqual(self.rows('SELECT COUNT(*) FROM KEYED WHERE ID >= 50'), [[0]])
         sTable = [o for o in livedict.readStore(self.mSession.mConn) if o['name'] == 'KEYED'][0]
         self.assertEqual(sTable['columns'][0][:3], ['ID', 'NATIVE_INTEGER', False])
 
