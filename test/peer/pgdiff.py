@@ -41,21 +41,21 @@ ALLOWED = [
     ('unquoted names fold to capitals',
      'the dictionary keeps an unquoted name in capitals, PostgreSQL in small letters: a result column '
      'named by an unquoted name is compared without regard to case'),
-    ('a DOUBLE or REAL meets an exact number as Part 8.103 says',
+    ('a DOUBLE or REAL meets an exact number as the operator library compares them',
      'the native value reduced to 15 (REAL: 6) significant digits, then compared exactly: PostgreSQL is '
      'given the DOUBLE or REAL operand cast to NUMERIC, which keeps those digits'),
-    ('where NULLs sort (the Parts are silent)',
+    ('where NULLs sort (the system\'s rules say nothing of it)',
      'the demo orders by SQLite, where NULL is below every value (first ascending, last descending); '
      "PostgreSQL's NULL is above every value: ordered results are compared with PostgreSQL's NULL-keyed "
      'rows moved where the demo puts them'),
-    ('AVG keeps 20 base-100 digits, Part 8.101',
+    ('AVG keeps 20 base-100 digits, as the NUMERIC division does',
      "the server's NUMBER division keeps 20 base-100 digits, PostgreSQL's a scale of its own: an AVG is "
      "compared at PostgreSQL's scale"),
-    ('a NUMBER of no precision and scale is described as SQL_FLOAT, Part 4.118',
+    ('a NUMBER of no precision and scale is described as SQL_FLOAT, as the driver describes it',
      "aggregates, arithmetic and MIN or MAX of a number are NUMBER values without a scale, which the "
      "driver describes as SQL_FLOAT and pyodbc reads as a float: compared with PostgreSQL's exact value "
      "read as a float"),
-    ('a constant too wide for its column, assigned to no row (the Parts are silent)',
+    ('a constant too wide for its column, assigned to no row (the system\'s rules say nothing of it)',
      'PostgreSQL refuses it when it plans the UPDATE, the demo only when it writes a row, as the server '
      'converts each value it writes: an UPDATE that PostgreSQL refuses with 22003 or 22001 and the demo '
      'runs on no row counts as refused on both sides'),
@@ -69,7 +69,7 @@ ALLOWED = [
      'PostgreSQL refuses an UPDATE whose new key meets a key another row of it still holds until it is '
      'changed too, the demo checks the keys the statement leaves: the generator gives a key column no '
      'arithmetic of itself'),
-    ('counts and sums of integers are NUMBER values (the demo\'s choice; the Parts are silent)',
+    ('counts and sums of integers are NUMBER values (the demo\'s choice)',
      "PostgreSQL's are bigint: an integer and an exact NUMBER are one kind of value, compared as numbers"),
 ]
 
@@ -426,7 +426,7 @@ class Generator:
         return Sql(sLiteral)
 
     def compared(self, aColumn, aOp, aOperand, aPrefix=''):
-        """column op operand; a DOUBLE or REAL column meets an exact operand as Part 8.103 says, which
+        """column op operand; a DOUBLE or REAL column meets an exact operand as the operator library says, which
         PostgreSQL is given as the column cast to NUMERIC."""
         sName = '%s%s' % (aPrefix, aColumn.mName)
         if aColumn.mType.native():

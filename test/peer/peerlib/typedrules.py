@@ -406,6 +406,8 @@ class _Text:
         if t.mKind == 'mark':
             return PARAMETER, False
         if sFirst != sLast and self.isOp(sFirst + 1, '(') and t.mKind == 'word':
+            if t.mUpper in ('VELPEER_DOUBLE_SUM', 'VELPEER_DOUBLE_AVG'):
+                return DOUBLE, True       # a DOUBLE, as the values it adds
             if t.mUpper in _KEEPING_CALLS:
                 # MIN, MAX and kin of an exact column keep its text, which SQLite would compare as text
                 sArguments = self.mTokens[sFirst + 2:sLast]
@@ -563,14 +565,17 @@ def _rewritten(aConn, aSql, aKinds):
     except sqltext.ScanError:
         return aSql
     sNative = nativeColumns(aConn, aSql, _KEEPING_RE.search(aSql) is not None, aKinds)
+    if any(v in (DOUBLE, REAL) for v in sNative.values()):
+        # the DOUBLE sums first: the comparisons and orderings then take them as the DOUBLEs they are
+        sText = _Text(aSql, sTokens, sNative)
+        sText.doubleAggregates()
+        if sText.mEdits:
+            aSql = sText.result()
+            sTokens = sqltext.tokenize(aSql)
     sText = _Text(aSql, sTokens, sNative)
     sText.comparisons()
     sText.orderings()
-    if any(v in (DOUBLE, REAL) for v in sNative.values()):
-        sText.doubleAggregates()
-    if not sText.mEdits:
-        return aSql
-    return sText.result()
+    return sText.result() if sText.mEdits else aSql
 
 
 # ------------------------------------------------------------- definitions
