@@ -417,6 +417,9 @@ class Generator:
                                             .replace('NULL', '1'))])
             if sChoice < 0.3:
                 return Sql(repr(r.choice([0.1, 0.2, 0.30000000000000004, 0.3, 1e20, 2.5, -0.5])))
+            if sChoice < 0.35 and k == 'double':
+                # a DOUBLE parameter meets a DOUBLE as a DOUBLE
+                return Sql('?', aParams=[r.choice([0.1, 0.30000000000000004, 0.3, 1e20, -2.5, 1 / 3])])
             sDigits = r.randint(1, 38)
             sScale = r.randint(0, sDigits)
             return Sql(literalFor(r, Type('number', '', '', (sDigits, sScale))).replace('NULL', '7'))
@@ -429,7 +432,7 @@ class Generator:
         """column op operand; a DOUBLE or REAL column meets an exact operand as the operator library says, which
         PostgreSQL is given as the column cast to NUMERIC."""
         sName = '%s%s' % (aPrefix, aColumn.mName)
-        if aColumn.mType.native():
+        if aColumn.mType.native() and not any(isinstance(p, float) for p in aOperand.mParams):
             return Sql('%s %s ' % (sName, aOp), 'CAST(%s AS NUMERIC) %s ' % (sName, aOp)) + aOperand
         return Sql('%s %s ' % (sName, aOp)) + aOperand
 
@@ -438,6 +441,14 @@ class Generator:
         sParts = []
         for _ in range(r.randint(1, 2)):
             c = r.choice(aTable.mColumns)
+            sNumbers = [n for n in aTable.mColumns if n.mType.mKind == 'number' and n.mType.mArgs[0] <= 18]
+            if sNumbers and r.random() < 0.15:
+                # the server's arithmetic on columns, met by a literal
+                sLeft, sRight = r.choice(sNumbers), r.choice(sNumbers)
+                sParts.append(Sql('%s%s %s %s%s %s ' % (aPrefix, sLeft.mName, r.choice(['+', '-', '*']), aPrefix,
+                                                       sRight.mName, r.choice(['<', '>=', '=', '<>']))) +
+                              self.operand(sLeft))
+                continue
             if r.random() < 0.1:
                 sParts.append(Sql('%s%s IS %sNULL' % (aPrefix, c.mName, r.choice(['', 'NOT ']))))
                 continue
