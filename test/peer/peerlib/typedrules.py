@@ -672,6 +672,9 @@ def refuseNullRowids(aConn, aSql, aRows, aKinds):
     sMatch = _INSERT_RE.match(aSql)
     if sMatch is None:
         return
+    sRest = aSql[sMatch.end():]
+    if not sRest.startswith('(') and 'NULL' not in sRest.upper() and not any(None in r for r in aRows):
+        return                            # every column given, and no NULL: nothing to look up
     sTable = sMatch.group(1)
     sTable = sTable[1:-1].replace('""', '"') if sTable.startswith('"') else sTable
     sKey = aKinds.rowidKey(aConn, sTable)
