@@ -5,7 +5,8 @@ each committed. Run on demand, not among the tests:
 
     test/peer/storebench.py [--sizes 1000,20000,100000] [--repeat 200] [--memory]
 
-The cost of a change should not grow with the rows its table holds."""
+The cost of a change should not grow with the rows its table holds. Then a read of a view with
+arithmetic (--view-rows rows, 1000 by default): the whole SELECT * of the view, its rows converted."""
 import argparse
 import os
 import statistics
@@ -35,6 +36,7 @@ def main():
     sParser.add_argument('--sizes', default='1000,20000,100000')
     sParser.add_argument('--repeat', type=int, default=200)
     sParser.add_argument('--memory', action='store_true', help='an in-memory store (no file to sync at commit)')
+    sParser.add_argument('--view-rows', type=int, default=1000)
     sArgs = sParser.parse_args()
     print('%10s %12s %12s %12s' % ('rows', 'insert us', 'update us', 'update many'))
     for sSize in (int(s) for s in sArgs.sizes.split(',')):
@@ -62,6 +64,21 @@ def main():
             print('%10d %12.0f %12.0f %12.0f' % (sSize, sInsert, sUpdate, sMany))
             sSession.close()
             sStore.close()
+    with tempfile.TemporaryDirectory(prefix='velstorebench-') as sDir:
+        sStore = SqliteStore(':memory:' if sArgs.memory else os.path.join(sDir, 'store.db'), livedict.LiveDictionary())
+        sSession = SqliteSession(sStore, 'U1')
+        sSession.execute('CREATE TABLE LOT (ID INTEGER PRIMARY KEY, TAG VARCHAR(20), PRICE NUMBER(10,2), '
+                         'WEIGHT DOUBLE)', [])
+        sSession.execute('INSERT INTO LOT VALUES (?, ?, ?, ?)',
+                         [[i, 'lot %d' % i, Decimal('%d.25' % i), i / 7] for i in range(1, sArgs.view_rows + 1)])
+        sSession.execute('CREATE VIEW PRICED AS SELECT ID, TAG, PRICE * 2 + 1 AS DOUBLED, PRICE - ID AS REST, '
+                         'WEIGHT FROM LOT', [])
+        sSession.commit()
+        sRead = measure(sSession, 'SELECT * FROM PRICED', lambda i: [], max(10, sArgs.repeat // 10))
+        print('%10s %12s' % ('view rows', 'read us'))
+        print('%10d %12.0f' % (sArgs.view_rows, sRead))
+        sSession.close()
+        sStore.close()
 
 
 if __name__ == '__main__':

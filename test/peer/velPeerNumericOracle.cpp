@@ -8,6 +8,8 @@
  *     add|sub|mul|div LEFT RIGHT    ->  the result image in hex, or ERR<code>
  *     round VALUE SCALE             ->  the same
  *     text TEXT                     ->  the image of TEXT as NUMBER without precision
+ *     double|real VALUE BITS        ->  three digits 0/1: VALUE < x, VALUE <= x, VALUE = x for
+ *                                       the native x of BITS (an IEEE double's or single's bits in hex)
  *
  * Operands are NUMERIC images in hex, as the wire carries them.
  */
@@ -20,6 +22,7 @@
 
 #include <dtl.h>
 #include <dtfNumeric.h>
+#include <dtm.h>
 
 namespace
 {
@@ -103,6 +106,32 @@ std::string run( const std::string & aLine )
     if( sLeft.setHex( sFirst ) == false )
     {
         return "BAD";
+    }
+    if( sOp == "double" || sOp == "real" )
+    {
+        // the operator library's comparison of a NUMERIC with a native number
+        stlUInt64 sBits = std::strtoull( sSecond.c_str(), nullptr, 16 );
+        stlBool   sLess;
+        stlBool   sLessEqual;
+        stlBool   sEqual;
+        if( sOp == "double" )
+        {
+            stlFloat64 sDouble;
+            std::memcpy( &sDouble, &sBits, sizeof( sDouble ) );
+            sLess      = dtlIsLessThanNumericToDouble_STATIC( sLeft.mBytes, sLeft.mValue.mLength, sDouble );
+            sLessEqual = dtlIsLessThanEqualNumericToDouble_STATIC( sLeft.mBytes, sLeft.mValue.mLength, sDouble );
+            sEqual     = dtlIsEqualNumericToDouble_STATIC( sLeft.mBytes, sLeft.mValue.mLength, sDouble );
+        }
+        else
+        {
+            stlUInt32  sBits32 = static_cast<stlUInt32>( sBits );
+            stlFloat32 sReal;
+            std::memcpy( &sReal, &sBits32, sizeof( sReal ) );
+            sLess      = dtlIsLessThanNumericToReal_STATIC( sLeft.mBytes, sLeft.mValue.mLength, sReal );
+            sLessEqual = dtlIsLessThanEqualNumericToReal_STATIC( sLeft.mBytes, sLeft.mValue.mLength, sReal );
+            sEqual     = dtlIsEqualNumericToReal_STATIC( sLeft.mBytes, sLeft.mValue.mLength, sReal );
+        }
+        return std::string( sLess ? "1" : "0" ) + ( sLessEqual ? "1" : "0" ) + ( sEqual ? "1" : "0" );
     }
     if( sOp == "round" )
     {

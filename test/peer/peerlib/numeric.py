@@ -101,6 +101,9 @@ def finish(aExact, aRangeCode):
     """An exact result as the server keeps it: 20 base-100 digits, the 21st rounding half away from zero."""
     if aExact == 0:
         return ZERO
+    sSign, sDigits, sPower = aExact.as_tuple()
+    if len(sDigits) <= 38 and -130 <= sPower and sPower + len(sDigits) <= 124:
+        return aExact                 # within 19 base-100 digits and the range: nothing to round
     sUnit = Decimal(1).scaleb(2 * (_exponent(aExact) - 19))
     sValue = aExact.quantize(sUnit, ROUND_HALF_UP, _CONTEXT)
     sExponent = _exponent(sValue)
@@ -166,11 +169,20 @@ def roundTo(aValue, aScale):
 # --------------------------------------------------------- SQLite values
 
 _INT64 = 1 << 63
+_PLAIN_RE = re.compile(r'-?\d+(?:\.\d+)?\Z')
 
 
 def fromSqlite(aValue):
     """The NUMBER of an SQLite value: integers as they are, floats by their shortest text, text as the
     server reads numeric text."""
+    if type(aValue) is str and _PLAIN_RE.match(aValue):
+        # the store's own text of a number (plainText): Decimal reads it as parseText would
+        sValue = Decimal(aValue)
+        if not sValue:
+            return ZERO
+        return sValue if len(aValue) <= 41 or len(sValue.as_tuple().digits) <= 40 else round38(sValue)
+    if type(aValue) is int:
+        return Decimal(aValue)
     if isinstance(aValue, bool):
         return Decimal(int(aValue))
     if isinstance(aValue, int):
@@ -193,6 +205,8 @@ def toSqlite(aValue):
     most 15 digits, which is what SQLite keeps of one when a NUMBER column turns it into text."""
     if aValue == aValue.to_integral_value() and -_INT64 <= aValue < _INT64:
         return int(aValue)
+    if len(aValue.as_tuple().digits) <= 15:
+        return float(aValue)          # 15 digits come back from a double as they went in
     sFloat = float(aValue)
     if len(aValue.normalize(_CONTEXT).as_tuple().digits) <= 15 and Decimal(repr(sFloat)) == aValue:
         return sFloat
@@ -236,11 +250,26 @@ def _keepError(aErr):
     _gPending.mError = aErr if isinstance(aErr, StoreError) else _error(ERR_NOT_NUMERIC)
 
 
+keepError = _keepError
+
+
+# integer results of these are exact and kept as they are (well within 20 base-100 digits)
+_INTEGER_FAST = {'add': lambda a, b: a + b, 'subtract': lambda a, b: a - b, 'multiply': lambda a, b: a * b}
+
+
 def _operation(aFunction):
+    sFast = _INTEGER_FAST.get(getattr(aFunction, '__name__', ''))
+
     def call(*aArgs):
-        if any(a is None for a in aArgs):
+        if None in aArgs:
             return None
+        if sFast is not None and type(aArgs[0]) is int and type(aArgs[1]) is int:
+            sResult = sFast(aArgs[0], aArgs[1])
+            if -_INT64 <= sResult < _INT64:
+                return sResult
         try:
+            if len(aArgs) == 2:
+                return toSqlite(aFunction(fromSqlite(aArgs[0]), fromSqlite(aArgs[1])))
             return toSqlite(aFunction(*(fromSqlite(a) for a in aArgs)))
         except Exception as sErr:
             _keepError(sErr)
@@ -248,28 +277,46 @@ def _operation(aFunction):
     return call
 
 
-class _Sum:
+class Sum:
+    """SUM added exactly; a subclass names another kind of value, sum and result."""
+
     def __init__(self):
         self.mTotal = None
         self.mCount = 0
+
+    @staticmethod
+    def value(aValue):
+        return fromSqlite(aValue)
+
+    @staticmethod
+    def plus(aLeft, aRight):
+        return add(aLeft, aRight)
+
+    @staticmethod
+    def result(aValue):
+        return toSqlite(aValue)
+
+    def mean(self):
+        return divide(self.mTotal, Decimal(self.mCount))
 
     def step(self, aValue):
         if aValue is None:
             return
         try:
-            self.mTotal = add(self.mTotal, fromSqlite(aValue)) if self.mTotal is not None else fromSqlite(aValue)
+            sValue = self.value(aValue)
+            self.mTotal = self.plus(self.mTotal, sValue) if self.mTotal is not None else sValue
         except Exception as sErr:
             _keepError(sErr)
             raise
         self.mCount += 1
 
     def finalize(self):
-        return None if self.mTotal is None else toSqlite(self.mTotal)
+        return None if self.mTotal is None else self.result(self.mTotal)
 
 
-class _Average(_Sum):
+class Average(Sum):
     def finalize(self):
-        return None if self.mTotal is None else toSqlite(divide(self.mTotal, Decimal(self.mCount)))
+        return None if self.mTotal is None else self.result(self.mean())
 
 
 FUNCTIONS = {'VELPEER_ADD': add, 'VELPEER_SUB': subtract, 'VELPEER_MUL': multiply, 'VELPEER_DIV': divide}
@@ -282,8 +329,8 @@ def register(aConn):
     aConn.create_function('VELPEER_NEG', 1, _operation(lambda v: v.copy_negate() if v != 0 else ZERO),
                           deterministic=True)
     aConn.create_function('VELPEER_NUMBER', 1, _operation(lambda v: v), deterministic=True)
-    aConn.create_aggregate('SUM', 1, _Sum)
-    aConn.create_aggregate('AVG', 1, _Average)
+    aConn.create_aggregate('SUM', 1, Sum)
+    aConn.create_aggregate('AVG', 1, Average)
     aConn.create_collation('VELPEER_NUMBER', compare)
 
 
@@ -315,6 +362,9 @@ def _wide(aLiteral):
         return len(sValue.normalize(_CONTEXT).as_tuple().digits) > 15 or Decimal(repr(float(aLiteral))) != sValue
     except (ValueError, InvalidOperation, OverflowError):
         return True
+
+
+isWide = _wide
 
 
 def _literal(aText, aNegative=False):

@@ -23,6 +23,7 @@ from fractions import Fraction
 from . import images as im
 from . import numeric
 from . import sqltext
+from . import typedrules
 from .codec import NOT_APPLICABLE
 
 # code -> (SQLSTATE, message) of the data-type layer's errors the peer gives
@@ -497,11 +498,35 @@ def acceptColumns(aSql):
         if sClose < 0:
             return aSql
         sItems = sqltext.splitTopLevel(aSql[sOpen + 1:sClose])
-        return '%s(%s)%s' % (aSql[:sOpen], ','.join(acceptColumn(i) for i in sItems), aSql[sClose + 1:])
+        typedrules.refuseQuotedDefaults(sItems)
+        sKeys = typedrules.keyColumns(sItems, columnName)
+        sItems = [_charCollation(acceptColumn(typedrules.exactDefault(typedrules.keyNotNull(i, sKeys, columnName))))
+                  for i in sItems]
+        return '%s(%s)%s' % (aSql[:sOpen], ','.join(sItems), aSql[sClose + 1:])
     sAdd = _ADD_COLUMN_RE.match(aSql or '')
     if sAdd:
-        return aSql[:sAdd.end()] + acceptColumn(aSql[sAdd.end():].rstrip().rstrip(';'))
+        sItem = aSql[sAdd.end():].rstrip().rstrip(';')
+        typedrules.refuseQuotedDefaults([sItem])
+        return aSql[:sAdd.end()] + _charCollation(acceptColumn(typedrules.exactDefault(sItem)))
     return aSql
+
+
+def _charCollation(aItem):
+    """A CHAR column compares blank-padded: its definition names the collation that does, unless it names
+    one of its own."""
+    if TABLE_CONSTRAINT_RE.match(aItem):
+        return aItem
+    sName = columnName(aItem)
+    if sName is None:
+        return aItem
+    sRest = aItem[aItem.index(sName) + len(sName):]
+    sCode = ''.join(t if k == sqltext.CODE else ' ' * len(t) for k, t in sqltext.pieces(sRest))
+    sWord = _COLUMN_WORDS_RE.search(sCode)
+    sType = sqltext.declaredType(sRest[:sWord.start() if sWord else len(sRest)].strip())
+    if sType is None or sType.mWire != im.CHARACTER or re.search(r'\bCOLLATE\b', sCode, re.I):
+        return aItem
+    return aItem.rstrip() + ' COLLATE VELPEER_CHAR'
+
 
 
 _WRITE_RE = re.compile(r'\s*(?:INSERT\s+(?:OR\s+\w+\s+)?INTO|UPDATE(?:\s+OR\s+\w+)?)\s+'

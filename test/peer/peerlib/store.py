@@ -19,6 +19,7 @@ from . import plan
 from . import psm
 from . import sqltext
 from . import sqltypes
+from . import typedrules
 from .codec import NOT_APPLICABLE, packSqlState
 from .xaforce import XaForcing
 
@@ -586,6 +587,7 @@ class SqliteStore:
         sConn = sqlite3.connect(self.mUri, uri=True, isolation_level=None,
                                 check_same_thread=False, timeout=self.mLockWait, cached_statements=0)
         numeric.register(sConn)
+        typedrules.register(sConn)
         sConn.execute('PRAGMA foreign_keys = ON')     # SQLite leaves every REFERENCES unchecked otherwise
         return sConn
 
@@ -604,6 +606,7 @@ class SqliteSession:
             self.mDictionary.attach(self.mConn, aUser)
         self.mNames = names.Resolver(self.mConn)
         self.mServerOutput = None     # DBMS_OUTPUT's lines; None while it is disabled
+        self.mKinds = typedrules.SchemaKinds()
 
     def _text(self, aSql):
         if self.mDictionary:
@@ -642,6 +645,7 @@ class SqliteSession:
 
     def plan(self, aSql):
         """The plan text of the statement for autotrace, or None."""
+        self.mKinds.done()
         return plan.queryPlan(self.mConn, storeText(self._arithmetic(params.hostMarkers(self._sql(aSql)))))
 
     def _sql(self, aSql):
@@ -649,13 +653,13 @@ class SqliteSession:
         the store's column definitions."""
         return names.renamedAsTheServerNamesIt(sqltypes.acceptColumns(self._text(sqltypes.rewrite(aSql))))
 
-    @staticmethod
-    def _arithmetic(aSql):
-        """A query's or a change's arithmetic as the server's; other statements as they are."""
+    def _arithmetic(self, aSql):
+        """A query's or a change's arithmetic, comparisons and orderings as the server's; other statements
+        as they are."""
         if firstWords(aSql, 1)[:1] not in (['SELECT'], ['WITH'], ['VALUES'], ['INSERT'], ['UPDATE'], ['DELETE'],
                                            ['REPLACE']) or dictionary.readsDictionary(aSql):
             return aSql
-        return numeric.rewrite(aSql)
+        return typedrules.rewrite(self.mConn, numeric.rewrite(aSql), self.mKinds)
 
     def _declTypes(self, aSql, aCount):
         """Declared types of a query's columns, through a temporary view."""
@@ -702,7 +706,7 @@ class SqliteSession:
                 continue
             # without the select list's items (SELECT *), a column by its name
             sItem = sItems[i] if len(sItems) == len(sNames) else None
-            if sItem is not None and numeric.isNumericItem(sItem):
+            if sItem is not None and (numeric.isNumericItem(sItem) or _isExactAggregate(sItem)):
                 sDecls[i] = 'NUMBER'
             elif _numericTexts([r[i] for r in aRows]):
                 sExact = self._exactNames(aSql) if sExact is None else sExact
@@ -837,6 +841,8 @@ class SqliteSession:
                     sValid = toSqlite(sValid)
                 elif c.mType in _TEXT_TYPES:
                     sValid = sValid or None
+                    if c.mType == im.CHARACTER and sValid is not None and c.mPrecision != NOT_APPLICABLE:
+                        sValid = typedrules.padChar(sValid, c.mPrecision, c.mUnit == 2)
                 elif c.mType in sqltypes.DATETIME_TYPES:
                     sValid = sqltypes.storedDatetime(c.mType, sValid, c.mPrecision)
                 elif c.mType == im.INTERVAL_DS and c.mIndicator in SECOND_INDICATORS:
@@ -850,9 +856,46 @@ class SqliteSession:
         for sName, sValue, sRowid in sKept:
             self.mConn.execute('UPDATE %s SET %s = ? WHERE %s = ?' % (aTable, _quoted(sName), aRowid), (sValue, sRowid))
 
+    def _checkCascaded(self, aTable, aRowids, aSeen, aRowid='rowid'):
+        """The child rows an ON UPDATE CASCADE of the rows written gave new keys: their keys are values of
+        the child's columns, converted as a written value is (SQLite copies the parent's value as it is),
+        so a key the child's type cannot hold is refused and one it rounds no longer matches its parent."""
+        sParent = unquoted(aTable).upper()
+        if sParent in aSeen or not aRowids:
+            return
+        aSeen.add(sParent)
+        for sChild, sPairs in self.mKinds.cascades(self.mConn).get(sParent, ()):
+            sTo = [t for _, t in sPairs]
+            if any(t is None for t in sTo):
+                sTo = [r[1] for r in sorted((r for r in self.mConn.execute(
+                    'PRAGMA main.table_info(%s)' % aTable).fetchall() if r[5]), key=lambda r: r[5])]
+            sNew = set()
+            for sRow in self._writtenRows(aTable, [(t, None) for t in sTo], aRowids, aRowid):
+                sNew.add(tuple(sRow[1:]))
+            sMatch = ' AND '.join('%s IS ?' % _quoted(f) for f, _ in sPairs)
+            sInfo = self.mConn.execute('PRAGMA main.table_info(%s)' % _quoted(sChild)).fetchall()
+            sChildRowid = names.rowidName(r[1] for r in sInfo)
+            if sChildRowid is None:
+                raise fail(ERR_SQL, 'the peer cannot check the rows of %s: its columns take every name of '
+                           "SQLite's row number (rowid, _rowid_, oid)" % sChild)
+            sChildRowids = set()
+            for sKey in sNew:
+                if any(v is None for v in sKey):
+                    continue
+                sChildRowids.update(r[0] for r in self.mConn.execute(
+                    'SELECT %s FROM %s WHERE %s' % (sChildRowid, _quoted(sChild), sMatch), sKey))
+            sColumns = [(r[1], columnFromDecl(r[1], r[2])) for r in sInfo]
+            sColumns = [(n, c) for n, c in sColumns if c is not None and n in [f for f, _ in sPairs]]
+            if sColumns and sChildRowids:
+                self._checkWritten(_quoted(sChild), sColumns, sChildRowids, sChildRowid)
+                self._checkCascaded(_quoted(sChild), sChildRowids, aSeen, sChildRowid)
+
     def write(self, aSql, aValues):
         """Runs an INSERT, UPDATE or DELETE of a PSM block with the checks of one at the top level; its row count."""
+        self.mKinds.done()
         aSql = self._arithmetic(aSql)
+        if functionCode(aSql) == FUNCTION_CODES[('INSERT',)]:
+            typedrules.refuseNullRowids(self.mConn, aSql, [aValues], self.mKinds)
         sRun = storeText(aSql)
         sCheck = self._writeCheck(aSql, sRun)
         sRowids = set()
@@ -860,10 +903,14 @@ class SqliteSession:
             sCount = max(self._runWriting(sCheck, sRun, aValues, sRowids), 0)
         except sqlite3.IntegrityError as sErr:
             if sCheck is not None:
-                self._valuesBeforeKeys(sRun, [aValues], sCheck, sErr)
+                sKept = self._valuesBeforeKeys(sRun, [aValues], sCheck, sErr)
+                if sKept is not None:
+                    return sKept
             raise
         if sCheck is not None:
             self._checkWritten(sCheck[0], sCheck[1], sRowids, sCheck[3])
+            if functionCode(aSql) == FUNCTION_CODES[('UPDATE',)]:
+                self._checkCascaded(sCheck[0], sRowids, set(), sCheck[3])
         return sCount
 
     def _checkViewNames(self, aSql):
@@ -880,24 +927,34 @@ class SqliteSession:
                 raise sqliteError(sErr) from sErr
 
     def _valuesBeforeKeys(self, aSql, aRows, aCheck, aErr):
-        """A change that broke a foreign key runs again with the keys checked only at commit, then is
-        undone: a value that does not fit its column is the error to report, as the server converts the
-        values before it checks constraints. Called with the failed change already undone."""
+        """A change that broke a foreign key runs again with the keys checked only at commit: a value
+        that does not fit its column is the error to report, as the server converts the values before it
+        checks constraints; and a change whose converted values keep every key (0.7 for an INTEGER key
+        of 1) stands. Called with the failed change already undone; the row count of the change that
+        stands, or None when it is undone again."""
         if not (isinstance(aErr, sqlite3.IntegrityError) and 'FOREIGN KEY' in str(aErr)):
-            return
+            return None
         self.mConn.execute('SAVEPOINT velpeer_values')
         self.mConn.execute('PRAGMA defer_foreign_keys = ON')
+        sCount = None
         try:
             sRowids = set()
+            sTotal = 0
             for sRow in aRows:
-                self._runWriting(aCheck, aSql, sRow, sRowids)
+                sTotal += self._runWriting(aCheck, aSql, sRow, sRowids)
             self._checkWritten(aCheck[0], aCheck[1], sRowids, aCheck[3])
+            if functionCode(aSql) == FUNCTION_CODES[('UPDATE',)]:
+                self._checkCascaded(aCheck[0], sRowids, set(), aCheck[3])
+            if not self.mConn.execute('PRAGMA main.foreign_key_check').fetchall():
+                sCount = sTotal
         except sqlite3.Error:
             pass                # another failure: the foreign key's stays the answer
         finally:
             self.mConn.execute('PRAGMA defer_foreign_keys = OFF')
-            self.mConn.execute('ROLLBACK TO velpeer_values')
+            if sCount is None:
+                self.mConn.execute('ROLLBACK TO velpeer_values')
             self.mConn.execute('RELEASE velpeer_values')
+        return sCount
 
     def evaluate(self, aExpression, aValues):
         """The value of an expression of a PSM block, computed as the server computes."""
@@ -949,6 +1006,7 @@ class SqliteSession:
     @lockErrors
     def prepare(self, aSql):
         """Checks the statement and describes it without running a change."""
+        self.mKinds.done()
         numeric.takeError()
         refuseUnclosedHint(aSql)
         refuseQuotedNameJoins(aSql)
@@ -991,6 +1049,7 @@ class SqliteSession:
     @resolvingNames
     @lockErrors
     def execute(self, aSql, aParamRows):
+        self.mKinds.done()            # the schema's version is read again for this statement
         numeric.takeError()
         refuseUnclosedHint(aSql)
         refuseQuotedNameJoins(aSql)
@@ -1011,6 +1070,10 @@ class SqliteSession:
         sReply.mParamCount = len(scanSql(aSql))
         sWords = firstWords(aSql)
         sRows = [[toSqlite(v) for v in sRow] for sRow in (aParamRows or [[]])]
+        if typedrules.COMPARE_MARK in sRun:
+            # a NUMBER parameter stays exact where it is compared (a float in SQLite would be a DOUBLE's)
+            sRows = [[numeric.plainText(v) if isinstance(v, Decimal) and v.is_finite() else s
+                      for v, s in zip(sRow, sConverted)] for sRow, sConverted in zip(aParamRows or [[]], sRows)]
         if sReply.mParamCount == 0:
             sRows = [[]]
         try:
@@ -1042,6 +1105,8 @@ class SqliteSession:
                 return sReply
             _refuseDropReferenced(self.mConn, aSql)
             sChangesBefore = self.mConn.total_changes
+            if sReply.mFunctionCode == FUNCTION_CODES[('INSERT',)]:
+                typedrules.refuseNullRowids(self.mConn, aSql, sRows, self.mKinds)
             if not self.mConn.in_transaction:
                 beginWriting(self.mConn)
                 sReply.mTxnStarted = 1
@@ -1060,18 +1125,22 @@ class SqliteSession:
                     sTotal += self._runWriting(sCheck, sRun, sRow, sRowids)
                 if sCheck is not None:
                     self._checkWritten(sCheck[0], sCheck[1], sRowids, sCheck[3])
+                    if sReply.mFunctionCode == FUNCTION_CODES[('UPDATE',)]:
+                        self._checkCascaded(sCheck[0], sRowids, set(), sCheck[3])
                 if sCreated is not None:
                     checkForeignKeys(self.mConn, sCreated.group(1))
             except (sqlite3.Error, StoreError) as sErr:
                 if sAtomic:
                     self.mConn.execute('ROLLBACK TO velpeer_rows')
                     self.mConn.execute('RELEASE velpeer_rows')
-                if sCheck is not None:
-                    self._valuesBeforeKeys(sRun, sRows, sCheck, sErr)
-                if sReply.mTxnStarted:
-                    # a refused statement that opened the transaction leaves none, and no lock behind
-                    self.mConn.execute('ROLLBACK')
-                raise
+                sKept = self._valuesBeforeKeys(sRun, sRows, sCheck, sErr) if sCheck is not None else None
+                if sKept is None:
+                    if sReply.mTxnStarted:
+                        # a refused statement that opened the transaction leaves none, and no lock behind
+                        self.mConn.execute('ROLLBACK')
+                    raise
+                sReply.mRowCount = sKept
+                return sReply
             if sAtomic:
                 self.mConn.execute('RELEASE velpeer_rows')
             sReply.mRowCount = sTotal
@@ -1200,12 +1269,17 @@ def exactView(aConn, aSql):
     else:
         return aSql
     sQuery = aSql[sTokens[sAs].mEnd:]
-    sRewritten = numeric.rewrite(sQuery)
+    sRewritten = typedrules.rewrite(aConn, numeric.rewrite(sQuery))
     try:
         sQueryTokens = sqltext.tokenize(sRewritten)
     except sqltext.ScanError:
         return aSql
     sExactNames = _exactNamesOf(aConn, sRewritten)
+    sNotedNames = _exactNamesOf(aConn, sRewritten, aNotedOnly=True)
+    if sNotedNames:
+        sExpanded = _starExpanded(aConn, sRewritten, sQueryTokens)
+        if sExpanded is not None:
+            sRewritten, sQueryTokens = sExpanded, sqltext.tokenize(sExpanded)
     sOut, sAt, sExact = [], 0, []
     for sPosition, (sFirst, sLast) in enumerate(_selectList(sQueryTokens)):
         if sLast < sFirst:
@@ -1221,13 +1295,18 @@ def exactView(aConn, aSql):
         sHead = sItem[0].mUpper if sItem[0].mKind == 'word' else None
         sCall = len(sItem) > 1 and sItem[1].mText == '('
         sText = sRewritten[sItem[0].mStart:sItem[-1].mEnd]
+        # a column of a view that is a NUMBER only by the view's note stays one
+        sNoted = not sCall and sItem[-1].mKind in ('word', 'qname') and _names(sItem[-1].mText) & sNotedNames
         if not (numeric.isNumericItem(sText) or sCall and sHead in ('SUM', 'AVG', 'COUNT') or
-                sCall and sHead in _EXACT_CALLS and _names(sText) & sExactNames):
+                sCall and sHead in _EXACT_CALLS and _names(sText) & sExactNames or sNoted):
             continue
         sExact.append(sPosition)
         sOut.append(sRewritten[sAt:sItem[0].mStart])
         sOut.append('CAST(%s AS %s NUMBER) COLLATE VELPEER_NUMBER' % (sText, sqltext.EXACT_MARK))
-        if sEnd == sLast:                   # named by its text, as SQLite names an expression
+        if sEnd == sLast and sNoted:        # named by the column it names, an unquoted name in capitals
+            sLastName = sItem[-1]
+            sOut.append(' AS %s' % (sLastName.mText if sLastName.mKind == 'qname' else _quoted(sLastName.mUpper)))
+        elif sEnd == sLast:                 # named by its text, as SQLite names an expression
             sOut.append(' AS %s' % _quoted(sText))
         sAt = sItem[-1].mEnd
     if not sExact and sRewritten == sQuery:
@@ -1236,15 +1315,50 @@ def exactView(aConn, aSql):
     return '%s /*%s %s*/ %s' % (aSql[:sTokens[sAs].mEnd], VIEW_NOTE, sNote, ''.join(sOut) + sRewritten[sAt:])
 
 
-def _exactNamesOf(aConn, aSql):
-    """The names of the exact number columns of the store's tables and views the text names."""
+_FROM_ENDS = frozenset(('WHERE', 'GROUP', 'HAVING', 'ORDER', 'LIMIT', 'UNION', 'EXCEPT', 'INTERSECT', 'WINDOW'))
+
+
+def _starExpanded(aConn, aQuery, aTokens):
+    """A query whose select list is * over one table or view, with the * written out as that relation's
+    columns (so that each can keep its type), or None."""
+    sItems = _selectList(aTokens)
+    if len(sItems) != 1 or sItems[0][0] != sItems[0][1] or aTokens[sItems[0][0]].mText != '*':
+        return None
+    sFrom = sItems[0][1] + 1
+    if sFrom >= len(aTokens) or aTokens[sFrom].mUpper != 'FROM' or sFrom + 1 >= len(aTokens):
+        return None
+    sRelation = aTokens[sFrom + 1]
+    sRest = aTokens[sFrom + 2:]
+    if sRelation.mKind not in ('word', 'qname'):
+        return None
+    if sRest and sRest[0].mKind == 'word' and sRest[0].mUpper == 'AS':
+        sRest = sRest[1:]
+    if sRest and sRest[0].mKind in ('word', 'qname') and sRest[0].mUpper not in _FROM_ENDS:
+        sRest = sRest[1:]
+    if sRest and not (sRest[0].mKind == 'word' and sRest[0].mUpper in _FROM_ENDS or sRest[0].mText == ';'):
+        return None
+    try:
+        sColumns = [r[1] for r in aConn.execute('PRAGMA main.table_info(%s)' % sRelation.mText)]
+    except sqlite3.Error:
+        return None
+    if not sColumns:
+        return None
+    sStar = aTokens[sItems[0][0]]
+    return aQuery[:sStar.mStart] + ', '.join(_quoted(c) for c in sColumns) + aQuery[sStar.mEnd:]
+
+
+def _exactNamesOf(aConn, aSql, aNotedOnly=False):
+    """The names of the exact number columns of the store's tables and views the text names (aNotedOnly:
+    of the views' columns that are exact by the view's note, which a view over them does not inherit)."""
     sWords = _names(aSql)
     sExact = set()
     for sTable, sSql in aConn.execute("SELECT name, sql FROM main.sqlite_master WHERE type IN ('table', 'view')"):
         if sTable.upper() in sWords:
             sNote = viewNote(sSql) or {}
+            if aNotedOnly and not sNote.get('exact'):
+                continue
             for r in aConn.execute('PRAGMA main.table_info(%s)' % _quoted(sTable)):
-                sType = sqltext.declaredType(r[2])
+                sType = sqltext.declaredType(r[2]) if not aNotedOnly else None
                 if sType is not None and sType.isExact() or r[0] in sNote.get('exact', ()):
                     sExact.add(r[1].upper())
     return sExact
@@ -1274,6 +1388,11 @@ def resultName(aName, aQuoted):
 _SQLITE_NAME_RE = re.compile('`((?:[^`]|``)*)`')
 
 
+def unquoted(aName):
+    """A table name as written in a statement, without its quotes."""
+    return aName[1:-1].replace('""', '"') if aName.startswith('"') else aName
+
+
 def _quoted(aName):
     return '"%s"' % aName.replace('"', '""')
 
@@ -1285,6 +1404,16 @@ def _names(aSql):
                 for t in sqltext.tokenize(aSql) if t.mKind in ('word', 'qname')}
     except sqltext.ScanError:
         return set()
+
+
+_EXACT_AGGREGATE_RE = re.compile(r'\s*(?:SUM|AVG)\s*\((?:[^()]|\([^()]*\))*\)\s*(?:(?:AS\s+)?(?:"(?:[^"]|"")*"|[^\W\d]\w*)\s*)?\Z',
+                                 re.I)
+
+
+def _isExactAggregate(aItem):
+    """Whether a select-list item is SUM or AVG added exactly (not the DOUBLE sum of a DOUBLE column):
+    a NUMBER, whatever form each of its values takes in SQLite."""
+    return _EXACT_AGGREGATE_RE.match(sqltext.withoutComments(aItem)) is not None
 
 
 def _numericTexts(aValues):

@@ -63,8 +63,9 @@ class TextTest(unittest.TestCase):
         ('CREATE TABLE "T" \n    ( \n        "A" CHARACTER VARYING( 40 CHARACTERS )\n            DEFAULT \'a, b\' \n'
          '    ) \n    PCTFREE  10 \n    STORAGE \n    ( \n        INITIAL 1 \n    ) \n    TABLESPACE "X" ',
          'CREATE TABLE "T" \n    ( \n        "A" "CHARACTER VARYING( 40 CHARACTERS )" DEFAULT \'a, b\' \n    )'),
+        # a key column takes no NULL, as the server's does not
         ('CREATE TABLE T (A "INTERVAL DAY TO SECOND", CONSTRAINT K PRIMARY KEY (A))',
-         'CREATE TABLE T (A "INTERVAL DAY TO SECOND", CONSTRAINT K PRIMARY KEY (A))'),
+         'CREATE TABLE T (A "INTERVAL DAY TO SECOND" NOT NULL, CONSTRAINT K PRIMARY KEY (A))'),
         ('CREATE TABLE T AS SELECT 1 AS A FROM DUAL', 'CREATE TABLE T AS SELECT 1 AS A FROM DUAL'),
         ('CREATE UNIQUE INDEX "I" ON "T" ( "A" DESC NULLS FIRST, "B" ASC NULLS LAST ) PCTFREE 10 LOGGING',
          'CREATE UNIQUE INDEX "I" ON "T" ( "A" DESC , "B" ASC  )'),

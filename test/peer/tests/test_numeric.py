@@ -3,12 +3,13 @@ layer's own (velPeerNumericOracle), numeric text, the SQLite forms of values and
 the rewriting of SQL text's arithmetic."""
 import os
 import random
+import struct
 import sqlite3
 import subprocess
 import unittest
 from decimal import Decimal, localcontext
 
-from peerlib import images as im, numeric, sqltext
+from peerlib import images as im, numeric, sqltext, typedrules
 from peerlib.codec import NOT_APPLICABLE
 from peerlib.store import StoreError
 
@@ -102,6 +103,61 @@ class OracleTest(unittest.TestCase):
         for sText, sWant in zip(sTexts, oracle(['text ' + t for t in sTexts])):
             with self.subTest(text=sText):
                 self.assertEqual(outcome(lambda t: numeric.round38(numeric.parseText(t)), sText), sWant)
+
+
+# (NUMBER, native, REAL?): the edge cases of comparing an exact number with a DOUBLE or REAL
+NATIVE_EDGE_CASES = [
+    ('0.01', 0.01, False), ('0.0001', 0.0001, False), ('1E-10', 1e-10, False), ('-0.01', -0.01, False),
+    ('0.1', 0.1, False), ('0.1000000000000000055511151231257827', 0.1, False), ('0', 0.0, False),
+    ('0', 1e-300, False), ('0', -5.5, False), ('-389114', -389113.71875, True),
+    ('758554.1249999999999999241445875', 758554.125, True), ('0.3', 0.30000000000000004, False),
+    ('0.1000000000000001', 0.1, False), ('0.2000000000000001', 0.30000000000000004, False),
+    ('100000000000000000000', 1e20, False), ('99999999999999999999.5', 1e20, False), ('1.5', 1.5, True),
+    ('-2.5', -2.5, False), ('123456789012345678', 1.2345678901234568e17, False), ('5', -5.0, False),
+]
+
+
+def nativeBits(aValue, aReal):
+    return struct.pack('>f' if aReal else '>d', aValue).hex()
+
+
+@unittest.skipUnless(ORACLE, 'VEL_PEER_NUMERIC_ORACLE names the oracle program (CTest sets it)')
+class NativeComparisonOracleTest(unittest.TestCase):
+    """The store's comparison of an exact number with a DOUBLE or REAL value, against the operator library's."""
+
+    def compare(self, aCases):
+        sLines = ['%s %s %s' % ('real' if sReal else 'double', image(Decimal(sExact)), nativeBits(sNative, sReal))
+                  for sExact, sNative, sReal in aCases]
+        for (sExact, sNative, sReal), sWant in zip(aCases, oracle(sLines)):
+            if sReal:
+                sNative = struct.unpack('>f', struct.pack('>f', sNative))[0]
+            with self.subTest(exact=sExact, native=sNative, real=sReal):
+                sOrder = -typedrules.compareNativeToExact(sNative, Decimal(sExact), 6 if sReal else 15)
+                self.assertEqual('%d%d%d' % (sOrder < 0, sOrder <= 0, sOrder == 0), sWant)
+
+    def test_the_edge_cases_agree_with_the_operator_library(self):
+        self.compare(NATIVE_EDGE_CASES)
+
+    def test_random_pairs_agree_with_the_operator_library(self):
+        sRandom = random.Random(8103)
+        sCases = []
+        for _ in range(4000):
+            sReal = sRandom.random() < 0.3
+            sExponent = sRandom.randint(-30, 30)
+            sNative = sRandom.choice((1, -1)) * sRandom.random() * 10.0 ** sExponent
+            if sReal:
+                sNative = struct.unpack('>f', struct.pack('>f', sNative))[0]
+            # the native value's own digits, a few of them changed, or a number of its own
+            sDigits = sRandom.choice((6, 8, 15, 16, 17, 20, 38))
+            sShortest = Decimal(repr(sNative))
+            sExact = numeric.round38(numeric.quantize(sShortest, sShortest.adjusted() - sDigits + 1)
+                                     if sNative else Decimal(0))
+            if sRandom.random() < 0.3:
+                sExact = randomNumber(sRandom)
+            elif sRandom.random() < 0.3:
+                sExact += Decimal(1).scaleb(sExact.adjusted() - sRandom.randint(5, 20))
+            sCases.append((str(sExact), sNative, sReal))
+        self.compare(sCases)
 
 
 class DecimalTest(unittest.TestCase):

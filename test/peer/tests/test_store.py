@@ -846,3 +846,196 @@ class NumericLiteralTest(_StoreCase):
                     self.mSession.execute('UPDATE GAUGE SET V = %s WHERE ID = 3' % sText, [])
                     self.assertEqual(self.rows('SELECT V FROM GAUGE ORDER BY ID'), [[sValue]] * 3)
                     self.assertEqual(self.rows('SELECT COUNT(*) FROM GAUGE WHERE V = %s' % sText), [[3]])
+
+
+def _reducedDouble(aValue, aDigits=15):
+    """A DOUBLE's value against an exact number, from its exact binary value: aDigits significant digits,
+    half away from zero (an oracle apart from the store's own reduction)."""
+    from decimal import ROUND_HALF_UP, localcontext
+    sExact = Decimal(aValue)
+    if sExact == 0:
+        return sExact
+    with localcontext() as sContext:
+        sContext.prec = 400
+        return sExact.quantize(Decimal(1).scaleb(sExact.adjusted() - aDigits + 1), ROUND_HALF_UP)
+
+
+class TypedComparisonTest(_StoreCase):
+    """Values meet by the server's types, not by SQLite's storage classes."""
+    DICTIONARY = livedict.LiveDictionary
+    GAUGE = [0.1, 0.30000000000000004, 1e20]
+
+    def fillGauge(self):
+        self.mSession.execute('CREATE TABLE GAUGE (ID INTEGER PRIMARY KEY, D DOUBLE)', [])
+        self.mSession.execute('INSERT INTO GAUGE VALUES (?, ?)', [[i + 1, v] for i, v in enumerate(self.GAUGE)])
+        self.mSession.commit()
+
+    def test_a_double_delete_and_update_by_a_wide_literal_change_one_row(self):
+        self.fillGauge()
+        self.assertEqual(self.mSession.execute('DELETE FROM GAUGE WHERE D < 0.1000000000000001', []).mRowCount, 1)
+        self.assertEqual(self.rows('SELECT ID FROM GAUGE ORDER BY ID'), [[2], [3]])
+        self.mSession.rollback()
+        self.assertEqual(self.mSession.execute('UPDATE GAUGE SET D = 0 WHERE D <= 0.2000000000000001',
+                                               []).mRowCount, 1)
+        self.assertEqual(self.rows('SELECT D FROM GAUGE ORDER BY ID'), [[0.0], [0.30000000000000004], [1e20]])
+
+    def test_doubles_meet_literals_and_parameters_of_every_length_as_the_operator_library_says(self):
+        self.fillGauge()
+        sRandom = random.Random(103)
+        sOperators = {'<': lambda c: c < 0, '<=': lambda c: c <= 0, '=': lambda c: c == 0,
+                      '<>': lambda c: c != 0, '>': lambda c: c > 0, '>=': lambda c: c >= 0}
+        sLiterals = ['0.1', '0.3', '0.30000000000000004', '0.1000000000000001', '0.2000000000000001', '1e20',
+                     '100000000000000000000.5', '-0.1']
+        for _ in range(30):
+            sDigits = sRandom.randint(1, 20)
+            sLiterals.append('%s.%s' % (sRandom.choice(['0', '1', '99999999999999999999'[:sDigits]]),
+                                        ''.join(sRandom.choice('0123456789') for _ in range(sDigits)) + '1'))
+        for sLiteral in sLiterals:
+            sExact = Decimal(sLiteral)
+            for sOp, sHolds in sOperators.items():
+                sExpected = [[i + 1] for i, v in enumerate(self.GAUGE)
+                             if sHolds((_reducedDouble(v) > sExact) - (_reducedDouble(v) < sExact))]
+                for sRoad, sSql, sParams in (
+                        ('literal', 'SELECT ID FROM GAUGE WHERE D %s %s ORDER BY ID' % (sOp, sLiteral), []),
+                        ('Decimal', 'SELECT ID FROM GAUGE WHERE D %s ? ORDER BY ID' % sOp, [sExact]),
+                        ('text', 'SELECT ID FROM GAUGE WHERE D %s ? ORDER BY ID' % sOp, [sLiteral]),
+                        ('host variable', 'SELECT ID FROM GAUGE WHERE D %s :v ORDER BY ID' % sOp, [sExact]),
+                        ('reversed', 'SELECT ID FROM GAUGE WHERE %s %s D ORDER BY ID'
+                         % (sLiteral, {'<': '>', '<=': '>=', '>': '<', '>=': '<='}.get(sOp, sOp)), [])):
+                    with self.subTest(road=sRoad, op=sOp, literal=sLiteral):
+                        self.assertEqual(self.rows(sSql, [sParams] if sParams else []), sExpected)
+        # a DOUBLE parameter meets a DOUBLE as a DOUBLE
+        self.assertEqual(self.rows('SELECT ID FROM GAUGE WHERE D = ?', [[0.30000000000000004]]), [[2]])
+        self.assertEqual(self.rows('SELECT ID FROM GAUGE WHERE D = ?', [[0.3]]), [])
+
+    def test_aggregates_are_compared_and_ordered_as_numbers(self):
+        self.mSession.execute('CREATE TABLE PRICED (G INTEGER, P NUMBER(20,4), D DOUBLE)', [])
+        self.mSession.execute('INSERT INTO PRICED VALUES (?, ?, ?)',
+                              [[1, 1, 0.1], [1, 2, 0.2], [1, 2, 0.3], [2, 1000, 1], [2, 1000, 2],
+                               [3, Decimal('60000000000'), 5], [3, Decimal('60000000000'), 5]])
+        for sSql, sExpected in (
+                ('SELECT G FROM PRICED GROUP BY G HAVING AVG(P) > 100 ORDER BY G', [[2], [3]]),
+                ('SELECT G FROM PRICED GROUP BY G HAVING AVG(P) < 100', [[1]]),
+                ('SELECT G FROM PRICED GROUP BY G HAVING SUM(P) > 2e11', []),
+                ('SELECT G FROM PRICED GROUP BY G HAVING SUM(P) >= 1.2e11', [[3]]),
+                ('SELECT G FROM PRICED GROUP BY G HAVING 100 < AVG(P) AND SUM(P) < 3000', [[2]]),
+                ('SELECT G FROM PRICED GROUP BY G ORDER BY AVG(P) DESC', [[3], [2], [1]]),
+                ('SELECT G FROM PRICED GROUP BY G ORDER BY SUM(P), G', [[1], [2], [3]]),
+                ('SELECT G FROM PRICED GROUP BY G ORDER BY AVG(P) * -1', [[3], [2], [1]]),
+                ('SELECT G FROM PRICED WHERE P * 2 > 3 GROUP BY G ORDER BY G', [[1], [2], [3]])):
+            with self.subTest(sql=sSql):
+                self.assertEqual(self.rows(sSql), sExpected)
+        sReply = self.mSession.execute('SELECT AVG(P), SUM(P), SUM(D), AVG(D) FROM PRICED WHERE G = 1', [])
+        self.assertEqual([c.mType for c in sReply.mColumns], [im.NUMBER, im.NUMBER, im.NATIVE_DOUBLE, im.NATIVE_DOUBLE])
+        self.assertEqual([c.mName for c in sReply.mColumns], ['AVG(P)', 'SUM(P)', 'SUM(D)', 'AVG(D)'])
+        self.assertEqual(sReply.mRows[0].mValues[:2], [Decimal('1.66666666666666666666666666666666666667'), Decimal(5)])
+        self.assertEqual(sReply.mRows[0].mValues[2:], [0.1 + 0.2 + 0.3, (0.1 + 0.2 + 0.3) / 3])
+
+    def test_char_values_are_padded_and_compared_blank_padded(self):
+        self.mSession.execute('CREATE TABLE TAGGED (C CHAR(5), O CHAR(4 OCTETS), V VARCHAR(5))', [])
+        self.mSession.execute("INSERT INTO TAGGED VALUES ('ab', 'é', 'ab')", [])
+        self.mSession.execute("INSERT INTO TAGGED VALUES ('ab   ', 'é ', 'ab ')", [])
+        self.mSession.execute("INSERT INTO TAGGED VALUES ('ab\t', NULL, NULL)", [])
+        for sSql, sExpected in (
+                ('SELECT C, LENGTH(C) FROM TAGGED WHERE V IS NOT NULL', [['ab   ', 5]] * 2),
+                ('SELECT O FROM TAGGED WHERE O IS NOT NULL', [['é  ']] * 2),
+                ("SELECT COUNT(*) FROM TAGGED WHERE C = 'ab'", [[2]]),
+                ("SELECT COUNT(*) FROM TAGGED WHERE C = 'ab  '", [[2]]),
+                ("SELECT COUNT(*) FROM TAGGED WHERE C > 'ab'", [[0]]),
+                ("SELECT COUNT(*) FROM TAGGED WHERE C < 'ab'", [[1]]),
+                ('SELECT C, COUNT(*) FROM TAGGED GROUP BY C ORDER BY C', [['ab\t  ', 1], ['ab   ', 2]]),
+                ("SELECT COUNT(*) FROM TAGGED WHERE V = 'ab'", [[1]])):
+            with self.subTest(sql=sSql):
+                self.assertEqual([[Decimal(v) if isinstance(v, int) else v for v in r] for r in sExpected],
+                                 self.rows(sSql))
+        self.mSession.execute('CREATE TABLE KEYED (C CHAR(3) PRIMARY KEY)', [])
+        self.mSession.execute("INSERT INTO KEYED VALUES ('x')", [])
+        self.assertEqual(self.error("INSERT INTO KEYED VALUES ('x  ')")[0], '23000')
+
+    def test_a_view_over_a_view_keeps_its_numbers(self):
+        self.mSession.execute('CREATE TABLE LEDGER (G INTEGER, P NUMBER(10,2))', [])
+        self.mSession.execute('INSERT INTO LEDGER VALUES (?, ?)', [[1, Decimal('0.1')], [2, Decimal('1000')]])
+        self.mSession.execute('CREATE VIEW LOWER1 AS SELECT G, P * 2 AS P2, SUM(P) TOT FROM LEDGER GROUP BY G', [])
+        self.mSession.execute('CREATE VIEW UPPER1 AS SELECT G, P2, LOWER1.TOT FROM LOWER1', [])
+        self.mSession.execute('CREATE VIEW TOP1 AS SELECT * FROM UPPER1 WHERE P2 > 1', [])
+        for sView in ('UPPER1', 'TOP1'):
+            with self.subTest(view=sView):
+                sReply = self.mSession.execute('SELECT * FROM %s ORDER BY P2 DESC' % sView, [])
+                self.assertEqual([(c.mName, c.mType) for c in sReply.mColumns],
+                                 [('G', im.NATIVE_INTEGER), ('P2', im.NUMBER), ('TOT', im.NUMBER)])
+                self.assertEqual(sReply.mRows[0].mValues, [2, Decimal(2000), Decimal(1000)])
+                sDescribed = [o for o in livedict.readStore(self.mSession.mConn) if o['name'] == sView][0]
+                self.assertEqual([c[1] for c in sDescribed['columns']], ['NATIVE_INTEGER', 'NUMBER', 'NUMBER'])
+        self.assertEqual(self.rows('SELECT G FROM UPPER1 WHERE P2 > 100'), [[2]])
+
+    def test_on_update_cascade_writes_child_keys_by_the_childs_type(self):
+        for sParent, sChild, sOld, sNew, sState in (
+                ('VARCHAR(10)', 'VARCHAR(3)', "'abc'", "'abcdefgh'", '22001'),
+                ('NUMBER(5,1)', 'INTEGER', '1', '1.5', '23000'),
+                ('NUMBER(5,1)', 'NUMBER(5,1)', '1', '1.5', None)):
+            with self.subTest(parent=sParent, child=sChild):
+                self.mSession.execute('CREATE TABLE HOLDER (K %s PRIMARY KEY)' % sParent, [])
+                self.mSession.execute('CREATE TABLE HELD (K %s REFERENCES HOLDER (K) ON UPDATE CASCADE)' % sChild, [])
+                self.mSession.execute('INSERT INTO HOLDER VALUES (%s)' % sOld, [])
+                self.mSession.execute('INSERT INTO HELD VALUES (%s)' % sOld, [])
+                sBefore = self.rows('SELECT K FROM HELD')
+                if sState is None:
+                    self.mSession.execute('UPDATE HOLDER SET K = %s' % sNew, [])
+                    self.assertEqual(self.rows('SELECT K FROM HELD'), [[Decimal(sNew)]])
+                else:
+                    self.assertEqual(self.error('UPDATE HOLDER SET K = %s' % sNew)[0], sState)
+                    self.assertEqual(self.rows('SELECT K FROM HELD'), sBefore)
+                    self.assertEqual(self.rows('SELECT COUNT(*) FROM HOLDER WHERE K = %s' % sOld), [[1]])
+                self.mSession.execute('DROP TABLE HELD', [])
+                self.mSession.execute('DROP TABLE HOLDER', [])
+
+    def test_a_quoted_name_in_default_is_a_name(self):
+        sState, sCode = self.error('CREATE TABLE DEFAULTED (A INTEGER, B VARCHAR(10) DEFAULT "nosuch")')
+        self.assertEqual(sState, '42000')
+        self.assertEqual(self.error('SELECT * FROM DEFAULTED')[0], '42000')     # no table was made
+        self.mSession.execute('CREATE TABLE DEFAULTED (A INTEGER, B VARCHAR(10) DEFAULT \'"quoted"\')', [])
+        self.assertEqual(self.error('ALTER TABLE DEFAULTED ADD C INTEGER DEFAULT "A"')[0], '42000')
+        self.mSession.execute('INSERT INTO DEFAULTED (A) VALUES (1)', [])
+        self.assertEqual(self.rows('SELECT B FROM DEFAULTED'), [['"quoted"']])
+
+    def test_every_primary_key_column_refuses_null(self):
+        for sCreate, sInserts in (
+                ('CREATE TABLE KEYED (A INT PRIMARY KEY, B INT)', ['INSERT INTO KEYED VALUES (NULL, 1)']),
+                ('CREATE TABLE KEYED (A INTEGER PRIMARY KEY, B INT)',
+                 ['INSERT INTO KEYED VALUES (NULL, 1)', 'INSERT INTO KEYED (B) VALUES (1)']),
+                ('CREATE TABLE KEYED (A INT, B INT, PRIMARY KEY (A, B))',
+                 ['INSERT INTO KEYED VALUES (1, NULL)', 'INSERT INTO KEYED VALUES (NULL, 1)']),
+                ('CREATE TABLE KEYED (A VARCHAR(3), "b" INT, CONSTRAINT KEYED_PK PRIMARY KEY ("b", A))',
+                 ['INSERT INTO KEYED VALUES (NULL, 1)', 'INSERT INTO KEYED VALUES (\'x\', NULL)'])):
+            with self.subTest(create=sCreate):
+                self.mSession.execute(sCreate, [])
+                for sInsert in sInserts:
+                    self.assertEqual(self.error(sInsert)[0], '23000')
+                self.assertEqual(self.rows('SELECT COUNT(*) FROM KEYED'), [[0]])
+                self.mSession.execute('UPDATE KEYED SET A = A', [])   # B of one table is "b" of another
+                self.mSession.execute('DROP TABLE KEYED', [])
+        # the key still finds its row at once, and keeps its type
+        self.mSession.execute('CREATE TABLE KEYED (ID INTEGER PRIMARY KEY, B INT)', [])
+        self.mSession.execute('INSERT INTO KEYED VALUES (?, ?)', [[i, i] for i in range(1, 50)])
+        self.assertEqual(self.rows('SELECT B FROM KEYED WHERE ID = 7'), [[7]])
+        self.assertEqual(self.error('INSERT INTO KEYED VALUES (7, 0)')[0], '23000')
+        self.assertEqual(self.error('INSERT INTO KEYED (B, ID) VALUES (?, ?)', [[1, 60], [2, None]])[0], '23000')
+        self.assertEqual(self.error('INSERT INTO KEYED VALUES (60, 1), (NULL, 2)')[0], '23000')
+        self.assertEqual(self.rows('SELECT COUNT(*) FROM KEYED WHERE ID >= 50'), [[0]])
+        sTable = [o for o in livedict.readStore(self.mSession.mConn) if o['name'] == 'KEYED'][0]
+        self.assertEqual(sTable['columns'][0][:3], ['ID', 'NATIVE_INTEGER', False])
+
+    def test_values_are_converted_before_keys_are_checked_and_defaults_kept_exact(self):
+        self.mSession.execute('CREATE TABLE ANCHOR (K INTEGER PRIMARY KEY)', [])
+        self.mSession.execute('CREATE TABLE MOORED (ID INTEGER PRIMARY KEY, K INTEGER REFERENCES ANCHOR (K), '
+                              'W NUMBER(30,6) DEFAULT 851195857074576.488531, D DOUBLE DEFAULT -0.30000000000000004)',
+                              [])
+        self.mSession.execute('INSERT INTO ANCHOR VALUES (1)', [])
+        # 0.7 is the key 1 once the INTEGER column has it
+        self.assertEqual(self.mSession.execute('INSERT INTO MOORED (ID, K) VALUES (1, 0.7)', []).mRowCount, 1)
+        self.assertEqual(self.mSession.execute('INSERT INTO MOORED (ID, K) VALUES (?, ?)',
+                                               [[2, Decimal('1.2')]]).mRowCount, 1)
+        self.assertEqual(self.error('INSERT INTO MOORED (ID, K) VALUES (3, 1.5)')[0], '23000')
+        self.assertEqual(self.rows('SELECT ID, K, W, D FROM MOORED ORDER BY ID'),
+                         [[1, 1, Decimal('851195857074576.488531'), -0.30000000000000004]] +
+                         [[2, 1, Decimal('851195857074576.488531'), -0.30000000000000004]])

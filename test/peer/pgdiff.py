@@ -1,0 +1,792 @@
+#!/usr/bin/env python3
+"""The demo's server held to PostgreSQL: a seeded generator makes a random schema and random statements,
+runs each through the product's driver on the test peer and through psqlODBC on a private PostgreSQL,
+and compares every outcome (refused or not, the row count), every result (its rows and the kind of each
+column's values) and every table after every step. Where this system's rules differ from PostgreSQL's
+the test holds the difference in ALLOWED (the rule that decides it, or the demo's reason); nothing else
+may differ.
+
+    pgdiff.py --driver vidiradivirovid.so [--seeds N] [--steps N] [--first-seed N] [--no-names]
+
+A few seeds by default; VEL_FULL_SWEEPS=1 runs many. Exit code 77 when pyodbc, psqlODBC or PostgreSQL's
+programs are missing."""
+import argparse
+import datetime
+import decimal
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import traceback
+
+SKIP = 77
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))            # test/pgserver.py
+# the driver's own test under unixODBC: how a plain Python loads the sanitized driver and finds pyodbc
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), 'layer', 'TavoroLibrary', 'ODBC', 'dev',
+                                'test', 'manager'))
+from manager_test import findPyodbcPython, sanitizerPreload  # noqa: E402
+PSQL_DRIVER = '/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so'
+USER, PASSWORD = 'SURVEYOR', 'quillpen7'
+
+# Names of both cases, quoted and unquoted, and names beyond ASCII: one switch (--no-names turns it off).
+NAMES = True
+VERBOSE = False
+
+# Where this system's rules and PostgreSQL's differ, and how the comparison takes each difference.
+ALLOWED = [
+    ('unquoted names fold to capitals',
+     'the dictionary keeps an unquoted name in capitals, PostgreSQL in small letters: a result column '
+     'named by an unquoted name is compared without regard to case'),
+    ('a DOUBLE or REAL meets an exact number as the operator library compares them',
+     'the native value reduced to 15 (REAL: 6) significant digits, then compared exactly: PostgreSQL is '
+     'given the DOUBLE or REAL operand cast to NUMERIC, which keeps those digits'),
+    ('where NULLs sort (the system\'s rules say nothing of it)',
+     'the demo orders by SQLite, where NULL is below every value (first ascending, last descending); '
+     "PostgreSQL's NULL is above every value: ordered results are compared with PostgreSQL's NULL-keyed "
+     'rows moved where the demo puts them'),
+    ('AVG keeps 20 base-100 digits, as the NUMERIC division does',
+     "the server's NUMBER division keeps 20 base-100 digits, PostgreSQL's a scale of its own: an AVG is "
+     "compared at PostgreSQL's scale"),
+    ('a NUMBER of no precision and scale is described as SQL_FLOAT, as the driver describes it',
+     "aggregates, arithmetic and MIN or MAX of a number are NUMBER values without a scale, which the "
+     "driver describes as SQL_FLOAT and pyodbc reads as a float: compared with PostgreSQL's exact value "
+     "read as a float"),
+    ('a constant too wide for its column, assigned to no row (the system\'s rules say nothing of it)',
+     'PostgreSQL refuses it when it plans the UPDATE, the demo only when it writes a row, as the server '
+     'converts each value it writes: an UPDATE that PostgreSQL refuses with 22003 or 22001 and the demo '
+     'runs on no row counts as refused on both sides'),
+    ('a REAL read through psqlODBC',
+     'psqlODBC hands a REAL as its shortest text read as a double, the driver as the single-precision '
+     'value widened: compared at single precision'),
+    ('a fractional second exactly half a unit past TIME(p) or TIMESTAMP(p)',
+     'PostgreSQL rounds a timestamp before 2000 toward the earlier instant, the demo half up: the generator writes no such '
+     'value'),
+    ('a key checked at each row of an UPDATE (PostgreSQL\'s own rule)',
+     'PostgreSQL refuses an UPDATE whose new key meets a key another row of it still holds until it is '
+     'changed too, the demo checks the keys the statement leaves: the generator gives a key column no '
+     'arithmetic of itself'),
+    ('counts and sums of integers are NUMBER values (the demo\'s choice)',
+     "PostgreSQL's are bigint: an integer and an exact NUMBER are one kind of value, compared as numbers"),
+]
+
+
+# ----------------------------------------------------------------- values
+
+def kindOf(aValue):
+    """The kind of a fetched value: what a column's type must agree on."""
+    if aValue is None:
+        return None
+    if isinstance(aValue, bool):
+        return 'boolean'
+    if isinstance(aValue, (int, decimal.Decimal)):
+        return 'exact'
+    if isinstance(aValue, float):
+        return 'float'
+    if isinstance(aValue, str):
+        return 'text'
+    if isinstance(aValue, datetime.datetime):
+        return 'timestamp'
+    if isinstance(aValue, datetime.date):
+        return 'date'
+    if isinstance(aValue, datetime.time):
+        return 'time'
+    return type(aValue).__name__
+
+
+def canonical(aValue):
+    if isinstance(aValue, bool):
+        return aValue
+    if isinstance(aValue, (int, decimal.Decimal)):
+        sValue = decimal.Decimal(aValue)
+        return ('n', sValue.normalize(decimal.Context(prec=80)) if sValue else decimal.Decimal(0))
+    if isinstance(aValue, float):
+        return ('f', repr(aValue))
+    return aValue
+
+
+def _single(aValue):
+    import struct
+    return struct.unpack('f', struct.pack('f', aValue))[0] if abs(aValue) < 3.4e38 else aValue
+
+
+def valueKey(aValue):
+    """A value's place in an order the two sides agree on, whatever form each reads it in: numbers by
+    their value at single precision (a REAL through psqlODBC, a NUMBER read as a float), NULL lowest."""
+    if aValue is None:
+        return (0, 0)
+    if isinstance(aValue, bool):
+        return (4, aValue)
+    if isinstance(aValue, (int, float, decimal.Decimal)):
+        return (1, _single(float(aValue)))
+    if isinstance(aValue, str):
+        return (2, aValue)
+    return (3, repr(aValue))
+
+
+def rowKey(aRow):
+    return tuple(valueKey(v) for v in aRow)
+
+
+# ----------------------------------------------------------------- names
+
+ASCII_WORDS = ['ledger', 'crate', 'tally', 'barge', 'quay', 'sluice', 'wick', 'anvil', 'kiln', 'lintel']
+OTHER_WORDS = ['가마', 'Kühl', 'ñandú', 'Σκάφος', 'дёготь', '標本']
+
+
+class Namer:
+    """Names as one statement writes them and another one reads them: (text in SQL, name of a result column
+    on this system, on PostgreSQL)."""
+
+    def __init__(self, aRandom):
+        self.mRandom = aRandom
+        self.mUsed = set()
+
+    def make(self, aStem):
+        while True:
+            sWord = self.mRandom.choice(ASCII_WORDS) + str(self.mRandom.randint(1, 99))
+            sForm = self.mRandom.random() if NAMES else 0
+            if sForm < 0.55:
+                sName = ('%s_%s' % (aStem, sWord)).upper() if self.mRandom.random() < 0.5 else '%s_%s' % (aStem, sWord)
+                sText, sOurs, sTheirs = sName, sName.upper(), sName.lower()
+            elif sForm < 0.8:
+                sName = '%s %s' % (aStem.capitalize(), sWord)      # a quoted name of both cases and a blank
+                sText, sOurs, sTheirs = '"%s"' % sName, sName, sName
+            else:
+                sName = '%s_%s' % (aStem, self.mRandom.choice(OTHER_WORDS))
+                sName += str(self.mRandom.randint(1, 99))
+                sText, sOurs, sTheirs = '"%s"' % sName, sName, sName
+            if sOurs.upper() not in self.mUsed:
+                self.mUsed.add(sOurs.upper())
+                return Name(sText, sOurs, sTheirs)
+
+
+class Name:
+    def __init__(self, aText, aOurs, aTheirs):
+        self.mText = aText
+        self.mOurs = aOurs
+        self.mTheirs = aTheirs
+
+    def __str__(self):
+        return self.mText
+
+
+# ----------------------------------------------------------------- types
+
+class Type:
+    """A column type: its text on each side and a value generator."""
+
+    def __init__(self, aKind, aOurs, aTheirs, aArgs=()):
+        self.mKind = aKind           # number, double, real, integer, char, varchar, date, time, timestamp, boolean
+        self.mOurs = aOurs
+        self.mTheirs = aTheirs
+        self.mArgs = aArgs
+
+    def native(self):
+        return self.mKind in ('double', 'real')
+
+
+def randomType(aRandom):
+    sKind = aRandom.choice(['number', 'number', 'number', 'double', 'real', 'integer', 'char', 'varchar',
+                            'varchar', 'date', 'time', 'timestamp', 'boolean', 'bigint'])
+    if sKind == 'number':
+        sPrecision = aRandom.choice([1, 2, 5, 9, 10, 15, 16, 17, 18, 20, 28, 37, 38])
+        sScale = aRandom.randint(0, min(sPrecision, 12))
+        return Type('number', 'NUMBER(%d,%d)' % (sPrecision, sScale), 'NUMERIC(%d,%d)' % (sPrecision, sScale),
+                    (sPrecision, sScale))
+    if sKind == 'double':
+        return Type('double', 'DOUBLE', 'DOUBLE PRECISION')
+    if sKind == 'real':
+        return Type('real', 'REAL', 'REAL')
+    if sKind == 'integer':
+        return Type('integer', 'INTEGER', 'INTEGER')
+    if sKind == 'bigint':
+        return Type('integer', 'BIGINT', 'BIGINT')
+    if sKind in ('char', 'varchar'):
+        sLength = aRandom.choice([1, 3, 5, 8, 20])
+        return Type(sKind, '%s(%d)' % (sKind.upper(), sLength), '%s(%d)' % (sKind.upper(), sLength), (sLength,))
+    if sKind == 'date':
+        return Type('date', 'DATE', 'DATE')
+    if sKind == 'time':
+        sPrecision = aRandom.randint(0, 6)
+        return Type('time', 'TIME(%d)' % sPrecision, 'TIME(%d)' % sPrecision, (sPrecision,))
+    if sKind == 'timestamp':
+        sPrecision = aRandom.randint(0, 6)
+        return Type('timestamp', 'TIMESTAMP(%d)' % sPrecision, 'TIMESTAMP(%d)' % sPrecision, (sPrecision,))
+    return Type('boolean', 'BOOLEAN', 'BOOLEAN')
+
+
+def randomDigits(aRandom, aCount):
+    return ''.join(aRandom.choice('0123456789') for _ in range(aCount))
+
+
+def _micros(aRandom, aType):
+    """Microseconds whose digits past the column's precision are not exactly half a unit of it: there
+    PostgreSQL rounds a time before 2000 toward the earlier instant (see ALLOWED)."""
+    sUnit = 10 ** (6 - aType.mArgs[0]) if aType.mArgs else 1
+    while True:
+        sMicros = aRandom.randint(0, 999999)
+        if sUnit == 1 or sMicros % sUnit != sUnit // 2:
+            return sMicros
+
+
+def literalFor(aRandom, aType, aFits=True):
+    """An SQL literal of a value of the type (or, now and then, one that does not fit it)."""
+    k = aType.mKind
+    if aRandom.random() < 0.08:
+        return 'NULL'
+    if k == 'number':
+        sPrecision, sScale = aType.mArgs
+        sWhole = aRandom.randint(0, max(0, sPrecision - sScale) if aFits else sPrecision - sScale + 2)
+        sFraction = aRandom.randint(0, sScale + (2 if aRandom.random() < 0.3 else 0))
+        sText = (randomDigits(aRandom, sWhole).lstrip('0') or '0') + ('.' + randomDigits(aRandom, sFraction)
+                                                                    if sFraction else '')
+        return aRandom.choice(['', '-']) + sText
+    if k in ('double', 'real'):
+        sChoice = aRandom.random()
+        if sChoice < 0.4:
+            sValue = aRandom.choice([0.1, 0.2, 0.30000000000000004, 0.3, 1e20, -2.5, 1 / 3, 2 / 3, 123.456])
+            return repr(sValue)
+        sDigits = aRandom.randint(1, 20)
+        sText = randomDigits(aRandom, sDigits).lstrip('0') or '1'
+        sPoint = aRandom.randint(0, len(sText))
+        return aRandom.choice(['', '-']) + (sText[:sPoint] or '0') + '.' + (sText[sPoint:] or '0')
+    if k == 'integer':
+        return str(aRandom.randint(-1000, 1000))
+    if k in ('char', 'varchar'):
+        sLength = aType.mArgs[0] if aFits else aType.mArgs[0] + 2
+        sText = ''.join(aRandom.choice('ab xyéQ') for _ in range(aRandom.randint(1, sLength)))
+        sText = sText.rstrip() or 'q'          # trailing blanks beyond the length: PostgreSQL cuts them
+        return "'%s'" % sText
+    if k == 'date':
+        return "DATE '%04d-%02d-%02d'" % (aRandom.randint(1900, 2100), aRandom.randint(1, 12), aRandom.randint(1, 28))
+    if k == 'time':
+        return "TIME '%02d:%02d:%02d.%06d'" % (aRandom.randint(0, 23), aRandom.randint(0, 59), aRandom.randint(0, 59),
+                                                _micros(aRandom, aType))
+    if k == 'timestamp':
+        return "TIMESTAMP '%04d-%02d-%02d %02d:%02d:%02d.%06d'" % (
+            aRandom.randint(1900, 2100), aRandom.randint(1, 12), aRandom.randint(1, 28), aRandom.randint(0, 23),
+            aRandom.randint(0, 59), aRandom.randint(0, 59), _micros(aRandom, aType))
+    return aRandom.choice(['TRUE', 'FALSE'])
+
+
+# ----------------------------------------------------------------- schema
+
+class Column:
+    def __init__(self, aName, aType, aKey=False):
+        self.mName = aName
+        self.mType = aType
+        self.mKey = aKey
+
+
+class Table:
+    def __init__(self, aName, aColumns, aView=False):
+        self.mName = aName
+        self.mColumns = aColumns
+        self.mView = aView
+
+    def key(self):
+        return [c for c in self.mColumns if c.mKey][0]
+
+
+class Sql:
+    """One statement's text on each side."""
+
+    def __init__(self, aOurs, aTheirs=None, aParams=(), aOrdered=None):
+        self.mOurs = aOurs
+        self.mTheirs = aOurs if aTheirs is None else aTheirs
+        self.mParams = list(aParams)
+        self.mOrdered = aOrdered            # (position of the ORDER BY key in the row, descending) or None
+
+    def __add__(self, aOther):
+        if isinstance(aOther, str):
+            return Sql(self.mOurs + aOther, self.mTheirs + aOther, self.mParams, self.mOrdered)
+        return Sql(self.mOurs + aOther.mOurs, self.mTheirs + aOther.mTheirs, self.mParams + aOther.mParams,
+                   self.mOrdered)
+
+    def __radd__(self, aOther):
+        return Sql(aOther + self.mOurs, aOther + self.mTheirs, self.mParams, self.mOrdered)
+
+
+def join(aSep, aParts):
+    sOut = Sql('')
+    for i, sPart in enumerate(aParts):
+        sOut = sOut + (aSep if i else '') + (sPart if isinstance(sPart, Sql) else Sql(sPart))
+    return sOut
+
+
+EXACT_KINDS = ('number', 'integer')
+NUMERIC_KINDS = ('number', 'integer', 'double', 'real')
+
+
+class Generator:
+    def __init__(self, aSeed):
+        self.mRandom = random.Random(aSeed)
+        self.mNamer = Namer(self.mRandom)
+        self.mTables = []
+        self.mViews = []
+
+    # -- definitions
+
+    def column(self, aStem, aType=None, aKey=False):
+        return Column(self.mNamer.make(aStem), aType or randomType(self.mRandom), aKey)
+
+    def createTable(self, aParent=None):
+        r = self.mRandom
+        sKeyType = r.choice([Type('integer', 'INTEGER', 'INTEGER'),
+                             Type('varchar', 'VARCHAR(10)', 'VARCHAR(10)', (10,)),
+                             Type('number', 'NUMBER(9,0)', 'NUMERIC(9,0)', (9, 0))])
+        sColumns = [self.column('id', sKeyType, True)] + [self.column('c') for _ in range(r.randint(2, 5))]
+        sTable = Table(self.mNamer.make('t'), sColumns)
+        sItems = []
+        for c in sColumns:
+            sOurs, sTheirs = '%s %s' % (c.mName, c.mType.mOurs), '%s %s' % (c.mName, c.mType.mTheirs)
+            sExtra = ''
+            if c.mKey:
+                sExtra += ' PRIMARY KEY' if r.random() < 0.7 else ''
+            elif r.random() < 0.2:
+                sExtra += ' NOT NULL'
+            if not c.mKey and r.random() < 0.25:
+                sDefault = literalFor(r, c.mType)
+                sExtra += ' DEFAULT %s' % sDefault
+            if not c.mKey and r.random() < 0.15 and c.mType.mKind in EXACT_KINDS:
+                sExtra += ' CHECK (%s <> %s)' % (c.mName, literalFor(r, c.mType).replace('NULL', '0'))
+            if not c.mKey and r.random() < 0.1 and c.mType.mKind in ('varchar', 'integer', 'number'):
+                sExtra += ' UNIQUE'
+            sItems.append(Sql(sOurs + sExtra, sTheirs + sExtra))
+        sConstraints = []
+        if 'PRIMARY KEY' not in sItems[0].mOurs:
+            sConstraints.append(Sql('CONSTRAINT %s PRIMARY KEY (%s)' % (self.mNamer.make('pk'), sColumns[0].mName)))
+        if aParent is not None:
+            sKey = aParent.key()
+            sLength = sKey.mType
+            if sKey.mType.mKind == 'varchar' and r.random() < 0.5:
+                sLength = Type('varchar', 'VARCHAR(4)', 'VARCHAR(4)', (4,))   # narrower than the parent's
+            sFk = self.column('fk', sLength)
+            sColumns.append(sFk)
+            sItems.append(Sql('%s %s' % (sFk.mName, sLength.mOurs), '%s %s' % (sFk.mName, sLength.mTheirs)))
+            sRules = ' ON DELETE %s ON UPDATE %s' % (r.choice(['CASCADE', 'SET NULL', 'NO ACTION', 'RESTRICT']),
+                                                     r.choice(['CASCADE', 'SET NULL', 'NO ACTION', 'RESTRICT']))
+            sConstraints.append(Sql('FOREIGN KEY (%s) REFERENCES %s (%s)%s' % (sFk.mName, aParent.mName,
+                                                                               sKey.mName, sRules)))
+        self.mTables.append(sTable)
+        return Sql('CREATE TABLE %s (' % sTable.mName) + join(', ', sItems + sConstraints) + ')'
+
+    def createView(self):
+        r = self.mRandom
+        sSource = r.choice(self.mTables + self.mViews)
+        sNumbers = [c for c in sSource.mColumns if c.mType.mKind in EXACT_KINDS]
+        sColumns, sItems = [], []
+        for c in r.sample(sSource.mColumns, r.randint(1, len(sSource.mColumns))):
+            sAlias = self.mNamer.make('v')
+            sColumns.append(Column(sAlias, c.mType, c.mKey))
+            sItems.append('%s AS %s' % (c.mName, sAlias))
+        if sNumbers:
+            c = r.choice(sNumbers)
+            sAlias = self.mNamer.make('x')
+            sColumns.append(Column(sAlias, Type('number', '', '', (38, 0))))
+            sItems.append('%s * %s + 1 AS %s' % (c.mName, r.choice(['2.5', '-1.5', '0.5']), sAlias))
+        if not any(c.mKey for c in sColumns):
+            sKey = sSource.key()
+            sAlias = self.mNamer.make('k')
+            sColumns.append(Column(sAlias, sKey.mType, True))
+            sItems.append('%s AS %s' % (sKey.mName, sAlias))
+        sView = Table(self.mNamer.make('w'), sColumns, aView=True)
+        sWhere = ''
+        if r.random() < 0.5:
+            sWhere = Sql(' WHERE ') + self.condition(sSource)
+        self.mViews.append(sView)
+        return Sql('CREATE VIEW %s AS SELECT %s FROM %s' % (sView.mName, ', '.join(sItems), sSource.mName)) + sWhere
+
+    # -- expressions
+
+    def operand(self, aColumn, aTable=None):
+        """A literal or a parameter to meet the column: of every length for numbers."""
+        r = self.mRandom
+        k = aColumn.mType.mKind
+        if k in NUMERIC_KINDS:
+            sChoice = r.random()
+            if sChoice < 0.15:
+                # a text parameter: PostgreSQL reads it as the column's type, so an integer's is whole
+                if k == 'integer':
+                    return Sql('?', aParams=[str(r.randint(-99999, 99999))])
+                return Sql('?', aParams=[str(literalFor(r, Type('number', '', '', (38, r.randint(0, 20))))
+                                            .replace('NULL', '1'))])
+            if sChoice < 0.3:
+                return Sql(repr(r.choice([0.1, 0.2, 0.30000000000000004, 0.3, 1e20, 2.5, -0.5])))
+            if sChoice < 0.35 and k == 'double':
+                # a DOUBLE parameter meets a DOUBLE as a DOUBLE
+                return Sql('?', aParams=[r.choice([0.1, 0.30000000000000004, 0.3, 1e20, -2.5, 1 / 3])])
+            sDigits = r.randint(1, 38)
+            sScale = r.randint(0, sDigits)
+            return Sql(literalFor(r, Type('number', '', '', (sDigits, sScale))).replace('NULL', '7'))
+        sLiteral = 'NULL'
+        while sLiteral == 'NULL':
+            sLiteral = literalFor(r, aColumn.mType)
+        return Sql(sLiteral)
+
+    def compared(self, aColumn, aOp, aOperand, aPrefix=''):
+        """column op operand; a DOUBLE or REAL column meets an exact operand as the operator library says, which
+        PostgreSQL is given as the column cast to NUMERIC."""
+        sName = '%s%s' % (aPrefix, aColumn.mName)
+        if aColumn.mType.native() and not any(isinstance(p, float) for p in aOperand.mParams):
+            return Sql('%s %s ' % (sName, aOp), 'CAST(%s AS NUMERIC) %s ' % (sName, aOp)) + aOperand
+        return Sql('%s %s ' % (sName, aOp)) + aOperand
+
+    def condition(self, aTable, aPrefix=''):
+        r = self.mRandom
+        sParts = []
+        for _ in range(r.randint(1, 2)):
+            c = r.choice(aTable.mColumns)
+            sNumbers = [n for n in aTable.mColumns if n.mType.mKind == 'number' and n.mType.mArgs[0] <= 18]
+            if sNumbers and r.random() < 0.15:
+                # the server's arithmetic on columns, met by a literal
+                sLeft, sRight = r.choice(sNumbers), r.choice(sNumbers)
+                sParts.append(Sql('%s%s %s %s%s %s ' % (aPrefix, sLeft.mName, r.choice(['+', '-', '*']), aPrefix,
+                                                       sRight.mName, r.choice(['<', '>=', '=', '<>']))) +
+                              self.operand(sLeft))
+                continue
+            if r.random() < 0.1:
+                sParts.append(Sql('%s%s IS %sNULL' % (aPrefix, c.mName, r.choice(['', 'NOT ']))))
+                continue
+            sOp = r.choice(['=', '<>', '<', '<=', '>', '>='])
+            if c.mType.mKind == 'boolean':
+                sOp = r.choice(['=', '<>'])
+            sParts.append(self.compared(c, sOp, self.operand(c), aPrefix))
+        return join(r.choice([' AND ', ' OR ']), sParts)
+
+    # -- statements
+
+    def insert(self, aTable):
+        r = self.mRandom
+        if r.random() < 0.3:
+            sColumns = [c for c in aTable.mColumns if c.mKey or r.random() < 0.6]
+        else:
+            sColumns = aTable.mColumns
+        sValues = []
+        for c in sColumns:
+            sLiteral = literalFor(r, c.mType, r.random() < 0.93)
+            if c.mKey and r.random() < 0.95:
+                sLiteral = literalFor(r, c.mType).replace('NULL', '1') if c.mType.mKind != 'integer' \
+                    else str(r.randint(1, 60))
+            if c.mType.mKind in ('number', 'integer', 'varchar') and r.random() < 0.25 and sLiteral != 'NULL':
+                sValues.append(Sql('?', aParams=[sLiteral.strip("'")]))
+            else:
+                sValues.append(Sql(sLiteral))
+        return Sql('INSERT INTO %s (%s) VALUES (' % (aTable.mName, ', '.join(str(c.mName) for c in sColumns))) + \
+            join(', ', sValues) + ')'
+
+    def update(self, aTable):
+        r = self.mRandom
+        c = r.choice(aTable.mColumns)
+        # a key's arithmetic may meet another row's key on the way (see ALLOWED): keys are given literals
+        if c.mType.mKind == 'number' and not c.mKey and r.random() < 0.5:
+            sValue = Sql('%s + %s' % (c.mName, literalFor(r, Type('number', '', '', (4, 2))).replace('NULL', '1')))
+        else:
+            sValue = Sql(literalFor(r, c.mType, r.random() < 0.9))
+        return Sql('UPDATE %s SET %s = ' % (aTable.mName, c.mName)) + sValue + ' WHERE ' + self.condition(aTable)
+
+    def delete(self, aTable):
+        return Sql('DELETE FROM %s WHERE ' % aTable.mName) + self.condition(aTable)
+
+    def select(self):
+        r = self.mRandom
+        sTable = r.choice(self.mTables + self.mViews)
+        sChoice = r.random()
+        sKey = sTable.key()
+        if sChoice < 0.35 and any(c.mType.mKind == 'number' for c in sTable.mColumns):
+            # groups, aggregates, HAVING and ORDER BY on them
+            sGroup = r.choice(sTable.mColumns)
+            sNumber = r.choice([c for c in sTable.mColumns if c.mType.mKind == 'number'])
+            sAggregate = r.choice(['SUM', 'AVG', 'MIN', 'MAX'])
+            sAgg = '%s(%s)' % (sAggregate, sNumber.mName)
+            sAlias, sCount = self.mNamer.make('a'), self.mNamer.make('n')
+            sSql = Sql('SELECT %s, %s AS %s, COUNT(*) AS %s FROM %s GROUP BY %s' % (
+                sGroup.mName, sAgg, sAlias, sCount, sTable.mName, sGroup.mName))
+            if r.random() < 0.6:
+                sOperand = literalFor(r, Type('number', '', '', (r.randint(1, 30), r.randint(0, 10)))).replace(
+                    'NULL', '100')
+                sSql = sSql + ' HAVING %s %s %s' % (sAgg, r.choice(['<', '>', '>=', '<=']), sOperand)
+            sDescending = r.random() < 0.5
+            sSql = sSql + ' ORDER BY %s%s, %s' % (sAgg, ' DESC' if sDescending else '', sGroup.mName)
+            sSql.mOrdered = (1, sDescending, sAggregate == 'AVG', [(1, sDescending), (0, False)])
+            return sSql
+        if sChoice < 0.5 and len(self.mTables) > 1:
+            # a join of a child and its parent
+            sChild = self.mTables[-1]
+            sParent = self.mTables[0]
+            sFk = sChild.mColumns[-1]
+            c = r.choice(sParent.mColumns)
+            return Sql('SELECT a.%s, b.%s FROM %s a JOIN %s b ON a.%s = b.%s WHERE ' % (
+                sChild.key().mName, c.mName, sChild.mName, sParent.mName, sFk.mName, sParent.key().mName)) + \
+                self.condition(sParent, 'b.')
+        if sChoice < 0.6 and len(self.mTables) > 1:
+            sChild, sParent = self.mTables[-1], self.mTables[0]
+            return Sql('SELECT %s FROM %s WHERE %s IN (SELECT %s FROM %s WHERE ' % (
+                sChild.key().mName, sChild.mName, sChild.mColumns[-1].mName, sParent.key().mName,
+                sParent.mName)) + self.condition(sParent) + ')'
+        # a plain query, ordered by a column or by arithmetic
+        sItems = r.sample(sTable.mColumns, r.randint(1, len(sTable.mColumns)))
+        sOrder = r.choice(sTable.mColumns)
+        sDescending = r.random() < 0.5
+        sOrderText = str(sOrder.mName)
+        if sOrder.mType.mKind == 'number' and r.random() < 0.5:
+            sOrderText = '%s * %s' % (sOrder.mName, r.choice(['-1', '2', '0.5']))
+        sSql = Sql('SELECT %s, %s AS %s, %s FROM %s' % (
+            sKey.mName, sOrderText, self.mNamer.make('o'), ', '.join(str(c.mName) for c in sItems), sTable.mName))
+        if r.random() < 0.7:
+            sSql = sSql + ' WHERE ' + self.condition(sTable)
+        sSql = sSql + ' ORDER BY %s%s, %s' % (sOrderText, ' DESC' if sDescending else '', sKey.mName)
+        sSql.mOrdered = (1, sDescending, False, [(1, sDescending), (0, False)])
+        return sSql
+
+    def step(self):
+        r = self.mRandom
+        sChoice = r.random()
+        sTable = r.choice(self.mTables)
+        if sChoice < 0.35:
+            return self.insert(sTable)
+        if sChoice < 0.5:
+            return self.update(sTable)
+        if sChoice < 0.58:
+            return self.delete(sTable)
+        if sChoice < 0.62 and len(self.mViews) < 3:
+            return self.createView()
+        return self.select()
+
+
+# ----------------------------------------------------------------- running
+
+def ourBoolean(aBytes):
+    return None if aBytes is None else aBytes[:1] not in (b'\x00', b'0', b'')
+
+
+def connect(aPyodbc, aConnection, aOurs):
+    sConn = aPyodbc.connect(aConnection, autocommit=True)
+    sConn.setencoding(encoding='utf-8')
+    if aOurs:
+        sConn.setdecoding(aPyodbc.SQL_CHAR, encoding='utf-8')
+        sConn.add_output_converter(16, ourBoolean)          # the driver's BOOLEAN
+    return sConn
+
+
+def run(aCursor, aSql, aOurs):
+    """('ok', row count, column kinds and names, rows) or ('error', message)."""
+    import pyodbc
+    try:
+        aCursor.execute(aSql.mOurs if aOurs else aSql.mTheirs, *aSql.mParams)
+        if aCursor.description is None:
+            return ('ok', aCursor.rowcount, None, None)
+        return ('ok', -1, [d[0] for d in aCursor.description], [tuple(r) for r in aCursor.fetchall()])
+    except pyodbc.Error as sErr:
+        return ('error', str(sErr))
+
+
+def sameValue(aOurs, aTheirs, aAverage=False):
+    if aOurs is None or aTheirs is None:
+        return aOurs is None and aTheirs is None
+    if isinstance(aOurs, float) and kindOf(aTheirs) == 'exact':
+        # a NUMBER of no scale is described as SQL_FLOAT, which pyodbc reads as a float
+        return float(aTheirs) == aOurs
+    if kindOf(aOurs) != kindOf(aTheirs):
+        return False
+    if isinstance(aOurs, float) and aOurs != aTheirs:
+        # psqlODBC hands a REAL as its shortest text read as a double: the same single-precision value
+        import struct
+        sSingle = struct.unpack('f', struct.pack('f', aOurs))[0]
+        return sSingle == aOurs and struct.unpack('f', struct.pack('f', aTheirs))[0] == sSingle
+    if aAverage and isinstance(aTheirs, decimal.Decimal):
+        sScale = aTheirs.as_tuple().exponent
+        with decimal.localcontext() as sContext:
+            sContext.prec = 100
+            return decimal.Decimal(aOurs).quantize(decimal.Decimal(1).scaleb(sScale),
+                                                   rounding=decimal.ROUND_HALF_UP) == aTheirs
+    return canonical(aOurs) == canonical(aTheirs)
+
+
+def sameName(aOurs, aTheirs):
+    # an unquoted name: in capitals here, in small letters there
+    return aOurs == aTheirs or (aOurs.lower() == aTheirs and aTheirs == aTheirs.lower())
+
+
+def sameRows(aOurs, aTheirs, aOrdered):
+    if len(aOurs) != len(aTheirs):
+        return False
+    sAverage = aOrdered is not None and aOrdered[2]
+    if aOrdered is not None:
+        # where NULLs sort: PostgreSQL's rows in the order its ORDER BY gives them, with NULL below every
+        # value as the demo has it (key by key, from the last, each sort keeping the order of the next)
+        aTheirs = list(aTheirs)
+        for sAt, sDescending in reversed(aOrdered[3]):
+            aTheirs.sort(key=lambda r: (r[sAt] is not None, r[sAt] if r[sAt] is not None else 0),
+                         reverse=sDescending)
+    else:
+        aOurs, aTheirs = sorted(aOurs, key=rowKey), sorted(aTheirs, key=rowKey)
+    for sMine, sYours in zip(aOurs, aTheirs):
+        for i, (a, b) in enumerate(zip(sMine, sYours)):
+            if not sameValue(a, b, sAverage and i == aOrdered[0]):
+                return False
+    return True
+
+
+def differs(aOurs, aTheirs, aSql):
+    """Why the two outcomes differ, or None."""
+    if aOurs[:2] == ('ok', 0) and aTheirs[0] == 'error' and aSql.mOurs.startswith('UPDATE') and \
+            re.match(r"\('(22003|22001)'", aTheirs[1]):
+        return None                       # a value too wide for no row: PostgreSQL refuses it as it plans
+    if aOurs[0] != aTheirs[0]:
+        return 'refused on one side only: %r / %r' % (aOurs[1:2], aTheirs[1:2])
+    if aOurs[0] == 'error':
+        return None
+    if aOurs[1] != aTheirs[1]:
+        return 'row counts %r / %r' % (aOurs[1], aTheirs[1])
+    if aOurs[2] is None:
+        return None
+    if len(aOurs[2]) != len(aTheirs[2]) or not all(sameName(a, b) for a, b in zip(aOurs[2], aTheirs[2])):
+        return 'column names %r / %r' % (aOurs[2], aTheirs[2])
+    if not sameRows(aOurs[3], aTheirs[3], aSql.mOrdered):
+        return 'rows %r / %r' % (aOurs[3][:8], aTheirs[3][:8])
+    return None
+
+
+def runSeed(aSeed, aSteps, aOurs, aTheirs, aFigures, aOut):
+    sGen = Generator(aSeed)
+    sOurs, sTheirs = aOurs.cursor(), aTheirs.cursor()
+    sSteps = [sGen.createTable()]
+    if sGen.mRandom.random() < 0.8:
+        sSteps.append(sGen.createTable(sGen.mTables[0]))
+    sDifferences = []
+    sMade = []
+    i = 0
+    while i < aSteps:
+        sSql = sSteps.pop(0) if sSteps else sGen.step()
+        i += 1
+        sMine, sYours = run(sOurs, sSql, True), run(sTheirs, sSql, False)
+        if VERBOSE:
+            aOut.write('%d.%d %s %r\n    %r\n    %r\n' % (aSeed, i, sSql.mOurs, sSql.mParams, sMine, sYours))
+        aFigures['statements'] += 1
+        aFigures['refused'] += sMine[0] == 'error' and sYours[0] == 'error'
+        if sMine[0] == 'error' and sSql.mOurs.startswith('CREATE'):
+            if sYours[0] == 'ok':
+                run(sTheirs, Sql('DROP %s %s' % (sSql.mOurs.split()[1], sSql.mOurs.split()[2])), False)
+            (sGen.mViews if sSql.mOurs.startswith('CREATE VIEW') else sGen.mTables).pop()
+            if not sGen.mTables:
+                return sDifferences
+        elif sSql.mOurs.startswith('CREATE'):
+            sMade.append(sSql.mOurs.split()[0:3])
+        sWhy = differs(sMine, sYours, sSql)
+        if sWhy is None:
+            # every table and view after every step
+            for sTable in sGen.mTables + sGen.mViews:
+                sAll = Sql('SELECT * FROM %s' % sTable.mName)
+                sWhy = differs(run(sOurs, sAll, True), run(sTheirs, sAll, False), sAll)
+                aFigures['tables compared'] += 1
+                if sWhy is not None:
+                    sWhy = 'then %s: %s' % (sTable.mName, sWhy)
+                    break
+        if sWhy is not None:
+            sDifferences.append((aSeed, i, sSql, sWhy))
+            aOut.write('seed %d step %d: %s\n    ours:   %s\n    theirs: %s\n    params: %r\n' % (
+                aSeed, i, sWhy, sSql.mOurs, sSql.mTheirs, sSql.mParams))
+            break                        # the two stores part ways here: the next seed
+    for sTable in reversed(sGen.mViews):
+        for sCursor, sOursSide in ((sOurs, True), (sTheirs, False)):
+            run(sCursor, Sql('DROP VIEW %s' % sTable.mName), sOursSide)
+    for sTable in reversed(sGen.mTables):
+        for sCursor, sOursSide in ((sOurs, True), (sTheirs, False)):
+            run(sCursor, Sql('DROP TABLE %s' % sTable.mName), sOursSide)
+    return sDifferences
+
+
+def main():
+    global NAMES, VERBOSE
+    sParser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    sParser.add_argument('--driver', required=True)
+    sParser.add_argument('--seeds', type=int, default=None)
+    sParser.add_argument('--first-seed', type=int, default=1)
+    sParser.add_argument('--steps', type=int, default=60)
+    sParser.add_argument('--no-names', action='store_true', help='plain capital ASCII names only')
+    sParser.add_argument('--verbose', action='store_true', help='every statement and both outcomes')
+    sParser.add_argument('--worker', nargs=2, metavar=('OURS', 'THEIRS'), help=argparse.SUPPRESS)
+    sArgs = sParser.parse_args()
+    NAMES = not sArgs.no_names
+    VERBOSE = sArgs.verbose
+    sSeeds = sArgs.seeds or (200 if os.environ.get('VEL_FULL_SWEEPS') == '1' else 6)
+    if sArgs.worker:
+        return work(sArgs, sSeeds)
+    import pgserver
+    sPython = findPyodbcPython()
+    if sPython is None or not os.path.exists(PSQL_DRIVER):
+        print('skipped: pyodbc or psqlODBC is not installed')
+        return SKIP
+    sDir = tempfile.mkdtemp(prefix='velpgdiff-')
+    sViolations = os.path.join(sDir, 'violations.log')
+    open(sViolations, 'w').close()
+    sPeer = subprocess.Popen([sys.executable, os.path.join(HERE, 'peer.py'), '--port', '0', '--user',
+                              '%s=%s' % (USER, PASSWORD), '--live-dictionary', '--db', os.path.join(sDir, 'store.db'),
+                              '--violations', sViolations], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                             text=True, env=dict(os.environ, PYTHONDONTWRITEBYTECODE='1'))
+    sServer = pgserver.PrivatePostgres(sDir, USER.lower(), PASSWORD)
+    try:
+        sPort = sPeer.stdout.readline().strip()
+        if not sPort.isdigit():
+            raise RuntimeError('the test peer did not start')
+        try:
+            sServer.start()
+        except pgserver.Absent as sErr:
+            print('skipped: %s' % sErr)
+            return SKIP
+        sDriver = os.path.abspath(sArgs.driver)
+        sOurs = 'DRIVER=%s;HOST=127.0.0.1;PORT=%s;UID=%s;PWD=%s' % (sDriver, sPort, USER, PASSWORD)
+        sTheirs = 'DRIVER=%s;Servername=%s;Port=%s;Database=postgres;UID=%s;PWD=%s;BoolsAsChar=0' % (
+            PSQL_DRIVER, sServer.dir, sServer.port, USER.lower(), PASSWORD)
+        sEnv = {k: v for k, v in os.environ.items() if not k.startswith('ODBC')}
+        sPreload = sanitizerPreload(sDriver)
+        if sPreload:
+            sEnv['LD_PRELOAD'] = ' '.join(sPreload)
+            sEnv['ASAN_OPTIONS'] = 'detect_leaks=0'
+        sCommand = [sPython, os.path.abspath(__file__), '--driver', sDriver, '--seeds', str(sSeeds), '--first-seed',
+                    str(sArgs.first_seed), '--steps', str(sArgs.steps), '--worker', sOurs, sTheirs]
+        if sArgs.no_names:
+            sCommand.append('--no-names')
+        if sArgs.verbose:
+            sCommand.append('--verbose')
+        sCode = subprocess.run(sCommand, env=sEnv).returncode
+        with open(sViolations, encoding='utf-8') as f:
+            sBroken = f.read()
+        if sBroken:
+            print('the client broke the protocol:\n' + sBroken)
+            return 1
+        return sCode
+    finally:
+        sPeer.terminate()
+        sPeer.wait(timeout=30)
+        sServer.stop()
+        shutil.rmtree(sDir, ignore_errors=True)
+
+
+def work(aArgs, aSeeds):
+    import pyodbc
+    sOurs = connect(pyodbc, aArgs.worker[0], True)
+    sTheirs = connect(pyodbc, aArgs.worker[1], False)
+    sFigures = {'statements': 0, 'refused': 0, 'tables compared': 0}
+    sDifferences = []
+    for sSeed in range(aArgs.first_seed, aArgs.first_seed + aSeeds):
+        try:
+            sDifferences += runSeed(sSeed, aArgs.steps, sOurs, sTheirs, sFigures, sys.stdout)
+        except Exception:              # noqa: BLE001 -- the seed is reported, the run goes on
+            traceback.print_exc()
+            sDifferences.append((sSeed, None, None, 'the run failed'))
+    print('seeds %d, statements %d (refused on both sides %d), tables compared %d, differences %d' % (
+        aSeeds, sFigures['statements'], sFigures['refused'], sFigures['tables compared'], len(sDifferences)))
+    print('allowed differences:')
+    for sWhat, sHow in ALLOWED:
+        print('  - %s: %s' % (sWhat, sHow))
+    return 1 if sDifferences else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
