@@ -172,6 +172,11 @@ _INT64 = 1 << 63
 _PLAIN_RE = re.compile(r'-?\d+(?:\.\d+)?\Z')
 
 
+def isPlainText(aText):
+    """Whether text is the store's own text of a number (plainText's form), which parseText always reads."""
+    return _PLAIN_RE.match(aText) is not None
+
+
 def fromSqlite(aValue):
     """The NUMBER of an SQLite value: integers as they are, floats by their shortest text, text as the
     server reads numeric text."""
@@ -257,24 +262,31 @@ keepError = _keepError
 _INTEGER_FAST = {'add': lambda a, b: a + b, 'subtract': lambda a, b: a - b, 'multiply': lambda a, b: a * b}
 
 
-def _operation(aFunction):
+def _operation(aFunction, aCount=2):
     sFast = _INTEGER_FAST.get(getattr(aFunction, '__name__', ''))
 
-    def call(*aArgs):
-        if None in aArgs:
+    def call(aValue):
+        if aValue is None:
             return None
-        if sFast is not None and type(aArgs[0]) is int and type(aArgs[1]) is int:
-            sResult = sFast(aArgs[0], aArgs[1])
-            if -_INT64 <= sResult < _INT64:
-                return sResult
         try:
-            if len(aArgs) == 2:
-                return toSqlite(aFunction(fromSqlite(aArgs[0]), fromSqlite(aArgs[1])))
-            return toSqlite(aFunction(*(fromSqlite(a) for a in aArgs)))
+            return toSqlite(aFunction(fromSqlite(aValue)))
         except Exception as sErr:
             _keepError(sErr)
             raise
-    return call
+
+    def callTwo(aLeft, aRight):
+        if aLeft is None or aRight is None:
+            return None
+        if sFast is not None and type(aLeft) is int and type(aRight) is int:
+            sResult = sFast(aLeft, aRight)
+            if -_INT64 <= sResult < _INT64:
+                return sResult
+        try:
+            return toSqlite(aFunction(fromSqlite(aLeft), fromSqlite(aRight)))
+        except Exception as sErr:
+            _keepError(sErr)
+            raise
+    return callTwo if aCount == 2 else call
 
 
 class Sum:
@@ -326,9 +338,9 @@ def register(aConn):
     """The functions, aggregates and collation of NUMBER values on a connection to the store."""
     for sName, sFunction in FUNCTIONS.items():
         aConn.create_function(sName, 2, _operation(sFunction), deterministic=True)
-    aConn.create_function('VELPEER_NEG', 1, _operation(lambda v: v.copy_negate() if v != 0 else ZERO),
+    aConn.create_function('VELPEER_NEG', 1, _operation(lambda v: v.copy_negate() if v != 0 else ZERO, 1),
                           deterministic=True)
-    aConn.create_function('VELPEER_NUMBER', 1, _operation(lambda v: v), deterministic=True)
+    aConn.create_function('VELPEER_NUMBER', 1, _operation(lambda v: v, 1), deterministic=True)
     aConn.create_aggregate('SUM', 1, Sum)
     aConn.create_aggregate('AVG', 1, Average)
     aConn.create_collation('VELPEER_NUMBER', compare)

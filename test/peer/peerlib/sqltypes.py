@@ -542,6 +542,7 @@ def writtenTable(aSql):
 # ------------------------------------------------------------ value conversion
 
 _INTEGER_RANGES = {im.NATIVE_SMALLINT: 1 << 15, im.NATIVE_INTEGER: 1 << 31, im.NATIVE_BIGINT: 1 << 63}
+INTEGER_RANGES = _INTEGER_RANGES
 
 # SQLite turns a NaN into NULL: the store keeps a REAL NaN as this image of one instead.
 NAN_IMAGE = b'\x7f\xf8\x00\x00\x00\x00\x00\x00'

@@ -349,8 +349,12 @@ def normalizeSql(aSql):
 
 def columnFromDecl(aName, aDecl):
     """Column of a declared SQLite type, or None when the name means nothing here."""
-    sType = sqltext.declaredType(aDecl)
+    sType = _declaredType(aDecl)
     return columnOfType(aName, sType) if sType is not None else None
+
+
+# a table's declarations are read at every write that checks its rows; columnOfType only reads the type
+_declaredType = functools.lru_cache(maxsize=1024)(sqltext.declaredType)
 
 
 def columnOfType(aName, aType):
@@ -390,26 +394,48 @@ def columnFromValues(aName, aValues):
 
 def fromSqlite(aColumn, aValue):
     """An SQLite value in the Python form of the column's type."""
-    if aValue is None:
-        return None
+    return converterOf(aColumn)(aValue)
+
+
+def _convertedBy(aConvert):
+    def convert(aValue):
+        if aValue is None:
+            return None
+        try:
+            return aConvert(aValue)
+        except (ValueError, InvalidOperation) as sErr:     # only a number's text fails to convert here
+            raise sqltypes.dataError(12006) from sErr
+    return convert
+
+
+def _textValue(aValue):
+    return aValue if type(aValue) is str else \
+        aValue.decode('utf-8', 'replace') if isinstance(aValue, bytes) else str(aValue)
+
+
+def converterOf(aColumn):
+    """What turns an SQLite value of the column into the Python form of its type: chosen once for a
+    result's rows, not again for each value."""
     t = aColumn.mType
-    try:
-        if t in (im.NUMBER, im.FLOAT):
-            return numeric.fromSqlite(aValue)
-        if t in (im.NATIVE_SMALLINT, im.NATIVE_INTEGER, im.NATIVE_BIGINT, im.NATIVE_REAL, im.NATIVE_DOUBLE):
-            return sqltypes.outValue(t, aValue)      # in the type's range, or the server's error
-        if t in (im.CHARACTER, im.VARCHAR, im.LONGVARCHAR):
-            return aValue.decode('utf-8', 'replace') if isinstance(aValue, bytes) else str(aValue)
-        if t in (im.BINARY, im.VARBINARY, im.LONGVARBINARY):
-            return aValue if isinstance(aValue, bytes) else str(aValue).encode('utf-8')
-        if t == im.BOOLEAN:
-            return aValue if isinstance(aValue, str) else bool(aValue)
-        if t in (im.DATE, im.TIME, im.TIMESTAMP, im.TIME_TZ, im.TIMESTAMP_TZ, im.INTERVAL_YM, im.INTERVAL_DS):
-            # the text must be a value of the type: what is not is the server's data error
-            return sqltypes.outValue(t, aValue, aColumn.mPrecision, aColumn.mScale, aColumn.mUnit, aColumn.mIndicator)
-        return str(aValue)
-    except (ValueError, InvalidOperation) as sErr:     # only a number's text fails to convert here
-        raise sqltypes.dataError(12006) from sErr
+    if t in (im.NUMBER, im.FLOAT):
+        return _convertedBy(numeric.fromSqlite)
+    if t in sqltypes.INTEGER_RANGES:
+        # an integer in the type's range is itself; anything else as outValue reads it
+        sLimit = sqltypes.INTEGER_RANGES[t]
+        return _convertedBy(lambda v: v if type(v) is int and -sLimit <= v < sLimit else sqltypes.outValue(t, v))
+    if t in (im.NATIVE_REAL, im.NATIVE_DOUBLE):
+        return _convertedBy(lambda v: sqltypes.outValue(t, v))      # in the type's range, or the server's error
+    if t in (im.CHARACTER, im.VARCHAR, im.LONGVARCHAR):
+        return _convertedBy(_textValue)
+    if t in (im.BINARY, im.VARBINARY, im.LONGVARBINARY):
+        return _convertedBy(lambda v: v if isinstance(v, bytes) else str(v).encode('utf-8'))
+    if t == im.BOOLEAN:
+        return _convertedBy(lambda v: v if isinstance(v, str) else bool(v))
+    if t in (im.DATE, im.TIME, im.TIMESTAMP, im.TIME_TZ, im.TIMESTAMP_TZ, im.INTERVAL_YM, im.INTERVAL_DS):
+        # the text must be a value of the type: what is not is the server's data error
+        p, s, u, i = aColumn.mPrecision, aColumn.mScale, aColumn.mUnit, aColumn.mIndicator
+        return _convertedBy(lambda v: sqltypes.outValue(t, v, p, s, u, i))
+    return _convertedBy(str)
 
 
 _BINARY_TYPES = (im.BINARY, im.VARBINARY, im.LONGVARBINARY)
@@ -1100,7 +1126,8 @@ class SqliteSession:
                 sCursor = self.mConn.execute(sRun, sRows[-1])
                 sData = sCursor.fetchall()
                 sReply.mColumns = self._columns(aSql, sCursor, sData, sOriginal)
-                sReply.mRows = [Row([fromSqlite(c, v) for c, v in zip(sReply.mColumns, r)]) for r in sData]
+                sConverters = [converterOf(c) for c in sReply.mColumns]
+                sReply.mRows = [Row([f(v) for f, v in zip(sConverters, r)]) for r in sData]
                 sReply.mRowCount = -1
                 return sReply
             _refuseDropReferenced(self.mConn, aSql)
@@ -1423,7 +1450,9 @@ def _numericTexts(aValues):
         return False
     try:
         for sValue in sSeen:
-            numeric.parseText(sValue)
+            # the store's own text of a number needs no full reading
+            if not numeric.isPlainText(sValue):
+                numeric.parseText(sValue)
     except StoreError:
         return False
     return True

@@ -745,6 +745,50 @@ class UnclosedHintTest(_StoreCase):
                 self.mSession.execute(sSql, [])
 
 
+class ResultConversionTest(unittest.TestCase):
+    """A result's values are converted by converters chosen once for its columns, with shortcuts for the
+    commonest values: each gives what the type's own reading gives, the server's error included."""
+
+    VALUES = [None, 0, 1, -1, 32767, 32768, -32768, -32769, 2 ** 31 - 1, 2 ** 31, -2 ** 31, -2 ** 31 - 1,
+              2 ** 63 - 1, -2 ** 63, True, 1.5, -2.5, 1e300, 0.1, '12', ' 12 ', '-0', '12.50', '1e3', '9' * 45,
+              '0.' + '1' * 44, 'abc', '', '.', '-.5', b'7', b'\x00', '2026-01-02 03:04:05.678']
+
+    @staticmethod
+    def outcome(aCall, aValue):
+        try:
+            sResult = aCall(aValue)
+            return (type(sResult), sResult)
+        except StoreError as sErr:
+            return ('error', sErr.mRecords[0].mCode)
+
+    def test_the_chosen_converters_read_as_the_types_do(self):
+        from peerlib import numeric, sqltypes
+        from peerlib.store import Column, converterOf
+        for sType in (im.NATIVE_SMALLINT, im.NATIVE_INTEGER, im.NATIVE_BIGINT, im.NATIVE_DOUBLE, im.NUMBER):
+            sConvert = converterOf(Column('C', sType).fillDefaults())
+            if sType == im.NUMBER:
+                sSlow = numeric.fromSqlite
+            else:
+                sSlow = lambda v, t=sType: sqltypes.outValue(t, v)  # noqa: E731
+            for sValue in self.VALUES:
+                with self.subTest(type=sType, value=sValue):
+                    sExpected = self.outcome(sSlow, sValue) if sValue is not None else (type(None), None)
+                    self.assertEqual(self.outcome(sConvert, sValue), sExpected)
+
+    def test_the_stores_text_of_a_number_is_numeric_text(self):
+        # a result column is told NUMBER by its values: the shortcut takes only what the full reading takes
+        from peerlib import numeric
+        for sText in ['0', '-0', '12', '12.50', '-3.25', '0.0001', '9' * 60, '1' * 30 + '.' + '2' * 30, '1.',
+                      '.5', '1e3', ' 1', '1 ', '+1', '--1', '1.2.3', '']:
+            with self.subTest(text=sText):
+                try:
+                    sRead = numeric.parseText(sText)
+                except StoreError:
+                    sRead = None
+                if numeric.isPlainText(sText):
+                    self.assertIsNotNone(sRead)
+
+
 class WrittenRowsTest(_StoreCase):
     """Every row a statement writes is checked, whatever its key, by every road that writes."""
 
