@@ -86,7 +86,7 @@ ALLOWED = [
     ('a text parameter meets an interval without the interval\'s fields (PostgreSQL\'s own reading)',
      "PostgreSQL reads a parameter's text as an interval of no qualifier, where a lone number is seconds, "
      "the system by the column's qualifier: the generator gives an interval parameter only in the forms "
-     "both read alike ('D H:M:S', 'H:M:S', 'M:S', 'D H:M', 'H:M', 'Y-M')"),
+     "both read alike ('D H:M:S', 'H:M:S', 'D H:M', 'H:M', 'Y-M')"),
 ]
 
 
@@ -273,8 +273,9 @@ class Type:
 DAY_SECOND = [('DAY', 'DAY'), ('HOUR', 'HOUR'), ('MINUTE', 'MINUTE'), ('SECOND', 'SECOND'), ('DAY', 'HOUR'),
               ('DAY', 'MINUTE'), ('DAY', 'SECOND'), ('HOUR', 'MINUTE'), ('HOUR', 'SECOND'), ('MINUTE', 'SECOND')]
 YEAR_MONTH = [('YEAR', 'YEAR'), ('MONTH', 'MONTH'), ('YEAR', 'MONTH')]
-# the forms PostgreSQL reads alike without the qualifier (a text parameter): no lone number, no 'D H'
-UNQUALIFIED = [('DAY', 'SECOND'), ('HOUR', 'SECOND'), ('MINUTE', 'SECOND'), ('DAY', 'MINUTE'), ('HOUR', 'MINUTE'),
+# the forms PostgreSQL reads alike without the qualifier (a text parameter): no lone number, no 'D H', no
+# 'M:S', which it reads as hours and minutes
+UNQUALIFIED = [('DAY', 'SECOND'), ('HOUR', 'SECOND'), ('DAY', 'MINUTE'), ('HOUR', 'MINUTE'),
                ('YEAR', 'MONTH')]
 
 
