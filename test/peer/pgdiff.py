@@ -71,6 +71,11 @@ ALLOWED = [
      'arithmetic of itself'),
     ('counts and sums of integers are NUMBER values (the demo\'s choice)',
      "PostgreSQL's are bigint: an integer and an exact NUMBER are one kind of value, compared as numbers"),
+    ('SUM and AVG of a DOUBLE add in an order of each side\'s own',
+     'the two sides add the values of a group in different orders, which may round differently: each is '
+     'held to the bound of its rounding, (n - 1) units of the last place of n times the largest magnitude '
+     '(the query gives COUNT, MIN and MAX beside it); a REAL is not summed, PostgreSQL adds REALs in single '
+     'precision'),
     ('an interval type\'s leading precision (PostgreSQL has none)',
      'the system refuses a leading field of more digits than the type keeps (22015), PostgreSQL keeps it: '
      'the generator writes leading fields within the precision and gives PostgreSQL the type without it'),
@@ -441,6 +446,7 @@ class Sql:
         self.mTheirs = aOurs if aTheirs is None else aTheirs
         self.mParams = list(aParams)
         self.mOrdered = aOrdered            # (position of the ORDER BY key in the row, descending) or None
+        self.mBounded = {}                  # position of a DOUBLE SUM or AVG: (AVG?, positions of COUNT, MIN, MAX)
 
     def __add__(self, aOther):
         if isinstance(aOther, str):
@@ -645,6 +651,21 @@ class Generator:
         sTable = r.choice(self.mTables + self.mViews)
         sChoice = r.random()
         sKey = sTable.key()
+        sDoubles = [c for c in sTable.mColumns if c.mType.mKind == 'double']
+        if sChoice < 0.1 and sDoubles:
+            # SUM or AVG of a DOUBLE: the two sides add in orders of their own, so each is held to the
+            # bound of its rounding (see ALLOWED); no HAVING or ORDER BY on it, where the bound could part them
+            sGroup = r.choice(sTable.mColumns)
+            sDouble = r.choice(sDoubles)
+            sAggregate = r.choice(['SUM', 'AVG'])
+            sSql = Sql('SELECT %s, %s(%s) AS %s, COUNT(%s) AS %s, MIN(%s) AS %s, MAX(%s) AS %s FROM %s GROUP BY %s '
+                       'ORDER BY %s' % (sGroup.mName, sAggregate, sDouble.mName, self.mNamer.make('a'),
+                                        sDouble.mName, self.mNamer.make('n'), sDouble.mName, self.mNamer.make('m'),
+                                        sDouble.mName, self.mNamer.make('m'), sTable.mName, sGroup.mName,
+                                        sGroup.mName))
+            sSql.mOrdered = (0, False, False, [(0, False)])
+            sSql.mBounded = {1: (sAggregate == 'AVG', 2, 3, 4)}
+            return sSql
         if sChoice < 0.35 and any(c.mType.mKind == 'number' for c in sTable.mColumns):
             # groups, aggregates, HAVING and ORDER BY on them
             sGroup = r.choice(sTable.mColumns)
@@ -766,7 +787,21 @@ def sameName(aOurs, aTheirs):
     return aOurs == aTheirs or (aOurs.lower() == aTheirs and aTheirs == aTheirs.lower())
 
 
-def sameRows(aOurs, aTheirs, aOrdered):
+def sameDoubleAggregate(aOurs, aTheirs, aAverage, aCount, aLeast, aMost):
+    """A DOUBLE SUM or AVG of aCount values each at most max(|aLeast|, |aMost|): each side added them in an
+    order of its own, which leaves it within (n - 1) units of the last place of n times that magnitude of the
+    exact sum; an AVG within that over n, and a rounding of its own."""
+    if aOurs is None or aTheirs is None or not isinstance(aOurs, float) or not isinstance(aTheirs, float):
+        return sameValue(aOurs, aTheirs)
+    sCount = int(aCount or 0)
+    sMagnitude = max(abs(float(aLeast or 0)), abs(float(aMost or 0)))
+    sBound = 2 * max(sCount - 1, 0) * 2.0 ** -53 * sCount * sMagnitude
+    if aAverage:
+        sBound = sBound / max(sCount, 1) + 2 * 2.0 ** -52 * abs(aTheirs)
+    return abs(aOurs - aTheirs) <= sBound
+
+
+def sameRows(aOurs, aTheirs, aOrdered, aBounded=None):
     if len(aOurs) != len(aTheirs):
         return False
     sAverage = aOrdered is not None and aOrdered[2]
@@ -781,7 +816,11 @@ def sameRows(aOurs, aTheirs, aOrdered):
         aOurs, aTheirs = sorted(aOurs, key=rowKey), sorted(aTheirs, key=rowKey)
     for sMine, sYours in zip(aOurs, aTheirs):
         for i, (a, b) in enumerate(zip(sMine, sYours)):
-            if not sameValue(a, b, sAverage and i == aOrdered[0]):
+            if aBounded and i in aBounded:
+                sOfAverage, sCount, sLeast, sMost = aBounded[i]
+                if not sameDoubleAggregate(a, b, sOfAverage, sYours[sCount], sYours[sLeast], sYours[sMost]):
+                    return False
+            elif not sameValue(a, b, sAverage and i == aOrdered[0]):
                 return False
     return True
 
@@ -816,7 +855,7 @@ def differs(aOurs, aTheirs, aSql):
         return None
     if len(aOurs[2]) != len(aTheirs[2]) or not all(sameName(a, b) for a, b in zip(aOurs[2], aTheirs[2])):
         return 'column names %r / %r' % (aOurs[2], aTheirs[2])
-    if not sameRows(aOurs[3], readIntervals(aOurs[3], aTheirs[3]), aSql.mOrdered):
+    if not sameRows(aOurs[3], readIntervals(aOurs[3], aTheirs[3]), aSql.mOrdered, aSql.mBounded):
         return 'rows %r / %r' % (aOurs[3][:8], aTheirs[3][:8])
     return None
 
