@@ -666,6 +666,15 @@ class Generator:
             sSql.mOrdered = (0, False, False, [(0, False)])
             sSql.mBounded = {1: (sAggregate == 'AVG', 2, 3, 4)}
             return sSql
+        sIntervals = [c for c in sTable.mColumns if c.mType.mKind in ('day-second', 'year-month')]
+        if sChoice < 0.15 and sIntervals:
+            # the least and the greatest interval of each group: by length, as they compare
+            sGroup, sInterval = r.choice(sTable.mColumns), r.choice(sIntervals)
+            sSql = Sql('SELECT %s, MIN(%s) AS %s, MAX(%s) AS %s FROM %s GROUP BY %s ORDER BY %s' % (
+                sGroup.mName, sInterval.mName, self.mNamer.make('m'), sInterval.mName, self.mNamer.make('m'),
+                sTable.mName, sGroup.mName, sGroup.mName))
+            sSql.mOrdered = (0, False, False, [(0, False)])
+            return sSql
         if sChoice < 0.35 and any(c.mType.mKind == 'number' for c in sTable.mColumns):
             # groups, aggregates, HAVING and ORDER BY on them
             sGroup = r.choice(sTable.mColumns)

@@ -979,6 +979,9 @@ class TypedComparisonTest(_StoreCase):
                                      [(10, 0), -12])
                 else:
                     self.assertEqual(sRows, [[v] for v in sExpected])
+        # the least and the greatest of a column are values of its type, not text
+        sReply = self.mSession.execute('SELECT MAX(DS), MIN(S.YM) AS LEAST, MAX(ID) FROM SPANS S', [])
+        self.assertEqual([c.mType for c in sReply.mColumns], [im.INTERVAL_DS, im.INTERVAL_YM, im.NUMBER])
 
     def test_a_view_over_a_view_keeps_its_numbers(self):
         self.mSession.execute('CREATE TABLE LEDGER (G INTEGER, P NUMBER(10,2))', [])
