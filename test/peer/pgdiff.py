@@ -58,7 +58,8 @@ ALLOWED = [
     ('a constant too wide for its column, assigned to no row (the system\'s rules say nothing of it)',
      'PostgreSQL refuses it when it plans the UPDATE, the demo only when it writes a row, as the server '
      'converts each value it writes: an UPDATE that PostgreSQL refuses with 22003 or 22001 and the demo '
-     'runs on no row counts as refused on both sides'),
+     'runs on no row counts as refused on both sides; the same constant cascaded to a narrower foreign key '
+     'that no child row holds, which the generator keeps away from'),
     ('a REAL read through psqlODBC',
      'psqlODBC hands a REAL as its shortest text read as a double, the driver as the single-precision '
      'value widened: compared at single precision'),
@@ -433,6 +434,7 @@ class Table:
         self.mName = aName
         self.mColumns = aColumns
         self.mView = aView
+        self.mNarrowChild = None            # the type of a child's foreign key narrower than this key
 
     def key(self):
         return [c for c in self.mColumns if c.mKey][0]
@@ -512,6 +514,7 @@ class Generator:
             sLength = sKey.mType
             if sKey.mType.mKind == 'varchar' and r.random() < 0.5:
                 sLength = Type('varchar', 'VARCHAR(4)', 'VARCHAR(4)', (4,))   # narrower than the parent's
+                aParent.mNarrowChild = sLength
             sFk = self.column('fk', sLength)
             sColumns.append(sFk)
             sItems.append(Sql('%s %s' % (sFk.mName, sLength.mOurs), '%s %s' % (sFk.mName, sLength.mTheirs)))
@@ -639,6 +642,9 @@ class Generator:
         # a key's arithmetic may meet another row's key on the way (see ALLOWED): keys are given literals
         if c.mType.mKind == 'number' and not c.mKey and r.random() < 0.5:
             sValue = Sql('%s + %s' % (c.mName, literalFor(r, Type('number', '', '', (4, 2))).replace('NULL', '1')))
+        elif c.mKey and aTable.mNarrowChild is not None:
+            # a new key the child's narrower foreign key cannot hold, met by no child row (see ALLOWED)
+            sValue = Sql(literalFor(r, aTable.mNarrowChild))
         else:
             sValue = Sql(literalFor(r, c.mType, r.random() < 0.9))
         return Sql('UPDATE %s SET %s = ' % (aTable.mName, c.mName)) + sValue + ' WHERE ' + self.condition(aTable)
