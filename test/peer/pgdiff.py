@@ -58,7 +58,8 @@ ALLOWED = [
     ('a constant too wide for its column, assigned to no row (the system\'s rules say nothing of it)',
      'PostgreSQL refuses it when it plans the UPDATE, the demo only when it writes a row, as the server '
      'converts each value it writes: an UPDATE that PostgreSQL refuses with 22003 or 22001 and the demo '
-     'runs on no row counts as refused on both sides'),
+     'runs on no row counts as refused on both sides; the same constant cascaded to a narrower foreign key '
+     'that no child row holds, which the generator keeps away from'),
     ('a REAL read through psqlODBC',
      'psqlODBC hands a REAL as its shortest text read as a double, the driver as the single-precision '
      'value widened: compared at single precision'),
@@ -71,6 +72,27 @@ ALLOWED = [
      'arithmetic of itself'),
     ('counts and sums of integers are NUMBER values (the demo\'s choice)',
      "PostgreSQL's are bigint: an integer and an exact NUMBER are one kind of value, compared as numbers"),
+    ('SUM and AVG of a DOUBLE add in an order of each side\'s own',
+     'the two sides add the values of a group in different orders, which may round differently: each is '
+     'held to the bound of its rounding, (n - 1) units of the last place of n times the largest magnitude '
+     '(the query gives COUNT, MIN and MAX beside it); a REAL is not summed, PostgreSQL adds REALs in single '
+     'precision'),
+    ('an interval type\'s leading precision (PostgreSQL has none)',
+     'the system refuses a leading field of more digits than the type keeps (22015), PostgreSQL keeps it: '
+     'the generator writes leading fields within the precision and gives PostgreSQL the type without it'),
+    ('a MINUTE TO SECOND interval of an hour or more (PostgreSQL\'s own limit)',
+     "PostgreSQL refuses the text 'M:SS' whose minutes reach 60, the system takes any leading field its "
+     'precision keeps: the generator writes such literals below an hour'),
+    ('a leading minus sign of an interval applies to every field, as the standard has it',
+     "PostgreSQL applies it to the first field only unless its intervalstyle is sql_standard: its session is "
+     'set so'),
+    ('an interval read through psqlODBC',
+     'psqlODBC hands an interval as text, the driver as the interval: both compared as a count of months or '
+     'of microseconds, a day 24 hours, as both sides compare intervals'),
+    ('a text parameter meets an interval without the interval\'s fields (PostgreSQL\'s own reading)',
+     "PostgreSQL reads a parameter's text as an interval of no qualifier, where a lone number is seconds, "
+     "the system by the column's qualifier: the generator gives an interval parameter only in the forms "
+     "both read alike ('D H:M:S', 'H:M:S', 'D H:M', 'H:M', 'Y-M')"),
 ]
 
 
@@ -94,6 +116,10 @@ def kindOf(aValue):
         return 'date'
     if isinstance(aValue, datetime.time):
         return 'time'
+    if isinstance(aValue, datetime.timedelta):
+        return 'day-second'
+    if isinstance(aValue, YearMonth):
+        return 'year-month'
     return type(aValue).__name__
 
 
@@ -106,6 +132,66 @@ def canonical(aValue):
     if isinstance(aValue, float):
         return ('f', repr(aValue))
     return aValue
+
+
+class YearMonth:
+    """A YEAR TO MONTH interval as the two sides compare it: its count of months."""
+
+    def __init__(self, aMonths):
+        self.mMonths = aMonths
+
+    def __eq__(self, aOther):
+        return isinstance(aOther, YearMonth) and self.mMonths == aOther.mMonths
+
+    def __lt__(self, aOther):
+        return self.mMonths < aOther.mMonths
+
+    def __hash__(self):
+        return hash(self.mMonths)
+
+    def __repr__(self):
+        return 'YearMonth(%d)' % self.mMonths
+
+
+_DAY_SECOND_RE = re.compile(r'([+-])?(?:(\d+) )?(\d+):(\d+):(\d+)(?:\.(\d*))?')
+_YEAR_MONTH_RE = re.compile(r'([+-])?(\d+)-(\d+)')
+
+
+def intervalFromText(aText, aKind):
+    """An interval's text on either side ('[-]D H:MM:SS[.f]', '[-]Y-M') as the value it compares as, or
+    None when the text is no interval of the kind."""
+    if aText.strip() == '0':                       # PostgreSQL's zero interval
+        return datetime.timedelta(0) if aKind == 'day-second' else YearMonth(0)
+    if aKind == 'day-second':
+        sMatch = _DAY_SECOND_RE.fullmatch(aText.strip())
+        if sMatch is None:
+            return None
+        sSign, sDays, sHours, sMinutes, sSeconds, sFraction = sMatch.groups()
+        sValue = datetime.timedelta(days=int(sDays or 0), hours=int(sHours), minutes=int(sMinutes),
+                                    seconds=int(sSeconds), microseconds=int((sFraction or '').ljust(6, '0')[:6]))
+        return -sValue if sSign == '-' else sValue
+    sMatch = _YEAR_MONTH_RE.fullmatch(aText.strip())
+    if sMatch is None:
+        return None
+    sMonths = int(sMatch.group(2)) * 12 + int(sMatch.group(3))
+    return YearMonth(-sMonths if sMatch.group(1) == '-' else sMonths)
+
+
+def ourInterval(aKind):
+    """The driver's interval as pyodbc hands it to a converter: the value's image (DAY TO SECOND the
+    microseconds and the days, YEAR TO MONTH the months, each then its indicator)."""
+    import struct
+
+    def convert(aBytes):
+        if aBytes is None:
+            return None
+        if aKind == 'day-second' and len(aBytes) == 16:
+            sMicros, sDays, _ = struct.unpack('=qii', aBytes)
+            return datetime.timedelta(days=sDays, microseconds=sMicros)
+        if aKind == 'year-month' and len(aBytes) == 8:
+            return YearMonth(struct.unpack('=ii', aBytes)[0])
+        return ('unread interval', aBytes)
+    return convert
 
 
 def _single(aValue):
@@ -189,9 +275,43 @@ class Type:
         return self.mKind in ('double', 'real')
 
 
+# interval qualifiers (first field, last field): day to second, then year to month
+DAY_SECOND = [('DAY', 'DAY'), ('HOUR', 'HOUR'), ('MINUTE', 'MINUTE'), ('SECOND', 'SECOND'), ('DAY', 'HOUR'),
+              ('DAY', 'MINUTE'), ('DAY', 'SECOND'), ('HOUR', 'MINUTE'), ('HOUR', 'SECOND'), ('MINUTE', 'SECOND')]
+YEAR_MONTH = [('YEAR', 'YEAR'), ('MONTH', 'MONTH'), ('YEAR', 'MONTH')]
+# the forms PostgreSQL reads alike without the qualifier (a text parameter): no lone number, no 'D H', no
+# 'M:S', which it reads as hours and minutes
+UNQUALIFIED = [('DAY', 'SECOND'), ('HOUR', 'SECOND'), ('DAY', 'MINUTE'), ('HOUR', 'MINUTE'),
+               ('YEAR', 'MONTH')]
+
+
+def intervalType(aFields, aLead, aFraction):
+    """An interval type of the qualifier with the leading and fractional precisions: PostgreSQL has no
+    leading precision (see ALLOWED)."""
+    sFirst, sLast = aFields
+    if sFirst == sLast:
+        sOurs = 'INTERVAL SECOND(%d,%d)' % (aLead, aFraction) if sFirst == 'SECOND' else \
+            'INTERVAL %s(%d)' % (sFirst, aLead)
+        sTheirs = 'INTERVAL SECOND(%d)' % aFraction if sFirst == 'SECOND' else 'INTERVAL %s' % sFirst
+    else:
+        sFraction = '(%d)' % aFraction if sLast == 'SECOND' else ''
+        sOurs = 'INTERVAL %s(%d) TO %s%s' % (sFirst, aLead, sLast, sFraction)
+        sTheirs = 'INTERVAL %s TO %s%s' % (sFirst, sLast, sFraction)
+    return Type('year-month' if sFirst in ('YEAR', 'MONTH') else 'day-second', sOurs, sTheirs,
+                (sFirst, sLast, aLead, aFraction))
+
+
+def randomInterval(aRandom, aKind=None):
+    sKind = aKind or aRandom.choice(['day-second', 'day-second', 'year-month'])
+    return intervalType(aRandom.choice(DAY_SECOND if sKind == 'day-second' else YEAR_MONTH), aRandom.randint(2, 6),
+                        aRandom.randint(0, 6))
+
+
 def randomType(aRandom):
     sKind = aRandom.choice(['number', 'number', 'number', 'double', 'real', 'integer', 'char', 'varchar',
-                            'varchar', 'date', 'time', 'timestamp', 'boolean', 'bigint'])
+                            'varchar', 'date', 'time', 'timestamp', 'boolean', 'bigint', 'interval', 'interval'])
+    if sKind == 'interval':
+        return randomInterval(aRandom)
     if sKind == 'number':
         sPrecision = aRandom.choice([1, 2, 5, 9, 10, 15, 16, 17, 18, 20, 28, 37, 38])
         sScale = aRandom.randint(0, min(sPrecision, 12))
@@ -233,11 +353,38 @@ def _micros(aRandom, aType):
             return sMicros
 
 
+_LIMITS = {'MONTH': 12, 'HOUR': 24, 'MINUTE': 60, 'SECOND': 60}
+_FIELDS = ('YEAR', 'MONTH', 'DAY', 'HOUR', 'MINUTE', 'SECOND')
+
+
+def intervalText(aRandom, aType):
+    """The quoted text of an interval of the type's qualifier whose leading field keeps to its precision
+    (PostgreSQL has none to refuse a wider one, see ALLOWED); a sign applies to every field."""
+    sFirst, sLast, sLead = aType.mArgs[:3]
+    sText = randomDigits(aRandom, aRandom.randint(1, sLead)).lstrip('0') or '0'
+    if (sFirst, sLast) == ('MINUTE', 'SECOND'):
+        sText = str(int(sText) % 60)              # PostgreSQL reads M:SS only below an hour (see ALLOWED)
+    sFields = _FIELDS[_FIELDS.index(sFirst) + 1:_FIELDS.index(sLast) + 1]
+    for sField in sFields:
+        sText += {'MONTH': '-', 'HOUR': ' '}.get(sField, ':') + '%02d' % aRandom.randrange(_LIMITS[sField])
+    if sLast == 'SECOND' and aRandom.random() < 0.7:
+        sText += '.' + randomDigits(aRandom, aRandom.randint(1, 6))
+    return ('-' if aRandom.random() < 0.3 else '') + sText
+
+
+def intervalLiteral(aRandom, aType):
+    sFirst, sLast = aType.mArgs[:2]
+    return "INTERVAL '%s' %s" % (intervalText(aRandom, aType), sFirst if sFirst == sLast else
+                                 '%s TO %s' % (sFirst, sLast))
+
+
 def literalFor(aRandom, aType, aFits=True):
     """An SQL literal of a value of the type (or, now and then, one that does not fit it)."""
     k = aType.mKind
     if aRandom.random() < 0.08:
         return 'NULL'
+    if k in ('day-second', 'year-month'):
+        return intervalLiteral(aRandom, aType)
     if k == 'number':
         sPrecision, sScale = aType.mArgs
         sWhole = aRandom.randint(0, max(0, sPrecision - sScale) if aFits else sPrecision - sScale + 2)
@@ -287,6 +434,7 @@ class Table:
         self.mName = aName
         self.mColumns = aColumns
         self.mView = aView
+        self.mNarrowChild = None            # the type of a child's foreign key narrower than this key
 
     def key(self):
         return [c for c in self.mColumns if c.mKey][0]
@@ -300,6 +448,7 @@ class Sql:
         self.mTheirs = aOurs if aTheirs is None else aTheirs
         self.mParams = list(aParams)
         self.mOrdered = aOrdered            # (position of the ORDER BY key in the row, descending) or None
+        self.mBounded = {}                  # position of a DOUBLE SUM or AVG: (AVG?, positions of COUNT, MIN, MAX)
 
     def __add__(self, aOther):
         if isinstance(aOther, str):
@@ -365,6 +514,7 @@ class Generator:
             sLength = sKey.mType
             if sKey.mType.mKind == 'varchar' and r.random() < 0.5:
                 sLength = Type('varchar', 'VARCHAR(4)', 'VARCHAR(4)', (4,))   # narrower than the parent's
+                aParent.mNarrowChild = sLength
             sFk = self.column('fk', sLength)
             sColumns.append(sFk)
             sItems.append(Sql('%s %s' % (sFk.mName, sLength.mOurs), '%s %s' % (sFk.mName, sLength.mTheirs)))
@@ -423,6 +573,11 @@ class Generator:
             sDigits = r.randint(1, 38)
             sScale = r.randint(0, sDigits)
             return Sql(literalFor(r, Type('number', '', '', (sDigits, sScale))).replace('NULL', '7'))
+        if k in ('day-second', 'year-month'):
+            sType = aColumn.mType if r.random() < 0.5 else randomInterval(r, k)
+            if sType.mArgs[:2] in UNQUALIFIED and r.random() < 0.3:
+                return Sql('?', aParams=[intervalText(r, sType)])
+            return Sql(intervalLiteral(r, sType))
         sLiteral = 'NULL'
         while sLiteral == 'NULL':
             sLiteral = literalFor(r, aColumn.mType)
@@ -474,6 +629,8 @@ class Generator:
                     else str(r.randint(1, 60))
             if c.mType.mKind in ('number', 'integer', 'varchar') and r.random() < 0.25 and sLiteral != 'NULL':
                 sValues.append(Sql('?', aParams=[sLiteral.strip("'")]))
+            elif c.mType.mArgs[:2] in UNQUALIFIED and r.random() < 0.25 and sLiteral != 'NULL':
+                sValues.append(Sql('?', aParams=[sLiteral.split("'")[1]]))
             else:
                 sValues.append(Sql(sLiteral))
         return Sql('INSERT INTO %s (%s) VALUES (' % (aTable.mName, ', '.join(str(c.mName) for c in sColumns))) + \
@@ -485,6 +642,9 @@ class Generator:
         # a key's arithmetic may meet another row's key on the way (see ALLOWED): keys are given literals
         if c.mType.mKind == 'number' and not c.mKey and r.random() < 0.5:
             sValue = Sql('%s + %s' % (c.mName, literalFor(r, Type('number', '', '', (4, 2))).replace('NULL', '1')))
+        elif c.mKey and aTable.mNarrowChild is not None:
+            # a new key the child's narrower foreign key cannot hold, met by no child row (see ALLOWED)
+            sValue = Sql(literalFor(r, aTable.mNarrowChild))
         else:
             sValue = Sql(literalFor(r, c.mType, r.random() < 0.9))
         return Sql('UPDATE %s SET %s = ' % (aTable.mName, c.mName)) + sValue + ' WHERE ' + self.condition(aTable)
@@ -497,6 +657,30 @@ class Generator:
         sTable = r.choice(self.mTables + self.mViews)
         sChoice = r.random()
         sKey = sTable.key()
+        sDoubles = [c for c in sTable.mColumns if c.mType.mKind == 'double']
+        if sChoice < 0.1 and sDoubles:
+            # SUM or AVG of a DOUBLE: the two sides add in orders of their own, so each is held to the
+            # bound of its rounding (see ALLOWED); no HAVING or ORDER BY on it, where the bound could part them
+            sGroup = r.choice(sTable.mColumns)
+            sDouble = r.choice(sDoubles)
+            sAggregate = r.choice(['SUM', 'AVG'])
+            sSql = Sql('SELECT %s, %s(%s) AS %s, COUNT(%s) AS %s, MIN(%s) AS %s, MAX(%s) AS %s FROM %s GROUP BY %s '
+                       'ORDER BY %s' % (sGroup.mName, sAggregate, sDouble.mName, self.mNamer.make('a'),
+                                        sDouble.mName, self.mNamer.make('n'), sDouble.mName, self.mNamer.make('m'),
+                                        sDouble.mName, self.mNamer.make('m'), sTable.mName, sGroup.mName,
+                                        sGroup.mName))
+            sSql.mOrdered = (0, False, False, [(0, False)])
+            sSql.mBounded = {1: (sAggregate == 'AVG', 2, 3, 4)}
+            return sSql
+        sIntervals = [c for c in sTable.mColumns if c.mType.mKind in ('day-second', 'year-month')]
+        if sChoice < 0.15 and sIntervals:
+            # the least and the greatest interval of each group: by length, as they compare
+            sGroup, sInterval = r.choice(sTable.mColumns), r.choice(sIntervals)
+            sSql = Sql('SELECT %s, MIN(%s) AS %s, MAX(%s) AS %s FROM %s GROUP BY %s ORDER BY %s' % (
+                sGroup.mName, sInterval.mName, self.mNamer.make('m'), sInterval.mName, self.mNamer.make('m'),
+                sTable.mName, sGroup.mName, sGroup.mName))
+            sSql.mOrdered = (0, False, False, [(0, False)])
+            return sSql
         if sChoice < 0.35 and any(c.mType.mKind == 'number' for c in sTable.mColumns):
             # groups, aggregates, HAVING and ORDER BY on them
             sGroup = r.choice(sTable.mColumns)
@@ -570,6 +754,12 @@ def connect(aPyodbc, aConnection, aOurs):
     if aOurs:
         sConn.setdecoding(aPyodbc.SQL_CHAR, encoding='utf-8')
         sConn.add_output_converter(16, ourBoolean)          # the driver's BOOLEAN
+        for sType in range(101, 114):                       # SQL_INTERVAL_YEAR .. MINUTE_TO_SECOND
+            sConn.add_output_converter(sType, ourInterval('year-month' if sType in (101, 102, 107) else
+                                                          'day-second'))
+    else:
+        # a leading sign applies to every field of an interval, as it does on this system
+        sConn.execute("SET intervalstyle = sql_standard")
     return sConn
 
 
@@ -612,7 +802,21 @@ def sameName(aOurs, aTheirs):
     return aOurs == aTheirs or (aOurs.lower() == aTheirs and aTheirs == aTheirs.lower())
 
 
-def sameRows(aOurs, aTheirs, aOrdered):
+def sameDoubleAggregate(aOurs, aTheirs, aAverage, aCount, aLeast, aMost):
+    """A DOUBLE SUM or AVG of aCount values each at most max(|aLeast|, |aMost|): each side added them in an
+    order of its own, which leaves it within (n - 1) units of the last place of n times that magnitude of the
+    exact sum; an AVG within that over n, and a rounding of its own."""
+    if aOurs is None or aTheirs is None or not isinstance(aOurs, float) or not isinstance(aTheirs, float):
+        return sameValue(aOurs, aTheirs)
+    sCount = int(aCount or 0)
+    sMagnitude = max(abs(float(aLeast or 0)), abs(float(aMost or 0)))
+    sBound = 2 * max(sCount - 1, 0) * 2.0 ** -53 * sCount * sMagnitude
+    if aAverage:
+        sBound = sBound / max(sCount, 1) + 2 * 2.0 ** -52 * abs(aTheirs)
+    return abs(aOurs - aTheirs) <= sBound
+
+
+def sameRows(aOurs, aTheirs, aOrdered, aBounded=None):
     if len(aOurs) != len(aTheirs):
         return False
     sAverage = aOrdered is not None and aOrdered[2]
@@ -627,9 +831,28 @@ def sameRows(aOurs, aTheirs, aOrdered):
         aOurs, aTheirs = sorted(aOurs, key=rowKey), sorted(aTheirs, key=rowKey)
     for sMine, sYours in zip(aOurs, aTheirs):
         for i, (a, b) in enumerate(zip(sMine, sYours)):
-            if not sameValue(a, b, sAverage and i == aOrdered[0]):
+            if aBounded and i in aBounded:
+                sOfAverage, sCount, sLeast, sMost = aBounded[i]
+                if not sameDoubleAggregate(a, b, sOfAverage, sYours[sCount], sYours[sLeast], sYours[sMost]):
+                    return False
+            elif not sameValue(a, b, sAverage and i == aOrdered[0]):
                 return False
     return True
+
+
+def readIntervals(aOurs, aTheirs):
+    """psqlODBC hands an interval as text: read as an interval in each column where ours are intervals."""
+    sKinds = {}
+    for sRow in aOurs:
+        for i, v in enumerate(sRow):
+            if kindOf(v) in ('day-second', 'year-month'):
+                sKinds[i] = kindOf(v)
+    if not sKinds:
+        return aTheirs
+    def read(i, v):
+        sValue = intervalFromText(v, sKinds[i]) if i in sKinds and isinstance(v, str) else None
+        return v if sValue is None else sValue
+    return [tuple(read(i, v) for i, v in enumerate(sRow)) for sRow in aTheirs]
 
 
 def differs(aOurs, aTheirs, aSql):
@@ -647,7 +870,7 @@ def differs(aOurs, aTheirs, aSql):
         return None
     if len(aOurs[2]) != len(aTheirs[2]) or not all(sameName(a, b) for a, b in zip(aOurs[2], aTheirs[2])):
         return 'column names %r / %r' % (aOurs[2], aTheirs[2])
-    if not sameRows(aOurs[3], aTheirs[3], aSql.mOrdered):
+    if not sameRows(aOurs[3], readIntervals(aOurs[3], aTheirs[3]), aSql.mOrdered, aSql.mBounded):
         return 'rows %r / %r' % (aOurs[3][:8], aTheirs[3][:8])
     return None
 

@@ -512,8 +512,8 @@ def acceptColumns(aSql):
 
 
 def _charCollation(aItem):
-    """A CHAR column compares blank-padded: its definition names the collation that does, unless it names
-    one of its own."""
+    """A CHAR column compares blank-padded, an INTERVAL column by its length: its definition names the
+    collation that does, unless it names one of its own."""
     if TABLE_CONSTRAINT_RE.match(aItem):
         return aItem
     sName = columnName(aItem)
@@ -523,7 +523,11 @@ def _charCollation(aItem):
     sCode = ''.join(t if k == sqltext.CODE else ' ' * len(t) for k, t in sqltext.pieces(sRest))
     sWord = _COLUMN_WORDS_RE.search(sCode)
     sType = sqltext.declaredType(sRest[:sWord.start() if sWord else len(sRest)].strip())
-    if sType is None or sType.mWire != im.CHARACTER or re.search(r'\bCOLLATE\b', sCode, re.I):
+    if sType is None or re.search(r'\bCOLLATE\b', sCode, re.I):
+        return aItem
+    if sType.mWire in (im.INTERVAL_YM, im.INTERVAL_DS):
+        return aItem.rstrip() + ' COLLATE VELPEER_INTERVAL'
+    if sType.mWire != im.CHARACTER:
         return aItem
     return aItem.rstrip() + ' COLLATE VELPEER_CHAR'
 

@@ -734,6 +734,8 @@ class SqliteSession:
             sItem = sItems[i] if len(sItems) == len(sNames) else None
             if sItem is not None and (numeric.isNumericItem(sItem) or _isExactAggregate(sItem)):
                 sDecls[i] = 'NUMBER'
+            elif sItem is not None and _keptTextDecl(self.mConn, aSql, _leastOrGreatestOf(sItem)):
+                sDecls[i] = _keptTextDecl(self.mConn, aSql, _leastOrGreatestOf(sItem))
             elif _numericTexts([r[i] for r in aRows]):
                 sExact = self._exactNames(aSql) if sExact is None else sExact
                 if (_names(sItem) if sItem is not None else {sNames[i].upper()}) & sExact:
@@ -1435,6 +1437,48 @@ def _names(aSql):
 
 _EXACT_AGGREGATE_RE = re.compile(r'\s*(?:SUM|AVG)\s*\((?:[^()]|\([^()]*\))*\)\s*(?:(?:AS\s+)?(?:"(?:[^"]|"")*"|[^\W\d]\w*)\s*)?\Z',
                                  re.I)
+
+
+def _leastOrGreatestOf(aItem):
+    """The column name (in capitals) of a select-list item MIN(column) or MAX(column), maybe named, or None."""
+    try:
+        sTokens = sqltext.tokenize(sqltext.withoutComments(aItem))
+    except sqltext.ScanError:
+        return None
+    if len(sTokens) >= 2 and sTokens[-1].mKind in ('word', 'qname') and sTokens[-2].mText == ')':
+        sTokens = sTokens[:-1]                                          # an alias
+    elif len(sTokens) >= 3 and sTokens[-2].mKind == 'word' and sTokens[-2].mUpper == 'AS':
+        sTokens = sTokens[:-2]
+    sTexts = [t.mUpper if t.mKind == 'word' else t.mText for t in sTokens]
+    if len(sTexts) == 6 and sTexts[3] == '.':
+        del sTexts[2:4]                                                 # a qualified column
+    if len(sTexts) != 4 or sTexts[0] not in ('MIN', 'MAX') or sTexts[1] != '(' or sTexts[3] != ')' or \
+            sTokens[-2].mKind not in ('word', 'qname'):
+        return None
+    return _names(sTokens[-2].mText).pop()
+
+
+# kept as text in SQLite, where a value says nothing of its type: what MIN and MAX of such a column keep
+_KEPT_TEXT_TYPES = (im.DATE, im.TIME, im.TIMESTAMP, im.TIME_TZ, im.TIMESTAMP_TZ, im.INTERVAL_YM, im.INTERVAL_DS)
+
+
+def _keptTextDecl(aConn, aSql, aName):
+    """The declared type of the column aName of the store's tables and views the text names, where it is
+    a datetime or interval type and the one such column of that name; else ''."""
+    if aName is None:
+        return ''
+    sWords = _names(aSql)
+    sDecls = set()
+    for sTable, in aConn.execute("SELECT name FROM main.sqlite_master WHERE type IN ('table', 'view')"):
+        if sTable.upper() in sWords:
+            for r in aConn.execute('PRAGMA main.table_info(%s)' % _quoted(sTable)):
+                if r[1].upper() == aName:
+                    sDecls.add(r[2])
+    if len(sDecls) != 1:
+        return ''
+    sDecl = sDecls.pop()
+    sType = sqltext.declaredType(sDecl)
+    return sDecl if sType is not None and sType.mWire in _KEPT_TEXT_TYPES else ''
 
 
 def _isExactAggregate(aItem):

@@ -10,6 +10,7 @@ instead of SQLite's storage classes.
 - SUM and AVG of a DOUBLE or REAL column are DOUBLE sums (VELPEER_DOUBLE_SUM, VELPEER_DOUBLE_AVG).
 - CHAR(n) columns compare blank-padded (the collation VELPEER_CHAR); their values are padded when
   written (the store's written-row check).
+- INTERVAL columns compare and order by their length (the collation VELPEER_INTERVAL), not their text.
 - A PRIMARY KEY column is NOT NULL, an INTEGER one included: it is declared to SQLite as INT so that
   it is no alias of the rowid, which SQLite would number itself.
 - A quoted name in DEFAULT is a name, which a default cannot use: refused.
@@ -148,6 +149,28 @@ def charCollation(aLeft, aRight):
     return 0
 
 
+# ------------------------------------------------------------- INTERVAL
+
+def _intervalValue(aText):
+    """The count an interval's kept text compares by: months, or microseconds with a day 24 hours."""
+    try:
+        if ':' in aText or ' ' in aText.strip():
+            sDays, sMicros = im.parseDaySecond(aText)
+            return sDays * im.USEC_PER_DAY + sMicros
+        return im.parseYearMonth(aText)
+    except im.ImageError:
+        return None
+
+
+def intervalCollation(aLeft, aRight):
+    """VELPEER_INTERVAL: intervals by their length, not their text; a text that is no interval after
+    every interval."""
+    sLeft, sRight = _intervalValue(aLeft), _intervalValue(aRight)
+    if sLeft is None or sRight is None:
+        sLeft, sRight = (sLeft is None, aLeft), (sRight is None, aRight)
+    return (sLeft > sRight) - (sLeft < sRight)
+
+
 def padChar(aText, aLength, aOctets):
     """A CHAR(n) value as the column keeps it: blank-padded to its length in characters or octets."""
     if aOctets:
@@ -186,6 +209,7 @@ def register(aConn):
     aConn.create_aggregate('VELPEER_DOUBLE_SUM', 1, _DoubleSum)
     aConn.create_aggregate('VELPEER_DOUBLE_AVG', 1, _DoubleAverage)
     aConn.create_collation('VELPEER_CHAR', charCollation)
+    aConn.create_collation('VELPEER_INTERVAL', intervalCollation)
 
 
 # --------------------------------------------------------- the store's columns

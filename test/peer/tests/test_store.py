@@ -996,6 +996,37 @@ class TypedComparisonTest(_StoreCase):
         self.mSession.execute("INSERT INTO KEYED VALUES ('x')", [])
         self.assertEqual(self.error("INSERT INTO KEYED VALUES ('x  ')")[0], '23000')
 
+    def test_intervals_are_compared_and_ordered_by_their_length(self):
+        # as text, '10 ...' sorts before '9 ...' and '-1 ...' after '-0 ...': the length decides
+        self.mSession.execute('CREATE TABLE SPANS (ID INTEGER, DS INTERVAL DAY(3) TO SECOND(2), '
+                              'HM INTERVAL HOUR(3) TO MINUTE, YM INTERVAL YEAR(3) TO MONTH)', [])
+        for sRow in ("1, INTERVAL '10 00:00:00' DAY TO SECOND, INTERVAL '100:00' HOUR TO MINUTE, INTERVAL '10-0' YEAR TO MONTH",
+                     "2, INTERVAL '9 23:59:59.99' DAY TO SECOND, INTERVAL '9:30' HOUR TO MINUTE, INTERVAL '9-11' YEAR TO MONTH",
+                     "3, INTERVAL '-1 00:00:00' DAY TO SECOND, INTERVAL '-0:30' HOUR TO MINUTE, INTERVAL '-0-1' YEAR TO MONTH",
+                     "4, INTERVAL '-0 12:00:00' DAY TO SECOND, INTERVAL '-10:00' HOUR TO MINUTE, INTERVAL '-1-0' YEAR TO MONTH",
+                     '5, NULL, NULL, NULL'):
+            self.mSession.execute('INSERT INTO SPANS VALUES (%s)' % sRow, [])
+        for sSql, sExpected in (
+                ('SELECT ID FROM SPANS ORDER BY DS, ID', [5, 3, 4, 2, 1]),
+                ('SELECT ID FROM SPANS ORDER BY HM DESC, ID', [1, 2, 3, 4, 5]),
+                ('SELECT ID FROM SPANS ORDER BY YM, ID', [5, 4, 3, 2, 1]),
+                ("SELECT ID FROM SPANS WHERE DS > INTERVAL '9' DAY ORDER BY ID", [1, 2]),
+                ("SELECT ID FROM SPANS WHERE DS = INTERVAL '240' HOUR ORDER BY ID", [1]),
+                ("SELECT ID FROM SPANS WHERE DS < INTERVAL '-13:00:00' HOUR TO SECOND ORDER BY ID", [3]),
+                ("SELECT ID FROM SPANS WHERE HM >= INTERVAL '10:00' HOUR TO MINUTE ORDER BY ID", [1]),
+                ("SELECT ID FROM SPANS WHERE YM < INTERVAL '10' YEAR ORDER BY ID", [2, 3, 4]),
+                ('SELECT MAX(DS), MIN(YM) FROM SPANS', None)):
+            with self.subTest(sql=sSql):
+                sRows = self.rows(sSql)
+                if sExpected is None:
+                    self.assertEqual([im.parseDaySecond(sRows[0][0]), im.parseYearMonth(sRows[0][1])],
+                                     [(10, 0), -12])
+                else:
+                    self.assertEqual(sRows, [[v] for v in sExpected])
+        # the least and the greatest of a column are values of its type, not text
+        sReply = self.mSession.execute('SELECT MAX(DS), MIN(S.YM) AS LEAST, MAX(ID) FROM SPANS S', [])
+        self.assertEqual([c.mType for c in sReply.mColumns], [im.INTERVAL_DS, im.INTERVAL_YM, im.NUMBER])
+
     def test_a_view_over_a_view_keeps_its_numbers(self):
         self.mSession.execute('CREATE TABLE LEDGER (G INTEGER, P NUMBER(10,2))', [])
         self.mSession.execute('INSERT INTO LEDGER VALUES (?, ?)', [[1, Decimal('0.1')], [2, Decimal('1000')]])
