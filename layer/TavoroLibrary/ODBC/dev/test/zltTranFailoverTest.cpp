@@ -2451,6 +2451,26 @@ struct XaLedger
     }
 };
 
+/* The cut XA sessions of a sweep: each judged as it ends, counted for the sweep's line. */
+struct XaTally
+{
+    size_t mRuns = 0;
+    size_t mGone = 0;
+    size_t mCommitted = 0;
+
+    void Add( XaLedger & aLedger, const std::map<SQLINTEGER, int> & aCounts )
+    {
+        EXPECT_EQ( aLedger.mProblems, "" );
+        EXPECT_EQ( aLedger.Check( aCounts ), "" );
+        mRuns++;
+        mGone += aLedger.mToldGone;
+        for( const std::pair<const int, XaLedger::Branch> & sBranch : aLedger.mBranches )
+        {
+            mCommitted += sBranch.second.mCommitted ? 1 : 0;
+        }
+    }
+};
+
 enum XaStepKind { XA_STEP_START, XA_STEP_INSERT, XA_STEP_QUERY, XA_STEP_END, XA_STEP_PREPARE, XA_STEP_COMMIT,
                   XA_STEP_COMMIT_ONE_PHASE };
 
@@ -2633,9 +2653,7 @@ TEST_F( TranFailoverTest, ABranchLostWithItsSessionIsToldGoneAndNothingOfItIsCom
 TEST_F( TranFailoverTest, EveryCutOfAnXaBranchLeavesTheTableAsTheBranchesWereTold )
 {
     const char * const sTypes[] = { "SESSION", "SELECT" };
-    size_t             sRuns = 0;
-    size_t             sGone = 0;
-    size_t             sCommitted = 0;
+    XaTally            sTally;
 
     for( const XaShape & sShape : gXaShapes )
     {
@@ -2662,23 +2680,17 @@ TEST_F( TranFailoverTest, EveryCutOfAnXaBranchLeavesTheTableAsTheBranchesWereTol
 
             XaLedger sLedger;
             RunXaShape( XaInfo( Port( (int)sListener ), Port( 0 ), sType ), sTable, sShape, sLedger );
-            EXPECT_EQ( sLedger.mProblems, "" );
-            EXPECT_EQ( sLedger.Check( RowCounts( sTable ) ), "" );
-            sRuns++;
-            sGone += sLedger.mToldGone;
-            for( const std::pair<const int, XaLedger::Branch> & sBranch : sLedger.mBranches )
-            {
-                sCommitted += sBranch.second.mCommitted ? 1 : 0;
-            }
+            sTally.Add( sLedger, RowCounts( sTable ) );
         }
         for( const LogLine & sLine : Log() )
         {
             EXPECT_NE( sLine.mName, "ProtocolError" );
         }
     }
-    std::printf( "%zu cut XA sessions: branches committed %zu, told gone %zu\n", sRuns, sCommitted, sGone );
-    EXPECT_GT( sGone, 0u );
-    EXPECT_GT( sCommitted, 0u );
+    std::printf( "%zu cut XA sessions: branches committed %zu, told gone %zu\n", sTally.mRuns, sTally.mCommitted,
+                 sTally.mGone );
+    EXPECT_GT( sTally.mGone, 0u );
+    EXPECT_GT( sTally.mCommitted, 0u );
 }
 
 /*
@@ -2727,9 +2739,7 @@ TEST_F( TranFailoverTest, EveryByteOfAnXaAnswerInSmallPacketsCutLeavesTheTableAs
     const size_t                   sBatch = 200;
     const std::vector<std::string> sMore = { "--packet-size", std::to_string( sPacket ) };
     bool                           sEveryByte = FullSweeps();
-    size_t                         sRuns = 0;
-    size_t                         sGone = 0;
-    size_t                         sCommitted = 0;
+    XaTally                        sTally;
     size_t                         sSpanning = 0;
 
     for( const XaShape & sShape : gXaShapes )
@@ -2827,14 +2837,7 @@ TEST_F( TranFailoverTest, EveryByteOfAnXaAnswerInSmallPacketsCutLeavesTheTableAs
 
                 XaLedger sLedger;
                 RunXaShape( XaInfo( Port( (int)sListener ), Port( 0 ), sType ), sTable, sShape, sLedger );
-                EXPECT_EQ( sLedger.mProblems, "" );
-                EXPECT_EQ( sLedger.Check( RowCounts( sTable ) ), "" );
-                sRuns++;
-                sGone += sLedger.mToldGone;
-                for( const std::pair<const int, XaLedger::Branch> & sBranch : sLedger.mBranches )
-                {
-                    sCommitted += sBranch.second.mCommitted ? 1 : 0;
-                }
+                sTally.Add( sLedger, RowCounts( sTable ) );
             }
             for( const LogLine & sLine : Log() )
             {
@@ -2844,11 +2847,11 @@ TEST_F( TranFailoverTest, EveryByteOfAnXaAnswerInSmallPacketsCutLeavesTheTableAs
     }
     std::printf( "%zu XA sessions cut mid-answer in packets of %zu bytes%s: branches committed %zu, told gone %zu, "
                  "answers spanning packets %zu\n",
-                 sRuns, sPacket, sEveryByte ? " (every byte)" : " (a sample of the bytes)", sCommitted, sGone,
-                 sSpanning );
+                 sTally.mRuns, sPacket, sEveryByte ? " (every byte)" : " (a sample of the bytes)", sTally.mCommitted,
+                 sTally.mGone, sSpanning );
     EXPECT_GT( sSpanning, 0u );
-    EXPECT_GT( sGone, 0u );
-    EXPECT_GT( sCommitted, 0u );
+    EXPECT_GT( sTally.mGone, 0u );
+    EXPECT_GT( sTally.mCommitted, 0u );
 }
 
 }  // namespace
