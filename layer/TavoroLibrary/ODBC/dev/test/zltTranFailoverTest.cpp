@@ -2451,6 +2451,26 @@ struct XaLedger
     }
 };
 
+/* The cut XA sessions of a sweep: each judged as it ends, counted for the sweep's line. */
+struct XaTally
+{
+    size_t mRuns = 0;
+    size_t mGone = 0;
+    size_t mCommitted = 0;
+
+    void Add( XaLedger & aLedger, const std::map<SQLINTEGER, int> & aCounts )
+    {
+        EXPECT_EQ( aLedger.mProblems, "" );
+        EXPECT_EQ( aLedger.Check( aCounts ), "" );
+        mRuns++;
+        mGone += aLedger.mToldGone;
+        for( const std::pair<const int, XaLedger::Branch> & sBranch : aLedger.mBranches )
+        {
+            mCommitted += sBranch.second.mCommitted ? 1 : 0;
+        }
+    }
+};
+
 enum XaStepKind { XA_STEP_START, XA_STEP_INSERT, XA_STEP_QUERY, XA_STEP_END, XA_STEP_PREPARE, XA_STEP_COMMIT,
                   XA_STEP_COMMIT_ONE_PHASE };
 
@@ -2633,9 +2653,7 @@ TEST_F( TranFailoverTest, ABranchLostWithItsSessionIsToldGoneAndNothingOfItIsCom
 TEST_F( TranFailoverTest, EveryCutOfAnXaBranchLeavesTheTableAsTheBranchesWereTold )
 {
     const char * const sTypes[] = { "SESSION", "SELECT" };
-    size_t             sRuns = 0;
-    size_t             sGone = 0;
-    size_t             sCommitted = 0;
+    XaTally            sTally;
 
     for( const XaShape & sShape : gXaShapes )
     {
@@ -2662,23 +2680,178 @@ TEST_F( TranFailoverTest, EveryCutOfAnXaBranchLeavesTheTableAsTheBranchesWereTol
 
             XaLedger sLedger;
             RunXaShape( XaInfo( Port( (int)sListener ), Port( 0 ), sType ), sTable, sShape, sLedger );
-            EXPECT_EQ( sLedger.mProblems, "" );
-            EXPECT_EQ( sLedger.Check( RowCounts( sTable ) ), "" );
-            sRuns++;
-            sGone += sLedger.mToldGone;
-            for( const std::pair<const int, XaLedger::Branch> & sBranch : sLedger.mBranches )
-            {
-                sCommitted += sBranch.second.mCommitted ? 1 : 0;
-            }
+            sTally.Add( sLedger, RowCounts( sTable ) );
         }
         for( const LogLine & sLine : Log() )
         {
             EXPECT_NE( sLine.mName, "ProtocolError" );
         }
     }
-    std::printf( "%zu cut XA sessions: branches committed %zu, told gone %zu\n", sRuns, sCommitted, sGone );
-    EXPECT_GT( sGone, 0u );
-    EXPECT_GT( sCommitted, 0u );
+    std::printf( "%zu cut XA sessions: branches committed %zu, told gone %zu\n", sTally.mRuns, sTally.mCommitted,
+                 sTally.mGone );
+    EXPECT_GT( sTally.mGone, 0u );
+    EXPECT_GT( sTally.mCommitted, 0u );
+}
+
+/*
+ * The branch commands after a cut that no failover answered: an XA command
+ * longer than a packet starts to go out while it is written, and the lost
+ * link it meets there is XAER_RMFAIL as at the send of a one-packet one,
+ * never an XAER_RMERR that would tell the transaction manager the branch
+ * is known to be gone.
+ */
+TEST_F( TranFailoverTest, AnXaCommandSpanningPacketsOnALostLinkIsNotHeard )
+{
+    std::string sOutcomes[2];
+    const char * const sSizes[] = { "1024", "32" };
+
+    for( size_t i = 0; i < 2; i++ )
+    {
+        SCOPED_TRACE( std::string( "packets of " ) + sSizes[i] );
+        StartWithTables( { "OPEN,close-mid-result=4:0" }, "TX", { "--packet-size", sSizes[i] } );
+        XaLedger sLedger;
+        RunXaShape( XaInfo( Port( 1 ), Port( 0 ), "SESSION" ), "TX1", gXaShapes[1], sLedger );
+        EXPECT_EQ( sLedger.mProblems, "" );
+        EXPECT_EQ( sLedger.Check( RowCounts( "TX1" ) ), "" );
+        for( const std::pair<const int, XaLedger::Branch> & sBranch : sLedger.mBranches )
+        {
+            sOutcomes[i] += std::to_string( sBranch.first ) + ( sBranch.second.mGone ? " gone" : "" ) +
+                ( sBranch.second.mUnknown ? " unknown" : "" ) + ( sBranch.second.mCommitted ? " committed" : "" ) +
+                "; ";
+        }
+    }
+    EXPECT_EQ( sOutcomes[1], sOutcomes[0] );
+}
+
+/*
+ * Every command of every XA shape with its answer sent in packets of 32
+ * bytes, cut after a byte of it, with SESSION and SELECT failover: a cut
+ * may fall inside a packet or between two of a train, and the table
+ * still holds what the branches were told.  By default each answer is cut
+ * at one end and on both sides of one packet's edge (a different edge and
+ * failover type for each command); with VEL_FULL_SWEEPS after every byte,
+ * with both types.
+ */
+TEST_F( TranFailoverTest, EveryByteOfAnXaAnswerInSmallPacketsCutLeavesTheTableAsTheBranchesWereTold )
+{
+    const char * const             sTypes[] = { "SESSION", "SELECT" };
+    const size_t                   sPacket = 32;
+    const size_t                   sBatch = 200;
+    const std::vector<std::string> sMore = { "--packet-size", std::to_string( sPacket ) };
+    bool                           sEveryByte = FullSweeps();
+    XaTally                        sTally;
+    size_t                         sSpanning = 0;
+
+    for( const XaShape & sShape : gXaShapes )
+    {
+        SCOPED_TRACE( sShape.mName );
+        Start( { "OPEN" }, sMore );
+        RunSound( { "CREATE TABLE TXPLAIN (A INTEGER)" } );
+        {
+            XaLedger sLedger;
+            RunXaShape( XaInfo( Port( 1 ), Port( 0 ), "SESSION" ), "TXPLAIN", sShape, sLedger );
+            EXPECT_EQ( sLedger.mProblems, "" );
+            EXPECT_EQ( sLedger.Check( RowCounts( "TXPLAIN" ) ), "" );
+        }
+        std::vector<std::string> sCommands = Commands( 1 );
+
+        /* each command's answer cut before its first byte gives the answer's length */
+        std::vector<std::string> sProbes;
+        for( size_t sAt = 4; sAt <= sCommands.size(); sAt++ )
+        {
+            sProbes.push_back( "OPEN,close-mid-result=" + std::to_string( sAt ) + ":0" );
+        }
+        StartWithTables( sProbes, "TX", sMore );
+        std::map<int, size_t> sLengthAt;
+        for( size_t sListener = 1; sListener <= sProbes.size(); sListener++ )
+        {
+            XaLedger sLedger;
+            RunXaShape( XaInfo( Port( (int)sListener ), Port( 0 ), "SESSION" ),
+                        "TX" + std::to_string( sListener ), sShape, sLedger );
+        }
+        for( const std::vector<std::string> & sFields : ReadPeerLog( mLogPath ) )
+        {
+            if( ( sFields.size() >= 7 ) && ( sFields[2] == "CutAnswer" ) )
+            {
+                /* "0 of LENGTH bytes", at the listener that cut it */
+                sLengthAt[std::stoi( sFields[6] )] = std::stoul( sFields[5].substr( sFields[5].find( " of " ) + 4 ) );
+            }
+        }
+
+        std::vector<std::string> sServers;
+        std::vector<std::string> sCutTypes;
+        for( size_t sAt = 4; sAt <= sCommands.size(); sAt++ )
+        {
+            int sProbePort = Port( (int)( sAt - 3 ) );
+            ASSERT_EQ( sLengthAt.count( sProbePort ), 1u ) << "command " << sAt << " " << sCommands[sAt - 1];
+            size_t sLength = sLengthAt[sProbePort];
+            sSpanning += ( sLength > sPacket ) ? 1 : 0;
+
+            std::set<size_t> sPositions;
+            if( sEveryByte == true )
+            {
+                for( size_t sByte = 0; sByte < sLength; sByte++ )
+                {
+                    sPositions.insert( sByte );
+                }
+            }
+            else
+            {
+                size_t sEdge = sPacket * ( 1 + sAt % std::max<size_t>( sLength / sPacket, 1 ) );
+                size_t sEnd = ( sAt % 2 == 0 ) ? 0 : sLength - 1;
+                for( size_t sByte : { sEnd, sEdge - 1, sEdge } )
+                {
+                    if( sByte < sLength )
+                    {
+                        sPositions.insert( sByte );
+                    }
+                }
+            }
+            for( size_t sTypeAt = 0; sTypeAt < STL_ARRAY_SIZE( sTypes ); sTypeAt++ )
+            {
+                const char * sType = sTypes[sTypeAt];
+                if( ( sEveryByte == false ) && ( sTypeAt != sAt % STL_ARRAY_SIZE( sTypes ) ) )
+                {
+                    continue;
+                }
+                for( size_t sByte : sPositions )
+                {
+                    sServers.push_back( "OPEN,close-mid-result=" + std::to_string( sAt ) + ":" +
+                                        std::to_string( sByte ) );
+                    sCutTypes.push_back( sType );
+                }
+            }
+        }
+
+        for( size_t sFirst = 0; sFirst < sServers.size(); sFirst += sBatch )
+        {
+            std::vector<std::string> sSome( sServers.begin() + sFirst,
+                                            sServers.begin() + std::min( sServers.size(), sFirst + sBatch ) );
+            StartWithTables( sSome, "TX", sMore );
+
+            for( size_t sListener = 1; sListener <= sSome.size(); sListener++ )
+            {
+                const std::string & sType = sCutTypes[sFirst + sListener - 1];
+                std::string         sTable = "TX" + std::to_string( sListener );
+                SCOPED_TRACE( sType + " " + sSome[sListener - 1] );
+
+                XaLedger sLedger;
+                RunXaShape( XaInfo( Port( (int)sListener ), Port( 0 ), sType ), sTable, sShape, sLedger );
+                sTally.Add( sLedger, RowCounts( sTable ) );
+            }
+            for( const LogLine & sLine : Log() )
+            {
+                EXPECT_NE( sLine.mName, "ProtocolError" );
+            }
+        }
+    }
+    std::printf( "%zu XA sessions cut mid-answer in packets of %zu bytes%s: branches committed %zu, told gone %zu, "
+                 "answers spanning packets %zu\n",
+                 sTally.mRuns, sPacket, sEveryByte ? " (every byte)" : " (a sample of the bytes)", sTally.mCommitted,
+                 sTally.mGone, sSpanning );
+    EXPECT_GT( sSpanning, 0u );
+    EXPECT_GT( sTally.mGone, 0u );
+    EXPECT_GT( sTally.mCommitted, 0u );
 }
 
 }  // namespace

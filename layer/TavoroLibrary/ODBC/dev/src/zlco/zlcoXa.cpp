@@ -22,6 +22,21 @@ static stlStatus zlcoFailed( stlInt32 * aXaCode )
     return STL_FAILURE;
 }
 
+/*
+ * A command that spans packets sends its first ones while it is written:
+ * a write that failed on a lost link is a resource manager not heard, as
+ * it is when the link is found lost at the send, whatever the packet size.
+ */
+static stlStatus zlcoWriteFailed( cmlHandle * aHandle, stlInt32 * aXaCode )
+{
+    if( aHandle->mIsBroken == STL_TRUE )
+    {
+        *aXaCode = XAER_RMFAIL;
+    }
+
+    return STL_FAILURE;
+}
+
 static stlStatus zlcoReadResult( zlcDbc * aDbc, stlInt32 * aXaCode, stlErrorStack * aErrorStack )
 {
     stlInt16 sResultType = 0;
@@ -56,7 +71,7 @@ static stlStatus zlcoBranchCommand( zlcDbc        * aDbc,
 
     STL_FINISH;
 
-    return STL_FAILURE;
+    return zlcoWriteFailed( &aDbc->mCmlHandle, aXaCode );
 }
 
 #define ZLCO_XA_BRANCH_COMMAND( aName, aCommand )                                            \
@@ -99,7 +114,7 @@ stlStatus zlcoRecover( zlcDbc        * aDbc,
 
     *aFound = 0;
 
-    return ( *aXaCode == XAER_RMERR ) ? STL_FAILURE : zlcoFailed( aXaCode );
+    return ( *aXaCode == XAER_RMERR ) ? zlcoWriteFailed( sHandle, aXaCode ) : zlcoFailed( aXaCode );
 }
 
 stlStatus zlcoClose( zlcDbc * aDbc, stlInt32 * aXaCode, stlErrorStack * aErrorStack )
@@ -115,5 +130,5 @@ stlStatus zlcoClose( zlcDbc * aDbc, stlInt32 * aXaCode, stlErrorStack * aErrorSt
 
     STL_FINISH;
 
-    return STL_FAILURE;
+    return zlcoWriteFailed( &aDbc->mCmlHandle, aXaCode );
 }
