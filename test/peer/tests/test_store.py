@@ -1064,6 +1064,23 @@ class TypedComparisonTest(_StoreCase):
                 self.mSession.execute('DROP TABLE HELD', [])
                 self.mSession.execute('DROP TABLE HOLDER', [])
 
+    def test_a_cascaded_key_too_wide_for_a_child_is_refused_only_where_a_child_row_takes_it(self):
+        self.mSession.execute('CREATE TABLE "Hölder" (K VARCHAR(10) PRIMARY KEY, N INTEGER)', [])
+        self.mSession.execute('CREATE TABLE "held ß" ("fk Ä" VARCHAR(4) REFERENCES "Hölder" (K) ON UPDATE CASCADE)',
+                              [])
+        self.mSession.execute("INSERT INTO \"Hölder\" VALUES ('ab', 1), ('cd', 2)", [])
+        self.mSession.execute("INSERT INTO \"held ß\" VALUES ('cd')", [])
+        for sWhere, sKey, sState in (("N = 1", 'abcdefg', None),            # no child row holds 'ab'
+                                     ("N = 2", 'cdefghi', '22001')):
+            with self.subTest(where=sWhere):
+                sSql = "UPDATE \"Hölder\" SET K = '%s' WHERE %s" % (sKey, sWhere)
+                if sState is None:
+                    self.assertEqual(self.mSession.execute(sSql, []).mRowCount, 1)
+                else:
+                    self.assertEqual(self.error(sSql)[0], sState)
+                self.assertEqual(self.rows('SELECT "fk Ä" FROM "held ß"'), [['cd']])
+        self.assertEqual(self.rows('SELECT K FROM "Hölder" ORDER BY N'), [['abcdefg'], ['cd']])
+
     def test_a_quoted_name_in_default_is_a_name(self):
         sState, sCode = self.error('CREATE TABLE DEFAULTED (A INTEGER, B VARCHAR(10) DEFAULT "nosuch")')
         self.assertEqual(sState, '42000')
