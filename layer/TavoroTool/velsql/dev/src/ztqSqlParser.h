@@ -272,6 +272,7 @@ typedef struct ztqSqlPiece
     stlInt32 mRule;       /* the number of the rule that took it (a ZTQ_SQL_PIECE_ value for the long rules) */
     stlInt32 mOpen;       /* 0 when no more text can change it, else a ZTQ_SQL_PIECE_ value */
     stlInt64 mSearched;   /* where the end of an open comment, string or name is looked for next */
+    stlInt64 mComplete;   /* while open: the longest complete match so far (a string before a doubled quote), or 0 */
 } ztqSqlPiece;
 
 void              ztqSqlReadPiece( const stlChar * aText, ztqSqlPiece * aPiece );

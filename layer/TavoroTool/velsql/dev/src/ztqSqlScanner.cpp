@@ -665,15 +665,19 @@ void ztqSqlReadPiece( const stlChar * aText, ztqSqlPiece * aPiece )
     stlInt64    sFrom = ( aPiece->mOpen == sRule ) ? aPiece->mSearched : 0;
     stlBool     sOpen = STL_FALSE;
     stlInt64    sSearched = 0;
+    stlInt64    sComplete;
 
     aPiece->mOpen = 0;
     aPiece->mSearched = 0;
 
+    aPiece->mComplete = 0;
+
     if( sRule != 0 )
     {
-        STL_IGNORE( ztqSqlLongRuleLength( sRule, aText, sFrom, &sOpen, &sSearched ) );
+        sComplete = ztqSqlLongRuleLength( sRule, aText, sFrom, &sOpen, &sSearched );
         if( sOpen == STL_TRUE )
         {
+            aPiece->mComplete = ( ( sRule == 53 ) || ( sRule == 54 ) ) ? sComplete : 0;
             aPiece->mLength = 0;
             aPiece->mToken = ztqSqlLongRuleToken( sRule );
             aPiece->mRule = sRule;
