@@ -286,43 +286,6 @@ static void ztqShowLine( const stlChar * aLine, stlBool aEcho, stlRegionMem * aA
     }
 }
 
-/*
- * Echo of a further line of a command, which ends the command text from
- * aOffset on: a connect typed over several lines is recognised only by
- * its first line, so its other lines are masked within the whole text
- * (aConnect: the text is a connect command).
- */
-static stlStatus ztqShowGatheredLine( ztqCommandBuffer * aCommand,
-                                      stlInt64           aOffset,
-                                      const stlChar    * aLine,
-                                      stlBool            aEcho,
-                                      stlBool            aConnect,
-                                      stlRegionMem     * aAllocator,
-                                      stlErrorStack    * aErrorStack )
-{
-    stlRegionMarkGuard sGuard( aAllocator, STL_FALSE );
-    stlChar          * sMasked = NULL;
-
-    if( ( ( aEcho == STL_FALSE ) && ( gZtqSpoolOn == STL_FALSE ) ) || ( aConnect == STL_FALSE ) )
-    {
-        ztqShowLine( aLine, aEcho, aAllocator );
-        return STL_SUCCESS;
-    }
-
-    STL_TRY( stlAllocRegionMem( aAllocator, (stlInt32)( aCommand->mLength + 1 ), (void **)&sMasked, aErrorStack )
-             == STL_SUCCESS );
-    stlMemmove( sMasked, aCommand->mBuffer, aCommand->mLength + 1 );
-    ztqMaskConnectCommand( sMasked );
-    ztqShowLine( sMasked + aOffset, aEcho, aAllocator );
-    stlMemset( sMasked, 0, aCommand->mLength );
-
-    return STL_SUCCESS;
-
-    STL_FINISH;
-
-    return STL_FAILURE;
-}
-
 static void ztqPrintTimeOfDay()
 {
     stlExpTime sTime;
@@ -373,6 +336,68 @@ static stlStatus ztqReserveText( ztqCommandBuffer * aText,
     {
         stlPushError( STL_ERROR_LEVEL_ABORT, STL_ERRCODE_NOT_ENOUGH_MEMORY, NULL, aErrorStack );
     }
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/* The echo of a connect command's further lines: masked within its whole text, each line once. */
+typedef struct ztqMaskedEcho
+{
+    stlBool          mOn;       /* the command is a connect */
+    ztqCommandBuffer mMasked;   /* the text as shown, masked up to where the mask goes on */
+    ztqConnectMask   mMask;
+} ztqMaskedEcho;
+
+/*
+ * Echo of a further line of a command, which ends the command text from
+ * aOffset on: a connect typed over several lines is recognised only by
+ * its first words, so its other lines are masked within the whole text.
+ */
+static stlStatus ztqShowGatheredLine( ztqCommandBuffer * aCommand,
+                                      stlInt64           aOffset,
+                                      stlBool            aEcho,
+                                      ztqMaskedEcho    * aMasked,
+                                      stlRegionMem     * aAllocator,
+                                      stlErrorStack    * aErrorStack )
+{
+    if( ( ( aEcho == STL_FALSE ) && ( gZtqSpoolOn == STL_FALSE ) ) || ( aMasked->mOn == STL_FALSE ) )
+    {
+        ztqShowLine( aCommand->mBuffer + aOffset, aEcho, aAllocator );
+        return STL_SUCCESS;
+    }
+
+    STL_TRY( ztqReserveText( &aMasked->mMasked, aCommand->mLength - aMasked->mMasked.mLength, aAllocator,
+                             aErrorStack ) == STL_SUCCESS );
+    ztqMaskConnectOn( aMasked->mMasked.mBuffer, aCommand->mBuffer, &aMasked->mMask );
+    aMasked->mMasked.mLength = aCommand->mLength;
+    ztqShowLine( aMasked->mMasked.mBuffer + aOffset, aEcho, aAllocator );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/* Starts the masked echo of a connect command whose first word stands at aWordAt. */
+static stlStatus ztqStartMaskedEcho( ztqCommandBuffer * aCommand,
+                                     stlInt64           aWordAt,
+                                     ztqMaskedEcho    * aMasked,
+                                     stlRegionMem     * aAllocator,
+                                     stlErrorStack    * aErrorStack )
+{
+    aMasked->mMasked.mCapacity = STL_MAX( 16384, 2 * aCommand->mLength );
+    STL_TRY( stlAllocRegionMem( aAllocator, aMasked->mMasked.mCapacity + 1, (void **)&aMasked->mMasked.mBuffer,
+                                aErrorStack ) == STL_SUCCESS );
+    stlMemmove( aMasked->mMasked.mBuffer, aCommand->mBuffer, aCommand->mLength + 1 );
+    aMasked->mMasked.mLength = aCommand->mLength;
+    ztqStartConnectMask( aCommand->mBuffer, aWordAt, &aMasked->mMask );
+    ztqMaskConnectOn( aMasked->mMasked.mBuffer, aCommand->mBuffer, &aMasked->mMask );
+    aMasked->mOn = STL_TRUE;
+
+    return STL_SUCCESS;
+
     STL_FINISH;
 
     return STL_FAILURE;
@@ -897,8 +922,8 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
                                    stlRegionMem     * aAllocator,
                                    stlErrorStack    * aErrorStack )
 {
-    ztqLineRead  sRead;
-    stlBool      sConnect     = STL_FALSE;   /* the command is a connect (its echo is masked) */
+    ztqLineRead   sRead;
+    ztqMaskedEcho sMasked;      /* a connect's echo */
     stlBool      sRecognized  = STL_FALSE;
     stlBool      sComplete;
     stlBool      sSemicolon   = aSemicolon;
@@ -907,6 +932,7 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
     stlInt32     sFirstLineNo = aInput->mLineNo;
 
     *aOutcome = ZTQ_GATHER_COMPLETE;
+    sMasked.mOn = STL_FALSE;
 
     while( STL_TRUE )
     {
@@ -915,7 +941,12 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
         if( ( sRecognized == STL_FALSE ) && ( aScan->mRead.mWordAt >= 0 ) )
         {
             sRecognized = STL_TRUE;
-            sConnect    = ztqIsConnectWordAt( aCommand->mBuffer, aScan );
+            if( ( ( aInput->mEcho == STL_TRUE ) || ( gZtqSpoolOn == STL_TRUE ) ) &&
+                ( ztqIsConnectWordAt( aCommand->mBuffer, aScan ) == STL_TRUE ) )
+            {
+                STL_TRY( ztqStartMaskedEcho( aCommand, aScan->mRead.mWordAt, &sMasked, aAllocator, aErrorStack )
+                         == STL_SUCCESS );
+            }
             STL_TRY( ztqRecognizeFirstWords( aCommand, aScan->mRead.mWordAt, aTool, &sComplete, aAllocator,
                                              aErrorStack ) == STL_SUCCESS );
             if( sComplete == STL_TRUE )
@@ -974,8 +1005,8 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
         }
         else
         {
-            STL_TRY( ztqShowGatheredLine( aCommand, sLineStart, aCommand->mBuffer + sLineStart, aInput->mEcho,
-                                          sConnect, aAllocator, aErrorStack ) == STL_SUCCESS );
+            STL_TRY( ztqShowGatheredLine( aCommand, sLineStart, aInput->mEcho, &sMasked, aAllocator, aErrorStack )
+                     == STL_SUCCESS );
         }
 
         if( gIsProcedualSql == STL_TRUE )

@@ -691,19 +691,22 @@ static void ztqFillConnectSpan( stlChar * aStart, const stlChar * aEnd )
  * stars, since the command scanner takes no comment and might take the
  * text inside one for the password.
  */
-static stlChar * ztqSkipConnectGap( stlChar * aCursor, stlBool aAcrossLines, stlBool aFill )
+static stlChar * ztqSkipConnectGapFrom( stlChar * aCursor, stlBool aAcrossLines, stlBool aFill, stlChar ** aLast )
 {
     stlChar * sStart;
 
+    *aLast = aCursor;
     while( ztqIsMaskStop( aCursor, aAcrossLines ) == STL_FALSE )
     {
         if( stlIsAsciiBlank( *aCursor ) == STL_TRUE )
         {
             aCursor++;
+            *aLast = aCursor;
             continue;
         }
 
         sStart = aCursor;
+        *aLast = aCursor;
         if( ( aCursor[0] == '-' ) && ( aCursor[1] == '-' ) )
         {
             while( ( ztqIsMaskStop( aCursor, aAcrossLines ) == STL_FALSE ) && ( *aCursor != '\n' ) )
@@ -734,6 +737,13 @@ static stlChar * ztqSkipConnectGap( stlChar * aCursor, stlBool aAcrossLines, stl
     }
 
     return aCursor;
+}
+
+static stlChar * ztqSkipConnectGap( stlChar * aCursor, stlBool aAcrossLines, stlBool aFill )
+{
+    stlChar * sLast;
+
+    return ztqSkipConnectGapFrom( aCursor, aAcrossLines, aFill, &sLast );
 }
 
 /* A byte of a word as the command scanner reads identifiers and numbers. */
@@ -820,27 +830,48 @@ typedef enum ztqConnectWordPlace
  * ";" where the password would stand or set apart from it.  Up to the line's end or, with aAcrossLines, to
  * the text's end.
  */
-static void ztqMaskConnectWords( stlChar * aCursor, stlBool aAcrossLines )
+static void ztqMaskConnectWordsFrom( stlChar * aText, stlBool aAcrossLines, ztqConnectMask * aMask )
 {
-    ztqConnectWordPlace   sPlace = ZTQ_CONNECT_AT_USER;
-    stlChar             * sCursor = aCursor + 7;
+    ztqConnectWordPlace   sPlace = (ztqConnectWordPlace)aMask->mPlace;
+    stlChar             * sCursor = aText + aMask->mAt;
     stlChar             * sWordStart;
+    stlChar             * sLast;
     stlChar             * sEnd;
     stlBool               sShown;
     stlBool               sGap;
+    stlBool               sSettled = STL_TRUE;   /* more text cannot change what is masked so far */
+    stlBool               sGapBefore = aMask->mGap;
 
     while( STL_TRUE )
     {
-        sWordStart = ztqSkipConnectGap( sCursor, aAcrossLines,
-                                        ( sPlace == ZTQ_CONNECT_AT_USER ) ? STL_FALSE : STL_TRUE );
-        sGap    = ( sWordStart > sCursor ) ? STL_TRUE : STL_FALSE;
-        sCursor = sWordStart;
-        if( ztqIsMaskStop( sCursor, aAcrossLines ) == STL_TRUE )
+        sWordStart = ztqSkipConnectGapFrom( sCursor, aAcrossLines,
+                                            ( sPlace == ZTQ_CONNECT_AT_USER ) ? STL_FALSE : STL_TRUE, &sLast );
+        sGap    = ( ( sWordStart > sCursor ) || ( sGapBefore == STL_TRUE ) ) ? STL_TRUE : STL_FALSE;
+        sGapBefore = STL_FALSE;
+        if( ztqIsMaskStop( sWordStart, aAcrossLines ) == STL_TRUE )
         {
+            /* the gap goes on with more text: from its last blank or its open comment */
+            if( sSettled == STL_TRUE )
+            {
+                aMask->mAt    = sLast - aText;
+                aMask->mPlace = sPlace;
+                aMask->mGap   = ( sLast > sCursor ) ? STL_TRUE : sGap;
+            }
             break;
         }
+        sCursor = sWordStart;
         sEnd = ztqEndOfConnectWord( sCursor, aAcrossLines );
         sShown = STL_FALSE;
+        if( ( sSettled == STL_TRUE ) &&
+            ( ( ztqIsMaskStop( sEnd, aAcrossLines ) == STL_TRUE ) ||
+              ( ( *sCursor == ';' ) && ( ( sPlace == ZTQ_CONNECT_AT_PASSWORD ) || ( sPlace == ZTQ_CONNECT_AT_AS ) ) ) ) )
+        {
+            /* a word the text's end may lengthen, or a ";" taken as last only while nothing follows it */
+            sSettled      = STL_FALSE;
+            aMask->mAt    = sCursor - aText;
+            aMask->mPlace = sPlace;
+            aMask->mGap   = sGap;
+        }
 
         switch( sPlace )
         {
@@ -909,6 +940,16 @@ static void ztqMaskConnectWords( stlChar * aCursor, stlBool aAcrossLines )
     }
 }
 
+static void ztqMaskConnectWords( stlChar * aCursor, stlBool aAcrossLines )
+{
+    ztqConnectMask sMask;
+
+    sMask.mAt    = 7;
+    sMask.mPlace = ZTQ_CONNECT_AT_USER;
+    sMask.mGap   = STL_FALSE;
+    ztqMaskConnectWordsFrom( aCursor, aAcrossLines, &sMask );
+}
+
 /*
  * In every line of the text that is a connect command, the words after the
  * user name, and what follows a "/" in the user name, are overwritten with
@@ -950,6 +991,20 @@ stlBool ztqIsConnectCommandText( stlChar * aText )
     stlChar * sCursor = ztqSkipCommandLead( aText, STL_TRUE, &sBackslash );
 
     return ztqIsConnectWord( sCursor );
+}
+
+void ztqStartConnectMask( const stlChar * aText, stlInt64 aWordAt, ztqConnectMask * aMask )
+{
+    aMask->mAt    = aWordAt + ( ( aText[aWordAt] == '\\' ) ? 1 : 0 ) + 7;
+    aMask->mPlace = ZTQ_CONNECT_AT_USER;
+    aMask->mGap   = STL_FALSE;
+}
+
+void ztqMaskConnectOn( stlChar * aMasked, const stlChar * aText, ztqConnectMask * aMask )
+{
+    /* what was masked while more text could change it is masked again from the text itself */
+    stlStrcpy( aMasked + aMask->mAt, aText + aMask->mAt );
+    ztqMaskConnectWordsFrom( aMasked, STL_TRUE, aMask );
 }
 
 void ztqMaskConnectCommand( stlChar * aText )

@@ -110,4 +110,22 @@ void     ztqMaskConnectText( stlChar * aText );
 stlBool  ztqIsConnectCommandText( stlChar * aText );
 void     ztqMaskConnectCommand( stlChar * aText );
 
+/*
+ * The same for a connect command whose lines are still coming, each line
+ * masked once: where the masking goes on, and what the next word is taken
+ * for.  ztqStartConnectMask takes the offset of the command's first word,
+ * the connect (a backslash before it or not); ztqMaskConnectOn masks
+ * aText, grown since, into aMasked, which holds what the calls before made
+ * of the text before.
+ */
+typedef struct ztqConnectMask
+{
+    stlInt64 mAt;
+    stlInt32 mPlace;
+    stlBool  mGap;      /* blanks or a comment stand before the word at mAt */
+} ztqConnectMask;
+
+void     ztqStartConnectMask( const stlChar * aText, stlInt64 aWordAt, ztqConnectMask * aMask );
+void     ztqMaskConnectOn( stlChar * aMasked, const stlChar * aText, ztqConnectMask * aMask );
+
 #endif /* _ZTQ_RECOGNIZE_H_ */

@@ -376,6 +376,48 @@ TEST( MaskTest, AWholeConnectCommandIsMaskedOnEveryLineItSpans )
     }
 }
 
+/*
+ * A connect command masked line by line as its lines come, each line once,
+ * ends as the whole text masked at once: what more text could change was
+ * masked again.
+ */
+TEST( MaskTest, AConnectMaskedAsItsLinesComeEndsAsMaskedWhole )
+{
+    static const char * const sAtoms[] = {
+        "u1", "lumen", " ", "\n", ";", "as", "AS", "sysdba", "admin", "(", ")", "/", "/*", "*/", "--", "'", "\"", "x"
+    };
+    std::mt19937 sRandom( 71 );
+
+    for( stlInt32 sRound = 0; sRound < 20000; sRound++ )
+    {
+        std::string sText = ( sRandom() % 2 == 0 ) ? "connect " : "\\connect\n";
+        stlInt32    sCount = 1 + (stlInt32)( sRandom() % 14 );
+        for( stlInt32 i = 0; i < sCount; i++ )
+        {
+            sText += sAtoms[sRandom() % STL_ARRAY_SIZE( sAtoms )];
+        }
+        sText += "\n";
+
+        std::string sWhole = sText;
+        ztqMaskConnectCommand( sWhole.data() );
+
+        /* line by line: the text so far, and the masked copy of it */
+        ztqConnectMask sMask;
+        std::string    sSoFar;
+        std::string    sMasked;
+        ztqStartConnectMask( sText.c_str(), 0, &sMask );
+        for( size_t sAt = 0; sAt < sText.size(); )
+        {
+            size_t sEnd = sText.find( '\n', sAt ) + 1;
+            sSoFar += sText.substr( sAt, sEnd - sAt );
+            sMasked += sText.substr( sAt, sEnd - sAt );
+            ztqMaskConnectOn( sMasked.data(), sSoFar.c_str(), &sMask );
+            sAt = sEnd;
+        }
+        ASSERT_EQ( sMasked, sWhole ) << "[" << sText << "]";
+    }
+}
+
 TEST( MaskTest, PasswordValuesOfAConnectionStringAreFilled )
 {
     const struct
