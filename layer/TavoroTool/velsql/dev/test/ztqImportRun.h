@@ -15,6 +15,25 @@
 #include <unistd.h>
 #include "velPeer.h"
 
+/* The peer's command log, a line of fields each: connection, code, name, wire sid, sid, text, port, message. */
+inline std::vector<std::vector<std::string>> ztqReadPeerLog( const std::string & aPath )
+{
+    std::vector<std::vector<std::string>> sLines;
+    std::ifstream                         sFile( aPath );
+
+    for( std::string sLine; std::getline( sFile, sLine ); )
+    {
+        std::vector<std::string> sFields;
+        std::stringstream        sStream( sLine );
+        for( std::string sField; std::getline( sStream, sField, '\t' ); )
+        {
+            sFields.push_back( sField );
+        }
+        sLines.push_back( sFields );
+    }
+    return sLines;
+}
+
 class ztqImportRun
 {
 public:

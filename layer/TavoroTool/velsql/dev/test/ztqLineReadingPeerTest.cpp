@@ -4,8 +4,6 @@
  * runs through --import, a pipe and a login script against the test peer,
  * and the statements the peer received say what ran.
  */
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -23,16 +21,9 @@ using namespace std::string_literals;
 std::vector<std::string> StatementsReceived( const std::string & aLog )
 {
     std::vector<std::string> sTexts;
-    std::ifstream            sFile( aLog );
 
-    for( std::string sLine; std::getline( sFile, sLine ); )
+    for( const std::vector<std::string> & sFields : ztqReadPeerLog( aLog ) )
     {
-        std::vector<std::string> sFields;
-        std::stringstream        sStream( sLine );
-        for( std::string sField; std::getline( sStream, sField, '\t' ); )
-        {
-            sFields.push_back( sField );
-        }
         if( ( sFields.size() > 5 ) && ( ( sFields[2] == "ExecDirect" ) || ( sFields[2] == "Prepare" ) ) &&
             ( sFields[5].find( "X$PROPERTY" ) == std::string::npos ) )
         {
