@@ -813,22 +813,28 @@ static stlStatus ztqRecognizeFirstWords( ztqCommandBuffer * aCommand,
                                          stlInt64           aWordAt,
                                          ztqToolCommand   * aTool,
                                          stlBool          * aComplete,
+                                         stlBool          * aIsTool,
                                          stlRegionMem     * aAllocator,
                                          stlErrorStack    * aErrorStack )
 {
+    stlChar    sOwn[ZTQ_MAX_LINE_SIZE + 2];
     stlInt64   sLength = aCommand->mLength - aWordAt;
-    stlChar  * sWords  = NULL;
+    stlChar  * sWords  = sOwn;
     stlBool    sGathered;
     stlInt32   sDepth;
 
     *aComplete = STL_FALSE;
 
     /* a copy with one spare byte: the recogniser may put a backslash in front */
-    STL_TRY( stlAllocRegionMem( aAllocator, (stlInt32)( sLength + 2 ), (void **)&sWords, aErrorStack )
-             == STL_SUCCESS );
+    if( sLength + 2 > STL_SIZEOF( sOwn ) )
+    {
+        STL_TRY( stlAllocRegionMem( aAllocator, (stlInt32)( sLength + 2 ), (void **)&sWords, aErrorStack )
+                 == STL_SUCCESS );
+    }
     stlMemmove( sWords, aCommand->mBuffer + aWordAt, sLength + 1 );
 
-    if( ztqIsVELSQLCommand( sWords ) == STL_TRUE )
+    *aIsTool = ztqIsVELSQLCommand( sWords );
+    if( *aIsTool == STL_TRUE )
     {
         sLength = stlStrlen( sWords );
         while( ( sLength > 0 ) && ( stlIsAsciiBlank( sWords[sLength - 1] ) == STL_TRUE ) )
@@ -847,7 +853,7 @@ static stlStatus ztqRecognizeFirstWords( ztqCommandBuffer * aCommand,
                 stlPopErrorsToDepth( aErrorStack, sDepth );
                 stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_TOOL_LINE_TOO_LONG, NULL, aErrorStack,
                               ZTQ_MAX_LINE_SIZE - 1 );
-                aTool->mText   = sWords;
+                aTool->mText   = aCommand->mBuffer + aWordAt;
                 aTool->mParsed = STL_FAILURE;
             }
             *aComplete = STL_TRUE;
@@ -907,8 +913,10 @@ static void ztqPushUnfinished( const ztqScanState  * aScan,
  * read as one ends it, or, for a PSM block, a "/" line; the command holds
  * its first line, whole, read by aScan (aSemicolon: it had a ";").  The
  * first words, on whichever line they come, decide whether it is a tool
- * command.  A line holding a NUL byte leaves its number in
- * *aRefusedLineNo, and the command is still read to its end.
+ * command (*aRecognizedLength: how much of the text the recogniser saw
+ * and found none, else -1).
+ * A line holding a NUL byte leaves its number in *aRefusedLineNo, and the
+ * command is still read to its end.
  */
 static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
                                    stlBool            aShowPrompt,
@@ -919,6 +927,7 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
                                    stlChar          * aTerminator,
                                    stlInt32         * aOutcome,
                                    stlInt32         * aRefusedLineNo,
+                                   stlInt64         * aRecognizedLength,
                                    stlRegionMem     * aAllocator,
                                    stlErrorStack    * aErrorStack )
 {
@@ -926,6 +935,7 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
     ztqMaskedEcho sMasked;      /* a connect's echo */
     stlBool      sRecognized  = STL_FALSE;
     stlBool      sComplete;
+    stlBool      sIsTool;
     stlBool      sSemicolon   = aSemicolon;
     stlInt64     sLineStart   = 0;
     stlBool      sInterrupted = STL_FALSE;
@@ -947,8 +957,9 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
                 STL_TRY( ztqStartMaskedEcho( aCommand, aScan->mRead.mWordAt, &sMasked, aAllocator, aErrorStack )
                          == STL_SUCCESS );
             }
-            STL_TRY( ztqRecognizeFirstWords( aCommand, aScan->mRead.mWordAt, aTool, &sComplete, aAllocator,
-                                             aErrorStack ) == STL_SUCCESS );
+            STL_TRY( ztqRecognizeFirstWords( aCommand, aScan->mRead.mWordAt, aTool, &sComplete, &sIsTool,
+                                             aAllocator, aErrorStack ) == STL_SUCCESS );
+            *aRecognizedLength = ( sIsTool == STL_FALSE ) ? aCommand->mLength : -1;
             if( sComplete == STL_TRUE )
             {
                 break;
@@ -1055,9 +1066,14 @@ static void ztqEndCommand( stlStatus aResult, stlErrorStack * aErrorStack )
     STL_INIT_ERROR_STACK( aErrorStack );
 }
 
-/* Runs a complete command and ends it; SQL goes into the history whatever its result. */
+/*
+ * Runs a complete command and ends it; SQL goes into the history whatever
+ * its result.  A text the recogniser saw whole at its first words is no
+ * tool command: asking again would give the same answer.
+ */
 static stlStatus ztqRunCompleteCommand( ztqCommandBuffer * aCommand,
                                         stlInt64           aWordAt,
+                                        stlInt64           aRecognizedLength,
                                         ztqToolCommand   * aTool,
                                         stlChar            aTerminator,
                                         stlRegionMem     * aAllocator,
@@ -1070,7 +1086,8 @@ static stlStatus ztqRunCompleteCommand( ztqCommandBuffer * aCommand,
         sResult = ( aTool->mParsed == STL_SUCCESS ) ?
             ztqRunCommandTree( aTool->mTree, aTool->mText, aAllocator, aErrorStack ) : STL_FAILURE;
     }
-    else if( ( aWordAt >= 0 ) && ( ztqIsVELSQLCommand( aCommand->mBuffer + aWordAt ) == STL_TRUE ) )
+    else if( ( aWordAt >= 0 ) && ( aCommand->mLength != aRecognizedLength ) &&
+             ( ztqIsVELSQLCommand( aCommand->mBuffer + aWordAt ) == STL_TRUE ) )
     {
         /* from its first word: the comments before it are no part of a tool command */
         sResult = ztqProcessCommand( aCommand->mBuffer + aWordAt, aAllocator, aErrorStack );
@@ -1110,6 +1127,7 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
     stlChar          sTerminator;    /* ";", or "/" for a PSM block */
     stlInt32         sOutcome;
     stlInt32         sRefusedLineNo; /* a line of the command that held a NUL byte, else 0 */
+    stlInt64         sRecognizedLength;
     stlBool          sInterrupted;
     stlBool          sSemicolon;
     stlInt32         sCallerLineNo     = gZtqLineNo;
@@ -1149,6 +1167,7 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
         sTerminator         = ';';
         sOutcome            = ZTQ_GATHER_COMPLETE;
         sRefusedLineNo      = 0;
+        sRecognizedLength   = -1;
         sInterrupted        = STL_FALSE;
         ztqResetScanState( &sScan );
 
@@ -1203,8 +1222,8 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
                 }
 
                 STL_TRY( ztqGatherCommand( &sInput, aShowPrompt, &sCommand, &sScan, sSemicolon, &sTool,
-                                           &sTerminator, &sOutcome, &sRefusedLineNo, aAllocator, aErrorStack )
-                         == STL_SUCCESS );
+                                           &sTerminator, &sOutcome, &sRefusedLineNo, &sRecognizedLength,
+                                           aAllocator, aErrorStack ) == STL_SUCCESS );
 
                 if( sOutcome == ZTQ_GATHER_END_OF_INPUT )
                 {
@@ -1229,8 +1248,8 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
                 }
                 else
                 {
-                    STL_TRY( ztqRunCompleteCommand( &sCommand, sScan.mRead.mWordAt, &sTool, sTerminator,
-                                                    aAllocator, aErrorStack ) == STL_SUCCESS );
+                    STL_TRY( ztqRunCompleteCommand( &sCommand, sScan.mRead.mWordAt, sRecognizedLength, &sTool,
+                                                    sTerminator, aAllocator, aErrorStack ) == STL_SUCCESS );
                 }
             }
         }

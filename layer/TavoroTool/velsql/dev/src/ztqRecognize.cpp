@@ -212,7 +212,11 @@ stlBool ztqIsVELSQLCommand( stlChar * aText )
 
 void ztqResetScanState( ztqScanState * aState )
 {
-    stlMemset( aState, 0, STL_SIZEOF( *aState ) );
+    /* the quotes past mLoneCount are never read */
+    stlMemset( &aState->mRead, 0, STL_SIZEOF( aState->mRead ) );
+    aState->mSemicolon    = STL_FALSE;
+    aState->mLineGrows    = STL_FALSE;
+    aState->mLoneCount    = 0;
     aState->mRead.mQuote  = ZTQ_SCAN_NORMAL;
     aState->mRead.mOpened = ZTQ_SCAN_NORMAL;
     aState->mRead.mWordAt = -1;
@@ -307,6 +311,7 @@ stlBool ztqScanCommandText( const stlChar * aText, stlInt32 aLineNo, ztqScanStat
     stlInt32         sWasOpen;
     stlInt32         sStarted;
     stlInt32         sToken;
+    stlInt64         sWord;
     ztqLoneQuote   * sLone;
     stlInt32         i;
 
@@ -338,6 +343,24 @@ stlBool ztqScanCommandText( const stlChar * aText, stlInt32 aLineNo, ztqScanStat
                 break;
             }
         }
+        sWord = ( sWasOpen == 0 ) ? ztqSqlWordLength( aText + sRead->mPosition ) : 0;
+        if( sWord > 0 )
+        {
+            /* a word: where the first one stands, and what the words say of a block */
+            if( ( aState->mLineGrows == STL_TRUE ) && ( aText[sRead->mPosition + sWord] == '\0' ) )
+            {
+                break;
+            }
+            if( sRead->mInHint == STL_FALSE )
+            {
+                sRead->mWordAt = ( sRead->mWordAt < 0 ) ? sRead->mPosition : sRead->mWordAt;
+                sRead->mPsm = ztqNextPsmState( sRead->mPsm, aText + sRead->mPosition, (stlInt32)sWord,
+                                               ZTQ_TOKEN_IDENTIFIER );
+            }
+            sRead->mPosition += sWord;
+            continue;
+        }
+
         ztqSqlReadPiece( aText + sRead->mPosition, &sRead->mPiece );
 
         if( ( sRead->mPiece.mOpen != 0 ) && ( sRead->mInHint == STL_TRUE ) &&

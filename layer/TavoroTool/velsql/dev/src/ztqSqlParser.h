@@ -291,6 +291,14 @@ const stlChar *   ztqSqlFindCommentEnd( const stlChar * aText );
 stlInt64          ztqSqlPlainLength( const stlChar * aText );
 
 /*
+ * The length of the word (rule 52) at aText, or 0 when none starts there
+ * or it may be a hexadecimal string: what a reader that asks only where
+ * words stand and what they say may take without the other rules (a
+ * multi-word token such as WITH TIME ZONE it takes a word at a time).
+ */
+stlInt64          ztqSqlWordLength( const stlChar * aText );
+
+/*
  * Past the blanks, comments and hints at aText as the rules read them (a
  * hint's strings and quoted names hide a "*\/"), to the first other byte;
  * with aWithinLine a line feed or carriage return outside them stops it.

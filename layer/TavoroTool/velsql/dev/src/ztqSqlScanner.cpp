@@ -238,6 +238,23 @@ static constexpr struct ztqSqlPlainBytes
     }
 } gZtqSqlPlainBytes;
 
+stlInt64 ztqSqlWordLength( const stlChar * aText )
+{
+    const stlUInt8 * sText = (const stlUInt8 *)aText;
+    stlInt64         i = 1;
+
+    /* X'..' may be a hexadecimal string */
+    if( ( ztqIsWordStart( sText[0] ) == STL_FALSE ) || ( ( ( sText[0] | 0x20 ) == 'x' ) && ( sText[1] == '\'' ) ) )
+    {
+        return 0;
+    }
+    while( ztqIsWordPart( sText[i] ) == STL_TRUE )
+    {
+        i++;
+    }
+    return i;
+}
+
 stlInt64 ztqSqlPlainLength( const stlChar * aText )
 {
     const stlUInt8 * sText = (const stlUInt8 *)aText;
