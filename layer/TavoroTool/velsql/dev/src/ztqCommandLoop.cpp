@@ -482,9 +482,21 @@ typedef struct ztqLineRead
 /* A UTF-8 byte-order mark, which an editor may put at the start of a file. */
 #define ZTQ_BYTE_ORDER_MARK  "\xEF\xBB\xBF"
 
-/* Shows text of a comment-only line as it is read: it holds no connect command to mask. */
-static void ztqShowPassedText( const stlChar * aText, stlBool aEcho )
+/*
+ * Shows a further piece of a comment line read past: starred whole when
+ * the line's start was masked, as the line would be masked whole.
+ */
+static void ztqShowPassedText( stlChar * aText, stlBool aEcho, stlBool aMasked )
 {
+    stlChar * sCursor;
+
+    if( aMasked == STL_TRUE )
+    {
+        for( sCursor = aText; *sCursor != '\0'; sCursor++ )
+        {
+            *sCursor = ( ( *sCursor == '\n' ) || ( *sCursor == '\r' ) ) ? *sCursor : '*';
+        }
+    }
     if( aEcho == STL_TRUE )
     {
         ztqEchoPrintf( "%s", aText );
@@ -515,6 +527,7 @@ static stlStatus ztqReadLine( ztqInputLines    * aInput,
     stlInt32   sLength;
     stlBool    sEnded  = STL_FALSE;
     stlBool    sFirst  = ( aText->mLength == 0 ) ? STL_TRUE : STL_FALSE;
+    stlBool    sMasked = STL_FALSE;
     stlInt64   i;
 
     aRead->mStart     = aText->mLength;
@@ -571,7 +584,7 @@ static stlStatus ztqReadLine( ztqInputLines    * aInput,
         {
             if( aRead->mHeldNul == STL_FALSE )
             {
-                ztqShowPassedText( sPiece, aInput->mEcho );
+                ztqShowPassedText( sPiece, aInput->mEcho, sMasked );
             }
             continue;
         }
@@ -588,7 +601,8 @@ static stlStatus ztqReadLine( ztqInputLines    * aInput,
             {
                 if( aRead->mHeldNul == STL_FALSE )
                 {
-                    ztqShowPassedText( aText->mBuffer, aInput->mEcho );
+                    sMasked = ztqIsMaskedLine( aText->mBuffer );
+                    ztqShowLine( aText->mBuffer, aInput->mEcho, aAllocator );
                 }
                 aRead->mPassed    = STL_TRUE;
                 aText->mLength    = 0;
@@ -1207,7 +1221,7 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
                 }
                 else if( sRead.mPassed == STL_FALSE )
                 {
-                    ztqShowPassedText( sCommand.mBuffer, aEcho );
+                    ztqShowLine( sCommand.mBuffer, aEcho, aAllocator );
                 }
             }
             else

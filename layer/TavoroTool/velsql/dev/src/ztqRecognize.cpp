@@ -1008,6 +1008,15 @@ void ztqMaskConnectText( stlChar * aText )
     }
 }
 
+stlBool ztqIsMaskedLine( stlChar * aLine )
+{
+    stlBool   sBackslash;
+    stlChar * sCursor = ztqSkipCommandLead( aLine, STL_FALSE, &sBackslash );
+
+    return ( ( ( sBackslash == STL_TRUE ) && ( ztqIsXaOpenCommand( sCursor ) == STL_TRUE ) ) ||
+             ( ztqIsConnectWord( sCursor ) == STL_TRUE ) ) ? STL_TRUE : STL_FALSE;
+}
+
 stlBool ztqIsConnectCommandText( stlChar * aText )
 {
     stlBool   sBackslash;

@@ -103,6 +103,8 @@ void     ztqMaskPasswordValues( stlChar * aText, stlChar aFill );
 
 /* Overwrites the passwords of every connect command in aText with "*", line by line. */
 void     ztqMaskConnectText( stlChar * aText );
+/* Whether ztqMaskConnectText masks anything of the first line of aLine: it is a connect or an \xa open. */
+stlBool  ztqIsMaskedLine( stlChar * aLine );
 /*
  * aText is one whole command: a connect command's passwords are masked on
  * every line it spans (the words of a connect typed over several lines).

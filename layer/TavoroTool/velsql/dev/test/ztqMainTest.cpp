@@ -952,6 +952,32 @@ TEST_F( MainTest, ALineLongerThanTheReadersPiecesRunsAsTheSameLineShort )
     }
 }
 
+/*
+ * A comment line between commands is read past piece by piece, not kept:
+ * it is shown as it is, and one whose start the echo masks (it holds what
+ * looks like a connect) is masked to its end, as the line whole would be.
+ */
+TEST_F( MainTest, ACommentLineReadPastIsShownAsTheLineWhole )
+{
+    const std::string sLong( 20000, 'c' );
+    const std::string sLines[] = { "-- " + sLong + "\n", "  // " + sLong + "\r\n", "/* a */\r-- " + sLong + "\n" };
+
+    for( const std::string & sLine : sLines )
+    {
+        stlStatus   sStatus;
+        std::string sOut = RunStream( sLine + "select 1 from t1;\n", false, &sStatus );
+        EXPECT_EQ( sStatus, STL_SUCCESS );
+        EXPECT_EQ( sOut.rfind( sLine + "select 1 from t1;\n", 0 ), 0u ) << sLine.substr( 0, 12 );
+        EXPECT_EQ( StatementsRun( sOut ), std::vector<std::string>{ "select 1 from t1" } ) << sLine.substr( 0, 12 );
+    }
+
+    stlStatus   sStatus;
+    std::string sOut = RunStream( "/*+ '*/ connect hedda lumen' */ -- " + sLong + " lumen\nselect 1 from t1;\n", false,
+                                  &sStatus );
+    EXPECT_EQ( sOut.find( "lumen" ), std::string::npos ) << sOut.substr( 0, 200 );
+    EXPECT_EQ( StatementsRun( sOut ), std::vector<std::string>{ "select 1 from t1" } );
+}
+
 /* A continuation prompt counts lines, however long a line is. */
 TEST_F( MainTest, ContinuationPromptsCountLinesNotPieces )
 {
