@@ -195,112 +195,6 @@ stlStatus ztqProcessSqlText( stlChar       * aSqlString,
  * Command loop
  */
 
-void ztqResetScanState( ztqScanState * aState )
-{
-    aState->mQuote       = ZTQ_SCAN_NORMAL;
-    aState->mOpened      = ZTQ_SCAN_NORMAL;
-    aState->mSemicolon   = STL_FALSE;
-    aState->mCommentLine = 0;
-    aState->mHintLine    = 0;
-    aState->mInHint      = STL_FALSE;
-    aState->mPosition    = 0;
-    stlMemset( &aState->mPiece, 0, STL_SIZEOF( aState->mPiece ) );
-}
-
-/* The loop's state for the scanner rule that a comment, string or name matched. */
-static stlInt32 ztqScanStateOfRule( stlInt32 aRule )
-{
-    switch( aRule )
-    {
-        case ZTQ_SQL_PIECE_DASH_COMMENT:
-        case ZTQ_SQL_PIECE_SLASH_COMMENT:
-            return ZTQ_SCAN_LINE_COMMENT;
-        case ZTQ_SQL_PIECE_BLOCK_COMMENT:
-            return ZTQ_SCAN_BLOCK_COMMENT;
-        case ZTQ_SQL_PIECE_STRING:
-            return ZTQ_SCAN_SINGLE_QUOTE;
-        case ZTQ_SQL_PIECE_QUOTED_NAME:
-            return ZTQ_SCAN_DOUBLE_QUOTE;
-        default:
-            return ZTQ_SCAN_NORMAL;
-    }
-}
-
-stlBool ztqScanCommandText( const stlChar * aText, stlInt32 aLineNo, ztqScanState * aState, stlBool aToEnd )
-{
-    stlBool  sSemicolon = STL_FALSE;
-    stlInt32 sWasOpen;
-    stlInt32 sStarted;
-
-    while( aText[aState->mPosition] != '\0' )
-    {
-        sWasOpen = aState->mPiece.mOpen;
-        if( sWasOpen == 0 )
-        {
-            /* words, numbers and blanks are stepped over; the rules read only what may hide or end a command */
-            aState->mPosition += ztqSqlPlainLength( aText + aState->mPosition );
-            if( aText[aState->mPosition] == '\0' )
-            {
-                break;
-            }
-        }
-        ztqSqlReadPiece( aText + aState->mPosition, &aState->mPiece );
-
-        if( aState->mPiece.mOpen != 0 )
-        {
-            sStarted = ztqScanStateOfRule( aState->mPiece.mOpen );
-            if( ( sStarted != ZTQ_SCAN_NORMAL ) && ( aState->mPiece.mOpen != sWasOpen ) )
-            {
-                aState->mCommentLine = aLineNo;
-                if( aState->mInHint == STL_FALSE )
-                {
-                    aState->mOpened = sStarted;
-                }
-            }
-            aState->mQuote = ( aState->mInHint == STL_TRUE ) ? ZTQ_SCAN_BLOCK_COMMENT : sStarted;
-            return sSemicolon;
-        }
-
-        if( aState->mInHint == STL_TRUE )
-        {
-            /* a hint holds no statement end; its strings and comments were read whole */
-            if( aState->mPiece.mToken == ZTQ_TOKEN_HINT_END )
-            {
-                aState->mInHint = STL_FALSE;
-            }
-        }
-        else if( aState->mPiece.mToken == ZTQ_TOKEN_HINT_BEGIN )
-        {
-            aState->mInHint   = STL_TRUE;
-            aState->mHintLine = aLineNo;
-            aState->mOpened   = ZTQ_SCAN_BLOCK_COMMENT;
-        }
-        else if( aState->mPiece.mToken == ZTQ_TOKEN_SEMICOLON )
-        {
-            sSemicolon = STL_TRUE;
-        }
-        else
-        {
-            sStarted = ztqScanStateOfRule( aState->mPiece.mRule );
-            if( sStarted != ZTQ_SCAN_NORMAL )
-            {
-                aState->mOpened = sStarted;
-            }
-        }
-
-        aState->mPosition += aState->mPiece.mLength;
-        stlMemset( &aState->mPiece, 0, STL_SIZEOF( aState->mPiece ) );
-
-        if( ( sSemicolon == STL_TRUE ) && ( aToEnd == STL_FALSE ) )
-        {
-            break;
-        }
-    }
-
-    aState->mQuote = ( aState->mInHint == STL_TRUE ) ? ZTQ_SCAN_BLOCK_COMMENT : ZTQ_SCAN_NORMAL;
-    return sSemicolon;
-}
-
 /* Blanks only, or nothing at all. */
 static stlBool ztqIsBlankText( const stlChar * aText )
 {
@@ -323,70 +217,29 @@ static void ztqApplyPsmRules( ztqScanState * aState, stlBool aSemicolon, const s
     {
         aState->mSemicolon = STL_TRUE;
         /* a quote or comment left open after the ";" still counts */
-        if( aState->mQuote == ZTQ_SCAN_NORMAL )
+        if( aState->mRead.mQuote == ZTQ_SCAN_NORMAL )
         {
-            aState->mOpened = ZTQ_SCAN_NORMAL;
+            aState->mRead.mOpened = ZTQ_SCAN_NORMAL;
         }
     }
     else if( aState->mSemicolon == STL_TRUE )
     {
-        if( aState->mOpened == ZTQ_SCAN_NORMAL )
+        if( aState->mRead.mOpened == ZTQ_SCAN_NORMAL )
         {
             if( ztqIsBlankText( aLine ) == STL_FALSE )
             {
                 aState->mSemicolon = STL_FALSE;
             }
         }
-        else if( aState->mQuote == ZTQ_SCAN_NORMAL )
+        else if( aState->mRead.mQuote == ZTQ_SCAN_NORMAL )
         {
-            aState->mOpened = ZTQ_SCAN_NORMAL;
+            aState->mRead.mOpened = ZTQ_SCAN_NORMAL;
         }
     }
-    else if( ( aState->mOpened != ZTQ_SCAN_NORMAL ) && ( aState->mQuote == ZTQ_SCAN_NORMAL ) )
+    else if( ( aState->mRead.mOpened != ZTQ_SCAN_NORMAL ) && ( aState->mRead.mQuote == ZTQ_SCAN_NORMAL ) )
     {
-        aState->mOpened = ZTQ_SCAN_NORMAL;
+        aState->mRead.mOpened = ZTQ_SCAN_NORMAL;
     }
-}
-
-/*
- * A line of blanks, or of comments and hints that close on it, read as the
- * classifier reads them: shown and skipped.  A "//" line is one as a "--"
- * line is, so that neither splits a PSM block or hides a tool command.
- */
-static stlBool ztqIsSkipLine( const stlChar * aLine )
-{
-    const stlChar * sCursor;
-    stlBool         sOpen;
-
-    sCursor = ztqSqlSkipComments( aLine, STL_TRUE, &sOpen );
-
-    return ( ( sOpen == STL_FALSE ) && ( ( *sCursor == '\0' ) || ( *sCursor == '\n' ) || ( *sCursor == '\r' ) ) ) ?
-        STL_TRUE : STL_FALSE;
-}
-
-/* Whether a whole text holds anything but blanks and comments, as the classifier reads it. */
-static stlBool ztqHoldsWords( const stlChar * aText )
-{
-    ztqSqlPiece sPiece;
-    stlInt64    sPosition = 0;
-
-    while( aText[sPosition] != '\0' )
-    {
-        stlMemset( &sPiece, 0, STL_SIZEOF( sPiece ) );
-        ztqSqlReadPiece( aText + sPosition, &sPiece );
-        if( sPiece.mOpen != 0 )
-        {
-            /* a comment that the end of the text ends holds nothing */
-            return ( ( sPiece.mOpen == ZTQ_SQL_PIECE_DASH_COMMENT ) ||
-                     ( sPiece.mOpen == ZTQ_SQL_PIECE_SLASH_COMMENT ) ) ? STL_FALSE : STL_TRUE;
-        }
-        if( sPiece.mToken != ZTQ_SQL_PIECE_SKIPPED )
-        {
-            return STL_TRUE;
-        }
-        sPosition += sPiece.mLength;
-    }
-    return STL_FALSE;
 }
 
 /*
@@ -431,43 +284,6 @@ static void ztqShowLine( const stlChar * aLine, stlBool aEcho, stlRegionMem * aA
     {
         ztqShowMaskedLine( aLine, aEcho, aAllocator );
     }
-}
-
-/*
- * Echo of a further line of a command, which ends the command text from
- * aOffset on: a connect typed over several lines is recognised only by
- * its first line, so its other lines are masked within the whole text
- * (aConnect: the text is a connect command).
- */
-static stlStatus ztqShowGatheredLine( ztqCommandBuffer * aCommand,
-                                      stlInt64           aOffset,
-                                      const stlChar    * aLine,
-                                      stlBool            aEcho,
-                                      stlBool            aConnect,
-                                      stlRegionMem     * aAllocator,
-                                      stlErrorStack    * aErrorStack )
-{
-    stlRegionMarkGuard sGuard( aAllocator, STL_FALSE );
-    stlChar          * sMasked = NULL;
-
-    if( ( ( aEcho == STL_FALSE ) && ( gZtqSpoolOn == STL_FALSE ) ) || ( aConnect == STL_FALSE ) )
-    {
-        ztqShowLine( aLine, aEcho, aAllocator );
-        return STL_SUCCESS;
-    }
-
-    STL_TRY( stlAllocRegionMem( aAllocator, (stlInt32)( aCommand->mLength + 1 ), (void **)&sMasked, aErrorStack )
-             == STL_SUCCESS );
-    stlMemmove( sMasked, aCommand->mBuffer, aCommand->mLength + 1 );
-    ztqMaskConnectCommand( sMasked );
-    ztqShowLine( sMasked + aOffset, aEcho, aAllocator );
-    stlMemset( sMasked, 0, aCommand->mLength );
-
-    return STL_SUCCESS;
-
-    STL_FINISH;
-
-    return STL_FAILURE;
 }
 
 static void ztqPrintTimeOfDay()
@@ -525,16 +341,60 @@ static stlStatus ztqReserveText( ztqCommandBuffer * aText,
     return STL_FAILURE;
 }
 
-/* Appends a line, growing the buffer from the region when it would fill up. */
-static stlStatus ztqAppendCommandLine( ztqCommandBuffer       * aCommand,
-                                       const ztqCommandBuffer * aLine,
-                                       stlRegionMem           * aAllocator,
-                                       stlErrorStack          * aErrorStack )
+/* The echo of a connect command's further lines: masked within its whole text, each line once. */
+typedef struct ztqMaskedEcho
 {
-    STL_TRY( ztqReserveText( aCommand, aLine->mLength, aAllocator, aErrorStack ) == STL_SUCCESS );
+    stlBool          mOn;       /* the command is a connect */
+    ztqCommandBuffer mMasked;   /* the text as shown, masked up to where the mask goes on */
+    ztqConnectMask   mMask;
+} ztqMaskedEcho;
 
-    stlMemmove( aCommand->mBuffer + aCommand->mLength, aLine->mBuffer, aLine->mLength + 1 );
-    aCommand->mLength += aLine->mLength;
+/*
+ * Echo of a further line of a command, which ends the command text from
+ * aOffset on: a connect typed over several lines is recognised only by
+ * its first words, so its other lines are masked within the whole text.
+ */
+static stlStatus ztqShowGatheredLine( ztqCommandBuffer * aCommand,
+                                      stlInt64           aOffset,
+                                      stlBool            aEcho,
+                                      ztqMaskedEcho    * aMasked,
+                                      stlRegionMem     * aAllocator,
+                                      stlErrorStack    * aErrorStack )
+{
+    if( ( ( aEcho == STL_FALSE ) && ( gZtqSpoolOn == STL_FALSE ) ) || ( aMasked->mOn == STL_FALSE ) )
+    {
+        ztqShowLine( aCommand->mBuffer + aOffset, aEcho, aAllocator );
+        return STL_SUCCESS;
+    }
+
+    STL_TRY( ztqReserveText( &aMasked->mMasked, aCommand->mLength - aMasked->mMasked.mLength, aAllocator,
+                             aErrorStack ) == STL_SUCCESS );
+    ztqMaskConnectOn( aMasked->mMasked.mBuffer, aCommand->mBuffer, &aMasked->mMask );
+    aMasked->mMasked.mLength = aCommand->mLength;
+    ztqShowLine( aMasked->mMasked.mBuffer + aOffset, aEcho, aAllocator );
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
+}
+
+/* Starts the masked echo of a connect command whose first word stands at aWordAt. */
+static stlStatus ztqStartMaskedEcho( ztqCommandBuffer * aCommand,
+                                     stlInt64           aWordAt,
+                                     ztqMaskedEcho    * aMasked,
+                                     stlRegionMem     * aAllocator,
+                                     stlErrorStack    * aErrorStack )
+{
+    aMasked->mMasked.mCapacity = STL_MAX( 16384, 2 * aCommand->mLength );
+    STL_TRY( stlAllocRegionMem( aAllocator, aMasked->mMasked.mCapacity + 1, (void **)&aMasked->mMasked.mBuffer,
+                                aErrorStack ) == STL_SUCCESS );
+    stlMemmove( aMasked->mMasked.mBuffer, aCommand->mBuffer, aCommand->mLength + 1 );
+    aMasked->mMasked.mLength = aCommand->mLength;
+    ztqStartConnectMask( aCommand->mBuffer, aWordAt, &aMasked->mMask );
+    ztqMaskConnectOn( aMasked->mMasked.mBuffer, aCommand->mBuffer, &aMasked->mMask );
+    aMasked->mOn = STL_TRUE;
 
     return STL_SUCCESS;
 
@@ -601,50 +461,160 @@ typedef struct ztqInputLines
     stlLineReader * mReader;
     stlInt32        mLineNo;      /* the line read last, from 1 */
     const stlChar * mName;        /* the file's name for messages, NULL for the tool's own input */
+    stlBool         mEcho;
 } ztqInputLines;
 
 /* The name of the file the loop reads (ztqProcessCommandFile), else NULL. */
 static const stlChar * gZtqInputName = NULL;
 
+/* What reading one line found. */
+typedef struct ztqLineRead
+{
+    stlInt64 mStart;       /* where the line starts in the command's text */
+    stlBool  mEndOfFile;   /* nothing was left to read */
+    stlBool  mPassed;      /* a comment-only line read past piece by piece: shown, not kept */
+    stlBool  mHeldNul;     /* the line held a NUL byte */
+} ztqLineRead;
+
+/* What a NUL byte becomes in the text, which is never run: a blank, which no reader shows. */
+#define ZTQ_NUL_STAND_IN  ' '
+
+/* A UTF-8 byte-order mark, which an editor may put at the start of a file. */
+#define ZTQ_BYTE_ORDER_MARK  "\xEF\xBB\xBF"
+
 /*
- * Reads one whole line into aLine, which starts as the loop's own buffer
- * and grows from the region, as a command's text does; end of file is
- * reported through the flag, not as a failure.  aLine->mLength counts the
- * bytes read, NUL bytes among them.
+ * Shows a further piece of a comment line read past: starred whole when
+ * the line's start was masked, as the line would be masked whole.
+ */
+static void ztqShowPassedText( stlChar * aText, stlBool aEcho, stlBool aMasked )
+{
+    stlChar * sCursor;
+
+    if( aMasked == STL_TRUE )
+    {
+        for( sCursor = aText; *sCursor != '\0'; sCursor++ )
+        {
+            *sCursor = ( ( *sCursor == '\n' ) || ( *sCursor == '\r' ) ) ? *sCursor : '*';
+        }
+    }
+    if( aEcho == STL_TRUE )
+    {
+        ztqEchoPrintf( "%s", aText );
+    }
+    else if( gZtqSpoolOn == STL_TRUE )
+    {
+        ztqWriteSpoolPrintf( "%s", aText );
+    }
+}
+
+/*
+ * Reads one whole line onto the end of the command's text, which grows
+ * from the region.  The first line of a command is read with the command's
+ * reading (aScan) piece by piece: as soon as it is known to be a comment
+ * line that runs on, it is shown and read past without being kept, so
+ * that its length costs no memory.  A NUL byte is kept as a stand-in, so
+ * that the command it is part of is read to its end and refused whole.
  */
 static stlStatus ztqReadLine( ztqInputLines    * aInput,
-                              ztqCommandBuffer * aLine,
-                              stlBool          * aEndOfFile,
+                              ztqCommandBuffer * aText,
+                              ztqScanState     * aScan,
+                              ztqLineRead      * aRead,
                               stlRegionMem     * aAllocator,
                               stlErrorStack    * aErrorStack )
 {
-    stlInt32 sPiece;
+    stlChar    sPassed[ZTQ_MAX_LINE_SIZE + 1];
+    stlChar  * sPiece;
+    stlInt32   sLength;
+    stlBool    sEnded  = STL_FALSE;
+    stlBool    sFirst  = ( aText->mLength == 0 ) ? STL_TRUE : STL_FALSE;
+    stlBool    sMasked = STL_FALSE;
+    stlInt64   i;
 
-    *aEndOfFile       = STL_FALSE;
-    aLine->mLength    = 0;
-    aLine->mBuffer[0] = '\0';
+    aRead->mStart     = aText->mLength;
+    aRead->mEndOfFile = STL_FALSE;
+    aRead->mPassed    = STL_FALSE;
+    aRead->mHeldNul   = STL_FALSE;
 
-    do
+    while( sEnded == STL_FALSE )
     {
-        STL_TRY( ztqReserveText( aLine, ZTQ_MAX_LINE_SIZE - 1, aAllocator, aErrorStack ) == STL_SUCCESS );
-        sPiece = 0;
-        if( stlReadLine( aInput->mReader, aLine->mBuffer + aLine->mLength, ZTQ_MAX_LINE_SIZE, &sPiece, aErrorStack )
-            != STL_SUCCESS )
+        if( aRead->mPassed == STL_TRUE )
+        {
+            sPiece = sPassed;
+        }
+        else
+        {
+            STL_TRY( ztqReserveText( aText, ZTQ_MAX_LINE_SIZE - 1, aAllocator, aErrorStack ) == STL_SUCCESS );
+            sPiece = aText->mBuffer + aText->mLength;
+        }
+
+        sLength = 0;
+        if( stlReadLine( aInput->mReader, sPiece, ZTQ_MAX_LINE_SIZE, &sLength, aErrorStack ) != STL_SUCCESS )
         {
             /* the end of the input ends the line it cut short */
             STL_TRY( stlGetLastErrorCode( aErrorStack ) == STL_ERRCODE_EOF );
             STL_IGNORE( stlPopError( aErrorStack ) );
             break;
         }
-        aLine->mLength += sPiece;
-    } while( ( sPiece > 0 ) && ( aLine->mBuffer[aLine->mLength - 1] != '\n' ) );
+        if( sLength == 0 )
+        {
+            break;
+        }
+        sEnded = ( sPiece[sLength - 1] == '\n' ) ? STL_TRUE : STL_FALSE;
 
-    aLine->mBuffer[aLine->mLength] = '\0';
-    if( aLine->mLength == 0 )
-    {
-        *aEndOfFile = STL_TRUE;
+        if( ( aInput->mLineNo == 0 ) && ( aText->mLength == 0 ) && ( aRead->mPassed == STL_FALSE ) &&
+            ( sLength >= 3 ) && ( stlMemcmp( sPiece, ZTQ_BYTE_ORDER_MARK, 3 ) == 0 ) )
+        {
+            /* the mark opens the input; it is no part of its first command */
+            sLength -= 3;
+            stlMemmove( sPiece, sPiece + 3, sLength );
+        }
+        sPiece[sLength] = '\0';
+
+        /* every string function would stop at a NUL byte and see only a part of the line */
+        if( stlMemchr( sPiece, '\0', sLength ) != NULL )
+        {
+            aRead->mHeldNul = STL_TRUE;
+            for( i = 0; i < sLength; i++ )
+            {
+                sPiece[i] = ( sPiece[i] == '\0' ) ? ZTQ_NUL_STAND_IN : sPiece[i];
+            }
+        }
+
+        if( aRead->mPassed == STL_TRUE )
+        {
+            if( aRead->mHeldNul == STL_FALSE )
+            {
+                ztqShowPassedText( sPiece, aInput->mEcho, sMasked );
+            }
+            continue;
+        }
+        aText->mLength += sLength;
+
+        if( ( sFirst == STL_TRUE ) && ( sEnded == STL_FALSE ) )
+        {
+            /* a line that is a comment from before its first word on: the rest of it is comment too */
+            aScan->mLineGrows = STL_TRUE;
+            STL_IGNORE( ztqScanCommandText( aText->mBuffer, aInput->mLineNo + 1, aScan ) );
+            aScan->mLineGrows = STL_FALSE;
+            if( ( aScan->mRead.mWordAt < 0 ) && ( aScan->mRead.mQuote == ZTQ_SCAN_LINE_COMMENT ) &&
+                ( aScan->mLoneCount == 0 ) )
+            {
+                if( aRead->mHeldNul == STL_FALSE )
+                {
+                    sMasked = ztqIsMaskedLine( aText->mBuffer );
+                    ztqShowLine( aText->mBuffer, aInput->mEcho, aAllocator );
+                }
+                aRead->mPassed    = STL_TRUE;
+                aText->mLength    = 0;
+                aText->mBuffer[0] = '\0';
+            }
+        }
     }
-    else
+
+    /* nothing read (a byte-order mark alone is nothing) */
+    aRead->mEndOfFile = ( ( aRead->mPassed == STL_FALSE ) && ( aText->mLength == aRead->mStart ) ) ?
+        STL_TRUE : STL_FALSE;
+    if( aRead->mEndOfFile == STL_FALSE )
     {
         aInput->mLineNo++;
     }
@@ -656,16 +626,10 @@ static stlStatus ztqReadLine( ztqInputLines    * aInput,
     return STL_FAILURE;
 }
 
-/* Every string function would stop at a NUL byte and see only a part of the line. */
-static stlBool ztqHoldsNul( const ztqCommandBuffer * aLine )
+/* A line holding a NUL byte refuses the command it is part of, which is read to its end and never run. */
+static void ztqRefuseNulLine( stlInt32 aLineNo, stlErrorStack * aErrorStack )
 {
-    return ( stlMemchr( aLine->mBuffer, '\0', aLine->mLength ) != NULL ) ? STL_TRUE : STL_FALSE;
-}
-
-/* A line holding a NUL byte is refused whole; the caller drops the command it was part of. */
-static void ztqRefuseNulLine( const ztqInputLines * aInput, stlErrorStack * aErrorStack )
-{
-    stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_NUL_IN_LINE, NULL, aErrorStack, aInput->mLineNo );
+    stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_NUL_IN_LINE, NULL, aErrorStack, aLineNo );
 }
 
 /* A line that holds only "/" between blanks ends a PSM block. */
@@ -765,7 +729,6 @@ static stlStatus ztqWaitForInput( stlLineReader * aInFile,
 #define ZTQ_GATHER_COMPLETE      0
 #define ZTQ_GATHER_DROPPED       1  /* Ctrl-C */
 #define ZTQ_GATHER_END_OF_INPUT  2
-#define ZTQ_GATHER_REFUSED       3  /* a line held a NUL byte */
 
 /* A tool command met on the first line: parsed once, run from that tree. */
 typedef struct ztqToolCommand
@@ -854,29 +817,79 @@ static stlStatus ztqParseToolLine( const stlChar  * aLine,
 }
 
 /*
- * Whether the line appended last, from aOffset on, may have closed a block
- * comment the text before it left open: while one stays open, nothing can
- * change what the command's first words are.
+ * The first words of a command, on the line where they stand (the words
+ * after any comments, however many lines those take): a tool command is
+ * parsed from its first word, and, unless it carries SQL, is complete at
+ * once.  Judged by its words: blanks before them and after them do not
+ * count to the tool's line length.
  */
-static stlBool ztqMayCloseComment( const ztqCommandBuffer * aCommand, stlInt64 aOffset, const ztqScanState * aScan )
+static stlStatus ztqRecognizeFirstWords( ztqCommandBuffer * aCommand,
+                                         stlInt64           aWordAt,
+                                         ztqToolCommand   * aTool,
+                                         stlBool          * aComplete,
+                                         stlBool          * aIsTool,
+                                         stlRegionMem     * aAllocator,
+                                         stlErrorStack    * aErrorStack )
 {
-    if( aScan->mQuote != ZTQ_SCAN_BLOCK_COMMENT )
+    stlChar    sOwn[ZTQ_MAX_LINE_SIZE + 2];
+    stlInt64   sLength = aCommand->mLength - aWordAt;
+    stlChar  * sWords  = sOwn;
+    stlBool    sGathered;
+    stlInt32   sDepth;
+
+    *aComplete = STL_FALSE;
+
+    /* a copy with one spare byte: the recogniser may put a backslash in front */
+    if( sLength + 2 > STL_SIZEOF( sOwn ) )
     {
-        return STL_TRUE;
+        STL_TRY( stlAllocRegionMem( aAllocator, (stlInt32)( sLength + 2 ), (void **)&sWords, aErrorStack )
+                 == STL_SUCCESS );
     }
-    /* from the byte before the line: the reader may have cut a "*\/" in two */
-    return ( ztqSqlFindCommentEnd( aCommand->mBuffer + STL_MAX( aOffset - 1, 0 ) ) != NULL ) ? STL_TRUE : STL_FALSE;
+    stlMemmove( sWords, aCommand->mBuffer + aWordAt, sLength + 1 );
+
+    *aIsTool = ztqIsVELSQLCommand( sWords );
+    if( *aIsTool == STL_TRUE )
+    {
+        sLength = stlStrlen( sWords );
+        while( ( sLength > 0 ) && ( stlIsAsciiBlank( sWords[sLength - 1] ) == STL_TRUE ) )
+        {
+            sLength--;
+        }
+        sDepth = stlGetErrorStackDepth( aErrorStack );
+        STL_TRY( ztqParseToolLine( sWords, ZTQ_MAX_LINE_SIZE, aTool, &sGathered, aAllocator, aErrorStack )
+                 == STL_SUCCESS );
+
+        /* one that carries SQL reads on like SQL; any other must fit the tool's line, its newline included */
+        if( sGathered == STL_FALSE )
+        {
+            if( sLength + 1 > ZTQ_MAX_LINE_SIZE - 1 )
+            {
+                stlPopErrorsToDepth( aErrorStack, sDepth );
+                stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_TOOL_LINE_TOO_LONG, NULL, aErrorStack,
+                              ZTQ_MAX_LINE_SIZE - 1 );
+                aTool->mText   = aCommand->mBuffer + aWordAt;
+                aTool->mParsed = STL_FAILURE;
+            }
+            *aComplete = STL_TRUE;
+        }
+    }
+
+    return STL_SUCCESS;
+
+    STL_FINISH;
+
+    return STL_FAILURE;
 }
 
 /* A command the input leaves unfinished is not run, and not without a word on what is left open. */
-static void ztqPushUnfinished( const ztqCommandBuffer * aCommand,
-                               const ztqScanState     * aScan,
-                               const ztqInputLines    * aInput,
-                               stlInt32                 aFirstLineNo,
-                               stlErrorStack          * aErrorStack )
+static void ztqPushUnfinished( const ztqScanState  * aScan,
+                               const ztqInputLines * aInput,
+                               stlInt32              aFirstLineNo,
+                               stlErrorStack       * aErrorStack )
 {
-    stlChar sWhere[64];
-    stlChar sFile[ZTQ_MAX_LINE_SIZE];
+    const ztqScanReading * sRead = &aScan->mRead;
+    stlChar                sWhere[64];
+    stlChar                sFile[ZTQ_MAX_LINE_SIZE];
 
     /* in an imported file or a login script the line alone does not say where */
     sFile[0] = '\0';
@@ -885,24 +898,24 @@ static void ztqPushUnfinished( const ztqCommandBuffer * aCommand,
         STL_IGNORE( stlSnprintf( sFile, STL_SIZEOF( sFile ), " of \"%s\"", aInput->mName ) );
     }
 
-    if( aScan->mInHint == STL_TRUE )
+    if( sRead->mInHint == STL_TRUE )
     {
-        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_UNTERMINATED_COMMENT, NULL, aErrorStack, aScan->mHintLine );
+        stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_UNTERMINATED_COMMENT, NULL, aErrorStack, sRead->mHintLine );
     }
-    else if( aScan->mQuote == ZTQ_SCAN_BLOCK_COMMENT )
+    else if( sRead->mQuote == ZTQ_SCAN_BLOCK_COMMENT )
     {
         stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_UNTERMINATED_COMMENT, NULL, aErrorStack,
-                      aScan->mCommentLine );
+                      sRead->mCommentLine );
     }
-    else if( ( aScan->mQuote == ZTQ_SCAN_SINGLE_QUOTE ) || ( aScan->mQuote == ZTQ_SCAN_DOUBLE_QUOTE ) )
+    else if( ( sRead->mQuote == ZTQ_SCAN_SINGLE_QUOTE ) || ( sRead->mQuote == ZTQ_SCAN_DOUBLE_QUOTE ) )
     {
         STL_IGNORE( stlSnprintf( sWhere, STL_SIZEOF( sWhere ), "inside the %s opened at line %d",
-                                 ( aScan->mQuote == ZTQ_SCAN_SINGLE_QUOTE ) ? "quoted string" : "quoted name",
-                                 aScan->mCommentLine ) );
+                                 ( sRead->mQuote == ZTQ_SCAN_SINGLE_QUOTE ) ? "quoted string" : "quoted name",
+                                 sRead->mCommentLine ) );
         stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_UNTERMINATED_COMMAND, NULL, aErrorStack,
                       aFirstLineNo, sFile, sWhere );
     }
-    else if( ztqHoldsWords( aCommand->mBuffer ) == STL_TRUE )
+    else if( sRead->mWordAt >= 0 )
     {
         stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_UNTERMINATED_COMMAND, NULL, aErrorStack, aFirstLineNo,
                       sFile, ( gIsProcedualSql == STL_TRUE ) ? "before its \"/\" line" : "before its \";\"" );
@@ -911,53 +924,61 @@ static void ztqPushUnfinished( const ztqCommandBuffer * aCommand,
 
 /*
  * Reads further lines into the command until a ";" the classifier would
- * read as one ends it, or, for a PSM block, a "/" line; aLine holds its
- * first line, whole, and aScan starts reset.  A line holding a NUL byte
- * drops the command with the error on the stack.
+ * read as one ends it, or, for a PSM block, a "/" line; the command holds
+ * its first line, whole, read by aScan (aSemicolon: it had a ";").  The
+ * first words, on whichever line they come, decide whether it is a tool
+ * command (*aRecognizedLength: how much of the text the recogniser saw
+ * and found none, else -1).
+ * A line holding a NUL byte leaves its number in *aRefusedLineNo, and the
+ * command is still read to its end.
  */
 static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
                                    stlBool            aShowPrompt,
-                                   stlBool            aEcho,
-                                   ztqCommandBuffer * aLine,
                                    ztqCommandBuffer * aCommand,
                                    ztqScanState     * aScan,
+                                   stlBool            aSemicolon,
+                                   ztqToolCommand   * aTool,
                                    stlChar          * aTerminator,
                                    stlInt32         * aOutcome,
+                                   stlInt32         * aRefusedLineNo,
+                                   stlInt64         * aRecognizedLength,
                                    stlRegionMem     * aAllocator,
                                    stlErrorStack    * aErrorStack )
 {
-    ztqPsmGuess  sPsmGuess;
-    stlBool      sConnect     = STL_FALSE;   /* the command is a connect (its echo is masked) */
-    stlBool      sConnectKnown = STL_FALSE;
-    stlBool      sSemicolon;
-    stlInt64     sOffset = 0;
-    stlBool      sEndOfFile;
+    ztqLineRead   sRead;
+    ztqMaskedEcho sMasked;      /* a connect's echo */
+    stlBool      sRecognized  = STL_FALSE;
+    stlBool      sComplete;
+    stlBool      sIsTool;
+    stlBool      sSemicolon   = aSemicolon;
+    stlInt64     sLineStart   = 0;
     stlBool      sInterrupted = STL_FALSE;
     stlInt32     sFirstLineNo = aInput->mLineNo;
 
     *aOutcome = ZTQ_GATHER_COMPLETE;
-    stlMemset( &sPsmGuess, 0, STL_SIZEOF( sPsmGuess ) );
+    sMasked.mOn = STL_FALSE;
 
     while( STL_TRUE )
     {
-        /*
-         * Whether the command is a PSM block is a question about its first
-         * words: asked again only while more text may change the answer,
-         * and not while a comment is still open, so that gathering stays
-         * linear.
-         */
-        if( ( gIsProcedualSql == STL_FALSE ) && ( sPsmGuess.mFinal == STL_FALSE ) &&
-            ( ztqMayCloseComment( aCommand, sOffset, aScan ) == STL_TRUE ) )
+        gIsProcedualSql = ( aScan->mRead.mPsm == ZTQ_PSM_BLOCK ) ? STL_TRUE : STL_FALSE;
+
+        if( ( sRecognized == STL_FALSE ) && ( aScan->mRead.mWordAt >= 0 ) )
         {
-            /* a first word that the next line may yet lengthen (the input's last, without its newline) is no block yet */
-            if( ( ztqGuessProcedualSql( aCommand->mBuffer, &sPsmGuess ) == STL_TRUE ) &&
-                ( sPsmGuess.mFinal == STL_TRUE ) )
+            sRecognized = STL_TRUE;
+            if( ( ( aInput->mEcho == STL_TRUE ) || ( gZtqSpoolOn == STL_TRUE ) ) &&
+                ( ztqIsConnectWordAt( aCommand->mBuffer, aScan ) == STL_TRUE ) )
             {
-                gIsProcedualSql = STL_TRUE;
+                STL_TRY( ztqStartMaskedEcho( aCommand, aScan->mRead.mWordAt, &sMasked, aAllocator, aErrorStack )
+                         == STL_SUCCESS );
+            }
+            STL_TRY( ztqRecognizeFirstWords( aCommand, aScan->mRead.mWordAt, aTool, &sComplete, &sIsTool,
+                                             aAllocator, aErrorStack ) == STL_SUCCESS );
+            *aRecognizedLength = ( sIsTool == STL_FALSE ) ? aCommand->mLength : -1;
+            if( sComplete == STL_TRUE )
+            {
+                break;
             }
         }
-
-        sSemicolon = ztqScanCommandText( aCommand->mBuffer, aInput->mLineNo, aScan, gIsProcedualSql );
 
         if( gIsProcedualSql == STL_FALSE )
         {
@@ -969,7 +990,7 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
         }
         else
         {
-            ztqApplyPsmRules( aScan, sSemicolon, aLine->mBuffer );
+            ztqApplyPsmRules( aScan, sSemicolon, aCommand->mBuffer + sLineStart );
         }
 
         gZtqLineNo++;
@@ -986,10 +1007,10 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
             break;
         }
 
-        STL_TRY( ztqReadLine( aInput, aLine, &sEndOfFile, aAllocator, aErrorStack ) == STL_SUCCESS );
-        if( sEndOfFile == STL_TRUE )
+        STL_TRY( ztqReadLine( aInput, aCommand, aScan, &sRead, aAllocator, aErrorStack ) == STL_SUCCESS );
+        if( sRead.mEndOfFile == STL_TRUE )
         {
-            ztqPushUnfinished( aCommand, aScan, aInput, sFirstLineNo, aErrorStack );
+            ztqPushUnfinished( aScan, aInput, sFirstLineNo, aErrorStack );
             *aOutcome = ZTQ_GATHER_END_OF_INPUT;
             break;
         }
@@ -999,38 +1020,38 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
             *aOutcome = ZTQ_GATHER_DROPPED;
             break;
         }
-        if( ztqHoldsNul( aLine ) == STL_TRUE )
+        sLineStart = sRead.mStart;
+        if( sRead.mHeldNul == STL_TRUE )
         {
-            ztqRefuseNulLine( aInput, aErrorStack );
-            *aOutcome = ZTQ_GATHER_REFUSED;
-            break;
+            if( *aRefusedLineNo == 0 )
+            {
+                *aRefusedLineNo = aInput->mLineNo;
+            }
         }
-
-        sOffset = aCommand->mLength;
-        STL_TRY( ztqAppendCommandLine( aCommand, aLine, aAllocator, aErrorStack ) == STL_SUCCESS );
-        if( ( sConnectKnown == STL_FALSE ) && ( ztqMayCloseComment( aCommand, sOffset, aScan ) == STL_TRUE ) )
+        else
         {
-            sConnect = ztqGuessConnectCommandText( aCommand->mBuffer, &sConnectKnown );
+            STL_TRY( ztqShowGatheredLine( aCommand, sLineStart, aInput->mEcho, &sMasked, aAllocator, aErrorStack )
+                     == STL_SUCCESS );
         }
-        STL_TRY( ztqShowGatheredLine( aCommand, sOffset, aLine->mBuffer, aEcho, sConnect, aAllocator, aErrorStack )
-                 == STL_SUCCESS );
 
         if( gIsProcedualSql == STL_TRUE )
         {
             /* a "--" or "//" comment ends with its line */
-            if( aScan->mOpened == ZTQ_SCAN_LINE_COMMENT )
+            if( aScan->mRead.mOpened == ZTQ_SCAN_LINE_COMMENT )
             {
-                aScan->mOpened = ZTQ_SCAN_NORMAL;
+                aScan->mRead.mOpened = ZTQ_SCAN_NORMAL;
             }
             if( ( aScan->mSemicolon == STL_TRUE ) &&
-                ( aScan->mOpened == ZTQ_SCAN_NORMAL ) &&
-                ( aScan->mQuote == ZTQ_SCAN_NORMAL ) &&
-                ( ztqIsSlashLine( aLine->mBuffer ) == STL_TRUE ) )
+                ( aScan->mRead.mOpened == ZTQ_SCAN_NORMAL ) &&
+                ( aScan->mRead.mQuote == ZTQ_SCAN_NORMAL ) &&
+                ( ztqIsSlashLine( aCommand->mBuffer + sLineStart ) == STL_TRUE ) )
             {
                 *aTerminator = '/';
                 break;
             }
         }
+
+        sSemicolon = ztqScanCommandText( aCommand->mBuffer, aInput->mLineNo, aScan );
     }
 
     return STL_SUCCESS;
@@ -1059,8 +1080,14 @@ static void ztqEndCommand( stlStatus aResult, stlErrorStack * aErrorStack )
     STL_INIT_ERROR_STACK( aErrorStack );
 }
 
-/* Runs a complete command and ends it; SQL goes into the history whatever its result. */
+/*
+ * Runs a complete command and ends it; SQL goes into the history whatever
+ * its result.  A text the recogniser saw whole at its first words is no
+ * tool command: asking again would give the same answer.
+ */
 static stlStatus ztqRunCompleteCommand( ztqCommandBuffer * aCommand,
+                                        stlInt64           aWordAt,
+                                        stlInt64           aRecognizedLength,
                                         ztqToolCommand   * aTool,
                                         stlChar            aTerminator,
                                         stlRegionMem     * aAllocator,
@@ -1073,9 +1100,11 @@ static stlStatus ztqRunCompleteCommand( ztqCommandBuffer * aCommand,
         sResult = ( aTool->mParsed == STL_SUCCESS ) ?
             ztqRunCommandTree( aTool->mTree, aTool->mText, aAllocator, aErrorStack ) : STL_FAILURE;
     }
-    else if( ztqIsVELSQLCommand( aCommand->mBuffer ) == STL_TRUE )
+    else if( ( aWordAt >= 0 ) && ( aCommand->mLength != aRecognizedLength ) &&
+             ( ztqIsVELSQLCommand( aCommand->mBuffer + aWordAt ) == STL_TRUE ) )
     {
-        sResult = ztqProcessCommand( aCommand->mBuffer, aAllocator, aErrorStack );
+        /* from its first word: the comments before it are no part of a tool command */
+        sResult = ztqProcessCommand( aCommand->mBuffer + aWordAt, aAllocator, aErrorStack );
     }
     else
     {
@@ -1102,21 +1131,19 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
                                    stlRegionMem  * aAllocator,
                                    stlErrorStack * aErrorStack )
 {
-    stlChar          sOwnLine[ZTQ_MAX_LINE_SIZE + 1];               /* a line's text until it outgrows it */
     stlChar          sOwnBuffer[ZTQ_MAX_COMMAND_BUFFER_SIZE + 1];   /* a command's text until it outgrows it */
     ztqInputLines    sInput;         /* the stream's reader, its line number and its name */
-    ztqCommandBuffer sLine;          /* the line just read, whole */
+    ztqLineRead      sRead;          /* what reading a line found */
     ztqCommandBuffer sCommand;       /* the command gathered so far */
-    ztqToolCommand   sTool;          /* a tool command complete on its first line */
+    ztqToolCommand   sTool;          /* a tool command complete on the line of its first words */
     ztqScanState     sScan;          /* the reading of the command's text */
     stlRegionMark    sMark;          /* everything a command takes from the region goes back to here */
     stlChar          sTerminator;    /* ";", or "/" for a PSM block */
     stlInt32         sOutcome;
-    stlBool          sEndOfFile;
+    stlInt32         sRefusedLineNo; /* a line of the command that held a NUL byte, else 0 */
+    stlInt64         sRecognizedLength;
     stlBool          sInterrupted;
-    stlBool          sGathered;
-    stlBool          sLongLine;
-    stlInt32         sDepth;
+    stlBool          sSemicolon;
     stlInt32         sCallerLineNo     = gZtqLineNo;
     stlBool          sCallerPsm        = gIsProcedualSql;
     stlInt32         sCallerPrintCount = gZtqPrintTryCount;
@@ -1127,6 +1154,7 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
     sInput.mReader = aInFile;
     sInput.mLineNo = 0;
     sInput.mName   = gZtqInputName;
+    sInput.mEcho   = aEcho;
     gZtqInputName  = NULL;
 
     gIsProcedualSql = STL_FALSE;
@@ -1144,10 +1172,6 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
         sCommand.mCapacity  = ZTQ_MAX_COMMAND_BUFFER_SIZE;
         sCommand.mLength    = 0;
         sOwnBuffer[0]       = '\0';
-        sLine.mBuffer       = sOwnLine;
-        sLine.mCapacity     = ZTQ_MAX_LINE_SIZE;
-        sLine.mLength       = 0;
-        sOwnLine[0]         = '\0';
         sTool.mText         = NULL;
         sTool.mTree         = NULL;
         sTool.mParsed       = STL_SUCCESS;
@@ -1156,6 +1180,8 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
         gZtqSigInt          = STL_FALSE;
         sTerminator         = ';';
         sOutcome            = ZTQ_GATHER_COMPLETE;
+        sRefusedLineNo      = 0;
+        sRecognizedLength   = -1;
         sInterrupted        = STL_FALSE;
         ztqResetScanState( &sScan );
 
@@ -1167,8 +1193,8 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
 
         if( sInterrupted == STL_FALSE )
         {
-            STL_TRY( ztqReadLine( &sInput, &sLine, &sEndOfFile, aAllocator, aErrorStack ) == STL_SUCCESS );
-            if( sEndOfFile == STL_TRUE )
+            STL_TRY( ztqReadLine( &sInput, &sCommand, &sScan, &sRead, aAllocator, aErrorStack ) == STL_SUCCESS );
+            if( sRead.mEndOfFile == STL_TRUE )
             {
                 break;
             }
@@ -1178,72 +1204,67 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
         {
             /* Ctrl-C drops the line with the quote and comment state */
             ztqEchoPrintf( "\n" );
-            ztqResetScanState( &sScan );
-        }
-        else if( ztqHoldsNul( &sLine ) == STL_TRUE )
-        {
-            ztqRefuseNulLine( &sInput, aErrorStack );
-            ztqResetScanState( &sScan );
-            ztqEndCommand( STL_FAILURE, aErrorStack );
-        }
-        else if( ztqIsSkipLine( sLine.mBuffer ) == STL_TRUE )
-        {
-            ztqShowLine( sLine.mBuffer, aEcho, aAllocator );
         }
         else
         {
-            STL_TRY( ztqAppendCommandLine( &sCommand, &sLine, aAllocator, aErrorStack ) == STL_SUCCESS );
-            ztqShowLine( sLine.mBuffer, aEcho, aAllocator );
+            sSemicolon = ( sRead.mPassed == STL_TRUE ) ?
+                STL_FALSE : ztqScanCommandText( sCommand.mBuffer, sInput.mLineNo, &sScan );
 
-            sGathered = STL_TRUE;
-            sLongLine = ( sLine.mLength > ZTQ_MAX_LINE_SIZE - 1 ) ? STL_TRUE : STL_FALSE;
-            if( ztqIsVELSQLCommand( sLine.mBuffer ) == STL_TRUE )
+            if( ( sRead.mPassed == STL_TRUE ) ||
+                ( ( sScan.mRead.mWordAt < 0 ) && ( ztqIsScanOpen( &sScan ) == STL_FALSE ) ) )
             {
-                /* the recogniser may have put a backslash in front */
-                sLine.mLength = (stlInt32)stlStrlen( sLine.mBuffer );
-                sDepth        = stlGetErrorStackDepth( aErrorStack );
-                STL_TRY( ztqParseToolLine( sLine.mBuffer, ZTQ_MAX_LINE_SIZE, &sTool, &sGathered, aAllocator,
-                                           aErrorStack ) == STL_SUCCESS );
-
-                /* one that carries SQL reads on like SQL; any other must fit the tool's line */
-                if( ( sGathered == STL_FALSE ) && ( sLongLine == STL_TRUE ) )
+                /* blanks and comments only, as the classifier reads them: shown and skipped */
+                if( sRead.mHeldNul == STL_TRUE )
                 {
-                    stlPopErrorsToDepth( aErrorStack, sDepth );
-                    stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_TOOL_LINE_TOO_LONG, NULL, aErrorStack,
-                                  ZTQ_MAX_LINE_SIZE - 1 );
-                    sTool.mText   = sLine.mBuffer;
-                    sTool.mParsed = STL_FAILURE;
+                    ztqRefuseNulLine( sInput.mLineNo, aErrorStack );
+                    ztqEndCommand( STL_FAILURE, aErrorStack );
                 }
-            }
-
-            if( sGathered == STL_TRUE )
-            {
-                STL_TRY( ztqGatherCommand( &sInput, aShowPrompt, aEcho, &sLine, &sCommand, &sScan, &sTerminator,
-                                           &sOutcome, aAllocator, aErrorStack )
-                         == STL_SUCCESS );
-            }
-
-            if( sOutcome == ZTQ_GATHER_END_OF_INPUT )
-            {
-                /* a command cut short by the end of the input is not run */
-                ztqEndCommand( STL_FAILURE, aErrorStack );
-                break;
-            }
-            if( sOutcome == ZTQ_GATHER_DROPPED )
-            {
-                ztqEchoPrintf( "\n" );
-                ztqResetScanState( &sScan );
-            }
-            else if( sOutcome == ZTQ_GATHER_REFUSED )
-            {
-                /* never run in part: the command goes with the line */
-                ztqResetScanState( &sScan );
-                ztqEndCommand( STL_FAILURE, aErrorStack );
+                else if( sRead.mPassed == STL_FALSE )
+                {
+                    ztqShowLine( sCommand.mBuffer, aEcho, aAllocator );
+                }
             }
             else
             {
-                STL_TRY( ztqRunCompleteCommand( &sCommand, &sTool, sTerminator, aAllocator, aErrorStack )
-                         == STL_SUCCESS );
+                if( sRead.mHeldNul == STL_TRUE )
+                {
+                    sRefusedLineNo = sInput.mLineNo;
+                }
+                else
+                {
+                    ztqShowLine( sCommand.mBuffer, aEcho, aAllocator );
+                }
+
+                STL_TRY( ztqGatherCommand( &sInput, aShowPrompt, &sCommand, &sScan, sSemicolon, &sTool,
+                                           &sTerminator, &sOutcome, &sRefusedLineNo, &sRecognizedLength,
+                                           aAllocator, aErrorStack ) == STL_SUCCESS );
+
+                if( sOutcome == ZTQ_GATHER_END_OF_INPUT )
+                {
+                    /* a command cut short by the end of the input is not run */
+                    if( sRefusedLineNo > 0 )
+                    {
+                        ztqRefuseNulLine( sRefusedLineNo, aErrorStack );
+                    }
+                    ztqEndCommand( STL_FAILURE, aErrorStack );
+                    break;
+                }
+                if( sOutcome == ZTQ_GATHER_DROPPED )
+                {
+                    ztqEchoPrintf( "\n" );
+                }
+                else if( sRefusedLineNo > 0 )
+                {
+                    /* never run in part: the whole command goes with the line, up to its end */
+                    stlPopErrorsToDepth( aErrorStack, 0 );
+                    ztqRefuseNulLine( sRefusedLineNo, aErrorStack );
+                    ztqEndCommand( STL_FAILURE, aErrorStack );
+                }
+                else
+                {
+                    STL_TRY( ztqRunCompleteCommand( &sCommand, sScan.mRead.mWordAt, sRecognizedLength, &sTool,
+                                                    sTerminator, aAllocator, aErrorStack ) == STL_SUCCESS );
+                }
             }
         }
 

@@ -7,6 +7,7 @@
 
 #include <ztqDef.h>
 #include <ztqSqlParser.h>
+#include <ztqRecognize.h>
 
 /*
  * The reader of a script or of standard input.  A regular file is read in
@@ -48,42 +49,6 @@ stlStatus ztqProcessCommandFile( stlLineReader * aInFile,
                                  stlBool         aEcho,
                                  stlRegionMem  * aAllocator,
                                  stlErrorStack * aErrorStack );
-
-/* What the text read so far ends inside. */
-#define ZTQ_SCAN_NORMAL         1
-#define ZTQ_SCAN_SINGLE_QUOTE   2   /* a string */
-#define ZTQ_SCAN_DOUBLE_QUOTE   3   /* a quoted identifier */
-#define ZTQ_SCAN_LINE_COMMENT   4   /* a "--" or "//" comment */
-#define ZTQ_SCAN_BLOCK_COMMENT  5   /* a block comment or a hint */
-
-/*
- * The reading of one command's text.  It is read with the classifier's
- * own scanner rules (ztqSqlReadPiece), so that a ";" ends a command just
- * where the classifier reads one: not inside a comment, a hint, a string
- * or a quoted identifier.  What the text read so far ends inside waits for
- * the next line.
- */
-typedef struct ztqScanState
-{
-    stlInt32    mQuote;         /* what the text read so far ends inside: ZTQ_SCAN_ */
-    stlInt32    mOpened;        /* the state last entered from the normal state (PSM rules) */
-    stlBool     mSemicolon;     /* a PSM line that counted ended a statement with ";" */
-    stlInt32    mCommentLine;   /* the input line on which the open comment, string or name began */
-    stlInt32    mHintLine;      /* the input line on which the open hint began */
-    stlBool     mInHint;        /* between a hint's start and its end */
-    stlInt64    mPosition;      /* the command text before it is read */
-    ztqSqlPiece mPiece;         /* the piece at mPosition, when more text may change it */
-} ztqScanState;
-
-void    ztqResetScanState( ztqScanState * aState );
-
-/*
- * Reads the command text aText on from where the last call stopped;
- * answers whether a ";" ended a statement.  SQL stops just after that ";"
- * (mPosition is past it); a PSM block is read to the end of the text.
- * aLineNo is the input line the text's end belongs to.
- */
-stlBool ztqScanCommandText( const stlChar * aText, stlInt32 aLineNo, ztqScanState * aState, stlBool aToEnd );
 
 stlStatus ztqProcessCommand( stlChar       * aCmdStr,
                              stlRegionMem  * aAllocator,

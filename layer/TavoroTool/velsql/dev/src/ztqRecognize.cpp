@@ -206,146 +206,302 @@ stlBool ztqIsVELSQLCommand( stlChar * aText )
     return sIsTool;
 }
 
-/* The word just read is whole only when the text goes on after it. */
-static stlBool ztqIsWholeToken( const stlChar * aCursor )
-{
-    return ( *aCursor != '\0' ) ? STL_TRUE : STL_FALSE;
-}
-
 /*
- * After DECLARE: a ";" before any CURSOR makes a block.  Read with the
- * classifier's scanner rules, so that a ";" or a CURSOR inside a string, a
- * quoted name, a comment or a hint counts for nothing.  The reading stops
- * before a piece that more text may change, and goes on from there next
- * time.
+ * The reading of a command's text
  */
-static stlBool ztqReadDeclareSection( const stlChar * aText, stlInt64 aPosition, ztqPsmGuess * aGuess )
+
+void ztqResetScanState( ztqScanState * aState )
 {
-    ztqSqlPiece * sPiece = &aGuess->mPiece;
-    stlInt32      sToken;
-
-    while( aText[aPosition] != '\0' )
-    {
-        ztqSqlReadPiece( aText + aPosition, sPiece );
-        sToken = sPiece->mToken;
-
-        if( sPiece->mOpen != 0 )
-        {
-            break;
-        }
-        if( ( aGuess->mInHint == STL_FALSE ) && ( sToken == ZTQ_TOKEN_SEMICOLON ) )
-        {
-            aGuess->mFinal = STL_TRUE;
-            return STL_TRUE;
-        }
-        /* a word the text's end may yet lengthen */
-        if( aText[aPosition + sPiece->mLength] == '\0' )
-        {
-            stlMemset( sPiece, 0, STL_SIZEOF( *sPiece ) );
-            break;
-        }
-        if( aGuess->mInHint == STL_TRUE )
-        {
-            aGuess->mInHint = ( sToken == ZTQ_TOKEN_HINT_END ) ? STL_FALSE : STL_TRUE;
-        }
-        else if( sToken == ZTQ_TOKEN_HINT_BEGIN )
-        {
-            aGuess->mInHint = STL_TRUE;
-        }
-        else if( ( sPiece->mLength == 6 ) && ( stlStrncasecmp( aText + aPosition, "CURSOR", 6 ) == 0 ) )
-        {
-            aGuess->mFinal = STL_TRUE;
-            return STL_FALSE;
-        }
-
-        aPosition += sPiece->mLength;
-        stlMemset( sPiece, 0, STL_SIZEOF( *sPiece ) );
-    }
-
-    aGuess->mResumeAt = aPosition;
-    return STL_FALSE;
+    /* the quotes past mLoneCount are never read */
+    stlMemset( &aState->mRead, 0, STL_SIZEOF( aState->mRead ) );
+    aState->mSemicolon    = STL_FALSE;
+    aState->mLineGrows    = STL_FALSE;
+    aState->mLoneCount    = 0;
+    aState->mRead.mQuote  = ZTQ_SCAN_NORMAL;
+    aState->mRead.mOpened = ZTQ_SCAN_NORMAL;
+    aState->mRead.mWordAt = -1;
+    aState->mRead.mPsm    = ZTQ_PSM_FIRST;
 }
 
-stlBool ztqGuessProcedualSql( const stlChar * aText, ztqPsmGuess * aGuess )
+/* The loop's state for the scanner rule that a comment, string or name matched. */
+static stlInt32 ztqScanStateOfRule( stlInt32 aRule )
 {
-    stlChar   sToken[ZTQ_MAX_TOKEN_SIZE];
-    stlChar * sCursor = (stlChar *)aText;
-    stlChar * sDeclared;
-    stlBool   sBlock;
-
-    if( aGuess->mResumeAt > 0 )
+    switch( aRule )
     {
-        return ztqReadDeclareSection( aText, aGuess->mResumeAt, aGuess );
+        case ZTQ_SQL_PIECE_DASH_COMMENT:
+        case ZTQ_SQL_PIECE_SLASH_COMMENT:
+            return ZTQ_SCAN_LINE_COMMENT;
+        case ZTQ_SQL_PIECE_BLOCK_COMMENT:
+            return ZTQ_SCAN_BLOCK_COMMENT;
+        case ZTQ_SQL_PIECE_STRING:
+            return ZTQ_SCAN_SINGLE_QUOTE;
+        case ZTQ_SQL_PIECE_QUOTED_NAME:
+            return ZTQ_SCAN_DOUBLE_QUOTE;
+        default:
+            return ZTQ_SCAN_NORMAL;
     }
+}
 
-    aGuess->mFinal = STL_FALSE;
+static stlBool ztqIsWordPiece( const stlChar * aText, stlInt32 aLength, const stlChar * aWord )
+{
+    return ( ( (stlInt64)stlStrlen( aWord ) == aLength ) && ( stlStrncasecmp( aText, aWord, aLength ) == 0 ) ) ?
+        STL_TRUE : STL_FALSE;
+}
 
-    if( ztqGetToken( &sCursor, sToken ) != 0 )
+/* What one more word (outside comments and hints) says of a PSM block. */
+static stlInt32 ztqNextPsmState( stlInt32 aState, const stlChar * aText, stlInt32 aLength, stlInt32 aToken )
+{
+    switch( aState )
     {
-        return STL_FALSE;
+        case ZTQ_PSM_FIRST:
+            if( ( aToken == ZTQ_TOKEN_SHIFT_LEFT ) || ( ztqIsWordPiece( aText, aLength, "BEGIN" ) == STL_TRUE ) )
+            {
+                return ZTQ_PSM_BLOCK;
+            }
+            if( ztqIsWordPiece( aText, aLength, "DECLARE" ) == STL_TRUE )
+            {
+                return ZTQ_PSM_DECLARE;
+            }
+            return ( ztqIsWordPiece( aText, aLength, "CREATE" ) == STL_TRUE ) ? ZTQ_PSM_CREATE : ZTQ_PSM_NO_BLOCK;
+        case ZTQ_PSM_CREATE:
+            if( ztqIsWordPiece( aText, aLength, "OR" ) == STL_TRUE )
+            {
+                return ZTQ_PSM_CREATE_OR;
+            }
+            [[fallthrough]];
+        case ZTQ_PSM_CREATE_REPLACE:
+            return ( ( ztqIsWordPiece( aText, aLength, "PROCEDURE" ) == STL_TRUE ) ||
+                     ( ztqIsWordPiece( aText, aLength, "FUNCTION" ) == STL_TRUE ) ) ? ZTQ_PSM_BLOCK : ZTQ_PSM_NO_BLOCK;
+        case ZTQ_PSM_CREATE_OR:
+            return ( ztqIsWordPiece( aText, aLength, "REPLACE" ) == STL_TRUE ) ? ZTQ_PSM_CREATE_REPLACE : ZTQ_PSM_NO_BLOCK;
+        case ZTQ_PSM_DECLARE:
+            if( ( ztqIsWordPiece( aText, aLength, "CURSOR" ) == STL_TRUE ) ||
+                ( ztqIsWordPiece( aText, aLength, "TYPE" ) == STL_TRUE ) )
+            {
+                return ZTQ_PSM_BLOCK;
+            }
+            /* the name is the section's first word */
+            [[fallthrough]];
+        case ZTQ_PSM_DECLARATIONS:
+            if( aToken == ZTQ_TOKEN_SEMICOLON )
+            {
+                return ZTQ_PSM_BLOCK;
+            }
+            return ( ztqIsWordPiece( aText, aLength, "CURSOR" ) == STL_TRUE ) ? ZTQ_PSM_NO_BLOCK : ZTQ_PSM_DECLARATIONS;
+        default:
+            return aState;
     }
+}
 
-    if( ( stlStrcmp( sToken, "<<" ) == 0 ) || ( stlStrcmp( sToken, "BEGIN" ) == 0 ) )
+/* Whether the text after a quote read as the classifier reads it has brought another such quote. */
+static stlBool ztqHasQuoteAfter( const stlChar * aText, ztqLoneQuote * aLone )
+{
+    const stlChar * sFrom = aText + aLone->mAt + aLone->mSearched;
+    stlInt64        sLength = stlStrlen( sFrom );
+
+    aLone->mSearched += sLength;
+
+    return ( stlMemchr( sFrom, aText[aLone->mAt], sLength ) != NULL ) ? STL_TRUE : STL_FALSE;
+}
+
+stlBool ztqScanCommandText( const stlChar * aText, stlInt32 aLineNo, ztqScanState * aState )
+{
+    ztqScanReading * sRead      = &aState->mRead;
+    stlBool          sSemicolon = STL_FALSE;
+    stlInt32         sWasOpen;
+    stlInt32         sStarted;
+    stlInt32         sToken;
+    stlInt64         sWord;
+    ztqLoneQuote   * sLone;
+    stlInt32         i;
+
+    /* a quote read as one of its own may have met its closing quote: read again from it */
+    for( i = 0; i < aState->mLoneCount; i++ )
     {
-        aGuess->mFinal = ztqIsWholeToken( sCursor );
+        if( ztqHasQuoteAfter( aText, &aState->mLone[i] ) == STL_TRUE )
+        {
+            *sRead = aState->mLone[i].mBefore;
+            aState->mLoneCount = i;
+            break;
+        }
+    }
+    if( sRead->mEnded == STL_TRUE )
+    {
         return STL_TRUE;
     }
 
-    if( stlStrcmp( sToken, "DECLARE" ) == 0 )
+    while( aText[sRead->mPosition] != '\0' )
     {
-        sDeclared = sCursor;
-        if( ( ztqIsWholeToken( sCursor ) == STL_FALSE ) || ( ztqGetToken( &sCursor, sToken ) != 0 ) )
+        sWasOpen = sRead->mPiece.mOpen;
+        if( ( sWasOpen == 0 ) && ( sRead->mWordAt >= 0 ) &&
+            ( ( sRead->mPsm == ZTQ_PSM_BLOCK ) || ( sRead->mPsm == ZTQ_PSM_NO_BLOCK ) ) )
         {
-            return STL_FALSE;
-        }
-        if( ( stlStrcmp( sToken, "CURSOR" ) == 0 ) || ( stlStrcmp( sToken, "TYPE" ) == 0 ) )
-        {
-            aGuess->mFinal = ztqIsWholeToken( sCursor );
-            return STL_TRUE;
-        }
-        if( ztqIsWholeToken( sCursor ) == STL_FALSE )
-        {
-            return STL_FALSE;
-        }
-        /* from the name on: a quoted name is read whole */
-        return ztqReadDeclareSection( aText, sDeclared - aText, aGuess );
-    }
-
-    if( stlStrcmp( sToken, "CREATE" ) == 0 )
-    {
-        if( ztqGetToken( &sCursor, sToken ) != 0 )
-        {
-            return STL_FALSE;
-        }
-        if( stlStrcmp( sToken, "OR" ) == 0 )
-        {
-            if( ( ztqGetToken( &sCursor, sToken ) != 0 ) || ( stlStrcmp( sToken, "REPLACE" ) != 0 ) )
+            /* words, numbers and blanks are stepped over once the first words are known */
+            sRead->mPosition += ztqSqlPlainLength( aText + sRead->mPosition );
+            if( aText[sRead->mPosition] == '\0' )
             {
-                aGuess->mFinal = ztqIsWholeToken( sCursor );
-                return STL_FALSE;
-            }
-            if( ztqGetToken( &sCursor, sToken ) != 0 )
-            {
-                return STL_FALSE;
+                break;
             }
         }
-        sBlock = ( ( stlStrcmp( sToken, "PROCEDURE" ) == 0 ) || ( stlStrcmp( sToken, "FUNCTION" ) == 0 ) )
-            ? STL_TRUE : STL_FALSE;
-        aGuess->mFinal = ztqIsWholeToken( sCursor );
-        return sBlock;
+        sWord = ( sWasOpen == 0 ) ? ztqSqlWordLength( aText + sRead->mPosition ) : 0;
+        if( sWord > 0 )
+        {
+            /* a word: where the first one stands, and what the words say of a block */
+            if( ( aState->mLineGrows == STL_TRUE ) && ( aText[sRead->mPosition + sWord] == '\0' ) )
+            {
+                break;
+            }
+            if( sRead->mInHint == STL_FALSE )
+            {
+                sRead->mWordAt = ( sRead->mWordAt < 0 ) ? sRead->mPosition : sRead->mWordAt;
+                sRead->mPsm = ztqNextPsmState( sRead->mPsm, aText + sRead->mPosition, (stlInt32)sWord,
+                                               ZTQ_TOKEN_IDENTIFIER );
+            }
+            sRead->mPosition += sWord;
+            continue;
+        }
+
+        ztqSqlReadPiece( aText + sRead->mPosition, &sRead->mPiece );
+
+        if( ( sRead->mPiece.mOpen != 0 ) && ( sRead->mInHint == STL_TRUE ) &&
+            ( ( sRead->mPiece.mOpen == ZTQ_SQL_PIECE_STRING ) || ( sRead->mPiece.mOpen == ZTQ_SQL_PIECE_QUOTED_NAME ) ) &&
+            ( aState->mLineGrows == STL_FALSE ) )
+        {
+            /* inside a hint the classifier takes what the text holds so far: a quote of its own, or a shorter string */
+            sLone = NULL;
+            for( i = 0; i < aState->mLoneCount; i++ )
+            {
+                if( aText[aState->mLone[i].mAt] == aText[sRead->mPosition] )
+                {
+                    /* read as the earlier such quote is: no such quote after the text */
+                    sLone = &aState->mLone[i];
+                }
+            }
+            stlMemset( &sRead->mPiece, 0, STL_SIZEOF( sRead->mPiece ) );
+            if( sLone == NULL )
+            {
+                sLone = &aState->mLone[aState->mLoneCount];
+                sLone->mAt     = sRead->mPosition;
+                sLone->mBefore = *sRead;
+                sLone->mSearched = stlStrlen( aText + sRead->mPosition );
+                aState->mLoneCount++;
+            }
+            ztqSqlReadPiece( aText + sRead->mPosition, &sRead->mPiece );
+            sRead->mPosition += STL_MAX( sRead->mPiece.mComplete, 1 );
+            stlMemset( &sRead->mPiece, 0, STL_SIZEOF( sRead->mPiece ) );
+            continue;
+        }
+
+        if( sRead->mPiece.mOpen != 0 )
+        {
+            sStarted = ztqScanStateOfRule( sRead->mPiece.mOpen );
+            if( ( sStarted != ZTQ_SCAN_NORMAL ) && ( sRead->mPiece.mOpen != sWasOpen ) )
+            {
+                sRead->mCommentLine = aLineNo;
+                if( sRead->mInHint == STL_FALSE )
+                {
+                    sRead->mOpened = sStarted;
+                }
+            }
+            sRead->mQuote = ( sRead->mInHint == STL_TRUE ) ? ZTQ_SCAN_BLOCK_COMMENT : sStarted;
+            return sSemicolon;
+        }
+
+        sToken = sRead->mPiece.mToken;
+        if( ( aState->mLineGrows == STL_TRUE ) && ( sToken != ZTQ_SQL_PIECE_SKIPPED ) &&
+            ( aText[sRead->mPosition + sRead->mPiece.mLength] == '\0' ) )
+        {
+            /* the rest of the line may make it another word: read it with the line whole */
+            stlMemset( &sRead->mPiece, 0, STL_SIZEOF( sRead->mPiece ) );
+            break;
+        }
+        if( sRead->mInHint == STL_TRUE )
+        {
+            /* a hint holds no statement end and no word of the command; its strings and comments were read whole */
+            if( sToken == ZTQ_TOKEN_HINT_END )
+            {
+                sRead->mInHint = STL_FALSE;
+            }
+        }
+        else if( sToken == ZTQ_TOKEN_HINT_BEGIN )
+        {
+            sRead->mInHint   = STL_TRUE;
+            sRead->mHintLine = aLineNo;
+            sRead->mOpened   = ZTQ_SCAN_BLOCK_COMMENT;
+        }
+        else if( sToken == ZTQ_SQL_PIECE_SKIPPED )
+        {
+            sStarted = ztqScanStateOfRule( sRead->mPiece.mRule );
+            if( sStarted != ZTQ_SCAN_NORMAL )
+            {
+                sRead->mOpened = sStarted;
+            }
+        }
+        else
+        {
+            if( sRead->mWordAt < 0 )
+            {
+                sRead->mWordAt = sRead->mPosition;
+            }
+            sRead->mPsm = ztqNextPsmState( sRead->mPsm, aText + sRead->mPosition, sRead->mPiece.mLength, sToken );
+            if( sToken == ZTQ_TOKEN_SEMICOLON )
+            {
+                sSemicolon = STL_TRUE;
+            }
+            else
+            {
+                sStarted = ztqScanStateOfRule( sRead->mPiece.mRule );
+                if( sStarted != ZTQ_SCAN_NORMAL )
+                {
+                    sRead->mOpened = sStarted;
+                }
+            }
+        }
+
+        sRead->mPosition += sRead->mPiece.mLength;
+        stlMemset( &sRead->mPiece, 0, STL_SIZEOF( sRead->mPiece ) );
+
+        if( ( sSemicolon == STL_TRUE ) && ( sRead->mPsm != ZTQ_PSM_BLOCK ) )
+        {
+            sRead->mEnded = STL_TRUE;
+            break;
+        }
     }
 
-    aGuess->mFinal = ztqIsWholeToken( sCursor );
-    return STL_FALSE;
+    sRead->mQuote = ( sRead->mInHint == STL_TRUE ) ? ZTQ_SCAN_BLOCK_COMMENT : ZTQ_SCAN_NORMAL;
+    return sSemicolon;
+}
+
+stlBool ztqIsScanOpen( const ztqScanState * aState )
+{
+    return ( ( aState->mRead.mQuote != ZTQ_SCAN_NORMAL ) && ( aState->mRead.mQuote != ZTQ_SCAN_LINE_COMMENT ) ) ?
+        STL_TRUE : STL_FALSE;
+}
+
+stlBool ztqIsConnectWordAt( const stlChar * aText, const ztqScanState * aState )
+{
+    const stlChar * sWord = aText + aState->mRead.mWordAt;
+
+    if( aState->mRead.mWordAt < 0 )
+    {
+        return STL_FALSE;
+    }
+    if( *sWord == '\\' )
+    {
+        sWord++;
+    }
+    return ( ( stlStrncasecmp( sWord, "connect", 7 ) == 0 ) && ( ztqIsWordChar( sWord[7] ) == STL_FALSE ) ) ?
+        STL_TRUE : STL_FALSE;
 }
 
 stlBool ztqIsProcedualSql( const stlChar * aText )
 {
-    ztqPsmGuess sGuess;
+    ztqScanState sState;
 
-    stlMemset( &sGuess, 0, STL_SIZEOF( sGuess ) );
+    ztqResetScanState( &sState );
+    STL_IGNORE( ztqScanCommandText( aText, 1, &sState ) );
 
-    return ztqGuessProcedualSql( aText, &sGuess );
+    return ( sState.mRead.mPsm == ZTQ_PSM_BLOCK ) ? STL_TRUE : STL_FALSE;
 }
 
 stlBool ztqIsCommandAllowedWithoutConnection( stlInt32 aCommandId )
@@ -558,19 +714,22 @@ static void ztqFillConnectSpan( stlChar * aStart, const stlChar * aEnd )
  * stars, since the command scanner takes no comment and might take the
  * text inside one for the password.
  */
-static stlChar * ztqSkipConnectGap( stlChar * aCursor, stlBool aAcrossLines, stlBool aFill )
+static stlChar * ztqSkipConnectGapFrom( stlChar * aCursor, stlBool aAcrossLines, stlBool aFill, stlChar ** aLast )
 {
     stlChar * sStart;
 
+    *aLast = aCursor;
     while( ztqIsMaskStop( aCursor, aAcrossLines ) == STL_FALSE )
     {
         if( stlIsAsciiBlank( *aCursor ) == STL_TRUE )
         {
             aCursor++;
+            *aLast = aCursor;
             continue;
         }
 
         sStart = aCursor;
+        *aLast = aCursor;
         if( ( aCursor[0] == '-' ) && ( aCursor[1] == '-' ) )
         {
             while( ( ztqIsMaskStop( aCursor, aAcrossLines ) == STL_FALSE ) && ( *aCursor != '\n' ) )
@@ -601,6 +760,13 @@ static stlChar * ztqSkipConnectGap( stlChar * aCursor, stlBool aAcrossLines, stl
     }
 
     return aCursor;
+}
+
+static stlChar * ztqSkipConnectGap( stlChar * aCursor, stlBool aAcrossLines, stlBool aFill )
+{
+    stlChar * sLast;
+
+    return ztqSkipConnectGapFrom( aCursor, aAcrossLines, aFill, &sLast );
 }
 
 /* A byte of a word as the command scanner reads identifiers and numbers. */
@@ -687,27 +853,48 @@ typedef enum ztqConnectWordPlace
  * ";" where the password would stand or set apart from it.  Up to the line's end or, with aAcrossLines, to
  * the text's end.
  */
-static void ztqMaskConnectWords( stlChar * aCursor, stlBool aAcrossLines )
+static void ztqMaskConnectWordsFrom( stlChar * aText, stlBool aAcrossLines, ztqConnectMask * aMask )
 {
-    ztqConnectWordPlace   sPlace = ZTQ_CONNECT_AT_USER;
-    stlChar             * sCursor = aCursor + 7;
+    ztqConnectWordPlace   sPlace = (ztqConnectWordPlace)aMask->mPlace;
+    stlChar             * sCursor = aText + aMask->mAt;
     stlChar             * sWordStart;
+    stlChar             * sLast;
     stlChar             * sEnd;
     stlBool               sShown;
     stlBool               sGap;
+    stlBool               sSettled = STL_TRUE;   /* more text cannot change what is masked so far */
+    stlBool               sGapBefore = aMask->mGap;
 
     while( STL_TRUE )
     {
-        sWordStart = ztqSkipConnectGap( sCursor, aAcrossLines,
-                                        ( sPlace == ZTQ_CONNECT_AT_USER ) ? STL_FALSE : STL_TRUE );
-        sGap    = ( sWordStart > sCursor ) ? STL_TRUE : STL_FALSE;
-        sCursor = sWordStart;
-        if( ztqIsMaskStop( sCursor, aAcrossLines ) == STL_TRUE )
+        sWordStart = ztqSkipConnectGapFrom( sCursor, aAcrossLines,
+                                            ( sPlace == ZTQ_CONNECT_AT_USER ) ? STL_FALSE : STL_TRUE, &sLast );
+        sGap    = ( ( sWordStart > sCursor ) || ( sGapBefore == STL_TRUE ) ) ? STL_TRUE : STL_FALSE;
+        sGapBefore = STL_FALSE;
+        if( ztqIsMaskStop( sWordStart, aAcrossLines ) == STL_TRUE )
         {
+            /* the gap goes on with more text: from its last blank or its open comment */
+            if( sSettled == STL_TRUE )
+            {
+                aMask->mAt    = sLast - aText;
+                aMask->mPlace = sPlace;
+                aMask->mGap   = ( sLast > sCursor ) ? STL_TRUE : sGap;
+            }
             break;
         }
+        sCursor = sWordStart;
         sEnd = ztqEndOfConnectWord( sCursor, aAcrossLines );
         sShown = STL_FALSE;
+        if( ( sSettled == STL_TRUE ) &&
+            ( ( ztqIsMaskStop( sEnd, aAcrossLines ) == STL_TRUE ) ||
+              ( ( *sCursor == ';' ) && ( ( sPlace == ZTQ_CONNECT_AT_PASSWORD ) || ( sPlace == ZTQ_CONNECT_AT_AS ) ) ) ) )
+        {
+            /* a word the text's end may lengthen, or a ";" taken as last only while nothing follows it */
+            sSettled      = STL_FALSE;
+            aMask->mAt    = sCursor - aText;
+            aMask->mPlace = sPlace;
+            aMask->mGap   = sGap;
+        }
 
         switch( sPlace )
         {
@@ -776,6 +963,16 @@ static void ztqMaskConnectWords( stlChar * aCursor, stlBool aAcrossLines )
     }
 }
 
+static void ztqMaskConnectWords( stlChar * aCursor, stlBool aAcrossLines )
+{
+    ztqConnectMask sMask;
+
+    sMask.mAt    = 7;
+    sMask.mPlace = ZTQ_CONNECT_AT_USER;
+    sMask.mGap   = STL_FALSE;
+    ztqMaskConnectWordsFrom( aCursor, aAcrossLines, &sMask );
+}
+
 /*
  * In every line of the text that is a connect command, the words after the
  * user name, and what follows a "/" in the user name, are overwritten with
@@ -811,26 +1008,35 @@ void ztqMaskConnectText( stlChar * aText )
     }
 }
 
-stlBool ztqIsConnectCommandText( stlChar * aText )
+stlBool ztqIsMaskedLine( stlChar * aLine )
 {
-    stlBool sFinal;
+    stlBool   sBackslash;
+    stlChar * sCursor = ztqSkipCommandLead( aLine, STL_FALSE, &sBackslash );
 
-    return ztqGuessConnectCommandText( aText, &sFinal );
+    return ( ( ( sBackslash == STL_TRUE ) && ( ztqIsXaOpenCommand( sCursor ) == STL_TRUE ) ) ||
+             ( ztqIsConnectWord( sCursor ) == STL_TRUE ) ) ? STL_TRUE : STL_FALSE;
 }
 
-stlBool ztqGuessConnectCommandText( stlChar * aText, stlBool * aFinal )
+stlBool ztqIsConnectCommandText( stlChar * aText )
 {
     stlBool   sBackslash;
     stlChar * sCursor = ztqSkipCommandLead( aText, STL_TRUE, &sBackslash );
-    stlInt32  i;
-
-    /* an unclosed comment before the first word may yet close, and a word may yet grow */
-    for( i = 0; ( i <= 7 ) && ( sCursor[i] != '\0' ); i++ )
-    {
-    }
-    *aFinal = ( ( i > 7 ) && ( ( sCursor[0] != '/' ) || ( sCursor[1] != '*' ) ) ) ? STL_TRUE : STL_FALSE;
 
     return ztqIsConnectWord( sCursor );
+}
+
+void ztqStartConnectMask( const stlChar * aText, stlInt64 aWordAt, ztqConnectMask * aMask )
+{
+    aMask->mAt    = aWordAt + ( ( aText[aWordAt] == '\\' ) ? 1 : 0 ) + 7;
+    aMask->mPlace = ZTQ_CONNECT_AT_USER;
+    aMask->mGap   = STL_FALSE;
+}
+
+void ztqMaskConnectOn( stlChar * aMasked, const stlChar * aText, ztqConnectMask * aMask )
+{
+    /* what was masked while more text could change it is masked again from the text itself */
+    stlStrcpy( aMasked + aMask->mAt, aText + aMask->mAt );
+    ztqMaskConnectWordsFrom( aMasked, STL_TRUE, aMask );
 }
 
 void ztqMaskConnectCommand( stlChar * aText )

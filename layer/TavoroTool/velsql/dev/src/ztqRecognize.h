@@ -15,20 +15,87 @@ stlInt32 ztqGetToken( stlChar ** aCursor, stlChar * aToken );
 stlBool  ztqIsVELSQLCommand( stlChar * aText );
 stlBool  ztqIsProcedualSql( const stlChar * aText );
 
-/*
- * The same question about a command whose lines are still coming, asked
- * after each line: each call reads on from where the last one stopped, and
- * mFinal tells that no further text can change the answer.  Starts zeroed.
- */
-typedef struct ztqPsmGuess
-{
-    stlInt64    mResumeAt;   /* after DECLARE: the text before it holds no ";" and no CURSOR */
-    ztqSqlPiece mPiece;      /* the piece at mResumeAt, when more text may change it */
-    stlBool     mInHint;     /* mResumeAt is inside a hint */
-    stlBool     mFinal;
-} ztqPsmGuess;
+/* What the text read so far ends inside. */
+#define ZTQ_SCAN_NORMAL         1
+#define ZTQ_SCAN_SINGLE_QUOTE   2   /* a string */
+#define ZTQ_SCAN_DOUBLE_QUOTE   3   /* a quoted identifier */
+#define ZTQ_SCAN_LINE_COMMENT   4   /* a "--" or "//" comment */
+#define ZTQ_SCAN_BLOCK_COMMENT  5   /* a block comment or a hint */
 
-stlBool  ztqGuessProcedualSql( const stlChar * aText, ztqPsmGuess * aGuess );
+/* What the words read so far say of a PSM block. */
+#define ZTQ_PSM_FIRST           0   /* no word yet */
+#define ZTQ_PSM_CREATE          1
+#define ZTQ_PSM_CREATE_OR       2
+#define ZTQ_PSM_CREATE_REPLACE  3
+#define ZTQ_PSM_DECLARE         4   /* the word after DECLARE decides, or reads on */
+#define ZTQ_PSM_DECLARATIONS    5   /* a ";" before any CURSOR makes a block */
+#define ZTQ_PSM_BLOCK           6
+#define ZTQ_PSM_NO_BLOCK        7
+
+/* The reading of a command's text up to some place: all that more text cannot change. */
+typedef struct ztqScanReading
+{
+    stlInt64    mPosition;      /* the command text before it is read */
+    ztqSqlPiece mPiece;         /* the piece at mPosition, when more text may change it */
+    stlInt32    mQuote;         /* what the text read so far ends inside: ZTQ_SCAN_ */
+    stlInt32    mOpened;        /* the state last entered from the normal state (PSM rules) */
+    stlInt32    mCommentLine;   /* the input line on which the open comment, string or name began */
+    stlInt32    mHintLine;      /* the input line on which the open hint began */
+    stlBool     mInHint;        /* between a hint's start and its end */
+    stlInt64    mWordAt;        /* where the first word outside comments and hints starts, -1 before it */
+    stlInt32    mPsm;           /* ZTQ_PSM_ */
+    stlBool     mEnded;         /* a ";" ended the statement (not a block): nothing after it is read */
+} ztqScanReading;
+
+/*
+ * A quote inside a hint whose string or quoted name does not close for
+ * good in the text so far, the line whole: the reading takes it as the
+ * classifier takes it in that text (a quote of its own, or the string up
+ * to a doubled quote), until more text brings another such quote (then
+ * the text is read again from it).
+ */
+typedef struct ztqLoneQuote
+{
+    stlInt64       mAt;         /* the quote */
+    stlInt64       mSearched;   /* the text after it up to here holds no other such quote */
+    ztqScanReading mBefore;     /* the reading just before it */
+} ztqLoneQuote;
+
+/* A single and a double quote: a third quote would close one of them. */
+#define ZTQ_MAX_LONE_QUOTES     2
+
+/*
+ * The one reading of a command's text, with the classifier's own scanner
+ * rules (ztqSqlReadPiece): where a ";" ends a command (not inside a
+ * comment, a hint, a string or a quoted name), where its first word is,
+ * whether it is a PSM block, and whether a line holds nothing but blanks
+ * and comments.  Carried from line to line, so each byte is read once.
+ */
+typedef struct ztqScanState
+{
+    ztqScanReading mRead;
+    stlBool        mSemicolon;  /* a PSM line that counted ended a statement with ";" */
+    stlBool        mLineGrows;  /* the text ends inside a line: a word at its end may grow */
+    stlInt32       mLoneCount;
+    ztqLoneQuote   mLone[ZTQ_MAX_LONE_QUOTES];
+} ztqScanState;
+
+void    ztqResetScanState( ztqScanState * aState );
+
+/*
+ * Reads the command text aText on from where the last call stopped;
+ * answers whether a ";" ended a statement.  SQL stops just after that ";"
+ * (mPosition is past it); a PSM block is read to the end of the text.
+ * aLineNo is the input line the text's end belongs to.
+ */
+stlBool ztqScanCommandText( const stlChar * aText, stlInt32 aLineNo, ztqScanState * aState );
+
+/* The text read so far ends inside a comment, hint, string or name that more text continues. */
+stlBool ztqIsScanOpen( const ztqScanState * aState );
+
+/* The command read so far is a connect command, by its first word (a backslash before it or not). */
+stlBool ztqIsConnectWordAt( const stlChar * aText, const ztqScanState * aState );
+
 stlBool  ztqIsCommandAllowedWithoutConnection( stlInt32 aCommandId );
 
 /* Overwrites the values of the PWD keys of a connection string (up to its line's end) with aFill. */
@@ -36,13 +103,31 @@ void     ztqMaskPasswordValues( stlChar * aText, stlChar aFill );
 
 /* Overwrites the passwords of every connect command in aText with "*", line by line. */
 void     ztqMaskConnectText( stlChar * aText );
+/* Whether ztqMaskConnectText masks anything of the first line of aLine: it is a connect or an \xa open. */
+stlBool  ztqIsMaskedLine( stlChar * aLine );
 /*
  * aText is one whole command: a connect command's passwords are masked on
  * every line it spans (the words of a connect typed over several lines).
  */
 stlBool  ztqIsConnectCommandText( stlChar * aText );
-/* The same, and whether more text could change the answer (*aFinal false). */
-stlBool  ztqGuessConnectCommandText( stlChar * aText, stlBool * aFinal );
 void     ztqMaskConnectCommand( stlChar * aText );
+
+/*
+ * The same for a connect command whose lines are still coming, each line
+ * masked once: where the masking goes on, and what the next word is taken
+ * for.  ztqStartConnectMask takes the offset of the command's first word,
+ * the connect (a backslash before it or not); ztqMaskConnectOn masks
+ * aText, grown since, into aMasked, which holds what the calls before made
+ * of the text before.
+ */
+typedef struct ztqConnectMask
+{
+    stlInt64 mAt;
+    stlInt32 mPlace;
+    stlBool  mGap;      /* blanks or a comment stand before the word at mAt */
+} ztqConnectMask;
+
+void     ztqStartConnectMask( const stlChar * aText, stlInt64 aWordAt, ztqConnectMask * aMask );
+void     ztqMaskConnectOn( stlChar * aMasked, const stlChar * aText, ztqConnectMask * aMask );
 
 #endif /* _ZTQ_RECOGNIZE_H_ */

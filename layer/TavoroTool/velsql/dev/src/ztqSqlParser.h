@@ -272,6 +272,7 @@ typedef struct ztqSqlPiece
     stlInt32 mRule;       /* the number of the rule that took it (a ZTQ_SQL_PIECE_ value for the long rules) */
     stlInt32 mOpen;       /* 0 when no more text can change it, else a ZTQ_SQL_PIECE_ value */
     stlInt64 mSearched;   /* where the end of an open comment, string or name is looked for next */
+    stlInt64 mComplete;   /* while open: the longest complete match so far (a string before a doubled quote), or 0 */
 } ztqSqlPiece;
 
 void              ztqSqlReadPiece( const stlChar * aText, ztqSqlPiece * aPiece );
@@ -288,6 +289,14 @@ const stlChar *   ztqSqlFindCommentEnd( const stlChar * aText );
  * are may step over the run at once.
  */
 stlInt64          ztqSqlPlainLength( const stlChar * aText );
+
+/*
+ * The length of the word (rule 52) at aText, or 0 when none starts there
+ * or it may be a hexadecimal string: what a reader that asks only where
+ * words stand and what they say may take without the other rules (a
+ * multi-word token such as WITH TIME ZONE it takes a word at a time).
+ */
+stlInt64          ztqSqlWordLength( const stlChar * aText );
 
 /*
  * Past the blanks, comments and hints at aText as the rules read them (a

@@ -238,6 +238,23 @@ static constexpr struct ztqSqlPlainBytes
     }
 } gZtqSqlPlainBytes;
 
+stlInt64 ztqSqlWordLength( const stlChar * aText )
+{
+    const stlUInt8 * sText = (const stlUInt8 *)aText;
+    stlInt64         i = 1;
+
+    /* X'..' may be a hexadecimal string */
+    if( ( ztqIsWordStart( sText[0] ) == STL_FALSE ) || ( ( ( sText[0] | 0x20 ) == 'x' ) && ( sText[1] == '\'' ) ) )
+    {
+        return 0;
+    }
+    while( ztqIsWordPart( sText[i] ) == STL_TRUE )
+    {
+        i++;
+    }
+    return i;
+}
+
 stlInt64 ztqSqlPlainLength( const stlChar * aText )
 {
     const stlUInt8 * sText = (const stlUInt8 *)aText;
@@ -665,15 +682,19 @@ void ztqSqlReadPiece( const stlChar * aText, ztqSqlPiece * aPiece )
     stlInt64    sFrom = ( aPiece->mOpen == sRule ) ? aPiece->mSearched : 0;
     stlBool     sOpen = STL_FALSE;
     stlInt64    sSearched = 0;
+    stlInt64    sComplete;
 
     aPiece->mOpen = 0;
     aPiece->mSearched = 0;
 
+    aPiece->mComplete = 0;
+
     if( sRule != 0 )
     {
-        STL_IGNORE( ztqSqlLongRuleLength( sRule, aText, sFrom, &sOpen, &sSearched ) );
+        sComplete = ztqSqlLongRuleLength( sRule, aText, sFrom, &sOpen, &sSearched );
         if( sOpen == STL_TRUE )
         {
+            aPiece->mComplete = ( ( sRule == 53 ) || ( sRule == 54 ) ) ? sComplete : 0;
             aPiece->mLength = 0;
             aPiece->mToken = ztqSqlLongRuleToken( sRule );
             aPiece->mRule = sRule;

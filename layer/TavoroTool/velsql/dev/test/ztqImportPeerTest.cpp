@@ -18,25 +18,6 @@
 namespace
 {
 
-/* The log lines: connection, code, name, wire sid, sid, text, port, message. */
-std::vector<std::vector<std::string>> ReadLog( const std::string & aPath )
-{
-    std::vector<std::vector<std::string>> sLines;
-    std::ifstream                         sFile( aPath );
-
-    for( std::string sLine; std::getline( sFile, sLine ); )
-    {
-        std::vector<std::string> sFields;
-        std::stringstream        sStream( sLine );
-        for( std::string sField; std::getline( sStream, sField, '\t' ); )
-        {
-            sFields.push_back( sField );
-        }
-        sLines.push_back( sFields );
-    }
-    return sLines;
-}
-
 struct ImportCase
 {
     const char * mName;
@@ -79,7 +60,7 @@ TEST_P( ImportTest, EachStatementOfTheScriptIsOneMessage )
     sRun.Import( sScript.str() );
 
     /* the messages (numbers on the one connection) of the second part's statements */
-    std::vector<std::vector<std::string>> sLines = ReadLog( sLog );
+    std::vector<std::vector<std::string>> sLines = ztqReadPeerLog( sLog );
     std::vector<long>                     sStatementMessages;
     std::map<long, std::vector<std::string>> sMessages;
 

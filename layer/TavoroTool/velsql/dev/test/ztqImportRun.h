@@ -6,6 +6,7 @@
 #define _ZTQ_IMPORT_RUN_H_ 1
 
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,25 @@
 #include <vector>
 #include <unistd.h>
 #include "velPeer.h"
+
+/* The peer's command log, a line of fields each: connection, code, name, wire sid, sid, text, port, message. */
+inline std::vector<std::vector<std::string>> ztqReadPeerLog( const std::string & aPath )
+{
+    std::vector<std::vector<std::string>> sLines;
+    std::ifstream                         sFile( aPath );
+
+    for( std::string sLine; std::getline( sFile, sLine ); )
+    {
+        std::vector<std::string> sFields;
+        std::stringstream        sStream( sLine );
+        for( std::string sField; std::getline( sStream, sField, '\t' ); )
+        {
+            sFields.push_back( sField );
+        }
+        sLines.push_back( sFields );
+    }
+    return sLines;
+}
 
 class ztqImportRun
 {
@@ -65,6 +85,44 @@ public:
                                "' U1 secret --no-prompt --import '" + sScript + "' </dev/null >'" + sOut + "' 2>&1";
         EXPECT_EQ( system( sCommand.c_str() ), 0 );
         mPeer.stop();
+
+        sText << std::ifstream( sOut ).rdbuf();
+        return sText.str();
+    }
+
+    /* How a script reaches velsql: named by --import, through a pipe on standard input, or as login.sql. */
+    enum Way { kImport, kPipe, kLoginScript };
+
+    /*
+     * Runs velsql as U1 in the directory on aScript (its bytes as they are)
+     * the way aWay says, stops the peer, and returns what velsql printed on
+     * standard output and error.
+     */
+    std::string Run( const std::string & aScript, Way aWay )
+    {
+        const std::string sScript = Path( aWay == kLoginScript ? "login.sql" : "script.sql" );
+        const std::string sOut = Path( "out.txt" );
+        const std::string sVelsql = "ODBCINI='" + Path( "odbc.ini" ) + "' '" ZTQ_TEST_VELSQL "' U1 secret --no-prompt";
+        std::stringstream sText;
+        std::string       sCommand;
+
+        std::ofstream( sScript, std::ios::binary ) << aScript;
+        switch( aWay )
+        {
+            case kImport:
+                sCommand = sVelsql + " --import '" + sScript + "' </dev/null";
+                break;
+            case kPipe:
+                sCommand = "cat '" + sScript + "' | " + sVelsql;
+                break;
+            default:
+                sCommand = sVelsql + " </dev/null";
+                break;
+        }
+        sCommand = "cd '" + std::string( mDir ) + "' && " + sCommand + " >'" + sOut + "' 2>&1";
+        EXPECT_EQ( system( sCommand.c_str() ), 0 );
+        mPeer.stop();
+        std::remove( sScript.c_str() );
 
         sText << std::ifstream( sOut ).rdbuf();
         return sText.str();

@@ -240,21 +240,19 @@ TEST( RecognitionTest, APsmBlockIsKnownAlikeWholeAndPieceByPiece )
             sText += ( ( i == 0 ) && ( sRandom() % 2 == 0 ) ) ? "declare " : sAtoms[sRandom() % STL_ARRAY_SIZE( sAtoms )];
         }
 
-        ztqPsmGuess sGuess;
-        bool        sBlock = false;
-        std::string sSoFar;
-        stlMemset( &sGuess, 0, STL_SIZEOF( sGuess ) );
+        /* the reading of a line that grows, each piece read once, then of the line whole */
+        ztqScanState sState;
+        std::string  sSoFar;
+        ztqResetScanState( &sState );
         for( size_t sAt = 0; sAt < sText.size(); )
         {
             size_t sPiece = 1 + sRandom() % 5;
             sSoFar += sText.substr( sAt, sPiece );
             sAt += sPiece;
-            /* a final answer is never asked for again */
-            if( sGuess.mFinal == STL_FALSE )
-            {
-                sBlock = ( ztqGuessProcedualSql( sSoFar.c_str(), &sGuess ) == STL_TRUE );
-            }
+            sState.mLineGrows = ( sAt < sText.size() ) ? STL_TRUE : STL_FALSE;
+            STL_IGNORE( ztqScanCommandText( sSoFar.c_str(), 1, &sState ) );
         }
+        bool sBlock = ( sState.mRead.mPsm == ZTQ_PSM_BLOCK );
         ASSERT_EQ( sBlock, ztqIsProcedualSql( sText.c_str() ) == STL_TRUE ) << "[" << sText << "]";
     }
 }
@@ -378,6 +376,48 @@ TEST( MaskTest, AWholeConnectCommandIsMaskedOnEveryLineItSpans )
     }
 }
 
+/*
+ * A connect command masked line by line as its lines come, each line once,
+ * ends as the whole text masked at once: what more text could change was
+ * masked again.
+ */
+TEST( MaskTest, AConnectMaskedAsItsLinesComeEndsAsMaskedWhole )
+{
+    static const char * const sAtoms[] = {
+        "u1", "lumen", " ", "\n", ";", "as", "AS", "sysdba", "admin", "(", ")", "/", "/*", "*/", "--", "'", "\"", "x"
+    };
+    std::mt19937 sRandom( 71 );
+
+    for( stlInt32 sRound = 0; sRound < 20000; sRound++ )
+    {
+        std::string sText = ( sRandom() % 2 == 0 ) ? "connect " : "\\connect\n";
+        stlInt32    sCount = 1 + (stlInt32)( sRandom() % 14 );
+        for( stlInt32 i = 0; i < sCount; i++ )
+        {
+            sText += sAtoms[sRandom() % STL_ARRAY_SIZE( sAtoms )];
+        }
+        sText += "\n";
+
+        std::string sWhole = sText;
+        ztqMaskConnectCommand( sWhole.data() );
+
+        /* line by line: the text so far, and the masked copy of it */
+        ztqConnectMask sMask;
+        std::string    sSoFar;
+        std::string    sMasked;
+        ztqStartConnectMask( sText.c_str(), 0, &sMask );
+        for( size_t sAt = 0; sAt < sText.size(); )
+        {
+            size_t sEnd = sText.find( '\n', sAt ) + 1;
+            sSoFar += sText.substr( sAt, sEnd - sAt );
+            sMasked += sText.substr( sAt, sEnd - sAt );
+            ztqMaskConnectOn( sMasked.data(), sSoFar.c_str(), &sMask );
+            sAt = sEnd;
+        }
+        ASSERT_EQ( sMasked, sWhole ) << "[" << sText << "]";
+    }
+}
+
 TEST( MaskTest, PasswordValuesOfAConnectionStringAreFilled )
 {
     const struct
@@ -464,16 +504,23 @@ TEST_F( MainTest, CommentLinesBetweenCommandsAreShownAndSkipped )
     EXPECT_NE( sOut.find( "connection does not exist: /* open ;\n; */ select 1\n" ), std::string::npos ) << sOut;
 }
 
-/* The statements a script ran unconnected, each as its text's first aWidth characters, in order. */
-static std::vector<std::string> StatementsRun( const std::string & aOut, size_t aWidth = 16 )
+/*
+ * The statements a script ran unconnected, each as its text's first aWidth
+ * characters (after the blanks it begins with, with aFromWords), in order.
+ */
+static std::vector<std::string> StatementsRun( const std::string & aOut, size_t aWidth = 16, bool aFromWords = false )
 {
     std::vector<std::string> sRun;
     const std::string        sHead = "connection does not exist: ";
 
     for( size_t sAt = aOut.find( sHead ); sAt != std::string::npos; sAt = aOut.find( sHead, sAt + 1 ) )
     {
-        sRun.push_back( aOut.substr( sAt + sHead.size(),
-                                     std::min<size_t>( aWidth, aOut.find( '\n', sAt ) - sAt - sHead.size() ) ) );
+        size_t sStart = sAt + sHead.size();
+        if( aFromWords == true )
+        {
+            sStart = std::min( aOut.find_first_not_of( " \r\t", sStart ), aOut.size() );
+        }
+        sRun.push_back( aOut.substr( sStart, std::min<size_t>( aWidth, aOut.find( '\n', sStart ) - sStart ) ) );
     }
     return sRun;
 }
@@ -585,9 +632,9 @@ TEST_F( MainTest, AnExplainPlanAloneOnItsLineTakesTheStatementOnTheNextLines )
 
 /*
  * The classifier's scanner over a whole text: where the first command of
- * it ends (the offset just past its ";"), or npos.  A lone quote and an
- * unclosed block comment or hint are where the command loop waits for more
- * text; for those aOpen is set.
+ * it ends (the offset just past its ";"), or npos.  A lone quote outside a
+ * hint and an unclosed block comment or hint are where the command loop
+ * waits for more text; for those aOpen is set.
  */
 static size_t ClassifierEnd( const std::string & aText, bool * aOpen, stlRegionMem * aRegion, stlErrorStack * aStack )
 {
@@ -604,7 +651,8 @@ static size_t ClassifierEnd( const std::string & aText, bool * aOpen, stlRegionM
     ztqSqlInitParseContext( &sContext, &sScanner, &sAllocator, sText.data(), aRegion, aStack );
     while( ( sToken = ztqSqllex( &sValue, &sLocation, &sScanner ) ) != ZTQ_TOKEN_END )
     {
-        if( ( sToken == ZTQ_TOKEN_QUOTE ) || ( sToken == ZTQ_TOKEN_DOUBLE_QUOTE ) ||
+        /* inside a hint a lone quote is a token as any other */
+        if( ( ( sInHint == false ) && ( ( sToken == ZTQ_TOKEN_QUOTE ) || ( sToken == ZTQ_TOKEN_DOUBLE_QUOTE ) ) ) ||
             ( ( sToken == ZTQ_TOKEN_SOLIDUS ) && ( sText[sLocation + 1] == '*' ) ) )
         {
             *aOpen = true;
@@ -665,9 +713,10 @@ TEST_F( MainTest, TheLoopAndTheClassifierAgreeWhereACommandEnds )
                 size_t sPiece = ( sWay == 0 ) ? sText.size() : 1 + sRandom() % 4;
                 sSoFar += sText.substr( sAt, sPiece );
                 sAt += sPiece;
-                if( ztqScanCommandText( sSoFar.c_str(), 1, &sState, STL_FALSE ) == STL_TRUE )
+                sState.mLineGrows = ( sAt < sText.size() ) ? STL_TRUE : STL_FALSE;
+                if( ztqScanCommandText( sSoFar.c_str(), 1, &sState ) == STL_TRUE )
                 {
-                    sFound = (size_t)sState.mPosition;
+                    sFound = (size_t)sState.mRead.mPosition;
                 }
             }
             ASSERT_EQ( sFound, sExpected ) << "[" << sText << "] in pieces: " << sWay;
@@ -678,9 +727,10 @@ TEST_F( MainTest, TheLoopAndTheClassifierAgreeWhereACommandEnds )
                  * waits in; the loop waits in a string too whose closing
                  * quote ends the text, as another quote may double it
                  */
-                bool sWaits = ( sState.mQuote == ZTQ_SCAN_SINGLE_QUOTE ) || ( sState.mQuote == ZTQ_SCAN_DOUBLE_QUOTE ) ||
-                              ( sState.mQuote == ZTQ_SCAN_BLOCK_COMMENT );
-                EXPECT_EQ( sWaits, sOpen || ( ( sState.mQuote == ZTQ_SCAN_SINGLE_QUOTE ) && ( sText.back() == '\'' ) ) )
+                bool sWaits = ( sState.mRead.mQuote == ZTQ_SCAN_SINGLE_QUOTE ) ||
+                              ( sState.mRead.mQuote == ZTQ_SCAN_DOUBLE_QUOTE ) ||
+                              ( sState.mRead.mQuote == ZTQ_SCAN_BLOCK_COMMENT );
+                EXPECT_EQ( sWaits, sOpen || ( ( sState.mRead.mQuote == ZTQ_SCAN_SINGLE_QUOTE ) && ( sText.back() == '\'' ) ) )
                     << "[" << sText << "]";
             }
         }
@@ -812,6 +862,7 @@ TEST_F( MainTest, ALineLongerThanTheReadersPiecesRunsAsTheSameLineShort )
         std::string              mHead;    /* before the filler */
         std::string              mTail;    /* after it: its first byte is the one moved across the cut */
         bool                     mAllRun;  /* every statement runs; else only the one after the line */
+        char                     mFiller = 0;   /* what fills the line up to the cut, when not the usual */
     } sShapes[] = {
         { "insert into tr1 values (1); /* note: ", " it's the first row */\n", true },
         { "insert into tr1 values (1); /* note: ", "*/ -- it's\n", true },
@@ -830,19 +881,36 @@ TEST_F( MainTest, ALineLongerThanTheReadersPiecesRunsAsTheSameLineShort )
         { "begin\ninsert into tr1 values (1);\nend;\n", "/* note */\n/\n", true },
         { "begin\ninsert into tr1 values (1);\nend;\n-- ", " note ; it's\n/\n", true },
         { "begin\ninsert into tr1 values (1);\nend; /* ", " */\n/\n", true },
+        /* a carriage return is a blank: before a statement, after a comment and before a block */
+        { "/* a note on the row that comes next", " */\rinsert into tr1 values (1);\n", true },
+        { "/* a note on the block that follows", " */\rbegin\ninsert into tr1 values (1);\nend;\n/\n", true },
+        /* the first words after a block comment over lines, or after blanks */
+        { "/* a\n note on the width of the lines", " */ set linesize 100\ninsert into tr1 values (1);\n", true },
+        { "/* a\n note */", "set linesize 100\ninsert into tr1 values (1);\n", true, ' ' },
+        { "", "\\set linesize 100\ninsert into tr1 values (1);\n", true, ' ' },
+        { "/* a\n note on the block */", "begin\ninsert into tr1 values (1);\nend;\n/\n", true, ' ' },
+        /* a lone quote in a hint, of a statement and alone on its line */
+        { "delete /*+ no index, it is small, it's", " small */ from tr1 where a = 1;\n", true },
+        { "/*+ it's", " a note */\ninsert into tr1 values (1);\n", true },
+        /* a block holding a NUL byte is refused whole; one holding bytes that are no UTF-8 runs */
+        { "begin\ninsert into tr1 values (1);\nnull\0;\nend;\n-- "s, " note\n/\n", false },
+        { "begin\ninsert into tr1 values ('\xff\xfe');\nend; /* ", " */\n/\n", true },
+        /* a byte-order mark before the line */
+        { "\xEF\xBB\xBF/* a note on the row that comes next", " */ insert into tr1 values (1);\n", true },
     };
     bool sFull = FullSweeps();
 
     for( const auto & sShape : sShapes )
     {
         /* blanks before a marker or a statement, else letters of the comment, string or name */
-        const char  sFiller = ( ( sShape.mTail[0] == '-' ) || ( sShape.mTail[0] == '/' ) || ( sShape.mTail[0] == 'i' ) ) ?
+        const char  sFiller = ( sShape.mFiller != 0 ) ? sShape.mFiller :
+                              ( ( sShape.mTail[0] == '-' ) || ( sShape.mTail[0] == '/' ) || ( sShape.mTail[0] == 'i' ) ) ?
                               ' ' : 'q';
         /* the short copy: what the line says */
         stlStatus   sStatus;
         std::string sShort    = RunStream( sShape.mHead + std::string( 2, sFiller ) + sShape.mTail + sNext, false,
                                            &sStatus );
-        auto        sShortRun = StatementsRun( sShort, 26 );
+        auto        sShortRun = StatementsRun( sShort, 26, true );
         if( sShape.mAllRun == true )
         {
             EXPECT_EQ( sShortRun.size(), 3u ) << sShape.mHead << sShort;
@@ -870,17 +938,44 @@ TEST_F( MainTest, ALineLongerThanTheReadersPiecesRunsAsTheSameLineShort )
                     }
                     std::string sOut = RunStream( sScript, false, &sStatus, sBlock );
                     EXPECT_EQ( sStatus, STL_SUCCESS );
-                    auto sRun = StatementsRun( sOut, 26 );
+                    auto sRun = StatementsRun( sOut, 26, true );
                     /* the same statements run, the long one known by its first bytes */
                     EXPECT_EQ( sRun, sShortRun ) << sShape.mHead << " at " << sIndex << " block " << sBlock;
                     EXPECT_EQ( CountOf( sOut, "(40000)" ), CountOf( sShort, "(40000)" ) )
                         << sShape.mHead << " at " << sIndex;
                     EXPECT_EQ( CountOf( sOut, "(40071)" ), 0u ) << sShape.mHead << " at " << sIndex;
+                    EXPECT_EQ( CountOf( sOut, "(40068)" ), CountOf( sShort, "(40068)" ) ) << sShape.mHead << " at " << sIndex;
                     STL_INIT_ERROR_STACK( &mErrorStack );
                 }
             }
         }
     }
+}
+
+/*
+ * A comment line between commands is read past piece by piece, not kept:
+ * it is shown as it is, and one whose start the echo masks (it holds what
+ * looks like a connect) is masked to its end, as the line whole would be.
+ */
+TEST_F( MainTest, ACommentLineReadPastIsShownAsTheLineWhole )
+{
+    const std::string sLong( 20000, 'c' );
+    const std::string sLines[] = { "-- " + sLong + "\n", "  // " + sLong + "\r\n", "/* a */\r-- " + sLong + "\n" };
+
+    for( const std::string & sLine : sLines )
+    {
+        stlStatus   sStatus;
+        std::string sOut = RunStream( sLine + "select 1 from t1;\n", false, &sStatus );
+        EXPECT_EQ( sStatus, STL_SUCCESS );
+        EXPECT_EQ( sOut.rfind( sLine + "select 1 from t1;\n", 0 ), 0u ) << sLine.substr( 0, 12 );
+        EXPECT_EQ( StatementsRun( sOut ), std::vector<std::string>{ "select 1 from t1" } ) << sLine.substr( 0, 12 );
+    }
+
+    stlStatus   sStatus;
+    std::string sOut = RunStream( "/*+ '*/ connect hedda lumen' */ -- " + sLong + " lumen\nselect 1 from t1;\n", false,
+                                  &sStatus );
+    EXPECT_EQ( sOut.find( "lumen" ), std::string::npos ) << sOut.substr( 0, 200 );
+    EXPECT_EQ( StatementsRun( sOut ), std::vector<std::string>{ "select 1 from t1" } );
 }
 
 /* A continuation prompt counts lines, however long a line is. */
@@ -917,30 +1012,45 @@ TEST_F( MainTest, ACommandLeftOpenInAnImportedFileNamesTheFile )
     EXPECT_EQ( StatementsRun( sOut ), std::vector<std::string>{ "select 1 from t1" } ) << sOut;
 }
 
+/* The numbers of the lines that the loop refused for a NUL byte, in order. */
+static std::vector<int> NulLinesRefused( const std::string & aOut )
+{
+    std::vector<int>  sLines;
+    const std::string sHead = "ERR-HY000(40068): line ";
+
+    for( size_t sAt = aOut.find( sHead ); sAt != std::string::npos; sAt = aOut.find( sHead, sAt + 1 ) )
+    {
+        sLines.push_back( atoi( aOut.c_str() + sAt + sHead.size() ) );
+    }
+    return sLines;
+}
+
 /*
  * Random scripts: statements, PSM blocks and tool commands, with comment
  * lines of every kind before and inside them ("--", "//", block comments
- * and hints, holding ";" and quotes), and lines whose length falls around
- * the reader's cuts at 8,191 and 16,382 bytes.  The loop runs exactly the
- * commands the file holds, in order, each with its whole text.
+ * and hints, holding ";" and quotes), lines whose length falls around the
+ * reader's cuts at 8,191 and 16,382 bytes, carriage returns inside lines,
+ * block comments over several lines before a command's first word (and
+ * hints holding a lone quote before a tool command), blocks holding
+ * bytes that are no UTF-8 or a NUL byte, and a byte-order mark.  The loop
+ * runs exactly the commands the file holds, in order, each with its whole
+ * text, and refuses a block holding a NUL byte whole, naming its line.
  */
 class RandomScript
 {
 public:
     explicit RandomScript( std::mt19937 & aRandom ) : mRandom( aRandom ) {}
 
-    /* a command: its text in the file and the text the runner gets */
-    struct Command
-    {
-        std::string mText;
-        std::string mRun;
-    };
-
     std::string mScript;
-    std::vector<std::string> mRun;   /* what each command hands the runner, in order */
+    std::vector<std::string> mRun;       /* what each command hands the runner, in order */
+    std::vector<int>         mRefused;   /* the lines refused for a NUL byte, in order */
 
     void Build( int aCommands )
     {
+        if( Pick( 4 ) == 0 )
+        {
+            mScript += "\xEF\xBB\xBF";
+        }
         for( int sId = 1; sId <= aCommands; sId++ )
         {
             while( Pick( 3 ) == 0 )
@@ -968,6 +1078,9 @@ public:
 private:
     size_t Pick( size_t aCount ) { return mRandom() % aCount; }
 
+    /* the number the next line of the script will have */
+    int NextLine() const { return 1 + (int)std::count( mScript.begin(), mScript.end(), '\n' ); }
+
     /* a padding that brings a line of aSoFar bytes to a random length, often around a cut */
     std::string Pad( size_t aSoFar, char aFill )
     {
@@ -988,21 +1101,45 @@ private:
     }
 
     /*
-     * A line holding comments only, of any kind, sometimes long; a hint
-     * only between commands (inside one the grammar takes it for a hint).
+     * A line holding comments only, of any kind, sometimes long, with a
+     * carriage return among its blanks; a hint only between commands
+     * (inside one the grammar takes it for a hint), a lone quote in it.
      */
     std::string CommentLine( bool aBetween = false )
     {
         static const char * const sHeads[] = { "-- note ; it's ", "// note ; \"q ", "/* note ; ' ", "/*+ 'it*/s' ; ",
-                                               "/* a */ -- b ; '", "  // c '; ", "" };
-        static const char * const sTails[] = { "\n", "\n", " */\n", " */\n", "\n", "\n", "\n" };
+                                               "/* a */ -- b ; '", "  // c '; ", "", "/* cr */\r-- d ",
+                                               " \r /* e */ ", "/*+ it's ; " };
+        static const char * const sTails[] = { "\n", "\n", " */\n", " */\n", "\n", "\n", "\n", "\n", "\r\n", " */\n" };
         size_t      sKind = Pick( STL_ARRAY_SIZE( sHeads ) );
-        if( ( sKind == 3 ) && ( aBetween == false ) )
+        if( ( ( sKind == 3 ) || ( sKind == 9 ) ) && ( aBetween == false ) )
         {
             sKind = 2;
         }
         std::string sHead = sHeads[sKind];
-        return sHead + Pad( sHead.size() + 4, sKind == 6 ? ' ' : 'n' ) + sTails[sKind];
+        return sHead + Pad( sHead.size() + 4, ( ( sKind == 6 ) || ( sKind == 8 ) ) ? ' ' : 'n' ) + sTails[sKind];
+    }
+
+    /*
+     * What may stand before a command's first word on its lines: nothing,
+     * blanks with a carriage return, or a block comment over several lines
+     * (with aHint, a hint holding a lone quote may stand there too).
+     */
+    std::string Lead( bool aHint )
+    {
+        switch( Pick( aHint ? 5 : 4 ) )
+        {
+            case 0:
+                return "   \r";
+            case 1:
+                return "/* a note ; it's\n  over " + Pad( 10, 'o' ) + "\n  lines */ ";
+            case 2:
+                return "/* a note\r*/ ";
+            case 4:
+                return "/*+ it's a hint\n  " + Pad( 2, 'h' ) + " ; */\r";
+            default:
+                return "";
+        }
     }
 
     /* what may follow a ";" on its line: nothing, blanks or a comment running past a cut */
@@ -1018,7 +1155,8 @@ private:
 
     void Statement( int aId )
     {
-        std::string sText = "insert into t" + std::to_string( aId ) + " values (" + std::to_string( aId ) + ")";
+        std::string sText = Lead( false ) + "insert into t" + std::to_string( aId ) + "\r values (" +
+                            std::to_string( aId ) + ")";
         if( Pick( 2 ) == 0 )
         {
             /* over lines, a comment line among them */
@@ -1037,24 +1175,36 @@ private:
         mRun.push_back( sText );
     }
 
+    /* a block, at times with bytes that are no UTF-8 in it, or a NUL byte that refuses it whole */
     void Block( int aId )
     {
-        std::string sText = "begin -- b" + std::to_string( aId ) + "\n  insert into t" + std::to_string( aId ) +
-                            " values (1);\n" + ( Pick( 2 ) == 0 ? CommentLine() : "" ) + "end;" + AfterSemicolon() +
-                            "\n";
+        std::string sLead  = Lead( false );
+        int         sFirst = NextLine() + (int)std::count( sLead.begin(), sLead.end(), '\n' );
+        size_t      sBytes = Pick( 5 );
+        std::string sOdd   = ( sBytes == 0 ) ? std::string( "\xff\xfe" ) : ( sBytes == 1 ) ? std::string( 1, '\0' ) : "";
+        std::string sText  = sLead + "begin -- b" + std::to_string( aId ) + "\n  insert into t" + std::to_string( aId ) +
+                             " values ('1" + sOdd + "');\n" + ( Pick( 2 ) == 0 ? CommentLine() : "" ) + "end;" +
+                             AfterSemicolon() + "\n";
         while( Pick( 2 ) == 0 )
         {
             sText += CommentLine();
         }
         mScript += sText + "/\n";
-        mRun.push_back( sText );
+        if( sBytes == 1 )
+        {
+            mRefused.push_back( sFirst + 1 );
+        }
+        else
+        {
+            mRun.push_back( sText );
+        }
     }
 
     void ToolCommand( int aId )
     {
         static const char * const sForms[] = { "desc t", "\\desc t", "DESC t" };
         size_t sForm = Pick( STL_ARRAY_SIZE( sForms ) );
-        mScript += std::string( sForms[sForm] ) + std::to_string( aId ) + ( Pick( 2 ) == 0 ? ";\n" : "\n" );
+        mScript += Lead( true ) + sForms[sForm] + std::to_string( aId ) + ( Pick( 2 ) == 0 ? ";\n" : "\n" );
         mRun.push_back( std::string( "\\" ) + ( sForm == 2 ? "DESC t" : "desc t" ) + std::to_string( aId ) );
     }
 
@@ -1093,8 +1243,10 @@ TEST_F( MainTest, ARandomScriptRunsExactlyTheCommandsItHolds )
                 sAt++;
             }
             EXPECT_EQ( CountOf( sOut, sHead ), sScript.mRun.size() ) << "round " << sRound;
+            EXPECT_EQ( NulLinesRefused( sOut ), sScript.mRefused ) << "round " << sRound;
             EXPECT_EQ( CountOf( sOut, "ERR-42000(" ), 0u ) << "round " << sRound << "\n" << sOut.substr( 0, 4000 );
-            EXPECT_EQ( CountOf( sOut, "ERR-HY000(" ), 0u ) << "round " << sRound << "\n" << sOut.substr( 0, 4000 );
+            EXPECT_EQ( CountOf( sOut, "ERR-HY000(" ), sScript.mRefused.size() )
+                << "round " << sRound << "\n" << sOut.substr( 0, 4000 );
             STL_INIT_ERROR_STACK( &mErrorStack );
         }
     }
@@ -1148,19 +1300,6 @@ TEST_F( MainTest, AScriptReadInBlocksRunsAsReadByteByByte )
             STL_INIT_ERROR_STACK( &mErrorStack );
         }
     }
-}
-
-/* The numbers of the lines that the loop refused for a NUL byte, in order. */
-static std::vector<int> NulLinesRefused( const std::string & aOut )
-{
-    std::vector<int>  sLines;
-    const std::string sHead = "ERR-HY000(40068): line ";
-
-    for( size_t sAt = aOut.find( sHead ); sAt != std::string::npos; sAt = aOut.find( sHead, sAt + 1 ) )
-    {
-        sLines.push_back( atoi( aOut.c_str() + sAt + sHead.size() ) );
-    }
-    return sLines;
 }
 
 TEST_F( MainTest, ALineHoldingANulByteIsRefusedWithItsCommandNeverRunInPart )
@@ -1273,8 +1412,8 @@ TEST_F( MainTest, ConnectPasswordsAreMaskedInTheEchoAndInSyntaxErrors )
     EXPECT_NE( sOut.find( "syntax error" ), std::string::npos ) << sOut;
     EXPECT_EQ( sOut.find( "lumen" ), std::string::npos ) << sOut;
     EXPECT_EQ( sOut.find( "lion" ), std::string::npos ) << sOut;
-    /* the SQL-style connect after a comment and the one over two lines are still shown */
-    EXPECT_NE( sOut.find( "\\/* a */ connect hedda *****" ), std::string::npos ) << sOut;
+    /* the connect after a comment (a tool command by its first words) and the one over two lines are still shown */
+    EXPECT_NE( sOut.find( "/* a */ connect hedda *****\n" ), std::string::npos ) << sOut;
     EXPECT_NE( sOut.find( "connect hedda\n***** *** *****" ), std::string::npos ) << sOut;
 }
 

@@ -1,0 +1,143 @@
+/*
+ * ztqLineReadingPeerTest.cpp: what the command loop makes of a line is what
+ * the classifier reads in it, wherever the line comes from: each script
+ * runs through --import, a pipe and a login script against the test peer,
+ * and the statements the peer received say what ran.
+ */
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+#include "ztqImportRun.h"
+
+namespace
+{
+
+using namespace std::string_literals;
+
+/*
+ * The texts of the statements the peer was given to run (line ends written
+ * as "\n"), but the tool's own reading of its settings.
+ */
+std::vector<std::string> StatementsReceived( const std::string & aLog )
+{
+    std::vector<std::string> sTexts;
+
+    for( const std::vector<std::string> & sFields : ztqReadPeerLog( aLog ) )
+    {
+        if( ( sFields.size() > 5 ) && ( ( sFields[2] == "ExecDirect" ) || ( sFields[2] == "Prepare" ) ) &&
+            ( sFields[5].find( "X$PROPERTY" ) == std::string::npos ) )
+        {
+            sTexts.push_back( sFields[5] );
+        }
+    }
+    return sTexts;
+}
+
+struct LineCase
+{
+    const char *             mName;
+    std::string              mScript;
+    std::vector<std::string> mReceived;   /* each statement the peer received holds these words, in order */
+    std::vector<std::string> mShown;      /* what the output holds */
+    std::vector<std::string> mNotShown;   /* and what it does not */
+};
+
+const std::string sLongBlanks( 9000, ' ' );
+
+const LineCase LINE_CASES[] = {
+    /* a carriage return inside a line is a blank, as the classifier reads it */
+    { "CarriageReturnAfterAComment",
+      "create table tcr (id integer);\n/* remove the first row */\rdelete from tcr where id = 1;\n",
+      { "create table tcr", "delete from tcr" }, {}, {} },
+    { "CarriageReturnBeforeABlock",
+      "create table tcb (id integer);\n   \rbegin\n  insert into tcb values (1);\n  insert into tcb values (2);\n"
+      "end;\n/\n",
+      { "create table tcb", "begin\\n  insert into tcb values (1);\\n  insert into tcb values (2);\\nend;" }, {}, {} },
+    /* a file with old Mac line ends is one line: refused whole, not dropped without a word */
+    { "OldMacLineEnds",
+      "/* header */\rinsert into tmac values (1);\rinsert into tmac values (2);\r",
+      {}, { "ERR-42000(40000)" }, {} },
+    /* a block comment over several lines before a tool command */
+    { "CommentLinesBeforeSet",
+      "create table tbs (id integer);\n/* the width\n   of a page */ set linesize 100\ninsert into tbs values (1);\n",
+      { "create table tbs", "insert into tbs values (1)" }, {}, { "(40000)" } },
+    { "CommentLinesBeforeHost",
+      "create table tbh (id integer);\n/* run\n   the shell */ \\host echo line-reading-$((6*7))\n"
+      "insert into tbh values (2);\n",
+      { "create table tbh", "insert into tbh values (2)" }, { "line-reading-42" }, { "(40000)" } },
+    { "CommentLinesBeforeBang",
+      "create table tbb (id integer);\n/* run\n   the shell */ !echo line-reading-$((7*7))\n"
+      "insert into tbb values (3);\n",
+      { "create table tbb", "insert into tbb values (3)" }, { "line-reading-49" }, { "(40000)" } },
+    { "CommentLinesBeforeExecSql",
+      "create table tbe (id integer);\n/* run\n   it */ exec sql insert into tbe values (4);\n"
+      "insert into tbe values (5);\n",
+      { "create table tbe", "insert into tbe values (4)", "insert into tbe values (5)" }, {}, { "(40000)" } },
+    /* a quote in a hint that opens nothing complete is a quote of its own there */
+    { "LoneQuoteInAHint",
+      "create table thq (a integer);\ndelete /*+ no index, it's small */ from thq where a = 1;\n"
+      "insert into thq values (6);\n\\quit\ninsert into thq values (7);\n",
+      { "create table thq", "delete /*+ no index, it's small */ from thq", "insert into thq values (6)" }, {},
+      { "(40069)", "(40000)" } },
+    { "LoneQuoteInAHintLine",
+      "create table thl (a integer);\n/*+ it's a note */\ninsert into thl values (8);\n",
+      { "create table thl", "insert into thl values (8)" }, {}, { "(40069)", "(40000)" } },
+    /* a block refused for one line runs nothing of itself, and the input goes on after its "/" */
+    { "NulByteInABlock",
+      "create table tnb (id integer);\ninsert into tnb values (1);\nbegin\n  null\0;\n"
+      "  delete from tnb where id = 1;\nend;\n/\ninsert into tnb values (2);\n"s,
+      { "create table tnb", "insert into tnb values (1)", "insert into tnb values (2)" },
+      { "ERR-HY000(40068): line 4 of the input holds a NUL byte" }, { "(40000)" } },
+    { "NulByteInAStatement",
+      "create table tns (id integer);\ndelete from tns\n where\0 id = 1\n  and id = 2;\ninsert into tns values (3);\n"s,
+      { "create table tns", "insert into tns values (3)" },
+      { "ERR-HY000(40068): line 3 of the input holds a NUL byte" }, { "(40000)" } },
+    /* a byte-order mark opening the input */
+    { "ByteOrderMark",
+      "\xEF\xBB\xBF" "create table tbom (id integer);\ninsert into tbom values (1);\n",
+      { "create table tbom", "insert into tbom values (1)" }, {}, { "(40000)" } },
+    /* a tool command is judged by its words, not by the blanks before them */
+    { "ToolCommandAfterManyBlanks",
+      "create table tlb (id integer);\n" + sLongBlanks + "\\host echo line-reading-$((8*8))\n"
+      "insert into tlb values (1);\n",
+      { "create table tlb", "insert into tlb values (1)" }, { "line-reading-64" }, { "(40064)" } },
+};
+
+class LineReadingTest : public ::testing::TestWithParam<LineCase>
+{
+};
+
+TEST_P( LineReadingTest, TheLoopReadsEachLineAsTheClassifierDoesWhereverItComesFrom )
+{
+    const LineCase & sCase = GetParam();
+
+    for( ztqImportRun::Way sWay : { ztqImportRun::kImport, ztqImportRun::kPipe, ztqImportRun::kLoginScript } )
+    {
+        ztqImportRun sRun;
+        ASSERT_TRUE( sRun.Made() );
+        const std::string sLog = sRun.Path( "commands.log" );
+        ASSERT_TRUE( sRun.Start( { "--log", sLog } ) );
+        const std::string sOut = sRun.Run( sCase.mScript, sWay );
+        const std::vector<std::string> sReceived = StatementsReceived( sLog );
+
+        ASSERT_EQ( sReceived.size(), sCase.mReceived.size() ) << "way " << sWay << "\n" << sOut;
+        for( size_t i = 0; i < sReceived.size(); i++ )
+        {
+            EXPECT_NE( sReceived[i].find( sCase.mReceived[i] ), std::string::npos )
+                << "way " << sWay << ": " << sReceived[i];
+        }
+        for( const std::string & sShown : sCase.mShown )
+        {
+            EXPECT_NE( sOut.find( sShown ), std::string::npos ) << "way " << sWay << "\n" << sOut;
+        }
+        for( const std::string & sNotShown : sCase.mNotShown )
+        {
+            EXPECT_EQ( sOut.find( sNotShown ), std::string::npos ) << "way " << sWay << "\n" << sOut;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P( Lines, LineReadingTest, ::testing::ValuesIn( LINE_CASES ),
+                          []( const ::testing::TestParamInfo<LineCase> & aInfo ) { return aInfo.param.mName; } );
+
+} // namespace
