@@ -2609,30 +2609,45 @@ struct XaThreadState
     bool         mOpen = false;
 };
 
-void OpenXaThread( XaThreadState & aThread, const std::string & aInfo )
+/* The thread's open: a connection that does not work is a problem of the run (it runs on a thread of its own). */
+void OpenXaThread( XaThreadState & aThread, const std::string & aInfo, XaLedger & aLedger )
 {
     xa_switch_t * sSwitch = SQLGetXaSwitch();
     SQLINTEGER    sRmId = XA_SWEEP_RMID;
+    int           sOpen = sSwitch->xa_open_entry( (char *)aInfo.c_str(), XA_SWEEP_RMID, TMNOFLAGS );
+    SQLHDBC       sDbc = SQLGetXaConnectionHandle( &sRmId );
 
-    ASSERT_EQ( sSwitch->xa_open_entry( (char *)aInfo.c_str(), XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
-    SQLHDBC sDbc = SQLGetXaConnectionHandle( &sRmId );
-    ASSERT_TRUE( sDbc != SQL_NULL_HDBC );
-    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &aThread.mStmt ), SQL_SUCCESS );
+    if( ( sOpen != XA_OK ) || ( sDbc == SQL_NULL_HDBC ) ||
+        ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &aThread.mStmt ) != SQL_SUCCESS ) )
+    {
+        aLedger.mProblems += "xa_open gave " + std::to_string( sOpen ) + " and no connection that works; ";
+        return;
+    }
     aThread.mOpen = true;
 }
 
 /* Whatever the close answers the connection is gone: a lost one is released all the same. */
-void CloseXaThread( XaThreadState & aThread )
+void CloseXaThread( XaThreadState & aThread, XaLedger & aLedger )
 {
     xa_switch_t * sSwitch = SQLGetXaSwitch();
+    SQLINTEGER    sRmId = XA_SWEEP_RMID;
 
     SQLFreeHandle( SQL_HANDLE_STMT, aThread.mStmt );
     aThread.mStmt = SQL_NULL_HSTMT;
-    int sClose = sSwitch->xa_close_entry( (char *)"", XA_SWEEP_RMID, TMNOFLAGS );
-    EXPECT_TRUE( ( sClose == XA_OK ) || ( sClose == XAER_RMFAIL ) ) << sClose;
-    SQLINTEGER sRmId = XA_SWEEP_RMID;
-    EXPECT_EQ( SQLGetXaConnectionHandle( &sRmId ), nullptr );
     aThread.mOpen = false;
+    int     sClose = sSwitch->xa_close_entry( (char *)"", XA_SWEEP_RMID, TMNOFLAGS );
+    SQLHDBC sKept = SQLGetXaConnectionHandle( &sRmId );
+    if( ( ( sClose != XA_OK ) && ( sClose != XAER_RMFAIL ) ) || ( sKept != SQL_NULL_HDBC ) )
+    {
+        aLedger.mProblems += "xa_close gave " + std::to_string( sClose ) +
+            ( ( sKept != SQL_NULL_HDBC ) ? " and kept the connection; " : "; " );
+    }
+    if( sKept != SQL_NULL_HDBC )
+    {
+        /* the application ends what the close kept, so the next open is not handed it */
+        SQLDisconnect( sKept );
+        SQLFreeHandle( SQL_HANDLE_DBC, sKept );
+    }
 }
 
 void RunXaStep( const XaStep & aStep, XaThreadState & aThread, const std::string & aInfo, const std::string & aTable,
@@ -2719,8 +2734,8 @@ void RunXaStep( const XaStep & aStep, XaThreadState & aThread, const std::string
             break;
         }
         case XA_STEP_REOPEN:
-            CloseXaThread( aThread );
-            OpenXaThread( aThread, aInfo );
+            CloseXaThread( aThread, aLedger );
+            OpenXaThread( aThread, aInfo, aLedger );
             aThread.mIn = 0;
             aThread.mLocalEpoch++;
             break;
@@ -2797,24 +2812,23 @@ void RunXaShape( const std::string & aInfo, const std::string & aTable, const Xa
     {
         sStates.push_back( std::make_unique<XaThreadState>() );
         XaThreadState & sState = *sStates.back();
-        sState.mWorker.Run( [&] { OpenXaThread( sState, aInfo ); } );
-        if( sState.mOpen == false )
-        {
-            return;
-        }
+        sState.mWorker.Run( [&] { OpenXaThread( sState, aInfo, aLedger ); } );
     }
 
     for( const XaStep & sStep : aShape.mSteps )
     {
         XaThreadState & sState = *sStates[sStep.mThread];
-        sState.mWorker.Run( [&] { RunXaStep( sStep, sState, aInfo, aTable, sRun, aLedger ); } );
+        if( sState.mOpen == true )
+        {
+            sState.mWorker.Run( [&] { RunXaStep( sStep, sState, aInfo, aTable, sRun, aLedger ); } );
+        }
     }
 
     for( std::unique_ptr<XaThreadState> & sState : sStates )
     {
         if( sState->mOpen == true )
         {
-            sState->mWorker.Run( [&] { CloseXaThread( *sState ); } );
+            sState->mWorker.Run( [&] { CloseXaThread( *sState, aLedger ); } );
         }
     }
     RecoverXaRun( aInfo, sRun, aLedger );
