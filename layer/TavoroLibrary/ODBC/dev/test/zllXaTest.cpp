@@ -179,6 +179,30 @@ protected:
         return sOut;
     }
 
+    /* An empty table aTable, then the XA connection of rmid 0 and a statement on it. */
+    SQLHSTMT OpenWithTable( const std::string & aTable, SQLHDBC * aDbc )
+    {
+        SQLINTEGER sRmId = 0;
+        SQLHSTMT   sStmt = SQL_NULL_HSTMT;
+
+        Run( "CREATE TABLE " + aTable + " (A INTEGER)" );
+        EXPECT_EQ( Open( 0 ), XA_OK );
+        *aDbc = SQLGetXaConnectionHandle( &sRmId );
+        EXPECT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, *aDbc, &sStmt ), SQL_SUCCESS );
+        return sStmt;
+    }
+
+    /* A branch of aXid on rmid 0 that runs aSql on aStmt, then commits in one phase or rolls back. */
+    void RunBranch( XID & aXid, SQLHSTMT aStmt, const std::string & aSql, bool aCommit )
+    {
+        EXPECT_EQ( mSwitch->xa_start_entry( &aXid, 0, TMNOFLAGS ), XA_OK );
+        EXPECT_EQ( SQLExecDirect( aStmt, (SQLCHAR *)aSql.c_str(), SQL_NTS ), SQL_SUCCESS )
+            << FirstMessage( SQL_HANDLE_STMT, aStmt );
+        EXPECT_EQ( mSwitch->xa_end_entry( &aXid, 0, TMSUCCESS ), XA_OK );
+        EXPECT_EQ( aCommit ? mSwitch->xa_commit_entry( &aXid, 0, TMONEPHASE ) : mSwitch->xa_rollback_entry( &aXid, 0, TMNOFLAGS ),
+                   XA_OK );
+    }
+
     /* The commands of aName the peer has read so far. */
     size_t CountCommands( const std::string & aName )
     {
@@ -242,14 +266,10 @@ TEST_F( XaTest, OpenTwiceOnOneThreadMakesOneConnection )
  */
 TEST_F( XaTest, BranchesAnotherThreadEndsAreOverForTheThreadThatRanThem )
 {
-    Run( "CREATE TABLE XOTHER (A INTEGER)" );
-    ASSERT_EQ( Open( 0 ), XA_OK );
-    SQLINTEGER   sRmId = 0;
-    SQLHDBC      sDbc = SQLGetXaConnectionHandle( &sRmId );
-    SQLHSTMT     sStmt = SQL_NULL_HSTMT;
+    SQLHDBC      sDbc = SQL_NULL_HDBC;
+    SQLHSTMT     sStmt = OpenWithTable( "XOTHER", &sDbc );
     WorkerThread sManager;
     std::string  sExpected;
-    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
     sManager.Run( [&] { EXPECT_EQ( Open( 0 ), XA_OK ); } );
 
     for( int i = 1; i <= 40; i++ )
@@ -338,13 +358,9 @@ TEST_F( XaTest, BranchesOfThreadsAtOnceAreFollowedApartAndLeaveNothing )
  */
 TEST_F( XaTest, AStartOverLocalWorkIsOutsideAndSendsNothing )
 {
-    Run( "CREATE TABLE XLOCAL (A INTEGER)" );
-    ASSERT_EQ( Open( 0 ), XA_OK );
-    SQLINTEGER sRmId = 0;
-    SQLHDBC    sDbc = SQLGetXaConnectionHandle( &sRmId );
-    SQLHSTMT   sStmt = SQL_NULL_HSTMT;
-    XID        sXid = MakeXid( 9, "outside", "b" );
-    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
+    SQLHDBC  sDbc = SQL_NULL_HDBC;
+    SQLHSTMT sStmt = OpenWithTable( "XLOCAL", &sDbc );
+    XID      sXid = MakeXid( 9, "outside", "b" );
     ASSERT_EQ( SQLSetConnectAttr( sDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0 ), SQL_SUCCESS );
     ASSERT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"INSERT INTO XLOCAL VALUES (1)", SQL_NTS ), SQL_SUCCESS );
 
@@ -355,10 +371,7 @@ TEST_F( XaTest, AStartOverLocalWorkIsOutsideAndSendsNothing )
 
     /* the branch rolled back takes nothing of the work committed before it */
     ASSERT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_COMMIT ), SQL_SUCCESS );
-    ASSERT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
-    EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"INSERT INTO XLOCAL VALUES (2)", SQL_NTS ), SQL_SUCCESS );
-    EXPECT_EQ( mSwitch->xa_end_entry( &sXid, 0, TMSUCCESS ), XA_OK );
-    EXPECT_EQ( mSwitch->xa_rollback_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
+    RunBranch( sXid, sStmt, "INSERT INTO XLOCAL VALUES (2)", false );
     EXPECT_EQ( Values( "XLOCAL" ), "1 " );
     EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
 }
@@ -370,14 +383,10 @@ TEST_F( XaTest, AStartOverLocalWorkIsOutsideAndSendsNothing )
  */
 TEST_F( XaTest, EndTranAndTheAutocommitSwitchInsideABranchSendNothing )
 {
-    Run( "CREATE TABLE XINSIDE (A INTEGER)" );
-    ASSERT_EQ( Open( 0 ), XA_OK );
-    SQLINTEGER sRmId = 0;
-    SQLHDBC    sDbc = SQLGetXaConnectionHandle( &sRmId );
-    SQLHSTMT   sStmt = SQL_NULL_HSTMT;
+    SQLHDBC     sDbc = SQL_NULL_HDBC;
+    SQLHSTMT    sStmt = OpenWithTable( "XINSIDE", &sDbc );
     SQLUINTEGER sMode = SQL_AUTOCOMMIT_ON;
-    XID        sXid = MakeXid( 9, "inside", "b" );
-    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
+    XID         sXid = MakeXid( 9, "inside", "b" );
 
     ASSERT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
     ASSERT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"INSERT INTO XINSIDE VALUES (1)", SQL_NTS ), SQL_SUCCESS );
@@ -678,10 +687,7 @@ TEST_F( XaTest, LostLinkMarksTheConnectionBrokenAndItsCloseReleasesIt )
     SQLHSTMT sStmt = SQL_NULL_HSTMT;
     ASSERT_NE( sNew, nullptr );
     ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sNew, &sStmt ), SQL_SUCCESS );
-    EXPECT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
-    EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"INSERT INTO XREOPEN VALUES (1)", SQL_NTS ), SQL_SUCCESS );
-    EXPECT_EQ( mSwitch->xa_end_entry( &sXid, 0, TMSUCCESS ), XA_OK );
-    EXPECT_EQ( mSwitch->xa_commit_entry( &sXid, 0, TMONEPHASE ), XA_OK );
+    RunBranch( sXid, sStmt, "INSERT INTO XREOPEN VALUES (1)", true );
     EXPECT_EQ( Values( "XREOPEN" ), "1 " );
     EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
 }

@@ -2942,6 +2942,15 @@ struct XaCase
         return SQLExecDirect( mStmt, (SQLCHAR *)sSql.c_str(), SQL_NTS );
     }
 
+    /* A branch of one row, committed in one phase: the connection works as a sound one does. */
+    void CommitOneRow( XID & aXid, const std::string & aTable, int aValue )
+    {
+        EXPECT_EQ( mSwitch->xa_start_entry( &aXid, XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
+        EXPECT_EQ( Insert( aTable, aValue ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        EXPECT_EQ( mSwitch->xa_end_entry( &aXid, XA_SWEEP_RMID, TMSUCCESS ), XA_OK );
+        EXPECT_EQ( mSwitch->xa_commit_entry( &aXid, XA_SWEEP_RMID, TMONEPHASE ), XA_OK );
+    }
+
     int Close()
     {
         SQLFreeHandle( SQL_HANDLE_STMT, mStmt );
@@ -2965,15 +2974,19 @@ TEST_F( TranFailoverTest, TheNextBranchAfterOneLostInAPrepareRunsItsFirstStateme
 {
     XID sG1 = BranchXid( 1, -1 );
     XID sG2 = BranchXid( 2, -1 );
+    /* the branch and its row, then the prepare the cut run meets */
+    auto sUpToPrepare = [&]( XaCase & aCase ) {
+        EXPECT_EQ( aCase.Open( Port( 1 ), Port( 0 ) ), XA_OK );
+        EXPECT_EQ( aCase.mSwitch->xa_start_entry( &sG1, XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
+        EXPECT_EQ( aCase.Insert( "TP1", 1 ), SQL_SUCCESS );
+        return SQLPrepare( aCase.mOther, (SQLCHAR *)"SELECT A FROM TP1", SQL_NTS );
+    };
 
     /* uncut: where the prepare goes */
     StartWithTables( { "OPEN" }, "TP" );
     {
         XaCase sCase;
-        ASSERT_EQ( sCase.Open( Port( 1 ), Port( 0 ) ), XA_OK );
-        ASSERT_EQ( sCase.mSwitch->xa_start_entry( &sG1, XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
-        ASSERT_EQ( sCase.Insert( "TP1", 1 ), SQL_SUCCESS );
-        ASSERT_EQ( SQLPrepare( sCase.mOther, (SQLCHAR *)"SELECT A FROM TP1", SQL_NTS ), SQL_SUCCESS );
+        ASSERT_EQ( sUpToPrepare( sCase ), SQL_SUCCESS );
         EXPECT_EQ( sCase.mSwitch->xa_end_entry( &sG1, XA_SWEEP_RMID, TMSUCCESS ), XA_OK );
         EXPECT_EQ( sCase.mSwitch->xa_rollback_entry( &sG1, XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
         EXPECT_EQ( sCase.Close(), XA_OK );
@@ -2982,17 +2995,11 @@ TEST_F( TranFailoverTest, TheNextBranchAfterOneLostInAPrepareRunsItsFirstStateme
 
     StartWithTables( { "OPEN,close-after=" + std::to_string( sAt ) }, "TP" );
     XaCase sCase;
-    ASSERT_EQ( sCase.Open( Port( 1 ), Port( 0 ) ), XA_OK );
-    ASSERT_EQ( sCase.mSwitch->xa_start_entry( &sG1, XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
-    ASSERT_EQ( sCase.Insert( "TP1", 1 ), SQL_SUCCESS );
-    SQLPrepare( sCase.mOther, (SQLCHAR *)"SELECT A FROM TP1", SQL_NTS );
+    sUpToPrepare( sCase );
     EXPECT_EQ( sCase.mSwitch->xa_end_entry( &sG1, XA_SWEEP_RMID, TMSUCCESS ), XA_RBCOMMFAIL );
     EXPECT_EQ( sCase.mSwitch->xa_rollback_entry( &sG1, XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
 
-    EXPECT_EQ( sCase.mSwitch->xa_start_entry( &sG2, XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
-    EXPECT_EQ( sCase.Insert( "TP1", 2 ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, sCase.mStmt );
-    EXPECT_EQ( sCase.mSwitch->xa_end_entry( &sG2, XA_SWEEP_RMID, TMSUCCESS ), XA_OK );
-    EXPECT_EQ( sCase.mSwitch->xa_commit_entry( &sG2, XA_SWEEP_RMID, TMONEPHASE ), XA_OK );
+    sCase.CommitOneRow( sG2, "TP1", 2 );
     EXPECT_EQ( Text( Rows( "TP1" ) ), "2 " );
     EXPECT_EQ( sCase.Close(), XA_OK );
 }
@@ -3007,15 +3014,19 @@ TEST_F( TranFailoverTest, WorkAfterTheResumeOfALostBranchIsLocalAndNoBranchCommi
 {
     XID sG1 = BranchXid( 1, -2 );
     XID sG2 = BranchXid( 2, -2 );
+    /* the branch, its row and its suspension, then the prepare the cut run meets */
+    auto sUpToPrepare = [&]( XaCase & aCase ) {
+        EXPECT_EQ( aCase.Open( Port( 1 ), Port( 0 ) ), XA_OK );
+        EXPECT_EQ( aCase.mSwitch->xa_start_entry( &sG1, XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
+        EXPECT_EQ( aCase.Insert( "TR1", 1 ), SQL_SUCCESS );
+        EXPECT_EQ( aCase.mSwitch->xa_end_entry( &sG1, XA_SWEEP_RMID, TMSUSPEND ), XA_OK );
+        return SQLPrepare( aCase.mOther, (SQLCHAR *)"SELECT 1 FROM DUAL", SQL_NTS );
+    };
 
     StartWithTables( { "OPEN" }, "TR" );
     {
         XaCase sCase;
-        ASSERT_EQ( sCase.Open( Port( 1 ), Port( 0 ) ), XA_OK );
-        ASSERT_EQ( sCase.mSwitch->xa_start_entry( &sG1, XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
-        ASSERT_EQ( sCase.Insert( "TR1", 1 ), SQL_SUCCESS );
-        ASSERT_EQ( sCase.mSwitch->xa_end_entry( &sG1, XA_SWEEP_RMID, TMSUSPEND ), XA_OK );
-        ASSERT_EQ( SQLPrepare( sCase.mOther, (SQLCHAR *)"SELECT 1 FROM DUAL", SQL_NTS ), SQL_SUCCESS );
+        ASSERT_EQ( sUpToPrepare( sCase ), SQL_SUCCESS );
         EXPECT_EQ( sCase.mSwitch->xa_start_entry( &sG1, XA_SWEEP_RMID, TMRESUME ), XA_OK );
         EXPECT_EQ( sCase.mSwitch->xa_end_entry( &sG1, XA_SWEEP_RMID, TMSUCCESS ), XA_OK );
         EXPECT_EQ( sCase.mSwitch->xa_rollback_entry( &sG1, XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
@@ -3025,11 +3036,7 @@ TEST_F( TranFailoverTest, WorkAfterTheResumeOfALostBranchIsLocalAndNoBranchCommi
 
     StartWithTables( { "OPEN,close-after=" + std::to_string( sAt ) }, "TR" );
     XaCase sCase;
-    ASSERT_EQ( sCase.Open( Port( 1 ), Port( 0 ) ), XA_OK );
-    ASSERT_EQ( sCase.mSwitch->xa_start_entry( &sG1, XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
-    ASSERT_EQ( sCase.Insert( "TR1", 1 ), SQL_SUCCESS );
-    ASSERT_EQ( sCase.mSwitch->xa_end_entry( &sG1, XA_SWEEP_RMID, TMSUSPEND ), XA_OK );
-    SQLPrepare( sCase.mOther, (SQLCHAR *)"SELECT 1 FROM DUAL", SQL_NTS );
+    sUpToPrepare( sCase );
     EXPECT_EQ( sCase.mSwitch->xa_start_entry( &sG1, XA_SWEEP_RMID, TMRESUME ), XA_RBCOMMFAIL );
     EXPECT_EQ( sCase.Insert( "TR1", 2 ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, sCase.mStmt );
     EXPECT_EQ( sCase.mSwitch->xa_end_entry( &sG1, XA_SWEEP_RMID, TMSUCCESS ), XA_RBCOMMFAIL );
@@ -3037,10 +3044,7 @@ TEST_F( TranFailoverTest, WorkAfterTheResumeOfALostBranchIsLocalAndNoBranchCommi
 
     EXPECT_EQ( sCase.mSwitch->xa_start_entry( &sG2, XA_SWEEP_RMID, TMNOFLAGS ), XAER_OUTSIDE );
     EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sCase.mDbc, SQL_ROLLBACK ), SQL_SUCCESS );
-    EXPECT_EQ( sCase.mSwitch->xa_start_entry( &sG2, XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
-    EXPECT_EQ( sCase.Insert( "TR1", 3 ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, sCase.mStmt );
-    EXPECT_EQ( sCase.mSwitch->xa_end_entry( &sG2, XA_SWEEP_RMID, TMSUCCESS ), XA_OK );
-    EXPECT_EQ( sCase.mSwitch->xa_commit_entry( &sG2, XA_SWEEP_RMID, TMONEPHASE ), XA_OK );
+    sCase.CommitOneRow( sG2, "TR1", 3 );
     EXPECT_EQ( Text( Rows( "TR1" ) ), "3 " );
     EXPECT_EQ( sCase.Close(), XA_OK );
 }
@@ -3119,10 +3123,7 @@ TEST_F( TranFailoverTest, AfterACutXaCommandCloseAndOpenGiveAConnectionWhoseBran
         {
             EXPECT_EQ( sAgain.mSwitch->xa_rollback_entry( &sFound[0], XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
         }
-        EXPECT_EQ( sAgain.mSwitch->xa_start_entry( &sNext, XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
-        EXPECT_EQ( sAgain.Insert( sTable, 2 ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, sAgain.mStmt );
-        EXPECT_EQ( sAgain.mSwitch->xa_end_entry( &sNext, XA_SWEEP_RMID, TMSUCCESS ), XA_OK );
-        EXPECT_EQ( sAgain.mSwitch->xa_commit_entry( &sNext, XA_SWEEP_RMID, TMONEPHASE ), XA_OK );
+        sAgain.CommitOneRow( sNext, sTable, 2 );
         EXPECT_EQ( Text( Rows( sTable ) ), "2 " );
         EXPECT_EQ( sAgain.Close(), XA_OK );
     }

@@ -218,6 +218,7 @@ ZLCO_XA_BRANCH_FUNC( zloStart )
 {
     zloBranch * sNew = NULL;
     stlBool     sJoin = ( ( aFlags & ( TMJOIN | TMRESUME ) ) != 0 ) ? STL_TRUE : STL_FALSE;
+    stlStatus   sStatus = STL_FAILURE;
 
     *aXaCode = zloCheckStart( aDbc, aXid, aRmId, sJoin );
     if( *aXaCode != XA_OK )
@@ -251,22 +252,17 @@ ZLCO_XA_BRANCH_FUNC( zloStart )
         stlMemmove( &aDbc->mXaActiveXid, aXid, STL_SIZEOF( XID ) );
         aDbc->mXaAssociation = ZLC_XA_ACTIVE;
     }
-
-    if( sNew != NULL )
-    {
-        stlFreeHeap( sNew );
-    }
-
-    return STL_SUCCESS;
+    sStatus = STL_SUCCESS;
 
     STL_FINISH;
 
+    /* not taken into the list: the server refused the start, or another connection's entry was there */
     if( sNew != NULL )
     {
         stlFreeHeap( sNew );
     }
 
-    return STL_FAILURE;
+    return sStatus;
 }
 
 ZLCO_XA_BRANCH_FUNC( zloEnd )
