@@ -157,6 +157,9 @@ def serverConfig(aConfig, aSpec, aRules, aArgs, aUsers, aPort):
         sFaults.addSpec(sFault)
     sConfig = copy.copy(aConfig)
     sConfig.mState = ServerState(aUsers, (sParts[0] or 'OPEN').upper())
+    # the listeners serve one database: a branch prepared through one is there to end through another
+    sConfig.mState.mLock = aConfig.mState.mLock
+    sConfig.mState.mBranches = aConfig.mState.mBranches
     sConfig.mFaults = sFaults
     sConfig.mListenerPort = aPort
     return sConfig

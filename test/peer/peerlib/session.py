@@ -53,7 +53,7 @@ EXECUTING_COMMANDS = (CMD_EXEC_DIRECT, CMD_EXECUTE)
 STMT_ATTR_AUTOTRACE = 6     # SetStmtAttr's autotrace level: not 0, each execution keeps its plan text
 
 XA_OK, XA_RDONLY = 0, 3
-XAER_NOTA, XAER_INVAL, XAER_PROTO, XAER_RMFAIL, XAER_DUPID = -4, -5, -6, -7, -8
+XAER_NOTA, XAER_INVAL, XAER_PROTO, XAER_RMFAIL, XAER_DUPID, XAER_OUTSIDE = -4, -5, -6, -7, -8, -9
 TMJOIN, TMRESUME, TMSUSPEND, TMONEPHASE = 0x00200000, 0x08000000, 0x02000000, 0x40000000
 TMSTARTRSCAN, TMENDRSCAN, TMFAIL = 0x01000000, 0x00800000, 0x20000000
 
@@ -108,7 +108,7 @@ class ServerState:
         self.mLock = threading.Lock()
         self.mUsers = aUsers          # name -> {'digest': hex, 'expired': bool}
         self.mStatus = aStatus
-        self.mBranches = {}           # xid key -> [state, owner connection]
+        self.mBranches = {}           # xid key -> [state, owner connection, the branch's own store session]
         self.mSessionIds = itertools.count(1)
         self.mLogins = 0              # Connects taken, for the logins fault
         self.mConnectionIds = itertools.count(1)
@@ -204,6 +204,7 @@ class Session:
         self.mPending = []            # command numbers whose results the writer holds
         self.mExecutedBefore = set()  # statements the previous message executed, its call still open
         self.mXaActive = set()        # XA branches this session is associated with (started, not ended)
+        self.mLocalSql = None         # the session's own store session while its work goes to a branch's
 
     # ------------------------------------------------------------ main loop
 
@@ -226,8 +227,12 @@ class Session:
     def _cleanup(self):
         # a branch the session did not prepare is rolled back with it: its work never reaches another
         with self.mState.mLock:
-            for sXid in [k for k, v in self.mState.mBranches.items() if v[1] == self.mId and v[0] != 'prepared']:
-                del self.mState.mBranches[sXid]
+            sGone = [k for k, v in self.mState.mBranches.items() if v[1] == self.mId and v[0] != 'prepared']
+            sGone = [self.mState.mBranches.pop(k)[2] for k in sGone]
+            self._leaveBranch()
+        for sSql in sGone:
+            if sSql is not None:
+                sSql.close()
         if self.mSql is not None:
             self.mSql.close()
             self.mSql = None
@@ -322,7 +327,7 @@ class Session:
         for sAnswer, sIndex, sText in sBreaches:
             self.mConfig.mLog.violation(self.mId, sText, self.mConfig.mListenerPort)
             if sAnswer != SERVE and sIndex not in sRefused:
-                sRefused[sIndex] = Result(2, [sAnswer])
+                sRefused[sIndex] = sAnswer if isinstance(sAnswer, Result) else Result(2, [sAnswer])
         # a call's rows may go on in the next message until a commit closes the call
         sEnded = any(c.mCode == CMD_TRANSACTION for c in sCommands)
         self.mExecutedBefore = set() if sEnded else {c.mKey for c in sCommands if c.mCode == CMD_EXECUTE}
@@ -1005,6 +1010,21 @@ class Session:
     def _xaClose(self, aFields):
         return self._xaResult(XA_OK)
 
+    def _enterBranch(self, aBranch):
+        """The session's work goes to the branch's own store session until its end: a branch's work is
+        no part of the session's local transaction, and any session may commit it."""
+        if self.mLocalSql is None:
+            self.mLocalSql = self.mSql or _NO_LOCAL
+        if aBranch[2] is None:
+            self.mSql = None
+            aBranch[2] = self._sqlSession()
+        self.mSql = aBranch[2]
+
+    def _leaveBranch(self):
+        if self.mLocalSql is not None:
+            self.mSql = None if self.mLocalSql is _NO_LOCAL else self.mLocalSql
+            self.mLocalSql = None
+
     def _xaBranch(self, aFields):
         sCode, sXid, sFlags = aFields['code'], aFields['xid'], aFields['flags']
         if sXid is None:
@@ -1018,11 +1038,13 @@ class Session:
                         return self._xaResult(XAER_NOTA, 'unknown XID')
                     sBranch[0] = 'active'
                     self.mXaActive.add(sXid)
+                    self._enterBranch(sBranch)
                     return self._xaResult(XA_OK)
                 if sBranch is not None:
                     return self._xaResult(XAER_DUPID, 'duplicate XID')
-                sBranches[sXid] = ['active', self.mId]
+                sBranches[sXid] = sBranch = ['active', self.mId, None]
                 self.mXaActive.add(sXid)
+                self._enterBranch(sBranch)
                 return self._xaResult(XA_OK)
             if sBranch is None:
                 return self._xaResult(XAER_NOTA, 'unknown XID')
@@ -1031,6 +1053,7 @@ class Session:
                     return self._xaResult(XAER_PROTO, 'branch is not active')
                 sBranch[0] = 'rollback-only' if sFlags & TMFAIL else 'idle'
                 self.mXaActive.discard(sXid)
+                self._leaveBranch()
                 return self._xaResult(XA_OK)
             if sCode == 30:                                   # prepare
                 if sBranch[0] != 'idle':
@@ -1042,16 +1065,20 @@ class Session:
                 if sBranch[0] != sWanted:
                     return self._xaResult(XAER_PROTO, 'branch is %s' % sBranch[0])
                 del sBranches[sXid]
-                sOwner = sBranch[1]
             elif sCode == 29:                                 # rollback
                 del sBranches[sXid]
-                sOwner = sBranch[1]
             else:                                             # forget
                 del sBranches[sXid]
                 return self._xaResult(XA_OK)
-            self.mXaActive.discard(sXid)
-        if sOwner == self.mId and self.mSql is not None:
-            self.mSql.commit() if sCode == 28 else self.mSql.rollback()
+            if sXid in self.mXaActive:
+                self.mXaActive.discard(sXid)
+                self._leaveBranch()
+        # whichever session ends the branch ends the work done in it
+        if sBranch[2] is not None:
+            try:
+                sBranch[2].commit() if sCode == 28 else sBranch[2].rollback()
+            finally:
+                sBranch[2].close()
         return self._xaResult(XA_OK)
 
     def _xaRecover(self, aFields):
@@ -1075,6 +1102,10 @@ class Session:
         sResult = self._xaResult(XA_OK)
         sResult.mBody = body
         return sResult
+
+
+# a session whose work went to a branch before it ran any SQL of its own
+_NO_LOCAL = object()
 
 
 # ---------------------------------------------------- what a client may send
@@ -1178,6 +1209,13 @@ def _ruleBranchLocal(aSession, aCommands):
             for i, c in enumerate(aCommands) if c.mCode == CMD_TRANSACTION][:1]
 
 
+def _ruleXaOutside(aSession, aCommands):
+    if aSession.mXaActive or aSession.mSql is None or not aSession.mSql.inTransaction():
+        return []
+    return [(i, 'XaStart while the session holds local work no commit or rollback ended')
+            for i, c in enumerate(aCommands) if c.mCode == 31][:1]
+
+
 def _ruleTypesFlag(aSession, aCommands):
     sTypes = False
     for sIndex, sCommand in enumerate(aCommands):
@@ -1246,6 +1284,9 @@ VALUES_MISCOUNTED = Record(ERR_PARAM_COUNT[1], ERR_PARAM_COUNT[0],
                            'the values sent do not match the parameters of the statement')
 # the server's answer to a local end of the transaction while the session works in an XA branch
 BRANCH_LOCAL_END = Record('2D000', 90015, 'a Transaction cannot end work of an active XA branch')
+# the server's answer to a branch started over local work
+XA_OUTSIDE_START = Result(2, [Record(ERR_XA[1], ERR_XA[0], 'the session holds local work: no branch starts')],
+                          None, XAER_OUTSIDE)
 
 # Each rule of what a client sends: (name, check, answer, why). A check returns its breaches, each as
 # (the place in the message of the command it lies in, the breach as text).
@@ -1261,6 +1302,10 @@ CLIENT_RULES = (
      'while a session is associated with an XA branch its work ends only with the branch\'s XA commands: '
      'a Transaction, alone or as the commit of an execution chain, would commit or roll back work of the '
      'global transaction outside it. The server refuses it (2D000) and keeps the session'),
+    ('xa-outside', _ruleXaOutside, XA_OUTSIDE_START,
+     'an XaStart (new, join or resume) takes the session into a branch only when it holds no local work: '
+     'what the session changed outside a branch and did not end would be committed or rolled back with the '
+     'branch, work of none. The server refuses it (XAER_OUTSIDE) and keeps the session and its work'),
     ('types-flag', _ruleTypesFlag, CLOSE,
      "an ExecDirect's parameter-types flag says BindType commands precede it in the same message: the "
      'server replaces the parameter types it holds only then'),

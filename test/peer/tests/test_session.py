@@ -472,6 +472,41 @@ class SqliteStore(PeerTest):
         _, sTarget, sFetch = self.query(sClient, c, 'SELECT DUMMY FROM DUAL', 1)
         self.assertEqual(sFetch['rows'], [(1, [b'X'])])
 
+    def test_a_branch_keeps_its_work_apart_and_starts_over_no_local_work(self):
+        self.startPeer()
+        self.mExpectViolations = True
+        sClient, c = self.client()
+        sOther, d = self.client()
+        o = sClient.mOrder
+        sXid = c.xid(7, b'gt05bq05', 4, 4)
+        self.run_statement(sClient, c, 'CREATE TABLE XB (A INTEGER)')
+        sClient.send([c.transaction(0)])
+        readSimple(sClient)
+        # over local work no branch starts: the server says XAER_OUTSIDE and keeps the work
+        self.run_statement(sClient, c, 'INSERT INTO XB VALUES (1)')
+        sClient.send([c.xa(31, sXid)])
+        sHead = sClient.header(aXa=True)
+        self.assertIsInstance(sHead, Failure)
+        self.assertEqual(sHead.mXaCode, -9)
+        self.assertIn('XaStart while the session holds local work', ' '.join(self.mPeer.violations()))
+        sClient.send([c.transaction(0)])
+        readSimple(sClient)
+        # the branch's row is another session's to commit; the session's own rollback does not take it
+        sBefore = len(self.mPeer.violations())
+        sClient.send([c.xa(31, sXid)])
+        self.assertEqual(sClient.header(aXa=True)[3], 0)
+        self.run_statement(sClient, c, 'INSERT INTO XB VALUES (2)')
+        sClient.send([c.xa(32, sXid, aFlags=0x04000000)])
+        self.assertEqual(sClient.header(aXa=True)[3], 0)
+        sOther.send([d.xa(28, sXid, aFlags=0x40000000)])
+        self.assertEqual(sOther.header(aXa=True)[3], 0)
+        self.run_statement(sClient, c, 'INSERT INTO XB VALUES (3)')
+        sClient.send([c.transaction(1)])
+        readSimple(sClient)
+        _, _, sFetch = self.query(sOther, d, 'SELECT A FROM XB ORDER BY A', 1)
+        self.assertEqual(sFetch['rows'], [(1, [struct.pack(o + 'i', 1)]), (1, [struct.pack(o + 'i', 2)])])
+        self.assertEqual(self.mPeer.violations()[sBefore:], [])
+
     def test_an_unclosed_hint_is_a_syntax_error_and_nothing_runs(self):
         self.startPeer('--live-dictionary')
         sClient, c = self.client()

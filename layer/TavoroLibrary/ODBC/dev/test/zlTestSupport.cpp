@@ -274,4 +274,48 @@ bool UseConversionLibraries( const char * aLibrary )
     return true;
 }
 
+WorkerThread::WorkerThread() : mThread( [this] { Loop(); } )
+{
+}
+
+WorkerThread::~WorkerThread()
+{
+    {
+        std::lock_guard<std::mutex> sGuard( mMutex );
+        mStop = true;
+    }
+    mWake.notify_all();
+    mThread.join();
+}
+
+void WorkerThread::Run( const std::function<void()> & aBody )
+{
+    std::unique_lock<std::mutex> sLock( mMutex );
+    mBody = aBody;
+    mWake.notify_all();
+    mWake.wait( sLock, [this] { return !mBody; } );
+}
+
+void WorkerThread::Loop()
+{
+    std::unique_lock<std::mutex> sLock( mMutex );
+    while( true )
+    {
+        mWake.wait( sLock, [this] { return mStop || mBody; } );
+        if( mBody )
+        {
+            std::function<void()> sBody = mBody;
+            sLock.unlock();
+            sBody();
+            sLock.lock();
+            mBody = nullptr;
+            mWake.notify_all();
+        }
+        else if( mStop )
+        {
+            return;
+        }
+    }
+}
+
 } // namespace zltest

@@ -7,7 +7,11 @@
 #ifndef _ZL_TEST_SUPPORT_H_
 #define _ZL_TEST_SUPPORT_H_ 1
 
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 #include <gtest/gtest.h>
 #include <zlDef.h>
@@ -84,6 +88,30 @@ protected:
     SQLHSTMT AllocStmt();
 
     SQLHSTMT mStmt = SQL_NULL_HSTMT;
+};
+
+/*
+ * A thread of its own that runs each body handed to it and waits for it:
+ * what belongs to one thread (an XA connection) used from the test's.
+ */
+class WorkerThread
+{
+public:
+    WorkerThread();
+    ~WorkerThread();
+    WorkerThread( const WorkerThread & ) = delete;
+    WorkerThread & operator=( const WorkerThread & ) = delete;
+
+    void Run( const std::function<void()> & aBody );
+
+private:
+    void Loop();
+
+    std::mutex              mMutex;
+    std::condition_variable mWake;
+    std::function<void()>   mBody;
+    bool                    mStop = false;
+    std::thread             mThread;
 };
 
 } // namespace zltest

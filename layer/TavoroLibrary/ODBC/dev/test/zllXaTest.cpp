@@ -15,6 +15,7 @@
 #include <zlc.h>
 #include <zln.h>
 #include <zllDbcHash.h>
+#include <zlo.h>
 
 using namespace zltest;
 
@@ -71,8 +72,7 @@ protected:
         sFd = mkstemp( mLogPath.data() );
         ASSERT_GE( sFd, 0 );
         close( sFd );
-        ASSERT_TRUE( mPeer.start( { "--user", "U1=secret", "--rules", mRulesPath, "--log", mLogPath,
-                                    "--log-messages" } ) );
+        ASSERT_TRUE( mPeer.start( PeerArgs() ) );
         EnvFixture::SetUp();
         mSwitch = SQLGetXaSwitch();
         ASSERT_NE( mSwitch, nullptr );
@@ -127,6 +127,94 @@ protected:
         return mSwitch->xa_open_entry( sInfo.data(), aRmId, TMNOFLAGS );
     }
 
+    /* The peer's options; a case that stops the peer starts it again with them. */
+    std::vector<std::string> PeerArgs()
+    {
+        return { "--user", "U1=secret", "--rules", mRulesPath, "--log", mLogPath, "--log-messages" };
+    }
+
+    /* aSql on an ordinary autocommitted connection. */
+    void Run( const std::string & aSql )
+    {
+        SQLHDBC     sDbc = SQL_NULL_HDBC;
+        SQLHSTMT    sStmt = SQL_NULL_HSTMT;
+        std::string sIn = Info();
+
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_DBC, mEnv, &sDbc ), SQL_SUCCESS );
+        ASSERT_EQ( SQLDriverConnect( sDbc, NULL, (SQLCHAR *)sIn.c_str(), SQL_NTS, NULL, 0, NULL,
+                                     SQL_DRIVER_NOPROMPT ), SQL_SUCCESS );
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
+        EXPECT_NE( SQLExecDirect( sStmt, (SQLCHAR *)aSql.c_str(), SQL_NTS ), SQL_ERROR )
+            << FirstMessage( SQL_HANDLE_STMT, sStmt );
+        SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+        SQLDisconnect( sDbc );
+        SQLFreeHandle( SQL_HANDLE_DBC, sDbc );
+    }
+
+    /* The values of column A of aTable, ascending, as another session reads them. */
+    std::string Values( const std::string & aTable )
+    {
+        SQLHDBC     sDbc = SQL_NULL_HDBC;
+        SQLHSTMT    sStmt = SQL_NULL_HSTMT;
+        SQLINTEGER  sValue = 0;
+        SQLLEN      sIndicator = 0;
+        std::string sIn = Info();
+        std::string sSql = "SELECT A FROM " + aTable + " ORDER BY A";
+        std::string sOut;
+
+        EXPECT_EQ( SQLAllocHandle( SQL_HANDLE_DBC, mEnv, &sDbc ), SQL_SUCCESS );
+        EXPECT_EQ( SQLDriverConnect( sDbc, NULL, (SQLCHAR *)sIn.c_str(), SQL_NTS, NULL, 0, NULL,
+                                     SQL_DRIVER_NOPROMPT ), SQL_SUCCESS );
+        EXPECT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
+        EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)sSql.c_str(), SQL_NTS ), SQL_SUCCESS )
+            << FirstMessage( SQL_HANDLE_STMT, sStmt );
+        SQLBindCol( sStmt, 1, SQL_C_SLONG, &sValue, 0, &sIndicator );
+        while( SQL_SUCCEEDED( SQLFetch( sStmt ) ) )
+        {
+            sOut += std::to_string( sValue ) + " ";
+        }
+        SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
+        SQLDisconnect( sDbc );
+        SQLFreeHandle( SQL_HANDLE_DBC, sDbc );
+        return sOut;
+    }
+
+    /* An empty table aTable, then the XA connection of rmid 0 and a statement on it. */
+    SQLHSTMT OpenWithTable( const std::string & aTable, SQLHDBC * aDbc )
+    {
+        SQLINTEGER sRmId = 0;
+        SQLHSTMT   sStmt = SQL_NULL_HSTMT;
+
+        Run( "CREATE TABLE " + aTable + " (A INTEGER)" );
+        EXPECT_EQ( Open( 0 ), XA_OK );
+        *aDbc = SQLGetXaConnectionHandle( &sRmId );
+        EXPECT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, *aDbc, &sStmt ), SQL_SUCCESS );
+        return sStmt;
+    }
+
+    /* A branch of aXid on rmid 0 that runs aSql on aStmt, then commits in one phase or rolls back. */
+    void RunBranch( XID & aXid, SQLHSTMT aStmt, const std::string & aSql, bool aCommit )
+    {
+        EXPECT_EQ( mSwitch->xa_start_entry( &aXid, 0, TMNOFLAGS ), XA_OK );
+        EXPECT_EQ( SQLExecDirect( aStmt, (SQLCHAR *)aSql.c_str(), SQL_NTS ), SQL_SUCCESS )
+            << FirstMessage( SQL_HANDLE_STMT, aStmt );
+        EXPECT_EQ( mSwitch->xa_end_entry( &aXid, 0, TMSUCCESS ), XA_OK );
+        EXPECT_EQ( aCommit ? mSwitch->xa_commit_entry( &aXid, 0, TMONEPHASE ) : mSwitch->xa_rollback_entry( &aXid, 0, TMNOFLAGS ),
+                   XA_OK );
+    }
+
+    /* The commands of aName the peer has read so far. */
+    size_t CountCommands( const std::string & aName )
+    {
+        size_t sCount = 0;
+
+        for( const std::vector<std::string> & sLine : ReadPeerLog( mLogPath ) )
+        {
+            sCount += ( ( sLine.size() == 8 ) && ( sLine[2] == aName ) ) ? 1 : 0;
+        }
+        return sCount;
+    }
+
     /* Runs aBody on a thread of its own and waits for it. */
     template <typename F> void OnOtherThread( F aBody )
     {
@@ -169,44 +257,159 @@ TEST_F( XaTest, OpenTwiceOnOneThreadMakesOneConnection )
 }
 
 /*
- * A connection follows the branches its session holds unprepared, so that
- * a lost session can be answered for: a start beyond the slots is refused
- * with nothing sent, and a branch that leaves the session frees its slot.
+ * X/Open lets any thread end a branch: one thread starts and ends each
+ * branch on its connection, another commits or rolls it back on its own.
+ * A branch ended elsewhere is over for the connection that ran it: many
+ * more branches than a connection could hold open are never refused, and
+ * the work the first thread then does outside a branch is its own, which
+ * the autocommit switch commits.
  */
-TEST_F( XaTest, ABranchBeyondTheOnesAConnectionFollowsIsRefusedUnsent )
+TEST_F( XaTest, BranchesAnotherThreadEndsAreOverForTheThreadThatRanThem )
 {
-    ASSERT_EQ( Open( 0 ), XA_OK );
-    std::vector<XID> sXids;
-    for( int i = 0; i <= ZLC_XA_BRANCH_COUNT; i++ )
-    {
-        sXids.push_back( MakeXid( 9, "held" + std::to_string( i ), "b" ) );
-    }
-    for( int i = 0; i < ZLC_XA_BRANCH_COUNT; i++ )
-    {
-        EXPECT_EQ( mSwitch->xa_start_entry( &sXids[i], 0, TMNOFLAGS ), XA_OK );
-        EXPECT_EQ( mSwitch->xa_end_entry( &sXids[i], 0, TMSUSPEND ), XA_OK );
-    }
-    size_t sStarts = 0;
-    for( const std::vector<std::string> & sLine : ReadPeerLog( mLogPath ) )
-    {
-        sStarts += ( ( sLine.size() == 8 ) && ( sLine[2] == "XaStart" ) ) ? 1 : 0;
-    }
-    EXPECT_EQ( mSwitch->xa_start_entry( &sXids[ZLC_XA_BRANCH_COUNT], 0, TMNOFLAGS ), XAER_RMERR );
-    size_t sAfter = 0;
-    for( const std::vector<std::string> & sLine : ReadPeerLog( mLogPath ) )
-    {
-        sAfter += ( ( sLine.size() == 8 ) && ( sLine[2] == "XaStart" ) ) ? 1 : 0;
-    }
-    EXPECT_EQ( sAfter, sStarts );
+    SQLHDBC      sDbc = SQL_NULL_HDBC;
+    SQLHSTMT     sStmt = OpenWithTable( "XOTHER", &sDbc );
+    WorkerThread sManager;
+    std::string  sExpected;
+    sManager.Run( [&] { EXPECT_EQ( Open( 0 ), XA_OK ); } );
 
-    /* prepared, a branch outlives its session: its slot is free */
-    EXPECT_EQ( mSwitch->xa_prepare_entry( &sXids[0], 0, TMNOFLAGS ), XA_OK );
-    EXPECT_EQ( mSwitch->xa_start_entry( &sXids[ZLC_XA_BRANCH_COUNT], 0, TMNOFLAGS ), XA_OK );
-    EXPECT_EQ( mSwitch->xa_end_entry( &sXids[ZLC_XA_BRANCH_COUNT], 0, TMSUCCESS ), XA_OK );
-    for( XID & sXid : sXids )
+    for( int i = 1; i <= 40; i++ )
     {
-        EXPECT_EQ( mSwitch->xa_rollback_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
+        XID         sXid = MakeXid( 9, "xopen" + std::to_string( i ), "b" );
+        std::string sInsert = "INSERT INTO XOTHER VALUES (" + std::to_string( i ) + ")";
+        int         sEnd = XAER_RMERR;
+
+        ASSERT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMNOFLAGS ), XA_OK ) << "branch " << i;
+        EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)sInsert.c_str(), SQL_NTS ), SQL_SUCCESS );
+        ASSERT_EQ( mSwitch->xa_end_entry( &sXid, 0, TMSUCCESS ), XA_OK );
+        sManager.Run( [&] {
+            switch( i % 3 )
+            {
+                case 0:
+                    sEnd = mSwitch->xa_commit_entry( &sXid, 0, TMONEPHASE );
+                    break;
+                case 1:
+                    EXPECT_EQ( mSwitch->xa_prepare_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
+                    sEnd = mSwitch->xa_commit_entry( &sXid, 0, TMNOFLAGS );
+                    break;
+                default:
+                    sEnd = mSwitch->xa_rollback_entry( &sXid, 0, TMNOFLAGS );
+                    break;
+            }
+        } );
+        EXPECT_EQ( sEnd, XA_OK ) << "branch " << i;
+        sExpected += ( i % 3 != 2 ) ? std::to_string( i ) + " " : "";
     }
+    EXPECT_EQ( zloBranchCount(), 0 );
+
+    /* the connection's own work: the switch commits it */
+    EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"INSERT INTO XOTHER VALUES (100)", SQL_NTS ), SQL_SUCCESS );
+    EXPECT_EQ( SQLSetConnectAttr( sDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_ON, 0 ), SQL_SUCCESS )
+        << FirstMessage( SQL_HANDLE_DBC, sDbc );
+    EXPECT_EQ( Values( "XOTHER" ), sExpected + "100 " );
+
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
+    sManager.Run( [&] { EXPECT_EQ( mSwitch->xa_close_entry( (char *)"", 0, TMNOFLAGS ), XA_OK ); } );
+}
+
+/*
+ * Threads that start, end and finish branches at once, each on its own
+ * connection, some finishing another thread's: each branch is followed
+ * apart, and a finished one leaves nothing behind.
+ */
+TEST_F( XaTest, BranchesOfThreadsAtOnceAreFollowedApartAndLeaveNothing )
+{
+    const int                sThreads = 4;
+    const int                sRounds = 30;
+    std::vector<std::thread> sWorkers;
+    std::vector<int>         sFailures( sThreads, 0 );
+
+    for( int t = 0; t < sThreads; t++ )
+    {
+        sWorkers.emplace_back( [&, t] {
+            if( Open( 0 ) != XA_OK )
+            {
+                sFailures[t]++;
+                return;
+            }
+            for( int i = 0; i < sRounds; i++ )
+            {
+                XID sXid = MakeXid( 9, "many" + std::to_string( t ) + "-" + std::to_string( i ), "b" );
+                sFailures[t] += ( mSwitch->xa_start_entry( &sXid, 0, TMNOFLAGS ) != XA_OK ) ? 1 : 0;
+                sFailures[t] += ( mSwitch->xa_end_entry( &sXid, 0, TMSUSPEND ) != XA_OK ) ? 1 : 0;
+                sFailures[t] += ( mSwitch->xa_start_entry( &sXid, 0, TMRESUME ) != XA_OK ) ? 1 : 0;
+                sFailures[t] += ( mSwitch->xa_end_entry( &sXid, 0, TMSUCCESS ) != XA_OK ) ? 1 : 0;
+                sFailures[t] += ( mSwitch->xa_commit_entry( &sXid, 0, TMONEPHASE ) != XA_OK ) ? 1 : 0;
+            }
+            sFailures[t] += ( mSwitch->xa_close_entry( (char *)"", 0, TMNOFLAGS ) != XA_OK ) ? 1 : 0;
+        } );
+    }
+    for( std::thread & sWorker : sWorkers )
+    {
+        sWorker.join();
+    }
+    EXPECT_EQ( sFailures, std::vector<int>( sThreads, 0 ) );
+    EXPECT_EQ( zloBranchCount(), 0 );
+}
+
+/*
+ * Local work open on the connection would be committed or rolled back
+ * with the branch: the start is XAER_OUTSIDE and sends nothing, and once
+ * the application ended its work the branch starts.
+ */
+TEST_F( XaTest, AStartOverLocalWorkIsOutsideAndSendsNothing )
+{
+    SQLHDBC  sDbc = SQL_NULL_HDBC;
+    SQLHSTMT sStmt = OpenWithTable( "XLOCAL", &sDbc );
+    XID      sXid = MakeXid( 9, "outside", "b" );
+    ASSERT_EQ( SQLSetConnectAttr( sDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0 ), SQL_SUCCESS );
+    ASSERT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"INSERT INTO XLOCAL VALUES (1)", SQL_NTS ), SQL_SUCCESS );
+
+    size_t sStarts = CountCommands( "XaStart" );
+    EXPECT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMNOFLAGS ), XAER_OUTSIDE );
+    EXPECT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMJOIN ), XAER_OUTSIDE );
+    EXPECT_EQ( CountCommands( "XaStart" ), sStarts );
+
+    /* the branch rolled back takes nothing of the work committed before it */
+    ASSERT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_COMMIT ), SQL_SUCCESS );
+    RunBranch( sXid, sStmt, "INSERT INTO XLOCAL VALUES (2)", false );
+    EXPECT_EQ( Values( "XLOCAL" ), "1 " );
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
+}
+
+/*
+ * Inside a branch its work ends only with the branch's commands: the end
+ * of a transaction is 25000 and the autocommit switch HY011, nothing is
+ * sent and nothing changes; after the branch's end both work again.
+ */
+TEST_F( XaTest, EndTranAndTheAutocommitSwitchInsideABranchSendNothing )
+{
+    SQLHDBC     sDbc = SQL_NULL_HDBC;
+    SQLHSTMT    sStmt = OpenWithTable( "XINSIDE", &sDbc );
+    SQLUINTEGER sMode = SQL_AUTOCOMMIT_ON;
+    XID         sXid = MakeXid( 9, "inside", "b" );
+
+    ASSERT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
+    ASSERT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"INSERT INTO XINSIDE VALUES (1)", SQL_NTS ), SQL_SUCCESS );
+    size_t sEnds = CountCommands( "Transaction" );
+    for( SQLSMALLINT sType : { SQL_COMMIT, SQL_ROLLBACK } )
+    {
+        EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, sType ), SQL_ERROR );
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, sDbc ), "25000" );
+    }
+    EXPECT_EQ( SQLSetConnectAttr( sDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_ON, 0 ), SQL_ERROR );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, sDbc ), "HY011" );
+    EXPECT_EQ( SQLGetConnectAttr( sDbc, SQL_ATTR_AUTOCOMMIT, &sMode, 0, NULL ), SQL_SUCCESS );
+    EXPECT_EQ( sMode, (SQLUINTEGER)SQL_AUTOCOMMIT_OFF );
+    /* still the branch's: no commit closes the execution */
+    EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"INSERT INTO XINSIDE VALUES (2)", SQL_NTS ), SQL_SUCCESS );
+    EXPECT_EQ( CountCommands( "Transaction" ), sEnds );
+    EXPECT_EQ( mSwitch->xa_end_entry( &sXid, 0, TMSUCCESS ), XA_OK );
+    EXPECT_EQ( mSwitch->xa_rollback_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
+    EXPECT_EQ( Values( "XINSIDE" ), "" );
+
+    EXPECT_EQ( SQLSetConnectAttr( sDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_ON, 0 ), SQL_SUCCESS );
+    EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_COMMIT ), SQL_SUCCESS );
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
 }
 
 TEST_F( XaTest, ConnectionIsFoundOnlyFromTheOpeningThread )
@@ -457,7 +660,12 @@ TEST_F( XaTest, ServerCodesComeBackUnchanged )
     EXPECT_EQ( mSwitch->xa_recover_entry( sFound, 7, 0, TMNOFLAGS ), XAER_RMERR );
 }
 
-TEST_F( XaTest, LostLinkMarksTheConnectionBroken )
+/*
+ * A lost link marks the connection broken; its close cannot reach the
+ * server, but releases it all the same, so that the transaction manager's
+ * next open gives the thread a connection that works.
+ */
+TEST_F( XaTest, LostLinkMarksTheConnectionBrokenAndItsCloseReleasesIt )
 {
     ASSERT_EQ( Open( 0 ), XA_OK );
     SQLINTEGER sRmId = 0;
@@ -468,10 +676,20 @@ TEST_F( XaTest, LostLinkMarksTheConnectionBroken )
     XID sXid = MakeXid( 9, "lost", "01" );
     EXPECT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMNOFLAGS ), XAER_RMFAIL );
     EXPECT_EQ( sDbc->mBroken, STL_TRUE );
-    /* the close cannot reach the server either: the connection stays for another try */
     EXPECT_EQ( mSwitch->xa_close_entry( (char *)"", 0, TMNOFLAGS ), XAER_RMFAIL );
-    EXPECT_EQ( SQLDisconnect( (SQLHDBC)sDbc ), SQL_SUCCESS );
-    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_DBC, (SQLHDBC)sDbc ), SQL_SUCCESS );
+    EXPECT_EQ( SQLGetXaConnectionHandle( &sRmId ), nullptr );
+    EXPECT_EQ( CountConnections( mEnv ), 1 );
+
+    ASSERT_TRUE( mPeer.start( PeerArgs() ) );
+    Run( "CREATE TABLE XREOPEN (A INTEGER)" );
+    ASSERT_EQ( Open( 0 ), XA_OK );
+    SQLHDBC  sNew = SQLGetXaConnectionHandle( &sRmId );
+    SQLHSTMT sStmt = SQL_NULL_HSTMT;
+    ASSERT_NE( sNew, nullptr );
+    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sNew, &sStmt ), SQL_SUCCESS );
+    RunBranch( sXid, sStmt, "INSERT INTO XREOPEN VALUES (1)", true );
+    EXPECT_EQ( Values( "XREOPEN" ), "1 " );
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
 }
 
 TEST_F( XaTest, OpenWithABadLoginFailsWithoutAConnection )

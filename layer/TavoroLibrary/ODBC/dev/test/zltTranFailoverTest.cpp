@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <unistd.h>
 #include "velPeer.h"
@@ -2320,10 +2321,10 @@ TEST_F( TranFailoverTest, AnArrayRefusedBeforeItRanMarksEveryRowUnused )
  * connection xa_open made with failover to listener 0, and an application
  * working in each branch through SQLGetXaConnectionHandle.
  */
-XID BranchXid( int aBranch )
+XID BranchXid( int aBranch, int aRun = 0 )
 {
     XID         sXid;
-    std::string sGtrid = "ledger-gtx-" + std::to_string( aBranch );
+    std::string sGtrid = "ledger-gtx-" + std::to_string( aBranch ) + "-" + std::to_string( aRun );
 
     std::memset( &sXid, 0, sizeof( sXid ) );
     sXid.formatID = 7707;
@@ -2349,14 +2350,22 @@ struct XaLedger
         bool                 mGone = false;
         bool                 mUnknown = false;
         bool                 mCommitted = false;
+        /* no start of it was answered XA_OK: the server may rightly not know it */
+        bool                 mStarted = false;
+        /* the transaction manager decided to commit it: its recovery commits it too */
+        bool                 mCommitTried = false;
     };
     std::map<int, Branch> mBranches;
     std::string           mProblems;
     size_t                mToldGone = 0;
+    size_t                mLockedOut = 0;
+    /* every call and its answer, for the message of a failure */
+    std::string           mTrace;
 
     void Statement( int aBranch, const char * aCall, SQLRETURN aResult, const std::string & aSqlState, SQLINTEGER aRow )
     {
         Branch & sBranch = mBranches[aBranch];
+        mTrace += std::to_string( aBranch ) + ":" + aCall + "=" + std::to_string( aResult ) + aSqlState + " ";
         if( aRow != 0 )
         {
             sBranch.mTried.insert( aRow );
@@ -2376,9 +2385,15 @@ struct XaLedger
         {
             sBranch.mGone = true;
         }
-        else if( ( aResult == SQL_ERROR ) && ( aSqlState == "08S01" ) )
+        else if( ( aResult == SQL_ERROR ) &&
+                 ( ( aSqlState == "08S01" ) || ( aSqlState == "08007" ) || ( aSqlState == "40003" ) ) )
         {
             sBranch.mUnknown = true;
+        }
+        else if( ( aResult == SQL_ERROR ) && ( aSqlState == "42000" ) )
+        {
+            /* the store's one writer: another branch's uncommitted rows lock the session's own write out */
+            mLockedOut++;
         }
         else
         {
@@ -2386,9 +2401,11 @@ struct XaLedger
         }
     }
 
-    void Xa( int aBranch, const char * aCall, int aCode, bool aIsCommit )
+    void Xa( int aBranch, const char * aCall, int aCode, bool aIsCommit, bool aIsStart = false )
     {
         Branch & sBranch = mBranches[aBranch];
+        mTrace += std::to_string( aBranch ) + ":" + aCall + "=" + std::to_string( aCode ) + " ";
+        sBranch.mCommitTried = sBranch.mCommitTried || aIsCommit;
         if( aCode == XA_OK )
         {
             if( sBranch.mGone == true )
@@ -2396,6 +2413,7 @@ struct XaLedger
                 mProblems += std::string( aCall ) + " said XA_OK of a branch told gone; ";
             }
             sBranch.mCommitted = sBranch.mCommitted || aIsCommit;
+            sBranch.mStarted = sBranch.mStarted || aIsStart;
         }
         else if( ( aCode >= XA_RBBASE ) && ( aCode <= XA_RBEND ) )
         {
@@ -2405,9 +2423,47 @@ struct XaLedger
         {
             sBranch.mUnknown = true;
         }
+        else if( ( aCode == XAER_OUTSIDE ) && ( aIsStart == true ) )
+        {
+            /* the connection's own work was open: the branch did not start, nothing of it is sent */
+        }
+        else if( aCode == XAER_NOTA )
+        {
+            /*
+             * The server knows it no more: never started, or rolled back
+             * with a session whose loss no call had met yet, or ended by a
+             * call a lost link hid (whose outcome stays unknown).
+             */
+            sBranch.mGone = sBranch.mGone || ( sBranch.mUnknown == false );
+        }
+        else if( ( aCode == XAER_PROTO ) && ( sBranch.mStarted == false ) )
+        {
+        }
         else
         {
             mProblems += std::string( aCall ) + " gave " + std::to_string( aCode ) + "; ";
+        }
+    }
+
+    /* The autocommit switch that commits a connection's own work (aLocal). */
+    void LocalCommit( int aLocal, SQLRETURN aResult, const std::string & aSqlState )
+    {
+        Branch & sBranch = mBranches[aLocal];
+        if( SQL_SUCCEEDED( aResult ) )
+        {
+            sBranch.mCommitted = true;
+        }
+        else if( aSqlState == "40001" )
+        {
+            sBranch.mGone = true;
+        }
+        else if( ( aSqlState == "08S01" ) || ( aSqlState == "08007" ) )
+        {
+            sBranch.mUnknown = true;
+        }
+        else
+        {
+            mProblems += "the autocommit switch gave " + std::to_string( aResult ) + " " + aSqlState + "; ";
         }
     }
 
@@ -2457,12 +2513,14 @@ struct XaTally
     size_t mRuns = 0;
     size_t mGone = 0;
     size_t mCommitted = 0;
+    size_t mLockedOut = 0;
 
     void Add( XaLedger & aLedger, const std::map<SQLINTEGER, int> & aCounts )
     {
-        EXPECT_EQ( aLedger.mProblems, "" );
-        EXPECT_EQ( aLedger.Check( aCounts ), "" );
+        EXPECT_EQ( aLedger.mProblems, "" ) << aLedger.mTrace;
+        EXPECT_EQ( aLedger.Check( aCounts ), "" ) << aLedger.mTrace;
         mRuns++;
+        mLockedOut += aLedger.mLockedOut;
         mGone += aLedger.mToldGone;
         for( const std::pair<const int, XaLedger::Branch> & sBranch : aLedger.mBranches )
         {
@@ -2472,13 +2530,16 @@ struct XaTally
 };
 
 enum XaStepKind { XA_STEP_START, XA_STEP_INSERT, XA_STEP_QUERY, XA_STEP_END, XA_STEP_PREPARE, XA_STEP_COMMIT,
-                  XA_STEP_COMMIT_ONE_PHASE };
+                  XA_STEP_COMMIT_ONE_PHASE, XA_STEP_SUSPEND, XA_STEP_RESUME, XA_STEP_JOIN, XA_STEP_ROLLBACK,
+                  XA_STEP_LOCAL_COMMIT, XA_STEP_REOPEN, XA_STEP_DUAL };
 
+/* A step of a transaction manager and its application; mThread: the thread (and its XA connection) it runs on. */
 struct XaStep
 {
     XaStepKind mKind;
     int        mBranch;
     SQLINTEGER mRow;
+    int        mThread = 0;
 };
 
 struct XaShape
@@ -2502,70 +2563,275 @@ const XaShape gXaShapes[] = {
         { XA_STEP_QUERY, 2, 0 }, { XA_STEP_END, 2, 0 }, { XA_STEP_PREPARE, 2, 0 }, { XA_STEP_COMMIT, 2, 0 },
         { XA_STEP_START, 3, 0 }, { XA_STEP_INSERT, 3, 31 }, { XA_STEP_END, 3, 0 },
         { XA_STEP_COMMIT_ONE_PHASE, 3, 0 } } },
+    { "a branch suspended around a query of the connection's own, then resumed",
+      { { XA_STEP_START, 1, 0 }, { XA_STEP_INSERT, 1, 11 }, { XA_STEP_SUSPEND, 1, 0 }, { XA_STEP_DUAL, 0, 0 },
+        { XA_STEP_RESUME, 1, 0 }, { XA_STEP_INSERT, 1, 12 }, { XA_STEP_END, 1, 0 }, { XA_STEP_PREPARE, 1, 0 },
+        { XA_STEP_COMMIT, 1, 0 }, { XA_STEP_START, 2, 0 }, { XA_STEP_INSERT, 2, 21 }, { XA_STEP_END, 2, 0 },
+        { XA_STEP_COMMIT_ONE_PHASE, 2, 0 } } },
+    { "one thread starts and ends each branch, another commits it; then the first thread's own work",
+      { { XA_STEP_START, 1, 0, 0 }, { XA_STEP_INSERT, 1, 11, 0 }, { XA_STEP_END, 1, 0, 0 },
+        { XA_STEP_COMMIT_ONE_PHASE, 1, 0, 1 }, { XA_STEP_START, 2, 0, 0 }, { XA_STEP_INSERT, 2, 21, 0 },
+        { XA_STEP_END, 2, 0, 0 }, { XA_STEP_PREPARE, 2, 0, 1 }, { XA_STEP_COMMIT, 2, 0, 1 },
+        { XA_STEP_INSERT, 0, 91, 0 }, { XA_STEP_LOCAL_COMMIT, 0, 0, 0 } } },
+    { "branches joined on another thread's connection, ended on either",
+      { { XA_STEP_START, 1, 0, 0 }, { XA_STEP_INSERT, 1, 11, 0 }, { XA_STEP_END, 1, 0, 0 },
+        { XA_STEP_JOIN, 1, 0, 1 }, { XA_STEP_INSERT, 1, 12, 1 }, { XA_STEP_END, 1, 0, 1 },
+        { XA_STEP_COMMIT_ONE_PHASE, 1, 0, 0 }, { XA_STEP_START, 2, 0, 1 }, { XA_STEP_INSERT, 2, 21, 1 },
+        { XA_STEP_END, 2, 0, 1 }, { XA_STEP_ROLLBACK, 2, 0, 0 }, { XA_STEP_START, 3, 0, 0 },
+        { XA_STEP_INSERT, 3, 31, 0 }, { XA_STEP_END, 3, 0, 0 }, { XA_STEP_PREPARE, 3, 0, 1 },
+        { XA_STEP_COMMIT, 3, 0, 1 } } },
+    { "the connection closed and opened again between a branch's end and its commit",
+      { { XA_STEP_START, 1, 0 }, { XA_STEP_INSERT, 1, 11 }, { XA_STEP_END, 1, 0 }, { XA_STEP_REOPEN, 0, 0 },
+        { XA_STEP_COMMIT_ONE_PHASE, 1, 0 }, { XA_STEP_START, 2, 0 }, { XA_STEP_INSERT, 2, 21 },
+        { XA_STEP_END, 2, 0 }, { XA_STEP_PREPARE, 2, 0 }, { XA_STEP_REOPEN, 0, 0 }, { XA_STEP_COMMIT, 2, 0 },
+        { XA_STEP_START, 3, 0 }, { XA_STEP_INSERT, 3, 31 }, { XA_STEP_END, 3, 0 },
+        { XA_STEP_COMMIT_ONE_PHASE, 3, 0 } } },
 };
+
+/* The shapes of last round, one thread each; the others came with branches followed process-wide. */
+const size_t XA_FIRST_SHAPES = 3;
 
 const int XA_SWEEP_RMID = 5;
 
-/* The session of aShape on a connection xa_open makes with aInfo; each call's outcome goes into aLedger. */
-void RunXaShape( const std::string & aInfo, const std::string & aTable, const XaShape & aShape, XaLedger & aLedger )
+/* The ledger's key of a connection's own work: each told loss of it begins another. */
+int LocalKey( int aThread, int aEpoch )
+{
+    return -1 - aThread * 1000 - aEpoch;
+}
+
+/* One thread of a shape: its XA connection, a statement, and the branch it works in (0 none). */
+struct XaThreadState
+{
+    WorkerThread mWorker;
+    SQLHSTMT     mStmt = SQL_NULL_HSTMT;
+    int          mIn = 0;
+    int          mLocalEpoch = 0;
+    bool         mOpen = false;
+};
+
+/* The thread's open: a connection that does not work is a problem of the run (it runs on a thread of its own). */
+void OpenXaThread( XaThreadState & aThread, const std::string & aInfo, XaLedger & aLedger )
 {
     xa_switch_t * sSwitch = SQLGetXaSwitch();
     SQLINTEGER    sRmId = XA_SWEEP_RMID;
-    SQLHSTMT      sStmt = SQL_NULL_HSTMT;
+    int           sOpen = sSwitch->xa_open_entry( (char *)aInfo.c_str(), XA_SWEEP_RMID, TMNOFLAGS );
+    SQLHDBC       sDbc = SQLGetXaConnectionHandle( &sRmId );
 
-    ASSERT_EQ( sSwitch->xa_open_entry( (char *)aInfo.c_str(), XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
-    SQLHDBC sDbc = SQLGetXaConnectionHandle( &sRmId );
-    ASSERT_TRUE( sDbc != SQL_NULL_HDBC );
-    ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
+    if( ( sOpen != XA_OK ) || ( sDbc == SQL_NULL_HDBC ) ||
+        ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &aThread.mStmt ) != SQL_SUCCESS ) )
+    {
+        aLedger.mProblems += "xa_open gave " + std::to_string( sOpen ) + " and no connection that works; ";
+        return;
+    }
+    aThread.mOpen = true;
+}
+
+/* Whatever the close answers the connection is gone: a lost one is released all the same. */
+void CloseXaThread( XaThreadState & aThread, XaLedger & aLedger )
+{
+    xa_switch_t * sSwitch = SQLGetXaSwitch();
+    SQLINTEGER    sRmId = XA_SWEEP_RMID;
+
+    SQLFreeHandle( SQL_HANDLE_STMT, aThread.mStmt );
+    aThread.mStmt = SQL_NULL_HSTMT;
+    aThread.mOpen = false;
+    int     sClose = sSwitch->xa_close_entry( (char *)"", XA_SWEEP_RMID, TMNOFLAGS );
+    SQLHDBC sKept = SQLGetXaConnectionHandle( &sRmId );
+    if( ( ( sClose != XA_OK ) && ( sClose != XAER_RMFAIL ) ) || ( sKept != SQL_NULL_HDBC ) )
+    {
+        aLedger.mProblems += "xa_close gave " + std::to_string( sClose ) +
+            ( ( sKept != SQL_NULL_HDBC ) ? " and kept the connection; " : "; " );
+    }
+    if( sKept != SQL_NULL_HDBC )
+    {
+        /* the application ends what the close kept, so the next open is not handed it */
+        SQLDisconnect( sKept );
+        SQLFreeHandle( SQL_HANDLE_DBC, sKept );
+    }
+}
+
+void RunXaStep( const XaStep & aStep, XaThreadState & aThread, const std::string & aInfo, const std::string & aTable,
+                int aRun, XaLedger & aLedger )
+{
+    xa_switch_t * sSwitch = SQLGetXaSwitch();
+    XID           sXid = BranchXid( aStep.mBranch, aRun );
+    int           sLocal = LocalKey( aStep.mThread, aThread.mLocalEpoch );
+    SQLINTEGER    sRmId = XA_SWEEP_RMID;
+    SQLHDBC       sDbc = SQLGetXaConnectionHandle( &sRmId );
+    SQLUINTEGER   sAutocommit = SQL_AUTOCOMMIT_OFF;
+    /* a statement runs in the branch only where a start of it was answered XA_OK; else it is local work */
+    int           sOwner = ( ( aStep.mBranch != 0 ) && ( aThread.mIn == aStep.mBranch ) ) ? aStep.mBranch : sLocal;
+
+    /* local work in autocommit commits by itself, each statement apart */
+    SQLGetConnectAttr( sDbc, SQL_ATTR_AUTOCOMMIT, &sAutocommit, 0, NULL );
+    if( ( sOwner == sLocal ) && ( sAutocommit == SQL_AUTOCOMMIT_ON ) &&
+        ( ( aStep.mKind == XA_STEP_INSERT ) || ( aStep.mKind == XA_STEP_QUERY ) || ( aStep.mKind == XA_STEP_DUAL ) ) )
+    {
+        sOwner = -100000 - aStep.mRow;
+    }
+    std::string   sSql;
+    SQLRETURN     sResult;
+    int           sCode;
+
+    switch( aStep.mKind )
+    {
+        case XA_STEP_START:
+        case XA_STEP_RESUME:
+        case XA_STEP_JOIN:
+            sCode = sSwitch->xa_start_entry( &sXid, XA_SWEEP_RMID,
+                                             ( aStep.mKind == XA_STEP_START ) ? TMNOFLAGS :
+                                             ( aStep.mKind == XA_STEP_RESUME ) ? TMRESUME : TMJOIN );
+            aLedger.Xa( aStep.mBranch, "xa_start", sCode, false, true );
+            aThread.mIn = ( sCode == XA_OK ) ? aStep.mBranch : 0;
+            break;
+        case XA_STEP_INSERT:
+            sSql = "INSERT INTO " + aTable + " VALUES (" + std::to_string( aStep.mRow ) + ")";
+            sResult = SQLExecDirect( aThread.mStmt, (SQLCHAR *)sSql.c_str(), SQL_NTS );
+            aLedger.Statement( sOwner, "INSERT", sResult, FirstSqlState( SQL_HANDLE_STMT, aThread.mStmt ),
+                               aStep.mRow );
+            if( ( sOwner <= -100000 ) && SQL_SUCCEEDED( sResult ) )
+            {
+                aLedger.mBranches[sOwner].mCommitted = true;
+            }
+            break;
+        case XA_STEP_QUERY:
+        case XA_STEP_DUAL:
+            /* a suspended branch's rows stay locked from the session's own reads */
+            sSql = ( aStep.mKind == XA_STEP_QUERY ) ? "SELECT A FROM " + aTable : std::string( "SELECT 1 FROM DUAL" );
+            sResult = SQLExecDirect( aThread.mStmt, (SQLCHAR *)sSql.c_str(), SQL_NTS );
+            aLedger.Statement( sOwner, "query", sResult, FirstSqlState( SQL_HANDLE_STMT, aThread.mStmt ), 0 );
+            SQLCloseCursor( aThread.mStmt );
+            break;
+        case XA_STEP_END:
+        case XA_STEP_SUSPEND:
+            aLedger.Xa( aStep.mBranch, "xa_end",
+                        sSwitch->xa_end_entry( &sXid, XA_SWEEP_RMID,
+                                               ( aStep.mKind == XA_STEP_END ) ? TMSUCCESS : TMSUSPEND ),
+                        false );
+            aThread.mIn = 0;
+            break;
+        case XA_STEP_PREPARE:
+            aLedger.Xa( aStep.mBranch, "xa_prepare", sSwitch->xa_prepare_entry( &sXid, XA_SWEEP_RMID, TMNOFLAGS ),
+                        false );
+            break;
+        case XA_STEP_COMMIT:
+        case XA_STEP_COMMIT_ONE_PHASE:
+            aLedger.Xa( aStep.mBranch, "xa_commit",
+                        sSwitch->xa_commit_entry( &sXid, XA_SWEEP_RMID,
+                                                  ( aStep.mKind == XA_STEP_COMMIT ) ? TMNOFLAGS : TMONEPHASE ),
+                        true );
+            break;
+        case XA_STEP_ROLLBACK:
+            sCode = sSwitch->xa_rollback_entry( &sXid, XA_SWEEP_RMID, TMNOFLAGS );
+            /* rolled back, it is gone as told */
+            aLedger.Xa( aStep.mBranch, "xa_rollback", ( sCode == XA_OK ) ? XA_RBROLLBACK : sCode, false );
+            break;
+        case XA_STEP_LOCAL_COMMIT:
+        {
+            sResult = SQLSetConnectAttr( sDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_ON, 0 );
+            aLedger.LocalCommit( sLocal, sResult, FirstSqlState( SQL_HANDLE_DBC, sDbc ) );
+            aThread.mLocalEpoch++;
+            break;
+        }
+        case XA_STEP_REOPEN:
+            CloseXaThread( aThread, aLedger );
+            OpenXaThread( aThread, aInfo, aLedger );
+            aThread.mIn = 0;
+            aThread.mLocalEpoch++;
+            break;
+    }
+    /* a told loss of the connection's own work ends it: what follows is another */
+    if( ( sOwner == sLocal ) && ( aLedger.mBranches[sLocal].mGone == true ) )
+    {
+        aThread.mLocalEpoch++;
+    }
+}
+
+/*
+ * A transaction manager's recovery after the run: the prepared branches a
+ * cut left in doubt are committed where it had decided to commit them,
+ * else rolled back; so none holds its locks past the run.
+ */
+void RecoverXaRun( const std::string & aInfo, int aRun, XaLedger & aLedger )
+{
+    xa_switch_t * sSwitch = SQLGetXaSwitch();
+    WorkerThread  sWorker;
+    /* through the sound server the run's connections fail over to, which no cut ends */
+    const char *  sAlternate = "ALTERNATE_SERVERS=(HOST=127.0.0.1:PORT=";
+    size_t        sAt = aInfo.find( sAlternate ) + std::strlen( sAlternate );
+    std::string   sSound = "HOST=127.0.0.1;PORT=" + aInfo.substr( sAt, aInfo.find( ')', sAt ) - sAt ) +
+        ";UID=u1;PWD=secret";
+
+    sWorker.Run( [&] {
+        XID sFound[16];
+        ASSERT_EQ( sSwitch->xa_open_entry( (char *)sSound.c_str(), XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
+        int sCount = sSwitch->xa_recover_entry( sFound, 16, XA_SWEEP_RMID, TMSTARTRSCAN | TMENDRSCAN );
+        EXPECT_GE( sCount, 0 );
+        for( int b = 1; b <= 9; b++ )
+        {
+            XID sXid = BranchXid( b, aRun );
+            for( int i = 0; i < sCount; i++ )
+            {
+                if( ( sFound[i].gtrid_length != sXid.gtrid_length ) || ( sFound[i].bqual_length != sXid.bqual_length ) ||
+                    ( std::memcmp( sFound[i].data, sXid.data, sXid.gtrid_length + sXid.bqual_length ) != 0 ) )
+                {
+                    continue;
+                }
+                if( aLedger.mBranches[b].mCommitTried == true )
+                {
+                    aLedger.Xa( b, "recovery's xa_commit", sSwitch->xa_commit_entry( &sXid, XA_SWEEP_RMID, TMNOFLAGS ),
+                                true );
+                }
+                else
+                {
+                    int sCode = sSwitch->xa_rollback_entry( &sXid, XA_SWEEP_RMID, TMNOFLAGS );
+                    aLedger.Xa( b, "recovery's xa_rollback", ( sCode == XA_OK ) ? XA_RBROLLBACK : sCode, false );
+                }
+            }
+        }
+        EXPECT_EQ( sSwitch->xa_close_entry( (char *)"", XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
+    } );
+}
+
+/*
+ * The session of aShape on connections xa_open makes with aInfo, one per
+ * thread of the shape; each call's outcome goes into aLedger.
+ */
+void RunXaShape( const std::string & aInfo, const std::string & aTable, const XaShape & aShape, XaLedger & aLedger )
+{
+    static int                     sRuns = 0;
+    int                            sRun = ++sRuns;
+    int                            sThreads = 1;
+    std::vector<std::unique_ptr<XaThreadState>> sStates;
 
     for( const XaStep & sStep : aShape.mSteps )
     {
-        XID         sXid = BranchXid( sStep.mBranch );
-        std::string sSql;
-        SQLRETURN   sResult;
+        sThreads = std::max( sThreads, sStep.mThread + 1 );
+    }
+    for( int i = 0; i < sThreads; i++ )
+    {
+        sStates.push_back( std::make_unique<XaThreadState>() );
+        XaThreadState & sState = *sStates.back();
+        sState.mWorker.Run( [&] { OpenXaThread( sState, aInfo, aLedger ); } );
+    }
 
-        switch( sStep.mKind )
+    for( const XaStep & sStep : aShape.mSteps )
+    {
+        XaThreadState & sState = *sStates[sStep.mThread];
+        if( sState.mOpen == true )
         {
-            case XA_STEP_START:
-                aLedger.Xa( sStep.mBranch, "xa_start", sSwitch->xa_start_entry( &sXid, XA_SWEEP_RMID, TMNOFLAGS ),
-                            false );
-                break;
-            case XA_STEP_INSERT:
-                sSql = "INSERT INTO " + aTable + " VALUES (" + std::to_string( sStep.mRow ) + ")";
-                sResult = SQLExecDirect( sStmt, (SQLCHAR *)sSql.c_str(), SQL_NTS );
-                aLedger.Statement( sStep.mBranch, "INSERT", sResult, FirstSqlState( SQL_HANDLE_STMT, sStmt ),
-                                   sStep.mRow );
-                break;
-            case XA_STEP_QUERY:
-                sSql = "SELECT A FROM " + aTable;
-                sResult = SQLExecDirect( sStmt, (SQLCHAR *)sSql.c_str(), SQL_NTS );
-                aLedger.Statement( sStep.mBranch, "query", sResult, FirstSqlState( SQL_HANDLE_STMT, sStmt ), 0 );
-                SQLCloseCursor( sStmt );
-                break;
-            case XA_STEP_END:
-                aLedger.Xa( sStep.mBranch, "xa_end", sSwitch->xa_end_entry( &sXid, XA_SWEEP_RMID, TMSUCCESS ), false );
-                break;
-            case XA_STEP_PREPARE:
-                aLedger.Xa( sStep.mBranch, "xa_prepare", sSwitch->xa_prepare_entry( &sXid, XA_SWEEP_RMID, TMNOFLAGS ),
-                            false );
-                break;
-            case XA_STEP_COMMIT:
-            case XA_STEP_COMMIT_ONE_PHASE:
-                aLedger.Xa( sStep.mBranch, "xa_commit",
-                            sSwitch->xa_commit_entry( &sXid, XA_SWEEP_RMID,
-                                                      ( sStep.mKind == XA_STEP_COMMIT ) ? TMNOFLAGS : TMONEPHASE ),
-                            true );
-                break;
+            sState.mWorker.Run( [&] { RunXaStep( sStep, sState, aInfo, aTable, sRun, aLedger ); } );
         }
     }
 
-    SQLFreeHandle( SQL_HANDLE_STMT, sStmt );
-    if( sSwitch->xa_close_entry( (char *)"", XA_SWEEP_RMID, TMNOFLAGS ) != XA_OK )
+    for( std::unique_ptr<XaThreadState> & sState : sStates )
     {
-        /* a connection lost for good cannot be closed through its session */
-        SQLDisconnect( sDbc );
-        SQLFreeHandle( SQL_HANDLE_DBC, sDbc );
+        if( sState->mOpen == true )
+        {
+            sState->mWorker.Run( [&] { CloseXaThread( *sState, aLedger ); } );
+        }
     }
+    RecoverXaRun( aInfo, sRun, aLedger );
 }
 
 std::string XaInfo( int aPort, int aAlternatePort, const std::string & aType )
@@ -2645,6 +2911,225 @@ TEST_F( TranFailoverTest, ABranchLostWithItsSessionIsToldGoneAndNothingOfItIsCom
 }
 
 /*
+ * The connection of a case that drives the switch itself, on aListener
+ * with failover to listener 0, and two statements on it.
+ */
+struct XaCase
+{
+    xa_switch_t * mSwitch = SQLGetXaSwitch();
+    SQLHDBC       mDbc = SQL_NULL_HDBC;
+    SQLHSTMT      mStmt = SQL_NULL_HSTMT;
+    SQLHSTMT      mOther = SQL_NULL_HSTMT;
+
+    int Open( int aPort, int aAlternatePort )
+    {
+        SQLINTEGER  sRmId = XA_SWEEP_RMID;
+        std::string sInfo = XaInfo( aPort, aAlternatePort, "SESSION" );
+        int         sCode = mSwitch->xa_open_entry( (char *)sInfo.c_str(), XA_SWEEP_RMID, TMNOFLAGS );
+
+        mDbc = SQLGetXaConnectionHandle( &sRmId );
+        if( mDbc != SQL_NULL_HDBC )
+        {
+            EXPECT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &mStmt ), SQL_SUCCESS );
+            EXPECT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, mDbc, &mOther ), SQL_SUCCESS );
+        }
+        return sCode;
+    }
+
+    SQLRETURN Insert( const std::string & aTable, int aValue )
+    {
+        std::string sSql = "INSERT INTO " + aTable + " VALUES (" + std::to_string( aValue ) + ")";
+        return SQLExecDirect( mStmt, (SQLCHAR *)sSql.c_str(), SQL_NTS );
+    }
+
+    /* A branch of one row, committed in one phase: the connection works as a sound one does. */
+    void CommitOneRow( XID & aXid, const std::string & aTable, int aValue )
+    {
+        EXPECT_EQ( mSwitch->xa_start_entry( &aXid, XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
+        EXPECT_EQ( Insert( aTable, aValue ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+        EXPECT_EQ( mSwitch->xa_end_entry( &aXid, XA_SWEEP_RMID, TMSUCCESS ), XA_OK );
+        EXPECT_EQ( mSwitch->xa_commit_entry( &aXid, XA_SWEEP_RMID, TMONEPHASE ), XA_OK );
+    }
+
+    int Close()
+    {
+        SQLFreeHandle( SQL_HANDLE_STMT, mStmt );
+        SQLFreeHandle( SQL_HANDLE_STMT, mOther );
+        return mSwitch->xa_close_entry( (char *)"", XA_SWEEP_RMID, TMNOFLAGS );
+    }
+};
+
+/* The place of the first aName after the login in the commands listener 1's first connection sent, 1-based. */
+size_t CommandAt( const std::vector<std::string> & aCommands, const std::string & aName )
+{
+    return std::find( aCommands.begin() + 3, aCommands.end(), aName ) - aCommands.begin() + 1;
+}
+
+/*
+ * A failover in a call that runs nothing (a prepare) while a branch is
+ * active: the branch is lost and told at its end; the mark it left ends
+ * with it, and the next branch runs its first statement and commits.
+ */
+TEST_F( TranFailoverTest, TheNextBranchAfterOneLostInAPrepareRunsItsFirstStatement )
+{
+    XID sG1 = BranchXid( 1, -1 );
+    XID sG2 = BranchXid( 2, -1 );
+    /* the branch and its row, then the prepare the cut run meets */
+    auto sUpToPrepare = [&]( XaCase & aCase ) {
+        EXPECT_EQ( aCase.Open( Port( 1 ), Port( 0 ) ), XA_OK );
+        EXPECT_EQ( aCase.mSwitch->xa_start_entry( &sG1, XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
+        EXPECT_EQ( aCase.Insert( "TP1", 1 ), SQL_SUCCESS );
+        return SQLPrepare( aCase.mOther, (SQLCHAR *)"SELECT A FROM TP1", SQL_NTS );
+    };
+
+    /* uncut: where the prepare goes */
+    StartWithTables( { "OPEN" }, "TP" );
+    {
+        XaCase sCase;
+        ASSERT_EQ( sUpToPrepare( sCase ), SQL_SUCCESS );
+        EXPECT_EQ( sCase.mSwitch->xa_end_entry( &sG1, XA_SWEEP_RMID, TMSUCCESS ), XA_OK );
+        EXPECT_EQ( sCase.mSwitch->xa_rollback_entry( &sG1, XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
+        EXPECT_EQ( sCase.Close(), XA_OK );
+    }
+    size_t sAt = CommandAt( Commands( 1 ), "Prepare" );
+
+    StartWithTables( { "OPEN,close-after=" + std::to_string( sAt ) }, "TP" );
+    XaCase sCase;
+    sUpToPrepare( sCase );
+    EXPECT_EQ( sCase.mSwitch->xa_end_entry( &sG1, XA_SWEEP_RMID, TMSUCCESS ), XA_RBCOMMFAIL );
+    EXPECT_EQ( sCase.mSwitch->xa_rollback_entry( &sG1, XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
+
+    sCase.CommitOneRow( sG2, "TP1", 2 );
+    EXPECT_EQ( Text( Rows( "TP1" ) ), "2 " );
+    EXPECT_EQ( sCase.Close(), XA_OK );
+}
+
+/*
+ * A suspended branch lost in a failover: its resume says XA_RBCOMMFAIL,
+ * and what the application then runs is the connection's own work, on
+ * the new session.  No branch takes it in: the next start is XAER_OUTSIDE
+ * until that work is ended, and the next branch commits its own row alone.
+ */
+TEST_F( TranFailoverTest, WorkAfterTheResumeOfALostBranchIsLocalAndNoBranchCommitsIt )
+{
+    XID sG1 = BranchXid( 1, -2 );
+    XID sG2 = BranchXid( 2, -2 );
+    /* the branch, its row and its suspension, then the prepare the cut run meets */
+    auto sUpToPrepare = [&]( XaCase & aCase ) {
+        EXPECT_EQ( aCase.Open( Port( 1 ), Port( 0 ) ), XA_OK );
+        EXPECT_EQ( aCase.mSwitch->xa_start_entry( &sG1, XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
+        EXPECT_EQ( aCase.Insert( "TR1", 1 ), SQL_SUCCESS );
+        EXPECT_EQ( aCase.mSwitch->xa_end_entry( &sG1, XA_SWEEP_RMID, TMSUSPEND ), XA_OK );
+        return SQLPrepare( aCase.mOther, (SQLCHAR *)"SELECT 1 FROM DUAL", SQL_NTS );
+    };
+
+    StartWithTables( { "OPEN" }, "TR" );
+    {
+        XaCase sCase;
+        ASSERT_EQ( sUpToPrepare( sCase ), SQL_SUCCESS );
+        EXPECT_EQ( sCase.mSwitch->xa_start_entry( &sG1, XA_SWEEP_RMID, TMRESUME ), XA_OK );
+        EXPECT_EQ( sCase.mSwitch->xa_end_entry( &sG1, XA_SWEEP_RMID, TMSUCCESS ), XA_OK );
+        EXPECT_EQ( sCase.mSwitch->xa_rollback_entry( &sG1, XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
+        EXPECT_EQ( sCase.Close(), XA_OK );
+    }
+    size_t sAt = CommandAt( Commands( 1 ), "Prepare" );
+
+    StartWithTables( { "OPEN,close-after=" + std::to_string( sAt ) }, "TR" );
+    XaCase sCase;
+    sUpToPrepare( sCase );
+    EXPECT_EQ( sCase.mSwitch->xa_start_entry( &sG1, XA_SWEEP_RMID, TMRESUME ), XA_RBCOMMFAIL );
+    EXPECT_EQ( sCase.Insert( "TR1", 2 ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_STMT, sCase.mStmt );
+    EXPECT_EQ( sCase.mSwitch->xa_end_entry( &sG1, XA_SWEEP_RMID, TMSUCCESS ), XA_RBCOMMFAIL );
+    EXPECT_EQ( sCase.mSwitch->xa_rollback_entry( &sG1, XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
+
+    EXPECT_EQ( sCase.mSwitch->xa_start_entry( &sG2, XA_SWEEP_RMID, TMNOFLAGS ), XAER_OUTSIDE );
+    EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sCase.mDbc, SQL_ROLLBACK ), SQL_SUCCESS );
+    sCase.CommitOneRow( sG2, "TR1", 3 );
+    EXPECT_EQ( Text( Rows( "TR1" ) ), "3 " );
+    EXPECT_EQ( sCase.Close(), XA_OK );
+}
+
+/*
+ * A cut inside each kind of XA command, with no failover for it: the cut
+ * command is XAER_RMFAIL; the close releases the lost connection whatever
+ * it answers, and on the one the next open makes a branch commits.
+ */
+TEST_F( TranFailoverTest, AfterACutXaCommandCloseAndOpenGiveAConnectionWhoseBranchCommits )
+{
+    const char * const sCuts[] = { "XaStart", "XaEnd", "XaPrepare", "XaCommit" };
+    XID                sG1 = BranchXid( 1, -3 );
+
+    StartWithTables( { "OPEN" }, "TC" );
+    {
+        XaCase sCase;
+        ASSERT_EQ( sCase.Open( Port( 1 ), Port( 0 ) ), XA_OK );
+        ASSERT_EQ( sCase.mSwitch->xa_start_entry( &sG1, XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
+        ASSERT_EQ( sCase.Insert( "TC1", 1 ), SQL_SUCCESS );
+        ASSERT_EQ( sCase.mSwitch->xa_end_entry( &sG1, XA_SWEEP_RMID, TMSUCCESS ), XA_OK );
+        ASSERT_EQ( sCase.mSwitch->xa_prepare_entry( &sG1, XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
+        ASSERT_EQ( sCase.mSwitch->xa_commit_entry( &sG1, XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
+        EXPECT_EQ( sCase.Close(), XA_OK );
+    }
+    std::vector<std::string> sCommands = Commands( 1 );
+    std::vector<std::string> sServers;
+    for( const char * sCut : sCuts )
+    {
+        sServers.push_back( "OPEN,close-after=" + std::to_string( CommandAt( sCommands, sCut ) ) );
+    }
+
+    StartWithTables( sServers, "TC" );
+    for( size_t i = 0; i < STL_ARRAY_SIZE( sCuts ); i++ )
+    {
+        SCOPED_TRACE( sCuts[i] );
+        std::string sTable = "TC" + std::to_string( i + 1 );
+        XID         sXid = BranchXid( 1, -10 - (int)i );
+        XID         sNext = BranchXid( 2, -10 - (int)i );
+        XaCase      sCase;
+        int         sCode = XA_OK;
+
+        ASSERT_EQ( sCase.Open( Port( (int)i + 1 ), Port( 0 ) ), XA_OK );
+        for( int sStep = 0; ( sStep <= (int)i ) && ( sCode == XA_OK ); sStep++ )
+        {
+            switch( sStep )
+            {
+                case 0:
+                    sCode = sCase.mSwitch->xa_start_entry( &sXid, XA_SWEEP_RMID, TMNOFLAGS );
+                    if( sCode == XA_OK )
+                    {
+                        EXPECT_EQ( sCase.Insert( sTable, 1 ), SQL_SUCCESS );
+                    }
+                    break;
+                case 1:
+                    sCode = sCase.mSwitch->xa_end_entry( &sXid, XA_SWEEP_RMID, TMSUCCESS );
+                    break;
+                case 2:
+                    sCode = sCase.mSwitch->xa_prepare_entry( &sXid, XA_SWEEP_RMID, TMNOFLAGS );
+                    break;
+                default:
+                    sCode = sCase.mSwitch->xa_commit_entry( &sXid, XA_SWEEP_RMID, TMNOFLAGS );
+                    break;
+            }
+        }
+        EXPECT_EQ( sCode, XAER_RMFAIL );
+        int sClose = sCase.Close();
+        EXPECT_TRUE( ( sClose == XA_OK ) || ( sClose == XAER_RMFAIL ) ) << sClose;
+
+        XaCase sAgain;
+        ASSERT_EQ( sAgain.Open( Port( 0 ), Port( 0 ) ), XA_OK );
+        EXPECT_NE( sAgain.mDbc, sCase.mDbc );
+        /* the cut branch: a prepared one the commit did not reach is the recovery's to end */
+        XID sFound[4];
+        if( sAgain.mSwitch->xa_recover_entry( sFound, 4, XA_SWEEP_RMID, TMSTARTRSCAN | TMENDRSCAN ) == 1 )
+        {
+            EXPECT_EQ( sAgain.mSwitch->xa_rollback_entry( &sFound[0], XA_SWEEP_RMID, TMNOFLAGS ), XA_OK );
+        }
+        sAgain.CommitOneRow( sNext, sTable, 2 );
+        EXPECT_EQ( Text( Rows( sTable ) ), "2 " );
+        EXPECT_EQ( sAgain.Close(), XA_OK );
+    }
+}
+
+/*
  * Every command of every XA shape cut in each way, with SESSION and
  * SELECT failover: an xa_commit that says XA_OK holds every row told done
  * in its branch once, a branch told gone leaves nothing, and no branch's
@@ -2687,8 +3172,8 @@ TEST_F( TranFailoverTest, EveryCutOfAnXaBranchLeavesTheTableAsTheBranchesWereTol
             EXPECT_NE( sLine.mName, "ProtocolError" );
         }
     }
-    std::printf( "%zu cut XA sessions: branches committed %zu, told gone %zu\n", sTally.mRuns, sTally.mCommitted,
-                 sTally.mGone );
+    std::printf( "%zu cut XA sessions: branches committed %zu, told gone %zu, writes locked out %zu\n", sTally.mRuns,
+                 sTally.mCommitted, sTally.mGone, sTally.mLockedOut );
     EXPECT_GT( sTally.mGone, 0u );
     EXPECT_GT( sTally.mCommitted, 0u );
 }

@@ -80,8 +80,8 @@ stlStatus zlcCheckSession( zlcDbc * aDbc, stlErrorStack * aErrorStack );
 
 /*
  * Whether work of earlier calls is open on the session: a transaction the
- * server reported, or an XA branch not prepared.  Every road that decides
- * what a lost session took asks this.
+ * server reported, or the XA branch the connection works in.  Every road
+ * that decides what a lost session took asks this.
  */
 stlBool   zlcTransactionOpen( zlcDbc * aDbc );
 void      zlcCheckSessionAndCleanup( zlcDbc * aDbc );

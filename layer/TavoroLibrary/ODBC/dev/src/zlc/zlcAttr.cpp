@@ -209,9 +209,10 @@ stlStatus zlcSetAttr( zlcDbc        * aDbc,
             /* the execution closes each autocommit chain with a commit of its own */
             STL_TRY( ( ( sValue == SQL_AUTOCOMMIT_OFF ) || ( sValue == SQL_AUTOCOMMIT_ON ) ) ||
                      ( zlcPushInvalidValue( aErrorStack ) == STL_SUCCESS ) );
-            /* in an XA branch only the branch's commands end its work */
+            /* in an XA branch only the branch's commands end its work: the switch changes nothing */
+            STL_TRY_THROW( ( sValue == SQL_AUTOCOMMIT_OFF ) || ( aDbc->mXaAssociation == ZLC_XA_NONE ),
+                           RAMP_ERR_IN_BRANCH );
             if( ( sValue == SQL_AUTOCOMMIT_ON ) && ( aDbc->mAutocommit == STL_FALSE ) &&
-                ( zloHoldsBranch( aDbc ) == STL_FALSE ) &&
                 ( ( aDbc->mTransactionPending == STL_TRUE ) || ( aDbc->mTransactionLost == STL_TRUE ) ||
                   ( aDbc->mTransactionUnknown == STL_TRUE ) ) )
             {
@@ -294,6 +295,15 @@ stlStatus zlcSetAttr( zlcDbc        * aDbc,
     }
 
     return STL_SUCCESS;
+
+    STL_CATCH( RAMP_ERR_IN_BRANCH )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT,
+                      ZLE_ERRCODE_ATTRIBUTE_CANNOT_BE_SET_NOW,
+                      "The connection is enlisted in a distributed transaction: "
+                      "autocommit cannot be switched on until the branch ends.",
+                      aErrorStack );
+    }
 
     STL_CATCH( RAMP_ERR_NOT_SUPPORTED )
     {

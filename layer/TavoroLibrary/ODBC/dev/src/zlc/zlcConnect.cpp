@@ -402,7 +402,7 @@ stlStatus zlcConnect( zlcDbc        * aDbc,
     {
         /* a new connection owes nothing to a session before it; a failover settles what it lost itself */
         aDbc->mTransactionUnknown = STL_FALSE;
-        stlMemset( aDbc->mXaBranches, 0, STL_SIZEOF( aDbc->mXaBranches ) );
+        aDbc->mXaAssociation = ZLC_XA_NONE;
     }
     if( aDbc->mNewPassword != NULL )
     {

@@ -32,7 +32,7 @@ stlStatus zlcCheckSession( zlcDbc * aDbc, stlErrorStack * aErrorStack )
 
 stlBool zlcTransactionOpen( zlcDbc * aDbc )
 {
-    return ( ( aDbc->mTransactionPending == STL_TRUE ) || ( zloHoldsBranch( aDbc ) == STL_TRUE ) ) ?
+    return ( ( aDbc->mTransactionPending == STL_TRUE ) || ( zloInBranch( aDbc ) == STL_TRUE ) ) ?
         STL_TRUE : STL_FALSE;
 }
 
@@ -60,6 +60,9 @@ stlStatus zlcDisconnect( zlcDbc * aDbc, stlErrorStack * aErrorStack )
         STL_TRY( zlsFree( sStmt, aDbc->mBroken, aErrorStack ) == STL_SUCCESS );
     }
 
+    /* the server rolls back what the session held of a branch; no later call may count on it */
+    zloLoseBranches( aDbc );
+    aDbc->mXaAssociation = ZLC_XA_NONE;
     zllReleaseDbcName( aDbc );
     if( aDbc->mDsnName != NULL )
     {

@@ -538,24 +538,14 @@ typedef struct zlcAlternateServer
 } zlcAlternateServer;
 
 /*
- * An XA branch the session holds and has not prepared: the server rolls
- * such a branch back when the session is lost, so a failover marks it lost
- * and no later call may do its work elsewhere or report it kept.
+ * The XA association of a connection (zlo): none, working in a branch, or
+ * working in a branch that went with a lost session (its statements are
+ * refused until its end).  What each branch became is kept process-wide
+ * by zlo, since any XA connection of the process may end it.
  */
-#define ZLC_XA_BRANCH_FREE         0   /* the slot holds none */
-#define ZLC_XA_BRANCH_ACTIVE       1   /* started (or resumed, joined) and not ended: statements work in it */
-#define ZLC_XA_BRANCH_IDLE         2   /* ended or suspended, not prepared */
-#define ZLC_XA_BRANCH_LOST         3   /* went with a lost session */
-#define ZLC_XA_BRANCH_LOST_ACTIVE  4   /* went with a lost session while active: statements are refused until its end */
-
-/* Branches one connection holds at once; a start beyond it is refused with nothing sent. */
-#define ZLC_XA_BRANCH_COUNT        8
-
-typedef struct zlcXaBranch
-{
-    XID         mXid;
-    stlInt8     mState;     /* ZLC_XA_BRANCH_* */
-} zlcXaBranch;
+#define ZLC_XA_NONE                0
+#define ZLC_XA_ACTIVE              1
+#define ZLC_XA_LOST_ACTIVE         2
 
 struct zlcDbc;
 
@@ -731,8 +721,9 @@ typedef struct zlcDbc
      * (zlctEndTran) and by a connect outside failover.
      */
     stlInt8               mTransactionUnknown;
-    /* the XA branches of the session (zlo); a connect outside failover empties it */
-    zlcXaBranch           mXaBranches[ZLC_XA_BRANCH_COUNT];
+    /* ZLC_XA_*, and the branch it names; only the connection's own calls change them */
+    stlInt8               mXaAssociation;
+    XID                   mXaActiveXid;
     /* ZLC_CS_MODE_* chosen at connect */
     stlInt32              mCsMode;
     /* MAX_ROWS; new statements copy it */

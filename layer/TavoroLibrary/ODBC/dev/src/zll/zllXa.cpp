@@ -250,10 +250,20 @@ static int zllXaClose( char * aXaInfo, int aRmId, long aFlags )
         return XA_OK;
     }
 
-    /* a refused close keeps the connection and its name, so it can be closed again */
+    /*
+     * A refused close keeps a sound connection and its name, so it can be
+     * closed again; a connection whose link is lost can do nothing more,
+     * and is released whatever the close answers, so that the next open
+     * gives the thread one that works.
+     */
     if( zloClose( sDbc, &sXaCode, &sErrorStack ) != STL_SUCCESS )
     {
-        return sXaCode;
+        if( ( sDbc->mBroken == STL_FALSE ) && ( sDbc->mCmlHandle.mIsBroken == STL_FALSE ) &&
+            ( zlxIsLinkFailure( &sErrorStack ) == STL_FALSE ) )
+        {
+            return sXaCode;
+        }
+        sDbc->mBroken = STL_TRUE;
     }
 
     /* the free takes a named connection out of the name hash */
@@ -280,6 +290,8 @@ static void zllXaAfterFailure( zlcDbc * aDbc, stlErrorStack * aErrorStack )
     if( zlxIsLinkFailure( aErrorStack ) == STL_TRUE )
     {
         aDbc->mBroken = STL_TRUE;
+        /* the server rolls back what the lost session held unprepared */
+        zloLoseBranches( aDbc );
     }
     zlcCheckSessionAndCleanup( aDbc );
 }

@@ -26,13 +26,22 @@ stlStatus zloRecover( zlcDbc        * aDbc,
 stlStatus zloClose( zlcDbc * aDbc, stlInt32 * aXaCode, stlErrorStack * aErrorStack );
 
 /*
- * The branches the session holds.  A branch held (active, or ended and not
- * prepared) is an open transaction of the session; a failover loses them
- * all, and a lost active branch refuses its statements until its end.
+ * The branches of the process, whichever XA connection ended them: a
+ * branch ends (prepared, committed, rolled back) for every connection that
+ * worked in it.  A branch whose session was lost is answered for by the
+ * driver: its statements and its end say it is gone, and nothing of it
+ * runs on a new session.  A connection works in at most one branch at a
+ * time (its association); what it does outside one is local work.
  */
-stlBool zloHoldsBranch( zlcDbc * aDbc );
 stlBool zloInBranch( zlcDbc * aDbc );
 stlBool zloInLostBranch( zlcDbc * aDbc );
+/* The session of aDbc is gone (failover, lost link, disconnect): the branches it worked in went with it. */
 void    zloLoseBranches( zlcDbc * aDbc );
+
+/* Connections that work in one branch at once; a start or join beyond it is refused with nothing sent. */
+#define ZLO_BRANCH_RUNNERS  16
+
+/* Branches of the process the driver follows now, for tests. */
+stlInt64 zloBranchCount( void );
 
 #endif /* _ZLO_H_ */

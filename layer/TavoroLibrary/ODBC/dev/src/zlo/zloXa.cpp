@@ -1,92 +1,144 @@
 /*
- * zloXa.cpp: the XA operations of a connection, and the branches its
- * session holds unprepared.  The server rolls such a branch back when the
- * session is lost; after a failover the driver answers for it itself: its
- * statements and its end say it is gone, and nothing of it runs on the
- * new session.
+ * zloXa.cpp: the XA operations of a connection, and the branches of the
+ * process that sessions hold unprepared.  A transaction manager may end a
+ * branch through any XA connection of the process, from any thread, so
+ * what a branch became is kept here, keyed by resource manager and XID,
+ * under a lock of its own (taken alone, never around another).  The
+ * server rolls an unprepared branch back when a session that worked in it
+ * is lost; the driver then answers for it itself.  A branch whose command
+ * a cut took has an outcome the driver cannot know: it forgets it, and the
+ * server answers the next command of it.
  */
 #include <zlDef.h>
 #include <zlo.h>
 #include <zlco.h>
 #include <zlc.h>
 
-/* The slot of aXid, or NULL. */
-static zlcXaBranch * zloFindBranch( zlcDbc * aDbc, const XID * aXid )
+typedef struct zloBranch
 {
-    for( stlInt32 i = 0; i < ZLC_XA_BRANCH_COUNT; i++ )
+    struct zloBranch * mNext;
+    XID                mXid;
+    stlInt32           mRmId;
+    /* went with a lost session: only told from now on, nothing of it sent */
+    stlBool            mLost;
+    /* the connections whose sessions hold work of it; NULL slots are free */
+    zlcDbc           * mRunners[ZLO_BRANCH_RUNNERS];
+} zloBranch;
+
+static zllLock     gZloBranchLock = ZLL_LOCK_FREE;
+static zloBranch * gZloBranches = NULL;
+
+/* Under gZloBranchLock: the link that points at the branch, or at the list's end. */
+static zloBranch ** zloFindLink( stlInt32 aRmId, const XID * aXid )
+{
+    zloBranch ** sLink = &gZloBranches;
+
+    while( ( *sLink != NULL ) &&
+           ( ( (*sLink)->mRmId != aRmId ) || ( dtlIsEqualXid( &(*sLink)->mXid, aXid ) == STL_FALSE ) ) )
     {
-        if( ( aDbc->mXaBranches[i].mState != ZLC_XA_BRANCH_FREE ) &&
-            ( dtlIsEqualXid( &aDbc->mXaBranches[i].mXid, aXid ) == STL_TRUE ) )
-        {
-            return &aDbc->mXaBranches[i];
-        }
+        sLink = &(*sLink)->mNext;
     }
-    return NULL;
+    return sLink;
 }
 
-/* A slot for a new branch: a free one, else one whose loss was already told; NULL when every one is in use. */
-static zlcXaBranch * zloNewBranch( zlcDbc * aDbc )
+/* Under gZloBranchLock. */
+static void zloUnlink( zloBranch ** aLink )
 {
-    for( stlInt32 sPass = 0; sPass < 2; sPass++ )
-    {
-        for( stlInt32 i = 0; i < ZLC_XA_BRANCH_COUNT; i++ )
-        {
-            if( aDbc->mXaBranches[i].mState == ( ( sPass == 0 ) ? ZLC_XA_BRANCH_FREE : ZLC_XA_BRANCH_LOST ) )
-            {
-                return &aDbc->mXaBranches[i];
-            }
-        }
-    }
-    return NULL;
+    zloBranch * sBranch = *aLink;
+
+    *aLink = sBranch->mNext;
+    stlFreeHeap( sBranch );
 }
 
-static stlBool zloAnyBranch( zlcDbc * aDbc, stlInt8 aState1, stlInt8 aState2 )
+/* Under gZloBranchLock: whether aDbc has, or could take, a runner's slot. */
+static stlBool zloAddRunner( zloBranch * aBranch, zlcDbc * aDbc )
 {
-    for( stlInt32 i = 0; i < ZLC_XA_BRANCH_COUNT; i++ )
+    stlInt32 sFree = -1;
+
+    for( stlInt32 i = 0; i < ZLO_BRANCH_RUNNERS; i++ )
     {
-        if( ( aDbc->mXaBranches[i].mState == aState1 ) || ( aDbc->mXaBranches[i].mState == aState2 ) )
+        if( aBranch->mRunners[i] == aDbc )
         {
             return STL_TRUE;
         }
+        if( ( aBranch->mRunners[i] == NULL ) && ( sFree < 0 ) )
+        {
+            sFree = i;
+        }
     }
-    return STL_FALSE;
+    if( sFree < 0 )
+    {
+        return STL_FALSE;
+    }
+    aBranch->mRunners[sFree] = aDbc;
+    return STL_TRUE;
 }
 
-stlBool zloHoldsBranch( zlcDbc * aDbc )
+/* The branch is over or its fate is the server's to tell: the driver follows it no more. */
+static void zloDrop( stlInt32 aRmId, const XID * aXid )
 {
-    return zloAnyBranch( aDbc, ZLC_XA_BRANCH_ACTIVE, ZLC_XA_BRANCH_IDLE );
+    zllLockGuard sGuard( &gZloBranchLock );
+    zloBranch ** sLink = zloFindLink( aRmId, aXid );
+
+    if( *sLink != NULL )
+    {
+        zloUnlink( sLink );
+    }
+}
+
+static stlBool zloIsLost( stlInt32 aRmId, const XID * aXid )
+{
+    zllLockGuard sGuard( &gZloBranchLock );
+    zloBranch  * sBranch = *zloFindLink( aRmId, aXid );
+
+    return ( ( sBranch != NULL ) && ( sBranch->mLost == STL_TRUE ) ) ? STL_TRUE : STL_FALSE;
 }
 
 stlBool zloInBranch( zlcDbc * aDbc )
 {
-    return zloAnyBranch( aDbc, ZLC_XA_BRANCH_ACTIVE, ZLC_XA_BRANCH_ACTIVE );
+    return ( aDbc->mXaAssociation == ZLC_XA_ACTIVE ) ? STL_TRUE : STL_FALSE;
 }
 
 stlBool zloInLostBranch( zlcDbc * aDbc )
 {
-    return zloAnyBranch( aDbc, ZLC_XA_BRANCH_LOST_ACTIVE, ZLC_XA_BRANCH_LOST_ACTIVE );
+    return ( aDbc->mXaAssociation == ZLC_XA_LOST_ACTIVE ) ? STL_TRUE : STL_FALSE;
 }
 
 void zloLoseBranches( zlcDbc * aDbc )
 {
-    for( stlInt32 i = 0; i < ZLC_XA_BRANCH_COUNT; i++ )
     {
-        if( aDbc->mXaBranches[i].mState == ZLC_XA_BRANCH_ACTIVE )
+        zllLockGuard sGuard( &gZloBranchLock );
+        zloBranch  * sBranch;
+
+        for( sBranch = gZloBranches; sBranch != NULL; sBranch = sBranch->mNext )
         {
-            aDbc->mXaBranches[i].mState = ZLC_XA_BRANCH_LOST_ACTIVE;
+            for( stlInt32 i = 0; i < ZLO_BRANCH_RUNNERS; i++ )
+            {
+                if( sBranch->mRunners[i] == aDbc )
+                {
+                    sBranch->mRunners[i] = NULL;
+                    sBranch->mLost = STL_TRUE;
+                }
+            }
         }
-        else if( aDbc->mXaBranches[i].mState == ZLC_XA_BRANCH_IDLE )
-        {
-            aDbc->mXaBranches[i].mState = ZLC_XA_BRANCH_LOST;
-        }
+    }
+
+    if( aDbc->mXaAssociation == ZLC_XA_ACTIVE )
+    {
+        aDbc->mXaAssociation = ZLC_XA_LOST_ACTIVE;
     }
 }
 
-static stlBool zloIsLost( const zlcXaBranch * aBranch )
+stlInt64 zloBranchCount( void )
 {
-    return ( ( aBranch != NULL ) &&
-             ( ( aBranch->mState == ZLC_XA_BRANCH_LOST ) || ( aBranch->mState == ZLC_XA_BRANCH_LOST_ACTIVE ) ) ) ?
-        STL_TRUE : STL_FALSE;
+    zllLockGuard sGuard( &gZloBranchLock );
+    stlInt64     sCount = 0;
+
+    for( zloBranch * sBranch = gZloBranches; sBranch != NULL; sBranch = sBranch->mNext )
+    {
+        sCount++;
+    }
+    return sCount;
 }
 
 static stlBool zloIsRollbackCode( stlInt32 aXaCode )
@@ -95,132 +147,196 @@ static stlBool zloIsRollbackCode( stlInt32 aXaCode )
 }
 
 /*
- * A branch left the session (prepared, committed, rolled back): the
- * session's work in it is over, and with no other branch held no
- * transaction is open on the session.
+ * The association ends: what the connection runs from now on is local
+ * work, and the branch's work is no open transaction of the connection.
  */
-static void zloForgetBranch( zlcDbc * aDbc, zlcXaBranch * aBranch )
+static void zloEndAssociation( zlcDbc * aDbc )
 {
-    if( aBranch != NULL )
+    aDbc->mXaAssociation = ZLC_XA_NONE;
+    aDbc->mTransactionPending = STL_FALSE;
+    if( aDbc->mState == ZLC_STATE_TRANSACTION )
     {
-        aBranch->mState = ZLC_XA_BRANCH_FREE;
+        aDbc->mState = ZLC_STATE_STATEMENT;
     }
-    if( zloHoldsBranch( aDbc ) == STL_FALSE )
+}
+
+/*
+ * What the start may do before anything is sent: XA_OK to go on, else the
+ * answer.  Local work open (or of unknown outcome, or lost and not yet
+ * told) would become part of the branch: X/Open calls that XAER_OUTSIDE.
+ */
+static stlInt32 zloCheckStart( zlcDbc * aDbc, const XID * aXid, stlInt32 aRmId, stlBool aJoin )
+{
+    /* the branch lost with the session is told at its end first: nothing of the next may be refused for it */
+    if( aDbc->mXaAssociation == ZLC_XA_LOST_ACTIVE )
     {
-        aDbc->mTransactionPending = STL_FALSE;
-        if( aDbc->mState == ZLC_STATE_TRANSACTION )
+        return XAER_PROTO;
+    }
+    if( ( aDbc->mXaAssociation == ZLC_XA_NONE ) &&
+        ( ( aDbc->mTransactionPending == STL_TRUE ) || ( aDbc->mTransactionUnknown == STL_TRUE ) ||
+          ( aDbc->mTransactionLost == STL_TRUE ) ) )
+    {
+        return XAER_OUTSIDE;
+    }
+
+    {
+        zllLockGuard sGuard( &gZloBranchLock );
+        zloBranch ** sLink = zloFindLink( aRmId, aXid );
+        zloBranch  * sBranch = *sLink;
+        stlBool      sHasRoom = STL_FALSE;
+
+        if( ( sBranch != NULL ) && ( sBranch->mLost == STL_TRUE ) )
         {
-            aDbc->mState = ZLC_STATE_STATEMENT;
+            if( aJoin == STL_TRUE )
+            {
+                /* its work went with the lost session: joining it on a new one would start it afresh */
+                return XA_RBCOMMFAIL;
+            }
+            /* a new branch of the same id: the lost one was told */
+            zloUnlink( sLink );
+            sBranch = NULL;
+        }
+        if( sBranch != NULL )
+        {
+            for( stlInt32 i = 0; i < ZLO_BRANCH_RUNNERS; i++ )
+            {
+                sHasRoom = ( ( sBranch->mRunners[i] == NULL ) || ( sBranch->mRunners[i] == aDbc ) ) ?
+                    STL_TRUE : sHasRoom;
+            }
+            if( sHasRoom == STL_FALSE )
+            {
+                /* a session the driver could not follow could not be told lost: nothing is sent */
+                return XAER_RMERR;
+            }
         }
     }
+
+    return XA_OK;
 }
 
 ZLCO_XA_BRANCH_FUNC( zloStart )
 {
-    zlcXaBranch * sBranch = zloFindBranch( aDbc, aXid );
-    stlBool       sJoin = ( ( aFlags & ( TMJOIN | TMRESUME ) ) != 0 ) ? STL_TRUE : STL_FALSE;
+    zloBranch * sNew = NULL;
+    stlBool     sJoin = ( ( aFlags & ( TMJOIN | TMRESUME ) ) != 0 ) ? STL_TRUE : STL_FALSE;
+    stlStatus   sStatus = STL_FAILURE;
 
-    if( zloIsLost( sBranch ) == STL_TRUE )
+    *aXaCode = zloCheckStart( aDbc, aXid, aRmId, sJoin );
+    if( *aXaCode != XA_OK )
     {
-        if( sJoin == STL_TRUE )
-        {
-            /* its work went with the lost session: joining it on the new one would start it afresh */
-            *aXaCode = XA_RBCOMMFAIL;
-            return STL_SUCCESS;
-        }
-        /* a new branch of the same id: the lost one was told */
-        sBranch->mState = ZLC_XA_BRANCH_FREE;
-        sBranch = NULL;
-    }
-    if( sBranch == NULL )
-    {
-        sBranch = zloNewBranch( aDbc );
-        STL_TRY_THROW( sBranch != NULL, RAMP_ERR_TOO_MANY );
+        return STL_SUCCESS;
     }
 
+    /* room to follow the branch before it exists: a start the driver could not follow is not sent */
     *aXaCode = XAER_RMERR;
+    STL_TRY( stlAllocHeap( (void **)&sNew, STL_SIZEOF( zloBranch ), aErrorStack ) == STL_SUCCESS );
+    stlMemset( sNew, 0, STL_SIZEOF( zloBranch ) );
+    stlMemmove( &sNew->mXid, aXid, STL_SIZEOF( XID ) );
+    sNew->mRmId = aRmId;
+
     STL_TRY( zlcSetAttr( aDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_OFF, 0, aErrorStack )
              == STL_SUCCESS );
 
     STL_TRY( zlcoStart( aDbc, aXid, aRmId, aFlags, aXaCode, aErrorStack ) == STL_SUCCESS );
     if( *aXaCode == XA_OK )
     {
-        stlMemmove( &sBranch->mXid, aXid, STL_SIZEOF( XID ) );
-        sBranch->mState = ZLC_XA_BRANCH_ACTIVE;
-    }
+        zllLockGuard sGuard( &gZloBranchLock );
+        zloBranch ** sLink = zloFindLink( aRmId, aXid );
 
-    return STL_SUCCESS;
-
-    STL_CATCH( RAMP_ERR_TOO_MANY )
-    {
-        /* a branch the driver could not follow could not be told lost: nothing is sent */
-        *aXaCode = XAER_RMERR;
+        if( *sLink == NULL )
+        {
+            *sLink = sNew;
+            sNew = NULL;
+        }
+        /* another connection took the last slot meanwhile: its sessions stay followed, this one is not */
+        STL_IGNORE( zloAddRunner( *sLink, aDbc ) );
+        stlMemmove( &aDbc->mXaActiveXid, aXid, STL_SIZEOF( XID ) );
+        aDbc->mXaAssociation = ZLC_XA_ACTIVE;
     }
+    sStatus = STL_SUCCESS;
 
     STL_FINISH;
 
-    return STL_FAILURE;
-}
-
-/*
- * The end or prepare of a lost branch, answered without the server: the
- * association ends here, and the branch stays known until its commit or
- * rollback tells its loss the last time.
- */
-static stlBool zloAnswerLost( zlcXaBranch * aBranch, stlInt32 * aXaCode )
-{
-    if( zloIsLost( aBranch ) == STL_FALSE )
+    /* not taken into the list: the server refused the start, or another connection's entry was there */
+    if( sNew != NULL )
     {
-        return STL_FALSE;
+        stlFreeHeap( sNew );
     }
-    aBranch->mState = ZLC_XA_BRANCH_LOST;
-    *aXaCode = XA_RBCOMMFAIL;
-    return STL_TRUE;
+
+    return sStatus;
 }
 
 ZLCO_XA_BRANCH_FUNC( zloEnd )
 {
-    zlcXaBranch * sBranch = zloFindBranch( aDbc, aXid );
+    stlBool sMine = ( ( aDbc->mXaAssociation != ZLC_XA_NONE ) &&
+                      ( dtlIsEqualXid( &aDbc->mXaActiveXid, aXid ) == STL_TRUE ) ) ? STL_TRUE : STL_FALSE;
+    stlBool sLost;
 
-    if( zloAnswerLost( sBranch, aXaCode ) == STL_TRUE )
+    /* the branch went with this connection's session: the association ends here, and so does its mark */
+    if( ( sMine == STL_TRUE ) && ( aDbc->mXaAssociation == ZLC_XA_LOST_ACTIVE ) )
     {
+        zloEndAssociation( aDbc );
+        aDbc->mTransactionLost = STL_FALSE;
+        *aXaCode = XA_RBCOMMFAIL;
         return STL_SUCCESS;
     }
 
-    STL_TRY( zlcoEnd( aDbc, aXid, aRmId, aFlags, aXaCode, aErrorStack ) == STL_SUCCESS );
-    if( ( sBranch != NULL ) && ( ( *aXaCode == XA_OK ) || ( zloIsRollbackCode( *aXaCode ) == STL_TRUE ) ) )
+    sLost = zloIsLost( aRmId, aXid );
+    if( ( sLost == STL_TRUE ) && ( sMine == STL_FALSE ) )
     {
-        sBranch->mState = ZLC_XA_BRANCH_IDLE;
+        /* no session of ours works in it: the end of a lost branch is told without the server */
+        *aXaCode = XA_RBCOMMFAIL;
+        return STL_SUCCESS;
+    }
+
+    if( zlcoEnd( aDbc, aXid, aRmId, aFlags, aXaCode, aErrorStack ) != STL_SUCCESS )
+    {
+        /* unheard, the end leaves no association: the session that held it is gone with the link */
+        if( ( sMine == STL_TRUE ) && ( *aXaCode == XAER_RMFAIL ) )
+        {
+            zloEndAssociation( aDbc );
+        }
+        return STL_FAILURE;
+    }
+    if( ( sMine == STL_TRUE ) &&
+        ( ( *aXaCode == XA_OK ) || ( zloIsRollbackCode( *aXaCode ) == STL_TRUE ) ) )
+    {
+        zloEndAssociation( aDbc );
+    }
+    /* another connection's session took it: this session's part is no branch the server can still commit */
+    if( ( sLost == STL_TRUE ) && ( ( *aXaCode == XA_OK ) || ( *aXaCode == XAER_NOTA ) ) )
+    {
+        *aXaCode = XA_RBCOMMFAIL;
     }
 
     return STL_SUCCESS;
-
-    STL_FINISH;
-
-    return STL_FAILURE;
 }
 
 ZLCO_XA_BRANCH_FUNC( zloPrepare )
 {
-    zlcXaBranch * sBranch = zloFindBranch( aDbc, aXid );
-
-    if( zloAnswerLost( sBranch, aXaCode ) == STL_TRUE )
+    /* the branch stays known until its commit or rollback tells its loss the last time */
+    if( zloIsLost( aRmId, aXid ) == STL_TRUE )
     {
+        *aXaCode = XA_RBCOMMFAIL;
         return STL_SUCCESS;
     }
 
-    STL_TRY( zlcoPrepare( aDbc, aXid, aRmId, aFlags, aXaCode, aErrorStack ) == STL_SUCCESS );
-    /* a prepared branch outlives its session; a read-only or rolled-back one is over */
-    if( ( *aXaCode == XA_OK ) || ( *aXaCode == XA_RDONLY ) || ( zloIsRollbackCode( *aXaCode ) == STL_TRUE ) )
+    if( zlcoPrepare( aDbc, aXid, aRmId, aFlags, aXaCode, aErrorStack ) != STL_SUCCESS )
     {
-        zloForgetBranch( aDbc, sBranch );
+        /* prepared or gone, nobody can tell: the server answers its next command */
+        if( *aXaCode == XAER_RMFAIL )
+        {
+            zloDrop( aRmId, aXid );
+        }
+        return STL_FAILURE;
+    }
+    /* a prepared branch outlives its sessions; a read-only or rolled-back one is over */
+    if( ( *aXaCode == XA_OK ) || ( *aXaCode == XA_RDONLY ) || ( *aXaCode == XAER_NOTA ) ||
+        ( zloIsRollbackCode( *aXaCode ) == STL_TRUE ) )
+    {
+        zloDrop( aRmId, aXid );
     }
 
     return STL_SUCCESS;
-
-    STL_FINISH;
-
-    return STL_FAILURE;
 }
 
 typedef ZLCO_XA_BRANCH_FUNC( ( *zloBranchCommand ) );
@@ -228,7 +344,8 @@ typedef ZLCO_XA_BRANCH_FUNC( ( *zloBranchCommand ) );
 /*
  * Commit and rollback end a branch alike: a lost one is answered here with
  * aLostCode and forgotten, nothing sent; else every answer of the server
- * but a retry, or an error about the call itself, ends it.
+ * but a retry, or an error about the call itself, ends it.  A cut one is
+ * forgotten too: whether it ended only the server can say.
  */
 static stlStatus zloFinishBranch( zlcDbc           * aDbc,
                                   const XID        * aXid,
@@ -239,26 +356,32 @@ static stlStatus zloFinishBranch( zlcDbc           * aDbc,
                                   zloBranchCommand   aCommand,
                                   stlInt32           aLostCode )
 {
-    zlcXaBranch * sBranch = zloFindBranch( aDbc, aXid );
-
-    if( zloIsLost( sBranch ) == STL_TRUE )
     {
-        zloForgetBranch( aDbc, sBranch );
-        *aXaCode = aLostCode;
-        return STL_SUCCESS;
+        zllLockGuard sGuard( &gZloBranchLock );
+        zloBranch ** sLink = zloFindLink( aRmId, aXid );
+
+        if( ( *sLink != NULL ) && ( (*sLink)->mLost == STL_TRUE ) )
+        {
+            zloUnlink( sLink );
+            *aXaCode = aLostCode;
+            return STL_SUCCESS;
+        }
     }
 
-    STL_TRY( aCommand( aDbc, aXid, aRmId, aFlags, aXaCode, aErrorStack ) == STL_SUCCESS );
+    if( aCommand( aDbc, aXid, aRmId, aFlags, aXaCode, aErrorStack ) != STL_SUCCESS )
+    {
+        if( *aXaCode == XAER_RMFAIL )
+        {
+            zloDrop( aRmId, aXid );
+        }
+        return STL_FAILURE;
+    }
     if( ( ( *aXaCode >= XA_OK ) && ( *aXaCode != XA_RETRY ) ) || ( *aXaCode == XAER_NOTA ) )
     {
-        zloForgetBranch( aDbc, sBranch );
+        zloDrop( aRmId, aXid );
     }
 
     return STL_SUCCESS;
-
-    STL_FINISH;
-
-    return STL_FAILURE;
 }
 
 /* A lost branch was rolled back with its session: its commit says so, once. */

@@ -26,6 +26,17 @@ static stlBool zltIsRollbackClass( stlErrorStack * aErrorStack )
 
 stlStatus zltEndTran( zlcDbc * aDbc, SQLSMALLINT aCompletionType, stlErrorStack * aErrorStack )
 {
+    /* an XA branch's work ends only with the branch's commands: nothing is sent, nothing changes */
+    if( aDbc->mXaAssociation != ZLC_XA_NONE )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT,
+                      ZLE_ERRCODE_INVALID_TRANSACTION_STATE,
+                      "The connection is enlisted in a distributed transaction: "
+                      "its work ends with the transaction manager's commit or rollback.",
+                      aErrorStack );
+        return STL_FAILURE;
+    }
+
     STL_TRY( zlctEndTran( aDbc, aCompletionType, aErrorStack ) == STL_SUCCESS );
 
     aDbc->mTransactionPending = STL_FALSE;
