@@ -990,7 +990,8 @@ void ztqMaskConnectText( stlChar * aText )
     {
         sCursor = ztqSkipCommandLead( sLine, STL_FALSE, &sBackslash );
 
-        if( ( sBackslash == STL_TRUE ) && ( ztqIsXaOpenCommand( sCursor ) == STL_TRUE ) )
+        /* XA is a tool word: a line is echoed before the recogniser gives it its backslash */
+        if( ztqIsXaOpenCommand( sCursor ) == STL_TRUE )
         {
             ztqMaskXaOpenPasswords( sCursor );
         }
@@ -1013,8 +1014,8 @@ stlBool ztqIsMaskedLine( stlChar * aLine )
     stlBool   sBackslash;
     stlChar * sCursor = ztqSkipCommandLead( aLine, STL_FALSE, &sBackslash );
 
-    return ( ( ( sBackslash == STL_TRUE ) && ( ztqIsXaOpenCommand( sCursor ) == STL_TRUE ) ) ||
-             ( ztqIsConnectWord( sCursor ) == STL_TRUE ) ) ? STL_TRUE : STL_FALSE;
+    return ( ( ztqIsXaOpenCommand( sCursor ) == STL_TRUE ) || ( ztqIsConnectWord( sCursor ) == STL_TRUE ) ) ?
+        STL_TRUE : STL_FALSE;
 }
 
 stlBool ztqIsConnectCommandText( stlChar * aText )
