@@ -124,7 +124,8 @@ typedef struct ztqConnectMask
 {
     stlInt64 mAt;
     stlInt32 mPlace;
-    stlBool  mGap;      /* blanks or a comment stand before the word at mAt */
+    stlBool  mGap;        /* blanks or a comment stand before the word at mAt */
+    stlBool  mInComment;  /* mAt stands inside a block comment begun before it */
 } ztqConnectMask;
 
 void     ztqStartConnectMask( const stlChar * aText, stlInt64 aWordAt, ztqConnectMask * aMask );

@@ -418,6 +418,41 @@ TEST( MaskTest, AConnectMaskedAsItsLinesComeEndsAsMaskedWhole )
     }
 }
 
+/*
+ * Each line of a connect is masked once: inside a block comment over
+ * many lines the mask goes on from the line it reached, not from where
+ * the comment began.
+ */
+TEST( MaskTest, AConnectMaskGoesOnFromTheLineItReachedInsideAComment )
+{
+    for( const std::string & sHead : { std::string( "connect /* who\n" ), std::string( "connect u1 /* the\n" ) } )
+    {
+        std::string    sText = sHead;
+        std::string    sMasked = sHead;
+        ztqConnectMask sMask;
+
+        ztqStartConnectMask( sText.c_str(), 0, &sMask );
+        ztqMaskConnectOn( sMasked.data(), sText.c_str(), &sMask );
+        for( stlInt32 sLine = 0; sLine < 20; sLine++ )
+        {
+            const std::string sNext = "  a note on the session, line " + std::to_string( sLine ) + "\n";
+            size_t            sLineAt = sText.size();
+
+            sText += sNext;
+            sMasked += sNext;
+            ztqMaskConnectOn( sMasked.data(), sText.c_str(), &sMask );
+            EXPECT_GE( sMask.mAt, (stlInt64)sLineAt ) << sHead << "line " << sLine;
+        }
+        sText += " */ u1 lumen\n";
+        sMasked += " */ u1 lumen\n";
+        ztqMaskConnectOn( sMasked.data(), sText.c_str(), &sMask );
+
+        std::string sWhole = sText;
+        ztqMaskConnectCommand( sWhole.data() );
+        EXPECT_EQ( sMasked, sWhole );
+    }
+}
+
 TEST( MaskTest, PasswordValuesOfAConnectionStringAreFilled )
 {
     const struct
