@@ -891,6 +891,17 @@ static stlStatus ztqRecognizeFirstWords( ztqCommandBuffer * aCommand,
     return STL_FAILURE;
 }
 
+/*
+ * The text read so far holds a token of a command: a word, or a last "-",
+ * "/" or "*" that only more text could make the start of a comment (the
+ * input may end there).
+ */
+static stlBool ztqHoldsCommandToken( const ztqScanState * aScan )
+{
+    return ( ( aScan->mRead.mWordAt >= 0 ) || ( aScan->mRead.mPiece.mOpen == ZTQ_SQL_PIECE_MARKER ) ) ?
+        STL_TRUE : STL_FALSE;
+}
+
 /* A command the input leaves unfinished is not run, and not without a word on what is left open. */
 static void ztqPushUnfinished( const ztqScanState  * aScan,
                                const ztqInputLines * aInput,
@@ -925,7 +936,7 @@ static void ztqPushUnfinished( const ztqScanState  * aScan,
         stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_UNTERMINATED_COMMAND, NULL, aErrorStack,
                       aFirstLineNo, sFile, sWhere );
     }
-    else if( sRead->mWordAt >= 0 )
+    else if( ztqHoldsCommandToken( aScan ) == STL_TRUE )
     {
         stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_UNTERMINATED_COMMAND, NULL, aErrorStack, aFirstLineNo,
                       sFile, ( gIsProcedualSql == STL_TRUE ) ? "before its \"/\" line" : "before its \";\"" );
@@ -1225,7 +1236,7 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
                 STL_FALSE : ztqScanCommandText( sCommand.mBuffer, sInput.mLineNo, &sScan );
 
             if( ( sRead.mPassed == STL_TRUE ) ||
-                ( ( sScan.mRead.mWordAt < 0 ) && ( ztqIsScanOpen( &sScan ) == STL_FALSE ) ) )
+                ( ( ztqHoldsCommandToken( &sScan ) == STL_FALSE ) && ( ztqIsScanOpen( &sScan ) == STL_FALSE ) ) )
             {
                 /* blanks and comments only, as the classifier reads them: shown and skipped */
                 if( sRead.mHeldNul == STL_TRUE )
