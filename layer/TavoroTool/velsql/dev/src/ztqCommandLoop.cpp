@@ -484,6 +484,7 @@ typedef struct ztqLineRead
     stlBool  mEndOfFile;   /* nothing was left to read */
     stlBool  mPassed;      /* a comment-only line read past piece by piece: shown, not kept */
     stlBool  mHeldNul;     /* the line held a NUL byte */
+    stlBool  mSemicolon;   /* the reading of the first line's pieces met a ";" that ends a statement */
 } ztqLineRead;
 
 /* What a NUL byte becomes in the text, which is never run: a blank, which no reader shows. */
@@ -544,6 +545,7 @@ static stlStatus ztqReadLine( ztqInputLines    * aInput,
     aRead->mEndOfFile = STL_FALSE;
     aRead->mPassed    = STL_FALSE;
     aRead->mHeldNul   = STL_FALSE;
+    aRead->mSemicolon = STL_FALSE;
 
     while( sEnded == STL_FALSE )
     {
@@ -604,7 +606,11 @@ static stlStatus ztqReadLine( ztqInputLines    * aInput,
         {
             /* a line that is a comment from before its first word on: the rest of it is comment too */
             aScan->mLineGrows = STL_TRUE;
-            STL_IGNORE( ztqScanCommandText( aText->mBuffer, aInput->mLineNo + 1, aScan ) );
+            if( ztqScanCommandText( aText->mBuffer, aInput->mLineNo + 1, aScan ) == STL_TRUE )
+            {
+                /* the reading of a block goes on past its ";", which the block's rules count for the line */
+                aRead->mSemicolon = STL_TRUE;
+            }
             aScan->mLineGrows = STL_FALSE;
             if( ( aScan->mRead.mWordAt < 0 ) && ( aScan->mRead.mQuote == ZTQ_SCAN_LINE_COMMENT ) &&
                 ( aScan->mLoneCount == 0 ) )
@@ -1234,6 +1240,7 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
         {
             sSemicolon = ( sRead.mPassed == STL_TRUE ) ?
                 STL_FALSE : ztqScanCommandText( sCommand.mBuffer, sInput.mLineNo, &sScan );
+            sSemicolon = ( ( sSemicolon == STL_TRUE ) || ( sRead.mSemicolon == STL_TRUE ) ) ? STL_TRUE : STL_FALSE;
 
             if( ( sRead.mPassed == STL_TRUE ) ||
                 ( ( ztqHoldsCommandToken( &sScan ) == STL_FALSE ) && ( ztqIsScanOpen( &sScan ) == STL_FALSE ) ) )

@@ -916,6 +916,8 @@ TEST_F( MainTest, ALineLongerThanTheReadersPiecesRunsAsTheSameLineShort )
         { "begin\ninsert into tr1 values (1);\nend;\n", "/* note */\n/\n", true },
         { "begin\ninsert into tr1 values (1);\nend;\n-- ", " note ; it's\n/\n", true },
         { "begin\ninsert into tr1 values (1);\nend; /* ", " */\n/\n", true },
+        /* a block on one line: its ";" in the reader's first piece still counts for the "/" line */
+        { "begin insert into tr1 values (1); end; -- ", " note\n/\n", true },
         /* a carriage return is a blank: before a statement, after a comment and before a block */
         { "/* a note on the row that comes next", " */\rinsert into tr1 values (1);\n", true },
         { "/* a note on the block that follows", " */\rbegin\ninsert into tr1 values (1);\nend;\n/\n", true },
