@@ -293,6 +293,16 @@ static stlInt32 ztqNextPsmState( stlInt32 aState, const stlChar * aText, stlInt3
     }
 }
 
+/* A word of the command's text, outside a hint: where the first one stands, and what the words say of a block. */
+static void ztqReadWord( ztqScanReading * aRead, const stlChar * aText, stlInt64 aFrom, stlInt64 aLength )
+{
+    if( aRead->mInHint == STL_FALSE )
+    {
+        aRead->mWordAt = ( aRead->mWordAt < 0 ) ? aFrom : aRead->mWordAt;
+        aRead->mPsm = ztqNextPsmState( aRead->mPsm, aText + aFrom, (stlInt32)aLength, ZTQ_TOKEN_IDENTIFIER );
+    }
+}
+
 /* Whether the text after a quote read as the classifier reads it has brought another such quote. */
 static stlBool ztqHasQuoteAfter( const stlChar * aText, ztqLoneQuote * aLone )
 {
@@ -330,6 +340,18 @@ stlBool ztqScanCommandText( const stlChar * aText, stlInt32 aLineNo, ztqScanStat
         return STL_TRUE;
     }
 
+    if( sRead->mInWord == STL_TRUE )
+    {
+        /* a word the line's end cut so far: read on from where its reading stopped */
+        sRead->mPosition += ztqSqlWordPartLength( aText + sRead->mPosition );
+        if( ( aState->mLineGrows == STL_TRUE ) && ( aText[sRead->mPosition] == '\0' ) )
+        {
+            return STL_FALSE;
+        }
+        sRead->mInWord = STL_FALSE;
+        ztqReadWord( sRead, aText, sRead->mWordFrom, sRead->mPosition - sRead->mWordFrom );
+    }
+
     while( aText[sRead->mPosition] != '\0' )
     {
         sWasOpen = sRead->mPiece.mOpen;
@@ -349,14 +371,16 @@ stlBool ztqScanCommandText( const stlChar * aText, stlInt32 aLineNo, ztqScanStat
             /* a word: where the first one stands, and what the words say of a block */
             if( ( aState->mLineGrows == STL_TRUE ) && ( aText[sRead->mPosition + sWord] == '\0' ) )
             {
+                /* the rest of the line may lengthen it; one letter may yet begin X'..' and is read again */
+                if( sWord > 1 )
+                {
+                    sRead->mInWord   = STL_TRUE;
+                    sRead->mWordFrom = sRead->mPosition;
+                    sRead->mPosition += sWord;
+                }
                 break;
             }
-            if( sRead->mInHint == STL_FALSE )
-            {
-                sRead->mWordAt = ( sRead->mWordAt < 0 ) ? sRead->mPosition : sRead->mWordAt;
-                sRead->mPsm = ztqNextPsmState( sRead->mPsm, aText + sRead->mPosition, (stlInt32)sWord,
-                                               ZTQ_TOKEN_IDENTIFIER );
-            }
+            ztqReadWord( sRead, aText, sRead->mPosition, sWord );
             sRead->mPosition += sWord;
             continue;
         }

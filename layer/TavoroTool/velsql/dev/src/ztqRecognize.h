@@ -45,6 +45,8 @@ typedef struct ztqScanReading
     stlInt64    mWordAt;        /* where the first word outside comments and hints starts, -1 before it */
     stlInt32    mPsm;           /* ZTQ_PSM_ */
     stlBool     mEnded;         /* a ";" ended the statement (not a block): nothing after it is read */
+    stlBool     mInWord;        /* the text read ends inside a word that more of the line may lengthen */
+    stlInt64    mWordFrom;      /* where that word starts */
 } ztqScanReading;
 
 /*

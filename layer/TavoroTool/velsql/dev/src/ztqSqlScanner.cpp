@@ -255,6 +255,18 @@ stlInt64 ztqSqlWordLength( const stlChar * aText )
     return i;
 }
 
+stlInt64 ztqSqlWordPartLength( const stlChar * aText )
+{
+    const stlUInt8 * sText = (const stlUInt8 *)aText;
+    stlInt64         i = 0;
+
+    while( ztqIsWordPart( sText[i] ) == STL_TRUE )
+    {
+        i++;
+    }
+    return i;
+}
+
 stlInt64 ztqSqlPlainLength( const stlChar * aText )
 {
     const stlUInt8 * sText = (const stlUInt8 *)aText;

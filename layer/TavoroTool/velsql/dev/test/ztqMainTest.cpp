@@ -257,6 +257,50 @@ TEST( RecognitionTest, APsmBlockIsKnownAlikeWholeAndPieceByPiece )
     }
 }
 
+/*
+ * A line that comes in the reader's pieces is read once: a word the cuts
+ * split, however long, is read on from where its reading stopped, and
+ * the reading ends as that of the line whole.
+ */
+TEST( RecognitionTest, ALongWordCutByTheReaderIsReadOnce )
+{
+    const std::string sWord( 100000, 'w' );
+    const std::string sTexts[] = {
+        "/*+ " + sWord + " */\n",
+        sWord + ";\n",
+        "create " + sWord + " procedure;\n",
+        "declare " + sWord + "1 integer;\nbegin\n",
+        "/* c */ " + sWord + "_$2 x;\n",
+    };
+
+    for( const std::string & sText : sTexts )
+    {
+        ztqScanState sWhole;
+        ztqResetScanState( &sWhole );
+        stlBool sWholeEnds = ztqScanCommandText( sText.c_str(), 1, &sWhole );
+
+        ztqScanState sState;
+        std::string  sSoFar;
+        stlBool      sEnds = STL_FALSE;
+        ztqResetScanState( &sState );
+        for( size_t sAt = 0; sAt < sText.size(); sAt += 8191 )
+        {
+            sSoFar += sText.substr( sAt, 8191 );
+            sState.mLineGrows = ( sAt + 8191 < sText.size() ) ? STL_TRUE : STL_FALSE;
+            sEnds = ztqScanCommandText( sSoFar.c_str(), 1, &sState );
+            if( sState.mLineGrows == STL_TRUE )
+            {
+                /* all it was given is read: nothing is read again with the next piece */
+                EXPECT_EQ( sState.mRead.mPosition, (stlInt64)sSoFar.size() ) << sText.substr( 0, 20 );
+            }
+        }
+        EXPECT_EQ( sEnds, sWholeEnds ) << sText.substr( 0, 20 );
+        EXPECT_EQ( sState.mRead.mPosition, sWhole.mRead.mPosition ) << sText.substr( 0, 20 );
+        EXPECT_EQ( sState.mRead.mWordAt, sWhole.mRead.mWordAt ) << sText.substr( 0, 20 );
+        EXPECT_EQ( sState.mRead.mPsm, sWhole.mRead.mPsm ) << sText.substr( 0, 20 );
+    }
+}
+
 TEST( RecognitionTest, OnlyTheListedCommandsRunWithoutAConnection )
 {
     const stlInt32 sAllowed[] = { 9, 10, 11, 12, 13, 14, 15, 16, 17, 20, 22, 23, 24, 25, 26, 27, 30, 31, 32,
