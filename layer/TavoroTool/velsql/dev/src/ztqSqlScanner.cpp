@@ -736,6 +736,12 @@ static const stlChar * ztqSqlFindHintEnd( const stlChar * aText )
     {
         stlMemset( &sPiece, 0, STL_SIZEOF( sPiece ) );
         ztqSqlReadPiece( aText, &sPiece );
+        if( ( sPiece.mOpen == ZTQ_SQL_PIECE_STRING ) || ( sPiece.mOpen == ZTQ_SQL_PIECE_QUOTED_NAME ) )
+        {
+            /* nothing in the text closes it: a quote of its own, or the string up to a doubled quote */
+            aText += STL_MAX( sPiece.mComplete, 1 );
+            continue;
+        }
         if( sPiece.mOpen != 0 )
         {
             return NULL;

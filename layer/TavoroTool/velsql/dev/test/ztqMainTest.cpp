@@ -123,6 +123,9 @@ TEST( TokenTest, WordsAreUpperCasedAndCommentsSkipped )
         { "a+=12 b", { "A", "+=12", "B" } },
         { "x -- comment without a newline", { "X" } },
         { "x /* unclosed comment", { "X" } },
+        /* a quote in a hint that starts no complete string is a token of its own there, as the classifier reads it */
+        { "set /*+ it's */ linesize 100", { "SET", "LINESIZE", "100" } },
+        { "x /*+ it's */ y 'z", { "X" } },
         { "\xC3\xA9t\xC3\xA9 y", { "\xC3\xA9", "T", "\xC3\xA9", "Y" } },
         { "", {} },
     };
