@@ -22,7 +22,7 @@
 namespace
 {
 
-enum CommandShape { kLeadingComment, kDeclare, kLongString, kCreateNotes, kDeclareNotes, kConnectNotes };
+enum CommandShape { kLeadingComment, kDeclare, kLongString, kCreateNotes, kDeclareNotes, kConnectNotes, kConnectBlockNote };
 
 /* Each shape: its first line, the line repeated, and the line that ends it. */
 const struct { const char * mHead; const char * mLine; const char * mTail; } gShapes[] = {
@@ -33,6 +33,7 @@ const struct { const char * mHead; const char * mLine; const char * mTail; } gSh
     { "declare\n", "-- a note on the block ; it's kept\n", "  v integer;\nbegin\n  null;\nend;\n/\n" },
     /* words after the password make it no connect command: nothing tries to connect */
     { "connect\n", "-- a note on the session ; it's kept\n", "u1 lumen and more;\n" },
+    { "connect /* a note\n", "   on the session ; it's kept\n", "*/ u1 lumen and more;\n" },
 };
 
 std::string MakeCommand( CommandShape aShape, int aLines )
@@ -204,6 +205,9 @@ BENCHMARK( BM_GatherCommand )
     ->Complexity( benchmark::oN )->Unit( benchmark::kMillisecond );
 BENCHMARK( BM_GatherCommand )
     ->ArgsProduct( { { kConnectNotes }, { 4000, 16000, 64000 } } )
+    ->Complexity( benchmark::oN )->Unit( benchmark::kMillisecond );
+BENCHMARK( BM_GatherCommand )
+    ->ArgsProduct( { { kConnectBlockNote }, { 4000, 16000, 64000 } } )
     ->Complexity( benchmark::oN )->Unit( benchmark::kMillisecond );
 
 }  // namespace

@@ -245,9 +245,11 @@ static void ztqApplyPsmRules( ztqScanState * aState, stlBool aSemicolon, const s
 /*
  * Echo of a line read: on the terminal with echo on, else only into the
  * spool file.  A connect command shows its user name, not its passwords:
- * the line is masked whole, however long.
+ * the line is masked whole, however long, from aMaskFrom, where a command
+ * may begin on it (the end of a comment begun on a line before is no part
+ * of one).
  */
-static void ztqShowMaskedLine( const stlChar * aLine, stlBool aEcho, stlRegionMem * aAllocator )
+static void ztqShowMaskedLine( const stlChar * aLine, stlInt64 aMaskFrom, stlBool aEcho, stlRegionMem * aAllocator )
 {
     stlRegionMarkGuard sGuard( aAllocator, STL_FALSE );
     stlErrorStack      sErrorStack;
@@ -265,7 +267,7 @@ static void ztqShowMaskedLine( const stlChar * aLine, stlBool aEcho, stlRegionMe
         }
     }
     stlMemmove( sMasked, aLine, sLength + 1 );
-    ztqMaskConnectText( sMasked );
+    ztqMaskConnectText( sMasked + aMaskFrom );
 
     if( aEcho == STL_TRUE )
     {
@@ -282,7 +284,7 @@ static void ztqShowLine( const stlChar * aLine, stlBool aEcho, stlRegionMem * aA
 {
     if( ( aEcho == STL_TRUE ) || ( gZtqSpoolOn == STL_TRUE ) )
     {
-        ztqShowMaskedLine( aLine, aEcho, aAllocator );
+        ztqShowMaskedLine( aLine, 0, aEcho, aAllocator );
     }
 }
 
@@ -353,17 +355,25 @@ typedef struct ztqMaskedEcho
  * Echo of a further line of a command, which ends the command text from
  * aOffset on: a connect typed over several lines is recognised only by
  * its first words, so its other lines are masked within the whole text.
+ * The line on which the first word stands (aWordAt in the text) is masked
+ * from that word, as a line the command begins.
  */
 static stlStatus ztqShowGatheredLine( ztqCommandBuffer * aCommand,
                                       stlInt64           aOffset,
+                                      stlInt64           aWordAt,
                                       stlBool            aEcho,
                                       ztqMaskedEcho    * aMasked,
                                       stlRegionMem     * aAllocator,
                                       stlErrorStack    * aErrorStack )
 {
-    if( ( ( aEcho == STL_FALSE ) && ( gZtqSpoolOn == STL_FALSE ) ) || ( aMasked->mOn == STL_FALSE ) )
+    if( ( aEcho == STL_FALSE ) && ( gZtqSpoolOn == STL_FALSE ) )
     {
-        ztqShowLine( aCommand->mBuffer + aOffset, aEcho, aAllocator );
+        return STL_SUCCESS;
+    }
+    if( aMasked->mOn == STL_FALSE )
+    {
+        ztqShowMaskedLine( aCommand->mBuffer + aOffset, ( aWordAt >= aOffset ) ? aWordAt - aOffset : 0, aEcho,
+                           aAllocator );
         return STL_SUCCESS;
     }
 
@@ -474,6 +484,7 @@ typedef struct ztqLineRead
     stlBool  mEndOfFile;   /* nothing was left to read */
     stlBool  mPassed;      /* a comment-only line read past piece by piece: shown, not kept */
     stlBool  mHeldNul;     /* the line held a NUL byte */
+    stlBool  mSemicolon;   /* the reading of the first line's pieces met a ";" that ends a statement */
 } ztqLineRead;
 
 /* What a NUL byte becomes in the text, which is never run: a blank, which no reader shows. */
@@ -534,6 +545,7 @@ static stlStatus ztqReadLine( ztqInputLines    * aInput,
     aRead->mEndOfFile = STL_FALSE;
     aRead->mPassed    = STL_FALSE;
     aRead->mHeldNul   = STL_FALSE;
+    aRead->mSemicolon = STL_FALSE;
 
     while( sEnded == STL_FALSE )
     {
@@ -594,7 +606,11 @@ static stlStatus ztqReadLine( ztqInputLines    * aInput,
         {
             /* a line that is a comment from before its first word on: the rest of it is comment too */
             aScan->mLineGrows = STL_TRUE;
-            STL_IGNORE( ztqScanCommandText( aText->mBuffer, aInput->mLineNo + 1, aScan ) );
+            if( ztqScanCommandText( aText->mBuffer, aInput->mLineNo + 1, aScan ) == STL_TRUE )
+            {
+                /* the reading of a block goes on past its ";", which the block's rules count for the line */
+                aRead->mSemicolon = STL_TRUE;
+            }
             aScan->mLineGrows = STL_FALSE;
             if( ( aScan->mRead.mWordAt < 0 ) && ( aScan->mRead.mQuote == ZTQ_SCAN_LINE_COMMENT ) &&
                 ( aScan->mLoneCount == 0 ) )
@@ -881,6 +897,17 @@ static stlStatus ztqRecognizeFirstWords( ztqCommandBuffer * aCommand,
     return STL_FAILURE;
 }
 
+/*
+ * The text read so far holds a token of a command: a word, or a last "-",
+ * "/" or "*" that only more text could make the start of a comment (the
+ * input may end there).
+ */
+static stlBool ztqHoldsCommandToken( const ztqScanState * aScan )
+{
+    return ( ( aScan->mRead.mWordAt >= 0 ) || ( aScan->mRead.mPiece.mOpen == ZTQ_SQL_PIECE_MARKER ) ) ?
+        STL_TRUE : STL_FALSE;
+}
+
 /* A command the input leaves unfinished is not run, and not without a word on what is left open. */
 static void ztqPushUnfinished( const ztqScanState  * aScan,
                                const ztqInputLines * aInput,
@@ -915,7 +942,7 @@ static void ztqPushUnfinished( const ztqScanState  * aScan,
         stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_UNTERMINATED_COMMAND, NULL, aErrorStack,
                       aFirstLineNo, sFile, sWhere );
     }
-    else if( sRead->mWordAt >= 0 )
+    else if( ztqHoldsCommandToken( aScan ) == STL_TRUE )
     {
         stlPushError( STL_ERROR_LEVEL_ABORT, ZTQ_ERRCODE_UNTERMINATED_COMMAND, NULL, aErrorStack, aFirstLineNo,
                       sFile, ( gIsProcedualSql == STL_TRUE ) ? "before its \"/\" line" : "before its \";\"" );
@@ -951,6 +978,7 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
     stlBool      sComplete;
     stlBool      sIsTool;
     stlBool      sSemicolon   = aSemicolon;
+    stlBool      sSlashLine;
     stlInt64     sLineStart   = 0;
     stlBool      sInterrupted = STL_FALSE;
     stlInt32     sFirstLineNo = aInput->mLineNo;
@@ -1021,19 +1049,12 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
             break;
         }
         sLineStart = sRead.mStart;
-        if( sRead.mHeldNul == STL_TRUE )
+        if( ( sRead.mHeldNul == STL_TRUE ) && ( *aRefusedLineNo == 0 ) )
         {
-            if( *aRefusedLineNo == 0 )
-            {
-                *aRefusedLineNo = aInput->mLineNo;
-            }
-        }
-        else
-        {
-            STL_TRY( ztqShowGatheredLine( aCommand, sLineStart, aInput->mEcho, &sMasked, aAllocator, aErrorStack )
-                     == STL_SUCCESS );
+            *aRefusedLineNo = aInput->mLineNo;
         }
 
+        sSlashLine = STL_FALSE;
         if( gIsProcedualSql == STL_TRUE )
         {
             /* a "--" or "//" comment ends with its line */
@@ -1041,17 +1062,27 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
             {
                 aScan->mRead.mOpened = ZTQ_SCAN_NORMAL;
             }
-            if( ( aScan->mSemicolon == STL_TRUE ) &&
-                ( aScan->mRead.mOpened == ZTQ_SCAN_NORMAL ) &&
-                ( aScan->mRead.mQuote == ZTQ_SCAN_NORMAL ) &&
-                ( ztqIsSlashLine( aCommand->mBuffer + sLineStart ) == STL_TRUE ) )
-            {
-                *aTerminator = '/';
-                break;
-            }
+            sSlashLine = ( ( aScan->mSemicolon == STL_TRUE ) &&
+                           ( aScan->mRead.mOpened == ZTQ_SCAN_NORMAL ) &&
+                           ( aScan->mRead.mQuote == ZTQ_SCAN_NORMAL ) &&
+                           ( ztqIsSlashLine( aCommand->mBuffer + sLineStart ) == STL_TRUE ) ) ? STL_TRUE : STL_FALSE;
+        }
+        if( sSlashLine == STL_FALSE )
+        {
+            sSemicolon = ztqScanCommandText( aCommand->mBuffer, aInput->mLineNo, aScan );
         }
 
-        sSemicolon = ztqScanCommandText( aCommand->mBuffer, aInput->mLineNo, aScan );
+        /* shown once read: the first words may stand on it after the end of a comment */
+        if( sRead.mHeldNul == STL_FALSE )
+        {
+            STL_TRY( ztqShowGatheredLine( aCommand, sLineStart, aScan->mRead.mWordAt, aInput->mEcho, &sMasked,
+                                          aAllocator, aErrorStack ) == STL_SUCCESS );
+        }
+        if( sSlashLine == STL_TRUE )
+        {
+            *aTerminator = '/';
+            break;
+        }
     }
 
     return STL_SUCCESS;
@@ -1209,9 +1240,10 @@ stlStatus ztqProcessCommandStream( stlLineReader * aInFile,
         {
             sSemicolon = ( sRead.mPassed == STL_TRUE ) ?
                 STL_FALSE : ztqScanCommandText( sCommand.mBuffer, sInput.mLineNo, &sScan );
+            sSemicolon = ( ( sSemicolon == STL_TRUE ) || ( sRead.mSemicolon == STL_TRUE ) ) ? STL_TRUE : STL_FALSE;
 
             if( ( sRead.mPassed == STL_TRUE ) ||
-                ( ( sScan.mRead.mWordAt < 0 ) && ( ztqIsScanOpen( &sScan ) == STL_FALSE ) ) )
+                ( ( ztqHoldsCommandToken( &sScan ) == STL_FALSE ) && ( ztqIsScanOpen( &sScan ) == STL_FALSE ) ) )
             {
                 /* blanks and comments only, as the classifier reads them: shown and skipped */
                 if( sRead.mHeldNul == STL_TRUE )

@@ -293,6 +293,16 @@ static stlInt32 ztqNextPsmState( stlInt32 aState, const stlChar * aText, stlInt3
     }
 }
 
+/* A word of the command's text, outside a hint: where the first one stands, and what the words say of a block. */
+static void ztqReadWord( ztqScanReading * aRead, const stlChar * aText, stlInt64 aFrom, stlInt64 aLength )
+{
+    if( aRead->mInHint == STL_FALSE )
+    {
+        aRead->mWordAt = ( aRead->mWordAt < 0 ) ? aFrom : aRead->mWordAt;
+        aRead->mPsm = ztqNextPsmState( aRead->mPsm, aText + aFrom, (stlInt32)aLength, ZTQ_TOKEN_IDENTIFIER );
+    }
+}
+
 /* Whether the text after a quote read as the classifier reads it has brought another such quote. */
 static stlBool ztqHasQuoteAfter( const stlChar * aText, ztqLoneQuote * aLone )
 {
@@ -330,6 +340,18 @@ stlBool ztqScanCommandText( const stlChar * aText, stlInt32 aLineNo, ztqScanStat
         return STL_TRUE;
     }
 
+    if( sRead->mInWord == STL_TRUE )
+    {
+        /* a word the line's end cut so far: read on from where its reading stopped */
+        sRead->mPosition += ztqSqlWordPartLength( aText + sRead->mPosition );
+        if( ( aState->mLineGrows == STL_TRUE ) && ( aText[sRead->mPosition] == '\0' ) )
+        {
+            return STL_FALSE;
+        }
+        sRead->mInWord = STL_FALSE;
+        ztqReadWord( sRead, aText, sRead->mWordFrom, sRead->mPosition - sRead->mWordFrom );
+    }
+
     while( aText[sRead->mPosition] != '\0' )
     {
         sWasOpen = sRead->mPiece.mOpen;
@@ -349,14 +371,16 @@ stlBool ztqScanCommandText( const stlChar * aText, stlInt32 aLineNo, ztqScanStat
             /* a word: where the first one stands, and what the words say of a block */
             if( ( aState->mLineGrows == STL_TRUE ) && ( aText[sRead->mPosition + sWord] == '\0' ) )
             {
+                /* the rest of the line may lengthen it; one letter may yet begin X'..' and is read again */
+                if( sWord > 1 )
+                {
+                    sRead->mInWord   = STL_TRUE;
+                    sRead->mWordFrom = sRead->mPosition;
+                    sRead->mPosition += sWord;
+                }
                 break;
             }
-            if( sRead->mInHint == STL_FALSE )
-            {
-                sRead->mWordAt = ( sRead->mWordAt < 0 ) ? sRead->mPosition : sRead->mWordAt;
-                sRead->mPsm = ztqNextPsmState( sRead->mPsm, aText + sRead->mPosition, (stlInt32)sWord,
-                                               ZTQ_TOKEN_IDENTIFIER );
-            }
+            ztqReadWord( sRead, aText, sRead->mPosition, sWord );
             sRead->mPosition += sWord;
             continue;
         }
@@ -712,16 +736,26 @@ static void ztqFillConnectSpan( stlChar * aStart, const stlChar * aEnd )
  * Past the blanks and comments before a connect command's next word (a
  * comment left open runs to the stop); with aFill the comments become
  * stars, since the command scanner takes no comment and might take the
- * text inside one for the password.
+ * text inside one for the password.  *aLast is where more text could
+ * change the reading; *aInComment, on entry, says that aCursor stands
+ * inside a block comment begun before it, and on exit, that *aLast does.
  */
-static stlChar * ztqSkipConnectGapFrom( stlChar * aCursor, stlBool aAcrossLines, stlBool aFill, stlChar ** aLast )
+static stlChar * ztqSkipConnectGapFrom( stlChar  * aCursor,
+                                        stlBool    aAcrossLines,
+                                        stlBool    aFill,
+                                        stlChar ** aLast,
+                                        stlBool  * aInComment )
 {
     stlChar * sStart;
+    stlChar * sBody;
+    stlBool   sResumed = *aInComment;
+    stlBool   sClosed;
 
     *aLast = aCursor;
+    *aInComment = STL_FALSE;
     while( ztqIsMaskStop( aCursor, aAcrossLines ) == STL_FALSE )
     {
-        if( stlIsAsciiBlank( *aCursor ) == STL_TRUE )
+        if( ( sResumed == STL_FALSE ) && ( stlIsAsciiBlank( *aCursor ) == STL_TRUE ) )
         {
             aCursor++;
             *aLast = aCursor;
@@ -730,22 +764,32 @@ static stlChar * ztqSkipConnectGapFrom( stlChar * aCursor, stlBool aAcrossLines,
 
         sStart = aCursor;
         *aLast = aCursor;
-        if( ( aCursor[0] == '-' ) && ( aCursor[1] == '-' ) )
+        if( ( sResumed == STL_FALSE ) && ( aCursor[0] == '-' ) && ( aCursor[1] == '-' ) )
         {
             while( ( ztqIsMaskStop( aCursor, aAcrossLines ) == STL_FALSE ) && ( *aCursor != '\n' ) )
             {
                 aCursor++;
             }
         }
-        else if( ( aCursor[0] == '/' ) && ( aCursor[1] == '*' ) )
+        else if( ( sResumed == STL_TRUE ) || ( ( aCursor[0] == '/' ) && ( aCursor[1] == '*' ) ) )
         {
-            for( aCursor += 2; ztqIsMaskStop( aCursor, aAcrossLines ) == STL_FALSE; aCursor++ )
+            sBody    = ( sResumed == STL_TRUE ) ? aCursor : aCursor + 2;
+            sResumed = STL_FALSE;
+            sClosed  = STL_FALSE;
+            for( aCursor = sBody; ztqIsMaskStop( aCursor, aAcrossLines ) == STL_FALSE; aCursor++ )
             {
                 if( ( aCursor[0] == '*' ) && ( aCursor[1] == '/' ) )
                 {
                     aCursor += 2;
+                    sClosed = STL_TRUE;
                     break;
                 }
+            }
+            if( ( sClosed == STL_FALSE ) && ( aCursor > sBody ) )
+            {
+                /* left open: only its last byte may yet begin its end, so the reading goes on from there */
+                *aLast      = aCursor - 1;
+                *aInComment = STL_TRUE;
             }
         }
         else
@@ -765,8 +809,9 @@ static stlChar * ztqSkipConnectGapFrom( stlChar * aCursor, stlBool aAcrossLines,
 static stlChar * ztqSkipConnectGap( stlChar * aCursor, stlBool aAcrossLines, stlBool aFill )
 {
     stlChar * sLast;
+    stlBool   sInComment = STL_FALSE;
 
-    return ztqSkipConnectGapFrom( aCursor, aAcrossLines, aFill, &sLast );
+    return ztqSkipConnectGapFrom( aCursor, aAcrossLines, aFill, &sLast, &sInComment );
 }
 
 /* A byte of a word as the command scanner reads identifiers and numbers. */
@@ -864,11 +909,13 @@ static void ztqMaskConnectWordsFrom( stlChar * aText, stlBool aAcrossLines, ztqC
     stlBool               sGap;
     stlBool               sSettled = STL_TRUE;   /* more text cannot change what is masked so far */
     stlBool               sGapBefore = aMask->mGap;
+    stlBool               sInComment = aMask->mInComment;
 
     while( STL_TRUE )
     {
         sWordStart = ztqSkipConnectGapFrom( sCursor, aAcrossLines,
-                                            ( sPlace == ZTQ_CONNECT_AT_USER ) ? STL_FALSE : STL_TRUE, &sLast );
+                                            ( sPlace == ZTQ_CONNECT_AT_USER ) ? STL_FALSE : STL_TRUE, &sLast,
+                                            &sInComment );
         sGap    = ( ( sWordStart > sCursor ) || ( sGapBefore == STL_TRUE ) ) ? STL_TRUE : STL_FALSE;
         sGapBefore = STL_FALSE;
         if( ztqIsMaskStop( sWordStart, aAcrossLines ) == STL_TRUE )
@@ -876,9 +923,10 @@ static void ztqMaskConnectWordsFrom( stlChar * aText, stlBool aAcrossLines, ztqC
             /* the gap goes on with more text: from its last blank or its open comment */
             if( sSettled == STL_TRUE )
             {
-                aMask->mAt    = sLast - aText;
-                aMask->mPlace = sPlace;
-                aMask->mGap   = ( sLast > sCursor ) ? STL_TRUE : sGap;
+                aMask->mAt        = sLast - aText;
+                aMask->mPlace     = sPlace;
+                aMask->mGap       = ( sLast > sCursor ) ? STL_TRUE : sGap;
+                aMask->mInComment = sInComment;
             }
             break;
         }
@@ -890,10 +938,11 @@ static void ztqMaskConnectWordsFrom( stlChar * aText, stlBool aAcrossLines, ztqC
               ( ( *sCursor == ';' ) && ( ( sPlace == ZTQ_CONNECT_AT_PASSWORD ) || ( sPlace == ZTQ_CONNECT_AT_AS ) ) ) ) )
         {
             /* a word the text's end may lengthen, or a ";" taken as last only while nothing follows it */
-            sSettled      = STL_FALSE;
-            aMask->mAt    = sCursor - aText;
-            aMask->mPlace = sPlace;
-            aMask->mGap   = sGap;
+            sSettled          = STL_FALSE;
+            aMask->mAt        = sCursor - aText;
+            aMask->mPlace     = sPlace;
+            aMask->mGap       = sGap;
+            aMask->mInComment = STL_FALSE;
         }
 
         switch( sPlace )
@@ -967,9 +1016,10 @@ static void ztqMaskConnectWords( stlChar * aCursor, stlBool aAcrossLines )
 {
     ztqConnectMask sMask;
 
-    sMask.mAt    = 7;
-    sMask.mPlace = ZTQ_CONNECT_AT_USER;
-    sMask.mGap   = STL_FALSE;
+    sMask.mAt        = 7;
+    sMask.mPlace     = ZTQ_CONNECT_AT_USER;
+    sMask.mGap       = STL_FALSE;
+    sMask.mInComment = STL_FALSE;
     ztqMaskConnectWordsFrom( aCursor, aAcrossLines, &sMask );
 }
 
@@ -990,7 +1040,8 @@ void ztqMaskConnectText( stlChar * aText )
     {
         sCursor = ztqSkipCommandLead( sLine, STL_FALSE, &sBackslash );
 
-        if( ( sBackslash == STL_TRUE ) && ( ztqIsXaOpenCommand( sCursor ) == STL_TRUE ) )
+        /* XA is a tool word: a line is echoed before the recogniser gives it its backslash */
+        if( ztqIsXaOpenCommand( sCursor ) == STL_TRUE )
         {
             ztqMaskXaOpenPasswords( sCursor );
         }
@@ -1013,8 +1064,8 @@ stlBool ztqIsMaskedLine( stlChar * aLine )
     stlBool   sBackslash;
     stlChar * sCursor = ztqSkipCommandLead( aLine, STL_FALSE, &sBackslash );
 
-    return ( ( ( sBackslash == STL_TRUE ) && ( ztqIsXaOpenCommand( sCursor ) == STL_TRUE ) ) ||
-             ( ztqIsConnectWord( sCursor ) == STL_TRUE ) ) ? STL_TRUE : STL_FALSE;
+    return ( ( ztqIsXaOpenCommand( sCursor ) == STL_TRUE ) || ( ztqIsConnectWord( sCursor ) == STL_TRUE ) ) ?
+        STL_TRUE : STL_FALSE;
 }
 
 stlBool ztqIsConnectCommandText( stlChar * aText )
@@ -1027,9 +1078,10 @@ stlBool ztqIsConnectCommandText( stlChar * aText )
 
 void ztqStartConnectMask( const stlChar * aText, stlInt64 aWordAt, ztqConnectMask * aMask )
 {
-    aMask->mAt    = aWordAt + ( ( aText[aWordAt] == '\\' ) ? 1 : 0 ) + 7;
-    aMask->mPlace = ZTQ_CONNECT_AT_USER;
-    aMask->mGap   = STL_FALSE;
+    aMask->mAt        = aWordAt + ( ( aText[aWordAt] == '\\' ) ? 1 : 0 ) + 7;
+    aMask->mPlace     = ZTQ_CONNECT_AT_USER;
+    aMask->mGap       = STL_FALSE;
+    aMask->mInComment = STL_FALSE;
 }
 
 void ztqMaskConnectOn( stlChar * aMasked, const stlChar * aText, ztqConnectMask * aMask )

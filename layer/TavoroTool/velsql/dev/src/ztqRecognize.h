@@ -45,6 +45,8 @@ typedef struct ztqScanReading
     stlInt64    mWordAt;        /* where the first word outside comments and hints starts, -1 before it */
     stlInt32    mPsm;           /* ZTQ_PSM_ */
     stlBool     mEnded;         /* a ";" ended the statement (not a block): nothing after it is read */
+    stlBool     mInWord;        /* the text read ends inside a word that more of the line may lengthen */
+    stlInt64    mWordFrom;      /* where that word starts */
 } ztqScanReading;
 
 /*
@@ -124,7 +126,8 @@ typedef struct ztqConnectMask
 {
     stlInt64 mAt;
     stlInt32 mPlace;
-    stlBool  mGap;      /* blanks or a comment stand before the word at mAt */
+    stlBool  mGap;        /* blanks or a comment stand before the word at mAt */
+    stlBool  mInComment;  /* mAt stands inside a block comment begun before it */
 } ztqConnectMask;
 
 void     ztqStartConnectMask( const stlChar * aText, stlInt64 aWordAt, ztqConnectMask * aMask );

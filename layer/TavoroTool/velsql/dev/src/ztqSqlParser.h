@@ -298,6 +298,9 @@ stlInt64          ztqSqlPlainLength( const stlChar * aText );
  */
 stlInt64          ztqSqlWordLength( const stlChar * aText );
 
+/* The run of bytes at aText that a word already begun goes on with. */
+stlInt64          ztqSqlWordPartLength( const stlChar * aText );
+
 /*
  * Past the blanks, comments and hints at aText as the rules read them (a
  * hint's strings and quoted names hide a "*\/"), to the first other byte;

@@ -255,6 +255,18 @@ stlInt64 ztqSqlWordLength( const stlChar * aText )
     return i;
 }
 
+stlInt64 ztqSqlWordPartLength( const stlChar * aText )
+{
+    const stlUInt8 * sText = (const stlUInt8 *)aText;
+    stlInt64         i = 0;
+
+    while( ztqIsWordPart( sText[i] ) == STL_TRUE )
+    {
+        i++;
+    }
+    return i;
+}
+
 stlInt64 ztqSqlPlainLength( const stlChar * aText )
 {
     const stlUInt8 * sText = (const stlUInt8 *)aText;
@@ -724,6 +736,12 @@ static const stlChar * ztqSqlFindHintEnd( const stlChar * aText )
     {
         stlMemset( &sPiece, 0, STL_SIZEOF( sPiece ) );
         ztqSqlReadPiece( aText, &sPiece );
+        if( ( sPiece.mOpen == ZTQ_SQL_PIECE_STRING ) || ( sPiece.mOpen == ZTQ_SQL_PIECE_QUOTED_NAME ) )
+        {
+            /* nothing in the text closes it: a quote of its own, or the string up to a doubled quote */
+            aText += STL_MAX( sPiece.mComplete, 1 );
+            continue;
+        }
         if( sPiece.mOpen != 0 )
         {
             return NULL;

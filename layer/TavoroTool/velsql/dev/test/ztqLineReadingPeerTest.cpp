@@ -101,6 +101,16 @@ const LineCase LINE_CASES[] = {
       "create table tlb (id integer);\n" + sLongBlanks + "\\host echo line-reading-$((8*8))\n"
       "insert into tlb values (1);\n",
       { "create table tlb", "insert into tlb values (1)" }, { "line-reading-64" }, { "(40064)" } },
+    /* a "/" that ends the input without a line end is a word to the classifier, not a comment */
+    { "SlashEndingTheInput",
+      "create table tse (id integer);\ninsert into tse values (1);\n/",
+      { "create table tse", "insert into tse values (1)" }, { "ERR-42000(40071)" }, {} },
+    /* a password is not shown, wherever on its line the command's first word stands */
+    { "ConnectAfterCommentLines",
+      "create table tpw (id integer);\n/* who\n   logs in */ connect U1 secret\ninsert into tpw values (1);\n",
+      { "create table tpw", "insert into tpw values (1)" }, {}, { "secret" } },
+    { "XaOpenAfterCommentLines",
+      "/* the\n   branch */ \\xa open 'DSN=VELLUMBASE;UID=U1;PWD=secret'\n", {}, { "XA Session opened" }, { "secret" } },
 };
 
 class LineReadingTest : public ::testing::TestWithParam<LineCase>

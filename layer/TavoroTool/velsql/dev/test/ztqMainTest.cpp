@@ -123,6 +123,9 @@ TEST( TokenTest, WordsAreUpperCasedAndCommentsSkipped )
         { "a+=12 b", { "A", "+=12", "B" } },
         { "x -- comment without a newline", { "X" } },
         { "x /* unclosed comment", { "X" } },
+        /* a quote in a hint that starts no complete string is a token of its own there, as the classifier reads it */
+        { "set /*+ it's */ linesize 100", { "SET", "LINESIZE", "100" } },
+        { "x /*+ it's */ y 'z", { "X" } },
         { "\xC3\xA9t\xC3\xA9 y", { "\xC3\xA9", "T", "\xC3\xA9", "Y" } },
         { "", {} },
     };
@@ -254,6 +257,50 @@ TEST( RecognitionTest, APsmBlockIsKnownAlikeWholeAndPieceByPiece )
         }
         bool sBlock = ( sState.mRead.mPsm == ZTQ_PSM_BLOCK );
         ASSERT_EQ( sBlock, ztqIsProcedualSql( sText.c_str() ) == STL_TRUE ) << "[" << sText << "]";
+    }
+}
+
+/*
+ * A line that comes in the reader's pieces is read once: a word the cuts
+ * split, however long, is read on from where its reading stopped, and
+ * the reading ends as that of the line whole.
+ */
+TEST( RecognitionTest, ALongWordCutByTheReaderIsReadOnce )
+{
+    const std::string sWord( 100000, 'w' );
+    const std::string sTexts[] = {
+        "/*+ " + sWord + " */\n",
+        sWord + ";\n",
+        "create " + sWord + " procedure;\n",
+        "declare " + sWord + "1 integer;\nbegin\n",
+        "/* c */ " + sWord + "_$2 x;\n",
+    };
+
+    for( const std::string & sText : sTexts )
+    {
+        ztqScanState sWhole;
+        ztqResetScanState( &sWhole );
+        stlBool sWholeEnds = ztqScanCommandText( sText.c_str(), 1, &sWhole );
+
+        ztqScanState sState;
+        std::string  sSoFar;
+        stlBool      sEnds = STL_FALSE;
+        ztqResetScanState( &sState );
+        for( size_t sAt = 0; sAt < sText.size(); sAt += 8191 )
+        {
+            sSoFar += sText.substr( sAt, 8191 );
+            sState.mLineGrows = ( sAt + 8191 < sText.size() ) ? STL_TRUE : STL_FALSE;
+            sEnds = ztqScanCommandText( sSoFar.c_str(), 1, &sState );
+            if( sState.mLineGrows == STL_TRUE )
+            {
+                /* all it was given is read: nothing is read again with the next piece */
+                EXPECT_EQ( sState.mRead.mPosition, (stlInt64)sSoFar.size() ) << sText.substr( 0, 20 );
+            }
+        }
+        EXPECT_EQ( sEnds, sWholeEnds ) << sText.substr( 0, 20 );
+        EXPECT_EQ( sState.mRead.mPosition, sWhole.mRead.mPosition ) << sText.substr( 0, 20 );
+        EXPECT_EQ( sState.mRead.mWordAt, sWhole.mRead.mWordAt ) << sText.substr( 0, 20 );
+        EXPECT_EQ( sState.mRead.mPsm, sWhole.mRead.mPsm ) << sText.substr( 0, 20 );
     }
 }
 
@@ -415,6 +462,41 @@ TEST( MaskTest, AConnectMaskedAsItsLinesComeEndsAsMaskedWhole )
             sAt = sEnd;
         }
         ASSERT_EQ( sMasked, sWhole ) << "[" << sText << "]";
+    }
+}
+
+/*
+ * Each line of a connect is masked once: inside a block comment over
+ * many lines the mask goes on from the line it reached, not from where
+ * the comment began.
+ */
+TEST( MaskTest, AConnectMaskGoesOnFromTheLineItReachedInsideAComment )
+{
+    for( const std::string & sHead : { std::string( "connect /* who\n" ), std::string( "connect u1 /* the\n" ) } )
+    {
+        std::string    sText = sHead;
+        std::string    sMasked = sHead;
+        ztqConnectMask sMask;
+
+        ztqStartConnectMask( sText.c_str(), 0, &sMask );
+        ztqMaskConnectOn( sMasked.data(), sText.c_str(), &sMask );
+        for( stlInt32 sLine = 0; sLine < 20; sLine++ )
+        {
+            const std::string sNext = "  a note on the session, line " + std::to_string( sLine ) + "\n";
+            size_t            sLineAt = sText.size();
+
+            sText += sNext;
+            sMasked += sNext;
+            ztqMaskConnectOn( sMasked.data(), sText.c_str(), &sMask );
+            EXPECT_GE( sMask.mAt, (stlInt64)sLineAt ) << sHead << "line " << sLine;
+        }
+        sText += " */ u1 lumen\n";
+        sMasked += " */ u1 lumen\n";
+        ztqMaskConnectOn( sMasked.data(), sText.c_str(), &sMask );
+
+        std::string sWhole = sText;
+        ztqMaskConnectCommand( sWhole.data() );
+        EXPECT_EQ( sMasked, sWhole );
     }
 }
 
@@ -881,6 +963,8 @@ TEST_F( MainTest, ALineLongerThanTheReadersPiecesRunsAsTheSameLineShort )
         { "begin\ninsert into tr1 values (1);\nend;\n", "/* note */\n/\n", true },
         { "begin\ninsert into tr1 values (1);\nend;\n-- ", " note ; it's\n/\n", true },
         { "begin\ninsert into tr1 values (1);\nend; /* ", " */\n/\n", true },
+        /* a block on one line: its ";" in the reader's first piece still counts for the "/" line */
+        { "begin insert into tr1 values (1); end; -- ", " note\n/\n", true },
         /* a carriage return is a blank: before a statement, after a comment and before a block */
         { "/* a note on the row that comes next", " */\rinsert into tr1 values (1);\n", true },
         { "/* a note on the block that follows", " */\rbegin\ninsert into tr1 values (1);\nend;\n/\n", true },

@@ -347,6 +347,9 @@ TEST( XaOpenEchoTest, PasswordsOfTheConnectionTextAreMasked )
         { "\\xa open 'UID=U1;PWD={a;b}'", "\\xa open 'UID=U1;PWD={***}'" },
         { "\\xa open 'UID=U1; PWD = s1 ;X=y'", "\\xa open 'UID=U1; PWD =****;X=y'" },
         { "\\xa open UID=U1;PWD=s", "\\xa open UID=U1;PWD=*" },
+        /* as typed, before the recogniser puts its backslash in front */
+        { "xa open 'UID=U1;PWD=secret'", "xa open 'UID=U1;PWD=******'" },
+        { " /* c */ XA open 'PWD=ab'", " /* c */ XA open 'PWD=**'" },
         { "\\xa open 'UID=U1'\nPWD=kept", "\\xa open 'UID=U1'\nPWD=kept" },
         { "\\xa start 1", "\\xa start 1" },
         { "\\xa opener 'PWD=x'", "\\xa opener 'PWD=x'" },
