@@ -412,6 +412,75 @@ TEST_F( XaTest, EndTranAndTheAutocommitSwitchInsideABranchSendNothing )
     EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
 }
 
+/*
+ * Two threads' connections work in one branch (X/Open's TMJOIN): each
+ * association ends with its own xa_end, in either order, and the branch,
+ * idle once both ended, commits the rows of both.
+ */
+TEST_F( XaTest, AJoinedBranchEndsForEachConnectionInEitherOrder )
+{
+    SQLHDBC      sDbc = SQL_NULL_HDBC;
+    SQLHSTMT     sStmt = OpenWithTable( "XJOIN", &sDbc );
+    SQLHDBC      sOtherDbc = SQL_NULL_HDBC;
+    SQLHSTMT     sOtherStmt = SQL_NULL_HSTMT;
+    WorkerThread sOther;
+    sOther.Run( [&] {
+        SQLINTEGER sRmId = 0;
+        EXPECT_EQ( Open( 0 ), XA_OK );
+        sOtherDbc = SQLGetXaConnectionHandle( &sRmId );
+        EXPECT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sOtherDbc, &sOtherStmt ), SQL_SUCCESS );
+    } );
+
+    struct Case
+    {
+        const char * mName;
+        bool         mStarterFirst;
+        const char * mValues;
+    };
+    const Case sCases[] = { { "the starter ends first", true, "1 2 " }, { "the joiner ends first", false, "1 2 3 4 " } };
+    int        sRow = 0;
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        XID         sXid = MakeXid( 9, std::string( "join-" ) + ( sCase.mStarterFirst ? "s" : "j" ), "b" );
+        std::string sMine = "INSERT INTO XJOIN VALUES (" + std::to_string( ++sRow ) + ")";
+        std::string sTheirs = "INSERT INTO XJOIN VALUES (" + std::to_string( ++sRow ) + ")";
+        auto        sEndOther = [&] {
+            sOther.Run( [&] {
+                EXPECT_EQ( mSwitch->xa_end_entry( &sXid, 0, TMSUCCESS ), XA_OK );
+                EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sOtherDbc, SQL_ROLLBACK ), SQL_SUCCESS )
+                    << FirstMessage( SQL_HANDLE_DBC, sOtherDbc );
+            } );
+        };
+
+        ASSERT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
+        EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)sMine.c_str(), SQL_NTS ), SQL_SUCCESS );
+        sOther.Run( [&] {
+            EXPECT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMJOIN ), XA_OK );
+            EXPECT_EQ( SQLExecDirect( sOtherStmt, (SQLCHAR *)sTheirs.c_str(), SQL_NTS ), SQL_SUCCESS );
+        } );
+        if( sCase.mStarterFirst == false )
+        {
+            sEndOther();
+        }
+        EXPECT_EQ( mSwitch->xa_end_entry( &sXid, 0, TMSUCCESS ), XA_OK );
+        EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_ROLLBACK ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
+        if( sCase.mStarterFirst == true )
+        {
+            sEndOther();
+        }
+        EXPECT_EQ( mSwitch->xa_commit_entry( &sXid, 0, TMONEPHASE ), XA_OK );
+        EXPECT_EQ( Values( "XJOIN" ), sCase.mValues );
+    }
+    EXPECT_EQ( zloBranchCount(), 0 );
+
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
+    sOther.Run( [&] {
+        EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sOtherStmt ), SQL_SUCCESS );
+        EXPECT_EQ( mSwitch->xa_close_entry( (char *)"", 0, TMNOFLAGS ), XA_OK );
+    } );
+}
+
 TEST_F( XaTest, ConnectionIsFoundOnlyFromTheOpeningThread )
 {
     ASSERT_EQ( Open( 0 ), XA_OK );
@@ -747,5 +816,6 @@ TEST( XaConnName, LooksAtTheFirst263BytesOnly )
     /* 250 + "=1;" + "CONN_NAME=" is 263: nothing of the value is left */
     EXPECT_EQ( sLength, 0 );
 }
+
 
 } // namespace
