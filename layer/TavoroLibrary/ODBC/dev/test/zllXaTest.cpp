@@ -29,7 +29,10 @@ const char * XA_RULES =
     "          {\"command\": \"rollback\", \"format\": 6, \"code\": 6},"
     "          {\"command\": \"forget\", \"format\": 4, \"code\": -4},"
     "          {\"command\": \"recover\", \"count\": 7, \"code\": 5},"
-    "          {\"command\": \"recover\", \"count\": 8, \"code\": -7}]}";
+    "          {\"command\": \"recover\", \"count\": 8, \"code\": -7},"
+    "          {\"command\": \"commit\", \"format\": 41, \"code\": -4},"
+    "          {\"command\": \"prepare\", \"format\": 42, \"code\": -4},"
+    "          {\"command\": \"rollback\", \"format\": 43, \"code\": -4}]}";
 
 XID MakeXid( long aFormat, const std::string & aGtrid, const std::string & aBqual )
 {
@@ -479,6 +482,70 @@ TEST_F( XaTest, AJoinedBranchEndsForEachConnectionInEitherOrder )
         EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sOtherStmt ), SQL_SUCCESS );
         EXPECT_EQ( mSwitch->xa_close_entry( (char *)"", 0, TMNOFLAGS ), XA_OK );
     } );
+}
+
+/*
+ * Another thread rolls back the branch this thread's connection still
+ * works in: its xa_end finds the branch gone (XAER_NOTA), and that ends
+ * the association all the same: the connection's own ends of work answer
+ * again, and its next branch commits its row alone.
+ */
+TEST_F( XaTest, ABranchAnotherThreadRolledBackEndsItsAssociationAtItsEnd )
+{
+    SQLHDBC      sDbc = SQL_NULL_HDBC;
+    SQLHSTMT     sStmt = OpenWithTable( "XGONE", &sDbc );
+    XID          sXid = MakeXid( 9, "gone", "b" );
+    XID          sNext = MakeXid( 9, "after-gone", "b" );
+    WorkerThread sManager;
+    sManager.Run( [&] { EXPECT_EQ( Open( 0 ), XA_OK ); } );
+
+    ASSERT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
+    EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"INSERT INTO XGONE VALUES (1)", SQL_NTS ), SQL_SUCCESS );
+    sManager.Run( [&] { EXPECT_EQ( mSwitch->xa_rollback_entry( &sXid, 0, TMNOFLAGS ), XA_OK ); } );
+    EXPECT_EQ( mSwitch->xa_end_entry( &sXid, 0, TMSUCCESS ), XAER_NOTA );
+
+    EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_ROLLBACK ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
+    RunBranch( sNext, sStmt, "INSERT INTO XGONE VALUES (2)", true );
+    EXPECT_EQ( Values( "XGONE" ), "2 " );
+    EXPECT_EQ( zloBranchCount(), 0 );
+
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
+    sManager.Run( [&] { EXPECT_EQ( mSwitch->xa_close_entry( (char *)"", 0, TMNOFLAGS ), XA_OK ); } );
+}
+
+/*
+ * A branch the server answers XAER_NOTA for (it knows it no more) is over:
+ * the driver follows it no longer, whichever command was told so.
+ */
+TEST_F( XaTest, ABranchTheServerKnowsNoMoreIsFollowedNoLonger )
+{
+    struct Case
+    {
+        const char * mName;
+        long         mFormat;
+        int ( *mEnd )( xa_switch_t *, XID * );
+        int ( *mClear )( xa_switch_t *, XID * );
+    };
+    auto sCommit = []( xa_switch_t * aSwitch, XID * aXid ) { return aSwitch->xa_commit_entry( aXid, 0, TMONEPHASE ); };
+    auto sPrepare = []( xa_switch_t * aSwitch, XID * aXid ) { return aSwitch->xa_prepare_entry( aXid, 0, TMNOFLAGS ); };
+    auto sRollback = []( xa_switch_t * aSwitch, XID * aXid ) { return aSwitch->xa_rollback_entry( aXid, 0, TMNOFLAGS ); };
+    /* the peer's forced answer leaves its branch: the clearing command ends it there */
+    const Case sCases[] = { { "commit", 41, sCommit, sRollback },
+                            { "prepare", 42, sPrepare, sRollback },
+                            { "rollback", 43, sRollback, sCommit } };
+    ASSERT_EQ( Open( 0 ), XA_OK );
+    stlInt64 sBefore = zloBranchCount();
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        XID sXid = MakeXid( sCase.mFormat, "nota", "b" );
+        ASSERT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
+        ASSERT_EQ( mSwitch->xa_end_entry( &sXid, 0, TMSUCCESS ), XA_OK );
+        EXPECT_EQ( sCase.mEnd( mSwitch, &sXid ), XAER_NOTA );
+        EXPECT_EQ( zloBranchCount(), sBefore );
+        EXPECT_EQ( sCase.mClear( mSwitch, &sXid ), XA_OK );
+    }
 }
 
 TEST_F( XaTest, ConnectionIsFoundOnlyFromTheOpeningThread )

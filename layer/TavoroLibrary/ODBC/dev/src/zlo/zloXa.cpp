@@ -290,8 +290,12 @@ ZLCO_XA_BRANCH_FUNC( zloEnd )
 
     if( zlcoEnd( aDbc, aXid, aRmId, aFlags, aXaCode, aErrorStack ) != STL_SUCCESS )
     {
-        /* unheard, the end leaves no association: the session that held it is gone with the link */
-        if( ( sMine == STL_TRUE ) && ( *aXaCode == XAER_RMFAIL ) )
+        /*
+         * Unheard, the end leaves no association: the session that held it
+         * is gone with the link; nor does a branch the server no longer
+         * knows (another thread rolled it back) hold one.
+         */
+        if( ( sMine == STL_TRUE ) && ( ( *aXaCode == XAER_RMFAIL ) || ( *aXaCode == XAER_NOTA ) ) )
         {
             zloEndAssociation( aDbc );
         }
@@ -322,8 +326,8 @@ ZLCO_XA_BRANCH_FUNC( zloPrepare )
 
     if( zlcoPrepare( aDbc, aXid, aRmId, aFlags, aXaCode, aErrorStack ) != STL_SUCCESS )
     {
-        /* prepared or gone, nobody can tell: the server answers its next command */
-        if( *aXaCode == XAER_RMFAIL )
+        /* prepared or gone, nobody can tell: the server answers its next command; one it knows no more is over */
+        if( ( *aXaCode == XAER_RMFAIL ) || ( *aXaCode == XAER_NOTA ) )
         {
             zloDrop( aRmId, aXid );
         }
@@ -345,7 +349,8 @@ typedef ZLCO_XA_BRANCH_FUNC( ( *zloBranchCommand ) );
  * Commit and rollback end a branch alike: a lost one is answered here with
  * aLostCode and forgotten, nothing sent; else every answer of the server
  * but a retry, or an error about the call itself, ends it.  A cut one is
- * forgotten too: whether it ended only the server can say.
+ * forgotten too: whether it ended only the server can say; and so is one
+ * the server knows no more (XAER_NOTA, which comes as a refusal).
  */
 static stlStatus zloFinishBranch( zlcDbc           * aDbc,
                                   const XID        * aXid,
@@ -370,7 +375,7 @@ static stlStatus zloFinishBranch( zlcDbc           * aDbc,
 
     if( aCommand( aDbc, aXid, aRmId, aFlags, aXaCode, aErrorStack ) != STL_SUCCESS )
     {
-        if( *aXaCode == XAER_RMFAIL )
+        if( ( *aXaCode == XAER_RMFAIL ) || ( *aXaCode == XAER_NOTA ) )
         {
             zloDrop( aRmId, aXid );
         }
