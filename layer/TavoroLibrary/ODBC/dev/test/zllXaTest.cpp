@@ -548,6 +548,38 @@ TEST_F( XaTest, ABranchTheServerKnowsNoMoreIsFollowedNoLonger )
     }
 }
 
+/*
+ * While the thread works in a branch, X/Open's xa_close is XAER_PROTO and
+ * ODBC's SQLDisconnect 25000: neither sends anything, and the branch goes
+ * on to commit.
+ */
+TEST_F( XaTest, CloseAndDisconnectInsideABranchAreRefusedAndTheBranchGoesOn )
+{
+    SQLHDBC  sDbc = SQL_NULL_HDBC;
+    SQLHSTMT sStmt = OpenWithTable( "XKEEP", &sDbc );
+    XID      sXid = MakeXid( 9, "keep", "b" );
+    SQLINTEGER sRmId = 0;
+
+    ASSERT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
+    /* a query leaves the connection idle in ODBC's eyes, but it works in the branch */
+    ASSERT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"SELECT A FROM XKEEP", SQL_NTS ), SQL_SUCCESS );
+    ASSERT_EQ( SQLCloseCursor( sStmt ), SQL_SUCCESS );
+    size_t sCommands = CountCommands( "XaClose" ) + CountCommands( "Disconnect" );
+
+    EXPECT_EQ( mSwitch->xa_close_entry( (char *)"", 0, TMNOFLAGS ), XAER_PROTO );
+    EXPECT_EQ( SQLGetXaConnectionHandle( &sRmId ), sDbc );
+    EXPECT_EQ( SQLDisconnect( sDbc ), SQL_ERROR );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, sDbc ), "25000" );
+    EXPECT_EQ( CountCommands( "XaClose" ) + CountCommands( "Disconnect" ), sCommands );
+
+    EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"INSERT INTO XKEEP VALUES (1)", SQL_NTS ), SQL_SUCCESS )
+        << FirstMessage( SQL_HANDLE_STMT, sStmt );
+    EXPECT_EQ( mSwitch->xa_end_entry( &sXid, 0, TMSUCCESS ), XA_OK );
+    EXPECT_EQ( mSwitch->xa_commit_entry( &sXid, 0, TMONEPHASE ), XA_OK );
+    EXPECT_EQ( Values( "XKEEP" ), "1 " );
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
+}
+
 TEST_F( XaTest, ConnectionIsFoundOnlyFromTheOpeningThread )
 {
     ASSERT_EQ( Open( 0 ), XA_OK );

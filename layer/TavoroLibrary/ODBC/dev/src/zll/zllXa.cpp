@@ -249,6 +249,12 @@ static int zllXaClose( char * aXaInfo, int aRmId, long aFlags )
     {
         return XA_OK;
     }
+    /* the thread still works in a branch: X/Open has it ended first, and the close sends nothing */
+    if( ( zloInBranch( sDbc ) == STL_TRUE ) && ( sDbc->mBroken == STL_FALSE ) &&
+        ( sDbc->mCmlHandle.mIsBroken == STL_FALSE ) )
+    {
+        return XAER_PROTO;
+    }
 
     /*
      * A refused close keeps a sound connection and its name, so it can be
