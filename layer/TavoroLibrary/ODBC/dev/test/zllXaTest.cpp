@@ -321,7 +321,7 @@ TEST_F( XaTest, BranchesAnotherThreadEndsAreOverForTheThreadThatRanThem )
  */
 TEST_F( XaTest, BranchesOfThreadsAtOnceAreFollowedApartAndLeaveNothing )
 {
-    const int                sThreads = 4;
+    const int                sThreads = 8;
     const int                sRounds = 30;
     std::vector<std::thread> sWorkers;
     std::vector<int>         sFailures( sThreads, 0 );
