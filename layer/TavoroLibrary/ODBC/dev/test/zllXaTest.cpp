@@ -580,6 +580,45 @@ TEST_F( XaTest, CloseAndDisconnectInsideABranchAreRefusedAndTheBranchGoesOn )
     EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
 }
 
+/*
+ * A thread works in one branch at a time: a start, join or resume of
+ * another while its connection works in one is XAER_PROTO and sends
+ * nothing, and the branch it works in commits its rows alone.
+ */
+TEST_F( XaTest, AStartWhileWorkingInABranchIsProtoAndSendsNothing )
+{
+    SQLHDBC  sDbc = SQL_NULL_HDBC;
+    SQLHSTMT sStmt = OpenWithTable( "XTWICE", &sDbc );
+    XID      sXid = MakeXid( 9, "twice", "b" );
+    XID      sOther = MakeXid( 9, "twice-other", "b" );
+
+    ASSERT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
+    EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"INSERT INTO XTWICE VALUES (1)", SQL_NTS ), SQL_SUCCESS );
+    size_t sStarts = CountCommands( "XaStart" );
+    struct Case
+    {
+        const char * mName;
+        XID *        mXid;
+        long         mFlags;
+    };
+    const Case sCases[] = { { "another branch", &sOther, TMNOFLAGS },
+                            { "a join of another", &sOther, TMJOIN },
+                            { "a resume of another", &sOther, TMRESUME } };
+    for( const Case & sCase : sCases )
+    {
+        EXPECT_EQ( mSwitch->xa_start_entry( sCase.mXid, 0, sCase.mFlags ), XAER_PROTO ) << sCase.mName;
+    }
+    EXPECT_EQ( CountCommands( "XaStart" ), sStarts );
+
+    EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"INSERT INTO XTWICE VALUES (2)", SQL_NTS ), SQL_SUCCESS )
+        << FirstMessage( SQL_HANDLE_STMT, sStmt );
+    EXPECT_EQ( mSwitch->xa_end_entry( &sXid, 0, TMSUCCESS ), XA_OK );
+    EXPECT_EQ( mSwitch->xa_commit_entry( &sXid, 0, TMONEPHASE ), XA_OK );
+    EXPECT_EQ( Values( "XTWICE" ), "1 2 " );
+    EXPECT_EQ( zloBranchCount(), 0 );
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
+}
+
 TEST_F( XaTest, ConnectionIsFoundOnlyFromTheOpeningThread )
 {
     ASSERT_EQ( Open( 0 ), XA_OK );

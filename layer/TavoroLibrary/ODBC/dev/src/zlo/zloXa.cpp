@@ -167,8 +167,15 @@ static void zloEndAssociation( zlcDbc * aDbc )
  */
 static stlInt32 zloCheckStart( zlcDbc * aDbc, const XID * aXid, stlInt32 aRmId, stlBool aJoin )
 {
-    /* the branch lost with the session is told at its end first: nothing of the next may be refused for it */
-    if( aDbc->mXaAssociation == ZLC_XA_LOST_ACTIVE )
+    /*
+     * A thread works in one branch at a time (X/Open): its statements could
+     * not say which one they serve; a start of the one it works in is the
+     * server's to answer.  A branch lost with the session is told at its
+     * end first: nothing of the next may be refused for it.
+     */
+    if( ( aDbc->mXaAssociation == ZLC_XA_LOST_ACTIVE ) ||
+        ( ( aDbc->mXaAssociation == ZLC_XA_ACTIVE ) &&
+          ( dtlIsEqualXid( &aDbc->mXaActiveXid, aXid ) == STL_FALSE ) ) )
     {
         return XAER_PROTO;
     }
