@@ -187,8 +187,13 @@ static int zllXaOpen( char * aXaInfo, int aRmId, long aFlags )
     }
     STL_TRY_THROW( sStatus == STL_SUCCESS, RAMP_ERR_FREE );
 
-    sDbc->mRmId = sRmId;
-    sDbc->mIsXaDbc = STL_TRUE;
+    {
+        /* other threads' lookups walk the ring and read these under its lock */
+        zllLockGuard sRingGuard( &sDbc->mEnv->mDbcRingLock );
+
+        sDbc->mRmId = sRmId;
+        sDbc->mIsXaDbc = STL_TRUE;
+    }
 
     if( sNameLength > 0 )
     {
