@@ -3123,10 +3123,12 @@ TEST_F( TranFailoverTest, AfterACutXaCommandCloseAndOpenGiveAConnectionWhoseBran
         EXPECT_EQ( sCode, XAER_RMFAIL );
         int sClose = sCase.Close();
         EXPECT_TRUE( ( sClose == XA_OK ) || ( sClose == XAER_RMFAIL ) ) << sClose;
+        /* released: the thread has none until the next open, whose connection may take the old one's memory */
+        SQLINTEGER sRmId = XA_SWEEP_RMID;
+        EXPECT_EQ( SQLGetXaConnectionHandle( &sRmId ), nullptr );
 
         XaCase sAgain;
         ASSERT_EQ( sAgain.Open( Port( 0 ), Port( 0 ) ), XA_OK );
-        EXPECT_NE( sAgain.mDbc, sCase.mDbc );
         /* the cut branch: a prepared one the commit did not reach is the recovery's to end */
         XID sFound[4];
         if( sAgain.mSwitch->xa_recover_entry( sFound, 4, XA_SWEEP_RMID, TMSTARTRSCAN | TMENDRSCAN ) == 1 )
