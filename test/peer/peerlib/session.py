@@ -108,7 +108,8 @@ class ServerState:
         self.mLock = threading.Lock()
         self.mUsers = aUsers          # name -> {'digest': hex, 'expired': bool}
         self.mStatus = aStatus
-        self.mBranches = {}           # xid key -> [state, owner connection, the branch's own store session]
+        # xid key -> [state, owner connection, the branch's own store session, the sessions associated with it]
+        self.mBranches = {}
         self.mSessionIds = itertools.count(1)
         self.mLogins = 0              # Connects taken, for the logins fault
         self.mConnectionIds = itertools.count(1)
@@ -229,6 +230,11 @@ class Session:
         with self.mState.mLock:
             sGone = [k for k, v in self.mState.mBranches.items() if v[1] == self.mId and v[0] != 'prepared']
             sGone = [self.mState.mBranches.pop(k)[2] for k in sGone]
+            # a joined branch cannot finish the part this session had in it
+            for sBranch in self.mState.mBranches.values():
+                if self.mId in sBranch[3]:
+                    sBranch[3].discard(self.mId)
+                    sBranch[0] = 'rollback-only'
             self._leaveBranch()
         for sSql in sGone:
             if sSql is not None:
@@ -1036,22 +1042,35 @@ class Session:
                 if sFlags & (TMJOIN | TMRESUME):
                     if sBranch is None:
                         return self._xaResult(XAER_NOTA, 'unknown XID')
-                    sBranch[0] = 'active'
+                    if sBranch[0] == 'prepared':
+                        return self._xaResult(XAER_PROTO, 'branch is prepared')
+                    if sBranch[0] == 'idle':
+                        sBranch[0] = 'active'
+                    sBranch[3].add(self.mId)
                     self.mXaActive.add(sXid)
                     self._enterBranch(sBranch)
                     return self._xaResult(XA_OK)
                 if sBranch is not None:
                     return self._xaResult(XAER_DUPID, 'duplicate XID')
-                sBranches[sXid] = sBranch = ['active', self.mId, None]
+                sBranches[sXid] = sBranch = ['active', self.mId, None, {self.mId}]
                 self.mXaActive.add(sXid)
                 self._enterBranch(sBranch)
                 return self._xaResult(XA_OK)
             if sBranch is None:
+                if sCode == 32 and sXid in self.mXaActive:
+                    # another session ended the branch under this one: the association ends all the same
+                    self.mXaActive.discard(sXid)
+                    self._leaveBranch()
                 return self._xaResult(XAER_NOTA, 'unknown XID')
             if sCode == 32:                                   # end
-                if sBranch[0] != 'active':
-                    return self._xaResult(XAER_PROTO, 'branch is not active')
-                sBranch[0] = 'rollback-only' if sFlags & TMFAIL else 'idle'
+                if self.mId not in sBranch[3]:
+                    return self._xaResult(XAER_PROTO, 'session is not associated with the branch')
+                sBranch[3].discard(self.mId)
+                if sFlags & TMFAIL:
+                    sBranch[0] = 'rollback-only'
+                elif sBranch[0] == 'active' and not sBranch[3]:
+                    # the branch is idle once every session that joined it ended its part
+                    sBranch[0] = 'idle'
                 self.mXaActive.discard(sXid)
                 self._leaveBranch()
                 return self._xaResult(XA_OK)

@@ -29,7 +29,10 @@ const char * XA_RULES =
     "          {\"command\": \"rollback\", \"format\": 6, \"code\": 6},"
     "          {\"command\": \"forget\", \"format\": 4, \"code\": -4},"
     "          {\"command\": \"recover\", \"count\": 7, \"code\": 5},"
-    "          {\"command\": \"recover\", \"count\": 8, \"code\": -7}]}";
+    "          {\"command\": \"recover\", \"count\": 8, \"code\": -7},"
+    "          {\"command\": \"commit\", \"format\": 41, \"code\": -4},"
+    "          {\"command\": \"prepare\", \"format\": 42, \"code\": -4},"
+    "          {\"command\": \"rollback\", \"format\": 43, \"code\": -4}]}";
 
 XID MakeXid( long aFormat, const std::string & aGtrid, const std::string & aBqual )
 {
@@ -318,7 +321,7 @@ TEST_F( XaTest, BranchesAnotherThreadEndsAreOverForTheThreadThatRanThem )
  */
 TEST_F( XaTest, BranchesOfThreadsAtOnceAreFollowedApartAndLeaveNothing )
 {
-    const int                sThreads = 4;
+    const int                sThreads = 8;
     const int                sRounds = 30;
     std::vector<std::thread> sWorkers;
     std::vector<int>         sFailures( sThreads, 0 );
@@ -409,6 +412,210 @@ TEST_F( XaTest, EndTranAndTheAutocommitSwitchInsideABranchSendNothing )
 
     EXPECT_EQ( SQLSetConnectAttr( sDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_ON, 0 ), SQL_SUCCESS );
     EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_COMMIT ), SQL_SUCCESS );
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
+}
+
+/*
+ * Two threads' connections work in one branch (X/Open's TMJOIN): each
+ * association ends with its own xa_end, in either order, and the branch,
+ * idle once both ended, commits the rows of both.
+ */
+TEST_F( XaTest, AJoinedBranchEndsForEachConnectionInEitherOrder )
+{
+    SQLHDBC      sDbc = SQL_NULL_HDBC;
+    SQLHSTMT     sStmt = OpenWithTable( "XJOIN", &sDbc );
+    SQLHDBC      sOtherDbc = SQL_NULL_HDBC;
+    SQLHSTMT     sOtherStmt = SQL_NULL_HSTMT;
+    WorkerThread sOther;
+    sOther.Run( [&] {
+        SQLINTEGER sRmId = 0;
+        EXPECT_EQ( Open( 0 ), XA_OK );
+        sOtherDbc = SQLGetXaConnectionHandle( &sRmId );
+        EXPECT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sOtherDbc, &sOtherStmt ), SQL_SUCCESS );
+    } );
+
+    struct Case
+    {
+        const char * mName;
+        bool         mStarterFirst;
+        const char * mValues;
+    };
+    const Case sCases[] = { { "the starter ends first", true, "1 2 " }, { "the joiner ends first", false, "1 2 3 4 " } };
+    int        sRow = 0;
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        XID         sXid = MakeXid( 9, std::string( "join-" ) + ( sCase.mStarterFirst ? "s" : "j" ), "b" );
+        std::string sMine = "INSERT INTO XJOIN VALUES (" + std::to_string( ++sRow ) + ")";
+        std::string sTheirs = "INSERT INTO XJOIN VALUES (" + std::to_string( ++sRow ) + ")";
+        auto        sEndOther = [&] {
+            sOther.Run( [&] {
+                EXPECT_EQ( mSwitch->xa_end_entry( &sXid, 0, TMSUCCESS ), XA_OK );
+                EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sOtherDbc, SQL_ROLLBACK ), SQL_SUCCESS )
+                    << FirstMessage( SQL_HANDLE_DBC, sOtherDbc );
+            } );
+        };
+
+        ASSERT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
+        EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)sMine.c_str(), SQL_NTS ), SQL_SUCCESS );
+        sOther.Run( [&] {
+            EXPECT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMJOIN ), XA_OK );
+            EXPECT_EQ( SQLExecDirect( sOtherStmt, (SQLCHAR *)sTheirs.c_str(), SQL_NTS ), SQL_SUCCESS );
+        } );
+        if( sCase.mStarterFirst == false )
+        {
+            sEndOther();
+        }
+        EXPECT_EQ( mSwitch->xa_end_entry( &sXid, 0, TMSUCCESS ), XA_OK );
+        EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_ROLLBACK ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
+        if( sCase.mStarterFirst == true )
+        {
+            sEndOther();
+        }
+        EXPECT_EQ( mSwitch->xa_commit_entry( &sXid, 0, TMONEPHASE ), XA_OK );
+        EXPECT_EQ( Values( "XJOIN" ), sCase.mValues );
+    }
+    EXPECT_EQ( zloBranchCount(), 0 );
+
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
+    sOther.Run( [&] {
+        EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sOtherStmt ), SQL_SUCCESS );
+        EXPECT_EQ( mSwitch->xa_close_entry( (char *)"", 0, TMNOFLAGS ), XA_OK );
+    } );
+}
+
+/*
+ * Another thread rolls back the branch this thread's connection still
+ * works in: its xa_end finds the branch gone (XAER_NOTA), and that ends
+ * the association all the same: the connection's own ends of work answer
+ * again, and its next branch commits its row alone.
+ */
+TEST_F( XaTest, ABranchAnotherThreadRolledBackEndsItsAssociationAtItsEnd )
+{
+    SQLHDBC      sDbc = SQL_NULL_HDBC;
+    SQLHSTMT     sStmt = OpenWithTable( "XGONE", &sDbc );
+    XID          sXid = MakeXid( 9, "gone", "b" );
+    XID          sNext = MakeXid( 9, "after-gone", "b" );
+    WorkerThread sManager;
+    sManager.Run( [&] { EXPECT_EQ( Open( 0 ), XA_OK ); } );
+
+    ASSERT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
+    EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"INSERT INTO XGONE VALUES (1)", SQL_NTS ), SQL_SUCCESS );
+    sManager.Run( [&] { EXPECT_EQ( mSwitch->xa_rollback_entry( &sXid, 0, TMNOFLAGS ), XA_OK ); } );
+    EXPECT_EQ( mSwitch->xa_end_entry( &sXid, 0, TMSUCCESS ), XAER_NOTA );
+
+    EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_ROLLBACK ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
+    RunBranch( sNext, sStmt, "INSERT INTO XGONE VALUES (2)", true );
+    EXPECT_EQ( Values( "XGONE" ), "2 " );
+    EXPECT_EQ( zloBranchCount(), 0 );
+
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
+    sManager.Run( [&] { EXPECT_EQ( mSwitch->xa_close_entry( (char *)"", 0, TMNOFLAGS ), XA_OK ); } );
+}
+
+/*
+ * A branch the server answers XAER_NOTA for (it knows it no more) is over:
+ * the driver follows it no longer, whichever command was told so.
+ */
+TEST_F( XaTest, ABranchTheServerKnowsNoMoreIsFollowedNoLonger )
+{
+    struct Case
+    {
+        const char * mName;
+        long         mFormat;
+        int ( *mEnd )( xa_switch_t *, XID * );
+        int ( *mClear )( xa_switch_t *, XID * );
+    };
+    auto sCommit = []( xa_switch_t * aSwitch, XID * aXid ) { return aSwitch->xa_commit_entry( aXid, 0, TMONEPHASE ); };
+    auto sPrepare = []( xa_switch_t * aSwitch, XID * aXid ) { return aSwitch->xa_prepare_entry( aXid, 0, TMNOFLAGS ); };
+    auto sRollback = []( xa_switch_t * aSwitch, XID * aXid ) { return aSwitch->xa_rollback_entry( aXid, 0, TMNOFLAGS ); };
+    /* the peer's forced answer leaves its branch: the clearing command ends it there */
+    const Case sCases[] = { { "commit", 41, sCommit, sRollback },
+                            { "prepare", 42, sPrepare, sRollback },
+                            { "rollback", 43, sRollback, sCommit } };
+    ASSERT_EQ( Open( 0 ), XA_OK );
+    stlInt64 sBefore = zloBranchCount();
+
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        XID sXid = MakeXid( sCase.mFormat, "nota", "b" );
+        ASSERT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
+        ASSERT_EQ( mSwitch->xa_end_entry( &sXid, 0, TMSUCCESS ), XA_OK );
+        EXPECT_EQ( sCase.mEnd( mSwitch, &sXid ), XAER_NOTA );
+        EXPECT_EQ( zloBranchCount(), sBefore );
+        EXPECT_EQ( sCase.mClear( mSwitch, &sXid ), XA_OK );
+    }
+}
+
+/*
+ * While the thread works in a branch, X/Open's xa_close is XAER_PROTO and
+ * ODBC's SQLDisconnect 25000: neither sends anything, and the branch goes
+ * on to commit.
+ */
+TEST_F( XaTest, CloseAndDisconnectInsideABranchAreRefusedAndTheBranchGoesOn )
+{
+    SQLHDBC  sDbc = SQL_NULL_HDBC;
+    SQLHSTMT sStmt = OpenWithTable( "XKEEP", &sDbc );
+    XID      sXid = MakeXid( 9, "keep", "b" );
+    SQLINTEGER sRmId = 0;
+
+    ASSERT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
+    /* a query leaves the connection idle in ODBC's eyes, but it works in the branch */
+    ASSERT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"SELECT A FROM XKEEP", SQL_NTS ), SQL_SUCCESS );
+    ASSERT_EQ( SQLCloseCursor( sStmt ), SQL_SUCCESS );
+    size_t sCommands = CountCommands( "XaClose" ) + CountCommands( "Disconnect" );
+
+    EXPECT_EQ( mSwitch->xa_close_entry( (char *)"", 0, TMNOFLAGS ), XAER_PROTO );
+    EXPECT_EQ( SQLGetXaConnectionHandle( &sRmId ), sDbc );
+    EXPECT_EQ( SQLDisconnect( sDbc ), SQL_ERROR );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, sDbc ), "25000" );
+    EXPECT_EQ( CountCommands( "XaClose" ) + CountCommands( "Disconnect" ), sCommands );
+
+    EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"INSERT INTO XKEEP VALUES (1)", SQL_NTS ), SQL_SUCCESS )
+        << FirstMessage( SQL_HANDLE_STMT, sStmt );
+    EXPECT_EQ( mSwitch->xa_end_entry( &sXid, 0, TMSUCCESS ), XA_OK );
+    EXPECT_EQ( mSwitch->xa_commit_entry( &sXid, 0, TMONEPHASE ), XA_OK );
+    EXPECT_EQ( Values( "XKEEP" ), "1 " );
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
+}
+
+/*
+ * A thread works in one branch at a time: a start, join or resume of
+ * another while its connection works in one is XAER_PROTO and sends
+ * nothing, and the branch it works in commits its rows alone.
+ */
+TEST_F( XaTest, AStartWhileWorkingInABranchIsProtoAndSendsNothing )
+{
+    SQLHDBC  sDbc = SQL_NULL_HDBC;
+    SQLHSTMT sStmt = OpenWithTable( "XTWICE", &sDbc );
+    XID      sXid = MakeXid( 9, "twice", "b" );
+    XID      sOther = MakeXid( 9, "twice-other", "b" );
+
+    ASSERT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
+    EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"INSERT INTO XTWICE VALUES (1)", SQL_NTS ), SQL_SUCCESS );
+    size_t sStarts = CountCommands( "XaStart" );
+    struct Case
+    {
+        const char * mName;
+        XID *        mXid;
+        long         mFlags;
+    };
+    const Case sCases[] = { { "another branch", &sOther, TMNOFLAGS },
+                            { "a join of another", &sOther, TMJOIN },
+                            { "a resume of another", &sOther, TMRESUME } };
+    for( const Case & sCase : sCases )
+    {
+        EXPECT_EQ( mSwitch->xa_start_entry( sCase.mXid, 0, sCase.mFlags ), XAER_PROTO ) << sCase.mName;
+    }
+    EXPECT_EQ( CountCommands( "XaStart" ), sStarts );
+
+    EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"INSERT INTO XTWICE VALUES (2)", SQL_NTS ), SQL_SUCCESS )
+        << FirstMessage( SQL_HANDLE_STMT, sStmt );
+    EXPECT_EQ( mSwitch->xa_end_entry( &sXid, 0, TMSUCCESS ), XA_OK );
+    EXPECT_EQ( mSwitch->xa_commit_entry( &sXid, 0, TMONEPHASE ), XA_OK );
+    EXPECT_EQ( Values( "XTWICE" ), "1 2 " );
+    EXPECT_EQ( zloBranchCount(), 0 );
     EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
 }
 
@@ -747,5 +954,6 @@ TEST( XaConnName, LooksAtTheFirst263BytesOnly )
     /* 250 + "=1;" + "CONN_NAME=" is 263: nothing of the value is left */
     EXPECT_EQ( sLength, 0 );
 }
+
 
 } // namespace

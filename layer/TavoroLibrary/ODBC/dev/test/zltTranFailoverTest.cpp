@@ -2586,6 +2586,16 @@ const XaShape gXaShapes[] = {
         { XA_STEP_END, 2, 0 }, { XA_STEP_PREPARE, 2, 0 }, { XA_STEP_REOPEN, 0, 0 }, { XA_STEP_COMMIT, 2, 0 },
         { XA_STEP_START, 3, 0 }, { XA_STEP_INSERT, 3, 31 }, { XA_STEP_END, 3, 0 },
         { XA_STEP_COMMIT_ONE_PHASE, 3, 0 } } },
+    { "a branch two threads work in at once, their parts ended in either order",
+      { { XA_STEP_START, 1, 0, 0 }, { XA_STEP_INSERT, 1, 11, 0 }, { XA_STEP_JOIN, 1, 0, 1 },
+        { XA_STEP_INSERT, 1, 12, 1 }, { XA_STEP_END, 1, 0, 0 }, { XA_STEP_END, 1, 0, 1 },
+        { XA_STEP_COMMIT_ONE_PHASE, 1, 0, 1 }, { XA_STEP_START, 2, 0, 1 }, { XA_STEP_INSERT, 2, 21, 1 },
+        { XA_STEP_JOIN, 2, 0, 0 }, { XA_STEP_INSERT, 2, 22, 0 }, { XA_STEP_END, 2, 0, 1 },
+        { XA_STEP_END, 2, 0, 0 }, { XA_STEP_PREPARE, 2, 0, 0 }, { XA_STEP_COMMIT, 2, 0, 1 } } },
+    { "a branch another thread rolls back while it is active, then the next",
+      { { XA_STEP_START, 1, 0, 0 }, { XA_STEP_INSERT, 1, 11, 0 }, { XA_STEP_ROLLBACK, 1, 0, 1 },
+        { XA_STEP_END, 1, 0, 0 }, { XA_STEP_START, 2, 0, 0 }, { XA_STEP_INSERT, 2, 21, 0 },
+        { XA_STEP_END, 2, 0, 0 }, { XA_STEP_COMMIT_ONE_PHASE, 2, 0, 1 } } },
 };
 
 /* The shapes of last round, one thread each; the others came with branches followed process-wide. */
@@ -3113,10 +3123,12 @@ TEST_F( TranFailoverTest, AfterACutXaCommandCloseAndOpenGiveAConnectionWhoseBran
         EXPECT_EQ( sCode, XAER_RMFAIL );
         int sClose = sCase.Close();
         EXPECT_TRUE( ( sClose == XA_OK ) || ( sClose == XAER_RMFAIL ) ) << sClose;
+        /* released: the thread has none until the next open, whose connection may take the old one's memory */
+        SQLINTEGER sRmId = XA_SWEEP_RMID;
+        EXPECT_EQ( SQLGetXaConnectionHandle( &sRmId ), nullptr );
 
         XaCase sAgain;
         ASSERT_EQ( sAgain.Open( Port( 0 ), Port( 0 ) ), XA_OK );
-        EXPECT_NE( sAgain.mDbc, sCase.mDbc );
         /* the cut branch: a prepared one the commit did not reach is the recovery's to end */
         XID sFound[4];
         if( sAgain.mSwitch->xa_recover_entry( sFound, 4, XA_SWEEP_RMID, TMSTARTRSCAN | TMENDRSCAN ) == 1 )

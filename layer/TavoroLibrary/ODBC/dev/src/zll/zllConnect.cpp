@@ -8,6 +8,7 @@
 #include <zllFrame.h>
 #include <zld.h>
 #include <zlc.h>
+#include <zlo.h>
 #include <zlv.h>
 
 #define ZLL_DETAIL_ALREADY_CONNECTED \
@@ -479,10 +480,13 @@ SQLRETURN SQL_API SQLDisconnect( SQLHDBC ConnectionHandle )
                 return SQL_INVALID_HANDLE;
             case ZLC_STATE_ALLOCATED:
                 return zllError( ZLE_ERRCODE_CONNECTION_NOT_OPEN, ZLL_DETAIL_NOT_OPEN, aErrorStack );
-            case ZLC_STATE_TRANSACTION:
-                return zllError( ZLE_ERRCODE_INVALID_TRANSACTION_STATE, ZLL_DETAIL_TRANSACTION_OPEN, aErrorStack );
             default:
                 break;
+        }
+        /* an XA branch is a transaction in process, whatever its statements did */
+        if( ( aDbc->mState == ZLC_STATE_TRANSACTION ) || ( zloInBranch( aDbc ) == STL_TRUE ) )
+        {
+            return zllError( ZLE_ERRCODE_INVALID_TRANSACTION_STATE, ZLL_DETAIL_TRANSACTION_OPEN, aErrorStack );
         }
 
         return ( zlcDisconnect( aDbc, aErrorStack ) == STL_SUCCESS ) ? SQL_SUCCESS : SQL_ERROR;

@@ -187,8 +187,13 @@ static int zllXaOpen( char * aXaInfo, int aRmId, long aFlags )
     }
     STL_TRY_THROW( sStatus == STL_SUCCESS, RAMP_ERR_FREE );
 
-    sDbc->mRmId = sRmId;
-    sDbc->mIsXaDbc = STL_TRUE;
+    {
+        /* other threads' lookups walk the ring and read these under its lock */
+        zllLockGuard sRingGuard( &sDbc->mEnv->mDbcRingLock );
+
+        sDbc->mRmId = sRmId;
+        sDbc->mIsXaDbc = STL_TRUE;
+    }
 
     if( sNameLength > 0 )
     {
@@ -248,6 +253,12 @@ static int zllXaClose( char * aXaInfo, int aRmId, long aFlags )
     if( sDbc == NULL )
     {
         return XA_OK;
+    }
+    /* the thread still works in a branch: X/Open has it ended first, and the close sends nothing */
+    if( ( zloInBranch( sDbc ) == STL_TRUE ) && ( sDbc->mBroken == STL_FALSE ) &&
+        ( sDbc->mCmlHandle.mIsBroken == STL_FALSE ) )
+    {
+        return XAER_PROTO;
     }
 
     /*

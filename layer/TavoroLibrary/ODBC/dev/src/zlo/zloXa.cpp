@@ -167,8 +167,15 @@ static void zloEndAssociation( zlcDbc * aDbc )
  */
 static stlInt32 zloCheckStart( zlcDbc * aDbc, const XID * aXid, stlInt32 aRmId, stlBool aJoin )
 {
-    /* the branch lost with the session is told at its end first: nothing of the next may be refused for it */
-    if( aDbc->mXaAssociation == ZLC_XA_LOST_ACTIVE )
+    /*
+     * A thread works in one branch at a time (X/Open): its statements could
+     * not say which one they serve; a start of the one it works in is the
+     * server's to answer.  A branch lost with the session is told at its
+     * end first: nothing of the next may be refused for it.
+     */
+    if( ( aDbc->mXaAssociation == ZLC_XA_LOST_ACTIVE ) ||
+        ( ( aDbc->mXaAssociation == ZLC_XA_ACTIVE ) &&
+          ( dtlIsEqualXid( &aDbc->mXaActiveXid, aXid ) == STL_FALSE ) ) )
     {
         return XAER_PROTO;
     }
@@ -290,8 +297,12 @@ ZLCO_XA_BRANCH_FUNC( zloEnd )
 
     if( zlcoEnd( aDbc, aXid, aRmId, aFlags, aXaCode, aErrorStack ) != STL_SUCCESS )
     {
-        /* unheard, the end leaves no association: the session that held it is gone with the link */
-        if( ( sMine == STL_TRUE ) && ( *aXaCode == XAER_RMFAIL ) )
+        /*
+         * Unheard, the end leaves no association: the session that held it
+         * is gone with the link; nor does a branch the server no longer
+         * knows (another thread rolled it back) hold one.
+         */
+        if( ( sMine == STL_TRUE ) && ( ( *aXaCode == XAER_RMFAIL ) || ( *aXaCode == XAER_NOTA ) ) )
         {
             zloEndAssociation( aDbc );
         }
@@ -322,8 +333,8 @@ ZLCO_XA_BRANCH_FUNC( zloPrepare )
 
     if( zlcoPrepare( aDbc, aXid, aRmId, aFlags, aXaCode, aErrorStack ) != STL_SUCCESS )
     {
-        /* prepared or gone, nobody can tell: the server answers its next command */
-        if( *aXaCode == XAER_RMFAIL )
+        /* prepared or gone, nobody can tell: the server answers its next command; one it knows no more is over */
+        if( ( *aXaCode == XAER_RMFAIL ) || ( *aXaCode == XAER_NOTA ) )
         {
             zloDrop( aRmId, aXid );
         }
@@ -345,7 +356,8 @@ typedef ZLCO_XA_BRANCH_FUNC( ( *zloBranchCommand ) );
  * Commit and rollback end a branch alike: a lost one is answered here with
  * aLostCode and forgotten, nothing sent; else every answer of the server
  * but a retry, or an error about the call itself, ends it.  A cut one is
- * forgotten too: whether it ended only the server can say.
+ * forgotten too: whether it ended only the server can say; and so is one
+ * the server knows no more (XAER_NOTA, which comes as a refusal).
  */
 static stlStatus zloFinishBranch( zlcDbc           * aDbc,
                                   const XID        * aXid,
@@ -370,7 +382,7 @@ static stlStatus zloFinishBranch( zlcDbc           * aDbc,
 
     if( aCommand( aDbc, aXid, aRmId, aFlags, aXaCode, aErrorStack ) != STL_SUCCESS )
     {
-        if( *aXaCode == XAER_RMFAIL )
+        if( ( *aXaCode == XAER_RMFAIL ) || ( *aXaCode == XAER_NOTA ) )
         {
             zloDrop( aRmId, aXid );
         }
