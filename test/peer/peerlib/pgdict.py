@@ -1,0 +1,394 @@
+"""Live dictionary over PostgreSQL: the dictionary schemas follow PostgreSQL's catalog.
+
+The fixture of dictionary.py (users, grants, tablespaces, cluster members and
+its sample tables) is kept as livedict keeps it; the store's tables, views,
+columns, keys, checks, indexes and comments are read from PostgreSQL's catalog
+of the store's schema, with the names mapped back (pgnames) and PostgreSQL's
+types read back as the system's declared types.  Each peer session has its own
+copy of the dictionary schemas in an SQLite connection of its own, rebuilt
+from the catalog, read through the session's own PostgreSQL connection (so it
+sees its own uncommitted DDL), whenever the catalog rows of the schema
+changed.  Statements that read the dictionary, and the SELECT * ... WHERE 1 = 0
+a client describes a table with, run on that copy.
+"""
+import re
+import sqlite3
+import types
+
+from . import dictionary
+from . import livedict
+from . import pgnames
+from . import sqltext
+from . import store as st
+
+# ------------------------------------------------------------ types read back
+
+_PLAIN = {
+    'smallint': 'NATIVE_SMALLINT', 'integer': 'NATIVE_INTEGER', 'bigint': 'NATIVE_BIGINT',
+    'real': 'NATIVE_REAL', 'double precision': 'NATIVE_DOUBLE', 'boolean': 'BOOLEAN',
+    'text': 'LONG VARCHAR', 'bytea': 'LONG VARBINARY', 'date': 'DATE', 'numeric': 'NUMBER',
+}
+
+
+def systemType(aFormatted, aDomain=None):
+    """The system's declared type of a PostgreSQL column type (format_type's text, and the name of
+    the domain it is, if any); None for a type the system has no name for."""
+    if aDomain:
+        sType = sqltext.declaredType(aDomain)
+        if sType is not None:
+            return sType.text()
+    sText = (aFormatted or '').lower()
+    sArgs = [int(a) for a in re.findall(r'-?\d+', ''.join(re.findall(r'\(([-\d, ]*)\)', sText)))]
+    sWords = ' '.join(re.sub(r'\([-\d, ]*\)', ' ', sText).split())
+    sName, sRest = sWords, ''
+    for sHead in ('character varying', 'character', 'timestamp', 'time', 'interval'):
+        if sWords == sHead or sWords.startswith(sHead + ' '):
+            sName, sRest = sHead, sWords[len(sHead):].strip()
+            break
+    if sName == 'numeric':
+        if not sArgs:
+            return 'NUMBER'
+        return 'NUMBER(%d)' % sArgs[0] if len(sArgs) < 2 or sArgs[1] == 0 else 'NUMBER(%d,%d)' % tuple(sArgs)
+    if sName in ('character varying', 'character'):
+        sSystem = 'VARCHAR' if sName == 'character varying' else 'CHAR'
+        return '%s(%d)' % (sSystem, sArgs[0] if sArgs else livedict._DEFAULT_LENGTH.get(sSystem, 1))
+    if sName in ('timestamp', 'time'):
+        return '%s(%d)%s' % (sName.upper(), sArgs[0] if sArgs else 6,
+                             ' WITH TIME ZONE' if sRest.startswith('with ') else '')
+    if sName == 'interval':
+        sFields = sRest.upper() or 'DAY TO SECOND'
+        sFirst, _, sLast = sFields.partition(' TO ')
+        sLast = sLast or sFirst
+        sFraction = sArgs[0] if sArgs else None
+        if sLast != 'SECOND':
+            sText = 'INTERVAL %s(2)%s' % (sFirst, '' if sLast == sFirst else ' TO ' + sLast)
+        elif sFirst == 'SECOND':
+            sText = 'INTERVAL SECOND(2,%s)' % (6 if sFraction is None else sFraction)
+        else:
+            sText = 'INTERVAL %s(2) TO SECOND(%s)' % (sFirst, 6 if sFraction is None else sFraction)
+        return sqltext.declaredType(sText).text() if sqltext.declaredType(sText) else None
+    return _PLAIN.get(sName)
+
+
+# ------------------------------------------------------------ default clauses read back
+
+# a cast PostgreSQL writes after a value: ::name, ::"name", ::character varying(40), ::integer[] ...
+_CAST_RE = re.compile(r'::\s*(?:"(?:[^"]|"")*"|[a-z_][a-z0-9_]*(?:\s+(?:varying|precision))?)(?:\s*\([^()]*\))?'
+                      r'(?:\s+with(?:out)?\s+time\s+zone)?(?:\[\])?', re.I)
+_QUOTED_NUMBER_RE = re.compile(r"'([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)'::\s*(?:integer|bigint|smallint|numeric|real|"
+                               r'double\s+precision)\b(?:\([^()]*\))?')
+
+
+_PIECE_RE = re.compile(r"'(?:[^']|'')*'|\"(?:[^\"]|\"\")*\"|[^'\"]+")
+
+
+def defaultText(aExpression):
+    """The system's text of a default PostgreSQL keeps as an expression: its casts left out (a number
+    PostgreSQL quoted written as a number) and its quoted names mapped back."""
+    if aExpression is None:
+        return None
+    sOut, sAt, sCast = [], 0, False
+    while sAt < len(aExpression):
+        sNumber = _QUOTED_NUMBER_RE.match(aExpression, sAt)
+        if sNumber:
+            sOut.append(sNumber.group(1))
+            sAt = sNumber.end()
+            continue
+        sPiece = _PIECE_RE.match(aExpression, sAt).group(0)
+        sAt += len(sPiece)
+        if sPiece.startswith('"'):
+            if not sCast:        # a cast to a type of a quoted name goes with its name
+                sOut.append('"%s"' % pgnames.systemName(sPiece[1:-1].replace('""', '"')).replace('"', '""'))
+        elif sPiece.startswith("'"):
+            sOut.append(sPiece)
+        else:
+            sPiece = _CAST_RE.sub('', sPiece)
+            sCast = sPiece.rstrip().endswith('::')
+            sOut.append(sPiece.rstrip()[:-2] if sCast else sPiece)
+            continue
+        sCast = False
+    return ''.join(sOut).strip()
+
+
+# ------------------------------------------------------------ the catalog
+
+_RELATIONS = """
+SELECT c.oid, c.relname, c.relkind, obj_description(c.oid, 'pg_class')
+  FROM pg_class c
+ WHERE c.relnamespace = %(ns)s AND c.relkind IN ('r', 'p', 'v', 'm')
+ ORDER BY c.oid"""
+
+_COLUMNS = """
+SELECT a.attrelid, a.attname, a.attnotnull, format_type(a.atttypid, a.atttypmod),
+       CASE WHEN t.typtype = 'd' THEN t.typname END, pg_get_expr(d.adbin, d.adrelid),
+       col_description(a.attrelid, a.attnum), a.attnum
+  FROM pg_attribute a
+  JOIN pg_class c ON c.oid = a.attrelid
+  JOIN pg_type t ON t.oid = a.atttypid
+  LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum
+ WHERE c.relnamespace = %(ns)s AND c.relkind IN ('r', 'p', 'v', 'm') AND a.attnum > 0 AND NOT a.attisdropped
+ ORDER BY a.attrelid, a.attnum"""
+
+_CONSTRAINTS = """
+SELECT con.oid, con.conrelid, con.conname, con.contype, con.conkey, con.confrelid, con.confkey,
+       con.confupdtype, con.confdeltype, con.condeferrable, con.condeferred, con.conindid,
+       obj_description(con.oid, 'pg_constraint')
+  FROM pg_constraint con
+  JOIN pg_class c ON c.oid = con.conrelid
+ WHERE c.relnamespace = %(ns)s AND con.contype IN ('p', 'u', 'f', 'c')
+ ORDER BY con.oid"""
+
+_INDEXES = """
+SELECT i.indexrelid, i.indrelid, ic.relname, i.indisunique, i.indkey::int2[], i.indoption::int2[],
+       i.indexprs IS NOT NULL OR i.indpred IS NOT NULL, i.indnkeyatts, obj_description(ic.oid, 'pg_class')
+  FROM pg_index i
+  JOIN pg_class ic ON ic.oid = i.indexrelid
+ WHERE ic.relnamespace = %(ns)s
+ ORDER BY ic.oid"""
+
+# What the dictionary's copy depends on: every catalog row of the schema's objects, by its version
+# (a changed row is a new row version: ctid and xmin together tell it from the one it replaced).
+_FINGERPRINT = """
+SELECT md5(coalesce(string_agg(v, ',' ORDER BY v), '')) FROM (
+  SELECT 'c' || c.ctid || c.xmin FROM pg_class c WHERE c.relnamespace = %(ns)s
+  UNION ALL SELECT 'a' || a.ctid || a.xmin FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid
+   WHERE c.relnamespace = %(ns)s AND a.attnum > 0
+  UNION ALL SELECT 'd' || d.ctid || d.xmin FROM pg_attrdef d JOIN pg_class c ON c.oid = d.adrelid
+   WHERE c.relnamespace = %(ns)s
+  UNION ALL SELECT 'k' || k.ctid || k.xmin FROM pg_constraint k WHERE k.connamespace = %(ns)s
+  UNION ALL SELECT 'r' || r.ctid || r.xmin FROM pg_rewrite r JOIN pg_class c ON c.oid = r.ev_class
+   WHERE c.relnamespace = %(ns)s
+  UNION ALL SELECT 'o' || o.ctid || o.xmin FROM pg_description o
+   WHERE o.objoid IN (SELECT oid FROM pg_class WHERE relnamespace = %(ns)s
+                      UNION ALL SELECT oid FROM pg_constraint WHERE connamespace = %(ns)s
+                      UNION ALL SELECT oid FROM pg_rewrite WHERE ev_class IN (
+                                SELECT oid FROM pg_class WHERE relnamespace = %(ns)s))
+) s(v)"""
+
+_VIEW_TEXT = """
+SELECT r.ev_class, obj_description(r.oid, 'pg_rewrite'), pg_get_viewdef(r.ev_class)
+  FROM pg_rewrite r JOIN pg_class c ON c.oid = r.ev_class
+ WHERE c.relnamespace = %(ns)s AND c.relkind = 'v' AND r.rulename = '_RETURN'"""
+
+_RULES = {'a': 'NO ACTION', 'r': 'RESTRICT', 'c': 'CASCADE', 'n': 'SET NULL', 'd': 'SET DEFAULT'}
+# PostgreSQL's own names of a constraint made without one, by kind: what the system calls it instead
+_GIVEN_NAMES = {'p': ('pkey', 'PK'), 'u': ('key', 'UK'), 'f': ('fkey', 'FK'), 'c': ('check', 'CK')}
+_INDOPTION_DESC = 1
+_INDOPTION_NULLS_FIRST = 2
+
+
+def _schemaOid(aCursor):
+    aCursor.execute('SELECT oid FROM pg_namespace WHERE nspname = current_schema()')
+    sRow = aCursor.fetchone()
+    return sRow[0] if sRow else None
+
+
+def fingerprint(aCursor):
+    """A text that changes whenever a catalog row of the store's schema changes."""
+    sSchema = _schemaOid(aCursor)
+    if sSchema is None:
+        return ''
+    aCursor.execute(_FINGERPRINT, {'ns': sSchema})
+    return aCursor.fetchone()[0]
+
+
+def _constraintName(aPgName, aKind, aPgTable, aTable, aCounts):
+    """The system's name of a constraint: PostgreSQL's name of one made without a name
+    (table_..._pkey, table_..._key, table_..._fkey, table_..._check) is the system's
+    TABLE_PK, TABLE_UK_n, TABLE_FK_n or TABLE_CK_n."""
+    sSuffix, sOwn = _GIVEN_NAMES[aKind]
+    aCounts[aKind] = aCounts.get(aKind, 0) + 1
+    if re.fullmatch(r'%s(?:_.*)?_%s\d*' % (re.escape(aPgTable), sSuffix), aPgName, re.S):
+        return '%s_%s' % (aTable, sOwn) if aKind == 'p' else '%s_%s_%d' % (aTable, sOwn, aCounts[aKind])
+    return pgnames.systemName(aPgName)
+
+
+def readCatalog(aCursor):
+    """The store's tables and views in PostgreSQL's current schema, described as the dictionary
+    fixture describes its objects (without schema, owner and tablespace), in the order they were made."""
+    sSchema = _schemaOid(aCursor)
+    if sSchema is None:
+        return []
+    sArgs = {'ns': sSchema}
+    aCursor.execute(_RELATIONS, sArgs)
+    sRelations = aCursor.fetchall()
+    aCursor.execute(_COLUMNS, sArgs)
+    sColumns = {}
+    for sRel, sName, sNotNull, sFormatted, sDomain, sDefault, sComment, sNumber in aCursor.fetchall():
+        sColumns.setdefault(sRel, []).append((sNumber, pgnames.systemName(sName), sNotNull,
+                                              systemType(sFormatted, sDomain), defaultText(sDefault), sComment))
+    aCursor.execute(_CONSTRAINTS, sArgs)
+    sConstraints = aCursor.fetchall()
+    aCursor.execute(_INDEXES, sArgs)
+    sIndexes = aCursor.fetchall()
+    aCursor.execute(_VIEW_TEXT, sArgs)
+    sViews = {r[0]: r[1] if r[1] is not None else r[2] for r in aCursor.fetchall()}
+
+    sTables = {sOid: (sPgName, pgnames.systemName(sPgName)) for sOid, sPgName, _, _ in sRelations}
+    # the system's names of the constraints, and of the key behind each index
+    sNames, sCounts, sKeyOfIndex = {}, {}, {}
+    for r in sConstraints:
+        sPgTable, sTable = sTables.get(r[1], (None, None))
+        if sTable is None:
+            continue
+        sNames[r[0]] = _constraintName(r[2], r[3], sPgTable, sTable, sCounts.setdefault(r[1], {}))
+        if r[3] in ('p', 'u'):
+            sKeyOfIndex[r[11]] = sNames[r[0]]
+
+    sObjects = []
+    for sOid, sPgName, sKind, sComment in sRelations:
+        sTable = sTables[sOid][1]
+        if livedict._hidden(sTable):
+            continue
+        sOwn = sColumns.get(sOid, [])
+        if any(c[3] is None for c in sOwn) or not sOwn:
+            continue                  # a column of a type the system has no name for
+        sByNumber = {c[0]: c[1] for c in sOwn}
+        sObject = {'name': sTable, 'comment': sComment, 'columns': [
+            [sName, sType, not sNotNull, None if sDefault is None else 'DEFAULT %s' % sDefault,
+             {'comment': sColumnComment}]
+            for _, sName, sNotNull, sType, sDefault, sColumnComment in sOwn]}
+        if sKind == 'v':
+            sObject['type'] = 'VIEW'
+            sObject['definition'] = (sViews.get(sOid) or '').strip().rstrip(';').strip()
+            for sColumn in sObject['columns']:
+                sColumn[2] = True
+            sObjects.append(sObject)
+            continue
+        sIndexKeys = {}
+        for sIndex, sRel, sIndexName, sUnique, sKeys, sOptions, sPartial, sKeyCount, sIndexComment in sIndexes:
+            if sRel != sOid:
+                continue
+            sKeys, sOptions = sKeys[:sKeyCount], sOptions[:sKeyCount]
+            if sPartial or 0 in sKeys:
+                continue              # a key on an expression, or on part of the rows: no key columns to list
+            sIndexKeys[sIndex] = {'columns': [sByNumber[k] for k in sKeys],
+                                  'descending': [sByNumber[k] for k, o in zip(sKeys, sOptions) if o & _INDOPTION_DESC],
+                                  'nulls_first': [sByNumber[k] for k, o in zip(sKeys, sOptions)
+                                                  if o & _INDOPTION_NULLS_FIRST]}
+            if sIndex not in sKeyOfIndex:
+                sName = pgnames.systemName(sIndexName)
+                if not livedict._hidden(sName):
+                    sObject.setdefault('indexes', []).append(dict(
+                        sIndexKeys[sIndex], name=sName, unique=bool(sUnique), ascending=True, comment=sIndexComment))
+        sObject['foreign_keys'], sObject['checks'], sObject['unique'] = [], [], []
+        for (sId, sRel, _, sType, sKey, sReferenced, sReferencedKey, sUpdate, sDelete, sDeferrable, sDeferred,
+             sIndex, _) in sConstraints:
+            if sRel != sOid or livedict._hidden(sNames[sId]):
+                continue
+            sKeyColumns = [sByNumber[k] for k in sKey or []]
+            if sType == 'p':
+                sObject['primary_key'] = sKeyColumns
+                sObject['primary_key_name'] = sNames[sId]
+                sObject['primary_key_index'] = {k: v for k, v in sIndexKeys.get(sIndex, {}).items() if k != 'columns'}
+            elif sType == 'u':
+                sObject['unique'].append(dict({k: v for k, v in sIndexKeys.get(sIndex, {}).items()},
+                                              name=sNames[sId], columns=sKeyColumns, deferrable=sDeferrable))
+            elif sType == 'f':
+                sParent = sColumns.get(sReferenced, [])
+                sParentNames = {c[0]: c[1] for c in sParent}
+                sObject['foreign_keys'].append({
+                    'name': sNames[sId], 'columns': sKeyColumns, 'references': sTables[sReferenced][1],
+                    'referenced_columns': [sParentNames[k] for k in sReferencedKey],
+                    'referenced_key': sKeyOfIndex.get(sIndex, sTables[sReferenced][1] + '_PK'),
+                    'update_rule': _RULES[sUpdate], 'delete_rule': _RULES[sDelete],
+                    'deferrable': sDeferrable, 'initially_deferred': sDeferred})
+            else:
+                # the columns a check reads, in the table's order
+                sObject['checks'].append({'name': sNames[sId], 'columns': [sByNumber[k] for k in sorted(sKey or [])]})
+        sObjects.append(sObject)
+    return sObjects
+
+
+def keepViewText(aCursor, aPgView, aText):
+    """Keeps the system's text of a view's query with the view (PostgreSQL keeps only its own
+    reading of it): as the comment of the view's rule, which goes with the view."""
+    aCursor.execute('SELECT r.oid FROM pg_rewrite r JOIN pg_class c ON c.oid = r.ev_class '
+                    "WHERE c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) "
+                    "AND c.relname = %s AND r.rulename = '_RETURN'", (aPgView,))
+    if aCursor.fetchone() is None:
+        return
+    aCursor.execute('COMMENT ON RULE "_RETURN" ON %s IS %%s' % ('"%s"' % aPgView.replace('"', '""')), (aText,))
+
+
+# ------------------------------------------------------------ the dictionary
+
+class PgDictionary(livedict.LiveDictionary):
+    """The fixture's dictionary with the PostgreSQL store's objects added, one copy per session."""
+
+    def __init__(self, aObjects=None):
+        super().__init__(aObjects)
+        # the copies' own database (DUAL); each session's copy of the schemas is its connection's
+        self.mStore = st.SqliteStore(':memory:')
+        self.mSources = {}           # a copy's SQLite connection -> its session's PostgreSQL connection
+
+    def openSession(self, aPgConn, aUser):
+        """The dictionary of one peer session whose store session talks through aPgConn."""
+        return DictionarySession(self, aPgConn, aUser)
+
+    def _read(self, aConn, aRead):
+        sPg = self.mSources[aConn]
+        sIdle = not sPg.autocommit and sPg.info.transaction_status == _IDLE
+        try:
+            with sPg.cursor() as sCursor:
+                return aRead(sCursor)
+        finally:
+            if sIdle:
+                sPg.rollback()       # the reading opened a transaction the session did not
+
+    def storeKey(self, aConn):
+        return self._read(aConn, fingerprint)
+
+    def readStore(self, aConn):
+        return self._read(aConn, readCatalog)
+
+    def ownStatement(self, aSession, aSql, aPrepare):
+        return None
+
+    def close(self):
+        self.mStore.close()
+        super().close()
+
+
+_IDLE = 0       # psycopg2.extensions.TRANSACTION_STATUS_IDLE, without importing the client here
+
+
+class DictionarySession:
+    """The dictionary of one peer session: what it takes (handles) it answers (prepare, execute)
+    from the session's copy of the dictionary schemas, kept up with PostgreSQL's catalog."""
+
+    def __init__(self, aDictionary, aPgConn, aUser):
+        self.mDictionary = aDictionary
+        self.mSession = st.SqliteSession(types.SimpleNamespace(connect=aDictionary.mStore.connect,
+                                                               mDictionary=aDictionary), aUser)
+        aDictionary.mSources[self.mSession.mConn] = aPgConn
+
+    def handles(self, aSql):
+        """Whether the statement reads the dictionary, or asks for the columns of a table or view
+        the dictionary describes (SELECT * FROM "S"."T" WHERE 1 = 0)."""
+        # a schema's name in a literal or a comment reads nothing
+        sCode = ''.join(t if k in (sqltext.CODE, sqltext.NAME) else ' ' * len(t) for k, t in sqltext.pieces(aSql))
+        if dictionary.readsDictionary(sCode):
+            return True
+        sMatch = dictionary.RELATION_RE.match(dictionary.stripMemberSuffixes(aSql))
+        if not sMatch:
+            return False
+        self.mDictionary.refresh(self.mSession.mConn, self.mSession.mUser)
+        sSchema = sMatch.group(1).replace('""', '"') if sMatch.group(1) is not None else None
+        return dictionary.describeRelation(self.mSession.mConn, sSchema, sMatch.group(2).replace('""', '"'),
+                                           self.mSession.mUser) is not None
+
+    def schema(self):
+        """The session's current schema, which names the store's objects."""
+        self.mDictionary.refresh(self.mSession.mConn, self.mSession.mUser)
+        return self.mSession.mConn.execute('SELECT SCHEMA_NAME FROM %s' % livedict._STATE).fetchone()[0]
+
+    def prepare(self, aSql):
+        return self.mSession.prepare(aSql)
+
+    def execute(self, aSql, aParamRows):
+        return self.mSession.execute(aSql, aParamRows)
+
+    def close(self):
+        self.mDictionary.mSources.pop(self.mSession.mConn, None)
+        self.mSession.close()
