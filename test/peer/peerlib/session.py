@@ -20,7 +20,7 @@ from .codec import (LITTLE, DEFAULT_PACKET_SIZE, NOT_APPLICABLE, SID_NONE, SID_R
 from .faults import BAD_TYPE, LONG_VALUE
 from .store import (ERR_CURSOR, ERR_DESCRIPTOR, ERR_INTERNAL, ERR_LOGIN, ERR_NOT_RUNNING,
                     ERR_PASSWORD_EXPIRED, ERR_ROLLED_BACK, ERR_ROW, ERR_STATE, ERR_STATEMENT, ERR_VALUE, ERR_XA,
-                    Record, SqliteSession, StoreError, fail, peerError, scanSql)
+                    Record, StoreError, fail, peerError, scanSql)
 
 COMMAND_NAMES = {
     1: 'Handshake', 2: 'Connect', 3: 'Disconnect', 5: 'SetConnAttr', 6: 'FreeStmt',
@@ -461,7 +461,7 @@ class Session:
 
     def _sqlSession(self):
         if self.mSql is None:
-            self.mSql = SqliteSession(self.mConfig.mStore, self.mUserName)
+            self.mSql = self.mConfig.mStore.openSession(self.mUserName)
         return self.mSql
 
     def _closeCursorsWithoutHold(self):

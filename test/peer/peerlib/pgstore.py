@@ -1,0 +1,613 @@
+"""The store on PostgreSQL: one PostgreSQL session per peer session, every
+statement of a user decided by PostgreSQL.
+
+A statement is read once (pgsql) and runs as PostgreSQL's text; values come
+back in the wire's types (pgtypes). Each statement inside a transaction runs
+under a savepoint of its own, so that a failed one undoes only itself, as on
+the server. XA branches are PostgreSQL's prepared transactions.
+"""
+import ctypes
+import ctypes.util
+import re
+import sys
+from decimal import Decimal
+
+from . import images as im
+from . import params
+from . import pgnames
+from . import pgsql
+from . import pgtypes
+from . import psm
+from . import sqltext
+from . import sqltypes
+from .codec import NOT_APPLICABLE
+from .store import (ERR_NO_RELATION, ERR_ROLLED_BACK, ERR_SQL, LOCK_WAIT, FUNCTION_CODES, Column, Record, Reply,
+                    Row, StoreError, fail, functionCode, peerError)
+
+try:
+    import psycopg2
+    import psycopg2.extensions
+except ImportError:                  # an interpreter beside the system's, of the same version
+    sys.path.append('/usr/lib/python3/dist-packages')
+    try:
+        import psycopg2
+        import psycopg2.extensions
+    except ImportError:
+        psycopg2 = None
+
+# the schema the store's tables live in; PostgreSQL's catalog is searched after it
+STORE_SCHEMA = 'public'
+# how long one statement may run before PostgreSQL cancels it (seconds)
+STATEMENT_TIMEOUT = 300
+
+# PostgreSQL's SQLSTATEs and what the server says instead: (SQLSTATE, code, message or None for PostgreSQL's)
+_LOCK_STATES = ('55P03', '40P01', '57014')
+_INTEGRITY_CLASS = '23'
+
+_LIBPQ = None
+
+
+def _libpq():
+    """libpq's PQfmod, which the client library does not hand out: the type modifier of a result column."""
+    global _LIBPQ
+    if _LIBPQ is None:
+        sLib = ctypes.CDLL(ctypes.util.find_library('pq') or 'libpq.so.5')
+        sLib.PQfmod.argtypes = (ctypes.c_void_p, ctypes.c_int)
+        sLib.PQfmod.restype = ctypes.c_int
+        _LIBPQ = sLib
+    return _LIBPQ
+
+
+def available():
+    return psycopg2 is not None
+
+
+class _Text(str):
+    """A bound text that PostgreSQL would read as one of its special values: it goes as text."""
+
+
+def _adaptText(aValue):
+    return psycopg2.extensions.AsIs('CAST(%s AS text)' % psycopg2.extensions.QuotedString(str(aValue)).getquoted()
+                                    .decode('utf-8'))
+
+
+def _adaptFloat(aValue):
+    if aValue != aValue:
+        return psycopg2.extensions.AsIs("'NaN'::float8")
+    return psycopg2.extensions.AsIs("'%r'::float8" % aValue)
+
+
+def _registerAdapters():
+    psycopg2.extensions.register_adapter(_Text, _adaptText)
+    psycopg2.extensions.register_adapter(float, _adaptFloat)
+
+
+# datetime and interval values come as PostgreSQL's text (DateStyle ISO, IntervalStyle sql_standard)
+_TEXT_OIDS = (pgtypes.OID_DATE, pgtypes.OID_TIME, pgtypes.OID_TIMESTAMP, pgtypes.OID_TIMESTAMPTZ,
+              pgtypes.OID_INTERVAL, pgtypes.OID_TIMETZ)
+
+
+def _asText(aValue, aCursor):
+    return aValue
+
+
+def _connect(aDsn):
+    sConn = psycopg2.connect(aDsn)
+    sTextType = psycopg2.extensions.new_type(_TEXT_OIDS, 'VEL_TEXT', _asText)
+    psycopg2.extensions.register_type(sTextType, sConn)
+    sArrays = psycopg2.extensions.new_array_type((1182, 1183, 1115, 1185, 1187, 1270), 'VEL_TEXT_ARRAY', sTextType)
+    psycopg2.extensions.register_type(sArrays, sConn)
+    sConn.autocommit = True           # the session opens its transactions itself, at its first change
+    return sConn
+
+
+# ------------------------------------------------------------------ errors
+
+def pgError(aErr):
+    """The server's error for PostgreSQL's."""
+    sState = getattr(aErr, 'pgcode', None) or ''
+    sDiag = getattr(aErr, 'diag', None)
+    sMessage = (sDiag.message_primary if sDiag is not None and sDiag.message_primary else str(aErr)).strip()
+    if isinstance(aErr, StoreError):
+        return aErr
+    if sState in _LOCK_STATES:
+        return peerError('42000', ERR_SQL[0], 'database is locked', sMessage)
+    if sState == '42P01':
+        sMatch = re.search(r'"(.*)" does not exist', sMessage)
+        sName = pgnames.systemName(sMatch.group(1)) if sMatch else ''
+        return fail(ERR_NO_RELATION, 'table or view does not exist: %s' % sName)
+    if sState.startswith(_INTEGRITY_CLASS):
+        return peerError('23000', ERR_SQL[0], _systemNames(sMessage))
+    if sState == '22012':
+        return sqltypes.dataError(12122)
+    if sState == '22003':
+        return sqltypes.dataError(12023)
+    if sState == '22001':
+        return sqltypes.dataError(12003)
+    if sState in ('22007', '22008'):
+        return sqltypes.dataError(12013 if sState == '22007' else 12040)
+    if sState in ('22P02',):
+        return sqltypes.dataError(12006)
+    if sState.startswith('22'):
+        return peerError(sState, ERR_SQL[0], _systemNames(sMessage))
+    if sState == '42601':
+        return fail(ERR_SQL, 'syntax error', _systemNames(sMessage))
+    return fail(ERR_SQL, _systemNames(sMessage))
+
+
+def _systemNames(aMessage):
+    """PostgreSQL's message with the names it quotes as the system's."""
+    return re.sub(r'"((?:[^"]|"")*)"', lambda m: '"%s"' % pgnames.systemName(m.group(1)), aMessage)
+
+
+def _refusal(aRefused):
+    if aRefused.mState == '42S02':
+        return fail(ERR_NO_RELATION, aRefused.mMessage)
+    if aRefused.mState == 'HY000':
+        return StoreError([Record('42000', 40000, 'syntax error', aRefused.mDetail),
+                           Record('HY000', 11090, aRefused.mMessage)])
+    return fail(ERR_SQL, aRefused.mMessage, aRefused.mDetail)
+
+
+# ------------------------------------------------------------------ values
+
+_BC_RE = re.compile(r'^(\d+)(.*) BC$')
+_ZONE_RE = re.compile(r'([+-])(\d\d)(?::(\d\d))?(?::(\d\d))?$')
+
+
+def _datetimeText(aText, aZoned):
+    """PostgreSQL's ISO text of a datetime as the system writes it (astronomical years, zone +HH:MM)."""
+    sMatch = _BC_RE.match(aText)
+    if sMatch:
+        aText = '-%04d%s' % (int(sMatch.group(1)) - 1, sMatch.group(2))
+    if aZoned:
+        sZone = _ZONE_RE.search(aText)
+        if sZone:
+            aText = aText[:sZone.start()] + '%s%s:%s' % (sZone.group(1), sZone.group(2), sZone.group(3) or '00')
+    return aText
+
+
+_YM_RE = re.compile(r'^([+-])?(\d+)-(\d+)$')
+
+
+def _intervalText(aText, aYearMonth):
+    """PostgreSQL's sql_standard text of an interval as the system's ('Y-M' or 'D HH:MM:SS.f')."""
+    sText = aText.strip()
+    if aYearMonth:
+        sMatch = _YM_RE.match(sText)
+        if sMatch:
+            return ('-' if sMatch.group(1) == '-' else '') + '%s-%s' % (sMatch.group(2), sMatch.group(3))
+        if re.fullmatch(r'[+-]?\d+', sText):
+            return '%s-0' % int(sText) if int(sText) else '0-0'
+        return sText
+    sParts = sText.split()
+    sNegative = sParts and sParts[0].startswith('-')
+    sDays, sTime = 0, '0:00:00'
+    for sPart in sParts:
+        if ':' in sPart:
+            sTime = sPart.lstrip('+-')
+        elif '-' in sPart.lstrip('+-'):
+            continue                 # a year-month part: none in a day-second interval
+        else:
+            sDays = abs(int(sPart))
+    sTime = ':'.join(p.zfill(2) if i < 2 else p for i, p in enumerate(sTime.split(':')))
+    return '%s%d %s' % ('-' if sNegative else '', sDays, sTime)
+
+
+def _converter(aColumn):
+    t = aColumn.mType
+    if t in (im.DATE, im.TIMESTAMP, im.TIME):
+        return lambda v: None if v is None else _datetimeText(v, False)
+    if t in (im.TIMESTAMP_TZ, im.TIME_TZ):
+        return lambda v: None if v is None else _datetimeText(v, True)
+    if t in (im.INTERVAL_YM, im.INTERVAL_DS):
+        sYearMonth = t == im.INTERVAL_YM
+        return lambda v: None if v is None else _intervalText(v, sYearMonth)
+    if t in (im.BINARY, im.VARBINARY, im.LONGVARBINARY):
+        return lambda v: None if v is None else bytes(v)
+    if t == im.NATIVE_REAL:
+        return lambda v: None if v is None else sqltypes.singlePrecision(float(v))
+    return lambda v: v
+
+
+def _boundValue(aValue):
+    """A bound parameter's Python form as the client library takes it."""
+    if isinstance(aValue, str) and pgsql.isSpecialText(aValue):
+        return _Text(aValue)
+    if isinstance(aValue, (bytes, bytearray)):
+        return psycopg2.Binary(bytes(aValue))
+    if isinstance(aValue, params.IntoValue):
+        return _boundValue(aValue.mValue)
+    return aValue
+
+
+# ------------------------------------------------------------------ the store
+
+class PostgresStore:
+    """The shared database: a PostgreSQL database reached by a libpq connection string."""
+
+    def __init__(self, aDsn, aDictionary=None, aLockWait=LOCK_WAIT):
+        if psycopg2 is None:
+            raise OSError('the PostgreSQL client library (python3-psycopg2) is not installed')
+        _registerAdapters()
+        self.mDsn = aDsn
+        self.mDictionary = aDictionary
+        self.mLockWait = aLockWait
+        self.mCatalog = frozenset()
+        self.mKeeper = self.connect()
+
+    def connect(self):
+        sConn = _connect(self.mDsn)
+        with sConn.cursor() as sCursor:
+            sCursor.execute('SET search_path = %s, pg_catalog' % STORE_SCHEMA)
+            sCursor.execute("SET lock_timeout = '%dms'" % max(1, int(self.mLockWait * 1000)))
+            sCursor.execute("SET statement_timeout = '%ds'" % max(STATEMENT_TIMEOUT, int(self.mLockWait * 10)))
+            sCursor.execute("SET DateStyle = 'ISO, YMD'")
+            sCursor.execute("SET IntervalStyle = 'sql_standard'")
+            sCursor.execute("SET TimeZone = 'UTC'")
+            sCursor.execute('SET standard_conforming_strings = on')
+            sCursor.execute("SET client_min_messages = 'error'")
+        return sConn
+
+    def install(self):
+        """The store's own SQL objects, made once (running it again changes nothing): its domains, DUAL
+        and the rules' operators and functions."""
+        sConn = self.mKeeper
+        sConn.autocommit = False
+        try:
+            with sConn.cursor() as sCursor:
+                for sName, sBase, sCheck in pgtypes.fixedDomains():
+                    _createDomain(sCursor, sName, sBase, sCheck)
+                sCursor.execute('CREATE TABLE IF NOT EXISTS "dual" ("dummy" varchar(1))')
+                sCursor.execute('SELECT count(*) FROM "dual"')
+                if sCursor.fetchone()[0] == 0:
+                    sCursor.execute("""INSERT INTO "dual" VALUES ('X')""")
+                try:
+                    from . import pgrules
+                except ImportError:
+                    pgrules = None
+                if pgrules is not None:
+                    pgrules.install(sCursor)
+            sConn.commit()
+        except BaseException:
+            sConn.rollback()
+            raise
+        finally:
+            sConn.autocommit = True
+        with sConn.cursor() as sCursor:
+            sCursor.execute("SELECT relname FROM pg_class WHERE relnamespace = 'pg_catalog'::regnamespace")
+            self.mCatalog = frozenset(r[0] for r in sCursor.fetchall())
+
+    def openSession(self, aUser):
+        return PostgresSession(self, aUser)
+
+    def close(self):
+        self.mKeeper.close()
+
+    # ---------------------------------------------------------- XA branches
+
+    def preparedBranches(self):
+        """The global transaction ids of the prepared transactions of the store's database."""
+        with self.mKeeper.cursor() as sCursor:
+            sCursor.execute('SELECT gid FROM pg_prepared_xacts WHERE database = current_database() ORDER BY prepared')
+            return [r[0] for r in sCursor.fetchall()]
+
+    def endPrepared(self, aGid, aCommit):
+        """Commits or rolls back a prepared branch from any session; False when there is none."""
+        try:
+            with self.mKeeper.cursor() as sCursor:
+                sCursor.execute(('COMMIT PREPARED %s' if aCommit else 'ROLLBACK PREPARED %s'), (aGid,))
+            return True
+        except psycopg2.Error as sErr:
+            if sErr.pgcode == '42704':          # no such prepared transaction
+                return False
+            raise pgError(sErr) from sErr
+
+
+def _createDomain(aCursor, aName, aBase, aCheck):
+    aCursor.execute("SELECT 1 FROM pg_type WHERE typname = %s AND typnamespace = %s::regnamespace",
+                    (aName, STORE_SCHEMA))
+    if aCursor.fetchone():
+        return
+    aCursor.execute('CREATE DOMAIN %s AS %s%s' % (aName, aBase, ' CHECK (%s)' % aCheck if aCheck else ''))
+
+
+class PostgresSession:
+    """One peer session's PostgreSQL session."""
+
+    def __init__(self, aStore, aUser=''):
+        self.mStore = aStore
+        self.mConn = aStore.connect()
+        self.mUser = aUser
+        self.mDictionary = aStore.mDictionary
+        self.mServerOutput = None     # DBMS_OUTPUT's lines; None while it is disabled
+        self.mInTransaction = False
+        self.mBranch = None           # the XA branch the open transaction is, or None
+
+    # ---------------------------------------------------------- transactions
+
+    def close(self):
+        try:
+            if self.mInTransaction:
+                self.rollback()
+        except psycopg2.Error:
+            pass
+        self.mConn.close()
+
+    def inTransaction(self):
+        return self.mInTransaction
+
+    def _cursor(self):
+        return self.mConn.cursor()
+
+    def _run(self, aSql, aArgs=None):
+        with self.mConn.cursor() as sCursor:
+            sCursor.execute(aSql, aArgs)
+
+    def begin(self):
+        if not self.mInTransaction:
+            self._run('BEGIN')
+            self.mInTransaction = True
+            return True
+        return False
+
+    def commit(self):
+        if self.mInTransaction:
+            self.mInTransaction = False
+            try:
+                self._run('COMMIT')
+            except psycopg2.Error as sErr:
+                try:
+                    self._run('ROLLBACK')
+                except psycopg2.Error:
+                    pass
+                raise pgError(sErr) from sErr
+
+    def rollback(self):
+        if self.mInTransaction:
+            self.mInTransaction = False
+            self._run('ROLLBACK')
+
+    def prepareBranch(self, aGid):
+        """Prepares the open transaction as the XA branch aGid (PostgreSQL's prepared transaction): it
+        outlives this session until a commit or rollback of the branch from any session."""
+        self.begin()
+        self.mInTransaction = False
+        try:
+            self._run('PREPARE TRANSACTION %s', (aGid,))
+        except psycopg2.Error as sErr:
+            raise pgError(sErr) from sErr
+
+    # ---------------------------------------------------------- statements
+
+    def _translate(self, aSql):
+        try:
+            return pgsql.translate(params.hostMarkers(aSql), self.mUser, self.mStore.mCatalog)
+        except pgsql.Refused as sRefused:
+            raise _refusal(sRefused) from None
+
+    def _own(self, aSql, aPrepare):
+        sOwn = getattr(self.mDictionary, 'ownStatement', None)
+        return sOwn(self, aSql, aPrepare) if sOwn is not None else None
+
+    def plan(self, aSql):
+        """The plan text of the statement for autotrace (PostgreSQL's EXPLAIN of what runs), or None."""
+        if psm.isBlock(aSql):
+            return None
+        try:
+            sRun = self._translate(aSql)
+        except StoreError:
+            return None
+        if sRun.mVerb not in ('SELECT', 'INSERT', 'UPDATE', 'DELETE', 'WITH', 'VALUES'):
+            return None
+        try:
+            with self.mConn.cursor() as sCursor:
+                if self.mInTransaction:
+                    sCursor.execute('SAVEPOINT vel_plan')
+                try:
+                    sCursor.execute('EXPLAIN ' + sRun.mText, [None] * sRun.mMarks)
+                    sLines = [r[0] for r in sCursor.fetchall()]
+                finally:
+                    if self.mInTransaction:
+                        sCursor.execute('ROLLBACK TO SAVEPOINT vel_plan')
+                        sCursor.execute('RELEASE SAVEPOINT vel_plan')
+        except psycopg2.Error:
+            return None
+        return '\n'.join(['QUERY PLAN'] + [_systemNames(s) for s in sLines])
+
+    def prepare(self, aSql):
+        """Checks the statement and describes it without running a change."""
+        sOwn = self._own(aSql, True)
+        if sOwn is not None:
+            return sOwn
+        if psm.isBlock(aSql):
+            return psm.describe(aSql, Reply())
+        sRun = self._translate(aSql)
+        sReply = Reply()
+        sReply.mFunctionCode = functionCode(aSql)
+        sReply.mParamCount = sRun.mMarks
+        if sRun.mVerb in ('SELECT', 'WITH', 'VALUES'):
+            with self.mConn.cursor() as sCursor:
+                sBegan = self.begin()
+                sCursor.execute('SAVEPOINT vel_describe')
+                try:
+                    sCursor.execute(sRun.mText, [None] * sRun.mMarks)
+                    sReply.mColumns = self._columns(sCursor, [], sRun)
+                except psycopg2.Error as sErr:
+                    raise pgError(sErr) from sErr
+                finally:
+                    sCursor.execute('ROLLBACK TO SAVEPOINT vel_describe')
+                    sCursor.execute('RELEASE SAVEPOINT vel_describe')
+                    if sBegan:
+                        self.rollback()
+        return sReply
+
+    def execute(self, aSql, aParamRows):
+        sOwn = self._own(aSql, False)
+        if sOwn is not None:
+            return sOwn
+        if psm.isBlock(aSql):
+            return psm.run(self, aSql, aParamRows, Reply())
+        sWord = pgsql.firstWord(aSql)
+        sReply = Reply()
+        sReply.mFunctionCode = functionCode(aSql)
+        if sWord in ('COMMIT', 'ROLLBACK') and self._endsTransaction(aSql):
+            if sWord == 'ROLLBACK':
+                self.rollback()
+            else:
+                try:
+                    self.commit()
+                except StoreError as sErr:
+                    raise fail(ERR_ROLLED_BACK, sErr.mRecords[0].mMessage) from sErr
+            sReply.mTxnEnded = True
+            sReply.mNotices.append((1, 0))
+            return sReply
+        sRun = self._translate(aSql)
+        sReply.mParamCount = sRun.mMarks
+        sRows = [[_boundValue(v) for v in sRow] for sRow in (aParamRows or [[]])]
+        if sRun.mMarks == 0:
+            sRows = [[]]
+        sQuery = sRun.mVerb in ('SELECT', 'VALUES') or sRun.mVerb == 'WITH' and \
+            pgsql.firstWord(sqltext.statementProper(aSql)) in ('SELECT', 'VALUES')
+        sInto = params.splitSelectInto(params.hostMarkers(aSql))
+        if sQuery and sInto is None and not self.mInTransaction:
+            return self._query(sRun, sRows[-1], sReply)
+        sBegan = self.begin()
+        sReply.mTxnStarted = 1 if sBegan else 0
+        try:
+            with self.mConn.cursor() as sCursor:
+                sCursor.execute('SAVEPOINT vel_statement')
+                try:
+                    for sName, sBase, sCheck in sRun.mDomains:
+                        _createDomain(sCursor, sName, sBase, sCheck)
+                    if sQuery and sInto is None:
+                        self._fetch(sCursor, sRun, sRows[-1], sReply)
+                    elif sInto is not None:
+                        self._selectInto(sCursor, aSql, sInto, sRows[-1], sReply)
+                    else:
+                        sTotal = 0
+                        for sRow in sRows:
+                            sCursor.execute(sRun.mText, sRow)
+                            sTotal += max(0, sCursor.rowcount)
+                        sReply.mRowCount = sTotal
+                except BaseException:
+                    sCursor.execute('ROLLBACK TO SAVEPOINT vel_statement')
+                    raise
+                sCursor.execute('RELEASE SAVEPOINT vel_statement')
+        except (psycopg2.Error, StoreError) as sErr:
+            if sBegan:
+                # a refused statement that opened the transaction leaves none, and no lock behind
+                self.rollback()
+            raise pgError(sErr) from sErr
+        if sBegan and (sQuery or sInto is not None or
+                       sReply.mFunctionCode in _CHANGES and sReply.mRowCount == 0):
+            # a statement that changed nothing holds nothing: another session need not wait for it
+            self.rollback()
+            sReply.mTxnStarted = 0
+        return sReply
+
+    def _endsTransaction(self, aSql):
+        sWords = pgsql.words(aSql, 4)
+        if sWords[:1] == ['ROLLBACK'] and 'TO' in sWords:
+            return False
+        sRest = [w for w in sWords[1:] if w != ';']
+        return sRest in ([], ['WORK'])
+
+    def _query(self, aRun, aRow, aReply):
+        try:
+            with self.mConn.cursor() as sCursor:
+                self._fetch(sCursor, aRun, aRow, aReply)
+        except psycopg2.Error as sErr:
+            raise pgError(sErr) from sErr
+        return aReply
+
+    def _fetch(self, aCursor, aRun, aRow, aReply):
+        aCursor.execute(aRun.mText, aRow)
+        sData = aCursor.fetchall()
+        aReply.mColumns = self._columns(aCursor, sData, aRun)
+        sConverters = [_converter(c) for c in aReply.mColumns]
+        aReply.mRows = [Row([f(v) for f, v in zip(sConverters, r)]) for r in sData]
+        aReply.mRowCount = -1
+
+    def _selectInto(self, aCursor, aSql, aInto, aRow, aReply):
+        """SELECT ... INTO ?, ... FROM ...: the first row's values are the output parameters."""
+        sText, sCount = aInto
+        sRun = self._translate(sText)
+        aReply.mParamCount = sCount + sRun.mMarks
+        aReply.mParamTypes = {i: params.PARAM_OUTPUT for i in range(1, sCount + 1)}
+        aCursor.execute(sRun.mText, list(aRow)[sCount:])
+        sRow = aCursor.fetchone()
+        sColumns = self._columns(aCursor, [sRow] if sRow else [], sRun)
+        if sRow is None:
+            aReply.mRowCount = 0
+            sRow = [None] * sCount
+        else:
+            aReply.mRowCount = 1
+            sRow = [_converter(c)(v) for c, v in zip(sColumns, sRow)]
+        for i, v in enumerate(sRow[:sCount], 1):
+            aReply.mOutValues[i] = (None, params.IntoValue(v))
+
+    def _columns(self, aCursor, aRows, aRun):
+        sDescription = aCursor.description or []
+        sResult = aCursor.pgresult_ptr
+        sLib = _libpq()
+        sDomains = self._domains([(d.table_oid, d.table_column) for d in sDescription])
+        sColumns = []
+        for i, d in enumerate(sDescription):
+            sName = pgnames.systemName(d.name)
+            if aRun.mNames is not None and len(aRun.mNames) == len(sDescription):
+                sName = aRun.mNames[i]
+            sTypmod = sLib.PQfmod(sResult, i) if sResult else -1
+            sValues = [r[i] for r in aRows]
+            sType = pgtypes.resultColumn(sName, d.type_code, sTypmod, sDomains.get((d.table_oid, d.table_column)),
+                                         sValues)
+            if sType is None:
+                sColumns.append(Column(sName, im.VARCHAR, 4000, NOT_APPLICABLE, 1).fillDefaults())
+                continue
+            t, p, s, u, ind = sType
+            sColumns.append(Column(sName, t, p, s, u, ind).fillDefaults())
+        return sColumns
+
+    def _domains(self, aColumns):
+        """{(table oid, column number): the store's domain the column is of} for result columns of tables."""
+        sWanted = [(o, c) for o, c in aColumns if o]
+        if not sWanted:
+            return {}
+        with self.mConn.cursor() as sCursor:
+            sCursor.execute(
+                'SELECT a.attrelid, a.attnum, t.typname FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid '
+                "WHERE t.typtype = 'd' AND (a.attrelid, a.attnum) IN %s",
+                (tuple((int(o), int(c)) for o, c in sWanted),))
+            return {(r[0], r[1]): r[2] for r in sCursor.fetchall()}
+
+    # ---------------------------------------------------------- PSM
+
+    def write(self, aSql, aValues):
+        """A change of a PSM block: its row count."""
+        sRun = self._translate(aSql)
+        with self.mConn.cursor() as sCursor:
+            sCursor.execute(sRun.mText, [_boundValue(v) for v in aValues])
+            return max(0, sCursor.rowcount)
+
+    def evaluate(self, aExpression, aValues):
+        """The value of an expression of a PSM block."""
+        sRun = self._translate('SELECT %s FROM DUAL' % aExpression)
+        with self.mConn.cursor() as sCursor:
+            sCursor.execute(sRun.mText, [_boundValue(v) for v in aValues])
+            sRow = sCursor.fetchone()
+            sColumns = self._columns(sCursor, [sRow], sRun)
+        return _converter(sColumns[0])(sRow[0])
+
+    def selectRows(self, aSql, aValues, aCount):
+        """The first aCount rows of a query of a PSM block."""
+        sRun = self._translate(aSql)
+        with self.mConn.cursor() as sCursor:
+            sCursor.execute(sRun.mText, [_boundValue(v) for v in aValues])
+            sRows = sCursor.fetchmany(aCount)
+            sColumns = self._columns(sCursor, sRows, sRun)
+        sConverters = [_converter(c) for c in sColumns]
+        return [[f(v) for f, v in zip(sConverters, r)] for r in sRows]
+
+
+_CHANGES = (FUNCTION_CODES[('DELETE',)], FUNCTION_CODES[('INSERT',)], FUNCTION_CODES[('UPDATE',)])
+
