@@ -386,9 +386,9 @@ class PostgresSession:
         except pgsql.Refused as sRefused:
             raise _refusal(sRefused) from None
 
-    def _own(self, aSql, aPrepare):
+    def _own(self, aSql, aPrepare, aParamRows=None):
         sOwn = getattr(self.mDictionary, 'ownStatement', None)
-        return sOwn(self, aSql, aPrepare) if sOwn is not None else None
+        return sOwn(self, aSql, aPrepare, aParamRows) if sOwn is not None else None
 
     def plan(self, aSql):
         """The plan text of the statement for autotrace (PostgreSQL's EXPLAIN of what runs), or None."""
@@ -443,7 +443,7 @@ class PostgresSession:
         return sReply
 
     def execute(self, aSql, aParamRows):
-        sOwn = self._own(aSql, False)
+        sOwn = self._own(aSql, False, aParamRows)
         if sOwn is not None:
             return sOwn
         if psm.isBlock(aSql):
@@ -562,15 +562,15 @@ class PostgresSession:
             sType = pgtypes.resultColumn(sName, d.type_code, sTypmod, sDomains.get((d.table_oid, d.table_column)),
                                          sValues)
             if sType is None:
-                sColumns.append(Column(sName, im.VARCHAR, 4000, NOT_APPLICABLE, 1).fillDefaults())
-                continue
+                # a value of a type the system has not (a table's row, say): the server knows no such column
+                raise fail(ERR_SQL, 'invalid identifier: %s' % sName)
             t, p, s, u, ind = sType
             sColumns.append(Column(sName, t, p, s, u, ind).fillDefaults())
         return sColumns
 
     def _domains(self, aColumns):
         """{(table oid, column number): the store's domain the column is of} for result columns of tables."""
-        sWanted = [(o, c) for o, c in aColumns if o]
+        sWanted = [(o, c) for o, c in aColumns if o and c]
         if not sWanted:
             return {}
         with self.mConn.cursor() as sCursor:

@@ -1,0 +1,304 @@
+"""The PostgreSQL store (peerlib/pgstore.py): names, types, refusals, transactions, locks and XA branches,
+against a private cluster, PostgreSQL itself and Python's decimal and datetime as the oracles."""
+import datetime
+import os
+import shutil
+import sys
+import tempfile
+import time
+import unittest
+from decimal import Decimal
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
+
+import pgserver  # noqa: E402
+from peerlib import images as im  # noqa: E402
+from peerlib import pgstore  # noqa: E402
+from peerlib.store import StoreError  # noqa: E402
+
+SYNTAX = '42000'
+NO_TABLE = '42S02'
+LOCK_WAIT = 1.0
+
+gServer = None
+gTmp = None
+gDsn = None
+
+
+def setUpModule():
+    global gServer, gTmp, gDsn
+    gTmp = tempfile.mkdtemp(prefix='velpgstore-')
+    gServer = pgserver.PrivatePostgres(gTmp, 'velsetup', 'setup-secret-71', '5497')
+    try:
+        gServer.start()
+    except pgserver.Absent as sErr:
+        raise unittest.SkipTest(str(sErr))
+    gDsn = gServer.make_store()
+
+
+def tearDownModule():
+    if gServer is not None:
+        gServer.stop()
+    if gTmp is not None:
+        shutil.rmtree(gTmp, ignore_errors=True)
+
+
+class _Case(unittest.TestCase):
+    def setUp(self):
+        self.mStore = pgstore.PostgresStore(gDsn, None, LOCK_WAIT)
+        self.addCleanup(self.mStore.close)
+        self.mStore.install()
+        self.mSession = self.session()
+        # each test starts from an empty schema (DUAL and the store's own objects kept)
+        self.pg('SELECT 1')
+        for sName, in self.pg("SELECT relname FROM pg_class WHERE relnamespace = 'public'::regnamespace "
+                              "AND relkind IN ('r', 'v') AND relname <> 'dual'"):
+            self.pg('DROP TABLE IF EXISTS "%s" CASCADE' % sName.replace('"', '""')
+                    if self.pg("SELECT relkind FROM pg_class WHERE relname = %s", (sName,))[0][0] == 'r'
+                    else 'DROP VIEW IF EXISTS "%s" CASCADE' % sName.replace('"', '""'))
+
+    def session(self, aUser='U1'):
+        sSession = self.mStore.openSession(aUser)
+        self.addCleanup(sSession.close)
+        return sSession
+
+    def pg(self, aSql, aArgs=None):
+        """PostgreSQL's own answer, beside the store (the oracle)."""
+        with self.mStore.mKeeper.cursor() as sCursor:
+            sCursor.execute(aSql, aArgs)
+            return sCursor.fetchall() if sCursor.description else []
+
+    def run_(self, aSql, aSession=None, aRows=None):
+        return (aSession or self.mSession).execute(aSql, aRows)
+
+    def rows(self, aSql, aSession=None, aRows=None):
+        return [r.mValues for r in self.run_(aSql, aSession, aRows).mRows]
+
+    def refusal(self, aSql, aSession=None):
+        with self.assertRaises(StoreError) as sRaised:
+            self.run_(aSql, aSession)
+        sRecord = sRaised.exception.mRecords[0]
+        return sRecord.mSqlState, sRecord.mMessage
+
+    def script(self, aStatements, aSession=None):
+        for sSql in aStatements:
+            self.run_(sSql, aSession)
+
+
+class NamesTest(_Case):
+    """A quoted name is its exact text, an unquoted one its ASCII capitals, resolved where it stands."""
+
+    def test_names_the_system_tells_apart(self):
+        self.assertEqual(self.refusal('create table note (id integer, "NOTE" varchar(10), Note varchar(10))')[0],
+                         SYNTAX)
+        self.script(['create table note (id integer, "note" varchar(10), Note varchar(10), "Note" integer)',
+                     'commit'])
+        self.assertEqual(self.pg("SELECT attname FROM pg_attribute WHERE attrelid = '\"note\"'::regclass "
+                                 "AND attnum > 0 ORDER BY attnum"), [('id',), ('NOTE',), ('note',), ('nOTE',)])
+
+    def test_each_name_where_it_stands(self):
+        self.script(['create table note (id integer, "note" varchar(10), body varchar(10))',
+                     'create table keepme (n integer)', 'insert into keepme values (1)',
+                     'create table "lower" (n integer)', 'insert into "lower" values (1)',
+                     'insert into "lower" values (2)', 'create table lower (n integer)',
+                     'insert into note values (1, \'q\', \'b\')', 'commit'])
+        # (statement, SQLSTATE or rows)
+        for sSql, sWanted in (
+                ('delete from "keepme" where 1 = (select count(*) from keepme)', NO_TABLE),
+                ('select count(*) from lower', [[0]]),
+                ('select count(*) from "lower"', [[2]]),
+                ('select "note", body from note', [['q', 'b']]),
+                ('select "NOTE" from note', SYNTAX),
+                ('select note."note" from NOTE', [['q']]),
+                ('select "Note" from note', SYNTAX)):
+            with self.subTest(sSql):
+                if isinstance(sWanted, str):
+                    self.assertEqual(self.refusal(sSql)[0], sWanted)
+                else:
+                    self.assertEqual(self.rows(sSql), sWanted)
+        self.assertEqual(self.rows('select count(*) from keepme'), [[1]])
+
+    def test_result_names_map_back(self):
+        self.script(['create table note ("id" integer, "Mixed" integer, plain integer)'])
+        sReply = self.run_('select "id", "Mixed", plain, plain + 1, count(*) as "n" from note group by "id", '
+                           '"Mixed", plain')
+        self.assertEqual([c.mName for c in sReply.mColumns], ['id', 'Mixed', 'PLAIN', 'PLAIN + 1', 'n'])
+
+
+class TypesTest(_Case):
+    """The system's types kept as PostgreSQL's, values converted by the column before a CHECK sees them,
+    results in the wire's types."""
+
+    # (declaration, PostgreSQL's format_type, wire type)
+    TYPES = (
+        ('NUMBER(6,2)', 'numeric(6,2)', im.NUMBER), ('NUMBER', 'numeric', im.NUMBER),
+        ('NUMERIC(10)', 'numeric(10,0)', im.NUMBER), ('DOUBLE', 'double precision', im.NATIVE_DOUBLE),
+        ('REAL', 'real', im.NATIVE_REAL), ('INTEGER', 'integer', im.NATIVE_INTEGER),
+        ('SMALLINT', 'smallint', im.NATIVE_SMALLINT), ('BIGINT', 'bigint', im.NATIVE_BIGINT),
+        ('CHAR(5)', 'character(5)', im.CHARACTER), ('VARCHAR(7)', 'character varying(7)', im.VARCHAR),
+        ('VARCHAR(7 OCTETS)', 'vel_varchar_octets_7', im.VARCHAR),
+        ('TIMESTAMP(3)', 'timestamp(3) without time zone', im.TIMESTAMP),
+        ('TIME(2)', 'time(2) without time zone', im.TIME),
+        ('DATE', 'vel_date', im.DATE), ('BOOLEAN', 'boolean', im.BOOLEAN),
+        ('INTERVAL YEAR TO MONTH', 'interval year to month', im.INTERVAL_YM),
+        ('INTERVAL DAY TO SECOND(3)', 'interval day to second(3)', im.INTERVAL_DS),
+        ('VARBINARY(4)', 'vel_varbinary_4', im.VARBINARY),
+    )
+
+    def test_declared_types(self):
+        sColumns = ', '.join('c%d %s' % (i, d) for i, (d, _, _) in enumerate(self.TYPES))
+        self.script(['create table typed (%s)' % sColumns, 'commit'])
+        sFound = dict(self.pg("SELECT attname, format_type(atttypid, atttypmod) FROM pg_attribute "
+                              "WHERE attrelid = '\"typed\"'::regclass AND attnum > 0"))
+        sReply = self.run_('select * from typed')
+        for i, (sDecl, sPg, sWire) in enumerate(self.TYPES):
+            with self.subTest(sDecl):
+                self.assertEqual(sFound['c%d' % i], sPg)
+                self.assertEqual(sReply.mColumns[i].mType, sWire)
+
+    def test_values_round_trip(self):
+        self.script(['create table v (n number(6,2), d double, c char(5), ts timestamp(3), dt date, '
+                     'ym interval year to month, ds interval day to second(2), t time(0), b boolean)',
+                     "insert into v values (1234.565, 0.1, 'ab', timestamp '2024-02-29 23:59:59.9994', "
+                     "date '2024-02-29', interval '-3-11' year to month, interval '1 02:03:04.505' day to second, "
+                     "time '10:11:12', true)", 'commit'])
+        sRow = self.rows('select * from v')[0]
+        self.assertEqual(sRow, [Decimal('1234.57'), 0.1, 'ab   ', '2024-02-29 23:59:59.999', '2024-02-29 00:00:00',
+                                '-3-11', '1 02:03:04.51', '10:11:12', True])
+        # the oracle: Python's datetime reads back what PostgreSQL kept
+        self.assertEqual(self.pg('SELECT ts = %s, dt = %s FROM "v"', (datetime.datetime(2024, 2, 29, 23, 59, 59, 999000),
+                                                                     datetime.datetime(2024, 2, 29))), [(True, True)])
+
+    def test_integer_literals_are_numbers(self):
+        # (query, value): the system's NUMBER arithmetic, Python's decimal the oracle
+        for sSql, sWanted in (('select 10/4 from dual', Decimal(10) / Decimal(4)),
+                              ('select 7/2*2 from dual', Decimal(7) / Decimal(2) * 2),
+                              ('select 2147483647 + 1 from dual', Decimal(2147483648)),
+                              ('select 1e0/4 from dual', 0.25)):
+            with self.subTest(sSql):
+                self.assertEqual(self.rows(sSql), [[sWanted]])
+
+    def test_check_sees_the_value_the_column_keeps(self):
+        self.script(['create table price (p number(6,2) check (p <= 100), r number(5,1) check (r * 3 < 0.9))'])
+        self.assertEqual(self.run_('insert into price (p) values (100.004)').mRowCount, 1)
+        self.assertEqual(self.refusal('insert into price (r) values (0.29999)')[0], '23000')
+        self.assertEqual(self.rows('select p, r from price'), [[Decimal('100.00'), None]])
+
+    def test_char_padded_and_compared(self):
+        self.script(['create table cv (c char(4), v varchar(4))', "insert into cv values ('ab', 'ab')"])
+        self.assertEqual(self.rows('select c, v from cv'), [['ab  ', 'ab']])
+
+    def test_typed_literals_read_by_the_systems_rules(self):
+        for sSql in ("select date '2024-02-30' from dual", "select timestamp 'now' from dual",
+                     "select interval '100' day(2) from dual", "select date 'epoch' from dual"):
+            with self.subTest(sSql):
+                sState = self.refusal(sSql)[0]
+                self.assertTrue(sState.startswith('22') or sState == 'HY000', sState)
+
+
+class RefusalsTest(_Case):
+    """PostgreSQL's own forms are refused before PostgreSQL runs them, and change nothing."""
+
+    FORMS = (
+        'select 1::integer from dual', 'select $$x$$ from dual', "do $$ begin delete from t; end $$",
+        "copy t to '/tmp/velpgstore-copied'", "copy t from '/etc/passwd'", 'set search_path = pg_catalog',
+        'listen t', "notify t", "select E'\\x41' from dual", "select pg_read_file('/etc/passwd') from dual",
+        "select lo_import('/etc/passwd') from dual", "select * from pg_shadow", 'select * from pg_catalog.pg_class',
+        'select * from information_schema.tables', 'delete from t; delete from t', 'vacuum t', 'end',
+        "'COMMIT'", '"COMMIT"', "select int4 '5' from dual", 'select n from t where n = ANY(ARRAY[1])',
+        'select current_setting(\'data_directory\') from dual', "select n from t where n in (select generate_series(1, 3))",
+        'update t set n = 1 from t u', "insert into t values (1) on conflict do nothing",
+        'create table u (n integer) inherits (t)', 'create function f() returns int as $$ select 1 $$ language sql',
+        'select n from t where n ~ 1', "select U&'\\0041' from dual", "select B'101' from dual",
+    )
+
+    def test_each_form_refused_and_nothing_changed(self):
+        self.script(['create table t (n integer)', 'insert into t values (1)', 'insert into t values (2)'])
+        for sSql in self.FORMS:
+            with self.subTest(sSql):
+                sState, _ = self.refusal(sSql)
+                self.assertIn(sState, (SYNTAX, NO_TABLE))
+        self.assertTrue(self.mSession.inTransaction())
+        self.assertEqual(self.rows('select n from t order by n'), [[1], [2]])
+        self.assertFalse(os.path.exists('/tmp/velpgstore-copied'))
+
+    def test_special_datetime_texts_are_no_datetimes(self):
+        self.script(['create table ev (ts timestamp, d double, v varchar(20))',
+                     "insert into ev values (timestamp '2020-01-01 00:00:00', 1, 'x')", 'commit'])
+        for sSql in ("delete from ev where ts < 'now'", "delete from ev where ts < 'infinity'",
+                     "delete from ev where ts > '-infinity'", "delete from ev where ts > 'epoch'",
+                     "delete from ev where ts < 'today'", "update ev set d = 'inf'", "update ev set d = 'NaN'"):
+            with self.subTest(sSql):
+                self.refusal(sSql)
+        self.assertEqual(self.rows('select count(*) from ev'), [[1]])
+        # as a character value it is a text like any other
+        self.assertEqual(self.run_("update ev set v = 'now'").mRowCount, 1)
+        self.assertEqual(self.run_('update ev set v = ?', aRows=[['infinity']]).mRowCount, 1)
+        self.assertEqual(self.rows('select v from ev'), [['infinity']])
+
+    def test_a_literal_or_quoted_name_ends_no_transaction(self):
+        self.script(['create table t (n integer)', 'commit', 'insert into t values (1)'])
+        for sSql in ("'COMMIT'", '"COMMIT"', 'END', "/* commit */ 'COMMIT'"):
+            with self.subTest(sSql):
+                self.refusal(sSql)
+                self.assertTrue(self.mSession.inTransaction())
+        sOther = self.session('U2')
+        self.assertEqual(self.rows('select count(*) from t', sOther), [[0]])
+        self.run_('commit work')
+        self.assertEqual(self.rows('select count(*) from t', sOther), [[1]])
+
+    def test_the_systems_blanks(self):
+        # a vertical tab and a form feed are blanks to the system; comments and hints are nothing
+        self.assertEqual(self.rows('select\x0b1\x0c+\t2 /* c */ from -- x\n dual'), [[3]])
+        self.assertEqual(self.rows('select /*+ FULL(dual) */ 1 from dual'), [[1]])
+
+
+class TransactionsTest(_Case):
+    def test_a_failed_statement_undoes_only_itself(self):
+        self.script(['create table k (id integer primary key)', 'commit', 'insert into k values (1)'])
+        self.assertEqual(self.refusal('insert into k values (1)')[0], '23000')
+        self.run_('insert into k values (2)')
+        self.run_('commit')
+        self.assertEqual(self.pg('SELECT "id" FROM "k" ORDER BY 1'), [(1,), (2,)])
+
+    def test_rollback_and_what_others_see(self):
+        self.script(['create table k (id integer)', 'commit', 'insert into k values (1)'])
+        sOther = self.session('U2')
+        self.assertEqual(self.rows('select count(*) from k', sOther), [[0]])
+        self.run_('rollback')
+        self.assertFalse(self.mSession.inTransaction())
+        self.assertEqual(self.pg('SELECT count(*) FROM "k"'), [(0,)])
+
+    def test_another_sessions_write_waits_then_fails(self):
+        self.script(['create table k (id integer, n integer)', 'insert into k values (1, 0)', 'commit',
+                     'update k set n = 1 where id = 1'])
+        sOther = self.session('U2')
+        sStart = time.monotonic()
+        sState, sMessage = self.refusal('update k set n = 2 where id = 1', sOther)
+        self.assertGreaterEqual(time.monotonic() - sStart, LOCK_WAIT * 0.9)
+        self.assertEqual((sState, sMessage), ('42000', 'database is locked'))
+        self.assertFalse(sOther.inTransaction())
+        self.run_('commit')
+        self.assertEqual(self.run_('update k set n = 3 where id = 1', sOther).mRowCount, 1)
+
+
+class XaTest(_Case):
+    def test_a_prepared_branch_outlives_its_session(self):
+        self.script(['create table x (n integer)', 'commit'])
+        sBranch = self.mStore.openSession('U1')
+        self.run_('insert into x values (7)', sBranch)
+        sBranch.prepareBranch('vel-test-branch-1')
+        sBranch.close()
+        self.assertIn('vel-test-branch-1', self.mStore.preparedBranches())
+        self.assertEqual(self.rows('select count(*) from x'), [[0]])
+        # another store, as after the peer's restart
+        sAgain = pgstore.PostgresStore(gDsn, None, LOCK_WAIT)
+        self.addCleanup(sAgain.close)
+        self.assertTrue(sAgain.endPrepared('vel-test-branch-1', True))
+        self.assertEqual(self.rows('select n from x'), [[7]])
+        self.assertFalse(sAgain.endPrepared('vel-test-branch-1', True))
+
+
+if __name__ == '__main__':
+    unittest.main()
