@@ -395,7 +395,7 @@ class LiveDictionary(dictionary.Dictionary):
         sSchema = aConn.execute('SELECT SCHEMA_NAME FROM %s' % _STATE).fetchone()[0]
         return acceptCreate(stripSchema(sText, sSchema))
 
-    def ownStatement(self, aSession, aSql, aPrepare):
+    def ownStatement(self, aSession, aSql, aPrepare, aParamRows=None):
         return ownStatement(aSession, aSql, aPrepare)
 
     def describesStore(self, aName):

@@ -12,62 +12,40 @@ changed.  Statements that read the dictionary, and the SELECT * ... WHERE 1 = 0
 a client describes a table with, run on that copy.
 """
 import re
-import sqlite3
+import threading
 import types
+import weakref
 
 from . import dictionary
+from . import images as im
 from . import livedict
 from . import pgnames
+from . import pgtypes
 from . import sqltext
 from . import store as st
 
 # ------------------------------------------------------------ types read back
 
-_PLAIN = {
-    'smallint': 'NATIVE_SMALLINT', 'integer': 'NATIVE_INTEGER', 'bigint': 'NATIVE_BIGINT',
-    'real': 'NATIVE_REAL', 'double precision': 'NATIVE_DOUBLE', 'boolean': 'BOOLEAN',
-    'text': 'LONG VARCHAR', 'bytea': 'LONG VARBINARY', 'date': 'DATE', 'numeric': 'NUMBER',
-}
+# PostgreSQL keeps no leading precision of an interval: the dictionary says the system's default
+_INTERVAL_LEADING = 2
 
 
-def systemType(aFormatted, aDomain=None):
-    """The system's declared type of a PostgreSQL column type (format_type's text, and the name of
-    the domain it is, if any); None for a type the system has no name for."""
-    if aDomain:
-        sType = sqltext.declaredType(aDomain)
-        if sType is not None:
-            return sType.text()
-    sText = (aFormatted or '').lower()
-    sArgs = [int(a) for a in re.findall(r'-?\d+', ''.join(re.findall(r'\(([-\d, ]*)\)', sText)))]
-    sWords = ' '.join(re.sub(r'\([-\d, ]*\)', ' ', sText).split())
-    sName, sRest = sWords, ''
-    for sHead in ('character varying', 'character', 'timestamp', 'time', 'interval'):
-        if sWords == sHead or sWords.startswith(sHead + ' '):
-            sName, sRest = sHead, sWords[len(sHead):].strip()
-            break
-    if sName == 'numeric':
-        if not sArgs:
-            return 'NUMBER'
-        return 'NUMBER(%d)' % sArgs[0] if len(sArgs) < 2 or sArgs[1] == 0 else 'NUMBER(%d,%d)' % tuple(sArgs)
-    if sName in ('character varying', 'character'):
-        sSystem = 'VARCHAR' if sName == 'character varying' else 'CHAR'
-        return '%s(%d)' % (sSystem, sArgs[0] if sArgs else livedict._DEFAULT_LENGTH.get(sSystem, 1))
-    if sName in ('timestamp', 'time'):
-        return '%s(%d)%s' % (sName.upper(), sArgs[0] if sArgs else 6,
-                             ' WITH TIME ZONE' if sRest.startswith('with ') else '')
-    if sName == 'interval':
-        sFields = sRest.upper() or 'DAY TO SECOND'
-        sFirst, _, sLast = sFields.partition(' TO ')
-        sLast = sLast or sFirst
-        sFraction = sArgs[0] if sArgs else None
-        if sLast != 'SECOND':
-            sText = 'INTERVAL %s(2)%s' % (sFirst, '' if sLast == sFirst else ' TO ' + sLast)
-        elif sFirst == 'SECOND':
-            sText = 'INTERVAL SECOND(2,%s)' % (6 if sFraction is None else sFraction)
-        else:
-            sText = 'INTERVAL %s(2) TO SECOND(%s)' % (sFirst, 6 if sFraction is None else sFraction)
-        return sqltext.declaredType(sText).text() if sqltext.declaredType(sText) else None
-    return _PLAIN.get(sName)
+def systemType(aOid, aTypmod, aDomain=None):
+    """The system's declared type of a store column of PostgreSQL's type aOid and modifier aTypmod
+    (the base type's, for a domain) and of the store's domain aDomain, by the store's table of types;
+    None for a type the system has no name for."""
+    if aDomain is None and aOid in _LONG:
+        return _LONG[aOid]          # no value decides: the column is declared long
+    sColumn = pgtypes.resultColumn('', aOid, aTypmod, aDomain, [])
+    if sColumn is None:
+        return None
+    sType, sPrecision, sScale, sUnit, sIndicator = sColumn
+    if sType in (im.INTERVAL_YM, im.INTERVAL_DS):
+        sPrecision = _INTERVAL_LEADING
+    return st.declarationOf(st.Column('', sType, sPrecision, sScale, sUnit, sIndicator))
+
+
+_LONG = {pgtypes.OID_TEXT: 'LONG VARCHAR', pgtypes.OID_BYTEA: 'LONG VARBINARY'}
 
 
 # ------------------------------------------------------------ default clauses read back
@@ -119,7 +97,9 @@ SELECT c.oid, c.relname, c.relkind, obj_description(c.oid, 'pg_class')
  ORDER BY c.oid"""
 
 _COLUMNS = """
-SELECT a.attrelid, a.attname, a.attnotnull, format_type(a.atttypid, a.atttypmod),
+SELECT a.attrelid, a.attname, a.attnotnull,
+       CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE a.atttypid END,
+       CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END,
        CASE WHEN t.typtype = 'd' THEN t.typname END, pg_get_expr(d.adbin, d.adrelid),
        col_description(a.attrelid, a.attnum), a.attnum
   FROM pg_attribute a
@@ -214,9 +194,9 @@ def readCatalog(aCursor):
     sRelations = aCursor.fetchall()
     aCursor.execute(_COLUMNS, sArgs)
     sColumns = {}
-    for sRel, sName, sNotNull, sFormatted, sDomain, sDefault, sComment, sNumber in aCursor.fetchall():
+    for sRel, sName, sNotNull, sOid, sTypmod, sDomain, sDefault, sComment, sNumber in aCursor.fetchall():
         sColumns.setdefault(sRel, []).append((sNumber, pgnames.systemName(sName), sNotNull,
-                                              systemType(sFormatted, sDomain), defaultText(sDefault), sComment))
+                                              systemType(sOid, sTypmod, sDomain), defaultText(sDefault), sComment))
     aCursor.execute(_CONSTRAINTS, sArgs)
     sConstraints = aCursor.fetchall()
     aCursor.execute(_INDEXES, sArgs)
@@ -285,6 +265,8 @@ def readCatalog(aCursor):
                 sObject['unique'].append(dict({k: v for k, v in sIndexKeys.get(sIndex, {}).items()},
                                               name=sNames[sId], columns=sKeyColumns, deferrable=sDeferrable))
             elif sType == 'f':
+                if sReferenced not in sTables:
+                    continue          # a key to a table of another schema: none of the store's
                 sParent = sColumns.get(sReferenced, [])
                 sParentNames = {c[0]: c[1] for c in sParent}
                 sObject['foreign_keys'].append({
@@ -321,6 +303,8 @@ class PgDictionary(livedict.LiveDictionary):
         # the copies' own database (DUAL); each session's copy of the schemas is its connection's
         self.mStore = st.SqliteStore(':memory:')
         self.mSources = {}           # a copy's SQLite connection -> its session's PostgreSQL connection
+        self.mSessions = weakref.WeakKeyDictionary()     # a store session -> its DictionarySession
+        self.mLock = threading.Lock()
 
     def openSession(self, aPgConn, aUser):
         """The dictionary of one peer session whose store session talks through aPgConn."""
@@ -342,8 +326,46 @@ class PgDictionary(livedict.LiveDictionary):
     def readStore(self, aConn):
         return self._read(aConn, readCatalog)
 
-    def ownStatement(self, aSession, aSql, aPrepare):
-        return None
+    def ownStatement(self, aSession, aSql, aPrepare, aParamRows=None):
+        """The reply to a statement of a store session that the dictionary answers (it reads the
+        dictionary, or describes a table the dictionary has) or that the store is to run otherwise
+        (serverText), or None. The dictionary copy's own SQLite session gets None: it runs its own."""
+        if isinstance(aSession, st.SqliteSession):
+            return None
+        sDictionary = self.sessionOf(aSession)
+        if sDictionary.mBusy:
+            return None              # the statement run in another's place
+        if sDictionary.handles(aSql):
+            return sDictionary.prepare(aSql) if aPrepare else sDictionary.execute(aSql, aParamRows or [])
+        sText = serverText(aSql, sDictionary.schema() if _mayNameSchema(aSql) else None)
+        sView = _CREATE_VIEW_RE.match(sText if sText else aSql)
+        if sText is None and (sView is None or aPrepare):
+            return None
+        if sText == '':
+            sReply = st.Reply()
+            sReply.mFunctionCode = st.functionCode(aSql)
+            return sReply
+        sDictionary.mBusy = True
+        try:
+            sRun = aSql if sText is None else sText
+            if aPrepare:
+                return aSession.prepare(sRun)
+            sReply = aSession.execute(sRun, aParamRows)
+            if sView is not None:
+                with aSession.mConn.cursor() as sCursor:
+                    keepViewText(sCursor, pgnames.pgName(livedict.lastPart(sView.group(1))), _viewQuery(sRun))
+            return sReply
+        finally:
+            sDictionary.mBusy = False
+
+    def sessionOf(self, aSession):
+        """The dictionary of a store session (made at its first statement, gone with it)."""
+        with self.mLock:
+            sDictionary = self.mSessions.get(aSession)
+            if sDictionary is None:
+                sDictionary = self.mSessions[aSession] = DictionarySession(self, aSession.mConn, aSession.mUser)
+                weakref.finalize(aSession, sDictionary.close)
+            return sDictionary
 
     def close(self):
         self.mStore.close()
@@ -362,26 +384,44 @@ class DictionarySession:
         self.mSession = st.SqliteSession(types.SimpleNamespace(connect=aDictionary.mStore.connect,
                                                                mDictionary=aDictionary), aUser)
         aDictionary.mSources[self.mSession.mConn] = aPgConn
+        self.mBusy = False           # running a statement in another's place
 
     def handles(self, aSql):
         """Whether the statement reads the dictionary, or asks for the columns of a table or view
-        the dictionary describes (SELECT * FROM "S"."T" WHERE 1 = 0)."""
-        # a schema's name in a literal or a comment reads nothing
-        sCode = ''.join(t if k in (sqltext.CODE, sqltext.NAME) else ' ' * len(t) for k, t in sqltext.pieces(aSql))
-        if dictionary.readsDictionary(sCode):
+        the dictionary describes (SELECT * FROM "S"."T" WHERE 1 = 0); asking for those of one that
+        is neither there nor one of the peer's own is the server's error."""
+        if dictionary.readsDictionary(aSql):
+            # a schema's name in a literal or a comment reads nothing
+            sCode = ''.join(t if k in (sqltext.CODE, sqltext.NAME) else ' ' * len(t) for k, t in sqltext.pieces(aSql))
+            if dictionary.readsDictionary(sCode):
+                return True
+        sRelation = self._relation(aSql)
+        if sRelation is None:
+            return False
+        if sRelation[2]:
             return True
+        if not livedict._hidden(sRelation[1]):
+            # neither the dictionary nor the store has it: the server's error
+            raise livedict.noObject(sRelation[1])
+        return False
+
+    def _relation(self, aSql):
+        """(schema or None, name, whether the dictionary describes it) of a SELECT * ... WHERE 1 = 0, or None."""
         sMatch = dictionary.RELATION_RE.match(dictionary.stripMemberSuffixes(aSql))
         if not sMatch:
-            return False
+            return None
         self.mDictionary.refresh(self.mSession.mConn, self.mSession.mUser)
         sSchema = sMatch.group(1).replace('""', '"') if sMatch.group(1) is not None else None
-        return dictionary.describeRelation(self.mSession.mConn, sSchema, sMatch.group(2).replace('""', '"'),
-                                           self.mSession.mUser) is not None
+        sName = sMatch.group(2).replace('""', '"')
+        return sSchema, sName, dictionary.describeRelation(self.mSession.mConn, sSchema, sName,
+                                                           self.mSession.mUser) is not None
 
     def schema(self):
-        """The session's current schema, which names the store's objects."""
-        self.mDictionary.refresh(self.mSession.mConn, self.mSession.mUser)
-        return self.mSession.mConn.execute('SELECT SCHEMA_NAME FROM %s' % livedict._STATE).fetchone()[0]
+        """The session's current schema, which names the store's objects (the user's, read once)."""
+        sGet = lambda: self.mSession.mConn.execute('SELECT SCHEMA_NAME FROM %s' % livedict._STATE).fetchone()[0]
+        if sGet() is None:
+            self.mDictionary.refresh(self.mSession.mConn, self.mSession.mUser)
+        return sGet()
 
     def prepare(self, aSql):
         return self.mSession.prepare(aSql)
@@ -392,3 +432,77 @@ class DictionarySession:
     def close(self):
         self.mDictionary.mSources.pop(self.mSession.mConn, None)
         self.mSession.close()
+
+
+# ------------------------------------------------------------ statements of the DDL commands
+
+_QNAME = livedict._QNAME
+_NOTHING_RE = re.compile(r'^\s*(?:SET\s+SESSION\s+AUTHORIZATION\b.*|ALTER\s+VIEW\s+%s\s+COMPILE\s*;?\s*)$' % _QNAME,
+                         re.I | re.S)
+_NOT_NULL_RE = re.compile(
+    r'^(\s*ALTER\s+TABLE\s+%s\s+ALTER\s+COLUMN\s+%s\s+SET)\s+(?:CONSTRAINT\s+%s\s+)?(NOT\s+NULL)'
+    r'(?:\s+NOT\s+DEFERRABLE)?(?:\s+INITIALLY\s+IMMEDIATE)?\s*;?\s*$' % (_QNAME, livedict._NAME, _QNAME), re.I | re.S)
+_ADD_KEY_RE = re.compile(r'^\s*ALTER\s+TABLE\s+%s\s+ADD\s+(?:CONSTRAINT\s+%s\s+)?(?:PRIMARY\s+KEY|UNIQUE)\s*\('
+                         % (_QNAME, _QNAME), re.I | re.S)
+_KEY_TAIL_RE = re.compile(r'^\s*(?:INDEX\s+%s)?\s*(.*?)\s*((?:NOT\s+)?DEFERRABLE\b.*|INITIALLY\b.*)?;?\s*$'
+                          % livedict._NAME, re.I | re.S)
+_FORCE_VIEW_RE = re.compile(r'^(\s*CREATE\s+(?:OR\s+REPLACE\s+)?)(?:NO\s+)?FORCE\s+(?=VIEW\b)', re.I)
+_PHYSICAL_TAIL_RE = re.compile(r'^(?:\s*(?:PCTFREE|PCTUSED|INITRANS|MAXTRANS)\s+\d+|\s*STORAGE\s*\([^()]*\)|'
+                               r'\s*TABLESPACE\s+%s|\s*(?:NO)?LOGGING)*\s*;?\s*$' % livedict._NAME, re.I)
+
+
+def _physicalCut(aSql, aOpen):
+    """The text without the physical clauses after the list whose "(" is at aOpen, or None."""
+    sClose = sqltext.matchParen(aSql, aOpen)
+    if sClose < 0 or not _PHYSICAL_TAIL_RE.match(aSql[sClose + 1:]):
+        return None
+    return aSql[:sClose + 1]
+
+
+_CREATE_VIEW_RE = re.compile(r'^\s*CREATE\s+(?:OR\s+REPLACE\s+)?VIEW\s+(%s)' % _QNAME, re.I)
+
+
+def _mayNameSchema(aSql):
+    """Whether the text holds a qualified name at all (the schema is looked up only then)."""
+    return '.' in aSql
+
+
+def _viewQuery(aSql):
+    """The query of a CREATE VIEW text: what follows its first AS outside parentheses."""
+    sDepth = 0
+    for t in sqltext.tokenize(aSql):
+        if t.mText == '(':
+            sDepth += 1
+        elif t.mText == ')':
+            sDepth -= 1
+        elif sDepth == 0 and t.mKind == 'word' and t.mText.upper() == 'AS':
+            return aSql[t.mEnd:].strip().rstrip(';').strip()
+    return ''
+
+
+def serverText(aSql, aSchema):
+    """The statement as the store is to run it, where the DDL commands print what only the server takes:
+    '' for a statement with nothing to do in the store (SET SESSION AUTHORIZATION, ALTER VIEW ... COMPILE);
+    else the text with the session's own schema qualifier and the physical clauses (PCTFREE ... STORAGE,
+    TABLESPACE, LOGGING, an index's name and the key's order) left out, NOT NULL without the constraint
+    name PostgreSQL does not keep, FORCE of a view left out; None when nothing of that is in it."""
+    if _NOTHING_RE.match(aSql):
+        return ''
+    sText = livedict.stripSchema(aSql, aSchema) if aSchema and aSchema.upper() in aSql.upper() else aSql
+    sNotNull = _NOT_NULL_RE.match(sText)
+    if sNotNull:
+        return '%s %s' % (sNotNull.group(1), sNotNull.group(2))
+    sKey = _ADD_KEY_RE.match(sText)
+    if sKey:
+        sClose = sqltext.matchParen(sText, sKey.end() - 1)
+        sTail = _KEY_TAIL_RE.match(sText[sClose + 1:]) if sClose >= 0 else None
+        if sTail and _PHYSICAL_TAIL_RE.match(sTail.group(1)):
+            sColumns = re.sub(r'\s+(?:ASC|DESC)\b|\s+NULLS\s+(?:FIRST|LAST)\b', '', sText[sKey.end():sClose], flags=re.I)
+            sText = '%s%s)%s' % (sText[:sKey.end()], sColumns, ' ' + sTail.group(2) if sTail.group(2) else '')
+    sCreate = livedict._CREATE_TABLE_RE.match(sText) or livedict._CREATE_INDEX_RE.match(sText)
+    if sCreate:
+        sOpen = sqltext.firstParen(sText, sCreate.end())
+        if sOpen >= 0 and not re.search(r'\bAS\b', sText[sCreate.end():sOpen], re.I):
+            sText = _physicalCut(sText, sOpen) or sText
+    sText = _FORCE_VIEW_RE.sub(r'\1', sText)
+    return None if sText == aSql else sText

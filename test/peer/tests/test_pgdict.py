@@ -16,7 +16,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 import pgserver  # noqa: E402
 import psycopg2  # noqa: E402
 
-from peerlib import images as im, pgdict, pgnames  # noqa: E402
+from peerlib import dictionary, images as im, pgdict, pgnames, pgtypes, sqltext  # noqa: E402
+from peerlib.store import StoreError  # noqa: E402
 
 _gServer = None
 _gDir = None
@@ -80,33 +81,44 @@ class _Schema(unittest.TestCase):
 
 
 class TypesTest(_Schema):
-    # PostgreSQL's column type -> the system's declared type
+    # the system's declaration -> what the dictionary reads back from the column the store makes of it
+    # (pgtypes.pgType): PostgreSQL keeps no interval's leading precision, no FLOAT or DECIMAL apart from
+    # NUMBER, no CLOB or BLOB apart from the long types
     CASES = [
-        ('numeric(10,2)', 'NUMBER(10,2)'), ('numeric(8)', 'NUMBER(8)'), ('numeric(38,0)', 'NUMBER(38)'),
-        ('numeric', 'NUMBER'), ('numeric(5,-2)', 'NUMBER(5,-2)'),
-        ('smallint', 'NATIVE_SMALLINT'), ('integer', 'NATIVE_INTEGER'), ('bigint', 'NATIVE_BIGINT'),
-        ('real', 'NATIVE_REAL'), ('double precision', 'NATIVE_DOUBLE'), ('boolean', 'BOOLEAN'),
-        ('varchar(40)', 'VARCHAR(40)'), ('char(3)', 'CHAR(3)'), ('character', 'CHAR(1)'),
-        ('text', 'LONG VARCHAR'), ('bytea', 'LONG VARBINARY'), ('date', 'DATE'),
-        ('timestamp(3)', 'TIMESTAMP(3)'), ('timestamp', 'TIMESTAMP(6)'), ('timestamp(0)', 'TIMESTAMP(0)'),
-        ('timestamptz(2)', 'TIMESTAMP(2) WITH TIME ZONE'), ('time(0)', 'TIME(0)'),
-        ('timetz', 'TIME(6) WITH TIME ZONE'),
-        ('interval day to second(6)', 'INTERVAL DAY(2) TO SECOND(6)'),
-        ('interval day to second(0)', 'INTERVAL DAY(2) TO SECOND(0)'),
-        ('interval day to second', 'INTERVAL DAY(2) TO SECOND(6)'),
-        ('interval year to month', 'INTERVAL YEAR(2) TO MONTH'), ('interval year', 'INTERVAL YEAR(2)'),
-        ('interval hour to minute', 'INTERVAL HOUR(2) TO MINUTE'), ('interval second(3)', 'INTERVAL SECOND(2,3)'),
-        ('interval minute to second(2)', 'INTERVAL MINUTE(2) TO SECOND(2)'),
-        ('interval', 'INTERVAL DAY(2) TO SECOND(6)'),
+        ('NUMBER(10,2)', 'NUMBER(10,2)'), ('NUMBER(8)', 'NUMBER(8)'), ('NUMBER(38,0)', 'NUMBER(38)'),
+        ('NUMBER', 'NUMBER'), ('DECIMAL(5,2)', 'NUMBER(5,2)'), ('FLOAT(53)', 'NUMBER'),
+        ('NATIVE_SMALLINT', 'NATIVE_SMALLINT'), ('NATIVE_INTEGER', 'NATIVE_INTEGER'), ('INTEGER', 'NATIVE_INTEGER'),
+        ('NATIVE_BIGINT', 'NATIVE_BIGINT'), ('NATIVE_REAL', 'NATIVE_REAL'), ('DOUBLE PRECISION', 'NATIVE_DOUBLE'),
+        ('BOOLEAN', 'BOOLEAN'),
+        ('VARCHAR(40)', 'VARCHAR(40)'), ('VARCHAR(40 CHARACTERS)', 'VARCHAR(40)'), ('VARCHAR', 'VARCHAR(4000)'),
+        ('VARCHAR(9 OCTETS)', 'VARCHAR(9 OCTETS)'), ('CHAR(3)', 'CHAR(3)'), ('CHAR', 'CHAR(1)'),
+        ('CHAR(3 OCTETS)', 'CHAR(3 OCTETS)'), ('LONG VARCHAR', 'LONG VARCHAR'), ('CLOB', 'LONG VARCHAR'),
+        ('BINARY(4)', 'BINARY(4)'), ('VARBINARY(16)', 'VARBINARY(16)'), ('LONG VARBINARY', 'LONG VARBINARY'),
+        ('BLOB', 'LONG VARBINARY'),
+        ('DATE', 'DATE'), ('TIME(0)', 'TIME(0)'), ('TIME', 'TIME(6)'), ('TIMESTAMP(3)', 'TIMESTAMP(3)'),
+        ('TIMESTAMP', 'TIMESTAMP(6)'), ('TIMESTAMP(2) WITH TIME ZONE', 'TIMESTAMP(2) WITH TIME ZONE'),
+        ('TIME WITH TIME ZONE', 'TIME(6) WITH TIME ZONE'),
+        ('INTERVAL DAY TO SECOND', 'INTERVAL DAY(2) TO SECOND(6)'),
+        ('INTERVAL DAY(2) TO SECOND(0)', 'INTERVAL DAY(2) TO SECOND(0)'),
+        ('INTERVAL YEAR TO MONTH', 'INTERVAL YEAR(2) TO MONTH'), ('INTERVAL YEAR', 'INTERVAL YEAR(2)'),
+        ('INTERVAL MONTH', 'INTERVAL MONTH(2)'), ('INTERVAL HOUR TO MINUTE', 'INTERVAL HOUR(2) TO MINUTE'),
+        ('INTERVAL SECOND(2,3)', 'INTERVAL SECOND(2,3)'), ('INTERVAL MINUTE TO SECOND(2)', 'INTERVAL MINUTE(2) TO SECOND(2)'),
+        ('INTERVAL DAY(5) TO HOUR', 'INTERVAL DAY(2) TO HOUR'),
     ]
 
-    def test_column_types_as_the_system_declares_them(self):
-        self.run_(['CREATE TABLE {TYPED} (%s)' % ', '.join(
-            '{C%d} %s' % (i, sType) for i, (sType, _) in enumerate(self.CASES))])
-        sColumns = self.catalog()['TYPED']['columns']
-        for (sType, sExpected), sColumn in zip(self.CASES, sColumns):
-            with self.subTest(type=sType):
+    def test_declared_types_read_back_from_the_columns_the_store_makes(self):
+        sDomains, sColumns = dict((n, (b, c)) for n, b, c in pgtypes.fixedDomains()), []
+        for i, (sDecl, _) in enumerate(self.CASES):
+            sType, sNeeded = pgtypes.pgType(sqltext.declaredType(sDecl))
+            sDomains.update((n, (b, c)) for n, b, c in sNeeded)
+            sColumns.append('{C%d} %s' % (i, sType))
+        self.run_(['CREATE DOMAIN %s AS %s%s' % (n, b, ' CHECK (%s)' % c if c else '') for n, (b, c) in sDomains.items()]
+                  + ['CREATE TABLE {TYPED} (%s)' % ', '.join(sColumns)])
+        sRead = self.catalog()['TYPED']['columns']
+        for (sDecl, sExpected), sColumn in zip(self.CASES, sRead):
+            with self.subTest(decl=sDecl):
                 self.assertEqual(sColumn[1], sExpected)
+                dictionary.describeType(sColumn[1])
 
     def test_a_column_of_a_type_the_system_has_no_name_for_leaves_its_table_out(self):
         self.run_(['CREATE TABLE {ODD} ({P} point)', 'CREATE TABLE {EVEN} ({N} integer)'])
@@ -129,6 +141,46 @@ class DefaultTextTest(unittest.TestCase):
             with self.subTest(default=sPg):
                 self.assertEqual(pgdict.defaultText(sPg), sExpected)
         self.assertIsNone(pgdict.defaultText(None))
+
+
+class ServerTextTest(unittest.TestCase):
+    """What the DDL commands print, as the store runs it (the session's schema is ROAMER)."""
+    _PHYSICAL = ('\n    PCTFREE  10 \n    INITRANS 4 \n    MAXTRANS 8 \n    STORAGE \n    ( \n        INITIAL 1048576 \n'
+                 '        NEXT    1048576 \n    ) \n    LOGGING \n    TABLESPACE "RAM_DATA_VOL" ')
+    CASES = [
+        ('SET SESSION AUTHORIZATION "ROAMER"; ', ''), ('SET SESSION AUTHORIZATION "SOMEONE"', ''),
+        ('ALTER VIEW "ROAMER"."CRATE_V" COMPILE', ''),
+        ('ALTER TABLE "ROAMER"."CRATE" \n    ALTER COLUMN "ID" \n    SET CONSTRAINT "ROAMER"."CRATE_ID_NOT_NULL" '
+         'NOT NULL \n    NOT DEFERRABLE \n    INITIALLY IMMEDIATE \n',
+         'ALTER TABLE "CRATE" \n    ALTER COLUMN "ID" \n    SET NOT NULL'),
+        ('ALTER TABLE "ROAMER"."CRATE" \n    ADD CONSTRAINT "ROAMER"."CRATE_PK" \n    PRIMARY KEY \n    ( \n'
+         '        "ID" DESC NULLS FIRST\n      , "a b" ASC NULLS LAST\n    ) \n    INDEX "CRATE_PK" ' + _PHYSICAL +
+         '\n    NOT DEFERRABLE \n    INITIALLY IMMEDIATE \n',
+         'ALTER TABLE "CRATE" \n    ADD CONSTRAINT "CRATE_PK" \n    PRIMARY KEY \n    ( \n        "ID"\n'
+         '      , "a b"\n    ) NOT DEFERRABLE \n    INITIALLY IMMEDIATE \n'),
+        ('CREATE TABLE "ROAMER"."CRATE" \n    ( \n        "ID" NUMBER( 10, 2 )\n      , "L" CHARACTER VARYING( 4 '
+         "CHARACTERS )\n            DEFAULT 'a) PCTFREE 1' \n    ) \n    PCTFREE  10 \n    PCTUSED  40 " + _PHYSICAL,
+         'CREATE TABLE "CRATE" \n    ( \n        "ID" NUMBER( 10, 2 )\n      , "L" CHARACTER VARYING( 4 '
+         "CHARACTERS )\n            DEFAULT 'a) PCTFREE 1' \n    )"),
+        ('CREATE UNIQUE INDEX "ROAMER"."CRATE_LABEL_IDX" \n    ON "ROAMER"."CRATE" \n    ( \n        "LABEL" DESC '
+         'NULLS LAST\n    ) ' + _PHYSICAL,
+         'CREATE UNIQUE INDEX "CRATE_LABEL_IDX" \n    ON "CRATE" \n    ( \n        "LABEL" DESC NULLS LAST\n    )'),
+        ('CREATE OR REPLACE FORCE VIEW "ROAMER"."CRATE_V" \n    ( "ID" ) \n    AS select ID from CRATE\n',
+         'CREATE OR REPLACE VIEW "CRATE_V" \n    ( "ID" ) \n    AS select ID from CRATE\n'),
+        ('CREATE NOFORCE VIEW V AS SELECT 1 FROM DUAL', None),
+        ("COMMENT \n    ON COLUMN \"ROAMER\".\"CRATE\".\"LABEL\" \n    IS 'ROAMER.CRATE' \n",
+         "COMMENT \n    ON COLUMN \"CRATE\".\"LABEL\" \n    IS 'ROAMER.CRATE' \n"),
+        ('select ID from roamer.CRATE', 'select ID from CRATE'),
+        # another schema, a quoted name of another case, and what has no physical clause stay as they are
+        ('SELECT * FROM SALES.CRATE', None), ('SELECT * FROM "roamer".CRATE', None),
+        ('CREATE TABLE T (A NUMBER) WIDGETS 4', None), ('CREATE TABLE T AS SELECT 1 AS A FROM DUAL', None),
+        ('ALTER TABLE T ADD CONSTRAINT K UNIQUE (A DESC) WIDGETS 4', None),
+    ]
+
+    def test_the_ddl_commands_statements_as_the_store_runs_them(self):
+        for sSql, sExpected in self.CASES:
+            with self.subTest(sql=sSql):
+                self.assertEqual(pgdict.serverText(sSql, 'ROAMER'), sExpected)
 
 
 class ObjectsTest(_Schema):
@@ -340,10 +392,19 @@ class DictionaryTest(_DictionaryCase):
                          ['ID', 'LABEL'])
         # the fixture's tables too; what the dictionary does not have, and any other query, are the store's
         self.assertTrue(self.mSession.handles('SELECT * FROM "PUBLIC"."DESK"@LOCAL WHERE 1 = 0'))
-        for sSql in ('SELECT * FROM "SALES"."NOPE" WHERE 1 = 0', 'SELECT * FROM "crate" WHERE 1 = 0',
-                     'SELECT * FROM CRATE', "SELECT 'INFORMATION_SCHEMA.TABLES' FROM CRATE"):
+        for sSql in ('SELECT * FROM "DUAL" WHERE 1 = 0', 'SELECT * FROM CRATE',
+                     "SELECT 'INFORMATION_SCHEMA.TABLES' FROM CRATE"):
             with self.subTest(sql=sSql):
                 self.assertFalse(self.mSession.handles(sSql))
+        for sSql, sName in [('SELECT * FROM "SALES"."NOPE"@LOCAL WHERE 1 = 0', 'NOPE'),
+                            ('SELECT * FROM "crate" WHERE 1 = 0', 'crate'),
+                            ('SELECT * FROM "PUBLIC"."CRATE" WHERE 1 = 0', 'CRATE')]:
+            with self.subTest(sql=sSql):
+                with self.assertRaises(StoreError) as sCaught:
+                    self.mSession.handles(sSql)
+                sRecord = sCaught.exception.mRecords[0]
+                self.assertEqual((sRecord.mSqlState, sRecord.mCode, sRecord.mMessage),
+                                 ('42S02', 90020, 'table or view does not exist: %s' % sName))
 
     def test_a_user_the_fixture_does_not_know_has_a_schema_of_its_name(self):
         sSession = self.open(self.mConn, 'ROAMER')
