@@ -25,7 +25,7 @@ _LOCK_KEY = 0x76656c72
 _FUNCTIONS = [r'''
 -- decimal exponent of a non-zero finite numeric: the power of ten of its first significant digit
 create or replace function vel_rules.decimal_exponent(v numeric) returns int
-language plpgsql immutable strict parallel safe as $$
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
 declare
     a numeric := abs(v);
     t text;
@@ -39,7 +39,7 @@ end $$''', r'''
 -- -1, 0 or 1 as a native number x is below, equal to or above the exact number v; p is the significant
 -- digits x keeps against an exact number (15 DOUBLE, 6 REAL); NULL when x is a NaN
 create or replace function vel_rules.native_cmp(x float8, v numeric, p int) returns int
-language plpgsql immutable strict parallel safe as $$
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
 declare
     s int;
     a float8;
@@ -90,11 +90,136 @@ begin
     -- a scaled to p + 1 digits in double precision and truncated, then rounded on its last digit
     r := (trunc(a * ('1e' || (p - k::int))::float8)::int8 + 5) / 10;
     return s * sign(r::numeric * ('1e' || (k::int - p + 1))::numeric - abs(v))::int;
+end $$''', r'''
+-- the server's error: SQLSTATE, the data-type layer's text, and its code as DETAIL
+create or replace function vel_rules.fail(state text, code int, message text) returns void
+language plpgsql immutable parallel safe set search_path = pg_catalog as $$
+begin
+    raise exception using errcode = state, message = message, detail = code::text;
+end $$''', r'''
+-- NUMBER from text, as the server converts a character value it compares with a number: blanks around
+-- the number and after its sign, an exponent only after a digit, 38 significant digits rounded half up
+create or replace function vel_rules.text_number(t text) returns numeric
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    m text[];
+    digits text;
+    lead int;
+    d int;
+    v numeric;
+begin
+    m := regexp_match(t, '^[ \t\n\v\f\r]*([+-]?)[ \t\n\v\f\r]*([0-9]*)(\.([0-9]*))?([eE]([+-]?)([0-9]*))?[ \t\n\v\f\r]*$');
+    if m is null or (m[5] is not null and (m[2] || coalesce(m[4], '') = '' or m[7] = ''))
+            or (m[2] = '' and m[3] is null) then
+        perform vel_rules.fail('22018', 12006, 'data value is not a numeric literal');
+    end if;
+    if m[5] is not null and ('0' || m[7])::numeric > 65535 then
+        perform vel_rules.fail('22003', 12060, 'data is outside the range of the data type to which the number is being converted');
+    end if;
+    digits := m[2] || coalesce(m[4], '');
+    lead := length(digits) - length(ltrim(digits, '0'));
+    if lead = length(digits) then
+        return 0;
+    end if;
+    -- the decimal exponent of the first significant digit
+    d := length(m[2]) - lead - 1;
+    if m[5] is not null and ltrim(m[7], '0') <> '' then
+        d := d + (m[6] || ltrim(m[7], '0'))::int;
+    end if;
+    if d > 200 then
+        perform vel_rules.fail('22003', 12060, 'data is outside the range of the data type to which the number is being converted');
+    elsif d < -200 then
+        return 0;
+    end if;
+    v := round(('0.' || ltrim(digits, '0') || 'e' || (d + 1))::numeric, 37 - d);
+    if v >= 1e126 then
+        perform vel_rules.fail('22003', 12060, 'data is outside the range of the data type to which the number is being converted');
+    elsif v < 1e-130 then
+        return 0;
+    end if;
+    return case when m[1] = '-' then -v else v end;
+end $$''', r'''
+-- DOUBLE from text: the same blanks, 15 significant digits with the 16th rounding half up; a mantissa
+-- without a significant digit is zeros with at most one point, not ending in it unless an exponent follows
+create or replace function vel_rules.text_double(t text) returns float8
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    m text[];
+    digits text;
+    lead int;
+    d int;
+    x float8;
+begin
+    m := regexp_match(t, '^[ \t\n\v\f\r]*([+-]?)[ \t\n\v\f\r]*([0-9]*)(\.([0-9]*))?([eE]([+-]?)([0-9]*))?[ \t\n\v\f\r]*$');
+    if m is null or m[2] || coalesce(m[4], '') = '' or m[7] = '' then
+        perform vel_rules.fail('22018', 12059, 'data value is not a numeric literal');
+    end if;
+    digits := m[2] || coalesce(m[4], '');
+    lead := length(digits) - length(ltrim(digits, '0'));
+    if lead = length(digits) then
+        if m[3] = '.' and m[5] is null then
+            perform vel_rules.fail('22018', 12059, 'data value is not a numeric literal');
+        end if;
+        return case when m[1] = '-' then '-0'::float8 else 0 end;
+    end if;
+    d := length(m[2]) - lead - 1;
+    if m[5] is not null and ltrim(m[7], '0') <> '' then
+        if length(ltrim(m[7], '0')) > 9 then
+            d := case when m[6] = '-' then -100000 else 100000 end;
+        else
+            d := d + (m[6] || ltrim(m[7], '0'))::int;
+        end if;
+    end if;
+    begin
+        if d > 400 or d < -400 then
+            raise numeric_value_out_of_range;
+        end if;
+        x := round(('0.' || ltrim(digits, '0') || 'e' || (d + 1))::numeric, 14 - d)::float8;
+    exception when numeric_value_out_of_range then
+        x := 0;
+    end;
+    if x = 0 or x = 'Infinity'::float8 then
+        perform vel_rules.fail('22003', 12007, 'data is outside the range of the data type to which the number is being converted');
+    end if;
+    return case when m[1] = '-' then -x else x end;
+end $$''', r'''
+-- a CHAR value as the column keeps it, with its blank padding (PostgreSQL's text of it drops the blanks)
+create or replace function vel_rules.char_text(c bpchar) returns text
+language sql immutable strict parallel safe as $$
+select c::text || repeat(' ', octet_length(c) - octet_length(c::text))
+$$''', r'''
+-- NUMBER division: 20 base-100 digits from the leading one, the next rounding half away from zero
+create or replace function vel_rules.number_divide(a numeric, b numeric) returns numeric
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    q numeric;
+    n int;
+    e int;
+begin
+    if b = 0 then
+        perform vel_rules.fail('22012', 12122, 'divisor is equal to zero');
+    end if;
+    if a = 0 then
+        return 0;
+    end if;
+    -- at least 42 significant digits of the quotient, truncated, then rounded once
+    n := 42 + vel_rules.decimal_exponent(b) - vel_rules.decimal_exponent(a);
+    q := div(a * ('1e' || n)::numeric, b) * ('1e' || -n)::numeric;
+    e := floor(vel_rules.decimal_exponent(q) / 2.0)::int;
+    q := round(q, 38 - 2 * e);
+    e := floor(vel_rules.decimal_exponent(q) / 2.0)::int;
+    if e > 62 then
+        perform vel_rules.fail('22003', 12060, 'data is outside the range of the data type to which the number is being converted');
+    elsif e < -65 then
+        return 0;
+    end if;
+    return trim_scale(q);
 end $$''']
 
 # (PostgreSQL type, how it is taken as a native number or as numeric, significant digits when native)
 _NATIVE = {'float8': ('$%d', 15), 'float4': ('$%d::float8', 6)}
 _EXACT = {'numeric': '$%d', 'int2': '$%d::numeric', 'int4': '$%d::numeric', 'int8': '$%d::numeric'}
+_INTEGERS = ('int2', 'int4', 'int8')
 
 # operator: (word, commutator, negator, restrict, join, test of the comparison's -1/0/1 or NULL)
 _OPERATORS = {
@@ -107,55 +232,90 @@ _OPERATORS = {
 }
 
 
-def _nativeExactOperators():
-    """(operator, left type, right type, function name, SQL body) of every native/exact pair, both orders."""
+class _Operator:
+    """One operator of the store's schema and the SQL function behind it (in RULES_SCHEMA)."""
+
+    def __init__(self, aOp, aLeft, aRight, aWord, aBody, aResult='boolean'):
+        self.mOp, self.mLeft, self.mRight, self.mResult, self.mBody = aOp, aLeft, aRight, aResult, aBody
+        self.mFunction = '%s_%s_%s' % (aWord, aLeft, aRight)
+
+    def functionSql(self):
+        return ('create or replace function %s.%s(%s, %s) returns %s language sql immutable strict '
+                'parallel safe as $$select %s$$'
+                % (RULES_SCHEMA, self.mFunction, self.mLeft, self.mRight, self.mResult, self.mBody))
+
+    def operatorSql(self):
+        sText = 'create operator %s (function = %s.%s, leftarg = %s, rightarg = %s' % (
+            self.mOp, RULES_SCHEMA, self.mFunction, self.mLeft, self.mRight)
+        if self.mOp in _OPERATORS:
+            # no HASHES or MERGES: these equalities are not transitive across the types (two doubles
+            # can equal one NUMBER), and the operator families are PostgreSQL's own
+            _, sCommutator, sNegator, sRestrict, sJoin, _ = _OPERATORS[self.mOp]
+            sText += ', commutator = %s, negator = %s, restrict = %s, join = %s' % (
+                sCommutator, sNegator, sRestrict, sJoin)
+        return sText + ')'
+
+
+def _comparisons(aLeft, aRight, aCompare):
+    """The six comparisons of a type pair from an expression of $1 and $2 giving -1, 0, 1 or NULL."""
+    return [_Operator(sOp, aLeft, aRight, sWord, sTest % aCompare)
+            for sOp, (sWord, _, _, _, _, sTest) in _OPERATORS.items()]
+
+
+def _direct(aLeft, aRight, aTemplate):
+    """The six comparisons of a type pair as one of PostgreSQL's own, on $1 and $2 as aTemplate takes
+    them (a template of $1, $2 and the operator)."""
+    return [_Operator(sOp, aLeft, aRight, sWord, aTemplate.replace('{op}', sOp))
+            for sOp, (sWord, _, _, _, _, _) in _OPERATORS.items()]
+
+
+def _operators():
     sOut = []
+    # DOUBLE and REAL meeting NUMBER or an integer
     for sNative, (sTaken, sDigits) in _NATIVE.items():
         for sExact, sExactTaken in _EXACT.items():
-            for sLeft, sRight in ((sNative, sExact), (sExact, sNative)):
-                if sLeft == sNative:
-                    sCmp = 'vel_rules.native_cmp(%s, %s, %d)' % (sTaken % 1, sExactTaken % 2, sDigits)
-                else:
-                    sCmp = '-vel_rules.native_cmp(%s, %s, %d)' % (sTaken % 2, sExactTaken % 1, sDigits)
-                for sOp, (sWord, _, _, _, _, sTest) in _OPERATORS.items():
-                    sOut.append((sOp, sLeft, sRight, '%s_%s_%s' % (sWord, sLeft, sRight), sTest % sCmp))
+            sOut += _comparisons(sNative, sExact, 'vel_rules.native_cmp(%s, %s, %d)' % (
+                sTaken % 1, sExactTaken % 2, sDigits))
+            sOut += _comparisons(sExact, sNative, '-vel_rules.native_cmp(%s, %s, %d)' % (
+                sTaken % 2, sExactTaken % 1, sDigits))
+    # CHAR with VARCHAR or LONG VARCHAR (text; VARCHAR takes text's operators): the CHAR value with its
+    # padding, byte by byte, the shorter the smaller on an equal prefix
+    sOut += _direct('bpchar', 'text', 'vel_rules.char_text($1) {op} $2 collate "C"')
+    sOut += _direct('text', 'bpchar', '$1 {op} vel_rules.char_text($2) collate "C"')
+    # a number with a character value: both NUMBER (a REAL too, by its 6 digits), or both DOUBLE
+    for sExact in _EXACT:
+        sOut += _direct(sExact, 'text', '$1::numeric {op} vel_rules.text_number($2)')
+        sOut += _direct('text', sExact, 'vel_rules.text_number($1) {op} $2::numeric')
+    sOut += _comparisons('float4', 'text', 'vel_rules.native_cmp($1, vel_rules.text_number($2), 6)')
+    sOut += _comparisons('text', 'float4', '-vel_rules.native_cmp($2, vel_rules.text_number($1), 6)')
+    sOut += _direct('float8', 'text', '$1 {op} vel_rules.text_double($2)')
+    sOut += _direct('text', 'float8', 'vel_rules.text_double($1) {op} $2')
+    # numeric with an integer type: PostgreSQL's own comparison as numeric, named here only so that the
+    # pairs above leave its resolution alone (an exact match wins); the body is inlined into the query,
+    # so an index on the numeric side still serves
+    for sInteger in _INTEGERS:
+        sOut += _direct('numeric', sInteger, '$1 {op} $2::numeric')
+        sOut += _direct(sInteger, 'numeric', '$1::numeric {op} $2')
+    # division where NUMBER values meet, integers included (10 / 4 is 2.5)
+    for sLeft in _INTEGERS + ('numeric',):
+        for sRight in _INTEGERS + ('numeric',):
+            if 'numeric' in (sLeft, sRight) and sLeft != sRight:
+                continue
+            sOut.append(_Operator('/', sLeft, sRight, 'divide',
+                                  'vel_rules.number_divide($1::numeric, $2::numeric)', 'numeric'))
     return sOut
 
 
-def _exactOperators():
-    """numeric with an integer type, both orders: PostgreSQL's own comparison of the two as numeric, named
-    here only so that the native pairs above leave its resolution alone (an exact match wins); the body
-    is inlined into the query, so an index on the numeric side still serves."""
-    sOut = []
-    for sInteger in ('int2', 'int4', 'int8'):
-        for sLeft, sRight in (('numeric', sInteger), (sInteger, 'numeric')):
-            sBody = '$1::numeric %s $2::numeric'
-            for sOp, (sWord, _, _, _, _, _) in _OPERATORS.items():
-                sOut.append((sOp, sLeft, sRight, '%s_%s_%s' % (sWord, sLeft, sRight), sBody % sOp))
-    return sOut
-
-
-def _comparisonSql(aOp, aLeft, aRight, aFunction, aBody):
-    """The function and the CREATE OPERATOR of one comparison; the operator's text is None when it
-    exists already (CREATE OPERATOR has no OR REPLACE, and CHECKs may use it)."""
-    sWord, sCommutator, sNegator, sRestrict, sJoin, _ = _OPERATORS[aOp]
-    sFunction = ('create or replace function %s.%s(%s, %s) returns boolean language sql immutable strict '
-                 'parallel safe as $$select %s$$' % (RULES_SCHEMA, aFunction, aLeft, aRight, aBody))
-    sOperator = ('create operator %s (function = %s.%s, leftarg = %s, rightarg = %s, commutator = %s, '
-                 'negator = %s, restrict = %s, join = %s)'
-                 % (aOp, RULES_SCHEMA, aFunction, aLeft, aRight, sCommutator, sNegator, sRestrict, sJoin))
-    return sFunction, sOperator
+def _typeOids(aCursor, aNames):
+    aCursor.execute('select t, t::regtype::oid from unnest(%s::text[]) t', (sorted(aNames),))
+    return dict(aCursor.fetchall())
 
 
 def _existingOperators(aCursor):
     aCursor.execute(
-        "select o.oprname, o.oprleft::regtype::text, o.oprright::regtype::text from pg_operator o "
+        "select o.oprname, o.oprleft, o.oprright from pg_operator o "
         "where o.oprnamespace = current_schema()::regnamespace and o.oprcode <> 0")
     return set(aCursor.fetchall())
-
-
-_TYPE_NAMES = {'float8': 'double precision', 'float4': 'real', 'int2': 'smallint', 'int4': 'integer',
-               'int8': 'bigint', 'numeric': 'numeric'}
 
 
 def install(aCursor):
@@ -165,9 +325,11 @@ def install(aCursor):
     aCursor.execute('create schema if not exists %s' % RULES_SCHEMA)
     for sSql in _FUNCTIONS:
         aCursor.execute(sSql)
+    sOperators = _operators()
+    sOids = _typeOids(aCursor, {o.mLeft for o in sOperators} | {o.mRight for o in sOperators})
     sExisting = _existingOperators(aCursor)
-    for sOp, sLeft, sRight, sFunction, sBody in _nativeExactOperators() + _exactOperators():
-        sFunctionSql, sOperatorSql = _comparisonSql(sOp, sLeft, sRight, sFunction, sBody)
-        aCursor.execute(sFunctionSql)
-        if (sOp, _TYPE_NAMES[sLeft], _TYPE_NAMES[sRight]) not in sExisting:
-            aCursor.execute(sOperatorSql)
+    for sOperator in sOperators:
+        aCursor.execute(sOperator.functionSql())
+        # CREATE OPERATOR has no OR REPLACE (and CHECKs may use the operator): made once
+        if (sOperator.mOp, sOids[sOperator.mLeft], sOids[sOperator.mRight]) not in sExisting:
+            aCursor.execute(sOperator.operatorSql())
