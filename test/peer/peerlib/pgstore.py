@@ -6,9 +6,11 @@ back in the wire's types (pgtypes). Each statement inside a transaction runs
 under a savepoint of its own, so that a failed one undoes only itself, as on
 the server. XA branches are PostgreSQL's prepared transactions.
 """
+import base64
 import ctypes
 import ctypes.util
 import re
+import struct
 import sys
 from decimal import Decimal
 
@@ -287,21 +289,44 @@ class PostgresStore:
     # ---------------------------------------------------------- XA branches
 
     def preparedBranches(self):
-        """The global transaction ids of the prepared transactions of the store's database."""
+        """The XIDs (format, gtrid, bqual) of the branches prepared in the store's database, oldest first."""
         with self.mKeeper.cursor() as sCursor:
             sCursor.execute('SELECT gid FROM pg_prepared_xacts WHERE database = current_database() ORDER BY prepared')
-            return [r[0] for r in sCursor.fetchall()]
+            sXids = [xidOf(r[0]) for r in sCursor.fetchall()]
+        return [x for x in sXids if x is not None]
 
-    def endPrepared(self, aGid, aCommit):
-        """Commits or rolls back a prepared branch from any session; False when there is none."""
+    def endPrepared(self, aXid, aCommit):
+        """Commits or rolls back a prepared branch from any session; False when there is no such branch."""
         try:
             with self.mKeeper.cursor() as sCursor:
-                sCursor.execute(('COMMIT PREPARED %s' if aCommit else 'ROLLBACK PREPARED %s'), (aGid,))
+                sCursor.execute(('COMMIT PREPARED %s' if aCommit else 'ROLLBACK PREPARED %s'), (branchId(aXid),))
             return True
         except psycopg2.Error as sErr:
             if sErr.pgcode == '42704':          # no such prepared transaction
                 return False
             raise pgError(sErr) from sErr
+
+
+_GID_PREFIX = 'velxa:'
+
+
+def branchId(aXid):
+    """PostgreSQL's transaction id of an XA branch: its XID packed, in at most 200 characters."""
+    sFormat, sGtrid, sBqual = aXid
+    sPacked = struct.pack('>qB', sFormat, len(sGtrid)) + bytes(sGtrid) + bytes(sBqual)
+    return _GID_PREFIX + base64.urlsafe_b64encode(sPacked).decode('ascii')
+
+
+def xidOf(aGid):
+    """The XID of a branch id (branchId), or None for a prepared transaction that is not one."""
+    if not aGid.startswith(_GID_PREFIX):
+        return None
+    try:
+        sPacked = base64.urlsafe_b64decode(aGid[len(_GID_PREFIX):])
+        sFormat, sLength = struct.unpack('>qB', sPacked[:9])
+    except (ValueError, struct.error):
+        return None
+    return sFormat, sPacked[9:9 + sLength], sPacked[9 + sLength:]
 
 
 def _createDomain(aCursor, aName, aBase, aCheck):
@@ -368,13 +393,13 @@ class PostgresSession:
             self.mInTransaction = False
             self._run('ROLLBACK')
 
-    def prepareBranch(self, aGid):
-        """Prepares the open transaction as the XA branch aGid (PostgreSQL's prepared transaction): it
+    def prepareBranch(self, aXid):
+        """Prepares the open transaction as the XA branch aXid (PostgreSQL's prepared transaction): it
         outlives this session until a commit or rollback of the branch from any session."""
         self.begin()
         self.mInTransaction = False
         try:
-            self._run('PREPARE TRANSACTION %s', (aGid,))
+            self._run('PREPARE TRANSACTION %s', (branchId(aXid),))
         except psycopg2.Error as sErr:
             raise pgError(sErr) from sErr
 
@@ -387,8 +412,11 @@ class PostgresSession:
             raise _refusal(sRefused) from None
 
     def _own(self, aSql, aPrepare, aParamRows=None):
-        sOwn = getattr(self.mDictionary, 'ownStatement', None)
-        return sOwn(self, aSql, aPrepare, aParamRows) if sOwn is not None else None
+        """The reply of the live dictionary (pgdict) to a statement it answers or rewrites, or None; the
+        fixture's dictionary alone answers nothing here."""
+        if not hasattr(self.mDictionary, 'sessionOf'):
+            return None
+        return self.mDictionary.ownStatement(self, aSql, aPrepare, aParamRows)
 
     def plan(self, aSql):
         """The plan text of the statement for autotrace (PostgreSQL's EXPLAIN of what runs), or None."""

@@ -53,7 +53,7 @@ EXECUTING_COMMANDS = (CMD_EXEC_DIRECT, CMD_EXECUTE)
 STMT_ATTR_AUTOTRACE = 6     # SetStmtAttr's autotrace level: not 0, each execution keeps its plan text
 
 XA_OK, XA_RDONLY = 0, 3
-XAER_NOTA, XAER_INVAL, XAER_PROTO, XAER_RMFAIL, XAER_DUPID = -4, -5, -6, -7, -8
+XAER_RMERR, XAER_NOTA, XAER_INVAL, XAER_PROTO, XAER_RMFAIL, XAER_DUPID = -3, -4, -5, -6, -7, -8
 TMJOIN, TMRESUME, TMSUSPEND, TMONEPHASE = 0x00200000, 0x08000000, 0x02000000, 0x40000000
 TMSTARTRSCAN, TMENDRSCAN, TMFAIL = 0x01000000, 0x00800000, 0x20000000
 
@@ -1009,6 +1009,7 @@ class Session:
         sCode, sXid, sFlags = aFields['code'], aFields['xid'], aFields['flags']
         if sXid is None:
             return self._xaResult(XAER_INVAL, 'invalid XID')
+        sKeeper = self._keeper()
         with self.mState.mLock:
             sBranches = self.mState.mBranches
             sBranch = sBranches.get(sXid)
@@ -1025,33 +1026,56 @@ class Session:
                 self.mXaActive.add(sXid)
                 return self._xaResult(XA_OK)
             if sBranch is None:
-                return self._xaResult(XAER_NOTA, 'unknown XID')
-            if sCode == 32:                                   # end
+                # a branch prepared in the store by an earlier session or peer: the store knows it or not
+                if sKeeper is None or sCode not in (28, 29):
+                    return self._xaResult(XAER_NOTA, 'unknown XID')
+            elif sCode == 32:                                 # end
                 if sBranch[0] != 'active':
                     return self._xaResult(XAER_PROTO, 'branch is not active')
                 sBranch[0] = 'rollback-only' if sFlags & TMFAIL else 'idle'
                 self.mXaActive.discard(sXid)
                 return self._xaResult(XA_OK)
-            if sCode == 30:                                   # prepare
+            elif sCode == 30:                                 # prepare
                 if sBranch[0] != 'idle':
                     return self._xaResult(XAER_PROTO, 'branch is not idle')
+                if sKeeper is not None and sBranch[1] == self.mId:
+                    # the store keeps the prepared branch: it outlives this session and the peer
+                    try:
+                        self._sqlSession().prepareBranch(sXid)
+                    except StoreError as sErr:
+                        del sBranches[sXid]
+                        return self._xaResult(XAER_RMERR, sErr.mRecords[0].mMessage)
+                    sBranch.append('kept')
                 sBranch[0] = 'prepared'
                 return self._xaResult(XA_OK)
-            if sCode == 28:                                   # commit
+            elif sCode == 28:                                 # commit
                 sWanted = 'idle' if sFlags & TMONEPHASE else 'prepared'
                 if sBranch[0] != sWanted:
                     return self._xaResult(XAER_PROTO, 'branch is %s' % sBranch[0])
                 del sBranches[sXid]
-                sOwner = sBranch[1]
             elif sCode == 29:                                 # rollback
                 del sBranches[sXid]
-                sOwner = sBranch[1]
             else:                                             # forget
                 del sBranches[sXid]
                 return self._xaResult(XA_OK)
             self.mXaActive.discard(sXid)
-        if sOwner == self.mId and self.mSql is not None:
+        if sBranch is None or sBranch[-1] == 'kept':
+            return self._endKept(sKeeper, sXid, sCode == 28)
+        if sBranch[1] == self.mId and self.mSql is not None:
             self.mSql.commit() if sCode == 28 else self.mSql.rollback()
+        return self._xaResult(XA_OK)
+
+    def _keeper(self):
+        """The store when it keeps prepared branches itself (PostgreSQL's prepared transactions), else None."""
+        sStore = self.mConfig.mStore
+        return sStore if hasattr(sStore, 'endPrepared') else None
+
+    def _endKept(self, aKeeper, aXid, aCommit):
+        try:
+            if not aKeeper.endPrepared(aXid, aCommit):
+                return self._xaResult(XAER_NOTA, 'unknown XID')
+        except StoreError as sErr:
+            return self._xaResult(XAER_RMERR, sErr.mRecords[0].mMessage)
         return self._xaResult(XA_OK)
 
     def _xaRecover(self, aFields):
@@ -1059,6 +1083,13 @@ class Session:
             self.mRecoverPos = 0
         with self.mState.mLock:
             sPrepared = [k for k, v in self.mState.mBranches.items() if v[0] == 'prepared']
+        sKeeper = self._keeper()
+        if sKeeper is not None:
+            # and those the store kept from earlier sessions and peers
+            try:
+                sPrepared += [x for x in sKeeper.preparedBranches() if x not in sPrepared]
+            except StoreError as sErr:
+                return self._xaResult(XAER_RMERR, sErr.mRecords[0].mMessage)
         sCount = max(0, aFields['count'])
         sOut = sPrepared[self.mRecoverPos:self.mRecoverPos + sCount]
         self.mRecoverPos += len(sOut)

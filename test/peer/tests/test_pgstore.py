@@ -288,16 +288,18 @@ class XaTest(_Case):
         self.script(['create table x (n integer)', 'commit'])
         sBranch = self.mStore.openSession('U1')
         self.run_('insert into x values (7)', sBranch)
-        sBranch.prepareBranch('vel-test-branch-1')
+        sXid = (0x1D, b'\x00global "one"' * 4, b'branch\xff' * 8)     # 64 bytes each, any byte
+        sBranch.prepareBranch(sXid)
         sBranch.close()
-        self.assertIn('vel-test-branch-1', self.mStore.preparedBranches())
+        self.assertIn(sXid, self.mStore.preparedBranches())
         self.assertEqual(self.rows('select count(*) from x'), [[0]])
         # another store, as after the peer's restart
         sAgain = pgstore.PostgresStore(gDsn, None, LOCK_WAIT)
         self.addCleanup(sAgain.close)
-        self.assertTrue(sAgain.endPrepared('vel-test-branch-1', True))
+        self.assertTrue(sAgain.endPrepared(sXid, True))
         self.assertEqual(self.rows('select n from x'), [[7]])
-        self.assertFalse(sAgain.endPrepared('vel-test-branch-1', True))
+        self.assertFalse(sAgain.endPrepared(sXid, True))
+        self.assertNotIn(sXid, sAgain.preparedBranches())
 
 
 if __name__ == '__main__':
