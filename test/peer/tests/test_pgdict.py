@@ -14,10 +14,12 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
 
 import pgserver  # noqa: E402
-import psycopg2  # noqa: E402
 
-from peerlib import dictionary, images as im, pgdict, pgnames, pgtypes, sqltext  # noqa: E402
+from peerlib import dictionary, images as im, pgdict, pgnames, pgstore, pgtypes, sqltext  # noqa: E402
 from peerlib.store import StoreError  # noqa: E402
+
+# the store's client library, found as the store finds it
+psycopg2 = pgstore.psycopg2
 
 _gServer = None
 _gDir = None
@@ -456,7 +458,7 @@ class VisibilityTest(_DictionaryCase):
         self.assertEqual(self.query(sViewColumns), [['ID'], ['CODE']])
 
     def test_reading_leaves_the_sessions_transaction_as_it_was(self):
-        from psycopg2 import extensions as pe
+        pe = psycopg2.extensions
         self.query('SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES')
         self.assertEqual(self.mConn.info.transaction_status, pe.TRANSACTION_STATUS_IDLE)
         self.run_(['CREATE TABLE {CRATE} ({ID} integer)'], aCommit=False)

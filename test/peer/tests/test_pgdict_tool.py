@@ -1,0 +1,209 @@
+"""The tool's DESC and DDL commands on the PostgreSQL store, through the peer (--pg --live-dictionary) as a user
+runs them: what DESC says of each type, and the DDL that DDL_TABLE prints run again on the store making a
+table PostgreSQL's catalog cannot tell from the first.
+
+Needs the tool (VEL_VELSQL, set by the build) and a private PostgreSQL cluster.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
+
+import pgserver  # noqa: E402
+
+from peerlib import pgnames, pgstore  # noqa: E402
+
+# the store's client library, found as the store finds it
+psycopg2 = pgstore.psycopg2
+
+PEER = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'peer.py')
+USER, PASSWORD = 'ROAMER', 'compass-rose'
+
+_gDir = _gServer = _gDsn = _gPeer = _gPort = None
+
+
+def setUpModule():
+    global _gDir, _gServer, _gDsn, _gPeer, _gPort
+    if not os.environ.get('VEL_VELSQL'):
+        raise unittest.SkipTest('VEL_VELSQL names no tool (the build sets it)')
+    _gDir = tempfile.mkdtemp(prefix='velpeer-pgdict-tool-')
+    _gServer = pgserver.PrivatePostgres(_gDir, 'keeper', 'kiwi-sat-52', port='6125')
+    try:
+        _gServer.start()
+    except pgserver.Absent as sErr:
+        shutil.rmtree(_gDir, ignore_errors=True)
+        raise unittest.SkipTest(str(sErr))
+    _gDsn = _gServer.make_store('shelver', 'shelves')
+    _gPeer = subprocess.Popen([sys.executable, PEER, '--port', '0', '--pg', _gDsn, '--live-dictionary',
+                               '--user', '%s=%s' % (USER, PASSWORD)],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                              env=dict(os.environ, PYTHONDONTWRITEBYTECODE='1'))
+    _gPort = _gPeer.stdout.readline().strip()
+    if not _gPort:
+        raise RuntimeError('the peer did not start on the PostgreSQL store')
+    with open(os.path.join(_gDir, 'odbc.ini'), 'w') as f:
+        f.write('[VELLUMBASE]\nHOST=127.0.0.1\nPORT=%s\n' % _gPort)
+
+
+def tearDownModule():
+    if _gPeer is not None:
+        _gPeer.terminate()
+        _gPeer.wait(10)
+    if _gServer is not None:
+        _gServer.stop()
+    shutil.rmtree(_gDir, ignore_errors=True)
+
+
+def velsql(aScript):
+    """The tool's output of a script run with --import."""
+    sPath = os.path.join(_gDir, 'script.sql')
+    with open(sPath, 'w') as f:
+        f.write(aScript)
+    sEnv = {k: v for k, v in os.environ.items() if not k.startswith('VELLUMBASE_')}
+    sEnv.update(ODBCINI=os.path.join(_gDir, 'odbc.ini'), ODBCSYSINI=_gDir)
+    sRun = subprocess.run([os.environ['VEL_VELSQL'], USER, PASSWORD, '--import', sPath], stdin=subprocess.DEVNULL,
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, cwd=_gDir, env=sEnv,
+                          timeout=120)
+    return sRun.stdout
+
+
+def pgTable(aName):
+    """PostgreSQL's own account of a table of the store: its columns (type, NOT NULL, default, comment),
+    its key and unique constraints (definition and the system's name), its other indexes' definitions
+    and its comment."""
+    with psycopg2.connect(_gDsn) as sConn, sConn.cursor() as sCursor:
+        sCursor.execute('SELECT oid FROM pg_class WHERE relname = %s AND relnamespace = %s::regnamespace',
+                        (pgnames.pgName(aName), 'public'))
+        sRow = sCursor.fetchone()
+        if sRow is None:
+            return None
+        sOid = sRow[0]
+        sCursor.execute('SELECT a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, '
+                        'pg_get_expr(d.adbin, d.adrelid), col_description(a.attrelid, a.attnum) FROM pg_attribute a '
+                        'LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum '
+                        'WHERE a.attrelid = %s AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum', (sOid,))
+        sColumns = sCursor.fetchall()
+        sCursor.execute("SELECT contype, pg_get_constraintdef(oid) FROM pg_constraint WHERE conrelid = %s "
+                        "AND contype IN ('p', 'u') ORDER BY contype, pg_get_constraintdef(oid)", (sOid,))
+        sKeys = sCursor.fetchall()
+        sCursor.execute('SELECT regexp_replace(pg_get_indexdef(i.indexrelid), \'INDEX \\S+ ON\', \'INDEX ON\'), '
+                        "obj_description(i.indexrelid, 'pg_class') FROM pg_index i WHERE i.indrelid = %s AND NOT "
+                        'EXISTS (SELECT 1 FROM pg_constraint c WHERE c.conindid = i.indexrelid AND c.conrelid = %s) '
+                        'ORDER BY 1', (sOid, sOid))
+        sIndexes = sCursor.fetchall()
+        sCursor.execute("SELECT obj_description(%s, 'pg_class')", (sOid,))
+        return {'columns': sColumns, 'keys': sKeys, 'indexes': sIndexes, 'comment': sCursor.fetchone()[0]}
+
+
+def listing(aOutput, aCommand):
+    """The lines the tool printed for one command of the script, up to the next command."""
+    sAt = aOutput.index(aCommand + '\n') + len(aCommand) + 1
+    sEnd = re.search(r'^(?:\\|select|create|drop|insert|comment)', aOutput[sAt:], re.M | re.I)
+    return [l.rstrip() for l in aOutput[sAt:sAt + sEnd.start() if sEnd else None].strip('\n').split('\n')]
+
+
+class DescTest(unittest.TestCase):
+    # the system's declaration -> DESC's TYPE and IS_NULLABLE
+    CASES = [
+        ('NUMBER(10,2) NOT NULL', 'NUMBER(10,2)', 'FALSE'), ('NUMBER(8)', 'NUMBER(8,0)', 'TRUE'),
+        ('NUMBER', 'NUMBER', 'TRUE'), ('NATIVE_SMALLINT', 'NATIVE_SMALLINT', 'TRUE'),
+        ('NATIVE_INTEGER', 'NATIVE_INTEGER', 'TRUE'), ('NATIVE_BIGINT', 'NATIVE_BIGINT', 'TRUE'),
+        ('NATIVE_REAL', 'NATIVE_REAL', 'TRUE'), ('NATIVE_DOUBLE', 'NATIVE_DOUBLE', 'TRUE'),
+        ('BOOLEAN', 'BOOLEAN', 'TRUE'),
+        ('VARCHAR(40)', 'CHARACTER VARYING(40 CHAR)', 'TRUE'), ('VARCHAR(9 OCTETS)', 'CHARACTER VARYING(9)', 'TRUE'),
+        ('CHAR(3) NOT NULL', 'CHARACTER(3 CHAR)', 'FALSE'), ('CHAR(2 OCTETS)', 'CHARACTER(2)', 'TRUE'),
+        ('LONG VARCHAR', 'CHARACTER LONG VARYING', 'TRUE'), ('BINARY(4)', 'BINARY(4)', 'TRUE'),
+        ('VARBINARY(16)', 'BINARY VARYING(16)', 'TRUE'), ('LONG VARBINARY', 'BINARY LONG VARYING', 'TRUE'),
+        ('DATE', 'DATE', 'TRUE'), ('TIME(0)', 'TIME(0) WITHOUT TIME ZONE', 'TRUE'),
+        ('TIMESTAMP', 'TIMESTAMP(6) WITHOUT TIME ZONE', 'TRUE'),
+        ('TIMESTAMP(3) WITH TIME ZONE', 'TIMESTAMP(3) WITH TIME ZONE', 'TRUE'),
+        ('INTERVAL DAY TO SECOND', 'INTERVAL DAY(2) TO SECOND(6)', 'TRUE'),
+        ('INTERVAL YEAR TO MONTH', 'INTERVAL YEAR(2) TO MONTH', 'TRUE'),
+        ('INTERVAL SECOND(2,3)', 'INTERVAL SECOND(2,3)', 'TRUE'),
+        ('INTERVAL HOUR TO MINUTE', 'INTERVAL HOUR(2) TO MINUTE', 'TRUE'),
+    ]
+
+    def test_desc_says_each_type_as_declared(self):
+        sOutput = velsql('create table TYPED (%s);\n\\desc TYPED\ndrop table TYPED;\n' % ', '.join(
+            'C%d %s' % (i, sDecl) for i, (sDecl, _, _) in enumerate(self.CASES)))
+        # the rows of every page, without its header
+        sRows = [l for l in listing(sOutput, '\\desc TYPED') if l and not l.startswith(('COLUMN_NAME', '---'))]
+        for i, (sDecl, sType, sNullable) in enumerate(self.CASES):
+            with self.subTest(decl=sDecl):
+                self.assertEqual(sRows[i].split(None, 1)[1].rsplit(None, 1), [sType, sNullable], sOutput)
+
+    def test_desc_and_idesc_of_keys_indexes_and_names(self):
+        sOutput = velsql(
+            'create table "Shelf" ("id" NUMBER(4) primary key, Code CHAR(3) not null, "a b" VARCHAR(5), '
+            'constraint "Shelf code" unique (Code, "a b"));\n'
+            'create index "Shelf idx" on "Shelf" ("a b" desc, CODE);\n'
+            '\\desc "Shelf"\n\\idesc "Shelf idx"\n\\desc NOPE\n\\desc ROAMER.NOPE\ndrop table "Shelf";\n')
+        self.assertEqual(listing(sOutput, '\\desc "Shelf"'), [
+            'COLUMN_NAME TYPE                      IS_NULLABLE',
+            '----------- ------------------------- -----------',
+            'id          NUMBER(4,0)               FALSE',
+            'CODE        CHARACTER(3 CHAR)         FALSE',
+            'a b         CHARACTER VARYING(5 CHAR) TRUE',
+            '',
+            'INDEX_NAME TABLESPACE_NAME INDEX_TYPE IS_UNIQUE COLUMNS',
+            '---------- --------------- ---------- --------- --------',
+            'Shelf_PK   RAM_DATA_VOL    BTREE      TRUE      id',
+            'Shelf code RAM_DATA_VOL    BTREE      TRUE      CODE,a b',
+            'Shelf idx  RAM_DATA_VOL    BTREE      FALSE     a b,CODE',
+            '',
+            'CONSTRAINT_NAME     CONSTRAINT_TYPE ASSOCIATED_INDEX COLUMNS',
+            '------------------- --------------- ---------------- --------',
+            'Shelf_id_NOT_NULL   NOT NULL                         id',
+            'Shelf_CODE_NOT_NULL NOT NULL                         CODE',
+            'Shelf_PK            PRIMARY KEY     Shelf_PK         id',
+            'Shelf code          UNIQUE          Shelf code       CODE,a b'])
+        self.assertEqual(listing(sOutput, '\\idesc "Shelf idx"'), [
+            'COLUMN_NAME ORDINAL_POSITION IS_ASCENDING_ORDER IS_NULLS_FIRST',
+            '----------- ---------------- ------------------ --------------',
+            'a b                        1 FALSE              TRUE',
+            'CODE                       2 TRUE               FALSE'])
+        for sCommand in ('\\desc NOPE', '\\desc ROAMER.NOPE'):
+            self.assertEqual(listing(sOutput, sCommand), ['ERR-42S02(90020): table or view does not exist: NOPE'])
+
+
+class RoundTripTest(unittest.TestCase):
+    """DDL_TABLE's statements, run again after the table is dropped, make the same table."""
+    # (table, the statements that make it)
+    CASES = [
+        ('CRATE', ["create table CRATE (ID NUMBER(10,2) not null primary key, LABEL VARCHAR(40) default 'none', "
+                   'KEPT TIMESTAMP, SPAN INTERVAL DAY TO SECOND, CODE CHAR(3) not null, unique (CODE))',
+                   'create index CRATE_LABEL_IDX on CRATE (LABEL desc, KEPT)',
+                   "comment on table CRATE is 'crates on the shelf'",
+                   "comment on column CRATE.LABEL is 'what the lid''s for'"]),
+        ('EVERY_TYPE', ['create table EVERY_TYPE (N NUMBER, N2 NUMBER(5,2) default -1.5, I NATIVE_INTEGER default 7, '
+                        'S NATIVE_SMALLINT, B NATIVE_BIGINT, R NATIVE_REAL, D NATIVE_DOUBLE, F BOOLEAN default TRUE, '
+                        'V VARCHAR(9 OCTETS), C CHAR(2 OCTETS), L LONG VARCHAR, X BINARY(4), Y VARBINARY(16), '
+                        'Z LONG VARBINARY, DT DATE, T TIME(0), TZ TIMESTAMP(3) WITH TIME ZONE, '
+                        'YM INTERVAL YEAR TO MONTH, SEC INTERVAL SECOND(2,3))']),
+        ('Quoted', ['create table "Quoted" ("lower" NUMBER(3) not null, "a b" VARCHAR(4), "Ünï" CHAR(1), '
+                    'constraint "Quoted key" primary key ("lower", "Ünï"), constraint "lower uk" unique ("a b"))',
+                    'create unique index "quoted idx" on "Quoted" ("Ünï" desc)',
+                    'comment on column "Quoted"."a b" is \'a "b"\'']),
+    ]
+
+    def test_ddl_table_makes_the_same_table_again(self):
+        for sTable, sStatements in self.CASES:
+            with self.subTest(table=sTable):
+                sQuoted = '"%s"' % sTable.replace('"', '""')
+                velsql(''.join(s + ';\n' for s in sStatements))
+                sBefore = pgTable(sTable)
+                self.assertIsNotNone(sBefore)
+                sDesc = listing(velsql('\\desc %s\n' % sQuoted), '\\desc %s' % sQuoted)
+                sOutput = velsql("\\spool 'again.sql'\n\\ddl_table %s\n\\spool off\ndrop table %s;\n"
+                                 "\\i 'again.sql'\n\\desc %s\n" % (sQuoted, sQuoted, sQuoted))
+                # the file holds the command too, which finds no table until the statements after it ran
+                self.assertEqual(re.findall('ERR-.*', sOutput.split("\\i 'again.sql'")[1]),
+                                 ['ERR-HY000(40051): invalid object identifier'], sOutput)
+                self.assertEqual(pgTable(sTable), sBefore)
+                self.assertEqual(listing(sOutput, '\\desc %s' % sQuoted), sDesc)
+                velsql('drop table %s;\n' % sQuoted)
