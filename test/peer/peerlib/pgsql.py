@@ -232,6 +232,7 @@ class _Writer:
         self.mCatalog = aCatalog      # PostgreSQL's own relation names (pg_catalog's), refused as names
         self.mTokens = tokens(aSql)
         self.mOut = []
+        self.mArgs = []               # per open parenthesis: the commas read in it
         self.mResult = Translation()
 
     # ------------------------------------------------------------ reading
@@ -377,6 +378,7 @@ class _Writer:
         sAlterTable = sVerb == 'ALTER' and self.up(1) == 'TABLE'
         sUpdate = sVerb == 'UPDATE'
         sSelectList = self._selectList()
+        sSkip, sAdds = set(), {}
         i = 0
         sOut = self.mOut
         while i < len(sTokens):
@@ -414,6 +416,7 @@ class _Writer:
                         sOut.append('CAST')
                         sOut.append('(')
                         sOpen.append('cast')
+                        self.mArgs.append(0)
                         sDepth += 1
                         i += 2
                         continue
@@ -424,6 +427,20 @@ class _Writer:
                     sOut.append(self.name(t.mUpper, i))
                     sType, i = self.typeAt(i + 1)
                     sOut.append(sType)
+                    continue
+                if sAlterTable and u == 'TYPE' and self.up(i + 1) in _TYPE_WORDS:
+                    sOut.append('type')      # ALTER COLUMN c SET DATA TYPE t
+                    sType, i = self.typeAt(i + 1)
+                    sOut.append(sType)
+                    continue
+                if sAlterTable and u == 'ADD' and sDepth == 0 and sNext is not None and sNext.mText == '(':
+                    # ADD (c t, ...): PostgreSQL adds one column a clause
+                    sClose = self._closing(i + 1)
+                    sAdds.update({j: ', add' for j in range(i + 2, sClose) if self.mTokens[j].mText == ','
+                                  and self._depthAt(i + 1, j) == 1})
+                    sSkip.update((i + 1, sClose))
+                    sOut.append('add')
+                    i += 1
                     continue
                 if u in KEYWORDS:
                     if u in ('USER', 'CURRENT_USER', 'SESSION_USER', 'LOGON_USER', 'CURRENT_SCHEMA') and \
@@ -461,6 +478,10 @@ class _Writer:
             elif k == 'mark':
                 sOut.append('%s')
                 self.mResult.mMarks += 1
+            elif k == 'other' and i in sSkip:
+                pass                       # the parentheses of ALTER TABLE's ADD (...)
+            elif k == 'other' and i in sAdds:
+                sOut.append(sAdds[i])
             elif k == 'other':
                 c = t.mText
                 if c not in _PUNCTUATION and c not in _PAIRS:
@@ -470,12 +491,16 @@ class _Writer:
                 if c == '(':
                     sDepth += 1
                     sOpen.append(self._opener(i))
+                    self.mArgs.append(0)
                 elif c == ')':
                     if not sOpen:
                         self.refuse(i)
                     sOrderBy.discard(sDepth)
                     sDepth -= 1
                     sOpen.pop()
+                    self.mArgs.pop()
+                elif c == ',' and self.mArgs:
+                    self.mArgs[-1] += 1
                 elif c == '.' and sNext is not None and sNext.mText == '(':
                     self.refuse(i)
                 sOut.append(c)
@@ -493,6 +518,17 @@ class _Writer:
         return self.mResult
 
     # ------------------------------------------------------------ contexts
+
+    def _closing(self, aOpen):
+        sDepth = 0
+        for j in range(aOpen, len(self.mTokens)):
+            sDepth += {'(': 1, ')': -1}.get(self.mTokens[j].mText, 0)
+            if sDepth == 0:
+                return j
+        self.refuse(aOpen)
+
+    def _depthAt(self, aOpen, aAt):
+        return sum({'(': 1, ')': -1}.get(self.mTokens[j].mText, 0) for j in range(aOpen, aAt))
 
     def _createsTable(self):
         sAt = 1
@@ -515,7 +551,8 @@ class _Writer:
             return True
         if sPrev.mKind == 'word' and sPrev.mUpper == 'COLUMN' and self.up(i - 2) in ('ADD', 'MODIFY'):
             return True
-        return aDepth == 1 and aOpen == ['table'] and sPrev.mText in ('(', ',')
+        # ADD (c t, ...), whose parentheses are not written
+        return aDepth == 0 and sPrev.mText in ('(', ',')
 
     def _opener(self, i):
         sBefore = self.tok(i - 1)
@@ -553,22 +590,37 @@ class _Writer:
         if aDepth in aOrderBy and sPrev is not None and (sPrev.mText == ',' or sPrev.mUpper == 'BY') and \
                 (sNext is None or sNext.mText in (',', ')') or sNext.mKind == 'word'):
             return sText
-        if sAlone and aOpen and aOpen[-1] == 'call':
-            return sText
+        if sAlone and aOpen and aOpen[-1] == 'call' and self.mArgs[-1] > 0:
+            return sText              # a count or position after a function's first argument
         return 'CAST(%s AS numeric)' % sText
 
     def _selectList(self):
-        """{token index: text to write before it}: nothing yet (the result names are the reader's)."""
-        self.mResult.mNames = _resultNames(self.mSql, self.mTokens)
-        return {}
+        """{token index: text to write before it}: for the query of CREATE VIEW or CREATE TABLE ... AS, the
+        alias that names an expression's column as the server names it; the result names of a query."""
+        sAs = None
+        if self.mResult.mVerb == 'CREATE':
+            for j, t in enumerate(self.mTokens):
+                if t.mKind == 'word' and t.mUpper == 'AS' and self.up(j + 1) == 'SELECT':
+                    sAs = j + 1
+                    break
+                if t.mText == '(' and not (self.up(1) in ('VIEW', 'OR')):
+                    break
+        sItems = _selectItems(self.mSql, self.mTokens, 0 if sAs is None else sAs)
+        if sItems is None:
+            return {}
+        if sAs is None:
+            self.mResult.mNames = [n for n, _, _ in sItems]
+            return {}
+        return {j + 1: 'AS %s' % pgnames.pgQuoted(n[:63]) for n, j, sNamed in sItems if not sNamed}
 
 
-def _resultNames(aSql, aTokens):
-    """The result names of a query's select list as the server names them: an item's alias or column
-    name, an expression by its text (its code in capitals); None when the list is not plain."""
-    if not aTokens or aTokens[0].mKind != 'word' or aTokens[0].mUpper != 'SELECT':
+def _selectItems(aSql, aTokens, aAt):
+    """The items of the select list of the SELECT at token aAt as (the server's result name, index of the
+    item's last token, whether the item names its column itself: an alias or a column); None when the list
+    is not plain (no SELECT there, or *)."""
+    if aAt >= len(aTokens) or aTokens[aAt].mKind != 'word' or aTokens[aAt].mUpper != 'SELECT':
         return None
-    i = 1
+    i = aAt + 1
     if i < len(aTokens) and aTokens[i].mKind == 'word' and aTokens[i].mUpper in ('DISTINCT', 'ALL'):
         i += 1
     sItems, sStart, sDepth = [], i, 0
@@ -589,22 +641,20 @@ def _resultNames(aSql, aTokens):
     sNames = []
     for sFrom, sTo in sItems:
         sItem = aTokens[sFrom:sTo]
-        if not sItem:
-            return None
-        if any(t.mText == '*' and (j == len(sItem) - 1) for j, t in enumerate(sItem)) and len(sItem) in (1, 3):
+        if not sItem or sItem[-1].mText == '*':
             return None               # * or t.*: the store's names
         sLast = sItem[-1]
+        sBare = sLast.mKind == 'qname' or sLast.mKind == 'word' and sLast.mUpper not in KEYWORDS
         if len(sItem) >= 2 and sLast.mKind in ('word', 'qname') and (
                 sItem[-2].mKind == 'word' and sItem[-2].mUpper == 'AS' or
-                sItem[-2].mText not in ('.',) and sItem[-2].mKind in ('word', 'qname', 'num', 'str') and
-                not (sItem[-2].mKind == 'word' and sItem[-2].mUpper in KEYWORDS and sLast.mKind == 'word' and
-                     sLast.mUpper in KEYWORDS) or sItem[-2].mText == ')'):
-            sNames.append(sLast.mText[1:-1] if sLast.mKind == 'qname' else sLast.mUpper)
+                sBare and sItem[-2].mText != '.' and sItem[-2].mKind in ('word', 'qname', 'num', 'str', 'other')):
+            sNames.append((sLast.mText[1:-1] if sLast.mKind == 'qname' else sLast.mUpper, sTo - 1, True))
         elif sLast.mKind in ('word', 'qname') and all(t.mKind in ('word', 'qname') or t.mText == '.' for t in sItem):
-            sNames.append(sLast.mText[1:-1] if sLast.mKind == 'qname' else sLast.mUpper)
+            sNames.append((sLast.mText[1:-1] if sLast.mKind == 'qname' else sLast.mUpper, sTo - 1, True))
         else:
             sText = aSql[sItem[0].mStart:sLast.mEnd]
-            sNames.append(sqltext.mapCode(sqltext.withoutComments(sText).strip(), sqltext.asciiUpper))
+            sNames.append((sqltext.mapCode(sqltext.withoutComments(sText).strip(), sqltext.asciiUpper), sTo - 1,
+                           False))
     return sNames
 
 
