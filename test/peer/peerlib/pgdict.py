@@ -96,11 +96,14 @@ SELECT c.oid, c.relname, c.relkind, obj_description(c.oid, 'pg_class')
  WHERE c.relnamespace = %(ns)s AND c.relkind IN ('r', 'p', 'v', 'm')
  ORDER BY c.oid"""
 
+# Nothing here opens a relation, which would wait for another session's lock on it: a default, which
+# reads no column, is deparsed without its table, and PostgreSQL's text of a view only when the
+# system's own is not kept.
 _COLUMNS = """
 SELECT a.attrelid, a.attname, a.attnotnull,
        CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE a.atttypid END,
        CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END,
-       CASE WHEN t.typtype = 'd' THEN t.typname END, pg_get_expr(d.adbin, d.adrelid),
+       CASE WHEN t.typtype = 'd' THEN t.typname END, pg_get_expr(d.adbin, 0),
        col_description(a.attrelid, a.attnum), a.attnum
   FROM pg_attribute a
   JOIN pg_class c ON c.oid = a.attrelid
@@ -146,7 +149,8 @@ SELECT md5(coalesce(string_agg(v, ',' ORDER BY v), '')) FROM (
 ) s(v)"""
 
 _VIEW_TEXT = """
-SELECT r.ev_class, obj_description(r.oid, 'pg_rewrite'), pg_get_viewdef(r.ev_class)
+SELECT r.ev_class, obj_description(r.oid, 'pg_rewrite'),
+       CASE WHEN obj_description(r.oid, 'pg_rewrite') IS NULL THEN pg_get_viewdef(r.ev_class) END
   FROM pg_rewrite r JOIN pg_class c ON c.oid = r.ev_class
  WHERE c.relnamespace = %(ns)s AND c.relkind = 'v' AND r.rulename = '_RETURN'"""
 

@@ -457,6 +457,23 @@ class VisibilityTest(_DictionaryCase):
         self.run_(['CREATE OR REPLACE VIEW {CRATE_V} AS SELECT {ID}, {CODE} FROM {CRATE}'], aCommit=False)
         self.assertEqual(self.query(sViewColumns), [['ID'], ['CODE']])
 
+    def test_another_sessions_uncommitted_ddl_does_not_hold_the_reading_up(self):
+        self.run_(["CREATE TABLE {CRATE} ({ID} integer DEFAULT 5, {LABEL} varchar(4) DEFAULT 'x')",
+                   'CREATE VIEW {CRATE_V} AS SELECT {ID} FROM {CRATE}'], aCommit=False)
+        with self.mConn.cursor() as sCursor:
+            pgdict.keepViewText(sCursor, pgnames.pgName('CRATE_V'), 'select ID from CRATE')
+        self.mConn.commit()
+        sOther = self.connect()
+        # the other session's change holds its table's strongest lock until it ends
+        self.run_(['ALTER TABLE {CRATE} ADD {KEPT} date', "COMMENT ON TABLE {CRATE} IS 'busy'"], sOther, False)
+        with self.mConn.cursor() as sCursor:
+            sCursor.execute("SET lock_timeout = '1s'")
+        self.mConn.commit()
+        self.assertEqual(self.query("SELECT TABLE_NAME, COLUMN_NAME, COLUMN_DEFAULT FROM INFORMATION_SCHEMA.COLUMNS "
+                                    "WHERE TABLE_NAME LIKE 'CRATE%' ORDER BY TABLE_NAME, ORDINAL_POSITION"),
+                         [['CRATE', 'ID', '5'], ['CRATE', 'LABEL', "'x'"], ['CRATE_V', 'ID', None]])
+        sOther.rollback()
+
     def test_reading_leaves_the_sessions_transaction_as_it_was(self):
         pe = psycopg2.extensions
         self.query('SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES')
