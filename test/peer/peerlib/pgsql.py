@@ -137,6 +137,8 @@ _INTEGER_AFTER = {'LIMIT', 'OFFSET', 'FIRST', 'NEXT'}
 _NAME_LISTS = {'TABLE', 'INTO', 'REFERENCES', 'VIEW', 'ON', 'KEY', 'UNIQUE', 'EXISTS', 'INDEX', 'AS'}
 # operators of two characters the system's scanner reads as one token
 _PAIRS = {'<>', '!=', '<=', '>=', '||'}
+_COMPARISONS = {'=', '<>', '!=', '<', '>', '<=', '>='}
+_ARITHMETIC = {'+', '-', '*', '/', '||'}
 # single characters of code PostgreSQL reads as the system does
 _PUNCTUATION = set('(),.*+-/<>=;')
 # Strings PostgreSQL takes for special datetime or number values. A literal that holds one is text to
@@ -564,6 +566,8 @@ class _Writer:
             return 'table'
         if sBefore.mKind == 'word' and sBefore.mUpper in FUNCTIONS:
             return 'call'
+        if sBefore.mKind == 'word' and sBefore.mUpper == 'IN':
+            return 'in'
         return None
 
     def _tableNameAt(self, i):
@@ -589,6 +593,20 @@ class _Writer:
             return sText
         if aDepth in aOrderBy and sPrev is not None and (sPrev.mText == ',' or sPrev.mUpper == 'BY') and \
                 (sNext is None or sNext.mText in (',', ')') or sNext.mKind == 'word'):
+            return sText
+        # compared, an integer is PostgreSQL's integer (the store's rules compare it exactly with any number,
+        # and an index on an integer column serves); -1 too
+        sBefore = sPrev
+        if sPrev is not None and sPrev.mText in ('-', '+') and self.tok(i - 2) is not None and \
+                self.tok(i - 2).mText in _COMPARISONS:
+            sBefore = self.tok(i - 2)
+        if sBefore is not None and sBefore.mText in _COMPARISONS and \
+                (sNext is None or sNext.mText not in _ARITHMETIC) or \
+                sPrev is not None and sPrev.mText in _COMPARISONS and sNext is not None and \
+                sNext.mText not in _ARITHMETIC or \
+                sNext is not None and sNext.mText in _COMPARISONS and (sPrev is None or sPrev.mText not in _ARITHMETIC):
+            return sText
+        if sAlone and aOpen and aOpen[-1] == 'in':
             return sText
         if sAlone and aOpen and aOpen[-1] == 'call' and self.mArgs[-1] > 0:
             return sText              # a count or position after a function's first argument
