@@ -1,9 +1,12 @@
-"""The tool's DESC and DDL commands on the PostgreSQL store, through the peer (--pg --live-dictionary) as a user
-runs them: what DESC says of each type, and the DDL that DDL_TABLE prints run again on the store making a
-table PostgreSQL's catalog cannot tell from the first.
+"""The tool's DESC and DDL commands and the driver's catalog functions on the PostgreSQL store, through the
+peer (--pg --live-dictionary) as a user runs them: what DESC says of each type, the DDL that DDL_TABLE prints
+run again on the store making a table PostgreSQL's catalog cannot tell from the first, and what the catalog
+functions answer held to PostgreSQL's catalog.
 
-Needs the tool (VEL_VELSQL, set by the build) and a private PostgreSQL cluster.
+Needs the tool and the driver (VEL_VELSQL, VEL_DRIVER, set by the build), unixODBC with pyodbc for the
+catalog functions, and a private PostgreSQL cluster.
 """
+import json
 import os
 import re
 import shutil
@@ -22,6 +25,10 @@ from peerlib import pgnames, pgstore  # noqa: E402
 psycopg2 = pgstore.psycopg2
 
 PEER = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'peer.py')
+# the driver's tests under unixODBC: how they find pyodbc and load a sanitized driver
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'layer', 'TavoroLibrary',
+                                'ODBC', 'dev', 'test', 'manager'))
+import manager_test  # noqa: E402
 USER, PASSWORD = 'ROAMER', 'compass-rose'
 
 _gDir = _gServer = _gDsn = _gPeer = _gPort = None
@@ -207,3 +214,97 @@ class RoundTripTest(unittest.TestCase):
                 self.assertEqual(pgTable(sTable), sBefore)
                 self.assertEqual(listing(sOutput, '\\desc %s' % sQuoted), sDesc)
                 velsql('drop table %s;\n' % sQuoted)
+
+
+class CatalogFunctionsTest(unittest.TestCase):
+    """SQLTables, SQLColumns, SQLPrimaryKeys, SQLForeignKeys and SQLStatistics through unixODBC, against
+    what PostgreSQL's catalog holds of the same tables."""
+    TABLES = [
+        'create table PARENT (ID NUMBER(6) primary key, CODE CHAR(3) not null, unique (CODE))',
+        'create table "Child" ("id" NATIVE_INTEGER not null, PARENT_ID NUMBER(6) references PARENT on delete cascade, '
+        'CODE CHAR(3), "Note" VARCHAR(10 OCTETS), KEPT TIMESTAMP(3), '
+        'constraint "Child fk" foreign key (CODE) references PARENT (CODE) on update set null)',
+        'create index CHILD_KEPT on "Child" (KEPT desc, "id")',
+        'create view CHILD_V as select "id", KEPT from "Child"',
+    ]
+    # the declared types of "Child", as the catalog functions name them
+    CHILD_TYPES = ['NATIVE_INTEGER', 'NUMBER', 'CHARACTER', 'CHARACTER VARYING', 'TIMESTAMP WITHOUT TIME ZONE']
+
+    @classmethod
+    def setUpClass(cls):
+        cls.mPython = manager_test.findPyodbcPython()
+        if not os.environ.get('VEL_DRIVER') or cls.mPython is None or not shutil.which('odbcinst'):
+            raise unittest.SkipTest('the driver (VEL_DRIVER), unixODBC or pyodbc is missing')
+        sDir = os.path.join(_gDir, 'odbc')
+        os.makedirs(sDir, exist_ok=True)
+        with open(os.path.join(sDir, 'odbcinst.ini'), 'w') as f:
+            f.write('[VELLUMBASE]\nDriver = %s\n' % os.path.abspath(os.environ['VEL_DRIVER']))
+        with open(os.path.join(sDir, 'odbc.ini'), 'w') as f:
+            f.write('[shelves]\nDriver = VELLUMBASE\nHOST = 127.0.0.1\nPORT = %s\n' % _gPort)
+        cls.mEnv = {k: v for k, v in os.environ.items() if not k.startswith(('ODBC', 'VELLUMBASE_'))}
+        sPreload = manager_test.sanitizerPreload(os.environ['VEL_DRIVER'])
+        if sPreload:
+            cls.mEnv.update(LD_PRELOAD=' '.join(sPreload), ASAN_OPTIONS='detect_leaks=0:verify_asan_link_order=0')
+        cls.mEnv.update(ODBCSYSINI=sDir, ODBCINI=os.path.join(sDir, 'odbc.ini'), HOME=sDir)
+        velsql(''.join(s + ';\n' for s in cls.TABLES))
+
+    @classmethod
+    def tearDownClass(cls):
+        velsql('drop view CHILD_V;\ndrop table "Child";\ndrop table PARENT;\n')
+
+    def call(self, aCalls):
+        """The rows of each catalog call (a pyodbc cursor method and its keyword arguments), as lists."""
+        sScript = ('import json, pyodbc\n'
+                   "c = pyodbc.connect('DSN=shelves;UID=%s;PWD=%s', autocommit=True)\n"
+                   "c.setdecoding(pyodbc.SQL_CHAR, encoding='utf-8')\nc.setencoding(encoding='utf-8')\n"
+                   'k = c.cursor()\nout = []\n'
+                   'for m, a in %r:\n'
+                   '    out.append([[v if v is None or isinstance(v, (int, str)) else str(v) for v in r]'
+                   ' for r in getattr(k, m)(**a).fetchall()])\n'
+                   'print(json.dumps(out))\n' % (USER, PASSWORD, aCalls))
+        sRun = subprocess.run([self.mPython, '-c', sScript], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              text=True, env=self.mEnv, timeout=120)
+        self.assertEqual(sRun.returncode, 0, sRun.stderr)
+        return json.loads(sRun.stdout)
+
+    def pg(self, aSql, aArgs=()):
+        with psycopg2.connect(_gDsn) as sConn, sConn.cursor() as sCursor:
+            sCursor.execute(aSql, aArgs)
+            return sCursor.fetchall()
+
+    def test_catalog_functions_answer_what_postgresql_holds(self):
+        sTables, sColumns, sKeys, sForeign, sStatistics = self.call([
+            ('tables', {'schema': USER}), ('columns', {'table': 'Child', 'schema': USER}),
+            ('primaryKeys', {'table': 'PARENT', 'schema': USER}), ('foreignKeys', {'foreignTable': 'Child', 'foreignSchema': USER}),
+            ('statistics', {'table': 'Child', 'schema': USER})])
+        # tables and views: PostgreSQL's relations of the store, by the system's names
+        self.assertEqual(sorted((r[2], r[3]) for r in sTables), sorted(
+            (pgnames.systemName(n), 'VIEW' if k == 'v' else 'TABLE') for n, k in self.pg(
+                "SELECT relname, relkind FROM pg_class WHERE relnamespace = 'public'::regnamespace "
+                "AND relkind IN ('r', 'v') AND relname <> 'dual'")))
+        # columns: PostgreSQL's, in its order, nullable as it keeps them, typed as declared
+        self.assertEqual([(r[3], r[5], r[10]) for r in sColumns], [
+            (pgnames.systemName(n), t, 0 if k else 1) for (n, k), t in zip(self.pg(
+                "SELECT attname, attnotnull FROM pg_attribute WHERE attrelid = '\"cHILD\"'::regclass AND attnum > 0 "
+                'ORDER BY attnum'), self.CHILD_TYPES)])
+        self.assertEqual([(r[3], r[4], r[5]) for r in sKeys], [('ID', 1, 'PARENT_PK')])
+        self.assertEqual(self.pg("SELECT a.attname FROM pg_constraint c JOIN pg_attribute a ON a.attrelid = c.conrelid "
+                                 "AND a.attnum = ANY (c.conkey) WHERE c.conrelid = '\"parent\"'::regclass "
+                                 "AND c.contype = 'p'"), [('id',)])
+        # foreign keys: PostgreSQL's, their columns and rules (SQL_CASCADE 0, SQL_SET_NULL 2, SQL_NO_ACTION 3)
+        sRules = {'c': 0, 'n': 2, 'a': 3}
+        self.assertEqual(sorted((r[2], r[3], r[7], r[8], r[9], r[10]) for r in sForeign), sorted(
+            (pgnames.systemName(t), pgnames.systemName(pc), pgnames.systemName(fc), 1, sRules[u], sRules[d])
+            for t, pc, fc, u, d in self.pg(
+                'SELECT p.relname, pa.attname, fa.attname, c.confupdtype, c.confdeltype FROM pg_constraint c '
+                'JOIN pg_class p ON p.oid = c.confrelid JOIN pg_attribute pa ON pa.attrelid = c.confrelid '
+                'AND pa.attnum = c.confkey[1] JOIN pg_attribute fa ON fa.attrelid = c.conrelid '
+                "AND fa.attnum = c.conkey[1] WHERE c.conrelid = '\"cHILD\"'::regclass AND c.contype = 'f'")))
+        self.assertEqual(sorted(r[11] for r in sForeign), ['Child fk', 'Child_FK_1'])
+        # indexes: PostgreSQL's, their key columns and order
+        self.assertEqual(sorted((r[5], r[7], r[8], r[9]) for r in sStatistics if r[5] is not None), sorted(
+            (pgnames.systemName(i), p, pgnames.systemName(a), 'D' if o & 1 else 'A') for i, p, a, o in self.pg(
+                'SELECT ic.relname, k.n, a.attname, (i.indoption::int2[])[k.n - 1] FROM pg_index i '
+                'JOIN pg_class ic ON ic.oid = i.indexrelid, generate_series(1, i.indnkeyatts) k(n), pg_attribute a '
+                "WHERE i.indrelid = '\"cHILD\"'::regclass AND a.attrelid = i.indrelid "
+                'AND a.attnum = (i.indkey::int2[])[k.n - 1]')))
