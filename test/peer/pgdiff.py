@@ -87,6 +87,9 @@ ALLOWED = [
      'held to the bound of its rounding, (n - 1) units of the last place of n times the largest magnitude '
      '(the query gives COUNT, MIN and MAX beside it); a REAL is not summed, PostgreSQL adds REALs in single '
      'precision'),
+    ('a parameter in a view\'s definition (the system\'s rules say nothing of it)',
+     'PostgreSQL cannot type it and refuses the view (42P18), the store keeps the value bound: the generator '
+     'gives a view\'s condition no parameter'),
     ('an interval type\'s leading precision (PostgreSQL has none)',
      'the system refuses a leading field of more digits than the type keeps (22015), PostgreSQL keeps it: '
      'the generator writes leading fields within the precision and gives PostgreSQL the type without it'),
@@ -291,6 +294,7 @@ class Type:
         self.mTheirs = aTheirs
         self.mArgs = aArgs
         self.mNumeric = False        # a VARCHAR whose values are texts of numbers
+        self.mWritten = []           # literals written to a DOUBLE or REAL column, which operands meet again
         self.mNear = []              # values a CHECK of the column meets once the column rounds them
 
     def native(self):
@@ -429,7 +433,10 @@ def literalFor(aRandom, aType, aFits=True):
         sDigits = aRandom.randint(1, 20)
         sText = randomDigits(aRandom, sDigits).lstrip('0') or '1'
         sPoint = aRandom.randint(0, len(sText))
-        return aRandom.choice(['', '-']) + (sText[:sPoint] or '0') + '.' + (sText[sPoint:] or '0')
+        sText = aRandom.choice(['', '-']) + (sText[:sPoint] or '0') + '.' + (sText[sPoint:] or '0')
+        if NEW_SHAPES:
+            aType.mWritten.append(sText)
+        return sText
     if k == 'integer':
         return str(aRandom.randint(-1000, 1000))
     if k == 'varchar' and aType.mNumeric:
@@ -695,6 +702,8 @@ class Generator:
         sWhere = ''
         if r.random() < 0.5:
             sWhere = Sql(' WHERE ') + self.condition(sSource)
+            if sWhere.mParams:
+                sWhere = ''                 # no parameter in a view's definition (see ALLOWED)
         self.mViews.append(sView)
         return Sql('CREATE VIEW %s AS SELECT %s FROM %s' % (sView.mName, ', '.join(sItems), sSource.mName)) + sWhere
 
@@ -717,6 +726,10 @@ class Generator:
             if sChoice < 0.35 and k == 'double':
                 # a DOUBLE parameter meets a DOUBLE as a DOUBLE
                 return Sql('?', aParams=[r.choice([0.1, 0.30000000000000004, 0.3, 1e20, -2.5, 1 / 3])])
+            if aColumn.mType.mWritten and fresh(r, 0.3):
+                # the text of a value written to the column: an exact number of up to 20 digits, which meets
+                # the native value at 15 (REAL: 6)
+                return Sql(r.choice(aColumn.mType.mWritten))
             sDigits = r.randint(1, 38)
             sScale = r.randint(0, sDigits)
             return Sql(literalFor(r, Type('number', '', '', (sDigits, sScale))).replace('NULL', '7'))
@@ -1234,8 +1247,12 @@ def cause(aWhy):
     for sText, sCause in CAUSES:
         if sText in aWhy:
             return sCause
-    sHow = aWhy.split(': ', 1)
-    return sHow[1].split(' ')[0] if sHow[0].startswith('then ') and len(sHow) > 1 else sHow[0].split(' ')[0]
+    sHow = aWhy.split(': ', 2)
+    sHow = sHow[1] if sHow[0].startswith('then ') and len(sHow) > 1 else sHow[0]
+    for sKind in ('refused on one side only', 'row counts', 'column names', 'rows'):
+        if sHow.startswith(sKind):
+            return sKind + (' (a table after it)' if aWhy.startswith('then ') else '')
+    return sHow
 
 
 def runSeed(aSeed, aSteps, aOurs, aTheirs, aFigures, aOut):
