@@ -610,6 +610,27 @@ class PostgresSession:
 
     # ---------------------------------------------------------- PSM
 
+    def control(self, aSql):
+        """A transaction-control statement of a PSM block's run (BEGIN, SAVEPOINT, ROLLBACK TO ...)."""
+        sWord = aSql.split()[0].upper()
+        if sWord == 'BEGIN':
+            self.begin()
+        elif sWord == 'COMMIT':
+            self.commit()
+        elif sWord == 'ROLLBACK' and aSql.split()[1:2] != ['TO']:
+            self.rollback()
+        else:
+            self._run(aSql.replace('ROLLBACK TO ', 'ROLLBACK TO SAVEPOINT '))
+
+    @staticmethod
+    def storeError(aErr):
+        """The server's error for a failure of the store's client library, or None for another."""
+        return pgError(aErr) if isinstance(aErr, psycopg2.Error) else None
+
+    @staticmethod
+    def storeValue(aValue):
+        return _boundValue(aValue)
+
     def write(self, aSql, aValues):
         """A change of a PSM block: its row count."""
         sRun = self._translate(aSql)

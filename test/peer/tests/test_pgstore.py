@@ -283,6 +283,19 @@ class TransactionsTest(_Case):
         self.assertEqual(self.run_('update k set n = 3 where id = 1', sOther).mRowCount, 1)
 
 
+class PsmTest(_Case):
+    def test_a_block_runs_on_the_store_all_or_nothing(self):
+        self.script(['create table pt (n number(10,2) check (n < 10), v varchar(10))', 'commit'])
+        self.run_("declare x number(10,2); begin insert into pt values (1.5, 'a'); select n * 2 into x from pt; "
+                  "for i in 1..2 loop insert into pt values (x + i, 'loop'); end loop; end;")
+        self.assertEqual(self.rows('select n, v from pt order by n'),
+                         [[Decimal('1.50'), 'a'], [Decimal('4.00'), 'loop'], [Decimal('5.00'), 'loop']])
+        # a failing statement undoes the whole block, and only it
+        self.assertEqual(self.refusal("begin insert into pt values (2, 'b'); insert into pt values (20, 'c'); end;")[0],
+                         '23000')
+        self.assertEqual(self.rows('select count(*) from pt'), [[3]])
+
+
 class XaTest(_Case):
     def test_a_prepared_branch_outlives_its_session(self):
         self.script(['create table x (n integer)', 'commit'])
