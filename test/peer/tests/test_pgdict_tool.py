@@ -216,6 +216,18 @@ class RoundTripTest(unittest.TestCase):
                 velsql('drop table %s;\n' % sQuoted)
 
 
+    def test_ddl_view_makes_the_same_view_again(self):
+        velsql('create table SHELF (ID NUMBER(4), "Lid" VARCHAR(8));\n'
+               'create view SHELF_V as select ID, "Lid" as "lid", ID * 2 as TWICE from SHELF where ID > 0;\n')
+        sBefore = velsql('\\desc SHELF_V\n\\ddl_view SHELF_V\n')
+        self.assertIn('AS select ID, "Lid" as "lid", ID * 2 as TWICE from SHELF where ID > 0', sBefore)
+        sOutput = velsql("\\spool 'view.sql'\n\\ddl_view SHELF_V\n\\spool off\ndrop view SHELF_V;\n"
+                         "\\i 'view.sql'\n")
+        self.assertEqual(re.findall('ERR-.*', sOutput.split("\\i 'view.sql'")[1]),
+                         ['ERR-HY000(40051): invalid object identifier'], sOutput)
+        self.assertEqual(velsql('\\desc SHELF_V\n\\ddl_view SHELF_V\n'), sBefore)
+        velsql('drop view SHELF_V;\ndrop table SHELF;\n')
+
 class CatalogFunctionsTest(unittest.TestCase):
     """SQLTables, SQLColumns, SQLPrimaryKeys, SQLForeignKeys and SQLStatistics through unixODBC, against
     what PostgreSQL's catalog holds of the same tables."""
