@@ -141,10 +141,6 @@ _COMPARISONS = {'=', '<>', '!=', '<', '>', '<=', '>='}
 _ARITHMETIC = {'+', '-', '*', '/', '||'}
 # single characters of code PostgreSQL reads as the system does
 _PUNCTUATION = set('(),.*+-/<>=;')
-# Strings PostgreSQL takes for special datetime or number values. A literal that holds one is text to
-# PostgreSQL, which no datetime or number takes: the system's own datetime forms never hold these words.
-_SPECIAL_WORDS_RE = re.compile(r'(?<![a-z])(?:now|today|tomorrow|yesterday|infinity|epoch|allballs|inf|nan|'
-                               r'z|zulu|[jJ][0-9]|am|pm|ad|bc|at)(?![a-z])', re.I)
 _DATETIME_WORDS = ('DATE', 'TIME', 'TIMESTAMP')
 # type words a type may be spelled with (sqltext.TYPES), and the words of its qualifiers
 _TYPE_WORDS = frozenset(w for k in sqltext.TYPES for w in k.split()) | {
@@ -422,8 +418,7 @@ class _Writer:
                         sDepth += 1
                         i += 2
                         continue
-                    if u not in KEYWORDS and not (sPrev is not None and sPrev.mKind == 'word' and
-                                                  sPrev.mUpper in _NAME_LISTS):
+                    if u not in KEYWORDS and not self._listFollows(i):
                         self.refuse(i)    # a function the system has not
                 if (sCreateTable or sAlterTable) and self._columnTypeFollows(i, sDepth, sOpen, sCreateTable):
                     sOut.append(self.name(t.mUpper, i))
@@ -459,8 +454,7 @@ class _Writer:
             elif k == 'qname':
                 if sNext is not None and sNext.mKind == 'str':
                     self.refuse(i + 1)
-                if sNext is not None and sNext.mText == '(' and not (sPrev is not None and sPrev.mKind == 'word' and
-                                                                    sPrev.mUpper in _NAME_LISTS):
+                if sNext is not None and sNext.mText == '(' and not self._listFollows(i):
                     self.refuse(i)
                 if (sCreateTable or sAlterTable) and self._columnTypeFollows(i, sDepth, sOpen, sCreateTable):
                     sOut.append(self.name(t.mText[1:-1], i))
@@ -520,6 +514,16 @@ class _Writer:
         return self.mResult
 
     # ------------------------------------------------------------ contexts
+
+    def _listFollows(self, i):
+        """Whether the "(" after the name at token i opens a list of names (CREATE TABLE t (...), INSERT
+        INTO t (...), REFERENCES t (...), CREATE INDEX i ON t (...)), not a function's arguments."""
+        sPrev = self.tok(i - 1)
+        if sPrev is None or sPrev.mKind != 'word':
+            return False
+        if sPrev.mUpper == 'INTO':
+            return self.mResult.mVerb == 'INSERT'
+        return sPrev.mUpper in _NAME_LISTS and self.mResult.mVerb in ('CREATE', 'ALTER')
 
     def _closing(self, aOpen):
         sDepth = 0
@@ -693,16 +697,25 @@ def _quoteString(aText):
 
 
 def _stringLiteral(aText):
-    """A string literal: as written, or as text where PostgreSQL would read a special value into it."""
-    sValue = aText[1:-1]
-    if _SPECIAL_WORDS_RE.search(sValue):
+    """A string literal: as written, or as text where PostgreSQL could read a value of its own into it."""
+    if isSpecialText(aText[1:-1]):
         return 'CAST(%s AS text)' % aText.replace('%', '%%')
     return aText.replace('%', '%%')
 
 
 def isSpecialText(aText):
-    """Whether a text bound for a value would be one of PostgreSQL's special values somewhere."""
-    return bool(_SPECIAL_WORDS_RE.search(aText))
+    """Whether PostgreSQL could read a text that holds letters as a datetime, an interval or a number the
+    system's conversions do not read ('now', 'infinity', 'epoch', '1 day', 'Jan 1', 'NaN' ...): such a
+    text is only text to PostgreSQL, which converts it to no datetime or number. The system's own forms of
+    datetimes hold no letters; those of numbers an exponent; a BOOLEAN's are TRUE and FALSE."""
+    if not _LETTER_RE.search(aText):
+        return False
+    return not _NUMBER_TEXT_RE.fullmatch(aText) and aText.strip(_BLANKS).upper() not in ('TRUE', 'FALSE')
+
+
+_LETTER_RE = re.compile('[A-Za-z]')
+_BLANKS = ' \t\n\x0b\x0c\r'
+_NUMBER_TEXT_RE = re.compile(r'[ \t\n\x0b\x0c\r]*[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?[ \t\n\x0b\x0c\r]*')
 
 
 def translate(aSql, aUser, aCatalog=frozenset()):

@@ -491,6 +491,14 @@ class PostgresSession:
             sReply.mNotices.append((1, 0))
             return sReply
         sRun = self._translate(aSql)
+        if sWord in ('SAVEPOINT', 'RELEASE', 'ROLLBACK'):
+            # the application's savepoints: under no savepoint of the statement, which would take them along
+            sReply.mTxnStarted = 1 if self.begin() else 0
+            try:
+                self._run(sRun.mText)
+            except psycopg2.Error as sErr:
+                raise pgError(sErr) from sErr
+            return sReply
         sReply.mParamCount = sRun.mMarks
         sRows = [[_boundValue(v) for v in sRow] for sRow in (aParamRows or [[]])]
         if sRun.mMarks == 0:

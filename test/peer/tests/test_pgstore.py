@@ -211,6 +211,9 @@ class RefusalsTest(_Case):
         'update t set n = 1 from t u', "insert into t values (1) on conflict do nothing",
         'create table u (n integer) inherits (t)', 'create function f() returns int as $$ select 1 $$ language sql',
         'select n from t where n ~ 1', "select U&'\\0041' from dual", "select B'101' from dual",
+        "select t.n from t join t u on pg_read_file('/etc/passwd') is not null",
+        "select t.n from t join t u on \"pg_read_file\"('/etc/passwd') is not null",
+        "insert into t (n) select length(pg_read_file('/etc/passwd')) from dual",
     )
 
     def test_each_form_refused_and_nothing_changed(self):
@@ -228,7 +231,8 @@ class RefusalsTest(_Case):
                      "insert into ev values (timestamp '2020-01-01 00:00:00', 1, 'x')", 'commit'])
         for sSql in ("delete from ev where ts < 'now'", "delete from ev where ts < 'infinity'",
                      "delete from ev where ts > '-infinity'", "delete from ev where ts > 'epoch'",
-                     "delete from ev where ts < 'today'", "update ev set d = 'inf'", "update ev set d = 'NaN'"):
+                     "delete from ev where ts < 'today'", "delete from ev where ts < 'Jan 1 2030'",
+                     "delete from ev where ts < 'tomorrow'", "update ev set d = 'inf'", "update ev set d = 'NaN'"):
             with self.subTest(sSql):
                 self.refusal(sSql)
         self.assertEqual(self.rows('select count(*) from ev'), [[1]])
@@ -261,6 +265,13 @@ class TransactionsTest(_Case):
         self.run_('insert into k values (2)')
         self.run_('commit')
         self.assertEqual(self.pg('SELECT "id" FROM "k" ORDER BY 1'), [(1,), (2,)])
+
+    def test_savepoints_of_the_application(self):
+        self.script(['create table k (id integer)', 'commit', 'insert into k values (1)', 'savepoint one',
+                     'insert into k values (2)', 'savepoint two', 'insert into k values (3)',
+                     'rollback to savepoint two', 'insert into k values (4)', 'rollback to one',
+                     'insert into k values (5)', 'commit'])
+        self.assertEqual(self.pg('SELECT "id" FROM "k" ORDER BY 1'), [(1,), (5,)])
 
     def test_rollback_and_what_others_see(self):
         self.script(['create table k (id integer)', 'commit', 'insert into k values (1)'])
