@@ -53,8 +53,8 @@ _LONG = {pgtypes.OID_TEXT: 'LONG VARCHAR', pgtypes.OID_BYTEA: 'LONG VARBINARY'}
 # a cast PostgreSQL writes after a value: ::name, ::"name", ::character varying(40), ::integer[] ...
 _CAST_RE = re.compile(r'::\s*(?:"(?:[^"]|"")*"|[a-z_][a-z0-9_]*(?:\s+(?:varying|precision))?)(?:\s*\([^()]*\))?'
                       r'(?:\s+with(?:out)?\s+time\s+zone)?(?:\[\])?', re.I)
-_QUOTED_NUMBER_RE = re.compile(r"'([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)'::\s*(?:integer|bigint|smallint|numeric|real|"
-                               r'double\s+precision)\b(?:\([^()]*\))?')
+_QUOTED_NUMBER_RE = re.compile(r"'([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)'::\s*"
+                               r'(?:integer|bigint|smallint|numeric|real|double\s+precision)\b(?:\([^()]*\))?')
 
 
 _PIECE_RE = re.compile(r"'(?:[^']|'')*'|\"(?:[^\"]|\"\")*\"|[^'\"]+")
@@ -501,7 +501,8 @@ def serverText(aSql, aSchema):
         sClose = sqltext.matchParen(sText, sKey.end() - 1)
         sTail = _KEY_TAIL_RE.match(sText[sClose + 1:]) if sClose >= 0 else None
         if sTail and _PHYSICAL_TAIL_RE.match(sTail.group(1)):
-            sColumns = re.sub(r'\s+(?:ASC|DESC)\b|\s+NULLS\s+(?:FIRST|LAST)\b', '', sText[sKey.end():sClose], flags=re.I)
+            sColumns = re.sub(r'\s+(?:ASC|DESC)\b|\s+NULLS\s+(?:FIRST|LAST)\b', '', sText[sKey.end():sClose],
+                              flags=re.I)
             sText = '%s%s)%s' % (sText[:sKey.end()], sColumns, ' ' + sTail.group(2) if sTail.group(2) else '')
     sCreate = livedict._CREATE_TABLE_RE.match(sText) or livedict._CREATE_INDEX_RE.match(sText)
     if sCreate:

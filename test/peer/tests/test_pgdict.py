@@ -27,16 +27,22 @@ _gDsn = None
 _gSchemas = itertools.count(1)
 
 
+def privateStore(aPrefix, aPort):
+    """(folder, server, store's connection string) of a private cluster with an unprivileged role owning the
+    store's database and schema; the test is skipped where PostgreSQL is not installed."""
+    sDir = tempfile.mkdtemp(prefix=aPrefix)
+    sServer = pgserver.PrivatePostgres(sDir, 'keeper', 'kiwi-sat-51', port=aPort)
+    try:
+        sServer.start()
+    except pgserver.Absent as sErr:
+        shutil.rmtree(sDir, ignore_errors=True)
+        raise unittest.SkipTest(str(sErr))
+    return sDir, sServer, sServer.make_store('shelver', 'shelves')
+
+
 def setUpModule():
     global _gServer, _gDir, _gDsn
-    _gDir = tempfile.mkdtemp(prefix='velpeer-pgdict-')
-    _gServer = pgserver.PrivatePostgres(_gDir, 'keeper', 'kiwi-sat-51', port='6123')
-    try:
-        _gServer.start()
-    except pgserver.Absent as sErr:
-        shutil.rmtree(_gDir, ignore_errors=True)
-        raise unittest.SkipTest(str(sErr))
-    _gDsn = _gServer.make_store('shelver', 'shelves')
+    _gDir, _gServer, _gDsn = privateStore('velpeer-pgdict-', '6123')
 
 
 def tearDownModule():
@@ -104,7 +110,8 @@ class TypesTest(_Schema):
         ('INTERVAL DAY(2) TO SECOND(0)', 'INTERVAL DAY(2) TO SECOND(0)'),
         ('INTERVAL YEAR TO MONTH', 'INTERVAL YEAR(2) TO MONTH'), ('INTERVAL YEAR', 'INTERVAL YEAR(2)'),
         ('INTERVAL MONTH', 'INTERVAL MONTH(2)'), ('INTERVAL HOUR TO MINUTE', 'INTERVAL HOUR(2) TO MINUTE'),
-        ('INTERVAL SECOND(2,3)', 'INTERVAL SECOND(2,3)'), ('INTERVAL MINUTE TO SECOND(2)', 'INTERVAL MINUTE(2) TO SECOND(2)'),
+        ('INTERVAL SECOND(2,3)', 'INTERVAL SECOND(2,3)'),
+        ('INTERVAL MINUTE TO SECOND(2)', 'INTERVAL MINUTE(2) TO SECOND(2)'),
         ('INTERVAL DAY(5) TO HOUR', 'INTERVAL DAY(2) TO HOUR'),
     ]
 
@@ -114,7 +121,8 @@ class TypesTest(_Schema):
             sType, sNeeded = pgtypes.pgType(sqltext.declaredType(sDecl))
             sDomains.update((n, (b, c)) for n, b, c in sNeeded)
             sColumns.append('{C%d} %s' % (i, sType))
-        self.run_(['CREATE DOMAIN %s AS %s%s' % (n, b, ' CHECK (%s)' % c if c else '') for n, (b, c) in sDomains.items()]
+        self.run_(['CREATE DOMAIN %s AS %s%s' % (n, b, ' CHECK (%s)' % c if c else '')
+                   for n, (b, c) in sDomains.items()]
                   + ['CREATE TABLE {TYPED} (%s)' % ', '.join(sColumns)])
         sRead = self.catalog()['TYPED']['columns']
         for (sDecl, sExpected), sColumn in zip(self.CASES, sRead):
@@ -147,7 +155,8 @@ class DefaultTextTest(unittest.TestCase):
 
 class ServerTextTest(unittest.TestCase):
     """What the DDL commands print, as the store runs it (the session's schema is ROAMER)."""
-    _PHYSICAL = ('\n    PCTFREE  10 \n    INITRANS 4 \n    MAXTRANS 8 \n    STORAGE \n    ( \n        INITIAL 1048576 \n'
+    _PHYSICAL = ('\n    PCTFREE  10 \n    INITRANS 4 \n    MAXTRANS 8 \n    STORAGE \n    ( \n'
+                 '        INITIAL 1048576 \n'
                  '        NEXT    1048576 \n    ) \n    LOGGING \n    TABLESPACE "RAM_DATA_VOL" ')
     CASES = [
         ('SET SESSION AUTHORIZATION "ROAMER"; ', ''), ('SET SESSION AUTHORIZATION "SOMEONE"', ''),
@@ -437,7 +446,8 @@ class VisibilityTest(_DictionaryCase):
 
     def test_every_change_of_one_transaction_is_seen(self):
         self.run_(['CREATE TABLE {CRATE} ({ID} integer, {CODE} char(3))'], aCommit=False)
-        sColumns = "SELECT COLUMN_NAME, IS_NULLABLE, COMMENTS FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = 'CRATE'"
+        sColumns = ('SELECT COLUMN_NAME, IS_NULLABLE, COMMENTS FROM INFORMATION_SCHEMA.COLUMNS '
+                    "WHERE TABLE_NAME = 'CRATE'")
         self.assertEqual(self.query(sColumns), [['ID', 'TRUE', None], ['CODE', 'TRUE', None]])
         # each change rewrites a catalog row the transaction itself made
         for sChange, sExpected in [

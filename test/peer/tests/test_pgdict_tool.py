@@ -12,14 +12,13 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
 
-import pgserver  # noqa: E402
 
 from peerlib import pgnames, pgstore  # noqa: E402
+from tests.test_pgdict import privateStore  # noqa: E402
 
 # the store's client library, found as the store finds it
 psycopg2 = pgstore.psycopg2
@@ -38,14 +37,7 @@ def setUpModule():
     global _gDir, _gServer, _gDsn, _gPeer, _gPort
     if not os.environ.get('VEL_VELSQL'):
         raise unittest.SkipTest('VEL_VELSQL names no tool (the build sets it)')
-    _gDir = tempfile.mkdtemp(prefix='velpeer-pgdict-tool-')
-    _gServer = pgserver.PrivatePostgres(_gDir, 'keeper', 'kiwi-sat-52', port='6125')
-    try:
-        _gServer.start()
-    except pgserver.Absent as sErr:
-        shutil.rmtree(_gDir, ignore_errors=True)
-        raise unittest.SkipTest(str(sErr))
-    _gDsn = _gServer.make_store('shelver', 'shelves')
+    _gDir, _gServer, _gDsn = privateStore('velpeer-pgdict-tool-', '6125')
     _gPeer = subprocess.Popen([sys.executable, PEER, '--port', '0', '--pg', _gDsn, '--live-dictionary',
                                '--user', '%s=%s' % (USER, PASSWORD)],
                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
@@ -287,7 +279,8 @@ class CatalogFunctionsTest(unittest.TestCase):
     def test_catalog_functions_answer_what_postgresql_holds(self):
         sTables, sColumns, sKeys, sForeign, sStatistics = self.call([
             ('tables', {'schema': USER}), ('columns', {'table': 'Child', 'schema': USER}),
-            ('primaryKeys', {'table': 'PARENT', 'schema': USER}), ('foreignKeys', {'foreignTable': 'Child', 'foreignSchema': USER}),
+            ('primaryKeys', {'table': 'PARENT', 'schema': USER}),
+            ('foreignKeys', {'foreignTable': 'Child', 'foreignSchema': USER}),
             ('statistics', {'table': 'Child', 'schema': USER})])
         # tables and views: PostgreSQL's relations of the store, by the system's names
         self.assertEqual(sorted((r[2], r[3]) for r in sTables), sorted(
