@@ -405,6 +405,8 @@ class _Writer:
                 elif u in ('LIMIT', 'OFFSET', 'FETCH', 'HAVING', 'UNION', 'EXCEPT', 'INTERSECT', 'MINUS', 'FOR',
                            'WHERE', 'FROM'):
                     sOrderBy.discard(sDepth)
+                if u == 'ON' and sNext is not None and sNext.mUpper == 'CONFLICT':
+                    self.refuse(i + 1)        # PostgreSQL's own upsert
                 if sUpdate and sDepth == 0 and u == 'FROM':
                     self.refuse(i)        # UPDATE ... FROM is PostgreSQL's own
                 if sVerb == 'DELETE' and sDepth == 0 and u == 'USING':

@@ -79,6 +79,7 @@ class _Case(unittest.TestCase):
         with self.assertRaises(StoreError) as sRaised:
             self.run_(aSql, aSession)
         sRecord = sRaised.exception.mRecords[0]
+        self.mDetail = sRecord.mDetail
         return sRecord.mSqlState, sRecord.mMessage
 
     def script(self, aStatements, aSession=None):
@@ -220,8 +221,12 @@ class RefusalsTest(_Case):
         self.script(['create table t (n integer)', 'insert into t values (1)', 'insert into t values (2)'])
         for sSql in self.FORMS:
             with self.subTest(sSql):
-                sState, _ = self.refusal(sSql)
-                self.assertIn(sState, (SYNTAX, NO_TABLE))
+                # the store's refusal, not PostgreSQL's (whose would be a syntax error or a denied privilege)
+                sState, sMessage = self.refusal(sSql)
+                self.assertIn((sState, sMessage.split(':')[0]), ((SYNTAX, 'syntax error'),
+                                                                 (NO_TABLE, 'table or view does not exist')))
+                if sState == SYNTAX:
+                    self.assertTrue(self.mDetail.startswith('near "'), self.mDetail)
         self.assertTrue(self.mSession.inTransaction())
         self.assertEqual(self.rows('select n from t order by n'), [[1], [2]])
         self.assertFalse(os.path.exists('/tmp/velpgstore-copied'))
