@@ -288,13 +288,14 @@ def readCatalog(aCursor):
 
 def keepViewText(aCursor, aPgView, aText):
     """Keeps the system's text of a view's query with the view (PostgreSQL keeps only its own
-    reading of it): as the comment of the view's rule, which goes with the view."""
-    aCursor.execute('SELECT r.oid FROM pg_rewrite r JOIN pg_class c ON c.oid = r.ev_class '
-                    "WHERE c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) "
-                    "AND c.relname = %s AND r.rulename = '_RETURN'", (aPgView,))
-    if aCursor.fetchone() is None:
-        return
-    aCursor.execute('COMMENT ON RULE "_RETURN" ON %s IS %%s' % ('"%s"' % aPgView.replace('"', '""')), (aText,))
+    reading of it): as the comment of the view's rule, which goes with the view. The view is found
+    by its name bound as a value; COMMENT names it as PostgreSQL quotes the name it keeps."""
+    aCursor.execute('SELECT quote_ident(c.relname) FROM pg_rewrite r JOIN pg_class c ON c.oid = r.ev_class '
+                    'WHERE c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) '
+                    "AND c.relname = %s AND c.relkind = 'v' AND r.rulename = '_RETURN'", (aPgView,))
+    sRow = aCursor.fetchone()
+    if sRow is not None:
+        aCursor.execute('COMMENT ON RULE "_RETURN" ON %s IS %%s' % sRow[0], (aText,))
 
 
 # ------------------------------------------------------------ the dictionary

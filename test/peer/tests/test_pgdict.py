@@ -267,11 +267,17 @@ class ObjectsTest(_Schema):
     def test_views_keep_the_systems_text_of_their_query(self):
         self.run_(['CREATE TABLE {CRATE} ({ID} numeric(10,2) NOT NULL, {LABEL} varchar(40))',
                    'CREATE VIEW {CRATE_V} AS SELECT {ID}, {LABEL} AS {Lid} FROM {CRATE}',
-                   'CREATE VIEW {BARE_V} AS SELECT {ID} FROM {CRATE}'])
+                   'CREATE VIEW {BARE_V} AS SELECT {ID} FROM {CRATE}',
+                   'CREATE VIEW {a "q" v} AS SELECT {ID} FROM {CRATE}'])
         with self.mConn.cursor() as sCursor:
             pgdict.keepViewText(sCursor, pgnames.pgName('CRATE_V'), 'select ID, LABEL as "Lid" from CRATE')
+            pgdict.keepViewText(sCursor, pgnames.pgName('a "q" v'), "select ID from CRATE -- it's")
+            # a table has no view's text to keep
+            pgdict.keepViewText(sCursor, pgnames.pgName('CRATE'), 'select 1 from DUAL')
         self.mConn.commit()
         sObjects = self.catalog()
+        self.assertEqual(sObjects['a "q" v']['definition'], "select ID from CRATE -- it's")
+        self.assertNotIn('definition', sObjects['CRATE'])
         self.assertEqual(sObjects['CRATE_V']['type'], 'VIEW')
         self.assertEqual(sObjects['CRATE_V']['definition'], 'select ID, LABEL as "Lid" from CRATE')
         self.assertEqual([c[:3] for c in sObjects['CRATE_V']['columns']],
