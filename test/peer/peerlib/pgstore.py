@@ -12,6 +12,7 @@ import ctypes.util
 import re
 import struct
 import sys
+import threading
 from decimal import Decimal
 
 from . import images as im
@@ -28,11 +29,13 @@ from .store import (ERR_NO_RELATION, ERR_ROLLED_BACK, ERR_SQL, LOCK_WAIT, FUNCTI
 
 try:
     import psycopg2
+    import psycopg2.errors
     import psycopg2.extensions
 except ImportError:                  # an interpreter beside the system's, of the same version
     sys.path.append('/usr/lib/python3/dist-packages')
     try:
         import psycopg2
+        import psycopg2.errors
         import psycopg2.extensions
     except ImportError:
         psycopg2 = None
@@ -118,6 +121,11 @@ def pgError(aErr):
         sMatch = re.search(r'"(.*)" does not exist', sMessage)
         sName = pgnames.systemName(sMatch.group(1)) if sMatch else ''
         return fail(ERR_NO_RELATION, 'table or view does not exist: %s' % sName)
+    sDomain = re.match(r'value for domain (?:\S+\.)?(vel_\w+) violates', sMessage)
+    if sState == '23514' and sDomain:
+        # the length of a type the store keeps as a domain: the server's data error of that length
+        return sqltypes.dataError(12003 if re.fullmatch(pgtypes.VARCHAR_DOMAIN.replace('%d', r'\d+'),
+                                                        sDomain.group(1)) else 12002)
     if sState.startswith(_INTEGRITY_CLASS):
         return peerError('23000', ERR_SQL[0], _systemNames(sMessage))
     if sState == '22012':
@@ -236,6 +244,8 @@ class PostgresStore:
         self.mDictionary = aDictionary
         self.mLockWait = aLockWait
         self.mCatalog = frozenset()
+        self.mDomains = set()             # the store's domains known to exist
+        self.mDomainLock = threading.Lock()
         self.mKeeper = self.connect()
 
     def connect(self):
@@ -282,6 +292,23 @@ class PostgresStore:
 
     def openSession(self, aUser):
         return PostgresSession(self, aUser)
+
+    def ensureDomains(self, aDomains):
+        """The domains a statement's types need (name, base, check), made at once for every session: a
+        transaction rolled back keeps them, and two sessions never make one twice."""
+        sMissing = [d for d in aDomains if d[0] not in self.mDomains]
+        if not sMissing:
+            return
+        with self.mDomainLock:
+            with self.mKeeper.cursor() as sCursor:
+                for sName, sBase, sCheck in sMissing:
+                    try:
+                        _createDomain(sCursor, sName, sBase, sCheck)
+                    except psycopg2.errors.DuplicateObject:
+                        pass               # another peer's
+                    except psycopg2.Error as sErr:
+                        raise pgError(sErr) from sErr
+                    self.mDomains.add(sName)
 
     def close(self):
         self.mKeeper.close()
@@ -491,6 +518,7 @@ class PostgresSession:
             sReply.mNotices.append((1, 0))
             return sReply
         sRun = self._translate(aSql)
+        self.mStore.ensureDomains(sRun.mDomains)
         if sWord in ('SAVEPOINT', 'RELEASE', 'ROLLBACK'):
             # the application's savepoints: under no savepoint of the statement, which would take them along
             sReply.mTxnStarted = 1 if self.begin() else 0
@@ -514,8 +542,6 @@ class PostgresSession:
             with self.mConn.cursor() as sCursor:
                 sCursor.execute('SAVEPOINT vel_statement')
                 try:
-                    for sName, sBase, sCheck in sRun.mDomains:
-                        _createDomain(sCursor, sName, sBase, sCheck)
                     if sQuery and sInto is None:
                         self._fetch(sCursor, sRun, sRows[-1], sReply)
                     elif sInto is not None:

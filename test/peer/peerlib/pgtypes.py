@@ -20,6 +20,7 @@ OID_UNKNOWN = 705
 # The domains of the store (in its own schema), by the system type they stand for. DATE keeps whole
 # seconds; the octet domains take their length from the name, "_<n>".
 DATE_DOMAIN = 'vel_date'
+VARCHAR_DOMAIN = 'vel_varchar_%d'
 OCTET_VARCHAR_DOMAIN = 'vel_varchar_octets_%d'
 OCTET_CHAR_DOMAIN = 'vel_char_octets_%d'
 BINARY_DOMAIN = 'vel_binary_%d'
@@ -74,13 +75,21 @@ def pgType(aType):
                'LONG VARCHAR': 'text', 'CLOB': 'text', 'LONG VARBINARY': 'bytea', 'BLOB': 'bytea'}
     if sName in sSimple:
         return sSimple[sName], []
-    if sName in ('CHAR', 'VARCHAR'):
-        sLength = _length(aType, 1 if sName == 'CHAR' else 4000, 2000 if sName == 'CHAR' else 4000)
-        sBase = '%s(%d)' % ('char' if sName == 'CHAR' else 'varchar', sLength)
+    if sName == 'CHAR':
+        sLength = _length(aType, 1, 2000)
         if aType.mUnit != 'OCTETS':
-            return sBase, []
-        sDomain = (OCTET_CHAR_DOMAIN if sName == 'CHAR' else OCTET_VARCHAR_DOMAIN) % sLength
-        return sDomain, [(sDomain, sBase, 'octet_length(VALUE) <= %d' % sLength)]
+            return 'char(%d)' % sLength, []
+        sDomain = OCTET_CHAR_DOMAIN % sLength
+        return sDomain, [(sDomain, 'char(%d)' % sLength, 'octet_length(VALUE) <= %d' % sLength)]
+    if sName == 'VARCHAR':
+        # PostgreSQL's varchar(n) cuts the blanks beyond n off a longer value without a word; the system
+        # refuses the value: a varchar of no length whose CHECK sees the whole value
+        sLength = _length(aType, 4000, 4000)
+        if aType.mUnit == 'OCTETS':
+            sDomain = OCTET_VARCHAR_DOMAIN % sLength
+            return sDomain, [(sDomain, 'varchar', 'octet_length(VALUE) <= %d' % sLength)]
+        sDomain = VARCHAR_DOMAIN % sLength
+        return sDomain, [(sDomain, 'varchar', 'char_length(VALUE) <= %d' % sLength)]
     if sName in ('BINARY', 'VARBINARY'):
         sLength = _length(aType, 1 if sName == 'BINARY' else 4000, 2000 if sName == 'BINARY' else 4000)
         sDomain = (BINARY_DOMAIN if sName == 'BINARY' else VARBINARY_DOMAIN) % sLength
@@ -134,6 +143,7 @@ def resultColumn(aName, aOid, aTypmod, aDomain, aValues):
         return im.DATE, NOT_APPLICABLE, NOT_APPLICABLE, 0, 0
     if aDomain:
         for sPattern, sType, sUnit in ((OCTET_VARCHAR_DOMAIN, im.VARCHAR, 2), (OCTET_CHAR_DOMAIN, im.CHARACTER, 2),
+                                       (VARCHAR_DOMAIN, im.VARCHAR, 1),
                                        (BINARY_DOMAIN, im.BINARY, 0), (VARBINARY_DOMAIN, im.VARBINARY, 0)):
             sPrefix = sPattern[:-2]
             if aDomain.startswith(sPrefix) and aDomain[len(sPrefix):].isdigit():

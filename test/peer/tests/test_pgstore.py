@@ -137,7 +137,7 @@ class TypesTest(_Case):
         ('NUMERIC(10)', 'numeric(10,0)', im.NUMBER), ('DOUBLE', 'double precision', im.NATIVE_DOUBLE),
         ('REAL', 'real', im.NATIVE_REAL), ('INTEGER', 'integer', im.NATIVE_INTEGER),
         ('SMALLINT', 'smallint', im.NATIVE_SMALLINT), ('BIGINT', 'bigint', im.NATIVE_BIGINT),
-        ('CHAR(5)', 'character(5)', im.CHARACTER), ('VARCHAR(7)', 'character varying(7)', im.VARCHAR),
+        ('CHAR(5)', 'character(5)', im.CHARACTER), ('VARCHAR(7)', 'vel_varchar_7', im.VARCHAR),
         ('VARCHAR(7 OCTETS)', 'vel_varchar_octets_7', im.VARCHAR),
         ('TIMESTAMP(3)', 'timestamp(3) without time zone', im.TIMESTAMP),
         ('TIME(2)', 'time(2) without time zone', im.TIME),
@@ -189,6 +189,23 @@ class TypesTest(_Case):
     def test_char_padded_and_compared(self):
         self.script(['create table cv (c char(4), v varchar(4))', "insert into cv values ('ab', 'ab')"])
         self.assertEqual(self.rows('select c, v from cv'), [['ab  ', 'ab']])
+
+    def test_too_long_is_refused_blanks_and_all(self):
+        # PostgreSQL's own varchar(4) would cut the blanks off and keep 'abcd'
+        self.script(['create table cv (v varchar(4), o varchar(4 octets))', 'commit'])
+        for sSql, sCode in (("insert into cv (v) values ('abcd  ')", 12003), ("insert into cv (v) values ('abcde')", 12003),
+                            ("insert into cv (o) values ('äbcd')", 12002), ("insert into cv (o) values ('abcd ')", 12002),
+                            ("update cv set v = 'x' || v", None)):
+            with self.subTest(sSql):
+                if sCode is None:
+                    self.run_(sSql)
+                    continue
+                with self.assertRaises(StoreError) as sRaised:
+                    self.run_(sSql)
+                self.assertEqual((sRaised.exception.mRecords[0].mSqlState, sRaised.exception.mRecords[0].mCode),
+                                 ('22001', sCode))
+        self.run_("insert into cv values ('abc ', 'äb')")
+        self.assertEqual(self.rows('select v, o from cv'), [['abc ', 'äb']])
 
     def test_typed_literals_read_by_the_systems_rules(self):
         for sSql in ("select date '2024-02-30' from dual", "select timestamp 'now' from dual",
