@@ -432,6 +432,11 @@ class DictionarySession:
         return self.mSession.prepare(aSql)
 
     def execute(self, aSql, aParamRows):
+        if self._relation(aSql) is not None:
+            # WHERE 1 = 0 has no row: the description is the whole result
+            sReply = self.mSession.prepare(aSql)
+            sReply.mRowCount = -1
+            return sReply
         return self.mSession.execute(aSql, aParamRows)
 
     def close(self):

@@ -407,6 +407,10 @@ class DictionaryTest(_DictionaryCase):
                                   ('SPAN', im.INTERVAL_DS, 2, 0), ('CODE', im.CHARACTER, 3, 1)])
         self.assertEqual([c.mName for c in self.mSession.prepare('SELECT * FROM "CRATE_V" WHERE 1 = 0').mColumns],
                          ['ID', 'LABEL'])
+        # run, it has those columns and no row
+        sReply = self.mSession.execute('SELECT * FROM "SALES"."CRATE"@LOCAL WHERE 1 = 0', [])
+        self.assertEqual(([c.mName for c in sReply.mColumns], sReply.mRows, sReply.mRowCount),
+                         (['ID', 'LABEL', 'KEPT', 'SPAN', 'CODE'], [], -1))
         # the fixture's tables too; what the dictionary does not have, and any other query, are the store's
         self.assertTrue(self.mSession.handles('SELECT * FROM "PUBLIC"."DESK"@LOCAL WHERE 1 = 0'))
         for sSql in ('SELECT * FROM "DUAL" WHERE 1 = 0', 'SELECT * FROM CRATE',
