@@ -137,7 +137,7 @@ begin
     elsif v < 1e-130 then
         return 0;
     end if;
-    return case when m[1] = '-' then -v else v end;
+    return trim_scale(case when m[1] = '-' then -v else v end);
 end $$''', r'''
 -- DOUBLE from text: the same blanks, 15 significant digits with the 16th rounding half up; a mantissa
 -- without a significant digit is zeros with at most one point, not ending in it unless an exponent follows
@@ -306,6 +306,15 @@ def _operators():
     return sOut
 
 
+# the operator library's functions the store offers, by the system's names (in the store's schema)
+_LIBRARY = [r'''
+-- TO_NUMBER of a character value: NUMBER by the server's reading of numeric text; all blanks is NULL
+create or replace function to_number(t text) returns numeric
+language sql immutable strict parallel safe as $$
+select case when t ~ '^[ \t\n\v\f\r]*$' then null else vel_rules.text_number(t) end
+$$''']
+
+
 def _typeOids(aCursor, aNames):
     aCursor.execute('select t, t::regtype::oid from unnest(%s::text[]) t', (sorted(aNames),))
     return dict(aCursor.fetchall())
@@ -323,7 +332,7 @@ def install(aCursor):
     cursor's search_path names the store's schema first."""
     aCursor.execute('select pg_advisory_xact_lock(%d)' % _LOCK_KEY)
     aCursor.execute('create schema if not exists %s' % RULES_SCHEMA)
-    for sSql in _FUNCTIONS:
+    for sSql in _FUNCTIONS + _LIBRARY:
         aCursor.execute(sSql)
     sOperators = _operators()
     sOids = _typeOids(aCursor, {o.mLeft for o in sOperators} | {o.mRight for o in sOperators})

@@ -12,7 +12,7 @@ import struct
 import sys
 import tempfile
 import unittest
-from decimal import Decimal
+from decimal import ROUND_HALF_UP, Decimal, localcontext
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
@@ -25,11 +25,12 @@ from peerlib import pgrules  # noqa: E402
 _gServer = None
 _gDir = None
 _gDsn = None
+_gPlainDsn = None
 SEARCH_PATH = 'public, pg_catalog'
 
 
 def setUpModule():
-    global _gServer, _gDir, _gDsn
+    global _gServer, _gDir, _gDsn, _gPlainDsn
     _gDir = tempfile.mkdtemp(prefix='velpeer-pgrules-')
     _gServer = pgserver.PrivatePostgres(_gDir, 'ruleadm', 'lark-07-quill', port='6171')
     try:
@@ -38,6 +39,8 @@ def setUpModule():
         shutil.rmtree(_gDir, ignore_errors=True)
         raise unittest.SkipTest(str(sErr))
     _gDsn = _gServer.make_store('rulekeeper', 'rulestore')
+    # a database without the rules, whose answers the pairs the rules leave alone keep
+    _gPlainDsn = _gServer.make_store('plainkeeper', 'plainstore')
     sConn = connect()
     with sConn.cursor() as sCursor:
         pgrules.install(sCursor)
@@ -233,7 +236,8 @@ class NativeMeetsExactTest(_Store):
             sEqual = sorted(i for i, c in sCmp.items() if c == 0)
             sBelow = sorted(i for i, c in sCmp.items() if c <= 0)
             for sWhere, sWant in (('d = %s', sEqual), ('%s = d', sEqual), ('d in (%s)', sEqual),
-                                  ('d = any (array[%s, null])', sEqual), ('d between 0 and %s', sorted(
+                                  ('d = any (array[%s, null])', sEqual),
+                                  ('d in (values (%s), (null))', sEqual), ('d between 0 and %s', sorted(
                                       i for i in sBelow if nativeExact(DOUBLES[i], Decimal(0), 15) >= 0)),
                                   ('d between -(%s) and %s', sorted(
                                       i for i in sBelow if nativeExact(DOUBLES[i], -sValue, 15) >= 0)),
@@ -257,29 +261,307 @@ class NativeMeetsExactTest(_Store):
             self.mCursor.execute('rollback to savepoint a')
 
 
+def failure(aCursor, aSql):
+    """(SQLSTATE, DETAIL) of the error a statement raises, or None; the transaction goes on."""
+    aCursor.execute('savepoint f')
+    try:
+        aCursor.execute(aSql)
+        aCursor.fetchall()
+    except psycopg2.Error as sErr:
+        aCursor.execute('rollback to savepoint f')
+        return sErr.pgcode, sErr.diag.message_detail
+    aCursor.execute('release savepoint f')
+    return None
+
+
+# ------------------------------------------------------ CHAR meets VARCHAR
+
+CHARS = ['ab', 'a', '', 'ab\t', 'abc', 'é', 'ab c']
+VARCHARS = ['ab', 'ab ', 'ab   ', 'ab\t', 'a', '', 'abc', 'abcd', 'é', 'é    ', 'ab c ', 'b']
+CHAR_LENGTH = 5
+
+
+class CharMeetsVarcharTest(_Store):
+    """CHAR(5) against VARCHAR and LONG VARCHAR: the CHAR value as the column keeps it (blank-padded to
+    its length) compared byte by byte with the other, no padding, the shorter the smaller on an equal
+    prefix; either way round, in every place values meet."""
+
+    def test_every_operator_both_ways(self):
+        for sCharType in ('char(5)', 'pg_temp.char_octets_5'):
+            for sOther in ('varchar(8)', 'text'):
+                with self.subTest(char=sCharType, other=sOther):
+                    self.mConn.rollback()
+                    self.check(sCharType, sOther)
+
+    def check(self, aCharType, aOther):
+        if aCharType.startswith('pg_temp.'):
+            # as the store keeps a CHAR counted in octets
+            self.mCursor.execute('create domain %s as char(5) check (octet_length(value) <= 5)' % aCharType)
+        self.mCursor.execute('create temp table ch (id int, c %s)' % aCharType)
+        self.mCursor.execute('create temp table vc (id int, v %s)' % aOther)
+        # a domain over char(5) pads to 5 characters, which a character of two octets overfills
+        sChars = [c for c in CHARS if len(c.ljust(CHAR_LENGTH).encode('utf-8')) <= CHAR_LENGTH
+                  or not aCharType.startswith('pg_temp.')]
+        for i, c in enumerate(sChars):
+            self.mCursor.execute('insert into ch values (%s, %s)', (i, c))
+        for i, v in enumerate(VARCHARS):
+            self.mCursor.execute('insert into vc values (%s, %s)', (i, v))
+        # the CHAR value is kept padded; the octet domain pads to characters too, as char(5) does
+        sKept = [c.ljust(CHAR_LENGTH).encode('utf-8') for c in sChars]
+        sOthers = [v.encode('utf-8') for v in VARCHARS]
+        sCmp = {(i, j): sign((sKept[i] > sOthers[j]) - (sKept[i] < sOthers[j]))
+                for i in range(len(sChars)) for j in range(len(VARCHARS))}
+        for sOp, sTest in OPS.items():
+            sWant = sorted(k for k, c in sCmp.items() if sTest(c))
+            for sSql in ('select ch.id, vc.id from ch, vc where c %s v' % sOp,
+                         'select ch.id, vc.id from ch, vc where v %s c' % MIRROR[sOp],
+                         'select ch.id, vc.id from ch join vc on c %s v' % sOp,
+                         'select ch.id, vc.id from vc join ch on v %s c' % MIRROR[sOp],
+                         'select ch.id, vc.id from ch, vc where case when v %s c then true end' % MIRROR[sOp]):
+                with self.subTest(sSql):
+                    self.assertEqual(sorted(self.rows(sSql)), sWant)
+        sEqual = sorted(k for k, c in sCmp.items() if c == 0)
+        for sWhere in ('c in (select v from vc v2 where v2.id = vc.id)', 'v in (select c from ch c2 where c2.id = ch.id)',
+                       'c between v and v', 'case c when v then true end', 'case v when c then true end'):
+            with self.subTest(sWhere):
+                self.assertEqual(sorted(self.rows('select ch.id, vc.id from ch, vc where ' + sWhere)), sEqual)
+
+    def test_the_issue_table(self):
+        """One answer either way round: a CHAR(5) 'ab' is 'ab' and three blanks."""
+        self.mCursor.execute('create temp table cv (c char(5), v varchar(5))')
+        self.mCursor.execute("insert into cv values ('ab', 'ab'), ('ab', 'ab   '), ('ab', 'ab '), ('x', 'x')")
+        self.assertEqual(self.rows('select count(*) from cv where c = v'), [(1,)])
+        self.assertEqual(self.rows('select count(*) from cv where v = c'), [(1,)])
+        self.assertEqual(self.rows('select count(*) from cv where c <> v'), [(3,)])
+        self.assertEqual(self.rows('select count(*) from cv where v <> c'), [(3,)])
+        # a literal is PostgreSQL's untyped text, read as the CHAR's own type: blank-padded
+        self.assertEqual(self.rows("select count(*) from cv where c = 'ab'"), [(3,)])
+        self.assertEqual(self.rows("select count(*) from cv where v = 'ab'"), [(1,)])
+
+
+# --------------------------------------------------- numbers meet text
+
+# (text, its NUMBER value, or None where the server refuses it as no number)
+NUMBER_TEXTS = (
+    ('5', '5'), (' 5 ', '5'), ('+5', '5'), ('- 5', '-5'), ('\t7\n', '7'), ('\v8\f\r', '8'), ('9\v', '9'), ('5.0', '5'),
+    ('5e0', '5'), ('.5e1', '5'), ('3.', '3'), ('0.3', '0.3'), ('-0.01', '-0.01'), ('1e20', '1e20'),
+    ('0.30000000000000004', '0.30000000000000004'), ('0005.500', '5.5'), ('.0E3', '0'), ('2.5', '2.5'),
+    ('abc', None), ('5x', None), ('', None), ('  ', None), ('e5', None), ('.e5', None), ('1e', None),
+    ('--5', None), ('NaN', None), ('Infinity', None), ('0x10', None), ('1 000', None), ('+', None),
+    ('1e+', None), ('5 .', None),
+)
+NUMBER_SIDES = {'int2': '5', 'int4': '-5', 'int8': '7', 'numeric': '0.3', 'float8': '0.3', 'float4': '2.5'}
+
+
+class NumberMeetsTextTest(_Store):
+    """A number against a character value: the text read as NUMBER (against a REAL too, the REAL by its
+    6 digits), or as DOUBLE against a DOUBLE; text that is no number is 22018, either way round."""
+
+    def expected(self, aType, aNumber, aText):
+        if aType == 'float8':
+            # a DOUBLE read from text keeps 15 significant digits, the 16th rounding half up
+            sDecimal = Decimal(aText)
+            if sDecimal:
+                sDecimal = sDecimal.quantize(Decimal(1).scaleb(sDecimal.adjusted() - 14), ROUND_HALF_UP)
+            sText = float(sDecimal)
+            return sign((float(aNumber) > sText) - (float(aNumber) < sText))
+        if aType == 'float4':
+            return nativeExact(single(float(aNumber)), Decimal(aText), 6)
+        return sign(Decimal(aNumber) - Decimal(aText))
+
+    def test_every_type_both_ways(self):
+        for sType, sNumber in NUMBER_SIDES.items():
+            for sTextType in ('varchar(20)', 'text', 'char(20)'):
+                for sText, sValue in NUMBER_TEXTS:
+                    if sTextType.startswith('char') and sText != sText.rstrip(' '):
+                        continue
+                    sLeft = "%s::%s" % (sNumber, sType)
+                    sRight = "%s::%s" % (psycopg2.extensions.adapt(sText).getquoted().decode(), sTextType)
+                    for sOp, sTest in OPS.items():
+                        sSql = 'select %s %s %s, %s %s %s' % (sLeft, sOp, sRight, sRight, MIRROR[sOp], sLeft)
+                        with self.subTest(sSql):
+                            if sValue is None:
+                                sCode = 12059 if sType == 'float8' else 12006
+                                self.assertEqual(failure(self.mCursor, sSql), ('22018', str(sCode)))
+                            else:
+                                sWant = sTest(self.expected(sType, sNumber, sValue))
+                                self.assertEqual(self.rows(sSql)[0], (sWant, sWant))
+
+    def test_columns(self):
+        """NUMBER against VARCHAR columns, in WHERE, JOIN and IN, either way round."""
+        self.mCursor.execute('create temp table nums (id int, n numeric, i int4, d float8)')
+        self.mCursor.execute('create temp table texts (id int, v varchar(20))')
+        sNumbers = ['5', '0.3', '-5', '100', '2.5']
+        sTexts = [t for t, v in NUMBER_TEXTS if v is not None]
+        for i, n in enumerate(sNumbers):
+            self.mCursor.execute('insert into nums values (%s, %s::numeric, %s, %s::float8)',
+                                 (i, n, int(Decimal(n)), n))
+        for i, t in enumerate(sTexts):
+            self.mCursor.execute('insert into texts values (%s, %s)', (i, t))
+        sValues = dict(NUMBER_TEXTS)
+        for sColumn, sType in (('n', 'numeric'), ('i', 'int4'), ('d', 'float8')):
+            sWant = sorted((i, j) for i, n in enumerate(sNumbers) for j, t in enumerate(sTexts)
+                           if self.expected(sType, str(int(Decimal(n))) if sType == 'int4' else n, sValues[t]) == 0)
+            for sSql in ('select nums.id, texts.id from nums, texts where %s = v',
+                         'select nums.id, texts.id from nums, texts where v = %s',
+                         'select nums.id, texts.id from nums join texts on v = %s',
+                         'select nums.id, texts.id from nums, texts where %s in '
+                         '(select v from texts t2 where t2.id = texts.id)'):
+                sSql = sSql % sColumn
+                with self.subTest(sSql):
+                    self.assertEqual(sorted(self.rows(sSql)), sWant)
+        self.mCursor.execute("insert into texts values (99, 'many')")
+        for sSql in ('select count(*) from nums, texts where n = v', 'select count(*) from nums, texts where v = n',
+                     'select count(*) from nums, texts where d < v'):
+            self.assertEqual(failure(self.mCursor, sSql)[0], '22018', sSql)
+
+
+# ---------------------------------------------------------------- division
+
+def numberQuotient(aDividend, aDivisor):
+    """NUMBER division by decimal: the exact quotient kept to 20 base-100 digits from its leading one,
+    the next rounding half away from zero."""
+    with localcontext() as sContext:
+        sContext.prec = 200
+        sExact = Decimal(aDividend) / Decimal(aDivisor)
+        if sExact == 0:
+            return Decimal(0)
+        sUnit = Decimal(1).scaleb(2 * (sExact.adjusted() // 2 - 19))
+        return sExact.quantize(sUnit, rounding=ROUND_HALF_UP)
+
+
+class DivisionTest(_Store):
+    """Division where NUMBER values or integers meet gives NUMBER (10 / 4 is 2.5) with the server's digits;
+    a zero divisor is 22012."""
+
+    CASES = (('10', '4'), ('1', '3'), ('2', '3'), ('-7', '2'), ('7', '-7'), ('1', '7'), ('0', '5'),
+             ('100', '8'), ('32767', '-32768'), ('9223372036854775807', '3'), ('-9223372036854775808', '-1'),
+             ('1.5', '0.7'), ('1e-100', '3'), ('123456789012345678901234567890', '7'), ('0.3', '0.1'))
+    INTEGER_TYPES = {'int2': 2 ** 15, 'int4': 2 ** 31, 'int8': 2 ** 63}
+
+    def types(self, aValue):
+        sValue = Decimal(aValue)
+        sTypes = ['numeric']
+        if sValue == sValue.to_integral_value():
+            sTypes += [t for t, b in self.INTEGER_TYPES.items() if -b <= sValue < b]
+        return sTypes
+
+    def test_quotients(self):
+        for sDividend, sDivisor in self.CASES:
+            sWant = numberQuotient(sDividend, sDivisor)
+            for sLeft in self.types(sDividend):
+                for sRight in self.types(sDivisor):
+                    sSql = 'select (%s)::%s / (%s)::%s' % (sDividend, sLeft, sDivisor, sRight)
+                    with self.subTest(sSql):
+                        self.assertEqual(self.rows(sSql)[0][0], sWant)
+        self.assertEqual(self.rows('select 10 / 4, 10 / 4 = 2.5, pg_typeof(10 / 4)::text'),
+                         [(Decimal('2.5'), True, 'numeric')])
+
+    def test_zero_divisor(self):
+        for sSql in ('select 1 / 0', 'select 1.5 / 0', 'select 0 / 0.0', 'select 1::int2 / 0::int8',
+                     'select n / 0 from (values (1.0)) t(n)'):
+            with self.subTest(sSql):
+                self.assertEqual(failure(self.mCursor, sSql), ('22012', '12122'))
+        # NULLIF spares a zero divisor, as the server does
+        self.assertEqual(self.rows('select 5.0 / nullif(0.0, 0)'), [(None,)])
+
+
+class LibraryTest(_Store):
+    """The operator library's functions the store offers, by the system's names."""
+
+    def test_to_number(self):
+        for sText, sValue in NUMBER_TEXTS:
+            with self.subTest(sText):
+                sSql = 'select to_number(%s)' % psycopg2.extensions.adapt(sText).getquoted().decode()
+                if sText.strip(' \t\n\v\f\r') == '':
+                    self.assertEqual(self.rows(sSql), [(None,)])
+                elif sValue is None:
+                    self.assertEqual(failure(self.mCursor, sSql), ('22018', '12006'))
+                else:
+                    self.assertEqual(self.rows(sSql)[0][0], Decimal(sValue))
+        # 38 significant digits, the 39th rounding half up; beyond NUMBER's range 22003, below it zero
+        self.assertEqual(self.rows("select to_number('1234567890123456789012345678901234567850')")[0][0],
+                         Decimal('1234567890123456789012345678901234567900'))
+        self.assertEqual(failure(self.mCursor, "select to_number('1e126')"), ('22003', '12060'))
+        self.assertEqual(self.rows("select to_number('1e-131'), to_number('9.99e125')")[0],
+                         (0, Decimal('9.99e125')))
+
+
+class IntervalTest(_Store):
+    """Intervals compare by their length, a day 24 hours, as PostgreSQL already does within each family."""
+
+    CASES = (("interval '1' day", '=', "interval '24' hour"), ("interval '1' day", '>', "interval '23:59:59.999999' hour to second"),
+             ("interval '2' day", '>', "interval '47' hour"), ("interval '90' minute", '=', "interval '1:30' hour to minute"),
+             ("interval '1' year", '=', "interval '12' month"), ("interval '1-1' year to month", '>', "interval '12' month"),
+             ("interval '-1' day", '<', "interval '0' second"))
+
+    def test_lengths(self):
+        for sLeft, sOp, sRight in self.CASES:
+            sCmp = {'=': 0, '<': -1, '>': 1}[sOp]
+            for sOther, sTest in OPS.items():
+                sSql = 'select %s %s %s, %s %s %s' % (sLeft, sOther, sRight, sRight, MIRROR[sOther], sLeft)
+                with self.subTest(sSql):
+                    self.assertEqual(self.rows(sSql)[0], (sTest(sCmp), sTest(sCmp)))
+
+
 class ResolutionTest(_Store):
-    """The operators named here take nothing away: every pair of these types PostgreSQL compares on its
-    own it still compares (no "operator is not unique"), and an index on a NUMBER or integer key still
-    serves a literal of another exact type."""
+    """The operators named here take nothing away: every pair PostgreSQL compares on its own it still
+    compares (no "operator is not unique"), pairs the rules leave alone give PostgreSQL's own answers
+    (against a database without them), and an index on a NUMBER or integer key still serves a literal of
+    another exact type."""
 
     TYPES = ('int2', 'int4', 'int8', 'numeric', 'float4', 'float8', 'text', 'varchar', 'bpchar', 'unknown')
+    # values each type is given in (text PostgreSQL reads as any of these types, where it can)
+    VALUES = ('1', '0.3', '-2', '1e20', '0.30000000000000004', 'ab', 'ab  ', '')
+    NUMBERS = {'int2', 'int4', 'int8', 'numeric', 'float4', 'float8'}
+    STRINGS = {'text', 'varchar', 'bpchar'}
+    NATIVE = {'float4', 'float8'}
 
-    def value(self, aType):
-        return "'1'" if aType == 'unknown' else "'1'::%s" % aType
+    def ruled(self, aLeft, aRight):
+        """Whether the rules decide the pair (the others must give PostgreSQL's answer)."""
+        sPair = {aLeft, aRight}
+        if 'unknown' in sPair:
+            return False
+        if sPair & self.NATIVE and sPair & (self.NUMBERS - self.NATIVE):
+            return True
+        if sPair & self.NUMBERS and sPair & self.STRINGS:
+            return True
+        return 'bpchar' in sPair and sPair & {'text', 'varchar'}
 
-    def test_pairs_still_resolve(self):
+    def literal(self, aType, aValue):
+        sQuoted = psycopg2.extensions.adapt(aValue).getquoted().decode()
+        return sQuoted if aType == 'unknown' else '%s::%s' % (sQuoted, aType)
+
+    def answers(self, aCursor, aSql):
+        aCursor.execute('savepoint s')
+        try:
+            aCursor.execute(aSql)
+            return aCursor.fetchall()
+        except psycopg2.Error as sErr:
+            aCursor.execute('rollback to savepoint s')
+            return sErr.pgcode
+
+    def test_pairs_keep_postgresql_answers(self):
+        sPlain = psycopg2.connect(_gPlainDsn, options='-c search_path=public,pg_catalog')
+        self.addCleanup(sPlain.close)
+        sPlainCursor = sPlain.cursor()
         for sLeft in self.TYPES:
             for sRight in self.TYPES:
-                for sOp in OPS:
-                    sSql = 'select %s %s %s' % (self.value(sLeft), sOp, self.value(sRight))
-                    with self.subTest(sSql):
-                        self.mCursor.execute('savepoint s')
-                        try:
-                            self.mCursor.execute(sSql)
-                        except psycopg2.errors.UndefinedFunction:
-                            # PostgreSQL has no such comparison; nor does the server (numbers with text)
-                            self.mCursor.execute('rollback to savepoint s')
-                            self.assertTrue({sLeft, sRight} & {'text', 'varchar', 'bpchar'}, sSql)
+                for sOp in list(OPS) + ['+', '-', '*', '/']:
+                    for sLeftValue in self.VALUES:
+                        sSql = 'select %s' % ', '.join(
+                            '%s %s %s' % (self.literal(sLeft, sLeftValue), sOp, self.literal(sRight, v))
+                            for v in self.VALUES)
+                        sGot = self.answers(self.mCursor, sSql)
+                        with self.subTest(sSql):
+                            # no pair fails to resolve where it did without the rules
+                            sWas = self.answers(sPlainCursor, sSql)
+                            if sGot in ('42725', '42883') and sWas != sGot:
+                                self.fail('%s: %s, was %s' % (sSql, sGot, sWas))
+                            sRuled = self.ruled(sLeft, sRight) and sOp in OPS or sOp == '/' and \
+                                {sLeft, sRight} <= {'int2', 'int4', 'int8', 'numeric', 'unknown'}
+                            if not sRuled:
+                                self.assertEqual(sGot, sWas)
 
     def test_indexes_serve(self):
         self.mCursor.execute('create temp table keyed (n numeric primary key, i int4 unique)')
