@@ -20,6 +20,7 @@ from . import params
 from . import pgnames
 from . import pgsql
 from . import pgtypes
+from . import plan
 from . import psm
 from . import sqltext
 from . import sqltypes
@@ -455,20 +456,16 @@ class PostgresSession:
             return None
         if sRun.mVerb not in ('SELECT', 'INSERT', 'UPDATE', 'DELETE', 'WITH', 'VALUES'):
             return None
+        sBegan = self.begin()
         try:
             with self.mConn.cursor() as sCursor:
-                if self.mInTransaction:
-                    sCursor.execute('SAVEPOINT vel_plan')
-                try:
-                    sCursor.execute('EXPLAIN ' + sRun.mText, [None] * sRun.mMarks)
-                    sLines = [r[0] for r in sCursor.fetchall()]
-                finally:
-                    if self.mInTransaction:
-                        sCursor.execute('ROLLBACK TO SAVEPOINT vel_plan')
-                        sCursor.execute('RELEASE SAVEPOINT vel_plan')
+                sPlan = plan.explain(sCursor, sRun.mText, sRun.mMarks)
         except psycopg2.Error:
-            return None
-        return '\n'.join(['QUERY PLAN'] + [_systemNames(s) for s in sLines])
+            sPlan = None
+        finally:
+            if sBegan:
+                self.rollback()
+        return _systemNames(sPlan) if sPlan else None
 
     def prepare(self, aSql):
         """Checks the statement and describes it without running a change."""

@@ -316,6 +316,17 @@ class TransactionsTest(_Case):
         self.assertEqual(self.run_('update k set n = 3 where id = 1', sOther).mRowCount, 1)
 
 
+class PlanTest(_Case):
+    def test_the_plan_is_postgresqls_of_the_statement_as_run(self):
+        self.script(['create table k (id integer primary key, n number(5))', 'commit'])
+        sPlan = self.mSession.plan('select n from k where id = 1')
+        self.assertTrue(sPlan.startswith('QUERY PLAN\n'), sPlan)
+        # the key compared as the integer it is: an index on it serves
+        self.assertNotIn('numeric', sPlan)
+        self.assertIsNone(self.mSession.plan('create table j (n integer)'))
+        self.assertFalse(self.mSession.inTransaction())
+
+
 class PsmTest(_Case):
     def test_a_block_runs_on_the_store_all_or_nothing(self):
         self.script(['create table pt (n number(10,2) check (n < 10), v varchar(10))', 'commit'])
