@@ -1345,7 +1345,7 @@ def main():
     if sArgs.store == 'pg':
         # the demo's store: a cluster of its own and the peer on it, as ./velsql-demo starts them
         import pgcluster
-        sPeerPython = psycopgPython()
+        sPeerPython = pythonWith('psycopg2')
         if sPeerPython is None:
             print('skipped: psycopg2 is not installed')
             return SKIP
@@ -1401,13 +1401,11 @@ def main():
         shutil.rmtree(sDir, ignore_errors=True)
 
 
-def psycopgPython():
-    """An interpreter with psycopg2 for the peer on PostgreSQL: this one, or Debian's."""
-    for sPython in (sys.executable, '/usr/bin/python3'):
-        if os.path.exists(sPython) and subprocess.run([sPython, '-c', 'import psycopg2'], stdout=subprocess.DEVNULL,
-                                                      stderr=subprocess.DEVNULL).returncode == 0:
-            return sPython
-    return None
+def pythonWith(aModule):
+    """An interpreter that imports aModule (the peer on PostgreSQL needs psycopg2): this one, or Debian's."""
+    sFound = [p for p in (sys.executable, '/usr/bin/python3') if os.path.exists(p)]
+    return next((p for p in sFound if subprocess.run([p, '-c', 'import ' + aModule], stdout=subprocess.DEVNULL,
+                                                     stderr=subprocess.DEVNULL).returncode == 0), None)
 
 
 def work(aArgs, aSeeds):

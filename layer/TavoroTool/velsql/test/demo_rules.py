@@ -541,14 +541,14 @@ if __name__ == '__main__':
         sys.exit(hostFiles(sys.argv[2], sys.argv[3]))
     # demo_rules.py VELSQL DRIVER [unittest's arguments]; PostgreSQL's answers through psycopg2, which an
     # interpreter of the system's may have where this one has not
-    try:
-        import psycopg2  # noqa: F401
-    except ImportError:
-        if os.path.exists('/usr/bin/python3') and sys.executable != '/usr/bin/python3' and subprocess.run(
-                ['/usr/bin/python3', '-c', 'import psycopg2'], stderr=subprocess.DEVNULL).returncode == 0:
-            os.execv('/usr/bin/python3', ['/usr/bin/python3'] + sys.argv)
+    sys.path.insert(0, os.path.join(REPO, 'test', 'peer'))
+    from pgdiff import pythonWith
+    sPython = pythonWith('psycopg2')
+    if sPython is None:
         print('skipped: psycopg2 is not installed')
         sys.exit(SKIP)
+    if sPython != sys.executable:
+        os.execv(sPython, [sPython] + sys.argv)
     VELSQL = os.path.abspath(sys.argv.pop(1))
     DRIVER = os.path.abspath(sys.argv.pop(1))
     sResult = unittest.main(verbosity=2, exit=False).result
