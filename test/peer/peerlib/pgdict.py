@@ -85,7 +85,12 @@ def defaultText(aExpression):
             sOut.append(sPiece.rstrip()[:-2] if sCast else sPiece)
             continue
         sCast = False
-    return ''.join(sOut).strip()
+    sText = ''.join(sOut).strip()
+    # a number the casts were around needs no parentheses of its own
+    sInner = sText
+    while sInner.startswith('(') and sInner.endswith(')') and sqltext.matchParen(sInner, 0) == len(sInner) - 1:
+        sInner = sInner[1:-1].strip()
+    return sInner if re.fullmatch(r'[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?', sInner) else sText
 
 
 # ------------------------------------------------------------ the catalog

@@ -141,7 +141,8 @@ class DefaultTextTest(unittest.TestCase):
         ("'none'::character varying", "'none'"), ("'it''s'::text", "'it''s'"), ("'-5'::integer", '-5'),
         ("'1.5e3'::numeric", '1.5e3'), ('7', '7'), ('7.25', '7.25'), ('CURRENT_TIMESTAMP', 'CURRENT_TIMESTAMP'),
         ('NULL::character varying', 'NULL'), ("'12:00:00'::time(0) without time zone", "'12:00:00'"),
-        ("'a::b'::character varying(4)", "'a::b'"), ('(1 + 2)', '(1 + 2)'),
+        ("'a::b'::character varying(4)", "'a::b'"), ('(1 + 2)', '(1 + 2)'), ('((7)::numeric)::integer', '7'),
+        ("('-1.5'::numeric)::real", '-1.5'), ('(1)', '1'),
         # a cast to a type of a quoted name goes with the name; other quoted names are mapped back
         ("'x'::\"VARCHAR(4)\"", "'x'"), ('"lower"(\'ABC\'::text)', '"LOWER"(\'ABC\')'),
     ]
