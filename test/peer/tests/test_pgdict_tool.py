@@ -138,8 +138,9 @@ class DescTest(unittest.TestCase):
 
     def test_desc_and_idesc_of_keys_indexes_and_names(self):
         sOutput = velsql(
-            'create table "Shelf" ("id" NUMBER(4) primary key, Code CHAR(3) not null, "a b" VARCHAR(5), '
-            'constraint "Shelf code" unique (Code, "a b"));\n'
+            'create table "Shelf" ("id" NUMBER(4) primary key, Code CHAR(3) not null check (Code <> \'x\'), '
+            '"a b" VARCHAR(5), constraint "Shelf code" unique (Code, "a b"), constraint "self ref" foreign key ("id") '
+            'references "Shelf" ("id"), check ("id" > 0 and "a b" is not null));\n'
             'create index "Shelf idx" on "Shelf" ("a b" desc, CODE);\n'
             '\\desc "Shelf"\n\\idesc "Shelf idx"\n\\desc NOPE\n\\desc ROAMER.NOPE\ndrop table "Shelf";\n')
         self.assertEqual(listing(sOutput, '\\desc "Shelf"'), [
@@ -160,7 +161,10 @@ class DescTest(unittest.TestCase):
             'Shelf_id_NOT_NULL   NOT NULL                         id',
             'Shelf_CODE_NOT_NULL NOT NULL                         CODE',
             'Shelf_PK            PRIMARY KEY     Shelf_PK         id',
-            'Shelf code          UNIQUE          Shelf code       CODE,a b'])
+            'Shelf code          UNIQUE          Shelf code       CODE,a b',
+            'self ref            FOREIGN KEY                      id',
+            'Shelf_CK_1          CHECK                            CODE',
+            'Shelf_CK_2          CHECK                            id,a b'])
         self.assertEqual(listing(sOutput, '\\idesc "Shelf idx"'), [
             'COLUMN_NAME ORDINAL_POSITION IS_ASCENDING_ORDER IS_NULLS_FIRST',
             '----------- ---------------- ------------------ --------------',
