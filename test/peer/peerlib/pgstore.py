@@ -9,6 +9,7 @@ the server. XA branches are PostgreSQL's prepared transactions.
 import base64
 import ctypes
 import ctypes.util
+import math
 import re
 import struct
 import sys
@@ -83,9 +84,17 @@ def _adaptFloat(aValue):
     return psycopg2.extensions.AsIs("'%r'::float8" % aValue)
 
 
+def _adaptDecimal(aValue):
+    # a NUMBER parameter is PostgreSQL's numeric, whatever digits it has (5 would be its integer)
+    if not aValue.is_finite():
+        raise sqltypes.dataError(12006)
+    return psycopg2.extensions.AsIs("'%s'::numeric" % aValue)
+
+
 def _registerAdapters():
     psycopg2.extensions.register_adapter(_Text, _adaptText)
     psycopg2.extensions.register_adapter(float, _adaptFloat)
+    psycopg2.extensions.register_adapter(Decimal, _adaptDecimal)
 
 
 # datetime and interval values come as PostgreSQL's text (DateStyle ISO, IntervalStyle sql_standard)
@@ -217,7 +226,7 @@ def _converter(aColumn):
     if t in (im.BINARY, im.VARBINARY, im.LONGVARBINARY):
         return lambda v: None if v is None else bytes(v)
     if t == im.NATIVE_REAL:
-        return lambda v: None if v is None else sqltypes.singlePrecision(float(v))
+        return lambda v: None if v is None else sqltypes.singlePrecision(v) if math.isfinite(v) else float(v)
     return lambda v: v
 
 

@@ -180,6 +180,15 @@ class TypesTest(_Case):
             with self.subTest(sSql):
                 self.assertEqual(self.rows(sSql), [[sWanted]])
 
+    def test_parameters_keep_their_types(self):
+        # (value bound, the result's wire type, the value back): a NUMBER stays one, 5 as well as 5.5
+        for sValue, sType, sBack in ((Decimal('5'), im.NUMBER, Decimal('5')), (Decimal('5.5'), im.NUMBER, Decimal('5.5')),
+                                     (7, im.NATIVE_INTEGER, 7), (0.1, im.NATIVE_DOUBLE, 0.1), ('ab', im.VARCHAR, 'ab')):
+            with self.subTest(sValue):
+                sReply = self.run_('select ? from dual', aRows=[[sValue]])
+                self.assertEqual((sReply.mColumns[0].mType, sReply.mRows[0].mValues[0]), (sType, sBack))
+        self.assertEqual(self.rows('select ? / 2 from dual', aRows=[[Decimal('5')]]), [[Decimal('2.5')]])
+
     def test_check_sees_the_value_the_column_keeps(self):
         self.script(['create table price (p number(6,2) check (p <= 100), r number(5,1) check (r * 3 < 0.9))'])
         self.assertEqual(self.run_('insert into price (p) values (100.004)').mRowCount, 1)
