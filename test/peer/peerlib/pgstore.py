@@ -136,6 +136,12 @@ def pgError(aErr):
         # the length of a type the store keeps as a domain: the server's data error of that length
         return sqltypes.dataError(12003 if re.fullmatch(pgtypes.VARCHAR_DOMAIN.replace('%d', r'\d+'),
                                                         sDomain.group(1)) else 12002)
+    if sState in ('42804', '42883') and ' text' in sMessage:
+        # a text PostgreSQL could have read as its own value (pgsql) meeting a number, datetime or interval:
+        # the server's conversion error
+        for sWords, sCode in _CONVERSIONS:
+            if any(w in sMessage for w in sWords):
+                return sqltypes.dataError(sCode)
     if sState.startswith(_INTEGRITY_CLASS):
         return peerError('23000', ERR_SQL[0], _systemNames(sMessage))
     if sState == '22012':
@@ -153,6 +159,10 @@ def pgError(aErr):
     if sState == '42601':
         return fail(ERR_SQL, 'syntax error', _systemNames(sMessage))
     return fail(ERR_SQL, _systemNames(sMessage))
+
+
+_CONVERSIONS = ((('interval',), 12019), (('timestamp', 'vel_date', 'time with', 'time without', ' date'), 12013),
+                (('numeric', 'real', 'double precision', 'integer', 'smallint', 'bigint'), 12006))
 
 
 def _systemNames(aMessage):

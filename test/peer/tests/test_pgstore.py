@@ -265,7 +265,8 @@ class RefusalsTest(_Case):
                      "delete from ev where ts < 'today'", "delete from ev where ts < 'Jan 1 2030'",
                      "delete from ev where ts < 'tomorrow'", "update ev set d = 'inf'", "update ev set d = 'NaN'"):
             with self.subTest(sSql):
-                self.refusal(sSql)
+                # the server's conversion error of a text that is no datetime or number
+                self.assertEqual(self.refusal(sSql)[0], '22018')
         self.assertEqual(self.rows('select count(*) from ev'), [[1]])
         # as a character value it is a text like any other
         self.assertEqual(self.run_("update ev set v = 'now'").mRowCount, 1)
