@@ -20,6 +20,7 @@ from . import dictionary
 from . import images as im
 from . import livedict
 from . import pgnames
+from . import pgstore
 from . import pgtypes
 from . import sqltext
 from . import store as st
@@ -321,11 +322,29 @@ class PgDictionary(livedict.LiveDictionary):
         return DictionarySession(self, aPgConn, aUser)
 
     def _read(self, aConn, aRead):
+        """What aRead reads through the session's PostgreSQL connection, leaving its transaction as it was:
+        inside one, under a savepoint, so that a reading that fails (a lock it waited for too long) fails
+        alone, with the server's error."""
         sPg = self.mSources[aConn]
-        sIdle = not sPg.autocommit and sPg.info.transaction_status == _IDLE
+        sStatus = sPg.info.transaction_status
+        sIdle = not sPg.autocommit and sStatus == _IDLE
+        sInside = sStatus == _INTRANS
         try:
             with sPg.cursor() as sCursor:
-                return aRead(sCursor)
+                if sInside:
+                    sCursor.execute('SAVEPOINT vel_dictionary')
+                try:
+                    sRead = aRead(sCursor)
+                except BaseException:
+                    if sInside:
+                        sCursor.execute('ROLLBACK TO SAVEPOINT vel_dictionary')
+                        sCursor.execute('RELEASE SAVEPOINT vel_dictionary')
+                    raise
+                if sInside:
+                    sCursor.execute('RELEASE SAVEPOINT vel_dictionary')
+                return sRead
+        except pgstore.psycopg2.Error as sErr:
+            raise pgstore.pgError(sErr) from sErr
         finally:
             if sIdle:
                 sPg.rollback()       # the reading opened a transaction the session did not
@@ -382,7 +401,9 @@ class PgDictionary(livedict.LiveDictionary):
         super().close()
 
 
-_IDLE = 0       # psycopg2.extensions.TRANSACTION_STATUS_IDLE, without importing the client here
+# the client's transaction states
+_IDLE = pgstore.psycopg2.extensions.TRANSACTION_STATUS_IDLE if pgstore.psycopg2 else 0
+_INTRANS = pgstore.psycopg2.extensions.TRANSACTION_STATUS_INTRANS if pgstore.psycopg2 else 2
 
 
 class DictionarySession:

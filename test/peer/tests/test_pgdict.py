@@ -495,6 +495,26 @@ class VisibilityTest(_DictionaryCase):
                          [['CRATE', 'ID', '5'], ['CRATE', 'LABEL', "'x'"], ['CRATE_V', 'ID', None]])
         sOther.rollback()
 
+    def test_a_reading_that_fails_inside_a_transaction_fails_alone(self):
+        self.run_(['CREATE TABLE {CRATE} ({ID} integer)', 'CREATE VIEW {CRATE_V} AS SELECT {ID} FROM {CRATE}'])
+        sOther = self.connect()
+        # PostgreSQL's own text of a view without the system's waits for the lock on its table
+        self.run_(['ALTER TABLE {CRATE} ADD {KEPT} date'], sOther, False)
+        with self.mConn.cursor() as sCursor:
+            sCursor.execute("SET lock_timeout = '200ms'")
+        self.mConn.commit()
+        self.run_(['CREATE TABLE {BOX} ({ID} integer)', 'INSERT INTO {BOX} VALUES (7)'], aCommit=False)
+        with self.assertRaises(StoreError) as sCaught:
+            self.query('SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES')
+        self.assertEqual(sCaught.exception.mRecords[0].mMessage, 'database is locked')
+        # the session's own transaction goes on
+        with self.mConn.cursor() as sCursor:
+            sCursor.execute(pg('SELECT {ID} FROM {BOX}'))
+            self.assertEqual(sCursor.fetchall(), [(7,)])
+        sOther.rollback()
+        self.assertEqual(self.tables(self.mSession), ['BOX', 'CRATE', 'CRATE_V'])
+        self.mConn.commit()
+
     def test_reading_leaves_the_sessions_transaction_as_it_was(self):
         pe = psycopg2.extensions
         self.query('SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES')
