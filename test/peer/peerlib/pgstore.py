@@ -539,7 +539,7 @@ class PostgresSession:
             # the application's savepoints: under no savepoint of the statement, which would take them along
             sReply.mTxnStarted = 1 if self.begin() else 0
             try:
-                self._run(sRun.mText)
+                self._run(sRun.mText, [])
             except psycopg2.Error as sErr:
                 raise pgError(sErr) from sErr
             return sReply
@@ -552,26 +552,31 @@ class PostgresSession:
         sInto = params.splitSelectInto(params.hostMarkers(aSql))
         if sQuery and sInto is None and not self.mInTransaction:
             return self._query(sRun, sRows[-1], sReply)
-        sBegan = self.begin()
+        sBegan = not self.mInTransaction
         sReply.mTxnStarted = 1 if sBegan else 0
+        # the transaction's start, or the statement's own savepoint, goes with the statement (one round
+        # trip); a failed statement that began the transaction ends it, any other goes back to its savepoint
+        sHead = 'BEGIN; ' if sBegan else 'SAVEPOINT vel_statement; '
+        self.mInTransaction = True
         try:
             with self.mConn.cursor() as sCursor:
-                sCursor.execute('SAVEPOINT vel_statement')
                 try:
                     if sQuery and sInto is None:
-                        self._fetch(sCursor, sRun, sRows[-1], sReply)
+                        self._fetch(sCursor, sRun, sRows[-1], sReply, sHead)
                     elif sInto is not None:
-                        self._selectInto(sCursor, aSql, sInto, sRows[-1], sReply)
+                        self._selectInto(sCursor, sInto, sRows[-1], sReply, sHead)
                     else:
                         sTotal = 0
-                        for sRow in sRows:
-                            sCursor.execute(sRun.mText, sRow)
+                        for n, sRow in enumerate(sRows):
+                            sCursor.execute((sHead if n == 0 else '') + sRun.mText, sRow)
                             sTotal += max(0, sCursor.rowcount)
                         sReply.mRowCount = sTotal
                 except BaseException:
-                    sCursor.execute('ROLLBACK TO SAVEPOINT vel_statement')
+                    if not sBegan:
+                        sCursor.execute('ROLLBACK TO SAVEPOINT vel_statement')
                     raise
-                sCursor.execute('RELEASE SAVEPOINT vel_statement')
+                if not sBegan:
+                    sCursor.execute('RELEASE SAVEPOINT vel_statement')
         except (psycopg2.Error, StoreError) as sErr:
             if sBegan:
                 # a refused statement that opened the transaction leaves none, and no lock behind
@@ -599,21 +604,21 @@ class PostgresSession:
             raise pgError(sErr) from sErr
         return aReply
 
-    def _fetch(self, aCursor, aRun, aRow, aReply):
-        aCursor.execute(aRun.mText, aRow)
+    def _fetch(self, aCursor, aRun, aRow, aReply, aHead=''):
+        aCursor.execute(aHead + aRun.mText, aRow)
         sData = aCursor.fetchall()
         aReply.mColumns = self._columns(aCursor, sData, aRun)
         sConverters = [_converter(c) for c in aReply.mColumns]
         aReply.mRows = [Row([f(v) for f, v in zip(sConverters, r)]) for r in sData]
         aReply.mRowCount = -1
 
-    def _selectInto(self, aCursor, aSql, aInto, aRow, aReply):
+    def _selectInto(self, aCursor, aInto, aRow, aReply, aHead=''):
         """SELECT ... INTO ?, ... FROM ...: the first row's values are the output parameters."""
         sText, sCount = aInto
         sRun = self._translate(sText)
         aReply.mParamCount = sCount + sRun.mMarks
         aReply.mParamTypes = {i: params.PARAM_OUTPUT for i in range(1, sCount + 1)}
-        aCursor.execute(sRun.mText, list(aRow)[sCount:])
+        aCursor.execute(aHead + sRun.mText, list(aRow)[sCount:])
         sRow = aCursor.fetchone()
         sColumns = self._columns(aCursor, [sRow] if sRow else [], sRun)
         if sRow is None:
