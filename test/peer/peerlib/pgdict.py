@@ -10,6 +10,11 @@ from the catalog, read through the session's own PostgreSQL connection (so it
 sees its own uncommitted DDL), whenever the catalog rows of the schema
 changed.  Statements that read the dictionary, and the SELECT * ... WHERE 1 = 0
 a client describes a table with, run on that copy.
+
+The store session hands each statement to ownStatement first: besides the
+dictionary's reads, the statements the DDL commands print are run without what
+only the server keeps (serverText), and a view's query is kept in the system's
+own text with the view (keepViewText), for DESC and the DDL commands to show.
 """
 import re
 import threading
