@@ -205,16 +205,34 @@ begin
     -- at least 42 significant digits of the quotient, truncated, then rounded once
     n := 42 + vel_rules.decimal_exponent(b) - vel_rules.decimal_exponent(a);
     q := div(a * ('1e' || n)::numeric, b) * ('1e' || -n)::numeric;
+    return vel_rules.number_rounded(q, 12060);
+end $$''', r'''
+-- an exact NUMBER result as the server keeps it: 20 base-100 digits from the leading one, the next
+-- rounding half away from zero; beyond the range 22003, below it zero
+create or replace function vel_rules.number_rounded(q numeric, code int) returns numeric
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    e int;
+begin
+    if q = 0 then
+        return 0;
+    end if;
     e := floor(vel_rules.decimal_exponent(q) / 2.0)::int;
     q := round(q, 38 - 2 * e);
     e := floor(vel_rules.decimal_exponent(q) / 2.0)::int;
     if e > 62 then
-        perform vel_rules.fail('22003', 12060, 'data is outside the range of the data type to which the number is being converted');
+        perform vel_rules.fail('22003', code, 'data is outside the range of the data type to which the number is being converted');
     elsif e < -65 then
         return 0;
     end if;
     return trim_scale(q);
-end $$''']
+end $$''', r'''
+-- the same, with the common case (at most 38 digits, nothing to round) decided in the query itself (not
+-- strict, and so inlined; NULL gives NULL through the CASE)
+create or replace function vel_rules.number_kept(q numeric, code int) returns numeric
+language sql immutable parallel safe as $$
+select case when abs(q) < 1e20 and min_scale(q) <= 18 then q else vel_rules.number_rounded(q, code) end
+$$''']
 
 # (PostgreSQL type, how it is taken as a native number or as numeric, significant digits when native)
 _NATIVE = {'float8': ('$%d', 15), 'float4': ('$%d::float8', 6)}
@@ -235,14 +253,16 @@ _OPERATORS = {
 class _Operator:
     """One operator of the store's schema and the SQL function behind it (in RULES_SCHEMA)."""
 
-    def __init__(self, aOp, aLeft, aRight, aWord, aBody, aResult='boolean'):
+    def __init__(self, aOp, aLeft, aRight, aWord, aBody, aResult='boolean', aStrict=True):
         self.mOp, self.mLeft, self.mRight, self.mResult, self.mBody = aOp, aLeft, aRight, aResult, aBody
+        self.mStrict = aStrict
         self.mFunction = '%s_%s_%s' % (aWord, aLeft, aRight)
 
     def functionSql(self):
-        return ('create or replace function %s.%s(%s, %s) returns %s language sql immutable strict '
+        return ('create or replace function %s.%s(%s, %s) returns %s language sql immutable %s'
                 'parallel safe as $$select %s$$'
-                % (RULES_SCHEMA, self.mFunction, self.mLeft, self.mRight, self.mResult, self.mBody))
+                % (RULES_SCHEMA, self.mFunction, self.mLeft, self.mRight, self.mResult,
+                   'strict ' if self.mStrict else '', self.mBody))
 
     def operatorSql(self):
         sText = 'create operator %s (function = %s.%s, leftarg = %s, rightarg = %s' % (
@@ -296,6 +316,11 @@ def _operators():
     for sInteger in _INTEGERS:
         sOut += _direct('numeric', sInteger, '$1 {op} $2::numeric')
         sOut += _direct(sInteger, 'numeric', '$1::numeric {op} $2')
+    # NUMBER arithmetic keeps 20 base-100 digits (PostgreSQL's own operators named, not these)
+    for sOp, sWord, sCode in (('+', 'add', 12075), ('-', 'subtract', 12075), ('*', 'multiply', 12060)):
+        sOut.append(_Operator(sOp, 'numeric', 'numeric', sWord,
+                              'vel_rules.number_kept($1 operator(pg_catalog.%s) $2, %d)' % (sOp, sCode), 'numeric',
+                              aStrict=False))
     # division where NUMBER values meet, integers included (10 / 4 is 2.5)
     for sLeft in _INTEGERS + ('numeric',):
         for sRight in _INTEGERS + ('numeric',):

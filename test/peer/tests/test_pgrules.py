@@ -418,21 +418,22 @@ class NumberMeetsTextTest(_Store):
 
 # ---------------------------------------------------------------- division
 
-def numberQuotient(aDividend, aDivisor):
-    """NUMBER division by decimal: the exact quotient kept to 20 base-100 digits from its leading one,
+def numberResult(aLeft, aOp, aRight):
+    """A NUMBER operation by decimal: the exact result kept to 20 base-100 digits from its leading one,
     the next rounding half away from zero."""
     with localcontext() as sContext:
-        sContext.prec = 200
-        sExact = Decimal(aDividend) / Decimal(aDivisor)
+        sContext.prec = 400
+        sLeft, sRight = Decimal(aLeft), Decimal(aRight)
+        sExact = {'+': sLeft + sRight, '-': sLeft - sRight, '*': sLeft * sRight, '/': sLeft / sRight}[aOp]
         if sExact == 0:
             return Decimal(0)
         sUnit = Decimal(1).scaleb(2 * (sExact.adjusted() // 2 - 19))
         return sExact.quantize(sUnit, rounding=ROUND_HALF_UP)
 
 
-class DivisionTest(_Store):
-    """Division where NUMBER values or integers meet gives NUMBER (10 / 4 is 2.5) with the server's digits;
-    a zero divisor is 22012."""
+class ArithmeticTest(_Store):
+    """NUMBER arithmetic keeps 20 base-100 digits, the next rounding half away from zero; division where
+    NUMBER values or integers meet gives NUMBER (10 / 4 is 2.5); a zero divisor is 22012."""
 
     CASES = (('10', '4'), ('1', '3'), ('2', '3'), ('-7', '2'), ('7', '-7'), ('1', '7'), ('0', '5'),
              ('100', '8'), ('32767', '-32768'), ('9223372036854775807', '3'), ('-9223372036854775808', '-1'),
@@ -446,9 +447,30 @@ class DivisionTest(_Store):
             sTypes += [t for t, b in self.INTEGER_TYPES.items() if -b <= sValue < b]
         return sTypes
 
+    SUMS = (('1e30', '1e-30'), ('1e30', '-1e-30'), ('0.1', '0.2'), ('99999999999999999999999999999999999999', '1'),
+            ('12345678901234567890.123456789', '98765432109876543210.987654321'), ('-5', '5'), ('1e-60', '3e-61'),
+            ('1.5', '2.25'), ('1e62', '1e62'), ('-0.5e-125', '0.4e-125'), ('9e125', '9e125'), ('1e-70', '1e-70'))
+
+    def test_sums_and_products(self):
+        for sLeft, sRight in self.SUMS:
+            for sOp in '+-*':
+                sSql = 'select (%s)::numeric %s (%s)::numeric' % (sLeft, sOp, sRight)
+                with self.subTest(sSql):
+                    sGot = failure(self.mCursor, sSql)
+                    sWant = numberResult(sLeft, sOp, sRight)
+                    if sWant and abs(sWant) >= Decimal('1e126'):
+                        self.assertEqual(sGot, ('22003', '12060' if sOp == '*' else '12075'))
+                    else:
+                        self.assertIsNone(sGot)
+                        sWant = 0 if sWant and abs(sWant) < Decimal('1e-130') else sWant
+                        self.assertEqual(self.rows(sSql)[0][0], sWant)
+        # an integer meets a NUMBER as a NUMBER; NULL stays NULL
+        self.assertEqual(self.rows('select 2 * 0.5, 1e30::numeric + 1, null::numeric + 1, 1 - null::numeric'),
+                         [(Decimal(1), Decimal('1000000000000000000000000000001'), None, None)])
+
     def test_quotients(self):
         for sDividend, sDivisor in self.CASES:
-            sWant = numberQuotient(sDividend, sDivisor)
+            sWant = numberResult(sDividend, '/', sDivisor)
             for sLeft in self.types(sDividend):
                 for sRight in self.types(sDivisor):
                     sSql = 'select (%s)::%s / (%s)::%s' % (sDividend, sLeft, sDivisor, sRight)
@@ -558,10 +580,21 @@ class ResolutionTest(_Store):
                             sWas = self.answers(sPlainCursor, sSql)
                             if sGot in ('42725', '42883') and sWas != sGot:
                                 self.fail('%s: %s, was %s' % (sSql, sGot, sWas))
-                            sRuled = self.ruled(sLeft, sRight) and sOp in OPS or sOp == '/' and \
-                                {sLeft, sRight} <= {'int2', 'int4', 'int8', 'numeric', 'unknown'}
+                            sExact = {sLeft, sRight} <= {'int2', 'int4', 'int8', 'numeric', 'unknown'}
+                            sRuled = self.ruled(sLeft, sRight) and sOp in OPS or sOp == '/' and sExact or \
+                                sOp in '+-*' and sExact and 'numeric' in (sLeft, sRight)
                             if not sRuled:
                                 self.assertEqual(sGot, sWas)
+
+    def test_the_session_names_pg_catalog_last(self):
+        """Where the store's operator has PostgreSQL's own argument types (integer division), it wins only
+        because the session names pg_catalog after the store's schema."""
+        self.assertEqual(self.rows('select 10 / 4'), [(Decimal('2.5'),)])
+        sOwn = psycopg2.connect(_gDsn, options='-c search_path=public')
+        self.addCleanup(sOwn.close)
+        with sOwn.cursor() as sCursor:
+            sCursor.execute('select 10 / 4, 0.3::float8 = 0.3')
+            self.assertEqual(sCursor.fetchall(), [(2, True)])
 
     def test_indexes_serve(self):
         self.mCursor.execute('create temp table keyed (n numeric primary key, i int4 unique)')
