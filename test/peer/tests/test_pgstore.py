@@ -5,7 +5,9 @@ import os
 import shutil
 import sys
 import tempfile
+import threading
 import time
+import types
 import unittest
 from decimal import Decimal
 
@@ -15,7 +17,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 import pgserver  # noqa: E402
 from peerlib import images as im  # noqa: E402
 from peerlib import pgstore  # noqa: E402
-from peerlib.store import StoreError  # noqa: E402
+from peerlib.codec import DEFAULT_PACKET_SIZE, LITTLE  # noqa: E402
+from peerlib.faults import Faults  # noqa: E402
+from peerlib.session import (TMENDRSCAN, TMSTARTRSCAN, CommandLog, PeerConfig, ServerState,  # noqa: E402
+                             Session)
+from peerlib.store import Rules, StoreError  # noqa: E402
 
 SYNTAX = '42000'
 NO_TABLE = '42S02'
@@ -350,7 +356,56 @@ class PsmTest(_Case):
         self.assertEqual(self.rows('select count(*) from pt'), [[3]])
 
 
+class _Recovered:
+    """The XIDs a recover result's body writes."""
+
+    def __init__(self):
+        self.mFixed = []
+        self.mXids = []
+
+    def fixed(self, aFormat, aValue):
+        self.mFixed.append(aValue)
+
+    def bytestring(self, aData):
+        sFormat, sGtrid, sBqual = self.mFixed[-3:]
+        self.mXids.append((sFormat, aData[:sGtrid], aData[sGtrid:sGtrid + sBqual]))
+
+
 class XaTest(_Case):
+    def peerSession(self, aState):
+        sSession = Session(types.SimpleNamespace(close=lambda: None),
+                           PeerConfig(LITTLE, DEFAULT_PACKET_SIZE, self.mStore, Rules(), Faults(), CommandLog(None),
+                                      aState, threading.Event()))
+        sSession.mConnected = True
+        sSession.mUserName = 'U1'
+        return sSession
+
+    def recovered(self, aSession):
+        sResult = aSession._xaRecover({'flags': TMSTARTRSCAN | TMENDRSCAN, 'count': 10})
+        sBody = _Recovered()
+        sResult.mBody(sBody)
+        return sBody.mXids
+
+    def test_a_branch_through_the_peer_session(self):
+        self.script(['create table x (n integer)', 'commit'])
+        sXid = (7, b'gtrid-7', b'bq')
+        sState = ServerState({})
+        sFirst = self.peerSession(sState)
+        for sCode in (31, 'insert into x values (5)', 32, 30):
+            if isinstance(sCode, str):
+                sFirst._sqlSession().execute(sCode, None)
+            else:
+                self.assertEqual(sFirst._execute(sCode, {'code': sCode, 'xid': sXid, 'flags': 0}).mXaCode, 0)
+        sFirst._cleanup()
+        # the peer restarted: a new state knows nothing of the branch, the store does
+        sSecond = self.peerSession(ServerState({}))
+        self.assertIn(sXid, self.recovered(sSecond))
+        self.assertEqual(self.rows('select count(*) from x'), [[0]])
+        self.assertEqual(sSecond._execute(28, {'code': 28, 'xid': sXid, 'flags': 0}).mXaCode, 0)
+        self.assertEqual(self.rows('select n from x'), [[5]])
+        self.assertEqual(sSecond._execute(29, {'code': 29, 'xid': sXid, 'flags': 0}).mXaCode, -4)   # XAER_NOTA
+        self.assertNotIn(sXid, self.recovered(sSecond))
+
     def test_a_prepared_branch_outlives_its_session(self):
         self.script(['create table x (n integer)', 'commit'])
         sBranch = self.mStore.openSession('U1')
