@@ -220,7 +220,7 @@ class Translation:
         self.mVerb = ''               # the first word
         self.mNames = None            # the result names of a query's select list, or None
         self.mDomains = []            # (name, base, check) the statement's types need
-        self.mCreated = None          # CREATE TABLE's table name (system name)
+        self.mCreated = None          # the table CREATE TABLE makes, as PostgreSQL's quoted name
 
 
 class _Writer:
@@ -467,7 +467,10 @@ class _Writer:
             elif k == 'str':
                 if sPrev is not None and sPrev.mText == ')':
                     self.refuse(i)
-                sOut.append(_stringLiteral(t.mText))
+                if self.up(0) == 'COMMENT' and self.up(i - 1) == 'IS':
+                    sOut.append(t.mText.replace('%', '%%'))    # a comment's text is a literal, no value
+                else:
+                    sOut.append(_stringLiteral(t.mText))
             elif k == 'hex':
                 sHex = re.sub(r'\s', '', t.mText[2:-1])
                 sOut.append("'\\x%s'::bytea" % sHex.lower())
@@ -513,7 +516,20 @@ class _Writer:
         if sOpen:
             self.refuse(len(sTokens) - 1)
         self.mResult.mText = ' '.join(sOut)
+        if sCreateTable:
+            self.mResult.mCreated = self._createdTable()
         return self.mResult
+
+    def _createdTable(self):
+        """The name CREATE TABLE makes, as PostgreSQL's quoted name (its last part)."""
+        j = 1
+        while self.up(j) != 'TABLE':
+            j += 1
+        j += 1
+        while self.tok(j + 1) is not None and self.tok(j + 1).mText == '.':
+            j += 2
+        t = self.tok(j)
+        return pgnames.pgQuoted(t.mText[1:-1] if t.mKind == 'qname' else t.mUpper)
 
     # ------------------------------------------------------------ contexts
 

@@ -267,8 +267,9 @@ class CatalogFunctionsTest(unittest.TestCase):
                    "c.setdecoding(pyodbc.SQL_CHAR, encoding='utf-8')\nc.setencoding(encoding='utf-8')\n"
                    'k = c.cursor()\nout = []\n'
                    'for m, a in %r:\n'
+                   '    r = k.execute(*a) if m == "execute" else getattr(k, m)(**a)\n'
                    '    out.append([[v if v is None or isinstance(v, (int, str)) else str(v) for v in r]'
-                   ' for r in getattr(k, m)(**a).fetchall()])\n'
+                   ' for r in r.fetchall()])\n'
                    'print(json.dumps(out))\n' % (USER, PASSWORD, aCalls))
         sRun = subprocess.run([self.mPython, '-c', sScript], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                               text=True, env=self.mEnv, timeout=120)
@@ -279,6 +280,13 @@ class CatalogFunctionsTest(unittest.TestCase):
         with psycopg2.connect(_gDsn) as sConn, sConn.cursor() as sCursor:
             sCursor.execute(aSql, aArgs)
             return sCursor.fetchall()
+
+    def test_the_users_own_schema_names_the_stores_tables(self):
+        velsql('insert into PARENT values (1, \'AAA\');\ninsert into "Child" ("id", PARENT_ID) values (7, 1);\n')
+        self.assertEqual(self.call([('execute', ['select "id", PARENT_ID from %s."Child" where "id" = ?' % USER, 7]),
+                                    ('execute', ['select count(*) from "%s".PARENT' % USER])]),
+                         [[[7, '1']], [[1]]])
+        velsql('delete from "Child";\ndelete from PARENT;\n')
 
     def test_catalog_functions_answer_what_postgresql_holds(self):
         sTables, sColumns, sKeys, sForeign, sStatistics = self.call([
