@@ -152,13 +152,13 @@ declare
 begin
     m := regexp_match(t, '^[ \t\n\v\f\r]*([+-]?)[ \t\n\v\f\r]*([0-9]*)(\.([0-9]*))?([eE]([+-]?)([0-9]*))?[ \t\n\v\f\r]*$');
     if m is null or m[2] || coalesce(m[4], '') = '' or m[7] = '' then
-        perform vel_rules.fail('22018', 12059, 'data value is not a numeric literal');
+        perform vel_rules.fail('22018', 12059, 'data is not numeric literal');
     end if;
     digits := m[2] || coalesce(m[4], '');
     lead := length(digits) - length(ltrim(digits, '0'));
     if lead = length(digits) then
         if m[3] = '.' and m[5] is null then
-            perform vel_rules.fail('22018', 12059, 'data value is not a numeric literal');
+            perform vel_rules.fail('22018', 12059, 'data is not numeric literal');
         end if;
         return case when m[1] = '-' then '-0'::float8 else 0 end;
     end if;
@@ -182,6 +182,19 @@ begin
         perform vel_rules.fail('22003', 12007, 'data is outside the range of the data type to which the number is being converted');
     end if;
     return case when m[1] = '-' then -x else x end;
+end $$''', r'''
+-- BOOLEAN from text: TRUE or FALSE in any case, blanks around it
+create or replace function vel_rules.text_boolean(t text) returns boolean
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    w text := upper(btrim(t, ' ' || chr(9) || chr(10) || chr(11) || chr(12) || chr(13)));
+begin
+    if w = 'TRUE' then
+        return true;
+    elsif w = 'FALSE' then
+        return false;
+    end if;
+    perform vel_rules.fail('22018', 12123, 'data is not boolean literal');
 end $$''', r'''
 -- a CHAR value as the column keeps it, with its blank padding (PostgreSQL's text of it drops the blanks)
 create or replace function vel_rules.char_text(c bpchar) returns text
@@ -310,6 +323,9 @@ def _operators():
     sOut += _comparisons('text', 'float4', '-vel_rules.native_cmp($2, vel_rules.text_number($1), 6)')
     sOut += _direct('float8', 'text', '$1 {op} vel_rules.text_double($2)')
     sOut += _direct('text', 'float8', 'vel_rules.text_double($1) {op} $2')
+    # BOOLEAN with a character value: both BOOLEAN
+    sOut += _direct('boolean', 'text', '$1 {op} vel_rules.text_boolean($2)')
+    sOut += _direct('text', 'boolean', 'vel_rules.text_boolean($1) {op} $2')
     # numeric with an integer type: PostgreSQL's own comparison as numeric, named here only so that the
     # pairs above leave its resolution alone (an exact match wins); the body is inlined into the query,
     # so an index on the numeric side still serves

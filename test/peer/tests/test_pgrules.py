@@ -416,6 +416,28 @@ class NumberMeetsTextTest(_Store):
             self.assertEqual(failure(self.mCursor, sSql)[0], '22018', sSql)
 
 
+class BooleanMeetsTextTest(_Store):
+    """BOOLEAN against a character value: the text read as TRUE or FALSE (any case, blanks around it);
+    anything else is 22018, either way round."""
+
+    TEXTS = (('TRUE', True), (' true ', True), ('\tFalse\v', False), ('fAlSe', False), ('t', None), ('yes', None),
+             ('1', None), ('', None), ('TRUE1', None), ('TR UE', None))
+
+    def test_both_ways(self):
+        for sText, sValue in self.TEXTS:
+            for sTextType in ('varchar(10)', 'text', 'char(10)'):
+                for sBool in (True, False):
+                    sLiteral = '%s::%s' % (psycopg2.extensions.adapt(sText).getquoted().decode(), sTextType)
+                    for sOp, sTest in OPS.items():
+                        sSql = 'select %s %s %s, %s %s %s' % (sBool, sOp, sLiteral, sLiteral, MIRROR[sOp], sBool)
+                        with self.subTest(sSql):
+                            if sValue is None:
+                                self.assertEqual(failure(self.mCursor, sSql), ('22018', '12123'))
+                            else:
+                                sWant = sTest(sign(int(sBool) - int(sValue)))
+                                self.assertEqual(self.rows(sSql)[0], (sWant, sWant))
+
+
 # ---------------------------------------------------------------- division
 
 def numberResult(aLeft, aOp, aRight):
@@ -532,9 +554,10 @@ class ResolutionTest(_Store):
     (against a database without them), and an index on a NUMBER or integer key still serves a literal of
     another exact type."""
 
-    TYPES = ('int2', 'int4', 'int8', 'numeric', 'float4', 'float8', 'text', 'varchar', 'bpchar', 'unknown')
+    TYPES = ('int2', 'int4', 'int8', 'numeric', 'float4', 'float8', 'text', 'varchar', 'bpchar', 'bool',
+             'unknown')
     # values each type is given in (text PostgreSQL reads as any of these types, where it can)
-    VALUES = ('1', '0.3', '-2', '1e20', '0.30000000000000004', 'ab', 'ab  ', '')
+    VALUES = ('1', '0.3', '-2', '1e20', '0.30000000000000004', 'ab', 'ab  ', '', 'true')
     NUMBERS = {'int2', 'int4', 'int8', 'numeric', 'float4', 'float8'}
     STRINGS = {'text', 'varchar', 'bpchar'}
     NATIVE = {'float4', 'float8'}
@@ -546,7 +569,7 @@ class ResolutionTest(_Store):
             return False
         if sPair & self.NATIVE and sPair & (self.NUMBERS - self.NATIVE):
             return True
-        if sPair & self.NUMBERS and sPair & self.STRINGS:
+        if sPair & (self.NUMBERS | {'bool'}) and sPair & self.STRINGS:
             return True
         return 'bpchar' in sPair and sPair & {'text', 'varchar'}
 
