@@ -64,12 +64,11 @@ ALLOWED = [
      "aggregates, arithmetic and MIN or MAX of a number are NUMBER values without a scale, which the "
      "driver describes as SQL_FLOAT and pyodbc reads as a float: compared with PostgreSQL's exact value "
      "read as a float"),
-    ('a constant too wide for its column, assigned to no row (the system\'s rules say nothing of it; the SQLite '
-     'store only)',
-     'PostgreSQL refuses it when it plans the UPDATE, the SQLite store only when it writes a row, as the server '
-     'converts each value it writes: an UPDATE that PostgreSQL refuses with 22003 or 22001 and that store '
+    ('a constant too wide for its column, assigned to no row (the system\'s rules say nothing of it)',
+     'PostgreSQL refuses it when it plans the UPDATE, the demo\'s store only when it writes a row, as the server '
+     'converts each value it writes: an UPDATE that PostgreSQL refuses with 22003 or 22001 and the store '
      'runs on no row counts as refused on both sides; the same constant cascaded to a narrower foreign key '
-     'that no child row holds, which the generator keeps away from', SQLITE),
+     'that no child row holds, which the generator keeps away from'),
     ('a REAL read through psqlODBC',
      'psqlODBC hands a REAL as its shortest text read as a double, the driver as the single-precision '
      'value widened: compared at single precision'),
@@ -90,6 +89,9 @@ ALLOWED = [
     ('a parameter in a view\'s definition (the system\'s rules say nothing of it)',
      'PostgreSQL cannot type it and refuses the view (42P18), the store keeps the value bound: the generator '
      'gives a view\'s condition no parameter'),
+    ('a number literal with an exponent (the system\'s rules say nothing of its type)',
+     'the store in PostgreSQL reads it as a DOUBLE, as the standard\'s approximate literal, the SQLite store as '
+     'a NUMBER, PostgreSQL as NUMERIC: PostgreSQL is given it cast to what the store reads'),
     ('an interval type\'s leading precision (PostgreSQL has none)',
      'the system refuses a leading field of more digits than the type keeps (22015), PostgreSQL keeps it: '
      'the generator writes leading fields within the precision and gives PostgreSQL the type without it'),
@@ -509,6 +511,7 @@ class Sql:
         self.mBounded = {}                  # position of a DOUBLE SUM or AVG: (AVG?, positions of COUNT, MIN, MAX)
         self.mShapes = set(aShapes)
         self.mRefused = aRefused
+        self.mApproximate = False           # a DOUBLE operand: a literal with an exponent on the store in PostgreSQL
 
     def __add__(self, aOther):
         if isinstance(aOther, str):
@@ -531,6 +534,21 @@ def join(aSep, aParts):
     for i, sPart in enumerate(aParts):
         sOut = sOut + (aSep if i else '') + (sPart if isinstance(sPart, Sql) else Sql(sPart))
     return sOut
+
+
+def numberLiteral(aText):
+    """A number literal as the store reads it: one with an exponent is a DOUBLE on the store in PostgreSQL
+    (the standard's approximate literal) and a NUMBER on the SQLite store; PostgreSQL reads it as NUMERIC, so
+    it is given the DOUBLE as a cast."""
+    if 'e' not in aText.lower() or STORE != 'pg':
+        return Sql(aText)
+    sSql = Sql(aText, 'CAST(%s AS DOUBLE PRECISION)' % aText)
+    sSql.mApproximate = True
+    return sSql
+
+
+def approximate(aSql):
+    return aSql.mApproximate or any(isinstance(p, float) for p in aSql.mParams)
 
 
 def asNumeric(aSql):
@@ -621,7 +639,7 @@ class Generator:
                 sExtra = sExtra + ' ' + self.roundedCheck(c)
                 sShapes.add('checks on rounded values')
             elif not c.mKey and fresh(r, 0.2) and c.mType.native():
-                sExtra = sExtra + ' CHECK (' + self.compared(c, r.choice(['<>', '<', '>=']), Sql(
+                sExtra = sExtra + ' CHECK (' + self.compared(c, r.choice(['<>', '<', '>=']), numberLiteral(
                     r.choice(['0.3', '0.1', '1e20', '-2.5', '123.456']))) + ')'
                 sShapes.add('checks on rounded values')
             if not c.mKey and r.random() < 0.1 and c.mType.mKind in ('varchar', 'integer', 'number'):
@@ -722,7 +740,7 @@ class Generator:
                 return Sql('?', aParams=[str(literalFor(r, Type('number', '', '', (38, r.randint(0, 20))))
                                             .replace('NULL', '1'))])
             if sChoice < 0.3:
-                return Sql(repr(r.choice([0.1, 0.2, 0.30000000000000004, 0.3, 1e20, 2.5, -0.5])))
+                return numberLiteral(repr(r.choice([0.1, 0.2, 0.30000000000000004, 0.3, 1e20, 2.5, -0.5])))
             if sChoice < 0.35 and k == 'double':
                 # a DOUBLE parameter meets a DOUBLE as a DOUBLE
                 return Sql('?', aParams=[r.choice([0.1, 0.30000000000000004, 0.3, 1e20, -2.5, 1 / 3])])
@@ -747,7 +765,7 @@ class Generator:
         """column op operand; a DOUBLE or REAL column meets an exact operand as the operator library says, which
         PostgreSQL is given as the column cast to NUMERIC."""
         sName = '%s%s' % (aPrefix, aColumn.mName)
-        if aColumn.mType.native() and not any(isinstance(p, float) for p in aOperand.mParams):
+        if aColumn.mType.native() and not approximate(aOperand):
             return Sql('%s %s ' % (sName, aOp), 'CAST(%s AS NUMERIC) %s ' % (sName, aOp)) + aOperand
         return Sql('%s %s ' % (sName, aOp)) + aOperand
 
@@ -757,7 +775,7 @@ class Generator:
         column's own type."""
         sOperand = self.operand(aColumn)
         k = aColumn.mType.mKind
-        if any(isinstance(p, float) for p in sOperand.mParams):
+        if approximate(sOperand):
             return sOperand, Type('double', 'DOUBLE', 'DOUBLE PRECISION')
         if k in NUMERIC_KINDS:
             return sOperand, Type('integer' if k == 'integer' and sOperand.mParams else 'number', '', '', (38, 0))
@@ -1058,7 +1076,9 @@ class Generator:
             sOperand, sOperandType = self.typedOperand(c)
             sPair = pairOperands(Sql(str(c.mName)), c.mType, sOperand, sOperandType)
             if r.random() < 0.5 and not sOperand.mParams:
-                sSql = sSql + ', COALESCE(%s, %s) AS %s' % (c.mName, sOperand.mOurs, self.mNamer.make('e'))
+                sAlias = self.mNamer.make('e')
+                sSql = sSql + Sql(', COALESCE(%s, %s) AS %s' % (c.mName, sOperand.mOurs, sAlias),
+                                  ', COALESCE(%s, %s) AS %s' % (c.mName, sOperand.mTheirs, sAlias))
                 sSql.shaped('COALESCE')
             else:
                 # the value NULLIF gives is the column's own, NULL where the two are equal by the types' rule
