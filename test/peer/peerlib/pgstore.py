@@ -290,6 +290,7 @@ class PostgresStore:
             with sConn.cursor() as sCursor:
                 for sName, sBase, sCheck in pgtypes.fixedDomains():
                     _createDomain(sCursor, sName, sBase, sCheck)
+                sCursor.execute(_EMPTY_IS_NULL)
                 sCursor.execute('CREATE TABLE IF NOT EXISTS "dual" ("dummy" varchar(1))')
                 sCursor.execute('SELECT count(*) FROM "dual"')
                 if sCursor.fetchone()[0] == 0:
@@ -374,6 +375,28 @@ def xidOf(aGid):
     except (ValueError, struct.error):
         return None
     return sFormat, sPacked[9:9 + sLength], sPacked[9 + sLength:]
+
+
+# An empty character value is NULL to the server: a row written with one keeps NULL. (A CHAR column's
+# value is padded before a trigger sees it: there the empty text stays blanks.)
+EMPTY_IS_NULL = 'vel_empty_is_null'
+_EMPTY_IS_NULL = r'''
+create or replace function %s() returns trigger language plpgsql set search_path = pg_catalog as $$
+declare
+    sRow jsonb := to_jsonb(NEW);
+    sEmpty text[] := array(select key from jsonb_each(sRow) where value = '""'::jsonb);
+begin
+    if cardinality(sEmpty) = 0 then
+        return NEW;
+    end if;
+    return jsonb_populate_record(NEW, sRow || (select jsonb_object_agg(k, null) from unnest(sEmpty) k));
+end $$''' % EMPTY_IS_NULL
+
+
+def emptyIsNullTrigger(aTable):
+    """The statement that keeps a table's empty character values NULL (aTable: PostgreSQL's quoted name)."""
+    return 'CREATE TRIGGER %s BEFORE INSERT OR UPDATE ON %s FOR EACH ROW EXECUTE FUNCTION %s()' % (
+        EMPTY_IS_NULL, aTable, EMPTY_IS_NULL)
 
 
 def _createDomain(aCursor, aName, aBase, aCheck):
@@ -571,6 +594,8 @@ class PostgresSession:
                             sCursor.execute((sHead if n == 0 else '') + sRun.mText, sRow)
                             sTotal += max(0, sCursor.rowcount)
                         sReply.mRowCount = sTotal
+                        if sRun.mCreated is not None:
+                            sCursor.execute(emptyIsNullTrigger(sRun.mCreated))
                 except BaseException:
                     if not sBegan:
                         sCursor.execute('ROLLBACK TO SAVEPOINT vel_statement')

@@ -205,6 +205,16 @@ class TypesTest(_Case):
         self.script(['create table cv (c char(4), v varchar(4))', "insert into cv values ('ab', 'ab')"])
         self.assertEqual(self.rows('select c, v from cv'), [['ab  ', 'ab']])
 
+    def test_an_empty_text_is_null(self):
+        self.script(['create table e (v varchar(5), l long varchar, n number)', "insert into e values ('', '', 1)",
+                     "insert into e values ('a', 'b', 2)", "update e set l = '' where n = 2",
+                     'create table f as select v, l from e'])
+        for sSql, sWanted in (('select count(*) from e where v is null', [[1]]),
+                              ('select count(*) from e where l is null', [[2]]),
+                              ('select count(v) from f', [[1]])):
+            with self.subTest(sSql):
+                self.assertEqual(self.rows(sSql), sWanted)
+
     def test_too_long_is_refused_blanks_and_all(self):
         # PostgreSQL's own varchar(4) would cut the blanks off and keep 'abcd'
         self.script(['create table cv (v varchar(4), o varchar(4 octets))', 'commit'])
