@@ -237,7 +237,10 @@ class NativeMeetsExactTest(_Store):
             sBelow = sorted(i for i, c in sCmp.items() if c <= 0)
             for sWhere, sWant in (('d = %s', sEqual), ('%s = d', sEqual), ('d in (%s)', sEqual),
                                   ('d = any (array[%s, null])', sEqual),
-                                  ('d in (values (%s), (null))', sEqual), ('d between 0 and %s', sorted(
+                                  ('d in (values (%s), (null))', sEqual),
+                                  ('d = any (array[%s, 7.5, 0])', sorted(
+                                      set(sEqual) | {i for i, x in enumerate(DOUBLES) if x in (7.5, 0)})),
+                                  ('(d <> all (array[%s])) is false', sEqual), ('d between 0 and %s', sorted(
                                       i for i in sBelow if nativeExact(DOUBLES[i], Decimal(0), 15) >= 0)),
                                   ('d between -(%s) and %s', sorted(
                                       i for i in sBelow if nativeExact(DOUBLES[i], -sValue, 15) >= 0)),
