@@ -137,6 +137,8 @@ _INTEGER_AFTER = {'LIMIT', 'OFFSET', 'FIRST', 'NEXT'}
 _NAME_LISTS = {'TABLE', 'INTO', 'REFERENCES', 'VIEW', 'ON', 'KEY', 'UNIQUE', 'EXISTS', 'INDEX', 'AS'}
 # operators of two characters the system's scanner reads as one token
 _PAIRS = {'<>', '!=', '<=', '>=', '||'}
+# the bytes of PostgreSQL's names (NAMEDATALEN - 1)
+_LONGEST_NAME = 63
 _COMPARISONS = {'=', '<>', '!=', '<', '>', '<=', '>='}
 _ARITHMETIC = {'+', '-', '*', '/', '||'}
 # single characters of code PostgreSQL reads as the system does
@@ -257,6 +259,9 @@ class _Writer:
         if '\x00' in aName:
             self.refuse(i)
         sPg = pgnames.pgName(aName)
+        if len(sPg.encode('utf-8')) > _LONGEST_NAME:
+            # PostgreSQL would cut it, and two long names could become one
+            raise Refused('the name is longer than the store keeps (%d bytes): %s' % (_LONGEST_NAME, aName[:40]))
         if sPg in self.mCatalog or sPg in ('pg_catalog', 'pg_toast', 'information_schema') or \
                 sPg.startswith(('pg_temp', 'pg_toast')):
             raise Refused('table or view does not exist: %s' % aName, '', '42S02')
@@ -651,7 +656,12 @@ class _Writer:
         if sAs is None:
             self.mResult.mNames = [n for n, _, _ in sItems]
             return {}
-        return {j + 1: 'AS %s' % pgnames.pgQuoted(n[:63]) for n, j, sNamed in sItems if not sNamed}
+        return {j + 1: 'AS %s' % pgnames.pgQuoted(_cut(n)) for n, j, sNamed in sItems if not sNamed}
+
+
+def _cut(aName):
+    """An expression's name cut to what PostgreSQL keeps, on a character's boundary."""
+    return aName.encode('utf-8')[:_LONGEST_NAME].decode('utf-8', 'ignore')
 
 
 def _selectItems(aSql, aTokens, aAt):

@@ -126,6 +126,12 @@ class NamesTest(_Case):
                     self.assertEqual(self.rows(sSql), sWanted)
         self.assertEqual(self.rows('select count(*) from keepme'), [[1]])
 
+    def test_a_name_postgresql_would_cut_is_refused(self):
+        sLong = 'N' * 63
+        self.script(['create table %s (%s integer)' % (sLong, sLong)])
+        self.assertEqual(self.refusal('create table %sX (n integer)' % sLong)[0], SYNTAX)
+        self.assertEqual(self.refusal('create table t (%s integer, %s2 integer)' % ('é' * 32, 'é' * 32))[0], SYNTAX)
+
     def test_result_names_map_back(self):
         self.script(['create table note ("id" integer, "Mixed" integer, plain integer)'])
         sReply = self.run_('select "id", "Mixed", plain, plain + 1, count(*) as "n" from note group by "id", '
