@@ -310,6 +310,10 @@ class RefusalsTest(_Case):
         # a vertical tab and a form feed are blanks to the system; comments and hints are nothing
         self.assertEqual(self.rows('select\x0b1\x0c+\t2 /* c */ from -- x\n dual'), [[3]])
         self.assertEqual(self.rows('select /*+ FULL(dual) */ 1 from dual'), [[1]])
+        # the control bytes 0x1C to 0x1F are no blanks to the system (Python's split() takes them for some)
+        for sByte in '\x1c\x1d\x1e\x1f':
+            with self.subTest(hex(ord(sByte))):
+                self.assertEqual(self.refusal('select%s1 from dual' % sByte)[0], SYNTAX)
 
 
 class TransactionsTest(_Case):
