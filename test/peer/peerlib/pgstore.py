@@ -128,7 +128,7 @@ def pgError(aErr):
     if sState in _LOCK_STATES:
         return peerError('42000', ERR_SQL[0], 'database is locked', sMessage)
     if sState == '42P01':
-        sMatch = re.search(r'"(.*)" does not exist', sMessage)
+        sMatch = re.search(r'"(.*)" does not exist', sMessage) or re.search(r'"((?:[^"]|"")*)"', sMessage)
         sName = pgnames.systemName(sMatch.group(1)) if sMatch else ''
         return fail(ERR_NO_RELATION, 'table or view does not exist: %s' % sName)
     sDomain = re.match(r'value for domain (?:\S+\.)?(vel_\w+) violates', sMessage)
@@ -142,6 +142,10 @@ def pgError(aErr):
         for sWords, sCode in _CONVERSIONS:
             if any(w in sMessage for w in sWords):
                 return sqltypes.dataError(sCode)
+    if sState == '42703':
+        sMatch = re.search(r'column "((?:[^"]|"")*)"', sMessage)
+        sName = pgnames.systemName(sMatch.group(1)) if sMatch else ''
+        return fail(ERR_SQL, 'no such column: %s' % sName)
     if sState.startswith(_INTEGRITY_CLASS):
         return peerError('23000', ERR_SQL[0], _systemNames(sMessage))
     if sState == '22012':
