@@ -97,72 +97,26 @@ language plpgsql immutable parallel safe set search_path = pg_catalog as $$
 begin
     raise exception using errcode = state, message = message, detail = code::text;
 end $$''', r'''
--- NUMBER from text, as the server converts a character value it compares with a number: blanks around
--- the number and after its sign, an exponent only after a digit, 38 significant digits rounded half up
-create or replace function vel_rules.text_number(t text) returns numeric
+-- numeric text split by the server's reading: [1] sign, [2] integer digits, [3] point and [4] fraction
+-- digits, [5] exponent part with [6] its sign and [7] its digits; blanks around the number and after its
+-- sign; NULL when the text has no such shape
+create or replace function vel_rules.numeric_text(t text) returns text[]
+language sql immutable strict parallel safe as $$
+select regexp_match(t, '^[ \t\n\v\f\r]*([+-]?)[ \t\n\v\f\r]*([0-9]*)(\.([0-9]*))?([eE]([+-]?)([0-9]*))?[ \t\n\v\f\r]*$')
+$$''', r'''
+-- the signed value of split numeric text, p significant digits kept (the next rounding half up); code is
+-- the range error of an exponent no value reaches; zero when there is no significant digit
+create or replace function vel_rules.text_value(m text[], p int, code int) returns numeric
 language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
 declare
-    m text[];
-    digits text;
-    lead int;
-    d int;
+    digits text := m[2] || coalesce(m[4], '');
+    lead int := length(digits) - length(ltrim(digits, '0'));
+    d int := length(m[2]) - lead - 1;     -- the decimal exponent of the first significant digit
     v numeric;
 begin
-    m := regexp_match(t, '^[ \t\n\v\f\r]*([+-]?)[ \t\n\v\f\r]*([0-9]*)(\.([0-9]*))?([eE]([+-]?)([0-9]*))?[ \t\n\v\f\r]*$');
-    if m is null or (m[5] is not null and (m[2] || coalesce(m[4], '') = '' or m[7] = ''))
-            or (m[2] = '' and m[3] is null) then
-        perform vel_rules.fail('22018', 12006, 'data value is not a numeric literal');
-    end if;
-    if m[5] is not null and ('0' || m[7])::numeric > 65535 then
-        perform vel_rules.fail('22003', 12060, 'data is outside the range of the data type to which the number is being converted');
-    end if;
-    digits := m[2] || coalesce(m[4], '');
-    lead := length(digits) - length(ltrim(digits, '0'));
     if lead = length(digits) then
         return 0;
     end if;
-    -- the decimal exponent of the first significant digit
-    d := length(m[2]) - lead - 1;
-    if m[5] is not null and ltrim(m[7], '0') <> '' then
-        d := d + (m[6] || ltrim(m[7], '0'))::int;
-    end if;
-    if d > 200 then
-        perform vel_rules.fail('22003', 12060, 'data is outside the range of the data type to which the number is being converted');
-    elsif d < -200 then
-        return 0;
-    end if;
-    v := round(('0.' || ltrim(digits, '0') || 'e' || (d + 1))::numeric, 37 - d);
-    if v >= 1e126 then
-        perform vel_rules.fail('22003', 12060, 'data is outside the range of the data type to which the number is being converted');
-    elsif v < 1e-130 then
-        return 0;
-    end if;
-    return trim_scale(case when m[1] = '-' then -v else v end);
-end $$''', r'''
--- DOUBLE from text: the same blanks, 15 significant digits with the 16th rounding half up; a mantissa
--- without a significant digit is zeros with at most one point, not ending in it unless an exponent follows
-create or replace function vel_rules.text_double(t text) returns float8
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-declare
-    m text[];
-    digits text;
-    lead int;
-    d int;
-    x float8;
-begin
-    m := regexp_match(t, '^[ \t\n\v\f\r]*([+-]?)[ \t\n\v\f\r]*([0-9]*)(\.([0-9]*))?([eE]([+-]?)([0-9]*))?[ \t\n\v\f\r]*$');
-    if m is null or m[2] || coalesce(m[4], '') = '' or m[7] = '' then
-        perform vel_rules.fail('22018', 12059, 'data is not numeric literal');
-    end if;
-    digits := m[2] || coalesce(m[4], '');
-    lead := length(digits) - length(ltrim(digits, '0'));
-    if lead = length(digits) then
-        if m[3] = '.' and m[5] is null then
-            perform vel_rules.fail('22018', 12059, 'data is not numeric literal');
-        end if;
-        return case when m[1] = '-' then '-0'::float8 else 0 end;
-    end if;
-    d := length(m[2]) - lead - 1;
     if m[5] is not null and ltrim(m[7], '0') <> '' then
         if length(ltrim(m[7], '0')) > 9 then
             d := case when m[6] = '-' then -100000 else 100000 end;
@@ -170,18 +124,60 @@ begin
             d := d + (m[6] || ltrim(m[7], '0'))::int;
         end if;
     end if;
-    begin
-        if d > 400 or d < -400 then
-            raise numeric_value_out_of_range;
+    if d > 400 then
+        perform vel_rules.fail('22003', code, 'data is outside the range of the data type to which the number is being converted');
+    elsif d < -400 then
+        return 0;
+    end if;
+    v := round(('0.' || ltrim(digits, '0') || 'e' || (d + 1))::numeric, p - 1 - d);
+    return case when m[1] = '-' then -v else v end;
+end $$''', r'''
+-- NUMBER from text, as the server converts a character value it compares with a number: an exponent
+-- only after a digit and at most 65535, 38 significant digits rounded half up
+create or replace function vel_rules.text_number(t text) returns numeric
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    m text[] := vel_rules.numeric_text(t);
+    v numeric;
+begin
+    if m is null or (m[5] is not null and (m[2] || coalesce(m[4], '') = '' or m[7] = ''))
+            or (m[2] = '' and m[3] is null) then
+        perform vel_rules.fail('22018', 12006, 'data value is not a numeric literal');
+    end if;
+    if m[5] is not null and ('0' || m[7])::numeric > 65535 then
+        perform vel_rules.fail('22003', 12060, 'data is outside the range of the data type to which the number is being converted');
+    end if;
+    v := vel_rules.text_value(m, 38, 12060);
+    if abs(v) >= 1e126 then
+        perform vel_rules.fail('22003', 12060, 'data is outside the range of the data type to which the number is being converted');
+    elsif abs(v) < 1e-130 then
+        return 0;
+    end if;
+    return trim_scale(v);
+end $$''', r'''
+-- DOUBLE from text: 15 significant digits with the 16th rounding half up; a mantissa without a
+-- significant digit is zeros with at most one point, not ending in it unless an exponent follows
+create or replace function vel_rules.text_double(t text) returns float8
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    m text[] := vel_rules.numeric_text(t);
+    v numeric;
+begin
+    if m is null or m[2] || coalesce(m[4], '') = '' or m[7] = '' then
+        perform vel_rules.fail('22018', 12059, 'data is not numeric literal');
+    end if;
+    if m[2] || coalesce(m[4], '') ~ '^0*$' then
+        if m[3] = '.' and m[5] is null then
+            perform vel_rules.fail('22018', 12059, 'data is not numeric literal');
         end if;
-        x := round(('0.' || ltrim(digits, '0') || 'e' || (d + 1))::numeric, 14 - d)::float8;
-    exception when numeric_value_out_of_range then
-        x := 0;
-    end;
-    if x = 0 or x = 'Infinity'::float8 then
+        return case when m[1] = '-' then '-0'::float8 else 0 end;
+    end if;
+    v := vel_rules.text_value(m, 15, 12007);
+    -- beyond the largest double, or below half the smallest (which would read as zero)
+    if abs(v) > 1.7976931348623157e308 or abs(v) < 2.4703282292062328e-324 then
         perform vel_rules.fail('22003', 12007, 'data is outside the range of the data type to which the number is being converted');
     end if;
-    return case when m[1] = '-' then -x else x end;
+    return v::float8;
 end $$''', r'''
 -- BOOLEAN from text: TRUE or FALSE in any case, blanks around it
 create or replace function vel_rules.text_boolean(t text) returns boolean

@@ -390,6 +390,28 @@ class NumberMeetsTextTest(_Store):
                                 sWant = sTest(self.expected(sType, sNumber, sValue))
                                 self.assertEqual(self.rows(sSql)[0], (sWant, sWant))
 
+    # (text, what a DOUBLE reads from it or the error's DETAIL, what a NUMBER reads or the error's DETAIL)
+    EDGES = (('0.', '12059', '0'), ('-0.0e5', 0.0, '0'), ('0.E5', 0.0, '0'), ('.', '12059', '0'),
+             ('4.9e-324', 5e-324, '0'), ('1e-330', '12007', '0'), ('1.79769313486232e308', '12007', '12060'),
+             ('1.79769313486231e308', 1.79769313486231e308, '12060'), ('1e65536', '12007', '12060'),
+             ('9.99999999999999949e2', 1000.0, '999.999999999999949'))
+
+    def test_edges(self):
+        for sText, sDouble, sNumber in self.EDGES:
+            sLiteral = psycopg2.extensions.adapt(sText).getquoted().decode() + '::varchar'
+            for sSql, sWant in (('select %s = 0::float8, %s = 1.0e100::float8' % (sLiteral, sLiteral), sDouble),
+                                ('select %s = 0::numeric, %s = 1::numeric' % (sLiteral, sLiteral), sNumber)):
+                with self.subTest(sSql):
+                    if isinstance(sWant, str) and sWant.startswith('120'):
+                        self.assertEqual(failure(self.mCursor, sSql)[1], sWant)
+                    else:
+                        sValue = float(sWant) if isinstance(sWant, float) else Decimal(sWant)
+                        sOther = 1e100 if isinstance(sWant, float) else 1
+                        self.assertEqual(self.rows(sSql)[0], (sValue == 0, sValue == sOther))
+                        self.assertEqual(self.rows('select %s = %s::%s' % (
+                            sLiteral, repr(sValue) if isinstance(sWant, float) else sValue,
+                            'float8' if isinstance(sWant, float) else 'numeric'))[0], (True,))
+
     def test_columns(self):
         """NUMBER against VARCHAR columns, in WHERE, JOIN and IN, either way round."""
         self.mCursor.execute('create temp table nums (id int, n numeric, i int4, d float8)')
