@@ -410,6 +410,8 @@ class _Writer:
                 elif u in ('LIMIT', 'OFFSET', 'FETCH', 'HAVING', 'UNION', 'EXCEPT', 'INTERSECT', 'MINUS', 'FOR',
                            'WHERE', 'FROM'):
                     sOrderBy.discard(sDepth)
+                if u == 'INTO' and not (sVerb == 'INSERT' and i == 1):
+                    self.refuse(i)            # SELECT ... INTO a table is PostgreSQL's CREATE TABLE
                 if u == 'ON' and sNext is not None and sNext.mUpper == 'CONFLICT':
                     self.refuse(i + 1)        # PostgreSQL's own upsert
                 if sUpdate and sDepth == 0 and u == 'FROM':

@@ -520,24 +520,32 @@ class PostgresSession:
             return sOwn
         if psm.isBlock(aSql):
             return psm.describe(aSql, Reply())
-        sRun = self._translate(aSql)
         sReply = Reply()
         sReply.mFunctionCode = functionCode(aSql)
+        sInto = params.splitSelectInto(params.hostMarkers(aSql))
+        sRun = self._translate(aSql if sInto is None else sInto[0])
         sReply.mParamCount = sRun.mMarks
+        if sInto is not None:
+            # SELECT ... INTO ?, ...: the INTO markers are output parameters, those after FROM input ones
+            sReply.mParamCount += sInto[1]
+            sReply.mParamTypes = {i: params.PARAM_OUTPUT for i in range(1, sInto[1] + 1)}
+            return sReply
         if sRun.mVerb in ('SELECT', 'WITH', 'VALUES'):
-            with self.mConn.cursor() as sCursor:
-                sBegan = self.begin()
-                sCursor.execute('SAVEPOINT vel_describe')
-                try:
-                    sCursor.execute(sRun.mText, [None] * sRun.mMarks)
-                    sReply.mColumns = self._columns(sCursor, [], sRun)
-                except psycopg2.Error as sErr:
-                    raise pgError(sErr) from sErr
-                finally:
-                    sCursor.execute('ROLLBACK TO SAVEPOINT vel_describe')
-                    sCursor.execute('RELEASE SAVEPOINT vel_describe')
-                    if sBegan:
-                        self.rollback()
+            # the columns of the query run for none of its rows
+            sBegan = self.begin()
+            try:
+                with self.mConn.cursor() as sCursor:
+                    sCursor.execute('SAVEPOINT vel_describe; SELECT * FROM (%s) AS vel_described LIMIT 0' % sRun.mText,
+                                    [None] * sRun.mMarks)
+                    try:
+                        sReply.mColumns = self._columns(sCursor, [], sRun)
+                    finally:
+                        sCursor.execute('ROLLBACK TO SAVEPOINT vel_describe; RELEASE SAVEPOINT vel_describe')
+            except psycopg2.Error as sErr:
+                raise pgError(sErr) from sErr
+            finally:
+                if sBegan:
+                    self.rollback()
         return sReply
 
     def execute(self, aSql, aParamRows):

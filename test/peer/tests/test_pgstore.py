@@ -192,6 +192,17 @@ class TypesTest(_Case):
             with self.subTest(sSql):
                 self.assertEqual(self.rows(sSql), [[sWanted]])
 
+    def test_prepare_describes_without_running(self):
+        self.script(['create table p (id integer, v varchar(3), d date)', 'insert into p values (1, \'a\', null)',
+                     'commit'])
+        sReply = self.mSession.prepare('select v, d, id * 2 from p where id = ? or v = ?')
+        self.assertEqual([(c.mName, c.mType) for c in sReply.mColumns],
+                         [('V', im.VARCHAR), ('D', im.DATE), ('ID * 2', im.NUMBER)])
+        self.assertEqual(sReply.mParamCount, 2)
+        sInto = self.mSession.prepare('select v into ? from p where id = ?')
+        self.assertEqual((sInto.mParamCount, sInto.mParamTypes), (2, {1: 4}))
+        self.assertFalse(self.mSession.inTransaction())
+
     def test_parameters_keep_their_types(self):
         # (value bound, the result's wire type, the value back): a NUMBER stays one, 5 as well as 5.5
         for sValue, sType, sBack in ((Decimal('5'), im.NUMBER, Decimal('5')), (Decimal('5.5'), im.NUMBER, Decimal('5.5')),
@@ -259,6 +270,7 @@ class RefusalsTest(_Case):
         'select current_setting(\'data_directory\') from dual', "select n from t where n in (select generate_series(1, 3))",
         'update t set n = 1 from t u', "insert into t values (1) on conflict do nothing",
         'create table u (n integer) inherits (t)', 'create function f() returns int as $$ select 1 $$ language sql',
+        'select n into u from t', 'select n from t where n in (select n into u from t)',
         'select n from t where n ~ 1', "select U&'\\0041' from dual", "select B'101' from dual",
         "select t.n from t join t u on pg_read_file('/etc/passwd') is not null",
         "select t.n from t join t u on \"pg_read_file\"('/etc/passwd') is not null",
