@@ -223,6 +223,7 @@ class Translation:
         self.mNames = None            # the result names of a query's select list, or None
         self.mDomains = []            # (name, base, check) the statement's types need
         self.mCreated = None          # the table CREATE TABLE makes, as PostgreSQL's quoted name
+        self.mLocks = False           # a query that locks its rows (FOR UPDATE)
 
 
 class _Writer:
@@ -410,6 +411,11 @@ class _Writer:
                 elif u in ('LIMIT', 'OFFSET', 'FETCH', 'HAVING', 'UNION', 'EXCEPT', 'INTERSECT', 'MINUS', 'FOR',
                            'WHERE', 'FROM'):
                     sOrderBy.discard(sDepth)
+                if u in ('INSERT', 'UPDATE', 'DELETE', 'MERGE') and i > 0 and sVerb in ('SELECT', 'WITH', 'VALUES'):
+                    if u == 'UPDATE' and sPrev is not None and sPrev.mKind == 'word' and sPrev.mUpper == 'FOR':
+                        self.mResult.mLocks = True
+                    else:
+                        self.refuse(i)        # a query changes no row (PostgreSQL's WITH ... DELETE would)
                 if u == 'INTO' and not (sVerb == 'INSERT' and i == 1):
                     self.refuse(i)            # SELECT ... INTO a table is PostgreSQL's CREATE TABLE
                 if u == 'ON' and sNext is not None and sNext.mUpper == 'CONFLICT':

@@ -585,7 +585,7 @@ class PostgresSession:
         sQuery = sRun.mVerb in ('SELECT', 'VALUES') or sRun.mVerb == 'WITH' and \
             pgsql.firstWord(sqltext.statementProper(aSql)) in ('SELECT', 'VALUES')
         sInto = params.splitSelectInto(params.hostMarkers(aSql))
-        if sQuery and sInto is None and not self.mInTransaction:
+        if sQuery and sInto is None and not self.mInTransaction and not sRun.mLocks:
             return self._query(sRun, sRows[-1], sReply)
         sBegan = not self.mInTransaction
         sReply.mTxnStarted = 1 if sBegan else 0
@@ -619,7 +619,7 @@ class PostgresSession:
                 # a refused statement that opened the transaction leaves none, and no lock behind
                 self.rollback()
             raise pgError(sErr) from sErr
-        if sBegan and (sQuery or sInto is not None or
+        if sBegan and (sQuery and not sRun.mLocks or sInto is not None or
                        sReply.mFunctionCode in _CHANGES and sReply.mRowCount == 0):
             # a statement that changed nothing holds nothing: another session need not wait for it
             self.rollback()

@@ -271,6 +271,8 @@ class RefusalsTest(_Case):
         'update t set n = 1 from t u', "insert into t values (1) on conflict do nothing",
         'create table u (n integer) inherits (t)', 'create function f() returns int as $$ select 1 $$ language sql',
         'select n into u from t', 'select n from t where n in (select n into u from t)',
+        'with d as (delete from t) select 1 from dual', 'with d as (update t set n = 0) select 1 from dual',
+        'with d as (insert into t values (9)) select 1 from dual',
         'select n from t where n ~ 1', "select U&'\\0041' from dual", "select B'101' from dual",
         "select t.n from t join t u on pg_read_file('/etc/passwd') is not null",
         "select t.n from t join t u on \"pg_read_file\"('/etc/passwd') is not null",
@@ -350,6 +352,15 @@ class TransactionsTest(_Case):
         self.run_('rollback')
         self.assertFalse(self.mSession.inTransaction())
         self.assertEqual(self.pg('SELECT count(*) FROM "k"'), [(0,)])
+
+    def test_select_for_update_holds_its_rows(self):
+        self.script(['create table k (id integer, n integer)', 'insert into k values (1, 0)', 'commit'])
+        self.assertEqual(self.rows('select n from k where id = 1 for update'), [[0]])
+        self.assertTrue(self.mSession.inTransaction())
+        sOther = self.session('U2')
+        self.assertEqual(self.refusal('update k set n = 2 where id = 1', sOther), ('42000', 'database is locked'))
+        self.run_('commit')
+        self.assertEqual(self.run_('update k set n = 2 where id = 1', sOther).mRowCount, 1)
 
     def test_another_sessions_write_waits_then_fails(self):
         self.script(['create table k (id integer, n integer)', 'insert into k values (1, 0)', 'commit',
