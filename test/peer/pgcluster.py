@@ -53,9 +53,15 @@ class Refused(Exception):
     """The cluster cannot be started as asked; the text says why."""
 
 
-def server_program(name):
-    """The newest installed version's program."""
-    versions = sorted(os.listdir(PG_ROOT), reverse=True) if os.path.isdir(PG_ROOT) else []
+def server_program(name, version=None):
+    """The program of version, or of the newest installed version."""
+    if version is not None:
+        path = os.path.join(PG_ROOT, version, 'bin', name)
+        if os.path.exists(path):
+            return path
+        raise Absent('PostgreSQL %s, which made the cluster, is not installed' % version)
+    versions = sorted(os.listdir(PG_ROOT), key=lambda v: int(v) if v.isdigit() else 0,
+                      reverse=True) if os.path.isdir(PG_ROOT) else []
     for version in versions:
         path = os.path.join(PG_ROOT, version, 'bin', name)
         if os.path.exists(path):
@@ -169,6 +175,14 @@ class Cluster:
     def exists(self):
         return os.path.isfile(os.path.join(self.data, 'PG_VERSION'))
 
+    def program(self, name):
+        """The server program of the version that made the cluster: another major version cannot run it."""
+        try:
+            with open(os.path.join(self.data, 'PG_VERSION')) as f:
+                return server_program(name, f.read().strip())
+        except OSError:
+            return server_program(name)
+
     def _run(self, argv, **kw):
         return subprocess.run(as_server_user(argv), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                               text=True, cwd=self.dir, **kw)
@@ -232,14 +246,14 @@ class Cluster:
         return found
 
     def ready(self):
-        isready = shutil.which('pg_isready') or server_program('pg_isready')
+        isready = self.program('pg_isready')
         return subprocess.run([isready, '-q', '-h', self.dir, '-p', self.port, '-t', '5'],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
 
     def start(self):
         """Starts the cluster, or takes over the one running on it. Returns 'started', 'taken' (over) or
         'restarted' (a stale or unanswering one cleared first)."""
-        pg_ctl = server_program('pg_ctl')
+        pg_ctl = self.program('pg_ctl')
         how = 'started'
         pid = self.postmaster()
         if pid is not None:
@@ -269,7 +283,7 @@ class Cluster:
         return how
 
     def stop(self, mode='fast'):
-        pg_ctl = server_program('pg_ctl')
+        pg_ctl = self.program('pg_ctl')
         if not self.exists():
             return
         if self._run([pg_ctl, '-D', self.data, '-m', mode, '-w', '-t', '30', 'stop']).returncode != 0 \
