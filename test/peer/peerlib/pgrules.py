@@ -16,6 +16,8 @@ An error the rules raise carries the server's SQLSTATE, the data-type layer's me
 as DETAIL, for the store to report as the server would.
 """
 
+from .sqltypes import DATA_ERRORS
+
 RULES_SCHEMA = 'vel_rules'
 # one installer at a time per database (an arbitrary, fixed key)
 _LOCK_KEY = 0x76656c72
@@ -91,12 +93,6 @@ begin
     r := (trunc(a * ('1e' || (p - k::int))::float8)::int8 + 5) / 10;
     return s * sign(r::numeric * ('1e' || (k::int - p + 1))::numeric - abs(v))::int;
 end $$''', r'''
--- the server's error: SQLSTATE, the data-type layer's text, and its code as DETAIL
-create or replace function vel_rules.fail(state text, code int, message text) returns void
-language plpgsql immutable parallel safe set search_path = pg_catalog as $$
-begin
-    raise exception using errcode = state, message = message, detail = code::text;
-end $$''', r'''
 -- numeric text split by the server's reading: [1] sign, [2] integer digits, [3] point and [4] fraction
 -- digits, [5] exponent part with [6] its sign and [7] its digits; blanks around the number and after its
 -- sign; NULL when the text has no such shape
@@ -125,7 +121,7 @@ begin
         end if;
     end if;
     if d > 400 then
-        perform vel_rules.fail('22003', code, 'data is outside the range of the data type to which the number is being converted');
+        perform vel_rules.fail(code);
     elsif d < -400 then
         return 0;
     end if;
@@ -142,14 +138,14 @@ declare
 begin
     if m is null or (m[5] is not null and (m[2] || coalesce(m[4], '') = '' or m[7] = ''))
             or (m[2] = '' and m[3] is null) then
-        perform vel_rules.fail('22018', 12006, 'data value is not a numeric literal');
+        perform vel_rules.fail(12006);
     end if;
     if m[5] is not null and ('0' || m[7])::numeric > 65535 then
-        perform vel_rules.fail('22003', 12060, 'data is outside the range of the data type to which the number is being converted');
+        perform vel_rules.fail(12060);
     end if;
     v := vel_rules.text_value(m, 38, 12060);
     if abs(v) >= 1e126 then
-        perform vel_rules.fail('22003', 12060, 'data is outside the range of the data type to which the number is being converted');
+        perform vel_rules.fail(12060);
     elsif abs(v) < 1e-130 then
         return 0;
     end if;
@@ -164,18 +160,18 @@ declare
     v numeric;
 begin
     if m is null or m[2] || coalesce(m[4], '') = '' or m[7] = '' then
-        perform vel_rules.fail('22018', 12059, 'data is not numeric literal');
+        perform vel_rules.fail(12059);
     end if;
     if m[2] || coalesce(m[4], '') ~ '^0*$' then
         if m[3] = '.' and m[5] is null then
-            perform vel_rules.fail('22018', 12059, 'data is not numeric literal');
+            perform vel_rules.fail(12059);
         end if;
         return case when m[1] = '-' then '-0'::float8 else 0 end;
     end if;
     v := vel_rules.text_value(m, 15, 12007);
     -- beyond the largest double, or below half the smallest (which would read as zero)
     if abs(v) > 1.7976931348623157e308 or abs(v) < 2.4703282292062328e-324 then
-        perform vel_rules.fail('22003', 12007, 'data is outside the range of the data type to which the number is being converted');
+        perform vel_rules.fail(12007);
     end if;
     return v::float8;
 end $$''', r'''
@@ -190,7 +186,7 @@ begin
     elsif w = 'FALSE' then
         return false;
     end if;
-    perform vel_rules.fail('22018', 12123, 'data is not boolean literal');
+    perform vel_rules.fail(12123);
 end $$''', r'''
 -- a CHAR value as the column keeps it, with its blank padding (PostgreSQL's text of it drops the blanks)
 create or replace function vel_rules.char_text(c bpchar) returns text
@@ -206,7 +202,7 @@ declare
     e int;
 begin
     if b = 0 then
-        perform vel_rules.fail('22012', 12122, 'divisor is equal to zero');
+        perform vel_rules.fail(12122);
     end if;
     if a = 0 then
         return 0;
@@ -230,7 +226,7 @@ begin
     q := round(q, 38 - 2 * e);
     e := floor(vel_rules.decimal_exponent(q) / 2.0)::int;
     if e > 62 then
-        perform vel_rules.fail('22003', code, 'data is outside the range of the data type to which the number is being converted');
+        perform vel_rules.fail(code);
     elsif e < -65 then
         return 0;
     end if;
@@ -352,6 +348,25 @@ select case when t ~ '^[ \t\n\v\f\r]*$' then null else vel_rules.text_number(t) 
 $$''']
 
 
+# the data-type layer's errors the rules raise
+_ERRORS = (12006, 12007, 12059, 12060, 12075, 12122, 12123)
+
+
+def _failSql():
+    """vel_rules.fail(code): the server's error of a data-type code, from the peer's one table of them:
+    its SQLSTATE and text, and the code as DETAIL."""
+    sRows = ', '.join("(%d, '%s', '%s')" % (c, DATA_ERRORS[c][0], DATA_ERRORS[c][1].replace("'", "''"))
+                      for c in _ERRORS)
+    return '''create or replace function vel_rules.fail(code int) returns void
+language plpgsql immutable parallel safe set search_path = pg_catalog as $$
+declare
+    r record;
+begin
+    select * into r from (values %s) e(code, state, message) where e.code = fail.code;
+    raise exception using errcode = r.state, message = r.message, detail = code::text;
+end $$''' % sRows
+
+
 def _typeOids(aCursor, aNames):
     aCursor.execute('select t, t::regtype::oid from unnest(%s::text[]) t', (sorted(aNames),))
     return dict(aCursor.fetchall())
@@ -369,7 +384,7 @@ def install(aCursor):
     cursor's search_path names the store's schema first."""
     aCursor.execute('select pg_advisory_xact_lock(%d)' % _LOCK_KEY)
     aCursor.execute('create schema if not exists %s' % RULES_SCHEMA)
-    for sSql in _FUNCTIONS + _LIBRARY:
+    for sSql in [_failSql()] + _FUNCTIONS + _LIBRARY:
         aCursor.execute(sSql)
     sOperators = _operators()
     sOids = _typeOids(aCursor, {o.mLeft for o in sOperators} | {o.mRight for o in sOperators})
