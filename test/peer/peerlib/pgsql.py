@@ -23,12 +23,10 @@ import re
 
 from . import dictionary
 from . import images as im
-from . import params
 from . import pgnames
 from . import pgtypes
 from . import sqltext
 from . import sqltypes
-from .codec import NOT_APPLICABLE  # noqa: F401  (the type map's)
 
 # ------------------------------------------------------------------ keywords
 
@@ -143,6 +141,7 @@ _COMPARISONS = {'=', '<>', '!=', '<', '>', '<=', '>='}
 _ARITHMETIC = {'+', '-', '*', '/', '||'}
 # single characters of code PostgreSQL reads as the system does
 _PUNCTUATION = set('(),.*+-/<>=;')
+# the words of the typed literals the system has
 _DATETIME_WORDS = ('DATE', 'TIME', 'TIMESTAMP')
 # type words a type may be spelled with (sqltext.TYPES), and the words of its qualifiers
 _TYPE_WORDS = frozenset(w for k in sqltext.TYPES for w in k.split()) | {
@@ -595,7 +594,7 @@ class _Writer:
         sBefore = self.tok(i - 1)
         if sBefore is None:
             return None
-        if self.mResult.mVerb in ('CREATE', 'ALTER') and not any(o is not None for o in ()) and \
+        if self.mResult.mVerb in ('CREATE', 'ALTER') and \
                 (sBefore.mKind in ('word', 'qname') and self._tableNameAt(i - 1) or
                  sBefore.mKind == 'word' and sBefore.mUpper == 'ADD'):
             return 'table'
@@ -759,6 +758,3 @@ def translate(aSql, aUser, aCatalog=frozenset()):
     store's data error of a literal."""
     return _Writer(aSql, aUser, aCatalog).write()
 
-
-def hostMarked(aSql):
-    return params.hostMarkers(aSql)

@@ -25,7 +25,6 @@ from . import plan
 from . import psm
 from . import sqltext
 from . import sqltypes
-from .codec import NOT_APPLICABLE
 from .store import (ERR_NO_RELATION, ERR_ROLLED_BACK, ERR_SQL, LOCK_WAIT, FUNCTION_CODES, Column, Record, Reply,
                     Row, StoreError, fail, functionCode, peerError)
 

@@ -180,8 +180,8 @@ class TypesTest(_Case):
         self.assertEqual(sRow, [Decimal('1234.57'), 0.1, 'ab   ', '2024-02-29 23:59:59.999', '2024-02-29 00:00:00',
                                 '-3-11', '1 02:03:04.51', '10:11:12', True])
         # the oracle: Python's datetime reads back what PostgreSQL kept
-        self.assertEqual(self.pg('SELECT ts = %s, dt = %s FROM "v"', (datetime.datetime(2024, 2, 29, 23, 59, 59, 999000),
-                                                                     datetime.datetime(2024, 2, 29))), [(True, True)])
+        sWanted = (datetime.datetime(2024, 2, 29, 23, 59, 59, 999000), datetime.datetime(2024, 2, 29))
+        self.assertEqual(self.pg('SELECT ts = %s, dt = %s FROM "v"', sWanted), [(True, True)])
 
     def test_integer_literals_are_numbers(self):
         # (query, value): the system's NUMBER arithmetic, Python's decimal the oracle
@@ -205,8 +205,9 @@ class TypesTest(_Case):
 
     def test_parameters_keep_their_types(self):
         # (value bound, the result's wire type, the value back): a NUMBER stays one, 5 as well as 5.5
-        for sValue, sType, sBack in ((Decimal('5'), im.NUMBER, Decimal('5')), (Decimal('5.5'), im.NUMBER, Decimal('5.5')),
-                                     (7, im.NATIVE_INTEGER, 7), (0.1, im.NATIVE_DOUBLE, 0.1), ('ab', im.VARCHAR, 'ab')):
+        for sValue, sType, sBack in ((Decimal('5'), im.NUMBER, Decimal('5')),
+                                     (Decimal('5.5'), im.NUMBER, Decimal('5.5')), (7, im.NATIVE_INTEGER, 7),
+                                     (0.1, im.NATIVE_DOUBLE, 0.1), ('ab', im.VARCHAR, 'ab')):
             with self.subTest(sValue):
                 sReply = self.run_('select ? from dual', aRows=[[sValue]])
                 self.assertEqual((sReply.mColumns[0].mType, sReply.mRows[0].mValues[0]), (sType, sBack))
@@ -235,8 +236,10 @@ class TypesTest(_Case):
     def test_too_long_is_refused_blanks_and_all(self):
         # PostgreSQL's own varchar(4) would cut the blanks off and keep 'abcd'
         self.script(['create table cv (v varchar(4), o varchar(4 octets))', 'commit'])
-        for sSql, sCode in (("insert into cv (v) values ('abcd  ')", 12003), ("insert into cv (v) values ('abcde')", 12003),
-                            ("insert into cv (o) values ('äbcd')", 12002), ("insert into cv (o) values ('abcd ')", 12002),
+        for sSql, sCode in (("insert into cv (v) values ('abcd  ')", 12003),
+                            ("insert into cv (v) values ('abcde')", 12003),
+                            ("insert into cv (o) values ('äbcd')", 12002),
+                            ("insert into cv (o) values ('abcd ')", 12002),
                             ("update cv set v = 'x' || v", None)):
             with self.subTest(sSql):
                 if sCode is None:
@@ -267,7 +270,8 @@ class RefusalsTest(_Case):
         "select lo_import('/etc/passwd') from dual", "select * from pg_shadow", 'select * from pg_catalog.pg_class',
         'select * from information_schema.tables', 'delete from t; delete from t', 'vacuum t', 'end',
         "'COMMIT'", '"COMMIT"', "select int4 '5' from dual", 'select n from t where n = ANY(ARRAY[1])',
-        'select current_setting(\'data_directory\') from dual', "select n from t where n in (select generate_series(1, 3))",
+        "select current_setting('data_directory') from dual",
+        'select n from t where n in (select generate_series(1, 3))',
         'update t set n = 1 from t u', "insert into t values (1) on conflict do nothing",
         'create table u (n integer) inherits (t)', 'create function f() returns int as $$ select 1 $$ language sql',
         'select n into u from t', 'select n from t where n in (select n into u from t)',
