@@ -357,6 +357,9 @@ class _Writer:
 
     def write(self):
         sTokens = self.mTokens
+        if '\x00' in self.mSql:
+            # a statement's text ends at a NUL to the server's client; PostgreSQL takes none
+            raise Refused('syntax error', 'a NUL character in the statement')
         if not sTokens:
             raise Refused('syntax error', 'an empty statement')
         if sTokens[-1].mText == ';':

@@ -25,8 +25,8 @@ from . import plan
 from . import psm
 from . import sqltext
 from . import sqltypes
-from .store import (ERR_NO_RELATION, ERR_ROLLED_BACK, ERR_SQL, LOCK_WAIT, FUNCTION_CODES, Column, Record, Reply,
-                    Row, StoreError, fail, functionCode, peerError)
+from .store import (ERR_NO_RELATION, ERR_ROLLED_BACK, ERR_SQL, ERR_VALUE, LOCK_WAIT, FUNCTION_CODES, Column,
+                    Record, Reply, Row, StoreError, fail, functionCode, peerError)
 
 try:
     import psycopg2
@@ -68,32 +68,14 @@ def available():
     return psycopg2 is not None
 
 
-class _Text(str):
-    """A bound text that PostgreSQL would read as one of its special values: it goes as text."""
-
-
-def _adaptText(aValue):
-    return psycopg2.extensions.AsIs('CAST(%s AS text)' % psycopg2.extensions.QuotedString(str(aValue)).getquoted()
-                                    .decode('utf-8'))
-
-
 def _adaptFloat(aValue):
     if aValue != aValue:
         return psycopg2.extensions.AsIs("'NaN'::float8")
     return psycopg2.extensions.AsIs("'%r'::float8" % aValue)
 
 
-def _adaptDecimal(aValue):
-    # a NUMBER parameter is PostgreSQL's numeric, whatever digits it has (5 would be its integer)
-    if not aValue.is_finite():
-        raise sqltypes.dataError(12006)
-    return psycopg2.extensions.AsIs("'%s'::numeric" % aValue)
-
-
 def _registerAdapters():
-    psycopg2.extensions.register_adapter(_Text, _adaptText)
     psycopg2.extensions.register_adapter(float, _adaptFloat)
-    psycopg2.extensions.register_adapter(Decimal, _adaptDecimal)
 
 
 # datetime and interval values come as PostgreSQL's text (DateStyle ISO, IntervalStyle sql_standard)
@@ -244,9 +226,19 @@ def _converter(aColumn):
 
 
 def _boundValue(aValue):
-    """A bound parameter's Python form as the client library takes it."""
-    if isinstance(aValue, str) and pgsql.isSpecialText(aValue):
-        return _Text(aValue)
+    """A bound parameter's Python form as the client library takes it, worked out before anything runs."""
+    if isinstance(aValue, str):
+        if '\x00' in aValue:
+            raise fail(ERR_VALUE, 'the store keeps no NUL character in a text')
+        if pgsql.isSpecialText(aValue):
+            # a text PostgreSQL could read as a value of its own goes as text
+            return psycopg2.extensions.AsIs("CAST('%s' AS text)" % aValue.replace("'", "''"))
+        return aValue
+    if isinstance(aValue, Decimal):
+        # a NUMBER parameter is PostgreSQL's numeric, whatever digits it has (5 would be its integer)
+        if not aValue.is_finite():
+            raise sqltypes.dataError(12006)
+        return psycopg2.extensions.AsIs("'%s'::numeric" % aValue)
     if isinstance(aValue, (bytes, bytearray)):
         return psycopg2.Binary(bytes(aValue))
     if isinstance(aValue, params.IntoValue):
@@ -609,7 +601,10 @@ class PostgresSession:
                             sCursor.execute(emptyIsNullTrigger(sRun.mCreated))
                 except BaseException:
                     if not sBegan:
-                        sCursor.execute('ROLLBACK TO SAVEPOINT vel_statement')
+                        try:
+                            sCursor.execute('ROLLBACK TO SAVEPOINT vel_statement')
+                        except psycopg2.Error:
+                            pass       # the statement's failure is the one to tell
                     raise
                 if not sBegan:
                     sCursor.execute('RELEASE SAVEPOINT vel_statement')

@@ -35,6 +35,7 @@ _INTERVAL_FIELDS = {
     ('MINUTE', 'SECOND'): 'minute to second',
 }
 
+_WIDEST_LEADING = 6
 # PostgreSQL's interval typmod: the fields' bits (upper 16 bits) and the precision (lower 16, 0xFFFF none)
 _FIELD_BITS = {'MONTH': 1 << 1, 'YEAR': 1 << 2, 'DAY': 1 << 3, 'HOUR': 1 << 10, 'MINUTE': 1 << 11,
                'SECOND': 1 << 12}
@@ -127,7 +128,8 @@ def _intervalColumn(aName, aTypmod, aValues):
     sScale = NOT_APPLICABLE
     if sLast == 'SECOND':
         sScale = 6 if sPrecision == 0xFFFF else sPrecision
-    return sWire, 9 if sWire == im.INTERVAL_DS else 9, sScale, sIndicator
+    # PostgreSQL keeps no leading precision: the widest the system has, which any value of it fits
+    return sWire, _WIDEST_LEADING, sScale, sIndicator
 
 
 def isYearMonthText(aText):

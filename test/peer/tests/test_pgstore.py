@@ -213,6 +213,16 @@ class TypesTest(_Case):
                 self.assertEqual((sReply.mColumns[0].mType, sReply.mRows[0].mValues[0]), (sType, sBack))
         self.assertEqual(self.rows('select ? / 2 from dual', aRows=[[Decimal('5')]]), [[Decimal('2.5')]])
 
+    def test_texts_beyond_ascii_and_nul(self):
+        self.script(['create table u8 (c char(6), v varchar(6))'])
+        self.assertEqual(self.run_('insert into u8 values (?, ?)', aRows=[['xéQ', 'Σκάφ']]).mRowCount, 1)
+        self.assertEqual(self.rows('select c, v from u8'), [['xéQ   ', 'Σκάφ']])
+        # PostgreSQL keeps no NUL: the store's error, not a failure of the peer
+        self.assertEqual(self.refusal('select 1 from dual where \'a\x00\' is null')[0], SYNTAX)
+        with self.assertRaises(StoreError):
+            self.run_('insert into u8 (v) values (?)', aRows=[['a\x00b']])
+        self.assertEqual(self.rows('select count(*) from u8'), [[1]])
+
     def test_check_sees_the_value_the_column_keeps(self):
         self.script(['create table price (p number(6,2) check (p <= 100), r number(5,1) check (r * 3 < 0.9))'])
         self.assertEqual(self.run_('insert into price (p) values (100.004)').mRowCount, 1)
