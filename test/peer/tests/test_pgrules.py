@@ -223,6 +223,30 @@ class NativeMeetsExactTest(_Store):
                 with self.subTest(sSql):
                     self.assertEqual(self.rows(sSql)[0], (sTest(sCmp), sTest(sCmp)))
 
+    def test_sweep(self):
+        """Random neighbours: doubles and reals of 13 to 17 digits against decimals at, just off and beyond
+        their 15 (6) digits, in a fixed sequence."""
+        import random
+        sRandom = random.Random(20261217)
+        for sNative, (_, sDigits) in NATIVES.items():
+            sPairs = []
+            for _ in range(4000):
+                sText = '%s%d.%de%d' % (sRandom.choice('+-'), sRandom.randint(1, 9),
+                                        sRandom.randint(0, 10 ** sRandom.randint(0, 16)), sRandom.randint(-30, 30))
+                x = float(sText) if sNative == 'float8' else single(float(sText))
+                v = Decimal(repr(x))
+                sKept = sRandom.randint(sDigits - 2, sDigits + 2)
+                v = v.quantize(Decimal(1).scaleb(v.adjusted() - sKept + 1), ROUND_HALF_UP)
+                v += sRandom.choice((0, 0, 1, -1)) * Decimal(1).scaleb(v.adjusted() - sKept + 1)
+                sPairs.append((x, v))
+            sRows = self.rows(
+                'select x %s v, x < v, x > v, v = x from unnest(%%s::text[], %%s::text[]) with ordinality '
+                't(xt, vt, i), lateral (select xt::%s x, vt::numeric v) c order by i' % ('=', sNative),
+                ([repr(x) for x, _ in sPairs], [str(v) for _, v in sPairs]))
+            for (x, v), sRow in zip(sPairs, sRows):
+                sCmp = nativeExact(x, v, sDigits)
+                self.assertEqual(tuple(sRow), (sCmp == 0, sCmp < 0, sCmp > 0, sCmp == 0), (sNative, x, str(v)))
+
     def test_literals(self):
         """A literal in the statement is numeric, or int4 / int8 when it is a whole number: each meets the
         rule, in WHERE, BETWEEN, a one-item IN, = ANY of an array, CASE and CHECK."""
