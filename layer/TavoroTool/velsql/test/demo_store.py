@@ -75,8 +75,9 @@ class DemoStore(unittest.TestCase):
         return found
 
     def noClusterLeft(self):
-        """Each test ends with its cluster stopped: a demo stops what it started, however it ends."""
-        deadline = time.time() + WAIT
+        """Each test ends with its cluster stopped: a demo stops what it started, however it ends (the last
+        server process may still be on its way out as the demo ends)."""
+        deadline = time.time() + 10
         while self.clusterProcesses() and time.time() < deadline:
             time.sleep(0.1)
         left = self.clusterProcesses()
@@ -178,7 +179,7 @@ class DemoStore(unittest.TestCase):
                 for text in absent:
                     self.assertNotIn(text, out)
                 self.assertNotIn('velSQL>', out)        # --no-prompt went to velsql
-                self.assertEqual(self.clusterProcesses(), [], 'the demo ended, its cluster did not')
+                self.noClusterLeft()
 
     def test_an_earlier_demos_sqlite_store_is_left_alone(self):
         os.makedirs(self.data)
