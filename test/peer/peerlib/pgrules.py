@@ -4,13 +4,28 @@ CHECK, joins, either operand order) decides alike.
 
 - A DOUBLE (float8) or REAL (float4) meeting an exact number (numeric, int2, int4, int8) is compared as
   the operator library compares a native number with a NUMERIC one: the native value reduced to 15
-  (REAL: 6) significant digits, half away from zero, and that decimal compared exactly.
+  (REAL: 6) significant digits, half away from zero, and that decimal compared exactly. (An integer
+  column meets a DOUBLE by this rule too: PostgreSQL's int4 is also the type of an integer literal,
+  which the server takes for a NUMBER.)
+- CHAR against VARCHAR or LONG VARCHAR: the CHAR value with its blank padding, byte by byte, unpadded.
+- A number against a character value: the text read as NUMBER (against a REAL too), or as DOUBLE against
+  a DOUBLE; BOOLEAN against one: the text read as TRUE or FALSE; text that is neither is 22018.
+- NUMBER arithmetic keeps 20 base-100 digits; division where integers or NUMBER values meet is NUMBER
+  division (10 / 4 is 2.5); a zero divisor is 22012.
+- TO_NUMBER(text).
 
 install(aCursor) creates them, idempotently, as the role that owns the store's schema (no superuser):
-the operators in the current schema (the first of search_path), the functions behind them in the schema
-RULES_SCHEMA, which the dictionary does not show. A session must set
+the operators and the system-named functions in the current schema (the first of search_path), the
+functions behind the operators in the schema RULES_SCHEMA, which the dictionary is not to show. A
+session must set
     search_path = <store schema>, pg_catalog
-so that the operators defined on exact type pairs here are found before PostgreSQL's.
+naming pg_catalog last: the operators on pairs PostgreSQL has no operator for are found anyway, but
+those on PostgreSQL's own pairs (integer division, NUMBER + - * /) win only so.
+
+PostgreSQL merges an IN list of two or more items that hold no column into one array of a type common
+with the left operand before it chooses an operator: a DOUBLE column with NUMBER literals becomes a
+double array, and the rule above is lost. Such a list is to reach PostgreSQL as = ANY (ARRAY[...])
+(NOT IN as <> ALL), whose array takes the items' own type.
 
 An error the rules raise carries the server's SQLSTATE, the data-type layer's message text, and its code
 as DETAIL, for the store to report as the server would.
