@@ -744,7 +744,7 @@ class Generator:
             if sChoice < 0.35 and k == 'double':
                 # a DOUBLE parameter meets a DOUBLE as a DOUBLE
                 return Sql('?', aParams=[r.choice([0.1, 0.30000000000000004, 0.3, 1e20, -2.5, 1 / 3])])
-            if aColumn.mType.mWritten and fresh(r, 0.3):
+            if aColumn.mType.mWritten and fresh(r, 0.5):
                 # the text of a value written to the column: an exact number of up to 20 digits, which meets
                 # the native value at 15 (REAL: 6)
                 return Sql(r.choice(aColumn.mType.mWritten))
@@ -817,6 +817,9 @@ class Generator:
         """One of the shapes where values meet in other ways than column op literal, or None."""
         r = self.mRandom
         c = r.choice(aTable.mColumns)
+        sNative = [n for n in aTable.mColumns if n.mType.native()]
+        if sNative and r.random() < 0.4:
+            c = r.choice(sNative)               # where the rule of DOUBLE and REAL with exact numbers decides most
         k = c.mType.mKind
         sChoice = r.random()
         sOp = r.choice(['=', '<>', '<', '<=', '>', '>=']) if k != 'boolean' else r.choice(['=', '<>'])
