@@ -81,6 +81,10 @@ CASES = [
      False),
     ('double/exact', 'coalesce of the column', GAUGE, 'select k from {t} where coalesce(d, 0) = 0.3 or '
      'coalesce(d, 0) < -0.5 order by k', [(3,), (4,)], KEYS, ALL_GAUGE, False),
+    ('double/exact', 'COALESCE of a REAL and a number is a DOUBLE', ['create table {t} (k integer primary key, '
+     'r real)', 'insert into {t} values (1, 0.1)', 'insert into {t} values (2, 0.5)'],
+     'select k from {t} where coalesce(r, 0) = 0.100000001490116 or coalesce(r, 0) = 0.5 order by k',
+     [(1,), (2,)], 'select k from {t} where r = 0.1', [(1,)], False),
     ('double/exact', 'an IN list', GAUGE, 'delete from {t} where d in (0.3, 1e20, 7)', 2, KEYS,
      [(1,), (3,), (5,), (6,)], False),
     ('double/exact', 'IN a subquery of NUMBER values', GAUGE + EXACT,
@@ -259,6 +263,8 @@ HOST_FILES = [
 KNOWN = {
     'an IN list': 'an IN list of two or more exact numbers meets a DOUBLE as PostgreSQL\'s common type, a DOUBLE',
     'a serial column': "PostgreSQL's own type names pass to PostgreSQL",
+    'COALESCE of a REAL and a number is a DOUBLE': 'the DOUBLE that COALESCE gives meets a number at 6 digits, '
+                                                   'as the REAL',
 }
 # The SQLite store fails these cases (the faults they were written from): a demo on it is skipped.
 SQLITE_DEMO = 'the demo runs the SQLite store'
