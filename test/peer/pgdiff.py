@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """The demo's server held to PostgreSQL: a seeded generator makes a random schema and random statements,
-runs each through the product's driver on the test peer and through psqlODBC on a private PostgreSQL,
-and compares every outcome (refused or not, the row count), every result (its rows and the kind of each
-column's values) and every table after every step. Where this system's rules differ from PostgreSQL's
-the test holds the difference in ALLOWED (the rule that decides it, or the demo's reason); nothing else
-may differ.
+runs each through the product's driver on the test peer (its store in PostgreSQL on a cluster of its own,
+as ./velsql-demo starts it, or the SQLite store) and through psqlODBC on a private PostgreSQL, and compares
+every outcome (refused or not, the row count), every result (its rows and the kind of each column's values)
+and every table after every step. Where this system's rules differ from PostgreSQL's the test holds the
+difference in ALLOWED (the rule that decides it, or that the rules say nothing of it); nothing else may
+differ. What the system refuses and PostgreSQL would run (a datetime text such as 'now', a table's name
+quoted in small letters) goes to the peer alone, which must refuse it.
 
     pgdiff.py --driver vidiradivirovid.so [--seeds N] [--steps N] [--first-seed N] [--no-names]
+              [--store pg|sqlite] [--shapes all|sqlite] [--verbose]
 
-A few seeds by default; VEL_FULL_SWEEPS=1 runs many. Exit code 77 when pyodbc, psqlODBC or PostgreSQL's
+A few seeds by default; VEL_FULL_SWEEPS=1 runs many. At the end: statements by shape, the pairs of types
+compared, and the differences by cause. Exit code 77 when pyodbc, psycopg2, psqlODBC or PostgreSQL's
 programs are missing."""
 import argparse
 import datetime
