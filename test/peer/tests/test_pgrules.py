@@ -361,9 +361,17 @@ class CharMeetsVarcharTest(_Store):
         self.assertEqual(self.rows('select count(*) from cv where v = c'), [(1,)])
         self.assertEqual(self.rows('select count(*) from cv where c <> v'), [(3,)])
         self.assertEqual(self.rows('select count(*) from cv where v <> c'), [(3,)])
-        # a literal is PostgreSQL's untyped text, read as the CHAR's own type: blank-padded
+        # a character literal is a VARCHAR (the store writes it as text): unpadded against the CHAR
+        self.assertEqual(self.rows("select count(*) from cv where c = cast('ab' as text)"), [(0,)])
+        self.assertEqual(self.rows("select count(*) from cv where cast('ab   ' as text) = c"), [(3,)])
+        # a list of them as an array keeps the rule (an IN list would be merged into one CHAR array)
+        self.assertEqual(self.rows("select count(*) from cv where c = any (array[cast('ab' as text), "
+                                   "cast('x' as text)])"), [(0,)])
+        self.assertEqual(self.rows("select count(*) from cv where c = any (array[cast('ab   ' as text), "
+                                   "cast('x' as text)])"), [(3,)])
+        self.assertEqual(self.rows("select count(*) from cv where v = cast('ab' as text)"), [(1,)])
+        # PostgreSQL's untyped literal takes the CHAR's own type, blank-padded
         self.assertEqual(self.rows("select count(*) from cv where c = 'ab'"), [(3,)])
-        self.assertEqual(self.rows("select count(*) from cv where v = 'ab'"), [(1,)])
 
 
 # --------------------------------------------------- numbers meet text
