@@ -214,7 +214,6 @@ language plpgsql immutable strict parallel safe set search_path = pg_catalog as 
 declare
     q numeric;
     n int;
-    e int;
 begin
     if b = 0 then
         perform vel_rules.fail(12122);
