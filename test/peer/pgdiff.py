@@ -77,8 +77,8 @@ ALLOWED = [
      'psqlODBC hands a REAL as its shortest text read as a double, the driver as the single-precision '
      'value widened: compared at single precision'),
     ('a fractional second exactly half a unit past TIME(p) or TIMESTAMP(p)',
-     'PostgreSQL rounds a timestamp before 2000 toward the earlier instant, the demo half up: the generator writes no such '
-     'value'),
+     'PostgreSQL rounds a timestamp before 2000 toward the earlier instant, the system half up (the store in '
+     'PostgreSQL still rounds as PostgreSQL there): the generator writes no such value'),
     ('a key checked at each row of an UPDATE (PostgreSQL\'s own rule)',
      'PostgreSQL refuses an UPDATE whose new key meets a key another row of it still holds until it is '
      'changed too, the demo checks the keys the statement leaves: the generator gives a key column no '

@@ -140,6 +140,10 @@ CASES = [
     ('checks and keys', 'an UPDATE to a value rounded within the CHECK', ['create table {t} (k integer, '
      'price number(6,2) check (price <= 100))', 'insert into {t} values (1, 5)'],
      'update {t} set price = 100.0049', 1, 'select k, price from {t}', [(1, 100)], True),
+    ('checks and keys', 'half a second before 2000 rounds up into TIMESTAMP(0)', ['create table {t} (k integer, '
+     'ts timestamp(0), tm time(0))'], "insert into {t} values (1, timestamp '1990-01-01 00:00:00.5', "
+     "time '10:00:00.5')", 1, "select k from {t} where ts = timestamp '1990-01-01 00:00:01' and tm = "
+     "time '10:00:01'", [(1,)], False),
     ('checks and keys', 'a unique key on the rounded value', ['create table {t} (k integer, r number(4,1) '
      'unique)', 'insert into {t} values (1, 1.0)'], 'insert into {t} values (2, 1.04)', REFUSED,
      'select k from {t}', [(1,)], True),
@@ -263,6 +267,8 @@ HOST_FILES = [
 KNOWN = {
     'an IN list': 'an IN list of two or more exact numbers meets a DOUBLE as PostgreSQL\'s common type, a DOUBLE',
     'a serial column': "PostgreSQL's own type names pass to PostgreSQL",
+    'half a second before 2000 rounds up into TIMESTAMP(0)': "PostgreSQL's rounding of a time before 2000 "
+                                                             'goes to the earlier second',
     'COALESCE of a REAL and a number is a DOUBLE': 'the DOUBLE that COALESCE gives meets a number at 6 digits, '
                                                    'as the REAL',
 }
