@@ -319,8 +319,15 @@ def _operators():
                 sTaken % 2, sExactTaken % 1, sDigits))
     # CHAR with VARCHAR or LONG VARCHAR (text; VARCHAR takes text's operators): the CHAR value with its
     # padding, byte by byte, the shorter the smaller on an equal prefix
-    sOut += _direct('bpchar', 'text', 'vel_rules.char_text($1) {op} $2 collate "C"')
-    sOut += _direct('text', 'bpchar', '$1 {op} vel_rules.char_text($2) collate "C"')
+    sOrders = ('<', '<=', '>', '>=')
+    sOut += [o for o in _direct('bpchar', 'text', 'vel_rules.char_text($1) {op} $2 collate "C"') if o.mOp in sOrders]
+    sOut += [o for o in _direct('text', 'bpchar', '$1 {op} vel_rules.char_text($2) collate "C"') if o.mOp in sOrders]
+    # equal: the same text without trailing blanks (PostgreSQL's CHAR equality) and the same length, so
+    # that an index on the CHAR serves (not strict, to be inlined: NULL gives NULL on both sides of AND)
+    for sLeft, sRight, sChar, sText in (('bpchar', 'text', '$1', '$2'), ('text', 'bpchar', '$2', '$1')):
+        sEqual = '%s = %s::bpchar and octet_length(%s) = octet_length(%s)' % (sChar, sText, sChar, sText)
+        sOut.append(_Operator('=', sLeft, sRight, 'eq', sEqual, aStrict=False))
+        sOut.append(_Operator('<>', sLeft, sRight, 'ne', 'not (%s)' % sEqual, aStrict=False))
     # a number with a character value: both NUMBER (a REAL too, by its 6 digits), or both DOUBLE
     for sExact in _EXACT:
         sOut += _direct(sExact, 'text', '$1::numeric {op} vel_rules.text_number($2)')

@@ -680,6 +680,12 @@ class ResolutionTest(_Store):
         self.mCursor.execute('create temp table keyed (n numeric primary key, i int4 unique)')
         self.mCursor.execute('insert into keyed select g, g from generate_series(1, 2000) g')
         self.mCursor.execute('analyze keyed')
+        self.mCursor.execute('create temp table coded (c char(6) primary key)')
+        self.mCursor.execute("insert into coded select 'k' || g from generate_series(1, 2000) g")
+        self.mCursor.execute('analyze coded')
+        for sWhere in ("c = cast('k5' as text)", "cast('k5    ' as text) = c"):
+            sPlan = '\n'.join(r[0] for r in self.rows('explain select * from coded where ' + sWhere))
+            self.assertIn('Index', sPlan, sWhere)
         for sWhere in ('n = 5', '5 = n', 'n = 5::int2', 'n = 5000000000', 'i = 5', 'n between 3 and 7',
                        'n = 5.0', 'i = 5::int8'):
             sPlan = '\n'.join(r[0] for r in self.rows('explain select * from keyed where ' + sWhere))
