@@ -260,6 +260,7 @@ class PostgresStore:
         self.mLockWait = aLockWait
         self.mCatalog = frozenset()
         self.mDomains = set()             # the store's domains known to exist
+        self.mColumnDomains = {}          # (table oid, column number) -> its domain or None, until a DDL
         self.mDomainLock = threading.Lock()
         self.mKeeper = self.connect()
 
@@ -412,7 +413,7 @@ class PostgresSession:
         self.mDictionary = aStore.mDictionary
         self.mServerOutput = None     # DBMS_OUTPUT's lines; None while it is disabled
         self.mInTransaction = False
-        self.mBranch = None           # the XA branch the open transaction is, or None
+        self.mChangesTables = False   # the open transaction changed a table's definition
 
     # ---------------------------------------------------------- transactions
 
@@ -441,9 +442,15 @@ class PostgresSession:
             return True
         return False
 
+    def _ended(self):
+        self.mInTransaction = False
+        if self.mChangesTables:
+            self.mChangesTables = False
+            self.mStore.mColumnDomains.clear()
+
     def commit(self):
         if self.mInTransaction:
-            self.mInTransaction = False
+            self._ended()
             try:
                 self._run('COMMIT')
             except psycopg2.Error as sErr:
@@ -455,14 +462,14 @@ class PostgresSession:
 
     def rollback(self):
         if self.mInTransaction:
-            self.mInTransaction = False
+            self._ended()
             self._run('ROLLBACK')
 
     def prepareBranch(self, aXid):
         """Prepares the open transaction as the XA branch aXid (PostgreSQL's prepared transaction): it
         outlives this session until a commit or rollback of the branch from any session."""
         self.begin()
-        self.mInTransaction = False
+        self._ended()
         try:
             self._run('PREPARE TRANSACTION %s', (branchId(aXid),))
         except psycopg2.Error as sErr:
@@ -561,6 +568,11 @@ class PostgresSession:
             return sReply
         sRun = self._translate(aSql)
         self.mStore.ensureDomains(sRun.mDomains)
+        if sRun.mVerb in ('CREATE', 'ALTER', 'DROP'):
+            # a column's type may change while its table keeps its oid: forgotten now and at the end of the
+            # transaction, when the others see the change
+            self.mStore.mColumnDomains.clear()
+            self.mChangesTables = True
         if sWord in ('SAVEPOINT', 'RELEASE', 'ROLLBACK'):
             # the application's savepoints: under no savepoint of the statement, which would take them along
             sReply.mTxnStarted = 1 if self.begin() else 0
@@ -683,16 +695,23 @@ class PostgresSession:
         return sColumns
 
     def _domains(self, aColumns):
-        """{(table oid, column number): the store's domain the column is of} for result columns of tables."""
-        sWanted = [(o, c) for o, c in aColumns if o and c]
-        if not sWanted:
-            return {}
-        with self.mConn.cursor() as sCursor:
-            sCursor.execute(
-                'SELECT a.attrelid, a.attnum, t.typname FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid '
-                "WHERE t.typtype = 'd' AND (a.attrelid, a.attnum) IN %s",
-                (tuple((int(o), int(c)) for o, c in sWanted),))
-            return {(r[0], r[1]): r[2] for r in sCursor.fetchall()}
+        """{(table oid, column number): the store's domain the column is of, or None} for result columns of
+        tables, from the store's memory of them (which a change of a table's definition clears)."""
+        sWanted = {(o, c) for o, c in aColumns if o and c}
+        sKnown = self.mStore.mColumnDomains
+        sMissing = sWanted - sKnown.keys()
+        if sMissing:
+            with self.mConn.cursor() as sCursor:
+                sCursor.execute(
+                    'SELECT a.attrelid, a.attnum, CASE WHEN t.typtype = %s THEN t.typname END FROM pg_attribute a '
+                    'JOIN pg_type t ON t.oid = a.atttypid WHERE (a.attrelid, a.attnum) IN %s',
+                    ('d', tuple((int(o), int(c)) for o, c in sMissing)))
+                sFound = {(r[0], r[1]): r[2] for r in sCursor.fetchall()}
+            # read in this session's view of the catalog: kept only outside a transaction that may change it
+            if not self.mInTransaction:
+                sKnown.update(sFound)
+            return {k: sFound.get(k, sKnown.get(k)) for k in sWanted}
+        return {k: sKnown[k] for k in sWanted}
 
     # ---------------------------------------------------------- PSM
 

@@ -170,6 +170,13 @@ class TypesTest(_Case):
                 self.assertEqual(sFound['c%d' % i], sPg)
                 self.assertEqual(sReply.mColumns[i].mType, sWire)
 
+    def test_a_changed_column_type_is_seen_by_every_session(self):
+        self.script(['create table w (v varchar(3))', 'commit'])
+        sOther = self.session('U2')
+        self.assertEqual(self.run_('select v from w', sOther).mColumns[0].mPrecision, 3)
+        self.script(['alter table w alter column v set data type varchar(9)', 'commit'])
+        self.assertEqual(self.run_('select v from w', sOther).mColumns[0].mPrecision, 9)
+
     def test_values_round_trip(self):
         self.script(['create table v (n number(6,2), d double, c char(5), ts timestamp(3), dt date, '
                      'ym interval year to month, ds interval day to second(2), t time(0), b boolean)',
