@@ -13,7 +13,7 @@ holds FOLDER/demo.lock (another keeper of the same folder is refused, status
 4), starts the cluster in FOLDER/pg (made on the first run, remade by
 --fresh), makes its store role and database, prints "dsn " and the store's
 connection string, and stops the cluster on SIGTERM or SIGHUP or when
-process PID is gone.
+its parent, process PID, is gone.
 """
 import argparse
 import base64
@@ -414,7 +414,8 @@ def keep(args):
             print(line)
         print('dsn ' + dsn, flush=True)
         while not stopping:
-            if args.parent_pid is not None and not os.path.exists('/proc/%d' % args.parent_pid):
+            # the parent gone, even while nobody has reaped it: this process has a new parent
+            if args.parent_pid is not None and os.getppid() != args.parent_pid:
                 break
             time.sleep(0.2)
     finally:
@@ -428,7 +429,7 @@ def main():
     k = sub.add_parser('keep', help='start the cluster in FOLDER/pg and keep it until told to stop')
     k.add_argument('folder')
     k.add_argument('--fresh', action='store_true', help='remove the cluster first and make a new one')
-    k.add_argument('--parent-pid', type=int, default=None, help='stop when this process is gone')
+    k.add_argument('--parent-pid', type=int, default=None, help='stop when this process, the parent, is gone')
     args = parser.parse_args()
     return keep(args)
 
