@@ -771,6 +771,8 @@ class Generator:
         sName = '%s%s' % (aPrefix, aColumn.mName)
         if aColumn.mType.native() and not approximate(aOperand):
             return Sql('%s %s ' % (sName, aOp), 'CAST(%s AS NUMERIC) %s ' % (sName, aOp)) + aOperand
+        if aColumn.mType.mKind == 'number' and approximate(aOperand):
+            return Sql('%s %s ' % (sName, aOp)) + asNumeric(aOperand)      # the DOUBLE operand at 15 digits
         return Sql('%s %s ' % (sName, aOp)) + aOperand
 
     def typedOperand(self, aColumn):
