@@ -79,11 +79,11 @@ ALLOWED = [
     ('a fractional second exactly half a unit past TIME(p) or TIMESTAMP(p)',
      'PostgreSQL rounds a timestamp before 2000 toward the earlier instant, the system half up (the store in '
      'PostgreSQL still rounds as PostgreSQL there): the generator writes no such value'),
-    ('a key checked at each row of an UPDATE (PostgreSQL\'s own rule)',
+    ('a key checked at each row of an UPDATE (PostgreSQL\'s own rule; the system\'s rules say nothing of it)',
      'PostgreSQL refuses an UPDATE whose new key meets a key another row of it still holds until it is '
-     'changed too, the demo checks the keys the statement leaves: the generator gives a key column no '
-     'arithmetic of itself'),
-    ('counts and sums of integers are NUMBER values (the demo\'s choice)',
+     'changed too, as the store in PostgreSQL does; the SQLite store checks the keys the statement leaves: '
+     'the generator gives a key column no arithmetic of itself'),
+    ('counts and sums of integers are NUMBER values (the store\'s choice)',
      "PostgreSQL's are bigint: an integer and an exact NUMBER are one kind of value, compared as numbers"),
     ('SUM and AVG of a DOUBLE add in an order of each side\'s own',
      'the two sides add the values of a group in different orders, which may round differently: each is '
