@@ -137,6 +137,8 @@ _NAME_LISTS = {'TABLE', 'INTO', 'REFERENCES', 'VIEW', 'ON', 'KEY', 'UNIQUE', 'EX
 _PAIRS = {'<>', '!=', '<=', '>=', '||'}
 # the bytes of PostgreSQL's names (NAMEDATALEN - 1)
 _LONGEST_NAME = 63
+# the datetime functions whose parenthesis holds a fractional-second precision (PostgreSQL's integer)
+_PRECISION_CALLS = {'LOCALTIMESTAMP', 'LOCALTIME', 'CURRENT_TIMESTAMP', 'CURRENT_TIME', 'SYSTIMESTAMP'}
 _COMPARISONS = {'=', '<>', '!=', '<', '>', '<=', '>='}
 _ARITHMETIC = {'+', '-', '*', '/', '||'}
 # single characters of code PostgreSQL reads as the system does
@@ -605,6 +607,8 @@ class _Writer:
             return 'call'
         if sBefore.mKind == 'word' and sBefore.mUpper == 'IN':
             return 'in'
+        if sBefore.mKind == 'word' and sBefore.mUpper in _PRECISION_CALLS:
+            return 'precision'
         return None
 
     def _tableNameAt(self, i):
@@ -643,8 +647,11 @@ class _Writer:
                 sNext.mText not in _ARITHMETIC or \
                 sNext is not None and sNext.mText in _COMPARISONS and (sPrev is None or sPrev.mText not in _ARITHMETIC):
             return sText
-        if sAlone and aOpen and aOpen[-1] == 'in':
+        if sAlone and aOpen and aOpen[-1] in ('in', 'precision'):
             return sText
+        if aOpen and aOpen[-1] == 'call' and sPrev is not None and sPrev.mKind == 'word' and \
+                sPrev.mUpper in ('FROM', 'FOR') and (sNext is None or sNext.mText == ')' or sNext.mKind == 'word'):
+            return sText              # SUBSTRING(s FROM 2 FOR 3): a position and a length
         if sAlone and aOpen and aOpen[-1] == 'call' and self.mArgs[-1] > 0:
             return sText              # a count or position after a function's first argument
         return 'CAST(%s AS numeric)' % sText

@@ -230,6 +230,18 @@ class TypesTest(_Case):
             self.run_('insert into u8 (v) values (?)', aRows=[['a\x00b']])
         self.assertEqual(self.rows('select count(*) from u8'), [[1]])
 
+    def test_counts_and_positions_of_functions(self):
+        # an integer PostgreSQL takes only as its own integer: a position, a length, a precision
+        for sSql, sWanted in (("select substring('abcd' from 2 for 2) from dual", 'bc'),
+                              ("select substr('abcd', 2, 2) from dual", 'bc'),
+                              ("select overlay('abcd' placing 'x' from 2 for 1) from dual", 'axcd'),
+                              ("select lpad('7', 3, '0') from dual", '007'),
+                              ('select round(2.567, 2) from dual', Decimal('2.57'))):
+            with self.subTest(sSql):
+                self.assertEqual(self.rows(sSql), [[sWanted]])
+        sReply = self.run_('select localtimestamp(3), current_timestamp(0) from dual')
+        self.assertEqual([c.mPrecision for c in sReply.mColumns], [3, 0])
+
     def test_check_sees_the_value_the_column_keeps(self):
         self.script(['create table price (p number(6,2) check (p <= 100), r number(5,1) check (r * 3 < 0.9))'])
         self.assertEqual(self.run_('insert into price (p) values (100.004)').mRowCount, 1)
