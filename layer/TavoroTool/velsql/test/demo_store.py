@@ -277,15 +277,20 @@ class DemoStore(unittest.TestCase):
                 self.assertRegex(out, r'(?m)^\s*%d\s*$' % (3 + 4 * (i + 1)))
 
     def test_a_second_demo_on_the_folder_is_refused(self):
+        self.demo("create table jade_box (n integer);\ninsert into jade_box values (11);\ncommit;\n\\quit\n")
         first = self.demoStarted()[0]
         try:
-            out = self.demo('select 1 from dual;\n\\quit\n')
-            self.assertNotEqual(self.status, 0)
-            self.assertIn('another ./velsql-demo is running on the data folder %s' % self.data, out)
-            self.assertNotIn('test peer on', out)
-            first.stdin.write('select 5 + 6 from dual;\n\\quit\n')
+            # --fresh too: the store in use is not deleted under the first demo
+            for args in ([], ['--fresh']):
+                with self.subTest(args=args):
+                    out = self.demo('select 1 from dual;\n\\quit\n', *args)
+                    self.assertNotEqual(self.status, 0)
+                    self.assertIn('another ./velsql-demo is running on the data folder %s' % self.data, out)
+                    self.assertNotIn('test peer on', out)
+                    self.assertNotIn('starting over', out)
+            first.stdin.write('select n + 6 from jade_box;\n\\quit\n')
             first.stdin.close()
-            self.assertIn('11', first.stdout.read())
+            self.assertIn('17', first.stdout.read())
         finally:
             if first.poll() is None:
                 first.wait(WAIT)
