@@ -225,6 +225,7 @@ class Translation:
         self.mDomains = []            # (name, base, check) the statement's types need
         self.mCreated = None          # the table CREATE TABLE makes, as PostgreSQL's quoted name
         self.mLocks = False           # a query that locks its rows (FOR UPDATE)
+        self.mReplaced = None         # CREATE OR REPLACE VIEW as a DROP and a CREATE of the view
 
 
 class _Writer:
@@ -535,6 +536,13 @@ class _Writer:
         self.mResult.mText = ' '.join(sOut)
         if sCreateTable:
             self.mResult.mCreated = self._createdTable()
+        if sVerb == 'CREATE' and self.up(1) == 'OR':
+            # OR REPLACE makes the view anew, whatever its columns were (PostgreSQL's keeps them)
+            sName = sOut[4:sOut.index('as') if 'as' in sOut else 5]
+            while sName and sName[-1] == ')':
+                sName = sName[:sName.index('(')]
+            self.mResult.mReplaced = 'DROP VIEW IF EXISTS %s; %s' % (
+                ' '.join(sName), ' '.join(sOut[:1] + sOut[3:]))
         return self.mResult
 
     def _createdTable(self):

@@ -606,6 +606,9 @@ class PostgresSession:
                     else:
                         sTotal = 0
                         for n, sRow in enumerate(sRows):
+                            if sRun.mReplaced is not None:
+                                self._replaceView(sCursor, sHead, sRun, sRow)
+                                continue
                             sCursor.execute((sHead if n == 0 else '') + sRun.mText, sRow)
                             sTotal += max(0, sCursor.rowcount)
                         sReply.mRowCount = sTotal
@@ -631,6 +634,17 @@ class PostgresSession:
             self.rollback()
             sReply.mTxnStarted = 0
         return sReply
+
+    def _replaceView(self, aCursor, aHead, aRun, aRow):
+        """CREATE OR REPLACE VIEW: PostgreSQL's own where the view keeps its columns, else the view dropped
+        and made anew, as the server replaces it."""
+        try:
+            aCursor.execute(aHead + 'SAVEPOINT vel_replace; ' + aRun.mText, aRow)
+        except psycopg2.Error as sErr:
+            if sErr.pgcode != '42P16':          # the view's columns would change
+                raise
+            aCursor.execute('ROLLBACK TO SAVEPOINT vel_replace; ' + aRun.mReplaced, aRow)
+        aCursor.execute('RELEASE SAVEPOINT vel_replace')
 
     def _endsTransaction(self, aSql):
         sWords = pgsql.words(aSql, 4)

@@ -58,11 +58,9 @@ class _Case(unittest.TestCase):
         self.mSession = self.session()
         # each test starts from an empty schema (DUAL and the store's own objects kept)
         self.pg('SELECT 1')
-        for sName, in self.pg("SELECT relname FROM pg_class WHERE relnamespace = 'public'::regnamespace "
-                              "AND relkind IN ('r', 'v') AND relname <> 'dual'"):
-            self.pg('DROP TABLE IF EXISTS "%s" CASCADE' % sName.replace('"', '""')
-                    if self.pg("SELECT relkind FROM pg_class WHERE relname = %s", (sName,))[0][0] == 'r'
-                    else 'DROP VIEW IF EXISTS "%s" CASCADE' % sName.replace('"', '""'))
+        for sName, sKind in self.pg("SELECT relname, relkind FROM pg_class WHERE relnamespace = "
+                                    "'public'::regnamespace AND relkind IN ('r', 'v') AND relname <> 'dual'"):
+            self.pg('DROP %s IF EXISTS "%s" CASCADE' % ('TABLE' if sKind == 'r' else 'VIEW', sName.replace('"', '""')))
 
     def session(self, aUser='U1'):
         sSession = self.mStore.openSession(aUser)
@@ -131,6 +129,14 @@ class NamesTest(_Case):
         self.script(['create table %s (%s integer)' % (sLong, sLong)])
         self.assertEqual(self.refusal('create table %sX (n integer)' % sLong)[0], SYNTAX)
         self.assertEqual(self.refusal('create table t (%s integer, %s2 integer)' % ('é' * 32, 'é' * 32))[0], SYNTAX)
+
+    def test_a_view_replaced_with_other_columns(self):
+        self.script(['create table t (a integer, b varchar(3))', "insert into t values (1, 'x')",
+                     'create view v as select a, b from t', 'create or replace view v as select b from t',
+                     'create or replace view v as select b, a * 2 as c from t', 'commit'])
+        sReply = self.run_('select * from v')
+        self.assertEqual(([c.mName for c in sReply.mColumns], [r.mValues for r in sReply.mRows]),
+                         (['B', 'C'], [['x', Decimal(2)]]))
 
     def test_result_names_map_back(self):
         self.script(['create table note ("id" integer, "Mixed" integer, plain integer)'])
