@@ -215,7 +215,7 @@ class DemoStore(unittest.TestCase):
                     if victim == 'the demo':
                         os.killpg(proc.pid, signal.SIGKILL)
                     elif victim == 'the peer':
-                        os.kill(self.processOf('peer.py', self.data), signal.SIGKILL)
+                        os.kill(self.processOf('--violations', os.path.join(self.data, 'violations.log')), signal.SIGKILL)
                     else:
                         os.kill(self.postmaster(), signal.SIGKILL)
                     self.closeQuietly(proc.stdin)
