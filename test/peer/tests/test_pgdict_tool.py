@@ -30,16 +30,18 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 import manager_test  # noqa: E402
 USER, PASSWORD = 'ROAMER', 'compass-rose'
 
-_gDir = _gServer = _gDsn = _gPeer = _gPort = None
+_gDir = _gServer = _gDsn = _gPeer = _gPort = _gViolations = None
 
 
 def setUpModule():
-    global _gDir, _gServer, _gDsn, _gPeer, _gPort
+    global _gDir, _gServer, _gDsn, _gPeer, _gPort, _gViolations
     if not os.environ.get('VEL_VELSQL'):
         raise unittest.SkipTest('VEL_VELSQL names no tool (the build sets it)')
     _gDir, _gServer, _gDsn = privateStore('velpeer-pgdict-tool-', '6125')
+    # the tool's protocol violations, one a line: any fails the module
+    _gViolations = os.path.join(_gDir, 'violations.log')
     _gPeer = subprocess.Popen([sys.executable, PEER, '--port', '0', '--pg', _gDsn, '--live-dictionary',
-                               '--user', '%s=%s' % (USER, PASSWORD)],
+                               '--user', '%s=%s' % (USER, PASSWORD), '--violations', _gViolations],
                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
                               env=dict(os.environ, PYTHONDONTWRITEBYTECODE='1'))
     _gPort = _gPeer.stdout.readline().strip()
@@ -50,12 +52,19 @@ def setUpModule():
 
 
 def tearDownModule():
+    sSeen = ''
     if _gPeer is not None:
         _gPeer.terminate()
         _gPeer.wait(10)
+        _gPeer.stdout.close()
+        if os.path.exists(_gViolations):
+            with open(_gViolations) as f:
+                sSeen = f.read()
     if _gServer is not None:
         _gServer.stop()
     shutil.rmtree(_gDir, ignore_errors=True)
+    if sSeen:
+        raise AssertionError('the test peer saw protocol violations:\n' + sSeen)
 
 
 def velsql(aScript):

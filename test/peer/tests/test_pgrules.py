@@ -18,9 +18,10 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 
 import pgserver  # noqa: E402
-import psycopg2  # noqa: E402
+from peerlib import pgrules, pgstore  # noqa: E402
 
-from peerlib import pgrules  # noqa: E402
+# the store's client library, found as the store finds it
+psycopg2 = pgstore.psycopg2
 
 _gServer = None
 _gDir = None
@@ -31,6 +32,8 @@ SEARCH_PATH = 'public, pg_catalog'
 
 def setUpModule():
     global _gServer, _gDir, _gDsn, _gPlainDsn
+    if psycopg2 is None:
+        raise unittest.SkipTest('the PostgreSQL client library (python3-psycopg2) is not installed')
     _gDir = tempfile.mkdtemp(prefix='velpeer-pgrules-')
     _gServer = pgserver.PrivatePostgres(_gDir, 'ruleadm', 'lark-07-quill', port='6171')
     try:
