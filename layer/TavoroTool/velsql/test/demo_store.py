@@ -302,6 +302,10 @@ class DemoStore(unittest.TestCase):
             self.assertEqual(stat.S_IMODE(os.stat(self.pg).st_mode), 0o700)
             self.assertEqual(stat.S_IMODE(os.stat(os.path.join(self.pg, 'velstore.pass')).st_mode), 0o600)
             self.assertEqual(self.listeningOnTcp(self.clusterProcesses()), [])
+            # the user who started the demo, or when that is root an unprivileged one
+            owner = os.stat('/proc/%d' % self.postmaster()).st_uid
+            self.assertEqual(owner, os.geteuid() or owner)
+            self.assertNotEqual(owner, 0)
             self.assertTrue(os.path.exists(os.path.join(self.pg, '.s.PGSQL.5432')))
             probe = os.path.join(self.tmp, 'written-by-the-store')
             # (statement as the peer's role, what its output holds; None: refused)
