@@ -8,6 +8,8 @@ CHECK, joins, either operand order) decides alike.
   column meets a DOUBLE by this rule too: PostgreSQL's int4 is also the type of an integer literal,
   which the server takes for a NUMBER.)
 - CHAR against VARCHAR or LONG VARCHAR: the CHAR value with its blank padding, byte by byte, unpadded.
+- CHAR against a character literal or bound text (the domain pgtypes.LITERAL_DOMAIN, text elsewhere):
+  blank-padded, as PostgreSQL compares its untyped literal with a CHAR.
 - A number against a character value: the text read as NUMBER (against a REAL too), or as DOUBLE against
   a DOUBLE; BOOLEAN against one: the text read as TRUE or FALSE; text that is neither is 22018.
 - NUMBER arithmetic keeps 20 base-100 digits; division where integers or NUMBER values meet is NUMBER
@@ -31,6 +33,7 @@ An error the rules raise carries the server's SQLSTATE, the data-type layer's me
 as DETAIL, for the store to report as the server would.
 """
 
+from .pgtypes import LITERAL_DOMAIN
 from .sqltypes import DATA_ERRORS
 
 RULES_SCHEMA = 'vel_rules'
@@ -301,10 +304,10 @@ def _comparisons(aLeft, aRight, aCompare):
             for sOp, (sWord, _, _, _, _, sTest) in _OPERATORS.items()]
 
 
-def _direct(aLeft, aRight, aTemplate):
+def _direct(aLeft, aRight, aTemplate, aStrict=True):
     """The six comparisons of a type pair as one of PostgreSQL's own, on $1 and $2 as aTemplate takes
     them (a template of $1, $2 and the operator)."""
-    return [_Operator(sOp, aLeft, aRight, sWord, aTemplate.replace('{op}', sOp))
+    return [_Operator(sOp, aLeft, aRight, sWord, aTemplate.replace('{op}', sOp), aStrict=aStrict)
             for sOp, (sWord, _, _, _, _, _) in _OPERATORS.items()]
 
 
@@ -328,6 +331,10 @@ def _operators():
         sEqual = '%s = %s::bpchar and octet_length(%s) = octet_length(%s)' % (sChar, sText, sChar, sText)
         sOut.append(_Operator('=', sLeft, sRight, 'eq', sEqual, aStrict=False))
         sOut.append(_Operator('<>', sLeft, sRight, 'ne', 'not (%s)' % sEqual, aStrict=False))
+    # CHAR with a literal: PostgreSQL's blank-padded CHAR comparison (not strict, to be inlined, so that
+    # an index on the CHAR serves)
+    sOut += _direct('bpchar', LITERAL_DOMAIN, '$1 {op} $2::bpchar', aStrict=False)
+    sOut += _direct(LITERAL_DOMAIN, 'bpchar', '$1::bpchar {op} $2', aStrict=False)
     # a number with a character value: both NUMBER (a REAL too, by its 6 digits), or both DOUBLE
     for sExact in _EXACT:
         sOut += _direct(sExact, 'text', '$1::numeric {op} vel_rules.text_number($2)')
@@ -405,6 +412,10 @@ def install(aCursor):
     cursor's search_path names the store's schema first."""
     aCursor.execute('select pg_advisory_xact_lock(%d)' % _LOCK_KEY)
     aCursor.execute('create schema if not exists %s' % RULES_SCHEMA)
+    aCursor.execute('select 1 from pg_type where typname = %s and typnamespace = current_schema()::regnamespace',
+                    (LITERAL_DOMAIN,))
+    if aCursor.fetchone() is None:
+        aCursor.execute('create domain %s as text' % LITERAL_DOMAIN)
     for sSql in [_failSql()] + _FUNCTIONS + _LIBRARY:
         aCursor.execute(sSql)
     sOperators = _operators()

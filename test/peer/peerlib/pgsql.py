@@ -750,10 +750,16 @@ def _quoteString(aText):
 
 
 def _stringLiteral(aText):
-    """A string literal: as written, or as text where PostgreSQL could read a value of its own into it."""
+    """A string literal: as written, or as the store's literal text where PostgreSQL could read a value of
+    its own into it."""
     if isSpecialText(aText[1:-1]):
-        return 'CAST(%s AS text)' % aText.replace('%', '%%')
+        return textLiteral(aText).replace('%', '%%')
     return aText.replace('%', '%%')
+
+
+def textLiteral(aQuoted):
+    """A quoted character value as the store's literal text (pgtypes.LITERAL_DOMAIN)."""
+    return 'CAST(%s AS %s)' % (aQuoted, pgtypes.LITERAL_DOMAIN)
 
 
 def isSpecialText(aText):

@@ -117,7 +117,7 @@ def pgError(aErr):
         # the length of a type the store keeps as a domain: the server's data error of that length
         return sqltypes.dataError(12003 if re.fullmatch(pgtypes.VARCHAR_DOMAIN.replace('%d', r'\d+'),
                                                         sDomain.group(1)) else 12002)
-    if sState in ('42804', '42883') and ' text' in sMessage:
+    if sState in ('42804', '42883') and (' text' in sMessage or pgtypes.LITERAL_DOMAIN in sMessage):
         # a text PostgreSQL could have read as its own value (pgsql) meeting a number, datetime or interval:
         # the server's conversion error
         for sWords, sCode in _CONVERSIONS:
@@ -231,8 +231,8 @@ def _boundValue(aValue):
         if '\x00' in aValue:
             raise fail(ERR_VALUE, 'the store keeps no NUL character in a text')
         if pgsql.isSpecialText(aValue):
-            # a text PostgreSQL could read as a value of its own goes as text
-            return psycopg2.extensions.AsIs("CAST('%s' AS text)" % aValue.replace("'", "''"))
+            # a text PostgreSQL could read as a value of its own goes as the store's literal text
+            return psycopg2.extensions.AsIs(pgsql.textLiteral("'%s'" % aValue.replace("'", "''")))
         return aValue
     if isinstance(aValue, Decimal):
         # a NUMBER parameter is PostgreSQL's numeric, whatever digits it has (5 would be its integer)

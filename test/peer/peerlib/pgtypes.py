@@ -25,6 +25,9 @@ OCTET_VARCHAR_DOMAIN = 'vel_varchar_octets_%d'
 OCTET_CHAR_DOMAIN = 'vel_char_octets_%d'
 BINARY_DOMAIN = 'vel_binary_%d'
 VARBINARY_DOMAIN = 'vel_varbinary_%d'
+# a character literal or bound text: text everywhere, but blank-padded against a CHAR, as PostgreSQL's
+# untyped literal is (pgrules' operators), and no datetime or number PostgreSQL could read into it
+LITERAL_DOMAIN = 'vel_text_literal'
 
 # the interval qualifiers PostgreSQL takes (without the leading field's precision, which it has not)
 _INTERVAL_FIELDS = {

@@ -258,6 +258,24 @@ class TypesTest(_Case):
         self.script(['create table cv (c char(4), v varchar(4))', "insert into cv values ('ab', 'ab')"])
         self.assertEqual(self.rows('select c, v from cv'), [['ab  ', 'ab']])
 
+    def test_a_character_literal_meets_a_char_blank_padded(self):
+        self.script(['create table cl (id integer, c char(5), v varchar(5))', "insert into cl values (1, 'ab', 'ab')",
+                     "insert into cl values (2, 'x', 'x  ')", "insert into cl values (3, 'ab', 'ab   ')"])
+        # (condition, ids): a literal or a bound text is padded against the CHAR, as PostgreSQL's untyped
+        # literal is; against the VARCHAR it is what it is; CHAR against VARCHAR one answer either way round
+        for sWhere, sWanted in (("c = 'ab'", [1, 3]), ("'ab' = c", [1, 3]), ("c = 'ab   '", [1, 3]),
+                                ("c <> 'ab'", [2]), ("c > 'ab'", [2]), ("'b' > c", [1, 3]), ("c <= 'x'", [1, 2, 3]),
+                                ("c between 'ab' and 'ab'", [1, 3]), ("v = 'ab'", [1]), ("'x' = v", []),
+                                ("case c when 'x' then 1 else 0 end = 1", [2]),
+                                ('c = v', [3]), ('v = c', [3]), ('c <> v', [1, 2]), ('v <> c', [1, 2]),
+                                ("c = ?", [1, 3]), ("? = c", [1, 3]), ("v = ?", [1])):
+            with self.subTest(sWhere):
+                sRows = [['ab']] if '?' in sWhere else None
+                self.assertEqual(self.rows('select id from cl where %s order by id' % sWhere, aRows=sRows),
+                                 [[i] for i in sWanted])
+        # a literal keeps its own blanks where it is no comparison
+        self.assertEqual(self.rows("select 'ab ' || 'c', length('ab  ') from dual"), [['ab c', 4]])
+
     def test_an_empty_text_is_null(self):
         self.script(['create table e (v varchar(5), l long varchar, n number)', "insert into e values ('', '', 1)",
                      "insert into e values ('a', 'b', 2)", "update e set l = '' where n = 2",
