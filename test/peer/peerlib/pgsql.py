@@ -140,6 +140,17 @@ _LONGEST_NAME = 63
 # the datetime functions whose parenthesis holds a fractional-second precision (PostgreSQL's integer)
 _PRECISION_CALLS = {'LOCALTIMESTAMP', 'LOCALTIME', 'CURRENT_TIMESTAMP', 'CURRENT_TIME', 'SYSTIMESTAMP'}
 _COMPARISONS = {'=', '<>', '!=', '<', '>', '<=', '>='}
+# the reserved words, which name no column; those of them that are values
+_RESERVED = frozenset((_CATEGORY_0 + ' ' + _CATEGORY_1).split())
+_VALUE_WORDS = {'NULL', 'TRUE', 'FALSE', 'USER', 'CURRENT_USER', 'SESSION_USER', 'CURRENT_DATE', 'CURRENT_TIME',
+                'CURRENT_TIMESTAMP', 'LOCALTIME', 'LOCALTIMESTAMP', 'SYSDATE', 'SYSTIME', 'SYSTIMESTAMP',
+                'CURRENT_SCHEMA', 'CURRENT_CATALOG', 'ROWID'}
+# what may stand before the left operand of an IN
+_BOUNDARIES = {'(', ',', 'AND', 'OR', 'NOT', 'WHERE', 'ON', 'WHEN', 'THEN', 'ELSE', 'HAVING', 'SELECT', 'CHECK',
+               'DISTINCT', 'RETURN'}
+# functions whose value changes from one call to the next: an IN's left operand holding one is taken once
+_CHANGING = {'RANDOM', 'NEXTVAL', 'CLOCK_DATE', 'CLOCK_LOCALTIME', 'CLOCK_LOCALTIMESTAMP', 'CLOCK_TIME',
+             'CLOCK_TIMESTAMP'}
 _ARITHMETIC = {'+', '-', '*', '/', '||'}
 # single characters of code PostgreSQL reads as the system does
 _PUNCTUATION = set('(),.*+-/<>=;')
@@ -388,6 +399,8 @@ class _Writer:
         sUpdate = sVerb == 'UPDATE'
         sSelectList = self._selectList()
         sSkip, sAdds = set(), {}
+        sOutAt = {}                   # token index -> where its text starts in sOut
+        sLists = {}                   # IN lists written item by item, by their closing parenthesis
         i = 0
         sOut = self.mOut
         while i < len(sTokens):
@@ -395,6 +408,7 @@ class _Writer:
             k = t.mKind
             sPrev = sTokens[i - 1] if i > 0 else None
             sNext = sTokens[i + 1] if i + 1 < len(sTokens) else None
+            sOutAt[i] = len(sOut)
             if i in sSelectList:
                 sOut.append(sSelectList[i])
             if k == 'word':
@@ -459,6 +473,10 @@ class _Writer:
                     sOut.append('add')
                     i += 1
                     continue
+                if u == 'IN' and sNext is not None and sNext.mText == '(':
+                    sList = self._inList(i)
+                    if sList is not None:
+                        sLists[sList[0]] = sList[1:]
                 if u in KEYWORDS:
                     if u in ('USER', 'CURRENT_USER', 'SESSION_USER', 'LOGON_USER', 'CURRENT_SCHEMA') and \
                             (sNext is None or sNext.mText != '(') and (sPrev is None or sPrev.mText != '.'):
@@ -523,6 +541,8 @@ class _Writer:
                 elif c == '.' and sNext is not None and sNext.mText == '(':
                     self.refuse(i)
                 sOut.append(c)
+                if i in sLists:
+                    self._writeInList(sOutAt, *sLists[i])
             else:                      # colon, assign, '..', '??(' ...
                 self.refuse(i)
             # CAST's type
@@ -567,6 +587,92 @@ class _Writer:
         if sPrev.mUpper == 'INTO':
             return self.mResult.mVerb == 'INSERT'
         return sPrev.mUpper in _NAME_LISTS and self.mResult.mVerb in ('CREATE', 'ALTER')
+
+    def _inList(self, i):
+        """For IN at token i followed by a list of two or more items: (index of the list's closing
+        parenthesis, first token of the left operand, the NOT or IN token ending it, whether NOT IN, the
+        list's opening parenthesis, its top-level commas); None for a subquery, one item, or a left
+        operand not read back here (PostgreSQL's own IN is left then)."""
+        sOpen = i + 1
+        if self.up(sOpen + 1) in ('SELECT', 'WITH', 'VALUES'):
+            return None
+        sClose = self._closing(sOpen)
+        sCommas = [j for j in range(sOpen + 1, sClose) if self.mTokens[j].mText == ','
+                   and self._depthAt(sOpen, j) == 1]
+        if not sCommas:
+            return None
+        sNegated = self.up(i - 1) == 'NOT' and self.tok(i - 1).mKind == 'word'
+        sEnd = i - 1 if sNegated else i
+        sStart = self._operandStart(sEnd - 1)
+        if sStart is None or sStart >= sEnd:
+            return None
+        return sClose, sStart, sEnd, sNegated, sOpen, sCommas
+
+    def _operandStart(self, j):
+        """The first token of the operand that ends at token j (names, literals, markers, calls and
+        parenthesized groups joined by arithmetic), or None where what stands before it is no boundary
+        of a predicate."""
+        while True:
+            t = self.tok(j)
+            if t is None:
+                return None
+            if t.mText == ')':
+                sDepth = 0
+                while j >= 0:
+                    sDepth += {')': 1, '(': -1}.get(self.mTokens[j].mText, 0)
+                    if sDepth == 0:
+                        break
+                    j -= 1
+                sCalled = self.tok(j - 1)
+                if sCalled is not None and sCalled.mKind == 'word' and \
+                        (sCalled.mUpper not in _RESERVED or sCalled.mUpper in _PRECISION_CALLS) and \
+                        self.up(j - 2) != '.':
+                    j -= 1
+            elif t.mKind == 'str':
+                if self.up(j - 1) in _DATETIME_WORDS:
+                    j -= 1
+            elif t.mKind == 'word':
+                if t.mUpper in _RESERVED and t.mUpper not in _VALUE_WORDS:
+                    return None
+            elif t.mKind not in ('qname', 'num', 'hex', 'mark'):
+                return None
+            sBefore = self.tok(j - 1)
+            if sBefore is not None and sBefore.mText == '.':
+                j -= 2
+                continue
+            if sBefore is not None and sBefore.mText in _ARITHMETIC:
+                sPrior = self.tok(j - 2)
+                if sBefore.mText in ('-', '+') and (sPrior is None or sPrior.mText in _BOUNDARIES or
+                                                     sPrior.mKind == 'word' and sPrior.mUpper in _BOUNDARIES):
+                    return j - 1      # a sign
+                j -= 2
+                continue
+            if sBefore is None or sBefore.mText in _BOUNDARIES or \
+                    sBefore.mKind == 'word' and sBefore.mUpper in _BOUNDARIES:
+                return j
+            return None
+
+    def _writeInList(self, aOutAt, aStart, aEnd, aNegated, aOpen, aCommas):
+        """The IN list just written, written again as one comparison of the left operand with each item
+        (OR; NOT IN: <> and AND), so that each item meets it through the store's operators and not as one
+        array of a type PostgreSQL chose; NULL as IN keeps it. A left operand holding a marker, a
+        subquery or a value that changes is taken once, in a subquery."""
+        sOut = self.mOut
+        if any(j not in aOutAt for j in [aStart, aEnd, aOpen] + aCommas):
+            return                    # a token written with others: PostgreSQL's own IN stays
+        sLeft = ' '.join(sOut[aOutAt[aStart]:aOutAt[aEnd]])
+        sBounds = [aOutAt[aOpen] + 1] + [aOutAt[c] + 1 for c in aCommas] + [len(sOut)]
+        sItems = [' '.join(sOut[a:b - 1]) for a, b in zip(sBounds, sBounds[1:])]
+        sOp, sJoin = ('<>', ' AND ') if aNegated else ('=', ' OR ')
+        sOnce = any(t.mKind == 'mark' or t.mKind == 'word' and (t.mUpper in _CHANGING or t.mUpper == 'SELECT')
+                    for t in self.mTokens[aStart:aEnd])
+        sLhs = 'vel_in.vel_left' if sOnce else sLeft
+        sText = '(%s)' % sJoin.join('%s %s %s' % (sLhs, sOp, sItem) for sItem in sItems)
+        if sOnce:
+            # written before the items, as its markers are bound
+            sText = '(WITH vel_in (vel_left) AS (SELECT %s) SELECT %s FROM vel_in)' % (sLeft, sText)
+        del sOut[aOutAt[aStart]:]
+        sOut.append(sText)
 
     def _closing(self, aOpen):
         sDepth = 0

@@ -22,6 +22,7 @@ from peerlib.faults import Faults  # noqa: E402
 from peerlib.session import (TMENDRSCAN, TMSTARTRSCAN, CommandLog, PeerConfig, ServerState,  # noqa: E402
                              Session)
 from peerlib.store import Rules, StoreError  # noqa: E402
+from tests.test_pgrules import nativeExact  # noqa: E402
 
 SYNTAX = '42000'
 NO_TABLE = '42S02'
@@ -275,6 +276,43 @@ class TypesTest(_Case):
                                  [[i] for i in sWanted])
         # a literal keeps its own blanks where it is no comparison
         self.assertEqual(self.rows("select 'ab ' || 'c', length('ab  ') from dual"), [['ab c', 4]])
+
+    def test_in_lists_meet_each_item_by_the_stores_rules(self):
+        sDoubles = {1: 0.3, 2: 0.1 + 0.2, 3: 7.0, 4: None, 5: 1e20, 6: 0.29999999999999993}
+        self.script(['create table gauge (id integer, d double, c char(5))',
+                     'create table ck (d double check (d in (0.3, 7)))'])
+        self.run_('insert into gauge values (?, ?, ?)',
+                  aRows=[[i, d, 'ab' if i % 2 else 'x' if d is not None else None] for i, d in sDoubles.items()])
+
+        def each(aItems, aNegated):
+            """The ids each item meets as the rules compare a DOUBLE with a number (None: NULL)."""
+            sIds = []
+            for i, d in sDoubles.items():
+                sTests = [None if d is None or x is None else nativeExact(d, Decimal(x), 15) == 0 for x in aItems]
+                sAny = True if True in sTests else None if None in sTests else False
+                if (not sAny if sAny is not None else None) if aNegated else sAny:
+                    sIds.append(i)
+            return sIds
+        # (condition, ids): each item meets the left side through the store's operators, NULL as IN keeps it
+        for sWhere, sWanted in (('d in (0.3, 7)', each(['0.3', '7'], False)),
+                                ('d not in (0.3, 7)', each(['0.3', '7'], True)),
+                                ('d in (0.3, null)', each(['0.3', None], False)),
+                                ('d not in (0.3, null)', each(['0.3', None], True)),
+                                ('d in (0.3, 1e0)', each(['0.3', '1'], False)),
+                                ('abs(d) in (0.3, 7)', each(['0.3', '7'], False)),
+                                ('not d in (0.3, 7)', each(['0.3', '7'], True)),
+                                ('id in (1, 3) and d in (0.3, 7)', [1, 3]),
+                                ("c in ('ab', 'zz')", [1, 3, 5]), ("c not in ('ab', 'zz')", [2, 6]),
+                                ("c in ('x', 'ab   ')", [1, 2, 3, 5, 6])):
+            with self.subTest(sWhere):
+                self.assertEqual(self.rows('select id from gauge where %s order by id' % sWhere),
+                                 [[i] for i in sWanted])
+        # a parameter on the left, whose value goes once, before the items' own
+        self.assertEqual(self.rows('select count(*) from dual where ? in (0.3, 7)', aRows=[[0.1 + 0.2]]), [[1]])
+        self.assertEqual(self.rows('select count(*) from dual where ? in (?, 7)', aRows=[[7, 0.3]]), [[1]])
+        self.assertEqual(self.rows('select count(*) from dual where ? in (?, 8)', aRows=[[0.3, 7]]), [[0]])
+        # a CHECK holds each item to the rule too
+        self.assertEqual(self.run_('insert into ck values (?)', aRows=[[0.1 + 0.2]]).mRowCount, 1)
 
     def test_an_empty_text_is_null(self):
         self.script(['create table e (v varchar(5), l long varchar, n number)', "insert into e values ('', '', 1)",
