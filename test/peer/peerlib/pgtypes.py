@@ -155,7 +155,9 @@ def resultColumn(aName, aOid, aTypmod, aDomain, aValues):
                 return sType, int(aDomain[len(sPrefix):]), NOT_APPLICABLE, sUnit, 0
     if aOid == OID_NUMERIC:
         if aTypmod >= 4:
-            return im.NUMBER, ((aTypmod - 4) >> 16) & 0xFFFF, (aTypmod - 4) & 0xFFFF, 0, 0
+            # the scale is 11 bits, signed (PostgreSQL keeps scales below zero)
+            sScale = (aTypmod - 4) & 0x7FF
+            return im.NUMBER, ((aTypmod - 4) >> 16) & 0xFFFF, (sScale ^ 0x400) - 0x400, 0, 0
         return im.NUMBER, 38, NOT_APPLICABLE, 0, 0
     sSimple = {OID_INT2: im.NATIVE_SMALLINT, OID_INT4: im.NATIVE_INTEGER, OID_INT8: im.NATIVE_BIGINT,
                OID_FLOAT4: im.NATIVE_REAL, OID_FLOAT8: im.NATIVE_DOUBLE, OID_BOOL: im.BOOLEAN}

@@ -314,6 +314,17 @@ class TypesTest(_Case):
         # a CHECK holds each item to the rule too
         self.assertEqual(self.run_('insert into ck values (?)', aRows=[[0.1 + 0.2]]).mRowCount, 1)
 
+    def test_a_numbers_scale_below_zero(self):
+        # (PostgreSQL's declaration, precision, scale): the modifier PostgreSQL gives read back
+        sScales = (('numeric(5,-2)', 5, -2), ('numeric(6,2)', 6, 2), ('numeric(38,0)', 38, 0),
+                   ('numeric(1,-1000)', 1, -1000), ('numeric(10,1000)', 10, 1000), ('numeric(3,-1)', 3, -1))
+        self.pg('CREATE TABLE "scales" (%s)' % ', '.join('"c%d" %s' % (i, d) for i, (d, _, _) in enumerate(sScales)))
+        sReply = self.run_('select * from scales')
+        for i, (sDecl, sPrecision, sScale) in enumerate(sScales):
+            with self.subTest(sDecl):
+                sColumn = sReply.mColumns[i]
+                self.assertEqual((sColumn.mType, sColumn.mPrecision, sColumn.mScale), (im.NUMBER, sPrecision, sScale))
+
     def test_an_empty_text_is_null(self):
         self.script(['create table e (v varchar(5), l long varchar, n number)', "insert into e values ('', '', 1)",
                      "insert into e values ('a', 'b', 2)", "update e set l = '' where n = 2",
