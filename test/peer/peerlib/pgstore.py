@@ -414,6 +414,9 @@ class PostgresSession:
         self.mServerOutput = None     # DBMS_OUTPUT's lines; None while it is disabled
         self.mInTransaction = False
         self.mChangesTables = False   # the open transaction changed a table's definition
+        # the statements' savepoint stands at the open transaction's present point: set in a round trip of
+        # its own, since a statement PostgreSQL cannot parse takes the rest of its trip along
+        self.mStanding = False
 
     # ---------------------------------------------------------- transactions
 
@@ -444,6 +447,7 @@ class PostgresSession:
 
     def _ended(self):
         self.mInTransaction = False
+        self.mStanding = False
         if self.mChangesTables:
             self.mChangesTables = False
             self.mStore.mColumnDomains.clear()
@@ -476,6 +480,12 @@ class PostgresSession:
             raise pgError(sErr) from sErr
 
     # ---------------------------------------------------------- statements
+
+    def _standing(self):
+        """Sets the statements' savepoint at the open transaction's present point, unless it stands there."""
+        if not self.mStanding:
+            self._run('SAVEPOINT vel_statement')
+            self.mStanding = True
 
     def _translate(self, aSql):
         try:
@@ -532,13 +542,16 @@ class PostgresSession:
             # the columns of the query run for none of its rows
             sBegan = self.begin()
             try:
+                if not sBegan:
+                    self._standing()
                 with self.mConn.cursor() as sCursor:
-                    sCursor.execute('SAVEPOINT vel_describe; SELECT * FROM (%s) AS vel_described LIMIT 0' % sRun.mText,
-                                    [None] * sRun.mMarks)
                     try:
+                        sCursor.execute('SELECT * FROM (%s) AS vel_described LIMIT 0' % sRun.mText,
+                                        [None] * sRun.mMarks)
                         sReply.mColumns = self._columns(sCursor, [], sRun)
                     finally:
-                        sCursor.execute('ROLLBACK TO SAVEPOINT vel_describe; RELEASE SAVEPOINT vel_describe')
+                        if not sBegan:
+                            sCursor.execute('ROLLBACK TO SAVEPOINT vel_statement')
             except psycopg2.Error as sErr:
                 raise pgError(sErr) from sErr
             finally:
@@ -576,6 +589,8 @@ class PostgresSession:
         if sWord in ('SAVEPOINT', 'RELEASE', 'ROLLBACK'):
             # the application's savepoints: under no savepoint of the statement, which would take them along
             sReply.mTxnStarted = 1 if self.begin() else 0
+            # they move or release the statements' savepoint with theirs
+            self.mStanding = False
             try:
                 self._run(sRun.mText, [])
             except psycopg2.Error as sErr:
@@ -592,9 +607,14 @@ class PostgresSession:
             return self._query(sRun, sRows[-1], sReply)
         sBegan = not self.mInTransaction
         sReply.mTxnStarted = 1 if sBegan else 0
-        # the transaction's start, or the statement's own savepoint, goes with the statement (one round
-        # trip); a failed statement that began the transaction ends it, any other goes back to its savepoint
-        sHead = 'BEGIN; ' if sBegan else 'SAVEPOINT vel_statement; '
+        # the transaction's start goes with the statement (one round trip); a failed statement that began
+        # the transaction ends it, any other goes back to the savepoint standing before it
+        sHead = 'BEGIN; ' if sBegan else ''
+        try:
+            if not sBegan:
+                self._standing()
+        except psycopg2.Error as sErr:
+            raise pgError(sErr) from sErr
         self.mInTransaction = True
         try:
             with self.mConn.cursor() as sCursor:
@@ -619,10 +639,11 @@ class PostgresSession:
                         try:
                             sCursor.execute('ROLLBACK TO SAVEPOINT vel_statement')
                         except psycopg2.Error:
-                            pass       # the statement's failure is the one to tell
+                            self.mStanding = False   # the statement's failure is the one to tell
                     raise
                 if not sBegan:
-                    sCursor.execute('RELEASE SAVEPOINT vel_statement')
+                    # and it stands again here, for the next statement
+                    sCursor.execute('RELEASE SAVEPOINT vel_statement; SAVEPOINT vel_statement')
         except (psycopg2.Error, StoreError) as sErr:
             if sBegan:
                 # a refused statement that opened the transaction leaves none, and no lock behind
@@ -732,6 +753,7 @@ class PostgresSession:
     def control(self, aSql):
         """A transaction-control statement of a PSM block's run (BEGIN, SAVEPOINT, ROLLBACK TO ...)."""
         sWord = aSql.split()[0].upper()
+        self.mStanding = False
         if sWord == 'BEGIN':
             self.begin()
         elif sWord == 'COMMIT':

@@ -444,6 +444,32 @@ class TransactionsTest(_Case):
         self.run_('commit')
         self.assertEqual(self.pg('SELECT "id" FROM "k" ORDER BY 1'), [(1,), (2,)])
 
+    def test_a_statement_postgresql_cannot_read_fails_alone(self):
+        self.script(['create table k (id integer primary key)', 'commit', 'insert into k values (1)'])
+        # (statement, how it is run): the statement's own syntax error, and the transaction goes on
+        for n, (sSql, sPrepare) in enumerate((('select * from k order by', False), ('select id from k where', False),
+                                              ('insert into k values', False), ('update k set id =', False),
+                                              ('select * from k order by', True), ('select id from k where', True)),
+                                             2):
+            with self.subTest(sSql, prepare=sPrepare):
+                with self.assertRaises(StoreError) as sRaised:
+                    if sPrepare:
+                        self.mSession.prepare(sSql)
+                    else:
+                        self.run_(sSql)
+                sRecord = sRaised.exception.mRecords[0]
+                self.assertEqual((sRecord.mSqlState, sRecord.mMessage), (SYNTAX, 'syntax error'))
+                self.assertNotIn('savepoint', sRecord.mDetail.lower())
+                self.assertTrue(self.mSession.inTransaction())
+                self.assertEqual(self.run_('insert into k values (%d)' % n).mRowCount, 1)
+        # the application's savepoints under the statements' own
+        self.script(['savepoint mine', 'insert into k values (20)'])
+        self.assertEqual(self.refusal('select * from k order by'), (SYNTAX, 'syntax error'))
+        self.script(['rollback to savepoint mine', 'insert into k values (21)', 'release savepoint mine'])
+        self.assertEqual(self.refusal('select * from k order by'), (SYNTAX, 'syntax error'))
+        self.run_('commit')
+        self.assertEqual(self.pg('SELECT "id" FROM "k" ORDER BY 1'), [(i,) for i in range(1, 8)] + [(21,)])
+
     def test_savepoints_of_the_application(self):
         self.script(['create table k (id integer)', 'commit', 'insert into k values (1)', 'savepoint one',
                      'insert into k values (2)', 'savepoint two', 'insert into k values (3)',
