@@ -199,6 +199,11 @@ def tokens(aSql):
             sSpace = True
             continue
         sText = aSql[sStart:sEnd]
+        if sOut and sKind == 'qname' and not sSpace and sOut[-1].mKind == 'qname' and sOut[-1].mEnd == sStart:
+            # a doubled quote inside a quoted name: one name with a quote in it
+            sOut[-1].mText = sOut[-1].mUpper = sOut[-1].mText + sText
+            sOut[-1].mEnd = sEnd
+            continue
         if sOut and sKind == 'other' and not sSpace and sOut[-1].mKind == 'other' and \
                 sOut[-1].mText + sText in _PAIRS:
             sOut[-1].mText += sText
@@ -208,6 +213,11 @@ def tokens(aSql):
         sOut.append(Token(sKind, sText, sStart, sEnd, sSpace))
         sSpace = False
     return sOut
+
+
+def quotedName(aText):
+    """The name a quoted name's token stands for: its text between the quotes, a doubled quote one."""
+    return aText[1:-1].replace('""', '"')
 
 
 def firstWord(aSql):
@@ -495,11 +505,11 @@ class _Writer:
                 if sNext is not None and sNext.mText == '(' and not self._listFollows(i):
                     self.refuse(i)
                 if (sCreateTable or sAlterTable) and self._columnTypeFollows(i, sDepth, sOpen, sCreateTable):
-                    sOut.append(self.name(t.mText[1:-1], i))
+                    sOut.append(self.name(quotedName(t.mText), i))
                     sType, i = self.typeAt(i + 1)
                     sOut.append(sType)
                     continue
-                sOut.append(self.name(t.mText[1:-1], i))
+                sOut.append(self.name(quotedName(t.mText), i))
             elif k == 'str':
                 if sPrev is not None and sPrev.mText == ')':
                     self.refuse(i)
@@ -574,7 +584,7 @@ class _Writer:
         while self.tok(j + 1) is not None and self.tok(j + 1).mText == '.':
             j += 2
         t = self.tok(j)
-        return pgnames.pgQuoted(t.mText[1:-1] if t.mKind == 'qname' else t.mUpper)
+        return pgnames.pgQuoted(quotedName(t.mText) if t.mKind == 'qname' else t.mUpper)
 
     # ------------------------------------------------------------ contexts
 
@@ -829,9 +839,9 @@ def _selectItems(aSql, aTokens, aAt):
         if len(sItem) >= 2 and sLast.mKind in ('word', 'qname') and (
                 sItem[-2].mKind == 'word' and sItem[-2].mUpper == 'AS' or
                 sBare and sItem[-2].mText != '.' and sItem[-2].mKind in ('word', 'qname', 'num', 'str', 'other')):
-            sNames.append((sLast.mText[1:-1] if sLast.mKind == 'qname' else sLast.mUpper, sTo - 1, True))
+            sNames.append((quotedName(sLast.mText) if sLast.mKind == 'qname' else sLast.mUpper, sTo - 1, True))
         elif sLast.mKind in ('word', 'qname') and all(t.mKind in ('word', 'qname') or t.mText == '.' for t in sItem):
-            sNames.append((sLast.mText[1:-1] if sLast.mKind == 'qname' else sLast.mUpper, sTo - 1, True))
+            sNames.append((quotedName(sLast.mText) if sLast.mKind == 'qname' else sLast.mUpper, sTo - 1, True))
         else:
             sText = aSql[sItem[0].mStart:sLast.mEnd]
             sNames.append((sqltext.mapCode(sqltext.withoutComments(sText).strip(), sqltext.asciiUpper), sTo - 1,

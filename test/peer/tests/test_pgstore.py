@@ -125,6 +125,21 @@ class NamesTest(_Case):
                     self.assertEqual(self.rows(sSql), sWanted)
         self.assertEqual(self.rows('select count(*) from keepme'), [[1]])
 
+    def test_a_doubled_quote_in_a_quoted_name_is_one_quote(self):
+        self.script(['create table "a""b" ("x""y" integer, """" varchar(3))', 'insert into "a""b" values (1, \'q\')',
+                     'create view "v""" as select "x""y" as """z", """" from "a""b"', 'commit'])
+        self.assertEqual(self.pg("SELECT relname FROM pg_class WHERE relnamespace = 'public'::regnamespace "
+                                 "AND relname LIKE '%%\"%%' ORDER BY 1"), [('A"B',), ('V"',)])
+        # (query, result names, rows)
+        for sSql, sNames, sRows in (('select "x""y", """" from "a""b"', ['x"y', '"'], [[1, 'q']]),
+                                    ('select * from "v"""', ['"z', '"'], [[1, 'q']]),
+                                    ('select "a""b"."x""y" as "p""q" from "a""b"', ['p"q'], [[1]])):
+            with self.subTest(sSql):
+                sReply = self.run_(sSql)
+                self.assertEqual(([c.mName for c in sReply.mColumns], [r.mValues for r in sReply.mRows]),
+                                 (sNames, sRows))
+        self.assertEqual(self.refusal('select * from "a"""')[0], NO_TABLE)
+
     def test_a_name_postgresql_would_cut_is_refused(self):
         sLong = 'N' * 63
         self.script(['create table %s (%s integer)' % (sLong, sLong)])
