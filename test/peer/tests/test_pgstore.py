@@ -140,6 +140,20 @@ class NamesTest(_Case):
                                  (sNames, sRows))
         self.assertEqual(self.refusal('select * from "a"""')[0], NO_TABLE)
 
+    def test_the_public_qualifier_is_the_stores_schema(self):
+        self.script(['create table x (a integer)', 'insert into x values (1)', 'create table public.y (b integer)',
+                     'insert into PUBLIC.Y values (2)', 'commit'])
+        # (statement, rows or SQLSTATE): PUBLIC (the store's schema) and no other schema
+        for sSql, sWanted in (('select a from public.x', [[1]]), ('select a from "PUBLIC".X', [[1]]),
+                              ('select public.x.a from public.x', [[1]]), ('select b from y', [[2]]),
+                              ('select * from "public".x', NO_TABLE), ('select * from other.x', NO_TABLE),
+                              ('select * from public.pg_class', NO_TABLE)):
+            with self.subTest(sSql):
+                if isinstance(sWanted, str):
+                    self.assertEqual(self.refusal(sSql)[0], sWanted)
+                else:
+                    self.assertEqual(self.rows(sSql), sWanted)
+
     def test_a_name_postgresql_would_cut_is_refused(self):
         sLong = 'N' * 63
         self.script(['create table %s (%s integer)' % (sLong, sLong)])
