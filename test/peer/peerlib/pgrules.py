@@ -33,7 +33,7 @@ An error the rules raise carries the server's SQLSTATE, the data-type layer's me
 as DETAIL, for the store to report as the server would.
 """
 
-from .pgtypes import LITERAL_DOMAIN
+from .pgtypes import LITERAL_DOMAIN, createDomain, fixedDomains
 from .sqltypes import DATA_ERRORS
 
 RULES_SCHEMA = 'vel_rules'
@@ -373,6 +373,72 @@ _LIBRARY = [r'''
 create or replace function to_number(t text) returns numeric
 language sql immutable strict parallel safe as $$
 select case when t ~ '^[ \t\n\v\f\r]*$' then null else vel_rules.text_number(t) end
+$$''', r'''
+-- NVL: the first value unless it is NULL (not strict, to be inlined)
+create or replace function nvl(a anycompatible, b anycompatible) returns anycompatible
+language sql immutable parallel safe as $$
+select coalesce(a, b)
+$$''', r'''
+-- NVL2: the second value where the first is not NULL, else the third (a NULL written first is text)
+create or replace function nvl2(a anyelement, b anycompatible, c anycompatible) returns anycompatible
+language sql immutable parallel safe as $$
+select case when a is not null then b else c end
+$$''', r'''
+create or replace function nvl2(a text, b anycompatible, c anycompatible) returns anycompatible
+language sql immutable parallel safe as $$
+select case when a is not null then b else c end
+$$''', r'''
+-- ADD_MONTHS: the same time of day n whole months later; the last day of a month, or a day the month
+-- reached has not, gives the last day of the month reached
+create or replace function add_months(d timestamp, n numeric) returns timestamp
+language sql immutable strict parallel safe as $$
+select case when (d + interval '1 day')::date = (date_trunc('month', d) + interval '1 month')::date
+    then date_trunc('month', d) + make_interval(months => trunc(n)::int + 1) - interval '1 day'
+         + (d - date_trunc('day', d))
+    else d + make_interval(months => trunc(n)::int) end
+$$''', r'''
+create or replace function add_months(d timestamp, n int4) returns timestamp
+language sql immutable strict parallel safe as $$
+select add_months(d, n::numeric)
+$$''', r'''
+-- INSTR: where the n-th occurrence of t begins, searching from position p (from the end backwards when
+-- p is negative); 0 when there is none; an empty t (NULL to the server) NULL
+create or replace function instr(s text, t text, p numeric default 1, n numeric default 1) returns numeric
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    i int := trunc(p);
+    k int := trunc(n);
+    w int := length(t);
+    step int := case when p < 0 then -1 else 1 end;
+begin
+    if w = 0 then
+        return null;
+    end if;
+    if i < 0 then
+        i := length(s) + i + 1;
+    end if;
+    if i = 0 or k < 1 then
+        return 0;
+    end if;
+    while i >= 1 and i <= length(s) loop
+        if substr(s, i, w) = t then
+            k := k - 1;
+            if k = 0 then
+                return i;
+            end if;
+        end if;
+        i := i + step;
+    end loop;
+    return 0;
+end $$''', r'''
+-- HEX: the bytes of a value in hexadecimal capitals (a text's in UTF-8)
+create or replace function hex(b bytea) returns text
+language sql immutable strict parallel safe as $$
+select upper(encode(b, 'hex'))
+$$''', r'''
+create or replace function hex(t text) returns text
+language sql immutable strict parallel safe as $$
+select upper(encode(convert_to(t, 'UTF8'), 'hex'))
 $$''']
 
 
@@ -412,10 +478,8 @@ def install(aCursor):
     cursor's search_path names the store's schema first."""
     aCursor.execute('select pg_advisory_xact_lock(%d)' % _LOCK_KEY)
     aCursor.execute('create schema if not exists %s' % RULES_SCHEMA)
-    aCursor.execute('select 1 from pg_type where typname = %s and typnamespace = current_schema()::regnamespace',
-                    (LITERAL_DOMAIN,))
-    if aCursor.fetchone() is None:
-        aCursor.execute('create domain %s as text' % LITERAL_DOMAIN)
+    for sDomain in fixedDomains():
+        createDomain(aCursor, *sDomain)
     for sSql in [_failSql()] + _FUNCTIONS + _LIBRARY:
         aCursor.execute(sSql)
     sOperators = _operators()

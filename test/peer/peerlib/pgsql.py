@@ -411,6 +411,7 @@ class _Writer:
         sSkip, sAdds = set(), {}
         sOutAt = {}                   # token index -> where its text starts in sOut
         sLists = {}                   # IN lists written item by item, by their closing parenthesis
+        sDecodes = {}                 # DECODE calls written as CASE, likewise
         i = 0
         sOut = self.mOut
         while i < len(sTokens):
@@ -487,6 +488,11 @@ class _Writer:
                     sList = self._inList(i)
                     if sList is not None:
                         sLists[sList[0]] = sList[1:]
+                if u == 'DECODE' and sNext is not None and sNext.mText == '(' and \
+                        (sPrev is None or sPrev.mText != '.'):
+                    sClose = self._closing(i + 1)
+                    sDecodes[sClose] = (i, i + 1, [j for j in range(i + 2, sClose) if self.mTokens[j].mText == ','
+                                                   and self._depthAt(i + 1, j) == 1])
                 if u in KEYWORDS:
                     if u in ('USER', 'CURRENT_USER', 'SESSION_USER', 'LOGON_USER', 'CURRENT_SCHEMA') and \
                             (sNext is None or sNext.mText != '(') and (sPrev is None or sPrev.mText != '.'):
@@ -553,6 +559,8 @@ class _Writer:
                 sOut.append(c)
                 if i in sLists:
                     self._writeInList(sOutAt, *sLists[i])
+                if i in sDecodes:
+                    self._writeDecode(sOutAt, *sDecodes[i])
             else:                      # colon, assign, '..', '??(' ...
                 self.refuse(i)
             # CAST's type
@@ -671,18 +679,53 @@ class _Writer:
         if any(j not in aOutAt for j in [aStart, aEnd, aOpen] + aCommas):
             return                    # a token written with others: PostgreSQL's own IN stays
         sLeft = ' '.join(sOut[aOutAt[aStart]:aOutAt[aEnd]])
-        sBounds = [aOutAt[aOpen] + 1] + [aOutAt[c] + 1 for c in aCommas] + [len(sOut)]
-        sItems = [' '.join(sOut[a:b - 1]) for a, b in zip(sBounds, sBounds[1:])]
+        sItems = self._items(aOutAt, aOpen, aCommas)
         sOp, sJoin = ('<>', ' AND ') if aNegated else ('=', ' OR ')
+        self._once(aOutAt[aStart], aStart, aEnd, sLeft,
+                   lambda aLeft: '(%s)' % sJoin.join('%s %s %s' % (aLeft, sOp, sItem) for sItem in sItems))
+
+    def _items(self, aOutAt, aOpen, aCommas):
+        """The texts written for the items of a parenthesis just closed, split at its top-level commas."""
+        sOut = self.mOut
+        sBounds = [aOutAt[aOpen] + 1] + [aOutAt[c] + 1 for c in aCommas] + [len(sOut)]
+        return [' '.join(sOut[a:b - 1]) for a, b in zip(sBounds, sBounds[1:])]
+
+    def _once(self, aOutStart, aStart, aEnd, aValue, aBuild):
+        """Replaces what is written from aOutStart on with aBuild(the value's text), the value (tokens
+        aStart to aEnd) written there more than once; a value holding a marker, a subquery or a value that
+        changes is taken once, in a subquery, written before the rest as its markers are bound."""
         sOnce = any(t.mKind == 'mark' or t.mKind == 'word' and (t.mUpper in _CHANGING or t.mUpper == 'SELECT')
                     for t in self.mTokens[aStart:aEnd])
-        sLhs = 'vel_in.vel_left' if sOnce else sLeft
-        sText = '(%s)' % sJoin.join('%s %s %s' % (sLhs, sOp, sItem) for sItem in sItems)
         if sOnce:
-            # written before the items, as its markers are bound
-            sText = '(WITH vel_in (vel_left) AS (SELECT %s) SELECT %s FROM vel_in)' % (sLeft, sText)
-        del sOut[aOutAt[aStart]:]
-        sOut.append(sText)
+            sText = '(WITH vel_in (vel_left) AS (SELECT %s) SELECT %s FROM vel_in)' % (
+                aValue, aBuild('vel_in.vel_left'))
+        else:
+            sText = aBuild(aValue)
+        del self.mOut[aOutStart:]
+        self.mOut.append(sText)
+
+    def _writeDecode(self, aOutAt, aAt, aOpen, aCommas):
+        """DECODE(e, s1, r1, ..., [d]) just written, written again as CASE e WHEN s1 THEN r1 ... ELSE d END:
+        e met with each search through the store's operators; a search written NULL meets a NULL e."""
+        if len(aCommas) < 2:
+            self.refuse(aAt)          # no DECODE of the system's (PostgreSQL's own would run)
+        if any(j not in aOutAt for j in [aAt, aOpen] + aCommas):
+            return
+        sItems = self._items(aOutAt, aOpen, aCommas)
+        sPairs = [(sItems[k], sItems[k + 1]) for k in range(1, len(sItems) - 1, 2)]
+        sDefault = sItems[-1] if len(sItems) % 2 == 0 else None
+        sElse = ' ELSE %s' % sDefault if sDefault is not None else ''
+        sNull = [r for s, r in sPairs if s == 'null']
+        sPairs = [(s, r) for s, r in sPairs if s != 'null']
+
+        def build(aValue):
+            sText = 'CASE %s%s%s END' % (aValue, ''.join(' WHEN %s THEN %s' % p for p in sPairs), sElse) \
+                if sPairs else (sDefault or 'NULL')
+            if sNull:
+                sText = 'CASE WHEN %s IS NULL THEN %s ELSE %s END' % (aValue, sNull[0], sText)
+            return '(%s)' % sText
+        sEnd = aCommas[0]
+        self._once(aOutAt[aAt], aOpen + 1, sEnd, sItems[0], build)
 
     def _closing(self, aOpen):
         sDepth = 0

@@ -285,7 +285,7 @@ class PostgresStore:
         try:
             with sConn.cursor() as sCursor:
                 for sName, sBase, sCheck in pgtypes.fixedDomains():
-                    _createDomain(sCursor, sName, sBase, sCheck)
+                    pgtypes.createDomain(sCursor, sName, sBase, sCheck)
                 sCursor.execute(_EMPTY_IS_NULL)
                 sCursor.execute('CREATE TABLE IF NOT EXISTS "dual" ("dummy" varchar(1))')
                 sCursor.execute('SELECT count(*) FROM "dual"')
@@ -320,7 +320,7 @@ class PostgresStore:
             with self.mKeeper.cursor() as sCursor:
                 for sName, sBase, sCheck in sMissing:
                     try:
-                        _createDomain(sCursor, sName, sBase, sCheck)
+                        pgtypes.createDomain(sCursor, sName, sBase, sCheck)
                     except psycopg2.errors.DuplicateObject:
                         pass               # another peer's
                     except psycopg2.Error as sErr:
@@ -393,14 +393,6 @@ def emptyIsNullTrigger(aTable):
     """The statement that keeps a table's empty character values NULL (aTable: PostgreSQL's quoted name)."""
     return 'CREATE TRIGGER %s BEFORE INSERT OR UPDATE ON %s FOR EACH ROW EXECUTE FUNCTION %s()' % (
         EMPTY_IS_NULL, aTable, EMPTY_IS_NULL)
-
-
-def _createDomain(aCursor, aName, aBase, aCheck):
-    aCursor.execute("SELECT 1 FROM pg_type WHERE typname = %s AND typnamespace = %s::regnamespace",
-                    (aName, STORE_SCHEMA))
-    if aCursor.fetchone():
-        return
-    aCursor.execute('CREATE DOMAIN %s AS %s%s' % (aName, aBase, ' CHECK (%s)' % aCheck if aCheck else ''))
 
 
 class PostgresSession:

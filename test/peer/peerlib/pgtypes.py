@@ -110,7 +110,16 @@ def pgType(aType):
 
 def fixedDomains():
     """The domains every store has: (name, base type, check or None)."""
-    return [(DATE_DOMAIN, 'timestamp(0)', None)]
+    return [(DATE_DOMAIN, 'timestamp(0)', None), (LITERAL_DOMAIN, 'text', None)]
+
+
+def createDomain(aCursor, aName, aBase, aCheck):
+    """Makes a domain in the current schema unless it is there."""
+    aCursor.execute('SELECT 1 FROM pg_type WHERE typname = %s AND typnamespace = current_schema()::regnamespace',
+                    (aName,))
+    if aCursor.fetchone():
+        return
+    aCursor.execute('CREATE DOMAIN %s AS %s%s' % (aName, aBase, ' CHECK (%s)' % aCheck if aCheck else ''))
 
 
 def _intervalColumn(aName, aTypmod, aValues):

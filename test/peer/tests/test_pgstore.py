@@ -1,5 +1,6 @@
 """The PostgreSQL store (peerlib/pgstore.py): names, types, refusals, transactions, locks and XA branches,
 against a private cluster, PostgreSQL itself and Python's decimal and datetime as the oracles."""
+import calendar
 import datetime
 import os
 import shutil
@@ -389,6 +390,69 @@ class TypesTest(_Case):
             with self.subTest(sSql):
                 sState = self.refusal(sSql)[0]
                 self.assertTrue(sState.startswith('22') or sState == 'HY000', sState)
+
+
+class LibraryTest(_Case):
+    """The operator library's functions the demo offers, Python's datetime and str the oracles."""
+
+    @staticmethod
+    def addMonths(aWhen, aMonths):
+        """The same time of day aMonths later; the last day of a month, or a day the month has not, gives
+        the last day of the month reached."""
+        sYear, sMonth = divmod(aWhen.month - 1 + aMonths, 12)
+        sYear, sMonth = aWhen.year + sYear, sMonth + 1
+        sLast = calendar.monthrange(sYear, sMonth)[1]
+        sDay = sLast if aWhen.day == calendar.monthrange(aWhen.year, aWhen.month)[1] else min(aWhen.day, sLast)
+        return aWhen.replace(year=sYear, month=sMonth, day=sDay)
+
+    def test_add_months(self):
+        sDates = [datetime.datetime(2024, 1, d) for d in (1, 28, 29, 30, 31)] + [
+            datetime.datetime(2024, 2, 28, 10, 11, 12), datetime.datetime(2024, 2, 29, 23, 59, 59),
+            datetime.datetime(2023, 2, 28), datetime.datetime(2024, 4, 30, 6), datetime.datetime(2024, 12, 31)]
+        for sWhen in sDates:
+            for sMonths in (-25, -13, -1, 0, 1, 2, 11, 12, 13):
+                sWanted = self.addMonths(sWhen, sMonths)
+                sLiterals = ["timestamp '%s'" % sWhen.isoformat(' '), "timestamp '%s'" % sWhen.isoformat(' ')]
+                if sWhen.time() == datetime.time():
+                    sLiterals[1] = "date '%s'" % sWhen.date()
+                for sLiteral, sCount in zip(sLiterals, ('%d' % sMonths, 'cast(%d as number)' % sMonths)):
+                    with self.subTest(sLiteral, months=sCount):
+                        sValue = self.rows('select add_months(%s, %s) from dual' % (sLiteral, sCount))[0][0]
+                        self.assertEqual(datetime.datetime.fromisoformat(sValue), sWanted)
+
+    def test_instr_and_hex(self):
+        sText = 'abcabcé'
+        # (arguments after the text, the oracle's position: 0 when none)
+        for sArgs, sWanted in ((("'c'",), sText.find('c') + 1), (("'c'", '4'), sText.find('c', 3) + 1),
+                               (("'c'", '1', '2'), sText.find('c', sText.find('c') + 1) + 1),
+                               (("'c'", '-1'), sText.rfind('c') + 1),
+                               (("'c'", '-1', '2'), sText.rfind('c', 0, sText.rfind('c')) + 1),
+                               (("'é'",), sText.find('é') + 1), (("'x'",), 0), (("'c'", '9'), 0)):
+            with self.subTest(sArgs):
+                self.assertEqual(self.rows("select instr('%s', %s) from dual" % (sText, ', '.join(sArgs))),
+                                 [[Decimal(sWanted)]])
+        self.assertEqual(self.rows("select hex('a'), hex('é'), hex(x'0aff') from dual"),
+                         [['a'.encode().hex().upper(), 'é'.encode().hex().upper(), '0AFF']])
+
+    def test_nvl_nvl2_and_decode(self):
+        self.script(['create table lib (id integer, n number, d double, c char(5))'])
+        self.run_("insert into lib values (1, null, ?, 'ab')", aRows=[[0.1 + 0.2]])
+        # (expression, value)
+        for sExpr, sWanted in (('nvl(null, 1)', Decimal(1)), ('nvl(2, 1)', Decimal(2)), ('nvl(n, 7)', Decimal(7)),
+                               ("nvl(null, 'b')", 'b'), ('nvl2(null, 1, 2)', Decimal(2)),
+                               ("nvl2('x', 1, 2)", Decimal(1)), ('nvl2(n, 1, 2)', Decimal(2)),
+                               ("decode(1, 1, 'one', 2, 'two', 'other')", 'one'),
+                               ("decode(2, 1, 'one', 2, 'two', 'other')", 'two'),
+                               ("decode(3, 1, 'one', 2, 'two', 'other')", 'other'),
+                               ("decode(3, 1, 'one')", None), ("decode(null, 1, 'one', null, 'none')", 'none'),
+                               ("decode(n, null, 'none', 'some')", 'none'),
+                               ("decode(d, 0.3, 'rule', 'float')", 'rule'), ("decode(c, 'ab', 'pad')", 'pad'),
+                               ("decode(id, ?, 'bound', 'not')", 'bound')):
+            with self.subTest(sExpr):
+                sRows = [[1]] if '?' in sExpr else None
+                self.assertEqual(self.rows('select %s from lib' % sExpr, aRows=sRows), [[sWanted]])
+        # PostgreSQL's own DECODE (text and a format) is none of the system's
+        self.assertEqual(self.refusal("select decode('41', 'hex') from dual")[0], SYNTAX)
 
 
 class RefusalsTest(_Case):
