@@ -166,8 +166,6 @@ SELECT r.ev_class, obj_description(r.oid, 'pg_rewrite'),
  WHERE c.relnamespace = %(ns)s AND c.relkind = 'v' AND r.rulename = '_RETURN'"""
 
 _RULES = {'a': 'NO ACTION', 'r': 'RESTRICT', 'c': 'CASCADE', 'n': 'SET NULL', 'd': 'SET DEFAULT'}
-# PostgreSQL's own names of a constraint made without one, by kind: what the system calls it instead
-_GIVEN_NAMES = {'p': ('pkey', 'PK'), 'u': ('key', 'UK'), 'f': ('fkey', 'FK'), 'c': ('check', 'CK')}
 _INDOPTION_DESC = 1
 _INDOPTION_NULLS_FIRST = 2
 
@@ -185,17 +183,6 @@ def fingerprint(aCursor):
         return ''
     aCursor.execute(_FINGERPRINT, {'ns': sSchema})
     return aCursor.fetchone()[0]
-
-
-def _constraintName(aPgName, aKind, aPgTable, aTable, aCounts):
-    """The system's name of a constraint: PostgreSQL's name of one made without a name
-    (table_..._pkey, table_..._key, table_..._fkey, table_..._check) is the system's
-    TABLE_PK, TABLE_UK_n, TABLE_FK_n or TABLE_CK_n."""
-    sSuffix, sOwn = _GIVEN_NAMES[aKind]
-    aCounts[aKind] = aCounts.get(aKind, 0) + 1
-    if re.fullmatch(r'%s(?:_.*)?_%s\d*' % (re.escape(aPgTable), sSuffix), aPgName, re.S):
-        return '%s_%s' % (aTable, sOwn) if aKind == 'p' else '%s_%s_%d' % (aTable, sOwn, aCounts[aKind])
-    return pgnames.systemName(aPgName)
 
 
 def readCatalog(aCursor):
@@ -220,13 +207,13 @@ def readCatalog(aCursor):
     sViews = {r[0]: r[1] if r[1] is not None else r[2] for r in aCursor.fetchall()}
 
     sTables = {sOid: (sPgName, pgnames.systemName(sPgName)) for sOid, sPgName, _, _ in sRelations}
-    # the system's names of the constraints, and of the key behind each index
-    sNames, sCounts, sKeyOfIndex = {}, {}, {}
+    # the system's names of the constraints (the store names those made without one, pgsql), and of the
+    # key behind each index
+    sNames, sKeyOfIndex = {}, {}
     for r in sConstraints:
-        sPgTable, sTable = sTables.get(r[1], (None, None))
-        if sTable is None:
+        if r[1] not in sTables:
             continue
-        sNames[r[0]] = _constraintName(r[2], r[3], sPgTable, sTable, sCounts.setdefault(r[1], {}))
+        sNames[r[0]] = pgnames.systemName(r[2])
         if r[3] in ('p', 'u'):
             sKeyOfIndex[r[11]] = sNames[r[0]]
 

@@ -408,6 +408,8 @@ class _Writer:
         sAlterTable = sVerb == 'ALTER' and self.up(1) == 'TABLE'
         sUpdate = sVerb == 'UPDATE'
         sSelectList = self._selectList()
+        if sCreateTable:
+            sSelectList.update(self._constraintNames())
         sSkip, sAdds = set(), {}
         sOutAt = {}                   # token index -> where its text starts in sOut
         sLists = {}                   # IN lists written item by item, by their closing parenthesis
@@ -582,6 +584,54 @@ class _Writer:
             self.mResult.mReplaced = 'DROP VIEW IF EXISTS %s; %s' % (
                 ' '.join(sName), ' '.join(sOut[:1] + sOut[3:]))
         return self.mResult
+
+    def _constraintNames(self):
+        """{token index: CONSTRAINT name to write before it} for each constraint CREATE TABLE makes
+        without a name: TABLE_PK, and TABLE_UK_n, TABLE_FK_n, TABLE_CK_n with n its place among the
+        table's constraints of its kind, named ones counted (as the dictionary shows them)."""
+        j = 1
+        while self.up(j) != 'TABLE':
+            j += 1
+        j += 1
+        while self.up(j + 1) == '.':
+            j += 2
+        sName = self.tok(j)
+        if sName is None or self.up(j + 1) != '(':
+            return {}
+        sTable = quotedName(sName.mText) if sName.mKind == 'qname' else sName.mUpper
+        sOpen = j + 1
+        sClose = self._closing(sOpen)
+        sCounts, sOut = {}, {}
+        sDepth = 0
+        for k in range(sOpen, sClose):
+            t = self.mTokens[k]
+            sDepth += {'(': 1, ')': -1}.get(t.mText, 0)
+            if sDepth != 1 or t.mKind != 'word':
+                continue
+            sKind = {'PRIMARY': 'PK', 'UNIQUE': 'UK', 'FOREIGN': 'FK', 'REFERENCES': 'FK', 'CHECK': 'CK'}.get(t.mUpper)
+            if sKind is None or sKind == 'PK' and self.up(k + 1) != 'KEY':
+                continue
+            if t.mUpper == 'REFERENCES' and self._foreignKeyBefore(sOpen, k):
+                continue              # FOREIGN KEY (...) REFERENCES: counted at FOREIGN
+            sCounts[sKind] = sCounts.get(sKind, 0) + 1
+            if self.up(k - 2) == 'CONSTRAINT':
+                continue
+            sGiven = '%s_PK' % sTable if sKind == 'PK' else '%s_%s_%d' % (sTable, sKind, sCounts[sKind])
+            sOut[k] = 'CONSTRAINT %s' % pgnames.pgQuoted(sGiven)
+        return sOut
+
+    def _foreignKeyBefore(self, aOpen, aAt):
+        """Whether REFERENCES at token aAt ends a FOREIGN KEY (...) clause."""
+        k = aAt - 1
+        if self.up(k) != ')':
+            return False
+        sDepth = 0
+        while k > aOpen:
+            sDepth += {')': 1, '(': -1}.get(self.mTokens[k].mText, 0)
+            if sDepth == 0:
+                break
+            k -= 1
+        return self.up(k - 1) == 'KEY' and self.up(k - 2) == 'FOREIGN'
 
     def _createdTable(self):
         """The name CREATE TABLE makes, as PostgreSQL's quoted name (its last part)."""

@@ -205,11 +205,16 @@ class ObjectsTest(_Schema):
         self.assertEqual([c[0] for c in sObjects['crate']['columns']], ['id'])
 
     def test_keys_checks_and_their_names(self):
+        # the store names every constraint made without a name as the dictionary shows it (pgsql); a name
+        # that looks like one PostgreSQL would give is the user's own
         self.run_([
-            'CREATE TABLE {CRATE} ({ID} numeric(10,2) NOT NULL PRIMARY KEY, {CODE} char(3) NOT NULL UNIQUE, '
-            "{LOT} integer, {Lid} varchar(4) CHECK ({Lid} <> 'x'), CONSTRAINT {CRATE_LOT_UK} UNIQUE ({LOT}, {CODE}), "
-            'CONSTRAINT {CRATE_ID_CK} CHECK ({ID} > 0), CHECK ({LOT} < 100 AND {CODE} IS NOT NULL))',
-            'CREATE TABLE {BIN} ({SLOT} numeric(10,2) REFERENCES {CRATE} ON DELETE CASCADE, {CODE} char(3), '
+            'CREATE TABLE {CRATE} ({ID} numeric(10,2) NOT NULL CONSTRAINT {CRATE_PK} PRIMARY KEY, '
+            '{CODE} char(3) NOT NULL CONSTRAINT {CRATE_UK_1} UNIQUE, '
+            "{LOT} integer, {Lid} varchar(4) CONSTRAINT {CRATE_CK_1} CHECK ({Lid} <> 'x'), "
+            'CONSTRAINT {CRATE_LOT_UK} UNIQUE ({LOT}, {CODE}), CONSTRAINT {CRATE_LOT_KEY} UNIQUE ({LOT}), '
+            'CONSTRAINT {CRATE_ID_CK} CHECK ({ID} > 0), CONSTRAINT {CRATE_CK_3} CHECK ({LOT} < 100 AND {CODE} IS NOT NULL))',
+            'CREATE TABLE {BIN} ({SLOT} numeric(10,2) CONSTRAINT {BIN_FK_1} REFERENCES {CRATE} ON DELETE CASCADE, '
+            '{CODE} char(3), '
             '{LOT} integer, CONSTRAINT {bin_lot} FOREIGN KEY ({LOT}, {CODE}) REFERENCES {CRATE} ({LOT}, {CODE}) '
             'ON UPDATE SET NULL ON DELETE SET DEFAULT DEFERRABLE INITIALLY DEFERRED, '
             'CONSTRAINT {BIN_KEY} PRIMARY KEY ({CODE}))',
@@ -218,7 +223,7 @@ class ObjectsTest(_Schema):
         sCrate = sObjects['CRATE']
         self.assertEqual((sCrate['primary_key'], sCrate['primary_key_name']), (['ID'], 'CRATE_PK'))
         self.assertEqual([(u['name'], u['columns']) for u in sCrate['unique']],
-                         [('CRATE_UK_1', ['CODE']), ('CRATE_LOT_UK', ['LOT', 'CODE'])])
+                         [('CRATE_UK_1', ['CODE']), ('CRATE_LOT_UK', ['LOT', 'CODE']), ('CRATE_LOT_KEY', ['LOT'])])
         self.assertEqual(sorted((c['name'], tuple(c['columns'])) for c in sCrate['checks']),
                          [('CRATE_CK_1', ('Lid',)), ('CRATE_CK_3', ('CODE', 'LOT')), ('CRATE_ID_CK', ('ID',))])
         self.assertEqual([c[2] for c in sCrate['columns']], [False, False, True, True])
@@ -309,13 +314,16 @@ class _DictionaryCase(_Schema):
 
 
 _CRATE = [
-    'CREATE TABLE {CRATE} ({ID} numeric(10,2) NOT NULL PRIMARY KEY, {LABEL} varchar(40) DEFAULT \'none\', '
+    # the constraints named as the store names those made without a name (pgsql)
+    'CREATE TABLE {CRATE} ({ID} numeric(10,2) NOT NULL CONSTRAINT {CRATE_PK} PRIMARY KEY, '
+    '{LABEL} varchar(40) DEFAULT \'none\', '
     '{KEPT} timestamp(3), {SPAN} interval day to second(6), {CODE} char(3) NOT NULL, '
     'CONSTRAINT {CRATE_CODE_UK} UNIQUE ({CODE}))',
     'CREATE INDEX {CRATE_LABEL_IDX} ON {CRATE} ({LABEL} DESC NULLS LAST, {KEPT})',
     'CREATE VIEW {CRATE_V} AS SELECT {ID}, {LABEL} FROM {CRATE}',
     "COMMENT ON TABLE {CRATE} IS 'it''s a crate'", "COMMENT ON COLUMN {CRATE}.{LABEL} IS 'lid'",
-    'CREATE TABLE {BIN} ({SLOT} numeric(10,2) CONSTRAINT {BIN_SLOT_CK} CHECK ({SLOT} > 0) REFERENCES {CRATE} '
+    'CREATE TABLE {BIN} ({SLOT} numeric(10,2) CONSTRAINT {BIN_SLOT_CK} CHECK ({SLOT} > 0) CONSTRAINT {BIN_FK_1} '
+    'REFERENCES {CRATE} '
     'ON DELETE CASCADE, {CODE} char(3), CONSTRAINT {BIN_CODE_FK} FOREIGN KEY ({CODE}) REFERENCES {CRATE} ({CODE}))',
 ]
 

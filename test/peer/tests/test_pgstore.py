@@ -155,6 +155,23 @@ class NamesTest(_Case):
                 else:
                     self.assertEqual(self.rows(sSql), sWanted)
 
+    def test_unnamed_constraints_named_as_the_dictionary_shows_them(self):
+        self.script(['create table crate (id integer primary key, code char(3) unique, lot integer check (lot > 0), '
+                     'constraint crate_code_key unique (lot), unique (code, lot), check (lot < 100), '
+                     'constraint "Own" check (id > 0))',
+                     'create table bin (slot integer references crate, code char(3), lot integer, '
+                     'foreign key (code, lot) references crate (code, lot), constraint bin_fk_9 foreign key (lot) '
+                     'references crate (lot), "Lid" varchar(3) constraint lid_ck check ("Lid" <> \'x\'))', 'commit'])
+        sNames = self.pg("SELECT t.relname, c.conname FROM pg_constraint c JOIN pg_class t ON t.oid = c.conrelid "
+                         "WHERE t.relnamespace = 'public'::regnamespace AND t.relname IN ('crate', 'bin') "
+                         "ORDER BY 1, 2")
+        # the n of an unnamed one is its place among the table's constraints of its kind, named ones counted
+        self.assertEqual(sorted((pgstore.pgnames.systemName(t), pgstore.pgnames.systemName(c)) for t, c in sNames),
+                         sorted([('CRATE', 'CRATE_PK'), ('CRATE', 'CRATE_UK_1'), ('CRATE', 'CRATE_CK_1'),
+                                 ('CRATE', 'CRATE_CODE_KEY'), ('CRATE', 'CRATE_UK_3'), ('CRATE', 'CRATE_CK_2'),
+                                 ('CRATE', 'Own'), ('BIN', 'BIN_FK_1'), ('BIN', 'BIN_FK_2'), ('BIN', 'BIN_FK_9'),
+                                 ('BIN', 'LID_CK')]))
+
     def test_a_name_postgresql_would_cut_is_refused(self):
         sLong = 'N' * 63
         self.script(['create table %s (%s integer)' % (sLong, sLong)])
