@@ -265,7 +265,6 @@ HOST_FILES = [
 # Cases the demo's store does not pass yet, each with the reason: reported, not failed. A case that passes is
 # said, to be taken off the list.
 KNOWN = {
-    'an IN list': 'an IN list of two or more exact numbers meets a DOUBLE as PostgreSQL\'s common type, a DOUBLE',
     'a serial column': "PostgreSQL's own type names pass to PostgreSQL",
     'half a second before 2000 rounds up into TIMESTAMP(0)': "PostgreSQL's rounding of a time before 2000 "
                                                              'goes to the earlier second',
