@@ -431,6 +431,13 @@ begin
     end loop;
     return 0;
 end $$''', r'''
+-- the rows of a view whose table was dropped: none, the table's absence told (the view stays, invalid,
+-- as on the server, until it is made again)
+create or replace function vel_rules.broken_view(t text) returns setof int4
+language plpgsql volatile parallel safe set search_path = pg_catalog as $$
+begin
+    raise exception using errcode = '42P01', message = format('relation "%s" does not exist', t);
+end $$''', r'''
 -- HEX: the bytes of a value in hexadecimal capitals (a text's in UTF-8)
 create or replace function hex(b bytea) returns text
 language sql immutable strict parallel safe as $$

@@ -247,6 +247,7 @@ class Translation:
         self.mCreated = None          # the table CREATE TABLE makes, as PostgreSQL's quoted name
         self.mLocks = False           # a query that locks its rows (FOR UPDATE)
         self.mReplaced = None         # CREATE OR REPLACE VIEW as a DROP and a CREATE of the view
+        self.mDropped = None          # the table DROP TABLE drops, as PostgreSQL's quoted name (qualified)
 
 
 class _Writer:
@@ -576,6 +577,15 @@ class _Writer:
         self.mResult.mText = ' '.join(sOut)
         if sCreateTable:
             self.mResult.mCreated = self._createdTable()
+        if sVerb == 'DROP' and self.up(1) == 'TABLE':
+            sAt = 2 + (2 if self.up(2) == 'IF' else 0)
+            sParts = [sAt]
+            while self.up(sParts[-1] + 1) == '.':
+                sParts.append(sParts[-1] + 2)
+            self.mResult.mDropped = '.'.join(
+                'public' if self.tok(j) is not None and self.tok(j).mKind == 'word' and self.up(j) == 'PUBLIC'
+                else pgnames.pgQuoted(quotedName(self.tok(j).mText) if self.tok(j).mKind == 'qname' else self.up(j))
+                for j in sParts if self.tok(j) is not None)
         if sVerb == 'CREATE' and self.up(1) == 'OR':
             # OR REPLACE makes the view anew, whatever its columns were (PostgreSQL's keeps them)
             sName = sOut[4:sOut.index('as') if 'as' in sOut else 5]

@@ -143,16 +143,26 @@ def pgError(aErr):
         return peerError(sState, ERR_SQL[0], _systemNames(sMessage))
     if sState == '42601':
         return fail(ERR_SQL, 'syntax error', _systemNames(sMessage))
-    return fail(ERR_SQL, _systemNames(sMessage))
+    return fail(ERR_SQL, _systemNames(sMessage, sState))
 
 
 _CONVERSIONS = ((('interval',), 12019), (('timestamp', 'vel_date', 'time with', 'time without', ' date'), 12013),
                 (('numeric', 'real', 'double precision', 'integer', 'smallint', 'bigint'), 12006))
 
 
-def _systemNames(aMessage):
-    """PostgreSQL's message with the names it quotes as the system's."""
-    return re.sub(r'"((?:[^"]|"")*)"', lambda m: '"%s"' % pgnames.systemName(m.group(1)), aMessage)
+def _systemNames(aMessage, aState=''):
+    """PostgreSQL's message with the names it quotes as the system's, and those it writes unquoted after
+    an object's kind in the messages that do so (objects depending on others, privileges)."""
+    sText = re.sub(r'"((?:[^"]|"")*)"', lambda m: '"%s"' % pgnames.systemName(m.group(1)), aMessage)
+    if aState in _UNQUOTED_STATES:
+        sText = _UNQUOTED_RE.sub(lambda m: m.group(1) + pgnames.systemName(m.group(2)), sText)
+    return sText
+
+
+# the messages PostgreSQL writes names unquoted in (dependent objects still exist; no privilege), and how
+_UNQUOTED_STATES = ('2BP01', '42501')
+_UNQUOTED_RE = re.compile(r'\b((?:table|view|index|sequence|constraint|relation|schema|function|type|column) )'
+                          r'([^\s"]+)')
 
 
 def _refusal(aRefused):
@@ -621,6 +631,9 @@ class PostgresSession:
                             if sRun.mReplaced is not None:
                                 self._replaceView(sCursor, sHead, sRun, sRow)
                                 continue
+                            if sRun.mDropped is not None:
+                                self._dropTable(sCursor, sHead, sRun, sRow)
+                                continue
                             sCursor.execute((sHead if n == 0 else '') + sRun.mText, sRow)
                             sTotal += max(0, sCursor.rowcount)
                         sReply.mRowCount = sTotal
@@ -658,6 +671,31 @@ class PostgresSession:
                 raise
             aCursor.execute('ROLLBACK TO SAVEPOINT vel_replace; ' + aRun.mReplaced, aRow)
         aCursor.execute('RELEASE SAVEPOINT vel_replace')
+
+    def _dropTable(self, aCursor, aHead, aRun, aRow):
+        """DROP TABLE: PostgreSQL's own, or, where views read the table, the views (and views of them) left
+        in place invalid, as on the server: each made again with its columns and texts over no table,
+        reading it tells that the table does not exist."""
+        try:
+            aCursor.execute(aHead + 'SAVEPOINT vel_drop; ' + aRun.mText, aRow)
+        except psycopg2.Error as sErr:
+            if sErr.pgcode != '2BP01':          # other objects depend on the table
+                raise
+            aCursor.execute('ROLLBACK TO SAVEPOINT vel_drop')
+            aCursor.execute(_DEPENDENT_VIEWS, {'table': aRun.mDropped})
+            sViews = aCursor.fetchall()
+            if not sViews:
+                raise
+            aCursor.execute('DROP VIEW %s CASCADE' % ', '.join(v[0] for v in sViews))
+            aCursor.execute(aRun.mText, aRow)
+            for sView, sTable, sColumns, sKept, sComment in sViews:
+                aCursor.execute('CREATE VIEW %s AS SELECT %s FROM vel_rules.broken_view(%%s)' % (
+                    sView, ', '.join('CAST(NULL AS %s) AS %s' % (t, n) for n, t in sColumns)), (sTable,))
+                if sKept is not None:
+                    aCursor.execute('COMMENT ON RULE "_RETURN" ON %s IS %%s' % sView, (sKept,))
+                if sComment is not None:
+                    aCursor.execute('COMMENT ON VIEW %s IS %%s' % sView, (sComment,))
+        aCursor.execute('RELEASE SAVEPOINT vel_drop')
 
     def _endsTransaction(self, aSql):
         sWords = pgsql.words(aSql, 4)
@@ -790,6 +828,26 @@ class PostgresSession:
         sConverters = [_converter(c) for c in sColumns]
         return [[f(v) for f, v in zip(sConverters, r)] for r in sRows]
 
+
+# the views that read a table, directly or through other views: (quoted name, the table's name as
+# PostgreSQL keeps it, [(quoted column, its type)], the rule's comment, the view's comment)
+_DEPENDENT_VIEWS = '''
+WITH RECURSIVE vel_views (oid) AS (
+    SELECT r.ev_class FROM pg_depend d JOIN pg_rewrite r ON r.oid = d.objid
+     WHERE d.classid = 'pg_rewrite'::regclass AND d.refobjid = to_regclass(%(table)s) AND r.ev_class <> d.refobjid
+    UNION
+    SELECT r.ev_class FROM vel_views v JOIN pg_depend d ON d.refobjid = v.oid
+      JOIN pg_rewrite r ON r.oid = d.objid
+     WHERE d.classid = 'pg_rewrite'::regclass AND r.ev_class <> d.refobjid)
+SELECT quote_ident(n.nspname) || '.' || quote_ident(c.relname),
+       (SELECT relname FROM pg_class WHERE oid = to_regclass(%(table)s)),
+       ARRAY(SELECT ARRAY[quote_ident(a.attname), format_type(a.atttypid, a.atttypmod)] FROM pg_attribute a
+              WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum),
+       obj_description(r.oid, 'pg_rewrite'), obj_description(c.oid, 'pg_class')
+  FROM vel_views v JOIN pg_class c ON c.oid = v.oid AND c.relkind = 'v'
+  JOIN pg_namespace n ON n.oid = c.relnamespace
+  JOIN pg_rewrite r ON r.ev_class = c.oid AND r.rulename = '_RETURN'
+ ORDER BY c.oid'''
 
 _CHANGES = (FUNCTION_CODES[('DELETE',)], FUNCTION_CODES[('INSERT',)], FUNCTION_CODES[('UPDATE',)])
 

@@ -172,6 +172,33 @@ class NamesTest(_Case):
                                  ('CRATE', 'Own'), ('BIN', 'BIN_FK_1'), ('BIN', 'BIN_FK_2'), ('BIN', 'BIN_FK_9'),
                                  ('BIN', 'LID_CK')]))
 
+    def test_drop_table_leaves_its_views_invalid(self):
+        self.script(['create table t (a integer, b varchar(5))', "insert into t values (1, 'x')",
+                     'create view v as select a, b from t', 'create view w as select a from v',
+                     'create table keep (k integer)', 'create view kv as select k from keep', 'commit'])
+        self.assertEqual(self.run_('drop table t').mRowCount, 0)
+        self.run_('commit')
+        # the views are there, and reading them says the table is gone; the others are untouched
+        self.assertEqual(sorted(r[0] for r in self.pg("SELECT relname FROM pg_class WHERE relkind = 'v' AND "
+                                                      "relnamespace = 'public'::regnamespace")), ['kv', 'v', 'w'])
+        for sView in ('v', 'w'):
+            with self.subTest(sView):
+                self.assertEqual(self.refusal('select * from %s' % sView), (NO_TABLE, 'table or view does not exist: T'))
+        self.assertEqual([c.mName for c in self.mSession.prepare('select * from v').mColumns], ['A', 'B'])
+        self.assertEqual(self.rows('select k from kv'), [])
+        # made again, the table serves a view made again
+        self.script(['create table t (a integer, b varchar(5))', 'create or replace view v as select a, b from t',
+                     "insert into t values (2, 'y')", 'commit'])
+        self.assertEqual(self.rows('select a, b from v'), [[2, 'y']])
+
+    def test_errors_name_objects_by_the_systems_names(self):
+        self.script(['create table parent (id integer primary key)',
+                     'create table child (p integer references parent)', 'commit'])
+        sState, sMessage = self.refusal('drop table parent')
+        self.assertEqual(sMessage, 'cannot drop table PARENT because other objects depend on it')
+        self.assertNotIn('parent', self.mDetail + sMessage)
+        self.assertNotIn('child', self.mDetail)
+
     def test_a_name_postgresql_would_cut_is_refused(self):
         sLong = 'N' * 63
         self.script(['create table %s (%s integer)' % (sLong, sLong)])
