@@ -26,8 +26,8 @@ those on PostgreSQL's own pairs (integer division, NUMBER + - * /) win only so.
 
 PostgreSQL merges an IN list of two or more items that hold no column into one array of a type common
 with the left operand before it chooses an operator: a DOUBLE column with NUMBER literals becomes a
-double array, a CHAR column with text literals a CHAR array, and the rules above are lost. Such a list
-is to reach PostgreSQL as = ANY (ARRAY[...]) (NOT IN as <> ALL), whose array takes the items' own type.
+double array, a CHAR column with text literals a CHAR array, and the rules above are lost. The store
+writes such a list as the left side compared with each item (pgsql: OR, NOT IN as <> and AND).
 
 An error the rules raise carries the server's SQLSTATE, the data-type layer's message text, and its code
 as DETAIL, for the store to report as the server would.
