@@ -88,6 +88,13 @@ class _Case(unittest.TestCase):
         self.mDetail = sRecord.mDetail
         return sRecord.mSqlState, sRecord.mMessage
 
+    def outcome(self, aSql):
+        """The rows of a statement, or the SQLSTATE of its refusal."""
+        try:
+            return self.rows(aSql)
+        except StoreError as sErr:
+            return sErr.mRecords[0].mSqlState
+
     def script(self, aStatements, aSession=None):
         for sSql in aStatements:
             self.run_(sSql, aSession)
@@ -120,10 +127,7 @@ class NamesTest(_Case):
                 ('select note."note" from NOTE', [['q']]),
                 ('select "Note" from note', SYNTAX)):
             with self.subTest(sSql):
-                if isinstance(sWanted, str):
-                    self.assertEqual(self.refusal(sSql)[0], sWanted)
-                else:
-                    self.assertEqual(self.rows(sSql), sWanted)
+                self.assertEqual(self.outcome(sSql), sWanted)
         self.assertEqual(self.rows('select count(*) from keepme'), [[1]])
 
     def test_a_doubled_quote_in_a_quoted_name_is_one_quote(self):
@@ -150,10 +154,7 @@ class NamesTest(_Case):
                               ('select * from "public".x', NO_TABLE), ('select * from other.x', NO_TABLE),
                               ('select * from public.pg_class', NO_TABLE)):
             with self.subTest(sSql):
-                if isinstance(sWanted, str):
-                    self.assertEqual(self.refusal(sSql)[0], sWanted)
-                else:
-                    self.assertEqual(self.rows(sSql), sWanted)
+                self.assertEqual(self.outcome(sSql), sWanted)
 
     def test_unnamed_constraints_named_as_the_dictionary_shows_them(self):
         self.script(['create table crate (id integer primary key, code char(3) unique, lot integer check (lot > 0), '
