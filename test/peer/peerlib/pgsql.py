@@ -215,6 +215,11 @@ def tokens(aSql):
     return sOut
 
 
+def systemQuoted(aName):
+    """A name of the system as its quoted name in the system's SQL."""
+    return '"%s"' % aName.replace('"', '""')
+
+
 def quotedName(aText):
     """The name a quoted name's token stands for: its text between the quotes, a doubled quote one."""
     return aText[1:-1].replace('""', '"')

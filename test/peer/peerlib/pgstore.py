@@ -562,6 +562,9 @@ class PostgresSession:
         return sReply
 
     def execute(self, aSql, aParamRows):
+        sCompiled = self._compileView(aSql)
+        if sCompiled is not None:
+            return sCompiled
         sOwn = self._own(aSql, False, aParamRows)
         if sOwn is not None:
             return sOwn
@@ -671,6 +674,27 @@ class PostgresSession:
                 raise
             aCursor.execute('ROLLBACK TO SAVEPOINT vel_replace; ' + aRun.mReplaced, aRow)
         aCursor.execute('RELEASE SAVEPOINT vel_replace')
+
+    def _compileView(self, aSql):
+        """ALTER VIEW v COMPILE of a view DROP TABLE left invalid: the view made again from the system's
+        text of its query, which the live dictionary kept (it fails, and the view stays invalid, while
+        what it reads is still missing); None for any other statement or view."""
+        sTokens = pgsql.tokens(aSql)
+        if sTokens and sTokens[-1].mText == ';':
+            sTokens.pop()
+        if len(sTokens) < 4 or [t.mUpper for t in sTokens[:2]] != ['ALTER', 'VIEW'] or \
+                sTokens[-1].mUpper != 'COMPILE' or sTokens[-2].mKind not in ('word', 'qname'):
+            return None
+        sName = pgsql.quotedName(sTokens[-2].mText) if sTokens[-2].mKind == 'qname' else sTokens[-2].mUpper
+        try:
+            with self.mConn.cursor() as sCursor:
+                sCursor.execute(_BROKEN_VIEW, (pgnames.pgName(sName),))
+                sRow = sCursor.fetchone()
+        except psycopg2.Error as sErr:
+            raise pgError(sErr) from sErr
+        if sRow is None or sRow[0] is None:
+            return None
+        return self.execute('CREATE OR REPLACE VIEW %s AS %s' % (pgsql.systemQuoted(sName), sRow[0]), [[]])
 
     def _dropTable(self, aCursor, aHead, aRun, aRow):
         """DROP TABLE: PostgreSQL's own, or, where views read the table, the views (and views of them) left
@@ -828,6 +852,15 @@ class PostgresSession:
         sConverters = [_converter(c) for c in sColumns]
         return [[f(v) for f, v in zip(sConverters, r)] for r in sRows]
 
+
+# the system's text of the query of a view DROP TABLE left invalid (one over vel_rules.broken_view), by
+# its name as PostgreSQL keeps it
+_BROKEN_VIEW = '''
+SELECT obj_description(r.oid, 'pg_rewrite') FROM pg_rewrite r JOIN pg_class c ON c.oid = r.ev_class
+ WHERE c.relname = %s AND c.relnamespace = current_schema()::regnamespace AND c.relkind = 'v'
+   AND r.rulename = '_RETURN' AND EXISTS (
+       SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_rewrite'::regclass AND d.objid = r.oid
+          AND d.refclassid = 'pg_proc'::regclass AND d.refobjid = 'vel_rules.broken_view(text)'::regprocedure)'''
 
 # the views that read a table, directly or through other views: (quoted name, the table's name as
 # PostgreSQL keeps it, [(quoted column, its type)], the rule's comment, the view's comment)

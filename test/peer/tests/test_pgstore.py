@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 
 import pgserver  # noqa: E402
 from peerlib import images as im  # noqa: E402
-from peerlib import pgstore  # noqa: E402
+from peerlib import pgdict, pgstore  # noqa: E402
 from peerlib.codec import DEFAULT_PACKET_SIZE, LITTLE  # noqa: E402
 from peerlib.faults import Faults  # noqa: E402
 from peerlib.session import (TMENDRSCAN, TMSTARTRSCAN, CommandLog, PeerConfig, ServerState,  # noqa: E402
@@ -191,6 +191,25 @@ class NamesTest(_Case):
         self.script(['create table t (a integer, b varchar(5))', 'create or replace view v as select a, b from t',
                      "insert into t values (2, 'y')", 'commit'])
         self.assertEqual(self.rows('select a, b from v'), [[2, 'y']])
+
+    def test_an_invalid_view_compiled_once_its_table_is_back(self):
+        # the live dictionary keeps the system's text of a view's query, from which it is made again
+        sDictionary = pgdict.PgDictionary()
+        self.addCleanup(sDictionary.close)
+        sStore = pgstore.PostgresStore(gDsn, sDictionary, LOCK_WAIT)
+        self.addCleanup(sStore.close)
+        sSession = sStore.openSession('U1')
+        self.addCleanup(sSession.close)
+        self.script(['create table t (a integer)', "insert into t values (1)", 'create view v as select a * 2 as d from t',
+                     'commit', 'drop table t', 'commit'], sSession)
+        self.assertEqual(self.refusal('alter view v compile', sSession)[0], NO_TABLE)
+        self.assertEqual(self.refusal('select * from v', sSession)[0], NO_TABLE)
+        self.script(['create table t (a integer)', 'insert into t values (4)', 'alter view v compile', 'commit'],
+                    sSession)
+        self.assertEqual(self.rows('select d from v', sSession), [[8]])
+        # and the dictionary's text of it is the system's still
+        self.assertEqual(self.pg("SELECT obj_description(r.oid, 'pg_rewrite') FROM pg_rewrite r "
+                                 "WHERE r.ev_class = '\"v\"'::regclass"), [('select a * 2 as d from t',)])
 
     def test_errors_name_objects_by_the_systems_names(self):
         self.script(['create table parent (id integer primary key)',
