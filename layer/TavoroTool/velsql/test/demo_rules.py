@@ -38,10 +38,11 @@ REFUSED = 'refused'
 SPOT = os.path.join(tempfile.gettempdir(), 'velrules-%d' % os.getpid())
 
 # (class, case, setup, statement, outcome, read-back, rows, PostgreSQL's too)
-#   setup: statements run and committed before; outcome: the rows the statement writes, REFUSED, or the
-#   rows a query gives; read-back: a query run after the statement in the same transaction, and the rows
-#   it gives (or REFUSED); 'after': statements between the two. PostgreSQL's too: the rule is
-#   PostgreSQL's as well, so a private PostgreSQL gives the same outcome and rows.
+#   setup: statements run and committed before, or left open when written (statement, 'open'), and then the
+#   statement is read back after a ROLLBACK; outcome: the rows the statement writes, REFUSED, or the rows a
+#   query gives; read-back: a query run after the statement in the same transaction, and the rows it gives
+#   (or REFUSED). PostgreSQL's too: the rule is PostgreSQL's as well, so a private PostgreSQL gives the same
+#   outcome and rows.
 GAUGE = ['create table {t} (k integer primary key, d double)',
          'insert into {t} values (1, 0.1)', 'insert into {t} values (2, 1e20)', 'insert into {t} values (3, -1)',
          'insert into {t} values (4, 0.30000000000000004)', 'insert into {t} values (5, 0)',
