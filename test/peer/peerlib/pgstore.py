@@ -679,7 +679,10 @@ class PostgresSession:
         """ALTER VIEW v COMPILE of a view DROP TABLE left invalid: the view made again from the system's
         text of its query, which the live dictionary kept (it fails, and the view stays invalid, while
         what it reads is still missing); None for any other statement or view."""
-        sTokens = pgsql.tokens(aSql)
+        try:
+            sTokens = pgsql.tokens(aSql)
+        except pgsql.Refused:
+            return None               # refused where the statement is read
         if sTokens and sTokens[-1].mText == ';':
             sTokens.pop()
         if len(sTokens) < 4 or [t.mUpper for t in sTokens[:2]] != ['ALTER', 'VIEW'] or \

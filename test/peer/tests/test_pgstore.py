@@ -203,6 +203,7 @@ class NamesTest(_Case):
         self.script(['create table t (a integer)', "insert into t values (1)", 'create view v as select a * 2 as d from t',
                      'commit', 'drop table t', 'commit'], sSession)
         self.assertEqual(self.refusal('alter view v compile', sSession)[0], NO_TABLE)
+        self.assertEqual(self.refusal("alter view v compile '", sSession)[0], SYNTAX)
         self.assertEqual(self.refusal('select * from v', sSession)[0], NO_TABLE)
         self.script(['create table t (a integer)', 'insert into t values (4)', 'alter view v compile', 'commit'],
                     sSession)
