@@ -256,10 +256,11 @@ class Translation:
 
 
 class _Writer:
-    def __init__(self, aSql, aUser, aCatalog):
+    def __init__(self, aSql, aUser, aCatalog, aConstraints=None):
         self.mSql = aSql
         self.mUser = aUser
         self.mCatalog = aCatalog      # PostgreSQL's own relation names (pg_catalog's), refused as names
+        self.mConstraints = aConstraints
         self.mTokens = tokens(aSql)
         self.mOut = []
         self.mArgs = []               # per open parenthesis: the commas read in it
@@ -414,7 +415,7 @@ class _Writer:
         sAlterTable = sVerb == 'ALTER' and self.up(1) == 'TABLE'
         sUpdate = sVerb == 'UPDATE'
         sSelectList = self._selectList()
-        if sCreateTable:
+        if sCreateTable or sAlterTable:
             sSelectList.update(self._constraintNames())
         sSkip, sAdds = set(), {}
         sOutAt = {}                   # token index -> where its text starts in sOut
@@ -601,27 +602,39 @@ class _Writer:
         return self.mResult
 
     def _constraintNames(self):
-        """{token index: CONSTRAINT name to write before it} for each constraint CREATE TABLE makes
-        without a name: TABLE_PK, and TABLE_UK_n, TABLE_FK_n, TABLE_CK_n with n its place among the
-        table's constraints of its kind, named ones counted (as the dictionary shows them)."""
+        """{token index: CONSTRAINT name to write before it} for each constraint CREATE TABLE or ALTER
+        TABLE ... ADD makes without a name: TABLE_PK, and TABLE_UK_n, TABLE_FK_n, TABLE_CK_n with n its
+        place among the table's constraints of its kind, named ones counted (as the dictionary shows
+        them); added to a table, the next n no constraint of the table has."""
         j = 1
         while self.up(j) != 'TABLE':
             j += 1
         j += 1
+        sFirst = j
         while self.up(j + 1) == '.':
             j += 2
         sName = self.tok(j)
-        if sName is None or self.up(j + 1) != '(':
+        sAlter = self.mResult.mVerb == 'ALTER'
+        if sName is None or sName.mKind not in ('word', 'qname') or self.up(j + 1) != ('ADD' if sAlter else '('):
             return {}
         sTable = quotedName(sName.mText) if sName.mKind == 'qname' else sName.mUpper
-        sOpen = j + 1
-        sClose = self._closing(sOpen)
-        sCounts, sOut = {}, {}
+        sExisting = {}
+        if sAlter:
+            if self.mConstraints is None:
+                return {}
+            sExisting = self.mConstraints(' '.join(self._quotedPart(k) for k in range(sFirst, j + 1)))
+            sOpen, sClose, sLevel = j + 1, len(self.mTokens), (0, 1)
+        else:
+            sOpen = j + 1
+            sClose, sLevel = self._closing(sOpen), (1,)
+        sCounts = {k: len(v) for k, v in sExisting.items()}
+        sTaken = {n for v in sExisting.values() for n in v}
+        sOut = {}
         sDepth = 0
         for k in range(sOpen, sClose):
             t = self.mTokens[k]
-            sDepth += {'(': 1, ')': -1}.get(t.mText, 0)
-            if sDepth != 1 or t.mKind != 'word':
+            sDepth += {'(': 1, ')': -1}.get(t.mText, 0) if t.mKind == 'other' else 0
+            if sDepth not in sLevel or t.mKind != 'word':
                 continue
             sKind = {'PRIMARY': 'PK', 'UNIQUE': 'UK', 'FOREIGN': 'FK', 'REFERENCES': 'FK', 'CHECK': 'CK'}.get(t.mUpper)
             if sKind is None or sKind == 'PK' and self.up(k + 1) != 'KEY':
@@ -632,8 +645,21 @@ class _Writer:
             if self.up(k - 2) == 'CONSTRAINT':
                 continue
             sGiven = '%s_PK' % sTable if sKind == 'PK' else '%s_%s_%d' % (sTable, sKind, sCounts[sKind])
+            while sKind != 'PK' and sGiven in sTaken:
+                sCounts[sKind] += 1
+                sGiven = '%s_%s_%d' % (sTable, sKind, sCounts[sKind])
+            sTaken.add(sGiven)
             sOut[k] = 'CONSTRAINT %s' % pgnames.pgQuoted(sGiven)
         return sOut
+
+    def _quotedPart(self, k):
+        """Token k of a qualified name as PostgreSQL's text ('.' as it is)."""
+        t = self.tok(k)
+        if t.mKind == 'qname':
+            return pgnames.pgQuoted(quotedName(t.mText))
+        if t.mKind == 'word':
+            return 'public' if t.mUpper == 'PUBLIC' else pgnames.pgQuoted(t.mUpper)
+        return t.mText
 
     def _foreignKeyBefore(self, aOpen, aAt):
         """Whether REFERENCES at token aAt ends a FOREIGN KEY (...) clause."""
@@ -1001,8 +1027,10 @@ _BLANKS = ' \t\n\x0b\x0c\r'
 _NUMBER_TEXT_RE = re.compile(r'[ \t\n\x0b\x0c\r]*[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?[ \t\n\x0b\x0c\r]*')
 
 
-def translate(aSql, aUser, aCatalog=frozenset()):
+def translate(aSql, aUser, aCatalog=frozenset(), aConstraints=None):
     """The Translation of one statement (host variables already '?' markers); raises Refused or the
-    store's data error of a literal."""
-    return _Writer(aSql, aUser, aCatalog).write()
+    store's data error of a literal. aConstraints(table as PostgreSQL's quoted name) gives the names of a
+    table's constraints by kind ({'PK': [...], 'UK': [...], ...}, the system's names), for those ALTER TABLE
+    ... ADD makes without a name."""
+    return _Writer(aSql, aUser, aCatalog, aConstraints).write()
 

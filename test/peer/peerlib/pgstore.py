@@ -489,9 +489,24 @@ class PostgresSession:
             self._run('SAVEPOINT vel_statement')
             self.mStanding = True
 
+    def _constraints(self, aTable):
+        """The system's names of a table's constraints by kind (PK, UK, FK, CK); aTable PostgreSQL's quoted
+        name of it."""
+        try:
+            with self.mConn.cursor() as sCursor:
+                sCursor.execute("SELECT contype, conname FROM pg_constraint WHERE conrelid = to_regclass(%s) "
+                                "AND contype IN ('p', 'u', 'f', 'c')", (aTable,))
+                sRows = sCursor.fetchall()
+        except psycopg2.Error as sErr:
+            raise pgError(sErr) from sErr
+        sNames = {}
+        for sKind, sName in sRows:
+            sNames.setdefault({'p': 'PK', 'u': 'UK', 'f': 'FK', 'c': 'CK'}[sKind], []).append(pgnames.systemName(sName))
+        return sNames
+
     def _translate(self, aSql):
         try:
-            return pgsql.translate(params.hostMarkers(aSql), self.mUser, self.mStore.mCatalog)
+            return pgsql.translate(params.hostMarkers(aSql), self.mUser, self.mStore.mCatalog, self._constraints)
         except pgsql.Refused as sRefused:
             raise _refusal(sRefused) from None
 

@@ -220,6 +220,17 @@ class NamesTest(_Case):
         self.assertNotIn('parent', self.mDetail + sMessage)
         self.assertNotIn('child', self.mDetail)
 
+    def test_constraints_added_without_a_name_are_named_likewise(self):
+        self.script(['create table ref (r integer primary key)', 'create table t (a integer, b integer unique)',
+                     'alter table t add unique (a)', 'alter table t add constraint mine check (a > 0)',
+                     'alter table t add check (b > 0)', 'alter table t add primary key (a)',
+                     'alter table t add (c integer references ref, d integer unique)',
+                     'alter table t add foreign key (a) references ref', 'alter table t drop constraint t_uk_1',
+                     'commit'])
+        sNames = self.pg("SELECT conname FROM pg_constraint WHERE conrelid = '\"t\"'::regclass ORDER BY 1")
+        self.assertEqual(sorted(pgstore.pgnames.systemName(r[0]) for r in sNames),
+                         sorted(['T_UK_2', 'MINE', 'T_CK_2', 'T_PK', 'T_FK_1', 'T_UK_3', 'T_FK_2']))
+
     def test_a_name_postgresql_would_cut_is_refused(self):
         sLong = 'N' * 63
         self.script(['create table %s (%s integer)' % (sLong, sLong)])
