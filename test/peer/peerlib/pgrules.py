@@ -14,6 +14,8 @@ CHECK, joins, either operand order) decides alike.
   a DOUBLE; BOOLEAN against one: the text read as TRUE or FALSE; text that is neither is 22018.
 - NUMBER arithmetic keeps 20 base-100 digits; division where integers or NUMBER values meet is NUMBER
   division (10 / 4 is 2.5); a zero divisor is 22012.
+- A DATE or TIMESTAMP plus or minus a number is that many days later or earlier (the fraction in
+  microseconds, the rest cut off); a DATE plus or minus a number or an interval is a DATE.
 - TO_NUMBER(text).
 
 install(aCursor) creates them, idempotently, as the role that owns the store's schema (no superuser):
@@ -33,7 +35,7 @@ An error the rules raise carries the server's SQLSTATE, the data-type layer's me
 as DETAIL, for the store to report as the server would.
 """
 
-from .pgtypes import LITERAL_DOMAIN, createDomain, fixedDomains
+from .pgtypes import DATE_DOMAIN, LITERAL_DOMAIN, createDomain, fixedDomains
 from .sqltypes import DATA_ERRORS
 
 RULES_SCHEMA = 'vel_rules'
@@ -249,6 +251,11 @@ begin
     end if;
     return trim_scale(q);
 end $$''', r'''
+-- a timestamp n days later: the whole days as days, the fraction in microseconds, the rest cut off
+create or replace function vel_rules.plus_days(t timestamp, n numeric) returns timestamp
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select t + make_interval(days => trunc(n)::int, secs => trunc((n - trunc(n)) * 86400000000) / 1000000.0)
+$$''', r'''
 -- the same, with the common case (at most 38 digits, nothing to round) decided in the query itself (not
 -- strict, and so inlined; NULL gives NULL through the CASE)
 create or replace function vel_rules.number_kept(q numeric, code int) returns numeric
@@ -364,6 +371,22 @@ def _operators():
                 continue
             sOut.append(_Operator('/', sLeft, sRight, 'divide',
                                   'vel_rules.number_divide($1::numeric, $2::numeric)', 'numeric'))
+    # a number of days added to or taken from a DATE or TIMESTAMP (PostgreSQL adds no number to a
+    # timestamp); a DATE stays a DATE, with an interval too
+    for sWhen in (DATE_DOMAIN, 'timestamp'):
+        for sNumber in _INTEGERS + ('numeric', 'float4', 'float8'):
+            sOut.append(_Operator('+', sWhen, sNumber, 'add', 'vel_rules.plus_days($1, $2::numeric)::%s' % sWhen,
+                                  sWhen))
+            sOut.append(_Operator('+', sNumber, sWhen, 'add', 'vel_rules.plus_days($2, $1::numeric)::%s' % sWhen,
+                                  sWhen))
+            sOut.append(_Operator('-', sWhen, sNumber, 'subtract',
+                                  'vel_rules.plus_days($1, -($2::numeric))::%s' % sWhen, sWhen))
+    sOut.append(_Operator('+', DATE_DOMAIN, 'interval', 'add', '($1 operator(pg_catalog.+) $2)::%s' % DATE_DOMAIN,
+                          DATE_DOMAIN))
+    sOut.append(_Operator('+', 'interval', DATE_DOMAIN, 'add', '($1 operator(pg_catalog.+) $2)::%s' % DATE_DOMAIN,
+                          DATE_DOMAIN))
+    sOut.append(_Operator('-', DATE_DOMAIN, 'interval', 'subtract',
+                          '($1 operator(pg_catalog.-) $2)::%s' % DATE_DOMAIN, DATE_DOMAIN))
     return sOut
 
 

@@ -531,6 +531,54 @@ class LibraryTest(_Case):
         self.assertEqual(self.refusal("select decode('41', 'hex') from dual")[0], SYNTAX)
 
 
+class DatetimeArithmeticTest(_Case):
+    """DATE and TIMESTAMP plus or minus a number of days (its fraction in microseconds, the rest cut off) or an
+    interval, Python's datetime the oracle; a DATE keeps whole seconds."""
+
+    @staticmethod
+    def plusDays(aWhen, aDays, aWholeSeconds):
+        sMicros = int(aDays * 86400000000)
+        sValue = aWhen + datetime.timedelta(microseconds=sMicros)
+        if aWholeSeconds and sValue.microsecond:
+            # a DATE rounds to its whole second, half up
+            sValue = sValue.replace(microsecond=0) + datetime.timedelta(seconds=sValue.microsecond >= 500000)
+        return sValue
+
+    def test_days_and_intervals(self):
+        self.script(['create table ev (id integer, d date, ts timestamp(6), n number, k integer, f double)'])
+        sDate, sStamp = datetime.datetime(2024, 2, 28, 22, 30), datetime.datetime(2024, 2, 28, 10, 0, 0, 250000)
+        self.run_("insert into ev values (1, timestamp '%s', timestamp '%s', 1.5, 3, 0.25)" % (sDate, sStamp))
+        sWrittenDate, sWrittenStamp = "date '2024-02-28'", "timestamp '%s'" % sStamp
+        # (expression, base, days, whether the result is a DATE)
+        for sExpr, sBase, sDays, sIsDate in (
+                ('d + 1', sDate, Decimal(1), True), ('1 + d', sDate, Decimal(1), True),
+                ('d - 1', sDate, Decimal(-1), True), ('d + n', sDate, Decimal('1.5'), True),
+                ('d - k', sDate, Decimal(-3), True), ('k + d', sDate, Decimal(3), True),
+                ('d + f', sDate, Decimal('0.25'), True), ('d + 0.1', sDate, Decimal('0.1'), True),
+                ('d + 1/3', sDate, Decimal(1) / Decimal(3), True), ('d - 400', sDate, Decimal(-400), True),
+                ('ts + 1', sStamp, Decimal(1), False), ('ts - 1.5', sStamp, Decimal('-1.5'), False),
+                ('n + ts', sStamp, Decimal('1.5'), False), ('ts + k', sStamp, Decimal(3), False),
+                ('ts - f', sStamp, Decimal('-0.25'), False),
+                ('ts + 0.0000000000001', sStamp, Decimal(0), False),
+                ('%s + 1' % sWrittenDate, datetime.datetime(2024, 2, 28), Decimal(1), True),
+                ('%s - 0.5' % sWrittenStamp, sStamp, Decimal('-0.5'), False),
+                ("d + interval '1' day", sDate, Decimal(1), True),
+                ("d - interval '1:30' hour to minute", sDate, Decimal(-1.5) / 24, True),
+                ("interval '2' day + ts", sStamp, Decimal(2), False),
+                ("ts - interval '0.5' second", sStamp, Decimal('-0.5') / 86400, False)):
+            with self.subTest(sExpr):
+                sReply = self.run_('select %s from ev' % sExpr)
+                sWanted = self.plusDays(sBase, sDays, sIsDate)
+                self.assertEqual(datetime.datetime.fromisoformat(sReply.mRows[0].mValues[0]), sWanted)
+        # a year-month interval moves the month, as ADD_MONTHS does not on a month's last day
+        self.assertEqual(self.rows("select d + interval '1' month, ts - interval '1-1' year to month from ev"),
+                         [['2024-03-28 22:30:00', '2023-01-28 10:00:00.25']])
+        # the days are written where the system's values are: a DATE column moved a day and a half
+        self.run_('update ev set d = d + 1.5, ts = ts - k')
+        self.assertEqual([datetime.datetime.fromisoformat(v) for v in self.rows('select d, ts from ev')[0]],
+                         [self.plusDays(sDate, Decimal('1.5'), True), self.plusDays(sStamp, Decimal(-3), False)])
+
+
 class RefusalsTest(_Case):
     """PostgreSQL's own forms are refused before PostgreSQL runs them, and change nothing."""
 
