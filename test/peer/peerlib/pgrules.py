@@ -424,6 +424,15 @@ create or replace function add_months(d timestamp, n int4) returns timestamp
 language sql immutable strict parallel safe as $$
 select add_months(d, n::numeric)
 $$''', r'''
+-- of a DATE, a DATE
+create or replace function add_months(d vel_date, n numeric) returns vel_date
+language sql immutable strict parallel safe as $$
+select add_months(d::timestamp, n)::vel_date
+$$''', r'''
+create or replace function add_months(d vel_date, n int4) returns vel_date
+language sql immutable strict parallel safe as $$
+select add_months(d::timestamp, n::numeric)::vel_date
+$$''', r'''
 -- INSTR: where the n-th occurrence of t begins, searching from position p (from the end backwards when
 -- p is negative); 0 when there is none; an empty t (NULL to the server) NULL
 create or replace function instr(s text, t text, p numeric default 1, n numeric default 1) returns numeric

@@ -785,6 +785,7 @@ class PostgresSession:
         sResult = aCursor.pgresult_ptr
         sLib = _libpq()
         sDomains = self._domains([(d.table_oid, d.table_column) for d in sDescription])
+        sExpressions = None
         sColumns = []
         for i, d in enumerate(sDescription):
             sName = pgnames.systemName(d.name)
@@ -797,9 +798,39 @@ class PostgresSession:
             if sType is None:
                 # a value of a type the system has not (a table's row, say): the server knows no such column
                 raise fail(ERR_SQL, 'invalid identifier: %s' % sName)
+            if d.type_code == pgtypes.OID_TIMESTAMP and sTypmod == 0 and not d.table_oid and sExpressions is None:
+                sExpressions = self._expressionDomains(aCursor)
+            if d.type_code == pgtypes.OID_TIMESTAMP and sTypmod == 0 and not d.table_oid and \
+                    sExpressions[i] == pgtypes.DATE_DOMAIN:
+                # PostgreSQL describes a domain's value by its base type: a DATE expression is told so here
+                sType = pgtypes.resultColumn(sName, d.type_code, sTypmod, pgtypes.DATE_DOMAIN, sValues)
             t, p, s, u, ind = sType
             sColumns.append(Column(sName, t, p, s, u, ind).fillDefaults())
         return sColumns
+
+    def _expressionDomains(self, aCursor):
+        """The store's domain of each result column of the cursor's last statement (None where there is
+        none), as PostgreSQL types a view of it, made and undone at once; all None where no view takes it."""
+        sCount = len(aCursor.description)
+        sText = aCursor.query.decode('utf-8')
+        if sText.startswith('BEGIN; '):
+            sText = sText[len('BEGIN; '):]
+        sIdle = self.mConn.info.transaction_status == psycopg2.extensions.TRANSACTION_STATUS_IDLE
+        sDomains = [None] * sCount
+        with self.mConn.cursor() as sCursor:
+            sCursor.execute('BEGIN' if sIdle else 'SAVEPOINT vel_typed')
+            try:
+                sCursor.execute('CREATE TEMPORARY VIEW vel_typed AS ' + sText)
+                sCursor.execute("SELECT CASE WHEN t.typtype = 'd' THEN t.typname END FROM pg_attribute a "
+                                "JOIN pg_type t ON t.oid = a.atttypid WHERE a.attrelid = 'vel_typed'::regclass "
+                                "AND a.attnum > 0 ORDER BY a.attnum")
+                sFound = [r[0] for r in sCursor.fetchall()]
+                if len(sFound) == sCount:
+                    sDomains = sFound
+            except psycopg2.Error:
+                pass
+            sCursor.execute('ROLLBACK' if sIdle else 'ROLLBACK TO SAVEPOINT vel_typed; RELEASE SAVEPOINT vel_typed')
+        return sDomains
 
     def _domains(self, aColumns):
         """{(table oid, column number): the store's domain the column is of, or None} for result columns of

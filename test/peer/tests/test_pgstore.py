@@ -579,6 +579,30 @@ class DatetimeArithmeticTest(_Case):
                          [self.plusDays(sDate, Decimal('1.5'), True), self.plusDays(sStamp, Decimal(-3), False)])
 
 
+    def test_date_expressions_are_dates(self):
+        self.script(['create table ev (d date, ts timestamp(0), t3 timestamp(3), n number)',
+                     "insert into ev values (date '2024-01-31', timestamp '2024-01-31 10:00:00', "
+                     "timestamp '2024-01-31 10:00:00.5', 1)", 'commit'])
+        # (select item, wire type, precision)
+        sCases = (("date '2024-01-31'", im.DATE, None), ('add_months(d, 1)', im.DATE, None),
+                  ('d + 1', im.DATE, None), ("d - interval '1' day", im.DATE, None), ('1 + d', im.DATE, None),
+                  ('cast(ts as date)', im.DATE, None), ('d', im.DATE, None),
+                  ('ts', im.TIMESTAMP, 0), ('ts + 1', im.TIMESTAMP, None), ('max(ts)', im.TIMESTAMP, None),
+                  ('cast(d as timestamp(0))', im.TIMESTAMP, 0), ('add_months(ts, 1)', im.TIMESTAMP, None),
+                  ('t3 + n', im.TIMESTAMP, None))
+        for sItem, sType, sPrecision in sCases:
+            for sSql in ('select %s from ev' % sItem, 'select %s from ev where n = ?' % sItem):
+                with self.subTest(sSql):
+                    sColumn = self.run_(sSql, aRows=[[1]] if '?' in sSql else None).mColumns[0]
+                    self.assertEqual(sColumn.mType, sType)
+                    if sPrecision is not None:
+                        self.assertEqual(sColumn.mPrecision, sPrecision)
+        # and in a transaction, which goes on with its change
+        self.run_("update ev set n = 2")
+        self.assertEqual(self.run_("select date '2024-01-31' from ev").mColumns[0].mType, im.DATE)
+        self.assertEqual(self.rows('select n from ev'), [[Decimal(2)]])
+        self.run_('rollback')
+        self.assertEqual(self.rows('select n from ev'), [[Decimal(1)]])
 class RefusalsTest(_Case):
     """PostgreSQL's own forms are refused before PostgreSQL runs them, and change nothing."""
 
