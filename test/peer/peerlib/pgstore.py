@@ -820,7 +820,9 @@ class PostgresSession:
         with self.mConn.cursor() as sCursor:
             sCursor.execute('BEGIN' if sIdle else 'SAVEPOINT vel_typed')
             try:
-                sCursor.execute('CREATE TEMPORARY VIEW vel_typed AS ' + sText)
+                # its own column names: the statement's may repeat
+                sCursor.execute('CREATE TEMPORARY VIEW vel_typed (%s) AS %s' % (
+                    ', '.join('c%d' % i for i in range(sCount)), sText))
                 sCursor.execute("SELECT CASE WHEN t.typtype = 'd' THEN t.typname END FROM pg_attribute a "
                                 "JOIN pg_type t ON t.oid = a.atttypid WHERE a.attrelid = 'vel_typed'::regclass "
                                 "AND a.attnum > 0 ORDER BY a.attnum")

@@ -597,12 +597,16 @@ class DatetimeArithmeticTest(_Case):
                     self.assertEqual(sColumn.mType, sType)
                     if sPrecision is not None:
                         self.assertEqual(sColumn.mPrecision, sPrecision)
+        # two of them, under one name PostgreSQL gives both
+        self.assertEqual([c.mType for c in self.run_('select d + 1, d - 1 from ev').mColumns], [im.DATE, im.DATE])
         # and in a transaction, which goes on with its change
         self.run_("update ev set n = 2")
         self.assertEqual(self.run_("select date '2024-01-31' from ev").mColumns[0].mType, im.DATE)
         self.assertEqual(self.rows('select n from ev'), [[Decimal(2)]])
         self.run_('rollback')
         self.assertEqual(self.rows('select n from ev'), [[Decimal(1)]])
+
+
 class RefusalsTest(_Case):
     """PostgreSQL's own forms are refused before PostgreSQL runs them, and change nothing."""
 
