@@ -433,6 +433,39 @@ create or replace function add_months(d vel_date, n int4) returns vel_date
 language sql immutable strict parallel safe as $$
 select add_months(d::timestamp, n::numeric)::vel_date
 $$''', r'''
+-- TO_CHAR of a datetime without a model: the system's default model of its type (PostgreSQL's TO_CHAR
+-- needs one); a year before 1 with its sign
+create or replace function to_char(d vel_date) returns text
+language sql immutable strict parallel safe as $$
+select case when d < '0001-01-01' then '-' else '' end || to_char(d::timestamp, 'YYYY-MM-DD HH24:MI:SS')
+$$''', r'''
+create or replace function to_char(t timestamp) returns text
+language sql immutable strict parallel safe as $$
+select case when t < '0001-01-01' then '-' else '' end || to_char(t, 'YYYY-MM-DD HH24:MI:SS.FF6')
+$$''', r'''
+create or replace function to_char(t timestamptz) returns text
+language sql stable strict parallel safe as $$
+select case when t < '0001-01-01 00:00:00+00' then '-' else '' end || to_char(t, 'YYYY-MM-DD HH24:MI:SS.FF6 TZH:TZM')
+$$''', r'''
+create or replace function to_char(t time) returns text
+language sql immutable strict parallel safe as $$
+select to_char('2000-01-01'::timestamp + t, 'HH24:MI:SS.FF6')
+$$''', r'''
+-- TO_DATE: a DATE, its time of day kept (PostgreSQL's own gives a date without one), by a model or by
+-- the system's default model of a DATE
+create or replace function to_date(t text, f text) returns vel_date
+language sql stable strict parallel safe as $$
+select pg_catalog.to_timestamp(t, f)::timestamp::vel_date
+$$''', r'''
+create or replace function to_date(t text) returns vel_date
+language sql stable strict parallel safe as $$
+select pg_catalog.to_timestamp(t, 'YYYY-MM-DD HH24:MI:SS')::timestamp::vel_date
+$$''', r'''
+-- TO_TIMESTAMP by a model: a TIMESTAMP (PostgreSQL's own gives one with a time zone)
+create or replace function to_timestamp(t text, f text) returns timestamp
+language sql stable strict parallel safe as $$
+select pg_catalog.to_timestamp(t, f)::timestamp
+$$''', r'''
 -- INSTR: where the n-th occurrence of t begins, searching from position p (from the end backwards when
 -- p is negative); 0 when there is none; an empty t (NULL to the server) NULL
 create or replace function instr(s text, t text, p numeric default 1, n numeric default 1) returns numeric

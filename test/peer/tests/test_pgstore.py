@@ -606,6 +606,37 @@ class DatetimeArithmeticTest(_Case):
         self.run_('rollback')
         self.assertEqual(self.rows('select n from ev'), [[Decimal(1)]])
 
+    def test_to_char_and_to_date(self):
+        sDate = datetime.datetime(2024, 2, 28, 22, 30, 5)
+        sStamp = datetime.datetime(2024, 2, 28, 10, 0, 0, 250000)
+        sZoned = datetime.datetime(2024, 2, 28, 10, 0, 0, 125000, tzinfo=datetime.timezone(datetime.timedelta(hours=2)))
+        self.script(['create table ev (d date, ts timestamp(6), tz timestamp with time zone, t time(3), n number)',
+                     "insert into ev values (timestamp '%s', timestamp '%s', timestamp '%s', time '10:11:12.5', 1.5)"
+                     % (sDate, sStamp, sZoned.isoformat(' '))])
+        sUtc = sZoned.astimezone(datetime.timezone.utc)
+        # (expression, the oracle's text): the system's default models without a model of one's own
+        for sExpr, sWanted in (
+                ('to_char(d)', sDate.strftime('%Y-%m-%d %H:%M:%S')),
+                ('to_char(ts)', sStamp.strftime('%Y-%m-%d %H:%M:%S.%f')),
+                ('to_char(tz)', sUtc.strftime('%Y-%m-%d %H:%M:%S.%f +00:00')),
+                ('to_char(t)', '10:11:12.500000'),
+                ("to_char(d, 'YYYY-MM-DD')", sDate.strftime('%Y-%m-%d')),
+                ("to_char(ts, 'HH24:MI:SS.FF3')", sStamp.strftime('%H:%M:%S.%f')[:-3]),
+                ("to_char(tz, 'YYYY-MM-DD HH24:MI:SS TZH:TZM')", sUtc.strftime('%Y-%m-%d %H:%M:%S +00:00')),
+                ("to_char(n, '990.99')", '   1.50'),
+                ("to_char(to_date('2024-01-02 10:11:12', 'YYYY-MM-DD HH24:MI:SS'))", '2024-01-02 10:11:12'),
+                ("to_char(to_date('2024-01-02 10:11:12'))", '2024-01-02 10:11:12'),
+                ("to_char(to_date('2024-01-02'))", '2024-01-02 00:00:00')):
+            with self.subTest(sExpr):
+                self.assertEqual(self.rows('select %s from ev' % sExpr), [[sWanted]])
+        # TO_DATE gives a DATE, its time of day kept; TO_TIMESTAMP a TIMESTAMP
+        sReply = self.run_("select to_date('2024-01-02 10:11:12', 'YYYY-MM-DD HH24:MI:SS'), "
+                           "to_date('2024-01-02 10:11:12'), "
+                           "to_timestamp('2024-01-02 10:11:12.5', 'YYYY-MM-DD HH24:MI:SS.FF6') from dual")
+        self.assertEqual([c.mType for c in sReply.mColumns], [im.DATE, im.DATE, im.TIMESTAMP])
+        self.assertEqual(sReply.mRows[0].mValues, ['2024-01-02 10:11:12', '2024-01-02 10:11:12',
+                                                   '2024-01-02 10:11:12.5'])
+
 
 class RefusalsTest(_Case):
     """PostgreSQL's own forms are refused before PostgreSQL runs them, and change nothing."""
