@@ -405,6 +405,12 @@ class _Writer:
         elif _STATEMENTS[sVerb] is not None and self.up(1) not in _STATEMENTS[sVerb]:
             self.refuse(1)
         self.mResult.mVerb = sVerb
+        for j in range(2, len(sTokens) - 1):
+            # a call qualified by a name: the system's functions have none (PostgreSQL would look for
+            # its schema), unless it is a table's list of columns
+            if sTokens[j + 1].mText == '(' and sTokens[j - 1].mText == '.' and \
+                    sTokens[j].mKind in ('word', 'qname') and not self._listFollows(j):
+                self.refuse(j)
         if sVerb == 'CREATE' and self.up(1) == 'OR' and (self.up(2) != 'REPLACE' or self.up(3) != 'VIEW'):
             self.refuse(2)
         sDepth = 0
@@ -689,7 +695,10 @@ class _Writer:
 
     def _listFollows(self, i):
         """Whether the "(" after the name at token i opens a list of names (CREATE TABLE t (...), INSERT
-        INTO t (...), REFERENCES t (...), CREATE INDEX i ON t (...)), not a function's arguments."""
+        INTO t (...), REFERENCES t (...), CREATE INDEX i ON t (...)), not a function's arguments; the
+        name may be qualified."""
+        while i >= 2 and self.tok(i - 1).mText == '.' and self.tok(i - 2).mKind in ('word', 'qname'):
+            i -= 2
         sPrev = self.tok(i - 1)
         if sPrev is None or sPrev.mKind != 'word':
             return False

@@ -675,6 +675,25 @@ class RefusalsTest(_Case):
         self.assertEqual(self.rows('select n from t order by n'), [[1], [2]])
         self.assertFalse(os.path.exists('/tmp/velpgstore-copied'))
 
+    def test_a_function_qualified_by_a_name_is_refused(self):
+        self.script(['create table t (n integer)', 'insert into t values (1)', 'commit'])
+        for sSql in ('select x.decode(1) from t x', 'select pg_catalog.now() from dual',
+                     'select "pg_catalog".now() from dual', 'select public.nvl(n, 1) from t',
+                     "select \"PUBLIC\".to_number('1') from dual", 'select x."DECODE"(1) from t x',
+                     'select n from t where public.abs(n) = 1', 'select u.t.f(1) from t',
+                     'delete from t where pg_catalog.pg_sleep(0) is null',
+                     'insert into t (n) select public . abs(-2) from dual'):
+            with self.subTest(sSql):
+                # the store's refusal of a function it does not know, before PostgreSQL reads it
+                sState, sMessage = self.refusal(sSql)
+                self.assertEqual((sState, sMessage.split(':')[0]), (SYNTAX, 'syntax error'))
+                self.assertTrue(self.mDetail.startswith('near "'), self.mDetail)
+        self.assertEqual(self.rows('select n from t'), [[1]])
+        # a qualified table's list of columns is no call
+        self.run_('insert into public.t (n) values (2)')
+        self.run_('insert into "PUBLIC"."T" (n) values (3)')
+        self.assertEqual(self.rows('select n from public.t order by n'), [[1], [2], [3]])
+
     def test_special_datetime_texts_are_no_datetimes(self):
         self.script(['create table ev (ts timestamp, d double, v varchar(20))',
                      "insert into ev values (timestamp '2020-01-01 00:00:00', 1, 'x')", 'commit'])
