@@ -466,6 +466,19 @@ create or replace function to_timestamp(t text, f text) returns timestamp
 language sql stable strict parallel safe as $$
 select pg_catalog.to_timestamp(t, f)::timestamp
 $$''', r'''
+-- MIN and MAX of DATE values: a DATE (PostgreSQL's own give the timestamp under it)
+create or replace function vel_rules.date_smaller(a vel_date, b vel_date) returns vel_date
+language sql immutable strict parallel safe as $$
+select least(a, b)
+$$''', r'''
+create or replace function vel_rules.date_larger(a vel_date, b vel_date) returns vel_date
+language sql immutable strict parallel safe as $$
+select greatest(a, b)
+$$''', r'''
+create or replace aggregate min(vel_date) (sfunc = vel_rules.date_smaller, stype = vel_date,
+    combinefunc = vel_rules.date_smaller, parallel = safe)''', r'''
+create or replace aggregate max(vel_date) (sfunc = vel_rules.date_larger, stype = vel_date,
+    combinefunc = vel_rules.date_larger, parallel = safe)''', r'''
 -- INSTR: where the n-th occurrence of t begins, searching from position p (from the end backwards when
 -- p is negative); 0 when there is none; an empty t (NULL to the server) NULL
 create or replace function instr(s text, t text, p numeric default 1, n numeric default 1) returns numeric

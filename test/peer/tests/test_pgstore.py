@@ -586,7 +586,8 @@ class DatetimeArithmeticTest(_Case):
         # (select item, wire type, precision)
         sCases = (("date '2024-01-31'", im.DATE, None), ('add_months(d, 1)', im.DATE, None),
                   ('d + 1', im.DATE, None), ("d - interval '1' day", im.DATE, None), ('1 + d', im.DATE, None),
-                  ('cast(ts as date)', im.DATE, None), ('d', im.DATE, None),
+                  ('cast(ts as date)', im.DATE, None), ('d', im.DATE, None), ('max(d)', im.DATE, None),
+                  ('min(d + 1)', im.DATE, None), ('nvl(d, d)', im.DATE, None), ('coalesce(d, d)', im.DATE, None),
                   ('ts', im.TIMESTAMP, 0), ('ts + 1', im.TIMESTAMP, None), ('max(ts)', im.TIMESTAMP, None),
                   ('cast(d as timestamp(0))', im.TIMESTAMP, 0), ('add_months(ts, 1)', im.TIMESTAMP, None),
                   ('t3 + n', im.TIMESTAMP, None))
