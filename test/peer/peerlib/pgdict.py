@@ -92,11 +92,11 @@ def defaultText(aExpression):
             continue
         sCast = False
     sText = ''.join(sOut).strip()
-    # a number the casts were around needs no parentheses of its own
+    # a number or a string the casts were around needs no parentheses of its own
     sInner = sText
     while sInner.startswith('(') and sInner.endswith(')') and sqltext.matchParen(sInner, 0) == len(sInner) - 1:
         sInner = sInner[1:-1].strip()
-    return sInner if re.fullmatch(r'[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?', sInner) else sText
+    return sInner if re.fullmatch(r"[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?|'(?:[^']|'')*'", sInner) else sText
 
 
 # ------------------------------------------------------------ the catalog

@@ -143,6 +143,8 @@ class DefaultTextTest(unittest.TestCase):
         ('NULL::character varying', 'NULL'), ("'12:00:00'::time(0) without time zone", "'12:00:00'"),
         ("'a::b'::character varying(4)", "'a::b'"), ('(1 + 2)', '(1 + 2)'), ('((7)::numeric)::integer', '7'),
         ("('-1.5'::numeric)::real", '-1.5'), ('(1)', '1'),
+        # the store's literal domain around a character default
+        ("('none'::text)::vel_text_literal", "'none'"), ("('(x)'::text)::vel_text_literal", "'(x)'"),
         # a cast to a type of a quoted name goes with the name; other quoted names are mapped back
         ("'x'::\"VARCHAR(4)\"", "'x'"), ('"lower"(\'ABC\'::text)', '"LOWER"(\'ABC\')'),
     ]
