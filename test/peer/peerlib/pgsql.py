@@ -948,6 +948,10 @@ def _cut(aName):
     return aName.encode('utf-8')[:_LONGEST_NAME].decode('utf-8', 'ignore')
 
 
+# the fields that end an interval's literal or qualifier (INTERVAL '1' DAY, ... DAY TO SECOND)
+_QUALIFIER_ENDS = frozenset(('YEAR', 'MONTH', 'DAY', 'HOUR', 'MINUTE', 'SECOND'))
+
+
 def _selectItems(aSql, aTokens, aAt):
     """The items of the select list of the SELECT at token aAt as (the server's result name, index of the
     item's last token, whether the item names its column itself: an alias or a column); None when the list
@@ -978,7 +982,10 @@ def _selectItems(aSql, aTokens, aAt):
         if not sItem or sItem[-1].mText == '*':
             return None               # * or t.*: the store's names
         sLast = sItem[-1]
-        sBare = sLast.mKind == 'qname' or sLast.mKind == 'word' and sLast.mUpper not in KEYWORDS
+        # a keyword the server does not reserve names a column too, but for the field ending a qualifier
+        sBare = sLast.mKind == 'qname' or sLast.mKind == 'word' and sLast.mUpper not in _RESERVED and not (
+            sLast.mUpper in _QUALIFIER_ENDS and len(sItem) >= 2 and (
+                sItem[-2].mKind == 'str' or sItem[-2].mKind == 'word' and sItem[-2].mUpper == 'TO'))
         if len(sItem) >= 2 and sLast.mKind in ('word', 'qname') and (
                 sItem[-2].mKind == 'word' and sItem[-2].mUpper == 'AS' or
                 sBare and sItem[-2].mText != '.' and sItem[-2].mKind in ('word', 'qname', 'num', 'str', 'other')):

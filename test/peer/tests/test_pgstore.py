@@ -231,6 +231,16 @@ class NamesTest(_Case):
         self.assertEqual(sorted(pgstore.pgnames.systemName(r[0]) for r in sNames),
                          sorted(['T_UK_2', 'MINE', 'T_CK_2', 'T_PK', 'T_FK_1', 'T_UK_3', 'T_FK_2']))
 
+    def test_a_keyword_the_server_does_not_reserve_is_an_alias(self):
+        self.script(['create view kv as select 1 a, 2 "b", 3 t from dual'])
+        sReply = self.run_('select * from kv')
+        self.assertEqual(([c.mName for c in sReply.mColumns], [r.mValues for r in sReply.mRows]),
+                         (['A', 'b', 'T'], [[1, 2, 3]]))
+        sReply = self.run_("select cast(1 as varchar(3)) t, interval '1' day, "
+                           "interval '1:2' hour to minute from dual")
+        self.assertEqual([c.mName for c in sReply.mColumns],
+                         ['T', "INTERVAL '1' DAY", "INTERVAL '1:2' HOUR TO MINUTE"])
+
     def test_a_name_postgresql_would_cut_is_refused(self):
         sLong = 'N' * 63
         self.script(['create table %s (%s integer)' % (sLong, sLong)])
