@@ -421,6 +421,8 @@ class PgPeerBackend(PeerBackend):
             self.server.start()
         except pgserver.Absent as e:
             raise SkipBackend(str(e))
+        # the plans \explain prints are estimated on tables no automatic ANALYZE has read
+        self.server.psql('ALTER SYSTEM SET autovacuum = off;\nSELECT pg_reload_conf();\n')
         self.python = pythonWith('psycopg2')
         if self.python is None:
             raise RuntimeError('no interpreter here imports psycopg2, which the peer on PostgreSQL needs')
