@@ -124,7 +124,9 @@ def pgError(aErr):
             if any(w in sMessage for w in sWords):
                 return sqltypes.dataError(sCode)
     if sState == '42703':
-        sMatch = re.search(r'column "((?:[^"]|"")*)"', sMessage)
+        # PostgreSQL writes the name between quotes as it is, a quote in it single
+        sMatch = re.search(r'column "(.*)" of relation ".*" does not exist', sMessage) or \
+            re.search(r'column "(.*)" does not exist', sMessage) or re.search(r'column "((?:[^"]|"")*)"', sMessage)
         sName = pgnames.systemName(sMatch.group(1)) if sMatch else ''
         return fail(ERR_SQL, 'no such column: %s' % sName)
     if sState.startswith(_INTEGRITY_CLASS):

@@ -241,6 +241,14 @@ class NamesTest(_Case):
         self.assertEqual([c.mName for c in sReply.mColumns],
                          ['T', "INTERVAL '1' DAY", "INTERVAL '1:2' HOUR TO MINUTE"])
 
+    def test_an_unknown_column_holding_a_quote_is_named_whole(self):
+        self.script(['create table quoting (k integer)'])
+        for sSql, sName in (('select "k""ey" from quoting', 'k"ey'),
+                            ('insert into quoting ("k""ey") values (1)', 'k"ey'),
+                            ('select nope from quoting', 'NOPE')):
+            with self.subTest(sSql):
+                self.assertEqual(self.refusal(sSql), ('42000', 'no such column: %s' % sName))
+
     def test_a_name_postgresql_would_cut_is_refused(self):
         sLong = 'N' * 63
         self.script(['create table %s (%s integer)' % (sLong, sLong)])
