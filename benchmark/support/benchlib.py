@@ -7,7 +7,6 @@ A program finds it with
     import benchlib
 """
 import os
-import shutil
 import statistics
 import subprocess
 import sys
@@ -18,6 +17,7 @@ PEER = os.path.join(REPO, 'test', 'peer', 'peer.py')
 REPLAY = os.path.join(REPO, 'test', 'peer', 'replay.py')
 sys.path.insert(0, os.path.dirname(REPLAY))
 from replay import bench_row, make_store, read_recording, BASE_DATE, DATE_SPAN  # noqa: E402,F401
+import pgcluster  # noqa: E402
 
 ODBC_DIR = '/usr/lib/x86_64-linux-gnu/odbc'
 PSQL_DRIVER = os.path.join(ODBC_DIR, 'psqlodbcw.so')
@@ -86,52 +86,34 @@ def build_velsql(build_dir):
 # ---------------------------------------------------------------- PostgreSQL
 
 def pg_bin(name):
-    root = '/usr/lib/postgresql'
-    for version in sorted(os.listdir(root), key=lambda v: int(v) if v.isdigit() else 0,
-                          reverse=True) if os.path.isdir(root) else []:
-        path = os.path.join(root, version, 'bin', name)
-        if os.path.exists(path):
-            return path
-    raise BenchError('PostgreSQL server programs are not installed (package postgresql)')
+    try:
+        return pgcluster.server_program(name)
+    except pgcluster.Absent as e:
+        raise BenchError('%s (package postgresql)' % e)
 
 
 class Postgres:
-    """A server of our own: data and socket in a temporary directory."""
+    """A server of our own: data and socket in a temporary directory (test/peer/pgcluster.py's cluster)."""
 
     def __init__(self, tmp):
-        self.dir = os.path.join(tmp, 'pg')
-        self.data = os.path.join(self.dir, 'data')
+        self.cluster = pgcluster.Cluster(os.path.join(tmp, 'pg'), PG_PORT, durable=False)
+        self.dir = self.cluster.dir
+        self.data = self.cluster.data
         self.started = False
 
-    def as_server_user(self, argv):
-        # initdb refuses root: the server runs as an unprivileged user
-        if os.geteuid() == 0:
-            return ['setpriv', '--reuid=nobody', '--regid=nogroup', '--clear-groups', '--'] + argv
-        return argv
-
     def start(self):
+        pg_bin('initdb')
         os.mkdir(self.dir, 0o700)
-        password_file = os.path.join(self.dir, 'password')
-        with open(password_file, 'w') as f:
-            f.write(DB_PASSWORD + '\n')
-        if os.geteuid() == 0:
-            shutil.chown(self.dir, 'nobody', 'nogroup')
-            shutil.chown(password_file, 'nobody', 'nogroup')
-        self.pg_ctl = pg_bin('pg_ctl')
-        run_quiet(self.as_server_user(
-            [pg_bin('initdb'), '-D', self.data, '-U', DB_USER, '-A', 'scram-sha-256',
-             '--pwfile', password_file, '--no-sync', '-E', 'UTF8', '--locale', 'C']), cwd=self.dir)
-        os.unlink(password_file)
-        run_quiet(self.as_server_user(
-            [self.pg_ctl, '-D', self.data, '-w', '-t', '60', '-l', os.path.join(self.dir, 'server.log'),
-             '-o', "-c listen_addresses='' -k %s -p %s -c fsync=off" % (self.dir, PG_PORT), 'start']),
-            cwd=self.dir)
+        try:
+            self.cluster.initdb(DB_USER, DB_PASSWORD, 'local all all scram-sha-256\n')
+            self.cluster.start()
+        except pgcluster.Refused as e:
+            raise BenchError(str(e))
         self.started = True
 
     def stop(self):
         if self.started:
-            subprocess.run(self.as_server_user([self.pg_ctl, '-D', self.data, '-m', 'fast', 'stop']),
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=self.dir)
+            self.cluster.stop()
             self.started = False
 
 

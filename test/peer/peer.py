@@ -52,6 +52,9 @@ def _makeParser():
                    help='byte order the PreHandshake answer names (little: 0xFF, the client\'s own)')
     p.add_argument('--packet-size', type=int, default=1024, help='packet size the Handshake answer names')
     p.add_argument('--db', default=':memory:', help='SQLite database file (default: in memory)')
+    p.add_argument('--pg', default=None, metavar='DSN',
+                   help='keep the data in PostgreSQL: a libpq connection string (host=<socket folder> port=<n> '
+                        'dbname=<db> user=<role> passfile=<file>); --db is then not used')
     p.add_argument('--lock-wait', type=float, default=LOCK_WAIT, metavar='SECONDS',
                    help="how long a session waits for another session's lock (default %(default)s)")
     p.add_argument('--dictionary', action='store_true',
@@ -178,6 +181,23 @@ def acceptLoop(aServer, aConfig):
         threading.Thread(target=Session(sConn, aConfig).run, daemon=True).start()
 
 
+def openStore(aArgs, aRules, aDictionary):
+    """The store the arguments name: PostgreSQL with --pg (its own objects made), else SQLite."""
+    if aArgs.pg is None:
+        return SqliteStore(aArgs.db, aDictionary, aArgs.lock_wait)
+    from peerlib.pgstore import PostgresStore
+    if aArgs.live_dictionary:
+        # the live dictionary of the PostgreSQL store reads PostgreSQL's catalog
+        try:
+            from peerlib import pgdict
+            aDictionary = pgdict.PgDictionary(aRules.mDictionary)
+        except (ImportError, AttributeError):
+            aDictionary = None
+    sStore = PostgresStore(aArgs.pg, aDictionary, aArgs.lock_wait)
+    sStore.install()
+    return sStore
+
+
 def main(aArgv=None):
     sArgs = parseArgs(aArgv)
     try:
@@ -198,7 +218,11 @@ def main(aArgv=None):
         sDictionary = LiveDictionary(sRules.mDictionary)
     else:
         sDictionary = Dictionary(sRules.mDictionary) if sArgs.dictionary else None
-    sStore = SqliteStore(sArgs.db, sDictionary, sArgs.lock_wait)
+    try:
+        sStore = openStore(sArgs, sRules, sDictionary)
+    except Exception as sErr:      # the client library's errors: no connection, a refused set-up
+        print('velpeer: cannot open the store: %s' % str(sErr).strip(), file=sys.stderr)
+        return 2
     sConfig = PeerConfig(
         LITTLE if sArgs.byte_order == 'little' else BIG, sArgs.packet_size, sStore, sRules, sFaults,
         sLog, sState, sStop,

@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """The demo's server held to PostgreSQL: a seeded generator makes a random schema and random statements,
-runs each through the product's driver on the test peer and through psqlODBC on a private PostgreSQL,
-and compares every outcome (refused or not, the row count), every result (its rows and the kind of each
-column's values) and every table after every step. Where this system's rules differ from PostgreSQL's
-the test holds the difference in ALLOWED (the rule that decides it, or the demo's reason); nothing else
-may differ.
+runs each through the product's driver on the test peer (its store in PostgreSQL on a cluster of its own,
+as ./velsql-demo starts it, or the SQLite store) and through psqlODBC on a private PostgreSQL, and compares
+every outcome (refused or not, the row count), every result (its rows and the kind of each column's values)
+and every table after every step. Where this system's rules differ from PostgreSQL's the test holds the
+difference in ALLOWED (the rule that decides it, or that the rules say nothing of it); nothing else may
+differ. What the system refuses and PostgreSQL would run (a datetime text such as 'now', a table's name
+quoted in small letters) goes to the peer alone, which must refuse it.
 
     pgdiff.py --driver vidiradivirovid.so [--seeds N] [--steps N] [--first-seed N] [--no-names]
+              [--store pg|sqlite] [--shapes all|sqlite] [--verbose]
 
-A few seeds by default; VEL_FULL_SWEEPS=1 runs many. Exit code 77 when pyodbc, psqlODBC or PostgreSQL's
+A few seeds by default; VEL_FULL_SWEEPS=1 runs many. At the end: statements by shape, the pairs of types
+compared, and the differences by cause. Exit code 77 when pyodbc, psycopg2, psqlODBC or PostgreSQL's
 programs are missing."""
 import argparse
 import datetime
@@ -25,6 +29,7 @@ import traceback
 SKIP = 77
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))            # test/pgserver.py
+sys.path.insert(0, HERE)                             # pgcluster.py
 # the driver's own test under unixODBC: how a plain Python loads the sanitized driver and finds pyodbc
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), 'layer', 'TavoroLibrary', 'ODBC', 'dev',
                                 'test', 'manager'))
@@ -36,7 +41,15 @@ USER, PASSWORD = 'SURVEYOR', 'quillpen7'
 NAMES = True
 VERBOSE = False
 
-# Where this system's rules and PostgreSQL's differ, and how the comparison takes each difference.
+# the store the demo's server keeps its data in (--store)
+STORE = 'pg'
+# every shape, or only those the SQLite store passes (--shapes)
+NEW_SHAPES = True
+SQLITE = ('sqlite',)
+BOTH = ('pg', 'sqlite')
+
+# Where this system's rules and PostgreSQL's differ, and how the comparison takes each difference (on the stores
+# named, both when none is).
 ALLOWED = [
     ('unquoted names fold to capitals',
      'the dictionary keeps an unquoted name in capitals, PostgreSQL in small letters: a result column '
@@ -44,39 +57,45 @@ ALLOWED = [
     ('a DOUBLE or REAL meets an exact number as the operator library compares them',
      'the native value reduced to 15 (REAL: 6) significant digits, then compared exactly: PostgreSQL is '
      'given the DOUBLE or REAL operand cast to NUMERIC, which keeps those digits'),
-    ('where NULLs sort (the system\'s rules say nothing of it)',
-     'the demo orders by SQLite, where NULL is below every value (first ascending, last descending); '
+    ('where NULLs sort (the system\'s rules say nothing of it; the SQLite store only)',
+     'the SQLite store orders by SQLite, where NULL is below every value (first ascending, last descending); '
      "PostgreSQL's NULL is above every value: ordered results are compared with PostgreSQL's NULL-keyed "
-     'rows moved where the demo puts them'),
-    ('AVG keeps 20 base-100 digits, as the NUMERIC division does',
-     "the server's NUMBER division keeps 20 base-100 digits, PostgreSQL's a scale of its own: an AVG is "
-     "compared at PostgreSQL's scale"),
+     'rows moved where that store puts them', SQLITE),
+    ('AVG keeps 20 base-100 digits, as the NUMERIC division does (the SQLite store only)',
+     "the SQLite store's NUMBER division keeps 20 base-100 digits, PostgreSQL's a scale of its own: an AVG is "
+     "compared at PostgreSQL's scale", SQLITE),
     ('a NUMBER of no precision and scale is described as SQL_FLOAT, as the driver describes it',
      "aggregates, arithmetic and MIN or MAX of a number are NUMBER values without a scale, which the "
      "driver describes as SQL_FLOAT and pyodbc reads as a float: compared with PostgreSQL's exact value "
      "read as a float"),
     ('a constant too wide for its column, assigned to no row (the system\'s rules say nothing of it)',
-     'PostgreSQL refuses it when it plans the UPDATE, the demo only when it writes a row, as the server '
-     'converts each value it writes: an UPDATE that PostgreSQL refuses with 22003 or 22001 and the demo '
+     'PostgreSQL refuses it when it plans the UPDATE, the demo\'s store only when it writes a row, as the server '
+     'converts each value it writes: an UPDATE that PostgreSQL refuses with 22003 or 22001 and the store '
      'runs on no row counts as refused on both sides; the same constant cascaded to a narrower foreign key '
      'that no child row holds, which the generator keeps away from'),
     ('a REAL read through psqlODBC',
      'psqlODBC hands a REAL as its shortest text read as a double, the driver as the single-precision '
      'value widened: compared at single precision'),
     ('a fractional second exactly half a unit past TIME(p) or TIMESTAMP(p)',
-     'PostgreSQL rounds a timestamp before 2000 toward the earlier instant, the demo half up: the generator writes no such '
-     'value'),
-    ('a key checked at each row of an UPDATE (PostgreSQL\'s own rule)',
+     'PostgreSQL rounds a timestamp before 2000 toward the earlier instant, the system half up (the store in '
+     'PostgreSQL still rounds as PostgreSQL there): the generator writes no such value'),
+    ('a key checked at each row of an UPDATE (PostgreSQL\'s own rule; the system\'s rules say nothing of it)',
      'PostgreSQL refuses an UPDATE whose new key meets a key another row of it still holds until it is '
-     'changed too, the demo checks the keys the statement leaves: the generator gives a key column no '
-     'arithmetic of itself'),
-    ('counts and sums of integers are NUMBER values (the demo\'s choice)',
+     'changed too, as the store in PostgreSQL does; the SQLite store checks the keys the statement leaves: '
+     'the generator gives a key column no arithmetic of itself'),
+    ('counts and sums of integers are NUMBER values (the store\'s choice)',
      "PostgreSQL's are bigint: an integer and an exact NUMBER are one kind of value, compared as numbers"),
     ('SUM and AVG of a DOUBLE add in an order of each side\'s own',
      'the two sides add the values of a group in different orders, which may round differently: each is '
      'held to the bound of its rounding, (n - 1) units of the last place of n times the largest magnitude '
      '(the query gives COUNT, MIN and MAX beside it); a REAL is not summed, PostgreSQL adds REALs in single '
      'precision'),
+    ('a parameter in a view\'s definition (the system\'s rules say nothing of it)',
+     'PostgreSQL cannot type it and refuses the view (42P18), the store keeps the value bound: the generator '
+     'gives a view\'s condition no parameter'),
+    ('a number literal with an exponent (the system\'s rules say nothing of its type)',
+     'the store in PostgreSQL reads it as a DOUBLE, as the standard\'s approximate literal, the SQLite store as '
+     'a NUMBER, PostgreSQL as NUMERIC: PostgreSQL is given it cast to what the store reads'),
     ('an interval type\'s leading precision (PostgreSQL has none)',
      'the system refuses a leading field of more digits than the type keeps (22015), PostgreSQL keeps it: '
      'the generator writes leading fields within the precision and gives PostgreSQL the type without it'),
@@ -94,6 +113,16 @@ ALLOWED = [
      "the system by the column's qualifier: the generator gives an interval parameter only in the forms "
      "both read alike ('D H:M:S', 'H:M:S', 'D H:M', 'H:M', 'Y-M')"),
 ]
+
+
+def fresh(aRandom, aOdds):
+    """A draw for one of the shapes the SQLite store does not pass, which --shapes sqlite leaves out."""
+    return NEW_SHAPES and aRandom.random() < aOdds
+
+
+def allowed(aWhat):
+    """Whether the allowed difference that starts so holds on the store in use."""
+    return any(a[0].startswith(aWhat) and STORE in (a[2] if len(a) > 2 else BOTH) for a in ALLOWED)
 
 
 # ----------------------------------------------------------------- values
@@ -270,6 +299,9 @@ class Type:
         self.mOurs = aOurs
         self.mTheirs = aTheirs
         self.mArgs = aArgs
+        self.mNumeric = False        # a VARCHAR whose values are texts of numbers
+        self.mWritten = []           # literals written to a DOUBLE or REAL column, which operands meet again
+        self.mNear = []              # values a CHECK of the column meets once the column rounds them
 
     def native(self):
         return self.mKind in ('double', 'real')
@@ -325,6 +357,11 @@ def randomType(aRandom):
         return Type('integer', 'INTEGER', 'INTEGER')
     if sKind == 'bigint':
         return Type('integer', 'BIGINT', 'BIGINT')
+    if sKind == 'varchar' and fresh(aRandom, 0.3):
+        # a VARCHAR of number texts, which meets numbers as a number
+        sType = Type(sKind, 'VARCHAR(12)', 'VARCHAR(12)', (12,))
+        sType.mNumeric = True
+        return sType
     if sKind in ('char', 'varchar'):
         sLength = aRandom.choice([1, 3, 5, 8, 20])
         return Type(sKind, '%s(%d)' % (sKind.upper(), sLength), '%s(%d)' % (sKind.upper(), sLength), (sLength,))
@@ -385,6 +422,8 @@ def literalFor(aRandom, aType, aFits=True):
         return 'NULL'
     if k in ('day-second', 'year-month'):
         return intervalLiteral(aRandom, aType)
+    if k == 'number' and aType.mNear and aRandom.random() < 0.3:
+        return aRandom.choice(aType.mNear)
     if k == 'number':
         sPrecision, sScale = aType.mArgs
         sWhole = aRandom.randint(0, max(0, sPrecision - sScale) if aFits else sPrecision - sScale + 2)
@@ -400,13 +439,24 @@ def literalFor(aRandom, aType, aFits=True):
         sDigits = aRandom.randint(1, 20)
         sText = randomDigits(aRandom, sDigits).lstrip('0') or '1'
         sPoint = aRandom.randint(0, len(sText))
-        return aRandom.choice(['', '-']) + (sText[:sPoint] or '0') + '.' + (sText[sPoint:] or '0')
+        sText = aRandom.choice(['', '-']) + (sText[:sPoint] or '0') + '.' + (sText[sPoint:] or '0')
+        if NEW_SHAPES:
+            aType.mWritten.append(sText)
+        return sText
     if k == 'integer':
         return str(aRandom.randint(-1000, 1000))
+    if k == 'varchar' and aType.mNumeric:
+        return "'%s'" % numberText(aRandom)
     if k in ('char', 'varchar'):
         sLength = aType.mArgs[0] if aFits else aType.mArgs[0] + 2
-        sText = ''.join(aRandom.choice('ab xyéQ') for _ in range(aRandom.randint(1, sLength)))
+        sText = ''.join(aRandom.choice('ab xyéQ"' if NEW_SHAPES else 'ab xyéQ') for _ in range(aRandom.randint(1, sLength)))
+        if aFits and fresh(aRandom, 0.1) and sLength >= 12:
+            # a name quoted inside a string
+            sText = aRandom.choice(['"%s"', '"%s" x', 'x "%s"']) % aRandom.choice(ASCII_WORDS)
         sText = sText.rstrip() or 'q'          # trailing blanks beyond the length: PostgreSQL cuts them
+        if aFits and fresh(aRandom, 0.3):
+            sText += ' ' * aRandom.randint(1, max(1, sLength - len(sText)))   # trailing blanks within it
+            sText = sText[:max(sLength, len(sText.rstrip()))]
         return "'%s'" % sText
     if k == 'date':
         return "DATE '%04d-%02d-%02d'" % (aRandom.randint(1900, 2100), aRandom.randint(1, 12), aRandom.randint(1, 28))
@@ -418,6 +468,19 @@ def literalFor(aRandom, aType, aFits=True):
             aRandom.randint(1900, 2100), aRandom.randint(1, 12), aRandom.randint(1, 28), aRandom.randint(0, 23),
             aRandom.randint(0, 59), aRandom.randint(0, 59), _micros(aRandom, aType))
     return aRandom.choice(['TRUE', 'FALSE'])
+
+
+def numberText(aRandom):
+    """The text of a number as a VARCHAR of number texts holds it: a sign, digits, a point."""
+    sWhole = randomDigits(aRandom, aRandom.randint(0, 4)).lstrip('0')
+    sFraction = randomDigits(aRandom, aRandom.randint(0, 3))
+    sText = (sWhole or ('' if sFraction and aRandom.random() < 0.3 else '0')) + ('.' + sFraction if sFraction else '')
+    return aRandom.choice(['', '', '-']) + sText
+
+
+# datetime texts the system reads as no datetime, which PostgreSQL reads as its own special values
+SPECIAL_DATETIMES = ['now', 'today', 'tomorrow', 'yesterday', 'infinity', '-infinity', 'epoch', 'allballs', 'NOW',
+                     ' epoch ']
 
 
 # ----------------------------------------------------------------- schema
@@ -441,23 +504,33 @@ class Table:
 
 
 class Sql:
-    """One statement's text on each side."""
+    """One statement's text on each side, the shapes it holds (for the figures) and whether the system
+    refuses it where PostgreSQL runs it (then only our side runs it)."""
 
-    def __init__(self, aOurs, aTheirs=None, aParams=(), aOrdered=None):
+    def __init__(self, aOurs, aTheirs=None, aParams=(), aOrdered=None, aShapes=(), aRefused=False):
         self.mOurs = aOurs
         self.mTheirs = aOurs if aTheirs is None else aTheirs
         self.mParams = list(aParams)
         self.mOrdered = aOrdered            # (position of the ORDER BY key in the row, descending) or None
         self.mBounded = {}                  # position of a DOUBLE SUM or AVG: (AVG?, positions of COUNT, MIN, MAX)
+        self.mShapes = set(aShapes)
+        self.mRefused = aRefused
+        self.mApproximate = False           # a DOUBLE operand: a literal with an exponent on the store in PostgreSQL
 
     def __add__(self, aOther):
         if isinstance(aOther, str):
-            return Sql(self.mOurs + aOther, self.mTheirs + aOther, self.mParams, self.mOrdered)
+            return Sql(self.mOurs + aOther, self.mTheirs + aOther, self.mParams, self.mOrdered, self.mShapes,
+                       self.mRefused)
         return Sql(self.mOurs + aOther.mOurs, self.mTheirs + aOther.mTheirs, self.mParams + aOther.mParams,
-                   self.mOrdered)
+                   self.mOrdered, self.mShapes | aOther.mShapes, self.mRefused or aOther.mRefused)
 
     def __radd__(self, aOther):
-        return Sql(aOther + self.mOurs, aOther + self.mTheirs, self.mParams, self.mOrdered)
+        return Sql(aOther + self.mOurs, aOther + self.mTheirs, self.mParams, self.mOrdered, self.mShapes,
+                   self.mRefused)
+
+    def shaped(self, *aShapes):
+        self.mShapes.update(aShapes)
+        return self
 
 
 def join(aSep, aParts):
@@ -465,6 +538,55 @@ def join(aSep, aParts):
     for i, sPart in enumerate(aParts):
         sOut = sOut + (aSep if i else '') + (sPart if isinstance(sPart, Sql) else Sql(sPart))
     return sOut
+
+
+def numberLiteral(aText):
+    """A number literal as the store reads it: one with an exponent is a DOUBLE on the store in PostgreSQL
+    (the standard's approximate literal) and a NUMBER on the SQLite store; PostgreSQL reads it as NUMERIC, so
+    it is given the DOUBLE as a cast."""
+    if 'e' not in aText.lower() or STORE != 'pg':
+        return Sql(aText)
+    sSql = Sql(aText, 'CAST(%s AS DOUBLE PRECISION)' % aText)
+    sSql.mApproximate = True
+    return sSql
+
+
+def approximate(aSql):
+    return aSql.mApproximate or any(isinstance(p, float) for p in aSql.mParams)
+
+
+def asNumeric(aSql):
+    return Sql(aSql.mOurs, 'CAST(%s AS NUMERIC)' % aSql.mTheirs, aSql.mParams, aShapes=aSql.mShapes,
+               aRefused=aSql.mRefused)
+
+
+def pairOperands(aLeft, aLeftType, aRight, aRightType):
+    """The two operands as PostgreSQL is to compare them by the system's rule for the pair of types, or None
+    where the generator does not compare the pair: a DOUBLE or REAL meeting a NUMBER (or a number's text) at
+    15 or 6 digits, which PostgreSQL's cast to NUMERIC keeps; a NUMBER meeting a VARCHAR of number texts as
+    numbers; a CHAR meeting a VARCHAR without padding, the CHAR's blanks kept by rpad."""
+    l, r = aLeftType.mKind, aRightType.mKind
+    sNumbers = ('number', 'integer', 'double', 'real')
+    if l in sNumbers and r in sNumbers:
+        if 'number' in (l, r) and (l in ('double', 'real') or r in ('double', 'real')):
+            return (asNumeric(aLeft) if l in ('double', 'real') else aLeft,
+                    asNumeric(aRight) if r in ('double', 'real') else aRight)
+        return aLeft, aRight
+    if (l, r) in (('varchar', 'number'), ('number', 'varchar'), ('varchar', 'integer'), ('integer', 'varchar'),
+                  ('varchar', 'double'), ('double', 'varchar')):
+        if not (aLeftType if l == 'varchar' else aRightType).mNumeric:
+            return None
+        return tuple(asNumeric(a) if k in ('varchar', 'double') else a for a, k in ((aLeft, l), (aRight, r)))
+    if {l, r} == {'char', 'varchar'}:
+        def padded(aSql, aType):
+            if aType.mKind != 'char':
+                return aSql
+            return Sql(aSql.mOurs, 'rpad(%s, %d)' % (aSql.mTheirs, aType.mArgs[0]), aSql.mParams,
+                       aShapes=aSql.mShapes)
+        return padded(aLeft, aLeftType), padded(aRight, aRightType)
+    if l == r or {l, r} == {'date', 'timestamp'}:
+        return aLeft, aRight
+    return None
 
 
 EXACT_KINDS = ('number', 'integer')
@@ -477,6 +599,7 @@ class Generator:
         self.mNamer = Namer(self.mRandom)
         self.mTables = []
         self.mViews = []
+        self.mPairs = set()                 # the pairs of types compared
 
     # -- definitions
 
@@ -489,11 +612,24 @@ class Generator:
                              Type('varchar', 'VARCHAR(10)', 'VARCHAR(10)', (10,)),
                              Type('number', 'NUMBER(9,0)', 'NUMERIC(9,0)', (9, 0))])
         sColumns = [self.column('id', sKeyType, True)] + [self.column('c') for _ in range(r.randint(2, 5))]
-        sTable = Table(self.mNamer.make('t'), sColumns)
+        sName = self.mNamer.make('t')
+        sShapes = set()
+        if aParent is not None and fresh(r, 0.7):
+            # a child sharing column names with its parent, of types of its own
+            sShared = [c for c in aParent.mColumns if not c.mKey]
+            for c in r.sample(sShared, min(len(sShared), r.randint(1, 2))):
+                sColumns.append(Column(c.mName, randomType(r) if r.random() < 0.7 else c.mType))
+            sShapes.add('shared names')
+        if NAMES and not sName.mText.startswith('"') and sName.mOurs.isascii() and fresh(r, 0.3):
+            # a column whose quoted name is the table's name in small letters: another name
+            sTwin = sName.mOurs.lower()
+            sColumns.append(Column(Name('"%s"' % sTwin, sTwin, sTwin), randomType(r)))
+            sShapes.add('quoted names in a create')
+        sTable = Table(sName, sColumns)
         sItems = []
         for c in sColumns:
             sOurs, sTheirs = '%s %s' % (c.mName, c.mType.mOurs), '%s %s' % (c.mName, c.mType.mTheirs)
-            sExtra = ''
+            sExtra = Sql('')
             if c.mKey:
                 sExtra += ' PRIMARY KEY' if r.random() < 0.7 else ''
             elif r.random() < 0.2:
@@ -503,9 +639,20 @@ class Generator:
                 sExtra += ' DEFAULT %s' % sDefault
             if not c.mKey and r.random() < 0.15 and c.mType.mKind in EXACT_KINDS:
                 sExtra += ' CHECK (%s <> %s)' % (c.mName, literalFor(r, c.mType).replace('NULL', '0'))
+            elif not c.mKey and fresh(r, 0.3) and c.mType.mKind == 'number':
+                sExtra = sExtra + ' ' + self.roundedCheck(c)
+                sShapes.add('checks on rounded values')
+            elif not c.mKey and fresh(r, 0.2) and c.mType.native():
+                sExtra = sExtra + ' CHECK (' + self.compared(c, r.choice(['<>', '<', '>=']), numberLiteral(
+                    r.choice(['0.3', '0.1', '1e20', '-2.5', '123.456']))) + ')'
+                sShapes.add('checks on rounded values')
             if not c.mKey and r.random() < 0.1 and c.mType.mKind in ('varchar', 'integer', 'number'):
                 sExtra += ' UNIQUE'
-            sItems.append(Sql(sOurs + sExtra, sTheirs + sExtra))
+            sItems.append(Sql(sOurs, sTheirs) + sExtra)
+            if NAMES and fresh(r, 0.1):
+                # a quoted name in a comment between the items
+                sItems[-1] = sItems[-1] + ' /* "%s" */' % r.choice(sColumns).mName.mOurs.lower().replace('*/', '')
+                sShapes.add('quoted names in a create')
         sConstraints = []
         if 'PRIMARY KEY' not in sItems[0].mOurs:
             sConstraints.append(Sql('CONSTRAINT %s PRIMARY KEY (%s)' % (self.mNamer.make('pk'), sColumns[0].mName)))
@@ -522,8 +669,37 @@ class Generator:
                                                      r.choice(['CASCADE', 'SET NULL', 'NO ACTION', 'RESTRICT']))
             sConstraints.append(Sql('FOREIGN KEY (%s) REFERENCES %s (%s)%s' % (sFk.mName, aParent.mName,
                                                                                sKey.mName, sRules)))
+        sNumbers = [c for c in sColumns if c.mType.mKind == 'number' and not c.mKey]
+        if sNumbers and fresh(r, 0.3):
+            # a named table constraint (its name quoted now and then) on a value the column rounds
+            sConstraints.append(Sql('CONSTRAINT %s ' % self.mNamer.make('ck')) + self.roundedCheck(r.choice(sNumbers)))
+            sShapes.add('checks on rounded values')
+        sComment = ''
+        if NAMES and fresh(r, 0.2):
+            sComment = r.choice([' /* "%s" */', ' -- "%s"\n']) % sName.mOurs.lower().replace('*/', '')
+            sShapes.add('quoted names in a create')
         self.mTables.append(sTable)
-        return Sql('CREATE TABLE %s (' % sTable.mName) + join(', ', sItems + sConstraints) + ')'
+        return (Sql('CREATE TABLE %s%s (' % (sTable.mName, sComment)) + join(', ', sItems + sConstraints) +
+                ')').shaped(*sShapes)
+
+    def roundedCheck(self, aColumn):
+        """A CHECK on a NUMBER(p,s) column whose bound lies where the column's rounding decides it: the
+        values near the bound go to the column's literals."""
+        r = self.mRandom
+        sPrecision, sScale = aColumn.mType.mArgs
+        sUnit = decimal.Decimal(1).scaleb(-sScale)
+        sWhole = min(sPrecision - sScale, 3)
+        sBound = decimal.Decimal(r.randint(0, 10 ** sWhole - 1) if sWhole > 0 else 0) * sUnit * r.choice([1, 3, 7])
+        sBound = sBound.quantize(sUnit)
+        sHalf = sUnit / 2
+        sNear = [sBound, sBound + sHalf * decimal.Decimal('0.98'), sBound - sHalf * decimal.Decimal('0.98'),
+                 sBound + sHalf * decimal.Decimal('1.02'), sBound - sHalf * decimal.Decimal('1.02')]
+        sLimit = decimal.Decimal(10) ** (sPrecision - sScale)
+        aColumn.mType.mNear += [format(v, 'f') for v in sNear if abs(v) < sLimit - sUnit]
+        sFactor = r.choice([None, None, 3, 7])
+        sLeft = str(aColumn.mName) if sFactor is None else '%s * %d' % (aColumn.mName, sFactor)
+        sRight = sBound if sFactor is None else sBound * sFactor
+        return Sql('CHECK (%s %s %s)' % (sLeft, r.choice(['<=', '<', '>=', '>', '<>']), format(sRight, 'f')))
 
     def createView(self):
         r = self.mRandom
@@ -548,6 +724,8 @@ class Generator:
         sWhere = ''
         if r.random() < 0.5:
             sWhere = Sql(' WHERE ') + self.condition(sSource)
+            if sWhere.mParams:
+                sWhere = ''                 # no parameter in a view's definition (see ALLOWED)
         self.mViews.append(sView)
         return Sql('CREATE VIEW %s AS SELECT %s FROM %s' % (sView.mName, ', '.join(sItems), sSource.mName)) + sWhere
 
@@ -566,10 +744,14 @@ class Generator:
                 return Sql('?', aParams=[str(literalFor(r, Type('number', '', '', (38, r.randint(0, 20))))
                                             .replace('NULL', '1'))])
             if sChoice < 0.3:
-                return Sql(repr(r.choice([0.1, 0.2, 0.30000000000000004, 0.3, 1e20, 2.5, -0.5])))
+                return numberLiteral(repr(r.choice([0.1, 0.2, 0.30000000000000004, 0.3, 1e20, 2.5, -0.5])))
             if sChoice < 0.35 and k == 'double':
                 # a DOUBLE parameter meets a DOUBLE as a DOUBLE
                 return Sql('?', aParams=[r.choice([0.1, 0.30000000000000004, 0.3, 1e20, -2.5, 1 / 3])])
+            if aColumn.mType.mWritten and fresh(r, 0.5):
+                # the text of a value written to the column: an exact number of up to 20 digits, which meets
+                # the native value at 15 (REAL: 6)
+                return Sql(r.choice(aColumn.mType.mWritten))
             sDigits = r.randint(1, 38)
             sScale = r.randint(0, sDigits)
             return Sql(literalFor(r, Type('number', '', '', (sDigits, sScale))).replace('NULL', '7'))
@@ -587,15 +769,162 @@ class Generator:
         """column op operand; a DOUBLE or REAL column meets an exact operand as the operator library says, which
         PostgreSQL is given as the column cast to NUMERIC."""
         sName = '%s%s' % (aPrefix, aColumn.mName)
-        if aColumn.mType.native() and not any(isinstance(p, float) for p in aOperand.mParams):
+        if aColumn.mType.native() and not approximate(aOperand):
             return Sql('%s %s ' % (sName, aOp), 'CAST(%s AS NUMERIC) %s ' % (sName, aOp)) + aOperand
+        if aColumn.mType.mKind == 'number' and approximate(aOperand):
+            return Sql('%s %s ' % (sName, aOp)) + asNumeric(aOperand)      # the DOUBLE operand at 15 digits
         return Sql('%s %s ' % (sName, aOp)) + aOperand
+
+    def typedOperand(self, aColumn):
+        """An operand to meet the column and the type it has: a DOUBLE parameter is a DOUBLE, a number literal
+        or a number's text parameter a NUMBER (an integer column's text parameter an INTEGER), any other the
+        column's own type."""
+        sOperand = self.operand(aColumn)
+        k = aColumn.mType.mKind
+        if approximate(sOperand):
+            return sOperand, Type('double', 'DOUBLE', 'DOUBLE PRECISION')
+        if k in NUMERIC_KINDS:
+            return sOperand, Type('integer' if k == 'integer' and sOperand.mParams else 'number', '', '', (38, 0))
+        return sOperand, aColumn.mType
+
+    def named(self, aColumn, aPrefix):
+        return Sql('%s%s' % (aPrefix, aColumn.mName))
+
+    def expression(self, aColumn, aPrefix):
+        """The column, or a number column in a parenthesis, ABS, a minus sign or COALESCE with zero, and the
+        type of that value: COALESCE of a REAL and a number is a DOUBLE, the REAL widened."""
+        r = self.mRandom
+        sName = self.named(aColumn, aPrefix)
+        if aColumn.mType.mKind not in NUMERIC_KINDS or r.random() < 0.5:
+            return sName, aColumn.mType
+        sForm = r.choice(['(%s)', 'ABS(%s)', '-%s', 'COALESCE(%s, 0)'])
+        sSql = Sql(sForm % sName.mOurs).shaped('expressions of a column')
+        if sForm.startswith('COALESCE') and aColumn.mType.mKind == 'real':
+            sSql.mTheirs = 'CAST(%s AS DOUBLE PRECISION)' % sSql.mTheirs
+            return sSql, Type('double', 'DOUBLE', 'DOUBLE PRECISION')
+        return sSql, aColumn.mType
+
+    def pairCompared(self, aLeft, aLeftType, aOp, aRight, aRightType):
+        """left op right as PostgreSQL is to compare them, or None where the pair is not compared."""
+        sPair = pairOperands(aLeft, aLeftType, aRight, aRightType)
+        if sPair is None:
+            return None
+        self.mPairs.add((aLeftType.mKind + ('(number texts)' if aLeftType.mNumeric else ''),
+                         aRightType.mKind + ('(number texts)' if aRightType.mNumeric else '')))
+        return sPair[0] + (' %s ' % aOp) + sPair[1]
+
+    def otherColumn(self, aTable, aColumn, aOthers):
+        """A column of aOthers the column can be compared with, or None."""
+        sFits = [c for c in aOthers if c is not aColumn and
+                 pairOperands(Sql(''), aColumn.mType, Sql(''), c.mType) is not None]
+        return self.mRandom.choice(sFits) if sFits else None
+
+    def richCondition(self, aTable, aPrefix=''):
+        """One of the shapes where values meet in other ways than column op literal, or None."""
+        r = self.mRandom
+        c = r.choice(aTable.mColumns)
+        sNative = [n for n in aTable.mColumns if n.mType.native()]
+        if sNative and r.random() < 0.4:
+            c = r.choice(sNative)               # where the rule of DOUBLE and REAL with exact numbers decides most
+        k = c.mType.mKind
+        sChoice = r.random()
+        sOp = r.choice(['=', '<>', '<', '<=', '>', '>=']) if k != 'boolean' else r.choice(['=', '<>'])
+        if sChoice < 0.2:
+            # two columns of the table, in either order
+            d = self.otherColumn(aTable, c, aTable.mColumns)
+            if d is None:
+                return None
+            sPair = [(self.named(c, aPrefix), c.mType), (self.named(d, aPrefix), d.mType)]
+            r.shuffle(sPair)
+            return self.pairCompared(sPair[0][0], sPair[0][1], sOp, sPair[1][0], sPair[1][1]).shaped(
+                'two columns compared')
+        if sChoice < 0.3 and k not in ('boolean',):
+            # BETWEEN: PostgreSQL is given the two comparisons it stands for
+            sX, sType = self.expression(c, aPrefix)
+            (sLow, sLowType), (sHigh, sHighType) = self.typedOperand(c), self.typedOperand(c)
+            sNot = r.choice(['', 'NOT '])
+            sOurs = sX + (' %sBETWEEN ' % sNot) + sLow + ' AND ' + sHigh
+            sTheirs = Sql('%s(' % sNot) + self.pairCompared(sX, sType, '>=', sLow, sLowType) + ' AND ' + \
+                self.pairCompared(sX, sType, '<=', sHigh, sHighType) + ')'
+            return Sql(sOurs.mOurs, sTheirs.mTheirs, sOurs.mParams, aShapes=sOurs.mShapes | {'BETWEEN'})
+        if sChoice < 0.4:
+            # an IN list: PostgreSQL is given the equalities it stands for
+            sX, sType = self.expression(c, aPrefix)
+            sItems = [self.typedOperand(c) for _ in range(r.randint(1, 4))]
+            sNot = r.choice(['', 'NOT '])
+            sOurs = sX + (' %sIN (' % sNot) + join(', ', [i for i, _ in sItems]) + ')'
+            sTheirs = Sql('%s(' % sNot) + join(' OR ', [self.pairCompared(sX, sType, '=', i, t) for i, t in sItems]) \
+                + ')'
+            return Sql(sOurs.mOurs, sTheirs.mTheirs, sOurs.mParams, aShapes=sOurs.mShapes | {'IN list'})
+        if sChoice < 0.55:
+            # a subquery over a table that may share the column's name: an unqualified name inside is its own
+            sOther = r.choice(self.mTables)
+            d = self.otherColumn(sOther, c, sOther.mColumns)
+            if d is None:
+                return None
+            sOuter = Sql('%s.%s' % (aTable.mName, c.mName)) if not aPrefix else self.named(c, aPrefix)
+            sInner = Sql(str(d.mName))
+            sWhere = Sql('')
+            if r.random() < 0.5:
+                sWhere = Sql(' WHERE ') + self.condition(sOther)
+            sForm = r.random()
+            if sForm < 0.4:
+                sPair = pairOperands(sOuter, c.mType, sInner, d.mType)
+                self.pairCompared(sOuter, c.mType, '=', sInner, d.mType)
+                sNot = r.choice(['', 'NOT '])
+                return (sPair[0] + ' %sIN (SELECT ' % sNot + sPair[1] + ' FROM %s' % sOther.mName + sWhere +
+                        ')').shaped('IN subquery')
+            if sForm < 0.7:
+                return (Sql('%sEXISTS (SELECT 1 FROM %s WHERE ' % (r.choice(['', 'NOT ']), sOther.mName)) +
+                        self.pairCompared(sInner, d.mType, sOp, sOuter, c.mType) + ')').shaped('correlated subquery')
+            if d.mType.mKind not in NUMERIC_KINDS + ('date', 'timestamp', 'time', 'day-second', 'year-month'):
+                return None
+            sScalar = Sql('(SELECT MAX(%s) FROM %s' % (d.mName, sOther.mName)) + sWhere + ')'
+            return self.pairCompared(sOuter, c.mType, sOp, sScalar, d.mType).shaped('scalar subquery')
+        if sChoice < 0.65 and k not in ('day-second', 'year-month'):
+            # CASE, searched or simple
+            if r.random() < 0.5:
+                return (Sql('CASE WHEN ') + self.condition(aTable, aPrefix) + ' THEN 1 ELSE 0 END = %d' %
+                        r.randint(0, 1)).shaped('CASE')
+            sX, sType = self.expression(c, aPrefix)
+            sOperand, sOperandType = self.typedOperand(c)
+            sPair = pairOperands(sX, sType, sOperand, sOperandType)
+            return (Sql('CASE ') + sPair[0] + ' WHEN ' + sPair[1] + ' THEN 1 ELSE 0 END = %d' % r.randint(0, 1)
+                    ).shaped('CASE')
+        if sChoice < 0.75:
+            # NULLIF: NULL where the two are equal by the rule of their types
+            sX, sType = self.expression(c, aPrefix)
+            sOperand, sOperandType = self.typedOperand(c)
+            sPair = pairOperands(sX, sType, sOperand, sOperandType)
+            return (Sql('NULLIF(') + sPair[0] + ', ' + sPair[1] + ') IS %sNULL' % r.choice(['', 'NOT '])).shaped(
+                'NULLIF')
+        if sChoice < 0.85 and k in NUMERIC_KINDS:
+            sX, sType = self.expression(c, aPrefix)
+            sOperand, sOperandType = self.typedOperand(c)
+            return self.pairCompared(sX, sType, sOp, sOperand, sOperandType).shaped('expressions of a column')
+        if k in ('date', 'time', 'timestamp'):
+            sName = self.named(c, aPrefix)
+            if r.random() < 0.5:
+                # a datetime text the system reads as none: refused, where PostgreSQL reads a special value
+                return Sql("%s %s '%s'" % (sName.mOurs, sOp, r.choice(SPECIAL_DATETIMES)),
+                           aShapes={'special datetime texts'}, aRefused=True)
+            sLiteral = literalFor(r, c.mType)
+            if sLiteral == 'NULL':
+                return None
+            # a datetime's text: the system converts it to the column's type, as PostgreSQL reads it
+            return Sql('%s %s %s' % (sName.mOurs, sOp, sLiteral.split(' ', 1)[1])).shaped('datetime texts')
+        return None
 
     def condition(self, aTable, aPrefix=''):
         r = self.mRandom
         sParts = []
         for _ in range(r.randint(1, 2)):
             c = r.choice(aTable.mColumns)
+            if fresh(r, 0.45):
+                sRich = self.richCondition(aTable, aPrefix)
+                if sRich is not None:
+                    sParts.append(sRich)
+                    continue
             sNumbers = [n for n in aTable.mColumns if n.mType.mKind == 'number' and n.mType.mArgs[0] <= 18]
             if sNumbers and r.random() < 0.15:
                 # the server's arithmetic on columns, met by a literal
@@ -623,6 +952,11 @@ class Generator:
             sColumns = aTable.mColumns
         sValues = []
         for c in sColumns:
+            if c.mType.mKind in ('date', 'time', 'timestamp') and fresh(r, 0.04):
+                # a datetime text the system reads as none: refused, where PostgreSQL reads a special value
+                sValues.append(Sql("'%s'" % r.choice(SPECIAL_DATETIMES), aShapes={'special datetime texts'},
+                                   aRefused=True))
+                continue
             sLiteral = literalFor(r, c.mType, r.random() < 0.93)
             if c.mKey and r.random() < 0.95:
                 sLiteral = literalFor(r, c.mType).replace('NULL', '1') if c.mType.mKind != 'integer' \
@@ -645,6 +979,10 @@ class Generator:
         elif c.mKey and aTable.mNarrowChild is not None:
             # a new key the child's narrower foreign key cannot hold, met by no child row (see ALLOWED)
             sValue = Sql(literalFor(r, aTable.mNarrowChild))
+        elif not c.mKey and c.mType.mKind not in ('day-second', 'year-month') and fresh(r, 0.2):
+            # CASE in the new value: the condition decides by the types' rules, the column converts the value
+            sValue = (Sql('CASE WHEN ') + self.condition(aTable) + ' THEN %s ELSE %s END' % (
+                literalFor(r, c.mType), c.mName)).shaped('CASE')
         else:
             sValue = Sql(literalFor(r, c.mType, r.random() < 0.9))
         return Sql('UPDATE %s SET %s = ' % (aTable.mName, c.mName)) + sValue + ' WHERE ' + self.condition(aTable)
@@ -698,6 +1036,25 @@ class Generator:
             sSql = sSql + ' ORDER BY %s%s, %s' % (sAgg, ' DESC' if sDescending else '', sGroup.mName)
             sSql.mOrdered = (1, sDescending, sAggregate == 'AVG', [(1, sDescending), (0, False)])
             return sSql
+        if sChoice < 0.45 and len(self.mTables) > 1 and NEW_SHAPES:
+            # a join of a child and its parent on columns of any two types that compare, of one name or not
+            sChild, sParent = self.mTables[-1], self.mTables[0]
+            sShared = [(c, d) for c in sChild.mColumns for d in sParent.mColumns if c.mName is d.mName and
+                       pairOperands(Sql(''), c.mType, Sql(''), d.mType) is not None]
+            if sShared and r.random() < 0.7:
+                c, d = r.choice(sShared)
+            else:
+                c = r.choice(sChild.mColumns)
+                d = self.otherColumn(sParent, c, sParent.mColumns)
+            if d is not None:
+                sA, sB = r.choice([('a', 'b'), ('"A x"', '"b"')])      # aliases, quoted now and then
+                sOn = self.pairCompared(Sql('%s.%s' % (sA, c.mName)), c.mType, r.choice(['=', '<', '>=']),
+                                        Sql('%s.%s' % (sB, d.mName)), d.mType)
+                sSql = Sql('SELECT %s.%s, %s.%s FROM %s %s JOIN %s %s ON ' % (
+                    sA, sChild.key().mName, sB, sParent.key().mName, sChild.mName, sA, sParent.mName, sB)) + sOn
+                if r.random() < 0.5:
+                    sSql = sSql + ' WHERE ' + self.condition(sChild, sA + '.')
+                return sSql.shaped('join on two columns', *(['shared names'] if c.mName is d.mName else []))
         if sChoice < 0.5 and len(self.mTables) > 1:
             # a join of a child and its parent
             sChild = self.mTables[-1]
@@ -719,8 +1076,27 @@ class Generator:
         sOrderText = str(sOrder.mName)
         if sOrder.mType.mKind == 'number' and r.random() < 0.5:
             sOrderText = '%s * %s' % (sOrder.mName, r.choice(['-1', '2', '0.5']))
-        sSql = Sql('SELECT %s, %s AS %s, %s FROM %s' % (
-            sKey.mName, sOrderText, self.mNamer.make('o'), ', '.join(str(c.mName) for c in sItems), sTable.mName))
+        sSql = Sql('SELECT %s, %s AS %s, %s' % (
+            sKey.mName, sOrderText, self.mNamer.make('o'), ', '.join(str(c.mName) for c in sItems)))
+        sPlain = [c for c in sTable.mColumns if c.mType.mKind in EXACT_KINDS + ('double',)]
+        if sPlain and fresh(r, 0.3):
+            # NULLIF and COALESCE as values of the result
+            c = r.choice(sPlain)
+            sOperand, sOperandType = self.typedOperand(c)
+            sPair = pairOperands(Sql(str(c.mName)), c.mType, sOperand, sOperandType)
+            if r.random() < 0.5 and not sOperand.mParams:
+                sAlias = self.mNamer.make('e')
+                sSql = sSql + Sql(', COALESCE(%s, %s) AS %s' % (c.mName, sOperand.mOurs, sAlias),
+                                  ', COALESCE(%s, %s) AS %s' % (c.mName, sOperand.mTheirs, sAlias))
+                sSql.shaped('COALESCE')
+            else:
+                # the value NULLIF gives is the column's own, NULL where the two are equal by the types' rule
+                sAlias = self.mNamer.make('e')
+                sSql = sSql + Sql(', NULLIF(%s, %s) AS %s' % (c.mName, sOperand.mOurs, sAlias),
+                                  ', CASE WHEN %s = %s THEN NULL ELSE %s END AS %s' % (
+                                      sPair[0].mTheirs, sPair[1].mTheirs, c.mName, sAlias), sOperand.mParams)
+                sSql.shaped('NULLIF')
+        sSql = sSql + ' FROM %s' % sTable.mName
         if r.random() < 0.7:
             sSql = sSql + ' WHERE ' + self.condition(sTable)
         sSql = sSql + ' ORDER BY %s%s, %s' % (sOrderText, ' DESC' if sDescending else '', sKey.mName)
@@ -739,6 +1115,12 @@ class Generator:
             return self.delete(sTable)
         if sChoice < 0.62 and len(self.mViews) < 3:
             return self.createView()
+        if sChoice < 0.64 and NEW_SHAPES and not str(sTable.mName).startswith('"') and str(sTable.mName).isascii():
+            # the table's name quoted in small letters is another name: no such table
+            sTwin = '"%s"' % sTable.mName.mOurs.lower()
+            return Sql(r.choice(['SELECT COUNT(*) FROM %s' % sTwin,
+                                 'DELETE FROM %s WHERE 1 = (SELECT COUNT(*) FROM %s)' % (sTwin, sTable.mName)]),
+                       aShapes={'quoted small name of a table'}, aRefused=True)
         return self.select()
 
 
@@ -819,8 +1201,8 @@ def sameDoubleAggregate(aOurs, aTheirs, aAverage, aCount, aLeast, aMost):
 def sameRows(aOurs, aTheirs, aOrdered, aBounded=None):
     if len(aOurs) != len(aTheirs):
         return False
-    sAverage = aOrdered is not None and aOrdered[2]
-    if aOrdered is not None:
+    sAverage = aOrdered is not None and aOrdered[2] and allowed('AVG keeps')
+    if aOrdered is not None and allowed('where NULLs sort'):
         # where NULLs sort: PostgreSQL's rows in the order its ORDER BY gives them, with NULL below every
         # value as the demo has it (key by key, from the last, each sort keeping the order of the next)
         aTheirs = list(aTheirs)
@@ -857,7 +1239,8 @@ def readIntervals(aOurs, aTheirs):
 
 def differs(aOurs, aTheirs, aSql):
     """Why the two outcomes differ, or None."""
-    if aOurs[:2] == ('ok', 0) and aTheirs[0] == 'error' and aSql.mOurs.startswith('UPDATE') and \
+    if allowed('a constant too wide') and aOurs[:2] == ('ok', 0) and aTheirs[0] == 'error' and \
+            aSql.mOurs.startswith('UPDATE') and \
             re.match(r"\('(22003|22001)'", aTheirs[1]):
         return None                       # a value too wide for no row: PostgreSQL refuses it as it plans
     if aOurs[0] != aTheirs[0]:
@@ -875,6 +1258,32 @@ def differs(aOurs, aTheirs, aSql):
     return None
 
 
+CAUSES = [
+    ('not run: the system refuses it', 'run where the system refuses it'),
+    ('leading precision specifier', 'an interval described with a leading precision of 9'),
+    ('operator does not exist', 'a pair of types with no comparison in the store'),
+    ('no such column', 'a name not found'),
+    ('does not exist', 'a name not found'),
+    ('already exists', 'a name not found'),
+    ('CHECK constraint', 'a CHECK decided otherwise'),
+    ('check constraint', 'a CHECK decided otherwise'),
+    ('could not determine data type of parameter', 'a parameter in a view'),
+]
+
+
+def cause(aWhy):
+    """A short name of what a difference comes from, for the figures."""
+    for sText, sCause in CAUSES:
+        if sText in aWhy:
+            return sCause
+    sHow = aWhy.split(': ', 2)
+    sHow = sHow[1] if sHow[0].startswith('then ') and len(sHow) > 1 else sHow[0]
+    for sKind in ('refused on one side only', 'row counts', 'column names', 'rows'):
+        if sHow.startswith(sKind):
+            return sKind + (' (a table after it)' if aWhy.startswith('then ') else '')
+    return sHow
+
+
 def runSeed(aSeed, aSteps, aOurs, aTheirs, aFigures, aOut):
     sGen = Generator(aSeed)
     sOurs, sTheirs = aOurs.cursor(), aTheirs.cursor()
@@ -887,15 +1296,19 @@ def runSeed(aSeed, aSteps, aOurs, aTheirs, aFigures, aOut):
     while i < aSteps:
         sSql = sSteps.pop(0) if sSteps else sGen.step()
         i += 1
-        sMine, sYours = run(sOurs, sSql, True), run(sTheirs, sSql, False)
+        sMine = run(sOurs, sSql, True)
+        # what the system refuses and PostgreSQL would run is not given to PostgreSQL
+        sYours = ('error', 'not run: the system refuses it') if sSql.mRefused else run(sTheirs, sSql, False)
         if VERBOSE:
             aOut.write('%d.%d %s %r\n    %r\n    %r\n' % (aSeed, i, sSql.mOurs, sSql.mParams, sMine, sYours))
         aFigures['statements'] += 1
         aFigures['refused'] += sMine[0] == 'error' and sYours[0] == 'error'
+        for sShape in sSql.mShapes:
+            aFigures['shapes'][sShape] = aFigures['shapes'].get(sShape, 0) + 1
         if sMine[0] == 'error' and sSql.mOurs.startswith('CREATE'):
+            sMadeOnly = (sGen.mViews if sSql.mOurs.startswith('CREATE VIEW') else sGen.mTables).pop()
             if sYours[0] == 'ok':
-                run(sTheirs, Sql('DROP %s %s' % (sSql.mOurs.split()[1], sSql.mOurs.split()[2])), False)
-            (sGen.mViews if sSql.mOurs.startswith('CREATE VIEW') else sGen.mTables).pop()
+                run(sTheirs, Sql('DROP %s %s' % (sSql.mOurs.split()[1], sMadeOnly.mName)), False)
             if not sGen.mTables:
                 return sDifferences
         elif sSql.mOurs.startswith('CREATE'):
@@ -912,9 +1325,11 @@ def runSeed(aSeed, aSteps, aOurs, aTheirs, aFigures, aOut):
                     break
         if sWhy is not None:
             sDifferences.append((aSeed, i, sSql, sWhy))
+            aFigures['differing'].append((sorted(sSql.mShapes) or ['plain'], cause(sWhy)))
             aOut.write('seed %d step %d: %s\n    ours:   %s\n    theirs: %s\n    params: %r\n' % (
                 aSeed, i, sWhy, sSql.mOurs, sSql.mTheirs, sSql.mParams))
             break                        # the two stores part ways here: the next seed
+    aFigures['pairs'] |= sGen.mPairs
     for sTable in reversed(sGen.mViews):
         for sCursor, sOursSide in ((sOurs, True), (sTheirs, False)):
             run(sCursor, Sql('DROP VIEW %s' % sTable.mName), sOursSide)
@@ -925,17 +1340,23 @@ def runSeed(aSeed, aSteps, aOurs, aTheirs, aFigures, aOut):
 
 
 def main():
-    global NAMES, VERBOSE
+    global NAMES, VERBOSE, STORE, NEW_SHAPES
     sParser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     sParser.add_argument('--driver', required=True)
     sParser.add_argument('--seeds', type=int, default=None)
     sParser.add_argument('--first-seed', type=int, default=1)
     sParser.add_argument('--steps', type=int, default=60)
     sParser.add_argument('--no-names', action='store_true', help='plain capital ASCII names only')
+    sParser.add_argument('--store', choices=('pg', 'sqlite'), default='pg',
+                         help="the demo's store on PostgreSQL (as ./velsql-demo runs it), or the SQLite one")
+    sParser.add_argument('--shapes', choices=('all', 'sqlite'), default='all',
+                         help='every shape, or only those the SQLite store passes')
     sParser.add_argument('--verbose', action='store_true', help='every statement and both outcomes')
     sParser.add_argument('--worker', nargs=2, metavar=('OURS', 'THEIRS'), help=argparse.SUPPRESS)
     sArgs = sParser.parse_args()
     NAMES = not sArgs.no_names
+    STORE = sArgs.store
+    NEW_SHAPES = sArgs.shapes == 'all'
     VERBOSE = sArgs.verbose
     sSeeds = sArgs.seeds or (200 if os.environ.get('VEL_FULL_SWEEPS') == '1' else 6)
     if sArgs.worker:
@@ -948,11 +1369,26 @@ def main():
     sDir = tempfile.mkdtemp(prefix='velpgdiff-')
     sViolations = os.path.join(sDir, 'violations.log')
     open(sViolations, 'w').close()
-    sPeer = subprocess.Popen([sys.executable, os.path.join(HERE, 'peer.py'), '--port', '0', '--user',
-                              '%s=%s' % (USER, PASSWORD), '--live-dictionary', '--db', os.path.join(sDir, 'store.db'),
-                              '--violations', sViolations], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                             text=True, env=dict(os.environ, PYTHONDONTWRITEBYTECODE='1'))
     sServer = pgserver.PrivatePostgres(sDir, USER.lower(), PASSWORD)
+    sStore, sCluster, sPeerPython = ['--db', os.path.join(sDir, 'store.db')], None, sys.executable
+    if sArgs.store == 'pg':
+        # the demo's store: a cluster of its own and the peer on it, as ./velsql-demo starts them
+        import pgcluster
+        sPeerPython = pythonWith('psycopg2')
+        if sPeerPython is None:
+            print('skipped: psycopg2 is not installed')
+            return SKIP
+        sCluster = pgcluster.DemoCluster(os.path.join(sDir, 'demo'))
+        sCluster.durable = False
+        try:
+            sStore = ['--pg', sCluster.open()[1]]
+        except pgcluster.Absent as sErr:
+            print('skipped: %s' % sErr)
+            return SKIP
+    sPeer = subprocess.Popen([sPeerPython, os.path.join(HERE, 'peer.py'), '--port', '0', '--user',
+                              '%s=%s' % (USER, PASSWORD), '--live-dictionary'] + sStore +
+                             ['--violations', sViolations], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                             text=True, env=dict(os.environ, PYTHONDONTWRITEBYTECODE='1'))
     try:
         sPort = sPeer.stdout.readline().strip()
         if not sPort.isdigit():
@@ -975,6 +1411,7 @@ def main():
                     str(sArgs.first_seed), '--steps', str(sArgs.steps), '--worker', sOurs, sTheirs]
         if sArgs.no_names:
             sCommand.append('--no-names')
+        sCommand += ['--store', sArgs.store, '--shapes', sArgs.shapes]
         if sArgs.verbose:
             sCommand.append('--verbose')
         sCode = subprocess.run(sCommand, env=sEnv).returncode
@@ -988,14 +1425,23 @@ def main():
         sPeer.terminate()
         sPeer.wait(timeout=30)
         sServer.stop()
+        if sCluster is not None:
+            sCluster.stop('immediate')
         shutil.rmtree(sDir, ignore_errors=True)
+
+
+def pythonWith(aModule):
+    """An interpreter that imports aModule (the peer on PostgreSQL needs psycopg2): this one, or Debian's."""
+    sFound = [p for p in (sys.executable, '/usr/bin/python3') if os.path.exists(p)]
+    return next((p for p in sFound if subprocess.run([p, '-c', 'import ' + aModule], stdout=subprocess.DEVNULL,
+                                                     stderr=subprocess.DEVNULL).returncode == 0), None)
 
 
 def work(aArgs, aSeeds):
     import pyodbc
     sOurs = connect(pyodbc, aArgs.worker[0], True)
     sTheirs = connect(pyodbc, aArgs.worker[1], False)
-    sFigures = {'statements': 0, 'refused': 0, 'tables compared': 0}
+    sFigures = {'statements': 0, 'refused': 0, 'tables compared': 0, 'shapes': {}, 'differing': [], 'pairs': set()}
     sDifferences = []
     for sSeed in range(aArgs.first_seed, aArgs.first_seed + aSeeds):
         try:
@@ -1005,9 +1451,19 @@ def work(aArgs, aSeeds):
             sDifferences.append((sSeed, None, None, 'the run failed'))
     print('seeds %d, statements %d (refused on both sides %d), tables compared %d, differences %d' % (
         aSeeds, sFigures['statements'], sFigures['refused'], sFigures['tables compared'], len(sDifferences)))
+    print('statements by shape: %s' % ', '.join('%s %d' % i for i in sorted(sFigures['shapes'].items())))
+    print('pairs of types compared (%d): %s' % (len(sFigures['pairs']), ', '.join(
+        '%s/%s' % p for p in sorted(sFigures['pairs']))))
+    sCauses = {}
+    for sShapes, sHow in sFigures['differing']:
+        sKey = '%s (%s)' % ('+'.join(sShapes), sHow)
+        sCauses[sKey] = sCauses.get(sKey, 0) + 1
+    for sKey, sCount in sorted(sCauses.items(), key=lambda i: -i[1]):
+        print('differing: %d %s' % (sCount, sKey))
     print('allowed differences:')
-    for sWhat, sHow in ALLOWED:
-        print('  - %s: %s' % (sWhat, sHow))
+    for sAllowed in ALLOWED:
+        if STORE in (sAllowed[2] if len(sAllowed) > 2 else BOTH):
+            print('  - %s: %s' % sAllowed[:2])
     return 1 if sDifferences else 0
 
 

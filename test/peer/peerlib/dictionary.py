@@ -1093,7 +1093,7 @@ class Dictionary:
         """A session's SQL as SQLite reads it."""
         return rewrite(aSql)
 
-    def ownStatement(self, aSession, aSql, aPrepare):
+    def ownStatement(self, aSession, aSql, aPrepare, aParamRows=None):
         """The reply to a statement the dictionary carries out itself, or None."""
         return None
 

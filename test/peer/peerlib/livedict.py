@@ -347,7 +347,7 @@ class LiveDictionary(dictionary.Dictionary):
 
     def refresh(self, aConn, aUser):
         """Rebuilds the session's dictionary when the store changed since the last rebuild."""
-        sKey = storeKey(aConn)
+        sKey = self.storeKey(aConn)
         if aConn.execute('SELECT STORE_KEY FROM %s' % _STATE).fetchone()[0] == sKey:
             return
         aConn.execute('SAVEPOINT velpeer_live')
@@ -361,7 +361,7 @@ class LiveDictionary(dictionary.Dictionary):
             sFixtureTables = {r[0] for r in aConn.execute(
                 'SELECT T.TABLE_NAME FROM DEFINITION_SCHEMA.TABLES T JOIN DEFINITION_SCHEMA.SCHEMATA S '
                 'ON S.SCHEMA_ID = T.SCHEMA_ID WHERE S.SCHEMA_NAME = ?', (sSchema,))}
-            for sObject in readStore(aConn):
+            for sObject in self.readStore(aConn):
                 if sObject['name'] in sFixtureTables:
                     continue              # the fixture's own table of that name stays
                 # an object the fixture's rows cannot describe is left out, not the session
@@ -378,6 +378,12 @@ class LiveDictionary(dictionary.Dictionary):
             raise
         aConn.execute('RELEASE velpeer_live')
 
+    def storeKey(self, aConn):
+        return storeKey(aConn)
+
+    def readStore(self, aConn):
+        return readStore(aConn)
+
     def sessionText(self, aConn, aUser, aSql):
         sReadsDictionary = dictionary.readsDictionary(aSql)
         sText = dictionary.stripMemberSuffixes(aSql)
@@ -389,7 +395,7 @@ class LiveDictionary(dictionary.Dictionary):
         sSchema = aConn.execute('SELECT SCHEMA_NAME FROM %s' % _STATE).fetchone()[0]
         return acceptCreate(stripSchema(sText, sSchema))
 
-    def ownStatement(self, aSession, aSql, aPrepare):
+    def ownStatement(self, aSession, aSql, aPrepare, aParamRows=None):
         return ownStatement(aSession, aSql, aPrepare)
 
     def describesStore(self, aName):

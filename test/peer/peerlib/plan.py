@@ -7,6 +7,9 @@ follows for it (EXPLAIN QUERY PLAN), drawn as a tree.
 
 Statements without a plan (DDL, transaction control, PSM blocks) have
 none, and the client then prints nothing.
+
+On the PostgreSQL store the plan is PostgreSQL's EXPLAIN of the statement
+as the store runs it (explain), under its heading.
 """
 import sqlite3
 
@@ -47,3 +50,17 @@ def render(aRows):
                 draw(sId, aIndent + ('   ' if sLast else '|  '), aDepth + 1)
     draw(0, '', 0)
     return '\n'.join(sLines)
+
+
+def explain(aCursor, aText, aMarks):
+    """PostgreSQL's plan of a statement as the store runs it (aText, with aMarks parameters), or None when
+    PostgreSQL has none for it; a statement of an open transaction is explained under a savepoint."""
+    sLines = []
+    aCursor.execute('SAVEPOINT vel_plan')
+    try:
+        aCursor.execute('EXPLAIN ' + aText, [None] * aMarks)
+        sLines = [r[0] for r in aCursor.fetchall()]
+    finally:
+        aCursor.execute('ROLLBACK TO SAVEPOINT vel_plan')
+        aCursor.execute('RELEASE SAVEPOINT vel_plan')
+    return '\n'.join(['QUERY PLAN'] + sLines) if sLines else None

@@ -512,6 +512,11 @@ def _keep(aVar, aValue):
     return aValue
 
 
+def _storeValue(aSession, aValue):
+    """A value as the session's store takes it as a parameter."""
+    return aSession.storeValue(aValue) if hasattr(aSession, 'storeValue') else store.toSqlite(aValue)
+
+
 def _text(aValue):
     if isinstance(aValue, float) and abs(aValue) < 1e15 and aValue == int(aValue):
         return str(int(aValue))
@@ -572,7 +577,7 @@ class Runner:
             if sWidth:
                 sOut.append(self.mText[sAt:sToken.mStart])
                 sOut.append(' ? ')
-                sValues.append(store.toSqlite(sValue))
+                sValues.append(_storeValue(self.mSession, sValue))
                 i += sWidth
                 sAt = aTokens[i - 1].mEnd
                 continue
@@ -648,7 +653,10 @@ class Runner:
         elif sKind == 'select':
             _, sTokens, sTargets, sFrom, sTo = s
             sText, sValues = self.render(sTokens, (sFrom, sTo))
-            sRows = self.mConn.execute(sqltext.sqliteNames(numeric.rewrite(sText)), sValues).fetchmany(2)
+            if hasattr(self.mSession, 'selectRows'):
+                sRows = self.mSession.selectRows(sText, sValues, 2)
+            else:
+                sRows = self.mConn.execute(sqltext.sqliteNames(numeric.rewrite(sText)), sValues).fetchmany(2)
             if len(sRows) != 1:
                 raise store.fail(store.ERR_PSM_CARDINALITY, 'SELECT INTO in a PSM block returned %s'
                                  % ('no row' if not sRows else 'more than one row'))
@@ -803,34 +811,41 @@ def run(aSession, aSql, aParamRows, aReply):
     sBlock, sText, sNames, sTargets = _split(aSql)
     aReply.mParamCount = len(sNames)
     aReply.mParamTypes = {i: params.PARAM_INPUT_OUTPUT for i in sTargets}
-    sConn = aSession.mConn
-    sBegan = not sConn.in_transaction
+    # the store's session runs the block's transaction control: the PostgreSQL store's own, or SQLite's
+    if hasattr(aSession, 'control'):
+        sRun, sStoreError = aSession.control, aSession.storeError
+        sBegan = not aSession.inTransaction()
+    else:
+        sRun, sStoreError = aSession.mConn.execute, None
+        sBegan = not aSession.mConn.in_transaction
     if sBegan:
-        sConn.execute('BEGIN')
-    sConn.execute('SAVEPOINT velpeer_block')
+        sRun('BEGIN')
+    sRun('SAVEPOINT velpeer_block')
     sChanged = False
     try:
         for sRow in aParamRows or [[]]:
-            sValues = [store.toSqlite(v) for v in (list(sRow) + [None] * len(sNames))[:len(sNames)]]
+            sValues = [_storeValue(aSession, v) for v in (list(sRow) + [None] * len(sNames))[:len(sNames)]]
             sRunner = Runner(aSession, sText, sNames, sValues)
             sRunner.runBlock(sBlock)
             sChanged = sChanged or sRunner.mChanged
     except Exception as sErr:
-        sConn.execute('ROLLBACK TO velpeer_block')
-        sConn.execute('RELEASE velpeer_block')
+        sRun('ROLLBACK TO velpeer_block')
+        sRun('RELEASE velpeer_block')
         if sBegan:
-            sConn.execute('ROLLBACK')
+            sRun('ROLLBACK')
         if isinstance(sErr, store.StoreError):
             raise
         if isinstance(sErr, sqlite3.Error):
             raise store.sqliteError(sErr) from sErr
+        if sStoreError is not None and sStoreError(sErr) is not None:
+            raise sStoreError(sErr) from sErr
         if isinstance(sErr, RecursionError):
             raise store.fail(store.ERR_PSM_NOT_SUPPORTED, 'PSM block nested too deeply') from sErr
         # a value SQLite cannot take (an integer beyond 64 bits, say)
         raise store.fail(store.ERR_VALUE, 'PSM block failed: %s' % sErr) from sErr
-    sConn.execute('RELEASE velpeer_block')
+    sRun('RELEASE velpeer_block')
     if sBegan and not sChanged:
-        sConn.execute('COMMIT')
+        sRun('COMMIT')
     aReply.mTxnStarted = 1 if sBegan and sChanged else 0
     for i in sTargets:
         aReply.mOutValues[i] = (None, params.IntoValue(sRunner.mHost[i].mValue))

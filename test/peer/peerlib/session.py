@@ -20,7 +20,7 @@ from .codec import (LITTLE, DEFAULT_PACKET_SIZE, NOT_APPLICABLE, SID_NONE, SID_R
 from .faults import BAD_TYPE, LONG_VALUE
 from .store import (ERR_CURSOR, ERR_DESCRIPTOR, ERR_INTERNAL, ERR_LOGIN, ERR_NOT_RUNNING,
                     ERR_PASSWORD_EXPIRED, ERR_ROLLED_BACK, ERR_ROW, ERR_STATE, ERR_STATEMENT, ERR_VALUE, ERR_XA,
-                    Record, SqliteSession, StoreError, fail, peerError, scanSql)
+                    Record, StoreError, fail, peerError, scanSql)
 
 COMMAND_NAMES = {
     1: 'Handshake', 2: 'Connect', 3: 'Disconnect', 5: 'SetConnAttr', 6: 'FreeStmt',
@@ -53,7 +53,7 @@ EXECUTING_COMMANDS = (CMD_EXEC_DIRECT, CMD_EXECUTE)
 STMT_ATTR_AUTOTRACE = 6     # SetStmtAttr's autotrace level: not 0, each execution keeps its plan text
 
 XA_OK, XA_RDONLY = 0, 3
-XAER_NOTA, XAER_INVAL, XAER_PROTO, XAER_RMFAIL, XAER_DUPID, XAER_OUTSIDE = -4, -5, -6, -7, -8, -9
+XAER_RMERR, XAER_NOTA, XAER_INVAL, XAER_PROTO, XAER_RMFAIL, XAER_DUPID, XAER_OUTSIDE = -3, -4, -5, -6, -7, -8, -9
 TMJOIN, TMRESUME, TMSUSPEND, TMONEPHASE = 0x00200000, 0x08000000, 0x02000000, 0x40000000
 TMSTARTRSCAN, TMENDRSCAN, TMFAIL = 0x01000000, 0x00800000, 0x20000000
 
@@ -472,7 +472,7 @@ class Session:
 
     def _sqlSession(self):
         if self.mSql is None:
-            self.mSql = SqliteSession(self.mConfig.mStore, self.mUserName)
+            self.mSql = self.mConfig.mStore.openSession(self.mUserName)
         return self.mSql
 
     def _closeCursorsWithoutHold(self):
@@ -1035,6 +1035,7 @@ class Session:
         sCode, sXid, sFlags = aFields['code'], aFields['xid'], aFields['flags']
         if sXid is None:
             return self._xaResult(XAER_INVAL, 'invalid XID')
+        sKeeper = self._keeper()
         with self.mState.mLock:
             sBranches = self.mState.mBranches
             sBranch = sBranches.get(sXid)
@@ -1061,8 +1062,11 @@ class Session:
                     # another session ended the branch under this one: the association ends all the same
                     self.mXaActive.discard(sXid)
                     self._leaveBranch()
-                return self._xaResult(XAER_NOTA, 'unknown XID')
-            if sCode == 32:                                   # end
+                    return self._xaResult(XAER_NOTA, 'unknown XID')
+                # a branch prepared in the store by an earlier session or peer: the store knows it or not
+                if sKeeper is None or sCode not in (28, 29):
+                    return self._xaResult(XAER_NOTA, 'unknown XID')
+            elif sCode == 32:                                 # end
                 if self.mId not in sBranch[3]:
                     return self._xaResult(XAER_PROTO, 'session is not associated with the branch')
                 sBranch[3].discard(self.mId)
@@ -1074,12 +1078,26 @@ class Session:
                 self.mXaActive.discard(sXid)
                 self._leaveBranch()
                 return self._xaResult(XA_OK)
-            if sCode == 30:                                   # prepare
+            elif sCode == 30:                                 # prepare
                 if sBranch[0] != 'idle':
                     return self._xaResult(XAER_PROTO, 'branch is not idle')
+                if sKeeper is not None:
+                    # the store keeps the prepared branch: it outlives this session and the peer
+                    if sBranch[2] is None:
+                        sBranch[2] = self.mConfig.mStore.openSession(self.mUserName)
+                    try:
+                        sBranch[2].prepareBranch(sXid)
+                    except StoreError as sErr:
+                        del sBranches[sXid]
+                        return self._xaResult(XAER_RMERR, sErr.mRecords[0].mMessage)
+                    finally:
+                        # the branch's work is the store's now, or gone with the failed prepare
+                        sBranch[2].close()
+                        sBranch[2] = None
+                    sBranch.append('kept')
                 sBranch[0] = 'prepared'
                 return self._xaResult(XA_OK)
-            if sCode == 28:                                   # commit
+            elif sCode == 28:                                 # commit
                 sWanted = 'idle' if sFlags & TMONEPHASE else 'prepared'
                 if sBranch[0] != sWanted:
                     return self._xaResult(XAER_PROTO, 'branch is %s' % sBranch[0])
@@ -1092,6 +1110,8 @@ class Session:
             if sXid in self.mXaActive:
                 self.mXaActive.discard(sXid)
                 self._leaveBranch()
+        if sBranch is None or sBranch[-1] == 'kept':
+            return self._endKept(sKeeper, sXid, sCode == 28)
         # whichever session ends the branch ends the work done in it
         if sBranch[2] is not None:
             try:
@@ -1100,11 +1120,31 @@ class Session:
                 sBranch[2].close()
         return self._xaResult(XA_OK)
 
+    def _keeper(self):
+        """The store when it keeps prepared branches itself (PostgreSQL's prepared transactions), else None."""
+        sStore = self.mConfig.mStore
+        return sStore if hasattr(sStore, 'endPrepared') else None
+
+    def _endKept(self, aKeeper, aXid, aCommit):
+        try:
+            if not aKeeper.endPrepared(aXid, aCommit):
+                return self._xaResult(XAER_NOTA, 'unknown XID')
+        except StoreError as sErr:
+            return self._xaResult(XAER_RMERR, sErr.mRecords[0].mMessage)
+        return self._xaResult(XA_OK)
+
     def _xaRecover(self, aFields):
         if aFields['flags'] & TMSTARTRSCAN:
             self.mRecoverPos = 0
         with self.mState.mLock:
             sPrepared = [k for k, v in self.mState.mBranches.items() if v[0] == 'prepared']
+        sKeeper = self._keeper()
+        if sKeeper is not None:
+            # and those the store kept from earlier sessions and peers
+            try:
+                sPrepared += [x for x in sKeeper.preparedBranches() if x not in sPrepared]
+            except StoreError as sErr:
+                return self._xaResult(XAER_RMERR, sErr.mRecords[0].mMessage)
         sCount = max(0, aFields['count'])
         sOut = sPrepared[self.mRecoverPos:self.mRecoverPos + sCount]
         self.mRecoverPos += len(sOut)

@@ -44,6 +44,7 @@ DATA_ERRORS = {
     12075: ('22003', 'data is outside the range of the data type to which the number is being converted'),
     12069: ('22015', 'data value is a valid interval; leading field significant precision is lost'),
     12122: ('22012', 'divisor is equal to zero'),
+    12123: ('22018', 'data is not boolean literal'),
     12126: ('22008', 'datetime field overflow'),
     12116: ('22009', 'invalid time zone displacement value'),
     12136: ('HY000', 'literal does not match format string'),

@@ -617,6 +617,12 @@ class SqliteStore:
         sConn.execute('PRAGMA foreign_keys = ON')     # SQLite leaves every REFERENCES unchecked otherwise
         return sConn
 
+    def install(self):
+        """Nothing to set up: the store makes DUAL when it opens."""
+
+    def openSession(self, aUser):
+        return SqliteSession(self, aUser)
+
     def close(self):
         self.mKeeper.close()
 

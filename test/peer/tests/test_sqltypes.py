@@ -439,7 +439,7 @@ class UnexpectedFaults(unittest.TestCase):
         class BrokenStore:
             mDictionary = None
 
-            def connect(self):
+            def openSession(self, aUser):
                 raise RuntimeError('the disk went away')
         sSession = Session(None, PeerConfig(LITTLE, DEFAULT_PACKET_SIZE, BrokenStore(), Rules(), Faults(),
                                             CommandLog(None), ServerState({}), threading.Event()))

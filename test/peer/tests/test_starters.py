@@ -27,6 +27,7 @@ NOT_STARTERS = {
     'layer/TavoroTool/velsql/dev/test/ztqSqlParserTest.cpp': "imports the peer's reader of SQL text beside the script; starts no peer",
     'layer/TavoroLibrary/ODBC/dev/bench/zlcFetchBench.cpp': "finds replay.py beside the script; its peers are velPeer's",
     'benchmark/odbc/odbc-bench': "starts it through benchlib's Peer",
+    'benchmark/odbc/store-bench': "starts it through benchlib's Peer",
     'benchmark/velsql/cstartup-bench': "starts it through benchlib's Peer",
     'benchmark/velsql/history-bench': "starts it through benchlib's Peer",
     'benchmark/velsql/velsql-bench': "starts it through benchlib's Peer",

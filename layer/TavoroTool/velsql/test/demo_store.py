@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
-"""The demo script's store: what one run of ./velsql-demo makes is there in
-the next run, --fresh starts over, and a peer that dies leaves the store as
-it was. The script runs a velsql already built (VELSQL_DEMO_VELSQL) on a
+"""The demo script's store, a PostgreSQL cluster in its data folder: what one
+run of ./velsql-demo makes is there in the next run, --fresh starts over, a
+kill -9 of the demo, of the peer or of PostgreSQL during writes loses nothing
+committed and the next run recovers, a cluster a killed demo left is taken
+over, a second demo on the same folder is refused, the cluster is reached only
+through a socket in a 0700 folder, and the peer's role reads and writes no
+host file. The script runs a velsql already built (VELSQL_DEMO_VELSQL) on a
 data directory of the test's own (VELSQL_DEMO_DATA).
 
     demo_store.py VELSQL [unittest's arguments]
 """
 import os
+import re
 import shutil
 import signal
 import socket
-import sqlite3
+import stat
 import subprocess
 import sys
 import tempfile
@@ -29,8 +34,11 @@ class DemoStore(unittest.TestCase):
     def setUp(self):
         self.tmp = tempfile.mkdtemp(prefix='velsql-demo-test')
         self.addCleanup(shutil.rmtree, self.tmp, True)
+        # as root PostgreSQL runs as a system user, which passes through this folder to its own
+        os.chmod(self.tmp, 0o755)
         self.data = os.path.join(self.tmp, 'keep')
-        self.store = os.path.join(self.data, 'store.db')
+        self.pg = os.path.join(self.data, 'pg')
+        self.addCleanup(self.noClusterLeft)
 
     def env(self):
         # any free port: the demo's own may be taken by a demo someone runs
@@ -54,6 +62,83 @@ class DemoStore(unittest.TestCase):
         with open(os.path.join(self.data, 'violations.log')) as f:
             self.assertEqual(f.read(), '', 'the test peer saw protocol violations')
 
+    def clusterProcesses(self):
+        """The pids of the processes of the demo's cluster (postgres working in its data folder)."""
+        data = os.path.realpath(os.path.join(self.pg, 'data'))
+        found = []
+        for entry in os.listdir('/proc'):
+            try:
+                if entry.isdigit() and os.path.realpath('/proc/%s/cwd' % entry) == data:
+                    found.append(int(entry))
+            except OSError:
+                pass
+        return found
+
+    def noClusterLeft(self):
+        """Each test ends with its cluster stopped: a demo stops what it started, however it ends (the last
+        server process may still be on its way out as the demo ends)."""
+        deadline = time.time() + 10
+        while self.clusterProcesses() and time.time() < deadline:
+            time.sleep(0.1)
+        left = self.clusterProcesses()
+        for pid in left:
+            os.kill(pid, signal.SIGKILL)
+        self.assertEqual(left, [], 'the demo left its cluster running')
+
+    def demoStarted(self, *args):
+        """(the demo's process, reading its output and taking its input, and its peer's port) once the peer
+        listens. The demo leads a process group of its own, as in a terminal."""
+        proc = subprocess.Popen([DEMO, '--no-prompt'] + list(args), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, text=True, env=self.env(), cwd=self.tmp,
+                                start_new_session=True)
+        self.addCleanup(proc.wait)
+        self.addCleanup(proc.stdout.close)
+        self.addCleanup(self.closeQuietly, proc.stdin)
+        line = ''
+        while 'test peer on' not in line:
+            line = proc.stdout.readline()
+            if not line:
+                proc.kill()
+                self.fail('the demo ended before its peer started')
+        return proc, line.split('127.0.0.1:')[1].split(',')[0]
+
+    @staticmethod
+    def closeQuietly(stream):
+        try:
+            stream.close()
+        except BrokenPipeError:
+            pass
+
+    def processOf(self, *words):
+        """The pid of the process whose command line holds each of words, waited for."""
+        deadline = time.time() + WAIT
+        while time.time() < deadline:
+            for entry in os.listdir('/proc'):
+                if not entry.isdigit():
+                    continue
+                try:
+                    with open('/proc/%s/cmdline' % entry, 'rb') as f:
+                        argv = f.read().split(b'\0')
+                except OSError:
+                    continue
+                if all(any(w.encode() in a for a in argv) for w in words):
+                    return int(entry)
+            time.sleep(0.1)
+        self.fail('no process runs %s' % ' '.join(words))
+
+    def postmaster(self):
+        with open(os.path.join(self.pg, 'data', 'postmaster.pid')) as f:
+            return int(f.readline())
+
+    def asStore(self, sql):
+        """psql as the peer's role, through the connection the demo gives the peer: (status, output)."""
+        dsn = 'host=%s port=5432 dbname=velstore user=velstore passfile=%s' % (
+            self.pg, os.path.join(self.pg, 'velstore.pass'))
+        proc = subprocess.run(['psql', '-X', '-q', '-A', '-t', '-v', 'ON_ERROR_STOP=1', dsn], input=sql,
+                              capture_output=True, text=True, timeout=WAIT,
+                              env={k: v for k, v in os.environ.items() if not k.startswith('PG')})
+        return proc.returncode, proc.stdout + proc.stderr
+
     def test_the_port_is_the_one_named_and_a_taken_one_is_said(self):
         with socket.socket() as taken:
             taken.bind(('127.0.0.1', 0))
@@ -76,13 +161,15 @@ class DemoStore(unittest.TestCase):
         cases = (
             ([], "create table garnet_shelf (id integer, label varchar(10));\n"
                  "insert into garnet_shelf values (7, 'quill');\ncommit;\n\\quit\n",
-             ['store.db (kept for the next run', '1 row created.', 'Commit complete.'], []),
+             ['the demo\'s store, new: PostgreSQL in %s (kept for the next run' % self.pg,
+              'PostgreSQL behind it', '1 row created.', 'Commit complete.'], ['earlier runs']),
             ([], "select label from garnet_shelf;\n\\quit\n",
-             ['with the tables of earlier runs', 'quill', '1 row selected.'], ['no such table']),
+             ['with the tables of earlier runs: PostgreSQL in %s' % self.pg, 'quill', '1 row selected.'],
+             ['ERR-', 'new:']),
             (['--fresh'], "select label from garnet_shelf;\n\\quit\n",
-             ['starting over', 'no such table: garnet_shelf'], ['quill']),
+             ['starting over', 'new: PostgreSQL in', 'ERR-42S02'], ['quill']),
             ([], "select count(*) from garnet_shelf;\n\\quit\n",
-             ['no such table: garnet_shelf'], []),
+             ['with the tables of earlier runs', 'ERR-42S02'], []),
         )
         for args, script, present, absent in cases:
             with self.subTest(args=args, script=script):
@@ -91,41 +178,190 @@ class DemoStore(unittest.TestCase):
                     self.assertIn(text, out)
                 for text in absent:
                     self.assertNotIn(text, out)
-                self.assertIn(self.store, out)
                 self.assertNotIn('velSQL>', out)        # --no-prompt went to velsql
+                self.noClusterLeft()
 
-    def demoStarted(self):
-        """(the demo's process, reading its output and taking its input, and its peer's port) once the peer
-        listens."""
-        proc = subprocess.Popen([DEMO, '--no-prompt'], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                stderr=subprocess.STDOUT, text=True, env=self.env(), cwd=self.tmp)
-        self.addCleanup(proc.wait)
-        self.addCleanup(proc.stdout.close)
-        line = ''
-        while 'test peer on' not in line:
-            line = proc.stdout.readline()
-            if not line:
-                proc.kill()
-                self.fail('the demo ended before its peer started')
-        return proc, line.split('127.0.0.1:')[1].split(',')[0]
+    def test_an_earlier_demos_sqlite_store_is_left_alone(self):
+        os.makedirs(self.data)
+        old = os.path.join(self.data, 'store.db')
+        with open(old, 'wb') as f:
+            f.write(b'an earlier store')
+        out = self.demo('\\quit\n')
+        self.assertIn('%s, an earlier demo\'s SQLite store, is no longer used' % old, out)
+        with open(old, 'rb') as f:
+            self.assertEqual(f.read(), b'an earlier store')
 
-    def test_a_peer_that_dies_leaves_the_store(self):
-        self.demo("create table amber_tray (n integer);\ninsert into amber_tray values (3);\n"
-                  "commit;\n\\quit\n")
+    def test_a_kill_during_writes_loses_nothing_committed(self):
+        # whom a kill -9 ends while the demo commits one row at a time; what the next run says of the cluster
+        cases = (
+            ('the demo', None),
+            ('the peer', None),
+            ('PostgreSQL', 'restarted, with all that was committed'),
+        )
+        for victim, said in cases:
+            with self.subTest(victim=victim):
+                self.demo('create table tally_roll (n integer primary key);\ncommit;\n\\quit\n', '--fresh')
+                proc = self.demoStarted()[0]
+                committed = 0
+                try:
+                    for n in range(1, 400):
+                        proc.stdin.write('insert into tally_roll values (%d);\ncommit;\n' % n)
+                    proc.stdin.flush()
+                    counter = self.commitsCounted()
+                    while committed < 30:
+                        line = proc.stdout.readline()
+                        self.assertTrue(line, 'the demo ended early')
+                        committed += counter(line)
+                    if victim == 'the demo':
+                        os.killpg(proc.pid, signal.SIGKILL)
+                    elif victim == 'the peer':
+                        os.kill(self.processOf('--violations', os.path.join(self.data, 'violations.log')), signal.SIGKILL)
+                    else:
+                        os.kill(self.postmaster(), signal.SIGKILL)
+                    self.closeQuietly(proc.stdin)
+                    # what was said as the kill struck was committed too
+                    for line in proc.stdout:
+                        committed += counter(line)
+                    proc.wait(WAIT)
+                finally:
+                    if proc.poll() is None:
+                        os.killpg(proc.pid, signal.SIGKILL)
+                out = self.demo('select count(*), min(n), max(n) from tally_roll;\n\\quit\n')
+                if said:
+                    self.assertIn(said, out)
+                found = re.search(r'^\s*(\d+)\s+1\s+(\d+)\s*$', out, re.M)
+                self.assertIsNotNone(found, out)
+                count, top = int(found.group(1)), int(found.group(2))
+                self.assertEqual(count, top, 'rows lost below the last one committed')
+                self.assertGreaterEqual(count, committed)
+
+    @staticmethod
+    def commitsCounted():
+        """A reader of velsql's lines that gives 1 for each commit of a row created (a commit after a refused
+        INSERT commits nothing)."""
+        created = []
+
+        def read(line):
+            if line == '1 row created.\n':
+                created.append(True)
+            elif line.startswith('ERR-'):
+                created.clear()
+            elif line == 'Commit complete.\n' and created:
+                created.clear()
+                return 1
+            return 0
+        return read
+
+    def test_a_cluster_a_killed_demo_left_is_taken_over_or_restarted(self):
+        # what is killed with the demo and its cluster's keeper; what the next run says
+        cases = (
+            ('nothing more', 'PostgreSQL was still running, left by a demo that was killed: taken over'),
+            ('PostgreSQL', 'PostgreSQL was left stale by a kill: restarted'),
+        )
+        self.demo("create table amber_tray (n integer);\ninsert into amber_tray values (3);\ncommit;\n\\quit\n")
+        for i, (more, said) in enumerate(cases):
+            with self.subTest(more=more):
+                proc = self.demoStarted()[0]
+                os.kill(self.processOf('pgcluster.py', self.data), signal.SIGKILL)
+                os.killpg(proc.pid, signal.SIGKILL)
+                proc.wait(WAIT)
+                self.assertNotEqual(self.clusterProcesses(), [])
+                if more == 'PostgreSQL':
+                    for pid in self.clusterProcesses():
+                        os.kill(pid, signal.SIGKILL)
+                    self.assertTrue(os.path.exists(os.path.join(self.pg, 'data', 'postmaster.pid')))
+                out = self.demo("insert into amber_tray values (4);\ncommit;\n"
+                                "select sum(n) from amber_tray;\n\\quit\n")
+                self.assertIn(said, out)
+                self.assertIn('Commit complete.', out)
+                self.assertRegex(out, r'(?m)^\s*%d\s*$' % (3 + 4 * (i + 1)))
+
+    def test_a_second_demo_on_the_folder_is_refused(self):
+        self.demo("create table jade_box (n integer);\ninsert into jade_box values (11);\ncommit;\n\\quit\n")
+        first = self.demoStarted()[0]
+        try:
+            # --fresh too: the store in use is not deleted under the first demo
+            for args in ([], ['--fresh']):
+                with self.subTest(args=args):
+                    out = self.demo('select 1 from dual;\n\\quit\n', *args)
+                    self.assertNotEqual(self.status, 0)
+                    self.assertIn('another ./velsql-demo is running on the data folder %s' % self.data, out)
+                    self.assertNotIn('test peer on', out)
+                    self.assertNotIn('starting over', out)
+            first.stdin.write('select n + 6 from jade_box;\n\\quit\n')
+            first.stdin.close()
+            self.assertIn('17', first.stdout.read())
+        finally:
+            if first.poll() is None:
+                first.wait(WAIT)
+        self.assertEqual(first.returncode, 0)
+
+    def test_the_cluster_is_private_and_the_peers_role_unprivileged(self):
         proc = self.demoStarted()[0]
         try:
-            peer = self.peerPid()
-            self.assertIsNotNone(peer, 'no peer serves %s' % self.store)
-            os.kill(peer, signal.SIGKILL)
-            proc.stdin.write("select n from amber_tray;\n\\quit\n")
+            self.assertEqual(stat.S_IMODE(os.stat(self.pg).st_mode), 0o700)
+            self.assertEqual(stat.S_IMODE(os.stat(os.path.join(self.pg, 'velstore.pass')).st_mode), 0o600)
+            self.assertEqual(self.listeningOnTcp(self.clusterProcesses()), [])
+            # the user who started the demo, or when that is root an unprivileged one
+            owner = os.stat('/proc/%d' % self.postmaster()).st_uid
+            self.assertEqual(owner, os.geteuid() or owner)
+            self.assertNotEqual(owner, 0)
+            self.assertTrue(os.path.exists(os.path.join(self.pg, '.s.PGSQL.5432')))
+            probe = os.path.join(self.tmp, 'written-by-the-store')
+            # (statement as the peer's role, what its output holds; None: refused)
+            cases = (
+                ("select rolsuper, rolcreatedb, rolcreaterole from pg_roles where rolname = current_user;",
+                 'f|f|f'),
+                ("select pg_has_role(current_user, 'pg_read_server_files', 'MEMBER'), "
+                 "pg_has_role(current_user, 'pg_write_server_files', 'MEMBER'), "
+                 "pg_has_role(current_user, 'pg_execute_server_program', 'MEMBER');", 'f|f|f'),
+                ("copy (select 1) to '%s';" % probe, None),
+                ("copy (select 1) to program 'touch %s';" % probe, None),
+                ("select pg_read_file('/etc/passwd');", None),
+                ("select lo_export(lo_from_bytea(0, 'x'), '%s');" % probe, None),
+                ("create table spill (t text); copy spill from '/etc/passwd';", None),
+                ("create role gatecrasher;", None),
+                ("create database sidecar;", None),
+            )
+            for sql, holds in cases:
+                with self.subTest(sql=sql):
+                    status, out = self.asStore(sql)
+                    if holds is None:
+                        self.assertNotEqual(status, 0, out)
+                        self.assertIn('ERROR', out)
+                    else:
+                        self.assertEqual(status, 0, out)
+                        self.assertIn(holds, out)
+            self.assertFalse(os.path.exists(probe))
+            # the superuser is for set-up: the peer's role logs in to no other database
+            status, out = self.asStore('\\c postgres\n')
+            self.assertNotEqual(status, 0, out)
+            proc.stdin.write('\\quit\n')
             proc.stdin.close()
             proc.wait(WAIT)
         finally:
             if proc.poll() is None:
-                proc.kill()
-        with sqlite3.connect(self.store) as conn:
-            self.assertEqual(conn.execute('SELECT n FROM amber_tray').fetchall(), [(3,)])
-        self.assertNoViolations()
+                os.killpg(proc.pid, signal.SIGKILL)
+
+    def listeningOnTcp(self, pids):
+        """The TCP sockets of pids that listen."""
+        inodes = set()
+        for pid in pids:
+            try:
+                for fd in os.listdir('/proc/%d/fd' % pid):
+                    target = os.readlink('/proc/%d/fd/%s' % (pid, fd))
+                    if target.startswith('socket:['):
+                        inodes.add(target[8:-1])
+            except OSError:
+                pass
+        listening = []
+        for table in ('/proc/net/tcp', '/proc/net/tcp6'):
+            with open(table) as f:
+                for row in list(f)[1:]:
+                    fields = row.split()
+                    if fields[3] == '0A' and fields[9] in inodes:
+                        listening.append(fields[1])
+        return listening
 
     def test_a_write_that_changed_nothing_keeps_no_other_session_waiting(self):
         self.demo("create table warehouse (wh_id integer primary key, name varchar(10));\n"
@@ -160,23 +396,6 @@ class DemoStore(unittest.TestCase):
         self.assertIn('north', rest)
         self.assertIn('south', rest)
         self.assertNoViolations()
-
-    def peerPid(self):
-        """The peer the demo started on this test's store (its command line names it)."""
-        deadline = time.time() + WAIT
-        while time.time() < deadline:
-            for entry in os.listdir('/proc'):
-                if not entry.isdigit():
-                    continue
-                try:
-                    with open('/proc/%s/cmdline' % entry, 'rb') as f:
-                        argv = f.read().split(b'\0')
-                except OSError:
-                    continue
-                if b'--db' in argv and self.store.encode() in argv:
-                    return int(entry)
-            time.sleep(0.1)
-        return None
 
 
 if __name__ == '__main__':

@@ -3,7 +3,7 @@
 by --import and by standard input, and the output is compared with an
 expected file.
 
-    golden.py --velsql PATH --backend {peer,peer_library,postgres,sqlite} [--driver-library SO]
+    golden.py --velsql PATH --backend {peer,peer_library,peer_pg,postgres,sqlite} [--driver-library SO]
               [--case NAME] [--update]
 
 A case is cases/NAME.sql with an optional cases/NAME.json:
@@ -46,7 +46,9 @@ CASES = os.path.join(HERE, 'cases')
 REPO = os.path.abspath(os.path.join(HERE, '..', '..', '..', '..', '..'))
 PEER = os.path.join(REPO, 'test', 'peer', 'peer.py')
 sys.path.insert(0, os.path.join(REPO, 'test'))
+sys.path.insert(0, os.path.join(REPO, 'test', 'peer'))
 import pgserver  # noqa: E402
+from pgdiff import pythonWith  # noqa: E402
 
 ODBC_DIR = '/usr/lib/x86_64-linux-gnu/odbc'
 SQLITE_DRIVER = os.path.join(ODBC_DIR, 'libsqlite3odbc.so')
@@ -109,6 +111,10 @@ class Backend:
     def env(self):
         return {}
 
+    def case_peer(self, work, peer):
+        """The test peer of a case's own."""
+        return CasePeerBackend(work, peer)
+
 
 class PeerBackend(Backend):
     """The linked driver against the test peer, by the default data source;
@@ -121,9 +127,14 @@ class PeerBackend(Backend):
     peer_rules = {}
     servers = []
     server_ports = []
+    proc = None
+    python = sys.executable
 
     def rules(self):
         return PEER_RULES
+
+    def store_options(self):
+        return ['--db', os.path.join(self.tmp, 'store.db')]
 
     def start(self):
         rules = os.path.join(self.tmp, 'rules.json')
@@ -135,7 +146,7 @@ class PeerBackend(Backend):
         open(self.violations_path, 'w').close()
         servers = [w for server in self.servers for w in ('--server', server)]
         self.proc = subprocess.Popen(
-            [sys.executable, PEER, '--port', '0', '--db', os.path.join(self.tmp, 'store.db'),
+            [self.python, PEER, '--port', '0'] + self.store_options() + [
              '--user', 'U1=secret', '--rules', rules, '--log', self.command_log,
              '--violations', self.violations_path,
              '--locator', '--lp-member', 'M1=127.0.0.1:@0', '--lp-service', 'SVC=M1'] + servers +
@@ -155,6 +166,8 @@ class PeerBackend(Backend):
             f.write('[CLUSTER]\nLOCATOR_DSN=LOCATOR\n')
 
     def stop(self):
+        if self.proc is None:
+            return
         self.proc.stdout.close()
         self.proc.terminate()
         try:
@@ -394,12 +407,49 @@ class PostgresBackend(Backend):
                 '--conn-string', 'Servername=%s;Port=%s;Database=postgres' % (self.dir, self.port)]
 
 
+class PgPeerBackend(PeerBackend):
+    """The test peer keeping its data in PostgreSQL, as the demo runs it: one private cluster a run, and
+    a database of its own, owned by the store's role, for each peer started."""
+
+    opt_in = True
+    server = None
+    stores = 0
+
+    def start(self):
+        self.server = pgserver.PrivatePostgres(self.tmp, 'goldkeeper', 'golden-keys')
+        try:
+            self.server.start()
+        except pgserver.Absent as e:
+            raise SkipBackend(str(e))
+        # the plans \explain prints are estimated on tables no automatic ANALYZE has read
+        self.server.psql('ALTER SYSTEM SET autovacuum = off;\nSELECT pg_reload_conf();\n')
+        self.python = pythonWith('psycopg2')
+        if self.python is None:
+            raise RuntimeError('no interpreter here imports psycopg2, which the peer on PostgreSQL needs')
+        super().start()
+
+    def store_options(self):
+        self.stores += 1
+        return ['--pg', self.server.make_store('goldstore', 'goldstore%d' % self.stores)]
+
+    def case_peer(self, work, peer):
+        own = CasePeerBackend(work, peer)
+        own.python = self.python
+        own.store_options = self.store_options
+        return own
+
+    def stop(self):
+        super().stop()
+        if self.server is not None:
+            self.server.stop()
+
+
 class SkipBackend(Exception):
     pass
 
 
 BACKENDS = {'peer': PeerBackend, 'peer_idle': IdlePeerBackend, 'peer_library': LibraryPeerBackend,
-            'peer_dictionary': DictionaryPeerBackend,
+            'peer_dictionary': DictionaryPeerBackend, 'peer_pg': PgPeerBackend,
             'sqlite': SqliteBackend,
             'postgres': PostgresBackend}
 
@@ -465,7 +515,7 @@ def run_case(velsql, backend, name, mode, tmp):
 
     work = tempfile.mkdtemp(prefix='case-', dir=tmp)
     if 'peer' in meta:
-        own = CasePeerBackend(work, meta['peer'])
+        own = backend.case_peer(work, meta['peer'])
         own.start()
         try:
             return run_case_on(velsql, own, name, mode, meta, work)

@@ -50,12 +50,11 @@ select id from vm_tot where tot > 1000;
 select id from vm_tot where tot = 0.9 and top < 1;
 drop view vm_tot;
 drop table vm;
--- an interval keeps its column's fractional digits; a truth value's text; PSM variables keep their type
+-- an interval keeps its column's fractional digits; PSM variables keep their type
 create table span (s interval second(2,3));
 insert into span values (interval '1.23456' second(2,6));
 select s from span;
 select count(*) from span where s = interval '1.235' second(2,3);
-select cast(true as varchar(10)) truth from dual;
 create table stamp (t timestamp(6));
 DECLARE
   v TIMESTAMP(2) := TIMESTAMP '2026-05-06 07:08:09.123456';

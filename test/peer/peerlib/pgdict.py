@@ -1,0 +1,537 @@
+"""Live dictionary over PostgreSQL: the dictionary schemas follow PostgreSQL's catalog.
+
+The fixture of dictionary.py (users, grants, tablespaces, cluster members and
+its sample tables) is kept as livedict keeps it; the store's tables, views,
+columns, keys, checks, indexes and comments are read from PostgreSQL's catalog
+of the store's schema, with the names mapped back (pgnames) and PostgreSQL's
+types read back as the system's declared types.  Each peer session has its own
+copy of the dictionary schemas in an SQLite connection of its own, rebuilt
+from the catalog, read through the session's own PostgreSQL connection (so it
+sees its own uncommitted DDL), whenever the catalog rows of the schema
+changed.  Statements that read the dictionary, and the SELECT * ... WHERE 1 = 0
+a client describes a table with, run on that copy.
+
+The store session hands each statement to ownStatement first: besides the
+dictionary's reads, the statements the DDL commands print are run without what
+only the server keeps (serverText), and a view's query is kept in the system's
+own text with the view (keepViewText), for DESC and the DDL commands to show.
+"""
+import re
+import threading
+import types
+import weakref
+
+from . import dictionary
+from . import images as im
+from . import livedict
+from . import pgnames
+from . import pgstore
+from . import pgtypes
+from . import sqltext
+from . import store as st
+
+# ------------------------------------------------------------ types read back
+
+# PostgreSQL keeps no leading precision of an interval: the dictionary says the system's default
+_INTERVAL_LEADING = 2
+
+
+def systemType(aOid, aTypmod, aDomain=None):
+    """The system's declared type of a store column of PostgreSQL's type aOid and modifier aTypmod
+    (the base type's, for a domain) and of the store's domain aDomain, by the store's table of types;
+    None for a type the system has no name for."""
+    if aDomain is None and aOid in _LONG:
+        return _LONG[aOid]          # no value decides: the column is declared long
+    sColumn = pgtypes.resultColumn('', aOid, aTypmod, aDomain, [])
+    if sColumn is None:
+        return None
+    sType, sPrecision, sScale, sUnit, sIndicator = sColumn
+    if sType in (im.INTERVAL_YM, im.INTERVAL_DS):
+        sPrecision = _INTERVAL_LEADING
+    return st.declarationOf(st.Column('', sType, sPrecision, sScale, sUnit, sIndicator))
+
+
+_LONG = {pgtypes.OID_TEXT: 'LONG VARCHAR', pgtypes.OID_BYTEA: 'LONG VARBINARY'}
+
+
+# ------------------------------------------------------------ default clauses read back
+
+# a cast PostgreSQL writes after a value: ::name, ::"name", ::character varying(40), ::integer[] ...
+_CAST_RE = re.compile(r'::\s*(?:"(?:[^"]|"")*"|[a-z_][a-z0-9_]*(?:\s+(?:varying|precision))?)(?:\s*\([^()]*\))?'
+                      r'(?:\s+with(?:out)?\s+time\s+zone)?(?:\[\])?', re.I)
+_QUOTED_NUMBER_RE = re.compile(r"'([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)'::\s*"
+                               r'(?:integer|bigint|smallint|numeric|real|double\s+precision)\b(?:\([^()]*\))?')
+
+
+_PIECE_RE = re.compile(r"'(?:[^']|'')*'|\"(?:[^\"]|\"\")*\"|[^'\"]+")
+
+
+def defaultText(aExpression):
+    """The system's text of a default PostgreSQL keeps as an expression: its casts left out (a number
+    PostgreSQL quoted written as a number) and its quoted names mapped back."""
+    if aExpression is None:
+        return None
+    sOut, sAt, sCast = [], 0, False
+    while sAt < len(aExpression):
+        sNumber = _QUOTED_NUMBER_RE.match(aExpression, sAt)
+        if sNumber:
+            sOut.append(sNumber.group(1))
+            sAt = sNumber.end()
+            continue
+        sPiece = _PIECE_RE.match(aExpression, sAt).group(0)
+        sAt += len(sPiece)
+        if sPiece.startswith('"'):
+            if not sCast:        # a cast to a type of a quoted name goes with its name
+                sOut.append('"%s"' % pgnames.systemName(sPiece[1:-1].replace('""', '"')).replace('"', '""'))
+        elif sPiece.startswith("'"):
+            sOut.append(sPiece)
+        else:
+            sPiece = _CAST_RE.sub('', sPiece)
+            sCast = sPiece.rstrip().endswith('::')
+            sOut.append(sPiece.rstrip()[:-2] if sCast else sPiece)
+            continue
+        sCast = False
+    sText = ''.join(sOut).strip()
+    # a number or a string the casts were around needs no parentheses of its own
+    sInner = sText
+    while sInner.startswith('(') and sInner.endswith(')') and sqltext.matchParen(sInner, 0) == len(sInner) - 1:
+        sInner = sInner[1:-1].strip()
+    return sInner if re.fullmatch(r"[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?|'(?:[^']|'')*'", sInner) else sText
+
+
+# ------------------------------------------------------------ the catalog
+
+_RELATIONS = """
+SELECT c.oid, c.relname, c.relkind, obj_description(c.oid, 'pg_class')
+  FROM pg_class c
+ WHERE c.relnamespace = %(ns)s AND c.relkind IN ('r', 'p', 'v', 'm')
+ ORDER BY c.oid"""
+
+# Nothing here opens a relation, which would wait for another session's lock on it: a default, which
+# reads no column, is deparsed without its table, and PostgreSQL's text of a view only when the
+# system's own is not kept.
+_COLUMNS = """
+SELECT a.attrelid, a.attname, a.attnotnull,
+       CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE a.atttypid END,
+       CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END,
+       CASE WHEN t.typtype = 'd' THEN t.typname END, pg_get_expr(d.adbin, 0),
+       col_description(a.attrelid, a.attnum), a.attnum
+  FROM pg_attribute a
+  JOIN pg_class c ON c.oid = a.attrelid
+  JOIN pg_type t ON t.oid = a.atttypid
+  LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum
+ WHERE c.relnamespace = %(ns)s AND c.relkind IN ('r', 'p', 'v', 'm') AND a.attnum > 0 AND NOT a.attisdropped
+ ORDER BY a.attrelid, a.attnum"""
+
+_CONSTRAINTS = """
+SELECT con.oid, con.conrelid, con.conname, con.contype, con.conkey, con.confrelid, con.confkey,
+       con.confupdtype, con.confdeltype, con.condeferrable, con.condeferred, con.conindid,
+       obj_description(con.oid, 'pg_constraint')
+  FROM pg_constraint con
+  JOIN pg_class c ON c.oid = con.conrelid
+ WHERE c.relnamespace = %(ns)s AND con.contype IN ('p', 'u', 'f', 'c')
+ ORDER BY con.oid"""
+
+_INDEXES = """
+SELECT i.indexrelid, i.indrelid, ic.relname, i.indisunique, i.indkey::int2[], i.indoption::int2[],
+       i.indexprs IS NOT NULL OR i.indpred IS NOT NULL, i.indnkeyatts, obj_description(ic.oid, 'pg_class')
+  FROM pg_index i
+  JOIN pg_class ic ON ic.oid = i.indexrelid
+ WHERE ic.relnamespace = %(ns)s
+ ORDER BY ic.oid"""
+
+# What the dictionary's copy depends on: every catalog row of the schema's objects, by its version
+# (a changed row is a new row version: ctid and xmin together tell it from the one it replaced).
+_FINGERPRINT = """
+SELECT md5(coalesce(string_agg(v, ',' ORDER BY v), '')) FROM (
+  SELECT 'c' || c.ctid || c.xmin FROM pg_class c WHERE c.relnamespace = %(ns)s
+  UNION ALL SELECT 'a' || a.ctid || a.xmin FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid
+   WHERE c.relnamespace = %(ns)s AND a.attnum > 0
+  UNION ALL SELECT 'd' || d.ctid || d.xmin FROM pg_attrdef d JOIN pg_class c ON c.oid = d.adrelid
+   WHERE c.relnamespace = %(ns)s
+  UNION ALL SELECT 'k' || k.ctid || k.xmin FROM pg_constraint k WHERE k.connamespace = %(ns)s
+  UNION ALL SELECT 'r' || r.ctid || r.xmin FROM pg_rewrite r JOIN pg_class c ON c.oid = r.ev_class
+   WHERE c.relnamespace = %(ns)s
+  UNION ALL SELECT 'o' || o.ctid || o.xmin FROM pg_description o
+   WHERE o.objoid IN (SELECT oid FROM pg_class WHERE relnamespace = %(ns)s
+                      UNION ALL SELECT oid FROM pg_constraint WHERE connamespace = %(ns)s
+                      UNION ALL SELECT oid FROM pg_rewrite WHERE ev_class IN (
+                                SELECT oid FROM pg_class WHERE relnamespace = %(ns)s))
+) s(v)"""
+
+_VIEW_TEXT = """
+SELECT r.ev_class, obj_description(r.oid, 'pg_rewrite'),
+       CASE WHEN obj_description(r.oid, 'pg_rewrite') IS NULL THEN pg_get_viewdef(r.ev_class) END
+  FROM pg_rewrite r JOIN pg_class c ON c.oid = r.ev_class
+ WHERE c.relnamespace = %(ns)s AND c.relkind = 'v' AND r.rulename = '_RETURN'"""
+
+_RULES = {'a': 'NO ACTION', 'r': 'RESTRICT', 'c': 'CASCADE', 'n': 'SET NULL', 'd': 'SET DEFAULT'}
+_INDOPTION_DESC = 1
+_INDOPTION_NULLS_FIRST = 2
+
+
+def _schemaOid(aCursor):
+    aCursor.execute('SELECT oid FROM pg_namespace WHERE nspname = current_schema()')
+    sRow = aCursor.fetchone()
+    return sRow[0] if sRow else None
+
+
+def fingerprint(aCursor):
+    """A text that changes whenever a catalog row of the store's schema changes."""
+    sSchema = _schemaOid(aCursor)
+    if sSchema is None:
+        return ''
+    aCursor.execute(_FINGERPRINT, {'ns': sSchema})
+    return aCursor.fetchone()[0]
+
+
+def readCatalog(aCursor):
+    """The store's tables and views in PostgreSQL's current schema, described as the dictionary
+    fixture describes its objects (without schema, owner and tablespace), in the order they were made."""
+    sSchema = _schemaOid(aCursor)
+    if sSchema is None:
+        return []
+    sArgs = {'ns': sSchema}
+    aCursor.execute(_RELATIONS, sArgs)
+    sRelations = aCursor.fetchall()
+    aCursor.execute(_COLUMNS, sArgs)
+    sColumns = {}
+    for sRel, sName, sNotNull, sOid, sTypmod, sDomain, sDefault, sComment, sNumber in aCursor.fetchall():
+        sColumns.setdefault(sRel, []).append((sNumber, pgnames.systemName(sName), sNotNull,
+                                              systemType(sOid, sTypmod, sDomain), defaultText(sDefault), sComment))
+    aCursor.execute(_CONSTRAINTS, sArgs)
+    sConstraints = aCursor.fetchall()
+    aCursor.execute(_INDEXES, sArgs)
+    sIndexes = aCursor.fetchall()
+    aCursor.execute(_VIEW_TEXT, sArgs)
+    sViews = {r[0]: r[1] if r[1] is not None else r[2] for r in aCursor.fetchall()}
+
+    sTables = {sOid: (sPgName, pgnames.systemName(sPgName)) for sOid, sPgName, _, _ in sRelations}
+    # the system's names of the constraints (the store names those made without one, pgsql), and of the
+    # key behind each index
+    sNames, sKeyOfIndex = {}, {}
+    for r in sConstraints:
+        if r[1] not in sTables:
+            continue
+        sNames[r[0]] = pgnames.systemName(r[2])
+        if r[3] in ('p', 'u'):
+            sKeyOfIndex[r[11]] = sNames[r[0]]
+
+    sObjects = []
+    for sOid, sPgName, sKind, sComment in sRelations:
+        sTable = sTables[sOid][1]
+        if livedict._hidden(sTable):
+            continue
+        sOwn = sColumns.get(sOid, [])
+        if any(c[3] is None for c in sOwn) or not sOwn:
+            continue                  # a column of a type the system has no name for
+        sByNumber = {c[0]: c[1] for c in sOwn}
+        sObject = {'name': sTable, 'comment': sComment, 'columns': [
+            [sName, sType, not sNotNull, None if sDefault is None else 'DEFAULT %s' % sDefault,
+             {'comment': sColumnComment}]
+            for _, sName, sNotNull, sType, sDefault, sColumnComment in sOwn]}
+        if sKind == 'v':
+            sObject['type'] = 'VIEW'
+            sObject['definition'] = (sViews.get(sOid) or '').strip().rstrip(';').strip()
+            for sColumn in sObject['columns']:
+                sColumn[2] = True
+            sObjects.append(sObject)
+            continue
+        sIndexKeys = {}
+        for sIndex, sRel, sIndexName, sUnique, sKeys, sOptions, sPartial, sKeyCount, sIndexComment in sIndexes:
+            if sRel != sOid:
+                continue
+            sKeys, sOptions = sKeys[:sKeyCount], sOptions[:sKeyCount]
+            if sPartial or 0 in sKeys:
+                continue              # a key on an expression, or on part of the rows: no key columns to list
+            sIndexKeys[sIndex] = {'columns': [sByNumber[k] for k in sKeys],
+                                  'descending': [sByNumber[k] for k, o in zip(sKeys, sOptions) if o & _INDOPTION_DESC],
+                                  'nulls_first': [sByNumber[k] for k, o in zip(sKeys, sOptions)
+                                                  if o & _INDOPTION_NULLS_FIRST]}
+            if sIndex not in sKeyOfIndex:
+                sName = pgnames.systemName(sIndexName)
+                if not livedict._hidden(sName):
+                    sObject.setdefault('indexes', []).append(dict(
+                        sIndexKeys[sIndex], name=sName, unique=bool(sUnique), ascending=True, comment=sIndexComment))
+        sObject['foreign_keys'], sObject['checks'], sObject['unique'] = [], [], []
+        for (sId, sRel, _, sType, sKey, sReferenced, sReferencedKey, sUpdate, sDelete, sDeferrable, sDeferred,
+             sIndex, _) in sConstraints:
+            if sRel != sOid or livedict._hidden(sNames[sId]):
+                continue
+            sKeyColumns = [sByNumber[k] for k in sKey or []]
+            if sType == 'p':
+                sObject['primary_key'] = sKeyColumns
+                sObject['primary_key_name'] = sNames[sId]
+                sObject['primary_key_index'] = {k: v for k, v in sIndexKeys.get(sIndex, {}).items() if k != 'columns'}
+            elif sType == 'u':
+                sObject['unique'].append(dict({k: v for k, v in sIndexKeys.get(sIndex, {}).items()},
+                                              name=sNames[sId], columns=sKeyColumns, deferrable=sDeferrable))
+            elif sType == 'f':
+                if sReferenced not in sTables:
+                    continue          # a key to a table of another schema: none of the store's
+                sParent = sColumns.get(sReferenced, [])
+                sParentNames = {c[0]: c[1] for c in sParent}
+                sObject['foreign_keys'].append({
+                    'name': sNames[sId], 'columns': sKeyColumns, 'references': sTables[sReferenced][1],
+                    'referenced_columns': [sParentNames[k] for k in sReferencedKey],
+                    'referenced_key': sKeyOfIndex.get(sIndex, sTables[sReferenced][1] + '_PK'),
+                    'update_rule': _RULES[sUpdate], 'delete_rule': _RULES[sDelete],
+                    'deferrable': sDeferrable, 'initially_deferred': sDeferred})
+            else:
+                # the columns a check reads, in the table's order
+                sObject['checks'].append({'name': sNames[sId], 'columns': [sByNumber[k] for k in sorted(sKey or [])]})
+        sObjects.append(sObject)
+    return sObjects
+
+
+def keepViewText(aCursor, aPgView, aText):
+    """Keeps the system's text of a view's query with the view (PostgreSQL keeps only its own
+    reading of it): as the comment of the view's rule, which goes with the view. The view is found
+    by its name bound as a value; COMMENT names it as PostgreSQL quotes the name it keeps."""
+    aCursor.execute('SELECT quote_ident(c.relname) FROM pg_rewrite r JOIN pg_class c ON c.oid = r.ev_class '
+                    'WHERE c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) '
+                    "AND c.relname = %s AND c.relkind = 'v' AND r.rulename = '_RETURN'", (aPgView,))
+    sRow = aCursor.fetchone()
+    if sRow is not None:
+        aCursor.execute('COMMENT ON RULE "_RETURN" ON %s IS %%s' % sRow[0], (aText,))
+
+
+# ------------------------------------------------------------ the dictionary
+
+class PgDictionary(livedict.LiveDictionary):
+    """The fixture's dictionary with the PostgreSQL store's objects added, one copy per session."""
+
+    def __init__(self, aObjects=None):
+        super().__init__(aObjects)
+        # the copies' own database (DUAL); each session's copy of the schemas is its connection's
+        self.mStore = st.SqliteStore(':memory:')
+        self.mSources = {}           # a copy's SQLite connection -> its session's PostgreSQL connection
+        self.mSessions = weakref.WeakKeyDictionary()     # a store session -> its DictionarySession
+        self.mLock = threading.Lock()
+
+    def openSession(self, aPgConn, aUser):
+        """The dictionary of one peer session whose store session talks through aPgConn."""
+        return DictionarySession(self, aPgConn, aUser)
+
+    def _read(self, aConn, aRead):
+        """What aRead reads through the session's PostgreSQL connection, leaving its transaction as it was:
+        inside one, under a savepoint, so that a reading that fails (a lock it waited for too long) fails
+        alone, with the server's error."""
+        sPg = self.mSources[aConn]
+        sStatus = sPg.info.transaction_status
+        sIdle = not sPg.autocommit and sStatus == _IDLE
+        sInside = sStatus == _INTRANS
+        try:
+            with sPg.cursor() as sCursor:
+                if sInside:
+                    sCursor.execute('SAVEPOINT vel_dictionary')
+                try:
+                    sRead = aRead(sCursor)
+                except BaseException:
+                    if sInside:
+                        sCursor.execute('ROLLBACK TO SAVEPOINT vel_dictionary')
+                        sCursor.execute('RELEASE SAVEPOINT vel_dictionary')
+                    raise
+                if sInside:
+                    sCursor.execute('RELEASE SAVEPOINT vel_dictionary')
+                return sRead
+        except pgstore.psycopg2.Error as sErr:
+            raise pgstore.pgError(sErr) from sErr
+        finally:
+            if sIdle:
+                sPg.rollback()       # the reading opened a transaction the session did not
+
+    def storeKey(self, aConn):
+        return self._read(aConn, fingerprint)
+
+    def readStore(self, aConn):
+        return self._read(aConn, readCatalog)
+
+    def ownStatement(self, aSession, aSql, aPrepare, aParamRows=None):
+        """The reply to a statement of a store session that the dictionary answers (it reads the
+        dictionary, or describes a table the dictionary has) or that the store is to run otherwise
+        (serverText), or None. The dictionary copy's own SQLite session gets None: it runs its own."""
+        if isinstance(aSession, st.SqliteSession):
+            return None
+        sDictionary = self.sessionOf(aSession)
+        if sDictionary.mBusy:
+            return None              # the statement run in another's place
+        if sDictionary.handles(aSql):
+            return sDictionary.prepare(aSql) if aPrepare else sDictionary.execute(aSql, aParamRows or [])
+        sText = serverText(aSql, sDictionary.schema() if _mayNameSchema(aSql) else None)
+        sView = _CREATE_VIEW_RE.match(sText if sText else aSql)
+        if sText is None and (sView is None or aPrepare):
+            return None
+        if sText == '':
+            sReply = st.Reply()
+            sReply.mFunctionCode = st.functionCode(aSql)
+            return sReply
+        sDictionary.mBusy = True
+        try:
+            sRun = aSql if sText is None else sText
+            if aPrepare:
+                return aSession.prepare(sRun)
+            sReply = aSession.execute(sRun, aParamRows)
+            if sView is not None:
+                with aSession.mConn.cursor() as sCursor:
+                    keepViewText(sCursor, pgnames.pgName(livedict.lastPart(sView.group(1))), _viewQuery(sRun))
+            return sReply
+        finally:
+            sDictionary.mBusy = False
+
+    def sessionOf(self, aSession):
+        """The dictionary of a store session (made at its first statement, gone with it)."""
+        with self.mLock:
+            sDictionary = self.mSessions.get(aSession)
+            if sDictionary is None:
+                sDictionary = self.mSessions[aSession] = DictionarySession(self, aSession.mConn, aSession.mUser)
+                weakref.finalize(aSession, sDictionary.close)
+            return sDictionary
+
+    def close(self):
+        self.mStore.close()
+        super().close()
+
+
+# the client's transaction states
+_IDLE = pgstore.psycopg2.extensions.TRANSACTION_STATUS_IDLE if pgstore.psycopg2 else 0
+_INTRANS = pgstore.psycopg2.extensions.TRANSACTION_STATUS_INTRANS if pgstore.psycopg2 else 2
+
+
+class DictionarySession:
+    """The dictionary of one peer session: what it takes (handles) it answers (prepare, execute)
+    from the session's copy of the dictionary schemas, kept up with PostgreSQL's catalog."""
+
+    def __init__(self, aDictionary, aPgConn, aUser):
+        self.mDictionary = aDictionary
+        self.mSession = st.SqliteSession(types.SimpleNamespace(connect=aDictionary.mStore.connect,
+                                                               mDictionary=aDictionary), aUser)
+        aDictionary.mSources[self.mSession.mConn] = aPgConn
+        self.mBusy = False           # running a statement in another's place
+
+    def handles(self, aSql):
+        """Whether the statement reads the dictionary, or asks for the columns of a table or view
+        the dictionary describes (SELECT * FROM "S"."T" WHERE 1 = 0); asking for those of one that
+        is neither there nor one of the peer's own is the server's error."""
+        if dictionary.readsDictionary(aSql):
+            # a schema's name in a literal or a comment reads nothing
+            sCode = ''.join(t if k in (sqltext.CODE, sqltext.NAME) else ' ' * len(t) for k, t in sqltext.pieces(aSql))
+            if dictionary.readsDictionary(sCode):
+                return True
+        sRelation = self._relation(aSql)
+        if sRelation is None:
+            return False
+        if sRelation[2]:
+            return True
+        if not livedict._hidden(sRelation[1]):
+            # neither the dictionary nor the store has it: the server's error
+            raise livedict.noObject(sRelation[1])
+        return False
+
+    def _relation(self, aSql):
+        """(schema or None, name, whether the dictionary describes it) of a SELECT * ... WHERE 1 = 0, or None."""
+        sMatch = dictionary.RELATION_RE.match(dictionary.stripMemberSuffixes(aSql))
+        if not sMatch:
+            return None
+        self.mDictionary.refresh(self.mSession.mConn, self.mSession.mUser)
+        sSchema = sMatch.group(1).replace('""', '"') if sMatch.group(1) is not None else None
+        sName = sMatch.group(2).replace('""', '"')
+        return sSchema, sName, dictionary.describeRelation(self.mSession.mConn, sSchema, sName,
+                                                           self.mSession.mUser) is not None
+
+    def schema(self):
+        """The session's current schema, which names the store's objects (the user's, read once)."""
+        sGet = lambda: self.mSession.mConn.execute('SELECT SCHEMA_NAME FROM %s' % livedict._STATE).fetchone()[0]
+        if sGet() is None:
+            self.mDictionary.refresh(self.mSession.mConn, self.mSession.mUser)
+        return sGet()
+
+    def prepare(self, aSql):
+        return self.mSession.prepare(aSql)
+
+    def execute(self, aSql, aParamRows):
+        if self._relation(aSql) is not None:
+            # WHERE 1 = 0 has no row: the description is the whole result
+            sReply = self.mSession.prepare(aSql)
+            sReply.mRowCount = -1
+            return sReply
+        return self.mSession.execute(aSql, aParamRows)
+
+    def close(self):
+        self.mDictionary.mSources.pop(self.mSession.mConn, None)
+        self.mSession.close()
+
+
+# ------------------------------------------------------------ statements of the DDL commands
+
+_QNAME = livedict._QNAME
+_NOTHING_RE = re.compile(r'^\s*(?:SET\s+SESSION\s+AUTHORIZATION\b.*|ALTER\s+VIEW\s+%s\s+COMPILE\s*;?\s*)$' % _QNAME,
+                         re.I | re.S)
+_NOT_NULL_RE = re.compile(
+    r'^(\s*ALTER\s+TABLE\s+%s\s+ALTER\s+COLUMN\s+%s\s+SET)\s+(?:CONSTRAINT\s+%s\s+)?(NOT\s+NULL)'
+    r'(?:\s+NOT\s+DEFERRABLE)?(?:\s+INITIALLY\s+IMMEDIATE)?\s*;?\s*$' % (_QNAME, livedict._NAME, _QNAME), re.I | re.S)
+_ADD_KEY_RE = re.compile(r'^\s*ALTER\s+TABLE\s+%s\s+ADD\s+(?:CONSTRAINT\s+%s\s+)?(?:PRIMARY\s+KEY|UNIQUE)\s*\('
+                         % (_QNAME, _QNAME), re.I | re.S)
+_KEY_TAIL_RE = re.compile(r'^\s*(?:INDEX\s+%s)?\s*(.*?)\s*((?:NOT\s+)?DEFERRABLE\b.*|INITIALLY\b.*)?;?\s*$'
+                          % livedict._NAME, re.I | re.S)
+_FORCE_VIEW_RE = re.compile(r'^(\s*CREATE\s+(?:OR\s+REPLACE\s+)?)(?:NO\s+)?FORCE\s+(?=VIEW\b)', re.I)
+_PHYSICAL_TAIL_RE = re.compile(r'^(?:\s*(?:PCTFREE|PCTUSED|INITRANS|MAXTRANS)\s+\d+|\s*STORAGE\s*\([^()]*\)|'
+                               r'\s*TABLESPACE\s+%s|\s*(?:NO)?LOGGING)*\s*;?\s*$' % livedict._NAME, re.I)
+
+
+def _physicalCut(aSql, aOpen):
+    """The text without the physical clauses after the list whose "(" is at aOpen, or None."""
+    sClose = sqltext.matchParen(aSql, aOpen)
+    if sClose < 0 or not _PHYSICAL_TAIL_RE.match(aSql[sClose + 1:]):
+        return None
+    return aSql[:sClose + 1]
+
+
+_CREATE_VIEW_RE = re.compile(r'^\s*CREATE\s+(?:OR\s+REPLACE\s+)?VIEW\s+(%s)' % _QNAME, re.I)
+
+
+def _mayNameSchema(aSql):
+    """Whether the text holds a qualified name at all (the schema is looked up only then)."""
+    return '.' in aSql
+
+
+def _viewQuery(aSql):
+    """The query of a CREATE VIEW text: what follows its first AS outside parentheses."""
+    sDepth = 0
+    for t in sqltext.tokenize(aSql):
+        if t.mText == '(':
+            sDepth += 1
+        elif t.mText == ')':
+            sDepth -= 1
+        elif sDepth == 0 and t.mKind == 'word' and t.mText.upper() == 'AS':
+            return aSql[t.mEnd:].strip().rstrip(';').strip()
+    return ''
+
+
+def serverText(aSql, aSchema):
+    """The statement as the store is to run it, where the DDL commands print what only the server takes:
+    '' for a statement with nothing to do in the store (SET SESSION AUTHORIZATION, ALTER VIEW ... COMPILE);
+    else the text with the session's own schema qualifier and the physical clauses (PCTFREE ... STORAGE,
+    TABLESPACE, LOGGING, an index's name and the key's order) left out, NOT NULL without the constraint
+    name PostgreSQL does not keep, FORCE of a view left out; None when nothing of that is in it."""
+    if _NOTHING_RE.match(aSql):
+        return ''
+    sText = livedict.stripSchema(aSql, aSchema) if aSchema and aSchema.upper() in aSql.upper() else aSql
+    sNotNull = _NOT_NULL_RE.match(sText)
+    if sNotNull:
+        return '%s %s' % (sNotNull.group(1), sNotNull.group(2))
+    sKey = _ADD_KEY_RE.match(sText)
+    if sKey:
+        sClose = sqltext.matchParen(sText, sKey.end() - 1)
+        sTail = _KEY_TAIL_RE.match(sText[sClose + 1:]) if sClose >= 0 else None
+        if sTail and _PHYSICAL_TAIL_RE.match(sTail.group(1)):
+            sColumns = re.sub(r'\s+(?:ASC|DESC)\b|\s+NULLS\s+(?:FIRST|LAST)\b', '', sText[sKey.end():sClose],
+                              flags=re.I)
+            sText = '%s%s)%s' % (sText[:sKey.end()], sColumns, ' ' + sTail.group(2) if sTail.group(2) else '')
+    sCreate = livedict._CREATE_TABLE_RE.match(sText) or livedict._CREATE_INDEX_RE.match(sText)
+    if sCreate:
+        sOpen = sqltext.firstParen(sText, sCreate.end())
+        if sOpen >= 0 and not re.search(r'\bAS\b', sText[sCreate.end():sOpen], re.I):
+            sText = _physicalCut(sText, sOpen) or sText
+    sText = _FORCE_VIEW_RE.sub(r'\1', sText)
+    return None if sText == aSql else sText

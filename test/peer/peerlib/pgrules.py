@@ -1,0 +1,577 @@
+"""The server's value rules where they differ from PostgreSQL's, kept inside PostgreSQL as the store's own
+operators and functions, so that every place two values meet (WHERE, ON, HAVING, BETWEEN, IN, CASE,
+CHECK, joins, either operand order) decides alike.
+
+- A DOUBLE (float8) or REAL (float4) meeting an exact number (numeric, int2, int4, int8) is compared as
+  the operator library compares a native number with a NUMERIC one: the native value reduced to 15
+  (REAL: 6) significant digits, half away from zero, and that decimal compared exactly. (An integer
+  column meets a DOUBLE by this rule too: PostgreSQL's int4 is also the type of an integer literal,
+  which the server takes for a NUMBER.)
+- CHAR against VARCHAR or LONG VARCHAR: the CHAR value with its blank padding, byte by byte, unpadded.
+- CHAR against a character literal or bound text (the domain pgtypes.LITERAL_DOMAIN, text elsewhere):
+  blank-padded, as PostgreSQL compares its untyped literal with a CHAR.
+- A number against a character value: the text read as NUMBER (against a REAL too), or as DOUBLE against
+  a DOUBLE; BOOLEAN against one: the text read as TRUE or FALSE; text that is neither is 22018.
+- NUMBER arithmetic keeps 20 base-100 digits; division where integers or NUMBER values meet is NUMBER
+  division (10 / 4 is 2.5); a zero divisor is 22012.
+- A DATE or TIMESTAMP plus or minus a number is that many days later or earlier (the fraction in
+  microseconds, the rest cut off); a DATE plus or minus a number or an interval is a DATE.
+- TO_NUMBER(text).
+
+install(aCursor) creates them, idempotently, as the role that owns the store's schema (no superuser):
+the operators and the system-named functions in the current schema (the first of search_path), the
+functions behind the operators in the schema RULES_SCHEMA, which the dictionary is not to show. A
+session must set
+    search_path = <store schema>, pg_catalog
+naming pg_catalog last: the operators on pairs PostgreSQL has no operator for are found anyway, but
+those on PostgreSQL's own pairs (integer division, NUMBER + - * /) win only so.
+
+PostgreSQL merges an IN list of two or more items that hold no column into one array of a type common
+with the left operand before it chooses an operator: a DOUBLE column with NUMBER literals becomes a
+double array, a CHAR column with text literals a CHAR array, and the rules above are lost. The store
+writes such a list as the left side compared with each item (pgsql: OR, NOT IN as <> and AND).
+
+An error the rules raise carries the server's SQLSTATE, the data-type layer's message text, and its code
+as DETAIL, for the store to report as the server would.
+"""
+
+from .pgtypes import DATE_DOMAIN, LITERAL_DOMAIN, createDomain, fixedDomains
+from .sqltypes import DATA_ERRORS
+
+RULES_SCHEMA = 'vel_rules'
+# one installer at a time per database (an arbitrary, fixed key)
+_LOCK_KEY = 0x76656c72
+
+# -------------------------------------------------------------------- functions
+
+_FUNCTIONS = [r'''
+-- decimal exponent of a non-zero finite numeric: the power of ten of its first significant digit
+create or replace function vel_rules.decimal_exponent(v numeric) returns int
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    a numeric := abs(v);
+    t text;
+begin
+    if a >= 1 then
+        return length(trunc(a)::text) - 1;
+    end if;
+    t := substr(a::text, 3);
+    return -(length(t) - length(ltrim(t, '0')) + 1);
+end $$''', r'''
+-- -1, 0 or 1 as a native number x is below, equal to or above the exact number v; p is the significant
+-- digits x keeps against an exact number (15 DOUBLE, 6 REAL); NULL when x is a NaN
+create or replace function vel_rules.native_cmp(x float8, v numeric, p int) returns int
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    s int;
+    a float8;
+    k float8;
+    d int;
+    e int;
+    r int8;
+begin
+    if x = 'NaN'::float8 or v = 'NaN'::numeric then
+        return null;
+    end if;
+    if v = 0 then
+        return sign(x)::int;
+    end if;
+    if x = 0 then
+        return -sign(v)::int;
+    end if;
+    if (x > 0) <> (v > 0) then
+        return sign(x)::int;
+    end if;
+    s := sign(v)::int;
+    a := abs(x);
+    if a = 'Infinity'::float8 or abs(v) = 'Infinity'::numeric then
+        return s * sign(a - abs(v)::float8)::int;
+    end if;
+    d := vel_rules.decimal_exponent(v);
+    if d > 125 or d < -130 then
+        -- beyond NUMBER's range (a literal no NUMBER keeps): the two met as doubles
+        if d > 308 then
+            return -s;
+        elsif d < -324 then
+            return s;
+        end if;
+        return s * sign(a - abs(v)::float8)::int;
+    end if;
+    -- v's base-100 exponent E spans the decimal exponents 2E and 2E + 1
+    e := floor(d / 2.0)::int;
+    if p = 6 then
+        k := floor(log(a)::float4);     -- the exponent as single precision takes it
+    else
+        k := floor(log(a));
+    end if;
+    if k < 2 * e then
+        return -s;
+    elsif k > 2 * e + 1 then
+        return s;
+    end if;
+    -- a scaled to p + 1 digits in double precision and truncated, then rounded on its last digit
+    r := (trunc(a * ('1e' || (p - k::int))::float8)::int8 + 5) / 10;
+    return s * sign(r::numeric * ('1e' || (k::int - p + 1))::numeric - abs(v))::int;
+end $$''', r'''
+-- numeric text split by the server's reading: [1] sign, [2] integer digits, [3] point and [4] fraction
+-- digits, [5] exponent part with [6] its sign and [7] its digits; blanks around the number and after its
+-- sign; NULL when the text has no such shape
+create or replace function vel_rules.numeric_text(t text) returns text[]
+language sql immutable strict parallel safe as $$
+select regexp_match(t, '^[ \t\n\v\f\r]*([+-]?)[ \t\n\v\f\r]*([0-9]*)(\.([0-9]*))?([eE]([+-]?)([0-9]*))?[ \t\n\v\f\r]*$')
+$$''', r'''
+-- the signed value of split numeric text, p significant digits kept (the next rounding half up); code is
+-- the range error of an exponent no value reaches; zero when there is no significant digit
+create or replace function vel_rules.text_value(m text[], p int, code int) returns numeric
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    digits text := m[2] || coalesce(m[4], '');
+    lead int := length(digits) - length(ltrim(digits, '0'));
+    d int := length(m[2]) - lead - 1;     -- the decimal exponent of the first significant digit
+    v numeric;
+begin
+    if lead = length(digits) then
+        return 0;
+    end if;
+    if m[5] is not null and ltrim(m[7], '0') <> '' then
+        if length(ltrim(m[7], '0')) > 9 then
+            d := case when m[6] = '-' then -100000 else 100000 end;
+        else
+            d := d + (m[6] || ltrim(m[7], '0'))::int;
+        end if;
+    end if;
+    if d > 400 then
+        perform vel_rules.fail(code);
+    elsif d < -400 then
+        return 0;
+    end if;
+    v := round(('0.' || ltrim(digits, '0') || 'e' || (d + 1))::numeric, p - 1 - d);
+    return case when m[1] = '-' then -v else v end;
+end $$''', r'''
+-- NUMBER from text, as the server converts a character value it compares with a number: an exponent
+-- only after a digit and at most 65535, 38 significant digits rounded half up
+create or replace function vel_rules.text_number(t text) returns numeric
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    m text[] := vel_rules.numeric_text(t);
+    v numeric;
+begin
+    if m is null or (m[5] is not null and (m[2] || coalesce(m[4], '') = '' or m[7] = ''))
+            or (m[2] = '' and m[3] is null) then
+        perform vel_rules.fail(12006);
+    end if;
+    if m[5] is not null and ('0' || m[7])::numeric > 65535 then
+        perform vel_rules.fail(12060);
+    end if;
+    v := vel_rules.text_value(m, 38, 12060);
+    if abs(v) >= 1e126 then
+        perform vel_rules.fail(12060);
+    elsif abs(v) < 1e-130 then
+        return 0;
+    end if;
+    return trim_scale(v);
+end $$''', r'''
+-- DOUBLE from text: 15 significant digits with the 16th rounding half up; a mantissa without a
+-- significant digit is zeros with at most one point, not ending in it unless an exponent follows
+create or replace function vel_rules.text_double(t text) returns float8
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    m text[] := vel_rules.numeric_text(t);
+    v numeric;
+begin
+    if m is null or m[2] || coalesce(m[4], '') = '' or m[7] = '' then
+        perform vel_rules.fail(12059);
+    end if;
+    if m[2] || coalesce(m[4], '') ~ '^0*$' then
+        if m[3] = '.' and m[5] is null then
+            perform vel_rules.fail(12059);
+        end if;
+        return case when m[1] = '-' then '-0'::float8 else 0 end;
+    end if;
+    v := vel_rules.text_value(m, 15, 12007);
+    -- beyond the largest double, or below half the smallest (which would read as zero)
+    if abs(v) > 1.7976931348623157e308 or abs(v) < 2.4703282292062328e-324 then
+        perform vel_rules.fail(12007);
+    end if;
+    return v::float8;
+end $$''', r'''
+-- BOOLEAN from text: TRUE or FALSE in any case, blanks around it
+create or replace function vel_rules.text_boolean(t text) returns boolean
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    w text := upper(btrim(t, ' ' || chr(9) || chr(10) || chr(11) || chr(12) || chr(13)));
+begin
+    if w = 'TRUE' then
+        return true;
+    elsif w = 'FALSE' then
+        return false;
+    end if;
+    perform vel_rules.fail(12123);
+end $$''', r'''
+-- a CHAR value as the column keeps it, with its blank padding (PostgreSQL's text of it drops the blanks)
+create or replace function vel_rules.char_text(c bpchar) returns text
+language sql immutable strict parallel safe as $$
+select c::text || repeat(' ', octet_length(c) - octet_length(c::text))
+$$''', r'''
+-- NUMBER division: 20 base-100 digits from the leading one, the next rounding half away from zero
+create or replace function vel_rules.number_divide(a numeric, b numeric) returns numeric
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    q numeric;
+    n int;
+begin
+    if b = 0 then
+        perform vel_rules.fail(12122);
+    end if;
+    if a = 0 then
+        return 0;
+    end if;
+    -- at least 42 significant digits of the quotient, truncated, then rounded once
+    n := 42 + vel_rules.decimal_exponent(b) - vel_rules.decimal_exponent(a);
+    q := div(a * ('1e' || n)::numeric, b) * ('1e' || -n)::numeric;
+    return vel_rules.number_rounded(q, 12060);
+end $$''', r'''
+-- an exact NUMBER result as the server keeps it: 20 base-100 digits from the leading one, the next
+-- rounding half away from zero; beyond the range 22003, below it zero
+create or replace function vel_rules.number_rounded(q numeric, code int) returns numeric
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    e int;
+begin
+    if q = 0 then
+        return 0;
+    end if;
+    e := floor(vel_rules.decimal_exponent(q) / 2.0)::int;
+    q := round(q, 38 - 2 * e);
+    e := floor(vel_rules.decimal_exponent(q) / 2.0)::int;
+    if e > 62 then
+        perform vel_rules.fail(code);
+    elsif e < -65 then
+        return 0;
+    end if;
+    return trim_scale(q);
+end $$''', r'''
+-- a timestamp n days later: the whole days as days, the fraction in microseconds, the rest cut off
+create or replace function vel_rules.plus_days(t timestamp, n numeric) returns timestamp
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select t + make_interval(days => trunc(n)::int, secs => trunc((n - trunc(n)) * 86400000000) / 1000000.0)
+$$''', r'''
+-- the same, with the common case (at most 38 digits, nothing to round) decided in the query itself (not
+-- strict, and so inlined; NULL gives NULL through the CASE)
+create or replace function vel_rules.number_kept(q numeric, code int) returns numeric
+language sql immutable parallel safe as $$
+select case when abs(q) < 1e20 and min_scale(q) <= 18 then q else vel_rules.number_rounded(q, code) end
+$$''']
+
+# (PostgreSQL type, how it is taken as a native number or as numeric, significant digits when native)
+_NATIVE = {'float8': ('$%d', 15), 'float4': ('$%d::float8', 6)}
+_EXACT = {'numeric': '$%d', 'int2': '$%d::numeric', 'int4': '$%d::numeric', 'int8': '$%d::numeric'}
+_INTEGERS = ('int2', 'int4', 'int8')
+
+# operator: (word, commutator, negator, restrict, join, test of the comparison's -1/0/1 or NULL)
+_OPERATORS = {
+    '=': ('eq', '=', '<>', 'eqsel', 'eqjoinsel', 'coalesce(%s = 0, false)'),
+    '<>': ('ne', '<>', '=', 'neqsel', 'neqjoinsel', 'coalesce(%s <> 0, true)'),
+    '<': ('lt', '>', '>=', 'scalarltsel', 'scalarltjoinsel', 'coalesce(%s < 0, false)'),
+    '<=': ('le', '>=', '>', 'scalarlesel', 'scalarlejoinsel', 'coalesce(%s <= 0, false)'),
+    '>': ('gt', '<', '<=', 'scalargtsel', 'scalargtjoinsel', 'coalesce(%s > 0, false)'),
+    '>=': ('ge', '<=', '<', 'scalargesel', 'scalargejoinsel', 'coalesce(%s >= 0, false)'),
+}
+
+
+class _Operator:
+    """One operator of the store's schema and the SQL function behind it (in RULES_SCHEMA)."""
+
+    def __init__(self, aOp, aLeft, aRight, aWord, aBody, aResult='boolean', aStrict=True):
+        self.mOp, self.mLeft, self.mRight, self.mResult, self.mBody = aOp, aLeft, aRight, aResult, aBody
+        self.mStrict = aStrict
+        self.mFunction = '%s_%s_%s' % (aWord, aLeft, aRight)
+
+    def functionSql(self):
+        return ('create or replace function %s.%s(%s, %s) returns %s language sql immutable %s'
+                'parallel safe as $$select %s$$'
+                % (RULES_SCHEMA, self.mFunction, self.mLeft, self.mRight, self.mResult,
+                   'strict ' if self.mStrict else '', self.mBody))
+
+    def operatorSql(self):
+        sText = 'create operator %s (function = %s.%s, leftarg = %s, rightarg = %s' % (
+            self.mOp, RULES_SCHEMA, self.mFunction, self.mLeft, self.mRight)
+        if self.mOp in _OPERATORS:
+            # no HASHES or MERGES: these equalities are not transitive across the types (two doubles
+            # can equal one NUMBER), and the operator families are PostgreSQL's own
+            _, sCommutator, sNegator, sRestrict, sJoin, _ = _OPERATORS[self.mOp]
+            sText += ', commutator = %s, negator = %s, restrict = %s, join = %s' % (
+                sCommutator, sNegator, sRestrict, sJoin)
+        return sText + ')'
+
+
+def _comparisons(aLeft, aRight, aCompare):
+    """The six comparisons of a type pair from an expression of $1 and $2 giving -1, 0, 1 or NULL."""
+    return [_Operator(sOp, aLeft, aRight, sWord, sTest % aCompare)
+            for sOp, (sWord, _, _, _, _, sTest) in _OPERATORS.items()]
+
+
+def _direct(aLeft, aRight, aTemplate, aStrict=True):
+    """The six comparisons of a type pair as one of PostgreSQL's own, on $1 and $2 as aTemplate takes
+    them (a template of $1, $2 and the operator)."""
+    return [_Operator(sOp, aLeft, aRight, sWord, aTemplate.replace('{op}', sOp), aStrict=aStrict)
+            for sOp, (sWord, _, _, _, _, _) in _OPERATORS.items()]
+
+
+def _operators():
+    sOut = []
+    # DOUBLE and REAL meeting NUMBER or an integer
+    for sNative, (sTaken, sDigits) in _NATIVE.items():
+        for sExact, sExactTaken in _EXACT.items():
+            sOut += _comparisons(sNative, sExact, 'vel_rules.native_cmp(%s, %s, %d)' % (
+                sTaken % 1, sExactTaken % 2, sDigits))
+            sOut += _comparisons(sExact, sNative, '-vel_rules.native_cmp(%s, %s, %d)' % (
+                sTaken % 2, sExactTaken % 1, sDigits))
+    # CHAR with VARCHAR or LONG VARCHAR (text; VARCHAR takes text's operators): the CHAR value with its
+    # padding, byte by byte, the shorter the smaller on an equal prefix
+    sOrders = ('<', '<=', '>', '>=')
+    sOut += [o for o in _direct('bpchar', 'text', 'vel_rules.char_text($1) {op} $2 collate "C"') if o.mOp in sOrders]
+    sOut += [o for o in _direct('text', 'bpchar', '$1 {op} vel_rules.char_text($2) collate "C"') if o.mOp in sOrders]
+    # equal: the same text without trailing blanks (PostgreSQL's CHAR equality) and the same length, so
+    # that an index on the CHAR serves (not strict, to be inlined: NULL gives NULL on both sides of AND)
+    for sLeft, sRight, sChar, sText in (('bpchar', 'text', '$1', '$2'), ('text', 'bpchar', '$2', '$1')):
+        sEqual = '%s = %s::bpchar and octet_length(%s) = octet_length(%s)' % (sChar, sText, sChar, sText)
+        sOut.append(_Operator('=', sLeft, sRight, 'eq', sEqual, aStrict=False))
+        sOut.append(_Operator('<>', sLeft, sRight, 'ne', 'not (%s)' % sEqual, aStrict=False))
+    # CHAR with a literal: PostgreSQL's blank-padded CHAR comparison (not strict, to be inlined, so that
+    # an index on the CHAR serves)
+    sOut += _direct('bpchar', LITERAL_DOMAIN, '$1 {op} $2::bpchar', aStrict=False)
+    sOut += _direct(LITERAL_DOMAIN, 'bpchar', '$1::bpchar {op} $2', aStrict=False)
+    # a number with a character value: both NUMBER (a REAL too, by its 6 digits), or both DOUBLE
+    for sExact in _EXACT:
+        sOut += _direct(sExact, 'text', '$1::numeric {op} vel_rules.text_number($2)')
+        sOut += _direct('text', sExact, 'vel_rules.text_number($1) {op} $2::numeric')
+    sOut += _comparisons('float4', 'text', 'vel_rules.native_cmp($1, vel_rules.text_number($2), 6)')
+    sOut += _comparisons('text', 'float4', '-vel_rules.native_cmp($2, vel_rules.text_number($1), 6)')
+    sOut += _direct('float8', 'text', '$1 {op} vel_rules.text_double($2)')
+    sOut += _direct('text', 'float8', 'vel_rules.text_double($1) {op} $2')
+    # BOOLEAN with a character value: both BOOLEAN
+    sOut += _direct('boolean', 'text', '$1 {op} vel_rules.text_boolean($2)')
+    sOut += _direct('text', 'boolean', 'vel_rules.text_boolean($1) {op} $2')
+    # numeric with an integer type: PostgreSQL's own comparison as numeric, named here only so that the
+    # pairs above leave its resolution alone (an exact match wins); the body is inlined into the query,
+    # so an index on the numeric side still serves
+    for sInteger in _INTEGERS:
+        sOut += _direct('numeric', sInteger, '$1 {op} $2::numeric')
+        sOut += _direct(sInteger, 'numeric', '$1::numeric {op} $2')
+    # NUMBER arithmetic keeps 20 base-100 digits (PostgreSQL's own operators named, not these)
+    for sOp, sWord, sCode in (('+', 'add', 12075), ('-', 'subtract', 12075), ('*', 'multiply', 12060)):
+        sOut.append(_Operator(sOp, 'numeric', 'numeric', sWord,
+                              'vel_rules.number_kept($1 operator(pg_catalog.%s) $2, %d)' % (sOp, sCode), 'numeric',
+                              aStrict=False))
+    # division where NUMBER values meet, integers included (10 / 4 is 2.5)
+    for sLeft in _INTEGERS + ('numeric',):
+        for sRight in _INTEGERS + ('numeric',):
+            if 'numeric' in (sLeft, sRight) and sLeft != sRight:
+                continue
+            sOut.append(_Operator('/', sLeft, sRight, 'divide',
+                                  'vel_rules.number_divide($1::numeric, $2::numeric)', 'numeric'))
+    # a number of days added to or taken from a DATE or TIMESTAMP (PostgreSQL adds no number to a
+    # timestamp); a DATE stays a DATE, with an interval too
+    for sWhen in (DATE_DOMAIN, 'timestamp'):
+        for sNumber in _INTEGERS + ('numeric', 'float4', 'float8'):
+            sOut.append(_Operator('+', sWhen, sNumber, 'add', 'vel_rules.plus_days($1, $2::numeric)::%s' % sWhen,
+                                  sWhen))
+            sOut.append(_Operator('+', sNumber, sWhen, 'add', 'vel_rules.plus_days($2, $1::numeric)::%s' % sWhen,
+                                  sWhen))
+            sOut.append(_Operator('-', sWhen, sNumber, 'subtract',
+                                  'vel_rules.plus_days($1, -($2::numeric))::%s' % sWhen, sWhen))
+    sOut.append(_Operator('+', DATE_DOMAIN, 'interval', 'add', '($1 operator(pg_catalog.+) $2)::%s' % DATE_DOMAIN,
+                          DATE_DOMAIN))
+    sOut.append(_Operator('+', 'interval', DATE_DOMAIN, 'add', '($1 operator(pg_catalog.+) $2)::%s' % DATE_DOMAIN,
+                          DATE_DOMAIN))
+    sOut.append(_Operator('-', DATE_DOMAIN, 'interval', 'subtract',
+                          '($1 operator(pg_catalog.-) $2)::%s' % DATE_DOMAIN, DATE_DOMAIN))
+    return sOut
+
+
+# the operator library's functions the store offers, by the system's names (in the store's schema)
+_LIBRARY = [r'''
+-- TO_NUMBER of a character value: NUMBER by the server's reading of numeric text; all blanks is NULL
+create or replace function to_number(t text) returns numeric
+language sql immutable strict parallel safe as $$
+select case when t ~ '^[ \t\n\v\f\r]*$' then null else vel_rules.text_number(t) end
+$$''', r'''
+-- NVL: the first value unless it is NULL (not strict, to be inlined)
+create or replace function nvl(a anycompatible, b anycompatible) returns anycompatible
+language sql immutable parallel safe as $$
+select coalesce(a, b)
+$$''', r'''
+-- NVL2: the second value where the first is not NULL, else the third (a NULL written first is text)
+create or replace function nvl2(a anyelement, b anycompatible, c anycompatible) returns anycompatible
+language sql immutable parallel safe as $$
+select case when a is not null then b else c end
+$$''', r'''
+create or replace function nvl2(a text, b anycompatible, c anycompatible) returns anycompatible
+language sql immutable parallel safe as $$
+select case when a is not null then b else c end
+$$''', r'''
+-- ADD_MONTHS: the same time of day n whole months later; the last day of a month, or a day the month
+-- reached has not, gives the last day of the month reached
+create or replace function add_months(d timestamp, n numeric) returns timestamp
+language sql immutable strict parallel safe as $$
+select case when (d + interval '1 day')::date = (date_trunc('month', d) + interval '1 month')::date
+    then date_trunc('month', d) + make_interval(months => trunc(n)::int + 1) - interval '1 day'
+         + (d - date_trunc('day', d))
+    else d + make_interval(months => trunc(n)::int) end
+$$''', r'''
+create or replace function add_months(d timestamp, n int4) returns timestamp
+language sql immutable strict parallel safe as $$
+select add_months(d, n::numeric)
+$$''', r'''
+-- of a DATE, a DATE
+create or replace function add_months(d vel_date, n numeric) returns vel_date
+language sql immutable strict parallel safe as $$
+select add_months(d::timestamp, n)::vel_date
+$$''', r'''
+create or replace function add_months(d vel_date, n int4) returns vel_date
+language sql immutable strict parallel safe as $$
+select add_months(d::timestamp, n::numeric)::vel_date
+$$''', r'''
+-- TO_CHAR of a datetime without a model: the system's default model of its type (PostgreSQL's TO_CHAR
+-- needs one); a year before 1 with its sign
+create or replace function to_char(d vel_date) returns text
+language sql immutable strict parallel safe as $$
+select case when d < '0001-01-01' then '-' else '' end || to_char(d::timestamp, 'YYYY-MM-DD HH24:MI:SS')
+$$''', r'''
+create or replace function to_char(t timestamp) returns text
+language sql immutable strict parallel safe as $$
+select case when t < '0001-01-01' then '-' else '' end || to_char(t, 'YYYY-MM-DD HH24:MI:SS.FF6')
+$$''', r'''
+create or replace function to_char(t timestamptz) returns text
+language sql stable strict parallel safe as $$
+select case when t < '0001-01-01 00:00:00+00' then '-' else '' end || to_char(t, 'YYYY-MM-DD HH24:MI:SS.FF6 TZH:TZM')
+$$''', r'''
+create or replace function to_char(t time) returns text
+language sql immutable strict parallel safe as $$
+select to_char('2000-01-01'::timestamp + t, 'HH24:MI:SS.FF6')
+$$''', r'''
+-- TO_DATE: a DATE, its time of day kept (PostgreSQL's own gives a date without one), by a model or by
+-- the system's default model of a DATE
+create or replace function to_date(t text, f text) returns vel_date
+language sql stable strict parallel safe as $$
+select pg_catalog.to_timestamp(t, f)::timestamp::vel_date
+$$''', r'''
+create or replace function to_date(t text) returns vel_date
+language sql stable strict parallel safe as $$
+select pg_catalog.to_timestamp(t, 'YYYY-MM-DD HH24:MI:SS')::timestamp::vel_date
+$$''', r'''
+-- TO_TIMESTAMP by a model: a TIMESTAMP (PostgreSQL's own gives one with a time zone)
+create or replace function to_timestamp(t text, f text) returns timestamp
+language sql stable strict parallel safe as $$
+select pg_catalog.to_timestamp(t, f)::timestamp
+$$''', r'''
+-- MIN and MAX of DATE values: a DATE (PostgreSQL's own give the timestamp under it)
+create or replace function vel_rules.date_smaller(a vel_date, b vel_date) returns vel_date
+language sql immutable strict parallel safe as $$
+select least(a, b)
+$$''', r'''
+create or replace function vel_rules.date_larger(a vel_date, b vel_date) returns vel_date
+language sql immutable strict parallel safe as $$
+select greatest(a, b)
+$$''', r'''
+create or replace aggregate min(vel_date) (sfunc = vel_rules.date_smaller, stype = vel_date,
+    combinefunc = vel_rules.date_smaller, parallel = safe)''', r'''
+create or replace aggregate max(vel_date) (sfunc = vel_rules.date_larger, stype = vel_date,
+    combinefunc = vel_rules.date_larger, parallel = safe)''', r'''
+-- INSTR: where the n-th occurrence of t begins, searching from position p (from the end backwards when
+-- p is negative); 0 when there is none; an empty t (NULL to the server) NULL
+create or replace function instr(s text, t text, p numeric default 1, n numeric default 1) returns numeric
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    i int := trunc(p);
+    k int := trunc(n);
+    w int := length(t);
+    step int := case when p < 0 then -1 else 1 end;
+begin
+    if w = 0 then
+        return null;
+    end if;
+    if i < 0 then
+        i := length(s) + i + 1;
+    end if;
+    if i = 0 or k < 1 then
+        return 0;
+    end if;
+    while i >= 1 and i <= length(s) loop
+        if substr(s, i, w) = t then
+            k := k - 1;
+            if k = 0 then
+                return i;
+            end if;
+        end if;
+        i := i + step;
+    end loop;
+    return 0;
+end $$''', r'''
+-- the rows of a view whose table was dropped: none, the table's absence told (the view stays, invalid,
+-- as on the server, until it is made again)
+create or replace function vel_rules.broken_view(t text) returns setof int4
+language plpgsql volatile parallel safe set search_path = pg_catalog as $$
+begin
+    raise exception using errcode = '42P01', message = format('relation "%s" does not exist', t);
+end $$''', r'''
+-- HEX: the bytes of a value in hexadecimal capitals (a text's in UTF-8)
+create or replace function hex(b bytea) returns text
+language sql immutable strict parallel safe as $$
+select upper(encode(b, 'hex'))
+$$''', r'''
+create or replace function hex(t text) returns text
+language sql immutable strict parallel safe as $$
+select upper(encode(convert_to(t, 'UTF8'), 'hex'))
+$$''']
+
+
+# the data-type layer's errors the rules raise
+_ERRORS = (12006, 12007, 12059, 12060, 12075, 12122, 12123)
+
+
+def _failSql():
+    """vel_rules.fail(code): the server's error of a data-type code, from the peer's one table of them:
+    its SQLSTATE and text, and the code as DETAIL."""
+    sRows = ', '.join("(%d, '%s', '%s')" % (c, DATA_ERRORS[c][0], DATA_ERRORS[c][1].replace("'", "''"))
+                      for c in _ERRORS)
+    return '''create or replace function vel_rules.fail(code int) returns void
+language plpgsql immutable parallel safe set search_path = pg_catalog as $$
+declare
+    r record;
+begin
+    select * into r from (values %s) e(code, state, message) where e.code = fail.code;
+    raise exception using errcode = r.state, message = r.message, detail = code::text;
+end $$''' % sRows
+
+
+def _typeOids(aCursor, aNames):
+    aCursor.execute('select t, t::regtype::oid from unnest(%s::text[]) t', (sorted(aNames),))
+    return dict(aCursor.fetchall())
+
+
+def _existingOperators(aCursor):
+    aCursor.execute(
+        "select o.oprname, o.oprleft, o.oprright from pg_operator o "
+        "where o.oprnamespace = current_schema()::regnamespace and o.oprcode <> 0")
+    return set(aCursor.fetchall())
+
+
+def install(aCursor):
+    """Creates or updates the rules' objects in the cursor's transaction, which the caller commits; the
+    cursor's search_path names the store's schema first."""
+    aCursor.execute('select pg_advisory_xact_lock(%d)' % _LOCK_KEY)
+    aCursor.execute('create schema if not exists %s' % RULES_SCHEMA)
+    for sDomain in fixedDomains():
+        createDomain(aCursor, *sDomain)
+    for sSql in [_failSql()] + _FUNCTIONS + _LIBRARY:
+        aCursor.execute(sSql)
+    sOperators = _operators()
+    sOids = _typeOids(aCursor, {o.mLeft for o in sOperators} | {o.mRight for o in sOperators})
+    sExisting = _existingOperators(aCursor)
+    for sOperator in sOperators:
+        aCursor.execute(sOperator.functionSql())
+        # CREATE OPERATOR has no OR REPLACE (and CHECKs may use the operator): made once
+        if (sOperator.mOp, sOids[sOperator.mLeft], sOids[sOperator.mRight]) not in sExisting:
+            aCursor.execute(sOperator.operatorSql())

@@ -1,0 +1,1052 @@
+"""The system's SQL as PostgreSQL is to run it: each statement read once by the
+peer's reader (sqltext) and written again token by token.
+
+- names: a word that is no keyword of the system, and every quoted name, is
+  written as PostgreSQL's quoted name of the system's name (pgnames), so that
+  PostgreSQL's folding never merges or splits two names; a keyword of the
+  system is written as the keyword, which PostgreSQL reads as the same name
+  where it is one;
+- literals: an integer is a NUMBER (numeric) where PostgreSQL's int would
+  divide or overflow differently; an approximate one a DOUBLE; X'..' bytes;
+  DATE, TIME, TIMESTAMP and INTERVAL literals read by the system's rules and
+  written in a form PostgreSQL reads one way only; a string that PostgreSQL
+  would take for one of its special values ('now', 'infinity' ...) is text,
+  which no datetime or number takes;
+- types: the system's type names in CREATE/ALTER TABLE and CAST as
+  PostgreSQL's (pgtypes);
+- refusals: what the system's grammar has not, or what only PostgreSQL reads
+  (its operators and casts, dollar quotes, its statements and settings, its
+  functions and catalogs), is the server's syntax error before PostgreSQL sees
+  anything. Statements are an allow-list, functions too.
+"""
+import re
+
+from . import dictionary
+from . import images as im
+from . import pgnames
+from . import pgtypes
+from . import sqltext
+from . import sqltypes
+
+# ------------------------------------------------------------------ keywords
+
+_CATEGORY_0 = '''ABSOLUTE ACCESS ALL ALLOCATE ALTER ANALYZE AND ANY ARE AS ASYMMETRIC AT AUTHORIZATION BEGIN BETWEEN
+BOTH BY CALL CASE CHECK CLOSE CLUSTER CLUSTER_GROUP_ID CLUSTER_GROUP_NAME CLUSTER_MEMBER_ID CLUSTER_MEMBER_NAME COLUMN
+COMMENT COMMIT CONNECT CONSTRAINT CREATE CROSS CURRENT CURRENT_CATALOG CURRENT_DATE CURRENT_DEFAULT_TRANSFORM_GROUP
+CURRENT_PATH CURRENT_ROLE CURRENT_ROW CURRENT_SCHEMA CURRENT_TIME CURRENT_TIMESTAMP CURRENT_TRANSFORM_GROUP_FOR_TYPE
+CURRENT_USER DATABASE DEALLOCATE DECLARE DEFAULT DELETE DEREF DESCRIBE DISCONNECT DISTINCT DROP ELSE END ESCAPE EXCEPT
+EXEC EXECUTE EXISTS FALSE FETCH FILTER FIRST FOR FOREIGN FREE FROM FULL FUNCTION GET GLOBAL GRANT GROUP HAVING HOLD
+IDENTIFIED IF IMMEDIATE IN INDICATOR INNER INOUT INSERT INTERSECT INTO IS JOIN LAST LEADING LEFT LIKE LIMIT LOCAL
+LOCALTIME LOCALTIMESTAMP LOCAL_OFFLINE MATCH MEMBER MERGE MINUS NATURAL NEW NEXT NOT NULL OF OFFSET OLD ON OPEN OR
+ORDER OUT PREPARE PRIMARY PRIOR PROCEDURE PROFILE REF REFERENCES RELATIVE RELEASE RENAME RETURN RETURNING RETURNS
+REVOKE RIGHT ROLLBACK ROW ROWID ROWNUM ROWS ROW_NUMBER SAVEPOINT SELECT SESSION_USER SET SHARDING_HANDLE SOME SQL
+SQLEXCEPTION SQLSTATE SQLWARNING START SYMMETRIC SYNONYM SYSDATE SYSTEM SYSTEM_USER SYSTIME SYSTIMESTAMP TABLE THEN TO
+TRAILING TRIGGER TRUE TRUNCATE UNION UNIQUE UNKNOWN UPDATE USER USING VALUES VIEW WHEN WHENEVER WHERE WINDOW WITH
+WITHOUT'''
+_CATEGORY_1 = 'CONTINUE CURSOR ELSIF EXCEPTION EXCEPTION_INIT EXIT GOTO LOOP TYPE WHILE'
+# the system's functions and type names
+_CATEGORY_2 = '''ABS ACOS ADDDATE ADDITION ADDTIME ADD_MONTHS ASCII ASIN ATAN ATAN2 AVG BIGINT BINARY BITAND BITNOT
+BITOR BITXOR BIT_LENGTH BOOLEAN BYTE_LENGTH CASE2 CAST CBRT CEIL CEILING CHAR CHARACTER CHARACTER_LENGTH CHAR_LENGTH
+CHR CLOCK_DATE CLOCK_LOCALTIME CLOCK_LOCALTIMESTAMP CLOCK_TIME CLOCK_TIMESTAMP COALESCE CONCAT CONCATENATE COS COT
+COUNT CURRVAL DATE DATEADD DATEDIFF DATE_ADD DATE_PART DEC DECIMAL DECODE DECRYPT_STR DEGREES DETERMINISTIC DIGEST
+DIVISION DOUBLE DUMP ENCRYPT_STR EXP EXPORT EXTRACT FACTORIAL FLOAT FLOAT4 FLOAT8 FLOOR FROM_BASE64 FROM_UNIXTIME
+GREATEST HASH32 HEX IMPORT INITCAP INSTR INT INT2 INT4 INT8 INTEGER INTERVAL LAST_DAY LAST_IDENTITY_VALUE LEAST LENGTH
+LENGTHB LN LOCAL_GROUP_ID LOCAL_GROUP_NAME LOCAL_MEMBER_ID LOCAL_MEMBER_NAME LOG LOGON_USER LOWER LPAD LTRIM MAX MIN
+MOD MULTIPLICATION NATIVE_BIGINT NATIVE_DOUBLE NATIVE_INTEGER NATIVE_REAL NCHAR NEGATIVE NEXTVAL NEXT_DAY NO NULLIF
+NUMBER NUMERIC NVL NVL2 OCTET_LENGTH OVERLAY PHYSICAL_LENGTH PI POSITION POSITIVE POWER RADIANS RANDOM REAL REPEAT
+REPLACE ROUND ROWID_GRID_BLOCK_ID ROWID_GRID_BLOCK_SEQ ROWID_MEMBER_ID ROWID_OBJECT_ID ROWID_PAGE_ID ROWID_ROW_NUMBER
+ROWID_SHARD_ID ROWID_TABLESPACE_ID ROW_DATE ROW_LOCALTIME ROW_LOCALTIMESTAMP ROW_TIME ROW_TIMESTAMP RPAD RTRIM SCROLL
+SESSION_ID SESSION_SERIAL SHARD_GROUP_ID SHARD_ID SHIFT_LEFT SHIFT_RIGHT SIGN SIN SMALLINT SPLIT_PART SQRT STATEMENT
+STATEMENT_DATE STATEMENT_LOCALTIME STATEMENT_LOCALTIMESTAMP STATEMENT_TIME STATEMENT_TIMESTAMP STATEMENT_VIEW_SCN
+STATEMENT_VIEW_SCN_DCN STATEMENT_VIEW_SCN_GCN STATEMENT_VIEW_SCN_LCN SUBSTR SUBSTRB SUBSTRING SUBTRACTION SUM
+SYS_EXTRACT_UTC TAN TIME TIMESTAMP TO_BASE64 TO_CHAR TO_DATE TO_NATIVE_DOUBLE TO_NATIVE_REAL TO_NUMBER TO_TIME
+TO_TIMESTAMP TO_TIMESTAMP_TZ TO_TIMESTAMP_WITH_TIME_ZONE TO_TIME_TZ TO_TIME_WITH_TIME_ZONE TRANSACTION_DATE
+TRANSACTION_LOCALTIME TRANSACTION_LOCALTIMESTAMP TRANSACTION_TIME TRANSACTION_TIMESTAMP TRANSLATE TRIM TRUNC UNHEX
+UPPER USER_ID VARBINARY VARCHAR VARCHAR2 VERSION WIDTH_BUCKET'''
+_CATEGORY_3 = '''A ACTION ADA ADD ADMIN ADMINISTRATION AFTER ALWAYS ARRAY ARRAY_AGG ASC ASSERTION ATOMIC ATTRIBUTE
+ATTRIBUTES AUTOMATICALLY B BEFORE BEGIN_FRAME BEGIN_PARTITION BERNOULLI BLOB BREADTH C CALLED CARDINALITY CASCADE
+CASCADED CATALOG CATALOG_NAME CHAIN CHARACTERISTICS CHARACTERS CHARACTER_SET_CATALOG CHARACTER_SET_NAME
+CHARACTER_SET_SCHEMA CHECKPOINT CLASS_ORIGIN CLOB COBOL COLLATE COLLATION COLLATION_CATALOG COLLATION_NAME
+COLLATION_SCHEMA COLLECT COLUMN_NAME COMMAND_FUNCTION COMMAND_FUNCTION_CODE COMMITTED CONDITION CONDITION_NUMBER
+CONNECTION CONNECTION_NAME CONSTRAINTS CONSTRAINT_CATALOG CONSTRAINT_NAME CONSTRAINT_SCHEMA CONSTRUCTOR CONTAINS
+CONTROL CONVERT CORR CORRESPONDING COVAR_POP COVAR_SAMP CUBE CUME_DIST CURSOR_NAME CYCLE D DATA DATETIME_INTERVAL_CODE
+DATETIME_INTERVAL_PRECISION DAY DAYS DEFAULTS DEFERRABLE DEFERRED DEFINED DEFINER DEGREE DENSE_RANK DEPTH DERIVED DESC
+DESCRIPTOR DIAGNOSTICS DISPATCH DOMAIN DYNAMIC DYNAMIC_FUNCTION DYNAMIC_FUNCTION_CODE EACH ELEMENT END_FRAME
+END_PARTITION ENFORCED EQUALS EVERY EXCLUDE EXCLUDING EXPRESSION EXTERNAL FILE FILES FINAL FIRST_VALUE FLAG FOLLOWING
+FOREVER FORTRAN FRAME_ROW FUSION G GENERAL GENERATED GO GRANTED GROUPING GROUPS HIERARCHY HOUR HOURS IDENTITY IGNORE
+IMAGE IMPLEMENTATION INCLUDING INCREMENT INITIALLY INPUT INSENSITIVE INSTANCE INSTANTIABLE INSTEAD INTERSECTION INVOKER
+ISOLATION K KEEP KEY KEY_MEMBER KEY_TYPE LAG LANGUAGE LARGE LAST_VALUE LATERAL LEAD LEVEL LIKE_REGEX LIST LOCATOR LSN
+M MAP MATCHED MAXVALUE MAX_CARDINALITY MESSAGE_LENGTH MESSAGE_OCTET_LENGTH MESSAGE_TEXT METHOD MINUTE MINUTES MINVALUE
+MODIFIES MODULE MONTH MORE MULTISET MUMPS NAME NAMES NATIONAL NATIVE_SMALLINT NCLOB NESTING NONE NORMALIZE NORMALIZED
+NTH_VALUE NTILE NULLABLE NULLS OBJECT OBSOLETE OCCURRENCES_REGEX OCTETS OJ ONLY OPTION OPTIONS ORDINALITY OTHERS OUTER
+OUTPUT OVER OVERLAPS OVERRIDING P PAD PARAMETER PARAMETER_MODE PARAMETER_NAME PARAMETER_ORDINAL_POSITION
+PARAMETER_SPECIFIC_CATALOG PARAMETER_SPECIFIC_NAME PARAMETER_SPECIFIC_SCHEMA PARTIAL PARTITION PASCAL PATH
+PERCENTILE_CONT PERCENTILE_DISC PERCENT_RANK PLACING PLI POSITION_REGEX PRAGMA PRECEDING PRECISION PRESERVE PRIVILEGES
+PUBLIC QUERY RAISE RANGE RANK READS RECURSIVE REFERENCING REGR_AVGX REGR_AVGY REGR_COUNT REGR_INTERCEPT REGR_R2
+REGR_SLOPE REGR_SXX REGR_SXY REGR_SYY REPEATABLE RESPECT RESTART RESTORE RESTRICT RETURNED_CARDINALITY RETURNED_LENGTH
+RETURNED_OCTET_LENGTH RETURNED_SQLSTATE ROLE ROLLUP ROUTINE ROUTINE_CATALOG ROUTINE_NAME ROUTINE_SCHEMA ROW_COUNT SCALE
+SCHEMA SCHEMA_NAME SCN SCOPE SCOPE_CATALOG SCOPE_NAME SCOPE_SCHEMA SEARCH SECOND SECONDS SECTION SECURITY SELF
+SENSITIVE SEQUENCE SERIALIZABLE SERVER_NAME SESSION SETS SIMILAR SIMPLE SIZE SOURCE SPACE SPECIFIC SPECIFICTYPE
+SPECIFIC_NAME STATE STATIC STDDEV_POP STDDEV_SAMP STRUCTURE STYLE SUBCLASS_ORIGIN SUBMULTISET SUBSTRING_REGEX
+SUGGESTION SYS_REFCURSOR T TABLESAMPLE TABLE_NAME TEMPFILE TEMPORARY TIES TIMEZONE_HOUR TIMEZONE_MINUTE
+TOP_LEVEL_COUNT TRANSACTION TRANSACTIONS_COMMITTED TRANSACTIONS_ROLLED_BACK TRANSACTION_ACTIVE TRANSFORM TRANSFORMS
+TRANSLATE_REGEX TRANSLATION TREAT TRIGGER_CATALOG TRIGGER_NAME TRIGGER_SCHEMA TRIM_ARRAY TS UESCAPE UNBOUNDED
+UNCOMMITTED UNDER UNDO UNNAMED USAGE USER_DEFINED_TYPE_CATALOG USER_DEFINED_TYPE_CODE USER_DEFINED_TYPE_NAME
+USER_DEFINED_TYPE_SCHEMA VALUE_OF VARYING VAR_POP VAR_SAMP VERSIONING VERSIONS WITHIN WORK WRITE YEAR YEARS ZONE'''
+_CATEGORY_4 = '''ABORT ACCOUNT AGER AGING ANTI ARCHIVELOG ASENSITIVE ASSERT AUTHID AUTOEXTEND BACKUP BREAKPOINT BYTE
+CACHE CANCEL CHANGE CLEANUP CLEAR CLONED COLUMNAR COLUMNS COMPILE COMPUTE CONTENTS CONTROLFILE CORRUPTION CUMULATIVE
+DATAFILE DATAFILES DAYOFYEAR DIFFERENTIAL DISABLE DISCONNECTED DISK DISMOUNT ENABLE ESTIMATE EVENTS EXCLUSIVE EXPIRE
+EXTSIZE FAILED_LOGIN_ATTEMPTS FAILOVER FIXED FLUSH FLUSHING FORCE FOUND HASH HASH_AJ HASH_ISJ HASH_SJ HISTORY HOST
+INACTIVE INCOMPLETE INCREASE INCREMENTAL INDEX INDEXED INDEXES INDEX_ASC INDEX_COMBINE INDEX_DESC INITIAL INITRANS
+INSTANT INTEGRITY IN_DOUBT IN_KEY_RANGE IRRECOVERABLE ISOPEN KEEP_JOINED_TABLE KEYSET KILL LESS LOCATION LOCK LOCKED
+LOGFILE LOGGING LOGS LONG LOOPBACK MAXSIZE MAXTRANS MEMBERS MEMORY MERGE_AJ MERGE_SJ MICROSECOND MILLISECOND MINSIZE
+MODE MOUNT MOVE NFC NFD NFKC NFKD NL_AJ NL_ISJ NL_SJ NOARCHIVELOG NOCACHE NOCYCLE NOLOGGING NOMAXVALUE NOMINVALUE
+NOPARALLEL NORESETLOGS NORMAL NOTFOUND NOVALIDATE NOWAIT NO_INDEX NO_MERGE NO_PUSH_PRED NO_PUSH_SUBQ
+NO_QUERY_TRANSFORMATION NO_TRANSITIVE_CLOSURE NO_UNNEST NO_USE_HASH NO_USE_INL NO_USE_MERGE NO_USE_NL OFF OFFLINE
+ONLINE OPERATIONAL ORDERED ORDERING PAGE PARALLEL PASSWORD PASSWORD_GRACE_TIME PASSWORD_LIFE_TIME PASSWORD_LOCK_TIME
+PASSWORD_REUSE_MAX PASSWORD_REUSE_TIME PASSWORD_VERIFY_FUNCTION PCTFREE PCTUSED PERCENT PLAN PORT POST_TRANSACTION
+PUSH_PRED PUSH_SUBQ QUARTER READ REBALANCE RECORD RECOVER RECOVERY REGISTER RESET RESETLOGS RESULT REUSE ROWCOUNT
+ROWTYPE SAMPLE SECONDARY SEGMENT SEMI SHARD SHARDING SHARE SKIP SLEEP SPFILE SPLIT SQLCODE SQLERRM STATISTICS STOP
+STORAGE SUPPLEMENTAL SWITCH TABLESPACE TEST THAN TRANSACTIONAL TRANSITIVE_CLOSURE UNLIMITED UNLOCK UNNEST UNSET UNTIL
+UNUSED USE_DISTINCT_HASH USE_GROUP_HASH USE_HASH USE_INL USE_MERGE USE_NL VALIDATE VALUE WAIT WAKEUP WEEK WEEKDAY
+WIDE YES'''
+KEYWORDS = frozenset(' '.join((_CATEGORY_0, _CATEGORY_1, _CATEGORY_2, _CATEGORY_3, _CATEGORY_4)).split())
+FUNCTIONS = frozenset(_CATEGORY_2.split())
+
+# The words that may open a statement the store runs, and the second word where the first needs one.
+_STATEMENTS = {
+    'SELECT': None, 'INSERT': None, 'UPDATE': None, 'DELETE': None, 'WITH': None, 'VALUES': None,
+    'COMMIT': None, 'ROLLBACK': None, 'SAVEPOINT': None, 'RELEASE': ('SAVEPOINT',), 'TRUNCATE': ('TABLE',),
+    'LOCK': ('TABLE',), 'COMMENT': ('ON',),
+    'CREATE': ('TABLE', 'VIEW', 'INDEX', 'UNIQUE', 'OR', 'GLOBAL', 'LOCAL', 'SEQUENCE'),
+    'DROP': ('TABLE', 'VIEW', 'INDEX', 'SEQUENCE'),
+    'ALTER': ('TABLE', 'VIEW', 'INDEX', 'SEQUENCE'),
+}
+
+# Keywords the system reads one way and PostgreSQL another, written as PostgreSQL's
+_SPELLED = {'MINUS': 'except', 'SYSDATE': 'localtimestamp(0)', 'SYSTIMESTAMP': 'current_timestamp',
+            'SYSTIME': 'current_time'}
+# forms the system's grammar has and the product does not serve
+_NOT_SUPPORTED = {'CURRENT_ROLE', 'SYSTEM_USER', 'CURRENT_PATH', 'COLLATE', 'CORRESPONDING', 'NCHAR', 'NATIONAL',
+                  'ROWNUM', 'RETURNING', 'CONNECT', 'PRIOR'}
+# the words after which an integer is PostgreSQL's integer: row limits and positions of ORDER/GROUP BY
+_INTEGER_AFTER = {'LIMIT', 'OFFSET', 'FIRST', 'NEXT'}
+# the words before a "(" that opens no function's arguments
+_NAME_LISTS = {'TABLE', 'INTO', 'REFERENCES', 'VIEW', 'ON', 'KEY', 'UNIQUE', 'EXISTS', 'INDEX', 'AS'}
+# operators of two characters the system's scanner reads as one token
+_PAIRS = {'<>', '!=', '<=', '>=', '||'}
+# the bytes of PostgreSQL's names (NAMEDATALEN - 1)
+_LONGEST_NAME = 63
+# the datetime functions whose parenthesis holds a fractional-second precision (PostgreSQL's integer)
+_PRECISION_CALLS = {'LOCALTIMESTAMP', 'LOCALTIME', 'CURRENT_TIMESTAMP', 'CURRENT_TIME', 'SYSTIMESTAMP'}
+_COMPARISONS = {'=', '<>', '!=', '<', '>', '<=', '>='}
+# the reserved words, which name no column; those of them that are values
+_RESERVED = frozenset((_CATEGORY_0 + ' ' + _CATEGORY_1).split())
+_VALUE_WORDS = {'NULL', 'TRUE', 'FALSE', 'USER', 'CURRENT_USER', 'SESSION_USER', 'CURRENT_DATE', 'CURRENT_TIME',
+                'CURRENT_TIMESTAMP', 'LOCALTIME', 'LOCALTIMESTAMP', 'SYSDATE', 'SYSTIME', 'SYSTIMESTAMP',
+                'CURRENT_SCHEMA', 'CURRENT_CATALOG', 'ROWID'}
+# what may stand before the left operand of an IN
+_BOUNDARIES = {'(', ',', 'AND', 'OR', 'NOT', 'WHERE', 'ON', 'WHEN', 'THEN', 'ELSE', 'HAVING', 'SELECT', 'CHECK',
+               'DISTINCT', 'RETURN'}
+# functions whose value changes from one call to the next: an IN's left operand holding one is taken once
+_CHANGING = {'RANDOM', 'NEXTVAL', 'CLOCK_DATE', 'CLOCK_LOCALTIME', 'CLOCK_LOCALTIMESTAMP', 'CLOCK_TIME',
+             'CLOCK_TIMESTAMP'}
+_ARITHMETIC = {'+', '-', '*', '/', '||'}
+# single characters of code PostgreSQL reads as the system does
+_PUNCTUATION = set('(),.*+-/<>=;')
+# the words of the typed literals the system has
+_DATETIME_WORDS = ('DATE', 'TIME', 'TIMESTAMP')
+# type words a type may be spelled with (sqltext.TYPES), and the words of its qualifiers
+_TYPE_WORDS = frozenset(w for k in sqltext.TYPES for w in k.split()) | {
+    'WITH', 'WITHOUT', 'TIME', 'ZONE', 'TO', 'YEAR', 'MONTH', 'DAY', 'HOUR', 'MINUTE', 'SECOND', 'PRECISION'}
+_TYPE_UNITS = {'CHARACTERS', 'CHARACTER', 'CHAR', 'OCTETS', 'OCTET', 'BYTES', 'BYTE'}
+
+
+class Refused(Exception):
+    """A statement the store refuses: (SQLSTATE, message, detail) as the server gives them."""
+
+    def __init__(self, aMessage, aDetail='', aState='42000'):
+        super().__init__(aMessage)
+        self.mMessage = aMessage
+        self.mDetail = aDetail
+        self.mState = aState
+
+
+def _syntax(aToken, aText):
+    sLine = aText.count('\n', 0, aToken.mStart) + 1 if aToken is not None else 1
+    return Refused('syntax error', 'near "%s", line %d' % (aToken.mText[:40] if aToken else '', sLine))
+
+
+class Token:
+    __slots__ = ('mKind', 'mText', 'mUpper', 'mStart', 'mEnd', 'mSpaceBefore')
+
+    def __init__(self, aKind, aText, aStart, aEnd, aSpaceBefore):
+        self.mKind = aKind
+        self.mText = aText
+        self.mUpper = sqltext.asciiUpper(aText) if aKind == 'word' else aText
+        self.mStart = aStart
+        self.mEnd = aEnd
+        self.mSpaceBefore = aSpaceBefore
+
+
+def tokens(aSql):
+    """The code's tokens of a statement (blanks, comments and optimizer hints left out), two-character
+    operators joined; a quote or comment that opens nothing complete is the server's syntax error."""
+    sOut = []
+    sSpace = False
+    for sKind, sStart, sEnd in sqltext.read(aSql).spans():
+        if sKind in ('space', 'comment', 'hint'):
+            sSpace = True
+            continue
+        sText = aSql[sStart:sEnd]
+        if sOut and sKind == 'qname' and not sSpace and sOut[-1].mKind == 'qname' and sOut[-1].mEnd == sStart:
+            # a doubled quote inside a quoted name: one name with a quote in it
+            sOut[-1].mText = sOut[-1].mUpper = sOut[-1].mText + sText
+            sOut[-1].mEnd = sEnd
+            continue
+        if sOut and sKind == 'other' and not sSpace and sOut[-1].mKind == 'other' and \
+                sOut[-1].mText + sText in _PAIRS:
+            sOut[-1].mText += sText
+            sOut[-1].mUpper = sOut[-1].mText
+            sOut[-1].mEnd = sEnd
+            continue
+        sOut.append(Token(sKind, sText, sStart, sEnd, sSpace))
+        sSpace = False
+    return sOut
+
+
+def systemQuoted(aName):
+    """A name of the system as its quoted name in the system's SQL."""
+    return '"%s"' % aName.replace('"', '""')
+
+
+def quotedName(aText):
+    """The name a quoted name's token stands for: its text between the quotes, a doubled quote one."""
+    return aText[1:-1].replace('""', '"')
+
+
+def firstWord(aSql):
+    """The statement's first token in capitals as the reader reads it: a word, else '' (a literal or a
+    quoted name opens no statement)."""
+    for sKind, sStart, sEnd in sqltext.read(aSql).spans():
+        if sKind in ('space', 'comment', 'hint'):
+            continue
+        return sqltext.asciiUpper(aSql[sStart:sEnd]) if sKind == 'word' else ''
+    return ''
+
+
+def words(aSql, aCount=3):
+    """The first tokens of the statement, a word in capitals, others as written."""
+    return [t.mUpper for t in tokens(aSql)[:aCount]]
+
+
+class Translation:
+    """A statement as PostgreSQL runs it."""
+
+    def __init__(self):
+        self.mText = ''
+        self.mMarks = 0               # '?' markers, written as %s
+        self.mVerb = ''               # the first word
+        self.mNames = None            # the result names of a query's select list, or None
+        self.mDomains = []            # (name, base, check) the statement's types need
+        self.mCreated = None          # the table CREATE TABLE makes, as PostgreSQL's quoted name
+        self.mLocks = False           # a query that locks its rows (FOR UPDATE)
+        self.mReplaced = None         # CREATE OR REPLACE VIEW as a DROP and a CREATE of the view
+        self.mDropped = None          # the table DROP TABLE drops, as PostgreSQL's quoted name (qualified)
+
+
+class _Writer:
+    def __init__(self, aSql, aUser, aCatalog, aConstraints=None):
+        self.mSql = aSql
+        self.mUser = aUser
+        self.mCatalog = aCatalog      # PostgreSQL's own relation names (pg_catalog's), refused as names
+        self.mConstraints = aConstraints
+        self.mTokens = tokens(aSql)
+        self.mOut = []
+        self.mArgs = []               # per open parenthesis: the commas read in it
+        self.mResult = Translation()
+
+    # ------------------------------------------------------------ reading
+
+    def tok(self, i):
+        return self.mTokens[i] if 0 <= i < len(self.mTokens) else None
+
+    def up(self, i):
+        t = self.tok(i)
+        return t.mUpper if t is not None and t.mKind == 'word' else (t.mText if t is not None else None)
+
+    def refuse(self, i):
+        raise _syntax(self.tok(i), self.mSql)
+
+    def notSupported(self, i):
+        t = self.tok(i)
+        raise Refused('not supported query', 'near "%s"' % (t.mText if t else ''), 'HY000')
+
+    # ------------------------------------------------------------ writing
+
+    def name(self, aName, i):
+        """A name of the system as PostgreSQL's quoted name; PostgreSQL's own schemas and catalog
+        relations are no names of the store."""
+        if '\x00' in aName:
+            self.refuse(i)
+        sPg = pgnames.pgName(aName)
+        if len(sPg.encode('utf-8')) > _LONGEST_NAME:
+            # PostgreSQL would cut it, and two long names could become one
+            raise Refused('the name is longer than the store keeps (%d bytes): %s' % (_LONGEST_NAME, aName[:40]))
+        if sPg in self.mCatalog or sPg in ('pg_catalog', 'pg_toast', 'information_schema') or \
+                sPg.startswith(('pg_temp', 'pg_toast')):
+            raise Refused('table or view does not exist: %s' % aName, '', '42S02')
+        return pgnames.pgQuoted(aName)
+
+    def typeAt(self, i):
+        """(PostgreSQL's type text, index after the type) of the type spelled from token i."""
+        j = i
+        sParts = []
+        while j < len(self.mTokens):
+            t = self.mTokens[j]
+            if t.mKind == 'word' and t.mUpper in _TYPE_WORDS:
+                # WITH and TO go on a type only as its zone or its interval's last field
+                if t.mUpper in ('WITH', 'WITHOUT') and self.up(j + 1) != 'TIME':
+                    break
+                if t.mUpper == 'TO' and not (sParts and sParts[0] == 'INTERVAL'):
+                    break
+                sParts.append(t.mUpper)
+                j += 1
+                continue
+            if t.mText == '(' and sParts:
+                k = j + 1
+                sArgs = []
+                while k < len(self.mTokens) and self.mTokens[k].mText != ')':
+                    u = self.mTokens[k]
+                    if u.mKind == 'num' and u.mText.isdigit() or u.mText in (',', '-', '+') or \
+                            u.mKind == 'word' and u.mUpper in _TYPE_UNITS:
+                        sArgs.append(u.mUpper)
+                        k += 1
+                        continue
+                    self.refuse(k)
+                if k >= len(self.mTokens):
+                    self.refuse(j)
+                sParts.append('(' + ' '.join(sArgs) + ')')
+                j = k + 1
+                continue
+            break
+        if not sParts:
+            self.refuse(i)
+        sDeclared = sqltext.declaredType(' '.join(sParts))
+        if sDeclared is None:
+            self.refuse(i)
+        try:
+            sText, sDomains = pgtypes.pgType(sDeclared)
+        except pgtypes.TypeError_ as sErr:
+            raise Refused(str(sErr), '', '42000') from sErr
+        self.mResult.mDomains += sDomains
+        return sText, j
+
+    def literal(self, i):
+        """A typed DATE/TIME/TIMESTAMP/INTERVAL literal at token i: (text, index after), or None."""
+        t = self.tok(i)
+        sUp = t.mUpper
+        j = i + 1
+        sZone = None
+        if sUp in ('TIME', 'TIMESTAMP') and self.up(j) in ('WITH', 'WITHOUT') and self.up(j + 1) == 'TIME' and \
+                self.up(j + 2) == 'ZONE':
+            sZone = self.up(j) == 'WITH'
+            j += 3
+        s = self.tok(j)
+        if s is None or s.mKind != 'str':
+            return None
+        sValue = s.mText[1:-1].replace("''", "'")
+        if sUp == 'INTERVAL':
+            sQual = self.mSql[s.mEnd:]
+            sMatch = sqltypes.QUALIFIER_RE.match(sQual.lstrip())
+            if sMatch is None:
+                self.refuse(j)
+            sQualifier = sqltypes.intervalQualifier(sMatch)
+            if sQualifier is None:
+                self.refuse(j)
+            sText, _ = sqltypes.readIntervalLiteral(sValue, sQualifier)
+            sEnd = s.mEnd + (len(sQual) - len(sQual.lstrip())) + sMatch.end()
+            k = j + 1
+            while k < len(self.mTokens) and self.mTokens[k].mStart < sEnd:
+                k += 1
+            sType = pgtypes.pgType(_intervalDecl(sQualifier))[0]
+            return "CAST('%s' AS %s)" % (sText, sType), k
+        sType, sCanon = sqltypes.readDatetimeLiteral({'DATE': im.DATE, 'TIME': im.TIME,
+                                                      'TIMESTAMP': im.TIMESTAMP}[sUp], sValue)
+        if sZone is False and sType in (im.TIME_TZ, im.TIMESTAMP_TZ):
+            raise sqltypes.dataError(12013 if sUp != 'TIME' else 12015)
+        sPg = {im.DATE: pgtypes.DATE_DOMAIN, im.TIME: 'time', im.TIMESTAMP: 'timestamp',
+               im.TIME_TZ: 'timetz', im.TIMESTAMP_TZ: 'timestamptz'}[sType]
+        if sZone and sType in (im.TIME, im.TIMESTAMP):
+            sPg += 'tz'
+        if sCanon.startswith('-'):
+            sCanon = sCanon[1:] + ' BC'   # the system's year 0 and before: PostgreSQL's BC years
+            sCanon = _astronomicalToBc(sCanon)
+        return "CAST('%s' AS %s)" % (sCanon, sPg), j + 1
+
+    # ------------------------------------------------------------ the pass
+
+    def write(self):
+        sTokens = self.mTokens
+        if '\x00' in self.mSql:
+            # a statement's text ends at a NUL to the server's client; PostgreSQL takes none
+            raise Refused('syntax error', 'a NUL character in the statement')
+        if not sTokens:
+            raise Refused('syntax error', 'an empty statement')
+        if sTokens[-1].mText == ';':
+            sTokens.pop()
+        sVerb = self.up(0)
+        if sTokens[0].mKind != 'word' and sTokens[0].mText != '(':
+            self.refuse(0)
+        if sTokens[0].mText == '(':
+            sVerb = 'SELECT'
+        elif sVerb not in _STATEMENTS:
+            self.refuse(0)
+        elif _STATEMENTS[sVerb] is not None and self.up(1) not in _STATEMENTS[sVerb]:
+            self.refuse(1)
+        self.mResult.mVerb = sVerb
+        for j in range(2, len(sTokens) - 1):
+            # a call qualified by a name: the system's functions have none (PostgreSQL would look for
+            # its schema), unless it is a table's list of columns
+            if sTokens[j + 1].mText == '(' and sTokens[j - 1].mText == '.' and \
+                    sTokens[j].mKind in ('word', 'qname') and not self._listFollows(j):
+                self.refuse(j)
+        if sVerb == 'CREATE' and self.up(1) == 'OR' and (self.up(2) != 'REPLACE' or self.up(3) != 'VIEW'):
+            self.refuse(2)
+        sDepth = 0
+        # per open parenthesis: what opened it ('cast', 'type', 'call', 'table', None)
+        sOpen = []
+        sOrderBy = set()              # depths inside an ORDER BY or GROUP BY list
+        sCreateTable = sVerb == 'CREATE' and self._createsTable()
+        sAlterTable = sVerb == 'ALTER' and self.up(1) == 'TABLE'
+        sUpdate = sVerb == 'UPDATE'
+        sSelectList = self._selectList()
+        if sCreateTable or sAlterTable:
+            sSelectList.update(self._constraintNames())
+        sSkip, sAdds = set(), {}
+        sOutAt = {}                   # token index -> where its text starts in sOut
+        sLists = {}                   # IN lists written item by item, by their closing parenthesis
+        sDecodes = {}                 # DECODE calls written as CASE, likewise
+        i = 0
+        sOut = self.mOut
+        while i < len(sTokens):
+            t = sTokens[i]
+            k = t.mKind
+            sPrev = sTokens[i - 1] if i > 0 else None
+            sNext = sTokens[i + 1] if i + 1 < len(sTokens) else None
+            sOutAt[i] = len(sOut)
+            if i in sSelectList:
+                sOut.append(sSelectList[i])
+            if k == 'word':
+                u = t.mUpper
+                if u in _NOT_SUPPORTED:
+                    self.notSupported(i)
+                if sNext is not None and sNext.mKind == 'str' and u not in _DATETIME_WORDS + ('INTERVAL',) and \
+                        (u not in KEYWORDS or u in FUNCTIONS or u in _TYPE_WORDS or not sNext.mSpaceBefore) and \
+                        not (u == 'ZONE' and self.up(i - 1) == 'TIME' and self.up(i - 2) == 'AT'):
+                    self.refuse(i + 1)    # PostgreSQL's typed literals: type 'text', E'...' and the like
+                if u in _DATETIME_WORDS + ('INTERVAL',) and not (sPrev is not None and sPrev.mText == '.'):
+                    sLit = self.literal(i)
+                    if sLit is not None:
+                        sOut.append(sLit[0])
+                        i = sLit[1]
+                        continue
+                if u in ('BY',) and sPrev is not None and sPrev.mKind == 'word' and sPrev.mUpper in ('ORDER', 'GROUP'):
+                    sOrderBy.add(sDepth)
+                elif u in ('LIMIT', 'OFFSET', 'FETCH', 'HAVING', 'UNION', 'EXCEPT', 'INTERSECT', 'MINUS', 'FOR',
+                           'WHERE', 'FROM'):
+                    sOrderBy.discard(sDepth)
+                if u in ('INSERT', 'UPDATE', 'DELETE', 'MERGE') and i > 0 and sVerb in ('SELECT', 'WITH', 'VALUES'):
+                    if u == 'UPDATE' and sPrev is not None and sPrev.mKind == 'word' and sPrev.mUpper == 'FOR':
+                        self.mResult.mLocks = True
+                    else:
+                        self.refuse(i)        # a query changes no row (PostgreSQL's WITH ... DELETE would)
+                if u == 'INTO' and not (sVerb == 'INSERT' and i == 1):
+                    self.refuse(i)            # SELECT ... INTO a table is PostgreSQL's CREATE TABLE
+                if u == 'ON' and sNext is not None and sNext.mUpper == 'CONFLICT':
+                    self.refuse(i + 1)        # PostgreSQL's own upsert
+                if sUpdate and sDepth == 0 and u == 'FROM':
+                    self.refuse(i)        # UPDATE ... FROM is PostgreSQL's own
+                if sVerb == 'DELETE' and sDepth == 0 and u == 'USING':
+                    self.refuse(i)
+                if sNext is not None and sNext.mText == '(' and (sPrev is None or sPrev.mText != '.'):
+                    if u == 'CAST':
+                        sOut.append('CAST')
+                        sOut.append('(')
+                        sOpen.append('cast')
+                        self.mArgs.append(0)
+                        sDepth += 1
+                        i += 2
+                        continue
+                    if u not in KEYWORDS and not self._listFollows(i):
+                        self.refuse(i)    # a function the system has not
+                if (sCreateTable or sAlterTable) and self._columnTypeFollows(i, sDepth, sOpen, sCreateTable):
+                    sOut.append(self.name(t.mUpper, i))
+                    sType, i = self.typeAt(i + 1)
+                    sOut.append(sType)
+                    continue
+                if sAlterTable and u == 'TYPE' and self.up(i + 1) in _TYPE_WORDS:
+                    sOut.append('type')      # ALTER COLUMN c SET DATA TYPE t
+                    sType, i = self.typeAt(i + 1)
+                    sOut.append(sType)
+                    continue
+                if sAlterTable and u == 'ADD' and sDepth == 0 and sNext is not None and sNext.mText == '(':
+                    # ADD (c t, ...): PostgreSQL adds one column a clause
+                    sClose = self._closing(i + 1)
+                    sAdds.update({j: ', add' for j in range(i + 2, sClose) if self.mTokens[j].mText == ','
+                                  and self._depthAt(i + 1, j) == 1})
+                    sSkip.update((i + 1, sClose))
+                    sOut.append('add')
+                    i += 1
+                    continue
+                if u == 'IN' and sNext is not None and sNext.mText == '(':
+                    sList = self._inList(i)
+                    if sList is not None:
+                        sLists[sList[0]] = sList[1:]
+                if u == 'DECODE' and sNext is not None and sNext.mText == '(' and \
+                        (sPrev is None or sPrev.mText != '.'):
+                    sClose = self._closing(i + 1)
+                    sDecodes[sClose] = (i, i + 1, [j for j in range(i + 2, sClose) if self.mTokens[j].mText == ','
+                                                   and self._depthAt(i + 1, j) == 1])
+                if u in KEYWORDS:
+                    if u in ('USER', 'CURRENT_USER', 'SESSION_USER', 'LOGON_USER', 'CURRENT_SCHEMA') and \
+                            (sNext is None or sNext.mText != '(') and (sPrev is None or sPrev.mText != '.'):
+                        sOut.append(_quoteString(self.mUser))
+                    elif u == 'CURRENT_CATALOG' and (sNext is None or sNext.mText != '('):
+                        sOut.append(_quoteString(dictionary.CATALOG))
+                    elif u in _SPELLED and (sPrev is None or sPrev.mText != '.'):
+                        sOut.append(_SPELLED[u])
+                    else:
+                        sOut.append(t.mText.lower() if t.mText.isascii() else sqltext.asciiUpper(t.mText).lower())
+                else:
+                    sOut.append(self.name(u, i))
+            elif k == 'qname':
+                if sNext is not None and sNext.mKind == 'str':
+                    self.refuse(i + 1)
+                if sNext is not None and sNext.mText == '(' and not self._listFollows(i):
+                    self.refuse(i)
+                if (sCreateTable or sAlterTable) and self._columnTypeFollows(i, sDepth, sOpen, sCreateTable):
+                    sOut.append(self.name(quotedName(t.mText), i))
+                    sType, i = self.typeAt(i + 1)
+                    sOut.append(sType)
+                    continue
+                sOut.append(self.name(quotedName(t.mText), i))
+            elif k == 'str':
+                if sPrev is not None and sPrev.mText == ')':
+                    self.refuse(i)
+                if self.up(0) == 'COMMENT' and self.up(i - 1) == 'IS':
+                    sOut.append(t.mText.replace('%', '%%'))    # a comment's text is a literal, no value
+                else:
+                    sOut.append(_stringLiteral(t.mText))
+            elif k == 'hex':
+                sHex = re.sub(r'\s', '', t.mText[2:-1])
+                sOut.append("'\\x%s'::bytea" % sHex.lower())
+            elif k == 'num':
+                sOut.append(self._number(i, sDepth, sOpen, sOrderBy))
+            elif k == 'mark':
+                sOut.append('%s')
+                self.mResult.mMarks += 1
+            elif k == 'other' and i in sSkip:
+                pass                       # the parentheses of ALTER TABLE's ADD (...)
+            elif k == 'other' and i in sAdds:
+                sOut.append(sAdds[i])
+            elif k == 'other':
+                c = t.mText
+                if c not in _PUNCTUATION and c not in _PAIRS:
+                    self.refuse(i)
+                if c == ';':
+                    self.refuse(i)        # one statement at a time
+                if c == '(':
+                    sDepth += 1
+                    sOpen.append(self._opener(i))
+                    self.mArgs.append(0)
+                elif c == ')':
+                    if not sOpen:
+                        self.refuse(i)
+                    sOrderBy.discard(sDepth)
+                    sDepth -= 1
+                    sOpen.pop()
+                    self.mArgs.pop()
+                elif c == ',' and self.mArgs:
+                    self.mArgs[-1] += 1
+                elif c == '.' and sNext is not None and sNext.mText == '(':
+                    self.refuse(i)
+                sOut.append(c)
+                if i in sLists:
+                    self._writeInList(sOutAt, *sLists[i])
+                if i in sDecodes:
+                    self._writeDecode(sOutAt, *sDecodes[i])
+            else:                      # colon, assign, '..', '??(' ...
+                self.refuse(i)
+            # CAST's type
+            if k == 'word' and t.mUpper == 'AS' and sOpen and sOpen[-1] == 'cast':
+                sType, i = self.typeAt(i + 1)
+                sOut.append(sType)
+                continue
+            i += 1
+        if sOpen:
+            self.refuse(len(sTokens) - 1)
+        self.mResult.mText = ' '.join(sOut)
+        if sCreateTable:
+            self.mResult.mCreated = self._createdTable()
+        if sVerb == 'DROP' and self.up(1) == 'TABLE':
+            sAt = 2 + (2 if self.up(2) == 'IF' else 0)
+            sParts = [sAt]
+            while self.up(sParts[-1] + 1) == '.':
+                sParts.append(sParts[-1] + 2)
+            self.mResult.mDropped = '.'.join(
+                'public' if self.tok(j) is not None and self.tok(j).mKind == 'word' and self.up(j) == 'PUBLIC'
+                else pgnames.pgQuoted(quotedName(self.tok(j).mText) if self.tok(j).mKind == 'qname' else self.up(j))
+                for j in sParts if self.tok(j) is not None)
+        if sVerb == 'CREATE' and self.up(1) == 'OR':
+            # OR REPLACE makes the view anew, whatever its columns were (PostgreSQL's keeps them)
+            sName = sOut[4:sOut.index('as') if 'as' in sOut else 5]
+            while sName and sName[-1] == ')':
+                sName = sName[:sName.index('(')]
+            self.mResult.mReplaced = 'DROP VIEW IF EXISTS %s; %s' % (
+                ' '.join(sName), ' '.join(sOut[:1] + sOut[3:]))
+        return self.mResult
+
+    def _constraintNames(self):
+        """{token index: CONSTRAINT name to write before it} for each constraint CREATE TABLE or ALTER
+        TABLE ... ADD makes without a name: TABLE_PK, and TABLE_UK_n, TABLE_FK_n, TABLE_CK_n with n its
+        place among the table's constraints of its kind, named ones counted (as the dictionary shows
+        them); added to a table, the next n no constraint of the table has."""
+        j = 1
+        while self.up(j) != 'TABLE':
+            j += 1
+        j += 1
+        sFirst = j
+        while self.up(j + 1) == '.':
+            j += 2
+        sName = self.tok(j)
+        sAlter = self.mResult.mVerb == 'ALTER'
+        if sName is None or sName.mKind not in ('word', 'qname') or self.up(j + 1) != ('ADD' if sAlter else '('):
+            return {}
+        sTable = quotedName(sName.mText) if sName.mKind == 'qname' else sName.mUpper
+        sExisting = {}
+        if sAlter:
+            if self.mConstraints is None:
+                return {}
+            sExisting = self.mConstraints(' '.join(self._quotedPart(k) for k in range(sFirst, j + 1)))
+            sOpen, sClose, sLevel = j + 1, len(self.mTokens), (0, 1)
+        else:
+            sOpen = j + 1
+            sClose, sLevel = self._closing(sOpen), (1,)
+        sCounts = {k: len(v) for k, v in sExisting.items()}
+        sTaken = {n for v in sExisting.values() for n in v}
+        sOut = {}
+        sDepth = 0
+        for k in range(sOpen, sClose):
+            t = self.mTokens[k]
+            sDepth += {'(': 1, ')': -1}.get(t.mText, 0) if t.mKind == 'other' else 0
+            if sDepth not in sLevel or t.mKind != 'word':
+                continue
+            sKind = {'PRIMARY': 'PK', 'UNIQUE': 'UK', 'FOREIGN': 'FK', 'REFERENCES': 'FK', 'CHECK': 'CK'}.get(t.mUpper)
+            if sKind is None or sKind == 'PK' and self.up(k + 1) != 'KEY':
+                continue
+            if t.mUpper == 'REFERENCES' and self._foreignKeyBefore(sOpen, k):
+                continue              # FOREIGN KEY (...) REFERENCES: counted at FOREIGN
+            sCounts[sKind] = sCounts.get(sKind, 0) + 1
+            if self.up(k - 2) == 'CONSTRAINT':
+                continue
+            sGiven = '%s_PK' % sTable if sKind == 'PK' else '%s_%s_%d' % (sTable, sKind, sCounts[sKind])
+            while sKind != 'PK' and sGiven in sTaken:
+                sCounts[sKind] += 1
+                sGiven = '%s_%s_%d' % (sTable, sKind, sCounts[sKind])
+            sTaken.add(sGiven)
+            sOut[k] = 'CONSTRAINT %s' % pgnames.pgQuoted(sGiven)
+        return sOut
+
+    def _quotedPart(self, k):
+        """Token k of a qualified name as PostgreSQL's text ('.' as it is)."""
+        t = self.tok(k)
+        if t.mKind == 'qname':
+            return pgnames.pgQuoted(quotedName(t.mText))
+        if t.mKind == 'word':
+            return 'public' if t.mUpper == 'PUBLIC' else pgnames.pgQuoted(t.mUpper)
+        return t.mText
+
+    def _foreignKeyBefore(self, aOpen, aAt):
+        """Whether REFERENCES at token aAt ends a FOREIGN KEY (...) clause."""
+        k = aAt - 1
+        if self.up(k) != ')':
+            return False
+        sDepth = 0
+        while k > aOpen:
+            sDepth += {')': 1, '(': -1}.get(self.mTokens[k].mText, 0)
+            if sDepth == 0:
+                break
+            k -= 1
+        return self.up(k - 1) == 'KEY' and self.up(k - 2) == 'FOREIGN'
+
+    def _createdTable(self):
+        """The name CREATE TABLE makes, as PostgreSQL's quoted name (its last part)."""
+        j = 1
+        while self.up(j) != 'TABLE':
+            j += 1
+        j += 1
+        while self.tok(j + 1) is not None and self.tok(j + 1).mText == '.':
+            j += 2
+        t = self.tok(j)
+        return pgnames.pgQuoted(quotedName(t.mText) if t.mKind == 'qname' else t.mUpper)
+
+    # ------------------------------------------------------------ contexts
+
+    def _listFollows(self, i):
+        """Whether the "(" after the name at token i opens a list of names (CREATE TABLE t (...), INSERT
+        INTO t (...), REFERENCES t (...), CREATE INDEX i ON t (...)), not a function's arguments; the
+        name may be qualified."""
+        while i >= 2 and self.tok(i - 1).mText == '.' and self.tok(i - 2).mKind in ('word', 'qname'):
+            i -= 2
+        sPrev = self.tok(i - 1)
+        if sPrev is None or sPrev.mKind != 'word':
+            return False
+        if sPrev.mUpper == 'INTO':
+            return self.mResult.mVerb == 'INSERT'
+        return sPrev.mUpper in _NAME_LISTS and self.mResult.mVerb in ('CREATE', 'ALTER')
+
+    def _inList(self, i):
+        """For IN at token i followed by a list of two or more items: (index of the list's closing
+        parenthesis, first token of the left operand, the NOT or IN token ending it, whether NOT IN, the
+        list's opening parenthesis, its top-level commas); None for a subquery, one item, or a left
+        operand not read back here (PostgreSQL's own IN is left then)."""
+        sOpen = i + 1
+        if self.up(sOpen + 1) in ('SELECT', 'WITH', 'VALUES'):
+            return None
+        sClose = self._closing(sOpen)
+        sCommas = [j for j in range(sOpen + 1, sClose) if self.mTokens[j].mText == ','
+                   and self._depthAt(sOpen, j) == 1]
+        if not sCommas:
+            return None
+        sNegated = self.up(i - 1) == 'NOT' and self.tok(i - 1).mKind == 'word'
+        sEnd = i - 1 if sNegated else i
+        sStart = self._operandStart(sEnd - 1)
+        if sStart is None or sStart >= sEnd:
+            return None
+        return sClose, sStart, sEnd, sNegated, sOpen, sCommas
+
+    def _operandStart(self, j):
+        """The first token of the operand that ends at token j (names, literals, markers, calls and
+        parenthesized groups joined by arithmetic), or None where what stands before it is no boundary
+        of a predicate."""
+        while True:
+            t = self.tok(j)
+            if t is None:
+                return None
+            if t.mText == ')':
+                sDepth = 0
+                while j >= 0:
+                    sDepth += {')': 1, '(': -1}.get(self.mTokens[j].mText, 0)
+                    if sDepth == 0:
+                        break
+                    j -= 1
+                sCalled = self.tok(j - 1)
+                if sCalled is not None and sCalled.mKind == 'word' and \
+                        (sCalled.mUpper not in _RESERVED or sCalled.mUpper in _PRECISION_CALLS) and \
+                        self.up(j - 2) != '.':
+                    j -= 1
+            elif t.mKind == 'str':
+                if self.up(j - 1) in _DATETIME_WORDS:
+                    j -= 1
+            elif t.mKind == 'word':
+                if t.mUpper in _RESERVED and t.mUpper not in _VALUE_WORDS:
+                    return None
+            elif t.mKind not in ('qname', 'num', 'hex', 'mark'):
+                return None
+            sBefore = self.tok(j - 1)
+            if sBefore is not None and sBefore.mText == '.':
+                j -= 2
+                continue
+            if sBefore is not None and sBefore.mText in _ARITHMETIC:
+                sPrior = self.tok(j - 2)
+                if sBefore.mText in ('-', '+') and (sPrior is None or sPrior.mText in _BOUNDARIES or
+                                                     sPrior.mKind == 'word' and sPrior.mUpper in _BOUNDARIES):
+                    return j - 1      # a sign
+                j -= 2
+                continue
+            if sBefore is None or sBefore.mText in _BOUNDARIES or \
+                    sBefore.mKind == 'word' and sBefore.mUpper in _BOUNDARIES:
+                return j
+            return None
+
+    def _writeInList(self, aOutAt, aStart, aEnd, aNegated, aOpen, aCommas):
+        """The IN list just written, written again as one comparison of the left operand with each item
+        (OR; NOT IN: <> and AND), so that each item meets it through the store's operators and not as one
+        array of a type PostgreSQL chose; NULL as IN keeps it. A left operand holding a marker, a
+        subquery or a value that changes is taken once, in a subquery."""
+        sOut = self.mOut
+        if any(j not in aOutAt for j in [aStart, aEnd, aOpen] + aCommas):
+            return                    # a token written with others: PostgreSQL's own IN stays
+        sLeft = ' '.join(sOut[aOutAt[aStart]:aOutAt[aEnd]])
+        sItems = self._items(aOutAt, aOpen, aCommas)
+        sOp, sJoin = ('<>', ' AND ') if aNegated else ('=', ' OR ')
+        self._once(aOutAt[aStart], aStart, aEnd, sLeft,
+                   lambda aLeft: '(%s)' % sJoin.join('%s %s %s' % (aLeft, sOp, sItem) for sItem in sItems))
+
+    def _items(self, aOutAt, aOpen, aCommas):
+        """The texts written for the items of a parenthesis just closed, split at its top-level commas."""
+        sOut = self.mOut
+        sBounds = [aOutAt[aOpen] + 1] + [aOutAt[c] + 1 for c in aCommas] + [len(sOut)]
+        return [' '.join(sOut[a:b - 1]) for a, b in zip(sBounds, sBounds[1:])]
+
+    def _once(self, aOutStart, aStart, aEnd, aValue, aBuild):
+        """Replaces what is written from aOutStart on with aBuild(the value's text), the value (tokens
+        aStart to aEnd) written there more than once; a value holding a marker, a subquery or a value that
+        changes is taken once, in a subquery, written before the rest as its markers are bound."""
+        sOnce = any(t.mKind == 'mark' or t.mKind == 'word' and (t.mUpper in _CHANGING or t.mUpper == 'SELECT')
+                    for t in self.mTokens[aStart:aEnd])
+        if sOnce:
+            sText = '(WITH vel_in (vel_left) AS (SELECT %s) SELECT %s FROM vel_in)' % (
+                aValue, aBuild('vel_in.vel_left'))
+        else:
+            sText = aBuild(aValue)
+        del self.mOut[aOutStart:]
+        self.mOut.append(sText)
+
+    def _writeDecode(self, aOutAt, aAt, aOpen, aCommas):
+        """DECODE(e, s1, r1, ..., [d]) just written, written again as CASE e WHEN s1 THEN r1 ... ELSE d END:
+        e met with each search through the store's operators; a search written NULL meets a NULL e."""
+        if len(aCommas) < 2:
+            self.refuse(aAt)          # no DECODE of the system's (PostgreSQL's own would run)
+        if any(j not in aOutAt for j in [aAt, aOpen] + aCommas):
+            return
+        sItems = self._items(aOutAt, aOpen, aCommas)
+        sPairs = [(sItems[k], sItems[k + 1]) for k in range(1, len(sItems) - 1, 2)]
+        sDefault = sItems[-1] if len(sItems) % 2 == 0 else None
+        sElse = ' ELSE %s' % sDefault if sDefault is not None else ''
+        sNull = [r for s, r in sPairs if s == 'null']
+        sPairs = [(s, r) for s, r in sPairs if s != 'null']
+
+        def build(aValue):
+            sText = 'CASE %s%s%s END' % (aValue, ''.join(' WHEN %s THEN %s' % p for p in sPairs), sElse) \
+                if sPairs else (sDefault or 'NULL')
+            if sNull:
+                sText = 'CASE WHEN %s IS NULL THEN %s ELSE %s END' % (aValue, sNull[0], sText)
+            return '(%s)' % sText
+        sEnd = aCommas[0]
+        self._once(aOutAt[aAt], aOpen + 1, sEnd, sItems[0], build)
+
+    def _closing(self, aOpen):
+        sDepth = 0
+        for j in range(aOpen, len(self.mTokens)):
+            sDepth += {'(': 1, ')': -1}.get(self.mTokens[j].mText, 0)
+            if sDepth == 0:
+                return j
+        self.refuse(aOpen)
+
+    def _depthAt(self, aOpen, aAt):
+        return sum({'(': 1, ')': -1}.get(self.mTokens[j].mText, 0) for j in range(aOpen, aAt))
+
+    def _createsTable(self):
+        sAt = 1
+        while self.up(sAt) in ('GLOBAL', 'LOCAL', 'TEMPORARY'):
+            sAt += 1
+        return self.up(sAt) == 'TABLE'
+
+    def _columnTypeFollows(self, i, aDepth, aOpen, aCreate):
+        """Whether token i names a column whose type follows: the first name of an element of CREATE
+        TABLE's list, or the name after ALTER TABLE's ADD [COLUMN] / MODIFY [COLUMN] / TYPE."""
+        sPrev = self.tok(i - 1)
+        sNext = self.tok(i + 1)
+        if sNext is None or sNext.mKind != 'word' or sNext.mUpper not in _TYPE_WORDS:
+            return False
+        if aCreate:
+            return aDepth == 1 and aOpen == ['table'] and sPrev is not None and sPrev.mText in ('(', ',')
+        if sPrev is None:
+            return False
+        if sPrev.mKind == 'word' and sPrev.mUpper in ('ADD', 'MODIFY'):
+            return True
+        if sPrev.mKind == 'word' and sPrev.mUpper == 'COLUMN' and self.up(i - 2) in ('ADD', 'MODIFY'):
+            return True
+        # ADD (c t, ...), whose parentheses are not written
+        return aDepth == 0 and sPrev.mText in ('(', ',')
+
+    def _opener(self, i):
+        sBefore = self.tok(i - 1)
+        if sBefore is None:
+            return None
+        if self.mResult.mVerb in ('CREATE', 'ALTER') and \
+                (sBefore.mKind in ('word', 'qname') and self._tableNameAt(i - 1) or
+                 sBefore.mKind == 'word' and sBefore.mUpper == 'ADD'):
+            return 'table'
+        if sBefore.mKind == 'word' and sBefore.mUpper in FUNCTIONS:
+            return 'call'
+        if sBefore.mKind == 'word' and sBefore.mUpper == 'IN':
+            return 'in'
+        if sBefore.mKind == 'word' and sBefore.mUpper in _PRECISION_CALLS:
+            return 'precision'
+        return None
+
+    def _tableNameAt(self, i):
+        """Whether token i is the table name of CREATE TABLE (its column list follows)."""
+        j = i
+        while j >= 2 and self.tok(j - 1).mText == '.':
+            j -= 2
+        sBefore = self.tok(j - 1)
+        return sBefore is not None and sBefore.mKind == 'word' and sBefore.mUpper == 'TABLE' and \
+            self.mResult.mVerb == 'CREATE'
+
+    def _number(self, i, aDepth, aOpen, aOrderBy):
+        t = self.tok(i)
+        sText = t.mText
+        if 'e' in sText or 'E' in sText:
+            return "CAST('%s' AS float8)" % sText
+        if '.' in sText:
+            return sText if not sText.endswith('.') else sText + '0'
+        sPrev = self.tok(i - 1)
+        sNext = self.tok(i + 1)
+        sAlone = sPrev is not None and sPrev.mText in ('(', ',') and (sNext is None or sNext.mText in (',', ')'))
+        if sPrev is not None and sPrev.mKind == 'word' and sPrev.mUpper in _INTEGER_AFTER:
+            return sText
+        if aDepth in aOrderBy and sPrev is not None and (sPrev.mText == ',' or sPrev.mUpper == 'BY') and \
+                (sNext is None or sNext.mText in (',', ')') or sNext.mKind == 'word'):
+            return sText
+        # compared, an integer is PostgreSQL's integer (the store's rules compare it exactly with any number,
+        # and an index on an integer column serves); -1 too
+        sBefore = sPrev
+        if sPrev is not None and sPrev.mText in ('-', '+') and self.tok(i - 2) is not None and \
+                self.tok(i - 2).mText in _COMPARISONS:
+            sBefore = self.tok(i - 2)
+        if sBefore is not None and sBefore.mText in _COMPARISONS and \
+                (sNext is None or sNext.mText not in _ARITHMETIC) or \
+                sPrev is not None and sPrev.mText in _COMPARISONS and sNext is not None and \
+                sNext.mText not in _ARITHMETIC or \
+                sNext is not None and sNext.mText in _COMPARISONS and (sPrev is None or sPrev.mText not in _ARITHMETIC):
+            return sText
+        if sAlone and aOpen and aOpen[-1] in ('in', 'precision'):
+            return sText
+        if aOpen and aOpen[-1] == 'call' and sPrev is not None and sPrev.mKind == 'word' and \
+                sPrev.mUpper in ('FROM', 'FOR') and (sNext is None or sNext.mText == ')' or sNext.mKind == 'word'):
+            return sText              # SUBSTRING(s FROM 2 FOR 3): a position and a length
+        if sAlone and aOpen and aOpen[-1] == 'call' and self.mArgs[-1] > 0:
+            return sText              # a count or position after a function's first argument
+        return 'CAST(%s AS numeric)' % sText
+
+    def _selectList(self):
+        """{token index: text to write before it}: for the query of CREATE VIEW or CREATE TABLE ... AS, the
+        alias that names an expression's column as the server names it; the result names of a query."""
+        sAs = None
+        if self.mResult.mVerb == 'CREATE':
+            for j, t in enumerate(self.mTokens):
+                if t.mKind == 'word' and t.mUpper == 'AS' and self.up(j + 1) == 'SELECT':
+                    sAs = j + 1
+                    break
+                if t.mText == '(' and not (self.up(1) in ('VIEW', 'OR')):
+                    break
+        sItems = _selectItems(self.mSql, self.mTokens, 0 if sAs is None else sAs)
+        if sItems is None:
+            return {}
+        if sAs is None:
+            self.mResult.mNames = [n for n, _, _ in sItems]
+            return {}
+        return {j + 1: 'AS %s' % pgnames.pgQuoted(_cut(n)) for n, j, sNamed in sItems if not sNamed}
+
+
+def _cut(aName):
+    """An expression's name cut to what PostgreSQL keeps, on a character's boundary."""
+    return aName.encode('utf-8')[:_LONGEST_NAME].decode('utf-8', 'ignore')
+
+
+# the fields that end an interval's literal or qualifier (INTERVAL '1' DAY, ... DAY TO SECOND)
+_QUALIFIER_ENDS = frozenset(('YEAR', 'MONTH', 'DAY', 'HOUR', 'MINUTE', 'SECOND'))
+
+
+def _selectItems(aSql, aTokens, aAt):
+    """The items of the select list of the SELECT at token aAt as (the server's result name, index of the
+    item's last token, whether the item names its column itself: an alias or a column); None when the list
+    is not plain (no SELECT there, or *)."""
+    if aAt >= len(aTokens) or aTokens[aAt].mKind != 'word' or aTokens[aAt].mUpper != 'SELECT':
+        return None
+    i = aAt + 1
+    if i < len(aTokens) and aTokens[i].mKind == 'word' and aTokens[i].mUpper in ('DISTINCT', 'ALL'):
+        i += 1
+    sItems, sStart, sDepth = [], i, 0
+    while i < len(aTokens):
+        t = aTokens[i]
+        if t.mText == '(':
+            sDepth += 1
+        elif t.mText == ')':
+            sDepth -= 1
+        elif sDepth == 0 and (t.mText == ',' or t.mKind == 'word' and t.mUpper in ('FROM', 'INTO')):
+            sItems.append((sStart, i))
+            sStart = i + 1
+            if t.mText != ',':
+                break
+        i += 1
+    else:
+        sItems.append((sStart, i))
+    sNames = []
+    for sFrom, sTo in sItems:
+        sItem = aTokens[sFrom:sTo]
+        if not sItem or sItem[-1].mText == '*':
+            return None               # * or t.*: the store's names
+        sLast = sItem[-1]
+        # a keyword the server does not reserve names a column too, but for the field ending a qualifier
+        sBare = sLast.mKind == 'qname' or sLast.mKind == 'word' and sLast.mUpper not in _RESERVED and not (
+            sLast.mUpper in _QUALIFIER_ENDS and len(sItem) >= 2 and (
+                sItem[-2].mKind == 'str' or sItem[-2].mKind == 'word' and sItem[-2].mUpper == 'TO'))
+        if len(sItem) >= 2 and sLast.mKind in ('word', 'qname') and (
+                sItem[-2].mKind == 'word' and sItem[-2].mUpper == 'AS' or
+                sBare and sItem[-2].mText != '.' and sItem[-2].mKind in ('word', 'qname', 'num', 'str', 'other')):
+            sNames.append((quotedName(sLast.mText) if sLast.mKind == 'qname' else sLast.mUpper, sTo - 1, True))
+        elif sLast.mKind in ('word', 'qname') and all(t.mKind in ('word', 'qname') or t.mText == '.' for t in sItem):
+            sNames.append((quotedName(sLast.mText) if sLast.mKind == 'qname' else sLast.mUpper, sTo - 1, True))
+        else:
+            sText = aSql[sItem[0].mStart:sLast.mEnd]
+            sNames.append((sqltext.mapCode(sqltext.withoutComments(sText).strip(), sqltext.asciiUpper), sTo - 1,
+                           False))
+    return sNames
+
+
+def _intervalDecl(aQualifier):
+    sType = sqltext.DeclaredType('INTERVAL', None)
+    sType.mInterval = aQualifier
+    return sType
+
+
+def _astronomicalToBc(aText):
+    """'-0001-01-01 ... BC' (the year as the system counts it, 0 = 1 BC) as PostgreSQL writes it."""
+    sMatch = re.match(r'(\d+)(.*) BC$', aText)
+    return '%04d%s BC' % (int(sMatch.group(1)) + 1, sMatch.group(2))
+
+
+def _quoteString(aText):
+    return "'%s'" % aText.replace("'", "''")
+
+
+def _stringLiteral(aText):
+    """A string literal: as written, or as the store's literal text where PostgreSQL could read a value of
+    its own into it."""
+    if isSpecialText(aText[1:-1]):
+        return textLiteral(aText).replace('%', '%%')
+    return aText.replace('%', '%%')
+
+
+def textLiteral(aQuoted):
+    """A quoted character value as the store's literal text (pgtypes.LITERAL_DOMAIN)."""
+    return 'CAST(%s AS %s)' % (aQuoted, pgtypes.LITERAL_DOMAIN)
+
+
+def isSpecialText(aText):
+    """Whether PostgreSQL could read a text that holds letters as a datetime, an interval or a number the
+    system's conversions do not read ('now', 'infinity', 'epoch', '1 day', 'Jan 1', 'NaN' ...): such a
+    text is only text to PostgreSQL, which converts it to no datetime or number. The system's own forms of
+    datetimes hold no letters; those of numbers an exponent; a BOOLEAN's are TRUE and FALSE."""
+    if not _LETTER_RE.search(aText):
+        return False
+    return not _NUMBER_TEXT_RE.fullmatch(aText) and aText.strip(_BLANKS).upper() not in ('TRUE', 'FALSE')
+
+
+_LETTER_RE = re.compile('[A-Za-z]')
+_BLANKS = ' \t\n\x0b\x0c\r'
+_NUMBER_TEXT_RE = re.compile(r'[ \t\n\x0b\x0c\r]*[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?[ \t\n\x0b\x0c\r]*')
+
+
+def translate(aSql, aUser, aCatalog=frozenset(), aConstraints=None):
+    """The Translation of one statement (host variables already '?' markers); raises Refused or the
+    store's data error of a literal. aConstraints(table as PostgreSQL's quoted name) gives the names of a
+    table's constraints by kind ({'PK': [...], 'UK': [...], ...}, the system's names), for those ALTER TABLE
+    ... ADD makes without a name."""
+    return _Writer(aSql, aUser, aCatalog, aConstraints).write()
+

@@ -1,0 +1,939 @@
+"""The store on PostgreSQL: one PostgreSQL session per peer session, every
+statement of a user decided by PostgreSQL.
+
+A statement is read once (pgsql) and runs as PostgreSQL's text; values come
+back in the wire's types (pgtypes). Each statement inside a transaction runs
+under a savepoint of its own, so that a failed one undoes only itself, as on
+the server. XA branches are PostgreSQL's prepared transactions.
+"""
+import base64
+import ctypes
+import ctypes.util
+import math
+import re
+import struct
+import sys
+import threading
+from decimal import Decimal
+
+from . import images as im
+from . import params
+from . import pgnames
+from . import pgsql
+from . import pgtypes
+from . import plan
+from . import psm
+from . import sqltext
+from . import sqltypes
+from .store import (ERR_NO_RELATION, ERR_ROLLED_BACK, ERR_SQL, ERR_VALUE, LOCK_WAIT, FUNCTION_CODES, Column,
+                    Record, Reply, Row, StoreError, fail, functionCode, peerError)
+
+try:
+    import psycopg2
+    import psycopg2.errors
+    import psycopg2.extensions
+except ImportError:                  # an interpreter beside the system's, of the same version
+    sys.path.append('/usr/lib/python3/dist-packages')
+    try:
+        import psycopg2
+        import psycopg2.errors
+        import psycopg2.extensions
+    except ImportError:
+        psycopg2 = None
+
+# the schema the store's tables live in; PostgreSQL's catalog is searched after it
+STORE_SCHEMA = 'public'
+# how long one statement may run before PostgreSQL cancels it (seconds)
+STATEMENT_TIMEOUT = 300
+
+# PostgreSQL's SQLSTATEs and what the server says instead: (SQLSTATE, code, message or None for PostgreSQL's)
+_LOCK_STATES = ('55P03', '40P01', '57014')
+_INTEGRITY_CLASS = '23'
+
+_LIBPQ = None
+
+
+def _libpq():
+    """libpq's PQfmod, which the client library does not hand out: the type modifier of a result column."""
+    global _LIBPQ
+    if _LIBPQ is None:
+        sLib = ctypes.CDLL(ctypes.util.find_library('pq') or 'libpq.so.5')
+        sLib.PQfmod.argtypes = (ctypes.c_void_p, ctypes.c_int)
+        sLib.PQfmod.restype = ctypes.c_int
+        _LIBPQ = sLib
+    return _LIBPQ
+
+
+def available():
+    return psycopg2 is not None
+
+
+def _adaptFloat(aValue):
+    if aValue != aValue:
+        return psycopg2.extensions.AsIs("'NaN'::float8")
+    return psycopg2.extensions.AsIs("'%r'::float8" % aValue)
+
+
+def _registerAdapters():
+    psycopg2.extensions.register_adapter(float, _adaptFloat)
+
+
+# datetime and interval values come as PostgreSQL's text (DateStyle ISO, IntervalStyle sql_standard)
+_TEXT_OIDS = (pgtypes.OID_DATE, pgtypes.OID_TIME, pgtypes.OID_TIMESTAMP, pgtypes.OID_TIMESTAMPTZ,
+              pgtypes.OID_INTERVAL, pgtypes.OID_TIMETZ)
+
+
+def _asText(aValue, aCursor):
+    return aValue
+
+
+def _connect(aDsn):
+    sConn = psycopg2.connect(aDsn)
+    sTextType = psycopg2.extensions.new_type(_TEXT_OIDS, 'VEL_TEXT', _asText)
+    psycopg2.extensions.register_type(sTextType, sConn)
+    sArrays = psycopg2.extensions.new_array_type((1182, 1183, 1115, 1185, 1187, 1270), 'VEL_TEXT_ARRAY', sTextType)
+    psycopg2.extensions.register_type(sArrays, sConn)
+    sConn.autocommit = True           # the session opens its transactions itself, at its first change
+    return sConn
+
+
+# ------------------------------------------------------------------ errors
+
+def pgError(aErr):
+    """The server's error for PostgreSQL's."""
+    sState = getattr(aErr, 'pgcode', None) or ''
+    sDiag = getattr(aErr, 'diag', None)
+    sMessage = (sDiag.message_primary if sDiag is not None and sDiag.message_primary else str(aErr)).strip()
+    if isinstance(aErr, StoreError):
+        return aErr
+    if sState in _LOCK_STATES:
+        return peerError('42000', ERR_SQL[0], 'database is locked', sMessage)
+    if sState == '42P01':
+        sMatch = re.search(r'"(.*)" does not exist', sMessage) or re.search(r'"((?:[^"]|"")*)"', sMessage)
+        sName = pgnames.systemName(sMatch.group(1)) if sMatch else ''
+        return fail(ERR_NO_RELATION, 'table or view does not exist: %s' % sName)
+    sDomain = re.match(r'value for domain (?:\S+\.)?(vel_\w+) violates', sMessage)
+    if sState == '23514' and sDomain:
+        # the length of a type the store keeps as a domain: the server's data error of that length
+        return sqltypes.dataError(12003 if re.fullmatch(pgtypes.VARCHAR_DOMAIN.replace('%d', r'\d+'),
+                                                        sDomain.group(1)) else 12002)
+    if sState in ('42804', '42883') and (' text' in sMessage or pgtypes.LITERAL_DOMAIN in sMessage):
+        # a text PostgreSQL could have read as its own value (pgsql) meeting a number, datetime or interval:
+        # the server's conversion error
+        for sWords, sCode in _CONVERSIONS:
+            if any(w in sMessage for w in sWords):
+                return sqltypes.dataError(sCode)
+    if sState == '42703':
+        # PostgreSQL writes the name between quotes as it is, a quote in it single
+        sMatch = re.search(r'column "(.*)" of relation ".*" does not exist', sMessage) or \
+            re.search(r'column "(.*)" does not exist', sMessage) or re.search(r'column "((?:[^"]|"")*)"', sMessage)
+        sName = pgnames.systemName(sMatch.group(1)) if sMatch else ''
+        return fail(ERR_SQL, 'no such column: %s' % sName)
+    if sState.startswith(_INTEGRITY_CLASS):
+        return peerError('23000', ERR_SQL[0], _systemNames(sMessage))
+    if sState == '22012':
+        return sqltypes.dataError(12122)
+    if sState == '22003':
+        return sqltypes.dataError(12023)
+    if sState == '22001':
+        return sqltypes.dataError(12003)
+    if sState in ('22007', '22008'):
+        return sqltypes.dataError(12013 if sState == '22007' else 12040)
+    if sState in ('22P02',):
+        return sqltypes.dataError(12006)
+    if sState.startswith('22'):
+        return peerError(sState, ERR_SQL[0], _systemNames(sMessage))
+    if sState == '42601':
+        return fail(ERR_SQL, 'syntax error', _systemNames(sMessage))
+    return fail(ERR_SQL, _systemNames(sMessage, sState))
+
+
+_CONVERSIONS = ((('interval',), 12019), (('timestamp', 'vel_date', 'time with', 'time without', ' date'), 12013),
+                (('numeric', 'real', 'double precision', 'integer', 'smallint', 'bigint'), 12006))
+
+
+def _systemNames(aMessage, aState=''):
+    """PostgreSQL's message with the names it quotes as the system's, and those it writes unquoted after
+    an object's kind in the messages that do so (objects depending on others, privileges)."""
+    sText = re.sub(r'"((?:[^"]|"")*)"', lambda m: '"%s"' % pgnames.systemName(m.group(1)), aMessage)
+    if aState in _UNQUOTED_STATES:
+        sText = _UNQUOTED_RE.sub(lambda m: m.group(1) + pgnames.systemName(m.group(2)), sText)
+    return sText
+
+
+# the messages PostgreSQL writes names unquoted in (dependent objects still exist; no privilege), and how
+_UNQUOTED_STATES = ('2BP01', '42501')
+_UNQUOTED_RE = re.compile(r'\b((?:table|view|index|sequence|constraint|relation|schema|function|type|column) )'
+                          r'([^\s"]+)')
+
+
+def _refusal(aRefused):
+    if aRefused.mState == '42S02':
+        return fail(ERR_NO_RELATION, aRefused.mMessage)
+    if aRefused.mState == 'HY000':
+        return StoreError([Record('42000', 40000, 'syntax error', aRefused.mDetail),
+                           Record('HY000', 11090, aRefused.mMessage)])
+    return fail(ERR_SQL, aRefused.mMessage, aRefused.mDetail)
+
+
+# ------------------------------------------------------------------ values
+
+_BC_RE = re.compile(r'^(\d+)(.*) BC$')
+_ZONE_RE = re.compile(r'([+-])(\d\d)(?::(\d\d))?(?::(\d\d))?$')
+
+
+def _datetimeText(aText, aZoned):
+    """PostgreSQL's ISO text of a datetime as the system writes it (astronomical years, zone +HH:MM)."""
+    sMatch = _BC_RE.match(aText)
+    if sMatch:
+        aText = '-%04d%s' % (int(sMatch.group(1)) - 1, sMatch.group(2))
+    if aZoned:
+        sZone = _ZONE_RE.search(aText)
+        if sZone:
+            aText = aText[:sZone.start()] + '%s%s:%s' % (sZone.group(1), sZone.group(2), sZone.group(3) or '00')
+    return aText
+
+
+_YM_RE = re.compile(r'^([+-])?(\d+)-(\d+)$')
+
+
+def _intervalText(aText, aYearMonth):
+    """PostgreSQL's sql_standard text of an interval as the system's ('Y-M' or 'D HH:MM:SS.f')."""
+    sText = aText.strip()
+    if aYearMonth:
+        sMatch = _YM_RE.match(sText)
+        if sMatch:
+            return ('-' if sMatch.group(1) == '-' else '') + '%s-%s' % (sMatch.group(2), sMatch.group(3))
+        if re.fullmatch(r'[+-]?\d+', sText):
+            return '%s-0' % int(sText) if int(sText) else '0-0'
+        return sText
+    sParts = sText.split()
+    sNegative = sParts and sParts[0].startswith('-')
+    sDays, sTime = 0, '0:00:00'
+    for sPart in sParts:
+        if ':' in sPart:
+            sTime = sPart.lstrip('+-')
+        elif '-' in sPart.lstrip('+-'):
+            continue                 # a year-month part: none in a day-second interval
+        else:
+            sDays = abs(int(sPart))
+    sTime = ':'.join(p.zfill(2) if i < 2 else p for i, p in enumerate(sTime.split(':')))
+    return '%s%d %s' % ('-' if sNegative else '', sDays, sTime)
+
+
+def _converter(aColumn):
+    t = aColumn.mType
+    if t in (im.DATE, im.TIMESTAMP, im.TIME):
+        return lambda v: None if v is None else _datetimeText(v, False)
+    if t in (im.TIMESTAMP_TZ, im.TIME_TZ):
+        return lambda v: None if v is None else _datetimeText(v, True)
+    if t in (im.INTERVAL_YM, im.INTERVAL_DS):
+        sYearMonth = t == im.INTERVAL_YM
+        return lambda v: None if v is None else _intervalText(v, sYearMonth)
+    if t in (im.BINARY, im.VARBINARY, im.LONGVARBINARY):
+        return lambda v: None if v is None else bytes(v)
+    if t == im.NATIVE_REAL:
+        return lambda v: None if v is None else sqltypes.singlePrecision(v) if math.isfinite(v) else float(v)
+    return lambda v: v
+
+
+def _boundValue(aValue):
+    """A bound parameter's Python form as the client library takes it, worked out before anything runs."""
+    if isinstance(aValue, str):
+        if '\x00' in aValue:
+            raise fail(ERR_VALUE, 'the store keeps no NUL character in a text')
+        if pgsql.isSpecialText(aValue):
+            # a text PostgreSQL could read as a value of its own goes as the store's literal text
+            return psycopg2.extensions.AsIs(pgsql.textLiteral("'%s'" % aValue.replace("'", "''")))
+        return aValue
+    if isinstance(aValue, Decimal):
+        # a NUMBER parameter is PostgreSQL's numeric, whatever digits it has (5 would be its integer)
+        if not aValue.is_finite():
+            raise sqltypes.dataError(12006)
+        return psycopg2.extensions.AsIs("'%s'::numeric" % aValue)
+    if isinstance(aValue, (bytes, bytearray)):
+        return psycopg2.Binary(bytes(aValue))
+    if isinstance(aValue, params.IntoValue):
+        return _boundValue(aValue.mValue)
+    return aValue
+
+
+# ------------------------------------------------------------------ the store
+
+class PostgresStore:
+    """The shared database: a PostgreSQL database reached by a libpq connection string."""
+
+    def __init__(self, aDsn, aDictionary=None, aLockWait=LOCK_WAIT):
+        if psycopg2 is None:
+            raise OSError('the PostgreSQL client library (python3-psycopg2) is not installed')
+        _registerAdapters()
+        self.mDsn = aDsn
+        self.mDictionary = aDictionary
+        self.mLockWait = aLockWait
+        self.mCatalog = frozenset()
+        self.mDomains = set()             # the store's domains known to exist
+        self.mColumnDomains = {}          # (table oid, column number) -> its domain or None, until a DDL
+        self.mDomainLock = threading.Lock()
+        self.mKeeper = self.connect()
+
+    def connect(self):
+        sConn = _connect(self.mDsn)
+        with sConn.cursor() as sCursor:
+            sCursor.execute('SET search_path = %s, pg_catalog' % STORE_SCHEMA)
+            sCursor.execute("SET lock_timeout = '%dms'" % max(1, int(self.mLockWait * 1000)))
+            sCursor.execute("SET statement_timeout = '%ds'" % max(STATEMENT_TIMEOUT, int(self.mLockWait * 10)))
+            sCursor.execute("SET DateStyle = 'ISO, YMD'")
+            sCursor.execute("SET IntervalStyle = 'sql_standard'")
+            sCursor.execute("SET TimeZone = 'UTC'")
+            sCursor.execute('SET standard_conforming_strings = on')
+            sCursor.execute("SET client_min_messages = 'error'")
+        return sConn
+
+    def install(self):
+        """The store's own SQL objects, made once (running it again changes nothing): its domains, DUAL
+        and the rules' operators and functions."""
+        sConn = self.mKeeper
+        sConn.autocommit = False
+        try:
+            with sConn.cursor() as sCursor:
+                for sName, sBase, sCheck in pgtypes.fixedDomains():
+                    pgtypes.createDomain(sCursor, sName, sBase, sCheck)
+                sCursor.execute(_EMPTY_IS_NULL)
+                sCursor.execute('CREATE TABLE IF NOT EXISTS "dual" ("dummy" varchar(1))')
+                sCursor.execute('SELECT count(*) FROM "dual"')
+                if sCursor.fetchone()[0] == 0:
+                    sCursor.execute("""INSERT INTO "dual" VALUES ('X')""")
+                try:
+                    from . import pgrules
+                except ImportError:
+                    pgrules = None
+                if pgrules is not None:
+                    pgrules.install(sCursor)
+            sConn.commit()
+        except BaseException:
+            sConn.rollback()
+            raise
+        finally:
+            sConn.autocommit = True
+        with sConn.cursor() as sCursor:
+            sCursor.execute("SELECT relname FROM pg_class WHERE relnamespace = 'pg_catalog'::regnamespace")
+            self.mCatalog = frozenset(r[0] for r in sCursor.fetchall())
+
+    def openSession(self, aUser):
+        return PostgresSession(self, aUser)
+
+    def ensureDomains(self, aDomains):
+        """The domains a statement's types need (name, base, check), made at once for every session: a
+        transaction rolled back keeps them, and two sessions never make one twice."""
+        sMissing = [d for d in aDomains if d[0] not in self.mDomains]
+        if not sMissing:
+            return
+        with self.mDomainLock:
+            with self.mKeeper.cursor() as sCursor:
+                for sName, sBase, sCheck in sMissing:
+                    try:
+                        pgtypes.createDomain(sCursor, sName, sBase, sCheck)
+                    except psycopg2.errors.DuplicateObject:
+                        pass               # another peer's
+                    except psycopg2.Error as sErr:
+                        raise pgError(sErr) from sErr
+                    self.mDomains.add(sName)
+
+    def close(self):
+        self.mKeeper.close()
+
+    # ---------------------------------------------------------- XA branches
+
+    def preparedBranches(self):
+        """The XIDs (format, gtrid, bqual) of the branches prepared in the store's database, oldest first."""
+        with self.mKeeper.cursor() as sCursor:
+            sCursor.execute('SELECT gid FROM pg_prepared_xacts WHERE database = current_database() ORDER BY prepared')
+            sXids = [xidOf(r[0]) for r in sCursor.fetchall()]
+        return [x for x in sXids if x is not None]
+
+    def endPrepared(self, aXid, aCommit):
+        """Commits or rolls back a prepared branch from any session; False when there is no such branch."""
+        try:
+            with self.mKeeper.cursor() as sCursor:
+                sCursor.execute(('COMMIT PREPARED %s' if aCommit else 'ROLLBACK PREPARED %s'), (branchId(aXid),))
+            return True
+        except psycopg2.Error as sErr:
+            if sErr.pgcode == '42704':          # no such prepared transaction
+                return False
+            raise pgError(sErr) from sErr
+
+
+_GID_PREFIX = 'velxa:'
+
+
+def branchId(aXid):
+    """PostgreSQL's transaction id of an XA branch: its XID packed, in at most 200 characters."""
+    sFormat, sGtrid, sBqual = aXid
+    sPacked = struct.pack('>qB', sFormat, len(sGtrid)) + bytes(sGtrid) + bytes(sBqual)
+    return _GID_PREFIX + base64.urlsafe_b64encode(sPacked).decode('ascii')
+
+
+def xidOf(aGid):
+    """The XID of a branch id (branchId), or None for a prepared transaction that is not one."""
+    if not aGid.startswith(_GID_PREFIX):
+        return None
+    try:
+        sPacked = base64.urlsafe_b64decode(aGid[len(_GID_PREFIX):])
+        sFormat, sLength = struct.unpack('>qB', sPacked[:9])
+    except (ValueError, struct.error):
+        return None
+    return sFormat, sPacked[9:9 + sLength], sPacked[9 + sLength:]
+
+
+# An empty character value is NULL to the server: a row written with one keeps NULL. (A CHAR column's
+# value is padded before a trigger sees it: there the empty text stays blanks.)
+EMPTY_IS_NULL = 'vel_empty_is_null'
+_EMPTY_IS_NULL = r'''
+create or replace function %s() returns trigger language plpgsql set search_path = pg_catalog as $$
+declare
+    sRow jsonb := to_jsonb(NEW);
+    sEmpty text[] := array(select key from jsonb_each(sRow) where value = '""'::jsonb);
+begin
+    if cardinality(sEmpty) = 0 then
+        return NEW;
+    end if;
+    return jsonb_populate_record(NEW, sRow || (select jsonb_object_agg(k, null) from unnest(sEmpty) k));
+end $$''' % EMPTY_IS_NULL
+
+
+def emptyIsNullTrigger(aTable):
+    """The statement that keeps a table's empty character values NULL (aTable: PostgreSQL's quoted name)."""
+    return 'CREATE TRIGGER %s BEFORE INSERT OR UPDATE ON %s FOR EACH ROW EXECUTE FUNCTION %s()' % (
+        EMPTY_IS_NULL, aTable, EMPTY_IS_NULL)
+
+
+class PostgresSession:
+    """One peer session's PostgreSQL session."""
+
+    def __init__(self, aStore, aUser=''):
+        self.mStore = aStore
+        self.mConn = aStore.connect()
+        self.mUser = aUser
+        self.mDictionary = aStore.mDictionary
+        self.mServerOutput = None     # DBMS_OUTPUT's lines; None while it is disabled
+        self.mInTransaction = False
+        self.mChangesTables = False   # the open transaction changed a table's definition
+        # the statements' savepoint stands at the open transaction's present point: set in a round trip of
+        # its own, since a statement PostgreSQL cannot parse takes the rest of its trip along
+        self.mStanding = False
+
+    # ---------------------------------------------------------- transactions
+
+    def close(self):
+        try:
+            if self.mInTransaction:
+                self.rollback()
+        except psycopg2.Error:
+            pass
+        self.mConn.close()
+
+    def inTransaction(self):
+        return self.mInTransaction
+
+    def _cursor(self):
+        return self.mConn.cursor()
+
+    def _run(self, aSql, aArgs=None):
+        with self.mConn.cursor() as sCursor:
+            sCursor.execute(aSql, aArgs)
+
+    def begin(self):
+        if not self.mInTransaction:
+            self._run('BEGIN')
+            self.mInTransaction = True
+            return True
+        return False
+
+    def _ended(self):
+        self.mInTransaction = False
+        self.mStanding = False
+        if self.mChangesTables:
+            self.mChangesTables = False
+            self.mStore.mColumnDomains.clear()
+
+    def commit(self):
+        if self.mInTransaction:
+            self._ended()
+            try:
+                self._run('COMMIT')
+            except psycopg2.Error as sErr:
+                try:
+                    self._run('ROLLBACK')
+                except psycopg2.Error:
+                    pass
+                raise pgError(sErr) from sErr
+
+    def rollback(self):
+        if self.mInTransaction:
+            self._ended()
+            self._run('ROLLBACK')
+
+    def prepareBranch(self, aXid):
+        """Prepares the open transaction as the XA branch aXid (PostgreSQL's prepared transaction): it
+        outlives this session until a commit or rollback of the branch from any session."""
+        self.begin()
+        self._ended()
+        try:
+            self._run('PREPARE TRANSACTION %s', (branchId(aXid),))
+        except psycopg2.Error as sErr:
+            raise pgError(sErr) from sErr
+
+    # ---------------------------------------------------------- statements
+
+    def _standing(self):
+        """Sets the statements' savepoint at the open transaction's present point, unless it stands there."""
+        if not self.mStanding:
+            self._run('SAVEPOINT vel_statement')
+            self.mStanding = True
+
+    def _constraints(self, aTable):
+        """The system's names of a table's constraints by kind (PK, UK, FK, CK); aTable PostgreSQL's quoted
+        name of it."""
+        try:
+            with self.mConn.cursor() as sCursor:
+                sCursor.execute("SELECT contype, conname FROM pg_constraint WHERE conrelid = to_regclass(%s) "
+                                "AND contype IN ('p', 'u', 'f', 'c')", (aTable,))
+                sRows = sCursor.fetchall()
+        except psycopg2.Error as sErr:
+            raise pgError(sErr) from sErr
+        sNames = {}
+        for sKind, sName in sRows:
+            sNames.setdefault({'p': 'PK', 'u': 'UK', 'f': 'FK', 'c': 'CK'}[sKind], []).append(pgnames.systemName(sName))
+        return sNames
+
+    def _translate(self, aSql):
+        try:
+            return pgsql.translate(params.hostMarkers(aSql), self.mUser, self.mStore.mCatalog, self._constraints)
+        except pgsql.Refused as sRefused:
+            raise _refusal(sRefused) from None
+
+    def _own(self, aSql, aPrepare, aParamRows=None):
+        """The reply of the live dictionary (pgdict) to a statement it answers or rewrites, or None; the
+        fixture's dictionary alone answers nothing here."""
+        if not hasattr(self.mDictionary, 'sessionOf'):
+            return None
+        return self.mDictionary.ownStatement(self, aSql, aPrepare, aParamRows)
+
+    def plan(self, aSql):
+        """The plan text of the statement for autotrace (PostgreSQL's EXPLAIN of what runs), or None."""
+        if psm.isBlock(aSql):
+            return None
+        try:
+            sRun = self._translate(aSql)
+        except StoreError:
+            return None
+        if sRun.mVerb not in ('SELECT', 'INSERT', 'UPDATE', 'DELETE', 'WITH', 'VALUES'):
+            return None
+        sBegan = self.begin()
+        try:
+            with self.mConn.cursor() as sCursor:
+                sPlan = plan.explain(sCursor, sRun.mText, sRun.mMarks)
+        except psycopg2.Error:
+            sPlan = None
+        finally:
+            if sBegan:
+                self.rollback()
+        return _systemNames(sPlan) if sPlan else None
+
+    def prepare(self, aSql):
+        """Checks the statement and describes it without running a change."""
+        sOwn = self._own(aSql, True)
+        if sOwn is not None:
+            return sOwn
+        if psm.isBlock(aSql):
+            return psm.describe(aSql, Reply())
+        sReply = Reply()
+        sReply.mFunctionCode = functionCode(aSql)
+        sInto = params.splitSelectInto(params.hostMarkers(aSql))
+        sRun = self._translate(aSql if sInto is None else sInto[0])
+        sReply.mParamCount = sRun.mMarks
+        if sInto is not None:
+            # SELECT ... INTO ?, ...: the INTO markers are output parameters, those after FROM input ones
+            sReply.mParamCount += sInto[1]
+            sReply.mParamTypes = {i: params.PARAM_OUTPUT for i in range(1, sInto[1] + 1)}
+            return sReply
+        if sRun.mVerb in ('SELECT', 'WITH', 'VALUES'):
+            # the columns of the query run for none of its rows
+            sBegan = self.begin()
+            try:
+                if not sBegan:
+                    self._standing()
+                with self.mConn.cursor() as sCursor:
+                    try:
+                        sCursor.execute('SELECT * FROM (%s) AS vel_described LIMIT 0' % sRun.mText,
+                                        [None] * sRun.mMarks)
+                        sReply.mColumns = self._columns(sCursor, [], sRun)
+                    finally:
+                        if not sBegan:
+                            sCursor.execute('ROLLBACK TO SAVEPOINT vel_statement')
+            except psycopg2.Error as sErr:
+                raise pgError(sErr) from sErr
+            finally:
+                if sBegan:
+                    self.rollback()
+        return sReply
+
+    def execute(self, aSql, aParamRows):
+        sCompiled = self._compileView(aSql)
+        if sCompiled is not None:
+            return sCompiled
+        sOwn = self._own(aSql, False, aParamRows)
+        if sOwn is not None:
+            return sOwn
+        if psm.isBlock(aSql):
+            return psm.run(self, aSql, aParamRows, Reply())
+        sWord = pgsql.firstWord(aSql)
+        sReply = Reply()
+        sReply.mFunctionCode = functionCode(aSql)
+        if sWord in ('COMMIT', 'ROLLBACK') and self._endsTransaction(aSql):
+            if sWord == 'ROLLBACK':
+                self.rollback()
+            else:
+                try:
+                    self.commit()
+                except StoreError as sErr:
+                    raise fail(ERR_ROLLED_BACK, sErr.mRecords[0].mMessage) from sErr
+            sReply.mTxnEnded = True
+            sReply.mNotices.append((1, 0))
+            return sReply
+        sRun = self._translate(aSql)
+        self.mStore.ensureDomains(sRun.mDomains)
+        if sRun.mVerb in ('CREATE', 'ALTER', 'DROP'):
+            # a column's type may change while its table keeps its oid: forgotten now and at the end of the
+            # transaction, when the others see the change
+            self.mStore.mColumnDomains.clear()
+            self.mChangesTables = True
+        if sWord in ('SAVEPOINT', 'RELEASE', 'ROLLBACK'):
+            # the application's savepoints: under no savepoint of the statement, which would take them along
+            sReply.mTxnStarted = 1 if self.begin() else 0
+            # they move or release the statements' savepoint with theirs
+            self.mStanding = False
+            try:
+                self._run(sRun.mText, [])
+            except psycopg2.Error as sErr:
+                raise pgError(sErr) from sErr
+            return sReply
+        sReply.mParamCount = sRun.mMarks
+        sRows = [[_boundValue(v) for v in sRow] for sRow in (aParamRows or [[]])]
+        if sRun.mMarks == 0:
+            sRows = [[]]
+        sQuery = sRun.mVerb in ('SELECT', 'VALUES') or sRun.mVerb == 'WITH' and \
+            pgsql.firstWord(sqltext.statementProper(aSql)) in ('SELECT', 'VALUES')
+        sInto = params.splitSelectInto(params.hostMarkers(aSql))
+        if sQuery and sInto is None and not self.mInTransaction and not sRun.mLocks:
+            return self._query(sRun, sRows[-1], sReply)
+        sBegan = not self.mInTransaction
+        sReply.mTxnStarted = 1 if sBegan else 0
+        # the transaction's start goes with the statement (one round trip); a failed statement that began
+        # the transaction ends it, any other goes back to the savepoint standing before it
+        sHead = 'BEGIN; ' if sBegan else ''
+        try:
+            if not sBegan:
+                self._standing()
+        except psycopg2.Error as sErr:
+            raise pgError(sErr) from sErr
+        self.mInTransaction = True
+        try:
+            with self.mConn.cursor() as sCursor:
+                try:
+                    if sQuery and sInto is None:
+                        self._fetch(sCursor, sRun, sRows[-1], sReply, sHead)
+                    elif sInto is not None:
+                        self._selectInto(sCursor, sInto, sRows[-1], sReply, sHead)
+                    else:
+                        sTotal = 0
+                        for n, sRow in enumerate(sRows):
+                            if sRun.mReplaced is not None:
+                                self._replaceView(sCursor, sHead, sRun, sRow)
+                                continue
+                            if sRun.mDropped is not None:
+                                self._dropTable(sCursor, sHead, sRun, sRow)
+                                continue
+                            sCursor.execute((sHead if n == 0 else '') + sRun.mText, sRow)
+                            sTotal += max(0, sCursor.rowcount)
+                        sReply.mRowCount = sTotal
+                        if sRun.mCreated is not None:
+                            sCursor.execute(emptyIsNullTrigger(sRun.mCreated))
+                except BaseException:
+                    if not sBegan:
+                        try:
+                            sCursor.execute('ROLLBACK TO SAVEPOINT vel_statement')
+                        except psycopg2.Error:
+                            self.mStanding = False   # the statement's failure is the one to tell
+                    raise
+                if not sBegan:
+                    # and it stands again here, for the next statement
+                    sCursor.execute('RELEASE SAVEPOINT vel_statement; SAVEPOINT vel_statement')
+        except (psycopg2.Error, StoreError) as sErr:
+            if sBegan:
+                # a refused statement that opened the transaction leaves none, and no lock behind
+                self.rollback()
+            raise pgError(sErr) from sErr
+        if sBegan and (sQuery and not sRun.mLocks or sInto is not None or
+                       sReply.mFunctionCode in _CHANGES and sReply.mRowCount == 0):
+            # a statement that changed nothing holds nothing: another session need not wait for it
+            self.rollback()
+            sReply.mTxnStarted = 0
+        return sReply
+
+    def _replaceView(self, aCursor, aHead, aRun, aRow):
+        """CREATE OR REPLACE VIEW: PostgreSQL's own where the view keeps its columns, else the view dropped
+        and made anew, as the server replaces it."""
+        try:
+            aCursor.execute(aHead + 'SAVEPOINT vel_replace; ' + aRun.mText, aRow)
+        except psycopg2.Error as sErr:
+            if sErr.pgcode != '42P16':          # the view's columns would change
+                raise
+            aCursor.execute('ROLLBACK TO SAVEPOINT vel_replace; ' + aRun.mReplaced, aRow)
+        aCursor.execute('RELEASE SAVEPOINT vel_replace')
+
+    def _compileView(self, aSql):
+        """ALTER VIEW v COMPILE of a view DROP TABLE left invalid: the view made again from the system's
+        text of its query, which the live dictionary kept (it fails, and the view stays invalid, while
+        what it reads is still missing); None for any other statement or view."""
+        try:
+            sTokens = pgsql.tokens(aSql)
+        except pgsql.Refused:
+            return None               # refused where the statement is read
+        if sTokens and sTokens[-1].mText == ';':
+            sTokens.pop()
+        if len(sTokens) < 4 or [t.mUpper for t in sTokens[:2]] != ['ALTER', 'VIEW'] or \
+                sTokens[-1].mUpper != 'COMPILE' or sTokens[-2].mKind not in ('word', 'qname'):
+            return None
+        sName = pgsql.quotedName(sTokens[-2].mText) if sTokens[-2].mKind == 'qname' else sTokens[-2].mUpper
+        try:
+            with self.mConn.cursor() as sCursor:
+                sCursor.execute(_BROKEN_VIEW, (pgnames.pgName(sName),))
+                sRow = sCursor.fetchone()
+        except psycopg2.Error as sErr:
+            raise pgError(sErr) from sErr
+        if sRow is None or sRow[0] is None:
+            return None
+        return self.execute('CREATE OR REPLACE VIEW %s AS %s' % (pgsql.systemQuoted(sName), sRow[0]), [[]])
+
+    def _dropTable(self, aCursor, aHead, aRun, aRow):
+        """DROP TABLE: PostgreSQL's own, or, where views read the table, the views (and views of them) left
+        in place invalid, as on the server: each made again with its columns and texts over no table,
+        reading it tells that the table does not exist."""
+        try:
+            aCursor.execute(aHead + 'SAVEPOINT vel_drop; ' + aRun.mText, aRow)
+        except psycopg2.Error as sErr:
+            if sErr.pgcode != '2BP01':          # other objects depend on the table
+                raise
+            aCursor.execute('ROLLBACK TO SAVEPOINT vel_drop')
+            aCursor.execute(_DEPENDENT_VIEWS, {'table': aRun.mDropped})
+            sViews = aCursor.fetchall()
+            if not sViews:
+                raise
+            aCursor.execute('DROP VIEW %s CASCADE' % ', '.join(v[0] for v in sViews))
+            aCursor.execute(aRun.mText, aRow)
+            for sView, sTable, sColumns, sKept, sComment in sViews:
+                aCursor.execute('CREATE VIEW %s AS SELECT %s FROM vel_rules.broken_view(%%s)' % (
+                    sView, ', '.join('CAST(NULL AS %s) AS %s' % (t, n) for n, t in sColumns)), (sTable,))
+                if sKept is not None:
+                    aCursor.execute('COMMENT ON RULE "_RETURN" ON %s IS %%s' % sView, (sKept,))
+                if sComment is not None:
+                    aCursor.execute('COMMENT ON VIEW %s IS %%s' % sView, (sComment,))
+        aCursor.execute('RELEASE SAVEPOINT vel_drop')
+
+    def _endsTransaction(self, aSql):
+        sWords = pgsql.words(aSql, 4)
+        if sWords[:1] == ['ROLLBACK'] and 'TO' in sWords:
+            return False
+        sRest = [w for w in sWords[1:] if w != ';']
+        return sRest in ([], ['WORK'])
+
+    def _query(self, aRun, aRow, aReply):
+        try:
+            with self.mConn.cursor() as sCursor:
+                self._fetch(sCursor, aRun, aRow, aReply)
+        except psycopg2.Error as sErr:
+            raise pgError(sErr) from sErr
+        return aReply
+
+    def _fetch(self, aCursor, aRun, aRow, aReply, aHead=''):
+        aCursor.execute(aHead + aRun.mText, aRow)
+        sData = aCursor.fetchall()
+        aReply.mColumns = self._columns(aCursor, sData, aRun)
+        sConverters = [_converter(c) for c in aReply.mColumns]
+        aReply.mRows = [Row([f(v) for f, v in zip(sConverters, r)]) for r in sData]
+        aReply.mRowCount = -1
+
+    def _selectInto(self, aCursor, aInto, aRow, aReply, aHead=''):
+        """SELECT ... INTO ?, ... FROM ...: the first row's values are the output parameters."""
+        sText, sCount = aInto
+        sRun = self._translate(sText)
+        aReply.mParamCount = sCount + sRun.mMarks
+        aReply.mParamTypes = {i: params.PARAM_OUTPUT for i in range(1, sCount + 1)}
+        aCursor.execute(aHead + sRun.mText, list(aRow)[sCount:])
+        sRow = aCursor.fetchone()
+        sColumns = self._columns(aCursor, [sRow] if sRow else [], sRun)
+        if sRow is None:
+            aReply.mRowCount = 0
+            sRow = [None] * sCount
+        else:
+            aReply.mRowCount = 1
+            sRow = [_converter(c)(v) for c, v in zip(sColumns, sRow)]
+        for i, v in enumerate(sRow[:sCount], 1):
+            aReply.mOutValues[i] = (None, params.IntoValue(v))
+
+    def _columns(self, aCursor, aRows, aRun):
+        sDescription = aCursor.description or []
+        sResult = aCursor.pgresult_ptr
+        sLib = _libpq()
+        sDomains = self._domains([(d.table_oid, d.table_column) for d in sDescription])
+        sExpressions = None
+        sColumns = []
+        for i, d in enumerate(sDescription):
+            sName = pgnames.systemName(d.name)
+            if aRun.mNames is not None and len(aRun.mNames) == len(sDescription):
+                sName = aRun.mNames[i]
+            sTypmod = sLib.PQfmod(sResult, i) if sResult else -1
+            sValues = [r[i] for r in aRows]
+            sType = pgtypes.resultColumn(sName, d.type_code, sTypmod, sDomains.get((d.table_oid, d.table_column)),
+                                         sValues)
+            if sType is None:
+                # a value of a type the system has not (a table's row, say): the server knows no such column
+                raise fail(ERR_SQL, 'invalid identifier: %s' % sName)
+            if d.type_code == pgtypes.OID_TIMESTAMP and sTypmod == 0 and not d.table_oid and sExpressions is None:
+                sExpressions = self._expressionDomains(aCursor)
+            if d.type_code == pgtypes.OID_TIMESTAMP and sTypmod == 0 and not d.table_oid and \
+                    sExpressions[i] == pgtypes.DATE_DOMAIN:
+                # PostgreSQL describes a domain's value by its base type: a DATE expression is told so here
+                sType = pgtypes.resultColumn(sName, d.type_code, sTypmod, pgtypes.DATE_DOMAIN, sValues)
+            t, p, s, u, ind = sType
+            sColumns.append(Column(sName, t, p, s, u, ind).fillDefaults())
+        return sColumns
+
+    def _expressionDomains(self, aCursor):
+        """The store's domain of each result column of the cursor's last statement (None where there is
+        none), as PostgreSQL types a view of it, made and undone at once; all None where no view takes it."""
+        sCount = len(aCursor.description)
+        sText = aCursor.query.decode('utf-8')
+        if sText.startswith('BEGIN; '):
+            sText = sText[len('BEGIN; '):]
+        sIdle = self.mConn.info.transaction_status == psycopg2.extensions.TRANSACTION_STATUS_IDLE
+        sDomains = [None] * sCount
+        with self.mConn.cursor() as sCursor:
+            sCursor.execute('BEGIN' if sIdle else 'SAVEPOINT vel_typed')
+            try:
+                # its own column names: the statement's may repeat
+                sCursor.execute('CREATE TEMPORARY VIEW vel_typed (%s) AS %s' % (
+                    ', '.join('c%d' % i for i in range(sCount)), sText))
+                sCursor.execute("SELECT CASE WHEN t.typtype = 'd' THEN t.typname END FROM pg_attribute a "
+                                "JOIN pg_type t ON t.oid = a.atttypid WHERE a.attrelid = 'vel_typed'::regclass "
+                                "AND a.attnum > 0 ORDER BY a.attnum")
+                sFound = [r[0] for r in sCursor.fetchall()]
+                if len(sFound) == sCount:
+                    sDomains = sFound
+            except psycopg2.Error:
+                pass
+            sCursor.execute('ROLLBACK' if sIdle else 'ROLLBACK TO SAVEPOINT vel_typed; RELEASE SAVEPOINT vel_typed')
+        return sDomains
+
+    def _domains(self, aColumns):
+        """{(table oid, column number): the store's domain the column is of, or None} for result columns of
+        tables, from the store's memory of them (which a change of a table's definition clears)."""
+        sWanted = {(o, c) for o, c in aColumns if o and c}
+        sKnown = self.mStore.mColumnDomains
+        sMissing = sWanted - sKnown.keys()
+        if sMissing:
+            with self.mConn.cursor() as sCursor:
+                sCursor.execute(
+                    'SELECT a.attrelid, a.attnum, CASE WHEN t.typtype = %s THEN t.typname END FROM pg_attribute a '
+                    'JOIN pg_type t ON t.oid = a.atttypid WHERE (a.attrelid, a.attnum) IN %s',
+                    ('d', tuple((int(o), int(c)) for o, c in sMissing)))
+                sFound = {(r[0], r[1]): r[2] for r in sCursor.fetchall()}
+            # read in this session's view of the catalog: kept only outside a transaction that may change it
+            if not self.mInTransaction:
+                sKnown.update(sFound)
+            return {k: sFound.get(k, sKnown.get(k)) for k in sWanted}
+        return {k: sKnown[k] for k in sWanted}
+
+    # ---------------------------------------------------------- PSM
+
+    def control(self, aSql):
+        """A transaction-control statement of a PSM block's run (BEGIN, SAVEPOINT, ROLLBACK TO ...)."""
+        sWord = aSql.split()[0].upper()
+        self.mStanding = False
+        if sWord == 'BEGIN':
+            self.begin()
+        elif sWord == 'COMMIT':
+            self.commit()
+        elif sWord == 'ROLLBACK' and aSql.split()[1:2] != ['TO']:
+            self.rollback()
+        else:
+            self._run(aSql.replace('ROLLBACK TO ', 'ROLLBACK TO SAVEPOINT '))
+
+    @staticmethod
+    def storeError(aErr):
+        """The server's error for a failure of the store's client library, or None for another."""
+        return pgError(aErr) if isinstance(aErr, psycopg2.Error) else None
+
+    @staticmethod
+    def storeValue(aValue):
+        return _boundValue(aValue)
+
+    def write(self, aSql, aValues):
+        """A change of a PSM block: its row count."""
+        sRun = self._translate(aSql)
+        with self.mConn.cursor() as sCursor:
+            sCursor.execute(sRun.mText, [_boundValue(v) for v in aValues])
+            return max(0, sCursor.rowcount)
+
+    def evaluate(self, aExpression, aValues):
+        """The value of an expression of a PSM block."""
+        sRun = self._translate('SELECT %s FROM DUAL' % aExpression)
+        with self.mConn.cursor() as sCursor:
+            sCursor.execute(sRun.mText, [_boundValue(v) for v in aValues])
+            sRow = sCursor.fetchone()
+            sColumns = self._columns(sCursor, [sRow], sRun)
+        return _converter(sColumns[0])(sRow[0])
+
+    def selectRows(self, aSql, aValues, aCount):
+        """The first aCount rows of a query of a PSM block."""
+        sRun = self._translate(aSql)
+        with self.mConn.cursor() as sCursor:
+            sCursor.execute(sRun.mText, [_boundValue(v) for v in aValues])
+            sRows = sCursor.fetchmany(aCount)
+            sColumns = self._columns(sCursor, sRows, sRun)
+        sConverters = [_converter(c) for c in sColumns]
+        return [[f(v) for f, v in zip(sConverters, r)] for r in sRows]
+
+
+# the system's text of the query of a view DROP TABLE left invalid (one over vel_rules.broken_view), by
+# its name as PostgreSQL keeps it
+_BROKEN_VIEW = '''
+SELECT obj_description(r.oid, 'pg_rewrite') FROM pg_rewrite r JOIN pg_class c ON c.oid = r.ev_class
+ WHERE c.relname = %s AND c.relnamespace = current_schema()::regnamespace AND c.relkind = 'v'
+   AND r.rulename = '_RETURN' AND EXISTS (
+       SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_rewrite'::regclass AND d.objid = r.oid
+          AND d.refclassid = 'pg_proc'::regclass AND d.refobjid = 'vel_rules.broken_view(text)'::regprocedure)'''
+
+# the views that read a table, directly or through other views: (quoted name, the table's name as
+# PostgreSQL keeps it, [(quoted column, its type)], the rule's comment, the view's comment)
+_DEPENDENT_VIEWS = '''
+WITH RECURSIVE vel_views (oid) AS (
+    SELECT r.ev_class FROM pg_depend d JOIN pg_rewrite r ON r.oid = d.objid
+     WHERE d.classid = 'pg_rewrite'::regclass AND d.refobjid = to_regclass(%(table)s) AND r.ev_class <> d.refobjid
+    UNION
+    SELECT r.ev_class FROM vel_views v JOIN pg_depend d ON d.refobjid = v.oid
+      JOIN pg_rewrite r ON r.oid = d.objid
+     WHERE d.classid = 'pg_rewrite'::regclass AND r.ev_class <> d.refobjid)
+SELECT quote_ident(n.nspname) || '.' || quote_ident(c.relname),
+       (SELECT relname FROM pg_class WHERE oid = to_regclass(%(table)s)),
+       ARRAY(SELECT ARRAY[quote_ident(a.attname), format_type(a.atttypid, a.atttypmod)] FROM pg_attribute a
+              WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum),
+       obj_description(r.oid, 'pg_rewrite'), obj_description(c.oid, 'pg_class')
+  FROM vel_views v JOIN pg_class c ON c.oid = v.oid AND c.relkind = 'v'
+  JOIN pg_namespace n ON n.oid = c.relnamespace
+  JOIN pg_rewrite r ON r.ev_class = c.oid AND r.rulename = '_RETURN'
+ ORDER BY c.oid'''
+
+_CHANGES = (FUNCTION_CODES[('DELETE',)], FUNCTION_CODES[('INSERT',)], FUNCTION_CODES[('UPDATE',)])
+

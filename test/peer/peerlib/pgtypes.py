@@ -1,0 +1,199 @@
+"""The system's types in PostgreSQL, in one table both ways.
+
+- pgType: the PostgreSQL type that a declaration of the system's (a
+  sqltext.DeclaredType) is kept as;
+- resultColumn: the wire's column for a result column of PostgreSQL, from its
+  type's oid and modifier;
+- the store's own domains, which carry what PostgreSQL's types cannot say: the
+  system's DATE (a date and time of day in whole seconds), lengths in octets
+  and the fixed-length binary type.
+"""
+from . import images as im
+from .codec import NOT_APPLICABLE
+
+# PostgreSQL's type oids the store's values come in
+OID_BOOL, OID_BYTEA, OID_INT8, OID_INT2, OID_INT4, OID_TEXT = 16, 17, 20, 21, 23, 25
+OID_FLOAT4, OID_FLOAT8, OID_BPCHAR, OID_VARCHAR, OID_DATE, OID_TIME = 700, 701, 1042, 1043, 1082, 1083
+OID_TIMESTAMP, OID_TIMESTAMPTZ, OID_INTERVAL, OID_TIMETZ, OID_NUMERIC = 1114, 1184, 1186, 1266, 1700
+OID_UNKNOWN = 705
+
+# The domains of the store (in its own schema), by the system type they stand for. DATE keeps whole
+# seconds; the octet domains take their length from the name, "_<n>".
+DATE_DOMAIN = 'vel_date'
+VARCHAR_DOMAIN = 'vel_varchar_%d'
+OCTET_VARCHAR_DOMAIN = 'vel_varchar_octets_%d'
+OCTET_CHAR_DOMAIN = 'vel_char_octets_%d'
+BINARY_DOMAIN = 'vel_binary_%d'
+VARBINARY_DOMAIN = 'vel_varbinary_%d'
+# a character literal or bound text: text everywhere, but blank-padded against a CHAR, as PostgreSQL's
+# untyped literal is (pgrules' operators), and no datetime or number PostgreSQL could read into it
+LITERAL_DOMAIN = 'vel_text_literal'
+
+# the interval qualifiers PostgreSQL takes (without the leading field's precision, which it has not)
+_INTERVAL_FIELDS = {
+    ('YEAR', 'YEAR'): 'year', ('MONTH', 'MONTH'): 'month', ('YEAR', 'MONTH'): 'year to month',
+    ('DAY', 'DAY'): 'day', ('HOUR', 'HOUR'): 'hour', ('MINUTE', 'MINUTE'): 'minute', ('SECOND', 'SECOND'): 'second',
+    ('DAY', 'HOUR'): 'day to hour', ('DAY', 'MINUTE'): 'day to minute', ('DAY', 'SECOND'): 'day to second',
+    ('HOUR', 'MINUTE'): 'hour to minute', ('HOUR', 'SECOND'): 'hour to second',
+    ('MINUTE', 'SECOND'): 'minute to second',
+}
+
+_WIDEST_LEADING = 6
+# PostgreSQL's interval typmod: the fields' bits (upper 16 bits) and the precision (lower 16, 0xFFFF none)
+_FIELD_BITS = {'MONTH': 1 << 1, 'YEAR': 1 << 2, 'DAY': 1 << 3, 'HOUR': 1 << 10, 'MINUTE': 1 << 11,
+               'SECOND': 1 << 12}
+
+
+class TypeError_(ValueError):
+    """A declaration the store cannot keep (outside the catalogue's ranges)."""
+
+
+def _length(aType, aDefault, aMax):
+    sLength = aType.mArgs[0] if aType.mArgs else aDefault
+    if not 1 <= sLength <= aMax:
+        raise TypeError_('length %d out of range for %s' % (sLength, aType.mName))
+    return sLength
+
+
+def pgType(aType):
+    """The PostgreSQL type text that keeps values of a declared type (sqltext.DeclaredType), and the
+    domains it needs as (name, base type, check) to create first."""
+    sName = aType.mName
+    if aType.mInterval is not None:
+        sFirst, sLast, _, sFrac = aType.mInterval
+        sText = 'interval ' + _INTERVAL_FIELDS[(sFirst, sLast)]
+        if sLast == 'SECOND':
+            sText += '(%d)' % (6 if sFrac is None else sFrac)
+        return sText, []
+    if sName in ('NUMBER', 'DECIMAL'):
+        if not aType.mArgs:
+            return 'numeric', []
+        sScale = aType.mArgs[1] if len(aType.mArgs) > 1 else 0
+        if not 1 <= aType.mArgs[0] <= 38:
+            raise TypeError_('precision %d out of range' % aType.mArgs[0])
+        return 'numeric(%d,%d)' % (aType.mArgs[0], sScale), []
+    if sName == 'FLOAT':
+        return 'numeric', []
+    sSimple = {'NATIVE_SMALLINT': 'int2', 'NATIVE_INTEGER': 'int4', 'NATIVE_BIGINT': 'int8',
+               'NATIVE_REAL': 'float4', 'NATIVE_DOUBLE': 'float8', 'BOOLEAN': 'boolean',
+               'LONG VARCHAR': 'text', 'CLOB': 'text', 'LONG VARBINARY': 'bytea', 'BLOB': 'bytea'}
+    if sName in sSimple:
+        return sSimple[sName], []
+    if sName == 'CHAR':
+        sLength = _length(aType, 1, 2000)
+        if aType.mUnit != 'OCTETS':
+            return 'char(%d)' % sLength, []
+        sDomain = OCTET_CHAR_DOMAIN % sLength
+        return sDomain, [(sDomain, 'char(%d)' % sLength, 'octet_length(VALUE) <= %d' % sLength)]
+    if sName == 'VARCHAR':
+        # PostgreSQL's varchar(n) cuts the blanks beyond n off a longer value without a word; the system
+        # refuses the value: a varchar of no length whose CHECK sees the whole value
+        sLength = _length(aType, 4000, 4000)
+        if aType.mUnit == 'OCTETS':
+            sDomain = OCTET_VARCHAR_DOMAIN % sLength
+            return sDomain, [(sDomain, 'varchar', 'octet_length(VALUE) <= %d' % sLength)]
+        sDomain = VARCHAR_DOMAIN % sLength
+        return sDomain, [(sDomain, 'varchar', 'char_length(VALUE) <= %d' % sLength)]
+    if sName in ('BINARY', 'VARBINARY'):
+        sLength = _length(aType, 1 if sName == 'BINARY' else 4000, 2000 if sName == 'BINARY' else 4000)
+        sDomain = (BINARY_DOMAIN if sName == 'BINARY' else VARBINARY_DOMAIN) % sLength
+        return sDomain, [(sDomain, 'bytea', 'length(VALUE) <= %d' % sLength)]
+    if sName == 'DATE':
+        return DATE_DOMAIN, []
+    if sName in ('TIME', 'TIMESTAMP'):
+        sPrecision = aType.mArgs[0] if aType.mArgs else 6
+        if not 0 <= sPrecision <= 6:
+            raise TypeError_('fractional second precision %d out of range' % sPrecision)
+        return '%s(%d)%s' % (sName.lower(), sPrecision, ' with time zone' if aType.mZone else ''), []
+    raise TypeError_('type %s is not kept by the store' % sName)
+
+
+def fixedDomains():
+    """The domains every store has: (name, base type, check or None)."""
+    return [(DATE_DOMAIN, 'timestamp(0)', None), (LITERAL_DOMAIN, 'text', None)]
+
+
+def createDomain(aCursor, aName, aBase, aCheck):
+    """Makes a domain in the current schema unless it is there."""
+    aCursor.execute('SELECT 1 FROM pg_type WHERE typname = %s AND typnamespace = current_schema()::regnamespace',
+                    (aName,))
+    if aCursor.fetchone():
+        return
+    aCursor.execute('CREATE DOMAIN %s AS %s%s' % (aName, aBase, ' CHECK (%s)' % aCheck if aCheck else ''))
+
+
+def _intervalColumn(aName, aTypmod, aValues):
+    """An interval result column: its fields from the modifier, else from the values (a value with months
+    is a year-month one)."""
+    if aTypmod >= 0 and (aTypmod >> 16) & 0x7FFF:
+        sBits = (aTypmod >> 16) & 0x7FFF
+        sFields = [f for f in ('YEAR', 'MONTH', 'DAY', 'HOUR', 'MINUTE', 'SECOND') if sBits & _FIELD_BITS[f]]
+        sPrecision = aTypmod & 0xFFFF
+        sFirst, sLast = sFields[0], sFields[-1]
+    else:
+        sYearMonth = any(v is not None and isYearMonthText(v) for v in aValues)
+        sFirst, sLast = ('YEAR', 'MONTH') if sYearMonth else ('DAY', 'SECOND')
+        sPrecision = 0xFFFF
+    sKey = sFirst if sFirst == sLast else '%s TO %s' % (sFirst, sLast)
+    sIndicator = im.INTERVAL_INDICATORS[sKey]
+    sWire = im.INTERVAL_YM if sIndicator in im.YEAR_MONTH_INDICATORS else im.INTERVAL_DS
+    sScale = NOT_APPLICABLE
+    if sLast == 'SECOND':
+        sScale = 6 if sPrecision == 0xFFFF else sPrecision
+    # PostgreSQL keeps no leading precision: the widest the system has, which any value of it fits
+    return sWire, _WIDEST_LEADING, sScale, sIndicator
+
+
+def isYearMonthText(aText):
+    """Whether an interval's text (as the store reads it back) is a year-month one."""
+    return '-' in aText.lstrip('+-') and ':' not in aText
+
+
+def resultColumn(aName, aOid, aTypmod, aDomain, aValues):
+    """(image type, precision, scale, unit, indicator) of a result column: PostgreSQL's type oid and
+    modifier, aDomain the store's domain the column is of (or None), aValues the column's values as the
+    store gives them (for an interval without fields)."""
+    if aDomain == DATE_DOMAIN:
+        return im.DATE, NOT_APPLICABLE, NOT_APPLICABLE, 0, 0
+    if aDomain:
+        for sPattern, sType, sUnit in ((OCTET_VARCHAR_DOMAIN, im.VARCHAR, 2), (OCTET_CHAR_DOMAIN, im.CHARACTER, 2),
+                                       (VARCHAR_DOMAIN, im.VARCHAR, 1),
+                                       (BINARY_DOMAIN, im.BINARY, 0), (VARBINARY_DOMAIN, im.VARBINARY, 0)):
+            sPrefix = sPattern[:-2]
+            if aDomain.startswith(sPrefix) and aDomain[len(sPrefix):].isdigit():
+                return sType, int(aDomain[len(sPrefix):]), NOT_APPLICABLE, sUnit, 0
+    if aOid == OID_NUMERIC:
+        if aTypmod >= 4:
+            # the scale is 11 bits, signed (PostgreSQL keeps scales below zero)
+            sScale = (aTypmod - 4) & 0x7FF
+            return im.NUMBER, ((aTypmod - 4) >> 16) & 0xFFFF, (sScale ^ 0x400) - 0x400, 0, 0
+        return im.NUMBER, 38, NOT_APPLICABLE, 0, 0
+    sSimple = {OID_INT2: im.NATIVE_SMALLINT, OID_INT4: im.NATIVE_INTEGER, OID_INT8: im.NATIVE_BIGINT,
+               OID_FLOAT4: im.NATIVE_REAL, OID_FLOAT8: im.NATIVE_DOUBLE, OID_BOOL: im.BOOLEAN}
+    if aOid in sSimple:
+        return sSimple[aOid], NOT_APPLICABLE, NOT_APPLICABLE, 0, 0
+    if aOid in (OID_BPCHAR, OID_VARCHAR):
+        sType = im.CHARACTER if aOid == OID_BPCHAR else im.VARCHAR
+        if aTypmod >= 4:
+            return sType, aTypmod - 4, NOT_APPLICABLE, 1, 0
+        return im.VARCHAR, 4000, NOT_APPLICABLE, 1, 0
+    if aOid in (OID_TEXT, OID_UNKNOWN):
+        sLongest = max([len(v) for v in aValues if isinstance(v, str)] + [1])
+        if sLongest > 4000:
+            return im.LONGVARCHAR, NOT_APPLICABLE, NOT_APPLICABLE, 0, 0
+        return im.VARCHAR, 4000, NOT_APPLICABLE, 1, 0
+    if aOid == OID_BYTEA:
+        sLongest = max([len(v) for v in aValues if isinstance(v, bytes)] + [1])
+        if sLongest > 4000:
+            return im.LONGVARBINARY, NOT_APPLICABLE, NOT_APPLICABLE, 0, 0
+        return im.VARBINARY, 4000, NOT_APPLICABLE, 0, 0
+    if aOid in (OID_TIME, OID_TIMETZ, OID_TIMESTAMP, OID_TIMESTAMPTZ):
+        sType = {OID_TIME: im.TIME, OID_TIMETZ: im.TIME_TZ, OID_TIMESTAMP: im.TIMESTAMP,
+                 OID_TIMESTAMPTZ: im.TIMESTAMP_TZ}[aOid]
+        return sType, aTypmod if 0 <= aTypmod <= 6 else 6, NOT_APPLICABLE, 0, 0
+    if aOid == OID_DATE:
+        return im.DATE, NOT_APPLICABLE, NOT_APPLICABLE, 0, 0
+    if aOid == OID_INTERVAL:
+        sWire, sLead, sScale, sIndicator = _intervalColumn(aName, aTypmod, aValues)
+        return sWire, sLead, sScale, 0, sIndicator
+    return None

@@ -1,0 +1,438 @@
+#!/usr/bin/env python3
+"""PostgreSQL clusters of our own: initdb into a private folder, a server
+that listens only on a UNIX socket in that folder (mode 0700), started,
+taken over when a killed run left it running, restarted when it left it
+stale, and stopped. The tests' throw-away servers (test/pgserver.py) and the
+demo's lasting one are both made here.
+
+As a program it is the demo's keeper of its cluster:
+
+    pgcluster.py keep FOLDER [--fresh] [--parent-pid PID]
+
+holds FOLDER/demo.lock (another keeper of the same folder is refused, status
+4), starts the cluster in FOLDER/pg (made on the first run, remade by
+--fresh), makes its store role and database, prints "dsn " and the store's
+connection string, and stops the cluster on SIGTERM or SIGHUP or when
+its parent, process PID, is gone.
+"""
+import argparse
+import base64
+import errno
+import fcntl
+import grp
+import hashlib
+import hmac
+import os
+import pwd
+import secrets
+import shlex
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+PG_ROOT = '/usr/lib/postgresql'
+# the system user the server runs as when it is started by root
+SERVER_ACCOUNT = 'velsqlpg'
+# set-up only: initdb's superuser; the store connects as STORE_ROLE to STORE_DB
+SETUP_ROLE = 'velsetup'
+STORE_ROLE = 'velstore'
+STORE_DB = 'velstore'
+# the port only names the socket, which lives in the cluster's own folder
+PORT = '5432'
+# the keeper's status when another keeper holds the folder
+HELD = 4
+
+
+class Absent(Exception):
+    """PostgreSQL's server programs are not on this machine."""
+
+
+class Refused(Exception):
+    """The cluster cannot be started as asked; the text says why."""
+
+
+def server_program(name, version=None):
+    """The program of version, or of the newest installed version."""
+    if version is not None:
+        path = os.path.join(PG_ROOT, version, 'bin', name)
+        if os.path.exists(path):
+            return path
+        raise Absent('PostgreSQL %s, which made the cluster, is not installed' % version)
+    versions = sorted(os.listdir(PG_ROOT), key=lambda v: int(v) if v.isdigit() else 0,
+                      reverse=True) if os.path.isdir(PG_ROOT) else []
+    for version in versions:
+        path = os.path.join(PG_ROOT, version, 'bin', name)
+        if os.path.exists(path):
+            return path
+    raise Absent('PostgreSQL server programs are not installed')
+
+
+def server_account():
+    """(user, group) the server runs as when started by root; None otherwise.
+
+    initdb refuses root. A system user of our own, not nobody, so that what
+    the cluster owns (and a folder opened for it) is open to no other daemon."""
+    if os.geteuid() != 0:
+        return None
+    for _ in range(50):
+        try:
+            entry = pwd.getpwnam(SERVER_ACCOUNT)
+            return entry.pw_name, grp.getgrgid(entry.pw_gid).gr_name
+        except KeyError:
+            pass
+        # parallel tests may race to make it: the loser finds it on the next turn
+        subprocess.run(['useradd', '--system', '--user-group', '--no-create-home', '--home-dir', '/nonexistent',
+                        '--shell', '/usr/sbin/nologin', '--comment', 'velsql demo and test PostgreSQL', SERVER_ACCOUNT],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.1)
+    raise Refused('cannot make the system user %s for PostgreSQL' % SERVER_ACCOUNT)
+
+
+def as_server_user(argv):
+    account = server_account()
+    if account is None:
+        return argv
+    return ['setpriv', '--reuid=%s' % account[0], '--regid=%s' % account[1], '--clear-groups', '--'] + argv
+
+
+def server_owns(path):
+    account = server_account()
+    if account is not None:
+        shutil.chown(path, *account)
+
+
+def open_path_for_server(path):
+    """Lets the server account pass through the folders above path (search only), where it cannot yet.
+    Returns the folders opened."""
+    account = server_account()
+    if account is None:
+        return []
+    opened = []
+    folder = os.path.dirname(os.path.abspath(path))
+    chain = []
+    while True:
+        chain.append(folder)
+        parent = os.path.dirname(folder)
+        if parent == folder:
+            break
+        folder = parent
+    for folder in reversed(chain):
+        if subprocess.run(as_server_user(['test', '-x', folder])).returncode == 0:
+            continue
+        if shutil.which('setfacl') is None or subprocess.run(
+                ['setfacl', '-m', 'u:%s:x' % account[0], folder], stderr=subprocess.DEVNULL).returncode != 0:
+            raise Refused('PostgreSQL runs as the system user %s, which cannot pass through %s' % (account[0], folder))
+        opened.append(folder)
+    return opened
+
+
+def dsn_value(text):
+    """A value of a libpq connection string."""
+    if text and not any(c in text for c in " '\\\t\n"):
+        return text
+    return "'" + text.replace('\\', '\\\\').replace("'", "\\'") + "'"
+
+
+def write_private(path, text):
+    """A file only its owner reads, written whole or not at all."""
+    tmp = path + '.new'
+    fd = os.open(tmp, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+    with os.fdopen(fd, 'w') as f:
+        f.write(text)
+        f.flush()
+        os.fsync(f.fileno())
+    os.replace(tmp, path)
+
+
+def scram_verifier(password):
+    """The SCRAM-SHA-256 verifier PostgreSQL keeps for password: the role's password is set by it, so its
+    text never reaches the server or its log."""
+    salt = secrets.token_bytes(16)
+    salted = hashlib.pbkdf2_hmac('sha256', password.encode(), salt, 4096)
+    client = hmac.new(salted, b'Client Key', 'sha256').digest()
+    server = hmac.new(salted, b'Server Key', 'sha256').digest()
+    b64 = lambda b: base64.b64encode(b).decode()  # noqa: E731
+    return 'SCRAM-SHA-256$4096:%s$%s:%s' % (b64(salt), b64(hashlib.sha256(client).digest()), b64(server))
+
+
+def sql_text(text):
+    return "'" + text.replace("'", "''") + "'"
+
+
+class Cluster:
+    """A cluster in folder/data whose socket is in folder (0700). Durable: fsync on, as a store needs;
+    otherwise initdb and the server skip syncing, as a throw-away test server can."""
+
+    def __init__(self, folder, port=PORT, durable=True):
+        self.dir = os.path.abspath(folder)
+        self.data = os.path.join(self.dir, 'data')
+        self.port = port
+        self.durable = durable
+        self.log = os.path.join(self.dir, 'server.log')
+
+    def exists(self):
+        return os.path.isfile(os.path.join(self.data, 'PG_VERSION'))
+
+    def program(self, name):
+        """The server program of the version that made the cluster: another major version cannot run it."""
+        try:
+            with open(os.path.join(self.data, 'PG_VERSION')) as f:
+                return server_program(name, f.read().strip())
+        except OSError:
+            return server_program(name)
+
+    def _run(self, argv, **kw):
+        return subprocess.run(as_server_user(argv), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                              text=True, cwd=self.dir, **kw)
+
+    def make_folder(self):
+        os.makedirs(self.dir, exist_ok=True)
+        os.chmod(self.dir, 0o700)
+        server_owns(self.dir)
+
+    def initdb(self, superuser, password, hba):
+        """A new cluster whose superuser logs in by password, and hba its pg_hba.conf; made in a folder of its
+        own and renamed, so a run killed half-way leaves no half cluster."""
+        initdb = server_program('initdb')
+        self.make_folder()
+        fresh = self.data + '.new'
+        shutil.rmtree(fresh, ignore_errors=True)
+        secret = os.path.join(self.dir, 'initdb.pw')
+        write_private(secret, password + '\n')
+        server_owns(secret)
+        try:
+            argv = [initdb, '-D', fresh, '-U', superuser, '-A', 'scram-sha-256', '--pwfile', secret,
+                    '-E', 'UTF8', '--locale', 'C']
+            if not self.durable:
+                argv.append('--no-sync')
+            done = self._run(argv)
+        finally:
+            os.unlink(secret)
+        if done.returncode != 0:
+            raise Refused('initdb failed: %s' % done.stderr.strip())
+        # the socket only, in this folder; every login by password
+        with open(os.path.join(fresh, 'postgresql.conf'), 'a') as f:
+            f.write("\n# velsql: a private cluster\nlisten_addresses = ''\nunix_socket_permissions = 0700\n"
+                    "max_prepared_transactions = 64\nfsync = %s\n" % ('on' if self.durable else 'off'))
+        with open(os.path.join(fresh, 'pg_hba.conf'), 'w') as f:
+            f.write(hba)
+        os.rename(fresh, self.data)
+
+    def postmaster(self):
+        """The pid of a postmaster running on this cluster's data, or None."""
+        try:
+            with open(os.path.join(self.data, 'postmaster.pid')) as f:
+                pid = int(f.readline())
+        except (OSError, ValueError):
+            return None
+        return pid if self._serves(pid) else None
+
+    def _serves(self, pid):
+        """Whether pid is a process of this cluster (a postgres working in its data folder)."""
+        try:
+            return (os.path.realpath('/proc/%d/cwd' % pid) == os.path.realpath(self.data)
+                    and os.path.basename(os.readlink('/proc/%d/exe' % pid)).startswith('postgres'))
+        except OSError:
+            return False
+
+    def orphans(self):
+        """Server processes still working on this cluster's data."""
+        found = []
+        for entry in os.listdir('/proc'):
+            if entry.isdigit() and int(entry) != os.getpid() and self._serves(int(entry)):
+                found.append(int(entry))
+        return found
+
+    def ready(self):
+        isready = self.program('pg_isready')
+        return subprocess.run([isready, '-q', '-h', self.dir, '-p', self.port, '-t', '5'],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+
+    def start(self):
+        """Starts the cluster, or takes over the one running on it. Returns 'started', 'taken' (over) or
+        'restarted' (a stale or unanswering one cleared first)."""
+        pg_ctl = self.program('pg_ctl')
+        how = 'started'
+        pid = self.postmaster()
+        if pid is not None:
+            if self.ready():
+                return 'taken'
+            self._run([pg_ctl, '-D', self.data, '-m', 'immediate', 'stop'])
+            how = 'restarted'
+        # a server killed with its postmaster leaves what says it runs: its pid file, the socket's lock,
+        # backends that have not yet seen it die
+        deadline = time.time() + 10
+        while self.orphans() and time.time() < deadline:
+            for pid in self.orphans():
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+            time.sleep(0.05)
+            how = 'restarted'
+        for stale in (os.path.join(self.data, 'postmaster.pid'), os.path.join(self.dir, '.s.PGSQL.%s.lock' % self.port)):
+            if os.path.exists(stale):
+                os.unlink(stale)
+                how = 'restarted'
+        done = self._run([pg_ctl, '-D', self.data, '-w', '-t', '60', '-l', self.log,
+                          '-o', "-c listen_addresses='' -k %s -p %s" % (shlex.quote(self.dir), self.port), 'start'])
+        if done.returncode != 0:
+            raise Refused('PostgreSQL did not start (its log: %s): %s' % (self.log, done.stderr.strip()))
+        return how
+
+    def stop(self, mode='fast'):
+        pg_ctl = self.program('pg_ctl')
+        if not self.exists():
+            return
+        if self._run([pg_ctl, '-D', self.data, '-m', mode, '-w', '-t', '30', 'stop']).returncode != 0 \
+                and mode != 'immediate' and self.postmaster() is not None:
+            self._run([pg_ctl, '-D', self.data, '-m', 'immediate', '-w', 'stop'])
+
+    def psql(self, sql, user, passfile, database='postgres'):
+        """Runs sql as one batch that stops at the first error; returns its unaligned, tab-separated
+        output."""
+        psql = shutil.which('psql')
+        if psql is None:
+            raise Absent('psql is not installed')
+        env = {k: v for k, v in os.environ.items() if not k.startswith('PG')}
+        env['PGPASSFILE'] = passfile
+        proc = subprocess.run(
+            [psql, '-X', '-q', '-A', '-t', '-F', '\t', '-v', 'ON_ERROR_STOP=1',
+             '-h', self.dir, '-p', self.port, '-U', user, '-d', database],
+            input=sql, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env, timeout=600)
+        if proc.returncode != 0:
+            raise RuntimeError('psql failed: %s' % proc.stderr.strip())
+        return proc.stdout
+
+    def passfile(self, name):
+        return os.path.join(self.dir, name + '.pass')
+
+    def write_passfile(self, name, role, password):
+        """libpq's password file of one role, readable by its owner alone."""
+        path = self.passfile(name)
+        write_private(path, '*:*:*:%s:%s\n' % (role, password))
+        return path
+
+    def make_store(self, superuser, setup_passfile, role=STORE_ROLE, database=STORE_DB):
+        """The store's unprivileged role owning its database and that database's public schema, with a new
+        random password in the passfile named after the role, when either is missing; returns the
+        store's connection string. The role reads and writes no host file and makes no role or database."""
+        passfile = self.passfile(role)
+        found = self.psql("SELECT 'role' FROM pg_roles WHERE rolname = %s UNION ALL "
+                          "SELECT 'db' FROM pg_database WHERE datname = %s;\n"
+                          % (sql_text(role), sql_text(database)), superuser, setup_passfile).split()
+        if 'role' not in found or not os.path.exists(passfile):
+            password = secrets.token_hex(24)
+            verb = 'ALTER' if 'role' in found else 'CREATE'
+            self.psql('%s ROLE "%s" LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS '
+                      'PASSWORD %s;\n' % (verb, role, sql_text(scram_verifier(password))), superuser, setup_passfile)
+            self.write_passfile(role, role, password)
+        if 'db' not in found:
+            self.psql('CREATE DATABASE "%s" OWNER "%s" TEMPLATE template0 ENCODING \'UTF8\' LOCALE \'C\';\n'
+                      'REVOKE ALL ON DATABASE "%s" FROM PUBLIC;\n' % (database, role, database),
+                      superuser, setup_passfile)
+            self.psql('ALTER SCHEMA public OWNER TO "%s";\nREVOKE ALL ON SCHEMA public FROM PUBLIC;\n' % role,
+                      superuser, setup_passfile, database)
+        return 'host=%s port=%s dbname=%s user=%s passfile=%s' % (
+            dsn_value(self.dir), self.port, dsn_value(database), dsn_value(role), dsn_value(passfile))
+
+
+class DemoCluster(Cluster):
+    """The demo's cluster, FOLDER/pg, kept from one run to the next; its superuser's random password in
+    a passfile there."""
+
+    def __init__(self, folder):
+        super().__init__(os.path.join(os.path.abspath(folder), 'pg'))
+        self.folder = os.path.abspath(folder)
+
+    def lock(self, wait=3):
+        """Holds FOLDER/demo.lock for this process's life; Refused when another process holds it."""
+        os.makedirs(self.folder, exist_ok=True)
+        fd = os.open(os.path.join(self.folder, 'demo.lock'), os.O_RDWR | os.O_CREAT | os.O_CLOEXEC, 0o600)
+        # a demo that just ended, or was killed, may still be stopping its cluster
+        deadline = time.time() + wait
+        while True:
+            try:
+                fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                break
+            except OSError as e:
+                if e.errno not in (errno.EWOULDBLOCK, errno.EAGAIN) or time.time() >= deadline:
+                    os.close(fd)
+                    if e.errno in (errno.EWOULDBLOCK, errno.EAGAIN):
+                        raise Refused('another ./velsql-demo uses the data folder %s' % self.folder)
+                    raise
+                time.sleep(0.1)
+        self.lock_fd = fd
+
+    def open(self, fresh=False):
+        """Starts the cluster (made first when missing or fresh) and its store; returns (what was done,
+        the store's connection string)."""
+        said = []
+        if fresh and os.path.exists(self.dir):
+            self.stop('immediate')
+            for pid in self.orphans():
+                os.kill(pid, signal.SIGKILL)
+            shutil.rmtree(self.dir)
+        os.makedirs(self.folder, exist_ok=True)
+        said += ['opened %s %s' % (server_account()[0], f) for f in open_path_for_server(self.dir)]
+        setup = self.passfile(SETUP_ROLE)
+        if not self.exists():
+            self.make_folder()
+            password = secrets.token_hex(24)
+            self.write_passfile(SETUP_ROLE, SETUP_ROLE, password)
+            # the set-up role and the store's role, each in the store's database alone
+            self.initdb(SETUP_ROLE, password, 'local all %s scram-sha-256\nlocal %s %s scram-sha-256\n'
+                        % (SETUP_ROLE, STORE_DB, STORE_ROLE))
+            said.append('made')
+        said.append(self.start())
+        return said, self.make_store(SETUP_ROLE, setup)
+
+
+def keep(args):
+    cluster = DemoCluster(args.folder)
+    try:
+        cluster.lock()
+    except Refused as e:
+        print(e, file=sys.stderr)
+        return HELD
+    stopping = []
+
+    def stop(*_):
+        stopping.append(True)
+    for sig in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(sig, stop)
+    signal.signal(signal.SIGINT, signal.SIG_IGN)
+    try:
+        try:
+            said, dsn = cluster.open(args.fresh)
+        except (Refused, Absent, RuntimeError) as e:
+            print(e, file=sys.stderr)
+            return 1
+        for line in said:
+            print(line)
+        print('dsn ' + dsn, flush=True)
+        while not stopping:
+            # the parent gone, even while nobody has reaped it: this process has a new parent
+            if args.parent_pid is not None and os.getppid() != args.parent_pid:
+                break
+            time.sleep(0.2)
+    finally:
+        cluster.stop()
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description='the demo\'s PostgreSQL cluster')
+    sub = parser.add_subparsers(dest='command', required=True)
+    k = sub.add_parser('keep', help='start the cluster in FOLDER/pg and keep it until told to stop')
+    k.add_argument('folder')
+    k.add_argument('--fresh', action='store_true', help='remove the cluster first and make a new one')
+    k.add_argument('--parent-pid', type=int, default=None, help='stop when this process, the parent, is gone')
+    args = parser.parse_args()
+    return keep(args)
+
+
+if __name__ == '__main__':
+    sys.exit(main())

@@ -1,0 +1,699 @@
+"""The server's value rules inside PostgreSQL (peerlib/pgrules.py), held to Python's decimal and float.
+
+A private cluster; the objects are installed by an unprivileged role owning the store's schema, and
+every session names that schema first and pg_catalog after it, as the store's sessions do. Each rule is
+checked in every place values meet: the select list, WHERE, JOIN ... ON, BETWEEN, IN, CASE, HAVING and
+CHECK, with the operands either way round.
+"""
+import math
+import os
+import shutil
+import struct
+import sys
+import tempfile
+import unittest
+from decimal import ROUND_HALF_UP, Decimal, localcontext
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+
+import pgserver  # noqa: E402
+from peerlib import pgrules, pgstore  # noqa: E402
+
+# the store's client library, found as the store finds it
+psycopg2 = pgstore.psycopg2
+
+_gServer = None
+_gDir = None
+_gDsn = None
+_gPlainDsn = None
+SEARCH_PATH = 'public, pg_catalog'
+
+
+def setUpModule():
+    global _gServer, _gDir, _gDsn, _gPlainDsn
+    if psycopg2 is None:
+        raise unittest.SkipTest('the PostgreSQL client library (python3-psycopg2) is not installed')
+    _gDir = tempfile.mkdtemp(prefix='velpeer-pgrules-')
+    _gServer = pgserver.PrivatePostgres(_gDir, 'ruleadm', 'lark-07-quill', port='6171')
+    try:
+        _gServer.start()
+    except pgserver.Absent as sErr:
+        shutil.rmtree(_gDir, ignore_errors=True)
+        raise unittest.SkipTest(str(sErr))
+    _gDsn = _gServer.make_store('rulekeeper', 'rulestore')
+    # a database without the rules, whose answers the pairs the rules leave alone keep
+    _gPlainDsn = _gServer.make_store('plainkeeper', 'plainstore')
+    sConn = connect()
+    with sConn.cursor() as sCursor:
+        pgrules.install(sCursor)
+    sConn.commit()
+    sConn.close()
+
+
+def tearDownModule():
+    if _gServer is not None:
+        _gServer.stop()
+    shutil.rmtree(_gDir, ignore_errors=True)
+
+
+def connect():
+    return psycopg2.connect(_gDsn, options='-c search_path=%s' % SEARCH_PATH.replace(' ', ''))
+
+
+# ------------------------------------------------------------------- oracle
+
+def single(aValue):
+    """A double rounded to single precision, as a REAL keeps it."""
+    return struct.unpack('f', struct.pack('f', aValue))[0]
+
+
+def sign(aValue):
+    return (aValue > 0) - (aValue < 0)
+
+
+def nativeExact(aNative, aExact, aDigits):
+    """-1, 0 or 1 as the operator library orders a finite native value against an exact one: the native
+    magnitude's decimal exponent from the C library's log10 (single precision for a REAL) screens it
+    against the exact value's base-100 digit pair; else the magnitude, scaled in double precision to
+    aDigits + 1 digits, truncated and rounded on the last, is compared exactly."""
+    if aExact == 0:
+        return sign(aNative)
+    if aNative == 0:
+        return -sign(aExact)
+    if (aNative > 0) != (aExact > 0):
+        return sign(aNative)
+    sSign = sign(aExact)
+    sMagnitude = abs(aNative)
+    if not -130 <= aExact.adjusted() <= 125:
+        return sSign * sign(sMagnitude - float(abs(aExact)))
+    sPair = 2 * (aExact.adjusted() // 2)
+    sLog = math.log10(sMagnitude)
+    sPower = math.floor(single(sLog) if aDigits == 6 else sLog)
+    if sPower < sPair:
+        return -sSign
+    if sPower > sPair + 1:
+        return sSign
+    sScaled = int(sMagnitude * float('1e%d' % (aDigits - sPower)))
+    sReduced = Decimal((sScaled + 5) // 10).scaleb(sPower - aDigits + 1)
+    return sSign * sign(sReduced - abs(aExact))
+
+
+OPS = {'=': lambda c: c == 0, '<>': lambda c: c != 0, '<': lambda c: c < 0, '<=': lambda c: c <= 0,
+       '>': lambda c: c > 0, '>=': lambda c: c >= 0}
+MIRROR = {'=': '=', '<>': '<>', '<': '>', '<=': '>=', '>': '<', '>=': '<='}
+
+
+class _Store(unittest.TestCase):
+    def setUp(self):
+        self.mConn = connect()
+        self.addCleanup(self.mConn.close)
+        self.mCursor = self.mConn.cursor()
+        self.addCleanup(self.mConn.rollback)
+
+    def rows(self, aSql, aArgs=None):
+        self.mCursor.execute(aSql, aArgs)
+        return self.mCursor.fetchall()
+
+
+# ---------------------------------------------------- native meets exact
+
+DOUBLES = [0.0, 0.3, 0.1 + 0.2, 0.1, 0.29999999999999993, 1e20, -0.01, 0.01, 1e-10, 0.0001, 2.5, -2.5,
+           0.9999999999999999, 1.0000000000000002, 99.99999999999999, 100.0, 123456789012345.67,
+           9007199254740992.0, 999999999999999999.0, 1e300, -1e300, 5e-324, 758554.125, -389113.71875,
+           1.5e-130, 7e125, -0.30000000000000004, 1234567890123456789.0, 0.15, 2.675, 16777216.0]
+REALS = sorted({single(x) for x in DOUBLES if abs(x) < 3e38} | {single(0.99999994), single(16777217.0)})
+EXACTS = ['0', '0.3', '-0.3', '0.1', '0.1000000000000000055511151231257827', '0.1000000000000001', '1e20',
+          '1', '2', '3', '-2', '-3', '100', '0.01', '-0.01', '1e-10', '0.0001', '2.5', '-2.5',
+          '0.300000000000000', '9007199254740993', '9007199254740992', '999999999999999999',
+          '-389114', '758554.1249999999999999241445875', '758554', '758554.125', '123456789012346',
+          '123456789012345.7', '1e-131', '1e126', '16777216', '16777217', '32767', '-32768', '2147483647',
+          '-2147483648', '9223372036854775807', '-9223372036854775808', '1234567890123456789', '0.15',
+          '2.68', '0.30000000000000004']
+INTEGER_RANGES = {'int2': 2 ** 15, 'int4': 2 ** 31, 'int8': 2 ** 63}
+
+
+def exactsOf(aType):
+    sValues = [Decimal(v) for v in EXACTS]
+    if aType == 'numeric':
+        return sValues
+    sBound = INTEGER_RANGES[aType]
+    return sorted({v for v in sValues if v == v.to_integral_value() and -sBound <= v < sBound})
+
+
+NATIVES = {'float8': (DOUBLES, 15), 'float4': (REALS, 6)}
+
+
+class NativeMeetsExactTest(_Store):
+    """DOUBLE and REAL against NUMBER and the integer types: every pair, every operator, both orders,
+    in every place values meet."""
+
+    def load(self, aNative, aExact):
+        sNatives, sDigits = NATIVES[aNative]
+        sExacts = exactsOf(aExact)
+        self.mCursor.execute('create temp table nat (id int, x %s)' % aNative)
+        self.mCursor.execute('create temp table ex (id int, v %s)' % aExact)
+        for i, x in enumerate(sNatives):
+            self.mCursor.execute('insert into nat values (%%s, %%s::%s)' % aNative, (i, repr(x)))
+        for i, v in enumerate(sExacts):
+            self.mCursor.execute('insert into ex values (%%s, %%s::%s)' % aExact, (i, str(v)))
+        sCmp = {(i, j): nativeExact(x, v, sDigits) for i, x in enumerate(sNatives) for j, v in enumerate(sExacts)}
+        return sNatives, sExacts, sCmp
+
+    def pairs(self, aSql):
+        return sorted(tuple(r) for r in self.rows(aSql))
+
+    def expected(self, aCmp, aOp):
+        return sorted(k for k, c in aCmp.items() if OPS[aOp](c))
+
+    def test_every_pair_and_operator(self):
+        for sNative in NATIVES:
+            for sExact in ('numeric', 'int2', 'int4', 'int8'):
+                with self.subTest(native=sNative, exact=sExact):
+                    self.mConn.rollback()
+                    sNatives, sExacts, sCmp = self.load(sNative, sExact)
+                    for sOp in OPS:
+                        sWant = self.expected(sCmp, sOp)
+                        sMirror = MIRROR[sOp]
+                        # the select list, both orders
+                        sGot = self.rows('select nat.id, ex.id, x %s v, v %s x from nat, ex' % (sOp, sMirror))
+                        for i, j, sLeft, sRight in sGot:
+                            self.assertEqual(((i, j) in sWant, (i, j) in sWant), (sLeft, sRight),
+                                             (sOp, sNatives[i], str(sExacts[j])))
+                        for sWhere in ('x %s v' % sOp, 'v %s x' % sMirror, '(x) %s v' % sOp,
+                                       'coalesce(x, 0) %s v' % sOp,
+                                       'case when x %s v then 1 else 0 end = 1' % sOp):
+                            self.assertEqual(self.pairs('select nat.id, ex.id from nat, ex where ' + sWhere),
+                                             sWant, (sOp, sWhere))
+                        self.assertEqual(self.pairs('select nat.id, ex.id from nat join ex on x %s v' % sOp), sWant)
+                        self.assertEqual(self.pairs('select nat.id, ex.id from ex join nat on v %s x' % sMirror),
+                                         sWant)
+                    sEqual = self.expected(sCmp, '=')
+                    for sWhere in ('x between v and v', 'v between x and x', 'x in (v)', 'v in (x)',
+                                   'x in (select v from ex e2 where e2.id = ex.id)',
+                                   'v in (select x from nat n2 where n2.id = nat.id)',
+                                   'x = any (select v from ex e2 where e2.id = ex.id)',
+                                   'case x when v then true else false end',
+                                   'case v when x then true else false end'):
+                        self.assertEqual(self.pairs('select nat.id, ex.id from nat, ex where ' + sWhere),
+                                         sEqual, sWhere)
+                    # abs() keeps the rule
+                    sAbs = sorted(k for k in sCmp if nativeExact(abs(sNatives[k[0]]), sExacts[k[1]],
+                                                                 NATIVES[sNative][1]) == 0)
+                    self.assertEqual(self.pairs('select nat.id, ex.id from nat, ex where abs(x) = v'), sAbs)
+                    # HAVING over a group
+                    self.assertEqual(
+                        self.pairs('select n, e from (select nat.id n, ex.id e, x, v from nat, ex) s '
+                                   'group by n, e, x, v having x = v'), sEqual)
+
+    # the operator library's own figures: (native, exact, -1/0/1 as the native is below, equal or above)
+    FIGURES = (
+        ('0.1::float8', '0.1', 0), ('0.01::float8', '0.01', 0), ('0.0001::float8', '0.0001', 0),
+        ('1e-10::float8', '1e-10', 0), ('(-0.01)::float8', '-0.01', 0),
+        ('0.1::float8', '0.1000000000000000055511151231257827', -1),
+        ('(-389113.71875)::float4', '-389114', 0), ('758554.125::float4', '758554.1249999999999999241445875', -1),
+        ('0::float8', '0', 0), ('0::float4', '0::int2', 0), ('(-1e-300)::float8', '0', -1),
+        ('1e-300::float8', '0::int8', 1),
+        # what the demo's users met: a DOUBLE sum equals the NUMBER literal its 15 digits give
+        ('(0.1::float8 + 0.2::float8)', '0.3', 0), ('(0.1::float8 + 0.2::float8)', '0.30000000000000004', -1),
+        ('1e20::float8', '0.1000000000000001', 1), ('0.1::float8', '0.1000000000000001', -1),
+    )
+
+    def test_figures(self):
+        for sNative, sExact, sCmp in self.FIGURES:
+            for sOp, sTest in OPS.items():
+                sSql = 'select %s %s %s, %s %s %s' % (sNative, sOp, sExact, sExact, MIRROR[sOp], sNative)
+                with self.subTest(sSql):
+                    self.assertEqual(self.rows(sSql)[0], (sTest(sCmp), sTest(sCmp)))
+
+    def test_sweep(self):
+        """Random neighbours: doubles and reals of 13 to 17 digits against decimals at, just off and beyond
+        their 15 (6) digits, in a fixed sequence."""
+        import random
+        sRandom = random.Random(20261217)
+        for sNative, (_, sDigits) in NATIVES.items():
+            sPairs = []
+            for _ in range(4000):
+                sText = '%s%d.%de%d' % (sRandom.choice('+-'), sRandom.randint(1, 9),
+                                        sRandom.randint(0, 10 ** sRandom.randint(0, 16)), sRandom.randint(-30, 30))
+                x = float(sText) if sNative == 'float8' else single(float(sText))
+                v = Decimal(repr(x))
+                sKept = sRandom.randint(sDigits - 2, sDigits + 2)
+                v = v.quantize(Decimal(1).scaleb(v.adjusted() - sKept + 1), ROUND_HALF_UP)
+                v += sRandom.choice((0, 0, 1, -1)) * Decimal(1).scaleb(v.adjusted() - sKept + 1)
+                sPairs.append((x, v))
+            sRows = self.rows(
+                'select x %s v, x < v, x > v, v = x from unnest(%%s::text[], %%s::text[]) with ordinality '
+                't(xt, vt, i), lateral (select xt::%s x, vt::numeric v) c order by i' % ('=', sNative),
+                ([repr(x) for x, _ in sPairs], [str(v) for _, v in sPairs]))
+            for (x, v), sRow in zip(sPairs, sRows):
+                sCmp = nativeExact(x, v, sDigits)
+                self.assertEqual(tuple(sRow), (sCmp == 0, sCmp < 0, sCmp > 0, sCmp == 0), (sNative, x, str(v)))
+
+    def test_literals(self):
+        """A literal in the statement is numeric, or int4 / int8 when it is a whole number: each meets the
+        rule, in WHERE, BETWEEN, a one-item IN, = ANY of an array, CASE and CHECK."""
+        self.mCursor.execute('create temp table gauge (id int, d float8)')
+        for i, x in enumerate(DOUBLES):
+            self.mCursor.execute('insert into gauge values (%s, %s::float8)', (i, repr(x)))
+        for sLiteral in ('0.3', '0', '1', '2.5', '0.1000000000000001', '1e20', '100', '-0.01',
+                         '9007199254740993', '1234567890123456789', '0.30000000000000004'):
+            sValue = Decimal(sLiteral)
+            sCmp = {i: nativeExact(x, sValue, 15) for i, x in enumerate(DOUBLES)}
+            sEqual = sorted(i for i, c in sCmp.items() if c == 0)
+            sBelow = sorted(i for i, c in sCmp.items() if c <= 0)
+            for sWhere, sWant in (('d = %s', sEqual), ('%s = d', sEqual), ('d in (%s)', sEqual),
+                                  ('d = any (array[%s, null])', sEqual),
+                                  ('d in (values (%s), (null))', sEqual),
+                                  ('d = any (array[%s, 7.5, 0])', sorted(
+                                      set(sEqual) | {i for i, x in enumerate(DOUBLES) if x in (7.5, 0)})),
+                                  ('(d <> all (array[%s])) is false', sEqual), ('d between 0 and %s', sorted(
+                                      i for i in sBelow if nativeExact(DOUBLES[i], Decimal(0), 15) >= 0)),
+                                  ('d between -(%s) and %s', sorted(
+                                      i for i in sBelow if nativeExact(DOUBLES[i], -sValue, 15) >= 0)),
+                                  ('case when d <= %s then true end', sBelow), ('abs(d) = %s', sorted(
+                                      i for i, x in enumerate(DOUBLES) if nativeExact(abs(x), sValue, 15) == 0))):
+                sSql = 'select id from gauge where ' + sWhere.replace('%s', sLiteral)
+                with self.subTest(sSql):
+                    self.assertEqual([r[0] for r in self.rows(sSql + ' order by id')], sWant)
+            # CHECK decides by the rule too
+            self.mCursor.execute('savepoint a')
+            self.mCursor.execute('create temp table capped (d float8 check (d <= %s))' % sLiteral)
+            for i, x in enumerate(DOUBLES):
+                self.mCursor.execute('savepoint b')
+                try:
+                    self.mCursor.execute('insert into capped values (%s::float8)', (repr(x),))
+                    sKept = True
+                except psycopg2.errors.CheckViolation:
+                    self.mCursor.execute('rollback to savepoint b')
+                    sKept = False
+                self.assertEqual(sKept, sCmp[i] <= 0, (x, sLiteral))
+            self.mCursor.execute('rollback to savepoint a')
+
+
+def failure(aCursor, aSql):
+    """(SQLSTATE, DETAIL) of the error a statement raises, or None; the transaction goes on."""
+    aCursor.execute('savepoint f')
+    try:
+        aCursor.execute(aSql)
+        aCursor.fetchall()
+    except psycopg2.Error as sErr:
+        aCursor.execute('rollback to savepoint f')
+        return sErr.pgcode, sErr.diag.message_detail
+    aCursor.execute('release savepoint f')
+    return None
+
+
+# ------------------------------------------------------ CHAR meets VARCHAR
+
+CHARS = ['ab', 'a', '', 'ab\t', 'abc', 'é', 'ab c']
+VARCHARS = ['ab', 'ab ', 'ab   ', 'ab\t', 'a', '', 'abc', 'abcd', 'é', 'é    ', 'ab c ', 'b']
+CHAR_LENGTH = 5
+
+
+class CharMeetsVarcharTest(_Store):
+    """CHAR(5) against VARCHAR and LONG VARCHAR: the CHAR value as the column keeps it (blank-padded to
+    its length) compared byte by byte with the other, no padding, the shorter the smaller on an equal
+    prefix; either way round, in every place values meet."""
+
+    def test_every_operator_both_ways(self):
+        for sCharType in ('char(5)', 'pg_temp.char_octets_5'):
+            for sOther in ('varchar(8)', 'text'):
+                with self.subTest(char=sCharType, other=sOther):
+                    self.mConn.rollback()
+                    self.check(sCharType, sOther)
+
+    def check(self, aCharType, aOther):
+        if aCharType.startswith('pg_temp.'):
+            # as the store keeps a CHAR counted in octets
+            self.mCursor.execute('create domain %s as char(5) check (octet_length(value) <= 5)' % aCharType)
+        self.mCursor.execute('create temp table ch (id int, c %s)' % aCharType)
+        self.mCursor.execute('create temp table vc (id int, v %s)' % aOther)
+        # a domain over char(5) pads to 5 characters, which a character of two octets overfills
+        sChars = [c for c in CHARS if len(c.ljust(CHAR_LENGTH).encode('utf-8')) <= CHAR_LENGTH
+                  or not aCharType.startswith('pg_temp.')]
+        for i, c in enumerate(sChars):
+            self.mCursor.execute('insert into ch values (%s, %s)', (i, c))
+        for i, v in enumerate(VARCHARS):
+            self.mCursor.execute('insert into vc values (%s, %s)', (i, v))
+        # the CHAR value is kept padded; the octet domain pads to characters too, as char(5) does
+        sKept = [c.ljust(CHAR_LENGTH).encode('utf-8') for c in sChars]
+        sOthers = [v.encode('utf-8') for v in VARCHARS]
+        sCmp = {(i, j): sign((sKept[i] > sOthers[j]) - (sKept[i] < sOthers[j]))
+                for i in range(len(sChars)) for j in range(len(VARCHARS))}
+        for sOp, sTest in OPS.items():
+            sWant = sorted(k for k, c in sCmp.items() if sTest(c))
+            for sSql in ('select ch.id, vc.id from ch, vc where c %s v' % sOp,
+                         'select ch.id, vc.id from ch, vc where v %s c' % MIRROR[sOp],
+                         'select ch.id, vc.id from ch join vc on c %s v' % sOp,
+                         'select ch.id, vc.id from vc join ch on v %s c' % MIRROR[sOp],
+                         'select ch.id, vc.id from ch, vc where case when v %s c then true end' % MIRROR[sOp]):
+                with self.subTest(sSql):
+                    self.assertEqual(sorted(self.rows(sSql)), sWant)
+        sEqual = sorted(k for k, c in sCmp.items() if c == 0)
+        for sWhere in ('c in (select v from vc v2 where v2.id = vc.id)', 'v in (select c from ch c2 where c2.id = ch.id)',
+                       'c between v and v', 'case c when v then true end', 'case v when c then true end'):
+            with self.subTest(sWhere):
+                self.assertEqual(sorted(self.rows('select ch.id, vc.id from ch, vc where ' + sWhere)), sEqual)
+
+    def test_the_issue_table(self):
+        """One answer either way round: a CHAR(5) 'ab' is 'ab' and three blanks."""
+        self.mCursor.execute('create temp table cv (c char(5), v varchar(5))')
+        self.mCursor.execute("insert into cv values ('ab', 'ab'), ('ab', 'ab   '), ('ab', 'ab '), ('x', 'x')")
+        self.assertEqual(self.rows('select count(*) from cv where c = v'), [(1,)])
+        self.assertEqual(self.rows('select count(*) from cv where v = c'), [(1,)])
+        self.assertEqual(self.rows('select count(*) from cv where c <> v'), [(3,)])
+        self.assertEqual(self.rows('select count(*) from cv where v <> c'), [(3,)])
+        # a character literal is a VARCHAR (the store writes it as text): unpadded against the CHAR
+        self.assertEqual(self.rows("select count(*) from cv where c = cast('ab' as text)"), [(0,)])
+        self.assertEqual(self.rows("select count(*) from cv where cast('ab   ' as text) = c"), [(3,)])
+        # a list of them as an array keeps the rule (an IN list would be merged into one CHAR array)
+        self.assertEqual(self.rows("select count(*) from cv where c = any (array[cast('ab' as text), "
+                                   "cast('x' as text)])"), [(0,)])
+        self.assertEqual(self.rows("select count(*) from cv where c = any (array[cast('ab   ' as text), "
+                                   "cast('x' as text)])"), [(3,)])
+        self.assertEqual(self.rows("select count(*) from cv where v = cast('ab' as text)"), [(1,)])
+        # PostgreSQL's untyped literal takes the CHAR's own type, blank-padded
+        self.assertEqual(self.rows("select count(*) from cv where c = 'ab'"), [(3,)])
+
+
+# --------------------------------------------------- numbers meet text
+
+# (text, its NUMBER value, or None where the server refuses it as no number)
+NUMBER_TEXTS = (
+    ('5', '5'), (' 5 ', '5'), ('+5', '5'), ('- 5', '-5'), ('\t7\n', '7'), ('\v8\f\r', '8'), ('9\v', '9'), ('5.0', '5'),
+    ('5e0', '5'), ('.5e1', '5'), ('3.', '3'), ('0.3', '0.3'), ('-0.01', '-0.01'), ('1e20', '1e20'),
+    ('0.30000000000000004', '0.30000000000000004'), ('0005.500', '5.5'), ('.0E3', '0'), ('2.5', '2.5'),
+    ('abc', None), ('5x', None), ('', None), ('  ', None), ('e5', None), ('.e5', None), ('1e', None),
+    ('--5', None), ('NaN', None), ('Infinity', None), ('0x10', None), ('1 000', None), ('+', None),
+    ('1e+', None), ('5 .', None),
+)
+NUMBER_SIDES = {'int2': '5', 'int4': '-5', 'int8': '7', 'numeric': '0.3', 'float8': '0.3', 'float4': '2.5'}
+
+
+class NumberMeetsTextTest(_Store):
+    """A number against a character value: the text read as NUMBER (against a REAL too, the REAL by its
+    6 digits), or as DOUBLE against a DOUBLE; text that is no number is 22018, either way round."""
+
+    def expected(self, aType, aNumber, aText):
+        if aType == 'float8':
+            # a DOUBLE read from text keeps 15 significant digits, the 16th rounding half up
+            sDecimal = Decimal(aText)
+            if sDecimal:
+                sDecimal = sDecimal.quantize(Decimal(1).scaleb(sDecimal.adjusted() - 14), ROUND_HALF_UP)
+            sText = float(sDecimal)
+            return sign((float(aNumber) > sText) - (float(aNumber) < sText))
+        if aType == 'float4':
+            return nativeExact(single(float(aNumber)), Decimal(aText), 6)
+        return sign(Decimal(aNumber) - Decimal(aText))
+
+    def test_every_type_both_ways(self):
+        for sType, sNumber in NUMBER_SIDES.items():
+            for sTextType in ('varchar(20)', 'text', 'char(20)'):
+                for sText, sValue in NUMBER_TEXTS:
+                    if sTextType.startswith('char') and sText != sText.rstrip(' '):
+                        continue
+                    sLeft = "%s::%s" % (sNumber, sType)
+                    sRight = "%s::%s" % (psycopg2.extensions.adapt(sText).getquoted().decode(), sTextType)
+                    for sOp, sTest in OPS.items():
+                        sSql = 'select %s %s %s, %s %s %s' % (sLeft, sOp, sRight, sRight, MIRROR[sOp], sLeft)
+                        with self.subTest(sSql):
+                            if sValue is None:
+                                sCode = 12059 if sType == 'float8' else 12006
+                                self.assertEqual(failure(self.mCursor, sSql), ('22018', str(sCode)))
+                            else:
+                                sWant = sTest(self.expected(sType, sNumber, sValue))
+                                self.assertEqual(self.rows(sSql)[0], (sWant, sWant))
+
+    # (text, what a DOUBLE reads from it or the error's DETAIL, what a NUMBER reads or the error's DETAIL)
+    EDGES = (('0.', '12059', '0'), ('-0.0e5', 0.0, '0'), ('0.E5', 0.0, '0'), ('.', '12059', '0'),
+             ('4.9e-324', 5e-324, '0'), ('1e-330', '12007', '0'), ('1.79769313486232e308', '12007', '12060'),
+             ('1.79769313486231e308', 1.79769313486231e308, '12060'), ('1e65536', '12007', '12060'),
+             ('9.99999999999999949e2', 1000.0, '999.999999999999949'))
+
+    def test_edges(self):
+        for sText, sDouble, sNumber in self.EDGES:
+            sLiteral = psycopg2.extensions.adapt(sText).getquoted().decode() + '::varchar'
+            for sSql, sWant in (('select %s = 0::float8, %s = 1.0e100::float8' % (sLiteral, sLiteral), sDouble),
+                                ('select %s = 0::numeric, %s = 1::numeric' % (sLiteral, sLiteral), sNumber)):
+                with self.subTest(sSql):
+                    if isinstance(sWant, str) and sWant.startswith('120'):
+                        self.assertEqual(failure(self.mCursor, sSql)[1], sWant)
+                    else:
+                        sValue = float(sWant) if isinstance(sWant, float) else Decimal(sWant)
+                        sOther = 1e100 if isinstance(sWant, float) else 1
+                        self.assertEqual(self.rows(sSql)[0], (sValue == 0, sValue == sOther))
+                        self.assertEqual(self.rows('select %s = %s::%s' % (
+                            sLiteral, repr(sValue) if isinstance(sWant, float) else sValue,
+                            'float8' if isinstance(sWant, float) else 'numeric'))[0], (True,))
+
+    def test_columns(self):
+        """NUMBER against VARCHAR columns, in WHERE, JOIN and IN, either way round."""
+        self.mCursor.execute('create temp table nums (id int, n numeric, i int4, d float8)')
+        self.mCursor.execute('create temp table texts (id int, v varchar(20))')
+        sNumbers = ['5', '0.3', '-5', '100', '2.5']
+        sTexts = [t for t, v in NUMBER_TEXTS if v is not None]
+        for i, n in enumerate(sNumbers):
+            self.mCursor.execute('insert into nums values (%s, %s::numeric, %s, %s::float8)',
+                                 (i, n, int(Decimal(n)), n))
+        for i, t in enumerate(sTexts):
+            self.mCursor.execute('insert into texts values (%s, %s)', (i, t))
+        sValues = dict(NUMBER_TEXTS)
+        for sColumn, sType in (('n', 'numeric'), ('i', 'int4'), ('d', 'float8')):
+            sWant = sorted((i, j) for i, n in enumerate(sNumbers) for j, t in enumerate(sTexts)
+                           if self.expected(sType, str(int(Decimal(n))) if sType == 'int4' else n, sValues[t]) == 0)
+            for sSql in ('select nums.id, texts.id from nums, texts where %s = v',
+                         'select nums.id, texts.id from nums, texts where v = %s',
+                         'select nums.id, texts.id from nums join texts on v = %s',
+                         'select nums.id, texts.id from nums, texts where %s in '
+                         '(select v from texts t2 where t2.id = texts.id)'):
+                sSql = sSql % sColumn
+                with self.subTest(sSql):
+                    self.assertEqual(sorted(self.rows(sSql)), sWant)
+        self.mCursor.execute("insert into texts values (99, 'many')")
+        for sSql in ('select count(*) from nums, texts where n = v', 'select count(*) from nums, texts where v = n',
+                     'select count(*) from nums, texts where d < v'):
+            self.assertEqual(failure(self.mCursor, sSql)[0], '22018', sSql)
+
+
+class BooleanMeetsTextTest(_Store):
+    """BOOLEAN against a character value: the text read as TRUE or FALSE (any case, blanks around it);
+    anything else is 22018, either way round."""
+
+    TEXTS = (('TRUE', True), (' true ', True), ('\tFalse\v', False), ('fAlSe', False), ('t', None), ('yes', None),
+             ('1', None), ('', None), ('TRUE1', None), ('TR UE', None))
+
+    def test_both_ways(self):
+        for sText, sValue in self.TEXTS:
+            for sTextType in ('varchar(10)', 'text', 'char(10)'):
+                for sBool in (True, False):
+                    sLiteral = '%s::%s' % (psycopg2.extensions.adapt(sText).getquoted().decode(), sTextType)
+                    for sOp, sTest in OPS.items():
+                        sSql = 'select %s %s %s, %s %s %s' % (sBool, sOp, sLiteral, sLiteral, MIRROR[sOp], sBool)
+                        with self.subTest(sSql):
+                            if sValue is None:
+                                self.assertEqual(failure(self.mCursor, sSql), ('22018', '12123'))
+                            else:
+                                sWant = sTest(sign(int(sBool) - int(sValue)))
+                                self.assertEqual(self.rows(sSql)[0], (sWant, sWant))
+
+
+# ---------------------------------------------------------------- division
+
+def numberResult(aLeft, aOp, aRight):
+    """A NUMBER operation by decimal: the exact result kept to 20 base-100 digits from its leading one,
+    the next rounding half away from zero."""
+    with localcontext() as sContext:
+        sContext.prec = 400
+        sLeft, sRight = Decimal(aLeft), Decimal(aRight)
+        sExact = {'+': sLeft + sRight, '-': sLeft - sRight, '*': sLeft * sRight, '/': sLeft / sRight}[aOp]
+        if sExact == 0:
+            return Decimal(0)
+        sUnit = Decimal(1).scaleb(2 * (sExact.adjusted() // 2 - 19))
+        return sExact.quantize(sUnit, rounding=ROUND_HALF_UP)
+
+
+class ArithmeticTest(_Store):
+    """NUMBER arithmetic keeps 20 base-100 digits, the next rounding half away from zero; division where
+    NUMBER values or integers meet gives NUMBER (10 / 4 is 2.5); a zero divisor is 22012."""
+
+    CASES = (('10', '4'), ('1', '3'), ('2', '3'), ('-7', '2'), ('7', '-7'), ('1', '7'), ('0', '5'),
+             ('100', '8'), ('32767', '-32768'), ('9223372036854775807', '3'), ('-9223372036854775808', '-1'),
+             ('1.5', '0.7'), ('1e-100', '3'), ('123456789012345678901234567890', '7'), ('0.3', '0.1'))
+    INTEGER_TYPES = {'int2': 2 ** 15, 'int4': 2 ** 31, 'int8': 2 ** 63}
+
+    def types(self, aValue):
+        sValue = Decimal(aValue)
+        sTypes = ['numeric']
+        if sValue == sValue.to_integral_value():
+            sTypes += [t for t, b in self.INTEGER_TYPES.items() if -b <= sValue < b]
+        return sTypes
+
+    SUMS = (('1e30', '1e-30'), ('1e30', '-1e-30'), ('0.1', '0.2'), ('99999999999999999999999999999999999999', '1'),
+            ('12345678901234567890.123456789', '98765432109876543210.987654321'), ('-5', '5'), ('1e-60', '3e-61'),
+            ('1.5', '2.25'), ('1e62', '1e62'), ('-0.5e-125', '0.4e-125'), ('9e125', '9e125'), ('1e-70', '1e-70'))
+
+    def test_sums_and_products(self):
+        for sLeft, sRight in self.SUMS:
+            for sOp in '+-*':
+                sSql = 'select (%s)::numeric %s (%s)::numeric' % (sLeft, sOp, sRight)
+                with self.subTest(sSql):
+                    sGot = failure(self.mCursor, sSql)
+                    sWant = numberResult(sLeft, sOp, sRight)
+                    if sWant and abs(sWant) >= Decimal('1e126'):
+                        self.assertEqual(sGot, ('22003', '12060' if sOp == '*' else '12075'))
+                    else:
+                        self.assertIsNone(sGot)
+                        sWant = 0 if sWant and abs(sWant) < Decimal('1e-130') else sWant
+                        self.assertEqual(self.rows(sSql)[0][0], sWant)
+        # an integer meets a NUMBER as a NUMBER; NULL stays NULL
+        self.assertEqual(self.rows('select 2 * 0.5, 1e30::numeric + 1, null::numeric + 1, 1 - null::numeric'),
+                         [(Decimal(1), Decimal('1000000000000000000000000000001'), None, None)])
+
+    def test_quotients(self):
+        for sDividend, sDivisor in self.CASES:
+            sWant = numberResult(sDividend, '/', sDivisor)
+            for sLeft in self.types(sDividend):
+                for sRight in self.types(sDivisor):
+                    sSql = 'select (%s)::%s / (%s)::%s' % (sDividend, sLeft, sDivisor, sRight)
+                    with self.subTest(sSql):
+                        self.assertEqual(self.rows(sSql)[0][0], sWant)
+        self.assertEqual(self.rows('select 10 / 4, 10 / 4 = 2.5, pg_typeof(10 / 4)::text'),
+                         [(Decimal('2.5'), True, 'numeric')])
+
+    def test_zero_divisor(self):
+        for sSql in ('select 1 / 0', 'select 1.5 / 0', 'select 0 / 0.0', 'select 1::int2 / 0::int8',
+                     'select n / 0 from (values (1.0)) t(n)'):
+            with self.subTest(sSql):
+                self.assertEqual(failure(self.mCursor, sSql), ('22012', '12122'))
+        # NULLIF spares a zero divisor, as the server does
+        self.assertEqual(self.rows('select 5.0 / nullif(0.0, 0)'), [(None,)])
+
+
+class LibraryTest(_Store):
+    """The operator library's functions the store offers, by the system's names."""
+
+    def test_to_number(self):
+        for sText, sValue in NUMBER_TEXTS:
+            with self.subTest(sText):
+                sSql = 'select to_number(%s)' % psycopg2.extensions.adapt(sText).getquoted().decode()
+                if sText.strip(' \t\n\v\f\r') == '':
+                    self.assertEqual(self.rows(sSql), [(None,)])
+                elif sValue is None:
+                    self.assertEqual(failure(self.mCursor, sSql), ('22018', '12006'))
+                else:
+                    self.assertEqual(self.rows(sSql)[0][0], Decimal(sValue))
+        # 38 significant digits, the 39th rounding half up; beyond NUMBER's range 22003, below it zero
+        self.assertEqual(self.rows("select to_number('1234567890123456789012345678901234567850')")[0][0],
+                         Decimal('1234567890123456789012345678901234567900'))
+        self.assertEqual(failure(self.mCursor, "select to_number('1e126')"), ('22003', '12060'))
+        self.assertEqual(self.rows("select to_number('1e-131'), to_number('9.99e125')")[0],
+                         (0, Decimal('9.99e125')))
+
+
+class IntervalTest(_Store):
+    """Intervals compare by their length, a day 24 hours, as PostgreSQL already does within each family."""
+
+    CASES = (("interval '1' day", '=', "interval '24' hour"), ("interval '1' day", '>', "interval '23:59:59.999999' hour to second"),
+             ("interval '2' day", '>', "interval '47' hour"), ("interval '90' minute", '=', "interval '1:30' hour to minute"),
+             ("interval '1' year", '=', "interval '12' month"), ("interval '1-1' year to month", '>', "interval '12' month"),
+             ("interval '-1' day", '<', "interval '0' second"))
+
+    def test_lengths(self):
+        for sLeft, sOp, sRight in self.CASES:
+            sCmp = {'=': 0, '<': -1, '>': 1}[sOp]
+            for sOther, sTest in OPS.items():
+                sSql = 'select %s %s %s, %s %s %s' % (sLeft, sOther, sRight, sRight, MIRROR[sOther], sLeft)
+                with self.subTest(sSql):
+                    self.assertEqual(self.rows(sSql)[0], (sTest(sCmp), sTest(sCmp)))
+
+
+class ResolutionTest(_Store):
+    """The operators named here take nothing away: every pair PostgreSQL compares on its own it still
+    compares (no "operator is not unique"), pairs the rules leave alone give PostgreSQL's own answers
+    (against a database without them), and an index on a NUMBER or integer key still serves a literal of
+    another exact type."""
+
+    TYPES = ('int2', 'int4', 'int8', 'numeric', 'float4', 'float8', 'text', 'varchar', 'bpchar', 'bool',
+             'unknown')
+    # values each type is given in (text PostgreSQL reads as any of these types, where it can)
+    VALUES = ('1', '0.3', '-2', '1e20', '0.30000000000000004', 'ab', 'ab  ', '', 'true')
+    NUMBERS = {'int2', 'int4', 'int8', 'numeric', 'float4', 'float8'}
+    STRINGS = {'text', 'varchar', 'bpchar'}
+    NATIVE = {'float4', 'float8'}
+
+    def ruled(self, aLeft, aRight):
+        """Whether the rules decide the pair (the others must give PostgreSQL's answer)."""
+        sPair = {aLeft, aRight}
+        if 'unknown' in sPair:
+            return False
+        if sPair & self.NATIVE and sPair & (self.NUMBERS - self.NATIVE):
+            return True
+        if sPair & (self.NUMBERS | {'bool'}) and sPair & self.STRINGS:
+            return True
+        return 'bpchar' in sPair and sPair & {'text', 'varchar'}
+
+    def literal(self, aType, aValue):
+        sQuoted = psycopg2.extensions.adapt(aValue).getquoted().decode()
+        return sQuoted if aType == 'unknown' else '%s::%s' % (sQuoted, aType)
+
+    def answers(self, aCursor, aSql):
+        aCursor.execute('savepoint s')
+        try:
+            aCursor.execute(aSql)
+            return aCursor.fetchall()
+        except psycopg2.Error as sErr:
+            aCursor.execute('rollback to savepoint s')
+            return sErr.pgcode
+
+    def test_pairs_keep_postgresql_answers(self):
+        sPlain = psycopg2.connect(_gPlainDsn, options='-c search_path=public,pg_catalog')
+        self.addCleanup(sPlain.close)
+        sPlainCursor = sPlain.cursor()
+        for sLeft in self.TYPES:
+            for sRight in self.TYPES:
+                for sOp in list(OPS) + ['+', '-', '*', '/']:
+                    for sLeftValue in self.VALUES:
+                        sSql = 'select %s' % ', '.join(
+                            '%s %s %s' % (self.literal(sLeft, sLeftValue), sOp, self.literal(sRight, v))
+                            for v in self.VALUES)
+                        sGot = self.answers(self.mCursor, sSql)
+                        with self.subTest(sSql):
+                            # no pair fails to resolve where it did without the rules
+                            sWas = self.answers(sPlainCursor, sSql)
+                            if sGot in ('42725', '42883') and sWas != sGot:
+                                self.fail('%s: %s, was %s' % (sSql, sGot, sWas))
+                            sExact = {sLeft, sRight} <= {'int2', 'int4', 'int8', 'numeric', 'unknown'}
+                            sRuled = self.ruled(sLeft, sRight) and sOp in OPS or sOp == '/' and sExact or \
+                                sOp in '+-*' and sExact and 'numeric' in (sLeft, sRight)
+                            if not sRuled:
+                                self.assertEqual(sGot, sWas)
+
+    def test_the_session_names_pg_catalog_last(self):
+        """Where the store's operator has PostgreSQL's own argument types (integer division), it wins only
+        because the session names pg_catalog after the store's schema."""
+        self.assertEqual(self.rows('select 10 / 4'), [(Decimal('2.5'),)])
+        sOwn = psycopg2.connect(_gDsn, options='-c search_path=public')
+        self.addCleanup(sOwn.close)
+        with sOwn.cursor() as sCursor:
+            sCursor.execute('select 10 / 4, 0.3::float8 = 0.3')
+            self.assertEqual(sCursor.fetchall(), [(2, True)])
+
+    def test_indexes_serve(self):
+        self.mCursor.execute('create temp table keyed (n numeric primary key, i int4 unique)')
+        self.mCursor.execute('insert into keyed select g, g from generate_series(1, 2000) g')
+        self.mCursor.execute('analyze keyed')
+        self.mCursor.execute('create temp table coded (c char(6) primary key)')
+        self.mCursor.execute("insert into coded select 'k' || g from generate_series(1, 2000) g")
+        self.mCursor.execute('analyze coded')
+        for sWhere in ("c = cast('k5' as text)", "cast('k5    ' as text) = c"):
+            sPlan = '\n'.join(r[0] for r in self.rows('explain select * from coded where ' + sWhere))
+            self.assertIn('Index', sPlan, sWhere)
+        for sWhere in ('n = 5', '5 = n', 'n = 5::int2', 'n = 5000000000', 'i = 5', 'n between 3 and 7',
+                       'n = 5.0', 'i = 5::int8'):
+            sPlan = '\n'.join(r[0] for r in self.rows('explain select * from keyed where ' + sWhere))
+            self.assertIn('Index', sPlan, sWhere)
+
+
+if __name__ == '__main__':
+    unittest.main()

@@ -1,0 +1,917 @@
+"""The PostgreSQL store (peerlib/pgstore.py): names, types, refusals, transactions, locks and XA branches,
+against a private cluster, PostgreSQL itself and Python's decimal and datetime as the oracles."""
+import calendar
+import datetime
+import os
+import shutil
+import sys
+import tempfile
+import threading
+import time
+import types
+import unittest
+from decimal import Decimal
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
+
+import pgserver  # noqa: E402
+from peerlib import images as im  # noqa: E402
+from peerlib import pgdict, pgstore  # noqa: E402
+from peerlib.codec import DEFAULT_PACKET_SIZE, LITTLE  # noqa: E402
+from peerlib.faults import Faults  # noqa: E402
+from peerlib.session import (TMENDRSCAN, TMSTARTRSCAN, CommandLog, PeerConfig, ServerState,  # noqa: E402
+                             Session)
+from peerlib.store import Rules, StoreError  # noqa: E402
+from tests.test_pgrules import nativeExact  # noqa: E402
+
+SYNTAX = '42000'
+NO_TABLE = '42S02'
+LOCK_WAIT = 1.0
+
+gServer = None
+gTmp = None
+gDsn = None
+
+
+def setUpModule():
+    global gServer, gTmp, gDsn
+    gTmp = tempfile.mkdtemp(prefix='velpgstore-')
+    gServer = pgserver.PrivatePostgres(gTmp, 'velsetup', 'setup-secret-71', '5497')
+    try:
+        gServer.start()
+    except pgserver.Absent as sErr:
+        raise unittest.SkipTest(str(sErr))
+    gDsn = gServer.make_store()
+
+
+def tearDownModule():
+    if gServer is not None:
+        gServer.stop()
+    if gTmp is not None:
+        shutil.rmtree(gTmp, ignore_errors=True)
+
+
+class _Case(unittest.TestCase):
+    def setUp(self):
+        self.mStore = pgstore.PostgresStore(gDsn, None, LOCK_WAIT)
+        self.addCleanup(self.mStore.close)
+        self.mStore.install()
+        self.mSession = self.session()
+        # each test starts from an empty schema (DUAL and the store's own objects kept)
+        self.pg('SELECT 1')
+        for sName, sKind in self.pg("SELECT relname, relkind FROM pg_class WHERE relnamespace = "
+                                    "'public'::regnamespace AND relkind IN ('r', 'v') AND relname <> 'dual'"):
+            self.pg('DROP %s IF EXISTS "%s" CASCADE' % ('TABLE' if sKind == 'r' else 'VIEW', sName.replace('"', '""')))
+
+    def session(self, aUser='U1'):
+        sSession = self.mStore.openSession(aUser)
+        self.addCleanup(sSession.close)
+        return sSession
+
+    def pg(self, aSql, aArgs=None):
+        """PostgreSQL's own answer, beside the store (the oracle)."""
+        with self.mStore.mKeeper.cursor() as sCursor:
+            sCursor.execute(aSql, aArgs)
+            return sCursor.fetchall() if sCursor.description else []
+
+    def run_(self, aSql, aSession=None, aRows=None):
+        return (aSession or self.mSession).execute(aSql, aRows)
+
+    def rows(self, aSql, aSession=None, aRows=None):
+        return [r.mValues for r in self.run_(aSql, aSession, aRows).mRows]
+
+    def refusal(self, aSql, aSession=None):
+        with self.assertRaises(StoreError) as sRaised:
+            self.run_(aSql, aSession)
+        sRecord = sRaised.exception.mRecords[0]
+        self.mDetail = sRecord.mDetail
+        return sRecord.mSqlState, sRecord.mMessage
+
+    def outcome(self, aSql):
+        """The rows of a statement, or the SQLSTATE of its refusal."""
+        try:
+            return self.rows(aSql)
+        except StoreError as sErr:
+            return sErr.mRecords[0].mSqlState
+
+    def script(self, aStatements, aSession=None):
+        for sSql in aStatements:
+            self.run_(sSql, aSession)
+
+
+class NamesTest(_Case):
+    """A quoted name is its exact text, an unquoted one its ASCII capitals, resolved where it stands."""
+
+    def test_names_the_system_tells_apart(self):
+        self.assertEqual(self.refusal('create table note (id integer, "NOTE" varchar(10), Note varchar(10))')[0],
+                         SYNTAX)
+        self.script(['create table note (id integer, "note" varchar(10), Note varchar(10), "Note" integer)',
+                     'commit'])
+        self.assertEqual(self.pg("SELECT attname FROM pg_attribute WHERE attrelid = '\"note\"'::regclass "
+                                 "AND attnum > 0 ORDER BY attnum"), [('id',), ('NOTE',), ('note',), ('nOTE',)])
+
+    def test_each_name_where_it_stands(self):
+        self.script(['create table note (id integer, "note" varchar(10), body varchar(10))',
+                     'create table keepme (n integer)', 'insert into keepme values (1)',
+                     'create table "lower" (n integer)', 'insert into "lower" values (1)',
+                     'insert into "lower" values (2)', 'create table lower (n integer)',
+                     'insert into note values (1, \'q\', \'b\')', 'commit'])
+        # (statement, SQLSTATE or rows)
+        for sSql, sWanted in (
+                ('delete from "keepme" where 1 = (select count(*) from keepme)', NO_TABLE),
+                ('select count(*) from lower', [[0]]),
+                ('select count(*) from "lower"', [[2]]),
+                ('select "note", body from note', [['q', 'b']]),
+                ('select "NOTE" from note', SYNTAX),
+                ('select note."note" from NOTE', [['q']]),
+                ('select "Note" from note', SYNTAX)):
+            with self.subTest(sSql):
+                self.assertEqual(self.outcome(sSql), sWanted)
+        self.assertEqual(self.rows('select count(*) from keepme'), [[1]])
+
+    def test_a_doubled_quote_in_a_quoted_name_is_one_quote(self):
+        self.script(['create table "a""b" ("x""y" integer, """" varchar(3))', 'insert into "a""b" values (1, \'q\')',
+                     'create view "v""" as select "x""y" as """z", """" from "a""b"', 'commit'])
+        self.assertEqual(self.pg("SELECT relname FROM pg_class WHERE relnamespace = 'public'::regnamespace "
+                                 "AND relname LIKE '%%\"%%' ORDER BY 1"), [('A"B',), ('V"',)])
+        # (query, result names, rows)
+        for sSql, sNames, sRows in (('select "x""y", """" from "a""b"', ['x"y', '"'], [[1, 'q']]),
+                                    ('select * from "v"""', ['"z', '"'], [[1, 'q']]),
+                                    ('select "a""b"."x""y" as "p""q" from "a""b"', ['p"q'], [[1]])):
+            with self.subTest(sSql):
+                sReply = self.run_(sSql)
+                self.assertEqual(([c.mName for c in sReply.mColumns], [r.mValues for r in sReply.mRows]),
+                                 (sNames, sRows))
+        self.assertEqual(self.refusal('select * from "a"""')[0], NO_TABLE)
+
+    def test_the_public_qualifier_is_the_stores_schema(self):
+        self.script(['create table x (a integer)', 'insert into x values (1)', 'create table public.y (b integer)',
+                     'insert into PUBLIC.Y values (2)', 'commit'])
+        # (statement, rows or SQLSTATE): PUBLIC (the store's schema) and no other schema
+        for sSql, sWanted in (('select a from public.x', [[1]]), ('select a from "PUBLIC".X', [[1]]),
+                              ('select public.x.a from public.x', [[1]]), ('select b from y', [[2]]),
+                              ('select * from "public".x', NO_TABLE), ('select * from other.x', NO_TABLE),
+                              ('select * from public.pg_class', NO_TABLE)):
+            with self.subTest(sSql):
+                self.assertEqual(self.outcome(sSql), sWanted)
+
+    def test_unnamed_constraints_named_as_the_dictionary_shows_them(self):
+        self.script(['create table crate (id integer primary key, code char(3) unique, lot integer check (lot > 0), '
+                     'constraint crate_code_key unique (lot), unique (code, lot), check (lot < 100), '
+                     'constraint "Own" check (id > 0))',
+                     'create table bin (slot integer references crate, code char(3), lot integer, '
+                     'foreign key (code, lot) references crate (code, lot), constraint bin_fk_9 foreign key (lot) '
+                     'references crate (lot), "Lid" varchar(3) constraint lid_ck check ("Lid" <> \'x\'))', 'commit'])
+        sNames = self.pg("SELECT t.relname, c.conname FROM pg_constraint c JOIN pg_class t ON t.oid = c.conrelid "
+                         "WHERE t.relnamespace = 'public'::regnamespace AND t.relname IN ('crate', 'bin') "
+                         "ORDER BY 1, 2")
+        # the n of an unnamed one is its place among the table's constraints of its kind, named ones counted
+        self.assertEqual(sorted((pgstore.pgnames.systemName(t), pgstore.pgnames.systemName(c)) for t, c in sNames),
+                         sorted([('CRATE', 'CRATE_PK'), ('CRATE', 'CRATE_UK_1'), ('CRATE', 'CRATE_CK_1'),
+                                 ('CRATE', 'CRATE_CODE_KEY'), ('CRATE', 'CRATE_UK_3'), ('CRATE', 'CRATE_CK_2'),
+                                 ('CRATE', 'Own'), ('BIN', 'BIN_FK_1'), ('BIN', 'BIN_FK_2'), ('BIN', 'BIN_FK_9'),
+                                 ('BIN', 'LID_CK')]))
+
+    def test_drop_table_leaves_its_views_invalid(self):
+        self.script(['create table t (a integer, b varchar(5))', "insert into t values (1, 'x')",
+                     'create view v as select a, b from t', 'create view w as select a from v',
+                     'create table keep (k integer)', 'create view kv as select k from keep', 'commit'])
+        self.assertEqual(self.run_('drop table t').mRowCount, 0)
+        self.run_('commit')
+        # the views are there, and reading them says the table is gone; the others are untouched
+        self.assertEqual(sorted(r[0] for r in self.pg("SELECT relname FROM pg_class WHERE relkind = 'v' AND "
+                                                      "relnamespace = 'public'::regnamespace")), ['kv', 'v', 'w'])
+        for sView in ('v', 'w'):
+            with self.subTest(sView):
+                self.assertEqual(self.refusal('select * from %s' % sView), (NO_TABLE, 'table or view does not exist: T'))
+        self.assertEqual([c.mName for c in self.mSession.prepare('select * from v').mColumns], ['A', 'B'])
+        self.assertEqual(self.rows('select k from kv'), [])
+        # made again, the table serves a view made again
+        self.script(['create table t (a integer, b varchar(5))', 'create or replace view v as select a, b from t',
+                     "insert into t values (2, 'y')", 'commit'])
+        self.assertEqual(self.rows('select a, b from v'), [[2, 'y']])
+
+    def test_an_invalid_view_compiled_once_its_table_is_back(self):
+        # the live dictionary keeps the system's text of a view's query, from which it is made again
+        sDictionary = pgdict.PgDictionary()
+        self.addCleanup(sDictionary.close)
+        sStore = pgstore.PostgresStore(gDsn, sDictionary, LOCK_WAIT)
+        self.addCleanup(sStore.close)
+        sSession = sStore.openSession('U1')
+        self.addCleanup(sSession.close)
+        self.script(['create table t (a integer)', "insert into t values (1)", 'create view v as select a * 2 as d from t',
+                     'commit', 'drop table t', 'commit'], sSession)
+        self.assertEqual(self.refusal('alter view v compile', sSession)[0], NO_TABLE)
+        self.assertEqual(self.refusal("alter view v compile '", sSession)[0], SYNTAX)
+        self.assertEqual(self.refusal('select * from v', sSession)[0], NO_TABLE)
+        self.script(['create table t (a integer)', 'insert into t values (4)', 'alter view v compile', 'commit'],
+                    sSession)
+        self.assertEqual(self.rows('select d from v', sSession), [[8]])
+        # and the dictionary's text of it is the system's still
+        self.assertEqual(self.pg("SELECT obj_description(r.oid, 'pg_rewrite') FROM pg_rewrite r "
+                                 "WHERE r.ev_class = '\"v\"'::regclass"), [('select a * 2 as d from t',)])
+
+    def test_errors_name_objects_by_the_systems_names(self):
+        self.script(['create table parent (id integer primary key)',
+                     'create table child (p integer references parent)', 'commit'])
+        sState, sMessage = self.refusal('drop table parent')
+        self.assertEqual(sMessage, 'cannot drop table PARENT because other objects depend on it')
+        self.assertNotIn('parent', self.mDetail + sMessage)
+        self.assertNotIn('child', self.mDetail)
+
+    def test_constraints_added_without_a_name_are_named_likewise(self):
+        self.script(['create table ref (r integer primary key)', 'create table t (a integer, b integer unique)',
+                     'alter table t add unique (a)', 'alter table t add constraint mine check (a > 0)',
+                     'alter table t add check (b > 0)', 'alter table t add primary key (a)',
+                     'alter table t add (c integer references ref, d integer unique)',
+                     'alter table t add foreign key (a) references ref', 'alter table t drop constraint t_uk_1',
+                     'commit'])
+        sNames = self.pg("SELECT conname FROM pg_constraint WHERE conrelid = '\"t\"'::regclass ORDER BY 1")
+        self.assertEqual(sorted(pgstore.pgnames.systemName(r[0]) for r in sNames),
+                         sorted(['T_UK_2', 'MINE', 'T_CK_2', 'T_PK', 'T_FK_1', 'T_UK_3', 'T_FK_2']))
+
+    def test_a_keyword_the_server_does_not_reserve_is_an_alias(self):
+        self.script(['create view kv as select 1 a, 2 "b", 3 t from dual'])
+        sReply = self.run_('select * from kv')
+        self.assertEqual(([c.mName for c in sReply.mColumns], [r.mValues for r in sReply.mRows]),
+                         (['A', 'b', 'T'], [[1, 2, 3]]))
+        sReply = self.run_("select cast(1 as varchar(3)) t, interval '1' day, "
+                           "interval '1:2' hour to minute from dual")
+        self.assertEqual([c.mName for c in sReply.mColumns],
+                         ['T', "INTERVAL '1' DAY", "INTERVAL '1:2' HOUR TO MINUTE"])
+
+    def test_an_unknown_column_holding_a_quote_is_named_whole(self):
+        self.script(['create table quoting (k integer)'])
+        for sSql, sName in (('select "k""ey" from quoting', 'k"ey'),
+                            ('insert into quoting ("k""ey") values (1)', 'k"ey'),
+                            ('select nope from quoting', 'NOPE')):
+            with self.subTest(sSql):
+                self.assertEqual(self.refusal(sSql), ('42000', 'no such column: %s' % sName))
+
+    def test_a_name_postgresql_would_cut_is_refused(self):
+        sLong = 'N' * 63
+        self.script(['create table %s (%s integer)' % (sLong, sLong)])
+        self.assertEqual(self.refusal('create table %sX (n integer)' % sLong)[0], SYNTAX)
+        self.assertEqual(self.refusal('create table t (%s integer, %s2 integer)' % ('é' * 32, 'é' * 32))[0], SYNTAX)
+
+    def test_a_view_replaced_with_other_columns(self):
+        self.script(['create table t (a integer, b varchar(3))', "insert into t values (1, 'x')",
+                     'create view v as select a, b from t', 'create or replace view v as select b from t',
+                     'create or replace view v as select b, a * 2 as c from t', 'commit'])
+        sReply = self.run_('select * from v')
+        self.assertEqual(([c.mName for c in sReply.mColumns], [r.mValues for r in sReply.mRows]),
+                         (['B', 'C'], [['x', Decimal(2)]]))
+
+    def test_result_names_map_back(self):
+        self.script(['create table note ("id" integer, "Mixed" integer, plain integer)'])
+        sReply = self.run_('select "id", "Mixed", plain, plain + 1, count(*) as "n" from note group by "id", '
+                           '"Mixed", plain')
+        self.assertEqual([c.mName for c in sReply.mColumns], ['id', 'Mixed', 'PLAIN', 'PLAIN + 1', 'n'])
+
+
+class TypesTest(_Case):
+    """The system's types kept as PostgreSQL's, values converted by the column before a CHECK sees them,
+    results in the wire's types."""
+
+    # (declaration, PostgreSQL's format_type, wire type)
+    TYPES = (
+        ('NUMBER(6,2)', 'numeric(6,2)', im.NUMBER), ('NUMBER', 'numeric', im.NUMBER),
+        ('NUMERIC(10)', 'numeric(10,0)', im.NUMBER), ('DOUBLE', 'double precision', im.NATIVE_DOUBLE),
+        ('REAL', 'real', im.NATIVE_REAL), ('INTEGER', 'integer', im.NATIVE_INTEGER),
+        ('SMALLINT', 'smallint', im.NATIVE_SMALLINT), ('BIGINT', 'bigint', im.NATIVE_BIGINT),
+        ('CHAR(5)', 'character(5)', im.CHARACTER), ('VARCHAR(7)', 'vel_varchar_7', im.VARCHAR),
+        ('VARCHAR(7 OCTETS)', 'vel_varchar_octets_7', im.VARCHAR),
+        ('TIMESTAMP(3)', 'timestamp(3) without time zone', im.TIMESTAMP),
+        ('TIME(2)', 'time(2) without time zone', im.TIME),
+        ('DATE', 'vel_date', im.DATE), ('BOOLEAN', 'boolean', im.BOOLEAN),
+        ('INTERVAL YEAR TO MONTH', 'interval year to month', im.INTERVAL_YM),
+        ('INTERVAL DAY TO SECOND(3)', 'interval day to second(3)', im.INTERVAL_DS),
+        ('VARBINARY(4)', 'vel_varbinary_4', im.VARBINARY),
+    )
+
+    def test_declared_types(self):
+        sColumns = ', '.join('c%d %s' % (i, d) for i, (d, _, _) in enumerate(self.TYPES))
+        self.script(['create table typed (%s)' % sColumns, 'commit'])
+        sFound = dict(self.pg("SELECT attname, format_type(atttypid, atttypmod) FROM pg_attribute "
+                              "WHERE attrelid = '\"typed\"'::regclass AND attnum > 0"))
+        sReply = self.run_('select * from typed')
+        for i, (sDecl, sPg, sWire) in enumerate(self.TYPES):
+            with self.subTest(sDecl):
+                self.assertEqual(sFound['c%d' % i], sPg)
+                self.assertEqual(sReply.mColumns[i].mType, sWire)
+
+    def test_a_changed_column_type_is_seen_by_every_session(self):
+        self.script(['create table w (v varchar(3))', 'commit'])
+        sOther = self.session('U2')
+        self.assertEqual(self.run_('select v from w', sOther).mColumns[0].mPrecision, 3)
+        self.script(['alter table w alter column v set data type varchar(9)', 'commit'])
+        self.assertEqual(self.run_('select v from w', sOther).mColumns[0].mPrecision, 9)
+
+    def test_values_round_trip(self):
+        self.script(['create table v (n number(6,2), d double, c char(5), ts timestamp(3), dt date, '
+                     'ym interval year to month, ds interval day to second(2), t time(0), b boolean)',
+                     "insert into v values (1234.565, 0.1, 'ab', timestamp '2024-02-29 23:59:59.9994', "
+                     "date '2024-02-29', interval '-3-11' year to month, interval '1 02:03:04.505' day to second, "
+                     "time '10:11:12', true)", 'commit'])
+        sRow = self.rows('select * from v')[0]
+        self.assertEqual(sRow, [Decimal('1234.57'), 0.1, 'ab   ', '2024-02-29 23:59:59.999', '2024-02-29 00:00:00',
+                                '-3-11', '1 02:03:04.51', '10:11:12', True])
+        # the oracle: Python's datetime reads back what PostgreSQL kept
+        sWanted = (datetime.datetime(2024, 2, 29, 23, 59, 59, 999000), datetime.datetime(2024, 2, 29))
+        self.assertEqual(self.pg('SELECT ts = %s, dt = %s FROM "v"', sWanted), [(True, True)])
+
+    def test_integer_literals_are_numbers(self):
+        # (query, value): the system's NUMBER arithmetic, Python's decimal the oracle
+        for sSql, sWanted in (('select 10/4 from dual', Decimal(10) / Decimal(4)),
+                              ('select 7/2*2 from dual', Decimal(7) / Decimal(2) * 2),
+                              ('select 2147483647 + 1 from dual', Decimal(2147483648)),
+                              ('select 1e0/4 from dual', 0.25)):
+            with self.subTest(sSql):
+                self.assertEqual(self.rows(sSql), [[sWanted]])
+
+    def test_prepare_describes_without_running(self):
+        self.script(['create table p (id integer, v varchar(3), d date)', 'insert into p values (1, \'a\', null)',
+                     'commit'])
+        sReply = self.mSession.prepare('select v, d, id * 2 from p where id = ? or v = ?')
+        self.assertEqual([(c.mName, c.mType) for c in sReply.mColumns],
+                         [('V', im.VARCHAR), ('D', im.DATE), ('ID * 2', im.NUMBER)])
+        self.assertEqual(sReply.mParamCount, 2)
+        sInto = self.mSession.prepare('select v into ? from p where id = ?')
+        self.assertEqual((sInto.mParamCount, sInto.mParamTypes), (2, {1: 4}))
+        self.assertFalse(self.mSession.inTransaction())
+
+    def test_parameters_keep_their_types(self):
+        # (value bound, the result's wire type, the value back): a NUMBER stays one, 5 as well as 5.5
+        for sValue, sType, sBack in ((Decimal('5'), im.NUMBER, Decimal('5')),
+                                     (Decimal('5.5'), im.NUMBER, Decimal('5.5')), (7, im.NATIVE_INTEGER, 7),
+                                     (0.1, im.NATIVE_DOUBLE, 0.1), ('ab', im.VARCHAR, 'ab')):
+            with self.subTest(sValue):
+                sReply = self.run_('select ? from dual', aRows=[[sValue]])
+                self.assertEqual((sReply.mColumns[0].mType, sReply.mRows[0].mValues[0]), (sType, sBack))
+        self.assertEqual(self.rows('select ? / 2 from dual', aRows=[[Decimal('5')]]), [[Decimal('2.5')]])
+
+    def test_texts_beyond_ascii_and_nul(self):
+        self.script(['create table u8 (c char(6), v varchar(6))'])
+        self.assertEqual(self.run_('insert into u8 values (?, ?)', aRows=[['xéQ', 'Σκάφ']]).mRowCount, 1)
+        self.assertEqual(self.rows('select c, v from u8'), [['xéQ   ', 'Σκάφ']])
+        # PostgreSQL keeps no NUL: the store's error, not a failure of the peer
+        self.assertEqual(self.refusal('select 1 from dual where \'a\x00\' is null')[0], SYNTAX)
+        with self.assertRaises(StoreError):
+            self.run_('insert into u8 (v) values (?)', aRows=[['a\x00b']])
+        self.assertEqual(self.rows('select count(*) from u8'), [[1]])
+
+    def test_counts_and_positions_of_functions(self):
+        # an integer PostgreSQL takes only as its own integer: a position, a length, a precision
+        for sSql, sWanted in (("select substring('abcd' from 2 for 2) from dual", 'bc'),
+                              ("select substr('abcd', 2, 2) from dual", 'bc'),
+                              ("select overlay('abcd' placing 'x' from 2 for 1) from dual", 'axcd'),
+                              ("select lpad('7', 3, '0') from dual", '007'),
+                              ('select round(2.567, 2) from dual', Decimal('2.57'))):
+            with self.subTest(sSql):
+                self.assertEqual(self.rows(sSql), [[sWanted]])
+        sReply = self.run_('select localtimestamp(3), current_timestamp(0) from dual')
+        self.assertEqual([c.mPrecision for c in sReply.mColumns], [3, 0])
+
+    def test_check_sees_the_value_the_column_keeps(self):
+        self.script(['create table price (p number(6,2) check (p <= 100), r number(5,1) check (r * 3 < 0.9))'])
+        self.assertEqual(self.run_('insert into price (p) values (100.004)').mRowCount, 1)
+        self.assertEqual(self.refusal('insert into price (r) values (0.29999)')[0], '23000')
+        self.assertEqual(self.rows('select p, r from price'), [[Decimal('100.00'), None]])
+
+    def test_char_padded_and_compared(self):
+        self.script(['create table cv (c char(4), v varchar(4))', "insert into cv values ('ab', 'ab')"])
+        self.assertEqual(self.rows('select c, v from cv'), [['ab  ', 'ab']])
+
+    def test_a_character_literal_meets_a_char_blank_padded(self):
+        self.script(['create table cl (id integer, c char(5), v varchar(5))', "insert into cl values (1, 'ab', 'ab')",
+                     "insert into cl values (2, 'x', 'x  ')", "insert into cl values (3, 'ab', 'ab   ')"])
+        # (condition, ids): a literal or a bound text is padded against the CHAR, as PostgreSQL's untyped
+        # literal is; against the VARCHAR it is what it is; CHAR against VARCHAR one answer either way round
+        for sWhere, sWanted in (("c = 'ab'", [1, 3]), ("'ab' = c", [1, 3]), ("c = 'ab   '", [1, 3]),
+                                ("c <> 'ab'", [2]), ("c > 'ab'", [2]), ("'b' > c", [1, 3]), ("c <= 'x'", [1, 2, 3]),
+                                ("c between 'ab' and 'ab'", [1, 3]), ("v = 'ab'", [1]), ("'x' = v", []),
+                                ("case c when 'x' then 1 else 0 end = 1", [2]),
+                                ('c = v', [3]), ('v = c', [3]), ('c <> v', [1, 2]), ('v <> c', [1, 2]),
+                                ("c = ?", [1, 3]), ("? = c", [1, 3]), ("v = ?", [1])):
+            with self.subTest(sWhere):
+                sRows = [['ab']] if '?' in sWhere else None
+                self.assertEqual(self.rows('select id from cl where %s order by id' % sWhere, aRows=sRows),
+                                 [[i] for i in sWanted])
+        # a literal keeps its own blanks where it is no comparison
+        self.assertEqual(self.rows("select 'ab ' || 'c', length('ab  ') from dual"), [['ab c', 4]])
+
+    def test_in_lists_meet_each_item_by_the_stores_rules(self):
+        sDoubles = {1: 0.3, 2: 0.1 + 0.2, 3: 7.0, 4: None, 5: 1e20, 6: 0.29999999999999993}
+        self.script(['create table gauge (id integer, d double, c char(5))',
+                     'create table ck (d double check (d in (0.3, 7)))'])
+        self.run_('insert into gauge values (?, ?, ?)',
+                  aRows=[[i, d, 'ab' if i % 2 else 'x' if d is not None else None] for i, d in sDoubles.items()])
+
+        def each(aItems, aNegated):
+            """The ids each item meets as the rules compare a DOUBLE with a number (None: NULL)."""
+            sIds = []
+            for i, d in sDoubles.items():
+                sTests = [None if d is None or x is None else nativeExact(d, Decimal(x), 15) == 0 for x in aItems]
+                sAny = True if True in sTests else None if None in sTests else False
+                if (not sAny if sAny is not None else None) if aNegated else sAny:
+                    sIds.append(i)
+            return sIds
+        # (condition, ids): each item meets the left side through the store's operators, NULL as IN keeps it
+        for sWhere, sWanted in (('d in (0.3, 7)', each(['0.3', '7'], False)),
+                                ('d not in (0.3, 7)', each(['0.3', '7'], True)),
+                                ('d in (0.3, null)', each(['0.3', None], False)),
+                                ('d not in (0.3, null)', each(['0.3', None], True)),
+                                ('d in (0.3, 1e0)', each(['0.3', '1'], False)),
+                                ('abs(d) in (0.3, 7)', each(['0.3', '7'], False)),
+                                ('not d in (0.3, 7)', each(['0.3', '7'], True)),
+                                ('id in (1, 3) and d in (0.3, 7)', [1, 3]),
+                                ("c in ('ab', 'zz')", [1, 3, 5]), ("c not in ('ab', 'zz')", [2, 6]),
+                                ("c in ('x', 'ab   ')", [1, 2, 3, 5, 6])):
+            with self.subTest(sWhere):
+                self.assertEqual(self.rows('select id from gauge where %s order by id' % sWhere),
+                                 [[i] for i in sWanted])
+        # a parameter on the left, whose value goes once, before the items' own
+        self.assertEqual(self.rows('select count(*) from dual where ? in (0.3, 7)', aRows=[[0.1 + 0.2]]), [[1]])
+        self.assertEqual(self.rows('select count(*) from dual where ? in (?, 7)', aRows=[[7, 0.3]]), [[1]])
+        self.assertEqual(self.rows('select count(*) from dual where ? in (?, 8)', aRows=[[0.3, 7]]), [[0]])
+        # a CHECK holds each item to the rule too
+        self.assertEqual(self.run_('insert into ck values (?)', aRows=[[0.1 + 0.2]]).mRowCount, 1)
+
+    def test_a_numbers_scale_below_zero(self):
+        # (PostgreSQL's declaration, precision, scale): the modifier PostgreSQL gives read back
+        sScales = (('numeric(5,-2)', 5, -2), ('numeric(6,2)', 6, 2), ('numeric(38,0)', 38, 0),
+                   ('numeric(1,-1000)', 1, -1000), ('numeric(10,1000)', 10, 1000), ('numeric(3,-1)', 3, -1))
+        self.pg('CREATE TABLE "scales" (%s)' % ', '.join('"c%d" %s' % (i, d) for i, (d, _, _) in enumerate(sScales)))
+        sReply = self.run_('select * from scales')
+        for i, (sDecl, sPrecision, sScale) in enumerate(sScales):
+            with self.subTest(sDecl):
+                sColumn = sReply.mColumns[i]
+                self.assertEqual((sColumn.mType, sColumn.mPrecision, sColumn.mScale), (im.NUMBER, sPrecision, sScale))
+
+    def test_an_empty_text_is_null(self):
+        self.script(['create table e (v varchar(5), l long varchar, n number)', "insert into e values ('', '', 1)",
+                     "insert into e values ('a', 'b', 2)", "update e set l = '' where n = 2",
+                     'create table f as select v, l from e'])
+        for sSql, sWanted in (('select count(*) from e where v is null', [[1]]),
+                              ('select count(*) from e where l is null', [[2]]),
+                              ('select count(v) from f', [[1]])):
+            with self.subTest(sSql):
+                self.assertEqual(self.rows(sSql), sWanted)
+
+    def test_too_long_is_refused_blanks_and_all(self):
+        # PostgreSQL's own varchar(4) would cut the blanks off and keep 'abcd'
+        self.script(['create table cv (v varchar(4), o varchar(4 octets))', 'commit'])
+        for sSql, sCode in (("insert into cv (v) values ('abcd  ')", 12003),
+                            ("insert into cv (v) values ('abcde')", 12003),
+                            ("insert into cv (o) values ('äbcd')", 12002),
+                            ("insert into cv (o) values ('abcd ')", 12002),
+                            ("update cv set v = 'x' || v", None)):
+            with self.subTest(sSql):
+                if sCode is None:
+                    self.run_(sSql)
+                    continue
+                with self.assertRaises(StoreError) as sRaised:
+                    self.run_(sSql)
+                self.assertEqual((sRaised.exception.mRecords[0].mSqlState, sRaised.exception.mRecords[0].mCode),
+                                 ('22001', sCode))
+        self.run_("insert into cv values ('abc ', 'äb')")
+        self.assertEqual(self.rows('select v, o from cv'), [['abc ', 'äb']])
+
+    def test_typed_literals_read_by_the_systems_rules(self):
+        for sSql in ("select date '2024-02-30' from dual", "select timestamp 'now' from dual",
+                     "select interval '100' day(2) from dual", "select date 'epoch' from dual"):
+            with self.subTest(sSql):
+                sState = self.refusal(sSql)[0]
+                self.assertTrue(sState.startswith('22') or sState == 'HY000', sState)
+
+
+class LibraryTest(_Case):
+    """The operator library's functions the demo offers, Python's datetime and str the oracles."""
+
+    @staticmethod
+    def addMonths(aWhen, aMonths):
+        """The same time of day aMonths later; the last day of a month, or a day the month has not, gives
+        the last day of the month reached."""
+        sYear, sMonth = divmod(aWhen.month - 1 + aMonths, 12)
+        sYear, sMonth = aWhen.year + sYear, sMonth + 1
+        sLast = calendar.monthrange(sYear, sMonth)[1]
+        sDay = sLast if aWhen.day == calendar.monthrange(aWhen.year, aWhen.month)[1] else min(aWhen.day, sLast)
+        return aWhen.replace(year=sYear, month=sMonth, day=sDay)
+
+    def test_add_months(self):
+        sDates = [datetime.datetime(2024, 1, d) for d in (1, 28, 29, 30, 31)] + [
+            datetime.datetime(2024, 2, 28, 10, 11, 12), datetime.datetime(2024, 2, 29, 23, 59, 59),
+            datetime.datetime(2023, 2, 28), datetime.datetime(2024, 4, 30, 6), datetime.datetime(2024, 12, 31)]
+        for sWhen in sDates:
+            for sMonths in (-25, -13, -1, 0, 1, 2, 11, 12, 13):
+                sWanted = self.addMonths(sWhen, sMonths)
+                sLiterals = ["timestamp '%s'" % sWhen.isoformat(' '), "timestamp '%s'" % sWhen.isoformat(' ')]
+                if sWhen.time() == datetime.time():
+                    sLiterals[1] = "date '%s'" % sWhen.date()
+                for sLiteral, sCount in zip(sLiterals, ('%d' % sMonths, 'cast(%d as number)' % sMonths)):
+                    with self.subTest(sLiteral, months=sCount):
+                        sValue = self.rows('select add_months(%s, %s) from dual' % (sLiteral, sCount))[0][0]
+                        self.assertEqual(datetime.datetime.fromisoformat(sValue), sWanted)
+
+    def test_instr_and_hex(self):
+        sText = 'abcabcé'
+        # (arguments after the text, the oracle's position: 0 when none)
+        for sArgs, sWanted in ((("'c'",), sText.find('c') + 1), (("'c'", '4'), sText.find('c', 3) + 1),
+                               (("'c'", '1', '2'), sText.find('c', sText.find('c') + 1) + 1),
+                               (("'c'", '-1'), sText.rfind('c') + 1),
+                               (("'c'", '-1', '2'), sText.rfind('c', 0, sText.rfind('c')) + 1),
+                               (("'é'",), sText.find('é') + 1), (("'x'",), 0), (("'c'", '9'), 0)):
+            with self.subTest(sArgs):
+                self.assertEqual(self.rows("select instr('%s', %s) from dual" % (sText, ', '.join(sArgs))),
+                                 [[Decimal(sWanted)]])
+        self.assertEqual(self.rows("select hex('a'), hex('é'), hex(x'0aff') from dual"),
+                         [['a'.encode().hex().upper(), 'é'.encode().hex().upper(), '0AFF']])
+
+    def test_nvl_nvl2_and_decode(self):
+        self.script(['create table lib (id integer, n number, d double, c char(5))'])
+        self.run_("insert into lib values (1, null, ?, 'ab')", aRows=[[0.1 + 0.2]])
+        # (expression, value)
+        for sExpr, sWanted in (('nvl(null, 1)', Decimal(1)), ('nvl(2, 1)', Decimal(2)), ('nvl(n, 7)', Decimal(7)),
+                               ("nvl(null, 'b')", 'b'), ('nvl2(null, 1, 2)', Decimal(2)),
+                               ("nvl2('x', 1, 2)", Decimal(1)), ('nvl2(n, 1, 2)', Decimal(2)),
+                               ("decode(1, 1, 'one', 2, 'two', 'other')", 'one'),
+                               ("decode(2, 1, 'one', 2, 'two', 'other')", 'two'),
+                               ("decode(3, 1, 'one', 2, 'two', 'other')", 'other'),
+                               ("decode(3, 1, 'one')", None), ("decode(null, 1, 'one', null, 'none')", 'none'),
+                               ("decode(n, null, 'none', 'some')", 'none'),
+                               ("decode(d, 0.3, 'rule', 'float')", 'rule'), ("decode(c, 'ab', 'pad')", 'pad'),
+                               ("decode(id, ?, 'bound', 'not')", 'bound')):
+            with self.subTest(sExpr):
+                sRows = [[1]] if '?' in sExpr else None
+                self.assertEqual(self.rows('select %s from lib' % sExpr, aRows=sRows), [[sWanted]])
+        # PostgreSQL's own DECODE (text and a format) is none of the system's
+        self.assertEqual(self.refusal("select decode('41', 'hex') from dual")[0], SYNTAX)
+
+
+class DatetimeArithmeticTest(_Case):
+    """DATE and TIMESTAMP plus or minus a number of days (its fraction in microseconds, the rest cut off) or an
+    interval, Python's datetime the oracle; a DATE keeps whole seconds."""
+
+    @staticmethod
+    def plusDays(aWhen, aDays, aWholeSeconds):
+        sMicros = int(aDays * 86400000000)
+        sValue = aWhen + datetime.timedelta(microseconds=sMicros)
+        if aWholeSeconds and sValue.microsecond:
+            # a DATE rounds to its whole second, half up
+            sValue = sValue.replace(microsecond=0) + datetime.timedelta(seconds=sValue.microsecond >= 500000)
+        return sValue
+
+    def test_days_and_intervals(self):
+        self.script(['create table ev (id integer, d date, ts timestamp(6), n number, k integer, f double)'])
+        sDate, sStamp = datetime.datetime(2024, 2, 28, 22, 30), datetime.datetime(2024, 2, 28, 10, 0, 0, 250000)
+        self.run_("insert into ev values (1, timestamp '%s', timestamp '%s', 1.5, 3, 0.25)" % (sDate, sStamp))
+        sWrittenDate, sWrittenStamp = "date '2024-02-28'", "timestamp '%s'" % sStamp
+        # (expression, base, days, whether the result is a DATE)
+        for sExpr, sBase, sDays, sIsDate in (
+                ('d + 1', sDate, Decimal(1), True), ('1 + d', sDate, Decimal(1), True),
+                ('d - 1', sDate, Decimal(-1), True), ('d + n', sDate, Decimal('1.5'), True),
+                ('d - k', sDate, Decimal(-3), True), ('k + d', sDate, Decimal(3), True),
+                ('d + f', sDate, Decimal('0.25'), True), ('d + 0.1', sDate, Decimal('0.1'), True),
+                ('d + 1/3', sDate, Decimal(1) / Decimal(3), True), ('d - 400', sDate, Decimal(-400), True),
+                ('ts + 1', sStamp, Decimal(1), False), ('ts - 1.5', sStamp, Decimal('-1.5'), False),
+                ('n + ts', sStamp, Decimal('1.5'), False), ('ts + k', sStamp, Decimal(3), False),
+                ('ts - f', sStamp, Decimal('-0.25'), False),
+                ('ts + 0.0000000000001', sStamp, Decimal(0), False),
+                ('%s + 1' % sWrittenDate, datetime.datetime(2024, 2, 28), Decimal(1), True),
+                ('%s - 0.5' % sWrittenStamp, sStamp, Decimal('-0.5'), False),
+                ("d + interval '1' day", sDate, Decimal(1), True),
+                ("d - interval '1:30' hour to minute", sDate, Decimal(-1.5) / 24, True),
+                ("interval '2' day + ts", sStamp, Decimal(2), False),
+                ("ts - interval '0.5' second", sStamp, Decimal('-0.5') / 86400, False)):
+            with self.subTest(sExpr):
+                sReply = self.run_('select %s from ev' % sExpr)
+                sWanted = self.plusDays(sBase, sDays, sIsDate)
+                self.assertEqual(datetime.datetime.fromisoformat(sReply.mRows[0].mValues[0]), sWanted)
+        # a year-month interval moves the month, as ADD_MONTHS does not on a month's last day
+        self.assertEqual(self.rows("select d + interval '1' month, ts - interval '1-1' year to month from ev"),
+                         [['2024-03-28 22:30:00', '2023-01-28 10:00:00.25']])
+        # the days are written where the system's values are: a DATE column moved a day and a half
+        self.run_('update ev set d = d + 1.5, ts = ts - k')
+        self.assertEqual([datetime.datetime.fromisoformat(v) for v in self.rows('select d, ts from ev')[0]],
+                         [self.plusDays(sDate, Decimal('1.5'), True), self.plusDays(sStamp, Decimal(-3), False)])
+
+
+    def test_date_expressions_are_dates(self):
+        self.script(['create table ev (d date, ts timestamp(0), t3 timestamp(3), n number)',
+                     "insert into ev values (date '2024-01-31', timestamp '2024-01-31 10:00:00', "
+                     "timestamp '2024-01-31 10:00:00.5', 1)", 'commit'])
+        # (select item, wire type, precision)
+        sCases = (("date '2024-01-31'", im.DATE, None), ('add_months(d, 1)', im.DATE, None),
+                  ('d + 1', im.DATE, None), ("d - interval '1' day", im.DATE, None), ('1 + d', im.DATE, None),
+                  ('cast(ts as date)', im.DATE, None), ('d', im.DATE, None), ('max(d)', im.DATE, None),
+                  ('min(d + 1)', im.DATE, None), ('nvl(d, d)', im.DATE, None), ('coalesce(d, d)', im.DATE, None),
+                  ('ts', im.TIMESTAMP, 0), ('ts + 1', im.TIMESTAMP, None), ('max(ts)', im.TIMESTAMP, None),
+                  ('cast(d as timestamp(0))', im.TIMESTAMP, 0), ('add_months(ts, 1)', im.TIMESTAMP, None),
+                  ('t3 + n', im.TIMESTAMP, None))
+        for sItem, sType, sPrecision in sCases:
+            for sSql in ('select %s from ev' % sItem, 'select %s from ev where n = ?' % sItem):
+                with self.subTest(sSql):
+                    sColumn = self.run_(sSql, aRows=[[1]] if '?' in sSql else None).mColumns[0]
+                    self.assertEqual(sColumn.mType, sType)
+                    if sPrecision is not None:
+                        self.assertEqual(sColumn.mPrecision, sPrecision)
+        # two of them, under one name PostgreSQL gives both
+        self.assertEqual([c.mType for c in self.run_('select d + 1, d - 1 from ev').mColumns], [im.DATE, im.DATE])
+        # and in a transaction, which goes on with its change
+        self.run_("update ev set n = 2")
+        self.assertEqual(self.run_("select date '2024-01-31' from ev").mColumns[0].mType, im.DATE)
+        self.assertEqual(self.rows('select n from ev'), [[Decimal(2)]])
+        self.run_('rollback')
+        self.assertEqual(self.rows('select n from ev'), [[Decimal(1)]])
+
+    def test_to_char_and_to_date(self):
+        sDate = datetime.datetime(2024, 2, 28, 22, 30, 5)
+        sStamp = datetime.datetime(2024, 2, 28, 10, 0, 0, 250000)
+        sZoned = datetime.datetime(2024, 2, 28, 10, 0, 0, 125000, tzinfo=datetime.timezone(datetime.timedelta(hours=2)))
+        self.script(['create table ev (d date, ts timestamp(6), tz timestamp with time zone, t time(3), n number)',
+                     "insert into ev values (timestamp '%s', timestamp '%s', timestamp '%s', time '10:11:12.5', 1.5)"
+                     % (sDate, sStamp, sZoned.isoformat(' '))])
+        sUtc = sZoned.astimezone(datetime.timezone.utc)
+        # (expression, the oracle's text): the system's default models without a model of one's own
+        for sExpr, sWanted in (
+                ('to_char(d)', sDate.strftime('%Y-%m-%d %H:%M:%S')),
+                ('to_char(ts)', sStamp.strftime('%Y-%m-%d %H:%M:%S.%f')),
+                ('to_char(tz)', sUtc.strftime('%Y-%m-%d %H:%M:%S.%f +00:00')),
+                ('to_char(t)', '10:11:12.500000'),
+                ("to_char(d, 'YYYY-MM-DD')", sDate.strftime('%Y-%m-%d')),
+                ("to_char(ts, 'HH24:MI:SS.FF3')", sStamp.strftime('%H:%M:%S.%f')[:-3]),
+                ("to_char(tz, 'YYYY-MM-DD HH24:MI:SS TZH:TZM')", sUtc.strftime('%Y-%m-%d %H:%M:%S +00:00')),
+                ("to_char(n, '990.99')", '   1.50'),
+                ("to_char(to_date('2024-01-02 10:11:12', 'YYYY-MM-DD HH24:MI:SS'))", '2024-01-02 10:11:12'),
+                ("to_char(to_date('2024-01-02 10:11:12'))", '2024-01-02 10:11:12'),
+                ("to_char(to_date('2024-01-02'))", '2024-01-02 00:00:00')):
+            with self.subTest(sExpr):
+                self.assertEqual(self.rows('select %s from ev' % sExpr), [[sWanted]])
+        # TO_DATE gives a DATE, its time of day kept; TO_TIMESTAMP a TIMESTAMP
+        sReply = self.run_("select to_date('2024-01-02 10:11:12', 'YYYY-MM-DD HH24:MI:SS'), "
+                           "to_date('2024-01-02 10:11:12'), "
+                           "to_timestamp('2024-01-02 10:11:12.5', 'YYYY-MM-DD HH24:MI:SS.FF6') from dual")
+        self.assertEqual([c.mType for c in sReply.mColumns], [im.DATE, im.DATE, im.TIMESTAMP])
+        self.assertEqual(sReply.mRows[0].mValues, ['2024-01-02 10:11:12', '2024-01-02 10:11:12',
+                                                   '2024-01-02 10:11:12.5'])
+
+
+class RefusalsTest(_Case):
+    """PostgreSQL's own forms are refused before PostgreSQL runs them, and change nothing."""
+
+    FORMS = (
+        'select 1::integer from dual', 'select $$x$$ from dual', "do $$ begin delete from t; end $$",
+        "copy t to '/tmp/velpgstore-copied'", "copy t from '/etc/passwd'", 'set search_path = pg_catalog',
+        'listen t', "notify t", "select E'\\x41' from dual", "select pg_read_file('/etc/passwd') from dual",
+        "select lo_import('/etc/passwd') from dual", "select * from pg_shadow", 'select * from pg_catalog.pg_class',
+        'select * from information_schema.tables', 'delete from t; delete from t', 'vacuum t', 'end',
+        "'COMMIT'", '"COMMIT"', "select int4 '5' from dual", 'select n from t where n = ANY(ARRAY[1])',
+        "select current_setting('data_directory') from dual",
+        'select n from t where n in (select generate_series(1, 3))',
+        'update t set n = 1 from t u', "insert into t values (1) on conflict do nothing",
+        'create table u (n integer) inherits (t)', 'create function f() returns int as $$ select 1 $$ language sql',
+        'select n into u from t', 'select n from t where n in (select n into u from t)',
+        'with d as (delete from t) select 1 from dual', 'with d as (update t set n = 0) select 1 from dual',
+        'with d as (insert into t values (9)) select 1 from dual',
+        'select n from t where n ~ 1', "select U&'\\0041' from dual", "select B'101' from dual",
+        "select t.n from t join t u on pg_read_file('/etc/passwd') is not null",
+        "select t.n from t join t u on \"pg_read_file\"('/etc/passwd') is not null",
+        "insert into t (n) select length(pg_read_file('/etc/passwd')) from dual",
+    )
+
+    def test_each_form_refused_and_nothing_changed(self):
+        self.script(['create table t (n integer)', 'insert into t values (1)', 'insert into t values (2)'])
+        for sSql in self.FORMS:
+            with self.subTest(sSql):
+                # the store's refusal, not PostgreSQL's (whose would be a syntax error or a denied privilege)
+                sState, sMessage = self.refusal(sSql)
+                self.assertIn((sState, sMessage.split(':')[0]), ((SYNTAX, 'syntax error'),
+                                                                 (NO_TABLE, 'table or view does not exist')))
+                if sState == SYNTAX:
+                    self.assertTrue(self.mDetail.startswith('near "'), self.mDetail)
+        self.assertTrue(self.mSession.inTransaction())
+        self.assertEqual(self.rows('select n from t order by n'), [[1], [2]])
+        self.assertFalse(os.path.exists('/tmp/velpgstore-copied'))
+
+    def test_a_function_qualified_by_a_name_is_refused(self):
+        self.script(['create table t (n integer)', 'insert into t values (1)', 'commit'])
+        for sSql in ('select x.decode(1) from t x', 'select pg_catalog.now() from dual',
+                     'select "pg_catalog".now() from dual', 'select public.nvl(n, 1) from t',
+                     "select \"PUBLIC\".to_number('1') from dual", 'select x."DECODE"(1) from t x',
+                     'select n from t where public.abs(n) = 1', 'select u.t.f(1) from t',
+                     'delete from t where pg_catalog.pg_sleep(0) is null',
+                     'insert into t (n) select public . abs(-2) from dual'):
+            with self.subTest(sSql):
+                # the store's refusal of a function it does not know, before PostgreSQL reads it
+                sState, sMessage = self.refusal(sSql)
+                self.assertEqual((sState, sMessage.split(':')[0]), (SYNTAX, 'syntax error'))
+                self.assertTrue(self.mDetail.startswith('near "'), self.mDetail)
+        self.assertEqual(self.rows('select n from t'), [[1]])
+        # a qualified table's list of columns is no call
+        self.run_('insert into public.t (n) values (2)')
+        self.run_('insert into "PUBLIC"."T" (n) values (3)')
+        self.assertEqual(self.rows('select n from public.t order by n'), [[1], [2], [3]])
+
+    def test_special_datetime_texts_are_no_datetimes(self):
+        self.script(['create table ev (ts timestamp, d double, v varchar(20))',
+                     "insert into ev values (timestamp '2020-01-01 00:00:00', 1, 'x')", 'commit'])
+        for sSql in ("delete from ev where ts < 'now'", "delete from ev where ts < 'infinity'",
+                     "delete from ev where ts > '-infinity'", "delete from ev where ts > 'epoch'",
+                     "delete from ev where ts < 'today'", "delete from ev where ts < 'Jan 1 2030'",
+                     "delete from ev where ts < 'tomorrow'", "update ev set d = 'inf'", "update ev set d = 'NaN'"):
+            with self.subTest(sSql):
+                # the server's conversion error of a text that is no datetime or number
+                self.assertEqual(self.refusal(sSql)[0], '22018')
+        self.assertEqual(self.rows('select count(*) from ev'), [[1]])
+        # as a character value it is a text like any other
+        self.assertEqual(self.run_("update ev set v = 'now'").mRowCount, 1)
+        self.assertEqual(self.run_('update ev set v = ?', aRows=[['infinity']]).mRowCount, 1)
+        self.assertEqual(self.rows('select v from ev'), [['infinity']])
+
+    def test_a_literal_or_quoted_name_ends_no_transaction(self):
+        self.script(['create table t (n integer)', 'commit', 'insert into t values (1)'])
+        for sSql in ("'COMMIT'", '"COMMIT"', 'END', "/* commit */ 'COMMIT'"):
+            with self.subTest(sSql):
+                self.refusal(sSql)
+                self.assertTrue(self.mSession.inTransaction())
+        sOther = self.session('U2')
+        self.assertEqual(self.rows('select count(*) from t', sOther), [[0]])
+        self.run_('commit work')
+        self.assertEqual(self.rows('select count(*) from t', sOther), [[1]])
+
+    def test_the_systems_blanks(self):
+        # a vertical tab and a form feed are blanks to the system; comments and hints are nothing
+        self.assertEqual(self.rows('select\x0b1\x0c+\t2 /* c */ from -- x\n dual'), [[3]])
+        self.assertEqual(self.rows('select /*+ FULL(dual) */ 1 from dual'), [[1]])
+        # the control bytes 0x1C to 0x1F are no blanks to the system (Python's split() takes them for some)
+        for sByte in '\x1c\x1d\x1e\x1f':
+            with self.subTest(hex(ord(sByte))):
+                self.assertEqual(self.refusal('select%s1 from dual' % sByte)[0], SYNTAX)
+
+
+class TransactionsTest(_Case):
+    def test_a_failed_statement_undoes_only_itself(self):
+        self.script(['create table k (id integer primary key)', 'commit', 'insert into k values (1)'])
+        self.assertEqual(self.refusal('insert into k values (1)')[0], '23000')
+        self.run_('insert into k values (2)')
+        self.run_('commit')
+        self.assertEqual(self.pg('SELECT "id" FROM "k" ORDER BY 1'), [(1,), (2,)])
+
+    def test_a_statement_postgresql_cannot_read_fails_alone(self):
+        self.script(['create table k (id integer primary key)', 'commit', 'insert into k values (1)'])
+        # (statement, how it is run): the statement's own syntax error, and the transaction goes on
+        for n, (sSql, sPrepare) in enumerate((('select * from k order by', False), ('select id from k where', False),
+                                              ('insert into k values', False), ('update k set id =', False),
+                                              ('select * from k order by', True), ('select id from k where', True)),
+                                             2):
+            with self.subTest(sSql, prepare=sPrepare):
+                with self.assertRaises(StoreError) as sRaised:
+                    if sPrepare:
+                        self.mSession.prepare(sSql)
+                    else:
+                        self.run_(sSql)
+                sRecord = sRaised.exception.mRecords[0]
+                self.assertEqual((sRecord.mSqlState, sRecord.mMessage), (SYNTAX, 'syntax error'))
+                self.assertNotIn('savepoint', sRecord.mDetail.lower())
+                self.assertTrue(self.mSession.inTransaction())
+                self.assertEqual(self.run_('insert into k values (%d)' % n).mRowCount, 1)
+        # the application's savepoints under the statements' own
+        self.script(['savepoint mine', 'insert into k values (20)'])
+        self.assertEqual(self.refusal('select * from k order by'), (SYNTAX, 'syntax error'))
+        self.script(['rollback to savepoint mine', 'insert into k values (21)', 'release savepoint mine'])
+        self.assertEqual(self.refusal('select * from k order by'), (SYNTAX, 'syntax error'))
+        self.run_('commit')
+        self.assertEqual(self.pg('SELECT "id" FROM "k" ORDER BY 1'), [(i,) for i in range(1, 8)] + [(21,)])
+
+    def test_savepoints_of_the_application(self):
+        self.script(['create table k (id integer)', 'commit', 'insert into k values (1)', 'savepoint one',
+                     'insert into k values (2)', 'savepoint two', 'insert into k values (3)',
+                     'rollback to savepoint two', 'insert into k values (4)', 'rollback to one',
+                     'insert into k values (5)', 'commit'])
+        self.assertEqual(self.pg('SELECT "id" FROM "k" ORDER BY 1'), [(1,), (5,)])
+
+    def test_rollback_and_what_others_see(self):
+        self.script(['create table k (id integer)', 'commit', 'insert into k values (1)'])
+        sOther = self.session('U2')
+        self.assertEqual(self.rows('select count(*) from k', sOther), [[0]])
+        self.run_('rollback')
+        self.assertFalse(self.mSession.inTransaction())
+        self.assertEqual(self.pg('SELECT count(*) FROM "k"'), [(0,)])
+
+    def test_select_for_update_holds_its_rows(self):
+        self.script(['create table k (id integer, n integer)', 'insert into k values (1, 0)', 'commit'])
+        self.assertEqual(self.rows('select n from k where id = 1 for update'), [[0]])
+        self.assertTrue(self.mSession.inTransaction())
+        sOther = self.session('U2')
+        self.assertEqual(self.refusal('update k set n = 2 where id = 1', sOther), ('42000', 'database is locked'))
+        self.run_('commit')
+        self.assertEqual(self.run_('update k set n = 2 where id = 1', sOther).mRowCount, 1)
+
+    def test_another_sessions_write_waits_then_fails(self):
+        self.script(['create table k (id integer, n integer)', 'insert into k values (1, 0)', 'commit',
+                     'update k set n = 1 where id = 1'])
+        sOther = self.session('U2')
+        sStart = time.monotonic()
+        sState, sMessage = self.refusal('update k set n = 2 where id = 1', sOther)
+        self.assertGreaterEqual(time.monotonic() - sStart, LOCK_WAIT * 0.9)
+        self.assertEqual((sState, sMessage), ('42000', 'database is locked'))
+        self.assertFalse(sOther.inTransaction())
+        self.run_('commit')
+        self.assertEqual(self.run_('update k set n = 3 where id = 1', sOther).mRowCount, 1)
+
+
+class PlanTest(_Case):
+    def test_the_plan_is_postgresqls_of_the_statement_as_run(self):
+        self.script(['create table k (id integer primary key, n number(5))', 'commit'])
+        sPlan = self.mSession.plan('select n from k where id = 1')
+        self.assertTrue(sPlan.startswith('QUERY PLAN\n'), sPlan)
+        # the key compared as the integer it is: an index on it serves
+        self.assertNotIn('numeric', sPlan)
+        self.assertIsNone(self.mSession.plan('create table j (n integer)'))
+        self.assertFalse(self.mSession.inTransaction())
+
+
+class PsmTest(_Case):
+    def test_a_block_runs_on_the_store_all_or_nothing(self):
+        self.script(['create table pt (n number(10,2) check (n < 10), v varchar(10))', 'commit'])
+        self.run_("declare x number(10,2); begin insert into pt values (1.5, 'a'); select n * 2 into x from pt; "
+                  "for i in 1..2 loop insert into pt values (x + i, 'loop'); end loop; end;")
+        self.assertEqual(self.rows('select n, v from pt order by n'),
+                         [[Decimal('1.50'), 'a'], [Decimal('4.00'), 'loop'], [Decimal('5.00'), 'loop']])
+        # a failing statement undoes the whole block, and only it
+        self.assertEqual(self.refusal("begin insert into pt values (2, 'b'); insert into pt values (20, 'c'); end;")[0],
+                         '23000')
+        self.assertEqual(self.rows('select count(*) from pt'), [[3]])
+
+
+class _Recovered:
+    """The XIDs a recover result's body writes."""
+
+    def __init__(self):
+        self.mFixed = []
+        self.mXids = []
+
+    def fixed(self, aFormat, aValue):
+        self.mFixed.append(aValue)
+
+    def bytestring(self, aData):
+        sFormat, sGtrid, sBqual = self.mFixed[-3:]
+        self.mXids.append((sFormat, aData[:sGtrid], aData[sGtrid:sGtrid + sBqual]))
+
+
+class XaTest(_Case):
+    def peerSession(self, aState):
+        sSession = Session(types.SimpleNamespace(close=lambda: None),
+                           PeerConfig(LITTLE, DEFAULT_PACKET_SIZE, self.mStore, Rules(), Faults(), CommandLog(None),
+                                      aState, threading.Event()))
+        sSession.mConnected = True
+        sSession.mUserName = 'U1'
+        return sSession
+
+    def recovered(self, aSession):
+        sResult = aSession._xaRecover({'flags': TMSTARTRSCAN | TMENDRSCAN, 'count': 10})
+        sBody = _Recovered()
+        sResult.mBody(sBody)
+        return sBody.mXids
+
+    def test_a_branch_through_the_peer_session(self):
+        self.script(['create table x (n integer)', 'commit'])
+        sXid = (7, b'gtrid-7', b'bq')
+        sState = ServerState({})
+        sFirst = self.peerSession(sState)
+        for sCode in (31, 'insert into x values (5)', 32, 30):
+            if isinstance(sCode, str):
+                sFirst._sqlSession().execute(sCode, None)
+            else:
+                self.assertEqual(sFirst._execute(sCode, {'code': sCode, 'xid': sXid, 'flags': 0}).mXaCode, 0)
+        sFirst._cleanup()
+        # the peer restarted: a new state knows nothing of the branch, the store does
+        sSecond = self.peerSession(ServerState({}))
+        self.assertIn(sXid, self.recovered(sSecond))
+        self.assertEqual(self.rows('select count(*) from x'), [[0]])
+        self.assertEqual(sSecond._execute(28, {'code': 28, 'xid': sXid, 'flags': 0}).mXaCode, 0)
+        self.assertEqual(self.rows('select n from x'), [[5]])
+        self.assertEqual(sSecond._execute(29, {'code': 29, 'xid': sXid, 'flags': 0}).mXaCode, -4)   # XAER_NOTA
+        self.assertNotIn(sXid, self.recovered(sSecond))
+
+    def test_a_prepared_branch_outlives_its_session(self):
+        self.script(['create table x (n integer)', 'commit'])
+        sBranch = self.mStore.openSession('U1')
+        self.run_('insert into x values (7)', sBranch)
+        sXid = (0x1D, b'\x00global "one"' * 4, b'branch\xff' * 8)     # 64 bytes each, any byte
+        sBranch.prepareBranch(sXid)
+        sBranch.close()
+        self.assertIn(sXid, self.mStore.preparedBranches())
+        self.assertEqual(self.rows('select count(*) from x'), [[0]])
+        # another store, as after the peer's restart
+        sAgain = pgstore.PostgresStore(gDsn, None, LOCK_WAIT)
+        self.addCleanup(sAgain.close)
+        self.assertTrue(sAgain.endPrepared(sXid, True))
+        self.assertEqual(self.rows('select n from x'), [[7]])
+        self.assertFalse(sAgain.endPrepared(sXid, True))
+        self.assertNotIn(sXid, sAgain.preparedBranches())
+
+
+if __name__ == '__main__':
+    unittest.main()
