@@ -199,11 +199,6 @@ def tokens(aSql):
             sSpace = True
             continue
         sText = aSql[sStart:sEnd]
-        if sOut and sKind == 'qname' and not sSpace and sOut[-1].mKind == 'qname' and sOut[-1].mEnd == sStart:
-            # a doubled quote inside a quoted name: one name with a quote in it
-            sOut[-1].mText = sOut[-1].mUpper = sOut[-1].mText + sText
-            sOut[-1].mEnd = sEnd
-            continue
         if sOut and sKind == 'other' and not sSpace and sOut[-1].mKind == 'other' and \
                 sOut[-1].mText + sText in _PAIRS:
             sOut[-1].mText += sText
@@ -221,8 +216,9 @@ def systemQuoted(aName):
 
 
 def quotedName(aText):
-    """The name a quoted name's token stands for: its text between the quotes, a doubled quote one."""
-    return aText[1:-1].replace('""', '"')
+    """The name a quoted name's token stands for: its text between the quotes.  A quoted name has no
+    escape: "a""b" is the two names A and B, as velsql's scanner reads it."""
+    return aText[1:-1]
 
 
 def firstWord(aSql):

@@ -6,6 +6,9 @@ select "ZZ" from qn;
 select id from qn where b = "x";
 update qn set b = "zz";
 select id, b, "Lo" from qn;
+-- a doubled quote in a query after AS: the column ID with the alias B
+create view qv as select "ID""B", "Lo" from qn;
+select * from qv;
 create view qz as select "ZZ" from qn;
 -- an unquoted name is in capitals, as the dictionary gives it; a quoted one keeps its case
 select id, b, "Lo", "Lo" + 1, id + 1 as nxt, count(*) "many" from qn group by id, b, "Lo";
