@@ -160,6 +160,8 @@ _DATETIME_WORDS = ('DATE', 'TIME', 'TIMESTAMP')
 _TYPE_WORDS = frozenset(w for k in sqltext.TYPES for w in k.split()) | {
     'WITH', 'WITHOUT', 'TIME', 'ZONE', 'TO', 'YEAR', 'MONTH', 'DAY', 'HOUR', 'MINUTE', 'SECOND', 'PRECISION'}
 _TYPE_UNITS = {'CHARACTERS', 'CHARACTER', 'CHAR', 'OCTETS', 'OCTET', 'BYTES', 'BYTE'}
+# the words opening an element of a table's definition that is no column (and ADD [COLUMN]'s own word)
+_TABLE_ELEMENTS = {'CONSTRAINT', 'PRIMARY', 'UNIQUE', 'FOREIGN', 'CHECK', 'COLUMN'}
 
 
 class Refused(Exception):
@@ -264,6 +266,7 @@ class _Writer:
         self.mTokens = tokens(aSql)
         self.mOut = []
         self.mArgs = []               # per open parenthesis: the commas read in it
+        self.mAddItems = set()        # the "(" and commas before the columns of ALTER TABLE's ADD (...)
         self.mResult = Translation()
 
     # ------------------------------------------------------------ reading
@@ -335,6 +338,8 @@ class _Writer:
         sDeclared = sqltext.declaredType(' '.join(sParts))
         if sDeclared is None:
             self.refuse(i)
+        if self.up(j) == 'ARRAY':
+            self.refuse(j)            # PostgreSQL's array of the type
         try:
             sText, sDomains = pgtypes.pgType(sDeclared)
         except pgtypes.TypeError_ as sErr:
@@ -485,7 +490,7 @@ class _Writer:
                     sType, i = self.typeAt(i + 1)
                     sOut.append(sType)
                     continue
-                if sAlterTable and u == 'TYPE' and self.up(i + 1) in _TYPE_WORDS:
+                if sAlterTable and u == 'TYPE':
                     sOut.append('type')      # ALTER COLUMN c SET DATA TYPE t
                     sType, i = self.typeAt(i + 1)
                     sOut.append(sType)
@@ -495,6 +500,7 @@ class _Writer:
                     sClose = self._closing(i + 1)
                     sAdds.update({j: ', add' for j in range(i + 2, sClose) if self.mTokens[j].mText == ','
                                   and self._depthAt(i + 1, j) == 1})
+                    self.mAddItems.update(sAdds, (i + 1,))
                     sSkip.update((i + 1, sClose))
                     sOut.append('add')
                     i += 1
@@ -846,10 +852,13 @@ class _Writer:
 
     def _columnTypeFollows(self, i, aDepth, aOpen, aCreate):
         """Whether token i names a column whose type follows: the first name of an element of CREATE
-        TABLE's list, or the name after ALTER TABLE's ADD [COLUMN] / MODIFY [COLUMN] / TYPE."""
+        TABLE's list, or the name after ALTER TABLE's ADD [COLUMN] / MODIFY [COLUMN]. Whatever word
+        follows it stands for a type (one the system has not is refused there); a name followed by
+        nothing, a comma or ")" is one of CREATE TABLE ... AS's list of names."""
         sPrev = self.tok(i - 1)
         sNext = self.tok(i + 1)
-        if sNext is None or sNext.mKind != 'word' or sNext.mUpper not in _TYPE_WORDS:
+        t = self.tok(i)
+        if t.mKind == 'word' and t.mUpper in _TABLE_ELEMENTS or sNext is not None and sNext.mText in (',', ')'):
             return False
         if aCreate:
             return aDepth == 1 and aOpen == ['table'] and sPrev is not None and sPrev.mText in ('(', ',')
@@ -860,7 +869,7 @@ class _Writer:
         if sPrev.mKind == 'word' and sPrev.mUpper == 'COLUMN' and self.up(i - 2) in ('ADD', 'MODIFY'):
             return True
         # ADD (c t, ...), whose parentheses are not written
-        return aDepth == 0 and sPrev.mText in ('(', ',')
+        return i - 1 in self.mAddItems
 
     def _opener(self, i):
         sBefore = self.tok(i - 1)

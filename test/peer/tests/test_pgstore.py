@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 
 import pgserver  # noqa: E402
 from peerlib import images as im  # noqa: E402
-from peerlib import pgdict, pgstore  # noqa: E402
+from peerlib import pgdict, pgstore, sqltext  # noqa: E402
 from peerlib.codec import DEFAULT_PACKET_SIZE, LITTLE  # noqa: E402
 from peerlib.faults import Faults  # noqa: E402
 from peerlib.session import (TMENDRSCAN, TMSTARTRSCAN, CommandLog, PeerConfig, ServerState,  # noqa: E402
@@ -685,6 +685,42 @@ class RefusalsTest(_Case):
         self.assertTrue(self.mSession.inTransaction())
         self.assertEqual(self.rows('select n from t order by n'), [[1], [2]])
         self.assertFalse(os.path.exists('/tmp/velpgstore-copied'))
+
+    # statements naming a type the system has not, wherever a type stands
+    FOREIGN_TYPES = (
+        'create table s1 (id serial)', 'create table s2 (a text, b jsonb, c int4, e timestamptz, f money, g uuid)',
+        'create table s3 (a integer, b int4)', 'create table s3 (a int8)', 'create table s3 (a float8)',
+        'create table s3 (a bpchar(3))', 'create table s3 (a bytea)', 'create table s3 (a integer array)',
+        'create table s3 (a bigserial primary key)', 'create table s3 ("a" uuid not null)',
+        'create table s3 (a integer, b timestamptz default current_timestamp)', 'create table s3 (like t)',
+        'create global temporary table s3 (a money)', 'alter table t add b jsonb', 'alter table t add column b money',
+        'alter table t add (b integer, c uuid)', 'alter table t add ("B" inet)',
+        'alter table t alter column n set data type int8', 'alter table t alter column n type jsonb',
+        'alter table t alter column n set data type integer array', 'select cast(n as int4) from t',
+        'select cast(n as integer array) from t', 'create table s4 as select cast(n as float8) f from t',
+        'begin insert into t values (2); insert into t select cast(n as int8) from t; end;',
+    )
+
+    def test_only_the_systems_type_names(self):
+        self.script(['create table t (n integer)', 'insert into t values (1)', 'commit'])
+        for sSql in self.FOREIGN_TYPES:
+            with self.subTest(sSql):
+                # the store's refusal of a type it does not know, before PostgreSQL reads it
+                self.assertEqual(self.refusal(sSql), (SYNTAX, 'syntax error'))
+                self.assertTrue(self.mDetail.startswith('near "'), self.mDetail)
+        self.assertEqual(self.pg("SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_class c "
+                                 "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 "
+                                 "WHERE c.relnamespace = 'public'::regnamespace AND c.relname NOT IN ('dual') "
+                                 "AND c.relkind = 'r'"), [('t', 'n', 'integer')])
+        self.assertEqual(self.rows('select n from t'), [[1]])
+        # each spelling of the system's types (an interval with its qualifier) stands in each place
+        sSpellings = [s + ' DAY' if s == 'INTERVAL' else s for s in sqltext.TYPES if s != 'ROWID']
+        self.script(['create table k (%s)' % ', '.join('c%d %s' % (i, s) for i, s in enumerate(sSpellings))])
+        for i, sSpelling in enumerate(sSpellings):
+            with self.subTest(sSpelling):
+                self.script(['alter table t add a%d %s' % (i, sSpelling),
+                             'alter table k alter column c%d set data type %s' % (i, sSpelling)])
+                self.assertEqual(self.rows('select cast(null as %s) from dual' % sSpelling), [[None]])
 
     def test_a_function_qualified_by_a_name_is_refused(self):
         self.script(['create table t (n integer)', 'insert into t values (1)', 'commit'])
