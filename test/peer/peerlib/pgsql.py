@@ -550,6 +550,9 @@ class _Writer:
             elif k == 'num':
                 sOut.append(self._number(i, sDepth, sOpen, sOrderBy))
             elif k == 'mark':
+                if sVerb == 'CREATE' and 'VIEW' in (self.up(1), self.up(3)):
+                    # the client library would write the bound value into the view for good
+                    raise Refused('parameters are not allowed in views')
                 sOut.append('%s')
                 self.mResult.mMarks += 1
             elif k == 'other' and i in sSkip:

@@ -722,6 +722,22 @@ class RefusalsTest(_Case):
                              'alter table k alter column c%d set data type %s' % (i, sSpelling)])
                 self.assertEqual(self.rows('select cast(null as %s) from dual' % sSpelling), [[None]])
 
+    def test_a_parameter_in_a_views_query_is_refused(self):
+        self.script(['create table pv (k integer, n integer)', 'insert into pv values (1, 5)',
+                     'insert into pv values (2, 6)', 'create view kept as select k from pv', 'commit'])
+        for sSql in ('create view pvv as select k from pv where n = ?', 'create view pvv as select ? as c from pv',
+                     'create view pvv (c) as select k from pv where n in (select ? from dual)',
+                     'create or replace view kept as select k from pv where n = ?'):
+            with self.subTest(sSql):
+                with self.assertRaises(StoreError) as sRaised:
+                    self.run_(sSql, aRows=[[5]])
+                sRecord = sRaised.exception.mRecords[0]
+                self.assertEqual((sRecord.mSqlState, sRecord.mMessage), (SYNTAX, 'parameters are not allowed in views'))
+        # nothing changed: no new view, and the one there reads what it read
+        self.assertEqual(self.pg("SELECT relname FROM pg_class WHERE relkind = 'v' AND "
+                                 "relnamespace = 'public'::regnamespace"), [('kept',)])
+        self.assertEqual(self.rows('select k from kept order by k'), [[1], [2]])
+
     def test_a_function_qualified_by_a_name_is_refused(self):
         self.script(['create table t (n integer)', 'insert into t values (1)', 'commit'])
         for sSql in ('select x.decode(1) from t x', 'select pg_catalog.now() from dual',
