@@ -267,6 +267,7 @@ class _Writer:
         self.mOut = []
         self.mArgs = []               # per open parenthesis: the commas read in it
         self.mAddItems = set()        # the "(" and commas before the columns of ALTER TABLE's ADD (...)
+        self.mDefinesTable = False    # CREATE TABLE (not ... AS a query) or ALTER TABLE
         self.mResult = Translation()
 
     # ------------------------------------------------------------ reading
@@ -426,12 +427,15 @@ class _Writer:
         sAlterTable = sVerb == 'ALTER' and self.up(1) == 'TABLE'
         sUpdate = sVerb == 'UPDATE'
         sSelectList = self._selectList()
+        self.mDefinesTable = sAlterTable or sCreateTable and not any(
+            t.mUpper == 'AS' and self.up(j + 1) == 'SELECT' for j, t in enumerate(sTokens) if t.mKind == 'word')
         if sCreateTable or sAlterTable:
             sSelectList.update(self._constraintNames())
         sSkip, sAdds = set(), {}
         sOutAt = {}                   # token index -> where its text starts in sOut
         sLists = {}                   # IN lists written item by item, by their closing parenthesis
         sDecodes = {}                 # DECODE calls written as CASE, likewise
+        sBranches = {}                # COALESCE and NVL calls given the rules' type of their branches
         i = 0
         sOut = self.mOut
         while i < len(sTokens):
@@ -514,6 +518,11 @@ class _Writer:
                     sClose = self._closing(i + 1)
                     sDecodes[sClose] = (i, i + 1, [j for j in range(i + 2, sClose) if self.mTokens[j].mText == ','
                                                    and self._depthAt(i + 1, j) == 1])
+                if u in ('COALESCE', 'NVL') and sNext is not None and sNext.mText == '(' and \
+                        (sPrev is None or sPrev.mText != '.'):
+                    sClose = self._closing(i + 1)
+                    sBranches[sClose] = (i, i + 1, [j for j in range(i + 2, sClose) if self.mTokens[j].mText == ','
+                                                    and self._depthAt(i + 1, j) == 1])
                 if u in KEYWORDS:
                     if u in ('USER', 'CURRENT_USER', 'SESSION_USER', 'LOGON_USER', 'CURRENT_SCHEMA') and \
                             (sNext is None or sNext.mText != '(') and (sPrev is None or sPrev.mText != '.'):
@@ -585,6 +594,8 @@ class _Writer:
                     self._writeInList(sOutAt, *sLists[i])
                 if i in sDecodes:
                     self._writeDecode(sOutAt, *sDecodes[i])
+                if i in sBranches:
+                    self._writeBranches(sOutAt, *sBranches[i])
             else:                      # colon, assign, '..', '??(' ...
                 self.refuse(i)
             # CAST's type
@@ -835,6 +846,34 @@ class _Writer:
             return '(%s)' % sText
         sEnd = aCommas[0]
         self._once(aOutAt[aAt], aOpen + 1, sEnd, sItems[0], build)
+
+    def _writeBranches(self, aOutAt, aAt, aOpen, aCommas):
+        """COALESCE or NVL just written, given one more branch: a NULL of the type the rules give its
+        branches (pgrules' branch_type over each branch's type, no branch evaluated), where PostgreSQL's
+        type would be another (a REAL with a NUMBER is a DOUBLE). A NULL or a character literal has no
+        type of its own; a call holding a marker is left as it is (its value would go twice)."""
+        if any(j not in aOutAt for j in [aAt, aOpen] + aCommas):
+            return
+        sBounds = [aOpen] + aCommas + [self._closing(aOpen)]
+        sTyped = []
+        for sItem, sFrom, sTo in zip(self._items(aOutAt, aOpen, aCommas), sBounds, sBounds[1:]):
+            sTokens = self.mTokens[sFrom + 1:sTo]
+            if any(t.mKind == 'mark' for t in sTokens):
+                return
+            if len(sTokens) == 1 and (sTokens[0].mKind == 'str' or sTokens[0].mUpper == 'NULL'):
+                continue
+            # a subquery of no row keeps the branch's type, the store's DATE too; a CHECK or DEFAULT has
+            # none, and a CASE that never takes the branch types it by its base type
+            sTyped.append(('(CASE WHEN false THEN %s END)' if self.mDefinesTable else '(SELECT %s WHERE false)')
+                          % sItem)
+        if len(sTyped) < 2:
+            return
+        sType = sTyped[0]
+        for sNext in sTyped[1:]:
+            sType = 'vel_rules.branch_type(%s, %s)' % (sType, sNext)
+        sCall = ' '.join(self.mOut[aOutAt[aAt]:])
+        del self.mOut[aOutAt[aAt]:]
+        self.mOut.append('coalesce(%s, %s)' % (sCall, sType))
 
     def _closing(self, aOpen):
         sDepth = 0

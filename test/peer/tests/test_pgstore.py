@@ -4,6 +4,7 @@ import calendar
 import datetime
 import os
 import shutil
+import struct
 import sys
 import tempfile
 import threading
@@ -364,6 +365,41 @@ class TypesTest(_Case):
                 self.assertEqual(self.rows(sSql), [[sWanted]])
         sReply = self.run_('select localtimestamp(3), current_timestamp(0) from dual')
         self.assertEqual([c.mPrecision for c in sReply.mColumns], [3, 0])
+
+    def test_coalesce_of_a_real_and_another_number_is_a_double(self):
+        sReal = struct.unpack('f', struct.pack('f', 0.1))[0]
+        self.script(['create table rq (k integer, r real, n number, i integer, d double, dt date, ts timestamp, '
+                     'tz timestamp with time zone, v varchar(3))',
+                     "insert into rq values (1, 0.1, 2, 3, 0.5, null, null, null, 'x')"])
+        # (expression, the wire type it is described with): the rules' type of the branches
+        for sExpr, sType in (('coalesce(r, 0)', im.NATIVE_DOUBLE), ('coalesce(r, n)', im.NATIVE_DOUBLE),
+                             ('coalesce(i, r)', im.NATIVE_DOUBLE), ('nvl(r, 0)', im.NATIVE_DOUBLE),
+                             ('coalesce(r, null, i)', im.NATIVE_DOUBLE), ('coalesce(null, r, 1.5)', im.NATIVE_DOUBLE),
+                             ('coalesce(r, d)', im.NATIVE_DOUBLE), ('coalesce(r, r)', im.NATIVE_REAL),
+                             ('nvl(r, r)', im.NATIVE_REAL), ('coalesce(r, null)', im.NATIVE_REAL),
+                             ('coalesce(n, i)', im.NUMBER), ('coalesce(i, i)', im.NATIVE_INTEGER),
+                             ('coalesce(dt, dt)', im.DATE), ('nvl(dt, dt)', im.DATE),
+                             ('coalesce(ts, dt)', im.TIMESTAMP),
+                             ('coalesce(current_date, current_date)', im.DATE), ('coalesce(tz, tz)', im.TIMESTAMP_TZ),
+                             ('coalesce(ts, tz)', im.TIMESTAMP_TZ), ("coalesce(v, 'y' || v)", im.VARCHAR)):
+            with self.subTest(sExpr):
+                sReply = self.run_('select %s from rq' % sExpr)
+                self.assertEqual(sReply.mColumns[0].mType, sType)
+                if sExpr.startswith(('coalesce(r,', 'nvl(r,')):
+                    self.assertEqual(sReply.mRows[0].mValues, [sReal])
+        # compared as it is described: a DOUBLE at 15 digits, the REAL itself at 6 (the oracle: Python's float)
+        for sWhere, sDigits in (('coalesce(r, 0) = %s', 15), ('nvl(r, 0) = %s', 15), ('coalesce(i, r) = %s', None),
+                                ('coalesce(r, r) = %s', 6), ('r = %s', 6)):
+            for sLiteral in ('0.1', '0.100000001490116', '0.1000000014901161'):
+                with self.subTest(sWhere % sLiteral):
+                    sWanted = [] if sDigits is None else [[1]] if nativeExact(sReal, Decimal(sLiteral),
+                                                                             sDigits) == 0 else []
+                    self.assertEqual(self.rows('select k from rq where ' + sWhere % sLiteral), sWanted)
+        # a CHECK holds the same rule, and a DATE's branches stay a DATE there
+        self.script(['create table ck (r real check (coalesce(r, 0) <> 0.100000001490116), dt date '
+                     "check (nvl(dt, dt) > date '2000-01-01'))"])
+        self.assertEqual(self.refusal('insert into ck (r) values (0.1)')[0], '23000')
+        self.assertEqual(self.run_("insert into ck values (0.2, date '2024-01-01')").mRowCount, 1)
 
     def test_check_sees_the_value_the_column_keeps(self):
         self.script(['create table price (p number(6,2) check (p <= 100), r number(5,1) check (r * 3 < 0.9))'])

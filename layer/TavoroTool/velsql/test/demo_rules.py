@@ -268,8 +268,6 @@ HOST_FILES = [
 KNOWN = {
     'half a second before 2000 rounds up into TIMESTAMP(0)': "PostgreSQL's rounding of a time before 2000 "
                                                              'goes to the earlier second',
-    'COALESCE of a REAL and a number is a DOUBLE': 'the DOUBLE that COALESCE gives meets a number at 6 digits, '
-                                                   'as the REAL',
 }
 # The SQLite store fails these cases (the faults they were written from): a demo on it is skipped.
 SQLITE_DEMO = 'the demo runs the SQLite store'
