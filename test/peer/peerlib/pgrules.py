@@ -579,6 +579,16 @@ def _branchType(aLeft, aRight):
     return max(aLeft, aRight)          # the wider integer
 
 
+# A TIMESTAMP (WITH TIME ZONE) at p fractional digits, a half rounded up, as the system rounds: PostgreSQL
+# rounds a time before 2000 (below its epoch) half to the earlier value. pgsql casts through it.
+_ROUNDED = [r'''
+create or replace function vel_rules.rounded(t %s, p int) returns %s
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select date_trunc('minute', t) + floor((extract(microseconds from t) + 10 ^ (6 - p) / 2) / 10 ^ (6 - p))
+       * 10 ^ (6 - p) * interval '1 microsecond'
+$$''' % (t, t) for t in ('timestamp', 'timestamptz')]
+
+
 def _branchTypes():
     sPairs = [(x, y) for sFamily in (_NUMBERS, _DATETIMES) for x in sFamily for y in sFamily]
     return ['create or replace function %s.branch_type(a %s, b %s) returns %s language sql immutable '
@@ -595,7 +605,7 @@ def install(aCursor):
     aCursor.execute('create schema if not exists %s' % RULES_SCHEMA)
     for sDomain in fixedDomains():
         createDomain(aCursor, *sDomain)
-    for sSql in [_failSql()] + _FUNCTIONS + _LIBRARY + _branchTypes():
+    for sSql in [_failSql()] + _FUNCTIONS + _LIBRARY + _ROUNDED + _branchTypes():
         aCursor.execute(sSql)
     sOperators = _operators()
     sOids = _typeOids(aCursor, {o.mLeft for o in sOperators} | {o.mRight for o in sOperators})

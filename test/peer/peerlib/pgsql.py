@@ -436,6 +436,7 @@ class _Writer:
         sLists = {}                   # IN lists written item by item, by their closing parenthesis
         sDecodes = {}                 # DECODE calls written as CASE, likewise
         sBranches = {}                # COALESCE and NVL calls given the rules' type of their branches
+        sCasts = []                   # per CAST open: where its value starts in sOut
         i = 0
         sOut = self.mOut
         while i < len(sTokens):
@@ -482,6 +483,7 @@ class _Writer:
                     if u == 'CAST':
                         sOut.append('CAST')
                         sOut.append('(')
+                        sCasts.append(len(sOut))
                         sOpen.append('cast')
                         self.mArgs.append(0)
                         sDepth += 1
@@ -601,6 +603,7 @@ class _Writer:
             # CAST's type
             if k == 'word' and t.mUpper == 'AS' and sOpen and sOpen[-1] == 'cast':
                 sType, i = self.typeAt(i + 1)
+                self._rounded(sCasts.pop(), sType)
                 sOut.append(sType)
                 continue
             i += 1
@@ -846,6 +849,20 @@ class _Writer:
             return '(%s)' % sText
         sEnd = aCommas[0]
         self._once(aOutAt[aAt], aOpen + 1, sEnd, sItems[0], build)
+
+    def _rounded(self, aStart, aType):
+        """The value of a CAST just written (from aStart to its AS) rounded first by the system's rule where
+        it goes to a TIMESTAMP of fewer than 6 fractional digits or to a DATE: PostgreSQL would round a time
+        before 2000 half down."""
+        sMatch = re.fullmatch(r'timestamp\((\d)\)( with time zone)?', aType)
+        if aType == pgtypes.DATE_DOMAIN:
+            sDigits, sBase = 0, 'timestamp'
+        elif sMatch and int(sMatch.group(1)) < 6:
+            sDigits, sBase = int(sMatch.group(1)), 'timestamptz' if sMatch.group(2) else 'timestamp'
+        else:
+            return
+        sValue = ' '.join(self.mOut[aStart:-1])
+        self.mOut[aStart:-1] = ['vel_rules.rounded(CAST(%s AS %s), %d)' % (sValue, sBase, sDigits)]
 
     def _writeBranches(self, aOutAt, aAt, aOpen, aCommas):
         """COALESCE or NVL just written, given one more branch: a NULL of the type the rules give its

@@ -401,6 +401,29 @@ class TypesTest(_Case):
         self.assertEqual(self.refusal('insert into ck (r) values (0.1)')[0], '23000')
         self.assertEqual(self.run_("insert into ck values (0.2, date '2024-01-01')").mRowCount, 1)
 
+    def test_a_cast_rounds_half_up_before_2000_too(self):
+        def rounded(aWhen, aDigits):
+            """The value at aDigits fractional digits, a half rounded up (Python's datetime the oracle)."""
+            sUnit = 10 ** (6 - aDigits)
+            sMicros = (aWhen - datetime.datetime(1, 1, 1, tzinfo=aWhen.tzinfo)) // datetime.timedelta(microseconds=1)
+            return aWhen + datetime.timedelta(microseconds=(sMicros + sUnit // 2) // sUnit * sUnit - sMicros)
+        sUtc = datetime.timezone.utc
+        # (value, the type cast to, its digits)
+        for sWhen, sType, sDigits in (
+                (datetime.datetime(1990, 1, 1, 0, 0, 0, 500000), 'timestamp(0)', 0),
+                (datetime.datetime(1990, 1, 1, 0, 0, 0, 499999), 'timestamp(0)', 0),
+                (datetime.datetime(1999, 12, 31, 23, 59, 59, 500000), 'timestamp(0)', 0),
+                (datetime.datetime(1990, 1, 1, 0, 0, 0, 150000), 'timestamp(1)', 1),
+                (datetime.datetime(1850, 6, 30, 12, 0, 0, 125000), 'timestamp(2)', 2),
+                (datetime.datetime(2010, 1, 1, 0, 0, 0, 500000), 'timestamp(0)', 0),
+                (datetime.datetime(1990, 1, 1, 0, 0, 0, 500000), 'date', 0),
+                (datetime.datetime(1990, 1, 1, 0, 0, 0, 500000, sUtc), 'timestamp(0) with time zone', 0)):
+            for sValue in ("timestamp '%s'" % sWhen.isoformat(' '), "'%s'" % sWhen.replace(tzinfo=None).isoformat(' ')):
+                with self.subTest(sValue, type=sType):
+                    sGot = self.rows('select cast(%s as %s) from dual' % (sValue, sType))[0][0]
+                    sWanted = rounded(sWhen, sDigits)
+                    self.assertEqual(datetime.datetime.fromisoformat(sGot), sWanted)
+
     def test_check_sees_the_value_the_column_keeps(self):
         self.script(['create table price (p number(6,2) check (p <= 100), r number(5,1) check (r * 3 < 0.9))'])
         self.assertEqual(self.run_('insert into price (p) values (100.004)').mRowCount, 1)
