@@ -580,9 +580,10 @@ def _branchType(aLeft, aRight):
 
 
 # A TIMESTAMP (WITH TIME ZONE) at p fractional digits, a half rounded up, as the system rounds: PostgreSQL
-# rounds a time before 2000 (below its epoch) half to the earlier value. pgsql casts through it.
+# rounds a time before 2000 (below its epoch) half to the earlier value. pgsql passes through it what a
+# CAST, INSERT ... VALUES or UPDATE ... SET gives such a type, which PostgreSQL's rounding then keeps.
 _ROUNDED = [r'''
-create or replace function vel_rules.rounded(t %s, p int) returns %s
+create or replace function vel_rules.timestamp_rounded(t %s, p int) returns %s
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select date_trunc('minute', t) + floor((extract(microseconds from t) + 10 ^ (6 - p) / 2) / 10 ^ (6 - p))
        * 10 ^ (6 - p) * interval '1 microsecond'

@@ -268,6 +268,7 @@ class _Writer:
         self.mArgs = []               # per open parenthesis: the commas read in it
         self.mAddItems = set()        # the "(" and commas before the columns of ALTER TABLE's ADD (...)
         self.mDefinesTable = False    # CREATE TABLE (not ... AS a query) or ALTER TABLE
+        self.mColumns = None          # a table's columns and their types (translate's aColumns)
         self.mResult = Translation()
 
     # ------------------------------------------------------------ reading
@@ -609,6 +610,11 @@ class _Writer:
             i += 1
         if sOpen:
             self.refuse(len(sTokens) - 1)
+        for sFrom, sTo, sDigits, _ in reversed(self._writtenValues()):
+            if sFrom in sOutAt and (sTo in sOutAt or sTo == len(sTokens)):
+                sEnd = sOutAt[sTo] if sTo in sOutAt else len(sOut)
+                sValue = ' '.join(sOut[sOutAt[sFrom]:sEnd])
+                sOut[sOutAt[sFrom]:sEnd] = ['vel_rules.timestamp_rounded(%s, %d)' % (sValue, sDigits)]
         self.mResult.mText = ' '.join(sOut)
         if sCreateTable:
             self.mResult.mCreated = self._createdTable()
@@ -854,15 +860,75 @@ class _Writer:
         """The value of a CAST just written (from aStart to its AS) rounded first by the system's rule where
         it goes to a TIMESTAMP of fewer than 6 fractional digits or to a DATE: PostgreSQL would round a time
         before 2000 half down."""
-        sMatch = re.fullmatch(r'timestamp\((\d)\)( with time zone)?', aType)
-        if aType == pgtypes.DATE_DOMAIN:
-            sDigits, sBase = 0, 'timestamp'
-        elif sMatch and int(sMatch.group(1)) < 6:
-            sDigits, sBase = int(sMatch.group(1)), 'timestamptz' if sMatch.group(2) else 'timestamp'
-        else:
+        sRounded = roundedDigits(aType)
+        if sRounded is None:
             return
+        sDigits, sBase = sRounded
         sValue = ' '.join(self.mOut[aStart:-1])
-        self.mOut[aStart:-1] = ['vel_rules.rounded(CAST(%s AS %s), %d)' % (sValue, sBase, sDigits)]
+        self.mOut[aStart:-1] = ['vel_rules.timestamp_rounded(CAST(%s AS %s), %d)' % (sValue, sBase, sDigits)]
+
+    def _writtenValues(self):
+        """(first token, token after it, digits, type) of each value INSERT ... VALUES or UPDATE ... SET
+        writes into a column the system rounds half up where PostgreSQL would not (pgrules' timestamp_rounded, before
+        PostgreSQL's own rounding to the column, which then keeps it); DEFAULT aside."""
+        sVerb = self.mResult.mVerb
+        if self.mColumns is None or sVerb not in ('INSERT', 'UPDATE'):
+            return []
+        j = 2 if sVerb == 'INSERT' else 1
+        if self.up(j - 1) != ('INTO' if sVerb == 'INSERT' else 'UPDATE'):
+            return []
+        sFirst = j
+        while self.up(j + 1) == '.':
+            j += 2
+        if any(self.tok(k) is None or self.tok(k).mKind not in ('word', 'qname', 'other')
+               for k in range(sFirst, j + 1)):
+            return []
+        sTypes = self.mColumns(' '.join(self._quotedPart(k) for k in range(sFirst, j + 1)))
+        if not sTypes:
+            return []
+        sByName = dict(sTypes)
+        j += 1
+        sOut = []
+        if sVerb == 'INSERT':
+            sNames = [n for n, _ in sTypes]
+            if self.up(j) == '(':
+                sClose = self._closing(j)
+                sNames = [quotedName(t.mText) if t.mKind == 'qname' else t.mUpper
+                          for t in self.mTokens[j + 1:sClose] if t.mText != ',']
+                j = sClose + 1
+            if self.up(j) != 'VALUES':
+                return []
+            j += 1
+            while self.up(j) == '(':
+                sClose = self._closing(j)
+                sBounds = [j] + [k for k in range(j + 1, sClose) if self.mTokens[k].mText == ','
+                                 and self._depthAt(j, k) == 1] + [sClose]
+                for sName, sFrom, sTo in zip(sNames, sBounds, sBounds[1:]):
+                    sRounded = roundedDigits(sByName.get(sName, ''))
+                    if sRounded and not (sTo == sFrom + 2 and self.up(sFrom + 1) == 'DEFAULT'):
+                        sOut.append((sFrom + 1, sTo) + sRounded)
+                j = sClose + 1
+                if self.up(j) != ',':
+                    break
+                j += 1
+            return sOut
+        while j < len(self.mTokens) and self.up(j) != 'SET':
+            j += 1
+        j += 1
+        while j + 1 < len(self.mTokens) and self.tok(j).mKind in ('word', 'qname') and self.up(j + 1) == '=':
+            t = self.tok(j)
+            sName = quotedName(t.mText) if t.mKind == 'qname' else t.mUpper
+            k = j + 2
+            while k < len(self.mTokens) and not (self._depthAt(j + 2, k) == 0 and (
+                    self.up(k) in (',', ')') or self.tok(k).mKind == 'word' and self.up(k) == 'WHERE')):
+                k += 1
+            sRounded = roundedDigits(sByName.get(sName, ''))
+            if sRounded and not (k == j + 3 and self.up(j + 2) == 'DEFAULT'):
+                sOut.append((j + 2, k) + sRounded)
+            if self.up(k) != ',':
+                break
+            j = k + 1
+        return sOut
 
     def _writeBranches(self, aOutAt, aAt, aOpen, aCommas):
         """COALESCE or NVL just written, given one more branch: a NULL of the type the rules give its
@@ -1111,10 +1177,24 @@ _BLANKS = ' \t\n\x0b\x0c\r'
 _NUMBER_TEXT_RE = re.compile(r'[ \t\n\x0b\x0c\r]*[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?[ \t\n\x0b\x0c\r]*')
 
 
-def translate(aSql, aUser, aCatalog=frozenset(), aConstraints=None):
+def translate(aSql, aUser, aCatalog=frozenset(), aConstraints=None, aColumns=None):
     """The Translation of one statement (host variables already '?' markers); raises Refused or the
     store's data error of a literal. aConstraints(table as PostgreSQL's quoted name) gives the names of a
     table's constraints by kind ({'PK': [...], 'UK': [...], ...}, the system's names), for those ALTER TABLE
-    ... ADD makes without a name."""
-    return _Writer(aSql, aUser, aCatalog, aConstraints).write()
+    ... ADD makes without a name; aColumns(the same) a table's columns in order as (the system's name,
+    PostgreSQL's type text), for the values INSERT and UPDATE write."""
+    sWriter = _Writer(aSql, aUser, aCatalog, aConstraints)
+    sWriter.mColumns = aColumns
+    return sWriter.write()
+
+
+def roundedDigits(aType):
+    """(fractional digits, PostgreSQL's type to round in) of a column type (PostgreSQL's text of it) whose
+    values the system rounds half up where PostgreSQL would not (before 2000), or None."""
+    if aType == pgtypes.DATE_DOMAIN:
+        return 0, 'timestamp'
+    sMatch = re.fullmatch(r'timestamp\((\d)\)( with time zone| without time zone)?', aType)
+    if sMatch and int(sMatch.group(1)) < 6:
+        return int(sMatch.group(1)), 'timestamptz' if sMatch.group(2) == ' with time zone' else 'timestamp'
+    return None
 

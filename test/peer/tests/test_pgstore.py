@@ -53,6 +53,13 @@ def tearDownModule():
         shutil.rmtree(gTmp, ignore_errors=True)
 
 
+def halfUp(aWhen, aDigits):
+    """A datetime at aDigits fractional digits, a half rounded up (Python's datetime the oracle)."""
+    sUnit = 10 ** (6 - aDigits)
+    sMicros = (aWhen - datetime.datetime(1, 1, 1, tzinfo=aWhen.tzinfo)) // datetime.timedelta(microseconds=1)
+    return aWhen + datetime.timedelta(microseconds=(sMicros + sUnit // 2) // sUnit * sUnit - sMicros)
+
+
 class _Case(unittest.TestCase):
     def setUp(self):
         self.mStore = pgstore.PostgresStore(gDsn, None, LOCK_WAIT)
@@ -402,11 +409,6 @@ class TypesTest(_Case):
         self.assertEqual(self.run_("insert into ck values (0.2, date '2024-01-01')").mRowCount, 1)
 
     def test_a_cast_rounds_half_up_before_2000_too(self):
-        def rounded(aWhen, aDigits):
-            """The value at aDigits fractional digits, a half rounded up (Python's datetime the oracle)."""
-            sUnit = 10 ** (6 - aDigits)
-            sMicros = (aWhen - datetime.datetime(1, 1, 1, tzinfo=aWhen.tzinfo)) // datetime.timedelta(microseconds=1)
-            return aWhen + datetime.timedelta(microseconds=(sMicros + sUnit // 2) // sUnit * sUnit - sMicros)
         sUtc = datetime.timezone.utc
         # (value, the type cast to, its digits)
         for sWhen, sType, sDigits in (
@@ -421,8 +423,40 @@ class TypesTest(_Case):
             for sValue in ("timestamp '%s'" % sWhen.isoformat(' '), "'%s'" % sWhen.replace(tzinfo=None).isoformat(' ')):
                 with self.subTest(sValue, type=sType):
                     sGot = self.rows('select cast(%s as %s) from dual' % (sValue, sType))[0][0]
-                    sWanted = rounded(sWhen, sDigits)
+                    sWanted = halfUp(sWhen, sDigits)
                     self.assertEqual(datetime.datetime.fromisoformat(sGot), sWanted)
+
+    def test_a_written_value_rounds_half_up_before_2000_too(self):
+        sWhen = datetime.datetime(1990, 1, 1, 0, 0, 0, 500000)
+        sHundredth = datetime.datetime(1850, 6, 30, 12, 0, 0, 125000)
+        sLiteral, sText = "timestamp '%s'" % sWhen, "'%s'" % sWhen
+        self.script(['create table src (t6 timestamp(6))', "insert into src values (%s)" % sLiteral])
+        # (statement, bound row or None): each writes sWhen into ts0, tz0 and dt, sHundredth into ts2
+        for sSql, sRow in (
+                ("insert into tw (k, ts0, tz0, dt, ts2) values (1, %s, %s, %s, timestamp '%s')"
+                 % (sLiteral, sLiteral, sText, sHundredth), None),
+                ("insert into tw values (1, %s, %s, %s, '%s')" % (sText, sLiteral, sLiteral, sHundredth), None),
+                ("insert into tw (ts2, dt, k, ts0, tz0) values ('%s', %s, 0, %s, %s), ('%s', %s, 1, %s, %s)"
+                 % ((sHundredth, sLiteral, sLiteral, sLiteral) * 2), None),
+                ('insert into tw (k, ts0, tz0, dt, ts2) values (1, ?, ?, ?, ?)',
+                 [str(sWhen), str(sWhen), str(sWhen), str(sHundredth)]),
+                ("update tw set ts0 = (select t6 from src), tz0 = %s, dt = %s + interval '0' second, ts2 = '%s' "
+                 "where k = 1" % (sLiteral, sLiteral, sHundredth), None)):
+            with self.subTest(sSql):
+                self.script(['create table tw (k integer, ts0 timestamp(0), tz0 timestamp(0) with time zone, '
+                             'dt date, ts2 timestamp(2))', 'insert into tw (k) values (1)' if sSql.startswith(
+                                 'update') else 'commit'])
+                try:
+                    self.run_(sSql, aRows=[sRow] if sRow else None)
+                    sGot = self.rows('select ts0, tz0, dt, ts2 from tw where k = 1')[0]
+                    self.assertEqual([datetime.datetime.fromisoformat(v).replace(tzinfo=None) for v in sGot],
+                                     [halfUp(sWhen, 0)] * 3 + [halfUp(sHundredth, 2)])
+                finally:
+                    self.run_('rollback')
+                    self.run_('drop table tw')
+        # a text that is no datetime of the system's is none there either
+        self.script(['create table tw (ts0 timestamp(0))'])
+        self.assertEqual(self.refusal("insert into tw values ('epoch')")[0], '22018')
 
     def test_check_sees_the_value_the_column_keeps(self):
         self.script(['create table price (p number(6,2) check (p <= 100), r number(5,1) check (r * 3 < 0.9))'])
