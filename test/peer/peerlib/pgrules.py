@@ -558,6 +558,47 @@ def _existingOperators(aCursor):
     return set(aCursor.fetchall())
 
 
+# The types PostgreSQL's COALESCE would choose other than the system: a REAL with an integer or NUMBER is a
+# DOUBLE (PostgreSQL keeps the REAL). branch_type(x, y) is a NULL of the type of branches of types x and
+# y; pgsql adds the fold of it over a conditional call's branches, never evaluated, as one more branch.
+# Each pair of numbers and of the datetimes one converts to another has its own (one PostgreSQL need not
+# choose among, the store's DATE kept a DATE); any other pair is PostgreSQL's.
+_NUMBERS = ('int2', 'int4', 'int8', 'numeric', 'float4', 'float8')
+_DATETIMES = ('date', DATE_DOMAIN, 'timestamp')
+
+
+def _branchType(aLeft, aRight):
+    if aLeft == aRight:
+        return aLeft
+    if aLeft in _DATETIMES:
+        return 'timestamp'
+    if 'float8' in (aLeft, aRight) or 'float4' in (aLeft, aRight):
+        return 'float8'
+    if 'numeric' in (aLeft, aRight):
+        return 'numeric'
+    return max(aLeft, aRight)          # the wider integer
+
+
+# A TIMESTAMP (WITH TIME ZONE) at p fractional digits, a half rounded up, as the system rounds: PostgreSQL
+# rounds a time before 2000 (below its epoch) half to the earlier value. pgsql passes through it what a
+# CAST, INSERT ... VALUES or UPDATE ... SET gives such a type, which PostgreSQL's rounding then keeps.
+_ROUNDED = [r'''
+create or replace function vel_rules.timestamp_rounded(t %s, p int) returns %s
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select date_trunc('minute', t) + floor((extract(microseconds from t) + 10 ^ (6 - p) / 2) / 10 ^ (6 - p))
+       * 10 ^ (6 - p) * interval '1 microsecond'
+$$''' % (t, t) for t in ('timestamp', 'timestamptz')]
+
+
+def _branchTypes():
+    sPairs = [(x, y) for sFamily in (_NUMBERS, _DATETIMES) for x in sFamily for y in sFamily]
+    return ['create or replace function %s.branch_type(a %s, b %s) returns %s language sql immutable '
+            'parallel safe as $$select null::%s$$' % ((RULES_SCHEMA, x, y) + (_branchType(x, y),) * 2)
+            for x, y in sPairs] + [
+        'create or replace function %s.branch_type(a anycompatible, b anycompatible) returns anycompatible '
+        'language sql immutable parallel safe as $$select case when false then a end$$' % RULES_SCHEMA]
+
+
 def install(aCursor):
     """Creates or updates the rules' objects in the cursor's transaction, which the caller commits; the
     cursor's search_path names the store's schema first."""
@@ -565,7 +606,7 @@ def install(aCursor):
     aCursor.execute('create schema if not exists %s' % RULES_SCHEMA)
     for sDomain in fixedDomains():
         createDomain(aCursor, *sDomain)
-    for sSql in [_failSql()] + _FUNCTIONS + _LIBRARY:
+    for sSql in [_failSql()] + _FUNCTIONS + _LIBRARY + _ROUNDED + _branchTypes():
         aCursor.execute(sSql)
     sOperators = _operators()
     sOids = _typeOids(aCursor, {o.mLeft for o in sOperators} | {o.mRight for o in sOperators})

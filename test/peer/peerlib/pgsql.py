@@ -160,6 +160,8 @@ _DATETIME_WORDS = ('DATE', 'TIME', 'TIMESTAMP')
 _TYPE_WORDS = frozenset(w for k in sqltext.TYPES for w in k.split()) | {
     'WITH', 'WITHOUT', 'TIME', 'ZONE', 'TO', 'YEAR', 'MONTH', 'DAY', 'HOUR', 'MINUTE', 'SECOND', 'PRECISION'}
 _TYPE_UNITS = {'CHARACTERS', 'CHARACTER', 'CHAR', 'OCTETS', 'OCTET', 'BYTES', 'BYTE'}
+# the words opening an element of a table's definition that is no column (and ADD [COLUMN]'s own word)
+_TABLE_ELEMENTS = {'CONSTRAINT', 'PRIMARY', 'UNIQUE', 'FOREIGN', 'CHECK', 'COLUMN'}
 
 
 class Refused(Exception):
@@ -260,6 +262,9 @@ class _Writer:
         self.mTokens = tokens(aSql)
         self.mOut = []
         self.mArgs = []               # per open parenthesis: the commas read in it
+        self.mAddItems = set()        # the "(" and commas before the columns of ALTER TABLE's ADD (...)
+        self.mDefinesTable = False    # CREATE TABLE (not ... AS a query) or ALTER TABLE
+        self.mColumns = None          # a table's columns and their types (translate's aColumns)
         self.mResult = Translation()
 
     # ------------------------------------------------------------ reading
@@ -331,6 +336,8 @@ class _Writer:
         sDeclared = sqltext.declaredType(' '.join(sParts))
         if sDeclared is None:
             self.refuse(i)
+        if self.up(j) == 'ARRAY':
+            self.refuse(j)            # PostgreSQL's array of the type
         try:
             sText, sDomains = pgtypes.pgType(sDeclared)
         except pgtypes.TypeError_ as sErr:
@@ -417,12 +424,16 @@ class _Writer:
         sAlterTable = sVerb == 'ALTER' and self.up(1) == 'TABLE'
         sUpdate = sVerb == 'UPDATE'
         sSelectList = self._selectList()
+        self.mDefinesTable = sAlterTable or sCreateTable and not any(
+            t.mUpper == 'AS' and self.up(j + 1) == 'SELECT' for j, t in enumerate(sTokens) if t.mKind == 'word')
         if sCreateTable or sAlterTable:
             sSelectList.update(self._constraintNames())
         sSkip, sAdds = set(), {}
         sOutAt = {}                   # token index -> where its text starts in sOut
         sLists = {}                   # IN lists written item by item, by their closing parenthesis
         sDecodes = {}                 # DECODE calls written as CASE, likewise
+        sBranches = {}                # COALESCE and NVL calls given the rules' type of their branches
+        sCasts = []                   # per CAST open: where its value starts in sOut
         i = 0
         sOut = self.mOut
         while i < len(sTokens):
@@ -469,6 +480,7 @@ class _Writer:
                     if u == 'CAST':
                         sOut.append('CAST')
                         sOut.append('(')
+                        sCasts.append(len(sOut))
                         sOpen.append('cast')
                         self.mArgs.append(0)
                         sDepth += 1
@@ -481,7 +493,7 @@ class _Writer:
                     sType, i = self.typeAt(i + 1)
                     sOut.append(sType)
                     continue
-                if sAlterTable and u == 'TYPE' and self.up(i + 1) in _TYPE_WORDS:
+                if sAlterTable and u == 'TYPE':
                     sOut.append('type')      # ALTER COLUMN c SET DATA TYPE t
                     sType, i = self.typeAt(i + 1)
                     sOut.append(sType)
@@ -491,6 +503,7 @@ class _Writer:
                     sClose = self._closing(i + 1)
                     sAdds.update({j: ', add' for j in range(i + 2, sClose) if self.mTokens[j].mText == ','
                                   and self._depthAt(i + 1, j) == 1})
+                    self.mAddItems.update(sAdds, (i + 1,))
                     sSkip.update((i + 1, sClose))
                     sOut.append('add')
                     i += 1
@@ -504,6 +517,11 @@ class _Writer:
                     sClose = self._closing(i + 1)
                     sDecodes[sClose] = (i, i + 1, [j for j in range(i + 2, sClose) if self.mTokens[j].mText == ','
                                                    and self._depthAt(i + 1, j) == 1])
+                if u in ('COALESCE', 'NVL') and sNext is not None and sNext.mText == '(' and \
+                        (sPrev is None or sPrev.mText != '.'):
+                    sClose = self._closing(i + 1)
+                    sBranches[sClose] = (i, i + 1, [j for j in range(i + 2, sClose) if self.mTokens[j].mText == ','
+                                                    and self._depthAt(i + 1, j) == 1])
                 if u in KEYWORDS:
                     if u in ('USER', 'CURRENT_USER', 'SESSION_USER', 'LOGON_USER', 'CURRENT_SCHEMA') and \
                             (sNext is None or sNext.mText != '(') and (sPrev is None or sPrev.mText != '.'):
@@ -540,6 +558,9 @@ class _Writer:
             elif k == 'num':
                 sOut.append(self._number(i, sDepth, sOpen, sOrderBy))
             elif k == 'mark':
+                if sVerb == 'CREATE' and 'VIEW' in (self.up(1), self.up(3)):
+                    # the client library would write the bound value into the view for good
+                    raise Refused('parameters are not allowed in views')
                 sOut.append('%s')
                 self.mResult.mMarks += 1
             elif k == 'other' and i in sSkip:
@@ -572,16 +593,24 @@ class _Writer:
                     self._writeInList(sOutAt, *sLists[i])
                 if i in sDecodes:
                     self._writeDecode(sOutAt, *sDecodes[i])
+                if i in sBranches:
+                    self._writeBranches(sOutAt, *sBranches[i])
             else:                      # colon, assign, '..', '??(' ...
                 self.refuse(i)
             # CAST's type
             if k == 'word' and t.mUpper == 'AS' and sOpen and sOpen[-1] == 'cast':
                 sType, i = self.typeAt(i + 1)
+                self._rounded(sCasts.pop(), sType)
                 sOut.append(sType)
                 continue
             i += 1
         if sOpen:
             self.refuse(len(sTokens) - 1)
+        for sFrom, sTo, sDigits, _ in reversed(self._writtenValues()):
+            if sFrom in sOutAt and (sTo in sOutAt or sTo == len(sTokens)):
+                sEnd = sOutAt[sTo] if sTo in sOutAt else len(sOut)
+                sValue = ' '.join(sOut[sOutAt[sFrom]:sEnd])
+                sOut[sOutAt[sFrom]:sEnd] = ['vel_rules.timestamp_rounded(%s, %d)' % (sValue, sDigits)]
         self.mResult.mText = ' '.join(sOut)
         if sCreateTable:
             self.mResult.mCreated = self._createdTable()
@@ -823,6 +852,108 @@ class _Writer:
         sEnd = aCommas[0]
         self._once(aOutAt[aAt], aOpen + 1, sEnd, sItems[0], build)
 
+    def _rounded(self, aStart, aType):
+        """The value of a CAST just written (from aStart to its AS) rounded first by the system's rule where
+        it goes to a TIMESTAMP of fewer than 6 fractional digits or to a DATE: PostgreSQL would round a time
+        before 2000 half down."""
+        sRounded = roundedDigits(aType)
+        if sRounded is None:
+            return
+        sDigits, sBase = sRounded
+        sValue = ' '.join(self.mOut[aStart:-1])
+        self.mOut[aStart:-1] = ['vel_rules.timestamp_rounded(CAST(%s AS %s), %d)' % (sValue, sBase, sDigits)]
+
+    def _writtenValues(self):
+        """(first token, token after it, digits, type) of each value INSERT ... VALUES or UPDATE ... SET
+        writes into a column the system rounds half up where PostgreSQL would not (pgrules' timestamp_rounded, before
+        PostgreSQL's own rounding to the column, which then keeps it); DEFAULT aside."""
+        sVerb = self.mResult.mVerb
+        if self.mColumns is None or sVerb not in ('INSERT', 'UPDATE'):
+            return []
+        j = 2 if sVerb == 'INSERT' else 1
+        if self.up(j - 1) != ('INTO' if sVerb == 'INSERT' else 'UPDATE'):
+            return []
+        sFirst = j
+        while self.up(j + 1) == '.':
+            j += 2
+        if any(self.tok(k) is None or self.tok(k).mKind not in ('word', 'qname', 'other')
+               for k in range(sFirst, j + 1)):
+            return []
+        sTypes = self.mColumns(' '.join(self._quotedPart(k) for k in range(sFirst, j + 1)))
+        if not sTypes:
+            return []
+        sByName = dict(sTypes)
+        j += 1
+        sOut = []
+        if sVerb == 'INSERT':
+            sNames = [n for n, _ in sTypes]
+            if self.up(j) == '(':
+                sClose = self._closing(j)
+                sNames = [quotedName(t.mText) if t.mKind == 'qname' else t.mUpper
+                          for t in self.mTokens[j + 1:sClose] if t.mText != ',']
+                j = sClose + 1
+            if self.up(j) != 'VALUES':
+                return []
+            j += 1
+            while self.up(j) == '(':
+                sClose = self._closing(j)
+                sBounds = [j] + [k for k in range(j + 1, sClose) if self.mTokens[k].mText == ','
+                                 and self._depthAt(j, k) == 1] + [sClose]
+                for sName, sFrom, sTo in zip(sNames, sBounds, sBounds[1:]):
+                    sRounded = roundedDigits(sByName.get(sName, ''))
+                    if sRounded and not (sTo == sFrom + 2 and self.up(sFrom + 1) == 'DEFAULT'):
+                        sOut.append((sFrom + 1, sTo) + sRounded)
+                j = sClose + 1
+                if self.up(j) != ',':
+                    break
+                j += 1
+            return sOut
+        while j < len(self.mTokens) and self.up(j) != 'SET':
+            j += 1
+        j += 1
+        while j + 1 < len(self.mTokens) and self.tok(j).mKind in ('word', 'qname') and self.up(j + 1) == '=':
+            t = self.tok(j)
+            sName = quotedName(t.mText) if t.mKind == 'qname' else t.mUpper
+            k = j + 2
+            while k < len(self.mTokens) and not (self._depthAt(j + 2, k) == 0 and (
+                    self.up(k) in (',', ')') or self.tok(k).mKind == 'word' and self.up(k) == 'WHERE')):
+                k += 1
+            sRounded = roundedDigits(sByName.get(sName, ''))
+            if sRounded and not (k == j + 3 and self.up(j + 2) == 'DEFAULT'):
+                sOut.append((j + 2, k) + sRounded)
+            if self.up(k) != ',':
+                break
+            j = k + 1
+        return sOut
+
+    def _writeBranches(self, aOutAt, aAt, aOpen, aCommas):
+        """COALESCE or NVL just written, given one more branch: a NULL of the type the rules give its
+        branches (pgrules' branch_type over each branch's type, no branch evaluated), where PostgreSQL's
+        type would be another (a REAL with a NUMBER is a DOUBLE). A NULL or a character literal has no
+        type of its own; a call holding a marker is left as it is (its value would go twice)."""
+        if any(j not in aOutAt for j in [aAt, aOpen] + aCommas):
+            return
+        sBounds = [aOpen] + aCommas + [self._closing(aOpen)]
+        sTyped = []
+        for sItem, sFrom, sTo in zip(self._items(aOutAt, aOpen, aCommas), sBounds, sBounds[1:]):
+            sTokens = self.mTokens[sFrom + 1:sTo]
+            if any(t.mKind == 'mark' for t in sTokens):
+                return
+            if len(sTokens) == 1 and (sTokens[0].mKind == 'str' or sTokens[0].mUpper == 'NULL'):
+                continue
+            # a subquery of no row keeps the branch's type, the store's DATE too; a CHECK or DEFAULT has
+            # none, and a CASE that never takes the branch types it by its base type
+            sTyped.append(('(CASE WHEN false THEN %s END)' if self.mDefinesTable else '(SELECT %s WHERE false)')
+                          % sItem)
+        if len(sTyped) < 2:
+            return
+        sType = sTyped[0]
+        for sNext in sTyped[1:]:
+            sType = 'vel_rules.branch_type(%s, %s)' % (sType, sNext)
+        sCall = ' '.join(self.mOut[aOutAt[aAt]:])
+        del self.mOut[aOutAt[aAt]:]
+        self.mOut.append('coalesce(%s, %s)' % (sCall, sType))
+
     def _closing(self, aOpen):
         sDepth = 0
         for j in range(aOpen, len(self.mTokens)):
@@ -842,10 +973,13 @@ class _Writer:
 
     def _columnTypeFollows(self, i, aDepth, aOpen, aCreate):
         """Whether token i names a column whose type follows: the first name of an element of CREATE
-        TABLE's list, or the name after ALTER TABLE's ADD [COLUMN] / MODIFY [COLUMN] / TYPE."""
+        TABLE's list, or the name after ALTER TABLE's ADD [COLUMN] / MODIFY [COLUMN]. Whatever word
+        follows it stands for a type (one the system has not is refused there); a name followed by
+        nothing, a comma or ")" is one of CREATE TABLE ... AS's list of names."""
         sPrev = self.tok(i - 1)
         sNext = self.tok(i + 1)
-        if sNext is None or sNext.mKind != 'word' or sNext.mUpper not in _TYPE_WORDS:
+        t = self.tok(i)
+        if t.mKind == 'word' and t.mUpper in _TABLE_ELEMENTS or sNext is not None and sNext.mText in (',', ')'):
             return False
         if aCreate:
             return aDepth == 1 and aOpen == ['table'] and sPrev is not None and sPrev.mText in ('(', ',')
@@ -856,7 +990,7 @@ class _Writer:
         if sPrev.mKind == 'word' and sPrev.mUpper == 'COLUMN' and self.up(i - 2) in ('ADD', 'MODIFY'):
             return True
         # ADD (c t, ...), whose parentheses are not written
-        return aDepth == 0 and sPrev.mText in ('(', ',')
+        return i - 1 in self.mAddItems
 
     def _opener(self, i):
         sBefore = self.tok(i - 1)
@@ -1039,10 +1173,24 @@ _BLANKS = ' \t\n\x0b\x0c\r'
 _NUMBER_TEXT_RE = re.compile(r'[ \t\n\x0b\x0c\r]*[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?[ \t\n\x0b\x0c\r]*')
 
 
-def translate(aSql, aUser, aCatalog=frozenset(), aConstraints=None):
+def translate(aSql, aUser, aCatalog=frozenset(), aConstraints=None, aColumns=None):
     """The Translation of one statement (host variables already '?' markers); raises Refused or the
     store's data error of a literal. aConstraints(table as PostgreSQL's quoted name) gives the names of a
     table's constraints by kind ({'PK': [...], 'UK': [...], ...}, the system's names), for those ALTER TABLE
-    ... ADD makes without a name."""
-    return _Writer(aSql, aUser, aCatalog, aConstraints).write()
+    ... ADD makes without a name; aColumns(the same) a table's columns in order as (the system's name,
+    PostgreSQL's type text), for the values INSERT and UPDATE write."""
+    sWriter = _Writer(aSql, aUser, aCatalog, aConstraints)
+    sWriter.mColumns = aColumns
+    return sWriter.write()
+
+
+def roundedDigits(aType):
+    """(fractional digits, PostgreSQL's type to round in) of a column type (PostgreSQL's text of it) whose
+    values the system rounds half up where PostgreSQL would not (before 2000), or None."""
+    if aType == pgtypes.DATE_DOMAIN:
+        return 0, 'timestamp'
+    sMatch = re.fullmatch(r'timestamp\((\d)\)( with time zone| without time zone)?', aType)
+    if sMatch and int(sMatch.group(1)) < 6:
+        return int(sMatch.group(1)), 'timestamptz' if sMatch.group(2) == ' with time zone' else 'timestamp'
+    return None
 

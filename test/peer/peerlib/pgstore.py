@@ -273,6 +273,7 @@ class PostgresStore:
         self.mCatalog = frozenset()
         self.mDomains = set()             # the store's domains known to exist
         self.mColumnDomains = {}          # (table oid, column number) -> its domain or None, until a DDL
+        self.mColumnTypes = {}            # a table's quoted name -> its columns' names and types, likewise
         self.mDomainLock = threading.Lock()
         self.mKeeper = self.connect()
 
@@ -455,6 +456,7 @@ class PostgresSession:
         if self.mChangesTables:
             self.mChangesTables = False
             self.mStore.mColumnDomains.clear()
+            self.mStore.mColumnTypes.clear()
 
     def commit(self):
         if self.mInTransaction:
@@ -506,9 +508,28 @@ class PostgresSession:
             sNames.setdefault({'p': 'PK', 'u': 'UK', 'f': 'FK', 'c': 'CK'}[sKind], []).append(pgnames.systemName(sName))
         return sNames
 
+    def _columnTypes(self, aTable):
+        """A table's columns in order as (the system's name, PostgreSQL's text of its type); aTable
+        PostgreSQL's quoted name of it; [] for no table."""
+        sKnown = self.mStore.mColumnTypes
+        if aTable in sKnown and not self.mChangesTables:
+            return sKnown[aTable]
+        try:
+            with self.mConn.cursor() as sCursor:
+                sCursor.execute('SELECT attname, format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = '
+                                'to_regclass(%s) AND attnum > 0 AND NOT attisdropped ORDER BY attnum', (aTable,))
+                sTypes = [(pgnames.systemName(n), t) for n, t in sCursor.fetchall()]
+        except psycopg2.Error as sErr:
+            raise pgError(sErr) from sErr
+        # kept, as the columns' domains are, until a table's definition changes
+        if not self.mInTransaction:
+            sKnown[aTable] = sTypes
+        return sTypes
+
     def _translate(self, aSql):
         try:
-            return pgsql.translate(params.hostMarkers(aSql), self.mUser, self.mStore.mCatalog, self._constraints)
+            return pgsql.translate(params.hostMarkers(aSql), self.mUser, self.mStore.mCatalog, self._constraints,
+                                   self._columnTypes)
         except pgsql.Refused as sRefused:
             raise _refusal(sRefused) from None
 
@@ -607,6 +628,7 @@ class PostgresSession:
             # a column's type may change while its table keeps its oid: forgotten now and at the end of the
             # transaction, when the others see the change
             self.mStore.mColumnDomains.clear()
+            self.mStore.mColumnTypes.clear()
             self.mChangesTables = True
         if sWord in ('SAVEPOINT', 'RELEASE', 'ROLLBACK'):
             # the application's savepoints: under no savepoint of the statement, which would take them along

@@ -4,6 +4,7 @@ import calendar
 import datetime
 import os
 import shutil
+import struct
 import sys
 import tempfile
 import threading
@@ -17,7 +18,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 
 import pgserver  # noqa: E402
 from peerlib import images as im  # noqa: E402
-from peerlib import pgdict, pgstore  # noqa: E402
+from peerlib import pgdict, pgstore, sqltext  # noqa: E402
 from peerlib.codec import DEFAULT_PACKET_SIZE, LITTLE  # noqa: E402
 from peerlib.faults import Faults  # noqa: E402
 from peerlib.session import (TMENDRSCAN, TMSTARTRSCAN, CommandLog, PeerConfig, ServerState,  # noqa: E402
@@ -50,6 +51,13 @@ def tearDownModule():
         gServer.stop()
     if gTmp is not None:
         shutil.rmtree(gTmp, ignore_errors=True)
+
+
+def halfUp(aWhen, aDigits):
+    """A datetime at aDigits fractional digits, a half rounded up (Python's datetime the oracle)."""
+    sUnit = 10 ** (6 - aDigits)
+    sMicros = (aWhen - datetime.datetime(1, 1, 1, tzinfo=aWhen.tzinfo)) // datetime.timedelta(microseconds=1)
+    return aWhen + datetime.timedelta(microseconds=(sMicros + sUnit // 2) // sUnit * sUnit - sMicros)
 
 
 class _Case(unittest.TestCase):
@@ -367,6 +375,91 @@ class TypesTest(_Case):
                 self.assertEqual(self.rows(sSql), [[sWanted]])
         sReply = self.run_('select localtimestamp(3), current_timestamp(0) from dual')
         self.assertEqual([c.mPrecision for c in sReply.mColumns], [3, 0])
+
+    def test_coalesce_of_a_real_and_another_number_is_a_double(self):
+        sReal = struct.unpack('f', struct.pack('f', 0.1))[0]
+        self.script(['create table rq (k integer, r real, n number, i integer, d double, dt date, ts timestamp, '
+                     'tz timestamp with time zone, v varchar(3))',
+                     "insert into rq values (1, 0.1, 2, 3, 0.5, null, null, null, 'x')"])
+        # (expression, the wire type it is described with): the rules' type of the branches
+        for sExpr, sType in (('coalesce(r, 0)', im.NATIVE_DOUBLE), ('coalesce(r, n)', im.NATIVE_DOUBLE),
+                             ('coalesce(i, r)', im.NATIVE_DOUBLE), ('nvl(r, 0)', im.NATIVE_DOUBLE),
+                             ('coalesce(r, null, i)', im.NATIVE_DOUBLE), ('coalesce(null, r, 1.5)', im.NATIVE_DOUBLE),
+                             ('coalesce(r, d)', im.NATIVE_DOUBLE), ('coalesce(r, r)', im.NATIVE_REAL),
+                             ('nvl(r, r)', im.NATIVE_REAL), ('coalesce(r, null)', im.NATIVE_REAL),
+                             ('coalesce(n, i)', im.NUMBER), ('coalesce(i, i)', im.NATIVE_INTEGER),
+                             ('coalesce(dt, dt)', im.DATE), ('nvl(dt, dt)', im.DATE),
+                             ('coalesce(ts, dt)', im.TIMESTAMP),
+                             ('coalesce(current_date, current_date)', im.DATE), ('coalesce(tz, tz)', im.TIMESTAMP_TZ),
+                             ('coalesce(ts, tz)', im.TIMESTAMP_TZ), ("coalesce(v, 'y' || v)", im.VARCHAR)):
+            with self.subTest(sExpr):
+                sReply = self.run_('select %s from rq' % sExpr)
+                self.assertEqual(sReply.mColumns[0].mType, sType)
+                if sExpr.startswith(('coalesce(r,', 'nvl(r,')):
+                    self.assertEqual(sReply.mRows[0].mValues, [sReal])
+        # compared as it is described: a DOUBLE at 15 digits, the REAL itself at 6 (the oracle: Python's float)
+        for sWhere, sDigits in (('coalesce(r, 0) = %s', 15), ('nvl(r, 0) = %s', 15), ('coalesce(i, r) = %s', None),
+                                ('coalesce(r, r) = %s', 6), ('r = %s', 6)):
+            for sLiteral in ('0.1', '0.100000001490116', '0.1000000014901161'):
+                with self.subTest(sWhere % sLiteral):
+                    sWanted = [] if sDigits is None else [[1]] if nativeExact(sReal, Decimal(sLiteral),
+                                                                             sDigits) == 0 else []
+                    self.assertEqual(self.rows('select k from rq where ' + sWhere % sLiteral), sWanted)
+        # a CHECK holds the same rule, and a DATE's branches stay a DATE there
+        self.script(['create table ck (r real check (coalesce(r, 0) <> 0.100000001490116), dt date '
+                     "check (nvl(dt, dt) > date '2000-01-01'))"])
+        self.assertEqual(self.refusal('insert into ck (r) values (0.1)')[0], '23000')
+        self.assertEqual(self.run_("insert into ck values (0.2, date '2024-01-01')").mRowCount, 1)
+
+    def test_a_cast_rounds_half_up_before_2000_too(self):
+        sUtc = datetime.timezone.utc
+        # (value, the type cast to, its digits)
+        for sWhen, sType, sDigits in (
+                (datetime.datetime(1990, 1, 1, 0, 0, 0, 500000), 'timestamp(0)', 0),
+                (datetime.datetime(1990, 1, 1, 0, 0, 0, 499999), 'timestamp(0)', 0),
+                (datetime.datetime(1999, 12, 31, 23, 59, 59, 500000), 'timestamp(0)', 0),
+                (datetime.datetime(1990, 1, 1, 0, 0, 0, 150000), 'timestamp(1)', 1),
+                (datetime.datetime(1850, 6, 30, 12, 0, 0, 125000), 'timestamp(2)', 2),
+                (datetime.datetime(2010, 1, 1, 0, 0, 0, 500000), 'timestamp(0)', 0),
+                (datetime.datetime(1990, 1, 1, 0, 0, 0, 500000), 'date', 0),
+                (datetime.datetime(1990, 1, 1, 0, 0, 0, 500000, sUtc), 'timestamp(0) with time zone', 0)):
+            for sValue in ("timestamp '%s'" % sWhen.isoformat(' '), "'%s'" % sWhen.replace(tzinfo=None).isoformat(' ')):
+                with self.subTest(sValue, type=sType):
+                    sGot = self.rows('select cast(%s as %s) from dual' % (sValue, sType))[0][0]
+                    sWanted = halfUp(sWhen, sDigits)
+                    self.assertEqual(datetime.datetime.fromisoformat(sGot), sWanted)
+
+    def test_a_written_value_rounds_half_up_before_2000_too(self):
+        sWhen = datetime.datetime(1990, 1, 1, 0, 0, 0, 500000)
+        sHundredth = datetime.datetime(1850, 6, 30, 12, 0, 0, 125000)
+        sLiteral, sText = "timestamp '%s'" % sWhen, "'%s'" % sWhen
+        self.script(['create table src (t6 timestamp(6))', "insert into src values (%s)" % sLiteral])
+        # (statement, bound row or None): each writes sWhen into ts0, tz0 and dt, sHundredth into ts2
+        for sSql, sRow in (
+                ("insert into tw (k, ts0, tz0, dt, ts2) values (1, %s, %s, %s, timestamp '%s')"
+                 % (sLiteral, sLiteral, sText, sHundredth), None),
+                ("insert into tw values (1, %s, %s, %s, '%s')" % (sText, sLiteral, sLiteral, sHundredth), None),
+                ("insert into tw (ts2, dt, k, ts0, tz0) values ('%s', %s, 0, %s, %s), ('%s', %s, 1, %s, %s)"
+                 % ((sHundredth, sLiteral, sLiteral, sLiteral) * 2), None),
+                ('insert into tw (k, ts0, tz0, dt, ts2) values (1, ?, ?, ?, ?)',
+                 [str(sWhen), str(sWhen), str(sWhen), str(sHundredth)]),
+                ("update tw set ts0 = (select t6 from src), tz0 = %s, dt = %s + interval '0' second, ts2 = '%s' "
+                 "where k = 1" % (sLiteral, sLiteral, sHundredth), None)):
+            with self.subTest(sSql):
+                self.script(['create table tw (k integer, ts0 timestamp(0), tz0 timestamp(0) with time zone, '
+                             'dt date, ts2 timestamp(2))', 'insert into tw (k) values (1)' if sSql.startswith(
+                                 'update') else 'commit'])
+                try:
+                    self.run_(sSql, aRows=[sRow] if sRow else None)
+                    sGot = self.rows('select ts0, tz0, dt, ts2 from tw where k = 1')[0]
+                    self.assertEqual([datetime.datetime.fromisoformat(v).replace(tzinfo=None) for v in sGot],
+                                     [halfUp(sWhen, 0)] * 3 + [halfUp(sHundredth, 2)])
+                finally:
+                    self.run_('rollback')
+                    self.run_('drop table tw')
+        # a text that is no datetime of the system's is none there either
+        self.script(['create table tw (ts0 timestamp(0))'])
+        self.assertEqual(self.refusal("insert into tw values ('epoch')")[0], '22018')
 
     def test_check_sees_the_value_the_column_keeps(self):
         self.script(['create table price (p number(6,2) check (p <= 100), r number(5,1) check (r * 3 < 0.9))'])
@@ -688,6 +781,58 @@ class RefusalsTest(_Case):
         self.assertTrue(self.mSession.inTransaction())
         self.assertEqual(self.rows('select n from t order by n'), [[1], [2]])
         self.assertFalse(os.path.exists('/tmp/velpgstore-copied'))
+
+    # statements naming a type the system has not, wherever a type stands
+    FOREIGN_TYPES = (
+        'create table s1 (id serial)', 'create table s2 (a text, b jsonb, c int4, e timestamptz, f money, g uuid)',
+        'create table s3 (a integer, b int4)', 'create table s3 (a int8)', 'create table s3 (a float8)',
+        'create table s3 (a bpchar(3))', 'create table s3 (a bytea)', 'create table s3 (a integer array)',
+        'create table s3 (a bigserial primary key)', 'create table s3 ("a" uuid not null)',
+        'create table s3 (a integer, b timestamptz default current_timestamp)', 'create table s3 (like t)',
+        'create global temporary table s3 (a money)', 'alter table t add b jsonb', 'alter table t add column b money',
+        'alter table t add (b integer, c uuid)', 'alter table t add ("B" inet)',
+        'alter table t alter column n set data type int8', 'alter table t alter column n type jsonb',
+        'alter table t alter column n set data type integer array', 'select cast(n as int4) from t',
+        'select cast(n as integer array) from t', 'create table s4 as select cast(n as float8) f from t',
+        'begin insert into t values (2); insert into t select cast(n as int8) from t; end;',
+    )
+
+    def test_only_the_systems_type_names(self):
+        self.script(['create table t (n integer)', 'insert into t values (1)', 'commit'])
+        for sSql in self.FOREIGN_TYPES:
+            with self.subTest(sSql):
+                # the store's refusal of a type it does not know, before PostgreSQL reads it
+                self.assertEqual(self.refusal(sSql), (SYNTAX, 'syntax error'))
+                self.assertTrue(self.mDetail.startswith('near "'), self.mDetail)
+        self.assertEqual(self.pg("SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_class c "
+                                 "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 "
+                                 "WHERE c.relnamespace = 'public'::regnamespace AND c.relname NOT IN ('dual') "
+                                 "AND c.relkind = 'r'"), [('t', 'n', 'integer')])
+        self.assertEqual(self.rows('select n from t'), [[1]])
+        # each spelling of the system's types (an interval with its qualifier) stands in each place
+        sSpellings = [s + ' DAY' if s == 'INTERVAL' else s for s in sqltext.TYPES if s != 'ROWID']
+        self.script(['create table k (%s)' % ', '.join('c%d %s' % (i, s) for i, s in enumerate(sSpellings))])
+        for i, sSpelling in enumerate(sSpellings):
+            with self.subTest(sSpelling):
+                self.script(['alter table t add a%d %s' % (i, sSpelling),
+                             'alter table k alter column c%d set data type %s' % (i, sSpelling)])
+                self.assertEqual(self.rows('select cast(null as %s) from dual' % sSpelling), [[None]])
+
+    def test_a_parameter_in_a_views_query_is_refused(self):
+        self.script(['create table pv (k integer, n integer)', 'insert into pv values (1, 5)',
+                     'insert into pv values (2, 6)', 'create view kept as select k from pv', 'commit'])
+        for sSql in ('create view pvv as select k from pv where n = ?', 'create view pvv as select ? as c from pv',
+                     'create view pvv (c) as select k from pv where n in (select ? from dual)',
+                     'create or replace view kept as select k from pv where n = ?'):
+            with self.subTest(sSql):
+                with self.assertRaises(StoreError) as sRaised:
+                    self.run_(sSql, aRows=[[5]])
+                sRecord = sRaised.exception.mRecords[0]
+                self.assertEqual((sRecord.mSqlState, sRecord.mMessage), (SYNTAX, 'parameters are not allowed in views'))
+        # nothing changed: no new view, and the one there reads what it read
+        self.assertEqual(self.pg("SELECT relname FROM pg_class WHERE relkind = 'v' AND "
+                                 "relnamespace = 'public'::regnamespace"), [('kept',)])
+        self.assertEqual(self.rows('select k from kept order by k'), [[1], [2]])
 
     def test_a_function_qualified_by_a_name_is_refused(self):
         self.script(['create table t (n integer)', 'insert into t values (1)', 'commit'])

@@ -265,13 +265,7 @@ HOST_FILES = [
 
 # Cases the demo's store does not pass yet, each with the reason: reported, not failed. A case that passes is
 # said, to be taken off the list.
-KNOWN = {
-    'a serial column': "PostgreSQL's own type names pass to PostgreSQL",
-    'half a second before 2000 rounds up into TIMESTAMP(0)': "PostgreSQL's rounding of a time before 2000 "
-                                                             'goes to the earlier second',
-    'COALESCE of a REAL and a number is a DOUBLE': 'the DOUBLE that COALESCE gives meets a number at 6 digits, '
-                                                   'as the REAL',
-}
+KNOWN = {}
 # The SQLite store fails these cases (the faults they were written from): a demo on it is skipped.
 SQLITE_DEMO = 'the demo runs the SQLite store'
 
