@@ -276,6 +276,21 @@ class _Writer:
         t = self.tok(i)
         return t.mUpper if t is not None and t.mKind == 'word' else (t.mText if t is not None else None)
 
+    def _inCreatingQuery(self, aAt):
+        """Whether token aAt stands in the query of a CREATE TABLE ... AS, which runs once."""
+        if 'TABLE' not in (self.up(1), self.up(2), self.up(3)):
+            return False
+        sDepth = 0
+        for j in range(aAt):
+            t = self.tok(j)
+            if t.mKind == 'other' and t.mText == '(':
+                sDepth += 1
+            elif t.mKind == 'other' and t.mText == ')':
+                sDepth -= 1
+            elif sDepth == 0 and self.up(j) == 'AS':
+                return True
+        return False
+
     def refuse(self, i):
         raise _syntax(self.tok(i), self.mSql)
 
@@ -561,6 +576,9 @@ class _Writer:
                 if sVerb == 'CREATE' and 'VIEW' in (self.up(1), self.up(3)):
                     # the client library would write the bound value into the view for good
                     raise Refused('parameters are not allowed in views')
+                if sVerb in ('CREATE', 'ALTER') and not self._inCreatingQuery(i):
+                    # likewise into a DEFAULT, a CHECK or any other part of an object's definition
+                    raise Refused('parameters are not allowed in data definition')
                 sOut.append('%s')
                 self.mResult.mMarks += 1
             elif k == 'other' and i in sSkip:

@@ -834,6 +834,25 @@ class RefusalsTest(_Case):
                                  "relnamespace = 'public'::regnamespace"), [('kept',)])
         self.assertEqual(self.rows('select k from kept order by k'), [[1], [2]])
 
+    def test_a_parameter_kept_in_a_definition_is_refused(self):
+        self.script(['create table pd (k integer, n integer)', 'commit'])
+        for sSql in ('create table pe (k integer default ?)', 'create table pe (k integer check (k < ?))',
+                     'alter table pd add m integer default ?', 'alter table pd add constraint pd_ck check (n < ?)'):
+            with self.subTest(sSql):
+                with self.assertRaises(StoreError) as sRaised:
+                    self.run_(sSql, aRows=[[5]])
+                sRecord = sRaised.exception.mRecords[0]
+                self.assertEqual((sRecord.mSqlState, sRecord.mMessage),
+                                 (SYNTAX, 'parameters are not allowed in data definition'))
+        self.assertEqual(self.pg("SELECT relname FROM pg_class WHERE relkind = 'r' AND "
+                                 "relnamespace = 'public'::regnamespace AND relname LIKE 'p%%' ORDER BY 1"),
+                         [('pd',)])
+        self.assertEqual(self.pg("SELECT count(*) FROM pg_attribute WHERE attrelid = 'public.pd'::regclass "
+                                 "AND attnum > 0 AND NOT attisdropped"), [(2,)])
+        # a CREATE TABLE ... AS runs its query once: a parameter there is a value like any other
+        self.run_('create table pf as select k, ? as c from pd', aRows=[[5]])
+        self.assertEqual(self.rows('select count(*) from pf'), [[0]])
+
     def test_a_function_qualified_by_a_name_is_refused(self):
         self.script(['create table t (n integer)', 'insert into t values (1)', 'commit'])
         for sSql in ('select x.decode(1) from t x', 'select pg_catalog.now() from dual',
