@@ -77,8 +77,8 @@ ALLOWED = [
      'psqlODBC hands a REAL as its shortest text read as a double, the driver as the single-precision '
      'value widened: compared at single precision'),
     ('a fractional second exactly half a unit past TIME(p) or TIMESTAMP(p)',
-     'PostgreSQL rounds a timestamp before 2000 toward the earlier instant, the system half up (the store in '
-     'PostgreSQL still rounds as PostgreSQL there): the generator writes no such value'),
+     'PostgreSQL rounds a timestamp before 2000 toward the earlier instant, the system (and the store in '
+     'PostgreSQL, which rounds first) half up: the generator writes no such value'),
     ('a key checked at each row of an UPDATE (PostgreSQL\'s own rule; the system\'s rules say nothing of it)',
      'PostgreSQL refuses an UPDATE whose new key meets a key another row of it still holds until it is '
      'changed too, as the store in PostgreSQL does; the SQLite store checks the keys the statement leaves: '
@@ -91,8 +91,8 @@ ALLOWED = [
      '(the query gives COUNT, MIN and MAX beside it); a REAL is not summed, PostgreSQL adds REALs in single '
      'precision'),
     ('a parameter in a view\'s definition (the system\'s rules say nothing of it)',
-     'PostgreSQL cannot type it and refuses the view (42P18), the store keeps the value bound: the generator '
-     'gives a view\'s condition no parameter'),
+     'PostgreSQL cannot type it and refuses the view (42P18), the store refuses it as the server does, with '
+     'a message of its own: the generator gives a view\'s condition no parameter'),
     ('a number literal with an exponent (the system\'s rules say nothing of its type)',
      'the store in PostgreSQL reads it as a DOUBLE, as the standard\'s approximate literal, the SQLite store as '
      'a NUMBER, PostgreSQL as NUMERIC: PostgreSQL is given it cast to what the store reads'),
