@@ -491,6 +491,14 @@ class _Writer:
                     self.refuse(i)        # UPDATE ... FROM is PostgreSQL's own
                 if sVerb == 'DELETE' and sDepth == 0 and u == 'USING':
                     self.refuse(i)
+                if u == 'ARRAY':
+                    self.refuse(i)            # PostgreSQL's arrays: the system has none
+                if u == 'AS' and sDepth == 0 and sVerb in ('CREATE', 'ALTER') and 'SEQUENCE' in (
+                        self.up(1), self.up(2)):
+                    sOut.append('as')         # a sequence's type: the system's names only
+                    sType, i = self.typeAt(i + 1)
+                    sOut.append(sType)
+                    continue
                 if sNext is not None and sNext.mText == '(' and (sPrev is None or sPrev.mText != '.'):
                     if u == 'CAST':
                         sOut.append('CAST')
@@ -511,6 +519,8 @@ class _Writer:
                 if sAlterTable and u == 'TYPE':
                     sOut.append('type')      # ALTER COLUMN c SET DATA TYPE t
                     sType, i = self.typeAt(i + 1)
+                    if self.up(i) == 'USING':
+                        self.refuse(i)        # PostgreSQL's own conversion clause
                     sOut.append(sType)
                     continue
                 if sAlterTable and u == 'ADD' and sDepth == 0 and sNext is not None and sNext.mText == '(':

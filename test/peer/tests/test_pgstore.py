@@ -760,6 +760,8 @@ class RefusalsTest(_Case):
         'update t set n = 1 from t u', "insert into t values (1) on conflict do nothing",
         'create table u (n integer) inherits (t)', 'create function f() returns int as $$ select 1 $$ language sql',
         'select n into u from t', 'select n from t where n in (select n into u from t)',
+        'select n from t where n = any(array(select n from t))', 'select array[n] from t',
+        'alter table t alter column n set data type bigint using n + 1',
         'with d as (delete from t) select 1 from dual', 'with d as (update t set n = 0) select 1 from dual',
         'with d as (insert into t values (9)) select 1 from dual',
         'select n from t where n ~ 1', "select U&'\\0041' from dual", "select B'101' from dual",
@@ -795,6 +797,7 @@ class RefusalsTest(_Case):
         'alter table t alter column n set data type integer array', 'select cast(n as int4) from t',
         'select cast(n as integer array) from t', 'create table s4 as select cast(n as float8) f from t',
         'begin insert into t values (2); insert into t select cast(n as int8) from t; end;',
+        'create sequence s5 as int4', 'create sequence s5 as serial',
     )
 
     def test_only_the_systems_type_names(self):
@@ -817,6 +820,10 @@ class RefusalsTest(_Case):
                 self.script(['alter table t add a%d %s' % (i, sSpelling),
                              'alter table k alter column c%d set data type %s' % (i, sSpelling)])
                 self.assertEqual(self.rows('select cast(null as %s) from dual' % sSpelling), [[None]])
+        # a sequence of the system's integer type
+        self.script(['create sequence s6 as bigint', 'commit'])
+        self.assertEqual(self.pg("SELECT format_type(seqtypid, NULL) FROM pg_sequence s JOIN pg_class c "
+                                 "ON c.oid = s.seqrelid WHERE c.relname = 's6'"), [('bigint',)])
 
     def test_a_parameter_in_a_views_query_is_refused(self):
         self.script(['create table pv (k integer, n integer)', 'insert into pv values (1, 5)',
