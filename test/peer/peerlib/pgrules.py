@@ -528,7 +528,7 @@ $$''']
 
 
 # the data-type layer's errors the rules raise
-_ERRORS = (12006, 12007, 12059, 12060, 12075, 12122, 12123)
+_ERRORS = (12006, 12007, 12013, 12015, 12019, 12059, 12060, 12075, 12122, 12123)
 
 
 def _failSql():
@@ -582,6 +582,35 @@ def _branchType(aLeft, aRight):
 # A TIMESTAMP (WITH TIME ZONE) at p fractional digits, a half rounded up, as the system rounds: PostgreSQL
 # rounds a time before 2000 (below its epoch) half to the earlier value. pgsql passes through it what a
 # CAST, INSERT ... VALUES or UPDATE ... SET gives such a type, which PostgreSQL's rounding then keeps.
+# A character value cast to a datetime, an interval, a number or a BOOLEAN: PostgreSQL would read its own
+# forms ('now', 'epoch', 'infinity', 'NaN' ...) into it; the system's forms hold no letter but a number's
+# exponent and TRUE or FALSE.
+_CAST_TEXT = [r'''
+create or replace function vel_rules.foreign_text(t text) returns boolean
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select t ~ '[A-Za-z]'
+       and t !~ '^[ \t\n\v\f\r]*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?[ \t\n\v\f\r]*$'
+       and upper(btrim(t, E' \t\n\v\f\r')) not in ('TRUE', 'FALSE')
+$$''', r'''
+create or replace function vel_rules.cast_text(a anyelement, code int) returns anyelement
+language plpgsql immutable parallel safe set search_path = pg_catalog as $$
+begin
+    if a is not null and (select typcategory = 'S' from pg_type where oid = pg_typeof(a))
+            and vel_rules.foreign_text(a::text) then
+        perform vel_rules.fail(code);
+    end if;
+    return a;
+end $$''', r'''
+create or replace function vel_rules.cast_text(a text, code int) returns text
+language plpgsql immutable parallel safe set search_path = pg_catalog as $$
+begin
+    if vel_rules.foreign_text(a) then
+        perform vel_rules.fail(code);
+    end if;
+    return a;
+end $$''']
+
+
 _ROUNDED = [r'''
 create or replace function vel_rules.timestamp_rounded(t %s, p int) returns %s
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -606,7 +635,7 @@ def install(aCursor):
     aCursor.execute('create schema if not exists %s' % RULES_SCHEMA)
     for sDomain in fixedDomains():
         createDomain(aCursor, *sDomain)
-    for sSql in [_failSql()] + _FUNCTIONS + _LIBRARY + _ROUNDED + _branchTypes():
+    for sSql in [_failSql()] + _CAST_TEXT + _FUNCTIONS + _LIBRARY + _ROUNDED + _branchTypes():
         aCursor.execute(sSql)
     sOperators = _operators()
     sOids = _typeOids(aCursor, {o.mLeft for o in sOperators} | {o.mRight for o in sOperators})

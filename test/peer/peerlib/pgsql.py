@@ -628,7 +628,9 @@ class _Writer:
             # CAST's type
             if k == 'word' and t.mUpper == 'AS' and sOpen and sOpen[-1] == 'cast':
                 sType, i = self.typeAt(i + 1)
-                self._rounded(sCasts.pop(), sType)
+                sStart = sCasts.pop()
+                self._checkedText(sStart, sType)
+                self._rounded(sStart, sType)
                 sOut.append(sType)
                 continue
             i += 1
@@ -879,6 +881,16 @@ class _Writer:
             return '(%s)' % sText
         sEnd = aCommas[0]
         self._once(aOutAt[aAt], aOpen + 1, sEnd, sItems[0], build)
+
+    def _checkedText(self, aStart, aType):
+        """The value of a CAST just written (from aStart to its AS) held to the system's reading where it is a
+        character value going to a datetime, an interval, a number or a BOOLEAN: PostgreSQL would read its own
+        forms into it ('now', 'epoch', 'infinity', 'NaN' ...), which the system's conversions do not."""
+        sCode = _textCastCode(aType)
+        if sCode is None:
+            return
+        sValue = ' '.join(self.mOut[aStart:-1])
+        self.mOut[aStart:-1] = ['vel_rules.cast_text(%s, %d)' % (sValue, sCode)]
 
     def _rounded(self, aStart, aType):
         """The value of a CAST just written (from aStart to its AS) rounded first by the system's rule where
@@ -1210,6 +1222,24 @@ def translate(aSql, aUser, aCatalog=frozenset(), aConstraints=None, aColumns=Non
     sWriter = _Writer(aSql, aUser, aCatalog, aConstraints)
     sWriter.mColumns = aColumns
     return sWriter.write()
+
+
+def _textCastCode(aType):
+    """The data-type error of a character value a CAST to aType (PostgreSQL's text of the type) cannot read,
+    or None where the target is itself character or binary."""
+    sBase = aType.split('(')[0].strip()
+    if sBase == pgtypes.DATE_DOMAIN or sBase.startswith('timestamp'):
+        return 12013
+    if sBase.startswith('time'):
+        return 12015
+    if sBase.startswith('interval'):
+        return 12019
+    if sBase in ('numeric', 'double precision', 'real', 'integer', 'bigint', 'smallint', 'float8', 'float4', 'int8',
+                 'int4', 'int2'):
+        return 12006
+    if sBase == 'boolean':
+        return 12123
+    return None
 
 
 def roundedDigits(aType):

@@ -860,6 +860,25 @@ class RefusalsTest(_Case):
         self.run_('create table pf as select k, ? as c from pd', aRows=[[5]])
         self.assertEqual(self.rows('select count(*) from pf'), [[0]])
 
+    def test_a_cast_reads_a_character_value_as_the_system_does(self):
+        self.script(['create table ct (v varchar(20))', "insert into ct values ('now')", 'commit'])
+        # (statement, the refusal's SQLSTATE or the rows): PostgreSQL would read its own forms into the value
+        for sSql, sWanted in (("select cast('now' as timestamp) from dual", '22018'),
+                              ("select cast('infinity' as date) from dual", '22018'),
+                              ("select cast('allballs' as time) from dual", '22018'),
+                              ("select cast('NaN' as double) from dual", '22018'),
+                              ("select cast(' Infinity ' as real) from dual", '22018'),
+                              ("select cast('nan' as number) from dual", '22018'),
+                              ('select cast(v as date) from ct', '22018'),
+                              ("select cast(cast('epoch' as char(5)) as timestamp) from dual", '22018'),
+                              ("select cast(' 1.5e3 ' as double) from dual", [[1500.0]]),
+                              ("select cast('12' as integer) + 1 from dual", [[13]]),
+                              ("select cast('true' as boolean) from dual", [[True]]),
+                              ('select cast(null as date) from dual', [[None]]),
+                              ("select cast('10 12:00:00' as interval day to second) from dual", [['10 12:00:00']])):
+            with self.subTest(sSql):
+                self.assertEqual(self.outcome(sSql), sWanted)
+
     def test_a_function_qualified_by_a_name_is_refused(self):
         self.script(['create table t (n integer)', 'insert into t values (1)', 'commit'])
         for sSql in ('select x.decode(1) from t x', 'select pg_catalog.now() from dual',
