@@ -493,6 +493,8 @@ class _Writer:
                     self.refuse(i)
                 if u == 'ARRAY':
                     self.refuse(i)            # PostgreSQL's arrays: the system has none
+                if self._postgresOnly(u, i, sPrev, sNext, sVerb, sDepth, sOrderBy):
+                    self.refuse(i)
                 if u == 'AS' and sDepth == 0 and sVerb in ('CREATE', 'ALTER') and 'SEQUENCE' in (
                         self.up(1), self.up(2)):
                     sOut.append('as')         # a sequence's type: the system's names only
@@ -881,6 +883,20 @@ class _Writer:
             return '(%s)' % sText
         sEnd = aCommas[0]
         self._once(aOutAt[aAt], aOpen + 1, sEnd, sItems[0], build)
+
+    def _postgresOnly(self, aWord, aAt, aPrev, aNext, aVerb, aDepth, aOrderBy):
+        """Whether the word at aAt opens a form of PostgreSQL's own that the system's grammar has not:
+        DISTINCT ON, an ORDER BY's USING, an index's access method, a relation's storage options, ONLY
+        before a table."""
+        sNext = aNext.mUpper if aNext is not None and aNext.mKind == 'word' else (aNext.mText if aNext else None)
+        sPrev = aPrev.mUpper if aPrev is not None and aPrev.mKind == 'word' else None
+        if aWord == 'DISTINCT' and sNext == 'ON':
+            return True
+        if aWord == 'USING' and (aDepth in aOrderBy or aVerb == 'CREATE' and 'INDEX' in (self.up(1), self.up(2))):
+            return True
+        if aWord == 'WITH' and sNext == '(' and aVerb in ('CREATE', 'ALTER'):
+            return True
+        return aWord == 'ONLY' and sPrev not in ('ROWS', 'ROW')
 
     def _checkedText(self, aStart, aType):
         """The value of a CAST just written (from aStart to its AS) held to the system's reading where it is a
