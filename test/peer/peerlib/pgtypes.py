@@ -29,19 +29,19 @@ VARBINARY_DOMAIN = 'vel_varbinary_%d'
 # untyped literal is (pgrules' operators), and no datetime or number PostgreSQL could read into it
 LITERAL_DOMAIN = 'vel_text_literal'
 
-# the interval qualifiers PostgreSQL takes (without the leading field's precision, which it has not)
-_INTERVAL_FIELDS = {
-    ('YEAR', 'YEAR'): 'year', ('MONTH', 'MONTH'): 'month', ('YEAR', 'MONTH'): 'year to month',
-    ('DAY', 'DAY'): 'day', ('HOUR', 'HOUR'): 'hour', ('MINUTE', 'MINUTE'): 'minute', ('SECOND', 'SECOND'): 'second',
-    ('DAY', 'HOUR'): 'day to hour', ('DAY', 'MINUTE'): 'day to minute', ('DAY', 'SECOND'): 'day to second',
-    ('HOUR', 'MINUTE'): 'hour to minute', ('HOUR', 'SECOND'): 'hour to second',
-    ('MINUTE', 'SECOND'): 'minute to second',
-}
-
 _WIDEST_LEADING = 6
 # PostgreSQL's interval typmod: the fields' bits (upper 16 bits) and the precision (lower 16, 0xFFFF none)
 _FIELD_BITS = {'MONTH': 1 << 1, 'YEAR': 1 << 2, 'DAY': 1 << 3, 'HOUR': 1 << 10, 'MINUTE': 1 << 11,
                'SECOND': 1 << 12}
+
+
+def _intervalKey(aFirst, aLast):
+    """The qualifier of the system's interval from its fields (images.INTERVAL_INDICATORS' key); a
+    KeyError for one the system has not."""
+    sKey = aFirst if aFirst == aLast else '%s TO %s' % (aFirst, aLast)
+    if sKey not in im.INTERVAL_INDICATORS:
+        raise KeyError(sKey)
+    return sKey
 
 
 class TypeError_(ValueError):
@@ -61,7 +61,8 @@ def pgType(aType):
     sName = aType.mName
     if aType.mInterval is not None:
         sFirst, sLast, _, sFrac = aType.mInterval
-        sText = 'interval ' + _INTERVAL_FIELDS[(sFirst, sLast)]
+        # PostgreSQL takes the system's qualifiers as they are, without the leading field's precision
+        sText = 'interval ' + _intervalKey(sFirst, sLast).lower()
         if sLast == 'SECOND':
             sText += '(%d)' % (6 if sFrac is None else sFrac)
         return sText, []
@@ -134,8 +135,7 @@ def _intervalColumn(aName, aTypmod, aValues):
         sYearMonth = any(v is not None and isYearMonthText(v) for v in aValues)
         sFirst, sLast = ('YEAR', 'MONTH') if sYearMonth else ('DAY', 'SECOND')
         sPrecision = 0xFFFF
-    sKey = sFirst if sFirst == sLast else '%s TO %s' % (sFirst, sLast)
-    sIndicator = im.INTERVAL_INDICATORS[sKey]
+    sIndicator = im.INTERVAL_INDICATORS[_intervalKey(sFirst, sLast)]
     sWire = im.INTERVAL_YM if sIndicator in im.YEAR_MONTH_INDICATORS else im.INTERVAL_DS
     sScale = NOT_APPLICABLE
     if sLast == 'SECOND':
