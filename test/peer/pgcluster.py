@@ -161,6 +161,10 @@ def sql_text(text):
     return "'" + text.replace("'", "''") + "'"
 
 
+def sql_name(name):
+    return '"' + name.replace('"', '""') + '"'
+
+
 class Cluster:
     """A cluster in folder/data whose socket is in folder (0700). Durable: fsync on, as a store needs;
     otherwise initdb and the server skip syncing, as a throw-away test server can."""
@@ -326,14 +330,17 @@ class Cluster:
         if 'role' not in found or not os.path.exists(passfile):
             password = secrets.token_hex(24)
             verb = 'ALTER' if 'role' in found else 'CREATE'
-            self.psql('%s ROLE "%s" LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS '
-                      'PASSWORD %s;\n' % (verb, role, sql_text(scram_verifier(password))), superuser, setup_passfile)
+            self.psql('%s ROLE %s LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS '
+                      'PASSWORD %s;\n' % (verb, sql_name(role), sql_text(scram_verifier(password))), superuser,
+                      setup_passfile)
             self.write_passfile(role, role, password)
         if 'db' not in found:
-            self.psql('CREATE DATABASE "%s" OWNER "%s" TEMPLATE template0 ENCODING \'UTF8\' LOCALE \'C\';\n'
-                      'REVOKE ALL ON DATABASE "%s" FROM PUBLIC;\n' % (database, role, database),
+            self.psql('CREATE DATABASE %s OWNER %s TEMPLATE template0 ENCODING \'UTF8\' LOCALE \'C\';\n'
+                      'REVOKE ALL ON DATABASE %s FROM PUBLIC;\n' % (sql_name(database), sql_name(role),
+                                                                      sql_name(database)),
                       superuser, setup_passfile)
-            self.psql('ALTER SCHEMA public OWNER TO "%s";\nREVOKE ALL ON SCHEMA public FROM PUBLIC;\n' % role,
+            self.psql('ALTER SCHEMA public OWNER TO %s;\nREVOKE ALL ON SCHEMA public FROM PUBLIC;\n'
+                      % sql_name(role),
                       superuser, setup_passfile, database)
         return 'host=%s port=%s dbname=%s user=%s passfile=%s' % (
             dsn_value(self.dir), self.port, dsn_value(database), dsn_value(role), dsn_value(passfile))

@@ -9,6 +9,8 @@ to capitals, and two names the system tells apart stay apart. Every other
 character is kept as it is, so the mapping is its own inverse.
 """
 
+from . import names
+
 _SWAP = str.maketrans('abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ',
                       'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz')
 
@@ -25,4 +27,4 @@ def systemName(aPgName):
 
 def pgQuoted(aSystemName):
     """The system's name written as a quoted name of PostgreSQL's SQL."""
-    return '"%s"' % pgName(aSystemName).replace('"', '""')
+    return names.quote(pgName(aSystemName))

@@ -212,11 +212,6 @@ def tokens(aSql):
     return sOut
 
 
-def systemQuoted(aName):
-    """A name of the system as its quoted name in the system's SQL."""
-    return '"%s"' % aName.replace('"', '""')
-
-
 def quotedName(aText):
     """The name a quoted name's token stands for: its text between the quotes.  A quoted name has no
     escape: "a""b" is the two names A and B, as velsql's scanner reads it."""
@@ -552,9 +547,9 @@ class _Writer:
                 if u in KEYWORDS:
                     if u in ('USER', 'CURRENT_USER', 'SESSION_USER', 'LOGON_USER', 'CURRENT_SCHEMA') and \
                             (sNext is None or sNext.mText != '(') and (sPrev is None or sPrev.mText != '.'):
-                        sOut.append(_quoteString(self.mUser))
+                        sOut.append(quotedString(self.mUser))
                     elif u == 'CURRENT_CATALOG' and (sNext is None or sNext.mText != '('):
-                        sOut.append(_quoteString(dictionary.CATALOG))
+                        sOut.append(quotedString(dictionary.CATALOG))
                     elif u in _SPELLED and (sPrev is None or sPrev.mText != '.'):
                         sOut.append(_SPELLED[u])
                     else:
@@ -1197,7 +1192,8 @@ def _astronomicalToBc(aText):
     return '%04d%s BC' % (int(sMatch.group(1)) + 1, sMatch.group(2))
 
 
-def _quoteString(aText):
+def quotedString(aText):
+    """A text as a string literal of SQL."""
     return "'%s'" % aText.replace("'", "''")
 
 

@@ -17,6 +17,7 @@ import threading
 from decimal import Decimal
 
 from . import images as im
+from . import names
 from . import params
 from . import pgnames
 from . import pgsql
@@ -244,7 +245,7 @@ def _boundValue(aValue):
             raise fail(ERR_VALUE, 'the store keeps no NUL character in a text')
         if pgsql.isSpecialText(aValue):
             # a text PostgreSQL could read as a value of its own goes as the store's literal text
-            return psycopg2.extensions.AsIs(pgsql.textLiteral("'%s'" % aValue.replace("'", "''")))
+            return psycopg2.extensions.AsIs(pgsql.textLiteral(pgsql.quotedString(aValue)))
         return aValue
     if isinstance(aValue, Decimal):
         # a NUMBER parameter is PostgreSQL's numeric, whatever digits it has (5 would be its integer)
@@ -736,7 +737,7 @@ class PostgresSession:
             raise pgError(sErr) from sErr
         if sRow is None or sRow[0] is None:
             return None
-        return self.execute('CREATE OR REPLACE VIEW %s AS %s' % (pgsql.systemQuoted(sName), sRow[0]), [[]])
+        return self.execute('CREATE OR REPLACE VIEW %s AS %s' % (names.quote(sName), sRow[0]), [[]])
 
     def _dropTable(self, aCursor, aHead, aRun, aRow):
         """DROP TABLE: PostgreSQL's own, or, where views read the table, the views (and views of them) left

@@ -29,19 +29,26 @@ VARBINARY_DOMAIN = 'vel_varbinary_%d'
 # untyped literal is (pgrules' operators), and no datetime or number PostgreSQL could read into it
 LITERAL_DOMAIN = 'vel_text_literal'
 
-# the interval qualifiers PostgreSQL takes (without the leading field's precision, which it has not)
-_INTERVAL_FIELDS = {
-    ('YEAR', 'YEAR'): 'year', ('MONTH', 'MONTH'): 'month', ('YEAR', 'MONTH'): 'year to month',
-    ('DAY', 'DAY'): 'day', ('HOUR', 'HOUR'): 'hour', ('MINUTE', 'MINUTE'): 'minute', ('SECOND', 'SECOND'): 'second',
-    ('DAY', 'HOUR'): 'day to hour', ('DAY', 'MINUTE'): 'day to minute', ('DAY', 'SECOND'): 'day to second',
-    ('HOUR', 'MINUTE'): 'hour to minute', ('HOUR', 'SECOND'): 'hour to second',
-    ('MINUTE', 'SECOND'): 'minute to second',
-}
+# the system's types PostgreSQL keeps as they are, both ways: (name, image type, PostgreSQL's type, its oid)
+_SIMPLE = (
+    ('NATIVE_SMALLINT', im.NATIVE_SMALLINT, 'int2', OID_INT2), ('NATIVE_INTEGER', im.NATIVE_INTEGER, 'int4', OID_INT4),
+    ('NATIVE_BIGINT', im.NATIVE_BIGINT, 'int8', OID_INT8), ('NATIVE_REAL', im.NATIVE_REAL, 'float4', OID_FLOAT4),
+    ('NATIVE_DOUBLE', im.NATIVE_DOUBLE, 'float8', OID_FLOAT8), ('BOOLEAN', im.BOOLEAN, 'boolean', OID_BOOL),
+)
 
 _WIDEST_LEADING = 6
 # PostgreSQL's interval typmod: the fields' bits (upper 16 bits) and the precision (lower 16, 0xFFFF none)
 _FIELD_BITS = {'MONTH': 1 << 1, 'YEAR': 1 << 2, 'DAY': 1 << 3, 'HOUR': 1 << 10, 'MINUTE': 1 << 11,
                'SECOND': 1 << 12}
+
+
+def _intervalKey(aFirst, aLast):
+    """The qualifier of the system's interval from its fields (images.INTERVAL_INDICATORS' key); a
+    KeyError for one the system has not."""
+    sKey = aFirst if aFirst == aLast else '%s TO %s' % (aFirst, aLast)
+    if sKey not in im.INTERVAL_INDICATORS:
+        raise KeyError(sKey)
+    return sKey
 
 
 class TypeError_(ValueError):
@@ -61,7 +68,8 @@ def pgType(aType):
     sName = aType.mName
     if aType.mInterval is not None:
         sFirst, sLast, _, sFrac = aType.mInterval
-        sText = 'interval ' + _INTERVAL_FIELDS[(sFirst, sLast)]
+        # PostgreSQL takes the system's qualifiers as they are, without the leading field's precision
+        sText = 'interval ' + _intervalKey(sFirst, sLast).lower()
         if sLast == 'SECOND':
             sText += '(%d)' % (6 if sFrac is None else sFrac)
         return sText, []
@@ -74,9 +82,8 @@ def pgType(aType):
         return 'numeric(%d,%d)' % (aType.mArgs[0], sScale), []
     if sName == 'FLOAT':
         return 'numeric', []
-    sSimple = {'NATIVE_SMALLINT': 'int2', 'NATIVE_INTEGER': 'int4', 'NATIVE_BIGINT': 'int8',
-               'NATIVE_REAL': 'float4', 'NATIVE_DOUBLE': 'float8', 'BOOLEAN': 'boolean',
-               'LONG VARCHAR': 'text', 'CLOB': 'text', 'LONG VARBINARY': 'bytea', 'BLOB': 'bytea'}
+    sSimple = dict([(n, t) for n, _, t, _ in _SIMPLE] + [('LONG VARCHAR', 'text'), ('CLOB', 'text'),
+                                                           ('LONG VARBINARY', 'bytea'), ('BLOB', 'bytea')])
     if sName in sSimple:
         return sSimple[sName], []
     if sName == 'CHAR':
@@ -134,8 +141,7 @@ def _intervalColumn(aName, aTypmod, aValues):
         sYearMonth = any(v is not None and isYearMonthText(v) for v in aValues)
         sFirst, sLast = ('YEAR', 'MONTH') if sYearMonth else ('DAY', 'SECOND')
         sPrecision = 0xFFFF
-    sKey = sFirst if sFirst == sLast else '%s TO %s' % (sFirst, sLast)
-    sIndicator = im.INTERVAL_INDICATORS[sKey]
+    sIndicator = im.INTERVAL_INDICATORS[_intervalKey(sFirst, sLast)]
     sWire = im.INTERVAL_YM if sIndicator in im.YEAR_MONTH_INDICATORS else im.INTERVAL_DS
     sScale = NOT_APPLICABLE
     if sLast == 'SECOND':
@@ -168,8 +174,7 @@ def resultColumn(aName, aOid, aTypmod, aDomain, aValues):
             sScale = (aTypmod - 4) & 0x7FF
             return im.NUMBER, ((aTypmod - 4) >> 16) & 0xFFFF, (sScale ^ 0x400) - 0x400, 0, 0
         return im.NUMBER, 38, NOT_APPLICABLE, 0, 0
-    sSimple = {OID_INT2: im.NATIVE_SMALLINT, OID_INT4: im.NATIVE_INTEGER, OID_INT8: im.NATIVE_BIGINT,
-               OID_FLOAT4: im.NATIVE_REAL, OID_FLOAT8: im.NATIVE_DOUBLE, OID_BOOL: im.BOOLEAN}
+    sSimple = {o: i for _, i, _, o in _SIMPLE}
     if aOid in sSimple:
         return sSimple[aOid], NOT_APPLICABLE, NOT_APPLICABLE, 0, 0
     if aOid in (OID_BPCHAR, OID_VARCHAR):

@@ -14,7 +14,6 @@ failure anywhere undoes all it changed.
 """
 import itertools
 import re
-import sqlite3
 
 from . import images as im
 from . import numeric
@@ -512,11 +511,6 @@ def _keep(aVar, aValue):
     return aValue
 
 
-def _storeValue(aSession, aValue):
-    """A value as the session's store takes it as a parameter."""
-    return aSession.storeValue(aValue) if hasattr(aSession, 'storeValue') else store.toSqlite(aValue)
-
-
 def _text(aValue):
     if isinstance(aValue, float) and abs(aValue) < 1e15 and aValue == int(aValue):
         return str(int(aValue))
@@ -529,7 +523,6 @@ class Runner:
 
     def __init__(self, aSession, aText, aNames, aValues):
         self.mSession = aSession
-        self.mConn = aSession.mConn
         self.mText = aText
         self.mScopes = []
         self.mRowCount = None        # SQL%ROWCOUNT: none before the first statement
@@ -577,7 +570,7 @@ class Runner:
             if sWidth:
                 sOut.append(self.mText[sAt:sToken.mStart])
                 sOut.append(' ? ')
-                sValues.append(_storeValue(self.mSession, sValue))
+                sValues.append(self.mSession.storeValue(sValue))
                 i += sWidth
                 sAt = aTokens[i - 1].mEnd
                 continue
@@ -653,10 +646,7 @@ class Runner:
         elif sKind == 'select':
             _, sTokens, sTargets, sFrom, sTo = s
             sText, sValues = self.render(sTokens, (sFrom, sTo))
-            if hasattr(self.mSession, 'selectRows'):
-                sRows = self.mSession.selectRows(sText, sValues, 2)
-            else:
-                sRows = self.mConn.execute(sqltext.sqliteNames(numeric.rewrite(sText)), sValues).fetchmany(2)
+            sRows = self.mSession.selectRows(sText, sValues, 2)
             if len(sRows) != 1:
                 raise store.fail(store.ERR_PSM_CARDINALITY, 'SELECT INTO in a PSM block returned %s'
                                  % ('no row' if not sRows else 'more than one row'))
@@ -811,20 +801,16 @@ def run(aSession, aSql, aParamRows, aReply):
     sBlock, sText, sNames, sTargets = _split(aSql)
     aReply.mParamCount = len(sNames)
     aReply.mParamTypes = {i: params.PARAM_INPUT_OUTPUT for i in sTargets}
-    # the store's session runs the block's transaction control: the PostgreSQL store's own, or SQLite's
-    if hasattr(aSession, 'control'):
-        sRun, sStoreError = aSession.control, aSession.storeError
-        sBegan = not aSession.inTransaction()
-    else:
-        sRun, sStoreError = aSession.mConn.execute, None
-        sBegan = not aSession.mConn.in_transaction
+    # the store's session runs the block's transaction control
+    sRun, sStoreError = aSession.control, aSession.storeError
+    sBegan = not aSession.inTransaction()
     if sBegan:
         sRun('BEGIN')
     sRun('SAVEPOINT velpeer_block')
     sChanged = False
     try:
         for sRow in aParamRows or [[]]:
-            sValues = [_storeValue(aSession, v) for v in (list(sRow) + [None] * len(sNames))[:len(sNames)]]
+            sValues = [aSession.storeValue(v) for v in (list(sRow) + [None] * len(sNames))[:len(sNames)]]
             sRunner = Runner(aSession, sText, sNames, sValues)
             sRunner.runBlock(sBlock)
             sChanged = sChanged or sRunner.mChanged
@@ -835,10 +821,9 @@ def run(aSession, aSql, aParamRows, aReply):
             sRun('ROLLBACK')
         if isinstance(sErr, store.StoreError):
             raise
-        if isinstance(sErr, sqlite3.Error):
-            raise store.sqliteError(sErr) from sErr
-        if sStoreError is not None and sStoreError(sErr) is not None:
-            raise sStoreError(sErr) from sErr
+        sMapped = sStoreError(sErr)
+        if sMapped is not None:
+            raise sMapped from sErr
         if isinstance(sErr, RecursionError):
             raise store.fail(store.ERR_PSM_NOT_SUPPORTED, 'PSM block nested too deeply') from sErr
         # a value SQLite cannot take (an integer beyond 64 bits, say)

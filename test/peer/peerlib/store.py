@@ -995,6 +995,23 @@ class SqliteSession:
         sRow = self.mConn.execute(sqltext.sqliteNames(numeric.rewrite('SELECT ' + aExpression)), aValues).fetchone()
         return sRow[0] if sRow else None
 
+    def selectRows(self, aSql, aValues, aCount):
+        """The first aCount rows of a query of a PSM block."""
+        return self.mConn.execute(sqltext.sqliteNames(numeric.rewrite(aSql)), aValues).fetchmany(aCount)
+
+    def control(self, aSql):
+        """A transaction-control statement of a PSM block's run (BEGIN, SAVEPOINT, ROLLBACK TO ...)."""
+        self.mConn.execute(aSql)
+
+    @staticmethod
+    def storeError(aErr):
+        """The server's error for a failure of SQLite, or None for another."""
+        return sqliteError(aErr) if isinstance(aErr, sqlite3.Error) else None
+
+    @staticmethod
+    def storeValue(aValue):
+        return toSqlite(aValue)
+
     def _createAs(self, aSql, aPrepare):
         """The reply to CREATE TABLE ... AS SELECT, or None for other statements."""
         sMatch = _CREATE_AS_RE.match(aSql)

@@ -13,6 +13,8 @@
     "The value specified for the argument Attribute was a valid ODBC connection or statement attribute for the version of ODBC supported by the driver but was not supported by the driver."
 #define ZLC_DETAIL_INVALID_ATTRIBUTE \
     "The value specified for the argument Attribute was not valid for the version of ODBC supported by the driver."
+#define ZLC_DETAIL_IN_BRANCH \
+    "The connection is enlisted in a distributed transaction: autocommit cannot be switched on until the branch ends."
 
 static stlStatus zlcPushInvalidValue( stlErrorStack * aErrorStack )
 {
@@ -300,8 +302,7 @@ stlStatus zlcSetAttr( zlcDbc        * aDbc,
     {
         stlPushError( STL_ERROR_LEVEL_ABORT,
                       ZLE_ERRCODE_ATTRIBUTE_CANNOT_BE_SET_NOW,
-                      "The connection is enlisted in a distributed transaction: "
-                      "autocommit cannot be switched on until the branch ends.",
+                      ZLC_DETAIL_IN_BRANCH,
                       aErrorStack );
     }
 

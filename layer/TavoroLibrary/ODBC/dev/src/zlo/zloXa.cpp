@@ -50,8 +50,8 @@ static void zloUnlink( zloBranch ** aLink )
     stlFreeHeap( sBranch );
 }
 
-/* Under gZloBranchLock: whether aDbc has, or could take, a runner's slot. */
-static stlBool zloAddRunner( zloBranch * aBranch, zlcDbc * aDbc )
+/* Under gZloBranchLock: the runner's slot aDbc holds, else the first free one, else -1. */
+static stlInt32 zloRunnerSlot( const zloBranch * aBranch, const zlcDbc * aDbc )
 {
     stlInt32 sFree = -1;
 
@@ -59,18 +59,26 @@ static stlBool zloAddRunner( zloBranch * aBranch, zlcDbc * aDbc )
     {
         if( aBranch->mRunners[i] == aDbc )
         {
-            return STL_TRUE;
+            return i;
         }
         if( ( aBranch->mRunners[i] == NULL ) && ( sFree < 0 ) )
         {
             sFree = i;
         }
     }
-    if( sFree < 0 )
+    return sFree;
+}
+
+/* Under gZloBranchLock: whether aDbc has, or could take, a runner's slot. */
+static stlBool zloAddRunner( zloBranch * aBranch, zlcDbc * aDbc )
+{
+    stlInt32 sSlot = zloRunnerSlot( aBranch, aDbc );
+
+    if( sSlot < 0 )
     {
         return STL_FALSE;
     }
-    aBranch->mRunners[sFree] = aDbc;
+    aBranch->mRunners[sSlot] = aDbc;
     return STL_TRUE;
 }
 
@@ -190,7 +198,6 @@ static stlInt32 zloCheckStart( zlcDbc * aDbc, const XID * aXid, stlInt32 aRmId, 
         zllLockGuard sGuard( &gZloBranchLock );
         zloBranch ** sLink = zloFindLink( aRmId, aXid );
         zloBranch  * sBranch = *sLink;
-        stlBool      sHasRoom = STL_FALSE;
 
         if( ( sBranch != NULL ) && ( sBranch->mLost == STL_TRUE ) )
         {
@@ -203,18 +210,10 @@ static stlInt32 zloCheckStart( zlcDbc * aDbc, const XID * aXid, stlInt32 aRmId, 
             zloUnlink( sLink );
             sBranch = NULL;
         }
-        if( sBranch != NULL )
+        if( ( sBranch != NULL ) && ( zloRunnerSlot( sBranch, aDbc ) < 0 ) )
         {
-            for( stlInt32 i = 0; i < ZLO_BRANCH_RUNNERS; i++ )
-            {
-                sHasRoom = ( ( sBranch->mRunners[i] == NULL ) || ( sBranch->mRunners[i] == aDbc ) ) ?
-                    STL_TRUE : sHasRoom;
-            }
-            if( sHasRoom == STL_FALSE )
-            {
-                /* a session the driver could not follow could not be told lost: nothing is sent */
-                return XAER_RMERR;
-            }
+            /* a session the driver could not follow could not be told lost: nothing is sent */
+            return XAER_RMERR;
         }
     }
 

@@ -8,6 +8,10 @@
 #include <zlct.h>
 #include <zlr.h>
 
+#define ZLT_DETAIL_IN_BRANCH \
+    "The connection is enlisted in a distributed transaction: " \
+    "its work ends with the transaction manager's commit or rollback."
+
 /* The SQLSTATE class of the newest entry is "40" (40000 to 40004). */
 static stlBool zltIsRollbackClass( stlErrorStack * aErrorStack )
 {
@@ -31,8 +35,7 @@ stlStatus zltEndTran( zlcDbc * aDbc, SQLSMALLINT aCompletionType, stlErrorStack 
     {
         stlPushError( STL_ERROR_LEVEL_ABORT,
                       ZLE_ERRCODE_INVALID_TRANSACTION_STATE,
-                      "The connection is enlisted in a distributed transaction: "
-                      "its work ends with the transaction manager's commit or rollback.",
+                      ZLT_DETAIL_IN_BRANCH,
                       aErrorStack );
         return STL_FAILURE;
     }
