@@ -1667,6 +1667,8 @@ private:
     {
         static const char * const sPieces[] = {
             ":h", "?", "'a*/:b'", "\"q:r*/\"", "-- */ :c\n", "(", ")", "END", ";", "/* :c */", "X(T)", ": i", "INDEX",
+            /* a lone quote opens nothing complete; a carriage return is a blank */
+            "it's", "\"q", "\r", "// */ :c\n",
         };
         std::string sBody;
         for( size_t i = Pick( 4 ); i > 0; i-- )
