@@ -1551,6 +1551,13 @@ public:
         std::string sText;
 
         mLoneQuote = false;
+        if( Pick( 6 ) == 0 )
+        {
+            /* comment lines of any kind before the first word */
+            static const char * const sLeads[] = { "-- :c ; '\n", "// :c \"\n", "-- :c\n// ; ?\n", "/* :c ;\n ? */\n",
+                                                   "\r-- :c\r\n" };
+            sText += sLeads[Pick( STL_ARRAY_SIZE( sLeads ) )];
+        }
 
         for( size_t i = 0; i < sShape.size(); i++ )
         {
