@@ -1550,6 +1550,15 @@ public:
         std::string sShape = gShapes[Pick( STL_ARRAY_SIZE( gShapes ) )];
         std::string sText;
 
+        mLoneQuote = false;
+        if( Pick( 6 ) == 0 )
+        {
+            /* comment lines of any kind before the first word */
+            static const char * const sLeads[] = { "-- :c ; '\n", "// :c \"\n", "-- :c\n// ; ?\n", "/* :c ;\n ? */\n",
+                                                   "\r-- :c\r\n" };
+            sText += sLeads[Pick( STL_ARRAY_SIZE( sLeads ) )];
+        }
+
         for( size_t i = 0; i < sShape.size(); i++ )
         {
             if( sShape[i] == ' ' )
@@ -1566,10 +1575,11 @@ public:
                 sText += sShape[i];
             }
         }
-        *aUnclosed = ( Pick( 20 ) == 0 );
+        /* a lone quote in a hint before may pair with a quote in the last one and close it */
+        *aUnclosed = ( Pick( 20 ) == 0 ) && ( mLoneQuote == false );
         if( *aUnclosed )
         {
-            sText += " /*+" + HintBody();
+            sText += " /*+" + HintBody( false );
         }
         else if( Pick( 4 ) == 0 )
         {
@@ -1581,6 +1591,7 @@ public:
 
 private:
     std::mt19937 mRandom;
+    bool         mLoneQuote = false;   /* a hint of this text holds a lone quote */
 
     size_t Pick( size_t aCount ) { return mRandom() % aCount; }
 
@@ -1663,15 +1674,20 @@ private:
         }
     }
 
-    std::string HintBody()
+    /* with aLoneQuotes, a lone quote may stand in it too */
+    std::string HintBody( bool aLoneQuotes = true )
     {
         static const char * const sPieces[] = {
             ":h", "?", "'a*/:b'", "\"q:r*/\"", "-- */ :c\n", "(", ")", "END", ";", "/* :c */", "X(T)", ": i", "INDEX",
+            /* a carriage return is a blank; the last two, lone quotes, open nothing complete */
+            "\r", "// */ :c\n", "it's", "\"q",
         };
         std::string sBody;
         for( size_t i = Pick( 4 ); i > 0; i-- )
         {
-            sBody += std::string( " " ) + sPieces[Pick( STL_ARRAY_SIZE( sPieces ) )];
+            size_t sPiece = Pick( STL_ARRAY_SIZE( sPieces ) - ( aLoneQuotes ? 0 : 2 ) );
+            mLoneQuote = mLoneQuote || ( sPiece + 2 >= STL_ARRAY_SIZE( sPieces ) );
+            sBody += std::string( " " ) + sPieces[sPiece];
         }
         return sBody + " ";
     }
