@@ -714,9 +714,11 @@ TEST_F( MainTest, AnExplainPlanAloneOnItsLineTakesTheStatementOnTheNextLines )
 
 /*
  * The classifier's scanner over a whole text: where the first command of
- * it ends (the offset just past its ";"), or npos.  A lone quote outside a
- * hint and an unclosed block comment or hint are where the command loop
- * waits for more text; for those aOpen is set.
+ * it ends (the offset just past its ";"), or npos.  A lone quote and an
+ * unclosed block comment outside a hint, and an unclosed hint, are where
+ * the command loop waits for more text, before the ";" (aOpen, and npos)
+ * and after it alike (aOpen with the ";" found).  Inside a hint a lone
+ * quote or "/" "*" is a token as any other.
  */
 static size_t ClassifierEnd( const std::string & aText, bool * aOpen, stlRegionMem * aRegion, stlErrorStack * aStack )
 {
@@ -728,17 +730,18 @@ static size_t ClassifierEnd( const std::string & aText, bool * aOpen, stlRegionM
     stlInt32             sLocation;
     stlInt32             sToken;
     bool                 sInHint = false;
+    size_t               sEnd = std::string::npos;
 
     *aOpen = false;
     ztqSqlInitParseContext( &sContext, &sScanner, &sAllocator, sText.data(), aRegion, aStack );
     while( ( sToken = ztqSqllex( &sValue, &sLocation, &sScanner ) ) != ZTQ_TOKEN_END )
     {
-        /* inside a hint a lone quote is a token as any other */
-        if( ( ( sInHint == false ) && ( ( sToken == ZTQ_TOKEN_QUOTE ) || ( sToken == ZTQ_TOKEN_DOUBLE_QUOTE ) ) ) ||
-            ( ( sToken == ZTQ_TOKEN_SOLIDUS ) && ( sText[sLocation + 1] == '*' ) ) )
+        if( ( sInHint == false ) &&
+            ( ( sToken == ZTQ_TOKEN_QUOTE ) || ( sToken == ZTQ_TOKEN_DOUBLE_QUOTE ) ||
+              ( ( sToken == ZTQ_TOKEN_SOLIDUS ) && ( sText[sLocation + 1] == '*' ) ) ) )
         {
             *aOpen = true;
-            return std::string::npos;
+            return sEnd;
         }
         if( sInHint == true )
         {
@@ -748,13 +751,13 @@ static size_t ClassifierEnd( const std::string & aText, bool * aOpen, stlRegionM
         {
             sInHint = true;
         }
-        else if( sToken == ZTQ_TOKEN_SEMICOLON )
+        else if( ( sToken == ZTQ_TOKEN_SEMICOLON ) && ( sEnd == std::string::npos ) )
         {
-            return sLocation + 1;
+            sEnd = sLocation + 1;
         }
     }
     *aOpen = sInHint;
-    return std::string::npos;
+    return sEnd;
 }
 
 /*
@@ -764,7 +767,7 @@ static size_t ClassifierEnd( const std::string & aText, bool * aOpen, stlRegionM
 TEST_F( MainTest, TheLoopAndTheClassifierAgreeWhereACommandEnds )
 {
     static const char * const sAtoms[] = {
-        "a", "1", " ", "\n", ";", "'", "''", "\"", "--", "//", "/*", "*/", "/*+", "-", "/", "*", "+", "x'0a'", "e"
+        "a", "1", " ", "\n", ";", "'", "''", "\"", "--", "//", "/*", "*/", "/*+", "-", "/", "*", "+", "x'0a'", "e", "/*/"
     };
     std::mt19937 sRandom( 20261216 );
     stlInt32     sEnds = 0;
@@ -790,7 +793,7 @@ TEST_F( MainTest, TheLoopAndTheClassifierAgreeWhereACommandEnds )
             size_t       sFound = std::string::npos;
 
             ztqResetScanState( &sState );
-            while( ( sAt < sText.size() ) && ( sFound == std::string::npos ) )
+            while( sAt < sText.size() )
             {
                 size_t sPiece = ( sWay == 0 ) ? sText.size() : 1 + sRandom() % 4;
                 sSoFar += sText.substr( sAt, sPiece );
@@ -798,11 +801,18 @@ TEST_F( MainTest, TheLoopAndTheClassifierAgreeWhereACommandEnds )
                 sState.mLineGrows = ( sAt < sText.size() ) ? STL_TRUE : STL_FALSE;
                 if( ztqScanCommandText( sSoFar.c_str(), 1, &sState ) == STL_TRUE )
                 {
-                    sFound = (size_t)sState.mRead.mPosition;
+                    sFound = (size_t)sState.mRead.mEndAt;
                 }
             }
             ASSERT_EQ( sFound, sExpected ) << "[" << sText << "] in pieces: " << sWay;
-            if( sFound == std::string::npos )
+            /* after its ";" the command goes on while the rest leaves a comment, hint, string or name open */
+            if( sFound != std::string::npos )
+            {
+                EXPECT_EQ( ztqIsStatementComplete( &sState ) == STL_FALSE,
+                           sOpen || ( ( sState.mRead.mQuote == ZTQ_SCAN_SINGLE_QUOTE ) && ( sText.back() == '\'' ) ) )
+                    << "[" << sText << "] in pieces: " << sWay;
+            }
+            else
             {
                 /*
                  * what the classifier would not read whole is what the loop

@@ -1762,7 +1762,7 @@ long CommandEnd( const std::string & aText )
     ztqScanState sState;
 
     ztqResetScanState( &sState );
-    return ( ztqScanCommandText( aText.c_str(), 1, &sState ) == STL_TRUE ) ? (long)sState.mRead.mPosition : -1;
+    return ( ztqScanCommandText( aText.c_str(), 1, &sState ) == STL_TRUE ) ? (long)sState.mRead.mEndAt : -1;
 }
 
 /* A reference as "name>indicator" (nothing after ">" for none). */
