@@ -339,9 +339,16 @@ stlBool ztqScanCommandText( const stlChar * aText, stlInt32 aLineNo, ztqScanStat
     ztqLoneQuote   * sLone;
     stlInt32         i;
 
-    /* a quote read as one of its own may have met its closing quote: read again from it */
+    /*
+     * a quote read as one of its own may have met its closing quote: read again from it; not once the
+     * statement's ";" was read after it, which the reading of what follows that ";" never moves
+     */
     for( i = 0; i < aState->mLoneCount; i++ )
     {
+        if( ( sRead->mEnded == STL_TRUE ) && ( aState->mLone[i].mAt < sRead->mEndAt ) )
+        {
+            continue;
+        }
         if( ztqHasQuoteAfter( aText, &aState->mLone[i] ) == STL_TRUE )
         {
             *sRead = aState->mLone[i].mBefore;

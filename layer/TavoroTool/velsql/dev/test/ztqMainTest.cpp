@@ -989,6 +989,15 @@ TEST_F( MainTest, ALineLongerThanTheReadersPiecesRunsAsTheSameLineShort )
         /* a block holding a NUL byte is refused whole; one holding bytes that are no UTF-8 runs */
         { "begin\ninsert into tr1 values (1);\nnull\0;\nend;\n-- "s, " note\n/\n", false },
         { "begin\ninsert into tr1 values ('\xff\xfe');\nend; /* ", " */\n/\n", true },
+        /* a block comment opened after a ";" runs over lines holding what would be commands, all of this one */
+        { "insert into tr1 values (1);", "/* put aside\ndelete from keep;\n/\n\\quit\n*/\n", true },
+        { "insert into tr1 values (1); /* put aside", " it's\ndelete from keep;\n*/ -- done\n", true },
+        /* "/\*\/" in a hint is a "/" and the hint's end */
+        { "delete /*+ full(tr1) index(tr1 ix1) ", "/*/ from tr1 where a = 1;\n", true },
+        /* a NUL byte inside a block's first word or a comment before it refuses the whole block */
+        { "", "beg\0in\ninsert into tr1 values (1);\nend;\n/\n"s, false, ' ' },
+        { "", "decl\0are v integer;\nbegin\ninsert into tr1 values (1);\nend;\n/\n"s, false, ' ' },
+        { "", "/\0* the block */ begin\ninsert into tr1 values (1);\nend;\n/\n"s, false, ' ' },
         /* a byte-order mark before the line */
         { "\xEF\xBB\xBF/* a note on the row that comes next", " */ insert into tr1 values (1);\n", true },
     };
@@ -1236,27 +1245,48 @@ private:
         }
     }
 
-    /* what may follow a ";" on its line: nothing, blanks or a comment running past a cut */
-    std::string AfterSemicolon()
+    /*
+     * what may follow a ";" on its line: nothing, blanks or a comment running
+     * past a cut, or a block comment running over lines that hold what would
+     * be commands (";" and "/" lines, a DELETE, a block), all part of this one
+     */
+    std::string AfterSemicolon( bool aNoCommentEnd = false )
     {
+        static const size_t sWithoutEnd[] = { 0, 1, 2, 4 };
         /* never a ";" last: the runner takes a last ";" for the terminator, wherever it stands */
-        static const char * const sHeads[] = { "", " -- it's ; c ", " // \"x ; c ", " /* it's ; c ", "   " };
-        static const char * const sTails[] = { "", "", "", " */", "" };
-        size_t      sKind = Pick( STL_ARRAY_SIZE( sHeads ) );
+        static const char * const sHeads[] = { "", " -- it's ; c ", " // \"x ; c ", " /* it's ; c ", "   ",
+                                               " /* put aside ; ", " /*" };
+        static const char * const sTails[] = { "", "", "", " */", "",
+                                               "\ndelete from keep;\n/\n;\nbegin\n  null;\nend;\n/\n it's */",
+                                               "\n\\quit\n*/ -- done" };
+        size_t      sKind = aNoCommentEnd ? sWithoutEnd[Pick( STL_ARRAY_SIZE( sWithoutEnd ) )] :
+                                            Pick( STL_ARRAY_SIZE( sHeads ) );
         std::string sHead = sHeads[sKind];
         return ( sKind == 0 ) ? "" : sHead + Pad( 40, ( sKind == 4 ) ? ' ' : 'm' ) + sTails[sKind];
     }
 
     void Statement( int aId )
     {
-        std::string sText = Lead( false ) + "insert into t" + std::to_string( aId ) + "\r values (" +
-                            std::to_string( aId ) + ")";
-        if( Pick( 2 ) == 0 )
+        std::string sText;
+        bool        sInsert = ( Pick( 3 ) != 0 );
+        if( sInsert == false )
+        {
+            /* a hint in which "/\*\/" is a "/" and the hint's end, inline or on a line of its own */
+            sText = Lead( false ) + "delete" + ( ( Pick( 2 ) == 0 ) ? " " : "\n" ) + "/*+ full(t" + std::to_string( aId ) +
+                    ") /*/" + ( ( Pick( 2 ) == 0 ) ? " " : "\n" ) + "from t" + std::to_string( aId ) + " where a = " +
+                    std::to_string( aId );
+        }
+        else
+        {
+            sText = Lead( false ) + "insert into t" + std::to_string( aId ) + "\r values (" + std::to_string( aId ) + ")";
+        }
+        if( ( sInsert == true ) && ( Pick( 2 ) == 0 ) )
         {
             /* over lines, a comment line among them */
             sText += "\n" + CommentLine() + "  , (0)";
         }
-        std::string sAfter = AfterSemicolon();
+        /* a "*\/" after the "/\*\/" would make it a comment's start to the classifier: none here */
+        std::string sAfter = AfterSemicolon( sInsert == false );
         mScript += sText + ";" + sAfter + "\n";
         mRun.push_back( ( sAfter.find_first_not_of( ' ' ) == std::string::npos ) ? sText : sText + ";" + sAfter + "\n" );
     }
@@ -1269,14 +1299,20 @@ private:
         mRun.push_back( sText );
     }
 
-    /* a block, at times with bytes that are no UTF-8 in it, or a NUL byte that refuses it whole */
+    /*
+     * a block, at times with bytes that are no UTF-8 in it, or a NUL byte
+     * that refuses it whole: in its body, inside its first word (BEGIN or
+     * DECLARE) or inside a comment before it
+     */
     void Block( int aId )
     {
+        static const std::string sStarts[] = { "begin", "begin", "beg\0in"s, "/\0* b */ begin"s,
+                                               "decl\0are v integer;\nbegin"s, "begin", "begin" };
         std::string sLead  = Lead( false );
         int         sFirst = NextLine() + (int)std::count( sLead.begin(), sLead.end(), '\n' );
-        size_t      sBytes = Pick( 5 );
+        size_t      sBytes = Pick( STL_ARRAY_SIZE( sStarts ) );
         std::string sOdd   = ( sBytes == 0 ) ? std::string( "\xff\xfe" ) : ( sBytes == 1 ) ? std::string( 1, '\0' ) : "";
-        std::string sText  = sLead + "begin -- b" + std::to_string( aId ) + "\n  insert into t" + std::to_string( aId ) +
+        std::string sText  = sLead + sStarts[sBytes] + " -- b" + std::to_string( aId ) + "\n  insert into t" + std::to_string( aId ) +
                              " values ('1" + sOdd + "');\n" + ( Pick( 2 ) == 0 ? CommentLine() : "" ) + "end;" +
                              AfterSemicolon() + "\n";
         while( Pick( 2 ) == 0 )
@@ -1287,6 +1323,10 @@ private:
         if( sBytes == 1 )
         {
             mRefused.push_back( sFirst + 1 );
+        }
+        else if( ( sBytes >= 2 ) && ( sBytes <= 4 ) )
+        {
+            mRefused.push_back( sFirst );
         }
         else
         {

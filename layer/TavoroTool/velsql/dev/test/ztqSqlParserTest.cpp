@@ -1692,7 +1692,8 @@ private:
         return sBody + " ";
     }
 
-    std::string Hint() { return "/*+" + HintBody() + "*/"; }
+    /* now and then ended by "/\*\/": a "/" and the end, unless a "*\/" after it makes it a comment's start */
+    std::string Hint() { return "/*+" + HintBody() + ( ( Pick( 6 ) == 0 ) ? "/*/" : "*/" ); }
 
     std::string Value()
     {
