@@ -760,6 +760,14 @@ static size_t ClassifierEnd( const std::string & aText, bool * aOpen, stlRegionM
     return sEnd;
 }
 
+/* The seed of a random sweep: VEL_SWEEP_SEED when set, so that a run over many seeds can be made, else aSeed. */
+static unsigned SweepSeed( unsigned aSeed )
+{
+    const char * sSeed = getenv( "VEL_SWEEP_SEED" );
+
+    return ( ( sSeed != NULL ) && ( sSeed[0] != '\0' ) ) ? (unsigned)strtoul( sSeed, NULL, 10 ) : aSeed;
+}
+
 /*
  * The model: however the text arrives in pieces, the loop ends the command
  * where the classifier's scanner, reading the whole text, reads its ";".
@@ -769,7 +777,7 @@ TEST_F( MainTest, TheLoopAndTheClassifierAgreeWhereACommandEnds )
     static const char * const sAtoms[] = {
         "a", "1", " ", "\n", ";", "'", "''", "\"", "--", "//", "/*", "*/", "/*+", "-", "/", "*", "+", "x'0a'", "e", "/*/"
     };
-    std::mt19937 sRandom( 20261216 );
+    std::mt19937 sRandom( SweepSeed( 20261216 ) );
     stlInt32     sEnds = 0;
 
     for( stlInt32 sRound = 0; sRound < 20000; sRound++ )
@@ -1347,9 +1355,11 @@ private:
 
 TEST_F( MainTest, ARandomScriptRunsExactlyTheCommandsItHolds )
 {
-    std::mt19937 sRandom( 20261217 );
+    std::mt19937 sRandom( SweepSeed( 20261217 ) );
     const int    sScripts = FullSweeps() ? 200 : 24;
     const size_t sShown   = 200;   /* of each command's text: the error detail holds a part of a long one */
+    size_t       sCommands = 0;
+    size_t       sRefused  = 0;
 
     for( int sRound = 0; sRound < sScripts; sRound++ )
     {
@@ -1383,7 +1393,12 @@ TEST_F( MainTest, ARandomScriptRunsExactlyTheCommandsItHolds )
                 << "round " << sRound << "\n" << sOut.substr( 0, 4000 );
             STL_INIT_ERROR_STACK( &mErrorStack );
         }
+        sCommands += sScript.mRun.size();
+        sRefused += sScript.mRefused.size();
     }
+    RecordProperty( "scripts", sScripts );
+    RecordProperty( "commands_run", (int)sCommands );
+    RecordProperty( "commands_refused", (int)sRefused );
 }
 
 /*

@@ -1786,7 +1786,9 @@ TEST_F( SqlParserTest, StatementShapedTextsHoldTheParametersTheDriverAndThePeerF
     const char * sFull = getenv( "VEL_FULL_SWEEPS" );
     const int    sCount = ( ( sFull != NULL ) && ( sFull[0] != '\0' ) && ( std::string( sFull ) != "0" ) ) ?
         200000 : 4000;
-    ShapedTexts                 sShapes( 20261216 );
+    const char * sSeed = getenv( "VEL_SWEEP_SEED" );   /* another seed, for a run over many */
+    ShapedTexts                 sShapes( ( ( sSeed != NULL ) && ( sSeed[0] != '\0' ) ) ? (unsigned)strtoul( sSeed, NULL, 10 ) :
+                                         20261216 );
     std::vector<std::string>    sTexts;
     std::vector<bool>           sUnclosed;
     std::string                 sInput;
