@@ -1551,6 +1551,7 @@ public:
         std::string sText;
 
         mLoneQuote = false;
+        mSlashEnd  = false;
         if( Pick( 6 ) == 0 )
         {
             /* comment lines of any kind before the first word */
@@ -1575,8 +1576,11 @@ public:
                 sText += sShape[i];
             }
         }
-        /* a lone quote in a hint before may pair with a quote in the last one and close it */
-        *aUnclosed = ( Pick( 20 ) == 0 ) && ( mLoneQuote == false );
+        /*
+         * a lone quote in a hint before may pair with a quote in the last one and close it, and a "*\/" in
+         * the last one may make a "/\*\/" before the start of a comment that swallows its start
+         */
+        *aUnclosed = ( Pick( 20 ) == 0 ) && ( mLoneQuote == false ) && ( mSlashEnd == false );
         if( *aUnclosed )
         {
             sText += " /*+" + HintBody( false );
@@ -1592,6 +1596,7 @@ public:
 private:
     std::mt19937 mRandom;
     bool         mLoneQuote = false;   /* a hint of this text holds a lone quote */
+    bool         mSlashEnd  = false;   /* a hint of this text ends with "/\*\/" */
 
     size_t Pick( size_t aCount ) { return mRandom() % aCount; }
 
@@ -1693,7 +1698,12 @@ private:
     }
 
     /* now and then ended by "/\*\/": a "/" and the end, unless a "*\/" after it makes it a comment's start */
-    std::string Hint() { return "/*+" + HintBody() + ( ( Pick( 6 ) == 0 ) ? "/*/" : "*/" ); }
+    std::string Hint()
+    {
+        bool sSlashEnd = ( Pick( 6 ) == 0 );
+        mSlashEnd = mSlashEnd || sSlashEnd;
+        return "/*+" + HintBody() + ( sSlashEnd ? "/*/" : "*/" );
+    }
 
     std::string Value()
     {
