@@ -487,9 +487,6 @@ typedef struct ztqLineRead
     stlBool  mSemicolon;   /* the reading of the first line's pieces met a ";" that ends a statement */
 } ztqLineRead;
 
-/* What a NUL byte becomes in the text, which is never run: a blank, which no reader shows. */
-#define ZTQ_NUL_STAND_IN  ' '
-
 /* A UTF-8 byte-order mark, which an editor may put at the start of a file. */
 #define ZTQ_BYTE_ORDER_MARK  "\xEF\xBB\xBF"
 
@@ -540,6 +537,7 @@ static stlStatus ztqReadLine( ztqInputLines    * aInput,
     stlBool    sFirst  = ( aText->mLength == 0 ) ? STL_TRUE : STL_FALSE;
     stlBool    sMasked = STL_FALSE;
     stlInt64   i;
+    stlInt32   sKept;
 
     aRead->mStart     = aText->mLength;
     aRead->mEndOfFile = STL_FALSE;
@@ -582,14 +580,23 @@ static stlStatus ztqReadLine( ztqInputLines    * aInput,
         }
         sPiece[sLength] = '\0';
 
-        /* every string function would stop at a NUL byte and see only a part of the line */
+        /*
+         * every string function would stop at a NUL byte and see only a part of the line; the command, which
+         * never runs, is read as the text without it, so that it is refused whole as the block or statement
+         * it would be (a NUL inside its first word does not make it another command)
+         */
         if( stlMemchr( sPiece, '\0', sLength ) != NULL )
         {
             aRead->mHeldNul = STL_TRUE;
-            for( i = 0; i < sLength; i++ )
+            for( i = 0, sKept = 0; i < sLength; i++ )
             {
-                sPiece[i] = ( sPiece[i] == '\0' ) ? ZTQ_NUL_STAND_IN : sPiece[i];
+                if( sPiece[i] != '\0' )
+                {
+                    sPiece[sKept++] = sPiece[i];
+                }
             }
+            sLength = sKept;
+            sPiece[sLength] = '\0';
         }
 
         if( aRead->mPassed == STL_TRUE )
@@ -627,9 +634,9 @@ static stlStatus ztqReadLine( ztqInputLines    * aInput,
         }
     }
 
-    /* nothing read (a byte-order mark alone is nothing) */
-    aRead->mEndOfFile = ( ( aRead->mPassed == STL_FALSE ) && ( aText->mLength == aRead->mStart ) ) ?
-        STL_TRUE : STL_FALSE;
+    /* nothing read (a byte-order mark alone is nothing; NUL bytes alone are a line to refuse) */
+    aRead->mEndOfFile = ( ( aRead->mPassed == STL_FALSE ) && ( aRead->mHeldNul == STL_FALSE ) &&
+                          ( aText->mLength == aRead->mStart ) ) ? STL_TRUE : STL_FALSE;
     if( aRead->mEndOfFile == STL_FALSE )
     {
         aInput->mLineNo++;
@@ -1010,8 +1017,11 @@ static stlStatus ztqGatherCommand( ztqInputLines    * aInput,
 
         if( gIsProcedualSql == STL_FALSE )
         {
-            /* the rest of the line after the ";" stays in the text, as the classifier reads it */
-            if( sSemicolon == STL_TRUE )
+            /*
+             * the rest of the line after the ";" stays in the text, as the classifier reads it, and so do the
+             * lines of a comment it opens
+             */
+            if( ( sSemicolon == STL_TRUE ) && ( ztqIsStatementComplete( aScan ) == STL_TRUE ) )
             {
                 break;
             }

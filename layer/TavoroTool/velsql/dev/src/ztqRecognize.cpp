@@ -303,11 +303,25 @@ static void ztqReadWord( ztqScanReading * aRead, const stlChar * aText, stlInt64
     }
 }
 
-/* Whether the text after a quote read as the classifier reads it has brought another such quote. */
+/*
+ * Whether the text after a quote read as the classifier reads it has
+ * brought another such quote, or after a comment's start its end.
+ */
 static stlBool ztqHasQuoteAfter( const stlChar * aText, ztqLoneQuote * aLone )
 {
     const stlChar * sFrom = aText + aLone->mAt + aLone->mSearched;
     stlInt64        sLength = stlStrlen( sFrom );
+
+    if( aText[aLone->mAt] == '/' )
+    {
+        if( ztqSqlFindCommentEnd( sFrom ) != NULL )
+        {
+            return STL_TRUE;
+        }
+        /* the last byte may be the "*" of an end the next text finishes */
+        aLone->mSearched += STL_MAX( sLength - 1, 0 );
+        return STL_FALSE;
+    }
 
     aLone->mSearched += sLength;
 
@@ -325,9 +339,16 @@ stlBool ztqScanCommandText( const stlChar * aText, stlInt32 aLineNo, ztqScanStat
     ztqLoneQuote   * sLone;
     stlInt32         i;
 
-    /* a quote read as one of its own may have met its closing quote: read again from it */
+    /*
+     * a quote read as one of its own may have met its closing quote: read again from it; not once the
+     * statement's ";" was read after it, which the reading of what follows that ";" never moves
+     */
     for( i = 0; i < aState->mLoneCount; i++ )
     {
+        if( ( sRead->mEnded == STL_TRUE ) && ( aState->mLone[i].mAt < sRead->mEndAt ) )
+        {
+            continue;
+        }
         if( ztqHasQuoteAfter( aText, &aState->mLone[i] ) == STL_TRUE )
         {
             *sRead = aState->mLone[i].mBefore;
@@ -335,10 +356,8 @@ stlBool ztqScanCommandText( const stlChar * aText, stlInt32 aLineNo, ztqScanStat
             break;
         }
     }
-    if( sRead->mEnded == STL_TRUE )
-    {
-        return STL_TRUE;
-    }
+    /* past the statement's ";" the rest is read only for a comment it opens */
+    sSemicolon = sRead->mEnded;
 
     if( sRead->mInWord == STL_TRUE )
     {
@@ -346,7 +365,7 @@ stlBool ztqScanCommandText( const stlChar * aText, stlInt32 aLineNo, ztqScanStat
         sRead->mPosition += ztqSqlWordPartLength( aText + sRead->mPosition );
         if( ( aState->mLineGrows == STL_TRUE ) && ( aText[sRead->mPosition] == '\0' ) )
         {
-            return STL_FALSE;
+            return sSemicolon;
         }
         sRead->mInWord = STL_FALSE;
         ztqReadWord( sRead, aText, sRead->mWordFrom, sRead->mPosition - sRead->mWordFrom );
@@ -388,10 +407,14 @@ stlBool ztqScanCommandText( const stlChar * aText, stlInt32 aLineNo, ztqScanStat
         ztqSqlReadPiece( aText + sRead->mPosition, &sRead->mPiece );
 
         if( ( sRead->mPiece.mOpen != 0 ) && ( sRead->mInHint == STL_TRUE ) &&
-            ( ( sRead->mPiece.mOpen == ZTQ_SQL_PIECE_STRING ) || ( sRead->mPiece.mOpen == ZTQ_SQL_PIECE_QUOTED_NAME ) ) &&
+            ( ( sRead->mPiece.mOpen == ZTQ_SQL_PIECE_STRING ) || ( sRead->mPiece.mOpen == ZTQ_SQL_PIECE_QUOTED_NAME ) ||
+              ( sRead->mPiece.mOpen == ZTQ_SQL_PIECE_BLOCK_COMMENT ) ) &&
             ( aState->mLineGrows == STL_FALSE ) )
         {
-            /* inside a hint the classifier takes what the text holds so far: a quote of its own, or a shorter string */
+            /*
+             * inside a hint the classifier takes what the text holds so far: a quote of its own, or a shorter
+             * string; a "/" of its own for a comment's start ("/\*\/" is a "/" and the hint's end)
+             */
             sLone = NULL;
             for( i = 0; i < aState->mLoneCount; i++ )
             {
@@ -408,6 +431,11 @@ stlBool ztqScanCommandText( const stlChar * aText, stlInt32 aLineNo, ztqScanStat
                 sLone->mAt     = sRead->mPosition;
                 sLone->mBefore = *sRead;
                 sLone->mSearched = stlStrlen( aText + sRead->mPosition );
+                if( aText[sRead->mPosition] == '/' )
+                {
+                    /* its end starts after its "/\*", and may start at the text's last byte */
+                    sLone->mSearched = STL_MAX( sLone->mSearched - 1, 2 );
+                }
                 aState->mLoneCount++;
             }
             ztqSqlReadPiece( aText + sRead->mPosition, &sRead->mPiece );
@@ -485,10 +513,10 @@ stlBool ztqScanCommandText( const stlChar * aText, stlInt32 aLineNo, ztqScanStat
         sRead->mPosition += sRead->mPiece.mLength;
         stlMemset( &sRead->mPiece, 0, STL_SIZEOF( sRead->mPiece ) );
 
-        if( ( sSemicolon == STL_TRUE ) && ( sRead->mPsm != ZTQ_PSM_BLOCK ) )
+        if( ( sSemicolon == STL_TRUE ) && ( sRead->mPsm != ZTQ_PSM_BLOCK ) && ( sRead->mEnded == STL_FALSE ) )
         {
             sRead->mEnded = STL_TRUE;
-            break;
+            sRead->mEndAt = sRead->mPosition;
         }
     }
 
@@ -500,6 +528,11 @@ stlBool ztqIsScanOpen( const ztqScanState * aState )
 {
     return ( ( aState->mRead.mQuote != ZTQ_SCAN_NORMAL ) && ( aState->mRead.mQuote != ZTQ_SCAN_LINE_COMMENT ) ) ?
         STL_TRUE : STL_FALSE;
+}
+
+stlBool ztqIsStatementComplete( const ztqScanState * aState )
+{
+    return ( ( aState->mRead.mEnded == STL_TRUE ) && ( ztqIsScanOpen( aState ) == STL_FALSE ) ) ? STL_TRUE : STL_FALSE;
 }
 
 stlBool ztqIsConnectWordAt( const stlChar * aText, const ztqScanState * aState )

@@ -44,7 +44,8 @@ typedef struct ztqScanReading
     stlBool     mInHint;        /* between a hint's start and its end */
     stlInt64    mWordAt;        /* where the first word outside comments and hints starts, -1 before it */
     stlInt32    mPsm;           /* ZTQ_PSM_ */
-    stlBool     mEnded;         /* a ";" ended the statement (not a block): nothing after it is read */
+    stlBool     mEnded;         /* a ";" ended the statement (not a block); the rest is read for its comments */
+    stlInt64    mEndAt;         /* just past that ";" */
     stlBool     mInWord;        /* the text read ends inside a word that more of the line may lengthen */
     stlInt64    mWordFrom;      /* where that word starts */
 } ztqScanReading;
@@ -54,7 +55,8 @@ typedef struct ztqScanReading
  * good in the text so far, the line whole: the reading takes it as the
  * classifier takes it in that text (a quote of its own, or the string up
  * to a doubled quote), until more text brings another such quote (then
- * the text is read again from it).
+ * the text is read again from it).  A "/\*" inside a hint that nothing
+ * closes is read so too: a "/" of its own, until a "*\/" comes.
  */
 typedef struct ztqLoneQuote
 {
@@ -63,8 +65,8 @@ typedef struct ztqLoneQuote
     ztqScanReading mBefore;     /* the reading just before it */
 } ztqLoneQuote;
 
-/* A single and a double quote: a third quote would close one of them. */
-#define ZTQ_MAX_LONE_QUOTES     2
+/* A single and a double quote (a third would close one of them), and a comment's start. */
+#define ZTQ_MAX_LONE_QUOTES     3
 
 /*
  * The one reading of a command's text, with the classifier's own scanner
@@ -86,14 +88,23 @@ void    ztqResetScanState( ztqScanState * aState );
 
 /*
  * Reads the command text aText on from where the last call stopped;
- * answers whether a ";" ended a statement.  SQL stops just after that ";"
- * (mPosition is past it); a PSM block is read to the end of the text.
+ * answers whether a ";" ended a statement.  SQL reads on after that ";"
+ * (mEndAt is past it) only for what the rest opens; a PSM block is read
+ * to the end of the text.
  * aLineNo is the input line the text's end belongs to.
  */
 stlBool ztqScanCommandText( const stlChar * aText, stlInt32 aLineNo, ztqScanState * aState );
 
 /* The text read so far ends inside a comment, hint, string or name that more text continues. */
 stlBool ztqIsScanOpen( const ztqScanState * aState );
+
+/*
+ * A ";" ended the statement and the rest of the text, read as the
+ * classifier reads it, leaves nothing open: a block comment, hint, string
+ * or name opened after the ";" goes on to its end, whatever lines it
+ * holds, and the command ends with the line that ends it.
+ */
+stlBool ztqIsStatementComplete( const ztqScanState * aState );
 
 /* The command read so far is a connect command, by its first word (a backslash before it or not). */
 stlBool ztqIsConnectWordAt( const stlChar * aText, const ztqScanState * aState );

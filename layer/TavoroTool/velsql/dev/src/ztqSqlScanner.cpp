@@ -16,6 +16,7 @@
 #include <ztqDef.h>
 #include <ztqCmdParser.h>
 #include <ztqSqlParser.h>
+#include <ztqRecognize.h>
 
 /* --------------------------------------------------------------- keywords */
 
@@ -736,9 +737,13 @@ static const stlChar * ztqSqlFindHintEnd( const stlChar * aText )
     {
         stlMemset( &sPiece, 0, STL_SIZEOF( sPiece ) );
         ztqSqlReadPiece( aText, &sPiece );
-        if( ( sPiece.mOpen == ZTQ_SQL_PIECE_STRING ) || ( sPiece.mOpen == ZTQ_SQL_PIECE_QUOTED_NAME ) )
+        if( ( sPiece.mOpen == ZTQ_SQL_PIECE_STRING ) || ( sPiece.mOpen == ZTQ_SQL_PIECE_QUOTED_NAME ) ||
+            ( sPiece.mOpen == ZTQ_SQL_PIECE_BLOCK_COMMENT ) )
         {
-            /* nothing in the text closes it: a quote of its own, or the string up to a doubled quote */
+            /*
+             * nothing in the text closes it: a quote of its own, or the string up to a doubled quote; a
+             * comment's "/" of its own, so that "/\*\/" is a "/" and the hint's end
+             */
             aText += STL_MAX( sPiece.mComplete, 1 );
             continue;
         }
@@ -910,8 +915,19 @@ stlInt32 ztqSqlerror( stlInt32           * aLocation,
     }
     sText = (stlChar *)sAddr;
 
-    /* the source line of the context's line */
+    /* the source line of the context's line, from a copy without passwords when the text is a connect */
     sLine = aContext->mText;
+    if( ztqIsConnectCommandText( aContext->mText ) == STL_TRUE )
+    {
+        if( aContext->mAllocFunc( aContext->mAllocator, aContext->mTextLength + 1, &sAddr, aContext->mErrorStack )
+            != STL_SUCCESS )
+        {
+            return 0;
+        }
+        stlMemmove( sAddr, aContext->mText, aContext->mTextLength + 1 );
+        ztqMaskConnectCommand( (stlChar *)sAddr );
+        sLine = (const stlChar *)sAddr;
+    }
     for( sLineNo = 1; ( sLineNo < aContext->mLineNo ) && ( sLine != NULL ); sLineNo++ )
     {
         sLine = stlStrchr( sLine, '\n' );

@@ -40,6 +40,7 @@ struct LineCase
     std::vector<std::string> mReceived;   /* each statement the peer received holds these words, in order */
     std::vector<std::string> mShown;      /* what the output holds */
     std::vector<std::string> mNotShown;   /* and what it does not */
+    const char *             mSpool = nullptr;   /* a file the script spools into, which does not show them either */
 };
 
 const std::string sLongBlanks( 9000, ' ' );
@@ -111,6 +112,73 @@ const LineCase LINE_CASES[] = {
       { "create table tpw", "insert into tpw values (1)" }, {}, { "secret" } },
     { "XaOpenAfterCommentLines",
       "/* the\n   branch */ \\xa open 'DSN=VELLUMBASE;UID=U1;PWD=secret'\n", {}, { "XA Session opened" }, { "secret" } },
+
+    /* a block comment opened after a ";" runs to its end, whatever it holds: the statement before it runs alone */
+    { "CommentAfterSemicolonHoldingADelete",
+      "create table tca (id integer);\ninsert into tca values (1);\ninsert into tca values (2); /*\n"
+      "delete from tca;\n*/\nselect id from tca;\n",
+      { "create table tca", "insert into tca values (1)", "insert into tca values (2); /*\\ndelete from tca;\\n*/",
+        "select id from tca" }, { "2 rows selected" }, { "(40000)", "row deleted" } },
+    { "CommentAfterSemicolonOverSeveralLines",
+      "create table tcs (id integer);\ninsert into tcs values (1); /* put aside:\n  delete from tcs where id = 1;\n"
+      "  update tcs set id = 9;\n   and the rest */\ninsert into tcs values (2);\n",
+      { "create table tcs", "insert into tcs values (1); /*", "insert into tcs values (2)" }, {},
+      { "(40000)", "row deleted", "row updated" } },
+    { "CommentAfterSemicolonHoldingSemicolonsAndSlashes",
+      "create table tcl (id integer);\ninsert into tcl values (1); /* ;\n;\n/\n  / ; */\ninsert into tcl values (2);\n",
+      { "create table tcl", "insert into tcl values (1); /* ;", "insert into tcl values (2)" }, {}, { "(40000)" } },
+    { "CommentAfterSemicolonHoldingABlock",
+      "create table tcp (id integer);\ninsert into tcp values (1); /*\nbegin\n  delete from tcp;\nend;\n/\n*/\n"
+      "insert into tcp values (2);\n",
+      { "create table tcp", "insert into tcp values (1); /*", "insert into tcp values (2)" }, {}, { "(40000)" } },
+    { "CommentAfterSemicolonAfterALineComment",
+      "create table tcd (id integer);\ninsert into tcd values (1); /* a */ /*\ndelete from tcd;\n*/ -- done\n"
+      "insert into tcd values (2);\n",
+      { "create table tcd", "insert into tcd values (1); /* a */ /*", "insert into tcd values (2)" }, {}, { "(40000)" } },
+    { "HintAfterSemicolon",
+      "create table tch (id integer);\ninsert into tch values (1); /*+\ndelete from tch;\n*/\ninsert into tch values (2);\n",
+      { "create table tch", "insert into tch values (2)" }, { "ERR-42000(40000)" }, { "row deleted" } },
+
+    /* a NUL byte anywhere, a first word's too, refuses the whole block it would be without it */
+    { "NulByteInDeclare",
+      "create table tnd (id integer);\ninsert into tnd values (1);\ndecl\0are\n  v integer;\nbegin\n"
+      "  delete from tnd;\nend;\n/\ninsert into tnd values (2);\n"s,
+      { "create table tnd", "insert into tnd values (1)", "insert into tnd values (2)" },
+      { "ERR-HY000(40068): line 3 of the input holds a NUL byte" }, { "(40000)", "row deleted" } },
+    { "NulByteInBegin",
+      "create table tnn (id integer);\ninsert into tnn values (1);\nbeg\0in\n  null;\n  delete from tnn;\nend;\n/\n"
+      "insert into tnn values (2);\n"s,
+      { "create table tnn", "insert into tnn values (1)", "insert into tnn values (2)" },
+      { "ERR-HY000(40068): line 3 of the input holds a NUL byte" }, { "(40000)", "row deleted" } },
+    { "NulByteInProcedure",
+      "create table tnp (id integer);\ninsert into tnp values (1);\ncreate or replace proce\0dure pnp as\nbegin\n"
+      "  null;\n  delete from tnp;\nend;\n/\ninsert into tnp values (2);\n"s,
+      { "create table tnp", "insert into tnp values (1)", "insert into tnp values (2)" },
+      { "ERR-HY000(40068): line 3 of the input holds a NUL byte" }, { "(40000)", "row deleted" } },
+    { "NulByteInACommentBeforeBegin",
+      "create table tnc (id integer);\ninsert into tnc values (1);\n/\0* the block */ begin\n  null;\n"
+      "  delete from tnc;\nend;\n/\ninsert into tnc values (2);\n"s,
+      { "create table tnc", "insert into tnc values (1)", "insert into tnc values (2)" },
+      { "ERR-HY000(40068): line 3 of the input holds a NUL byte" }, { "(40000)", "row deleted" } },
+
+    /* "/\*\/" inside a hint is a "/" and the hint's end */
+    { "CommentStartEndingAHint",
+      "create table thx (a integer);\ninsert into thx values (1);\ndelete /*+ full(thx) /*/ from thx where a = 1;\n"
+      "insert into thx values (2);\n\\quit\ninsert into thx values (3);\n",
+      { "create table thx", "insert into thx values (1)", "delete /*+ full(thx) /*/ from thx", "insert into thx values (2)" },
+      { "1 row deleted" }, { "(40069)", "(40000)" } },
+    { "CommentStartEndingAHintOnItsOwnLine",
+      "create table thy (a integer);\ninsert into thy values (1);\ndelete\n/*+ full(thy) /*/\nfrom thy where a = 1;\n"
+      "insert into thy values (2);\n\\quit\ninsert into thy values (3);\n",
+      { "create table thy", "insert into thy values (1)", "delete\\n/*+ full(thy) /*/\\nfrom thy",
+        "insert into thy values (2)" }, { "1 row deleted" }, { "(40069)", "(40000)" } },
+
+    /* a connect the classifier refuses, after comment lines: its password is in no error, spool or history */
+    { "MalformedConnectsAfterCommentLines",
+      "\\spool 'connects.lst'\n/* who\n   logs in */ connect U1 tern7ledger extra;\n"
+      "/* quoted\n */ connect U1 \"tern7ledger\";\n/* the\n   branch */ \\xa open 'DSN=VELLUMBASE;UID=U1;PWD=tern7ledger' x\n"
+      "\\history\n\\spool off\n",
+      {}, { "ERR-42000(40000)", "connect U1" }, { "tern7ledger" }, "connects.lst" },
 };
 
 class LineReadingTest : public ::testing::TestWithParam<LineCase>
@@ -143,6 +211,16 @@ TEST_P( LineReadingTest, TheLoopReadsEachLineAsTheClassifierDoesWhereverItComesF
         for( const std::string & sNotShown : sCase.mNotShown )
         {
             EXPECT_EQ( sOut.find( sNotShown ), std::string::npos ) << "way " << sWay << "\n" << sOut;
+        }
+        if( sCase.mSpool != nullptr )
+        {
+            std::stringstream sSpooled;
+            sSpooled << std::ifstream( sRun.Path( sCase.mSpool ) ).rdbuf();
+            EXPECT_NE( sSpooled.str().find( "ERR-42000(40000)" ), std::string::npos ) << "way " << sWay;
+            for( const std::string & sNotShown : sCase.mNotShown )
+            {
+                EXPECT_EQ( sSpooled.str().find( sNotShown ), std::string::npos ) << "way " << sWay << "\n" << sSpooled.str();
+            }
         }
     }
 }

@@ -714,9 +714,11 @@ TEST_F( MainTest, AnExplainPlanAloneOnItsLineTakesTheStatementOnTheNextLines )
 
 /*
  * The classifier's scanner over a whole text: where the first command of
- * it ends (the offset just past its ";"), or npos.  A lone quote outside a
- * hint and an unclosed block comment or hint are where the command loop
- * waits for more text; for those aOpen is set.
+ * it ends (the offset just past its ";"), or npos.  A lone quote and an
+ * unclosed block comment outside a hint, and an unclosed hint, are where
+ * the command loop waits for more text, before the ";" (aOpen, and npos)
+ * and after it alike (aOpen with the ";" found).  Inside a hint a lone
+ * quote or "/" "*" is a token as any other.
  */
 static size_t ClassifierEnd( const std::string & aText, bool * aOpen, stlRegionMem * aRegion, stlErrorStack * aStack )
 {
@@ -728,17 +730,18 @@ static size_t ClassifierEnd( const std::string & aText, bool * aOpen, stlRegionM
     stlInt32             sLocation;
     stlInt32             sToken;
     bool                 sInHint = false;
+    size_t               sEnd = std::string::npos;
 
     *aOpen = false;
     ztqSqlInitParseContext( &sContext, &sScanner, &sAllocator, sText.data(), aRegion, aStack );
     while( ( sToken = ztqSqllex( &sValue, &sLocation, &sScanner ) ) != ZTQ_TOKEN_END )
     {
-        /* inside a hint a lone quote is a token as any other */
-        if( ( ( sInHint == false ) && ( ( sToken == ZTQ_TOKEN_QUOTE ) || ( sToken == ZTQ_TOKEN_DOUBLE_QUOTE ) ) ) ||
-            ( ( sToken == ZTQ_TOKEN_SOLIDUS ) && ( sText[sLocation + 1] == '*' ) ) )
+        if( ( sInHint == false ) &&
+            ( ( sToken == ZTQ_TOKEN_QUOTE ) || ( sToken == ZTQ_TOKEN_DOUBLE_QUOTE ) ||
+              ( ( sToken == ZTQ_TOKEN_SOLIDUS ) && ( sText[sLocation + 1] == '*' ) ) ) )
         {
             *aOpen = true;
-            return std::string::npos;
+            return sEnd;
         }
         if( sInHint == true )
         {
@@ -748,13 +751,21 @@ static size_t ClassifierEnd( const std::string & aText, bool * aOpen, stlRegionM
         {
             sInHint = true;
         }
-        else if( sToken == ZTQ_TOKEN_SEMICOLON )
+        else if( ( sToken == ZTQ_TOKEN_SEMICOLON ) && ( sEnd == std::string::npos ) )
         {
-            return sLocation + 1;
+            sEnd = sLocation + 1;
         }
     }
     *aOpen = sInHint;
-    return std::string::npos;
+    return sEnd;
+}
+
+/* The seed of a random sweep: VEL_SWEEP_SEED when set, so that a run over many seeds can be made, else aSeed. */
+static unsigned SweepSeed( unsigned aSeed )
+{
+    const char * sSeed = getenv( "VEL_SWEEP_SEED" );
+
+    return ( ( sSeed != NULL ) && ( sSeed[0] != '\0' ) ) ? (unsigned)strtoul( sSeed, NULL, 10 ) : aSeed;
 }
 
 /*
@@ -764,9 +775,9 @@ static size_t ClassifierEnd( const std::string & aText, bool * aOpen, stlRegionM
 TEST_F( MainTest, TheLoopAndTheClassifierAgreeWhereACommandEnds )
 {
     static const char * const sAtoms[] = {
-        "a", "1", " ", "\n", ";", "'", "''", "\"", "--", "//", "/*", "*/", "/*+", "-", "/", "*", "+", "x'0a'", "e"
+        "a", "1", " ", "\n", ";", "'", "''", "\"", "--", "//", "/*", "*/", "/*+", "-", "/", "*", "+", "x'0a'", "e", "/*/"
     };
-    std::mt19937 sRandom( 20261216 );
+    std::mt19937 sRandom( SweepSeed( 20261216 ) );
     stlInt32     sEnds = 0;
 
     for( stlInt32 sRound = 0; sRound < 20000; sRound++ )
@@ -790,7 +801,7 @@ TEST_F( MainTest, TheLoopAndTheClassifierAgreeWhereACommandEnds )
             size_t       sFound = std::string::npos;
 
             ztqResetScanState( &sState );
-            while( ( sAt < sText.size() ) && ( sFound == std::string::npos ) )
+            while( sAt < sText.size() )
             {
                 size_t sPiece = ( sWay == 0 ) ? sText.size() : 1 + sRandom() % 4;
                 sSoFar += sText.substr( sAt, sPiece );
@@ -798,11 +809,18 @@ TEST_F( MainTest, TheLoopAndTheClassifierAgreeWhereACommandEnds )
                 sState.mLineGrows = ( sAt < sText.size() ) ? STL_TRUE : STL_FALSE;
                 if( ztqScanCommandText( sSoFar.c_str(), 1, &sState ) == STL_TRUE )
                 {
-                    sFound = (size_t)sState.mRead.mPosition;
+                    sFound = (size_t)sState.mRead.mEndAt;
                 }
             }
             ASSERT_EQ( sFound, sExpected ) << "[" << sText << "] in pieces: " << sWay;
-            if( sFound == std::string::npos )
+            /* after its ";" the command goes on while the rest leaves a comment, hint, string or name open */
+            if( sFound != std::string::npos )
+            {
+                EXPECT_EQ( ztqIsStatementComplete( &sState ) == STL_FALSE,
+                           sOpen || ( ( sState.mRead.mQuote == ZTQ_SCAN_SINGLE_QUOTE ) && ( sText.back() == '\'' ) ) )
+                    << "[" << sText << "] in pieces: " << sWay;
+            }
+            else
             {
                 /*
                  * what the classifier would not read whole is what the loop
@@ -979,6 +997,15 @@ TEST_F( MainTest, ALineLongerThanTheReadersPiecesRunsAsTheSameLineShort )
         /* a block holding a NUL byte is refused whole; one holding bytes that are no UTF-8 runs */
         { "begin\ninsert into tr1 values (1);\nnull\0;\nend;\n-- "s, " note\n/\n", false },
         { "begin\ninsert into tr1 values ('\xff\xfe');\nend; /* ", " */\n/\n", true },
+        /* a block comment opened after a ";" runs over lines holding what would be commands, all of this one */
+        { "insert into tr1 values (1);", "/* put aside\ndelete from keep;\n/\n\\quit\n*/\n", true },
+        { "insert into tr1 values (1); /* put aside", " it's\ndelete from keep;\n*/ -- done\n", true },
+        /* "/\*\/" in a hint is a "/" and the hint's end */
+        { "delete /*+ full(tr1) index(tr1 ix1) ", "/*/ from tr1 where a = 1;\n", true },
+        /* a NUL byte inside a block's first word or a comment before it refuses the whole block */
+        { "", "beg\0in\ninsert into tr1 values (1);\nend;\n/\n"s, false, ' ' },
+        { "", "decl\0are v integer;\nbegin\ninsert into tr1 values (1);\nend;\n/\n"s, false, ' ' },
+        { "", "/\0* the block */ begin\ninsert into tr1 values (1);\nend;\n/\n"s, false, ' ' },
         /* a byte-order mark before the line */
         { "\xEF\xBB\xBF/* a note on the row that comes next", " */ insert into tr1 values (1);\n", true },
     };
@@ -1226,27 +1253,48 @@ private:
         }
     }
 
-    /* what may follow a ";" on its line: nothing, blanks or a comment running past a cut */
-    std::string AfterSemicolon()
+    /*
+     * what may follow a ";" on its line: nothing, blanks or a comment running
+     * past a cut, or a block comment running over lines that hold what would
+     * be commands (";" and "/" lines, a DELETE, a block), all part of this one
+     */
+    std::string AfterSemicolon( bool aNoCommentEnd = false )
     {
+        static const size_t sWithoutEnd[] = { 0, 1, 2, 4 };
         /* never a ";" last: the runner takes a last ";" for the terminator, wherever it stands */
-        static const char * const sHeads[] = { "", " -- it's ; c ", " // \"x ; c ", " /* it's ; c ", "   " };
-        static const char * const sTails[] = { "", "", "", " */", "" };
-        size_t      sKind = Pick( STL_ARRAY_SIZE( sHeads ) );
+        static const char * const sHeads[] = { "", " -- it's ; c ", " // \"x ; c ", " /* it's ; c ", "   ",
+                                               " /* put aside ; ", " /*" };
+        static const char * const sTails[] = { "", "", "", " */", "",
+                                               "\ndelete from keep;\n/\n;\nbegin\n  null;\nend;\n/\n it's */",
+                                               "\n\\quit\n*/ -- done" };
+        size_t      sKind = aNoCommentEnd ? sWithoutEnd[Pick( STL_ARRAY_SIZE( sWithoutEnd ) )] :
+                                            Pick( STL_ARRAY_SIZE( sHeads ) );
         std::string sHead = sHeads[sKind];
         return ( sKind == 0 ) ? "" : sHead + Pad( 40, ( sKind == 4 ) ? ' ' : 'm' ) + sTails[sKind];
     }
 
     void Statement( int aId )
     {
-        std::string sText = Lead( false ) + "insert into t" + std::to_string( aId ) + "\r values (" +
-                            std::to_string( aId ) + ")";
-        if( Pick( 2 ) == 0 )
+        std::string sText;
+        bool        sInsert = ( Pick( 3 ) != 0 );
+        if( sInsert == false )
+        {
+            /* a hint in which "/\*\/" is a "/" and the hint's end, inline or on a line of its own */
+            sText = Lead( false ) + "delete" + ( ( Pick( 2 ) == 0 ) ? " " : "\n" ) + "/*+ full(t" + std::to_string( aId ) +
+                    ") /*/" + ( ( Pick( 2 ) == 0 ) ? " " : "\n" ) + "from t" + std::to_string( aId ) + " where a = " +
+                    std::to_string( aId );
+        }
+        else
+        {
+            sText = Lead( false ) + "insert into t" + std::to_string( aId ) + "\r values (" + std::to_string( aId ) + ")";
+        }
+        if( ( sInsert == true ) && ( Pick( 2 ) == 0 ) )
         {
             /* over lines, a comment line among them */
             sText += "\n" + CommentLine() + "  , (0)";
         }
-        std::string sAfter = AfterSemicolon();
+        /* a "*\/" after the "/\*\/" would make it a comment's start to the classifier: none here */
+        std::string sAfter = AfterSemicolon( sInsert == false );
         mScript += sText + ";" + sAfter + "\n";
         mRun.push_back( ( sAfter.find_first_not_of( ' ' ) == std::string::npos ) ? sText : sText + ";" + sAfter + "\n" );
     }
@@ -1259,14 +1307,20 @@ private:
         mRun.push_back( sText );
     }
 
-    /* a block, at times with bytes that are no UTF-8 in it, or a NUL byte that refuses it whole */
+    /*
+     * a block, at times with bytes that are no UTF-8 in it, or a NUL byte
+     * that refuses it whole: in its body, inside its first word (BEGIN or
+     * DECLARE) or inside a comment before it
+     */
     void Block( int aId )
     {
+        static const std::string sStarts[] = { "begin", "begin", "beg\0in"s, "/\0* b */ begin"s,
+                                               "decl\0are v integer;\nbegin"s, "begin", "begin" };
         std::string sLead  = Lead( false );
         int         sFirst = NextLine() + (int)std::count( sLead.begin(), sLead.end(), '\n' );
-        size_t      sBytes = Pick( 5 );
+        size_t      sBytes = Pick( STL_ARRAY_SIZE( sStarts ) );
         std::string sOdd   = ( sBytes == 0 ) ? std::string( "\xff\xfe" ) : ( sBytes == 1 ) ? std::string( 1, '\0' ) : "";
-        std::string sText  = sLead + "begin -- b" + std::to_string( aId ) + "\n  insert into t" + std::to_string( aId ) +
+        std::string sText  = sLead + sStarts[sBytes] + " -- b" + std::to_string( aId ) + "\n  insert into t" + std::to_string( aId ) +
                              " values ('1" + sOdd + "');\n" + ( Pick( 2 ) == 0 ? CommentLine() : "" ) + "end;" +
                              AfterSemicolon() + "\n";
         while( Pick( 2 ) == 0 )
@@ -1277,6 +1331,10 @@ private:
         if( sBytes == 1 )
         {
             mRefused.push_back( sFirst + 1 );
+        }
+        else if( ( sBytes >= 2 ) && ( sBytes <= 4 ) )
+        {
+            mRefused.push_back( sFirst );
         }
         else
         {
@@ -1297,9 +1355,11 @@ private:
 
 TEST_F( MainTest, ARandomScriptRunsExactlyTheCommandsItHolds )
 {
-    std::mt19937 sRandom( 20261217 );
+    std::mt19937 sRandom( SweepSeed( 20261217 ) );
     const int    sScripts = FullSweeps() ? 200 : 24;
     const size_t sShown   = 200;   /* of each command's text: the error detail holds a part of a long one */
+    size_t       sCommands = 0;
+    size_t       sRefused  = 0;
 
     for( int sRound = 0; sRound < sScripts; sRound++ )
     {
@@ -1333,7 +1393,12 @@ TEST_F( MainTest, ARandomScriptRunsExactlyTheCommandsItHolds )
                 << "round " << sRound << "\n" << sOut.substr( 0, 4000 );
             STL_INIT_ERROR_STACK( &mErrorStack );
         }
+        sCommands += sScript.mRun.size();
+        sRefused += sScript.mRefused.size();
     }
+    RecordProperty( "scripts", sScripts );
+    RecordProperty( "commands_run", (int)sCommands );
+    RecordProperty( "commands_refused", (int)sRefused );
 }
 
 /*

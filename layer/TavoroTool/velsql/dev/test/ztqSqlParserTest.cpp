@@ -1551,6 +1551,7 @@ public:
         std::string sText;
 
         mLoneQuote = false;
+        mSlashEnd  = false;
         if( Pick( 6 ) == 0 )
         {
             /* comment lines of any kind before the first word */
@@ -1575,8 +1576,11 @@ public:
                 sText += sShape[i];
             }
         }
-        /* a lone quote in a hint before may pair with a quote in the last one and close it */
-        *aUnclosed = ( Pick( 20 ) == 0 ) && ( mLoneQuote == false );
+        /*
+         * a lone quote in a hint before may pair with a quote in the last one and close it, and a "*\/" in
+         * the last one may make a "/\*\/" before the start of a comment that swallows its start
+         */
+        *aUnclosed = ( Pick( 20 ) == 0 ) && ( mLoneQuote == false ) && ( mSlashEnd == false );
         if( *aUnclosed )
         {
             sText += " /*+" + HintBody( false );
@@ -1592,6 +1596,7 @@ public:
 private:
     std::mt19937 mRandom;
     bool         mLoneQuote = false;   /* a hint of this text holds a lone quote */
+    bool         mSlashEnd  = false;   /* a hint of this text ends with "/\*\/" */
 
     size_t Pick( size_t aCount ) { return mRandom() % aCount; }
 
@@ -1692,7 +1697,13 @@ private:
         return sBody + " ";
     }
 
-    std::string Hint() { return "/*+" + HintBody() + "*/"; }
+    /* now and then ended by "/\*\/": a "/" and the end, unless a "*\/" after it makes it a comment's start */
+    std::string Hint()
+    {
+        bool sSlashEnd = ( Pick( 6 ) == 0 );
+        mSlashEnd = mSlashEnd || sSlashEnd;
+        return "/*+" + HintBody() + ( sSlashEnd ? "/*/" : "*/" );
+    }
 
     std::string Value()
     {
@@ -1762,7 +1773,7 @@ long CommandEnd( const std::string & aText )
     ztqScanState sState;
 
     ztqResetScanState( &sState );
-    return ( ztqScanCommandText( aText.c_str(), 1, &sState ) == STL_TRUE ) ? (long)sState.mRead.mPosition : -1;
+    return ( ztqScanCommandText( aText.c_str(), 1, &sState ) == STL_TRUE ) ? (long)sState.mRead.mEndAt : -1;
 }
 
 /* A reference as "name>indicator" (nothing after ">" for none). */
@@ -1785,7 +1796,9 @@ TEST_F( SqlParserTest, StatementShapedTextsHoldTheParametersTheDriverAndThePeerF
     const char * sFull = getenv( "VEL_FULL_SWEEPS" );
     const int    sCount = ( ( sFull != NULL ) && ( sFull[0] != '\0' ) && ( std::string( sFull ) != "0" ) ) ?
         200000 : 4000;
-    ShapedTexts                 sShapes( 20261216 );
+    const char * sSeed = getenv( "VEL_SWEEP_SEED" );   /* another seed, for a run over many */
+    ShapedTexts                 sShapes( ( ( sSeed != NULL ) && ( sSeed[0] != '\0' ) ) ? (unsigned)strtoul( sSeed, NULL, 10 ) :
+                                         20261216 );
     std::vector<std::string>    sTexts;
     std::vector<bool>           sUnclosed;
     std::string                 sInput;
