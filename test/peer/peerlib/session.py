@@ -38,6 +38,8 @@ COMMAND_NAMES = {
 CREATING_COMMANDS = (10, 11, 16, 17, 18, 19, 22, 23)
 LOGIN_COMMANDS = (1, 2, 3, 26, 38)
 XA_COMMANDS = range(27, 35)
+# Commands that run in the store session of the branch a session works in
+BRANCH_WORK_COMMANDS = (10, 11, 12, 14)
 # Commands a client sends alone in their message (CLIENT_RULES).
 ALONE_COMMANDS = (3,) + tuple(XA_COMMANDS)
 CMD_DISCONNECT, CMD_FREE_STMT, CMD_TRANSACTION, CMD_PREPARE = 3, 6, 9, 10
@@ -368,6 +370,9 @@ class Session:
                 sForced = self.mConfig.mRules.mXaForcing.find(aCode, aFields, self.mUserName)
                 if sForced is not None:
                     return self._xaForced(aCode, sForced)
+            elif aCode in BRANCH_WORK_COMMANDS and self._branchEndedElsewhere():
+                raise peerError(ERR_ROLLED_BACK[1], ERR_ROLLED_BACK[0],
+                                'the XA branch of the session was ended by another session')
             if COMMAND_NAMES[aCode] in self.mFaults.mRefused:
                 raise peerError('HY000', 90210, 'command %s refused by the peer' % COMMAND_NAMES[aCode])
             return EXECUTORS[aCode](self, aFields)
@@ -1016,6 +1021,15 @@ class Session:
     def _xaClose(self, aFields):
         return self._xaResult(XA_OK)
 
+    def _branchEndedElsewhere(self):
+        """Whether a branch this session works in was ended (or started anew) by another session: its work
+        went with it, and the session's statements have nowhere to run until its own end."""
+        if not self.mXaActive:
+            return False
+        with self.mState.mLock:
+            return any(self.mState.mBranches.get(x) is None or self.mId not in self.mState.mBranches[x][3]
+                       for x in self.mXaActive)
+
     def _enterBranch(self, aBranch):
         """The session's work goes to the branch's own store session until its end: a branch's work is
         no part of the session's local transaction, and any session may commit it."""
@@ -1068,6 +1082,10 @@ class Session:
                     return self._xaResult(XAER_NOTA, 'unknown XID')
             elif sCode == 32:                                 # end
                 if self.mId not in sBranch[3]:
+                    if sXid in self.mXaActive:
+                        # another session ended the branch and started one of the same XID: not this one's
+                        self.mXaActive.discard(sXid)
+                        self._leaveBranch()
                     return self._xaResult(XAER_PROTO, 'session is not associated with the branch')
                 sBranch[3].discard(self.mId)
                 if sFlags & TMFAIL:
