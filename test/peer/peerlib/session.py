@@ -54,7 +54,7 @@ EXECUTING_COMMANDS = (CMD_EXEC_DIRECT, CMD_EXECUTE)
 
 STMT_ATTR_AUTOTRACE = 6     # SetStmtAttr's autotrace level: not 0, each execution keeps its plan text
 
-XA_OK, XA_RDONLY = 0, 3
+XA_OK, XA_RDONLY, XA_HEURRB = 0, 3, 6
 XAER_RMERR, XAER_NOTA, XAER_INVAL, XAER_PROTO, XAER_RMFAIL, XAER_DUPID, XAER_OUTSIDE = -3, -4, -5, -6, -7, -8, -9
 TMJOIN, TMRESUME, TMSUSPEND, TMONEPHASE = 0x00200000, 0x08000000, 0x02000000, 0x40000000
 TMSTARTRSCAN, TMENDRSCAN, TMFAIL = 0x01000000, 0x00800000, 0x20000000
@@ -1077,6 +1077,14 @@ class Session:
                     self.mXaActive.discard(sXid)
                     self._leaveBranch()
                     return self._xaResult(XAER_NOTA, 'unknown XID')
+                if sXid in self._lostPrepared():
+                    # prepared through an earlier peer on a store that could not keep it: its work is gone
+                    if sCode == 33:
+                        self.mConfig.mStore.notePrepared(sXid, False)
+                        return self._xaResult(XA_OK)
+                    if sCode in (28, 29):
+                        return self._xaResult(XA_HEURRB)
+                    return self._xaResult(XAER_PROTO, 'branch is heuristically rolled back')
                 # a branch prepared in the store by an earlier session or peer: the store knows it or not
                 if sKeeper is None or sCode not in (28, 29):
                     return self._xaResult(XAER_NOTA, 'unknown XID')
@@ -1113,6 +1121,8 @@ class Session:
                         sBranch[2].close()
                         sBranch[2] = None
                     sBranch.append('kept')
+                elif hasattr(self.mConfig.mStore, 'notePrepared'):
+                    self.mConfig.mStore.notePrepared(sXid, True)
                 sBranch[0] = 'prepared'
                 return self._xaResult(XA_OK)
             elif sCode == 28:                                 # commit
@@ -1125,6 +1135,8 @@ class Session:
             else:                                             # forget
                 del sBranches[sXid]
                 return self._xaResult(XA_OK)
+            if sBranch[0] == 'prepared' and hasattr(self.mConfig.mStore, 'notePrepared'):
+                self.mConfig.mStore.notePrepared(sXid, False)
             if sXid in self.mXaActive:
                 self.mXaActive.discard(sXid)
                 self._leaveBranch()
@@ -1137,6 +1149,10 @@ class Session:
             finally:
                 sBranch[2].close()
         return self._xaResult(XA_OK)
+
+    def _lostPrepared(self):
+        sStore = self.mConfig.mStore
+        return sStore.lostPrepared() if hasattr(sStore, 'lostPrepared') else []
 
     def _keeper(self):
         """The store when it keeps prepared branches itself (PostgreSQL's prepared transactions), else None."""
@@ -1156,6 +1172,8 @@ class Session:
             self.mRecoverPos = 0
         with self.mState.mLock:
             sPrepared = [k for k, v in self.mState.mBranches.items() if v[0] == 'prepared']
+        # and those heuristically rolled back that an earlier peer prepared on a store that could not keep them
+        sPrepared += [x for x in self._lostPrepared() if x not in sPrepared]
         sKeeper = self._keeper()
         if sKeeper is not None:
             # and those the store kept from earlier sessions and peers

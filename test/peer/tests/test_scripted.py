@@ -370,6 +370,49 @@ class XaCommands(PeerTest):
         sWorker.send([k.execDirect(sid(-1), 'SELECT A FROM TE')])
         self.assertNotIsInstance(readExecDirect(sWorker), Failure)
 
+    def test_a_sqlite_file_store_tells_a_branch_prepared_before_a_restart_heuristically_rolled_back(self):
+        sDb = os.path.join(tempfile.mkdtemp(prefix='velpeerxa'), 'store.db')
+        self.addCleanup(shutil.rmtree, os.path.dirname(sDb))
+        sPeer = self.startPeer('--db', sDb)
+        c, k = self._xaClient(sPeer.mPort)
+        c.send([k.execDirect(sid(-1), 'CREATE TABLE TK (A INTEGER)')])
+        readExecDirect(c)
+        c.send([k.transaction(0)])
+        self.assertIsNone(readSimple(c))
+        sXid, sOther = k.xid(5, b'keptb', 4, 1), k.xid(5, b'donea', 4, 1)
+        # one ends before the restart (nothing of it is told after), the other is left prepared
+        for sBranch in (sOther, sXid):
+            self.assertEqual(self._xa(c, k.xa(31, sBranch)), 0)
+            c.send([k.execDirect(sid(-1), 'INSERT INTO TK VALUES (1)')])
+            sStmt = readExecDirect(c)
+            c.send([k.sidNumber(6, sid(sStmt['sid']), 1)])
+            readSimple(c)
+            self.assertEqual(self._xa(c, k.xa(32, sBranch, aFlags=0x04000000)), 0)
+            self.assertEqual(self._xa(c, k.xa(30, sBranch)), 0)
+            if sBranch == sOther:
+                self.assertEqual(self._xa(c, k.xa(28, sBranch)), 0)
+        c.close()
+        sPeer.stop()
+
+        sPeer = self.startPeer('--db', sDb)
+        c, k = self._xaClient(sPeer.mPort)
+        sRecover = cmd(34, 3, struct.pack('<q', 10), struct.pack('<i', 0), struct.pack('<q', 0x01800000))
+        c.send([sRecover])
+        c.header(True)
+        self.assertEqual(c.fixed('q'), 1)
+        self.assertEqual((c.fixed('q'), c.fixed('q'), c.fixed('q'), c.bs()), (5, 4, 1, b'keptb'))
+        self.assertEqual(self._xa(c, k.xa(28, sXid)), 6)      # XA_HEURRB: its work did not survive
+        self.assertEqual(self._xa(c, k.xa(29, sXid)), 6)
+        self.assertEqual(self._xa(c, k.xa(33, sXid)), 0)
+        self.assertEqual(self._xa(c, k.xa(28, sXid)), -4)
+        c.send([sRecover])
+        c.header(True)
+        self.assertEqual(c.fixed('q'), 0)
+        c.send([k.execDirect(sid(-1), 'SELECT A FROM TK')])
+        sRows = readExecDirect(c)
+        c.send([k.fetch(sid(sRows['sid']))])
+        self.assertEqual(len(readFetch(c, 1)['rows']), 1)
+
     def test_forced_results_answer_the_matching_command_only(self):
         self.startPeer(aRules={'xa': [{'command': 'commit', 'format': 7, 'code': 100},
                                       {'command': 'end', 'format': 7, 'code': -7},
