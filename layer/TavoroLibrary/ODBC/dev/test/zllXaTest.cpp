@@ -1146,7 +1146,8 @@ TEST_F( XaTest, OpenWithABadLoginFailsWithoutAConnection )
 /*
  * Threads whose xa_open is the first call of the driver in a process: the
  * driver starts once, before any of them reads the environment list, and
- * each gets a connection of its own.  The case runs in a process of its
+ * each gets a connection of its own (on an environment none of them frees
+ * under another: one taken as the process's first is the one kept).  The case runs in a process of its
  * own (this program again, with only the case below); a ThreadSanitizer
  * build fails it on any report there.
  */
@@ -1155,7 +1156,7 @@ TEST( XaStartUp, ThreadsOpeningFirstInAProcessStartTheDriverOnce )
     velPeer sPeer;
     ASSERT_TRUE( sPeer.start( { "--user", "U1=secret" } ) );
 
-    for( int sRound = 0; sRound < 3; sRound++ )
+    for( int sRound = 0; sRound < 6; sRound++ )
     {
         pid_t sChild = fork();
         ASSERT_GE( sChild, 0 );
@@ -1184,7 +1185,7 @@ TEST( XaStartUpChild, DISABLED_ThreadsOpenFirst )
     ASSERT_NE( sPort, nullptr );
     std::string              sInfo = std::string( "HOST=127.0.0.1;PORT=" ) + sPort + ";UID=U1;PWD=secret";
     struct xa_switch_t     * sSwitch = SQLGetXaSwitch();
-    const int                sThreads = 6;
+    const int                sThreads = 8;
     std::vector<std::thread> sWorkers;
     std::vector<int>         sOpens( sThreads, XAER_RMERR );
     std::vector<SQLHDBC>     sDbcs( sThreads, SQL_NULL_HDBC );

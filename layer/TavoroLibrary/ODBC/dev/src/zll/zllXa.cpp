@@ -118,7 +118,8 @@ static int zllXaAllocDbc( zlcDbc ** aDbc, stlErrorStack * aErrorStack )
     {
         zllLockGuard sListGuard( &gZlnEnvList.mLock );
 
-        if( gZlXaEnv == NULL )
+        /* another thread's open may have taken this one as the process's first: it is kept all the same */
+        if( ( gZlXaEnv == NULL ) || ( gZlXaEnv == sNewEnv ) )
         {
             gZlXaEnv = sNewEnv;
             sNewEnv = NULL;
