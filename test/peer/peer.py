@@ -163,6 +163,8 @@ def serverConfig(aConfig, aSpec, aRules, aArgs, aUsers, aPort):
     # the listeners serve one database: a branch prepared through one is there to end through another
     sConfig.mState.mLock = aConfig.mState.mLock
     sConfig.mState.mBranches = aConfig.mState.mBranches
+    # and one connection number each: a branch knows its sessions by it, whichever listener they came through
+    sConfig.mState.mConnectionIds = aConfig.mState.mConnectionIds
     sConfig.mFaults = sFaults
     sConfig.mListenerPort = aPort
     return sConfig

@@ -38,6 +38,8 @@ COMMAND_NAMES = {
 CREATING_COMMANDS = (10, 11, 16, 17, 18, 19, 22, 23)
 LOGIN_COMMANDS = (1, 2, 3, 26, 38)
 XA_COMMANDS = range(27, 35)
+# Commands that run in the store session of the branch a session works in
+BRANCH_WORK_COMMANDS = (10, 11, 12, 14)
 # Commands a client sends alone in their message (CLIENT_RULES).
 ALONE_COMMANDS = (3,) + tuple(XA_COMMANDS)
 CMD_DISCONNECT, CMD_FREE_STMT, CMD_TRANSACTION, CMD_PREPARE = 3, 6, 9, 10
@@ -52,7 +54,7 @@ EXECUTING_COMMANDS = (CMD_EXEC_DIRECT, CMD_EXECUTE)
 
 STMT_ATTR_AUTOTRACE = 6     # SetStmtAttr's autotrace level: not 0, each execution keeps its plan text
 
-XA_OK, XA_RDONLY = 0, 3
+XA_OK, XA_RDONLY, XA_HEURRB = 0, 3, 6
 XAER_RMERR, XAER_NOTA, XAER_INVAL, XAER_PROTO, XAER_RMFAIL, XAER_DUPID, XAER_OUTSIDE = -3, -4, -5, -6, -7, -8, -9
 TMJOIN, TMRESUME, TMSUSPEND, TMONEPHASE = 0x00200000, 0x08000000, 0x02000000, 0x40000000
 TMSTARTRSCAN, TMENDRSCAN, TMFAIL = 0x01000000, 0x00800000, 0x20000000
@@ -368,6 +370,9 @@ class Session:
                 sForced = self.mConfig.mRules.mXaForcing.find(aCode, aFields, self.mUserName)
                 if sForced is not None:
                     return self._xaForced(aCode, sForced)
+            elif aCode in BRANCH_WORK_COMMANDS and self._branchEndedElsewhere():
+                raise peerError(ERR_ROLLED_BACK[1], ERR_ROLLED_BACK[0],
+                                'the XA branch of the session was ended by another session')
             if COMMAND_NAMES[aCode] in self.mFaults.mRefused:
                 raise peerError('HY000', 90210, 'command %s refused by the peer' % COMMAND_NAMES[aCode])
             return EXECUTORS[aCode](self, aFields)
@@ -1016,6 +1021,15 @@ class Session:
     def _xaClose(self, aFields):
         return self._xaResult(XA_OK)
 
+    def _branchEndedElsewhere(self):
+        """Whether a branch this session works in was ended (or started anew) by another session: its work
+        went with it, and the session's statements have nowhere to run until its own end."""
+        if not self.mXaActive:
+            return False
+        with self.mState.mLock:
+            return any(self.mState.mBranches.get(x) is None or self.mId not in self.mState.mBranches[x][3]
+                       for x in self.mXaActive)
+
     def _enterBranch(self, aBranch):
         """The session's work goes to the branch's own store session until its end: a branch's work is
         no part of the session's local transaction, and any session may commit it."""
@@ -1063,11 +1077,23 @@ class Session:
                     self.mXaActive.discard(sXid)
                     self._leaveBranch()
                     return self._xaResult(XAER_NOTA, 'unknown XID')
+                if sXid in self._lostPrepared():
+                    # prepared through an earlier peer on a store that could not keep it: its work is gone
+                    if sCode == 33:
+                        self.mConfig.mStore.notePrepared(sXid, False)
+                        return self._xaResult(XA_OK)
+                    if sCode in (28, 29):
+                        return self._xaResult(XA_HEURRB)
+                    return self._xaResult(XAER_PROTO, 'branch is heuristically rolled back')
                 # a branch prepared in the store by an earlier session or peer: the store knows it or not
                 if sKeeper is None or sCode not in (28, 29):
                     return self._xaResult(XAER_NOTA, 'unknown XID')
             elif sCode == 32:                                 # end
                 if self.mId not in sBranch[3]:
+                    if sXid in self.mXaActive:
+                        # another session ended the branch and started one of the same XID: not this one's
+                        self.mXaActive.discard(sXid)
+                        self._leaveBranch()
                     return self._xaResult(XAER_PROTO, 'session is not associated with the branch')
                 sBranch[3].discard(self.mId)
                 if sFlags & TMFAIL:
@@ -1095,6 +1121,8 @@ class Session:
                         sBranch[2].close()
                         sBranch[2] = None
                     sBranch.append('kept')
+                elif hasattr(self.mConfig.mStore, 'notePrepared'):
+                    self.mConfig.mStore.notePrepared(sXid, True)
                 sBranch[0] = 'prepared'
                 return self._xaResult(XA_OK)
             elif sCode == 28:                                 # commit
@@ -1107,6 +1135,8 @@ class Session:
             else:                                             # forget
                 del sBranches[sXid]
                 return self._xaResult(XA_OK)
+            if sBranch[0] == 'prepared' and hasattr(self.mConfig.mStore, 'notePrepared'):
+                self.mConfig.mStore.notePrepared(sXid, False)
             if sXid in self.mXaActive:
                 self.mXaActive.discard(sXid)
                 self._leaveBranch()
@@ -1119,6 +1149,10 @@ class Session:
             finally:
                 sBranch[2].close()
         return self._xaResult(XA_OK)
+
+    def _lostPrepared(self):
+        sStore = self.mConfig.mStore
+        return sStore.lostPrepared() if hasattr(sStore, 'lostPrepared') else []
 
     def _keeper(self):
         """The store when it keeps prepared branches itself (PostgreSQL's prepared transactions), else None."""
@@ -1138,6 +1172,8 @@ class Session:
             self.mRecoverPos = 0
         with self.mState.mLock:
             sPrepared = [k for k, v in self.mState.mBranches.items() if v[0] == 'prepared']
+        # and those heuristically rolled back that an earlier peer prepared on a store that could not keep them
+        sPrepared += [x for x in self._lostPrepared() if x not in sPrepared]
         sKeeper = self._keeper()
         if sKeeper is not None:
             # and those the store kept from earlier sessions and peers

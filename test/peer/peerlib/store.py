@@ -601,6 +601,16 @@ class SqliteStore:
             self.mUri = 'file:velpeer-%d-%d?mode=memory&cache=shared' % (os.getpid(), next(self._gCounter))
         else:
             self.mUri = 'file:%s' % aPath
+        # A prepared branch's work is one connection's open transaction, which no later peer finds in the
+        # file: the XIDs of those prepared are noted beside it, and a peer started on the file tells
+        # them heuristically rolled back (the store cannot keep them) instead of unknown.
+        self.mPreparedPath = None if aPath == ':memory:' else aPath + '-xa-prepared'
+        self.mPrepared = set()         # noted by this peer
+        self.mLostPrepared = set()     # noted by an earlier peer: their work is gone
+        self.mPreparedLock = threading.Lock()
+        if self.mPreparedPath is not None and os.path.exists(self.mPreparedPath):
+            with open(self.mPreparedPath, encoding='ascii') as sFile:
+                self.mLostPrepared = {(f, bytes.fromhex(g), bytes.fromhex(b)) for f, g, b in json.load(sFile)}
         self.mKeeper = self.connect()
         if not self.mKeeper.execute("SELECT 1 FROM sqlite_master WHERE name = 'DUAL'").fetchone():
             self.mKeeper.execute('CREATE TABLE DUAL (DUMMY VARCHAR(1))')
@@ -619,6 +629,27 @@ class SqliteStore:
 
     def install(self):
         """Nothing to set up: the store makes DUAL when it opens."""
+
+    def notePrepared(self, aXid, aPrepared):
+        """Notes (or forgets, once it ended) a branch prepared through this peer, a lost one of an earlier
+        peer included."""
+        if self.mPreparedPath is None:
+            return
+        with self.mPreparedLock:
+            if aPrepared:
+                self.mPrepared.add(aXid)
+            else:
+                self.mPrepared.discard(aXid)
+                self.mLostPrepared.discard(aXid)
+            sAll = sorted(self.mPrepared | self.mLostPrepared)
+            with open(self.mPreparedPath + '.new', 'w', encoding='ascii') as sFile:
+                json.dump([[f, g.hex(), b.hex()] for f, g, b in sAll], sFile)
+            os.replace(self.mPreparedPath + '.new', self.mPreparedPath)
+
+    def lostPrepared(self):
+        """The branches an earlier peer prepared on the file, whose work went with it."""
+        with self.mPreparedLock:
+            return sorted(self.mLostPrepared)
 
     def openSession(self, aUser):
         return SqliteSession(self, aUser)

@@ -9,13 +9,14 @@ import struct
 import sys
 import tempfile
 import threading
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from miniclient import (REPEAT, Failure, cmd, readExecDirect, readFetch,  # noqa: E402
-                        readExecute, readPrepare, readSimple, readTargetType, sid, vi)
-from test_session import NA, PeerTest                               # noqa: E402
+from miniclient import (REPEAT, Commands, Failure, MiniClient, cmd, readExecDirect, readFetch,  # noqa: E402
+                        readExecute, readPrepare, readSimple, readTargetType, sid, vi, waitFor)
+from test_session import DIGEST, NA, PeerTest                       # noqa: E402
 
 XSQL = "SELECT PROPERTY_ID, VALUE FROM X$PROPERTY@LOCAL WHERE PROPERTY_NAME = 'DATE_FORMAT'"
 RULES = {
@@ -292,6 +293,125 @@ class XaCommands(PeerTest):
         c.send([cmd(27, 3)])
         self.assertEqual(c.mRaw[-1][8:], c.mRaw[-1][8:])
         self.assertEqual(c.header(True)[:2], (27, 0))
+
+    def _xaClient(self, aPort):
+        c = MiniClient(aPort)
+        self.addCleanup(c.close)
+        c.handshake()
+        self.assertNotIsInstance(c.login('U1', DIGEST), Failure)
+        return c, Commands(c)
+
+    def _xa(self, c, aCommand):
+        c.send([aCommand])
+        sHead = c.header(True)
+        return sHead.mXaCode if isinstance(sHead, Failure) else sHead[3]
+
+    def test_listeners_number_connections_once_and_a_joiners_close_leaves_the_branch(self):
+        sPeer = self.startPeer('--server', 'OPEN')
+        sOwner, k = self._xaClient(sPeer.mPort)
+        sOwner.send([k.execDirect(sid(-1), 'CREATE TABLE TJ (A INTEGER)')])
+        readExecDirect(sOwner)
+        sOwner.send([k.transaction(0)])
+        self.assertIsNone(readSimple(sOwner))
+        sXid = k.xid(5, b'joinb', 4, 1)
+        self.assertEqual(self._xa(sOwner, k.xa(31, sXid)), 0)
+        sOwner.send([k.execDirect(sid(-1), 'INSERT INTO TJ VALUES (1)')])
+        self.assertEqual(readExecDirect(sOwner)['rows'], 1)
+        # the first connection of the other listener joins, ends its part and closes cleanly
+        sJoiner, j = self._xaClient(sPeer.mServerPorts[0])
+        self.assertEqual(self._xa(sJoiner, j.xa(31, sXid, aFlags=0x00200000)), 0)
+        sJoiner.send([j.execDirect(sid(-1), 'INSERT INTO TJ VALUES (2)')])
+        sStmt = readExecDirect(sJoiner)
+        self.assertEqual(sStmt['rows'], 1)
+        sJoiner.send([j.sidNumber(6, sid(sStmt['sid']), 1)])
+        readSimple(sJoiner)
+        self.assertEqual(self._xa(sJoiner, j.xa(32, sXid, aFlags=0x04000000)), 0)
+        self.assertEqual(self._xa(sJoiner, cmd(27, 3)), 0)
+        sJoiner.send([cmd(3, 3)])
+        readSimple(sJoiner)
+        sJoiner.close()
+        self.assertTrue(waitFor(lambda: any(l[2] == 'Disconnect' for l in self.logLines())))
+        time.sleep(0.3)
+        # the branch is the owner's still: its end and commit take both rows
+        self.assertEqual(self._xa(sOwner, k.xa(32, sXid, aFlags=0x04000000)), 0)
+        self.assertEqual(self._xa(sOwner, k.xa(28, sXid, aFlags=0x40000000)), 0)
+        sOwner.send([k.execDirect(sid(-1), 'SELECT A FROM TJ ORDER BY A')])
+        readExecDirect(sOwner)
+        # one number a connection, whichever listener took it
+        sNumbers = {}
+        for sLine in self.logLines():
+            sNumbers.setdefault(sLine[0], set()).add(int(sLine[6]))
+        self.assertTrue(all(len(v) == 1 for v in sNumbers.values()), sNumbers)
+        self.assertEqual(len(sNumbers), 2)
+
+    def test_a_statement_of_a_branch_another_session_ended_gets_the_servers_error(self):
+        sPeer = self.startPeer()
+        sWorker, k = self._xaClient(sPeer.mPort)
+        sWorker.send([k.execDirect(sid(-1), 'CREATE TABLE TE (A INTEGER)')])
+        readExecDirect(sWorker)
+        sWorker.send([k.transaction(0)])
+        self.assertIsNone(readSimple(sWorker))
+        sXid = k.xid(5, b'endedb', 5, 1)
+        self.assertEqual(self._xa(sWorker, k.xa(31, sXid)), 0)
+        sWorker.send([k.execDirect(sid(-1), 'INSERT INTO TE VALUES (1)')])
+        self.assertEqual(readExecDirect(sWorker)['rows'], 1)
+        sOther, o = self._xaClient(sPeer.mPort)
+        self.assertEqual(self._xa(sOther, o.xa(29, sXid)), 0)
+        for sAgain in (False, True):
+            if sAgain:
+                # and a branch of the same XID another session started anew: not the worker's either
+                self.assertEqual(self._xa(sOther, o.xa(31, sXid)), 0)
+            sWorker.send([k.execDirect(sid(-1), 'INSERT INTO TE VALUES (2)')])
+            sFailure = readExecDirect(sWorker)
+            self.assertIsInstance(sFailure, Failure)
+            self.assertEqual(sFailure.mRecords[0][0], '40000')
+        # its end tells the association over; the session then runs its own work
+        self.assertEqual(self._xa(sWorker, k.xa(32, sXid, aFlags=0x04000000)), -6)
+        sWorker.send([k.execDirect(sid(-1), 'SELECT A FROM TE')])
+        self.assertNotIsInstance(readExecDirect(sWorker), Failure)
+
+    def test_a_sqlite_file_store_tells_a_branch_prepared_before_a_restart_heuristically_rolled_back(self):
+        sDb = os.path.join(tempfile.mkdtemp(prefix='velpeerxa'), 'store.db')
+        self.addCleanup(shutil.rmtree, os.path.dirname(sDb))
+        sPeer = self.startPeer('--db', sDb)
+        c, k = self._xaClient(sPeer.mPort)
+        c.send([k.execDirect(sid(-1), 'CREATE TABLE TK (A INTEGER)')])
+        readExecDirect(c)
+        c.send([k.transaction(0)])
+        self.assertIsNone(readSimple(c))
+        sXid, sOther = k.xid(5, b'keptb', 4, 1), k.xid(5, b'donea', 4, 1)
+        # one ends before the restart (nothing of it is told after), the other is left prepared
+        for sBranch in (sOther, sXid):
+            self.assertEqual(self._xa(c, k.xa(31, sBranch)), 0)
+            c.send([k.execDirect(sid(-1), 'INSERT INTO TK VALUES (1)')])
+            sStmt = readExecDirect(c)
+            c.send([k.sidNumber(6, sid(sStmt['sid']), 1)])
+            readSimple(c)
+            self.assertEqual(self._xa(c, k.xa(32, sBranch, aFlags=0x04000000)), 0)
+            self.assertEqual(self._xa(c, k.xa(30, sBranch)), 0)
+            if sBranch == sOther:
+                self.assertEqual(self._xa(c, k.xa(28, sBranch)), 0)
+        c.close()
+        sPeer.stop()
+
+        sPeer = self.startPeer('--db', sDb)
+        c, k = self._xaClient(sPeer.mPort)
+        sRecover = cmd(34, 3, struct.pack('<q', 10), struct.pack('<i', 0), struct.pack('<q', 0x01800000))
+        c.send([sRecover])
+        c.header(True)
+        self.assertEqual(c.fixed('q'), 1)
+        self.assertEqual((c.fixed('q'), c.fixed('q'), c.fixed('q'), c.bs()), (5, 4, 1, b'keptb'))
+        self.assertEqual(self._xa(c, k.xa(28, sXid)), 6)      # XA_HEURRB: its work did not survive
+        self.assertEqual(self._xa(c, k.xa(29, sXid)), 6)
+        self.assertEqual(self._xa(c, k.xa(33, sXid)), 0)
+        self.assertEqual(self._xa(c, k.xa(28, sXid)), -4)
+        c.send([sRecover])
+        c.header(True)
+        self.assertEqual(c.fixed('q'), 0)
+        c.send([k.execDirect(sid(-1), 'SELECT A FROM TK')])
+        sRows = readExecDirect(c)
+        c.send([k.fetch(sid(sRows['sid']))])
+        self.assertEqual(len(readFetch(c, 1)['rows']), 1)
 
     def test_forced_results_answer_the_matching_command_only(self):
         self.startPeer(aRules={'xa': [{'command': 'commit', 'format': 7, 'code': 100},

@@ -4,11 +4,13 @@
  * and XID checks, codes passed through, and the environment the switch
  * allocates on.
  */
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 #include <unistd.h>
+#include <sys/wait.h>
 #include "velPeer.h"
 #include <zlTestSupport.h>
 #include <zlDef.h>
@@ -485,35 +487,6 @@ TEST_F( XaTest, AJoinedBranchEndsForEachConnectionInEitherOrder )
 }
 
 /*
- * Another thread rolls back the branch this thread's connection still
- * works in: its xa_end finds the branch gone (XAER_NOTA), and that ends
- * the association all the same: the connection's own ends of work answer
- * again, and its next branch commits its row alone.
- */
-TEST_F( XaTest, ABranchAnotherThreadRolledBackEndsItsAssociationAtItsEnd )
-{
-    SQLHDBC      sDbc = SQL_NULL_HDBC;
-    SQLHSTMT     sStmt = OpenWithTable( "XGONE", &sDbc );
-    XID          sXid = MakeXid( 9, "gone", "b" );
-    XID          sNext = MakeXid( 9, "after-gone", "b" );
-    WorkerThread sManager;
-    sManager.Run( [&] { EXPECT_EQ( Open( 0 ), XA_OK ); } );
-
-    ASSERT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
-    EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"INSERT INTO XGONE VALUES (1)", SQL_NTS ), SQL_SUCCESS );
-    sManager.Run( [&] { EXPECT_EQ( mSwitch->xa_rollback_entry( &sXid, 0, TMNOFLAGS ), XA_OK ); } );
-    EXPECT_EQ( mSwitch->xa_end_entry( &sXid, 0, TMSUCCESS ), XAER_NOTA );
-
-    EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_ROLLBACK ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
-    RunBranch( sNext, sStmt, "INSERT INTO XGONE VALUES (2)", true );
-    EXPECT_EQ( Values( "XGONE" ), "2 " );
-    EXPECT_EQ( zloBranchCount(), 0 );
-
-    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
-    sManager.Run( [&] { EXPECT_EQ( mSwitch->xa_close_entry( (char *)"", 0, TMNOFLAGS ), XA_OK ); } );
-}
-
-/*
  * A branch the server answers XAER_NOTA for (it knows it no more) is over:
  * the driver follows it no longer, whichever command was told so.
  */
@@ -615,6 +588,268 @@ TEST_F( XaTest, AStartWhileWorkingInABranchIsProtoAndSendsNothing )
     EXPECT_EQ( mSwitch->xa_end_entry( &sXid, 0, TMSUCCESS ), XA_OK );
     EXPECT_EQ( mSwitch->xa_commit_entry( &sXid, 0, TMONEPHASE ), XA_OK );
     EXPECT_EQ( Values( "XTWICE" ), "1 2 " );
+    EXPECT_EQ( zloBranchCount(), 0 );
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
+}
+
+/*
+ * X/Open has a branch ended (xa_end) by the threads that work in it before
+ * it is prepared, committed or rolled back.  Asked of the connection that
+ * works in it, or of another of the process, the driver refuses the call
+ * itself (XAER_PROTO) and sends nothing; the branch goes on, and once
+ * ended it rolls back, and the connection's own calls work again.
+ */
+TEST_F( XaTest, ABranchWorkedInIsNotPreparedCommittedOrRolledBackBeforeItsEnd )
+{
+    SQLHDBC      sDbc = SQL_NULL_HDBC;
+    SQLHSTMT     sStmt = OpenWithTable( "XWORKED", &sDbc );
+    WorkerThread sOther;
+    sOther.Run( [&] { EXPECT_EQ( Open( 0 ), XA_OK ); } );
+
+    struct Case
+    {
+        const char * mName;
+        bool         mOnOther;
+        const char * mCommand;
+        int ( *mCall )( xa_switch_t *, XID * );
+    };
+    auto sRollback = []( xa_switch_t * aSwitch, XID * aXid ) { return aSwitch->xa_rollback_entry( aXid, 0, TMNOFLAGS ); };
+    auto sCommit = []( xa_switch_t * aSwitch, XID * aXid ) { return aSwitch->xa_commit_entry( aXid, 0, TMONEPHASE ); };
+    auto sPrepare = []( xa_switch_t * aSwitch, XID * aXid ) { return aSwitch->xa_prepare_entry( aXid, 0, TMNOFLAGS ); };
+    const Case sCases[] = { { "its rollback", false, "XaRollback", sRollback },
+                            { "its one-phase commit", false, "XaCommit", sCommit },
+                            { "its prepare", false, "XaPrepare", sPrepare },
+                            { "its rollback on another thread", true, "XaRollback", sRollback },
+                            { "its one-phase commit on another thread", true, "XaCommit", sCommit },
+                            { "its prepare on another thread", true, "XaPrepare", sPrepare } };
+    int sRow = 0;
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        XID         sXid = MakeXid( 9, "worked-" + std::to_string( sRow ), "b" );
+        std::string sInsert = "INSERT INTO XWORKED VALUES (" + std::to_string( ++sRow ) + ")";
+        int         sCode = XA_OK;
+
+        ASSERT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
+        EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)sInsert.c_str(), SQL_NTS ), SQL_SUCCESS );
+        size_t sSent = CountCommands( sCase.mCommand );
+        if( sCase.mOnOther == true )
+        {
+            sOther.Run( [&] { sCode = sCase.mCall( mSwitch, &sXid ); } );
+        }
+        else
+        {
+            sCode = sCase.mCall( mSwitch, &sXid );
+        }
+        EXPECT_EQ( sCode, XAER_PROTO );
+        EXPECT_EQ( CountCommands( sCase.mCommand ), sSent );
+
+        /* still the branch's: its work goes on in it, and its end then rolls it back */
+        EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)sInsert.c_str(), SQL_NTS ), SQL_SUCCESS )
+            << FirstMessage( SQL_HANDLE_STMT, sStmt );
+        EXPECT_EQ( mSwitch->xa_end_entry( &sXid, 0, TMSUCCESS ), XA_OK );
+        EXPECT_EQ( mSwitch->xa_rollback_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
+        EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_COMMIT ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
+        EXPECT_EQ( SQLSetConnectAttr( sDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_ON, 0 ), SQL_SUCCESS )
+            << FirstMessage( SQL_HANDLE_DBC, sDbc );
+    }
+    EXPECT_EQ( Values( "XWORKED" ), "" );
+    EXPECT_EQ( zloBranchCount(), 0 );
+
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
+    EXPECT_EQ( mSwitch->xa_close_entry( (char *)"", 0, TMNOFLAGS ), XA_OK );
+    sOther.Run( [&] { EXPECT_EQ( mSwitch->xa_close_entry( (char *)"", 0, TMNOFLAGS ), XA_OK ); } );
+}
+
+/*
+ * The server ends the branch a connection works in, through a connection
+ * the driver does not follow it with (another resource manager id): a
+ * rollback, whose xa_end then finds the branch gone (XAER_NOTA), or a
+ * rollback and a new start of the same XID, whose xa_end the server
+ * refuses (XAER_PROTO: the session is no part of it).  A statement between
+ * gets the server's error.  Either answer ends the association: a new
+ * branch starts, and the ends of work, the autocommit switch, xa_close
+ * and SQLDisconnect answer.
+ */
+TEST_F( XaTest, AnAssociationTheServerEndedEndsInTheDriverToo )
+{
+    struct Case
+    {
+        const char * mName;
+        bool         mStartAgain;
+        int          mEnd;
+    };
+    const Case sCases[] = { { "rolled back", false, XAER_NOTA },
+                            { "rolled back and started again", true, XAER_PROTO } };
+    Run( "CREATE TABLE XSERVER (A INTEGER)" );
+    int sRow = 0;
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        SQLINTEGER  sRmId = 0;
+        SQLHSTMT    sStmt = SQL_NULL_HSTMT;
+        XID         sXid = MakeXid( 9, std::string( "server-" ) + ( sCase.mStartAgain ? "a" : "r" ), "b" );
+        XID         sNext = MakeXid( 9, std::string( "server-next-" ) + ( sCase.mStartAgain ? "a" : "r" ), "b" );
+        std::string sFirst = "INSERT INTO XSERVER VALUES (" + std::to_string( ++sRow ) + ")";
+        std::string sLater = "INSERT INTO XSERVER VALUES (" + std::to_string( ++sRow ) + ")";
+
+        ASSERT_EQ( Open( 0 ), XA_OK );
+        ASSERT_EQ( Open( 1 ), XA_OK );
+        SQLHDBC sDbc = SQLGetXaConnectionHandle( &sRmId );
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
+
+        ASSERT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
+        EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)sFirst.c_str(), SQL_NTS ), SQL_SUCCESS );
+        EXPECT_EQ( mSwitch->xa_rollback_entry( &sXid, 1, TMNOFLAGS ), XA_OK );
+        if( sCase.mStartAgain == true )
+        {
+            EXPECT_EQ( mSwitch->xa_start_entry( &sXid, 1, TMNOFLAGS ), XA_OK );
+        }
+        EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)sFirst.c_str(), SQL_NTS ), SQL_ERROR );
+        EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, sStmt ), "40000" ) << FirstMessage( SQL_HANDLE_STMT, sStmt );
+        EXPECT_EQ( mSwitch->xa_end_entry( &sXid, 0, TMSUCCESS ), sCase.mEnd );
+        if( sCase.mStartAgain == true )
+        {
+            EXPECT_EQ( mSwitch->xa_end_entry( &sXid, 1, TMSUCCESS ), XA_OK );
+            EXPECT_EQ( mSwitch->xa_rollback_entry( &sXid, 1, TMNOFLAGS ), XA_OK );
+        }
+
+        EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_ROLLBACK ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
+        EXPECT_EQ( SQLSetConnectAttr( sDbc, SQL_ATTR_AUTOCOMMIT, (SQLPOINTER)SQL_AUTOCOMMIT_ON, 0 ), SQL_SUCCESS )
+            << FirstMessage( SQL_HANDLE_DBC, sDbc );
+        RunBranch( sNext, sStmt, sLater, true );
+        EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
+        if( sCase.mStartAgain == true )
+        {
+            EXPECT_EQ( mSwitch->xa_close_entry( (char *)"", 0, TMNOFLAGS ), XA_OK );
+        }
+        else
+        {
+            EXPECT_EQ( SQLDisconnect( sDbc ), SQL_SUCCESS ) << FirstMessage( SQL_HANDLE_DBC, sDbc );
+            EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_DBC, sDbc ), SQL_SUCCESS );
+        }
+        EXPECT_EQ( mSwitch->xa_close_entry( (char *)"", 1, TMNOFLAGS ), XA_OK );
+    }
+    EXPECT_EQ( Values( "XSERVER" ), "2 4 " );
+    EXPECT_EQ( zloBranchCount(), 0 );
+}
+
+/*
+ * A start the server refuses leaves the connection as the application had
+ * it, autocommit on: its next statement commits by itself, the close
+ * finds nothing open, and the row stays.  A start whose link is lost
+ * (XAER_RMFAIL) leaves the mode as well.
+ */
+TEST_F( XaTest, ARefusedStartLeavesAutocommitAsTheApplicationHadIt )
+{
+    struct Case
+    {
+        const char * mName;
+        long         mFlags;
+        int          mStart;
+    };
+    const Case sCases[] = { { "a join of an unknown branch", TMJOIN, XAER_NOTA },
+                            { "a start of a branch that exists", TMNOFLAGS, XAER_DUPID } };
+    Run( "CREATE TABLE XREFUSED (A INTEGER)" );
+    int sRow = 0;
+    for( const Case & sCase : sCases )
+    {
+        SCOPED_TRACE( sCase.mName );
+        SQLINTEGER  sRmId = 0;
+        SQLHSTMT    sStmt = SQL_NULL_HSTMT;
+        SQLUINTEGER sMode = SQL_AUTOCOMMIT_OFF;
+        XID         sXid = MakeXid( 9, "refused-" + std::to_string( sRow ), "b" );
+        std::string sInsert = "INSERT INTO XREFUSED VALUES (" + std::to_string( ++sRow ) + ")";
+
+        ASSERT_EQ( Open( 0 ), XA_OK );
+        ASSERT_EQ( Open( 1 ), XA_OK );
+        /* the branch that exists: another resource manager's connection started and ended it */
+        ASSERT_EQ( mSwitch->xa_start_entry( &sXid, 1, TMNOFLAGS ), XA_OK );
+        ASSERT_EQ( mSwitch->xa_end_entry( &sXid, 1, TMSUCCESS ), XA_OK );
+        XID     sAsked = ( sCase.mStart == XAER_NOTA ) ? MakeXid( 9, "refused-unknown", "b" ) : sXid;
+        SQLHDBC sDbc = SQLGetXaConnectionHandle( &sRmId );
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, sDbc, &sStmt ), SQL_SUCCESS );
+
+        EXPECT_EQ( mSwitch->xa_start_entry( &sAsked, 0, sCase.mFlags ), sCase.mStart );
+        EXPECT_EQ( SQLGetConnectAttr( sDbc, SQL_ATTR_AUTOCOMMIT, &sMode, 0, NULL ), SQL_SUCCESS );
+        EXPECT_EQ( sMode, (SQLUINTEGER)SQL_AUTOCOMMIT_ON );
+        EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)sInsert.c_str(), SQL_NTS ), SQL_SUCCESS );
+        EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
+        EXPECT_EQ( mSwitch->xa_close_entry( (char *)"", 0, TMNOFLAGS ), XA_OK );
+        EXPECT_EQ( mSwitch->xa_rollback_entry( &sXid, 1, TMNOFLAGS ), XA_OK );
+        EXPECT_EQ( mSwitch->xa_close_entry( (char *)"", 1, TMNOFLAGS ), XA_OK );
+    }
+    EXPECT_EQ( Values( "XREFUSED" ), "1 2 " );
+
+    /* a start the lost link refused */
+    SQLINTEGER  sRmId = 0;
+    XID         sXid = MakeXid( 9, "refused-lost", "b" );
+    ASSERT_EQ( Open( 0 ), XA_OK );
+    SQLHDBC sDbc = SQLGetXaConnectionHandle( &sRmId );
+    mPeer.stop();
+    EXPECT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMNOFLAGS ), XAER_RMFAIL );
+    EXPECT_EQ( ( (zlcDbc *)sDbc )->mAutocommit, STL_TRUE );
+    EXPECT_EQ( mSwitch->xa_close_entry( (char *)"", 0, TMNOFLAGS ), XAER_RMFAIL );
+    ASSERT_TRUE( mPeer.start( PeerArgs() ) );
+}
+
+/*
+ * After a branch, autocommit stays off and what the connection runs is
+ * work of its own: xa_close does not drop it under XA_OK but refuses, as
+ * SQLDisconnect does (25000), sending nothing; once the application
+ * committed it, the close closes and the row stays.
+ */
+TEST_F( XaTest, LocalWorkAfterABranchIsNeverDroppedByTheClose )
+{
+    SQLHDBC  sDbc = SQL_NULL_HDBC;
+    SQLHSTMT sStmt = OpenWithTable( "XAFTER", &sDbc );
+    XID      sXid = MakeXid( 9, "after", "b" );
+
+    RunBranch( sXid, sStmt, "INSERT INTO XAFTER VALUES (1)", false );
+    EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"INSERT INTO XAFTER VALUES (2)", SQL_NTS ), SQL_SUCCESS );
+    size_t sCommands = CountCommands( "XaClose" ) + CountCommands( "Disconnect" );
+
+    ASSERT_EQ( mSwitch->xa_close_entry( (char *)"", 0, TMNOFLAGS ), XAER_PROTO );
+    EXPECT_EQ( SQLDisconnect( sDbc ), SQL_ERROR );
+    EXPECT_EQ( FirstSqlState( SQL_HANDLE_DBC, sDbc ), "25000" );
+    EXPECT_EQ( CountCommands( "XaClose" ) + CountCommands( "Disconnect" ), sCommands );
+
+    EXPECT_EQ( SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_COMMIT ), SQL_SUCCESS );
+    EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
+    EXPECT_EQ( mSwitch->xa_close_entry( (char *)"", 0, TMNOFLAGS ), XA_OK );
+    EXPECT_EQ( Values( "XAFTER" ), "2 " );
+}
+
+/*
+ * A thread joins a branch, ends its part and closes its connection (an
+ * order X/Open allows): the branch is the starter's still, and its commit
+ * asks the server, which commits the rows of both.
+ */
+TEST_F( XaTest, AJoinerThatEndsItsPartAndClosesLeavesTheBranchToTheOthers )
+{
+    SQLHDBC      sDbc = SQL_NULL_HDBC;
+    SQLHSTMT     sStmt = OpenWithTable( "XLEFT", &sDbc );
+    XID          sXid = MakeXid( 9, "left", "b" );
+    WorkerThread sJoiner;
+
+    ASSERT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMNOFLAGS ), XA_OK );
+    EXPECT_EQ( SQLExecDirect( sStmt, (SQLCHAR *)"INSERT INTO XLEFT VALUES (1)", SQL_NTS ), SQL_SUCCESS );
+    sJoiner.Run( [&] {
+        SQLINTEGER sRmId = 0;
+        SQLHSTMT   sTheirs = SQL_NULL_HSTMT;
+        ASSERT_EQ( Open( 0 ), XA_OK );
+        ASSERT_EQ( SQLAllocHandle( SQL_HANDLE_STMT, SQLGetXaConnectionHandle( &sRmId ), &sTheirs ), SQL_SUCCESS );
+        EXPECT_EQ( mSwitch->xa_start_entry( &sXid, 0, TMJOIN ), XA_OK );
+        EXPECT_EQ( SQLExecDirect( sTheirs, (SQLCHAR *)"INSERT INTO XLEFT VALUES (2)", SQL_NTS ), SQL_SUCCESS );
+        EXPECT_EQ( mSwitch->xa_end_entry( &sXid, 0, TMSUCCESS ), XA_OK );
+        EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sTheirs ), SQL_SUCCESS );
+        EXPECT_EQ( mSwitch->xa_close_entry( (char *)"", 0, TMNOFLAGS ), XA_OK );
+    } );
+    size_t sCommits = CountCommands( "XaCommit" );
+    EXPECT_EQ( mSwitch->xa_end_entry( &sXid, 0, TMSUCCESS ), XA_OK );
+    EXPECT_EQ( mSwitch->xa_commit_entry( &sXid, 0, TMONEPHASE ), XA_OK );
+    EXPECT_EQ( CountCommands( "XaCommit" ), sCommits + 1 );
+    EXPECT_EQ( Values( "XLEFT" ), "1 2 " );
     EXPECT_EQ( zloBranchCount(), 0 );
     EXPECT_EQ( SQLFreeHandle( SQL_HANDLE_STMT, sStmt ), SQL_SUCCESS );
 }
@@ -906,6 +1141,73 @@ TEST_F( XaTest, OpenWithABadLoginFailsWithoutAConnection )
     EXPECT_EQ( CountConnections( mEnv ), 1 );
     EXPECT_EQ( mSwitch->xa_open_entry( (char *)"", 0, TMNOFLAGS ), XAER_RMERR );
     EXPECT_EQ( CountConnections( mEnv ), 1 );
+}
+
+/*
+ * Threads whose xa_open is the first call of the driver in a process: the
+ * driver starts once, before any of them reads the environment list, and
+ * each gets a connection of its own (on an environment none of them frees
+ * under another: one taken as the process's first is the one kept).  The case runs in a process of its
+ * own (this program again, with only the case below); a ThreadSanitizer
+ * build fails it on any report there.
+ */
+TEST( XaStartUp, ThreadsOpeningFirstInAProcessStartTheDriverOnce )
+{
+    velPeer sPeer;
+    ASSERT_TRUE( sPeer.start( { "--user", "U1=secret" } ) );
+
+    for( int sRound = 0; sRound < 6; sRound++ )
+    {
+        pid_t sChild = fork();
+        ASSERT_GE( sChild, 0 );
+        if( sChild == 0 )
+        {
+            /* the whole program is one case here, whatever share of it the parent ran */
+            unsetenv( "GTEST_TOTAL_SHARDS" );
+            unsetenv( "GTEST_SHARD_INDEX" );
+            unsetenv( "GTEST_OUTPUT" );
+            setenv( "ZLL_XA_STARTUP_PORT", std::to_string( sPeer.port() ).c_str(), 1 );
+            execl( "/proc/self/exe", "zllXaStartUp", "--gtest_filter=XaStartUpChild.*",
+                   "--gtest_also_run_disabled_tests", (char *)NULL );
+            _exit( 127 );
+        }
+        int sStatus = 0;
+        ASSERT_EQ( waitpid( sChild, &sStatus, 0 ), sChild );
+        ASSERT_TRUE( WIFEXITED( sStatus ) ) << "round " << sRound;
+        EXPECT_EQ( WEXITSTATUS( sStatus ), 0 ) << "round " << sRound;
+    }
+}
+
+/* The child of the case above: nothing of the driver ran in its process before. */
+TEST( XaStartUpChild, DISABLED_ThreadsOpenFirst )
+{
+    const char * sPort = getenv( "ZLL_XA_STARTUP_PORT" );
+    ASSERT_NE( sPort, nullptr );
+    std::string              sInfo = std::string( "HOST=127.0.0.1;PORT=" ) + sPort + ";UID=U1;PWD=secret";
+    struct xa_switch_t     * sSwitch = SQLGetXaSwitch();
+    const int                sThreads = 8;
+    std::vector<std::thread> sWorkers;
+    std::vector<int>         sOpens( sThreads, XAER_RMERR );
+    std::vector<SQLHDBC>     sDbcs( sThreads, SQL_NULL_HDBC );
+    std::vector<int>         sCloses( sThreads, XAER_RMERR );
+
+    for( int t = 0; t < sThreads; t++ )
+    {
+        sWorkers.emplace_back( [&, t] {
+            SQLINTEGER sRmId = 3;
+            sOpens[t] = sSwitch->xa_open_entry( sInfo.data(), 3, TMNOFLAGS );
+            sDbcs[t] = SQLGetXaConnectionHandle( &sRmId );
+            sCloses[t] = sSwitch->xa_close_entry( (char *)"", 3, TMNOFLAGS );
+        } );
+    }
+    for( std::thread & sWorker : sWorkers )
+    {
+        sWorker.join();
+    }
+    EXPECT_EQ( sOpens, std::vector<int>( sThreads, XA_OK ) );
+    EXPECT_EQ( sCloses, std::vector<int>( sThreads, XA_OK ) );
+    EXPECT_EQ( std::count( sDbcs.begin(), sDbcs.end(), (SQLHDBC)SQL_NULL_HDBC ), 0 );
+    /* the environment the opens made is the process's; it goes with the program */
 }
 
 /* The CONN_NAME of an xa_info text. */

@@ -370,6 +370,66 @@ TEST_F( ExecuteTest, RefusedCallsReportTheirStateAndText )
     EXPECT_EQ( FetchAll(), ( std::vector<std::string>{ "a", "b" } ) );
 }
 
+/*
+ * A text given with its length that holds a NUL inside it is refused
+ * (HY090) with nothing sent, narrow or wide, executed or prepared: run up
+ * to the NUL it would do something else than the whole (the rows after it
+ * untouched, a marker after it unseen).
+ */
+TEST_F( ExecuteTest, ATextWithANulWithinItsLengthIsRefusedAndNothingIsSent )
+{
+    ASSERT_EQ( ExecDirect( "CREATE TABLE TNUL (A INTEGER)" ), SQL_NO_DATA ) << FirstMessage( SQL_HANDLE_STMT, mStmt );
+    ASSERT_EQ( ExecDirect( "INSERT INTO TNUL VALUES (1)" ), SQL_SUCCESS );
+    ASSERT_EQ( ExecDirect( "INSERT INTO TNUL VALUES (2)" ), SQL_SUCCESS );
+    SQLINTEGER sValue = 2;
+    SQLLEN     sIndicator = 0;
+    ASSERT_EQ( SQLBindParameter( mStmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &sValue, 0, &sIndicator ),
+               SQL_SUCCESS );
+
+    static const char sComment[] = "DELETE FROM TNUL WHERE A = 1 -- a comment holding \0\n OR A = ?";
+    static const char sMarker[] = "DELETE FROM TNUL WHERE A = 1 \0 OR A = ?";
+    const std::string sTexts[] = { std::string( sComment, sizeof( sComment ) - 1 ),
+                                   std::string( sMarker, sizeof( sMarker ) - 1 ) };
+    struct Call
+    {
+        const char * mName;
+        SQLRETURN ( *mRun )( SQLHSTMT, const std::string & );
+    };
+    const Call sCalls[] = {
+        { "SQLExecDirect", []( SQLHSTMT aStmt, const std::string & aText ) {
+              return SQLExecDirect( aStmt, (SQLCHAR *)aText.data(), (SQLINTEGER)aText.size() ); } },
+        { "SQLPrepare", []( SQLHSTMT aStmt, const std::string & aText ) {
+              return SQLPrepare( aStmt, (SQLCHAR *)aText.data(), (SQLINTEGER)aText.size() ); } },
+        { "SQLExecDirectW", []( SQLHSTMT aStmt, const std::string & aText ) {
+              std::u16string sWide( aText.begin(), aText.end() );
+              return SQLExecDirectW( aStmt, (SQLWCHAR *)sWide.data(), (SQLINTEGER)sWide.size() ); } },
+        { "SQLPrepareW", []( SQLHSTMT aStmt, const std::string & aText ) {
+              std::u16string sWide( aText.begin(), aText.end() );
+              return SQLPrepareW( aStmt, (SQLWCHAR *)sWide.data(), (SQLINTEGER)sWide.size() ); } },
+    };
+    for( const std::string & sText : sTexts )
+    {
+        ASSERT_NE( sText.find( '\0' ), std::string::npos );
+        ASSERT_NE( sText.back(), '\0' );
+        for( const Call & sCall : sCalls )
+        {
+            SCOPED_TRACE( std::string( sCall.mName ) + " of a text of " + std::to_string( sText.size() ) + " bytes" );
+            size_t sBefore = LogSize();
+            EXPECT_EQ( sCall.mRun( mStmt, sText ), SQL_ERROR );
+            EXPECT_EQ( FirstSqlState( SQL_HANDLE_STMT, mStmt ), "HY090" );
+            EXPECT_EQ( FirstMessage( SQL_HANDLE_STMT, mStmt ),
+                       "Invalid string or buffer length : "
+                       "The argument StatementText held a null character within its TextLength." );
+            EXPECT_EQ( NamesSince( sBefore ), std::vector<std::string>{} );
+        }
+    }
+
+    /* nothing of the texts ran */
+    ASSERT_EQ( SQLFreeStmt( mStmt, SQL_RESET_PARAMS ), SQL_SUCCESS );
+    ASSERT_EQ( ExecDirect( "SELECT A FROM TNUL ORDER BY A" ), SQL_SUCCESS );
+    EXPECT_EQ( FetchAll(), ( std::vector<std::string>{ "1", "2" } ) );
+}
+
 } // namespace
 
 #include <zls.h>

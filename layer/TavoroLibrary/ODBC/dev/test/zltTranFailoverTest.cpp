@@ -2361,6 +2361,8 @@ struct XaLedger
     size_t                mLockedOut = 0;
     /* every call and its answer, for the message of a failure */
     std::string           mTrace;
+    /* branches a thread of the run was told it works in (a start XA_OK, no end since) */
+    std::multiset<int>    mWorkedIn;
 
     void Statement( int aBranch, const char * aCall, SQLRETURN aResult, const std::string & aSqlState, SQLINTEGER aRow )
     {
@@ -2592,10 +2594,20 @@ const XaShape gXaShapes[] = {
         { XA_STEP_COMMIT_ONE_PHASE, 1, 0, 1 }, { XA_STEP_START, 2, 0, 1 }, { XA_STEP_INSERT, 2, 21, 1 },
         { XA_STEP_JOIN, 2, 0, 0 }, { XA_STEP_INSERT, 2, 22, 0 }, { XA_STEP_END, 2, 0, 1 },
         { XA_STEP_END, 2, 0, 0 }, { XA_STEP_PREPARE, 2, 0, 0 }, { XA_STEP_COMMIT, 2, 0, 1 } } },
-    { "a branch another thread rolls back while it is active, then the next",
+    { "a branch another thread rolls back while it is active, then once it ended, then the next",
       { { XA_STEP_START, 1, 0, 0 }, { XA_STEP_INSERT, 1, 11, 0 }, { XA_STEP_ROLLBACK, 1, 0, 1 },
-        { XA_STEP_END, 1, 0, 0 }, { XA_STEP_START, 2, 0, 0 }, { XA_STEP_INSERT, 2, 21, 0 },
-        { XA_STEP_END, 2, 0, 0 }, { XA_STEP_COMMIT_ONE_PHASE, 2, 0, 1 } } },
+        { XA_STEP_END, 1, 0, 0 }, { XA_STEP_ROLLBACK, 1, 0, 1 }, { XA_STEP_START, 2, 0, 0 },
+        { XA_STEP_INSERT, 2, 21, 0 }, { XA_STEP_END, 2, 0, 0 }, { XA_STEP_COMMIT_ONE_PHASE, 2, 0, 1 } } },
+    { "a branch rolled back by its own thread while it is active, then once it ended, then the next",
+      { { XA_STEP_START, 1, 0 }, { XA_STEP_INSERT, 1, 11 }, { XA_STEP_ROLLBACK, 1, 0 }, { XA_STEP_END, 1, 0 },
+        { XA_STEP_ROLLBACK, 1, 0 }, { XA_STEP_START, 2, 0 }, { XA_STEP_INSERT, 2, 21 }, { XA_STEP_END, 2, 0 },
+        { XA_STEP_COMMIT_ONE_PHASE, 2, 0 } } },
+    { "a joiner that ends its part and closes, then the starter's commit",
+      { { XA_STEP_START, 1, 0, 0 }, { XA_STEP_INSERT, 1, 11, 0 }, { XA_STEP_JOIN, 1, 0, 1 },
+        { XA_STEP_INSERT, 1, 12, 1 }, { XA_STEP_END, 1, 0, 1 }, { XA_STEP_REOPEN, 0, 0, 1 },
+        { XA_STEP_END, 1, 0, 0 }, { XA_STEP_COMMIT_ONE_PHASE, 1, 0, 0 }, { XA_STEP_START, 2, 0, 1 },
+        { XA_STEP_INSERT, 2, 21, 1 }, { XA_STEP_END, 2, 0, 1 }, { XA_STEP_PREPARE, 2, 0, 0 },
+        { XA_STEP_COMMIT, 2, 0, 0 } } },
 };
 
 /* The shapes of last round, one thread each; the others came with branches followed process-wide. */
@@ -2646,6 +2658,14 @@ void CloseXaThread( XaThreadState & aThread, XaLedger & aLedger )
     aThread.mStmt = SQL_NULL_HSTMT;
     aThread.mOpen = false;
     int     sClose = sSwitch->xa_close_entry( (char *)"", XA_SWEEP_RMID, TMNOFLAGS );
+    if( sClose == XAER_PROTO )
+    {
+        /* the connection's own work is open: the application ends it (never committed, as the ledger has it) */
+        SQLHDBC sDbc = SQLGetXaConnectionHandle( &sRmId );
+        SQLRETURN sEnd = SQLEndTran( SQL_HANDLE_DBC, sDbc, SQL_ROLLBACK );
+        aLedger.mTrace += "local rollback=" + std::to_string( sEnd ) + FirstSqlState( SQL_HANDLE_DBC, sDbc ) + " ";
+        sClose = sSwitch->xa_close_entry( (char *)"", XA_SWEEP_RMID, TMNOFLAGS );
+    }
     SQLHDBC sKept = SQLGetXaConnectionHandle( &sRmId );
     if( ( ( sClose != XA_OK ) && ( sClose != XAER_RMFAIL ) ) || ( sKept != SQL_NULL_HDBC ) )
     {
@@ -2693,6 +2713,10 @@ void RunXaStep( const XaStep & aStep, XaThreadState & aThread, const std::string
                                              ( aStep.mKind == XA_STEP_RESUME ) ? TMRESUME : TMJOIN );
             aLedger.Xa( aStep.mBranch, "xa_start", sCode, false, true );
             aThread.mIn = ( sCode == XA_OK ) ? aStep.mBranch : 0;
+            if( sCode == XA_OK )
+            {
+                aLedger.mWorkedIn.insert( aStep.mBranch );
+            }
             break;
         case XA_STEP_INSERT:
             sSql = "INSERT INTO " + aTable + " VALUES (" + std::to_string( aStep.mRow ) + ")";
@@ -2714,11 +2738,21 @@ void RunXaStep( const XaStep & aStep, XaThreadState & aThread, const std::string
             break;
         case XA_STEP_END:
         case XA_STEP_SUSPEND:
-            aLedger.Xa( aStep.mBranch, "xa_end",
-                        sSwitch->xa_end_entry( &sXid, XA_SWEEP_RMID,
-                                               ( aStep.mKind == XA_STEP_END ) ? TMSUCCESS : TMSUSPEND ),
-                        false );
+            sCode = sSwitch->xa_end_entry( &sXid, XA_SWEEP_RMID, ( aStep.mKind == XA_STEP_END ) ? TMSUCCESS : TMSUSPEND );
+            if( ( sCode == XAER_PROTO ) && ( aThread.mIn != aStep.mBranch ) )
+            {
+                /* the thread's start of it was refused: it ends nothing */
+                aLedger.mTrace += std::to_string( aStep.mBranch ) + ":xa_end=-6 ";
+            }
+            else
+            {
+                aLedger.Xa( aStep.mBranch, "xa_end", sCode, false );
+            }
             aThread.mIn = 0;
+            if( aLedger.mWorkedIn.count( aStep.mBranch ) > 0 )
+            {
+                aLedger.mWorkedIn.erase( aLedger.mWorkedIn.find( aStep.mBranch ) );
+            }
             break;
         case XA_STEP_PREPARE:
             aLedger.Xa( aStep.mBranch, "xa_prepare", sSwitch->xa_prepare_entry( &sXid, XA_SWEEP_RMID, TMNOFLAGS ),
@@ -2733,6 +2767,12 @@ void RunXaStep( const XaStep & aStep, XaThreadState & aThread, const std::string
             break;
         case XA_STEP_ROLLBACK:
             sCode = sSwitch->xa_rollback_entry( &sXid, XA_SWEEP_RMID, TMNOFLAGS );
+            if( ( sCode == XAER_PROTO ) && ( aLedger.mWorkedIn.count( aStep.mBranch ) == 1 ) )
+            {
+                /* a thread works in it: X/Open has it ended first, and it goes on */
+                aLedger.mTrace += std::to_string( aStep.mBranch ) + ":xa_rollback=-6 ";
+                break;
+            }
             /* rolled back, it is gone as told */
             aLedger.Xa( aStep.mBranch, "xa_rollback", ( sCode == XA_OK ) ? XA_RBROLLBACK : sCode, false );
             break;

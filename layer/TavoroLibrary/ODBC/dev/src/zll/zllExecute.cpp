@@ -122,7 +122,7 @@ static SQLRETURN zllExecDirectW( zlsStmt * aStmt, SQLWCHAR * aText, SQLINTEGER a
     stlChar  * sText = NULL;
     stlInt64   sLength = 0;
 
-    if( zllNarrowText( aStmt, aText, aTextLength, &sText, &sLength, aErrorStack ) != STL_SUCCESS )
+    if( zllNarrowStatementText( aStmt, aText, aTextLength, &sText, &sLength, aErrorStack ) != STL_SUCCESS )
     {
         STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
         return SQL_ERROR;

@@ -56,6 +56,29 @@ stlStatus zllNarrowText( zlsStmt        * aStmt,
     return STL_FAILURE;
 }
 
+stlStatus zllNarrowStatementText( zlsStmt        * aStmt,
+                                  SQLWCHAR       * aText,
+                                  stlInt64         aLength,
+                                  stlChar       ** aNarrow,
+                                  stlInt64       * aNarrowLength,
+                                  stlErrorStack  * aErrorStack )
+{
+    /* the narrowed copy is read up to its terminator: a NUL inside would run a text cut short */
+    for( stlInt64 i = 0; ( aText != NULL ) && ( i < aLength ); i++ )
+    {
+        if( aText[i] == 0 )
+        {
+            stlPushError( STL_ERROR_LEVEL_ABORT,
+                          ZLE_ERRCODE_INVALID_STRING_OR_BUFFER_LENGTH,
+                          ZLV_DETAIL_NUL_IN_TEXT,
+                          aErrorStack );
+            return STL_FAILURE;
+        }
+    }
+
+    return zllNarrowText( aStmt, aText, aLength, aNarrow, aNarrowLength, aErrorStack );
+}
+
 SQLRETURN zllEnsureDiag( zlsStmt * aStmt, SQLRETURN aReturn, stlErrorStack * aErrorStack )
 {
     if( ( aReturn == SQL_ERROR ) &&
@@ -123,7 +146,7 @@ static SQLRETURN zllPrepareW( zlsStmt * aStmt, SQLWCHAR * aText, SQLINTEGER aTex
     stlChar  * sText = NULL;
     stlInt64   sLength = 0;
 
-    if( zllNarrowText( aStmt, aText, aTextLength, &sText, &sLength, aErrorStack ) != STL_SUCCESS )
+    if( zllNarrowStatementText( aStmt, aText, aTextLength, &sText, &sLength, aErrorStack ) != STL_SUCCESS )
     {
         STL_IGNORE( zldDiagClear( SQL_HANDLE_STMT, aStmt, aErrorStack ) );
         return SQL_ERROR;

@@ -21,6 +21,14 @@ stlStatus zllNarrowText( zlsStmt        * aStmt,
                          stlInt64       * aNarrowLength,
                          stlErrorStack  * aErrorStack );
 
+/* The same for a statement's text, which holds no NUL within a given length (HY090). */
+stlStatus zllNarrowStatementText( zlsStmt        * aStmt,
+                                  SQLWCHAR       * aText,
+                                  stlInt64         aLength,
+                                  stlChar       ** aNarrow,
+                                  stlInt64       * aNarrowLength,
+                                  stlErrorStack  * aErrorStack );
+
 /* Makes sure an SQL_ERROR of a statement leaves a diagnostic record. */
 SQLRETURN zllEnsureDiag( zlsStmt * aStmt, SQLRETURN aReturn, stlErrorStack * aErrorStack );
 

@@ -54,6 +54,8 @@ stlStatus zllFindMyDbc( zlcDbc ** aDbc, const stlInt32 * aRmId, stlErrorStack * 
 
     *aDbc = NULL;
 
+    /* an xa_open may be the process's first call: the start comes before the list is read */
+    STL_TRY( zlnInitializeProcess( aErrorStack ) == STL_SUCCESS );
     STL_TRY( stlThreadSelf( &sSelf, aErrorStack ) == STL_SUCCESS );
 
     {
@@ -116,7 +118,8 @@ static int zllXaAllocDbc( zlcDbc ** aDbc, stlErrorStack * aErrorStack )
     {
         zllLockGuard sListGuard( &gZlnEnvList.mLock );
 
-        if( gZlXaEnv == NULL )
+        /* another thread's open may have taken this one as the process's first: it is kept all the same */
+        if( ( gZlXaEnv == NULL ) || ( gZlXaEnv == sNewEnv ) )
         {
             gZlXaEnv = sNewEnv;
             sNewEnv = NULL;
@@ -231,6 +234,13 @@ static int zllXaOpen( char * aXaInfo, int aRmId, long aFlags )
     return XAER_RMERR;
 }
 
+/* Work of the connection's own that no commit or rollback ended yet (what a lost link took is gone already). */
+static stlBool zllXaLocalWorkOpen( zlcDbc * aDbc )
+{
+    return ( ( aDbc->mState == ZLC_STATE_TRANSACTION ) || ( aDbc->mTransactionPending == STL_TRUE ) ) ?
+        STL_TRUE : STL_FALSE;
+}
+
 static int zllXaClose( char * aXaInfo, int aRmId, long aFlags )
 {
     stlErrorStack   sErrorStack;
@@ -254,9 +264,13 @@ static int zllXaClose( char * aXaInfo, int aRmId, long aFlags )
     {
         return XA_OK;
     }
-    /* the thread still works in a branch: X/Open has it ended first, and the close sends nothing */
-    if( ( zloInBranch( sDbc ) == STL_TRUE ) && ( sDbc->mBroken == STL_FALSE ) &&
-        ( sDbc->mCmlHandle.mIsBroken == STL_FALSE ) )
+    /*
+     * The thread still works in a branch: X/Open has it ended first.  Local
+     * work open is no less the application's: as SQLDisconnect refuses to
+     * drop it (25000), the close refuses.  Neither sends anything.
+     */
+    if( ( ( zloInBranch( sDbc ) == STL_TRUE ) || ( zllXaLocalWorkOpen( sDbc ) == STL_TRUE ) ) &&
+        ( sDbc->mBroken == STL_FALSE ) && ( sDbc->mCmlHandle.mIsBroken == STL_FALSE ) )
     {
         return XAER_PROTO;
     }
@@ -275,6 +289,11 @@ static int zllXaClose( char * aXaInfo, int aRmId, long aFlags )
             return sXaCode;
         }
         sDbc->mBroken = STL_TRUE;
+    }
+    else if( sXaCode == XA_OK )
+    {
+        /* the session closed as asked: its ended parts are no lost branches, the others end them */
+        zloLeaveBranches( sDbc );
     }
 
     /* the free takes a named connection out of the name hash */

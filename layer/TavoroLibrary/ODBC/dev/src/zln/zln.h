@@ -29,6 +29,8 @@ extern stlIni     gZlnSystemDsn;
 extern stlBool    gZlnExistUserDsn;
 extern stlBool    gZlnExistSystemDsn;
 
+/* The process's one start of the driver and the layers below, under gZlnCas; before any use of the list. */
+stlStatus zlnInitializeProcess( stlErrorStack * aErrorStack );
 stlStatus zlnAlloc( zlnEnv ** aEnv, stlErrorStack * aErrorStack );
 stlStatus zlnFree( zlnEnv * aEnv, stlErrorStack * aErrorStack );
 stlStatus zlnSetAttr( zlnEnv        * aEnv,

@@ -29,9 +29,11 @@ stlBool zlnIsValidOdbcVersion( stlInt32 aOdbcVersion )
 
 /*
  * Once per process: the layers below and the client's time zone, taken
- * now and kept for the life of the process.
+ * now and kept for the life of the process.  The environment list is
+ * ready from the program's start (static): another thread may hold its
+ * lock and walk it while this runs, so nothing here writes it.
  */
-static stlStatus zlnInitializeProcess( stlErrorStack * aErrorStack )
+stlStatus zlnInitializeProcess( stlErrorStack * aErrorStack )
 {
     stlExpTime sExpTime;
 
@@ -43,9 +45,6 @@ static stlStatus zlnInitializeProcess( stlErrorStack * aErrorStack )
     {
         /* the protocol client's start runs the data-type layer's, which runs the standard layer's */
         STL_TRY( cmlInitialize() == STL_SUCCESS );
-
-        zllRingInit( &gZlnEnvList.mRing, STL_OFFSETOF( zlnEnv, mEnvLink ) );
-        gZlnEnvList.mLock = ZLL_LOCK_FREE;
 
         stlMakeExpTimeByLocalTz( &sExpTime, stlNow() );
         gZlcClientTimezone = (stlInt32)sExpTime.mGMTOffset;

@@ -8,7 +8,12 @@
 #include <zlDef.h>
 #include <zlco.h>
 
-/* Work in a global transaction is never committed on its own: autocommit goes off first. */
+/*
+ * Work in a global transaction is never committed on its own: autocommit
+ * goes off first, and comes back as it was when the start fails.  A
+ * branch a connection of the process works in (started, not ended) is
+ * not prepared, committed or rolled back: XAER_PROTO, nothing sent.
+ */
 ZLCO_XA_BRANCH_FUNC( zloStart );
 ZLCO_XA_BRANCH_FUNC( zloEnd );
 ZLCO_XA_BRANCH_FUNC( zloPrepare );
@@ -37,6 +42,8 @@ stlBool zloInBranch( zlcDbc * aDbc );
 stlBool zloInLostBranch( zlcDbc * aDbc );
 /* The session of aDbc is gone (failover, lost link, disconnect): the branches it worked in went with it. */
 void    zloLoseBranches( zlcDbc * aDbc );
+/* aDbc closed cleanly, its parts ended: the branches it worked in are the others' and the server's to end. */
+void    zloLeaveBranches( zlcDbc * aDbc );
 
 /* Connections that work in one branch at once; a start or join beyond it is refused with nothing sent. */
 #define ZLO_BRANCH_RUNNERS  16

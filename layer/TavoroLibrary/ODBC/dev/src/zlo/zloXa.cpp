@@ -23,6 +23,8 @@ typedef struct zloBranch
     stlBool            mLost;
     /* the connections whose sessions hold work of it; NULL slots are free */
     zlcDbc           * mRunners[ZLO_BRANCH_RUNNERS];
+    /* the runner of the same slot works in it now (started, not ended) */
+    stlBool            mAssociated[ZLO_BRANCH_RUNNERS];
 } zloBranch;
 
 static zllLock     gZloBranchLock = ZLL_LOCK_FREE;
@@ -69,17 +71,42 @@ static stlInt32 zloRunnerSlot( const zloBranch * aBranch, const zlcDbc * aDbc )
     return sFree;
 }
 
-/* Under gZloBranchLock: whether aDbc has, or could take, a runner's slot. */
-static stlBool zloAddRunner( zloBranch * aBranch, zlcDbc * aDbc )
+/* Under gZloBranchLock: aDbc works in the branch from now on, when it has, or could take, a runner's slot. */
+static void zloAddRunner( zloBranch * aBranch, zlcDbc * aDbc )
 {
     stlInt32 sSlot = zloRunnerSlot( aBranch, aDbc );
 
-    if( sSlot < 0 )
+    if( sSlot >= 0 )
     {
-        return STL_FALSE;
+        aBranch->mRunners[sSlot] = aDbc;
+        aBranch->mAssociated[sSlot] = STL_TRUE;
     }
-    aBranch->mRunners[sSlot] = aDbc;
-    return STL_TRUE;
+}
+
+/*
+ * Whether a connection of the process works in the branch now: X/Open
+ * has a branch ended (xa_end) by every thread that works in it before it
+ * is prepared, committed or rolled back.
+ */
+static stlBool zloIsWorkedIn( zlcDbc * aDbc, stlInt32 aRmId, const XID * aXid )
+{
+    if( ( aDbc->mXaAssociation != ZLC_XA_NONE ) && ( aDbc->mRmId == aRmId ) &&
+        ( dtlIsEqualXid( &aDbc->mXaActiveXid, aXid ) == STL_TRUE ) )
+    {
+        return STL_TRUE;
+    }
+
+    zllLockGuard      sGuard( &gZloBranchLock );
+    const zloBranch * sBranch = *zloFindLink( aRmId, aXid );
+
+    for( stlInt32 i = 0; ( sBranch != NULL ) && ( i < ZLO_BRANCH_RUNNERS ); i++ )
+    {
+        if( sBranch->mAssociated[i] == STL_TRUE )
+        {
+            return STL_TRUE;
+        }
+    }
+    return STL_FALSE;
 }
 
 /* The branch is over or its fate is the server's to tell: the driver follows it no more. */
@@ -125,6 +152,7 @@ void zloLoseBranches( zlcDbc * aDbc )
                 if( sBranch->mRunners[i] == aDbc )
                 {
                     sBranch->mRunners[i] = NULL;
+                    sBranch->mAssociated[i] = STL_FALSE;
                     sBranch->mLost = STL_TRUE;
                 }
             }
@@ -134,6 +162,48 @@ void zloLoseBranches( zlcDbc * aDbc )
     if( aDbc->mXaAssociation == ZLC_XA_ACTIVE )
     {
         aDbc->mXaAssociation = ZLC_XA_LOST_ACTIVE;
+    }
+}
+
+/*
+ * Under gZloBranchLock: aDbc holds no part of the branch at *aLink any
+ * more.  A branch no session of the process holds, and none lost, is
+ * the server's alone to tell of: it is followed no longer.  Whether the
+ * link still holds a branch after it is the answer.
+ */
+static stlBool zloRemoveRunner( zloBranch ** aLink, zlcDbc * aDbc )
+{
+    zloBranch * sBranch = *aLink;
+    stlBool     sHeld = STL_FALSE;
+
+    for( stlInt32 i = 0; i < ZLO_BRANCH_RUNNERS; i++ )
+    {
+        if( sBranch->mRunners[i] == aDbc )
+        {
+            sBranch->mRunners[i] = NULL;
+            sBranch->mAssociated[i] = STL_FALSE;
+        }
+        sHeld = ( sBranch->mRunners[i] != NULL ) ? STL_TRUE : sHeld;
+    }
+    if( ( sHeld == STL_FALSE ) && ( sBranch->mLost == STL_FALSE ) )
+    {
+        zloUnlink( aLink );
+        return STL_FALSE;
+    }
+    return STL_TRUE;
+}
+
+void zloLeaveBranches( zlcDbc * aDbc )
+{
+    zllLockGuard sGuard( &gZloBranchLock );
+    zloBranch ** sLink = &gZloBranches;
+
+    while( *sLink != NULL )
+    {
+        if( zloRemoveRunner( sLink, aDbc ) == STL_TRUE )
+        {
+            sLink = &(*sLink)->mNext;
+        }
     }
 }
 
@@ -160,6 +230,17 @@ static stlBool zloIsRollbackCode( stlInt32 aXaCode )
  */
 static void zloEndAssociation( zlcDbc * aDbc )
 {
+    {
+        zllLockGuard sGuard( &gZloBranchLock );
+        zloBranch  * sBranch = *zloFindLink( aDbc->mRmId, &aDbc->mXaActiveXid );
+        stlInt32     sSlot = ( sBranch != NULL ) ? zloRunnerSlot( sBranch, aDbc ) : -1;
+
+        if( ( sSlot >= 0 ) && ( sBranch->mRunners[sSlot] == aDbc ) )
+        {
+            sBranch->mAssociated[sSlot] = STL_FALSE;
+        }
+    }
+
     aDbc->mXaAssociation = ZLC_XA_NONE;
     aDbc->mTransactionPending = STL_FALSE;
     if( aDbc->mState == ZLC_STATE_TRANSACTION )
@@ -224,6 +305,7 @@ ZLCO_XA_BRANCH_FUNC( zloStart )
 {
     zloBranch * sNew = NULL;
     stlBool     sJoin = ( ( aFlags & ( TMJOIN | TMRESUME ) ) != 0 ) ? STL_TRUE : STL_FALSE;
+    stlInt8     sAutocommit = aDbc->mAutocommit;
     stlStatus   sStatus = STL_FAILURE;
 
     *aXaCode = zloCheckStart( aDbc, aXid, aRmId, sJoin );
@@ -254,13 +336,19 @@ ZLCO_XA_BRANCH_FUNC( zloStart )
             sNew = NULL;
         }
         /* another connection took the last slot meanwhile: its sessions stay followed, this one is not */
-        STL_IGNORE( zloAddRunner( *sLink, aDbc ) );
+        zloAddRunner( *sLink, aDbc );
         stlMemmove( &aDbc->mXaActiveXid, aXid, STL_SIZEOF( XID ) );
         aDbc->mXaAssociation = ZLC_XA_ACTIVE;
     }
     sStatus = STL_SUCCESS;
 
     STL_FINISH;
+
+    /* a start that did not take the connection into the branch leaves the application's mode (the switch sent nothing) */
+    if( aDbc->mXaAssociation == ZLC_XA_NONE )
+    {
+        aDbc->mAutocommit = sAutocommit;
+    }
 
     /* not taken into the list: the server refused the start, or another connection's entry was there */
     if( sNew != NULL )
@@ -269,6 +357,20 @@ ZLCO_XA_BRANCH_FUNC( zloStart )
     }
 
     return sStatus;
+}
+
+/*
+ * After an xa_end the thread no longer works in the branch (X/Open),
+ * whatever the answer, but for one about the call's arguments and one
+ * that may come of a command never written: the server holds the
+ * association on as the driver does.  A refusal (XAER_PROTO: the session
+ * is not associated; XAER_NOTA: the branch is gone) says the server holds
+ * none, so neither may the driver.
+ */
+static stlBool zloEndKeepsAssociation( stlInt32 aXaCode )
+{
+    return ( ( aXaCode == XAER_INVAL ) || ( aXaCode == XAER_RMERR ) || ( aXaCode == XAER_ASYNC ) ) ?
+        STL_TRUE : STL_FALSE;
 }
 
 ZLCO_XA_BRANCH_FUNC( zloEnd )
@@ -296,19 +398,34 @@ ZLCO_XA_BRANCH_FUNC( zloEnd )
 
     if( zlcoEnd( aDbc, aXid, aRmId, aFlags, aXaCode, aErrorStack ) != STL_SUCCESS )
     {
+        if( *aXaCode == XAER_NOTA )
+        {
+            /* the server knows the branch no more: over for every connection */
+            zloDrop( aRmId, aXid );
+        }
+        else if( ( sMine == STL_TRUE ) && ( *aXaCode == XAER_PROTO ) )
+        {
+            /* the session holds no part of it (a branch of the same id another started anew) */
+            zllLockGuard sGuard( &gZloBranchLock );
+            zloBranch ** sLink = zloFindLink( aRmId, aXid );
+
+            if( *sLink != NULL )
+            {
+                STL_IGNORE( zloRemoveRunner( sLink, aDbc ) );
+            }
+        }
         /*
          * Unheard, the end leaves no association: the session that held it
          * is gone with the link; nor does a branch the server no longer
          * knows (another thread rolled it back) hold one.
          */
-        if( ( sMine == STL_TRUE ) && ( ( *aXaCode == XAER_RMFAIL ) || ( *aXaCode == XAER_NOTA ) ) )
+        if( ( sMine == STL_TRUE ) && ( zloEndKeepsAssociation( *aXaCode ) == STL_FALSE ) )
         {
             zloEndAssociation( aDbc );
         }
         return STL_FAILURE;
     }
-    if( ( sMine == STL_TRUE ) &&
-        ( ( *aXaCode == XA_OK ) || ( zloIsRollbackCode( *aXaCode ) == STL_TRUE ) ) )
+    if( ( sMine == STL_TRUE ) && ( zloEndKeepsAssociation( *aXaCode ) == STL_FALSE ) )
     {
         zloEndAssociation( aDbc );
     }
@@ -323,6 +440,12 @@ ZLCO_XA_BRANCH_FUNC( zloEnd )
 
 ZLCO_XA_BRANCH_FUNC( zloPrepare )
 {
+    if( zloIsWorkedIn( aDbc, aRmId, aXid ) == STL_TRUE )
+    {
+        *aXaCode = XAER_PROTO;
+        return STL_SUCCESS;
+    }
+
     /* the branch stays known until its commit or rollback tells its loss the last time */
     if( zloIsLost( aRmId, aXid ) == STL_TRUE )
     {
@@ -367,6 +490,12 @@ static stlStatus zloFinishBranch( zlcDbc           * aDbc,
                                   zloBranchCommand   aCommand,
                                   stlInt32           aLostCode )
 {
+    if( zloIsWorkedIn( aDbc, aRmId, aXid ) == STL_TRUE )
+    {
+        *aXaCode = XAER_PROTO;
+        return STL_SUCCESS;
+    }
+
     {
         zllLockGuard sGuard( &gZloBranchLock );
         zloBranch ** sLink = zloFindLink( aRmId, aXid );

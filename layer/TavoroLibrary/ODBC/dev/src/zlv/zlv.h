@@ -13,6 +13,8 @@
     "The value of one of the length arguments was less than 0 but not equal to SQL_NTS."
 #define ZLV_DETAIL_BAD_TEXT_LENGTH \
     "The argument TextLength was less than or equal to 0 but not equal to SQL_NTS."
+#define ZLV_DETAIL_NUL_IN_TEXT \
+    "The argument StatementText held a null character within its TextLength."
 #define ZLV_DETAIL_COLUMN_NOT_CONVERTIBLE \
     "The data value of a column in the result set could not be converted to the data type specified by TargetType in SQLBindCol."
 #define ZLV_DETAIL_PARAM_NOT_CONVERTIBLE \

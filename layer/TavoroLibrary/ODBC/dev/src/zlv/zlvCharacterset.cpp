@@ -63,6 +63,8 @@ static stlStatus zlvGetSqlLength( stlChar       * aSql,
     }
 
     STL_TRY_THROW( sLength > 0, RAMP_ERR_BAD_LENGTH );
+    /* the copy is read up to its terminator: a NUL inside would run a text cut short of what was given */
+    STL_TRY_THROW( stlMemchr( aSql, '\0', sLength ) == NULL, RAMP_ERR_NUL_IN_TEXT );
 
     *aLength = sLength;
 
@@ -73,6 +75,14 @@ static stlStatus zlvGetSqlLength( stlChar       * aSql,
         stlPushError( STL_ERROR_LEVEL_ABORT,
                       ZLE_ERRCODE_INVALID_STRING_OR_BUFFER_LENGTH,
                       ZLV_DETAIL_BAD_TEXT_LENGTH,
+                      aErrorStack );
+    }
+
+    STL_CATCH( RAMP_ERR_NUL_IN_TEXT )
+    {
+        stlPushError( STL_ERROR_LEVEL_ABORT,
+                      ZLE_ERRCODE_INVALID_STRING_OR_BUFFER_LENGTH,
+                      ZLV_DETAIL_NUL_IN_TEXT,
                       aErrorStack );
     }
 
