@@ -306,17 +306,22 @@ class XaCommands(PeerTest):
         sHead = c.header(True)
         return sHead.mXaCode if isinstance(sHead, Failure) else sHead[3]
 
+    def _branchWithARow(self, aPort, aTable, aBranch):
+        """A client working in a branch it started, with the row 1 of its new table aTable."""
+        c, k = self._xaClient(aPort)
+        c.send([k.execDirect(sid(-1), 'CREATE TABLE %s (A INTEGER)' % aTable)])
+        readExecDirect(c)
+        c.send([k.transaction(0)])
+        self.assertIsNone(readSimple(c))
+        sXid = k.xid(5, aBranch, len(aBranch) - 1, 1)
+        self.assertEqual(self._xa(c, k.xa(31, sXid)), 0)
+        c.send([k.execDirect(sid(-1), 'INSERT INTO %s VALUES (1)' % aTable)])
+        self.assertEqual(readExecDirect(c)['rows'], 1)
+        return c, k, sXid
+
     def test_listeners_number_connections_once_and_a_joiners_close_leaves_the_branch(self):
         sPeer = self.startPeer('--server', 'OPEN')
-        sOwner, k = self._xaClient(sPeer.mPort)
-        sOwner.send([k.execDirect(sid(-1), 'CREATE TABLE TJ (A INTEGER)')])
-        readExecDirect(sOwner)
-        sOwner.send([k.transaction(0)])
-        self.assertIsNone(readSimple(sOwner))
-        sXid = k.xid(5, b'joinb', 4, 1)
-        self.assertEqual(self._xa(sOwner, k.xa(31, sXid)), 0)
-        sOwner.send([k.execDirect(sid(-1), 'INSERT INTO TJ VALUES (1)')])
-        self.assertEqual(readExecDirect(sOwner)['rows'], 1)
+        sOwner, k, sXid = self._branchWithARow(sPeer.mPort, 'TJ', b'joinb')
         # the first connection of the other listener joins, ends its part and closes cleanly
         sJoiner, j = self._xaClient(sPeer.mServerPorts[0])
         self.assertEqual(self._xa(sJoiner, j.xa(31, sXid, aFlags=0x00200000)), 0)
@@ -346,15 +351,7 @@ class XaCommands(PeerTest):
 
     def test_a_statement_of_a_branch_another_session_ended_gets_the_servers_error(self):
         sPeer = self.startPeer()
-        sWorker, k = self._xaClient(sPeer.mPort)
-        sWorker.send([k.execDirect(sid(-1), 'CREATE TABLE TE (A INTEGER)')])
-        readExecDirect(sWorker)
-        sWorker.send([k.transaction(0)])
-        self.assertIsNone(readSimple(sWorker))
-        sXid = k.xid(5, b'endedb', 5, 1)
-        self.assertEqual(self._xa(sWorker, k.xa(31, sXid)), 0)
-        sWorker.send([k.execDirect(sid(-1), 'INSERT INTO TE VALUES (1)')])
-        self.assertEqual(readExecDirect(sWorker)['rows'], 1)
+        sWorker, k, sXid = self._branchWithARow(sPeer.mPort, 'TE', b'endedb')
         sOther, o = self._xaClient(sPeer.mPort)
         self.assertEqual(self._xa(sOther, o.xa(29, sXid)), 0)
         for sAgain in (False, True):
