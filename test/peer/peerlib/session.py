@@ -1135,7 +1135,7 @@ class Session:
             else:                                             # forget
                 del sBranches[sXid]
                 return self._xaResult(XA_OK)
-            if sBranch[0] == 'prepared' and hasattr(self.mConfig.mStore, 'notePrepared'):
+            if sBranch is not None and sBranch[0] == 'prepared' and hasattr(self.mConfig.mStore, 'notePrepared'):
                 self.mConfig.mStore.notePrepared(sXid, False)
             if sXid in self.mXaActive:
                 self.mXaActive.discard(sXid)
