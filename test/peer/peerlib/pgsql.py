@@ -174,6 +174,16 @@ class Refused(Exception):
         self.mState = aState
 
 
+def reservedWords():
+    """The system's reserved words (no name can be one)."""
+    return _RESERVED
+
+
+def syntaxError(aToken, aText):
+    """The server's syntax error near a token (None: at the end)."""
+    return _syntax(aToken, aText)
+
+
 def _syntax(aToken, aText):
     sLine = aText.count('\n', 0, aToken.mStart) + 1 if aToken is not None else 1
     return Refused('syntax error', 'near "%s", line %d' % (aToken.mText[:40] if aToken else '', sLine))
@@ -216,6 +226,14 @@ def quotedName(aText):
     """The name a quoted name's token stands for: its text between the quotes.  A quoted name has no
     escape: "a""b" is the two names A and B, as velsql's scanner reads it."""
     return aText[1:-1]
+
+
+def refuseUnclosedHint(aSql):
+    """The server's syntax error for a statement (as the user wrote it) that ends inside an optimizer hint:
+    the server reads a hint's words up to its "*/", so one that never closes ends no statement."""
+    sHint = sqltext.read(aSql).unclosedHint()
+    if sHint is not None:
+        raise Refused('syntax error', 'near "/*+", line %d' % (aSql.count('\n', 0, sHint) + 1))
 
 
 def firstWord(aSql):
@@ -261,6 +279,7 @@ class _Writer:
         self.mDefinesTable = False    # CREATE TABLE (not ... AS a query) or ALTER TABLE
         self.mColumns = None          # a table's columns and their types (translate's aColumns)
         self.mResult = Translation()
+        self.mTree = None             # the statement as the system's grammar reads it (sqlgrammar)
 
     # ------------------------------------------------------------ reading
 
@@ -408,6 +427,8 @@ class _Writer:
             raise Refused('syntax error', 'an empty statement')
         if sTokens[-1].mText == ';':
             sTokens.pop()
+        from . import sqlgrammar
+        self.mTree = sqlgrammar.parse(self.mSql, sTokens)
         sVerb = self.up(0)
         if sTokens[0].mKind != 'word' and sTokens[0].mText != '(':
             self.refuse(0)
@@ -857,8 +878,9 @@ class _Writer:
         self.mOut.append(sText)
 
     def _writeDecode(self, aOutAt, aAt, aOpen, aCommas):
-        """DECODE(e, s1, r1, ..., [d]) just written, written again as CASE e WHEN s1 THEN r1 ... ELSE d END:
-        e met with each search through the store's operators; a search written NULL meets a NULL e."""
+        """DECODE(e, s1, r1, ..., [d]) just written, written again as CASE WHEN e = s1 THEN r1 ... ELSE d END:
+        e met with each search through the store's operators; a search written NULL meets a NULL e. The
+        pairs keep their order, so each marker keeps its place among the statement's markers."""
         if len(aCommas) < 2:
             self.refuse(aAt)          # no DECODE of the system's (PostgreSQL's own would run)
         if any(j not in aOutAt for j in [aAt, aOpen] + aCommas):
@@ -867,15 +889,11 @@ class _Writer:
         sPairs = [(sItems[k], sItems[k + 1]) for k in range(1, len(sItems) - 1, 2)]
         sDefault = sItems[-1] if len(sItems) % 2 == 0 else None
         sElse = ' ELSE %s' % sDefault if sDefault is not None else ''
-        sNull = [r for s, r in sPairs if s == 'null']
-        sPairs = [(s, r) for s, r in sPairs if s != 'null']
 
         def build(aValue):
-            sText = 'CASE %s%s%s END' % (aValue, ''.join(' WHEN %s THEN %s' % p for p in sPairs), sElse) \
-                if sPairs else (sDefault or 'NULL')
-            if sNull:
-                sText = 'CASE WHEN %s IS NULL THEN %s ELSE %s END' % (aValue, sNull[0], sText)
-            return '(%s)' % sText
+            return '(CASE%s%s END)' % (''.join(
+                ' WHEN %s IS NULL THEN %s' % (aValue, r) if s == 'null' else ' WHEN %s = %s THEN %s' % (aValue, s, r)
+                for s, r in sPairs), sElse)
         sEnd = aCommas[0]
         self._once(aOutAt[aAt], aOpen + 1, sEnd, sItems[0], build)
 

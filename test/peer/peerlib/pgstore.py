@@ -529,6 +529,7 @@ class PostgresSession:
 
     def _translate(self, aSql):
         try:
+            pgsql.refuseUnclosedHint(aSql)
             return pgsql.translate(params.hostMarkers(aSql), self.mUser, self.mStore.mCatalog, self._constraints,
                                    self._columnTypes)
         except pgsql.Refused as sRefused:
@@ -623,7 +624,9 @@ class PostgresSession:
             sReply.mTxnEnded = True
             sReply.mNotices.append((1, 0))
             return sReply
-        sRun = self._translate(aSql)
+        # SELECT ... INTO: the query runs without its INTO, whose markers are the output parameters
+        sInto = params.splitSelectInto(params.hostMarkers(aSql))
+        sRun = self._translate(aSql if sInto is None else sInto[0])
         self.mStore.ensureDomains(sRun.mDomains)
         if sRun.mVerb in ('CREATE', 'ALTER', 'DROP'):
             # a column's type may change while its table keeps its oid: forgotten now and at the end of the
@@ -647,7 +650,6 @@ class PostgresSession:
             sRows = [[]]
         sQuery = sRun.mVerb in ('SELECT', 'VALUES') or sRun.mVerb == 'WITH' and \
             pgsql.firstWord(sqltext.statementProper(aSql)) in ('SELECT', 'VALUES')
-        sInto = params.splitSelectInto(params.hostMarkers(aSql))
         if sQuery and sInto is None and not self.mInTransaction and not sRun.mLocks:
             return self._query(sRun, sRows[-1], sReply)
         sBegan = not self.mInTransaction

@@ -636,6 +636,41 @@ class LibraryTest(_Case):
         # PostgreSQL's own DECODE (text and a format) is none of the system's
         self.assertEqual(self.refusal("select decode('41', 'hex') from dual")[0], SYNTAX)
 
+    def test_decode_keeps_each_marker_with_its_pair(self):
+        self.script(['create table dk (k integer, a integer, b integer)', 'insert into dk values (1, 1, 0)',
+                     'insert into dk values (2, null, 0)', 'insert into dk values (3, 2, 0)'])
+        # (statement, its parameters, the rows of the query after it)
+        for sSql, sParams, sQuery, sRows in (
+                ('update dk set b = decode(a, 1, ?, null, ?, b)', [111, 333], 'select k, b from dk order by k',
+                 [[1, 111], [2, 333], [3, 0]]),
+                ('update dk set b = decode(a, null, ?, 1, ?, null, ?, ?)', [5, 6, 7, 8],
+                 'select k, b from dk order by k', [[1, 6], [2, 5], [3, 8]]),
+                ('select k from dk where decode(a, null, ?, null, ?) = ?', [10, 20, 10], None, [[2]]),
+                ('select 1 from dual where decode(1, null, ?, null, ?) is null', ['x"; select 1 as "y', 'z'], None,
+                 [[1]])):
+            with self.subTest(sSql):
+                sReply = self.run_(sSql, aRows=[sParams])
+                sGot = self.rows(sQuery) if sQuery else [r.mValues for r in sReply.mRows]
+                self.assertEqual(sGot, sRows)
+
+    def test_select_into_markers_and_host_variables(self):
+        self.script(['create table si (k integer, v varchar(8))', "insert into si values (1, 'one')",
+                     "insert into si values (2, 'two')"])
+        # (statement, its parameters, the output values)
+        for sSql, sParams, sOut in (('select v into ? from si where k = ?', [None, 2], {1: 'two'}),
+                                    ('select k, v into :a, :b from si where k = :c', [None, None, 1],
+                                     {1: 1, 2: 'one'}),
+                                    ('select v into ? from si where k = 9', [None], {1: None})):
+            with self.subTest(sSql):
+                sReply = self.run_(sSql, aRows=[sParams])
+                self.assertEqual({i: v.mValue for i, (_, v) in sReply.mOutValues.items()}, sOut)
+
+    def test_a_minus_before_a_line_comment_stays_a_minus(self):
+        self.script(['create table mc (a integer)'] + ['insert into mc values (%d)' % i for i in range(1, 6)])
+        # 3 - -1 is 4; read as "3 ---", it would be 3
+        self.assertEqual(self.run_('delete from mc where a = 3 -// c\n-1').mRowCount, 1)
+        self.assertEqual(self.rows('select a from mc order by a'), [[1], [2], [3], [5]])
+
 
 class DatetimeArithmeticTest(_Case):
     """DATE and TIMESTAMP plus or minus a number of days (its fraction in microseconds, the rest cut off) or an
@@ -786,6 +821,44 @@ class RefusalsTest(_Case):
         self.assertTrue(self.mSession.inTransaction())
         self.assertEqual(self.rows('select n from t order by n'), [[1], [2]])
         self.assertFalse(os.path.exists('/tmp/velpgstore-copied'))
+
+    # PostgreSQL's own forms that the system's grammar has no rule for
+    POSTGRESQL_ONLY = (
+        "select date('now') from dual", "insert into t values (date('infinity'))", 'truncate table parent cascade',
+        'select n from t for update skip locked', 'select n from t tablesample system (50)',
+        'create table pr (n integer) partition by range (n)',
+        'create global temporary table tt (n integer) on commit drop',
+        'create table nd (n integer, unique nulls not distinct (n))', 'alter table t set schema vel_rules',
+        'alter table t disable trigger all', 'select version() from dual', "select int4('5') from dual",
+        'commit and chain', 'commit work and no chain', 'select n from t limit all', 'select n from t for share',
+        'select n from t where n is distinct from 1', 'create index i on t (abs(n))',
+        'create table u (n integer) tablespace pg_default', 'select count(*) over () from t',
+    )
+
+    def test_postgresql_forms_are_refused_by_the_grammar_and_change_nothing(self):
+        self.script(['create table t (n integer)', 'insert into t values (1)',
+                     'create table parent (k integer primary key)', 'insert into parent values (1)',
+                     'create table child (k integer references parent)', 'insert into child values (1)', 'commit'])
+        for sSql in self.POSTGRESQL_ONLY:
+            with self.subTest(sSql):
+                self.assertEqual(self.refusal(sSql), (SYNTAX, 'syntax error'))
+                self.assertTrue(self.mDetail.startswith('near "'), self.mDetail)
+        self.run_('rollback')
+        self.assertEqual(self.rows('select n from t'), [[1]])
+        self.assertEqual(self.rows('select count(*) from child'), [[1]])
+        self.run_('insert into t values (2)')
+        self.assertEqual(self.rows('select count(*) from t'), [[2]])
+
+    def test_an_unclosed_hint_is_refused_not_dropped(self):
+        self.script(['create table h (a integer, b varchar(4))', "insert into h values (1, '10')",
+                     "insert into h values (2, '20')", 'commit'])
+        for sSql in ("delete from h /*+ it's fast */ where b = '10'", "delete from h /*+ full(h) where b = '10'",
+                     "update h /*+ x set b = '0'", 'select a from h /*+ first'):
+            with self.subTest(sSql):
+                sState, sMessage = self.refusal(sSql)
+                self.assertEqual((sState, sMessage, self.mDetail), (SYNTAX, 'syntax error', 'near "/*+", line 1'))
+        self.run_('commit')
+        self.assertEqual(self.rows('select a, b from h order by a'), [[1, '10'], [2, '20']])
 
     # statements naming a type the system has not, wherever a type stands
     FOREIGN_TYPES = (
