@@ -171,7 +171,7 @@ _INDOPTION_NULLS_FIRST = 2
 
 
 def _schemaOid(aCursor):
-    aCursor.execute('SELECT oid FROM pg_namespace WHERE nspname = current_schema()')
+    aCursor.execute('SELECT oid FROM pg_namespace WHERE nspname = %s', (pgnames.USER_SCHEMA,))
     sRow = aCursor.fetchone()
     return sRow[0] if sRow else None
 
@@ -289,11 +289,11 @@ def keepViewText(aCursor, aPgView, aText):
     reading of it): as the comment of the view's rule, which goes with the view. The view is found
     by its name bound as a value; COMMENT names it as PostgreSQL quotes the name it keeps."""
     aCursor.execute('SELECT quote_ident(c.relname) FROM pg_rewrite r JOIN pg_class c ON c.oid = r.ev_class '
-                    'WHERE c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) '
-                    "AND c.relname = %s AND c.relkind = 'v' AND r.rulename = '_RETURN'", (aPgView,))
+                    'WHERE c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = %s) '
+                    "AND c.relname = %s AND c.relkind = 'v' AND r.rulename = '_RETURN'", (pgnames.USER_SCHEMA, aPgView))
     sRow = aCursor.fetchone()
     if sRow is not None:
-        aCursor.execute('COMMENT ON RULE "_RETURN" ON %s IS %%s' % sRow[0], (aText,))
+        aCursor.execute('COMMENT ON RULE "_RETURN" ON %s.%s IS %%s' % (pgnames.USER_SCHEMA, sRow[0]), (aText,))
 
 
 # ------------------------------------------------------------ the dictionary

@@ -27,6 +27,7 @@ from . import pgnames
 from . import pgtypes
 from . import sqltext
 from . import sqltypes
+from .pgrules import RULES_SCHEMA
 
 # ------------------------------------------------------------------ keywords
 
@@ -280,6 +281,8 @@ class _Writer:
         self.mColumns = None          # a table's columns and their types (translate's aColumns)
         self.mResult = Translation()
         self.mTree = None             # the statement as the system's grammar reads it (sqlgrammar)
+        self.mSchemaBefore = {}       # token index -> the schema written before the table name it starts
+        self.mSchemaAt = {}           # token index of a name's schema part -> PostgreSQL's schema
 
     # ------------------------------------------------------------ reading
 
@@ -427,8 +430,8 @@ class _Writer:
             raise Refused('syntax error', 'an empty statement')
         if sTokens[-1].mText == ';':
             sTokens.pop()
-        from . import sqlgrammar
         self.mTree = sqlgrammar.parse(self.mSql, sTokens)
+        self._schemas()
         sVerb = self.up(0)
         if sTokens[0].mKind != 'word' and sTokens[0].mText != '(':
             self.refuse(0)
@@ -473,6 +476,12 @@ class _Writer:
             sPrev = sTokens[i - 1] if i > 0 else None
             sNext = sTokens[i + 1] if i + 1 < len(sTokens) else None
             sOutAt[i] = len(sOut)
+            if i in self.mSchemaAt:
+                sOut.append(self.mSchemaAt[i])
+                i += 1
+                continue
+            if i in self.mSchemaBefore:
+                sOut.append(self.mSchemaBefore[i] + '.')
             if i in sSelectList:
                 sOut.append(sSelectList[i])
             if k == 'word':
@@ -667,10 +676,7 @@ class _Writer:
             sParts = [sAt]
             while self.up(sParts[-1] + 1) == '.':
                 sParts.append(sParts[-1] + 2)
-            self.mResult.mDropped = '.'.join(
-                'public' if self.tok(j) is not None and self.tok(j).mKind == 'word' and self.up(j) == 'PUBLIC'
-                else pgnames.pgQuoted(quotedName(self.tok(j).mText) if self.tok(j).mKind == 'qname' else self.up(j))
-                for j in sParts if self.tok(j) is not None)
+            self.mResult.mDropped = '.'.join(self._quotedPart(j) for j in sParts if self.tok(j) is not None)
         if sVerb == 'CREATE' and self.up(1) == 'OR':
             # OR REPLACE makes the view anew, whatever its columns were (PostgreSQL's keeps them)
             sName = sOut[4:sOut.index('as') if 'as' in sOut else 5]
@@ -731,13 +737,31 @@ class _Writer:
             sOut[k] = 'CONSTRAINT %s' % pgnames.pgQuoted(sGiven)
         return sOut
 
-    def _quotedPart(self, k):
-        """Token k of a qualified name as PostgreSQL's text ('.' as it is)."""
+    def _schemas(self):
+        """Where the statement's tables, views, indexes and sequences live: a name without its schema is
+        the user's (pgnames.USER_SCHEMA), DUAL the store's own; the schema PUBLIC is the user's too. A name
+        of the statement's WITH clause is none of them."""
+        sTables, sLocal = sqlgrammar.tableNames(self.mTree)
+        sLocal = {self._systemName(j) for j in sLocal}
+        for sFirst, sLast in sTables:
+            sName = self._systemName(sFirst)
+            if sFirst == sLast and sName not in sLocal:
+                self.mSchemaBefore[sFirst] = RULES_SCHEMA if sName == 'DUAL' else pgnames.USER_SCHEMA
+            elif sFirst != sLast and sName == 'PUBLIC':
+                self.mSchemaAt[sFirst] = pgnames.USER_SCHEMA
+
+    def _systemName(self, k):
         t = self.tok(k)
-        if t.mKind == 'qname':
-            return pgnames.pgQuoted(quotedName(t.mText))
-        if t.mKind == 'word':
-            return 'public' if t.mUpper == 'PUBLIC' else pgnames.pgQuoted(t.mUpper)
+        return quotedName(t.mText) if t.mKind == 'qname' else t.mUpper
+
+    def _quotedPart(self, k):
+        """Token k of a qualified name as PostgreSQL's text ('.' as it is), a table's schema before it."""
+        t = self.tok(k)
+        if k in self.mSchemaAt:
+            return self.mSchemaAt[k]
+        if t.mKind in ('qname', 'word'):
+            sName = pgnames.pgQuoted(self._systemName(k))
+            return '%s.%s' % (self.mSchemaBefore[k], sName) if k in self.mSchemaBefore else sName
         return t.mText
 
     def _foreignKeyBefore(self, aOpen, aAt):
@@ -759,10 +783,10 @@ class _Writer:
         while self.up(j) != 'TABLE':
             j += 1
         j += 1
+        sFirst = j
         while self.tok(j + 1) is not None and self.tok(j + 1).mText == '.':
             j += 2
-        t = self.tok(j)
-        return pgnames.pgQuoted(quotedName(t.mText) if t.mKind == 'qname' else t.mUpper)
+        return ''.join(self._quotedPart(k) for k in range(sFirst, j + 1))
 
     # ------------------------------------------------------------ contexts
 
@@ -1241,6 +1265,9 @@ def isSpecialText(aText):
 _LETTER_RE = re.compile('[A-Za-z]')
 _BLANKS = ' \t\n\x0b\x0c\r'
 _NUMBER_TEXT_RE = re.compile(r'[ \t\n\x0b\x0c\r]*[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]+)?[ \t\n\x0b\x0c\r]*')
+
+
+from . import sqlgrammar  # noqa: E402  (it reads pgsql's tokens and keywords)
 
 
 def translate(aSql, aUser, aCatalog=frozenset(), aConstraints=None, aColumns=None):

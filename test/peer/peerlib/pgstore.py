@@ -26,6 +26,7 @@ from . import plan
 from . import psm
 from . import sqltext
 from . import sqltypes
+from .pgrules import RULES_SCHEMA
 from .store import (ERR_NO_RELATION, ERR_ROLLED_BACK, ERR_SQL, ERR_VALUE, LOCK_WAIT, FUNCTION_CODES, Column,
                     Record, Reply, Row, StoreError, fail, functionCode, peerError)
 
@@ -42,8 +43,9 @@ except ImportError:                  # an interpreter beside the system's, of th
     except ImportError:
         psycopg2 = None
 
-# the schema the store's tables live in; PostgreSQL's catalog is searched after it
-STORE_SCHEMA = 'public'
+# the schemas a session searches: the store's own objects (its domains, operators and functions, DUAL),
+# then PostgreSQL's catalog; the user's objects (pgnames.USER_SCHEMA) are always named with their schema
+SEARCH_PATH = '%s, pg_catalog' % RULES_SCHEMA
 # how long one statement may run before PostgreSQL cancels it (seconds)
 STATEMENT_TIMEOUT = 300
 
@@ -156,6 +158,8 @@ _CONVERSIONS = ((('interval',), 12019), (('timestamp', 'vel_date', 'time with', 
 def _systemNames(aMessage, aState=''):
     """PostgreSQL's message with the names it quotes as the system's, and those it writes unquoted after
     an object's kind in the messages that do so (objects depending on others, privileges)."""
+    # the user's schema is no part of the system's names
+    aMessage = aMessage.replace(pgnames.USER_SCHEMA + '.', '')
     sText = re.sub(r'"((?:[^"]|"")*)"', lambda m: '"%s"' % pgnames.systemName(m.group(1)), aMessage)
     if aState in _UNQUOTED_STATES:
         sText = _UNQUOTED_RE.sub(lambda m: m.group(1) + pgnames.systemName(m.group(2)), sText)
@@ -281,7 +285,7 @@ class PostgresStore:
     def connect(self):
         sConn = _connect(self.mDsn)
         with sConn.cursor() as sCursor:
-            sCursor.execute('SET search_path = %s, pg_catalog' % STORE_SCHEMA)
+            sCursor.execute('SET search_path = %s' % SEARCH_PATH)
             sCursor.execute("SET lock_timeout = '%dms'" % max(1, int(self.mLockWait * 1000)))
             sCursor.execute("SET statement_timeout = '%ds'" % max(STATEMENT_TIMEOUT, int(self.mLockWait * 10)))
             sCursor.execute("SET DateStyle = 'ISO, YMD'")
@@ -298,6 +302,8 @@ class PostgresStore:
         sConn.autocommit = False
         try:
             with sConn.cursor() as sCursor:
+                sCursor.execute('CREATE SCHEMA IF NOT EXISTS %s' % RULES_SCHEMA)
+                sCursor.execute('CREATE SCHEMA IF NOT EXISTS %s' % pgnames.USER_SCHEMA)
                 for sName, sBase, sCheck in pgtypes.fixedDomains():
                     pgtypes.createDomain(sCursor, sName, sBase, sCheck)
                 sCursor.execute(_EMPTY_IS_NULL)
@@ -305,6 +311,9 @@ class PostgresStore:
                 sCursor.execute('SELECT count(*) FROM "dual"')
                 if sCursor.fetchone()[0] == 0:
                     sCursor.execute("""INSERT INTO "dual" VALUES ('X')""")
+                # DUAL is read, never written or locked against others, by the store's sessions
+                sCursor.execute('REVOKE INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER ON "dual" '
+                                'FROM CURRENT_USER')
                 try:
                     from . import pgrules
                 except ImportError:
@@ -935,10 +944,11 @@ class PostgresSession:
 # its name as PostgreSQL keeps it
 _BROKEN_VIEW = '''
 SELECT obj_description(r.oid, 'pg_rewrite') FROM pg_rewrite r JOIN pg_class c ON c.oid = r.ev_class
- WHERE c.relname = %s AND c.relnamespace = current_schema()::regnamespace AND c.relkind = 'v'
+ WHERE c.relname = %%s AND c.relnamespace = '%s'::regnamespace AND c.relkind = 'v'
    AND r.rulename = '_RETURN' AND EXISTS (
        SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_rewrite'::regclass AND d.objid = r.oid
-          AND d.refclassid = 'pg_proc'::regclass AND d.refobjid = 'vel_rules.broken_view(text)'::regprocedure)'''
+          AND d.refclassid = 'pg_proc'::regclass AND d.refobjid = 'vel_rules.broken_view(text)'::regprocedure)''' % \
+    pgnames.USER_SCHEMA
 
 # the views that read a table, directly or through other views: (quoted name, the table's name as
 # PostgreSQL keeps it, [(quoted column, its type)], the rule's comment, the view's comment)

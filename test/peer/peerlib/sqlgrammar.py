@@ -4,9 +4,14 @@ the server's syntax error at the first token no rule takes. A form of PostgreSQL
 so it is refused before PostgreSQL sees anything.
 """
 import os
+import sys
 import threading
 
-import lark
+try:
+    import lark
+except ImportError:                  # an interpreter beside the system's: Debian's package serves it too
+    sys.path.append('/usr/lib/python3/dist-packages')
+    import lark
 from lark.lexer import Lexer
 
 from . import pgsql
@@ -71,3 +76,37 @@ def parse(aSql, aTokens):
         raise pgsql.syntaxError(aTokens[sAt] if isinstance(sAt, int) else None, aSql) from None
     except lark.exceptions.UnexpectedInput as sErr:
         raise pgsql.syntaxError(None, aSql) from None
+
+
+def _nameIndices(aNode):
+    """The token indices of a table_name's (or any node's) names, in order."""
+    return [t.line for t in aNode.scan_values(lambda v: isinstance(v, lark.Token) and isinstance(v.line, int))]
+
+
+def tableNames(aTree):
+    """The token indices of each name of a table, view, index or sequence the statement names where
+    PostgreSQL looks it up by schema: [(first, last)] (last > first for a name with its schema), the name
+    CREATE INDEX gives and the names of the statement's WITH clause left out (no schema holds them)."""
+    sOut = []
+    sLocal = set()
+    for sNode in aTree.iter_subtrees():
+        if sNode.data == 'cte':
+            sLocal.add(_nameIndices(sNode.children[0])[0])
+    for sNode in aTree.iter_subtrees_topdown():
+        sTables = [c for c in sNode.children if isinstance(c, lark.Tree) and c.data == 'table_name']
+        if sNode.data == 'create_index':
+            sTables = sTables[1:]
+        for sTable in sTables:
+            sParts = _nameIndices(sTable)
+            sOut.append((sParts[0], sParts[-1]))
+        if sNode.data == 'column_ref' and len(sNode.children) == 3:
+            # schema.table.column
+            sParts = _nameIndices(sNode)
+            sOut.append((sParts[0], sParts[1]))
+        if sNode.data == 'column_target':
+            sParts = _nameIndices(sNode)
+            if len(sParts) == 2:
+                sOut.append((sParts[0], sParts[0]))
+            else:
+                sOut.append((sParts[0], sParts[1]))
+    return sOut, sLocal

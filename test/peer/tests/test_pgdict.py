@@ -3,7 +3,6 @@
 The objects are made in a private PostgreSQL cluster by an unprivileged role owning its schema, with the
 store's names (pgnames); each case reads them back and compares with what the CREATE statements said.
 """
-import itertools
 import os
 import re
 import shutil
@@ -24,7 +23,6 @@ psycopg2 = pgstore.psycopg2
 _gServer = None
 _gDir = None
 _gDsn = None
-_gSchemas = itertools.count(1)
 
 
 def privateStore(aPrefix, aPort):
@@ -57,12 +55,12 @@ def pg(aText):
 
 
 class _Schema(unittest.TestCase):
-    """Each test in a schema of its own, which its connections name first in their search path."""
+    """Each test on the user's schema made anew, which its connections name first in their search path."""
 
     def setUp(self):
-        self.mSchema = 'case_%d' % next(_gSchemas)
+        self.mSchema = pgnames.USER_SCHEMA
         sConn = self.connect(aSchema='public')
-        sConn.cursor().execute('CREATE SCHEMA %s' % self.mSchema)
+        sConn.cursor().execute('DROP SCHEMA IF EXISTS %s CASCADE; CREATE SCHEMA %s' % (self.mSchema, self.mSchema))
         sConn.commit()
         sConn.close()
         self.mConn = self.connect()

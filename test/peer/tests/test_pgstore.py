@@ -66,11 +66,13 @@ class _Case(unittest.TestCase):
         self.addCleanup(self.mStore.close)
         self.mStore.install()
         self.mSession = self.session()
+        self.mOracle = None
         # each test starts from an empty schema (DUAL and the store's own objects kept)
         self.pg('SELECT 1')
         for sName, sKind in self.pg("SELECT relname, relkind FROM pg_class WHERE relnamespace = "
-                                    "'public'::regnamespace AND relkind IN ('r', 'v') AND relname <> 'dual'"):
-            self.pg('DROP %s IF EXISTS "%s" CASCADE' % ('TABLE' if sKind == 'r' else 'VIEW', sName.replace('"', '""')))
+                                    "'vel_user'::regnamespace AND relkind IN ('r', 'v') AND relname <> 'dual'"):
+            self.pg('DROP %s IF EXISTS vel_user."%s" CASCADE' % ('TABLE' if sKind == 'r' else 'VIEW',
+                                                                 sName.replace('"', '""')))
 
     def session(self, aUser='U1'):
         sSession = self.mStore.openSession(aUser)
@@ -79,7 +81,12 @@ class _Case(unittest.TestCase):
 
     def pg(self, aSql, aArgs=None):
         """PostgreSQL's own answer, beside the store (the oracle)."""
-        with self.mStore.mKeeper.cursor() as sCursor:
+        if getattr(self, 'mOracle', None) is None:
+            # a connection of its own that finds the user's tables by their names alone
+            self.mOracle = pgstore.psycopg2.connect(gDsn, options='-c search_path=vel_user,vel_rules,pg_catalog')
+            self.mOracle.autocommit = True
+            self.addCleanup(self.mOracle.close)
+        with self.mOracle.cursor() as sCursor:
             sCursor.execute(aSql, aArgs)
             return sCursor.fetchall() if sCursor.description else []
 
@@ -144,7 +151,7 @@ class NamesTest(_Case):
         sReply = self.run_('select "ID""B" from qq')
         self.assertEqual(([c.mName for c in sReply.mColumns], [r.mValues for r in sReply.mRows]), (['B'], [[1]]))
         self.assertEqual(self.refusal('create table "a""b" (x integer)')[0], SYNTAX)
-        self.assertEqual(self.pg("SELECT count(*) FROM pg_class WHERE relnamespace = 'public'::regnamespace "
+        self.assertEqual(self.pg("SELECT count(*) FROM pg_class WHERE relnamespace = 'vel_user'::regnamespace "
                                  "AND relname LIKE '%%\"%%'"), [(0,)])
 
     def test_the_public_qualifier_is_the_stores_schema(self):
@@ -166,7 +173,7 @@ class NamesTest(_Case):
                      'foreign key (code, lot) references crate (code, lot), constraint bin_fk_9 foreign key (lot) '
                      'references crate (lot), "Lid" varchar(3) constraint lid_ck check ("Lid" <> \'x\'))', 'commit'])
         sNames = self.pg("SELECT t.relname, c.conname FROM pg_constraint c JOIN pg_class t ON t.oid = c.conrelid "
-                         "WHERE t.relnamespace = 'public'::regnamespace AND t.relname IN ('crate', 'bin') "
+                         "WHERE t.relnamespace = 'vel_user'::regnamespace AND t.relname IN ('crate', 'bin') "
                          "ORDER BY 1, 2")
         # the n of an unnamed one is its place among the table's constraints of its kind, named ones counted
         self.assertEqual(sorted((pgstore.pgnames.systemName(t), pgstore.pgnames.systemName(c)) for t, c in sNames),
@@ -183,7 +190,7 @@ class NamesTest(_Case):
         self.run_('commit')
         # the views are there, and reading them says the table is gone; the others are untouched
         self.assertEqual(sorted(r[0] for r in self.pg("SELECT relname FROM pg_class WHERE relkind = 'v' AND "
-                                                      "relnamespace = 'public'::regnamespace")), ['kv', 'v', 'w'])
+                                                      "relnamespace = 'vel_user'::regnamespace")), ['kv', 'v', 'w'])
         for sView in ('v', 'w'):
             with self.subTest(sView):
                 self.assertEqual(self.refusal('select * from %s' % sView), (NO_TABLE, 'table or view does not exist: T'))
@@ -885,7 +892,7 @@ class RefusalsTest(_Case):
                 self.assertTrue(self.mDetail.startswith('near "'), self.mDetail)
         self.assertEqual(self.pg("SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_class c "
                                  "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 "
-                                 "WHERE c.relnamespace = 'public'::regnamespace AND c.relname NOT IN ('dual') "
+                                 "WHERE c.relnamespace = 'vel_user'::regnamespace AND c.relname NOT IN ('dual') "
                                  "AND c.relkind = 'r'"), [('t', 'n', 'integer')])
         self.assertEqual(self.rows('select n from t'), [[1]])
         # each spelling of the system's types (an interval with its qualifier) stands in each place
@@ -914,7 +921,7 @@ class RefusalsTest(_Case):
                 self.assertEqual((sRecord.mSqlState, sRecord.mMessage), (SYNTAX, 'parameters are not allowed in views'))
         # nothing changed: no new view, and the one there reads what it read
         self.assertEqual(self.pg("SELECT relname FROM pg_class WHERE relkind = 'v' AND "
-                                 "relnamespace = 'public'::regnamespace"), [('kept',)])
+                                 "relnamespace = 'vel_user'::regnamespace"), [('kept',)])
         self.assertEqual(self.rows('select k from kept order by k'), [[1], [2]])
 
     def test_a_parameter_kept_in_a_definition_is_refused(self):
@@ -928,9 +935,9 @@ class RefusalsTest(_Case):
                 self.assertEqual((sRecord.mSqlState, sRecord.mMessage),
                                  (SYNTAX, 'parameters are not allowed in data definition'))
         self.assertEqual(self.pg("SELECT relname FROM pg_class WHERE relkind = 'r' AND "
-                                 "relnamespace = 'public'::regnamespace AND relname LIKE 'p%%' ORDER BY 1"),
+                                 "relnamespace = 'vel_user'::regnamespace AND relname LIKE 'p%%' ORDER BY 1"),
                          [('pd',)])
-        self.assertEqual(self.pg("SELECT count(*) FROM pg_attribute WHERE attrelid = 'public.pd'::regclass "
+        self.assertEqual(self.pg("SELECT count(*) FROM pg_attribute WHERE attrelid = 'vel_user.pd'::regclass "
                                  "AND attnum > 0 AND NOT attisdropped"), [(2,)])
         # a CREATE TABLE ... AS runs its query once: a parameter there is a value like any other
         self.run_('create table pf as select k, ? as c from pd', aRows=[[5]])
@@ -1009,6 +1016,32 @@ class RefusalsTest(_Case):
         for sByte in '\x1c\x1d\x1e\x1f':
             with self.subTest(hex(ord(sByte))):
                 self.assertEqual(self.refusal('select%s1 from dual' % sByte)[0], SYNTAX)
+
+
+class SchemasTest(_Case):
+    """The user's names stand for the user's objects alone: none of them hides a type, a function or DUAL."""
+
+    def test_tables_named_like_postgresqls_types_change_nothing(self):
+        self.script(['create table %s (a integer)' % n for n in ('float8', 'int4', 'bytea', 'numeric', 'vel_date',
+                                                                  'vel_varchar_77', 'vel_text_literal', '"text"')] +
+                    ['commit'])
+        self.script(['create table w (n integer, v varchar(77), b varbinary(4), d date, m number)',
+                     "insert into w values (1, 'x', X'0A', date '2026-03-01', 2.5)", 'commit'])
+        self.assertEqual(self.rows("select n, v, b, 1.5e0, m * 2, d, 'y' || v from w"),
+                         [[1, 'x', b'\n', 1.5, Decimal(5), '2026-03-01 00:00:00', 'yx']])
+        self.assertEqual(self.rows('select count(*) from float8'), [[0]])
+
+    def test_dual_is_no_user_table(self):
+        for sSql in ("insert into dual values ('Z')", "update dual set dummy = 'Y'", 'delete from dual',
+                     'lock table dual in exclusive mode', 'truncate table dual'):
+            with self.subTest(sSql):
+                self.refusal(sSql)
+        self.run_('commit')
+        self.assertEqual(self.rows('select * from dual'), [['X']])
+        # a table of the user's named DUAL is the user's, beside the store's
+        self.script(['create table public.dual (dummy integer)', 'insert into public.dual values (7)', 'commit'])
+        self.assertEqual(self.rows('select * from dual'), [['X']])
+        self.assertEqual(self.rows('select * from public.dual'), [[7]])
 
 
 class TransactionsTest(_Case):
