@@ -304,6 +304,11 @@ class PostgresStore:
             with sConn.cursor() as sCursor:
                 sCursor.execute('CREATE SCHEMA IF NOT EXISTS %s' % RULES_SCHEMA)
                 sCursor.execute('CREATE SCHEMA IF NOT EXISTS %s' % pgnames.USER_SCHEMA)
+                # a store made before the user's objects had a schema of their own kept them in public
+                sCursor.execute(_OLD_USER_OBJECTS)
+                for sKind, sName in sCursor.fetchall():
+                    sCursor.execute('ALTER %s public.%s SET SCHEMA %s' % (
+                        {'r': 'TABLE', 'v': 'VIEW', 'S': 'SEQUENCE'}[sKind], sName, pgnames.USER_SCHEMA))
                 for sName, sBase, sCheck in pgtypes.fixedDomains():
                     pgtypes.createDomain(sCursor, sName, sBase, sCheck)
                 sCursor.execute(_EMPTY_IS_NULL)
@@ -410,6 +415,15 @@ begin
     end if;
     return jsonb_populate_record(NEW, sRow || (select jsonb_object_agg(k, null) from unnest(sEmpty) k));
 end $$''' % EMPTY_IS_NULL
+
+
+# the user's tables, views and sequences (a column's own sequence aside) of a store made before
+_OLD_USER_OBJECTS = """
+SELECT c.relkind, quote_ident(c.relname) FROM pg_class c
+ WHERE c.relnamespace = to_regnamespace('public') AND c.relkind IN ('r', 'v', 'S') AND c.relname <> 'dual'
+   AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid
+                      AND d.deptype IN ('a', 'i'))
+ ORDER BY c.oid"""
 
 
 def emptyIsNullTrigger(aTable):

@@ -1031,6 +1031,17 @@ class SchemasTest(_Case):
                          [[1, 'x', b'\n', 1.5, Decimal(5), '2026-03-01 00:00:00', 'yx']])
         self.assertEqual(self.rows('select count(*) from float8'), [[0]])
 
+    def test_a_store_made_before_keeps_its_tables(self):
+        # its tables, views and their rows in public, as a store made before kept them
+        self.pg('CREATE TABLE public."old" ("k" int4 PRIMARY KEY, "v" varchar(4)); '
+                'INSERT INTO public."old" VALUES (1, \'one\'); '
+                'CREATE VIEW public."old_v" AS SELECT "k" FROM public."old"')
+        self.mStore.install()
+        self.assertEqual(self.rows('select k, v from old'), [[1, 'one']])
+        self.assertEqual(self.rows('select k from old_v'), [[1]])
+        self.assertEqual(self.pg("SELECT count(*) FROM pg_class WHERE relnamespace = 'public'::regnamespace "
+                                 "AND relname LIKE 'old%%'"), [(0,)])
+
     def test_dual_is_no_user_table(self):
         for sSql in ("insert into dual values ('Z')", "update dual set dummy = 'Y'", 'delete from dual',
                      'lock table dual in exclusive mode', 'truncate table dual'):
@@ -1042,6 +1053,146 @@ class SchemasTest(_Case):
         self.script(['create table public.dual (dummy integer)', 'insert into public.dual values (7)', 'commit'])
         self.assertEqual(self.rows('select * from dual'), [['X']])
         self.assertEqual(self.rows('select * from public.dual'), [[7]])
+
+
+class _Statement:
+    """A statement built piece by piece, with what the system's reader reads in it: its markers' values,
+    the value of each item of its select list and each item's name."""
+
+    def __init__(self):
+        self.mText = []
+        self.mParams = []
+        self.mValues = []
+        self.mNames = []
+        self.mRefused = None          # why the server refuses it, when it does
+
+    def add(self, aText):
+        self.mText.append(aText)
+
+    def text(self):
+        return ''.join(self.mText)
+
+
+class StatementRoadTest(_Case):
+    """Statements built from every kind of token: what PostgreSQL ran is what the system's reader read (the
+    markers it counts, the literals' and markers' values, the names), or the statement is refused. A few
+    seeds by default; VEL_FULL_SWEEPS=1 runs many, VEL_ROAD_SEEDS=a-b the ones named."""
+
+    # pieces of text a literal, a name or a comment may hold
+    TRICKY = ('%', '%s', '%S', '%%', '$', '$1', '$$', "'", '"', '*/', '/*', '/*+', '--', '//', '-//', ';', '?',
+              ':a', ':1', '\\', ' ', 'x', 'É', '\t', '(', ')', ',', 'e0', '::')
+
+    def seeds(self):
+        sNamed = os.environ.get('VEL_ROAD_SEEDS')
+        if sNamed:
+            sFrom, sTo = sNamed.split('-')
+            return range(int(sFrom), int(sTo) + 1)
+        return range(1, 301) if os.environ.get('VEL_FULL_SWEEPS') else range(1, 13)
+
+    def tricky(self, aRandom, aWithout='', aNoCommentEnd=False):
+        sText = ''.join(aRandom.choice(self.TRICKY) for _ in range(aRandom.randint(1, 5)))
+        for c in aWithout:
+            sText = sText.replace(c, '')
+        while aNoCommentEnd and '*/' in sText:
+            sText = sText.replace('*/', '')
+        return sText or 'k'
+
+    def between(self, aRandom, aStatement):
+        """A blank, a comment or a hint between two tokens."""
+        sKind = aRandom.randrange(8)
+        if sKind == 0:
+            aStatement.add(' /*%s*/ ' % self.tricky(aRandom, '\n', True))
+        elif sKind == 1:
+            aStatement.add(' --%s\n' % self.tricky(aRandom, '\n'))
+        elif sKind == 2:
+            aStatement.add(' //%s\n' % self.tricky(aRandom, '\n'))
+        elif sKind == 3:
+            # a hint's words, closed
+            aStatement.add(' /*+ %s */ ' % aRandom.choice(('FULL(DUAL)', 'INDEX(T I)', 'x', '"a*/b"')))
+        elif sKind == 5 and aRandom.randrange(6) == 0:
+            # no nesting: the first "*/" closes the comment, the rest is code no rule takes
+            aStatement.add(' /* a /* b */ c */ ')
+            aStatement.mRefused = aStatement.mRefused or 'code after a comment'
+        else:
+            aStatement.add(' ')
+
+    def item(self, aRandom, aStatement, n):
+        sKind = aRandom.randrange(4)
+        if sKind == 0:
+            sValue = 'v' + self.tricky(aRandom)
+            aStatement.add("'%s'" % sValue.replace("'", "''"))
+        elif sKind == 1:
+            sValue = 'p' + self.tricky(aRandom)
+            aStatement.add('?')
+            aStatement.mParams.append(sValue)
+        elif sKind == 2:
+            # a minus before a "//" comment: 3 - -1
+            aStatement.add('3 -//%s\n-1' % self.tricky(aRandom, '\n'))
+            sValue = Decimal(4)
+        else:
+            sLeft, sRight = 'q' + self.tricky(aRandom), 'r' + self.tricky(aRandom)
+            aStatement.add("'%s' || ?" % sLeft.replace("'", "''"))
+            aStatement.mParams.append(sRight)
+            sValue = sLeft + sRight
+        aStatement.mValues.append(sValue)
+        # the item's name: a quoted alias holding any character but a double quote
+        sName = ('c%d' % n) + self.tricky(aRandom, '"\n')
+        self.between(aRandom, aStatement)
+        aStatement.add('AS "%s"' % sName)
+        aStatement.mNames.append(sName)
+
+    def build(self, aRandom):
+        sStatement = _Statement()
+        sStatement.add('SELECT')
+        self.between(aRandom, sStatement)
+        for n in range(aRandom.randint(1, 4)):
+            if n:
+                sStatement.add(',')
+                self.between(aRandom, sStatement)
+            self.item(aRandom, sStatement, n)
+            self.between(aRandom, sStatement)
+        sStatement.add('FROM')
+        self.between(aRandom, sStatement)
+        sStatement.add('DUAL')
+        if aRandom.randrange(3) == 0:
+            self.between(aRandom, sStatement)
+            sStatement.add('WHERE ? IS NOT NULL')
+            sStatement.mParams.append('w' + self.tricky(aRandom))
+        if aRandom.randrange(8) == 0:
+            # a hint that never closes (a later "*/" would close it): the server reads no statement's end
+            sStatement.add(' /*+ FULL(DUAL) %s' % self.tricky(aRandom, '', True))
+            sStatement.mRefused = sStatement.mRefused or 'an unclosed hint'
+        return sStatement
+
+    def test_postgresql_runs_what_the_reader_read(self):
+        import random
+        sFigures = {'ran': 0, 'refused': 0, 'markers': 0}
+        for sSeed in self.seeds():
+            sRandom = random.Random(sSeed)
+            for n in range(25):
+                sStatement = self.build(sRandom)
+                sText = sStatement.text()
+                with self.subTest(seed=sSeed, statement=n, sql=sText):
+                    # the reader's count of markers is the statement's (a hint holds none)
+                    if sStatement.mRefused is None:
+                        self.assertEqual(len(sqltext.references(sText)), len(sStatement.mParams))
+                    try:
+                        sReply = self.run_(sText, aRows=[sStatement.mParams])
+                    except StoreError as sErr:
+                        sRecord = sErr.mRecords[0]
+                        self.assertIsNotNone(sStatement.mRefused, (sRecord.mSqlState, sRecord.mMessage,
+                                                                  sRecord.mDetail))
+                        self.assertEqual((sRecord.mSqlState, sRecord.mMessage), (SYNTAX, 'syntax error'))
+                        sFigures['refused'] += 1
+                        continue
+                    self.assertIsNone(sStatement.mRefused)
+                    self.assertEqual([r.mValues for r in sReply.mRows], [sStatement.mValues])
+                    self.assertEqual([c.mName for c in sReply.mColumns], sStatement.mNames)
+                    sFigures['ran'] += 1
+                    sFigures['markers'] += len(sStatement.mParams)
+        sys.stderr.write('\nstatement road: seeds %s, %d statements ran as read (%d markers), %d refused\n' % (
+            '%d-%d' % (self.seeds()[0], self.seeds()[-1]), sFigures['ran'], sFigures['markers'],
+            sFigures['refused']))
 
 
 class TransactionsTest(_Case):
