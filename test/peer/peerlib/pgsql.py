@@ -175,11 +175,6 @@ class Refused(Exception):
         self.mState = aState
 
 
-def reservedWords():
-    """The system's reserved words (no name can be one)."""
-    return _RESERVED
-
-
 def syntaxError(aToken, aText):
     """The server's syntax error near a token (None: at the end)."""
     return _syntax(aToken, aText)

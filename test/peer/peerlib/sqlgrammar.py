@@ -3,6 +3,8 @@ reader (sqltext, as pgsql.tokens gives them): the tree the store writes PostgreS
 the server's syntax error at the first token no rule takes. A form of PostgreSQL's own has no rule here,
 so it is refused before PostgreSQL sees anything.
 """
+import hashlib
+import marshal
 import os
 import sys
 import threading
@@ -12,14 +14,13 @@ try:
 except ImportError:                  # an interpreter beside the system's: Debian's package serves it too
     sys.path.append('/usr/lib/python3/dist-packages')
     import lark
-from lark.lexer import Lexer
+from lark.grammar import Rule
+from lark.lexer import Lexer, TerminalDef
 
 from . import pgsql
 from . import sqltext
 
 _GRAMMAR = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'sqlgrammar.lark')
-# the system's reserved words: no name, so a reserved word no rule takes is an error where it stands
-_RESERVED = pgsql.reservedWords()
 # the words of the system's functions: its category of function and type names less its types' words
 # (a type is no function: INT4(x) is PostgreSQL's) and VERSION, which names no function of the system
 _FUNCTIONS = pgsql.FUNCTIONS - {w for k in sqltext.TYPES for w in k.split()} - {
@@ -29,7 +30,7 @@ _NUMBER_KINDS = (('APPROXNUM', set('eE')), ('EXACTNUM', {'.'}))
 
 class _Feed(Lexer):
     """The reader's tokens as the grammar's terminals: a keyword the grammar names is its own terminal,
-    any other word of the system's functions FUNC, any other unreserved word IDENT; a character the
+    any other word of the system's functions FUNC, any other word IDENT; a character the
     grammar has no terminal for stays one no rule takes."""
 
     def __init__(self, aConf):
@@ -56,13 +57,65 @@ _PARSER = None
 _LOCK = threading.Lock()
 
 
+def _plain(aValue):
+    """The parser's tables in Python's own types alone (a name is lark's Token, a str of its own)."""
+    if isinstance(aValue, dict):
+        return {_plain(k): _plain(v) for k, v in aValue.items()}
+    if isinstance(aValue, (list, tuple, set, frozenset)):
+        return type(aValue)(_plain(v) for v in aValue)
+    if isinstance(aValue, str):
+        return str(aValue)
+    return aValue
+
+
+def _cachePath(aGrammar):
+    """Where this grammar's tables are kept between runs: the user's cache, by the grammar's digest and
+    the versions that read them."""
+    sKey = hashlib.sha256(('%s\0%s\0%s' % (aGrammar, lark.__version__, sys.version)).encode('utf-8')).hexdigest()
+    sBase = os.environ.get('XDG_CACHE_HOME') or os.path.join(os.path.expanduser('~'), '.cache')
+    return os.path.join(sBase, 'velsql-peer', 'sqlgrammar-%s.marshal' % sKey[:24])
+
+
+def _loaded(aPath):
+    """The parser from its kept tables (data alone, no code), or None."""
+    try:
+        with open(aPath, 'rb') as f:
+            sKept = marshal.load(f)
+        sKept['data']['options']['lexer'] = _Feed
+        sKept['data']['parser']['lexer_conf']['lexer_type'] = _Feed
+        return lark.Lark.__new__(lark.Lark)._load(sKept)
+    except Exception:                # absent, of another version or damaged: built anew
+        return None
+
+
+def _keep(aParser, aPath):
+    """The parser's tables kept for the next run, where the user may write them."""
+    sData, sMemo = aParser.memo_serialize([TerminalDef, Rule])
+    sData = dict(sData, options=dict(sData['options'], lexer=None))
+    sData['parser'] = dict(sData['parser'], lexer_conf=dict(sData['parser']['lexer_conf'], lexer_type=None))
+    try:
+        os.makedirs(os.path.dirname(aPath), mode=0o700, exist_ok=True)
+        sTemporary = '%s.%d' % (aPath, os.getpid())
+        with open(sTemporary, 'wb') as f:
+            marshal.dump(_plain({'data': sData, 'memo': sMemo}), f)
+        os.replace(sTemporary, aPath)
+    except (OSError, ValueError):
+        pass
+
+
 def _parser():
+    """The grammar's LALR parser: its tables take seconds to build, so they are kept between runs."""
     global _PARSER
     with _LOCK:
         if _PARSER is None:
             with open(_GRAMMAR, encoding='utf-8') as f:
-                _PARSER = lark.Lark(f.read(), parser='lalr', lexer=_Feed, propagate_positions=False,
+                sGrammar = f.read()
+            sPath = _cachePath(sGrammar)
+            _PARSER = _loaded(sPath)
+            if _PARSER is None:
+                _PARSER = lark.Lark(sGrammar, parser='lalr', lexer=_Feed, propagate_positions=False,
                                     maybe_placeholders=False)
+                _keep(_PARSER, sPath)
         return _PARSER
 
 
