@@ -3,6 +3,7 @@ reader (sqltext, as pgsql.tokens gives them): the tree the store writes PostgreS
 the server's syntax error at the first token no rule takes. A form of PostgreSQL's own has no rule here,
 so it is refused before PostgreSQL sees anything.
 """
+import collections
 import hashlib
 import marshal
 import os
@@ -119,11 +120,26 @@ def _parser():
         return _PARSER
 
 
+# the trees of the texts read last (a prepared statement's text is read at each execution)
+_TREES = collections.OrderedDict()
+_TREES_KEPT = 256
+
+
 def parse(aSql, aTokens):
     """The tree of one statement (its tokens as pgsql.tokens gives them, a closing ";" left out); raises
     pgsql.Refused, the server's syntax error near the first token the grammar does not take."""
+    with _LOCK:
+        sTree = _TREES.get(aSql)
+        if sTree is not None:
+            _TREES.move_to_end(aSql)
+            return sTree
     try:
-        return _parser().parse(aTokens)
+        sTree = _parser().parse(aTokens)
+        with _LOCK:
+            _TREES[aSql] = sTree
+            while len(_TREES) > _TREES_KEPT:
+                _TREES.popitem(last=False)
+        return sTree
     except lark.exceptions.UnexpectedToken as sErr:
         sAt = sErr.token.line if sErr.token.type != '$END' else None
         raise pgsql.syntaxError(aTokens[sAt] if isinstance(sAt, int) else None, aSql) from None
