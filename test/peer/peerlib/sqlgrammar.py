@@ -29,27 +29,37 @@ _FUNCTIONS = pgsql.FUNCTIONS - {w for k in sqltext.TYPES for w in k.split()} - {
 _NUMBER_KINDS = (('APPROXNUM', set('eE')), ('EXACTNUM', {'.'}))
 
 
-class _Feed(Lexer):
-    """The reader's tokens as the grammar's terminals: a keyword the grammar names is its own terminal,
-    any other word of the system's functions FUNC, any other word IDENT; a character the
+def _terminals(aTokens, aByText):
+    """The grammar's terminal of each of the reader's tokens: a keyword the grammar names is its own
+    terminal, any other word of the system's functions FUNC, any other word IDENT; a character the
     grammar has no terminal for stays one no rule takes."""
+    sOut = []
+    for t in aTokens:
+        if t.mKind == 'word':
+            sType = aByText.get(t.mUpper)
+            if sType is None:
+                sType = 'FUNC' if t.mUpper in _FUNCTIONS else 'IDENT'
+        elif t.mKind == 'num':
+            sType = next((k for k, c in _NUMBER_KINDS if c & set(t.mText)), 'INTNUM')
+        elif t.mKind in _KINDS:
+            sType = _KINDS[t.mKind]
+        else:
+            sType = aByText.get(t.mText, 'UNREAD')
+        sOut.append(sType)
+    return sOut
+
+
+_KINDS = {'qname': 'QNAME', 'str': 'STRING', 'hex': 'HEX', 'mark': 'MARK'}
+
+
+class _Feed(Lexer):
+    """The reader's tokens, each with its terminal (_terminals), as the parser's tokens."""
 
     def __init__(self, aConf):
-        self.mByText = {t.pattern.value: t.name for t in aConf.terminals if t.pattern.type == 'str'}
+        pass
 
-    def lex(self, aTokens):
-        sByText = self.mByText
-        for i, t in enumerate(aTokens):
-            if t.mKind == 'word':
-                sType = sByText.get(t.mUpper)
-                if sType is None:
-                    sType = 'FUNC' if t.mUpper in _FUNCTIONS else 'IDENT'
-            elif t.mKind == 'num':
-                sType = next((k for k, c in _NUMBER_KINDS if c & set(t.mText)), 'INTNUM')
-            elif t.mKind in ('qname', 'str', 'hex', 'mark'):
-                sType = {'qname': 'QNAME', 'str': 'STRING', 'hex': 'HEX', 'mark': 'MARK'}[t.mKind]
-            else:
-                sType = sByText.get(t.mText, 'UNREAD')
+    def lex(self, aTyped):
+        for i, (sType, t) in enumerate(aTyped):
             # its index among the reader's tokens rides as the line
             yield lark.Token(sType, t.mText, t.mStart, i, None, None, None, t.mEnd)
 
@@ -120,23 +130,33 @@ def _parser():
         return _PARSER
 
 
-# the trees of the texts read last (a prepared statement's text is read at each execution)
+# The trees of the statements read last, by their terminals: two statements whose terminals are the same
+# (a literal INSERT's next text, a prepared statement's) have trees of one shape, which names each
+# token by its index among the reader's tokens (its line); a tree's token texts are the first
+# statement's, so a reader of the tree takes each token's text from its own statement by that index.
 _TREES = collections.OrderedDict()
 _TREES_KEPT = 256
+_BY_TEXT = None
 
 
 def parse(aSql, aTokens):
     """The tree of one statement (its tokens as pgsql.tokens gives them, a closing ";" left out); raises
     pgsql.Refused, the server's syntax error near the first token the grammar does not take."""
+    global _BY_TEXT
+    sParser = _parser()
+    if _BY_TEXT is None:
+        _BY_TEXT = {t.pattern.value: t.name for t in sParser.terminals if t.pattern.type == 'str'}
+    sTypes = _terminals(aTokens, _BY_TEXT)
+    sKey = tuple(sTypes)
     with _LOCK:
-        sTree = _TREES.get(aSql)
+        sTree = _TREES.get(sKey)
         if sTree is not None:
-            _TREES.move_to_end(aSql)
+            _TREES.move_to_end(sKey)
             return sTree
     try:
-        sTree = _parser().parse(aTokens)
+        sTree = sParser.parse(list(zip(sTypes, aTokens)))
         with _LOCK:
-            _TREES[aSql] = sTree
+            _TREES[sKey] = sTree
             while len(_TREES) > _TREES_KEPT:
                 _TREES.popitem(last=False)
         return sTree
@@ -153,6 +173,14 @@ def _nameIndices(aNode):
 
 
 def tableNames(aTree):
+    """tableNames of a tree, worked out once for its shape."""
+    sKept = getattr(aTree, 'mTableNames', None)
+    if sKept is None:
+        sKept = aTree.mTableNames = _tableNames(aTree)
+    return sKept
+
+
+def _tableNames(aTree):
     """The token indices of each name of a table, view, index or sequence the statement names where
     PostgreSQL looks it up by schema: [(first, last)] (last > first for a name with its schema), the name
     CREATE INDEX gives and the names of the statement's WITH clause left out (no schema holds them)."""
