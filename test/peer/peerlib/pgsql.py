@@ -238,7 +238,8 @@ class Translation:
 
     def __init__(self):
         self.mText = ''
-        self.mMarks = 0               # '?' markers, written as %s
+        self.mMarks = 0               # '?' markers, written as $1..$n
+        self.mParams = []             # the marker (0 the first) each $k takes, k - 1 its index
         self.mVerb = ''               # the first word
         self.mNames = None            # the result names of a query's select list, or None
         self.mDomains = []            # (name, base, check) the statement's types need
@@ -571,7 +572,7 @@ class _Writer:
                 if sPrev is not None and sPrev.mText == ')':
                     self.refuse(i)
                 if self.up(0) == 'COMMENT' and self.up(i - 1) == 'IS':
-                    sOut.append(t.mText.replace('%', '%%'))    # a comment's text is a literal, no value
+                    sOut.append(t.mText)    # a comment's text is a literal, no value
                 else:
                     sOut.append(_stringLiteral(t.mText))
             elif k == 'hex':
@@ -586,8 +587,9 @@ class _Writer:
                 if sVerb in ('CREATE', 'ALTER') and not self._inCreatingQuery(i):
                     # likewise into a DEFAULT, a CHECK or any other part of an object's definition
                     raise Refused('parameters are not allowed in data definition')
-                sOut.append('%s')
+                self.mResult.mParams.append(self.mResult.mMarks)
                 self.mResult.mMarks += 1
+                sOut.append('$%d' % self.mResult.mMarks)
             elif k == 'other' and i in sSkip:
                 pass                       # the parentheses of ALTER TABLE's ADD (...)
             elif k == 'other' and i in sAdds:
@@ -1201,8 +1203,8 @@ def _stringLiteral(aText):
     """A string literal: as written, or as the store's literal text where PostgreSQL could read a value of
     its own into it."""
     if isSpecialText(aText[1:-1]):
-        return textLiteral(aText).replace('%', '%%')
-    return aText.replace('%', '%%')
+        return textLiteral(aText)
+    return aText
 
 
 def textLiteral(aQuoted):

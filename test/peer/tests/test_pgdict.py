@@ -9,6 +9,7 @@ import re
 import shutil
 import sys
 import tempfile
+import types
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
@@ -19,7 +20,6 @@ from peerlib import dictionary, images as im, pgdict, pgnames, pgstore, pgtypes,
 from peerlib.store import StoreError  # noqa: E402
 
 # the store's client library, found as the store finds it
-psycopg2 = pgstore.psycopg2
 
 _gServer = None
 _gDir = None
@@ -68,7 +68,7 @@ class _Schema(unittest.TestCase):
         self.mConn = self.connect()
 
     def connect(self, aSchema=None):
-        sConn = psycopg2.connect(_gDsn, options='-c search_path=%s' % (aSchema or self.mSchema))
+        sConn = pgstore.connect(_gDsn, False, options='-c search_path=%s' % (aSchema or self.mSchema))
         self.addCleanup(sConn.close)
         return sConn
 
@@ -526,7 +526,7 @@ class VisibilityTest(_DictionaryCase):
         self.mConn.commit()
 
     def test_reading_leaves_the_sessions_transaction_as_it_was(self):
-        pe = psycopg2.extensions
+        pe = types.SimpleNamespace(TRANSACTION_STATUS_IDLE=pgdict._IDLE, TRANSACTION_STATUS_INTRANS=pgdict._INTRANS)
         self.query('SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES')
         self.assertEqual(self.mConn.info.transaction_status, pe.TRANSACTION_STATUS_IDLE)
         self.run_(['CREATE TABLE {CRATE} ({ID} integer)'], aCommit=False)
