@@ -448,9 +448,11 @@ class DictionarySession:
         return sGet()
 
     def prepare(self, aSql):
+        _readOnly(aSql)
         return self.mSession.prepare(aSql)
 
     def execute(self, aSql, aParamRows):
+        _readOnly(aSql)
         if self._relation(aSql) is not None:
             # WHERE 1 = 0 has no row: the description is the whole result
             sReply = self.mSession.prepare(aSql)
@@ -461,6 +463,25 @@ class DictionarySession:
     def close(self):
         self.mDictionary.mSources.pop(self.mSession.mConn, None)
         self.mSession.close()
+
+
+def _readOnly(aSql):
+    """The dictionary is read, by a query, and nothing else: what only its copy's engine would run
+    (ATTACH, PRAGMA and the like, a change of a dictionary table) is the server's syntax error."""
+    try:
+        sWords = [t for t in sqltext.tokenize(aSql) if t.mKind in ('word', 'qname')]
+    except sqltext.ScanError:
+        sWords = []
+    sFirst = sWords[0].mText.upper() if sWords else ''
+    sEngine = [t for t in sWords if t.mKind == 'word' and (t.mText.upper() in _ENGINE_WORDS or
+                                                           t.mText.upper().startswith('PRAGMA_'))]
+    if sFirst not in ('SELECT', 'WITH') or sEngine:
+        sNear = sEngine[0].mText if sEngine else (sWords[0].mText if sWords else '')
+        raise st.fail(st.ERR_SQL, 'syntax error', 'near "%s", line 1' % sNear[:40])
+
+
+_ENGINE_WORDS = frozenset(('ATTACH', 'DETACH', 'PRAGMA', 'VACUUM', 'REINDEX', 'ANALYZE', 'INSERT', 'UPDATE',
+                           'DELETE', 'REPLACE', 'CREATE', 'DROP', 'ALTER', 'LOAD_EXTENSION'))
 
 
 # ------------------------------------------------------------ statements of the DDL commands

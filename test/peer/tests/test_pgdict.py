@@ -446,6 +446,32 @@ class DictionaryTest(_DictionaryCase):
         self.assertEqual(self.mSession.schema(), 'SALES')
 
 
+class EngineTest(_DictionaryCase):
+    """The dictionary is read by queries alone: what only its copy's engine runs is refused, and no file is
+    made."""
+
+    def test_only_queries_read_the_dictionary(self):
+        sSpot = os.path.join(tempfile.gettempdir(), 'velpgdict-%d' % os.getpid())
+        self.addCleanup(lambda: os.path.exists(sSpot) and os.remove(sSpot))
+        for sSql in ("attach database (select '%s' from DEFINITION_SCHEMA.USERS) as p" % sSpot,
+                     "attach database '%s' as DEFINITION_SCHEMA" % sSpot,
+                     'pragma DEFINITION_SCHEMA.table_info(USERS)',
+                     'select * from DEFINITION_SCHEMA.USERS, pragma_database_list',
+                     "delete from DEFINITION_SCHEMA.USERS",
+                     'vacuum DEFINITION_SCHEMA'):
+            with self.subTest(sSql):
+                sHandled = False
+                try:
+                    sHandled = self.mSession.handles(sSql)
+                    if sHandled:
+                        self.mSession.execute(sSql, [])
+                        self.fail('ran: %s' % sSql)
+                except StoreError as sErr:
+                    self.assertEqual(sErr.mRecords[0].mSqlState, '42000')
+                self.assertFalse(os.path.exists(sSpot))
+        self.assertTrue(self.query('SELECT AUTH_ID FROM DEFINITION_SCHEMA.USERS'))
+
+
 class VisibilityTest(_DictionaryCase):
     """A session's dictionary is PostgreSQL's catalog as that session sees it."""
 

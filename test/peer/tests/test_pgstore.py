@@ -1102,6 +1102,31 @@ class FailuresTest(_Case):
         self.run_('commit')
 
 
+class StoreRoleTest(_Case):
+    """What the store's role could change of its own is put back at every start; DUAL is read only to it."""
+
+    def test_dual_keeps_its_one_row(self):
+        for sSql in ("insert into dual values ('Z')", 'delete from dual', "update dual set dummy = 'Z'",
+                     'lock table dual in exclusive mode', 'drop table dual'):
+            with self.subTest(sSql):
+                self.assertRaises(StoreError, self.run_, sSql)
+                self.run_('commit')
+                self.assertEqual(self.rows('select dummy from dual'), [['X']])
+
+    def test_a_start_undoes_what_the_role_set_for_itself(self):
+        sParts = dict(p.split('=', 1) for p in gDsn.split())
+        # what slipped through once: settings of the role's own, and a password of its choosing
+        with pgstore.connect(gDsn) as sConn:
+            sConn.execute('ALTER ROLE %s SET transform_null_equals = on' % sParts['user'])
+            sConn.execute("ALTER ROLE %s PASSWORD 'chosen-by-the-role-9'" % sParts['user'])
+        # the next start
+        self.assertEqual(gServer.make_store(), gDsn)
+        with pgstore.connect(gDsn) as sConn:
+            self.assertEqual(sConn.execute('SHOW transform_null_equals').fetchone(), ('off',))
+        with open(sParts['passfile']) as f:
+            self.assertNotIn('chosen-by-the-role-9', f.read())
+
+
 class PlanTest(_Case):
     def test_the_plan_is_postgresqls_of_the_statement_as_run(self):
         self.script(['create table k (id integer primary key, n number(5))', 'commit'])
