@@ -186,14 +186,25 @@ def _send(aCursor, aText, aRow, aHead=(), aTail=()):
         aCursor.execute(aText, aRow)
         sTypes = aCursor._query.types
         if aTail:
-            with aCursor.connection.cursor() as sCursor:
-                sCursor.execute('; '.join(aTail))
+            _command(aCursor.connection, '; '.join(aTail))
     else:
         aCursor.execute('; '.join(list(aHead) + [aText] + list(aTail)))
         for _ in aHead:
             aCursor.nextset()
         sTypes = ()
     aCursor.mStatement, aCursor.mTypes = aText, sTypes
+
+
+def _command(aConn, aText):
+    """Runs the store's own statements aText (no values, no result rows) in one round trip, by libpq
+    itself: a statement's savepoint costs no more than its trip."""
+    if aConn.closed:
+        raise psycopg.OperationalError('the connection is closed')
+    sResult = aConn.pgconn.exec_(aText.encode('utf-8'))
+    if sResult.status != psycopg.pq.ExecStatus.COMMAND_OK:
+        if aConn.pgconn.status == psycopg.pq.ConnStatus.BAD:
+            aConn.close()
+        raise psycopg.errors.error_from_result(sResult)
 
 
 def connect(aDsn, aAutocommit=True, **aOptions):
@@ -607,7 +618,7 @@ class PostgresSession:
     def _standing(self):
         """Sets the statements' savepoint at the open transaction's present point, unless it stands there."""
         if not self.mStanding:
-            self._run('SAVEPOINT vel_statement')
+            _command(self.mConn, 'SAVEPOINT vel_statement')
             self.mStanding = True
 
     def _constraints(self, aTable):
@@ -845,7 +856,7 @@ class PostgresSession:
                     raise
                 if not sMoved:
                     # and it stands again here, for the next statement
-                    sCursor.execute('; '.join(sTail))
+                    _command(self.mConn, '; '.join(sTail))
                 self.mStanding = True
         except (Error, StoreError) as sErr:
             if sBegan:

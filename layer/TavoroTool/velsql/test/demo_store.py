@@ -307,6 +307,8 @@ class DemoStore(unittest.TestCase):
             self.assertEqual(owner, os.geteuid() or owner)
             self.assertNotEqual(owner, 0)
             self.assertTrue(os.path.exists(os.path.join(self.pg, '.s.PGSQL.5432')))
+            # and so does the peer, which serves the port
+            self.assertEqual(os.stat('/proc/%d' % self.processOf('peer.py', self.data)).st_uid, owner)
             probe = os.path.join(self.tmp, 'written-by-the-store')
             # (statement as the peer's role, what its output holds; None: refused)
             cases = (
@@ -342,6 +344,24 @@ class DemoStore(unittest.TestCase):
         finally:
             if proc.poll() is None:
                 os.killpg(proc.pid, signal.SIGKILL)
+
+    def test_what_the_role_set_for_itself_is_gone_at_the_next_start(self):
+        self.demo('create table t (v integer);\ninsert into t values (null);\ncommit;\n\\quit\n')
+        proc = self.demoStarted()[0]
+        try:
+            # what slipped through once, as the peer's role: its settings and a password of its choosing
+            status, out = self.asStore("alter role velstore set transform_null_equals = on;\n"
+                                       "alter role velstore password 'gate-4471';\n")
+            self.assertEqual(status, 0, out)
+            proc.stdin.write('\\quit\n')
+            proc.stdin.close()
+            proc.wait(WAIT)
+        finally:
+            if proc.poll() is None:
+                os.killpg(proc.pid, signal.SIGKILL)
+        out = self.demo('select count(*) from t where v = null;\n\\quit\n')
+        self.assertIn('test peer on', out)
+        self.assertRegex(out, r'(?m)^\s*0\s*$')
 
     def listeningOnTcp(self, pids):
         """The TCP sockets of pids that listen."""
