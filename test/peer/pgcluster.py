@@ -43,6 +43,8 @@ STORE_DB = 'velstore'
 PORT = '5432'
 # the keeper's status when another keeper holds the folder
 HELD = 4
+# how often within a minute the keeper starts a PostgreSQL that died again
+RESTARTS = 5
 
 
 class Absent(Exception):
@@ -458,10 +460,24 @@ def keep(args):
         for line in said:
             print(line)
         print('dsn ' + dsn, flush=True)
+        restarts = []
         while not stopping:
             # the parent gone, even while nobody has reaped it: this process has a new parent
             if args.parent_pid is not None and os.getppid() != args.parent_pid:
                 break
+            if cluster.postmaster() is None and not stopping:
+                # PostgreSQL died under the demo: started again (the peer's sessions connect again and say
+                # what was lost), unless it keeps dying
+                restarts = [t for t in restarts if t > time.time() - 60] + [time.time()]
+                if len(restarts) > RESTARTS:
+                    print('PostgreSQL died %d times within a minute: not started again' % len(restarts),
+                          file=sys.stderr, flush=True)
+                    return 1
+                try:
+                    cluster.start()
+                except (Refused, Absent) as e:
+                    print(e, file=sys.stderr, flush=True)
+                    return 1
             time.sleep(0.2)
     finally:
         cluster.stop()

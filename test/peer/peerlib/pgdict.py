@@ -387,6 +387,8 @@ class PgDictionary(livedict.LiveDictionary):
             if sDictionary is None:
                 sDictionary = self.mSessions[aSession] = DictionarySession(self, aSession.mConn, aSession.mUser)
                 weakref.finalize(aSession, sDictionary.close)
+            # a session that lost its PostgreSQL connection reads through the one it made again
+            self.mSources[sDictionary.mSession.mConn] = aSession.mConn
             return sDictionary
 
     def close(self):

@@ -14,6 +14,7 @@ import re
 import struct
 import sys
 import threading
+import time
 import traceback
 from decimal import Decimal
 
@@ -53,6 +54,8 @@ except ImportError:                  # an interpreter beside the system's, of th
 STORE_SCHEMA = 'public'
 # how long one statement may run before PostgreSQL cancels it (seconds)
 STATEMENT_TIMEOUT = 300
+# how long a session that lost its PostgreSQL waits for it to answer again (seconds)
+RECONNECT_WAIT = 15
 
 # PostgreSQL's SQLSTATEs and what the server says instead: (SQLSTATE, code, message or None for PostgreSQL's)
 _LOCK_STATES = ('55P03', '40P01')
@@ -168,6 +171,39 @@ if psycopg is not None:
         mStatement = ''              # the statement of the last _send, and its parameters' types
         mTypes = ()
 
+        def run(self, aText, aValues, aSkip=0):
+            """Runs aText (with aValues, one statement bound by the server; without, the texts as they are)
+            by libpq's own wait, which costs the peer less than the client library's: the cursor stands on
+            the result after the first aSkip ones."""
+            if self.closed:
+                raise psycopg.InterfaceError('the cursor is closed')
+            with self._conn.lock:
+                self._reset()
+                self._tx = psycopg.adapt.Transformer(self)
+                sConn = self._pgconn
+                if aValues:
+                    sQuery = _RawQuery(self._tx)
+                    sQuery.convert(aText, aValues)
+                    sConn.send_query_params(sQuery.query, sQuery.params, sQuery.types, sQuery.formats)
+                    self._query = sQuery
+                else:
+                    sConn.send_query(aText.encode('utf-8'))
+                while sConn.flush():
+                    pass
+                sResults = []
+                while True:
+                    sResult = sConn.get_result()
+                    if sResult is None:
+                        break
+                    sResults.append(sResult)
+                if sConn.status == psycopg.pq.ConnStatus.BAD:
+                    self._conn.close()
+                    raise psycopg.OperationalError('the connection was lost: %s'
+                                                   % sConn.error_message.decode('utf-8', 'replace').strip())
+                self._check_results(sResults)
+                self._results = sResults
+                self._select_current_result(min(aSkip, len(sResults) - 1))
+
         def column(self, aIndex):
             """(table oid, column number, type modifier) of a result column, 0, 0, -1 where none."""
             sResult = self.pgresult
@@ -182,15 +218,13 @@ def _send(aCursor, aText, aRow, aHead=(), aTail=()):
     values. The cursor stands on the statement's result; a failed statement runs nothing after it."""
     if aRow:
         if aHead:
-            aCursor.execute('; '.join(aHead))
-        aCursor.execute(aText, aRow)
+            _command(aCursor.connection, '; '.join(aHead))
+        aCursor.run(aText, aRow)
         sTypes = aCursor._query.types
         if aTail:
             _command(aCursor.connection, '; '.join(aTail))
     else:
-        aCursor.execute('; '.join(list(aHead) + [aText] + list(aTail)))
-        for _ in aHead:
-            aCursor.nextset()
+        aCursor.run('; '.join(list(aHead) + [aText] + list(aTail)), None, len(aHead))
         sTypes = ()
     aCursor.mStatement, aCursor.mTypes = aText, sTypes
 
@@ -456,7 +490,7 @@ class PostgresStore:
         if not sMissing:
             return
         with self.mDomainLock:
-            with self.mKeeper.cursor() as sCursor:
+            with self.keeper().cursor() as sCursor:
                 for sName, sBase, sCheck in sMissing:
                     try:
                         pgtypes.createDomain(sCursor, sName, sBase, sCheck)
@@ -466,6 +500,12 @@ class PostgresStore:
                         raise pgError(sErr) from sErr
                     self.mDomains.add(sName)
 
+    def keeper(self):
+        """The store's own connection, made again when PostgreSQL was lost under it."""
+        if self.mKeeper.closed:
+            self.mKeeper = self.connect()
+        return self.mKeeper
+
     def close(self):
         self.mKeeper.close()
 
@@ -473,7 +513,7 @@ class PostgresStore:
 
     def preparedBranches(self):
         """The XIDs (format, gtrid, bqual) of the branches prepared in the store's database, oldest first."""
-        with self.mKeeper.cursor() as sCursor:
+        with self.keeper().cursor() as sCursor:
             sCursor.execute('SELECT gid FROM pg_prepared_xacts WHERE database = current_database() ORDER BY prepared')
             sXids = [xidOf(r[0]) for r in sCursor.fetchall()]
         return [x for x in sXids if x is not None]
@@ -481,7 +521,7 @@ class PostgresStore:
     def endPrepared(self, aXid, aCommit):
         """Commits or rolls back a prepared branch from any session; False when there is no such branch."""
         try:
-            with self.mKeeper.cursor() as sCursor:
+            with self.keeper().cursor() as sCursor:
                 sCursor.execute(('COMMIT PREPARED ' if aCommit else 'ROLLBACK PREPARED ') +
                                 pgsql.quotedString(branchId(aXid)))
             return True
@@ -946,11 +986,17 @@ class PostgresSession:
         if not self.mConn.closed:
             return
         self._ended()
-        try:
-            self.mConn = self.mStore.connect()
-        except Error as sErr:
-            raise peerError('08S01', 90098, 'the store\'s PostgreSQL is not reachable: %s' % _firstLine(sErr)) \
-                from sErr
+        sDeadline = time.monotonic() + RECONNECT_WAIT
+        while True:
+            try:
+                self.mConn = self.mStore.connect()
+                return
+            except Error as sErr:
+                # a PostgreSQL being started again (the demo's keeper does so) is waited for a while
+                if time.monotonic() >= sDeadline:
+                    raise peerError('HY000', 90098, 'the store\'s PostgreSQL is not reachable: %s'
+                                    % _firstLine(sErr)) from sErr
+                time.sleep(0.25)
 
     def _lost(self, aWhy):
         """The server's error for a lost PostgreSQL connection (the transaction, if any, lost with it), or
@@ -959,7 +1005,7 @@ class PostgresSession:
             return None
         sLost = self.mInTransaction
         self._ended()
-        return peerError('08S01', 90098, 'the connection to the store\'s PostgreSQL was lost%s: %s' % (
+        return peerError('HY000', 90098, 'the connection to the store\'s PostgreSQL was lost%s: %s' % (
             ' and the open transaction with it' if sLost else '', aWhy))
 
     def _undone(self, aWasIn, aErr):

@@ -1079,7 +1079,7 @@ class FailuresTest(_Case):
         with self.assertRaises(StoreError) as sRaised:
             self.run_('insert into k values (2)')
         sRecord = sRaised.exception.mRecords[0]
-        self.assertEqual(sRecord.mSqlState, '08S01')
+        self.assertEqual(sRecord.mSqlState, 'HY000')
         self.assertIn('lost', sRecord.mMessage)
         self.assertIn('transaction', sRecord.mMessage)
         self.assertFalse(self.mSession.inTransaction())

@@ -363,6 +363,40 @@ class DemoStore(unittest.TestCase):
         self.assertIn('test peer on', out)
         self.assertRegex(out, r'(?m)^\s*0\s*$')
 
+    def test_a_postgresql_that_dies_is_told_and_started_again(self):
+        proc = self.demoStarted()[0]
+        try:
+            proc.stdin.write('create table t (v integer);\ninsert into t values (1);\ncommit;\n')
+            proc.stdin.flush()
+            seen = ''
+            while 'ommit' not in seen:
+                line = proc.stdout.readline()
+                self.assertTrue(line, seen)
+                seen += line
+            first = self.postmaster()
+            os.kill(first, signal.SIGKILL)
+            deadline = time.time() + WAIT
+            while time.time() < deadline:
+                try:
+                    if self.postmaster() != first:
+                        break
+                except (OSError, ValueError):
+                    pass
+                time.sleep(0.2)
+            else:
+                self.fail('PostgreSQL was not started again')
+            # the session's statement says what was lost; the next ones run on the PostgreSQL started again
+            proc.stdin.write('insert into t values (2);\ninsert into t values (3);\ncommit;\n'
+                             'select count(*) from t;\n\\quit\n')
+            proc.stdin.close()
+            out = proc.stdout.read()
+            proc.wait(WAIT)
+        finally:
+            if proc.poll() is None:
+                os.killpg(proc.pid, signal.SIGKILL)
+        self.assertIn('lost', out)
+        self.assertRegex(out, r'(?m)^\s*2\s*$')
+
     def listeningOnTcp(self, pids):
         """The TCP sockets of pids that listen."""
         inodes = set()
