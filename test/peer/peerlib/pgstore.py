@@ -1006,7 +1006,7 @@ class PostgresSession:
         sLost = self.mInTransaction
         self._ended()
         return peerError('HY000', 90098, 'the connection to the store\'s PostgreSQL was lost%s: %s' % (
-            ' and the open transaction with it' if sLost else '', aWhy))
+            ' and the open transaction with it' if sLost else '', (aWhy.strip().splitlines() or [''])[0]))
 
     def _undone(self, aWasIn, aErr):
         """After a fault of the peer in a statement: the statement undone (the transaction it opened, or

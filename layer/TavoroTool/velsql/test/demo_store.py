@@ -193,10 +193,12 @@ class DemoStore(unittest.TestCase):
 
     def test_a_kill_during_writes_loses_nothing_committed(self):
         # whom a kill -9 ends while the demo commits one row at a time; what the next run says of the cluster
+        # (PostgreSQL killed under a running demo is started again by the demo's keeper: the inserts that met
+        # the loss are refused, the later ones run)
         cases = (
             ('the demo', None),
             ('the peer', None),
-            ('PostgreSQL', 'restarted, with all that was committed'),
+            ('PostgreSQL', None),
         )
         for victim, said in cases:
             with self.subTest(victim=victim):
@@ -220,8 +222,10 @@ class DemoStore(unittest.TestCase):
                         os.kill(self.postmaster(), signal.SIGKILL)
                     self.closeQuietly(proc.stdin)
                     # what was said as the kill struck was committed too
+                    refused = 0
                     for line in proc.stdout:
                         committed += counter(line)
+                        refused += line.startswith('ERR-')
                     proc.wait(WAIT)
                 finally:
                     if proc.poll() is None:
@@ -232,7 +236,9 @@ class DemoStore(unittest.TestCase):
                 found = re.search(r'^\s*(\d+)\s+1\s+(\d+)\s*$', out, re.M)
                 self.assertIsNotNone(found, out)
                 count, top = int(found.group(1)), int(found.group(2))
-                self.assertEqual(count, top, 'rows lost below the last one committed')
+                # no row lost below the last one committed but those whose insert was refused
+                self.assertLessEqual(top - count, refused if victim == 'PostgreSQL' else 0,
+                                     'rows lost below the last one committed')
                 self.assertGreaterEqual(count, committed)
 
     @staticmethod
