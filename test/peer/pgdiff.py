@@ -12,7 +12,7 @@ quoted in small letters) goes to the peer alone, which must refuse it.
               [--store pg|sqlite] [--shapes all|sqlite] [--verbose]
 
 A few seeds by default; VEL_FULL_SWEEPS=1 runs many. At the end: statements by shape, the pairs of types
-compared, and the differences by cause. Exit code 77 when pyodbc, psycopg2, psqlODBC or PostgreSQL's
+compared, and the differences by cause. Exit code 77 when pyodbc, psycopg, psqlODBC or PostgreSQL's
 programs are missing."""
 import argparse
 import datetime
@@ -1374,9 +1374,9 @@ def main():
     if sArgs.store == 'pg':
         # the demo's store: a cluster of its own and the peer on it, as ./velsql-demo starts them
         import pgcluster
-        sPeerPython = pythonWith('psycopg2')
+        sPeerPython = pythonWith('psycopg')
         if sPeerPython is None:
-            print('skipped: psycopg2 is not installed')
+            print('skipped: psycopg is not installed')
             return SKIP
         sCluster = pgcluster.DemoCluster(os.path.join(sDir, 'demo'))
         sCluster.durable = False
@@ -1431,7 +1431,7 @@ def main():
 
 
 def pythonWith(aModule):
-    """An interpreter that imports aModule (the peer on PostgreSQL needs psycopg2): this one, or Debian's."""
+    """An interpreter that imports aModule (the peer on PostgreSQL needs psycopg): this one, or Debian's."""
     sFound = [p for p in (sys.executable, '/usr/bin/python3') if os.path.exists(p)]
     return next((p for p in sFound if subprocess.run([p, '-c', 'import ' + aModule], stdout=subprocess.DEVNULL,
                                                      stderr=subprocess.DEVNULL).returncode == 0), None)

@@ -547,7 +547,7 @@ end $$''' % sRows
 
 
 def _typeOids(aCursor, aNames):
-    aCursor.execute('select t, t::regtype::oid from unnest(%s::text[]) t', (sorted(aNames),))
+    aCursor.execute('select t, t::regtype::oid from unnest($1::text[]) t', [sorted(aNames)])
     return dict(aCursor.fetchall())
 
 

@@ -180,16 +180,6 @@ def syntaxError(aToken, aText):
     return _syntax(aToken, aText)
 
 
-# a marker as the writer writes it; no statement holds a NUL (refused before)
-_MARK = '\x00'
-
-
-def _finished(aText):
-    """The statement's text for the client library, which reads "%s" as a marker: every "%" of the text
-    (in names, strings, aliases) doubled, then each marker written."""
-    return aText.replace('%', '%%').replace(_MARK, '%s')
-
-
 def _syntax(aToken, aText):
     sLine = aText.count('\n', 0, aToken.mStart) + 1 if aToken is not None else 1
     return Refused('syntax error', 'near "%s", line %d' % (aToken.mText[:40] if aToken else '', sLine))
@@ -262,7 +252,8 @@ class Translation:
 
     def __init__(self):
         self.mText = ''
-        self.mMarks = 0               # '?' markers, written as %s
+        self.mMarks = 0               # '?' markers, written as $1..$n
+        self.mParams = []             # the marker (0 the first) each $k takes, k - 1 its index
         self.mVerb = ''               # the first word
         self.mNames = None            # the result names of a query's select list, or None
         self.mDomains = []            # (name, base, check) the statement's types need
@@ -606,7 +597,7 @@ class _Writer:
                 if sPrev is not None and sPrev.mText == ')':
                     self.refuse(i)
                 if self.up(0) == 'COMMENT' and self.up(i - 1) == 'IS':
-                    sOut.append(t.mText)      # a comment's text is a literal, no value
+                    sOut.append(t.mText)    # a comment's text is a literal, no value
                 else:
                     sOut.append(_stringLiteral(t.mText))
             elif k == 'hex':
@@ -621,8 +612,9 @@ class _Writer:
                 if sVerb in ('CREATE', 'ALTER') and not self._inCreatingQuery(i):
                     # likewise into a DEFAULT, a CHECK or any other part of an object's definition
                     raise Refused('parameters are not allowed in data definition')
-                sOut.append(_MARK)
+                self.mResult.mParams.append(self.mResult.mMarks)
                 self.mResult.mMarks += 1
+                sOut.append('$%d' % self.mResult.mMarks)
             elif k == 'other' and i in sSkip:
                 pass                       # the parentheses of ALTER TABLE's ADD (...)
             elif k == 'other' and i in sAdds:
@@ -673,7 +665,7 @@ class _Writer:
                 sEnd = sOutAt[sTo] if sTo in sOutAt else len(sOut)
                 sValue = ' '.join(sOut[sOutAt[sFrom]:sEnd])
                 sOut[sOutAt[sFrom]:sEnd] = ['vel_rules.timestamp_rounded(%s, %d)' % (sValue, sDigits)]
-        self.mResult.mText = _finished(' '.join(sOut))
+        self.mResult.mText = ' '.join(sOut)
         if sCreateTable:
             self.mResult.mCreated = self._createdTable()
         if sVerb == 'DROP' and self.up(1) == 'TABLE':
@@ -687,7 +679,7 @@ class _Writer:
             sName = sOut[4:sOut.index('as') if 'as' in sOut else 5]
             while sName and sName[-1] == ')':
                 sName = sName[:sName.index('(')]
-            self.mResult.mReplaced = _finished('DROP VIEW IF EXISTS %s; %s' % (
+            self.mResult.mReplaced = ('DROP VIEW IF EXISTS %s; %s' % (
                 ' '.join(sName), ' '.join(sOut[:1] + sOut[3:])))
         return self.mResult
 

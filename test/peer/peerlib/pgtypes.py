@@ -122,8 +122,8 @@ def fixedDomains():
 
 def createDomain(aCursor, aName, aBase, aCheck):
     """Makes a domain in the current schema unless it is there."""
-    aCursor.execute('SELECT 1 FROM pg_type WHERE typname = %s AND typnamespace = current_schema()::regnamespace',
-                    (aName,))
+    aCursor.execute('SELECT 1 FROM pg_type WHERE typname = $1 AND typnamespace = current_schema()::regnamespace',
+                    [aName])
     if aCursor.fetchone():
         return
     aCursor.execute('CREATE DOMAIN %s AS %s%s' % (aName, aBase, ' CHECK (%s)' % aCheck if aCheck else ''))

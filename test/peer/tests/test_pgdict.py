@@ -8,6 +8,7 @@ import re
 import shutil
 import sys
 import tempfile
+import types
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
@@ -18,7 +19,6 @@ from peerlib import dictionary, images as im, pgdict, pgnames, pgstore, pgtypes,
 from peerlib.store import StoreError  # noqa: E402
 
 # the store's client library, found as the store finds it
-psycopg2 = pgstore.psycopg2
 
 _gServer = None
 _gDir = None
@@ -66,7 +66,7 @@ class _Schema(unittest.TestCase):
         self.mConn = self.connect()
 
     def connect(self, aSchema=None):
-        sConn = psycopg2.connect(_gDsn, options='-c search_path=%s' % (aSchema or self.mSchema))
+        sConn = pgstore.connect(_gDsn, False, options='-c search_path=%s' % (aSchema or self.mSchema))
         self.addCleanup(sConn.close)
         return sConn
 
@@ -444,6 +444,32 @@ class DictionaryTest(_DictionaryCase):
         self.assertEqual(self.mSession.schema(), 'SALES')
 
 
+class EngineTest(_DictionaryCase):
+    """The dictionary is read by queries alone: what only its copy's engine runs is refused, and no file is
+    made."""
+
+    def test_only_queries_read_the_dictionary(self):
+        sSpot = os.path.join(tempfile.gettempdir(), 'velpgdict-%d' % os.getpid())
+        self.addCleanup(lambda: os.path.exists(sSpot) and os.remove(sSpot))
+        for sSql in ("attach database (select '%s' from DEFINITION_SCHEMA.USERS) as p" % sSpot,
+                     "attach database '%s' as DEFINITION_SCHEMA" % sSpot,
+                     'pragma DEFINITION_SCHEMA.table_info(USERS)',
+                     'select * from DEFINITION_SCHEMA.USERS, pragma_database_list',
+                     "delete from DEFINITION_SCHEMA.USERS",
+                     'vacuum DEFINITION_SCHEMA'):
+            with self.subTest(sSql):
+                sHandled = False
+                try:
+                    sHandled = self.mSession.handles(sSql)
+                    if sHandled:
+                        self.mSession.execute(sSql, [])
+                        self.fail('ran: %s' % sSql)
+                except StoreError as sErr:
+                    self.assertEqual(sErr.mRecords[0].mSqlState, '42000')
+                self.assertFalse(os.path.exists(sSpot))
+        self.assertTrue(self.query('SELECT AUTH_ID FROM DEFINITION_SCHEMA.USERS'))
+
+
 class VisibilityTest(_DictionaryCase):
     """A session's dictionary is PostgreSQL's catalog as that session sees it."""
 
@@ -524,7 +550,7 @@ class VisibilityTest(_DictionaryCase):
         self.mConn.commit()
 
     def test_reading_leaves_the_sessions_transaction_as_it_was(self):
-        pe = psycopg2.extensions
+        pe = types.SimpleNamespace(TRANSACTION_STATUS_IDLE=pgdict._IDLE, TRANSACTION_STATUS_INTRANS=pgdict._INTRANS)
         self.query('SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES')
         self.assertEqual(self.mConn.info.transaction_status, pe.TRANSACTION_STATUS_IDLE)
         self.run_(['CREATE TABLE {CRATE} ({ID} integer)'], aCommit=False)

@@ -21,7 +21,12 @@ from peerlib import pgnames, pgstore  # noqa: E402
 from tests.test_pgdict import privateStore  # noqa: E402
 
 # the store's client library, found as the store finds it
-psycopg2 = pgstore.psycopg2
+try:
+    import psycopg2  # PostgreSQL's own client beside the store's, for the oracle's side
+    import psycopg2.errors
+    import psycopg2.extensions
+except ImportError:
+    psycopg2 = None
 
 PEER = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'peer.py')
 # the driver's tests under unixODBC: how they find pyodbc and load a sanitized driver

@@ -21,7 +21,12 @@ import pgserver  # noqa: E402
 from peerlib import pgrules, pgstore  # noqa: E402
 
 # the store's client library, found as the store finds it
-psycopg2 = pgstore.psycopg2
+try:
+    import psycopg2  # PostgreSQL's own client beside the store's, for the oracle's side
+    import psycopg2.errors
+    import psycopg2.extensions
+except ImportError:
+    psycopg2 = None
 
 _gServer = None
 _gDir = None
@@ -44,7 +49,7 @@ def setUpModule():
     _gDsn = _gServer.make_store('rulekeeper', 'rulestore')
     # a database without the rules, whose answers the pairs the rules leave alone keep
     _gPlainDsn = _gServer.make_store('plainkeeper', 'plainstore')
-    sConn = connect()
+    sConn = pgstore.connect(_gDsn, False, options='-c search_path=%s' % SEARCH_PATH.replace(' ', ''))
     with sConn.cursor() as sCursor:
         pgrules.install(sCursor)
     sConn.commit()

@@ -329,7 +329,7 @@ class TypesTest(_Case):
                                 '-3-11', '1 02:03:04.51', '10:11:12', True])
         # the oracle: Python's datetime reads back what PostgreSQL kept
         sWanted = (datetime.datetime(2024, 2, 29, 23, 59, 59, 999000), datetime.datetime(2024, 2, 29))
-        self.assertEqual(self.pg('SELECT ts = %s, dt = %s FROM "v"', sWanted), [(True, True)])
+        self.assertEqual(self.pg('SELECT ts = $1, dt = $2 FROM "v"', sWanted), [(True, True)])
 
     def test_integer_literals_are_numbers(self):
         # (query, value): the system's NUMBER arithmetic, Python's decimal the oracle
@@ -1264,6 +1264,124 @@ class TransactionsTest(_Case):
         self.assertFalse(sOther.inTransaction())
         self.run_('commit')
         self.assertEqual(self.run_('update k set n = 3 where id = 1', sOther).mRowCount, 1)
+
+
+class BoundValuesTest(_Case):
+    """Values reach PostgreSQL apart from the statement's text: nothing in a name, a string, a comment or a
+    value changes what runs."""
+
+    def leaked(self):
+        return self.pg("SELECT relname FROM pg_class WHERE lower(relname) LIKE 'vleak%'")
+
+    def test_a_value_never_becomes_sql(self):
+        self.script(['create table "100%" (a integer, "b%S" varchar(80))', 'commit'])
+        sEscape = 'x"; create table vleak1 (a integer); select (1)::text as "y'
+        # (statement, its parameter rows, the rows it gives or None where any refusal will do)
+        for sSql, sRows, sWanted in (
+                ('select 1 as "%S" from dual where decode(1, null, ?, null, ?) is null', [[sEscape, 'z']], None),
+                ('select 1 as "%S", ? from dual', [[sEscape]], [[1, sEscape]]),
+                ('insert into "100%" values (?, ?)', [[1, sEscape]], None),
+                ("select a, '%s %%', \"b%S\" from \"100%\" where a = ? /* %s */", [[1]], [[1, '%s %%', sEscape]]),
+                ("select count(*) from \"100%\" where \"b%S\" = ? -- it's %(x)s", [[sEscape]], [[1]])):
+            with self.subTest(sSql):
+                try:
+                    sGot = [r.mValues for r in self.run_(sSql, aRows=sRows).mRows]
+                except StoreError:
+                    sGot = 'refused'
+                if sWanted is not None:
+                    self.assertEqual(sGot, sWanted)
+                self.assertEqual(self.leaked(), [])
+        self.run_('commit')
+        self.assertEqual(self.pg('SELECT a, "B%s" FROM "100%"'), [(1, sEscape)])
+
+
+class FailuresTest(_Case):
+    """A failure is told as what happened, and leaves the session going with what it committed."""
+
+    def test_commit_and_chain_is_refused_and_commits_nothing(self):
+        self.script(['create table k (id integer)', 'commit'])
+        for sSql in ('commit and chain', 'commit work and no chain', 'commit and no chain', 'rollback and chain'):
+            with self.subTest(sSql):
+                self.run_('insert into k values (1)')
+                self.assertEqual(self.refusal(sSql), (SYNTAX, 'syntax error'))
+                self.assertTrue(self.mSession.inTransaction())
+                self.run_('rollback')
+                self.assertEqual(self.pg('SELECT count(*) FROM "k"'), [(0,)])
+
+    def test_a_fault_of_the_peer_undoes_the_statement_and_the_session_goes_on(self):
+        self.script(['create table k (id integer)', 'commit', 'insert into k values (1)'])
+        sTrigger = pgstore.emptyIsNullTrigger
+        self.addCleanup(setattr, pgstore, 'emptyIsNullTrigger', sTrigger)
+
+        def broken(aTable):
+            raise RuntimeError('a fault')
+        pgstore.emptyIsNullTrigger = broken
+        with self.assertRaises(StoreError) as sRaised:
+            self.run_('create table half (id integer)')
+        sRecord = sRaised.exception.mRecords[0]
+        self.assertEqual(sRecord.mSqlState, 'HY000')
+        self.assertIn('internal error', sRecord.mMessage)
+        self.assertIn('undone', sRecord.mMessage)
+        pgstore.emptyIsNullTrigger = sTrigger
+        # the statement is gone, the transaction before it stays and goes on
+        self.assertEqual(self.refusal('select * from half')[0], NO_TABLE)
+        self.run_('insert into k values (2)')
+        self.run_('commit')
+        self.assertEqual(self.pg('SELECT "id" FROM "k" ORDER BY 1'), [(1,), (2,)])
+
+    def test_a_lost_postgresql_connection_is_told_and_the_next_statement_connects_again(self):
+        self.script(['create table k (id integer)', 'commit', 'insert into k values (1)'])
+        sPid = self.rows('select 1 from dual') and self.mSession.mConn.info.backend_pid
+        self.pg('SELECT pg_terminate_backend(%d)' % sPid)
+        with self.assertRaises(StoreError) as sRaised:
+            self.run_('insert into k values (2)')
+        sRecord = sRaised.exception.mRecords[0]
+        self.assertEqual(sRecord.mSqlState, 'HY000')
+        self.assertIn('lost', sRecord.mMessage)
+        self.assertIn('transaction', sRecord.mMessage)
+        self.assertFalse(self.mSession.inTransaction())
+        self.run_('insert into k values (3)')
+        self.run_('commit')
+        self.assertEqual(self.pg('SELECT "id" FROM "k" ORDER BY 1'), [(3,)])
+
+    def test_a_statement_timeout_is_told_as_one(self):
+        self.script(['create table k (id integer, n integer)', 'insert into k values (1, 0)', 'commit',
+                     'update k set n = 1 where id = 1'])
+        sOther = self.session('U2')
+        self.rows('select 1 from dual', sOther)
+        with sOther.mConn.cursor() as sCursor:
+            # the other waits for the row longer than one statement may run
+            sCursor.execute("SET lock_timeout = '30s'")
+            sCursor.execute("SET statement_timeout = '300ms'")
+        sState, sMessage = self.refusal('update k set n = 2 where id = 1', sOther)
+        self.assertNotEqual(sMessage, 'database is locked')
+        self.assertEqual(sState, 'HYT00')
+        self.run_('commit')
+
+
+class StoreRoleTest(_Case):
+    """What the store's role could change of its own is put back at every start; DUAL is read only to it."""
+
+    def test_dual_keeps_its_one_row(self):
+        for sSql in ("insert into dual values ('Z')", 'delete from dual', "update dual set dummy = 'Z'",
+                     'lock table dual in exclusive mode', 'drop table dual'):
+            with self.subTest(sSql):
+                self.assertRaises(StoreError, self.run_, sSql)
+                self.run_('commit')
+                self.assertEqual(self.rows('select dummy from dual'), [['X']])
+
+    def test_a_start_undoes_what_the_role_set_for_itself(self):
+        sParts = dict(p.split('=', 1) for p in gDsn.split())
+        # what slipped through once: settings of the role's own, and a password of its choosing
+        with pgstore.connect(gDsn) as sConn:
+            sConn.execute('ALTER ROLE %s SET transform_null_equals = on' % sParts['user'])
+            sConn.execute("ALTER ROLE %s PASSWORD 'chosen-by-the-role-9'" % sParts['user'])
+        # the next start
+        self.assertEqual(gServer.make_store(), gDsn)
+        with pgstore.connect(gDsn) as sConn:
+            self.assertEqual(sConn.execute('SHOW transform_null_equals').fetchone(), ('off',))
+        with open(sParts['passfile']) as f:
+            self.assertNotIn('chosen-by-the-role-9', f.read())
 
 
 class PlanTest(_Case):
