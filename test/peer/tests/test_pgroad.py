@@ -19,7 +19,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 from peerlib import pgnames, pgstore  # noqa: E402
 from tests.test_pgdict import privateStore  # noqa: E402
 
-psycopg2 = pgstore.psycopg2
+psycopg = pgstore.psycopg
 
 PEER = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'peer.py')
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'layer', 'TavoroLibrary',
@@ -83,7 +83,7 @@ def errors(aOutput):
 
 def pg(aSql, aArgs=()):
     """PostgreSQL's own answer (the oracle), the user's tables found by their names."""
-    with psycopg2.connect(_gDsn, options='-c search_path=%s' % pgnames.USER_SCHEMA) as sConn, \
+    with psycopg.connect(_gDsn, options='-c search_path=%s' % pgnames.USER_SCHEMA) as sConn, \
             sConn.cursor() as sCursor:
         sCursor.execute(aSql, aArgs)
         return [list(r) for r in sCursor.fetchall()] if sCursor.description else []

@@ -83,8 +83,8 @@ class _Case(unittest.TestCase):
         """PostgreSQL's own answer, beside the store (the oracle)."""
         if getattr(self, 'mOracle', None) is None:
             # a connection of its own that finds the user's tables by their names alone
-            self.mOracle = pgstore.psycopg2.connect(gDsn, options='-c search_path=vel_user,vel_rules,pg_catalog')
-            self.mOracle.autocommit = True
+            self.mOracle = pgstore.psycopg.connect(gDsn, options='-c search_path=vel_user,vel_rules,pg_catalog',
+                                                   autocommit=True)
             self.addCleanup(self.mOracle.close)
         with self.mOracle.cursor() as sCursor:
             sCursor.execute(aSql, aArgs)
