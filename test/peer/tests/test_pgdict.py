@@ -59,10 +59,9 @@ class _Schema(unittest.TestCase):
 
     def setUp(self):
         self.mSchema = pgnames.USER_SCHEMA
-        sConn = self.connect(aSchema='public')
-        sConn.cursor().execute('DROP SCHEMA IF EXISTS %s CASCADE; CREATE SCHEMA %s' % (self.mSchema, self.mSchema))
-        sConn.commit()
-        sConn.close()
+        # the schema is the set-up role's: it drops it, and puts back the store's layout
+        _gServer.psql('DROP SCHEMA IF EXISTS %s CASCADE;\n' % self.mSchema, 'shelves')
+        _gServer.make_store('shelver', 'shelves')
         self.mConn = self.connect()
 
     def connect(self, aSchema=None):

@@ -329,7 +329,7 @@ class TypesTest(_Case):
                                 '-3-11', '1 02:03:04.51', '10:11:12', True])
         # the oracle: Python's datetime reads back what PostgreSQL kept
         sWanted = (datetime.datetime(2024, 2, 29, 23, 59, 59, 999000), datetime.datetime(2024, 2, 29))
-        self.assertEqual(self.pg('SELECT ts = $1, dt = $2 FROM "v"', sWanted), [(True, True)])
+        self.assertEqual(self.pg('SELECT ts = %s, dt = %s FROM "v"', sWanted), [(True, True)])
 
     def test_integer_literals_are_numbers(self):
         # (query, value): the system's NUMBER arithmetic, Python's decimal the oracle
