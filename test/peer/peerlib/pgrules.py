@@ -2,16 +2,17 @@
 operators and functions, so that every place two values meet (WHERE, ON, HAVING, BETWEEN, IN, CASE,
 CHECK, joins, either operand order) decides alike.
 
-- A DOUBLE (float8) or REAL (float4) meeting an exact number (numeric, int2, int4, int8) is compared as
-  the operator library compares a native number with a NUMERIC one: the native value reduced to 15
-  (REAL: 6) significant digits, half away from zero, and that decimal compared exactly. (An integer
-  column meets a DOUBLE by this rule too: PostgreSQL's int4 is also the type of an integer literal,
-  which the server takes for a NUMBER.)
+- A DOUBLE (float8) or REAL (float4) meeting a NUMBER (numeric, or an integer literal: the domain
+  pgtypes.INTEGER_LITERAL_DOMAIN) is compared as the operator library compares a native number with a
+  NUMERIC one: the native value reduced to 15 (REAL: 6) significant digits, half away from zero, and that
+  decimal compared exactly.
+- An integer (int2, int4, int8) meeting a DOUBLE or REAL is converted to the float's precision (to nearest)
+  and the two compared as IEEE numbers: INTEGER 16777217 equals REAL 16777216.
 - CHAR against VARCHAR or LONG VARCHAR: the CHAR value with its blank padding, byte by byte, unpadded.
 - CHAR against a character literal or bound text (the domain pgtypes.LITERAL_DOMAIN, text elsewhere):
   blank-padded, as PostgreSQL compares its untyped literal with a CHAR.
-- A number against a character value: the text read as NUMBER (against a REAL too), or as DOUBLE against
-  a DOUBLE; BOOLEAN against one: the text read as TRUE or FALSE; text that is neither is 22018.
+- A number against a character value: the text read as NUMBER, which then meets a DOUBLE or REAL by the
+  rule above; BOOLEAN against one: the text read as TRUE or FALSE; text that is neither is 22018.
 - NUMBER arithmetic keeps 20 base-100 digits; division where integers or NUMBER values meet is NUMBER
   division (10 / 4 is 2.5); a zero divisor is 22012.
 - A DATE or TIMESTAMP plus or minus a number is that many days later or earlier (the fraction in
@@ -35,7 +36,7 @@ An error the rules raise carries the server's SQLSTATE, the data-type layer's me
 as DETAIL, for the store to report as the server would.
 """
 
-from .pgtypes import DATE_DOMAIN, LITERAL_DOMAIN, createDomain, fixedDomains
+from .pgtypes import DATE_DOMAIN, INTEGER_LITERAL_DOMAIN, LITERAL_DOMAIN, createDomain, fixedDomains
 from .sqltypes import DATA_ERRORS
 
 RULES_SCHEMA = 'vel_rules'
@@ -254,7 +255,8 @@ end $$''', r'''
 -- a timestamp n days later: the whole days as days, the fraction in microseconds, the rest cut off
 create or replace function vel_rules.plus_days(t timestamp, n numeric) returns timestamp
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select t + make_interval(days => trunc(n)::int, secs => trunc((n - trunc(n)) * 86400000000) / 1000000.0)
+select vel_rules.in_range(t + make_interval(days => trunc(n)::int,
+                                            secs => trunc((n - trunc(n)) * 86400000000) / 1000000.0))
 $$''', r'''
 -- the same, with the common case (at most 38 digits, nothing to round) decided in the query itself (not
 -- strict, and so inlined; NULL gives NULL through the CASE)
@@ -266,6 +268,8 @@ $$''']
 # (PostgreSQL type, how it is taken as a native number or as numeric, significant digits when native)
 _NATIVE = {'float8': ('$%d', 15), 'float4': ('$%d::float8', 6)}
 _EXACT = {'numeric': '$%d', 'int2': '$%d::numeric', 'int4': '$%d::numeric', 'int8': '$%d::numeric'}
+# the NUMBER values a DOUBLE or REAL meets by the NUMBER rule
+_NUMBERS_MET = {'numeric': '$%d', INTEGER_LITERAL_DOMAIN: '$%d::numeric'}
 _INTEGERS = ('int2', 'int4', 'int8')
 
 # operator: (word, commutator, negator, restrict, join, test of the comparison's -1/0/1 or NULL)
@@ -288,14 +292,16 @@ class _Operator:
         self.mFunction = '%s_%s_%s' % (aWord, aLeft, aRight)
 
     def functionSql(self):
-        return ('create or replace function %s.%s(%s, %s) returns %s language sql immutable %s'
+        # a prefix operator (no left type) takes its operand as $1
+        return ('create or replace function %s.%s(%s) returns %s language sql immutable %s'
                 'parallel safe as $$select %s$$'
-                % (RULES_SCHEMA, self.mFunction, self.mLeft, self.mRight, self.mResult,
-                   'strict ' if self.mStrict else '', self.mBody))
+                % (RULES_SCHEMA, self.mFunction, ', '.join(t for t in (self.mLeft, self.mRight) if t),
+                   self.mResult, 'strict ' if self.mStrict else '', self.mBody))
 
     def operatorSql(self):
-        sText = 'create operator %s (function = %s.%s, leftarg = %s, rightarg = %s' % (
-            self.mOp, RULES_SCHEMA, self.mFunction, self.mLeft, self.mRight)
+        sText = 'create operator %s (function = %s.%s, %srightarg = %s' % (
+            self.mOp, RULES_SCHEMA, self.mFunction, 'leftarg = %s, ' % self.mLeft if self.mLeft else '',
+            self.mRight)
         if self.mOp in _OPERATORS:
             # no HASHES or MERGES: these equalities are not transitive across the types (two doubles
             # can equal one NUMBER), and the operator families are PostgreSQL's own
@@ -322,11 +328,18 @@ def _operators():
     sOut = []
     # DOUBLE and REAL meeting NUMBER or an integer
     for sNative, (sTaken, sDigits) in _NATIVE.items():
-        for sExact, sExactTaken in _EXACT.items():
+        for sExact, sExactTaken in _NUMBERS_MET.items():
             sOut += _comparisons(sNative, sExact, 'vel_rules.native_cmp(%s, %s, %d)' % (
                 sTaken % 1, sExactTaken % 2, sDigits))
             sOut += _comparisons(sExact, sNative, '-vel_rules.native_cmp(%s, %s, %d)' % (
                 sTaken % 2, sExactTaken % 1, sDigits))
+        # an integer converted to the float's precision, compared IEEE (inlined: PostgreSQL's own comparison)
+        for sInteger in _INTEGERS:
+            sOut += _direct(sNative, sInteger, '$1 {op} $2::%s' % sNative, aStrict=False)
+            sOut += _direct(sInteger, sNative, '$1::%s {op} $2' % sNative, aStrict=False)
+    # a minus sign before an integer literal keeps it a literal
+    sOut.append(_Operator('-', None, INTEGER_LITERAL_DOMAIN, 'negate', '(-$1::int8)::%s' % INTEGER_LITERAL_DOMAIN,
+                          INTEGER_LITERAL_DOMAIN))
     # CHAR with VARCHAR or LONG VARCHAR (text; VARCHAR takes text's operators): the CHAR value with its
     # padding, byte by byte, the shorter the smaller on an equal prefix
     sOrders = ('<', '<=', '>', '>=')
@@ -348,8 +361,15 @@ def _operators():
         sOut += _direct('text', sExact, 'vel_rules.text_number($1) {op} $2::numeric')
     sOut += _comparisons('float4', 'text', 'vel_rules.native_cmp($1, vel_rules.text_number($2), 6)')
     sOut += _comparisons('text', 'float4', '-vel_rules.native_cmp($2, vel_rules.text_number($1), 6)')
-    sOut += _direct('float8', 'text', '$1 {op} vel_rules.text_double($2)')
-    sOut += _direct('text', 'float8', 'vel_rules.text_double($1) {op} $2')
+    sOut += _comparisons('float8', 'text', 'vel_rules.native_cmp($1, vel_rules.text_number($2), 15)')
+    sOut += _comparisons('text', 'float8', '-vel_rules.native_cmp($2, vel_rules.text_number($1), 15)')
+    # a number's text written as the store's literal text (pgsql) meeting a value that is no number nor
+    # character value: read as PostgreSQL reads an untyped literal against that type (not strict, to be
+    # inlined, so that an index on the value serves); a text PostgreSQL reads as a value of its own ('now')
+    # stays no datetime (pgsql)
+    for sType, _ in _LITERAL_READS:
+        sOut += _direct(sType, LITERAL_DOMAIN, '$1 {op} vel_rules.literal_%s($2)' % sType, aStrict=False)
+        sOut += _direct(LITERAL_DOMAIN, sType, 'vel_rules.literal_%s($1) {op} $2' % sType, aStrict=False)
     # BOOLEAN with a character value: both BOOLEAN
     sOut += _direct('boolean', 'text', '$1 {op} vel_rules.text_boolean($2)')
     sOut += _direct('text', 'boolean', 'vel_rules.text_boolean($1) {op} $2')
@@ -381,12 +401,20 @@ def _operators():
                                   sWhen))
             sOut.append(_Operator('-', sWhen, sNumber, 'subtract',
                                   'vel_rules.plus_days($1, -($2::numeric))::%s' % sWhen, sWhen))
-    sOut.append(_Operator('+', DATE_DOMAIN, 'interval', 'add', '($1 operator(pg_catalog.+) $2)::%s' % DATE_DOMAIN,
-                          DATE_DOMAIN))
-    sOut.append(_Operator('+', 'interval', DATE_DOMAIN, 'add', '($1 operator(pg_catalog.+) $2)::%s' % DATE_DOMAIN,
-                          DATE_DOMAIN))
+    sOut.append(_Operator('+', DATE_DOMAIN, 'interval', 'add',
+                          'vel_rules.in_range($1 operator(pg_catalog.+) $2)::%s' % DATE_DOMAIN, DATE_DOMAIN))
+    sOut.append(_Operator('+', 'interval', DATE_DOMAIN, 'add',
+                          'vel_rules.in_range($1 operator(pg_catalog.+) $2)::%s' % DATE_DOMAIN, DATE_DOMAIN))
     sOut.append(_Operator('-', DATE_DOMAIN, 'interval', 'subtract',
-                          '($1 operator(pg_catalog.-) $2)::%s' % DATE_DOMAIN, DATE_DOMAIN))
+                          'vel_rules.in_range($1 operator(pg_catalog.-) $2)::%s' % DATE_DOMAIN, DATE_DOMAIN))
+    # a TIMESTAMP moved by an interval stays within the system's range too
+    for sWhen in ('timestamp', 'timestamptz'):
+        sOut.append(_Operator('+', sWhen, 'interval', 'add', 'vel_rules.in_range($1 operator(pg_catalog.+) $2)',
+                              sWhen))
+        sOut.append(_Operator('+', 'interval', sWhen, 'add', 'vel_rules.in_range($1 operator(pg_catalog.+) $2)',
+                              sWhen))
+        sOut.append(_Operator('-', sWhen, 'interval', 'subtract',
+                              'vel_rules.in_range($1 operator(pg_catalog.-) $2)', sWhen))
     return sOut
 
 
@@ -528,7 +556,7 @@ $$''']
 
 
 # the data-type layer's errors the rules raise
-_ERRORS = (12006, 12007, 12013, 12015, 12019, 12059, 12060, 12075, 12122, 12123)
+_ERRORS = (12006, 12007, 12013, 12015, 12019, 12059, 12060, 12075, 12122, 12123, 12126)
 
 
 def _failSql():
@@ -547,8 +575,10 @@ end $$''' % sRows
 
 
 def _typeOids(aCursor, aNames):
-    aCursor.execute('select t, t::regtype::oid from unnest(%s::text[]) t', (sorted(aNames),))
-    return dict(aCursor.fetchall())
+    aCursor.execute('select t, t::regtype::oid from unnest(%s::text[]) t', (sorted(n for n in aNames if n),))
+    sOids = dict(aCursor.fetchall())
+    sOids[None] = 0                    # no left operand: a prefix operator
+    return sOids
 
 
 def _existingOperators(aCursor):
@@ -611,12 +641,47 @@ begin
 end $$''']
 
 
+# A value rounded or moved past the last day of 9999 is 22008 (the layer's 12126), never kept: PostgreSQL's
+# range goes on. A TIME rounded up to midnight is 00:00:00 (PostgreSQL's is 24:00:00).
+# The store's literal text read as PostgreSQL reads an untyped literal of a type (its reading depends only
+# on the settings the store fixes, so immutable: a comparison with it is decided once, when PostgreSQL plans
+# the statement, as the server converts a literal); the code refuses a text of PostgreSQL's own forms.
+_LITERAL_READS = (('bytea', 12013), ('timestamp', 12013), ('timestamptz', 12013), ('time', 12013),
+                  ('timetz', 12013), ('interval', 12019))
+_LITERAL_FUNCTIONS = [r'''
+create or replace function vel_rules.literal_%s(t text) returns %s
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+begin
+    return vel_rules.cast_text(t, %d)::%s;
+end $$''' % (t, t, c, t) for t, c in _LITERAL_READS]
+
 _ROUNDED = [r'''
+create or replace function vel_rules.in_range(t timestamp) returns timestamp
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+begin
+    if t >= '10000-01-01 00:00:00'::timestamp then
+        perform vel_rules.fail(12126);
+    end if;
+    return t;
+end $$''', r'''
+create or replace function vel_rules.in_range(t timestamptz) returns timestamptz
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+begin
+    if t at time zone 'UTC' >= '10000-01-01 00:00:00'::timestamp then
+        perform vel_rules.fail(12126);
+    end if;
+    return t;
+end $$'''] + [r'''
 create or replace function vel_rules.timestamp_rounded(t %s, p int) returns %s
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select date_trunc('minute', t) + floor((extract(microseconds from t) + 10 ^ (6 - p) / 2) / 10 ^ (6 - p))
+select vel_rules.in_range(date_trunc('minute', t)
+       + floor((extract(microseconds from t) + 10 ^ (6 - p) / 2) / 10 ^ (6 - p)) * 10 ^ (6 - p) * interval '1 microsecond')
+$$''' % (t, t) for t in ('timestamp', 'timestamptz')] + [r'''
+create or replace function vel_rules.timestamp_rounded(t time, p int) returns time
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select time '00:00:00' + floor((extract(epoch from t) * 1000000 + 10 ^ (6 - p) / 2) / 10 ^ (6 - p))
        * 10 ^ (6 - p) * interval '1 microsecond'
-$$''' % (t, t) for t in ('timestamp', 'timestamptz')]
+$$''']
 
 
 def _branchTypes():
@@ -635,7 +700,8 @@ def install(aCursor):
     aCursor.execute('create schema if not exists %s' % RULES_SCHEMA)
     for sDomain in fixedDomains():
         createDomain(aCursor, *sDomain)
-    for sSql in [_failSql()] + _CAST_TEXT + _FUNCTIONS + _LIBRARY + _ROUNDED + _branchTypes():
+    for sSql in ([_failSql()] + _CAST_TEXT + _LITERAL_FUNCTIONS + _ROUNDED + _FUNCTIONS + _LIBRARY +
+                 _branchTypes()):
         aCursor.execute(sSql)
     sOperators = _operators()
     sOids = _typeOids(aCursor, {o.mLeft for o in sOperators} | {o.mRight for o in sOperators})

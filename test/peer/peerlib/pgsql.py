@@ -164,6 +164,14 @@ _TYPE_UNITS = {'CHARACTERS', 'CHARACTER', 'CHAR', 'OCTETS', 'OCTET', 'BYTES', 'B
 _TABLE_ELEMENTS = {'CONSTRAINT', 'PRIMARY', 'UNIQUE', 'FOREIGN', 'CHECK', 'COLUMN'}
 
 
+def _comparedInteger(aText):
+    """An integer literal compared: the store's integer literal where bigint holds it (a NUMBER against a
+    DOUBLE or REAL, PostgreSQL's bigint against anything else), else PostgreSQL's numeric."""
+    if int(aText) < 2 ** 63:
+        return 'CAST(%s AS %s)' % (aText, pgtypes.INTEGER_LITERAL_DOMAIN)
+    return aText
+
+
 class Refused(Exception):
     """A statement the store refuses: (SQLSTATE, message, detail) as the server gives them."""
 
@@ -572,6 +580,8 @@ class _Writer:
                     self.refuse(i)
                 if self.up(0) == 'COMMENT' and self.up(i - 1) == 'IS':
                     sOut.append(t.mText.replace('%', '%%'))    # a comment's text is a literal, no value
+                elif self._comparedNumberText(i, sOpen):
+                    sOut.append(textLiteral(t.mText).replace('%', '%%'))
                 else:
                     sOut.append(_stringLiteral(t.mText))
             elif k == 'hex':
@@ -1068,6 +1078,18 @@ class _Writer:
         return sBefore is not None and sBefore.mKind == 'word' and sBefore.mUpper == 'TABLE' and \
             self.mResult.mVerb == 'CREATE'
 
+    def _comparedNumberText(self, i, aOpen):
+        """Whether string token i is a number's text compared with a value (or an item of an IN list): the
+        store's literal text, which a number reads by the system's rules (pgrules), where PostgreSQL would
+        read an untyped literal as the other side's type."""
+        if not _NUMBER_TEXT_RE.fullmatch(self.tok(i).mText[1:-1].replace("''", "'")):
+            return False
+        sPrev, sNext = self.tok(i - 1), self.tok(i + 1)
+        if sPrev is not None and sPrev.mText in _COMPARISONS or sNext is not None and sNext.mText in _COMPARISONS:
+            return True
+        return bool(aOpen) and aOpen[-1] == 'in' and sPrev is not None and sPrev.mText in ('(', ',') and \
+            sNext is not None and sNext.mText in (',', ')')
+
     def _number(self, i, aDepth, aOpen, aOrderBy):
         t = self.tok(i)
         sText = t.mText
@@ -1094,8 +1116,10 @@ class _Writer:
                 sPrev is not None and sPrev.mText in _COMPARISONS and sNext is not None and \
                 sNext.mText not in _ARITHMETIC or \
                 sNext is not None and sNext.mText in _COMPARISONS and (sPrev is None or sPrev.mText not in _ARITHMETIC):
-            return sText
-        if sAlone and aOpen and aOpen[-1] in ('in', 'precision'):
+            return _comparedInteger(sText)
+        if sAlone and aOpen and aOpen[-1] == 'in':
+            return _comparedInteger(sText)
+        if sAlone and aOpen and aOpen[-1] == 'precision':
             return sText
         if aOpen and aOpen[-1] == 'call' and sPrev is not None and sPrev.mKind == 'word' and \
                 sPrev.mUpper in ('FROM', 'FOR') and (sNext is None or sNext.mText == ')' or sNext.mKind == 'word'):
@@ -1262,5 +1286,9 @@ def roundedDigits(aType):
     sMatch = re.fullmatch(r'timestamp\((\d)\)( with time zone| without time zone)?', aType)
     if sMatch and int(sMatch.group(1)) < 6:
         return int(sMatch.group(1)), 'timestamptz' if sMatch.group(2) == ' with time zone' else 'timestamp'
+    # a TIME rounded up to midnight is 00:00:00 (pgrules), PostgreSQL's 24:00:00
+    sMatch = re.fullmatch(r'time\((\d)\)( without time zone)?', aType)
+    if sMatch and int(sMatch.group(1)) < 6:
+        return int(sMatch.group(1)), 'time'
     return None
 
