@@ -114,6 +114,34 @@ begin
     r := (trunc(a * ('1e' || (p - k::int))::float8)::int8 + 5) / 10;
     return s * sign(r::numeric * ('1e' || (k::int - p + 1))::numeric - abs(v))::int;
 end $$''', r'''
+-- the exact number a native number x equals by the rule above (p = 15 DOUBLE, 6 REAL): x reduced to p
+-- significant digits at x's own exponent; NaN (equal to no stored NUMBER) where the rounding carries x to
+-- the next power of ten beyond the base-100 digit pair x's exponent lies in; none beyond every NUMBER's
+-- exponent. An equality written as this key against the NUMBER is one PostgreSQL can hash, merge, or look up
+-- by an index on the NUMBER. One expression of x and p (the exponent k and the digits r written out where
+-- they are used, every part immutable), which PostgreSQL inlines into the query; its arithmetic
+-- PostgreSQL's own, not the store's.
+create or replace function vel_rules.native_key(x float8, p int) returns numeric
+language sql immutable parallel safe as $$
+select case when x = 0 then 0::numeric
+            when x = 'NaN'::float8 or abs(x) = 'Infinity'::float8 then 'NaN'::numeric
+            when floor(case when p = 6 then log(abs(x))::float4 else log(abs(x)) end) < -140 or floor(case when p = 6 then log(abs(x))::float4 else log(abs(x)) end) > 140 then 'NaN'::numeric
+            when ((trunc(abs(x) operator(pg_catalog.*) ('1e' || (p - floor(case when p = 6 then log(abs(x))::float4 else log(abs(x)) end)::int)::text)::float8)::int8 + 5) operator(pg_catalog./) 10::int8) >= 10::int8 ^ p and floor(case when p = 6 then log(abs(x))::float4 else log(abs(x)) end)::int % 2 <> 0 then 'NaN'::numeric
+            else sign(x)::numeric operator(pg_catalog.*) ((trunc(abs(x) operator(pg_catalog.*) ('1e' || (p - floor(case when p = 6 then log(abs(x))::float4 else log(abs(x)) end)::int)::text)::float8)::int8 + 5) operator(pg_catalog./) 10::int8)::numeric
+                 operator(pg_catalog.*) ('1e' || (floor(case when p = 6 then log(abs(x))::float4 else log(abs(x)) end)::int - p + 1)::text)::numeric end
+$$''', r'''
+-- bounds of the native numbers whose key (above) can be v: more than half a unit of v's p-th digit
+-- either side, for an index on the native number to find them
+create or replace function vel_rules.native_low(v numeric, p int) returns float8
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select case when v = 0 or v = 'NaN'::numeric then 0::float8
+            else (v - abs(v) * 6 * ('1e' || (-p)::text)::numeric)::float8 end
+$$''', r'''
+create or replace function vel_rules.native_high(v numeric, p int) returns float8
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select case when v = 0 or v = 'NaN'::numeric then 0::float8
+            else (v + abs(v) * 6 * ('1e' || (-p)::text)::numeric)::float8 end
+$$''', r'''
 -- numeric text split by the server's reading: [1] sign, [2] integer digits, [3] point and [4] fraction
 -- digits, [5] exponent part with [6] its sign and [7] its digits; blanks around the number and after its
 -- sign; NULL when the text has no such shape
@@ -329,10 +357,20 @@ def _operators():
     # DOUBLE and REAL meeting NUMBER or an integer
     for sNative, (sTaken, sDigits) in _NATIVE.items():
         for sExact, sExactTaken in _NUMBERS_MET.items():
-            sOut += _comparisons(sNative, sExact, 'vel_rules.native_cmp(%s, %s, %d)' % (
-                sTaken % 1, sExactTaken % 2, sDigits))
-            sOut += _comparisons(sExact, sNative, '-vel_rules.native_cmp(%s, %s, %d)' % (
-                sTaken % 2, sExactTaken % 1, sDigits))
+            sOut += [o for o in _comparisons(sNative, sExact, 'vel_rules.native_cmp(%s, %s, %d)' % (
+                sTaken % 1, sExactTaken % 2, sDigits)) if o.mOp not in ('=', '<>')]
+            sOut += [o for o in _comparisons(sExact, sNative, '-vel_rules.native_cmp(%s, %s, %d)' % (
+                sTaken % 2, sExactTaken % 1, sDigits)) if o.mOp not in ('=', '<>')]
+            # equal: the native number's key is the NUMBER, and the native number lies within the bounds of
+            # that key (not strict, to be inlined: a join hashes or merges on the key, a lookup by either side
+            # finds it through an index; NULL gives NULL on every side of AND)
+            for sLeft, sRight, x, v in ((sNative, sExact, 1, 2), (sExact, sNative, 2, 1)):
+                sEqual = ('vel_rules.native_key(%s, %d) = %s and %s >= vel_rules.native_low(%s, %d) '
+                          'and %s <= vel_rules.native_high(%s, %d)' % (
+                              sTaken % x, sDigits, sExactTaken % v, '$%d' % x, sExactTaken % v, sDigits,
+                              '$%d' % x, sExactTaken % v, sDigits))
+                sOut.append(_Operator('=', sLeft, sRight, 'eq', sEqual, aStrict=False))
+                sOut.append(_Operator('<>', sLeft, sRight, 'ne', 'not (%s)' % sEqual, aStrict=False))
         # an integer converted to the float's precision, compared IEEE (inlined: PostgreSQL's own comparison)
         for sInteger in _INTEGERS:
             sOut += _direct(sNative, sInteger, '$1 {op} $2::%s' % sNative, aStrict=False)

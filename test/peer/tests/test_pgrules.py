@@ -403,6 +403,36 @@ class CharMeetsVarcharTest(_Store):
         self.assertEqual(self.rows("select count(*) from cv where c = 'ab'"), [(3,)])
 
 
+class PlannedTest(_Store):
+    """The rules as PostgreSQL can plan with them: an equality of a DOUBLE or REAL with a NUMBER joins by
+    hashing or merging, and finds a row through an index on either side."""
+
+    def plan(self, aSql):
+        return '\n'.join(r[0] for r in self.rows('explain ' + aSql))
+
+    def test_joins_and_lookups(self):
+        self.mCursor.execute('create temp table nat (x float8, y float4)')
+        self.mCursor.execute('create temp table ex (v numeric(20, 6))')
+        self.mCursor.execute('insert into nat select i / 7.0, i / 7.0 from generate_series(1, 3000) i')
+        self.mCursor.execute('insert into ex select round(i / 7.0, 6) from generate_series(1, 3000) i')
+        self.mCursor.execute('analyze nat')
+        self.mCursor.execute('analyze ex')
+        self.mCursor.execute('set local enable_nestloop = off')
+        for sJoin in ('nat.x = ex.v', 'ex.v = nat.x', 'nat.y = ex.v', 'ex.v = nat.y'):
+            with self.subTest(sJoin):
+                self.assertRegex(self.plan('select count(*) from nat join ex on ' + sJoin), '(Hash|Merge) Join')
+        self.mCursor.execute('reset enable_nestloop')
+        self.mCursor.execute('create index on nat (x)')
+        self.mCursor.execute('create index on nat (y)')
+        self.mCursor.execute('create index on ex (v)')
+        self.mCursor.execute('set local enable_seqscan = off')
+        for sWhere in ('x = 0.3', '0.3 = x', 'y = 0.3', 'v = 0.3::float8', '0.3::float4 = v'):
+            with self.subTest(sWhere):
+                sPlan = self.plan('select * from %s where %s' % ('ex' if 'v' in sWhere else 'nat', sWhere))
+                self.assertRegex(sPlan, r'Index (Only )?Scan|Bitmap Index')
+                self.assertNotIn('Seq Scan', sPlan)
+
+
 # --------------------------------------------------- numbers meet text
 
 # (text, its NUMBER value, or None where the server refuses it as no number)
