@@ -125,22 +125,23 @@ create or replace function vel_rules.native_key(x float8, p int) returns numeric
 language sql immutable parallel safe as $$
 select case when x = 0 then 0::numeric
             when x = 'NaN'::float8 or abs(x) = 'Infinity'::float8 then 'NaN'::numeric
-            when floor(case when p = 6 then log(abs(x))::float4 else log(abs(x)) end) < -140 or floor(case when p = 6 then log(abs(x))::float4 else log(abs(x)) end) > 140 then 'NaN'::numeric
-            when ((trunc(abs(x) operator(pg_catalog.*) ('1e' || (p - floor(case when p = 6 then log(abs(x))::float4 else log(abs(x)) end)::int)::text)::float8)::int8 + 5) operator(pg_catalog./) 10::int8) >= 10::int8 ^ p and floor(case when p = 6 then log(abs(x))::float4 else log(abs(x)) end)::int % 2 <> 0 then 'NaN'::numeric
-            else sign(x)::numeric operator(pg_catalog.*) ((trunc(abs(x) operator(pg_catalog.*) ('1e' || (p - floor(case when p = 6 then log(abs(x))::float4 else log(abs(x)) end)::int)::text)::float8)::int8 + 5) operator(pg_catalog./) 10::int8)::numeric
-                 operator(pg_catalog.*) ('1e' || (floor(case when p = 6 then log(abs(x))::float4 else log(abs(x)) end)::int - p + 1)::text)::numeric end
+            when {k} < -140 or {k} > 140 then 'NaN'::numeric
+            when {r} >= 10::int8 ^ p and {k}::int % 2 <> 0 then 'NaN'::numeric
+            else sign(x)::numeric operator(pg_catalog.*) {r}::numeric
+                 operator(pg_catalog.*) ('1e' || ({k}::int - p + 1)::text)::numeric end
 $$''', r'''
 -- bounds of the native numbers whose key (above) can be v: more than half a unit of v's p-th digit
--- either side, for an index on the native number to find them
+-- either side, for an index on the native number to find them (in double precision, whose rounding is far
+-- below that; inlined as the key is)
 create or replace function vel_rules.native_low(v numeric, p int) returns float8
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select case when v = 0 or v = 'NaN'::numeric then 0::float8
-            else (v - abs(v) * 6 * ('1e' || (-p)::text)::numeric)::float8 end
+language sql immutable parallel safe as $$
+select least(v::float8 * (1::float8 - 6::float8 * 0.1::float8 ^ p),
+                v::float8 * (1::float8 + 6::float8 * 0.1::float8 ^ p))
 $$''', r'''
 create or replace function vel_rules.native_high(v numeric, p int) returns float8
-language sql immutable strict parallel safe set search_path = pg_catalog as $$
-select case when v = 0 or v = 'NaN'::numeric then 0::float8
-            else (v + abs(v) * 6 * ('1e' || (-p)::text)::numeric)::float8 end
+language sql immutable parallel safe as $$
+select greatest(v::float8 * (1::float8 - 6::float8 * 0.1::float8 ^ p),
+                   v::float8 * (1::float8 + 6::float8 * 0.1::float8 ^ p))
 $$''', r'''
 -- numeric text split by the server's reading: [1] sign, [2] integer digits, [3] point and [4] fraction
 -- digits, [5] exponent part with [6] its sign and [7] its digits; blanks around the number and after its
@@ -292,6 +293,13 @@ create or replace function vel_rules.number_kept(q numeric, code int) returns nu
 language sql immutable parallel safe as $$
 select case when abs(q) < 1e20 and min_scale(q) <= 18 then q else vel_rules.number_rounded(q, code) end
 $$''']
+
+# native_key's exponent k of |x| (from single precision for a REAL) and its p + 1 digits rounded on the last
+# (PostgreSQL's own arithmetic), as native_cmp computes them, written out where the one expression uses them
+_KEY_DIGITS = ("((trunc(abs(x) operator(pg_catalog.*) ('1e' || (p - {k}::int)::text)::float8)::int8 + 5) "
+               "operator(pg_catalog./) 10::int8)")
+_KEY_EXPONENT = 'floor(case when p = 6 then log(abs(x))::float4 else log(abs(x)) end)'
+_FUNCTIONS = [f.replace('{r}', _KEY_DIGITS).replace('{k}', _KEY_EXPONENT) for f in _FUNCTIONS]
 
 # (PostgreSQL type, how it is taken as a native number or as numeric, significant digits when native)
 _NATIVE = {'float8': ('$%d', 15), 'float4': ('$%d::float8', 6)}
