@@ -602,7 +602,7 @@ $$''']
 
 
 # the data-type layer's errors the rules raise
-_ERRORS = (12006, 12007, 12013, 12015, 12019, 12059, 12060, 12075, 12122, 12123, 12126)
+_ERRORS = (12006, 12007, 12013, 12015, 12018, 12019, 12059, 12060, 12075, 12122, 12123, 12126)
 
 
 def _failSql():
@@ -687,8 +687,155 @@ begin
 end $$''']
 
 
-# A value rounded or moved past the last day of 9999 is 22008 (the layer's 12126), never kept: PostgreSQL's
-# range goes on. A TIME rounded up to midnight is 00:00:00 (PostgreSQL's is 24:00:00).
+# A character value assigned or cast to an interval is read by the system's interval reading for the
+# target's qualifier (indicator 1 YEAR .. 13 MINUTE TO SECOND), not PostgreSQL's, where '5' is five seconds:
+# blanks around every part, a sign for all fields, a field's digits after its leading zeros at most 9. The
+# fraction of seconds is read to microseconds (a seventh digit rounding half up); PostgreSQL's column then
+# rounds it to the column's digits, half away from zero as the system does. An interval is kept as it is.
+_INTERVALS = [r'''
+create or replace function vel_rules.interval_field(t text) returns int8
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select case when length(ltrim(t, '0')) > 9 then null else t::int8 end
+$$''', r'''
+create or replace function vel_rules.interval_value(t text, ind int) returns interval
+language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
+declare
+    m text[];
+    negative boolean;
+    rest text;
+    f text;
+    d int8 := 0;
+    h int8 := 0;
+    mi int8 := 0;
+    s int8 := 0;
+    t8 int8;
+begin
+    m := regexp_match(t, '^ *([+-]?) *(.*)$');
+    negative := m[1] = '-';
+    rest := m[2];
+    if ind in (1, 2, 7) then
+        m := regexp_match(rest, '^([0-9]+) *(?:- *([0-9]+) *)?$');
+        if m is null or vel_rules.interval_field(m[1]) is null
+                or vel_rules.interval_field(coalesce(m[2], '0')) is null
+                or ind = 7 and m[2] is null or ind in (2, 7) and m[2]::int8 > 11 then
+            perform vel_rules.fail(12019);
+        end if;
+        if m[2] is null then
+            d := case when ind = 1 then m[1]::int8 * 12 else m[1]::int8 end;
+        else
+            d := m[1]::int8 * 12 + m[2]::int8;
+            if ind = 1 and d % 12 <> 0 then
+                perform vel_rules.fail(12018);
+            end if;
+        end if;
+        return make_interval(months => (case when negative then -d else d end)::int);
+    end if;
+    m := regexp_match(rest, '^([0-9]+) *$');
+    if m is not null then
+        -- one number: the qualifier's one field
+        if ind not in (3, 4, 5, 6) or vel_rules.interval_field(m[1]) is null then
+            perform vel_rules.fail(12019);
+        end if;
+        t8 := m[1]::int8;
+        d := case ind when 3 then t8 else 0 end;
+        h := case ind when 4 then t8 else 0 end;
+        mi := case ind when 5 then t8 else 0 end;
+        s := case ind when 6 then t8 else 0 end;
+        return vel_rules.interval_fold(ind, negative, d, h, mi, s, f);
+    end if;
+    m := regexp_match(rest, '^([0-9]+) *\. *([0-9]*) *$');
+    if m is not null then
+        -- seconds and their fraction
+        if ind not in (3, 4, 5, 6) or vel_rules.interval_field(m[1]) is null then
+            perform vel_rules.fail(12019);
+        end if;
+        s := m[1]::int8;
+        f := m[2];
+        return vel_rules.interval_fold(ind, negative, d, h, mi, s, f);
+    end if;
+    m := regexp_match(rest, '^([0-9]+) +([0-9]+)(?: *: *([0-9]+)(?: *: *([0-9]+))?)?(?: *\. *([0-9]*))? *$');
+    if m is not null then
+        -- a day, its hours, and perhaps minutes, seconds and a fraction
+        if vel_rules.interval_field(m[1]) is null or vel_rules.interval_field(m[2]) is null
+                or vel_rules.interval_field(coalesce(m[3], '0')) is null
+                or vel_rules.interval_field(coalesce(m[4], '0')) is null then
+            perform vel_rules.fail(12019);
+        end if;
+        d := m[1]::int8;
+        h := m[2]::int8;
+        mi := coalesce(m[3], '0')::int8;
+        s := coalesce(m[4], '0')::int8;
+        f := m[5];
+        if h > 23 or mi > 59 or s > 59 then
+            perform vel_rules.fail(12019);
+        end if;
+        return vel_rules.interval_fold(ind, negative, d, h, mi, s, f);
+    end if;
+    m := regexp_match(rest, '^([0-9]+) *: *([0-9]+)(?: *: *([0-9]+))?(?: *\. *([0-9]*))? *$');
+    if m is not null then
+        -- no day: hours, minutes and seconds; minutes and seconds with a fraction; hours and minutes, or
+        -- minutes and seconds for MINUTE TO SECOND
+        if vel_rules.interval_field(m[1]) is null or vel_rules.interval_field(m[2]) is null
+                or vel_rules.interval_field(coalesce(m[3], '0')) is null then
+            perform vel_rules.fail(12019);
+        end if;
+        f := m[4];
+        if m[3] is null and (f is not null or ind = 13) then
+            mi := m[1]::int8;           -- the first field, which has no limit
+            s := m[2]::int8;
+        else
+            h := m[1]::int8;
+            mi := m[2]::int8;
+            s := coalesce(m[3], '0')::int8;
+            if mi > 59 then
+                perform vel_rules.fail(12019);
+            end if;
+        end if;
+        if s > 59 then
+            perform vel_rules.fail(12019);
+        end if;
+        return vel_rules.interval_fold(ind, negative, d, h, mi, s, f);
+    end if;
+    perform vel_rules.fail(12019);
+end $$''', r'''
+-- the fields read, their fraction's digits f, as the interval of the qualifier; 12018 where the qualifier would
+-- cut a field off
+create or replace function vel_rules.interval_fold(ind int, negative boolean, d int8, h int8, mi int8, s int8,
+                                                   f text) returns interval
+language plpgsql immutable parallel safe set search_path = pg_catalog as $$
+declare
+    frac int8 := 0;
+    t8 int8;
+begin
+    if f is not null and f !~ '^0*$' then
+        frac := case when length(f) >= 7 then (substr(f, 1, 7)::int8 + 5) / 10
+                     else rpad(f, 6, '0')::int8 end;
+    end if;
+    if frac >= 1000000 then
+        s := s + 1;
+        frac := frac - 1000000;
+    end if;
+    -- fields the qualifier does not keep may not be cut off
+    if ind = 3 and (h % 24 <> 0 or mi % 1440 <> 0 or s % 86400 <> 0 or frac <> 0)
+            or ind in (4, 8) and (mi % 60 <> 0 or s % 3600 <> 0 or frac <> 0)
+            or ind in (5, 9, 11) and (s % 60 <> 0 or frac <> 0) then
+        perform vel_rules.fail(12018);
+    end if;
+    -- whole days of the time folded into the days (PostgreSQL's DAY column would cut off hours)
+    t8 := ((h * 60 + mi) * 60 + s) * 1000000 + frac;
+    d := d + t8 / 86400000000;
+    t8 := t8 % 86400000000;
+    if negative then
+        t8 := -t8;
+        d := -d;
+    end if;
+    return make_interval(days => d::int) + t8 * interval '1 microsecond';
+end $$''', r'''
+create or replace function vel_rules.interval_value(t interval, ind int) returns interval
+language sql immutable strict parallel safe as $$
+select t
+$$''']
+
 # The store's literal text read as PostgreSQL reads an untyped literal of a type (its reading depends only
 # on the settings the store fixes, so immutable: a comparison with it is decided once, when PostgreSQL plans
 # the statement, as the server converts a literal); the code refuses a text of PostgreSQL's own forms.
@@ -701,6 +848,8 @@ begin
     return vel_rules.cast_text(t, %d)::%s;
 end $$''' % (t, t, c, t) for t, c in _LITERAL_READS]
 
+# A value rounded or moved past the last day of 9999 is 22008 (the layer's 12126), never kept: PostgreSQL's
+# range goes on. A TIME rounded up to midnight is 00:00:00 (PostgreSQL's is 24:00:00).
 _ROUNDED = [r'''
 create or replace function vel_rules.in_range(t timestamp) returns timestamp
 language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
@@ -746,7 +895,7 @@ def install(aCursor):
     aCursor.execute('create schema if not exists %s' % RULES_SCHEMA)
     for sDomain in fixedDomains():
         createDomain(aCursor, *sDomain)
-    for sSql in ([_failSql()] + _CAST_TEXT + _LITERAL_FUNCTIONS + _ROUNDED + _FUNCTIONS + _LIBRARY +
+    for sSql in ([_failSql()] + _CAST_TEXT + _LITERAL_FUNCTIONS + _INTERVALS + _ROUNDED + _FUNCTIONS + _LIBRARY +
                  _branchTypes()):
         aCursor.execute(sSql)
     sOperators = _operators()

@@ -643,11 +643,11 @@ class _Writer:
             i += 1
         if sOpen:
             self.refuse(len(sTokens) - 1)
-        for sFrom, sTo, sDigits, _ in reversed(self._writtenValues()):
+        for sFrom, sTo, sDigits, sBase in reversed(self._writtenValues()):
             if sFrom in sOutAt and (sTo in sOutAt or sTo == len(sTokens)):
                 sEnd = sOutAt[sTo] if sTo in sOutAt else len(sOut)
                 sValue = ' '.join(sOut[sOutAt[sFrom]:sEnd])
-                sOut[sOutAt[sFrom]:sEnd] = ['vel_rules.timestamp_rounded(%s, %d)' % (sValue, sDigits)]
+                sOut[sOutAt[sFrom]:sEnd] = [_roundedValue(sValue, sDigits, sBase)]
         self.mResult.mText = ' '.join(sOut)
         if sCreateTable:
             self.mResult.mCreated = self._createdTable()
@@ -922,7 +922,10 @@ class _Writer:
             return
         sDigits, sBase = sRounded
         sValue = ' '.join(self.mOut[aStart:-1])
-        self.mOut[aStart:-1] = ['vel_rules.timestamp_rounded(CAST(%s AS %s), %d)' % (sValue, sBase, sDigits)]
+        if sBase == 'interval':
+            self.mOut[aStart:-1] = [_roundedValue(sValue, sDigits, sBase)]
+        else:
+            self.mOut[aStart:-1] = ['vel_rules.timestamp_rounded(CAST(%s AS %s), %d)' % (sValue, sBase, sDigits)]
 
     def _writtenValues(self):
         """(first token, token after it, digits, type) of each value INSERT ... VALUES or UPDATE ... SET
@@ -1278,6 +1281,13 @@ def _textCastCode(aType):
     return None
 
 
+def _roundedValue(aValue, aDigits, aBase):
+    """A value written to a column (roundedDigits) as the system converts it."""
+    if aBase == 'interval':
+        return 'vel_rules.interval_value(%s, %d)' % (aValue, aDigits)
+    return 'vel_rules.timestamp_rounded(%s, %d)' % (aValue, aDigits)
+
+
 def roundedDigits(aType):
     """(fractional digits, PostgreSQL's type to round in) of a column type (PostgreSQL's text of it) whose
     values the system rounds half up where PostgreSQL would not (before 2000), or None."""
@@ -1286,6 +1296,11 @@ def roundedDigits(aType):
     sMatch = re.fullmatch(r'timestamp\((\d)\)( with time zone| without time zone)?', aType)
     if sMatch and int(sMatch.group(1)) < 6:
         return int(sMatch.group(1)), 'timestamptz' if sMatch.group(2) == ' with time zone' else 'timestamp'
+    # an interval from a character value by the system's reading for the qualifier (pgrules); the digits
+    # stand for its indicator
+    sMatch = re.fullmatch(r'interval ([a-z ]+?)(?:\(\d\))?', aType)
+    if sMatch and sMatch.group(1).upper() in im.INTERVAL_INDICATORS:
+        return im.INTERVAL_INDICATORS[sMatch.group(1).upper()], 'interval'
     # a TIME rounded up to midnight is 00:00:00 (pgrules), PostgreSQL's 24:00:00
     sMatch = re.fullmatch(r'time\((\d)\)( without time zone)?', aType)
     if sMatch and int(sMatch.group(1)) < 6:

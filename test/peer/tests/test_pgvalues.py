@@ -112,15 +112,16 @@ def _back(aValue):
         return float.fromhex(aValue[1])
     if isinstance(aValue, list) and aValue[:1] == ['interval']:
         # the interval's image as the wire carries it, written as the layer renders one of leading precision 6
-        # and 6 fractional digits
+        # and, where its qualifier has seconds, 6 fractional digits
         sImage = bytes.fromhex(aValue[1])
         if len(sImage) == 8:
             sMonths = struct.unpack_from('<i', sImage)[0]
             return '%s%06d-%02d' % ('-' if sMonths < 0 else '+', abs(sMonths) // 12, abs(sMonths) % 12)
-        sMicros, sDays = struct.unpack_from('<qi', sImage)
+        sMicros, sDays, sIndicator = struct.unpack_from('<qii', sImage)
         sSeconds, sFraction = divmod(abs(sMicros), 1000000)
-        return '%s%06d %02d:%02d:%02d.%06d' % ('-' if sMicros < 0 or sDays < 0 else '+', abs(sDays), sSeconds // 3600,
-                                              sSeconds // 60 % 60, sSeconds % 60, sFraction)
+        return '%s%06d %02d:%02d:%02d%s' % ('-' if sMicros < 0 or sDays < 0 else '+', abs(sDays), sSeconds // 3600,
+                                            sSeconds // 60 % 60, sSeconds % 60,
+                                            '.%06d' % sFraction if sIndicator in (6, 10, 12, 13) else '')
     return aValue
 
 
@@ -288,6 +289,57 @@ class IntervalReadBackTest(_Values):
             self.assertEqual(sStatus, 'OK')
             self.assertEqual(sAnswer['rows'], [[sWant]], sExpression)
             self.assertEqual(sRow[1], sWant, sExpression)
+
+
+class IntervalTextTest(_Values):
+    """A character value into an interval column, or cast to an interval, read by the layer's reading for
+    the interval's qualifier."""
+    # (qualifier, text)
+    CASES = [
+        ('DAY TO SECOND', '5'), ('DAY TO SECOND', '3 04:05:06.789'), ('DAY TO SECOND', ' - 1 2:3:4 '),
+        ('DAY TO SECOND', '3 24:00:00'), ('DAY TO SECOND', '1:02:03.1234567'), ('DAY TO SECOND', '5.5'),
+        ('MINUTE TO SECOND', '75:30'), ('MINUTE TO SECOND', '04:05.5'), ('MINUTE TO SECOND', '4:60'),
+        ('HOUR TO MINUTE', '04:05'), ('HOUR TO MINUTE', '0:90'), ('HOUR TO SECOND', '100:00:01'),
+        ('DAY', '5'), ('DAY', '48:00'), ('DAY', '36:00'), ('DAY', '1 12'), ('MINUTE', '90'), ('MINUTE', '5.5'),
+        ('SECOND', '1.9999996'), ('SECOND', '7'), ('HOUR', '26'), ('DAY TO HOUR', '2 5'),
+        ('YEAR TO MONTH', '2'), ('YEAR TO MONTH', '1-2'), ('YEAR TO MONTH', '-1-2'), ('YEAR TO MONTH', '1-12'),
+        ('MONTH', '5'), ('MONTH', '1-11'), ('YEAR', '5'), ('YEAR', '1-6'), ('YEAR', '2-0'), ('DAY TO SECOND', 'x'),
+    ]
+
+    @staticmethod
+    def layerType(aQualifier):
+        return ('IYM', 6, None, aQualifier) if 'YEAR' in aQualifier or 'MONTH' in aQualifier else \
+            ('IDS', 6, 6, aQualifier)
+
+    def expect(self, aAnswer, aQualifier, aText):
+        sStatus, sWant = _gOracle.value(self.layerType(aQualifier), aText)
+        if sStatus == 'ERR':
+            self.assertEqual(aAnswer, {'error': valueoracle.sqlstate(sWant)}, (aQualifier, aText))
+        else:
+            self.assertNotIn('error', aAnswer, (aQualifier, aText))
+            if 'rows' in aAnswer and isinstance(aAnswer['rows'], list):
+                self.assertEqual(aAnswer['rows'], [[sWant]], (aQualifier, aText))
+
+    def test_assigned_and_cast(self):
+        sStatements = ['drop table SPANS']
+        sQualifiers = sorted({q for q, _ in self.CASES})
+        sColumns = ', '.join('C%d interval %s%s' % (i, q.replace('DAY', 'DAY(6)', 1) if q.startswith('DAY') else q,
+                                                     '' if q.endswith('SECOND') or 'YEAR' in q or 'MONTH' in q else '')
+                             for i, q in enumerate(sQualifiers))
+        sStatements.append('create table SPANS (ID integer, %s)' % sColumns)
+        for i, (sQualifier, sText) in enumerate(self.CASES):
+            sColumn = 'C%d' % sQualifiers.index(sQualifier)
+            sStatements.append("insert into SPANS (ID, %s) values (%d, '%s')" % (sColumn, i, sText))
+            sStatements.append('select %s from SPANS where ID = %d' % (sColumn, i))
+            sStatements.append("select cast('%s' as interval %s) from dual" % (sText, sQualifier))
+        sOut = driver(sStatements)
+        for i, (sQualifier, sText) in enumerate(self.CASES):
+            sInsert, sRead, sCast = sOut[2 + 3 * i:5 + 3 * i]
+            with self.subTest(qualifier=sQualifier, text=sText):
+                self.expect(sInsert, sQualifier, sText)
+                if 'error' not in sInsert:
+                    self.expect(sRead, sQualifier, sText)
+                self.expect(sCast, sQualifier, sText)
 
 
 class RoundedPastRangeTest(_Values):
