@@ -872,6 +872,11 @@ language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select vel_rules.in_range(date_trunc('minute', t)
        + floor((extract(microseconds from t) + 10 ^ (6 - p) / 2) / 10 ^ (6 - p)) * 10 ^ (6 - p) * interval '1 microsecond')
 $$''' % (t, t) for t in ('timestamp', 'timestamptz')] + [r'''
+-- a DATE keeps the whole seconds of a time, its fraction cut off (not rounded)
+create or replace function vel_rules.date_truncated(t timestamp) returns timestamp
+language sql immutable strict parallel safe set search_path = pg_catalog as $$
+select date_trunc('second', t)
+$$''', r'''
 create or replace function vel_rules.timestamp_rounded(t time, p int) returns time
 language sql immutable strict parallel safe set search_path = pg_catalog as $$
 select time '00:00:00' + floor((extract(epoch from t) * 1000000 + 10 ^ (6 - p) / 2) / 10 ^ (6 - p))

@@ -924,6 +924,8 @@ class _Writer:
         sValue = ' '.join(self.mOut[aStart:-1])
         if sBase == 'interval':
             self.mOut[aStart:-1] = [_roundedValue(sValue, sDigits, sBase)]
+        elif sBase == 'date':
+            self.mOut[aStart:-1] = [_roundedValue('CAST(%s AS timestamp)' % sValue, sDigits, sBase)]
         else:
             self.mOut[aStart:-1] = ['vel_rules.timestamp_rounded(CAST(%s AS %s), %d)' % (sValue, sBase, sDigits)]
 
@@ -1285,6 +1287,8 @@ def _roundedValue(aValue, aDigits, aBase):
     """A value written to a column (roundedDigits) as the system converts it."""
     if aBase == 'interval':
         return 'vel_rules.interval_value(%s, %d)' % (aValue, aDigits)
+    if aBase == 'date':
+        return 'vel_rules.date_truncated(%s)' % aValue
     return 'vel_rules.timestamp_rounded(%s, %d)' % (aValue, aDigits)
 
 
@@ -1292,7 +1296,7 @@ def roundedDigits(aType):
     """(fractional digits, PostgreSQL's type to round in) of a column type (PostgreSQL's text of it) whose
     values the system rounds half up where PostgreSQL would not (before 2000), or None."""
     if aType == pgtypes.DATE_DOMAIN:
-        return 0, 'timestamp'
+        return 0, 'date'                # whole seconds, the fraction cut off
     sMatch = re.fullmatch(r'timestamp\((\d)\)( with time zone| without time zone)?', aType)
     if sMatch and int(sMatch.group(1)) < 6:
         return int(sMatch.group(1)), 'timestamptz' if sMatch.group(2) == ' with time zone' else 'timestamp'

@@ -356,6 +356,9 @@ class RoundedPastRangeTest(_Values):
          '9999-12-31 23:59:59.5'),
         ('timestamp(3)', ('TIMESTAMP', 3), "timestamp '9999-12-31 23:59:59.9994'", ('TIMESTAMP', 6),
          '9999-12-31 23:59:59.9994'),
+        # a DATE keeps whole seconds, the fraction cut off
+        ('date', ('DATE',), "timestamp '2000-01-01 23:59:59.7'", ('TIMESTAMP', 6), '2000-01-01 23:59:59.7'),
+        ('date', ('DATE',), "timestamp '9999-12-31 23:59:59.9'", ('TIMESTAMP', 6), '9999-12-31 23:59:59.9'),
     ]
 
     def check(self, aColumn, aValues):
