@@ -36,7 +36,8 @@ An error the rules raise carries the server's SQLSTATE, the data-type layer's me
 as DETAIL, for the store to report as the server would.
 """
 
-from .pgtypes import DATE_DOMAIN, INTEGER_LITERAL_DOMAIN, LITERAL_DOMAIN, createDomain, fixedDomains
+from .pgtypes import (DATE_DOMAIN, INTEGER_LITERAL_DOMAIN, LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN, createDomain,
+                      fixedDomains)
 from .sqltypes import DATA_ERRORS
 
 RULES_SCHEMA = 'vel_rules'
@@ -399,8 +400,9 @@ def _operators():
         sOut.append(_Operator('<>', sLeft, sRight, 'ne', 'not (%s)' % sEqual, aStrict=False))
     # CHAR with a literal: PostgreSQL's blank-padded CHAR comparison (not strict, to be inlined, so that
     # an index on the CHAR serves)
-    sOut += _direct('bpchar', LITERAL_DOMAIN, '$1 {op} $2::bpchar', aStrict=False)
-    sOut += _direct(LITERAL_DOMAIN, 'bpchar', '$1::bpchar {op} $2', aStrict=False)
+    for sLiteral in (LITERAL_DOMAIN, NUMBER_TEXT_DOMAIN):
+        sOut += _direct('bpchar', sLiteral, '$1 {op} $2::bpchar', aStrict=False)
+        sOut += _direct(sLiteral, 'bpchar', '$1::bpchar {op} $2', aStrict=False)
     # a number with a character value: both NUMBER (a REAL too, by its 6 digits), or both DOUBLE
     for sExact in _EXACT:
         sOut += _direct(sExact, 'text', '$1::numeric {op} vel_rules.text_number($2)')
@@ -409,13 +411,13 @@ def _operators():
     sOut += _comparisons('text', 'float4', '-vel_rules.native_cmp($2, vel_rules.text_number($1), 6)')
     sOut += _comparisons('float8', 'text', 'vel_rules.native_cmp($1, vel_rules.text_number($2), 15)')
     sOut += _comparisons('text', 'float8', '-vel_rules.native_cmp($2, vel_rules.text_number($1), 15)')
-    # a number's text written as the store's literal text (pgsql) meeting a value that is no number nor
-    # character value: read as PostgreSQL reads an untyped literal against that type (not strict, to be
-    # inlined, so that an index on the value serves); a text PostgreSQL reads as a value of its own ('now')
-    # stays no datetime (pgsql)
+    # a number's text compared (pgsql writes it as the store's number text) meeting a value that is no number
+    # nor character value: read as PostgreSQL reads an untyped literal against that type (not strict, to be
+    # inlined, so that an index on the value serves); any other literal text meets no such value, so that
+    # PostgreSQL refuses a text it would read as a value of its own ('now') when it reads the statement
     for sType, _ in _LITERAL_READS:
-        sOut += _direct(sType, LITERAL_DOMAIN, '$1 {op} vel_rules.literal_%s($2)' % sType, aStrict=False)
-        sOut += _direct(LITERAL_DOMAIN, sType, 'vel_rules.literal_%s($1) {op} $2' % sType, aStrict=False)
+        sOut += _direct(sType, NUMBER_TEXT_DOMAIN, '$1 {op} vel_rules.literal_%s($2)' % sType, aStrict=False)
+        sOut += _direct(NUMBER_TEXT_DOMAIN, sType, 'vel_rules.literal_%s($1) {op} $2' % sType, aStrict=False)
     # BOOLEAN with a character value: both BOOLEAN
     sOut += _direct('boolean', 'text', '$1 {op} vel_rules.text_boolean($2)')
     sOut += _direct('text', 'boolean', 'vel_rules.text_boolean($1) {op} $2')

@@ -581,7 +581,7 @@ class _Writer:
                 if self.up(0) == 'COMMENT' and self.up(i - 1) == 'IS':
                     sOut.append(t.mText.replace('%', '%%'))    # a comment's text is a literal, no value
                 elif self._comparedNumberText(i, sOpen):
-                    sOut.append(textLiteral(t.mText).replace('%', '%%'))
+                    sOut.append('CAST(%s AS %s)' % (t.mText.replace('%', '%%'), pgtypes.NUMBER_TEXT_DOMAIN))
                 else:
                     sOut.append(_stringLiteral(t.mText))
             elif k == 'hex':
@@ -1085,8 +1085,8 @@ class _Writer:
 
     def _comparedNumberText(self, i, aOpen):
         """Whether string token i is a number's text compared with a value (or an item of an IN list): the
-        store's literal text, which a number reads by the system's rules (pgrules), where PostgreSQL would
-        read an untyped literal as the other side's type."""
+        store's number text (pgtypes.NUMBER_TEXT_DOMAIN), which a number reads by the system's rules
+        (pgrules), where PostgreSQL would read an untyped literal as the other side's type."""
         if not _NUMBER_TEXT_RE.fullmatch(self.tok(i).mText[1:-1].replace("''", "'")):
             return False
         sPrev, sNext = self.tok(i - 1), self.tok(i + 1)

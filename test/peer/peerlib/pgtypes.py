@@ -31,6 +31,9 @@ LITERAL_DOMAIN = 'vel_text_literal'
 # an integer literal compared: a NUMBER to the server, which meets a DOUBLE or REAL by the NUMBER rule where an
 # INTEGER column meets it as an IEEE number (pgrules' operators); PostgreSQL's bigint everywhere else
 INTEGER_LITERAL_DOMAIN = 'vel_integer_literal'
+# a number's text compared: the literal text above, which a datetime, an interval or a binary value reads as
+# PostgreSQL reads an untyped literal (pgrules' operators); no text of letters is written so
+NUMBER_TEXT_DOMAIN = 'vel_number_text'
 
 # the system's types PostgreSQL keeps as they are, both ways: (name, image type, PostgreSQL's type, its oid)
 _SIMPLE = (
@@ -121,7 +124,7 @@ def pgType(aType):
 def fixedDomains():
     """The domains every store has: (name, base type, check or None)."""
     return [(DATE_DOMAIN, 'timestamp(0)', None), (LITERAL_DOMAIN, 'text', None),
-            (INTEGER_LITERAL_DOMAIN, 'int8', None)]
+            (INTEGER_LITERAL_DOMAIN, 'int8', None), (NUMBER_TEXT_DOMAIN, 'text', None)]
 
 
 def createDomain(aCursor, aName, aBase, aCheck):
