@@ -411,13 +411,9 @@ def _operators():
     sOut += _comparisons('text', 'float4', '-vel_rules.native_cmp($2, vel_rules.text_number($1), 6)')
     sOut += _comparisons('float8', 'text', 'vel_rules.native_cmp($1, vel_rules.text_number($2), 15)')
     sOut += _comparisons('text', 'float8', '-vel_rules.native_cmp($2, vel_rules.text_number($1), 15)')
-    # a number's text compared (pgsql writes it as the store's number text) meeting a value that is no number
-    # nor character value: read as PostgreSQL reads an untyped literal against that type (not strict, to be
-    # inlined, so that an index on the value serves); any other literal text meets no such value, so that
-    # PostgreSQL refuses a text it would read as a value of its own ('now') when it reads the statement
-    for sType, _ in _LITERAL_READS:
-        sOut += _direct(sType, NUMBER_TEXT_DOMAIN, '$1 {op} vel_rules.literal_%s($2)' % sType, aStrict=False)
-        sOut += _direct(NUMBER_TEXT_DOMAIN, sType, 'vel_rules.literal_%s($1) {op} $2' % sType, aStrict=False)
+    # a number's text compared (pgsql writes it as the store's number text) meets a datetime, an interval or a
+    # binary value through no operator: PostgreSQL refuses it when it reads the statement (no such text is one
+    # of the system's datetime literals)
     # BOOLEAN with a character value: both BOOLEAN
     sOut += _direct('boolean', 'text', '$1 {op} vel_rules.text_boolean($2)')
     sOut += _direct('text', 'boolean', 'vel_rules.text_boolean($1) {op} $2')
@@ -838,18 +834,6 @@ language sql immutable strict parallel safe as $$
 select t
 $$''']
 
-# The store's literal text read as PostgreSQL reads an untyped literal of a type (its reading depends only
-# on the settings the store fixes, so immutable: a comparison with it is decided once, when PostgreSQL plans
-# the statement, as the server converts a literal); the code refuses a text of PostgreSQL's own forms.
-_LITERAL_READS = (('bytea', 12013), ('timestamp', 12013), ('timestamptz', 12013), ('time', 12013),
-                  ('timetz', 12013), ('interval', 12019))
-_LITERAL_FUNCTIONS = [r'''
-create or replace function vel_rules.literal_%s(t text) returns %s
-language plpgsql immutable strict parallel safe set search_path = pg_catalog as $$
-begin
-    return vel_rules.cast_text(t, %d)::%s;
-end $$''' % (t, t, c, t) for t, c in _LITERAL_READS]
-
 # A value rounded or moved past the last day of 9999 is 22008 (the layer's 12126), never kept: PostgreSQL's
 # range goes on. A TIME rounded up to midnight is 00:00:00 (PostgreSQL's is 24:00:00).
 _ROUNDED = [r'''
@@ -902,8 +886,7 @@ def install(aCursor):
     aCursor.execute('create schema if not exists %s' % RULES_SCHEMA)
     for sDomain in fixedDomains():
         createDomain(aCursor, *sDomain)
-    for sSql in ([_failSql()] + _CAST_TEXT + _LITERAL_FUNCTIONS + _INTERVALS + _ROUNDED + _FUNCTIONS + _LIBRARY +
-                 _branchTypes()):
+    for sSql in [_failSql()] + _CAST_TEXT + _INTERVALS + _ROUNDED + _FUNCTIONS + _LIBRARY + _branchTypes():
         aCursor.execute(sSql)
     sOperators = _operators()
     sOids = _typeOids(aCursor, {o.mLeft for o in sOperators} | {o.mRight for o in sOperators})

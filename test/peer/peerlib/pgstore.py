@@ -118,7 +118,8 @@ def pgError(aErr):
         # the length of a type the store keeps as a domain: the server's data error of that length
         return sqltypes.dataError(12003 if re.fullmatch(pgtypes.VARCHAR_DOMAIN.replace('%d', r'\d+'),
                                                         sDomain.group(1)) else 12002)
-    if sState in ('42804', '42883') and (' text' in sMessage or pgtypes.LITERAL_DOMAIN in sMessage):
+    if sState in ('42804', '42883') and (' text' in sMessage or pgtypes.LITERAL_DOMAIN in sMessage
+                                         or pgtypes.NUMBER_TEXT_DOMAIN in sMessage):
         # a text PostgreSQL could have read as its own value (pgsql) meeting a number, datetime or interval:
         # the server's conversion error
         for sWords, sCode in _CONVERSIONS:

@@ -31,8 +31,8 @@ LITERAL_DOMAIN = 'vel_text_literal'
 # an integer literal compared: a NUMBER to the server, which meets a DOUBLE or REAL by the NUMBER rule where an
 # INTEGER column meets it as an IEEE number (pgrules' operators); PostgreSQL's bigint everywhere else
 INTEGER_LITERAL_DOMAIN = 'vel_integer_literal'
-# a number's text compared: the literal text above, which a datetime, an interval or a binary value reads as
-# PostgreSQL reads an untyped literal (pgrules' operators); no text of letters is written so
+# a number's text compared: a NUMBER against a DOUBLE or REAL, a CHAR's blank-padded text against a CHAR, text
+# elsewhere (pgrules' operators); no datetime, interval or binary value meets it
 NUMBER_TEXT_DOMAIN = 'vel_number_text'
 
 # the system's types PostgreSQL keeps as they are, both ways: (name, image type, PostgreSQL's type, its oid)
