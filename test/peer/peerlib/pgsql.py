@@ -165,6 +165,14 @@ _TYPE_UNITS = {'CHARACTERS', 'CHARACTER', 'CHAR', 'OCTETS', 'OCTET', 'BYTES', 'B
 _TABLE_ELEMENTS = {'CONSTRAINT', 'PRIMARY', 'UNIQUE', 'FOREIGN', 'CHECK', 'COLUMN'}
 
 
+def _comparedInteger(aText):
+    """An integer literal compared: the store's integer literal where bigint holds it (a NUMBER against a
+    DOUBLE or REAL, PostgreSQL's bigint against anything else), else PostgreSQL's numeric."""
+    if int(aText) < 2 ** 63:
+        return 'CAST(%s AS %s)' % (aText, pgtypes.INTEGER_LITERAL_DOMAIN)
+    return aText
+
+
 class Refused(Exception):
     """A statement the store refuses: (SQLSTATE, message, detail) as the server gives them."""
 
@@ -598,6 +606,8 @@ class _Writer:
                     self.refuse(i)
                 if self.up(0) == 'COMMENT' and self.up(i - 1) == 'IS':
                     sOut.append(t.mText)    # a comment's text is a literal, no value
+                elif self._comparedNumberText(i, sOpen):
+                    sOut.append('CAST(%s AS %s)' % (t.mText, pgtypes.NUMBER_TEXT_DOMAIN))
                 else:
                     sOut.append(_stringLiteral(t.mText))
             elif k == 'hex':
@@ -660,11 +670,11 @@ class _Writer:
             i += 1
         if sOpen:
             self.refuse(len(sTokens) - 1)
-        for sFrom, sTo, sDigits, _ in reversed(self._writtenValues()):
+        for sFrom, sTo, sDigits, sBase in reversed(self._writtenValues()):
             if sFrom in sOutAt and (sTo in sOutAt or sTo == len(sTokens)):
                 sEnd = sOutAt[sTo] if sTo in sOutAt else len(sOut)
                 sValue = ' '.join(sOut[sOutAt[sFrom]:sEnd])
-                sOut[sOutAt[sFrom]:sEnd] = ['vel_rules.timestamp_rounded(%s, %d)' % (sValue, sDigits)]
+                sOut[sOutAt[sFrom]:sEnd] = [_roundedValue(sValue, sDigits, sBase)]
         self.mResult.mText = ' '.join(sOut)
         if sCreateTable:
             self.mResult.mCreated = self._createdTable()
@@ -951,7 +961,12 @@ class _Writer:
             return
         sDigits, sBase = sRounded
         sValue = ' '.join(self.mOut[aStart:-1])
-        self.mOut[aStart:-1] = ['vel_rules.timestamp_rounded(CAST(%s AS %s), %d)' % (sValue, sBase, sDigits)]
+        if sBase == 'interval':
+            self.mOut[aStart:-1] = [_roundedValue(sValue, sDigits, sBase)]
+        elif sBase == 'date':
+            self.mOut[aStart:-1] = [_roundedValue('CAST(%s AS timestamp)' % sValue, sDigits, sBase)]
+        else:
+            self.mOut[aStart:-1] = ['vel_rules.timestamp_rounded(CAST(%s AS %s), %d)' % (sValue, sBase, sDigits)]
 
     def _writtenValues(self):
         """(first token, token after it, digits, type) of each value INSERT ... VALUES or UPDATE ... SET
@@ -1107,6 +1122,18 @@ class _Writer:
         return sBefore is not None and sBefore.mKind == 'word' and sBefore.mUpper == 'TABLE' and \
             self.mResult.mVerb == 'CREATE'
 
+    def _comparedNumberText(self, i, aOpen):
+        """Whether string token i is a number's text compared with a value (or an item of an IN list): the
+        store's number text (pgtypes.NUMBER_TEXT_DOMAIN), which a number reads by the system's rules
+        (pgrules), where PostgreSQL would read an untyped literal as the other side's type."""
+        if not _NUMBER_TEXT_RE.fullmatch(self.tok(i).mText[1:-1].replace("''", "'")):
+            return False
+        sPrev, sNext = self.tok(i - 1), self.tok(i + 1)
+        if sPrev is not None and sPrev.mText in _COMPARISONS or sNext is not None and sNext.mText in _COMPARISONS:
+            return True
+        return bool(aOpen) and aOpen[-1] == 'in' and sPrev is not None and sPrev.mText in ('(', ',') and \
+            sNext is not None and sNext.mText in (',', ')')
+
     def _number(self, i, aDepth, aOpen, aOrderBy):
         t = self.tok(i)
         sText = t.mText
@@ -1133,8 +1160,10 @@ class _Writer:
                 sPrev is not None and sPrev.mText in _COMPARISONS and sNext is not None and \
                 sNext.mText not in _ARITHMETIC or \
                 sNext is not None and sNext.mText in _COMPARISONS and (sPrev is None or sPrev.mText not in _ARITHMETIC):
-            return sText
-        if sAlone and aOpen and aOpen[-1] in ('in', 'precision'):
+            return _comparedInteger(sText)
+        if sAlone and aOpen and aOpen[-1] == 'in':
+            return _comparedInteger(sText)
+        if sAlone and aOpen and aOpen[-1] == 'precision':
             return sText
         if aOpen and aOpen[-1] == 'call' and sPrev is not None and sPrev.mKind == 'word' and \
                 sPrev.mUpper in ('FROM', 'FOR') and (sNext is None or sNext.mText == ')' or sNext.mKind == 'word'):
@@ -1296,13 +1325,31 @@ def _textCastCode(aType):
     return None
 
 
+def _roundedValue(aValue, aDigits, aBase):
+    """A value written to a column (roundedDigits) as the system converts it."""
+    if aBase == 'interval':
+        return 'vel_rules.interval_value(%s, %d)' % (aValue, aDigits)
+    if aBase == 'date':
+        return 'vel_rules.date_truncated(%s)' % aValue
+    return 'vel_rules.timestamp_rounded(%s, %d)' % (aValue, aDigits)
+
+
 def roundedDigits(aType):
     """(fractional digits, PostgreSQL's type to round in) of a column type (PostgreSQL's text of it) whose
     values the system rounds half up where PostgreSQL would not (before 2000), or None."""
     if aType == pgtypes.DATE_DOMAIN:
-        return 0, 'timestamp'
+        return 0, 'date'                # whole seconds, the fraction cut off
     sMatch = re.fullmatch(r'timestamp\((\d)\)( with time zone| without time zone)?', aType)
     if sMatch and int(sMatch.group(1)) < 6:
         return int(sMatch.group(1)), 'timestamptz' if sMatch.group(2) == ' with time zone' else 'timestamp'
+    # an interval from a character value by the system's reading for the qualifier (pgrules); the digits
+    # stand for its indicator
+    sMatch = re.fullmatch(r'interval ([a-z ]+?)(?:\(\d\))?', aType)
+    if sMatch and sMatch.group(1).upper() in im.INTERVAL_INDICATORS:
+        return im.INTERVAL_INDICATORS[sMatch.group(1).upper()], 'interval'
+    # a TIME rounded up to midnight is 00:00:00 (pgrules), PostgreSQL's 24:00:00
+    sMatch = re.fullmatch(r'time\((\d)\)( without time zone)?', aType)
+    if sMatch and int(sMatch.group(1)) < 6:
+        return int(sMatch.group(1)), 'time'
     return None
 

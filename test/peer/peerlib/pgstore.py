@@ -279,7 +279,8 @@ def pgError(aErr):
         # the length of a type the store keeps as a domain: the server's data error of that length
         return sqltypes.dataError(12003 if re.fullmatch(pgtypes.VARCHAR_DOMAIN.replace('%d', r'\d+'),
                                                         sDomain.group(1)) else 12002)
-    if sState in ('42804', '42883') and (' text' in sMessage or pgtypes.LITERAL_DOMAIN in sMessage):
+    if sState in ('42804', '42883') and (' text' in sMessage or pgtypes.LITERAL_DOMAIN in sMessage
+                                         or pgtypes.NUMBER_TEXT_DOMAIN in sMessage):
         # a text PostgreSQL could have read as its own value (pgsql) meeting a number, datetime or interval:
         # the server's conversion error
         for sWords, sCode in _CONVERSIONS:
@@ -362,6 +363,7 @@ def _datetimeText(aText, aZoned):
     return aText
 
 
+_DAY_MICROS = 86400 * 1000000
 _YM_RE = re.compile(r'^([+-])?(\d+)-(\d+)$')
 
 
@@ -375,18 +377,25 @@ def _intervalText(aText, aYearMonth):
         if re.fullmatch(r'[+-]?\d+', sText):
             return '%s-0' % int(sText) if int(sText) else '0-0'
         return sText
-    sParts = sText.split()
-    sNegative = sParts and sParts[0].startswith('-')
-    sDays, sTime = 0, '0:00:00'
+    # sql_standard gives one sign for all fields, or a sign to each field where their signs differ
+    # ('+1 -0:00:01' is a day less a second): the day and the time summed, then split again with one sign
+    sParts = [p for p in sText.split() if '-' not in p.lstrip('+-') or ':' in p]   # no year-month part
+    sOwnSigns = any(p[0] in '+-' for p in sParts[1:])
+    sTotal = 0
     for sPart in sParts:
-        if ':' in sPart:
-            sTime = sPart.lstrip('+-')
-        elif '-' in sPart.lstrip('+-'):
-            continue                 # a year-month part: none in a day-second interval
+        sNegative = sPart.startswith('-') if sOwnSigns or sPart is sParts[0] else sParts[0].startswith('-')
+        sDigits = sPart.lstrip('+-')
+        if ':' in sDigits:
+            sFields = sDigits.split(':')
+            sSeconds = Decimal(sFields[-1]) if len(sFields) == 3 else 0
+            sMicros = ((int(sFields[0]) * 60 + int(sFields[1])) * 60) * 1000000 + int(sSeconds * 1000000)
         else:
-            sDays = abs(int(sPart))
-    sTime = ':'.join(p.zfill(2) if i < 2 else p for i, p in enumerate(sTime.split(':')))
-    return '%s%d %s' % ('-' if sNegative else '', sDays, sTime)
+            sMicros = int(sDigits) * _DAY_MICROS
+        sTotal += -sMicros if sNegative else sMicros
+    sDays, sMicros = divmod(abs(sTotal), _DAY_MICROS)
+    sSeconds, sFraction = divmod(sMicros, 1000000)
+    return '%s%d %02d:%02d:%02d%s' % ('-' if sTotal < 0 else '', sDays, sSeconds // 3600, sSeconds // 60 % 60,
+                                      sSeconds % 60, ('.%06d' % sFraction).rstrip('0') if sFraction else '')
 
 
 def _converter(aColumn):

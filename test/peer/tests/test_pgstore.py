@@ -433,7 +433,8 @@ class TypesTest(_Case):
             for sValue in ("timestamp '%s'" % sWhen.isoformat(' '), "'%s'" % sWhen.replace(tzinfo=None).isoformat(' ')):
                 with self.subTest(sValue, type=sType):
                     sGot = self.rows('select cast(%s as %s) from dual' % (sValue, sType))[0][0]
-                    sWanted = halfUp(sWhen, sDigits)
+                    # a DATE keeps the whole seconds, its fraction cut off
+                    sWanted = sWhen.replace(microsecond=0) if sType == 'date' else halfUp(sWhen, sDigits)
                     self.assertEqual(datetime.datetime.fromisoformat(sGot), sWanted)
 
     def test_a_written_value_rounds_half_up_before_2000_too(self):
@@ -441,7 +442,8 @@ class TypesTest(_Case):
         sHundredth = datetime.datetime(1850, 6, 30, 12, 0, 0, 125000)
         sLiteral, sText = "timestamp '%s'" % sWhen, "'%s'" % sWhen
         self.script(['create table src (t6 timestamp(6))', "insert into src values (%s)" % sLiteral])
-        # (statement, bound row or None): each writes sWhen into ts0, tz0 and dt, sHundredth into ts2
+        # (statement, bound row or None): each writes sWhen into ts0, tz0 and dt (a DATE, which cuts the fraction
+        # off), sHundredth into ts2
         for sSql, sRow in (
                 ("insert into tw (k, ts0, tz0, dt, ts2) values (1, %s, %s, %s, timestamp '%s')"
                  % (sLiteral, sLiteral, sText, sHundredth), None),
@@ -460,7 +462,7 @@ class TypesTest(_Case):
                     self.run_(sSql, aRows=[sRow] if sRow else None)
                     sGot = self.rows('select ts0, tz0, dt, ts2 from tw where k = 1')[0]
                     self.assertEqual([datetime.datetime.fromisoformat(v).replace(tzinfo=None) for v in sGot],
-                                     [halfUp(sWhen, 0)] * 3 + [halfUp(sHundredth, 2)])
+                                     [halfUp(sWhen, 0)] * 2 + [sWhen.replace(microsecond=0), halfUp(sHundredth, 2)])
                 finally:
                     self.run_('rollback')
                     self.run_('drop table tw')
