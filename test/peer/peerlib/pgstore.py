@@ -112,6 +112,8 @@ def pgError(aErr):
     if sState in _LOCK_STATES:
         return peerError('42000', ERR_SQL[0], 'database is locked', sMessage)
     if sState == '42P01':
+        # the user's schema is no part of the system's names
+        sMessage = sMessage.replace('"%s.' % pgnames.USER_SCHEMA, '"')
         sMatch = re.search(r'"(.*)" does not exist', sMessage) or re.search(r'"((?:[^"]|"")*)"', sMessage)
         sName = pgnames.systemName(sMatch.group(1)) if sMatch else ''
         return fail(ERR_NO_RELATION, 'table or view does not exist: %s' % sName)
