@@ -14,10 +14,14 @@ peer's reader (sqltext) and written again token by token.
   which no datetime or number takes;
 - types: the system's type names in CREATE/ALTER TABLE and CAST as
   PostgreSQL's (pgtypes);
-- refusals: what the system's grammar has not, or what only PostgreSQL reads
-  (its operators and casts, dollar quotes, its statements and settings, its
-  functions and catalogs), is the server's syntax error before PostgreSQL sees
-  anything. Statements are an allow-list, functions too.
+- refusals: each statement is first read by the system's grammar (sqlgrammar):
+  what it has no rule for, or what only PostgreSQL reads (its operators and
+  casts, dollar quotes, its statements and settings, its functions and
+  catalogs), is the server's syntax error before PostgreSQL sees anything;
+- schemas: each table, view, index and sequence the grammar finds is named with
+  the user's schema (pgnames.USER_SCHEMA), DUAL with the store's;
+- the text: every "%" in it is literal to the client library, markers written
+  last (_finished).
 """
 import re
 

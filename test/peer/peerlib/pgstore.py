@@ -268,11 +268,10 @@ def pgError(aErr):
         # the store's limit on one statement's time: the system's timeout
         return peerError('HYT00', 11039, 'Operation timed out', sMessage)
     if sState == '42P01':
+        # the user's schema is no part of the system's names
+        sMessage = sMessage.replace('"%s.' % pgnames.USER_SCHEMA, '"')
         sMatch = re.search(r'"(.*)" does not exist', sMessage) or re.search(r'"((?:[^"]|"")*)"', sMessage)
-        sName = sMatch.group(1) if sMatch else ''
-        if sName.startswith(pgnames.USER_SCHEMA + '.'):
-            sName = sName[len(pgnames.USER_SCHEMA) + 1:]     # the writer's qualifier, not the user's
-        sName = pgnames.systemName(sName) if sMatch else ''
+        sName = pgnames.systemName(sMatch.group(1)) if sMatch else ''
         return fail(ERR_NO_RELATION, 'table or view does not exist: %s' % sName)
     sDomain = re.match(r'value for domain (?:\S+\.)?(vel_\w+) violates', sMessage)
     if sState == '23514' and sDomain:
