@@ -20,7 +20,7 @@ from peerlib.sqltypes import DATA_ERRORS  # noqa: E402
 OPERATORS = ('=', '<>', '<', '<=', '>', '>=')
 
 
-def spec(aType):
+def typeText(aType):
     sName, sPrecision, sScale, sQualifier = (tuple(aType) + (None, None, None))[:4]
     sIndicator = im.INTERVAL_INDICATORS[sQualifier] if sQualifier else 0
     return '%s:%s:%s:%d' % (sName, 'NA' if sPrecision is None else sPrecision, 'NA' if sScale is None else sScale,
@@ -75,15 +75,15 @@ class Oracle:
 
     def value(self, aType, aValue):
         """The value as the type's setter reads it, rendered by the type."""
-        return self._answer(self.ask('set', spec(aType), text(aType, aValue)))
+        return self._answer(self.ask('set', typeText(aType), text(aType, aValue)))
 
     def cast(self, aType, aValue, aTarget):
-        return self._answer(self.ask('cast', spec(aType), text(aType, aValue), spec(aTarget)))
+        return self._answer(self.ask('cast', typeText(aType), text(aType, aValue), typeText(aTarget)))
 
     def compare(self, aLeftType, aLeft, aRightType, aRight):
         """{operator: truth} of left op right; ('ERR', code) when a value is refused; None when the
         comparison table has no such pair."""
-        sLine = self.ask('cmp', spec(aLeftType), text(aLeftType, aLeft), spec(aRightType), text(aRightType, aRight))
+        sLine = self.ask('cmp', typeText(aLeftType), text(aLeftType, aLeft), typeText(aRightType), text(aRightType, aRight))
         if sLine == 'NONE':
             return None
         if sLine.startswith('ERR'):

@@ -13,14 +13,14 @@
  *
  * Operands are NUMERIC images in hex, as the wire carries them.
  *
- * Lines with tabs take typed values, each a SPEC (TYPE:PRECISION:SCALE:INDICATOR, TYPE one of the
+ * Lines with tabs take typed values, each a KIND (NAME:PRECISION:SCALE:INDICATOR, NAME one of the
  * layer's names below, NA for a precision or scale not applicable, the indicator a number) and its text
  * as the type's setter reads it (a REAL or DOUBLE also as 0x and its IEEE bits):
  *
- *     set  SPEC TEXT               ->  OK and the value rendered by its type, or ERR<code>
- *     cmp  SPEC TEXT SPEC TEXT     ->  six digits 0/1 for = <> < <= > >= as the comparison table
+ *     set  KIND TEXT               ->  OK and the value rendered by its type, or ERR<code>
+ *     cmp  KIND TEXT KIND TEXT     ->  six digits 0/1 for = <> < <= > >= as the comparison table
  *                                      decides them, NONE for a pair it does not compare
- *     cast SPEC TEXT SPEC          ->  OK and the cast's result rendered, ERR<code>, or NONE
+ *     cast KIND TEXT KIND          ->  OK and the cast's result rendered, ERR<code>, or NONE
  */
 #include <cstdio>
 #include <cstdlib>
@@ -213,11 +213,11 @@ struct velTyped
     dtlDataTypeAttr  mAttr;
     std::vector<stlInt64> mRoom = std::vector<stlInt64>( 8192 );
 
-    // false for a spec it cannot read
-    bool setSpec( const std::string & aSpec )
+    // false for a kind it cannot read
+    bool setKind( const std::string & aKind )
     {
         std::vector<std::string> sParts;
-        std::istringstream       sIn( aSpec );
+        std::istringstream       sIn( aKind );
         std::string              sPart;
         while( std::getline( sIn, sPart, ':' ) )
         {
@@ -317,8 +317,8 @@ std::string runTyped( const std::string & aLine )
     STL_INIT_ERROR_STACK( &sErrors );
     const std::string & sOp = sFields[0];
     size_t sWanted = ( sOp == "set" ) ? 3 : ( sOp == "cmp" ) ? 5 : ( sOp == "cast" ) ? 4 : 0;
-    if( sWanted == 0 || sFields.size() != sWanted || sLeft.setSpec( sFields[1] ) == false ||
-        ( sWanted > 3 && sRight.setSpec( sFields[3] ) == false ) )
+    if( sWanted == 0 || sFields.size() != sWanted || sLeft.setKind( sFields[1] ) == false ||
+        ( sWanted > 3 && sRight.setKind( sFields[3] ) == false ) )
     {
         return "BAD";
     }
